@@ -1,0 +1,46 @@
+# Shared build settings of every target in the tree.
+
+# Texts of the system are CP949 byte strings: sources are UTF-8 and every
+# plain literal is compiled into the system's own bytes.
+set(QO_CHARSET_FLAGS -finput-charset=UTF-8 -fexec-charset=CP949)
+set(QO_WARNING_FLAGS -Wall -Wextra)
+set(QO_SANITIZE_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+
+# Applies the house flags to one target.
+function(qo_target_defaults target)
+  target_compile_options(${target} PRIVATE ${QO_CHARSET_FLAGS} ${QO_WARNING_FLAGS})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  if(QO_SANITIZE)
+    target_compile_options(${target} PRIVATE ${QO_SANITIZE_FLAGS})
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+  endif()
+endfunction()
+
+# Collects the C++ sources below the given folders (relative to the project
+# root) into out_var. New files are picked up without editing any list.
+function(qo_collect_sources out_var)
+  set(result)
+  foreach(dir IN LISTS ARGN)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS
+      ${PROJECT_SOURCE_DIR}/${dir}/*.cpp ${PROJECT_SOURCE_DIR}/${dir}/*.c)
+    list(APPEND result ${found})
+  endforeach()
+  set(${out_var} ${result} PARENT_SCOPE)
+endfunction()
+
+# A shared library whose file name is exactly `file_name` (no "lib" prefix,
+# no ".so" suffix), as the run time loads it by that name.
+function(qo_named_library target file_name)
+  set(sources ${ARGN})
+  if(NOT sources)
+    # A deliverable whose own code is not written yet still ships, empty.
+    set(placeholder ${CMAKE_CURRENT_BINARY_DIR}/${target}_empty.cpp)
+    if(NOT EXISTS ${placeholder})
+      file(WRITE ${placeholder} "// Nothing of this library is built yet.\n")
+    endif()
+    set(sources ${placeholder})
+  endif()
+  add_library(${target} SHARED ${sources})
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME ${file_name} PREFIX "" SUFFIX "")
+  qo_target_defaults(${target})
+endfunction()

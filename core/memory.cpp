@@ -1,0 +1,43 @@
+#include "core/memory.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+extern "C" {
+
+void* qo_malloc(unsigned size) { return std::malloc(size); }
+
+void* qo_calloc(unsigned count, unsigned size) { return std::calloc(count, size); }
+
+void* qo_realloc(void* block, unsigned size) { return std::realloc(block, size); }
+
+void qo_free(void* block) {
+  if (block) std::free(block);
+}
+
+void* memClear(void* block, unsigned size) {
+  if (block && size) std::memset(block, 0, size);
+  return block;
+}
+}
+
+namespace {
+
+// Fails the way the global allocator fails (its new-handler, then
+// std::bad_alloc), and zero-fills only a block it really got.
+void* zeroedBlock(size_t size) {
+  void* block = ::operator new(size);
+  std::memset(block, 0, size);
+  return block;
+}
+
+}  // namespace
+
+void* cBase::operator new(size_t size) { return zeroedBlock(size); }
+
+void* cBase::operator new[](size_t size) { return zeroedBlock(size); }
+
+void cBase::operator delete(void* block) { ::operator delete(block); }
+
+void cBase::operator delete[](void* block) { ::operator delete(block); }

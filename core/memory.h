@@ -1,0 +1,28 @@
+// The allocation family through which every plain block of the system is
+// obtained and freed, and the base class whose allocation zero-fills objects.
+#pragma once
+
+#include <cstddef>
+
+extern "C" {
+
+void* qo_malloc(unsigned size);
+void* qo_calloc(unsigned count, unsigned size);
+void* qo_realloc(void* block, unsigned size);
+void qo_free(void* block);
+void* memClear(void* block, unsigned size);
+}
+
+// Every class of the library derives from cBase: its objects start with all
+// fields zero before their constructor runs, so constructors may rely on
+// that for fields they do not set.
+class cBase {
+ public:
+  cBase() {}
+  ~cBase() {}
+
+  static void* operator new(size_t size);
+  static void* operator new[](size_t size);
+  static void operator delete(void* block);
+  static void operator delete[](void* block);
+};

@@ -1,0 +1,94 @@
+#include "platform/clock/clock.h"
+
+#include <ctime>
+
+#include "platform/clock/clock_source.h"
+
+namespace qoplat {
+namespace {
+
+ULONGLONG realMonotonicMs() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<ULONGLONG>(ts.tv_sec) * 1000u + static_cast<ULONGLONG>(ts.tv_nsec / 1000000);
+}
+
+ULONGLONG startMs() {
+  static const ULONGLONG start = realMonotonicMs();
+  return start;
+}
+
+}  // namespace
+
+ClockSource& clockSource() {
+  static ClockSource source;
+  return source;
+}
+
+ULONGLONG ClockSource::ticks() const {
+  if (manual_) return manualTicks_;
+  return realMonotonicMs() - startMs() + 1;
+}
+
+int64_t ClockSource::unixMs() const {
+  if (manual_) return manualEpochMs_ + static_cast<int64_t>(manualTicks_ - manualStartTicks_);
+  timespec ts;
+  clock_gettime(CLOCK_REALTIME, &ts);
+  return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+void ClockSource::setManual(int64_t epochMs, ULONGLONG startTicks) {
+  manual_ = true;
+  manualEpochMs_ = epochMs;
+  manualTicks_ = startTicks;
+  manualStartTicks_ = startTicks;
+}
+
+void ClockSource::setReal() { manual_ = false; }
+
+void ClockSource::advance(ULONGLONG ms) {
+  if (manual_) manualTicks_ += ms;
+}
+
+void ClockSource::sleep(DWORD ms) {
+  if (manual_) {
+    manualTicks_ += ms;
+    return;
+  }
+  timespec ts{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
+  while (nanosleep(&ts, &ts) != 0) {
+  }
+}
+
+int64_t clockUnixSeconds() {
+  int64_t ms = clockSource().unixMs();
+  return ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
+}
+
+}  // namespace qoplat
+
+extern "C" {
+
+DWORD GetTickCount(void) { return static_cast<DWORD>(qoplat::clockSource().ticks()); }
+
+ULONGLONG GetTickCount64(void) { return qoplat::clockSource().ticks(); }
+
+void GetLocalTime(SYSTEMTIME* out) {
+  if (!out) return;
+  int64_t ms = qoplat::clockSource().unixMs();
+  time_t secs = static_cast<time_t>(ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000));
+  int millis = static_cast<int>(ms - static_cast<int64_t>(secs) * 1000);
+  tm local{};
+  localtime_r(&secs, &local);
+  out->wYear = static_cast<WORD>(local.tm_year + 1900);
+  out->wMonth = static_cast<WORD>(local.tm_mon + 1);
+  out->wDayOfWeek = static_cast<WORD>(local.tm_wday);
+  out->wDay = static_cast<WORD>(local.tm_mday);
+  out->wHour = static_cast<WORD>(local.tm_hour);
+  out->wMinute = static_cast<WORD>(local.tm_min);
+  out->wSecond = static_cast<WORD>(local.tm_sec);
+  out->wMilliseconds = static_cast<WORD>(millis);
+}
+
+void Sleep(DWORD milliseconds) { qoplat::clockSource().sleep(milliseconds); }
+}

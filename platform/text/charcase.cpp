@@ -1,0 +1,43 @@
+#include "platform/text/charcase.h"
+
+namespace {
+
+template <unsigned char (*Map)(unsigned char)>
+DWORD mapBytes(char* text, DWORD length, bool stopAtNul) {
+  if (!text) return 0;
+  DWORD i = 0;
+  while (i < length) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (stopAtNul && c == 0) break;
+    if (c >= 0x80) {
+      // Lead byte: step over its trail byte unchanged.
+      i += 1;
+      if (i < length && !(stopAtNul && text[i] == 0)) i += 1;
+      continue;
+    }
+    text[i] = static_cast<char>(Map(c));
+    ++i;
+  }
+  return i;
+}
+
+}  // namespace
+
+extern "C" {
+
+BOOL IsDBCSLeadByte(BYTE c) { return c >= 0x80 ? TRUE : FALSE; }
+
+char* CharLowerA(char* text) {
+  mapBytes<qoplat::asciiLower>(text, UINT32_MAX, true);
+  return text;
+}
+
+char* CharUpperA(char* text) {
+  mapBytes<qoplat::asciiUpper>(text, UINT32_MAX, true);
+  return text;
+}
+
+DWORD CharLowerBuffA(char* text, DWORD length) { return mapBytes<qoplat::asciiLower>(text, length, false); }
+
+DWORD CharUpperBuffA(char* text, DWORD length) { return mapBytes<qoplat::asciiUpper>(text, length, false); }
+}

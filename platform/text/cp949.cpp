@@ -1,0 +1,89 @@
+#include "platform/text/cp949.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <mutex>
+
+namespace qoplat {
+namespace {
+
+// One converter per direction, opened once; iconv descriptors carry state,
+// so each use resets it and the lock keeps concurrent callers apart.
+class Converter {
+ public:
+  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+  ~Converter() {
+    if (cd_ != reinterpret_cast<iconv_t>(-1)) iconv_close(cd_);
+  }
+
+  // Converts the whole input; returns false when a sequence had to be replaced.
+  bool run(std::string_view in, std::string& out, char replacement) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    out.clear();
+    if (cd_ == reinterpret_cast<iconv_t>(-1)) {
+      out.assign(in);
+      return false;
+    }
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    bool clean = true;
+    char* src = const_cast<char*>(in.data());
+    size_t srcLeft = in.size();
+    char buf[1024];
+    while (srcLeft > 0) {
+      char* dst = buf;
+      size_t dstLeft = sizeof buf;
+      size_t r = iconv(cd_, &src, &srcLeft, &dst, &dstLeft);
+      out.append(buf, dst - buf);
+      if (r == static_cast<size_t>(-1)) {
+        if (errno == E2BIG) continue;
+        // EILSEQ or EINVAL (a lead byte at the end): replace one byte, go on.
+        clean = false;
+        out.push_back(replacement);
+        ++src;
+        --srcLeft;
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+      }
+    }
+    char* dst = buf;
+    size_t dstLeft = sizeof buf;
+    iconv(cd_, nullptr, nullptr, &dst, &dstLeft);
+    out.append(buf, dst - buf);
+    return clean;
+  }
+
+ private:
+  iconv_t cd_;
+  std::mutex mutex_;
+};
+
+Converter& toUtf8() {
+  static Converter c("UTF-8", "CP949");
+  return c;
+}
+
+Converter& toCp949() {
+  static Converter c("CP949", "UTF-8");
+  return c;
+}
+
+}  // namespace
+
+std::string cp949ToUtf8(std::string_view cp949) {
+  std::string out;
+  toUtf8().run(cp949, out, '?');
+  return out;
+}
+
+std::string utf8ToCp949(std::string_view utf8) {
+  std::string out;
+  toCp949().run(utf8, out, '?');
+  return out;
+}
+
+bool isValidCp949(std::string_view cp949) {
+  std::string out;
+  return toUtf8().run(cp949, out, '?');
+}
+
+}  // namespace qoplat

@@ -1,0 +1,110 @@
+#include "shell/app_info.h"
+
+#include <cstring>
+
+#include "core/error_state.h"
+#include "core/str_functions.h"
+
+namespace {
+
+// Copies text into a fixed field, cut to the field's size less one byte and
+// never through a two-byte character.
+template <size_t N>
+void copyField(char (&field)[N], const char* text) {
+  int n = strLen(text);
+  int take = strCharBoundary(text, n, static_cast<int>(N) - 1);
+  if (take) std::memcpy(field, text, static_cast<size_t>(take));
+  field[take] = 0;
+}
+
+}  // namespace
+
+cAppInfo::cAppInfo()
+    : pumpCallback(nullptr),
+      topWindow(nullptr),
+      workFolder{},
+      tempFolder{},
+      appFile{},
+      appFolder{},
+      zipTable(nullptr),
+      moduleQOLD(nullptr),
+      moduleQOLDES(nullptr),
+      moduleQOLODBC(nullptr),
+      userId{},
+      userPassword{},
+      userCancelFlag(0),
+      fontDefault(nullptr),
+      fontProcedure(nullptr),
+      iconApplication(nullptr),
+      dbmsFlag(0),
+      outsideLine(0),
+      precompiledFlag(0),
+      alignModeValue(0),
+      applicationName{} {}
+
+cAppInfo::~cAppInfo() = default;
+
+void cAppInfo::setAppFileName(const char* name) {
+  copyField(appFile, name);
+  // The drive and folder part: everything up to the last separator.
+  int cut = 0;
+  for (int i = 0; appFile[i];) {
+    unsigned char c = static_cast<unsigned char>(appFile[i]);
+    if (c == '\\' || c == '/' || c == ':') cut = i + 1;
+    i += (c >= 0x80 && appFile[i + 1]) ? 2 : 1;
+  }
+  std::memcpy(appFolder, appFile, static_cast<size_t>(cut));
+  appFolder[cut] = 0;
+}
+
+void cAppInfo::setAppName(const char* name) { copyField(applicationName, name); }
+
+void cAppInfo::setDllInstance(int slot, HINSTANCE instance) {
+  switch (slot) {
+    case 0: moduleQOLD = instance; break;
+    case 1: moduleQOLDES = instance; break;
+    case 2: moduleQOLODBC = instance; break;
+    default: break;
+  }
+}
+
+void cAppInfo::setUser(const char* id, const char* password) {
+  copyField(userId, id);
+  copyField(userPassword, password);
+}
+
+int cAppInfo::catchUserCancel() {
+  qoMsgProcess();
+  if (!userCancelFlag) return 0;
+  userCancelFlag = 0;
+  qoErrorSetMsg("실행이 취소되었습니다 !!");
+  return 1;
+}
+
+void cAppInfo::connectRemove(void* handle) {
+  for (int i = connections.count() - 1; i >= 0; --i) {
+    if (connections.data(i) == handle) {
+      connections.remove(i);
+      return;
+    }
+  }
+}
+
+void cAppInfo::setAlignMode(int mode) {
+  if (mode > 12) mode = 12;
+  alignModeValue = mode - mode % 2;
+}
+
+cAppInfo* qoApp() {
+  static cAppInfo app;
+  return &app;
+}
+
+extern "C" {
+
+void qoMsgProcess(void) {
+  if (QoPumpCallback pump = qoApp()->pump()) pump();
+}
+
+HWND QueryAppTopWindow(void) { return qoApp()->getAppTopWindow(); }
+}

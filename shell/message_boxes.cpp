@@ -1,0 +1,52 @@
+#include "shell/message_boxes.h"
+
+#include "platform/ui/message_box.h"
+#include "shell/app_info.h"
+#include "shell/notification.h"
+
+namespace {
+
+void announceToTopWindow() {
+  cNoti noti;
+  noti.sendTop(NOTI_MESSAGEBOX);
+}
+
+}  // namespace
+
+extern "C" {
+
+int qoMessageBox(HWND owner, const char* text, const char* caption, int beep, int style) {
+  announceToTopWindow();
+  if (!owner) owner = QueryAppTopWindow();
+  if (beep) MessageBeep(static_cast<UINT>(beep));
+  if (!caption || !*caption) caption = qoApp()->appName();
+  return MessageBoxA(owner, text, caption, static_cast<UINT>(style));
+}
+
+int MbOK(HWND owner, const char* text) {
+  return qoMessageBox(owner, text, nullptr, MB_ICONEXCLAMATION, MB_ICONEXCLAMATION | MB_OK);
+}
+
+int MbOC(HWND owner, const char* text) {
+  return qoMessageBox(owner, text, nullptr, MB_ICONQUESTION, MB_ICONQUESTION | MB_OKCANCEL);
+}
+
+int MbYN(HWND owner, const char* text) {
+  return qoMessageBox(owner, text, nullptr, MB_ICONQUESTION, MB_ICONQUESTION | MB_YESNO);
+}
+
+int MbYNC(HWND owner, const char* text) {
+  return qoMessageBox(owner, text, nullptr, MB_ICONQUESTION, MB_ICONQUESTION | MB_YESNOCANCEL);
+}
+
+int MbError(HWND owner, const char* text) {
+  return qoMessageBox(owner, text, nullptr, MB_ICONHAND, MB_ICONHAND | MB_OK);
+}
+
+void MbOutOfMemory(void) {
+  announceToTopWindow();
+  MessageBeep(MB_ICONHAND);
+  // The system's default caption, which a system-modal box shows.
+  MessageBoxA(nullptr, "메모리가 부족합니다.", nullptr, MB_ICONHAND | MB_SYSTEMMODAL | MB_OK);
+}
+}

@@ -1,0 +1,72 @@
+// Runs copies of qolaunch in a folder of their own, beside a copy of the
+// platform library and a stand-in main library, as an end user would.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Launcher : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder = fs::temp_directory_path() / ("qolaunch-" + std::to_string(getpid()) + "-" +
+                                         testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    fs::copy_file(fs::path(QO_BIN_DIR) / "qolaunch", folder / "shop");
+    fs::copy_file(fs::path(QO_BIN_DIR) / "libqoplatform.so", folder / "libqoplatform.so");
+  }
+  void TearDown() override { fs::remove_all(folder); }
+
+  void installMainLibrary(const char* fixture, const char* name = "qo.11") {
+    fs::copy_file(fixture, folder / name);
+  }
+
+  // Runs the launcher copy with arguments; returns its exit status.
+  int run(const std::string& arguments = "") {
+    std::string command = "cd '" + folder.string() + "' && QO_MSGBOX_LOG='" + (folder / "boxes.log").string() +
+                          "' QO_FIXTURE_REPORT='" + (folder / "report.txt").string() + "' ./shop " + arguments +
+                          " 2>/dev/null";
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1000;
+  }
+
+  std::string read(const char* name) {
+    std::ifstream in(folder / name);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+  }
+
+  fs::path folder;
+};
+
+TEST_F(Launcher, MissingLibrarySaysSoAndExitsMinusOne) {
+  EXPECT_EQ(run(), 255);  // -1 as an exit status
+  EXPECT_EQ(read("boxes.log"), "Error\tCan not load DLL.\t16\t1\n");
+}
+
+TEST_F(Launcher, LibraryWithoutEntrySaysSoOnce) {
+  installMainLibrary(QO_FIXTURE_NO_ENTRY);
+  EXPECT_EQ(run(), 255);
+  EXPECT_EQ(read("boxes.log"), "Error\tCan not get procedure.\t16\t1\n");
+}
+
+TEST_F(Launcher, EntryGetsTheArgumentsAndGivesTheExitCode) {
+  installMainLibrary(QO_FIXTURE_WITH_ENTRY, "QO.11.DLL");  // the Windows name works too
+  EXPECT_EQ(run("one 'two words'"), 42);
+  EXPECT_EQ(read("boxes.log"), "");
+  std::string report = read("report.txt");
+  EXPECT_NE(report.find("previous=0 show=1 line=one \"two words\""), std::string::npos) << report;
+  EXPECT_EQ(report.find("instance=0 "), std::string::npos) << report;
+}
+
+}  // namespace

@@ -1,0 +1,38 @@
+#include "platform/text/cp949.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/text/charcase.h"
+
+namespace {
+
+TEST(Cp949, RoundTripsKoreanText) {
+  const char* cp949 = "하던 일";  // compiled as CP949 bytes
+  EXPECT_EQ(static_cast<unsigned char>(cp949[0]), 0xC7);
+  std::string utf8 = qoplat::cp949ToUtf8(cp949);
+  EXPECT_EQ(utf8, "\xED\x95\x98\xEB\x8D\x98 \xEC\x9D\xBC");
+  EXPECT_EQ(qoplat::utf8ToCp949(utf8), cp949);
+  EXPECT_TRUE(qoplat::isValidCp949(cp949));
+}
+
+TEST(Cp949, BrokenInputIsReplacedNotDropped) {
+  EXPECT_EQ(qoplat::cp949ToUtf8("ab\xB0"), "ab?");
+  EXPECT_FALSE(qoplat::isValidCp949("ab\xB0"));
+  EXPECT_EQ(qoplat::utf8ToCp949("a\xFFz"), "a?z");
+  EXPECT_EQ(qoplat::cp949ToUtf8(""), "");
+}
+
+TEST(CharCase, FoldsAsciiOnly) {
+  char text[] = "Ab\x81" "Ac";
+  CharUpperA(text);
+  EXPECT_STREQ(text, "AB\x81" "AC");
+  CharLowerA(text);
+  EXPECT_STREQ(text, "ab\x81" "Ac");
+  char buf[4] = {'A', 0, 'B', '\x81'};
+  EXPECT_EQ(CharLowerBuffA(buf, 4), 4u);
+  EXPECT_EQ(buf[2], 'b');
+  EXPECT_TRUE(IsDBCSLeadByte(0xB0));
+  EXPECT_FALSE(IsDBCSLeadByte('A'));
+}
+
+}  // namespace
