@@ -155,23 +155,18 @@ int cString::equalsIgnoreCase(const cString& other) const {
 
 int cString::equalsIgnoreCase(const char* text) const { return strCompareNoCase(buf->data, text) == 0; }
 
-void cString::toUpper() {
+void cString::mapCase(char* (*map)(char*)) {
   if (!buf->length) return;
   cStringBuffer* fresh = newBuffer(buf->data, buf->length, nullptr, 0);
-  CharUpperA(fresh->data);
+  map(fresh->data);
   cStringBuffer* old = buf;
   buf = fresh;
   release(old);
 }
 
-void cString::toLower() {
-  if (!buf->length) return;
-  cStringBuffer* fresh = newBuffer(buf->data, buf->length, nullptr, 0);
-  CharLowerA(fresh->data);
-  cStringBuffer* old = buf;
-  buf = fresh;
-  release(old);
-}
+void cString::toUpper() { mapCase(CharUpperA); }
+
+void cString::toLower() { mapCase(CharLowerA); }
 
 void cString::trimLeft() {
   if (!buf->length) return;

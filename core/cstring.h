@@ -68,6 +68,8 @@ class cString : public cBase {
   // Puts a new buffer holding the given bytes in place of the old one,
   // releasing the old one afterwards.
   void replaceWith(const char* a, int lengthA, const char* b, int lengthB);
+  // Replaces the text by a copy passed through map (in place on the copy).
+  void mapCase(char* (*map)(char*));
 
   cStringBuffer* buf;
 };

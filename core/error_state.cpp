@@ -30,16 +30,6 @@ qoErrorState& state() {
   return s;
 }
 
-// Copies a noted name into its field, cut before a character that would
-// not fit whole.
-template <size_t N>
-void note(char (&field)[N], const char* text) {
-  int n = strLen(text);
-  int take = strCharBoundary(text, n, static_cast<int>(N) - 1);
-  if (take) std::memcpy(field, text, static_cast<size_t>(take));
-  field[take] = 0;
-}
-
 void clearNotes(qoErrorState& s) {
   s.fieldName[0] = 0;
   s.recordPosition[0] = 0;
@@ -96,7 +86,7 @@ void qoErrorStart(void) {
 void qoErrorSetFile(const char* name) {
   qoErrorState& s = state();
   if (s.suppressed) return;
-  note(s.documentName, name);
+  strCopyToField(s.documentName, name);
 }
 
 void qoErrorSetRecNo(int position) {
@@ -108,7 +98,7 @@ void qoErrorSetRecNo(int position) {
 void qoErrorSetFldName(const char* name) {
   qoErrorState& s = state();
   if (s.suppressed) return;
-  note(s.fieldName, name);
+  strCopyToField(s.fieldName, name);
 }
 
 int qoErrorSetTask(const char* task) {

@@ -262,3 +262,11 @@ int strCharBoundary(const char* text, int n, int limit) {
   }
   return i;
 }
+
+int strCopyToField(char* field, int size, const char* text) {
+  if (!field || size <= 0) return 0;
+  int take = strCharBoundary(text, strLen(text), size - 1);
+  if (take) std::memcpy(field, text, static_cast<size_t>(take));
+  field[take] = 0;
+  return take;
+}

@@ -51,6 +51,16 @@ void GetWindowString(HWND window, cString& out);
 int strConcat(char* out, int outSize, const char* first, ...);
 }
 
+// Copies text into a fixed field of size bytes, cut to size - 1 bytes and
+// never through a two-byte character; always NUL-terminated. Returns the
+// length copied.
+int strCopyToField(char* field, int size, const char* text);
+
+template <int N>
+inline int strCopyToField(char (&field)[N], const char* text) {
+  return strCopyToField(field, N, text);
+}
+
 // The length of the longest prefix of text (of length n) that is at most
 // limit bytes and does not end inside a two-byte character.
 int strCharBoundary(const char* text, int n, int limit);

@@ -5,20 +5,6 @@
 #include "core/error_state.h"
 #include "core/str_functions.h"
 
-namespace {
-
-// Copies text into a fixed field, cut to the field's size less one byte and
-// never through a two-byte character.
-template <size_t N>
-void copyField(char (&field)[N], const char* text) {
-  int n = strLen(text);
-  int take = strCharBoundary(text, n, static_cast<int>(N) - 1);
-  if (take) std::memcpy(field, text, static_cast<size_t>(take));
-  field[take] = 0;
-}
-
-}  // namespace
-
 cAppInfo::cAppInfo()
     : pumpCallback(nullptr),
       topWindow(nullptr),
@@ -45,7 +31,7 @@ cAppInfo::cAppInfo()
 cAppInfo::~cAppInfo() = default;
 
 void cAppInfo::setAppFileName(const char* name) {
-  copyField(appFile, name);
+  strCopyToField(appFile, name);
   // The drive and folder part: everything up to the last separator.
   int cut = 0;
   for (int i = 0; appFile[i];) {
@@ -57,7 +43,7 @@ void cAppInfo::setAppFileName(const char* name) {
   appFolder[cut] = 0;
 }
 
-void cAppInfo::setAppName(const char* name) { copyField(applicationName, name); }
+void cAppInfo::setAppName(const char* name) { strCopyToField(applicationName, name); }
 
 void cAppInfo::setDllInstance(int slot, HINSTANCE instance) {
   switch (slot) {
@@ -69,8 +55,8 @@ void cAppInfo::setDllInstance(int slot, HINSTANCE instance) {
 }
 
 void cAppInfo::setUser(const char* id, const char* password) {
-  copyField(userId, id);
-  copyField(userPassword, password);
+  strCopyToField(userId, id);
+  strCopyToField(userPassword, password);
 }
 
 int cAppInfo::catchUserCancel() {
