@@ -1,0 +1,125 @@
+#include "language/dll_functions.h"
+
+#include <cstring>
+
+#include "core/error_state.h"
+#include "core/str_functions.h"
+#include "shell/app_info.h"
+
+cDllFunc::cDllFunc() {}
+
+cDllFunc::cDllFunc(const cDllFunc& other) { *this = other; }
+
+cDllFunc::~cDllFunc() {}
+
+cDllFunc& cDllFunc::operator=(const cDllFunc& other) {
+  if (this == &other) return *this;
+  alias = other.alias;
+  library = other.library;
+  function = other.function;
+  returnType = other.returnType;
+  std::memcpy(argTypes, other.argTypes, sizeof argTypes);
+  module = other.module;
+  address = other.address;
+  return *this;
+}
+
+int cDllFunc::argCount() const {
+  int n = 0;
+  while (n < kDllMaxArgs && argTypes[n]) ++n;
+  return n;
+}
+
+cDllFuncList::cDllFuncList() {}
+
+cDllFuncList::cDllFuncList(const cDllFuncList& other) : cBase() { *this = other; }
+
+cDllFuncList::~cDllFuncList() { removeAll(); }
+
+cDllFuncList& cDllFuncList::operator=(const cDllFuncList& other) {
+  if (this == &other) return *this;
+  removeAll();
+  for (int i = 0; i < other.count(); ++i) append(new cDllFunc(*other.item(i)));
+  return *this;
+}
+
+cDllFunc* cDllFuncList::item(int index) const {
+  if (index < 0 || index >= list_.count()) return nullptr;
+  return static_cast<cDllFunc*>(list_.data(index));
+}
+
+int cDllFuncList::append(cDllFunc* func) { return list_.append(func); }
+
+int cDllFuncList::insert(int index, cDllFunc* func) { return list_.insert(index, func); }
+
+int cDllFuncList::change(int index, cDllFunc* func) { return list_.change(index, func); }
+
+void cDllFuncList::remove(int index) {
+  cDllFunc* func = item(index);
+  if (!func) return;
+  list_.remove(index);
+  delete func;
+}
+
+void cDllFuncList::removeAll() {
+  while (list_.count() > 0) remove(list_.count() - 1);
+}
+
+cDllFunc* cDllFuncList::findByAlias(const char* name, int* index) const {
+  for (int i = list_.count() - 1; i >= 0; --i) {
+    cDllFunc* func = item(i);
+    if (strIsEqual(func->alias, name)) {
+      if (index) *index = i;
+      return func;
+    }
+  }
+  return nullptr;
+}
+
+namespace {
+
+bool isAbsolute(const char* path) {
+  if (!path || !*path) return false;
+  if (path[0] == '/' || path[0] == '\\') return true;
+  return isAlpha(static_cast<unsigned char>(path[0])) && path[1] == ':';
+}
+
+}  // namespace
+
+cString userLibraryPath(const char* library) {
+  if (isAbsolute(library)) return cString(library);
+  return cString(qoApp()->appDir()) + library;
+}
+
+int bindDllFunctions(cDllFuncList* list) {
+  if (!list) return 1;
+  for (int i = 0; i < list->count(); ++i) {
+    cDllFunc* func = list->item(i);
+    cString path = userLibraryPath(func->library);
+    func->module = LoadLibraryA(path);
+    if (!func->module) {
+      qoErrorSetSystem("Library를 꺼낼 수 없습니다.");
+      qoErrorSetFile(func->library);
+      return 0;
+    }
+    func->address = GetProcAddress(func->module, func->function);
+    if (!func->address) {
+      qoErrorSetSystem("GetProcAddress() returned NULL.");
+      qoErrorSetTask(func->function);
+      FreeLibrary(func->module);
+      func->module = nullptr;
+      return 0;
+    }
+  }
+  return 1;
+}
+
+void unbindDllFunctions(cDllFuncList* list) {
+  if (!list) return;
+  for (int i = 0; i < list->count(); ++i) {
+    cDllFunc* func = list->item(i);
+    if (func->module) FreeLibrary(func->module);
+    func->module = nullptr;
+    func->address = nullptr;
+  }
+}

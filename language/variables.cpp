@@ -1,0 +1,218 @@
+#include "language/variables.h"
+
+#include <cstring>
+
+#include "core/error_state.h"
+#include "core/str_functions.h"
+#include "core/value_type.h"
+#include "language/neighbour_services.h"
+#include "language/var_objects.h"
+
+namespace {
+
+// Blocks are never smaller than this, so that a reader of any fixed-size
+// value stays inside a block whatever the variable's type says.
+constexpr unsigned kMinBlock = 8;
+
+char* newBlock(unsigned size) {
+  unsigned bytes = size < kMinBlock ? kMinBlock : size;
+  return static_cast<char*>(qo_calloc(1, bytes));
+}
+
+}  // namespace
+
+cVar::cVar() {}
+
+cVar::~cVar() { freeData(); }
+
+unsigned int cVar::sizeForType(cTable* table, bool& failed) const {
+  failed = false;
+  if (isTextType(type_)) return 1;
+  if (type_ == TYPE_REC) {
+    if (!table) {
+      qoErrorSetMsg("Type of 'rec' can not declared: No table");
+      failed = true;
+      return 0;
+    }
+    return static_cast<unsigned>(languageNeighbours().recordSize(table));
+  }
+  if (isObjectType(type_)) return 4;
+  return cType(type_).size();
+}
+
+int cVar::allocTable(cTable* table) {
+  freeData();
+  bool failed;
+  unsigned size = sizeForType(table, failed);
+  if (failed) return 0;
+  data_ = newBlock(size);
+  if (!data_) {
+    checkMemory(nullptr);
+    return 0;
+  }
+  dataSize_ = size;
+  if (type_ == TYPE_REC) {
+    languageNeighbours().fillNewRecord(table, data_);
+  } else if (isObjectType(type_)) {
+    uint32_t handle = varObjectCreate(type_);
+    std::memcpy(data_, &handle, sizeof handle);
+  }
+  return 1;
+}
+
+void cVar::freeData() {
+  if (!data_) return;
+  if (isObjectType(type_)) varObjectDestroy(objectHandle());
+  qo_free(data_);
+  data_ = nullptr;
+}
+
+unsigned int cVar::dataSize(int flag) const {
+  if (!data_) return 0;
+  if (flag && isTextType(type_)) return static_cast<unsigned>(std::strlen(data_));
+  return dataSize_;
+}
+
+uint32_t cVar::objectHandle() const {
+  if (!data_ || !isObjectType(type_)) return 0;
+  uint32_t handle;
+  std::memcpy(&handle, data_, sizeof handle);
+  return handle;
+}
+
+void* cVar::object() const { return varObjectGet(objectHandle(), type_); }
+
+// The object is replaced by a new empty one; the block keeps its place.
+void cVar::replaceObject() {
+  varObjectDestroy(objectHandle());
+  uint32_t handle = varObjectCreate(type_);
+  std::memcpy(data_, &handle, sizeof handle);
+}
+
+int cVar::setData(const void* value) {
+  const char* text = static_cast<const char*>(value);
+  if (isTextType(type_)) {
+    freeData();
+    unsigned length = static_cast<unsigned>(strLen(text));
+    data_ = newBlock(length + 1);
+    if (!data_) {
+      checkMemory(nullptr);
+      return 1;
+    }
+    if (length) std::memcpy(data_, text, length);
+    dataSize_ = length;
+    return 1;
+  }
+  if (!data_) alloc();
+  if (!data_) return 1;
+  if (isFormObjectType(type_)) {
+    if (cObjectRef* ref = static_cast<cObjectRef*>(object())) ref->name = text;
+  } else if (type_ == TYPE_CSTRING) {
+    if (cString* s = static_cast<cString*>(object())) *s = text;
+  } else if (isObjectType(type_)) {
+    // The block is the object's handle, which only the variable sets: a
+    // value cannot be copied over it. Null empties the object.
+    if (!value) replaceObject();
+  } else if (value) {
+    std::memcpy(data_, value, dataSize_);
+  } else {
+    std::memset(data_, 0, dataSize_);
+  }
+  return 1;
+}
+
+cVarList::cVarList() {}
+
+cVarList::~cVarList() { removeAll(); }
+
+cVar* cVarList::get(int index) const {
+  if (index < 0 || index >= list_.count()) return nullptr;
+  return static_cast<cVar*>(list_.data(index));
+}
+
+cVar* cVarList::append() {
+  cVar* var = new cVar;
+  if (list_.append(var) < 0) {
+    delete var;
+    return nullptr;
+  }
+  return var;
+}
+
+void cVarList::remove(int index) {
+  cVar* var = get(index);
+  if (!var) return;
+  list_.remove(index);
+  delete var;
+}
+
+void cVarList::removeAll() {
+  while (list_.count() > 0) remove(list_.count() - 1);
+}
+
+int cVarList::getIndex(const cVar* var) const {
+  for (int i = list_.count() - 1; i >= 0; --i) {
+    if (list_.data(i) == var) return i;
+  }
+  return -1;
+}
+
+void cVarList::sortByName() {
+  int n = list_.count();
+  for (int i = 0; i < n - 1; ++i) {
+    for (int j = i + 1; j < n; ++j) {
+      cVar* a = get(i);
+      cVar* b = get(j);
+      if (strCompare(b->name(), a->name()) < 0) {
+        list_.change(i, b);
+        list_.change(j, a);
+      }
+    }
+  }
+}
+
+namespace {
+
+// The variable of this name in the list, leaving out one that carries the
+// name being replaced when skipOld is set.
+bool listHasName(const cVarList* list, const char* name, const char* skipName) {
+  if (!list) return false;
+  for (int i = 0; i < list->count(); ++i) {
+    const char* have = list->get(i)->name();
+    if (!strIsEqual(have, name)) continue;
+    if (skipName && strIsEqual(have, skipName)) continue;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+extern "C" {
+
+cVar* newVar(void) { return new cVar; }
+
+void deleteVar(cVar* var) { delete var; }
+
+cVarList* newVarList(void) { return new cVarList; }
+
+void deleteVarList(cVarList* list) { delete list; }
+
+int dbIsVarExist(const char* name, cVarList* locals, cTable* table, const char* oldName, int isGlobal) {
+  const LanguageNeighbourServices& services = languageNeighbours();
+  if (listHasName(services.globalVariables(), name, isGlobal ? oldName : nullptr)) {
+    qoErrorSetMsg("같은 이름의 공용 변수가 있습니다.");
+    return 1;
+  }
+  LangFieldInfo field;
+  if (table && services.findField(table, name, &field)) {
+    qoErrorSetMsg("변수의 이름이 잘못되었습니다.\n(같은 이름의 항목이 있음)");
+    return 1;
+  }
+  if (listHasName(locals, name, isGlobal ? nullptr : oldName)) {
+    qoErrorSetMsg("같은 이름의 변수가 있습니다.");
+    return 1;
+  }
+  return services.isValidIdentifier(name, 0) ? 0 : 1;
+}
+}
