@@ -26,10 +26,10 @@ class cDllFunc : public cBase {
   cString alias;     // the name procedures call the function by
   cString library;   // file name of the user library
   cString function;  // exported name in the library
-  uint16_t returnType;
-  uint16_t argTypes[kDllMaxArgs];
+  uint16_t returnType = 0;
+  uint16_t argTypes[kDllMaxArgs] = {};
   HMODULE module;
-  FARPROC address;
+  FARPROC address = nullptr;
 };
 
 class cDllFuncList : public cBase {

@@ -68,12 +68,12 @@ class cVar : public cBase {
   void replaceObject();
 
   cString name_;
-  unsigned short type_;
-  unsigned int dataSize_;
-  unsigned short format_;
-  unsigned short decimal_;
-  char* data_;
-  void* extra_;
+  unsigned short type_ = 0;
+  unsigned int dataSize_ = 0;
+  unsigned short format_ = 0;
+  unsigned short decimal_ = 0;
+  char* data_ = nullptr;
+  void* extra_ = nullptr;
   cString remark_;
 };
 
