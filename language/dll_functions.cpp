@@ -30,11 +30,7 @@ int cDllFunc::argCount() const {
   return n;
 }
 
-cDllFuncList::cDllFuncList() {}
-
 cDllFuncList::cDllFuncList(const cDllFuncList& other) : cBase() { *this = other; }
-
-cDllFuncList::~cDllFuncList() { removeAll(); }
 
 cDllFuncList& cDllFuncList::operator=(const cDllFuncList& other) {
   if (this == &other) return *this;
@@ -43,30 +39,8 @@ cDllFuncList& cDllFuncList::operator=(const cDllFuncList& other) {
   return *this;
 }
 
-cDllFunc* cDllFuncList::item(int index) const {
-  if (index < 0 || index >= list_.count()) return nullptr;
-  return static_cast<cDllFunc*>(list_.data(index));
-}
-
-int cDllFuncList::append(cDllFunc* func) { return list_.append(func); }
-
-int cDllFuncList::insert(int index, cDllFunc* func) { return list_.insert(index, func); }
-
-int cDllFuncList::change(int index, cDllFunc* func) { return list_.change(index, func); }
-
-void cDllFuncList::remove(int index) {
-  cDllFunc* func = item(index);
-  if (!func) return;
-  list_.remove(index);
-  delete func;
-}
-
-void cDllFuncList::removeAll() {
-  while (list_.count() > 0) remove(list_.count() - 1);
-}
-
 cDllFunc* cDllFuncList::findByAlias(const char* name, int* index) const {
-  for (int i = list_.count() - 1; i >= 0; --i) {
+  for (int i = count() - 1; i >= 0; --i) {
     cDllFunc* func = item(i);
     if (strIsEqual(func->alias, name)) {
       if (index) *index = i;

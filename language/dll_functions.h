@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "core/cstring.h"
-#include "core/linked_list.h"
 #include "core/memory.h"
+#include "language/owning_list.h"
 #include "platform/system/modules.h"
 
 constexpr int kDllMaxArgs = 20;
@@ -34,31 +34,31 @@ class cDllFunc : public cBase {
 
 class cDllFuncList : public cBase {
  public:
-  cDllFuncList();
+  cDllFuncList() {}
   // Deep copy: every declaration is copied, addresses included.
   cDllFuncList(const cDllFuncList& other);
-  ~cDllFuncList();
+  ~cDllFuncList() {}
   cDllFuncList& operator=(const cDllFuncList& other);
 
   int count() const { return list_.count(); }
   // Null out of range.
-  cDllFunc* item(int index) const;
+  cDllFunc* item(int index) const { return list_.item(index); }
   // Takes ownership; returns the index.
-  int append(cDllFunc* func);
+  int append(cDllFunc* func) { return list_.append(func); }
   // Before index; outside 0..count-1 appends. Takes ownership.
-  int insert(int index, cDllFunc* func);
+  int insert(int index, cDllFunc* func) { return list_.insert(index, func); }
   // Puts func at index; the declaration it replaces is not deleted.
-  int change(int index, cDllFunc* func);
+  int change(int index, cDllFunc* func) { return list_.change(index, func); }
   // Deletes the declaration at index.
-  void remove(int index);
-  void removeAll();
+  void remove(int index) { list_.remove(index); }
+  void removeAll() { list_.removeAll(); }
 
   // The last declaration whose alias equals name exactly; its index goes to
   // index. Null when none.
   cDllFunc* findByAlias(const char* name, int* index) const;
 
  private:
-  cLL list_;
+  cOwningList<cDllFunc> list_;
 };
 
 // The host path a user library's file name stands for: a name without an

@@ -121,40 +121,9 @@ int cVar::setData(const void* value) {
   return 1;
 }
 
-cVarList::cVarList() {}
-
-cVarList::~cVarList() { removeAll(); }
-
-cVar* cVarList::get(int index) const {
-  if (index < 0 || index >= list_.count()) return nullptr;
-  return static_cast<cVar*>(list_.data(index));
-}
-
 cVar* cVarList::append() {
   cVar* var = new cVar;
-  if (list_.append(var) < 0) {
-    delete var;
-    return nullptr;
-  }
-  return var;
-}
-
-void cVarList::remove(int index) {
-  cVar* var = get(index);
-  if (!var) return;
-  list_.remove(index);
-  delete var;
-}
-
-void cVarList::removeAll() {
-  while (list_.count() > 0) remove(list_.count() - 1);
-}
-
-int cVarList::getIndex(const cVar* var) const {
-  for (int i = list_.count() - 1; i >= 0; --i) {
-    if (list_.data(i) == var) return i;
-  }
-  return -1;
+  return list_.append(var) < 0 ? nullptr : var;
 }
 
 void cVarList::sortByName() {
@@ -163,10 +132,7 @@ void cVarList::sortByName() {
     for (int j = i + 1; j < n; ++j) {
       cVar* a = get(i);
       cVar* b = get(j);
-      if (strCompare(b->name(), a->name()) < 0) {
-        list_.change(i, b);
-        list_.change(j, a);
-      }
+      if (strCompare(b->name(), a->name()) < 0) list_.swap(i, j);
     }
   }
 }

@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "core/cstring.h"
-#include "core/linked_list.h"
 #include "core/memory.h"
+#include "language/owning_list.h"
 
 class cTable;
 
@@ -79,25 +79,25 @@ class cVar : public cBase {
 
 class cVarList : public cBase {
  public:
-  cVarList();
-  ~cVarList();
+  cVarList() {}
+  ~cVarList() {}
   cVarList(const cVarList&) = delete;
   cVarList& operator=(const cVarList&) = delete;
 
   int count() const { return list_.count(); }
   // Null out of range.
-  cVar* get(int index) const;
+  cVar* get(int index) const { return list_.item(index); }
   // A new empty variable added at the end.
   cVar* append();
-  void remove(int index);
-  void removeAll();
+  void remove(int index) { list_.remove(index); }
+  void removeAll() { list_.removeAll(); }
   // The index of that very variable (searched from the end), or -1.
-  int getIndex(const cVar* var) const;
+  int getIndex(const cVar* var) const { return list_.indexOf(var); }
   // Ascending by strCompare of the names.
   void sortByName();
 
  private:
-  cLL list_;
+  cOwningList<cVar> list_;
 };
 
 extern "C" {
