@@ -1,0 +1,66 @@
+// The block store: a "BD" file of appended, kind-tagged blocks of bytes with
+// an optional directory that names blocks. Blob stores, table dictionaries
+// and the forms' side files use it. A store is opened for one operation and
+// closed again: writers without sharing, readers shared, waiting up to
+// 2000 ms while another process holds it.
+#pragma once
+
+#include <cstdint>
+
+#include "core/memory.h"
+#include "platform/wintypes.h"
+#include "storage/block_store_format.h"
+
+class cData;
+class cLL;
+
+// How long an open waits while another process holds the store.
+constexpr DWORD BD_OPEN_WAIT_MS = 2000;
+
+extern "C" {
+HANDLE BdOpen(const char* path, int forWrite, int create);
+int BdClose(HANDLE file);
+int BdGetDataSize(HANDLE file, int32_t offset);
+int BdGetData(HANDLE file, int32_t offset, uint16_t* kind, void* buffer);
+int BdDeleteData(HANDLE file, int32_t offset);
+int32_t BdNewData(HANDLE file, uint16_t kind, const void* data, int32_t length);
+int BdnGetDataSize(HANDLE file, const char* name, uint16_t kind, int32_t* size);
+int BdnDeleteData(HANDLE file, const char* name, uint16_t kind);
+int32_t BdnNewData(HANDLE file, const char* name, uint16_t kind, const void* data, int32_t length);
+int dicIsName(HANDLE file, const char* name, uint16_t kind);
+}
+
+// A copy of the directory block's data (count and entries), from qo_malloc;
+// null when the store has no directory (no message) or the directory cannot
+// be read. The count it holds has been checked against its length.
+void* BdReadDirectory(HANDLE file, int32_t* size);
+// The offset of the first entry of that kind and exactly that name.
+int dicGetOffset(const void* directory, const char* name, uint16_t kind, int32_t* offset);
+// The block's data with one NUL byte appended, moved into data.
+int BdReadData(HANDLE file, int32_t offset, cData& data);
+
+// cDicInfo: copies of directory entries picked by kind or by name, in a
+// list shared between copies of the object.
+class cDicInfo : public cBase {
+ public:
+  cDicInfo();
+  cDicInfo(const cDicInfo& other);
+  cDicInfo& operator=(const cDicInfo& other);
+  ~cDicInfo();
+
+  int count() const;
+  const DICINFO* item(int i) const;
+  // Every entry of the kind (DIC_ANY_KIND: every kind); returns the count.
+  int pick(const void* directory, uint16_t kind);
+  // Every entry whose name is exactly the name.
+  int pick(const void* directory, const char* name);
+  // The same on the dictionary of a table, opened for reading.
+  int getList(const char* tablePath, uint16_t kind);
+  int getList(const char* tablePath, const char* name);
+
+ private:
+  struct Shared;
+  void release();
+  void restart();
+  Shared* shared;
+};

@@ -1,0 +1,86 @@
+#include "storage/block_store_format.h"
+
+#include <cstring>
+
+#include "storage/little_endian.h"
+
+using namespace qole;
+
+BdHeader bdNewHeader() {
+  BdHeader h{};
+  h.version = BD_VERSION;
+  h.end = BD_HEADER_SIZE;
+  h.reserved = BD_HEADER_SIZE;
+  return h;
+}
+
+void bdEncodeHeader(const BdHeader& header, unsigned char* out) {
+  std::memset(out, 0, BD_HEADER_SIZE);
+  out[0] = 'B';
+  out[1] = 'D';
+  putU16(out + 2, header.version);
+  putI32(out + 4, header.end);
+  putI32(out + 8, header.reserved);
+  putI32(out + 12, header.directory);
+  putI32(out + 16, header.deletedBytes);
+}
+
+bool bdDecodeHeader(const unsigned char* in, BdHeader& header) {
+  if (in[0] != 'B' || in[1] != 'D') return false;
+  header.version = getU16(in + 2);
+  header.end = getI32(in + 4);
+  header.reserved = getI32(in + 8);
+  header.directory = getI32(in + 12);
+  header.deletedBytes = getI32(in + 16);
+  return true;
+}
+
+void bdEncodeBlockHeader(const BdBlockHeader& block, unsigned char* out) {
+  out[0] = 'B';
+  out[1] = 'L';
+  putU16(out + 2, block.kind);
+  putI32(out + 4, block.length);
+}
+
+bool bdDecodeBlockHeader(const unsigned char* in, BdBlockHeader& block) {
+  if (in[0] != 'B' || in[1] != 'L') return false;
+  block.kind = getU16(in + 2);
+  block.length = getI32(in + 4);
+  return true;
+}
+
+void dicInfoEncode(const DICINFO& entry, unsigned char* out) {
+  putI32(out, entry.offset);
+  putU16(out + 4, entry.kind);
+  std::memset(out + 6, 0, DICINFO_NAME_SIZE);
+  size_t n = strnlen(entry.name, DICINFO_NAME_MAX);
+  std::memcpy(out + 6, entry.name, n);
+}
+
+void dicInfoDecode(const unsigned char* in, DICINFO& entry) {
+  entry.offset = getI32(in);
+  entry.kind = getU16(in + 4);
+  std::memcpy(entry.name, in + 6, DICINFO_NAME_SIZE);
+  entry.name[DICINFO_NAME_MAX] = 0;
+}
+
+bool dicInfoSet(DICINFO& entry, int32_t offset, uint16_t kind, const char* name) {
+  size_t n = name ? std::strlen(name) : 0;
+  if (n > static_cast<size_t>(DICINFO_NAME_MAX)) return false;
+  std::memset(&entry, 0, sizeof entry);
+  entry.offset = offset;
+  entry.kind = kind;
+  if (n) std::memcpy(entry.name, name, n);
+  return true;
+}
+
+int bdDirectoryCount(const unsigned char* data, int length) {
+  if (!data || length < BD_DIRECTORY_COUNT_SIZE) return -1;
+  int32_t count = getI32(data);
+  if (count < 0 || count > (length - BD_DIRECTORY_COUNT_SIZE) / DICINFO_SIZE) return -1;
+  return count;
+}
+
+void bdDirectoryEntry(const unsigned char* data, int index, DICINFO& entry) {
+  dicInfoDecode(data + BD_DIRECTORY_COUNT_SIZE + index * DICINFO_SIZE, entry);
+}

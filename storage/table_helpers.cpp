@@ -1,0 +1,68 @@
+#include "storage/table_helpers.h"
+
+#include "core/error_state.h"
+#include "core/str_functions.h"
+
+namespace {
+const char kBadIdentifier[] = "항목명이나 변수명으로 쓰기에 적합하지 않습니다.";
+
+int identifierFailure(const char* name, const char* message) {
+  qoErrorSetMsg(message);
+  qoErrorSetFldName(name);
+  return 0;
+}
+}  // namespace
+
+extern "C" {
+
+int _GetBufferSize(int* recordCount, int recordSize) {
+  int count = recordSize > 0 ? QO_TRANSFER_BUFFER / recordSize : 0;
+  if (recordCount) *recordCount = count;
+  return count * recordSize;
+}
+
+int qoIsValidIdentifier(const char* name, int allowBlanks) {
+  if (!name) {
+    qoErrorSetMsg("Null pointer error");
+    return 0;
+  }
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(name);
+  if (!isIdentFirstChar(p[0])) return identifierFailure(name, kBadIdentifier);
+  if (p[0] >= 0x80) {
+    if (!p[1]) return identifierFailure(name, kBadIdentifier);
+    p += 2;
+  } else {
+    ++p;
+  }
+  while (*p) {
+    if (*p >= 0x80) {
+      if (!p[1]) return identifierFailure(name, kBadIdentifier);
+      p += 2;
+      continue;
+    }
+    bool ok = isAlnum(*p) || *p == '_' || (*p == ' ' && allowBlanks == 1);
+    if (!ok) return identifierFailure(name, kBadIdentifier);
+    ++p;
+  }
+  if (qoIsLanguageKeyword(name))
+    return identifierFailure(name, "지시어는 항목명이나 변수명으로 사용할 수 없습니다.");
+  return 1;
+}
+
+void padFieldText(char* buffer, int length, char pad) {
+  if (!buffer) return;
+  int i = 0;
+  for (; i < length && buffer[i]; ++i)
+    if (buffer[i] == '\r' || buffer[i] == '\n') buffer[i] = ' ';
+  for (; i < length; ++i) buffer[i] = pad;
+}
+}
+
+int minBufferRecCount(unsigned recordSizeA, unsigned recordSizeB) {
+  int a = 0, b = 0;
+  _GetBufferSize(&a, static_cast<uint16_t>(recordSizeA));
+  _GetBufferSize(&b, static_cast<uint16_t>(recordSizeB));
+  return a < b ? a : b;
+}
+
+bool isIdentFirstChar(unsigned char c) { return isAlpha(c) || c == '_' || c >= 0x80; }

@@ -1,0 +1,34 @@
+// Small services several parts of the storage engine share: the size of a
+// batch of records, the check of field and variable names, fixed-width text
+// preparation for export files, and repeated bytes for new files.
+#pragma once
+
+#include "platform/wintypes.h"
+
+// The transfer buffer every batch reader and writer of records uses.
+constexpr int QO_TRANSFER_BUFFER = 1024000;
+
+class cFile;
+
+extern "C" {
+// Stores how many whole records of recordSize fit in the transfer buffer
+// and returns the bytes they take.
+int _GetBufferSize(int* recordCount, int recordSize);
+// 1 when the name may be used for a field or a variable (blanks allowed
+// when allowBlanks is 1); 0 with the message and the name noted.
+int qoIsValidIdentifier(const char* name, int allowBlanks);
+// Replaces CR and LF before the first NUL by blanks, and the first NUL and
+// every byte after it by the pad byte.
+void padFieldText(char* buffer, int length, char pad);
+}
+
+// The smaller of the batch counts of two record sizes (taken as 16-bit).
+int minBufferRecCount(unsigned recordSizeA, unsigned recordSizeB);
+bool isIdentFirstChar(unsigned char c);
+// Writes the byte count times, one byte per write; stops at the first failed
+// write. 1 when all were written.
+int writeCharRepeat(cFile& file, char byte, long count);
+
+// Whether the name is a word of the automation language (a keyword's name
+// or its English alias).
+bool qoIsLanguageKeyword(const char* name);
