@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "core/memory.h"
-#include "platform/wintypes.h"
+#include "platform/files/file_api.h"
 #include "storage/block_store_format.h"
 
 class cData;
@@ -18,26 +18,26 @@ class cLL;
 constexpr DWORD BD_OPEN_WAIT_MS = 2000;
 
 extern "C" {
-HANDLE BdOpen(const char* path, int forWrite, int create);
-int BdClose(HANDLE file);
-int BdGetDataSize(HANDLE file, int32_t offset);
-int BdGetData(HANDLE file, int32_t offset, uint16_t* kind, void* buffer);
-int BdDeleteData(HANDLE file, int32_t offset);
-int32_t BdNewData(HANDLE file, uint16_t kind, const void* data, int32_t length);
-int BdnGetDataSize(HANDLE file, const char* name, uint16_t kind, int32_t* size);
-int BdnDeleteData(HANDLE file, const char* name, uint16_t kind);
-int32_t BdnNewData(HANDLE file, const char* name, uint16_t kind, const void* data, int32_t length);
-int dicIsName(HANDLE file, const char* name, uint16_t kind);
+HFILE BdOpen(const char* path, int forWrite, int create);
+int BdClose(HFILE file);
+int BdGetDataSize(HFILE file, int32_t offset);
+int BdGetData(HFILE file, int32_t offset, uint16_t* kind, void* buffer);
+int BdDeleteData(HFILE file, int32_t offset);
+int32_t BdNewData(HFILE file, uint16_t kind, const void* data, int32_t length);
+int BdnGetDataSize(HFILE file, const char* name, uint16_t kind, int32_t* size);
+int BdnDeleteData(HFILE file, const char* name, uint16_t kind);
+int32_t BdnNewData(HFILE file, const char* name, uint16_t kind, const void* data, int32_t length);
+int dicIsName(HFILE file, const char* name, uint16_t kind);
 }
 
 // A copy of the directory block's data (count and entries), from qo_malloc;
 // null when the store has no directory (no message) or the directory cannot
 // be read. The count it holds has been checked against its length.
-void* BdReadDirectory(HANDLE file, int32_t* size);
+void* BdReadDirectory(HFILE file, int32_t* size);
 // The offset of the first entry of that kind and exactly that name.
 int dicGetOffset(const void* directory, const char* name, uint16_t kind, int32_t* offset);
 // The block's data with one NUL byte appended, moved into data.
-int BdReadData(HANDLE file, int32_t offset, cData& data);
+int BdReadData(HFILE file, int32_t offset, cData& data);
 
 // cDicInfo: copies of directory entries picked by kind or by name, in a
 // list shared between copies of the object.

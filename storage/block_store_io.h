@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/wintypes.h"
+#include "storage/positioned_io.h"
 #include "storage/block_store_format.h"
 
 namespace qobd {
@@ -13,27 +13,21 @@ namespace qobd {
 // Sets the message and returns 0, for one-line failures.
 int errorMsg(const char* message);
 
-// Whether the file exists, without leaving a message.
-bool fileExistsQuiet(const char* name);
-
-// Puts the file `source` in the place of `target`, replacing it.
-bool replaceFile(const char* target, const char* source);
-
-bool readAt(HANDLE file, int64_t pos, void* buffer, int count);
-bool writeAt(HANDLE file, int64_t pos, const void* data, int count);
+using qoio::readAt;
+using qoio::writeAt;
 
 // The file header; "서류 형식이 이상합니다." when the file is too short, lacks
 // the magic or names an end outside the file.
-bool readHeader(HANDLE file, BdHeader& header);
-bool writeHeader(HANDLE file, const BdHeader& header);
+bool readHeader(HFILE file, BdHeader& header);
+bool writeHeader(HFILE file, const BdHeader& header);
 
 // A block header whose block lies wholly inside the file.
-bool readBlockHeader(HANDLE file, int32_t offset, BdBlockHeader& block);
-bool writeBlockHeader(HANDLE file, int32_t offset, const BdBlockHeader& block);
+bool readBlockHeader(HFILE file, int32_t offset, BdBlockHeader& block);
+bool writeBlockHeader(HFILE file, int32_t offset, const BdBlockHeader& block);
 // A block header of a block that is not deleted; deletedMessage otherwise.
-bool readLiveBlock(HANDLE file, int32_t offset, BdBlockHeader& block, const char* deletedMessage);
+bool readLiveBlock(HFILE file, int32_t offset, BdBlockHeader& block, const char* deletedMessage);
 
 // Appends a block at the end offset and moves the end on; its offset or 0.
-int32_t appendBlock(HANDLE file, uint16_t kind, const void* data, int32_t length);
+int32_t appendBlock(HFILE file, uint16_t kind, const void* data, int32_t length);
 
 }  // namespace qobd

@@ -8,14 +8,14 @@
 #include <cstdint>
 
 #include "core/cstring.h"
-#include "platform/wintypes.h"
+#include "platform/files/file_api.h"
 #include "storage/dictionary_kinds.h"
 
 class cData;
 class cBuffer;
 
 extern "C" {
-HANDLE dicOpen(const char* tablePath, int forWrite, int create);
+HFILE dicOpen(const char* tablePath, int forWrite, int create);
 int dicxGetData(const char* tablePath, const char* name, uint16_t kind, cData& out);
 int dicxDeleteData(const char* tablePath, const char* name, uint16_t kind);
 int dicxNewData(const char* tablePath, const char* name, uint16_t kind, const void* data, int32_t length);

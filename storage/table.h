@@ -8,11 +8,9 @@
 #include "core/cstring.h"
 #include "core/file_name.h"
 #include "core/memory.h"
-#include "platform/wintypes.h"
+#include "platform/files/file_api.h"
 #include "storage/field.h"
 #include "storage/table_format.h"
-
-class cArrayInt;
 
 class cTable : public cBase {
  public:
@@ -29,7 +27,7 @@ class cTable : public cBase {
   int isOpen() const { return file != nullptr; }
   const char* path() const { return pathName; }
   const char* dir() const { return folder; }
-  HANDLE fileHandle() const { return file; }
+  HFILE fileHandle() const { return file; }
   const TABLEHEADER& headerCopy() const { return header; }
   int recSize() const { return header.recordSize; }
   int isReadOnly() const { return readOnly; }
@@ -75,7 +73,7 @@ class cTable : public cBase {
   cFldList fields;
   cFileName pathName;
   cString folder;
-  HANDLE file = nullptr;
+  HFILE file = nullptr;
   int readOnly = 0;
   int largestFieldSize = 0;
 };
@@ -85,11 +83,8 @@ extern "C" {
 cTable* checkTableHandle(cTable* table);
 // 1 when the 2 bytes at offset 0 are "YB"; otherwise 0 with
 // "서류의 구조가 잘못 되었습니다.".
-int IsTableFile(HANDLE file);
+int IsTableFile(HFILE file);
 // The file size that count records need.
 long dbGetSize(cTable* table, long count);
 int dbGetDataOffset(cTable* table, long* offset);
 }
-
-// The numbers of the indexed fields in field order; returns their count.
-int listIndexedFields(const cTable* table, cArrayInt* out);

@@ -1,0 +1,19 @@
+// File helpers the storage engine shares: reads and writes at a position
+// that check every byte count, a quiet existence test, and the replacement
+// of a file by a newly written one.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/files/file_api.h"
+
+namespace qoio {
+
+bool readAt(HFILE file, int64_t pos, void* buffer, int count);
+bool writeAt(HFILE file, int64_t pos, const void* data, int count);
+// Whether the file exists, without leaving a message.
+bool fileExistsQuiet(const char* name);
+// Puts the file `source` in the place of `target`, replacing it.
+bool replaceFile(const char* target, const char* source);
+
+}  // namespace qoio

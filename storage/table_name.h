@@ -1,0 +1,53 @@
+// cTableName: a table known by the path of its table file. Each operation
+// opens what it needs (the table file, the table, the dictionary) and closes
+// it again.
+#pragma once
+
+#include <cstdint>
+
+#include "core/file_name.h"
+
+class cFld;
+class cFldList;
+class cConnect;
+
+// Creation options.
+enum : uint16_t {
+  CREATE_NO_INDEX = 0x0001,
+  CREATE_NO_DUP_CHECK = 0x0002,
+  CREATE_NO_FLD_TEXT = 0x0004,
+};
+
+class cTableName : public cFileName {
+ public:
+  cTableName() {}
+  cTableName(const char* path) : cFileName(path) {}
+  cTableName(const cTableName& other) : cFileName(other) {}
+  cTableName& operator=(const char* path) {
+    cFileName::operator=(path);
+    return *this;
+  }
+  cTableName& operator=(const cTableName& other) {
+    cFileName::operator=(other);
+    return *this;
+  }
+
+  void setTempName();
+
+  int createTable(cFldList& list, int* badIndex);
+  int createTableEx(cFldList& list, uint16_t options, uint16_t style, const cConnect* link, int* badIndex);
+
+  int fldCount() const;
+  int fldNo(const char* name) const;
+  int fldList(cFldList& out, int withTexts) const;
+  int fldCountIndex() const;
+  int fldCountPrime() const;
+  int writeFldText(const cFld& field) const;
+  int writeFldTextAll(const cFldList& list) const;
+
+  int setProjectStamp(const char* stamp) const;
+  int clearProjectStamp(const char* stamp) const;
+
+  int kill() const;
+  int rename(const char* newPath) const;
+};

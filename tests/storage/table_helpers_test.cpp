@@ -1,0 +1,68 @@
+#include "storage/table_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "core/error_state.h"
+
+namespace {
+
+std::string message() {
+  cString m = qoErrorGetMsg();
+  return m.data() ? m.data() : "";
+}
+
+TEST(TransferBuffer, BatchCountsAndBytes) {
+  int count = 0;
+  EXPECT_EQ(_GetBufferSize(&count, 100), 1024000);
+  EXPECT_EQ(count, 10240);
+  EXPECT_EQ(_GetBufferSize(&count, 1000), 1024000);
+  EXPECT_EQ(count, 1024);
+  EXPECT_EQ(_GetBufferSize(&count, 17), 1023995);
+  EXPECT_EQ(count, 60235);
+  EXPECT_EQ(minBufferRecCount(100, 1000), 1024);
+  EXPECT_EQ(minBufferRecCount(0x10000 + 100, 3000), 341);  // sizes taken as 16-bit
+}
+
+struct IdentCase {
+  const char* name;
+  int blanks;
+  int ok;
+};
+
+class Identifier : public testing::TestWithParam<IdentCase> {};
+
+TEST_P(Identifier, Check) {
+  qoErrorClear();
+  const IdentCase& c = GetParam();
+  EXPECT_EQ(qoIsValidIdentifier(c.name, c.blanks), c.ok) << c.name;
+  if (c.ok) return;
+  std::string expected = "항목명이나 변수명으로 쓰기에 적합하지 않습니다.";
+  if (c.name[0]) expected += std::string("\n항목명 : ") + c.name;
+  EXPECT_EQ(message(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, Identifier,
+                         testing::Values(IdentCase{"_total", 0, 1}, IdentCase{"금액1", 0, 1},
+                                         IdentCase{"unit price", 1, 1}, IdentCase{"1st", 1, 0},
+                                         IdentCase{"a-b", 1, 0}, IdentCase{"unit price", 0, 0},
+                                         IdentCase{"", 1, 0}, IdentCase{"a\xB0", 1, 0}));
+
+TEST(IdentifierNull, NullPointer) {
+  qoErrorClear();
+  EXPECT_EQ(qoIsValidIdentifier(nullptr, 1), 0);
+  EXPECT_EQ(message(), "Null pointer error");
+}
+
+TEST(PadFieldText, LineEndsBecomeBlanksAndTheTailThePadByte) {
+  char b[8] = {'A', '\r', 'B', 0, 'x', 'y', 'z', 'w'};
+  padFieldText(b, 8, '*');
+  EXPECT_EQ(std::string(b, 8), "A B*****");
+  char c[4] = {'\n', 'a', 'b', 'c'};
+  padFieldText(c, 4, ' ');
+  EXPECT_EQ(std::string(c, 4), " abc");
+}
+
+}  // namespace
