@@ -1,9 +1,6 @@
+#include "language/vocabulary.h"
 #include "storage/table_helpers.h"
 
-// Field and variable names may not be words of the automation language. The
-// language's keyword table answers this once it is part of the library;
-// until then no name is taken for a keyword.
-bool qoIsLanguageKeyword(const char* name) {
-  (void)name;
-  return false;
-}
+// Field and variable names may not be words of the procedure language: the
+// keyword table's names and English aliases.
+bool qoIsLanguageKeyword(const char* name) { return name && findKeyword(name) != nullptr; }

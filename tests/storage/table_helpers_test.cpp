@@ -50,6 +50,15 @@ INSTANTIATE_TEST_SUITE_P(Names, Identifier,
                                          IdentCase{"a-b", 1, 0}, IdentCase{"unit price", 0, 0},
                                          IdentCase{"", 1, 0}, IdentCase{"a\xB0", 1, 0}));
 
+TEST(IdentifierKeyword, WordsOfTheLanguageAreRefused) {
+  for (const char* word : {"정수", "int", "timestamp"}) {
+    qoErrorClear();
+    EXPECT_EQ(qoIsValidIdentifier(word, 1), 0) << word;
+    EXPECT_EQ(message(), std::string("지시어는 항목명이나 변수명으로 사용할 수 없습니다.\n항목명 : ") + word);
+  }
+  EXPECT_EQ(qoIsValidIdentifier("Int", 1), 1);  // compared exactly
+}
+
 TEST(IdentifierNull, NullPointer) {
   qoErrorClear();
   EXPECT_EQ(qoIsValidIdentifier(nullptr, 1), 0);
