@@ -1,0 +1,28 @@
+#include "language/token_stack.h"
+
+#include "language/compile_error.h"
+
+void cTokenStack::push(const Token& token) {
+  if (count_ >= kTokenStackSize) compileFail("수식이 너무 복잡합니다.");
+  entries_[count_++] = token;
+}
+
+Token cTokenStack::pop() {
+  if (count_ <= 0) compileFail("Error in pop_tok()");
+  return entries_[--count_];
+}
+
+Token* cTokenStack::peek(int depth) {
+  if (depth < 0 || depth >= count_) return nullptr;
+  return &entries_[count_ - 1 - depth];
+}
+
+void cTokenStack::noteSaved() {
+  if (saved_ >= kMaxSavedValues) compileFail("Error in push_tok().");
+  ++saved_;
+}
+
+void cTokenStack::noteRestored() {
+  if (saved_ <= 0) compileFail("Error in pop_tok()");
+  --saved_;
+}
