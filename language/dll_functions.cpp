@@ -1,6 +1,7 @@
 #include "language/dll_functions.h"
 
 #include <cstring>
+#include <string>
 
 #include "core/error_state.h"
 #include "core/str_functions.h"
@@ -29,6 +30,21 @@ int cDllFunc::argCount() const {
   while (n < kDllMaxArgs && argTypes[n]) ++n;
   return n;
 }
+
+void cDllFunc::setNamesText(const char* joined) {
+  cString* parts[] = {&alias, &library, &function};
+  const char* p = joined ? joined : "";
+  for (int i = 0; i < 3; ++i) {
+    const char* end = i < 2 ? std::strchr(p, ';') : nullptr;
+    size_t n = end ? static_cast<size_t>(end - p) : std::strlen(p);
+    std::string part(p, n);
+    *parts[i] = part.c_str();
+    p += n;
+    if (*p == ';') ++p;
+  }
+}
+
+cString cDllFunc::namesText() const { return alias + ";" + library + ";" + function; }
 
 cDllFuncList::cDllFuncList(const cDllFuncList& other) : cBase() { *this = other; }
 

@@ -23,6 +23,12 @@ class cDllFunc : public cBase {
   // The number of arguments: the types before the first 0.
   int argCount() const;
 
+  // The three names as a program stores them, joined by ";": alias,
+  // library, function. Reading cuts at the first two ";"; missing parts are
+  // empty.
+  void setNamesText(const char* joined);
+  cString namesText() const;
+
   cString alias;     // the name procedures call the function by
   cString library;   // file name of the user library
   cString function;  // exported name in the library

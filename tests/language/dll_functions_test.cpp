@@ -26,6 +26,21 @@ TEST(DllFunctions, ArgumentListsEndAtTheFirstZero) {
   EXPECT_EQ(f.argCount(), 3);
 }
 
+TEST(DllFunctions, NamesAsStored) {
+  cDllFunc f;
+  f.setNamesText("Beep;user.dll;MessageBeep");
+  EXPECT_STREQ(f.alias.data(), "Beep");
+  EXPECT_STREQ(f.library.data(), "user.dll");
+  EXPECT_STREQ(f.function.data(), "MessageBeep");
+  EXPECT_STREQ(f.namesText().data(), "Beep;user.dll;MessageBeep");
+  f.setNamesText("only");
+  EXPECT_STREQ(f.alias.data(), "only");
+  EXPECT_EQ(f.library.data(), nullptr);
+  EXPECT_EQ(f.function.data(), nullptr);
+  f.setNamesText("a;b;c;d");
+  EXPECT_STREQ(f.function.data(), "c;d");
+}
+
 TEST(DllFunctions, CopiesKeepTheBinding) {
   cDllFuncList list;
   cDllFunc* f = declare("Beep", "user.dll", "beep");
