@@ -1,6 +1,7 @@
 #include "language/var_objects.h"
 
 #include "core/cstring.h"
+#include "core/value_arrays.h"
 #include "core/value_type.h"
 #include "language/folder_dialog_state.h"
 #include "platform/handles/handle_table.h"
@@ -26,6 +27,7 @@ constexpr VarObjectKind kindOf(unsigned short type) {
 // subsystems that add them later (images, image lists, server connections,
 // events, DDE, files and registry keys) join this table with their classes.
 constexpr VarObjectKind kKinds[] = {
+    kindOf<cArrayStr>(TYPE_STRS),      kindOf<cArrayBigInt>(TYPE_INTS),    kindOf<cArrayDouble>(TYPE_DOUBLES),
     kindOf<cString>(TYPE_CSTRING),     kindOf<cDlgFolder>(TYPE_FOLDERDLG), kindOf<cObjectRef>(TYPE_OBJECT),
     kindOf<cObjectRef>(TYPE_EDIT),     kindOf<cObjectRef>(TYPE_BUTTON),    kindOf<cObjectRef>(TYPE_RADIO),
     kindOf<cObjectRef>(TYPE_CHECK),    kindOf<cObjectRef>(TYPE_COMBO),     kindOf<cObjectRef>(TYPE_LIST),

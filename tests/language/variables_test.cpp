@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/error_state.h"
+#include "core/value_arrays.h"
 #include "core/value_type.h"
 #include "language/folder_dialog_state.h"
 #include "language/var_objects.h"
@@ -127,6 +128,28 @@ TEST(Variables, ObjectVariablesHoldHandles) {
   v.freeData();
   EXPECT_EQ(v.dataSize(), 4u);
   EXPECT_EQ(varObjectGet(handle, TYPE_EDIT), nullptr);
+}
+
+TEST(Variables, ArrayVariables) {
+  cVar strs;
+  strs.setType(TYPE_STRS);
+  strs.alloc();
+  cArrayStr* texts = static_cast<cArrayStr*>(strs.object());
+  ASSERT_NE(texts, nullptr);
+  texts->append("one");
+  uint32_t first = strs.objectHandle();
+  strs.alloc();  // re-allocating deletes the old array and makes a new one
+  EXPECT_EQ(varObjectGet(first, TYPE_STRS), nullptr);
+  EXPECT_EQ(static_cast<cArrayStr*>(strs.object())->count(), 0);
+  cVar ints;
+  ints.setType(TYPE_INTS);
+  ints.alloc();
+  EXPECT_NE(static_cast<cArrayBigInt*>(ints.object()), nullptr);
+  cVar doubles;
+  doubles.setType(TYPE_DOUBLES);
+  doubles.alloc();
+  EXPECT_NE(static_cast<cArrayDouble*>(doubles.object()), nullptr);
+  EXPECT_EQ(varObjectGet(doubles.objectHandle(), TYPE_INTS), nullptr);
 }
 
 TEST(Variables, ReallocatingMakesANewObject) {
