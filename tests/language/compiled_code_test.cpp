@@ -8,6 +8,7 @@
 #include "core/error_state.h"
 #include "language/code_work_area.h"
 #include "language/compile_error.h"
+#include "language_fixtures.h"
 
 namespace {
 
@@ -29,18 +30,6 @@ std::vector<int32_t> words(const std::vector<uint8_t>& buffer) {
   return out;
 }
 
-// The message a compile error left, or "" when the call succeeded.
-template <class Fn>
-std::string compileErrorOf(Fn fn) {
-  qoErrorClear();
-  try {
-    fn();
-  } catch (const CompileError&) {
-    cString msg = qoErrorGetMsg();
-    return msg.data();
-  }
-  return "";
-}
 
 TEST(CompiledCode, EmptyProgramIsSixteenBytes) {
   cCodeWorkArea area;

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "core/cstring.h"
+#include "core/error_state.h"
+#include "language/compile_error.h"
 #include "language/neighbour_services.h"
 
 class cTable;
@@ -34,3 +36,16 @@ class FakeServices {
   static cVarList* globals;
   static bool identifiersValid;
 };
+
+// The message a compile error left, or "" when fn succeeded.
+template <class Fn>
+std::string compileErrorOf(Fn fn) {
+  qoErrorClear();
+  try {
+    fn();
+  } catch (const CompileError&) {
+    cString msg = qoErrorGetMsg();
+    return msg.data();
+  }
+  return "";
+}

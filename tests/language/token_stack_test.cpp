@@ -7,21 +7,11 @@
 
 #include "core/error_state.h"
 #include "language/compile_error.h"
+#include "language_fixtures.h"
 #include "language/condition_text.h"
 
 namespace {
 
-template <class Fn>
-std::string compileErrorOf(Fn fn) {
-  qoErrorClear();
-  try {
-    fn();
-  } catch (const CompileError&) {
-    cString msg = qoErrorGetMsg();
-    return msg.data();
-  }
-  return "";
-}
 
 TEST(TokenStack, HoldsFiftyOperands) {
   auto stack = std::make_unique<cTokenStack>();
