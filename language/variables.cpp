@@ -92,14 +92,16 @@ void cVar::replaceObject() {
 int cVar::setData(const void* value) {
   const char* text = static_cast<const char*>(value);
   if (isTextType(type_)) {
-    freeData();
+    // The copy is made before the old block goes: the value may be it.
     unsigned length = static_cast<unsigned>(strLen(text));
-    data_ = newBlock(length + 1);
-    if (!data_) {
+    char* copy = newBlock(length + 1);
+    if (!copy) {
       checkMemory(nullptr);
       return 1;
     }
-    if (length) std::memcpy(data_, text, length);
+    if (length) std::memcpy(copy, text, length);
+    freeData();
+    data_ = copy;
     dataSize_ = length;
     return 1;
   }
@@ -114,7 +116,7 @@ int cVar::setData(const void* value) {
     // value cannot be copied over it. Null empties the object.
     if (!value) replaceObject();
   } else if (value) {
-    std::memcpy(data_, value, dataSize_);
+    std::memmove(data_, value, dataSize_);
   } else {
     std::memset(data_, 0, dataSize_);
   }

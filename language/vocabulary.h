@@ -46,6 +46,16 @@ int methodTablesFor(int receiverType, bool isField, int tables[2]);
 // The first method of a receiver of this type named word, or null.
 const KeywordEntry* findMethod(int receiverType, bool isField, const char* word);
 
+// Built-ins 115 to 448 are methods, which take their receiver as a hidden
+// first argument; 221 to 240 of them are the aggregates of a field, whose
+// receiver is the field's number.
+constexpr int kFirstMethod = 115;
+constexpr int kLastMethod = 448;
+constexpr int kFirstFieldAggregate = 221;
+constexpr int kLastFieldAggregate = 240;
+inline bool isMethodBuiltin(int number) { return number >= kFirstMethod && number <= kLastMethod; }
+inline bool isFieldAggregate(int number) { return number >= kFirstFieldAggregate && number <= kLastFieldAggregate; }
+
 // The type code of the window of the run's view, which has no keyword.
 constexpr int kFrameType = 73;
 // The value that the real constant stored as 1 stands for.

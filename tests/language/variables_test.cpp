@@ -46,6 +46,9 @@ TEST(Variables, TextVariables) {
   v.setData(nullptr);
   EXPECT_STREQ(static_cast<char*>(v.dataPtr()), "");
   EXPECT_EQ(v.dataSize(), 0u);
+  v.setData("self");
+  v.setData(v.dataPtr());
+  EXPECT_STREQ(static_cast<char*>(v.dataPtr()), "self");
   std::string longText(5000, 'x');
   v.setData(longText.c_str());
   EXPECT_EQ(v.dataSize(1), 5000u);

@@ -128,6 +128,18 @@ TEST(Vocabulary, NamesAndTypesOfBuiltins) {
   }
 }
 
+TEST(Vocabulary, MethodsAreTheMiddleTables) {
+  EXPECT_EQ(qoGetKeyword(0, 3)->value, kFirstMethod);
+  EXPECT_EQ(qoGetKeyword(7, 40)->value, kLastMethod);
+  EXPECT_EQ(qoGetKeyword(0, 15)->value, kFirstFieldAggregate);
+  EXPECT_EQ(qoGetKeyword(1, 18)->value, kLastFieldAggregate);
+  EXPECT_FALSE(isMethodBuiltin(114));
+  EXPECT_TRUE(isMethodBuiltin(115));
+  EXPECT_FALSE(isMethodBuiltin(449));
+  EXPECT_TRUE(isFieldAggregate(240));
+  EXPECT_FALSE(isFieldAggregate(241));
+}
+
 TEST(Vocabulary, MethodsByReceiverType) {
   EXPECT_EQ(findMethod(16, false, "find")->value, 116);
   EXPECT_EQ(findMethod(68, false, "find")->value, 167);
