@@ -1,0 +1,505 @@
+#include "platform/files/file_api.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/files/file_times.h"
+#include "platform/files/host_path.h"
+#include "platform/files/posix_io.h"
+#include "platform/handles/handle_table.h"
+#include "platform/system/last_error.h"
+
+namespace {
+
+using qoplat::kReservedLockBase;
+
+// The reserved bytes that tell what each open does and refuses.
+enum ShareByte : int64_t {
+  kReads = 1,
+  kWrites = 2,
+  kRefusesReading = 3,
+  kRefusesWriting = 4,
+};
+
+struct OpenFile {
+  int fd = -1;
+  int lockFd = -1;  // a read-write descriptor for LockFile on a read-only handle
+  std::string path;
+  int64_t position = 0;
+  bool canRead = false;
+  bool canWrite = false;
+  std::vector<std::pair<int64_t, int64_t>> locked;  // offset, length
+};
+
+std::mutex& tableMutex() {
+  static std::mutex m;
+  return m;
+}
+
+qoplat::HandleTable<OpenFile>& files() {
+  static qoplat::HandleTable<OpenFile> table;
+  return table;
+}
+
+OpenFile* lookup(HFILE file) {
+  std::lock_guard<std::mutex> lock(tableMutex());
+  OpenFile* f = files().get(static_cast<uint32_t>(file));
+  if (!f) SetLastError(ERROR_INVALID_HANDLE);
+  return f;
+}
+
+bool failFromErrno() {
+  qoplat::setLastErrorFromErrno();
+  return false;
+}
+
+bool byteHeldByOthers(int fd, int64_t byte) {
+  return qoplat::rangeHeldByOthers(fd, F_WRLCK, kReservedLockBase + byte, 1);
+}
+
+// Takes this open's share bytes, then checks the others' (taking first and
+// checking after means two racing opens cannot both pass). False when the
+// open conflicts with another.
+bool claimShare(int fd, bool reads, bool writes, DWORD share) {
+  bool refusesReading = !(share & FILE_SHARE_READ);
+  bool refusesWriting = !(share & FILE_SHARE_WRITE);
+  const std::pair<bool, int64_t> mine[] = {
+      {reads, kReads}, {writes, kWrites}, {refusesReading, kRefusesReading}, {refusesWriting, kRefusesWriting}};
+  for (const auto& [held, byte] : mine) {
+    if (held && !qoplat::lockRange(fd, F_RDLCK, kReservedLockBase + byte, 1)) return false;
+  }
+  if (reads && byteHeldByOthers(fd, kRefusesReading)) return false;
+  if (writes && byteHeldByOthers(fd, kRefusesWriting)) return false;
+  if (refusesReading && byteHeldByOthers(fd, kReads)) return false;
+  if (refusesWriting && byteHeldByOthers(fd, kWrites)) return false;
+  return true;
+}
+
+// True when some handle holds the file at path open (for delete and move).
+bool heldOpen(const std::string& path) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  bool held = qoplat::rangeHeldByOthers(fd, F_WRLCK, kReservedLockBase + kReads, 2);
+  close(fd);
+  return held;
+}
+
+bool isFolder(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+int64_t combine(DWORD low, DWORD high) {
+  return static_cast<int64_t>((static_cast<uint64_t>(high) << 32) | low);
+}
+
+bool overlaps(int64_t a, int64_t alen, int64_t b, int64_t blen) { return a < b + blen && b < a + alen; }
+
+// Copies a file's bytes into a new file (for a move across file systems).
+bool copyIntoNew(const std::string& from, const std::string& to) {
+  int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return failFromErrno();
+  struct stat st;
+  fstat(in, &st);
+  int out = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 07777);
+  if (out < 0) {
+    int err = errno;
+    close(in);
+    errno = err;
+    if (err == EEXIST) {
+      SetLastError(ERROR_ALREADY_EXISTS);
+      return false;
+    }
+    return failFromErrno();
+  }
+  char buffer[65536];
+  int64_t at = 0;
+  bool ok = true;
+  for (;;) {
+    ssize_t n = read(in, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    if (!qoplat::writeAllAt(out, buffer, static_cast<size_t>(n), at)) {
+      ok = false;
+      break;
+    }
+    at += n;
+  }
+  int err = errno;
+  close(in);
+  if (close(out) != 0) ok = false;
+  if (!ok) {
+    unlink(to.c_str());
+    errno = err;
+    return failFromErrno();
+  }
+  return true;
+}
+
+}  // namespace
+
+extern "C" {
+
+HFILE CreateFileA(LPCSTR name, DWORD access, DWORD share, void*, DWORD disposition, DWORD, HFILE) {
+  std::string path;
+  if (!qoplat::hostPathOf(name, path)) return nullptr;
+  bool reads = access & GENERIC_READ;
+  bool writes = access & GENERIC_WRITE;
+  int flags = O_CLOEXEC | (writes ? O_RDWR : O_RDONLY);
+  switch (disposition) {
+    case CREATE_NEW: flags |= O_CREAT | O_EXCL; break;
+    case CREATE_ALWAYS:
+    case OPEN_ALWAYS: flags |= O_CREAT; break;
+    case OPEN_EXISTING:
+    case TRUNCATE_EXISTING: break;
+    default: SetLastError(ERROR_INVALID_PARAMETER); return nullptr;
+  }
+  if (isFolder(path)) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return nullptr;
+  }
+  int fd = open(path.c_str(), flags, 0666);
+  if (fd < 0) {
+    qoplat::setLastErrorFromErrno();
+    return nullptr;
+  }
+  if (!claimShare(fd, reads, writes, share)) {
+    close(fd);
+    SetLastError(ERROR_ACCESS_DENIED);
+    return nullptr;
+  }
+  if ((disposition == CREATE_ALWAYS || disposition == TRUNCATE_EXISTING) && ftruncate(fd, 0) != 0) {
+    qoplat::setLastErrorFromErrno();
+    close(fd);
+    return nullptr;
+  }
+  OpenFile* f = new OpenFile;
+  f->fd = fd;
+  f->path = path;
+  f->canRead = reads;
+  f->canWrite = writes;
+  uint32_t id;
+  {
+    std::lock_guard<std::mutex> lock(tableMutex());
+    id = files().add(f);
+  }
+  if (!id) {
+    close(fd);
+    delete f;
+    SetLastError(ERROR_TOO_MANY_OPEN_FILES);
+    return nullptr;
+  }
+  SetLastError(ERROR_SUCCESS);
+  return HFILE(id);
+}
+
+BOOL CloseHandle(HFILE file) {
+  OpenFile* f;
+  {
+    std::lock_guard<std::mutex> lock(tableMutex());
+    f = files().remove(static_cast<uint32_t>(file));
+  }
+  if (!f) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  bool ok = close(f->fd) == 0;
+  if (!ok) qoplat::setLastErrorFromErrno();
+  if (f->lockFd >= 0) close(f->lockFd);
+  delete f;
+  return ok;
+}
+
+BOOL ReadFile(HFILE file, LPVOID buffer, DWORD count, DWORD* done, void*) {
+  OpenFile* f = lookup(file);
+  if (done) *done = 0;
+  if (!f) return FALSE;
+  DWORD got = 0;
+  BOOL ok = qoplat::readFileAt(file, f->position, buffer, count, &got);
+  f->position += got;
+  if (done) *done = got;
+  return ok;
+}
+
+BOOL WriteFile(HFILE file, LPCVOID data, DWORD count, DWORD* done, void*) {
+  OpenFile* f = lookup(file);
+  if (done) *done = 0;
+  if (!f) return FALSE;
+  DWORD put = 0;
+  BOOL ok = qoplat::writeFileAt(file, f->position, data, count, &put);
+  f->position += put;
+  if (done) *done = put;
+  return ok;
+}
+
+BOOL SetFilePointerEx(HFILE file, LONGLONG distance, LONGLONG* newPosition, DWORD method) {
+  OpenFile* f = lookup(file);
+  if (!f) return FALSE;
+  int64_t base = 0;
+  if (method == FILE_CURRENT) {
+    base = f->position;
+  } else if (method == FILE_END) {
+    struct stat st;
+    if (fstat(f->fd, &st) != 0) return failFromErrno();
+    base = st.st_size;
+  } else if (method != FILE_BEGIN) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  int64_t target = base + distance;
+  if (target < 0) {
+    SetLastError(ERROR_NEGATIVE_SEEK);
+    return FALSE;
+  }
+  f->position = target;
+  if (newPosition) *newPosition = target;
+  return TRUE;
+}
+
+BOOL GetFileSizeEx(HFILE file, LONGLONG* size) {
+  OpenFile* f = lookup(file);
+  if (!f) return FALSE;
+  struct stat st;
+  if (fstat(f->fd, &st) != 0) return failFromErrno();
+  if (size) *size = st.st_size;
+  return TRUE;
+}
+
+BOOL SetEndOfFile(HFILE file) {
+  OpenFile* f = lookup(file);
+  if (!f) return FALSE;
+  if (!f->canWrite) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
+  if (ftruncate(f->fd, static_cast<off_t>(f->position)) != 0) return failFromErrno();
+  return TRUE;
+}
+
+BOOL FlushFileBuffers(HFILE file) {
+  OpenFile* f = lookup(file);
+  if (!f) return FALSE;
+  if (fdatasync(f->fd) != 0 && errno != EINVAL) return failFromErrno();
+  return TRUE;
+}
+
+BOOL LockFile(HFILE file, DWORD offsetLow, DWORD offsetHigh, DWORD lengthLow, DWORD lengthHigh) {
+  OpenFile* f = lookup(file);
+  if (!f) return FALSE;
+  int64_t offset = combine(offsetLow, offsetHigh);
+  int64_t length = combine(lengthLow, lengthHigh);
+  if (offset < 0 || offset >= kReservedLockBase) {
+    SetLastError(ERROR_LOCK_VIOLATION);
+    return FALSE;
+  }
+  if (length < 0 || length > kReservedLockBase - offset) length = kReservedLockBase - offset;
+  if (length == 0) return TRUE;
+  for (const auto& [at, len] : f->locked) {
+    if (overlaps(at, len, offset, length)) {
+      SetLastError(ERROR_LOCK_VIOLATION);
+      return FALSE;
+    }
+  }
+  int fd = f->fd;
+  if (!f->canWrite) {
+    // An exclusive lock needs a descriptor open for writing.
+    if (f->lockFd < 0) f->lockFd = open(f->path.c_str(), O_RDWR | O_CLOEXEC);
+    if (f->lockFd < 0) return failFromErrno();
+    fd = f->lockFd;
+  }
+  if (!qoplat::lockRange(fd, F_WRLCK, offset, length)) {
+    if (errno == EAGAIN || errno == EACCES) {
+      SetLastError(ERROR_LOCK_VIOLATION);
+      return FALSE;
+    }
+    return failFromErrno();
+  }
+  f->locked.emplace_back(offset, length);
+  return TRUE;
+}
+
+BOOL UnlockFile(HFILE file, DWORD offsetLow, DWORD offsetHigh, DWORD lengthLow, DWORD lengthHigh) {
+  OpenFile* f = lookup(file);
+  if (!f) return FALSE;
+  int64_t offset = combine(offsetLow, offsetHigh);
+  int64_t length = combine(lengthLow, lengthHigh);
+  if (length < 0 || (offset >= 0 && offset < kReservedLockBase && length > kReservedLockBase - offset)) {
+    length = kReservedLockBase - offset;
+  }
+  for (auto it = f->locked.begin(); it != f->locked.end(); ++it) {
+    if (it->first == offset && it->second == length) {
+      qoplat::lockRange(f->lockFd >= 0 ? f->lockFd : f->fd, F_UNLCK, offset, length);
+      f->locked.erase(it);
+      return TRUE;
+    }
+  }
+  SetLastError(ERROR_NOT_LOCKED);
+  return FALSE;
+}
+
+BOOL GetFileTime(HFILE file, FILETIME* creation, FILETIME* lastAccess, FILETIME* lastWrite) {
+  OpenFile* f = lookup(file);
+  if (!f) return FALSE;
+  qoplat::FileTimes times;
+  if (!qoplat::fileTimesOfDescriptor(f->fd, times)) return failFromErrno();
+  if (creation) *creation = times.creation;
+  if (lastAccess) *lastAccess = times.lastAccess;
+  if (lastWrite) *lastWrite = times.lastWrite;
+  return TRUE;
+}
+
+BOOL DeleteFileA(LPCSTR name) {
+  std::string path;
+  if (!qoplat::hostPathOf(name, path)) return FALSE;
+  if (isFolder(path)) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
+  if (heldOpen(path)) {
+    SetLastError(ERROR_SHARING_VIOLATION);
+    return FALSE;
+  }
+  if (unlink(path.c_str()) != 0) return failFromErrno();
+  return TRUE;
+}
+
+BOOL MoveFileA(LPCSTR from, LPCSTR to) {
+  std::string source;
+  std::string target;
+  if (!qoplat::hostPathOf(from, source) || !qoplat::hostPathOf(to, target)) return FALSE;
+  struct stat src;
+  if (lstat(source.c_str(), &src) != 0) return failFromErrno();
+  struct stat dst;
+  if (lstat(target.c_str(), &dst) == 0) {
+    if (dst.st_dev != src.st_dev || dst.st_ino != src.st_ino) {
+      SetLastError(ERROR_ALREADY_EXISTS);
+      return FALSE;
+    }
+    // The same file under another case: rename to the name as given.
+    std::string literal;
+    qoplat::hostPathLiteral(to, literal);
+    size_t cut = target.rfind('/');
+    size_t cutLiteral = literal.rfind('/');
+    target = (cut == std::string::npos ? std::string() : target.substr(0, cut + 1)) +
+             literal.substr(cutLiteral == std::string::npos ? 0 : cutLiteral + 1);
+    if (target == source) return TRUE;
+  }
+  if (!S_ISDIR(src.st_mode) && heldOpen(source)) {
+    SetLastError(ERROR_SHARING_VIOLATION);
+    return FALSE;
+  }
+  if (renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return TRUE;
+  if (errno == EEXIST) {
+    SetLastError(ERROR_ALREADY_EXISTS);
+    return FALSE;
+  }
+  if (errno != EXDEV || S_ISDIR(src.st_mode)) return failFromErrno();
+  if (!copyIntoNew(source, target)) return FALSE;
+  if (unlink(source.c_str()) != 0) {
+    qoplat::setLastErrorFromErrno();
+    unlink(target.c_str());
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL CreateDirectoryA(LPCSTR name, void*) {
+  std::string path;
+  if (!qoplat::hostPathOf(name, path)) return FALSE;
+  if (mkdir(path.c_str(), 0777) != 0) {
+    if (errno == EEXIST) {
+      SetLastError(ERROR_ALREADY_EXISTS);
+      return FALSE;
+    }
+    return failFromErrno();
+  }
+  return TRUE;
+}
+
+BOOL RemoveDirectoryA(LPCSTR name) {
+  std::string path;
+  if (!qoplat::hostPathOf(name, path)) return FALSE;
+  if (rmdir(path.c_str()) != 0) return failFromErrno();
+  return TRUE;
+}
+
+DWORD GetFileAttributesA(LPCSTR name) {
+  std::string path;
+  if (!qoplat::hostPathOf(name, path)) return INVALID_FILE_ATTRIBUTES;
+  DWORD attributes = qoplat::attributesOfPath(path);
+  if (attributes == INVALID_FILE_ATTRIBUTES) qoplat::setLastErrorFromErrno();
+  return attributes;
+}
+}
+
+namespace qoplat {
+
+BOOL readFileAt(HFILE file, int64_t offset, void* buffer, DWORD count, DWORD* done) {
+  if (done) *done = 0;
+  OpenFile* f = lookup(file);
+  if (!f) return FALSE;
+  if (!f->canRead) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
+  char* bytes = static_cast<char*>(buffer);
+  DWORD got = 0;
+  while (got < count) {
+    ssize_t n = pread(f->fd, bytes + got, count - got, static_cast<off_t>(offset + got));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (done) *done = got;
+      return failFromErrno();
+    }
+    if (n == 0) break;
+    got += static_cast<DWORD>(n);
+  }
+  if (done) *done = got;
+  return TRUE;
+}
+
+BOOL writeFileAt(HFILE file, int64_t offset, const void* data, DWORD count, DWORD* done) {
+  if (done) *done = 0;
+  OpenFile* f = lookup(file);
+  if (!f) return FALSE;
+  if (!f->canWrite) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
+  const char* bytes = static_cast<const char*>(data);
+  DWORD put = 0;
+  while (put < count) {
+    ssize_t n = pwrite(f->fd, bytes + put, count - put, static_cast<off_t>(offset + put));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (done) *done = put;
+      return failFromErrno();
+    }
+    if (n == 0) {
+      if (done) *done = put;
+      SetLastError(ERROR_DISK_FULL);
+      return FALSE;
+    }
+    put += static_cast<DWORD>(n);
+  }
+  if (done) *done = put;
+  return TRUE;
+}
+
+int fileDescriptor(HFILE file) {
+  std::lock_guard<std::mutex> lock(tableMutex());
+  OpenFile* f = files().get(static_cast<uint32_t>(file));
+  return f ? f->fd : -1;
+}
+
+}  // namespace qoplat

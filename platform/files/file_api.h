@@ -1,0 +1,151 @@
+// Files by Windows rules over the host file system.
+//
+// Names are Windows-style CP949 texts (platform/files/host_path.h). A file
+// handle is a 32-bit id (HFILE); a null handle means no file, and every
+// failure leaves a Windows error code in the last error.
+//
+// Share modes are real between processes and between handles of one
+// process: every open holds open-file-description locks (F_OFD_SETLK) on a
+// reserved byte range beyond any data saying what it does (reads, writes)
+// and what it refuses to others (reading, writing). An open that conflicts
+// with an open of another handle fails with ERROR_ACCESS_DENIED, the code
+// that waiting opens retry on. A process that ends gives its locks back.
+//
+// LockFile ranges are open-file-description locks as well: exclusive,
+// never waiting, refused (ERROR_LOCK_VIOLATION) over a range that another
+// handle or this handle already locks. They are advisory: reads and writes
+// of other handles are not stopped by them.
+#pragma once
+
+#include "platform/wintypes.h"
+
+QO_DECLARE_HANDLE(HFILE);
+QO_DECLARE_HANDLE(HFINDFILE);
+
+#define GENERIC_READ 0x80000000u
+#define GENERIC_WRITE 0x40000000u
+
+#define FILE_SHARE_READ 0x00000001u
+#define FILE_SHARE_WRITE 0x00000002u
+#define FILE_SHARE_DELETE 0x00000004u
+
+#define CREATE_NEW 1
+#define CREATE_ALWAYS 2
+#define OPEN_EXISTING 3
+#define OPEN_ALWAYS 4
+#define TRUNCATE_EXISTING 5
+
+#define FILE_ATTRIBUTE_READONLY 0x00000001u
+#define FILE_ATTRIBUTE_HIDDEN 0x00000002u
+#define FILE_ATTRIBUTE_SYSTEM 0x00000004u
+#define FILE_ATTRIBUTE_DIRECTORY 0x00000010u
+#define FILE_ATTRIBUTE_ARCHIVE 0x00000020u
+#define FILE_ATTRIBUTE_NORMAL 0x00000080u
+#define INVALID_FILE_ATTRIBUTES 0xFFFFFFFFu
+
+#define FILE_BEGIN 0
+#define FILE_CURRENT 1
+#define FILE_END 2
+
+#define DRIVE_UNKNOWN 0
+#define DRIVE_NO_ROOT_DIR 1
+#define DRIVE_REMOVABLE 2
+#define DRIVE_FIXED 3
+#define DRIVE_REMOTE 4
+#define DRIVE_CDROM 5
+#define DRIVE_RAMDISK 6
+
+// 100-nanosecond intervals since 1601-01-01 00:00:00 UTC.
+struct FILETIME {
+  DWORD dwLowDateTime;
+  DWORD dwHighDateTime;
+};
+
+struct WIN32_FIND_DATAA {
+  DWORD dwFileAttributes;
+  FILETIME ftCreationTime;
+  FILETIME ftLastAccessTime;
+  FILETIME ftLastWriteTime;
+  DWORD nFileSizeHigh;
+  DWORD nFileSizeLow;
+  DWORD dwReserved0;
+  DWORD dwReserved1;
+  CHAR cFileName[MAX_PATH];  // CP949
+  CHAR cAlternateFileName[14];
+};
+
+extern "C" {
+
+// Opens or creates a file. access: GENERIC_READ and/or GENERIC_WRITE;
+// share: FILE_SHARE_* that others may still do; disposition: CREATE_NEW
+// (fails with ERROR_FILE_EXISTS when a file of that name exists, found
+// ignoring case), CREATE_ALWAYS, OPEN_EXISTING, OPEN_ALWAYS or
+// TRUNCATE_EXISTING. A file is truncated only after the share check
+// passed. security, flags and templateFile are ignored. Null on failure.
+HFILE CreateFileA(LPCSTR name, DWORD access, DWORD share, void* security, DWORD disposition, DWORD flags,
+                  HFILE templateFile);
+BOOL CloseHandle(HFILE file);
+
+// Read and write at the handle's position, which moves by the bytes done.
+// A read at the end gives TRUE with fewer (or no) bytes.
+BOOL ReadFile(HFILE file, LPVOID buffer, DWORD count, DWORD* done, void* overlapped);
+BOOL WriteFile(HFILE file, LPCVOID data, DWORD count, DWORD* done, void* overlapped);
+
+// Moves the position (FILE_BEGIN, FILE_CURRENT, FILE_END); a position
+// before the start fails with ERROR_NEGATIVE_SEEK. newPosition may be null.
+BOOL SetFilePointerEx(HFILE file, LONGLONG distance, LONGLONG* newPosition, DWORD method);
+BOOL GetFileSizeEx(HFILE file, LONGLONG* size);
+// Makes the current position the end of the file.
+BOOL SetEndOfFile(HFILE file);
+// Writes the file's data through to the disk.
+BOOL FlushFileBuffers(HFILE file);
+
+BOOL LockFile(HFILE file, DWORD offsetLow, DWORD offsetHigh, DWORD lengthLow, DWORD lengthHigh);
+// Unlocks exactly a range this handle locked; otherwise ERROR_NOT_LOCKED.
+BOOL UnlockFile(HFILE file, DWORD offsetLow, DWORD offsetHigh, DWORD lengthLow, DWORD lengthHigh);
+
+BOOL GetFileTime(HFILE file, FILETIME* creation, FILETIME* lastAccess, FILETIME* lastWrite);
+
+// Deletes a file; a file that a handle holds open fails with
+// ERROR_SHARING_VIOLATION, a folder with ERROR_ACCESS_DENIED.
+BOOL DeleteFileA(LPCSTR name);
+// Renames or moves a file, also to another file system; never replaces an
+// existing file (ERROR_ALREADY_EXISTS). Changing only the case of the name
+// is allowed. A file that a handle holds open fails with
+// ERROR_SHARING_VIOLATION.
+BOOL MoveFileA(LPCSTR from, LPCSTR to);
+
+BOOL CreateDirectoryA(LPCSTR name, void* security);
+BOOL RemoveDirectoryA(LPCSTR name);
+DWORD GetFileAttributesA(LPCSTR name);
+
+// Directory search over the last component of name, which may hold the
+// wildcards * and ?; letters match ignoring case ("*.*" matches every
+// name). "." and ".." are never listed. Entries come in name order.
+HFINDFILE FindFirstFileA(LPCSTR name, WIN32_FIND_DATAA* data);
+BOOL FindNextFileA(HFINDFILE search, WIN32_FIND_DATAA* data);
+BOOL FindClose(HFINDFILE search);
+
+// Free and total bytes of the file system that holds the folder (any of
+// the outputs may be null). The folder may be any existing path on it.
+BOOL GetDiskFreeSpaceExA(LPCSTR folder, ULONGLONG* freeToCaller, ULONGLONG* total, ULONGLONG* totalFree);
+// DRIVE_CDROM for a file system mounted read-only (a read-only medium),
+// DRIVE_REMOTE for a network file system, DRIVE_FIXED otherwise, and
+// DRIVE_NO_ROOT_DIR when the root does not exist.
+UINT GetDriveTypeA(LPCSTR root);
+
+// Local time of a file time, and its calendar form.
+BOOL FileTimeToLocalFileTime(const FILETIME* utc, FILETIME* local);
+BOOL FileTimeToSystemTime(const FILETIME* time, SYSTEMTIME* out);
+}
+
+namespace qoplat {
+
+// Positioned reads and writes that leave the handle's position alone.
+BOOL readFileAt(HFILE file, int64_t offset, void* buffer, DWORD count, DWORD* done);
+BOOL writeFileAt(HFILE file, int64_t offset, const void* data, DWORD count, DWORD* done);
+
+// The host descriptor behind a handle, or -1 (for tests and diagnostics).
+int fileDescriptor(HFILE file);
+
+}  // namespace qoplat

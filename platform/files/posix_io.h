@@ -1,0 +1,37 @@
+// Small POSIX helpers shared by the file, profile and registry layers.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+
+namespace qoplat {
+
+// File bytes at and above this offset are never data: the share modes of
+// open files live there as open-file-description locks.
+constexpr int64_t kReservedLockBase = INT64_MAX - 63;
+
+// Waits for an open-file-description lock (F_RDLCK, F_WRLCK or F_UNLCK)
+// over all data bytes of the file (below the reserved range).
+bool lockWholeFile(int fd, short type);
+
+// One open-file-description lock without waiting; false (errno set) when
+// another open file holds a conflicting one.
+bool lockRange(int fd, short type, int64_t offset, int64_t length);
+
+// True when another open file holds a lock that conflicts with taking
+// `type` over the range.
+bool rangeHeldByOthers(int fd, short type, int64_t offset, int64_t length);
+
+// Reads the whole file from offset 0; false with errno on a read error.
+bool readWholeFile(int fd, std::string& content);
+
+// Writes every byte at offset; false with errno when the write fails or
+// stops short (ENOSPC for a short write).
+bool writeAllAt(int fd, const void* data, size_t count, int64_t offset);
+
+// Replaces the file's content by the given bytes.
+bool rewriteWholeFile(int fd, const std::string& content);
+
+}  // namespace qoplat
