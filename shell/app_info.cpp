@@ -3,7 +3,11 @@
 #include <cstring>
 
 #include "core/error_state.h"
+#include "core/file_name.h"
+#include "core/files.h"
 #include "core/str_functions.h"
+#include "platform/files/private_folder.h"
+#include "platform/text/cp949.h"
 
 cAppInfo::cAppInfo()
     : pumpCallback(nullptr),
@@ -41,6 +45,60 @@ void cAppInfo::setAppFileName(const char* name) {
   }
   std::memcpy(appFolder, appFile, static_cast<size_t>(cut));
   appFolder[cut] = 0;
+}
+
+namespace {
+
+// The folder with a separator at its end: "\\" for Windows-style names,
+// "/" for host paths.
+void storeFolder(char (&field)[261], const char* folder) {
+  cString text = folder;
+  int n = text.length();
+  if (n && text[n - 1] != '\\' && text[n - 1] != '/') {
+    bool hostStyle = text[0] == '/' && strSearch(text, "\\", 0) < 0;
+    text << (hostStyle ? "/" : "\\");
+  }
+  strCopyToField(field, text);
+}
+
+}  // namespace
+
+const char* cAppInfo::workDir() {
+  if (!qoIsDir(workFolder)) setWorkDir(appFile);
+  return workFolder;
+}
+
+void cAppInfo::setWorkDir(const char* path) {
+  cString resolved;
+  qoResolveAlias(path, resolved);
+  if (resolved.isBlank()) return;
+  qoErrorStop();
+  if (qoIsDir(resolved)) {
+    storeFolder(workFolder, resolved);
+  } else if (qoIsFile(resolved)) {
+    char folder[QO_MAX_PATH] = {};
+    qoSplitPath(folder, resolved, QO_PATH_DRIVE_FOLDER);
+    if (folder[0]) strCopyToField(workFolder, folder);
+  }
+  qoErrorStart();
+}
+
+const char* cAppInfo::tempDir() {
+  if (!tempFolder[0] || !qoIsDir(tempFolder)) setTempDir(appFile);
+  if (!tempFolder[0] || !qoplat::isWritableFolder(tempFolder)) {
+    std::string privateFolder = qoplat::privateTempFolder();
+    if (!privateFolder.empty()) strCopyToField(tempFolder, qoplat::utf8ToCp949(privateFolder).c_str());
+  }
+  return tempFolder;
+}
+
+void cAppInfo::setTempDir(const char* path) {
+  cString resolved;
+  qoResolveAlias(path, resolved);
+  if (resolved.isBlank()) return;
+  char folder[QO_MAX_PATH] = {};
+  qoSplitPath(folder, resolved, QO_PATH_DRIVE_FOLDER);
+  strCopyToField(tempFolder, folder);
 }
 
 void cAppInfo::setAppName(const char* name) { strCopyToField(applicationName, name); }

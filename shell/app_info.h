@@ -3,6 +3,7 @@
 // program). Start-up fills it; every subsystem reads it through qoApp().
 #pragma once
 
+#include "core/alias_list.h"
 #include "core/cstring.h"
 #include "core/linked_list.h"
 #include "core/memory.h"
@@ -28,6 +29,23 @@ class cAppInfo : public cBase {
   void setAppFileName(const char* name);
   const char* appFileName() const { return appFile; }
   const char* appDir() const { return appFolder; }
+
+  // The work folder; when it no longer exists it is first reset to the
+  // application's folder.
+  const char* workDir();
+  // Resolves aliases; keeps an existing folder (with a trailing separator)
+  // or the folder of an existing file; anything else changes nothing.
+  void setWorkDir(const char* path);
+  // The folder for temporary files; when it no longer exists it is first
+  // set again from the application file, and when that folder cannot be
+  // written a private folder of the user is taken instead.
+  const char* tempDir();
+  // Resolves aliases and keeps the drive-and-folder part of the result (a
+  // path ending in a separator stays whole).
+  void setTempDir(const char* path);
+
+  void setAliasPath(const cAliasList& aliases) { aliasList = aliases; }
+  const cAliasList* aliasPath() const { return &aliasList; }
 
   void setAppName(const char* name);
   const char* appName() const { return applicationName; }
@@ -84,6 +102,7 @@ class cAppInfo : public cBase {
   HINSTANCE moduleQOLODBC;
   char userId[21];
   char userPassword[9];
+  cAliasList aliasList;
   int userCancelFlag;
   cString stampText;
   HFONT fontDefault;

@@ -1,5 +1,7 @@
 #include "shell/message_boxes.h"
 
+#include "core/cstring.h"
+#include "core/file_name.h"
 #include "platform/ui/message_box.h"
 #include "shell/app_info.h"
 #include "shell/notification.h"
@@ -48,5 +50,12 @@ void MbOutOfMemory(void) {
   MessageBeep(MB_ICONHAND);
   // The system's default caption, which a system-modal box shows.
   MessageBoxA(nullptr, "메모리가 부족합니다.", nullptr, MB_ICONHAND | MB_SYSTEMMODAL | MB_OK);
+}
+
+int MbAskOverWrite(HWND owner, const char* fileName) {
+  if (!cFileName(fileName).isExistNoError()) return 1;
+  cString text = "\"";
+  text << fileName << "\"\n" << "같은 이름의 서류가 있습니다.\n겹쳐 쓸까요?";
+  return MbYN(owner, text) == IDNO ? 0 : 1;
 }
 }

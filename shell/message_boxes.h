@@ -18,4 +18,8 @@ int MbYN(HWND owner, const char* text);
 int MbYNC(HWND owner, const char* text);
 int MbError(HWND owner, const char* text);
 void MbOutOfMemory(void);
+
+// 1 when no file of that name exists (no box shown); otherwise asks
+// whether to write over it: 0 for No, 1 for Yes.
+int MbAskOverWrite(HWND owner, const char* fileName);
 }

@@ -12,6 +12,7 @@
 // for printable types) and "shell\play\command" (audio and video).
 #pragma once
 
+#include "platform/system/last_error.h"
 #include "platform/wintypes.h"
 
 QO_DECLARE_HANDLE(HKEY);

@@ -1,0 +1,75 @@
+// Copying a file block by block, with the shared progress bar.
+#include "core/error_state.h"
+#include "core/file_name.h"
+#include "core/files.h"
+#include "shell/progress.h"
+
+namespace {
+
+// Blocks of at most this size, so that huge files need no huge buffer.
+constexpr int64_t kLargestBlock = 4 * 1024 * 1024;
+
+// The buffer: the length rounded up to 1 KB (at most kLargestBlock),
+// 1 KB smaller after each failed allocation.
+char* copyBuffer(int64_t length, DWORD& size) {
+  int64_t want = (length + 1023) / 1024 * 1024;
+  if (want > kLargestBlock) want = kLargestBlock;
+  if (want < 1024) want = 1024;
+  for (; want >= 1024; want -= 1024) {
+    if (char* block = static_cast<char*>(qo_malloc(static_cast<unsigned>(want)))) {
+      size = static_cast<DWORD>(want);
+      return block;
+    }
+  }
+  qoErrorSetMsg("메모리가 부족합니다.");
+  return nullptr;
+}
+
+bool copyBytes(HFILE from, HFILE to, int64_t length, HWND progress) {
+  DWORD size = 0;
+  char* block = copyBuffer(length, size);
+  if (!block) return false;
+  int64_t copied = 0;
+  while (copied < length) {
+    DWORD want = static_cast<DWORD>(length - copied < size ? length - copied : size);
+    DWORD got = qoRead(from, block, want);
+    if (got == 0 || !qoWrite(to, block, got)) break;
+    copied += got;
+    if (progress) paintProgress(progress, length, copied);
+  }
+  qo_free(block);
+  if (copied == length) return true;
+  qoErrorSetMsg("Size of new file is different to the original.");
+  return false;
+}
+
+bool copyFile(const char* destination, const char* source, HWND progress) {
+  cString to;
+  cString from;
+  qoResolveAlias(destination, to);
+  qoResolveAlias(source, from);
+  if (to.isBlank() || from.isBlank()) return false;
+  HFILE in = qoOpenFileRead(from);
+  if (!in) return false;
+  int64_t length = qoGetFileLength(in);
+  bool ok = false;
+  if (length >= 0 && qoDiskSpaceAvailable(to, static_cast<ULONGLONG>(length))) {
+    if (HFILE out = qoCreateFile(to)) {
+      // An empty source gives an empty copy.
+      ok = length == 0 || copyBytes(in, out, length, progress);
+      qoCloseFile(out);
+      // A copy that stopped half way is not left behind as if it were whole.
+      if (!ok) _DeleteFile(to);
+    }
+  }
+  qoCloseFile(in);
+  return ok;
+}
+
+}  // namespace
+
+extern "C" int qoCopyFileProgress(const char* destination, const char* source, HWND progress) {
+  if (copyFile(destination, source, progress)) return 1;
+  qoErrorSetTask("서류 복사");
+  return 0;
+}

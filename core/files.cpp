@@ -1,0 +1,276 @@
+#include "core/files.h"
+
+#include "core/error_state.h"
+#include "core/file_name.h"
+#include "core/str_functions.h"
+#include "platform/clock/clock.h"
+#include "platform/system/last_error.h"
+#include "shell/app_info.h"
+
+namespace {
+
+// The alias-resolved name; false for a name that is blank after it.
+bool resolvedName(const char* name, cString& out) {
+  qoResolveAlias(name, out);
+  return out.hasContent();
+}
+
+HFILE openWith(const char* name, DWORD access, DWORD share, DWORD disposition, const char* failure) {
+  cString path;
+  if (!resolvedName(name, path)) return nullptr;
+  HFILE file = CreateFileA(path, access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (!file) {
+    qoErrorSetSystem(failure);
+    qoErrorSetFile(name);
+  }
+  return file;
+}
+
+constexpr DWORD kReadWrite = GENERIC_READ | GENERIC_WRITE;
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE;
+const char kCannotCreate[] = "서류를 만들 수 없습니다.";
+const char kCannotOpen[] = "서류를 꺼낼 수 없습니다.";
+const char kCannotRead[] = "서류를 읽을 수 없습니다.";
+const char kCannotWrite[] = "서류에 쓸 수 없습니다.";
+
+bool isDriveRoot(const char* name) {
+  return strLen(name) == 3 && isAlpha(static_cast<unsigned char>(name[0])) && name[1] == ':' && name[2] == '\\';
+}
+
+}  // namespace
+
+bool qoFindFile(const char* name, WIN32_FIND_DATAA& found) {
+  cString resolved;
+  qoResolveAlias(name, resolved);
+  char full[QO_MAX_PATH] = {};
+  qoMakeFullName(full, resolved, nullptr, nullptr);
+  cString wanted = cFileName(full).getNameExt();
+  bool match = false;
+  if (full[0] && wanted.hasContent()) {
+    HFINDFILE search = FindFirstFileA(full, &found);
+    if (search) {
+      do {
+        DWORD a = found.dwFileAttributes;
+        bool plainFile = !(a & FILE_ATTRIBUTE_DIRECTORY) &&
+                         (a == 0 || (a & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE |
+                                          FILE_ATTRIBUTE_NORMAL)));
+        match = plainFile && strIsEqualNoCase(found.cFileName, wanted);
+      } while (!match && FindNextFileA(search, &found));
+      FindClose(search);
+    }
+  }
+  if (!match) {
+    errSetMsg("서류를 찾을 수 없습니다.", QO_ERRNO_NO_FILE);
+    qoErrorSetFile(name);
+  }
+  return match;
+}
+
+extern "C" {
+
+HFILE qoCreateFile(const char* name) { return openWith(name, kReadWrite, 0, CREATE_NEW, kCannotCreate); }
+
+HFILE qoCreateFileOver(const char* name) { return openWith(name, kReadWrite, 0, CREATE_ALWAYS, kCannotCreate); }
+
+HFILE qoOpenFile(const char* name) { return openWith(name, kReadWrite, kShareAll, OPEN_EXISTING, kCannotOpen); }
+
+HFILE qoOpenFileRead(const char* name) {
+  return openWith(name, GENERIC_READ, kShareAll, OPEN_EXISTING, kCannotOpen);
+}
+
+HFILE qoOpenFileNoShare(const char* name) { return qoOpenFileWait(name, 0, 0); }
+
+HFILE qoOpenFileReadNoShare(const char* name) { return qoOpenFileWait(name, 0, 1); }
+
+HFILE qoOpenFileWait(const char* name, DWORD waitMs, int readOnly) {
+  cString path;
+  if (!resolvedName(name, path)) return nullptr;
+  DWORD access = readOnly ? GENERIC_READ : kReadWrite;
+  DWORD start = GetTickCount();
+  for (;;) {
+    HFILE file = CreateFileA(path, access, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file) return file;
+    DWORD error = GetLastError();
+    if (waitMs == 0 || (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION)) break;
+    if (GetTickCount() - start > waitMs) {
+      qoErrorSetMsg("대기시간을 초과하였습니다.");
+      qoErrorSetFile(name);
+      return nullptr;
+    }
+    Sleep(QO_OPEN_RETRY_PAUSE_MS);
+  }
+  qoErrorSetSystem(kCannotOpen);
+  qoErrorSetFile(name);
+  return nullptr;
+}
+
+int qoCloseFile(HFILE file) {
+  if (CloseHandle(file)) return 1;
+  qoErrorSetSystem("서류를 닫지 못했습니다.");
+  return 0;
+}
+
+DWORD qoRead(HFILE file, void* buffer, DWORD count) {
+  DWORD done = 0;
+  if (!ReadFile(file, buffer, count, &done, nullptr)) {
+    qoErrorSetSystem(kCannotRead);
+    qoErrorShow(QueryAppTopWindow());
+  } else if (done < count) {
+    qoErrorSetMsg(kCannotRead);
+  }
+  return done;
+}
+
+int qoWrite(HFILE file, const void* data, DWORD count) {
+  DWORD done = 0;
+  if (!WriteFile(file, data, count, &done, nullptr)) {
+    qoErrorSetSystem(kCannotWrite);
+  } else if (done < count) {
+    qoErrorSetMsg(kCannotWrite);
+  } else {
+    return 1;
+  }
+  qoErrorShow(QueryAppTopWindow());
+  return 0;
+}
+
+int64_t qoSetFilePointer(HFILE file, int64_t offset, int method) {
+  LONGLONG position = 0;
+  if (!SetFilePointerEx(file, offset, &position, static_cast<DWORD>(method))) return -1;
+  return position;
+}
+
+int64_t qoGetFilePointer(HFILE file) { return qoSetFilePointer(file, 0, FILE_CURRENT); }
+
+int64_t qoGetFileLength(HFILE file) {
+  LONGLONG size = 0;
+  if (!GetFileSizeEx(file, &size)) return -1;
+  return size;
+}
+
+int qoSetFileLength(HFILE file, int64_t length) {
+  int64_t keep = qoGetFilePointer(file);
+  if (keep < 0 || qoSetFilePointer(file, length, FILE_BEGIN) < 0) return 0;
+  BOOL ok = SetEndOfFile(file);
+  qoSetFilePointer(file, keep, FILE_BEGIN);
+  return ok ? 1 : 0;
+}
+
+int qoIsFile(const char* name) {
+  WIN32_FIND_DATAA found;
+  return qoFindFile(name, found) ? 1 : 0;
+}
+
+int qoIsDir(const char* name) {
+  cString path;
+  if (!resolvedName(name, path)) return 0;
+  if (isDriveRoot(path)) return 1;
+  DWORD attributes = GetFileAttributesA(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) ? 1 : 0;
+}
+
+int qoDeleteFile(const char* name) {
+  cString path;
+  if (!resolvedName(name, path)) return 1;
+  if (GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES && GetLastError() == ERROR_FILE_NOT_FOUND) return 1;
+  if (DeleteFileA(path) || GetLastError() == ERROR_FILE_NOT_FOUND) return 1;
+  qoErrorSetSystem("서류를 없앨 수 없습니다.");
+  qoErrorSetFile(name);
+  return 0;
+}
+
+void _DeleteFile(const char* name) {
+  qoErrorStop();
+  qoDeleteFile(name);
+  qoErrorStart();
+}
+
+int qoRenameFile(const char* oldName, const char* newName) {
+  cString from;
+  cString to;
+  if (!resolvedName(oldName, from) || !resolvedName(newName, to)) return 0;
+  if (MoveFileA(from, to)) return 1;
+  cString text = "서류명을 바꿀 수 없습니다.";
+  text << "\n" << oldName << "\n--> " << newName;
+  qoErrorSetSystem(text);
+  return 0;
+}
+
+int qoCopyFile(const char* destination, const char* source) {
+  return qoCopyFileProgress(destination, source, nullptr);
+}
+
+ULONGLONG qoDiskFreeSpace(const char* name) {
+  if (!name || !*name) return 0;
+  if (name[0] == '\\' && name[1] == '\\') return 100000000ULL;
+  cString path;
+  if (!resolvedName(name, path)) return 0;
+  ULONGLONG available = 0;
+  if (!GetDiskFreeSpaceExA(path, &available, nullptr, nullptr)) {
+    qoErrorSetSystem("Failure in GetDiskFreeSpace().");
+    return 0;
+  }
+  return available;
+}
+
+int qoDiskSpaceAvailable(const char* name, ULONGLONG count) {
+  if (qoDiskFreeSpace(name) > count) return 1;
+  qoErrorSetMsg("Insufficient Disk Space.");
+  return 0;
+}
+
+UINT qoGetDriveType(const char* name) {
+  cString path;
+  if (!resolvedName(name, path)) return 0;
+  // On the host a drive is the file system that holds the folder.
+  char folder[QO_MAX_PATH] = {};
+  qoMakeFullName(folder, path, nullptr, nullptr);
+  cString where = cFileName(folder).getDir();
+  return GetDriveTypeA(where.hasContent() ? where.data() : folder);
+}
+
+int qoCreateDir(const char* folder) {
+  cString name = folder;
+  int n = name.length();
+  if (n && name[n - 1] == '\\') {
+    char copy[QO_MAX_PATH] = {};
+    strCopyToField(copy, QO_MAX_PATH, name);
+    if (n - 1 < QO_MAX_PATH) copy[n - 1] = 0;
+    name = copy;
+  }
+  if (name.isBlank()) {
+    qoErrorSetMsg("No path information for creating directory");
+    return 0;
+  }
+  if (CreateDirectoryA(name, nullptr)) return 1;
+  qoErrorSetMsg("Can not create a new folder.");
+  return 0;
+}
+
+HMODULE qoLoadLibrary(const char* name) {
+  HMODULE module = LoadLibraryA(name);
+  if (!module) {
+    qoErrorSetSystem("Library를 꺼낼 수 없습니다.");
+    qoErrorSetFile(name);
+  }
+  return module;
+}
+
+HMODULE qoGetModuleHandle(const char* name) {
+  HMODULE module = GetModuleHandleA(name);
+  if (!module) {
+    qoErrorSetSystem("GetModuleHandle() returned NULL.");
+    qoErrorSetFile(name);
+  }
+  return module;
+}
+
+FARPROC qoGetProcAddress(HMODULE module, const char* function) {
+  FARPROC address = GetProcAddress(module, function);
+  if (!address) {
+    qoErrorSetSystem("GetProcAddress() returned NULL.");
+    qoErrorSetTask(function);
+  }
+  return address;
+}
+}
