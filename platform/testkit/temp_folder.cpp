@@ -1,0 +1,47 @@
+#include "platform/testkit/temp_folder.h"
+
+#include <ftw.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace qoplat::testkit {
+
+TempFolder::TempFolder() {
+  const char* base = std::getenv("TMPDIR");
+  std::string pattern = std::string(base && *base ? base : "/tmp") + "/qo-test-XXXXXX";
+  if (mkdtemp(pattern.data())) path_ = pattern;
+}
+
+TempFolder::~TempFolder() {
+  if (path_.empty()) return;
+  nftw(
+      path_.c_str(),
+      [](const char* p, const struct stat*, int, struct FTW*) { return remove(p); }, 16,
+      FTW_DEPTH | FTW_PHYS);
+}
+
+void TempFolder::write(const std::string& name, const std::string& bytes) const {
+  for (size_t slash = name.find('/'); slash != std::string::npos; slash = name.find('/', slash + 1)) {
+    mkdir((*this / name.substr(0, slash)).c_str(), 0700);
+  }
+  std::ofstream out(*this / name, std::ios::binary);
+  out << bytes;
+}
+
+std::string TempFolder::read(const std::string& name) const {
+  std::ifstream in(*this / name, std::ios::binary);
+  std::ostringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+bool TempFolder::exists(const std::string& name) const {
+  struct stat st;
+  return lstat((*this / name).c_str(), &st) == 0;
+}
+
+}  // namespace qoplat::testkit

@@ -1,0 +1,271 @@
+#include "platform/files/file_api.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/files/file_times.h"
+#include "platform/system/last_error.h"
+#include "platform/testkit/child_process.h"
+#include "platform/testkit/temp_folder.h"
+
+namespace {
+
+using qoplat::testkit::ChildProcess;
+using qoplat::testkit::TempFolder;
+
+constexpr DWORD kReadWrite = GENERIC_READ | GENERIC_WRITE;
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE;
+
+HFILE openExisting(const std::string& name, DWORD access, DWORD share) {
+  return CreateFileA(name.c_str(), access, share, nullptr, OPEN_EXISTING, 0, nullptr);
+}
+
+class Files : public testing::Test {
+ protected:
+  void SetUp() override { dir.write("data.yb", "0123456789"); }
+  std::string file() const { return dir / "data.yb"; }
+  TempFolder dir;
+};
+
+TEST_F(Files, CreateNewRefusesAnExistingNameInAnyCase) {
+  std::string upper = dir / "DATA.YB";
+  EXPECT_FALSE(CreateFileA(upper.c_str(), kReadWrite, 0, nullptr, CREATE_NEW, 0, nullptr));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_EXISTS));
+  HFILE fresh = CreateFileA((dir / "new.yb").c_str(), kReadWrite, 0, nullptr, CREATE_NEW, 0, nullptr);
+  ASSERT_TRUE(fresh);
+  EXPECT_TRUE(CloseHandle(fresh));
+  EXPECT_FALSE(CloseHandle(fresh));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+}
+
+TEST_F(Files, CreateOverTruncatesOnlyWhenNoOneRefusesIt) {
+  HFILE holder = openExisting(file(), kReadWrite, 0);
+  ASSERT_TRUE(holder);
+  EXPECT_FALSE(CreateFileA(file().c_str(), kReadWrite, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  EXPECT_EQ(dir.read("data.yb"), "0123456789");  // the refused open truncated nothing
+  CloseHandle(holder);
+  HFILE over = CreateFileA(file().c_str(), kReadWrite, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_TRUE(over);
+  CloseHandle(over);
+  EXPECT_EQ(dir.read("data.yb"), "");
+}
+
+struct ShareCase {
+  DWORD firstAccess, firstShare, secondAccess, secondShare;
+  bool secondOpens;
+};
+
+TEST_F(Files, ShareModesFollowWindowsRulesBetweenHandles) {
+  const ShareCase cases[] = {
+      {kReadWrite, kShareAll, kReadWrite, kShareAll, true},
+      {GENERIC_READ, kShareAll, kReadWrite, kShareAll, true},
+      {kReadWrite, 0, GENERIC_READ, kShareAll, false},
+      {GENERIC_READ, kShareAll, kReadWrite, 0, false},
+      {GENERIC_READ, FILE_SHARE_READ, GENERIC_READ, FILE_SHARE_READ, true},
+      {GENERIC_READ, FILE_SHARE_READ, kReadWrite, kShareAll, false},
+      {kReadWrite, kShareAll, GENERIC_READ, FILE_SHARE_READ, false},
+  };
+  for (const ShareCase& c : cases) {
+    HFILE first = openExisting(file(), c.firstAccess, c.firstShare);
+    ASSERT_TRUE(first);
+    HFILE second = openExisting(file(), c.secondAccess, c.secondShare);
+    EXPECT_EQ(static_cast<bool>(second), c.secondOpens) << c.firstAccess << " " << c.firstShare << " / "
+                                                        << c.secondAccess << " " << c.secondShare;
+    if (second) {
+      CloseHandle(second);
+    } else {
+      EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    }
+    CloseHandle(first);
+  }
+}
+
+TEST_F(Files, AnUnsharedOpenExcludesAnotherProcessUntilItEnds) {
+  std::string name = file();
+  ChildProcess child([&](ChildProcess& self) {
+    HFILE held = openExisting(name, kReadWrite, 0);
+    if (!held) return 1;
+    self.signalParent();
+    self.waitForParent();
+    CloseHandle(held);
+    self.signalParent();
+    self.waitForParent();
+    return 0;  // ends without closing anything else
+  });
+  ASSERT_TRUE(child.waitForChild());
+  EXPECT_FALSE(openExisting(name, GENERIC_READ, kShareAll));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  EXPECT_FALSE(DeleteFileA(name.c_str()));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+  child.letChildGo();
+  ASSERT_TRUE(child.waitForChild());
+  HFILE mine = openExisting(name, kReadWrite, 0);
+  EXPECT_TRUE(mine);
+  CloseHandle(mine);
+  child.letChildGo();
+  EXPECT_EQ(child.finish(), 0);
+}
+
+TEST_F(Files, ADeadProcessGivesItsOpensBack) {
+  std::string name = file();
+  ChildProcess child([&](ChildProcess& self) {
+    HFILE held = openExisting(name, kReadWrite, 0);
+    self.signalParent();
+    self.waitForParent();
+    return held ? 0 : 1;  // exits with the file still open
+  });
+  ASSERT_TRUE(child.waitForChild());
+  EXPECT_FALSE(openExisting(name, kReadWrite, 0));
+  child.letChildGo();
+  EXPECT_EQ(child.finish(), 0);
+  HFILE mine = openExisting(name, kReadWrite, 0);
+  EXPECT_TRUE(mine);
+  CloseHandle(mine);
+}
+
+TEST_F(Files, ByteRangeLocksExcludeOtherProcessesAndOtherHandles) {
+  std::string name = file();
+  HFILE mine = openExisting(name, kReadWrite, kShareAll);
+  ASSERT_TRUE(mine);
+  ASSERT_TRUE(LockFile(mine, 100, 0, 50, 0));
+  EXPECT_FALSE(LockFile(mine, 120, 0, 10, 0));  // overlapping on the same handle
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_LOCK_VIOLATION));
+  ChildProcess child([&](ChildProcess&) {
+    HFILE other = openExisting(name, kReadWrite, kShareAll);
+    if (!other) return 10;
+    if (LockFile(other, 149, 0, 1, 0)) return 11;
+    if (GetLastError() != ERROR_LOCK_VIOLATION) return 12;
+    if (!LockFile(other, 150, 0, 10, 0)) return 13;  // just after the range
+    return 0;
+  });
+  EXPECT_EQ(child.finish(), 0);
+  EXPECT_FALSE(UnlockFile(mine, 100, 0, 10, 0));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_LOCKED));
+  EXPECT_TRUE(UnlockFile(mine, 100, 0, 50, 0));
+  HFILE reader = openExisting(name, GENERIC_READ, kShareAll);
+  ASSERT_TRUE(reader);
+  EXPECT_TRUE(LockFile(reader, 120, 0, 10, 0));  // read-only handles lock too
+  EXPECT_FALSE(LockFile(mine, 100, 0, 50, 0));
+  CloseHandle(reader);
+  EXPECT_TRUE(LockFile(mine, 100, 0, 50, 0));
+  CloseHandle(mine);
+}
+
+TEST_F(Files, PositionsAre64BitAndLengthFollowsSetEndOfFile) {
+  HFILE f = openExisting(file(), kReadWrite, 0);
+  ASSERT_TRUE(f);
+  const LONGLONG far = 5LL * 1024 * 1024 * 1024;  // beyond 4 GB, sparse
+  LONGLONG at = 0;
+  ASSERT_TRUE(SetFilePointerEx(f, far, &at, FILE_BEGIN));
+  EXPECT_EQ(at, far);
+  DWORD done = 0;
+  ASSERT_TRUE(WriteFile(f, "XY", 2, &done, nullptr));
+  EXPECT_EQ(done, 2u);
+  LONGLONG size = 0;
+  ASSERT_TRUE(GetFileSizeEx(f, &size));
+  EXPECT_EQ(size, far + 2);
+  char back[3] = {};
+  ASSERT_TRUE(qoplat::readFileAt(f, far, back, 2, &done));
+  EXPECT_STREQ(back, "XY");
+  ASSERT_TRUE(SetFilePointerEx(f, 4, nullptr, FILE_BEGIN));
+  ASSERT_TRUE(SetEndOfFile(f));
+  ASSERT_TRUE(GetFileSizeEx(f, &size));
+  EXPECT_EQ(size, 4);
+  char buffer[10] = {};
+  ASSERT_TRUE(SetFilePointerEx(f, -2, &at, FILE_END));
+  ASSERT_TRUE(ReadFile(f, buffer, sizeof buffer, &done, nullptr));
+  EXPECT_EQ(std::string(buffer, done), "23");  // a read at the end is short, not a failure
+  EXPECT_FALSE(SetFilePointerEx(f, -1, nullptr, FILE_BEGIN));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NEGATIVE_SEEK));
+  EXPECT_TRUE(FlushFileBuffers(f));
+  CloseHandle(f);
+}
+
+TEST_F(Files, AReadOnlyHandleRefusesWrites) {
+  HFILE f = openExisting(file(), GENERIC_READ, kShareAll);
+  ASSERT_TRUE(f);
+  DWORD done = 7;
+  EXPECT_FALSE(WriteFile(f, "x", 1, &done, nullptr));
+  EXPECT_EQ(done, 0u);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  EXPECT_FALSE(SetEndOfFile(f));
+  CloseHandle(f);
+}
+
+TEST_F(Files, MoveNeverReplacesButMayChangeCase) {
+  dir.write("other.yb", "other");
+  std::string other = dir / "OTHER.YB";
+  EXPECT_FALSE(MoveFileA(file().c_str(), other.c_str()));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+  EXPECT_EQ(dir.read("other.yb"), "other");
+  std::string upper = dir / "DATA.YB";
+  EXPECT_TRUE(MoveFileA(file().c_str(), upper.c_str()));
+  EXPECT_TRUE(dir.exists("DATA.YB"));
+  EXPECT_FALSE(dir.exists("data.yb"));
+  EXPECT_TRUE(MoveFileA(upper.c_str(), (dir / "moved.yb").c_str()));
+  EXPECT_EQ(dir.read("moved.yb"), "0123456789");
+}
+
+TEST_F(Files, DeleteRefusesFoldersAndReportsMissingFiles) {
+  EXPECT_FALSE(DeleteFileA(dir.path().c_str()));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  EXPECT_FALSE(DeleteFileA((dir / "missing").c_str()));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+  EXPECT_TRUE(DeleteFileA((dir / "DATA.yb").c_str()));
+  EXPECT_FALSE(dir.exists("data.yb"));
+}
+
+TEST_F(Files, FindMatchesWildcardsIgnoringCase) {
+  dir.write("a.YB", "");
+  dir.write("b.ed", "");
+  ASSERT_TRUE(CreateDirectoryA((dir / "sub").c_str(), nullptr));
+  WIN32_FIND_DATAA found;
+  HFINDFILE search = FindFirstFileA((dir / "*.yb").c_str(), &found);
+  ASSERT_TRUE(search);
+  std::string names = found.cFileName;
+  while (FindNextFileA(search, &found)) names += std::string(",") + found.cFileName;
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_MORE_FILES));
+  EXPECT_TRUE(FindClose(search));
+  EXPECT_EQ(names, "a.YB,data.yb");
+  search = FindFirstFileA((dir / "SUB").c_str(), &found);
+  ASSERT_TRUE(search);
+  EXPECT_EQ(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY, FILE_ATTRIBUTE_DIRECTORY);
+  FindClose(search);
+  search = FindFirstFileA((dir / "d?ta.*").c_str(), &found);
+  ASSERT_TRUE(search);
+  EXPECT_EQ(found.nFileSizeLow, 10u);
+  FindClose(search);
+  EXPECT_FALSE(FindFirstFileA((dir / "*.xyz").c_str(), &found));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+}
+
+TEST_F(Files, FileTimesReadAsWindowsTimes) {
+  HFILE f = openExisting(file(), GENERIC_READ, kShareAll);
+  ASSERT_TRUE(f);
+  FILETIME written{};
+  ASSERT_TRUE(GetFileTime(f, nullptr, nullptr, &written));
+  CloseHandle(f);
+  SYSTEMTIME parts{};
+  ASSERT_TRUE(FileTimeToSystemTime(&written, &parts));
+  EXPECT_GE(parts.wYear, 2020);
+  // 1970-01-01 00:00:00 UTC is 116444736000000000 in 100 ns since 1601.
+  FILETIME epoch = qoplat::fileTimeFromUnix(0, 0);
+  EXPECT_EQ((static_cast<uint64_t>(epoch.dwHighDateTime) << 32) | epoch.dwLowDateTime, 116444736000000000ULL);
+  ASSERT_TRUE(FileTimeToSystemTime(&epoch, &parts));
+  EXPECT_EQ(parts.wYear, 1970);
+  EXPECT_EQ(parts.wMonth, 1);
+  EXPECT_EQ(parts.wDay, 1);
+}
+
+TEST_F(Files, VolumesTellFreeSpaceAndKind) {
+  ULONGLONG available = 0;
+  ULONGLONG total = 0;
+  ASSERT_TRUE(GetDiskFreeSpaceExA((dir / "not yet made").c_str(), &available, &total, nullptr));
+  EXPECT_GT(total, 0u);
+  EXPECT_LE(available, total);
+  EXPECT_EQ(GetDriveTypeA(dir.path().c_str()), static_cast<UINT>(DRIVE_FIXED));
+}
+
+}  // namespace

@@ -1,0 +1,75 @@
+#include "platform/files/host_path.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/files/file_api.h"
+#include "platform/system/last_error.h"
+#include "platform/testkit/temp_folder.h"
+
+namespace {
+
+using qoplat::testkit::TempFolder;
+
+class HostPaths : public testing::Test {
+ protected:
+  void TearDown() override { qoplat::clearPathMappings(); }
+  TempFolder dir;
+};
+
+TEST_F(HostPaths, DrivesAndNetworkNamesMapThroughTheTable) {
+  std::string host;
+  ASSERT_TRUE(qoplat::hostPathLiteral("C:\\tmp\\X.YB", host));
+  EXPECT_EQ(host, "/tmp/X.YB");  // an unmapped drive is the host root
+  qoplat::setDriveMapping('d', dir.path());
+  ASSERT_TRUE(qoplat::hostPathLiteral("D:\\work\\cust.yb", host));
+  EXPECT_EQ(host, dir.path() + "/work/cust.yb");
+  ASSERT_TRUE(qoplat::hostPathLiteral("d:cust.yb", host));
+  EXPECT_EQ(host, dir.path() + "/cust.yb");
+  EXPECT_FALSE(qoplat::hostPathLiteral("\\\\srv\\share\\x.yb", host));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_BAD_NETPATH));
+  qoplat::setNetworkMapping("\\\\SRV\\Share", dir.path() + "/net/");
+  ASSERT_TRUE(qoplat::hostPathLiteral("\\\\srv\\share\\d\\x.yb", host));
+  EXPECT_EQ(host, dir.path() + "/net/d/x.yb");
+  EXPECT_FALSE(qoplat::hostPathLiteral("\\\\srv\\shared\\x.yb", host));  // another share
+  ASSERT_TRUE(qoplat::hostPathLiteral("sub\\x.yb", host));
+  EXPECT_EQ(host, "sub/x.yb");
+  EXPECT_FALSE(qoplat::hostPathLiteral("", host));
+}
+
+TEST_F(HostPaths, ExistingComponentsAreFoundIgnoringCase) {
+  dir.write("x.ed", "blob");
+  ASSERT_TRUE(CreateDirectoryA((dir / "Data").c_str(), nullptr));
+  dir.write("Data/cust.yb", "");
+  std::string host;
+  ASSERT_TRUE(qoplat::hostPathOf((dir / "X.ED").c_str(), host));
+  EXPECT_EQ(host, dir / "x.ed");
+  ASSERT_TRUE(qoplat::hostPathOf((dir.path() + "\\DATA\\CUST.YB").c_str(), host));
+  EXPECT_EQ(host, dir / "Data/cust.yb");
+  // A new name keeps the case it was given, below an existing folder found
+  // ignoring case.
+  ASSERT_TRUE(qoplat::hostPathOf((dir.path() + "\\data\\New.YB").c_str(), host));
+  EXPECT_EQ(host, dir / "Data/New.YB");
+}
+
+TEST_F(HostPaths, KoreanNamesAreUtf8OnDisk) {
+  std::string name = dir.path() + "/" + "고객.yb";  // CP949 bytes
+  HFILE f = CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+  ASSERT_TRUE(f);
+  CloseHandle(f);
+  EXPECT_TRUE(dir.exists(reinterpret_cast<const char*>(u8"고객.yb")));
+  WIN32_FIND_DATAA found;
+  HFINDFILE search = FindFirstFileA((dir.path() + "/" + "고객.YB").c_str(), &found);
+  ASSERT_TRUE(search);
+  EXPECT_STREQ(found.cFileName, "고객.yb");
+  FindClose(search);
+}
+
+TEST(NameComparison, FoldsAsciiLettersOnlyNeverTrailBytes) {
+  EXPECT_TRUE(qoplat::sameNameIgnoringCase("Cust.YB", "cust.yb"));
+  // "갂" is 0x81 0x41 and "갵" 0x81 0x61 in CP949: trail bytes that look like
+  // 'A' and 'a' stay distinct.
+  EXPECT_FALSE(qoplat::sameNameIgnoringCase("\x81\x41", "\x81\x61"));
+  EXPECT_FALSE(qoplat::sameNameIgnoringCase("ab", "abc"));
+}
+
+}  // namespace

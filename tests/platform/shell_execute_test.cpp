@@ -1,0 +1,85 @@
+#include "platform/shell_open/shell_execute.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+
+#include "platform/system/last_error.h"
+#include "platform/testkit/temp_folder.h"
+
+namespace {
+
+using qoplat::testkit::TempFolder;
+
+struct Started {
+  std::vector<std::string> argv;
+  bool waited;
+};
+
+class ShellExecute : public testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("XDG_CONFIG_HOME", dir.path().c_str(), 1);
+    setenv("XDG_DATA_HOME", dir.path().c_str(), 1);
+    setenv("XDG_DATA_DIRS", (dir / "none").c_str(), 1);
+    dir.write("mime/globs2", "50:application/pdf:*.pdf\n");
+    qoplat::setProcessLauncher([this](const std::vector<std::string>& argv, bool wait) {
+      started.push_back(Started{argv, wait});
+      return exitStatus;
+    });
+  }
+  void TearDown() override { qoplat::setProcessLauncher(nullptr); }
+
+  BOOL run(const char* verb, const std::string& file, const char* parameters = nullptr) {
+    SHELLEXECUTEINFOA info{};
+    info.cbSize = sizeof info;
+    info.lpVerb = verb;
+    info.lpFile = file.c_str();
+    info.lpParameters = parameters;
+    return ShellExecuteExA(&info);
+  }
+
+  TempFolder dir;
+  std::vector<Started> started;
+  int exitStatus = 0;
+};
+
+TEST_F(ShellExecute, DocumentsAndAddressesGoToTheirCommandsAsArgumentVectors) {
+  dir.write("a b.PDF", "%PDF");
+  ASSERT_TRUE(run("print", dir / "a b.PDF"));
+  ASSERT_TRUE(run(nullptr, "mailto:kim@example.com"));
+  ASSERT_EQ(started.size(), 2u);
+  EXPECT_EQ(started[0].argv, (std::vector<std::string>{"lp", dir / "a b.PDF"}));
+  EXPECT_TRUE(started[0].waited);
+  EXPECT_EQ(started[1].argv, (std::vector<std::string>{"xdg-open", "mailto:kim@example.com"}));
+}
+
+TEST_F(ShellExecute, FailuresReadAsWindowsErrors) {
+  dir.write("x.zzz", "");
+  EXPECT_FALSE(run("open", dir / "x.zzz"));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_ASSOCIATION));
+  EXPECT_FALSE(run("open", dir / "missing.pdf"));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+  dir.write("x.pdf", "");
+  exitStatus = 3;  // xdg-open found nothing to open it with
+  EXPECT_FALSE(run("open", dir / "x.pdf"));
+  EXPECT_TRUE(started.size() == 1u);
+}
+
+TEST_F(ShellExecute, AnExecutableStartsItselfWithItsParameters) {
+  dir.write("tool", "#!/bin/sh\n");
+  chmod((dir / "tool").c_str(), 0755);
+  ASSERT_TRUE(run("open", dir / "tool", "-a \"two words\""));
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_EQ(started[0].argv, (std::vector<std::string>{dir / "tool", "-a", "two words"}));
+  EXPECT_FALSE(started[0].waited);
+}
+
+TEST(CommandArguments, QuotesGroupAndTheTargetFillsPercentOne) {
+  EXPECT_EQ(qoplat::commandArguments("\"/opt/my viewer\" --file=%1 -x", "/t/a b"),
+            (std::vector<std::string>{"/opt/my viewer", "--file=/t/a b", "-x"}));
+  EXPECT_EQ(qoplat::commandArguments("viewer", "t"), (std::vector<std::string>{"viewer", "t"}));
+}
+
+}  // namespace
