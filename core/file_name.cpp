@@ -230,7 +230,7 @@ void qoMakeFullName(char* out, const char* name, const char* defaultFolder, cons
     qoErrorSetMsg("NO buffer for destination in qoMakeFullName().");
     return;
   }
-  if (!name || !*name || strSearch(name, "@", 0) >= 0 || startsWithNoCase(name, "www.")) {
+  if (!name || !*name || strSearch(name, "@", -1) >= 0 || startsWithNoCase(name, "www.")) {
     strCopyToField(out, QO_MAX_PATH, name);
     return;
   }
@@ -248,6 +248,8 @@ void qoMakeFullName(char* out, const char* name, const char* defaultFolder, cons
     full = withoutTrailingSeparator(base) + "\\" + parts.name;
   } else if (parts.drive.hasContent()) {
     full = parts.drive + parts.folder + parts.name;
+  } else if (parts.folder[0] == '/') {
+    full = parts.folder + parts.name;  // a host path from the root is complete
   } else if (isSeparator(parts.folder[0])) {
     if (haveDefault && defaultFolder[1] == ':') {
       full = slice(defaultFolder, 0, 2) + parts.folder + parts.name;

@@ -30,13 +30,13 @@ ShellTarget targetOf(const char* name) {
   if (strnCompareNoCase(name, "www.", 4) == 0 && strLen(name) >= 4) {
     result.target = cString("http://") + name;
     cls = "http";
-  } else if (strSearch(name, "@", 0) >= 0) {
+  } else if (strSearch(name, "@", -1) >= 0) {
     result.target = cString("mailto:") + name;
     cls = "mailto";
   } else {
     result.target = name;
     if (qoIsAddressScheme(name)) {
-      int colon = strSearch(name, ":", 0);
+      int colon = strSearch(name, ":", -1);
       char scheme[16] = {};
       strCopyN(scheme, name, colon < 15 ? colon : 15);
       cls = scheme;

@@ -55,7 +55,7 @@ void storeFolder(char (&field)[261], const char* folder) {
   cString text = folder;
   int n = text.length();
   if (n && text[n - 1] != '\\' && text[n - 1] != '/') {
-    bool hostStyle = text[0] == '/' && strSearch(text, "\\", 0) < 0;
+    bool hostStyle = text[0] == '/' && strSearch(text, "\\", -1) < 0;
     text << (hostStyle ? "/" : "\\");
   }
   strCopyToField(field, text);
