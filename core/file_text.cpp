@@ -5,7 +5,7 @@
 #include "core/error_state.h"
 #include "core/files.h"
 
-cFileText::cFileText() {
+cFileText::cFileText() : used(0), atEnd(0), badCodeReported(0), skipLineFeed(0) {
   buffer = static_cast<char*>(qo_malloc(kBlockSize + 1));
   if (buffer) buffer[0] = 0;
 }

@@ -12,7 +12,7 @@ constexpr int QO_REGISTRY_TEXT_LIMIT = 1000;
 
 class cRegistry : public cBase {
  public:
-  cRegistry() {}
+  cRegistry() : mode(0) {}
   ~cRegistry() { close(); }
   cRegistry(const cRegistry&) = delete;
   cRegistry& operator=(const cRegistry&) = delete;
