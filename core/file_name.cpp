@@ -242,10 +242,12 @@ void qoMakeFullName(char* out, const char* name, const char* defaultFolder, cons
   }
   PathParts parts = splitParts(resolved);
   bool haveDefault = defaultFolder && *defaultFolder;
-  cString base = haveDefault ? cString(defaultFolder) : cString(qoApp()->workDir());
+  // The work folder only when the name needs a folder: asking for it may
+  // check the disk.
+  auto base = [&] { return haveDefault ? cString(defaultFolder) : cString(qoApp()->workDir()); };
   cString full;
   if (parts.drive.isBlank() && parts.folder.isBlank()) {
-    full = withoutTrailingSeparator(base) + "\\" + parts.name;
+    full = withoutTrailingSeparator(base()) + "\\" + parts.name;
   } else if (parts.drive.hasContent()) {
     full = parts.drive + parts.folder + parts.name;
   } else if (parts.folder[0] == '/') {
@@ -257,8 +259,8 @@ void qoMakeFullName(char* out, const char* name, const char* defaultFolder, cons
       full = parts.folder + parts.name;
     }
   } else {
-    full = base;
-    if (!endsWithSeparator(base)) full << "\\";
+    full = base();
+    if (!endsWithSeparator(full)) full << "\\";
     full << parts.folder << parts.name;
   }
   full << (parts.extension.hasContent() ? parts.extension : extensionText(defaultExtension));

@@ -64,7 +64,13 @@ void storeFolder(char (&field)[261], const char* folder) {
 }  // namespace
 
 const char* cAppInfo::workDir() {
-  if (!qoIsDir(workFolder)) setWorkDir(appFile);
+  // Checking the application file may itself ask for the work folder.
+  static bool resetting = false;
+  if (!resetting && !qoIsDir(workFolder)) {
+    resetting = true;
+    setWorkDir(appFile);
+    resetting = false;
+  }
   return workFolder;
 }
 
