@@ -3,41 +3,27 @@
 #include "core/error_state.h"
 #include "core/files.h"
 
+int cFile::openWith(const char* text, HFILE (*opener)(const char*)) {
+  name = text;
+  file = opener(text);
+  return file ? 1 : 0;
+}
+
 bool cFile::isOpen() const {
   if (file) return true;
   qoErrorSetMsg("File is not specified.");
   return false;
 }
 
-int cFile::create(const char* text) {
-  name = text;
-  file = qoCreateFile(text);
-  return file ? 1 : 0;
-}
+int cFile::create(const char* text) { return openWith(text, qoCreateFile); }
 
-int cFile::createOver(const char* text) {
-  name = text;
-  file = qoCreateFileOver(text);
-  return file ? 1 : 0;
-}
+int cFile::createOver(const char* text) { return openWith(text, qoCreateFileOver); }
 
-int cFile::openNoShare(const char* text) {
-  name = text;
-  file = qoOpenFileNoShare(text);
-  return file ? 1 : 0;
-}
+int cFile::openNoShare(const char* text) { return openWith(text, qoOpenFileNoShare); }
 
-int cFile::openRead(const char* text) {
-  name = text;
-  file = qoOpenFileRead(text);
-  return file ? 1 : 0;
-}
+int cFile::openRead(const char* text) { return openWith(text, qoOpenFileRead); }
 
-int cFile::openReadNoShare(const char* text) {
-  name = text;
-  file = qoOpenFileReadNoShare(text);
-  return file ? 1 : 0;
-}
+int cFile::openReadNoShare(const char* text) { return openWith(text, qoOpenFileReadNoShare); }
 
 void cFile::close() {
   if (!file) return;

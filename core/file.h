@@ -42,6 +42,7 @@ class cFile : public cBase {
 
  protected:
   bool isOpen() const;
+  int openWith(const char* text, HFILE (*opener)(const char*));
 
   HFILE file;
   cString name;

@@ -15,15 +15,20 @@ bool resolvedName(const char* name, cString& out) {
   return out.hasContent();
 }
 
-HFILE openWith(const char* name, DWORD access, DWORD share, DWORD disposition, const char* failure) {
-  cString path;
-  if (!resolvedName(name, path)) return nullptr;
-  HFILE file = CreateFileA(path, access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (!file) {
+// The handle, or the system error with the name noted when there is none.
+template <class Handle>
+Handle noted(Handle handle, const char* failure, const char* name) {
+  if (!handle) {
     qoErrorSetSystem(failure);
     qoErrorSetFile(name);
   }
-  return file;
+  return handle;
+}
+
+HFILE openWith(const char* name, DWORD access, DWORD share, DWORD disposition, const char* failure) {
+  cString path;
+  if (!resolvedName(name, path)) return nullptr;
+  return noted(CreateFileA(path, access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr), failure, name);
 }
 
 constexpr DWORD kReadWrite = GENERIC_READ | GENERIC_WRITE;
@@ -248,21 +253,11 @@ int qoCreateDir(const char* folder) {
 }
 
 HMODULE qoLoadLibrary(const char* name) {
-  HMODULE module = LoadLibraryA(name);
-  if (!module) {
-    qoErrorSetSystem("Library를 꺼낼 수 없습니다.");
-    qoErrorSetFile(name);
-  }
-  return module;
+  return noted(LoadLibraryA(name), "Library를 꺼낼 수 없습니다.", name);
 }
 
 HMODULE qoGetModuleHandle(const char* name) {
-  HMODULE module = GetModuleHandleA(name);
-  if (!module) {
-    qoErrorSetSystem("GetModuleHandle() returned NULL.");
-    qoErrorSetFile(name);
-  }
-  return module;
+  return noted(GetModuleHandleA(name), "GetModuleHandle() returned NULL.", name);
 }
 
 FARPROC qoGetProcAddress(HMODULE module, const char* function) {

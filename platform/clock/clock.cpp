@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "platform/clock/clock_source.h"
+#include "platform/clock/system_time.h"
 
 namespace qoplat {
 namespace {
@@ -80,14 +81,7 @@ void GetLocalTime(SYSTEMTIME* out) {
   int millis = static_cast<int>(ms - static_cast<int64_t>(secs) * 1000);
   tm local{};
   localtime_r(&secs, &local);
-  out->wYear = static_cast<WORD>(local.tm_year + 1900);
-  out->wMonth = static_cast<WORD>(local.tm_mon + 1);
-  out->wDayOfWeek = static_cast<WORD>(local.tm_wday);
-  out->wDay = static_cast<WORD>(local.tm_mday);
-  out->wHour = static_cast<WORD>(local.tm_hour);
-  out->wMinute = static_cast<WORD>(local.tm_min);
-  out->wSecond = static_cast<WORD>(local.tm_sec);
-  out->wMilliseconds = static_cast<WORD>(millis);
+  *out = qoplat::systemTimeFromParts(local, millis);
 }
 
 void Sleep(DWORD milliseconds) { qoplat::clockSource().sleep(milliseconds); }

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,7 +12,7 @@
 #include "platform/files/file_times.h"
 #include "platform/files/host_path.h"
 #include "platform/files/posix_io.h"
-#include "platform/handles/handle_table.h"
+#include "platform/handles/locked_handle_table.h"
 #include "platform/system/last_error.h"
 
 namespace {
@@ -38,21 +37,24 @@ struct OpenFile {
   std::vector<std::pair<int64_t, int64_t>> locked;  // offset, length
 };
 
-std::mutex& tableMutex() {
-  static std::mutex m;
-  return m;
-}
-
-qoplat::HandleTable<OpenFile>& files() {
-  static qoplat::HandleTable<OpenFile> table;
+qoplat::LockedHandleTable<OpenFile>& files() {
+  static qoplat::LockedHandleTable<OpenFile> table;
   return table;
 }
 
-OpenFile* lookup(HFILE file) {
-  std::lock_guard<std::mutex> lock(tableMutex());
-  OpenFile* f = files().get(static_cast<uint32_t>(file));
-  if (!f) SetLastError(ERROR_INVALID_HANDLE);
-  return f;
+OpenFile* lookup(HFILE file) { return files().get(static_cast<uint32_t>(file)); }
+
+// Reads or writes at the handle's position and moves it by the bytes done.
+template <class Transfer>
+BOOL atPosition(HFILE file, DWORD* done, Transfer transfer) {
+  OpenFile* f = lookup(file);
+  if (done) *done = 0;
+  if (!f) return FALSE;
+  DWORD moved = 0;
+  BOOL ok = transfer(f->position, &moved);
+  f->position += moved;
+  if (done) *done = moved;
+  return ok;
 }
 
 bool failFromErrno() {
@@ -188,11 +190,7 @@ HFILE CreateFileA(LPCSTR name, DWORD access, DWORD share, void*, DWORD dispositi
   f->path = path;
   f->canRead = reads;
   f->canWrite = writes;
-  uint32_t id;
-  {
-    std::lock_guard<std::mutex> lock(tableMutex());
-    id = files().add(f);
-  }
+  uint32_t id = files().add(f);
   if (!id) {
     close(fd);
     delete f;
@@ -204,15 +202,8 @@ HFILE CreateFileA(LPCSTR name, DWORD access, DWORD share, void*, DWORD dispositi
 }
 
 BOOL CloseHandle(HFILE file) {
-  OpenFile* f;
-  {
-    std::lock_guard<std::mutex> lock(tableMutex());
-    f = files().remove(static_cast<uint32_t>(file));
-  }
-  if (!f) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return FALSE;
-  }
+  OpenFile* f = files().remove(static_cast<uint32_t>(file));
+  if (!f) return FALSE;
   bool ok = close(f->fd) == 0;
   if (!ok) qoplat::setLastErrorFromErrno();
   if (f->lockFd >= 0) close(f->lockFd);
@@ -221,25 +212,11 @@ BOOL CloseHandle(HFILE file) {
 }
 
 BOOL ReadFile(HFILE file, LPVOID buffer, DWORD count, DWORD* done, void*) {
-  OpenFile* f = lookup(file);
-  if (done) *done = 0;
-  if (!f) return FALSE;
-  DWORD got = 0;
-  BOOL ok = qoplat::readFileAt(file, f->position, buffer, count, &got);
-  f->position += got;
-  if (done) *done = got;
-  return ok;
+  return atPosition(file, done, [&](int64_t at, DWORD* moved) { return qoplat::readFileAt(file, at, buffer, count, moved); });
 }
 
 BOOL WriteFile(HFILE file, LPCVOID data, DWORD count, DWORD* done, void*) {
-  OpenFile* f = lookup(file);
-  if (done) *done = 0;
-  if (!f) return FALSE;
-  DWORD put = 0;
-  BOOL ok = qoplat::writeFileAt(file, f->position, data, count, &put);
-  f->position += put;
-  if (done) *done = put;
-  return ok;
+  return atPosition(file, done, [&](int64_t at, DWORD* moved) { return qoplat::writeFileAt(file, at, data, count, moved); });
 }
 
 BOOL SetFilePointerEx(HFILE file, LONGLONG distance, LONGLONG* newPosition, DWORD method) {
@@ -497,8 +474,7 @@ BOOL writeFileAt(HFILE file, int64_t offset, const void* data, DWORD count, DWOR
 }
 
 int fileDescriptor(HFILE file) {
-  std::lock_guard<std::mutex> lock(tableMutex());
-  OpenFile* f = files().get(static_cast<uint32_t>(file));
+  OpenFile* f = lookup(file);
   return f ? f->fd : -1;
 }
 

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <ctime>
 
+#include "platform/clock/system_time.h"
+
 namespace qoplat {
 namespace {
 
@@ -89,14 +91,7 @@ BOOL FileTimeToSystemTime(const FILETIME* time, SYSTEMTIME* out) {
   time_t seconds = static_cast<time_t>(ticks / 10000000LL - qoplat::kEpochDifference);
   struct tm parts;
   if (!gmtime_r(&seconds, &parts)) return FALSE;
-  out->wYear = static_cast<WORD>(parts.tm_year + 1900);
-  out->wMonth = static_cast<WORD>(parts.tm_mon + 1);
-  out->wDayOfWeek = static_cast<WORD>(parts.tm_wday);
-  out->wDay = static_cast<WORD>(parts.tm_mday);
-  out->wHour = static_cast<WORD>(parts.tm_hour);
-  out->wMinute = static_cast<WORD>(parts.tm_min);
-  out->wSecond = static_cast<WORD>(parts.tm_sec);
-  out->wMilliseconds = static_cast<WORD>((ticks / 10000) % 1000);
+  *out = qoplat::systemTimeFromParts(parts, static_cast<int>((ticks / 10000) % 1000));
   return TRUE;
 }
 }

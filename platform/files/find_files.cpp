@@ -2,14 +2,13 @@
 #include <dirent.h>
 
 #include <algorithm>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "platform/files/file_api.h"
 #include "platform/files/file_times.h"
 #include "platform/files/host_path.h"
-#include "platform/handles/handle_table.h"
+#include "platform/handles/locked_handle_table.h"
 #include "platform/system/last_error.h"
 #include "platform/text/charcase.h"
 #include "platform/text/cp949.h"
@@ -21,13 +20,8 @@ struct Search {
   size_t next = 0;
 };
 
-std::mutex& searchMutex() {
-  static std::mutex m;
-  return m;
-}
-
-qoplat::HandleTable<Search>& searches() {
-  static qoplat::HandleTable<Search> table;
+qoplat::LockedHandleTable<Search>& searches() {
+  static qoplat::LockedHandleTable<Search> table;
   return table;
 }
 
@@ -113,25 +107,16 @@ HFINDFILE FindFirstFileA(LPCSTR name, WIN32_FIND_DATAA* data) {
   }
   *data = search->found[0];
   search->next = 1;
-  uint32_t id;
-  {
-    std::lock_guard<std::mutex> lock(searchMutex());
-    id = searches().add(search);
-  }
+  uint32_t id = searches().add(search);
   if (!id) {
     delete search;
-    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;
   }
   return HFINDFILE(id);
 }
 
 BOOL FindNextFileA(HFINDFILE handle, WIN32_FIND_DATAA* data) {
-  Search* search;
-  {
-    std::lock_guard<std::mutex> lock(searchMutex());
-    search = searches().get(static_cast<uint32_t>(handle));
-  }
+  Search* search = searches().get(static_cast<uint32_t>(handle));
   if (!search || !data) {
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;
@@ -145,15 +130,8 @@ BOOL FindNextFileA(HFINDFILE handle, WIN32_FIND_DATAA* data) {
 }
 
 BOOL FindClose(HFINDFILE handle) {
-  Search* search;
-  {
-    std::lock_guard<std::mutex> lock(searchMutex());
-    search = searches().remove(static_cast<uint32_t>(handle));
-  }
-  if (!search) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return FALSE;
-  }
+  Search* search = searches().remove(static_cast<uint32_t>(handle));
+  if (!search) return FALSE;
   delete search;
   return TRUE;
 }

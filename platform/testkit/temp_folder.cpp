@@ -44,4 +44,11 @@ bool TempFolder::exists(const std::string& name) const {
   return lstat((*this / name).c_str(), &st) == 0;
 }
 
+void TempFolder::holdUserFolders() const {
+  setenv("XDG_CONFIG_HOME", path_.c_str(), 1);
+  setenv("XDG_DATA_HOME", path_.c_str(), 1);
+  setenv("XDG_CACHE_HOME", (*this / "cache").c_str(), 1);
+  setenv("XDG_DATA_DIRS", (*this / "no-system-data").c_str(), 1);
+}
+
 }  // namespace qoplat::testkit

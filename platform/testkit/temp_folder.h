@@ -24,6 +24,11 @@ class TempFolder {
   std::string read(const std::string& name) const;
   bool exists(const std::string& name) const;
 
+  // Points the user's configuration, data and cache folders
+  // (XDG_CONFIG_HOME, XDG_DATA_HOME, XDG_CACHE_HOME) at this folder and the
+  // system's data folders at nothing, so a test sees only what it writes.
+  void holdUserFolders() const;
+
  private:
   std::string path_;
 };

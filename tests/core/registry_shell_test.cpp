@@ -18,9 +18,7 @@ using qoplat::testkit::TempFolder;
 class RegistryAndShell : public testing::Test {
  protected:
   void SetUp() override {
-    setenv("XDG_CONFIG_HOME", dir.path().c_str(), 1);
-    setenv("XDG_DATA_HOME", dir.path().c_str(), 1);
-    setenv("XDG_DATA_DIRS", (dir / "none").c_str(), 1);
+    dir.holdUserFolders();
     dir.write("mime/globs2", "50:application/pdf:*.pdf\n50:text/x-made-up:*.mup\n");
     qoplat::setProcessLauncher([this](const std::vector<std::string>& argv, bool) {
       started.push_back(argv);

@@ -16,8 +16,7 @@ using qoplat::testkit::TempFolder;
 class Registry : public testing::Test {
  protected:
   void SetUp() override {
-    setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
-    setenv("XDG_DATA_HOME", (config / "nothing").c_str(), 1);
+    config.holdUserFolders();
   }
 
   static std::string text(HKEY root, const char* path, const char* name) {
@@ -80,8 +79,6 @@ TEST_F(Registry, ReadOnlyKeysRefuseChangesAndSizesAreTold) {
 
 TEST_F(Registry, TheClassesRootKnowsTheHostsAssociations) {
   config.write("mime/globs2", "50:application/pdf:*.pdf\n50:text/plain:*.txt\n50:audio/x-wav:*.wav\n");
-  setenv("XDG_DATA_HOME", config.path().c_str(), 1);
-  setenv("XDG_DATA_DIRS", (config / "none").c_str(), 1);
   EXPECT_EQ(text(HKEY_CLASSES_ROOT, ".PDF", nullptr), "application/pdf");
   EXPECT_EQ(text(HKEY_CLASSES_ROOT, "application/pdf\\shell\\open\\command", nullptr), "xdg-open \"%1\"");
   EXPECT_EQ(text(HKEY_CLASSES_ROOT, "application/pdf\\shell\\print\\command", nullptr), "lp \"%1\"");

@@ -20,9 +20,7 @@ struct Started {
 class ShellExecute : public testing::Test {
  protected:
   void SetUp() override {
-    setenv("XDG_CONFIG_HOME", dir.path().c_str(), 1);
-    setenv("XDG_DATA_HOME", dir.path().c_str(), 1);
-    setenv("XDG_DATA_DIRS", (dir / "none").c_str(), 1);
+    dir.holdUserFolders();
     dir.write("mime/globs2", "50:application/pdf:*.pdf\n");
     qoplat::setProcessLauncher([this](const std::vector<std::string>& argv, bool wait) {
       started.push_back(Started{argv, wait});

@@ -19,7 +19,7 @@ class AppFolders : public testing::Test {
     dir.write("app/TEMP/.keep", "");
     dir.write("work/x.yb", "");
     qoApp()->setAppFileName((dir / "app/qolaunch").c_str());
-    setenv("XDG_CACHE_HOME", (dir / "cache").c_str(), 1);
+    dir.holdUserFolders();
   }
   TempFolder dir;
 };
