@@ -1,5 +1,6 @@
 #include "core/lunar_calendar.h"
 
+#include <array>
 #include <cstring>
 
 #include "core/date_time.h"
@@ -42,7 +43,19 @@ int yearTotal(int year) {
   return total;
 }
 
-int solarYearLength(int year) { return qoIsLeapYear(year) ? 366 : 365; }
+// Days from lunar 1841-01-01 to the first day of each lunar year, worked
+// out once from the table.
+const int* yearStarts() {
+  static const std::array<int, LUNAR_YEARS + 1> starts = [] {
+    std::array<int, LUNAR_YEARS + 1> s{};
+    for (int y = 0; y < LUNAR_YEARS; ++y) s[y + 1] = s[y] + yearTotal(LUNAR_FIRST_YEAR + y);
+    return s;
+  }();
+  return starts.data();
+}
+
+// Day number of lunar 1841-01-01.
+int firstDayNumber() { return _GetXdayFromYMD(LUNAR_FIRST_YEAR, 1, 23); }
 
 int fail() { return qoErrorSetMsg(kOutOfRange); }
 
@@ -78,20 +91,15 @@ int lunarToSolar(int year, int month, int day, int leap, int* solarYear, int* so
   } else if (day > monthDays(kind)) {
     return fail();
   }
-  // Days from solar 1841-01-01 (day 1) to the date.
-  int g = 0;
-  for (int y = LUNAR_FIRST_YEAR; y < year; ++y) g += yearTotal(y);
-  for (int m = 1; m < month; ++m) g += bothDays(year, m);
-  if (leap) g += monthDays(kind);
-  g += day + 22;
-
-  int y = LUNAR_FIRST_YEAR;
-  while (g > solarYearLength(y)) g -= solarYearLength(y++);
-  int m = 1;
-  while (g > qoDaysInMonth(y, m)) g -= qoDaysInMonth(y, m++);
-  put(solarYear, y);
-  put(solarMonth, m);
-  put(solarDay, g);
+  // Days from lunar 1841-01-01 (day 0) to the date.
+  int days = yearStarts()[year - LUNAR_FIRST_YEAR];
+  for (int m = 1; m < month; ++m) days += bothDays(year, m);
+  if (leap) days += monthDays(kind);
+  days += day - 1;
+  LONG date = _GetDateFromXday(firstDayNumber() + days);
+  put(solarYear, date / 10000);
+  put(solarMonth, date / 100 % 100);
+  put(solarDay, date % 100);
   return 1;
 }
 
@@ -99,14 +107,15 @@ int solarToLunar(int year, int month, int day, int* lunarYear, int* lunarMonth, 
   if (year < LUNAR_FIRST_YEAR || year > LUNAR_LAST_YEAR || month < 1 || month > 12 || day < 1 ||
       day > qoDaysInMonth(year, month))
     return fail();
-  int r = _GetXdayFromYMD(year, month, day) - _GetXdayFromYMD(LUNAR_FIRST_YEAR, 1, 23) + 1;
+  int r = _GetXdayFromYMD(year, month, day) - firstDayNumber() + 1;
   if (r < 1) return fail();
 
-  int y = LUNAR_FIRST_YEAR;
-  while (r > yearTotal(y)) {
-    r -= yearTotal(y++);
-    if (y > LUNAR_LAST_YEAR) return fail();
-  }
+  const int* starts = yearStarts();
+  int index = 0;
+  while (index < LUNAR_YEARS && r > starts[index + 1]) ++index;
+  if (index == LUNAR_YEARS) return fail();
+  int y = LUNAR_FIRST_YEAR + index;
+  r -= starts[index];
   int isLeap = 0;
   int m = 1;
   for (;; ++m) {

@@ -29,7 +29,13 @@ void insertThousands(std::string& number) {
   size_t begin = number[0] == '-' ? 1 : 0;
   size_t end = number.find('.');
   if (end == std::string::npos) end = number.size();
-  for (size_t i = end; i > begin + 3; i -= 3) number.insert(i - 3, ",");
+  std::string grouped = number.substr(0, begin);
+  for (size_t i = begin; i < end; ++i) {
+    if (i > begin && (end - i) % 3 == 0) grouped += ',';
+    grouped += number[i];
+  }
+  grouped += number.substr(end);
+  number = grouped;
 }
 
 // printf into a text sized for the result, whatever the value's magnitude.
@@ -44,7 +50,10 @@ std::string printed(const char* format, int decimals, double value) {
 std::string zeroText(int decimals, bool show) {
   if (!show) return std::string();
   std::string text = "0";
-  if (decimals > 0) text += "." + std::string(decimals, '0');
+  if (decimals > 0) {
+    text += '.';
+    text.append(static_cast<size_t>(decimals), '0');
+  }
   return text;
 }
 
