@@ -75,7 +75,11 @@ bool claimShare(int fd, bool reads, bool writes, DWORD share) {
   const std::pair<bool, int64_t> mine[] = {
       {reads, kReads}, {writes, kWrites}, {refusesReading, kRefusesReading}, {refusesWriting, kRefusesWriting}};
   for (const auto& [held, byte] : mine) {
-    if (held && !qoplat::lockRange(fd, F_RDLCK, kReservedLockBase + byte, 1)) return false;
+    if (held && !qoplat::lockRange(fd, F_RDLCK, kReservedLockBase + byte, 1)) {
+      // A file system without such locks cannot keep opens apart: the open
+      // goes on unshared-in-name only rather than failing every time.
+      return errno != EAGAIN && errno != EACCES;
+    }
   }
   if (reads && byteHeldByOthers(fd, kRefusesReading)) return false;
   if (writes && byteHeldByOthers(fd, kRefusesWriting)) return false;
@@ -471,11 +475,6 @@ BOOL writeFileAt(HFILE file, int64_t offset, const void* data, DWORD count, DWOR
   }
   if (done) *done = put;
   return TRUE;
-}
-
-int fileDescriptor(HFILE file) {
-  OpenFile* f = lookup(file);
-  return f ? f->fd : -1;
 }
 
 }  // namespace qoplat

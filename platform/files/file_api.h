@@ -10,6 +10,8 @@
 // and what it refuses to others (reading, writing). An open that conflicts
 // with an open of another handle fails with ERROR_ACCESS_DENIED, the code
 // that waiting opens retry on. A process that ends gives its locks back.
+// On a file system that refuses such locks, opens go on without keeping
+// each other out.
 //
 // LockFile ranges are open-file-description locks as well: exclusive,
 // never waiting, refused (ERROR_LOCK_VIOLATION) over a range that another
@@ -144,8 +146,5 @@ namespace qoplat {
 // Positioned reads and writes that leave the handle's position alone.
 BOOL readFileAt(HFILE file, int64_t offset, void* buffer, DWORD count, DWORD* done);
 BOOL writeFileAt(HFILE file, int64_t offset, const void* data, DWORD count, DWORD* done);
-
-// The host descriptor behind a handle, or -1 (for tests and diagnostics).
-int fileDescriptor(HFILE file);
 
 }  // namespace qoplat

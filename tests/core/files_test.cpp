@@ -1,6 +1,10 @@
 #include "core/files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <ctime>
 
 #include <string>
 
@@ -96,8 +100,25 @@ TEST_F(CoreFiles, ExistenceIgnoresCaseAndFolders) {
   EXPECT_FALSE(qoIsDir(path("cust.yb").c_str()));
   EXPECT_EQ(cFileName("data:Cust.yb").size(), 10);
   EXPECT_EQ(cFileName("data:none.yb").size(), 0);
-  cTimestamp written = cFileName("data:cust.yb").time(2);
-  EXPECT_GT(static_cast<int64_t>(written), 20200101000000LL);
+}
+
+TEST_F(CoreFiles, FileTimesAreLocalTimestamps) {
+  const time_t written = 1700000000;  // 2023-11-14 22:13:20 UTC
+  const time_t accessed = 1600000000;
+  struct timespec times[2] = {{accessed, 0}, {written, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, path("cust.yb").c_str(), times, 0), 0);
+  auto local = [](time_t t) {
+    struct tm parts;
+    localtime_r(&t, &parts);
+    return (parts.tm_year + 1900) * 10000000000LL + (parts.tm_mon + 1) * 100000000LL + parts.tm_mday * 1000000LL +
+           parts.tm_hour * 10000LL + parts.tm_min * 100LL + parts.tm_sec;
+  };
+  EXPECT_EQ(static_cast<int64_t>(cFileName("data:CUST.yb").time(2)), local(written));
+  EXPECT_EQ(static_cast<int64_t>(cFileName("data:cust.yb").time(1)), local(accessed));
+  qoErrorClear();
+  cTimestamp missing = cFileName("data:none.yb").time(2);
+  EXPECT_EQ(static_cast<int64_t>(missing), QO_EMPTY_TIMESTAMP);
+  EXPECT_TRUE(std::string(qoErrorGetMsg()).rfind("서류를 찾을 수 없습니다.", 0) == 0);
 }
 
 TEST_F(CoreFiles, DeletingAndRenaming) {

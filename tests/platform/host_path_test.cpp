@@ -64,6 +64,17 @@ TEST_F(HostPaths, KoreanNamesAreUtf8OnDisk) {
   FindClose(search);
 }
 
+TEST_F(HostPaths, MappingsComeFromTheSettingsFile) {
+  dir.write("app.INI", "[Drive Map]\r\nE:=" + dir.path() + "/e\r\n\\\\srv\\data=" + dir.path() +
+                           "/net\r\nbad=x\r\n");
+  EXPECT_EQ(qoplat::loadPathMappings((dir / "app.INI").c_str()), 2);
+  std::string host;
+  ASSERT_TRUE(qoplat::hostPathLiteral("e:\\x.yb", host));
+  EXPECT_EQ(host, dir / "e/x.yb");
+  ASSERT_TRUE(qoplat::hostPathLiteral("\\\\SRV\\DATA\\x.yb", host));
+  EXPECT_EQ(host, dir / "net/x.yb");
+}
+
 TEST(NameComparison, FoldsAsciiLettersOnlyNeverTrailBytes) {
   EXPECT_TRUE(qoplat::sameNameIgnoringCase("Cust.YB", "cust.yb"));
   // "갂" is 0x81 0x41 and "갵" 0x81 0x61 in CP949: trail bytes that look like
