@@ -27,7 +27,8 @@ cToken::cToken(const char* text, const char* delimiters) : state(newState()), li
 }
 
 cToken::cToken(const char* text, const char* delimiters, bool lineMode) : state(newState()), lineMode(false) {
-  set(text, delimiters, lineMode);
+  set(text, delimiters);
+  this->lineMode = lineMode;
 }
 
 cToken::cToken(const cToken& other) : state(other.state), lineMode(other.lineMode) {

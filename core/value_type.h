@@ -95,7 +95,7 @@ class cType : public cBase {
   cType(unsigned short code);
   cType(const char* name);
   // The field's type; a fixed-width text field of display format 1 holds a
-  // document name and is called "서류". Defined with the field class.
+  // document name and is called "서류". A null field gives no type.
   explicit cType(cFld* field);
 
   void set(unsigned short code);

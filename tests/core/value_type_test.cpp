@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/error_state.h"
+#include "storage/field.h"
 
 namespace {
 
@@ -88,6 +89,21 @@ TEST_F(ValueType, DocumentNameField) {
   EXPECT_EQ(str(type.name()), "문자");
   type.setForField(TYPE_INT, 1);
   EXPECT_EQ(str(type.name()), "정수");
+}
+
+TEST_F(ValueType, FromAFieldDefinition) {
+  cFld field;
+  field.type = TYPE_STR;
+  field.format = 1;
+  EXPECT_EQ(str(cType(&field).name()), "서류");
+  field.format = 0;
+  EXPECT_EQ(str(cType(&field).name()), "문자");
+  field.type = TYPE_DATE;
+  field.format = 1;
+  cType date(&field);
+  EXPECT_EQ(str(date.name()), "날짜");
+  EXPECT_EQ(date.dispSize(), 10);
+  EXPECT_EQ(cType(static_cast<cFld*>(nullptr)).index(), -1);
 }
 
 TEST_F(ValueType, FormatLetters) {
