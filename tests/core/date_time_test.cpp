@@ -307,3 +307,36 @@ TEST_F(DateTime, NameTables) {
 }
 
 }  // namespace
+
+namespace {
+
+// Extreme numbers give empty or odd values, never overflow.
+TEST(DateTimeExtremes, NothingOverflows) {
+  const int extremes[] = {INT_MIN, INT_MIN + 1, -1, 0, 1, 10100, 10101, INT_MAX};
+  for (int a : extremes) {
+    for (int b : extremes) {
+      for (int c : extremes) {
+        int n = _GetXdayFromYMD(a, b, c);
+        EXPECT_TRUE(n == INT_MIN || n >= 0);
+        _GetXtimeFromHMS(a, b, c);
+        cTimestamp(a, b, c, a, b, c);
+        cTime(a, b, c);
+      }
+    }
+    _GetDateFromXday(a);
+    dbToTime(a);
+    cDate date(10101);
+    date = a;
+    date.xday();
+    date.dayOfWeek();
+    date.daysInMonth();
+    cTime time(0L);
+    time = a;
+    time.xtime();
+    qo_free(qoDateStr(a, "WLELDMYY0, KC"));
+    qo_free(qoTimeStr(a, "A0 KC"));
+  }
+  qoErrorClear();
+}
+
+}  // namespace
