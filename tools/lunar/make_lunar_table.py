@@ -12,9 +12,11 @@ Rules of the calendar (the 시헌력 rules that Korea follows):
 
 Dates are those of the civil time of each era (ERAS below).
 
-Needs python3-ephem (Debian). Run from the repository root:
-    python3 tools/lunar/make_lunar_table.py > core/lunar_month_table.cpp
-With --rows it prints one line per year ("year k1 ... k12") instead.
+Needs python3-ephem (Debian's python, /usr/bin/python3). Run from the
+repository root:
+    /usr/bin/python3 tools/lunar/make_lunar_table.py > core/lunar_month_table.cpp
+With --rows it prints one line per year ("year k1 ... k12"), with --starts
+the first day of every month ("date year month leap"), for checking.
 """
 import datetime
 import math
@@ -46,7 +48,7 @@ ISSUED_NEW_MOONS = {
 
 
 def local_date(instant):
-    """The Seoul civil date of an ephem date (UT)."""
+    """The civil date of an ephem date (UT) in the time of its era."""
     utc = instant.datetime()
     offset = ERAS[0][1]
     for start, seconds in ERAS:
