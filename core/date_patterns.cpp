@@ -38,9 +38,9 @@ std::string number(int value, bool pad, int width) {
   return text;
 }
 
-char* resultBlock(const std::string& text) {
-  int length = strCharBoundary(text.data(), static_cast<int>(text.size()), kResultSize - 1);
-  char* block = static_cast<char*>(qo_malloc(kResultSize));
+char* resultBlock(const std::string& text, int size = kResultSize) {
+  int length = strCharBoundary(text.data(), static_cast<int>(text.size()), size - 1);
+  char* block = static_cast<char*>(qo_malloc(size));
   if (!block) return nullptr;
   std::memcpy(block, text.data(), length);
   block[length] = 0;
@@ -107,7 +107,7 @@ enum class DateOrder { YearFirst, MonthFirst, DayFirst };
 extern "C" {
 
 char* qoDateStr(LONG date, const char* pattern) {
-  if (date == 0) return resultBlock("");
+  if (date == 0) return resultBlock("", 1);
   int year, month, day;
   dbGetYMD(date, &year, &month, &day);
   std::string p = upperAscii(pattern);
