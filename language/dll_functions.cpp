@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/error_state.h"
+#include "core/files.h"
 #include "core/str_functions.h"
 #include "shell/app_info.h"
 
@@ -86,16 +86,10 @@ int bindDllFunctions(cDllFuncList* list) {
   for (int i = 0; i < list->count(); ++i) {
     cDllFunc* func = list->item(i);
     cString path = userLibraryPath(func->library);
-    func->module = LoadLibraryA(path);
-    if (!func->module) {
-      qoErrorSetSystem("Library를 꺼낼 수 없습니다.");
-      qoErrorSetFile(func->library);
-      return 0;
-    }
-    func->address = GetProcAddress(func->module, func->function);
+    func->module = qoLoadLibrary(path);
+    if (!func->module) return 0;
+    func->address = qoGetProcAddress(func->module, func->function);
     if (!func->address) {
-      qoErrorSetSystem("GetProcAddress() returned NULL.");
-      qoErrorSetTask(func->function);
       FreeLibrary(func->module);
       func->module = nullptr;
       return 0;

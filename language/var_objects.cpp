@@ -1,6 +1,9 @@
 #include "language/var_objects.h"
 
 #include "core/cstring.h"
+#include "core/file.h"
+#include "core/file_name.h"
+#include "core/registry.h"
 #include "core/value_arrays.h"
 #include "core/value_type.h"
 #include "language/folder_dialog_state.h"
@@ -25,9 +28,10 @@ constexpr VarObjectKind kindOf(unsigned short type) {
 
 // The object classes of this build, by type. Types whose classes live in
 // subsystems that add them later (images, image lists, server connections,
-// events, DDE, files and registry keys) join this table with their classes.
+// events, DDE) join this table with their classes.
 constexpr VarObjectKind kKinds[] = {
     kindOf<cArrayStr>(TYPE_STRS),      kindOf<cArrayBigInt>(TYPE_INTS),    kindOf<cArrayDouble>(TYPE_DOUBLES),
+    kindOf<cFileName>(TYPE_FILE),      kindOf<cRegistry>(TYPE_REGISTRY),   kindOf<cFile>(TYPE_FILEIO),
     kindOf<cString>(TYPE_CSTRING),     kindOf<cDlgFolder>(TYPE_FOLDERDLG), kindOf<cObjectRef>(TYPE_OBJECT),
     kindOf<cObjectRef>(TYPE_EDIT),     kindOf<cObjectRef>(TYPE_BUTTON),    kindOf<cObjectRef>(TYPE_RADIO),
     kindOf<cObjectRef>(TYPE_CHECK),    kindOf<cObjectRef>(TYPE_COMBO),     kindOf<cObjectRef>(TYPE_LIST),

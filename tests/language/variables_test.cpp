@@ -155,6 +155,17 @@ TEST(Variables, ArrayVariables) {
   EXPECT_EQ(varObjectGet(doubles.objectHandle(), TYPE_INTS), nullptr);
 }
 
+TEST(Variables, FileAndRegistryVariables) {
+  const unsigned short types[] = {TYPE_FILE, TYPE_FILEIO, TYPE_REGISTRY};
+  for (unsigned short type : types) {
+    cVar v;
+    v.setType(type);
+    v.alloc();
+    EXPECT_NE(v.object(), nullptr) << type;
+    EXPECT_EQ(v.dataSize(), 4u);
+  }
+}
+
 TEST(Variables, ReallocatingMakesANewObject) {
   cVar v;
   v.setType(TYPE_FOLDERDLG);
