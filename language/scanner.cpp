@@ -1,8 +1,7 @@
 #include "language/scanner.h"
 
-#include <cerrno>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 
 #include "core/error_state.h"
@@ -45,6 +44,23 @@ bool digitsToInt64(const char* digits, int64_t* out) {
   }
   *out = static_cast<int64_t>(value);
   return true;
+}
+
+// The value of digits with at most one ".", whatever the process locale
+// says about decimal points. A value beyond the reals is the compile error
+// of a number out of range; one too small for them is 0.
+double decimalValue(const char* text) {
+  double value = 0;
+  const char* end = text + std::strlen(text);
+  std::from_chars_result r = std::from_chars(text, end, value, std::chars_format::fixed);
+  if (r.ec == std::errc::result_out_of_range) {
+    const char* p = text;
+    while (*p == '0') ++p;
+    if (isDigitChar(static_cast<unsigned char>(*p))) compileFail("처리할 수 있는 범위 밖의 숫자입니다.");
+    return 0.0;
+  }
+  if (std::isinf(value)) compileFail("처리할 수 있는 범위 밖의 숫자입니다.");
+  return value;
 }
 
 }  // namespace
@@ -282,8 +298,7 @@ void cScanner::readNumber(Token& token) {
   }
   setText(token, current_, static_cast<size_t>(length));
   current_ = p;
-  double real = std::strtod(token.text, nullptr);
-  if (std::isinf(real)) compileFail("처리할 수 있는 범위 밖의 숫자입니다.");
+  double real = decimalValue(token.text);
   token.kind = TOK_CONSTANT;
   int64_t big;
   if (!point && real <= 2147483647.0) {
