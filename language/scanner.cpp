@@ -15,6 +15,8 @@
 namespace {
 
 constexpr char kPunctuation[] = "^;(),[]{}.#@$~";
+// In the order of their operator codes from 224 (and 0 for "op=").
+constexpr char kArithmetic[] = "+-*/%";
 
 bool isLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool isDigitChar(unsigned char c) { return c >= '0' && c <= '9'; }
@@ -150,8 +152,8 @@ void cScanner::next(Token& token) {
     current_ += 1;
     return;
   }
-  if (const char* at = c ? std::strchr("+-*/%", c) : nullptr) {
-    uint32_t index = static_cast<uint32_t>(at - "+-*/%");
+  if (const char* at = std::strchr(kArithmetic, c)) {
+    uint32_t index = static_cast<uint32_t>(at - kArithmetic);
     token.kind = TOK_OPERATOR;
     if (d == '=') {
       token.value = OP_PLUS_ASSIGN + index;
