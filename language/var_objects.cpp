@@ -45,9 +45,11 @@ struct LiveObject {
   void* object;
 };
 
+// Never destroyed: variables held by static lists may outlive any static
+// table and still free their objects at exit.
 qoplat::HandleTable<LiveObject>& liveObjects() {
-  static qoplat::HandleTable<LiveObject> table;
-  return table;
+  static auto* table = new qoplat::HandleTable<LiveObject>;
+  return *table;
 }
 
 }  // namespace
