@@ -220,7 +220,7 @@ bool hostPathOf(const char* name, std::string& hostPath) {
     if (!folder.empty() && folder.back() != '/') folder.push_back('/');
     folder += found;
   }
-  if (folder.empty()) folder = ".";
+  if (folder.empty()) folder.assign(1, '.');
   if (trailing && folder.back() != '/') folder.push_back('/');
   hostPath = folder;
   return true;
