@@ -12,7 +12,6 @@
 #include "storage/block_store_format.h"
 
 class cData;
-class cLL;
 
 // How long an open waits while another process holds the store.
 constexpr DWORD BD_OPEN_WAIT_MS = 2000;
@@ -34,33 +33,10 @@ int dicIsName(HFILE file, const char* name, uint16_t kind);
 // null when the store has no directory (no message) or the directory cannot
 // be read. The count it holds has been checked against its length.
 void* BdReadDirectory(HFILE file, int32_t* size);
+// Whether the store has a directory (false also when its header cannot be
+// read).
+bool BdHasDirectory(HFILE file);
 // The offset of the first entry of that kind and exactly that name.
 int dicGetOffset(const void* directory, const char* name, uint16_t kind, int32_t* offset);
 // The block's data with one NUL byte appended, moved into data.
 int BdReadData(HFILE file, int32_t offset, cData& data);
-
-// cDicInfo: copies of directory entries picked by kind or by name, in a
-// list shared between copies of the object.
-class cDicInfo : public cBase {
- public:
-  cDicInfo();
-  cDicInfo(const cDicInfo& other);
-  cDicInfo& operator=(const cDicInfo& other);
-  ~cDicInfo();
-
-  int count() const;
-  const DICINFO* item(int i) const;
-  // Every entry of the kind (DIC_ANY_KIND: every kind); returns the count.
-  int pick(const void* directory, uint16_t kind);
-  // Every entry whose name is exactly the name.
-  int pick(const void* directory, const char* name);
-  // The same on the dictionary of a table, opened for reading.
-  int getList(const char* tablePath, uint16_t kind);
-  int getList(const char* tablePath, const char* name);
-
- private:
-  struct Shared;
-  void release();
-  void restart();
-  Shared* shared;
-};

@@ -12,6 +12,8 @@
 #include "storage/field.h"
 #include "storage/table_format.h"
 
+class cArrayInt;
+
 class cTable : public cBase {
  public:
   cTable() {}
@@ -60,6 +62,9 @@ class cTable : public cBase {
   int fldFlagCount(uint16_t mask) const;
   int fldIsPrimary(int i) const;
   int fldPrimeCount() const { return fldFlagCount(FLD_PRIMARY); }
+  // Appends the numbers of the primary-key fields in field order; 0 with
+  // "기본항목이 없습니다." when there is none.
+  int primeFldArr(cArrayInt& out) const;
   int fldIsForeign(int i) const;
   int fldIsIndex(int i) const;
   int fldIndexCount() const { return fldFlagCount(FLD_INDEX); }
@@ -77,6 +82,12 @@ class cTable : public cBase {
   int readOnly = 0;
   int largestFieldSize = 0;
 };
+
+// The numbers of the indexed fields in field order (when out is given);
+// returns their count.
+int listIndexedFields(const cTable* table, cArrayInt* out);
+// 1 with "항목 번호가 이상합니다." when a number is not a field of the table.
+int fldArrHasInvalid(const cTable* table, const cArrayInt& numbers);
 
 extern "C" {
 // The table when the pointer is not null; null with "Table handle이 없습니다.".

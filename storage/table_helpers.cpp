@@ -1,7 +1,10 @@
 #include "storage/table_helpers.h"
 
 #include "core/error_state.h"
+#include "core/file.h"
 #include "core/str_functions.h"
+#include "core/value_type.h"
+#include "storage/field.h"
 
 namespace {
 const char kBadIdentifier[] = "항목명이나 변수명으로 쓰기에 적합하지 않습니다.";
@@ -66,3 +69,32 @@ int minBufferRecCount(unsigned recordSizeA, unsigned recordSizeB) {
 }
 
 bool isIdentFirstChar(unsigned char c) { return isAlpha(c) || c == '_' || c >= 0x80; }
+
+int writeCharRepeat(cFile& file, char byte, long count) {
+  for (long i = 0; i < count; ++i)
+    if (!file.write(&byte, 1)) return 0;
+  return 1;
+}
+
+bool fldFilterLeavesOut(const cFld& field, unsigned filter) {
+  struct Flag {
+    uint16_t flag;
+    unsigned whenSet;
+    unsigned whenClear;
+  };
+  const Flag flags[] = {{FLD_PRIMARY, FLDFILTER_PRIMARY, FLDFILTER_NOT_PRIMARY},
+                        {FLD_LINK, FLDFILTER_LINK, FLDFILTER_NOT_LINK},
+                        {FLD_INDEX, FLDFILTER_INDEX, FLDFILTER_NOT_INDEX}};
+  for (const Flag& f : flags)
+    if (filter & ((field.flags & f.flag) ? f.whenSet : f.whenClear)) return true;
+  struct TypeBit {
+    uint16_t type;
+    unsigned bit;
+  };
+  const TypeBit types[] = {{TYPE_STR, FLDFILTER_STR},   {TYPE_INT, FLDFILTER_INT},     {TYPE_BIGINT, FLDFILTER_BIGINT},
+                           {TYPE_DOUBLE, FLDFILTER_DOUBLE}, {TYPE_DATE, FLDFILTER_DATE}, {TYPE_TIME, FLDFILTER_TIME},
+                           {TYPE_BOOL, FLDFILTER_BOOL}, {TYPE_TEXT, FLDFILTER_TEXT},   {TYPE_IMAGE, FLDFILTER_IMAGE}};
+  for (const TypeBit& t : types)
+    if (field.type == t.type) return (filter & t.bit) != 0;
+  return false;
+}

@@ -9,6 +9,27 @@
 constexpr int QO_TRANSFER_BUFFER = 1024000;
 
 class cFile;
+class cFld;
+
+// Bits of the field-list filter of the box-filling helpers: a set bit
+// leaves out the fields it names.
+enum : unsigned {
+  FLDFILTER_STR = 0x0001,
+  FLDFILTER_INT = 0x0002,
+  FLDFILTER_BIGINT = 0x0004,
+  FLDFILTER_DOUBLE = 0x0008,
+  FLDFILTER_DATE = 0x0010,
+  FLDFILTER_TIME = 0x0020,
+  FLDFILTER_BOOL = 0x0040,
+  FLDFILTER_TEXT = 0x0080,
+  FLDFILTER_IMAGE = 0x0100,
+  FLDFILTER_PRIMARY = 0x0200,
+  FLDFILTER_LINK = 0x0400,
+  FLDFILTER_INDEX = 0x0800,
+  FLDFILTER_NOT_PRIMARY = 0x1000,
+  FLDFILTER_NOT_LINK = 0x2000,
+  FLDFILTER_NOT_INDEX = 0x4000,
+};
 
 extern "C" {
 // Stores how many whole records of recordSize fit in the transfer buffer
@@ -28,6 +49,9 @@ bool isIdentFirstChar(unsigned char c);
 // Writes the byte count times, one byte per write; stops at the first failed
 // write. 1 when all were written.
 int writeCharRepeat(cFile& file, char byte, long count);
+
+// Whether the filter leaves the field out of a field list.
+bool fldFilterLeavesOut(const cFld& field, unsigned filter);
 
 // Whether the name is a word of the automation language (a keyword's name
 // or its English alias).

@@ -88,6 +88,8 @@ struct WidthCase {
   uint16_t size;
 };
 
+void PrintTo(const WidthCase& c, std::ostream* os) { *os << "type " << c.type << " width " << c.given; }
+
 class CreateWidth : public testing::TestWithParam<WidthCase> {};
 
 TEST_P(CreateWidth, ByType) {
@@ -134,6 +136,8 @@ struct DupCase {
   const char* second;
   int bad;
 };
+
+void PrintTo(const DupCase& c, std::ostream* os) { *os << "[" << c.first << "] [" << c.second << "]"; }
 
 class DuplicateNames : public testing::TestWithParam<DupCase> {};
 

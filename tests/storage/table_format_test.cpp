@@ -13,6 +13,8 @@ struct LayoutCase {
   int dataStart;
 };
 
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.fields << " fields, version " << c.version; }
+
 class LayoutRule : public testing::TestWithParam<LayoutCase> {};
 
 TEST_P(LayoutRule, SecurityAreaUserCounterAndDataStart) {

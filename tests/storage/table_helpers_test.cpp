@@ -6,6 +6,8 @@
 #include <string>
 
 #include "core/error_state.h"
+#include "core/value_type.h"
+#include "storage/field.h"
 
 namespace {
 
@@ -31,6 +33,8 @@ struct IdentCase {
   int blanks;
   int ok;
 };
+
+void PrintTo(const IdentCase& c, std::ostream* os) { *os << "case " << c.blanks << c.ok << " len " << std::strlen(c.name); }
 
 class Identifier : public testing::TestWithParam<IdentCase> {};
 
@@ -72,6 +76,30 @@ TEST(PadFieldText, LineEndsBecomeBlanksAndTheTailThePadByte) {
   char c[4] = {'\n', 'a', 'b', 'c'};
   padFieldText(c, 4, ' ');
   EXPECT_EQ(std::string(c, 4), " abc");
+}
+
+TEST(FieldFilter, KeyFieldsThatAreNotBlobText) {
+  struct Case {
+    uint16_t type;
+    uint16_t flags;
+    bool shown;
+  } cases[] = {{TYPE_STR, FLD_PRIMARY, true},
+               {TYPE_TEXT, FLD_PRIMARY, false},
+               {TYPE_INT, 0, false},
+               {TYPE_INT, FLD_PRIMARY | FLD_INDEX, true},
+               {TYPE_SHORT, FLD_PRIMARY, true}};
+  for (const Case& c : cases) {
+    cFld f;
+    f.type = c.type;
+    f.flags = c.flags;
+    EXPECT_EQ(!fldFilterLeavesOut(f, FLDFILTER_NOT_PRIMARY | FLDFILTER_TEXT), c.shown) << c.type << " " << c.flags;
+  }
+  cFld ole;
+  ole.type = TYPE_OLE;
+  EXPECT_FALSE(fldFilterLeavesOut(ole, 0x01FF));  // no type bit names it
+  ole.flags = FLD_LINK;
+  EXPECT_TRUE(fldFilterLeavesOut(ole, FLDFILTER_LINK));
+  EXPECT_TRUE(fldFilterLeavesOut(cFld(), FLDFILTER_NOT_INDEX));
 }
 
 }  // namespace

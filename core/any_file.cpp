@@ -1,0 +1,151 @@
+#include "core/any_file.h"
+
+#include <cstring>
+
+#include "core/error_state.h"
+#include "core/file.h"
+#include "core/files.h"
+#include "core/str_functions.h"
+#include "storage/table_format.h"
+#include "storage/table_name.h"
+
+namespace {
+
+constexpr int kProbeBytes = 16;
+
+bool startsWith(const unsigned char* bytes, int count, const char* magic) {
+  int n = static_cast<int>(std::strlen(magic));
+  return count >= n && std::memcmp(bytes, magic, n) == 0;
+}
+
+uint16_t kindFromBytes(const unsigned char* bytes, int count, const char* name) {
+  if (startsWith(bytes, count, "QOQUERY")) return ANYFILE_QUERY;
+  if (startsWith(bytes, count, "QOP")) return ANYFILE_PROGRAM;
+  if (startsWith(bytes, count, "YB")) {
+    char extension[QO_MAX_PATH];
+    extension[0] = 0;
+    qoSplitPath(extension, name, 4);
+    return strIsEqualNoCase(extension, ".~YB") ? ANYFILE_TEMP_TABLE : ANYFILE_TABLE;
+  }
+  if (startsWith(bytes, count, "FD")) return ANYFILE_FORM;
+  if (startsWith(bytes, count, "RD")) return ANYFILE_REPORT;
+  return ANYFILE_OTHER;
+}
+
+// The supervisor test for deleting a document: a file without a supervisor
+// (every form, report and other document, and a table whose security area
+// names nobody) lets every user delete it. A table with a supervisor is
+// refused until the password check of the rights module is part of the
+// library.
+bool currentUserIsSupervisor(const char* name) {
+  HFILE file = qoOpenFileRead(name);
+  if (!file) return true;
+  unsigned char header[TABLE_HEADER_SIZE];
+  unsigned char id = 0;
+  bool isTable = qoRead(file, header, TABLE_HEADER_SIZE) == TABLE_HEADER_SIZE && tableHeaderHasTag(header);
+  if (isTable) {
+    TABLEHEADER h;
+    tableHeaderDecode(header, h);
+    int32_t security = h.securityPos ? h.securityPos : h.dataStart - TABLE_SECURITY_SIZE;
+    if (qoSetFilePointer(file, security, FILE_BEGIN) == security) qoRead(file, &id, 1);
+  }
+  qoCloseFile(file);
+  return id == 0;
+}
+
+// A form keeps its procedures and the like in a side file with the
+// extension FDD, which goes wherever the form goes.
+cString formSideFile(const char* formName) {
+  char side[QO_MAX_PATH];
+  side[0] = 0;
+  qoChangeExtension(side, formName, "FDD");
+  return cString(side);
+}
+
+int unsupportedKind(const char* task) {
+  qoErrorSetMsg("Invalid file type.");
+  if (task) qoErrorSetTask(task);
+  return 0;
+}
+
+}  // namespace
+
+uint16_t cAnyFile::fileType() {
+  if (kind) return kind;
+  if (name.isExtension("qot") || name.isExtension("rtf") || name.isExtension("txt")) return kind = ANYFILE_TEXT;
+  cFile file;
+  if (!file.openRead(name)) return ANYFILE_UNKNOWN;
+  unsigned char bytes[kProbeBytes];
+  qoErrorStop();
+  int count = static_cast<int>(file.read(bytes, kProbeBytes));
+  qoErrorStart();
+  file.close();
+  return kind = kindFromBytes(bytes, count, name);
+}
+
+bool cAnyFile::existsWithKind() { return name.exists() && fileType() != ANYFILE_UNKNOWN; }
+
+int cAnyFile::basefile(cString& out) {
+  out.setBlank();
+  if (!existsWithKind()) return 0;
+  switch (kind) {
+    case ANYFILE_TABLE: {
+      char full[QO_MAX_PATH];
+      full[0] = 0;
+      qoMakeFullName(full, name, nullptr, nullptr);
+      out = full;
+      return 1;
+    }
+    case ANYFILE_TEXT: return 1;
+    default: return unsupportedKind("basefile()");
+  }
+}
+
+int cAnyFile::kill() {
+  if (!name.isExistNoError()) return 1;
+  if (fileType() == ANYFILE_UNKNOWN) return 0;
+  if ((kind == ANYFILE_TABLE || kind == ANYFILE_FORM || kind == ANYFILE_REPORT) && !currentUserIsSupervisor(name))
+    return qoErrorSetMsg("관리자가 아닙니다.");
+  switch (kind) {
+    case ANYFILE_TABLE: return cTableName(name).kill();
+    case ANYFILE_FORM:
+      if (!name.kill()) return 0;
+      return qoDeleteFile(formSideFile(name));
+    default: return name.kill();
+  }
+}
+
+int cAnyFile::rename(const char* newName) {
+  if (!existsWithKind()) return 0;
+  switch (kind) {
+    case ANYFILE_TABLE: return cTableName(name).rename(newName);
+    case ANYFILE_FORM: {
+      cString side = formSideFile(name);
+      cString newSide = formSideFile(newName);
+      if (!qoRenameFile(name, newName)) return 0;
+      qoErrorStop();
+      bool hasSide = qoIsFile(side) != 0;
+      qoErrorStart();
+      if (hasSide && !qoRenameFile(side, newSide)) {
+        qoRenameFile(newName, name);
+        return 0;
+      }
+      return 1;
+    }
+    default: return qoRenameFile(name, newName);
+  }
+}
+
+int cAnyFile::setProjectStamp(const char* stamp) {
+  if (!existsWithKind()) return 0;
+  if (kind == ANYFILE_TABLE) return cTableName(name).setProjectStamp(stamp);
+  if (kind > ANYFILE_REPORT) return qoErrorSetMsg("서류의 형식이 맞지 않습니다.");
+  return unsupportedKind("setProjectStamp()");
+}
+
+int cAnyFile::clearProjectStamp(const char* stamp) {
+  if (!existsWithKind()) return 0;
+  if (kind == ANYFILE_TABLE) return cTableName(name).clearProjectStamp(stamp);
+  if (kind > ANYFILE_REPORT) return qoErrorSetMsg("서류의 형식이 맞지 않습니다.");
+  return unsupportedKind("clearProjectStamp()");
+}

@@ -1,0 +1,309 @@
+#include "storage/block_store.h"
+
+#include <cstring>
+
+#include "core/data_block.h"
+#include "core/error_state.h"
+#include "core/files.h"
+#include "platform/clock/clock.h"
+#include "platform/system/last_error.h"
+#include "storage/block_store_io.h"
+#include "storage/little_endian.h"
+
+using namespace qobd;
+using qoio::fileExistsQuiet;
+
+namespace {
+
+const char kNoBlockInfo[] = "Block 정보를 읽을 수 없습니다.";
+const char kNameTooLong[] = "이름이 너무 깁니다.";
+// Pause between tries while another process holds the store.
+constexpr DWORD kRetryPauseMs = 5;
+
+// The directory block of the store: its offset, its data length and a copy
+// of its data with `extra` zero bytes of room after it. Old directories
+// (version 100 and lower) are given their count in front.
+struct Directory {
+  int32_t offset = 0;
+  int32_t length = 0;
+  unsigned char* data = nullptr;
+  int count = 0;
+  ~Directory() { qo_free(data); }
+};
+
+bool readDirectory(HFILE file, const BdHeader& header, int extra, Directory& dir) {
+  BdBlockHeader block;
+  if (!readBlockHeader(file, header.directory, block)) return errorMsg(kNoBlockInfo);
+  bool old = header.version <= BD_VERSION_OLD_DIRECTORY;
+  int front = old ? BD_DIRECTORY_COUNT_SIZE : 0;
+  int64_t total = static_cast<int64_t>(block.length) + front + extra;
+  if (total > INT32_MAX) return errorMsg(kNoBlockInfo);
+  dir.data = static_cast<unsigned char*>(qo_calloc(1, static_cast<unsigned>(total)));
+  if (!dir.data) return errorMsg("메모리가 부족합니다.");
+  if (!readAt(file, static_cast<int64_t>(header.directory) + BD_BLOCK_HEADER_SIZE, dir.data + front, block.length))
+    return errorMsg(kNoBlockInfo);
+  if (old) qole::putI32(dir.data, block.length / DICINFO_SIZE);
+  dir.offset = header.directory;
+  dir.length = block.length + front;
+  dir.count = bdDirectoryCount(dir.data, dir.length);
+  if (dir.count < 0) return errorMsg(kNoBlockInfo);
+  return true;
+}
+
+// Rewrites a version-100 directory with its count in front and stamps the
+// store with the current version. Runs on every open for writing.
+void convertDirectory(HFILE file, BdHeader header) {
+  if (header.version > BD_VERSION_OLD_DIRECTORY) return;
+  if (header.directory == 0) {
+    header.version = BD_VERSION;
+    writeHeader(file, header);
+    return;
+  }
+  Directory dir;
+  if (!readDirectory(file, header, 0, dir)) return;
+  int32_t old = header.directory;
+  int32_t moved = BdNewData(file, BD_KIND_NAMED, dir.data, dir.length);
+  if (!moved) return;
+  BdDeleteData(file, old);
+  if (!readHeader(file, header)) return;
+  header.directory = moved;
+  header.version = BD_VERSION;
+  writeHeader(file, header);
+}
+
+bool createStore(const char* path) {
+  HFILE file = qoCreateFile(path);
+  if (!file) return false;
+  bool ok = writeHeader(file, bdNewHeader());
+  qoCloseFile(file);
+  if (!ok) _DeleteFile(path);
+  return ok;
+}
+
+HFILE openFailed(const char* path) {
+  qoErrorSetFile(path);
+  return nullptr;
+}
+
+// Finds the entry index of a name and kind in a directory copy, -1 when none.
+int findEntry(const unsigned char* data, int count, const char* name, uint16_t kind) {
+  DICINFO entry;
+  for (int i = 0; i < count; ++i) {
+    bdDirectoryEntry(data, i, entry);
+    if (entry.kind == kind && std::strcmp(entry.name, name) == 0) return i;
+  }
+  return -1;
+}
+
+}  // namespace
+
+extern "C" {
+
+HFILE BdOpen(const char* path, int forWrite, int create) {
+  DWORD start = GetTickCount();
+  bool write = forWrite != 0;
+  for (bool first = true;; first = false) {
+    if (!first) Sleep(kRetryPauseMs);
+    if (GetTickCount() - start > BD_OPEN_WAIT_MS) {
+      qoErrorSetMsg("대기시간을 초과하였습니다.");
+      return openFailed(path);
+    }
+    // Another process may create the store at the same moment: then it is
+    // opened like any existing store.
+    if (write && create && !fileExistsQuiet(path) && !createStore(path) && !fileExistsQuiet(path))
+      return openFailed(path);
+    HFILE file = write ? qoOpenFileNoShare(path) : qoOpenFileRead(path);
+    if (!file) {
+      if (GetLastError() == ERROR_ACCESS_DENIED) continue;
+      return openFailed(path);
+    }
+    BdHeader header;
+    if (!readHeader(file, header)) {
+      qoCloseFile(file);
+      return openFailed(path);
+    }
+    if (write) {
+      convertDirectory(file, header);
+      return file;
+    }
+    if (header.version > BD_VERSION_OLD_DIRECTORY || header.directory == 0) return file;
+    // An old store with a directory, opened for reading: convert it once.
+    qoCloseFile(file);
+    write = true;
+  }
+}
+
+int BdClose(HFILE file) { return qoCloseFile(file); }
+
+int BdGetDataSize(HFILE file, int32_t offset) {
+  if (offset < BD_HEADER_SIZE) return 0;
+  BdBlockHeader block;
+  if (!readBlockHeader(file, offset, block) || block.kind == BD_KIND_DELETED) return 0;
+  return block.length;
+}
+
+int BdGetData(HFILE file, int32_t offset, uint16_t* kind, void* buffer) {
+  BdBlockHeader block;
+  if (!readLiveBlock(file, offset, block, "삭제된 자료입니다.")) return 0;
+  if (kind) *kind = block.kind;
+  if (buffer && !readAt(file, static_cast<int64_t>(offset) + BD_BLOCK_HEADER_SIZE, buffer, block.length)) return 0;
+  return 1;
+}
+
+int BdDeleteData(HFILE file, int32_t offset) {
+  if (offset < BD_HEADER_SIZE) return errorMsg("Block 위치가 틀립니다.");
+  BdBlockHeader block;
+  if (!readBlockHeader(file, offset, block)) return 0;
+  if (block.kind == BD_KIND_DELETED) return errorMsg("삭제된 자료입니다.");
+  block.kind = BD_KIND_DELETED;
+  if (!writeBlockHeader(file, offset, block)) return 0;
+  BdHeader header;
+  if (!readHeader(file, header)) return 0;
+  header.deletedBytes += block.length + BD_BLOCK_HEADER_SIZE;
+  return writeHeader(file, header);
+}
+
+int32_t BdNewData(HFILE file, uint16_t kind, const void* data, int32_t length) {
+  int32_t offset = appendBlock(file, kind, data, length);
+  if (!offset) qoErrorSetTask("BdNewData");
+  return offset;
+}
+
+int BdnGetDataSize(HFILE file, const char* name, uint16_t kind, int32_t* size) {
+  if (!name) return errorMsg("No name in BdnGetDataSize().");
+  void* directory = BdReadDirectory(file, nullptr);
+  int32_t offset = 0;
+  int found = dicGetOffset(directory, name, kind, &offset);
+  qo_free(directory);
+  if (!found) return 0;
+  BdBlockHeader block;
+  if (!readBlockHeader(file, offset, block)) return 0;
+  if (block.kind == BD_KIND_DELETED) return errorMsg("Block is deleted in BdnGetDataSize().");
+  if (size) *size = block.length;
+  return 1;
+}
+
+int BdnDeleteData(HFILE file, const char* name, uint16_t kind) {
+  BdHeader header;
+  if (!readHeader(file, header)) return 0;
+  if (!header.directory || !name) return 1;
+  Directory dir;
+  if (!readDirectory(file, header, 0, dir)) return 0;
+  int index = findEntry(dir.data, dir.count, name, kind);
+  if (index < 0) return 1;
+  DICINFO entry;
+  bdDirectoryEntry(dir.data, index, entry);
+  unsigned char* at = dir.data + BD_DIRECTORY_COUNT_SIZE + index * DICINFO_SIZE;
+  std::memmove(at, at + DICINFO_SIZE, static_cast<size_t>(dir.count - index - 1) * DICINFO_SIZE);
+  std::memset(dir.data + BD_DIRECTORY_COUNT_SIZE + (dir.count - 1) * DICINFO_SIZE, 0, DICINFO_SIZE);
+  qole::putI32(dir.data, dir.count - 1);
+  if (dir.count > 1) {
+    if (!writeAt(file, static_cast<int64_t>(dir.offset) + BD_BLOCK_HEADER_SIZE, dir.data, dir.length)) return 0;
+  } else {
+    if (!BdDeleteData(file, dir.offset)) return 0;
+    if (!readHeader(file, header)) return 0;
+    header.directory = 0;
+    if (!writeHeader(file, header)) return 0;
+  }
+  // A block already marked deleted (a damaged store) is gone all the same.
+  BdBlockHeader block;
+  if (readBlockHeader(file, entry.offset, block) && block.kind == BD_KIND_DELETED) return 1;
+  return BdDeleteData(file, entry.offset);
+}
+
+int32_t BdnNewData(HFILE file, const char* name, uint16_t kind, const void* data, int32_t length) {
+  if (!data || length <= 0) return errorMsg("No data in BdnNewData().");
+  DICINFO entry;
+  if (!dicInfoSet(entry, 0, kind, name)) {
+    qoErrorSetMsg(kNameTooLong);
+    qoErrorSetFldName(name);
+    return 0;
+  }
+  int32_t offset = BdNewData(file, BD_KIND_NAMED, data, length);
+  if (!offset) return 0;
+  entry.offset = offset;
+  BdHeader header;
+  if (!readHeader(file, header)) return 0;
+  if (!header.directory) {
+    unsigned char fresh[BD_DIRECTORY_COUNT_SIZE + BD_DIRECTORY_STEP] = {};
+    qole::putI32(fresh, 1);
+    dicInfoEncode(entry, fresh + BD_DIRECTORY_COUNT_SIZE);
+    int32_t moved = BdNewData(file, BD_KIND_NAMED, fresh, sizeof fresh);
+    if (!moved || !readHeader(file, header)) return 0;
+    header.directory = moved;
+    return writeHeader(file, header) ? offset : 0;
+  }
+  Directory dir;
+  if (!readDirectory(file, header, BD_DIRECTORY_STEP, dir)) return 0;
+  int count = dir.count + 1;
+  dicInfoEncode(entry, dir.data + BD_DIRECTORY_COUNT_SIZE + dir.count * DICINFO_SIZE);
+  qole::putI32(dir.data, count);
+  if (static_cast<int64_t>(count) * DICINFO_SIZE <= dir.length - BD_DIRECTORY_COUNT_SIZE)
+    return writeAt(file, static_cast<int64_t>(dir.offset) + BD_BLOCK_HEADER_SIZE, dir.data, dir.length) ? offset : 0;
+  int32_t moved = BdNewData(file, BD_KIND_NAMED, dir.data, dir.length + BD_DIRECTORY_STEP);
+  if (!moved) return 0;
+  BdDeleteData(file, dir.offset);
+  if (!readHeader(file, header)) return 0;
+  header.directory = moved;
+  return writeHeader(file, header) ? offset : 0;
+}
+
+int dicIsName(HFILE file, const char* name, uint16_t kind) {
+  qoErrorStop();
+  void* directory = BdReadDirectory(file, nullptr);
+  int found = dicGetOffset(directory, name, kind, nullptr);
+  qo_free(directory);
+  qoErrorStart();
+  return found;
+}
+}
+
+void* BdReadDirectory(HFILE file, int32_t* size) {
+  if (size) *size = 0;
+  BdHeader header;
+  if (!readHeader(file, header) || !header.directory) return nullptr;
+  Directory dir;
+  if (!readDirectory(file, header, 0, dir)) return nullptr;
+  if (size) *size = dir.length;
+  void* copy = dir.data;
+  dir.data = nullptr;
+  return copy;
+}
+
+bool BdHasDirectory(HFILE file) {
+  BdHeader header;
+  return readHeader(file, header) && header.directory != 0;
+}
+
+int dicGetOffset(const void* directory, const char* name, uint16_t kind, int32_t* offset) {
+  if (!name) return errorMsg("No name in dicGetOffset().");
+  if (!directory) return errorMsg("No info data in dicGetOffset().");
+  const unsigned char* data = static_cast<const unsigned char*>(directory);
+  int index = findEntry(data, qole::getI32(data), name, kind);
+  if (index < 0) {
+    cString message("Can not find name : ");
+    message += name;
+    errSetMsg(message, QO_ERRNO_NO_ENTRY);
+    return 0;
+  }
+  if (offset) {
+    DICINFO entry;
+    bdDirectoryEntry(data, index, entry);
+    *offset = entry.offset;
+  }
+  return 1;
+}
+
+int BdReadData(HFILE file, int32_t offset, cData& data) {
+  BdBlockHeader block;
+  if (!readLiveBlock(file, offset, block, "Block is deleted in BdReadData().")) return 0;
+  char* bytes = static_cast<char*>(qo_malloc(static_cast<unsigned>(block.length) + 1));
+  if (!bytes) return errorMsg("메모리가 부족합니다.");
+  if (!readAt(file, static_cast<int64_t>(offset) + BD_BLOCK_HEADER_SIZE, bytes, block.length)) {
+    qo_free(bytes);
+    return 0;
+  }
+  bytes[block.length] = 0;
+  data.movePtrIn(bytes, block.length + 1);
+  return 1;
+}

@@ -1,0 +1,70 @@
+#include "storage/block_store_io.h"
+
+#include "core/error_state.h"
+#include "core/files.h"
+
+namespace qobd {
+
+namespace {
+const char kBadStore[] = "서류 형식이 이상합니다.";
+const char kBadBlock[] = "정상적인 Block이 아닙니다.";
+const char kNoBlock[] = "Block을 읽을 수 없습니다.";
+}  // namespace
+
+int errorMsg(const char* message) {
+  qoErrorSetMsg(message);
+  return 0;
+}
+
+bool readHeader(HFILE file, BdHeader& header) {
+  unsigned char bytes[BD_HEADER_SIZE];
+  if (!readAt(file, 0, bytes, BD_HEADER_SIZE) || !bdDecodeHeader(bytes, header)) return errorMsg(kBadStore);
+  if (header.end < BD_HEADER_SIZE || header.end > qoGetFileLength(file)) return errorMsg(kBadStore);
+  return true;
+}
+
+bool writeHeader(HFILE file, const BdHeader& header) {
+  unsigned char bytes[BD_HEADER_SIZE];
+  bdEncodeHeader(header, bytes);
+  return writeAt(file, 0, bytes, BD_HEADER_SIZE);
+}
+
+bool readBlockHeader(HFILE file, int32_t offset, BdBlockHeader& block) {
+  int64_t length = qoGetFileLength(file);
+  if (offset < BD_HEADER_SIZE || offset + static_cast<int64_t>(BD_BLOCK_HEADER_SIZE) > length) return errorMsg(kNoBlock);
+  unsigned char bytes[BD_BLOCK_HEADER_SIZE];
+  if (!readAt(file, offset, bytes, BD_BLOCK_HEADER_SIZE)) return errorMsg(kNoBlock);
+  if (!bdDecodeBlockHeader(bytes, block)) return errorMsg(kBadBlock);
+  if (block.length <= 0 || offset + static_cast<int64_t>(BD_BLOCK_HEADER_SIZE) + block.length > length)
+    return errorMsg(kBadBlock);
+  return true;
+}
+
+bool writeBlockHeader(HFILE file, int32_t offset, const BdBlockHeader& block) {
+  unsigned char bytes[BD_BLOCK_HEADER_SIZE];
+  bdEncodeBlockHeader(block, bytes);
+  return writeAt(file, offset, bytes, BD_BLOCK_HEADER_SIZE);
+}
+
+bool readLiveBlock(HFILE file, int32_t offset, BdBlockHeader& block, const char* deletedMessage) {
+  if (offset < BD_HEADER_SIZE) return errorMsg("Block 위치가 틀립니다.");
+  if (!readBlockHeader(file, offset, block)) return false;
+  if (block.kind == BD_KIND_DELETED) return errorMsg(deletedMessage);
+  return true;
+}
+
+int32_t appendBlock(HFILE file, uint16_t kind, const void* data, int32_t length) {
+  if (length <= 0) return errorMsg("자료의 길이가 0입니다.");
+  if (!data) return errorMsg("Null pointer error");
+  BdHeader header;
+  if (!readHeader(file, header)) return 0;
+  int32_t offset = header.end;
+  if (static_cast<int64_t>(offset) + BD_BLOCK_HEADER_SIZE + length > INT32_MAX)
+    return errorMsg("서류에 쓸 수 없습니다.");
+  if (!writeBlockHeader(file, offset, {kind, length})) return 0;
+  if (!writeAt(file, static_cast<int64_t>(offset) + BD_BLOCK_HEADER_SIZE, data, length)) return 0;
+  header.end = offset + BD_BLOCK_HEADER_SIZE + length;
+  return writeHeader(file, header) ? offset : 0;
+}
+
+}  // namespace qobd

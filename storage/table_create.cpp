@@ -1,0 +1,88 @@
+#include <cstring>
+
+#include "core/error_state.h"
+#include "core/files.h"
+#include "storage/field.h"
+#include "storage/field_descriptor.h"
+#include "storage/little_endian.h"
+#include "storage/server_connect.h"
+#include "storage/table_format.h"
+#include "storage/table_layout.h"
+#include "storage/table_name.h"
+
+namespace {
+
+int refuse(const char* message) { return qoErrorSetMsg(message); }
+
+bool hasIndexedFields(const cFldList& list) {
+  for (int i = 0; i < list.count(); ++i)
+    if (list.item(i)->flags & (FLD_PRIMARY | FLD_INDEX)) return true;
+  return false;
+}
+
+// Everything in front of the record area: header, descriptors, the zero gap
+// and the zeroed security area.
+unsigned char* buildPrefix(const cFldList& list, uint16_t recordSize, uint16_t style, int32_t dataStart) {
+  unsigned char* bytes = static_cast<unsigned char*>(qo_calloc(1, static_cast<unsigned>(dataStart)));
+  if (!bytes) return nullptr;
+  int count = list.count();
+  TABLEHEADER h{};
+  h.tag[0] = 'Y';
+  h.tag[1] = 'B';
+  h.version = TABLE_VERSION;
+  h.fieldCount = static_cast<uint16_t>(count);
+  h.recordSize = recordSize;
+  h.dataStart = dataStart;
+  h.fileStyle = style;
+  h.backupFlags = style == 0 ? BACKUP_NEW_TABLE : 0;
+  h.reserved2 = 1;
+  h.securityPos = tableSecurityPos(count, TABLE_VERSION);
+  h.userCounterPos = tableUserCounterPos(count, TABLE_VERSION);
+  tableHeaderEncode(h, bytes);
+  for (int i = 0; i < count; ++i) fldDescEncode(*list.item(i), TABLE_VERSION, bytes + fldDescPos(i, TABLE_VERSION));
+  return bytes;
+}
+
+bool writeTableFile(const char* path, const cFldList& list, uint16_t recordSize, uint16_t style,
+                    const cConnect* link) {
+  int32_t dataStart = tableDataStart(list.count(), TABLE_VERSION);
+  unsigned char* prefix = buildPrefix(list, recordSize, style, dataStart);
+  if (!prefix) return refuse("메모리가 부족합니다.");
+  HFILE file = qoCreateFile(path);
+  if (!file) {
+    qo_free(prefix);
+    return false;
+  }
+  bool ok = qoWrite(file, prefix, static_cast<DWORD>(dataStart)) != 0;
+  qo_free(prefix);
+  if (ok && (style & FILESTYLE_SERVER) && link) {
+    cString text = serverLinkText(*link);
+    unsigned char length[4];
+    qole::putI32(length, text.length());
+    ok = qoWrite(file, length, 4) && qoWrite(file, text.data(), static_cast<DWORD>(text.length()));
+  }
+  if (!qoCloseFile(file)) ok = false;
+  // A table file that was not written whole is no table: remove it.
+  if (!ok) _DeleteFile(path);
+  return ok;
+}
+
+}  // namespace
+
+int cTableName::createTable(cFldList& list, int* badIndex) { return createTableEx(list, 0, 0, nullptr, badIndex); }
+
+int cTableName::createTableEx(cFldList& list, uint16_t options, uint16_t style, const cConnect* link,
+                              int* badIndex) {
+  if (list.count() == 0) return refuse("항목이 지정되지 않았습니다.");
+  if (list.count() > TABLE_MAX_FIELDS) return refuse("항목은 4096개까지 만들 수 있습니다.");
+  if (!list.checkValid(badIndex, !(options & CREATE_NO_DUP_CHECK))) return 0;
+  // Index files of key and indexed fields are built by the index builder,
+  // which is not part of the library yet.
+  if (!(options & CREATE_NO_INDEX) && hasIndexedFields(list))
+    return refuse("기본항목이나 인덱스항목이 있는 서류는 아직 만들 수 없습니다.");
+  long recordSize = tableLayoutFields(list);
+  if (recordSize > TABLE_MAX_RECORD_SIZE) return refuse("자료 하나의 크기는 65535 Byte를 넘을 수 없습니다.");
+  if (!writeTableFile(*this, list, static_cast<uint16_t>(recordSize), style, link)) return 0;
+  if (options & CREATE_NO_FLD_TEXT) return 1;
+  return writeFldTextAll(list);
+}

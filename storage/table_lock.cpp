@@ -1,0 +1,78 @@
+#include "storage/table_lock.h"
+
+#include "core/error_state.h"
+#include "core/files.h"
+#include "platform/clock/clock.h"
+#include "storage/little_endian.h"
+#include "storage/positioned_io.h"
+#include "storage/table.h"
+#include "storage/table_format.h"
+
+namespace {
+
+// Counter changes of several processes are kept apart by a byte-range lock
+// on the header's counter bytes, held for the read, change and write.
+constexpr DWORD kCounterLockWaitMs = 2000;
+constexpr DWORD kCounterLockPauseMs = 2;
+
+bool lockCounters(HFILE file) {
+  DWORD start = GetTickCount();
+  while (!LockFile(file, TH_OFFSET_LOCK_COUNTER, 0, 1, 0)) {
+    if (GetTickCount() - start > kCounterLockWaitMs) {
+      qoErrorSetMsg("대기시간을 초과하였습니다.");
+      return false;
+    }
+    Sleep(kCounterLockPauseMs);
+  }
+  return true;
+}
+
+void unlockCounters(HFILE file) { UnlockFile(file, TH_OFFSET_LOCK_COUNTER, 0, 1, 0); }
+
+int changeLock(HFILE file, int lock) {
+  unsigned char header[TABLE_HEADER_SIZE];
+  if (!qoio::readAt(file, 0, header, TABLE_HEADER_SIZE)) return 0;
+  if (lock && qole::getI32(header + TH_OFFSET_LOCKED_RECORDS) != 0)
+    return qoErrorSetMsg("이 서류의 일부 자료를 다른 사용자가 입력하고 있습니다.");
+  unsigned char counter = header[TH_OFFSET_LOCK_COUNTER];
+  if (lock)
+    ++counter;
+  else if (counter)
+    --counter;
+  if (!qoio::writeAt(file, TH_OFFSET_LOCK_COUNTER, &counter, 1)) return 0;
+  FlushFileBuffers(file);
+  return 1;
+}
+
+int lockByPath(const char* path, int lock) {
+  HFILE file = qoOpenFile(path);
+  if (!file) return 0;
+  int ok = IsTableFile(file);
+  if (!ok) qoErrorSetFile(path);
+  if (ok) ok = qoLockFile(file, lock);
+  qoCloseFile(file);
+  return ok;
+}
+
+}  // namespace
+
+extern "C" {
+
+int qoLockFile(HFILE file, int lock) {
+  if (!lockCounters(file)) return 0;
+  int ok = changeLock(file, lock);
+  unlockCounters(file);
+  return ok;
+}
+
+int IsTableLocked(HFILE file) {
+  unsigned char counter = 0;
+  qoio::readAt(file, TH_OFFSET_LOCK_COUNTER, &counter, 1);
+  if (counter) qoErrorSetMsg("서류가 잠겨 있습니다.");
+  return counter;
+}
+
+int dbxLockFile(const char* path) { return lockByPath(path, 1); }
+
+int dbxUnlockFile(const char* path) { return lockByPath(path, 0); }
+}

@@ -1,0 +1,95 @@
+#include "core/any_file.h"
+
+#include <gtest/gtest.h>
+
+#include "core/value_type.h"
+#include "storage/field.h"
+#include "storage/table_name.h"
+#include "temp_folder.h"
+
+namespace {
+
+using storage_test::TempFolder;
+
+class AnyFile : public TempFolder {};
+
+TEST_F(AnyFile, KindsFromHeadersAndExtensions) {
+  writeBytes("x.txt", {'Y', 'B', 0, 0});
+  writeBytes("x.~yb", {'Y', 'B', 0, 0});
+  writeBytes("q.yq", {'Q', 'O', 'Q', 'U', 'E', 'R', 'Y', 1});
+  writeBytes("p.qop", {'Q', 'O', 'P', 0});
+  writeBytes("f.fd", {'F', 'D'});
+  writeBytes("r.rd", {'R', 'D', 1});
+  writeBytes("o.dat", {'Z'});
+  writeBytes("t.yb", {'Y', 'B', 0x2E, 1});
+  struct {
+    const char* name;
+    uint16_t kind;
+  } cases[] = {{"x.txt", 7}, {"x.~yb", 17}, {"q.yq", 2}, {"p.qop", 6}, {"f.fd", 3},
+               {"r.rd", 4},  {"o.dat", 16}, {"t.yb", 1},  {"missing.yb", 0}, {"missing.RTF", 7}};
+  for (auto& c : cases) {
+    cAnyFile file(path(c.name).c_str());
+    EXPECT_EQ(file.fileType(), c.kind) << c.name;
+  }
+}
+
+TEST_F(AnyFile, MissingFileIsAskedAgainAndAssignmentForgetsTheKind) {
+  cAnyFile file(path("t.yb").c_str());
+  EXPECT_EQ(file.fileType(), 0);
+  writeBytes("t.yb", {'Y', 'B'});
+  EXPECT_EQ(file.fileType(), 1);
+  writeBytes("f.fd", {'F', 'D'});
+  file = path("f.fd").c_str();
+  EXPECT_EQ(file.fileType(), 3);
+  EXPECT_TRUE(cAnyFile(path("missing").c_str()).kill());
+}
+
+TEST_F(AnyFile, BaseTableAndStampsByKind) {
+  writeBytes("q.yq", {'Q', 'O', 'Q', 'U', 'E', 'R', 'Y'});
+  writeBytes("n.txt", {'a'});
+  cString base;
+  EXPECT_FALSE(cAnyFile(path("q.yq").c_str()).basefile(base));
+  EXPECT_EQ(message(), "Invalid file type.\n하던 일 : basefile()");
+  EXPECT_TRUE(cAnyFile(path("n.txt").c_str()).basefile(base));
+  EXPECT_TRUE(base.isBlank());
+  EXPECT_FALSE(cAnyFile(path("n.txt").c_str()).setProjectStamp("S"));
+  EXPECT_EQ(message(), "서류의 형식이 맞지 않습니다.");
+}
+
+TEST_F(AnyFile, TablesGoThroughTheirOwnClass) {
+  cFldList list;
+  cFld* f = list.append();
+  f->setName("A");
+  f->type = TYPE_INT;
+  ASSERT_TRUE(cTableName(path("t.yb").c_str()).createTable(list, nullptr));
+  writeBytes("t.ED", {1});
+  cAnyFile table(path("t.yb").c_str());
+  cString base;
+  EXPECT_TRUE(table.basefile(base));
+  EXPECT_EQ(std::string(base.data()), path("t.yb"));
+  EXPECT_TRUE(table.setProjectStamp("S"));
+  EXPECT_EQ(bytes("t.yb")[36], 'S');
+  EXPECT_TRUE(table.clearProjectStamp("S"));
+  EXPECT_TRUE(table.rename(path("u.yb").c_str()));
+  EXPECT_EQ(files(), (std::vector<std::string>{"u.ED", "u.yb"}));
+  EXPECT_TRUE(cAnyFile(path("u.yb").c_str()).kill());
+  EXPECT_TRUE(files().empty());
+}
+
+TEST_F(AnyFile, TemporaryTableIsDeletedAlone) {
+  writeBytes("x.~yb", {'Y', 'B'});
+  writeBytes("x.ED", {1});
+  EXPECT_TRUE(cAnyFile(path("x.~yb").c_str()).kill());
+  EXPECT_EQ(files(), (std::vector<std::string>{"x.ED"}));
+}
+
+TEST_F(AnyFile, FormsTakeTheirSideFileAlong) {
+  writeBytes("f.fd", {'F', 'D'});
+  writeBytes("f.FDD", {'B', 'D'});
+  EXPECT_TRUE(cAnyFile(path("f.fd").c_str()).rename(path("g.fd").c_str()));
+  EXPECT_EQ(files(), (std::vector<std::string>{"g.FDD", "g.fd"}));
+  EXPECT_TRUE(cAnyFile(path("g.fd").c_str()).kill());
+  EXPECT_TRUE(files().empty());
+}
+
+}  // namespace
