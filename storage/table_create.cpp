@@ -55,8 +55,11 @@ bool writeTableFile(const char* path, const cFldList& list, uint16_t recordSize,
   }
   bool ok = qoWrite(file, prefix, static_cast<DWORD>(dataStart)) != 0;
   qo_free(prefix);
-  if (ok && (style & FILESTYLE_SERVER) && link) {
-    cString text = serverLinkText(*link);
+  if (ok && (style & FILESTYLE_SERVER)) {
+    // A server-linked table always carries its connection text, empty
+    // values and all, so that readers find the length they expect.
+    cConnect none;
+    cString text = serverLinkText(link ? *link : none);
     unsigned char length[4];
     qole::putI32(length, text.length());
     ok = qoWrite(file, length, 4) && qoWrite(file, text.data(), static_cast<DWORD>(text.length()));

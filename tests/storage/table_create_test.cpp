@@ -108,6 +108,60 @@ TEST_F(TableFile, ServerLinkTextAtTheDataStart) {
   EXPECT_EQ(std::string(b.begin() + 1028, b.end()), "DSN=X;CATALOG=;SCHEMA=;TABLE=T;SERVER=;DATABASE=;");
 }
 
+TEST_F(TableFile, ServerStyleWithoutDescriptionWritesEmptyKeys) {
+  add("A", TYPE_INT);
+  ASSERT_TRUE(create(0, 0x8000, nullptr));
+  std::vector<unsigned char> b = file();
+  EXPECT_EQ(i32(b, 1024), 47);
+  EXPECT_EQ(std::string(b.begin() + 1028, b.end()), "DSN=;CATALOG=;SCHEMA=;TABLE=;SERVER=;DATABASE=;");
+}
+
+TEST_F(TableFile, TemporaryName) {
+  cTableName name;
+  name.setTempName();
+  EXPECT_TRUE(name.isExtension("YB"));
+  add("A", TYPE_INT);
+  ASSERT_TRUE(name.createTable(list, nullptr));
+  EXPECT_TRUE(name.kill());
+}
+
+// A version-301 table of one field: 64-byte descriptors.
+std::vector<unsigned char> version301Table(const char* name) {
+  std::vector<unsigned char> b(1024, 0);
+  const unsigned char header[] = {'Y', 'B', 0x2D, 0x01, 0, 0, 0, 0, 1, 0, 9, 0, 0x00, 0x04, 0, 0,
+                                  0,   0,   0,    0,    0, 0, 1, 0, 0x00, 0x02, 0, 0, 0x1E, 0x02};
+  std::memcpy(b.data(), header, sizeof header);
+  std::memcpy(b.data() + 64, name, std::strlen(name));
+  b[96] = TYPE_INT;
+  b[98] = 4;
+  b[100] = 5;
+  b[102] = 10;
+  return b;
+}
+
+TEST_F(TableFile, Version301DescriptorsStayShort) {
+  writeBytes("t.yb", version301Table("SHORTNAME"));
+  cTable table;
+  ASSERT_TRUE(table._OpenStructure(path("t.yb").c_str(), 0));
+  cString name;
+  table.fldName(0, name);
+  EXPECT_STREQ(name.data(), "SHORTNAME");
+  cFldList changes;
+  table.fldList(changes, 0);
+  changes.item(0)->setName("ABCDEFGHIJKLMNOPQRSTUVWX");
+  EXPECT_TRUE(table.changeFldAttr(changes, 0x01));
+  std::vector<unsigned char> b = file();
+  EXPECT_EQ(std::string(b.begin() + 64, b.begin() + 80), "ABCDEFGHIJKLMNOP");
+  for (int i = 80; i < 96; ++i) ASSERT_EQ(b[i], 0) << i;
+  EXPECT_EQ(u16(b, 96), TYPE_INT);
+  EXPECT_EQ(u16(b, 100), 5);
+  for (int i = 112; i < 128; ++i) ASSERT_EQ(b[i], 0) << i;
+  table.close();
+  ASSERT_TRUE(table._OpenStructure(path("t.yb").c_str(), 0));
+  table.fldName(0, name);
+  EXPECT_STREQ(name.data(), "ABCDEFGHIJKLMNOP");
+}
+
 TEST_F(TableFile, RefusedLists) {
   EXPECT_FALSE(create());
   EXPECT_EQ(message(), "항목이 지정되지 않았습니다.");
