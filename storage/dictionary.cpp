@@ -26,6 +26,19 @@ int replaceText(const char* tablePath, const char* name, uint16_t kind, const ch
   return dicxNewData(tablePath, name, kind, text, length);
 }
 
+// Runs work on the table's dictionary opened for the one call; a table
+// without a dictionary gives whenMissing.
+template <typename Work>
+int onDictionary(const char* tablePath, int forWrite, int whenMissing, Work work) {
+  cString file = dicFileName(tablePath);
+  if (!fileExistsQuiet(file)) return whenMissing;
+  HFILE dic = BdOpen(file, forWrite, 0);
+  if (!dic) return 0;
+  int result = work(dic);
+  BdClose(dic);
+  return result;
+}
+
 // A table on a read-only medium keeps its dictionary as it is; writing to
 // it is refused rather than reported as done.
 int dicWritable(const char* tablePath) {
@@ -58,37 +71,29 @@ HFILE dicOpen(const char* tablePath, int forWrite, int create) {
 
 int dicxGetData(const char* tablePath, const char* name, uint16_t kind, cData& out) {
   out.free_mem();
-  cString file = dicFileName(tablePath);
-  if (!fileExistsQuiet(file)) return errSetMsg(kNoData, QO_ERRNO_NO_ENTRY);
-  HFILE dic = BdOpen(file, 0, 0);
-  if (!dic) return 0;
-  void* directory = BdReadDirectory(dic, nullptr);
-  int32_t offset = 0;
-  int ok = 0;
-  if (!directory) {
-    // A store without any named item has no directory: the item is missing.
-    if (BdHasDirectory(dic))
-      errSetMsg(kNoData, QO_ERRNO_NO_ENTRY);
-    else
-      dicGetOffset(kNoItems, name, kind, &offset);
-  } else if (dicGetOffset(directory, name, kind, &offset)) {
-    ok = BdReadData(dic, offset, out);
-    if (!ok) errSetMsg(kNoData, QO_ERRNO_NO_ENTRY);
-  }
-  qo_free(directory);
-  BdClose(dic);
-  return ok;
+  if (!fileExistsQuiet(dicFileName(tablePath))) return errSetMsg(kNoData, QO_ERRNO_NO_ENTRY);
+  return onDictionary(tablePath, 0, 0, [&](HFILE dic) {
+    void* directory = BdReadDirectory(dic, nullptr);
+    int32_t offset = 0;
+    int ok = 0;
+    if (!directory) {
+      // A store without any named item has no directory: the item is missing.
+      if (BdHasDirectory(dic))
+        errSetMsg(kNoData, QO_ERRNO_NO_ENTRY);
+      else
+        dicGetOffset(kNoItems, name, kind, &offset);
+    } else if (dicGetOffset(directory, name, kind, &offset)) {
+      ok = BdReadData(dic, offset, out);
+      if (!ok) errSetMsg(kNoData, QO_ERRNO_NO_ENTRY);
+    }
+    qo_free(directory);
+    return ok;
+  });
 }
 
 int dicxDeleteData(const char* tablePath, const char* name, uint16_t kind) {
   if (!dicWritable(tablePath)) return 0;
-  cString file = dicFileName(tablePath);
-  if (!fileExistsQuiet(file)) return 1;
-  HFILE dic = BdOpen(file, 1, 0);
-  if (!dic) return 0;
-  int ok = BdnDeleteData(dic, name, kind);
-  BdClose(dic);
-  return ok;
+  return onDictionary(tablePath, 1, 1, [&](HFILE dic) { return BdnDeleteData(dic, name, kind); });
 }
 
 int dicxNewData(const char* tablePath, const char* name, uint16_t kind, const void* data, int32_t length) {
@@ -102,13 +107,7 @@ int dicxNewData(const char* tablePath, const char* name, uint16_t kind, const vo
 }
 
 int dicxIsName(const char* tablePath, const char* name, uint16_t kind) {
-  cString file = dicFileName(tablePath);
-  if (!fileExistsQuiet(file)) return 0;
-  HFILE dic = BdOpen(file, 0, 0);
-  if (!dic) return 0;
-  int found = dicIsName(dic, name, kind);
-  BdClose(dic);
-  return found;
+  return onDictionary(tablePath, 0, 0, [&](HFILE dic) { return dicIsName(dic, name, kind); });
 }
 
 int dicSetBeforeSaveRec(const char* p, const char* text, int length) {

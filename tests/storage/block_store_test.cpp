@@ -7,6 +7,7 @@
 
 #include "core/data_block.h"
 #include "core/files.h"
+#include "platform/testkit/child_process.h"
 #include "platform/testkit/manual_clock.h"
 #include "storage/dictionary_kinds.h"
 #include "temp_folder.h"
@@ -319,6 +320,29 @@ TEST_F(BlockStore, WaitsTwoSecondsForAHolderThenGivesUp) {
   EXPECT_TRUE(reader);
   BdClose(reader);
   BdClose(second);
+}
+
+TEST_F(BlockStore, AWriterInAnotherProcessKeepsOthersOut) {
+  BdClose(open());
+  std::string store = path("s.ED");
+  qoplat::testkit::ChildProcess child([&store](qoplat::testkit::ChildProcess& self) {
+    HFILE held = BdOpen(store.c_str(), 1, 0);
+    self.signalParent();
+    self.waitForParent();
+    BdClose(held);
+    return held ? 0 : 1;
+  });
+  ASSERT_TRUE(child.waitForChild());
+  {
+    qoplat::testkit::ManualClock clock;
+    EXPECT_FALSE(open(false, false));
+    EXPECT_EQ(message(), "대기시간을 초과하였습니다.\n서류명 : " + store);
+  }
+  child.letChildGo();
+  EXPECT_EQ(child.finish(), 0);
+  HFILE f = open();
+  EXPECT_TRUE(f);
+  BdClose(f);
 }
 
 TEST_F(BlockStore, MissingStoreWithoutCreateFailsAtOnce) {

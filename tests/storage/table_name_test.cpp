@@ -6,6 +6,7 @@
 
 #include "core/files.h"
 #include "core/value_type.h"
+#include "platform/testkit/child_process.h"
 #include "shell/app_info.h"
 #include "storage/dic_info.h"
 #include "storage/dictionary.h"
@@ -95,6 +96,25 @@ TEST_F(TableName, KillWhileACompanionIsHeldDeletesNothing) {
   EXPECT_FALSE(cTableName(t()).kill());
   qoCloseFile(held);
   EXPECT_EQ(files(), before);
+}
+
+TEST_F(TableName, KillOfATableAnotherProcessHasOpen) {
+  std::vector<std::string> before = files();
+  std::string table = t();
+  qoplat::testkit::ChildProcess child([&table](qoplat::testkit::ChildProcess& self) {
+    HFILE held = qoOpenFile(table.c_str());
+    self.signalParent();
+    self.waitForParent();
+    qoCloseFile(held);
+    return held ? 0 : 1;
+  });
+  ASSERT_TRUE(child.waitForChild());
+  EXPECT_FALSE(cTableName(t()).kill());
+  EXPECT_FALSE(cTableName(t()).rename(path("u.yb").c_str()));
+  EXPECT_EQ(files(), before);
+  child.letChildGo();
+  EXPECT_EQ(child.finish(), 0);
+  EXPECT_TRUE(cTableName(t()).kill());
 }
 
 TEST_F(TableName, RenameMovesEveryCompanion) {
