@@ -4,6 +4,8 @@
 #include <string>
 
 #include "core/files.h"
+#include "platform/files/host_path.h"
+#include "platform/text/cp949.h"
 #include "core/str_functions.h"
 #include "shell/app_info.h"
 
@@ -74,6 +76,15 @@ bool isAbsolute(const char* path) {
   return isAlpha(static_cast<unsigned char>(path[0])) && path[1] == ':';
 }
 
+// The library's path with drive letters and network prefixes mapped onto
+// the host, as the loader expects it (CP949).
+std::string hostLibraryName(const char* library) {
+  cString path = userLibraryPath(library);
+  std::string host;
+  if (!path.data() || !qoplat::hostPathLiteral(path, host)) return path.data() ? path.data() : "";
+  return qoplat::utf8ToCp949(host);
+}
+
 }  // namespace
 
 cString userLibraryPath(const char* library) {
@@ -85,8 +96,7 @@ int bindDllFunctions(cDllFuncList* list) {
   if (!list) return 1;
   for (int i = 0; i < list->count(); ++i) {
     cDllFunc* func = list->item(i);
-    cString path = userLibraryPath(func->library);
-    func->module = qoLoadLibrary(path);
+    func->module = qoLoadLibrary(hostLibraryName(func->library).c_str());
     if (!func->module) return 0;
     func->address = qoGetProcAddress(func->module, func->function);
     if (!func->address) {

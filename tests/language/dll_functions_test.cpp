@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/error_state.h"
+#include "platform/files/host_path.h"
 #include "shell/app_info.h"
 
 namespace {
@@ -100,7 +101,12 @@ TEST(DllFunctions, BindingByName) {
   cDllFuncList list;
   list.append(declare("Ticks", "libqoplatform.so", "GetTickCount"));
   list.append(declare("Ticks2", "LIBQOPLATFORM.SO", "GetTickCount"));
-  ASSERT_EQ(bindDllFunctions(&list), 1);
+  // An absolute Windows name goes through the drive mappings.
+  qoplat::setDriveMapping('Q', QO_BIN_DIR);
+  list.append(declare("Ticks3", "Q:\\LibQoPlatform.so", "GetTickCount"));
+  ASSERT_EQ(bindDllFunctions(&list), 1) << qoErrorGetMsg().data();
+  qoplat::clearPathMappings();
+  EXPECT_EQ(list.item(2)->address, list.item(0)->address);
   EXPECT_NE(list.item(0)->module, nullptr);
   EXPECT_NE(list.item(0)->address, nullptr);
   EXPECT_EQ(list.item(1)->address, list.item(0)->address);
