@@ -34,8 +34,8 @@ bool copyLiveItems(HFILE from, HFILE to) {
 
 // Compaction writes the live items into a new store beside the old one and
 // puts it in the old one's place only when everything was written. The old
-// store is held without sharing while it is copied, so that no writer adds
-// an item the copy would miss.
+// store is held without sharing until the new one has its name, so that no
+// writer adds an item the copy would miss.
 int dicxOptimize(const char* tablePath) {
   cString file = dicFileName(tablePath);
   if (!qoio::fileExistsQuiet(file)) return 1;
@@ -50,8 +50,10 @@ int dicxOptimize(const char* tablePath) {
   HFILE fresh = BdOpen(temp, 1, 1);
   bool ok = fresh && copyLiveItems(old, fresh);
   if (fresh && !BdClose(fresh)) ok = false;
-  BdClose(old);
+  // The new store takes the old one's name while the old one is still held,
+  // so that no writer can slip an item in between.
   if (ok) ok = qoio::replaceFile(file, temp);
+  BdClose(old);
   if (!ok) _DeleteFile(temp);
   return ok;
 }

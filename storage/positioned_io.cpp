@@ -1,7 +1,13 @@
 #include "storage/positioned_io.h"
 
+#include <cstdio>
+#include <string>
+
 #include "core/error_state.h"
+#include "core/file_name.h"
 #include "core/files.h"
+#include "platform/files/host_path.h"
+#include "platform/system/last_error.h"
 
 namespace qoio {
 
@@ -23,8 +29,18 @@ bool fileExistsQuiet(const char* name) {
 }
 
 bool replaceFile(const char* target, const char* source) {
-  if (!qoDeleteFile(target)) return false;
-  return qoRenameFile(source, target) != 0;
+  cString from, to;
+  std::string hostFrom, hostTo;
+  bool named = qoResolveAlias(source, from) && qoResolveAlias(target, to) && qoplat::hostPathOf(from, hostFrom) &&
+               qoplat::hostPathOf(to, hostTo);
+  // One rename puts the new file in place: at no moment is the name
+  // missing or the old and new contents mixed.
+  if (named && std::rename(hostFrom.c_str(), hostTo.c_str()) == 0) return true;
+  if (named) qoplat::setLastErrorFromErrno();
+  cString text("서류명을 바꿀 수 없습니다.");
+  text << "\n" << source << "\n--> " << target;
+  qoErrorSetSystem(text);
+  return false;
 }
 
 }  // namespace qoio

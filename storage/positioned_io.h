@@ -13,7 +13,8 @@ bool readAt(HFILE file, int64_t pos, void* buffer, int count);
 bool writeAt(HFILE file, int64_t pos, const void* data, int count);
 // Whether the file exists, without leaving a message.
 bool fileExistsQuiet(const char* name);
-// Puts the file `source` in the place of `target`, replacing it.
+// Puts the file `source` in the place of `target` in one step, replacing
+// it even while it is held open (holders keep the old contents).
 bool replaceFile(const char* target, const char* source);
 
 }  // namespace qoio

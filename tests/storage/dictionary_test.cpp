@@ -155,6 +155,18 @@ TEST_F(Dictionary, CompactionKeepsEveryLiveItemAndDropsTheRest) {
   EXPECT_TRUE(dicxOptimize(path("none.yb").c_str()));
 }
 
+TEST_F(Dictionary, FailedCompactionLeavesTheOldStore) {
+  dicSetProc(t(), "P", "text");
+  std::vector<unsigned char> b = bytes("cust.DIC");
+  int32_t dir = i32(b, 12);
+  patch("cust.DIC", dir + 8, {0xFF, 0xFF, 0x00, 0x00});
+  std::vector<unsigned char> damaged = bytes("cust.DIC");
+  EXPECT_FALSE(dicxOptimize(t()));
+  EXPECT_EQ(message(), "Block 정보를 읽을 수 없습니다.");
+  EXPECT_EQ(bytes("cust.DIC"), damaged);
+  EXPECT_EQ(files(), (std::vector<std::string>{"cust.DIC"}));
+}
+
 TEST_F(Dictionary, PickByKindOrByNameAndShareCopies) {
   dicSetFld(t(), "NAME", "c", DIC_FLD_COMMENT);
   dicSetFld(t(), "NAME", "v", DIC_FLD_VALIDATION);
