@@ -9,6 +9,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/clock/clock.h"
 #include "platform/files/host_path.h"
 #include "platform/registry/registry.h"
 #include "platform/system/last_error.h"
@@ -21,6 +22,10 @@ namespace qoplat {
 namespace {
 
 const char* const kSchemes[] = {"http:", "ftp:", "news:", "mailto:"};
+
+// How long a helper (xdg-open, lp) is given to report a failure.
+constexpr DWORD kHelperReportMs = 2000;
+constexpr DWORD kHelperPollMs = 10;
 
 std::mutex& launcherMutex() {
   static std::mutex m;
@@ -55,11 +60,18 @@ int spawnProcess(const std::vector<std::string>& argv, bool wait) {
     unreaped().push_back(pid);
     return 0;
   }
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return -1;
+  // A helper reports its failure by ending at once; one that keeps running
+  // (some desktops run the program in its place) is taken as started, so
+  // the one GUI thread is never held for long.
+  for (DWORD waited = 0; waited <= kHelperReportMs; waited += kHelperPollMs) {
+    int status = 0;
+    pid_t done = waitpid(pid, &status, WNOHANG);
+    if (done == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+    if (done < 0 && errno != EINTR) return -1;
+    Sleep(kHelperPollMs);
   }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+  unreaped().push_back(pid);
+  return 0;
 }
 
 int launch(const std::vector<std::string>& argv, bool wait) {

@@ -47,8 +47,9 @@ BOOL ShellExecuteExA(SHELLEXECUTEINFOA* info);
 namespace qoplat {
 
 // Starts a program: the argument vector (argv[0] looked up on PATH) and
-// whether to wait for it. Returns the exit status when waiting, 0 when
-// started without waiting, -1 (errno set) when it could not start.
+// whether to wait for it. Waiting gives its exit status when it ends
+// within 2 seconds (0 when it is still running then); otherwise 0 once
+// started; -1 (errno set) when it could not start.
 using ProcessLauncher = std::function<int(const std::vector<std::string>& argv, bool wait)>;
 
 // Replaces the launcher (tests record instead of starting anything); an

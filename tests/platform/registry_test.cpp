@@ -77,6 +77,17 @@ TEST_F(Registry, ReadOnlyKeysRefuseChangesAndSizesAreTold) {
   EXPECT_EQ(RegOpenKeyExA(key, "A", 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
 }
 
+TEST_F(Registry, ADamagedStoreLosesOnlyItsDamagedLines) {
+  config.write("qo/HKEY_CURRENT_USER.reg", "K Software\nV 1 ok%00 Name\nV garbage\n\x01\x02\nV 1\nK\n");
+  EXPECT_EQ(text(HKEY_CURRENT_USER, "Software", "name"), "ok");
+  HKEY key;
+  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software", 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
+  ASSERT_EQ(RegSetValueExA(key, "more", 0, REG_SZ, reinterpret_cast<const BYTE*>("x"), 2), ERROR_SUCCESS);
+  RegCloseKey(key);
+  EXPECT_EQ(text(HKEY_CURRENT_USER, "Software", "name"), "ok");
+  EXPECT_EQ(text(HKEY_CURRENT_USER, "Software", "more"), "x");
+}
+
 TEST_F(Registry, TheClassesRootKnowsTheHostsAssociations) {
   config.write("mime/globs2", "50:application/pdf:*.pdf\n50:text/plain:*.txt\n50:audio/x-wav:*.wav\n");
   EXPECT_EQ(text(HKEY_CLASSES_ROOT, ".PDF", nullptr), "application/pdf");
