@@ -76,6 +76,18 @@ TEST_F(AnyFile, TablesGoThroughTheirOwnClass) {
   EXPECT_TRUE(files().empty());
 }
 
+TEST_F(AnyFile, ATableWithASupervisorIsNotDeletedByEveryone) {
+  cFldList list;
+  cFld* f = list.append();
+  f->setName("A");
+  f->type = TYPE_INT;
+  ASSERT_TRUE(cTableName(path("t.yb").c_str()).createTable(list, nullptr));
+  patch("t.yb", 512, {'b', 'o', 's', 's'});
+  EXPECT_FALSE(cAnyFile(path("t.yb").c_str()).kill());
+  EXPECT_EQ(message(), "관리자가 아닙니다.");
+  EXPECT_TRUE(exists("t.yb"));
+}
+
 TEST_F(AnyFile, TemporaryTableIsDeletedAlone) {
   writeBytes("x.~yb", {'Y', 'B'});
   writeBytes("x.ED", {1});

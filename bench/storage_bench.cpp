@@ -1,0 +1,65 @@
+// Block store and dictionary speed: appending blocks, adding named items
+// (the directory grows in steps of 100), and looking an item up by name in
+// a dictionary of many items (the directory is read whole each time).
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "core/data_block.h"
+#include "storage/block_store.h"
+#include "storage/dictionary.h"
+
+namespace {
+
+std::string freshFolder() {
+  char pattern[] = "/tmp/qo_storage_bench_XXXXXX";
+  return mkdtemp(pattern);
+}
+
+void AppendBlocks(benchmark::State& state) {
+  std::string folder = freshFolder();
+  std::string store = folder + "/b.ED";
+  std::string data(static_cast<size_t>(state.range(0)), 'x');
+  HFILE file = BdOpen(store.c_str(), 1, 1);
+  for (auto _ : state) benchmark::DoNotOptimize(BdNewData(file, 32, data.data(), static_cast<int32_t>(data.size())));
+  BdClose(file);
+  std::filesystem::remove_all(folder);
+  state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(AppendBlocks)->Arg(100)->Arg(10000);
+
+void AddNamedItems(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::string folder = freshFolder();
+    std::string store = folder + "/n.DIC";
+    HFILE file = BdOpen(store.c_str(), 1, 1);
+    state.ResumeTiming();
+    for (int i = 0; i < state.range(0); ++i) BdnNewData(file, std::to_string(i).c_str(), 1, "text", 4);
+    state.PauseTiming();
+    BdClose(file);
+    std::filesystem::remove_all(folder);
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(AddNamedItems)->Arg(1000);
+
+void LookUpByName(benchmark::State& state) {
+  std::string folder = freshFolder();
+  std::string table = folder + "/t.yb";
+  HFILE file = dicOpen(table.c_str(), 1, 1);
+  for (int i = 0; i < state.range(0); ++i) BdnNewData(file, ("P" + std::to_string(i)).c_str(), DIC_PROC, "a = 1", 5);
+  BdClose(file);
+  std::string last = "P" + std::to_string(state.range(0) - 1);
+  for (auto _ : state) {
+    cData data;
+    benchmark::DoNotOptimize(dicxGetData(table.c_str(), last.c_str(), DIC_PROC, data));
+  }
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(LookUpByName)->Arg(100)->Arg(1000);
+
+}  // namespace
