@@ -11,7 +11,16 @@ namespace {
 
 using storage_test::TempFolder;
 
-class AnyFile : public TempFolder {};
+class AnyFile : public TempFolder {
+ protected:
+  bool createTable(const char* name) {
+    cFldList list;
+    cFld* f = list.append();
+    f->setName("A");
+    f->type = TYPE_INT;
+    return cTableName(path(name).c_str()).createTable(list, nullptr);
+  }
+};
 
 TEST_F(AnyFile, KindsFromHeadersAndExtensions) {
   writeBytes("x.txt", {'Y', 'B', 0, 0});
@@ -57,11 +66,7 @@ TEST_F(AnyFile, BaseTableAndStampsByKind) {
 }
 
 TEST_F(AnyFile, TablesGoThroughTheirOwnClass) {
-  cFldList list;
-  cFld* f = list.append();
-  f->setName("A");
-  f->type = TYPE_INT;
-  ASSERT_TRUE(cTableName(path("t.yb").c_str()).createTable(list, nullptr));
+  ASSERT_TRUE(createTable("t.yb"));
   writeBytes("t.ED", {1});
   cAnyFile table(path("t.yb").c_str());
   cString base;
@@ -77,11 +82,7 @@ TEST_F(AnyFile, TablesGoThroughTheirOwnClass) {
 }
 
 TEST_F(AnyFile, ATableWithASupervisorIsNotDeletedByEveryone) {
-  cFldList list;
-  cFld* f = list.append();
-  f->setName("A");
-  f->type = TYPE_INT;
-  ASSERT_TRUE(cTableName(path("t.yb").c_str()).createTable(list, nullptr));
+  ASSERT_TRUE(createTable("t.yb"));
   patch("t.yb", 512, {'b', 'o', 's', 's'});
   EXPECT_FALSE(cAnyFile(path("t.yb").c_str()).kill());
   EXPECT_EQ(message(), "관리자가 아닙니다.");
