@@ -394,6 +394,19 @@ BOOL MoveFileA(LPCSTR from, LPCSTR to) {
   return TRUE;
 }
 
+BOOL MoveFileExA(LPCSTR from, LPCSTR to, DWORD flags) {
+  if (!(flags & MOVEFILE_REPLACE_EXISTING)) return MoveFileA(from, to);
+  std::string source;
+  std::string target;
+  if (!qoplat::hostPathOf(from, source) || !qoplat::hostPathOf(to, target)) return FALSE;
+  if (isFolder(target)) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
+  if (rename(source.c_str(), target.c_str()) != 0) return failFromErrno();
+  return TRUE;
+}
+
 BOOL CreateDirectoryA(LPCSTR name, void*) {
   std::string path;
   if (!qoplat::hostPathOf(name, path)) return FALSE;

@@ -116,6 +116,12 @@ BOOL DeleteFileA(LPCSTR name);
 // is allowed. A file that a handle holds open fails with
 // ERROR_SHARING_VIOLATION.
 BOOL MoveFileA(LPCSTR from, LPCSTR to);
+// With MOVEFILE_REPLACE_EXISTING, puts the file in the place of an
+// existing one in one step (holders of the old file keep its contents;
+// across file systems it fails with ERROR_NOT_SAME_DEVICE); without flags,
+// MoveFileA.
+#define MOVEFILE_REPLACE_EXISTING 0x00000001u
+BOOL MoveFileExA(LPCSTR from, LPCSTR to, DWORD flags);
 
 BOOL CreateDirectoryA(LPCSTR name, void* security);
 BOOL RemoveDirectoryA(LPCSTR name);

@@ -208,6 +208,22 @@ TEST_F(Files, MoveNeverReplacesButMayChangeCase) {
   EXPECT_EQ(dir.read("moved.yb"), "0123456789");
 }
 
+TEST_F(Files, AReplacingMovePutsTheNewFileInPlaceWhileTheOldIsHeld) {
+  dir.write("new.tmp", "new");
+  HFILE held = openExisting(file(), GENERIC_READ, kShareAll);
+  ASSERT_TRUE(held);
+  EXPECT_TRUE(MoveFileExA((dir / "new.tmp").c_str(), (dir / "DATA.YB").c_str(), MOVEFILE_REPLACE_EXISTING));
+  EXPECT_EQ(dir.read("data.yb"), "new");  // the existing name, found ignoring case
+  EXPECT_FALSE(dir.exists("new.tmp"));
+  char old[4] = {};
+  DWORD done = 0;
+  ASSERT_TRUE(ReadFile(held, old, 3, &done, nullptr));
+  EXPECT_STREQ(old, "012");  // the holder keeps what it opened
+  CloseHandle(held);
+  EXPECT_FALSE(MoveFileExA((dir / "gone").c_str(), file().c_str(), MOVEFILE_REPLACE_EXISTING));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+}
+
 TEST_F(Files, DeleteRefusesFoldersAndReportsMissingFiles) {
   EXPECT_FALSE(DeleteFileA(dir.path().c_str()));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
