@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 typedef int BOOL;
 typedef unsigned char BYTE;
@@ -14,6 +15,8 @@ typedef int32_t LONG;
 typedef uint32_t ULONG;
 typedef unsigned int UINT;
 typedef int INT;
+typedef int16_t SHORT;
+typedef uint16_t USHORT;
 typedef int64_t LONGLONG;
 typedef uint64_t ULONGLONG;
 typedef intptr_t INT_PTR;
@@ -30,6 +33,8 @@ typedef const char* LPCSTR;
 typedef char* LPSTR;
 typedef void* LPVOID;
 typedef const void* LPCVOID;
+typedef void* HANDLE;
+typedef WORD ATOM;
 
 #ifndef TRUE
 #define TRUE 1
@@ -51,9 +56,22 @@ typedef const void* LPCVOID;
 // never a pointer, so that handles fit the 32-bit fields of records and a
 // stale handle is recognised. Each kind is its own type; all of them compare
 // with and convert from null, and casts to and from integers are explicit.
+// Which kinds convert into which: every drawing object is also a generic
+// drawing object (implicitly, as in C), and a generic one is cast back to its
+// kind explicitly.
+template <class From, class To>
+struct QoHandleWidens : std::false_type {};
+template <class From, class To>
+struct QoHandleNarrows : std::false_type {};
+
 template <class Tag>
 struct QoHandle {
   uint32_t id = 0;
+
+  template <class Other, std::enable_if_t<QoHandleWidens<Other, Tag>::value, int> = 0>
+  constexpr QoHandle(QoHandle<Other> other) : id(other.id) {}
+  template <class Other, std::enable_if_t<QoHandleNarrows<Other, Tag>::value, int> = 0>
+  constexpr explicit QoHandle(QoHandle<Other> other) : id(other.id) {}
 
   constexpr QoHandle() = default;
   constexpr QoHandle(std::nullptr_t) {}
@@ -89,7 +107,29 @@ QO_DECLARE_HANDLE(HICON);
 QO_DECLARE_HANDLE(HCURSOR);
 QO_DECLARE_HANDLE(HMODULE);
 QO_DECLARE_HANDLE(HFONT);
+QO_DECLARE_HANDLE(HGDIOBJ);
+QO_DECLARE_HANDLE(HDC);
+QO_DECLARE_HANDLE(HPEN);
+QO_DECLARE_HANDLE(HBRUSH);
+QO_DECLARE_HANDLE(HBITMAP);
+QO_DECLARE_HANDLE(HRGN);
+QO_DECLARE_HANDLE(HPALETTE);
 typedef HMODULE HINSTANCE;
+
+// Drawing objects share one id space (see gdi/gdi_objects.h).
+#define QO_GDI_KIND(name)                                              \
+  template <>                                                          \
+  struct QoHandleWidens<name##__tag, HGDIOBJ__tag> : std::true_type {}; \
+  template <>                                                          \
+  struct QoHandleNarrows<HGDIOBJ__tag, name##__tag> : std::true_type {}
+QO_GDI_KIND(HFONT);
+QO_GDI_KIND(HPEN);
+QO_GDI_KIND(HBRUSH);
+QO_GDI_KIND(HBITMAP);
+QO_GDI_KIND(HRGN);
+QO_GDI_KIND(HPALETTE);
+QO_GDI_KIND(HDC);
+#undef QO_GDI_KIND
 
 // Packs and unpacks 16-bit halves of message parameters.
 #define LOWORD(l) ((WORD)(((DWORD_PTR)(l)) & 0xffff))

@@ -40,6 +40,8 @@ class Converter {
         // EILSEQ or EINVAL (a lead byte at the end): replace one byte, go on.
         clean = false;
         out.push_back(replacement);
+        // The converter may have taken the bad sequence already.
+        if (srcLeft == 0) break;
         ++src;
         --srcLeft;
         iconv(cd_, nullptr, nullptr, nullptr, nullptr);

@@ -1,0 +1,403 @@
+// Bitmaps and block transfers: BitBlt and StretchBlt with raster
+// operations, monochrome/colour conversion, DIB sections and DIB transfers.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/gdi/dib.h"
+#include "platform/gdi/raster.h"
+
+namespace qoplat::gdi {
+namespace {
+
+HBITMAP newBitmap(int width, int height, bool mono) {
+  if (width <= 0 || height <= 0 || width > 32767 || height > 32767) return nullptr;
+  BitmapObj* b = new BitmapObj;
+  b->type = OBJ_BITMAP;
+  b->surface = std::make_unique<Surface>(width, height, mono);
+  if (!b->surface->valid()) {
+    delete b;
+    return nullptr;
+  }
+  b->surface->fill(0);
+  b->bitsPerPixel = mono ? 1 : 32;
+  return HBITMAP(addObject(b));
+}
+
+// The DIB layout of a DIB section, rebuilt from its header and colours.
+DibFormat sectionFormat(const BitmapObj* b) {
+  DibFormat f;
+  f.width = b->header.biWidth;
+  f.height = std::abs(b->header.biHeight);
+  f.topDown = b->header.biHeight < 0;
+  f.bitsPerPixel = b->header.biBitCount;
+  f.stride = ((f.width * f.bitsPerPixel + 31) / 32) * 4;
+  for (const RGBQUAD& q : b->colors)
+    f.palette.push_back((static_cast<uint32_t>(q.rgbRed) << 16) | (q.rgbGreen << 8) | q.rgbBlue);
+  if (f.bitsPerPixel == 16) {
+    f.masks[0] = 0x7C00;
+    f.masks[1] = 0x03E0;
+    f.masks[2] = 0x001F;
+  }
+  return f;
+}
+
+struct Transfer {
+  DcObj* dest;
+  DcObj* src;  // may be null
+  RECT destRect;  // surface coordinates, may be mirrored (right < left)
+  RECT srcRect;
+  DWORD rop;
+};
+
+// Source pixel converted to the destination's kind of surface.
+uint32_t convertSource(const Transfer& t, uint32_t p, uint32_t srcBack, uint32_t destText, uint32_t destBack) {
+  bool srcMono = t.src->surface->mono(), destMono = t.dest->surface->mono();
+  if (srcMono && !destMono) return p ? destBack : destText;
+  if (!srcMono && destMono) return p == srcBack ? 0xFFFFFF : 0;
+  return p;
+}
+
+void transfer(const Transfer& t) {
+  DcObj* d = t.dest;
+  Surface* ds = d->surface;
+  int dw = t.destRect.right - t.destRect.left, dh = t.destRect.bottom - t.destRect.top;
+  int sw = t.srcRect.right - t.srcRect.left, sh = t.srcRect.bottom - t.srcRect.top;
+  if (!dw || !dh) return;
+  bool useSrc = ropUsesSource(t.rop);
+  bool usePat = ropUsesPattern(t.rop);
+  RECT box{std::min(t.destRect.left, t.destRect.right), std::min(t.destRect.top, t.destRect.bottom),
+           std::max(t.destRect.left, t.destRect.right), std::max(t.destRect.top, t.destRect.bottom)};
+  // A copy of the source part, so that overlapping transfers read old pixels.
+  std::vector<uint32_t> src;
+  RECT sbox{0, 0, 0, 0};
+  uint32_t srcBack = 0, destText = d->pixelOf(d->st.textColor), destBack = d->pixelOf(d->st.bkColor);
+  if (useSrc) {
+    Surface* ss = t.src->surface;
+    sbox = RECT{std::min(t.srcRect.left, t.srcRect.right), std::min(t.srcRect.top, t.srcRect.bottom),
+                std::max(t.srcRect.left, t.srcRect.right), std::max(t.srcRect.top, t.srcRect.bottom)};
+    srcBack = rgbFromColorref(t.src->st.bkColor & 0xFFFFFF);
+    int bw = sbox.right - sbox.left, bh = sbox.bottom - sbox.top;
+    src.assign(static_cast<size_t>(bw) * bh, 0xFFFFFFFFu);  // all ones marks "outside the source"
+    for (int y = 0; y < bh; ++y)
+      for (int x = 0; x < bw; ++x) {
+        int sx = sbox.left + x, sy = sbox.top + y;
+        if (sx >= 0 && sy >= 0 && sx < ss->width() && sy < ss->height())
+          src[static_cast<size_t>(y) * bw + x] = ss->pixel(sx, sy);
+      }
+  }
+  BrushPaint pattern = usePat ? BrushPaint(d, d->st.brush) : BrushPaint();
+  int bw = sbox.right - sbox.left;
+  for (int i = 0; i < d->clip.count(); ++i) {
+    RECT c = rectIntersect(d->clip.rect(i), box);
+    for (int y = c.top; y < c.bottom; ++y) {
+      uint32_t* row = ds->row(y);
+      for (int x = c.left; x < c.right; ++x) {
+        uint32_t s = 0;
+        if (useSrc) {
+          // Nearest source pixel: the destination pixel's centre mapped back
+          // (either rectangle may be mirrored).
+          double rx = (x + 0.5 - t.destRect.left) / dw, ry = (y + 0.5 - t.destRect.top) / dh;
+          long fx = static_cast<long>(std::floor(t.srcRect.left + rx * sw));
+          long fy = static_cast<long>(std::floor(t.srcRect.top + ry * sh));
+          long ix = fx - sbox.left, iy = fy - sbox.top;
+          if (ix < 0 || iy < 0 || ix >= bw || iy >= sbox.bottom - sbox.top) continue;
+          s = src[static_cast<size_t>(iy) * bw + ix];
+          if (s == 0xFFFFFFFFu) continue;
+          s = convertSource(t, s, srcBack, destText, destBack);
+        }
+        uint32_t p = 0;
+        if (usePat && pattern.visible()) pattern.at(x, y, &p);
+        row[x] = 0xFF000000u | rop3(t.rop, p, s, row[x] & 0xFFFFFF);
+      }
+    }
+  }
+  d->painted(box);
+}
+
+bool blit(HDC dest, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh, DWORD rop) {
+  DcObj* d = dcOf(dest);
+  if (!d) return false;
+  DcObj* s = nullptr;
+  if (ropUsesSource(rop)) {
+    s = dcOf(src);
+    if (!s) return false;
+  }
+  DrawScope destScope(d);
+  if (!destScope.ok()) return true;
+  std::unique_ptr<DrawScope> srcScope;
+  if (s && s != d) {
+    srcScope = std::make_unique<DrawScope>(s);
+    if (!srcScope->ok()) return false;
+  }
+  Transfer t{d, s, RECT{}, RECT{}, rop};
+  POINT a = d->toSurface(x, y), b = d->toSurface(x + w, y + h);
+  t.destRect = RECT{a.x, a.y, b.x, b.y};
+  if (s) {
+    POINT c = s->toSurface(sx, sy), e = s->toSurface(sx + sw, sy + sh);
+    t.srcRect = RECT{c.x, c.y, e.x, e.y};
+  }
+  transfer(t);
+  return true;
+}
+
+}  // namespace
+
+void BitmapObj::bitsToSurface() {
+  DibFormat f = sectionFormat(this);
+  for (int y = 0; y < f.height; ++y)
+    for (int x = 0; x < f.width; ++x) surface->setPixel(x, y, dibPixel(f, bits.data(), x, y));
+}
+
+void BitmapObj::surfaceToBits() {
+  DibFormat f = sectionFormat(this);
+  for (int y = 0; y < f.height; ++y)
+    for (int x = 0; x < f.width; ++x) setDibPixel(f, bits.data(), x, y, surface->pixel(x, y));
+}
+
+}  // namespace qoplat::gdi
+
+using namespace qoplat::gdi;
+
+extern "C" {
+
+HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits) {
+  if (planes != 1) return nullptr;
+  bool mono = bitsPerPixel == 1;
+  HBITMAP h = newBitmap(width, height, mono);
+  BitmapObj* b = bitmapOf(h);
+  if (!b) return nullptr;
+  b->bitsPerPixel = mono ? 1 : static_cast<int>(bitsPerPixel);
+  if (bits) {
+    // Device-dependent bits: rows WORD aligned, top row first.
+    const unsigned char* p = static_cast<const unsigned char*>(bits);
+    int stride = ((width * static_cast<int>(bitsPerPixel) + 15) / 16) * 2;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        const unsigned char* row = p + static_cast<size_t>(y) * stride;
+        uint32_t c = 0;
+        if (mono) c = ((row[x >> 3] >> (7 - (x & 7))) & 1) ? 0xFFFFFF : 0;
+        else if (bitsPerPixel == 32) c = (static_cast<uint32_t>(row[x * 4 + 2]) << 16) | (row[x * 4 + 1] << 8) | row[x * 4];
+        else if (bitsPerPixel == 24) c = (static_cast<uint32_t>(row[x * 3 + 2]) << 16) | (row[x * 3 + 1] << 8) | row[x * 3];
+        b->surface->setPixel(x, y, c);
+      }
+  }
+  return h;
+}
+
+HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
+  DcObj* d = dcOf(dc);
+  if (!d) return nullptr;
+  bool mono = d->kind == DcKind::Memory && d->resolve() && d->surface->mono();
+  if (width == 0 || height == 0) return newBitmap(1, 1, true);
+  return newBitmap(width, height, mono);
+}
+
+HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE, DWORD) {
+  if (bits) *bits = nullptr;
+  DcObj* d = dcOf(dc);
+  PaletteObj* pal = d ? paletteOf(d->st.palette) : nullptr;
+  DibFormat f;
+  if (!readDibFormat(info, usage, pal ? &pal->entries : nullptr, &f)) return nullptr;
+  HBITMAP h = newBitmap(f.width, f.height, false);
+  BitmapObj* b = bitmapOf(h);
+  if (!b) return nullptr;
+  b->dibSection = true;
+  b->bitsPerPixel = f.bitsPerPixel;
+  b->surface->fill(0);
+  b->header = info->bmiHeader;
+  b->header.biSizeImage = static_cast<DWORD>(dibImageSize(f));
+  if (b->header.biCompression == BI_BITFIELDS) b->header.biCompression = BI_RGB;
+  for (uint32_t c : f.palette)
+    b->colors.push_back(RGBQUAD{static_cast<BYTE>(c & 0xFF), static_cast<BYTE>((c >> 8) & 0xFF),
+                                static_cast<BYTE>((c >> 16) & 0xFF), 0});
+  b->bits.assign(dibImageSize(f), 0);
+  if (bits) *bits = b->bits.data();
+  return h;
+}
+
+HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const void* bits, const BITMAPINFO* info,
+                       UINT usage) {
+  if (!header) return nullptr;
+  int width = header->biWidth, height = std::abs(header->biHeight);
+  HBITMAP h = header->biBitCount == 1 ? newBitmap(width, height, true) : CreateCompatibleBitmap(dc, width, height);
+  if (h && (init & 4) && bits && info) SetDIBits(dc, h, 0, height, bits, info, usage);
+  return h;
+}
+
+BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int sx, int sy, DWORD rop) {
+  return blit(dest, x, y, width, height, src, sx, sy, width, height, rop);
+}
+
+BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int sx, int sy, int swidth, int sheight,
+                DWORD rop) {
+  return blit(dest, x, y, width, height, src, sx, sy, swidth, sheight, rop);
+}
+
+int StretchDIBits(HDC dc, int x, int y, int width, int height, int sx, int sy, int swidth, int sheight,
+                  const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop) {
+  DcObj* d = dcOf(dc);
+  if (!d || !bits) return 0;
+  PaletteObj* pal = paletteOf(d->st.palette);
+  DibFormat f;
+  if (!readDibFormat(info, usage, pal ? &pal->entries : nullptr, &f)) return 0;
+  // The DIB goes through a memory bitmap so the one transfer path serves.
+  HDC mem = CreateCompatibleDC(dc);
+  HBITMAP bm = CreateBitmap(f.width, f.height, 1, 32, nullptr);
+  BitmapObj* b = bitmapOf(bm);
+  if (!b) {
+    DeleteDC(mem);
+    return 0;
+  }
+  const unsigned char* p = static_cast<const unsigned char*>(bits);
+  for (int row = 0; row < f.height; ++row)
+    for (int col = 0; col < f.width; ++col) b->surface->setPixel(col, row, dibPixel(f, p, col, row));
+  HGDIOBJ old = SelectObject(mem, bm);
+  // DIB source coordinates count rows from the bottom of a bottom-up image.
+  int top = f.topDown ? sy : f.height - sy - sheight;
+  BOOL ok = StretchBlt(dc, x, y, width, height, mem, sx, top, swidth, sheight, rop);
+  SelectObject(mem, old);
+  DeleteObject(bm);
+  DeleteDC(mem);
+  return ok ? sheight : 0;
+}
+
+int SetDIBitsToDevice(HDC dc, int x, int y, DWORD width, DWORD height, int sx, int sy, UINT startScan, UINT lines,
+                      const void* bits, const BITMAPINFO* info, UINT usage) {
+  if (!info || !bits) return 0;
+  DibFormat f;
+  if (!readDibFormat(info, usage, nullptr, &f)) return 0;
+  if (startScan != 0 || lines < static_cast<UINT>(f.height)) {
+    // Banded transfer: the given lines are rows startScan.. of a bottom-up image.
+    BITMAPINFO* band = static_cast<BITMAPINFO*>(std::malloc(info->bmiHeader.biSize + 256 * sizeof(RGBQUAD)));
+    if (!band) return 0;
+    std::memcpy(band, info, info->bmiHeader.biSize + f.palette.size() * sizeof(RGBQUAD));
+    band->bmiHeader.biHeight = f.topDown ? -static_cast<LONG>(lines) : static_cast<LONG>(lines);
+    int bandTop = f.topDown ? sy - static_cast<int>(startScan) : sy - static_cast<int>(startScan);
+    int r = StretchDIBits(dc, x, y, width, height, sx, bandTop, width, height, bits, band, usage, SRCCOPY);
+    std::free(band);
+    return r ? static_cast<int>(lines) : 0;
+  }
+  return StretchDIBits(dc, x, y, width, height, sx, sy, width, height, bits, info, usage, SRCCOPY) ? f.height : 0;
+}
+
+int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, BITMAPINFO* info, UINT usage) {
+  BitmapObj* b = bitmapOf(bitmap);
+  if (!b || !info || !dcOf(dc)) return 0;
+  if (b->dibSection) b->bitsToSurface();
+  BITMAPINFOHEADER& h = info->bmiHeader;
+  if (h.biSize < sizeof(BITMAPINFOHEADER)) return 0;
+  int width = b->surface->width(), height = b->surface->height();
+  if (!bits && h.biBitCount == 0) {
+    h.biWidth = width;
+    h.biHeight = height;
+    h.biPlanes = 1;
+    h.biBitCount = static_cast<WORD>(b->bitsPerPixel == 1 ? 1 : 32);
+    h.biCompression = BI_RGB;
+    h.biSizeImage = static_cast<DWORD>(((width * h.biBitCount + 31) / 32) * 4 * height);
+    return 1;
+  }
+  int bpp = h.biBitCount;
+  if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return 0;
+  h.biWidth = width;
+  bool topDown = h.biHeight < 0;
+  h.biHeight = topDown ? -height : height;
+  h.biPlanes = 1;
+  h.biCompression = BI_RGB;
+  DibFormat f;
+  f.width = width;
+  f.height = height;
+  f.topDown = topDown;
+  f.bitsPerPixel = bpp;
+  f.stride = ((width * bpp + 31) / 32) * 4;
+  h.biSizeImage = static_cast<DWORD>(dibImageSize(f));
+  if (bpp <= 8) {
+    f.palette = standardPalette(bpp);
+    h.biClrUsed = 0;
+    if (usage == DIB_RGB_COLORS)
+      for (size_t i = 0; i < f.palette.size(); ++i)
+        info->bmiColors[i] = RGBQUAD{static_cast<BYTE>(f.palette[i] & 0xFF), static_cast<BYTE>((f.palette[i] >> 8) & 0xFF),
+                                     static_cast<BYTE>((f.palette[i] >> 16) & 0xFF), 0};
+  } else if (bpp == 16) {
+    f.masks[0] = 0x7C00;
+    f.masks[1] = 0x03E0;
+    f.masks[2] = 0x001F;
+  }
+  if (!bits) return height;
+  if (start >= static_cast<UINT>(height)) return 0;
+  UINT count = std::min<UINT>(lines, static_cast<UINT>(height) - start);
+  // Scan lines count from the bottom; `bits` receives lines start.. in DIB order.
+  DibFormat band = f;
+  band.height = static_cast<int>(count);
+  unsigned char* out = static_cast<unsigned char*>(bits);
+  for (UINT i = 0; i < count; ++i) {
+    int surfaceRow = topDown ? static_cast<int>(start + i) : height - 1 - static_cast<int>(start + i);
+    int bandRow = topDown ? static_cast<int>(i) : static_cast<int>(count - 1 - i);
+    for (int x = 0; x < width; ++x) setDibPixel(band, out, x, bandRow, b->surface->pixel(x, surfaceRow));
+  }
+  return static_cast<int>(count);
+}
+
+int SetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, const void* bits, const BITMAPINFO* info, UINT usage) {
+  BitmapObj* b = bitmapOf(bitmap);
+  DcObj* d = dcOf(dc);
+  if (!b || !bits) return 0;
+  PaletteObj* pal = d ? paletteOf(d->st.palette) : nullptr;
+  DibFormat f;
+  if (!readDibFormat(info, usage, pal ? &pal->entries : nullptr, &f)) return 0;
+  int width = std::min(f.width, b->surface->width());
+  UINT count = std::min<UINT>(lines, static_cast<UINT>(f.height));
+  DibFormat band = f;
+  band.height = static_cast<int>(count);
+  const unsigned char* p = static_cast<const unsigned char*>(bits);
+  int height = b->surface->height();
+  for (UINT i = 0; i < count; ++i) {
+    int surfaceRow = f.topDown ? static_cast<int>(start + i) : height - 1 - static_cast<int>(start + i);
+    int bandRow = f.topDown ? static_cast<int>(i) : static_cast<int>(count - 1 - i);
+    if (surfaceRow < 0 || surfaceRow >= height) continue;
+    for (int x = 0; x < width; ++x) {
+      uint32_t c = dibPixel(band, p, x, bandRow);
+      if (b->surface->mono()) c = (((c >> 16) & 0xFF) * 30 + ((c >> 8) & 0xFF) * 59 + (c & 0xFF) * 11) >= 12800 ? 0xFFFFFF : 0;
+      b->surface->setPixel(x, surfaceRow, c);
+    }
+  }
+  if (b->dibSection) b->surfaceToBits();
+  return static_cast<int>(count);
+}
+
+BOOL GetBitmapDimensionEx(HBITMAP bitmap, SIZE* size) {
+  if (!bitmapOf(bitmap) || !size) return FALSE;
+  *size = SIZE{0, 0};
+  return TRUE;
+}
+
+LONG GetBitmapBits(HBITMAP bitmap, LONG size, LPVOID bits) {
+  BitmapObj* b = bitmapOf(bitmap);
+  if (!b) return 0;
+  int width = b->surface->width(), height = b->surface->height();
+  int bpp = b->surface->mono() ? 1 : 32;
+  int stride = ((width * bpp + 15) / 16) * 2;
+  LONG total = stride * height;
+  if (!bits) return total;
+  unsigned char* out = static_cast<unsigned char*>(bits);
+  LONG n = std::min(size, total);
+  std::memset(out, 0, n);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      LONG at = static_cast<LONG>(y) * stride + (bpp == 1 ? x / 8 : x * 4);
+      if (at + (bpp == 1 ? 1 : 4) > n) continue;
+      uint32_t c = b->surface->pixel(x, y);
+      if (bpp == 1) {
+        if (c) out[at] |= static_cast<unsigned char>(0x80 >> (x & 7));
+      } else {
+        out[at] = c & 0xFF;
+        out[at + 1] = (c >> 8) & 0xFF;
+        out[at + 2] = (c >> 16) & 0xFF;
+      }
+    }
+  return n;
+}
+
+BOOL GdiFlush(void) { return TRUE; }
+}

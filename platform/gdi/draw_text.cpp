@@ -1,0 +1,296 @@
+// DrawText: lines, word breaking (between words, and between double-byte
+// characters), alignment, clipping, tabs, "&" prefixes and ellipses.
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/gdi/dc.h"
+#include "platform/gdi/fonts.h"
+
+namespace qoplat::gdi {
+namespace {
+
+struct Line {
+  int start = 0;  // byte range in the display text
+  int end = 0;
+  int width = 0;
+};
+
+class Layout {
+ public:
+  Layout(HDC dc, const std::string& text, UINT format, int tabWidth)
+      : dc_(dc), text_(text), format_(format), tabWidth_(tabWidth) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text_.data());
+    int n = static_cast<int>(text_.size());
+    charStart_.assign(n + 1, false);
+    for (int i = 0; i < n;) {
+      int bytes;
+      decodeCp949(p + i, n - i, &bytes);
+      charStart_[i] = true;
+      i += bytes;
+    }
+    charStart_[n] = true;
+    cum_.assign(n + 1, 0);
+    if (n) {
+      std::vector<int> dx(n);
+      GetTextExtentExPointA(dc, text_.data(), n, -1, nullptr, dx.data(), nullptr);
+      for (int i = 0; i < n; ++i) cum_[i + 1] = dx[i];
+    }
+  }
+
+  // Width of bytes [a, b), tabs expanded from the line start `origin`.
+  int width(int origin, int a, int b) const {
+    if (!(format_ & DT_EXPANDTABS)) return cum_[b] - cum_[a];
+    int x = 0, run = a;
+    for (int i = a; i < b; ++i) {
+      if (text_[i] != '\t') continue;
+      x += cum_[i] - cum_[run];
+      int base = x + (cum_[a] - cum_[origin]);
+      x = ((base / tabWidth_) + 1) * tabWidth_ - (cum_[a] - cum_[origin]);
+      run = i + 1;
+    }
+    return x + cum_[b] - cum_[run];
+  }
+
+  bool isDouble(int i) const { return static_cast<unsigned char>(text_[i]) >= 0x81 && i + 1 < static_cast<int>(text_.size()) && charStart_[i] && !charStart_[i + 1]; }
+  int next(int i) const {
+    ++i;
+    while (i < static_cast<int>(text_.size()) && !charStart_[i]) ++i;
+    return i;
+  }
+  static bool blank(char c) { return c == ' ' || c == '\t'; }
+
+  // Breaks one paragraph [a, b) into lines no wider than `limit`.
+  void wrap(int a, int b, int limit, std::vector<Line>& out) const {
+    bool breakDouble = !(format_ & DT_NOFULLWIDTHCHARBREAK);
+    int start = a;
+    while (true) {
+      int lastBreak = -1;  // end of the line if broken at the last opportunity
+      int resume = -1;     // where the next line would start
+      int i = start;
+      while (i < b) {
+        if (blank(text_[i])) {
+          // Blanks never push a line over: the line may break at them.
+          int j = i;
+          while (j < b && blank(text_[j])) ++j;
+          lastBreak = i;
+          resume = j;
+          i = j;
+          continue;
+        }
+        int after = next(i);
+        bool dbl = breakDouble && isDouble(i);
+        if (dbl && i > start) {
+          lastBreak = i;
+          resume = i;
+        }
+        if (width(start, start, after) > limit && i > start) break;
+        if (dbl) {
+          lastBreak = after;
+          resume = after;
+        }
+        i = after;
+      }
+      if (i >= b) {
+        out.push_back(Line{start, b, 0});
+        return;
+      }
+      int end;
+      if (lastBreak > start) {
+        end = lastBreak;
+        i = resume;
+      } else if (format_ & DT_EDITCONTROL) {
+        end = i;  // a word wider than the line is cut where it stops fitting
+      } else {
+        // The word stays whole and overflows; the line ends after it.
+        while (i < b && !blank(text_[i]) && !(breakDouble && isDouble(i))) i = next(i);
+        end = i;
+      }
+      while (end > start && blank(text_[end - 1])) --end;
+      out.push_back(Line{start, end, 0});
+      while (i < b && blank(text_[i])) ++i;
+      if (i >= b) return;
+      start = i;
+    }
+  }
+
+  std::vector<Line> lines(int limit) const {
+    std::vector<Line> out;
+    int n = static_cast<int>(text_.size());
+    if (format_ & DT_SINGLELINE) {
+      out.push_back(Line{0, n, 0});
+    } else {
+      int a = 0;
+      for (int i = 0; i <= n; ++i) {
+        if (i < n && text_[i] != '\r' && text_[i] != '\n') continue;
+        if (format_ & DT_WORDBREAK) {
+          if (i == a) out.push_back(Line{a, a, 0});
+          else wrap(a, i, limit, out);
+        } else {
+          out.push_back(Line{a, i, 0});
+        }
+        if (i < n && text_[i] == '\r' && i + 1 < n && text_[i + 1] == '\n') ++i;
+        a = i + 1;
+      }
+    }
+    for (Line& l : out) l.width = width(l.start, l.start, l.end);
+    return out;
+  }
+
+  const std::string& text() const { return text_; }
+
+ private:
+  HDC dc_;
+  const std::string& text_;
+  UINT format_;
+  int tabWidth_;
+  std::vector<bool> charStart_;
+  std::vector<int> cum_;
+};
+
+// Removes "&" prefixes: "&&" is one "&"; the character after a single "&"
+// is the one underlined (the last such in the text).
+std::string stripPrefixes(const std::string& in, int* underline) {
+  std::string out;
+  *underline = -1;
+  for (size_t i = 0; i < in.size(); ++i) {
+    if (in[i] == '&') {
+      if (i + 1 < in.size() && in[i + 1] == '&') {
+        out.push_back('&');
+        ++i;
+        continue;
+      }
+      if (i + 1 < in.size()) *underline = static_cast<int>(out.size());
+      continue;
+    }
+    out.push_back(in[i]);
+  }
+  return out;
+}
+
+void drawUnderline(HDC dc, int x0, int x1, int y, const RECT* clip) {
+  RECT r{x0, y, x1, y + 1};
+  if (clip) IntersectRect(&r, &r, clip);
+  if (IsRectEmpty(&r)) return;
+  HBRUSH b = CreateSolidBrush(GetTextColor(dc));
+  FillRect(dc, &r, b);
+  DeleteObject(b);
+}
+
+}  // namespace
+}  // namespace qoplat::gdi
+
+using namespace qoplat::gdi;
+
+extern "C" {
+
+int DrawTextExA(HDC dc, LPSTR text, int count, RECT* rect, UINT format, DRAWTEXTPARAMS* params) {
+  if (!dcOf(dc) || !rect) return 0;
+  if (!text) count = 0;
+  if (count < 0) count = text ? static_cast<int>(std::strlen(text)) : 0;
+  TEXTMETRICA tm;
+  GetTextMetricsA(dc, &tm);
+  int lineHeight = tm.tmHeight + ((format & DT_EXTERNALLEADING) ? tm.tmExternalLeading : 0);
+  int tabCount = 8;
+  if (format & DT_TABSTOP) {
+    tabCount = (format >> 8) & 0xFF;
+    format &= ~0xFF00u;
+    if (!tabCount) tabCount = 8;
+  }
+  if (params && params->iTabLength) tabCount = params->iTabLength;
+  int tabWidth = std::max(1, tabCount * tm.tmAveCharWidth);
+  RECT box = *rect;
+  if (params) {
+    box.left += params->iLeftMargin;
+    box.right -= params->iRightMargin;
+    params->uiLengthDrawn = static_cast<UINT>(count);
+  }
+  if (count == 0) {
+    if (format & DT_CALCRECT) {
+      rect->right = rect->left;
+      rect->bottom = rect->top + ((format & DT_SINGLELINE) ? lineHeight : 0);
+    }
+    return lineHeight;
+  }
+  std::string raw(text, static_cast<size_t>(count));
+  int underline = -1;
+  std::string shown = (format & DT_NOPREFIX) ? raw : stripPrefixes(raw, &underline);
+  if (format & DT_HIDEPREFIX) underline = -1;
+  Layout layout(dc, shown, format, tabWidth);
+  int limit = box.right - box.left;
+  std::vector<Line> lines = layout.lines(limit);
+  // An ellipsis replaces the end of a line that does not fit.
+  std::vector<std::string> ellipsized(lines.size());
+  if (format & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS | DT_WORD_ELLIPSIS)) {
+    for (size_t i = 0; i < lines.size(); ++i) {
+      Line& l = lines[i];
+      if (l.width <= limit) continue;
+      int end = l.end;
+      SIZE dots;
+      GetTextExtentPoint32A(dc, "...", 3, &dots);
+      while (end > l.start && layout.width(l.start, l.start, end) + dots.cx > limit) {
+        int prev = l.start;
+        for (int j = l.start; j < end; j = layout.next(j)) prev = j;
+        end = prev;
+      }
+      ellipsized[i] = shown.substr(l.start, end - l.start) + "...";
+      l.width = layout.width(l.start, l.start, end) + dots.cx;
+    }
+  }
+  int maxWidth = 0;
+  for (const Line& l : lines) maxWidth = std::max(maxWidth, l.width);
+  int total = static_cast<int>(lines.size()) * lineHeight;
+  int top = box.top;
+  if (format & DT_SINGLELINE) {
+    if (format & DT_VCENTER) top = box.top + ((box.bottom - box.top) - lineHeight) / 2;
+    else if (format & DT_BOTTOM) top = box.bottom - lineHeight;
+  }
+  if (format & DT_CALCRECT) {
+    rect->right = rect->left + maxWidth + (params ? params->iLeftMargin + params->iRightMargin : 0);
+    rect->bottom = rect->top + total;
+    return total;
+  }
+  UINT oldAlign = SetTextAlign(dc, TA_LEFT | TA_TOP);
+  const RECT* clip = (format & DT_NOCLIP) ? nullptr : &box;
+  int y = top;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const Line& l = lines[i];
+    int x = box.left;
+    if (format & DT_CENTER) x = box.left + (limit - l.width) / 2;
+    else if (format & DT_RIGHT) x = box.right - l.width;
+    if (!(format & DT_PREFIXONLY)) {
+      if (!ellipsized[i].empty()) {
+        ExtTextOutA(dc, x, y, clip ? ETO_CLIPPED : 0, clip, ellipsized[i].data(), static_cast<UINT>(ellipsized[i].size()), nullptr);
+      } else {
+        // Segments between tabs, placed at the tab stops.
+        int a = l.start;
+        for (int j = l.start; j <= l.end; ++j) {
+          if (j < l.end && !((format & DT_EXPANDTABS) && shown[j] == '\t')) continue;
+          int sx = x + layout.width(l.start, l.start, a);
+          if (j > a) ExtTextOutA(dc, sx, y, clip ? ETO_CLIPPED : 0, clip, shown.data() + a, static_cast<UINT>(j - a), nullptr);
+          a = j + 1;
+        }
+      }
+    }
+    if (underline >= l.start && underline < l.end) {
+      int x0 = x + layout.width(l.start, l.start, underline);
+      int x1 = x + layout.width(l.start, l.start, layout.next(underline));
+      drawUnderline(dc, x0, x1, y + tm.tmAscent + 1, clip);
+    }
+    y += lineHeight;
+  }
+  SetTextAlign(dc, oldAlign);
+  if ((format & DT_MODIFYSTRING) && text && lines.size() == 1 && !ellipsized[0].empty()) {
+    size_t n = std::min<size_t>(ellipsized[0].size(), static_cast<size_t>(count));
+    std::memcpy(text, ellipsized[0].data(), n);
+    if (n < static_cast<size_t>(count)) text[n] = 0;
+  }
+  if (format & (DT_VCENTER | DT_BOTTOM)) return (top - rect->top) + total;
+  return total;
+}
+
+int DrawTextA(HDC dc, LPCSTR text, int count, RECT* rect, UINT format) {
+  return DrawTextExA(dc, const_cast<LPSTR>(text), count, rect, format & ~DT_MODIFYSTRING, nullptr);
+}
+}

@@ -1,0 +1,331 @@
+#include "platform/gdi/fonts.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_BITMAP_H
+#include FT_OUTLINE_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <tuple>
+#include <unordered_map>
+
+#include "platform/text/charcase.h"
+#include "platform/text/cp949.h"
+
+namespace qoplat::gdi {
+namespace {
+
+// Windows face names (CP949) and the installed families that stand for them.
+struct FaceMapEntry {
+  const char* windows;
+  const char* family;  // fontconfig family, UTF-8
+};
+const FaceMapEntry kFaceMap[] = {
+    {"굴림", "Baekmuk Gulim"},  {"굴림체", "Baekmuk Gulim"}, {"돋움", "Baekmuk Dotum"},
+    {"돋움체", "Baekmuk Dotum"}, {"바탕", "Baekmuk Batang"}, {"바탕체", "Baekmuk Batang"},
+    {"궁서", "Baekmuk Headline"}, {"궁서체", "Baekmuk Headline"}, {"Gulim", "Baekmuk Gulim"},
+    {"GulimChe", "Baekmuk Gulim"}, {"Dotum", "Baekmuk Dotum"}, {"DotumChe", "Baekmuk Dotum"},
+    {"Batang", "Baekmuk Batang"}, {"BatangChe", "Baekmuk Batang"}, {"Gungsuh", "Baekmuk Headline"},
+    {"System", "Baekmuk Gulim"}, {"MS Sans Serif", "Baekmuk Gulim"}, {"MS Shell Dlg", "Baekmuk Gulim"},
+};
+const char* const kFallbackFamily = "NanumGothic";
+const char* const kDefaultWindowsFace = "굴림";
+
+bool sameFace(const char* a, const char* b) {
+  for (; *a && *b; ++a, ++b)
+    if (asciiLower(static_cast<unsigned char>(*a)) != asciiLower(static_cast<unsigned char>(*b))) return false;
+  return *a == *b;
+}
+
+FT_Library library() {
+  static FT_Library lib = [] {
+    FT_Library l = nullptr;
+    FT_Init_FreeType(&l);
+    return l;
+  }();
+  return lib;
+}
+
+// fontconfig, set up once; its caches are handed back when the process ends.
+void fontconfigReady() {
+  static bool ready = [] {
+    FcInit();
+    std::atexit([] { FcFini(); });
+    return true;
+  }();
+  (void)ready;
+}
+
+// fontconfig's best file for a family; empty when that family is not installed.
+FaceChoice match(const std::string& family, bool bold, bool italic, bool exact) {
+  FaceChoice c;
+  fontconfigReady();
+  FcPattern* pattern = FcPatternCreate();
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result;
+  FcPattern* found = FcFontMatch(nullptr, pattern, &result);
+  if (found) {
+    FcChar8* file = nullptr;
+    FcChar8* foundFamily = nullptr;
+    int index = 0, weight = 0, slant = 0;
+    bool familyOk = true;
+    if (exact) {
+      familyOk = false;
+      for (int i = 0; FcPatternGetString(found, FC_FAMILY, i, &foundFamily) == FcResultMatch; ++i)
+        if (sameFace(reinterpret_cast<const char*>(foundFamily), family.c_str())) familyOk = true;
+    }
+    if (familyOk && FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch) {
+      c.file = reinterpret_cast<const char*>(file);
+      FcPatternGetInteger(found, FC_INDEX, 0, &index);
+      FcPatternGetInteger(found, FC_WEIGHT, 0, &weight);
+      FcPatternGetInteger(found, FC_SLANT, 0, &slant);
+      c.index = index;
+      c.bold = weight >= FC_WEIGHT_DEMIBOLD;
+      c.italic = slant != FC_SLANT_ROMAN;
+    }
+    FcPatternDestroy(found);
+  }
+  FcPatternDestroy(pattern);
+  return c;
+}
+
+class FreeTypeFont : public FontInstance {
+ public:
+  FreeTypeFont(const LOGFONTA& lf, int pixels) : logFont_(lf), pixels_(pixels) {
+    face_ = lf.lfFaceName[0] ? lf.lfFaceName : kDefaultWindowsFace;
+    bool bold = lf.lfWeight >= FW_SEMIBOLD;
+    bool italic = lf.lfItalic;
+    FaceChoice main = chooseFace(face_.c_str(), bold, italic);
+    slant_ = italic && !main.italic;
+    face = open(main);
+    FaceChoice fb = match(kFallbackFamily, bold, italic, false);
+    fallback = open(fb);
+    if (!face) face = fallback;
+    emboldenMain_ = bold && !main.bold;
+    emboldenFallback_ = bold && !fb.bold;
+    computeMetrics(bold, italic);
+  }
+  ~FreeTypeFont() override {
+    if (fallback && fallback != face) FT_Done_Face(fallback);
+    if (face) FT_Done_Face(face);
+  }
+
+  const Glyph& glyph(unsigned int cp) override {
+    auto it = glyphs_.find(cp);
+    if (it != glyphs_.end()) return it->second;
+    Glyph g;
+    FT_Face use = face;
+    bool embolden = emboldenMain_;
+    FT_UInt index = face ? FT_Get_Char_Index(face, cp) : 0;
+    if (!index && fallback && fallback != face) {
+      FT_UInt fi = FT_Get_Char_Index(fallback, cp);
+      if (fi) {
+        use = fallback;
+        index = fi;
+        embolden = emboldenFallback_;
+      }
+    }
+    if (use) render(use, index, embolden, &g);
+    return glyphs_.emplace(cp, std::move(g)).first->second;
+  }
+
+  FT_Face face = nullptr;
+  FT_Face fallback = nullptr;
+
+ private:
+  FT_Face open(const FaceChoice& c) {
+    if (c.file.empty()) return nullptr;
+    FT_Face f = nullptr;
+    if (FT_New_Face(library(), c.file.c_str(), c.index, &f)) return nullptr;
+    FT_Set_Pixel_Sizes(f, 0, static_cast<FT_UInt>(emPixels()));
+    if (slant_ && f) {
+      FT_Matrix shear{0x10000, 0x3800, 0, 0x10000};
+      FT_Set_Transform(f, &shear, nullptr);
+    }
+    return f;
+  }
+
+  // The em size in pixels: a negative height is the character height; a
+  // positive one is the cell height (ascent plus descent).
+  int emPixels() const { return em_; }
+
+  void computeMetrics(bool, bool italic) {
+    em_ = pixels_;
+    FT_Face f = face;
+    TT_OS2* os2 = f ? static_cast<TT_OS2*>(FT_Get_Sfnt_Table(f, FT_SFNT_OS2)) : nullptr;
+    double upem = f && f->units_per_EM ? f->units_per_EM : 1000;
+    double asc = os2 && os2->usWinAscent ? os2->usWinAscent : (f ? f->ascender : 800);
+    double desc = os2 && os2->usWinDescent ? os2->usWinDescent : (f ? -f->descender : 200);
+    if (logFont_.lfHeight > 0) em_ = std::max(1, static_cast<int>(std::lround(pixels_ * upem / (asc + desc))));
+    if (face) FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(em_));
+    if (fallback && fallback != face) FT_Set_Pixel_Sizes(fallback, 0, static_cast<FT_UInt>(em_));
+    TEXTMETRICA& m = metrics_;
+    m.tmAscent = static_cast<LONG>(std::lround(asc * em_ / upem));
+    m.tmDescent = static_cast<LONG>(std::lround(desc * em_ / upem));
+    m.tmHeight = m.tmAscent + m.tmDescent;
+    m.tmInternalLeading = std::max<LONG>(0, m.tmHeight - em_);
+    m.tmExternalLeading = 0;
+    m.tmAveCharWidth = glyph('x').advance;
+    m.tmMaxCharWidth = std::max(glyph(0xAC00).advance, glyph('W').advance);  // a Hangul syllable is the widest
+    m.tmWeight = logFont_.lfWeight ? logFont_.lfWeight : FW_NORMAL;
+    m.tmOverhang = 0;
+    m.tmDigitizedAspectX = m.tmDigitizedAspectY = 96;
+    m.tmFirstChar = 0x20;
+    m.tmLastChar = 0xFF;
+    m.tmDefaultChar = 0x1F;
+    m.tmBreakChar = 0x20;
+    m.tmItalic = italic ? 1 : 0;
+    m.tmUnderlined = logFont_.lfUnderline ? 1 : 0;
+    m.tmStruckOut = logFont_.lfStrikeOut ? 1 : 0;
+    bool fixed = f && FT_IS_FIXED_WIDTH(f);
+    bool che = face_.size() >= 3 && face_.compare(face_.size() - 3, 3, "체") == 0;
+    // TMPF_FIXED_PITCH set means a variable pitch, as Windows has it.
+    m.tmPitchAndFamily = static_cast<BYTE>(((fixed || che) ? 0 : TMPF_FIXED_PITCH) | TMPF_VECTOR | TMPF_TRUETYPE |
+                                           ((fixed || che) ? FF_MODERN : FF_SWISS));
+    m.tmCharSet = logFont_.lfCharSet == ANSI_CHARSET ? ANSI_CHARSET : HANGUL_CHARSET;
+    if (f && f->underline_position) underlinePos_ = std::max(1, static_cast<int>(std::lround(-f->underline_position * em_ / upem)));
+    thickness_ = std::max(1, em_ / 14);
+  }
+
+  void render(FT_Face f, FT_UInt index, bool embolden, Glyph* g) {
+    if (FT_Load_Glyph(f, index, FT_LOAD_TARGET_MONO)) return;
+    FT_GlyphSlot slot = f->glyph;
+    if (embolden && slot->format == FT_GLYPH_FORMAT_OUTLINE) FT_Outline_Embolden(&slot->outline, 64);
+    if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_MONO)) return;
+    FT_Bitmap* bm = &slot->bitmap;
+    FT_Bitmap boldened;
+    FT_Bitmap_Init(&boldened);
+    if (embolden && slot->format == FT_GLYPH_FORMAT_BITMAP) {
+      FT_Bitmap_Copy(library(), bm, &boldened);
+      FT_Bitmap_Embolden(library(), &boldened, 64, 0);
+      bm = &boldened;
+    }
+    g->advance = static_cast<int>((slot->advance.x + 32) >> 6) + (embolden ? 1 : 0);
+    g->left = slot->bitmap_left;
+    g->top = slot->bitmap_top;
+    g->width = static_cast<int>(bm->width);
+    g->rows = static_cast<int>(bm->rows);
+    g->pixels.assign(static_cast<size_t>(g->width) * g->rows, 0);
+    for (int y = 0; y < g->rows; ++y) {
+      const unsigned char* row = bm->buffer + static_cast<ptrdiff_t>(y) * bm->pitch;
+      for (int x = 0; x < g->width; ++x) {
+        bool ink = bm->pixel_mode == FT_PIXEL_MODE_MONO ? ((row[x >> 3] >> (7 - (x & 7))) & 1)
+                                                         : (bm->pixel_mode == FT_PIXEL_MODE_GRAY ? row[x] >= 128 : false);
+        g->pixels[static_cast<size_t>(y) * g->width + x] = ink ? 1 : 0;
+      }
+    }
+    FT_Bitmap_Done(library(), &boldened);
+  }
+
+  LOGFONTA logFont_;
+  int pixels_;
+  int em_ = 12;
+  bool emboldenMain_ = false;
+  bool emboldenFallback_ = false;
+  bool slant_ = false;
+  std::unordered_map<unsigned int, Glyph> glyphs_;
+};
+
+std::vector<unsigned int> buildCp949Table() {
+  std::vector<unsigned int> table(126 * 190, 0);
+  for (int lead = 0x81; lead <= 0xFE; ++lead)
+    for (int trail = 0x41; trail <= 0xFE; ++trail) {
+      char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+      std::string u = cp949ToUtf8(std::string_view(pair, 2));
+      const unsigned char* p = reinterpret_cast<const unsigned char*>(u.data());
+      unsigned int cp = 0;
+      if (u.size() == 3 && (p[0] & 0xF0) == 0xE0) cp = ((p[0] & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F);
+      else if (u.size() == 2 && (p[0] & 0xE0) == 0xC0) cp = ((p[0] & 0x1F) << 6) | (p[1] & 0x3F);
+      table[(lead - 0x81) * 190 + (trail - 0x41)] = cp;
+    }
+  return table;
+}
+
+}  // namespace
+
+unsigned int decodeCp949(const unsigned char* text, int remaining, int* bytes) {
+  static const std::vector<unsigned int> table = buildCp949Table();
+  unsigned char c = text[0];
+  if (c >= 0x81 && c <= 0xFE && remaining >= 2 && text[1] >= 0x41 && text[1] <= 0xFE) {
+    *bytes = 2;
+    unsigned int cp = table[(c - 0x81) * 190 + (text[1] - 0x41)];
+    return cp ? cp : '?';
+  }
+  *bytes = 1;
+  return c < 0x80 ? c : '?';
+}
+
+FaceChoice chooseFace(const char* windowsFace, bool bold, bool italic) {
+  const char* face = windowsFace && *windowsFace ? windowsFace : kDefaultWindowsFace;
+  for (const FaceMapEntry& e : kFaceMap)
+    if (sameFace(face, e.windows)) {
+      FaceChoice c = match(e.family, bold, italic, true);
+      if (!c.file.empty()) return c;
+      return match(kFallbackFamily, bold, italic, false);
+    }
+  // An installed family asked for by its own name is used as it is.
+  FaceChoice c = match(cp949ToUtf8(face), bold, italic, true);
+  if (!c.file.empty()) return c;
+  return match(kFallbackFamily, bold, italic, false);
+}
+
+std::vector<std::string> fontFamilies() {
+  std::vector<std::string> names;
+  auto add = [&](const std::string& n) {
+    for (const std::string& have : names)
+      if (sameFace(have.c_str(), n.c_str())) return;
+    names.push_back(n);
+  };
+  for (const FaceMapEntry& e : kFaceMap) {
+    if (static_cast<unsigned char>(e.windows[0]) < 0x80) continue;  // the Korean names stand for the map
+    if (!match(e.family, false, false, true).file.empty()) add(e.windows);
+  }
+  fontconfigReady();
+  FcPattern* pattern = FcPatternCreate();
+  FcObjectSet* set = FcObjectSetBuild(FC_FAMILY, FC_SCALABLE, nullptr);
+  FcFontSet* fonts = FcFontList(nullptr, pattern, set);
+  std::vector<std::string> installed;
+  if (fonts) {
+    for (int i = 0; i < fonts->nfont; ++i) {
+      FcChar8* family = nullptr;
+      if (FcPatternGetString(fonts->fonts[i], FC_FAMILY, 0, &family) == FcResultMatch)
+        installed.push_back(utf8ToCp949(reinterpret_cast<const char*>(family)));
+    }
+    FcFontSetDestroy(fonts);
+  }
+  FcObjectSetDestroy(set);
+  FcPatternDestroy(pattern);
+  std::sort(installed.begin(), installed.end());
+  for (const std::string& n : installed) add(n);
+  return names;
+}
+
+bool sameFaceName(const char* a, const char* b) { return sameFace(a, b); }
+
+FontInstance* realizeFont(const LOGFONTA& lf, int devicePixelHeight) {
+  using Key = std::tuple<std::string, int, int, int, int, int, int>;
+  static std::map<Key, std::unique_ptr<FreeTypeFont>> cache;
+  std::string face(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE));
+  for (char& c : face) c = static_cast<char>(asciiLower(static_cast<unsigned char>(c)));
+  Key key{face, devicePixelHeight, lf.lfHeight > 0 ? 1 : 0, lf.lfWeight >= FW_SEMIBOLD ? 1 : 0, lf.lfItalic ? 1 : 0,
+          lf.lfUnderline ? 1 : 0, lf.lfStrikeOut ? 1 : 0};
+  auto it = cache.find(key);
+  if (it != cache.end()) return it->second.get();
+  auto font = std::make_unique<FreeTypeFont>(lf, devicePixelHeight);
+  FontInstance* result = font.get();
+  cache.emplace(key, std::move(font));
+  return result;
+}
+
+}  // namespace qoplat::gdi

@@ -1,0 +1,56 @@
+// Realised fonts: the face map from Windows names to installed fonts,
+// FreeType faces at pixel sizes, monochrome glyphs and metrics, and CP949
+// characters as Unicode. Internal to platform/.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/gdi/text.h"
+
+namespace qoplat::gdi {
+
+struct Glyph {
+  int advance = 0;
+  int left = 0;  // bitmap's left edge from the pen position
+  int top = 0;   // bitmap's top row above the baseline
+  int width = 0;
+  int rows = 0;
+  std::vector<unsigned char> pixels;  // one byte per pixel, 1 = ink
+};
+
+class FontInstance {
+ public:
+  virtual ~FontInstance() = default;
+  virtual const Glyph& glyph(unsigned int codepoint) = 0;
+  const TEXTMETRICA& metrics() const { return metrics_; }
+  int underlinePosition() const { return underlinePos_; }  // rows below the baseline
+  int lineThickness() const { return thickness_; }
+  const std::string& faceName() const { return face_; }
+
+ protected:
+  TEXTMETRICA metrics_{};
+  int underlinePos_ = 1;
+  int thickness_ = 1;
+  std::string face_;  // the Windows name asked for (CP949)
+};
+
+// The font for a LOGFONT at a character height in device pixels (cached).
+FontInstance* realizeFont(const LOGFONTA& logFont, int devicePixelHeight);
+
+// The next character of a CP949 text: its Unicode value and byte count.
+unsigned int decodeCp949(const unsigned char* text, int remaining, int* bytes);
+
+// The installed font file serving a Windows face name, and the families to list.
+struct FaceChoice {
+  std::string file;
+  int index = 0;
+  bool bold = false;    // the file itself is bold
+  bool italic = false;  // the file itself is italic
+};
+FaceChoice chooseFace(const char* windowsFace, bool bold, bool italic);
+std::vector<std::string> fontFamilies();
+// Face names compare with ASCII letters folded.
+bool sameFaceName(const char* a, const char* b);  // CP949 names: the mapped Windows names, then installed families
+
+}  // namespace qoplat::gdi

@@ -1,0 +1,302 @@
+// Logical fonts, text metrics and extents, TextOut and ExtTextOut, and the
+// list of installed font families.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "platform/gdi/fonts.h"
+#include "platform/gdi/raster.h"
+#include "platform/window/system_metrics.h"
+
+namespace qoplat::gdi {
+namespace {
+
+const LOGFONTA& logFontOf(DcObj* d) {
+  FontObj* f = fontOf(d->st.font);
+  if (!f) f = fontOf(HFONT(GetStockObject(SYSTEM_FONT)));
+  return f->logFont;
+}
+
+int scaleY(const DcObj* d, int length) {
+  return std::abs(d->toDevice(0, length).y - d->toDevice(0, 0).y);
+}
+
+// Device lengths back to logical ones along x and y.
+int logicalX(const DcObj* d, int device) {
+  int unit = d->scaleX(1000);
+  return unit ? static_cast<int>(static_cast<long long>(device) * 1000 / unit) : device;
+}
+int logicalY(const DcObj* d, int device) {
+  int unit = scaleY(d, 1000);
+  return unit ? static_cast<int>(static_cast<long long>(device) * 1000 / unit) : device;
+}
+
+HFONT makeFont(const char* face, int height, int weight) {
+  LOGFONTA lf{};
+  lf.lfHeight = height;
+  lf.lfWeight = weight;
+  lf.lfCharSet = HANGUL_CHARSET;
+  std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
+  return CreateFontIndirectA(&lf);
+}
+
+}  // namespace
+
+FontInstance* dcFont(DcObj* d) {
+  const LOGFONTA& lf = logFontOf(d);
+  int height = lf.lfHeight ? scaleY(d, std::abs(lf.lfHeight)) : 12;
+  return realizeFont(lf, std::max(1, height));
+}
+
+std::vector<int> charAdvances(DcObj* d, FontInstance* font, const unsigned char* text, int count,
+                              std::vector<unsigned int>* codes) {
+  std::vector<int> advances;
+  int extra = d->scaleX(d->st.charExtra);
+  for (int i = 0; i < count;) {
+    int bytes;
+    unsigned int cp = decodeCp949(text + i, count - i, &bytes);
+    advances.push_back(font->glyph(cp).advance + extra);
+    if (codes) codes->push_back(cp);
+    i += bytes;
+  }
+  return advances;
+}
+
+int textWidth(HDC dc, const char* text, int count) {
+  SIZE s{0, 0};
+  GetTextExtentPoint32A(dc, text, count, &s);
+  return s.cx;
+}
+
+}  // namespace qoplat::gdi
+
+using namespace qoplat::gdi;
+using qoplat::Region;
+
+extern "C" {
+
+HFONT CreateFontIndirectA(const LOGFONTA* font) {
+  if (!font) return nullptr;
+  FontObj* f = new FontObj;
+  f->type = OBJ_FONT;
+  f->logFont = *font;
+  f->logFont.lfFaceName[LF_FACESIZE - 1] = 0;
+  return HFONT(addObject(f));
+}
+
+HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic, DWORD underline,
+                  DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision, DWORD quality,
+                  DWORD pitchAndFamily, LPCSTR face) {
+  LOGFONTA lf{height, width, escapement, orientation, weight, static_cast<BYTE>(italic), static_cast<BYTE>(underline),
+              static_cast<BYTE>(strikeOut), static_cast<BYTE>(charSet), static_cast<BYTE>(outPrecision),
+              static_cast<BYTE>(clipPrecision), static_cast<BYTE>(quality), static_cast<BYTE>(pitchAndFamily), {}};
+  if (face) std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
+  return CreateFontIndirectA(&lf);
+}
+
+BOOL GetTextMetricsA(HDC dc, TEXTMETRICA* out) {
+  DcObj* d = dcOf(dc);
+  if (!d || !out) return FALSE;
+  *out = dcFont(d)->metrics();
+  out->tmHeight = logicalY(d, out->tmHeight);
+  out->tmAscent = logicalY(d, out->tmAscent);
+  out->tmDescent = logicalY(d, out->tmDescent);
+  out->tmInternalLeading = logicalY(d, out->tmInternalLeading);
+  out->tmAveCharWidth = logicalX(d, out->tmAveCharWidth);
+  out->tmMaxCharWidth = logicalX(d, out->tmMaxCharWidth);
+  return TRUE;
+}
+
+int GetTextFaceA(HDC dc, int size, LPSTR out) {
+  DcObj* d = dcOf(dc);
+  if (!d) return 0;
+  const std::string& face = dcFont(d)->faceName();
+  if (!out) return static_cast<int>(face.size()) + 1;
+  if (size <= 0) return 0;
+  int n = std::min<int>(static_cast<int>(face.size()), size - 1);
+  std::memcpy(out, face.data(), n);
+  out[n] = 0;
+  return n;
+}
+
+BOOL GetTextExtentPoint32A(HDC dc, LPCSTR text, int count, SIZE* size) {
+  DcObj* d = dcOf(dc);
+  if (!d || !size || count < 0 || (count && !text)) return FALSE;
+  FontInstance* font = dcFont(d);
+  int width = 0;
+  for (int a : charAdvances(d, font, reinterpret_cast<const unsigned char*>(text), count, nullptr)) width += a;
+  size->cx = logicalX(d, width);
+  size->cy = logicalY(d, font->metrics().tmHeight);
+  return TRUE;
+}
+
+BOOL GetTextExtentPointA(HDC dc, LPCSTR text, int count, SIZE* size) {
+  return GetTextExtentPoint32A(dc, text, count, size);
+}
+
+BOOL GetTextExtentExPointA(HDC dc, LPCSTR text, int count, int maxExtent, int* fit, int* dx, SIZE* size) {
+  DcObj* d = dcOf(dc);
+  if (!d || count < 0 || (count && !text)) return FALSE;
+  FontInstance* font = dcFont(d);
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+  int total = 0, fitted = 0;
+  bool stillFits = true;
+  for (int i = 0; i < count;) {
+    int bytes;
+    unsigned int cp = decodeCp949(p + i, count - i, &bytes);
+    total += logicalX(d, font->glyph(cp).advance + d->scaleX(d->st.charExtra));
+    if (stillFits && (maxExtent < 0 || total <= maxExtent)) fitted = i + bytes;
+    else stillFits = false;
+    for (int b = 0; b < bytes; ++b)
+      if (dx) dx[i + b] = total;
+    i += bytes;
+  }
+  if (fit) *fit = fitted;
+  if (size) {
+    size->cx = total;
+    size->cy = logicalY(d, font->metrics().tmHeight);
+  }
+  return TRUE;
+}
+
+BOOL GetCharWidth32A(HDC dc, UINT first, UINT last, int* widths) {
+  DcObj* d = dcOf(dc);
+  if (!d || !widths || last < first) return FALSE;
+  FontInstance* font = dcFont(d);
+  for (UINT c = first; c <= last; ++c) {
+    unsigned char bytes[2] = {static_cast<unsigned char>(c > 0xFF ? c >> 8 : c), static_cast<unsigned char>(c & 0xFF)};
+    int n;
+    unsigned int cp = decodeCp949(bytes, c > 0xFF ? 2 : 1, &n);
+    widths[c - first] = logicalX(d, font->glyph(cp).advance);
+  }
+  return TRUE;
+}
+
+BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int count) {
+  return ExtTextOutA(dc, x, y, 0, nullptr, text, count < 0 ? 0 : static_cast<UINT>(count), nullptr);
+}
+
+BOOL ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT count, const INT* dx) {
+  DcObj* d = dcOf(dc);
+  if (!d || (count && !text)) return FALSE;
+  DrawScope scope(d);
+  if (!scope.ok()) return TRUE;
+  FontInstance* font = dcFont(d);
+  const TEXTMETRICA& m = font->metrics();
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+  std::vector<unsigned int> codes;
+  std::vector<int> advances = charAdvances(d, font, p, static_cast<int>(count), &codes);
+  if (dx) {
+    // One entry per byte: a double-byte character advances by both of its entries.
+    size_t byte = 0;
+    for (size_t i = 0; i < codes.size(); ++i) {
+      int bytes;
+      decodeCp949(p + byte, static_cast<int>(count - byte), &bytes);
+      int a = 0;
+      for (int b = 0; b < bytes; ++b) a += dx[byte + b];
+      advances[i] = d->scaleX(a);
+      byte += bytes;
+    }
+  }
+  int width = 0;
+  for (int a : advances) width += a;
+  POINT ref = (d->st.textAlign & TA_UPDATECP) ? d->st.position : POINT{x, y};
+  POINT o = d->toSurface(ref.x, ref.y);
+  UINT h = d->st.textAlign & TA_CENTER;
+  int left = h == TA_CENTER ? o.x - width / 2 : h == TA_RIGHT ? o.x - width : o.x;
+  UINT v = d->st.textAlign & TA_BASELINE;
+  int baseline = v == TA_BASELINE ? o.y : v == TA_BOTTOM ? o.y - m.tmDescent : o.y + m.tmAscent;
+  Region saved = d->clip;
+  if (rect) {
+    RECT r = d->toSurfaceRect(rect->left, rect->top, rect->right, rect->bottom);
+    if (options & ETO_OPAQUE) fillSurfaceRect(d, r, BrushPaint::solidColor(d->pixelOf(d->st.bkColor)), R2_COPYPEN);
+    if (options & ETO_CLIPPED) d->clip.intersect(r);
+  }
+  RECT cell{left, baseline - m.tmAscent, left + width, baseline + m.tmDescent};
+  if (d->st.bkMode == OPAQUE) fillSurfaceRect(d, cell, BrushPaint::solidColor(d->pixelOf(d->st.bkColor)), R2_COPYPEN);
+  uint32_t ink = d->pixelOf(d->st.textColor);
+  ClipTest clip(d->clip);
+  int pen = left;
+  for (size_t i = 0; i < codes.size(); ++i) {
+    const Glyph& g = font->glyph(codes[i]);
+    for (int gy = 0; gy < g.rows; ++gy)
+      for (int gx = 0; gx < g.width; ++gx)
+        if (g.pixels[static_cast<size_t>(gy) * g.width + gx]) plot(d, clip, pen + g.left + gx, baseline - g.top + gy, ink, R2_COPYPEN);
+    pen += advances[i];
+  }
+  BrushPaint line = BrushPaint::solidColor(ink);
+  if (m.tmUnderlined) {
+    int uy = std::min<int>(baseline + font->underlinePosition(), baseline + m.tmDescent - font->lineThickness());
+    fillSurfaceRect(d, RECT{left, uy, left + width, uy + font->lineThickness()}, line, R2_COPYPEN);
+  }
+  if (m.tmStruckOut) {
+    int sy = baseline - (m.tmAscent - m.tmInternalLeading) / 3;
+    fillSurfaceRect(d, RECT{left, sy, left + width, sy + font->lineThickness()}, line, R2_COPYPEN);
+  }
+  d->clip = saved;
+  d->painted(cell);
+  if (d->st.textAlign & TA_UPDATECP) d->st.position.x += logicalX(d, width);
+  return TRUE;
+}
+
+int EnumFontFamiliesExA(HDC, LOGFONTA* font, FONTENUMPROCA proc, LPARAM lParam, DWORD) {
+  if (!proc) return 0;
+  const char* family = font && font->lfFaceName[0] ? font->lfFaceName : nullptr;
+  int result = 1;
+  for (const std::string& name : fontFamilies()) {
+    if (family && !sameFaceName(family, name.c_str())) continue;
+    ENUMLOGFONTA elf{};
+    elf.elfLogFont.lfHeight = 16;
+    elf.elfLogFont.lfWeight = FW_NORMAL;
+    elf.elfLogFont.lfCharSet = HANGUL_CHARSET;
+    elf.elfLogFont.lfOutPrecision = 3;
+    elf.elfLogFont.lfClipPrecision = 2;
+    elf.elfLogFont.lfQuality = 1;
+    std::strncpy(elf.elfLogFont.lfFaceName, name.c_str(), LF_FACESIZE - 1);
+    std::strncpy(reinterpret_cast<char*>(elf.elfFullName), name.c_str(), LF_FULLFACESIZE - 1);
+    std::strcpy(reinterpret_cast<char*>(elf.elfStyle), "Regular");
+    NEWTEXTMETRICA ntm{};
+    static_cast<TEXTMETRICA&>(ntm) = realizeFont(elf.elfLogFont, 16)->metrics();
+    elf.elfLogFont.lfPitchAndFamily = static_cast<BYTE>(((ntm.tmPitchAndFamily & TMPF_FIXED_PITCH) ? VARIABLE_PITCH : FIXED_PITCH) |
+                                                        (ntm.tmPitchAndFamily & 0xF0));
+    ntm.ntmSizeEM = 2048;
+    ntm.ntmCellHeight = static_cast<UINT>(ntm.tmHeight);
+    ntm.ntmAvgWidth = static_cast<UINT>(ntm.tmAveCharWidth);
+    result = proc(&elf.elfLogFont, &ntm, TRUETYPE_FONTTYPE, lParam);
+    if (!result) break;
+  }
+  return result;
+}
+
+int EnumFontFamiliesA(HDC dc, LPCSTR family, FONTENUMPROCA proc, LPARAM lParam) {
+  LOGFONTA lf{};
+  lf.lfCharSet = DEFAULT_CHARSET;
+  if (family) std::strncpy(lf.lfFaceName, family, LF_FACESIZE - 1);
+  return EnumFontFamiliesExA(dc, &lf, proc, lParam, 0);
+}
+
+BOOL GrayStringA(HDC dc, HBRUSH, void*, LPARAM data, int count, int x, int y, int, int) {
+  // Text given directly (no output procedure) is drawn in the grey text colour.
+  const char* text = reinterpret_cast<const char*>(data);
+  if (!text) return FALSE;
+  COLORREF old = SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+  BOOL ok = TextOutA(dc, x, y, text, count ? count : static_cast<int>(std::strlen(text)));
+  SetTextColor(dc, old);
+  return ok;
+}
+}
+
+namespace qoplat::gdi {
+
+HFONT captionFont() {
+  static HFONT f = makeFont("굴림", -12, FW_BOLD);
+  return f;
+}
+
+HFONT menuFont() {
+  static HFONT f = makeFont("굴림", -12, FW_NORMAL);
+  return f;
+}
+
+}  // namespace qoplat::gdi

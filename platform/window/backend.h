@@ -1,0 +1,37 @@
+// The boundary between the window system and what shows it. The headless
+// backend (the default) shows nothing: windows draw into memory and input
+// comes from the test kit. A display backend (X11) replaces it, shows each
+// top-level surface and feeds input through platform/window/input.h.
+#pragma once
+
+#include "platform/wintypes.h"
+
+namespace qoplat {
+
+class DisplayBackend {
+ public:
+  virtual ~DisplayBackend() = default;
+  // A top-level window appeared, moved or changed size, or went away.
+  virtual void topLevelShown(HWND, const RECT& screenRect) { (void)screenRect; }
+  virtual void topLevelHidden(HWND) {}
+  virtual void topLevelDestroyed(HWND) {}
+  // Pixels of a top-level surface changed (rectangle in window coordinates).
+  virtual void surfaceChanged(HWND, const RECT& dirty) { (void)dirty; }
+  virtual void cursorChanged(HCURSOR) {}
+  // Waits for input up to the given milliseconds (INFINITE: until input).
+  // Answers false when nothing can ever arrive (headless with no one feeding).
+  virtual bool waitForInput(DWORD milliseconds) {
+    (void)milliseconds;
+    return false;
+  }
+};
+
+// The backend in use; never null. Setting null returns to headless.
+DisplayBackend& displayBackend();
+void setDisplayBackend(DisplayBackend* backend);
+
+}  // namespace qoplat
+
+#ifndef INFINITE
+#define INFINITE 0xFFFFFFFF
+#endif

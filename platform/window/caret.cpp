@@ -1,0 +1,161 @@
+// The caret: one per thread, owned by a window, drawn by inverting its
+// rectangle while shown; and the mouse cursor shape.
+#include "platform/window/caret.h"
+
+#include "platform/gdi/gdi.h"
+#include "platform/window/backend.h"
+#include "platform/window/paint.h"
+#include "platform/window/window_state.h"
+
+namespace qoplat::win {
+namespace {
+
+struct Caret {
+  HWND owner;
+  HBITMAP bitmap;
+  int width = 0;
+  int height = 0;
+  POINT pos{};
+  int hideCount = 1;  // a new caret starts hidden
+  bool drawn = false;
+  UINT blink = 530;
+};
+
+Caret& caret() {
+  static Caret c;
+  return c;
+}
+
+void toggle() {
+  Caret& c = caret();
+  if (!find(c.owner)) return;
+  HDC dc = GetDC(c.owner);
+  if (c.bitmap && c.bitmap != HBITMAP(1u)) {
+    HDC mem = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(mem, c.bitmap);
+    BitBlt(dc, c.pos.x, c.pos.y, c.width, c.height, mem, 0, 0, SRCINVERT);
+    SelectObject(mem, old);
+    DeleteDC(mem);
+  } else {
+    RECT r{c.pos.x, c.pos.y, c.pos.x + c.width, c.pos.y + c.height};
+    InvertRect(dc, &r);
+  }
+  ReleaseDC(c.owner, dc);
+  c.drawn = !c.drawn;
+}
+
+void erase() {
+  if (caret().drawn) toggle();
+}
+
+void draw() {
+  Caret& c = caret();
+  if (!c.drawn && c.hideCount == 0 && IsWindowVisible(c.owner)) toggle();
+}
+
+HCURSOR current;
+int cursorCount = 0;
+
+}  // namespace
+
+void caretWindowDestroyed(HWND window) {
+  if (caret().owner == window) caret() = Caret{};
+}
+
+}  // namespace qoplat::win
+
+using namespace qoplat::win;
+
+extern "C" {
+
+BOOL CreateCaret(HWND window, HBITMAP bitmap, int width, int height) {
+  if (!findOrFail(window)) return FALSE;
+  DestroyCaret();
+  Caret& c = caret();
+  c.owner = window;
+  c.bitmap = bitmap;
+  if (bitmap && bitmap != HBITMAP(1u)) {
+    BITMAP bm{};
+    GetObjectA(bitmap, sizeof bm, &bm);
+    width = bm.bmWidth;
+    height = bm.bmHeight;
+  }
+  c.width = width > 0 ? width : GetSystemMetrics(SM_CXBORDER);
+  c.height = height > 0 ? height : GetSystemMetrics(SM_CYBORDER);
+  return TRUE;
+}
+
+BOOL DestroyCaret(void) {
+  Caret& c = caret();
+  if (!c.owner) return FALSE;
+  erase();
+  c = Caret{};
+  return TRUE;
+}
+
+BOOL ShowCaret(HWND window) {
+  Caret& c = caret();
+  if (!c.owner || (window && window != c.owner)) return FALSE;
+  if (c.hideCount > 0) --c.hideCount;
+  draw();
+  return TRUE;
+}
+
+BOOL HideCaret(HWND window) {
+  Caret& c = caret();
+  if (!c.owner || (window && window != c.owner)) return FALSE;
+  erase();
+  ++c.hideCount;
+  return TRUE;
+}
+
+BOOL SetCaretPos(int x, int y) {
+  Caret& c = caret();
+  if (!c.owner) return FALSE;
+  erase();
+  c.pos = POINT{x, y};
+  draw();
+  return TRUE;
+}
+
+BOOL GetCaretPos(POINT* point) {
+  if (!point) return FALSE;
+  *point = caret().pos;
+  return TRUE;
+}
+
+UINT GetCaretBlinkTime(void) { return caret().blink; }
+BOOL SetCaretBlinkTime(UINT ms) {
+  caret().blink = ms;
+  return TRUE;
+}
+
+HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name) {
+  if (instance || !IS_INTRESOURCE(name)) return nullptr;
+  unsigned id = static_cast<unsigned>(reinterpret_cast<ULONG_PTR>(name));
+  if (id < 32512 || id > 32651) return nullptr;
+  // System cursors are fixed handles: the IDC_ number with a tag above any slot.
+  return HCURSOR(0xC0000000u | id);
+}
+
+HCURSOR SetCursor(HCURSOR cursor) {
+  HCURSOR old = current;
+  if (cursor != current) {
+    current = cursor;
+    qoplat::displayBackend().cursorChanged(cursor);
+  }
+  return old;
+}
+
+HCURSOR GetCursor(void) { return current; }
+
+int ShowCursor(BOOL show) { return show ? ++cursorCount : --cursorCount; }
+
+BOOL ClipCursor(const RECT*) { return TRUE; }
+}
+
+namespace qoplat {
+unsigned systemCursorId(HCURSOR cursor) {
+  return (cursor.id & 0xFFFF0000u) == 0xC0000000u ? (cursor.id & 0xFFFF) : 0;
+}
+}  // namespace qoplat

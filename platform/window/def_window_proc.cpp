@@ -1,0 +1,227 @@
+// What a window does with a message its procedure leaves to the system.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/gdi/gdi.h"
+#include "platform/window/caret.h"
+#include "platform/window/menus.h"
+#include "platform/window/nonclient.h"
+#include "platform/window/paint.h"
+#include "platform/window/scroll_bars.h"
+#include "platform/window/window_state.h"
+
+namespace qoplat::win {
+namespace {
+
+HBRUSH classBrush(HBRUSH b) {
+  // Class backgrounds may name a system colour as its index plus one.
+  if (b.id >= 1 && b.id <= 31) return GetSysColorBrush(static_cast<int>(b.id) - 1);
+  return b;
+}
+
+HCURSOR cursorForHit(int hit) {
+  switch (hit) {
+    case HTLEFT: case HTRIGHT: return LoadCursorA(nullptr, IDC_SIZEWE);
+    case HTTOP: case HTBOTTOM: return LoadCursorA(nullptr, IDC_SIZENS);
+    case HTTOPLEFT: case HTBOTTOMRIGHT: return LoadCursorA(nullptr, IDC_SIZENWSE);
+    case HTTOPRIGHT: case HTBOTTOMLEFT: return LoadCursorA(nullptr, IDC_SIZENESW);
+  }
+  return LoadCursorA(nullptr, IDC_ARROW);
+}
+
+void ncButtonDown(HWND hwnd, int hit, POINT screen) {
+  Window* w = find(hwnd);
+  if (!w) return;
+  switch (hit) {
+    case HTCLOSE: SendMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, MAKELPARAM(screen.x, screen.y)); break;
+    case HTMINBUTTON: SendMessageA(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, MAKELPARAM(screen.x, screen.y)); break;
+    case HTMAXBUTTON:
+      SendMessageA(hwnd, WM_SYSCOMMAND, (w->style & WS_MAXIMIZE) ? SC_RESTORE : SC_MAXIMIZE,
+                   MAKELPARAM(screen.x, screen.y));
+      break;
+    case HTMENU: {
+      NcLayout l = ncLayout(w);
+      POINT o = windowOriginOnScreen(w);
+      POINT p{screen.x - o.x, screen.y - o.y};
+      std::vector<RECT> items = menuBarItemRects(HMENU(static_cast<uint32_t>(w->id)), l.menuBar);
+      for (size_t i = 0; i < items.size(); ++i)
+        if (p.x >= items[i].left && p.x < items[i].right && p.y >= items[i].top && p.y < items[i].bottom)
+          trackMenuBarItem(hwnd, static_cast<int>(i));
+      break;
+    }
+    case HTVSCROLL:
+    case HTHSCROLL: {
+      bool vertical = hit == HTVSCROLL;
+      int part = scrollBarPart(w, vertical, screen);
+      if (part < 0) break;
+      UINT msg = vertical ? WM_VSCROLL : WM_HSCROLL;
+      int pos = (vertical ? w->vbar : w->hbar).pos;
+      SendMessageA(hwnd, msg, MAKEWPARAM(part, part == SB_THUMBPOSITION ? pos : 0), 0);
+      if (find(hwnd)) SendMessageA(hwnd, msg, SB_ENDSCROLL, 0);
+      break;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qoplat::win
+
+using namespace qoplat::win;
+
+extern "C" {
+
+LRESULT CallWindowProcA(WNDPROC proc, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return proc ? proc(window, message, wParam, lParam) : 0;
+}
+
+LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  Window* w = find(hwnd);
+  if (!w) return 0;
+  switch (message) {
+    case WM_NCCREATE: {
+      auto* cs = reinterpret_cast<CREATESTRUCTA*>(lParam);
+      if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) w->text = cs->lpszName;
+      return TRUE;
+    }
+    case WM_NCCALCSIZE: {
+      auto* r = reinterpret_cast<RECT*>(lParam);
+      if (!r) return 0;
+      NcLayout l = ncLayout(w->style, w->exStyle, hasMenuBar(w), r->right - r->left, r->bottom - r->top);
+      *r = qoplat::rectOffset(l.client, r->left, r->top);
+      return 0;
+    }
+    case WM_NCHITTEST: return ncHitTest(w, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    case WM_NCPAINT: ncPaint(w); return 0;
+    case WM_NCACTIVATE:
+      w->frameNeeded = true;
+      sendFramePaint(w);
+      return TRUE;
+    case WM_SETTEXT: {
+      const char* text = reinterpret_cast<const char*>(lParam);
+      w->text = text ? text : "";
+      if ((w->style & WS_CAPTION) == WS_CAPTION && (w->style & WS_VISIBLE)) {
+        w->frameNeeded = true;
+        sendFramePaint(w);
+      }
+      return TRUE;
+    }
+    case WM_GETTEXT: {
+      char* buffer = reinterpret_cast<char*>(lParam);
+      if (!buffer || wParam == 0) return 0;
+      size_t n = std::min<size_t>(w->text.size(), wParam - 1);
+      std::memcpy(buffer, w->text.data(), n);
+      buffer[n] = 0;
+      return static_cast<LRESULT>(n);
+    }
+    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w->text.size());
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      BeginPaint(hwnd, &ps);
+      EndPaint(hwnd, &ps);
+      return 0;
+    }
+    case WM_ERASEBKGND: {
+      HBRUSH brush = w->cls ? classBrush(w->cls->background) : HBRUSH();
+      if (!brush) return 0;
+      HDC dc(static_cast<uint32_t>(wParam));
+      RECT r;
+      GetClipBox(dc, &r);
+      FillRect(dc, &r, brush);
+      return 1;
+    }
+    case WM_CLOSE: DestroyWindow(hwnd); return 0;
+    case WM_SETCURSOR: {
+      if ((w->style & WS_CHILD) && w->parent && SendMessageA(w->parent, WM_SETCURSOR, wParam, lParam)) return TRUE;
+      if (!(w = find(hwnd))) return FALSE;
+      int hit = static_cast<short>(LOWORD(lParam));
+      if (hit == HTCLIENT) {
+        if (w->cls && w->cls->cursor) SetCursor(w->cls->cursor);
+        return FALSE;
+      }
+      SetCursor(cursorForHit(hit));
+      return TRUE;
+    }
+    case WM_MOUSEACTIVATE:
+      if ((w->style & WS_CHILD) && w->parent) {
+        LRESULT r = SendMessageA(w->parent, WM_MOUSEACTIVATE, wParam, lParam);
+        if (r) return r;
+      }
+      return MA_ACTIVATE;
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam) && GetFocus() != hwnd && !IsChild(hwnd, GetFocus()))
+        SetFocus(hwnd);
+      return 0;
+    case WM_WINDOWPOSCHANGED: {
+      auto* wp = reinterpret_cast<WINDOWPOS*>(lParam);
+      if (!wp) return 0;
+      if (!(wp->flags & SWP_NOMOVE))
+        SendMessageA(hwnd, WM_MOVE, 0, MAKELPARAM(w->rect.left + w->client.left, w->rect.top + w->client.top));
+      if (!(wp->flags & SWP_NOSIZE) && (w = find(hwnd)))
+        SendMessageA(hwnd, WM_SIZE,
+                     (w->style & WS_MAXIMIZE) ? SIZE_MAXIMIZED : (w->style & WS_MINIMIZE) ? SIZE_MINIMIZED : SIZE_RESTORED,
+                     MAKELPARAM(w->client.right - w->client.left, w->client.bottom - w->client.top));
+      return 0;
+    }
+    case WM_SYSCOMMAND:
+      switch (wParam & 0xFFF0) {
+        case SC_CLOSE:
+          if (!(w->cls && (w->cls->style & CS_NOCLOSE))) SendMessageA(hwnd, WM_CLOSE, 0, 0);
+          return 0;
+        case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); return 0;
+        case SC_MAXIMIZE: ShowWindow(hwnd, SW_SHOWMAXIMIZED); return 0;
+        case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); return 0;
+      }
+      return 0;
+    case WM_NCLBUTTONDOWN:
+      if (static_cast<int>(wParam) == HTCAPTION || static_cast<int>(wParam) == HTSYSMENU) {
+        SetActiveWindow(topLevelOf(w)->self);
+        return 0;
+      }
+      ncButtonDown(hwnd, static_cast<int>(wParam), POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      return 0;
+    case WM_NCLBUTTONDBLCLK:
+      if (static_cast<int>(wParam) == HTCAPTION && (w->style & WS_MAXIMIZEBOX))
+        SendMessageA(hwnd, WM_SYSCOMMAND, (w->style & WS_MAXIMIZE) ? SC_RESTORE : SC_MAXIMIZE, lParam);
+      else if (static_cast<int>(wParam) == HTSYSMENU)
+        SendMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
+      else if (static_cast<int>(wParam) == HTVSCROLL || static_cast<int>(wParam) == HTHSCROLL)
+        ncButtonDown(hwnd, static_cast<int>(wParam), POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      return 0;
+    case WM_RBUTTONUP: {
+      POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      ClientToScreen(hwnd, &p);
+      SendMessageA(hwnd, WM_CONTEXTMENU, static_cast<WPARAM>(hwnd.id), MAKELPARAM(p.x, p.y));
+      return 0;
+    }
+    case WM_NCRBUTTONUP:
+      SendMessageA(hwnd, WM_CONTEXTMENU, static_cast<WPARAM>(hwnd.id), lParam);
+      return 0;
+    case WM_CONTEXTMENU:
+    case WM_MOUSEWHEEL:
+      if ((w->style & WS_CHILD) && w->parent) return SendMessageA(w->parent, message, wParam, lParam);
+      return 0;
+    case WM_SYSKEYDOWN:
+      if (wParam == VK_F4 && (lParam & (1 << 29))) SendMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+      return 0;
+    case WM_IME_CHAR:
+      if (wParam > 0xFF) SendMessageA(hwnd, WM_CHAR, (wParam >> 8) & 0xFF, lParam);
+      if (find(hwnd)) SendMessageA(hwnd, WM_CHAR, wParam & 0xFF, lParam);
+      return 0;
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX: {
+      HDC dc(static_cast<uint32_t>(wParam));
+      bool window = message == WM_CTLCOLOREDIT || message == WM_CTLCOLORLISTBOX;
+      SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+      SetBkColor(dc, GetSysColor(window ? COLOR_WINDOW : COLOR_BTNFACE));
+      return static_cast<LRESULT>(GetSysColorBrush(window ? COLOR_WINDOW : COLOR_BTNFACE).id);
+    }
+    case WM_QUERYENDSESSION: return TRUE;
+  }
+  return 0;
+}
+}

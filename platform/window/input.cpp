@@ -1,0 +1,222 @@
+#include "platform/window/input.h"
+
+#include <cstdlib>
+
+#include "platform/clock/clock.h"
+#include "platform/window/message_queue.h"
+#include "platform/window/system_metrics.h"
+#include "platform/window/window_state.h"
+
+namespace qoplat::win {
+namespace {
+
+struct InputState {
+  POINT cursor{};
+  BYTE keys[256] = {};
+  UINT doubleClickTime = 500;
+  // The last button press, for double clicks.
+  HWND lastWindow;
+  UINT lastMessage = 0;
+  DWORD lastTime = 0;
+  POINT lastPoint{};
+};
+
+InputState& input() {
+  static InputState s;
+  return s;
+}
+
+void setKey(int vk, bool down) {
+  BYTE& k = input().keys[vk & 0xFF];
+  if (down && !(k & 0x80)) k ^= 0x01;
+  k = down ? (k | 0x80) : (k & 0x7F);
+}
+
+WPARAM mouseKeyFlags() {
+  const BYTE* k = input().keys;
+  WPARAM f = 0;
+  if (k[VK_LBUTTON] & 0x80) f |= MK_LBUTTON;
+  if (k[VK_RBUTTON] & 0x80) f |= MK_RBUTTON;
+  if (k[VK_MBUTTON] & 0x80) f |= MK_MBUTTON;
+  if (k[VK_SHIFT] & 0x80) f |= MK_SHIFT;
+  if (k[VK_CONTROL] & 0x80) f |= MK_CONTROL;
+  return f;
+}
+
+// The window a mouse event belongs to and its hit-test code.
+HWND mouseTarget(POINT screen, int* hit) {
+  HWND capture = state().capture;
+  if (find(capture)) {
+    *hit = HTCLIENT;
+    return capture;
+  }
+  HWND target = WindowFromPoint(screen);
+  while (find(target)) {
+    *hit = static_cast<int>(static_cast<short>(SendMessageA(target, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y))));
+    if (*hit != HTTRANSPARENT) return target;
+    Window* w = find(target);
+    target = w ? w->parent : HWND();
+  }
+  return nullptr;
+}
+
+void postMouse(HWND target, int hit, UINT clientMsg, POINT screen, WPARAM extra = 0) {
+  MSG m{target, clientMsg, 0, 0, GetTickCount(), screen};
+  if (hit == HTCLIENT) {
+    POINT p = screen;
+    ScreenToClient(target, &p);
+    m.wParam = mouseKeyFlags() | extra;
+    m.lParam = MAKELPARAM(p.x, p.y);
+  } else {
+    m.message = clientMsg - WM_MOUSEMOVE + WM_NCMOUSEMOVE;
+    m.wParam = static_cast<WPARAM>(hit);
+    m.lParam = MAKELPARAM(screen.x, screen.y);
+  }
+  postInput(m);
+}
+
+}  // namespace
+
+void mouseWindowDestroyed(HWND window) {
+  if (input().lastWindow == window) input().lastWindow = nullptr;
+}
+
+}  // namespace qoplat::win
+
+using namespace qoplat::win;
+
+namespace qoplat {
+
+void inputMouseMove(POINT screen) {
+  input().cursor = screen;
+  int hit = HTNOWHERE;
+  HWND target = mouseTarget(screen, &hit);
+  if (!target) return;
+  if (!find(state().capture)) SendMessageA(target, WM_SETCURSOR, static_cast<WPARAM>(target.id), MAKELPARAM(hit, WM_MOUSEMOVE));
+  if (find(target)) postMouse(target, hit, WM_MOUSEMOVE, screen);
+}
+
+void inputMouseButton(MouseButton button, bool down, POINT screen) {
+  InputState& in = input();
+  in.cursor = screen;
+  int vk = button == MouseButton::Left ? VK_LBUTTON : button == MouseButton::Right ? VK_RBUTTON : VK_MBUTTON;
+  UINT base = button == MouseButton::Left ? WM_LBUTTONDOWN : button == MouseButton::Right ? WM_RBUTTONDOWN : WM_MBUTTONDOWN;
+  setKey(vk, down);
+  int hit = HTNOWHERE;
+  HWND target = mouseTarget(screen, &hit);
+  if (!target) return;
+  if (!down) {
+    postMouse(target, hit, base + 1, screen);
+    return;
+  }
+  Window* w = find(target);
+  Window* top = topLevelOf(w);
+  if (state().active != top->self && !find(state().capture)) {
+    LRESULT how = SendMessageA(target, WM_MOUSEACTIVATE, static_cast<WPARAM>(top->self.id), MAKELPARAM(hit, base));
+    if (how == MA_ACTIVATE || how == MA_ACTIVATEANDEAT) {
+      if (find(top->self) && !(top->style & WS_DISABLED)) activate(top->self, WA_CLICKACTIVE);
+    }
+    if (how == MA_ACTIVATEANDEAT || how == MA_NOACTIVATEANDEAT) return;
+    if (!find(target)) return;
+  }
+  if (!find(state().capture)) SendMessageA(target, WM_SETCURSOR, static_cast<WPARAM>(target.id), MAKELPARAM(hit, base));
+  if (!(w = find(target))) return;
+  // A second press soon enough, near enough, on the same window is a double click.
+  DWORD now = GetTickCount();
+  bool allowsDouble = hit != HTCLIENT || (w->cls && (w->cls->style & CS_DBLCLKS));
+  bool isDouble = allowsDouble && in.lastWindow == target && in.lastMessage == base &&
+                  now - in.lastTime <= in.doubleClickTime &&
+                  std::abs(screen.x - in.lastPoint.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
+                  std::abs(screen.y - in.lastPoint.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+  if (isDouble) {
+    in.lastWindow = nullptr;
+    postMouse(target, hit, base + 2, screen);
+  } else {
+    in.lastWindow = target;
+    in.lastMessage = base;
+    in.lastTime = now;
+    in.lastPoint = screen;
+    postMouse(target, hit, base, screen);
+  }
+}
+
+void inputMouseWheel(int delta, POINT screen) {
+  input().cursor = screen;
+  HWND target = state().focus ? state().focus : state().active;
+  if (!find(target)) return;
+  postInput(MSG{target, WM_MOUSEWHEEL, MAKEWPARAM(mouseKeyFlags(), static_cast<short>(delta)),
+                MAKELPARAM(screen.x, screen.y), GetTickCount(), screen});
+}
+
+void inputKey(int vk, bool down) {
+  InputState& in = input();
+  vk &= 0xFF;
+  bool wasDown = in.keys[vk] & 0x80;
+  setKey(vk, down);
+  if (vk == VK_SHIFT) setKey(VK_LSHIFT, down);
+  if (vk == VK_CONTROL) setKey(VK_LCONTROL, down);
+  if (vk == VK_MENU) setKey(VK_LMENU, down);
+  HWND focus = state().focus;
+  bool alt = in.keys[VK_MENU] & 0x80;
+  bool ctrl = in.keys[VK_CONTROL] & 0x80;
+  bool sys = (alt && !ctrl) || vk == VK_F10 || vk == VK_MENU;
+  HWND target = focus;
+  if (!find(target)) {
+    // Without a focus, keys go to the active window as system keys.
+    target = state().active;
+    sys = true;
+  }
+  if (!find(target)) return;
+  LPARAM lParam = 1;
+  if (alt) lParam |= 1 << 29;
+  if (wasDown) lParam |= 1 << 30;
+  if (!down) lParam |= static_cast<LPARAM>(0xC0000000u);
+  UINT msg = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
+  postInput(MSG{target, msg, static_cast<WPARAM>(vk), lParam, GetTickCount(), in.cursor});
+}
+
+void inputComposedChar(unsigned int cp949Char) {
+  HWND target = state().focus ? state().focus : state().active;
+  if (!find(target)) return;
+  pushComposedChar(cp949Char);
+  postInput(MSG{target, WM_KEYDOWN, VK_PROCESSKEY, 1, GetTickCount(), input().cursor});
+  postInput(MSG{target, WM_KEYUP, VK_PROCESSKEY, static_cast<LPARAM>(0xC0000001u), GetTickCount(), input().cursor});
+}
+
+}  // namespace qoplat
+
+extern "C" {
+
+SHORT GetKeyState(int virtualKey) {
+  BYTE k = syncKeyState()[virtualKey & 0xFF];
+  return static_cast<SHORT>(((k & 0x80) ? 0x8000 : 0) | (k & 0x01));
+}
+
+SHORT GetAsyncKeyState(int virtualKey) {
+  return static_cast<SHORT>((input().keys[virtualKey & 0xFF] & 0x80) ? 0x8000 : 0);
+}
+
+BOOL GetKeyboardState(BYTE* state) {
+  if (!state) return FALSE;
+  for (int i = 0; i < 256; ++i) state[i] = syncKeyState()[i];
+  return TRUE;
+}
+
+BOOL GetCursorPos(POINT* point) {
+  if (!point) return FALSE;
+  *point = input().cursor;
+  return TRUE;
+}
+
+BOOL SetCursorPos(int x, int y) {
+  qoplat::inputMouseMove(POINT{x, y});
+  return TRUE;
+}
+
+UINT GetDoubleClickTime(void) { return input().doubleClickTime; }
+
+BOOL SetDoubleClickTime(UINT ms) {
+  input().doubleClickTime = ms ? ms : 500;
+  return TRUE;
+}
+}

@@ -1,0 +1,20 @@
+// Input entering the window system: a display backend or the test kit calls
+// these with what the person did; they become Windows messages (hit tests,
+// activation, cursor, double clicks, capture) as the system makes them.
+#pragma once
+
+#include "platform/wintypes.h"
+
+namespace qoplat {
+
+enum class MouseButton { Left, Right, Middle };
+
+void inputMouseMove(POINT screen);
+void inputMouseButton(MouseButton button, bool down, POINT screen);
+void inputMouseWheel(int delta, POINT screen);
+// A key by virtual-key code; VK_SHIFT / VK_CONTROL / VK_MENU press the left one.
+void inputKey(int virtualKey, bool down);
+// A character the input method composed (CP949: one byte, or lead << 8 | trail).
+void inputComposedChar(unsigned int cp949Char);
+
+}  // namespace qoplat

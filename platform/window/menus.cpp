@@ -1,0 +1,416 @@
+// Menus: items, states, the menu bar of a window and pop-up tracking.
+#include "platform/window/menus.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/text.h"
+#include "platform/system/last_error.h"
+#include "platform/window/nonclient.h"
+#include "platform/window/window_state.h"
+
+namespace qoplat::win {
+namespace {
+
+struct MenuItem {
+  UINT flags = 0;  // MF_ state and type bits
+  UINT_PTR id = 0;
+  HMENU popup;
+  std::string text;
+};
+
+struct Menu {
+  bool isPopup = false;
+  std::vector<MenuItem> items;
+};
+
+HandleTable<Menu>& menus() {
+  static HandleTable<Menu> t;
+  return t;
+}
+
+Menu* findMenu(HMENU h) {
+  Menu* m = menus().get(h.id);
+  if (!m) SetLastError(ERROR_INVALID_MENU_HANDLE);
+  return m;
+}
+
+MenuChooser& chooser() {
+  static MenuChooser c;
+  return c;
+}
+
+constexpr UINT kStateBits = MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_HILITE | MF_DEFAULT;
+
+// Finds an item by position or by command (searching pop-ups too).
+MenuItem* locate(HMENU h, UINT item, UINT flags, Menu** owner = nullptr, size_t* index = nullptr) {
+  Menu* m = menus().get(h.id);
+  if (!m) return nullptr;
+  if (flags & MF_BYPOSITION) {
+    if (item >= m->items.size()) return nullptr;
+    if (owner) *owner = m;
+    if (index) *index = item;
+    return &m->items[item];
+  }
+  for (size_t i = 0; i < m->items.size(); ++i) {
+    MenuItem& it = m->items[i];
+    if (!it.popup && !(it.flags & MF_SEPARATOR) && it.id == item) {
+      if (owner) *owner = m;
+      if (index) *index = i;
+      return &it;
+    }
+    if (it.popup)
+      if (MenuItem* inner = locate(it.popup, item, flags, owner, index)) return inner;
+  }
+  return nullptr;
+}
+
+MenuItem makeItem(UINT flags, UINT_PTR idOrPopup, LPCSTR text) {
+  MenuItem it;
+  it.flags = flags & ~(MF_BYPOSITION | MF_CHANGE | MF_APPEND | MF_DELETE | MF_REMOVE);
+  if (flags & MF_POPUP)
+    it.popup = HMENU(static_cast<uint32_t>(idOrPopup));
+  else
+    it.id = idOrPopup;
+  if (!(flags & (MF_SEPARATOR | MF_BITMAP | MF_OWNERDRAW)) && text) it.text = text;
+  return it;
+}
+
+bool itemEnabled(const MenuItem& it) { return !(it.flags & (MF_GRAYED | MF_DISABLED)); }
+
+void destroyMenu(HMENU h) {
+  Menu* m = menus().remove(h.id);
+  if (!m) return;
+  for (MenuItem& it : m->items)
+    if (it.popup) destroyMenu(it.popup);
+  delete m;
+}
+
+// Opens a pop-up: the owner prepares it, then the chooser picks an item.
+UINT runPopup(HMENU popup, HWND owner, int position, bool notify) {
+  if (notify) SendMessageA(owner, WM_INITMENUPOPUP, static_cast<WPARAM>(popup.id), MAKELPARAM(position, FALSE));
+  if (!menus().get(popup.id)) return 0;
+  UINT chosen = chooser() ? chooser()(popup, owner) : 0;
+  if (!chosen) return 0;
+  MenuItem* it = locate(popup, chosen, MF_BYCOMMAND);
+  if (!it || !itemEnabled(*it)) return 0;  // a disabled item does nothing
+  return chosen;
+}
+
+}  // namespace
+
+std::vector<RECT> menuBarItemRects(HMENU menu, const RECT& bar) {
+  std::vector<RECT> rects;
+  Menu* m = menus().get(menu.id);
+  if (!m) return rects;
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, qoplat::gdi::menuFont());
+  int x = bar.left;
+  for (MenuItem& it : m->items) {
+    RECT r{0, 0, 0, 0};
+    DrawTextA(dc, it.text.c_str(), -1, &r, DT_SINGLELINE | DT_CALCRECT);
+    int width = (r.right - r.left) + 16;
+    rects.push_back(RECT{x, bar.top, x + width, bar.bottom});
+    x += width;
+  }
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  return rects;
+}
+
+void drawMenuBar(HWND, HDC dc, HMENU menu, const RECT& bar) {
+  FillRect(dc, &bar, GetSysColorBrush(COLOR_MENU));
+  Menu* m = menus().get(menu.id);
+  if (!m) return;
+  std::vector<RECT> rects = menuBarItemRects(menu, bar);
+  HGDIOBJ old = SelectObject(dc, qoplat::gdi::menuFont());
+  SetBkMode(dc, TRANSPARENT);
+  for (size_t i = 0; i < rects.size(); ++i) {
+    RECT r = rects[i];
+    SetTextColor(dc, GetSysColor(itemEnabled(m->items[i]) ? COLOR_MENUTEXT : COLOR_GRAYTEXT));
+    DrawTextA(dc, m->items[i].text.c_str(), -1, &r, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+  }
+  SelectObject(dc, old);
+}
+
+void trackMenuBarItem(HWND window, int position) {
+  Window* w = find(window);
+  if (!w) return;
+  HMENU bar(static_cast<uint32_t>(w->id));
+  Menu* m = menus().get(bar.id);
+  if (!m || position < 0 || static_cast<size_t>(position) >= m->items.size()) return;
+  SendMessageA(window, WM_INITMENU, static_cast<WPARAM>(bar.id), 0);
+  if (!(m = menus().get(bar.id)) || static_cast<size_t>(position) >= m->items.size()) return;
+  MenuItem item = m->items[position];
+  if (!itemEnabled(item)) return;
+  UINT chosen = 0;
+  if (item.popup)
+    chosen = runPopup(item.popup, window, position, true);
+  else
+    chosen = static_cast<UINT>(item.id);
+  if (chosen && find(window)) PostMessageA(window, WM_COMMAND, MAKEWPARAM(chosen, 0), 0);
+}
+
+void menuWindowDestroyed(Window* w) {
+  if (!(w->style & WS_CHILD) && w->id) {
+    destroyMenu(HMENU(static_cast<uint32_t>(w->id)));
+    w->id = 0;
+  }
+}
+
+}  // namespace qoplat::win
+
+namespace qoplat {
+void setMenuChooser(MenuChooser c) { win::chooser() = std::move(c); }
+}  // namespace qoplat
+
+using namespace qoplat::win;
+
+extern "C" {
+
+HMENU CreateMenu(void) { return HMENU(menus().add(new Menu)); }
+
+HMENU CreatePopupMenu(void) {
+  Menu* m = new Menu;
+  m->isPopup = true;
+  return HMENU(menus().add(m));
+}
+
+BOOL DestroyMenu(HMENU menu) {
+  if (!findMenu(menu)) return FALSE;
+  destroyMenu(menu);
+  return TRUE;
+}
+
+BOOL IsMenu(HMENU menu) { return menus().get(menu.id) != nullptr; }
+
+BOOL AppendMenuA(HMENU menu, UINT flags, UINT_PTR idOrPopup, LPCSTR text) {
+  Menu* m = findMenu(menu);
+  if (!m) return FALSE;
+  m->items.push_back(makeItem(flags, idOrPopup, text));
+  return TRUE;
+}
+
+BOOL InsertMenuA(HMENU menu, UINT position, UINT flags, UINT_PTR idOrPopup, LPCSTR text) {
+  Menu* m = findMenu(menu);
+  if (!m) return FALSE;
+  Menu* owner = m;
+  size_t index = m->items.size();
+  if (position != static_cast<UINT>(-1) && !locate(menu, position, flags, &owner, &index)) {
+    if (!(flags & MF_BYPOSITION)) return FALSE;
+    owner = m;
+    index = m->items.size();  // past the end: appended
+  }
+  owner->items.insert(owner->items.begin() + static_cast<ptrdiff_t>(index), makeItem(flags, idOrPopup, text));
+  return TRUE;
+}
+
+BOOL ModifyMenuA(HMENU menu, UINT position, UINT flags, UINT_PTR idOrPopup, LPCSTR text) {
+  MenuItem* it = locate(menu, position, flags);
+  if (!it) return FALSE;
+  *it = makeItem(flags, idOrPopup, text);
+  return TRUE;
+}
+
+BOOL RemoveMenu(HMENU menu, UINT position, UINT flags) {
+  Menu* owner = nullptr;
+  size_t index = 0;
+  if (!locate(menu, position, flags, &owner, &index)) return FALSE;
+  owner->items.erase(owner->items.begin() + static_cast<ptrdiff_t>(index));
+  return TRUE;
+}
+
+BOOL DeleteMenu(HMENU menu, UINT position, UINT flags) {
+  Menu* owner = nullptr;
+  size_t index = 0;
+  MenuItem* it = locate(menu, position, flags, &owner, &index);
+  if (!it) return FALSE;
+  HMENU popup = it->popup;
+  owner->items.erase(owner->items.begin() + static_cast<ptrdiff_t>(index));
+  if (popup) destroyMenu(popup);
+  return TRUE;
+}
+
+DWORD CheckMenuItem(HMENU menu, UINT item, UINT check) {
+  MenuItem* it = locate(menu, item, check);
+  if (!it) return static_cast<DWORD>(-1);
+  DWORD old = it->flags & MF_CHECKED;
+  it->flags = (it->flags & ~MF_CHECKED) | (check & MF_CHECKED);
+  return old;
+}
+
+BOOL CheckMenuRadioItem(HMENU menu, UINT first, UINT last, UINT check, UINT flags) {
+  bool found = false;
+  for (UINT i = first; i <= last; ++i) {
+    MenuItem* it = locate(menu, i, flags);
+    if (!it) continue;
+    if (i == check) {
+      it->flags |= MF_CHECKED;
+      found = true;
+    } else {
+      it->flags &= ~MF_CHECKED;
+    }
+    if (i == last) break;
+  }
+  return found;
+}
+
+BOOL EnableMenuItem(HMENU menu, UINT item, UINT enable) {
+  MenuItem* it = locate(menu, item, enable);
+  if (!it) return -1;
+  BOOL old = static_cast<BOOL>(it->flags & (MF_GRAYED | MF_DISABLED));
+  it->flags = (it->flags & ~(MF_GRAYED | MF_DISABLED)) | (enable & (MF_GRAYED | MF_DISABLED));
+  return old;
+}
+
+UINT GetMenuState(HMENU menu, UINT item, UINT flags) {
+  MenuItem* it = locate(menu, item, flags);
+  if (!it) return static_cast<UINT>(-1);
+  UINT state = it->flags & (kStateBits | MF_SEPARATOR | MF_POPUP | MF_MENUBREAK | MF_MENUBARBREAK);
+  if (it->popup) {
+    Menu* sub = menus().get(it->popup.id);
+    state = (state & 0xFF) | (static_cast<UINT>(sub ? sub->items.size() : 0) << 8);
+  }
+  return state;
+}
+
+int GetMenuItemCount(HMENU menu) {
+  Menu* m = findMenu(menu);
+  return m ? static_cast<int>(m->items.size()) : -1;
+}
+
+UINT GetMenuItemID(HMENU menu, int position) {
+  Menu* m = menus().get(menu.id);
+  if (!m || position < 0 || static_cast<size_t>(position) >= m->items.size()) return static_cast<UINT>(-1);
+  const MenuItem& it = m->items[position];
+  return it.popup ? static_cast<UINT>(-1) : static_cast<UINT>(it.id);
+}
+
+HMENU GetSubMenu(HMENU menu, int position) {
+  Menu* m = menus().get(menu.id);
+  if (!m || position < 0 || static_cast<size_t>(position) >= m->items.size()) return nullptr;
+  return m->items[position].popup;
+}
+
+int GetMenuStringA(HMENU menu, UINT item, LPSTR buffer, int size, UINT flags) {
+  MenuItem* it = locate(menu, item, flags);
+  if (!it) return 0;
+  if (!buffer || size <= 0) return static_cast<int>(it->text.size());
+  int n = std::min<int>(static_cast<int>(it->text.size()), size - 1);
+  std::memcpy(buffer, it->text.data(), n);
+  buffer[n] = 0;
+  return n;
+}
+
+BOOL SetMenu(HWND window, HMENU menu) {
+  Window* w = findOrFail(window);
+  if (!w || (w->style & WS_CHILD)) return FALSE;
+  if (menu && !findMenu(menu)) return FALSE;
+  w->id = menu.id;
+  SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  return TRUE;
+}
+
+HMENU GetMenu(HWND window) {
+  Window* w = findOrFail(window);
+  if (!w || (w->style & WS_CHILD)) return nullptr;
+  return HMENU(static_cast<uint32_t>(w->id));
+}
+
+BOOL DrawMenuBar(HWND window) {
+  Window* w = findOrFail(window);
+  if (!w) return FALSE;
+  w->frameNeeded = true;
+  sendFramePaint(w);
+  return TRUE;
+}
+
+HMENU GetSystemMenu(HWND, BOOL) { return nullptr; }
+
+BOOL TrackPopupMenu(HMENU menu, UINT flags, int, int, int, HWND owner, const RECT*) {
+  if (!findMenu(menu) || !findOrFail(owner)) return FALSE;
+  bool notify = !(flags & TPM_NONOTIFY);
+  if (notify) SendMessageA(owner, WM_ENTERMENULOOP, TRUE, 0);
+  UINT chosen = runPopup(menu, owner, 0, notify);
+  if (notify && find(owner)) SendMessageA(owner, WM_EXITMENULOOP, TRUE, 0);
+  if (flags & TPM_RETURNCMD) return static_cast<BOOL>(chosen);
+  if (chosen && !(flags & TPM_NONOTIFY)) PostMessageA(owner, WM_COMMAND, MAKEWPARAM(chosen, 0), 0);
+  return TRUE;
+}
+}
+
+// Accelerator tables.
+namespace qoplat::win {
+namespace {
+
+struct AccelTable {
+  std::vector<ACCEL> entries;
+};
+
+HandleTable<AccelTable>& accels() {
+  static HandleTable<AccelTable> t;
+  return t;
+}
+
+}  // namespace
+}  // namespace qoplat::win
+
+extern "C" {
+
+HACCEL CreateAcceleratorTableA(ACCEL* entries, int count) {
+  if (!entries || count <= 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  auto* t = new AccelTable;
+  t->entries.assign(entries, entries + count);
+  return HACCEL(accels().add(t));
+}
+
+BOOL DestroyAcceleratorTable(HACCEL table) {
+  AccelTable* t = accels().remove(table.id);
+  delete t;
+  return t != nullptr;
+}
+
+int CopyAcceleratorTableA(HACCEL table, ACCEL* out, int count) {
+  AccelTable* t = accels().get(table.id);
+  if (!t) return 0;
+  int n = static_cast<int>(t->entries.size());
+  if (!out) return n;
+  n = std::min(n, count);
+  for (int i = 0; i < n; ++i) out[i] = t->entries[i];
+  return n;
+}
+
+int TranslateAcceleratorA(HWND window, HACCEL table, MSG* msg) {
+  AccelTable* t = accels().get(table.id);
+  if (!t || !msg || !find(window)) return 0;
+  bool keyDown = msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN;
+  bool charMsg = msg->message == WM_CHAR || msg->message == WM_SYSCHAR;
+  if (!keyDown && !charMsg) return 0;
+  bool shift = GetKeyState(VK_SHIFT) < 0, ctrl = GetKeyState(VK_CONTROL) < 0, alt = GetKeyState(VK_MENU) < 0;
+  for (const ACCEL& a : t->entries) {
+    bool match;
+    if (a.fVirt & FVIRTKEY) {
+      match = keyDown && a.key == (msg->wParam & 0xFFFF) && shift == !!(a.fVirt & FSHIFT) &&
+              ctrl == !!(a.fVirt & FCONTROL) && alt == !!(a.fVirt & FALT);
+    } else {
+      match = charMsg && a.key == (msg->wParam & 0xFF) && alt == !!(a.fVirt & FALT);
+    }
+    if (!match) continue;
+    Window* w = find(window);
+    HMENU bar = (w && !(w->style & WS_CHILD)) ? HMENU(static_cast<uint32_t>(w->id)) : HMENU();
+    if (menus().get(bar.id)) {
+      SendMessageA(window, WM_INITMENU, static_cast<WPARAM>(bar.id), 0);
+      MenuItem* it = locate(bar, a.cmd, MF_BYCOMMAND);
+      if (it && !itemEnabled(*it)) return 1;  // a disabled command is eaten without WM_COMMAND
+    }
+    if (find(window)) SendMessageA(window, WM_COMMAND, MAKEWPARAM(a.cmd, 1), 0);
+    return 1;
+  }
+  return 0;
+}
+}

@@ -1,0 +1,366 @@
+// Update regions, WM_PAINT, window device contexts and scrolling.
+#include <algorithm>
+
+#include "platform/gdi/dc.h"
+#include "platform/gdi/gdi.h"
+#include "platform/system/last_error.h"
+#include "platform/window/backend.h"
+#include "platform/window/caret.h"
+#include "platform/window/message_queue.h"
+#include "platform/window/paint.h"
+#include "platform/window/window_state.h"
+
+namespace qoplat::win {
+namespace {
+
+RECT clientBox(Window* w) { return RECT{0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top}; }
+
+// The part of a child's client area that `region` (parent client coordinates) covers.
+Region toChildClient(Window* parent, Window* child, const Region& region) {
+  (void)parent;
+  Region r(region);
+  r.offset(-(child->rect.left + child->client.left), -(child->rect.top + child->client.top));
+  r.intersect(clientBox(child));
+  return r;
+}
+
+void changeUpdate(Window* w, const Region& region, bool invalidate, bool erase, int childMode) {
+  Region part(region);
+  part.intersect(clientBox(w));
+  if (invalidate) {
+    if (!part.empty()) {
+      w->update.unite(part);
+      if (erase) w->eraseNeeded = true;
+    }
+  } else {
+    w->update.subtract(part);
+    if (w->update.empty()) w->eraseNeeded = false;
+  }
+  bool children = childMode > 0 || (childMode == 0 && !(w->style & WS_CLIPCHILDREN));
+  if (!children) return;
+  for (HWND c : w->children) {
+    Window* cw = find(c);
+    if (!cw || !(cw->style & WS_VISIBLE)) continue;
+    Region sub = toChildClient(w, cw, region);
+    if (!invalidate || !sub.empty()) changeUpdate(cw, sub, invalidate, erase, childMode);
+    if (invalidate && !sub.empty()) cw->frameNeeded = true;
+  }
+}
+
+Region regionFromRect(Window* w, const RECT* rect) { return Region(rect ? *rect : clientBox(w)); }
+
+void paintNow(HWND hwnd, bool children) {
+  Window* w = find(hwnd);
+  if (!w || !isVisibleChain(w)) return;
+  if (w->frameNeeded) sendFramePaint(w);
+  if ((w = find(hwnd)) && !w->update.empty()) SendMessageA(hwnd, WM_PAINT, 0, 0);
+  if (!children || !(w = find(hwnd))) return;
+  std::vector<HWND> list = w->children;
+  for (auto it = list.rbegin(); it != list.rend(); ++it) paintNow(*it, true);
+}
+
+void eraseNow(HWND hwnd) {
+  Window* w = find(hwnd);
+  if (!w || !w->eraseNeeded || w->update.empty()) return;
+  w->eraseNeeded = false;
+  Region clip(w->update);
+  HDC dc = qoplat::gdi::createWindowDc(hwnd, false, &clip);
+  SendMessageA(hwnd, WM_ERASEBKGND, static_cast<WPARAM>(dc.id), 0);
+  qoplat::gdi::releaseWindowDc(dc);
+}
+
+HWND findPaint(Window* w, HWND filter) {
+  if (!(w->style & WS_VISIBLE)) return nullptr;
+  if (w->frameNeeded && w->update.empty()) {
+    HWND self = w->self;
+    sendFramePaint(w);
+    if (!(w = find(self))) return nullptr;
+  }
+  if (!w->update.empty() && matchesWindowFilter(filter, w->self)) return w->self;
+  std::vector<HWND> list = w->children;
+  for (auto it = list.rbegin(); it != list.rend(); ++it)
+    if (Window* c = find(*it))
+      if (HWND h = findPaint(c, filter)) return h;
+  return nullptr;
+}
+
+}  // namespace
+
+HWND windowNeedingPaint(HWND filter) {
+  std::vector<HWND> tops = state().topLevels;
+  for (HWND t : tops)
+    if (Window* w = find(t))
+      if (HWND h = findPaint(w, filter)) return h;
+  return nullptr;
+}
+
+void invalidateArea(Window* parent, const RECT& rectInParentClient) {
+  changeUpdate(parent, Region(rectInParentClient), true, true, 0);
+}
+
+void invalidateClient(Window* w, const Region& clientRegion, bool erase) {
+  changeUpdate(w, clientRegion, true, erase, -1);
+}
+
+void invalidateWhole(Window* w, bool erase) {
+  w->frameNeeded = true;
+  changeUpdate(w, Region(clientBox(w)), true, erase, 1);
+}
+
+bool visibleRegion(HWND hwnd, bool whole, Surface** surface, POINT* origin, Region* vis) {
+  Window* w = find(hwnd);
+  if (!w) return false;
+  Window* top = topLevelOf(w);
+  *surface = top->surface.get();
+  POINT o = windowOriginInSurface(w);
+  RECT own = whole ? RECT{0, 0, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top} : w->client;
+  *origin = whole ? o : POINT{o.x + w->client.left, o.y + w->client.top};
+  vis->clear();
+  if (!isVisibleChain(w) || !*surface) return true;
+  vis->set(rectOffset(own, o.x, o.y));
+  for (Window *c = w, *p = find(w->parent); p; c = p, p = find(p->parent)) {
+    POINT po = windowOriginInSurface(p);
+    vis->intersect(rectOffset(p->client, po.x, po.y));
+    if (c->style & WS_CLIPSIBLINGS) {
+      for (HWND s : p->children) {
+        if (s == c->self) break;
+        Window* sw = find(s);
+        if (sw && (sw->style & WS_VISIBLE)) vis->subtract(rectOffset(sw->rect, po.x + p->client.left, po.y + p->client.top));
+      }
+    }
+  }
+  if (w->style & WS_CLIPCHILDREN) {
+    POINT co{o.x + w->client.left, o.y + w->client.top};
+    for (HWND c : w->children) {
+      Window* cw = find(c);
+      if (cw && (cw->style & WS_VISIBLE)) vis->subtract(rectOffset(cw->rect, co.x, co.y));
+    }
+  }
+  vis->intersect((*surface)->bounds());
+  return true;
+}
+
+void surfacePainted(HWND hwnd, const RECT& surfaceRect) {
+  Window* w = find(hwnd);
+  if (!w) return;
+  displayBackend().surfaceChanged(topLevelOf(w)->self, surfaceRect);
+}
+
+}  // namespace qoplat::win
+
+using namespace qoplat::win;
+using qoplat::Region;
+
+extern "C" {
+
+BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase) {
+  if (!window) {
+    for (HWND t : state().topLevels)
+      if (Window* w = find(t)) invalidateWhole(w, erase);
+    return TRUE;
+  }
+  Window* w = findOrFail(window);
+  if (!w) return FALSE;
+  changeUpdate(w, regionFromRect(w, rect), true, erase, 0);
+  return TRUE;
+}
+
+BOOL InvalidateRgn(HWND window, HRGN region, BOOL erase) {
+  Window* w = findOrFail(window);
+  if (!w) return FALSE;
+  const Region* r = region ? qoplat::gdi::regionOf(region) : nullptr;
+  changeUpdate(w, r ? *r : Region(clientBox(w)), true, erase, 0);
+  return TRUE;
+}
+
+BOOL ValidateRect(HWND window, const RECT* rect) {
+  Window* w = findOrFail(window);
+  if (!w) return FALSE;
+  changeUpdate(w, regionFromRect(w, rect), false, false, 0);
+  return TRUE;
+}
+
+BOOL ValidateRgn(HWND window, HRGN region) {
+  Window* w = findOrFail(window);
+  if (!w) return FALSE;
+  const Region* r = region ? qoplat::gdi::regionOf(region) : nullptr;
+  changeUpdate(w, r ? *r : Region(clientBox(w)), false, false, 0);
+  return TRUE;
+}
+
+BOOL GetUpdateRect(HWND window, RECT* rect, BOOL erase) {
+  Window* w = findOrFail(window);
+  if (!w) return FALSE;
+  if (rect) *rect = w->update.bounds();
+  bool any = !w->update.empty();
+  if (any && erase) eraseNow(window);
+  return any;
+}
+
+int GetUpdateRgn(HWND window, HRGN region, BOOL erase) {
+  Window* w = findOrFail(window);
+  Region* out = region ? qoplat::gdi::regionOf(region) : nullptr;
+  if (!w || !out) return ERROR;
+  *out = w->update;
+  if (erase) eraseNow(window);
+  return out->empty() ? NULLREGION : (out->count() == 1 ? SIMPLEREGION : COMPLEXREGION);
+}
+
+BOOL UpdateWindow(HWND window) {
+  if (!findOrFail(window)) return FALSE;
+  paintNow(window, true);
+  return TRUE;
+}
+
+BOOL RedrawWindow(HWND window, const RECT* rect, HRGN region, UINT flags) {
+  if (!window) {
+    for (HWND t : std::vector<HWND>(state().topLevels)) RedrawWindow(t, rect, region, flags);
+    return TRUE;
+  }
+  Window* w = findOrFail(window);
+  if (!w) return FALSE;
+  int childMode = (flags & RDW_ALLCHILDREN) ? 1 : (flags & RDW_NOCHILDREN) ? -1 : 0;
+  const Region* r = region ? qoplat::gdi::regionOf(region) : nullptr;
+  Region area = r ? *r : regionFromRect(w, rect);
+  if (flags & RDW_INVALIDATE) {
+    changeUpdate(w, area, true, flags & RDW_ERASE, childMode);
+    if (flags & RDW_FRAME) w->frameNeeded = true;
+  } else if (flags & RDW_VALIDATE) {
+    changeUpdate(w, area, false, false, childMode);
+    if (flags & RDW_NOFRAME) w->frameNeeded = false;
+  }
+  if (flags & RDW_NOERASE) w->eraseNeeded = false;
+  if (flags & RDW_UPDATENOW)
+    paintNow(window, childMode >= 0);
+  else if (flags & RDW_ERASENOW)
+    eraseNow(window);
+  return TRUE;
+}
+
+HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
+  Window* w = findOrFail(window);
+  if (!w || !paint) return nullptr;
+  HideCaret(window);
+  if (w->frameNeeded) sendFramePaint(w);
+  if (!(w = find(window))) return nullptr;
+  Region update = w->update;
+  update.intersect(RECT{0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top});
+  bool erase = w->eraseNeeded;
+  w->update.clear();
+  w->eraseNeeded = false;
+  *paint = PAINTSTRUCT{};
+  paint->hdc = qoplat::gdi::createWindowDc(window, false, &update);
+  paint->rcPaint = update.bounds();
+  if (erase) paint->fErase = !SendMessageA(window, WM_ERASEBKGND, static_cast<WPARAM>(paint->hdc.id), 0);
+  return paint->hdc;
+}
+
+BOOL EndPaint(HWND window, const PAINTSTRUCT* paint) {
+  if (paint) qoplat::gdi::releaseWindowDc(paint->hdc);
+  ShowCaret(window);
+  return TRUE;
+}
+
+HDC GetDC(HWND window) {
+  if (!window) return qoplat::gdi::createScreenDc();
+  if (!findOrFail(window)) return nullptr;
+  return qoplat::gdi::createWindowDc(window, false, nullptr);
+}
+
+HDC GetDCEx(HWND window, HRGN clip, DWORD flags) {
+  if (!window) return qoplat::gdi::createScreenDc();
+  if (!findOrFail(window)) return nullptr;
+  const Region* r = clip ? qoplat::gdi::regionOf(clip) : nullptr;
+  Region part;
+  const Region* limit = nullptr;
+  if (r && (flags & (DCX_INTERSECTRGN | DCX_EXCLUDERGN))) {
+    Window* w = find(window);
+    part.set((flags & DCX_WINDOW) ? RECT{0, 0, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top}
+                                  : RECT{0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top});
+    if (flags & DCX_INTERSECTRGN) part.intersect(*r);
+    else part.subtract(*r);
+    limit = &part;
+  }
+  return qoplat::gdi::createWindowDc(window, flags & DCX_WINDOW, limit);
+}
+
+HDC GetWindowDC(HWND window) {
+  if (!window) return qoplat::gdi::createScreenDc();
+  if (!findOrFail(window)) return nullptr;
+  return qoplat::gdi::createWindowDc(window, true, nullptr);
+}
+
+int ReleaseDC(HWND, HDC dc) { return qoplat::gdi::releaseWindowDc(dc) ? 1 : 0; }
+
+int ScrollWindowEx(HWND window, int dx, int dy, const RECT* scroll, const RECT* clip, HRGN update, RECT* updateRect,
+                   UINT flags) {
+  Window* w = findOrFail(window);
+  if (!w) return ERROR;
+  RECT client{0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top};
+  RECT area = scroll ? qoplat::rectIntersect(*scroll, client) : client;
+  if (clip) area = qoplat::rectIntersect(area, *clip);
+  qoplat::Surface* surface = nullptr;
+  POINT origin{};
+  Region vis;
+  visibleRegion(window, false, &surface, &origin, &vis);
+  vis.offset(-origin.x, -origin.y);  // client coordinates from here on
+  Region source(vis);
+  source.intersect(area);
+  Region moved(source);
+  moved.offset(dx, dy);
+  moved.intersect(area);
+  moved.intersect(vis);
+  if (surface && !moved.empty()) {
+    // Copy through a snapshot so overlapping source and destination are safe.
+    RECT b = moved.bounds();
+    int bw = b.right - b.left, bh = b.bottom - b.top;
+    std::vector<uint32_t> snap(static_cast<size_t>(bw) * bh);
+    for (int y = 0; y < bh; ++y)
+      for (int x = 0; x < bw; ++x) {
+        int sx = b.left + x - dx + origin.x, sy = b.top + y - dy + origin.y;
+        snap[static_cast<size_t>(y) * bw + x] =
+            (sx >= 0 && sy >= 0 && sx < surface->width() && sy < surface->height()) ? surface->pixel(sx, sy) : 0;
+      }
+    for (int i = 0; i < moved.count(); ++i) {
+      RECT r = moved.rect(i);
+      for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+          surface->setPixel(x + origin.x, y + origin.y, snap[static_cast<size_t>(y - b.top) * bw + (x - b.left)]);
+    }
+    surfacePainted(window, qoplat::rectOffset(moved.bounds(), origin.x, origin.y));
+  }
+  // What was pending inside the area moves with the pixels.
+  Region pendingInside(w->update);
+  pendingInside.intersect(area);
+  if (!pendingInside.empty()) {
+    w->update.subtract(area);
+    pendingInside.offset(dx, dy);
+    pendingInside.intersect(area);
+    w->update.unite(pendingInside);
+  }
+  Region invalid(area);
+  invalid.subtract(moved);
+  if (flags & SW_SCROLLCHILDREN) {
+    for (HWND c : std::vector<HWND>(w->children)) {
+      Window* cw = find(c);
+      if (!cw) continue;
+      if (scroll && !Region(area).overlaps(cw->rect)) continue;
+      SetWindowPos(c, nullptr, cw->rect.left + dx, cw->rect.top + dy, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    if (!(w = find(window))) return ERROR;
+  }
+  if (flags & SW_INVALIDATE) changeUpdate(w, invalid, true, flags & SW_ERASE, 0);
+  if (Region* out = update ? qoplat::gdi::regionOf(update) : nullptr) *out = invalid;
+  if (updateRect) *updateRect = invalid.bounds();
+  geometryChanged();
+  return invalid.empty() ? NULLREGION : (invalid.count() == 1 ? SIMPLEREGION : COMPLEXREGION);
+}
+
+BOOL ScrollWindow(HWND window, int dx, int dy, const RECT* scroll, const RECT* clip) {
+  return ScrollWindowEx(window, dx, dy, scroll, clip, nullptr, nullptr,
+                        SW_INVALIDATE | SW_ERASE | (scroll ? 0 : SW_SCROLLCHILDREN)) != ERROR;
+}
+
+BOOL LockWindowUpdate(HWND) { return TRUE; }
+}

@@ -1,0 +1,302 @@
+// Window rectangles, moving and sizing, z-order, coordinate mapping and the
+// windows under a point.
+#include <algorithm>
+
+#include "platform/system/last_error.h"
+#include "platform/window/backend.h"
+#include "platform/window/nonclient.h"
+#include "platform/window/window_state.h"
+
+namespace qoplat::win {
+namespace {
+
+unsigned serial = 1;
+
+void restack(Window* w, HWND after, UINT flags) {
+  std::vector<HWND>& list = siblingList(w);
+  auto it = std::find(list.begin(), list.end(), w->self);
+  if (it == list.end()) return;
+  list.erase(it);
+  if (after == HWND_TOPMOST) w->exStyle |= WS_EX_TOPMOST;
+  if (after == HWND_NOTOPMOST) w->exStyle &= ~WS_EX_TOPMOST;
+  if (after == HWND_BOTTOM) {
+    list.push_back(w->self);
+    return;
+  }
+  if (after == HWND_TOP || after == HWND_TOPMOST || after == HWND_NOTOPMOST) {
+    size_t pos = 0;
+    // Topmost windows stay above the others.
+    if (!w->parent && !(w->exStyle & WS_EX_TOPMOST))
+      while (pos < list.size() && find(list[pos]) && (find(list[pos])->exStyle & WS_EX_TOPMOST)) ++pos;
+    list.insert(list.begin() + pos, w->self);
+    return;
+  }
+  (void)flags;
+  auto at = std::find(list.begin(), list.end(), after);
+  list.insert(at == list.end() ? list.begin() : at + 1, w->self);
+}
+
+HWND childAt(Window* parent, POINT inClient, UINT skip) {
+  for (HWND c : parent->children) {
+    Window* w = find(c);
+    if (!w) continue;
+    if ((skip & CWP_SKIPINVISIBLE) && !(w->style & WS_VISIBLE)) continue;
+    if ((skip & CWP_SKIPDISABLED) && (w->style & WS_DISABLED)) continue;
+    if ((skip & CWP_SKIPTRANSPARENT) && (w->exStyle & WS_EX_TRANSPARENT)) continue;
+    const RECT& r = w->rect;
+    if (inClient.x >= r.left && inClient.x < r.right && inClient.y >= r.top && inClient.y < r.bottom) return c;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+unsigned geometrySerial() { return serial; }
+void geometryChanged() { ++serial; }
+
+bool hasMenuBar(Window* w) { return !(w->style & WS_CHILD) && w->id != 0; }
+
+NcLayout ncLayout(Window* w) {
+  return ncLayout(w->style, w->exStyle, hasMenuBar(w), w->rect.right - w->rect.left, w->rect.bottom - w->rect.top);
+}
+
+NcLayout ncLayout(DWORD style, DWORD exStyle, bool hasMenu, int width, int height) {
+  NcLayout l;
+  int frame;
+  if ((exStyle & (WS_EX_STATICEDGE | WS_EX_DLGMODALFRAME)) == WS_EX_STATICEDGE)
+    frame = 1;
+  else
+    frame = ((exStyle & WS_EX_DLGMODALFRAME) || (style & (WS_THICKFRAME | WS_DLGFRAME))) ? 2 : 0;
+  if (style & WS_THICKFRAME) frame += GetSystemMetrics(SM_CXFRAME) - GetSystemMetrics(SM_CXDLGFRAME);
+  if ((style & (WS_BORDER | WS_DLGFRAME)) || (exStyle & WS_EX_DLGMODALFRAME)) frame++;
+  l.frame = frame;
+  l.thickFrame = style & WS_THICKFRAME;
+  RECT r{frame, frame, width - frame, height - frame};
+  if ((style & WS_CAPTION) == WS_CAPTION) {
+    int h = GetSystemMetrics((exStyle & WS_EX_TOOLWINDOW) ? SM_CYSMCAPTION : SM_CYCAPTION);
+    l.caption = RECT{r.left, r.top, r.right, r.top + h - 1};
+    r.top += h;
+  }
+  if (hasMenu) {
+    int h = GetSystemMetrics(SM_CYMENU);
+    l.menuBar = RECT{r.left, r.top, r.right, r.top + h};
+    r.top += h;
+  }
+  if (exStyle & WS_EX_CLIENTEDGE) {
+    r.left += 2;
+    r.top += 2;
+    r.right -= 2;
+    r.bottom -= 2;
+  }
+  if (style & WS_VSCROLL) {
+    l.vscroll = RECT{r.right - GetSystemMetrics(SM_CXVSCROLL), r.top, r.right, r.bottom};
+    r.right -= GetSystemMetrics(SM_CXVSCROLL);
+  }
+  if (style & WS_HSCROLL) {
+    l.hscroll = RECT{r.left, r.bottom - GetSystemMetrics(SM_CYHSCROLL), r.right, r.bottom};
+    r.bottom -= GetSystemMetrics(SM_CYHSCROLL);
+    if (style & WS_VSCROLL) l.vscroll.bottom = r.bottom;
+  }
+  if (r.right < r.left) r.right = r.left;
+  if (r.bottom < r.top) r.bottom = r.top;
+  l.client = r;
+  return l;
+}
+
+RECT defaultClientRect(Window* w, const RECT& windowRect) {
+  NcLayout l = ncLayout(w->style, w->exStyle, hasMenuBar(w), windowRect.right - windowRect.left,
+                        windowRect.bottom - windowRect.top);
+  return l.client;
+}
+
+}  // namespace qoplat::win
+
+using namespace qoplat::win;
+
+extern "C" {
+
+BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle) {
+  if (!rect) return FALSE;
+  NcLayout l = ncLayout(style, exStyle, menu, 1000, 1000);
+  rect->left -= l.client.left;
+  rect->top -= l.client.top;
+  rect->right += 1000 - l.client.right;
+  rect->bottom += 1000 - l.client.bottom;
+  return TRUE;
+}
+
+BOOL AdjustWindowRect(RECT* rect, DWORD style, BOOL menu) { return AdjustWindowRectEx(rect, style, menu, 0); }
+
+BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
+  Window* w = findOrFail(window);
+  if (!w) return FALSE;
+  WINDOWPOS wp{window, insertAfter, x, y, cx, cy, flags};
+  if (flags & SWP_NOMOVE) {
+    wp.x = w->rect.left;
+    wp.y = w->rect.top;
+  }
+  if (flags & SWP_NOSIZE) {
+    wp.cx = w->rect.right - w->rect.left;
+    wp.cy = w->rect.bottom - w->rect.top;
+  }
+  if (!(flags & SWP_NOSENDCHANGING)) {
+    SendMessageA(window, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&wp));
+    if (!(w = find(window))) return FALSE;
+  }
+  if (wp.cx < 0) wp.cx = 0;
+  if (wp.cy < 0) wp.cy = 0;
+  RECT oldRect = w->rect;
+  RECT oldClient = w->client;
+  bool wasVisible = w->style & WS_VISIBLE;
+  RECT newRect{wp.x, wp.y, wp.x + wp.cx, wp.y + wp.cy};
+  bool moved = newRect.left != oldRect.left || newRect.top != oldRect.top;
+  bool sized = (newRect.right - newRect.left) != (oldRect.right - oldRect.left) ||
+               (newRect.bottom - newRect.top) != (oldRect.bottom - oldRect.top);
+  if (!moved) wp.flags |= SWP_NOMOVE;
+  if (!sized) wp.flags |= SWP_NOSIZE;
+  w->rect = newRect;
+  if (sized || (flags & SWP_FRAMECHANGED)) {
+    NCCALCSIZE_PARAMS calc{};
+    calc.rgrc[0] = newRect;
+    calc.rgrc[1] = oldRect;
+    calc.rgrc[2] = qoplat::rectOffset(oldClient, oldRect.left, oldRect.top);
+    calc.lppos = &wp;
+    SendMessageA(window, WM_NCCALCSIZE, TRUE, reinterpret_cast<LPARAM>(&calc));
+    if (!(w = find(window))) return FALSE;
+    w->client = qoplat::rectOffset(calc.rgrc[0], -newRect.left, -newRect.top);
+    w->frameNeeded = true;
+  }
+  if (!(flags & SWP_NOZORDER)) restack(w, insertAfter, flags);
+  if (flags & SWP_SHOWWINDOW) w->style |= WS_VISIBLE;
+  if (flags & SWP_HIDEWINDOW) w->style &= ~WS_VISIBLE;
+  bool visible = w->style & WS_VISIBLE;
+  if (!w->parent && sized) {
+    auto fresh = std::make_unique<qoplat::Surface>(wp.cx, wp.cy);
+    if (w->surface) fresh->copyFrom(*w->surface, 0, 0, 0, 0, wp.cx, wp.cy);
+    w->surface = std::move(fresh);
+  }
+  geometryChanged();
+
+  if (!(flags & SWP_NOREDRAW)) {
+    Window* parent = find(w->parent);
+    if (parent && wasVisible && (moved || sized || !visible)) invalidateArea(parent, oldRect);
+    if (visible) {
+      bool whole = !wasVisible || (w->parent && moved) || (flags & SWP_FRAMECHANGED);
+      UINT cs = w->cls ? w->cls->style : 0;
+      if (sized && (((cs & CS_HREDRAW) && (newRect.right - newRect.left) != (oldRect.right - oldRect.left)) ||
+                    ((cs & CS_VREDRAW) && (newRect.bottom - newRect.top) != (oldRect.bottom - oldRect.top))))
+        whole = true;
+      if (whole) {
+        invalidateWhole(w, true);
+      } else if (sized) {
+        qoplat::Region grown(RECT{0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top});
+        grown.subtract(RECT{0, 0, oldClient.right - oldClient.left, oldClient.bottom - oldClient.top});
+        if (!grown.empty()) invalidateClient(w, grown, true);
+        w->frameNeeded = true;
+      }
+    }
+  }
+  if (!w->parent) {
+    if (visible)
+      qoplat::displayBackend().topLevelShown(window, w->rect);
+    else if (wasVisible)
+      qoplat::displayBackend().topLevelHidden(window);
+  }
+  SendMessageA(window, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&wp));
+  if (!(w = find(window))) return TRUE;
+  if ((flags & SWP_SHOWWINDOW) && !(flags & SWP_NOACTIVATE) && !(w->style & WS_CHILD) && !wasVisible)
+    activate(window, WA_ACTIVE);
+  return TRUE;
+}
+
+BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint) {
+  return SetWindowPos(window, nullptr, x, y, width, height,
+                      SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
+}
+
+BOOL GetWindowRect(HWND window, RECT* rect) {
+  Window* w = findOrFail(window);
+  if (!w || !rect) return FALSE;
+  POINT o = windowOriginOnScreen(w);
+  *rect = RECT{o.x, o.y, o.x + w->rect.right - w->rect.left, o.y + w->rect.bottom - w->rect.top};
+  return TRUE;
+}
+
+BOOL GetClientRect(HWND window, RECT* rect) {
+  Window* w = findOrFail(window);
+  if (!w || !rect) return FALSE;
+  *rect = RECT{0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top};
+  return TRUE;
+}
+
+BOOL ClientToScreen(HWND window, POINT* point) {
+  Window* w = findOrFail(window);
+  if (!w || !point) return FALSE;
+  POINT o = clientOriginOnScreen(w);
+  point->x += o.x;
+  point->y += o.y;
+  return TRUE;
+}
+
+BOOL ScreenToClient(HWND window, POINT* point) {
+  Window* w = findOrFail(window);
+  if (!w || !point) return FALSE;
+  POINT o = clientOriginOnScreen(w);
+  point->x -= o.x;
+  point->y -= o.y;
+  return TRUE;
+}
+
+int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count) {
+  POINT a{0, 0}, b{0, 0};
+  if (from) {
+    Window* w = findOrFail(from);
+    if (!w) return 0;
+    a = clientOriginOnScreen(w);
+  }
+  if (to) {
+    Window* w = findOrFail(to);
+    if (!w) return 0;
+    b = clientOriginOnScreen(w);
+  }
+  int dx = a.x - b.x, dy = a.y - b.y;
+  for (UINT i = 0; points && i < count; ++i) {
+    points[i].x += dx;
+    points[i].y += dy;
+  }
+  SetLastError(0);
+  return MAKELONG(dx, dy);
+}
+
+HWND ChildWindowFromPointEx(HWND parent, POINT point, UINT flags) {
+  Window* p = findOrFail(parent);
+  if (!p) return nullptr;
+  RECT client{0, 0, p->client.right - p->client.left, p->client.bottom - p->client.top};
+  if (point.x < client.left || point.y < client.top || point.x >= client.right || point.y >= client.bottom)
+    return nullptr;
+  HWND c = childAt(p, point, flags);
+  return c ? c : parent;
+}
+
+HWND ChildWindowFromPoint(HWND parent, POINT point) { return ChildWindowFromPointEx(parent, point, CWP_ALL); }
+
+HWND WindowFromPoint(POINT point) {
+  for (HWND t : state().topLevels) {
+    Window* w = find(t);
+    if (!w || !(w->style & WS_VISIBLE)) continue;
+    if (point.x < w->rect.left || point.x >= w->rect.right || point.y < w->rect.top || point.y >= w->rect.bottom)
+      continue;
+    // Descend through enabled, visible children under the point.
+    for (;;) {
+      POINT origin = clientOriginOnScreen(w);
+      POINT local{point.x - origin.x, point.y - origin.y};
+      HWND c = childAt(w, local, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
+      Window* cw = find(c);
+      if (!cw || (cw->style & WS_DISABLED)) break;
+      w = cw;
+    }
+    return w->self;
+  }
+  return nullptr;
+}
+}

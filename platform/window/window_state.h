@@ -1,0 +1,150 @@
+// The window system's own records: classes, windows and the process-wide
+// state (focus, activation, capture). Internal to platform/.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/gdi/region.h"
+#include "platform/gdi/surface.h"
+#include "platform/handles/handle_table.h"
+#include "platform/window/window.h"
+
+#ifndef ERROR_INVALID_INDEX
+#define ERROR_INVALID_INDEX 1413
+#endif
+#ifndef ERROR_CLASS_HAS_WINDOWS
+#define ERROR_CLASS_HAS_WINDOWS 1412
+#endif
+#ifndef ERROR_TLW_WITH_WSCHILD
+#define ERROR_TLW_WITH_WSCHILD 1406
+#endif
+
+namespace qoplat::win {
+
+struct WindowClass {
+  ATOM atom = 0;
+  std::string name;
+  UINT style = 0;
+  WNDPROC proc = nullptr;
+  int clsExtra = 0;
+  int wndExtra = 0;
+  HINSTANCE instance;
+  HICON icon;
+  HICON iconSmall;
+  HCURSOR cursor;
+  HBRUSH background;
+  std::string menuName;  // "#n" for an integer resource id
+  std::vector<unsigned char> extra;
+  int windows = 0;  // live windows of the class
+};
+
+struct ScrollBarState {
+  int min = 0;
+  int max = 100;
+  UINT page = 0;
+  int pos = 0;
+  bool shown = false;
+  bool disabled = false;
+};
+
+struct Prop {
+  std::string name;  // empty for an atom
+  ATOM atom = 0;
+  HANDLE data = nullptr;
+};
+
+struct Window {
+  HWND self;
+  WindowClass* cls = nullptr;
+  WNDPROC proc = nullptr;
+  DWORD style = 0;
+  DWORD exStyle = 0;
+  HWND parent;  // null for a top-level window
+  HWND owner;
+  std::vector<HWND> children;  // z-order, topmost first
+  RECT rect{};    // window rectangle in the parent's client coordinates (screen for top-level)
+  RECT client{};  // client rectangle relative to the window's top-left corner
+  RECT restore{};  // rectangle before maximising
+  std::string text;
+  UINT_PTR id = 0;  // child id, or the menu of a top-level window
+  HINSTANCE instance;
+  LONG_PTR userData = 0;
+  std::vector<unsigned char> extra;
+  std::vector<Prop> props;
+  Region update;  // client coordinates
+  bool eraseNeeded = false;
+  bool frameNeeded = false;
+  bool destroying = false;
+  bool created = false;
+  ScrollBarState hbar, vbar;
+  std::unique_ptr<Surface> surface;  // top-level windows draw into their own surface
+};
+
+struct WindowSystem {
+  HandleTable<Window> windows;
+  std::vector<std::unique_ptr<WindowClass>> classes;
+  std::vector<HWND> topLevels;  // z-order, topmost first
+  HWND focus;
+  HWND active;
+  HWND capture;
+  ATOM nextAtom = 0xC000;
+  std::vector<std::string> registeredMessages;
+  int sendDepth = 0;
+};
+
+WindowSystem& state();
+
+// The window of a handle, or null (no error set).
+Window* find(HWND hwnd);
+// The window of a handle; sets ERROR_INVALID_WINDOW_HANDLE when there is none.
+Window* findOrFail(HWND hwnd);
+
+WindowClass* findClass(LPCSTR name);
+
+// The list the window sits in: its parent's children or the top-level list.
+std::vector<HWND>& siblingList(Window* w);
+
+// Geometry helpers.
+POINT clientOriginOnScreen(Window* w);
+POINT windowOriginOnScreen(Window* w);
+Window* topLevelOf(Window* w);
+// Offset of the window's top-left corner inside its top-level surface.
+POINT windowOriginInSurface(Window* w);
+bool isVisibleChain(Window* w);
+
+// Non-client layout by style: border sizes, caption, menu bar, scroll bars.
+RECT defaultClientRect(Window* w, const RECT& windowRect);
+
+// Class and window words (extra bytes) of size 2, 4 or 8; out of range
+// sets ERROR_INVALID_INDEX and answers 0. Writing answers the old value.
+LONG_PTR readExtraWord(const std::vector<unsigned char>& extra, int index, int size);
+LONG_PTR writeExtraWord(std::vector<unsigned char>& extra, int index, int size, LONG_PTR value);
+
+// Geometry changes (move, size, show, z-order) bump this so device contexts
+// recompute their visible regions.
+unsigned geometrySerial();
+void geometryChanged();
+
+// Cross-file steps of the window system.
+void activate(HWND window, int how);            // WA_ACTIVE / WA_CLICKACTIVE; null deactivates
+void focusLeavesSubtree(Window* w, bool toParent = true);  // before hiding or destroying w (to its parent), or disabling it (to none)
+void killWindowTimers(HWND window);
+void dropWindowMessages(HWND window);
+void caretWindowDestroyed(HWND window);
+void menuWindowDestroyed(Window* w);
+void invalidateArea(Window* parent, const RECT& rectInParentClient);  // what a hidden/moved child uncovers
+void invalidateWhole(Window* w, bool erase);
+void invalidateClient(Window* w, const Region& clientRegion, bool erase);  // this window only
+void sendFramePaint(Window* w);
+void mouseWindowDestroyed(HWND window);
+
+// The surface a window draws on, where its (client or whole) origin sits in
+// it, and the part of the surface the window may draw (surface coordinates).
+bool visibleRegion(HWND hwnd, bool whole, Surface** surface, POINT* origin, Region* vis);
+// Drawing changed pixels of the window's top-level surface.
+void surfacePainted(HWND hwnd, const RECT& surfaceRect);
+
+
+}  // namespace qoplat::win

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include "platform/testkit/ui_driver.h"
+#include "tests/platform/window_test_support.h"
+
+using qotest::MessageLog;
+
+TEST(Menus, BuildingAndItemStates) {
+  HMENU bar = CreateMenu();
+  HMENU file = CreatePopupMenu();
+  AppendMenuA(file, MF_STRING, 101, "열기(&O)");
+  AppendMenuA(file, MF_SEPARATOR, 0, nullptr);
+  AppendMenuA(file, MF_STRING | MF_GRAYED, 102, "닫기(&C)");
+  InsertMenuA(file, 0, MF_BYPOSITION | MF_STRING, 100, "새로(&N)");
+  AppendMenuA(bar, MF_POPUP, static_cast<UINT_PTR>(file.id), "파일(&F)");
+  EXPECT_EQ(GetMenuItemCount(file), 4);
+  EXPECT_EQ(GetMenuItemID(file, 0), 100u);
+  EXPECT_EQ(GetMenuItemID(bar, 0), static_cast<UINT>(-1));
+  EXPECT_EQ(GetSubMenu(bar, 0), file);
+  EXPECT_EQ(CheckMenuItem(bar, 101, MF_BYCOMMAND | MF_CHECKED), static_cast<DWORD>(MF_UNCHECKED));  // found in the pop-up
+  EXPECT_EQ(GetMenuState(file, 101, MF_BYCOMMAND) & MF_CHECKED, static_cast<UINT>(MF_CHECKED));
+  EXPECT_EQ(EnableMenuItem(file, 102, MF_BYCOMMAND | MF_ENABLED), MF_GRAYED);
+  EXPECT_EQ(EnableMenuItem(file, 999, MF_BYCOMMAND), -1);
+  char text[32];
+  EXPECT_EQ(GetMenuStringA(file, 2, text, sizeof text, MF_BYPOSITION), 0);  // the separator
+  GetMenuStringA(file, 0, text, sizeof text, MF_BYPOSITION);
+  EXPECT_STREQ(text, "새로(&N)");
+  EXPECT_TRUE(DeleteMenu(file, 100, MF_BYCOMMAND));
+  EXPECT_EQ(GetMenuItemCount(file), 3);
+  EXPECT_TRUE(DestroyMenu(bar));
+  EXPECT_FALSE(IsMenu(file));  // pop-ups go with their menu
+}
+
+TEST(Menus, PopupMenuIsPreparedThenAnswered) {
+  MessageLog log;
+  qoplat::testkit::UiDriver ui;
+  HWND w = qotest::makeTopLevel();
+  HMENU popup = CreatePopupMenu();
+  AppendMenuA(popup, MF_STRING, 7, "일곱");
+  AppendMenuA(popup, MF_STRING | MF_GRAYED, 8, "여덟");
+  ui.answerMenus({7, 8, 0});
+  log.clear();
+  EXPECT_EQ(TrackPopupMenu(popup, TPM_RETURNCMD, 0, 0, 0, w, nullptr), 7);
+  auto m = log.messages(w);
+  EXPECT_NE(std::find(m.begin(), m.end(), WM_INITMENUPOPUP), m.end());
+  EXPECT_EQ(TrackPopupMenu(popup, TPM_RETURNCMD, 0, 0, 0, w, nullptr), 0);  // a grey item does nothing
+  EXPECT_TRUE(TrackPopupMenu(popup, 0, 0, 0, 0, w, nullptr));                 // dismissed
+  ui.answerMenus({7});
+  log.clear();
+  TrackPopupMenu(popup, 0, 0, 0, 0, w, nullptr);
+  ui.runUntilIdle();
+  auto command = std::find_if(log.entries.begin(), log.entries.end(), [](auto& l) { return l.message == WM_COMMAND; });
+  ASSERT_NE(command, log.entries.end());
+  EXPECT_EQ(LOWORD(command->wParam), 7);
+  EXPECT_EQ(ui.menusOpened().size(), 4u);
+  DestroyMenu(popup);
+}
+
+TEST(Menus, ClickingTheMenuBarOpensItsPopup) {
+  MessageLog log;
+  qoplat::testkit::UiDriver ui;
+  HMENU bar = CreateMenu();
+  HMENU file = CreatePopupMenu();
+  AppendMenuA(file, MF_STRING, 41, "끝내기(&X)");
+  AppendMenuA(bar, MF_POPUP, static_cast<UINT_PTR>(file.id), "파일(&F)");
+  HWND w = CreateWindowExA(0, "QoTestRecorder", "메뉴", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, nullptr,
+                           bar, nullptr, nullptr);
+  ASSERT_EQ(GetMenu(w), bar);
+  RECT client;
+  GetClientRect(w, &client);
+  EXPECT_EQ(client.bottom, 200 - 8 - 19 - 19);  // frame, caption and menu bar
+  ui.runUntilIdle();
+  ui.answerMenus({41});
+  log.clear();
+  ui.clickScreen(POINT{4 + 10, 4 + 19 + 5});  // on the first menu-bar item
+  ui.runUntilIdle();
+  std::vector<UINT> seen;
+  for (const auto& l : log.entries)
+    if (l.message == WM_INITMENU || l.message == WM_INITMENUPOPUP || l.message == WM_COMMAND) seen.push_back(l.message);
+  EXPECT_EQ(seen, (std::vector<UINT>{WM_INITMENU, WM_INITMENUPOPUP, WM_COMMAND}));
+  EXPECT_EQ(ui.menusOpened().front(), file);
+  std::string path = std::string(QO_TEST_BINARY_DIR) + "/menu_window.png";
+  EXPECT_TRUE(ui.writePng(w, path));
+  DestroyWindow(w);
+  EXPECT_FALSE(IsMenu(bar));  // a window's menu goes with it
+}
+
+TEST(Accelerators, TranslateAcceleratorSendsTheCommand) {
+  MessageLog log;
+  qoplat::testkit::UiDriver ui;
+  HWND w = qotest::makeTopLevel();
+  ACCEL table[] = {{FVIRTKEY | FCONTROL, 'S', 500}, {FVIRTKEY, VK_F5, 501}};
+  HACCEL accel = CreateAcceleratorTableA(table, 2);
+  ASSERT_TRUE(accel);
+  EXPECT_EQ(CopyAcceleratorTableA(accel, nullptr, 0), 2);
+  ui.pressKey('S', {VK_CONTROL});
+  ui.pressKey('S');
+  ui.pressKey(VK_F5);
+  std::vector<WORD> commands;
+  int translated = 0;
+  MSG m;
+  while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+    if (TranslateAcceleratorA(w, accel, &m)) {
+      ++translated;
+      continue;
+    }
+    TranslateMessage(&m);
+    DispatchMessageA(&m);
+  }
+  for (const auto& l : log.entries)
+    if (l.message == WM_COMMAND) {
+      commands.push_back(LOWORD(l.wParam));
+      EXPECT_EQ(HIWORD(l.wParam), 1);
+    }
+  EXPECT_EQ(commands, (std::vector<WORD>{500, 501}));
+  EXPECT_EQ(translated, 2);
+  EXPECT_TRUE(DestroyAcceleratorTable(accel));
+}
+
+TEST(SystemMetrics, ClassicValuesOfTheHeadlessScreen) {
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1024);
+  EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 768);
+  EXPECT_EQ(GetSystemMetrics(SM_CXVSCROLL), 16);
+  EXPECT_EQ(GetSystemMetrics(SM_CYCAPTION), 19);
+  EXPECT_EQ(GetSysColor(COLOR_BTNFACE), RGB(192, 192, 192));
+  EXPECT_EQ(GetSysColor(COLOR_WINDOW), RGB(255, 255, 255));
+  EXPECT_EQ(GetSysColor(COLOR_HIGHLIGHT), RGB(0, 0, 128));
+  HDC screen = GetDC(nullptr);
+  EXPECT_EQ(GetDeviceCaps(screen, LOGPIXELSY), 96);
+  ReleaseDC(nullptr, screen);
+  EXPECT_EQ(MulDiv(-16, 72, 96), -12);
+}

@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/gdi/fonts.h"
+#include "platform/testkit/ui_driver.h"
+#include "tests/platform/window_test_support.h"
+
+namespace {
+
+struct TextCanvas {
+  HDC dc;
+  HBITMAP bitmap;
+  HGDIOBJ oldBitmap, oldFont;
+  HFONT font;
+  TextCanvas(int w, int h, const char* face = "굴림", int height = -12) {
+    dc = CreateCompatibleDC(nullptr);
+    bitmap = CreateBitmap(w, h, 1, 32, nullptr);
+    oldBitmap = SelectObject(dc, bitmap);
+    PatBlt(dc, 0, 0, w, h, WHITENESS);
+    LOGFONTA lf{};
+    lf.lfHeight = height;
+    lf.lfWeight = FW_NORMAL;
+    lf.lfCharSet = HANGUL_CHARSET;
+    std::strcpy(lf.lfFaceName, face);
+    font = CreateFontIndirectA(&lf);
+    oldFont = SelectObject(dc, font);
+  }
+  ~TextCanvas() {
+    SelectObject(dc, oldFont);
+    SelectObject(dc, oldBitmap);
+    DeleteObject(font);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+  }
+  int inked(RECT r) const {
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) n += GetPixel(dc, x, y) != RGB(255, 255, 255);
+    return n;
+  }
+};
+
+}  // namespace
+
+TEST(Fonts, KoreanFacesMapToBaekmukAndTheRestToNanumGothic) {
+  struct Case {
+    const char* face;
+    const char* file;
+  } cases[] = {{"굴림", "baekmuk/gulim"}, {"굴림체", "baekmuk/gulim"}, {"돋움", "baekmuk/dotum"},
+               {"바탕", "baekmuk/batang"}, {"궁서", "baekmuk/hline"},  {"Arial", "nanum/NanumGothic"},
+               {"", "baekmuk/gulim"}};
+  for (const Case& c : cases) {
+    qoplat::gdi::FaceChoice f = qoplat::gdi::chooseFace(c.face, false, false);
+    EXPECT_NE(f.file.find(c.file), std::string::npos) << c.face << " -> " << f.file;
+  }
+}
+
+TEST(Fonts, MetricsAndExtents) {
+  TextCanvas c(10, 10);
+  TEXTMETRICA tm;
+  ASSERT_TRUE(GetTextMetricsA(c.dc, &tm));
+  EXPECT_GE(tm.tmHeight, 12);
+  EXPECT_LE(tm.tmHeight, 16);
+  EXPECT_EQ(tm.tmHeight, tm.tmAscent + tm.tmDescent);
+  EXPECT_EQ(tm.tmCharSet, HANGUL_CHARSET);
+  SIZE latin, korean;
+  ASSERT_TRUE(GetTextExtentPoint32A(c.dc, "ab", 2, &latin));
+  ASSERT_TRUE(GetTextExtentPoint32A(c.dc, "가나", static_cast<int>(std::strlen("가나")), &korean));
+  EXPECT_EQ(korean.cy, tm.tmHeight);
+  EXPECT_GT(korean.cx, latin.cx);
+  EXPECT_EQ(korean.cx % 2, 0);  // two full-width characters of one width
+  char face[32];
+  GetTextFaceA(c.dc, sizeof face, face);
+  EXPECT_STREQ(face, "굴림");
+  // A bigger font is bigger; a positive height is the cell height.
+  TextCanvas big(10, 10, "바탕", 24);
+  TEXTMETRICA tb;
+  GetTextMetricsA(big.dc, &tb);
+  EXPECT_EQ(tb.tmHeight, 24);
+}
+
+TEST(Text, TextOutDrawsInkWithoutAntialiasing) {
+  TextCanvas c(80, 20);
+  SetTextColor(c.dc, RGB(0, 0, 0));
+  SetBkMode(c.dc, TRANSPARENT);
+  ASSERT_TRUE(TextOutA(c.dc, 2, 2, "한글 Ab", static_cast<int>(std::strlen("한글 Ab"))));
+  int ink = 0;
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 80; ++x) {
+      COLORREF p = GetPixel(c.dc, x, y);
+      EXPECT_TRUE(p == RGB(0, 0, 0) || p == RGB(255, 255, 255)) << "grey pixel at " << x << "," << y;
+      ink += p == RGB(0, 0, 0);
+    }
+  EXPECT_GT(ink, 40);
+  // Opaque background fills the text cell.
+  SetBkMode(c.dc, OPAQUE);
+  SetBkColor(c.dc, RGB(0, 0, 255));
+  TextOutA(c.dc, 40, 2, "i", 1);
+  EXPECT_EQ(GetPixel(c.dc, 40, 3), RGB(0, 0, 255));
+}
+
+TEST(DrawText, CalcRectSingleAndBrokenLines) {
+  TextCanvas c(200, 200);
+  TEXTMETRICA tm;
+  GetTextMetricsA(c.dc, &tm);
+  SIZE word;
+  GetTextExtentPoint32A(c.dc, "word", 4, &word);
+  RECT r{0, 0, 1000, 0};
+  int h = DrawTextA(c.dc, "word word", -1, &r, DT_SINGLELINE | DT_CALCRECT);
+  EXPECT_EQ(h, tm.tmHeight);
+  SIZE both;
+  GetTextExtentPoint32A(c.dc, "word word", 9, &both);
+  EXPECT_EQ(r.right, both.cx);
+  EXPECT_EQ(r.bottom, tm.tmHeight);
+  // Word break: a rectangle just wider than one word gives two lines.
+  r = RECT{0, 0, word.cx + 2, 0};
+  h = DrawTextA(c.dc, "word word", -1, &r, DT_WORDBREAK | DT_CALCRECT);
+  EXPECT_EQ(h, 2 * tm.tmHeight);
+  EXPECT_EQ(r.right, word.cx);
+  // CR LF ends one line; two CRs give an empty line between.
+  r = RECT{0, 0, 500, 0};
+  EXPECT_EQ(DrawTextA(c.dc, "a\r\nb", -1, &r, DT_CALCRECT), 2 * tm.tmHeight);
+  EXPECT_EQ(DrawTextA(c.dc, "a\r\rb", -1, &r, DT_CALCRECT), 3 * tm.tmHeight);
+  // Korean text without blanks breaks between any two characters.
+  SIZE one;
+  GetTextExtentPoint32A(c.dc, "가", 2, &one);
+  r = RECT{0, 0, one.cx * 3 + 1, 0};
+  EXPECT_EQ(DrawTextA(c.dc, "가나다라마바", -1, &r, DT_WORDBREAK | DT_CALCRECT), 2 * tm.tmHeight);
+  EXPECT_EQ(r.right, one.cx * 3);
+  // A prefix is not drawn; "&&" is one ampersand.
+  SIZE withAmp;
+  GetTextExtentPoint32A(c.dc, "&File", 5, &withAmp);
+  r = RECT{0, 0, 500, 0};
+  DrawTextA(c.dc, "&File", -1, &r, DT_SINGLELINE | DT_CALCRECT);
+  SIZE plain;
+  GetTextExtentPoint32A(c.dc, "File", 4, &plain);
+  EXPECT_EQ(r.right, plain.cx);
+  r = RECT{0, 0, 500, 0};
+  DrawTextA(c.dc, "&File", -1, &r, DT_SINGLELINE | DT_CALCRECT | DT_NOPREFIX);
+  EXPECT_EQ(r.right, withAmp.cx);
+  r = RECT{0, 0, 500, 0};
+  EXPECT_EQ(DrawTextA(c.dc, "", -1, &r, DT_SINGLELINE | DT_CALCRECT), tm.tmHeight);
+  EXPECT_EQ(r.right, 0);
+}
+
+TEST(DrawText, AlignmentClippingAndPrefixUnderline) {
+  TextCanvas c(100, 40);
+  SetBkMode(c.dc, TRANSPARENT);
+  RECT r{0, 0, 100, 40};
+  DrawTextA(c.dc, "X", -1, &r, DT_SINGLELINE | DT_RIGHT | DT_BOTTOM);
+  EXPECT_EQ(c.inked(RECT{0, 0, 80, 40}), 0);
+  EXPECT_GT(c.inked(RECT{80, 20, 100, 40}), 0);
+  PatBlt(c.dc, 0, 0, 100, 40, WHITENESS);
+  RECT clip{10, 10, 14, 30};
+  DrawTextA(c.dc, "WWWW", -1, &clip, DT_SINGLELINE);
+  EXPECT_EQ(c.inked(RECT{14, 0, 100, 40}), 0);
+  EXPECT_GT(c.inked(RECT{10, 10, 14, 30}), 0);
+  PatBlt(c.dc, 0, 0, 100, 40, WHITENESS);
+  TEXTMETRICA tm;
+  GetTextMetricsA(c.dc, &tm);
+  RECT u{0, 0, 100, 40};
+  DrawTextA(c.dc, "&a", -1, &u, DT_SINGLELINE);
+  SIZE a;
+  GetTextExtentPoint32A(c.dc, "a", 1, &a);
+  int underline = 0;
+  for (int x = 0; x < a.cx; ++x) underline += GetPixel(c.dc, x, tm.tmAscent + 1) == RGB(0, 0, 0);
+  EXPECT_EQ(underline, a.cx);
+}
+
+TEST(Fonts, EnumFontFamiliesListsTheKoreanNames) {
+  std::vector<std::string> names;
+  EnumFontFamiliesA(nullptr, nullptr,
+                    [](const LOGFONTA* lf, const TEXTMETRICA*, DWORD type, LPARAM p) -> int {
+                      EXPECT_EQ(type, static_cast<DWORD>(TRUETYPE_FONTTYPE));
+                      reinterpret_cast<std::vector<std::string>*>(p)->push_back(lf->lfFaceName);
+                      return 1;
+                    },
+                    reinterpret_cast<LPARAM>(&names));
+  for (const char* face : {"굴림", "굴림체", "돋움", "바탕", "궁서"})
+    EXPECT_NE(std::find(names.begin(), names.end(), face), names.end()) << face;
+  int calls = 0;
+  EnumFontFamiliesA(nullptr, "돋움",
+                    [](const LOGFONTA* lf, const TEXTMETRICA*, DWORD, LPARAM p) -> int {
+                      ++*reinterpret_cast<int*>(p);
+                      EXPECT_STREQ(lf->lfFaceName, "돋움");
+                      return 1;
+                    },
+                    reinterpret_cast<LPARAM>(&calls));
+  EXPECT_EQ(calls, 1);
+  calls = 0;
+  EnumFontFamiliesA(nullptr, "없는 글꼴", [](const LOGFONTA*, const TEXTMETRICA*, DWORD, LPARAM p) -> int {
+    ++*reinterpret_cast<int*>(p);
+    return 1;
+  }, reinterpret_cast<LPARAM>(&calls));
+  EXPECT_EQ(calls, 0);
+}
+
+TEST(DrawText, KoreanWordBreakRenderedToPng) {
+  qotest::MessageLog log;
+  qoplat::testkit::UiDriver ui;
+  HWND w = qotest::makeTopLevel("QoTestRecorder", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{0, 0, 320, 200});
+  SetWindowTextA(w, "한글 줄바꿈");
+  static const char* kText =
+      "다람쥐 헌 쳇바퀴에 타고파. 키스의 고유조건은 입술끼리 만나야 하고 특별한 기술은 필요치 않다. "
+      "The quick brown fox jumps over the lazy dog.";
+  log.handlers[WM_PAINT] = [&](HWND h, WPARAM, LPARAM) -> LRESULT {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(h, &ps);
+    RECT r;
+    GetClientRect(h, &r);
+    InflateRect(&r, -8, -8);
+    SetBkMode(dc, TRANSPARENT);
+    HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    DrawTextA(dc, kText, -1, &r, DT_WORDBREAK);
+    SelectObject(dc, old);
+    EndPaint(h, &ps);
+    return 0;
+  };
+  InvalidateRect(w, nullptr, TRUE);
+  ui.runUntilIdle();
+  std::string path = std::string(QO_TEST_BINARY_DIR) + "/korean_drawtext.png";
+  ASSERT_TRUE(ui.writePng(w, path));
+  FILE* f = std::fopen(path.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  unsigned char sig[8];
+  ASSERT_EQ(std::fread(sig, 1, 8, f), 8u);
+  std::fclose(f);
+  EXPECT_EQ(sig[1], 'P');
+  EXPECT_EQ(sig[2], 'N');
+  // Several lines of ink inside the client area, none past its right margin.
+  RECT client;
+  GetClientRect(w, &client);
+  int rowsWithInk = 0;
+  for (int y = 0; y < client.bottom; ++y) {
+    bool ink = false;
+    for (int x = 0; x < client.right; ++x) {
+      if (ui.pixel(w, x, y) == RGB(0, 0, 0)) {
+        ink = true;
+        EXPECT_LT(x, client.right - 8 + 1);
+      }
+    }
+    rowsWithInk += ink;
+  }
+  EXPECT_GT(rowsWithInk, 30);
+}
