@@ -218,10 +218,11 @@ DrawScope::~DrawScope() {
   if (BitmapObj* b = dc_->selectedBitmap(); b && b->dibSection) b->surfaceToBits();
 }
 
-HDC createWindowDc(HWND window, bool whole, const Region* limit) {
+HDC createWindowDc(HWND window, bool whole, const Region* limit, bool owned) {
   DcObj* d = newDc(DcKind::Window);
   d->window = window;
   d->whole = whole;
+  d->owned = owned;
   if (limit) {
     d->hasLimit = true;
     d->limit = *limit;
@@ -231,9 +232,25 @@ HDC createWindowDc(HWND window, bool whole, const Region* limit) {
 
 HDC createScreenDc() { return HDC(addObject(newDc(DcKind::Screen))); }
 
+void limitWindowDc(HDC dc, const Region* limit) {
+  DcObj* d = dcOf(dc);
+  if (!d) return;
+  d->hasLimit = limit != nullptr;
+  d->limit = limit ? *limit : Region();
+  d->clipDirty = true;
+}
+
+void deleteOwnedDc(HDC dc) {
+  DcObj* d = dcOf(dc);
+  if (!d || !d->owned) return;
+  d->owned = false;
+  releaseWindowDc(dc);
+}
+
 bool releaseWindowDc(HDC dc) {
   DcObj* d = dcOf(dc);
   if (!d || d->kind == DcKind::Memory) return false;
+  if (d->owned) return true;  // an own DC stays with its window
   unselectAll(d);
   objects().remove(dc.id);
   delete d;

@@ -92,6 +92,7 @@ struct DcObj : GdiObject {
   DcKind kind = DcKind::Memory;
   HWND window;
   bool whole = false;      // window DC: the whole window, not only the client area
+  bool owned = false;      // the own DC of a CS_OWNDC window: kept until the window goes
   bool hasLimit = false;   // BeginPaint's update region, GetDCEx's region
   Region limit;            // DC coordinates
   DcState st;
@@ -133,7 +134,11 @@ FontObj* fontOf(HFONT font);
 PaletteObj* paletteOf(HPALETTE palette);
 uint32_t addObject(GdiObject* object);
 
-HDC createWindowDc(HWND window, bool whole, const Region* limit);
+HDC createWindowDc(HWND window, bool whole, const Region* limit, bool owned = false);
+// The own DC of a CS_OWNDC window: limited to a region while painting (null
+// lifts the limit); deleted with the window.
+void limitWindowDc(HDC dc, const Region* limit);
+void deleteOwnedDc(HDC dc);
 HDC createScreenDc();
 bool releaseWindowDc(HDC dc);
 Surface* screenSurface();

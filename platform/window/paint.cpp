@@ -86,6 +86,17 @@ HWND findPaint(Window* w, HWND filter) {
 
 }  // namespace
 
+// A client DC: the window's own DC for CS_OWNDC classes, else a fresh one.
+HDC clientDc(HWND hwnd, const Region* limit) {
+  Window* w = find(hwnd);
+  if (!w) return nullptr;
+  if (!(w->cls && (w->cls->style & (CS_OWNDC | CS_CLASSDC))))
+    return qoplat::gdi::createWindowDc(hwnd, false, limit);
+  if (!qoplat::gdi::dcOf(w->ownDc)) w->ownDc = qoplat::gdi::createWindowDc(hwnd, false, nullptr, true);
+  qoplat::gdi::limitWindowDc(w->ownDc, limit);
+  return w->ownDc;
+}
+
 HWND windowNeedingPaint(HWND filter) {
   std::vector<HWND> tops = state().topLevels;
   for (HWND t : tops)
@@ -249,14 +260,17 @@ HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
   w->update.clear();
   w->eraseNeeded = false;
   *paint = PAINTSTRUCT{};
-  paint->hdc = qoplat::gdi::createWindowDc(window, false, &update);
+  paint->hdc = clientDc(window, &update);
   paint->rcPaint = update.bounds();
   if (erase) paint->fErase = !SendMessageA(window, WM_ERASEBKGND, static_cast<WPARAM>(paint->hdc.id), 0);
   return paint->hdc;
 }
 
 BOOL EndPaint(HWND window, const PAINTSTRUCT* paint) {
-  if (paint) qoplat::gdi::releaseWindowDc(paint->hdc);
+  if (paint) {
+    qoplat::gdi::limitWindowDc(paint->hdc, nullptr);
+    qoplat::gdi::releaseWindowDc(paint->hdc);
+  }
   ShowCaret(window);
   return TRUE;
 }
@@ -264,7 +278,7 @@ BOOL EndPaint(HWND window, const PAINTSTRUCT* paint) {
 HDC GetDC(HWND window) {
   if (!window) return qoplat::gdi::createScreenDc();
   if (!findOrFail(window)) return nullptr;
-  return qoplat::gdi::createWindowDc(window, false, nullptr);
+  return clientDc(window, nullptr);
 }
 
 HDC GetDCEx(HWND window, HRGN clip, DWORD flags) {

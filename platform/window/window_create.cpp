@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/gdi/dc.h"
 #include "platform/system/last_error.h"
 #include "platform/window/backend.h"
 #include "platform/window/window_state.h"
@@ -55,6 +56,7 @@ void freeWindow(HWND hwnd) {
   if (s.focus == hwnd) s.focus = nullptr;
   if (s.active == hwnd) s.active = nullptr;
   if (s.capture == hwnd) s.capture = nullptr;
+  if (w->ownDc) qoplat::gdi::deleteOwnedDc(w->ownDc);
   if (!w->parent) displayBackend().topLevelDestroyed(hwnd);
   unlink(w);
   if (w->cls) w->cls->windows--;

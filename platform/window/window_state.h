@@ -80,6 +80,7 @@ struct Window {
   bool created = false;
   ScrollBarState hbar, vbar;
   std::unique_ptr<Surface> surface;  // top-level windows draw into their own surface
+  HDC ownDc;                          // CS_OWNDC / CS_CLASSDC: one DC kept for the window's life
 };
 
 struct WindowSystem {

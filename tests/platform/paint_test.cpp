@@ -160,3 +160,23 @@ TEST(Paint, UpdateWindowPaintsAtOnceAndShowingPaintsChildren) {
   MSG m;
   EXPECT_FALSE(PeekMessageA(&m, nullptr, WM_PAINT, WM_PAINT, PM_NOREMOVE));
 }
+
+TEST(Paint, OwnDcKeepsItsAttributesForTheWindowsLife) {
+  MessageLog log("QoOwnDc", CS_OWNDC);
+  qoplat::testkit::UiDriver ui;
+  HWND w = qotest::makeTopLevel("QoOwnDc", WS_POPUP | WS_VISIBLE, RECT{0, 0, 50, 50});
+  ui.runUntilIdle();
+  HDC first = GetDC(w);
+  SetTextColor(first, RGB(1, 2, 3));
+  ReleaseDC(w, first);
+  HDC second = GetDC(w);
+  EXPECT_EQ(second, first);
+  EXPECT_EQ(GetTextColor(second), RGB(1, 2, 3));
+  ReleaseDC(w, second);
+  PAINTSTRUCT ps;
+  InvalidateRect(w, nullptr, FALSE);
+  EXPECT_EQ(BeginPaint(w, &ps), first);
+  EndPaint(w, &ps);
+  DestroyWindow(w);
+  EXPECT_EQ(GetObjectType(first), 0u);  // gone with the window
+}
