@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/gdi/gdi.h"
+#include "platform/ui/message_box.h"
 #include "platform/window/caret.h"
 #include "platform/window/menus.h"
 #include "platform/window/nonclient.h"
@@ -170,6 +171,15 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); return 0;
         case SC_MAXIMIZE: ShowWindow(hwnd, SW_SHOWMAXIMIZED); return 0;
         case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); return 0;
+        case SC_KEYMENU: {
+          // F10 or Alt alone opens the first menu; Alt with a letter the item it marks.
+          if (!hasMenuBar(w)) return 0;
+          HMENU bar(static_cast<uint32_t>(w->id));
+          int item = lParam ? menuBarMnemonic(bar, static_cast<unsigned char>(lParam)) : 0;
+          if (item >= 0) trackMenuBarItem(hwnd, item);
+          else MessageBeep(0);
+          return 0;
+        }
       }
       return 0;
     case WM_NCLBUTTONDOWN:
@@ -201,7 +211,12 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       if ((w->style & WS_CHILD) && w->parent) return SendMessageA(w->parent, message, wParam, lParam);
       return 0;
     case WM_SYSKEYDOWN:
-      if (wParam == VK_F4 && (lParam & (1 << 29))) SendMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+      if (wParam == VK_F4 && (lParam & (1 << 29))) SendMessageA(topLevelOf(w)->self, WM_SYSCOMMAND, SC_CLOSE, 0);
+      else if (wParam == VK_F10) SendMessageA(topLevelOf(w)->self, WM_SYSCOMMAND, SC_KEYMENU, 0);
+      return 0;
+    case WM_SYSCHAR:
+      if (wParam != ' ' && wParam != 27 && (lParam & (1 << 29)))
+        SendMessageA(topLevelOf(w)->self, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam & 0xFF));
       return 0;
     case WM_IME_CHAR:
       if (wParam > 0xFF) SendMessageA(hwnd, WM_CHAR, (wParam >> 8) & 0xFF, lParam);

@@ -8,6 +8,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/text.h"
 #include "platform/system/last_error.h"
+#include "platform/text/charcase.h"
 #include "platform/window/nonclient.h"
 #include "platform/window/window_state.h"
 
@@ -26,9 +27,10 @@ struct Menu {
   std::vector<MenuItem> items;
 };
 
+// Menus live as long as the process (a menu outlives any window that shows it).
 HandleTable<Menu>& menus() {
-  static HandleTable<Menu> t;
-  return t;
+  static HandleTable<Menu>* t = new HandleTable<Menu>;
+  return *t;
 }
 
 Menu* findMenu(HMENU h) {
@@ -151,6 +153,24 @@ void trackMenuBarItem(HWND window, int position) {
   else
     chosen = static_cast<UINT>(item.id);
   if (chosen && find(window)) PostMessageA(window, WM_COMMAND, MAKEWPARAM(chosen, 0), 0);
+}
+
+int menuBarMnemonic(HMENU menu, unsigned char key) {
+  Menu* m = menus().get(menu.id);
+  if (!m) return -1;
+  for (size_t i = 0; i < m->items.size(); ++i) {
+    const std::string& t = m->items[i].text;
+    for (size_t j = 0; j + 1 < t.size(); ++j) {
+      if (t[j] != '&') continue;
+      if (t[j + 1] == '&') {
+        ++j;
+        continue;
+      }
+      if (asciiLower(static_cast<unsigned char>(t[j + 1])) == asciiLower(key)) return static_cast<int>(i);
+      break;
+    }
+  }
+  return -1;
 }
 
 void menuWindowDestroyed(Window* w) {
@@ -350,8 +370,8 @@ struct AccelTable {
 };
 
 HandleTable<AccelTable>& accels() {
-  static HandleTable<AccelTable> t;
-  return t;
+  static HandleTable<AccelTable>* t = new HandleTable<AccelTable>;
+  return *t;
 }
 
 }  // namespace

@@ -102,5 +102,7 @@ std::vector<RECT> menuBarItemRects(HMENU menu, const RECT& bar);
 void drawMenuBar(HWND window, HDC dc, HMENU menu, const RECT& bar);
 // Opens the bar's item (by position) as a person clicking it would.
 void trackMenuBarItem(HWND window, int position);
+// The bar item whose "&" mnemonic is the character (ASCII letters folded), or -1.
+int menuBarMnemonic(HMENU menu, unsigned char key);
 
 }  // namespace qoplat::win

@@ -130,3 +130,31 @@ TEST(SystemMetrics, ClassicValuesOfTheHeadlessScreen) {
   ReleaseDC(nullptr, screen);
   EXPECT_EQ(MulDiv(-16, 72, 96), -12);
 }
+
+TEST(Menus, AltWithAMnemonicAndF10OpenTheMenuBar) {
+  MessageLog log;
+  qoplat::testkit::UiDriver ui;
+  HMENU bar = CreateMenu();
+  HMENU file = CreatePopupMenu(), edit = CreatePopupMenu();
+  AppendMenuA(file, MF_STRING, 41, "끝내기(&X)");
+  AppendMenuA(edit, MF_STRING, 51, "복사(&C)");
+  AppendMenuA(bar, MF_POPUP, static_cast<UINT_PTR>(file.id), "파일(&F)");
+  AppendMenuA(bar, MF_POPUP, static_cast<UINT_PTR>(edit.id), "편집(&E)");
+  HWND w = CreateWindowExA(0, "QoTestRecorder", "메뉴", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, nullptr,
+                           bar, nullptr, nullptr);
+  HWND child = qotest::makeChild(w, 9, RECT{0, 0, 50, 20});
+  SetFocus(child);
+  ui.runUntilIdle();
+  ui.answerMenus({51, 41});
+  ui.pressKey('E', {VK_MENU});  // from the focused child
+  ui.runUntilIdle();
+  ui.pressKey(VK_F10);
+  ui.runUntilIdle();
+  ASSERT_EQ(ui.menusOpened().size(), 2u);
+  EXPECT_EQ(ui.menusOpened()[0], edit);
+  EXPECT_EQ(ui.menusOpened()[1], file);
+  std::vector<WORD> commands;
+  for (const auto& l : log.entries)
+    if (l.message == WM_COMMAND) commands.push_back(LOWORD(l.wParam));
+  EXPECT_EQ(commands, (std::vector<WORD>{51, 41}));
+}
