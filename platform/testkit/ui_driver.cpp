@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "platform/window/message_queue.h"
 #include "platform/window/window_state.h"
 
 namespace qoplat::testkit {
@@ -36,8 +37,18 @@ bool keyFor(unsigned char c, int* vk, bool* shift) {
 
 }  // namespace
 
+bool UiDriver::ScriptedInput::waitForInput(DWORD) {
+  // The person acts once the program has taken what is already queued.
+  if (actions.empty() || win::queueHasMessages()) return false;
+  std::function<void()> next = std::move(actions.front());
+  actions.pop_front();
+  next();
+  return true;
+}
+
 UiDriver::UiDriver() {
   setScreenInfo(ScreenInfo{});
+  setDisplayBackend(&input_);
   setMenuChooser([this](HMENU menu, HWND) -> UINT {
     menusOpened_.push_back(menu);
     if (menuAnswers_.empty()) return 0;
@@ -47,7 +58,10 @@ UiDriver::UiDriver() {
   });
 }
 
-UiDriver::~UiDriver() { setMenuChooser(nullptr); }
+UiDriver::~UiDriver() {
+  setMenuChooser(nullptr);
+  setDisplayBackend(nullptr);
+}
 
 POINT UiDriver::toScreen(HWND window, int x, int y) {
   POINT p{x, y};
@@ -81,16 +95,19 @@ void UiDriver::doubleClick(HWND window, int x, int y, MouseButton button) {
 }
 
 void UiDriver::drag(HWND window, POINT from, POINT to, int steps) {
-  press(window, from.x, from.y);
-  runUntilIdle();
+  dragScreen(toScreen(window, from.x, from.y), toScreen(window, to.x, to.y), steps);
+}
+
+void UiDriver::dragScreen(POINT from, POINT to, int steps) {
+  inputMouseMove(from);
+  inputMouseButton(MouseButton::Left, true, from);
   if (steps < 1) steps = 1;
   for (int i = 1; i <= steps; ++i) {
-    int x = from.x + (to.x - from.x) * i / steps, y = from.y + (to.y - from.y) * i / steps;
-    // Coordinates stay relative to where the window was when the drag began.
-    inputMouseMove(toScreen(window, x, y));
-    runUntilIdle();
+    POINT p{from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps};
+    input_.actions.push_back([p] { inputMouseMove(p); });
   }
-  release(window, to.x, to.y);
+  input_.actions.push_back([to] { inputMouseButton(MouseButton::Left, false, to); });
+  runUntilIdle();
 }
 
 void UiDriver::moveToScreen(POINT screen) { inputMouseMove(screen); }

@@ -5,12 +5,14 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/testkit/manual_clock.h"
+#include "platform/window/backend.h"
 #include "platform/window/input.h"
 #include "platform/window/window.h"
 
@@ -29,8 +31,11 @@ class UiDriver {
   void release(HWND window, int x, int y, MouseButton button = MouseButton::Left);
   void click(HWND window, int x, int y, MouseButton button = MouseButton::Left);
   void doubleClick(HWND window, int x, int y, MouseButton button = MouseButton::Left);
-  // Presses at `from`, moves in steps to `to` and releases there.
+  // Presses at `from`, moves in steps to `to` and releases there. The moves
+  // and the release come one at a time as the program asks for input, so a
+  // modal loop the press starts (moving a window by its caption) sees them.
   void drag(HWND window, POINT from, POINT to, int steps = 4);
+  void dragScreen(POINT from, POINT to, int steps = 4);
   // Mouse at screen coordinates (the non-client area, or between windows).
   void moveToScreen(POINT screen);
   void clickScreen(POINT screen, MouseButton button = MouseButton::Left);
@@ -66,6 +71,14 @@ class UiDriver {
  private:
   POINT toScreen(HWND window, int x, int y);
   void paintAll();
+
+  // What the person does next, handed over when the program waits for input.
+  class ScriptedInput : public DisplayBackend {
+   public:
+    std::deque<std::function<void()>> actions;
+    bool waitForInput(DWORD) override;
+  };
+  ScriptedInput input_;
 
   ManualClock clock_;
   std::deque<UINT> menuAnswers_;

@@ -30,6 +30,53 @@ HCURSOR cursorForHit(int hit) {
   return LoadCursorA(nullptr, IDC_ARROW);
 }
 
+// Moving (edge 0) or sizing (WMSZ_ edge 1..8) by the mouse: a modal loop that
+// follows the captured mouse until the button goes up; Escape puts it back.
+void moveSizeLoop(HWND hwnd, int edge, POINT start) {
+  Window* w = find(hwnd);
+  if (!w) return;
+  RECT orig = w->rect;
+  SetCapture(hwnd);
+  SendMessageA(hwnd, WM_ENTERSIZEMOVE, 0, 0);
+  int minW = GetSystemMetrics(SM_CXMINTRACK), minH = GetSystemMetrics(SM_CYMINTRACK);
+  for (;;) {
+    MSG m;
+    if (!PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+      if (GetAsyncKeyState(VK_LBUTTON) >= 0 || !WaitMessage()) break;
+      continue;
+    }
+    if (m.message == WM_LBUTTONUP || m.message == WM_QUIT) {
+      if (m.message == WM_QUIT) PostQuitMessage(static_cast<int>(m.wParam));
+      break;
+    }
+    if (m.message == WM_KEYDOWN && m.wParam == VK_ESCAPE) {
+      SetWindowPos(hwnd, nullptr, orig.left, orig.top, orig.right - orig.left, orig.bottom - orig.top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+      break;
+    }
+    if (m.message != WM_MOUSEMOVE) {
+      TranslateMessage(&m);
+      DispatchMessageA(&m);
+      continue;
+    }
+    int dx = m.pt.x - start.x, dy = m.pt.y - start.y;
+    RECT r = orig;
+    if (edge == 0) {
+      r = RECT{orig.left + dx, orig.top + dy, orig.right + dx, orig.bottom + dy};
+    } else {
+      if (edge == 1 || edge == 4 || edge == 7) r.left = std::min(orig.left + dx, orig.right - minW);
+      if (edge == 2 || edge == 5 || edge == 8) r.right = std::max(orig.right + dx, orig.left + minW);
+      if (edge == 3 || edge == 4 || edge == 5) r.top = std::min(orig.top + dy, orig.bottom - minH);
+      if (edge == 6 || edge == 7 || edge == 8) r.bottom = std::max(orig.bottom + dy, orig.top + minH);
+    }
+    SendMessageA(hwnd, edge == 0 ? WM_MOVING : WM_SIZING, static_cast<WPARAM>(edge), reinterpret_cast<LPARAM>(&r));
+    SetWindowPos(hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    if (!find(hwnd)) return;
+  }
+  if (GetCapture() == hwnd) ReleaseCapture();
+  if (find(hwnd)) SendMessageA(hwnd, WM_EXITSIZEMOVE, 0, 0);
+}
+
 void ncButtonDown(HWND hwnd, int hit, POINT screen) {
   Window* w = find(hwnd);
   if (!w) return;
@@ -171,6 +218,12 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); return 0;
         case SC_MAXIMIZE: ShowWindow(hwnd, SW_SHOWMAXIMIZED); return 0;
         case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); return 0;
+        case SC_MOVE:
+        case SC_SIZE:
+          if (!(w->style & (WS_MAXIMIZE | WS_MINIMIZE)))
+            moveSizeLoop(hwnd, (wParam & 0xFFF0) == SC_MOVE ? 0 : static_cast<int>(wParam & 0x000F),
+                         POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+          return 0;
         case SC_KEYMENU: {
           // F10 or Alt alone opens the first menu; Alt with a letter the item it marks.
           if (!hasMenuBar(w)) return 0;
@@ -185,6 +238,12 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_NCLBUTTONDOWN:
       if (static_cast<int>(wParam) == HTCAPTION || static_cast<int>(wParam) == HTSYSMENU) {
         SetActiveWindow(topLevelOf(w)->self);
+        if (static_cast<int>(wParam) == HTCAPTION && find(hwnd))
+          SendMessageA(hwnd, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, lParam);
+        return 0;
+      }
+      if (static_cast<int>(wParam) >= HTLEFT && static_cast<int>(wParam) <= HTBOTTOMRIGHT && (w->style & WS_THICKFRAME)) {
+        SendMessageA(hwnd, WM_SYSCOMMAND, SC_SIZE | (static_cast<int>(wParam) - HTLEFT + 1), lParam);
         return 0;
       }
       ncButtonDown(hwnd, static_cast<int>(wParam), POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});

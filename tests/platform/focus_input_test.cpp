@@ -159,3 +159,26 @@ TEST(Mouse, ClickingAnInactiveWindowActivatesIt) {
   ASSERT_NE(activate, log.entries.end());
   EXPECT_EQ(LOWORD(activate->wParam), WA_CLICKACTIVE);
 }
+
+TEST(Mouse, DraggingTheCaptionMovesAndTheFrameSizesTheWindow) {
+  MessageLog log;
+  qoplat::testkit::UiDriver ui;
+  HWND w = qotest::makeTopLevel("QoTestRecorder", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{100, 100, 400, 300});
+  ui.runUntilIdle();
+  log.clear();
+  ui.dragScreen(POINT{200, 110}, POINT{250, 140});
+  RECT r;
+  GetWindowRect(w, &r);
+  EXPECT_EQ(r.left, 150);
+  EXPECT_EQ(r.top, 130);
+  EXPECT_EQ(r.right - r.left, 300);
+  auto m = log.messages(w);
+  EXPECT_NE(std::find(m.begin(), m.end(), WM_ENTERSIZEMOVE), m.end());
+  EXPECT_NE(std::find(m.begin(), m.end(), WM_EXITSIZEMOVE), m.end());
+  EXPECT_EQ(GetCapture(), HWND());
+  // The bottom-right corner of the sizing frame.
+  ui.dragScreen(POINT{r.right - 2, r.bottom - 2}, POINT{r.right + 48, r.bottom + 18});
+  GetWindowRect(w, &r);
+  EXPECT_EQ(r.right - r.left, 350);
+  EXPECT_EQ(r.bottom - r.top, 220);
+}
