@@ -14,6 +14,8 @@
 #include "storage/dictionary.h"
 #include "storage/field_descriptor.h"
 #include "storage/positioned_io.h"
+#include "storage/table_seams.h"
+#include "storage/table_users.h"
 
 namespace {
 
@@ -175,8 +177,26 @@ int cTable::_OpenStructure(const char* path, uint16_t mode) {
 }
 
 void cTable::close() {
-  if (file) qoCloseFile(file);
+  qoErrorStop();
+  siDestroy();
+  cTableSeams& seams = tableSeams();
+  if (serverLink && seams.closeServerTable) seams.closeServerTable(serverLink);
+  serverLink = nullptr;
+  if (seams.dropRelations) seams.dropRelations(this);
+  if (seams.dropTriggers) seams.dropTriggers(this);
+  if (file) {
+    if (userCounted && !readOnly) tableChangeUsers(file, -1);
+    qoCloseFile(file);
+  }
+  qoErrorStart();
   file = nullptr;
+  userCounted = false;
+  previousLevel[0] = 0;
+  selectionDepth = 0;
+  rights = 0;
+  currentRecord = 0;
+  busyState = 0;
+  childView = 0;
   header = TABLEHEADER{};
   fields.removeAll();
   pathName = "";

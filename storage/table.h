@@ -13,6 +13,7 @@
 #include "storage/table_format.h"
 
 class cArrayInt;
+class cBlobData;
 
 class cTable : public cBase {
  public:
@@ -69,6 +70,85 @@ class cTable : public cBase {
   int fldIsIndex(int i) const;
   int fldIndexCount() const { return fldFlagCount(FLD_INDEX); }
 
+  // Opening with users and rights, closing, header counters, busy state
+  // and backups (storage/table_open.cpp).
+  int open(const char* path);
+  int open(const char* path, uint16_t mode);
+  long entries() const;
+  long entriesFile() const;
+  int setFileEntries(long n);
+  long deletedCount() const;
+  long setDeletedCount(long n);
+  char* recPtr(char* buffer, long i) const { return buffer + i * static_cast<long>(recSize()); }
+  long curRno() const { return currentRecord; }
+  void setCurRno(long n) { currentRecord = n; }
+  int workSet(int state);
+  void workFree(int previous);
+  int backup(int withBlobs);
+  int backup(uint16_t operationBits, int withBlobs);
+  void* serverLinkHandle() const { return serverLink; }
+  int isChildView() const { return childView; }
+  void setChildView(int flag) { childView = flag; }
+
+  // Locks, users and rights (storage/table_users.cpp).
+  int isLocked() const;
+  int lockAll();
+  int unlockAll();
+  int isSingleUser() const;
+  int hasSupervisor() const;
+  int isSupervisor() const { return rights == 0xFFFF; }
+  uint16_t userRight() const { return rights; }
+  int isIdle() const;
+
+  // Logical index and selection levels (storage/logical_index.cpp,
+  // storage/selection_levels.cpp).
+  int selected() const { return selectionDepth; }
+  const cArrayInt* logicalIndex() const { return logicalIdx; }
+  int siCreate();
+  void siDestroy();
+  long siPno(long index) const;
+  int siPno(long index, long* out, long n) const;
+  int siSetPno(long index, long pno);
+  int siSetPno(long index, const long* values, long n);
+  int siRno(long pno, long* index) const;
+  int siAppend(long pno);
+  int siInsert(long index, int n);
+  int siEmpty();
+  int siPushLevel(const cArrayInt& result);
+  int unselect();
+  int unselectAll();
+  int reorderWithSI();
+  int shuffle();
+  int invert();
+
+  // Records (storage/record_io.cpp, storage/record_locks.cpp).
+  int recRead(char* buffer, long logical);
+  long recRead(char* buffer, long logical, long count);
+  int recReadWithPno(char* buffer, long logical);
+  long recReadWithPno(char* buffer, long logical, long count);
+  int recIsDeleted(long logical);
+  // Writes count records at a physical number. The deleted and locked
+  // bits stored for a record already in the file are kept (another user
+  // may have set them since the buffer was read), except the bits of
+  // ownFlags, which the writer sets itself.
+  int recWriteP(char* buffer, long physical, long count, unsigned char ownFlags = 0);
+  int recLock(long logical);
+  int recUnlock(long logical);
+  int recIsLocked(long logical);
+  void recNewDef(char* buffer) const;
+  int recNew(char* buffer);
+  int recNewEx(char* buffer, cTable* parent, long parentLogical);
+  long refreshEntries();
+
+  // Blob values in the ".ED" store (storage/blob_values.cpp).
+  cFileName blobFileName() const;
+  int blobKill() const;
+  int blobSize(int32_t offset) const;
+  bool blobRead(int32_t offset, cBlobData& out) const;
+  int32_t blobNew(uint16_t kind, const void* data, int32_t length) const;
+  bool blobDelete(int32_t offset) const;
+  bool blobCopyFromFile(const char* sourcePath, long firstRecord, int firstField, int lastField);
+
   // Conditions kept in the table's own dictionary (kind 2).
   int conditional(const char* name, cString& out) const;
   int setConditional(const char* name, const char* text) const;
@@ -81,6 +161,27 @@ class cTable : public cBase {
   HFILE file = nullptr;
   int readOnly = 0;
   int largestFieldSize = 0;
+
+  // Gives every record of a version-300 file its number slot and makes the
+  // file version 301 (storage/table_upgrade.cpp).
+  int _Convert300();
+  long _ReadRecords(char* buffer, long logical, long count, bool withPno);
+  int _ChangeRecordLock(long logical, bool lock);
+  int _PopLevel(bool restore);
+
+  void* serverLink = nullptr;
+  cArrayInt* logicalIdx = nullptr;
+  // The physical records the logical index has taken in: those at and
+  // beyond this number were appended by others since.
+  long coveredRecords = 0;
+  char previousLevel[260] = {};
+  int selectionDepth = 0;
+  uint16_t rights = 0;
+  long currentRecord = 0;
+  int busyState = 0;
+  int childView = 0;
+  // Whether this open raised the file's user counter.
+  bool userCounted = false;
 };
 
 // The numbers of the indexed fields in field order (when out is given);

@@ -10,24 +10,8 @@
 
 namespace {
 
-// Counter changes of several processes are kept apart by a byte-range lock
-// on the header's counter bytes, held for the read, change and write.
 constexpr DWORD kCounterLockWaitMs = 2000;
 constexpr DWORD kCounterLockPauseMs = 2;
-
-bool lockCounters(HFILE file) {
-  DWORD start = GetTickCount();
-  while (!LockFile(file, TH_OFFSET_LOCK_COUNTER, 0, 1, 0)) {
-    if (GetTickCount() - start > kCounterLockWaitMs) {
-      qoErrorSetMsg("대기시간을 초과하였습니다.");
-      return false;
-    }
-    Sleep(kCounterLockPauseMs);
-  }
-  return true;
-}
-
-void unlockCounters(HFILE file) { UnlockFile(file, TH_OFFSET_LOCK_COUNTER, 0, 1, 0); }
 
 int changeLock(HFILE file, int lock) {
   unsigned char header[TABLE_HEADER_SIZE];
@@ -56,13 +40,28 @@ int lockByPath(const char* path, int lock) {
 
 }  // namespace
 
+cCounterGuard::cCounterGuard(HFILE f) : file(f) {
+  DWORD start = GetTickCount();
+  while (!LockFile(file, TH_OFFSET_LOCK_COUNTER, 0, 1, 0)) {
+    if (GetTickCount() - start > kCounterLockWaitMs) {
+      qoErrorSetMsg("대기시간을 초과하였습니다.");
+      return;
+    }
+    Sleep(kCounterLockPauseMs);
+  }
+  locked = true;
+}
+
+cCounterGuard::~cCounterGuard() {
+  if (locked) UnlockFile(file, TH_OFFSET_LOCK_COUNTER, 0, 1, 0);
+}
+
 extern "C" {
 
 int qoLockFile(HFILE file, int lock) {
-  if (!lockCounters(file)) return 0;
-  int ok = changeLock(file, lock);
-  unlockCounters(file);
-  return ok;
+  cCounterGuard guard(file);
+  if (!guard.held()) return 0;
+  return changeLock(file, lock);
 }
 
 int IsTableLocked(HFILE file) {

@@ -4,6 +4,23 @@
 
 #include "platform/files/file_api.h"
 
+// Holds the byte-range lock on the header's lock-counter byte that keeps
+// the read, change and write of a table file's shared counters and record
+// flags by several processes apart (waiting up to 2000 ms). Not nested:
+// a handle cannot take it twice.
+class cCounterGuard {
+ public:
+  explicit cCounterGuard(HFILE file);
+  ~cCounterGuard();
+  cCounterGuard(const cCounterGuard&) = delete;
+  cCounterGuard& operator=(const cCounterGuard&) = delete;
+  bool held() const { return locked; }
+
+ private:
+  HFILE file;
+  bool locked = false;
+};
+
 extern "C" {
 // lock 1 takes one whole-file lock, lock 0 gives one back (never below 0);
 // refused while records are locked. 1 when the counter was written.

@@ -48,6 +48,13 @@ class cTableName : public cFileName {
   int setProjectStamp(const char* stamp) const;
   int clearProjectStamp(const char* stamp) const;
 
+  // Resets the lock counter, user counter and record locks left behind
+  // when nobody else has the file open (storage/table_users.cpp).
+  int clearlock() const;
+  // Rewrites the blob store with only the live values
+  // (storage/blob_compaction.cpp).
+  int optimizeBlob() const;
+
   int kill() const;
   int rename(const char* newPath) const;
 };

@@ -490,4 +490,18 @@ BOOL writeFileAt(HFILE file, int64_t offset, const void* data, DWORD count, DWOR
   return TRUE;
 }
 
+int fileOpenedElsewhere(HFILE file) {
+  OpenFile* f = lookup(file);
+  if (!f) return -1;
+  // Every open holds its "reads" or "writes" share byte; a lock query from
+  // this open description sees only the others'.
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = static_cast<off_t>(kReservedLockBase + kReads);
+  lock.l_len = 2;
+  if (fcntl(f->fd, F_OFD_GETLK, &lock) != 0) return -1;
+  return lock.l_type != F_UNLCK ? 1 : 0;
+}
+
 }  // namespace qoplat

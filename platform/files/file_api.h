@@ -153,4 +153,9 @@ namespace qoplat {
 BOOL readFileAt(HFILE file, int64_t offset, void* buffer, DWORD count, DWORD* done);
 BOOL writeFileAt(HFILE file, int64_t offset, const void* data, DWORD count, DWORD* done);
 
+// Whether another handle, of this process or another, has the file open:
+// 1 yes, 0 no, -1 when it cannot be told (a bad handle, or a file system
+// that keeps no share locks).
+int fileOpenedElsewhere(HFILE file);
+
 }  // namespace qoplat

@@ -1,0 +1,49 @@
+// Blob values: the values of text and image fields, one block each in the
+// table's blob store (a block store with the extension ED). A record holds
+// the block's offset, 0 for no value. A changed value is a new block: write
+// the new block (cTable::blobNew), commit the record with its offset, and
+// only then delete the old block (cTable::blobDelete), so that a failure on
+// the way never leaves a record pointing at a freed block.
+#pragma once
+
+#include <cstdint>
+
+#include "core/data_block.h"
+#include "platform/files/file_api.h"
+
+// Kinds of blob blocks.
+enum : uint16_t {
+  BLOB_OLD = 0,
+  BLOB_DELETED = 1,
+  BLOB_IMAGE_LINK = 2,
+  BLOB_TEXT = 3,
+  BLOB_IMAGE = 4,
+  BLOB_RICH_TEXT = 5,
+};
+
+class cBlobData {
+ public:
+  cBlobData() {}
+  ~cBlobData() {}
+  void free_mem() {
+    value.free_mem();
+    kind = 0;
+  }
+  uint16_t type() const { return kind; }
+  void setType(uint16_t k) { kind = k; }
+
+  cData value;
+
+ private:
+  uint16_t kind = 0;
+};
+
+extern "C" {
+// The blob store of the table at path (BdOpen of the path with the
+// extension ED).
+HFILE openED(const char* tablePath, int forWrite, int create);
+}
+
+// Writes a blob offset into the field at fieldOffset of the stored record
+// at physical, leaving the rest of the record as it is.
+bool blobWriteOffset(HFILE table, int32_t dataStart, int recordSize, long physical, int fieldOffset, int32_t value);

@@ -1,0 +1,53 @@
+// Record buffers: the holder cRecord, the flag byte and the physical
+// number slot of a raw buffer, record numbers, and the exported record
+// reads and writes.
+#pragma once
+
+#include <cstdint>
+
+#include "core/memory.h"
+#include "platform/files/file_api.h"
+
+class cTable;
+
+class cRecord : public cBase {
+ public:
+  cRecord() {}
+  explicit cRecord(int size) { alloc(size); }
+  ~cRecord() { qo_free(block); }
+  cRecord(const cRecord&) = delete;
+  cRecord& operator=(const cRecord&) = delete;
+
+  // Frees the old block and takes a new zero-filled one.
+  void alloc(int size);
+  operator char*() const { return block; }
+  unsigned char flags() const;
+  void flagAdd(unsigned char bits);
+  void flagRemove(unsigned char bits);
+  void flagSet(unsigned char byte);
+  int flagHas(unsigned char bits) const;
+
+ private:
+  char* block = nullptr;
+};
+
+extern "C" {
+void recflagAdd(char* buffer, unsigned char bits);
+void recflagRemove(char* buffer, unsigned char bits);
+void recflagSet(char* buffer, unsigned char byte);
+int recflagHas(const char* buffer, unsigned char bits);
+unsigned char recflagGet(const char* buffer);
+void SetHiddenFld(char* buffer, int32_t number);
+int32_t GetHiddenFld(const char* buffer);
+int32_t recGetPno(const char* buffer);
+
+long dbGetPhysicalRecNo(cTable* table, long logical);
+long dbGetLogicalRecNo(cTable* table, long physical);
+long dbReadFileRecords(cTable* table, char* buffer, long physical, long count);
+// lock 1 locks, 0 unlocks the file bytes of the records first ...
+// first + count - 1 with a byte-range lock.
+int lockRecordRange(cTable* table, long first, long count, int lock);
+}
+
+long recReadPhysical(cTable* table, char* buffer, long physical, long count);
+int recWriteLogical(cTable* table, char* buffer, long logical, long count, unsigned char ownFlags = 0);

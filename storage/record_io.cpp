@@ -1,0 +1,230 @@
+// Reading and writing records by logical and physical number, new records
+// and the records other users appended.
+#include <cstring>
+#include <unordered_set>
+#include <vector>
+
+#include "core/error_state.h"
+#include "core/value_arrays.h"
+#include "core/value_type.h"
+#include "storage/little_endian.h"
+#include "storage/positioned_io.h"
+#include "storage/record.h"
+#include "storage/table.h"
+#include "storage/table_lock.h"
+#include "storage/table_seams.h"
+
+namespace {
+
+const char kOutOfRange[] = "레코드 범위를 벗어났습니다.";
+constexpr unsigned char kBufferOnlyFlags = RECFLAG_MARK | RECFLAG_CHANGED;
+constexpr unsigned char kStoredFlags = RECFLAG_DELETED | RECFLAG_LOCKED;
+
+int64_t recordPos(const cTable& t, long physical) {
+  return t.headerCopy().dataStart + static_cast<int64_t>(physical) * t.recSize();
+}
+
+void putEmpty(char* at, uint16_t type) {
+  unsigned char* p = reinterpret_cast<unsigned char*>(at);
+  switch (type) {
+    case TYPE_INT:
+    case TYPE_DATE:
+    case TYPE_TIME:
+      qole::putI32(p, QO_EMPTY_INT);
+      break;
+    case TYPE_BIGINT: {
+      int64_t v = QO_EMPTY_BIGINT;
+      std::memcpy(p, &v, 8);
+      break;
+    }
+    case TYPE_DOUBLE: {
+      double v = QO_EMPTY_DOUBLE;
+      std::memcpy(p, &v, 8);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+long recReadPhysical(cTable* table, char* buffer, long physical, long count) {
+  if (count < 1) return 1;
+  if (physical < 0) return qoErrorSetMsg(kOutOfRange);
+  if (table->serverLinkHandle()) {
+    cTableSeams& seams = tableSeams();
+    return seams.readServerRecords &&
+           seams.readServerRecords(table->serverLinkHandle(), buffer, physical, count);
+  }
+  return qoio::readAt(table->fileHandle(), recordPos(*table, physical), buffer,
+                      static_cast<int>(count * table->recSize()));
+}
+
+long cTable::_ReadRecords(char* buffer, long logical, long count, bool withPno) {
+  if (count < 1) return 0;
+  long n = entries();
+  if (n < 1 || logical >= n || logical < 0) {
+    std::memset(buffer, 0, static_cast<size_t>(count) * recSize());
+    qoErrorSetMsg(kOutOfRange);
+    return 0;
+  }
+  long k = count < n - logical ? count : n - logical;
+  std::vector<long> numbers(static_cast<size_t>(k));
+  if (logicalIdx) {
+    if (!siPno(logical, numbers.data(), k)) return 0;
+  } else {
+    for (long i = 0; i < k; ++i) numbers[static_cast<size_t>(i)] = logical + i;
+  }
+  // Runs of consecutive physical numbers are read with one read each.
+  for (long i = 0; i < k;) {
+    long run = 1;
+    while (i + run < k && numbers[static_cast<size_t>(i + run)] == numbers[static_cast<size_t>(i)] + run) ++run;
+    if (!recReadPhysical(this, recPtr(buffer, i), numbers[static_cast<size_t>(i)], run)) return 0;
+    i += run;
+  }
+  bool server = serverLink != nullptr;
+  for (long i = 0; i < k; ++i) {
+    char* record = recPtr(buffer, i);
+    if (!server) recflagRemove(record, kBufferOnlyFlags);
+    if (withPno) SetHiddenFld(record, static_cast<int32_t>(numbers[static_cast<size_t>(i)]));
+  }
+  if (count > k) std::memset(recPtr(buffer, k), 0, static_cast<size_t>(count - k) * recSize());
+  return count;
+}
+
+int cTable::recRead(char* buffer, long logical) { return _ReadRecords(buffer, logical, 1, false) == 1; }
+
+long cTable::recRead(char* buffer, long logical, long count) { return _ReadRecords(buffer, logical, count, false); }
+
+int cTable::recReadWithPno(char* buffer, long logical) { return _ReadRecords(buffer, logical, 1, true) == 1; }
+
+long cTable::recReadWithPno(char* buffer, long logical, long count) {
+  return _ReadRecords(buffer, logical, count, true);
+}
+
+int cTable::recIsDeleted(long logical) {
+  std::vector<char> record(static_cast<size_t>(recSize()));
+  if (!recRead(record.data(), logical)) return 0;
+  return recflagHas(record.data(), RECFLAG_DELETED);
+}
+
+int cTable::recWriteP(char* buffer, long physical, long count, unsigned char ownFlags) {
+  if (readOnly) {
+    qoErrorSetMsg("이 서류는 읽기 전용 상태입니다.");
+    qoErrorSetFile(pathName);
+    return 0;
+  }
+  if (count < 1) return 1;
+  if (physical < 0) return qoErrorSetMsg(kOutOfRange);
+  for (long i = 0; i < count; ++i) recflagRemove(recPtr(buffer, i), kBufferOnlyFlags);
+  if (serverLink) {
+    cTableSeams& seams = tableSeams();
+    return seams.updateServerRecords && seams.updateServerRecords(serverLink, buffer, physical, count);
+  }
+  // The stored deleted and locked bits of records already in the file are
+  // another user's as much as ours: they are read and kept under the
+  // counter lock, so that a lock taken meanwhile is not written away.
+  unsigned char keep = kStoredFlags & static_cast<unsigned char>(~ownFlags);
+  long stored = entriesFile() - physical;
+  int64_t at = recordPos(*this, physical);
+  int bytes = static_cast<int>(count * recSize());
+  if (!keep || stored <= 0) return qoio::writeAt(file, at, buffer, bytes);
+  // The stored deleted and locked bits of records already in the file are
+  // another user's as much as ours: they are read and kept under the
+  // counter lock, so that a lock taken meanwhile is not written away.
+  cCounterGuard guard(file);
+  if (!guard.held()) return 0;
+  for (long i = 0; i < count && i < stored; ++i) {
+    unsigned char flags = 0;
+    if (!qoio::readAt(file, recordPos(*this, physical + i), &flags, 1)) return 0;
+    char* record = recPtr(buffer, i);
+    recflagRemove(record, keep);
+    recflagAdd(record, flags & keep);
+  }
+  return qoio::writeAt(file, at, buffer, bytes);
+}
+
+int recWriteLogical(cTable* table, char* buffer, long logical, long count, unsigned char ownFlags) {
+  if (table->isReadOnly()) {
+    qoErrorSetMsg("이 서류는 읽기 전용 상태입니다.");
+    qoErrorSetFile(table->path());
+    return 0;
+  }
+  if (count < 1 || logical < 0) return 0;
+  if (!table->logicalIndex()) return table->recWriteP(buffer, logical, count, ownFlags);
+  for (long i = 0; i < count; ++i) {
+    long physical = table->siPno(logical + i);
+    if (physical < 0 || !table->recWriteP(table->recPtr(buffer, i), physical, 1, ownFlags)) return 0;
+  }
+  return 1;
+}
+
+void cTable::recNewDef(char* buffer) const {
+  std::memset(buffer, 0, static_cast<size_t>(recSize()));
+  for (int i = 0; i < fields.count(); ++i) {
+    const cFld* f = fields.item(i);
+    if (f->offset + f->size > recSize()) continue;
+    char* at = buffer + f->offset;
+    if (f->type == TYPE_DATE || f->type == TYPE_TIME)
+      putEmpty(at, f->type);
+    else if ((f->flags & (FLD_PRIMARY | FLD_LINK)) &&
+             (f->type == TYPE_INT || f->type == TYPE_DOUBLE || f->type == TYPE_BIGINT))
+      putEmpty(at, f->type);
+  }
+}
+
+namespace {
+
+int runDefaults(cTable* table, char* buffer) {
+  cTableSeams& seams = tableSeams();
+  if (!seams.runDefaultValues) return 1;
+  int ok = seams.runDefaultValues(table, buffer, table->entries());
+  recflagSet(buffer, 0);
+  if (!ok) {
+    qoErrorSetFile(table->path());
+    qoErrorSetTask("항목 기본값 자동 대입문");
+  }
+  return ok;
+}
+
+}  // namespace
+
+int cTable::recNew(char* buffer) {
+  recNewDef(buffer);
+  return runDefaults(this, buffer);
+}
+
+int cTable::recNewEx(char* buffer, cTable* parent, long parentLogical) {
+  recNewDef(buffer);
+  cTableSeams& seams = tableSeams();
+  int linked = seams.fillLinkFields ? seams.fillLinkFields(this, buffer, parent, parentLogical) : 1;
+  int defaults = runDefaults(this, buffer);
+  return linked && defaults;
+}
+
+long cTable::refreshEntries() {
+  if (childView || selectionDepth > 0) return 0;
+  long total = entriesFile();
+  if (!logicalIdx) return 0;
+  if (total <= coveredRecords) return total - coveredRecords;
+  // Records this process appended are in the index already.
+  std::unordered_set<int32_t> present;
+  for (int i = 0; i < logicalIdx->count(); ++i)
+    if ((*logicalIdx)[i] >= coveredRecords) present.insert((*logicalIdx)[i]);
+  bool hideDeleted = (header.fileStyle & FILESTYLE_HIDE_DELETED) && fldPrimeCount() > 0;
+  long added = 0;
+  std::vector<char> record(static_cast<size_t>(recSize()));
+  for (long p = coveredRecords; p < total; ++p) {
+    if (present.count(static_cast<int32_t>(p))) continue;
+    if (hideDeleted && recReadPhysical(this, record.data(), p, 1) && recflagHas(record.data(), RECFLAG_DELETED))
+      continue;
+    if (!siAppend(p)) {
+      coveredRecords = p;
+      return added;
+    }
+    ++added;
+  }
+  coveredRecords = total;
+  return added;
+}

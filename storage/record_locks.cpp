@@ -1,0 +1,70 @@
+// Record locks: the lock mark in a record's flag byte with the header's
+// count of locked records, and byte-range locks over records being
+// appended.
+#include "core/error_state.h"
+#include "storage/positioned_io.h"
+#include "storage/record.h"
+#include "storage/table.h"
+#include "storage/table_header_words.h"
+#include "storage/table_lock.h"
+
+namespace {
+
+const char kInUse[] = "현재 자료를 다른 사람이 쓰고 있습니다.";
+const char kNotLocked[] = "Current record unlocked.";
+
+}  // namespace
+
+int cTable::_ChangeRecordLock(long logical, bool lock) {
+  if (serverLink) return 1;
+  if (!file) return 0;
+  if (logical >= entries()) return 1;
+  long physical = logicalIdx ? siPno(logical) : logical;
+  if (physical < 0 || physical >= entriesFile()) return 0;
+  // The whole-file lock, the record's mark and the count change together
+  // under the counter lock, so two users cannot both take the record.
+  cCounterGuard guard(file);
+  if (!guard.held()) return 0;
+  if (IsTableLocked(file)) return 0;
+  int64_t at = headerCopy().dataStart + static_cast<int64_t>(physical) * recSize();
+  unsigned char flags = 0;
+  if (!qoio::readAt(file, at, &flags, 1)) return 0;
+  if (lock && (flags & RECFLAG_LOCKED)) return qoErrorSetMsg(kInUse);
+  if (!lock && !(flags & RECFLAG_LOCKED)) return qoErrorSetMsg(kNotLocked);
+  flags = lock ? (flags | RECFLAG_LOCKED) : (flags & ~RECFLAG_LOCKED);
+  if (!qoio::writeAt(file, at, &flags, 1)) return 0;
+  int32_t locked = 0;
+  readI32At(file, TH_OFFSET_LOCKED_RECORDS, locked);
+  locked += lock ? 1 : -1;
+  if (locked < 0) locked = 0;
+  int ok = writeI32At(file, TH_OFFSET_LOCKED_RECORDS, locked);
+  FlushFileBuffers(file);
+  return ok;
+}
+
+int cTable::recLock(long logical) { return _ChangeRecordLock(logical, true); }
+
+int cTable::recUnlock(long logical) { return _ChangeRecordLock(logical, false); }
+
+int cTable::recIsLocked(long logical) {
+  if (!file || logical < 0 || logical >= entries()) return 0;
+  long physical = logicalIdx ? siPno(logical) : logical;
+  if (physical < 0) return 1;
+  unsigned char flags = 0;
+  int64_t at = headerCopy().dataStart + static_cast<int64_t>(physical) * recSize();
+  if (!qoio::readAt(file, at, &flags, 1)) return 0;
+  return (flags & RECFLAG_LOCKED) != 0;
+}
+
+extern "C" int lockRecordRange(cTable* table, long first, long count, int lock) {
+  if (!checkTableHandle(table) || !table->isOpen() || first < 0 || count < 1) return 0;
+  uint64_t at = static_cast<uint64_t>(table->headerCopy().dataStart) + static_cast<uint64_t>(first) * table->recSize();
+  uint64_t length = static_cast<uint64_t>(count) * table->recSize();
+  DWORD lowAt = static_cast<DWORD>(at), highAt = static_cast<DWORD>(at >> 32);
+  DWORD lowLength = static_cast<DWORD>(length), highLength = static_cast<DWORD>(length >> 32);
+  BOOL done = lock ? LockFile(table->fileHandle(), lowAt, highAt, lowLength, highLength)
+                   : UnlockFile(table->fileHandle(), lowAt, highAt, lowLength, highLength);
+  if (done) return 1;
+  qoErrorSetSystem(lock ? kInUse : kNotLocked);
+  return 0;
+}

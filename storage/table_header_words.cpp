@@ -1,0 +1,119 @@
+#include "storage/table_header_words.h"
+
+#include "core/error_state.h"
+#include "core/files.h"
+#include "storage/little_endian.h"
+#include "storage/positioned_io.h"
+#include "storage/table.h"
+#include "storage/table_format.h"
+#include "storage/table_lock.h"
+
+bool readU16At(HFILE file, int64_t at, uint16_t& value) {
+  unsigned char b[2];
+  if (!qoio::readAt(file, at, b, 2)) return false;
+  value = qole::getU16(b);
+  return true;
+}
+
+bool readI32At(HFILE file, int64_t at, int32_t& value) {
+  unsigned char b[4];
+  if (!qoio::readAt(file, at, b, 4)) return false;
+  value = qole::getI32(b);
+  return true;
+}
+
+bool writeU16At(HFILE file, int64_t at, uint16_t value) {
+  unsigned char b[2];
+  qole::putU16(b, value);
+  return qoio::writeAt(file, at, b, 2);
+}
+
+bool writeI32At(HFILE file, int64_t at, int32_t value) {
+  unsigned char b[4];
+  qole::putI32(b, value);
+  return qoio::writeAt(file, at, b, 4);
+}
+
+HFILE tableOpenChecked(const char* path) {
+  HFILE file = qoOpenFile(path);
+  if (!file) return nullptr;
+  if (IsTableFile(file) && !IsTableLocked(file)) return file;
+  qoCloseFile(file);
+  qoErrorSetFile(path);
+  return nullptr;
+}
+
+namespace {
+
+// A header word of the table file at path through a shared read-only open.
+uint16_t styleThrough(HFILE file) {
+  uint16_t style = 0;
+  if (file && !readU16At(file, TH_OFFSET_FILE_STYLE, style)) style = 0;
+  if (file) qoCloseFile(file);
+  return style;
+}
+
+}  // namespace
+
+extern "C" {
+
+int IsRecordLocked(HFILE file) {
+  int32_t count = 0;
+  return readI32At(file, TH_OFFSET_LOCKED_RECORDS, count) && count != 0;
+}
+
+int dbxIsFileLocked(const char* path, int* counter) {
+  HFILE file = qoOpenFileRead(path);
+  if (!file) return 0;
+  unsigned char value = 0;
+  qoio::readAt(file, TH_OFFSET_LOCK_COUNTER, &value, 1);
+  qoCloseFile(file);
+  if (counter) *counter = value;
+  if (value) {
+    qoErrorSetMsg("서류가 잠겨 있습니다.");
+    qoErrorSetFile(path);
+  }
+  return 1;
+}
+
+uint16_t dbxGetFileStyle(const char* path) { return styleThrough(qoOpenFileRead(path)); }
+
+uint16_t dbxGetFileStyleFlag(const char* path) { return styleThrough(tableOpenChecked(path)); }
+
+uint16_t dbGetFileStyleFlag(cTable* table) {
+  uint16_t style = 0;
+  if (!checkTableHandle(table) || !table->isOpen()) return 0;
+  if (!readU16At(table->fileHandle(), TH_OFFSET_FILE_STYLE, style)) return 0;
+  return style;
+}
+
+int dbSetFileStyleFlag(cTable* table, uint16_t style) {
+  if (!checkTableHandle(table)) return 0;
+  // The open object keeps the style it read; the new one counts from the
+  // next opening.
+  if (table->isOpen() && !table->isReadOnly()) writeU16At(table->fileHandle(), TH_OFFSET_FILE_STYLE, style);
+  return 1;
+}
+
+uint16_t dbGetBackupFlag(cTable* table) {
+  uint16_t flags = 0;
+  if (!checkTableHandle(table) || !table->isOpen()) return 0;
+  if (!readU16At(table->fileHandle(), TH_OFFSET_BACKUP_FLAGS, flags)) return 0;
+  return flags;
+}
+
+int dbSetBackupFlag(cTable* table, uint16_t flags) {
+  if (!checkTableHandle(table)) return 0;
+  if (table->isOpen() && !table->isReadOnly()) writeU16At(table->fileHandle(), TH_OFFSET_BACKUP_FLAGS, flags);
+  return 1;
+}
+
+long dbxGetEntries(const char* path) {
+  HFILE file = qoOpenFileRead(path);
+  if (!file) return -1;
+  int32_t count = 0;
+  bool read = readI32At(file, TH_OFFSET_RECORD_COUNT, count);
+  qoCloseFile(file);
+  return read ? count : -1;
+}
+}

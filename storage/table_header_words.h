@@ -1,0 +1,31 @@
+// Header words of a table file read and written in the file itself (the
+// open table's header copy keeps what was read at opening): the file style,
+// the backup flags, the record count and the lock counters.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/files/file_api.h"
+
+class cTable;
+
+// The table file at path opened shared for reading and writing with the
+// table tag required and a whole-file lock refused (the open of a table);
+// null with the message and the path noted.
+HFILE tableOpenChecked(const char* path);
+bool readU16At(HFILE file, int64_t at, uint16_t& value);
+bool readI32At(HFILE file, int64_t at, int32_t& value);
+bool writeU16At(HFILE file, int64_t at, uint16_t value);
+bool writeI32At(HFILE file, int64_t at, int32_t value);
+
+extern "C" {
+int IsRecordLocked(HFILE file);
+int dbxIsFileLocked(const char* path, int* counter);
+uint16_t dbxGetFileStyle(const char* path);
+uint16_t dbxGetFileStyleFlag(const char* path);
+uint16_t dbGetFileStyleFlag(cTable* table);
+int dbSetFileStyleFlag(cTable* table, uint16_t style);
+uint16_t dbGetBackupFlag(cTable* table);
+int dbSetBackupFlag(cTable* table, uint16_t flags);
+long dbxGetEntries(const char* path);
+}

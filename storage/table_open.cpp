@@ -1,0 +1,235 @@
+// Opening and closing a table with user counting and rights, the header
+// counters read from the file, the busy state and backups.
+#include <cstring>
+#include <vector>
+
+#include "core/error_state.h"
+#include "core/files.h"
+#include "core/value_arrays.h"
+#include "core/value_type.h"
+#include "shell/notification.h"
+#include "shell/progress.h"
+#include "storage/field.h"
+#include "storage/little_endian.h"
+#include "storage/positioned_io.h"
+#include "storage/table.h"
+#include "storage/table_format.h"
+#include "storage/table_header_words.h"
+#include "storage/table_lock.h"
+#include "storage/table_name.h"
+#include "storage/table_seams.h"
+#include "storage/table_users.h"
+
+namespace {
+
+const char kNoRight[] = "서류를 꺼낼 권한이 없습니다.";
+
+constexpr uint16_t kOldDocNameType = 17;
+constexpr int kBackupBlock = 64 * 1024;
+
+void sendWork(WORD code, int state) {
+  cNoti noti;
+  noti.value = state;
+  noti.sendTop(code);
+}
+
+// The connection text of a server-linked table at the data start.
+bool readServerLink(HFILE file, int32_t dataStart, cString& out) {
+  int32_t length = 0;
+  int64_t size = qoGetFileLength(file);
+  if (!readI32At(file, dataStart, length) || length < 0 || dataStart + 4 + static_cast<int64_t>(length) > size)
+    return qoErrorSetMsg("서류의 구조가 잘못 되었습니다.");
+  std::vector<char> text(static_cast<size_t>(length) + 1, 0);
+  if (length && !qoio::readAt(file, dataStart + 4, text.data(), length)) return false;
+  out = text.data();
+  return true;
+}
+
+}  // namespace
+
+cTableSeams& tableSeams() {
+  static cTableSeams seams;
+  return seams;
+}
+
+int cTable::open(const char* path) {
+  if (!open(path, 0)) return 0;
+  return siCreate();
+}
+
+int cTable::open(const char* path, uint16_t mode) {
+  close();
+  if (!path) qoErrorSetMsg("서류를 찾을 수 없습니다.");
+  if (!path || !qoIsFile(path)) {
+    qoErrorSetFile(path);
+    qoErrorSetTask("Open Table");
+    return 0;
+  }
+  // The header is checked before anything is written to the file: a file
+  // that is not a table of ours is left exactly as it is.
+  pathName = path;
+  file = qoOpenFileRead(path);
+  int ok = file && IsTableFile(file) && _ReadHeader(mode);
+  if (file) qoCloseFile(file);
+  file = nullptr;
+  if (ok) {
+    cTableName(path).clearlock();
+    rights = dbxGetUserRight(path);
+    if (!rights) {
+      qoErrorSetMsg(kNoRight);
+      ok = 0;
+    }
+  }
+  cString serverLinkText;
+  for (bool again = ok != 0; again;) {
+    again = false;
+    file = tableOpenChecked(path);
+    ok = file != nullptr;
+    if (ok) {
+      char dirPart[QO_MAX_PATH];
+      dirPart[0] = 0;
+      qoSplitPath(dirPart, path, 2);
+      folder = dirPart;
+      readOnly = qoGetDriveType(path) == DRIVE_CDROM;
+      ok = _ReadHeader(mode);
+    }
+    if (ok && !readOnly) {
+      ok = tableChangeUsers(file, 1);
+      userCounted = ok != 0;
+    }
+    if (ok && !readOnly) ok = tableUserCounter(file, true) >= 0;
+    if (ok) ok = _ReadFldAll();
+    if (ok && !(mode & 0x0001)) ok = _ReadFldTextAll();
+    cTableSeams& seams = tableSeams();
+    if (ok && seams.loadRelations) {
+      uint16_t relationMode = mode;
+      if (relationMode & 0x0008) relationMode |= 0x0040;
+      ok = seams.loadRelations(this, relationMode);
+    }
+    if (ok && !(mode & 0x0001) && seams.loadTriggers) seams.loadTriggers(this);
+    if (ok && seams.convertOldSideFiles) seams.convertOldSideFiles(this);
+    if (ok && header.version == TABLE_VERSION_300) {
+      // Converted once; then the file is opened again as version 301.
+      ok = _Convert300();
+      if (userCounted) tableChangeUsers(file, -1);
+      userCounted = false;
+      qoCloseFile(file);
+      file = nullptr;
+      if (ok && seams.rebuildPrimaryIndex) ok = seams.rebuildPrimaryIndex(path);
+      again = ok != 0;
+      continue;
+    }
+    if (ok && seams.checkIndexes) ok = seams.checkIndexes(this, (mode & 0x0008) ? mode | 0x0040 : mode);
+    if (ok) {
+      for (int i = 0; i < fields.count(); ++i) {
+        cFld* f = fields.item(i);
+        if (f->type != kOldDocNameType) continue;
+        f->type = TYPE_STR;
+        f->format = 1;
+      }
+    }
+    if (ok && seams.checkLinksOnOpen) seams.checkLinksOnOpen(this);
+    if (ok && (header.fileStyle & FILESTYLE_SERVER)) {
+      ok = readServerLink(file, header.dataStart, serverLinkText);
+      if (ok && !seams.openServerTable) ok = qoErrorSetMsg("odbcOpenServerTable");
+      if (ok) {
+        serverLink = seams.openServerTable(this, serverLinkText);
+        ok = serverLink != nullptr;
+      }
+    }
+  }
+  if (ok) return 1;
+  // A failed open leaves nothing behind: the user it counted is taken back
+  // and the object is closed.
+  qoErrorStop();
+  if (file && userCounted) tableChangeUsers(file, -1);
+  qoErrorStart();
+  userCounted = false;
+  close();
+  qoErrorSetFile(path);
+  qoErrorSetTask("Open Table");
+  return 0;
+}
+
+long cTable::entries() const {
+  if (logicalIdx) return logicalIdx->count();
+  return entriesFile();
+}
+
+long cTable::entriesFile() const {
+  int32_t count = 0;
+  if (!file || !readI32At(file, TH_OFFSET_RECORD_COUNT, count) || count < 0) return 0;
+  return count;
+}
+
+int cTable::setFileEntries(long n) {
+  if (!file) return 0;
+  return writeI32At(file, TH_OFFSET_RECORD_COUNT, static_cast<int32_t>(n));
+}
+
+long cTable::deletedCount() const {
+  int32_t count = 0;
+  if (!file || !readI32At(file, TH_OFFSET_DELETED_COUNT, count)) return 0;
+  return count;
+}
+
+long cTable::setDeletedCount(long n) {
+  if (file) writeI32At(file, TH_OFFSET_DELETED_COUNT, static_cast<int32_t>(n));
+  return n;
+}
+
+int cTable::workSet(int state) {
+  int previous = busyState;
+  busyState = state;
+  sendWork(NOTI_WORKSET, state);
+  return previous;
+}
+
+void cTable::workFree(int previous) {
+  sendWork(NOTI_WORKFREE, busyState);
+  busyState = previous;
+}
+
+int cTable::backup(uint16_t operationBits, int withBlobs) {
+  if (!(dbGetBackupFlag(this) & operationBits)) return 1;
+  return backup(withBlobs);
+}
+
+int cTable::backup(int withBlobs) {
+  if (!file) return 0;
+  cFileName target(pathName);
+  target.changeExtension("~YB");
+  int64_t length = qoGetFileLength(file);
+  if (length <= 0) return 1;
+  int ok = qoDiskSpaceAvailable(target, static_cast<ULONGLONG>(length));
+  HWND progress = ok ? initProgress("백업YB") : nullptr;
+  HFILE out = ok ? qoCreateFileOver(target) : nullptr;
+  ok = out != nullptr;
+  std::vector<char> block(kBackupBlock);
+  for (int64_t at = 0; ok && at < length; at += kBackupBlock) {
+    int n = static_cast<int>(length - at < kBackupBlock ? length - at : kBackupBlock);
+    ok = qoio::readAt(file, at, block.data(), n) && qoio::writeAt(out, at, block.data(), n);
+    paintProgress(progress, length, at + n);
+  }
+  if (out) qoCloseFile(out);
+  termProgress(progress);
+  if (!ok) {
+    qoErrorSetTask("서류 백업");
+    return 0;
+  }
+  // The copy was taken while the table was open: its counters are ours.
+  cTableName(target).clearlock();
+  if (withBlobs) {
+    cFileName blobs(pathName), copy(pathName);
+    blobs.changeExtension("ED");
+    copy.changeExtension("~ED");
+    qoErrorStop();
+    if (qoIsFile(blobs) && !qoIsFile(copy)) {
+      HWND edProgress = initProgress("백업ED");
+      qoCopyFileProgress(copy, blobs, edProgress);
+      termProgress(edProgress);
+    }
+    qoErrorStart();
+  }
+  return 1;
+}

@@ -1,0 +1,46 @@
+// Steps of opening, closing and new records that belong to subsystems
+// built later (relations, triggers, index files, old side files, server
+// tables). Each is a hook the owning subsystem installs; an empty hook is
+// skipped, except the server link, without which a server-linked table
+// cannot open.
+#pragma once
+
+#include <cstdint>
+
+class cArrayInt;
+class cTable;
+
+struct cTableSeams {
+  // Loads the parent list (unless mode 0x0008) and the child list (unless
+  // mode 0x0010).
+  int (*loadRelations)(cTable* table, uint16_t mode) = nullptr;
+  void (*dropRelations)(cTable* table) = nullptr;
+  // Loads and compiles the six triggers; a trigger that does not compile is
+  // reported there and the open goes on.
+  void (*loadTriggers)(cTable* table) = nullptr;
+  void (*dropTriggers)(cTable* table) = nullptr;
+  // Converts an old dictionary file and an old blob file beside the table.
+  void (*convertOldSideFiles)(cTable* table) = nullptr;
+  // Rebuilds the primary-key index after a version-300 file was converted.
+  int (*rebuildPrimaryIndex)(const char* path) = nullptr;
+  // The index checks of an open by mode (primary key unless 0x0020, links
+  // unless 0x0040, fields unless 0x0080); 0 fails the open.
+  int (*checkIndexes)(cTable* table, uint16_t mode) = nullptr;
+  // The check of parent links marked for it; failures are shown, the open
+  // goes on.
+  void (*checkLinksOnOpen)(cTable* table) = nullptr;
+  // Opens the server table with the connection text; a handle or null.
+  void* (*openServerTable)(cTable* table, const char* connection) = nullptr;
+  void (*closeServerTable)(void* link) = nullptr;
+  int (*readServerRecords)(void* link, char* buffer, long physical, long count) = nullptr;
+  int (*updateServerRecords)(void* link, char* buffer, long physical, long count) = nullptr;
+  // Fills the link fields of a new record from the parent's record.
+  int (*fillLinkFields)(cTable* table, char* buffer, cTable* parent, long parentLogical) = nullptr;
+  // Fills the logical index with the live records in primary-key order
+  // (file style 0x0008 on a table with a primary key).
+  int (*orderByKey)(cTable* table, cArrayInt& index) = nullptr;
+  // Runs the default-value code on a new record; 1 without code.
+  int (*runDefaultValues)(cTable* table, char* buffer, long logical) = nullptr;
+};
+
+cTableSeams& tableSeams();
