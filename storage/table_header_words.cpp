@@ -2,11 +2,19 @@
 
 #include "core/error_state.h"
 #include "core/files.h"
+#include "platform/clock/clock.h"
+#include "platform/system/last_error.h"
 #include "storage/little_endian.h"
 #include "storage/positioned_io.h"
 #include "storage/table.h"
 #include "storage/table_format.h"
 #include "storage/table_lock.h"
+
+namespace {
+
+constexpr DWORD kShareWaitMs = 2000;
+
+}  // namespace
 
 bool readU16At(HFILE file, int64_t at, uint16_t& value) {
   unsigned char b[2];
@@ -34,8 +42,17 @@ bool writeI32At(HFILE file, int64_t at, int32_t value) {
   return qoio::writeAt(file, at, b, 4);
 }
 
+HFILE tableOpenShared(const char* path, bool readOnly) {
+  DWORD start = GetTickCount();
+  for (;;) {
+    HFILE file = readOnly ? qoOpenFileRead(path) : qoOpenFile(path);
+    if (file || GetLastError() != ERROR_ACCESS_DENIED || GetTickCount() - start > kShareWaitMs) return file;
+    Sleep(QO_OPEN_RETRY_PAUSE_MS);
+  }
+}
+
 HFILE tableOpenChecked(const char* path) {
-  HFILE file = qoOpenFile(path);
+  HFILE file = tableOpenShared(path, false);
   if (!file) return nullptr;
   if (IsTableFile(file) && !IsTableLocked(file)) return file;
   qoCloseFile(file);
@@ -63,7 +80,7 @@ int IsRecordLocked(HFILE file) {
 }
 
 int dbxIsFileLocked(const char* path, int* counter) {
-  HFILE file = qoOpenFileRead(path);
+  HFILE file = tableOpenShared(path, true);
   if (!file) return 0;
   unsigned char value = 0;
   qoio::readAt(file, TH_OFFSET_LOCK_COUNTER, &value, 1);
@@ -76,7 +93,7 @@ int dbxIsFileLocked(const char* path, int* counter) {
   return 1;
 }
 
-uint16_t dbxGetFileStyle(const char* path) { return styleThrough(qoOpenFileRead(path)); }
+uint16_t dbxGetFileStyle(const char* path) { return styleThrough(tableOpenShared(path, true)); }
 
 uint16_t dbxGetFileStyleFlag(const char* path) { return styleThrough(tableOpenChecked(path)); }
 
@@ -109,7 +126,7 @@ int dbSetBackupFlag(cTable* table, uint16_t flags) {
 }
 
 long dbxGetEntries(const char* path) {
-  HFILE file = qoOpenFileRead(path);
+  HFILE file = tableOpenShared(path, true);
   if (!file) return -1;
   int32_t count = 0;
   bool read = readI32At(file, TH_OFFSET_RECORD_COUNT, count);

@@ -68,7 +68,7 @@ int cTable::open(const char* path, uint16_t mode) {
   // The header is checked before anything is written to the file: a file
   // that is not a table of ours is left exactly as it is.
   pathName = path;
-  file = qoOpenFileRead(path);
+  file = tableOpenShared(path, true);
   int ok = file && IsTableFile(file) && _ReadHeader(mode);
   if (file) qoCloseFile(file);
   file = nullptr;

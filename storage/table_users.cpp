@@ -58,7 +58,7 @@ const char* currentPassword() { return qoApp()->userPWD() ? qoApp()->userPWD() :
 
 // 1 when the current user is the supervisor of the open file, 0 when not;
 // a file that is not a table (a form, a report) has no supervisor and 1 is
-// the answer; a table whose security area cannot be read gives 0.
+// the answer; a table whose security area cannot be read gives -1.
 int supervisorTest(HFILE file) {
   qoErrorStop();
   bool table = IsTableFile(file);
@@ -66,7 +66,7 @@ int supervisorTest(HFILE file) {
   bool read = table && readSupervisor(file, s);
   qoErrorStart();
   if (!table) return 1;
-  if (!read) return 0;
+  if (!read) return -1;
   if (!s.id[0]) return 1;
   return std::strcmp(s.id, currentUser()) == 0 && passwordDigestMatches(s.password, currentPassword());
 }
@@ -261,7 +261,7 @@ int dbGetSupervisorInfo(cTable* table, char* id, char* password) {
 int dbxGetSupervisorInfo(const char* path, char* id, char* password) {
   if (id) std::memset(id, 0, TABLE_SUPERVISOR_ID_SIZE);
   if (password) std::memset(password, 0, PASSWORD_FIELD_SIZE);
-  HFILE file = qoOpenFileRead(path);
+  HFILE file = tableOpenShared(path, true);
   if (!file) return 0;
   Supervisor s;
   int ok = IsTableFile(file);
@@ -301,23 +301,24 @@ int dbxSetSupervisorInfo(const char* path, const char* id, const char* password)
 
 int dbxIsSupervisor(const char* path) {
   qoErrorStop();
-  HFILE file = qoOpenFileRead(path);
+  HFILE file = tableOpenShared(path, true);
   qoErrorStart();
   if (!file) return 0;
   int result = supervisorTest(file);
   qoCloseFile(file);
-  return result;
+  return result == 1;
 }
 
 uint16_t dbxGetUserRight(const char* path) {
   qoErrorStop();
-  HFILE file = qoOpenFileRead(path);
+  HFILE file = tableOpenShared(path, true);
   bool table = file && IsTableFile(file);
   qoErrorStart();
   int supervisor = table ? supervisorTest(file) : 0;
   if (file) qoCloseFile(file);
-  // Rights fail closed: a file that cannot be read as a table gives none.
-  if (!table) return 0;
+  // Rights fail closed: a file that cannot be read as a table, or whose
+  // security area cannot be read, gives none.
+  if (!table || supervisor < 0) return 0;
   if (supervisor) return RIGHT_SUPERVISOR;
   uint16_t listed = listedRights(path);
   if (listed) return listed;

@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "shell/app_info.h"
+#include "storage/record.h"
+#include "storage/table_header_words.h"
+#include "open_table_fixture.h"
+
+namespace {
+
+using storage_test::OpenTable;
+
+class TableOpen : public OpenTable {
+ protected:
+  cTable table;
+};
+
+struct HeaderCase {
+  const char* what;
+  size_t offset;
+  std::vector<unsigned char> bytes;
+  const char* message;
+};
+
+void PrintTo(const HeaderCase& c, std::ostream* os) { *os << c.what; }
+
+class BadHeader : public OpenTable, public testing::WithParamInterface<HeaderCase> {};
+
+// A header that fails its check fails the open before anything is written:
+// not even the stale counters of the file are touched.
+TEST_P(BadHeader, FailsWithItsMessageAndWritesNothing) {
+  makeTable();
+  patch("t.yb", 16, {2});
+  const HeaderCase& c = GetParam();
+  patch("t.yb", c.offset, c.bytes);
+  std::vector<unsigned char> before = bytes("t.yb");
+  cTable t;
+  EXPECT_FALSE(t.open(tablePath().c_str(), 0));
+  EXPECT_EQ(message().rfind(c.message, 0), 0u) << message();
+  EXPECT_EQ(bytes("t.yb"), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadHeader,
+    testing::Values(HeaderCase{"version 303", 2, {0x2F, 0x01}, "바탕서류가 현재 프로그램보다 상위 버전에서 만들어졌습니다."},
+                    HeaderCase{"version 299", 2, {0x2B, 0x01}, "서류의 구조가 잘못 되었습니다."},
+                    HeaderCase{"tag", 0, {'Y', 'C'}, "서류의 구조가 잘못 되었습니다."},
+                    HeaderCase{"negative count", 4, {0xFF, 0xFF, 0xFF, 0xFF}, "서류의 구조가 잘못 되었습니다."},
+                    HeaderCase{"no fields", 8, {0, 0}, "서류의 구조가 잘못 되었습니다."},
+                    HeaderCase{"record size 0", 10, {0, 0}, "서류의 구조가 잘못 되었습니다."},
+                    HeaderCase{"other project", 36, {'X', 0}, "다른 Project에 등록된 서류입니다."},
+                    HeaderCase{"data start", 12, {0x00, 0x08}, "서류의 구조가 잘못 되었습니다."}));
+
+TEST_F(TableOpen, AMissingFileIsNotFound) {
+  EXPECT_FALSE(table.open(path("none.yb").c_str()));
+  EXPECT_EQ(message().rfind("서류를 찾을 수 없습니다.", 0), 0u);
+}
+
+TEST_F(TableOpen, TheLayoutCheckCanBeSkipped) {
+  makeTable();
+  patch("t.yb", 12, le32(2048));
+  EXPECT_FALSE(table.open(tablePath().c_str(), 0));
+  EXPECT_TRUE(table.open(tablePath().c_str(), 0x0004)) << message();
+}
+
+TEST_F(TableOpen, TheProjectStampOfTheRunningProgramOpens) {
+  makeTable();
+  patch("t.yb", 36, {'P', '1', 0});
+  qoApp()->setProjectStamp("P1");
+  EXPECT_TRUE(table.open(tablePath().c_str()));
+  table.close();
+  qoApp()->setProjectStamp("P2");
+  EXPECT_FALSE(table.open(tablePath().c_str()));
+}
+
+TEST_F(TableOpen, CountersAreReadFromTheFileAtEveryCall) {
+  makeTable();
+  appendRecords(2);
+  ASSERT_TRUE(table.open(tablePath().c_str()));
+  EXPECT_EQ(table.entries(), 2);
+  appendRecords(3);
+  EXPECT_EQ(table.entriesFile(), 5);
+  EXPECT_EQ(table.entries(), 2);
+  EXPECT_EQ(dbxGetEntries(tablePath().c_str()), 5);
+  EXPECT_EQ(table.setDeletedCount(4), 4);
+  EXPECT_EQ(header32(32), 4);
+  EXPECT_EQ(table.deletedCount(), 4);
+  EXPECT_EQ(dbxGetEntries(path("none.yb").c_str()), -1);
+}
+
+TEST_F(TableOpen, StyleAndBackupWordsGoToTheFile) {
+  makeTable();
+  ASSERT_TRUE(table.open(tablePath().c_str()));
+  EXPECT_EQ(dbGetBackupFlag(&table), 21);
+  ASSERT_TRUE(dbSetFileStyleFlag(&table, 0x0009));
+  EXPECT_EQ(dbGetFileStyleFlag(&table), 0x0009);
+  EXPECT_EQ(table.headerCopy().fileStyle, 0);
+  EXPECT_EQ(dbxGetFileStyleFlag(tablePath().c_str()), 0x0009);
+  ASSERT_TRUE(dbSetBackupFlag(&table, 0x0002));
+  EXPECT_EQ(u16(bytes("t.yb"), 20), 2);
+  EXPECT_FALSE(dbGetFileStyleFlag(nullptr));
+  EXPECT_EQ(head(), "Table handle이 없습니다.");
+}
+
+TEST_F(TableOpen, AVersion300FileGainsRecordNumberSlots) {
+  // A version-300 file of 3 records of size 10: flag byte, then N (int) at
+  // 1 and a 5-byte text at 5.
+  std::vector<unsigned char> f(1024 + 30, 0);
+  std::memcpy(f.data(), "YB", 2);
+  f[2] = 0x2C, f[3] = 0x01;  // 300
+  f[4] = 3;
+  f[8] = 2;
+  f[10] = 10;
+  f[13] = 0x04;  // data start 1024
+  f[22] = 1;
+  const char* names[] = {"N", "T"};
+  const uint16_t words[2][8] = {{2, 4, 1, 10, 0, 0, 0, 0}, {16, 5, 5, 5, 0, 0, 0, 0}};
+  for (int i = 0; i < 2; ++i) {
+    unsigned char* d = f.data() + 64 + 64 * i;
+    std::memcpy(d, names[i], 1);
+    for (int w = 0; w < 8; ++w) d[32 + 2 * w] = static_cast<unsigned char>(words[i][w]);
+  }
+  for (int r = 0; r < 3; ++r) {
+    unsigned char* rec = f.data() + 1024 + 10 * r;
+    rec[0] = r == 1 ? RECFLAG_DELETED : 0;
+    rec[1] = static_cast<unsigned char>(10 + r);
+    std::memcpy(rec + 5, "abcde", 5);
+  }
+  writeBytes("t.yb", f);
+  ASSERT_TRUE(table.open(tablePath().c_str())) << message();
+  std::vector<unsigned char> b = bytes("t.yb");
+  EXPECT_EQ(u16(b, 2), 301);
+  EXPECT_EQ(u16(b, 10), 14);
+  EXPECT_EQ(table.recSize(), 14);
+  for (int r = 0; r < 3; ++r) {
+    const unsigned char* rec = b.data() + 1024 + 14 * r;
+    EXPECT_EQ(rec[0], r == 1 ? RECFLAG_DELETED : 0);
+    EXPECT_EQ(i32(b, 1024 + 14 * r + 1), 0);
+    EXPECT_EQ(i32(b, 1024 + 14 * r + 5), 10 + r);
+    EXPECT_EQ(0, std::memcmp(rec + 9, "abcde", 5));
+  }
+  EXPECT_EQ(table.getFld(0)->offset, 5);
+  EXPECT_EQ(table.getFld(1)->offset, 9);
+  EXPECT_EQ(u16(b, 64 + 32 + 4), 5);
+  EXPECT_EQ(b[16], 0);
+  EXPECT_EQ(i32(b, 1024 - 482), 1);
+}
+
+TEST_F(TableOpen, BackupCopiesTheTableWithoutItsCounters) {
+  makeTable();
+  appendRecords(2);
+  writeBytes("t.ED", {'o', 'l', 'd'});
+  ASSERT_TRUE(table.open(tablePath().c_str()));
+  ASSERT_TRUE(table.backup(1)) << message();
+  std::vector<unsigned char> copy = bytes("t.~YB");
+  std::vector<unsigned char> now = bytes("t.yb");
+  ASSERT_EQ(copy.size(), now.size());
+  EXPECT_EQ(i32(copy, static_cast<size_t>(dataStart) - 482), 0);
+  EXPECT_EQ(i32(now, static_cast<size_t>(dataStart) - 482), 1);
+  EXPECT_EQ(bytes("t.~ED"), (std::vector<unsigned char>{'o', 'l', 'd'}));
+  // A second backup replaces the table copy and keeps the first blob copy.
+  writeBytes("t.ED", {'n', 'e', 'w'});
+  appendRecords(1);
+  ASSERT_TRUE(table.backup(1));
+  EXPECT_EQ(bytes("t.~YB").size(), now.size() + static_cast<size_t>(recordSize));
+  EXPECT_EQ(bytes("t.~ED"), (std::vector<unsigned char>{'o', 'l', 'd'}));
+  // The conditional form copies only for operations the flags name.
+  std::filesystem::remove(path("t.~YB"));
+  ASSERT_TRUE(table.backup(BACKUP_SORT, 0));
+  EXPECT_FALSE(exists("t.~YB"));
+  ASSERT_TRUE(table.backup(BACKUP_RELATION, 0));
+  EXPECT_TRUE(exists("t.~YB"));
+}
+
+TEST_F(TableOpen, OldDocumentNameFieldsBecomeFixedText) {
+  makeTable();
+  // Field NAME (descriptor 1) stored with the old type 17.
+  patch("t.yb", 64 + 96 + 64, {17, 0});
+  ASSERT_TRUE(table.open(tablePath().c_str())) << message();
+  EXPECT_EQ(table.fldType(1), TYPE_STR);
+  EXPECT_EQ(table.fldFormat(1), 1);
+}
+
+TEST_F(TableOpen, CloseClearsEverything) {
+  makeTable();
+  appendRecords(2);
+  ASSERT_TRUE(table.open(tablePath().c_str()));
+  table.setCurRno(1);
+  int previous = table.workSet(3);
+  (void)previous;
+  table.close();
+  EXPECT_FALSE(table.isOpen());
+  EXPECT_EQ(table.curRno(), 0);
+  EXPECT_TRUE(table.isIdle());
+  EXPECT_EQ(table.userRight(), 0);
+  EXPECT_EQ(table.logicalIndex(), nullptr);
+  EXPECT_EQ(table.entries(), 0);
+}
+
+}  // namespace
