@@ -70,6 +70,23 @@ uint16_t styleThrough(HFILE file) {
   return style;
 }
 
+// A 16-bit header word of an open table, read from its file; 0 when it
+// cannot be read.
+uint16_t tableWord(cTable* table, int offset) {
+  uint16_t value = 0;
+  if (!checkTableHandle(table) || !table->isOpen()) return 0;
+  if (!readU16At(table->fileHandle(), offset, value)) return 0;
+  return value;
+}
+
+// Writes the word unless the table is on a read-only drive; 1 for any
+// valid handle.
+int setTableWord(cTable* table, int offset, uint16_t value) {
+  if (!checkTableHandle(table)) return 0;
+  if (table->isOpen() && !table->isReadOnly()) writeU16At(table->fileHandle(), offset, value);
+  return 1;
+}
+
 }  // namespace
 
 extern "C" {
@@ -97,33 +114,17 @@ uint16_t dbxGetFileStyle(const char* path) { return styleThrough(tableOpenShared
 
 uint16_t dbxGetFileStyleFlag(const char* path) { return styleThrough(tableOpenChecked(path)); }
 
-uint16_t dbGetFileStyleFlag(cTable* table) {
-  uint16_t style = 0;
-  if (!checkTableHandle(table) || !table->isOpen()) return 0;
-  if (!readU16At(table->fileHandle(), TH_OFFSET_FILE_STYLE, style)) return 0;
-  return style;
-}
+uint16_t dbGetFileStyleFlag(cTable* table) { return tableWord(table, TH_OFFSET_FILE_STYLE); }
 
 int dbSetFileStyleFlag(cTable* table, uint16_t style) {
-  if (!checkTableHandle(table)) return 0;
   // The open object keeps the style it read; the new one counts from the
   // next opening.
-  if (table->isOpen() && !table->isReadOnly()) writeU16At(table->fileHandle(), TH_OFFSET_FILE_STYLE, style);
-  return 1;
+  return setTableWord(table, TH_OFFSET_FILE_STYLE, style);
 }
 
-uint16_t dbGetBackupFlag(cTable* table) {
-  uint16_t flags = 0;
-  if (!checkTableHandle(table) || !table->isOpen()) return 0;
-  if (!readU16At(table->fileHandle(), TH_OFFSET_BACKUP_FLAGS, flags)) return 0;
-  return flags;
-}
+uint16_t dbGetBackupFlag(cTable* table) { return tableWord(table, TH_OFFSET_BACKUP_FLAGS); }
 
-int dbSetBackupFlag(cTable* table, uint16_t flags) {
-  if (!checkTableHandle(table)) return 0;
-  if (table->isOpen() && !table->isReadOnly()) writeU16At(table->fileHandle(), TH_OFFSET_BACKUP_FLAGS, flags);
-  return 1;
-}
+int dbSetBackupFlag(cTable* table, uint16_t flags) { return setTableWord(table, TH_OFFSET_BACKUP_FLAGS, flags); }
 
 long dbxGetEntries(const char* path) {
   HFILE file = tableOpenShared(path, true);
