@@ -1,0 +1,150 @@
+#include <cstring>
+
+#include "core/error_state.h"
+#include "shell/app_info.h"
+#include "storage/index_node.h"
+#include "storage/little_endian.h"
+#include "storage/positioned_io.h"
+
+namespace {
+
+// The position for a new root entry, in entry order.
+int orderedPosition(const cIndexKeyOrder& order, const cIndexNode& node, const unsigned char* key, int recordNumber) {
+  int last, cmp;
+  node.search(order, key, recordNumber, last, cmp);
+  return node.count() == 0 ? 0 : last + (cmp > 0 ? 1 : 0);
+}
+
+// The root entry whose leaf holds (or is to hold) the entry.
+int leafPosition(const cIndexKeyOrder& order, const cIndexNode& root, const unsigned char* key, int recordNumber,
+                 bool& exact) {
+  int last, cmp;
+  exact = root.search(order, key, recordNumber, last, cmp);
+  if (!exact && cmp < 0) --last;
+  if (last >= root.count()) last = root.count() - 1;
+  return last < 0 ? 0 : last;
+}
+
+// A node from the free list, else the next new node.
+bool allocateNode(HFILE file, FIHEADER& h, int& node) {
+  if (h.freeHead == 0) {
+    node = h.nextNode++;
+    return true;
+  }
+  unsigned char next[4];
+  if (!qoio::readAt(file, FI_HEADER_SIZE + static_cast<int64_t>(h.freeHead) * h.nodeSize, next, 4)) return false;
+  int32_t following = qole::getI32(next);
+  if (following < 0 || following >= h.nextNode) {
+    qoErrorSetMsg(FI_MSG_DAMAGED);
+    return false;
+  }
+  node = h.freeHead;
+  h.freeHead = following;
+  return true;
+}
+
+// Puts the root entry of leaf n in line with the leaf's first entry.
+void refreshRootEntry(const cIndexKeyOrder& order, cIndexNode& root, int n, const cIndexNode& leaf) {
+  int at = root.findChild(n);
+  if (at >= 0) root.removeAt(at);
+  root.insertAt(orderedPosition(order, root, leaf.key(0), leaf.recordNumber(0)), n, leaf.recordNumber(0), leaf.key(0));
+}
+
+bool storeNewLeaf(HFILE file, FIHEADER& h, const cIndexKeyOrder& order, cIndexNode& root, const cIndexNode& leaf) {
+  int n;
+  if (!allocateNode(file, h, n) || !leaf.write(file, n)) return false;
+  root.insertAt(orderedPosition(order, root, leaf.key(0), leaf.recordNumber(0)), n, leaf.recordNumber(0), leaf.key(0));
+  return root.write(file, 0);
+}
+
+bool refuseDuplicateKey(HFILE file, const cIndexKeyOrder& order, const cIndexNode& root, const unsigned char* key) {
+  int found = fiLookup(file, order, root, key, FI_FIND_WHOLE, nullptr, nullptr);
+  if (found == 1) {
+    cString text(FI_MSG_DUPLICATE_KEY);
+    if (qoApp() && qoApp()->isDBMS()) text << "\n" << "원래 레코드를 복구하려면 '편집/원래 자료로' 메뉴를 사용하십시오.";
+    qoErrorSetMsg(text);
+  }
+  return found != 0;
+}
+
+}  // namespace
+
+int fiInsertEntry(HFILE file, FIHEADER& h, const void* keyBytes, int recordNumber) {
+  const unsigned char* key = static_cast<const unsigned char*>(keyBytes);
+  cIndexKeyOrder order(h);
+  cIndexNode root(h), leaf(h);
+  if (!root.ok() || !leaf.ok() || !root.read(file, 0)) return 0;
+  if (h.kind == INDEX_PRIMARY && refuseDuplicateKey(file, order, root, key)) return 0;
+  FIHEADER changed = h;
+  if (root.count() == 0) {
+    leaf.insertAt(0, 0, recordNumber, key);
+    if (!storeNewLeaf(file, changed, order, root, leaf)) return 0;
+  } else {
+    bool exact;
+    int r = leafPosition(order, root, key, recordNumber, exact);
+    if (exact) {
+      qoErrorSetMsg("Same data is already existing in index file.");
+      return 0;
+    }
+    int n = root.child(r);
+    if (!leaf.read(file, n)) return 0;
+    leaf.insertAt(orderedPosition(order, leaf, key, recordNumber), 0, recordNumber, key);
+    if (leaf.count() > h.maxEntries) {
+      // The tree has two levels: a root that is full takes no new leaf.
+      if (root.count() >= h.maxEntries + 1) {
+        qoErrorSetMsg(FI_MSG_FULL);
+        return 0;
+      }
+      int all = leaf.count(), kept = all / 2;
+      cIndexNode upper(h);
+      if (!upper.ok()) return 0;
+      std::memcpy(upper.entry(0), leaf.entry(kept), static_cast<size_t>(all - kept) * h.entrySize);
+      upper.setCount(all - kept);
+      leaf.setCount(kept);
+      refreshRootEntry(order, root, n, leaf);
+      if (!leaf.write(file, n) || !root.write(file, 0) || !storeNewLeaf(file, changed, order, root, upper)) return 0;
+    } else {
+      refreshRootEntry(order, root, n, leaf);
+      if (!leaf.write(file, n) || !root.write(file, 0)) return 0;
+    }
+  }
+  changed.entries++;
+  if (!fiWriteHeader(file, changed)) return 0;
+  h = changed;
+  return 1;
+}
+
+int fiInsertValue(HFILE file, const void* key, int recordNumber) {
+  FIHEADER h;
+  return fiReadHeader(file, h) ? fiInsertEntry(file, h, key, recordNumber) : 0;
+}
+
+int fiRemoveEntry(HFILE file, FIHEADER& h, const void* keyBytes, int recordNumber) {
+  const unsigned char* key = static_cast<const unsigned char*>(keyBytes);
+  cIndexKeyOrder order(h);
+  cIndexNode root(h), leaf(h);
+  if (!root.ok() || !leaf.ok() || !root.read(file, 0) || root.count() == 0) return 0;
+  bool exact;
+  int r = leafPosition(order, root, key, recordNumber, exact);
+  int n = root.child(r);
+  int at, cmp;
+  if (!leaf.read(file, n) || !leaf.search(order, key, recordNumber, at, cmp)) return 0;
+  leaf.removeAt(at);
+  if (leaf.count() == 0) {
+    root.removeAt(r);
+    if (!root.write(file, 0)) return 0;
+  } else {
+    refreshRootEntry(order, root, n, leaf);
+    if (!leaf.write(file, n) || !root.write(file, 0)) return 0;
+  }
+  FIHEADER changed = h;
+  changed.entries--;
+  if (!fiWriteHeader(file, changed)) return 0;
+  h = changed;
+  return 1;
+}
+
+int fiRemoveValue(HFILE file, const void* key, int recordNumber) {
+  FIHEADER h;
+  return fiReadHeader(file, h) ? fiRemoveEntry(file, h, key, recordNumber) : 0;
+}

@@ -1,0 +1,79 @@
+// Index files: a 512-byte header ("FI") followed by fixed-size nodes; node 0
+// is the root, nodes 1 and up are leaves of at most `maxEntries` entries
+// {child node, record number, key}. Every operation opens the file without
+// sharing (waiting up to 3000 ms for another user), reads the header afresh
+// and writes it back after each change.
+#pragma once
+
+#include <cstdint>
+
+#include "core/cstring.h"
+#include "core/value_arrays.h"
+#include "platform/files/file_api.h"
+
+enum : int { INDEX_FIELD = 0, INDEX_FOREIGN = 1, INDEX_PRIMARY = 3 };
+
+constexpr int FI_HEADER_SIZE = 512;
+constexpr int FI_MAX_KEY_FIELDS = 10;
+constexpr int FI_MAX_ENTRIES = 2000;
+constexpr DWORD FI_OPEN_WAIT_MS = 3000;
+// Entry: child node (4), record number (4), key.
+constexpr int FI_ENTRY_KEY = 8;
+// fiFindEntry flags: compare text over the whole key width; a field-index
+// match must be equal with case too.
+constexpr int FI_FIND_WHOLE = 8;
+constexpr int FI_FIND_CASE = 0x10;
+
+struct FIHEADER {
+  uint16_t version = 1;
+  int32_t entries = 0;
+  int32_t nodeSize = 0;
+  uint16_t keyLength = 0;
+  uint16_t entrySize = 0;
+  uint16_t maxEntries = FI_MAX_ENTRIES;
+  int32_t nextNode = 1;
+  int32_t freeHead = 0;
+  uint16_t kind = INDEX_FIELD;
+  int16_t keyFields = 0;
+  int16_t fieldNumbers[FI_MAX_KEY_FIELDS] = {};
+  int16_t fieldWidths[FI_MAX_KEY_FIELDS] = {};
+  int16_t fieldTypes[FI_MAX_KEY_FIELDS] = {};
+};
+
+// A header for a new, empty index of the kind with that key length.
+FIHEADER fiNewHeader(int kind, int keyLength);
+// The 512 bytes as stored (always version 1), and back; a version-0 header
+// is converted to the version-1 layout. False for a header that is not a
+// sound index header.
+void fiHeaderToBytes(const FIHEADER& header, unsigned char* bytes);
+bool fiHeaderFromBytes(const unsigned char* bytes, FIHEADER& header);
+
+cString fiFileName(const char* tablePath, int number, int kind);
+HFILE fiOpenRead(const char* tablePath, int number, int kind);
+HFILE fiOpenWrite(const char* tablePath, int number, int kind);
+int fiClose(HFILE file);
+void fiCloseAll(HFILE* files, int count);
+
+// Damaged headers and nodes: "인덱스 서류가 이상합니다.".
+int fiReadHeader(HFILE file, FIHEADER& header);
+int fiWriteHeader(HFILE file, const FIHEADER& header);
+
+// Entry operations: 1 on success, 0 on failure with the message set.
+int fiInsertEntry(HFILE file, FIHEADER& header, const void* key, int recordNumber);
+int fiInsertValue(HFILE file, const void* key, int recordNumber);
+int fiRemoveEntry(HFILE file, FIHEADER& header, const void* key, int recordNumber);
+int fiRemoveValue(HFILE file, const void* key, int recordNumber);
+// header and root may be null (read here); root, when given, holds
+// nodeSize bytes. outField: -1, then the key field that decided the last
+// comparison of a multi-field key.
+int fiFindEntry(HFILE file, const void* key, int* outRecordNumber, int flags, FIHEADER* header,
+                unsigned char* root, int* outField);
+int fiFindLink(HFILE file, const void* key, int* outRecordNumber, FIHEADER* header, unsigned char* root,
+               int* outField);
+int fiFindAll(HFILE file, const void* key, cArrayInt& recordNumbers, int flags);
+
+// Messages shared by the index code.
+extern const char* const FI_MSG_DAMAGED;
+extern const char* const FI_MSG_NOT_FOUND;
+extern const char* const FI_MSG_DUPLICATE_KEY;
+extern const char* const FI_MSG_FULL;

@@ -1,0 +1,140 @@
+#include <cstdio>
+#include <cstring>
+
+#include "core/error_state.h"
+#include "core/file_name.h"
+#include "core/files.h"
+#include "storage/index_file.h"
+#include "storage/little_endian.h"
+#include "storage/positioned_io.h"
+
+const char* const FI_MSG_DAMAGED = "인덱스 서류가 이상합니다.";
+const char* const FI_MSG_NOT_FOUND = "해당 자료가 없습니다.";
+const char* const FI_MSG_DUPLICATE_KEY = "기본항목은 중복될 수 없습니다.";
+const char* const FI_MSG_FULL = "인덱스 서류가 가득 찼습니다. 더 이상 자료를 넣을 수 없습니다.";
+
+namespace {
+
+// Nodes larger than this are not an index this system writes.
+constexpr int64_t kMaxNodeSize = 64 * 1024 * 1024;
+
+int nodeSizeFor(int entrySize, int maxEntries) { return (maxEntries + 1) * entrySize + 2; }
+
+bool soundHeader(const FIHEADER& h) {
+  if (h.keyLength < 1 || h.entrySize != h.keyLength + FI_ENTRY_KEY || h.maxEntries < 2) return false;
+  if (h.nodeSize < nodeSizeFor(h.entrySize, h.maxEntries) || h.nodeSize > kMaxNodeSize) return false;
+  if (h.entries < 0 || h.nextNode < 1 || h.freeHead < 0 || h.freeHead >= h.nextNode) return false;
+  if (h.kind != INDEX_FIELD && h.kind != INDEX_FOREIGN && h.kind != INDEX_PRIMARY) return false;
+  return h.keyFields >= 0 && h.keyFields <= FI_MAX_KEY_FIELDS;
+}
+
+HFILE openIndex(const char* tablePath, int number, int kind, int readOnly) {
+  cString name = fiFileName(tablePath, number, kind);
+  return qoOpenFileWait(name, FI_OPEN_WAIT_MS, readOnly);
+}
+
+}  // namespace
+
+FIHEADER fiNewHeader(int kind, int keyLength) {
+  FIHEADER h;
+  h.kind = static_cast<uint16_t>(kind);
+  h.keyLength = static_cast<uint16_t>(keyLength);
+  h.entrySize = static_cast<uint16_t>(keyLength + FI_ENTRY_KEY);
+  h.nodeSize = nodeSizeFor(h.entrySize, h.maxEntries);
+  return h;
+}
+
+void fiHeaderToBytes(const FIHEADER& h, unsigned char* b) {
+  std::memset(b, 0, FI_HEADER_SIZE);
+  b[0] = 'F';
+  b[1] = 'I';
+  qole::putU16(b + 2, 1);
+  qole::putI32(b + 4, h.entries);
+  qole::putI32(b + 8, h.nodeSize);
+  qole::putU16(b + 12, h.keyLength);
+  qole::putU16(b + 14, h.entrySize);
+  qole::putU16(b + 16, h.maxEntries);
+  qole::putI32(b + 18, h.nextNode);
+  qole::putI32(b + 22, h.freeHead);
+  qole::putU16(b + 26, h.kind);
+  qole::putI16(b + 32, h.keyFields);
+  for (int i = 0; i < FI_MAX_KEY_FIELDS; ++i) {
+    qole::putI16(b + 34 + 2 * i, h.fieldNumbers[i]);
+    qole::putI16(b + 54 + 2 * i, h.fieldWidths[i]);
+    qole::putI16(b + 74 + 2 * i, h.fieldTypes[i]);
+  }
+}
+
+bool fiHeaderFromBytes(const unsigned char* b, FIHEADER& h) {
+  if (b[0] != 'F' || b[1] != 'I') return false;
+  h.version = qole::getU16(b + 2);
+  h.entries = qole::getI32(b + 4);
+  if (h.version == 0) {
+    // The older layout: 16-bit node size, key length and entry size.
+    h.nodeSize = qole::getU16(b + 8);
+    h.keyLength = qole::getU16(b + 10);
+    h.entrySize = qole::getU16(b + 12);
+    h.version = 1;
+  } else {
+    h.nodeSize = qole::getI32(b + 8);
+    h.keyLength = qole::getU16(b + 12);
+    h.entrySize = qole::getU16(b + 14);
+  }
+  h.maxEntries = qole::getU16(b + 16);
+  h.nextNode = qole::getI32(b + 18);
+  h.freeHead = qole::getI32(b + 22);
+  h.kind = qole::getU16(b + 26);
+  h.keyFields = qole::getI16(b + 32);
+  for (int i = 0; i < FI_MAX_KEY_FIELDS; ++i) {
+    h.fieldNumbers[i] = qole::getI16(b + 34 + 2 * i);
+    h.fieldWidths[i] = qole::getI16(b + 54 + 2 * i);
+    h.fieldTypes[i] = qole::getI16(b + 74 + 2 * i);
+  }
+  return soundHeader(h);
+}
+
+cString fiFileName(const char* tablePath, int number, int kind) {
+  char extension[16];
+  if (kind == INDEX_PRIMARY)
+    std::snprintf(extension, sizeof extension, "FX");
+  else if (kind == INDEX_FOREIGN)
+    std::snprintf(extension, sizeof extension, "FF%d", number);
+  else
+    std::snprintf(extension, sizeof extension, "F%d", number);
+  char name[QO_MAX_PATH];
+  name[0] = 0;
+  qoChangeExtension(name, tablePath, extension);
+  return cString(name);
+}
+
+HFILE fiOpenRead(const char* tablePath, int number, int kind) { return openIndex(tablePath, number, kind, 1); }
+
+HFILE fiOpenWrite(const char* tablePath, int number, int kind) { return openIndex(tablePath, number, kind, 0); }
+
+int fiClose(HFILE file) { return qoCloseFile(file); }
+
+void fiCloseAll(HFILE* files, int count) {
+  for (int i = 0; i < count; ++i) {
+    if (files[i]) fiClose(files[i]);
+    files[i] = nullptr;
+  }
+}
+
+int fiReadHeader(HFILE file, FIHEADER& header) {
+  unsigned char bytes[FI_HEADER_SIZE];
+  if (!qoio::readAt(file, 0, bytes, FI_HEADER_SIZE)) {
+    qoErrorSetMsg(FI_MSG_DAMAGED);
+    return 0;
+  }
+  if (!fiHeaderFromBytes(bytes, header)) {
+    qoErrorSetMsg(FI_MSG_DAMAGED);
+    return 0;
+  }
+  return 1;
+}
+
+int fiWriteHeader(HFILE file, const FIHEADER& header) {
+  unsigned char bytes[FI_HEADER_SIZE];
+  fiHeaderToBytes(header, bytes);
+  return qoio::writeAt(file, 0, bytes, FI_HEADER_SIZE) ? 1 : 0;
+}

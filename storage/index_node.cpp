@@ -1,0 +1,93 @@
+#include "storage/index_node.h"
+
+#include <cstring>
+
+#include "core/error_state.h"
+#include "core/memory.h"
+#include "storage/little_endian.h"
+#include "storage/positioned_io.h"
+
+cIndexNode::cIndexNode(const FIHEADER& header)
+    : header(header), data(static_cast<unsigned char*>(qo_calloc(1, static_cast<unsigned>(header.nodeSize)))) {}
+
+cIndexNode::~cIndexNode() { qo_free(data); }
+
+static int64_t nodeOffset(const FIHEADER& h, int n) { return FI_HEADER_SIZE + static_cast<int64_t>(n) * h.nodeSize; }
+
+bool cIndexNode::read(HFILE file, int n) {
+  if (!data) return false;
+  if (n < 0 || n >= header.nextNode || !qoio::readAt(file, nodeOffset(header, n), data, header.nodeSize)) {
+    qoErrorSetMsg(FI_MSG_DAMAGED);
+    return false;
+  }
+  int c = count();
+  bool sound = c >= 0 && c <= header.maxEntries + 1;
+  for (int i = 0; sound && n == 0 && i < c; ++i) sound = child(i) >= 1 && child(i) < header.nextNode;
+  if (!sound) qoErrorSetMsg(FI_MSG_DAMAGED);
+  return sound;
+}
+
+bool cIndexNode::write(HFILE file, int n) const {
+  return data && qoio::writeAt(file, nodeOffset(header, n), data, header.nodeSize);
+}
+
+int cIndexNode::count() const { return qole::getI16(data); }
+
+void cIndexNode::setCount(int n) { qole::putI16(data, static_cast<int16_t>(n)); }
+
+unsigned char* cIndexNode::entry(int i) const { return data + 2 + static_cast<size_t>(i) * header.entrySize; }
+
+int cIndexNode::child(int i) const { return qole::getI32(entry(i)); }
+
+int cIndexNode::recordNumber(int i) const { return qole::getI32(entry(i) + 4); }
+
+void cIndexNode::insertAt(int i, int child, int recordNumber, const unsigned char* key) {
+  int c = count();
+  std::memmove(entry(i + 1), entry(i), static_cast<size_t>(c - i) * header.entrySize);
+  unsigned char* e = entry(i);
+  qole::putI32(e, child);
+  qole::putI32(e + 4, recordNumber);
+  std::memcpy(e + FI_ENTRY_KEY, key, header.keyLength);
+  setCount(c + 1);
+}
+
+void cIndexNode::removeAt(int i) {
+  int c = count();
+  std::memmove(entry(i), entry(i + 1), static_cast<size_t>(c - i - 1) * header.entrySize);
+  setCount(c - 1);
+}
+
+int cIndexNode::findChild(int n) const {
+  for (int i = 0; i < count(); ++i)
+    if (child(i) == n) return i;
+  return -1;
+}
+
+bool cIndexNode::search(const cIndexKeyOrder& order, const unsigned char* key, int recordNumber, int& last, int& cmp,
+                        int flags, int* decidingField) const {
+  int lo = 0, hi = count() - 1;
+  last = 0;
+  cmp = 0;
+  while (lo <= hi) {
+    int mid = (lo + hi) / 2;
+    last = mid;
+    cmp = fiCompareFound(order, key, this->key(mid), flags, decidingField);
+    if (cmp == 0 && recordNumber >= 0) {
+      int other = this->recordNumber(mid);
+      cmp = recordNumber < other ? -1 : (recordNumber > other ? 1 : 0);
+    }
+    if (cmp == 0) return true;
+    if (cmp > 0)
+      lo = mid + 1;
+    else
+      hi = mid - 1;
+  }
+  return false;
+}
+
+int fiCompareFound(const cIndexKeyOrder& order, const unsigned char* sought, const unsigned char* key, int flags,
+                   int* decidingField) {
+  int c = order.compare(sought, key, false, decidingField);
+  if (c == 0 && (flags & FI_FIND_CASE) && order.header().kind == INDEX_FIELD) c = order.compare(sought, key, true);
+  return c;
+}
