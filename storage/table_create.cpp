@@ -4,6 +4,7 @@
 #include "core/files.h"
 #include "storage/field.h"
 #include "storage/field_descriptor.h"
+#include "storage/index_table_file.h"
 #include "storage/little_endian.h"
 #include "storage/server_connect.h"
 #include "storage/table_format.h"
@@ -13,12 +14,6 @@
 namespace {
 
 int refuse(const char* message) { return qoErrorSetMsg(message); }
-
-bool hasIndexedFields(const cFldList& list) {
-  for (int i = 0; i < list.count(); ++i)
-    if (list.item(i)->flags & (FLD_PRIMARY | FLD_INDEX)) return true;
-  return false;
-}
 
 // Everything in front of the record area: header, descriptors, the zero gap
 // and the zeroed security area.
@@ -79,13 +74,13 @@ int cTableName::createTableEx(cFldList& list, uint16_t options, uint16_t style, 
   if (list.count() == 0) return refuse("항목이 지정되지 않았습니다.");
   if (list.count() > TABLE_MAX_FIELDS) return refuse("항목은 4096개까지 만들 수 있습니다.");
   if (!list.checkValid(badIndex, !(options & CREATE_NO_DUP_CHECK))) return 0;
-  // Index files of key and indexed fields are built by the index builder,
-  // which is not part of the library yet.
-  if (!(options & CREATE_NO_INDEX) && hasIndexedFields(list))
-    return refuse("기본항목이나 인덱스항목이 있는 서류는 아직 만들 수 없습니다.");
   long recordSize = tableLayoutFields(list);
   if (recordSize > TABLE_MAX_RECORD_SIZE) return refuse("자료 하나의 크기는 65535 Byte를 넘을 수 없습니다.");
   if (!writeTableFile(*this, list, static_cast<uint16_t>(recordSize), style, link)) return 0;
+  // Key and indexed fields start with empty index files.
+  if (!(options & CREATE_NO_INDEX) &&
+      !fiRebuildIndexesOfFile(*this, FI_REBUILD_PRIMARY | FI_REBUILD_LINKS | FI_REBUILD_FIELDS))
+    return 0;
   if (options & CREATE_NO_FLD_TEXT) return 1;
   return writeFldTextAll(list);
 }

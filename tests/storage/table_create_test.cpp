@@ -176,12 +176,30 @@ TEST_F(TableFile, RefusedLists) {
   EXPECT_FALSE(exists("t.yb"));
 }
 
-TEST_F(TableFile, KeyAndIndexFieldsNeedTheIndexBuilder) {
+TEST_F(TableFile, KeyAndIndexFieldsStartWithEmptyIndexFiles) {
   add("A", TYPE_INT, 0, FLD_PRIMARY);
-  EXPECT_FALSE(create());
-  EXPECT_EQ(message(), "기본항목이나 인덱스항목이 있는 서류는 아직 만들 수 없습니다.");
-  EXPECT_FALSE(exists("t.yb"));
-  EXPECT_TRUE(create(0x0001));
+  add("B", TYPE_STR, 6);
+  add("C", TYPE_DATE, 0, FLD_INDEX);
+  ASSERT_TRUE(create()) << message();
+  EXPECT_TRUE(exists("t.FX"));
+  EXPECT_TRUE(exists("t.F2"));
+  EXPECT_FALSE(exists("t.F1"));
+  auto key = bytes("t.FX");
+  ASSERT_GE(key.size(), 512u);
+  EXPECT_EQ(key[0], 'F');
+  EXPECT_EQ(u16(key, 26), 3);  // primary-key index
+  EXPECT_EQ(i32(key, 4), 0);   // no entries
+  EXPECT_EQ(u16(key, 32), 1);  // one key field: field 0, 4 bytes, integer
+  EXPECT_EQ(u16(key, 34), 0);
+  EXPECT_EQ(u16(key, 54), 4);
+  EXPECT_EQ(u16(key, 74), TYPE_INT);
+  EXPECT_EQ(u16(bytes("t.F2"), 34), 2);
+}
+
+TEST_F(TableFile, NoIndexFilesOnRequest) {
+  add("A", TYPE_INT, 0, FLD_PRIMARY);
+  ASSERT_TRUE(create(0x0001));
+  EXPECT_FALSE(exists("t.FX"));
 }
 
 TEST_F(TableFile, BadNamesAreReportedByPosition) {
