@@ -26,6 +26,10 @@ class cCodeWorkArea {
   // emission point move back. An index after the emission point is the
   // compile error "stack variable inserting error.".
   void insertAt(int index, std::initializer_list<int32_t> words);
+  // Drops the words from index on (code that is compiled again).
+  void truncate(int index) {
+    if (index >= 0 && index < codeWords_) codeWords_ = index;
+  }
   int32_t* code() { return code_.get(); }
   const int32_t* code() const { return code_.get(); }
   int codeWords() const { return codeWords_; }

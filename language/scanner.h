@@ -36,6 +36,10 @@ class cScanner {
   void next(Token& token);
   // Goes back to where the last token read began, so it is read again.
   void putBack() { current_ = tokenStart_; }
+  // Goes back to a place of the text read before, to read it again.
+  void rewind(const char* place) {
+    if (place >= start_ && place <= current_) current_ = tokenStart_ = place;
+  }
   // Skips blanks and comments; moves past literal and answers 1 when the
   // text goes on with it, else goes back to before the blanks and answers 0.
   int accept(const char* literal);
