@@ -41,6 +41,7 @@ bool castAllowed(int from, int to) {
 // Compiles one expression starting at the next token and returns the type
 // of its value; the token after it is put back.
 int cCompiler::expression(bool load, bool conditional) {
+  NestingLevel level(*this);
   std::unique_ptr<cTokenStack> ts(new cTokenStack);
   ts->conditional = conditional;
   if (conditional) {
@@ -206,6 +207,7 @@ void cCompiler::parsePrimary(cTokenStack& ts) {
           return;
         }
         scanner_.putBack();
+        NestingLevel level(*this);
         if (ts.conditional)
           parseOr(ts);
         else

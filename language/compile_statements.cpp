@@ -7,6 +7,7 @@
 // Reads one statement; answers the kind of its first token, 0 at the end of
 // the text.
 int cCompiler::statement() {
+  NestingLevel level(*this);
   Token token;
   scanner_.next(token);
   switch (token.kind) {

@@ -72,6 +72,18 @@ class cCompiler : public cBase {
     int insertion;
   };
 
+  // Counts one level of nested statements, parentheses and calls for the
+  // life of the object; too deep a nesting is a compile error, never a
+  // machine stack overflow.
+  class NestingLevel {
+   public:
+    explicit NestingLevel(cCompiler& compiler);
+    ~NestingLevel() { --compiler_.nesting_; }
+
+   private:
+    cCompiler& compiler_;
+  };
+
   // compiler_driver.cpp
   void declarations();
   void declareVar(int type);
@@ -155,6 +167,7 @@ class cCompiler : public cBase {
   size_t conditionEnd_;  // offset of the ")" that the wrapping of a condition adds
   cLL stackVars_;        // cVar*, owned
   cLL tempVars_;         // cVar*, owned
+  int nesting_ = 0;
   ScopeCounters scope_{0, 0, 0};
   std::vector<ScopeCounters> scopeStack_;
 };

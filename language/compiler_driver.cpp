@@ -16,6 +16,7 @@ namespace {
 const cDllFuncList* gDllFunctions = nullptr;
 
 constexpr int kMaxVariableName = 32;
+constexpr int kMaxNesting = 200;
 
 ScanScope scopeFor(cTable* table, cVarList* locals, int flags) {
   ScanScope scope;
@@ -37,6 +38,10 @@ void destroyVars(cLL& list, int keep) {
 }
 
 }  // namespace
+
+cCompiler::NestingLevel::NestingLevel(cCompiler& compiler) : compiler_(compiler) {
+  if (++compiler_.nesting_ > kMaxNesting) compileFail("수식이 너무 복잡합니다.");
+}
 
 void setApplicationDllFunctions(const cDllFuncList* functions) { gDllFunctions = functions; }
 const cDllFuncList* applicationDllFunctions() { return gDllFunctions; }

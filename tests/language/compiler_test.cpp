@@ -295,6 +295,36 @@ TEST_F(CompilerTest, ConditionTextIsExactlyOneCondition) {
   EXPECT_EQ(error("(금액 > 1) || !(단가)", true), "");
 }
 
+TEST_F(CompilerTest, DeepNestingIsAnErrorNotACrash) {
+  std::string parens = "금액 = " + std::string(5000, '(') + "1" + std::string(5000, ')') + ";";
+  EXPECT_EQ(error(parens.c_str()), "Compile Error: 수식이 너무 복잡합니다.");
+  std::string blocks = std::string(5000, '{') + std::string(5000, '}');
+  EXPECT_EQ(error(blocks.c_str()), "Compile Error: 수식이 너무 복잡합니다.");
+  std::string fine = "금액 = " + std::string(50, '(') + "1" + std::string(50, ')') + ";";
+  EXPECT_EQ(error(fine.c_str()), "");
+}
+
+TEST_F(CompilerTest, TooManyJumpLocations) {
+  std::string ifs;
+  for (int i = 0; i < 1000; ++i) ifs += "if(1);";
+  EXPECT_EQ(error(ifs.c_str()), "");
+  ifs += "if(1);";
+  EXPECT_EQ(error(ifs.c_str()), "Compile Error: too many jump locations.");
+}
+
+TEST_F(CompilerTest, TooLongConditionFailsAtPositionZero) {
+  std::string text(32768, '1');
+  int at = -1;
+  EXPECT_EQ(error(text.c_str(), true, 0, &at), "Compile Error: 조건식이 너무 깁니다.");
+  EXPECT_EQ(at, 0);
+}
+
+TEST_F(CompilerTest, TemporariesStandAtTheStartOfTheirBlock) {
+  EXPECT_EQ(body(listing("금액 = 1; { 정수 a; a = 2; Char(65); }")),
+            "MOV {32, 2} {1, 0}\nDECLARE_TVAR 70\nDECLARE_SVAR 2\nMOV {2, 0} {1, 4}\nMOV {0, 0} {8, 0}\nPUSH 0\n"
+            "MOV {0, 0} {1, 8}\nPUSH 0\nCALL 12, 4, 70\nSTKOFF 8\n");
+}
+
 TEST_F(CompilerTest, FieldsOnlyRefusesDeclarationsAndBuiltins) {
   EXPECT_EQ(error("금액 > 1", true, 2), "");
   EXPECT_NE(error("정수 x;", false, 2), "");
