@@ -191,6 +191,10 @@ int listIndexedFields(const cTable* table, cArrayInt* out);
 int fldArrHasInvalid(const cTable* table, const cArrayInt& numbers);
 
 extern "C" {
+// A new closed table (null when out of memory); deleting closes it first
+// (null allowed).
+cTable* new_cTable(void);
+void delete_cTable(cTable* table);
 // The table when the pointer is not null; null with "Table handle이 없습니다.".
 cTable* checkTableHandle(cTable* table);
 // 1 when the 2 bytes at offset 0 are "YB"; otherwise 0 with

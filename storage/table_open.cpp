@@ -47,6 +47,10 @@ bool readServerLink(HFILE file, int32_t dataStart, cString& out) {
 
 }  // namespace
 
+extern "C" cTable* new_cTable(void) { return new cTable(); }
+
+extern "C" void delete_cTable(cTable* table) { delete table; }
+
 cTableSeams& tableSeams() {
   static cTableSeams seams;
   return seams;

@@ -182,6 +182,17 @@ TEST_F(TableOpen, OldDocumentNameFieldsBecomeFixedText) {
   EXPECT_EQ(table.fldFormat(1), 1);
 }
 
+TEST_F(TableOpen, DeletingAnOpenTableGivesItsUserBack) {
+  makeTable();
+  cTable* t = new_cTable();
+  ASSERT_NE(t, nullptr);
+  ASSERT_TRUE(t->open(tablePath().c_str()));
+  EXPECT_EQ(userCounter(), 1);
+  delete_cTable(t);
+  EXPECT_EQ(userCounter(), 0);
+  delete_cTable(nullptr);
+}
+
 TEST_F(TableOpen, CloseClearsEverything) {
   makeTable();
   appendRecords(2);
