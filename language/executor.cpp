@@ -1,0 +1,404 @@
+#include "language/executor.h"
+
+#include <cstring>
+
+#include "core/error_state.h"
+#include "core/value_type.h"
+#include "language/compiled_code.h"
+#include "language/instruction_set.h"
+#include "language/run_table_services.h"
+
+namespace {
+
+cExecutor* gCurrentExecutor = nullptr;
+
+// The empty text that an empty accumulator or a missing text reads as.
+char gEmptyText[1] = {0};
+
+constexpr int32_t kStopAtDeclarationsEnd = Op::DEND;
+constexpr int32_t kStopAtReturn = Op::KEY_RETURN;
+
+}  // namespace
+
+cExecutor* currentExecutor() { return gCurrentExecutor; }
+void setCurrentExecutor(cExecutor* executor) { gCurrentExecutor = executor; }
+
+void qoMathError(const char* function, int kind) {
+  cString message;
+  switch (kind) {
+    case MATH_DOMAIN:
+      message = cString(function ? function : "") + " : " + "인수가 계산 범위를 넘었습니다.";
+      break;
+    case MATH_OVERFLOW:
+      message = "계산 수치나 결과가 큽니다.";
+      break;
+    case MATH_UNDERFLOW:
+      message = "계산 수치나 결과가 작습니다.";
+      break;
+    default:
+      return;  // other kinds keep the library's own handling
+  }
+  // Only an executor that is running has a recovery point to continue at.
+  cExecutor* executor = gCurrentExecutor;
+  if (executor && executor->running()) executor->runtimeError(message.data());
+  qoErrorSetMsg(message.data());
+}
+
+cExecutor::cExecutor() : stack_(new uint8_t[kValueStackBytes]()) {}
+
+cExecutor::~cExecutor() {
+  for (int n = 0; n < kParentSlots; ++n)
+    if (parentKeyIndex_[n]) runTables().closeKeyIndex(parentKeyIndex_[n]);
+  // Newest first, as REMOVE_SVAR destroys them.
+  while (stackVars_.count() > 0) stackVars_.remove(stackVars_.count() - 1);
+  while (tempVars_.count() > 0) tempVars_.remove(tempVars_.count() - 1);
+  if (gCurrentExecutor == this) gCurrentExecutor = nullptr;
+}
+
+int cExecutor::setCode(const void* buffer, size_t length) {
+  if (!verifyCompiledCode(buffer, length)) return 0;
+  const uint8_t* bytes = static_cast<const uint8_t*>(buffer);
+  code_.assign(bytes, bytes + length);
+  codeSize_ = readWordLE(code_.data() + 4);
+  codeBase_ = code_.data() + 8;
+  dataBase_ = codeBase_ + codeSize_;
+  dataSize_ = static_cast<int32_t>(length) - 8 - codeSize_;
+  prepared_ = 0;
+  return 1;
+}
+
+void cExecutor::setRecordWindow(char* buffer, int32_t first, int32_t count) {
+  windowBuffer_ = buffer;
+  windowFirst_ = first;
+  windowCount_ = count;
+}
+
+int32_t cExecutor::recordSize() const { return table_ ? runTables().recordSize(table_) : 0; }
+
+void cExecutor::setPositions() {
+  int32_t cur = windowFirst_ + recordIndex_ + 1;
+  positions_[POS_CUR] = cur;
+  positions_[POS_FIRST] = 1;
+  positions_[POS_LAST] = table_ ? runTables().entries(table_) : -1;
+  positions_[POS_PREV] = cur - 1;
+  positions_[POS_NEXT] = cur + 1;
+}
+
+namespace {
+// Counts the nesting of runs of one executor so that a math error knows
+// whether a recovery point exists.
+struct RunningScope {
+  int& depth;
+  explicit RunningScope(int& d) : depth(d) { ++depth; }
+  ~RunningScope() { --depth; }
+};
+}  // namespace
+
+void cExecutor::prepare() {
+  if (prepared_) return;
+  if (!codeBase_) runtimeError("Invalid compiled code.");
+  prepared_ = 1;
+  ip_ = codeBase_;
+  sp_ = 0;
+  lastSegment_ = 0;
+  lastField_ = -1;
+  for (int n = 0; n < kParentSlots; ++n) parentDirty_[n] = 0;
+  parentDirtyCount_ = 0;
+  recordIndex_ = 0;
+  setPositions();
+  RunningScope scope(running_);
+  execute(kStopAtDeclarationsEnd);
+  ip_ += 4;
+  bodyStart_ = ip_;
+}
+
+void cExecutor::runAt(int32_t index) {
+  prepare();
+  recordIndex_ = index;
+  ip_ = bodyStart_;
+  conditionResult_ = 0;
+  setPositions();
+  {
+    RunningScope scope(running_);
+    execute(kStopAtReturn);
+  }
+  freeTemporaries();
+}
+
+int cExecutor::tryPrepare() {
+  try {
+    prepare();
+    return 0;
+  } catch (const cRunError&) {
+    return 1;
+  }
+}
+
+int cExecutor::tryRunAt(int32_t index) {
+  try {
+    runAt(index);
+    return 0;
+  } catch (const cRunError&) {
+    return 1;
+  }
+}
+
+void cExecutor::freeTemporaries() {
+  tempStrings_.clear();
+  addresses_.clear();
+  addressIndex_.clear();
+}
+
+void cExecutor::runtimeError(const char* message) {
+  qoErrorSetMsg(message);
+  raiseError();
+}
+
+void cExecutor::raiseError() {
+  qoErrorSetRecNo(positions_[POS_CUR]);
+  throw cRunError{};
+}
+
+uint32_t cExecutor::nextWord() {
+  uint32_t word = static_cast<uint32_t>(readWordLE(ip_));
+  ip_ += 4;
+  return word;
+}
+
+uint32_t cExecutor::addressHandle(const void* address) {
+  if (!address) return 0;
+  auto found = addressIndex_.find(address);
+  if (found != addressIndex_.end()) return found->second;
+  addresses_.push_back(address);
+  uint32_t handle = static_cast<uint32_t>(addresses_.size());
+  addressIndex_.emplace(address, handle);
+  return handle;
+}
+
+void* cExecutor::address(uint32_t handle) const {
+  if (handle == 0 || handle > addresses_.size()) return nullptr;
+  return const_cast<void*>(addresses_[handle - 1]);
+}
+
+const char* cExecutor::text(uint32_t handle) const {
+  const char* found = static_cast<const char*>(address(handle));
+  return found ? found : gEmptyText;
+}
+
+int32_t cExecutor::reg32(int32_t offset) const {
+  int32_t value;
+  std::memcpy(&value, registers_ + offset, 4);
+  return value;
+}
+void cExecutor::setReg32(int32_t offset, int32_t value) { std::memcpy(registers_ + offset, &value, 4); }
+int64_t cExecutor::reg64(int32_t offset) const {
+  int64_t value;
+  std::memcpy(&value, registers_ + offset, 8);
+  return value;
+}
+void cExecutor::setReg64(int32_t offset, int64_t value) { std::memcpy(registers_ + offset, &value, 8); }
+double cExecutor::regReal(int32_t offset) const {
+  double value;
+  std::memcpy(&value, registers_ + offset, 8);
+  return value;
+}
+void cExecutor::setRegReal(int32_t offset, double value) { std::memcpy(registers_ + offset, &value, 8); }
+
+const char* cExecutor::keepTemporary(const char* text, size_t length, uint32_t* size) {
+  std::unique_ptr<char[]> copy(new char[length + 1]);
+  if (length) std::memcpy(copy.get(), text, length);
+  copy[length] = 0;
+  if (size) *size = static_cast<uint32_t>(std::strlen(copy.get()));
+  tempStrings_.push_back(std::move(copy));
+  return tempStrings_.back().get();
+}
+
+// A text field read as a source becomes a zero-terminated copy that lives
+// until the end of the record: a fixed-width text keeps its trailing
+// blanks, a text (blob) field gives its text.
+void* cExecutor::convertFieldSource(char* record, cTable* table, const RunFieldInfo& info, int32_t field,
+                                    uint32_t* size) {
+  if (info.type == TYPE_STR)
+    return const_cast<char*>(keepTemporary(record + info.offset, static_cast<size_t>(info.width), size));
+  if (info.type == TYPE_TEXT) {
+    cString text;
+    runTables().fieldText(table, record, field, &text);
+    return const_cast<char*>(keepTemporary(text.data(), static_cast<size_t>(text.length()), size));
+  }
+  return record + info.offset;
+}
+
+void* cExecutor::fieldPointer(char* record, int32_t field, int asSource, uint32_t* size) {
+  if (!record) runtimeError("No record buffer.");
+  RunFieldInfo info{};
+  if (!runTables().field(table_, field, &info)) raiseError();
+  if (size) *size = static_cast<uint32_t>(info.width);
+  if (asSource) return convertFieldSource(record, table_, info, field, size);
+  return record + info.offset;
+}
+
+char* cExecutor::recordPointer(int32_t number) {
+  if (!table_) runtimeError("No table.");
+  int32_t size = recordSize();
+  if (windowBuffer_ && number >= windowFirst_ && number <= windowFirst_ + windowCount_ - 1)
+    return windowBuffer_ + static_cast<ptrdiff_t>(number - windowFirst_) * size;
+  if (!scratchRecord_) scratchRecord_.reset(new char[size > 0 ? size : 1]());
+  std::memset(scratchRecord_.get(), 0, static_cast<size_t>(size));
+  // The number equal to the record count names no record: the read leaves
+  // the scratch record cleared.
+  if (number >= 0 && number < positions_[POS_LAST]) {
+    if (!runTables().readRecord(table_, number, scratchRecord_.get()))
+      std::memset(scratchRecord_.get(), 0, static_cast<size_t>(size));
+  }
+  return scratchRecord_.get();
+}
+
+void cExecutor::openParent(int n) {
+  const RunTableServices& tables = runTables();
+  cString path;
+  tables.parentPath(table_, n, &path);
+  cString failure = cString("Can not open parent table '") + path + "'.";
+  cTable* parent = tables.openParentTable(table_, n);
+  if (!parent) {
+    parent = tables.openParentInto(table_, n, path.data() ? path.data() : "");
+    if (!parent) runtimeError(failure.data());
+  }
+  if (!parentRecord_[n]) {
+    int32_t size = tables.recordSize(parent);
+    parentRecord_[n].reset(new char[size > 0 ? size : 1]());
+  }
+  if (!parentKeyIndex_[n]) {
+    parentKeyIndex_[n] = tables.openKeyIndex(parent);
+    if (!parentKeyIndex_[n]) runtimeError(failure.data());
+  }
+}
+
+void* cExecutor::parentField(int n, int32_t field, int asSource, uint32_t* size) {
+  if (!table_) runtimeError("No table.");
+  if (positions_[POS_CUR] <= 0) runtimeError("Out of record range.");
+  const RunTableServices& tables = runTables();
+  char* child = recordPointer(windowFirst_ + recordIndex_);
+  if (!tables.openParentTable(table_, n) || !parentKeyIndex_[n]) openParent(n);
+  cTable* parent = tables.openParentTable(table_, n);
+  if (!parent || !parentKeyIndex_[n]) runtimeError("어미서류를 열 수 없습니다.");
+  int32_t pno = -1;
+  ParentLookupResult found = tables.lookupParent(table_, n, parentKeyIndex_[n], child, &pno);
+  char* record = parentRecord_[n].get();
+  if (found == PARENT_FOUND && !tables.readPhysical(parent, pno, record)) raiseError();
+  parentPno_[n] = pno;
+  RunFieldInfo info{};
+  if (!tables.field(parent, field, &info)) raiseError();
+  if (found != PARENT_FOUND) {
+    // A missing parent reads as zero bytes and is never written back.
+    lastSegment_ = 0;
+    std::memset(record + info.offset, 0, static_cast<size_t>(info.width));
+  }
+  if (size) *size = static_cast<uint32_t>(info.width);
+  if (asSource) return convertFieldSource(record, parent, info, field, size);
+  return record + info.offset;
+}
+
+void cExecutor::flushParents() {
+  const RunTableServices& tables = runTables();
+  for (int n = 0; n < kParentSlots; ++n) {
+    if (!parentDirty_[n]) continue;
+    parentDirty_[n] = 0;
+    cTable* parent = tables.openParentTable(table_, n);
+    if (!parent || !tables.writePhysical(parent, parentPno_[n], parentRecord_[n].get())) {
+      parentDirtyCount_ = 0;
+      raiseError();
+    }
+  }
+  parentDirtyCount_ = 0;
+}
+
+void* cExecutor::registerAddress(uint32_t offset, int asSource, uint32_t* size) {
+  if (offset == static_cast<uint32_t>(Reg::SB)) {
+    if (!asSource) runtimeError("Internal error - SB");
+    // An empty accumulator is the empty text.
+    if (size) *size = static_cast<uint32_t>(sb_.length());
+    return sb_.data() ? const_cast<char*>(sb_.data()) : gEmptyText;
+  }
+  // Never outside the eleven registers; an 8-byte value may start at 32.
+  if (offset % 4 != 0 || offset > static_cast<uint32_t>(Reg::SX2)) return nullptr;
+  if (size) *size = 4;
+  return registers_ + offset;
+}
+
+void* cExecutor::variableData(uint32_t segment, uint32_t offset, int asSource, uint32_t* size,
+                              cVar** variable) {
+  cVarList* list = nullptr;
+  switch (segment) {
+    case SEG_STACKVAR: list = &stackVars_; break;
+    case SEG_GLOBAL: list = globals_; break;
+    case SEG_LOCAL: list = locals_; break;
+    default: list = &tempVars_; break;
+  }
+  if (!list) return nullptr;
+  cVar* var = list->get(static_cast<int>(offset & 0xFFFF));
+  if (!var || !var->dataPtr()) return nullptr;
+  uint32_t element = offset >> 16;
+  if (var->type() == TYPE_REC && element > 0)
+    return fieldPointer(static_cast<char*>(var->dataPtr()), static_cast<int32_t>(element - 1), asSource, size);
+  if (size) *size = var->dataSize(asSource);
+  if (variable) *variable = var;
+  return var->dataPtr();
+}
+
+void* cExecutor::setNextP(uint32_t segment, uint32_t offset, int asSource, uint32_t* size, cVar** variable) {
+  if (variable) *variable = nullptr;
+  lastSegment_ = segment;
+  void* result = nullptr;
+  if (segment & SEG_PARENT) {
+    int n = static_cast<int>(segment & 15);
+    if (n >= kParentSlots) runtimeError("Run Error - Invalid Segment in _SetNextP()");
+    result = parentField(n, static_cast<int32_t>(offset & 0xFFFF), asSource, size);
+  } else if (segment & SEG_FIELD) {
+    if (!table_) runtimeError("No table.");
+    uint32_t p = segment & 15;
+    if (p > POS_NEXT) runtimeError("레코드 범위를 벗어났습니다.");
+    char* record = recordPointer(positions_[p] - 1);
+    result = fieldPointer(record, static_cast<int32_t>(offset), asSource, size);
+    lastField_ = static_cast<int32_t>(offset);
+  } else if (segment & SEG_RECPOS) {
+    uint32_t p = segment & 15;
+    if (p > POS_NEXT) runtimeError("Out of record range.");
+    result = &positions_[p];
+  } else if (segment == SEG_REGISTER) {
+    result = registerAddress(offset, asSource, size);
+  } else if (segment == SEG_CONSTANT) {
+    if (offset < static_cast<uint32_t>(dataSize_)) {
+      const char* constant = reinterpret_cast<const char*>(dataBase_ + offset);
+      if (size) *size = static_cast<uint32_t>(strnlen(constant, static_cast<size_t>(dataSize_) - offset));
+      result = const_cast<char*>(constant);
+    }
+  } else if (segment == SEG_STACKVAR || segment == SEG_GLOBAL || segment == SEG_LOCAL || segment == SEG_TEMPVAR) {
+    result = variableData(segment, offset, asSource, size, variable);
+  } else {
+    runtimeError("Run Error - Invalid Segment in _SetNextP()");
+  }
+  if (!result) runtimeError("Run Error - Null Data Pointer in _SetNextP()");
+  return result;
+}
+
+void cExecutor::markWritten() {
+  uint32_t segment = lastSegment_;
+  if (segment & SEG_PARENT) {
+    parentDirty_[segment & 15] = 1;
+    ++parentDirtyCount_;
+  } else if (segment & SEG_FIELD) {
+    recordWritten_ = 1;
+    char* record = recordPointer(positions_[POS_CUR] - 1);
+    const RunTableServices& tables = runTables();
+    tables.addRecordFlags(table_, record, kRecordFlagChanged);
+    resultFlags_ |= RUN_FIELD_WRITTEN;
+    RunFieldInfo info{};
+    if (lastField_ >= 0 && tables.field(table_, lastField_, &info)) {
+      if ((info.flags & 0x4000) && !(tables.recordFlags(table_, record) & kRecordFlagDeleted))
+        resultFlags_ |= RUN_LINK_WRITTEN;
+      if (info.flags & 0x2000) resultFlags_ |= RUN_INDEXED_WRITTEN;
+    }
+  } else if (segment == SEG_GLOBAL) {
+    resultFlags_ |= RUN_GLOBAL_WRITTEN;
+  }
+}

@@ -1,0 +1,206 @@
+// The machine that runs compiled procedure code: registers, the value
+// stack, stack and temporary variables, the record window of the run's
+// table with its five record positions, the parent-table slots, operand
+// resolution and write tracking. A run-time error abandons the run through
+// a C++ exception that the run entry (tryRunAt) catches; nothing leaves
+// the library.
+//
+// Registers and stack words are 32 bits. A word that names an address (a
+// text reference made by MOVOFF or GETPTR, an argument of a call) holds a
+// handle of the executor's address table, never a pointer; object
+// variables hold the object handles of var_objects.h.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "core/cstring.h"
+#include "core/memory.h"
+#include "language/dll_functions.h"
+#include "language/variables.h"
+
+class cTable;
+class cView;
+class cEvent;
+
+// Thrown by runtimeError and raiseError; caught by tryRunAt.
+struct cRunError {};
+
+constexpr int kParentSlots = 10;
+constexpr int kRegisterBytes = 40;
+
+enum RecordPosition { POS_CUR = 0, POS_FIRST = 1, POS_LAST = 2, POS_PREV = 3, POS_NEXT = 4 };
+
+// What a run changed (resultFlags).
+enum : uint32_t {
+  RUN_APPENDED = 1,
+  RUN_FIELD_WRITTEN = 2,
+  RUN_LINK_WRITTEN = 4,
+  RUN_INDEXED_WRITTEN = 8,
+  RUN_GLOBAL_WRITTEN = 16,
+};
+
+class cExecutor : public cBase {
+ public:
+  cExecutor();
+  ~cExecutor();
+  cExecutor(const cExecutor&) = delete;
+  cExecutor& operator=(const cExecutor&) = delete;
+
+  // Takes a copy of a stored buffer after verifying it; 0 with "Invalid
+  // compiled code." in the error state when it may not run.
+  int setCode(const void* buffer, size_t length);
+  void setTable(cTable* table) { table_ = table; }
+  void setVariables(cVarList* globals, cVarList* locals) {
+    globals_ = globals;
+    locals_ = locals;
+  }
+  void setContext(cView* view, cEvent* event) {
+    view_ = view;
+    event_ = event;
+  }
+  void setFlags(uint32_t flags) { flags_ = flags; }
+  // Real-to-integer rounding: 1 truncate, 2 away from zero, else half up.
+  void setRounding(int16_t mode) { rounding_ = mode; }
+  cDllFuncList& dllFunctions() { return dllFunctions_; }
+
+  void setRecordWindow(char* buffer, int32_t first, int32_t count);
+  char* windowBuffer() const { return windowBuffer_; }
+  int32_t windowFirst() const { return windowFirst_; }
+
+  // Runs the declarations once (the first runAt does it too).
+  void prepare();
+  // Runs the program for record index of the window; a run-time error
+  // throws cRunError.
+  void runAt(int32_t index);
+  // The run entry: runAt with the recovery point set. 0 when the record
+  // ran, 1 when a run-time error abandoned it (message in the error state).
+  int tryRunAt(int32_t index);
+  int tryPrepare();
+
+  // Operand resolution (see the .cpp for the rules per segment).
+  void* setNextP(uint32_t segment, uint32_t offset, int asSource, uint32_t* size = nullptr,
+                 cVar** variable = nullptr);
+  void* operand(int asSource) {
+    uint32_t segment = nextWord();
+    uint32_t offset = nextWord();
+    return setNextP(segment, offset, asSource);
+  }
+  uint32_t nextWord();
+  char* recordPointer(int32_t number);
+  void* fieldPointer(char* record, int32_t field, int asSource, uint32_t* size);
+  void markWritten();
+  void openParent(int n);
+  void flushParents();
+
+  [[noreturn]] void runtimeError(const char* message);
+  [[noreturn]] void raiseError();
+
+  // The address table: a 32-bit word standing for an address. Handles live
+  // until the end of the current record; 0 stands for no address.
+  uint32_t addressHandle(const void* address);
+  void* address(uint32_t handle) const;
+  // The text a handle names; "" for 0 or an unknown handle.
+  const char* text(uint32_t handle) const;
+
+  // The instruction loop; returns at the stop code.
+  void execute(int32_t stopCode);
+
+  // The machine state, for the instructions, the built-ins and tests.
+  uint8_t* registers() { return registers_; }
+  int32_t reg32(int32_t offset) const;
+  void setReg32(int32_t offset, int32_t value);
+  int64_t reg64(int32_t offset) const;
+  void setReg64(int32_t offset, int64_t value);
+  double regReal(int32_t offset) const;
+  void setRegReal(int32_t offset, double value);
+  cString& sb() { return sb_; }
+  int32_t& position(int p) { return positions_[p]; }
+  int32_t stackDepth() const { return sp_; }
+  const uint8_t* stackTop() const { return stack_.get() + sp_; }
+  cVarList& stackVars() { return stackVars_; }
+  cVarList& tempVars() { return tempVars_; }
+  cVarList* globals() const { return globals_; }
+  cVarList* locals() const { return locals_; }
+  cTable* table() const { return table_; }
+  cView* view() const { return view_; }
+  cEvent* event() const { return event_; }
+  uint32_t flags() const { return flags_; }
+  int16_t conditionResult() const { return conditionResult_; }
+  uint32_t resultFlags() const { return resultFlags_; }
+  void addResultFlags(uint32_t flags) { resultFlags_ |= flags; }
+  int16_t recordWritten() const { return recordWritten_; }
+  void clearRecordWritten() { recordWritten_ = 0; }
+  int32_t recordIndex() const { return recordIndex_; }
+  bool running() const { return running_ > 0; }
+
+  // The calls of CALL and CALLDLL.
+  void callBuiltin(int32_t opcode);
+
+ private:
+  friend struct cExecutorLoop;
+  void setPositions();
+  void freeTemporaries();
+  const char* keepTemporary(const char* text, size_t length, uint32_t* size);
+  void* convertFieldSource(char* record, cTable* table, const struct RunFieldInfo& info, int32_t field,
+                           uint32_t* size);
+  void* parentField(int n, int32_t field, int asSource, uint32_t* size);
+  void* variableData(uint32_t segment, uint32_t offset, int asSource, uint32_t* size, cVar** variable);
+  void* registerAddress(uint32_t offset, int asSource, uint32_t* size);
+  int32_t recordSize() const;
+
+  cDllFuncList dllFunctions_;
+  cVarList* globals_ = nullptr;
+  cVarList* locals_ = nullptr;
+  cView* view_ = nullptr;
+  cTable* table_ = nullptr;
+  cEvent* event_ = nullptr;
+  uint32_t flags_ = 0;
+  int32_t recordIndex_ = 0;
+  int16_t conditionResult_ = 0;
+  uint32_t resultFlags_ = 0;
+  int16_t recordWritten_ = 0;
+  cVarList stackVars_;
+  cVarList tempVars_;
+  int16_t rounding_ = 0;
+  int32_t parentPno_[kParentSlots] = {};
+  std::unique_ptr<char[]> parentRecord_[kParentSlots];
+  int32_t parentDirty_[kParentSlots] = {};
+  int32_t parentDirtyCount_ = 0;
+  void* parentKeyIndex_[kParentSlots] = {};
+  std::vector<uint8_t> code_;
+  const uint8_t* codeBase_ = nullptr;
+  int32_t codeSize_ = 0;
+  const uint8_t* bodyStart_ = nullptr;
+  const uint8_t* ip_ = nullptr;
+  const uint8_t* dataBase_ = nullptr;
+  int32_t dataSize_ = 0;
+  int32_t positions_[5] = {};
+  std::unique_ptr<char[]> scratchRecord_;
+  alignas(8) uint8_t registers_[kRegisterBytes] = {};
+  cString sb_;
+  std::unique_ptr<uint8_t[]> stack_;
+  int32_t sp_ = 0;
+  std::vector<std::unique_ptr<char[]>> tempStrings_;
+  std::vector<const void*> addresses_;
+  std::unordered_map<const void*, uint32_t> addressIndex_;
+  int32_t prepared_ = 0;
+  char* windowBuffer_ = nullptr;
+  int32_t windowFirst_ = 0;
+  int32_t windowCount_ = 0;
+  uint32_t lastSegment_ = 0;
+  int32_t lastField_ = -1;
+  int running_ = 0;
+};
+
+// The executor whose built-in call is in progress, or null.
+cExecutor* currentExecutor();
+void setCurrentExecutor(cExecutor* executor);
+
+// The math library's error report: a run-time error of the current
+// executor while it runs, otherwise only the message in the error state.
+enum MathErrorKind { MATH_DOMAIN = 1, MATH_OVERFLOW = 3, MATH_UNDERFLOW = 4 };
+void qoMathError(const char* function, int kind);

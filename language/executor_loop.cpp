@@ -1,0 +1,524 @@
+// The instruction loop of cExecutor: one case per instruction.
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "core/file_name.h"
+#include "core/str_functions.h"
+#include "core/value_arrays.h"
+#include "core/value_type.h"
+#include "language/compiled_code.h"
+#include "language/executor.h"
+#include "language/executor_values.h"
+#include "language/instruction_set.h"
+#include "language/var_objects.h"
+
+namespace {
+
+int32_t load32(const void* p) {
+  int32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+void store32(void* p, int32_t v) { std::memcpy(p, &v, 4); }
+int64_t load64(const void* p) {
+  int64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+void store64(void* p, int64_t v) { std::memcpy(p, &v, 8); }
+double loadReal(const void* p) {
+  double v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+void storeReal(void* p, double v) { std::memcpy(p, &v, 8); }
+
+// The name text of a form-object or text-object handle.
+cString* objectText(uint32_t handle) {
+  if (void* text = varObjectGet(handle, TYPE_CSTRING)) return static_cast<cString*>(text);
+  for (unsigned short type = TYPE_OBJECT; type <= TYPE_FORM; ++type)
+    if (void* ref = varObjectGet(handle, type)) return &static_cast<cObjectRef*>(ref)->name;
+  return nullptr;
+}
+
+const char* orEmpty(const char* text) { return text ? text : ""; }
+
+}  // namespace
+
+// The instruction bodies that need the executor's private state.
+struct cExecutorLoop {
+  cExecutor& ex;
+
+  // Resolves {d} with its size and variable, marks it, then stores (or
+  // appends) the text by the store rules.
+  void storeText(const char* text, bool append) {
+    uint32_t segment = ex.nextWord();
+    uint32_t offset = ex.nextWord();
+    uint32_t width = 0;
+    cVar* variable = nullptr;
+    void* d = ex.setNextP(segment, offset, 0, &width, &variable);
+    ex.markWritten();
+    storeResolved(d, width, variable, text, append);
+  }
+
+  void storeResolved(void* d, uint32_t width, cVar* variable, const char* text, bool append) {
+    if (variable) {
+      if (!append) {
+        variable->setData(text);
+        return;
+      }
+      // A copy first: the appended text may be the variable's own.
+      cString joined = cString(static_cast<const char*>(variable->dataPtr())) + orEmpty(text);
+      variable->setData(orEmpty(joined.data()));
+      return;
+    }
+    char* field = static_cast<char*>(d);
+    if (append)
+      appendFixedText(field, width, text);
+    else
+      storeFixedText(field, width, text);
+  }
+
+  // {d} resolved and marked for a store whose source is read afterwards.
+  struct Destination {
+    void* address;
+    uint32_t width;
+    cVar* variable;
+  };
+  Destination destination() {
+    uint32_t segment = ex.nextWord();
+    uint32_t offset = ex.nextWord();
+    Destination d{nullptr, 0, nullptr};
+    d.address = ex.setNextP(segment, offset, 0, &d.width, &d.variable);
+    ex.markWritten();
+    return d;
+  }
+
+  const char* sourceText() {
+    uint32_t size = 0;
+    uint32_t segment = ex.nextWord();
+    uint32_t offset = ex.nextWord();
+    return static_cast<const char*>(ex.setNextP(segment, offset, 1, &size));
+  }
+
+  cString* sourceString() {
+    uint32_t handle = static_cast<uint32_t>(load32(ex.operand(1)));
+    cString* text = static_cast<cString*>(varObjectGet(handle, TYPE_CSTRING));
+    if (!text) ex.runtimeError("Run Error - Null Data Pointer in _SetNextP()");
+    return text;
+  }
+
+  cFileName* fileName(uint32_t handle) {
+    cFileName* name = static_cast<cFileName*>(varObjectGet(handle, TYPE_FILE));
+    if (!name) ex.runtimeError("Run Error - Null Data Pointer in _SetNextP()");
+    return name;
+  }
+
+  void setSb(const char* text, bool append, bool cut) {
+    cString& sb = ex.sb();
+    if (append)
+      sb.append(orEmpty(text));
+    else
+      sb.set(text && *text ? text : nullptr);
+    if (!cut) return;
+    int kept = withoutTrailingLead(sb.data(), sb.length());
+    if (kept < sb.length()) sb = cString(std::string(sb.data(), static_cast<size_t>(kept)).c_str());
+  }
+
+  template <class T>
+  void assignObject(unsigned short type) {
+    void* d = ex.operand(0);
+    ex.markWritten();
+    void* s = ex.operand(1);
+    T* to = static_cast<T*>(varObjectGet(static_cast<uint32_t>(load32(d)), type));
+    T* from = static_cast<T*>(varObjectGet(static_cast<uint32_t>(load32(s)), type));
+    if (!to || !from) ex.runtimeError("Run Error - Null Data Pointer in _SetNextP()");
+    if (to != from) *to = *from;
+  }
+
+  void notBuiltObject(const char* what) {
+    cString message = cString(what) + " objects are not built.";
+    ex.runtimeError(message.data());
+  }
+};
+
+void cExecutor::execute(int32_t stopCode) {
+  cExecutorLoop loop{*this};
+  for (;;) {
+    int32_t opcode = readWordLE(ip_);
+    if (opcode == stopCode) return;
+    ip_ += 4;
+    switch (opcode) {
+      case Op::DEND:
+        break;
+      case Op::LABEL:
+        ip_ += 4;
+        break;
+      case Op::JMP:
+        ip_ = codeBase_ + static_cast<uint32_t>(readWordLE(ip_));
+        break;
+      case Op::JZ:
+      case Op::JNZ: {
+        bool zero = reg32(Reg::AX) == 0;
+        bool jump = opcode == Op::JZ ? zero : !zero;
+        conditionResult_ = zero ? 0 : 1;
+        if (jump)
+          ip_ = codeBase_ + static_cast<uint32_t>(readWordLE(ip_));
+        else
+          ip_ += 4;
+        break;
+      }
+      case Op::TEST: {
+        int32_t v = reg32(Reg::AX);
+        setReg32(Reg::AX, v != 0 && v != QO_EMPTY_INT);
+        break;
+      }
+      case Op::TESTBIG: {
+        int64_t v = reg64(Reg::AX);
+        setReg32(Reg::AX, v != 0 && v != QO_EMPTY_BIGINT);
+        break;
+      }
+      case Op::TESTD: {
+        double v = regReal(Reg::AX);
+        setReg32(Reg::AX, !(v == 0.0) && v != QO_EMPTY_DOUBLE);
+        break;
+      }
+      case Op::TESTS:
+      case Op::SNOT: {
+        const char* text = static_cast<const char*>(
+            setNextP(static_cast<uint32_t>(reg32(Reg::AX)), static_cast<uint32_t>(reg32(Reg::BX)), 1));
+        bool filled = text[0] != 0;
+        setReg32(Reg::AX, opcode == Op::TESTS ? filled : !filled);
+        break;
+      }
+      case Op::TESTSTRING:
+      case Op::STRING_NOT: {
+        cString* text = static_cast<cString*>(varObjectGet(static_cast<uint32_t>(reg32(Reg::AX)), TYPE_CSTRING));
+        bool filled = text && text->length() > 0;
+        setReg32(Reg::AX, opcode == Op::TESTSTRING ? filled : !filled);
+        break;
+      }
+      case Op::PUSH: {
+        uint32_t r = nextWord();
+        void* from = registerAddress(r, 1, nullptr);
+        if (!from || r == static_cast<uint32_t>(Reg::SB)) runtimeError("Run Error - Null Data Pointer in _SetNextP()");
+        if (sp_ + 4 >= kValueStackBytes) runtimeError("Stack overflow");
+        std::memcpy(stack_.get() + sp_, from, 4);
+        sp_ += 4;
+        break;
+      }
+      case Op::POP: {
+        uint32_t r = nextWord();
+        void* to = registerAddress(r, 1, nullptr);
+        if (!to || r == static_cast<uint32_t>(Reg::SB)) runtimeError("Run Error - Null Data Pointer in _SetNextP()");
+        if (sp_ < 4) runtimeError("Stack error");
+        sp_ -= 4;
+        std::memcpy(to, stack_.get() + sp_, 4);
+        break;
+      }
+      case Op::STKON: {
+        int64_t top = static_cast<int64_t>(sp_) + readWordLE(ip_);
+        ip_ += 4;
+        if (top > kValueStackBytes) runtimeError("Stack overflow");
+        if (top < 0) runtimeError("Stack error");
+        sp_ = static_cast<int32_t>(top);
+        break;
+      }
+      case Op::STKOFF: {
+        int64_t top = static_cast<int64_t>(sp_) - readWordLE(ip_);
+        ip_ += 4;
+        if (top < 0) runtimeError("Stack error");
+        if (top > kValueStackBytes) runtimeError("Stack overflow");
+        sp_ = static_cast<int32_t>(top);
+        break;
+      }
+      case Op::DECLARE_SVAR:
+      case Op::DECLARE_TVAR: {
+        cVarList& list = opcode == Op::DECLARE_SVAR ? stackVars_ : tempVars_;
+        uint32_t type = nextWord();
+        cVar* var = list.append();
+        var->setType(static_cast<unsigned short>(type & 0xFFFF));
+        if (!var->allocTable(table_)) {
+          list.remove(list.count() - 1);
+          runtimeError("Stack variable push error.");
+        }
+        break;
+      }
+      case Op::REMOVE_SVAR:
+      case Op::REMOVE_TVAR: {
+        cVarList& list = opcode == Op::REMOVE_SVAR ? stackVars_ : tempVars_;
+        uint32_t count = nextWord();
+        if (count > static_cast<uint32_t>(list.count())) runtimeError("Stack variable pop error.");
+        for (uint32_t i = 0; i < count; ++i) list.remove(list.count() - 1);
+        break;
+      }
+      case Op::CALLDLL:
+      case Op::CALL:
+        callBuiltin(opcode);
+        break;
+      case Op::MOV:
+      case Op::MOV64:
+      case Op::MOVD:
+      case Op::MOVB:
+      case Op::XOR: {
+        void* d = operand(0);
+        markWritten();
+        const void* s = operand(1);
+        if (opcode == Op::MOV)
+          std::memcpy(d, s, 4);
+        else if (opcode == Op::MOVB)
+          std::memcpy(d, s, 1);
+        else if (opcode == Op::XOR)
+          store32(d, load32(d) ^ load32(s));
+        else
+          std::memcpy(d, s, 8);
+        break;
+      }
+      case Op::MOVOFF: {
+        void* d = operand(0);
+        void* s = operand(1);
+        store32(d, static_cast<int32_t>(addressHandle(s)));
+        break;
+      }
+      case Op::SET: {
+        void* d = operand(0);
+        markWritten();
+        store32(d, static_cast<int32_t>(nextWord()));
+        break;
+      }
+      case Op::GETPTR: {
+        void* found = setNextP(static_cast<uint32_t>(reg32(Reg::AX)), static_cast<uint32_t>(reg32(Reg::BX)), 1);
+        setReg32(Reg::AX, static_cast<int32_t>(addressHandle(found)));
+        break;
+      }
+      case Op::SETPTR: {
+        int32_t segment = static_cast<int32_t>(nextWord());
+        int32_t offset = static_cast<int32_t>(nextWord());
+        setReg32(Reg::AX, segment);
+        setReg32(Reg::BX, offset);
+        break;
+      }
+      case Op::MOVSTR:
+      case Op::PLUSSTR: {
+        cExecutorLoop::Destination d = loop.destination();
+        const char* text = loop.sourceText();
+        loop.storeResolved(d.address, d.width, d.variable, text, opcode == Op::PLUSSTR);
+        break;
+      }
+      case Op::READSB:
+        loop.storeText(sb_.data() ? sb_.data() : "", false);
+        break;
+      case Op::WRITESB:
+      case Op::ADDSB: {
+        // Copied first: the source may be the accumulator itself.
+        cString text(loop.sourceText());
+        loop.setSb(text.data(), opcode == Op::ADDSB, true);
+        break;
+      }
+      case Op::ASSIGN_STRING_2_STR:
+      case Op::ADD_STRING_TO_STR: {
+        cExecutorLoop::Destination d = loop.destination();
+        cString text = *loop.sourceString();
+        loop.storeResolved(d.address, d.width, d.variable, text.data(), opcode == Op::ADD_STRING_TO_STR);
+        break;
+      }
+      case Op::ADD_FILE_TO_STR: {
+        cExecutorLoop::Destination d = loop.destination();
+        cString text(static_cast<const char*>(*loop.fileName(static_cast<uint32_t>(load32(operand(1))))));
+        loop.storeResolved(d.address, d.width, d.variable, text.data(), true);
+        break;
+      }
+      case Op::MOV_STRING_TO_SB:
+        sb_ = *loop.sourceString();
+        break;
+      case Op::ADD_STRING_TO_SB: {
+        cString text = *loop.sourceString();
+        sb_.append(orEmpty(text.data()));
+        break;
+      }
+      case Op::MOV_FILE_TO_SB:
+      case Op::ADD_FILE_TO_SB: {
+        cString text(static_cast<const char*>(*loop.fileName(static_cast<uint32_t>(load32(operand(1))))));
+        if (opcode == Op::MOV_FILE_TO_SB)
+          sb_ = text;
+        else
+          sb_.append(orEmpty(text.data()));
+        break;
+      }
+      case Op::ASSIGN_STR_2_OBJ: {
+        void* d = operand(0);
+        markWritten();
+        cString* text = objectText(static_cast<uint32_t>(load32(d)));
+        if (!text) runtimeError("Run Error - Null Data Pointer in _SetNextP()");
+        text->set(sb_.data());
+        break;
+      }
+      case Op::ASSIGN_STR_2_FILE: {
+        void* d = operand(0);
+        markWritten();
+        cFileName* name = loop.fileName(static_cast<uint32_t>(load32(d)));
+        *name = sb_;
+        name->parseAlias();
+        break;
+      }
+      case Op::PSTRING2PSTR: {
+        cString* text = static_cast<cString*>(varObjectGet(static_cast<uint32_t>(reg32(Reg::SI)), TYPE_CSTRING));
+        setReg32(Reg::SI, static_cast<int32_t>(addressHandle(text ? text->data() : nullptr)));
+        break;
+      }
+      case Op::PFILE2PSTR: {
+        cFileName* name = loop.fileName(static_cast<uint32_t>(reg32(Reg::SI)));
+        const char* text = *name;
+        setReg32(Reg::SI, static_cast<int32_t>(addressHandle(text ? text : "")));
+        break;
+      }
+      case Op::ASSIGN_STRS_2_STRS:
+        loop.assignObject<cArrayStr>(TYPE_STRS);
+        break;
+      case Op::ASSIGN_INTS_2_INTS:
+        loop.assignObject<cArrayBigInt>(TYPE_INTS);
+        break;
+      case Op::ASSIGN_DOUBS_2_DOUBS:
+        loop.assignObject<cArrayDouble>(TYPE_DOUBLES);
+        break;
+      case Op::ASSIGN_FILE_2_FILE:
+        loop.assignObject<cFileName>(TYPE_FILE);
+        break;
+      case Op::ASSIGN_BMP_2_BMP:
+      case Op::ASSIGN_BMPS_2_BMPS:
+        loop.notBuiltObject("Image");
+        break;
+      case Op::NOT:
+      case Op::UPLUS:
+      case Op::UMINUS: {
+        int32_t v = reg32(Reg::AX);
+        if (v == QO_EMPTY_INT || opcode == Op::UPLUS) break;
+        setReg32(Reg::AX, opcode == Op::NOT ? v == 0 : static_cast<int32_t>(0u - static_cast<uint32_t>(v)));
+        break;
+      }
+      case Op::BIGNOT:
+      case Op::UBIGPLUS:
+      case Op::UBIGMINUS: {
+        int64_t v = reg64(Reg::AX);
+        if (v == QO_EMPTY_BIGINT || opcode == Op::UBIGPLUS) break;
+        setReg64(Reg::AX, opcode == Op::BIGNOT ? v == 0 : static_cast<int64_t>(0ull - static_cast<uint64_t>(v)));
+        break;
+      }
+      case Op::DNOT:
+      case Op::UDPLUS:
+      case Op::UDMINUS: {
+        double v = regReal(Reg::AX);
+        if (v == QO_EMPTY_DOUBLE || opcode == Op::UDPLUS) break;
+        setRegReal(Reg::AX, opcode == Op::DNOT ? (v == 0.0 ? 1.0 : 0.0) : v * -1.0);
+        break;
+      }
+      case Op::CLEARHIWORD:
+        setReg32(Reg::SI, reg32(Reg::SI) & 0xFFFF);
+        break;
+      case Op::LONG2DOUB: {
+        int32_t v = reg32(Reg::SI);
+        setRegReal(Reg::SI, v == QO_EMPTY_INT ? QO_EMPTY_DOUBLE : static_cast<double>(v));
+        break;
+      }
+      case Op::DOUB2LONG:
+        setReg32(Reg::SI, realToInt(regReal(Reg::SI), rounding_));
+        break;
+      case Op::DATETOLONG:
+        setReg32(Reg::SI, dateToDayNumber(reg32(Reg::SI)));
+        break;
+      case Op::LONG2DATE:
+        setReg32(Reg::SI, dayNumberToDate(reg32(Reg::SI)));
+        break;
+      case Op::TIMETOLONG:
+        setReg32(Reg::SI, timeToSeconds(reg32(Reg::SI)));
+        break;
+      case Op::LONG2TIME:
+        setReg32(Reg::SI, secondsToTime(reg32(Reg::SI)));
+        break;
+      case Op::LONGTOBOOL:
+        setReg32(Reg::SI, reg32(Reg::SI) != 0);
+        break;
+      case Op::BIGINT2LONG: {
+        int64_t v = reg64(Reg::SI);
+        setReg32(Reg::SI, v >= -2147483647LL && v <= 2147483647LL ? static_cast<int32_t>(v) : QO_EMPTY_INT);
+        setReg32(Reg::DI, 0);
+        break;
+      }
+      case Op::LONG2BIGINT: {
+        int32_t v = reg32(Reg::SI);
+        setReg64(Reg::SI, v == QO_EMPTY_INT ? QO_EMPTY_BIGINT : static_cast<int64_t>(v));
+        break;
+      }
+      case Op::BIGINT2DOUB: {
+        int64_t v = reg64(Reg::SI);
+        setRegReal(Reg::SI, v == QO_EMPTY_BIGINT ? QO_EMPTY_DOUBLE : static_cast<double>(v));
+        break;
+      }
+      case Op::DOUB2BIGINT:
+        setReg64(Reg::SI, realToBigInt(regReal(Reg::SI), rounding_));
+        break;
+      case Op::TIMESTAMP2DATE:
+      case Op::TIMESTAMP2TIME: {
+        int64_t v = reg64(Reg::SI);
+        int32_t part = QO_EMPTY_INT;
+        if (v != QO_EMPTY_TIMESTAMP)
+          part = static_cast<int32_t>(opcode == Op::TIMESTAMP2DATE ? v / 1000000 : v % 1000000);
+        setReg32(Reg::SI, part);
+        break;
+      }
+      case Op::EQ: case Op::LS: case Op::GR: case Op::LE: case Op::GE: case Op::NE: {
+        void* d = operand(0);
+        const void* s = operand(1);
+        store32(d, compareResult(opcode - Op::EQ, orderOf(load32(d), load32(s))));
+        break;
+      }
+      case Op::BIGEQ: case Op::BIGLS: case Op::BIGGR: case Op::BIGLE: case Op::BIGGE: case Op::BIGNE: {
+        void* d = operand(0);
+        const void* s = operand(1);
+        store64(d, compareResult(opcode - Op::BIGEQ, orderOf(load64(d), load64(s))));
+        break;
+      }
+      case Op::DEQ: case Op::DLS: case Op::DGR: case Op::DLE: case Op::DGE: case Op::DNE: {
+        void* d = operand(0);
+        const void* s = operand(1);
+        double a = loadReal(d), b = loadReal(s);
+        bool result = std::isnan(a) || std::isnan(b) ? opcode == Op::DNE
+                                                     : compareResult(opcode - Op::DEQ, orderOf(a, b));
+        storeReal(d, result ? 1.0 : 0.0);
+        break;
+      }
+      case Op::SEQ: case Op::SLS: case Op::SGR: case Op::SLE: case Op::SGE: case Op::SNE: {
+        const void* d = operand(0);
+        const void* s = operand(1);
+        int r = strCompare(text(static_cast<uint32_t>(load32(d))), text(static_cast<uint32_t>(load32(s))));
+        setReg32(Reg::AX, opcode == Op::SNE ? r : compareResult(opcode - Op::SEQ, r));
+        break;
+      }
+      case Op::PLUS: case Op::MINUS: case Op::MULTI: case Op::DIVID: case Op::MOD: {
+        void* d = operand(0);
+        markWritten();
+        const void* s = operand(1);
+        store32(d, intArithmetic(opcode, load32(d), load32(s)));
+        break;
+      }
+      case Op::BIGPLUS: case Op::BIGMINUS: case Op::BIGMULTI: case Op::BIGDIVID: case Op::BIGMOD: {
+        void* d = operand(0);
+        markWritten();
+        const void* s = operand(1);
+        store64(d, bigArithmetic(opcode, load64(d), load64(s)));
+        break;
+      }
+      case Op::DPLUS: case Op::DMINUS: case Op::DMULTI: case Op::DDIVID: case Op::DMOD: {
+        void* d = operand(0);
+        markWritten();
+        const void* s = operand(1);
+        storeReal(d, realArithmetic(opcode, loadReal(d), loadReal(s)));
+        break;
+      }
+      default:
+        runtimeError("Unknown command in _Execute().");
+    }
+    if (parentDirtyCount_ > 0) flushParents();
+  }
+}

@@ -1,0 +1,178 @@
+#include "language/executor_values.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+#include "core/date_time.h"
+#include "core/str_functions.h"
+#include "core/value_type.h"
+#include "language/instruction_set.h"
+
+namespace {
+
+template <typename T, typename U>
+T integerArithmetic(int32_t op, T d, T s, T empty) {
+  if (d == empty || s == empty) return empty;
+  // Wrap-around through the unsigned type: no signed overflow.
+  U ud = static_cast<U>(d), us = static_cast<U>(s);
+  switch (op) {
+    case 0: return static_cast<T>(ud + us);
+    case 1: return static_cast<T>(ud - us);
+    case 2: return static_cast<T>(ud * us);
+    case 3:
+      if (s == 0) return empty;
+      if (s == -1) return static_cast<T>(U{0} - ud);  // the lowest value / -1 wraps
+      return d / s;
+    default:
+      if (s == 0) return empty;
+      if (s == -1) return 0;
+      return d % s;
+  }
+}
+
+}  // namespace
+
+int32_t intArithmetic(int32_t opcode, int32_t d, int32_t s) {
+  return integerArithmetic<int32_t, uint32_t>(opcode - Op::PLUS, d, s, QO_EMPTY_INT);
+}
+
+int64_t bigArithmetic(int32_t opcode, int64_t d, int64_t s) {
+  return integerArithmetic<int64_t, uint64_t>(opcode - Op::BIGPLUS, d, s, QO_EMPTY_BIGINT);
+}
+
+double realArithmetic(int32_t opcode, double d, double s) {
+  if (d == QO_EMPTY_DOUBLE || s == QO_EMPTY_DOUBLE) return QO_EMPTY_DOUBLE;
+  switch (opcode - Op::DPLUS) {
+    case 0: return d + s;
+    case 1: return d - s;
+    case 2: return d * s;
+    case 3: return s == 0.0 ? QO_EMPTY_DOUBLE : d / s;
+    default: return s == 0.0 ? QO_EMPTY_DOUBLE : std::fmod(d, s);
+  }
+}
+
+bool compareResult(int index, int order) {
+  switch (index) {
+    case 0: return order == 0;
+    case 1: return order < 0;
+    case 2: return order > 0;
+    case 3: return order <= 0;
+    case 4: return order >= 0;
+    default: return order != 0;
+  }
+}
+
+namespace {
+
+// Half away from zero of a non-negative value, decided on its writing with
+// ten decimals (so 2.4999999999999 rounds as 2.5000000000).
+double roundHalfUp(double value) {
+  char text[400];
+  std::snprintf(text, sizeof text, "%.10f", value);
+  char* point = std::strchr(text, '.');
+  int firstDecimal = point ? point[1] - '0' : 0;
+  if (point) *point = 0;
+  double whole = std::strtod(text, nullptr);
+  return firstDecimal >= 5 ? whole + 1.0 : whole;
+}
+
+// The rounded magnitude, or a negative number when the result is empty.
+double roundedMagnitude(double magnitude, int mode, double largest, bool& empty) {
+  empty = false;
+  if (mode == 1) return std::trunc(magnitude);
+  if (mode == 2) {
+    double whole = std::trunc(magnitude);
+    if (whole < magnitude) {
+      if (whole >= largest) empty = true;
+      whole += 1.0;
+    }
+    return whole;
+  }
+  return roundHalfUp(magnitude);
+}
+
+}  // namespace
+
+int32_t realToInt(double value, int mode) {
+  if (std::isnan(value) || value == QO_EMPTY_DOUBLE) return QO_EMPTY_INT;
+  bool negative = value < 0;
+  bool empty = false;
+  double rounded = roundedMagnitude(negative ? -value : value, mode, 2147483647.0, empty);
+  if (empty || rounded > 2147483647.0) return QO_EMPTY_INT;
+  int32_t result = static_cast<int32_t>(rounded);
+  return negative ? -result : result;
+}
+
+int64_t realToBigInt(double value, int mode) {
+  if (std::isnan(value) || value == QO_EMPTY_DOUBLE) return QO_EMPTY_BIGINT;
+  bool negative = value < 0;
+  bool empty = false;
+  constexpr double kTwo63 = 9223372036854775808.0;
+  // The largest 8-byte integer is not a double; the largest double below
+  // 2^63 stands for it.
+  double rounded = roundedMagnitude(negative ? -value : value, mode, std::nextafter(kTwo63, 0.0), empty);
+  if (empty || rounded >= kTwo63) return QO_EMPTY_BIGINT;
+  int64_t result = static_cast<int64_t>(rounded);
+  return negative ? -result : result;
+}
+
+int32_t dateToDayNumber(int32_t date) {
+  if (date == 0) return 0;
+  if (!qoCheckDate(date, false)) return QO_EMPTY_INT;
+  int year, month, day;
+  dbGetYMD(date, &year, &month, &day);
+  return _GetXdayFromYMD(year, month, day);
+}
+
+int32_t dayNumberToDate(int32_t days) {
+  if (days < 0) return QO_EMPTY_DATE;
+  return static_cast<int32_t>(_GetDateFromXday(days));
+}
+
+int32_t timeToSeconds(int32_t time) {
+  if (time == 0) return 0;
+  if (!qoCheckTime(time, false)) return QO_EMPTY_INT;
+  int hour, minute, second;
+  dbGetHMS(time, &hour, &minute, &second);
+  return hour * 3600 + minute * 60 + second;
+}
+
+int32_t secondsToTime(int32_t seconds) {
+  if (seconds == QO_EMPTY_INT) return QO_EMPTY_TIME;
+  constexpr int32_t kDay = 86400;
+  int32_t inDay = seconds % kDay;
+  if (inDay < 0) inDay += kDay;
+  return static_cast<int32_t>(dbToTime(inDay));
+}
+
+int withoutTrailingLead(const char* text, int length) {
+  if (!text || length <= 0) return 0;
+  int i = 0;
+  while (i < length) {
+    int step = static_cast<unsigned char>(text[i]) >= 0x80 ? 2 : 1;
+    if (i + step > length) break;
+    i += step;
+  }
+  return i;
+}
+
+namespace {
+void copyCut(char* destination, uint32_t room, const char* text) {
+  int length = text ? static_cast<int>(std::strlen(text)) : 0;
+  int limit = static_cast<int>(room);
+  int kept = length < limit ? length : strCharBoundary(text, length, limit);
+  if (kept > 0) std::memcpy(destination, text, static_cast<size_t>(kept));
+  std::memset(destination + kept, 0, room - static_cast<uint32_t>(kept));
+}
+}  // namespace
+
+void storeFixedText(char* destination, uint32_t width, const char* text) { copyCut(destination, width, text); }
+
+void appendFixedText(char* destination, uint32_t width, const char* text) {
+  uint32_t existing = static_cast<uint32_t>(strnlen(destination, width));
+  if (existing >= width) return;
+  copyCut(destination + existing, width - existing, text);
+}
