@@ -155,7 +155,7 @@ void cExecutor::runtimeError(const char* message) {
 }
 
 void cExecutor::raiseError() {
-  qoErrorSetRecNo(positions_[POS_CUR]);
+  qoErrorSetRecNo(positions_[POS_CUR] - 1);
   throw cRunError{};
 }
 
