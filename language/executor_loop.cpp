@@ -21,18 +21,6 @@ int32_t load32(const void* p) {
   return v;
 }
 void store32(void* p, int32_t v) { std::memcpy(p, &v, 4); }
-int64_t load64(const void* p) {
-  int64_t v;
-  std::memcpy(&v, p, 8);
-  return v;
-}
-void store64(void* p, int64_t v) { std::memcpy(p, &v, 8); }
-double loadReal(const void* p) {
-  double v;
-  std::memcpy(&v, p, 8);
-  return v;
-}
-void storeReal(void* p, double v) { std::memcpy(p, &v, 8); }
 
 // The name text of a form-object or text-object handle.
 cString* objectText(uint32_t handle) {
@@ -135,6 +123,20 @@ struct cExecutorLoop {
     T* from = static_cast<T*>(varObjectGet(static_cast<uint32_t>(load32(s)), type));
     if (!to || !from) ex.runtimeError("Run Error - Null Data Pointer in _SetNextP()");
     if (to != from) *to = *from;
+  }
+
+  // {d} = f({d}, {s}) on values of type T; arithmetic marks {d} before {s}
+  // is resolved, comparisons do not mark.
+  template <class T, class F>
+  void binary(bool mark, F f) {
+    void* d = ex.operand(0);
+    if (mark) ex.markWritten();
+    const void* s = ex.operand(1);
+    T left, right;
+    std::memcpy(&left, d, sizeof(T));
+    std::memcpy(&right, s, sizeof(T));
+    T result = f(left, right);
+    std::memcpy(d, &result, sizeof(T));
   }
 
   void notBuiltObject(const char* what) {
@@ -467,27 +469,24 @@ void cExecutor::execute(int32_t stopCode) {
         setReg32(Reg::SI, part);
         break;
       }
-      case Op::EQ: case Op::LS: case Op::GR: case Op::LE: case Op::GE: case Op::NE: {
-        void* d = operand(0);
-        const void* s = operand(1);
-        store32(d, compareResult(opcode - Op::EQ, orderOf(load32(d), load32(s))));
+      case Op::EQ: case Op::LS: case Op::GR: case Op::LE: case Op::GE: case Op::NE:
+        loop.binary<int32_t>(false, [&](int32_t d, int32_t s) {
+          return static_cast<int32_t>(compareResult(opcode - Op::EQ, orderOf(d, s)));
+        });
         break;
-      }
-      case Op::BIGEQ: case Op::BIGLS: case Op::BIGGR: case Op::BIGLE: case Op::BIGGE: case Op::BIGNE: {
-        void* d = operand(0);
-        const void* s = operand(1);
-        store64(d, compareResult(opcode - Op::BIGEQ, orderOf(load64(d), load64(s))));
+      case Op::BIGEQ: case Op::BIGLS: case Op::BIGGR: case Op::BIGLE: case Op::BIGGE: case Op::BIGNE:
+        loop.binary<int64_t>(false, [&](int64_t d, int64_t s) {
+          return static_cast<int64_t>(compareResult(opcode - Op::BIGEQ, orderOf(d, s)));
+        });
         break;
-      }
-      case Op::DEQ: case Op::DLS: case Op::DGR: case Op::DLE: case Op::DGE: case Op::DNE: {
-        void* d = operand(0);
-        const void* s = operand(1);
-        double a = loadReal(d), b = loadReal(s);
-        bool result = std::isnan(a) || std::isnan(b) ? opcode == Op::DNE
-                                                     : compareResult(opcode - Op::DEQ, orderOf(a, b));
-        storeReal(d, result ? 1.0 : 0.0);
+      case Op::DEQ: case Op::DLS: case Op::DGR: case Op::DLE: case Op::DGE: case Op::DNE:
+        // A not-a-number compares unequal to everything.
+        loop.binary<double>(false, [&](double d, double s) {
+          bool result = std::isnan(d) || std::isnan(s) ? opcode == Op::DNE
+                                                       : compareResult(opcode - Op::DEQ, orderOf(d, s));
+          return result ? 1.0 : 0.0;
+        });
         break;
-      }
       case Op::SEQ: case Op::SLS: case Op::SGR: case Op::SLE: case Op::SGE: case Op::SNE: {
         const void* d = operand(0);
         const void* s = operand(1);
@@ -495,27 +494,15 @@ void cExecutor::execute(int32_t stopCode) {
         setReg32(Reg::AX, opcode == Op::SNE ? r : compareResult(opcode - Op::SEQ, r));
         break;
       }
-      case Op::PLUS: case Op::MINUS: case Op::MULTI: case Op::DIVID: case Op::MOD: {
-        void* d = operand(0);
-        markWritten();
-        const void* s = operand(1);
-        store32(d, intArithmetic(opcode, load32(d), load32(s)));
+      case Op::PLUS: case Op::MINUS: case Op::MULTI: case Op::DIVID: case Op::MOD:
+        loop.binary<int32_t>(true, [&](int32_t d, int32_t s) { return intArithmetic(opcode, d, s); });
         break;
-      }
-      case Op::BIGPLUS: case Op::BIGMINUS: case Op::BIGMULTI: case Op::BIGDIVID: case Op::BIGMOD: {
-        void* d = operand(0);
-        markWritten();
-        const void* s = operand(1);
-        store64(d, bigArithmetic(opcode, load64(d), load64(s)));
+      case Op::BIGPLUS: case Op::BIGMINUS: case Op::BIGMULTI: case Op::BIGDIVID: case Op::BIGMOD:
+        loop.binary<int64_t>(true, [&](int64_t d, int64_t s) { return bigArithmetic(opcode, d, s); });
         break;
-      }
-      case Op::DPLUS: case Op::DMINUS: case Op::DMULTI: case Op::DDIVID: case Op::DMOD: {
-        void* d = operand(0);
-        markWritten();
-        const void* s = operand(1);
-        storeReal(d, realArithmetic(opcode, loadReal(d), loadReal(s)));
+      case Op::DPLUS: case Op::DMINUS: case Op::DMULTI: case Op::DDIVID: case Op::DMOD:
+        loop.binary<double>(true, [&](double d, double s) { return realArithmetic(opcode, d, s); });
         break;
-      }
       default:
         runtimeError("Unknown command in _Execute().");
     }

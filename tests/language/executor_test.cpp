@@ -167,19 +167,16 @@ TEST(Executor, TextComparisonsThroughAddressHandles) {
 }
 
 TEST(Executor, JumpsSetTheConditionResult) {
-  Program run;
-  int32_t label = run.a.area.newLabel();
-  run.a.op({SET, R, Reg::AX, 1, JZ, label, SET, R, Reg::CX, 7, LABEL, label});
-  ASSERT_EQ(run.go(), 0);
-  EXPECT_EQ(run.ex.conditionResult(), 1);
-  EXPECT_EQ(run.ex.reg32(Reg::CX), 7);  // fell through
-
-  Program jnz;
-  int32_t l2 = jnz.a.area.newLabel();
-  jnz.a.op({SET, R, Reg::AX, 5, JNZ, l2, SET, R, Reg::CX, 7, LABEL, l2});
-  ASSERT_EQ(jnz.go(), 0);
-  EXPECT_EQ(jnz.ex.conditionResult(), 1);
-  EXPECT_EQ(jnz.ex.reg32(Reg::CX), 0);  // jumped over
+  // AX, the jump, whether it jumps over the SET of CX.
+  const int32_t cases[][3] = {{1, JZ, 0}, {0, JZ, 1}, {5, JNZ, 1}, {0, JNZ, 0}};
+  for (const auto& c : cases) {
+    Program run;
+    int32_t label = run.a.area.newLabel();
+    run.a.op({SET, R, Reg::AX, c[0], c[1], label, SET, R, Reg::CX, 7, LABEL, label});
+    ASSERT_EQ(run.go(), 0);
+    EXPECT_EQ(run.ex.conditionResult(), c[0] != 0);
+    EXPECT_EQ(run.ex.reg32(Reg::CX), c[2] ? 0 : 7);
+  }
 }
 
 // Pushes AX count times in a loop.
