@@ -180,7 +180,9 @@ class cExecutor : public cBase {
   int32_t dataSize_ = 0;
   int32_t positions_[5] = {};
   std::unique_ptr<char[]> scratchRecord_;
-  alignas(8) uint8_t registers_[kRegisterBytes] = {};
+  // Four spare bytes after SX2 so that an 8-byte value read at SX2 stays
+  // inside the block.
+  alignas(8) uint8_t registers_[kRegisterBytes + 8] = {};
   cString sb_;
   std::unique_ptr<uint8_t[]> stack_;
   int32_t sp_ = 0;
