@@ -51,7 +51,7 @@ UiDriver::UiDriver() {
   setDisplayBackend(&input_);
   setMenuChooser([this](HMENU menu, HWND) -> UINT {
     menusOpened_.push_back(menu);
-    if (menuAnswers_.empty()) return 0;
+    if (menuAnswers_.empty()) return kMenuTrack;  // the menu follows the keys and mouse given
     UINT answer = menuAnswers_.front();
     menuAnswers_.pop_front();
     return answer;
@@ -109,6 +109,8 @@ void UiDriver::dragScreen(POINT from, POINT to, int steps) {
   input_.actions.push_back([to] { inputMouseButton(MouseButton::Left, false, to); });
   runUntilIdle();
 }
+
+void UiDriver::whenWaiting(std::function<void()> action) { input_.actions.push_back(std::move(action)); }
 
 void UiDriver::moveToScreen(POINT screen) { inputMouseMove(screen); }
 

@@ -58,8 +58,15 @@ class UiDriver {
   bool quitSeen() const { return quitSeen_; }
   int quitCode() const { return quitCode_; }
 
-  // Pop-up menus: the commands chosen for the next menus, in order (0 dismisses);
-  // when they run out, menus are dismissed. Each opened menu is recorded.
+  // What the person does once the program waits for input (inside a modal
+  // loop such as an open menu), in order; e.g. keys, clicks or a look at a
+  // pop-up window.
+  void whenWaiting(std::function<void()> action);
+
+  // Pop-up menus: the commands chosen for the next menus, in order (0 dismisses).
+  // When they run out, a menu opens as a pop-up window and follows the keys
+  // and mouse given (queued before, or with whenWaiting); with none left it is
+  // dismissed. Each opened menu is recorded.
   void answerMenus(std::initializer_list<UINT> commands);
   const std::vector<HMENU>& menusOpened() const { return menusOpened_; }
 

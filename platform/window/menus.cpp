@@ -9,23 +9,12 @@
 #include "platform/gdi/text.h"
 #include "platform/system/last_error.h"
 #include "platform/text/charcase.h"
+#include "platform/window/menu_data.h"
 #include "platform/window/nonclient.h"
 #include "platform/window/window_state.h"
 
 namespace qoplat::win {
 namespace {
-
-struct MenuItem {
-  UINT flags = 0;  // MF_ state and type bits
-  UINT_PTR id = 0;
-  HMENU popup;
-  std::string text;
-};
-
-struct Menu {
-  bool isPopup = false;
-  std::vector<MenuItem> items;
-};
 
 // Menus live as long as the process (a menu outlives any window that shows it).
 HandleTable<Menu>& menus() {
@@ -80,8 +69,6 @@ MenuItem makeItem(UINT flags, UINT_PTR idOrPopup, LPCSTR text) {
   return it;
 }
 
-bool itemEnabled(const MenuItem& it) { return !(it.flags & (MF_GRAYED | MF_DISABLED)); }
-
 void destroyMenu(HMENU h) {
   Menu* m = menus().remove(h.id);
   if (!m) return;
@@ -90,11 +77,13 @@ void destroyMenu(HMENU h) {
   delete m;
 }
 
-// Opens a pop-up: the owner prepares it, then the chooser picks an item.
-UINT runPopup(HMENU popup, HWND owner, int position, bool notify) {
+// Opens a pop-up: the owner prepares it, then the chooser's answer or the
+// person using the pop-up window picks an item.
+UINT runPopup(HMENU popup, HWND owner, int position, bool notify, POINT at, bool fromBar, int* barStep) {
   if (notify) SendMessageA(owner, WM_INITMENUPOPUP, static_cast<WPARAM>(popup.id), MAKELPARAM(position, FALSE));
   if (!menus().get(popup.id)) return 0;
-  UINT chosen = chooser() ? chooser()(popup, owner) : 0;
+  UINT chosen = chooser() ? chooser()(popup, owner) : kMenuTrack;
+  if (chosen == kMenuTrack) return trackPopup(popup, owner, at, fromBar, barStep);
   if (!chosen) return 0;
   MenuItem* it = locate(popup, chosen, MF_BYCOMMAND);
   if (!it || !itemEnabled(*it)) return 0;  // a disabled item does nothing
@@ -102,6 +91,20 @@ UINT runPopup(HMENU popup, HWND owner, int position, bool notify) {
 }
 
 }  // namespace
+
+Menu* menuData(HMENU menu) { return menus().get(menu.id); }
+
+unsigned char itemMnemonic(const std::string& t) {
+  for (size_t j = 0; j + 1 < t.size(); ++j) {
+    if (t[j] != '&') continue;
+    if (t[j + 1] == '&') {
+      ++j;
+      continue;
+    }
+    return asciiLower(static_cast<unsigned char>(t[j + 1]));
+  }
+  return 0;
+}
 
 std::vector<RECT> menuBarItemRects(HMENU menu, const RECT& bar) {
   std::vector<RECT> rects;
@@ -143,33 +146,38 @@ void trackMenuBarItem(HWND window, int position) {
   HMENU bar(static_cast<uint32_t>(w->id));
   Menu* m = menus().get(bar.id);
   if (!m || position < 0 || static_cast<size_t>(position) >= m->items.size()) return;
+  SendMessageA(window, WM_ENTERMENULOOP, FALSE, 0);
   SendMessageA(window, WM_INITMENU, static_cast<WPARAM>(bar.id), 0);
-  if (!(m = menus().get(bar.id)) || static_cast<size_t>(position) >= m->items.size()) return;
-  MenuItem item = m->items[position];
-  if (!itemEnabled(item)) return;
   UINT chosen = 0;
-  if (item.popup)
-    chosen = runPopup(item.popup, window, position, true);
-  else
-    chosen = static_cast<UINT>(item.id);
+  for (int tries = 0; find(window) && tries < 256; ++tries) {
+    if (!(m = menus().get(bar.id)) || static_cast<size_t>(position) >= m->items.size()) break;
+    MenuItem item = m->items[position];
+    if (!item.popup) {
+      if (itemEnabled(item)) chosen = static_cast<UINT>(item.id);
+      break;
+    }
+    if (!itemEnabled(item)) break;
+    // The pop-up opens under its bar item.
+    w = find(window);
+    NcLayout l = ncLayout(w);
+    std::vector<RECT> rects = menuBarItemRects(bar, l.menuBar);
+    POINT o = windowOriginOnScreen(w);
+    POINT at{o.x + rects[position].left, o.y + rects[position].bottom};
+    int step = 0;
+    chosen = runPopup(item.popup, window, position, true, at, true, &step);
+    if (chosen || !step) break;
+    int count = static_cast<int>(m->items.size());
+    position = (position + step + count) % count;  // Left and Right walk the bar
+  }
+  if (find(window)) SendMessageA(window, WM_EXITMENULOOP, FALSE, 0);
   if (chosen && find(window)) PostMessageA(window, WM_COMMAND, MAKEWPARAM(chosen, 0), 0);
 }
 
 int menuBarMnemonic(HMENU menu, unsigned char key) {
   Menu* m = menus().get(menu.id);
   if (!m) return -1;
-  for (size_t i = 0; i < m->items.size(); ++i) {
-    const std::string& t = m->items[i].text;
-    for (size_t j = 0; j + 1 < t.size(); ++j) {
-      if (t[j] != '&') continue;
-      if (t[j + 1] == '&') {
-        ++j;
-        continue;
-      }
-      if (asciiLower(static_cast<unsigned char>(t[j + 1])) == asciiLower(key)) return static_cast<int>(i);
-      break;
-    }
-  }
+  for (size_t i = 0; i < m->items.size(); ++i)
+    if (unsigned char c = itemMnemonic(m->items[i].text); c && c == asciiLower(key)) return static_cast<int>(i);
   return -1;
 }
 
@@ -349,11 +357,12 @@ BOOL DrawMenuBar(HWND window) {
 
 HMENU GetSystemMenu(HWND, BOOL) { return nullptr; }
 
-BOOL TrackPopupMenu(HMENU menu, UINT flags, int, int, int, HWND owner, const RECT*) {
+BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const RECT*) {
   if (!findMenu(menu) || !findOrFail(owner)) return FALSE;
   bool notify = !(flags & TPM_NONOTIFY);
   if (notify) SendMessageA(owner, WM_ENTERMENULOOP, TRUE, 0);
-  UINT chosen = runPopup(menu, owner, 0, notify);
+  POINT at = popupMenuOrigin(menu, flags, POINT{x, y});
+  UINT chosen = runPopup(menu, owner, 0, notify, at, false, nullptr);
   if (notify && find(owner)) SendMessageA(owner, WM_EXITMENULOOP, TRUE, 0);
   if (flags & TPM_RETURNCMD) return static_cast<BOOL>(chosen);
   if (chosen && !(flags & TPM_NONOTIFY)) PostMessageA(owner, WM_COMMAND, MAKEWPARAM(chosen, 0), 0);

@@ -89,7 +89,10 @@ int TranslateAcceleratorA(HWND window, HACCEL table, MSG* msg);
 namespace qoplat {
 
 // What a person does with an open pop-up menu: answers the command id of the
-// item chosen, or 0 to dismiss it. Called with the menu and its owner.
+// item chosen, 0 to dismiss it, or kMenuTrack to use the pop-up window itself
+// (keys and mouse). Called with the menu and its owner; with no chooser the
+// pop-up window is tracked.
+constexpr UINT kMenuTrack = 0xFFFFFFFFu;
 using MenuChooser = std::function<UINT(HMENU menu, HWND owner)>;
 void setMenuChooser(MenuChooser chooser);
 
@@ -104,5 +107,9 @@ void drawMenuBar(HWND window, HDC dc, HMENU menu, const RECT& bar);
 void trackMenuBarItem(HWND window, int position);
 // The bar item whose "&" mnemonic is the character (ASCII letters folded), or -1.
 int menuBarMnemonic(HMENU menu, unsigned char key);
+// Where a pop-up menu opened at a point with TPM_ alignment flags goes.
+POINT popupMenuOrigin(HMENU menu, UINT flags, POINT at);
+// The pop-up menu windows open now, outermost first (empty when none).
+std::vector<HWND> openPopupMenuWindows();
 
 }  // namespace qoplat::win

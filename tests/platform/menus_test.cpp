@@ -158,3 +158,60 @@ TEST(Menus, AltWithAMnemonicAndF10OpenTheMenuBar) {
     if (l.message == WM_COMMAND) commands.push_back(LOWORD(l.wParam));
   EXPECT_EQ(commands, (std::vector<WORD>{51, 41}));
 }
+
+// A pop-up menu with no scripted answer is a window the keys and mouse use.
+TEST(Menus, PopupMenuFollowsTheKeyboard) {
+  MessageLog log;
+  qoplat::testkit::UiDriver ui;
+  HWND w = qotest::makeTopLevel();
+  HMENU popup = CreatePopupMenu(), sub = CreatePopupMenu();
+  AppendMenuA(popup, MF_STRING | MF_CHECKED, 1, "하나(&A)");
+  AppendMenuA(popup, MF_SEPARATOR, 0, nullptr);
+  AppendMenuA(popup, MF_STRING | MF_GRAYED, 2, "둘(&B)");
+  AppendMenuA(popup, MF_STRING, 3, "셋(&C)");
+  AppendMenuA(popup, MF_POPUP, static_cast<UINT_PTR>(sub.id), "더(&D)");
+  AppendMenuA(sub, MF_STRING, 4, "넷(&E)");
+  struct Case {
+    std::vector<int> keys;
+    UINT chosen;
+  } cases[] = {
+      {{VK_DOWN, VK_RETURN}, 1},                    // first selectable item
+      {{VK_DOWN, VK_DOWN, VK_RETURN}, 3},           // the separator and the grey item are skipped
+      {{VK_UP, VK_RIGHT, VK_RETURN}, 4},            // wraps to the submenu, opens it
+      {{VK_UP, VK_RIGHT, VK_LEFT, VK_RETURN}, 0},   // Left closes the submenu; Enter on a pop-up item opens it
+      {{'C'}, 3},                                   // a mnemonic chooses
+      {{'B'}, 0},                                   // a grey item's mnemonic does nothing
+      {{VK_DOWN, VK_ESCAPE}, 0},
+  };
+  for (const Case& c : cases) {
+    for (int k : c.keys) ui.pressKey(k);
+    EXPECT_EQ(TrackPopupMenu(popup, TPM_RETURNCMD, 100, 100, 0, w, nullptr), static_cast<BOOL>(c.chosen));
+    ui.runUntilIdle();
+  }
+  // Selection changes are told to the owner; the picture shows the highlight.
+  log.clear();
+  COLORREF highlighted = 0, check = 0;
+  HWND shown;
+  ui.pressKey(VK_DOWN);
+  ui.whenWaiting([&] {
+    auto windows = qoplat::win::openPopupMenuWindows();
+    ASSERT_EQ(windows.size(), 1u);
+    shown = windows[0];
+    highlighted = ui.pixel(shown, 5, 5);
+    check = ui.pixel(shown, 3 + 6, 3 + 19 / 2 + 1);
+    ui.writePng(shown, std::string(QO_TEST_BINARY_DIR) + "/popup_menu.png");
+    ui.pressKey(VK_ESCAPE);
+  });
+  EXPECT_EQ(TrackPopupMenu(popup, TPM_RETURNCMD, 100, 100, 0, w, nullptr), 0);
+  EXPECT_EQ(highlighted, GetSysColor(COLOR_HIGHLIGHT));
+  EXPECT_EQ(check, GetSysColor(COLOR_HIGHLIGHTTEXT));
+  EXPECT_FALSE(IsWindow(shown));  // the pop-up window goes when the menu closes
+  auto selects = std::count_if(log.entries.begin(), log.entries.end(), [](auto& l) { return l.message == WM_MENUSELECT; });
+  EXPECT_EQ(selects, 2);  // the item, then the menu closing
+  // The mouse: a click on an item chooses it, a click outside dismisses.
+  ui.whenWaiting([&] { ui.clickScreen(POINT{110, 100 + 3 + 19 + 9 + 19 + 5}); });
+  EXPECT_EQ(TrackPopupMenu(popup, TPM_RETURNCMD, 100, 100, 0, w, nullptr), 3);
+  ui.whenWaiting([&] { ui.clickScreen(POINT{20, 20}); });
+  EXPECT_EQ(TrackPopupMenu(popup, TPM_RETURNCMD, 100, 100, 0, w, nullptr), 0);
+  DestroyMenu(popup);
+}
