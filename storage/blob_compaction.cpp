@@ -15,7 +15,7 @@
 #include "storage/record.h"
 #include "storage/table.h"
 #include "storage/table_name.h"
-#include "storage/temp_file.h"
+#include "core/temp_file.h"
 
 namespace {
 

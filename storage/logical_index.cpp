@@ -12,7 +12,7 @@
 #include "storage/table.h"
 #include "storage/table_seams.h"
 #include "storage/table_users.h"
-#include "storage/temp_file.h"
+#include "core/temp_file.h"
 
 namespace {
 

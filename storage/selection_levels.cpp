@@ -11,7 +11,7 @@
 #include "storage/little_endian.h"
 #include "storage/positioned_io.h"
 #include "storage/table.h"
-#include "storage/temp_file.h"
+#include "core/temp_file.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "storage/temp_file.h"
+#include "core/temp_file.h"
 
 #include "core/error_state.h"
 #include "core/file_name.h"
