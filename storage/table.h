@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "core/buffer.h"
 #include "core/cstring.h"
 #include "core/file_name.h"
 #include "core/memory.h"
@@ -14,6 +15,17 @@
 
 class cArrayInt;
 class cBlobData;
+
+// The trigger slots of a table, in the order the table keeps them.
+enum TriggerSlot : int {
+  TRIGGER_DEFAULT_VALUES = 0,   // "DefVals"
+  TRIGGER_BEFORE_SAVE = 1,      // "BeforeSaveRecord"
+  TRIGGER_AFTER_SAVE = 2,       // "RecordTrigger"
+  TRIGGER_AFTER_DELETE = 3,     // "AfterDeleteRecord"
+  TRIGGER_AFTER_UNDELETE = 4,   // "AfterUndeleteRecord"
+  TRIGGER_AFTER_ANY_FIELD = 5,  // "*"
+  TRIGGER_SLOTS = 6
+};
 
 class cTable : public cBase {
  public:
@@ -153,6 +165,14 @@ class cTable : public cBase {
   int conditional(const char* name, cString& out) const;
   int setConditional(const char* name, const char* text) const;
 
+  // The six record and field triggers: their source texts and compiled
+  // code, filled when the table loads its triggers (tests may set them
+  // directly). An empty code buffer means the trigger is not there.
+  cString& triggerSource(TriggerSlot slot) { return triggerSources[slot]; }
+  cBuffer& triggerCode(TriggerSlot slot) { return triggerCodes[slot]; }
+  const cBuffer& triggerCode(TriggerSlot slot) const { return triggerCodes[slot]; }
+  bool hasTrigger(TriggerSlot slot) const { return triggerCodes[slot].size() > 0; }
+
  private:
   TABLEHEADER header{};
   cFldList fields;
@@ -182,6 +202,8 @@ class cTable : public cBase {
   int childView = 0;
   // Whether this open raised the file's user counter.
   bool userCounted = false;
+  cString triggerSources[TRIGGER_SLOTS];
+  cBuffer triggerCodes[TRIGGER_SLOTS];
 };
 
 // The numbers of the indexed fields in field order (when out is given);

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class cArrayInt;
+class cBuffer;
 class cTable;
 
 struct cTableSeams {
@@ -41,6 +42,20 @@ struct cTableSeams {
   int (*orderByKey)(cTable* table, cArrayInt& index) = nullptr;
   // Runs the default-value code on a new record; 1 without code.
   int (*runDefaultValues)(cTable* table, char* buffer, long logical) = nullptr;
+
+  // Running code of the language on one record buffer the caller holds,
+  // in the run context {no view, this table, no variables, no event}.
+  // Each answers 1, or 0 with the compile or run-time error left in the
+  // error state (not shown). The language installs them when the library
+  // loads.
+  // Compiled code; sets the record's changed flag when the run wrote a field.
+  int (*runCompiledOnRecord)(cTable* table, const cBuffer& code, long logical, char* record) = nullptr;
+  // A statement text, compiled for one record first; a blank text succeeds.
+  int (*runTextOnRecord)(cTable* table, const char* text, long logical, char* record) = nullptr;
+  // A condition text; *result becomes 1 when the record meets it.
+  int (*runConditionOnRecord)(cTable* table, const char* text, long logical, char* record, int* result) = nullptr;
+  // Rebuilds the parent-link index files of a table (relations install it).
+  int (*rebuildLinkIndexes)(cTable* table) = nullptr;
 };
 
 cTableSeams& tableSeams();
