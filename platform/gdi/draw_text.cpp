@@ -169,6 +169,39 @@ std::string stripPrefixes(const std::string& in, int* underline) {
   return out;
 }
 
+const char kEllipsis[] = "...";
+
+// How many bytes of the text's head fit in `room` pixels, whole characters only.
+size_t fittingHead(HDC dc, const std::string& text, int room) {
+  if (room <= 0 || text.empty()) return 0;
+  int fit = 0;
+  GetTextExtentExPointA(dc, text.data(), static_cast<int>(text.size()), room, &fit, nullptr, nullptr);
+  return static_cast<size_t>(fit);
+}
+
+// The text's end replaced by "..." so that it fits.
+std::string endEllipsis(HDC dc, const std::string& text, int limit) {
+  size_t head = fittingHead(dc, text, limit - textWidth(dc, kEllipsis, 3));
+  return text.substr(0, head) + kEllipsis;
+}
+
+// "..." put before the last "\\" or "/" of the text (at its start when there is
+// none), taking away characters before it until the whole fits; what
+// follows the separator is kept.
+std::string pathEllipsis(HDC dc, const std::string& text, int limit) {
+  size_t slash = 0;
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
+  for (size_t i = 0; i < text.size();) {
+    if (text[i] == '\\' || text[i] == '/') slash = i;  // never a trail byte: i is a character start
+    int bytes;
+    decodeCp949(p + i, static_cast<int>(text.size() - i), &bytes);
+    i += bytes;
+  }
+  std::string tail = text.substr(slash);
+  int room = limit - textWidth(dc, kEllipsis, 3) - textWidth(dc, tail.data(), static_cast<int>(tail.size()));
+  return text.substr(0, fittingHead(dc, text.substr(0, slash), room)) + kEllipsis + tail;
+}
+
 void drawUnderline(HDC dc, int x0, int x1, int y, const RECT* clip) {
   RECT r{x0, y, x1, y + 1};
   if (clip) IntersectRect(&r, &r, clip);
@@ -220,22 +253,24 @@ int DrawTextExA(HDC dc, LPSTR text, int count, RECT* rect, UINT format, DRAWTEXT
   Layout layout(dc, shown, format, tabWidth);
   int limit = box.right - box.left;
   std::vector<Line> lines = layout.lines(limit);
-  // An ellipsis replaces the end of a line that does not fit.
+  // Ellipses for lines that do not fit: DT_END_ELLIPSIS at the end of the
+  // text only (a word overflowing an earlier line is clipped), DT_WORD_ELLIPSIS
+  // on every line with a word that overflows, DT_PATH_ELLIPSIS in the middle
+  // of every line too wide, before its last path separator.
   std::vector<std::string> ellipsized(lines.size());
   if (format & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS | DT_WORD_ELLIPSIS)) {
     for (size_t i = 0; i < lines.size(); ++i) {
       Line& l = lines[i];
       if (l.width <= limit) continue;
-      int end = l.end;
-      SIZE dots;
-      GetTextExtentPoint32A(dc, "...", 3, &dots);
-      while (end > l.start && layout.width(l.start, l.start, end) + dots.cx > limit) {
-        int prev = l.start;
-        for (int j = l.start; j < end; j = layout.next(j)) prev = j;
-        end = prev;
-      }
-      ellipsized[i] = shown.substr(l.start, end - l.start) + "...";
-      l.width = layout.width(l.start, l.start, end) + dots.cx;
+      bool last = i + 1 == lines.size();
+      std::string text = shown.substr(l.start, l.end - l.start);
+      if (format & DT_PATH_ELLIPSIS) text = pathEllipsis(dc, text, limit);
+      if (((format & DT_END_ELLIPSIS) && last) || (format & DT_WORD_ELLIPSIS))
+        if (textWidth(dc, text.data(), static_cast<int>(text.size())) > limit) text = endEllipsis(dc, text, limit);
+      if (text.size() == static_cast<size_t>(l.end - l.start) && !text.compare(0, text.size(), shown, l.start, text.size()))
+        continue;  // left as it was
+      ellipsized[i] = text;
+      l.width = textWidth(dc, text.data(), static_cast<int>(text.size()));
     }
   }
   int maxWidth = 0;
@@ -281,10 +316,12 @@ int DrawTextExA(HDC dc, LPSTR text, int count, RECT* rect, UINT format, DRAWTEXT
     y += lineHeight;
   }
   SetTextAlign(dc, oldAlign);
-  if ((format & DT_MODIFYSTRING) && text && lines.size() == 1 && !ellipsized[0].empty()) {
-    size_t n = std::min<size_t>(ellipsized[0].size(), static_cast<size_t>(count));
+  // The caller's buffer has room for the text and four more characters.
+  if ((format & DT_MODIFYSTRING) && (format & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS)) && text && lines.size() == 1 &&
+      !ellipsized[0].empty()) {
+    size_t n = std::min<size_t>(ellipsized[0].size(), static_cast<size_t>(count) + 3);
     std::memcpy(text, ellipsized[0].data(), n);
-    if (n < static_cast<size_t>(count)) text[n] = 0;
+    text[n] = 0;
   }
   if (format & (DT_VCENTER | DT_BOTTOM)) return (top - rect->top) + total;
   return total;

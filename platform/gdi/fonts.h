@@ -38,6 +38,9 @@ class FontInstance {
 // The font for a LOGFONT at a character height in device pixels (cached).
 FontInstance* realizeFont(const LOGFONTA& logFont, int devicePixelHeight);
 
+// The width of a CP949 text drawn in the DC's font, in logical units.
+int textWidth(HDC dc, const char* text, int count);
+
 // The next character of a CP949 text: its Unicode value and byte count.
 unsigned int decodeCp949(const unsigned char* text, int remaining, int* bytes);
 

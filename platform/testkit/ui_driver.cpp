@@ -35,6 +35,12 @@ bool keyFor(unsigned char c, int* vk, bool* shift) {
   return false;
 }
 
+// A CP949 character as the input functions take it: one byte, or lead << 8 | trail.
+unsigned int charCode(const unsigned char* p) {
+  if (p[0] >= 0x81 && p[1] >= 0x41) return (static_cast<unsigned>(p[0]) << 8) | p[1];
+  return p[0];
+}
+
 }  // namespace
 
 bool UiDriver::ScriptedInput::waitForInput(DWORD) {
@@ -134,7 +140,7 @@ void UiDriver::typeText(const char* text) {
   const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
   while (*p) {
     if (*p >= 0x81 && p[1] >= 0x41) {
-      inputComposedChar((static_cast<unsigned>(p[0]) << 8) | p[1]);
+      inputComposedChar(charCode(p));
       p += 2;
       continue;
     }
@@ -146,6 +152,15 @@ void UiDriver::typeText(const char* text) {
     }
     ++p;
   }
+}
+
+void UiDriver::compose(std::initializer_list<const char*> steps) {
+  unsigned int last = 0;
+  for (const char* step : steps) {
+    last = charCode(reinterpret_cast<const unsigned char*>(step));
+    inputCompositionChanged(last);
+  }
+  if (last) inputComposedChar(last);
 }
 
 void UiDriver::advance(ULONGLONG ms) {

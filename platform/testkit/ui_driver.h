@@ -48,6 +48,9 @@ class UiDriver {
   // Types CP949 text: ASCII as key strokes (with Shift where needed), a
   // double-byte character as the input method would deliver it.
   void typeText(const char* cp949);
+  // One character built by the input method: each step (CP949, e.g. "ㄱ",
+  // "가", "강") is shown as the composition, then the last is committed.
+  void compose(std::initializer_list<const char*> steps);
 
   // Time and the queue.
   void advance(ULONGLONG milliseconds);  // moves the clock, then runs the queue

@@ -1,9 +1,13 @@
 // The caret: one per thread, owned by a window, drawn by inverting its
-// rectangle while shown; and the mouse cursor shape.
+// rectangle while shown and blinking on the process clock; and the mouse
+// cursor shape.
 #include "platform/window/caret.h"
 
+#include "platform/clock/clock.h"
 #include "platform/gdi/gdi.h"
+#include "platform/system/last_error.h"
 #include "platform/window/backend.h"
+#include "platform/window/message_queue.h"
 #include "platform/window/paint.h"
 #include "platform/window/window_state.h"
 
@@ -18,12 +22,19 @@ struct Caret {
   POINT pos{};
   int hideCount = 1;  // a new caret starts hidden
   bool drawn = false;
-  UINT blink = 530;
+  ULONGLONG nextBlink = 0;  // when the shown caret next turns on or off
 };
+
+UINT blinkTime = 530;  // INFINITE: the caret does not blink
 
 Caret& caret() {
   static Caret c;
   return c;
+}
+
+bool blinking() {
+  Caret& c = caret();
+  return find(c.owner) && c.hideCount == 0 && blinkTime != INFINITE && IsWindowVisible(c.owner);
 }
 
 void toggle() {
@@ -48,9 +59,11 @@ void erase() {
   if (caret().drawn) toggle();
 }
 
+// Shows the caret now; it stays on for a whole blink time.
 void draw() {
   Caret& c = caret();
   if (!c.drawn && c.hideCount == 0 && IsWindowVisible(c.owner)) toggle();
+  c.nextBlink = GetTickCount64() + blinkTime;
 }
 
 HCURSOR current;
@@ -60,6 +73,23 @@ int cursorCount = 0;
 
 void caretWindowDestroyed(HWND window) {
   if (caret().owner == window) caret() = Caret{};
+}
+
+void blinkCaretIfDue() {
+  Caret& c = caret();
+  if (!blinking()) return;
+  ULONGLONG now = GetTickCount64();
+  if (now < c.nextBlink) return;
+  // Blinks missed while nobody read the queue fold into one change.
+  ULONGLONG missed = (now - c.nextBlink) / blinkTime;
+  if (missed % 2 == 0) toggle();
+  c.nextBlink += (missed + 1) * blinkTime;
+}
+
+bool nextCaretBlink(ULONGLONG* when) {
+  if (!blinking()) return false;
+  *when = caret().nextBlink;
+  return true;
 }
 
 }  // namespace qoplat::win
@@ -124,9 +154,15 @@ BOOL GetCaretPos(POINT* point) {
   return TRUE;
 }
 
-UINT GetCaretBlinkTime(void) { return caret().blink; }
+UINT GetCaretBlinkTime(void) { return blinkTime; }
+
 BOOL SetCaretBlinkTime(UINT ms) {
-  caret().blink = ms;
+  if (ms == 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  blinkTime = ms;
+  if (find(caret().owner)) caret().nextBlink = GetTickCount64() + (ms == INFINITE ? 0 : ms);
   return TRUE;
 }
 

@@ -277,6 +277,10 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       if (wParam != ' ' && wParam != 27 && (lParam & (1 << 29)))
         SendMessageA(topLevelOf(w)->self, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam & 0xFF));
       return 0;
+    case WM_IME_COMPOSITION:
+      // A committed character comes to the window as WM_IME_CHAR.
+      if ((lParam & GCS_RESULTSTR) && wParam) SendMessageA(hwnd, WM_IME_CHAR, wParam, 1);
+      return 0;
     case WM_IME_CHAR:
       if (wParam > 0xFF) SendMessageA(hwnd, WM_CHAR, (wParam >> 8) & 0xFF, lParam);
       if (find(hwnd)) SendMessageA(hwnd, WM_CHAR, wParam & 0xFF, lParam);

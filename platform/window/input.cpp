@@ -19,6 +19,7 @@ struct InputState {
   UINT lastMessage = 0;
   DWORD lastTime = 0;
   POINT lastPoint{};
+  bool composing = false;  // the input method has a composition open
 };
 
 InputState& input() {
@@ -175,12 +176,34 @@ void inputKey(int vk, bool down) {
   postInput(MSG{target, msg, static_cast<WPARAM>(vk), lParam, GetTickCount(), in.cursor});
 }
 
-void inputComposedChar(unsigned int cp949Char) {
+namespace {
+
+// One key stroke the input method takes: a VK_PROCESSKEY press whose
+// translation brings the IME messages.
+void imeKeyStroke(std::vector<win::ImeMessage> messages) {
   HWND target = state().focus ? state().focus : state().active;
   if (!find(target)) return;
-  pushComposedChar(cp949Char);
+  pushImeMessages(std::move(messages));
   postInput(MSG{target, WM_KEYDOWN, VK_PROCESSKEY, 1, GetTickCount(), input().cursor});
   postInput(MSG{target, WM_KEYUP, VK_PROCESSKEY, static_cast<LPARAM>(0xC0000001u), GetTickCount(), input().cursor});
+}
+}  // namespace
+
+void inputCompositionChanged(unsigned int cp949Char) {
+  std::vector<win::ImeMessage> m;
+  if (!input().composing) m.push_back({WM_IME_STARTCOMPOSITION, 0, 0});
+  input().composing = true;
+  m.push_back({WM_IME_COMPOSITION, cp949Char, GCS_COMPSTR | GCS_COMPATTR | CS_INSERTCHAR | CS_NOMOVECARET});
+  imeKeyStroke(std::move(m));
+}
+
+void inputComposedChar(unsigned int cp949Char) {
+  std::vector<win::ImeMessage> m;
+  if (!input().composing) m.push_back({WM_IME_STARTCOMPOSITION, 0, 0});
+  input().composing = false;
+  m.push_back({WM_IME_COMPOSITION, cp949Char, GCS_RESULTSTR});
+  m.push_back({WM_IME_ENDCOMPOSITION, 0, 0});
+  imeKeyStroke(std::move(m));
 }
 
 }  // namespace qoplat

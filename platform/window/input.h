@@ -14,7 +14,11 @@ void inputMouseButton(MouseButton button, bool down, POINT screen);
 void inputMouseWheel(int delta, POINT screen);
 // A key by virtual-key code; VK_SHIFT / VK_CONTROL / VK_MENU press the left one.
 void inputKey(int virtualKey, bool down);
-// A character the input method composed (CP949: one byte, or lead << 8 | trail).
+// The input method at work (CP949 characters: one byte, or lead << 8 | trail).
+// The character being composed changed; the first change starts a composition.
+void inputCompositionChanged(unsigned int cp949Char);
+// A character committed: it ends the open composition, or arrives as one
+// composed and committed at once.
 void inputComposedChar(unsigned int cp949Char);
 
 }  // namespace qoplat

@@ -1,4 +1,5 @@
 // Sending, posting, retrieving, translating and dispatching messages.
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 
@@ -13,7 +14,7 @@ namespace {
 struct Queue {
   std::deque<MSG> posted;
   std::deque<MSG> input;
-  std::deque<unsigned int> composed;
+  std::deque<std::vector<ImeMessage>> composed;
   bool quit = false;
   int quitCode = 0;
   DWORD lastTime = 0;
@@ -77,6 +78,7 @@ bool peek(MSG* out, HWND filter, UINT low, UINT high, UINT flags) {
   Queue& q = queue();
   bool remove = flags & PM_REMOVE;
   displayBackend().waitForInput(0);
+  blinkCaretIfDue();
   if (takeFrom(q.posted, filter, low, high, remove, out, false) ||
       takeFrom(q.input, filter, low, high, remove, out, true)) {
   } else if (q.quit) {
@@ -127,6 +129,22 @@ void postChar(HWND hwnd, UINT message, unsigned char c, LPARAM lParam) {
   queue().posted.push_back(MSG{hwnd, message, c, lParam, GetTickCount(), queue().lastPos});
 }
 
+// Waits for input, the next timer or the caret's next blink, whichever is
+// first; false when nothing can ever arrive (a blinking caret alone keeps
+// no loop alive).
+bool idleWait(bool timer, ULONGLONG timerDue) {
+  ULONGLONG wake = timer ? timerDue : ~0ull, blink = 0;
+  if (nextCaretBlink(&blink)) wake = std::min(wake, blink);
+  ULONGLONG now = GetTickCount64();
+  DWORD wait = wake == ~0ull ? INFINITE : static_cast<DWORD>(wake > now ? wake - now : 0);
+  if (displayBackend().waitForInput(wait)) return true;
+  if (!timer) return false;
+  now = GetTickCount64();
+  if (wake > now) Sleep(static_cast<DWORD>(wake - now));
+  blinkCaretIfDue();
+  return true;
+}
+
 }  // namespace
 
 bool matchesWindowFilter(HWND filter, HWND target) {
@@ -147,7 +165,7 @@ void postInput(const MSG& message) {
   q.input.push_back(message);
 }
 
-void pushComposedChar(unsigned int cp949Char) { queue().composed.push_back(cp949Char); }
+void pushImeMessages(std::vector<ImeMessage> messages) { queue().composed.push_back(std::move(messages)); }
 
 bool queueHasMessages() {
   Queue& q = queue();
@@ -209,30 +227,24 @@ BOOL GetMessageA(MSG* msg, HWND window, UINT filterMin, UINT filterMax) {
     if (peek(msg, window, filterMin, filterMax, PM_REMOVE)) return msg->message != WM_QUIT;
     ULONGLONG when = 0;
     bool timer = nextTimerExpiry(window, &when);
-    ULONGLONG now = GetTickCount64();
-    DWORD wait = timer ? static_cast<DWORD>(when > now ? when - now : 0) : INFINITE;
-    if (qoplat::displayBackend().waitForInput(wait)) continue;
-    if (timer) {
-      if (when > GetTickCount64()) Sleep(static_cast<DWORD>(when - GetTickCount64()));
-      continue;
+    if (!idleWait(timer, when)) {
+      // Nothing can arrive: no display, no timer, nothing queued. Rather than
+      // hang, the loop ends as if the program had been asked to quit.
+      std::fprintf(stderr, "GetMessage: no input source and nothing queued; ending the message loop\n");
+      *msg = MSG{nullptr, WM_QUIT, 0, 0, GetTickCount(), {}};
+      return FALSE;
     }
-    // Nothing can arrive: no display, no timer, nothing queued. Rather than
-    // hang, the loop ends as if the program had been asked to quit.
-    std::fprintf(stderr, "GetMessage: no input source and nothing queued; ending the message loop\n");
-    *msg = MSG{nullptr, WM_QUIT, 0, 0, GetTickCount(), {}};
-    return FALSE;
   }
 }
 
 BOOL WaitMessage(void) {
   for (;;) {
+    blinkCaretIfDue();
     if (queueHasMessages() || windowNeedingPaint(nullptr)) return TRUE;
-    ULONGLONG when = 0, now = GetTickCount64();
+    ULONGLONG when = 0;
     bool timer = nextTimerExpiry(nullptr, &when);
-    if (timer && when <= now) return TRUE;
-    if (qoplat::displayBackend().waitForInput(timer ? static_cast<DWORD>(when - now) : INFINITE)) continue;
-    if (!timer) return FALSE;
-    Sleep(static_cast<DWORD>(when - now));
+    if (timer && when <= GetTickCount64()) return TRUE;
+    if (!idleWait(timer, when)) return FALSE;
   }
 }
 
@@ -245,10 +257,10 @@ BOOL TranslateMessage(const MSG* msg) {
   Queue& q = queue();
   if (vk == VK_PROCESSKEY) {
     if (q.composed.empty()) return TRUE;
-    unsigned int c = q.composed.front();
+    std::vector<ImeMessage> made = std::move(q.composed.front());
     q.composed.pop_front();
-    if (c > 0xFF) postChar(msg->hwnd, WM_CHAR, static_cast<unsigned char>(c >> 8), msg->lParam);
-    postChar(msg->hwnd, WM_CHAR, static_cast<unsigned char>(c & 0xFF), msg->lParam);
+    for (const ImeMessage& m : made)
+      q.posted.push_back(MSG{msg->hwnd, m.message, m.wParam, m.lParam, GetTickCount(), q.lastPos});
     return TRUE;
   }
   bool shift = q.keys[VK_SHIFT] & 0x80;

@@ -10,9 +10,15 @@ namespace qoplat::win {
 
 // Input from the backend or the test kit (mouse moves coalesce).
 void postInput(const MSG& message);
-// A character the input method composed; the next VK_PROCESSKEY key-down
-// that TranslateMessage sees becomes its WM_CHAR bytes.
-void pushComposedChar(unsigned int cp949Char);
+// What one key stroke of the input method makes: the next VK_PROCESSKEY
+// key-down that TranslateMessage sees posts these (WM_IME_STARTCOMPOSITION,
+// WM_IME_COMPOSITION, WM_IME_ENDCOMPOSITION) to its window.
+struct ImeMessage {
+  UINT message;
+  WPARAM wParam;
+  LPARAM lParam;
+};
+void pushImeMessages(std::vector<ImeMessage> messages);
 // True when a message (posted or input) is waiting, timers and paint aside.
 bool queueHasMessages();
 
@@ -20,6 +26,12 @@ bool queueHasMessages();
 bool timerPending(HWND filter, bool remove, MSG* out);
 bool nextTimerExpiry(HWND filter, ULONGLONG* when);
 bool timerProcRegistered(HWND window, UINT_PTR id, TIMERPROC proc);
+
+// The caret's blink (caret.cpp): turns the caret on or off when its time has
+// come; answers when it next will (false while it does not blink). A blink
+// is no message: the queue does it while the program reads or waits.
+void blinkCaretIfDue();
+bool nextCaretBlink(ULONGLONG* when);
 
 // The window that needs painting next, parent before child (paint.cpp).
 HWND windowNeedingPaint(HWND filter);

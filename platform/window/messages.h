@@ -123,6 +123,14 @@
 #define WM_USER 0x0400
 #define WM_APP 0x8000
 
+// WM_IME_COMPOSITION lParam: what changed in the composition
+#define GCS_COMPSTR 0x0008
+#define GCS_COMPATTR 0x0010
+#define GCS_CURSORPOS 0x0080
+#define GCS_RESULTSTR 0x0800
+#define CS_INSERTCHAR 0x2000
+#define CS_NOMOVECARET 0x4000
+
 // WM_ACTIVATE
 #define WA_INACTIVE 0
 #define WA_ACTIVE 1

@@ -324,6 +324,8 @@ int ScrollWindowEx(HWND window, int dx, int dy, const RECT* scroll, const RECT* 
   moved.offset(dx, dy);
   moved.intersect(area);
   moved.intersect(vis);
+  // The caret's inverted pixels must not move with the rest.
+  BOOL caretHidden = HideCaret(window);
   if (surface && !moved.empty()) {
     // Copy through a snapshot so overlapping source and destination are safe.
     RECT b = moved.bounds();
@@ -343,6 +345,7 @@ int ScrollWindowEx(HWND window, int dx, int dy, const RECT* scroll, const RECT* 
     }
     surfacePainted(window, qoplat::rectOffset(moved.bounds(), origin.x, origin.y));
   }
+  if (caretHidden) ShowCaret(window);
   // What was pending inside the area moves with the pixels.
   Region pendingInside(w->update);
   pendingInside.intersect(area);
