@@ -5,44 +5,10 @@
 
 #include "platform/gdi/fonts.h"
 #include "platform/testkit/ui_driver.h"
+#include "tests/platform/text_canvas.h"
 #include "tests/platform/window_test_support.h"
 
-namespace {
-
-struct TextCanvas {
-  HDC dc;
-  HBITMAP bitmap;
-  HGDIOBJ oldBitmap, oldFont;
-  HFONT font;
-  TextCanvas(int w, int h, const char* face = "굴림", int height = -12) {
-    dc = CreateCompatibleDC(nullptr);
-    bitmap = CreateBitmap(w, h, 1, 32, nullptr);
-    oldBitmap = SelectObject(dc, bitmap);
-    PatBlt(dc, 0, 0, w, h, WHITENESS);
-    LOGFONTA lf{};
-    lf.lfHeight = height;
-    lf.lfWeight = FW_NORMAL;
-    lf.lfCharSet = HANGUL_CHARSET;
-    std::strcpy(lf.lfFaceName, face);
-    font = CreateFontIndirectA(&lf);
-    oldFont = SelectObject(dc, font);
-  }
-  ~TextCanvas() {
-    SelectObject(dc, oldFont);
-    SelectObject(dc, oldBitmap);
-    DeleteObject(font);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-  }
-  int inked(RECT r) const {
-    int n = 0;
-    for (int y = r.top; y < r.bottom; ++y)
-      for (int x = r.left; x < r.right; ++x) n += GetPixel(dc, x, y) != RGB(255, 255, 255);
-    return n;
-  }
-};
-
-}  // namespace
+using qotest::TextCanvas;
 
 TEST(Fonts, KoreanFacesMapToBaekmukAndTheRestToNanumGothic) {
   struct Case {
