@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/testkit/ui_driver.h"
-#include "tests/platform/window_test_support.h"
+#include "tests/platform/focused_window.h"
 
 using qotest::MessageLog;
 
@@ -10,14 +9,9 @@ namespace {
 const COLORREF kWhite = RGB(255, 255, 255);
 const COLORREF kBlack = RGB(0, 0, 0);
 
-struct CaretFixture : ::testing::Test {
-  MessageLog log;
-  qoplat::testkit::UiDriver ui;
-  HWND w;
+struct CaretFixture : qotest::FocusedWindow {
   void SetUp() override {
-    w = qotest::makeTopLevel();
-    SetFocus(w);
-    ui.runUntilIdle();
+    FocusedWindow::SetUp();
     ASSERT_TRUE(CreateCaret(w, nullptr, 2, 16));
     SetCaretPos(10, 10);
   }

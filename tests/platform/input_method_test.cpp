@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/testkit/ui_driver.h"
-#include "tests/platform/window_test_support.h"
+#include "tests/platform/focused_window.h"
 
 using qotest::Logged;
 using qotest::MessageLog;
@@ -24,17 +23,13 @@ unsigned int code(const char* c) {
   return (static_cast<unsigned>(static_cast<unsigned char>(c[0])) << 8) | static_cast<unsigned char>(c[1]);
 }
 
+struct InputMethod : qotest::FocusedWindow {};
+
 }  // namespace
 
 // A character typed in Korean comes as a one-character composition whose
 // result DefWindowProc turns into WM_IME_CHAR, then WM_CHAR lead and trail.
-TEST(InputMethod, TypedKoreanCharacterComesAsCompositionThenImeCharThenCharPair) {
-  MessageLog log;
-  qoplat::testkit::UiDriver ui;
-  HWND w = qotest::makeTopLevel();
-  SetFocus(w);
-  ui.runUntilIdle();
-  log.clear();
+TEST_F(InputMethod, TypedKoreanCharacterComesAsCompositionThenImeCharThenCharPair) {
   ui.typeText("a가");
   ui.runUntilIdle();
   auto t = imeTrace(log);
@@ -58,18 +53,12 @@ TEST(InputMethod, TypedKoreanCharacterComesAsCompositionThenImeCharThenCharPair)
 }
 
 // A window that handles WM_IME_CHAR itself gets no WM_CHAR for it.
-TEST(InputMethod, WindowHandlingImeCharGetsNoCharPair) {
-  MessageLog log;
-  qoplat::testkit::UiDriver ui;
-  HWND w = qotest::makeTopLevel();
-  SetFocus(w);
+TEST_F(InputMethod, WindowHandlingImeCharGetsNoCharPair) {
   std::vector<WPARAM> imeChars;
   log.handlers[WM_IME_CHAR] = [&](HWND, WPARAM c, LPARAM) -> LRESULT {
     imeChars.push_back(c);
     return 0;
   };
-  ui.runUntilIdle();
-  log.clear();
   ui.typeText("나다");
   ui.runUntilIdle();
   EXPECT_EQ(imeChars, (std::vector<WPARAM>{code("나"), code("다")}));
@@ -79,13 +68,7 @@ TEST(InputMethod, WindowHandlingImeCharGetsNoCharPair) {
 
 // A composition built key by key: started once, each step shown, the last
 // committed, then ended.
-TEST(InputMethod, CompositionStepsAreShownThenTheLastIsCommitted) {
-  MessageLog log;
-  qoplat::testkit::UiDriver ui;
-  HWND w = qotest::makeTopLevel();
-  SetFocus(w);
-  ui.runUntilIdle();
-  log.clear();
+TEST_F(InputMethod, CompositionStepsAreShownThenTheLastIsCommitted) {
   ui.compose({"ㄱ", "가", "강"});
   ui.runUntilIdle();
   auto t = imeTrace(log);
