@@ -44,8 +44,9 @@ unsigned int charCode(const unsigned char* p) {
 }  // namespace
 
 bool UiDriver::ScriptedInput::waitForInput(DWORD) {
-  // The person acts once the program has taken what is already queued.
-  if (actions.empty() || win::queueHasMessages()) return false;
+  // The person acts once the program has taken what is already queued,
+  // painted and handled the timers due.
+  if (actions.empty() || win::queueHasWork()) return false;
   std::function<void()> next = std::move(actions.front());
   actions.pop_front();
   next();
@@ -162,6 +163,8 @@ void UiDriver::compose(std::initializer_list<const char*> steps) {
   }
   if (last) inputComposedChar(last);
 }
+
+void UiDriver::wait(ULONGLONG ms) { clock_.advance(ms); }
 
 void UiDriver::advance(ULONGLONG ms) {
   clock_.advance(ms);

@@ -54,6 +54,9 @@ class UiDriver {
 
   // Time and the queue.
   void advance(ULONGLONG milliseconds);  // moves the clock, then runs the queue
+  // Time passes with the person doing nothing (a button stays held): the
+  // clock moves and the queue is left to the program, e.g. inside whenWaiting.
+  void wait(ULONGLONG milliseconds);
   // Translates and dispatches until nothing (posted, input, paint, due timer)
   // is left; answers the number of messages dispatched. WM_QUIT is kept for
   // quitSeen() and not dispatched.

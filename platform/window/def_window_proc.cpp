@@ -98,16 +98,10 @@ void ncButtonDown(HWND hwnd, int hit, POINT screen) {
       break;
     }
     case HTVSCROLL:
-    case HTHSCROLL: {
-      bool vertical = hit == HTVSCROLL;
-      int part = scrollBarPart(w, vertical, screen);
-      if (part < 0) break;
-      UINT msg = vertical ? WM_VSCROLL : WM_HSCROLL;
-      int pos = (vertical ? w->vbar : w->hbar).pos;
-      SendMessageA(hwnd, msg, MAKEWPARAM(part, part == SB_THUMBPOSITION ? pos : 0), 0);
-      if (find(hwnd)) SendMessageA(hwnd, msg, SB_ENDSCROLL, 0);
+    case HTHSCROLL:
+      SendMessageA(hwnd, WM_SYSCOMMAND, (hit == HTVSCROLL ? SC_VSCROLL : SC_HSCROLL) | hit,
+                   MAKELPARAM(screen.x, screen.y));
       break;
-    }
   }
 }
 
@@ -223,6 +217,10 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
           if (!(w->style & (WS_MAXIMIZE | WS_MINIMIZE)))
             moveSizeLoop(hwnd, (wParam & 0xFFF0) == SC_MOVE ? 0 : static_cast<int>(wParam & 0x000F),
                          POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+          return 0;
+        case SC_VSCROLL:
+        case SC_HSCROLL:
+          trackScrollBar(hwnd, (wParam & 0xFFF0) == SC_VSCROLL, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
           return 0;
         case SC_KEYMENU: {
           // F10 or Alt alone opens the first menu; Alt with a letter the item it marks.

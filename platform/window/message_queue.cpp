@@ -86,7 +86,7 @@ bool peek(MSG* out, HWND filter, UINT low, UINT high, UINT flags) {
     if (remove) q.quit = false;
   } else if (inRange(WM_PAINT, low, high) && windowNeedingPaint(filter)) {
     *out = MSG{windowNeedingPaint(filter), WM_PAINT, 0, 0, GetTickCount(), q.lastPos};
-  } else if (!(inRange(WM_TIMER, low, high) && timerPending(filter, remove, out))) {
+  } else if (!timerPending(filter, inRange(WM_TIMER, low, high), inRange(WM_SYSTIMER, low, high), remove, out)) {
     return false;
   }
   q.lastTime = out->time;
@@ -170,6 +170,12 @@ void pushImeMessages(std::vector<ImeMessage> messages) { queue().composed.push_b
 bool queueHasMessages() {
   Queue& q = queue();
   return !q.posted.empty() || !q.input.empty() || q.quit;
+}
+
+bool queueHasWork() {
+  ULONGLONG when = 0;
+  if (queueHasMessages() || windowNeedingPaint(nullptr)) return true;
+  return nextTimerExpiry(nullptr, &when) && when <= GetTickCount64();
 }
 
 void dropWindowMessages(HWND window) {

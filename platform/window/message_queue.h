@@ -21,9 +21,17 @@ struct ImeMessage {
 void pushImeMessages(std::vector<ImeMessage> messages);
 // True when a message (posted or input) is waiting, timers and paint aside.
 bool queueHasMessages();
+// True when the program has something to take from the queue now: a message,
+// a window to paint or a timer due.
+bool queueHasWork();
 
-// Timers (timers.cpp).
-bool timerPending(HWND filter, bool remove, MSG* out);
+// The window system's own timer message (a system timer expired).
+#define WM_SYSTIMER 0x0118
+
+// Timers (timers.cpp): the program's (WM_TIMER) and the system's (WM_SYSTIMER).
+bool timerPending(HWND filter, bool programTimers, bool systemTimers, bool remove, MSG* out);
+void setSystemTimer(HWND window, UINT_PTR id, UINT elapse);
+void killSystemTimer(HWND window, UINT_PTR id);
 bool nextTimerExpiry(HWND filter, ULONGLONG* when);
 bool timerProcRegistered(HWND window, UINT_PTR id, TIMERPROC proc);
 

@@ -36,12 +36,13 @@ bool inside(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p
 
 void fillColor(HDC dc, const RECT& r, int color) { FillRect(dc, &r, GetSysColorBrush(color)); }
 
-void drawButton(HDC dc, RECT r, int glyph) {
+void drawButton(HDC dc, RECT r, int glyph, bool pushed = false) {
   fillColor(dc, r, COLOR_BTNFACE);
-  DrawEdge(dc, &r, EDGE_RAISED, BF_RECT);
+  if (pushed) FrameRect(dc, &r, GetSysColorBrush(COLOR_BTNSHADOW));  // flat, its glyph down and right
+  else DrawEdge(dc, &r, EDGE_RAISED, BF_RECT);
   HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNTEXT));
   HGDIOBJ old = SelectObject(dc, pen);
-  int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
+  int cx = (r.left + r.right) / 2 + (pushed ? 1 : 0), cy = (r.top + r.bottom) / 2 + (pushed ? 1 : 0);
   switch (glyph) {
     case 0:  // close: a cross
       for (int d = 0; d < 2; ++d) {
@@ -84,9 +85,27 @@ void drawButton(HDC dc, RECT r, int glyph) {
   DeleteObject(pen);
 }
 
-struct BarParts {
-  RECT first{}, last{}, thumb{}, track{};
-};
+void drawScrollBar(HDC dc, const ScrollBarState& s, const RECT& r, bool vertical) {
+  if (rectEmpty(r)) return;
+  BarParts p = barParts(s, r, vertical);
+  fillColor(dc, p.track, COLOR_SCROLLBAR);
+  // The part of the track being paged through shows dark while held.
+  if (!rectEmpty(p.thumb) && (s.pressed == SB_PAGEUP || s.pressed == SB_PAGEDOWN)) {
+    RECT paged = p.track;
+    if (s.pressed == SB_PAGEUP) (vertical ? paged.bottom : paged.right) = vertical ? p.thumb.top : p.thumb.left;
+    else (vertical ? paged.top : paged.left) = vertical ? p.thumb.bottom : p.thumb.right;
+    fillColor(dc, paged, COLOR_3DDKSHADOW);
+  }
+  drawButton(dc, p.first, vertical ? 3 : 5, s.pressed == SB_LINEUP);
+  drawButton(dc, p.last, vertical ? 4 : 6, s.pressed == SB_LINEDOWN);
+  if (!rectEmpty(p.thumb)) {
+    fillColor(dc, p.thumb, COLOR_BTNFACE);
+    RECT t = p.thumb;
+    DrawEdge(dc, &t, EDGE_RAISED, BF_RECT);
+  }
+}
+
+}  // namespace
 
 BarParts barParts(const ScrollBarState& s, const RECT& r, bool vertical) {
   BarParts p;
@@ -107,7 +126,9 @@ BarParts barParts(const ScrollBarState& s, const RECT& r, bool vertical) {
   int thumb = s.page ? static_cast<int>(std::max<long>(trackLen * static_cast<long>(s.page) / range, 8)) : arrow;
   thumb = std::min(thumb, trackLen);
   long span = static_cast<long>(s.max) - s.min - std::max<long>(static_cast<long>(s.page) - 1, 0);
-  int offset = span > 0 ? static_cast<int>((trackLen - thumb) * static_cast<long>(s.pos - s.min) / span) : 0;
+  int pos = s.tracking ? s.trackPos : s.pos;
+  int offset = span > 0 ? MulDiv(trackLen - thumb, pos - s.min, static_cast<int>(span)) : 0;
+  offset = std::clamp(offset, 0, trackLen - thumb);
   if (vertical)
     p.thumb = RECT{r.left, p.track.top + offset, r.right, p.track.top + offset + thumb};
   else
@@ -115,20 +136,30 @@ BarParts barParts(const ScrollBarState& s, const RECT& r, bool vertical) {
   return p;
 }
 
-void drawScrollBar(HDC dc, const ScrollBarState& s, const RECT& r, bool vertical) {
-  if (rectEmpty(r)) return;
-  BarParts p = barParts(s, r, vertical);
-  fillColor(dc, p.track, COLOR_SCROLLBAR);
-  drawButton(dc, p.first, vertical ? 3 : 5);
-  drawButton(dc, p.last, vertical ? 4 : 6);
-  if (!rectEmpty(p.thumb)) {
-    fillColor(dc, p.thumb, COLOR_BTNFACE);
-    RECT t = p.thumb;
-    DrawEdge(dc, &t, EDGE_RAISED, BF_RECT);
-  }
+int thumbValue(const ScrollBarState& s, const BarParts& p, bool vertical, int offset) {
+  int trackLen = vertical ? p.track.bottom - p.track.top : p.track.right - p.track.left;
+  int thumb = vertical ? p.thumb.bottom - p.thumb.top : p.thumb.right - p.thumb.left;
+  long span = static_cast<long>(s.max) - s.min - std::max<long>(static_cast<long>(s.page) - 1, 0);
+  if (trackLen - thumb <= 0 || span <= 0) return s.min;
+  offset = std::clamp(offset, 0, trackLen - thumb);
+  return s.min + MulDiv(offset, static_cast<int>(span), trackLen - thumb);
 }
 
-}  // namespace
+RECT scrollBarRect(Window* w, bool vertical) {
+  NcLayout l = ncLayout(w);
+  return vertical ? l.vscroll : l.hscroll;
+}
+
+ScrollBarState& scrollBarState(Window* w, bool vertical) { return vertical ? w->vbar : w->hbar; }
+
+void paintScrollBar(Window* w, bool vertical) {
+  RECT r = scrollBarRect(w, vertical);
+  if (rectEmpty(r)) return;
+  HDC dc = GetWindowDC(w->self);
+  if (!dc) return;
+  drawScrollBar(dc, scrollBarState(w, vertical), r, vertical);
+  ReleaseDC(w->self, dc);
+}
 
 LRESULT ncHitTest(Window* w, POINT screen) {
   POINT o = windowOriginOnScreen(w);

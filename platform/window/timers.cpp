@@ -1,6 +1,8 @@
 // Timers: a timer expires every `elapse` milliseconds of the process clock;
 // an expired timer yields one WM_TIMER when the queue has nothing else, and
-// expiries that pass before it is taken fold into that one message.
+// expiries that pass before it is taken fold into that one message. The
+// window system's own timers (auto-repeat while a scroll bar is held) come
+// the same way as WM_SYSTIMER and never mix with the program's.
 #include <algorithm>
 
 #include "platform/clock/clock.h"
@@ -19,6 +21,7 @@ struct Timer {
   UINT elapse;
   TIMERPROC proc;
   ULONGLONG expiry;
+  bool system = false;
 };
 
 std::vector<Timer>& timers() {
@@ -30,16 +33,17 @@ UINT_PTR nextThreadTimerId = 0x7FFF;
 
 }  // namespace
 
-bool timerPending(HWND filter, bool remove, MSG* out) {
+bool timerPending(HWND filter, bool programTimers, bool systemTimers, bool remove, MSG* out) {
   ULONGLONG now = GetTickCount64();
   Timer* best = nullptr;
   for (Timer& t : timers()) {
     if (t.expiry > now || !matchesWindowFilter(filter, t.window)) continue;
+    if (!(t.system ? systemTimers : programTimers)) continue;
     if (!best || t.expiry < best->expiry) best = &t;
   }
   if (!best) return false;
   out->hwnd = best->window;
-  out->message = WM_TIMER;
+  out->message = best->system ? WM_SYSTIMER : WM_TIMER;
   out->wParam = best->id;
   out->lParam = reinterpret_cast<LPARAM>(best->proc);
   out->time = static_cast<DWORD>(now);
@@ -61,8 +65,35 @@ bool nextTimerExpiry(HWND filter, ULONGLONG* when) {
 
 bool timerProcRegistered(HWND window, UINT_PTR id, TIMERPROC proc) {
   for (Timer& t : timers())
-    if (t.window == window && t.id == id && t.proc == proc) return true;
+    if (t.window == window && t.id == id && t.proc == proc && !t.system) return true;
   return false;
+}
+
+namespace {
+
+std::vector<Timer>::iterator findTimer(HWND window, UINT_PTR id, bool system) {
+  auto& list = timers();
+  return std::find_if(list.begin(), list.end(),
+                      [&](const Timer& t) { return t.window == window && t.id == id && t.system == system; });
+}
+
+}  // namespace
+
+void setSystemTimer(HWND window, UINT_PTR id, UINT elapse) {
+  elapse = std::clamp(elapse, kMinimumElapse, kMaximumElapse);
+  ULONGLONG expiry = GetTickCount64() + elapse;
+  auto it = findTimer(window, id, true);
+  if (it != timers().end()) {
+    it->elapse = elapse;
+    it->expiry = expiry;
+  } else {
+    timers().push_back(Timer{window, id, elapse, nullptr, expiry, true});
+  }
+}
+
+void killSystemTimer(HWND window, UINT_PTR id) {
+  auto it = findTimer(window, id, true);
+  if (it != timers().end()) timers().erase(it);
 }
 
 void killWindowTimers(HWND window) {
@@ -82,24 +113,24 @@ UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC proc) {
   elapse = std::clamp(elapse, kMinimumElapse, kMaximumElapse);
   auto& list = timers();
   if (!window) {
-    bool known = id && std::any_of(list.begin(), list.end(), [&](const Timer& t) { return !t.window && t.id == id; });
+    bool known = id && findTimer(nullptr, id, false) != list.end();
     if (!known) id = ++nextThreadTimerId;
   }
   ULONGLONG expiry = GetTickCount64() + elapse;
-  for (Timer& t : list)
-    if (t.window == window && t.id == id) {
-      t.elapse = elapse;
-      t.proc = proc;
-      t.expiry = expiry;
-      return id ? id : 1;
-    }
+  auto it = findTimer(window, id, false);
+  if (it != list.end()) {
+    it->elapse = elapse;
+    it->proc = proc;
+    it->expiry = expiry;
+    return id ? id : 1;
+  }
   list.push_back(Timer{window, id, elapse, proc, expiry});
   return id ? id : 1;
 }
 
 BOOL KillTimer(HWND window, UINT_PTR id) {
   auto& list = timers();
-  auto it = std::find_if(list.begin(), list.end(), [&](const Timer& t) { return t.window == window && t.id == id; });
+  auto it = findTimer(window, id, false);
   if (it == list.end()) return FALSE;
   list.erase(it);
   return TRUE;

@@ -47,6 +47,11 @@ struct ScrollBarState {
   int pos = 0;
   bool shown = false;
   bool disabled = false;
+  // While the mouse works the bar: the part held down (an SB_ code, drawn
+  // pushed while the mouse is over it), and the thumb being dragged.
+  int pressed = -1;
+  bool tracking = false;
+  int trackPos = 0;
 };
 
 struct Prop {
