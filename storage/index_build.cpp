@@ -105,13 +105,7 @@ int fiBuildFromEntries(const char* path, const FIHEADER& keyHeader, const cIndex
   });
   cIndexBuilder builder;
   bool ok = builder.begin(path, keyHeader.kind, length);
-  if (ok) {
-    FIHEADER& h = builder.header();
-    h.keyFields = keyHeader.keyFields;
-    std::copy(keyHeader.fieldNumbers, keyHeader.fieldNumbers + FI_MAX_KEY_FIELDS, h.fieldNumbers);
-    std::copy(keyHeader.fieldWidths, keyHeader.fieldWidths + FI_MAX_KEY_FIELDS, h.fieldWidths);
-    std::copy(keyHeader.fieldTypes, keyHeader.fieldTypes + FI_MAX_KEY_FIELDS, h.fieldTypes);
-  }
+  if (ok) fiCopyKeyFields(keyHeader, builder.header());
   for (size_t i = 0; ok && i < sorted.size(); ++i)
     ok = builder.add(keys + static_cast<size_t>(sorted[i]) * length, entries.recordNumbers[sorted[i]]);
   if (ok && builder.finish()) return 1;

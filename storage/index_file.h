@@ -16,6 +16,8 @@ enum : int { INDEX_FIELD = 0, INDEX_FOREIGN = 1, INDEX_PRIMARY = 3 };
 constexpr int FI_HEADER_SIZE = 512;
 constexpr int FI_MAX_KEY_FIELDS = 10;
 constexpr int FI_MAX_ENTRIES = 2000;
+// The most entries two levels hold: a full root of full leaves.
+constexpr long FI_MOST_ENTRIES = static_cast<long>(FI_MAX_ENTRIES + 1) * FI_MAX_ENTRIES;
 constexpr DWORD FI_OPEN_WAIT_MS = 3000;
 // Entry: child node (4), record number (4), key.
 constexpr int FI_ENTRY_KEY = 8;
@@ -42,6 +44,8 @@ struct FIHEADER {
 
 // A header for a new, empty index of the kind with that key length.
 FIHEADER fiNewHeader(int kind, int keyLength);
+// Copies the key-field count and lists (numbers, widths, types).
+void fiCopyKeyFields(const FIHEADER& from, FIHEADER& to);
 // The 512 bytes as stored (always version 1), and back; a version-0 header
 // is converted to the version-1 layout. False for a header that is not a
 // sound index header.

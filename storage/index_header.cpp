@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -42,6 +43,13 @@ FIHEADER fiNewHeader(int kind, int keyLength) {
   h.entrySize = static_cast<uint16_t>(keyLength + FI_ENTRY_KEY);
   h.nodeSize = nodeSizeFor(h.entrySize, h.maxEntries);
   return h;
+}
+
+void fiCopyKeyFields(const FIHEADER& from, FIHEADER& to) {
+  to.keyFields = from.keyFields;
+  std::copy(from.fieldNumbers, from.fieldNumbers + FI_MAX_KEY_FIELDS, to.fieldNumbers);
+  std::copy(from.fieldWidths, from.fieldWidths + FI_MAX_KEY_FIELDS, to.fieldWidths);
+  std::copy(from.fieldTypes, from.fieldTypes + FI_MAX_KEY_FIELDS, to.fieldTypes);
 }
 
 void fiHeaderToBytes(const FIHEADER& h, unsigned char* b) {

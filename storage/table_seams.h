@@ -56,6 +56,11 @@ struct cTableSeams {
   int (*runConditionOnRecord)(cTable* table, const char* text, long logical, char* record, int* result) = nullptr;
   // Rebuilds the parent-link index files of a table (relations install it).
   int (*rebuildLinkIndexes)(cTable* table) = nullptr;
+  // Parent link i of the table as its link index knows it: the link fields
+  // in the order of the link's field-name list and the link's index
+  // number. 1, 0 when the fields do not resolve (message set), -1 when the
+  // table has no link i. Relations install it; empty: no parent links.
+  int (*parentLinkKey)(cTable* table, int link, cArrayInt& fields, int& indexNumber) = nullptr;
 };
 
 cTableSeams& tableSeams();

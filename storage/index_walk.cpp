@@ -1,0 +1,93 @@
+// Walking an index into a logical index: the root once, each leaf once, the
+// record numbers in index order (or backwards).
+#include <vector>
+
+#include "core/error_state.h"
+#include "core/value_arrays.h"
+#include "shell/progress.h"
+#include "shell/wait_cursor.h"
+#include "storage/field.h"
+#include "storage/index_node.h"
+#include "storage/table.h"
+#include "storage/table_indexes.h"
+#include "storage/table_seams.h"
+
+namespace {
+
+// Hands the record numbers of the index, leaf by leaf, to
+// store(position, numbers, count), which answers false to stop. 0 when the
+// index cannot be read or a buffer cannot be had.
+template <typename Store>
+int walkIndex(cTable* table, int number, int kind, bool descending, Store store) {
+  HFILE file = fiOpenRead(table->path(), number, kind);
+  if (!file) return 0;
+  FIHEADER h;
+  if (!fiReadHeader(file, h)) {
+    fiClose(file);
+    return 0;
+  }
+  cIndexNode root(h), leaf(h);
+  std::vector<long> numbers;
+  bool ok = root.ok() && leaf.ok();
+  if (ok) numbers.resize(static_cast<size_t>(h.maxEntries) + 1);
+  else qoErrorSetMsg("메모리가 부족합니다.");
+  ok = ok && root.read(file, 0);
+  cWaitCursor wait;
+  HWND progress = initProgress("재배열");
+  long position = 0;
+  int leaves = ok ? root.count() : 0;
+  for (int k = 0; ok && k < leaves; ++k) {
+    ok = leaf.read(file, root.child(descending ? leaves - 1 - k : k));
+    int n = ok ? leaf.count() : 0;
+    for (int j = 0; j < n; ++j) numbers[static_cast<size_t>(j)] = leaf.recordNumber(descending ? n - 1 - j : j);
+    if (ok && !store(position, numbers.data(), n)) break;
+    position += n;
+    paintProgress(progress, h.entries, position);
+  }
+  termProgress(progress);
+  fiClose(file);
+  return ok ? 1 : 0;
+}
+
+// Stores the walk into the table's logical index from position 0 on, as
+// far as the logical index reaches.
+int walkIntoLogicalIndex(cTable* table, int number, int kind, bool descending) {
+  if (!table->logicalIndex()) return qoErrorSetMsg("No logical index in siSetPno().");
+  long size = table->logicalIndex()->count();
+  return walkIndex(table, number, kind, descending, [&](long position, const long* numbers, int n) {
+    if (position >= size) return false;
+    table->siSetPno(position, numbers, n);
+    return true;
+  });
+}
+
+// A new logical index in primary-key order: exactly the records the key
+// index holds.
+int orderNewIndexByKey(cTable* table, cArrayInt& index) {
+  if (!table->fldPrimeCount()) return 0;
+  index.removeAll();
+  bool stored = true;
+  int walked = walkIndex(table, 0, INDEX_PRIMARY, false, [&](long, const long* numbers, int n) {
+    for (int i = 0; stored && i < n; ++i) stored = index.append(static_cast<int32_t>(numbers[i])) >= 0;
+    return stored;
+  });
+  return walked && stored;
+}
+
+const bool installed = [] {
+  tableSeams().orderByKey = orderNewIndexByKey;
+  return true;
+}();
+
+}  // namespace
+
+int fiOrderByKey(cTable* table) {
+  if (!checkTableHandle(table) || !table->fldPrimeCount()) return 0;
+  return walkIntoLogicalIndex(table, 0, INDEX_PRIMARY, false);
+}
+
+int fiOrderByField(cTable* table, int fieldNumber, int descending) {
+  if (!checkTableHandle(table) || !table->fldIsValid(fieldNumber) || !(table->fldFlag(fieldNumber) & FLD_INDEX))
+    return 0;
+  return walkIntoLogicalIndex(table, fieldNumber, INDEX_FIELD, descending != 0);
+}

@@ -1,0 +1,55 @@
+// A table's index files as wholes: building one from a sorted projection of
+// the table, rebuilding them by kind, the checks an open runs on them, and
+// the walks that put the logical index in key or field order.
+#pragma once
+
+#include "storage/index_file.h"
+
+class cArrayInt;
+class cTable;
+
+// Writes the complete index file `indexPath` from an open projection whose
+// fields are the key fields followed by a 32-bit record number, sorted by
+// all its fields (INDEX_PRIMARY leaves out projection records marked
+// deleted). keyFields, when given, supplies the key-field lists of the
+// header. The new file takes the place of an old one only when complete;
+// an index that would outgrow its two levels is refused before anything
+// is written. 1, or 0 with the message set.
+int fiBuild(const char* indexPath, cTable* projection, int kind, const FIHEADER* keyFields = nullptr);
+
+// Projects the listed fields (in list order) of every physical record of
+// the table, sorts the projection and builds one index file: INDEX_PRIMARY
+// (FX; records marked deleted or with an empty key field left out),
+// INDEX_FIELD (F and the first field's number; every record) or
+// INDEX_FOREIGN (FF and `number`; records marked deleted left out). The
+// header records the key fields. 1, or 0 with "서류를 만들 수 없습니다." and
+// the index path noted (an overfull index keeps its own message).
+int fiBuildIndex(cTable* table, const cArrayInt& fieldNumbers, int kind, int number);
+
+// The checks an open runs: the primary-key index, the link index of every
+// parent link, the index of every indexed field. 1, or 0 with
+// "인덱스 서류가 이상합니다." (or the message of the failing open) and the
+// table path noted.
+int fiCheckKeyIndex(cTable* table);
+int fiCheckLinkIndexes(cTable* table);
+int fiCheckFieldIndexes(cTable* table);
+// The check of one link index against the link fields in key order.
+int fiCheckLinkIndex(cTable* table, const cArrayInt& linkFields, int number);
+
+// Walks the primary-key index (the index of the field, backwards when
+// descending) and stores its record numbers into the table's logical index
+// from position 0 on. 0 when the table has no key (the field is not
+// indexed), the index cannot be read or there is no logical index.
+int fiOrderByKey(cTable* table);
+int fiOrderByField(cTable* table, int fieldNumber, int descending);
+
+extern "C" {
+// Rebuilds index files of the open table: flag 1 the primary-key index,
+// 2 the link indexes, 4 the field indexes. Only for the table's only user,
+// not while a selection is active ("모으기를 한 상태입니다."), under the
+// whole-file lock. 1 when every requested kind was built.
+int dbRebuildIndexFiles(cTable* table, int flags);
+// The same on a table opened by path for the call (without the index
+// checks); 0 when it cannot be opened.
+int dbxRebuildIndexFiles(const char* tablePath, int flags);
+}
