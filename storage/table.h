@@ -161,6 +161,16 @@ class cTable : public cBase {
   bool blobDelete(int32_t offset) const;
   bool blobCopyFromFile(const char* sourcePath, long firstRecord, int firstField, int lastField);
 
+  // Field values of a record buffer, and aggregates over a range of
+  // records (storage/field_values.h declares the flat functions with them).
+  int fldSetValue(long logical, char* buffer, int i, const void* value, int* changed);
+  int fldSetValueNoTrigger(char* buffer, int i, const void* value) const;
+  int fldValue(const char* buffer, int i, void* out) const;
+  cString fldValueStr(const char* buffer, int i) const;
+  cString fldValueStrFormatted(const char* buffer, int i, int mode) const;
+  int fldIsNull(const char* buffer, int i) const;
+  int recHasNull(const char* buffer) const;
+
   // Conditions kept in the table's own dictionary (kind 2).
   int conditional(const char* name, cString& out) const;
   int setConditional(const char* name, const char* text) const;

@@ -1,0 +1,16 @@
+// The wait cursor that long operations show while they run: shown for the
+// life of the object, the previous cursor put back afterwards.
+#pragma once
+
+#include "platform/window/caret.h"
+
+class cWaitCursor {
+ public:
+  cWaitCursor() : previous(SetCursor(LoadCursorA(nullptr, IDC_WAIT))) {}
+  ~cWaitCursor() { SetCursor(previous); }
+  cWaitCursor(const cWaitCursor&) = delete;
+  cWaitCursor& operator=(const cWaitCursor&) = delete;
+
+ private:
+  HCURSOR previous;
+};

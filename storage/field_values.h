@@ -1,0 +1,34 @@
+// Field values of record buffers: putting a value into a field (with the
+// field's statements and validation, or without), taking it out, the test
+// for an empty value, the comparison of two stored values, pasting text and
+// pictures into blob fields, and the aggregates over a range of records.
+// The cTable members are declared in storage/table.h; this header adds the
+// flat functions that go with them.
+#pragma once
+
+#include <cstdint>
+
+#include "storage/table.h"
+
+extern "C" {
+// Compares two stored values of a type: 1 when a > b, 0 when equal, -1 when
+// a < b. Fixed-width text compares at most size bytes, with case when
+// withCase is 1 and through the shared comparator otherwise; short, int,
+// date, time, bigint, timestamp and blob references as signed numbers;
+// double as reals (an unordered pair gives -1); bool gives the difference
+// of the two signed bytes. Any other type gives -1.
+int dbCompareFldEx(const void* a, const void* b, uint16_t type, int size, int withCase);
+// The comparison of one field of two record buffers into *result; 1, or 0
+// for a bad table handle or field.
+int dbCompareFld(cTable* table, int field, const char* a, const char* b, int withCase, int* result);
+// Zeroes the field's bytes and marks the buffer changed.
+int dbEmptyFldValue(cTable* table, char* buffer, int field);
+// Parses the text by the field's type and stores it with
+// cTable::fldSetValue; fixed-width text is passed on as it is.
+int dbSetFldValueFromStr(cTable* table, const char* text, long logical, char* record, int field, int* changed);
+}
+
+// The field for reading or writing its value: null with "항목 번호가
+// 이상합니다." when the number names no field or its size is not that of
+// its type.
+const cFld* valueField(const cTable& table, int i);

@@ -1,0 +1,95 @@
+// An open table with a field of every stored type, record buffers for it,
+// and stand-ins for the language's hooks that record what ran.
+#pragma once
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/value_type.h"
+#include "storage/field_values.h"
+#include "storage/record.h"
+#include "storage/table_seams.h"
+#include "open_table_fixture.h"
+
+namespace storage_test {
+
+// Field numbers of the table FieldValues makes.
+enum {
+  F_N = 0,     // int
+  F_NAME,      // text of 5
+  F_DATE,
+  F_TIME,
+  F_BOOL,
+  F_SHORT,
+  F_REAL,
+  F_BIG,
+  F_STAMP,
+  F_MEMO,      // blob text
+  F_PIC,       // blob image
+  F_COUNT
+};
+
+class FieldValues : public OpenTable {
+ protected:
+  void SetUp() override {
+    OpenTable::SetUp();
+    savedSeams = tableSeams();
+  }
+  void TearDown() override {
+    tableSeams() = savedSeams;
+    table.close();
+    OpenTable::TearDown();
+  }
+
+  void openTable(int records = 0) {
+    cFldList list;
+    addField(list, "N", TYPE_INT);
+    addField(list, "NAME", TYPE_STR, 5);
+    addField(list, "D", TYPE_DATE);
+    addField(list, "T", TYPE_TIME);
+    addField(list, "B", TYPE_BOOL);
+    addField(list, "S", TYPE_SHORT);
+    addField(list, "R", TYPE_DOUBLE);
+    addField(list, "G", TYPE_BIGINT);
+    addField(list, "TS", TYPE_TIMESTAMP);
+    addField(list, "MEMO", TYPE_TEXT);
+    addField(list, "PIC", TYPE_IMAGE);
+    makeTableOf(list);
+    ASSERT_TRUE(table.open(tablePath().c_str())) << message();
+    record.alloc(table.recSize());
+    for (int i = 0; i < records; ++i) appendRecord();
+  }
+
+  // Appends the record buffer as it stands; its logical number.
+  long appendRecord() {
+    long n = table.entries();
+    recflagSet(record, 0);
+    EXPECT_TRUE(table.recWriteP(record, n, 1, RECFLAG_DELETED | RECFLAG_LOCKED)) << message();
+    EXPECT_TRUE(table.setFileEntries(n + 1)) << message();
+    table.refreshEntries();
+    return n;
+  }
+
+  cFld* field(int i) { return table.getFld(i); }
+  char* at(int i) { return record + field(i)->offset; }
+  template <typename T>
+  void put(int i, T value) {
+    std::memcpy(at(i), &value, sizeof value);
+  }
+  template <typename T>
+  T get(int i) {
+    T value;
+    std::memcpy(&value, at(i), sizeof value);
+    return value;
+  }
+  std::vector<char> bytesOf(const char* buffer) const {
+    return std::vector<char>(buffer, buffer + table.recSize());
+  }
+
+  cTable table;
+  cRecord record;
+  cTableSeams savedSeams;
+};
+
+}  // namespace storage_test
