@@ -35,7 +35,8 @@ DibFormat sectionFormat(const BitmapObj* b) {
   f.stride = ((f.width * f.bitsPerPixel + 31) / 32) * 4;
   for (const RGBQUAD& q : b->colors)
     f.palette.push_back((static_cast<uint32_t>(q.rgbRed) << 16) | (q.rgbGreen << 8) | q.rgbBlue);
-  if (f.bitsPerPixel == 16) {
+  for (int i = 0; i < 3; ++i) f.masks[i] = b->masks[i];
+  if (f.bitsPerPixel == 16 && !f.masks[0]) {
     f.masks[0] = 0x7C00;
     f.masks[1] = 0x03E0;
     f.masks[2] = 0x001F;
@@ -49,7 +50,31 @@ struct Transfer {
   RECT destRect;  // surface coordinates, may be mirrored (right < left)
   RECT srcRect;
   DWORD rop;
+  // Source pixels to leave out (false), top row first, as wide as the source
+  // surface: the pixels run-length bits skip.
+  const std::vector<bool>* srcSet = nullptr;
 };
+
+// Which source pixels one destination pixel covers, and how much of each:
+// the destination pixel's span mapped back onto the source axis.
+struct Cover {
+  long first = 0;                // source index of the first pixel covered
+  std::vector<double> weights;   // share of each pixel from `first` on
+};
+
+std::vector<Cover> covers(int destStart, int destEnd, int destFrom, int destLen, long srcFrom, long srcLen) {
+  std::vector<Cover> out;
+  for (int x = destStart; x < destEnd; ++x) {
+    double a = srcFrom + static_cast<double>(x - destFrom) * srcLen / destLen;
+    double b = srcFrom + static_cast<double>(x + 1 - destFrom) * srcLen / destLen;
+    double lo = std::min(a, b), hi = std::max(a, b);
+    Cover c;
+    c.first = static_cast<long>(std::floor(lo));
+    for (long k = c.first; k < hi; ++k) c.weights.push_back(std::min(hi, k + 1.0) - std::max(lo, static_cast<double>(k)));
+    out.push_back(std::move(c));
+  }
+  return out;
+}
 
 // Source pixel converted to the destination's kind of surface.
 uint32_t convertSource(const Transfer& t, uint32_t p, uint32_t srcBack, uint32_t destText, uint32_t destBack) {
@@ -57,6 +82,22 @@ uint32_t convertSource(const Transfer& t, uint32_t p, uint32_t srcBack, uint32_t
   if (srcMono && !destMono) return p ? destBack : destText;
   if (!srcMono && destMono) return p == srcBack ? 0xFFFFFF : 0;
   return p;
+}
+
+// Copies the source part, so that overlapping transfers read old pixels;
+// all ones marks what lies outside the source (or is left out).
+std::vector<uint32_t> sourcePixels(const Transfer& t, const RECT& sbox) {
+  Surface* ss = t.src->surface;
+  int bw = sbox.right - sbox.left, bh = sbox.bottom - sbox.top;
+  std::vector<uint32_t> src(static_cast<size_t>(bw) * bh, 0xFFFFFFFFu);
+  for (int y = 0; y < bh; ++y)
+    for (int x = 0; x < bw; ++x) {
+      int sx = sbox.left + x, sy = sbox.top + y;
+      if (sx < 0 || sy < 0 || sx >= ss->width() || sy >= ss->height()) continue;
+      if (t.srcSet && !(*t.srcSet)[static_cast<size_t>(sy) * ss->width() + sx]) continue;
+      src[static_cast<size_t>(y) * bw + x] = ss->pixel(sx, sy);
+    }
+  return src;
 }
 
 void transfer(const Transfer& t) {
@@ -69,43 +110,67 @@ void transfer(const Transfer& t) {
   bool usePat = ropUsesPattern(t.rop);
   RECT box{std::min(t.destRect.left, t.destRect.right), std::min(t.destRect.top, t.destRect.bottom),
            std::max(t.destRect.left, t.destRect.right), std::max(t.destRect.top, t.destRect.bottom)};
-  // A copy of the source part, so that overlapping transfers read old pixels.
   std::vector<uint32_t> src;
   RECT sbox{0, 0, 0, 0};
   uint32_t srcBack = 0, destText = d->pixelOf(d->st.textColor), destBack = d->pixelOf(d->st.bkColor);
   if (useSrc) {
-    Surface* ss = t.src->surface;
     sbox = RECT{std::min(t.srcRect.left, t.srcRect.right), std::min(t.srcRect.top, t.srcRect.bottom),
                 std::max(t.srcRect.left, t.srcRect.right), std::max(t.srcRect.top, t.srcRect.bottom)};
     srcBack = rgbFromColorref(t.src->st.bkColor & 0xFFFFFF);
-    int bw = sbox.right - sbox.left, bh = sbox.bottom - sbox.top;
-    src.assign(static_cast<size_t>(bw) * bh, 0xFFFFFFFFu);  // all ones marks "outside the source"
-    for (int y = 0; y < bh; ++y)
-      for (int x = 0; x < bw; ++x) {
-        int sx = sbox.left + x, sy = sbox.top + y;
-        if (sx >= 0 && sy >= 0 && sx < ss->width() && sy < ss->height())
-          src[static_cast<size_t>(y) * bw + x] = ss->pixel(sx, sy);
-      }
+    src = sourcePixels(t, sbox);
+  }
+  // HALFTONE: a stretched source pixel is the average of the area it covers.
+  bool halftone = useSrc && d->st.stretchMode == HALFTONE && (std::abs(sw) != std::abs(dw) || std::abs(sh) != std::abs(dh));
+  std::vector<Cover> columns, rows;
+  if (halftone) {
+    columns = covers(box.left, box.right, t.destRect.left, dw, t.srcRect.left, sw);
+    rows = covers(box.top, box.bottom, t.destRect.top, dh, t.srcRect.top, sh);
   }
   BrushPaint pattern = usePat ? BrushPaint(d, d->st.brush) : BrushPaint();
-  int bw = sbox.right - sbox.left;
+  int bw = sbox.right - sbox.left, bh = sbox.bottom - sbox.top;
+  auto sourceAt = [&](long fx, long fy, uint32_t* out) {
+    long ix = fx - sbox.left, iy = fy - sbox.top;
+    if (ix < 0 || iy < 0 || ix >= bw || iy >= bh) return false;
+    uint32_t s = src[static_cast<size_t>(iy) * bw + ix];
+    if (s == 0xFFFFFFFFu) return false;
+    *out = convertSource(t, s, srcBack, destText, destBack);
+    return true;
+  };
+  auto averaged = [&](int x, int y, uint32_t* out) {
+    const Cover& cx = columns[x - box.left];
+    const Cover& cy = rows[y - box.top];
+    double sum[3] = {0, 0, 0}, total = 0;
+    for (size_t j = 0; j < cy.weights.size(); ++j)
+      for (size_t i = 0; i < cx.weights.size(); ++i) {
+        uint32_t p;
+        if (!sourceAt(cx.first + static_cast<long>(i), cy.first + static_cast<long>(j), &p)) continue;
+        double wgt = cx.weights[i] * cy.weights[j];
+        sum[0] += wgt * ((p >> 16) & 0xFF);
+        sum[1] += wgt * ((p >> 8) & 0xFF);
+        sum[2] += wgt * (p & 0xFF);
+        total += wgt;
+      }
+    if (total <= 0) return false;
+    auto channel = [&](double v) { return static_cast<uint32_t>(std::lround(std::clamp(v / total, 0.0, 255.0))); };
+    *out = (channel(sum[0]) << 16) | (channel(sum[1]) << 8) | channel(sum[2]);
+    if (d->surface->mono()) *out = *out == 0xFFFFFF ? *out : 0;
+    return true;
+  };
   for (int i = 0; i < d->clip.count(); ++i) {
     RECT c = rectIntersect(d->clip.rect(i), box);
     for (int y = c.top; y < c.bottom; ++y) {
       uint32_t* row = ds->row(y);
       for (int x = c.left; x < c.right; ++x) {
         uint32_t s = 0;
-        if (useSrc) {
+        if (halftone) {
+          if (!averaged(x, y, &s)) continue;
+        } else if (useSrc) {
           // Nearest source pixel: the destination pixel's centre mapped back
           // (either rectangle may be mirrored).
           double rx = (x + 0.5 - t.destRect.left) / dw, ry = (y + 0.5 - t.destRect.top) / dh;
           long fx = static_cast<long>(std::floor(t.srcRect.left + rx * sw));
           long fy = static_cast<long>(std::floor(t.srcRect.top + ry * sh));
-          long ix = fx - sbox.left, iy = fy - sbox.top;
-          if (ix < 0 || iy < 0 || ix >= bw || iy >= sbox.bottom - sbox.top) continue;
-          s = src[static_cast<size_t>(iy) * bw + ix];
-          if (s == 0xFFFFFFFFu) continue;
-          s = convertSource(t, s, srcBack, destText, destBack);
+          if (!sourceAt(fx, fy, &s)) continue;
         }
         uint32_t p = 0;
         if (usePat && pattern.visible()) pattern.at(x, y, &p);
@@ -116,7 +181,8 @@ void transfer(const Transfer& t) {
   d->painted(box);
 }
 
-bool blit(HDC dest, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh, DWORD rop) {
+bool blit(HDC dest, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh, DWORD rop,
+          const std::vector<bool>* srcSet = nullptr) {
   DcObj* d = dcOf(dest);
   if (!d) return false;
   DcObj* s = nullptr;
@@ -131,7 +197,7 @@ bool blit(HDC dest, int x, int y, int w, int h, HDC src, int sx, int sy, int sw,
     srcScope = std::make_unique<DrawScope>(s);
     if (!srcScope->ok()) return false;
   }
-  Transfer t{d, s, RECT{}, RECT{}, rop};
+  Transfer t{d, s, RECT{}, RECT{}, rop, srcSet};
   POINT a = d->toSurface(x, y), b = d->toSurface(x + w, y + h);
   t.destRect = RECT{a.x, a.y, b.x, b.y};
   if (s) {
@@ -199,7 +265,7 @@ HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits
   DcObj* d = dcOf(dc);
   PaletteObj* pal = d ? paletteOf(d->st.palette) : nullptr;
   DibFormat f;
-  if (!readDibFormat(info, usage, pal ? &pal->entries : nullptr, &f)) return nullptr;
+  if (!readDibFormat(info, usage, pal ? &pal->entries : nullptr, &f) || f.compression != BI_RGB) return nullptr;
   HBITMAP h = newBitmap(f.width, f.height, false);
   BitmapObj* b = bitmapOf(h);
   if (!b) return nullptr;
@@ -207,8 +273,10 @@ HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits
   b->bitsPerPixel = f.bitsPerPixel;
   b->surface->fill(0);
   b->header = info->bmiHeader;
+  b->header.biSize = sizeof(BITMAPINFOHEADER);
   b->header.biSizeImage = static_cast<DWORD>(dibImageSize(f));
-  if (b->header.biCompression == BI_BITFIELDS) b->header.biCompression = BI_RGB;
+  if (info->bmiHeader.biCompression == BI_BITFIELDS)
+    for (int i = 0; i < 3; ++i) b->masks[i] = f.masks[i];
   for (uint32_t c : f.palette)
     b->colors.push_back(RGBQUAD{static_cast<BYTE>(c & 0xFF), static_cast<BYTE>((c >> 8) & 0xFF),
                                 static_cast<BYTE>((c >> 16) & 0xFF), 0});
@@ -222,7 +290,7 @@ HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const
   if (!header) return nullptr;
   int width = header->biWidth, height = std::abs(header->biHeight);
   HBITMAP h = header->biBitCount == 1 ? newBitmap(width, height, true) : CreateCompatibleBitmap(dc, width, height);
-  if (h && (init & 4) && bits && info) SetDIBits(dc, h, 0, height, bits, info, usage);
+  if (h && (init & CBM_INIT) && bits && info) SetDIBits(dc, h, 0, height, bits, info, usage);
   return h;
 }
 
@@ -243,6 +311,10 @@ int StretchDIBits(HDC dc, int x, int y, int width, int height, int sx, int sy, i
   DibFormat f;
   if (!readDibFormat(info, usage, pal ? &pal->entries : nullptr, &f)) return 0;
   // The DIB goes through a memory bitmap so the one transfer path serves.
+  // Pixels that runs skip leave the device as it was.
+  std::vector<unsigned char> plain;
+  std::vector<bool> set;
+  const unsigned char* p = plainDibBits(&f, bits, &plain, &set);
   HDC mem = CreateCompatibleDC(dc);
   HBITMAP bm = CreateBitmap(f.width, f.height, 1, 32, nullptr);
   BitmapObj* b = bitmapOf(bm);
@@ -250,13 +322,12 @@ int StretchDIBits(HDC dc, int x, int y, int width, int height, int sx, int sy, i
     DeleteDC(mem);
     return 0;
   }
-  const unsigned char* p = static_cast<const unsigned char*>(bits);
   for (int row = 0; row < f.height; ++row)
     for (int col = 0; col < f.width; ++col) b->surface->setPixel(col, row, dibPixel(f, p, col, row));
   HGDIOBJ old = SelectObject(mem, bm);
   // DIB source coordinates count rows from the bottom of a bottom-up image.
   int top = f.topDown ? sy : f.height - sy - sheight;
-  BOOL ok = StretchBlt(dc, x, y, width, height, mem, sx, top, swidth, sheight, rop);
+  BOOL ok = blit(dc, x, y, width, height, mem, sx, top, swidth, sheight, rop, set.empty() ? nullptr : &set);
   SelectObject(mem, old);
   DeleteObject(bm);
   DeleteDC(mem);
@@ -268,7 +339,7 @@ int SetDIBitsToDevice(HDC dc, int x, int y, DWORD width, DWORD height, int sx, i
   if (!info || !bits) return 0;
   DibFormat f;
   if (!readDibFormat(info, usage, nullptr, &f)) return 0;
-  if (startScan != 0 || lines < static_cast<UINT>(f.height)) {
+  if (f.compression == BI_RGB && (startScan != 0 || lines < static_cast<UINT>(f.height))) {
     // Banded transfer: the given lines are rows startScan.. of a bottom-up image.
     BITMAPINFO* band = static_cast<BITMAPINFO*>(std::malloc(info->bmiHeader.biSize + 256 * sizeof(RGBQUAD)));
     if (!band) return 0;
@@ -304,7 +375,10 @@ int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, BITMA
   bool topDown = h.biHeight < 0;
   h.biHeight = topDown ? -height : height;
   h.biPlanes = 1;
-  h.biCompression = BI_RGB;
+  // 16 and 32 bits may be asked for with BI_BITFIELDS: the masks given, or
+  // 5-6-5 and 8-8-8 when they are zero.
+  bool fields = h.biCompression == BI_BITFIELDS && (bpp == 16 || bpp == 32);
+  h.biCompression = fields ? BI_BITFIELDS : BI_RGB;
   DibFormat f;
   f.width = width;
   f.height = height;
@@ -319,6 +393,14 @@ int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, BITMA
       for (size_t i = 0; i < f.palette.size(); ++i)
         info->bmiColors[i] = RGBQUAD{static_cast<BYTE>(f.palette[i] & 0xFF), static_cast<BYTE>((f.palette[i] >> 8) & 0xFF),
                                      static_cast<BYTE>((f.palette[i] >> 16) & 0xFF), 0};
+  } else if (fields) {
+    DWORD* masks = reinterpret_cast<DWORD*>(info->bmiColors);
+    if (!masks[0] || !masks[1] || !masks[2]) {
+      masks[0] = bpp == 16 ? 0xF800 : 0xFF0000;
+      masks[1] = bpp == 16 ? 0x07E0 : 0x00FF00;
+      masks[2] = bpp == 16 ? 0x001F : 0x0000FF;
+    }
+    for (int i = 0; i < 3; ++i) f.masks[i] = masks[i];
   } else if (bpp == 16) {
     f.masks[0] = 0x7C00;
     f.masks[1] = 0x03E0;
@@ -346,11 +428,13 @@ int SetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, const void* bits, 
   PaletteObj* pal = d ? paletteOf(d->st.palette) : nullptr;
   DibFormat f;
   if (!readDibFormat(info, usage, pal ? &pal->entries : nullptr, &f)) return 0;
+  std::vector<unsigned char> plain;
+  std::vector<bool> set;  // pixels runs skip stay index 0
+  const unsigned char* p = plainDibBits(&f, bits, &plain, &set);
   int width = std::min(f.width, b->surface->width());
-  UINT count = std::min<UINT>(lines, static_cast<UINT>(f.height));
+  UINT count = set.empty() ? std::min<UINT>(lines, static_cast<UINT>(f.height)) : static_cast<UINT>(f.height);
   DibFormat band = f;
   band.height = static_cast<int>(count);
-  const unsigned char* p = static_cast<const unsigned char*>(bits);
   int height = b->surface->height();
   for (UINT i = 0; i < count; ++i) {
     int surfaceRow = f.topDown ? static_cast<int>(start + i) : height - 1 - static_cast<int>(start + i);

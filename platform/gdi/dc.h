@@ -45,6 +45,7 @@ struct BitmapObj : GdiObject {
   // drawing goes through the surface, synchronised around each call.
   bool dibSection = false;
   BITMAPINFOHEADER header{};
+  DWORD masks[3] = {0, 0, 0};  // BI_BITFIELDS sections: where red, green and blue sit
   std::vector<RGBQUAD> colors;
   std::vector<unsigned char> bits;
   void bitsToSurface();

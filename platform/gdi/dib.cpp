@@ -1,5 +1,6 @@
 #include "platform/gdi/dib.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace qoplat::gdi {
@@ -34,6 +35,65 @@ uint32_t channel(DWORD value, DWORD mask) {
   if (bits == 0) return 0;
   uint32_t r = v << (8 - bits);
   return (r | (r >> bits)) & 0xFF;
+}
+
+// An 8-bit channel placed in the bits of a mask.
+DWORD packChannel(uint32_t value, DWORD mask) {
+  if (!mask) return 0;
+  int bits = widthOf(mask);
+  DWORD v = bits <= 8 ? value >> (8 - bits) : value << (bits - 8);
+  return (v << shiftOf(mask)) & mask;
+}
+
+DWORD packPixel(const DibFormat& f, uint32_t rgb) {
+  return packChannel((rgb >> 16) & 0xFF, f.masks[0]) | packChannel((rgb >> 8) & 0xFF, f.masks[1]) |
+         packChannel(rgb & 0xFF, f.masks[2]);
+}
+
+// Expands BI_RLE8 / BI_RLE4 runs into bottom-up plain rows.
+void expandRuns(const DibFormat& f, const unsigned char* src, size_t size, unsigned char* out, std::vector<bool>* set) {
+  bool eight = f.compression == BI_RLE8;
+  int x = 0, y = 0;  // y counts rows from the bottom, as the runs do
+  auto put = [&](unsigned index) {
+    if (x < f.width && y < f.height) {
+      unsigned char* row = out + static_cast<size_t>(y) * f.stride;
+      if (eight) {
+        row[x] = static_cast<unsigned char>(index);
+      } else {
+        unsigned char& b = row[x >> 1];
+        b = (x & 1) ? static_cast<unsigned char>((b & 0xF0) | (index & 0x0F))
+                    : static_cast<unsigned char>((b & 0x0F) | ((index & 0x0F) << 4));
+      }
+      (*set)[static_cast<size_t>(f.height - 1 - y) * f.width + x] = true;
+    }
+    ++x;
+  };
+  auto nibble = [](unsigned char b, int k) -> unsigned { return (k & 1) ? (b & 0x0F) : (b >> 4); };
+  size_t i = 0;
+  while (i + 2 <= size && y < f.height) {
+    unsigned char count = src[i], value = src[i + 1];
+    i += 2;
+    if (count) {  // a run of one value (RLE4: two alternating nibbles)
+      for (int k = 0; k < count; ++k) put(eight ? value : nibble(value, k));
+      continue;
+    }
+    if (value == 0) {  // end of line
+      x = 0;
+      ++y;
+    } else if (value == 1) {  // end of the image
+      return;
+    } else if (value == 2) {  // delta: skip right and up
+      if (i + 2 > size) return;
+      x += src[i];
+      y += src[i + 1];
+      i += 2;
+    } else {  // an absolute run of `value` pixels, padded to a word
+      size_t bytes = eight ? value : (value + 1u) / 2;
+      if (i + bytes > size) return;
+      for (int k = 0; k < value; ++k) put(eight ? src[i + k] : nibble(src[i + k / 2], k));
+      i += bytes + (bytes & 1);
+    }
+  }
 }
 
 uint32_t nearest(const std::vector<uint32_t>& palette, uint32_t rgb) {
@@ -79,7 +139,12 @@ bool readDibFormat(const BITMAPINFO* info, UINT usage, const std::vector<PALETTE
   if (h.biWidth > 32767 || h.biHeight > 32767 || h.biHeight < -32767) return false;
   int bpp = h.biBitCount;
   if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return false;
-  if (h.biCompression != BI_RGB && !(h.biCompression == BI_BITFIELDS && (bpp == 16 || bpp == 32))) return false;
+  bool runs = (h.biCompression == BI_RLE8 && bpp == 8) || (h.biCompression == BI_RLE4 && bpp == 4);
+  if (runs && (h.biHeight < 0 || h.biSizeImage == 0)) return false;  // runs go bottom-up and state their size
+  if (h.biCompression != BI_RGB && !runs && !(h.biCompression == BI_BITFIELDS && (bpp == 16 || bpp == 32)))
+    return false;
+  out->compression = h.biCompression == BI_BITFIELDS ? BI_RGB : h.biCompression;
+  out->compressedSize = runs ? h.biSizeImage : 0;
   out->width = h.biWidth;
   out->height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
   out->topDown = h.biHeight < 0;
@@ -103,7 +168,10 @@ bool readDibFormat(const BITMAPINFO* info, UINT usage, const std::vector<PALETTE
       }
     }
   } else if (h.biCompression == BI_BITFIELDS) {
-    std::memcpy(out->masks, table, sizeof out->masks);
+    // The masks follow a plain header; later headers hold them at offset 40.
+    const unsigned char* masks = h.biSize >= 52 ? reinterpret_cast<const unsigned char*>(info) + 40 : table;
+    std::memcpy(out->masks, masks, sizeof out->masks);
+    if (!out->masks[0] || !out->masks[1] || !out->masks[2]) return false;
   } else if (bpp == 16) {
     out->masks[0] = 0x7C00;
     out->masks[1] = 0x03E0;
@@ -113,6 +181,19 @@ bool readDibFormat(const BITMAPINFO* info, UINT usage, const std::vector<PALETTE
 }
 
 size_t dibImageSize(const DibFormat& f) { return static_cast<size_t>(f.stride) * f.height; }
+
+const unsigned char* plainDibBits(DibFormat* f, const void* bits, std::vector<unsigned char>* plain,
+                                  std::vector<bool>* set) {
+  const unsigned char* p = static_cast<const unsigned char*>(bits);
+  set->clear();
+  if (f->compression != BI_RLE8 && f->compression != BI_RLE4) return p;
+  plain->assign(dibImageSize(*f), 0);
+  set->assign(static_cast<size_t>(f->width) * f->height, false);
+  expandRuns(*f, p, f->compressedSize, plain->data(), set);
+  f->compression = BI_RGB;
+  f->compressedSize = 0;
+  return plain->data();
+}
 
 uint32_t dibPixel(const DibFormat& f, const unsigned char* bits, int x, int y) {
   int row = f.topDown ? y : f.height - 1 - y;
@@ -157,9 +238,10 @@ void setDibPixel(const DibFormat& f, unsigned char* bits, int x, int y, uint32_t
     }
     case 8: p[x] = static_cast<unsigned char>(nearest(f.palette, rgb)); break;
     case 16: {
-      WORD v = static_cast<WORD>((((rgb >> 19) & 0x1F) << 10) | (((rgb >> 11) & 0x1F) << 5) | ((rgb >> 3) & 0x1F));
+      DWORD v = f.masks[0] ? packPixel(f, rgb)
+                           : ((((rgb >> 19) & 0x1F) << 10) | (((rgb >> 11) & 0x1F) << 5) | ((rgb >> 3) & 0x1F));
       p[x * 2] = v & 0xFF;
-      p[x * 2 + 1] = v >> 8;
+      p[x * 2 + 1] = (v >> 8) & 0xFF;
       break;
     }
     case 24:
@@ -168,6 +250,11 @@ void setDibPixel(const DibFormat& f, unsigned char* bits, int x, int y, uint32_t
       p[x * 3 + 2] = (rgb >> 16) & 0xFF;
       break;
     case 32:
+      if (f.masks[0]) {
+        DWORD v = packPixel(f, rgb);
+        std::memcpy(p + x * 4, &v, 4);
+        break;
+      }
       p[x * 4] = rgb & 0xFF;
       p[x * 4 + 1] = (rgb >> 8) & 0xFF;
       p[x * 4 + 2] = (rgb >> 16) & 0xFF;

@@ -161,6 +161,7 @@
 #define BI_BITFIELDS 3
 #define DIB_RGB_COLORS 0
 #define DIB_PAL_COLORS 1
+#define CBM_INIT 0x04
 
 // DrawEdge
 #define BDR_RAISEDOUTER 0x0001

@@ -209,6 +209,7 @@ int GetObjectA(HGDIOBJ object, int size, LPVOID out) {
         DIBSECTION ds{};
         ds.dsBm = bm;
         ds.dsBmih = b->header;
+        for (int i = 0; i < 3; ++i) ds.dsBitfields[i] = b->masks[i];
         std::memcpy(out, &ds, sizeof ds);
         return sizeof ds;
       }
