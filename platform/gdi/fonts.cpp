@@ -280,6 +280,76 @@ FaceChoice chooseFace(const char* windowsFace, bool bold, bool italic) {
   return match(kFallbackFamily, bold, italic, false);
 }
 
+namespace {
+
+// One installed font file as Windows would list it: under its legacy family
+// name (the last English family name fontconfig gives) and style name.
+struct InstalledFont {
+  std::string family;  // UTF-8
+  std::string style;
+  std::string fullName;
+  int weight = FW_NORMAL;
+  bool italic = false;
+};
+
+// The last value of a fontconfig name list in English (or the last at all).
+std::string lastEnglish(FcPattern* p, const char* object, const char* langObject) {
+  std::string best, english;
+  FcChar8* value = nullptr;
+  for (int i = 0; FcPatternGetString(p, object, i, &value) == FcResultMatch; ++i) {
+    best = reinterpret_cast<const char*>(value);
+    FcChar8* lang = nullptr;
+    if (FcPatternGetString(p, langObject, i, &lang) == FcResultMatch &&
+        std::strncmp(reinterpret_cast<const char*>(lang), "en", 2) == 0)
+      english = best;
+  }
+  return english.empty() ? best : english;
+}
+
+const std::vector<InstalledFont>& installedFonts() {
+  static const std::vector<InstalledFont> fonts = [] {
+    std::vector<InstalledFont> out;
+    fontconfigReady();
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcObjectSet* set = FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, FC_STYLE, FC_STYLELANG, FC_FULLNAME,
+                                        FC_FULLNAMELANG, FC_WEIGHT, FC_SLANT, nullptr);
+    FcFontSet* list = FcFontList(nullptr, pattern, set);
+    for (int i = 0; list && i < list->nfont; ++i) {
+      FcPattern* p = list->fonts[i];
+      InstalledFont f;
+      f.family = lastEnglish(p, FC_FAMILY, FC_FAMILYLANG);
+      f.style = lastEnglish(p, FC_STYLE, FC_STYLELANG);
+      f.fullName = lastEnglish(p, FC_FULLNAME, FC_FULLNAMELANG);
+      int weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
+      FcPatternGetInteger(p, FC_WEIGHT, 0, &weight);
+      FcPatternGetInteger(p, FC_SLANT, 0, &slant);
+      f.weight = std::clamp(FcWeightToOpenType(weight), 1, 1000);
+      f.italic = slant != FC_SLANT_ROMAN;
+      if (!f.family.empty()) out.push_back(std::move(f));
+    }
+    if (list) FcFontSetDestroy(list);
+    FcObjectSetDestroy(set);
+    FcPatternDestroy(pattern);
+    return out;
+  }();
+  return fonts;
+}
+
+// The installed family (UTF-8) behind a Windows name: the face map's, or the
+// name itself.
+std::string installedFamilyOf(const char* windowsName, bool* mapped) {
+  for (const FaceMapEntry& e : kFaceMap)
+    if (sameFace(windowsName, e.windows)) {
+      *mapped = true;
+      return e.family;
+    }
+  *mapped = false;
+  return cp949ToUtf8(windowsName);
+}
+
+}  // namespace
+
 std::vector<std::string> fontFamilies() {
   std::vector<std::string> names;
   auto add = [&](const std::string& n) {
@@ -291,24 +361,36 @@ std::vector<std::string> fontFamilies() {
     if (static_cast<unsigned char>(e.windows[0]) < 0x80) continue;  // the Korean names stand for the map
     if (!match(e.family, false, false, true).file.empty()) add(e.windows);
   }
-  fontconfigReady();
-  FcPattern* pattern = FcPatternCreate();
-  FcObjectSet* set = FcObjectSetBuild(FC_FAMILY, FC_SCALABLE, nullptr);
-  FcFontSet* fonts = FcFontList(nullptr, pattern, set);
   std::vector<std::string> installed;
-  if (fonts) {
-    for (int i = 0; i < fonts->nfont; ++i) {
-      FcChar8* family = nullptr;
-      if (FcPatternGetString(fonts->fonts[i], FC_FAMILY, 0, &family) == FcResultMatch)
-        installed.push_back(utf8ToCp949(reinterpret_cast<const char*>(family)));
-    }
-    FcFontSetDestroy(fonts);
-  }
-  FcObjectSetDestroy(set);
-  FcPatternDestroy(pattern);
+  for (const InstalledFont& f : installedFonts()) installed.push_back(utf8ToCp949(f.family));
   std::sort(installed.begin(), installed.end());
   for (const std::string& n : installed) add(n);
   return names;
+}
+
+std::vector<FontStyle> familyStyles(const char* family) {
+  bool mapped = false;
+  std::string wanted = installedFamilyOf(family, &mapped);
+  std::vector<FontStyle> styles;
+  for (const InstalledFont& f : installedFonts()) {
+    if (!sameFace(f.family.c_str(), wanted.c_str())) continue;
+    bool known = false;
+    for (const FontStyle& have : styles) known |= have.weight == f.weight && have.italic == f.italic;
+    if (known) continue;
+    FontStyle s;
+    s.style = utf8ToCp949(f.style);
+    s.weight = f.weight;
+    s.italic = f.italic;
+    bool regular = sameFace(f.style.c_str(), "Regular");
+    // A mapped name is the family's Windows name; an installed one keeps the file's full name.
+    if (mapped || f.fullName.empty()) s.fullName = std::string(family) + (regular ? "" : " " + s.style);
+    else s.fullName = utf8ToCp949(f.fullName);
+    styles.push_back(std::move(s));
+  }
+  std::sort(styles.begin(), styles.end(), [](const FontStyle& a, const FontStyle& b) {
+    return a.italic != b.italic ? !a.italic : a.weight < b.weight;
+  });
+  return styles;
 }
 
 bool sameFaceName(const char* a, const char* b) { return sameFace(a, b); }

@@ -52,7 +52,19 @@ struct FaceChoice {
   bool italic = false;  // the file itself is italic
 };
 FaceChoice chooseFace(const char* windowsFace, bool bold, bool italic);
+// The families to list: the Windows names the face map serves, then the
+// installed families by the name Windows would give them (a weight or width
+// outside regular and bold makes a family of its own), CP949.
 std::vector<std::string> fontFamilies();
+// The styles a family has, as its font files name them ("Regular", "Bold",
+// "Italic", "Bold Italic"...), upright before italic, lighter before bolder.
+struct FontStyle {
+  std::string style;     // CP949
+  std::string fullName;  // the family and the style ("Regular" left out)
+  int weight = FW_NORMAL;
+  bool italic = false;
+};
+std::vector<FontStyle> familyStyles(const char* family);
 // Face names compare with ASCII letters folded.
 bool sameFaceName(const char* a, const char* b);  // CP949 names: the mapped Windows names, then installed families
 

@@ -125,6 +125,10 @@ struct TEXTMETRICA {
   BYTE tmCharSet;
 };
 
+#define NTM_ITALIC 0x00000001
+#define NTM_BOLD 0x00000020
+#define NTM_REGULAR 0x00000040
+
 struct NEWTEXTMETRICA : TEXTMETRICA {
   DWORD ntmFlags;
   UINT ntmSizeEM;

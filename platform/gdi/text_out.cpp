@@ -242,29 +242,41 @@ BOOL ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR te
 
 int EnumFontFamiliesExA(HDC, LOGFONTA* font, FONTENUMPROCA proc, LPARAM lParam, DWORD) {
   if (!proc) return 0;
+  // A family asked for by name: each of its styles; else one font of each family.
   const char* family = font && font->lfFaceName[0] ? font->lfFaceName : nullptr;
   int result = 1;
   for (const std::string& name : fontFamilies()) {
     if (family && !sameFaceName(family, name.c_str())) continue;
-    ENUMLOGFONTA elf{};
-    elf.elfLogFont.lfHeight = 16;
-    elf.elfLogFont.lfWeight = FW_NORMAL;
-    elf.elfLogFont.lfCharSet = HANGUL_CHARSET;
-    elf.elfLogFont.lfOutPrecision = 3;
-    elf.elfLogFont.lfClipPrecision = 2;
-    elf.elfLogFont.lfQuality = 1;
-    std::strncpy(elf.elfLogFont.lfFaceName, name.c_str(), LF_FACESIZE - 1);
-    std::strncpy(reinterpret_cast<char*>(elf.elfFullName), name.c_str(), LF_FULLFACESIZE - 1);
-    std::strcpy(reinterpret_cast<char*>(elf.elfStyle), "Regular");
-    NEWTEXTMETRICA ntm{};
-    static_cast<TEXTMETRICA&>(ntm) = realizeFont(elf.elfLogFont, 16)->metrics();
-    elf.elfLogFont.lfPitchAndFamily = static_cast<BYTE>(((ntm.tmPitchAndFamily & TMPF_FIXED_PITCH) ? VARIABLE_PITCH : FIXED_PITCH) |
-                                                        (ntm.tmPitchAndFamily & 0xF0));
-    ntm.ntmSizeEM = 2048;
-    ntm.ntmCellHeight = static_cast<UINT>(ntm.tmHeight);
-    ntm.ntmAvgWidth = static_cast<UINT>(ntm.tmAveCharWidth);
-    result = proc(&elf.elfLogFont, &ntm, TRUETYPE_FONTTYPE, lParam);
-    if (!result) break;
+    std::vector<FontStyle> styles = familyStyles(name.c_str());
+    if (styles.empty()) styles.push_back(FontStyle{"Regular", name, FW_NORMAL, false});
+    if (!family) styles.resize(1);
+    for (const FontStyle& style : styles) {
+      ENUMLOGFONTA elf{};
+      LOGFONTA& lf = elf.elfLogFont;
+      lf.lfHeight = 16;
+      lf.lfWeight = style.weight;
+      lf.lfItalic = style.italic ? 255 : 0;
+      lf.lfCharSet = HANGUL_CHARSET;
+      lf.lfOutPrecision = 3;
+      lf.lfClipPrecision = 2;
+      lf.lfQuality = 1;
+      std::strncpy(lf.lfFaceName, name.c_str(), LF_FACESIZE - 1);
+      std::strncpy(reinterpret_cast<char*>(elf.elfFullName), style.fullName.c_str(), LF_FULLFACESIZE - 1);
+      std::strncpy(reinterpret_cast<char*>(elf.elfStyle), style.style.c_str(), LF_FACESIZE - 1);
+      NEWTEXTMETRICA ntm{};
+      static_cast<TEXTMETRICA&>(ntm) = realizeFont(lf, 16)->metrics();
+      ntm.tmWeight = style.weight;
+      ntm.tmItalic = lf.lfItalic;
+      lf.lfPitchAndFamily = static_cast<BYTE>(((ntm.tmPitchAndFamily & TMPF_FIXED_PITCH) ? VARIABLE_PITCH : FIXED_PITCH) |
+                                              (ntm.tmPitchAndFamily & 0xF0));
+      ntm.ntmFlags = (style.italic ? NTM_ITALIC : 0) | (style.weight >= FW_BOLD ? NTM_BOLD : 0) |
+                     (!style.italic && style.weight < FW_BOLD ? NTM_REGULAR : 0);
+      ntm.ntmSizeEM = 2048;
+      ntm.ntmCellHeight = static_cast<UINT>(ntm.tmHeight);
+      ntm.ntmAvgWidth = static_cast<UINT>(ntm.tmAveCharWidth);
+      result = proc(&lf, &ntm, TRUETYPE_FONTTYPE, lParam);
+      if (!result) return result;
+    }
   }
   return result;
 }

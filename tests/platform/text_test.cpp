@@ -211,3 +211,73 @@ TEST(DrawText, KoreanWordBreakRenderedToPng) {
   }
   EXPECT_GT(rowsWithInk, 30);
 }
+
+// Asked by family name, every style the family's files have, as Windows
+// lists them: upright before italic, each with its weight and full name.
+TEST(Fonts, EnumFontFamiliesListsTheStylesOfAFamily) {
+  struct Seen {
+    std::string face, style, full;
+    LONG weight;
+    BYTE italic;
+    DWORD flags;
+  };
+  auto list = [](const char* family) {
+    std::vector<Seen> seen;
+    EnumFontFamiliesA(nullptr, family,
+                      [](const LOGFONTA* lf, const TEXTMETRICA* tm, DWORD, LPARAM p) -> int {
+                        auto* elf = reinterpret_cast<const ENUMLOGFONTA*>(lf);
+                        auto* ntm = static_cast<const NEWTEXTMETRICA*>(tm);
+                        reinterpret_cast<std::vector<Seen>*>(p)->push_back(
+                            Seen{lf->lfFaceName, reinterpret_cast<const char*>(elf->elfStyle),
+                                 reinterpret_cast<const char*>(elf->elfFullName), lf->lfWeight, lf->lfItalic,
+                                 ntm->ntmFlags});
+                        return 1;
+                      },
+                      reinterpret_cast<LPARAM>(&seen));
+    return seen;
+  };
+  std::vector<Seen> serif = list("DejaVu Serif");
+  ASSERT_EQ(serif.size(), 4u);
+  EXPECT_EQ(serif[0].style, "Book");
+  EXPECT_EQ(serif[0].full, "DejaVu Serif");
+  EXPECT_EQ(serif[0].weight, FW_NORMAL);
+  EXPECT_EQ(serif[0].flags, static_cast<DWORD>(NTM_REGULAR));
+  EXPECT_EQ(serif[1].style, "Bold");
+  EXPECT_EQ(serif[1].full, "DejaVu Serif Bold");
+  EXPECT_EQ(serif[1].weight, FW_BOLD);
+  EXPECT_EQ(serif[1].flags, static_cast<DWORD>(NTM_BOLD));
+  EXPECT_EQ(serif[2].style, "Italic");
+  EXPECT_EQ(serif[2].italic, 255);
+  EXPECT_EQ(serif[2].flags, static_cast<DWORD>(NTM_ITALIC));
+  EXPECT_EQ(serif[3].style, "Bold Italic");
+  EXPECT_EQ(serif[3].flags, static_cast<DWORD>(NTM_BOLD | NTM_ITALIC));
+  for (const Seen& s : serif) EXPECT_EQ(s.face, "DejaVu Serif");
+  std::vector<Seen> nanum = list("nanumgothic");  // any ASCII case
+  ASSERT_EQ(nanum.size(), 2u);
+  EXPECT_EQ(nanum[0].style, "Regular");
+  EXPECT_EQ(nanum[1].style, "Bold");  // its full name is the file's own
+  EXPECT_EQ(nanum[1].weight, FW_BOLD);
+  // A Korean name of the face map has the styles of the font behind it.
+  std::vector<Seen> gulim = list("굴림");
+  ASSERT_EQ(gulim.size(), 1u);
+  EXPECT_EQ(gulim[0].style, "Regular");
+  EXPECT_EQ(gulim[0].full, "굴림");
+  // Without a name: one font of each family, each family once.
+  std::vector<Seen> all = list(nullptr);
+  std::vector<std::string> faces;
+  for (const Seen& s : all) faces.push_back(s.face);
+  std::sort(faces.begin(), faces.end());
+  EXPECT_EQ(std::adjacent_find(faces.begin(), faces.end()), faces.end());
+  EXPECT_NE(std::find(faces.begin(), faces.end(), "DejaVu Serif"), faces.end());
+  // The callback's zero ends the listing and is answered.
+  LOGFONTA lf{};
+  std::strcpy(lf.lfFaceName, "DejaVu Serif");
+  int calls = 0;
+  EXPECT_EQ(EnumFontFamiliesExA(nullptr, &lf,
+                                [](const LOGFONTA*, const TEXTMETRICA*, DWORD, LPARAM p) -> int {
+                                  return ++*reinterpret_cast<int*>(p) == 2 ? 0 : 1;
+                                },
+                                reinterpret_cast<LPARAM>(&calls), 0),
+            0);
+  EXPECT_EQ(calls, 2);
+}
