@@ -220,6 +220,24 @@ TEST_F(TableIndexes, AFailedBuildKeepsTheOldIndex) {
   EXPECT_EQ(lockCounter(), 0);
 }
 
+TEST_F(TableIndexes, AnIndexTooBigForTwoLevelsIsRefusedBeforeAnythingIsWritten) {
+  // A projection of one int key and the record number, claiming one
+  // record more than a full root of full leaves holds (the file is sparse).
+  cFldList list;
+  addField(list, "K0", TYPE_INT);
+  addField(list, "RNO", TYPE_INT);
+  makeTableOf(list);
+  patch("t.yb", TH_OFFSET_RECORD_COUNT, le32(static_cast<int32_t>(FI_MOST_ENTRIES + 1)));
+  std::filesystem::resize_file(path("t.yb"), static_cast<uintmax_t>(dataStart) +
+                                                 static_cast<uintmax_t>(FI_MOST_ENTRIES + 1) * recordSize);
+  writeBytes("old.F0", {1, 2, 3});
+  ASSERT_TRUE(table._OpenStructure(tablePath().c_str(), 0x0001)) << message();
+  EXPECT_EQ(fiBuild(path("old.F0").c_str(), &table, INDEX_FIELD), 0);
+  EXPECT_EQ(head(), FI_MSG_FULL);
+  EXPECT_EQ(bytes("old.F0"), (std::vector<unsigned char>{1, 2, 3}));
+  EXPECT_FALSE(exists("old.F0~"));
+}
+
 TEST_F(TableIndexes, AnUnknownFieldCannotBeBuilt) {
   makeKeyed();
   ASSERT_TRUE(openNoChecks()) << message();

@@ -1,0 +1,281 @@
+// Table files side by side with SQLite on the same work: appending records
+// of an integer key, a real and a 20-byte text; looking records up by key;
+// updating the real of records; summing the real over a full scan. Each
+// phase runs once per engine; times and the ratio qo/SQLite are printed
+// and kept as counters.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <time.h>
+
+#include "core/value_type.h"
+#include "storage/field.h"
+#include "storage/index_file.h"
+#include "storage/little_endian.h"
+#include "storage/table.h"
+#include "storage/table_name.h"
+#include "storage/table_seams.h"
+
+namespace {
+
+constexpr int kLookups = 100000;
+constexpr int kUpdates = 100000;
+constexpr int kTextWidth = 20;
+
+std::string freshFolder() {
+  char pattern[] = "/tmp/qo_table_bench_XXXXXX";
+  return mkdtemp(pattern);
+}
+
+double now() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double secondsOf(const std::function<void()>& work) {
+  double start = now();
+  work();
+  return now() - start;
+}
+
+// The keys looked up and updated: the same pseudo-random draw for both.
+std::vector<int32_t> drawKeys(int count, int records) {
+  std::mt19937 random(12345);
+  std::uniform_int_distribution<int32_t> pick(0, records - 1);
+  std::vector<int32_t> keys(static_cast<size_t>(count));
+  for (int32_t& k : keys) k = pick(random);
+  return keys;
+}
+
+void textOf(int32_t i, char* out) { std::snprintf(out, kTextWidth + 1, "name%016d", i); }
+
+struct Times {
+  double append, lookup, update, scan;
+};
+
+// ID int (primary key, offset 5), V real (offset 9), T text of 20 (offset
+// 17); record size 37.
+class cQoSide {
+ public:
+  explicit cQoSide(const std::string& folder) : path(folder + "/bench.yb") {}
+
+  bool create() {
+    cFldList list;
+    add(list, "ID", TYPE_INT, 0, FLD_PRIMARY);
+    add(list, "V", TYPE_DOUBLE, 0, 0);
+    add(list, "T", TYPE_STR, kTextWidth, 0);
+    if (!cTableName(path.c_str()).createTableEx(list, 0, 0, nullptr, nullptr)) return false;
+    if (!table.open(path.c_str(), 0x0001)) return false;
+    record.assign(static_cast<size_t>(table.recSize()), 0);
+    return true;
+  }
+
+  // One record at a time, as an edit saves it: the key goes into the
+  // primary-key index (opened for the one record), then the record is
+  // written at the end of the file and counted.
+  bool append(int32_t id) {
+    table.recNewDef(record.data());
+    unsigned char* r = reinterpret_cast<unsigned char*>(record.data());
+    qole::putI32(r + 5, id);
+    double v = id * 0.5;
+    std::memcpy(r + 9, &v, 8);
+    textOf(id, record.data() + 17);
+    long n = table.entriesFile();
+    HFILE key = fiOpenWrite(path.c_str(), 0, INDEX_PRIMARY);
+    bool ok = key && fiInsertValue(key, r + 5, static_cast<int>(n));
+    if (key) fiClose(key);
+    return ok && table.recWriteP(record.data(), n, 1) && table.setFileEntries(n + 1);
+  }
+
+  // The physical number of the record with the key, through the index.
+  long find(int32_t id) {
+    unsigned char key[4];
+    qole::putI32(key, id);
+    HFILE file = fiOpenRead(path.c_str(), 0, INDEX_PRIMARY);
+    int found = -1;
+    if (file) {
+      fiFindEntry(file, key, &found, FI_FIND_WHOLE, nullptr, nullptr, nullptr);
+      fiClose(file);
+    }
+    return found;
+  }
+
+  bool lookUp(int32_t id, double& v) {
+    long n = find(id);
+    if (n < 0 || !table.recRead(record.data(), n)) return false;
+    std::memcpy(&v, record.data() + 9, 8);
+    return true;
+  }
+
+  bool update(int32_t id, double v) {
+    long n = find(id);
+    if (n < 0 || !table.recRead(record.data(), n)) return false;
+    std::memcpy(record.data() + 9, &v, 8);
+    return table.recWriteP(record.data(), n, 1);
+  }
+
+  double sum() {
+    long total = table.entriesFile();
+    int batch = 1024000 / table.recSize();
+    std::vector<char> block(static_cast<size_t>(batch) * table.recSize());
+    double s = 0;
+    for (long first = 0; first < total; first += batch) {
+      long n = table.recRead(block.data(), first, std::min<long>(batch, total - first));
+      for (long i = 0; i < n; ++i) {
+        double v;
+        std::memcpy(&v, table.recPtr(block.data(), i) + 9, 8);
+        s += v;
+      }
+    }
+    return s;
+  }
+
+ private:
+  static void add(cFldList& list, const char* name, uint16_t type, uint16_t width, uint16_t flags) {
+    cFld* f = list.append();
+    f->setName(name);
+    f->type = type;
+    f->width = width;
+    f->flags = flags;
+  }
+
+  std::string path;
+  cTable table;
+  std::vector<char> record;
+};
+
+class cSqliteSide {
+ public:
+  explicit cSqliteSide(const std::string& folder) : path(folder + "/bench.db") {}
+  ~cSqliteSide() {
+    for (sqlite3_stmt* s : {insert, select, change, total}) sqlite3_finalize(s);
+    sqlite3_close(db);
+  }
+
+  bool create() {
+    return sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
+           exec("CREATE TABLE t (id INTEGER PRIMARY KEY, v REAL, t TEXT)") &&
+           prepare("INSERT INTO t VALUES (?, ?, ?)", insert) && prepare("SELECT v FROM t WHERE id = ?", select) &&
+           prepare("UPDATE t SET v = ? WHERE id = ?", change) && prepare("SELECT SUM(v) FROM t", total);
+  }
+  bool exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+  bool append(int32_t id) {
+    char text[kTextWidth + 1];
+    textOf(id, text);
+    sqlite3_bind_int(insert, 1, id);
+    sqlite3_bind_double(insert, 2, id * 0.5);
+    sqlite3_bind_text(insert, 3, text, -1, SQLITE_STATIC);
+    return stepDone(insert);
+  }
+  bool lookUp(int32_t id, double& v) {
+    sqlite3_bind_int(select, 1, id);
+    bool found = sqlite3_step(select) == SQLITE_ROW;
+    if (found) v = sqlite3_column_double(select, 0);
+    sqlite3_reset(select);
+    return found;
+  }
+  bool update(int32_t id, double v) {
+    sqlite3_bind_double(change, 1, v);
+    sqlite3_bind_int(change, 2, id);
+    return stepDone(change);
+  }
+  double sum() {
+    double s = sqlite3_step(total) == SQLITE_ROW ? sqlite3_column_double(total, 0) : 0;
+    sqlite3_reset(total);
+    return s;
+  }
+
+ private:
+  bool prepare(const char* sql, sqlite3_stmt*& out) { return sqlite3_prepare_v2(db, sql, -1, &out, nullptr) == SQLITE_OK; }
+  static bool stepDone(sqlite3_stmt* s) {
+    bool ok = sqlite3_step(s) == SQLITE_DONE;
+    sqlite3_reset(s);
+    return ok;
+  }
+
+  std::string path;
+  sqlite3* db = nullptr;
+  sqlite3_stmt *insert = nullptr, *select = nullptr, *change = nullptr, *total = nullptr;
+};
+
+// The four phases on one engine; SQLite's appends and updates each run in
+// one transaction.
+template <typename Side>
+bool runPhases(Side& side, int records, const std::vector<int32_t>& keys, Times& t, double& sum,
+               const std::function<bool(const char*)>& sql) {
+  bool ok = true;
+  t.append = secondsOf([&] {
+    ok = sql("BEGIN");
+    for (int32_t i = 0; ok && i < records; ++i) ok = side.append(i);
+    ok = ok && sql("COMMIT");
+  });
+  double seen = 0;
+  t.lookup = secondsOf([&] {
+    for (int i = 0; ok && i < kLookups; ++i) {
+      double v = 0;
+      ok = side.lookUp(keys[static_cast<size_t>(i)], v);
+      seen += v;
+    }
+  });
+  benchmark::DoNotOptimize(seen);
+  t.update = secondsOf([&] {
+    ok = ok && sql("BEGIN");
+    for (int i = 0; ok && i < kUpdates; ++i) ok = side.update(keys[static_cast<size_t>(i)], i);
+    ok = ok && sql("COMMIT");
+  });
+  t.scan = secondsOf([&] { sum = side.sum(); });
+  return ok;
+}
+
+void TableVersusSqlite(benchmark::State& state) {
+  int records = static_cast<int>(state.range(0));
+  std::vector<int32_t> keys = drawKeys(std::max(kLookups, kUpdates), records);
+  for (auto _ : state) {
+    std::string folder = freshFolder();
+    Times qo{}, lite{};
+    double qoSum = 0, liteSum = 0;
+    bool ok;
+    {
+      cQoSide side(folder);
+      ok = side.create() && runPhases(side, records, keys, qo, qoSum, [](const char*) { return true; });
+    }
+    {
+      cSqliteSide side(folder);
+      ok = ok && side.create() &&
+           runPhases(side, records, keys, lite, liteSum, [&](const char* sql) { return side.exec(sql); });
+    }
+    std::filesystem::remove_all(folder);
+    if (!ok || qoSum != liteSum) {
+      state.SkipWithError("the engines disagree or a phase failed");
+      return;
+    }
+    struct Row {
+      const char* name;
+      double a, b;
+    } rows[] = {{"append", qo.append, lite.append},
+                {"lookup", qo.lookup, lite.lookup},
+                {"update", qo.update, lite.update},
+                {"scan", qo.scan, lite.scan}};
+    std::printf("%-8s %12s %12s %10s\n", "phase", "qo (s)", "SQLite (s)", "qo/SQLite");
+    for (const Row& r : rows) {
+      std::printf("%-8s %12.3f %12.3f %10.2f\n", r.name, r.a, r.b, r.a / r.b);
+      state.counters[std::string(r.name) + "_qo_s"] = r.a;
+      state.counters[std::string(r.name) + "_sqlite_s"] = r.b;
+      state.counters[std::string(r.name) + "_ratio"] = r.a / r.b;
+    }
+  }
+}
+BENCHMARK(TableVersusSqlite)->Arg(1000000)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
