@@ -44,17 +44,6 @@ void qoMathError(const char* function, int kind) {
   qoErrorSetMsg(message.data());
 }
 
-cExecutor::cExecutor() : stack_(new uint8_t[kValueStackBytes]()) {}
-
-cExecutor::~cExecutor() {
-  for (int n = 0; n < kParentSlots; ++n)
-    if (parentKeyIndex_[n]) runTables().closeKeyIndex(parentKeyIndex_[n]);
-  // Newest first, as REMOVE_SVAR destroys them.
-  while (stackVars_.count() > 0) stackVars_.remove(stackVars_.count() - 1);
-  while (tempVars_.count() > 0) tempVars_.remove(tempVars_.count() - 1);
-  if (gCurrentExecutor == this) gCurrentExecutor = nullptr;
-}
-
 int cExecutor::setCode(const void* buffer, size_t length) {
   if (!verifyCompiledCode(buffer, length)) return 0;
   const uint8_t* bytes = static_cast<const uint8_t*>(buffer);

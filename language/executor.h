@@ -19,20 +19,23 @@
 
 #include "core/cstring.h"
 #include "core/memory.h"
+#include "platform/wintypes.h"
 #include "language/dll_functions.h"
+#include "language/token.h"
 #include "language/variables.h"
 
+class cBuffer;
 class cTable;
 class cView;
 class cEvent;
+struct cRunContext;
+class cRunBlock;
 
 // Thrown by runtimeError and raiseError; caught by tryRunAt.
 struct cRunError {};
 
 constexpr int kParentSlots = 10;
 constexpr int kRegisterBytes = 40;
-
-enum RecordPosition { POS_CUR = 0, POS_FIRST = 1, POS_LAST = 2, POS_PREV = 3, POS_NEXT = 4 };
 
 // What a run changed (resultFlags).
 enum : uint32_t {
@@ -50,6 +53,12 @@ class cExecutor : public cBase {
   cExecutor(const cExecutor&) = delete;
   cExecutor& operator=(const cExecutor&) = delete;
 
+  // Loads a copy of the code and takes view, table and event from the
+  // context, the rounding mode from the application, and (unless flags has
+  // EXEC_NO_VARIABLES) the context's locals, the application's globals and
+  // user-library functions. 1, or 0 with "Invalid compiled code." when the
+  // code may not run.
+  int init(const cBuffer& code, const cRunContext* context, uint32_t flags);
   // Takes a copy of a stored buffer after verifying it; 0 with "Invalid
   // compiled code." in the error state when it may not run.
   int setCode(const void* buffer, size_t length);
@@ -76,6 +85,17 @@ class cExecutor : public cBase {
   // Runs the program for record index of the window; a run-time error
   // throws cRunError.
   void runAt(int32_t index);
+  // Runs the program once for each record from logical number first to
+  // last of the run's table, a block of up to 1000 records at a time,
+  // writing back the records of a block that the run changed. 1 when every
+  // record ran; 0 with the message in the error state otherwise (not
+  // shown). After a failure wroteBack() tells whether records were stored.
+  int runRange(long first, long last, HWND progress);
+  bool wroteBack() const { return wroteBack_; }
+  // The kind of the run's view (1 table grid, 2 query grid, 3 form, 4
+  // report, 14 rich text), 0 without a view.
+  uint16_t viewType() const;
+
   // The run entry: runAt with the recovery point set. 0 when the record
   // ran, 1 when a run-time error abandoned it (message in the error state).
   int tryRunAt(int32_t index);
@@ -151,6 +171,7 @@ class cExecutor : public cBase {
   void* variableData(uint32_t segment, uint32_t offset, int asSource, uint32_t* size, cVar** variable);
   void* registerAddress(uint32_t offset, int asSource, uint32_t* size);
   int32_t recordSize() const;
+  int runBlockRange(cRunBlock& block, long first, long last, HWND progress);
 
   cDllFuncList dllFunctions_;
   cVarList* globals_ = nullptr;
@@ -196,7 +217,12 @@ class cExecutor : public cBase {
   uint32_t lastSegment_ = 0;
   int32_t lastField_ = -1;
   int running_ = 0;
+  bool wroteBack_ = false;
 };
+
+// Initialisation flags: 1 marks a run on one record buffer (kept only);
+// 2 leaves the run without variables and user-library functions.
+enum : uint32_t { EXEC_ON_RECORD = 1, EXEC_NO_VARIABLES = 2 };
 
 // The executor whose built-in call is in progress, or null.
 cExecutor* currentExecutor();

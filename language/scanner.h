@@ -55,8 +55,10 @@ class cScanner {
   ScanScope& scope() { return scope_; }
   const ScanScope& scope() const { return scope_; }
 
- private:
+  // The first character after blanks, block comments and line comments.
   static const char* skipBlanks(const char* p);
+
+ private:
   void readTextLiteral(Token& token);
   void readHexLiteral(Token& token);
   void readNumber(Token& token);

@@ -30,6 +30,7 @@ cAppInfo::cAppInfo()
       outsideLine(0),
       precompiledFlag(0),
       alignModeValue(0),
+      roundModeValue(0),
       applicationName{} {}
 
 cAppInfo::~cAppInfo() = default;
@@ -157,4 +158,6 @@ void qoMsgProcess(void) {
 }
 
 HWND QueryAppTopWindow(void) { return qoApp()->getAppTopWindow(); }
+
+int16_t QueryRound(void) { return qoApp()->roundMode(); }
 }

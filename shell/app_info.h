@@ -3,6 +3,8 @@
 // program). Start-up fills it; every subsystem reads it through qoApp().
 #pragma once
 
+#include <cstdint>
+
 #include "core/alias_list.h"
 #include "core/cstring.h"
 #include "core/linked_list.h"
@@ -84,6 +86,11 @@ class cAppInfo : public cBase {
   void setPrecompiled(int flag) { precompiledFlag = flag; }
   int precompiled() const { return precompiledFlag; }
 
+  // The program's rounding of reals to integers (1 truncate, 2 away from
+  // zero, other values half up); every executor takes it when it starts.
+  void setRoundMode(int16_t mode) { roundModeValue = mode; }
+  int16_t roundMode() const { return roundModeValue; }
+
   void setAlignMode(int mode);
   int alignMode() const { return alignModeValue; }
 
@@ -113,6 +120,7 @@ class cAppInfo : public cBase {
   cLL connections;
   int precompiledFlag;
   int alignModeValue;
+  int16_t roundModeValue;
   char applicationName[261];
 };
 
@@ -124,4 +132,6 @@ extern "C" {
 void qoMsgProcess(void);
 // The application's main window; null while there is none.
 HWND QueryAppTopWindow(void);
+// The program's rounding mode (cAppInfo::roundMode).
+int16_t QueryRound(void);
 }

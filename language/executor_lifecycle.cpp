@@ -1,0 +1,54 @@
+// The executor's life: construction, initialisation from a run context,
+// and destruction, which tells the application once when the run changed a
+// global variable.
+#include <cstring>
+
+#include "core/buffer.h"
+#include "language/compiler.h"
+#include "language/executor.h"
+#include "language/instruction_set.h"
+#include "language/neighbour_services.h"
+#include "language/run_context.h"
+#include "language/run_seams.h"
+#include "language/run_table_services.h"
+#include "shell/app_info.h"
+#include "shell/notification.h"
+
+cExecutor::cExecutor() : stack_(new uint8_t[kValueStackBytes]()) {}
+
+cExecutor::~cExecutor() {
+  // Before anything is freed: the application re-reads its globals now.
+  if (resultFlags_ & RUN_GLOBAL_WRITTEN) cNoti().globalVarChanged();
+  for (int n = 0; n < kParentSlots; ++n)
+    if (parentKeyIndex_[n]) runTables().closeKeyIndex(parentKeyIndex_[n]);
+  freeTemporaries();
+  // Newest first, as REMOVE_SVAR destroys them.
+  while (stackVars_.count() > 0) stackVars_.remove(stackVars_.count() - 1);
+  while (tempVars_.count() > 0) tempVars_.remove(tempVars_.count() - 1);
+  if (currentExecutor() == this) setCurrentExecutor(nullptr);
+}
+
+int cExecutor::init(const cBuffer& code, const cRunContext* context, uint32_t flags) {
+  // Stored code is verified before it may run.
+  if (!setCode(static_cast<const char*>(code), static_cast<size_t>(code.size() > 0 ? code.size() : 0))) return 0;
+  view_ = context ? context->view : nullptr;
+  table_ = context ? context->table : nullptr;
+  event_ = context ? context->event : nullptr;
+  flags_ = flags;
+  rounding_ = QueryRound();
+  freeTemporaries();
+  if (!(flags & EXEC_NO_VARIABLES)) {
+    locals_ = context ? context->locals : nullptr;
+    globals_ = languageNeighbours().globalVariables();
+    const cDllFuncList* functions = applicationDllFunctions();
+    if (functions) dllFunctions_ = *functions;
+    else dllFunctions_.removeAll();
+  }
+  return 1;
+}
+
+uint16_t cExecutor::viewType() const {
+  cRunSeams& seams = runSeams();
+  if (!view_ || !seams.viewType) return 0;
+  return seams.viewType(view_);
+}

@@ -1,0 +1,114 @@
+// Conditions: on one record buffer, named ones, the search for the first
+// record that meets one, and the table's select and paste by condition.
+#include <memory>
+
+#include "core/buffer.h"
+#include "core/error_state.h"
+#include "language/compiler.h"
+#include "language/executor.h"
+#include "language/run_block.h"
+#include "language/run_block_services.h"
+#include "language/run_lookup.h"
+#include "language/run_procedures.h"
+#include "language/run_seams.h"
+#include "language/run_table_services.h"
+#include "shell/wait_cursor.h"
+
+namespace {
+
+// The text of a named condition that holds code; 0 with the message.
+int namedCondition(const char* name, cView* view, cTable* table, cString& text) {
+  if (!condGetSource(text, name, view, table)) return 0;
+  if (isBlankCode(text)) return conditionHasNoExpression(name);
+  return 1;
+}
+
+// Steps 3 to 7 of the search; the caller notes the failure.
+int findFirstFrom(const char* name, cRunContext& context, long first, long* found, int32_t* errorPosition) {
+  cString text;
+  if (!namedCondition(name, context.view, context.table, text)) return 0;
+  long entries = runTables().entries(context.table);
+  if (first < 0) first = 0;
+  if (entries < 1 || first >= entries) return 1;
+  cRunBlock block;
+  int32_t size = runTables().recordSize(context.table);
+  if (!block.alloc(size, false)) return 0;
+  cBuffer code;
+  if (!runCompile(&code, text, context.table, context.locals, 1, 0, errorPosition)) return 0;
+  std::unique_ptr<cExecutor> executor(new cExecutor);
+  if (!executor->init(code, &context, 0)) return 0;
+  for (long start = first; start < entries; start += block.capacity()) {
+    long n = block.capacity();
+    if (n > entries - start) n = entries - start;
+    executor->setRecordWindow(block.window(), static_cast<int32_t>(start), static_cast<int32_t>(n));
+    if (!block.read(context.table, start, n)) return 0;
+    for (long i = 0; i < n; ++i) {
+      if (executor->tryRunAt(static_cast<int32_t>(i))) return 0;
+      if (executor->conditionResult() == 1) {
+        if (found) *found = start + i;
+        return 1;
+      }
+    }
+  }
+  return 1;
+}
+
+int unavailable(const char* what) { return qoErrorSetMsg(cString(what) + " is not available."); }
+
+}  // namespace
+
+extern "C" {
+
+int runCondTrigger(const char* text, cRunContext* context, long record, char* buffer, int* result) {
+  if (result) *result = 0;
+  if (!text || !*text) return qoErrorSetMsg("No conditional string in runCondTrigger()");
+  cRunContext empty;
+  if (!context) context = &empty;
+  cBuffer code;
+  if (!runCompile(&code, text, context->table, context->locals, 1, 1, nullptr)) return 0;
+  std::unique_ptr<cExecutor> executor(new cExecutor);
+  if (!executor->init(code, context, EXEC_ON_RECORD)) return 0;
+  executor->setRecordWindow(buffer, static_cast<int32_t>(record), 1);
+  if (executor->tryRunAt(0)) return 0;
+  if (result) *result = executor->conditionResult();
+  return 1;
+}
+
+int condRunNamedOnRecord(const char* name, cRunContext* context, long record, char* buffer, int* result) {
+  if (result) *result = 0;
+  cRunContext empty;
+  if (!context) context = &empty;
+  cString text;
+  if (!namedCondition(name, context->view, context->table, text)) return 0;
+  return runCondTrigger(text, context, record, buffer, result);
+}
+
+int condFindFirst(const char* name, cRunContext* context, long first, long* found, int32_t* errorPosition) {
+  if (found) *found = -1;
+  if (!context || !context->table) return qoErrorSetMsg("Table is not specified.");
+  cWaitCursor wait;
+  if (errorPosition) *errorPosition = -1;
+  if (findFirstFrom(name, *context, first, found, errorPosition)) return 1;
+  qoErrorSetFile(runBlocks().path(context->table));
+  qoErrorSetTask("조건찾기");
+  return 0;
+}
+
+int condSelect(const char* name, cView* view, cTable* table, cVarList* locals, long* count, long* count2,
+               int allowEmpty) {
+  cString text;
+  if (!namedCondition(name, view, table, text)) return 0;
+  cRunSeams& seams = runSeams();
+  if (!seams.selectIf) return unavailable("Selecting by condition");
+  return seams.selectIf(table, text, view, locals, count, count2, allowEmpty);
+}
+
+int condPaste(const char* name, cView* view, cTable* table, const char* sourcePath, cVarList* locals, int runTrigger,
+              cPasteFromFile* state) {
+  cString text;
+  if (!namedCondition(name, view, table, text)) return 0;
+  cRunSeams& seams = runSeams();
+  if (!seams.pasteIf) return unavailable("Pasting by condition");
+  return seams.pasteIf(table, sourcePath, text, locals, runTrigger, state);
+}
+}

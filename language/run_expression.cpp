@@ -1,0 +1,77 @@
+// Evaluating an expression text on one record: the text is assigned to a
+// temporary variable of the wanted type by a one-statement procedure, and
+// the variable's value is handed out.
+#include <cstring>
+#include <memory>
+
+#include "core/error_state.h"
+#include "core/memory.h"
+#include "language/run_procedures.h"
+#include "language/run_seams.h"
+#include "language/variables.h"
+
+namespace {
+
+const char kResultName[] = "TempVariableGetExpression";
+
+// A copy of the variable's value in a new block: its data size (a text's
+// length) and one zero byte more.
+void* copyValue(const cVar& var) {
+  size_t size = var.dataPtr() ? var.dataSize(cVar::isTextType(var.type()) ? 1 : 0) : 0;
+  char* block = static_cast<char*>(qo_malloc(size + 1));
+  if (!block) return nullptr;
+  std::memset(block, 0, size + 1);
+  if (size) std::memcpy(block, var.dataPtr(), size);
+  return block;
+}
+
+}  // namespace
+
+extern "C" {
+
+void* qoGetExpression(const char* text, cTable* table, long record, char* buffer, cVarList* locals, HWND window,
+                      int type) {
+  if (!text) {
+    qoErrorSetMsg("No expression.");
+    return nullptr;
+  }
+  std::unique_ptr<cVarList> temporary;
+  if (!locals) {
+    temporary.reset(new cVarList);
+    locals = temporary.get();
+  }
+  cVar* var = locals->append();
+  var->setName(kResultName);
+  var->setType(static_cast<unsigned short>(type));
+  void* result = nullptr;
+  if (var->allocTable(table)) {
+    cString source = cString(kResultName) + "=" + text + ";";
+    cRunContext context;
+    cRunSeams& seams = runSeams();
+    context.view = window && seams.viewOfWindow ? seams.viewOfWindow(window) : nullptr;
+    context.table = table;
+    context.locals = locals;
+    if (procRunTextOnRecord(source, &context, record, buffer)) result = copyValue(*var);
+  }
+  locals->remove(locals->getIndex(var));
+  return result;
+}
+
+long qoGetExpressionLong(const char* text, cTable* table, long record, char* buffer, cVarList* locals,
+                         HWND window) {
+  void* value = qoGetExpression(text, table, record, buffer, locals, window, 2);
+  if (!value) return 0;
+  int32_t number;
+  std::memcpy(&number, value, 4);
+  qo_free(value);
+  return number;
+}
+}
+
+cString qoGetExpressionStr(const char* text, cTable* table, long record, char* buffer, cVarList* locals,
+                           HWND window) {
+  void* value = qoGetExpression(text, table, record, buffer, locals, window, 16);
+  cString result(static_cast<const char*>(value));
+  qo_free(value);
+  return result;
+}

@@ -1,0 +1,211 @@
+// Finding stored procedures and conditions, and running procedures over
+// the records of a table or on one record buffer.
+#include "language/run_procedures.h"
+
+#include <memory>
+
+#include "core/buffer.h"
+#include "core/error_state.h"
+#include "language/compiled_code.h"
+#include "language/compiler.h"
+#include "language/executor.h"
+#include "language/run_block_services.h"
+#include "language/run_lookup.h"
+#include "language/scanner.h"
+#include "language/run_seams.h"
+#include "language/run_table_services.h"
+#include "shell/app_info.h"
+#include "shell/progress.h"
+#include "shell/wait_cursor.h"
+#include "storage/dictionary.h"
+
+namespace {
+
+// The messages of a kind of named definition.
+struct NamedKind {
+  const char* noName;
+  const char* outsideLead;  // followed by the name and "' may be stored outside of the table."
+  uint16_t viewKind;        // what the view's lookup is asked for
+};
+
+const NamedKind kProcedure{"대입문 이름이 지정되지 않았습니다.", "Procedure '", DIC_PROC};
+const NamedKind kCondition{"조건문 이름이 지정되지 않았습니다.", "Conditional '", DIC_COND};
+
+const char kNoBaseTable[] = "This view does not have base table.";
+
+// Checks the name and works out where it lives (1 the table's dictionary)
+// and its name without the "F:" or "T:" prefix. 0 with the message when
+// it cannot be looked up.
+int placeName(const NamedKind& kind, const char* name, cView* view, cTable* table, cString& bare, int& where) {
+  if (!name || !*name) return qoErrorSetMsg(kind.noName);
+  cRunSeams& seams = runSeams();
+  int viewKind = view && seams.viewType ? seams.viewType(view) : 0;
+  int hasBase = view && seams.viewHasBaseTable ? seams.viewHasBaseTable(view) : 0;
+  where = dicWhereByViewKind(viewKind, hasBase, name, bare);
+  if (view) return 1;
+  if (!table) return qoErrorSetMsg("Table is not specified.");
+  if (!where) return qoErrorSetMsg(cString(kind.outsideLead) + name + "' may be stored outside of the table.");
+  return 1;
+}
+
+int sourceText(const NamedKind& kind, cString& result, const char* name, cView* view, cTable* table) {
+  result.setBlank();
+  cString bare;
+  int where = 0;
+  if (!placeName(kind, name, view, table, bare, where)) return 0;
+  if (view) {
+    cRunSeams& seams = runSeams();
+    if (!seams.viewProc) return qoErrorSetMsg(kNoBaseTable);
+    return seams.viewProc(view, where, kind.viewKind, bare, result);
+  }
+  const char* path = runBlocks().path(table);
+  return kind.viewKind == DIC_COND ? dicGetCond(path, bare, result) : dicGetProc(path, bare, result);
+}
+
+// An empty context for callers that give none.
+cRunContext* orEmpty(cRunContext* context, cRunContext& empty) { return context ? context : &empty; }
+
+void rebuildIndex(cTable* table, int flags) {
+  if (!runBlocks().rebuildIndexFiles(table, flags)) qoErrorShow(HWND());
+}
+
+// The link and field index files follow what the run stored; after a
+// failed run only when it stored records, keeping the run's message.
+void rebuildTouchedIndexes(const cExecutor& executor, cTable* table, bool succeeded) {
+  uint32_t flags = executor.resultFlags();
+  if (!table || !(flags & (RUN_LINK_WRITTEN | RUN_INDEXED_WRITTEN))) return;
+  if (!succeeded && !executor.wroteBack()) return;
+  cString failure;
+  if (!succeeded) {
+    failure = qoErrorGetMsg();
+    qoErrorClear();
+  }
+  if (flags & RUN_LINK_WRITTEN) rebuildIndex(table, 2);
+  if (flags & RUN_INDEXED_WRITTEN) rebuildIndex(table, 4);
+  if (!succeeded) qoErrorSetMsg(failure);
+}
+
+long lastRecord(cTable* table) { return table ? runTables().entries(table) - 1 : -1; }
+
+}  // namespace
+
+bool isBlankCode(const char* text) { return !text || !*cScanner::skipBlanks(text); }
+
+int conditionHasNoExpression(const char* name) {
+  return qoErrorSetMsg(cString("Conditional '") + name + "' has no expression.");
+}
+
+int namedProcedureCode(const char* name, const cRunContext& context, int32_t compileFlags, cBuffer& code) {
+  if (procGetCompiled(code, name, kCompiledProcKind, context.view, context.table)) return 1;
+  cString source;
+  if (!procGetSource(source, name, context.view, context.table)) return 0;
+  if (source.length() == 0) return 1;
+  return runCompile(&code, source, context.table, context.locals, 0, compileFlags, nullptr);
+}
+
+extern "C" {
+
+int procGetCompiled(cBuffer& result, const char* name, uint16_t kind, cView* view, cTable* table) {
+  result.free_mem();
+  if (!qoApp()->precompiled()) return 0;
+  cString bare;
+  int where = 0;
+  if (!placeName(kProcedure, name, view, table, bare, where)) return 0;
+  int found = 0;
+  if (view) {
+    cRunSeams& seams = runSeams();
+    found = seams.viewProcCompiled ? seams.viewProcCompiled(view, where, kind, bare, result) : qoErrorSetMsg(kNoBaseTable);
+  } else {
+    found = dicGetCompiled(runBlocks().path(table), kind, bare, result);
+  }
+  if (found && hasCompiledCodeVersion(static_cast<const char*>(result), static_cast<size_t>(result.size())))
+    return 1;
+  // Code of another version is compiled again from its source.
+  result.free_mem();
+  return 0;
+}
+
+int procGetSource(cString& result, const char* name, cView* view, cTable* table) {
+  return sourceText(kProcedure, result, name, view, table);
+}
+
+int condGetSource(cString& result, const char* name, cView* view, cTable* table) {
+  return sourceText(kCondition, result, name, view, table);
+}
+
+int procRunAll(const char* name, cRunContext* context) {
+  cRunContext empty;
+  context = orEmpty(context, empty);
+  cBuffer code;
+  if (!namedProcedureCode(name, *context, 0, code)) return 0;
+  if (code.size() == 0) return 1;
+  return procRunCompiled(code, context, 0, lastRecord(context->table));
+}
+
+int procRunCompiled(const cBuffer& code, cRunContext* context, long first, long last) {
+  cRunContext empty;
+  context = orEmpty(context, empty);
+  context->flags = 0;
+  std::unique_ptr<cExecutor> executor(new cExecutor);
+  cWaitCursor wait;
+  if (!executor->init(code, context, 0)) return 0;
+  HWND progress = initProgress("대입문");
+  int ok = executor->runRange(first, last, progress);
+  termProgress(progress);
+  rebuildTouchedIndexes(*executor, context->table, ok != 0);
+  // Records a failed run stored still tell the caller what changed.
+  if (ok || executor->wroteBack()) context->flags = executor->resultFlags();
+  return ok;
+}
+
+int procRunTextAll(const char* text, cRunContext* context, int32_t* errorPosition) {
+  return procRunTextRange(text, context, errorPosition, 0, lastRecord(context ? context->table : nullptr));
+}
+
+int procRunTextRange(const char* text, cRunContext* context, int32_t* errorPosition, long first, long last) {
+  if (dbIsNullProc(text)) return 1;
+  cRunContext empty;
+  context = orEmpty(context, empty);
+  cBuffer code;
+  if (!runCompile(&code, text, context->table, context->locals, 0, 0, errorPosition)) return 0;
+  return procRunCompiled(code, context, first, last);
+}
+
+int procRunOnRecord(const cBuffer& code, cRunContext* context, long record, char* buffer) {
+  cRunContext empty;
+  context = orEmpty(context, empty);
+  context->flags = 0;
+  std::unique_ptr<cExecutor> executor(new cExecutor);
+  if (!executor->init(code, context, EXEC_ON_RECORD)) return 0;
+  executor->setRecordWindow(buffer, static_cast<int32_t>(record), 1);
+  if (executor->tryRunAt(0)) return 0;
+  if (executor->recordWritten() && context->table && buffer)
+    runTables().addRecordFlags(context->table, buffer, kRecordFlagChanged);
+  context->flags = executor->resultFlags();
+  return 1;
+}
+
+int procRunNamedOnRecord(const char* name, cRunContext* context, long record, char* buffer) {
+  cRunContext empty;
+  context = orEmpty(context, empty);
+  cBuffer code;
+  if (!namedProcedureCode(name, *context, 1, code)) return 0;
+  if (code.size() == 0) return 1;
+  return procRunOnRecord(code, context, record, buffer);
+}
+
+int procRunTextOnRecord(const char* text, cRunContext* context, long record, char* buffer) {
+  if (dbIsNullProc(text)) return 1;
+  cRunContext empty;
+  context = orEmpty(context, empty);
+  cBuffer code;
+  if (!runCompile(&code, text, context->table, context->locals, 0, 1, nullptr)) return 0;
+  return procRunOnRecord(code, context, record, buffer);
+}
+
+int dbIsNullProc(const char* text) {
+  if (!isBlankCode(text)) return 0;
+  qoErrorSetMsg("조건식 또는 대입문이 없습니다.");
+  return 1;
+}
+}

@@ -1,0 +1,77 @@
+// The run entry points of the language: running named procedures and
+// procedure texts over the records of a table or on one record buffer,
+// evaluating conditions, finding the first record that meets a named
+// condition, and evaluating an expression text. Each makes, uses and
+// destroys its own executor; all answer 1 on success and 0 with the
+// message in the error state (not shown) unless said otherwise.
+#pragma once
+
+#include <cstdint>
+
+#include "core/cstring.h"
+#include "language/run_context.h"
+#include "platform/wintypes.h"
+
+class cBuffer;
+class cPasteFromFile;
+
+// The dictionary kind of stored compiled procedures.
+constexpr uint16_t kCompiledProcKind = 96;
+
+extern "C" {
+
+// Stored compiled code of a named procedure, only when the application
+// runs precompiled (else 0 at once). A name may begin with "F:" (the view's
+// document) or "T:" (the table's dictionary). 1 when a buffer of the
+// current code version was found; a buffer of another version is emptied
+// and the answer is 0 without a message.
+int procGetCompiled(cBuffer& result, const char* name, uint16_t kind, cView* view, cTable* table);
+// The source text of a named procedure, through the view when there is
+// one, else from the table's dictionary.
+int procGetSource(cString& result, const char* name, cView* view, cTable* table);
+// The text of a named condition, by the same rules.
+int condGetSource(cString& result, const char* name, cView* view, cTable* table);
+
+// Runs a named procedure once for every record of the context's table.
+int procRunAll(const char* name, cRunContext* context);
+// Runs compiled code on the logical records first to last of the
+// context's table, with the progress titled "대입문"; rebuilds the link
+// and field index files the run touched, even when it failed.
+int procRunCompiled(const cBuffer& code, cRunContext* context, long first, long last);
+int procRunTextAll(const char* text, cRunContext* context, int32_t* errorPosition);
+int procRunTextRange(const char* text, cRunContext* context, int32_t* errorPosition, long first, long last);
+// Runs compiled code on one record buffer the caller holds; a run that
+// wrote a field of it marks the buffer changed (record flag 32).
+int procRunOnRecord(const cBuffer& code, cRunContext* context, long record, char* buffer);
+int procRunNamedOnRecord(const char* name, cRunContext* context, long record, char* buffer);
+int procRunTextOnRecord(const char* text, cRunContext* context, long record, char* buffer);
+
+// Evaluates a condition text on one record buffer; *result 1 when it holds.
+int runCondTrigger(const char* text, cRunContext* context, long record, char* buffer, int* result);
+int condRunNamedOnRecord(const char* name, cRunContext* context, long record, char* buffer, int* result);
+// The first logical record from first on that meets a named condition
+// (*found -1 when none).
+int condFindFirst(const char* name, cRunContext* context, long first, long* found, int32_t* errorPosition);
+// Selects the records of the table that meet a named condition.
+int condSelect(const char* name, cView* view, cTable* table, cVarList* locals, long* count, long* count2,
+               int allowEmpty);
+// Appends the records of another table file that meet a named condition.
+int condPaste(const char* name, cView* view, cTable* table, const char* sourcePath, cVarList* locals, int runTrigger,
+              cPasteFromFile* state);
+
+// Evaluates an expression text on one record as a value of the given type
+// code; a new block from qo_malloc (the caller frees it with qo_free)
+// holding the value (a text zero-terminated), or null.
+void* qoGetExpression(const char* text, cTable* table, long record, char* buffer, cVarList* locals, HWND window,
+                      int type);
+// The same as an int; 0 when evaluation fails.
+long qoGetExpressionLong(const char* text, cTable* table, long record, char* buffer, cVarList* locals,
+                         HWND window);
+// 1 when the text is null or holds only blanks and comments, with the
+// message "조건식 또는 대입문이 없습니다."; else 0.
+int dbIsNullProc(const char* text);
+}
+
+// The same as a text; empty when evaluation fails.
+cString qoGetExpressionStr(const char* text, cTable* table, long record, char* buffer, cVarList* locals,
+                           HWND window);
