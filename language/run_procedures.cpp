@@ -85,6 +85,14 @@ void rebuildTouchedIndexes(const cExecutor& executor, cTable* table, bool succee
   if (!succeeded) qoErrorSetMsg(failure);
 }
 
+// Compiles a statement text for a run: 1 with the code, 1 with no code
+// for a blank text (nothing to run), or 0 with the compile error.
+int statementCode(const char* text, const cRunContext* context, int32_t flags, int32_t* errorPosition, cBuffer& code) {
+  if (dbIsNullProc(text)) return 1;
+  return runCompile(&code, text, context ? context->table : nullptr, context ? context->locals : nullptr, 0, flags,
+                    errorPosition);
+}
+
 long lastRecord(cTable* table) { return table ? runTables().entries(table) - 1 : -1; }
 
 }  // namespace
@@ -163,12 +171,9 @@ int procRunTextAll(const char* text, cRunContext* context, int32_t* errorPositio
 }
 
 int procRunTextRange(const char* text, cRunContext* context, int32_t* errorPosition, long first, long last) {
-  if (dbIsNullProc(text)) return 1;
-  cRunContext empty;
-  context = orEmpty(context, empty);
   cBuffer code;
-  if (!runCompile(&code, text, context->table, context->locals, 0, 0, errorPosition)) return 0;
-  return procRunCompiled(code, context, first, last);
+  if (!statementCode(text, context, 0, errorPosition, code)) return 0;
+  return code.size() ? procRunCompiled(code, context, first, last) : 1;
 }
 
 int procRunOnRecord(const cBuffer& code, cRunContext* context, long record, char* buffer) {
@@ -195,12 +200,9 @@ int procRunNamedOnRecord(const char* name, cRunContext* context, long record, ch
 }
 
 int procRunTextOnRecord(const char* text, cRunContext* context, long record, char* buffer) {
-  if (dbIsNullProc(text)) return 1;
-  cRunContext empty;
-  context = orEmpty(context, empty);
   cBuffer code;
-  if (!runCompile(&code, text, context->table, context->locals, 0, 1, nullptr)) return 0;
-  return procRunOnRecord(code, context, record, buffer);
+  if (!statementCode(text, context, 1, nullptr, code)) return 0;
+  return code.size() ? procRunOnRecord(code, context, record, buffer) : 1;
 }
 
 int dbIsNullProc(const char* text) {

@@ -59,37 +59,37 @@ TEST_F(OverRecords, OnlyRecordsWhoseBytesChangedAreWrittenBack) {
   EXPECT_EQ(table.writes.size(), 2u);
 }
 
-TEST_F(OverRecords, AnErrorPartWayStoresTheRecordsBeforeItAndFails) {
+TEST_F(OverRecords, AnErrorStoresTheChangedRecordsOfItsBlockBeforeItAndFails) {
   addRecords(2500);
   FailingBuiltin failing;
   qoplat::testkit::MessageBoxRecorder boxes;
-  cRunContext c = context();
-  // Logical record 1500 (the 501st of the second block) fails.
-  EXPECT_EQ(runAll("실수 d; 값 = 1; if (번호 == 1501) d = Abs(-1);", &c), 0);
-  EXPECT_EQ(table.writes, (Blocks{{0, 1000}, {1000, 500}}));
-  EXPECT_EQ(table.intAt(1499, value), 1);
+  struct Case {
+    int failingNumber;  // 번호 of the record that fails (logical number + 1)
+    Blocks writes;
+    uint32_t flags;
+  } cases[] = {
+      {1501, {{0, 1000}, {1000, 500}}, RUN_FIELD_WRITTEN},  // part-way through the second block
+      {1001, {{0, 1000}}, RUN_FIELD_WRITTEN},               // on the first record of a block
+      {1, {}, 0},                                           // before anything was stored
+  };
+  for (int n = 0; n < 3; ++n) {
+    const Case& k = cases[n];
+    table.writes.clear();
+    cRunContext c = context();
+    // Each run stores other values, so that its records change.
+    std::string text = "실수 d; 값 = 번호 + " + std::to_string(n) + "; if (번호 == " + std::to_string(k.failingNumber) +
+                       ") d = Abs(-1);";
+    EXPECT_EQ(runAll(text.c_str(), &c), 0);
+    EXPECT_EQ(table.writes, k.writes) << k.failingNumber;
+    EXPECT_EQ(errorMessage(), "record fails");
+    EXPECT_NE(std::string(qoErrorGetMsg().data()).find(std::to_string(k.failingNumber)), std::string::npos);
+    EXPECT_EQ(c.flags, k.flags);  // what was stored is still reported
+  }
+  EXPECT_EQ(table.intAt(999, value), 1001);
+  EXPECT_EQ(table.intAt(1499, value), 1500);
   EXPECT_EQ(table.intAt(1500, value), 0);
-  EXPECT_EQ(errorMessage(), "record fails");
-  EXPECT_NE(std::string(qoErrorGetMsg().data()).find("1501"), std::string::npos);
-  EXPECT_TRUE(boxes.shown().empty());  // the caller shows it
-  EXPECT_EQ(c.flags, RUN_FIELD_WRITTEN);  // what was stored is still reported
-  EXPECT_EQ(table.workFrees, 1);
-}
-
-TEST_F(OverRecords, AnErrorOnTheFirstRecordOfABlockStoresNothingOfThatBlock) {
-  addRecords(2500);
-  FailingBuiltin failing;
-  qoplat::testkit::MessageBoxRecorder boxes;
-  cRunContext c = context();
-  EXPECT_EQ(runAll("실수 d; 값 = 1; if (번호 == 1001) d = Abs(-1);", &c), 0);
-  EXPECT_EQ(table.writes, (Blocks{{0, 1000}}));
-  EXPECT_EQ(errorMessage(), "record fails");
-  EXPECT_TRUE(boxes.shown().empty());
-
-  table.writes.clear();
-  EXPECT_EQ(runAll("실수 d; 값 = 2; d = Abs(-1);", &c), 0);
-  EXPECT_TRUE(table.writes.empty());
-  EXPECT_EQ(c.flags, 0u);
+  EXPECT_TRUE(boxes.shown().empty());  // the caller shows the error
+  EXPECT_EQ(table.workFrees, 3);
 }
 
 TEST_F(OverRecords, AFailedWriteBackFailsTheRun) {
