@@ -146,6 +146,17 @@ void cCompiler::conditionOnly() {
   area_.emit({Op::LABEL, skip});
 }
 
+// An expression text that a caller wrapped into one statement: another
+// statement or expression after it would run code the caller never asked
+// for.
+void cCompiler::oneExpression() {
+  expression(false, false);
+  scanner_.expect(';');
+  Token token;
+  scanner_.next(token);
+  if (token.kind != TOK_END) compileFail("수식이 하나가 아닙니다.");
+}
+
 void cCompiler::expressionList() {
   do {
     expression(false, false);

@@ -101,6 +101,7 @@ class cCompiler : public cBase {
   void forStatement();
   void statementCondition(int falseLabel, bool wholeText = false);
   void conditionOnly();
+  void oneExpression();
   void expressionList();
 
   // compile_operands.cpp

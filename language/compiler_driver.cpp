@@ -67,6 +67,8 @@ void cCompiler::compileProgram() {
   beginScope();
   if (condition_)
     conditionOnly();
+  else if (flags_ & COMPILE_ONE_EXPRESSION)
+    oneExpression();
   else
     while (statement()) {
     }

@@ -4,8 +4,10 @@
 #include <cstring>
 #include <memory>
 
+#include "core/buffer.h"
 #include "core/error_state.h"
 #include "core/memory.h"
+#include "language/compiler.h"
 #include "language/run_procedures.h"
 #include "language/run_seams.h"
 #include "language/variables.h"
@@ -51,7 +53,12 @@ void* qoGetExpression(const char* text, cTable* table, long record, char* buffer
     context.view = window && seams.viewOfWindow ? seams.viewOfWindow(window) : nullptr;
     context.table = table;
     context.locals = locals;
-    if (procRunTextOnRecord(source, &context, record, buffer)) result = copyValue(*var);
+    // Compiled as exactly one expression, so that the text cannot carry
+    // statements of its own.
+    cBuffer code;
+    if (runCompile(&code, source, table, locals, 0, COMPILE_KEY_WRITES | COMPILE_ONE_EXPRESSION, nullptr) &&
+        procRunOnRecord(code, &context, record, buffer))
+      result = copyValue(*var);
   }
   locals->remove(locals->getIndex(var));
   return result;

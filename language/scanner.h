@@ -16,6 +16,7 @@ class cDllFuncList;
 enum CompileFlags {
   COMPILE_KEY_WRITES = 1,   // assignments to primary-key fields allowed
   COMPILE_FIELDS_ONLY = 2,  // an expression over the table's fields only
+  COMPILE_ONE_EXPRESSION = 4,  // exactly one expression and its ';', nothing more
 };
 
 // What names are resolved against; the compiler owns all of it.

@@ -124,6 +124,18 @@ TEST_F(OnRecord, ExpressionsAsIntegersAndTexts) {
   EXPECT_EQ(errorMessage(), "No expression.");
 }
 
+TEST_F(OnRecord, AnExpressionTextCarriesNoStatements) {
+  std::vector<char> buffer = record(1);
+  for (const char* text : {"1; 값 = 5", "1, 값 = 5", "1;; 값 = 5", "1 /* ", "1; {값 = 5;}"}) {
+    qoErrorClear();
+    EXPECT_EQ(qoGetExpressionLong(text, table.handle(), 1, buffer.data(), nullptr, HWND()), 0) << text;
+    EXPECT_EQ(errorMessage().rfind("Compile Error: ", 0), 0u) << text;
+    EXPECT_EQ(intIn(buffer, value), 0) << text;
+  }
+  EXPECT_NE(errorMessage().find("수식이 하나가 아닙니다."), std::string::npos) << errorMessage();
+  EXPECT_EQ(qoGetExpressionLong("(번호 + 1) * 2 /* a comment */", table.handle(), 1, buffer.data(), nullptr, HWND()), 6);
+}
+
 TEST_F(OnRecord, ExpressionsSeeTheCallersVariablesAndLeaveNoneBehind) {
   cVarList locals;
   cVar* var = locals.append();
