@@ -108,15 +108,15 @@ void ScriptTable::setInt(int record, int field, int32_t value) {
   std::memcpy(this->field(record, field), &value, 4);
 }
 
-ScriptStandIn::ScriptStandIn() {
+ScriptStandIn::ScriptStandIn() : savedNeighbours_(languageNeighbours()), savedBlocks_(runBlocks()) {
   setLanguageNeighbourServices(LanguageNeighbourServices{findField, recordSize, fillNewRecord, findParent, openParent,
                                                          isValidIdentifier, globalVariables});
   setRunBlockServices(RunBlockServices{readRecords, writeRecords, workSet, workFree, path, rebuildIndexFiles});
 }
 
 ScriptStandIn::~ScriptStandIn() {
-  resetLanguageNeighbourServices();
-  resetRunBlockServices();
+  setLanguageNeighbourServices(savedNeighbours_);
+  setRunBlockServices(savedBlocks_);
   globals = nullptr;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/buffer.h"
+#include "language/neighbour_services.h"
 #include "language/run_block_services.h"
 #include "language/run_context.h"
 #include "run_fixtures.h"
@@ -44,6 +45,9 @@ class ScriptStandIn {
 
  private:
   RunTableStandIn run_;
+  // What was installed before, put back afterwards.
+  LanguageNeighbourServices savedNeighbours_;
+  RunBlockServices savedBlocks_;
 };
 
 // Makes the built-in Abs raise the run-time error "record fails" for the
