@@ -11,16 +11,22 @@
 
 namespace {
 
-class BlockOfTable : public storage_test::OpenTable {};
+class BlockOfTable : public storage_test::OpenTable {
+ protected:
+  cTable table;
+  cRunBlock block;
+  // A table of count records whose N is 1, 2, ..., all read into the block.
+  void readAll(int count) {
+    makeTable();
+    appendRecords(count, 1);
+    ASSERT_TRUE(table.open(tablePath().c_str())) << message();
+    ASSERT_TRUE(block.alloc(table.recSize(), true));
+    ASSERT_EQ(block.read(&table, 0, count), 1) << message();
+  }
+};
 
 TEST_F(BlockOfTable, OnlyChangedRecordsAreWrittenAndOtherUsersMarksStay) {
-  makeTable();
-  appendRecords(5, 1);
-  cTable table;
-  ASSERT_TRUE(table.open(tablePath().c_str())) << message();
-  cRunBlock block;
-  ASSERT_TRUE(block.alloc(table.recSize(), true));
-  ASSERT_EQ(block.read(&table, 0, 5), 1) << message();
+  readAll(5);
 
   int32_t changed = 77;
   std::memcpy(block.record(2) + 5, &changed, 4);
@@ -47,13 +53,7 @@ TEST_F(BlockOfTable, OnlyChangedRecordsAreWrittenAndOtherUsersMarksStay) {
 }
 
 TEST_F(BlockOfTable, ABlockWithoutChangesWritesNothing) {
-  makeTable();
-  appendRecords(3, 1);
-  cTable table;
-  ASSERT_TRUE(table.open(tablePath().c_str())) << message();
-  cRunBlock block;
-  ASSERT_TRUE(block.alloc(table.recSize(), true));
-  ASSERT_EQ(block.read(&table, 0, 3), 1);
+  readAll(3);
   patch("t.yb", static_cast<size_t>(dataStart) + 5, {9, 0, 0, 0});  // another user's change
   bool wrote = false;
   ASSERT_EQ(block.writeChanged(&table, 0, 3, wrote), 1);
