@@ -15,6 +15,7 @@
 
 class cArrayInt;
 class cBlobData;
+class cPasteFromFile;
 
 // The trigger slots of a table, in the order the table keeps them.
 enum TriggerSlot : int {
@@ -151,6 +152,20 @@ class cTable : public cBase {
   int recNew(char* buffer);
   int recNewEx(char* buffer, cTable* parent, long parentLogical);
   long refreshEntries();
+
+  // The primary key (storage/primary_key.cpp).
+  int setKey(const cArrayInt& fields);
+  int releaseKey();
+  int keyIsDiffer(const char* a, const char* b) const;
+  int keyIsNull(const char* record) const;
+  int keySetData(cBuffer& out, const char* record) const;
+  // Rewriting and appending records with their index upkeep and record
+  // triggers (storage/record_update.cpp, storage/record_append.cpp).
+  int recUpdate(char* buffer, long logical, uint32_t* flags);
+  int recAppend(char* buffer, uint16_t count, int runTrigger, cPasteFromFile* counters, uint32_t* flags);
+  // Puts a rewritten copy of the table file in the file's place and works
+  // on the copy from then on (storage/physical_sort.cpp).
+  int _ReplaceFile(const char* rewritten);
 
   // Blob values in the ".ED" store (storage/blob_values.cpp).
   cFileName blobFileName() const;

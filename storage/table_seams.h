@@ -35,6 +35,8 @@ struct cTableSeams {
   void (*closeServerTable)(void* link) = nullptr;
   int (*readServerRecords)(void* link, char* buffer, long physical, long count) = nullptr;
   int (*updateServerRecords)(void* link, char* buffer, long physical, long count) = nullptr;
+  // Appends one record on the server; 1 or 0 with the message.
+  int (*appendServerRecord)(void* link, char* record) = nullptr;
   // Fills the link fields of a new record from the parent's record.
   int (*fillLinkFields)(cTable* table, char* buffer, cTable* parent, long parentLogical) = nullptr;
   // Fills the logical index with the live records in primary-key order

@@ -1,0 +1,169 @@
+// Setting and releasing a table's primary key, and the key of a record.
+#include "storage/primary_key.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "core/buffer.h"
+#include "core/cstring.h"
+#include "core/error_state.h"
+#include "core/files.h"
+#include "core/value_arrays.h"
+#include "shell/message_boxes.h"
+#include "storage/field_values.h"
+#include "storage/index_file.h"
+#include "storage/index_table_file.h"
+#include "storage/physical_sort.h"
+#include "storage/positioned_io.h"
+#include "storage/record.h"
+#include "storage/relation_seams.h"
+#include "storage/table.h"
+#include "storage/table_helpers.h"
+
+namespace {
+
+const char kNoKeyFields[] = "기본항목이 없습니다.";
+const char kKeyNotSet[] = "기본항목이 설정되어 있지 않습니다.";
+const char kKeyIsNull[] = "기본항목은 Null일 수 없습니다.";
+
+// The first key field of the record that is empty, or -1.
+int emptyKeyField(const cTable& table, const char* record) {
+  for (int i = 0; i < table.fldCount(); ++i)
+    if (table.fldIsPrimary(i) && table.fldIsNull(record, i)) return i;
+  return -1;
+}
+
+// Marks deleted, batch by batch, the records whose key is empty or equal
+// to the key of the last record that stayed; returns how many it marked,
+// or -1 when a batch could not be read or written.
+long markRepeatedKeys(cTable* table) {
+  long total = table->entriesFile();
+  int batch = 0;
+  _GetBufferSize(&batch, table->recSize());
+  std::vector<char> records(static_cast<size_t>(batch) * table->recSize());
+  std::vector<char> kept(static_cast<size_t>(table->recSize()));
+  bool haveKept = false;
+  long marked = 0;
+  for (long first = 0; first < total; first += batch) {
+    long n = std::min<long>(batch, total - first);
+    if (!recReadPhysical(table, records.data(), first, n)) return -1;
+    bool changed = false;
+    for (long i = 0; i < n; ++i) {
+      char* record = table->recPtr(records.data(), i);
+      if (recflagHas(record, RECFLAG_DELETED)) continue;
+      if (emptyKeyField(*table, record) >= 0 || (haveKept && !table->keyIsDiffer(record, kept.data()))) {
+        recflagAdd(record, RECFLAG_DELETED);
+        changed = true;
+        ++marked;
+        continue;
+      }
+      std::memcpy(kept.data(), record, kept.size());
+      haveKept = true;
+    }
+    if (changed && !table->recWriteP(records.data(), first, n, RECFLAG_DELETED)) return -1;
+  }
+  return marked;
+}
+
+}  // namespace
+
+void keyDropIndexFile(cTable* table) {
+  cString name = fiFileName(table->path(), 0, INDEX_PRIMARY);
+  if (qoio::fileExistsQuiet(name)) _DeleteFile(name);
+}
+
+int keyClearFlags(cTable* table) {
+  for (int i = 0; i < table->fldCount(); ++i) table->getFld(i)->flags &= static_cast<uint16_t>(~FLD_PRIMARY);
+  return table->fldCount();
+}
+
+int cTable::keyIsDiffer(const char* a, const char* b) const {
+  for (int i = 0; i < fldCount(); ++i) {
+    if (!fldIsPrimary(i)) continue;
+    int result = 0;
+    if (!dbCompareFld(const_cast<cTable*>(this), i, a, b, 0, &result) || result != 0) return 1;
+  }
+  return 0;
+}
+
+int cTable::keyIsNull(const char* record) const {
+  if (emptyKeyField(*this, record) < 0) return 0;
+  qoErrorSetMsg(kKeyIsNull);
+  return 1;
+}
+
+int cTable::keySetData(cBuffer& out, const char* record) const {
+  if (fldPrimeCount() == 0) return qoErrorSetMsg(kKeyNotSet);
+  if (!out.alloc(recSize())) return 0;
+  std::memset(out, 0, static_cast<size_t>(recSize()));
+  int at = 0;
+  for (int i = 0; i < fldCount(); ++i) {
+    if (!fldIsPrimary(i)) continue;
+    if (fldIsNull(record, i)) return qoErrorSetMsg(kKeyIsNull);
+    const cFld* f = getFld(i);
+    std::memcpy(out + at, record + f->offset, f->size);
+    at += f->size;
+  }
+  return 1;
+}
+
+int cTable::setKey(const cArrayInt& list) {
+  if (list.count() == 0) return qoErrorSetMsg(kNoKeyFields);
+  if (selected()) return qoErrorSetMsg("모으기를 한 상태입니다.");
+  if (!isSingleUser()) return 0;
+  cArrayInt keys;
+  for (int k = 0; k < list.count() && k < KEY_MAX_FIELDS; ++k) keys.append(list[k]);
+  keys.sort(0);
+  if (fldArrHasInvalid(this, keys)) return 0;
+  if (!lockAll()) return 0;
+  keyDropIndexFile(this);
+  std::vector<uint16_t> formerFlags;
+  for (int i = 0; i < fldCount(); ++i) formerFlags.push_back(getFld(i)->flags);
+  keyClearFlags(this);
+  for (int k = 0; k < keys.count(); ++k) getFld(keys[k])->flags |= FLD_PRIMARY;
+  if (!_WriteFldAll()) {
+    // The fields in memory stay as the file has them.
+    for (int i = 0; i < fldCount(); ++i) getFld(i)->flags = formerFlags[static_cast<size_t>(i)];
+    unlockAll();
+    return 0;
+  }
+  std::vector<cSortField> order;
+  std::vector<int> numbers;
+  for (int i = 0; i < fldCount(); ++i) {
+    if (!fldIsPrimary(i)) continue;
+    order.push_back({i, 1});
+    numbers.push_back(i);
+  }
+  int ok = tableSortRecords(this, order.data(), static_cast<int>(order.size()));
+  long marked = ok ? markRepeatedKeys(this) : 0;
+  if (marked < 0) ok = 0;
+  if (ok && marked > 0) {
+    setDeletedCount(deletedCount() + marked);
+    FlushFileBuffers(fileHandle());
+    cString text("기본항목이 중복되거나 빈칸인 자료 ");
+    text << marked << "개를 삭제 표시하였습니다.";
+    MbOK(nullptr, text);
+  }
+  if (ok) ok = fiBuildIndexOfFile(path(), numbers.data(), static_cast<int>(numbers.size()), INDEX_PRIMARY, 0);
+  if (ok && logicalIndex()) {
+    siDestroy();
+    siCreate();
+  }
+  unlockAll();
+  return ok;
+}
+
+int cTable::releaseKey() {
+  if (fldPrimeCount() == 0) {
+    keyDropIndexFile(this);
+    return 1;
+  }
+  if (relChildCount(this) > 0) return qoErrorSetMsg("딸린 서류가 있으면 기본항목을 해제할 수 없습니다.");
+  if (!isSingleUser() || !lockAll()) return 0;
+  keyDropIndexFile(this);
+  keyClearFlags(this);
+  int ok = _WriteFldAll();
+  unlockAll();
+  return ok;
+}

@@ -1,0 +1,315 @@
+// Appending records at the end of the table file: the batch's index
+// entries (refusing records whose key is taken or whose link finds no
+// parent), the write of the records that stay, and the after-save trigger.
+#include <cstring>
+#include <vector>
+
+#include "core/error_state.h"
+#include "storage/index_file.h"
+#include "storage/paste_counters.h"
+#include "storage/record.h"
+#include "storage/record_upkeep.h"
+#include "storage/relation_seams.h"
+#include "storage/table_index_ops.h"
+#include "storage/table_lock.h"
+#include "storage/table_seams.h"
+
+namespace {
+
+const char kAfterSaveTask[] = "레코드 수정후 자동 대입문";
+// How often the append lock is taken again when other users appended
+// between reading the record count and locking.
+constexpr int kLockTries = 20;
+
+// The index upkeep of one batch: refusals are decided record by record
+// in buffer order, so every record's physical number is final when its
+// entries are made. The index files stay open, and the entries can be
+// taken back, until the records are written.
+class cAppendUpkeep {
+ public:
+  cAppendUpkeep(cTable* table, char* buffer, long count, long first, cPasteFromFile& counters)
+      : table(table), buffer(buffer), count(count), numbers(static_cast<size_t>(count), -1) {
+    this->first = first;
+    this->counters = &counters;
+  }
+
+  int run(uint32_t* flags);
+  void rollback() { journal.rollback(); }
+  // Keeps the entries made and closes the index files.
+  void finish() {
+    journal.forget();
+    open.closeAll();
+  }
+  // The physical number record i is written at (-1 when refused).
+  long numberOf(long i) const { return numbers[static_cast<size_t>(i)]; }
+
+ private:
+  char* record(long i) const { return table->recPtr(buffer, i); }
+  bool refused(long i) const { return recflagHas(record(i), RECFLAG_MARK) != 0; }
+  bool deleted(long i) const { return recflagHas(record(i), RECFLAG_DELETED) != 0; }
+  void refuse(long i) { recflagAdd(record(i), RECFLAG_MARK); }
+
+  int checkLinks();
+  int insertKeys(int keys, uint32_t* flags);
+  int insertLinks();
+  int insertFields();
+
+  cTable* table;
+  char* buffer;
+  long count;
+  long first = 0;
+  cPasteFromFile* counters = nullptr;
+  std::vector<long> numbers;
+  cOpenIndexes open;
+  cIndexJournal journal;
+};
+
+int cAppendUpkeep::run(uint32_t* flags) {
+  int keys = table->fldPrimeCount(), indexed = table->fldIndexCount(), links = relParentCount(table);
+  if (keys > 0) {
+    open.key = fiOpenWrite(table->path(), 0, INDEX_PRIMARY);
+    if (!open.key) return 0;
+  }
+  if (links > 0 && (!open.openLinks(table, cArrayInt()) || !checkLinks())) return 0;
+  if (indexed > 0) {
+    cArrayInt all;
+    listIndexedFields(table, &all);
+    if (!open.openFields(table, all)) return 0;
+  }
+  if (!insertKeys(keys, flags) || !insertLinks() || !insertFields()) {
+    journal.rollback();
+    return 0;
+  }
+  return 1;
+}
+
+int cAppendUpkeep::checkLinks() {
+  cRelationSeams& seams = relationSeams();
+  for (int p = 0; p < open.parents.count(); ++p) {
+    int parent = open.parents[p];
+    if (count == 1) {
+      long parentPno = -1;
+      if (refused(0) || deleted(0)) continue;
+      if (!seams.getParentPno || seams.getParentPno(table, record(0), parent, &parentPno) == 0)
+        return refuseMissingParent(table, parent);
+      continue;
+    }
+    cString parentPath = seams.parentFullName ? seams.parentFullName(table, parent) : cString();
+    HFILE index = fiOpenRead(parentPath, 0, INDEX_PRIMARY);
+    if (!index) return 0;
+    for (long i = 0; i < count; ++i) {
+      if (refused(i) || deleted(i)) continue;
+      long parentPno = -1;
+      if (!seams.checkParentKey || seams.checkParentKey(table, record(i), parent, index, &parentPno) == 0) {
+        refuse(i);
+        counters->refusedLink++;
+      }
+    }
+    fiClose(index);
+  }
+  return 1;
+}
+
+int cAppendUpkeep::insertKeys(int keys, uint32_t* flags) {
+  long next = first;
+  for (long i = 0; i < count; ++i) {
+    if (refused(i)) continue;
+    if (keys > 0 && !deleted(i)) {
+      if (!_FiAppendKey(open.key, table, record(i), next)) {
+        if (count == 1) return 0;
+        refuse(i);
+        counters->refusedKey++;
+        continue;
+      }
+      std::vector<char> copy(record(i), record(i) + table->recSize());
+      HFILE key = open.key;
+      cTable* t = table;
+      journal.add([=] { fiRemoveKey(key, t, copy.data(), next); });
+    }
+    numbers[static_cast<size_t>(i)] = next++;
+  }
+  if (keys > 0 && flags) *flags |= RECRESULT_KEY;
+  return 1;
+}
+
+int cAppendUpkeep::insertLinks() {
+  cRelationSeams& seams = relationSeams();
+  for (int k = 0; k < open.linkCount; ++k) {
+    cLinkIndex* link = open.links[k];
+    int parent = open.parents[k];
+    for (long i = 0; i < count; ++i) {
+      if (refused(i) || deleted(i)) continue;
+      long pno = numberOf(i);
+      if (!seams.insertLink || !seams.insertLink(link, table, record(i), pno, parent)) return 0;
+      std::vector<char> copy(record(i), record(i) + table->recSize());
+      cTable* t = table;
+      journal.add([=, &seams] {
+        if (seams.removeLink) seams.removeLink(link, t, copy.data(), pno, parent);
+      });
+    }
+  }
+  return 1;
+}
+
+int cAppendUpkeep::insertFields() {
+  for (size_t k = 0; k < open.fields.size(); ++k) {
+    HFILE file = open.fields[k];
+    const cFld* f = table->getFld(open.fieldNumbers[static_cast<int>(k)]);
+    for (long i = 0; i < count; ++i) {
+      if (refused(i)) continue;
+      const char* value = record(i) + f->offset;
+      int pno = static_cast<int>(numberOf(i));
+      if (!fiInsertValue(file, value, pno)) return 0;
+      std::vector<char> copy(value, value + f->size);
+      journal.add([=] { fiRemoveValue(file, copy.data(), pno); });
+    }
+  }
+  return 1;
+}
+
+// Writes the records that are not refused to consecutive physical numbers
+// from first on, runs of them in one write each; the number written, or
+// -1 when a write failed.
+long writeAccepted(cTable* table, char* buffer, long count, long first) {
+  long written = 0;
+  for (long i = 0; i < count;) {
+    if (recflagHas(table->recPtr(buffer, i), RECFLAG_MARK)) {
+      ++i;
+      continue;
+    }
+    long run = 1;
+    while (i + run < count && !recflagHas(table->recPtr(buffer, i + run), RECFLAG_MARK)) ++run;
+    if (!table->recWriteP(table->recPtr(buffer, i), first + written, run, RECFLAG_DELETED)) return -1;
+    written += run;
+    i += run;
+  }
+  return written;
+}
+
+// Appends the records that are not refused one by one on the server,
+// stopping at the first failure; the number written.
+long appendOnServer(cTable* table, char* buffer, long count, bool& failed) {
+  cTableSeams& seams = tableSeams();
+  long written = 0;
+  for (long i = 0; i < count; ++i) {
+    char* record = table->recPtr(buffer, i);
+    if (recflagHas(record, RECFLAG_MARK)) continue;
+    if (!seams.appendServerRecord || !seams.appendServerRecord(table->serverLinkHandle(), record)) {
+      failed = true;
+      break;
+    }
+    ++written;
+  }
+  return written;
+}
+
+long deletedAmong(cTable* table, char* buffer, long count) {
+  long n = 0;
+  for (long i = 0; i < count; ++i) {
+    const char* record = table->recPtr(buffer, i);
+    if (!recflagHas(record, RECFLAG_MARK) && recflagHas(record, RECFLAG_DELETED)) ++n;
+  }
+  return n;
+}
+
+// Takes the append lock over the records from the file's record count on,
+// reading the count again under the lock until no other user has appended
+// in between; the count, or -1 with the message.
+long lockAppendRange(cTable* table, long count) {
+  for (int tries = 0; tries < kLockTries; ++tries) {
+    long first = table->entriesFile();
+    if (first < 0 || !lockRecordRange(table, first, count, 1)) return -1;
+    if (table->entriesFile() == first) return first;
+    lockRecordRange(table, first, count, 0);
+  }
+  qoErrorSetMsg("현재 자료를 다른 사람이 쓰고 있습니다.");
+  return -1;
+}
+
+// Counts the written records in the header under the counter lock.
+int recordAppended(cTable* table, long first, long written, long deleted) {
+  cCounterGuard guard(table->fileHandle());
+  if (!guard.held()) return 0;
+  if (!table->setFileEntries(first + written)) return 0;
+  if (deleted > 0) table->setDeletedCount(table->deletedCount() + deleted);
+  return 1;
+}
+
+void clearMarks(cTable* table, char* buffer, long count) {
+  for (long i = 0; i < count; ++i) recflagRemove(table->recPtr(buffer, i), RECFLAG_MARK);
+}
+
+}  // namespace
+
+int cTable::recAppend(char* buffer, uint16_t count, int runTrigger, cPasteFromFile* counters, uint32_t* flags) {
+  cPasteFromFile scratchCounters;
+  if (!counters) counters = &scratchCounters;
+  counters->clearOutput();
+  uint32_t scratchFlags = 0;
+  if (!flags) flags = &scratchFlags;
+  *flags = 0;
+  if (refuseReadOnly(this)) return 0;
+  if (count == 0) return 1;
+  long first = lockAppendRange(this, count);
+  if (first < 0) return 0;
+  long logical = logicalIdx ? entries() : first;
+
+  cAppendUpkeep upkeep(this, buffer, count, first, *counters);
+  int ok = upkeep.run(flags);
+  long written = 0;
+  if (ok && serverLink) {
+    bool failed = false;
+    written = appendOnServer(this, buffer, count, failed);
+    ok = !failed;
+  } else if (ok) {
+    written = writeAccepted(this, buffer, count, first);
+    // A record area written in part stays beyond the record count, unseen.
+    if (written < 0 || (written > 0 && !recordAppended(this, first, written, deletedAmong(this, buffer, count)))) {
+      upkeep.rollback();
+      written = 0;
+      ok = 0;
+    }
+  }
+  if (written > 0) {
+    FlushFileBuffers(file);
+    *flags |= RECRESULT_APPENDED;
+  }
+  upkeep.finish();
+  lockRecordRange(this, first, count, 0);
+  counters->appended = static_cast<int32_t>(written);
+  for (long k = 0; logicalIdx && k < written; ++k)
+    if (!siAppend(first + k)) ok = 0;
+
+  if (ok && runTrigger && hasTrigger(TRIGGER_AFTER_SAVE)) {
+    std::vector<char> before(static_cast<size_t>(recSize()));
+    for (long i = 0; i < count; ++i) {
+      char* record = recPtr(buffer, i);
+      if (recflagHas(record, RECFLAG_MARK)) continue;
+      std::memcpy(before.data(), record, before.size());
+      int ran = runRecordTrigger(this, TRIGGER_AFTER_SAVE, logical, record, kAfterSaveTask);
+      if (ran == 0) break;
+      *flags |= RECRESULT_TRIGGER;
+      if (ran < 0) {
+        std::memcpy(record, before.data(), before.size());
+        break;
+      }
+      // The indexes follow the values the trigger wrote.
+      long pno = upkeep.numberOf(i);
+      if (!updateKeys(this, before.data(), record, pno, flags)) {
+        refuseTriggerValues(this, record, before, kAfterSaveTask);
+        break;
+      }
+      recflagRemove(record, RECFLAG_MARK);
+      if (!recWriteLogical(this, record, logical, 1)) {
+        qoErrorStop();
+        updateKeys(this, record, before.data(), pno, nullptr);
+        qoErrorStart();
+        ok = 0;
+        break;
+      }
+      ++logical;
+    }
+  }
+  clearMarks(this, buffer, count);
+  return ok;
+}

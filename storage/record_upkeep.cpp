@@ -1,0 +1,76 @@
+#include "storage/record_upkeep.h"
+
+#include <cstring>
+
+#include "core/error_state.h"
+#include "shell/app_info.h"
+#include "storage/relation_seams.h"
+#include "storage/table_index_ops.h"
+#include "storage/table_seams.h"
+
+void cOpenIndexes::closeAll() {
+  if (key) fiClose(key);
+  key = nullptr;
+  fiCloseAll(fields.data(), static_cast<int>(fields.size()));
+  fields.clear();
+  fiFreeLinkIndexes(links, linkCount);
+  linkCount = 0;
+}
+
+bool cOpenIndexes::openFields(cTable* table, const cArrayInt& numbers) {
+  fieldNumbers = numbers;
+  fields.assign(static_cast<size_t>(numbers.count()), nullptr);
+  std::vector<int> list(numbers.valuePtr(0), numbers.valuePtr(0) + numbers.count());
+  if (fiOpenFieldIndexes(table, fields.data(), list.data(), numbers.count()) == numbers.count()) return true;
+  fields.clear();
+  return false;
+}
+
+bool cOpenIndexes::openLinks(cTable* table, const cArrayInt& parentNumbers) {
+  parents = parentNumbers;
+  if (parents.count() == 0)
+    for (int p = 0; p < relParentCount(table); ++p) parents.append(p);
+  linkCount = fiOpenLinkIndexes(table, links, parentNumbers);
+  return linkCount == parents.count() && linkCount > 0;
+}
+
+void cIndexJournal::rollback() {
+  qoErrorStop();
+  for (auto undo = undos.rbegin(); undo != undos.rend(); ++undo) (*undo)();
+  qoErrorStart();
+  undos.clear();
+}
+
+int runRecordTrigger(cTable* table, TriggerSlot slot, long logical, char* record, const char* task) {
+  cTableSeams& seams = tableSeams();
+  if (!table->hasTrigger(slot) || !seams.runCompiledOnRecord) return 0;
+  if (!seams.runCompiledOnRecord(table, table->triggerCode(slot), logical, record)) {
+    qoErrorSetTask(task);
+    qoErrorShow(nullptr);
+    return -1;
+  }
+  return 1;
+}
+
+void refuseTriggerValues(cTable* table, char* record, const std::vector<char>& before, const char* task) {
+  std::memcpy(record, before.data(), static_cast<size_t>(table->recSize()));
+  qoErrorSetFile(table->path());
+  qoErrorSetTask(task);
+  qoErrorShow(nullptr);
+}
+
+int refuseMissingParent(cTable* table, int parentNo) {
+  cRelationSeams& seams = relationSeams();
+  cString text("레코드를 수정하거나 추가할 수 없습니다.");
+  text << "\n참조항목의 내용을 '" << (seams.parentFileName ? seams.parentFileName(table, parentNo) : cString())
+       << "'" << "에서 찾을 수 없습니다.";
+  if (qoApp() && qoApp()->isDBMS()) text << "\n" << "원래 레코드를 복구하려면 '편집/원래 자료로' 메뉴를 사용하십시오.";
+  return qoErrorSetMsg(text);
+}
+
+int refuseReadOnly(const cTable* table) {
+  if (!table->isReadOnly()) return 0;
+  qoErrorSetMsg("이 서류는 읽기 전용 상태입니다.");
+  qoErrorSetFile(table->path());
+  return 1;
+}
