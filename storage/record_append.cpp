@@ -49,6 +49,15 @@ class cAppendUpkeep {
   bool deleted(long i) const { return recflagHas(record(i), RECFLAG_DELETED) != 0; }
   void refuse(long i) { recflagAdd(record(i), RECFLAG_MARK); }
 
+  // Whether the record's key is empty or already in the index (a refusal
+  // of the record, not a failure of the index).
+  bool keyTaken(long i) {
+    long found = -1;
+    qoErrorStop();
+    bool taken = table->keyIsNull(record(i)) || fiFindKey(open.key, table, record(i), &found);
+    qoErrorStart();
+    return taken;
+  }
   int checkLinks();
   int insertKeys(int keys, uint32_t* flags);
   int insertLinks();
@@ -116,7 +125,7 @@ int cAppendUpkeep::insertKeys(int keys, uint32_t* flags) {
     if (refused(i)) continue;
     if (keys > 0 && !deleted(i)) {
       if (!_FiAppendKey(open.key, table, record(i), next)) {
-        if (count == 1) return 0;
+        if (count == 1 || !keyTaken(i)) return 0;
         refuse(i);
         counters->refusedKey++;
         continue;

@@ -23,12 +23,12 @@ class RecordAppend : public KeyedTable {
   uint32_t flags = 0;
 };
 
-TEST_F(RecordAppend, RepeatedKeyInABatchIsRefusedAndTheRestCloseUp) {
+TEST_F(RecordAppend, RepeatedOrEmptyKeyInABatchIsRefusedAndTheRestCloseUp) {
   makeKeyed({rec("a", 1), rec("b", 2)});
-  std::vector<std::vector<char>> records = {rec("x", 10), rec("X", 11), rec("y", 12)};
+  std::vector<std::vector<char>> records = {rec("x", 10), rec("X", 11), rec("", 13), rec("y", 12)};
   ASSERT_EQ(append(records), 1) << message();
   EXPECT_EQ(counters.appended, 2);
-  EXPECT_EQ(counters.refusedKey, 1u);
+  EXPECT_EQ(counters.refusedKey, 2u);
   EXPECT_EQ(flags, RECRESULT_KEY | RECRESULT_APPENDED);
   EXPECT_EQ(header32(4), 4);
   EXPECT_EQ(intAt(stored(2).data(), 13), 10);
@@ -36,6 +36,7 @@ TEST_F(RecordAppend, RepeatedKeyInABatchIsRefusedAndTheRestCloseUp) {
   EXPECT_EQ(keyEntry("y"), 3);
   EXPECT_EQ(fieldEntries(12), std::vector<int>{3});
   EXPECT_TRUE(fieldEntries(11).empty());
+  EXPECT_TRUE(fieldEntries(13).empty());
   EXPECT_EQ(entryCount(INDEX_FIELD, 1), 4);
   for (auto& r : records) EXPECT_EQ(r[0] & RECFLAG_MARK, 0);
   EXPECT_EQ(table.entries(), 4);
