@@ -13,13 +13,13 @@
 #include "shell/message_boxes.h"
 #include "storage/field_values.h"
 #include "storage/index_file.h"
-#include "storage/index_table_file.h"
 #include "storage/physical_sort.h"
 #include "storage/positioned_io.h"
 #include "storage/record.h"
 #include "storage/relation_seams.h"
 #include "storage/table.h"
 #include "storage/table_helpers.h"
+#include "storage/table_indexes.h"
 
 namespace {
 
@@ -128,13 +128,10 @@ int cTable::setKey(const cArrayInt& list) {
     unlockAll();
     return 0;
   }
+  cArrayInt keyFields;
+  primeFldArr(keyFields);
   std::vector<cSortField> order;
-  std::vector<int> numbers;
-  for (int i = 0; i < fldCount(); ++i) {
-    if (!fldIsPrimary(i)) continue;
-    order.push_back({i, 1});
-    numbers.push_back(i);
-  }
+  for (int k = 0; k < keyFields.count(); ++k) order.push_back({keyFields[k], 1});
   int ok = tableSortRecords(this, order.data(), static_cast<int>(order.size()));
   long marked = ok ? markRepeatedKeys(this) : 0;
   if (marked < 0) ok = 0;
@@ -145,7 +142,7 @@ int cTable::setKey(const cArrayInt& list) {
     text << marked << "개를 삭제 표시하였습니다.";
     MbOK(nullptr, text);
   }
-  if (ok) ok = fiBuildIndexOfFile(path(), numbers.data(), static_cast<int>(numbers.size()), INDEX_PRIMARY, 0);
+  if (ok) ok = fiBuildIndex(this, keyFields, INDEX_PRIMARY, 0);
   if (ok && logicalIndex()) {
     siDestroy();
     siCreate();
