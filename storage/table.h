@@ -81,7 +81,6 @@ class cTable : public cBase {
   int primeFldArr(cArrayInt& out) const;
   int fldIsForeign(int i) const;
   int fldIsIndex(int i) const;
-  int fldIsNull(const char* buffer, int i) const;  // SHIM
   int fldIndexCount() const { return fldFlagCount(FLD_INDEX); }
 
   // Opening with users and rights, closing, header counters, busy state
