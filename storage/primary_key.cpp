@@ -11,6 +11,7 @@
 #include "core/files.h"
 #include "core/value_arrays.h"
 #include "shell/message_boxes.h"
+#include "shell/wait_cursor.h"
 #include "storage/field_values.h"
 #include "storage/index_file.h"
 #include "storage/physical_sort.h"
@@ -117,6 +118,7 @@ int cTable::setKey(const cArrayInt& list) {
   keys.sort(0);
   if (fldArrHasInvalid(this, keys)) return 0;
   if (!lockAll()) return 0;
+  cWaitCursor wait;
   keyDropIndexFile(this);
   std::vector<uint16_t> formerFlags;
   for (int i = 0; i < fldCount(); ++i) formerFlags.push_back(getFld(i)->flags);
@@ -158,6 +160,7 @@ int cTable::releaseKey() {
   }
   if (relChildCount(this) > 0) return qoErrorSetMsg("딸린 서류가 있으면 기본항목을 해제할 수 없습니다.");
   if (!isSingleUser() || !lockAll()) return 0;
+  cWaitCursor wait;
   keyDropIndexFile(this);
   keyClearFlags(this);
   int ok = _WriteFldAll();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/error_state.h"
+#include "shell/wait_cursor.h"
 #include "storage/index_file.h"
 #include "storage/paste_counters.h"
 #include "storage/record.h"
@@ -35,10 +36,12 @@ class cAppendUpkeep {
 
   int run(uint32_t* flags);
   void rollback() { journal.rollback(); }
-  // Keeps the entries made and closes the index files.
-  void finish() {
+  // Keeps the entries made, closes the index files and hands out the
+  // physical number of every record (-1 when refused).
+  void finish(std::vector<long>& out) {
     journal.forget();
     open.closeAll();
+    out.swap(numbers);
   }
   // The physical number record i is written at (-1 when refused).
   long numberOf(long i) const { return numbers[static_cast<size_t>(i)]; }
@@ -248,6 +251,58 @@ void clearMarks(cTable* table, char* buffer, long count) {
   for (long i = 0; i < count; ++i) recflagRemove(table->recPtr(buffer, i), RECFLAG_MARK);
 }
 
+// Writes the records the upkeep accepted and counts them in the header;
+// a failed write takes the upkeep's entries back. 1, or 0 with the message.
+int writeBatch(cTable* table, char* buffer, long count, long first, cAppendUpkeep& upkeep, long& written) {
+  if (table->serverLinkHandle()) {
+    bool failed = false;
+    written = appendOnServer(table, buffer, count, failed);
+    return failed ? 0 : 1;
+  }
+  written = writeAccepted(table, buffer, count, first);
+  // A record area written in part stays beyond the record count, unseen.
+  if (written < 0 || (written > 0 && !recordAppended(table, first, written, deletedAmong(table, buffer, count)))) {
+    upkeep.rollback();
+    written = 0;
+    return 0;
+  }
+  return 1;
+}
+
+// Runs the after-save trigger on every appended record, in order, and
+// writes each again; the indexes follow what the trigger wrote. The first
+// failing run is shown and ends the runs. 0 only when a record could not
+// be written again.
+int runAfterSave(cTable* table, char* buffer, long count, long logical, const std::vector<long>& numbers,
+                 uint32_t* flags) {
+  std::vector<char> before(static_cast<size_t>(table->recSize()));
+  for (long i = 0; i < count; ++i) {
+    char* record = table->recPtr(buffer, i);
+    if (recflagHas(record, RECFLAG_MARK)) continue;
+    std::memcpy(before.data(), record, before.size());
+    int ran = runRecordTrigger(table, TRIGGER_AFTER_SAVE, logical, record, kAfterSaveTask);
+    if (ran == 0) return 1;
+    *flags |= RECRESULT_TRIGGER;
+    if (ran < 0) {
+      std::memcpy(record, before.data(), before.size());
+      return 1;
+    }
+    long pno = numbers[static_cast<size_t>(i)];
+    if (!updateKeys(table, before.data(), record, pno, flags)) {
+      refuseTriggerValues(table, record, before, kAfterSaveTask);
+      return 1;
+    }
+    if (!recWriteLogical(table, record, logical, 1)) {
+      qoErrorStop();
+      updateKeys(table, record, before.data(), pno, nullptr);
+      qoErrorStart();
+      return 0;
+    }
+    ++logical;
+  }
+  return 1;
+}
+
 }  // namespace
 
 int cTable::recAppend(char* buffer, uint16_t count, int runTrigger, cPasteFromFile* counters, uint32_t* flags) {
@@ -263,62 +318,24 @@ int cTable::recAppend(char* buffer, uint16_t count, int runTrigger, cPasteFromFi
   if (first < 0) return 0;
   long logical = logicalIdx ? entries() : first;
 
-  cAppendUpkeep upkeep(this, buffer, count, first, *counters);
-  int ok = upkeep.run(flags);
   long written = 0;
-  if (ok && serverLink) {
-    bool failed = false;
-    written = appendOnServer(this, buffer, count, failed);
-    ok = !failed;
-  } else if (ok) {
-    written = writeAccepted(this, buffer, count, first);
-    // A record area written in part stays beyond the record count, unseen.
-    if (written < 0 || (written > 0 && !recordAppended(this, first, written, deletedAmong(this, buffer, count)))) {
-      upkeep.rollback();
-      written = 0;
-      ok = 0;
-    }
+  int ok;
+  std::vector<long> numbers;
+  {
+    cWaitCursor wait;
+    cAppendUpkeep upkeep(this, buffer, count, first, *counters);
+    ok = upkeep.run(flags) && writeBatch(this, buffer, count, first, upkeep, written);
+    upkeep.finish(numbers);
   }
   if (written > 0) {
     FlushFileBuffers(file);
     *flags |= RECRESULT_APPENDED;
   }
-  upkeep.finish();
   lockRecordRange(this, first, count, 0);
   counters->appended = static_cast<int32_t>(written);
   for (long k = 0; logicalIdx && k < written; ++k)
     if (!siAppend(first + k)) ok = 0;
-
-  if (ok && runTrigger && hasTrigger(TRIGGER_AFTER_SAVE)) {
-    std::vector<char> before(static_cast<size_t>(recSize()));
-    for (long i = 0; i < count; ++i) {
-      char* record = recPtr(buffer, i);
-      if (recflagHas(record, RECFLAG_MARK)) continue;
-      std::memcpy(before.data(), record, before.size());
-      int ran = runRecordTrigger(this, TRIGGER_AFTER_SAVE, logical, record, kAfterSaveTask);
-      if (ran == 0) break;
-      *flags |= RECRESULT_TRIGGER;
-      if (ran < 0) {
-        std::memcpy(record, before.data(), before.size());
-        break;
-      }
-      // The indexes follow the values the trigger wrote.
-      long pno = upkeep.numberOf(i);
-      if (!updateKeys(this, before.data(), record, pno, flags)) {
-        refuseTriggerValues(this, record, before, kAfterSaveTask);
-        break;
-      }
-      recflagRemove(record, RECFLAG_MARK);
-      if (!recWriteLogical(this, record, logical, 1)) {
-        qoErrorStop();
-        updateKeys(this, record, before.data(), pno, nullptr);
-        qoErrorStart();
-        ok = 0;
-        break;
-      }
-      ++logical;
-    }
-  }
+  if (ok && runTrigger && hasTrigger(TRIGGER_AFTER_SAVE)) ok = runAfterSave(this, buffer, count, logical, numbers, flags);
   clearMarks(this, buffer, count);
   return ok;
 }

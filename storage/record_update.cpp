@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/error_state.h"
+#include "shell/wait_cursor.h"
 #include "storage/field_values.h"
 #include "storage/index_file.h"
 #include "storage/paste_counters.h"
@@ -129,6 +130,7 @@ int cTable::recUpdate(char* buffer, long logical, uint32_t* flags) {
   if (refuseReadOnly(this)) return 0;
   long pno = siPno(logical);
   if (pno < 0) return 0;
+  cWaitCursor wait;
   if (serverLink) return recWriteLogical(this, buffer, logical, 1);
   std::vector<char> old(static_cast<size_t>(recSize()));
   if (!recRead(old.data(), logical)) return 0;
