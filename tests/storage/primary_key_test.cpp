@@ -4,6 +4,7 @@
 #include "keyed_table_fixture.h"
 #include "platform/testkit/message_boxes.h"
 #include "storage/primary_key.h"
+#include "storage/table_index_ops.h"
 
 namespace storage_test {
 namespace {
@@ -123,6 +124,34 @@ TEST_F(PrimaryKey, KeysDifferOnlyBeyondCase) {
   EXPECT_EQ(table.keySetData(key, a.data()), 0);
   EXPECT_EQ(head(), "기본항목이 설정되어 있지 않습니다.");
   EXPECT_EQ(table.keyIsDiffer(a.data(), c.data()), 0);
+}
+
+}  // namespace
+}  // namespace storage_test
+
+namespace storage_test {
+namespace {
+
+TEST_F(PrimaryKey, EntriesOfARecordsKey) {
+  makeKeyed({rec("a", 1), rec("b", 2)});
+  std::vector<char> c = rec("c", 3), b = rec("B", 9);
+  EXPECT_EQ(_FiAppendKey(nullptr, &table, c.data(), 2), 0);
+  EXPECT_EQ(head(), "File handle error in _FiAppendKey().");
+  HFILE f = fiOpenWrite(tablePath().c_str(), 0, INDEX_PRIMARY);
+  ASSERT_NE(f, nullptr);
+  long found = 0;
+  EXPECT_EQ(fiFindKey(f, &table, b.data(), &found), 1);
+  EXPECT_EQ(found, 1);
+  EXPECT_EQ(fiFindKey(f, &table, c.data(), &found), 0);
+  EXPECT_EQ(found, -1);
+  EXPECT_EQ(head(), "해당 자료가 없습니다.");
+  EXPECT_EQ(_FiAppendKey(f, &table, c.data(), 2), 1) << message();
+  EXPECT_EQ(_FiAppendKey(f, &table, b.data(), 3), 0);
+  EXPECT_EQ(head(), "기본항목은 중복될 수 없습니다.");
+  EXPECT_EQ(fiRemoveKey(f, &table, b.data(), 1), 1);
+  fiClose(f);
+  EXPECT_EQ(keyEntry("b"), -1);
+  EXPECT_EQ(keyEntry("c"), 2);
 }
 
 }  // namespace
