@@ -183,6 +183,7 @@ void cTable::close() {
   if (serverLink && seams.closeServerTable) seams.closeServerTable(serverLink);
   serverLink = nullptr;
   if (seams.dropRelations) seams.dropRelations(this);
+  closeParentTables(this);
   if (seams.dropTriggers) seams.dropTriggers(this);
   if (file) {
     if (userCounted && !readOnly) tableChangeUsers(file, -1);

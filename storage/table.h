@@ -198,6 +198,13 @@ class cTable : public cBase {
   const cBuffer& triggerCode(TriggerSlot slot) const { return triggerCodes[slot]; }
   bool hasTrigger(TriggerSlot slot) const { return triggerCodes[slot].size() > 0; }
 
+  // Parent tables opened on the table's behalf, one slot per parent number
+  // (0-9). The table owns what its slots hold and closes it on close.
+  cTable* parentTable(int n) const { return n >= 0 && n < kParentTableSlots ? parentSlots[n] : nullptr; }
+  // Takes ownership; a table already in the slot is closed first.
+  void setParentTable(int n, cTable* parent);
+  static constexpr int kParentTableSlots = 10;
+
  private:
   TABLEHEADER header{};
   cFldList fields;
@@ -229,6 +236,7 @@ class cTable : public cBase {
   bool userCounted = false;
   cString triggerSources[TRIGGER_SLOTS];
   cBuffer triggerCodes[TRIGGER_SLOTS];
+  cTable* parentSlots[kParentTableSlots] = {};
 };
 
 // The numbers of the indexed fields in field order (when out is given);
@@ -247,6 +255,8 @@ cTable* checkTableHandle(cTable* table);
 // 1 when the 2 bytes at offset 0 are "YB"; otherwise 0 with
 // "서류의 구조가 잘못 되었습니다.".
 int IsTableFile(HFILE file);
+// Deletes every parent table held in the table's slots and empties them.
+void closeParentTables(cTable* table);
 // The file size that count records need.
 long dbGetSize(cTable* table, long count);
 int dbGetDataOffset(cTable* table, long* offset);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/error_state.h"
+#include "language/neighbour_services.h"
 
 namespace {
 
@@ -80,6 +81,15 @@ int writePhysical(cTable* t, int32_t pno, const char* record) {
   return 1;
 }
 
+// What rec variables ask of the stand-in table: its record size, and a new
+// record of zero bytes.
+int newRecord(cTable* t, char* record) {
+  std::memset(record, 0, static_cast<size_t>(of(t)->recordSize));
+  return 1;
+}
+
+LanguageNeighbourServices gSavedNeighbours;
+
 }  // namespace
 
 int RunTable::addField(uint16_t type, int32_t width, uint16_t flags) {
@@ -104,9 +114,17 @@ RunTableStandIn::RunTableStandIn() {
   setRunTableServices(RunTableServices{entries, recordSize, field, readRecord, fieldText, recordFlags,
                                        addRecordFlags, parentPath, openParentTable, openParentInto, openKeyIndex,
                                        closeKeyIndex, lookupParent, readPhysical, writePhysical});
+  gSavedNeighbours = languageNeighbours();
+  LanguageNeighbourServices neighbours = gSavedNeighbours;
+  neighbours.recordSize = recordSize;
+  neighbours.fillNewRecord = newRecord;
+  setLanguageNeighbourServices(neighbours);
 }
 
-RunTableStandIn::~RunTableStandIn() { resetRunTableServices(); }
+RunTableStandIn::~RunTableStandIn() {
+  resetRunTableServices();
+  setLanguageNeighbourServices(gSavedNeighbours);
+}
 
 std::string errorMessage() {
   cString message = qoErrorGetMsg();

@@ -1,0 +1,281 @@
+// The interpreter against Lua 5.4 and SQLite: the same loops written in the
+// procedure language and in Lua, and one update of every record of a
+// 1,000,000-record table beside SQLite's UPDATE of the same rows. Prints
+// each time and the ratio (ours / theirs). A plain program: one run of each
+// loop after one warm-up run.
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <time.h>
+
+extern "C" {
+#include <lauxlib.h>
+#include <lua.h>
+#include <lualib.h>
+}
+
+#include "core/buffer.h"
+#include "core/error_state.h"
+#include "core/value_type.h"
+#include "language/executor.h"
+#include "shell/app_info.h"
+#include "storage/field.h"
+#include "storage/record.h"
+#include "storage/table.h"
+#include "storage/table_format.h"
+#include "storage/table_name.h"
+
+// The compiler's entry (language/compiler.h, whose token header cannot
+// yet be included beside the executor's).
+extern "C" int runCompile(cBuffer* result, const char* source, cTable* table, cVarList* locals, int32_t isCondition,
+                          int32_t flags, int32_t* errorPosition);
+
+namespace {
+
+// Monotonic seconds (<chrono> does not build with the CP949 execution
+// character set).
+double now() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+double secondsSince(double start) { return now() - start; }
+
+std::string errorText() {
+  cString m = qoErrorGetMsg();
+  return m.data() ? m.data() : "";
+}
+
+// Compiles a program of the procedure language (for the table, or none).
+bool compile(const char* source, cTable* table, cBuffer& code) {
+  qoErrorClear();
+  if (runCompile(&code, source, table, nullptr, 0, 0, nullptr)) return true;
+  std::fprintf(stderr, "compile failed: %s\n%s\n", errorText().c_str(), source);
+  return false;
+}
+
+// Runs a program without a table once; the seconds it took, or -1.
+double runOnce(const cBuffer& code, int32_t* result) {
+  cExecutor ex;
+  if (!ex.setCode(code.pointer(), static_cast<size_t>(code.size()))) return -1;
+  if (ex.tryPrepare()) return -1;
+  double start = now();
+  if (ex.tryRunAt(0)) {
+    std::fprintf(stderr, "run failed: %s\n", errorText().c_str());
+    return -1;
+  }
+  double seconds = secondsSince(start);
+  // The program leaves its result in the first stack variable.
+  if (result) std::memcpy(result, ex.stackVars().get(0)->dataPtr(), 4);
+  return seconds;
+}
+
+double runLua(lua_State* lua, const char* source) {
+  if (luaL_loadstring(lua, source) != LUA_OK) {
+    std::fprintf(stderr, "lua: %s\n", lua_tostring(lua, -1));
+    return -1;
+  }
+  double start = now();
+  if (lua_pcall(lua, 0, 0, 0) != LUA_OK) {
+    std::fprintf(stderr, "lua: %s\n", lua_tostring(lua, -1));
+    return -1;
+  }
+  return secondsSince(start);
+}
+
+void report(const char* what, double ours, const char* peer, double theirs) {
+  std::printf("%-44s qo %8.3f s   %-7s %8.3f s   ratio %6.2f\n", what, ours, peer, theirs,
+              theirs > 0 ? ours / theirs : 0.0);
+}
+
+struct LoopCase {
+  const char* name;
+  const char* qo;
+  const char* lua;
+};
+
+// The best of two runs of each side (the first also warms caches).
+void compareLoop(lua_State* lua, const LoopCase& c) {
+  cBuffer code;
+  if (!compile(c.qo, nullptr, code)) return;
+  double ours = 1e9, theirs = 1e9;
+  for (int round = 0; round < 2; ++round) {
+    double q = runOnce(code, nullptr);
+    double l = runLua(lua, c.lua);
+    if (q < 0 || l < 0) return;
+    ours = std::min(ours, q);
+    theirs = std::min(theirs, l);
+  }
+  report(c.name, ours, "lua", theirs);
+}
+
+// Whether the math built-in Sqrt runs (built-ins are installed family by
+// family).
+bool mathBuiltinsBuilt() {
+  cBuffer code;
+  qoErrorStop();
+  bool compiled = runCompile(&code, "실수 x; x = Sqrt(4.0);", nullptr, nullptr, 0, 0, nullptr);
+  qoErrorStart();
+  if (!compiled) return false;
+  cExecutor ex;
+  if (!ex.setCode(code.pointer(), static_cast<size_t>(code.size()))) return false;
+  return ex.tryRunAt(0) == 0;
+}
+
+constexpr int kRecords = 1000000;
+constexpr int kWindow = 1000;
+
+// The table t.yb of N int, V int, R double with N = 0, 1, 2, ...
+bool makeTable(const std::string& path) {
+  cFldList list;
+  const struct {
+    const char* name;
+    uint16_t type;
+  } fields[] = {{"N", TYPE_INT}, {"V", TYPE_INT}, {"R", TYPE_DOUBLE}};
+  for (const auto& f : fields) {
+    cFld* fld = list.append();
+    fld->setName(f.name);
+    fld->type = f.type;
+    fld->width = 10;
+  }
+  cTableName name(path.c_str());
+  int bad = -1;
+  if (!name.createTableEx(list, CREATE_NO_INDEX, 0, nullptr, &bad)) return false;
+  cTable table;
+  if (!table.open(path.c_str())) return false;
+  const cFld* n = table.getFld(0);
+  const cFld* r = table.getFld(2);
+  std::vector<char> block(static_cast<size_t>(table.recSize()) * kWindow, 0);
+  for (int first = 0; first < kRecords; first += kWindow) {
+    for (int i = 0; i < kWindow; ++i) {
+      char* record = table.recPtr(block.data(), i);
+      int32_t value = first + i;
+      double real = value * 0.5;
+      std::memcpy(record + n->offset, &value, 4);
+      std::memcpy(record + r->offset, &real, 8);
+    }
+    if (!table.recWriteP(block.data(), first, kWindow)) return false;
+  }
+  // Counted once they are all in the file.
+  return table.setFileEntries(kRecords);
+}
+
+// Runs the program on every record, a window of kWindow records at a time,
+// writing back the changed records of each window.
+double updateAll(const std::string& path, const char* source) {
+  cTable table;
+  if (!table.open(path.c_str())) return -1;
+  cBuffer code;
+  if (!compile(source, &table, code)) return -1;
+  double start = now();
+  cExecutor ex;
+  if (!ex.setCode(code.pointer(), static_cast<size_t>(code.size()))) return -1;
+  ex.setTable(&table);
+  long count = table.entries();
+  std::vector<char> window(static_cast<size_t>(table.recSize()) * kWindow);
+  for (long first = 0; first < count; first += kWindow) {
+    long n = std::min<long>(kWindow, count - first);
+    if (table.recRead(window.data(), first, n) != n) return -1;
+    ex.setRecordWindow(window.data(), static_cast<int32_t>(first), static_cast<int32_t>(n));
+    for (long i = 0; i < n; ++i) {
+      if (ex.tryRunAt(static_cast<int32_t>(i))) {
+        std::fprintf(stderr, "run failed: %s\n", errorText().c_str());
+        return -1;
+      }
+    }
+    // The changed records of the window are written back in one run when
+    // they all changed (as here), else one by one.
+    if (!recWriteLogical(&table, window.data(), first, n)) return -1;
+  }
+  double seconds = secondsSince(start);
+  // Check one record.
+  std::vector<char> record(static_cast<size_t>(table.recSize()));
+  table.recRead(record.data(), 12345);
+  int32_t v;
+  std::memcpy(&v, record.data() + table.getFld(1)->offset, 4);
+  if (v != 12345 * 2 + 1) std::fprintf(stderr, "wrong result %d\n", v);
+  return seconds;
+}
+
+double sqliteUpdate(const std::string& path) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) return -1;
+  sqlite3_exec(db, "CREATE TABLE t(n INTEGER, v INTEGER, r REAL)", nullptr, nullptr, nullptr);
+  sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+  sqlite3_stmt* insert = nullptr;
+  sqlite3_prepare_v2(db, "INSERT INTO t VALUES(?, 0, ?)", -1, &insert, nullptr);
+  for (int i = 0; i < kRecords; ++i) {
+    sqlite3_bind_int(insert, 1, i);
+    sqlite3_bind_double(insert, 2, i * 0.5);
+    sqlite3_step(insert);
+    sqlite3_reset(insert);
+  }
+  sqlite3_finalize(insert);
+  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  double start = now();
+  char* error = nullptr;
+  if (sqlite3_exec(db, "UPDATE t SET v = n * 2 + 1", nullptr, nullptr, &error) != SQLITE_OK) {
+    std::fprintf(stderr, "sqlite: %s\n", error ? error : "");
+    sqlite3_free(error);
+  }
+  double seconds = secondsSince(start);
+  sqlite3_close(db);
+  return seconds;
+}
+
+}  // namespace
+
+int main() {
+  char pattern[] = "/tmp/qo_interp_bench_XXXXXX";
+  if (!mkdtemp(pattern)) return 1;
+  std::string folder = pattern;
+  qoApp()->setTempDir((folder + "/").c_str());
+
+  lua_State* lua = luaL_newstate();
+  luaL_openlibs(lua);
+
+  const LoopCase integerLoop = {
+      "integer loop, 10,000,000 x (modulo, sum)",
+      "정수 s, i; s = 0; for (i = 0; i < 10000000; i += 1) s = s + i % 7;",
+      "local s = 0 for i = 0, 9999999 do s = s + i % 7 end",
+  };
+  compareLoop(lua, integerLoop);
+
+  bool math = mathBuiltinsBuilt();
+  const LoopCase realLoop = math ? LoopCase{
+      "real loop, 1,000,000 x Sqrt",
+      "실수 s; 정수 i; s = 0.0; for (i = 0; i < 1000000; i += 1) s = s + Sqrt(i * 1.0);",
+      "local s = 0.0 for i = 0, 999999 do s = s + math.sqrt(i * 1.0) end",
+  } : LoopCase{
+      "real loop, 1,000,000 x (no math built-ins yet)",
+      "실수 s, x; 정수 i; s = 0.0; x = 1.0; for (i = 0; i < 1000000; i += 1) { x = x * 1.0000001 + 0.5; s = s + x / 3.0; }",
+      "local s, x = 0.0, 1.0 for i = 0, 999999 do x = x * 1.0000001 + 0.5 s = s + x / 3.0 end",
+  };
+  compareLoop(lua, realLoop);
+
+  const LoopCase stringLoop = {
+      "string building, 20,000 x append 5 bytes",
+      "정수 n; 문자 s; 정수 i; for (i = 0; i < 20000; i += 1) s = s + \"abcde\";",
+      "local s = '' for i = 0, 19999 do s = s .. 'abcde' end",
+  };
+  compareLoop(lua, stringLoop);
+  lua_close(lua);
+
+  std::string tablePath = folder + "/t.yb";
+  if (!makeTable(tablePath)) {
+    std::fprintf(stderr, "table: %s\n", errorText().c_str());
+    return 1;
+  }
+  double ours = updateAll(tablePath, "V = N * 2 + 1;");
+  double theirs = sqliteUpdate(folder + "/t.sqlite");
+  report("update of 1,000,000 records (V = N * 2 + 1)", ours, "sqlite", theirs);
+  std::filesystem::remove_all(folder);
+  return 0;
+}
