@@ -1,8 +1,8 @@
 // The interpreter against Lua 5.4 and SQLite: the same loops written in the
 // procedure language and in Lua, and one update of every record of a
 // 1,000,000-record table beside SQLite's UPDATE of the same rows. Prints
-// each time and the ratio (ours / theirs). A plain program: one run of each
-// loop after one warm-up run.
+// each processor time and the ratio (ours / theirs). A plain program: the
+// better of two runs of each loop.
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -39,11 +39,12 @@ extern "C" int runCompile(cBuffer* result, const char* source, cTable* table, cV
 
 namespace {
 
-// Monotonic seconds (<chrono> does not build with the CP949 execution
-// character set).
+// Seconds of processor time of this process (user and system), so that
+// other work on a busy machine does not count (<chrono> does not build with
+// the CP949 execution character set).
 double now() {
   timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 double secondsSince(double start) { return now() - start; }
@@ -232,7 +233,15 @@ double sqliteUpdate(const std::string& path) {
 
 }  // namespace
 
-int main() {
+// Arguments name the comparisons to run (integer, real, string, update);
+// none runs them all.
+int main(int argc, char** argv) {
+  auto wanted = [&](const char* name) {
+    if (argc < 2) return true;
+    for (int i = 1; i < argc; ++i)
+      if (std::strcmp(argv[i], name) == 0) return true;
+    return false;
+  };
   char pattern[] = "/tmp/qo_interp_bench_XXXXXX";
   if (!mkdtemp(pattern)) return 1;
   std::string folder = pattern;
@@ -246,7 +255,7 @@ int main() {
       "정수 s, i; s = 0; for (i = 0; i < 10000000; i += 1) s = s + i % 7;",
       "local s = 0 for i = 0, 9999999 do s = s + i % 7 end",
   };
-  compareLoop(lua, integerLoop);
+  if (wanted("integer")) compareLoop(lua, integerLoop);
 
   bool math = mathBuiltinsBuilt();
   const LoopCase realLoop = math ? LoopCase{
@@ -258,17 +267,21 @@ int main() {
       "실수 s, x; 정수 i; s = 0.0; x = 1.0; for (i = 0; i < 1000000; i += 1) { x = x * 1.0000001 + 0.5; s = s + x / 3.0; }",
       "local s, x = 0.0, 1.0 for i = 0, 999999 do x = x * 1.0000001 + 0.5 s = s + x / 3.0 end",
   };
-  compareLoop(lua, realLoop);
+  if (wanted("real")) compareLoop(lua, realLoop);
 
   const LoopCase stringLoop = {
       "string building, 20,000 x append 5 bytes",
       "정수 n; 문자 s; 정수 i; for (i = 0; i < 20000; i += 1) s = s + \"abcde\";",
       "local s = '' for i = 0, 19999 do s = s .. 'abcde' end",
   };
-  compareLoop(lua, stringLoop);
+  if (wanted("string")) compareLoop(lua, stringLoop);
   lua_close(lua);
 
   std::string tablePath = folder + "/t.yb";
+  if (!wanted("update")) {
+    std::filesystem::remove_all(folder);
+    return 0;
+  }
   if (!makeTable(tablePath)) {
     std::fprintf(stderr, "table: %s\n", errorText().c_str());
     return 1;

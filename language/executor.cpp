@@ -53,6 +53,7 @@ int cExecutor::setCode(const void* buffer, size_t length) {
   dataBase_ = codeBase_ + codeSize_;
   dataSize_ = static_cast<int32_t>(length) - 8 - codeSize_;
   prepared_ = 0;
+  decoded_.reset();
   return 1;
 }
 

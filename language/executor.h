@@ -30,6 +30,7 @@ class cView;
 class cEvent;
 struct cRunContext;
 class cRunBlock;
+struct cDecodedCode;
 
 // Thrown by runtimeError and raiseError; caught by tryRunAt.
 struct cRunError {};
@@ -218,6 +219,8 @@ class cExecutor : public cBase {
   int32_t lastField_ = -1;
   int running_ = 0;
   bool wroteBack_ = false;
+  // The instruction loop's decoded form of the code, made on first use.
+  std::unique_ptr<cDecodedCode, void (*)(cDecodedCode*)> decoded_{nullptr, nullptr};
 };
 
 // Initialisation flags: 1 marks a run on one record buffer (kept only);

@@ -1,7 +1,12 @@
-// The instruction loop of cExecutor: one case per instruction.
+// The instruction loop of cExecutor: one case per instruction, and a
+// decoded form of the code through which the plain instructions (moves,
+// jumps, tests, numeric arithmetic and comparisons on registers, constants
+// and numeric variables) run without reading their words again.
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/file_name.h"
 #include "core/str_functions.h"
@@ -13,6 +18,8 @@
 #include "language/instruction_set.h"
 #include "language/var_objects.h"
 
+static_assert(std::endian::native == std::endian::little, "code words are read as host words");
+
 namespace {
 
 int32_t load32(const void* p) {
@@ -21,6 +28,16 @@ int32_t load32(const void* p) {
   return v;
 }
 void store32(void* p, int32_t v) { std::memcpy(p, &v, 4); }
+template <class T>
+T load(const void* p) {
+  T v;
+  std::memcpy(&v, p, sizeof(T));
+  return v;
+}
+template <class T>
+void storeAs(void* p, T v) {
+  std::memcpy(p, &v, sizeof(T));
+}
 
 // The name text of a form-object or text-object handle.
 cString* objectText(uint32_t handle) {
@@ -32,10 +49,76 @@ cString* objectText(uint32_t handle) {
 
 const char* orEmpty(const char* text) { return text ? text : ""; }
 
+// The instruction semantics that both the word-by-word loop and the decoded
+// loop use.
+int32_t testInt(int32_t v) { return v != 0 && v != QO_EMPTY_INT; }
+int32_t testBig(int64_t v) { return v != 0 && v != QO_EMPTY_BIGINT; }
+int32_t testReal(double v) { return !(v == 0.0) && v != QO_EMPTY_DOUBLE; }
+int32_t intCompare(int32_t opcode, int32_t d, int32_t s) { return compareResult(opcode - Op::EQ, orderOf(d, s)); }
+int64_t bigCompare(int32_t opcode, int64_t d, int64_t s) { return compareResult(opcode - Op::BIGEQ, orderOf(d, s)); }
+// A not-a-number compares unequal to everything.
+double realCompare(int32_t opcode, double d, double s) {
+  bool result = std::isnan(d) || std::isnan(s) ? opcode == Op::DNE : compareResult(opcode - Op::DEQ, orderOf(d, s));
+  return result ? 1.0 : 0.0;
+}
+
+// Value types whose variables keep one fixed block for their life.
+bool fixedSizeType(unsigned short type) {
+  switch (type) {
+    case TYPE_SHORT: case TYPE_INT: case TYPE_DOUBLE: case TYPE_DATE: case TYPE_TIME:
+    case TYPE_BOOL: case TYPE_BIGINT: case TYPE_TIMESTAMP:
+      return true;
+    default:
+      return false;
+  }
+}
+
+uint32_t widthBytes(OperandWidth width) { return width == WIDTH_1 ? 1 : width == WIDTH_8 ? 8 : 4; }
+
 }  // namespace
 
-// The instruction bodies that need the executor's private state.
-struct cExecutorLoop {
+// The decoded form: one entry per code word, filled where an instruction
+// starts. An instruction is fast when all its value operands are registers,
+// constants, or stack or temporary variables (a variable's block is looked
+// up again after every instruction that is not fast, since only those can
+// declare, remove or replace variables). Labels are skipped: the next
+// instruction and jump targets name the first instruction after them.
+struct cDecodedCode {
+  enum OperandKind : uint8_t { ADDRESS, STACK_VARIABLE, TEMP_VARIABLE };
+  // How a fast instruction runs; SLOW for the word-by-word loop.
+  enum Handler : uint8_t {
+    SLOW, NEXT, JUMP, JUMP_ZERO, JUMP_NOT_ZERO, TEST_INT, TEST_BIG, TEST_REAL, PUSH, POP, SET,
+    MOVE_4, MOVE_8, MOVE_1, XOR, COMPARE_INT, COMPARE_BIG, COMPARE_REAL, ARITH_INT, ARITH_BIG, ARITH_REAL,
+  };
+  struct Operand {
+    OperandKind kind = ADDRESS;
+    uint16_t index = 0;
+    uint32_t width = 4;
+    uint32_t generation = 0;
+    uint8_t* address = nullptr;
+  };
+  struct Instruction {
+    int32_t opcode = -1;
+    Handler handler = SLOW;
+    uint32_t self = 0;
+    uint32_t next = 0;
+    uint32_t target = 0;
+    int32_t literal = 0;
+    Operand d, s;
+  };
+  std::vector<Instruction> at;
+  uint32_t generation = 1;
+
+  void changed() {
+    if (++generation == 0) generation = 1;
+  }
+};
+
+void deleteDecodedCode(cDecodedCode* code) { delete code; }
+
+// The instruction bodies that need the executor's private state. Hidden:
+// its calls stay inside the library and may be inlined.
+struct __attribute__((visibility("hidden"))) cExecutorLoop {
   cExecutor& ex;
 
   // Resolves {d} with its size and variable, marks it, then stores (or
@@ -143,12 +226,244 @@ struct cExecutorLoop {
     cString message = cString(what) + " objects are not built.";
     ex.runtimeError(message.data());
   }
+
+  // The decoded form of the code, made on first use.
+  cDecodedCode* decoded() {
+    if (ex.decoded_) return ex.decoded_.get();
+    if (!ex.codeBase_ || ex.codeSize_ <= 0) return nullptr;
+    ex.decoded_ = {decode(), deleteDecodedCode};
+    return ex.decoded_.get();
+  }
+
+  // A value operand the decoded loop can address: a register of the block,
+  // a constant that holds the operand's width, or a whole stack or
+  // temporary variable.
+  bool decodeOperand(uint32_t segment, uint32_t offset, OperandWidth width, cDecodedCode::Operand& o) {
+    o.width = widthBytes(width);
+    if (segment == SEG_REGISTER) {
+      if (offset % 4 != 0 || offset > static_cast<uint32_t>(Reg::SX2)) return false;
+      o.address = ex.registers_ + offset;
+      return true;
+    }
+    if (segment == SEG_CONSTANT) {
+      if (static_cast<uint64_t>(offset) + o.width > static_cast<uint64_t>(ex.dataSize_)) return false;
+      o.address = const_cast<uint8_t*>(ex.dataBase_) + offset;
+      return true;
+    }
+    if ((segment == SEG_STACKVAR || segment == SEG_TEMPVAR) && (offset >> 16) == 0) {
+      o.kind = segment == SEG_STACKVAR ? cDecodedCode::STACK_VARIABLE : cDecodedCode::TEMP_VARIABLE;
+      o.index = static_cast<uint16_t>(offset);
+      return true;
+    }
+    return false;
+  }
+
+  static cDecodedCode::Handler handlerOf(int32_t opcode) {
+    using H = cDecodedCode;
+    switch (opcode) {
+      case Op::DEND: case Op::LABEL: return H::NEXT;
+      case Op::JMP: return H::JUMP;
+      case Op::JZ: return H::JUMP_ZERO;
+      case Op::JNZ: return H::JUMP_NOT_ZERO;
+      case Op::TEST: return H::TEST_INT;
+      case Op::TESTBIG: return H::TEST_BIG;
+      case Op::TESTD: return H::TEST_REAL;
+      case Op::PUSH: return H::PUSH;
+      case Op::POP: return H::POP;
+      case Op::SET: return H::SET;
+      case Op::MOV: return H::MOVE_4;
+      case Op::MOV64: case Op::MOVD: return H::MOVE_8;
+      case Op::MOVB: return H::MOVE_1;
+      case Op::XOR: return H::XOR;
+      default: break;
+    }
+    if (opcode >= Op::EQ && opcode <= Op::NE) return H::COMPARE_INT;
+    if (opcode >= Op::BIGEQ && opcode <= Op::BIGNE) return H::COMPARE_BIG;
+    if (opcode >= Op::DEQ && opcode <= Op::DNE) return H::COMPARE_REAL;
+    if (opcode >= Op::PLUS && opcode <= Op::MOD) return H::ARITH_INT;
+    if (opcode >= Op::BIGPLUS && opcode <= Op::BIGMOD) return H::ARITH_BIG;
+    if (opcode >= Op::DPLUS && opcode <= Op::DMOD) return H::ARITH_REAL;
+    return H::SLOW;
+  }
+
+  cDecodedCode* decode() {
+    cDecodedCode* dc = new cDecodedCode;
+    uint32_t words = static_cast<uint32_t>(ex.codeSize_) / 4;
+    dc->at.resize(words);
+    const uint8_t* code = ex.codeBase_;
+    for (uint32_t w = 0; w < words;) {
+      cDecodedCode::Instruction& in = dc->at[w];
+      in.opcode = load32(code + 4 * w);
+      in.self = w;
+      const InstructionInfo* info = instructionInfo(in.opcode);
+      if (!info || !info->inCode || w + 1 + static_cast<uint32_t>(info->words) > words) break;
+      const uint8_t* operands = code + 4 * (w + 1);
+      auto word = [&](int k) { return static_cast<uint32_t>(load32(operands + 4 * k)); };
+      bool fast = handlerOf(in.opcode) != cDecodedCode::SLOW;
+      switch (info->shape) {
+        case SHAPE_DS:
+          fast = fast && decodeOperand(word(0), word(1), info->widthD, in.d) &&
+                 decodeOperand(word(2), word(3), info->widthS, in.s);
+          break;
+        case SHAPE_D_LITERAL:
+          fast = fast && decodeOperand(word(0), word(1), info->widthD, in.d);
+          in.literal = static_cast<int32_t>(word(2));
+          break;
+        case SHAPE_TARGET:
+          in.target = word(0);
+          fast = fast && in.target % 4 == 0 && in.target / 4 < words;
+          in.target /= 4;
+          break;
+        case SHAPE_REGISTER:
+          fast = fast && decodeOperand(SEG_REGISTER, word(0), WIDTH_4, in.d);
+          break;
+        case SHAPE_NONE:
+        case SHAPE_LABEL:
+          break;
+        default:
+          fast = false;
+      }
+      in.next = w + 1 + static_cast<uint32_t>(info->words);
+      in.handler = fast && in.next < words ? handlerOf(in.opcode) : cDecodedCode::SLOW;
+      w = in.next;
+    }
+    // Labels dropped: the next instruction and jump targets skip them.
+    auto pastLabels = [&](uint32_t w) {
+      while (w < words && dc->at[w].opcode == Op::LABEL && dc->at[w].handler != cDecodedCode::SLOW) w = dc->at[w].next;
+      return w < words ? w : words - 1;
+    };
+    for (cDecodedCode::Instruction& in : dc->at) {
+      if (in.handler == cDecodedCode::SLOW) continue;
+      in.next = pastLabels(in.next);
+      if (in.opcode == Op::JMP || in.opcode == Op::JZ || in.opcode == Op::JNZ) in.target = pastLabels(in.target);
+    }
+    return dc;
+  }
+
+  // The address of a decoded operand; null sends the instruction to the
+  // word-by-word loop, which resolves it with the full rules.
+  uint8_t* address(cDecodedCode& dc, cDecodedCode::Operand& o) {
+    if (o.kind == cDecodedCode::ADDRESS || o.generation == dc.generation) return o.address;
+    cVar* var = (o.kind == cDecodedCode::STACK_VARIABLE ? ex.stackVars_ : ex.tempVars_).get(o.index);
+    if (!var || !fixedSizeType(var->type()) || !var->dataPtr() || var->dataSize() < o.width) return nullptr;
+    o.address = static_cast<uint8_t*>(var->dataPtr());
+    o.generation = dc.generation;
+    return o.address;
+  }
+
+  static constexpr uint32_t kNotDone = UINT32_MAX;
+
+  // Runs decoded instructions from ip until the stop code (true) or an
+  // instruction that is not fast (false); ip is left on that word.
+  bool runDecoded(cDecodedCode& dc, int32_t stopCode) {
+    size_t w = static_cast<size_t>(ex.ip_ - ex.codeBase_) / 4;
+    if (ex.ip_ < ex.codeBase_ || w >= dc.at.size() || dc.at[w].self != w) return false;
+    cDecodedCode::Instruction* at = dc.at.data();
+    cDecodedCode::Instruction* in = at + w;
+    for (;;) {
+      if (in->opcode == stopCode || in->handler == cDecodedCode::SLOW) break;
+      uint32_t next = step(dc, *in);
+      if (next == kNotDone) break;
+      in = at + next;
+    }
+    ex.ip_ = ex.codeBase_ + 4 * static_cast<size_t>(in->self);
+    return in->opcode == stopCode;
+  }
+
+  // One fast instruction: the index of the next one, or kNotDone (nothing
+  // changed) when an operand needs the full rules.
+  [[gnu::always_inline]] inline uint32_t step(cDecodedCode& dc, cDecodedCode::Instruction& in) {
+    using H = cDecodedCode;
+    int32_t opcode = in.opcode;
+    uint8_t* ax = ex.registers_ + Reg::AX;
+    switch (in.handler) {
+      case H::NEXT:
+        return in.next;
+      case H::JUMP:
+        return in.target;
+      case H::JUMP_ZERO:
+      case H::JUMP_NOT_ZERO: {
+        bool zero = load32(ax) == 0;
+        ex.conditionResult_ = zero ? 0 : 1;
+        return (in.handler == H::JUMP_ZERO ? zero : !zero) ? in.target : in.next;
+      }
+      case H::TEST_INT:
+        store32(ax, testInt(load32(ax)));
+        return in.next;
+      case H::TEST_BIG:
+        store32(ax, testBig(load<int64_t>(ax)));
+        return in.next;
+      case H::TEST_REAL:
+        store32(ax, testReal(load<double>(ax)));
+        return in.next;
+      case H::PUSH:
+        if (ex.sp_ + 4 >= kValueStackBytes) return kNotDone;
+        std::memcpy(ex.stack_.get() + ex.sp_, in.d.address, 4);
+        ex.sp_ += 4;
+        return in.next;
+      case H::POP:
+        if (ex.sp_ < 4) return kNotDone;
+        ex.sp_ -= 4;
+        std::memcpy(in.d.address, ex.stack_.get() + ex.sp_, 4);
+        return in.next;
+      case H::SET: {
+        uint8_t* d = address(dc, in.d);
+        if (!d) return kNotDone;
+        store32(d, in.literal);
+        return in.next;
+      }
+      default:
+        break;
+    }
+    uint8_t* d = address(dc, in.d);
+    uint8_t* s = d ? address(dc, in.s) : nullptr;
+    if (!s) return kNotDone;
+    switch (in.handler) {
+      case H::MOVE_4:
+        std::memcpy(d, s, 4);
+        break;
+      case H::MOVE_8:
+        std::memcpy(d, s, 8);
+        break;
+      case H::MOVE_1:
+        std::memcpy(d, s, 1);
+        break;
+      case H::XOR:
+        store32(d, load32(d) ^ load32(s));
+        break;
+      case H::COMPARE_INT:
+        store32(d, intCompare(opcode, load32(d), load32(s)));
+        break;
+      case H::COMPARE_BIG:
+        storeAs<int64_t>(d, bigCompare(opcode, load<int64_t>(d), load<int64_t>(s)));
+        break;
+      case H::COMPARE_REAL:
+        storeAs<double>(d, realCompare(opcode, load<double>(d), load<double>(s)));
+        break;
+      case H::ARITH_INT:
+        store32(d, intArithmetic(opcode, load32(d), load32(s)));
+        break;
+      case H::ARITH_BIG:
+        storeAs<int64_t>(d, bigArithmetic(opcode, load<int64_t>(d), load<int64_t>(s)));
+        break;
+      default:
+        storeAs<double>(d, realArithmetic(opcode, load<double>(d), load<double>(s)));
+        break;
+    }
+    return in.next;
+  }
 };
 
 void cExecutor::execute(int32_t stopCode) {
   cExecutorLoop loop{*this};
+  cDecodedCode* decoded = loop.decoded();
   for (;;) {
-    int32_t opcode = readWordLE(ip_);
+    if (decoded) {
+      // Variables may have changed since the last decoded instruction.
+      decoded->changed();
+      if (loop.runDecoded(*decoded, stopCode)) return;
+    }
+    int32_t opcode = load32(ip_);
     if (opcode == stopCode) return;
     ip_ += 4;
     switch (opcode) {
@@ -158,7 +473,7 @@ void cExecutor::execute(int32_t stopCode) {
         ip_ += 4;
         break;
       case Op::JMP:
-        ip_ = codeBase_ + static_cast<uint32_t>(readWordLE(ip_));
+        ip_ = codeBase_ + static_cast<uint32_t>(load32(ip_));
         break;
       case Op::JZ:
       case Op::JNZ: {
@@ -166,26 +481,20 @@ void cExecutor::execute(int32_t stopCode) {
         bool jump = opcode == Op::JZ ? zero : !zero;
         conditionResult_ = zero ? 0 : 1;
         if (jump)
-          ip_ = codeBase_ + static_cast<uint32_t>(readWordLE(ip_));
+          ip_ = codeBase_ + static_cast<uint32_t>(load32(ip_));
         else
           ip_ += 4;
         break;
       }
-      case Op::TEST: {
-        int32_t v = reg32(Reg::AX);
-        setReg32(Reg::AX, v != 0 && v != QO_EMPTY_INT);
+      case Op::TEST:
+        setReg32(Reg::AX, testInt(reg32(Reg::AX)));
         break;
-      }
-      case Op::TESTBIG: {
-        int64_t v = reg64(Reg::AX);
-        setReg32(Reg::AX, v != 0 && v != QO_EMPTY_BIGINT);
+      case Op::TESTBIG:
+        setReg32(Reg::AX, testBig(reg64(Reg::AX)));
         break;
-      }
-      case Op::TESTD: {
-        double v = regReal(Reg::AX);
-        setReg32(Reg::AX, !(v == 0.0) && v != QO_EMPTY_DOUBLE);
+      case Op::TESTD:
+        setReg32(Reg::AX, testReal(regReal(Reg::AX)));
         break;
-      }
       case Op::TESTS:
       case Op::SNOT: {
         const char* text = static_cast<const char*>(
@@ -220,7 +529,7 @@ void cExecutor::execute(int32_t stopCode) {
         break;
       }
       case Op::STKON: {
-        int64_t top = static_cast<int64_t>(sp_) + readWordLE(ip_);
+        int64_t top = static_cast<int64_t>(sp_) + load32(ip_);
         ip_ += 4;
         if (top > kValueStackBytes) runtimeError("Stack overflow");
         if (top < 0) runtimeError("Stack error");
@@ -228,7 +537,7 @@ void cExecutor::execute(int32_t stopCode) {
         break;
       }
       case Op::STKOFF: {
-        int64_t top = static_cast<int64_t>(sp_) - readWordLE(ip_);
+        int64_t top = static_cast<int64_t>(sp_) - load32(ip_);
         ip_ += 4;
         if (top < 0) runtimeError("Stack error");
         if (top > kValueStackBytes) runtimeError("Stack overflow");
@@ -470,22 +779,13 @@ void cExecutor::execute(int32_t stopCode) {
         break;
       }
       case Op::EQ: case Op::LS: case Op::GR: case Op::LE: case Op::GE: case Op::NE:
-        loop.binary<int32_t>(false, [&](int32_t d, int32_t s) {
-          return static_cast<int32_t>(compareResult(opcode - Op::EQ, orderOf(d, s)));
-        });
+        loop.binary<int32_t>(false, [&](int32_t d, int32_t s) { return intCompare(opcode, d, s); });
         break;
       case Op::BIGEQ: case Op::BIGLS: case Op::BIGGR: case Op::BIGLE: case Op::BIGGE: case Op::BIGNE:
-        loop.binary<int64_t>(false, [&](int64_t d, int64_t s) {
-          return static_cast<int64_t>(compareResult(opcode - Op::BIGEQ, orderOf(d, s)));
-        });
+        loop.binary<int64_t>(false, [&](int64_t d, int64_t s) { return bigCompare(opcode, d, s); });
         break;
       case Op::DEQ: case Op::DLS: case Op::DGR: case Op::DLE: case Op::DGE: case Op::DNE:
-        // A not-a-number compares unequal to everything.
-        loop.binary<double>(false, [&](double d, double s) {
-          bool result = std::isnan(d) || std::isnan(s) ? opcode == Op::DNE
-                                                       : compareResult(opcode - Op::DEQ, orderOf(d, s));
-          return result ? 1.0 : 0.0;
-        });
+        loop.binary<double>(false, [&](double d, double s) { return realCompare(opcode, d, s); });
         break;
       case Op::SEQ: case Op::SLS: case Op::SGR: case Op::SLE: case Op::SGE: case Op::SNE: {
         const void* d = operand(0);

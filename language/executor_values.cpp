@@ -13,60 +13,6 @@
 
 namespace {
 
-template <typename T, typename U>
-T integerArithmetic(int32_t op, T d, T s, T empty) {
-  if (d == empty || s == empty) return empty;
-  // Wrap-around through the unsigned type: no signed overflow.
-  U ud = static_cast<U>(d), us = static_cast<U>(s);
-  switch (op) {
-    case 0: return static_cast<T>(ud + us);
-    case 1: return static_cast<T>(ud - us);
-    case 2: return static_cast<T>(ud * us);
-    case 3:
-      if (s == 0) return empty;
-      if (s == -1) return static_cast<T>(U{0} - ud);  // the lowest value / -1 wraps
-      return d / s;
-    default:
-      if (s == 0) return empty;
-      if (s == -1) return 0;
-      return d % s;
-  }
-}
-
-}  // namespace
-
-int32_t intArithmetic(int32_t opcode, int32_t d, int32_t s) {
-  return integerArithmetic<int32_t, uint32_t>(opcode - Op::PLUS, d, s, QO_EMPTY_INT);
-}
-
-int64_t bigArithmetic(int32_t opcode, int64_t d, int64_t s) {
-  return integerArithmetic<int64_t, uint64_t>(opcode - Op::BIGPLUS, d, s, QO_EMPTY_BIGINT);
-}
-
-double realArithmetic(int32_t opcode, double d, double s) {
-  if (d == QO_EMPTY_DOUBLE || s == QO_EMPTY_DOUBLE) return QO_EMPTY_DOUBLE;
-  switch (opcode - Op::DPLUS) {
-    case 0: return d + s;
-    case 1: return d - s;
-    case 2: return d * s;
-    case 3: return s == 0.0 ? QO_EMPTY_DOUBLE : d / s;
-    default: return s == 0.0 ? QO_EMPTY_DOUBLE : std::fmod(d, s);
-  }
-}
-
-bool compareResult(int index, int order) {
-  switch (index) {
-    case 0: return order == 0;
-    case 1: return order < 0;
-    case 2: return order > 0;
-    case 3: return order <= 0;
-    case 4: return order >= 0;
-    default: return order != 0;
-  }
-}
-
-namespace {
-
 // Half away from zero of a non-negative value, decided on its writing with
 // ten decimals (so 2.4999999999999 rounds as 2.5000000000).
 double roundHalfUp(double value) {

@@ -4,17 +4,68 @@
 // fixed-width destinations.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
+#include "core/value_type.h"
+#include "language/instruction_set.h"
+
+// Integer arithmetic by the operation's index 0..4 (+ - * / %): an empty
+// operand gives empty, division and modulo by 0 give empty, division
+// truncates toward 0, overflow wraps. Inline: the instruction loop runs it
+// for every arithmetic instruction.
+template <typename T, typename U>
+inline T integerArithmetic(int32_t op, T d, T s, T empty) {
+  if (d == empty || s == empty) return empty;
+  // Wrap-around through the unsigned type: no signed overflow.
+  U ud = static_cast<U>(d), us = static_cast<U>(s);
+  switch (op) {
+    case 0: return static_cast<T>(ud + us);
+    case 1: return static_cast<T>(ud - us);
+    case 2: return static_cast<T>(ud * us);
+    case 3:
+      if (s == 0) return empty;
+      if (s == -1) return static_cast<T>(U{0} - ud);  // the lowest value / -1 wraps
+      return d / s;
+    default:
+      if (s == 0) return empty;
+      if (s == -1) return 0;
+      return d % s;
+  }
+}
+
 // 4-byte and 8-byte integer arithmetic (opcodes PLUS..MOD and their 8-byte
-// forms): an empty operand gives empty, division and modulo by 0 give empty,
-// division truncates toward 0, overflow wraps.
-int32_t intArithmetic(int32_t opcode, int32_t d, int32_t s);
-int64_t bigArithmetic(int32_t opcode, int64_t d, int64_t s);
-double realArithmetic(int32_t opcode, double d, double s);
+// forms).
+inline int32_t intArithmetic(int32_t opcode, int32_t d, int32_t s) {
+  return integerArithmetic<int32_t, uint32_t>(opcode - Op::PLUS, d, s, QO_EMPTY_INT);
+}
+inline int64_t bigArithmetic(int32_t opcode, int64_t d, int64_t s) {
+  return integerArithmetic<int64_t, uint64_t>(opcode - Op::BIGPLUS, d, s, QO_EMPTY_BIGINT);
+}
+// Minus infinity in either operand, or a division by 0.0, gives minus
+// infinity.
+inline double realArithmetic(int32_t opcode, double d, double s) {
+  if (d == QO_EMPTY_DOUBLE || s == QO_EMPTY_DOUBLE) return QO_EMPTY_DOUBLE;
+  switch (opcode - Op::DPLUS) {
+    case 0: return d + s;
+    case 1: return d - s;
+    case 2: return d * s;
+    case 3: return s == 0.0 ? QO_EMPTY_DOUBLE : d / s;
+    default: return s == 0.0 ? QO_EMPTY_DOUBLE : std::fmod(d, s);
+  }
+}
 
 // Comparisons: the index 0..5 of EQ LS GR LE GE NE.
-bool compareResult(int index, int order);
+inline bool compareResult(int index, int order) {
+  switch (index) {
+    case 0: return order == 0;
+    case 1: return order < 0;
+    case 2: return order > 0;
+    case 3: return order <= 0;
+    case 4: return order >= 0;
+    default: return order != 0;
+  }
+}
 // strcmp-like order of two values.
 template <typename T>
 int orderOf(T a, T b) {
