@@ -24,6 +24,7 @@ extern "C" {
 #include "core/buffer.h"
 #include "core/error_state.h"
 #include "core/value_type.h"
+#include "language/compiler.h"
 #include "language/executor.h"
 #include "shell/app_info.h"
 #include "storage/field.h"
@@ -31,11 +32,6 @@ extern "C" {
 #include "storage/table.h"
 #include "storage/table_format.h"
 #include "storage/table_name.h"
-
-// The compiler's entry (language/compiler.h, whose token header cannot
-// yet be included beside the executor's).
-extern "C" int runCompile(cBuffer* result, const char* source, cTable* table, cVarList* locals, int32_t isCondition,
-                          int32_t flags, int32_t* errorPosition);
 
 namespace {
 

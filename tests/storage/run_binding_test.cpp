@@ -13,12 +13,15 @@
 #include "core/buffer.h"
 #include "core/error_state.h"
 #include "core/value_type.h"
+#include "language/compiler.h"
 #include "language/executor.h"
+#include "language/run_context.h"
+#include "language/run_procedures.h"
 #include "language/neighbour_services.h"
 #include "language/variables.h"
-#include "compile_source.h"
 #include "open_table_fixture.h"
 #include "storage/blob_values.h"
+#include "storage/index_file.h"
 #include "storage/index_table_file.h"
 #include "storage/parent_list.h"
 #include "storage/record.h"
@@ -79,9 +82,9 @@ class RunBinding : public OpenTable {
   }
 
   cBuffer compile(const char* source, int flags = 0) {
+    cBuffer code;
     qoErrorClear();
-    cBuffer code = compileSource(source, &table, flags);
-    EXPECT_GT(code.size(), 0) << source << ": " << message();
+    EXPECT_EQ(runCompile(&code, source, &table, nullptr, 0, flags, nullptr), 1) << source << ": " << message();
     return code;
   }
 
@@ -267,6 +270,33 @@ TEST_F(RunBinding, NeighbourServicesAnswerFromTheTable) {
   int parentNo = -1;
   EXPECT_EQ(services.findParent(&table, "P.YB", &parentNo), 0);
   EXPECT_EQ(head(), "어미서류가 없습니다.");
+}
+
+TEST_F(RunBinding, AProcedureTextRunsOverTheWholeTable) {
+  cFldList list;
+  addField(list, "N", TYPE_INT);
+  addField(list, "V", TYPE_INT);
+  addField(list, "IX", TYPE_INT, 0, FLD_INDEX);
+  const int count = 2500;
+  makeRecords(table, "t.yb", list, count, 0, [&](cTable& t, char* r, int i) { putValue<int32_t>(r, fld(t, "N"), i); });
+  cRunContext context;
+  context.table = &table;
+  int32_t position = -1;
+  ASSERT_EQ(procRunTextAll("V = N * 3; IX = N % 10;", &context, &position), 1) << message();
+  EXPECT_EQ(context.flags, static_cast<uint32_t>(RUN_FIELD_WRITTEN | RUN_INDEXED_WRITTEN));
+  for (int i : {0, 999, 1000, 1999, 2000, 2499}) {
+    std::vector<char> r = stored(table, i);
+    EXPECT_EQ(valueAt<int32_t>(r.data(), fld(table, "V")), i * 3) << i;
+    EXPECT_EQ(valueAt<int32_t>(r.data(), fld(table, "IX")), i % 10) << i;
+  }
+  // The field index of IX was rebuilt from the new values.
+  HFILE index = fiOpenRead(table.path(), table.fldNo("IX"), INDEX_FIELD);
+  ASSERT_NE(index, nullptr) << message();
+  cArrayInt found;
+  int32_t seven = 7;
+  EXPECT_EQ(fiFindAll(index, &seven, found, 0), 1);
+  fiClose(index);
+  EXPECT_EQ(found.count(), count / 10);
 }
 
 // A child table C.YB whose link field PK points into P.YB, keyed by CODE.
