@@ -26,6 +26,8 @@ extern "C" {
 #include "core/value_type.h"
 #include "language/compiler.h"
 #include "language/executor.h"
+#include "language/run_context.h"
+#include "language/run_procedures.h"
 #include "shell/app_info.h"
 #include "storage/field.h"
 #include "storage/record.h"
@@ -127,7 +129,7 @@ bool mathBuiltinsBuilt() {
 }
 
 constexpr int kRecords = 1000000;
-constexpr int kWindow = 1000;
+constexpr int kWindow = 1000;  // records written per block when the table is made
 
 // The table t.yb of N int, V int, R double with N = 0, 1, 2, ...
 bool makeTable(const std::string& path) {
@@ -164,32 +166,18 @@ bool makeTable(const std::string& path) {
   return table.setFileEntries(kRecords);
 }
 
-// Runs the program on every record, a window of kWindow records at a time,
-// writing back the changed records of each window.
+// Runs the procedure text over every record through the run entry, which
+// reads blocks of records, runs each and writes back what changed.
 double updateAll(const std::string& path, const char* source) {
   cTable table;
   if (!table.open(path.c_str())) return -1;
-  cBuffer code;
-  if (!compile(source, &table, code)) return -1;
+  cRunContext context;
+  context.table = &table;
+  int32_t position = -1;
   double start = now();
-  cExecutor ex;
-  if (!ex.setCode(code.pointer(), static_cast<size_t>(code.size()))) return -1;
-  ex.setTable(&table);
-  long count = table.entries();
-  std::vector<char> window(static_cast<size_t>(table.recSize()) * kWindow);
-  for (long first = 0; first < count; first += kWindow) {
-    long n = std::min<long>(kWindow, count - first);
-    if (table.recRead(window.data(), first, n) != n) return -1;
-    ex.setRecordWindow(window.data(), static_cast<int32_t>(first), static_cast<int32_t>(n));
-    for (long i = 0; i < n; ++i) {
-      if (ex.tryRunAt(static_cast<int32_t>(i))) {
-        std::fprintf(stderr, "run failed: %s\n", errorText().c_str());
-        return -1;
-      }
-    }
-    // The changed records of the window are written back in one run when
-    // they all changed (as here), else one by one.
-    if (!recWriteLogical(&table, window.data(), first, n)) return -1;
+  if (!procRunTextAll(source, &context, &position)) {
+    std::fprintf(stderr, "run failed: %s\n", errorText().c_str());
+    return -1;
   }
   double seconds = secondsSince(start);
   // Check one record.
