@@ -91,7 +91,7 @@ void ncButtonDown(HWND hwnd, int hit, POINT screen) {
       NcLayout l = ncLayout(w);
       POINT o = windowOriginOnScreen(w);
       POINT p{screen.x - o.x, screen.y - o.y};
-      std::vector<RECT> items = menuBarItemRects(HMENU(static_cast<uint32_t>(w->id)), l.menuBar);
+      std::vector<RECT> items = menuBarItemRects(HMENU(static_cast<uint32_t>(w->id)), hwnd, l.menuBar);
       for (size_t i = 0; i < items.size(); ++i)
         if (p.x >= items[i].left && p.x < items[i].right && p.y >= items[i].top && p.y < items[i].bottom)
           trackMenuBarItem(hwnd, static_cast<int>(i));
@@ -172,6 +172,14 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 1;
     }
     case WM_CLOSE: DestroyWindow(hwnd); return 0;
+    case WM_SETREDRAW:
+      // Off, the window counts as hidden (nothing it draws or invalidates
+      // reaches the screen) without being hidden; on, it shows again and the
+      // program repaints it.
+      if (wParam) w->style |= WS_VISIBLE;
+      else w->style &= ~WS_VISIBLE;
+      geometryChanged();
+      return 0;
     case WM_SETCURSOR: {
       if ((w->style & WS_CHILD) && w->parent && SendMessageA(w->parent, WM_SETCURSOR, wParam, lParam)) return TRUE;
       if (!(w = find(hwnd))) return FALSE;
@@ -226,9 +234,16 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
           // F10 or Alt alone opens the first menu; Alt with a letter the item it marks.
           if (!hasMenuBar(w)) return 0;
           HMENU bar(static_cast<uint32_t>(w->id));
-          int item = lParam ? menuBarMnemonic(bar, static_cast<unsigned char>(lParam)) : 0;
-          if (item >= 0) trackMenuBarItem(hwnd, item);
-          else MessageBeep(0);
+          unsigned char key = static_cast<unsigned char>(lParam);
+          int item = key ? menuBarMnemonic(bar, key) : 0;
+          if (item < 0) {
+            // No item has the letter: the window may say which (WM_MENUCHAR).
+            LRESULT answer = SendMessageA(hwnd, WM_MENUCHAR, MAKEWPARAM(key, 0), static_cast<LPARAM>(bar.id));
+            if (HIWORD(answer) == MNC_CLOSE) return 0;
+            if (HIWORD(answer) == MNC_EXECUTE || HIWORD(answer) == MNC_SELECT) item = LOWORD(answer);
+            else MessageBeep(0);
+          }
+          if (item >= 0 && find(hwnd)) trackMenuBarItem(hwnd, item);
           return 0;
         }
       }

@@ -25,10 +25,7 @@ void bringToFront(Window* w) {
   auto it = std::find(list.begin(), list.end(), w->self);
   if (it == list.end() || it == list.begin()) return;
   list.erase(it);
-  size_t pos = 0;
-  if (!(w->exStyle & WS_EX_TOPMOST))
-    while (pos < list.size() && find(list[pos]) && (find(list[pos])->exStyle & WS_EX_TOPMOST)) ++pos;
-  list.insert(list.begin() + pos, w->self);
+  placeTopLevelOnTop(w);
   geometryChanged();
 }
 

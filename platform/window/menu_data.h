@@ -14,6 +14,9 @@ struct MenuItem {
   UINT_PTR id = 0;
   HMENU popup;
   std::string text;
+  ULONG_PTR data = 0;  // MF_OWNERDRAW: the program's item data; MF_BITMAP: the bitmap
+  SIZE measured{};     // MF_OWNERDRAW: the size its owner gave (asked once)
+  bool measuredKnown = false;
 };
 
 struct Menu {
@@ -27,6 +30,14 @@ inline bool itemEnabled(const MenuItem& it) { return !(it.flags & (MF_GRAYED | M
 // The character after the item's "&" ("&&" is a plain ampersand), ASCII
 // letters folded to lower case; 0 when the text has none.
 unsigned char itemMnemonic(const std::string& text);
+
+// The bitmap an MF_BITMAP item shows.
+inline HBITMAP itemBitmap(const MenuItem& it) { return HBITMAP(static_cast<uint32_t>(it.data)); }
+// Asks the owner the size of the menu's owner-drawn items not yet measured
+// (WM_MEASUREITEM, ODT_MENU).
+void measureOwnerDrawn(HMENU menu, HWND owner);
+// Has the owner draw an owner-drawn item (WM_DRAWITEM, ODT_MENU).
+void drawOwnerDrawn(HWND owner, HMENU menu, const MenuItem& it, HDC dc, const RECT& r, bool selected, UINT action);
 
 // Runs an open pop-up menu as a person uses it: a pop-up window at the screen
 // point with keyboard and mouse tracking until an item is chosen (its command

@@ -60,12 +60,14 @@ MenuItem* locate(HMENU h, UINT item, UINT flags, Menu** owner = nullptr, size_t*
 
 MenuItem makeItem(UINT flags, UINT_PTR idOrPopup, LPCSTR text) {
   MenuItem it;
-  it.flags = flags & ~(MF_BYPOSITION | MF_CHANGE | MF_APPEND | MF_DELETE | MF_REMOVE);
+  // 0x100 is MF_OWNERDRAW here (MF_APPEND belongs to an older call).
+  it.flags = flags & ~(MF_BYPOSITION | MF_CHANGE | MF_DELETE | MF_REMOVE);
   if (flags & MF_POPUP)
     it.popup = HMENU(static_cast<uint32_t>(idOrPopup));
   else
     it.id = idOrPopup;
-  if (!(flags & (MF_SEPARATOR | MF_BITMAP | MF_OWNERDRAW)) && text) it.text = text;
+  if (flags & (MF_BITMAP | MF_OWNERDRAW)) it.data = reinterpret_cast<ULONG_PTR>(text);
+  else if (!(flags & MF_SEPARATOR) && text) it.text = text;
   return it;
 }
 
@@ -94,6 +96,27 @@ UINT runPopup(HMENU popup, HWND owner, int position, bool notify, POINT at, bool
 
 Menu* menuData(HMENU menu) { return menus().get(menu.id); }
 
+void measureOwnerDrawn(HMENU menu, HWND owner) {
+  Menu* m = menus().get(menu.id);
+  for (size_t i = 0; m && i < m->items.size(); ++i) {
+    MenuItem& it = m->items[i];
+    if (!(it.flags & MF_OWNERDRAW) || it.measuredKnown) continue;
+    MEASUREITEMSTRUCT mis{ODT_MENU, 0, it.popup ? it.popup.id : static_cast<UINT>(it.id), 0, 0, it.data};
+    if (find(owner)) SendMessageA(owner, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&mis));
+    if (!(m = menus().get(menu.id)) || i >= m->items.size()) return;  // the owner changed the menu
+    m->items[i].measured = SIZE{static_cast<LONG>(mis.itemWidth), static_cast<LONG>(mis.itemHeight)};
+    m->items[i].measuredKnown = true;
+  }
+}
+
+void drawOwnerDrawn(HWND owner, HMENU menu, const MenuItem& it, HDC dc, const RECT& r, bool selected, UINT action) {
+  UINT state = (selected ? ODS_SELECTED : 0) | ((it.flags & MF_GRAYED) ? ODS_GRAYED : 0) |
+               ((it.flags & MF_DISABLED) ? ODS_DISABLED : 0) | ((it.flags & MF_CHECKED) ? ODS_CHECKED : 0);
+  DRAWITEMSTRUCT dis{ODT_MENU, 0, it.popup ? it.popup.id : static_cast<UINT>(it.id), action, state,
+                     HWND(menu.id), dc, r, it.data};
+  if (find(owner)) SendMessageA(owner, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&dis));
+}
+
 unsigned char itemMnemonic(const std::string& t) {
   for (size_t j = 0; j + 1 < t.size(); ++j) {
     if (t[j] != '&') continue;
@@ -106,17 +129,49 @@ unsigned char itemMnemonic(const std::string& t) {
   return 0;
 }
 
-std::vector<RECT> menuBarItemRects(HMENU menu, const RECT& bar) {
+namespace {
+
+// The menu-bar item shown pushed: the one whose drop-down is open.
+struct PushedBarItem {
+  HWND window;
+  int item = -1;
+};
+
+PushedBarItem& pushedBarItem() {
+  static PushedBarItem p;
+  return p;
+}
+
+void pushBarItem(HWND window, int item) {
+  HWND before = pushedBarItem().window;
+  pushedBarItem() = PushedBarItem{window, item};
+  if (find(before) && before != window) DrawMenuBar(before);
+  if (find(window)) DrawMenuBar(window);
+}
+
+}  // namespace
+
+std::vector<RECT> menuBarItemRects(HMENU menu, HWND owner, const RECT& bar) {
   std::vector<RECT> rects;
+  measureOwnerDrawn(menu, owner);
   Menu* m = menus().get(menu.id);
   if (!m) return rects;
   HDC dc = GetDC(nullptr);
   HGDIOBJ old = SelectObject(dc, qoplat::gdi::menuFont());
   int x = bar.left;
   for (MenuItem& it : m->items) {
-    RECT r{0, 0, 0, 0};
-    DrawTextA(dc, it.text.c_str(), -1, &r, DT_SINGLELINE | DT_CALCRECT);
-    int width = (r.right - r.left) + 16;
+    int width = 0;
+    if (it.flags & MF_OWNERDRAW) {
+      width = it.measured.cx;
+    } else if (it.flags & MF_BITMAP) {
+      BITMAP bm{};
+      GetObjectA(itemBitmap(it), sizeof bm, &bm);
+      width = bm.bmWidth + 8;
+    } else {
+      RECT r{0, 0, 0, 0};
+      DrawTextA(dc, it.text.c_str(), -1, &r, DT_SINGLELINE | DT_CALCRECT);
+      width = (r.right - r.left) + 16;
+    }
     rects.push_back(RECT{x, bar.top, x + width, bar.bottom});
     x += width;
   }
@@ -125,17 +180,39 @@ std::vector<RECT> menuBarItemRects(HMENU menu, const RECT& bar) {
   return rects;
 }
 
-void drawMenuBar(HWND, HDC dc, HMENU menu, const RECT& bar) {
+void drawMenuBar(HWND window, HDC dc, HMENU menu, const RECT& bar) {
   FillRect(dc, &bar, GetSysColorBrush(COLOR_MENU));
-  Menu* m = menus().get(menu.id);
-  if (!m) return;
-  std::vector<RECT> rects = menuBarItemRects(menu, bar);
+  std::vector<RECT> rects = menuBarItemRects(menu, window, bar);
   HGDIOBJ old = SelectObject(dc, qoplat::gdi::menuFont());
   SetBkMode(dc, TRANSPARENT);
   for (size_t i = 0; i < rects.size(); ++i) {
+    Menu* m = menus().get(menu.id);
+    if (!m || i >= m->items.size()) break;
+    MenuItem it = m->items[i];
     RECT r = rects[i];
-    SetTextColor(dc, GetSysColor(itemEnabled(m->items[i]) ? COLOR_MENUTEXT : COLOR_GRAYTEXT));
-    DrawTextA(dc, m->items[i].text.c_str(), -1, &r, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+    bool pushed = pushedBarItem().window == window && pushedBarItem().item == static_cast<int>(i);
+    if (it.flags & MF_OWNERDRAW) {
+      drawOwnerDrawn(window, menu, it, dc, r, pushed, ODA_DRAWENTIRE);
+      continue;
+    }
+    if (pushed) {
+      // The item of the open drop-down looks pressed in, its text down and right.
+      RECT edge = r;
+      DrawEdge(dc, &edge, BDR_SUNKENOUTER, BF_RECT);
+      OffsetRect(&r, 1, 1);
+    }
+    if (it.flags & MF_BITMAP) {
+      BITMAP bm{};
+      GetObjectA(itemBitmap(it), sizeof bm, &bm);
+      HDC mem = CreateCompatibleDC(dc);
+      HGDIOBJ oldBitmap = SelectObject(mem, itemBitmap(it));
+      BitBlt(dc, r.left + 4, r.top + ((r.bottom - r.top) - bm.bmHeight) / 2, bm.bmWidth, bm.bmHeight, mem, 0, 0, SRCCOPY);
+      SelectObject(mem, oldBitmap);
+      DeleteDC(mem);
+      continue;
+    }
+    SetTextColor(dc, GetSysColor(itemEnabled(it) ? COLOR_MENUTEXT : COLOR_GRAYTEXT));
+    DrawTextA(dc, it.text.c_str(), -1, &r, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
   }
   SelectObject(dc, old);
 }
@@ -160,15 +237,17 @@ void trackMenuBarItem(HWND window, int position) {
     // The pop-up opens under its bar item.
     w = find(window);
     NcLayout l = ncLayout(w);
-    std::vector<RECT> rects = menuBarItemRects(bar, l.menuBar);
+    std::vector<RECT> rects = menuBarItemRects(bar, window, l.menuBar);
     POINT o = windowOriginOnScreen(w);
     POINT at{o.x + rects[position].left, o.y + rects[position].bottom};
     int step = 0;
+    pushBarItem(window, position);
     chosen = runPopup(item.popup, window, position, true, at, true, &step);
     if (chosen || !step) break;
     int count = static_cast<int>(m->items.size());
     position = (position + step + count) % count;  // Left and Right walk the bar
   }
+  pushBarItem(nullptr, -1);
   if (find(window)) SendMessageA(window, WM_EXITMENULOOP, FALSE, 0);
   if (chosen && find(window)) PostMessageA(window, WM_COMMAND, MAKEWPARAM(chosen, 0), 0);
 }
@@ -361,7 +440,7 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
   if (!findMenu(menu) || !findOrFail(owner)) return FALSE;
   bool notify = !(flags & TPM_NONOTIFY);
   if (notify) SendMessageA(owner, WM_ENTERMENULOOP, TRUE, 0);
-  POINT at = popupMenuOrigin(menu, flags, POINT{x, y});
+  POINT at = popupMenuOrigin(menu, owner, flags, POINT{x, y});
   UINT chosen = runPopup(menu, owner, 0, notify, at, false, nullptr);
   if (notify && find(owner)) SendMessageA(owner, WM_EXITMENULOOP, TRUE, 0);
   if (flags & TPM_RETURNCMD) return static_cast<BOOL>(chosen);

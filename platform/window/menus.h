@@ -43,6 +43,15 @@
 #define TPM_NONOTIFY 0x0080L
 #define TPM_RETURNCMD 0x0100L
 
+// WM_MENUCHAR answers (high word) and the menu loop's WM_ENTERIDLE code
+#define MNC_IGNORE 0
+#define MNC_CLOSE 1
+#define MNC_EXECUTE 2
+#define MNC_SELECT 3
+#define MF_SYSMENU 0x00002000L
+#define MSGF_DIALOGBOX 0
+#define MSGF_MENU 2
+
 #define FVIRTKEY 0x01
 #define FNOINVERT 0x02
 #define FSHIFT 0x04
@@ -101,14 +110,14 @@ void setMenuChooser(MenuChooser chooser);
 namespace qoplat::win {
 
 // Rectangles of the menu-bar items inside the bar (window coordinates).
-std::vector<RECT> menuBarItemRects(HMENU menu, const RECT& bar);
+std::vector<RECT> menuBarItemRects(HMENU menu, HWND owner, const RECT& bar);
 void drawMenuBar(HWND window, HDC dc, HMENU menu, const RECT& bar);
 // Opens the bar's item (by position) as a person clicking it would.
 void trackMenuBarItem(HWND window, int position);
 // The bar item whose "&" mnemonic is the character (ASCII letters folded), or -1.
 int menuBarMnemonic(HMENU menu, unsigned char key);
 // Where a pop-up menu opened at a point with TPM_ alignment flags goes.
-POINT popupMenuOrigin(HMENU menu, UINT flags, POINT at);
+POINT popupMenuOrigin(HMENU menu, HWND owner, UINT flags, POINT at);
 // The pop-up menu windows open now, outermost first (empty when none).
 std::vector<HWND> openPopupMenuWindows();
 

@@ -128,15 +128,26 @@ bool visibleRegion(HWND hwnd, bool whole, Surface** surface, POINT* origin, Regi
   *origin = whole ? o : POINT{o.x + w->client.left, o.y + w->client.top};
   vis->clear();
   if (!isVisibleChain(w) || !*surface) return true;
+  for (Window* a = w; a; a = find(a->parent))
+    if (a->self == state().locked) return true;  // LockWindowUpdate holds the drawing back
   vis->set(rectOffset(own, o.x, o.y));
+  // A window's area: its rectangle, cut to its shape when it has one.
+  auto area = [](Window* x, POINT parentClient) {
+    Region r = windowArea(x);
+    r.offset(parentClient.x, parentClient.y);
+    return r;
+  };
+  POINT parentClient{o.x - w->rect.left, o.y - w->rect.top};
+  vis->intersect(area(w, parentClient));
   for (Window *c = w, *p = find(w->parent); p; c = p, p = find(p->parent)) {
     POINT po = windowOriginInSurface(p);
     vis->intersect(rectOffset(p->client, po.x, po.y));
+    vis->intersect(area(p, POINT{po.x - p->rect.left, po.y - p->rect.top}));
     if (c->style & WS_CLIPSIBLINGS) {
       for (HWND s : p->children) {
         if (s == c->self) break;
         Window* sw = find(s);
-        if (sw && (sw->style & WS_VISIBLE)) vis->subtract(rectOffset(sw->rect, po.x + p->client.left, po.y + p->client.top));
+        if (sw && (sw->style & WS_VISIBLE)) vis->subtract(area(sw, POINT{po.x + p->client.left, po.y + p->client.top}));
       }
     }
   }
@@ -144,7 +155,7 @@ bool visibleRegion(HWND hwnd, bool whole, Surface** surface, POINT* origin, Regi
     POINT co{o.x + w->client.left, o.y + w->client.top};
     for (HWND c : w->children) {
       Window* cw = find(c);
-      if (cw && (cw->style & WS_VISIBLE)) vis->subtract(rectOffset(cw->rect, co.x, co.y));
+      if (cw && (cw->style & WS_VISIBLE)) vis->subtract(area(cw, co));
     }
   }
   vis->intersect((*surface)->bounds());
@@ -379,5 +390,4 @@ BOOL ScrollWindow(HWND window, int dx, int dy, const RECT* scroll, const RECT* c
                         SW_INVALIDATE | SW_ERASE | (scroll ? 0 : SW_SCROLLCHILDREN)) != ERROR;
 }
 
-BOOL LockWindowUpdate(HWND) { return TRUE; }
 }

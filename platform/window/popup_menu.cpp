@@ -4,6 +4,8 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/text.h"
+#include "platform/text/charcase.h"
+#include "platform/ui/message_box.h"
 #include "platform/window/keys.h"
 #include "platform/window/menu_data.h"
 #include "platform/window/message_queue.h"
@@ -23,6 +25,7 @@ struct Level {
   HMENU menu;
   HWND window;
   int selected = -1;
+  bool selectionOnly = false;  // repainting for a change of selection
 };
 
 struct Tracking {
@@ -36,6 +39,7 @@ Tracking*& current() {
 }
 
 int itemHeight() { return GetSystemMetrics(SM_CYMENU); }
+constexpr int kBarBreakGap = 6;  // between columns split by MF_MENUBARBREAK, with a line in it
 
 // The item's text before the tab and the accelerator after it.
 void splitText(const std::string& text, std::string* label, std::string* accel) {
@@ -44,37 +48,86 @@ void splitText(const std::string& text, std::string* label, std::string* accel) 
   *accel = tab == std::string::npos ? std::string() : text.substr(tab + 1);
 }
 
-// Item rectangles in the pop-up window's client coordinates; the window size.
-std::vector<RECT> layoutItems(const Menu& m, SIZE* size) {
+// Where the items of a pop-up go: rectangles in its window's client
+// coordinates, the column of each (MF_MENUBREAK and MF_MENUBARBREAK start
+// new ones), the lines between columns and the window's size.
+struct MenuLayout {
+  std::vector<RECT> rects;
+  std::vector<int> column;
+  std::vector<int> dividers;  // x of each MF_MENUBARBREAK line
+  SIZE size{};
+};
+
+MenuLayout layoutMenu(HMENU menu, HWND owner) {
+  MenuLayout l;
+  measureOwnerDrawn(menu, owner);
+  Menu* m = menuData(menu);
+  if (!m) return l;
+  struct Extent {
+    int content = 0, accel = 0, height = 0;
+  };
+  std::vector<Extent> extents;
   HDC dc = GetDC(nullptr);
   HGDIOBJ old = SelectObject(dc, qoplat::gdi::menuFont());
-  int labelWidth = 0, accelWidth = 0;
-  for (const MenuItem& it : m.items) {
-    if (it.flags & MF_SEPARATOR) continue;
-    std::string label, accel;
-    splitText(it.text, &label, &accel);
-    RECT r{0, 0, 0, 0};
-    DrawTextA(dc, label.c_str(), -1, &r, DT_SINGLELINE | DT_CALCRECT);
-    labelWidth = std::max(labelWidth, static_cast<int>(r.right));
-    if (!accel.empty()) {
-      r = RECT{0, 0, 0, 0};
-      DrawTextA(dc, accel.c_str(), -1, &r, DT_SINGLELINE | DT_CALCRECT);
-      accelWidth = std::max(accelWidth, static_cast<int>(r.right) + 12);
+  for (MenuItem& it : m->items) {
+    Extent e;
+    e.height = itemHeight();
+    if (it.flags & MF_SEPARATOR) {
+      e.height = kSeparatorHeight;
+    } else if (it.flags & MF_OWNERDRAW) {
+      e.content = it.measured.cx;
+      e.height = it.measured.cy;
+    } else if (it.flags & MF_BITMAP) {
+      BITMAP bm{};
+      if (GetObjectA(itemBitmap(it), sizeof bm, &bm)) {
+        e.content = bm.bmWidth;
+        e.height = bm.bmHeight;
+      }
+    } else {
+      std::string label, accel;
+      splitText(it.text, &label, &accel);
+      RECT r{0, 0, 0, 0};
+      DrawTextA(dc, label.c_str(), -1, &r, DT_SINGLELINE | DT_CALCRECT);
+      e.content = r.right;
+      if (!accel.empty()) {
+        r = RECT{0, 0, 0, 0};
+        DrawTextA(dc, accel.c_str(), -1, &r, DT_SINGLELINE | DT_CALCRECT);
+        e.accel = r.right + 12;
+      }
     }
+    extents.push_back(e);
   }
   SelectObject(dc, old);
   ReleaseDC(nullptr, dc);
-  int width = kCheckWidth + labelWidth + accelWidth + kArrowWidth;
-  std::vector<RECT> rects;
-  int y = kBorder;
-  for (const MenuItem& it : m.items) {
-    int h = (it.flags & MF_SEPARATOR) ? kSeparatorHeight : itemHeight();
-    rects.push_back(RECT{kBorder, y, kBorder + width, y + h});
-    y += h;
+  // Columns: each as wide as its widest item, as tall as its items.
+  size_t n = m->items.size();
+  int x = kBorder, bottom = kBorder, column = 0;
+  for (size_t first = 0; first < n;) {
+    size_t end = first + 1;
+    while (end < n && !(m->items[end].flags & (MF_MENUBREAK | MF_MENUBARBREAK))) ++end;
+    int content = 0, accel = 0;
+    for (size_t i = first; i < end; ++i) {
+      content = std::max(content, extents[i].content);
+      accel = std::max(accel, extents[i].accel);
+    }
+    int width = kCheckWidth + content + accel + kArrowWidth;
+    int y = kBorder;
+    for (size_t i = first; i < end; ++i) {
+      l.rects.push_back(RECT{x, y, x + width, y + extents[i].height});
+      l.column.push_back(column);
+      y += extents[i].height;
+    }
+    bottom = std::max(bottom, y);
+    x += width;
+    if (end < n && (m->items[end].flags & MF_MENUBARBREAK)) {
+      l.dividers.push_back(x + kBarBreakGap / 2 - 1);
+      x += kBarBreakGap;
+    }
+    first = end;
+    ++column;
   }
-  size->cx = width + 2 * kBorder;
-  size->cy = y + kBorder;
-  return rects;
+  l.size = SIZE{x + kBorder, bottom + kBorder};
+  return l;
 }
 
 bool selectable(const MenuItem& it) { return !(it.flags & MF_SEPARATOR) && itemEnabled(it); }
@@ -104,11 +157,34 @@ void drawArrow(HDC dc, const RECT& r, COLORREF color) {
   DeleteObject(pen);
 }
 
-void drawItem(HDC dc, const MenuItem& it, RECT r, bool highlighted) {
+Level* levelOf(HWND window) {
+  if (!current()) return nullptr;
+  for (Level& l : current()->levels)
+    if (l.window == window) return &l;
+  return nullptr;
+}
+
+void drawItem(HDC dc, HMENU menu, const MenuItem& it, RECT r, bool highlighted, UINT action) {
   if (it.flags & MF_SEPARATOR) {
     int y = r.top + (r.bottom - r.top) / 2 - 1;
     RECT line{r.left + 1, y, r.right - 1, y + 2};
     DrawEdge(dc, &line, EDGE_ETCHED, BF_TOP);
+    return;
+  }
+  if (it.flags & MF_OWNERDRAW) {
+    drawOwnerDrawn(current() ? current()->owner : HWND(), menu, it, dc, r, highlighted, action);
+    return;
+  }
+  if (it.flags & MF_BITMAP) {
+    // A bitmap item shows its picture, inverted while selected.
+    FillRect(dc, &r, GetSysColorBrush(COLOR_MENU));
+    BITMAP bm{};
+    GetObjectA(itemBitmap(it), sizeof bm, &bm);
+    HDC mem = CreateCompatibleDC(dc);
+    HGDIOBJ oldBitmap = SelectObject(mem, itemBitmap(it));
+    BitBlt(dc, r.left + kCheckWidth, r.top, bm.bmWidth, bm.bmHeight, mem, 0, 0, highlighted ? NOTSRCCOPY : SRCCOPY);
+    SelectObject(mem, oldBitmap);
+    DeleteDC(mem);
     return;
   }
   FillRect(dc, &r, GetSysColorBrush(highlighted ? COLOR_HIGHLIGHT : COLOR_MENU));
@@ -130,13 +206,6 @@ void drawItem(HDC dc, const MenuItem& it, RECT r, bool highlighted) {
   if (it.popup) drawArrow(dc, r, mark);
 }
 
-Level* levelOf(HWND window) {
-  if (!current()) return nullptr;
-  for (Level& l : current()->levels)
-    if (l.window == window) return &l;
-  return nullptr;
-}
-
 void paintPopup(HWND window) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(window, &ps);
@@ -145,14 +214,23 @@ void paintPopup(HWND window) {
   FillRect(dc, &all, GetSysColorBrush(COLOR_MENU));
   DrawEdge(dc, &all, EDGE_RAISED, BF_RECT);
   Level* l = levelOf(window);
-  Menu* m = l ? menuData(l->menu) : nullptr;
-  if (m) {
-    SIZE size;
-    std::vector<RECT> rects = layoutItems(*m, &size);
+  if (l && menuData(l->menu)) {
+    HMENU menu = l->menu;
+    MenuLayout layout = layoutMenu(menu, current()->owner);
+    for (int x : layout.dividers) {
+      RECT line{x, kBorder, x + 2, layout.size.cy - kBorder};
+      DrawEdge(dc, &line, EDGE_ETCHED, BF_LEFT);
+    }
     HGDIOBJ old = SelectObject(dc, qoplat::gdi::menuFont());
     SetBkMode(dc, TRANSPARENT);
-    for (size_t i = 0; i < rects.size(); ++i)
-      drawItem(dc, m->items[i], rects[i], static_cast<int>(i) == l->selected);
+    // Only the items the update touches are drawn (owner-drawn ones by their owner).
+    UINT action = l->selectionOnly ? ODA_SELECT : ODA_DRAWENTIRE;
+    for (size_t i = 0; (l = levelOf(window)) && i < layout.rects.size(); ++i) {
+      Menu* m = menuData(menu);
+      if (!m || i >= m->items.size() || !RectVisible(dc, &layout.rects[i])) continue;
+      MenuItem item = m->items[i];
+      drawItem(dc, menu, item, layout.rects[i], static_cast<int>(i) == l->selected, action);
+    }
     SelectObject(dc, old);
   }
   EndPaint(window, &ps);
@@ -187,13 +265,11 @@ POINT fitOnScreen(POINT at, SIZE size) {
 }
 
 bool openLevel(Tracking& t, HMENU menu, POINT at) {
-  Menu* m = menuData(menu);
-  if (!m) return false;
-  SIZE size;
-  layoutItems(*m, &size);
+  if (!menuData(menu)) return false;
+  SIZE size = layoutMenu(menu, t.owner).size;
   at = fitOnScreen(at, size);
   registerClass();
-  t.levels.push_back(Level{menu, nullptr, -1});
+  t.levels.push_back(Level{menu, nullptr, -1, false});
   HWND w = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kClassName, "", WS_POPUP, at.x, at.y, size.cx, size.cy,
                            nullptr, nullptr, nullptr, nullptr);
   t.levels.back().window = w;
@@ -210,28 +286,28 @@ void closeLevelsAbove(Tracking& t, size_t keep) {
   }
 }
 
-RECT itemRect(const Level& l, int index) {
-  Menu* m = menuData(l.menu);
-  SIZE size;
-  std::vector<RECT> rects = m ? layoutItems(*m, &size) : std::vector<RECT>{};
-  return index >= 0 && static_cast<size_t>(index) < rects.size() ? rects[index] : RECT{0, 0, 0, 0};
+RECT itemRect(const Tracking& t, const Level& l, int index) {
+  MenuLayout layout = layoutMenu(l.menu, t.owner);
+  return index >= 0 && static_cast<size_t>(index) < layout.rects.size() ? layout.rects[index] : RECT{0, 0, 0, 0};
 }
 
 void select(Tracking& t, size_t depth, int index) {
   Level& l = t.levels[depth];
   if (l.selected == index) return;
   if (l.selected >= 0) {
-    RECT r = itemRect(l, l.selected);
+    RECT r = itemRect(t, l, l.selected);
     InvalidateRect(l.window, &r, FALSE);
   }
   l.selected = index;
   HWND popupWindow = l.window;
   HMENU menu = l.menu;
   if (index >= 0) {
-    RECT r = itemRect(l, index);
+    RECT r = itemRect(t, l, index);
     InvalidateRect(popupWindow, &r, FALSE);
   }
+  l.selectionOnly = true;
   UpdateWindow(popupWindow);
+  if (Level* again = levelOf(popupWindow)) again->selectionOnly = false;
   Menu* m = menuData(menu);
   if (!m || index < 0 || static_cast<size_t>(index) >= m->items.size()) return;
   const MenuItem& it = m->items[index];
@@ -251,7 +327,7 @@ bool openSubmenu(Tracking& t, size_t depth, bool selectFirst) {
   closeLevelsAbove(t, depth + 1);
   HMENU sub = it.popup;
   int position = l.selected;
-  RECT r = itemRect(l, l.selected);
+  RECT r = itemRect(t, l, l.selected);
   RECT wr;
   GetWindowRect(l.window, &wr);
   SendMessageA(t.owner, WM_INITMENUPOPUP, static_cast<WPARAM>(sub.id), MAKELPARAM(position, FALSE));
@@ -302,15 +378,33 @@ bool hit(const Tracking& t, POINT screen, size_t* depth, int* index) {
     if (!PtInRect(&wr, screen)) continue;
     *depth = d;
     *index = -1;
-    Menu* m = menuData(t.levels[d].menu);
-    SIZE size;
-    std::vector<RECT> rects = m ? layoutItems(*m, &size) : std::vector<RECT>{};
+    std::vector<RECT> rects = layoutMenu(t.levels[d].menu, t.owner).rects;
     POINT p{screen.x - wr.left, screen.y - wr.top};
     for (size_t i = 0; i < rects.size(); ++i)
       if (PtInRect(&rects[i], p)) *index = static_cast<int>(i);
     return true;
   }
   return false;
+}
+
+// The item to select in the column beside the selected one (step -1 or +1):
+// the one in the same row, or the nearest selectable one; -1 when there is
+// no such column.
+int besideColumn(const Tracking& t, const Level& l, int step) {
+  Menu* m = menuData(l.menu);
+  MenuLayout layout = layoutMenu(l.menu, t.owner);
+  if (!m || l.selected < 0 || static_cast<size_t>(l.selected) >= layout.column.size()) return -1;
+  int column = layout.column[l.selected] + step;
+  int row = 0;
+  for (int i = l.selected - 1; i >= 0 && layout.column[i] == layout.column[l.selected]; --i) ++row;
+  std::vector<int> items;
+  for (size_t i = 0; i < layout.column.size(); ++i)
+    if (layout.column[i] == column && selectable(m->items[i])) items.push_back(static_cast<int>(i));
+  if (items.empty()) return -1;
+  int first = static_cast<int>(std::find(layout.column.begin(), layout.column.end(), column) - layout.column.begin());
+  for (int i : items)
+    if (i >= first + row) return i;
+  return items.back();
 }
 
 Act onKey(Tracking& t, int vk, bool fromBar, int* barStep, UINT* chosen) {
@@ -325,14 +419,25 @@ Act onKey(Tracking& t, int vk, bool fromBar, int* barStep, UINT* chosen) {
       if (i >= 0) select(t, depth, i);
       return Act::None;
     }
-    case VK_RIGHT:
+    case VK_RIGHT: {
       if (openSubmenu(t, depth, true)) return Act::None;
+      int i = besideColumn(t, l, 1);
+      if (i >= 0) {
+        select(t, depth, i);
+        return Act::None;
+      }
       if (fromBar && barStep) {
         *barStep = 1;
         return Act::Close;
       }
       return Act::None;
-    case VK_LEFT:
+    }
+    case VK_LEFT: {
+      int i = besideColumn(t, l, -1);
+      if (i >= 0) {
+        select(t, depth, i);
+        return Act::None;
+      }
       if (depth > 0) {
         closeLevelsAbove(t, depth);
         return Act::None;
@@ -342,6 +447,7 @@ Act onKey(Tracking& t, int vk, bool fromBar, int* barStep, UINT* chosen) {
         return Act::Close;
       }
       return Act::None;
+    }
     case VK_ESCAPE:
       if (depth > 0) {
         closeLevelsAbove(t, depth);
@@ -351,20 +457,46 @@ Act onKey(Tracking& t, int vk, bool fromBar, int* barStep, UINT* chosen) {
     case VK_RETURN:
       return activate(t, depth, l.selected, chosen);
   }
-  // A mnemonic letter: one item with it is chosen; several take turns.
-  unsigned char key = static_cast<unsigned char>(vk >= 'A' && vk <= 'Z' ? vk - 'A' + 'a' : vk);
-  if (!((key >= 'a' && key <= 'z') || (key >= '0' && key <= '9'))) return Act::None;
+  return Act::None;
+}
+
+// A typed character: the item it marks with "&" is chosen (several take
+// turns); with none, the owner is asked (WM_MENUCHAR) what to do.
+Act onChar(Tracking& t, unsigned char c, UINT* chosen) {
+  size_t depth = t.levels.size() - 1;
+  Level& l = t.levels[depth];
+  HMENU menu = l.menu;
+  Menu* m = menuData(menu);
+  if (!m) return Act::Close;
+  unsigned char key = asciiLower(c);
   std::vector<int> matches;
   for (size_t i = 0; i < m->items.size(); ++i)
     if (!(m->items[i].flags & MF_SEPARATOR) && itemMnemonic(m->items[i].text) == key)
       matches.push_back(static_cast<int>(i));
-  if (matches.empty()) return Act::None;
   if (matches.size() == 1) {
     select(t, depth, matches[0]);
     return activate(t, depth, matches[0], chosen);
   }
-  auto next = std::upper_bound(matches.begin(), matches.end(), l.selected);
-  select(t, depth, next == matches.end() ? matches[0] : *next);
+  if (!matches.empty()) {
+    auto next = std::upper_bound(matches.begin(), matches.end(), l.selected);
+    select(t, depth, next == matches.end() ? matches[0] : *next);
+    return Act::None;
+  }
+  LRESULT answer = SendMessageA(t.owner, WM_MENUCHAR, MAKEWPARAM(c, MF_POPUP), static_cast<LPARAM>(menu.id));
+  if (t.levels.size() <= depth || t.levels[depth].menu != menu || !(m = menuData(menu))) return Act::Close;
+  int item = LOWORD(answer);
+  bool valid = item < static_cast<int>(m->items.size());
+  switch (HIWORD(answer)) {
+    case MNC_CLOSE: return Act::Close;
+    case MNC_EXECUTE:
+      if (!valid) return Act::None;
+      select(t, depth, item);
+      return activate(t, depth, item, chosen);
+    case MNC_SELECT:
+      if (valid) select(t, depth, item);
+      return Act::None;
+  }
+  MessageBeep(0);
   return Act::None;
 }
 
@@ -395,11 +527,9 @@ Act onMouse(Tracking& t, const MSG& m, UINT* chosen) {
 
 }  // namespace
 
-POINT popupMenuOrigin(HMENU menu, UINT flags, POINT at) {
-  Menu* m = menuData(menu);
-  if (!m) return at;
-  SIZE size;
-  layoutItems(*m, &size);
+POINT popupMenuOrigin(HMENU menu, HWND owner, UINT flags, POINT at) {
+  if (!menuData(menu)) return at;
+  SIZE size = layoutMenu(menu, owner).size;
   if (flags & TPM_RIGHTALIGN) at.x -= size.cx;
   else if (flags & TPM_CENTERALIGN) at.x -= size.cx / 2;
   if (flags & TPM_BOTTOMALIGN) at.y -= size.cy;
@@ -428,25 +558,37 @@ UINT trackPopup(HMENU popup, HWND owner, POINT at, bool fromBar, int* barStep) {
         if (first >= 0) select(t, 0, first);
       }
     }
+    bool idleTold = false;
     for (;;) {
       if (!IsWindow(owner) || t.levels.empty()) break;
+      // The owner hears once each time the menu is about to wait.
+      if (!idleTold && !queueHasWork()) {
+        idleTold = true;
+        SendMessageA(owner, WM_ENTERIDLE, MSGF_MENU, static_cast<LPARAM>(t.levels.back().window.id));
+        continue;
+      }
       MSG m;
       if (!PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
         if (!WaitMessage()) break;  // nothing can arrive: dismissed
         continue;
       }
+      idleTold = false;
       if (m.message == WM_QUIT) {
         PostQuitMessage(static_cast<int>(m.wParam));
         break;
       }
       Act act = Act::None;
+      // Keys belong to the menu while it is open: moves, then characters.
       if (m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN) {
-        act = onKey(t, static_cast<int>(m.wParam), fromBar, barStep, &chosen);
+        int vk = static_cast<int>(m.wParam);
+        act = onKey(t, vk, fromBar, barStep, &chosen);
+        bool moves = vk == VK_UP || vk == VK_DOWN || vk == VK_LEFT || vk == VK_RIGHT || vk == VK_ESCAPE || vk == VK_RETURN;
+        if (act == Act::None && !moves && !t.levels.empty()) TranslateMessage(&m);
+      } else if (m.message == WM_CHAR || m.message == WM_SYSCHAR) {
+        act = onChar(t, static_cast<unsigned char>(m.wParam), &chosen);
       } else if (isMouse(m.message)) {
         act = onMouse(t, m, &chosen);
-      } else if (m.message == WM_CHAR || m.message == WM_SYSCHAR || m.message == WM_KEYUP ||
-                 m.message == WM_SYSKEYUP) {
-        // keys belong to the menu while it is open
+      } else if (m.message == WM_KEYUP || m.message == WM_SYSKEYUP) {
       } else {
         DispatchMessageA(&m);
       }

@@ -4,6 +4,7 @@
 
 #include "platform/window/keys.h"
 #include "platform/window/messages.h"
+#include "platform/window/owner_draw.h"
 #include "platform/window/window_styles.h"
 #include "platform/wintypes.h"
 
@@ -146,6 +147,9 @@ HWND ChildWindowFromPoint(HWND parent, POINT point);
 HWND ChildWindowFromPointEx(HWND parent, POINT point, UINT flags);
 BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle);
 BOOL AdjustWindowRect(RECT* rect, DWORD style, BOOL menu);
+// A window's shape (window coordinates); the system keeps the region given.
+int SetWindowRgn(HWND window, HRGN region, BOOL redraw);
+int GetWindowRgn(HWND window, HRGN region);
 
 // Show state and enabling
 BOOL ShowWindow(HWND window, int command);

@@ -139,7 +139,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
   if (parentWindow) {
     parentWindow->children.push_back(hwnd);  // children join at the bottom: creation order is tab order
   } else {
-    state().topLevels.insert(state().topLevels.begin(), hwnd);
+    placeTopLevelOnTop(w);
     w->surface = std::make_unique<qoplat::Surface>(width, height);
   }
   w->client = defaultClientRect(w, w->rect);

@@ -12,28 +12,55 @@ namespace {
 
 unsigned serial = 1;
 
-void restack(Window* w, HWND after, UINT flags) {
+bool topmost(HWND h) {
+  Window* w = find(h);
+  return w && (w->exStyle & WS_EX_TOPMOST);
+}
+
+// Makes a window and the windows it owns topmost, or not (then its owners
+// too), keeping them in their places.
+void setTopmost(Window* w, bool on) {
+  if (!w || !!(w->exStyle & WS_EX_TOPMOST) == on) return;
+  if (on) w->exStyle |= WS_EX_TOPMOST;
+  else w->exStyle &= ~WS_EX_TOPMOST;
+  for (HWND t : state().topLevels)
+    if (Window* o = find(t); o && o->owner == w->self) setTopmost(o, on);
+  if (!on) setTopmost(find(w->owner), false);
+}
+
+void restack(Window* w, HWND after) {
   std::vector<HWND>& list = siblingList(w);
   auto it = std::find(list.begin(), list.end(), w->self);
   if (it == list.end()) return;
   list.erase(it);
-  if (after == HWND_TOPMOST) w->exStyle |= WS_EX_TOPMOST;
-  if (after == HWND_NOTOPMOST) w->exStyle &= ~WS_EX_TOPMOST;
+  if (w->parent) {
+    if (after == HWND_BOTTOM) {
+      list.push_back(w->self);
+      return;
+    }
+    auto at = std::find(list.begin(), list.end(), after);
+    bool top = after == HWND_TOP || after == HWND_TOPMOST || after == HWND_NOTOPMOST || at == list.end();
+    list.insert(top ? list.begin() : at + 1, w->self);
+    return;
+  }
+  // Top-level windows: topmost ones stay above the others.
+  if (after == HWND_TOPMOST) setTopmost(w, true);
+  if (after == HWND_NOTOPMOST || after == HWND_BOTTOM) setTopmost(w, false);
   if (after == HWND_BOTTOM) {
     list.push_back(w->self);
     return;
   }
-  if (after == HWND_TOP || after == HWND_TOPMOST || after == HWND_NOTOPMOST) {
-    size_t pos = 0;
-    // Topmost windows stay above the others.
-    if (!w->parent && !(w->exStyle & WS_EX_TOPMOST))
-      while (pos < list.size() && find(list[pos]) && (find(list[pos])->exStyle & WS_EX_TOPMOST)) ++pos;
-    list.insert(list.begin() + pos, w->self);
+  auto at = std::find(list.begin(), list.end(), after);
+  if (after == HWND_TOP || after == HWND_TOPMOST || after == HWND_NOTOPMOST || at == list.end()) {
+    placeTopLevelOnTop(w);
     return;
   }
-  (void)flags;
-  auto at = std::find(list.begin(), list.end(), after);
-  list.insert(at == list.end() ? list.begin() : at + 1, w->self);
+  // Placed right after another: above a topmost window it becomes topmost,
+  // below a window that is not it stops being topmost.
+  size_t pos = static_cast<size_t>(at - list.begin()) + 1;
+  if (pos < list.size() && topmost(list[pos])) setTopmost(w, true);
+  if (!topmost(list[pos - 1])) setTopmost(w, false);
+  list.insert(list.begin() + static_cast<ptrdiff_t>(pos), w->self);
 }
 
 HWND childAt(Window* parent, POINT inClient, UINT skip) {
@@ -43,13 +70,36 @@ HWND childAt(Window* parent, POINT inClient, UINT skip) {
     if ((skip & CWP_SKIPINVISIBLE) && !(w->style & WS_VISIBLE)) continue;
     if ((skip & CWP_SKIPDISABLED) && (w->style & WS_DISABLED)) continue;
     if ((skip & CWP_SKIPTRANSPARENT) && (w->exStyle & WS_EX_TRANSPARENT)) continue;
-    const RECT& r = w->rect;
-    if (inClient.x >= r.left && inClient.x < r.right && inClient.y >= r.top && inClient.y < r.bottom) return c;
+    if (windowAreaContains(w, inClient)) return c;
   }
   return nullptr;
 }
 
 }  // namespace
+
+void placeTopLevelOnTop(Window* w) {
+  auto& list = state().topLevels;
+  size_t pos = 0;
+  if (!(w->exStyle & WS_EX_TOPMOST))
+    while (pos < list.size() && topmost(list[pos])) ++pos;
+  list.insert(list.begin() + static_cast<ptrdiff_t>(pos), w->self);
+}
+
+Region windowArea(Window* w) {
+  Region r(w->rect);
+  if (w->shape) {
+    Region own(*w->shape);
+    own.offset(w->rect.left, w->rect.top);
+    r.intersect(own);
+  }
+  return r;
+}
+
+bool windowAreaContains(Window* w, POINT at) {
+  const RECT& r = w->rect;
+  if (at.x < r.left || at.x >= r.right || at.y < r.top || at.y >= r.bottom) return false;
+  return !w->shape || w->shape->contains(at.x - r.left, at.y - r.top);
+}
 
 unsigned geometrySerial() { return serial; }
 void geometryChanged() { ++serial; }
@@ -166,7 +216,7 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, U
     w->client = qoplat::rectOffset(calc.rgrc[0], -newRect.left, -newRect.top);
     w->frameNeeded = true;
   }
-  if (!(flags & SWP_NOZORDER)) restack(w, insertAfter, flags);
+  if (!(flags & SWP_NOZORDER)) restack(w, insertAfter);
   if (flags & SWP_SHOWWINDOW) w->style |= WS_VISIBLE;
   if (flags & SWP_HIDEWINDOW) w->style &= ~WS_VISIBLE;
   bool visible = w->style & WS_VISIBLE;
@@ -283,9 +333,7 @@ HWND ChildWindowFromPoint(HWND parent, POINT point) { return ChildWindowFromPoin
 HWND WindowFromPoint(POINT point) {
   for (HWND t : state().topLevels) {
     Window* w = find(t);
-    if (!w || !(w->style & WS_VISIBLE)) continue;
-    if (point.x < w->rect.left || point.x >= w->rect.right || point.y < w->rect.top || point.y >= w->rect.bottom)
-      continue;
+    if (!w || !(w->style & WS_VISIBLE) || !windowAreaContains(w, point)) continue;
     // Descend through enabled, visible children under the point.
     for (;;) {
       POINT origin = clientOriginOnScreen(w);

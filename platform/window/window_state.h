@@ -84,6 +84,7 @@ struct Window {
   bool destroying = false;
   bool created = false;
   ScrollBarState hbar, vbar;
+  std::unique_ptr<Region> shape;  // SetWindowRgn: the window's own pixels, window coordinates
   std::unique_ptr<Surface> surface;  // top-level windows draw into their own surface
   HDC ownDc;                          // CS_OWNDC / CS_CLASSDC: one DC kept for the window's life
 };
@@ -95,6 +96,7 @@ struct WindowSystem {
   HWND focus;
   HWND active;
   HWND capture;
+  HWND locked;  // LockWindowUpdate: drawing in it and its children is held back
   ATOM nextAtom = 0xC000;
   std::vector<std::string> registeredMessages;
   int sendDepth = 0;
@@ -111,6 +113,14 @@ WindowClass* findClass(LPCSTR name);
 
 // The list the window sits in: its parent's children or the top-level list.
 std::vector<HWND>& siblingList(Window* w);
+
+// Puts a top-level window at the top of its band of the z-order: above all
+// windows if it is topmost, else just below the topmost ones.
+void placeTopLevelOnTop(Window* w);
+// The part of the window's rectangle that is its own (its SetWindowRgn
+// shape), in the coordinates its rectangle is in; `at` is a point there.
+Region windowArea(Window* w);
+bool windowAreaContains(Window* w, POINT at);
 
 // Geometry helpers.
 POINT clientOriginOnScreen(Window* w);

@@ -69,7 +69,7 @@ HWND SetParent(HWND child, HWND newParent) {
     w->surface.reset();
   } else {
     w->parent = nullptr;
-    state().topLevels.insert(state().topLevels.begin(), child);
+    placeTopLevelOnTop(w);
     w->surface = std::make_unique<qoplat::Surface>(w->rect.right - w->rect.left, w->rect.bottom - w->rect.top);
   }
   geometryChanged();

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include "platform/testkit/ui_driver.h"
+#include "tests/platform/window_test_support.h"
+
+using qotest::MessageLog;
+
+namespace {
+
+const COLORREF kBlack = RGB(0, 0, 0);
+
+// Paints the window's whole client area black through GetDC.
+void fillBlack(HWND w) {
+  HDC dc = GetDC(w);
+  RECT r;
+  GetClientRect(w, &r);
+  FillRect(dc, &r, HBRUSH(GetStockObject(BLACK_BRUSH)));
+  ReleaseDC(w, dc);
+}
+
+int paintsOf(const MessageLog& log, HWND w) {
+  auto m = log.messages(w);
+  return static_cast<int>(std::count(m.begin(), m.end(), WM_PAINT));
+}
+
+}  // namespace
+
+// An L-shaped window: drawing stays inside the shape and the mouse finds the
+// window below where the shape leaves a hole.
+TEST(WindowRegions, ShapeClipsDrawingAndHitTesting) {
+  MessageLog log;
+  qoplat::testkit::UiDriver ui;
+  HWND below = qotest::makeTopLevel("QoTestRecorder", WS_POPUP | WS_VISIBLE, RECT{0, 0, 200, 200});
+  HWND shaped = qotest::makeTopLevel("QoTestRecorder", WS_POPUP | WS_VISIBLE, RECT{0, 0, 200, 200});
+  ui.runUntilIdle();
+  HRGN l = CreateRectRgn(0, 0, 100, 100);
+  HRGN corner = CreateRectRgn(50, 50, 100, 100);
+  CombineRgn(l, l, corner, RGN_DIFF);
+  DeleteObject(corner);
+  ASSERT_TRUE(SetWindowRgn(shaped, l, TRUE));
+  HRGN copy = CreateRectRgn(0, 0, 0, 0);
+  EXPECT_EQ(GetWindowRgn(shaped, copy), COMPLEXREGION);
+  EXPECT_TRUE(PtInRegion(copy, 10, 60));
+  EXPECT_FALSE(PtInRegion(copy, 60, 60));
+  EXPECT_EQ(GetWindowRgn(below, copy), ERROR);  // no shape
+  ui.runUntilIdle();
+  fillBlack(shaped);
+  EXPECT_EQ(ui.pixel(shaped, 20, 20), kBlack);
+  EXPECT_NE(ui.pixel(shaped, 75, 75), kBlack);   // the hole
+  EXPECT_NE(ui.pixel(shaped, 150, 20), kBlack);  // outside the shape
+  EXPECT_EQ(WindowFromPoint(POINT{20, 20}), shaped);
+  EXPECT_EQ(WindowFromPoint(POINT{75, 75}), below);
+  EXPECT_EQ(WindowFromPoint(POINT{150, 150}), below);
+  // A child's shape: its parent finds itself where the child has none.
+  HWND child = qotest::makeChild(below, 1, RECT{0, 0, 100, 100});
+  SetWindowRgn(child, CreateRectRgn(0, 0, 10, 10), FALSE);
+  EXPECT_EQ(ChildWindowFromPoint(below, POINT{5, 5}), child);
+  EXPECT_EQ(ChildWindowFromPoint(below, POINT{50, 50}), below);
+  // No region: the whole rectangle again.
+  SetWindowRgn(shaped, nullptr, TRUE);
+  EXPECT_EQ(WindowFromPoint(POINT{75, 75}), shaped);
+  DeleteObject(copy);
+}
+
+// WM_SETREDRAW FALSE: the window counts as not visible, so nothing it draws
+// or invalidates reaches the screen; TRUE brings it back for the program to
+// repaint.
+TEST(WindowRegions, SetRedrawHoldsDrawingBack) {
+  MessageLog log;
+  qoplat::testkit::UiDriver ui;
+  HWND top = qotest::makeTopLevel("QoTestRecorder", WS_POPUP | WS_VISIBLE, RECT{0, 0, 200, 200});
+  HWND child = qotest::makeChild(top, 1, RECT{10, 10, 110, 110});
+  ui.runUntilIdle();
+  log.clear();
+  SendMessageA(child, WM_SETREDRAW, FALSE, 0);
+  EXPECT_FALSE(IsWindowVisible(child));
+  fillBlack(child);
+  InvalidateRect(child, nullptr, TRUE);
+  ui.runUntilIdle();
+  EXPECT_EQ(paintsOf(log, child), 0);
+  EXPECT_NE(ui.pixel(child, 5, 5), kBlack);
+  SendMessageA(child, WM_SETREDRAW, TRUE, 0);
+  EXPECT_TRUE(IsWindowVisible(child));
+  ui.runUntilIdle();
+  EXPECT_EQ(paintsOf(log, child), 1);  // what was invalidated meanwhile
+  fillBlack(child);
+  EXPECT_EQ(ui.pixel(child, 5, 5), kBlack);
+}
+
+// LockWindowUpdate: one window at a time; its drawing (and its children's)
+// is held back and the window repainted once unlocked.
+TEST(WindowRegions, LockWindowUpdateHoldsDrawingUntilUnlocked) {
+  MessageLog log;
+  qoplat::testkit::UiDriver ui;
+  HWND top = qotest::makeTopLevel("QoTestRecorder", WS_POPUP | WS_VISIBLE, RECT{0, 0, 200, 200});
+  HWND child = qotest::makeChild(top, 1, RECT{10, 10, 110, 110});
+  HWND other = qotest::makeTopLevel("QoTestRecorder", WS_POPUP | WS_VISIBLE, RECT{300, 0, 400, 100});
+  ui.runUntilIdle();
+  ASSERT_TRUE(LockWindowUpdate(top));
+  EXPECT_FALSE(LockWindowUpdate(other));
+  EXPECT_TRUE(IsWindowVisible(child));  // unlike WM_SETREDRAW
+  fillBlack(child);
+  fillBlack(top);
+  EXPECT_NE(ui.pixel(child, 5, 5), kBlack);
+  EXPECT_NE(ui.pixel(top, 150, 150), kBlack);
+  fillBlack(other);
+  EXPECT_EQ(ui.pixel(other, 5, 5), kBlack);  // other windows draw as ever
+  log.clear();
+  ASSERT_TRUE(LockWindowUpdate(nullptr));
+  ui.runUntilIdle();
+  EXPECT_EQ(paintsOf(log, top), 1);
+  EXPECT_EQ(paintsOf(log, child), 1);
+  fillBlack(child);
+  EXPECT_EQ(ui.pixel(child, 5, 5), kBlack);
+  EXPECT_TRUE(LockWindowUpdate(other));
+  LockWindowUpdate(nullptr);
+}
+
+// Topmost windows stay above the others whatever is activated or raised;
+// HWND_TOPMOST / HWND_NOTOPMOST / HWND_BOTTOM move a window in or out of them.
+TEST(WindowRegions, TopmostWindowsStayAbove) {
+  MessageLog log;
+  HWND a = CreateWindowExA(WS_EX_TOPMOST, "QoTestRecorder", "a", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr,
+                           nullptr, nullptr, nullptr);
+  HWND b = qotest::makeTopLevel("QoTestRecorder", WS_POPUP | WS_VISIBLE, RECT{0, 0, 100, 100});
+  HWND c = qotest::makeTopLevel("QoTestRecorder", WS_POPUP | WS_VISIBLE, RECT{0, 0, 100, 100});
+  auto order = [] {
+    std::vector<HWND> z;
+    for (HWND h = GetTopWindow(nullptr); h; h = GetWindow(h, GW_HWNDNEXT)) z.push_back(h);
+    return z;
+  };
+  auto isTopmost = [](HWND h) { return (GetWindowLongA(h, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; };
+  EXPECT_EQ(order(), (std::vector<HWND>{a, c, b}));  // new windows come under the topmost one
+  EXPECT_EQ(WindowFromPoint(POINT{5, 5}), a);
+  SetActiveWindow(b);
+  EXPECT_EQ(order(), (std::vector<HWND>{a, b, c}));
+  SetWindowPos(c, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_EQ(order(), (std::vector<HWND>{a, c, b}));
+  SetWindowPos(b, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  EXPECT_EQ(order(), (std::vector<HWND>{b, a, c}));
+  EXPECT_TRUE(isTopmost(b));
+  SetWindowPos(a, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  EXPECT_FALSE(isTopmost(a));
+  EXPECT_EQ(order(), (std::vector<HWND>{b, a, c}));  // the top of the others
+  SetWindowPos(b, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  EXPECT_FALSE(isTopmost(b));
+  EXPECT_EQ(order(), (std::vector<HWND>{a, c, b}));
+  // Placed after a window that is not topmost, a topmost window stops being one;
+  // its owned windows follow it in and out.
+  HWND owned = CreateWindowExA(0, "QoTestRecorder", "owned", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, c, nullptr,
+                               nullptr, nullptr);
+  SetWindowPos(c, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  EXPECT_TRUE(isTopmost(owned));
+  SetWindowPos(c, b, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  EXPECT_FALSE(isTopmost(c));
+  EXPECT_FALSE(isTopmost(owned));
+}
