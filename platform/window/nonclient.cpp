@@ -255,6 +255,7 @@ void sendFramePaint(Window* w) {
 
 // Which part of a scroll bar a point is on, as the SB_ code a click sends.
 int scrollBarPart(Window* w, bool vertical, POINT screen) {
+  if (scrollBarState(w, vertical).disabled) return -1;  // a disabled bar takes no clicks
   NcLayout l = ncLayout(w);
   POINT o = windowOriginOnScreen(w);
   POINT p{screen.x - o.x, screen.y - o.y};

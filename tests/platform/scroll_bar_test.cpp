@@ -77,6 +77,12 @@ TEST_F(ScrollBars, ClickOnAnArrowStepsOnceThenEnds) {
   ui.runUntilIdle();
   EXPECT_EQ(codes(), (std::vector<int>{SB_LINEUP, SB_ENDSCROLL}));
   EXPECT_EQ(GetCapture(), HWND());
+  // A disabled bar takes no clicks.
+  seen.clear();
+  EnableScrollBar(w, SB_VERT, ESB_DISABLE_BOTH);
+  ui.click(w, downArrow().x, downArrow().y);
+  ui.runUntilIdle();
+  EXPECT_TRUE(seen.empty());
 }
 
 // Held, an arrow repeats after a first delay of 200 ms, then every 50 ms,
