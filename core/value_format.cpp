@@ -6,6 +6,7 @@
 
 #include "core/date_time.h"
 #include "core/error_state.h"
+#include "core/read_as.h"
 #include "core/value_text.h"
 #include "core/value_type.h"
 
@@ -15,13 +16,6 @@ const char kUnknownType[] = "알 수 없는 형식입니다.";
 
 // The widest fraction a real is written with.
 const int kMaxDecimals = 100;
-
-template <class T>
-T readAs(const void* value) {
-  T v;
-  std::memcpy(&v, value, sizeof v);
-  return v;
-}
 
 // Puts "," between each group of three digits of the integer part, counted
 // from the units digit; a leading "-" and the fraction stay as they are.

@@ -4,6 +4,7 @@
 
 #include "core/date_time.h"
 #include "core/error_state.h"
+#include "core/read_as.h"
 #include "core/str_functions.h"
 
 const TypeTableRow typeTable[TYPE_TABLE_ROWS] = {
@@ -126,14 +127,6 @@ unsigned short cType::formatFromStr(const char* letters) const {
       format = FORMAT_DAY_FIRST;
   }
   return format;
-}
-
-// A value of type T at an address of any alignment.
-template <class T>
-T readAs(const void* value) {
-  T v;
-  std::memcpy(&v, value, sizeof v);
-  return v;
 }
 
 bool qoIsEmptyValue(const void* value, unsigned short type, int width) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/window/caret.h"
+#include "platform/window/window.h"
 
 class cWaitCursor {
  public:

@@ -26,7 +26,24 @@ int dbEmptyFldValue(cTable* table, char* buffer, int field);
 // Parses the text by the field's type and stores it with
 // cTable::fldSetValue; fixed-width text is passed on as it is.
 int dbSetFldValueFromStr(cTable* table, const char* text, long logical, char* record, int field, int* changed);
+// Stores a picture as the image field's new blob: from the clipboard when
+// file is null, else the file's picture (link 0, a relative name taken from
+// the table's folder) or the file's name itself (link 1). Needs the modify
+// right. 1 once the field holds the new blob; 0 when there is no picture or
+// the field refuses it (the new blob is then removed again). The blob the
+// field held before is freed, unless the record as stored in the file still
+// refers to it: then it stays for an edit that is given up, until the
+// store's compaction drops it.
+int dbPasteImage(cTable* table, long logical, char* buffer, int field, const char* file, int link);
+// Stores a text as the text field's new blob: the file's bytes, or the
+// clipboard's text when file is null; as for dbPasteImage otherwise.
+int dbPasteText(cTable* table, long logical, char* buffer, int field, const char* file);
 }
+
+// Reads a whole file (opened for reading without sharing) into a new block
+// from qo_malloc that the caller frees; null when the file cannot be opened
+// or is empty. The block is not NUL-terminated: its length goes to *size.
+char* dbLoadTextFile(const char* path, int32_t* size = nullptr);
 
 // The field for reading or writing its value: null with "항목 번호가
 // 이상합니다." when the number names no field or its size is not that of

@@ -15,6 +15,7 @@
 
 class cArrayInt;
 class cBlobData;
+class cImage;
 class cPasteFromFile;
 
 // The trigger slots of a table, in the order the table keeps them.
@@ -183,8 +184,20 @@ class cTable : public cBase {
   int fldValue(const char* buffer, int i, void* out) const;
   cString fldValueStr(const char* buffer, int i) const;
   cString fldValueStrFormatted(const char* buffer, int i, int mode) const;
+  // The text of a text field's blob, and the picture of an image field's.
+  cString fldText(const char* buffer, int i) const;
+  cImage fldImage(const char* buffer, int i) const;
   int fldIsNull(const char* buffer, int i) const;
   int recHasNull(const char* buffer) const;
+  // Both bounds negative: all records; otherwise clamped to the records
+  // there are. Empty values are skipped.
+  int64_t fldSum(int i, long first, long last, long* count);
+  double fldSumDoub(int i, long first, long last, long* count);
+  double fldVariance(int i, long first, long last, int sample);
+  int64_t fldMin(int i, long first, long last);
+  int64_t fldMax(int i, long first, long last);
+  double fldMinDoub(int i, long first, long last);
+  double fldMaxDoub(int i, long first, long last);
 
   // Conditions kept in the table's own dictionary (kind 2).
   int conditional(const char* name, cString& out) const;

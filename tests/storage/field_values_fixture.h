@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,22 @@ class FieldValues : public OpenTable {
     EXPECT_TRUE(table.setFileEntries(n + 1)) << message();
     table.refreshEntries();
     return n;
+  }
+
+  // Writes n zero-filled records that fill shapes, in one write, in place
+  // of the records there were.
+  void writeRecords(long n, const std::function<void(char* record, long k)>& fill) {
+    std::vector<char> block(static_cast<size_t>(n) * table.recSize(), 0);
+    for (long k = 0; k < n; ++k) fill(table.recPtr(block.data(), k), k);
+    ASSERT_TRUE(table.recWriteP(block.data(), 0, n, RECFLAG_DELETED | RECFLAG_LOCKED)) << message();
+    ASSERT_TRUE(table.setFileEntries(n));
+    // Opened again, the table takes the records in as they now are.
+    table.close();
+    ASSERT_TRUE(table.open(tablePath().c_str())) << message();
+  }
+  template <typename T>
+  void putIn(char* someRecord, int i, T value) {
+    std::memcpy(someRecord + field(i)->offset, &value, sizeof value);
   }
 
   cFld* field(int i) { return table.getFld(i); }

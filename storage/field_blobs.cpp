@@ -1,0 +1,49 @@
+// The values of text and image fields: the blob a record's field refers to,
+// read as text or as a picture.
+#include <cstring>
+
+#include "controls/image.h"
+#include "core/value_type.h"
+#include "storage/blob_values.h"
+#include "storage/field_values.h"
+#include "storage/little_endian.h"
+
+namespace {
+
+// The blob offset the field of type `type` holds; 0 for none or another type.
+int32_t blobOffsetOf(const cTable& table, const char* buffer, int i, uint16_t type) {
+  const cFld* f = valueField(table, i);
+  if (!f || !buffer || f->type != type) return 0;
+  return qole::getI32(reinterpret_cast<const unsigned char*>(buffer + f->offset));
+}
+
+}  // namespace
+
+cString cTable::fldText(const char* buffer, int i) const {
+  int32_t offset = blobOffsetOf(*this, buffer, i, TYPE_TEXT);
+  cBlobData blob;
+  if (!offset || !blobRead(offset, blob) || !blob.value.dataptr()) return cString();
+  // Rich text (kind 5) needs the rich-text editor library to become plain
+  // text; without it the value reads as empty.
+  if (blob.type() != BLOB_OLD && blob.type() != BLOB_TEXT) return cString();
+  return cString(blob.value.dataptr());
+}
+
+cImage cTable::fldImage(const char* buffer, int i) const {
+  cImage picture;
+  int32_t offset = blobOffsetOf(*this, buffer, i, TYPE_IMAGE);
+  cBlobData blob;
+  if (!offset || !blobRead(offset, blob) || !blob.value.dataptr()) return picture;
+  switch (blob.type()) {
+    case BLOB_OLD:
+    case BLOB_IMAGE:
+      picture.set(blob.value.dataptr(), blob.value.size());
+      break;
+    case BLOB_IMAGE_LINK:
+      picture.loadFile(blob.value.dataptr(), dir());
+      break;
+    default:
+      break;
+  }
+  return picture;
+}

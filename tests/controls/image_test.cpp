@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "controls/image.h"
+#include "platform/gdi/gdi.h"
+
+namespace {
+
+// A packed bitmap of width x height at the depth, rows zero, with the
+// colour table its depth needs.
+std::vector<unsigned char> packed(int width, int height, int bpp, unsigned colours = 0) {
+  int stride = ((width * bpp + 31) / 32) * 4;
+  unsigned table = bpp <= 8 ? (colours ? colours : 1u << bpp) : 0;
+  std::vector<unsigned char> b(40 + table * 4 + static_cast<size_t>(stride) * (height < 0 ? -height : height), 0);
+  auto put32 = [&](size_t at, uint32_t v) {
+    for (int k = 0; k < 4; ++k) b[at + k] = static_cast<unsigned char>(v >> (8 * k));
+  };
+  put32(0, 40);
+  put32(4, static_cast<uint32_t>(width));
+  put32(8, static_cast<uint32_t>(height));
+  b[12] = 1;
+  b[14] = static_cast<unsigned char>(bpp);
+  put32(32, colours);
+  return b;
+}
+
+class ImageFiles : public testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/qo_image_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    folder = pattern;
+  }
+  void TearDown() override { std::filesystem::remove_all(folder); }
+  void write(const std::string& name, const std::vector<unsigned char>& bytes) {
+    std::ofstream out(folder + "/" + name, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  std::string folder;
+};
+
+TEST(Image, CopiesShareOnePicture) {
+  cImage a;
+  EXPECT_TRUE(a.isEmpty());
+  EXPECT_EQ(a.dib(), nullptr);
+  EXPECT_EQ(a.dataSize(), 0);
+  std::vector<unsigned char> bytes = packed(3, 2, 24);
+  ASSERT_TRUE(a.set(bytes.data(), static_cast<int32_t>(bytes.size())));
+  cImage b(a), c;
+  c = b;
+  EXPECT_EQ(b.dib(), a.dib());
+  EXPECT_EQ(c.dib(), a.dib());
+  a.clear();
+  EXPECT_TRUE(a.isEmpty());
+  EXPECT_EQ(c.width(), 3);
+  EXPECT_EQ(c.height(), 2);
+  EXPECT_EQ(c.dataSize(), 40 + 2 * 12);
+}
+
+TEST(Image, OnlyWholePackedBitmapsAreTaken) {
+  struct Case {
+    const char* name;
+    std::vector<unsigned char> bytes;
+    bool taken;
+  } cases[] = {
+      {"24 bits", packed(2, 2, 24), true},
+      {"top-down", packed(2, -2, 24), true},
+      {"8 bits with 256 colours", packed(5, 1, 8), true},
+      {"8 bits with 3 colours", packed(5, 1, 8, 3), true},
+      {"4 bits with 17 colours", packed(5, 1, 4, 17), false},
+      {"no width", packed(0, 1, 24), false},
+      {"no height", packed(1, 0, 24), false},
+      {"depth 7", packed(1, 1, 7), false},
+      {"short header", std::vector<unsigned char>(20, 0), false},
+  };
+  for (const Case& c : cases) {
+    cImage image;
+    EXPECT_EQ(image.set(c.bytes.data(), static_cast<int32_t>(c.bytes.size())) != 0, c.taken) << c.name;
+  }
+  // Rows cut short.
+  std::vector<unsigned char> cut = packed(4, 4, 32);
+  cImage image;
+  ASSERT_TRUE(image.set(cut.data(), static_cast<int32_t>(cut.size())));
+  EXPECT_FALSE(image.set(cut.data(), static_cast<int32_t>(cut.size()) - 1));
+  // A refused set keeps the old picture.
+  EXPECT_EQ(image.width(), 4);
+}
+
+TEST_F(ImageFiles, BmpFilesLoadFromTheDefaultFolder) {
+  std::vector<unsigned char> dib = packed(2, 1, 24);
+  dib[40] = 7;
+  // Ten unused bytes between the header and the rows.
+  std::vector<unsigned char> file(14, 0);
+  file[0] = 'B';
+  file[1] = 'M';
+  file[10] = 14 + 40 + 10;
+  file.insert(file.end(), dib.begin(), dib.begin() + 40);
+  file.insert(file.end(), 10, 0xEE);
+  file.insert(file.end(), dib.begin() + 40, dib.end());
+  write("Pic.BMP", file);
+  cImage image("pic.bmp", folder.c_str());
+  ASSERT_FALSE(image.isEmpty());
+  ASSERT_EQ(image.dataSize(), static_cast<int32_t>(dib.size()));
+  EXPECT_EQ(0, std::memcmp(image.dib(), dib.data(), dib.size()));
+
+  write("bad.bmp", {'B', 'M', 0, 0});
+  EXPECT_FALSE(image.loadFile("bad.bmp", folder.c_str()));
+  EXPECT_FALSE(image.loadFile("missing.bmp", folder.c_str()));
+  EXPECT_EQ(image.width(), 2);
+  write("x.gif", file);
+  EXPECT_TRUE(cImage("x.gif", folder.c_str()).isEmpty());
+}
+
+TEST_F(ImageFiles, PngFilesBecome24BitPicturesOverWhite) {
+  png_image png;
+  std::memset(&png, 0, sizeof png);
+  png.version = PNG_IMAGE_VERSION;
+  png.width = 2;
+  png.height = 1;
+  png.format = PNG_FORMAT_RGBA;
+  const unsigned char pixels[8] = {255, 0, 0, 255, 0, 0, 0, 0};  // red, transparent
+  std::string name = folder + "/p.png";
+  ASSERT_TRUE(png_image_write_to_file(&png, name.c_str(), 0, pixels, 0, nullptr));
+  cImage image(name.c_str(), nullptr);
+  ASSERT_FALSE(image.isEmpty());
+  EXPECT_EQ(image.width(), 2);
+  const unsigned char* row = static_cast<const unsigned char*>(image.dib()) + 40;
+  EXPECT_EQ(std::vector<unsigned char>(row, row + 6), (std::vector<unsigned char>{0, 0, 255, 255, 255, 255}));
+}
+
+TEST(Image, ABitmapBecomesA24BitPicture) {
+  const uint32_t pixels[4] = {0x00102030, 0x00405060, 0x00708090, 0x00A0B0C0};
+  HBITMAP bitmap = CreateBitmap(2, 2, 1, 32, pixels);
+  ASSERT_TRUE(bitmap);
+  cImage image(bitmap, nullptr);
+  ASSERT_EQ(image.height(), 2);
+  const unsigned char* rows = static_cast<const unsigned char*>(image.dib()) + 40;
+  // Rows bottom-up: the second row of the bitmap comes first.
+  EXPECT_EQ(std::vector<unsigned char>(rows, rows + 6), (std::vector<unsigned char>{0x90, 0x80, 0x70, 0xC0, 0xB0, 0xA0}));
+  EXPECT_EQ(std::vector<unsigned char>(rows + 8, rows + 14),
+            (std::vector<unsigned char>{0x30, 0x20, 0x10, 0x60, 0x50, 0x40}));
+  DeleteObject(bitmap);
+  EXPECT_TRUE(cImage(HBITMAP(nullptr), HPALETTE(nullptr)).isEmpty());
+}
+
+}  // namespace
