@@ -9,7 +9,7 @@
 #include "core/file.h"
 #include "core/memory.h"
 #include "core/value_type.h"
-#include "core/wait_cursor.h"
+#include "shell/wait_cursor.h"
 #include "platform/system/global_memory.h"
 #include "platform/ui/clipboard.h"
 #include "storage/blob_values.h"
