@@ -48,7 +48,7 @@ TEST(DllFunctions, CopiesKeepTheBinding) {
   f->returnType = 2;
   f->argTypes[0] = 16;
   f->module = HMODULE(7u);
-  f->address = reinterpret_cast<FARPROC>(&declare);
+  f->address = reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&declare));
   list.append(f);
   cDllFuncList copy(list);
   ASSERT_EQ(copy.count(), 1);

@@ -17,9 +17,9 @@ using namespace Op;
 
 constexpr int32_t R = SEG_REGISTER;
 constexpr int32_t C = SEG_CONSTANT;
-constexpr int32_t CUR = SEG_FIELD + POS_CUR;
-constexpr int32_t NEXT = SEG_FIELD + POS_NEXT;
-constexpr int32_t PREV = SEG_FIELD + POS_PREV;
+constexpr int32_t CUR = int32_t(SEG_FIELD) + int32_t(POS_CUR);
+constexpr int32_t NEXT = int32_t(SEG_FIELD) + int32_t(POS_NEXT);
+constexpr int32_t PREV = int32_t(SEG_FIELD) + int32_t(POS_PREV);
 
 class TableRun : public ::testing::Test {
  protected:
