@@ -19,14 +19,21 @@ int32_t blobOffsetOf(const cTable& table, const char* buffer, int i, uint16_t ty
 
 }  // namespace
 
-cString cTable::fldText(const char* buffer, int i) const {
-  int32_t offset = blobOffsetOf(*this, buffer, i, TYPE_TEXT);
+bool blobPlainText(const cTable& table, int32_t offset, cString* out) {
+  out->setBlank();
+  if (!offset) return true;
   cBlobData blob;
-  if (!offset || !blobRead(offset, blob) || !blob.value.dataptr()) return cString();
+  if (!table.blobRead(offset, blob)) return false;
   // Rich text (kind 5) needs the rich-text editor library to become plain
   // text; without it the value reads as empty.
-  if (blob.type() != BLOB_OLD && blob.type() != BLOB_TEXT) return cString();
-  return cString(blob.value.dataptr());
+  if (blob.value.dataptr() && (blob.type() == BLOB_OLD || blob.type() == BLOB_TEXT)) out->set(blob.value.dataptr());
+  return true;
+}
+
+cString cTable::fldText(const char* buffer, int i) const {
+  cString text;
+  blobPlainText(*this, blobOffsetOf(*this, buffer, i, TYPE_TEXT), &text);
+  return text;
 }
 
 cImage cTable::fldImage(const char* buffer, int i) const {

@@ -49,3 +49,8 @@ char* dbLoadTextFile(const char* path, int32_t* size = nullptr);
 // 이상합니다." when the number names no field or its size is not that of
 // its type.
 const cFld* valueField(const cTable& table, int i);
+
+// The plain text of the blob at a text field's offset into out (empty for
+// offset 0, and for rich text, which needs the rich-text library); false
+// when the blob cannot be read.
+bool blobPlainText(const cTable& table, int32_t offset, cString* out);

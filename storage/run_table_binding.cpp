@@ -8,6 +8,7 @@
 #include "language/neighbour_services.h"
 #include "language/run_table_services.h"
 #include "storage/blob_values.h"
+#include "storage/field_values.h"
 #include "storage/index_file.h"
 #include "storage/parent_list.h"
 #include "storage/record.h"
@@ -210,11 +211,7 @@ int runFieldText(cTable* table, const char* record, int number, cString* text) {
   if (!f || !record || f->type != TYPE_TEXT) return 0;
   int32_t offset;
   std::memcpy(&offset, record + f->offset, 4);
-  if (offset == 0) return 1;
-  cBlobData blob;
-  if (!table->blobRead(offset, blob)) return 0;
-  if (blob.type() == BLOB_OLD || blob.type() == BLOB_TEXT) text->set(blob.value.dataptr());
-  return 1;
+  return blobPlainText(*table, offset, text) ? 1 : 0;
 }
 
 RunTableServices storageRunTableServices() {

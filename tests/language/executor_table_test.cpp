@@ -64,7 +64,7 @@ class TableRun : public ::testing::Test {
 
 TEST_F(TableRun, RecordPositionsAndNeighbours) {
   // AX = cur, BX = last, CX = next.number (outside the window), DX = prev.number.
-  a.op({MOV, R, Reg::AX, SEG_RECPOS + POS_CUR, 0, MOV, R, Reg::BX, SEG_RECPOS + POS_LAST, 0});
+  a.op({MOV, R, Reg::AX, int32_t(SEG_RECPOS) + int32_t(POS_CUR), 0, MOV, R, Reg::BX, int32_t(SEG_RECPOS) + int32_t(POS_LAST), 0});
   a.op({MOV, R, Reg::CX, NEXT, number, MOV, R, Reg::DX, PREV, number});
   ASSERT_EQ(run(1, 1, 0), 0) << errorMessage();
   EXPECT_EQ(ex.reg32(Reg::AX), 2);

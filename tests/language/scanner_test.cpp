@@ -327,7 +327,7 @@ TEST_F(ScannerNames, LibraryFunctions) {
   cDllFunc* bound = new cDllFunc;
   bound->alias = "Beep";
   bound->returnType = 2;
-  bound->address = reinterpret_cast<FARPROC>(&scanAll);
+  bound->address = reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&scanAll));
   list.append(bound);
   cDllFunc* unbound = new cDllFunc;
   unbound->alias = "Lost";
