@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/controls/system_classes.h"
 #include "platform/system/last_error.h"
 #include "platform/text/charcase.h"
 #include "platform/window/window_state.h"
@@ -82,6 +83,7 @@ void fillClassInfo(const WindowClass* cls, WNDCLASSEXA* out) {
 
 WindowClass* findClass(LPCSTR name) {
   if (!name) return nullptr;
+  qoplat::controls::ensureSystemClasses();
   for (auto& c : state().classes) {
     if (IS_INTRESOURCE(name) ? c->atom == static_cast<ATOM>(reinterpret_cast<ULONG_PTR>(name))
                              : sameName(c->name, name))

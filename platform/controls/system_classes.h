@@ -1,0 +1,12 @@
+// The system's own window classes (button, edit, static, list box, combo
+// box, scroll bar, the common controls and the dialog class). Like Windows,
+// they exist before any program registers a class: the class look-up
+// registers them on first use.
+#pragma once
+
+namespace qoplat::controls {
+
+// Registers every system class once; later calls do nothing.
+void ensureSystemClasses();
+
+}  // namespace qoplat::controls
