@@ -1,0 +1,22 @@
+#include "platform/controls/control_common.h"
+
+#include "platform/window/messages.h"
+
+namespace qoplat::controls {
+
+LRESULT notifyParent(HWND control, WORD code) {
+  HWND parent = GetParent(control);
+  if (!parent) return 0;
+  return SendMessageA(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), code), handleParam(control));
+}
+
+HBRUSH controlColor(HWND control, HDC dc, UINT ctlColorMessage) {
+  HWND parent = GetParent(control);
+  if (!parent) parent = GetWindow(control, GW_OWNER);
+  LRESULT answer = parent ? SendMessageA(parent, ctlColorMessage, dcParam(dc), handleParam(control))
+                          : DefWindowProcA(control, ctlColorMessage, dcParam(dc), handleParam(control));
+  if (answer) return HBRUSH(static_cast<uint32_t>(answer));
+  return HBRUSH(static_cast<uint32_t>(DefWindowProcA(control, ctlColorMessage, dcParam(dc), handleParam(control))));
+}
+
+}  // namespace qoplat::controls

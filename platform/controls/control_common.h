@@ -1,0 +1,29 @@
+// What every system control does the same way: telling its parent what
+// happened, asking the parent for its colours, and reading its own id and
+// style. One place, so every control behaves alike.
+#pragma once
+
+#include "platform/gdi/gdi.h"
+#include "platform/window/window.h"
+
+namespace qoplat::controls {
+
+// WM_COMMAND to the parent: the control's id and `code` in wParam, the
+// control in lParam. Answers what the parent answered.
+LRESULT notifyParent(HWND control, WORD code);
+
+// WM_CTLCOLOR<kind> to the parent (or to the control's owner when it has no
+// parent) with the control's DC; answers the brush to paint the background
+// with. A parent that answers no brush gets the default one of the kind, as
+// DefWindowProc would give it.
+HBRUSH controlColor(HWND control, HDC dc, UINT ctlColorMessage);
+
+// The handle as a message parameter (lParam of WM_COMMAND, WM_CTLCOLOR*...)
+// and back.
+inline LPARAM handleParam(HWND window) { return static_cast<LPARAM>(static_cast<uint32_t>(window)); }
+inline HWND windowParam(LPARAM value) { return HWND(static_cast<uint32_t>(value)); }
+inline WPARAM dcParam(HDC dc) { return static_cast<WPARAM>(static_cast<uint32_t>(dc)); }
+
+inline DWORD styleOf(HWND control) { return static_cast<DWORD>(GetWindowLongPtrA(control, GWL_STYLE)); }
+
+}  // namespace qoplat::controls
