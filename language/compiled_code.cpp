@@ -124,8 +124,9 @@ bool Verifier::checkValue(int32_t segment, int32_t offset, OperandWidth width, b
   if (offset < 0) return false;
   if (segment == SEG_REGISTER) {
     if (offset % 4 != 0) return false;
-    // The text accumulator stands only for a text that is read.
-    if (offset == Reg::SB) return width == WIDTH_TEXT && !destination;
+    // The text accumulator stands only for a text that is read, by value
+    // or by reference (SETPTR 0, 40 of a text built in it).
+    if (offset == Reg::SB) return (width == WIDTH_TEXT || width == WIDTH_NONE) && !destination;
     if (width == WIDTH_TEXT && !destination) return false;
     return offset + widthBytes(width) <= Reg::kBlockBytes;
   }

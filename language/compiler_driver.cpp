@@ -197,7 +197,10 @@ int runCompile(cBuffer* result, const char* source, cTable* table, cVarList* loc
     if (errorPosition) {
       int position = compiler ? compiler->errorPosition() : 0;
       if (isCondition) position -= kConditionPrefixLength;
-      *errorPosition = position < 0 ? 0 : position;
+      // Scanning may stand past the text (at the closing words that a
+      // condition is wrapped in): the position stays inside it.
+      int length = static_cast<int>(strLen(source));
+      *errorPosition = position < 0 ? 0 : position > length ? length : position;
     }
     return 0;
   } catch (const std::bad_alloc&) {

@@ -18,6 +18,10 @@ char gEmptyText[1] = {0};
 constexpr int32_t kStopAtDeclarationsEnd = Op::DEND;
 constexpr int32_t kStopAtReturn = Op::KEY_RETURN;
 
+// The record number (from 0) of a record position; code may set a position
+// to the lowest integer, which has no number below it.
+int32_t numberAt(int32_t position) { return position > INT32_MIN ? position - 1 : INT32_MIN; }
+
 }  // namespace
 
 cExecutor* currentExecutor() { return gCurrentExecutor; }
@@ -87,7 +91,10 @@ struct RunningScope {
 void cExecutor::prepare() {
   if (prepared_) return;
   if (!codeBase_) runtimeError("Invalid compiled code.");
-  prepared_ = 1;
+  // What a failed preparation declared goes, so that another run starts
+  // the declarations afresh.
+  for (cVarList* list : {&stackVars_, &tempVars_})
+    while (list->count() > 0) list->remove(list->count() - 1);
   ip_ = codeBase_;
   sp_ = 0;
   lastSegment_ = 0;
@@ -100,6 +107,8 @@ void cExecutor::prepare() {
   execute(kStopAtDeclarationsEnd);
   ip_ += 4;
   bodyStart_ = ip_;
+  // Only now: a run-time error in the declarations leaves no body to start.
+  prepared_ = 1;
 }
 
 void cExecutor::runAt(int32_t index) {
@@ -145,7 +154,7 @@ void cExecutor::runtimeError(const char* message) {
 }
 
 void cExecutor::raiseError() {
-  qoErrorSetRecNo(positions_[POS_CUR] - 1);
+  qoErrorSetRecNo(numberAt(positions_[POS_CUR]));
   throw cRunError{};
 }
 
@@ -155,11 +164,15 @@ uint32_t cExecutor::nextWord() {
   return word;
 }
 
-uint32_t cExecutor::addressHandle(const void* address) {
+uint32_t cExecutor::addressHandle(const void* address, uint32_t bytes) {
   if (!address) return 0;
   auto found = addressIndex_.find(address);
-  if (found != addressIndex_.end()) return found->second;
-  addresses_.push_back(address);
+  if (found != addressIndex_.end()) {
+    KnownAddress& known = addresses_[found->second - 1];
+    if (bytes > known.bytes) known.bytes = bytes;
+    return found->second;
+  }
+  addresses_.push_back({address, bytes});
   uint32_t handle = static_cast<uint32_t>(addresses_.size());
   addressIndex_.emplace(address, handle);
   return handle;
@@ -167,12 +180,37 @@ uint32_t cExecutor::addressHandle(const void* address) {
 
 void* cExecutor::address(uint32_t handle) const {
   if (handle == 0 || handle > addresses_.size()) return nullptr;
-  return const_cast<void*>(addresses_[handle - 1]);
+  return const_cast<void*>(addresses_[handle - 1].address);
 }
 
-const char* cExecutor::text(uint32_t handle) const {
-  const char* found = static_cast<const char*>(address(handle));
-  return found ? found : gEmptyText;
+const char* cExecutor::text(uint32_t handle) {
+  if (handle == 0 || handle > addresses_.size()) return gEmptyText;
+  KnownAddress known = addresses_[handle - 1];
+  return known.bytes ? boundedText(known.address, known.bytes) : static_cast<const char*>(known.address);
+}
+
+const char* cExecutor::boundedText(const void* address, uint32_t bytes) {
+  const char* text = static_cast<const char*>(address);
+  if (std::memchr(text, 0, bytes)) return text;
+  return keepTemporary(text, bytes, nullptr);
+}
+
+void* cExecutor::valueOperand(int asSource, uint32_t width) {
+  void* found = operand(asSource);
+  if (lastBytes_ >= width) return found;
+  if (lastBytes_ != 2 || width != 4) runtimeError("Run Error - Null Data Pointer in _SetNextP()");
+  NarrowStage& stage = stages_[asSource ? 1 : 0];
+  std::memset(stage.value, 0, sizeof stage.value);
+  std::memcpy(stage.value, found, 2);
+  stage.field = asSource ? nullptr : static_cast<uint8_t*>(found);
+  return stage.value;
+}
+
+void cExecutor::commitStages() {
+  NarrowStage& stage = stages_[0];
+  if (!stage.field) return;
+  std::memcpy(stage.field, stage.value, 2);
+  stage.field = nullptr;
 }
 
 int32_t cExecutor::reg32(int32_t offset) const {
@@ -199,6 +237,7 @@ const char* cExecutor::keepTemporary(const char* text, size_t length, uint32_t* 
   if (length) std::memcpy(copy.get(), text, length);
   copy[length] = 0;
   if (size) *size = static_cast<uint32_t>(std::strlen(copy.get()));
+  lastBytes_ = static_cast<uint32_t>(length + 1);
   tempStrings_.push_back(std::move(copy));
   return tempStrings_.back().get();
 }
@@ -223,6 +262,7 @@ void* cExecutor::fieldPointer(char* record, int32_t field, int asSource, uint32_
   RunFieldInfo info{};
   if (!runTables().field(table_, field, &info)) raiseError();
   if (size) *size = static_cast<uint32_t>(info.width);
+  lastBytes_ = static_cast<uint32_t>(info.width > 0 ? info.width : 0);
   if (asSource) return convertFieldSource(record, table_, info, field, size);
   return record + info.offset;
 }
@@ -284,6 +324,7 @@ void* cExecutor::parentField(int n, int32_t field, int asSource, uint32_t* size)
     std::memset(record + info.offset, 0, static_cast<size_t>(info.width));
   }
   if (size) *size = static_cast<uint32_t>(info.width);
+  lastBytes_ = static_cast<uint32_t>(info.width > 0 ? info.width : 0);
   if (asSource) return convertFieldSource(record, parent, info, field, size);
   return record + info.offset;
 }
@@ -307,11 +348,13 @@ void* cExecutor::registerAddress(uint32_t offset, int asSource, uint32_t* size) 
     if (!asSource) runtimeError("Internal error - SB");
     // An empty accumulator is the empty text.
     if (size) *size = static_cast<uint32_t>(sb_.length());
+    lastBytes_ = static_cast<uint32_t>(sb_.length()) + 1;
     return sb_.data() ? const_cast<char*>(sb_.data()) : gEmptyText;
   }
   // Never outside the eleven registers; an 8-byte value may start at 32.
   if (offset % 4 != 0 || offset > static_cast<uint32_t>(Reg::SX2)) return nullptr;
   if (size) *size = 4;
+  lastBytes_ = static_cast<uint32_t>(sizeof registers_) - offset;
   return registers_ + offset;
 }
 
@@ -328,9 +371,19 @@ void* cExecutor::variableData(uint32_t segment, uint32_t offset, int asSource, u
   cVar* var = list->get(static_cast<int>(offset & 0xFFFF));
   if (!var || !var->dataPtr()) return nullptr;
   uint32_t element = offset >> 16;
-  if (var->type() == TYPE_REC && element > 0)
-    return fieldPointer(static_cast<char*>(var->dataPtr()), static_cast<int32_t>(element - 1), asSource, size);
+  if (var->type() == TYPE_REC && element > 0) {
+    // The field must lie inside the record the variable holds.
+    void* field = fieldPointer(static_cast<char*>(var->dataPtr()), static_cast<int32_t>(element - 1), asSource, size);
+    const char* block = static_cast<const char*>(var->dataPtr());
+    ptrdiff_t at = static_cast<const char*>(field) - block;
+    if (at >= 0 && at < static_cast<ptrdiff_t>(var->blockBytes())) {
+      uint32_t room = var->blockBytes() - static_cast<uint32_t>(at);
+      if (lastBytes_ > room) lastBytes_ = room;
+    }
+    return field;
+  }
   if (size) *size = var->dataSize(asSource);
+  lastBytes_ = var->blockBytes();
   if (variable) *variable = var;
   return var->dataPtr();
 }
@@ -338,6 +391,7 @@ void* cExecutor::variableData(uint32_t segment, uint32_t offset, int asSource, u
 void* cExecutor::setNextP(uint32_t segment, uint32_t offset, int asSource, uint32_t* size, cVar** variable) {
   if (variable) *variable = nullptr;
   lastSegment_ = segment;
+  lastBytes_ = 0;
   void* result = nullptr;
   if (segment & SEG_PARENT) {
     int n = static_cast<int>(segment & 15);
@@ -347,12 +401,13 @@ void* cExecutor::setNextP(uint32_t segment, uint32_t offset, int asSource, uint3
     if (!table_) runtimeError("No table.");
     uint32_t p = segment & 15;
     if (p > POS_NEXT) runtimeError("레코드 범위를 벗어났습니다.");
-    char* record = recordPointer(positions_[p] - 1);
+    char* record = recordPointer(numberAt(positions_[p]));
     result = fieldPointer(record, static_cast<int32_t>(offset), asSource, size);
     lastField_ = static_cast<int32_t>(offset);
   } else if (segment & SEG_RECPOS) {
     uint32_t p = segment & 15;
     if (p > POS_NEXT) runtimeError("Out of record range.");
+    lastBytes_ = sizeof positions_[p];
     result = &positions_[p];
   } else if (segment == SEG_REGISTER) {
     result = registerAddress(offset, asSource, size);
@@ -360,6 +415,7 @@ void* cExecutor::setNextP(uint32_t segment, uint32_t offset, int asSource, uint3
     if (offset < static_cast<uint32_t>(dataSize_)) {
       const char* constant = reinterpret_cast<const char*>(dataBase_ + offset);
       if (size) *size = static_cast<uint32_t>(strnlen(constant, static_cast<size_t>(dataSize_) - offset));
+      lastBytes_ = static_cast<uint32_t>(dataSize_) - offset;
       result = const_cast<char*>(constant);
     }
   } else if (segment == SEG_STACKVAR || segment == SEG_GLOBAL || segment == SEG_LOCAL || segment == SEG_TEMPVAR) {
@@ -378,7 +434,7 @@ void cExecutor::markWritten() {
     ++parentDirtyCount_;
   } else if (segment & SEG_FIELD) {
     recordWritten_ = 1;
-    char* record = recordPointer(positions_[POS_CUR] - 1);
+    char* record = recordPointer(numberAt(positions_[POS_CUR]));
     const RunTableServices& tables = runTables();
     tables.addRecordFlags(table_, record, kRecordFlagChanged);
     resultFlags_ |= RUN_FIELD_WRITTEN;

@@ -110,6 +110,17 @@ class cExecutor : public cBase {
     uint32_t offset = nextWord();
     return setNextP(segment, offset, asSource);
   }
+  // The next value operand, read or written as width bytes: never more
+  // than its storage holds. A short field (2 bytes) taken as 4 goes
+  // through a stage, zero-extended, and only its own bytes are written
+  // back (commitStages); any other operand narrower than width is the
+  // run-time error of an operand without data.
+  void* valueOperand(int asSource, uint32_t width);
+  // Writes a staged short destination back into its field.
+  void commitStages();
+  // The text at an address resolved as a source with bytes readable there,
+  // ending inside them: a copy for the record when the bytes hold no zero.
+  const char* boundedText(const void* address, uint32_t bytes);
   uint32_t nextWord();
   char* recordPointer(int32_t number);
   void* fieldPointer(char* record, int32_t field, int asSource, uint32_t* size);
@@ -122,10 +133,11 @@ class cExecutor : public cBase {
 
   // The address table: a 32-bit word standing for an address. Handles live
   // until the end of the current record; 0 stands for no address.
-  uint32_t addressHandle(const void* address);
+  uint32_t addressHandle(const void* address, uint32_t bytes = 0);
   void* address(uint32_t handle) const;
-  // The text a handle names; "" for 0 or an unknown handle.
-  const char* text(uint32_t handle) const;
+  // The text a handle names, ending inside the bytes known at it; "" for 0
+  // or an unknown handle.
+  const char* text(uint32_t handle);
 
   // The instruction loop; returns at the stop code.
   void execute(int32_t stopCode);
@@ -209,7 +221,11 @@ class cExecutor : public cBase {
   std::unique_ptr<uint8_t[]> stack_;
   int32_t sp_ = 0;
   std::vector<std::unique_ptr<char[]>> tempStrings_;
-  std::vector<const void*> addresses_;
+  struct KnownAddress {
+    const void* address;
+    uint32_t bytes;  // readable there; 0 when not known
+  };
+  std::vector<KnownAddress> addresses_;
   std::unordered_map<const void*, uint32_t> addressIndex_;
   int32_t prepared_ = 0;
   char* windowBuffer_ = nullptr;
@@ -217,6 +233,14 @@ class cExecutor : public cBase {
   int32_t windowCount_ = 0;
   uint32_t lastSegment_ = 0;
   int32_t lastField_ = -1;
+  // Bytes that may be read or written at the last operand resolved.
+  uint32_t lastBytes_ = 0;
+  // A short field taken as a 4-byte value: 0 its destination, 1 a source.
+  struct NarrowStage {
+    uint8_t* field = nullptr;
+    alignas(8) uint8_t value[8] = {};
+  };
+  NarrowStage stages_[2];
   int running_ = 0;
   bool wroteBack_ = false;
   // The instruction loop's decoded form of the code, made on first use.

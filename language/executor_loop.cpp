@@ -134,6 +134,12 @@ struct __attribute__((visibility("hidden"))) cExecutorLoop {
   }
 
   void storeResolved(void* d, uint32_t width, cVar* variable, const char* text, bool append) {
+    // A variable of a plain value (a number, a date, a record) keeps its
+    // block and takes the text by the fixed-width rule over that block.
+    if (variable && !cVar::isTextType(variable->type()) && !isObjectType(variable->type())) {
+      width = variable->dataSize();
+      variable = nullptr;
+    }
     if (variable) {
       if (!append) {
         variable->setData(text);
@@ -167,14 +173,12 @@ struct __attribute__((visibility("hidden"))) cExecutorLoop {
   }
 
   const char* sourceText() {
-    uint32_t size = 0;
-    uint32_t segment = ex.nextWord();
-    uint32_t offset = ex.nextWord();
-    return static_cast<const char*>(ex.setNextP(segment, offset, 1, &size));
+    const void* found = ex.operand(1);
+    return ex.boundedText(found, ex.lastBytes_);
   }
 
   cString* sourceString() {
-    uint32_t handle = static_cast<uint32_t>(load32(ex.operand(1)));
+    uint32_t handle = static_cast<uint32_t>(load32(ex.valueOperand(1, 4)));
     cString* text = static_cast<cString*>(varObjectGet(handle, TYPE_CSTRING));
     if (!text) ex.runtimeError("Run Error - Null Data Pointer in _SetNextP()");
     return text;
@@ -199,9 +203,9 @@ struct __attribute__((visibility("hidden"))) cExecutorLoop {
 
   template <class T>
   void assignObject(unsigned short type) {
-    void* d = ex.operand(0);
+    void* d = ex.valueOperand(0, 4);
     ex.markWritten();
-    void* s = ex.operand(1);
+    void* s = ex.valueOperand(1, 4);
     T* to = static_cast<T*>(varObjectGet(static_cast<uint32_t>(load32(d)), type));
     T* from = static_cast<T*>(varObjectGet(static_cast<uint32_t>(load32(s)), type));
     if (!to || !from) ex.runtimeError("Run Error - Null Data Pointer in _SetNextP()");
@@ -212,9 +216,9 @@ struct __attribute__((visibility("hidden"))) cExecutorLoop {
   // is resolved, comparisons do not mark.
   template <class T, class F>
   void binary(bool mark, F f) {
-    void* d = ex.operand(0);
+    void* d = ex.valueOperand(0, sizeof(T));
     if (mark) ex.markWritten();
-    const void* s = ex.operand(1);
+    const void* s = ex.valueOperand(1, sizeof(T));
     T left, right;
     std::memcpy(&left, d, sizeof(T));
     std::memcpy(&right, s, sizeof(T));
@@ -455,6 +459,8 @@ struct __attribute__((visibility("hidden"))) cExecutorLoop {
 };
 
 void cExecutor::execute(int32_t stopCode) {
+  // A stage left by an instruction that a run-time error abandoned.
+  stages_[0].field = nullptr;
   cExecutorLoop loop{*this};
   cDecodedCode* decoded = loop.decoded();
   for (;;) {
@@ -497,8 +503,8 @@ void cExecutor::execute(int32_t stopCode) {
         break;
       case Op::TESTS:
       case Op::SNOT: {
-        const char* text = static_cast<const char*>(
-            setNextP(static_cast<uint32_t>(reg32(Reg::AX)), static_cast<uint32_t>(reg32(Reg::BX)), 1));
+        const void* found = setNextP(static_cast<uint32_t>(reg32(Reg::AX)), static_cast<uint32_t>(reg32(Reg::BX)), 1);
+        const char* text = boundedText(found, lastBytes_);
         bool filled = text[0] != 0;
         setReg32(Reg::AX, opcode == Op::TESTS ? filled : !filled);
         break;
@@ -573,9 +579,10 @@ void cExecutor::execute(int32_t stopCode) {
       case Op::MOVD:
       case Op::MOVB:
       case Op::XOR: {
-        void* d = operand(0);
+        uint32_t width = opcode == Op::MOVB ? 1 : opcode == Op::MOV || opcode == Op::XOR ? 4 : 8;
+        void* d = valueOperand(0, width);
         markWritten();
-        const void* s = operand(1);
+        const void* s = valueOperand(1, width);
         if (opcode == Op::MOV)
           std::memcpy(d, s, 4);
         else if (opcode == Op::MOVB)
@@ -587,20 +594,20 @@ void cExecutor::execute(int32_t stopCode) {
         break;
       }
       case Op::MOVOFF: {
-        void* d = operand(0);
+        void* d = valueOperand(0, 4);
         void* s = operand(1);
-        store32(d, static_cast<int32_t>(addressHandle(s)));
+        store32(d, static_cast<int32_t>(addressHandle(s, lastBytes_)));
         break;
       }
       case Op::SET: {
-        void* d = operand(0);
+        void* d = valueOperand(0, 4);
         markWritten();
         store32(d, static_cast<int32_t>(nextWord()));
         break;
       }
       case Op::GETPTR: {
         void* found = setNextP(static_cast<uint32_t>(reg32(Reg::AX)), static_cast<uint32_t>(reg32(Reg::BX)), 1);
-        setReg32(Reg::AX, static_cast<int32_t>(addressHandle(found)));
+        setReg32(Reg::AX, static_cast<int32_t>(addressHandle(found, lastBytes_)));
         break;
       }
       case Op::SETPTR: {
@@ -636,7 +643,7 @@ void cExecutor::execute(int32_t stopCode) {
       }
       case Op::ADD_FILE_TO_STR: {
         cExecutorLoop::Destination d = loop.destination();
-        cString text(static_cast<const char*>(*loop.fileName(static_cast<uint32_t>(load32(operand(1))))));
+        cString text(static_cast<const char*>(*loop.fileName(static_cast<uint32_t>(load32(valueOperand(1, 4))))));
         loop.storeResolved(d.address, d.width, d.variable, text.data(), true);
         break;
       }
@@ -650,7 +657,7 @@ void cExecutor::execute(int32_t stopCode) {
       }
       case Op::MOV_FILE_TO_SB:
       case Op::ADD_FILE_TO_SB: {
-        cString text(static_cast<const char*>(*loop.fileName(static_cast<uint32_t>(load32(operand(1))))));
+        cString text(static_cast<const char*>(*loop.fileName(static_cast<uint32_t>(load32(valueOperand(1, 4))))));
         if (opcode == Op::MOV_FILE_TO_SB)
           sb_ = text;
         else
@@ -658,7 +665,7 @@ void cExecutor::execute(int32_t stopCode) {
         break;
       }
       case Op::ASSIGN_STR_2_OBJ: {
-        void* d = operand(0);
+        void* d = valueOperand(0, 4);
         markWritten();
         cString* text = objectText(static_cast<uint32_t>(load32(d)));
         if (!text) runtimeError("Run Error - Null Data Pointer in _SetNextP()");
@@ -666,7 +673,7 @@ void cExecutor::execute(int32_t stopCode) {
         break;
       }
       case Op::ASSIGN_STR_2_FILE: {
-        void* d = operand(0);
+        void* d = valueOperand(0, 4);
         markWritten();
         cFileName* name = loop.fileName(static_cast<uint32_t>(load32(d)));
         *name = sb_;
@@ -788,8 +795,8 @@ void cExecutor::execute(int32_t stopCode) {
         loop.binary<double>(false, [&](double d, double s) { return realCompare(opcode, d, s); });
         break;
       case Op::SEQ: case Op::SLS: case Op::SGR: case Op::SLE: case Op::SGE: case Op::SNE: {
-        const void* d = operand(0);
-        const void* s = operand(1);
+        const void* d = valueOperand(0, 4);
+        const void* s = valueOperand(1, 4);
         int r = strCompare(text(static_cast<uint32_t>(load32(d))), text(static_cast<uint32_t>(load32(s))));
         setReg32(Reg::AX, opcode == Op::SNE ? r : compareResult(opcode - Op::SEQ, r));
         break;
@@ -806,6 +813,7 @@ void cExecutor::execute(int32_t stopCode) {
       default:
         runtimeError("Unknown command in _Execute().");
     }
+    if (stages_[0].field) commitStages();
     if (parentDirtyCount_ > 0) flushParents();
   }
 }

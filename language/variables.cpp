@@ -14,10 +14,9 @@ namespace {
 // value stays inside a block whatever the variable's type says.
 constexpr unsigned kMinBlock = 8;
 
-char* newBlock(unsigned size) {
-  unsigned bytes = size < kMinBlock ? kMinBlock : size;
-  return static_cast<char*>(qo_calloc(1, bytes));
-}
+unsigned blockBytesFor(unsigned size) { return size < kMinBlock ? kMinBlock : size; }
+
+char* newBlock(unsigned size) { return static_cast<char*>(qo_calloc(1, blockBytesFor(size))); }
 
 }  // namespace
 
@@ -51,6 +50,7 @@ int cVar::allocTable(cTable* table) {
     return 0;
   }
   dataSize_ = size;
+  blockBytes_ = blockBytesFor(size);
   if (type_ == TYPE_REC) {
     languageNeighbours().fillNewRecord(table, data_);
   } else if (isObjectType(type_)) {
@@ -65,6 +65,7 @@ void cVar::freeData() {
   if (isObjectType(type_)) varObjectDestroy(objectHandle());
   qo_free(data_);
   data_ = nullptr;
+  blockBytes_ = 0;
 }
 
 unsigned int cVar::dataSize(int flag) const {
@@ -103,6 +104,7 @@ int cVar::setData(const void* value) {
     freeData();
     data_ = copy;
     dataSize_ = length;
+    blockBytes_ = blockBytesFor(length + 1);
     return 1;
   }
   if (!data_) alloc();

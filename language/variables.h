@@ -50,6 +50,8 @@ class cVar : public cBase {
   // 0 without a block; with flag non-zero the length of a text variable's
   // text; otherwise the stored size.
   unsigned int dataSize(int flag) const;
+  // The bytes of the block (at least the data size), 0 without a block.
+  unsigned int blockBytes() const { return blockBytes_; }
   // Texts take a copy of the text; form objects and cString variables take
   // the text as their object's text; plain values copy data-size bytes (or
   // clear them for null). Always 1.
@@ -70,6 +72,7 @@ class cVar : public cBase {
   cString name_;
   unsigned short type_ = 0;
   unsigned int dataSize_ = 0;
+  unsigned int blockBytes_ = 0;
   unsigned short format_ = 0;
   unsigned short decimal_ = 0;
   char* data_ = nullptr;

@@ -35,6 +35,11 @@ class CompilerTest : public ::testing::Test {
     int ok = runCompile(&buffer, source, table.handle(), nullptr, condition, flags, nullptr);
     EXPECT_EQ(ok, 1) << source << ": " << qoErrorGetMsg().data();
     if (!ok) return {};
+    // The interpreter runs only code that its verifier accepts: whatever
+    // the compiler makes must pass.
+    std::string reason;
+    EXPECT_EQ(verifyCompiledCode(buffer.pointer(), static_cast<size_t>(buffer.size()), &reason), 1)
+        << source << ": " << reason;
     const uint8_t* p = reinterpret_cast<const uint8_t*>(buffer.pointer());
     return std::vector<uint8_t>(p, p + buffer.size());
   }
@@ -218,6 +223,17 @@ TEST_F(CompilerTest, TableSetFldCallsOncePerPair) {
   EXPECT_EQ(error("tableSetFld(1);"), "Compile Error: 'tableSetFld' : 1째 인수의 형식은 '문자'입니다.");
 }
 
+// A text built in the accumulator and then taken by reference (SETPTR 0,
+// 40) is code the verifier accepts; compile() checks every buffer.
+TEST_F(CompilerTest, TextsOfTheAccumulatorByReferenceVerify) {
+  const char* sources[] = {
+      "tableSetFld(\"a\" + \"b\");",
+      "tableSetFld(\"이\" + \"름\", 1);",
+      "if (이름 + \"x\") 금액 = 1;",
+  };
+  for (const char* source : sources) EXPECT_FALSE(compile(source).empty()) << source;
+}
+
 TEST_F(CompilerTest, KeyWritesNeedFlagOne) {
   EXPECT_EQ(error("번호 = 1;"), "Compile Error: 기본항목은 수정할 수 없습니다.");
   EXPECT_EQ(error("번호 = 1;", false, 1), "");
@@ -281,6 +297,10 @@ TEST_F(CompilerTest, ConditionErrorPositions) {
   EXPECT_EQ(at, 3);
   EXPECT_EQ(error("정수 x; x = 1", false, 0, &at), "Compile Error: ';'가(이) 빠졌습니다.");
   EXPECT_EQ(at, 13);  // the end of the text: each Hangul syllable is two bytes
+  // Scanning stops in the closing words wrapped around a condition: the
+  // position is the end of the condition's own text.
+  EXPECT_NE(error("(1", true, 0, &at), "");
+  EXPECT_EQ(at, 2);
 }
 
 // A condition is one condition: nothing after it, no statements through

@@ -7,6 +7,7 @@
 #include "core/error_state.h"
 #include "core/value_type.h"
 #include "language/builtin_dispatch.h"
+#include "language/compiled_code.h"
 #include "language/compiler.h"
 #include "language/executor.h"
 #include "language/neighbour_services.h"
@@ -152,6 +153,11 @@ void ScriptRun::addRecords(int count) {
 cBuffer ScriptRun::compile(const char* text, int condition, int flags) {
   cBuffer code;
   EXPECT_EQ(runCompile(&code, text, table.handle(), nullptr, condition, flags, nullptr), 1) << errorMessage();
+  // Whatever the compiler makes, the verifier before the interpreter takes.
+  std::string reason;
+  if (code.size() > 0) {
+    EXPECT_EQ(verifyCompiledCode(code.pointer(), static_cast<size_t>(code.size()), &reason), 1) << text << ": " << reason;
+  }
   return code;
 }
 
