@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/gdi/frame_control.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/text.h"
 #include "platform/window/menus.h"
@@ -36,114 +37,11 @@ bool inside(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p
 
 void fillColor(HDC dc, const RECT& r, int color) { FillRect(dc, &r, GetSysColorBrush(color)); }
 
-void drawButton(HDC dc, RECT r, int glyph, bool pushed = false) {
-  fillColor(dc, r, COLOR_BTNFACE);
-  if (pushed) FrameRect(dc, &r, GetSysColorBrush(COLOR_BTNSHADOW));  // flat, its glyph down and right
-  else DrawEdge(dc, &r, EDGE_RAISED, BF_RECT);
-  HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNTEXT));
-  HGDIOBJ old = SelectObject(dc, pen);
-  int cx = (r.left + r.right) / 2 + (pushed ? 1 : 0), cy = (r.top + r.bottom) / 2 + (pushed ? 1 : 0);
-  switch (glyph) {
-    case 0:  // close: a cross
-      for (int d = 0; d < 2; ++d) {
-        MoveToEx(dc, cx - 4 + d, cy - 3, nullptr);
-        LineTo(dc, cx + 3 + d, cy + 4);
-        MoveToEx(dc, cx + 2 + d, cy - 3, nullptr);
-        LineTo(dc, cx - 5 + d, cy + 4);
-      }
-      break;
-    case 1:  // maximise: a box with a thick top
-      for (int t = 0; t < 2; ++t) {
-        MoveToEx(dc, cx - 4, cy - 4 + t, nullptr);
-        LineTo(dc, cx + 5, cy - 4 + t);
-      }
-      MoveToEx(dc, cx - 4, cy - 4, nullptr);
-      LineTo(dc, cx - 4, cy + 4);
-      LineTo(dc, cx + 4, cy + 4);
-      LineTo(dc, cx + 4, cy - 4);
-      break;
-    case 2:  // minimise: a bar at the bottom
-      for (int t = 0; t < 2; ++t) {
-        MoveToEx(dc, cx - 4, cy + 2 + t, nullptr);
-        LineTo(dc, cx + 2, cy + 2 + t);
-      }
-      break;
-    case 3:  // arrow up
-    case 4:  // arrow down
-    case 5:  // arrow left
-    case 6:  // arrow right
-      for (int i = 0; i < 4; ++i) {
-        int len = i;
-        if (glyph == 3) { MoveToEx(dc, cx - len, cy - 2 + i, nullptr); LineTo(dc, cx + len + 1, cy - 2 + i); }
-        if (glyph == 4) { MoveToEx(dc, cx - len, cy + 1 - i, nullptr); LineTo(dc, cx + len + 1, cy + 1 - i); }
-        if (glyph == 5) { MoveToEx(dc, cx - 2 + i, cy - len, nullptr); LineTo(dc, cx - 2 + i, cy + len + 1); }
-        if (glyph == 6) { MoveToEx(dc, cx + 1 - i, cy - len, nullptr); LineTo(dc, cx + 1 - i, cy + len + 1); }
-      }
-      break;
-  }
-  SelectObject(dc, old);
-  DeleteObject(pen);
-}
-
-void drawScrollBar(HDC dc, const ScrollBarState& s, const RECT& r, bool vertical) {
-  if (rectEmpty(r)) return;
-  BarParts p = barParts(s, r, vertical);
-  fillColor(dc, p.track, COLOR_SCROLLBAR);
-  // The part of the track being paged through shows dark while held.
-  if (!rectEmpty(p.thumb) && (s.pressed == SB_PAGEUP || s.pressed == SB_PAGEDOWN)) {
-    RECT paged = p.track;
-    if (s.pressed == SB_PAGEUP) (vertical ? paged.bottom : paged.right) = vertical ? p.thumb.top : p.thumb.left;
-    else (vertical ? paged.top : paged.left) = vertical ? p.thumb.bottom : p.thumb.right;
-    fillColor(dc, paged, COLOR_3DDKSHADOW);
-  }
-  drawButton(dc, p.first, vertical ? 3 : 5, s.pressed == SB_LINEUP);
-  drawButton(dc, p.last, vertical ? 4 : 6, s.pressed == SB_LINEDOWN);
-  if (!rectEmpty(p.thumb)) {
-    fillColor(dc, p.thumb, COLOR_BTNFACE);
-    RECT t = p.thumb;
-    DrawEdge(dc, &t, EDGE_RAISED, BF_RECT);
-  }
+void captionButton(HDC dc, RECT r, UINT kind) {
+  if (!rectEmpty(r)) DrawFrameControl(dc, &r, DFC_CAPTION, kind);
 }
 
 }  // namespace
-
-BarParts barParts(const ScrollBarState& s, const RECT& r, bool vertical) {
-  BarParts p;
-  int len = vertical ? r.bottom - r.top : r.right - r.left;
-  int arrow = std::min(vertical ? GetSystemMetrics(SM_CYVSCROLL) : GetSystemMetrics(SM_CXHSCROLL), len / 2);
-  if (vertical) {
-    p.first = RECT{r.left, r.top, r.right, r.top + arrow};
-    p.last = RECT{r.left, r.bottom - arrow, r.right, r.bottom};
-    p.track = RECT{r.left, r.top + arrow, r.right, r.bottom - arrow};
-  } else {
-    p.first = RECT{r.left, r.top, r.left + arrow, r.bottom};
-    p.last = RECT{r.right - arrow, r.top, r.right, r.bottom};
-    p.track = RECT{r.left + arrow, r.top, r.right - arrow, r.bottom};
-  }
-  int trackLen = len - 2 * arrow;
-  long range = static_cast<long>(s.max) - s.min + 1;
-  if (s.disabled || range <= 1 || trackLen < 8) return p;
-  int thumb = s.page ? static_cast<int>(std::max<long>(trackLen * static_cast<long>(s.page) / range, 8)) : arrow;
-  thumb = std::min(thumb, trackLen);
-  long span = static_cast<long>(s.max) - s.min - std::max<long>(static_cast<long>(s.page) - 1, 0);
-  int pos = s.tracking ? s.trackPos : s.pos;
-  int offset = span > 0 ? MulDiv(trackLen - thumb, pos - s.min, static_cast<int>(span)) : 0;
-  offset = std::clamp(offset, 0, trackLen - thumb);
-  if (vertical)
-    p.thumb = RECT{r.left, p.track.top + offset, r.right, p.track.top + offset + thumb};
-  else
-    p.thumb = RECT{p.track.left + offset, r.top, p.track.left + offset + thumb, r.bottom};
-  return p;
-}
-
-int thumbValue(const ScrollBarState& s, const BarParts& p, bool vertical, int offset) {
-  int trackLen = vertical ? p.track.bottom - p.track.top : p.track.right - p.track.left;
-  int thumb = vertical ? p.thumb.bottom - p.thumb.top : p.thumb.right - p.thumb.left;
-  long span = static_cast<long>(s.max) - s.min - std::max<long>(static_cast<long>(s.page) - 1, 0);
-  if (trackLen - thumb <= 0 || span <= 0) return s.min;
-  offset = std::clamp(offset, 0, trackLen - thumb);
-  return s.min + MulDiv(offset, static_cast<int>(span), trackLen - thumb);
-}
 
 RECT scrollBarRect(Window* w, bool vertical) {
   NcLayout l = ncLayout(w);
@@ -217,9 +115,9 @@ void ncPaint(Window* w) {
     RECT line{l.caption.left, l.caption.bottom, l.caption.right, l.caption.bottom + 1};
     fillColor(dc, line, COLOR_BTNFACE);
     CaptionButtons b = captionButtons(w, l.caption);
-    if (!rectEmpty(b.close)) drawButton(dc, b.close, 0);
-    if (!rectEmpty(b.max)) drawButton(dc, b.max, 1);
-    if (!rectEmpty(b.min)) drawButton(dc, b.min, 2);
+    captionButton(dc, b.close, DFCS_CAPTIONCLOSE);
+    captionButton(dc, b.max, DFCS_CAPTIONMAX);
+    captionButton(dc, b.min, DFCS_CAPTIONMIN);
     RECT text = l.caption;
     text.left += rectEmpty(b.sysMenu) ? 2 : b.sysMenu.right + 2;
     text.right = (!rectEmpty(b.min) ? b.min.left : !rectEmpty(b.close) ? b.close.left : text.right) - 2;
@@ -251,21 +149,6 @@ void sendFramePaint(Window* w) {
   if (l.client.left == 0 && l.client.top == 0 && l.client.right == whole.right && l.client.bottom == whole.bottom)
     return;  // no non-client area to paint
   SendMessageA(w->self, WM_NCPAINT, 1, 0);
-}
-
-// Which part of a scroll bar a point is on, as the SB_ code a click sends.
-int scrollBarPart(Window* w, bool vertical, POINT screen) {
-  if (scrollBarState(w, vertical).disabled) return -1;  // a disabled bar takes no clicks
-  NcLayout l = ncLayout(w);
-  POINT o = windowOriginOnScreen(w);
-  POINT p{screen.x - o.x, screen.y - o.y};
-  BarParts parts = barParts(vertical ? w->vbar : w->hbar, vertical ? l.vscroll : l.hscroll, vertical);
-  if (inside(parts.first, p)) return SB_LINEUP;
-  if (inside(parts.last, p)) return SB_LINEDOWN;
-  if (inside(parts.thumb, p)) return SB_THUMBPOSITION;
-  if (rectEmpty(parts.thumb)) return -1;
-  bool before = vertical ? p.y < parts.thumb.top : p.x < parts.thumb.left;
-  return before ? SB_PAGEUP : SB_PAGEDOWN;
 }
 
 }  // namespace qoplat::win

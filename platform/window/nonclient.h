@@ -24,19 +24,7 @@ bool hasMenuBar(Window* w);
 LRESULT ncHitTest(Window* w, POINT screen);
 // Default WM_NCPAINT: frame, caption, menu bar, scroll bars.
 void ncPaint(Window* w);
-// The SB_ code a click at the screen point sends, or -1 (a disabled bar);
-// SB_THUMBPOSITION stands for the thumb.
-int scrollBarPart(Window* w, bool vertical, POINT screen);
 
-// The parts of a scroll bar laid in its rectangle: the arrows, the track
-// between them and the thumb in it (empty when the bar cannot scroll). A
-// thumb being dragged sits at its tracking position.
-struct BarParts {
-  RECT first{}, last{}, thumb{}, track{};
-};
-BarParts barParts(const ScrollBarState& s, const RECT& r, bool vertical);
-// The position whose thumb starts `offset` pixels into the track.
-int thumbValue(const ScrollBarState& s, const BarParts& parts, bool vertical, int offset);
 // The window's bar, in window coordinates, and its state.
 RECT scrollBarRect(Window* w, bool vertical);
 ScrollBarState& scrollBarState(Window* w, bool vertical);

@@ -9,6 +9,7 @@
 #include "platform/gdi/region.h"
 #include "platform/gdi/surface.h"
 #include "platform/handles/handle_table.h"
+#include "platform/window/scroll_bar_parts.h"
 #include "platform/window/window.h"
 
 #ifndef ERROR_INVALID_INDEX
@@ -38,20 +39,6 @@ struct WindowClass {
   std::string menuName;  // "#n" for an integer resource id
   std::vector<unsigned char> extra;
   int windows = 0;  // live windows of the class
-};
-
-struct ScrollBarState {
-  int min = 0;
-  int max = 100;
-  UINT page = 0;
-  int pos = 0;
-  bool shown = false;
-  bool disabled = false;
-  // While the mouse works the bar: the part held down (an SB_ code, drawn
-  // pushed while the mouse is over it), and the thumb being dragged.
-  int pressed = -1;
-  bool tracking = false;
-  int trackPos = 0;
 };
 
 struct Prop {
