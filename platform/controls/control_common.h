@@ -24,6 +24,29 @@ inline LPARAM handleParam(HWND window) { return static_cast<LPARAM>(static_cast<
 inline HWND windowParam(LPARAM value) { return HWND(static_cast<uint32_t>(value)); }
 inline WPARAM dcParam(HDC dc) { return static_cast<WPARAM>(static_cast<uint32_t>(dc)); }
 
+// A control's state is a C++ object whose pointer sits in its first window
+// word (the class's extra bytes; a superclass adds its own after them).
+// WM_NCCREATE makes it, WM_NCDESTROY frees it.
+template <class T>
+T* controlObject(HWND control) {
+  return reinterpret_cast<T*>(GetWindowLongPtrA(control, 0));
+}
+template <class T>
+T* makeControlObject(HWND control) {
+  T* object = new T();
+  SetWindowLongPtrA(control, 0, reinterpret_cast<LONG_PTR>(object));
+  return object;
+}
+template <class T>
+void freeControlObject(HWND control) {
+  delete controlObject<T>(control);
+  SetWindowLongPtrA(control, 0, 0);
+}
+
+// The font a control draws with: the one WM_SETFONT gave, else the default
+// GUI font.
+inline HFONT fontOrDefault(HFONT font) { return font ? font : HFONT(GetStockObject(DEFAULT_GUI_FONT)); }
+
 inline DWORD styleOf(HWND control) { return static_cast<DWORD>(GetWindowLongPtrA(control, GWL_STYLE)); }
 
 }  // namespace qoplat::controls

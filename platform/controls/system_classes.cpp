@@ -8,6 +8,7 @@ void ensureSystemClasses() {
   if (started) return;
   started = true;  // set first: registering looks classes up again
   // One line per control family, each in the file that implements it.
+  registerButtonClass();
 }
 
 }  // namespace qoplat::controls

@@ -9,4 +9,7 @@ namespace qoplat::controls {
 // Registers every system class once; later calls do nothing.
 void ensureSystemClasses();
 
+// Each family's registration, in the file that implements it.
+void registerButtonClass();
+
 }  // namespace qoplat::controls
