@@ -16,24 +16,7 @@ inline unsigned char byteAt(const char* s, int i) { return static_cast<unsigned 
 // The empty test that comes before any byte is compared.
 inline int emptyOrder(const char* a, const char* b) { return (isEmpty(a) ? 0 : 1) - (isEmpty(b) ? 0 : 1); }
 
-// Compares at most n bytes (n < 0: no limit). With fold, ASCII letters are
-// compared lower-cased except where they trail a lead byte; the two texts
-// are equal up to the current byte, so they agree on which bytes trail.
-int compareBytes(const char* a, const char* b, long n, bool fold) {
-  bool trail = false;
-  for (long i = 0; n < 0 || i < n; ++i) {
-    unsigned char ca = byteAt(a, static_cast<int>(i));
-    unsigned char cb = byteAt(b, static_cast<int>(i));
-    if (fold && !trail) {
-      ca = qoplat::asciiLower(ca);
-      cb = qoplat::asciiLower(cb);
-    }
-    if (ca != cb) return static_cast<int>(ca) - static_cast<int>(cb);
-    if (ca == 0) return 0;
-    trail = !trail && ca >= 0x80;
-  }
-  return 0;
-}
+int compareBytes(const char* a, const char* b, long n, bool fold) { return qoplat::compareText(a, b, n, fold); }
 
 }  // namespace
 

@@ -19,4 +19,14 @@ HBRUSH controlColor(HWND control, HDC dc, UINT ctlColorMessage) {
   return HBRUSH(static_cast<uint32_t>(DefWindowProcA(control, ctlColorMessage, dcParam(dc), handleParam(control))));
 }
 
+TEXTMETRICA fontMetrics(HWND control, HFONT font) {
+  HDC dc = GetDC(control);
+  HGDIOBJ old = SelectObject(dc, fontOrDefault(font));
+  TEXTMETRICA tm{};
+  GetTextMetricsA(dc, &tm);
+  SelectObject(dc, old);
+  ReleaseDC(control, dc);
+  return tm;
+}
+
 }  // namespace qoplat::controls

@@ -46,6 +46,8 @@ void freeControlObject(HWND control) {
 // The font a control draws with: the one WM_SETFONT gave, else the default
 // GUI font.
 inline HFONT fontOrDefault(HFONT font) { return font ? font : HFONT(GetStockObject(DEFAULT_GUI_FONT)); }
+// That font's metrics.
+TEXTMETRICA fontMetrics(HWND control, HFONT font);
 
 inline DWORD styleOf(HWND control) { return static_cast<DWORD>(GetWindowLongPtrA(control, GWL_STYLE)); }
 

@@ -9,6 +9,7 @@ void ensureSystemClasses() {
   started = true;  // set first: registering looks classes up again
   // One line per control family, each in the file that implements it.
   registerButtonClass();
+  registerListBoxClass();
 }
 
 }  // namespace qoplat::controls

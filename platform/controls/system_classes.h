@@ -11,5 +11,6 @@ void ensureSystemClasses();
 
 // Each family's registration, in the file that implements it.
 void registerButtonClass();
+void registerListBoxClass();
 
 }  // namespace qoplat::controls

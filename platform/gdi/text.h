@@ -173,6 +173,12 @@ UINT GetTextAlign(HDC dc);
 int SetTextCharacterExtra(HDC dc, int extra);
 int EnumFontFamiliesA(HDC dc, LPCSTR family, FONTENUMPROCA proc, LPARAM lParam);
 int EnumFontFamiliesExA(HDC dc, LOGFONTA* font, FONTENUMPROCA proc, LPARAM lParam, DWORD flags);
+// Text whose tabs jump to tab stops (pixels from `origin`): none given, every
+// eight average characters; one, every that many pixels; more, at those
+// positions, and past the last one on by the default step. TabbedTextOut
+// answers the width and height drawn, packed as MAKELONG.
+LONG TabbedTextOutA(HDC dc, int x, int y, LPCSTR text, int count, int tabCount, const INT* tabStops, int origin);
+DWORD GetTabbedTextExtentA(HDC dc, LPCSTR text, int count, int tabCount, const INT* tabStops);
 BOOL GrayStringA(HDC dc, HBRUSH brush, void* proc, LPARAM data, int count, int x, int y, int width, int height);
 }
 

@@ -23,7 +23,34 @@ DWORD mapBytes(char* text, DWORD length, bool stopAtNul) {
 
 }  // namespace
 
+namespace qoplat {
+
+int compareText(const char* a, const char* b, long n, bool fold) {
+  // The texts are equal up to the current byte, so they agree on which
+  // bytes trail.
+  bool trail = false;
+  for (long i = 0; n < 0 || i < n; ++i) {
+    unsigned char ca = static_cast<unsigned char>(a[i]);
+    unsigned char cb = static_cast<unsigned char>(b[i]);
+    if (fold && !trail) {
+      ca = asciiLower(ca);
+      cb = asciiLower(cb);
+    }
+    if (ca != cb) return static_cast<int>(ca) - static_cast<int>(cb);
+    if (ca == 0) return 0;
+    trail = !trail && ca >= 0x80;
+  }
+  return 0;
+}
+
+}  // namespace qoplat
+
 extern "C" {
+
+int lstrcmpA(LPCSTR a, LPCSTR b) { return qoplat::compareText(a ? a : "", b ? b : "", -1, false); }
+
+int lstrcmpiA(LPCSTR a, LPCSTR b) { return qoplat::compareText(a ? a : "", b ? b : "", -1, true); }
+
 
 BOOL IsDBCSLeadByte(BYTE c) { return c >= 0x80 ? TRUE : FALSE; }
 

@@ -16,11 +16,22 @@ char* CharUpperA(char* text);
 // In place over length bytes (NULs included); return the count handled.
 DWORD CharLowerBuffA(char* text, DWORD length);
 DWORD CharUpperBuffA(char* text, DWORD length);
+
+// The system's text comparison: unsigned bytes from the left; the i form
+// folds ASCII letters, never a trail byte. Null reads as the empty text.
+int lstrcmpA(LPCSTR a, LPCSTR b);
+int lstrcmpiA(LPCSTR a, LPCSTR b);
 }
 
 namespace qoplat {
 
 inline unsigned char asciiLower(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c; }
 inline unsigned char asciiUpper(unsigned char c) { return (c >= 'a' && c <= 'z') ? c - ('a' - 'A') : c; }
+
+// Compares at most n bytes (n < 0: up to the end) as unsigned bytes; with
+// fold, ASCII letters compare lower-cased except where they trail a lead
+// byte. Answers the difference of the first differing bytes. The one rule
+// behind sorting, keys, searching and selecting everywhere in the system.
+int compareText(const char* a, const char* b, long n, bool fold);
 
 }  // namespace qoplat

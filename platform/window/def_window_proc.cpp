@@ -311,6 +311,8 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       SetBkColor(dc, GetSysColor(window ? COLOR_WINDOW : COLOR_BTNFACE));
       return static_cast<LRESULT>(GetSysColorBrush(window ? COLOR_WINDOW : COLOR_BTNFACE).id);
     }
+    case WM_VKEYTOITEM:
+    case WM_CHARTOITEM: return -1;  // the list box does what the key or character does by default
     case WM_QUERYENDSESSION: return TRUE;
   }
   return 0;

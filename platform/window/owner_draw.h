@@ -1,5 +1,7 @@
 // Owner-drawn items (menus, and the controls that draw through their
-// owner): WM_MEASUREITEM asks their size, WM_DRAWITEM has them drawn.
+// owner): WM_MEASUREITEM asks their size, WM_DRAWITEM has them drawn,
+// WM_COMPAREITEM orders them in a sorted list and WM_DELETEITEM tells the
+// owner that one went away.
 #pragma once
 
 #include "platform/wintypes.h"
@@ -44,5 +46,24 @@ struct DRAWITEMSTRUCT {
   HWND hwndItem;  // for ODT_MENU, the menu's handle
   HDC hDC;
   RECT rcItem;
+  ULONG_PTR itemData;
+};
+
+struct COMPAREITEMSTRUCT {
+  UINT CtlType;
+  UINT CtlID;
+  HWND hwndItem;
+  UINT itemID1;
+  ULONG_PTR itemData1;
+  UINT itemID2;
+  ULONG_PTR itemData2;
+  DWORD dwLocaleId;
+};
+
+struct DELETEITEMSTRUCT {
+  UINT CtlType;
+  UINT CtlID;
+  UINT itemID;
+  HWND hwndItem;
   ULONG_PTR itemData;
 };
