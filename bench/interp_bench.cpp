@@ -28,7 +28,7 @@ extern "C" {
 #include "language/executor.h"
 #include "language/run_context.h"
 #include "language/run_procedures.h"
-#include "shell/app_info.h"
+#include "services/app_info.h"
 #include "storage/field.h"
 #include "storage/record.h"
 #include "storage/table.h"

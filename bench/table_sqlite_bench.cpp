@@ -17,10 +17,10 @@
 
 #include <time.h>
 
+#include "core/little_endian.h"
 #include "core/value_type.h"
 #include "storage/field.h"
 #include "storage/index_file.h"
-#include "storage/little_endian.h"
 #include "storage/table.h"
 #include "storage/table_name.h"
 #include "storage/table_seams.h"

@@ -3,13 +3,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/app_identity.h"
+#include "core/app_message_box.h"
 #include "core/str_functions.h"
 #include "platform/system/last_error.h"
 #include "platform/ui/common_dialog_error.h"
 #include "platform/ui/message_box.h"
 #include "platform/window/window.h"
-#include "shell/app_info.h"
-#include "shell/notification.h"
 
 namespace {
 
@@ -124,11 +124,7 @@ void qoErrorShow(HWND owner) {
   qoErrorState& s = state();
   if (s.message.isBlank()) return;
   if (!owner) owner = QueryAppTopWindow();
-  cNoti noti;
-  noti.sendTop(NOTI_MESSAGEBOX);
-  cString text = qoErrorGetMsg();
-  MessageBeep(MB_ICONHAND);
-  MessageBoxA(owner, text, qoApp()->appName(), MB_ICONHAND | MB_OK);
+  qoMessageBox(owner, qoErrorGetMsg(), nullptr, MB_ICONHAND, MB_ICONHAND | MB_OK);
   qoErrorClear();
   SetFocus(owner);
 }

@@ -1,8 +1,7 @@
-// Copying a file block by block, with the shared progress bar.
+// Copying a file block by block, telling the caller how far it got.
 #include "core/error_state.h"
 #include "core/file_name.h"
 #include "core/files.h"
-#include "shell/progress.h"
 
 namespace {
 
@@ -25,7 +24,7 @@ char* copyBuffer(int64_t length, DWORD& size) {
   return nullptr;
 }
 
-bool copyBytes(HFILE from, HFILE to, int64_t length, HWND progress) {
+bool copyBytes(HFILE from, HFILE to, int64_t length, const QoCopyStep& step) {
   DWORD size = 0;
   char* block = copyBuffer(length, size);
   if (!block) return false;
@@ -35,7 +34,7 @@ bool copyBytes(HFILE from, HFILE to, int64_t length, HWND progress) {
     DWORD got = qoRead(from, block, want);
     if (got == 0 || !qoWrite(to, block, got)) break;
     copied += got;
-    if (progress) paintProgress(progress, length, copied);
+    if (step) step(length, copied);
   }
   qo_free(block);
   if (copied == length) return true;
@@ -43,7 +42,7 @@ bool copyBytes(HFILE from, HFILE to, int64_t length, HWND progress) {
   return false;
 }
 
-bool copyFile(const char* destination, const char* source, HWND progress) {
+bool copyFile(const char* destination, const char* source, const QoCopyStep& step) {
   cString to;
   cString from;
   qoResolveAlias(destination, to);
@@ -56,7 +55,7 @@ bool copyFile(const char* destination, const char* source, HWND progress) {
   if (length >= 0 && qoDiskSpaceAvailable(to, static_cast<ULONGLONG>(length))) {
     if (HFILE out = qoCreateFile(to)) {
       // An empty source gives an empty copy.
-      ok = length == 0 || copyBytes(in, out, length, progress);
+      ok = length == 0 || copyBytes(in, out, length, step);
       qoCloseFile(out);
       // A copy that stopped half way is not left behind as if it were whole.
       if (!ok) _DeleteFile(to);
@@ -68,8 +67,8 @@ bool copyFile(const char* destination, const char* source, HWND progress) {
 
 }  // namespace
 
-extern "C" int qoCopyFileProgress(const char* destination, const char* source, HWND progress) {
-  if (copyFile(destination, source, progress)) return 1;
+int qoCopyFileStepping(const char* destination, const char* source, const QoCopyStep& step) {
+  if (copyFile(destination, source, step)) return 1;
   qoErrorSetTask("서류 복사");
   return 0;
 }

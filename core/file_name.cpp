@@ -1,10 +1,10 @@
 #include "core/file_name.h"
 
+#include "core/app_identity.h"
 #include "core/error_state.h"
 #include "core/files.h"
 #include "core/str_functions.h"
 #include "platform/clock/clock.h"
-#include "shell/app_info.h"
 
 namespace {
 
@@ -117,10 +117,10 @@ bool resolveOnce(cString& name, bool& again) {
   if (startsWithNoCase(name, "HOME:")) {
     const char* rest = name.data() + 5;
     if (*rest == '\\') ++rest;
-    name = cString(qoApp()->appDir()) + rest;
+    name = cString(qoAppIdentity().appDir()) + rest;
     return true;
   }
-  const cAliasList* aliases = qoApp()->aliasPath();
+  const cAliasList* aliases = qoAppIdentity().aliasPath();
   for (int i = 0; i < aliases->count(); ++i) {
     cString path = aliases->path(i);
     if (path.isBlank()) return true;  // an alias without a folder ends the lookup
@@ -244,7 +244,7 @@ void qoMakeFullName(char* out, const char* name, const char* defaultFolder, cons
   bool haveDefault = defaultFolder && *defaultFolder;
   // The work folder only when the name needs a folder: asking for it may
   // check the disk.
-  auto base = [&] { return haveDefault ? cString(defaultFolder) : cString(qoApp()->workDir()); };
+  auto base = [&] { return haveDefault ? cString(defaultFolder) : cString(qoAppIdentity().workDir()); };
   cString full;
   if (parts.drive.isBlank() && parts.folder.isBlank()) {
     full = withoutTrailingSeparator(base()) + "\\" + parts.name;
@@ -321,7 +321,7 @@ int qoHasNoDrvDir(const char* name) {
 
 void _GetTempFileName(char* out, const char* folder, const char* extension) {
   if (!out) return;
-  cString where = (folder && *folder && qoIsDir(folder)) ? cString(folder) : cString(qoApp()->tempDir());
+  cString where = (folder && *folder && qoIsDir(folder)) ? cString(folder) : cString(qoAppIdentity().tempDir());
   cString suffix = extension && *extension ? extensionText(extension) : cString(".TMP");
   DWORD start = GetTickCount();
   // A name that is already taken (by another process, or by a file left

@@ -1,11 +1,11 @@
 #include "core/files.h"
 
+#include "core/app_identity.h"
 #include "core/error_state.h"
 #include "core/file_name.h"
 #include "core/str_functions.h"
 #include "platform/clock/clock.h"
 #include "platform/system/last_error.h"
-#include "shell/app_info.h"
 
 namespace {
 
@@ -202,7 +202,7 @@ int qoRenameFile(const char* oldName, const char* newName) {
 }
 
 int qoCopyFile(const char* destination, const char* source) {
-  return qoCopyFileProgress(destination, source, nullptr);
+  return qoCopyFileStepping(destination, source, nullptr);
 }
 
 ULONGLONG qoDiskFreeSpace(const char* name) {

@@ -11,6 +11,8 @@
 // waiting open retries on.
 #pragma once
 
+#include <functional>
+
 #include "platform/files/file_api.h"
 #include "platform/system/modules.h"
 #include "platform/wintypes.h"
@@ -57,8 +59,6 @@ int qoDeleteFile(const char* name);
 void _DeleteFile(const char* name);
 int qoRenameFile(const char* oldName, const char* newName);
 int qoCopyFile(const char* destination, const char* source);
-// progress: a handle from initProgress, or null.
-int qoCopyFileProgress(const char* destination, const char* source, HWND progress);
 ULONGLONG qoDiskFreeSpace(const char* name);
 int qoDiskSpaceAvailable(const char* name, ULONGLONG count);
 UINT qoGetDriveType(const char* name);
@@ -73,3 +73,11 @@ FARPROC qoGetProcAddress(HMODULE module, const char* function);
 // case in the work folder when the name has none; false with
 // "서류를 찾을 수 없습니다." when there is none.
 bool qoFindFile(const char* name, WIN32_FIND_DATAA& found);
+
+// What a file copy tells its caller after every block: the bytes to copy
+// and the bytes copied so far.
+using QoCopyStep = std::function<void(int64_t total, int64_t done)>;
+// Copies a file block by block (aliases resolved, free space checked), with
+// step called after every block when given; a copy that stops half way is
+// deleted. 1, or 0 with the message and the task "서류 복사".
+int qoCopyFileStepping(const char* destination, const char* source, const QoCopyStep& step);

@@ -7,12 +7,13 @@
 #include <limits>
 #include <string>
 
+#include "core/app_message_box.h"
 #include "core/date_time.h"
 #include "core/error_state.h"
 #include "core/str_functions.h"
 #include "core/value_text.h"
 #include "core/value_type.h"
-#include "shell/message_boxes.h"
+#include "platform/ui/message_box.h"
 
 namespace {
 
@@ -260,7 +261,7 @@ namespace {
 
 bool valueFromStr(char* out, const char* text, short type, short format, int outSize) {
   if (!out) {
-    MbError(nullptr, "No buffer designate!!");
+    qoMessageBox(nullptr, "No buffer designate!!", nullptr, MB_ICONHAND, MB_ICONHAND | MB_OK);
     return false;
   }
   if (type == TYPE_STR) {

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "core/files.h"
+#include "core/str_functions.h"
 #include "platform/files/host_path.h"
 #include "platform/text/cp949.h"
-#include "core/str_functions.h"
-#include "shell/app_info.h"
+#include "services/app_info.h"
 
 cDllFunc::cDllFunc() {}
 

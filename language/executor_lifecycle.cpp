@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/buffer.h"
+#include "core/notification.h"
 #include "language/compiler.h"
 #include "language/executor.h"
 #include "language/instruction_set.h"
@@ -11,8 +12,7 @@
 #include "language/run_context.h"
 #include "language/run_seams.h"
 #include "language/run_table_services.h"
-#include "shell/app_info.h"
-#include "shell/notification.h"
+#include "services/app_info.h"
 
 cExecutor::cExecutor() : stack_(new uint8_t[kValueStackBytes]()) {}
 

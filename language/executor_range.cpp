@@ -8,8 +8,8 @@
 #include "language/run_block.h"
 #include "language/run_block_services.h"
 #include "language/run_table_services.h"
-#include "shell/app_info.h"
-#include "shell/progress.h"
+#include "services/app_info.h"
+#include "services/progress.h"
 #include "storage/table_users.h"
 
 int cExecutor::runRange(long first, long last, HWND progress) {

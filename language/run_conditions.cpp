@@ -12,7 +12,7 @@
 #include "language/run_procedures.h"
 #include "language/run_seams.h"
 #include "language/run_table_services.h"
-#include "shell/wait_cursor.h"
+#include "services/wait_cursor.h"
 
 namespace {
 

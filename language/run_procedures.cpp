@@ -11,12 +11,12 @@
 #include "language/executor.h"
 #include "language/run_block_services.h"
 #include "language/run_lookup.h"
-#include "language/scanner.h"
 #include "language/run_seams.h"
 #include "language/run_table_services.h"
-#include "shell/app_info.h"
-#include "shell/progress.h"
-#include "shell/wait_cursor.h"
+#include "language/scanner.h"
+#include "services/app_info.h"
+#include "services/progress.h"
+#include "services/wait_cursor.h"
 #include "storage/dictionary.h"
 
 namespace {

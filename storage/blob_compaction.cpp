@@ -7,15 +7,15 @@
 #include "core/error_state.h"
 #include "core/file_name.h"
 #include "core/files.h"
+#include "core/little_endian.h"
+#include "core/temp_file.h"
 #include "core/value_type.h"
-#include "shell/progress.h"
+#include "services/progress.h"
 #include "storage/blob_values.h"
 #include "storage/block_store.h"
-#include "storage/little_endian.h"
 #include "storage/record.h"
 #include "storage/table.h"
 #include "storage/table_name.h"
-#include "core/temp_file.h"
 
 namespace {
 

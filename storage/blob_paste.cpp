@@ -4,17 +4,17 @@
 #include <limits>
 #include <vector>
 
-#include "controls/image.h"
 #include "core/error_state.h"
 #include "core/file.h"
+#include "core/image.h"
+#include "core/little_endian.h"
 #include "core/memory.h"
 #include "core/value_type.h"
-#include "shell/wait_cursor.h"
 #include "platform/system/global_memory.h"
 #include "platform/ui/clipboard.h"
+#include "services/wait_cursor.h"
 #include "storage/blob_values.h"
 #include "storage/field_values.h"
-#include "storage/little_endian.h"
 #include "storage/table_users.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include "core/data_block.h"
 #include "core/error_state.h"
 #include "core/files.h"
+#include "core/little_endian.h"
 #include "platform/clock/clock.h"
 #include "platform/system/last_error.h"
 #include "storage/block_store_io.h"
-#include "storage/little_endian.h"
 
 using namespace qobd;
 using qoio::fileExistsQuiet;

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "storage/little_endian.h"
+#include "core/little_endian.h"
 
 using namespace qole;
 

@@ -1,10 +1,10 @@
 #include <cstring>
 
 #include "core/linked_list.h"
-#include "storage/dic_info.h"
+#include "core/little_endian.h"
 #include "storage/block_store.h"
+#include "storage/dic_info.h"
 #include "storage/dictionary.h"
-#include "storage/little_endian.h"
 
 struct cDicInfo::Shared {
   cLL list;

@@ -2,10 +2,10 @@
 #include "core/error_state.h"
 #include "core/file_name.h"
 #include "core/files.h"
+#include "core/little_endian.h"
 #include "storage/block_store.h"
 #include "storage/block_store_io.h"
 #include "storage/dictionary.h"
-#include "storage/little_endian.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "storage/field.h"
 
+#include "core/error_state.h"
 #include "storage/dictionary_kinds.h"
 #include "storage/table_helpers.h"
-#include "core/error_state.h"
 
 void cFld::clear() {
   name.setBlank();

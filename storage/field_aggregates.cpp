@@ -7,7 +7,7 @@
 #include "core/error_state.h"
 #include "core/read_as.h"
 #include "core/value_type.h"
-#include "shell/wait_cursor.h"
+#include "services/wait_cursor.h"
 #include "storage/field_values.h"
 #include "storage/table_helpers.h"
 

@@ -2,11 +2,11 @@
 // read as text or as a picture.
 #include <cstring>
 
-#include "controls/image.h"
+#include "core/image.h"
+#include "core/little_endian.h"
 #include "core/value_type.h"
 #include "storage/blob_values.h"
 #include "storage/field_values.h"
-#include "storage/little_endian.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "core/little_endian.h"
 #include "core/str_functions.h"
 #include "storage/field.h"
-#include "storage/little_endian.h"
 #include "storage/table_format.h"
 
 using namespace qole;

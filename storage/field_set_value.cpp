@@ -7,24 +7,14 @@
 #include "core/error_state.h"
 #include "core/str_functions.h"
 #include "storage/field_values.h"
+#include "storage/language_link.h"
 #include "storage/record.h"
-#include "storage/table_seams.h"
 
 namespace {
 
 const char kBeforeUpdateTask[] = "항목 수정전 자동 대입문";
 const char kAfterUpdateTask[] = "항목 수정후 자동 대입문";
 const char kSetValueTask[] = "Set Field Value";
-const char kNoLanguage[] = "The automation language is not loaded.";
-
-// Without the language, a text of blanks still succeeds as it would run;
-// anything else fails honestly.
-int noLanguage(const cString& text) {
-  if (qoIsWhiteString(text)) return 1;
-  qoErrorSetMsg(kNoLanguage);
-  return 0;
-}
-
 // Notes the field and the task of a step that failed; always 0.
 int stepFailed(const cFld& field, const char* task) {
   qoErrorSetFldName(field.name);
@@ -35,19 +25,15 @@ int stepFailed(const cFld& field, const char* task) {
 // Runs a statement text of the field on the scratch record: 1, or 0 with
 // the error state set.
 int runStatement(cTable* table, const cString& text, long logical, char* record) {
-  auto run = tableSeams().runTextOnRecord;
-  if (!run) return noLanguage(text);
-  return run(table, text, logical, record) ? 1 : 0;
+  return languageLink().runTextOnRecord(table, text, logical, record) ? 1 : 0;
 }
 
 // The field's validation condition on the scratch record: 1 when it is met
 // or there is none.
 int validate(cTable* table, const cFld& f, long logical, char* record) {
   if (f.validation.isBlank()) return 1;
-  auto condition = tableSeams().runConditionOnRecord;
-  if (!condition) return noLanguage(f.validation) ? 1 : stepFailed(f, kSetValueTask);
   int met = 0;
-  if (!condition(table, f.validation, logical, record, &met)) return 0;
+  if (!languageLink().runConditionOnRecord(table, f.validation, logical, record, &met)) return 0;
   if (met) return 1;
   qoErrorSetMsg(f.validationMsg.hasContent() ? f.validationMsg.data() : "항목의 내용이 제한조건에 맞지 않습니다.");
   return stepFailed(f, kSetValueTask);
@@ -77,9 +63,7 @@ int cTable::fldSetValue(long logical, char* buffer, int i, const void* value, in
   if (!validate(this, *f, logical, record)) return 0;
 
   if (hasTrigger(TRIGGER_AFTER_ANY_FIELD)) {
-    auto runCompiled = tableSeams().runCompiledOnRecord;
-    if (!runCompiled) qoErrorSetMsg(kNoLanguage);
-    if (!runCompiled || !runCompiled(this, triggerCode(TRIGGER_AFTER_ANY_FIELD), logical, record))
+    if (!languageLink().runCompiledOnRecord(this, triggerCode(TRIGGER_AFTER_ANY_FIELD), logical, record))
       return stepFailed(*f, kAfterUpdateTask);
     ranStatement = true;
   }

@@ -6,8 +6,8 @@
 
 #include "core/error_state.h"
 #include "core/files.h"
+#include "core/little_endian.h"
 #include "storage/index_key.h"
-#include "storage/little_endian.h"
 #include "storage/positioned_io.h"
 
 namespace {

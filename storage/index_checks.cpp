@@ -103,18 +103,7 @@ int fiCheckFieldIndexes(cTable* table) {
   return 1;
 }
 
-namespace {
-
-// The checks of an open by its mode: the key unless 0x0020, the links
-// unless 0x0040, the fields unless 0x0080.
-int checkIndexesOnOpen(cTable* table, uint16_t mode) {
+int fiCheckIndexesOnOpen(cTable* table, uint16_t mode) {
   return ((mode & 0x0020) || fiCheckKeyIndex(table)) && ((mode & 0x0040) || fiCheckLinkIndexes(table)) &&
          ((mode & 0x0080) || fiCheckFieldIndexes(table));
 }
-
-const bool installed = [] {
-  tableSeams().checkIndexes = checkIndexesOnOpen;
-  return true;
-}();
-
-}  // namespace

@@ -1,9 +1,9 @@
 #include <cstring>
 
 #include "core/error_state.h"
-#include "shell/app_info.h"
+#include "core/little_endian.h"
+#include "services/app_info.h"
 #include "storage/index_node.h"
-#include "storage/little_endian.h"
 #include "storage/positioned_io.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include "core/error_state.h"
 #include "core/file_name.h"
 #include "core/files.h"
+#include "core/little_endian.h"
 #include "storage/index_file.h"
-#include "storage/little_endian.h"
 #include "storage/positioned_io.h"
 
 const char* const FI_MSG_DAMAGED = "인덱스 서류가 이상합니다.";

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "core/little_endian.h"
 #include "core/str_functions.h"
 #include "core/value_type.h"
-#include "storage/little_endian.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "core/error_state.h"
+#include "core/little_endian.h"
 #include "core/memory.h"
-#include "storage/little_endian.h"
 #include "storage/positioned_io.h"
 
 cIndexNode::cIndexNode(const FIHEADER& header)

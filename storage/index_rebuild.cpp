@@ -1,7 +1,7 @@
 // Rebuilding an open table's index files on request: only its one user,
 // not while records are gathered in a selection, under the whole-file lock.
 #include "core/error_state.h"
-#include "shell/wait_cursor.h"
+#include "services/wait_cursor.h"
 #include "storage/index_table_file.h"
 #include "storage/table.h"
 #include "storage/table_indexes.h"

@@ -60,17 +60,3 @@ int fiRebuildIndexesOfFile(const char* tablePath, int flags) {
   if (!openStructure(table, tablePath)) return 0;
   return fiRebuildKinds(&table, flags & ~FI_REBUILD_LINKS);
 }
-
-namespace {
-
-// A version-300 file converted on opening gets its primary-key index anew.
-int rebuildPrimaryAfterConversion(const char* tablePath) {
-  return fiRebuildIndexesOfFile(tablePath, FI_REBUILD_PRIMARY);
-}
-
-const bool installed = [] {
-  tableSeams().rebuildPrimaryIndex = rebuildPrimaryAfterConversion;
-  return true;
-}();
-
-}  // namespace

@@ -4,13 +4,12 @@
 
 #include "core/error_state.h"
 #include "core/value_arrays.h"
-#include "shell/progress.h"
-#include "shell/wait_cursor.h"
+#include "services/progress.h"
+#include "services/wait_cursor.h"
 #include "storage/field.h"
 #include "storage/index_node.h"
 #include "storage/table.h"
 #include "storage/table_indexes.h"
-#include "storage/table_seams.h"
 
 namespace {
 
@@ -61,9 +60,9 @@ int walkIntoLogicalIndex(cTable* table, int number, int kind, bool descending) {
   });
 }
 
-// A new logical index in primary-key order: exactly the records the key
-// index holds.
-int orderNewIndexByKey(cTable* table, cArrayInt& index) {
+}  // namespace
+
+int fiOrderNewIndexByKey(cTable* table, cArrayInt& index) {
   if (!table->fldPrimeCount()) return 0;
   index.removeAll();
   bool stored = true;
@@ -73,13 +72,6 @@ int orderNewIndexByKey(cTable* table, cArrayInt& index) {
   });
   return walked && stored;
 }
-
-const bool installed = [] {
-  tableSeams().orderByKey = orderNewIndexByKey;
-  return true;
-}();
-
-}  // namespace
 
 int fiOrderByKey(cTable* table) {
   if (!checkTableHandle(table) || !table->fldPrimeCount()) return 0;

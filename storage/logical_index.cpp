@@ -6,13 +6,13 @@
 
 #include "core/error_state.h"
 #include "core/files.h"
-#include "core/value_arrays.h"
-#include "shell/notification.h"
-#include "shell/progress.h"
-#include "storage/table.h"
-#include "storage/table_seams.h"
-#include "storage/table_users.h"
+#include "core/notification.h"
 #include "core/temp_file.h"
+#include "core/value_arrays.h"
+#include "services/progress.h"
+#include "storage/table.h"
+#include "storage/table_indexes.h"
+#include "storage/table_users.h"
 
 namespace {
 
@@ -35,8 +35,7 @@ int cTable::siCreate() {
     return 0;
   }
   long n = entriesFile();
-  cTableSeams& seams = tableSeams();
-  bool byKey = (header.fileStyle & FILESTYLE_HIDE_DELETED) && fldPrimeCount() > 0 && seams.orderByKey;
+  bool byKey = (header.fileStyle & FILESTYLE_HIDE_DELETED) && fldPrimeCount() > 0;
   if (byKey) n -= deletedCount();
   if (n < 0) n = 0;
   cArrayInt* index = new cArrayInt(static_cast<int>(n));
@@ -44,7 +43,7 @@ int cTable::siCreate() {
     delete index;
     return qoErrorSetMsg("메모리가 부족합니다.");
   }
-  if (byKey && !seams.orderByKey(this, *index)) {
+  if (byKey && !fiOrderNewIndexByKey(this, *index)) {
     delete index;
     return 0;
   }

@@ -5,9 +5,9 @@
 
 #include "core/data_block.h"
 #include "core/error_state.h"
+#include "core/little_endian.h"
 #include "core/str_functions.h"
 #include "storage/dictionary.h"
-#include "storage/little_endian.h"
 #include "storage/table.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "storage/little_endian.h"
+#include "core/little_endian.h"
 #include "storage/table.h"
 
 void cRecord::alloc(int size) {

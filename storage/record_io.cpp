@@ -5,9 +5,10 @@
 #include <vector>
 
 #include "core/error_state.h"
+#include "core/little_endian.h"
 #include "core/value_arrays.h"
 #include "core/value_type.h"
-#include "storage/little_endian.h"
+#include "storage/language_link.h"
 #include "storage/positioned_io.h"
 #include "storage/record.h"
 #include "storage/table.h"
@@ -177,9 +178,7 @@ void cTable::recNewDef(char* buffer) const {
 namespace {
 
 int runDefaults(cTable* table, char* buffer) {
-  cTableSeams& seams = tableSeams();
-  if (!seams.runDefaultValues) return 1;
-  int ok = seams.runDefaultValues(table, buffer, table->entries());
+  int ok = languageLink().runDefaultValues(table, buffer, table->entries());
   recflagSet(buffer, 0);
   if (!ok) {
     qoErrorSetFile(table->path());

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/error_state.h"
-#include "shell/wait_cursor.h"
+#include "services/wait_cursor.h"
 #include "storage/field_values.h"
 #include "storage/index_file.h"
 #include "storage/paste_counters.h"

@@ -3,7 +3,8 @@
 #include <cstring>
 
 #include "core/error_state.h"
-#include "shell/app_info.h"
+#include "services/app_info.h"
+#include "storage/language_link.h"
 #include "storage/relation_seams.h"
 #include "storage/table_index_ops.h"
 #include "storage/table_seams.h"
@@ -42,9 +43,8 @@ void cIndexJournal::rollback() {
 }
 
 int runRecordTrigger(cTable* table, TriggerSlot slot, long logical, char* record, const char* task) {
-  cTableSeams& seams = tableSeams();
-  if (!table->hasTrigger(slot) || !seams.runCompiledOnRecord) return 0;
-  if (!seams.runCompiledOnRecord(table, table->triggerCode(slot), logical, record)) {
+  if (!table->hasTrigger(slot)) return 0;
+  if (!languageLink().runCompiledOnRecord(table, table->triggerCode(slot), logical, record)) {
     qoErrorSetTask(task);
     qoErrorShow(nullptr);
     return -1;

@@ -6,12 +6,12 @@
 
 #include "core/error_state.h"
 #include "core/files.h"
+#include "core/little_endian.h"
+#include "core/notification.h"
+#include "core/temp_file.h"
 #include "core/value_arrays.h"
-#include "shell/notification.h"
-#include "storage/little_endian.h"
 #include "storage/positioned_io.h"
 #include "storage/table.h"
-#include "core/temp_file.h"
 
 namespace {
 

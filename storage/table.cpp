@@ -2,15 +2,15 @@
 
 #include <cstring>
 
+#include "core/data_block.h"
 #include "core/error_state.h"
 #include "core/files.h"
 #include "core/str_functions.h"
 #include "core/value_arrays.h"
 #include "core/value_type.h"
-#include "shell/app_info.h"
-#include "core/data_block.h"
-#include "storage/dic_info.h"
+#include "services/app_info.h"
 #include "storage/block_store.h"
+#include "storage/dic_info.h"
 #include "storage/dictionary.h"
 #include "storage/field_descriptor.h"
 #include "storage/positioned_io.h"

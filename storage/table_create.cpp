@@ -2,10 +2,10 @@
 
 #include "core/error_state.h"
 #include "core/files.h"
+#include "core/little_endian.h"
 #include "storage/field.h"
 #include "storage/field_descriptor.h"
 #include "storage/index_table_file.h"
-#include "storage/little_endian.h"
 #include "storage/server_connect.h"
 #include "storage/table_format.h"
 #include "storage/table_layout.h"

@@ -2,9 +2,9 @@
 
 #include "core/error_state.h"
 #include "core/files.h"
+#include "core/little_endian.h"
 #include "platform/clock/clock.h"
 #include "platform/system/last_error.h"
-#include "storage/little_endian.h"
 #include "storage/positioned_io.h"
 #include "storage/table.h"
 #include "storage/table_format.h"

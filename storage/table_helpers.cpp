@@ -5,6 +5,7 @@
 #include "core/str_functions.h"
 #include "core/value_type.h"
 #include "storage/field.h"
+#include "storage/language_link.h"
 
 namespace {
 const char kBadIdentifier[] = "항목명이나 변수명으로 쓰기에 적합하지 않습니다.";
@@ -47,7 +48,7 @@ int qoIsValidIdentifier(const char* name, int allowBlanks) {
     if (!ok) return identifierFailure(name, kBadIdentifier);
     ++p;
   }
-  if (qoIsLanguageKeyword(name))
+  if (languageLink().isKeyword(name))
     return identifierFailure(name, "지시어는 항목명이나 변수명으로 사용할 수 없습니다.");
   return 1;
 }

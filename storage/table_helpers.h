@@ -52,7 +52,3 @@ int writeCharRepeat(cFile& file, char byte, long count);
 
 // Whether the filter leaves the field out of a field list.
 bool fldFilterLeavesOut(const cFld& field, unsigned filter);
-
-// Whether the name is a word of the automation language (a keyword's name
-// or its English alias).
-bool qoIsLanguageKeyword(const char* name);

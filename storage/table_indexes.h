@@ -35,6 +35,9 @@ int fiCheckLinkIndexes(cTable* table);
 int fiCheckFieldIndexes(cTable* table);
 // The check of one link index against the link fields in key order.
 int fiCheckLinkIndex(cTable* table, const cArrayInt& linkFields, int number);
+// The checks of an open by its mode: the key unless 0x0020, the links
+// unless 0x0040, the fields unless 0x0080.
+int fiCheckIndexesOnOpen(cTable* table, uint16_t mode);
 
 // Walks the primary-key index (the index of the field, backwards when
 // descending) and stores its record numbers into the table's logical index
@@ -42,6 +45,9 @@ int fiCheckLinkIndex(cTable* table, const cArrayInt& linkFields, int number);
 // indexed), the index cannot be read or there is no logical index.
 int fiOrderByKey(cTable* table);
 int fiOrderByField(cTable* table, int fieldNumber, int descending);
+// A new logical index in primary-key order: exactly the records the key
+// index holds; 0 when the table has no key or the index cannot be read.
+int fiOrderNewIndexByKey(cTable* table, cArrayInt& index);
 
 extern "C" {
 // Rebuilds index files of the open table: flag 1 the primary-key index,

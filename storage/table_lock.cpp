@@ -2,8 +2,8 @@
 
 #include "core/error_state.h"
 #include "core/files.h"
+#include "core/little_endian.h"
 #include "platform/clock/clock.h"
-#include "storage/little_endian.h"
 #include "storage/positioned_io.h"
 #include "storage/table.h"
 #include "storage/table_format.h"

@@ -4,13 +4,13 @@
 
 #include "core/error_state.h"
 #include "core/files.h"
-#include "shell/app_info.h"
+#include "core/value_type.h"
+#include "services/app_info.h"
 #include "storage/dictionary.h"
 #include "storage/field.h"
 #include "storage/positioned_io.h"
 #include "storage/table.h"
 #include "storage/table_format.h"
-#include "core/value_type.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "core/error_state.h"
 #include "core/files.h"
 #include "core/str_functions.h"
-#include "shell/app_info.h"
+#include "services/app_info.h"
 #include "storage/dictionary.h"
 #include "storage/positioned_io.h"
 #include "storage/table_companions.h"

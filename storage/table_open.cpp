@@ -5,16 +5,18 @@
 
 #include "core/error_state.h"
 #include "core/files.h"
+#include "core/little_endian.h"
+#include "core/notification.h"
 #include "core/value_arrays.h"
 #include "core/value_type.h"
-#include "shell/notification.h"
-#include "shell/progress.h"
+#include "services/progress.h"
 #include "storage/field.h"
-#include "storage/little_endian.h"
+#include "storage/index_table_file.h"
 #include "storage/positioned_io.h"
 #include "storage/table.h"
 #include "storage/table_format.h"
 #include "storage/table_header_words.h"
+#include "storage/table_indexes.h"
 #include "storage/table_lock.h"
 #include "storage/table_name.h"
 #include "storage/table_seams.h"
@@ -119,11 +121,12 @@ int cTable::open(const char* path, uint16_t mode) {
       userCounted = false;
       qoCloseFile(file);
       file = nullptr;
-      if (ok && seams.rebuildPrimaryIndex) ok = seams.rebuildPrimaryIndex(path);
+      // A converted file gets its primary-key index anew.
+      if (ok) ok = fiRebuildIndexesOfFile(path, FI_REBUILD_PRIMARY);
       again = ok != 0;
       continue;
     }
-    if (ok && seams.checkIndexes) ok = seams.checkIndexes(this, (mode & 0x0008) ? mode | 0x0040 : mode);
+    if (ok) ok = fiCheckIndexesOnOpen(this, (mode & 0x0008) ? mode | 0x0040 : mode);
     if (ok) {
       for (int i = 0; i < fields.count(); ++i) {
         cFld* f = fields.item(i);

@@ -8,7 +8,6 @@
 #include <cstdint>
 
 class cArrayInt;
-class cBuffer;
 class cTable;
 
 struct cTableSeams {
@@ -22,11 +21,6 @@ struct cTableSeams {
   void (*dropTriggers)(cTable* table) = nullptr;
   // Converts an old dictionary file and an old blob file beside the table.
   void (*convertOldSideFiles)(cTable* table) = nullptr;
-  // Rebuilds the primary-key index after a version-300 file was converted.
-  int (*rebuildPrimaryIndex)(const char* path) = nullptr;
-  // The index checks of an open by mode (primary key unless 0x0020, links
-  // unless 0x0040, fields unless 0x0080); 0 fails the open.
-  int (*checkIndexes)(cTable* table, uint16_t mode) = nullptr;
   // The check of parent links marked for it; failures are shown, the open
   // goes on.
   void (*checkLinksOnOpen)(cTable* table) = nullptr;
@@ -39,23 +33,6 @@ struct cTableSeams {
   int (*appendServerRecord)(void* link, char* record) = nullptr;
   // Fills the link fields of a new record from the parent's record.
   int (*fillLinkFields)(cTable* table, char* buffer, cTable* parent, long parentLogical) = nullptr;
-  // Fills the logical index with the live records in primary-key order
-  // (file style 0x0008 on a table with a primary key).
-  int (*orderByKey)(cTable* table, cArrayInt& index) = nullptr;
-  // Runs the default-value code on a new record; 1 without code.
-  int (*runDefaultValues)(cTable* table, char* buffer, long logical) = nullptr;
-
-  // Running code of the language on one record buffer the caller holds,
-  // in the run context {no view, this table, no variables, no event}.
-  // Each answers 1, or 0 with the compile or run-time error left in the
-  // error state (not shown). The language installs them when the library
-  // loads.
-  // Compiled code; sets the record's changed flag when the run wrote a field.
-  int (*runCompiledOnRecord)(cTable* table, const cBuffer& code, long logical, char* record) = nullptr;
-  // A statement text, compiled for one record first; a blank text succeeds.
-  int (*runTextOnRecord)(cTable* table, const char* text, long logical, char* record) = nullptr;
-  // A condition text; *result becomes 1 when the record meets it.
-  int (*runConditionOnRecord)(cTable* table, const char* text, long logical, char* record, int* result) = nullptr;
   // Rebuilds the parent-link index files of a table (relations install it).
   int (*rebuildLinkIndexes)(cTable* table) = nullptr;
   // Parent link i of the table as its link index knows it: the link fields

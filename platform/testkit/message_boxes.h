@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/message_box.h"
 #include "platform/wintypes.h"
 
 namespace qoplat::testkit {
@@ -25,7 +26,7 @@ struct ShownMessageBox {
   int answer;
 };
 
-class MessageBoxRecorder {
+class MessageBoxRecorder : public MessageBoxWatcher {
  public:
   MessageBoxRecorder();
   ~MessageBoxRecorder();
@@ -39,6 +40,15 @@ class MessageBoxRecorder {
   // The MessageBeep types played, in order.
   const std::vector<UINT>& beeps() const;
   void clear();
+
+  int answerBox(HWND owner, const char* text, const char* caption, UINT type) override;
+  void heardBeep(UINT type) override;
+
+ private:
+  MessageBoxWatcher* before;
+  std::deque<int> answers;
+  std::vector<ShownMessageBox> boxes;
+  std::vector<UINT> sounds;
 };
 
 }  // namespace qoplat::testkit

@@ -4,19 +4,15 @@
 #include <cstdlib>
 #include <deque>
 #include <string>
-#include <vector>
 
-#include "platform/testkit/message_boxes.h"
 #include "platform/text/cp949.h"
 
 namespace {
 
 struct MessageBoxService {
   qoplat::MessageBoxPresenter presenter;
-  bool recording = false;  // a MessageBoxRecorder is active
+  qoplat::MessageBoxWatcher* watcher = nullptr;
   std::deque<int> script;
-  std::vector<qoplat::testkit::ShownMessageBox> shown;
-  std::vector<UINT> beeps;
   bool envLoaded = false;
 };
 
@@ -100,6 +96,12 @@ int messageBoxDefaultAnswer(UINT type) {
 
 void setMessageBoxPresenter(MessageBoxPresenter presenter) { service().presenter = std::move(presenter); }
 
+MessageBoxWatcher* setMessageBoxWatcher(MessageBoxWatcher* watcher) {
+  MessageBoxWatcher* before = service().watcher;
+  service().watcher = watcher;
+  return before;
+}
+
 }  // namespace qoplat
 
 extern "C" {
@@ -107,7 +109,12 @@ extern "C" {
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   MessageBoxService& s = service();
   if (!caption) caption = "오류";  // the system's own caption for a box without one
-  if (s.presenter && !s.recording) return s.presenter(owner, text, caption, type);
+  if (s.watcher) {
+    int answer = s.watcher->answerBox(owner, text, caption, type);
+    logToEnvironment(text, caption, type, answer, false);
+    return answer;
+  }
+  if (s.presenter) return s.presenter(owner, text, caption, type);
   loadEnvironmentScript(s);
   int answer;
   if (!s.script.empty()) {
@@ -116,50 +123,13 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   } else {
     answer = qoplat::messageBoxDefaultAnswer(type);
   }
-  if (s.recording) {
-    s.shown.push_back({owner, text ? text : "", caption ? caption : "", type, answer});
-  }
-  logToEnvironment(text, caption, type, answer, !s.recording);
+  logToEnvironment(text, caption, type, answer, true);
   return answer;
 }
 
 BOOL MessageBeep(UINT type) {
   MessageBoxService& s = service();
-  if (s.recording) s.beeps.push_back(type);
+  if (s.watcher) s.watcher->heardBeep(type);
   return TRUE;
 }
 }
-
-namespace qoplat::testkit {
-
-MessageBoxRecorder::MessageBoxRecorder() {
-  MessageBoxService& s = service();
-  s.recording = true;
-  s.envLoaded = true;  // the test's own script rules, not the environment
-  s.script.clear();
-  s.shown.clear();
-  s.beeps.clear();
-}
-
-MessageBoxRecorder::~MessageBoxRecorder() {
-  MessageBoxService& s = service();
-  s.recording = false;
-  s.script.clear();
-  s.shown.clear();
-  s.beeps.clear();
-}
-
-void MessageBoxRecorder::script(std::initializer_list<int> answers) {
-  for (int a : answers) service().script.push_back(a);
-}
-
-const std::vector<ShownMessageBox>& MessageBoxRecorder::shown() const { return service().shown; }
-
-const std::vector<UINT>& MessageBoxRecorder::beeps() const { return service().beeps; }
-
-void MessageBoxRecorder::clear() {
-  service().shown.clear();
-  service().beeps.clear();
-}
-
-}  // namespace qoplat::testkit

@@ -65,4 +65,16 @@ int messageBoxDefaultAnswer(UINT type);
 using MessageBoxPresenter = std::function<int(HWND owner, const char* text, const char* caption, UINT type)>;
 void setMessageBoxPresenter(MessageBoxPresenter presenter);
 
+// Tests watch boxes and sounds through this: while a watcher is set it
+// answers every box (before any presenter or scripted answer) and hears
+// every sound.
+class MessageBoxWatcher {
+ public:
+  virtual ~MessageBoxWatcher() = default;
+  virtual int answerBox(HWND owner, const char* text, const char* caption, UINT type) = 0;
+  virtual void heardBeep(UINT type) = 0;
+};
+// Sets the watcher (null: none); returns the one set before.
+MessageBoxWatcher* setMessageBoxWatcher(MessageBoxWatcher* watcher);
+
 }  // namespace qoplat

@@ -8,7 +8,7 @@
 #include "platform/testkit/message_boxes.h"
 #include "platform/ui/common_dialog_error.h"
 #include "platform/ui/message_box.h"
-#include "shell/app_info.h"
+#include "services/app_info.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "platform/clock/clock.h"
 #include "platform/testkit/manual_clock.h"
 #include "platform/testkit/temp_folder.h"
-#include "shell/app_info.h"
+#include "services/app_info.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "platform/testkit/manual_clock.h"
 #include "platform/testkit/message_boxes.h"
 #include "platform/testkit/temp_folder.h"
-#include "shell/app_info.h"
-#include "shell/progress.h"
+#include "services/app_info.h"
+#include "services/progress.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "core/shell_open.h"
 #include "platform/shell_open/shell_execute.h"
 #include "platform/testkit/temp_folder.h"
-#include "shell/app_info.h"
+#include "services/app_info.h"
 
 namespace {
 

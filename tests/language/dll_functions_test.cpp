@@ -4,7 +4,7 @@
 
 #include "core/error_state.h"
 #include "platform/files/host_path.h"
-#include "shell/app_info.h"
+#include "services/app_info.h"
 
 namespace {
 

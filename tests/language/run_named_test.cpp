@@ -14,7 +14,7 @@
 #include "language/run_procedures.h"
 #include "language/run_seams.h"
 #include "script_fixtures.h"
-#include "shell/app_info.h"
+#include "services/app_info.h"
 #include "storage/dictionary.h"
 
 namespace {

@@ -6,20 +6,21 @@
 #include <cstring>
 #include <string>
 
+#include "core/document_messages.h"
 #include "core/error_state.h"
 #include "core/memory.h"
+#include "core/notification.h"
 #include "language/compiler.h"
 #include "language/executor.h"
+#include "language/language_start.h"
 #include "language/run_procedures.h"
 #include "language/run_seams.h"
 #include "language/variables.h"
 #include "platform/window/window.h"
 #include "script_fixtures.h"
-#include "shell/app_info.h"
-#include "shell/document_messages.h"
-#include "shell/notification.h"
+#include "services/app_info.h"
 #include "storage/table.h"
-#include "storage/table_seams.h"
+#include "storage/language_link.h"
 
 namespace {
 
@@ -258,35 +259,42 @@ TEST_F(OnRecord, InitTakesTheContextAndTheApplicationsVariables) {
   EXPECT_EQ(errorMessage(), "Invalid compiled code.");
 }
 
-TEST_F(OnRecord, TheStorageHooksRunOnTheTablesRecords) {
-  cTableSeams& seams = tableSeams();
-  ASSERT_TRUE(seams.runCompiledOnRecord && seams.runTextOnRecord && seams.runConditionOnRecord &&
-              seams.runDefaultValues);
+TEST_F(OnRecord, TheStorageLinkRunsOnTheTablesRecords) {
+  // The library's start put the language's link in the storage engine's hands.
+  cLanguageLink& link = languageLink();
+  ASSERT_EQ(&link, &storageLanguageLink());
   std::vector<char> buffer = record(1);
-  ASSERT_EQ(seams.runCompiledOnRecord(table.handle(), compile("값 = 5;"), 1, buffer.data()), 1);
+  ASSERT_EQ(link.runCompiledOnRecord(table.handle(), compile("값 = 5;"), 1, buffer.data()), 1);
   EXPECT_EQ(intIn(buffer, value), 5);
   EXPECT_TRUE(buffer[0] & 32);
-  ASSERT_EQ(seams.runTextOnRecord(table.handle(), "값 = 번호;", 1, buffer.data()), 1);
+  ASSERT_EQ(link.runTextOnRecord(table.handle(), "값 = 번호;", 1, buffer.data()), 1);
   EXPECT_EQ(intIn(buffer, value), 2);
   int result = 0;
-  ASSERT_EQ(seams.runConditionOnRecord(table.handle(), "값 == 2", 1, buffer.data(), &result), 1);
+  ASSERT_EQ(link.runConditionOnRecord(table.handle(), "값 == 2", 1, buffer.data(), &result), 1);
   EXPECT_EQ(result, 1);
+
+  cBuffer trigger;
+  ASSERT_EQ(link.compileTrigger(table.handle(), "값 = 번호 * 10;", trigger), 1) << errorMessage();
+  ASSERT_EQ(link.runCompiledOnRecord(table.handle(), trigger, 1, buffer.data()), 1);
+  EXPECT_EQ(intIn(buffer, value), 20);
+  EXPECT_TRUE(link.isKeyword("정수"));
+  EXPECT_FALSE(link.isKeyword("번호"));
 }
 
-TEST(DefaultValuesHook, RunsTheTablesDefaultValueCode) {
+TEST(DefaultValuesLink, RunsTheTablesDefaultValueCode) {
   cTable* table = new_cTable();
   char record[8] = {};
-  EXPECT_EQ(tableSeams().runDefaultValues(table, record, 0), 1);  // no code: nothing to run
+  EXPECT_EQ(storageLanguageLink().runDefaultValues(table, record, 0), 1);  // no code: nothing to run
 
   cBuffer code;
   ASSERT_EQ(runCompile(&code, "정수 x; x = 1;", nullptr, nullptr, 0, 1, nullptr), 1);
   table->triggerCode(TRIGGER_DEFAULT_VALUES) = code;
-  EXPECT_EQ(tableSeams().runDefaultValues(table, record, 0), 1);
+  EXPECT_EQ(storageLanguageLink().runDefaultValues(table, record, 0), 1);
 
   FailingBuiltin failing;
   ASSERT_EQ(runCompile(&code, "실수 d; d = Abs(1);", nullptr, nullptr, 0, 1, nullptr), 1);
   table->triggerCode(TRIGGER_DEFAULT_VALUES) = code;
-  EXPECT_EQ(tableSeams().runDefaultValues(table, record, 0), 0);
+  EXPECT_EQ(storageLanguageLink().runDefaultValues(table, record, 0), 0);
   EXPECT_EQ(errorMessage(), "record fails");
   delete_cTable(table);
 }

@@ -12,8 +12,8 @@
 #include "language/run_procedures.h"
 #include "platform/testkit/message_boxes.h"
 #include "script_fixtures.h"
-#include "shell/app_info.h"
-#include "shell/progress.h"
+#include "services/app_info.h"
+#include "services/progress.h"
 
 namespace {
 

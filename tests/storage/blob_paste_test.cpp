@@ -2,7 +2,9 @@
 
 #include <cstring>
 
-#include "controls/image.h"
+#include "core/image.h"
+#include "field_values_fixture.h"
+#include "language_stand_in.h"
 #include "platform/gdi/gdi.h"
 #include "platform/system/global_memory.h"
 #include "platform/ui/clipboard.h"
@@ -10,7 +12,6 @@
 #include "platform/window/window.h"
 #include "storage/blob_values.h"
 #include "storage/table_users.h"
-#include "field_values_fixture.h"
 
 namespace {
 
@@ -250,7 +251,8 @@ int refuse(cTable* t, const char*, long, char* record, int* result) {
 TEST_F(BlobPaste, ARefusedPasteLeavesNoUnusedBlob) {
   writeBytes("a.txt", {'a', 'b'});
   field(F_MEMO)->validation = "refuse";
-  tableSeams().runConditionOnRecord = refuse;
+  StandInLanguage language;
+  language.condition = refuse;
   std::vector<char> before = bytesOf(record);
   EXPECT_FALSE(dbPasteText(&table, 0, record, F_MEMO, path("a.txt").c_str()));
   EXPECT_EQ(head(), "항목의 내용이 제한조건에 맞지 않습니다.");

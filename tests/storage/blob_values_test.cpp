@@ -2,10 +2,10 @@
 
 #include <cstring>
 
+#include "open_table_fixture.h"
 #include "storage/blob_values.h"
 #include "storage/block_store.h"
 #include "storage/record.h"
-#include "open_table_fixture.h"
 
 namespace {
 

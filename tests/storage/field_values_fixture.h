@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "core/value_type.h"
+#include "open_table_fixture.h"
 #include "storage/field_values.h"
 #include "storage/record.h"
 #include "storage/table_seams.h"
-#include "open_table_fixture.h"
 
 namespace storage_test {
 

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "field_values_fixture.h"
+#include "language_stand_in.h"
 
 namespace {
 
@@ -285,9 +286,9 @@ class FieldStatements : public FieldValues {
   void SetUp() override {
     FieldValues::SetUp();
     script = Script();
-    tableSeams().runTextOnRecord = standInText;
-    tableSeams().runConditionOnRecord = standInCondition;
-    tableSeams().runCompiledOnRecord = standInCompiled;
+    language.text = standInText;
+    language.condition = standInCondition;
+    language.compiled = standInCompiled;
     openTable();
     cFld* n = field(F_N);
     n->beforeUpdate = "before";
@@ -300,6 +301,7 @@ class FieldStatements : public FieldValues {
   }
   int setN(int32_t value, int* changed = nullptr) { return table.fldSetValue(3, record, F_N, &value, changed); }
   std::vector<char> before;
+  StandInLanguage language;
 };
 
 TEST_F(FieldStatements, StepsRunInOrderOnTheScratchRecord) {
@@ -370,10 +372,9 @@ TEST_F(FieldStatements, AFailingStepLeavesTheBufferUnchanged) {
 }
 
 TEST_F(FieldStatements, WithoutTheLanguageAStatementCannotRun) {
-  tableSeams() = savedSeams;
-  tableSeams().runTextOnRecord = nullptr;
-  tableSeams().runConditionOnRecord = nullptr;
-  tableSeams().runCompiledOnRecord = nullptr;
+  language.text = nullptr;
+  language.condition = nullptr;
+  language.compiled = nullptr;
   EXPECT_FALSE(setN(9));
   EXPECT_EQ(head(), "The automation language is not loaded.");
   EXPECT_NE(message().find("항목 수정전 자동 대입문"), std::string::npos);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "core/little_endian.h"
 #include "index_fixture.h"
-#include "storage/little_endian.h"
 
 using storage_test::IndexFolder;
 

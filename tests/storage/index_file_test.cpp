@@ -4,9 +4,9 @@
 #include <random>
 
 #include "core/files.h"
+#include "core/little_endian.h"
 #include "index_fixture.h"
 #include "platform/testkit/manual_clock.h"
-#include "storage/little_endian.h"
 
 using storage_test::IndexFolder;
 

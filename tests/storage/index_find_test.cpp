@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "core/little_endian.h"
 #include "index_fixture.h"
 #include "storage/index_key.h"
-#include "storage/little_endian.h"
 
 using storage_test::IndexFolder;
 

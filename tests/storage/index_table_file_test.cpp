@@ -2,11 +2,11 @@
 
 #include <cstring>
 
+#include "core/little_endian.h"
 #include "core/value_type.h"
 #include "storage/field.h"
 #include "storage/index_file.h"
 #include "storage/index_table_file.h"
-#include "storage/little_endian.h"
 #include "storage/table_format.h"
 #include "storage/table_name.h"
 #include "temp_folder.h"

@@ -10,12 +10,13 @@
 
 #include "core/buffer.h"
 #include "core/error_state.h"
+#include "core/files.h"
 #include "core/value_arrays.h"
+#include "language_stand_in.h"
 #include "open_table_fixture.h"
 #include "storage/index_build.h"
-#include "storage/index_table_file.h"
 #include "storage/index_file.h"
-#include "core/files.h"
+#include "storage/index_table_file.h"
 #include "storage/relation_seams.h"
 #include "storage/table_lock.h"
 #include "storage/table_seams.h"
@@ -215,12 +216,13 @@ class KeyedTable : public OpenTable {
   }
 
   void setTrigger(TriggerSlot slot, char code) {
-    tableSeams().runCompiledOnRecord = runStandInTrigger;
+    language.compiled = runStandInTrigger;
     table.triggerCode(slot).alloc(1);
     table.triggerCode(slot)[0] = code;
   }
 
   cTable table;
+  StandInLanguage language;
   cTableSeams savedTable;
   cRelationSeams savedRelations;
 };

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "core/value_arrays.h"
-#include "storage/record.h"
 #include "open_table_fixture.h"
+#include "storage/record.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/value_type.h"
-#include "shell/app_info.h"
+#include "services/app_info.h"
 #include "storage/field.h"
 #include "storage/table.h"
 #include "storage/table_name.h"

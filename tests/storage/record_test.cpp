@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "core/value_arrays.h"
-#include "storage/record.h"
 #include "open_table_fixture.h"
+#include "storage/record.h"
 
 namespace {
 

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "core/value_arrays.h"
-#include "shell/app_info.h"
+#include "open_table_fixture.h"
+#include "services/app_info.h"
 #include "storage/index_file.h"
 #include "storage/index_projection.h"
 #include "storage/index_table_file.h"
@@ -15,7 +16,6 @@
 #include "storage/table_format.h"
 #include "storage/table_indexes.h"
 #include "storage/table_seams.h"
-#include "open_table_fixture.h"
 
 namespace {
 

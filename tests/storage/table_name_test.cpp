@@ -7,7 +7,7 @@
 #include "core/files.h"
 #include "core/value_type.h"
 #include "platform/testkit/child_process.h"
-#include "shell/app_info.h"
+#include "services/app_info.h"
 #include "storage/dic_info.h"
 #include "storage/dictionary.h"
 #include "storage/field.h"

@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "shell/app_info.h"
+#include "open_table_fixture.h"
+#include "services/app_info.h"
 #include "storage/record.h"
 #include "storage/table_header_words.h"
-#include "open_table_fixture.h"
 
 namespace {
 

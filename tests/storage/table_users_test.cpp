@@ -4,12 +4,12 @@
 #include <memory>
 
 #include "core/data_block.h"
+#include "open_table_fixture.h"
 #include "storage/dictionary.h"
 #include "storage/password_digest.h"
 #include "storage/table_header_words.h"
 #include "storage/table_lock.h"
 #include "storage/table_users.h"
-#include "open_table_fixture.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "controls/image.h"
+#include "core/image.h"
 #include "platform/gdi/gdi.h"
 
 namespace {

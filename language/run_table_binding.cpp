@@ -1,4 +1,4 @@
-#include "storage/run_table_binding.h"
+#include "language/run_table_binding.h"
 
 #include <cstring>
 #include <vector>
@@ -198,10 +198,6 @@ cTable* openParent(cTable* table, int parentNo, cString* path) {
 }
 
 int isValidIdentifier(const char* name, int blanksAllowed) { return qoIsValidIdentifier(name, blanksAllowed); }
-
-struct Registrar {
-  Registrar() { installStorageLanguageServices(); }
-} gRegistrar;
 
 }  // namespace
 

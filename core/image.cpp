@@ -1,4 +1,4 @@
-#include "controls/image.h"
+#include "core/image.h"
 
 #include <png.h>
 
@@ -8,8 +8,8 @@
 
 #include "core/file.h"
 #include "core/file_name.h"
+#include "core/little_endian.h"
 #include "platform/gdi/gdi.h"
-#include "storage/little_endian.h"
 
 namespace {
 

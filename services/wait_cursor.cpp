@@ -1,7 +1,7 @@
-#include "shell/wait_cursor.h"
+#include "services/wait_cursor.h"
 
-#include "platform/window/window.h"
 #include "platform/window/caret.h"
+#include "platform/window/window.h"
 
 cWaitCursor::cWaitCursor() : previous(SetCursor(LoadCursorA(nullptr, IDC_WAIT))) {}
 

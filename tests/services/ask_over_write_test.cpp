@@ -6,7 +6,7 @@
 #include "platform/testkit/message_boxes.h"
 #include "platform/testkit/temp_folder.h"
 #include "platform/ui/message_box.h"
-#include "shell/message_boxes.h"
+#include "services/message_boxes.h"
 
 namespace {
 

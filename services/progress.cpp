@@ -1,8 +1,8 @@
-#include "shell/progress.h"
+#include "services/progress.h"
 
+#include "core/notification.h"
 #include "core/str_functions.h"
-#include "shell/app_info.h"
-#include "shell/notification.h"
+#include "services/app_info.h"
 
 namespace {
 

@@ -1,29 +1,11 @@
-#include "shell/message_boxes.h"
+#include "services/message_boxes.h"
 
+#include "core/app_message_box.h"
 #include "core/cstring.h"
 #include "core/file_name.h"
 #include "platform/ui/message_box.h"
-#include "shell/app_info.h"
-#include "shell/notification.h"
-
-namespace {
-
-void announceToTopWindow() {
-  cNoti noti;
-  noti.sendTop(NOTI_MESSAGEBOX);
-}
-
-}  // namespace
 
 extern "C" {
-
-int qoMessageBox(HWND owner, const char* text, const char* caption, int beep, int style) {
-  announceToTopWindow();
-  if (!owner) owner = QueryAppTopWindow();
-  if (beep) MessageBeep(static_cast<UINT>(beep));
-  if (!caption || !*caption) caption = qoApp()->appName();
-  return MessageBoxA(owner, text, caption, static_cast<UINT>(style));
-}
 
 int MbOK(HWND owner, const char* text) {
   return qoMessageBox(owner, text, nullptr, MB_ICONEXCLAMATION, MB_ICONEXCLAMATION | MB_OK);
@@ -46,7 +28,7 @@ int MbError(HWND owner, const char* text) {
 }
 
 void MbOutOfMemory(void) {
-  announceToTopWindow();
+  announceMessageBox();
   MessageBeep(MB_ICONHAND);
   // The system's default caption, which a system-modal box shows.
   MessageBoxA(nullptr, "메모리가 부족합니다.", nullptr, MB_ICONHAND | MB_SYSTEMMODAL | MB_OK);

@@ -6,7 +6,7 @@
 
 #include "core/files.h"
 #include "platform/testkit/temp_folder.h"
-#include "shell/app_info.h"
+#include "services/app_info.h"
 
 namespace {
 

@@ -19,6 +19,10 @@ HWND initProgress(const char* title);
 void paintProgress(HWND progress, int64_t total, int64_t done);
 void termProgress(HWND progress);
 
+// Copies a file block by block with the progress bar moving; progress is a
+// handle from initProgress, or null.
+int qoCopyFileProgress(const char* destination, const char* source, HWND progress);
+
 // The status window that hosts the progress bar; null while the main
 // window has none.
 HWND QueryProgressWnd(void);

@@ -1,12 +1,12 @@
-#include "shell/message_boxes.h"
+#include "services/message_boxes.h"
 
 #include <gtest/gtest.h>
 
 #include "core/error_state.h"
+#include "core/notification.h"
 #include "platform/testkit/message_boxes.h"
 #include "platform/ui/message_box.h"
-#include "shell/app_info.h"
-#include "shell/notification.h"
+#include "services/app_info.h"
 
 namespace {
 

@@ -3,14 +3,10 @@
 // hides them.
 #pragma once
 
+#include "core/app_message_box.h"
 #include "platform/wintypes.h"
 
 extern "C" {
-
-// Notifies the top window, takes the top window for a null owner and the
-// application's name for an empty caption, beeps when beep is non-zero and
-// shows the box; returns the button pressed.
-int qoMessageBox(HWND owner, const char* text, const char* caption, int beep, int style);
 
 int MbOK(HWND owner, const char* text);
 int MbOC(HWND owner, const char* text);

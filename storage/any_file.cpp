@@ -1,4 +1,4 @@
-#include "core/any_file.h"
+#include "storage/any_file.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "shell/app_info.h"
+#include "core/app_identity.h"
 
 #include <cstring>
 
@@ -9,33 +9,7 @@
 #include "platform/files/private_folder.h"
 #include "platform/text/cp949.h"
 
-cAppInfo::cAppInfo()
-    : pumpCallback(nullptr),
-      topWindow(nullptr),
-      workFolder{},
-      tempFolder{},
-      appFile{},
-      appFolder{},
-      zipTable(nullptr),
-      moduleQOLD(nullptr),
-      moduleQOLDES(nullptr),
-      moduleQOLODBC(nullptr),
-      userId{},
-      userPassword{},
-      userCancelFlag(0),
-      fontDefault(nullptr),
-      fontProcedure(nullptr),
-      iconApplication(nullptr),
-      dbmsFlag(0),
-      outsideLine(0),
-      precompiledFlag(0),
-      alignModeValue(0),
-      roundModeValue(0),
-      applicationName{} {}
-
-cAppInfo::~cAppInfo() = default;
-
-void cAppInfo::setAppFileName(const char* name) {
+void cAppIdentity::setAppFileName(const char* name) {
   strCopyToField(appFile, name);
   // The drive and folder part: everything up to the last separator.
   int cut = 0;
@@ -64,7 +38,7 @@ void storeFolder(char (&field)[261], const char* folder) {
 
 }  // namespace
 
-const char* cAppInfo::workDir() {
+const char* cAppIdentity::workDir() {
   // Checking the application file may itself ask for the work folder.
   static bool resetting = false;
   if (!resetting && !qoIsDir(workFolder)) {
@@ -75,7 +49,7 @@ const char* cAppInfo::workDir() {
   return workFolder;
 }
 
-void cAppInfo::setWorkDir(const char* path) {
+void cAppIdentity::setWorkDir(const char* path) {
   cString resolved;
   qoResolveAlias(path, resolved);
   if (resolved.isBlank()) return;
@@ -90,7 +64,7 @@ void cAppInfo::setWorkDir(const char* path) {
   qoErrorStart();
 }
 
-const char* cAppInfo::tempDir() {
+const char* cAppIdentity::tempDir() {
   if (!tempFolder[0] || !qoIsDir(tempFolder)) setTempDir(appFile);
   if (!tempFolder[0] || !qoplat::isWritableFolder(tempFolder)) {
     std::string privateFolder = qoplat::privateTempFolder();
@@ -99,7 +73,7 @@ const char* cAppInfo::tempDir() {
   return tempFolder;
 }
 
-void cAppInfo::setTempDir(const char* path) {
+void cAppIdentity::setTempDir(const char* path) {
   cString resolved;
   qoResolveAlias(path, resolved);
   if (resolved.isBlank()) return;
@@ -108,56 +82,11 @@ void cAppInfo::setTempDir(const char* path) {
   strCopyToField(tempFolder, folder);
 }
 
-void cAppInfo::setAppName(const char* name) { strCopyToField(applicationName, name); }
+void cAppIdentity::setAppName(const char* name) { strCopyToField(applicationName, name); }
 
-void cAppInfo::setDllInstance(int slot, HINSTANCE instance) {
-  switch (slot) {
-    case 0: moduleQOLD = instance; break;
-    case 1: moduleQOLDES = instance; break;
-    case 2: moduleQOLODBC = instance; break;
-    default: break;
-  }
+cAppIdentity& qoAppIdentity() {
+  static cAppIdentity identity;
+  return identity;
 }
 
-void cAppInfo::setUser(const char* id, const char* password) {
-  strCopyToField(userId, id);
-  strCopyToField(userPassword, password);
-}
-
-int cAppInfo::catchUserCancel() {
-  qoMsgProcess();
-  if (!userCancelFlag) return 0;
-  userCancelFlag = 0;
-  qoErrorSetMsg("실행이 취소되었습니다 !!");
-  return 1;
-}
-
-void cAppInfo::connectRemove(void* handle) {
-  for (int i = connections.count() - 1; i >= 0; --i) {
-    if (connections.data(i) == handle) {
-      connections.remove(i);
-      return;
-    }
-  }
-}
-
-void cAppInfo::setAlignMode(int mode) {
-  if (mode > 12) mode = 12;
-  alignModeValue = mode - mode % 2;
-}
-
-cAppInfo* qoApp() {
-  static cAppInfo app;
-  return &app;
-}
-
-extern "C" {
-
-void qoMsgProcess(void) {
-  if (QoPumpCallback pump = qoApp()->pump()) pump();
-}
-
-HWND QueryAppTopWindow(void) { return qoApp()->getAppTopWindow(); }
-
-int16_t QueryRound(void) { return qoApp()->roundMode(); }
-}
+extern "C" HWND QueryAppTopWindow(void) { return qoAppIdentity().getAppTopWindow(); }

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "core/alias_list.h"
+#include "core/app_identity.h"
 #include "core/cstring.h"
 #include "core/linked_list.h"
 #include "core/memory.h"
@@ -25,32 +25,20 @@ class cAppInfo : public cBase {
   void setPumpCallback(QoPumpCallback pump) { pumpCallback = pump; }
   QoPumpCallback pump() const { return pumpCallback; }
 
-  void setAppTopWindow(HWND window) { topWindow = window; }
-  HWND getAppTopWindow() const { return topWindow; }
-
-  void setAppFileName(const char* name);
-  const char* appFileName() const { return appFile; }
-  const char* appDir() const { return appFolder; }
-
-  // The work folder; when it no longer exists it is first reset to the
-  // application's folder.
-  const char* workDir();
-  // Resolves aliases; keeps an existing folder (with a trailing separator)
-  // or the folder of an existing file; anything else changes nothing.
-  void setWorkDir(const char* path);
-  // The folder for temporary files; when it no longer exists it is first
-  // set again from the application file, and when that folder cannot be
-  // written a private folder of the user is taken instead.
-  const char* tempDir();
-  // Resolves aliases and keeps the drive-and-folder part of the result (a
-  // path ending in a separator stays whole).
-  void setTempDir(const char* path);
-
-  void setAliasPath(const cAliasList& aliases) { aliasList = aliases; }
-  const cAliasList* aliasPath() const { return &aliasList; }
-
-  void setAppName(const char* name);
-  const char* appName() const { return applicationName; }
+  // Who and where the application is: kept in the core's identity record.
+  void setAppTopWindow(HWND window) { qoAppIdentity().setAppTopWindow(window); }
+  HWND getAppTopWindow() const { return qoAppIdentity().getAppTopWindow(); }
+  void setAppFileName(const char* name) { qoAppIdentity().setAppFileName(name); }
+  const char* appFileName() const { return qoAppIdentity().appFileName(); }
+  const char* appDir() const { return qoAppIdentity().appDir(); }
+  const char* workDir() { return qoAppIdentity().workDir(); }
+  void setWorkDir(const char* path) { qoAppIdentity().setWorkDir(path); }
+  const char* tempDir() { return qoAppIdentity().tempDir(); }
+  void setTempDir(const char* path) { qoAppIdentity().setTempDir(path); }
+  void setAliasPath(const cAliasList& aliases) { qoAppIdentity().setAliasPath(aliases); }
+  const cAliasList* aliasPath() const { return qoAppIdentity().aliasPath(); }
+  void setAppName(const char* name) { qoAppIdentity().setAppName(name); }
+  const char* appName() const { return qoAppIdentity().appName(); }
 
   void setDllInstance(int slot, HINSTANCE instance);
   HINSTANCE instQOLD() const { return moduleQOLD; }
@@ -98,18 +86,12 @@ class cAppInfo : public cBase {
 
  private:
   QoPumpCallback pumpCallback;
-  HWND topWindow;
-  char workFolder[261];
-  char tempFolder[261];
-  char appFile[261];
-  char appFolder[261];
   cTable* zipTable;
   HINSTANCE moduleQOLD;
   HINSTANCE moduleQOLDES;
   HINSTANCE moduleQOLODBC;
   char userId[21];
   char userPassword[9];
-  cAliasList aliasList;
   int userCancelFlag;
   cString stampText;
   HFONT fontDefault;
@@ -121,7 +103,6 @@ class cAppInfo : public cBase {
   int precompiledFlag;
   int alignModeValue;
   int16_t roundModeValue;
-  char applicationName[261];
 };
 
 // The one application-information object of the process; never null.
@@ -130,8 +111,6 @@ cAppInfo* qoApp();
 extern "C" {
 // Runs the message-pump step the main window registered, if any.
 void qoMsgProcess(void);
-// The application's main window; null while there is none.
-HWND QueryAppTopWindow(void);
 // The program's rounding mode (cAppInfo::roundMode).
 int16_t QueryRound(void);
 }

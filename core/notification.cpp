@@ -1,8 +1,8 @@
-#include "shell/notification.h"
+#include "core/notification.h"
 
+#include "core/app_identity.h"
+#include "core/document_messages.h"
 #include "platform/window/window.h"
-#include "shell/app_info.h"
-#include "shell/document_messages.h"
 
 cNoti::cNoti()
     : hwndFrom(nullptr),

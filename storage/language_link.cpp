@@ -1,0 +1,55 @@
+#include "storage/language_link.h"
+
+#include "core/error_state.h"
+#include "core/str_functions.h"
+#include "storage/table.h"
+
+namespace {
+
+const char kNoLanguage[] = "The automation language is not loaded.";
+
+// Without the language a text of blanks still succeeds as it would run;
+// anything else fails honestly.
+int blankOrNoLanguage(const char* text) {
+  if (qoIsWhiteString(text)) return 1;
+  return qoErrorSetMsg(kNoLanguage);
+}
+
+cLanguageLink& nullLink() {
+  static cLanguageLink link;
+  return link;
+}
+
+cLanguageLink*& installed() {
+  static cLanguageLink* link = &nullLink();
+  return link;
+}
+
+}  // namespace
+
+int cLanguageLink::runCompiledOnRecord(cTable*, const cBuffer&, long, char*) { return qoErrorSetMsg(kNoLanguage); }
+
+int cLanguageLink::runTextOnRecord(cTable*, const char* text, long, char*) { return blankOrNoLanguage(text); }
+
+int cLanguageLink::runConditionOnRecord(cTable*, const char* text, long, char*, int* result) {
+  if (!blankOrNoLanguage(text)) return 0;
+  *result = 1;
+  return 1;
+}
+
+int cLanguageLink::compileTrigger(cTable*, const char*, cBuffer&) { return qoErrorSetMsg(kNoLanguage); }
+
+bool cLanguageLink::isKeyword(const char*) { return false; }
+
+int cLanguageLink::runDefaultValues(cTable* table, char* record, long logical) {
+  if (!table->hasTrigger(TRIGGER_DEFAULT_VALUES)) return 1;
+  return runCompiledOnRecord(table, table->triggerCode(TRIGGER_DEFAULT_VALUES), logical, record);
+}
+
+cLanguageLink& languageLink() { return *installed(); }
+
+cLanguageLink* setLanguageLink(cLanguageLink* link) {
+  cLanguageLink* before = installed();
+  installed() = link ? link : &nullLink();
+  return before;
+}

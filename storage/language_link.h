@@ -1,0 +1,41 @@
+// What the storage engine asks of the procedure language, the one floor
+// above it: running code on one record buffer the caller holds (field
+// statements, validations, triggers, default values of new records),
+// compiling a trigger's source, and telling the language's keywords from
+// names. Every run has the context {no view, this table, no variables, no
+// event} and answers 1, or 0 with the compile or run-time error left in the
+// error state (not shown).
+//
+// The language installs its link when the library starts; until then the
+// link in place is this class itself, which runs nothing and says so.
+#pragma once
+
+class cBuffer;
+class cTable;
+
+class cLanguageLink {
+ public:
+  virtual ~cLanguageLink() = default;
+
+  // Compiled code; sets the record's changed flag when the run wrote a field.
+  virtual int runCompiledOnRecord(cTable* table, const cBuffer& code, long logical, char* record);
+  // A statement text, compiled for one record first; a blank text succeeds.
+  virtual int runTextOnRecord(cTable* table, const char* text, long logical, char* record);
+  // A condition text; *result becomes 1 when the record meets it (a blank
+  // condition is met).
+  virtual int runConditionOnRecord(cTable* table, const char* text, long logical, char* record, int* result);
+  // Compiles a trigger's procedure source for the table into code.
+  virtual int compileTrigger(cTable* table, const char* source, cBuffer& code);
+  // Whether a word is one of the language's keywords (names or English
+  // aliases); no word is one while no language is installed.
+  virtual bool isKeyword(const char* word);
+
+  // The table's default-value trigger on a new record; 1 when it has none.
+  int runDefaultValues(cTable* table, char* record, long logical);
+};
+
+// The link in place; never null.
+cLanguageLink& languageLink();
+// Puts a link in place (null: the one that runs nothing); returns the one
+// that was there, for a caller that puts it back.
+cLanguageLink* setLanguageLink(cLanguageLink* link);

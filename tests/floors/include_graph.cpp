@@ -1,0 +1,123 @@
+#include "include_graph.h"
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <regex>
+#include <set>
+
+namespace fs = std::filesystem;
+
+namespace floors {
+
+namespace {
+
+// The floors of the run time's folders, bottom to top.
+const std::map<std::string, int>& floorOf() {
+  static const std::map<std::string, int> floors = {
+      {"platform", 1}, {"core", 2},     {"services", 3}, {"storage", 4},   {"language", 5},
+      {"shell", 6},    {"controls", 6}, {"forms", 6},    {"tableview", 6}, {"exchange", 6},
+  };
+  return floors;
+}
+
+// Folders that meet the run time through its exported entry points only.
+bool outsideTheRunTime(const std::string& folder) {
+  return folder == "launcher" || folder == "outside" || folder.rfind("plugins/", 0) == 0;
+}
+
+bool testCode(const std::string& folder) { return folder == "tests" || folder == "bench"; }
+
+bool skipped(const fs::path& entry) {
+  std::string name = entry.filename().string();
+  return name.empty() || name[0] == '.' || name.rfind("build", 0) == 0;
+}
+
+}  // namespace
+
+std::vector<Include> readIncludes(const fs::path& root) {
+  static const std::regex quoted(R"(^\s*#\s*include\s*"([^"]+)\")");
+  std::vector<Include> found;
+  for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+    if (it->is_directory() && skipped(it->path())) {
+      it.disable_recursion_pending();
+      continue;
+    }
+    std::string ext = it->path().extension().string();
+    if (!it->is_regular_file() || (ext != ".h" && ext != ".cpp" && ext != ".c")) continue;
+    std::string file = fs::relative(it->path(), root).generic_string();
+    std::ifstream in(it->path());
+    std::string text;
+    std::smatch match;
+    for (int line = 1; std::getline(in, text); ++line)
+      if (std::regex_search(text, match, quoted)) found.push_back({file, line, match[1].str()});
+  }
+  std::sort(found.begin(), found.end(),
+            [](const Include& a, const Include& b) { return a.file != b.file ? a.file < b.file : a.line < b.line; });
+  return found;
+}
+
+std::string folderOf(const std::string& path) {
+  std::string first = path.substr(0, path.find('/'));
+  std::string rest = path.size() > first.size() ? path.substr(first.size() + 1) : std::string();
+  std::string second = rest.substr(0, rest.find('/'));
+  if (first == "platform" && second == "testkit" && rest.size() > second.size()) return "platform/testkit";
+  if (first == "plugins" && rest.size() > second.size()) return "plugins/" + second;
+  return first;
+}
+
+std::string breach(const Include& include) {
+  // A name without a folder is the including file's own neighbour.
+  if (include.target.find('/') == std::string::npos) return {};
+  std::string from = folderOf(include.file);
+  std::string to = folderOf(include.target);
+  if (from == to) return {};
+  if (testCode(from)) return {};
+  if (to == "platform/testkit") return "only tests and benchmarks include the test kit";
+  if (outsideTheRunTime(from))
+    return to == "platform" ? std::string() : "meets the run time through its entry points only";
+  if (from == "platform/testkit") return to == "platform" ? std::string() : "the test kit stands on the platform only";
+  auto fromFloor = floorOf().find(from);
+  auto toFloor = floorOf().find(to);
+  if (fromFloor == floorOf().end()) return {};
+  if (toFloor == floorOf().end()) return "includes " + to + "/, which is no floor of the run time";
+  if (toFloor->second > fromFloor->second) return "reaches up from floor " + std::to_string(fromFloor->second) +
+                                                   " (" + from + ") to floor " + std::to_string(toFloor->second) +
+                                                   " (" + to + ")";
+  return {};
+}
+
+std::vector<std::string> findCircle(const std::vector<Include>& includes) {
+  std::map<std::string, std::set<std::string>> edges;
+  for (const Include& i : includes) {
+    if (i.target.find('/') == std::string::npos) continue;
+    std::string from = folderOf(i.file);
+    std::string to = folderOf(i.target);
+    if (from != to && !testCode(from)) edges[from].insert(to);
+  }
+  std::map<std::string, int> state;  // 1 on the path, 2 done
+  std::vector<std::string> path;
+  std::vector<std::string> circle;
+  std::function<bool(const std::string&)> visit = [&](const std::string& folder) {
+    state[folder] = 1;
+    path.push_back(folder);
+    for (const std::string& next : edges[folder]) {
+      if (state[next] == 1) {
+        auto start = std::find(path.begin(), path.end(), next);
+        circle.assign(start, path.end());
+        circle.push_back(next);
+        return true;
+      }
+      if (state[next] == 0 && visit(next)) return true;
+    }
+    path.pop_back();
+    state[folder] = 2;
+    return false;
+  };
+  for (const auto& [folder, targets] : edges)
+    if (state[folder] == 0 && visit(folder)) break;
+  return circle;
+}
+
+}  // namespace floors

@@ -1,0 +1,36 @@
+// The include graph of the source tree between its folders, and the rules
+// that keep the folders in floors: a file includes only its own floor and
+// those below, the deliverables outside the run time include no run-time
+// internals, only tests and benchmarks include the test kit, and no two
+// folders include each other, however indirectly.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace floors {
+
+// One `#include "..."` of a source file.
+struct Include {
+  std::string file;    // relative to the root, with '/'
+  int line;            // from 1
+  std::string target;  // as written
+};
+
+// Every quoted include of the *.h, *.cpp and *.c files below root, except
+// those of build folders and dot folders.
+std::vector<Include> readIncludes(const std::filesystem::path& root);
+
+// The folder a path belongs to for the floor rules: its first component,
+// "platform/testkit" for the test kit, "plugins/<name>" for a plug-in.
+std::string folderOf(const std::string& path);
+
+// What is wrong with one include, or empty when it keeps the rules.
+std::string breach(const Include& include);
+
+// A circle of folders (first folder repeated at its end) in the graph of
+// includes between different folders, or empty when there is none.
+std::vector<std::string> findCircle(const std::vector<Include>& includes);
+
+}  // namespace floors
