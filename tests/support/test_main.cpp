@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/error_state.h"
+#include "language/language_start.h"
 #include "platform/window/window.h"
 
 namespace {
@@ -64,5 +65,7 @@ int main(int argc, char** argv) {
     GTEST_FLAG_SET(filter, filter);
   }
   testing::UnitTest::GetInstance()->listeners().Append(new FreshStateBetweenCases);
+  // What the library's start installs, the tests start from as well.
+  languageStart();
   return RUN_ALL_TESTS();
 }
