@@ -10,6 +10,7 @@ void ensureSystemClasses() {
   // One line per control family, each in the file that implements it.
   registerButtonClass();
   registerListBoxClass();
+  registerComboBoxClasses();
 }
 
 }  // namespace qoplat::controls

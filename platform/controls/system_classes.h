@@ -12,5 +12,6 @@ void ensureSystemClasses();
 // Each family's registration, in the file that implements it.
 void registerButtonClass();
 void registerListBoxClass();
+void registerComboBoxClasses();
 
 }  // namespace qoplat::controls
