@@ -3,7 +3,6 @@
 // twins go to the list, the rest are the combo's own.
 #include <algorithm>
 #include <cstring>
-#include <new>
 #include <string>
 
 #include "platform/controls/combo_box.h"
@@ -49,11 +48,11 @@ bool changesShownItem(UINT msg) {
 ComboBox::ComboBox(HWND window, const CREATESTRUCTA& cs) : hwnd(window), style(static_cast<DWORD>(cs.style)) {
   if (style & CBS_OWNERDRAWVARIABLE) style &= ~CBS_OWNERDRAWFIXED;
   if (!ownerDraw()) style |= CBS_HASSTRINGS;
+  // The scroll bars asked for are the list's; the combo shows none itself.
+  SetWindowLongA(window, GWL_STYLE, static_cast<LONG>(cs.style & ~(WS_VSCROLL | WS_HSCROLL)));
 }
 
-ComboBox* ComboBox::of(HWND window) {
-  return IsWindow(window) ? reinterpret_cast<ComboBox*>(GetWindowLongPtrA(window, 0)) : nullptr;
-}
+ComboBox* ComboBox::of(HWND window) { return IsWindow(window) ? controlObject<ComboBox>(window) : nullptr; }
 
 LRESULT ComboBox::message(UINT msg, WPARAM wParam, LPARAM lParam) {
   if (UINT twin = listTwin(msg)) {
@@ -245,39 +244,12 @@ LRESULT ComboBox::message(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CALLBACK comboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  ComboBox* combo = ComboBox::of(hwnd);
-  if (msg == WM_NCCREATE) {
-    auto* cs = reinterpret_cast<CREATESTRUCTA*>(lParam);
-    if (!cs) return FALSE;
-    combo = new (std::nothrow) ComboBox(hwnd, *cs);
-    if (!combo) return FALSE;
-    SetWindowLongPtrA(hwnd, 0, reinterpret_cast<LONG_PTR>(combo));
-    // The scroll bars asked for are the list's; the combo shows none itself.
-    SetWindowLongA(hwnd, GWL_STYLE, static_cast<LONG>(cs->style & ~(WS_VSCROLL | WS_HSCROLL)));
-    return DefWindowProcA(hwnd, msg, wParam, lParam);
-  }
-  if (!combo) return DefWindowProcA(hwnd, msg, wParam, lParam);
-  if (msg == WM_NCDESTROY) {
-    SetWindowLongPtrA(hwnd, 0, 0);
-    delete combo;
-    return DefWindowProcA(hwnd, msg, wParam, lParam);
-  }
-  return combo->message(msg, wParam, lParam);
+  return objectWindowProc<ComboBox>(hwnd, msg, wParam, lParam);
 }
 
 void registerComboBoxClasses() {
-  WNDCLASSA wc{};
-  wc.style = CS_DBLCLKS | CS_VREDRAW | CS_HREDRAW;
-  wc.lpfnWndProc = comboBoxProc;
-  wc.cbWndExtra = sizeof(ComboBox*);
-  wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  wc.lpszClassName = "combobox";
-  RegisterClassA(&wc);
-  wc.style = CS_DBLCLKS | CS_SAVEBITS;
-  wc.lpfnWndProc = comboListProc;
-  wc.cbWndExtra = sizeof(void*);
-  wc.lpszClassName = "ComboLBox";
-  RegisterClassA(&wc);
+  registerSystemClass("combobox", CS_DBLCLKS | CS_VREDRAW | CS_HREDRAW, comboBoxProc);
+  registerSystemClass("ComboLBox", CS_DBLCLKS | CS_SAVEBITS, comboListProc);
 }
 
 }  // namespace qoplat::controls

@@ -3,6 +3,8 @@
 // style. One place, so every control behaves alike.
 #pragma once
 
+#include <new>
+
 #include "platform/gdi/gdi.h"
 #include "platform/window/window.h"
 
@@ -41,6 +43,27 @@ template <class T>
 void freeControlObject(HWND control) {
   delete controlObject<T>(control);
   SetWindowLongPtrA(control, 0, 0);
+}
+
+// The window procedure of a control whose object is made from the window and
+// its creation record at WM_NCCREATE (creation fails without it), answers
+// the messages in between (T::message) and is freed at WM_NCDESTROY.
+template <class T>
+LRESULT CALLBACK objectWindowProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* cs = reinterpret_cast<CREATESTRUCTA*>(lParam);
+    T* object = cs ? new (std::nothrow) T(control, *cs) : nullptr;
+    if (!object) return FALSE;
+    SetWindowLongPtrA(control, 0, reinterpret_cast<LONG_PTR>(object));
+    return DefWindowProcA(control, message, wParam, lParam);
+  }
+  T* object = controlObject<T>(control);
+  if (!object) return DefWindowProcA(control, message, wParam, lParam);
+  if (message == WM_NCDESTROY) {
+    freeControlObject<T>(control);
+    return DefWindowProcA(control, message, wParam, lParam);
+  }
+  return object->message(message, wParam, lParam);
 }
 
 // The font a control draws with: the one WM_SETFONT gave, else the default

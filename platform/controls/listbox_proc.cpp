@@ -2,7 +2,6 @@
 // bytes (a superclass adds its own after them); every LB_ message and the
 // window messages a list box answers.
 #include <algorithm>
-#include <new>
 
 #include "platform/controls/control_common.h"
 #include "platform/controls/list_box.h"
@@ -34,9 +33,7 @@ ListBox::ListBox(HWND window, const CREATESTRUCTA& cs)
       wantsVBar(cs.style & WS_VSCROLL),
       wantsHBar(cs.style & WS_HSCROLL) {}
 
-ListBox* ListBox::of(HWND window) {
-  return IsWindow(window) ? reinterpret_cast<ListBox*>(GetWindowLongPtrA(window, 0)) : nullptr;
-}
+ListBox* ListBox::of(HWND window) { return IsWindow(window) ? controlObject<ListBox>(window) : nullptr; }
 
 HWND ListBox::ownerWindow() const { return GetParent(combo ? combo : hwnd); }
 
@@ -256,32 +253,9 @@ LRESULT ListBox::message(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CALLBACK listBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  ListBox* list = ListBox::of(hwnd);
-  if (msg == WM_NCCREATE) {
-    auto* cs = reinterpret_cast<CREATESTRUCTA*>(lParam);
-    if (!cs) return FALSE;
-    list = new (std::nothrow) ListBox(hwnd, *cs);
-    if (!list) return FALSE;
-    SetWindowLongPtrA(hwnd, 0, reinterpret_cast<LONG_PTR>(list));
-    return DefWindowProcA(hwnd, msg, wParam, lParam);
-  }
-  if (!list) return DefWindowProcA(hwnd, msg, wParam, lParam);
-  if (msg == WM_NCDESTROY) {
-    SetWindowLongPtrA(hwnd, 0, 0);
-    delete list;
-    return DefWindowProcA(hwnd, msg, wParam, lParam);
-  }
-  return list->message(msg, wParam, lParam);
+  return objectWindowProc<ListBox>(hwnd, msg, wParam, lParam);
 }
 
-void registerListBoxClass() {
-  WNDCLASSA wc{};
-  wc.style = CS_DBLCLKS;
-  wc.lpfnWndProc = listBoxProc;
-  wc.cbWndExtra = sizeof(ListBox*);
-  wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  wc.lpszClassName = "listbox";
-  RegisterClassA(&wc);
-}
+void registerListBoxClass() { registerSystemClass("listbox", CS_DBLCLKS, listBoxProc); }
 
 }  // namespace qoplat::controls

@@ -3,6 +3,16 @@
 
 namespace qoplat::controls {
 
+void registerSystemClass(LPCSTR name, UINT style, WNDPROC proc) {
+  WNDCLASSA wc{};
+  wc.style = style;
+  wc.lpfnWndProc = proc;
+  wc.cbWndExtra = sizeof(void*);
+  wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  wc.lpszClassName = name;
+  RegisterClassA(&wc);
+}
+
 void ensureSystemClasses() {
   static bool started = false;
   if (started) return;

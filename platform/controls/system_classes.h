@@ -4,10 +4,16 @@
 // registers them on first use.
 #pragma once
 
+#include "platform/window/window.h"
+
 namespace qoplat::controls {
 
 // Registers every system class once; later calls do nothing.
 void ensureSystemClasses();
+
+// A system class: arrow cursor, one pointer of extra bytes for the
+// control's object, no background (the control paints its own).
+void registerSystemClass(LPCSTR name, UINT style, WNDPROC proc);
 
 // Each family's registration, in the file that implements it.
 void registerButtonClass();
