@@ -191,6 +191,25 @@ TEST_F(ComboBox, AClickOutsideCancelsWhatTheMouseOnlyPointedAt) {
   EXPECT_FALSE(dropped());
 }
 
+// The open list's scroll bar scrolls it and leaves it open.
+TEST_F(ComboBox, TheOpenListScrollsByItsScrollBar) {
+  make(CBS_DROPDOWNLIST, {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15"});
+  clickCombo();
+  ASSERT_TRUE(GetWindowLongA(list, GWL_STYLE) & WS_VSCROLL);
+  RECT frame = screenRect(list);
+  clear();
+  ui.clickScreen(POINT{frame.right - 8, frame.bottom - 8});
+  ui.runUntilIdle();
+  EXPECT_EQ(SendMessageA(list, LB_GETTOPINDEX, 0, 0), 1);
+  EXPECT_TRUE(dropped());
+  EXPECT_EQ(GetCapture(), list);
+  EXPECT_TRUE(notes.empty());
+  ui.click(list, itemCentre(3).x, itemCentre(3).y);
+  ui.runUntilIdle();
+  EXPECT_EQ(cur(), 3);
+  EXPECT_EQ(notes, chosenAndClosed);
+}
+
 // With no room below on the screen, the list opens above the combo.
 TEST_F(ComboBox, OpensAboveWhenTheScreenHasNoRoomBelow) {
   SetWindowPos(top, nullptr, 10, GetSystemMetrics(SM_CYSCREEN) - 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER);

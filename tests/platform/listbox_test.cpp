@@ -385,7 +385,10 @@ TEST_F(ListBox, ScrollBarsExtentAndIntegralHeight) {
   RECT client;
   GetClientRect(list, &client);
   EXPECT_EQ(client.bottom % itemHeight(), 0);
-  SendMessageA(list, WM_VSCROLL, SB_LINEDOWN, 0);
+  RECT frame;
+  GetWindowRect(list, &frame);
+  ui.clickScreen(POINT{frame.right - 8, frame.bottom - 8});  // the down arrow
+  ui.runUntilIdle();
   EXPECT_EQ(send(LB_GETTOPINDEX), 1);
   SendMessageA(list, WM_VSCROLL, SB_BOTTOM, 0);
   EXPECT_EQ(send(LB_GETTOPINDEX), 4);
