@@ -58,7 +58,7 @@ LRESULT ComboBox::message(UINT msg, WPARAM wParam, LPARAM lParam) {
   if (UINT twin = listTwin(msg)) {
     LRESULT result = toList(twin, wParam, lParam);
     if (changesShownItem(msg) && ComboBox::of(hwnd)) {
-      if (!dropped) chosen = listSelection();
+      chosen = listSelection();
       if (msg == CB_RESETCONTENT || msg == CB_SETCURSEL || msg == CB_SELECTSTRING) showChoiceInEdit();
       InvalidateRect(hwnd, nullptr, FALSE);
     }
@@ -160,7 +160,7 @@ LRESULT ComboBox::message(UINT msg, WPARAM wParam, LPARAM lParam) {
       int found = static_cast<int>(toList(LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), lParam));
       if (found < 0) return CB_ERR;
       toList(LB_SETCURSEL, static_cast<WPARAM>(found));
-      if (!dropped) chosen = found;
+      chosen = found;
       InvalidateRect(hwnd, nullptr, FALSE);
       return TRUE;
     }

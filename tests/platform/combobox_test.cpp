@@ -248,7 +248,10 @@ TEST_F(ComboBox, MessagesOfTheComboAndItsList) {
   EXPECT_EQ(send(CB_SETDROPPEDWIDTH, 220), 220);
   send(CB_SHOWDROPDOWN, TRUE);
   EXPECT_EQ(screenRect(list).right - screenRect(list).left, 220);
+  send(CB_SETCURSEL, 2);  // the program's choice shows at once, open or not
+  EXPECT_EQ(text(), "c");
   send(CB_SHOWDROPDOWN, FALSE);
+  EXPECT_EQ(cur(), 2);
   // The field's height (item -1) sets the combo's.
   int before = screenRect(combo).bottom - screenRect(combo).top;
   EXPECT_EQ(send(CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), 30), CB_OKAY);
