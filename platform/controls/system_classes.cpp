@@ -21,6 +21,7 @@ void ensureSystemClasses() {
   registerButtonClass();
   registerListBoxClass();
   registerComboBoxClasses();
+  registerEditClass();
 }
 
 }  // namespace qoplat::controls

@@ -19,5 +19,6 @@ void registerSystemClass(LPCSTR name, UINT style, WNDPROC proc);
 void registerButtonClass();
 void registerListBoxClass();
 void registerComboBoxClasses();
+void registerEditClass();
 
 }  // namespace qoplat::controls
