@@ -9,6 +9,10 @@
 
 namespace qoplat::controls {
 
+// Child ids of the combo's parts.
+constexpr int kListId = 1000;
+constexpr int kEditId = 1001;
+
 class ComboBox {
  public:
   ComboBox(HWND window, const CREATESTRUCTA& cs);
@@ -43,7 +47,11 @@ class ComboBox {
   // The list's selection became the user's choice: the field or edit shows
   // it and the parent hears CBN_SELCHANGE.
   void choose();
+
+  // The edit of the editable styles (combobox_edit.cpp).
+  bool createEdit(HINSTANCE instance);
   void showChoiceInEdit();
+  void editNotified(int code);
 
   // Keys and the mouse (combobox_input.cpp).
   bool keyDown(int vk, bool alt);
@@ -67,6 +75,9 @@ class ComboBox {
   bool sizing = false;
   bool listScrolling = false;  // the open list's scroll bar holds the mouse
   int chosen = -1;
+  WNDPROC editProc = nullptr;  // the edit's own procedure, under the combo's
+  bool settingEdit = false;    // the combo itself is changing the edit's text
+  bool swallowChar = false;    // the character of a key the combo took
 };
 
 // The procedures of "combobox" and of "ComboLBox", the list it drops down.

@@ -4,8 +4,6 @@
 // the cancel, then CBN_CLOSEUP.
 #include <algorithm>
 
-#include <string>
-
 #include "platform/controls/combo_box.h"
 #include "platform/controls/control_common.h"
 #include "platform/controls/list_box.h"
@@ -71,18 +69,6 @@ void ComboBox::choose() {
   showChoiceInEdit();
   InvalidateRect(hwnd, nullptr, FALSE);
   notify(CBN_SELCHANGE);
-}
-
-void ComboBox::showChoiceInEdit() {
-  if (!edit) return;
-  int at = listSelection();
-  std::string text;
-  if (at >= 0) {
-    text.resize(static_cast<size_t>(std::max<LRESULT>(toList(LB_GETTEXTLEN, static_cast<WPARAM>(at)), 0)) + 1);
-    toList(LB_GETTEXT, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(text.data()));
-  }
-  SetWindowTextA(edit, text.c_str());
-  SendMessageA(edit, 0x00B1 /* EM_SETSEL */, 0, -1);
 }
 
 namespace {

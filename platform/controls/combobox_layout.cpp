@@ -11,8 +11,6 @@ namespace qoplat::controls {
 namespace {
 
 constexpr int kEdge = 2;  // the sunken frame
-constexpr int kListId = 1000;
-constexpr int kEditId = 1001;
 
 DWORD listStyleFor(DWORD combo) {
   DWORD style = LBS_COMBOBOX | LBS_NOTIFY | (combo & (WS_VSCROLL | WS_HSCROLL));
@@ -86,12 +84,7 @@ bool ComboBox::create(const CREATESTRUCTA& cs) {
                            HMENU(static_cast<uint32_t>(kListId)), cs.hInstance, self);
   }
   if (!list || !ComboBox::of(hwnd)) return false;
-  if (kind() != CBS_DROPDOWNLIST) {
-    DWORD editStyle = WS_CHILD | WS_VISIBLE | ((style & CBS_AUTOHSCROLL) ? 0x0080L /* ES_AUTOHSCROLL */ : 0);
-    edit = CreateWindowExA(0, "edit", nullptr, editStyle, 0, 0, 1, 1, hwnd, HMENU(static_cast<uint32_t>(kEditId)),
-                           cs.hInstance, nullptr);
-    if (!edit || !ComboBox::of(hwnd)) return false;
-  }
+  if (kind() != CBS_DROPDOWNLIST && !createEdit(cs.hInstance)) return false;
   layout();
   return ComboBox::of(hwnd) != nullptr;
 }

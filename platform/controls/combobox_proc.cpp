@@ -7,6 +7,7 @@
 
 #include "platform/controls/combo_box.h"
 #include "platform/controls/control_common.h"
+#include "platform/controls/edit.h"
 #include "platform/controls/system_classes.h"
 
 namespace qoplat::controls {
@@ -147,6 +148,8 @@ LRESULT ComboBox::message(UINT msg, WPARAM wParam, LPARAM lParam) {
         if (code == LBN_SELCHANGE) choose();
         else if (code == LBN_DBLCLK && !dropsDown()) notify(CBN_DBLCLK);
         else if (code == LBN_ERRSPACE) notify(CBN_ERRSPACE);
+      } else if (edit && from == edit) {
+        editNotified(code);
       }
       return 0;
     }
@@ -228,14 +231,14 @@ LRESULT ComboBox::message(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (static_cast<int>(static_cast<INT_PTR>(wParam)) == -1) return fieldHeight;
       return toList(LB_GETITEMHEIGHT, wParam, lParam);
     case CB_LIMITTEXT:
-      if (edit) SendMessageA(edit, 0x00C5 /* EM_LIMITTEXT */, wParam, 0);
+      if (edit) SendMessageA(edit, EM_LIMITTEXT, wParam, 0);
       return TRUE;
     case CB_GETEDITSEL:
       if (!edit) return CB_ERR;
-      return SendMessageA(edit, 0x00B0 /* EM_GETSEL */, wParam, lParam);
+      return SendMessageA(edit, EM_GETSEL, wParam, lParam);
     case CB_SETEDITSEL:
       if (!edit) return CB_ERR;
-      SendMessageA(edit, 0x00B1 /* EM_SETSEL */, static_cast<WPARAM>(static_cast<short>(LOWORD(lParam))),
+      SendMessageA(edit, EM_SETSEL, static_cast<WPARAM>(static_cast<short>(LOWORD(lParam))),
                    static_cast<LPARAM>(static_cast<short>(HIWORD(lParam))));
       return TRUE;
     case CB_DIR: return CB_ERR;

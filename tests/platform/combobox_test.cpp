@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "platform/controls/combobox.h"
+#include "platform/text/charcase.h"
 #include "tests/platform/list_controls.h"
 
 using qotest::addAll;
@@ -16,7 +17,8 @@ struct ComboBox : qotest::ListControls {
   HWND make(DWORD style, std::initializer_list<const char*> texts = {"사과", "배", "포도", "귤", "감", "수박", "참외"},
             RECT r = RECT{20, 20, 170, 170}, const char* className = "combobox") {
     combo = create(className, WS_VSCROLL | style, r);
-    list = FindWindowA("ComboLBox", nullptr);
+    // The drop-down styles' list is a pop-up; a simple combo's, a child.
+    list = (style & 3) == CBS_SIMPLE ? GetDlgItem(combo, 1000) : FindWindowA("ComboLBox", nullptr);
     addAll(combo, texts, CB_ADDSTRING);
     ui.runUntilIdle();
     clear();
@@ -331,4 +333,95 @@ TEST_F(ComboBox, PictureOfADroppedCombo) {
   EXPECT_TRUE(ui.writePng(top, png("combobox_dropped_field.png")));
   EXPECT_TRUE(ui.writePng(list, png("combobox_dropped_list.png")));
   key(VK_ESCAPE);
+}
+
+// CBS_DROPDOWN: an edit in the field. Typing tells the parent; the list's
+// keys still reach the combo from the edit; a choice fills the edit.
+TEST_F(ComboBox, DropDownWithAnEdit) {
+  make(CBS_DROPDOWN | CBS_AUTOHSCROLL, {"Apple", "Banana", "Cherry", "가방"});
+  HWND edit = GetDlgItem(combo, 1001);
+  ASSERT_TRUE(edit);
+  char name[16] = {};
+  GetClassNameA(edit, name, sizeof name);
+  EXPECT_EQ(lstrcmpiA(name, "edit"), 0);
+  RECT c;
+  GetClientRect(combo, &c);
+  ui.click(combo, 20, c.bottom / 2);  // in the edit: the focus, no list
+  ui.runUntilIdle();
+  EXPECT_EQ(GetFocus(), edit);
+  EXPECT_FALSE(dropped());
+  EXPECT_EQ(notes, std::vector<int>{CBN_SETFOCUS});
+  clear();
+  ui.typeText("ba");
+  ui.runUntilIdle();
+  EXPECT_EQ(text(), "ba");
+  EXPECT_EQ(notes, (std::vector<int>{CBN_EDITUPDATE, CBN_EDITCHANGE, CBN_EDITUPDATE, CBN_EDITCHANGE}));
+  clear();
+  key(VK_DOWN);  // closed: the next item, into the edit
+  EXPECT_EQ(cur(), 0);
+  EXPECT_EQ(text(), "Apple");
+  EXPECT_EQ(notes, std::vector<int>{CBN_SELCHANGE});
+  DWORD start = 9, end = 9;
+  send(CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  EXPECT_EQ(start, 0u);  // the chosen text is selected whole
+  EXPECT_EQ(end, 5u);
+  EXPECT_EQ(send(CB_SETEDITSEL, 0, MAKELPARAM(1, 3)), TRUE);
+  send(CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  EXPECT_EQ(start, 1u);
+  EXPECT_EQ(end, 3u);
+  // Open from the edit, type to point at an item, Enter takes it.
+  clear();
+  key(VK_F4);
+  EXPECT_TRUE(dropped());
+  EXPECT_EQ(GetFocus(), edit);
+  SetWindowTextA(edit, "");
+  clear();
+  ui.typeText("ch");
+  ui.runUntilIdle();
+  EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 2);
+  key(VK_RETURN);
+  EXPECT_FALSE(dropped());
+  EXPECT_EQ(text(), "Cherry");
+  EXPECT_EQ(notes, (std::vector<int>{CBN_EDITUPDATE, CBN_EDITCHANGE, CBN_EDITUPDATE, CBN_EDITCHANGE, CBN_SELCHANGE,
+                                     CBN_SELENDOK, CBN_CLOSEUP}));
+  // The button opens it; Escape closes without a choice.
+  clear();
+  clickCombo();
+  EXPECT_TRUE(dropped());
+  key(VK_ESCAPE);
+  EXPECT_EQ(notes, (std::vector<int>{CBN_DROPDOWN, CBN_SELENDCANCEL, CBN_CLOSEUP}));
+  EXPECT_EQ(text(), "Cherry");
+  send(CB_LIMITTEXT, 3);
+  SetFocus(top);
+  ui.runUntilIdle();
+  EXPECT_EQ(notes.back(), CBN_KILLFOCUS);
+  EXPECT_TRUE(ui.writePng(top, png("combobox_dropdown_edit.png")));
+}
+
+// CBS_SIMPLE: the list always shows under the edit; a click in it chooses,
+// a double click tells the parent.
+TEST_F(ComboBox, SimpleComboShowsItsList) {
+  make(CBS_SIMPLE, {"하나", "둘", "셋", "넷"});
+  ASSERT_TRUE(list);
+  EXPECT_TRUE(IsWindowVisible(list));
+  EXPECT_EQ(GetParent(list), combo);
+  RECT r{};
+  SendMessageA(list, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&r));
+  ui.click(list, 20, (r.top + r.bottom) / 2);
+  ui.runUntilIdle();
+  EXPECT_EQ(cur(), 1);
+  EXPECT_EQ(text(), "둘");
+  EXPECT_EQ(GetFocus(), GetDlgItem(combo, 1001));  // the edit keeps the focus
+  EXPECT_EQ(notes, (std::vector<int>{CBN_SETFOCUS, CBN_SELCHANGE}));
+  clear();
+  ui.advance(1000);
+  ui.doubleClick(list, 20, (r.top + r.bottom) / 2 + r.bottom - r.top);
+  ui.runUntilIdle();
+  EXPECT_EQ(notes, (std::vector<int>{CBN_SELCHANGE, CBN_DBLCLK}));
+  EXPECT_EQ(text(), "셋");
+  clear();
+  key(VK_F4);  // nothing drops
+  EXPECT_FALSE(dropped());
+  EXPECT_TRUE(notes.empty());
+  EXPECT_TRUE(ui.writePng(top, png("combobox_simple.png")));
 }
