@@ -139,6 +139,12 @@ LRESULT ComboBox::message(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CHAR:
       if (kind() == CBS_DROPDOWNLIST) toList(WM_CHAR, wParam, lParam);
       return 0;
+    case WM_CANCELMODE: closeList(Close::Cancel); return 0;
+    case WM_MOUSEWHEEL:
+      // Open, the wheel scrolls the list; closed, it steps the selection.
+      if (dropped) return toList(msg, wParam, lParam);
+      keyDown(static_cast<short>(HIWORD(wParam)) > 0 ? VK_UP : VK_DOWN, false);
+      return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: buttonDown(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}); return 0;
     case WM_COMMAND: {

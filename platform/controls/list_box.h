@@ -136,6 +136,7 @@ class ListBox {
   bool dragSelects = true;  // extended: what a drag does to the items it covers
   unsigned changesAtPress = 0;
   UINT_PTR scrollTimer = 0;
+  static constexpr UINT_PTR kAutoScrollTimer = 0x4C42;
 };
 
 // The procedure of the "listbox" class; the combo box's list calls it for

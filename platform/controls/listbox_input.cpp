@@ -11,7 +11,6 @@
 namespace qoplat::controls {
 namespace {
 
-constexpr UINT_PTR kAutoScrollTimer = 0x4C42;
 constexpr UINT kAutoScrollDelay = 50;
 
 bool held(int vk) { return GetKeyState(vk) < 0; }

@@ -100,8 +100,10 @@ LRESULT ListBox::message(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONUP: buttonUp(); return 0;
     case WM_CAPTURECHANGED: stopTracking(); return 0;
     case WM_TIMER:
+      if (wParam != kAutoScrollTimer) break;
       if (tracking) autoScroll();
       return 0;
+    case WM_CANCELMODE: buttonUp(); return 0;
     case WM_VSCROLL: scroll(true, LOWORD(wParam)); return 0;
     case WM_HSCROLL: scroll(false, LOWORD(wParam)); return 0;
     case WM_MOUSEWHEEL: setTop(top - static_cast<short>(HIWORD(wParam)) / 120 * 3); return 0;

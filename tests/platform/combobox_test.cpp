@@ -151,6 +151,14 @@ TEST_F(ComboBox, KeysInTheClosedListChangeTheSelection) {
   ui.typeText("가");
   ui.runUntilIdle();
   EXPECT_EQ(text(), "가방");
+  // The wheel steps the selection of the closed list.
+  RECT r = screenRect(combo);
+  qoplat::inputMouseWheel(-120, POINT{r.left + 5, r.top + 5});
+  ui.runUntilIdle();
+  EXPECT_EQ(text(), "나무");
+  qoplat::inputMouseWheel(120, POINT{r.left + 5, r.top + 5});
+  ui.runUntilIdle();
+  EXPECT_EQ(text(), "가방");
   // With the extended interface Down opens the list instead.
   send(CB_SETEXTENDEDUI, TRUE);
   EXPECT_EQ(send(CB_GETEXTENDEDUI), TRUE);
@@ -184,6 +192,12 @@ TEST_F(ComboBox, AClickOutsideCancelsWhatTheMouseOnlyPointedAt) {
   clickCombo();
   EXPECT_EQ(notes, (std::vector<int>{CBN_SELENDOK, CBN_CLOSEUP}));
   EXPECT_FALSE(dropped());
+  // So does the system's cancel (a menu or a dialog taking over).
+  clickCombo();
+  clear();
+  SendMessageA(combo, WM_CANCELMODE, 0, 0);
+  EXPECT_EQ(notes, (std::vector<int>{CBN_SELENDCANCEL, CBN_CLOSEUP}));
+  EXPECT_EQ(GetCapture(), HWND());
   // Losing the focus closes it as a cancel.
   clickCombo();
   clear();
