@@ -9,6 +9,14 @@
 #include "platform/controls/list_box.h"
 
 namespace qoplat::controls {
+namespace {
+
+void stopScrolling(ListBox& list) {
+  if (list.scrollTimer) KillTimer(list.hwnd, ListBox::kAutoScrollTimer);
+  list.scrollTimer = 0;
+}
+
+}  // namespace
 
 void ComboBox::notify(int code) { notifyParent(hwnd, static_cast<WORD>(code)); }
 
@@ -58,6 +66,7 @@ void ComboBox::closeList(Close how) {
     if (how == Close::Cancel) notify(CBN_SELENDCANCEL);
   }
   if (!ComboBox::of(self)) return;
+  if (ListBox* box = ListBox::of(list)) stopScrolling(*box);
   SetWindowPos(list, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
   if (GetCapture() == list) ReleaseCapture();
   InvalidateRect(hwnd, nullptr, FALSE);
@@ -76,6 +85,21 @@ namespace {
 // The open list under the mouse: it follows the pointer, a release on an
 // item chooses it, and a press outside closes the list (on the combo's own
 // button as a choice, elsewhere as a cancel). Its scroll bar still scrolls.
+// Held above or below the open list, the mouse scrolls it on the clock, the
+// highlight on the item that comes into view.
+void scrollTick(ListBox& list) {
+  POINT p{};
+  GetCursorPos(&p);
+  ScreenToClient(list.hwnd, &p);
+  if (GetKeyState(VK_LBUTTON) >= 0 || (p.y >= 0 && p.y < list.clientHeight()) || list.count() == 0) {
+    stopScrolling(list);
+    return;
+  }
+  int edge = std::clamp(p.y < 0 ? list.top - 1 : list.top + list.fullRows(), 0, list.count() - 1);
+  list.ensureVisible(edge);
+  list.setCurSel(edge);
+}
+
 bool droppedMouse(ListBox& list, ComboBox& combo, UINT msg, POINT p) {
   RECT client{0, 0, list.clientWidth(), list.clientHeight()};
   bool inside = PtInRect(&client, p);
@@ -84,6 +108,12 @@ bool droppedMouse(ListBox& list, ComboBox& combo, UINT msg, POINT p) {
   bool outside;
   switch (msg) {
     case WM_MOUSEMOVE: {
+      if (GetKeyState(VK_LBUTTON) < 0 && p.x >= 0 && p.x < client.right && (p.y < 0 || p.y >= client.bottom)) {
+        if (!list.scrollTimer)
+          list.scrollTimer = SetTimer(list.hwnd, ListBox::kAutoScrollTimer, ListBox::kAutoScrollDelay, nullptr);
+        return true;
+      }
+      stopScrolling(list);
       int at = list.itemAt(p, &outside);
       if (inside && at >= 0) list.setCurSel(at);
       return true;
@@ -118,7 +148,11 @@ bool droppedMouse(ListBox& list, ComboBox& combo, UINT msg, POINT p) {
       combo.closeList(PtInRect(&button, onCombo) ? ComboBox::Close::Accept : ComboBox::Close::Cancel);
       return true;
     }
+    case WM_TIMER:
+      scrollTick(list);
+      return true;
     case WM_LBUTTONUP: {
+      stopScrolling(list);
       int at = list.itemAt(p, &outside);
       if (inside && at >= 0) {
         list.setCurSel(at);
@@ -140,6 +174,7 @@ LRESULT CALLBACK comboListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
   ListBox* list = ListBox::of(hwnd);
   ComboBox* combo = list ? ComboBox::of(list->combo) : nullptr;
   if (combo && combo->dropped && combo->list == hwnd) {
+    if (msg == WM_TIMER && wParam != ListBox::kAutoScrollTimer) return listBoxProc(hwnd, msg, wParam, lParam);
     if (droppedMouse(*list, *combo, msg, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)})) return 0;
     if (msg == WM_CAPTURECHANGED && windowParam(lParam) != hwnd && !combo->listScrolling) {
       combo->closeList(ComboBox::Close::Cancel);

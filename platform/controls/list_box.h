@@ -136,7 +136,9 @@ class ListBox {
   bool dragSelects = true;  // extended: what a drag does to the items it covers
   unsigned changesAtPress = 0;
   UINT_PTR scrollTimer = 0;
+  // Held beyond the list, the mouse scrolls it one item per tick.
   static constexpr UINT_PTR kAutoScrollTimer = 0x4C42;
+  static constexpr UINT kAutoScrollDelay = 50;
 };
 
 // The procedure of the "listbox" class; the combo box's list calls it for

@@ -11,7 +11,6 @@
 namespace qoplat::controls {
 namespace {
 
-constexpr UINT kAutoScrollDelay = 50;
 
 bool held(int vk) { return GetKeyState(vk) < 0; }
 

@@ -224,6 +224,26 @@ TEST_F(ComboBox, TheOpenListScrollsByItsScrollBar) {
   ui.runUntilIdle();
   EXPECT_EQ(cur(), 3);
   EXPECT_EQ(notes, chosenAndClosed);
+  // Pressed on the button and held below the open list, the list scrolls
+  // on the clock, the highlight following; the release there keeps it open.
+  RECT c;
+  GetClientRect(combo, &c);
+  ui.press(combo, c.right - 8, c.bottom / 2);
+  ui.runUntilIdle();
+  RECT open = screenRect(list);
+  ui.moveToScreen(POINT{open.left + 20, open.bottom + 10});
+  ui.runUntilIdle();
+  int topBefore = static_cast<int>(SendMessageA(list, LB_GETTOPINDEX, 0, 0));
+  ui.advance(50);
+  ui.advance(50);
+  EXPECT_EQ(SendMessageA(list, LB_GETTOPINDEX, 0, 0), topBefore + 2);
+  int rows = static_cast<int>((open.bottom - open.top - 2) / SendMessageA(list, LB_GETITEMHEIGHT, 0, 0));
+  EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), topBefore + 2 + rows - 1);  // the bottom item
+  ui.release(combo, c.right - 8, c.bottom / 2);
+  ui.runUntilIdle();
+  EXPECT_TRUE(dropped());
+  key(VK_ESCAPE);
+  EXPECT_EQ(cur(), 3);
 }
 
 // With no room below on the screen, the list opens above the combo.
