@@ -40,6 +40,11 @@ RECT ComboBox::droppedRect() const {
 void ComboBox::showList() {
   if (dropped || !dropsDown()) return;
   HWND self = hwnd;
+  // The open list's keys come through the combo: a list the program opens
+  // takes the focus too.
+  HWND takesFocus = edit ? edit : hwnd;
+  if (GetFocus() != takesFocus) SetFocus(takesFocus);
+  if (!ComboBox::of(self) || dropped) return;
   notify(CBN_DROPDOWN);
   if (!ComboBox::of(self)) return;
   chosen = listSelection();

@@ -252,12 +252,14 @@ TEST_F(ComboBox, OpensAboveWhenTheScreenHasNoRoomBelow) {
   make(CBS_DROPDOWNLIST, {"사과", "배", "포도", "귤", "감", "수박", "참외"}, RECT{20, 100, 170, 300});
   send(CB_SHOWDROPDOWN, TRUE);
   ui.runUntilIdle();
-  EXPECT_EQ(notes, std::vector<int>{CBN_DROPDOWN});
+  EXPECT_EQ(notes, (std::vector<int>{CBN_SETFOCUS, CBN_DROPDOWN}));  // its keys come through the combo
+  EXPECT_EQ(GetFocus(), combo);
   EXPECT_EQ(screenRect(list).bottom, screenRect(combo).top);
   // As tall as the seven items need (and the list's border), less than the room given.
   EXPECT_EQ(screenRect(list).bottom - screenRect(list).top, 7 * SendMessageA(list, LB_GETITEMHEIGHT, 0, 0) + 2);
+  key(VK_DOWN);
   send(CB_SHOWDROPDOWN, FALSE);
-  EXPECT_EQ(notes, (std::vector<int>{CBN_DROPDOWN, CBN_CLOSEUP}));
+  EXPECT_EQ(notes, (std::vector<int>{CBN_SETFOCUS, CBN_DROPDOWN, CBN_SELCHANGE, CBN_CLOSEUP}));
 }
 
 TEST_F(ComboBox, MessagesOfTheComboAndItsList) {
