@@ -1,5 +1,7 @@
 #include <random>
 
+#include "platform/window/input.h"
+
 #include "tests/platform/edit_fixture.h"
 
 using qotest::EditFixture;
@@ -243,6 +245,67 @@ TEST_F(EditMulti, TabStopsPlaceTheTextAfterATab) {
   EXPECT_EQ(at(e, 2).x, r.left + 100 * tm.tmAveCharWidth / 4);
   EXPECT_NE(at(e, 2).x, defaultX);
   EXPECT_FALSE(SendMessageA(makeEdit(0), EM_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(stops)));
+}
+
+}  // namespace
+
+namespace {
+
+// End on a wrapped line leaves the caret at the end of that line, not at
+// the start of the next, though both are the same position.
+TEST_F(EditMulti, EndOfAWrappedLineShowsTheCaretThere) {
+  HWND e = focusedEdit(ES_MULTILINE, RECT{10, 10, 90, 200}, "");
+  SetWindowTextA(e, "aaaa bbbb cccc dddd");
+  auto starts = lineStarts(e);
+  ASSERT_GE(starts.size(), 2u);
+  ui.pressKey(VK_END);
+  ui.runUntilIdle();
+  EXPECT_EQ(sel(e).first, static_cast<DWORD>(starts[1]));
+  POINT caret, lineStart = at(e, 0);
+  GetCaretPos(&caret);
+  EXPECT_LT(caret.y, lineStart.y);  // on the first line
+  EXPECT_GT(caret.x, lineStart.x);
+  int firstLineY = caret.y;
+  ui.pressKey(VK_HOME);
+  ui.runUntilIdle();
+  EXPECT_EQ(sel(e).first, 0u);  // Home from there: the same line's start
+  ui.pressKey(VK_DOWN);
+  ui.runUntilIdle();
+  GetCaretPos(&caret);
+  EXPECT_EQ(sel(e).first, static_cast<DWORD>(starts[1]));
+  EXPECT_GT(caret.y, firstLineY);  // the same position, now at the start of the next line
+}
+
+// Dragging below the text scrolls a line at a time on the clock.
+TEST_F(EditMulti, DragBelowTheBottomScrollsOnTheClock) {
+  std::string lines;
+  for (int i = 0; i < 30; ++i) lines += "줄 " + std::to_string(i) + "\r\n";
+  HWND e = makeEdit(ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL, RECT{10, 10, 210, 80}, lines.c_str());
+  POINT p = at(e, 0);
+  ui.press(e, p.x, p.y);
+  ui.moveTo(e, 20, 200);
+  ui.runUntilIdle();
+  EXPECT_EQ(SendMessageA(e, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+  for (int i = 0; i < 5; ++i) ui.advance(100);
+  LRESULT top = SendMessageA(e, EM_GETFIRSTVISIBLELINE, 0, 0);
+  EXPECT_GE(top, 3);
+  EXPECT_GT(sel(e).second, static_cast<DWORD>(SendMessageA(e, EM_LINEINDEX, static_cast<WPARAM>(top), 0)));
+  ui.release(e, 20, 200);
+  ui.runUntilIdle();
+  EXPECT_NE(GetCapture(), e);
+}
+
+// The wheel scrolls three lines a notch and tells the parent.
+TEST_F(EditMulti, WheelScrollsAndNotifies) {
+  std::string lines;
+  for (int i = 0; i < 30; ++i) lines += "line\r\n";
+  HWND e = focusedEdit(ES_MULTILINE | ES_AUTOVSCROLL, RECT{10, 10, 210, 80}, lines.c_str());
+  RECT wr;
+  GetWindowRect(e, &wr);
+  qoplat::inputMouseWheel(-120, POINT{wr.left + 5, wr.top + 5});
+  ui.runUntilIdle();
+  EXPECT_EQ(SendMessageA(e, EM_GETFIRSTVISIBLELINE, 0, 0), 3);
+  EXPECT_EQ(notes(), (std::vector<WORD>{EN_VSCROLL}));
 }
 
 }  // namespace

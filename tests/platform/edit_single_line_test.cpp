@@ -432,3 +432,55 @@ TEST_F(EditSingle, SetTextStartsOver) {
 }
 
 }  // namespace
+
+namespace {
+
+// ES_LEFT, ES_CENTER and ES_RIGHT place the text in the formatting rectangle.
+TEST_F(EditSingle, AlignmentPlacesTheText) {
+  struct Case {
+    DWORD style;
+    int slack;  // which share of the free width is left of the text: 0, 1/2, all
+  } cases[] = {{ES_LEFT, 0}, {ES_CENTER, 1}, {ES_RIGHT, 2}};
+  for (const Case& c : cases) {
+    for (DWORD multi : {0L, ES_MULTILINE}) {
+      HWND e = makeEdit(c.style | multi, RECT{10, 10, 210, 60}, "가운데");
+      RECT r;
+      SendMessageA(e, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&r));
+      HDC dc = GetDC(e);
+      HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+      SIZE s;
+      GetTextExtentPoint32A(dc, "가운데", 6, &s);
+      SelectObject(dc, old);
+      ReleaseDC(e, dc);
+      int free = r.right - r.left - s.cx;
+      int want = r.left + (c.slack == 0 ? 0 : c.slack == 1 ? free / 2 : free);
+      EXPECT_EQ(at(e, 0).x, want) << c.style << " " << multi;
+      DestroyWindow(e);
+    }
+  }
+}
+
+// The selection shows while the edit has the focus, or always with
+// ES_NOHIDESEL; a disabled edit draws grey text on the static colours.
+TEST_F(EditSingle, SelectionShowsWithFocusOrNoHideSel) {
+  HWND hides = makeEdit(0, RECT{10, 10, 210, 34}, "선택 글");
+  HWND keeps = makeEdit(ES_NOHIDESEL, RECT{10, 40, 210, 64}, "선택 글");
+  select(hides, 0, -1);
+  select(keeps, 0, -1);
+  POINT p = at(hides, 0);
+  const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+  EXPECT_NE(ui.pixel(hides, p.x + 1, p.y - 5), highlight);
+  EXPECT_EQ(ui.pixel(keeps, p.x + 1, p.y - 5), highlight);
+  SetFocus(hides);
+  EXPECT_EQ(ui.pixel(hides, p.x + 1, p.y - 5), highlight);
+  SetFocus(w);
+  EXPECT_NE(ui.pixel(hides, p.x + 1, p.y - 5), highlight);
+  log.clear();
+  EnableWindow(keeps, FALSE);
+  ui.runUntilIdle();
+  auto m = log.messages(w);
+  EXPECT_NE(std::find(m.begin(), m.end(), WM_CTLCOLORSTATIC), m.end());
+  EXPECT_EQ(ui.pixel(keeps, 1, 1), GetSysColor(COLOR_BTNFACE));
+}
+
+}  // namespace

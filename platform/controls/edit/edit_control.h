@@ -20,6 +20,9 @@ struct EditControl {
   size_t anchor = 0;  // the fixed end of the selection
   size_t caret = 0;   // the moving end, where the caret stands
   int wantedX = -1;   // Up and Down keep the caret near this column
+  // End took the caret to the end of a wrapped line, which is also where
+  // the next line starts: it is shown there, at the end.
+  bool caretAtWrap = false;
 
   Measure measure;
   Layout layout;
@@ -89,7 +92,13 @@ void relayout(EditControl& e);  // after the font, the rectangle or the wrap cha
 int visibleLines(const EditControl& e);
 int lineIndent(const EditControl& e, size_t line);
 POINT pointOf(EditControl& e, size_t pos);  // client coordinates of the character's top left
-size_t charAt(EditControl& e, POINT p);     // the boundary nearest the point
+// The line the caret shows on.
+size_t caretLine(const EditControl& e);
+// The caret was put at the end of `line`: when that line wraps, it shows
+// there rather than at the start of the next.
+void caretOnLine(EditControl& e, size_t line);
+// The boundary nearest the point, and the line it was taken from.
+size_t charAt(EditControl& e, POINT p, size_t* line = nullptr);
 void invalidateLines(EditControl& e, size_t first, size_t end, bool toBottom);
 void invalidateText(EditControl& e);
 // Moves the selection: anchor and caret, redrawing only what changed.

@@ -13,9 +13,13 @@ namespace {
 
 bool held(int key) { return GetKeyState(key) < 0; }
 
-void moveCaret(EditControl& e, size_t pos, bool extend, bool keepColumn = false) {
+constexpr size_t kNoLine = static_cast<size_t>(-1);
+
+// `onLine`: the line the caret was put on, when it may be the end of it.
+void moveCaret(EditControl& e, size_t pos, bool extend, bool keepColumn = false, size_t onLine = kNoLine) {
   int wanted = e.wantedX;
   setSelection(e, extend ? e.anchor : pos, pos);
+  if (onLine != kNoLine) caretOnLine(e, onLine);
   e.wantedX = keepColumn ? wanted : -1;
   scrollToCaret(e);
 }
@@ -33,12 +37,12 @@ size_t stepRight(const EditControl& e, size_t pos) {
 
 // The caret one line up or down (or a page), near the column it came from.
 void moveLines(EditControl& e, long lines, bool extend) {
-  size_t line = e.layout.lineOf(e.caret);
+  size_t line = caretLine(e);
   if (e.wantedX < 0) e.wantedX = e.layout.xOf(e.text, e.measure, line, e.caret) + lineIndent(e, line);
   long target = std::clamp(static_cast<long>(line) + lines, 0L, static_cast<long>(e.layout.count()) - 1);
   size_t index = static_cast<size_t>(target);
   size_t pos = e.layout.posAt(e.text, e.measure, index, e.wantedX - lineIndent(e, index));
-  moveCaret(e, pos, extend, true);
+  moveCaret(e, pos, extend, true, index);
 }
 
 void beep() { MessageBeep(0); }
@@ -53,7 +57,7 @@ bool refusesTyping(EditControl& e) {
 
 void keyDown(EditControl& e, int key) {
   bool shift = held(VK_SHIFT), ctrl = held(VK_CONTROL);
-  size_t line = e.layout.lineOf(e.caret);
+  size_t line = caretLine(e);
   const Line& l = e.layout.line(line);
   switch (key) {
     case VK_LEFT: moveCaret(e, ctrl ? wordLeft(e, e.caret) : stepLeft(e, e.caret), shift); break;
@@ -74,7 +78,13 @@ void keyDown(EditControl& e, int key) {
       }
       break;
     case VK_HOME: moveCaret(e, ctrl || !e.multiline() ? 0 : l.start, shift); break;
-    case VK_END: moveCaret(e, ctrl || !e.multiline() ? e.text.size() : l.start + l.length, shift); break;
+    case VK_END:
+      if (ctrl || !e.multiline()) {
+        moveCaret(e, e.text.size(), shift);
+      } else {
+        moveCaret(e, l.start + l.length, shift, false, line);
+      }
+      break;
     case VK_DELETE:
       if (shift) cutSelection(e);
       else if (!e.readOnly()) deleteForward(e);

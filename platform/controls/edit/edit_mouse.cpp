@@ -28,8 +28,10 @@ void buttonDown(EditControl& e, POINT p, WPARAM keys) {
     SetFocus(hwnd);
     if (!editOf(hwnd)) return;
   }
-  size_t pos = charAt(e, p);
+  size_t line;
+  size_t pos = charAt(e, p, &line);
   setSelection(e, (keys & MK_SHIFT) ? e.anchor : pos, pos);
+  caretOnLine(e, line);
   e.wantedX = -1;
   scrollToCaret(e);
   startSelecting(e);

@@ -74,15 +74,34 @@ int lineIndent(const EditControl& e, size_t line) {
   return 0;
 }
 
-POINT pointOf(EditControl& e, size_t pos) {
-  size_t line = e.layout.lineOf(pos);
+size_t caretLine(const EditControl& e) {
+  size_t line = e.layout.lineOf(e.caret);
+  if (e.caretAtWrap && line > 0 && e.caret == e.layout.line(line).start && !e.layout.line(line - 1).hardBreak())
+    return line - 1;
+  return line;
+}
+
+namespace {
+
+POINT pointOnLine(EditControl& e, size_t line, size_t pos) {
   int x = e.layout.xOf(e.text, e.measure, line, pos) + lineIndent(e, line);
   long row = static_cast<long>(line) - static_cast<long>(e.topLine);
   return POINT{static_cast<LONG>(e.format.left - e.xOffset + x),
                static_cast<LONG>(e.format.top + row * e.measure.lineHeight())};
 }
 
-size_t charAt(EditControl& e, POINT p) {
+}  // namespace
+
+POINT pointOf(EditControl& e, size_t pos) { return pointOnLine(e, e.layout.lineOf(pos), pos); }
+
+void caretOnLine(EditControl& e, size_t line) {
+  const Line& l = e.layout.line(line);
+  if (e.caret != l.start + l.length || l.hardBreak() || l.next >= e.text.size() || l.next == l.start) return;
+  e.caretAtWrap = true;
+  placeCaret(e);
+}
+
+size_t charAt(EditControl& e, POINT p, size_t* lineFound) {
   long row = 0;
   if (e.multiline()) {
     long dy = p.y - e.format.top, h = e.measure.lineHeight();
@@ -90,6 +109,7 @@ size_t charAt(EditControl& e, POINT p) {
     row = std::clamp(row, 0L, static_cast<long>(e.layout.count()) - 1);
   }
   size_t line = static_cast<size_t>(row);
+  if (lineFound) *lineFound = line;
   int x = p.x - e.format.left + e.xOffset - lineIndent(e, line);
   return e.layout.posAt(e.text, e.measure, line, x);
 }
@@ -115,6 +135,7 @@ void setSelection(EditControl& e, size_t anchor, size_t caret) {
   size_t oldStart = e.selStart(), oldEnd = e.selEnd();
   e.anchor = anchor;
   e.caret = caret;
+  e.caretAtWrap = false;
   if (selectionShown(e) && (oldStart != oldEnd || anchor != caret)) {
     // Only the lines between the ends that moved change their colours.
     size_t newStart = e.selStart(), newEnd = e.selEnd();
@@ -135,14 +156,14 @@ void setSelection(EditControl& e, size_t anchor, size_t caret) {
 
 void placeCaret(EditControl& e) {
   if (!e.focused) return;
-  POINT p = pointOf(e, e.caret);
+  POINT p = pointOnLine(e, caretLine(e), e.caret);
   SetCaretPos(p.x, p.y);
 }
 
 bool scrollToCaret(EditControl& e) {
   bool moved = false;
   if (e.multiline()) {
-    size_t line = e.layout.lineOf(e.caret);
+    size_t line = caretLine(e);
     size_t shown = static_cast<size_t>(visibleLines(e));
     size_t top = e.topLine;
     if (line < top) top = line;
@@ -153,7 +174,7 @@ bool scrollToCaret(EditControl& e) {
     }
   }
   if (!wraps(e)) {
-    size_t line = e.layout.lineOf(e.caret);
+    size_t line = caretLine(e);
     int x = e.layout.xOf(e.text, e.measure, line, e.caret) + lineIndent(e, line);
     int width = formatWidth(e);
     int offset = e.xOffset;
