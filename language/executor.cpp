@@ -93,8 +93,10 @@ void cExecutor::prepare() {
   if (!codeBase_) runtimeError("Invalid compiled code.");
   // What a failed preparation declared goes, so that another run starts
   // the declarations afresh.
-  for (cVarList* list : {&stackVars_, &tempVars_})
+  for (cVarList* list : {&stackVars_, &tempVars_}) {
     while (list->count() > 0) list->remove(list->count() - 1);
+    variablesChanged(*list, 0);
+  }
   ip_ = codeBase_;
   sp_ = 0;
   lastSegment_ = 0;
@@ -349,7 +351,7 @@ void* cExecutor::registerAddress(uint32_t offset, int asSource, uint32_t* size) 
     // An empty accumulator is the empty text.
     if (size) *size = static_cast<uint32_t>(sb_.length());
     lastBytes_ = static_cast<uint32_t>(sb_.length()) + 1;
-    return sb_.data() ? const_cast<char*>(sb_.data()) : gEmptyText;
+    return sb_.data();
   }
   // Never outside the eleven registers; an 8-byte value may start at 32.
   if (offset % 4 != 0 || offset > static_cast<uint32_t>(Reg::SX2)) return nullptr;

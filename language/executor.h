@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -141,6 +142,10 @@ class cExecutor : public cBase {
 
   // The instruction loop; returns at the stop code.
   void execute(int32_t stopCode);
+  // With false, every instruction runs by the general rules, one code
+  // instruction at a time: the state the decoded form leaves must be the
+  // same, which is how it is checked.
+  void setDecodedForm(bool on) { decodedForm_ = on; }
 
   // The machine state, for the instructions, the built-ins and tests.
   uint8_t* registers() { return registers_; }
@@ -150,7 +155,9 @@ class cExecutor : public cBase {
   void setReg64(int32_t offset, int64_t value);
   double regReal(int32_t offset) const;
   void setRegReal(int32_t offset, double value);
-  cString& sb() { return sb_; }
+  // The text accumulator; it keeps spare room, so appending to it does not
+  // copy what it holds.
+  const std::string& sb() const { return sb_; }
   int32_t& position(int p) { return positions_[p]; }
   int32_t stackDepth() const { return sp_; }
   const uint8_t* stackTop() const { return stack_.get() + sp_; }
@@ -175,6 +182,21 @@ class cExecutor : public cBase {
 
  private:
   friend struct cExecutorLoop;
+  friend struct cDecodedLoop;
+  // One instruction by the general rules, its operand words at ip.
+  void runGeneral(int32_t opcode);
+  void pushWord(const void* from);
+  void popWord(void* to);
+  // SB becomes (or is appended) the text, less a trailing lead byte that
+  // lost its trail.
+  void setSb(const char* text, size_t length, bool append);
+  // WRITESB v; ADDSB x; READSB v on the text variable index of a list (0
+  // stack, 1 temporary) with x at the operand words given: v grows where it
+  // stands. False, with nothing done, when v is no text variable.
+  bool appendThroughSb(int list, int index, uint32_t segment, uint32_t offset);
+  // Keeps the decoded form's variable slots in step with a list from an
+  // index on.
+  void variablesChanged(cVarList& list, int from);
   void setPositions();
   void freeTemporaries();
   const char* keepTemporary(const char* text, size_t length, uint32_t* size);
@@ -217,7 +239,7 @@ class cExecutor : public cBase {
   // Four spare bytes after SX2 so that an 8-byte value read at SX2 stays
   // inside the block.
   alignas(8) uint8_t registers_[kRegisterBytes + 8] = {};
-  cString sb_;
+  std::string sb_;
   std::unique_ptr<uint8_t[]> stack_;
   int32_t sp_ = 0;
   std::vector<std::unique_ptr<char[]>> tempStrings_;
@@ -242,6 +264,7 @@ class cExecutor : public cBase {
   };
   NarrowStage stages_[2];
   int running_ = 0;
+  bool decodedForm_ = true;
   bool wroteBack_ = false;
   // The instruction loop's decoded form of the code, made on first use.
   std::unique_ptr<cDecodedCode, void (*)(cDecodedCode*)> decoded_{nullptr, nullptr};

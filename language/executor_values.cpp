@@ -94,15 +94,16 @@ int32_t secondsToTime(int32_t seconds) {
   return static_cast<int32_t>(dbToTime(inDay));
 }
 
+// A byte below 0x80 always ends a character (alone, or as the trail of
+// the lead before it), so the character after it starts a pair run: the
+// bytes of 0x80 and above that end the text pair up from there, and an odd
+// count of them ends in a lead byte without its trail. Only that run is
+// read, not the whole text.
 int withoutTrailingLead(const char* text, int length) {
   if (!text || length <= 0) return 0;
-  int i = 0;
-  while (i < length) {
-    int step = static_cast<unsigned char>(text[i]) >= 0x80 ? 2 : 1;
-    if (i + step > length) break;
-    i += step;
-  }
-  return i;
+  int run = 0;
+  while (run < length && static_cast<unsigned char>(text[length - 1 - run]) >= 0x80) ++run;
+  return run % 2 ? length - 1 : length;
 }
 
 namespace {

@@ -55,16 +55,13 @@ inline double realArithmetic(int32_t opcode, double d, double s) {
   }
 }
 
-// Comparisons: the index 0..5 of EQ LS GR LE GE NE.
+// Comparisons: the index 0..5 of EQ LS GR LE GE NE, on an order below,
+// at or above 0. Each comparison is the set of orders it holds for (bit 0
+// less, 1 equal, 2 greater): no branch on the index.
 inline bool compareResult(int index, int order) {
-  switch (index) {
-    case 0: return order == 0;
-    case 1: return order < 0;
-    case 2: return order > 0;
-    case 3: return order <= 0;
-    case 4: return order >= 0;
-    default: return order != 0;
-  }
+  static constexpr uint8_t kHolds[6] = {0b010, 0b001, 0b100, 0b011, 0b110, 0b101};
+  int bit = (order > 0) - (order < 0) + 1;
+  return (kHolds[index] >> bit) & 1;
 }
 // strcmp-like order of two values.
 template <typename T>

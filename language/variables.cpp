@@ -1,6 +1,7 @@
 #include "language/variables.h"
 
 #include <cstring>
+#include <string>
 
 #include "core/error_state.h"
 #include "core/str_functions.h"
@@ -93,8 +94,13 @@ void cVar::replaceObject() {
 int cVar::setData(const void* value) {
   const char* text = static_cast<const char*>(value);
   if (isTextType(type_)) {
-    // The copy is made before the old block goes: the value may be it.
+    // A block that holds the text keeps it, unless it is far larger.
     unsigned length = static_cast<unsigned>(strLen(text));
+    if (data_ && length < blockBytes_ && blockBytes_ <= 4 * (length + 1) + kMinBlock) {
+      spliceText(0, text, length);
+      return 1;
+    }
+    // The copy is made before the old block goes: the value may be it.
     char* copy = newBlock(length + 1);
     if (!copy) {
       checkMemory(nullptr);
@@ -123,6 +129,39 @@ int cVar::setData(const void* value) {
     std::memset(data_, 0, dataSize_);
   }
   return 1;
+}
+
+void cVar::spliceText(unsigned keep, const char* text, unsigned length) {
+  if (!data_ && !alloc()) return;
+  if (!data_) return;
+  if (keep >= blockBytes_) keep = blockBytes_ - 1;
+  // A text taken from the block itself is copied before the block changes.
+  std::string own;
+  if (length && text >= data_ && text < data_ + blockBytes_) {
+    own.assign(text, length);
+    text = own.data();
+  }
+  unsigned needed = keep + length + 1;
+  if (needed > blockBytes_) {
+    // Room for as much again: appending many times copies the text a
+    // bounded number of times.
+    unsigned bytes = needed > 2 * blockBytes_ ? needed : 2 * blockBytes_;
+    char* grown = static_cast<char*>(qo_realloc(data_, bytes));
+    if (!grown) {
+      checkMemory(nullptr);
+      return;
+    }
+    data_ = grown;
+    blockBytes_ = bytes;
+  }
+  if (length) std::memmove(data_ + keep, text, length);
+  data_[keep + length] = 0;
+  dataSize_ = keep + length;
+}
+
+void cVar::appendText(const char* text, unsigned length) {
+  unsigned current = data_ ? static_cast<unsigned>(strnlen(data_, blockBytes_)) : 0;
+  spliceText(current, text, length);
 }
 
 cVar* cVarList::append() {

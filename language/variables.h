@@ -57,6 +57,13 @@ class cVar : public cBase {
   // clear them for null). Always 1.
   int setData(const void* value);
 
+  // Text variables: the text becomes its first keep bytes followed by
+  // length bytes of text (which may lie in the block itself); appendText
+  // puts them after the whole text. The block grows with room to spare, so
+  // that appending again does not copy the text each time.
+  void spliceText(unsigned keep, const char* text, unsigned length);
+  void appendText(const char* text, unsigned length);
+
   // The object of an object-typed variable (through its handle), or null.
   void* object() const;
   // The handle held in the block of an object-typed variable, or 0.

@@ -1,0 +1,97 @@
+// The decoded form of a program, which the instruction loop runs: one entry
+// per instruction of the stored code (the code itself stays as the
+// compiler wrote it), with its handler, its successor and jump target as
+// entries (labels and plain jumps threaded through), and its value
+// operands as slots that hold their addresses. Registers and constants
+// have fixed addresses; a stack or temporary variable's slot is filled when
+// the variable is declared and cleared when it goes, and stays empty for a
+// variable that is no plain value. An entry may stand for a sequence the
+// compiler emits (a compare, test and conditional jump; a load, operation
+// and store; a text appended to a variable through the accumulator): a
+// fused entry. Any entry whose operands are not all in slots at run time
+// runs its first instruction by the general rules instead, and the loop
+// goes on at the entry of the next instruction.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class cVarList;
+
+struct cDecodedCode {
+  // The handlers, in the order of the loop's table of handlers. The
+  // arithmetic handlers come in groups of five operations (+ - * / %) per
+  // value kind (int, bigint, real).
+  enum Handler : uint8_t {
+    GENERAL,
+    NEXT,
+    DECLARATIONS_END,
+    RETURN,
+    JUMP,
+    JUMP_ZERO,
+    JUMP_NOT_ZERO,
+    TEST_INT,
+    TEST_BIG,
+    TEST_REAL,
+    PUSH,
+    POP,
+    SET,
+    MOVE_4,
+    MOVE_8,
+    MOVE_1,
+    XOR,
+    COMPARE_INT,
+    COMPARE_BIG,
+    COMPARE_REAL,
+    COMPARE_JUMP_INT,
+    COMPARE_JUMP_BIG,
+    COMPARE_JUMP_REAL,
+    TEXT_APPEND,
+    ARITHMETIC,             // + 5 × kind + operation: {a} op= {b}
+    OPERATE = ARITHMETIC + 15,  // + 5 × kind + operation: r = c = a op b
+    HANDLER_COUNT = OPERATE + 15,
+  };
+
+  // Where an operand's bytes are: *slot, null while they must be resolved
+  // by the general rules.
+  using Slot = uint8_t* const*;
+
+  struct Instruction {
+    Handler handler = GENERAL;
+    uint8_t index = 0;      // comparison index (= < > <= >= <>); a text append's list (0 stack, 1 temporary)
+    uint8_t jumpWhen = 0;   // a compare-and-jump jumps when the truth is this
+    int32_t opcode = 0;     // of the first instruction it stands for
+    uint32_t self = 0;      // that instruction's code word
+    Instruction* next = nullptr;    // after all it stands for
+    Instruction* target = nullptr;  // of a jump
+    int32_t literal = 0;    // SET's word; a text append's variable index
+    uint32_t source[2] = {};  // a text append's text: segment and offset words
+    Slot a = nullptr, b = nullptr, r = nullptr, c = nullptr;
+    uint8_t* fixed[4] = {};  // addresses that slots of registers and constants point at
+  };
+
+  std::vector<Instruction> list;   // in code order; never reallocated once built
+  std::vector<int32_t> atWord;     // code word → entry, -1 for an operand word
+  std::vector<uint8_t*> stackSlots;
+  std::vector<uint8_t*> tempSlots;
+
+  // The entry of the instruction at a code word, or null.
+  Instruction* at(uint32_t word) {
+    if (word >= atWord.size() || atWord[word] < 0) return nullptr;
+    return &list[static_cast<size_t>(atWord[word])];
+  }
+  // Fills the slots of the variables of a list from index from on: the
+  // block of a variable of a plain value (at least 8 bytes), null for
+  // anything else and for indices the list does not hold.
+  void refreshSlots(std::vector<uint8_t*>& slots, cVarList& variables, int from);
+  void refreshAllSlots(cVarList& stackVars, cVarList& tempVars) {
+    refreshSlots(stackSlots, stackVars, 0);
+    refreshSlots(tempSlots, tempVars, 0);
+  }
+};
+
+// Decodes verified code; the registers and the data segment at their
+// addresses in the executor.
+cDecodedCode* decodeCode(const uint8_t* code, int32_t codeSize, uint8_t* data, int32_t dataSize, uint8_t* registers);
+void deleteDecodedCode(cDecodedCode* code);

@@ -1,0 +1,247 @@
+// The decoded form against the general rules: the same program run both
+// ways leaves the same registers, condition result, variables and
+// accumulator, for the sequences the decoder fuses (compare and jump; load,
+// operate, store; a text appended through the accumulator) and for those
+// it must not fuse.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/error_state.h"
+#include "core/value_type.h"
+#include "language/executor.h"
+#include "language/executor_values.h"
+#include "language/instruction_set.h"
+#include "run_fixtures.h"
+
+namespace {
+
+using namespace Op;
+
+constexpr int32_t R = SEG_REGISTER;
+constexpr int32_t C = SEG_CONSTANT;
+constexpr int32_t S = SEG_STACKVAR;
+
+// What a run leaves behind.
+struct State {
+  int failed = 0;
+  std::string error;
+  std::vector<uint8_t> registers;
+  int16_t condition = 0;
+  std::vector<std::string> variables;
+  std::string sb;
+  bool operator==(const State&) const = default;
+};
+
+std::string bytesOf(const cVar* var) {
+  const char* data = static_cast<const char*>(var->dataPtr());
+  if (cVar::isTextType(var->type())) return data;
+  return std::string(data, var->dataSize());
+}
+
+State runOnce(const std::vector<uint8_t>& code, bool decoded, int records) {
+  cExecutor ex;
+  ex.setDecodedForm(decoded);
+  EXPECT_EQ(ex.setCode(code.data(), code.size()), 1) << errorMessage();
+  qoErrorClear();
+  State state;
+  for (int i = 0; i < records && !state.failed; ++i) state.failed = ex.tryRunAt(0);
+  if (state.failed) state.error = errorMessage();
+  state.registers.assign(ex.registers(), ex.registers() + Reg::kBlockBytes);
+  state.condition = ex.conditionResult();
+  for (int i = 0; i < ex.stackVars().count(); ++i) state.variables.push_back(bytesOf(ex.stackVars().get(i)));
+  state.sb = ex.sb();
+  return state;
+}
+
+// Runs the program both ways; the decoded state.
+State runBothWays(Assembler& a, int records = 1) {
+  a.op({KEY_RETURN});
+  std::vector<uint8_t> code = a.build();
+  State general = runOnce(code, false, records);
+  State decoded = runOnce(code, true, records);
+  EXPECT_EQ(decoded, general) << "decoded: " << decoded.error << " / general: " << general.error;
+  return decoded;
+}
+
+struct Kind {
+  int32_t type, move, test, offset;
+};
+const Kind kKinds[] = {
+    {TYPE_INT, MOV, TEST, 0},
+    {TYPE_BIGINT, MOV64, TESTBIG, Op::kBigOffset},
+    {TYPE_DOUBLE, MOVD, TESTD, Op::kRealOffset},
+};
+
+// Two values of a kind in the data segment.
+void pairOf(Assembler& a, const Kind& k, double left, double right, int32_t& l, int32_t& r) {
+  if (k.type == TYPE_INT) {
+    l = a.integer(std::isnan(left) ? QO_EMPTY_INT : static_cast<int32_t>(left));
+    r = a.integer(std::isnan(right) ? QO_EMPTY_INT : static_cast<int32_t>(right));
+  } else if (k.type == TYPE_BIGINT) {
+    l = a.big(std::isnan(left) ? QO_EMPTY_BIGINT : static_cast<int64_t>(left));
+    r = a.big(std::isnan(right) ? QO_EMPTY_BIGINT : static_cast<int64_t>(right));
+  } else {
+    l = a.real(left);
+    r = a.real(right);
+  }
+}
+
+TEST(DecodedForm, CompareAndJumpLeavesWhatTheSequenceLeaves) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double pairs[][2] = {{1, 2}, {2, 2}, {3, 2}, {-5, 7}, {nan, 2}, {2, nan}};
+  for (const Kind& k : kKinds) {
+    for (int compare = 0; compare < 6; ++compare) {
+      for (int32_t jump : {JZ, JNZ}) {
+        for (const auto& p : pairs) {
+          for (bool loads : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "type " << k.type << " compare " << compare << " jump " << jump
+                                            << " values " << p[0] << ", " << p[1] << (loads ? " loaded" : ""));
+            Assembler a;
+            int32_t l, r;
+            pairOf(a, k, p[0], p[1], l, r);
+            int32_t over = a.area.newLabel();
+            a.op({DECLARE_SVAR, k.type, DECLARE_SVAR, k.type, DEND, k.move, S, 0, C, l, k.move, S, 1, C, r});
+            a.op({SET, R, Reg::BX, 77});
+            if (loads)
+              a.op({k.move, R, Reg::AX, S, 0});
+            else
+              a.op({k.move, R, Reg::AX, C, l});
+            a.op({EQ + k.offset + compare, R, Reg::AX, S, 1, k.test, jump, over, SET, R, Reg::CX, 1, LABEL, over});
+            a.op({SET, R, Reg::DX, 2});
+            runBothWays(a);
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(DecodedForm, LoadOperateStoreLeavesWhatTheSequenceLeaves) {
+  const double pairs[][2] = {{7, 2}, {-7, 2}, {7, 0}, {5, -1}, {2147483647, 1}, {-2147483647 - 1.0, -1}};
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  for (const Kind& k : kKinds) {
+    for (int op = 0; op < 5; ++op) {
+      std::vector<std::array<double, 2>> values;
+      for (const auto& p : pairs) values.push_back({p[0], p[1]});
+      values.push_back({nan, 3});  // the empty value of the kind (minus infinity for reals below)
+      for (const auto& p : values) {
+        SCOPED_TRACE(testing::Message() << "type " << k.type << " op " << op << " values " << p[0] << ", " << p[1]);
+        Assembler a;
+        int32_t l, r;
+        double left = k.type == TYPE_DOUBLE && std::isnan(p[0]) ? -std::numeric_limits<double>::infinity() : p[0];
+        pairOf(a, k, left, p[1], l, r);
+        int32_t code = PLUS + k.offset + op;
+        a.op({DECLARE_SVAR, k.type, DECLARE_SVAR, k.type, DECLARE_SVAR, k.type, DEND});
+        a.op({k.move, S, 0, C, l, k.move, S, 1, C, r});
+        // load, operate, store; load and operate; operate and store.
+        a.op({k.move, R, Reg::AX, S, 0, code, R, Reg::AX, S, 1, k.move, S, 2, R, Reg::AX});
+        a.op({k.move, R, Reg::CX, C, r, code, R, Reg::CX, C, l});
+        a.op({code, R, Reg::SI, S, 2, k.move, S, 1, R, Reg::SI});
+        runBothWays(a);
+      }
+    }
+  }
+}
+
+TEST(DecodedForm, SequencesWhoseOperandsOverlapAreNotFused) {
+  // The operation's source is the register the load writes: AX = a + a.
+  Assembler a;
+  int32_t five = a.integer(5), two = a.integer(2);
+  a.op({DECLARE_SVAR, TYPE_INT, DEND, MOV, S, 0, C, five, MOV, R, Reg::AX, S, 0, PLUS, R, Reg::AX, R, Reg::AX});
+  // The compare's right operand is BX, which an 8-byte load into AX writes.
+  a.op({MOV, R, Reg::BX, C, two, MOV64, R, Reg::AX, C, five, BIGLS, R, Reg::AX, R, Reg::BX, TESTBIG});
+  State state = runBothWays(a);
+  int32_t ax;
+  std::memcpy(&ax, state.registers.data(), 4);
+  EXPECT_EQ(ax, 0);
+}
+
+TEST(DecodedForm, OperandsOfTextVariablesRunByTheGeneralRules) {
+  // A text variable read as a 4-byte value, then a number declared at the
+  // same index in a later block.
+  Assembler a;
+  int32_t abcd = a.text("abcd"), one = a.integer(1);
+  a.op({DEND, DECLARE_SVAR, TYPE_STR, MOVSTR, S, 0, C, abcd, MOV, R, Reg::AX, S, 0, PLUS, R, Reg::AX, C, one});
+  a.op({REMOVE_SVAR, 1, DECLARE_SVAR, TYPE_INT, MOV, R, Reg::CX, S, 0, PLUS, S, 0, C, one});
+  runBothWays(a, 3);
+}
+
+TEST(DecodedForm, TextsAppendedThroughTheAccumulator) {
+  // Lone lead bytes at the end of the variable and of the appended text are
+  // dropped; the appended text may be another variable; a variable of a
+  // plain value takes the text by the fixed-width rule.
+  Assembler a;
+  int32_t start = a.text("ab\xB0"), tail = a.text("c\xB1\xB2\xB3"), korean = a.text("\xB0\xA1");
+  a.op({DECLARE_SVAR, TYPE_STR, DECLARE_SVAR, TYPE_STR, DECLARE_SVAR, TYPE_INT, DEND});
+  a.op({MOVSTR, S, 0, C, start, MOVSTR, S, 1, C, korean});
+  for (int i = 0; i < 3; ++i) a.op({WRITESB, S, 0, ADDSB, C, tail, READSB, S, 0});
+  a.op({WRITESB, S, 0, ADDSB, S, 1, READSB, S, 0});
+  a.op({WRITESB, S, 2, ADDSB, C, tail, READSB, S, 2});
+  State state = runBothWays(a);
+  ASSERT_EQ(state.variables.size(), 3u);
+  EXPECT_EQ(state.variables[0], "abc\xB1\xB2" "c\xB1\xB2" "c\xB1\xB2\xB0\xA1");
+  EXPECT_EQ(state.variables[2], std::string("c\xB1\xB2\0", 4));
+  EXPECT_EQ(state.sb, "c\xB1\xB2");
+}
+
+TEST(DecodedForm, ATextGrowsWhereItStands) {
+  // Many appends: the text is right, and its block has room to spare.
+  Assembler a;
+  int32_t piece = a.text("abcde"), one = a.integer(1), count = a.integer(2000);
+  int32_t top = a.area.newLabel(), done = a.area.newLabel();
+  a.op({DECLARE_SVAR, TYPE_STR, DECLARE_SVAR, TYPE_INT, DEND, LABEL, top, MOV, R, Reg::AX, S, 1, LS, R, Reg::AX, C,
+        count, TEST, JZ, done, WRITESB, S, 0, ADDSB, C, piece, READSB, S, 0, PLUS, S, 1, C, one, JMP, top, LABEL, done});
+  a.op({PLUSSTR, S, 0, C, piece});
+  State state = runBothWays(a);
+  std::string expected;
+  for (int i = 0; i < 2001; ++i) expected += "abcde";
+  EXPECT_EQ(state.variables[0], expected);
+  EXPECT_EQ(state.sb, expected.substr(0, expected.size() - 5));
+}
+
+TEST(DecodedForm, ALoopOfTheCompilersShapeOverRecords) {
+  // s = s + i % 7 for i below 1000, run on three records.
+  Assembler a;
+  int32_t zero = a.integer(0), limit = a.integer(1000), one = a.integer(1), seven = a.integer(7);
+  int32_t test = a.area.newLabel(), step = a.area.newLabel(), body = a.area.newLabel(), done = a.area.newLabel();
+  a.op({DECLARE_SVAR, TYPE_INT, DECLARE_SVAR, TYPE_INT, DEND, MOV, S, 0, C, zero, MOV, S, 1, C, zero});
+  a.op({LABEL, test, MOV, R, Reg::AX, S, 1, LS, R, Reg::AX, C, limit, TEST, JZ, done, JMP, body});
+  a.op({LABEL, step, PLUS, S, 1, C, one, JMP, test});
+  a.op({LABEL, body, MOV, R, Reg::AX, S, 1, MOD, R, Reg::AX, C, seven, MOV, R, Reg::CX, R, Reg::AX});
+  a.op({MOV, R, Reg::AX, S, 0, PLUS, R, Reg::AX, R, Reg::CX, MOV, S, 0, R, Reg::AX, JMP, step, LABEL, done});
+  State state = runBothWays(a, 3);
+  int32_t sum;
+  std::memcpy(&sum, state.variables[0].data(), 4);
+  EXPECT_EQ(sum, 2997);  // each record starts again from 0
+}
+
+// The trailing-lead rule read from the start of the text, as characters.
+int trailingLeadByCharacters(const std::string& text) {
+  int i = 0, n = static_cast<int>(text.size());
+  while (i < n) {
+    int step = static_cast<unsigned char>(text[static_cast<size_t>(i)]) >= 0x80 ? 2 : 1;
+    if (i + step > n) break;
+    i += step;
+  }
+  return i;
+}
+
+TEST(TrailingLead, ReadFromTheEndAgreesWithReadingCharacters) {
+  std::mt19937 random(7);
+  const unsigned char bytes[] = {'a', 'A', 'z', '1', 0x81, 0xA1, 0xB0, 0xFE, 0x41, 0x61};
+  for (int round = 0; round < 2000; ++round) {
+    std::string text;
+    int length = static_cast<int>(random() % 12);
+    for (int i = 0; i < length; ++i) text += static_cast<char>(bytes[random() % sizeof bytes]);
+    EXPECT_EQ(withoutTrailingLead(text.data(), length), trailingLeadByCharacters(text)) << text;
+  }
+}
+
+}  // namespace
