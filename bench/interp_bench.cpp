@@ -1,8 +1,9 @@
 // The interpreter against Lua 5.4 and SQLite: the same loops written in the
 // procedure language and in Lua, and one update of every record of a
 // 1,000,000-record table beside SQLite's UPDATE of the same rows. Prints
-// each processor time and the ratio (ours / theirs). A plain program: the
-// better of two runs of each loop.
+// each processor time and the ratio (ours / theirs). A plain program: each
+// side runs three times, in turn with its peer, and the medians are
+// compared.
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -100,19 +101,26 @@ struct LoopCase {
   const char* lua;
 };
 
-// The best of two runs of each side (the first also warms caches).
+constexpr int kRounds = 3;
+
+double median(std::vector<double> seconds) {
+  std::sort(seconds.begin(), seconds.end());
+  return seconds[seconds.size() / 2];
+}
+
+// Each side three times, in turn; the medians.
 void compareLoop(lua_State* lua, const LoopCase& c) {
   cBuffer code;
   if (!compile(c.qo, nullptr, code)) return;
-  double ours = 1e9, theirs = 1e9;
-  for (int round = 0; round < 2; ++round) {
+  std::vector<double> ours, theirs;
+  for (int round = 0; round < kRounds; ++round) {
     double q = runOnce(code, nullptr);
     double l = runLua(lua, c.lua);
     if (q < 0 || l < 0) return;
-    ours = std::min(ours, q);
-    theirs = std::min(theirs, l);
+    ours.push_back(q);
+    theirs.push_back(l);
   }
-  report(c.name, ours, "lua", theirs);
+  report(c.name, median(ours), "lua", median(theirs));
 }
 
 // Whether the math built-in Sqrt runs (built-ins are installed family by
@@ -168,7 +176,9 @@ bool makeTable(const std::string& path) {
 
 // Runs the procedure text over every record through the run entry, which
 // reads blocks of records, runs each and writes back what changed.
-double updateAll(const std::string& path, const char* source) {
+// Runs the procedure text over every record; V of record 12345 must then be
+// 12345 * 2 + expected.
+double updateAll(const std::string& path, const char* source, int expected) {
   cTable table;
   if (!table.open(path.c_str())) return -1;
   cRunContext context;
@@ -185,13 +195,14 @@ double updateAll(const std::string& path, const char* source) {
   table.recRead(record.data(), 12345);
   int32_t v;
   std::memcpy(&v, record.data() + table.getFld(1)->offset, 4);
-  if (v != 12345 * 2 + 1) std::fprintf(stderr, "wrong result %d\n", v);
+  if (v != 12345 * 2 + expected) std::fprintf(stderr, "wrong result %d\n", v);
   return seconds;
 }
 
-double sqliteUpdate(const std::string& path) {
+// The same table in SQLite, made once.
+sqlite3* sqliteTable(const std::string& path) {
   sqlite3* db = nullptr;
-  if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) return -1;
+  if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) return nullptr;
   sqlite3_exec(db, "CREATE TABLE t(n INTEGER, v INTEGER, r REAL)", nullptr, nullptr, nullptr);
   sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
   sqlite3_stmt* insert = nullptr;
@@ -204,15 +215,38 @@ double sqliteUpdate(const std::string& path) {
   }
   sqlite3_finalize(insert);
   sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  return db;
+}
+
+double sqliteRun(sqlite3* db, const char* statement) {
   double start = now();
   char* error = nullptr;
-  if (sqlite3_exec(db, "UPDATE t SET v = n * 2 + 1", nullptr, nullptr, &error) != SQLITE_OK) {
+  if (sqlite3_exec(db, statement, nullptr, nullptr, &error) != SQLITE_OK) {
     std::fprintf(stderr, "sqlite: %s\n", error ? error : "");
     sqlite3_free(error);
+    return -1;
   }
-  double seconds = secondsSince(start);
-  sqlite3_close(db);
-  return seconds;
+  return secondsSince(start);
+}
+
+// A procedure over every record of the table beside an SQLite statement,
+// three times each, in turn. Each round adds another number, so that every
+// round changes every record; %d in the texts stands for it.
+void compareTableRun(const char* what, const std::string& path, const char* procedure, bool writes, sqlite3* db,
+                     const char* statement) {
+  std::vector<double> ours, theirs;
+  for (int round = 0; round < kRounds; ++round) {
+    int added = round + 1;
+    char text[128], sql[128];
+    std::snprintf(text, sizeof text, procedure, added);
+    std::snprintf(sql, sizeof sql, statement, added);
+    double q = updateAll(path, text, writes ? added : kRounds);
+    double l = sqliteRun(db, sql);
+    if (q < 0 || l < 0) return;
+    ours.push_back(q);
+    theirs.push_back(l);
+  }
+  report(what, median(ours), "sqlite", median(theirs));
 }
 
 }  // namespace
@@ -270,9 +304,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "table: %s\n", errorText().c_str());
     return 1;
   }
-  double ours = updateAll(tablePath, "V = N * 2 + 1;");
-  double theirs = sqliteUpdate(folder + "/t.sqlite");
-  report("update of 1,000,000 records (V = N * 2 + 1)", ours, "sqlite", theirs);
+  sqlite3* db = sqliteTable(folder + "/t.sqlite");
+  if (!db) return 1;
+  compareTableRun("update of 1,000,000 records (V = N * 2 + k)", tablePath, "V = N * 2 + %d;", true, db,
+                  "UPDATE t SET v = n * 2 + %d");
+  // The same work without writing: what the run itself costs (the records
+  // keep what the last update left).
+  compareTableRun("reading 1,000,000 records (x = N * 2 + k)", tablePath, "정수 x; x = N * 2 + %d;", false, db,
+                  "SELECT sum(n * 2 + %d) FROM t");
+  sqlite3_close(db);
   std::filesystem::remove_all(folder);
   return 0;
 }

@@ -154,9 +154,14 @@ int recWriteLogical(cTable* table, char* buffer, long logical, long count, unsig
   }
   if (count < 1 || logical < 0) return 0;
   if (!table->logicalIndex()) return table->recWriteP(buffer, logical, count, ownFlags);
-  for (long i = 0; i < count; ++i) {
+  // Records whose physical numbers follow each other are written together.
+  for (long i = 0; i < count;) {
     long physical = table->siPno(logical + i);
-    if (physical < 0 || !table->recWriteP(table->recPtr(buffer, i), physical, 1, ownFlags)) return 0;
+    if (physical < 0) return 0;
+    long run = 1;
+    while (i + run < count && table->siPno(logical + i + run) == physical + run) ++run;
+    if (!table->recWriteP(table->recPtr(buffer, i), physical, run, ownFlags)) return 0;
+    i += run;
   }
   return 1;
 }

@@ -57,6 +57,35 @@ TEST_F(Records, ALogicalIndexReadsRunsInLogicalOrderWithTheirNumbers) {
   EXPECT_EQ(dbGetLogicalRecNo(&table, 5), -1);
 }
 
+TEST_F(Records, WritingInLogicalOrderPutsEachRecordAtItsPhysicalPlace) {
+  // Runs of following physical numbers (7 8 9, then 2 3) with a deleted
+  // record among them that keeps its stored mark.
+  openWith(10);
+  cRecord deleted(recordSize);
+  ASSERT_TRUE(table.recRead(deleted, 8));
+  deleted.flagAdd(RECFLAG_DELETED);
+  ASSERT_TRUE(recWriteLogical(&table, deleted, 8, 1, RECFLAG_DELETED));
+  cArrayInt order;
+  for (int32_t p : {7, 8, 9, 2, 3}) order.append(p);
+  ASSERT_TRUE(table.siPushLevel(order));
+  cRecord buffer(5 * recordSize);
+  ASSERT_EQ(table.recRead(buffer, 0, 5), 5);
+  for (int i = 0; i < 5; ++i) {
+    int32_t v = 100 + i;
+    std::memcpy(table.recPtr(buffer, i) + 5, &v, 4);
+    recflagSet(table.recPtr(buffer, i), 0);
+  }
+  ASSERT_TRUE(recWriteLogical(&table, buffer, 0, 5));
+  table.siDestroy();
+  ASSERT_TRUE(table.siCreate());
+  cRecord all(10 * recordSize);
+  ASSERT_EQ(table.recRead(all, 0, 10), 10);
+  const int32_t expected[] = {0, 1, 103, 104, 4, 5, 6, 100, 101, 102};
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(n(table.recPtr(all, i)), expected[i]) << i;
+  EXPECT_TRUE(recflagHas(table.recPtr(all, 8), RECFLAG_DELETED));
+  EXPECT_FALSE(recflagHas(table.recPtr(all, 7), RECFLAG_DELETED));
+}
+
 TEST_F(Records, BufferOnlyFlagsAreNeverDelivered) {
   makeTable();
   appendRecords(1, 0, 0x31);
