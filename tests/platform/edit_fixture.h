@@ -68,17 +68,31 @@ struct EditFixture : FocusedWindow {
     return out;
   }
 
+  // What the edits' font (the default GUI font) measures.
+  static TEXTMETRICA metrics() {
+    TEXTMETRICA tm{};
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    GetTextMetricsA(dc, &tm);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    return tm;
+  }
+  static int textWidth(const char* s) {
+    SIZE size{};
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    GetTextExtentPoint32A(dc, s, static_cast<int>(std::strlen(s)), &size);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    return size.cx;
+  }
+
   // Client point at the left edge of the character at `index` of an edit,
   // halfway down its line.
   static POINT at(HWND e, int index) {
     LRESULT p = SendMessageA(e, EM_POSFROMCHAR, static_cast<WPARAM>(index), 0);
-    TEXTMETRICA tm{};
-    HDC dc = GetDC(e);
-    HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
-    GetTextMetricsA(dc, &tm);
-    SelectObject(dc, old);
-    ReleaseDC(e, dc);
-    return POINT{static_cast<SHORT>(LOWORD(p)), static_cast<SHORT>(HIWORD(p)) + tm.tmHeight / 2};
+    return POINT{static_cast<SHORT>(LOWORD(p)), static_cast<SHORT>(HIWORD(p)) + metrics().tmHeight / 2};
   }
 
   static std::string clipboardText() {

@@ -234,12 +234,7 @@ TEST_F(EditMulti, TabStopsPlaceTheTextAfterATab) {
   int defaultX = at(e, 2).x;
   int stops[] = {100};
   EXPECT_TRUE(SendMessageA(e, EM_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(stops)));
-  TEXTMETRICA tm;
-  HDC dc = GetDC(e);
-  HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
-  GetTextMetricsA(dc, &tm);
-  SelectObject(dc, old);
-  ReleaseDC(e, dc);
+  TEXTMETRICA tm = metrics();
   RECT r;
   SendMessageA(e, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&r));
   EXPECT_EQ(at(e, 2).x, r.left + 100 * tm.tmAveCharWidth / 4);
@@ -306,6 +301,42 @@ TEST_F(EditMulti, WheelScrollsAndNotifies) {
   ui.runUntilIdle();
   EXPECT_EQ(SendMessageA(e, EM_GETFIRSTVISIBLELINE, 0, 0), 3);
   EXPECT_EQ(notes(), (std::vector<WORD>{EN_VSCROLL}));
+}
+
+}  // namespace
+
+namespace {
+
+// A horizontal scroll bar: a long line scrolls sideways, and a click on
+// the bar's arrow tells the parent first (EN_HSCROLL).
+TEST_F(EditMulti, HorizontalBarScrollsSideways) {
+  HWND e = makeEdit(ES_MULTILINE | WS_HSCROLL, RECT{10, 10, 160, 80},
+                    "a line much longer than the edit is wide, so that it scrolls");
+  EXPECT_EQ(SendMessageA(e, EM_GETLINECOUNT, 0, 0), 1);  // a horizontal bar means no wrapping
+  POINT before = at(e, 0);
+  log.clear();
+  RECT wr;
+  GetWindowRect(e, &wr);
+  ui.clickScreen(POINT{wr.right - 3, wr.bottom - 3});
+  ui.runUntilIdle();
+  EXPECT_EQ(notes(), (std::vector<WORD>{EN_HSCROLL}));
+  EXPECT_LT(at(e, 0).x, before.x);
+  SCROLLINFO si{sizeof si, SIF_ALL, 0, 0, 0, 0, 0};
+  GetScrollInfo(e, SB_HORZ, &si);
+  EXPECT_EQ(si.nPos, before.x - at(e, 0).x);
+}
+
+// Typing joins one undo step; a paste after it is a step of its own.
+TEST_F(EditMulti, PasteIsAnUndoStepOfItsOwn) {
+  HWND e = focusedEdit(ES_MULTILINE);
+  ui.typeText("abc");
+  ui.runUntilIdle();
+  setClipboardText("가나");
+  ui.pressKey('V', {VK_CONTROL});
+  ui.runUntilIdle();
+  EXPECT_EQ(text(e), "abc가나");
+  SendMessageA(e, EM_UNDO, 0, 0);
+  EXPECT_EQ(text(e), "abc");
 }
 
 }  // namespace

@@ -67,8 +67,9 @@ bool replaceSelection(EditControl& e, std::string_view given, Source source, boo
     if (start == end && text.empty()) return true;
     std::string removed = e.text.substr(start, end - start);
     Undo before = e.undo;
+    // Only typing joins the edit before it; a paste is a step of its own.
+    if (!undoable || source != Source::Typed) e.undo.clear();
     if (undoable) e.undo.record(e.text, start, end, text.size());
-    else e.undo.clear();
     spliceText(e, start, end, text);
     if (source != Source::Program && overflows(e)) {
       spliceText(e, start, start + text.size(), removed);
