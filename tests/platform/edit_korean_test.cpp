@@ -100,3 +100,30 @@ TEST_F(EditKorean, Pictures) {
 }
 
 }  // namespace
+
+namespace {
+
+// Extended Hangul whose trail byte looks like an ASCII letter ("갂" is 0x81
+// 0x41): the caret never stops after its lead byte, and the case styles
+// never touch the trail byte.
+TEST_F(EditKorean, TrailBytesThatLookLikeLettersStayWithTheirLead) {
+  HWND e = focusedEdit(ES_LOWERCASE | ES_AUTOHSCROLL);
+  ui.typeText("x갂A갂");
+  ui.runUntilIdle();
+  EXPECT_EQ(text(e), "x갂a갂");
+  ASSERT_EQ(text(e).size(), 6u);
+  std::vector<DWORD> stops;
+  for (int i = 0; i < 5; ++i) {
+    stops.push_back(sel(e).first);
+    ui.pressKey(VK_LEFT);
+    ui.runUntilIdle();
+  }
+  EXPECT_EQ(stops, (std::vector<DWORD>{6, 4, 3, 1, 0}));
+  select(e, 2, 5);  // both ends inside a character
+  EXPECT_EQ(sel(e), std::make_pair(DWORD(1), DWORD(4)));
+  ui.pressKey(VK_DELETE);
+  ui.runUntilIdle();
+  EXPECT_EQ(text(e), "x갂");
+}
+
+}  // namespace

@@ -340,3 +340,33 @@ TEST_F(EditMulti, PasteIsAnUndoStepOfItsOwn) {
 }
 
 }  // namespace
+
+namespace {
+
+// The line queries, with -1 meaning the selection.
+TEST_F(EditMulti, LineQueriesAboutTheSelection) {
+  HWND e = makeEdit(ES_MULTILINE, RECT{10, 10, 210, 110}, "abcd\r\nx\r\n가나다라");
+  select(e, 2, 11);
+  struct Case {
+    UINT message;
+    WPARAM wParam;
+    LRESULT want;
+  } cases[] = {
+      {EM_LINELENGTH, static_cast<WPARAM>(-1), 2 + 6},  // "ab" and "나다라" are not selected
+      {EM_LINELENGTH, 7, 1},
+      {EM_LINELENGTH, 9, 8},
+      {EM_LINEFROMCHAR, static_cast<WPARAM>(-1), 0},
+      {EM_LINEFROMCHAR, 8, 1},
+      {EM_LINEFROMCHAR, 100, 2},
+      {EM_LINEINDEX, 1, 6},
+      {EM_POSFROMCHAR, 17, -1},  // no character there
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(SendMessageA(e, c.message, c.wParam, 0), c.want) << c.message << " " << static_cast<long>(c.wParam);
+  POINT ga = at(e, 9);
+  LRESULT hit = SendMessageA(e, EM_CHARFROMPOS, 0, MAKELPARAM(ga.x + 1, ga.y));
+  EXPECT_EQ(LOWORD(hit), 9);
+  EXPECT_EQ(HIWORD(hit), 2);
+}
+
+}  // namespace
