@@ -22,6 +22,7 @@ void ensureSystemClasses() {
   registerListBoxClass();
   registerComboBoxClasses();
   registerEditClass();
+  registerDialogClass();
 }
 
 }  // namespace qoplat::controls

@@ -20,5 +20,6 @@ void registerButtonClass();
 void registerListBoxClass();
 void registerComboBoxClasses();
 void registerEditClass();
+void registerDialogClass();
 
 }  // namespace qoplat::controls

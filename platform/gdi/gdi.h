@@ -376,6 +376,8 @@ BOOL DrawEdge(HDC dc, RECT* rect, UINT edge, UINT flags);
 BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop);
 
 // Bitmaps
+// A bitmap of the module's resources (a packed DIB), made for the screen.
+HBITMAP LoadBitmapA(HINSTANCE instance, LPCSTR name);
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
 HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section, DWORD offset);

@@ -122,3 +122,10 @@ POINT popupMenuOrigin(HMENU menu, HWND owner, UINT flags, POINT at);
 std::vector<HWND> openPopupMenuWindows();
 
 }  // namespace qoplat::win
+
+extern "C" {
+// A menu bar (or pop-up) and an accelerator table from the module's
+// resources; null with the last error set when missing or malformed.
+HMENU LoadMenuA(HINSTANCE instance, LPCSTR name);
+HACCEL LoadAcceleratorsA(HINSTANCE instance, LPCSTR name);
+}
