@@ -5,6 +5,7 @@
 
 #include "platform/controls/dialog_state.h"
 #include "platform/system/last_error.h"
+#include "platform/window/message_queue.h"
 
 namespace qoplat::controls {
 namespace {
@@ -27,12 +28,17 @@ INT_PTR runModalDialog(HWND dialog) {
   }
   bool idleMessages = !(GetWindowLongPtrA(dialog, GWL_STYLE) & DS_NOIDLEMSG);
   if (!info->ended && !IsWindowVisible(dialog)) ShowWindow(dialog, SW_SHOWNORMAL);
+  bool idleTold = false;
   while ((info = dialogInfo(dialog)) && !info->ended) {
-    MSG msg;
-    if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    // The owner hears once each time the loop is about to wait.
+    if (!idleTold && !win::queueHasWork()) {
+      idleTold = true;
       if (idleMessages && owner && IsWindow(owner))
         SendMessageA(owner, WM_ENTERIDLE, MSGF_DIALOGBOX, static_cast<LPARAM>(static_cast<uint32_t>(dialog)));
-      if (!(info = dialogInfo(dialog)) || info->ended) break;
+      continue;
+    }
+    MSG msg;
+    if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
       if (!WaitMessage()) {
         // Nothing can ever arrive (no display, nothing queued): rather than
         // hang, the dialog ends as cancelled.
@@ -41,6 +47,7 @@ INT_PTR runModalDialog(HWND dialog) {
       }
       continue;
     }
+    idleTold = false;
     if (msg.message == WM_QUIT) {
       // The quit is for the program's own loop: put it back and leave.
       PostQuitMessage(static_cast<int>(msg.wParam));

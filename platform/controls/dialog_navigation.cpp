@@ -19,7 +19,9 @@ void collectControls(HWND parent, std::vector<HWND>* out) {
   }
 }
 
-bool usable(HWND control) { return IsWindowVisible(control) && IsWindowEnabled(control); }
+// Visible and enabled by its own style: a dialog's controls count before
+// the dialog itself is shown.
+bool usable(HWND control) { return (styleOf(control) & (WS_VISIBLE | WS_DISABLED)) == WS_VISIBLE; }
 
 // Position of a control in the list, or -1.
 int indexOf(const std::vector<HWND>& list, HWND control) {
@@ -93,7 +95,7 @@ bool runMnemonic(HWND dialog, unsigned char key) {
     UINT code = dialogCode(control);
     if (!usable(control) && !(code & DLGC_STATIC)) continue;
     if ((code & DLGC_STATIC) && (styleOf(control) & SS_NOPREFIX)) continue;
-    if (!IsWindowVisible(control) || mnemonicOf(windowText(control)) != key) continue;
+    if (!(styleOf(control) & WS_VISIBLE) || mnemonicOf(windowText(control)) != key) continue;
     if (code & DLGC_STATIC) {
       // A label's mnemonic goes to the control after it.
       HWND next = GetNextDlgTabItem(dialog, control, FALSE);

@@ -101,7 +101,7 @@ LRESULT defaultDialogMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
       if (LOWORD(wParam) == WA_INACTIVE) {
         HWND focus = GetFocus();
         if (IsChild(dialog, focus)) info->savedFocus = focus;
-      } else if (HWND target = focusToRestore(dialog, info)) {
+      } else if (HWND target = focusToRestore(dialog, info); target && GetFocus() != target) {
         focusDialogControl(dialog, target);
       }
       return 0;
