@@ -44,3 +44,22 @@ function(qo_named_library target file_name)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME ${file_name} PREFIX "" SUFFIX "")
   qo_target_defaults(${target})
 endfunction()
+
+# Compiles the resource files (*.qrc) of a folder (relative to the project
+# root) into the target: one generated source defines the module's resource
+# table. A mistake in a resource file fails the build with its line.
+function(qo_add_resources target folder)
+  file(GLOB files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.qrc)
+  if(NOT files)
+    return()
+  endif()
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  set(script ${PROJECT_SOURCE_DIR}/tools/resources/qorc.py)
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources.cpp)
+  add_custom_command(OUTPUT ${out}
+    COMMAND Python3::Interpreter ${script} -o ${out} ${files}
+    DEPENDS ${files} ${script}
+    COMMENT "Compiling the resources of ${target}"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${out})
+endfunction()

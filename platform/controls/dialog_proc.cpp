@@ -97,7 +97,7 @@ LRESULT defaultDialogMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
     case DM_SETDEFID:
       return info ? setDefaultId(dialog, info, static_cast<UINT>(wParam)) : FALSE;
     case WM_ACTIVATE:
-      if (!info) break;
+      if (!info || info->movingFocus) break;
       if (LOWORD(wParam) == WA_INACTIVE) {
         HWND focus = GetFocus();
         if (IsChild(dialog, focus)) info->savedFocus = focus;
@@ -106,6 +106,7 @@ LRESULT defaultDialogMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
       }
       return 0;
     case WM_SETFOCUS:
+      if (info && info->movingFocus) return 0;
       if (HWND target = focusToRestore(dialog, info)) focusDialogControl(dialog, target);
       return 0;
   }
@@ -151,9 +152,15 @@ void showDefaultButton(HWND dialog, HWND focused) {
 
 void focusDialogControl(HWND dialog, HWND control) {
   UINT code = dialogCode(control);
+  DialogInfo* info = dialogInfo(dialog);
+  if (info) {
+    // Activating the dialog on the way must not move the focus a second time.
+    info->savedFocus = control;
+    info->movingFocus = true;
+  }
   SetFocus(control);
+  if ((info = dialogInfo(dialog))) info->movingFocus = false;
   if (GetFocus() != control) return;
-  if (DialogInfo* info = dialogInfo(dialog)) info->savedFocus = control;
   if (code & DLGC_HASSETSEL) SendMessageA(control, EM_SETSEL, 0, -1);
   showDefaultButton(dialog, control);
 }

@@ -17,6 +17,7 @@ struct DialogInfo {
   SIZE baseUnits{0, 0};   // average character width and height of the font
   UINT defaultId = 0;     // DM_SETDEFID, or the first BS_DEFPUSHBUTTON made
   HWND savedFocus;        // the control that had the focus when the dialog lost it
+  bool movingFocus = false;  // the dialog manager itself moves the focus now
   bool modal = false;
   bool ended = false;
   INT_PTR result = 0;

@@ -28,12 +28,12 @@ bool definedByProgram(void* symbol) {
 const QoResourceTable* tableOf(HINSTANCE module) {
   if (!module) module = GetModuleHandleA(nullptr);
   DWORD saved = GetLastError();
-  void* symbol = reinterpret_cast<void*>(GetProcAddress(module, "qoResourceTable"));
+  auto resources = reinterpret_cast<QoResourcesFunction>(GetProcAddress(module, "qoResources"));
   SetLastError(saved);
-  if (!symbol) return nullptr;
-  if (module == GetModuleHandleA(nullptr) && !definedByProgram(symbol)) return nullptr;
-  auto* table = static_cast<const QoResourceTable*>(symbol);
-  return table->version == 1 ? table : nullptr;
+  if (!resources) return nullptr;
+  if (module == GetModuleHandleA(nullptr) && !definedByProgram(reinterpret_cast<void*>(resources))) return nullptr;
+  const QoResourceTable* table = resources();
+  return table && table->version == 1 ? table : nullptr;
 }
 
 bool sameName(const char* a, const char* b) {

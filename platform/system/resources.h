@@ -1,8 +1,10 @@
 // A module's resources (dialog templates, menus, accelerator tables, string
 // tables, bitmaps, cursors and icons), found by type and by name or number.
-// Each module carries its compiled resources as one exported table,
-// `qoResourceTable`, that the resource compiler writes (tools/resources/);
-// the table is found through the module handle, so nothing registers it.
+// Each module carries its compiled resources as one table, answered by its
+// exported function `qoResources` that the resource compiler writes
+// (tools/resources/); the table is found through the module handle, so
+// nothing registers it. (A function, not a variable: every module defines
+// the same name, and a function of that name in each is no clash.)
 #pragma once
 
 #include <cstddef>
@@ -42,6 +44,7 @@ struct QoResourceTable {
   unsigned int count;
   const QoResourceEntry* entries;
 };
+typedef const QoResourceTable* (*QoResourcesFunction)();
 
 namespace qoplat {
 
