@@ -5,6 +5,8 @@
 // units and the helpers that read and write a dialog's controls.
 #pragma once
 
+#include "platform/controls/button.h"
+#include "platform/controls/dialog_codes.h"
 #include "platform/controls/dialog_template.h"
 #include "platform/window/window.h"
 
@@ -44,19 +46,6 @@ typedef INT_PTR(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 #define DM_REPOSITION (WM_USER + 2)
 #define DC_HASDEFID 0x534B
 
-// WM_GETDLGCODE answers
-#define DLGC_WANTARROWS 0x0001
-#define DLGC_WANTTAB 0x0002
-#define DLGC_WANTALLKEYS 0x0004
-#define DLGC_WANTMESSAGE 0x0004
-#define DLGC_HASSETSEL 0x0008
-#define DLGC_DEFPUSHBUTTON 0x0010
-#define DLGC_UNDEFPUSHBUTTON 0x0020
-#define DLGC_RADIOBUTTON 0x0040
-#define DLGC_WANTCHARS 0x0080
-#define DLGC_STATIC 0x0100
-#define DLGC_BUTTON 0x2000
-
 #define WM_NEXTDLGCTL 0x0028
 // Messages a dialog procedure answers by its return value (with their
 // Windows numbers, for the controls that send them).
@@ -75,13 +64,6 @@ typedef INT_PTR(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 // WM_ENTERIDLE's wParam while a dialog's modal loop waits
 #ifndef MSGF_DIALOGBOX
 #define MSGF_DIALOGBOX 0
-#endif
-
-// Check states for CheckDlgButton / IsDlgButtonChecked
-#ifndef BST_UNCHECKED
-#define BST_UNCHECKED 0x0000
-#define BST_CHECKED 0x0001
-#define BST_INDETERMINATE 0x0002
 #endif
 
 extern "C" {

@@ -1,5 +1,7 @@
 #include "platform/testkit/message_boxes.h"
 
+#include "platform/ui/message_box_dialog.h"
+
 namespace qoplat::testkit {
 
 MessageBoxRecorder::MessageBoxRecorder() : before(setMessageBoxWatcher(this)) {}
@@ -21,13 +23,17 @@ void MessageBoxRecorder::clear() {
 
 int MessageBoxRecorder::answerBox(HWND owner, const char* text, const char* caption, UINT type) {
   int answer = messageBoxDefaultAnswer(type);
-  if (!answers.empty()) {
+  if (dialogs) {
+    answer = runMessageBoxDialog(owner, text, caption, type);
+  } else if (!answers.empty()) {
     answer = answers.front();
     answers.pop_front();
   }
   boxes.push_back({owner, text ? text : "", caption ? caption : "", type, answer});
   return answer;
 }
+
+void MessageBoxRecorder::showDialogs(bool show) { dialogs = show; }
 
 void MessageBoxRecorder::heardBeep(UINT type) { sounds.push_back(type); }
 

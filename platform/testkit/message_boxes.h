@@ -2,6 +2,10 @@
 // While a MessageBoxRecorder lives, boxes are kept in memory for the test and
 // answered from its script; afterwards the default button answers again.
 //
+// A test that wants to see and drive the real box asks for it with
+// showDialogs(): boxes are then shown as dialogs, answered by the keys and
+// clicks the test gives (UiDriver::whenWaiting), and still recorded.
+//
 // A child process (a program under test) reads its script from the
 // environment: QO_MSGBOX_ANSWERS="6,2" answers the first box Yes and the
 // second Cancel, and QO_MSGBOX_LOG=path appends one line per box,
@@ -35,6 +39,8 @@ class MessageBoxRecorder : public MessageBoxWatcher {
 
   // Answers for the next boxes, in order; when they run out, default buttons.
   void script(std::initializer_list<int> answers);
+  // Boxes from now on are real dialogs (see above).
+  void showDialogs(bool show = true);
 
   const std::vector<ShownMessageBox>& shown() const;
   // The MessageBeep types played, in order.
@@ -49,6 +55,7 @@ class MessageBoxRecorder : public MessageBoxWatcher {
   std::deque<int> answers;
   std::vector<ShownMessageBox> boxes;
   std::vector<UINT> sounds;
+  bool dialogs = false;
 };
 
 }  // namespace qoplat::testkit

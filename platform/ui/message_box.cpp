@@ -6,6 +6,8 @@
 #include <string>
 
 #include "platform/text/cp949.h"
+#include "platform/ui/message_box_dialog.h"
+#include "platform/window/backend.h"
 
 namespace {
 
@@ -120,6 +122,8 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   if (!s.script.empty()) {
     answer = s.script.front();
     s.script.pop_front();
+  } else if (qoplat::displayBackend().showsWindows()) {
+    answer = qoplat::runMessageBoxDialog(owner, text, caption, type);
   } else {
     answer = qoplat::messageBoxDefaultAnswer(type);
   }

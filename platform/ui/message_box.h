@@ -1,7 +1,7 @@
-// Message boxes and the system sounds that go with them. Headless, a box is
-// recorded (owner, text, caption, style) and answered from a script, by
-// default with its default button, as a person pressing Enter would; a
-// display backend installs a presenter that shows real boxes.
+// Message boxes and the system sounds that go with them. With a display a
+// box is a real dialog (message_box_dialog.h). Headless, or while the
+// environment's script has answers, a box is answered from the script, by
+// default with its default button, as a person pressing Enter would.
 #pragma once
 
 #include <functional>

@@ -18,6 +18,9 @@ class DisplayBackend {
   // Pixels of a top-level surface changed (rectangle in window coordinates).
   virtual void surfaceChanged(HWND, const RECT& dirty) { (void)dirty; }
   virtual void cursorChanged(HCURSOR) {}
+  // True when a person sees the windows (a display); message boxes are then
+  // real dialogs instead of recorded answers.
+  virtual bool showsWindows() const { return false; }
   // Waits for input up to the given milliseconds (INFINITE: until input).
   // Answers false when nothing can ever arrive (headless with no one feeding).
   virtual bool waitForInput(DWORD milliseconds) {
