@@ -7,6 +7,7 @@
 
 #include "platform/controls/button.h"
 #include "platform/controls/dialog_codes.h"
+#include "platform/controls/edit.h"
 #include "platform/controls/dialog_template.h"
 #include "platform/window/window.h"
 
