@@ -58,6 +58,20 @@ TEST_F(EditMulti, IncrementalWrappingMatchesAFreshLayout) {
   }
   SetWindowTextA(fresh, text(typed).c_str());
   EXPECT_EQ(lineStarts(typed), lineStarts(fresh));
+  // A word too long for a line, cut over several: shortening its end lets
+  // it move back onto the line before it started.
+  std::string word;
+  for (int i = 0; i < 30; ++i) word += "가";
+  SetWindowTextA(typed, ("ab " + word).c_str());
+  ASSERT_GE(lineStarts(typed).size(), 3u);
+  select(typed, static_cast<int>(lineStarts(typed)[2]), -1);
+  ui.typeText("\b");
+  ui.runUntilIdle();
+  select(typed, 5, 100);
+  ui.typeText("\b");
+  ui.runUntilIdle();
+  SetWindowTextA(fresh, text(typed).c_str());
+  EXPECT_EQ(lineStarts(typed), lineStarts(fresh));
 }
 
 // Enter makes CR LF, which Backspace, Delete and the arrows take as one;
