@@ -472,3 +472,25 @@ TEST_F(EditSingle, SelectionShowsWithFocusOrNoHideSel) {
 }
 
 }  // namespace
+
+namespace {
+
+// A parent may destroy the edit while it is told of a change; the edit
+// then does nothing more.
+TEST_F(EditSingle, ParentMayDestroyTheEditWhileTold) {
+  for (WORD code : {WORD(EN_UPDATE), WORD(EN_CHANGE), WORD(EN_MAXTEXT), WORD(EN_SETFOCUS)}) {
+    HWND e = makeEdit(ES_AUTOHSCROLL);
+    SendMessageA(e, EM_LIMITTEXT, 1, 0);
+    log.handlers[WM_COMMAND] = [code](HWND, WPARAM wp, LPARAM lp) -> LRESULT {
+      if (HIWORD(wp) == code) DestroyWindow(HWND(static_cast<uint32_t>(lp)));
+      return 0;
+    };
+    SetFocus(e);
+    ui.typeText("ab가");
+    ui.runUntilIdle();
+    EXPECT_FALSE(IsWindow(e)) << code;
+    log.handlers.clear();
+  }
+}
+
+}  // namespace

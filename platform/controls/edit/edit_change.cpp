@@ -3,6 +3,7 @@
 // undo record and the notifications in Windows' order: EN_MAXTEXT when the
 // insertion was cut, EN_UPDATE once the text is laid out, EN_CHANGE once it
 // is on the screen.
+#include <algorithm>
 #include <new>
 
 #include "platform/controls/edit/edit_control.h"
@@ -27,8 +28,7 @@ void changed(EditControl& e) {
   scrollToCaret(e);
   updateScrollBars(e);
   placeCaret(e);
-  notify(e, EN_UPDATE);
-  if (!IsWindow(e.hwnd)) return;
+  if (!notify(e, EN_UPDATE)) return;
   UpdateWindow(e.hwnd);
   notify(e, EN_CHANGE);
 }
@@ -60,8 +60,10 @@ bool replaceSelection(EditControl& e, std::string_view given, Source source, boo
       size_t room = kept >= e.limit ? 0 : e.limit - kept;
       if (text.size() > room) {
         text.resize(fitBytes(text, room));
-        notify(e, EN_MAXTEXT);
-        if (text.empty() && start == end) return false;
+        if (!notify(e, EN_MAXTEXT) || (text.empty() && start == end)) return false;
+        // The parent may have changed the text while it was told.
+        end = std::min(end, e.text.size());
+        start = std::min(start, end);
       }
     }
     if (start == end && text.empty()) return true;
@@ -126,8 +128,7 @@ bool setText(EditControl& e, std::string_view text) {
   invalidateText(e);
   updateScrollBars(e);
   placeCaret(e);
-  notify(e, EN_UPDATE);
-  if (!IsWindow(e.hwnd)) return true;
+  if (!notify(e, EN_UPDATE)) return true;
   UpdateWindow(e.hwnd);
   // A multi-line edit does not report text set by WM_SETTEXT as a change.
   if (!e.multiline()) notify(e, EN_CHANGE);

@@ -12,6 +12,9 @@
 
 namespace qoplat::controls::edit {
 
+struct EditControl;
+EditControl* editOf(HWND window);
+
 struct EditControl {
   explicit EditControl(HWND window) : hwnd(window) {}
 
@@ -57,10 +60,13 @@ struct EditControl {
   size_t selEnd() const { return std::max(anchor, caret); }
 };
 
-EditControl* editOf(HWND window);
-
-// Notifications to the parent.
-inline void notify(EditControl& e, WORD code) { notifyParent(e.hwnd, code); }
+// Notifies the parent; answers whether the edit is still there afterwards
+// (the parent may destroy it while it is told).
+inline bool notify(EditControl& e, WORD code) {
+  HWND self = e.hwnd;
+  notifyParent(self, code);
+  return editOf(self) != nullptr;
+}
 
 // --- edit_change.cpp: changing the text
 enum class Source {

@@ -30,7 +30,8 @@ bool compositionChanged(EditControl& e, WPARAM character, LPARAM what) {
   if (!takesComposition(e)) return true;
   if (!e.composing) {
     // The first step takes the place of the selection.
-    if (e.anchor != e.caret && !replaceSelection(e, "", Source::Typed, true)) return true;
+    HWND self = e.hwnd;
+    if (e.anchor != e.caret && (!replaceSelection(e, "", Source::Typed, true) || !editOf(self))) return true;
     e.composing = true;
     e.compStart = e.caret;
     e.compLength = 0;

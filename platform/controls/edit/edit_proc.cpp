@@ -56,7 +56,9 @@ void gainFocus(EditControl& e) {
 }
 
 void loseFocus(EditControl& e) {
+  HWND self = e.hwnd;
   commitComposition(e);
+  if (!editOf(self)) return;
   buttonUp(e);
   e.focused = false;
   e.pendingLead = 0;
@@ -92,8 +94,7 @@ LRESULT getText(EditControl& e, WPARAM size, LPARAM lParam) {
 void scrollMessage(EditControl& e, bool vertical, WPARAM wParam) {
   int code = LOWORD(wParam);
   if (code == SB_ENDSCROLL) return;
-  notify(e, vertical ? EN_VSCROLL : EN_HSCROLL);
-  if (!editOf(e.hwnd)) return;
+  if (!notify(e, vertical ? EN_VSCROLL : EN_HSCROLL)) return;
   int pos = static_cast<SHORT>(HIWORD(wParam));
   if (vertical) {
     long page = visibleLines(e), top = static_cast<long>(e.topLine);
@@ -130,8 +131,7 @@ void scrollMessage(EditControl& e, bool vertical, WPARAM wParam) {
 void wheel(EditControl& e, WPARAM wParam) {
   int lines = -static_cast<SHORT>(HIWORD(wParam)) / 120 * 3;
   if (lines == 0) return;
-  notify(e, EN_VSCROLL);
-  if (editOf(e.hwnd)) scrollToLine(e, static_cast<long>(e.topLine) + lines);
+  if (notify(e, EN_VSCROLL)) scrollToLine(e, static_cast<long>(e.topLine) + lines);
 }
 
 LRESULT CALLBACK editProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
