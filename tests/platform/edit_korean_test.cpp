@@ -50,6 +50,10 @@ TEST_F(EditKorean, CompositionReplacesTheSelectionAndSurvivesFocusLoss) {
   SetFocus(w);
   ui.runUntilIdle();
   EXPECT_EQ(text(e), "ㅎ");
+  // The input method still holds its syllable: it ends in the window now
+  // focused, so the next test starts with no composition open.
+  qoplat::inputComposedChar(code("ㅎ"));
+  ui.runUntilIdle();
   SendMessageA(e, EM_UNDO, 0, 0);
   EXPECT_EQ(text(e), "지울 글");  // one edit: the selection replaced by the syllable
   HWND ro = focusedEdit(ES_READONLY, RECT{10, 40, 210, 64}, "읽기");
@@ -90,6 +94,9 @@ TEST_F(EditKorean, Pictures) {
   qoplat::inputCompositionChanged(code("한"));
   ui.runUntilIdle();
   ASSERT_TRUE(ui.writePng(w, std::string(QO_TEST_BINARY_DIR) + "/edit_controls.png"));
+  qoplat::inputComposedChar(code("한"));
+  ui.runUntilIdle();
+  EXPECT_EQ(text(composing), "조합 중: 한");
   // The selected text is drawn in the highlight colour, the read-only
   // background in the button face.
   POINT s = at(multi, 12);

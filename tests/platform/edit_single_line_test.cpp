@@ -486,8 +486,11 @@ TEST_F(EditSingle, ParentMayDestroyTheEditWhileTold) {
       return 0;
     };
     SetFocus(e);
-    ui.typeText("ab가");
-    ui.runUntilIdle();
+    // Key by key: keys typed after the edit is gone reach the parent.
+    for (const char* key : {"a", "b", "c"}) {
+      ui.typeText(key);
+      ui.runUntilIdle();
+    }
     EXPECT_FALSE(IsWindow(e)) << code;
     log.handlers.clear();
   }
