@@ -497,3 +497,47 @@ TEST_F(EditSingle, ParentMayDestroyTheEditWhileTold) {
 }
 
 }  // namespace
+
+namespace {
+
+// Commas as the only word breaks.
+int CALLBACK commaBreaks(LPSTR text, int current, int length, int action) {
+  switch (action) {
+    case WB_ISDELIMITER: return current < length && text[current] == ',';
+    case WB_LEFT:
+      while (current > 0 && text[current - 1] == ',') --current;
+      while (current > 0 && text[current - 1] != ',') --current;
+      return current;
+    case WB_RIGHT:
+      while (current < length && text[current] != ',') ++current;
+      while (current < length && text[current] == ',') ++current;
+      return current;
+  }
+  return 0;
+}
+
+// The program's word-break procedure decides where Ctrl+arrows and a
+// double click stop; the font set is the font answered.
+TEST_F(EditSingle, WordBreakProcedureAndFontAreThePrograms) {
+  HWND e = focusedEdit(ES_AUTOHSCROLL, RECT{10, 10, 310, 34}, "one two,three four");
+  EXPECT_EQ(SendMessageA(e, WM_GETFONT, 0, 0), static_cast<LRESULT>(GetStockObject(DEFAULT_GUI_FONT).id));
+  SendMessageA(e, EM_SETWORDBREAKPROC, 0, reinterpret_cast<LPARAM>(&commaBreaks));
+  EXPECT_EQ(SendMessageA(e, EM_GETWORDBREAKPROC, 0, 0), reinterpret_cast<LRESULT>(&commaBreaks));
+  select(e, 0, 0);
+  ui.pressKey(VK_RIGHT, {VK_CONTROL});
+  ui.runUntilIdle();
+  EXPECT_EQ(sel(e).first, 8u);  // after "one two,"
+  POINT p = at(e, 10);
+  ui.doubleClick(e, p.x + 1, p.y);
+  ui.runUntilIdle();
+  EXPECT_EQ(sel(e), std::make_pair(DWORD(8), DWORD(18)));  // "three four"
+  SendMessageA(e, EM_SETWORDBREAKPROC, 0, 0);
+  ui.advance(1000);
+  ui.doubleClick(e, p.x + 1, p.y);
+  ui.runUntilIdle();
+  EXPECT_EQ(sel(e), std::make_pair(DWORD(4), DWORD(14)));  // "two,three " by spaces again
+  SendMessageA(e, WM_SETFONT, 0, FALSE);
+  EXPECT_EQ(SendMessageA(e, WM_GETFONT, 0, 0), 0);
+}
+
+}  // namespace
