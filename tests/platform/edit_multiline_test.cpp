@@ -9,6 +9,15 @@ using qotest::EditFixture;
 namespace {
 
 struct EditMulti : EditFixture {
+  // The arrow in the window's bottom right corner: down on a vertical bar,
+  // right on a horizontal one.
+  void clickLastArrow(HWND e) {
+    RECT wr;
+    GetWindowRect(e, &wr);
+    ui.clickScreen(POINT{wr.right - 3, wr.bottom - 3});
+    ui.runUntilIdle();
+  }
+
   static std::vector<LRESULT> lineStarts(HWND e) {
     std::vector<LRESULT> out;
     LRESULT n = SendMessageA(e, EM_GETLINECOUNT, 0, 0);
@@ -144,11 +153,7 @@ TEST_F(EditMulti, ScrollsWithTheCaretAndByMessagesAndTheBar) {
   EXPECT_EQ(SendMessageA(e, EM_GETFIRSTVISIBLELINE, 0, 0), top);
   SendMessageA(e, EM_LINESCROLL, 0, -100);
   log.clear();
-  // The down arrow of the bar: its bottom end of the window's right side.
-  RECT wr;
-  GetWindowRect(e, &wr);
-  ui.clickScreen(POINT{wr.right - 3, wr.bottom - 3});
-  ui.runUntilIdle();
+  clickLastArrow(e);
   EXPECT_EQ(notes(), (std::vector<WORD>{EN_VSCROLL}));
   EXPECT_EQ(SendMessageA(e, EM_GETFIRSTVISIBLELINE, 0, 0), 1);
   HWND single = makeEdit(0);
@@ -329,10 +334,7 @@ TEST_F(EditMulti, HorizontalBarScrollsSideways) {
   EXPECT_EQ(SendMessageA(e, EM_GETLINECOUNT, 0, 0), 1);  // a horizontal bar means no wrapping
   POINT before = at(e, 0);
   log.clear();
-  RECT wr;
-  GetWindowRect(e, &wr);
-  ui.clickScreen(POINT{wr.right - 3, wr.bottom - 3});
-  ui.runUntilIdle();
+  clickLastArrow(e);
   EXPECT_EQ(notes(), (std::vector<WORD>{EN_HSCROLL}));
   EXPECT_LT(at(e, 0).x, before.x);
   SCROLLINFO si{sizeof si, SIF_ALL, 0, 0, 0, 0, 0};
