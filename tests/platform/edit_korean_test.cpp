@@ -134,3 +134,32 @@ TEST_F(EditKorean, TrailBytesThatLookLikeLettersStayWithTheirLead) {
 }
 
 }  // namespace
+
+namespace {
+
+// A key the input method does not take, or a click, ends the syllable
+// being composed: it stays in the text, and the key then acts after it.
+TEST_F(EditKorean, AKeyOrAClickCommitsTheComposition) {
+  HWND e = focusedEdit(ES_AUTOHSCROLL, RECT{10, 10, 210, 34}, "ab");
+  select(e, 1, 1);
+  qoplat::inputCompositionChanged(code("가"));
+  ui.runUntilIdle();
+  ui.pressKey(VK_LEFT);
+  ui.runUntilIdle();
+  EXPECT_EQ(text(e), "a가b");
+  EXPECT_EQ(sel(e), std::make_pair(DWORD(1), DWORD(1)));
+  EXPECT_EQ(notes(), (std::vector<WORD>{EN_UPDATE, EN_CHANGE}));
+  qoplat::inputCompositionChanged(code("나"));
+  ui.runUntilIdle();
+  POINT end = at(e, 5);
+  ui.click(e, end.x + 20, end.y);
+  ui.runUntilIdle();
+  EXPECT_EQ(text(e), "a나가b");
+  EXPECT_EQ(sel(e), std::make_pair(DWORD(6), DWORD(6)));
+  // The input method's own state ends in the edit, where nothing is left.
+  qoplat::inputComposedChar(code("나"));
+  ui.runUntilIdle();
+  EXPECT_EQ(text(e), "a나가b나");
+}
+
+}  // namespace

@@ -55,10 +55,17 @@ void gainFocus(EditControl& e) {
   notify(e, EN_SETFOCUS);
 }
 
-void loseFocus(EditControl& e) {
+// Commits a syllable still being composed; answers whether the edit is
+// still there.
+bool settleComposition(EditControl& e) {
+  if (!e.composing) return true;
   HWND self = e.hwnd;
   commitComposition(e);
-  if (!editOf(self)) return;
+  return editOf(self) != nullptr;
+}
+
+void loseFocus(EditControl& e) {
+  if (!settleComposition(e)) return;
   buttonUp(e);
   e.focused = false;
   e.pendingLead = 0;
@@ -179,9 +186,15 @@ LRESULT CALLBACK editProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
       invalidateText(*e);
       return 0;
     case WM_GETDLGCODE: return dialogCode(e, hwnd, lParam);
-    case WM_KEYDOWN: keyDown(*e, static_cast<int>(wParam)); return 0;
+    case WM_KEYDOWN:
+      // A key the input method did not take ends its syllable first.
+      if (wParam != VK_PROCESSKEY && !settleComposition(*e)) return 0;
+      keyDown(*e, static_cast<int>(wParam));
+      return 0;
     case WM_CHAR: charTyped(*e, static_cast<unsigned char>(wParam)); return 0;
-    case WM_LBUTTONDOWN: buttonDown(*e, pointParam(lParam), wParam); return 0;
+    case WM_LBUTTONDOWN:
+      if (settleComposition(*e)) buttonDown(*e, pointParam(lParam), wParam);
+      return 0;
     case WM_LBUTTONDBLCLK: doubleClicked(*e, pointParam(lParam)); return 0;
     case WM_MOUSEMOVE: mouseMoved(*e, pointParam(lParam)); return 0;
     case WM_LBUTTONUP: buttonUp(*e); return 0;
