@@ -9,6 +9,7 @@
 #include "platform/controls/dialog_codes.h"
 #include "platform/controls/edit.h"
 #include "platform/controls/dialog_template.h"
+#include "platform/ui/message_box.h"
 #include "platform/window/window.h"
 
 typedef INT_PTR(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
