@@ -177,7 +177,7 @@ bool makeTable(const std::string& path) {
 // Runs the procedure text over every record through the run entry, which
 // reads blocks of records, runs each and writes back what changed.
 // Runs the procedure text over every record; V of record 12345 must then be
-// 12345 * 2 + expected.
+// 12345 * 2 + expected (unless that is below 0).
 double updateAll(const std::string& path, const char* source, int expected) {
   cTable table;
   if (!table.open(path.c_str())) return -1;
@@ -195,7 +195,7 @@ double updateAll(const std::string& path, const char* source, int expected) {
   table.recRead(record.data(), 12345);
   int32_t v;
   std::memcpy(&v, record.data() + table.getFld(1)->offset, 4);
-  if (v != 12345 * 2 + expected) std::fprintf(stderr, "wrong result %d\n", v);
+  if (expected >= 0 && v != 12345 * 2 + expected) std::fprintf(stderr, "wrong result %d\n", v);
   return seconds;
 }
 
@@ -240,7 +240,7 @@ void compareTableRun(const char* what, const std::string& path, const char* proc
     char text[128], sql[128];
     std::snprintf(text, sizeof text, procedure, added);
     std::snprintf(sql, sizeof sql, statement, added);
-    double q = updateAll(path, text, writes ? added : kRounds);
+    double q = updateAll(path, text, writes ? added : -1);
     double l = sqliteRun(db, sql);
     if (q < 0 || l < 0) return;
     ours.push_back(q);
@@ -251,7 +251,8 @@ void compareTableRun(const char* what, const std::string& path, const char* proc
 
 }  // namespace
 
-// Arguments name the comparisons to run (integer, real, string, update);
+// Arguments name the comparisons to run (integer, real, string, update,
+// reading);
 // none runs them all.
 int main(int argc, char** argv) {
   auto wanted = [&](const char* name) {
@@ -296,7 +297,7 @@ int main(int argc, char** argv) {
   lua_close(lua);
 
   std::string tablePath = folder + "/t.yb";
-  if (!wanted("update")) {
+  if (!wanted("update") && !wanted("reading")) {
     std::filesystem::remove_all(folder);
     return 0;
   }
@@ -306,11 +307,12 @@ int main(int argc, char** argv) {
   }
   sqlite3* db = sqliteTable(folder + "/t.sqlite");
   if (!db) return 1;
-  compareTableRun("update of 1,000,000 records (V = N * 2 + k)", tablePath, "V = N * 2 + %d;", true, db,
-                  "UPDATE t SET v = n * 2 + %d");
-  // The same work without writing: what the run itself costs (the records
-  // keep what the last update left).
-  compareTableRun("reading 1,000,000 records (x = N * 2 + k)", tablePath, "정수 x; x = N * 2 + %d;", false, db,
+  if (wanted("update"))
+    compareTableRun("update of 1,000,000 records (V = N * 2 + k)", tablePath, "V = N * 2 + %d;", true, db,
+                    "UPDATE t SET v = n * 2 + %d");
+  // The same work without writing: what the run itself costs.
+  if (wanted("reading"))
+    compareTableRun("reading 1,000,000 records (x = N * 2 + k)", tablePath, "정수 x; x = N * 2 + %d;", false, db,
                   "SELECT sum(n * 2 + %d) FROM t");
   sqlite3_close(db);
   std::filesystem::remove_all(folder);

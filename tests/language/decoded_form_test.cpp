@@ -245,3 +245,113 @@ TEST(TrailingLead, ReadFromTheEndAgreesWithReadingCharacters) {
 }
 
 }  // namespace
+
+namespace {
+
+// Random straight programs with forward jumps, made of what the decoder
+// fuses and what it must leave alone: both ways leave the same state.
+class RandomProgram {
+ public:
+  explicit RandomProgram(uint32_t seed) : random_(seed) {}
+
+  void build(Assembler& a) {
+    constants(a);
+    a.op({DECLARE_SVAR, TYPE_INT, DECLARE_SVAR, TYPE_BIGINT, DECLARE_SVAR, TYPE_DOUBLE, DECLARE_SVAR, TYPE_STR, DEND});
+    std::vector<int32_t> open;  // labels jumped to, not placed yet
+    for (int n = 0; n < 40; ++n) {
+      if (!open.empty() && pick(4) == 0) {
+        a.op({LABEL, open.back()});
+        open.pop_back();
+      }
+      step(a, open);
+    }
+    for (int32_t label : open) a.op({LABEL, label});
+  }
+
+ private:
+  uint32_t pick(uint32_t n) { return random_() % n; }
+
+  void constants(Assembler& a) {
+    const int32_t ints[] = {0, 1, -1, 7, QO_EMPTY_INT, 2147483647};
+    const int64_t bigs[] = {0, 1, -3, QO_EMPTY_BIGINT, 1LL << 40};
+    const double reals[] = {0.0, 1.5, -2.0, QO_EMPTY_DOUBLE, std::numeric_limits<double>::quiet_NaN()};
+    for (int32_t v : ints) ints_.push_back(a.integer(v));
+    for (int64_t v : bigs) bigs_.push_back(a.big(v));
+    for (double v : reals) reals_.push_back(a.real(v));
+    for (const char* t : {"", "ab", "c\xB0", "\xB0\xA1z"}) texts_.push_back(a.text(t));
+  }
+
+  // A value operand of a kind (0 int, 1 bigint, 2 real): a register that
+  // holds the width, a constant, or the variable of that kind.
+  std::pair<int32_t, int32_t> value(int kind, bool destination) {
+    const int32_t registers4[] = {Reg::AX, Reg::BX, Reg::CX, Reg::DX, Reg::SI, Reg::DI};
+    const int32_t registers8[] = {Reg::AX, Reg::CX, Reg::SI};
+    uint32_t choice = pick(destination ? 2 : 3);
+    if (choice == 0) return {S, kind};
+    if (choice == 1) return {R, kind == 0 ? registers4[pick(6)] : registers8[pick(3)]};
+    const std::vector<int32_t>& pool = kind == 0 ? ints_ : kind == 1 ? bigs_ : reals_;
+    return {C, pool[pick(static_cast<uint32_t>(pool.size()))]};
+  }
+
+  void step(Assembler& a, std::vector<int32_t>& open) {
+    static const int32_t kMoves[] = {MOV, MOV64, MOVD};
+    static const int32_t kTests[] = {TEST, TESTBIG, TESTD};
+    static const int32_t kOffsets[] = {0, Op::kBigOffset, Op::kRealOffset};
+    int kind = static_cast<int>(pick(3));
+    auto [ds, dofs] = value(kind, true);
+    auto [ss, sofs] = value(kind, false);
+    switch (pick(9)) {
+      case 0:
+      case 1:
+        a.op({kMoves[kind], ds, dofs, ss, sofs});
+        break;
+      case 2:
+      case 3:
+        a.op({PLUS + kOffsets[kind] + static_cast<int32_t>(pick(5)), ds, dofs, ss, sofs});
+        break;
+      case 4:
+        a.op({EQ + kOffsets[kind] + static_cast<int32_t>(pick(6)), ds, dofs, ss, sofs});
+        break;
+      case 5: {
+        // The compiler's condition: load AX, compare, test, jump.
+        int32_t label = a.area.newLabel();
+        open.push_back(label);
+        a.op({kMoves[kind], R, Reg::AX, ss, sofs, EQ + kOffsets[kind] + static_cast<int32_t>(pick(6)), R, Reg::AX});
+        auto [bs, bofs] = value(kind, false);
+        a.op({bs, bofs, kTests[kind], pick(2) ? JZ : JNZ, label});
+        break;
+      }
+      case 6:
+        a.op({kMoves[kind], ds, dofs, R, pick(2) ? Reg::AX : Reg::CX});
+        break;
+      case 7:
+        if (pick(2))
+          a.op({PUSH, Reg::AX, POP, Reg::DX});
+        else
+          a.op({SET, ds == C ? R : ds, ds == C ? Reg::BX : dofs, static_cast<int32_t>(random_())});
+        break;
+      default: {
+        int32_t text = texts_[pick(static_cast<uint32_t>(texts_.size()))];
+        if (pick(2))
+          a.op({WRITESB, S, 3, ADDSB, C, text, READSB, S, 3});
+        else
+          a.op({PLUSSTR, S, 3, C, text});
+        break;
+      }
+    }
+  }
+
+  std::mt19937 random_;
+  std::vector<int32_t> ints_, bigs_, reals_, texts_;
+};
+
+TEST(DecodedForm, RandomProgramsLeaveWhatTheGeneralRulesLeave) {
+  for (uint32_t seed = 1; seed <= 300; ++seed) {
+    SCOPED_TRACE(seed);
+    Assembler a;
+    RandomProgram(seed).build(a);
+    EXPECT_EQ(runBothWays(a, 2).failed, 0);
+  }
+}
+
+}  // namespace
