@@ -1,7 +1,10 @@
 #include "language/decoded_code.h"
 
+#include <algorithm>
+
 #include "core/value_type.h"
 #include "language/compiled_code.h"
+#include "language/token.h"
 #include "language/instruction_bodies.h"
 #include "language/variables.h"
 
@@ -35,6 +38,8 @@ bool isArithmetic(int32_t op) {
 bool isComparison(int32_t op) {
   return (op >= Op::EQ && op <= Op::NE) || (op >= Op::BIGEQ && op <= Op::BIGNE) || (op >= Op::DEQ && op <= Op::DNE);
 }
+constexpr uint32_t kCurrentField = static_cast<uint32_t>(SEG_FIELD) + static_cast<uint32_t>(POS_CUR);
+
 bool isWholeVariable(uint32_t segment, uint32_t offset) {
   return (segment == SEG_STACKVAR || segment == SEG_TEMPVAR) && (offset >> 16) == 0;
 }
@@ -50,7 +55,8 @@ class Decoder {
  private:
   void readInstructions();
   void sizeSlots();
-  bool slot(uint32_t segment, uint32_t offset, uint32_t width, Instruction& in, int k, H::Slot& out);
+  bool slot(uint32_t segment, uint32_t offset, uint32_t width, Instruction& in, int k, H::Slot& out,
+            bool source = false);
   bool isRegister(const Raw& r, int k, uint32_t offset) const {
     return r.operand(k) == SEG_REGISTER && r.operand(k + 1) == offset;
   }
@@ -99,6 +105,12 @@ void Decoder::sizeSlots() {
   for (const Raw& r : raw_) {
     for (int k = 0; k < 2 * valueOperands(r.info->shape); k += 2) {
       uint32_t segment = r.operand(k), offset = r.operand(k + 1);
+      if (segment == kCurrentField) {
+        std::vector<int32_t>& fields = dc_->fields;
+        if (std::find(fields.begin(), fields.end(), static_cast<int32_t>(offset)) == fields.end())
+          fields.push_back(static_cast<int32_t>(offset));
+        continue;
+      }
       if (!isWholeVariable(segment, offset)) continue;
       size_t& most = segment == SEG_STACKVAR ? stack : temp;
       if (offset + 1 > most) most = offset + 1;
@@ -106,9 +118,21 @@ void Decoder::sizeSlots() {
   }
   dc_->stackSlots.assign(stack, nullptr);
   dc_->tempSlots.assign(temp, nullptr);
+  dc_->places.assign(dc_->fields.size(), {});
+  for (std::vector<uint8_t*>& slots : dc_->fieldSlots) slots.assign(dc_->fields.size(), nullptr);
 }
 
-bool Decoder::slot(uint32_t segment, uint32_t offset, uint32_t width, Instruction& in, int k, H::Slot& out) {
+bool Decoder::slot(uint32_t segment, uint32_t offset, uint32_t width, Instruction& in, int k, H::Slot& out,
+                   bool source) {
+  if (segment == kCurrentField) {
+    // Only read: a written field marks its record, which the general rules do.
+    if (!source || (width != 1 && width != 4 && width != 8)) return false;
+    std::vector<int32_t>& fields = dc_->fields;
+    size_t at = static_cast<size_t>(std::find(fields.begin(), fields.end(), static_cast<int32_t>(offset)) - fields.begin());
+    if (at >= fields.size()) return false;
+    out = &dc_->fieldSlots[width == 1 ? 0 : width == 4 ? 1 : 2][at];
+    return true;
+  }
   if (segment == SEG_REGISTER) {
     if (offset % 4 != 0 || offset + width > static_cast<uint32_t>(Reg::kBlockBytes)) return false;
     in.fixed[k] = registers_ + offset;
@@ -142,7 +166,8 @@ void Decoder::decodeOne(size_t i) {
   in.handler = H::GENERAL;
   covers_[i] = 1;
   auto two = [&](uint32_t width) {
-    return slot(r.operand(0), r.operand(1), width, in, 0, in.a) && slot(r.operand(2), r.operand(3), width, in, 1, in.b);
+    return slot(r.operand(0), r.operand(1), width, in, 0, in.a) &&
+           slot(r.operand(2), r.operand(3), width, in, 1, in.b, true);
   };
   switch (r.opcode) {
     case Op::DEND: in.handler = H::DECLARATIONS_END; return;
@@ -198,8 +223,8 @@ size_t Decoder::fuseCompareJump(size_t i) {
   uint32_t width = widthOf(kind);
   const Raw& left = loads ? raw_[i] : compare;
   int leftOperand = loads ? 2 : 0;
-  if (!slot(left.operand(leftOperand), left.operand(leftOperand + 1), width, in, 0, in.a) ||
-      !slot(compare.operand(2), compare.operand(3), width, in, 1, in.b))
+  if (!slot(left.operand(leftOperand), left.operand(leftOperand + 1), width, in, 0, in.a, loads) ||
+      !slot(compare.operand(2), compare.operand(3), width, in, 1, in.b, true))
     return 0;
   in.handler = static_cast<H::Handler>(H::COMPARE_JUMP_INT + static_cast<int>(kind));
   in.index = static_cast<uint8_t>(body::indexOf(compare.opcode));
@@ -230,8 +255,8 @@ size_t Decoder::fuseOperate(size_t i) {
   const Raw& left = loads ? raw_[i] : op;
   int leftOperand = loads ? 2 : 0;
   const Raw& last = stores ? raw_[j + 1] : op;
-  if (!slot(left.operand(leftOperand), left.operand(leftOperand + 1), width, in, 0, in.a) ||
-      !slot(op.operand(2), op.operand(3), width, in, 1, in.b) || !slot(SEG_REGISTER, reg, width, in, 2, in.r) ||
+  if (!slot(left.operand(leftOperand), left.operand(leftOperand + 1), width, in, 0, in.a, loads) ||
+      !slot(op.operand(2), op.operand(3), width, in, 1, in.b, true) || !slot(SEG_REGISTER, reg, width, in, 2, in.r) ||
       !slot(last.operand(0), last.operand(1), width, in, 3, in.c))
     return 0;
   in.index = static_cast<uint8_t>(body::indexOf(op.opcode));
@@ -340,6 +365,16 @@ void cDecodedCode::refreshSlots(std::vector<uint8_t*>& slots, cVarList& variable
       }
     }
     slots[i] = plain ? static_cast<uint8_t*>(var->dataPtr()) : nullptr;
+  }
+}
+
+void cDecodedCode::placeFields(uint8_t* record) {
+  for (size_t k = 0; k < fields.size(); ++k) {
+    const FieldPlace& place = places[k];
+    uint8_t* at = record && place.plain ? record + place.offset : nullptr;
+    fieldSlots[0][k] = place.width >= 1 ? at : nullptr;
+    fieldSlots[1][k] = place.width >= 4 ? at : nullptr;
+    fieldSlots[2][k] = place.width >= 8 ? at : nullptr;
   }
 }
 

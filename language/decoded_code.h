@@ -75,6 +75,20 @@ struct cDecodedCode {
   std::vector<int32_t> atWord;     // code word → entry, -1 for an operand word
   std::vector<uint8_t*> stackSlots;
   std::vector<uint8_t*> tempSlots;
+  // Fields of the current record that instructions read: their numbers,
+  // where they lie (learnt from the table on the first run), and per width
+  // read (1, 4 and 8 bytes) slots that hold their addresses in the current
+  // record, null where the field cannot give that width or holds a text
+  // (which reads as a copy).
+  struct FieldPlace {
+    int32_t offset = 0;
+    int32_t width = 0;
+    bool plain = false;
+  };
+  std::vector<int32_t> fields;
+  std::vector<FieldPlace> places;
+  const void* placesOf = nullptr;  // the table they were learnt from
+  std::vector<uint8_t*> fieldSlots[3];
 
   // The entry of the instruction at a code word, or null.
   Instruction* at(uint32_t word) {
@@ -85,6 +99,8 @@ struct cDecodedCode {
   // block of a variable of a plain value (at least 8 bytes), null for
   // anything else and for indices the list does not hold.
   void refreshSlots(std::vector<uint8_t*>& slots, cVarList& variables, int from);
+  // Points the field slots into a record, or clears them (null).
+  void placeFields(uint8_t* record);
   void refreshAllSlots(cVarList& stackVars, cVarList& tempVars) {
     refreshSlots(stackSlots, stackVars, 0);
     refreshSlots(tempSlots, tempVars, 0);

@@ -5,6 +5,7 @@
 #include "core/error_state.h"
 #include "core/value_type.h"
 #include "language/compiled_code.h"
+#include "language/decoded_code.h"
 #include "language/instruction_set.h"
 #include "language/run_table_services.h"
 
@@ -410,6 +411,7 @@ void* cExecutor::setNextP(uint32_t segment, uint32_t offset, int asSource, uint3
     uint32_t p = segment & 15;
     if (p > POS_NEXT) runtimeError("Out of record range.");
     lastBytes_ = sizeof positions_[p];
+    positionsTouched_ = true;
     result = &positions_[p];
   } else if (segment == SEG_REGISTER) {
     result = registerAddress(offset, asSource, size);
@@ -427,6 +429,32 @@ void* cExecutor::setNextP(uint32_t segment, uint32_t offset, int asSource, uint3
   }
   if (!result) runtimeError("Run Error - Null Data Pointer in _SetNextP()");
   return result;
+}
+
+void cExecutor::placeFieldSlots() {
+  positionsTouched_ = false;
+  cDecodedCode* dc = decoded_.get();
+  if (!dc || dc->fields.empty()) return;
+  int32_t size = recordSize();
+  if (dc->placesOf != table_) {
+    // A field the table lacks stays with the general rules, which report it.
+    dc->placesOf = table_;
+    qoErrorStop();
+    for (size_t k = 0; k < dc->fields.size(); ++k) {
+      RunFieldInfo info{};
+      bool known = table_ && runTables().field(table_, dc->fields[k], &info) && info.offset >= 0 && info.width > 0 &&
+                   info.offset + info.width <= size;
+      dc->places[k].offset = info.offset;
+      dc->places[k].width = known ? info.width : 0;
+      dc->places[k].plain = known && info.type != TYPE_STR && info.type != TYPE_TEXT;
+    }
+    qoErrorStart();
+  }
+  int32_t number = numberAt(positions_[POS_CUR]);
+  uint8_t* record = nullptr;
+  if (table_ && windowBuffer_ && number >= windowFirst_ && number <= windowFirst_ + windowCount_ - 1)
+    record = reinterpret_cast<uint8_t*>(windowBuffer_) + static_cast<ptrdiff_t>(number - windowFirst_) * size;
+  dc->placeFields(record);
 }
 
 void cExecutor::markWritten() {

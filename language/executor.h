@@ -197,6 +197,9 @@ class cExecutor : public cBase {
   // Keeps the decoded form's variable slots in step with a list from an
   // index on.
   void variablesChanged(cVarList& list, int from);
+  // Points the decoded form's field slots at the current record (when it
+  // lies in the window).
+  void placeFieldSlots();
   void setPositions();
   void freeTemporaries();
   const char* keepTemporary(const char* text, size_t length, uint32_t* size);
@@ -265,6 +268,8 @@ class cExecutor : public cBase {
   NarrowStage stages_[2];
   int running_ = 0;
   bool decodedForm_ = true;
+  // A record position was resolved: the current record may have moved.
+  bool positionsTouched_ = false;
   bool wroteBack_ = false;
   // The instruction loop's decoded form of the code, made on first use.
   std::unique_ptr<cDecodedCode, void (*)(cDecodedCode*)> decoded_{nullptr, nullptr};

@@ -64,6 +64,7 @@ void cDecodedLoop::run(int32_t stopCode) {
       QO_KIND_HANDLERS(QO_OPERATE_LABELS)
   };
 
+  ex.placeFieldSlots();
   I* in = at(*dc);
 #define QO_DISPATCH() goto* kHandlers[in->handler]
 #define QO_NEXT()   \
@@ -76,6 +77,7 @@ void cDecodedLoop::run(int32_t stopCode) {
 general:
   ex.ip_ = ex.codeBase_ + 4 * (static_cast<size_t>(in->self) + 1);
   ex.runGeneral(in->opcode);
+  if (ex.positionsTouched_) ex.placeFieldSlots();
   in = at(*dc);
   QO_DISPATCH();
 

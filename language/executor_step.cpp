@@ -230,9 +230,11 @@ void cExecutor::runGeneral(int32_t opcode) {
     case Op::CALLDLL:
     case Op::CALL:
       callBuiltin(opcode);
-      // A built-in may have given a variable another block.
+      // A built-in may have given a variable another block, or moved the
+      // record positions.
       variablesChanged(stackVars_, 0);
       variablesChanged(tempVars_, 0);
+      positionsTouched_ = true;
       break;
     case Op::MOV:
     case Op::MOV64:

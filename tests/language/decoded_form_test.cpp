@@ -163,6 +163,63 @@ TEST(DecodedForm, SequencesWhoseOperandsOverlapAreNotFused) {
   EXPECT_EQ(ax, 0);
 }
 
+TEST(DecodedForm, FieldsOfTheCurrentRecordReadTheSameOnEveryRecord) {
+  // Numbers read from fields (alone, fused, a short one, a text one), the
+  // current position moved by the code at the end, over a window of three
+  // records; the written field goes by the general rules.
+  RunTableStandIn services;
+  RunTable table;
+  table.addField(0, 1);
+  int number = table.addField(TYPE_INT, 4), real = table.addField(TYPE_DOUBLE, 8);
+  int little = table.addField(TYPE_SHORT, 2), name = table.addField(TYPE_STR, 4), out = table.addField(TYPE_INT, 4);
+  for (int r = 0; r < 3; ++r) {
+    table.addRecord();
+    int32_t n = 10 * (r + 1);
+    double x = 0.5 * (r + 1);
+    int16_t h = static_cast<int16_t>(-r);
+    std::memcpy(table.field(r, number), &n, 4);
+    std::memcpy(table.field(r, real), &x, 8);
+    std::memcpy(table.field(r, little), &h, 2);
+    std::memcpy(table.field(r, name), "ab\0\0", 4);
+  }
+  constexpr int32_t F = int32_t(SEG_FIELD) + int32_t(POS_CUR);
+  constexpr int32_t P = int32_t(SEG_RECPOS) + int32_t(POS_CUR);
+  Assembler a;
+  int32_t two = a.integer(2), half = a.real(0.5), twenty = a.integer(20);
+  int32_t over = a.area.newLabel();
+  a.op({DECLARE_SVAR, TYPE_INT, DECLARE_SVAR, TYPE_DOUBLE, DEND});
+  a.op({MOV, R, Reg::AX, F, number, MULTI, R, Reg::AX, C, two, PLUS, R, Reg::AX, F, number, MOV, S, 0, R, Reg::AX});
+  a.op({MOVD, R, Reg::AX, F, real, DPLUS, R, Reg::AX, C, half, MOVD, S, 1, R, Reg::AX});
+  a.op({MOV, R, Reg::AX, F, number, GE, R, Reg::AX, C, twenty, TEST, JZ, over, MOV, R, Reg::SI, F, little});
+  a.op({LABEL, over, MOV, F, out, R, Reg::AX, MOV, R, Reg::DX, F, name, MOV64, R, Reg::CX, F, real});
+  a.op({SET, P, 0, 1, MOV, R, Reg::DI, F, number, KEY_RETURN});
+  std::vector<uint8_t> code = a.build();
+  State states[2];
+  std::vector<char> blocks[2];
+  for (int decoded = 0; decoded < 2; ++decoded) {
+    cExecutor ex;
+    ex.setDecodedForm(decoded != 0);
+    ASSERT_EQ(ex.setCode(code.data(), code.size()), 1);
+    ex.setTable(table.handle());
+    blocks[decoded] = table.window(0, 3);
+    ex.setRecordWindow(blocks[decoded].data(), 0, 3);
+    State& state = states[decoded];
+    for (int i = 0; i < 3 && !state.failed; ++i) {
+      qoErrorClear();
+      state.failed = ex.tryRunAt(i);
+      state.error += errorMessage() + ";";
+      state.registers.insert(state.registers.end(), ex.registers(), ex.registers() + Reg::kBlockBytes);
+    }
+    for (int v = 0; v < ex.stackVars().count(); ++v) state.variables.push_back(bytesOf(ex.stackVars().get(v)));
+  }
+  EXPECT_EQ(states[1], states[0]) << states[1].error << " / " << states[0].error;
+  EXPECT_EQ(blocks[1], blocks[0]);
+  EXPECT_EQ(states[1].failed, 0) << states[1].error;
+  int32_t written;
+  std::memcpy(&written, blocks[1].data() + 2 * table.recordSize + table.fields[out].offset, 4);
+  EXPECT_EQ(written, 1);  // 30 >= 20
+}
+
 TEST(DecodedForm, OperandsOfTextVariablesRunByTheGeneralRules) {
   // A text variable read as a 4-byte value, then a number declared at the
   // same index in a later block.
