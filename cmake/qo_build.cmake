@@ -5,6 +5,8 @@
 set(QO_CHARSET_FLAGS -finput-charset=UTF-8 -fexec-charset=CP949)
 set(QO_WARNING_FLAGS -Wall -Wextra)
 set(QO_SANITIZE_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+# Edge and comparison hooks for the coverage-guided fuzzers of tests/fuzz.
+set(QO_FUZZ_FLAGS -fsanitize-coverage=trace-pc,trace-cmp)
 
 # Applies the house flags to one target.
 function(qo_target_defaults target)
@@ -13,6 +15,9 @@ function(qo_target_defaults target)
   if(QO_SANITIZE)
     target_compile_options(${target} PRIVATE ${QO_SANITIZE_FLAGS})
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+  endif()
+  if(QO_FUZZ)
+    target_compile_options(${target} PRIVATE ${QO_FUZZ_FLAGS})
   endif()
 endfunction()
 

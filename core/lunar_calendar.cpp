@@ -1,6 +1,8 @@
 #include "core/lunar_calendar.h"
 
 #include <array>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 
 #include "core/date_time.h"
@@ -84,7 +86,8 @@ void put(int* out, int value) {
 extern "C" {
 
 int lunarToSolar(int year, int month, int day, int leap, int* solarYear, int* solarMonth, int* solarDay) {
-  if (year < LUNAR_FIRST_YEAR || year > LUNAR_LAST_YEAR || month < 1 || month > 12 || day < 1) return fail();
+  // The day is not held to 1 or more: day 0 is the day before the 1st.
+  if (year < LUNAR_FIRST_YEAR || year > LUNAR_LAST_YEAR || month < 1 || month > 12) return fail();
   int kind = kindOf(year, month);
   if (leap) {
     if (kind < 3 || day > leapDays(kind)) return fail();
@@ -92,11 +95,13 @@ int lunarToSolar(int year, int month, int day, int leap, int* solarYear, int* so
     return fail();
   }
   // Days from lunar 1841-01-01 (day 0) to the date.
-  int days = yearStarts()[year - LUNAR_FIRST_YEAR];
+  int64_t days = yearStarts()[year - LUNAR_FIRST_YEAR];
   for (int m = 1; m < month; ++m) days += bothDays(year, m);
   if (leap) days += monthDays(kind);
-  days += day - 1;
-  LONG date = _GetDateFromXday(firstDayNumber() + days);
+  days += static_cast<int64_t>(day) - 1;
+  int64_t dayNumber = firstDayNumber() + days;
+  if (dayNumber < 0) return fail();
+  LONG date = _GetDateFromXday(static_cast<int>(dayNumber));
   put(solarYear, date / 10000);
   put(solarMonth, date / 100 % 100);
   put(solarDay, date % 100);
@@ -104,10 +109,12 @@ int lunarToSolar(int year, int month, int day, int leap, int* solarYear, int* so
 }
 
 int solarToLunar(int year, int month, int day, int* lunarYear, int* lunarMonth, int* lunarDay, int* leap) {
-  if (year < LUNAR_FIRST_YEAR || year > LUNAR_LAST_YEAR || month < 1 || month > 12 || day < 1 ||
-      day > qoDaysInMonth(year, month))
+  // As above, day 0 is the last day of the month before.
+  if (year < LUNAR_FIRST_YEAR || year > LUNAR_LAST_YEAR || month < 1 || month > 12 || day > qoDaysInMonth(year, month))
     return fail();
-  int r = _GetXdayFromYMD(year, month, day) - firstDayNumber() + 1;
+  int dayNumber = _GetXdayFromYMD(year, month, day);
+  if (dayNumber == INT_MIN) return fail();
+  int r = dayNumber - firstDayNumber() + 1;
   if (r < 1) return fail();
 
   const int* starts = yearStarts();

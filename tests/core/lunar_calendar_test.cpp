@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "core/date_time.h"
@@ -205,8 +206,7 @@ TEST_F(LunarCalendar, LunarDatesOutsideTheTable) {
       {2023, 4, 30, 0},  // a 29-day month
       {2023, 2, 30, 1},  // the leap month has 29 days
       {1840, 1, 1, 0},  {2044, 1, 1, 0}, {2023, 13, 1, 0}, {2023, 0, 1, 0},
-      {2023, 1, 0, 0},  // a day below 1 is refused
-      {2023, 1, -5, 0},
+      {1841, 1, INT_MIN, 0},  // before the first day the calendar counts
   };
   for (const BadLunar& c : cases) {
     qoErrorClear();
@@ -218,13 +218,25 @@ TEST_F(LunarCalendar, LunarDatesOutsideTheTable) {
 }
 
 TEST_F(LunarCalendar, SolarDatesOutsideTheTable) {
-  const Solar cases[] = {{1841, 1, 22}, {1840, 12, 31}, {2044, 1, 1}, {2023, 2, 29}, {2023, 13, 1}, {2023, 1, 0}};
+  const Solar cases[] = {{1841, 1, 22}, {1840, 12, 31}, {2044, 1, 1}, {2023, 2, 29}, {2023, 13, 1}, {1841, 1, INT_MIN}};
   for (const Solar& c : cases) {
     qoErrorClear();
     int y, m, d, leap;
     EXPECT_EQ(solarToLunar(c.year, c.month, c.day, &y, &m, &d, &leap), 0) << c.date();
     EXPECT_EQ(message(), kOutOfRange);
   }
+}
+
+// Day 0 is the day before the 1st, in both directions: the last day of the
+// month before (of the lunar month itself for a leap month).
+TEST_F(LunarCalendar, DayZeroIsTheDayBefore) {
+  EXPECT_EQ(toSolar(2023, 1, 0, 0).date(), 20230121);
+  EXPECT_EQ(toSolar(2023, 2, 0, 1).date(), 20230321);
+  EXPECT_EQ(toSolar(1841, 1, 0, 0).date(), 18410122);
+  EXPECT_EQ(toSolar(2023, 1, -1, 0).date(), 20230120);
+  EXPECT_EQ(toLunar(20230300), toLunar(20230228));
+  EXPECT_EQ(toLunar(20230100), (Lunar{2022, 12, 9, 0}));
+  EXPECT_EQ(toLunar(18410200), (Lunar{1841, 1, 9, 0}));
 }
 
 std::string cycle(const char* record) {

@@ -1,0 +1,28 @@
+// The fuzz harnesses: each takes one input as a reader of outside bytes
+// would meet it, runs it through the reader's public entry points and puts
+// the process back as it found it. A harness returns 0; a fault shows as a
+// crash, a sanitizer report or an endless run, never as a return value.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+int fuzzBlockStore(const uint8_t* data, size_t size);
+int fuzzDictionary(const uint8_t* data, size_t size);
+int fuzzTableFile(const uint8_t* data, size_t size);
+int fuzzIndexFile(const uint8_t* data, size_t size);
+int fuzzCompiledCode(const uint8_t* data, size_t size);
+int fuzzCompiler(const uint8_t* data, size_t size);
+int fuzzValueText(const uint8_t* data, size_t size);
+
+struct FuzzHarness {
+  const char* name;  // the folder of its corpus and crash inputs under tests/fuzz/
+  int (*run)(const uint8_t* data, size_t size);
+};
+
+// Every harness, for the replay and for the fuzzer build.
+inline constexpr FuzzHarness kFuzzHarnesses[] = {
+    {"block_store", fuzzBlockStore},     {"dictionary", fuzzDictionary}, {"table_file", fuzzTableFile},
+    {"index_file", fuzzIndexFile},       {"compiled_code", fuzzCompiledCode}, {"compiler", fuzzCompiler},
+    {"value_text", fuzzValueText},
+};
