@@ -45,6 +45,13 @@ int cTable::_ReadHeader(uint16_t mode) {
   }
   if (h.recordCount < 0 || h.fieldCount < 1 || h.fieldCount > TABLE_MAX_FIELDS || h.recordSize == 0)
     return failStructure(pathName);
+  // Records are written before the count that takes them in, so the records
+  // counted are all in the file; a larger count would size the logical
+  // index and the walks over records by nothing that is there.
+  LONGLONG fileSize = 0;
+  if (h.recordCount > 0 && (!GetFileSizeEx(file, &fileSize) || fileSize < h.dataStart ||
+                            h.recordCount > (fileSize - h.dataStart) / h.recordSize))
+    return failStructure(pathName);
   char stamp[TABLE_STAMP_SIZE + 1];
   std::memcpy(stamp, h.projectStamp, TABLE_STAMP_SIZE);
   stamp[TABLE_STAMP_SIZE] = 0;

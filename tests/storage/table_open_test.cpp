@@ -47,6 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
                     HeaderCase{"version 299", 2, {0x2B, 0x01}, "서류의 구조가 잘못 되었습니다."},
                     HeaderCase{"tag", 0, {'Y', 'C'}, "서류의 구조가 잘못 되었습니다."},
                     HeaderCase{"negative count", 4, {0xFF, 0xFF, 0xFF, 0xFF}, "서류의 구조가 잘못 되었습니다."},
+                    HeaderCase{"more records than the file holds", 4, {0x01}, "서류의 구조가 잘못 되었습니다."},
+                    HeaderCase{"a count that sizes no file", 4, {0x06, 0x00, 0x57, 0x07}, "서류의 구조가 잘못 되었습니다."},
                     HeaderCase{"no fields", 8, {0, 0}, "서류의 구조가 잘못 되었습니다."},
                     HeaderCase{"record size 0", 10, {0, 0}, "서류의 구조가 잘못 되었습니다."},
                     HeaderCase{"other project", 36, {'X', 0}, "다른 Project에 등록된 서류입니다."},
