@@ -20,6 +20,9 @@ bool readHeader(HFILE file, BdHeader& header) {
   unsigned char bytes[BD_HEADER_SIZE];
   if (!readAt(file, 0, bytes, BD_HEADER_SIZE) || !bdDecodeHeader(bytes, header)) return errorMsg(kBadStore);
   if (header.end < BD_HEADER_SIZE || header.end > qoGetFileLength(file)) return errorMsg(kBadStore);
+  // The deleted-byte total is the sum over deleted blocks, all of which lie
+  // before the end.
+  if (header.deletedBytes < 0 || header.deletedBytes > header.end - BD_HEADER_SIZE) return errorMsg(kBadStore);
   return true;
 }
 

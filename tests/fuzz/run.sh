@@ -36,12 +36,13 @@ fi
 # The harnesses' files go to a memory file system where there is one.
 if [[ -d /dev/shm && -w /dev/shm ]]; then export TMPDIR=/dev/shm; fi
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:abort_on_error=1"
 
 out="$build/fuzz"
 fuzz_one() {
   local name="$1" tree="$root/tests/fuzz/$1"
   local work="$out/work/$name" found="$out/found/$name"
+  rm -rf "$found"
   mkdir -p "$work" "$found" "$tree/crashes"
   echo "fuzzing $name for ${seconds}s"
   "$out/fuzz_$name" "$work" "$tree/corpus" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \

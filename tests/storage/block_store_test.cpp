@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -304,6 +305,23 @@ TEST_F(BlockStore, EndBeyondTheFileIsDamage) {
   patch("s.ED", 4, {0x00, 0x10, 0x00, 0x00});
   EXPECT_FALSE(open());
   EXPECT_EQ(message(), "서류 형식이 이상합니다.\n서류명 : " + path("s.ED"));
+}
+
+// The deleted-byte total counts blocks before the end: more than that, or
+// less than nothing, is damage, found before a deletion adds to it.
+TEST_F(BlockStore, DeletedTotalBeyondTheBlocksIsDamage) {
+  for (int32_t total : {0x7FFFFFFE, 19, -1}) {
+    HFILE f = open();
+    BdNewData(f, 2, "0123456789", 10);
+    BdClose(f);
+    std::vector<unsigned char> word(4);
+    std::memcpy(word.data(), &total, 4);
+    patch("s.ED", 16, word);
+    qoErrorClear();
+    EXPECT_FALSE(open()) << total;
+    EXPECT_EQ(message(), "서류 형식이 이상합니다.\n서류명 : " + path("s.ED")) << total;
+    std::remove(path("s.ED").c_str());
+  }
 }
 
 TEST_F(BlockStore, WaitsTwoSecondsForAHolderThenGivesUp) {
