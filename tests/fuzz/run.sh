@@ -45,14 +45,18 @@ fuzz_one() {
   rm -rf "$found"
   mkdir -p "$work" "$found" "$tree/crashes"
   echo "fuzzing $name for ${seconds}s"
+  # A harness's own options (tests/fuzz/<harness>/options), such as a
+  # length limit that keeps its corpus small.
+  local options=()
+  if [[ -f "$tree/options" ]]; then read -r -a options < "$tree/options"; fi
   "$out/fuzz_$name" "$work" "$tree/corpus" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
-    -artifact_prefix="$found/" -print_final_stats=1 > "$out/$name.log" 2>&1 || true
+    -artifact_prefix="$found/" -print_final_stats=1 "${options[@]}" > "$out/$name.log" 2>&1 || true
   # The smallest set of inputs that covers all that the kept and the new ones
   # cover becomes the kept corpus.
   local merged="$out/merged/$name"
   rm -rf "$merged"
   mkdir -p "$merged"
-  if "$out/fuzz_$name" -merge=1 "$merged" "$tree/corpus" "$work" >> "$out/$name.log" 2>&1; then
+  if "$out/fuzz_$name" -merge=1 "${options[@]}" "$merged" "$tree/corpus" "$work" >> "$out/$name.log" 2>&1; then
     rm -f "$tree/corpus"/*
     cp "$merged"/* "$tree/corpus/"
   fi
