@@ -20,8 +20,10 @@ bool cIndexNode::read(HFILE file, int n) {
     qoErrorSetMsg(FI_MSG_DAMAGED);
     return false;
   }
+  // The root holds one entry more than the maximum; a leaf is split before
+  // it is written with more, and an insertion takes the one spare room.
   int c = count();
-  bool sound = c >= 0 && c <= header.maxEntries + 1;
+  bool sound = c >= 0 && c <= header.maxEntries + (n == 0 ? 1 : 0);
   for (int i = 0; sound && n == 0 && i < c; ++i) sound = child(i) >= 1 && child(i) < header.nextNode;
   if (!sound) qoErrorSetMsg(FI_MSG_DAMAGED);
   return sound;

@@ -156,6 +156,18 @@ TEST_F(IndexFile, EntryTwoThousandAndOneSplitsTheLeafInHalves) {
   EXPECT_EQ(at(node(2), 12, 0, 4), 1000);
 }
 
+// A leaf is split before it is stored over the maximum: one that says it
+// holds more is damage, and an insertion into it changes nothing.
+TEST_F(IndexFile, LeafCountingMoreThanTheMaximumIsDamage) {
+  makeIndex(INDEX_FIELD, {{TYPE_INT, 4}});
+  ASSERT_EQ(insert(intKey(42), 5), 1) << message();
+  patch(name(), FI_HEADER_SIZE + static_cast<size_t>(nodeSize()), {0xD1, 0x07});  // 2001
+  auto before = bytes(name());
+  EXPECT_EQ(insert(intKey(7), 6), 0);
+  EXPECT_EQ(message().rfind(FI_MSG_DAMAGED, 0), 0u) << message();
+  EXPECT_EQ(bytes(name()), before);
+}
+
 TEST_F(IndexFile, EmptiedLeafLeavesTheRootAndItsNodeIsNotReused) {
   makeIndex(INDEX_FIELD, {{TYPE_INT, 4}});
   ASSERT_EQ(insert(intKey(1), 0), 1);

@@ -8,7 +8,8 @@
 #include <filesystem>
 
 #include "core/error_state.h"
-#include "shell/app_info.h"
+#include "language/language_start.h"
+#include "services/app_info.h"
 
 namespace fuzz {
 
@@ -74,6 +75,9 @@ void clearFolder() {
 }
 
 void resetProcess() {
+  // What the library's start installs (the fuzzers have no test main).
+  static const bool started = (languageStart(), true);
+  (void)started;
   while (qoErrorSuppressed()) qoErrorStart();
   qoErrorClear();
   clearFolder();

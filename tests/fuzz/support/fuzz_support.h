@@ -34,7 +34,8 @@ bool writeFile(const std::string& path, const Part& part);
 void clearFolder();
 
 // Puts the error state, the application's user and folders back to how a
-// fresh process starts with them, and empties folder().
+// fresh process starts with them (after the library's start), and empties
+// folder().
 void resetProcess();
 
 }  // namespace fuzz
