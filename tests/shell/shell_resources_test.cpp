@@ -3,29 +3,13 @@
 #include <functional>
 #include <string>
 
-#include "platform/controls/dialog.h"
-#include "platform/system/modules.h"
-#include "platform/system/resources.h"
 #include "platform/testkit/ui_driver.h"
+#include "tests/shell/resource_module.h"
 
 namespace {
 
-class ShellResourcesTest : public ::testing::Test {
- protected:
-  void SetUp() override { module = LoadLibraryA("qo.11"); }
-  void TearDown() override {
-    if (module) FreeLibrary(module);
-  }
-  HMODULE module;
-};
-
-qoplat::controls::DialogTemplate templateOf(HMODULE module, const char* name) {
-  qoplat::ResourceBytes bytes;
-  qoplat::controls::DialogTemplate t;
-  EXPECT_TRUE(qoplat::findResource(module, RT_DIALOG, name, &bytes)) << name;
-  EXPECT_TRUE(qoplat::controls::parseDialogTemplate(bytes.data, bytes.size, &t)) << name;
-  return t;
-}
+using ShellResourcesTest = qotest::ResourceModuleTest;
+using qotest::templateOf;
 
 std::function<INT_PTR(HWND, UINT, WPARAM, LPARAM)>& handler() {
   static std::function<INT_PTR(HWND, UINT, WPARAM, LPARAM)> h;

@@ -64,6 +64,10 @@ CONSTANTS = {
     "CBS_UPPERCASE": 0x2000, "CBS_LOWERCASE": 0x4000,
     # scroll bars
     "SBS_HORZ": 0x0, "SBS_VERT": 0x1,
+    # up-down controls
+    "UDS_WRAP": 0x1, "UDS_SETBUDDYINT": 0x2, "UDS_ALIGNRIGHT": 0x4, "UDS_ALIGNLEFT": 0x8,
+    "UDS_AUTOBUDDY": 0x10, "UDS_ARROWKEYS": 0x20, "UDS_HORZ": 0x40, "UDS_NOTHOUSANDS": 0x80,
+    "UDS_HOTTRACK": 0x100,
 }
 
 SYSTEM_CLASSES = {"button": 0x80, "edit": 0x81, "static": 0x82, "listbox": 0x83, "scrollbar": 0x84,
