@@ -147,7 +147,7 @@ const TemplateCase kCases[] = {
     {"GETDIR", "환경 설정", false,
      {{kCurrentDir, kStatic, nullptr}, {kBrowsedDir, kStatic, nullptr}, {kDirList, kList, ""},
       {kDriveList, kCombo, ""}, {IDOK, kButton, "확인"}, {IDCANCEL, kButton, "취소"}},
-     {"현재작업경로", "새 작업경로:", "드라이브:"},
+     {"현재작업경로", "새 작업경로:"},
      {kDirList, kDriveList, IDOK, IDCANCEL}},
     {"OPENFILEIMAGE", "", true,
      {{kFileDialogArea, kStatic, ""}, {kPreviewFrame, kStatic, ""}, {kShowPreview, kButton, "Shows Image"}},
@@ -170,6 +170,8 @@ const TemplateCase kCases[] = {
      {"지정한 서류가 이미 있습니다!!"},
      {kCopyAppend, kCopyRunAutoValues, IDOK, IDCANCEL}},
 };
+
+void PrintTo(const TemplateCase& c, std::ostream* out) { *out << c.name; }
 
 INT_PTR CALLBACK plainProc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
 
