@@ -1,5 +1,7 @@
 #include "platform/controls/control_common.h"
 
+#include <cstring>
+
 #include "platform/window/messages.h"
 
 namespace qoplat::controls {
@@ -17,6 +19,19 @@ HBRUSH controlColor(HWND control, HDC dc, UINT ctlColorMessage) {
                           : DefWindowProcA(control, ctlColorMessage, dcParam(dc), handleParam(control));
   if (answer) return HBRUSH(static_cast<uint32_t>(answer));
   return HBRUSH(static_cast<uint32_t>(DefWindowProcA(control, ctlColorMessage, dcParam(dc), handleParam(control))));
+}
+
+int copyTextOut(std::string_view text, char* buffer, int size) {
+  if (!buffer || size <= 0) return 0;
+  size_t room = static_cast<size_t>(size) - 1, n = 0;
+  while (n < text.size()) {
+    size_t step = static_cast<unsigned char>(text[n]) >= 0x80 && n + 1 < text.size() ? 2 : 1;
+    if (n + step > room) break;
+    n += step;
+  }
+  std::memcpy(buffer, text.data(), n);
+  buffer[n] = 0;
+  return static_cast<int>(n);
 }
 
 TEXTMETRICA fontMetrics(HWND control, HFONT font) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <new>
+#include <string_view>
 
 #include "platform/gdi/gdi.h"
 #include "platform/window/window.h"
@@ -71,6 +72,11 @@ LRESULT CALLBACK objectWindowProc(HWND control, UINT message, WPARAM wParam, LPA
 inline HFONT fontOrDefault(HFONT font) { return font ? font : HFONT(GetStockObject(DEFAULT_GUI_FONT)); }
 // That font's metrics.
 TEXTMETRICA fontMetrics(HWND control, HFONT font);
+
+// Copies `text` into a caller's buffer of `size` bytes, ended by a NUL and
+// cut so that no double-byte character is split; answers the bytes copied.
+// Nothing is written when the buffer is null or has no room.
+int copyTextOut(std::string_view text, char* buffer, int size);
 
 inline DWORD styleOf(HWND control) { return static_cast<DWORD>(GetWindowLongPtrA(control, GWL_STYLE)); }
 

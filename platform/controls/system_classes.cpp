@@ -23,6 +23,7 @@ void ensureSystemClasses() {
   registerComboBoxClasses();
   registerEditClass();
   registerDialogClass();
+  registerHeaderClass();
 }
 
 }  // namespace qoplat::controls

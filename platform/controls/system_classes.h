@@ -21,5 +21,6 @@ void registerListBoxClass();
 void registerComboBoxClasses();
 void registerEditClass();
 void registerDialogClass();
+void registerHeaderClass();
 
 }  // namespace qoplat::controls
