@@ -24,6 +24,7 @@ void ensureSystemClasses() {
   registerEditClass();
   registerDialogClass();
   registerHeaderClass();
+  registerTabControlClass();
 }
 
 }  // namespace qoplat::controls

@@ -22,5 +22,6 @@ void registerComboBoxClasses();
 void registerEditClass();
 void registerDialogClass();
 void registerHeaderClass();
+void registerTabControlClass();
 
 }  // namespace qoplat::controls
