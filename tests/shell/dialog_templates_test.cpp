@@ -279,8 +279,8 @@ TEST_P(DialogTemplatesTest, MadeWithItsControlsTabOrderAndUnclippedTexts) {
 
   HWND shown = host ? host : dialog;
   if (host) {
-    RECT r;
-    GetWindowRect(dialog, &r);
+    RECT r;  // the host's client area just holds the page's
+    GetClientRect(dialog, &r);
     AdjustWindowRectEx(&r, GetWindowLongPtrA(host, GWL_STYLE), FALSE, 0);
     SetWindowPos(host, nullptr, 0, 0, r.right - r.left, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER);
     ShowWindow(dialog, SW_SHOW);
