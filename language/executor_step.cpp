@@ -361,28 +361,19 @@ void cExecutor::runGeneral(int32_t opcode) {
       break;
     case Op::NOT:
     case Op::UPLUS:
-    case Op::UMINUS: {
-      int32_t v = reg32(Reg::AX);
-      if (v == QO_EMPTY_INT || opcode == Op::UPLUS) break;
-      setReg32(Reg::AX, opcode == Op::NOT ? v == 0 : static_cast<int32_t>(0u - static_cast<uint32_t>(v)));
+    case Op::UMINUS:
+      setReg32(Reg::AX, body::unary(opcode - Op::NOT, reg32(Reg::AX), QO_EMPTY_INT));
       break;
-    }
     case Op::BIGNOT:
     case Op::UBIGPLUS:
-    case Op::UBIGMINUS: {
-      int64_t v = reg64(Reg::AX);
-      if (v == QO_EMPTY_BIGINT || opcode == Op::UBIGPLUS) break;
-      setReg64(Reg::AX, opcode == Op::BIGNOT ? v == 0 : static_cast<int64_t>(0ull - static_cast<uint64_t>(v)));
+    case Op::UBIGMINUS:
+      setReg64(Reg::AX, body::unary(opcode - Op::BIGNOT, reg64(Reg::AX), QO_EMPTY_BIGINT));
       break;
-    }
     case Op::DNOT:
     case Op::UDPLUS:
-    case Op::UDMINUS: {
-      double v = regReal(Reg::AX);
-      if (v == QO_EMPTY_DOUBLE || opcode == Op::UDPLUS) break;
-      setRegReal(Reg::AX, opcode == Op::DNOT ? (v == 0.0 ? 1.0 : 0.0) : v * -1.0);
+    case Op::UDMINUS:
+      setRegReal(Reg::AX, body::unary(opcode - Op::DNOT, regReal(Reg::AX), QO_EMPTY_DOUBLE));
       break;
-    }
     case Op::CLEARHIWORD:
       setReg32(Reg::SI, reg32(Reg::SI) & 0xFFFF);
       break;
@@ -395,17 +386,14 @@ void cExecutor::runGeneral(int32_t opcode) {
       setReg32(Reg::SI, realToInt(regReal(Reg::SI), rounding_));
       break;
     case Op::DATETOLONG:
-      setReg32(Reg::SI, dateToDayNumber(reg32(Reg::SI)));
-      break;
     case Op::LONG2DATE:
-      setReg32(Reg::SI, dayNumberToDate(reg32(Reg::SI)));
-      break;
     case Op::TIMETOLONG:
-      setReg32(Reg::SI, timeToSeconds(reg32(Reg::SI)));
+    case Op::LONG2TIME: {
+      static int32_t (*const kConversions[])(int32_t) = {dateToDayNumber, dayNumberToDate, timeToSeconds,
+                                                          secondsToTime};
+      setReg32(Reg::SI, kConversions[opcode - Op::DATETOLONG](reg32(Reg::SI)));
       break;
-    case Op::LONG2TIME:
-      setReg32(Reg::SI, secondsToTime(reg32(Reg::SI)));
-      break;
+    }
     case Op::LONGTOBOOL:
       setReg32(Reg::SI, reg32(Reg::SI) != 0);
       break;

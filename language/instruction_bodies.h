@@ -37,6 +37,17 @@ inline int32_t test(int32_t v) { return v != 0 && v != QO_EMPTY_INT; }
 inline int32_t test(int64_t v) { return v != 0 && v != QO_EMPTY_BIGINT; }
 inline int32_t test(double v) { return !(v == 0.0) && v != QO_EMPTY_DOUBLE; }
 
+// NOT, UPLUS and UMINUS by their index 0..2 on a value of one kind: an
+// empty value stays as it is; negation wraps.
+inline int32_t negate(int32_t v) { return static_cast<int32_t>(0u - static_cast<uint32_t>(v)); }
+inline int64_t negate(int64_t v) { return static_cast<int64_t>(0ull - static_cast<uint64_t>(v)); }
+inline double negate(double v) { return v * -1.0; }
+template <class T>
+inline T unary(int index, T v, T empty) {
+  if (v == empty || index == 1) return v;
+  return index == 0 ? T(v == T(0)) : negate(v);
+}
+
 // The arithmetic of one value kind by the operation's index 0..4
 // (+ - * / %).
 inline int32_t arithmetic(int op, int32_t d, int32_t s) {

@@ -23,10 +23,7 @@
 namespace {
 
 using namespace Op;
-
-constexpr int32_t R = SEG_REGISTER;
-constexpr int32_t C = SEG_CONSTANT;
-constexpr int32_t S = SEG_STACKVAR;
+using namespace operand_words;
 
 // What a run leaves behind.
 struct State {
@@ -182,8 +179,8 @@ TEST(DecodedForm, FieldsOfTheCurrentRecordReadTheSameOnEveryRecord) {
     std::memcpy(table.field(r, little), &h, 2);
     std::memcpy(table.field(r, name), "ab\0\0", 4);
   }
-  constexpr int32_t F = int32_t(SEG_FIELD) + int32_t(POS_CUR);
-  constexpr int32_t P = int32_t(SEG_RECPOS) + int32_t(POS_CUR);
+  constexpr int32_t F = CUR_FIELD;
+  constexpr int32_t P = CUR_POSITION;
   Assembler a;
   int32_t two = a.integer(2), half = a.real(0.5), twenty = a.integer(20);
   int32_t over = a.area.newLabel();

@@ -18,11 +18,9 @@
 namespace {
 
 using namespace Op;
+using namespace operand_words;
 
-constexpr int32_t R = SEG_REGISTER;
-constexpr int32_t C = SEG_CONSTANT;
-constexpr int32_t CUR = int32_t(SEG_FIELD) + int32_t(POS_CUR);
-constexpr int32_t CUR_POSITION = int32_t(SEG_RECPOS) + int32_t(POS_CUR);
+constexpr int32_t CUR = CUR_FIELD;
 const char kNoData[] = "Run Error - Null Data Pointer in _SetNextP()";
 
 // One record: flags, a short, an int, a 2-byte text, and a 4-byte int last,

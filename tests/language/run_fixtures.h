@@ -11,9 +11,20 @@
 #include "core/cstring.h"
 #include "language/code_work_area.h"
 #include "language/executor.h"
+#include "language/instruction_set.h"
 #include "language/run_table_services.h"
+#include "language/token.h"
 
 class cTable;
+
+// Segment words of value operands, for code assembled by hand.
+namespace operand_words {
+constexpr int32_t R = SEG_REGISTER;
+constexpr int32_t C = SEG_CONSTANT;
+constexpr int32_t S = SEG_STACKVAR;
+constexpr int32_t CUR_FIELD = int32_t(SEG_FIELD) + int32_t(POS_CUR);
+constexpr int32_t CUR_POSITION = int32_t(SEG_RECPOS) + int32_t(POS_CUR);
+}  // namespace operand_words
 
 struct Assembler {
   cCodeWorkArea area;
