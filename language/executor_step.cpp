@@ -377,11 +377,9 @@ void cExecutor::runGeneral(int32_t opcode) {
     case Op::CLEARHIWORD:
       setReg32(Reg::SI, reg32(Reg::SI) & 0xFFFF);
       break;
-    case Op::LONG2DOUB: {
-      int32_t v = reg32(Reg::SI);
-      setRegReal(Reg::SI, v == QO_EMPTY_INT ? QO_EMPTY_DOUBLE : static_cast<double>(v));
+    case Op::LONG2DOUB:
+      setRegReal(Reg::SI, body::widen(reg32(Reg::SI), QO_EMPTY_INT, QO_EMPTY_DOUBLE));
       break;
-    }
     case Op::DOUB2LONG:
       setReg32(Reg::SI, realToInt(regReal(Reg::SI), rounding_));
       break;
@@ -403,16 +401,12 @@ void cExecutor::runGeneral(int32_t opcode) {
       setReg32(Reg::DI, 0);
       break;
     }
-    case Op::LONG2BIGINT: {
-      int32_t v = reg32(Reg::SI);
-      setReg64(Reg::SI, v == QO_EMPTY_INT ? QO_EMPTY_BIGINT : static_cast<int64_t>(v));
+    case Op::LONG2BIGINT:
+      setReg64(Reg::SI, body::widen(reg32(Reg::SI), QO_EMPTY_INT, QO_EMPTY_BIGINT));
       break;
-    }
-    case Op::BIGINT2DOUB: {
-      int64_t v = reg64(Reg::SI);
-      setRegReal(Reg::SI, v == QO_EMPTY_BIGINT ? QO_EMPTY_DOUBLE : static_cast<double>(v));
+    case Op::BIGINT2DOUB:
+      setRegReal(Reg::SI, body::widen(reg64(Reg::SI), QO_EMPTY_BIGINT, QO_EMPTY_DOUBLE));
       break;
-    }
     case Op::DOUB2BIGINT:
       setReg64(Reg::SI, realToBigInt(regReal(Reg::SI), rounding_));
       break;

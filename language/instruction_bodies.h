@@ -48,6 +48,13 @@ inline T unary(int index, T v, T empty) {
   return index == 0 ? T(v == T(0)) : negate(v);
 }
 
+// A value of one kind taken as a wider one; the empty value becomes the
+// wider kind's empty value.
+template <class To, class From>
+inline To widen(From v, From empty, To emptyTo) {
+  return v == empty ? emptyTo : static_cast<To>(v);
+}
+
 // The arithmetic of one value kind by the operation's index 0..4
 // (+ - * / %).
 inline int32_t arithmetic(int op, int32_t d, int32_t s) {
