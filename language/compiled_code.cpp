@@ -235,7 +235,14 @@ int verifyCompiledCode(const void* buffer, size_t length, std::string* reason) {
 namespace {
 
 std::string valueText(int32_t segment, int32_t offset) {
-  return "{" + std::to_string(segment) + ", " + std::to_string(offset) + "}";
+  // Appended piece by piece: "{" + a temporary draws a false overlap
+  // warning from the optimiser.
+  std::string text = "{";
+  text += std::to_string(segment);
+  text += ", ";
+  text += std::to_string(offset);
+  text += "}";
+  return text;
 }
 
 // The instructions of code words read through word(), one per line.
