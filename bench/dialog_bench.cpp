@@ -7,6 +7,7 @@
 #include "platform/controls/combobox.h"
 #include "platform/controls/dialog.h"
 #include "platform/controls/listbox.h"
+#include "platform/testkit/dialog_loop.h"
 #include "platform/testkit/ui_driver.h"
 
 namespace {
@@ -16,16 +17,7 @@ using qoplat::controls::DialogTemplate;
 
 DialogItemTemplate control(WORD classNumber, const char* text, DWORD id, DWORD style, short x, short y, short cx,
                            short cy) {
-  DialogItemTemplate item;
-  item.className.number = classNumber;
-  item.text.text = text;
-  item.id = id;
-  item.style = WS_CHILD | WS_VISIBLE | style;
-  item.x = x;
-  item.y = y;
-  item.cx = cx;
-  item.cy = cy;
-  return item;
+  return qoplat::controls::dialogItem(nullptr, classNumber, text, id, style, x, y, cx, cy);
 }
 
 DialogTemplate dialogFrame(short cx, short cy) {
@@ -60,15 +52,7 @@ std::vector<unsigned char> thirtyControls() {
 
 INT_PTR CALLBACK plainProc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
 
-// Handles what is queued (painting included) as the dialog's owner loop would.
-void pump(HWND dialog) {
-  MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-    if (!IsDialogMessageA(dialog, &msg)) {
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
-    }
-}
+void pump(HWND dialog) { qoplat::testkit::runDialogUntilIdle(dialog); }
 
 void BM_DialogOfThirtyControlsOpenPaintClose(benchmark::State& state) {
   qoplat::testkit::UiDriver ui;

@@ -104,6 +104,21 @@ class Writer {
 
 }  // namespace
 
+DialogItemTemplate dialogItem(const char* className, WORD classNumber, const char* text, DWORD id, DWORD style,
+                              short x, short y, short cx, short cy) {
+  DialogItemTemplate item;
+  if (className) item.className.text = className;
+  else item.className.number = classNumber;
+  item.text.text = text ? text : "";
+  item.id = id;
+  item.style = WS_CHILD | WS_VISIBLE | style;
+  item.x = x;
+  item.y = y;
+  item.cx = cx;
+  item.cy = cy;
+  return item;
+}
+
 size_t dialogTemplateSize(const void* bytes) {
   if (!bytes) return 0;
   Reader r(static_cast<const unsigned char*>(bytes), 8);

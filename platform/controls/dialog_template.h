@@ -45,6 +45,11 @@ struct DialogItemTemplate {
   std::vector<unsigned char> data;  // creation data, handed to WM_CREATE
 };
 
+// A control line: class by name (or by number when `className` is null and
+// `classNumber` given), WS_CHILD and WS_VISIBLE added to the style.
+DialogItemTemplate dialogItem(const char* className, WORD classNumber, const char* text, DWORD id, DWORD style,
+                              short x, short y, short cx, short cy);
+
 struct DialogTemplate {
   DWORD style = 0;
   DWORD exStyle = 0;

@@ -197,12 +197,9 @@ int runMessageBoxDialog(HWND owner, const char* text, const char* caption, UINT 
   t.caption = caption ? caption : "";
   controls::DialogTemplateWriter writer(t);
   for (int i = 0; i < box.count; ++i) {
-    controls::DialogItemTemplate button;
-    button.className.number = 0x80;
-    button.text.text = buttonText(box.buttons[i]);
-    button.id = static_cast<DWORD>(box.buttons[i]);
-    button.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | (i == 0 ? WS_GROUP : 0);
-    writer.add(button);
+    // Placed when the box is laid out, in pixels.
+    writer.add(controls::dialogItem(nullptr, 0x80, buttonText(box.buttons[i]), static_cast<DWORD>(box.buttons[i]),
+                                    WS_TABSTOP | BS_PUSHBUTTON | (i == 0 ? WS_GROUP : 0), 0, 0, 0, 0));
   }
   std::vector<unsigned char> bytes = writer.bytes();
   HWND active = GetActiveWindow();

@@ -5,6 +5,7 @@
 #include "dialog_test_controls.h"
 #include "platform/controls/dialog.h"
 #include "platform/system/last_error.h"
+#include "platform/testkit/dialog_loop.h"
 #include "platform/testkit/message_boxes.h"
 #include "platform/testkit/ui_driver.h"
 #include "platform/ui/message_box.h"
@@ -49,15 +50,7 @@ class DialogTest : public ::testing::Test {
     procHandler() = nullptr;
     procCalls().clear();
   }
-  // Handles what is queued as a modeless dialog's owner loop would.
-  void pump(HWND dialog) {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-      if (!IsDialogMessageA(dialog, &msg)) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-      }
-  }
+  void pump(HWND dialog) { qoplat::testkit::runDialogUntilIdle(dialog); }
   void key(HWND dialog, int vk, std::initializer_list<int> modifiers = {}) {
     ui.pressKey(vk, modifiers);
     pump(dialog);

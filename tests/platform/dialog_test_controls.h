@@ -120,16 +120,7 @@ class DialogTestControls {
 // A control line of a test template.
 inline qoplat::controls::DialogItemTemplate item(const char* cls, const char* text, DWORD id, DWORD style,
                                                  short x, short y, short cx, short cy) {
-  qoplat::controls::DialogItemTemplate it;
-  it.className.text = cls;
-  it.text.text = text;
-  it.id = id;
-  it.style = style | WS_CHILD | WS_VISIBLE;
-  it.x = x;
-  it.y = y;
-  it.cx = cx;
-  it.cy = cy;
-  return it;
+  return qoplat::controls::dialogItem(cls, 0, text, id, style, x, y, cx, cy);
 }
 
 // A dialog template in "굴림" 9 point with the given controls.
