@@ -7,6 +7,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/system/last_error.h"
 #include "platform/window/backend.h"
+#include "platform/window/icons.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/paint.h"
 #include "platform/window/window_state.h"
@@ -167,7 +168,8 @@ BOOL SetCaretBlinkTime(UINT ms) {
 }
 
 HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name) {
-  if (instance || !IS_INTRESOURCE(name)) return nullptr;
+  if (instance) return qoplat::loadResourceCursor(instance, name);
+  if (!IS_INTRESOURCE(name)) return nullptr;
   unsigned id = static_cast<unsigned>(reinterpret_cast<ULONG_PTR>(name));
   if (id < 32512 || id > 32651) return nullptr;
   // System cursors are fixed handles: the IDC_ number with a tag above any slot.

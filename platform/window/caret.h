@@ -29,8 +29,8 @@ BOOL GetCaretPos(POINT* point);
 UINT GetCaretBlinkTime(void);
 BOOL SetCaretBlinkTime(UINT ms);
 
-// System cursors by IDC_ id (instance null); a program's own cursors come
-// from its resources (not here).
+// System cursors by IDC_ id (instance null); a module's own cursors come
+// from its resources (icons.h).
 HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name);
 HCURSOR SetCursor(HCURSOR cursor);
 HCURSOR GetCursor(void);

@@ -202,6 +202,7 @@ BOOL SetDoubleClickTime(UINT ms);
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/text.h"
 #include "platform/window/caret.h"
+#include "platform/window/icons.h"
 #include "platform/window/menus.h"
 #include "platform/window/paint.h"
 #include "platform/window/scroll_bars.h"

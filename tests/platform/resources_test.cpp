@@ -143,6 +143,8 @@ TEST(ResourceCompiler, MistakesAreReportedWithTheirLine) {
       {"strings\n  70000 \"x\"\nend\n", "bad.qrc:2: error: string id 70000 is out of range"},
       {"bitmap B\n  colour \".\" FFFFFF\n  row \"..\"\n  row \"...\"\nend\n", "bad.qrc:4: error: every row has 2 pixels"},
       {"dialog D\n  caption \"x\"\nend\n", "bad.qrc:1: error: the dialog has no 'position x y width height'"},
+      {"cursor C\n  hotspot 3 0\n  colour \"#\" 000000\n  row \"##\"\nend\n",
+       "bad.qrc:1: error: the hot spot lies outside the picture"},
   };
   for (const Case& c : cases) {
     folder.write("bad.qrc", c.source);
@@ -157,4 +159,47 @@ TEST(ResourceCompiler, MistakesAreReportedWithTheirLine) {
     EXPECT_NE(status, 0) << c.source;
     EXPECT_NE(output.find(c.message), std::string::npos) << output;
   }
+}
+
+TEST_F(ResourcesTest, IconsAndCursorsWithTheirTransparentPart) {
+  ASSERT_TRUE(module);
+  HICON icon = LoadIconA(module, MAKEINTRESOURCEA(5));
+  ASSERT_TRUE(icon);
+  const qoplat::IconImage* image = qoplat::iconImage(static_cast<uint32_t>(icon));
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->width, 4);
+  EXPECT_EQ(image->height, 3);
+  // Drawn over white: the corners stay white, the rest is blue.
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP surface = CreateBitmap(8, 8, 1, 32, nullptr);
+  HGDIOBJ old = SelectObject(dc, surface);
+  RECT all{0, 0, 8, 8};
+  FillRect(dc, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
+  EXPECT_TRUE(DrawIcon(dc, 2, 2, icon));
+  EXPECT_EQ(GetPixel(dc, 2, 2), RGB(255, 255, 255));
+  EXPECT_EQ(GetPixel(dc, 3, 2), RGB(0, 0, 255));
+  EXPECT_EQ(GetPixel(dc, 2, 3), RGB(0, 0, 255));
+  EXPECT_EQ(GetPixel(dc, 5, 4), RGB(255, 255, 255));
+  SelectObject(dc, old);
+  DeleteObject(surface);
+  DeleteDC(dc);
+  EXPECT_TRUE(DestroyIcon(icon));
+  EXPECT_FALSE(DestroyIcon(icon));
+  EXPECT_FALSE(DrawIcon(nullptr, 0, 0, icon));
+
+  HCURSOR cursor = LoadCursorA(module, "pointer");
+  ASSERT_TRUE(cursor);
+  const qoplat::IconImage* shape = qoplat::iconImage(static_cast<uint32_t>(cursor));
+  ASSERT_TRUE(shape);
+  EXPECT_EQ(shape->hotspot.x, 1);
+  EXPECT_EQ(shape->hotspot.y, 2);
+  EXPECT_EQ(shape->argb[1] >> 24, 0u);
+  EXPECT_EQ(shape->argb[3], 0xFF000000u);
+  EXPECT_EQ(qoplat::systemCursorId(cursor), 0u);
+  EXPECT_TRUE(DestroyCursor(cursor));
+  // The system's cursors stay the system's.
+  EXPECT_FALSE(qoplat::iconImage(static_cast<uint32_t>(LoadCursorA(nullptr, IDC_ARROW))));
+  EXPECT_FALSE(DestroyCursor(LoadCursorA(nullptr, IDC_ARROW)));
+  EXPECT_FALSE(LoadIconA(module, "NOSUCH"));
+  EXPECT_FALSE(LoadCursorA(module, MAKEINTRESOURCEA(5)));  // an icon of that number is no cursor
 }

@@ -13,7 +13,7 @@ repeated name) stops the build with "file:line: error: what".
 import struct
 import sys
 
-RT_BITMAP, RT_MENU, RT_DIALOG, RT_STRING, RT_ACCELERATOR = 2, 4, 5, 6, 9
+RT_CURSOR, RT_BITMAP, RT_ICON, RT_MENU, RT_DIALOG, RT_STRING, RT_ACCELERATOR = 1, 2, 3, 4, 5, 6, 9
 
 # Style and flag names with their Windows values.
 CONSTANTS = {
@@ -215,7 +215,7 @@ class Compiler:
             elif head == "class" and len(tokens) == 2:
                 self.classes.add(tokens[1][1].lower())
                 i += 1
-            elif head in ("dialog", "menu", "accelerators", "strings", "bitmap"):
+            elif head in ("dialog", "menu", "accelerators", "strings", "bitmap", "icon", "cursor"):
                 end = self.block_end(lines, i)
                 getattr(self, "compile_" + head)(lines[i], lines[i + 1:end])
                 i = end + 1
@@ -395,47 +395,83 @@ class Compiler:
             number = self.number(t[0], w, 0, 0xFFFF, "string id")
             self.add(RT_STRING, (number, None), sz(t[1][1], w), w)
 
-    def compile_bitmap(self, header, body):
-        # bitmap NAME / colour C RRGGBB ... / row "CCCC" ... / end: a picture drawn in characters
+    def picture(self, header, body, transparent_allowed):
+        """colour/row lines (and hotspot for a cursor): the rows of colour
+        values (None for transparent), top row first, and the hot spot."""
         where, tokens = header
         if len(tokens) != 2:
-            raise CompileError("%s: error: write 'bitmap NAME'" % where)
-        colours, rows = {}, []
+            raise CompileError("%s: error: write '%s NAME'" % (where, tokens[0][1]))
+        colours, rows, hotspot = {}, [], (0, 0)
         for w, t in body:
             if t[0][1] == "colour" and len(t) == 3 and t[1][0] == "text" and len(t[1][1]) == 1:
+                if t[2][1] == "transparent" and transparent_allowed:
+                    colours[t[1][1]] = None
+                    continue
                 try:
-                    colours[t[1][1]] = (len(colours), int(t[2][1], 16))
+                    colours[t[1][1]] = int(t[2][1], 16)
                 except ValueError:
                     raise CompileError("%s: error: a colour is six hexadecimal digits RRGGBB" % w)
             elif t[0][1] == "row" and len(t) == 2 and t[1][0] == "text":
                 rows.append((w, t[1][1]))
+            elif t[0][1] == "hotspot" and len(t) == 3 and transparent_allowed:
+                hotspot = (self.number(t[1], w, 0, 255, "hot spot"), self.number(t[2], w, 0, 255, "hot spot"))
             else:
-                raise CompileError("%s: error: unknown bitmap line %r" % (w, t[0][1]))
+                raise CompileError("%s: error: unknown picture line %r" % (w, t[0][1]))
         if not rows or not colours or len(colours) > 256:
-            raise CompileError("%s: error: a bitmap needs rows and 1 to 256 colours" % where)
+            raise CompileError("%s: error: a picture needs rows and 1 to 256 colours" % where)
         width = len(rows[0][1])
-        bits = 4 if len(colours) <= 16 else 8
-        stride = ((width * bits + 31) // 32) * 4
-        pixels = b""
-        for w, row in reversed(rows):  # bottom row first
+        if width > 256 or len(rows) > 256:
+            raise CompileError("%s: error: a picture is at most 256 pixels each way" % where)
+        pixels = []
+        for w, row in rows:
             if len(row) != width:
                 raise CompileError("%s: error: every row has %d pixels" % (w, width))
-            indices = []
             for c in row:
                 if c not in colours:
                     raise CompileError("%s: error: colour %r is not defined" % (w, c))
-                indices.append(colours[c][0])
+            pixels.append([colours[c] for c in row])
+        if not (hotspot[0] < width and hotspot[1] < len(rows)):
+            raise CompileError("%s: error: the hot spot lies outside the picture" % where)
+        return pixels, hotspot
+
+    def compile_bitmap(self, header, body):
+        # bitmap NAME / colour C RRGGBB ... / row "CCCC" ... / end: a picture drawn in characters
+        where, tokens = header
+        pixels, _ = self.picture(header, body, False)
+        palette = sorted(set(v for row in pixels for v in row))
+        index = {rgb: n for n, rgb in enumerate(palette)}
+        width = len(pixels[0])
+        bits = 4 if len(palette) <= 16 else 8
+        stride = ((width * bits + 31) // 32) * 4
+        data = b""
+        for row in reversed(pixels):  # bottom row first
+            indices = [index[v] for v in row]
             if bits == 4:
                 indices += [0] * (width % 2)
                 line = bytes((indices[i] << 4) | indices[i + 1] for i in range(0, len(indices), 2))
             else:
                 line = bytes(indices)
-            pixels += line + b"\0" * (stride - len(line))
-        table = b"".join(struct.pack("<BBBB", rgb & 0xFF, (rgb >> 8) & 0xFF, rgb >> 16, 0)
-                         for _, rgb in sorted(colours.values()))
-        head = struct.pack("<IiiHHIIiiII", 40, width, len(rows), 1, bits, 0, len(pixels), 2835, 2835,
-                           len(colours), 0)
-        self.add(RT_BITMAP, self.resource_name(tokens[1], where), head + table + pixels, where)
+            data += line + b"\0" * (stride - len(line))
+        table = b"".join(struct.pack("<BBBB", rgb & 0xFF, (rgb >> 8) & 0xFF, rgb >> 16, 0) for rgb in palette)
+        head = struct.pack("<IiiHHIIiiII", 40, width, len(pixels), 1, bits, 0, len(data), 2835, 2835,
+                           len(palette), 0)
+        self.add(RT_BITMAP, self.resource_name(tokens[1], where), head + table + data, where)
+
+    def compile_icon(self, header, body):
+        self.icon_or_cursor(RT_ICON, header, body)
+
+    def compile_cursor(self, header, body):
+        self.icon_or_cursor(RT_CURSOR, header, body)
+
+    def icon_or_cursor(self, rtype, header, body):
+        # u16 width, height, hot spot x, y; then 0xAARRGGBB pixels, top row first
+        where, tokens = header
+        pixels, hotspot = self.picture(header, body, True)
+        data = struct.pack("<HHHH", len(pixels[0]), len(pixels), *hotspot)
+        for row in pixels:
+            for v in row:
+                data += struct.pack("<I", 0 if v is None else 0xFF000000 | v)
+        self.add(rtype, self.resource_name(tokens[1], where), data, where)
 
     # -- output ------------------------------------------------------------
     def source(self):
