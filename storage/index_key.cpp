@@ -86,9 +86,15 @@ int cIndexKeyOrder::compare(const unsigned char* a, const unsigned char* b, bool
   }
   int fields = head.keyFields;
   int total = 0;
-  for (int i = 0; i < fields && i < FI_MAX_KEY_FIELDS; ++i) total += head.fieldWidths[i];
-  // A key whose field list does not describe it compares as bytes.
-  if (fields < 1 || fields > FI_MAX_KEY_FIELDS || total != length) return order(compareBytes(a, b, length), 0);
+  bool widthsSound = true;
+  for (int i = 0; i < fields && i < FI_MAX_KEY_FIELDS; ++i) {
+    total += head.fieldWidths[i];
+    widthsSound = widthsSound && head.fieldWidths[i] >= 1;
+  }
+  // A key whose field list does not describe it (each field some bytes of
+  // it, all of them together) compares as bytes.
+  if (fields < 1 || fields > FI_MAX_KEY_FIELDS || total != length || !widthsSound)
+    return order(compareBytes(a, b, length), 0);
   int at = 0;
   for (int i = 0; i < fields; ++i) {
     int width = head.fieldWidths[i];

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/little_endian.h"
 #include "index_fixture.h"
 #include "storage/index_key.h"
@@ -123,6 +125,21 @@ TEST(IndexKeyOrder, ValuesOrderByTheirType) {
       {TYPE_STR, std::string("\xB0\x41", 2), std::string("\xB0\x41", 2), 0},
   };
   for (const Case& c : cases) EXPECT_EQ(compare(c.type, c.a, c.b), c.expected) << c.type;
+}
+
+// A field list with a field of no bytes does not describe the key: the key
+// compares as bytes, and no field is read beyond it.
+TEST(IndexKeyOrder, AFieldOfNoBytesMakesTheKeyCompareAsBytes) {
+  FIHEADER h = fiNewHeader(INDEX_PRIMARY, 8);
+  h.keyFields = 2;
+  h.fieldWidths[0] = 8;
+  h.fieldWidths[1] = 0;
+  h.fieldTypes[0] = TYPE_INT;
+  h.fieldTypes[1] = TYPE_STR;
+  std::vector<unsigned char> a = {0x00, 0x01, 0, 0, 0, 0, 0, 0}, b = {0x01, 0x00, 0, 0, 0, 0, 0, 0};
+  cIndexKeyOrder order(h);
+  EXPECT_EQ(order.compare(a.data(), b.data()), -1);  // as numbers 256 > 1
+  EXPECT_EQ(order.compare(b.data(), a.data()), 1);
 }
 
 TEST_F(IndexFind, TimestampAndShortKeysAreFoundInOrder) {
