@@ -3,14 +3,12 @@
 #include "core/value_type.h"
 #include "language/compile_error.h"
 #include "language/compiler.h"
+#include "storage/record_field_flags.h"
 
 namespace {
 
 constexpr OperandWords kSI{SEG_REGISTER, Reg::SI};
 constexpr OperandWords kDI{SEG_REGISTER, Reg::DI};
-constexpr uint16_t kKeyFlag = 0x8000;
-constexpr uint16_t kLinkFlag = 0x4000;
-constexpr uint16_t kIndexFlag = 0x2000;
 
 bool isFormObject(int type) { return type >= TYPE_OBJECT && type <= 109; }
 
@@ -58,13 +56,13 @@ void cCompiler::checkWritable(const Token& left) const {
       if (left.value != POS_CUR) compileFail("수정할 수 없는 Record Pointer입니다.");
       break;
     case TOK_FIELD:
-      if ((flags & kKeyFlag) && !(flags_ & COMPILE_KEY_WRITES)) compileFail("기본항목은 수정할 수 없습니다.");
+      if ((flags & FLD_PRIMARY) && !(flags_ & COMPILE_KEY_WRITES)) compileFail("기본항목은 수정할 수 없습니다.");
       if (left.value != POS_CUR) compileFail("수정할 수 없는 자료입니다.");
       break;
     case TOK_PARENTFIELD:
-      if (flags & kKeyFlag) compileFail("어미서류의 기본항목은 수정할 수 없습니다.");
-      if (flags & kLinkFlag) compileFail("어미서류의 연결항목은 수정할 수 없습니다.");
-      if (flags & kIndexFlag) compileFail("어미서류의 인덱스항목은 수정할 수 없습니다.");
+      if (flags & FLD_PRIMARY) compileFail("어미서류의 기본항목은 수정할 수 없습니다.");
+      if (flags & FLD_LINK) compileFail("어미서류의 연결항목은 수정할 수 없습니다.");
+      if (flags & FLD_INDEX) compileFail("어미서류의 인덱스항목은 수정할 수 없습니다.");
       break;
     case TOK_GLOBAL:
     case TOK_LOCAL:

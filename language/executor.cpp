@@ -8,6 +8,7 @@
 #include "language/decoded_code.h"
 #include "language/instruction_set.h"
 #include "language/run_table_services.h"
+#include "storage/record_field_flags.h"
 
 namespace {
 
@@ -466,13 +467,13 @@ void cExecutor::markWritten() {
     recordWritten_ = 1;
     char* record = recordPointer(numberAt(positions_[POS_CUR]));
     const RunTableServices& tables = runTables();
-    tables.addRecordFlags(table_, record, kRecordFlagChanged);
+    tables.addRecordFlags(table_, record, RECFLAG_CHANGED);
     resultFlags_ |= RUN_FIELD_WRITTEN;
     RunFieldInfo info{};
     if (lastField_ >= 0 && tables.field(table_, lastField_, &info)) {
-      if ((info.flags & 0x4000) && !(tables.recordFlags(table_, record) & kRecordFlagDeleted))
+      if ((info.flags & FLD_LINK) && !(tables.recordFlags(table_, record) & RECFLAG_DELETED))
         resultFlags_ |= RUN_LINK_WRITTEN;
-      if (info.flags & 0x2000) resultFlags_ |= RUN_INDEXED_WRITTEN;
+      if (info.flags & FLD_INDEX) resultFlags_ |= RUN_INDEXED_WRITTEN;
     }
   } else if (segment == SEG_GLOBAL) {
     resultFlags_ |= RUN_GLOBAL_WRITTEN;

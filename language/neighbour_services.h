@@ -18,7 +18,7 @@ struct LangFieldInfo {
   int32_t number;   // position in the table's field list
   uint16_t type;    // value type code
   int32_t width;    // bytes in the record
-  int16_t flags;    // 0x8000 primary key, 0x4000 link, 0x2000 indexed
+  int16_t flags;    // FLD_PRIMARY, FLD_LINK, FLD_INDEX
 };
 
 struct LanguageNeighbourServices {

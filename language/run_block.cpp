@@ -4,13 +4,14 @@
 
 #include "core/error_state.h"
 #include "language/run_block_services.h"
+#include "storage/record_field_flags.h"
 
 namespace {
 
 constexpr int kBlockRecords = 1000;
 // Marks that live only in buffers: a record that differs from what was
 // read only in these is not written again.
-constexpr unsigned char kBufferOnlyMarks = 0x10 | 0x20;
+constexpr unsigned char kBufferOnlyMarks = RECFLAG_MARK | RECFLAG_CHANGED;
 
 }  // namespace
 

@@ -18,6 +18,7 @@
 #include "services/progress.h"
 #include "services/wait_cursor.h"
 #include "storage/dictionary.h"
+#include "storage/record_field_flags.h"
 
 namespace {
 
@@ -185,7 +186,7 @@ int procRunOnRecord(const cBuffer& code, cRunContext* context, long record, char
   executor->setRecordWindow(buffer, static_cast<int32_t>(record), 1);
   if (executor->tryRunAt(0)) return 0;
   if (executor->recordWritten() && context->table && buffer)
-    runTables().addRecordFlags(context->table, buffer, kRecordFlagChanged);
+    runTables().addRecordFlags(context->table, buffer, RECFLAG_CHANGED);
   context->flags = executor->resultFlags();
   return 1;
 }

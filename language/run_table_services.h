@@ -16,12 +16,8 @@ struct RunFieldInfo {
   int32_t offset;  // byte offset in the record
   int32_t width;   // bytes in the record
   uint16_t type;   // value type code
-  uint16_t flags;  // 0x4000 link field, 0x2000 indexed
+  uint16_t flags;  // FLD_LINK, FLD_INDEX
 };
-
-// Record flags the interpreter reads and sets.
-constexpr int kRecordFlagDeleted = 1;
-constexpr int kRecordFlagChanged = 32;
 
 // The outcome of looking a child record's link key up in a parent's
 // primary-key index.

@@ -9,13 +9,7 @@
 #include "core/linked_list.h"
 #include "core/memory.h"
 #include "storage/lookup_list_props.h"
-
-// Field flags.
-enum : uint16_t {
-  FLD_PRIMARY = 0x8000,
-  FLD_LINK = 0x4000,
-  FLD_INDEX = 0x2000,
-};
+#include "storage/record_field_flags.h"
 
 class cFld : public cBase {
  public:

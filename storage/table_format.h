@@ -55,14 +55,6 @@ enum : uint16_t {
   BACKUP_NEW_TABLE = 0x0001 | 0x0004 | 0x0010,
 };
 
-// Record flags (byte 0 of a record).
-enum : unsigned char {
-  RECFLAG_DELETED = 0x01,
-  RECFLAG_LOCKED = 0x02,
-  RECFLAG_MARK = 0x10,
-  RECFLAG_CHANGED = 0x20,
-};
-
 struct TABLEHEADER {
   char tag[2];
   uint16_t version;

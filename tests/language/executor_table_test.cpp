@@ -10,6 +10,7 @@
 #include "language/executor.h"
 #include "language/instruction_set.h"
 #include "run_fixtures.h"
+#include "storage/record_field_flags.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ TEST_F(TableRun, WritingNextOutsideTheWindowMarksTheCurrentRecord) {
   int32_t stored;
   std::memcpy(&stored, table.field(1, number), 4);
   EXPECT_EQ(stored, 20);  // the table is unchanged
-  EXPECT_EQ(block[0] & kRecordFlagChanged, kRecordFlagChanged);
+  EXPECT_EQ(block[0] & RECFLAG_CHANGED, RECFLAG_CHANGED);
   EXPECT_EQ(ex.resultFlags(), static_cast<uint32_t>(RUN_FIELD_WRITTEN));
   EXPECT_EQ(ex.recordWritten(), 1);
 }
@@ -97,7 +98,7 @@ TEST_F(TableRun, LinkAndIndexedWritesAreTracked) {
   EXPECT_EQ(wordAt(block, table.recordSize + table.fields[link].offset), 1);
   EXPECT_EQ(block[0], 0);  // only the current record is marked
   // A deleted record's link field is not reported.
-  table.records[0][0] = kRecordFlagDeleted;
+  table.records[0][0] = RECFLAG_DELETED;
   cExecutor again;
   Assembler b;
   b.op({DEND, SET, CUR, link, 1, KEY_RETURN});
