@@ -23,7 +23,6 @@
 #include "storage/index_file.h"
 #include "storage/table.h"
 #include "storage/table_name.h"
-#include "storage/table_seams.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "storage/field.h"
 #include "storage/table.h"
 #include "storage/table_indexes.h"
-#include "storage/table_seams.h"
+#include "storage/relations.h"
 
 namespace {
 
@@ -69,12 +69,10 @@ int fiCheckLinkIndex(cTable* table, const cArrayInt& linkFields, int number) {
 }
 
 int fiCheckLinkIndexes(cTable* table) {
-  cTableSeams& seams = tableSeams();
-  if (!seams.parentLinkKey) return 1;
   for (int link = 0;; ++link) {
     cArrayInt fields;
     int number = 0;
-    int found = seams.parentLinkKey(table, link, fields, number);
+    int found = relations().parentLinkKey(table, link, fields, number);
     if (found < 0) return 1;
     if (found == 0) {
       qoErrorSetFile(table->path());

@@ -8,7 +8,7 @@
 #include "storage/positioned_io.h"
 #include "storage/table.h"
 #include "storage/table_indexes.h"
-#include "storage/table_seams.h"
+#include "storage/relations.h"
 
 namespace {
 
@@ -37,8 +37,7 @@ int fiRebuildKinds(cTable* table, int flags) {
     if (key.count() > 0 && !fiBuildIndex(table, key, INDEX_PRIMARY, 0)) return 0;
   }
   if (flags & FI_REBUILD_LINKS) {
-    cTableSeams& seams = tableSeams();
-    if (seams.rebuildLinkIndexes && !seams.rebuildLinkIndexes(table)) return 0;
+    if (!relations().rebuildLinkIndexes(table)) return 0;
   }
   if (flags & FI_REBUILD_FIELDS) {
     for (int i = 0; i < table->fldCount(); ++i) {

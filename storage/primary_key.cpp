@@ -17,7 +17,7 @@
 #include "storage/physical_sort.h"
 #include "storage/positioned_io.h"
 #include "storage/record.h"
-#include "storage/relation_seams.h"
+#include "storage/relations.h"
 #include "storage/table.h"
 #include "storage/table_helpers.h"
 #include "storage/table_indexes.h"

@@ -10,10 +10,10 @@
 #include "storage/paste_counters.h"
 #include "storage/record.h"
 #include "storage/record_upkeep.h"
-#include "storage/relation_seams.h"
+#include "storage/relations.h"
 #include "storage/table_index_ops.h"
 #include "storage/table_lock.h"
-#include "storage/table_seams.h"
+#include "storage/server_tables.h"
 
 namespace {
 
@@ -96,23 +96,23 @@ int cAppendUpkeep::run(uint32_t* flags) {
 }
 
 int cAppendUpkeep::checkLinks() {
-  cRelationSeams& seams = relationSeams();
+  cRelations& rel = relations();
   for (int p = 0; p < open.parents.count(); ++p) {
     int parent = open.parents[p];
     if (count == 1) {
       long parentPno = -1;
       if (refused(0) || deleted(0)) continue;
-      if (!seams.getParentPno || seams.getParentPno(table, record(0), parent, &parentPno) == 0)
+      if (rel.getParentPno(table, record(0), parent, &parentPno) == 0)
         return refuseMissingParent(table, parent);
       continue;
     }
-    cString parentPath = seams.parentFullName ? seams.parentFullName(table, parent) : cString();
+    cString parentPath = rel.parentFullName(table, parent);
     HFILE index = fiOpenRead(parentPath, 0, INDEX_PRIMARY);
     if (!index) return 0;
     for (long i = 0; i < count; ++i) {
       if (refused(i) || deleted(i)) continue;
       long parentPno = -1;
-      if (!seams.checkParentKey || seams.checkParentKey(table, record(i), parent, index, &parentPno) == 0) {
+      if (rel.checkParentKey(table, record(i), parent, index, &parentPno) == 0) {
         refuse(i);
         counters->refusedLink++;
       }
@@ -145,19 +145,17 @@ int cAppendUpkeep::insertKeys(int keys, uint32_t* flags) {
 }
 
 int cAppendUpkeep::insertLinks() {
-  cRelationSeams& seams = relationSeams();
+  cRelations& rel = relations();
   for (int k = 0; k < open.linkCount; ++k) {
     cLinkIndex* link = open.links[k];
     int parent = open.parents[k];
     for (long i = 0; i < count; ++i) {
       if (refused(i) || deleted(i)) continue;
       long pno = numberOf(i);
-      if (!seams.insertLink || !seams.insertLink(link, table, record(i), pno, parent)) return 0;
+      if (!rel.insertLink(link, table, record(i), pno, parent)) return 0;
       std::vector<char> copy(record(i), record(i) + table->recSize());
       cTable* t = table;
-      journal.add([=, &seams] {
-        if (seams.removeLink) seams.removeLink(link, t, copy.data(), pno, parent);
-      });
+      journal.add([=, &rel] { rel.removeLink(link, t, copy.data(), pno, parent); });
     }
   }
   return 1;
@@ -201,12 +199,12 @@ long writeAccepted(cTable* table, char* buffer, long count, long first) {
 // Appends the records that are not refused one by one on the server,
 // stopping at the first failure; the number written.
 long appendOnServer(cTable* table, char* buffer, long count, bool& failed) {
-  cTableSeams& seams = tableSeams();
+  cServerTables& server = serverTables();
   long written = 0;
   for (long i = 0; i < count; ++i) {
     char* record = table->recPtr(buffer, i);
     if (recflagHas(record, RECFLAG_MARK)) continue;
-    if (!seams.appendServerRecord || !seams.appendServerRecord(table->serverLinkHandle(), record)) {
+    if (!server.append(table->serverLinkHandle(), record)) {
       failed = true;
       break;
     }

@@ -13,7 +13,8 @@
 #include "storage/record.h"
 #include "storage/table.h"
 #include "storage/table_lock.h"
-#include "storage/table_seams.h"
+#include "storage/relations.h"
+#include "storage/server_tables.h"
 
 namespace {
 
@@ -54,9 +55,7 @@ long recReadPhysical(cTable* table, char* buffer, long physical, long count) {
   if (count < 1) return 1;
   if (physical < 0) return qoErrorSetMsg(kOutOfRange);
   if (table->serverLinkHandle()) {
-    cTableSeams& seams = tableSeams();
-    return seams.readServerRecords &&
-           seams.readServerRecords(table->serverLinkHandle(), buffer, physical, count);
+    return serverTables().read(table->serverLinkHandle(), buffer, physical, count);
   }
   return qoio::readAt(table->fileHandle(), recordPos(*table, physical), buffer,
                       static_cast<int>(count * table->recSize()));
@@ -120,8 +119,7 @@ int cTable::recWriteP(char* buffer, long physical, long count, unsigned char own
   if (physical < 0) return qoErrorSetMsg(kOutOfRange);
   for (long i = 0; i < count; ++i) recflagRemove(recPtr(buffer, i), kBufferOnlyFlags);
   if (serverLink) {
-    cTableSeams& seams = tableSeams();
-    return seams.updateServerRecords && seams.updateServerRecords(serverLink, buffer, physical, count);
+    return serverTables().update(serverLink, buffer, physical, count);
   }
   // The stored deleted and locked bits of records already in the file are
   // another user's as much as ours: they are read and kept under the
@@ -201,8 +199,7 @@ int cTable::recNew(char* buffer) {
 
 int cTable::recNewEx(char* buffer, cTable* parent, long parentLogical) {
   recNewDef(buffer);
-  cTableSeams& seams = tableSeams();
-  int linked = seams.fillLinkFields ? seams.fillLinkFields(this, buffer, parent, parentLogical) : 1;
+  int linked = relations().fillLinkFields(this, buffer, parent, parentLogical);
   int defaults = runDefaults(this, buffer);
   return linked && defaults;
 }

@@ -10,7 +10,7 @@
 #include "storage/paste_counters.h"
 #include "storage/record.h"
 #include "storage/record_upkeep.h"
-#include "storage/relation_seams.h"
+#include "storage/relations.h"
 #include "storage/table_index_ops.h"
 
 namespace {
@@ -36,12 +36,11 @@ cArrayInt changedIndexedFields(cTable* table, const char* a, const char* b) {
 // Checks the changed links of the new record against their parents and
 // lists them; 0 with the message when one finds no parent.
 int checkChangedLinks(cTable* table, const char* oldRecord, const char* newRecord, cArrayInt& parents) {
-  cRelationSeams& seams = relationSeams();
-  if (!seams.changedLinks) return 1;
-  seams.changedLinks(table, oldRecord, newRecord, parents);
+  cRelations& rel = relations();
+  rel.changedLinks(table, oldRecord, newRecord, parents);
   for (int k = 0; k < parents.count(); ++k) {
     long parentPno = -1;
-    if (!seams.getParentPno || seams.getParentPno(table, newRecord, parents[k], &parentPno) == 0)
+    if (rel.getParentPno(table, newRecord, parents[k], &parentPno) == 0)
       return refuseMissingParent(table, parents[k]);
   }
   return 1;
@@ -59,14 +58,14 @@ int changeKeyEntries(cOpenIndexes& open, cTable* table, const std::vector<char>&
 
 int changeLinkEntries(cOpenIndexes& open, cTable* table, const std::vector<char>& oldRecord,
                       const std::vector<char>& newRecord, long pno, cIndexJournal& journal) {
-  cRelationSeams& seams = relationSeams();
+  cRelations& rel = relations();
   for (int k = 0; k < open.linkCount; ++k) {
     cLinkIndex* link = open.links[k];
     int parent = open.parents[k];
-    if (!seams.insertLink || !seams.insertLink(link, table, newRecord.data(), pno, parent)) return 0;
-    journal.add([=, &seams] { seams.removeLink(link, table, newRecord.data(), pno, parent); });
-    if (seams.removeLink && seams.removeLink(link, table, oldRecord.data(), pno, parent))
-      journal.add([=, &seams] { seams.insertLink(link, table, oldRecord.data(), pno, parent); });
+    if (!rel.insertLink(link, table, newRecord.data(), pno, parent)) return 0;
+    journal.add([=, &rel] { rel.removeLink(link, table, newRecord.data(), pno, parent); });
+    if (rel.removeLink(link, table, oldRecord.data(), pno, parent))
+      journal.add([=, &rel] { rel.insertLink(link, table, oldRecord.data(), pno, parent); });
   }
   return 1;
 }
@@ -97,8 +96,7 @@ int updateKeys(cTable* table, const char* oldRecord, const char* newRecord, long
   if (keys > 0 && live && table->keyIsDiffer(oldRecord, newRecord)) {
     open.key = fiOpenWrite(table->path(), 0, INDEX_PRIMARY);
     if (!open.key) return 0;
-    cRelationSeams& seams = relationSeams();
-    if (seams.keyIsFree && !seams.keyIsFree(table, oldRecord)) return 0;
+    if (!relations().keyIsFree(table, oldRecord)) return 0;
   }
   if (links > 0 && live) {
     cArrayInt parents;

@@ -5,9 +5,8 @@
 #include "core/error_state.h"
 #include "services/app_info.h"
 #include "storage/language_link.h"
-#include "storage/relation_seams.h"
+#include "storage/relations.h"
 #include "storage/table_index_ops.h"
-#include "storage/table_seams.h"
 
 void cOpenIndexes::closeAll() {
   if (key) fiClose(key);
@@ -60,10 +59,8 @@ void refuseTriggerValues(cTable* table, char* record, const std::vector<char>& b
 }
 
 int refuseMissingParent(cTable* table, int parentNo) {
-  cRelationSeams& seams = relationSeams();
   cString text("레코드를 수정하거나 추가할 수 없습니다.");
-  text << "\n참조항목의 내용을 '" << (seams.parentFileName ? seams.parentFileName(table, parentNo) : cString())
-       << "'" << "에서 찾을 수 없습니다.";
+  text << "\n참조항목의 내용을 '" << relations().parentFileName(table, parentNo) << "'" << "에서 찾을 수 없습니다.";
   if (qoApp() && qoApp()->isDBMS()) text << "\n" << "원래 레코드를 복구하려면 '편집/원래 자료로' 메뉴를 사용하십시오.";
   return qoErrorSetMsg(text);
 }

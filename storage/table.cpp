@@ -14,7 +14,8 @@
 #include "storage/dictionary.h"
 #include "storage/field_descriptor.h"
 #include "storage/positioned_io.h"
-#include "storage/table_seams.h"
+#include "storage/relations.h"
+#include "storage/server_tables.h"
 #include "storage/table_users.h"
 
 namespace {
@@ -186,12 +187,10 @@ int cTable::_OpenStructure(const char* path, uint16_t mode) {
 void cTable::close() {
   qoErrorStop();
   siDestroy();
-  cTableSeams& seams = tableSeams();
-  if (serverLink && seams.closeServerTable) seams.closeServerTable(serverLink);
+  if (serverLink) serverTables().close(serverLink);
   serverLink = nullptr;
-  if (seams.dropRelations) seams.dropRelations(this);
+  relations().drop(this);
   closeParentTables(this);
-  if (seams.dropTriggers) seams.dropTriggers(this);
   if (file) {
     if (userCounted && !readOnly) tableChangeUsers(file, -1);
     qoCloseFile(file);

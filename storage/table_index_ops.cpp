@@ -4,7 +4,7 @@
 #include "core/error_state.h"
 #include "core/value_arrays.h"
 #include "storage/index_file.h"
-#include "storage/relation_seams.h"
+#include "storage/relations.h"
 #include "storage/table.h"
 
 namespace {
@@ -49,12 +49,11 @@ int fiOpenFieldIndexes(cTable* table, HFILE* files, const int* fieldNumbers, int
 }
 
 int fiOpenLinkIndexes(cTable* table, cLinkIndex** indexes, const cArrayInt& parentNumbers) {
-  cRelationSeams& seams = relationSeams();
   bool all = parentNumbers.count() == 0;
   int count = all ? relParentCount(table) : parentNumbers.count();
-  if (count > kMaxParents || !seams.openLinkIndex) return 0;
+  if (count > kMaxParents) return 0;
   for (int i = 0; i < count; ++i) {
-    indexes[i] = seams.openLinkIndex(table, all ? i : parentNumbers[i]);
+    indexes[i] = relations().openLinkIndex(table, all ? i : parentNumbers[i]);
     if (!indexes[i]) {
       fiFreeLinkIndexes(indexes, i);
       return 0;
@@ -64,9 +63,8 @@ int fiOpenLinkIndexes(cTable* table, cLinkIndex** indexes, const cArrayInt& pare
 }
 
 void fiFreeLinkIndexes(cLinkIndex** indexes, int count) {
-  cRelationSeams& seams = relationSeams();
   for (int i = 0; i < count; ++i) {
-    if (indexes[i] && seams.freeLinkIndex) seams.freeLinkIndex(indexes[i]);
+    if (indexes[i]) relations().freeLinkIndex(indexes[i]);
     indexes[i] = nullptr;
   }
 }

@@ -19,7 +19,8 @@
 #include "storage/table_indexes.h"
 #include "storage/table_lock.h"
 #include "storage/table_name.h"
-#include "storage/table_seams.h"
+#include "storage/relations.h"
+#include "storage/server_tables.h"
 #include "storage/table_users.h"
 
 namespace {
@@ -52,11 +53,6 @@ bool readServerLink(HFILE file, int32_t dataStart, cString& out) {
 extern "C" cTable* new_cTable(void) { return new cTable(); }
 
 extern "C" void delete_cTable(cTable* table) { delete table; }
-
-cTableSeams& tableSeams() {
-  static cTableSeams seams;
-  return seams;
-}
 
 int cTable::open(const char* path) {
   if (!open(path, 0)) return 0;
@@ -106,14 +102,11 @@ int cTable::open(const char* path, uint16_t mode) {
     if (ok && !readOnly) ok = tableUserCounter(file, true) >= 0;
     if (ok) ok = _ReadFldAll();
     if (ok && !(mode & 0x0001)) ok = _ReadFldTextAll();
-    cTableSeams& seams = tableSeams();
-    if (ok && seams.loadRelations) {
+    if (ok) {
       uint16_t relationMode = mode;
       if (relationMode & 0x0008) relationMode |= 0x0040;
-      ok = seams.loadRelations(this, relationMode);
+      ok = relations().load(this, relationMode);
     }
-    if (ok && !(mode & 0x0001) && seams.loadTriggers) seams.loadTriggers(this);
-    if (ok && seams.convertOldSideFiles) seams.convertOldSideFiles(this);
     if (ok && header.version == TABLE_VERSION_300) {
       // Converted once; then the file is opened again as version 301.
       ok = _Convert300();
@@ -135,12 +128,11 @@ int cTable::open(const char* path, uint16_t mode) {
         f->format = 1;
       }
     }
-    if (ok && seams.checkLinksOnOpen) seams.checkLinksOnOpen(this);
+    if (ok) relations().checkLinksOnOpen(this);
     if (ok && (header.fileStyle & FILESTYLE_SERVER)) {
       ok = readServerLink(file, header.dataStart, serverLinkText);
-      if (ok && !seams.openServerTable) ok = qoErrorSetMsg("odbcOpenServerTable");
       if (ok) {
-        serverLink = seams.openServerTable(this, serverLinkText);
+        serverLink = serverTables().open(this, serverLinkText);
         ok = serverLink != nullptr;
       }
     }

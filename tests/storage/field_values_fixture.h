@@ -11,7 +11,6 @@
 #include "open_table_fixture.h"
 #include "storage/field_values.h"
 #include "storage/record.h"
-#include "storage/table_seams.h"
 
 namespace storage_test {
 
@@ -33,12 +32,7 @@ enum {
 
 class FieldValues : public OpenTable {
  protected:
-  void SetUp() override {
-    OpenTable::SetUp();
-    savedSeams = tableSeams();
-  }
   void TearDown() override {
-    tableSeams() = savedSeams;
     table.close();
     OpenTable::TearDown();
   }
@@ -106,7 +100,6 @@ class FieldValues : public OpenTable {
 
   cTable table;
   cRecord record;
-  cTableSeams savedSeams;
 };
 
 }  // namespace storage_test

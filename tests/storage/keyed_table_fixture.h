@@ -17,16 +17,20 @@
 #include "storage/index_build.h"
 #include "storage/index_file.h"
 #include "storage/index_table_file.h"
-#include "storage/relation_seams.h"
+#include "storage/relations.h"
 #include "storage/table_lock.h"
-#include "storage/table_seams.h"
+
+// The link index the stand-in relations hand out: nothing is kept in it.
+class cLinkIndex {};
 
 namespace storage_test {
 
 // Stand-in relations: one parent "P.YB" whose keys are "p1" and "p2", the
 // link value being the LINK field; link entries kept in memory; a parent
-// key "a" used by a child record.
-struct StandInRelations {
+// key "a" used by a child record. install puts them in place; the fixture
+// puts back what was there.
+class StandInRelations : public cRelations {
+ public:
   struct Entry {
     std::string link;
     long recordNumber;
@@ -36,6 +40,48 @@ struct StandInRelations {
     static std::vector<Entry> all;
     return all;
   }
+  static void install(const std::string& parentPath) {
+    static StandInRelations relations;
+    entries().clear();
+    relations.parent = parentPath;
+    setRelations(&relations);
+  }
+
+  int parentCount(cTable*) override { return 1; }
+  cString parentFileName(cTable*, int) override { return cString("P.YB"); }
+  cString parentFullName(cTable*, int) override { return cString(parent.c_str()); }
+  void changedLinks(cTable*, const char* a, const char* b, cArrayInt& out) override {
+    if (std::memcmp(a + 25, b + 25, 8) != 0) out.append(0);
+  }
+  int getParentPno(cTable*, const char* record, int, long* pno) override {
+    *pno = -1;
+    return lookUp(record);
+  }
+  int checkParentKey(cTable*, const char* record, int, HFILE index, long* pno) override {
+    *pno = -1;
+    return index ? lookUp(record) : 0;
+  }
+  cLinkIndex* openLinkIndex(cTable*, int) override { return &handle; }
+  void freeLinkIndex(cLinkIndex*) override {}
+  int insertLink(cLinkIndex*, cTable*, const char* record, long n, int) override {
+    entries().push_back({linkOf(record), n});
+    return 1;
+  }
+  int removeLink(cLinkIndex*, cTable*, const char* record, long n, int) override {
+    auto& all = entries();
+    for (auto e = all.begin(); e != all.end(); ++e)
+      if (*e == Entry{linkOf(record), n}) {
+        all.erase(e);
+        return 1;
+      }
+    return 0;
+  }
+  int keyIsFree(cTable*, const char* record) override {
+    if (std::string(record + 5, strnlen(record + 5, 8)) != "a") return 1;
+    return qoErrorSetMsg("딸린서류에 연결되어 있는 자료입니다.");
+  }
+
+ private:
   static std::string linkOf(const char* record) { return std::string(record + 25, strnlen(record + 25, 8)); }
   static int lookUp(const char* record) {
     std::string link = linkOf(record);
@@ -43,47 +89,9 @@ struct StandInRelations {
     if (link == "p1" || link == "p2") return 1;
     return qoErrorSetMsg("어미 서류에 연결할 수 없는 자료입니다.");
   }
-  static void install(const std::string& parentPath) {
-    entries().clear();
-    static std::string parent;
-    parent = parentPath;
-    static int handle;
-    cRelationSeams& r = relationSeams();
-    r.parentCount = [](cTable*) { return 1; };
-    r.parentFileName = [](cTable*, int) { return cString("P.YB"); };
-    r.parentFullName = [](cTable*, int) { return cString(parent.c_str()); };
-    r.changedLinks = [](cTable*, const char* a, const char* b, cArrayInt& out) {
-      if (std::memcmp(a + 25, b + 25, 8) != 0) out.append(0);
-      return out.count();
-    };
-    r.getParentPno = [](cTable*, const char* record, int, long* pno) {
-      *pno = -1;
-      return lookUp(record);
-    };
-    r.checkParentKey = [](cTable*, const char* record, int, HFILE index, long* pno) {
-      *pno = -1;
-      return index ? lookUp(record) : 0;
-    };
-    r.openLinkIndex = [](cTable*, int) { return reinterpret_cast<cLinkIndex*>(&handle); };
-    r.freeLinkIndex = [](cLinkIndex*) {};
-    r.insertLink = [](cLinkIndex*, cTable*, const char* record, long n, int) {
-      entries().push_back({linkOf(record), n});
-      return 1;
-    };
-    r.removeLink = [](cLinkIndex*, cTable*, const char* record, long n, int) {
-      auto& all = entries();
-      for (auto e = all.begin(); e != all.end(); ++e)
-        if (*e == Entry{linkOf(record), n}) {
-          all.erase(e);
-          return 1;
-        }
-      return 0;
-    };
-    r.keyIsFree = [](cTable*, const char* record) {
-      if (std::string(record + 5, strnlen(record + 5, 8)) != "a") return 1;
-      return qoErrorSetMsg("딸린서류에 연결되어 있는 자료입니다.");
-    };
-  }
+
+  std::string parent;
+  cLinkIndex handle;
 };
 
 // A stand-in for the language: trigger code 'M' writes "TRIG" into NAME,
@@ -108,13 +116,11 @@ class KeyedTable : public OpenTable {
  protected:
   void SetUp() override {
     OpenTable::SetUp();
-    savedTable = tableSeams();
-    savedRelations = relationSeams();
+    savedRelations = &relations();
   }
   void TearDown() override {
     table.close();
-    tableSeams() = savedTable;
-    relationSeams() = savedRelations;
+    setRelations(savedRelations);
     OpenTable::TearDown();
   }
 
@@ -223,8 +229,7 @@ class KeyedTable : public OpenTable {
 
   cTable table;
   StandInLanguage language;
-  cTableSeams savedTable;
-  cRelationSeams savedRelations;
+  cRelations* savedRelations = nullptr;
 };
 
 }  // namespace storage_test

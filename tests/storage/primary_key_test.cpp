@@ -2,6 +2,7 @@
 
 #include "core/buffer.h"
 #include "keyed_table_fixture.h"
+#include "relations_in_place.h"
 #include "platform/testkit/message_boxes.h"
 #include "storage/primary_key.h"
 #include "storage/table_index_ops.h"
@@ -83,13 +84,17 @@ TEST_F(PrimaryKey, RefusalsLeaveTheTableUntouched) {
 
 TEST_F(PrimaryKey, ReleasingIsRefusedWhileChildrenLink) {
   makeKeyed({rec("a", 1)});
-  relationSeams().childCount = [](cTable*) { return 1; };
-  EXPECT_EQ(table.releaseKey(), 0);
-  EXPECT_EQ(head(), "딸린 서류가 있으면 기본항목을 해제할 수 없습니다.");
-  EXPECT_TRUE(table.fldIsPrimary(0));
-  EXPECT_TRUE(exists("t.FX"));
+  {
+    struct OneChild : cRelations {
+      int childCount(cTable*) override { return 1; }
+    } oneChild;
+    RelationsInPlace inPlace(&oneChild);
+    EXPECT_EQ(table.releaseKey(), 0);
+    EXPECT_EQ(head(), "딸린 서류가 있으면 기본항목을 해제할 수 없습니다.");
+    EXPECT_TRUE(table.fldIsPrimary(0));
+    EXPECT_TRUE(exists("t.FX"));
+  }
 
-  relationSeams().childCount = nullptr;
   EXPECT_EQ(table.releaseKey(), 1) << message();
   EXPECT_FALSE(table.fldIsPrimary(0));
   EXPECT_FALSE(exists("t.FX"));

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/error_state.h"
 #include "core/file.h"
 #include "core/files.h"
 #include "core/value_arrays.h"
@@ -106,6 +107,21 @@ TEST_F(TableFile, ServerLinkTextAtTheDataStart) {
   ASSERT_EQ(b.size(), 1024u + 4 + 49);
   EXPECT_EQ(i32(b, 1024), 49);
   EXPECT_EQ(std::string(b.begin() + 1028, b.end()), "DSN=X;CATALOG=;SCHEMA=;TABLE=T;SERVER=;DATABASE=;");
+}
+
+TEST_F(TableFile, AServerLinkedTableDoesNotOpenWithoutTheServerBridge) {
+  add("A", TYPE_INT);
+  cConnect link;
+  link.dsn = "X";
+  ASSERT_TRUE(create(0, 0x8000, &link));
+  std::vector<unsigned char> before = file();
+  cTable table;
+  qoErrorClear();
+  EXPECT_FALSE(table.open(path("t.yb").c_str()));
+  cString m = qoErrorGetMsg();
+  EXPECT_EQ(std::string(m.data()).substr(0, std::string(m.data()).find('\n')), "odbcOpenServerTable");
+  EXPECT_EQ(file(), before);
+  qoErrorClear();
 }
 
 TEST_F(TableFile, ServerStyleWithoutDescriptionWritesEmptyKeys) {

@@ -15,7 +15,7 @@
 #include "storage/table.h"
 #include "storage/table_format.h"
 #include "storage/table_indexes.h"
-#include "storage/table_seams.h"
+#include "relations_in_place.h"
 
 namespace {
 
@@ -272,21 +272,20 @@ INSTANTIATE_TEST_SUITE_P(Flags, RebuildKinds,
                            return "Flags" + std::to_string(info.param.flags);
                          });
 
-// The relations' hook for link indexes, as a test sees it.
-int linkRebuilds = 0;
-int countLinkRebuild(cTable*) { return ++linkRebuilds; }
+// Relations that count the rebuilds of link indexes they are asked for.
+struct CountingLinkRebuilds : cRelations {
+  int rebuildLinkIndexes(cTable*) override { return ++rebuilds; }
+  int rebuilds = 0;
+};
 
-TEST_F(TableIndexes, LinkIndexesAreRebuiltThroughTheRelationsHook) {
+TEST_F(TableIndexes, LinkIndexesAreRebuiltByTheRelations) {
   makeKeyed();
   ASSERT_TRUE(openNoChecks()) << message();
-  cTableSeams& seams = tableSeams();
-  auto saved = seams.rebuildLinkIndexes;
-  seams.rebuildLinkIndexes = countLinkRebuild;
-  linkRebuilds = 0;
+  CountingLinkRebuilds counting;
+  RelationsInPlace inPlace(&counting);
   EXPECT_EQ(dbRebuildIndexFiles(&table, 2), 1);
   EXPECT_EQ(dbRebuildIndexFiles(&table, 5), 1);
-  seams.rebuildLinkIndexes = saved;
-  EXPECT_EQ(linkRebuilds, 1);
+  EXPECT_EQ(counting.rebuilds, 1);
 }
 
 TEST_F(TableIndexes, FieldRebuildDeletesIndexFilesOfFieldsNotIndexed) {
@@ -390,21 +389,22 @@ TEST_F(TableIndexes, OpenModeBitsSkipTheirChecks) {
   EXPECT_TRUE(table.open(tablePath().c_str(), 0x0020 | 0x0080)) << message();
 }
 
-// Link indexes named by the relations' hook: one link over N, index 4.
-int oneLink(cTable*, int link, cArrayInt& fields, int& number) {
-  if (link > 0) return -1;
-  fields.append(2);
-  number = 4;
-  return 1;
-}
+// Relations of one link over N, index 4.
+struct OneLink : cRelations {
+  int parentLinkKey(cTable*, int link, cArrayInt& fields, int& number) override {
+    if (link > 0) return -1;
+    fields.append(2);
+    number = 4;
+    return 1;
+  }
+};
 
 TEST_F(TableIndexes, LinkIndexesAreCheckedAsTheRelationsName) {
   makeKeyed();
   putFive();
   ASSERT_EQ(dbxRebuildIndexFiles(tablePath().c_str(), 5), 1) << message();
-  cTableSeams& seams = tableSeams();
-  auto saved = seams.parentLinkKey;
-  seams.parentLinkKey = oneLink;
+  OneLink oneLink;
+  RelationsInPlace inPlace(&oneLink);
   EXPECT_FALSE(table.open(tablePath().c_str()));
   ASSERT_TRUE(openNoChecks()) << message();
   ASSERT_EQ(fiBuildIndex(&table, fieldsOf({2}), INDEX_FOREIGN, 4), 1) << message();
@@ -414,7 +414,6 @@ TEST_F(TableIndexes, LinkIndexesAreCheckedAsTheRelationsName) {
   table.close();
   EXPECT_TRUE(table.open(tablePath().c_str())) << message();
   table.close();
-  seams.parentLinkKey = saved;
 }
 
 TEST_F(TableIndexes, WalksGiveKeyAndFieldOrder) {

@@ -1,0 +1,56 @@
+#include "storage/relations.h"
+
+#include "core/error_state.h"
+#include "core/value_arrays.h"
+
+namespace {
+
+const char kNoRelations[] = "Relations between tables are not built.";
+
+cRelations& noLinks() {
+  static cRelations none;
+  return none;
+}
+
+cRelations*& installed() {
+  static cRelations* current = &noLinks();
+  return current;
+}
+
+}  // namespace
+
+int cRelations::load(cTable*, uint16_t) { return 1; }
+void cRelations::drop(cTable*) {}
+void cRelations::checkLinksOnOpen(cTable*) {}
+int cRelations::fillLinkFields(cTable*, char*, cTable*, long) { return 1; }
+int cRelations::rebuildLinkIndexes(cTable*) { return 1; }
+int cRelations::parentLinkKey(cTable*, int, cArrayInt&, int&) { return -1; }
+int cRelations::parentCount(cTable*) { return 0; }
+int cRelations::childCount(cTable*) { return 0; }
+void cRelations::changedLinks(cTable*, const char*, const char*, cArrayInt& out) { out.removeAll(); }
+cString cRelations::parentFileName(cTable*, int) { return cString(); }
+cString cRelations::parentFullName(cTable*, int) { return cString(); }
+int cRelations::getParentPno(cTable*, const char*, int, long*) { return qoErrorSetMsg(kNoRelations); }
+int cRelations::checkParentKey(cTable*, const char*, int, HFILE, long*) { return qoErrorSetMsg(kNoRelations); }
+
+cLinkIndex* cRelations::openLinkIndex(cTable*, int) {
+  qoErrorSetMsg(kNoRelations);
+  return nullptr;
+}
+
+void cRelations::freeLinkIndex(cLinkIndex*) {}
+int cRelations::insertLink(cLinkIndex*, cTable*, const char*, long, int) { return qoErrorSetMsg(kNoRelations); }
+int cRelations::removeLink(cLinkIndex*, cTable*, const char*, long, int) { return 0; }
+int cRelations::keyIsFree(cTable*, const char*) { return 1; }
+
+cRelations& relations() { return *installed(); }
+
+cRelations* setRelations(cRelations* relations) {
+  cRelations* before = installed();
+  installed() = relations ? relations : &noLinks();
+  return before;
+}
+
+int relParentCount(cTable* table) { return relations().parentCount(table); }
+
+int relChildCount(cTable* table) { return relations().childCount(table); }

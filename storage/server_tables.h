@@ -1,0 +1,28 @@
+// The records of server-linked tables, kept on a database server through
+// the ODBC bridge. The bridge is not built yet: the server tables in place
+// are this class itself, which opens no server table ("odbcOpenServerTable")
+// and so never holds a link to read, write or close.
+#pragma once
+
+class cTable;
+
+class cServerTables {
+ public:
+  virtual ~cServerTables() = default;
+
+  // Opens the server table with the connection text; a link, or null with
+  // the message.
+  virtual void* open(cTable* table, const char* connection);
+  virtual void close(void* link);
+  // Reads, writes and appends records on the server; 1, or 0 with the
+  // message.
+  virtual int read(void* link, char* buffer, long physical, long count);
+  virtual int update(void* link, char* buffer, long physical, long count);
+  virtual int append(void* link, char* record);
+};
+
+// The server tables in place; never null.
+cServerTables& serverTables();
+// Puts server tables in place (null: the ones that open none); returns the
+// ones that were there.
+cServerTables* setServerTables(cServerTables* installed);
