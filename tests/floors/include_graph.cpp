@@ -4,7 +4,6 @@
 #include <fstream>
 #include <functional>
 #include <map>
-#include <regex>
 #include <set>
 
 namespace fs = std::filesystem;
@@ -36,8 +35,24 @@ bool skipped(const fs::path& entry) {
 
 }  // namespace
 
+namespace {
+
+// The target of a line `#include "..."` (blanks allowed around '#'), or
+// empty.
+std::string quotedInclude(const std::string& line) {
+  size_t at = line.find_first_not_of(" \t");
+  if (at == std::string::npos || line[at] != '#') return {};
+  at = line.find_first_not_of(" \t", at + 1);
+  if (at == std::string::npos || line.compare(at, 7, "include") != 0) return {};
+  at = line.find_first_not_of(" \t", at + 7);
+  if (at == std::string::npos || line[at] != '"') return {};
+  size_t end = line.find('"', at + 1);
+  return end == std::string::npos ? std::string() : line.substr(at + 1, end - at - 1);
+}
+
+}  // namespace
+
 std::vector<Include> readIncludes(const fs::path& root) {
-  static const std::regex quoted(R"(^\s*#\s*include\s*"([^"]+)\")");
   std::vector<Include> found;
   for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
     if (it->is_directory() && skipped(it->path())) {
@@ -49,9 +64,10 @@ std::vector<Include> readIncludes(const fs::path& root) {
     std::string file = fs::relative(it->path(), root).generic_string();
     std::ifstream in(it->path());
     std::string text;
-    std::smatch match;
-    for (int line = 1; std::getline(in, text); ++line)
-      if (std::regex_search(text, match, quoted)) found.push_back({file, line, match[1].str()});
+    for (int line = 1; std::getline(in, text); ++line) {
+      std::string target = quotedInclude(text);
+      if (!target.empty()) found.push_back({file, line, target});
+    }
   }
   std::sort(found.begin(), found.end(),
             [](const Include& a, const Include& b) { return a.file != b.file ? a.file < b.file : a.line < b.line; });
