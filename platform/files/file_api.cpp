@@ -12,6 +12,7 @@
 #include "platform/files/file_times.h"
 #include "platform/files/host_path.h"
 #include "platform/files/posix_io.h"
+#include "platform/files/write_faults.h"
 #include "platform/handles/locked_handle_table.h"
 #include "platform/system/last_error.h"
 
@@ -102,6 +103,13 @@ bool isFolder(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// A file that nobody may write (FILE_ATTRIBUTE_READONLY) refuses every
+// open for writing, whoever asks, as the read-only attribute does.
+bool isReadOnlyFile(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && !(st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH));
+}
+
 int64_t combine(DWORD low, DWORD high) {
   return static_cast<int64_t>((static_cast<uint64_t>(high) << 32) | low);
 }
@@ -172,6 +180,10 @@ HFILE CreateFileA(LPCSTR name, DWORD access, DWORD share, void*, DWORD dispositi
   }
   if (isFolder(path)) {
     SetLastError(ERROR_ACCESS_DENIED);
+    return nullptr;
+  }
+  if (writes && isReadOnlyFile(path)) {
+    SetLastError(ERROR_FILE_READ_ONLY);
     return nullptr;
   }
   int fd = open(path.c_str(), flags, 0666);
@@ -470,6 +482,7 @@ BOOL writeFileAt(HFILE file, int64_t offset, const void* data, DWORD count, DWOR
     SetLastError(ERROR_ACCESS_DENIED);
     return FALSE;
   }
+  if (!qoplat::writeMayProceed(f->fd, offset, count)) return FALSE;
   const char* bytes = static_cast<const char*>(data);
   DWORD put = 0;
   while (put < count) {

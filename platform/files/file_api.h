@@ -83,7 +83,10 @@ extern "C" {
 // (fails with ERROR_FILE_EXISTS when a file of that name exists, found
 // ignoring case), CREATE_ALWAYS, OPEN_EXISTING, OPEN_ALWAYS or
 // TRUNCATE_EXISTING. A file is truncated only after the share check
-// passed. security, flags and templateFile are ignored. Null on failure.
+// passed. A file that nobody may write (FILE_ATTRIBUTE_READONLY) refuses
+// an open for writing with ERROR_FILE_READ_ONLY, a refusal that waiting
+// for other users does not end. security, flags and templateFile are
+// ignored. Null on failure.
 HFILE CreateFileA(LPCSTR name, DWORD access, DWORD share, void* security, DWORD disposition, DWORD flags,
                   HFILE templateFile);
 BOOL CloseHandle(HFILE file);

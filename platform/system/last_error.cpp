@@ -38,6 +38,7 @@ const SystemText kSystemTexts[] = {
     {ERROR_INVALID_PARAMETER, "매개 변수가 틀립니다."},
     {ERROR_BROKEN_PIPE, "파이프가 끝났습니다."},
     {ERROR_DISK_FULL, "디스크 공간이 부족합니다."},
+    {ERROR_FILE_READ_ONLY, "지정한 파일은 읽기 전용입니다."},
     {ERROR_NEGATIVE_SEEK, "파일 포인터를 파일의 시작 전으로 이동하려고 했습니다."},
     {ERROR_INSUFFICIENT_BUFFER, "시스템 호출에 전달된 데이터 영역이 너무 작습니다."},
     {ERROR_INVALID_NAME, "파일 이름, 디렉터리 이름 또는 볼륨 레이블 구문이 잘못되었습니다."},

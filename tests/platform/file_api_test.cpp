@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/stat.h>
+
 #include <string>
 
 #include "platform/files/file_times.h"
+#include "platform/files/write_faults.h"
 #include "platform/system/last_error.h"
 #include "platform/testkit/child_process.h"
 #include "platform/testkit/temp_folder.h"
@@ -192,6 +196,47 @@ TEST_F(Files, AReadOnlyHandleRefusesWrites) {
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
   EXPECT_FALSE(SetEndOfFile(f));
   CloseHandle(f);
+}
+
+TEST_F(Files, AFileNobodyMayWriteRefusesWriteOpensOfAnyUser) {
+  chmod(file().c_str(), 0444);
+  EXPECT_EQ(GetFileAttributesA(file().c_str()) & FILE_ATTRIBUTE_READONLY, FILE_ATTRIBUTE_READONLY);
+  EXPECT_FALSE(openExisting(file(), kReadWrite, kShareAll));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_READ_ONLY));
+  HFILE reader = openExisting(file(), GENERIC_READ, kShareAll);
+  EXPECT_TRUE(reader);
+  CloseHandle(reader);
+  chmod(file().c_str(), 0644);
+}
+
+TEST_F(Files, AnArmedDiskFullFailsOnlyWritesThatNeedRoom) {
+  HFILE f = openExisting(file(), kReadWrite, kShareAll);
+  ASSERT_TRUE(f);
+  qoplat::armWriteFault(2, qoplat::WriteFault::DiskFull);
+  DWORD done = 0;
+  EXPECT_TRUE(qoplat::writeFileAt(f, 20, "a", 1, &done));  // the first write is not yet cut
+  EXPECT_TRUE(qoplat::writeFileAt(f, 0, "bb", 2, &done));  // inside the file
+  EXPECT_FALSE(qoplat::writeFileAt(f, 20, "cc", 2, &done));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DISK_FULL));
+  EXPECT_EQ(done, 0u);
+  EXPECT_EQ(qoplat::writesSinceArmed(), 3);
+  qoplat::armWriteFault(0, qoplat::WriteFault::DiskFull);
+  EXPECT_TRUE(qoplat::writeFileAt(f, 21, "d", 1, &done));
+  CloseHandle(f);
+  EXPECT_EQ(dir.read("data.yb"), std::string("bb23456789") + std::string(10, '\0') + "ad");
+}
+
+TEST_F(Files, AnArmedKillEndsTheProcessBeforeTheWrite) {
+  ChildProcess child([this](ChildProcess&) {
+    HFILE f = openExisting(file(), kReadWrite, kShareAll);
+    qoplat::armWriteFault(2, qoplat::WriteFault::Kill);
+    DWORD done = 0;
+    qoplat::writeFileAt(f, 0, "x", 1, &done);
+    qoplat::writeFileAt(f, 1, "y", 1, &done);
+    return 0;
+  });
+  EXPECT_EQ(child.finish(), -1);  // ended by a signal
+  EXPECT_EQ(dir.read("data.yb"), "x123456789");
 }
 
 TEST_F(Files, MoveNeverReplacesButMayChangeCase) {
