@@ -16,7 +16,6 @@ using qoio::fileExistsQuiet;
 namespace {
 
 const char kNoBlockInfo[] = "Block 정보를 읽을 수 없습니다.";
-const char kNameTooLong[] = "이름이 너무 깁니다.";
 // Pause between tries while another process holds the store.
 constexpr DWORD kRetryPauseMs = 5;
 
@@ -214,11 +213,7 @@ int BdnDeleteData(HFILE file, const char* name, uint16_t kind) {
 int32_t BdnNewData(HFILE file, const char* name, uint16_t kind, const void* data, int32_t length) {
   if (!data || length <= 0) return errorMsg("No data in BdnNewData().");
   DICINFO entry;
-  if (!dicInfoSet(entry, 0, kind, name)) {
-    qoErrorSetMsg(kNameTooLong);
-    qoErrorSetFldName(name);
-    return 0;
-  }
+  dicInfoSet(entry, 0, kind, name);
   int32_t offset = BdNewData(file, BD_KIND_NAMED, data, length);
   if (!offset) return 0;
   entry.offset = offset;

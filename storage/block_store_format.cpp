@@ -1,8 +1,11 @@
 #include "storage/block_store_format.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "core/little_endian.h"
+#include "core/str_functions.h"
 
 using namespace qole;
 
@@ -64,14 +67,15 @@ void dicInfoDecode(const unsigned char* in, DICINFO& entry) {
   entry.name[DICINFO_NAME_MAX] = 0;
 }
 
-bool dicInfoSet(DICINFO& entry, int32_t offset, uint16_t kind, const char* name) {
-  size_t n = name ? std::strlen(name) : 0;
-  if (n > static_cast<size_t>(DICINFO_NAME_MAX)) return false;
+void dicInfoSet(DICINFO& entry, int32_t offset, uint16_t kind, const char* name) {
+  size_t whole = name ? std::strlen(name) : 0;
+  // A longer name is cut to what the field holds, never through a
+  // two-byte character.
+  int n = whole ? strCharBoundary(name, static_cast<int>(std::min<size_t>(whole, INT32_MAX)), DICINFO_NAME_MAX) : 0;
   std::memset(&entry, 0, sizeof entry);
   entry.offset = offset;
   entry.kind = kind;
-  if (n) std::memcpy(entry.name, name, n);
-  return true;
+  if (n > 0) std::memcpy(entry.name, name, static_cast<size_t>(n));
 }
 
 int bdDirectoryCount(const unsigned char* data, int length) {

@@ -55,9 +55,9 @@ bool bdDecodeBlockHeader(const unsigned char* in, BdBlockHeader& block);
 void dicInfoEncode(const DICINFO& entry, unsigned char* out);
 // Reads 46 bytes; the name is always NUL-terminated within its field.
 void dicInfoDecode(const unsigned char* in, DICINFO& entry);
-// Fills an entry; false (entry untouched) when the name does not fit in 39
-// bytes.
-bool dicInfoSet(DICINFO& entry, int32_t offset, uint16_t kind, const char* name);
+// Fills an entry; a name longer than 39 bytes is cut to 39, before a
+// two-byte character that would not fit whole.
+void dicInfoSet(DICINFO& entry, int32_t offset, uint16_t kind, const char* name);
 
 // The number of entries a directory block's data holds, or -1 when the
 // stored count does not fit in the data (a damaged directory).

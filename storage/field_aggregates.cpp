@@ -1,6 +1,7 @@
 // Sums, variance, minimum and maximum of one field over a range of logical
 // records, read in blocks.
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "core/date_time.h"
@@ -9,6 +10,7 @@
 #include "core/value_type.h"
 #include "services/wait_cursor.h"
 #include "storage/field_values.h"
+#include "storage/index_key.h"
 #include "storage/table_helpers.h"
 
 namespace {
@@ -87,6 +89,15 @@ const char* extremeTask(ExtremeKind kind, bool real) {
   return real ? "fldMaxDoub()." : "fldMax().";
 }
 
+// Reals take the one total order of every comparison (a NaN lowest).
+template <typename T>
+bool isBelow(T a, T b) {
+  if constexpr (std::is_floating_point_v<T>)
+    return fiCompareReals(a, b) < 0;
+  else
+    return a < b;
+}
+
 // The wanted extreme as a 64-bit number (dates as day numbers, times as
 // second numbers) or as a real; false with the empty result's message.
 template <typename T>
@@ -114,7 +125,7 @@ bool findExtreme(cTable& table, int i, long first, long last, ExtremeKind kind, 
   bool ok = scanField(table, *f, first, last, block, [&](const char* at) {
     if (qoIsEmptyValue(at, f->type, f->size)) return;
     T v = real ? static_cast<T>(readAs<double>(at)) : static_cast<T>(wideValue(f->type, at));
-    if (!found || (kind == WANT_MIN ? v < best : best < v)) best = v;
+    if (!found || (kind == WANT_MIN ? isBelow(v, best) : isBelow(best, v))) best = v;
     found = true;
   });
   if (!ok || !found) return false;

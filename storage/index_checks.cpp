@@ -1,7 +1,14 @@
 // The checks an open runs on a table's index files: each index must be
 // there and describe the key it is kept for.
+#include <functional>
+
 #include "core/error_state.h"
+#include "core/little_endian.h"
 #include "core/value_arrays.h"
+#include "services/message_boxes.h"
+#include "storage/index_node.h"
+#include "storage/index_table_file.h"
+#include "storage/positioned_io.h"
 #include "storage/field.h"
 #include "storage/table.h"
 #include "storage/table_indexes.h"
@@ -15,14 +22,37 @@ int damaged(cTable* table) {
   return 0;
 }
 
-// The header of an index, read through a read-only open that is closed
-// again. False when the file cannot be opened (its message kept) or its
-// header cannot be read.
-bool readIndexHeader(cTable* table, int number, int kind, FIHEADER& header, bool& opened) {
+// Whether the leaves that the root names hold, together, as many entries
+// as the header counts: a change cut short between its node writes and
+// its header write leaves them apart.
+bool nodesHoldTheCount(HFILE file, const FIHEADER& h) {
+  cIndexNode root(h);
+  if (!root.ok() || !root.read(file, 0)) return false;
+  int64_t total = 0;
+  for (int i = 0; i < root.count(); ++i) {
+    unsigned char count[2];
+    if (!qoio::readAt(file, FI_HEADER_SIZE + static_cast<int64_t>(root.child(i)) * h.nodeSize, count, 2))
+      return false;
+    int n = qole::getI16(count);
+    if (n < 1 || n > h.maxEntries) return false;
+    total += n;
+  }
+  return total == h.entries;
+}
+
+// Reads the header of an index through a read-only open and checks its
+// nodes against it; `check`, when given, runs while the file is still
+// open, so that no other user's change of the index is half done. False
+// when the file cannot be opened (its message kept and `opened` false),
+// or the header, the nodes or `check` disagree.
+bool checkIndexFile(cTable* table, int number, int kind, FIHEADER& header, bool& opened,
+                    const std::function<bool(const FIHEADER&)>& check = nullptr) {
   HFILE file = fiOpenRead(table->path(), number, kind);
   opened = file != nullptr;
   if (!file) return false;
-  bool ok = fiReadHeader(file, header) != 0;
+  qoErrorStop();
+  bool ok = fiReadHeader(file, header) && nodesHoldTheCount(file, header) && (!check || check(header));
+  qoErrorStart();
   fiClose(file);
   return ok;
 }
@@ -41,6 +71,14 @@ bool describesKey(cTable* table, const FIHEADER& h, const cArrayInt& fields) {
   return total == h.keyLength;
 }
 
+// The key and link indexes hold at most one entry per record: more are
+// entries of records that a change cut short never wrote (or entries it
+// never took back). The deleted count is not trusted for a closer bound:
+// a file whose count is off would never open again.
+std::function<bool(const FIHEADER&)> holdsNoMoreThanTheRecords(cTable* table) {
+  return [table](const FIHEADER& h) { return h.entries <= table->entriesFile(); };
+}
+
 }  // namespace
 
 int fiCheckKeyIndex(cTable* table) {
@@ -50,14 +88,16 @@ int fiCheckKeyIndex(cTable* table) {
   if (key.count() == 0) return 1;
   FIHEADER h;
   bool opened;
-  if (!readIndexHeader(table, 0, INDEX_PRIMARY, h, opened) || !describesKey(table, h, key)) return damaged(table);
+  if (!checkIndexFile(table, 0, INDEX_PRIMARY, h, opened, holdsNoMoreThanTheRecords(table)) ||
+      !describesKey(table, h, key))
+    return damaged(table);
   return 1;
 }
 
 int fiCheckLinkIndex(cTable* table, const cArrayInt& linkFields, int number) {
   FIHEADER h;
   bool opened;
-  if (!readIndexHeader(table, number, INDEX_FOREIGN, h, opened)) {
+  if (!checkIndexFile(table, number, INDEX_FOREIGN, h, opened, holdsNoMoreThanTheRecords(table))) {
     // A link index that does not open keeps the message of its open.
     if (!opened) {
       qoErrorSetFile(table->path());
@@ -83,25 +123,61 @@ int fiCheckLinkIndexes(cTable* table) {
 }
 
 int fiCheckFieldIndexes(cTable* table) {
-  long records = table->entriesFile();
   for (int i = 0; i < table->fldCount(); ++i) {
     if (!(table->fldFlag(i) & FLD_INDEX)) continue;
+    const cFld* f = table->getFld(i);
     FIHEADER h;
     bool opened;
-    if (!readIndexHeader(table, i, INDEX_FIELD, h, opened)) {
-      if (opened) return damaged(table);
-      qoErrorSetMsg("Can not open an index file of this table.");
-      qoErrorSetFile(table->path());
-      return 0;
-    }
-    const cFld* f = table->getFld(i);
-    if (h.entries != records || h.keyLength != f->size || h.fieldTypes[0] != f->type)
-      return damaged(table);
+    // The record count is read while the index is held: an append keeps
+    // every index it changes open until it has counted its records in the
+    // table file, so the two counts are seen either both before it or
+    // both after it.
+    auto matches = [&](const FIHEADER& header) {
+      return header.entries == table->entriesFile() && header.keyLength == f->size && header.fieldTypes[0] == f->type;
+    };
+    if (checkIndexFile(table, i, INDEX_FIELD, h, opened, matches)) continue;
+    if (opened) return damaged(table);
+    qoErrorSetMsg("Can not open an index file of this table.");
+    qoErrorSetFile(table->path());
+    return 0;
   }
   return 1;
 }
 
+namespace {
+
+// The kinds of index whose check fails, by the rebuild flags; the checks
+// of an open by its mode: the key unless 0x0020, the links unless 0x0040,
+// the fields unless 0x0080. The message of the last failing check stays.
+int failingKinds(cTable* table, uint16_t mode) {
+  int kinds = 0;
+  if (!(mode & 0x0020) && !fiCheckKeyIndex(table)) kinds |= FI_REBUILD_PRIMARY;
+  if (!(mode & 0x0040) && !fiCheckLinkIndexes(table)) kinds |= FI_REBUILD_LINKS;
+  if (!(mode & 0x0080) && !fiCheckFieldIndexes(table)) kinds |= FI_REBUILD_FIELDS;
+  return kinds;
+}
+
+}  // namespace
+
+// An index left behind by a change cut short (a crash, a full disk) fails
+// its check; the table file itself holds everything the index is made of.
+// When the table can be had alone, the failing kinds are built anew (each
+// file written new and renamed into place) and the user is told; with
+// other users the open fails, as an index in use must not be replaced.
 int fiCheckIndexesOnOpen(cTable* table, uint16_t mode) {
-  return ((mode & 0x0020) || fiCheckKeyIndex(table)) && ((mode & 0x0040) || fiCheckLinkIndexes(table)) &&
-         ((mode & 0x0080) || fiCheckFieldIndexes(table));
+  int kinds = failingKinds(table, mode);
+  if (!kinds) return 1;
+  if (table->isReadOnly()) return 0;
+  qoErrorStop();
+  bool alone = table->isSingleUser() != 0;
+  if (alone) dbRebuildIndexFiles(table, kinds);
+  qoErrorStart();
+  // Checked again, the indexes give the open its message when they still
+  // fail (not rebuilt, or not buildable).
+  qoErrorClear();
+  if (failingKinds(table, mode)) return 0;
+  cString text(table->path());
+  text << "\n" << FI_MSG_REBUILT_ON_OPEN;
+  MbOK(nullptr, text);
+  return 1;
 }

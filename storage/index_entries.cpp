@@ -50,9 +50,14 @@ void refreshRootEntry(const cIndexKeyOrder& order, cIndexNode& root, int n, cons
   root.insertAt(orderedPosition(order, root, leaf.key(0), leaf.recordNumber(0)), n, leaf.recordNumber(0), leaf.key(0));
 }
 
+// Stores a new leaf and enters it in the root. The leaf is written first
+// (the one write that makes the file longer, so the one a full disk
+// refuses) where nothing refers to it yet; then the header, which takes
+// its node; only then the root that refers to it. A failure or a kill
+// before the root write leaves at most an idle node.
 bool storeNewLeaf(HFILE file, FIHEADER& h, const cIndexKeyOrder& order, cIndexNode& root, const cIndexNode& leaf) {
   int n;
-  if (!allocateNode(file, h, n) || !leaf.write(file, n)) return false;
+  if (!allocateNode(file, h, n) || !leaf.write(file, n) || !fiWriteHeader(file, h)) return false;
   root.insertAt(orderedPosition(order, root, leaf.key(0), leaf.recordNumber(0)), n, leaf.recordNumber(0), leaf.key(0));
   return root.write(file, 0);
 }
@@ -101,8 +106,13 @@ int fiInsertEntry(HFILE file, FIHEADER& h, const void* keyBytes, int recordNumbe
       std::memcpy(upper.entry(0), leaf.entry(kept), static_cast<size_t>(all - kept) * h.entrySize);
       upper.setCount(all - kept);
       leaf.setCount(kept);
+      // The upper half goes to its new leaf and the root hands it that
+      // range before the full leaf is shortened: until the last write the
+      // upper half stands in both leaves, never in neither, and the entry
+      // count (written last) disagrees with the nodes, which the check at
+      // opening sees.
       refreshRootEntry(order, root, n, leaf);
-      if (!leaf.write(file, n) || !root.write(file, 0) || !storeNewLeaf(file, changed, order, root, upper)) return 0;
+      if (!storeNewLeaf(file, changed, order, root, upper) || !leaf.write(file, n)) return 0;
     } else {
       refreshRootEntry(order, root, n, leaf);
       if (!leaf.write(file, n) || !root.write(file, 0)) return 0;

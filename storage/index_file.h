@@ -81,3 +81,5 @@ extern const char* const FI_MSG_DAMAGED;
 extern const char* const FI_MSG_NOT_FOUND;
 extern const char* const FI_MSG_DUPLICATE_KEY;
 extern const char* const FI_MSG_FULL;
+// Said when an open found an index damaged and built it anew.
+extern const char* const FI_MSG_REBUILT_ON_OPEN;

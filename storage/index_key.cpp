@@ -1,5 +1,6 @@
 #include "storage/index_key.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "core/little_endian.h"
@@ -31,6 +32,12 @@ int compareBytes(const unsigned char* a, const unsigned char* b, int length) {
 
 }  // namespace
 
+int fiCompareReals(double x, double y) {
+  bool xNaN = std::isnan(x), yNaN = std::isnan(y);
+  if (xNaN || yNaN) return xNaN && yNaN ? 0 : (xNaN ? -1 : 1);
+  return x < y ? -1 : (y < x ? 1 : 0);
+}
+
 int fiCompareValue(int type, const unsigned char* a, const unsigned char* b, int length, bool withCase) {
   switch (type) {
     case TYPE_SHORT:
@@ -43,10 +50,7 @@ int fiCompareValue(int type, const unsigned char* a, const unsigned char* b, int
       return length >= 4 ? order(qole::getI32(a), qole::getI32(b)) : compareBytes(a, b, length);
     case TYPE_DOUBLE: {
       if (length < 8) return compareBytes(a, b, length);
-      double x = getDouble(a), y = getDouble(b);
-      // Unordered values (NaN) count as less.
-      if (x > y) return 1;
-      return x == y ? 0 : -1;
+      return fiCompareReals(getDouble(a), getDouble(b));
     }
     case TYPE_BOOL:
       return length >= 1 ? static_cast<signed char>(a[0]) - static_cast<signed char>(b[0]) : 0;

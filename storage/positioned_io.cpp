@@ -11,6 +11,12 @@
 
 namespace qoio {
 
+namespace {
+
+const char kCannotWrite[] = "서류에 쓸 수 없습니다.";
+
+}  // namespace
+
 bool readAt(HFILE file, int64_t pos, void* buffer, int count) {
   if (qoSetFilePointer(file, pos, FILE_BEGIN) != pos) return false;
   return qoRead(file, buffer, static_cast<DWORD>(count)) == static_cast<DWORD>(count);
@@ -18,7 +24,14 @@ bool readAt(HFILE file, int64_t pos, void* buffer, int count) {
 
 bool writeAt(HFILE file, int64_t pos, const void* data, int count) {
   if (qoSetFilePointer(file, pos, FILE_BEGIN) != pos) return false;
-  return qoWrite(file, data, static_cast<DWORD>(count)) != 0;
+  if (qoWrite(file, data, static_cast<DWORD>(count))) return true;
+  // The file layer has shown the failure, which empties the error state:
+  // the operation that fails because of it says why all the same.
+  if (GetLastError() != ERROR_SUCCESS)
+    qoErrorSetSystem(kCannotWrite);
+  else
+    qoErrorSetMsg(kCannotWrite);
+  return false;
 }
 
 bool fileExistsQuiet(const char* name) {

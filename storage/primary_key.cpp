@@ -14,6 +14,7 @@
 #include "services/wait_cursor.h"
 #include "storage/field_values.h"
 #include "storage/index_file.h"
+#include "storage/index_table_file.h"
 #include "storage/physical_sort.h"
 #include "storage/positioned_io.h"
 #include "storage/record.h"
@@ -144,7 +145,9 @@ int cTable::setKey(const cArrayInt& list) {
     text << marked << "개를 삭제 표시하였습니다.";
     MbOK(nullptr, text);
   }
-  if (ok) ok = fiBuildIndex(this, keyFields, INDEX_PRIMARY, 0);
+  // The sort moved records to other physical numbers: every index of the
+  // table names records by those numbers, so all are built anew.
+  if (ok) ok = fiRebuildKinds(this, FI_REBUILD_PRIMARY | FI_REBUILD_LINKS | FI_REBUILD_FIELDS);
   if (ok && logicalIndex()) {
     siDestroy();
     siCreate();

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "core/error_state.h"
+#include "core/files.h"
+#include "platform/clock/clock.h"
 #include "services/wait_cursor.h"
 #include "storage/index_file.h"
 #include "storage/paste_counters.h"
@@ -18,9 +20,6 @@
 namespace {
 
 const char kAfterSaveTask[] = "레코드 수정후 자동 대입문";
-// How often the append lock is taken again when other users appended
-// between reading the record count and locking.
-constexpr int kLockTries = 20;
 
 // The index upkeep of one batch: refusals are decided record by record
 // in buffer order, so every record's physical number is final when its
@@ -224,16 +223,30 @@ long deletedAmong(cTable* table, char* buffer, long count) {
 
 // Takes the append lock over the records from the file's record count on,
 // reading the count again under the lock until no other user has appended
-// in between; the count, or -1 with the message.
+// in between. Another appender holds the lock only while it appends: it
+// is waited for as long as an index file is (sleeping between tries),
+// then the append fails with the lock's message. The count, or -1.
 long lockAppendRange(cTable* table, long count) {
-  for (int tries = 0; tries < kLockTries; ++tries) {
+  DWORD start = GetTickCount();
+  for (;;) {
     long first = table->entriesFile();
-    if (first < 0 || !lockRecordRange(table, first, count, 1)) return -1;
-    if (table->entriesFile() == first) return first;
-    lockRecordRange(table, first, count, 0);
+    bool late = GetTickCount() - start > FI_OPEN_WAIT_MS;
+    if (!late) qoErrorStop();
+    bool locked = lockRecordRange(table, first, count, 1) != 0;
+    if (!late) qoErrorStart();
+    if (locked) {
+      if (table->entriesFile() == first) return first;
+      lockRecordRange(table, first, count, 0);
+      if (late) {
+        qoErrorSetMsg("현재 자료를 다른 사람이 쓰고 있습니다.");
+        return -1;
+      }
+    } else if (late) {
+      return -1;
+    } else {
+      Sleep(QO_OPEN_RETRY_PAUSE_MS);
+    }
   }
-  qoErrorSetMsg("현재 자료를 다른 사람이 쓰고 있습니다.");
-  return -1;
 }
 
 // Counts the written records in the header under the counter lock.

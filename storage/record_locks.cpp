@@ -13,6 +13,25 @@ namespace {
 const char kInUse[] = "현재 자료를 다른 사람이 쓰고 있습니다.";
 const char kNotLocked[] = "Current record unlocked.";
 
+// A record's lock mark is backed by a byte-range lock on its flag byte,
+// held by the handle of the user who set the mark: the system gives it
+// back when that user's process ends, however it ends. A mark without it
+// is left over from a user who is gone and counts as free.
+bool holdMarkByte(HFILE file, int64_t at) {
+  return LockFile(file, static_cast<DWORD>(at), static_cast<DWORD>(at >> 32), 1, 0) != 0;
+}
+
+void releaseMarkByte(HFILE file, int64_t at) {
+  UnlockFile(file, static_cast<DWORD>(at), static_cast<DWORD>(at >> 32), 1, 0);
+}
+
+// Whether the mark at `at` has a living owner (this handle or another).
+bool markIsHeld(HFILE file, int64_t at) {
+  if (!holdMarkByte(file, at)) return true;
+  releaseMarkByte(file, at);
+  return false;
+}
+
 }  // namespace
 
 int cTable::_ChangeRecordLock(long logical, bool lock) {
@@ -29,10 +48,22 @@ int cTable::_ChangeRecordLock(long logical, bool lock) {
   int64_t at = headerCopy().dataStart + static_cast<int64_t>(physical) * recSize();
   unsigned char flags = 0;
   if (!qoio::readAt(file, at, &flags, 1)) return 0;
-  if (lock && (flags & RECFLAG_LOCKED)) return qoErrorSetMsg(kInUse);
   if (!lock && !(flags & RECFLAG_LOCKED)) return qoErrorSetMsg(kNotLocked);
-  flags = lock ? (flags | RECFLAG_LOCKED) : (flags & ~RECFLAG_LOCKED);
-  if (!qoio::writeAt(file, at, &flags, 1)) return 0;
+  if (!lock) {
+    flags &= ~RECFLAG_LOCKED;
+    if (!qoio::writeAt(file, at, &flags, 1)) return 0;
+    releaseMarkByte(file, at);
+  } else {
+    if (!holdMarkByte(file, at)) return qoErrorSetMsg(kInUse);
+    // A mark left by a user who is gone is taken over as it stands: it is
+    // already in the locked-record count.
+    if (flags & RECFLAG_LOCKED) return 1;
+    flags |= RECFLAG_LOCKED;
+    if (!qoio::writeAt(file, at, &flags, 1)) {
+      releaseMarkByte(file, at);
+      return 0;
+    }
+  }
   int32_t locked = 0;
   readI32At(file, TH_OFFSET_LOCKED_RECORDS, locked);
   locked += lock ? 1 : -1;
@@ -53,7 +84,7 @@ int cTable::recIsLocked(long logical) {
   unsigned char flags = 0;
   int64_t at = headerCopy().dataStart + static_cast<int64_t>(physical) * recSize();
   if (!qoio::readAt(file, at, &flags, 1)) return 0;
-  return (flags & RECFLAG_LOCKED) != 0;
+  return (flags & RECFLAG_LOCKED) && markIsHeld(file, at);
 }
 
 extern "C" int lockRecordRange(cTable* table, long first, long count, int lock) {

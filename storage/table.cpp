@@ -62,12 +62,21 @@ int cTable::_ReadHeader(uint16_t mode) {
     return 0;
   }
   if (!(mode & 0x0004)) {
-    // Older files leave the two positions 0: they follow from the data start.
-    int32_t security = h.securityPos ? h.securityPos : h.dataStart - TABLE_SECURITY_SIZE;
-    int32_t counter = h.userCounterPos ? h.userCounterPos : security + TABLE_USER_COUNTER_OFFSET;
+    // Older files leave the two positions 0: they follow from the data start
+    // (worked out wide, whatever the file holds there).
+    int64_t security = h.securityPos ? h.securityPos : static_cast<int64_t>(h.dataStart) - TABLE_SECURITY_SIZE;
+    int64_t counter = h.userCounterPos ? h.userCounterPos : security + TABLE_USER_COUNTER_OFFSET;
     if (h.dataStart != tableDataStart(h.fieldCount, h.version) ||
         security != tableSecurityPos(h.fieldCount, h.version) ||
         counter != tableUserCounterPos(h.fieldCount, h.version))
+      return failStructure(pathName);
+  }
+  // Every record counted must be in the file: what the count sizes (the
+  // logical index, reads in blocks) is never more than the file holds.
+  // A server-linked table keeps its records elsewhere.
+  if (!(h.fileStyle & FILESTYLE_SERVER)) {
+    int64_t room = qoGetFileLength(file) - static_cast<int64_t>(h.dataStart);
+    if (h.recordCount > 0 && (h.dataStart < 0 || h.recordCount > (room > 0 ? room / h.recordSize : 0)))
       return failStructure(pathName);
   }
   header = h;

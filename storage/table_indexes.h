@@ -36,7 +36,9 @@ int fiCheckFieldIndexes(cTable* table);
 // The check of one link index against the link fields in key order.
 int fiCheckLinkIndex(cTable* table, const cArrayInt& linkFields, int number);
 // The checks of an open by its mode: the key unless 0x0020, the links
-// unless 0x0040, the fields unless 0x0080.
+// unless 0x0040, the fields unless 0x0080. Indexes that fail them are
+// built anew when the table can be had alone (the user is told so);
+// otherwise 0 with the message of the check.
 int fiCheckIndexesOnOpen(cTable* table, uint16_t mode);
 
 // Walks the primary-key index (the index of the field, backwards when

@@ -9,7 +9,7 @@
 #include "core/notification.h"
 #include "core/value_arrays.h"
 #include "core/value_type.h"
-#include "services/progress.h"
+#include "storage/backup_copy.h"
 #include "storage/field.h"
 #include "storage/index_table_file.h"
 #include "storage/positioned_io.h"
@@ -28,7 +28,6 @@ namespace {
 const char kNoRight[] = "서류를 꺼낼 권한이 없습니다.";
 
 constexpr uint16_t kOldDocNameType = 17;
-constexpr int kBackupBlock = 64 * 1024;
 
 void sendWork(WORD code, int state) {
   cNoti noti;
@@ -196,39 +195,28 @@ int cTable::backup(uint16_t operationBits, int withBlobs) {
 
 int cTable::backup(int withBlobs) {
   if (!file) return 0;
-  cFileName target(pathName);
-  target.changeExtension("~YB");
   int64_t length = qoGetFileLength(file);
   if (length <= 0) return 1;
-  int ok = qoDiskSpaceAvailable(target, static_cast<ULONGLONG>(length));
-  HWND progress = ok ? initProgress("백업YB") : nullptr;
-  HFILE out = ok ? qoCreateFileOver(target) : nullptr;
-  ok = out != nullptr;
-  std::vector<char> block(kBackupBlock);
-  for (int64_t at = 0; ok && at < length; at += kBackupBlock) {
-    int n = static_cast<int>(length - at < kBackupBlock ? length - at : kBackupBlock);
-    ok = qoio::readAt(file, at, block.data(), n) && qoio::writeAt(out, at, block.data(), n);
-    paintProgress(progress, length, at + n);
-  }
-  if (out) qoCloseFile(out);
-  termProgress(progress);
-  if (!ok) {
-    qoErrorSetTask("서류 백업");
-    return 0;
-  }
+  cFileName target(pathName), blobs(pathName), blobTarget(pathName);
+  target.changeExtension("~YB");
+  blobs.changeExtension("ED");
+  blobTarget.changeExtension("~ED");
+  bool withStore = withBlobs && qoio::fileExistsQuiet(blobs);
+  // Both copies are written new beside the old ones and put in their
+  // place only when both are complete: a failed backup leaves the previous
+  // pair as it was, and the two always belong to the same moment.
+  cBackupCopy table, store;
+  int ok = qoDiskSpaceAvailable(target, static_cast<ULONGLONG>(length)) && table.take(file, folder, "백업YB");
   // The copy was taken while the table was open: its counters are ours.
-  cTableName(target).clearlock();
-  if (withBlobs) {
-    cFileName blobs(pathName), copy(pathName);
-    blobs.changeExtension("ED");
-    copy.changeExtension("~ED");
-    qoErrorStop();
-    if (qoIsFile(blobs) && !qoIsFile(copy)) {
-      HWND edProgress = initProgress("백업ED");
-      qoCopyFileProgress(copy, blobs, edProgress);
-      termProgress(edProgress);
-    }
-    qoErrorStart();
+  if (ok) ok = cTableName(table.name()).clearlock();
+  if (ok && withStore) {
+    HFILE source = qoOpenFileRead(blobs);
+    ok = source && store.take(source, folder, "백업ED");
+    if (source) qoCloseFile(source);
   }
-  return 1;
+  if (ok && withStore) ok = store.putInPlaceOf(blobTarget);
+  if (ok) ok = table.putInPlaceOf(target);
+  if (ok) return 1;
+  qoErrorSetTask("서류 백업");
+  return 0;
 }

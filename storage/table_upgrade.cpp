@@ -1,65 +1,105 @@
 // The one-time conversion of a version-300 table file: records gain the
 // 4-byte physical number slot after their flag byte.
 #include <cstring>
+#include <vector>
 
 #include "core/error_state.h"
 #include "core/files.h"
 #include "core/memory.h"
+#include "core/little_endian.h"
+#include "core/temp_file.h"
+#include "storage/field.h"
+#include "storage/field_descriptor.h"
 #include "storage/positioned_io.h"
 #include "storage/table.h"
 #include "storage/table_header_words.h"
 #include "storage/table_helpers.h"
 #include "storage/table_lock.h"
+#include "storage/table_users.h"
 
 namespace {
 
 constexpr int kSlot = 4;
 
-}  // namespace
+// The converted file's bytes before its records: the old header, gap and
+// security area with the version 301, the new record size, every field 4
+// bytes further on, and the counters as they stand without the converting
+// user (whose lock and count go with the old file).
+bool convertedHead(HFILE file, const TABLEHEADER& h, const cFldList& fields, bool counted,
+                   std::vector<unsigned char>& head) {
+  head.assign(static_cast<size_t>(h.dataStart), 0);
+  if (!qoio::readAt(file, 0, head.data(), h.dataStart)) return false;
+  qole::putU16(head.data() + TH_OFFSET_VERSION, TABLE_VERSION_301);
+  qole::putU16(head.data() + TH_OFFSET_RECORD_SIZE, static_cast<uint16_t>(h.recordSize + kSlot));
+  unsigned char& lockCounter = head[TH_OFFSET_LOCK_COUNTER];
+  if (lockCounter > 0) --lockCounter;
+  int32_t counterAt = tableUserCounter(file, false);
+  if (counterAt < 0 || counterAt + 4 > h.dataStart) return qoErrorSetMsg("서류의 구조가 잘못 되었습니다.");
+  int32_t users = qole::getI32(head.data() + counterAt);
+  if (counted && users > 0) qole::putI32(head.data() + counterAt, users - 1);
+  for (int i = 0; i < fields.count(); ++i) {
+    cFld moved;
+    moved.set(*fields.item(i), 0);
+    moved.offset = static_cast<uint16_t>(moved.offset + kSlot);
+    fldDescEncode(moved, TABLE_VERSION_301, head.data() + fldDescPos(i, TABLE_VERSION_301));
+  }
+  return true;
+}
 
-int cTable::_Convert300() {
-  const int oldSize = header.recordSize;
+// Writes the records of the old file, each as its flag byte, four zero
+// bytes and its other bytes, into the new file in blocks.
+bool convertRecords(HFILE from, HFILE to, const TABLEHEADER& h, long count) {
+  const int oldSize = h.recordSize;
   const int newSize = oldSize + kSlot;
-  if (newSize > TABLE_MAX_RECORD_SIZE) return qoErrorSetMsg("서류의 구조가 잘못 되었습니다.");
-  if (!qoLockFile(file, 1)) return 0;
   long perBlock = QO_TRANSFER_BUFFER / newSize;
   if (perBlock < 1) perBlock = 1;
-  char* oldBlock = static_cast<char*>(qo_malloc(static_cast<unsigned>(perBlock * oldSize)));
-  char* newBlock = static_cast<char*>(qo_malloc(static_cast<unsigned>(perBlock * newSize)));
-  int ok = oldBlock && newBlock;
-  if (!ok) qoErrorSetMsg("메모리가 부족합니다.");
-  // Only records that are there are moved, whatever the count says.
-  int64_t length = qoGetFileLength(file);
-  long count = header.recordCount;
-  if (length >= header.dataStart && (length - header.dataStart) / oldSize < count)
-    count = static_cast<long>((length - header.dataStart) / oldSize);
-  // From the end to the start, so nothing is overwritten before it is read.
-  for (long m = count; ok && m > 0;) {
-    long s = m - perBlock > 0 ? m - perBlock : 0;
-    long n = m - s;
-    ok = qoio::readAt(file, header.dataStart + static_cast<int64_t>(s) * oldSize, oldBlock, static_cast<int>(n * oldSize));
-    for (long i = 0; ok && i < n; ++i) {
-      char* from = oldBlock + i * oldSize;
-      char* to = newBlock + i * newSize;
-      to[0] = from[0];
-      std::memset(to + 1, 0, kSlot);
-      std::memcpy(to + 1 + kSlot, from + 1, oldSize - 1);
+  std::vector<char> oldBlock, newBlock;
+  try {
+    oldBlock.resize(static_cast<size_t>(perBlock) * oldSize);
+    newBlock.resize(static_cast<size_t>(perBlock) * newSize);
+  } catch (const std::bad_alloc&) {
+    return qoErrorSetMsg("메모리가 부족합니다.");
+  }
+  for (long s = 0; s < count; s += perBlock) {
+    long n = count - s < perBlock ? count - s : perBlock;
+    if (!qoio::readAt(from, h.dataStart + static_cast<int64_t>(s) * oldSize, oldBlock.data(),
+                      static_cast<int>(n * oldSize)))
+      return false;
+    for (long i = 0; i < n; ++i) {
+      const char* old = oldBlock.data() + i * oldSize;
+      char* converted = newBlock.data() + i * newSize;
+      converted[0] = old[0];
+      std::memset(converted + 1, 0, kSlot);
+      std::memcpy(converted + 1 + kSlot, old + 1, static_cast<size_t>(oldSize - 1));
     }
-    if (ok)
-      ok = qoio::writeAt(file, header.dataStart + static_cast<int64_t>(s) * newSize, newBlock,
-                         static_cast<int>(n * newSize));
-    m = s;
+    if (!qoio::writeAt(to, h.dataStart + static_cast<int64_t>(s) * newSize, newBlock.data(),
+                       static_cast<int>(n * newSize)))
+      return false;
   }
-  if (ok) {
-    for (int i = 0; i < fields.count(); ++i) fields.item(i)->offset += kSlot;
-    header.recordSize = static_cast<uint16_t>(newSize);
-    header.version = TABLE_VERSION_301;
-    ok = _WriteFldAll() && writeU16At(file, TH_OFFSET_RECORD_SIZE, header.recordSize) &&
-         writeU16At(file, TH_OFFSET_VERSION, header.version) && _ReadFldAll();
-    FlushFileBuffers(file);
+  return true;
+}
+
+}  // namespace
+
+// The converted table is written as a new file beside the old one and
+// renamed over it once complete: a failure at any point leaves the old
+// file whole, to be converted at the next opening.
+int cTable::_Convert300() {
+  if (header.recordSize + kSlot > TABLE_MAX_RECORD_SIZE) return qoErrorSetMsg("서류의 구조가 잘못 되었습니다.");
+  if (!qoLockFile(file, 1)) return 0;
+  std::vector<unsigned char> head;
+  char newName[QO_MAX_PATH] = {};
+  HFILE out = convertedHead(file, header, fields, userCounted, head) ? qoCreateTempFile(newName, folder, "TMP")
+                                                                      : nullptr;
+  int ok = out && qoio::writeAt(out, 0, head.data(), static_cast<int>(head.size())) &&
+           convertRecords(file, out, header, header.recordCount) && FlushFileBuffers(out);
+  if (out && !qoCloseFile(out)) ok = 0;
+  if (ok) ok = qoio::replaceFile(pathName, newName);
+  if (!ok && newName[0]) {
+    qoErrorStop();
+    qoDeleteFile(newName);
+    qoErrorStart();
   }
-  qo_free(oldBlock);
-  qo_free(newBlock);
   qoLockFile(file, 0);
   return ok;
 }

@@ -32,15 +32,15 @@ struct Supervisor {
 // Reads the position word at `at`; 0 there means the fallback, written
 // back when record is set. -1 when the position does not leave `need`
 // bytes inside the file.
-int32_t positionWord(HFILE file, int64_t at, int32_t fallback, int need, bool record) {
-  int32_t pos = 0;
-  if (!readI32At(file, at, pos)) return -1;
-  bool recordIt = pos == 0;
-  if (pos == 0) pos = fallback;
+int32_t positionWord(HFILE file, int64_t at, int64_t fallback, int need, bool record) {
+  int32_t stored = 0;
+  if (!readI32At(file, at, stored)) return -1;
+  bool recordIt = stored == 0;
+  int64_t pos = stored == 0 ? fallback : stored;
   int64_t length = qoGetFileLength(file);
-  if (pos < TABLE_HEADER_SIZE || length < 0 || pos + static_cast<int64_t>(need) > length) return -1;
-  if (recordIt && record && !writeI32At(file, at, pos)) return -1;
-  return pos;
+  if (pos < TABLE_HEADER_SIZE || length < 0 || pos + need > length || pos > INT32_MAX) return -1;
+  if (recordIt && record && !writeI32At(file, at, static_cast<int32_t>(pos))) return -1;
+  return static_cast<int32_t>(pos);
 }
 
 bool readSupervisor(HFILE file, Supervisor& out) {
@@ -159,14 +159,15 @@ const char* workStateMessage(int state) {
 int32_t tableSecurityArea(HFILE file, bool record) {
   int32_t dataStart = 0;
   if (!readI32At(file, TH_OFFSET_DATA_START, dataStart)) return -1;
-  return positionWord(file, TH_OFFSET_SECURITY_POS, dataStart - TABLE_SECURITY_SIZE,
+  return positionWord(file, TH_OFFSET_SECURITY_POS, static_cast<int64_t>(dataStart) - TABLE_SECURITY_SIZE,
                       TABLE_SUPERVISOR_ID_SIZE + PASSWORD_FIELD_SIZE + 4, record);
 }
 
 int32_t tableUserCounter(HFILE file, bool record) {
   int32_t security = tableSecurityArea(file, record);
   if (security < 0) return -1;
-  return positionWord(file, TH_OFFSET_USER_COUNTER_POS, security + TABLE_USER_COUNTER_OFFSET, 4, record);
+  return positionWord(file, TH_OFFSET_USER_COUNTER_POS, static_cast<int64_t>(security) + TABLE_USER_COUNTER_OFFSET, 4,
+                      record);
 }
 
 int tableChangeUsers(HFILE file, int delta) {

@@ -46,7 +46,7 @@ TEST(BlockStoreFormat, BlockHeaderBytes) {
 TEST(BlockStoreFormat, EntryIsFortySixBytesWithZerosAfterTheName) {
   DICINFO e;
   std::memset(&e, 0x55, sizeof e);
-  ASSERT_TRUE(dicInfoSet(e, 0x01020304, 49, "Name"));
+  dicInfoSet(e, 0x01020304, 49, "Name");
   unsigned char bytes[DICINFO_SIZE];
   std::memset(bytes, 0xEE, sizeof bytes);
   dicInfoEncode(e, bytes);
@@ -55,14 +55,27 @@ TEST(BlockStoreFormat, EntryIsFortySixBytesWithZerosAfterTheName) {
   for (int i = 10; i < DICINFO_SIZE; ++i) EXPECT_EQ(bytes[i], 0) << i;
 }
 
-TEST(BlockStoreFormat, NameOfThirtyNineBytesFitsFortyDoesNot) {
-  DICINFO e{};
-  std::string fits(39, 'a');
-  EXPECT_TRUE(dicInfoSet(e, 32, 1, fits.c_str()));
-  EXPECT_EQ(std::string(e.name), fits);
-  std::string tooLong(40, 'b');
-  EXPECT_FALSE(dicInfoSet(e, 64, 2, tooLong.c_str()));
-  EXPECT_EQ(e.offset, 32);  // untouched
+TEST(BlockStoreFormat, LongNamesAreCutToThirtyNineBytesNeverThroughACharacter) {
+  const std::string han = "\xB0\xA1";  // one two-byte character
+  struct Case {
+    std::string name;
+    std::string stored;
+  } cases[] = {
+      {std::string(39, 'a'), std::string(39, 'a')},
+      {std::string(40, 'b'), std::string(39, 'b')},
+      {std::string(45, 'n'), std::string(45, 'n').substr(0, 39)},
+      {std::string(37, 'c') + han + "d", std::string(37, 'c') + han},
+      {std::string(38, 'e') + han, std::string(38, 'e')},
+      {std::string(20, 'f') + han + han + han + han + han + han + han + han + han + han,
+       std::string(20, 'f') + han + han + han + han + han + han + han + han + han},
+  };
+  for (const Case& c : cases) {
+    DICINFO e{};
+    dicInfoSet(e, 64, 2, c.name.c_str());
+    EXPECT_EQ(std::string(e.name), c.stored) << c.name;
+    EXPECT_EQ(e.offset, 64);
+    for (size_t i = c.stored.size(); i < sizeof e.name; ++i) EXPECT_EQ(e.name[i], 0) << c.name << " " << i;
+  }
 }
 
 TEST(BlockStoreFormat, DecodedNameIsAlwaysTerminated) {

@@ -174,14 +174,18 @@ TEST_F(BlockStore, RemovingAnEntryMovesLaterOnesUpAndZerosTheFreedSlot) {
   for (int i = 0; i < 46; ++i) ASSERT_EQ(b[dir + 12 + 92 + i], 0);
 }
 
-TEST_F(BlockStore, NameLongerThanAnEntryHoldsIsRefused) {
+TEST_F(BlockStore, ANameLongerThanAnEntryHoldsIsStoredCut) {
   HFILE f = open();
   std::string name(45, 'n');
-  EXPECT_EQ(BdnNewData(f, name.c_str(), 1, "v", 1), 0);
-  EXPECT_EQ(message(), "이름이 너무 깁니다.\n항목명 : " + name);
-  std::string fits(39, 'n');
-  EXPECT_GT(BdnNewData(f, fits.c_str(), 1, "v", 1), 0);
+  int32_t offset = BdnNewData(f, name.c_str(), 1, "v", 1);
+  EXPECT_GT(offset, 0);
+  EXPECT_FALSE(dicIsName(f, name.c_str(), 1));
+  EXPECT_TRUE(dicIsName(f, name.substr(0, 39).c_str(), 1));
   BdClose(f);
+  std::vector<unsigned char> b = store();
+  int32_t dir = i32(b, 12);
+  EXPECT_EQ(i32(b, dir + 12), offset);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&b[dir + 12 + 6])), name.substr(0, 39));
 }
 
 TEST_F(BlockStore, LookupMessages) {

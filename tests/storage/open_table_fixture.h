@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -151,5 +152,16 @@ class Child {
   int fromChild = -1;
   int toChildFd = -1;
 };
+
+// Another user who has the table file open (without the checks of an
+// open) until the returned process ends.
+inline std::unique_ptr<Child> anotherUserOf(const std::string& file) {
+  auto user = std::make_unique<Child>([file] {
+    static cTable* held = new cTable;
+    return held->open(file.c_str(), 0x00E1);
+  });
+  EXPECT_EQ(user->result(), 1);
+  return user;
+}
 
 }  // namespace storage_test

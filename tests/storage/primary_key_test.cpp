@@ -33,6 +33,25 @@ TEST_F(PrimaryKey, TwelveFieldsMakeTheFirstTenTheKey) {
   EXPECT_EQ(h.keyLength, 40);
 }
 
+TEST_F(PrimaryKey, SettingTheKeyRebuildsTheFieldIndexesOfTheSortedRecords) {
+  // N indexed, no key yet; the records go into name order.
+  makeKeyed({rec("", 40, "Lee"), rec("", 10, "Kim"), rec("", 30, "KIM"), rec("", 20, "Ahn")}, 0, FLD_INDEX);
+  qoplat::testkit::MessageBoxRecorder boxes;
+  cArrayInt key;
+  key.append(2);
+  ASSERT_EQ(table.setKey(key), 1) << message();
+  table.close();
+  ASSERT_EQ(table.open(tablePath().c_str()), 1) << message();
+  std::vector<std::vector<char>> all = allStored();
+  ASSERT_EQ(all.size(), 4u);
+  for (int32_t n : {10, 20, 30, 40}) {
+    std::vector<int> found = fieldEntries(n);
+    ASSERT_EQ(found.size(), 1u) << n;
+    EXPECT_EQ(intAt(all[static_cast<size_t>(found[0])].data(), 13), n);
+  }
+  EXPECT_EQ(entryCount(INDEX_FIELD, 1), 4);
+}
+
 TEST_F(PrimaryKey, RepeatedAndEmptyKeysAreMarkedDeletedWithAWarning) {
   makeKeyed({rec("", 1, "Lee"), rec("", 2, "Kim"), rec("", 3, ""), rec("", 4, "KIM")}, 0, 0);
   qoplat::testkit::MessageBoxRecorder boxes;

@@ -8,6 +8,7 @@
 
 #include "core/value_arrays.h"
 #include "open_table_fixture.h"
+#include "platform/testkit/message_boxes.h"
 #include "services/app_info.h"
 #include "storage/index_file.h"
 #include "storage/index_projection.h"
@@ -346,19 +347,26 @@ class OpenChecks : public TableIndexes, public testing::WithParamInterface<OpenC
   void patchAt(const char* name, size_t at, std::vector<unsigned char> b) { patch(name, at, b); }
 };
 
-TEST_P(OpenChecks, FailTheOpenUntilTheIndexesAreRebuilt) {
+// While others use the table a failing check fails the open; alone, the
+// open builds the index anew and says so.
+TEST_P(OpenChecks, FailTheOpenWhileSharedAndAreRebuiltAlone) {
   makeKeyed();
   putFive();
   ASSERT_EQ(dbxRebuildIndexFiles(tablePath().c_str(), 5), 1) << message();
   ASSERT_TRUE(table.open(tablePath().c_str())) << message();
   table.close();
   GetParam().spoil(*this);
-  EXPECT_FALSE(table.open(tablePath().c_str()));
-  EXPECT_EQ(head(), GetParam().message);
-  EXPECT_NE(message().find("t.yb"), std::string::npos);
+  {
+    auto other = storage_test::anotherUserOf(tablePath());
+    EXPECT_FALSE(table.open(tablePath().c_str()));
+    EXPECT_EQ(head(), GetParam().message);
+    EXPECT_NE(message().find("t.yb"), std::string::npos);
+  }
   qoErrorClear();
-  ASSERT_EQ(dbxRebuildIndexFiles(tablePath().c_str(), 5), 1) << message();
+  qoplat::testkit::MessageBoxRecorder boxes;
   EXPECT_TRUE(table.open(tablePath().c_str())) << message();
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown()[0].text, tablePath() + "\n" + FI_MSG_REBUILT_ON_OPEN);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -384,6 +392,7 @@ TEST_F(TableIndexes, OpenModeBitsSkipTheirChecks) {
   ASSERT_EQ(dbxRebuildIndexFiles(tablePath().c_str(), 5), 1) << message();
   std::filesystem::remove(path("t.FX"));
   std::filesystem::remove(path("t.F2"));
+  auto other = storage_test::anotherUserOf(tablePath());
   EXPECT_FALSE(table.open(tablePath().c_str(), 0x0020));
   EXPECT_FALSE(table.open(tablePath().c_str(), 0x0080));
   EXPECT_TRUE(table.open(tablePath().c_str(), 0x0020 | 0x0080)) << message();

@@ -1,0 +1,185 @@
+// What a full disk or a killed process leaves in a table's indexes while a
+// leaf splits, a record is appended or a record is rewritten: no entry is
+// lost, and what the checks at opening find is built anew.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+#include "keyed_table_fixture.h"
+#include "kill_points.h"
+#include "platform/files/write_faults.h"
+#include "platform/testkit/message_boxes.h"
+#include "storage/paste_counters.h"
+
+namespace storage_test {
+namespace {
+
+class IndexCrash : public KeyedTable {
+ protected:
+  void TearDown() override {
+    qoplat::armWriteFault(0, qoplat::WriteFault::DiskFull);
+    KeyedTable::TearDown();
+  }
+
+  // Records k0000 ... k0007 with N = 0 ... 7 in indexes whose headers allow
+  // 8 entries a node (the files say how many; this system writes 2000):
+  // the key index and the index of N each hold one full leaf, which the
+  // next entry splits.
+  void makeFullLeaves() {
+    std::vector<std::vector<char>> records;
+    for (int i = 0; i < kLeaf; ++i) records.push_back(rec(id(i).c_str(), i));
+    makeKeyed(records);
+    table.close();
+    for (const char* name : {"t.FX", "t.F1"}) patch(name, 16, {kLeaf, 0});
+    for (const char* name : kFiles) saved.push_back(bytes(name));
+  }
+  void restore() {
+    for (const auto& e : std::filesystem::directory_iterator(folder)) std::filesystem::remove_all(e.path());
+    for (size_t i = 0; i < saved.size(); ++i) writeBytes(kFiles[i], saved[i]);
+  }
+  static std::string id(int i) {
+    char b[9];
+    std::snprintf(b, sizeof b, "k%04d", i);
+    return b;
+  }
+  int appendOne(const char* key, int32_t n) {
+    std::vector<char> r = rec(key, n);
+    cPasteFromFile counters;
+    return table.recAppend(r.data(), 1, 0, &counters, nullptr);
+  }
+
+  // Every record of the table is found at its number by its key and by its
+  // N value, and the indexes hold one entry per record and no more.
+  void expectIndexesMatchTheTable(int point) {
+    std::vector<unsigned char> file = bytes("t.yb");
+    long records = i32(file, 4);
+    std::vector<std::vector<char>> all;
+    for (long p = 0; p < records; ++p) {
+      auto at = file.begin() + dataStart + p * recordSize;
+      all.emplace_back(at, at + recordSize);
+    }
+    HFILE key = fiOpenRead(tablePath().c_str(), 0, INDEX_PRIMARY);
+    HFILE field = fiOpenRead(tablePath().c_str(), 1, INDEX_FIELD);
+    ASSERT_TRUE(key && field) << point << " " << message();
+    int missing = 0;
+    for (long p = 0; p < records; ++p) {
+      const char* r = all[static_cast<size_t>(p)].data();
+      int found = -1;
+      cArrayInt numbers;
+      int32_t n = intAt(r, 13);
+      qoErrorStop();
+      bool byKey = fiFindEntry(key, r + 5, &found, FI_FIND_WHOLE, nullptr, nullptr, nullptr) && found == p;
+      fiFindAll(field, &n, numbers, 0);
+      qoErrorStart();
+      bool byField = false;
+      for (int i = 0; i < numbers.count(); ++i) byField = byField || numbers[i] == p;
+      if (!byKey || !byField) ++missing;
+    }
+    fiClose(key);
+    fiClose(field);
+    EXPECT_EQ(missing, 0) << "kill or failure point " << point;
+    EXPECT_EQ(entryCount(INDEX_PRIMARY, 0), records) << point;
+    EXPECT_EQ(entryCount(INDEX_FIELD, 1), records) << point;
+  }
+
+  static constexpr unsigned char kLeaf = 8;
+  static constexpr const char* kFiles[] = {"t.yb", "t.FX", "t.F1"};
+  std::vector<std::vector<unsigned char>> saved;
+};
+
+TEST_F(IndexCrash, AFullDiskAtAnyWriteOfASplittingAppendLosesNoEntry) {
+  makeFullLeaves();
+  int point = 1;
+  for (;; ++point) {
+    restore();
+    ASSERT_TRUE(table.open(tablePath().c_str())) << message();
+    qoplat::armWriteFault(point, qoplat::WriteFault::DiskFull);
+    int ok = appendOne("k0008", 8);
+    qoplat::armWriteFault(0, qoplat::WriteFault::DiskFull);
+    if (!ok) {
+      EXPECT_EQ(message().rfind("디스크 공간이 부족합니다.", 0), 0u) << point;
+    }
+    table.close();
+    ASSERT_TRUE(table.open(tablePath().c_str())) << point << " " << message();
+    expectIndexesMatchTheTable(point);
+    // The key appended or not, it is in the table at most once.
+    ASSERT_TRUE(appendOne("k0008", 8) != ok) << point;
+    table.close();
+    if (ok) break;
+  }
+  EXPECT_GT(point, 2);
+}
+
+TEST_F(IndexCrash, AKillAtAnyWriteOfASplittingAppendLeavesATableThatOpensWhole) {
+  makeFullLeaves();
+  qoplat::testkit::MessageBoxRecorder boxes;
+  int rebuilt = 0;
+  int points = sweepKillPoints(
+      [&] { restore(); },
+      [&](int n) {
+        if (!table.open(tablePath().c_str())) return false;
+        armKillAt(n);
+        return appendOne("k0008", 8) != 0;
+      },
+      [&](int n) {
+        size_t before = boxes.shown().size();
+        cTable again;
+        EXPECT_TRUE(again.open(tablePath().c_str())) << n << " " << message();
+        again.close();
+        if (boxes.shown().size() > before) {
+          ++rebuilt;
+          EXPECT_NE(boxes.shown().back().text.find(FI_MSG_REBUILT_ON_OPEN), std::string::npos);
+        }
+        expectIndexesMatchTheTable(n);
+      });
+  EXPECT_GT(points, 5);
+  EXPECT_GT(rebuilt, 0);
+}
+
+TEST_F(IndexCrash, AKillAtAnyWriteOfARecordUpdateLeavesATableThatOpens) {
+  makeFullLeaves();
+  int points = sweepKillPoints(
+      [&] { restore(); },
+      [&](int n) {
+        if (!table.open(tablePath().c_str())) return false;
+        std::vector<char> changed = rec("a0000", 50);
+        armKillAt(n);
+        return table.recUpdate(changed.data(), 6, nullptr) != 0;
+      },
+      [&](int n) {
+        cTable again;
+        EXPECT_TRUE(again.open(tablePath().c_str())) << n << " " << message();
+        again.close();
+        EXPECT_EQ(entryCount(INDEX_PRIMARY, 0), kLeaf) << n;
+        EXPECT_EQ(entryCount(INDEX_FIELD, 1), kLeaf) << n;
+      });
+  EXPECT_GT(points, 5);
+}
+
+TEST_F(IndexCrash, ACountThatDisagreesWithTheNodesIsRebuiltOnlyWhenAlone) {
+  makeKeyed({rec("a", 1), rec("b", 2), rec("c", 3)});
+  table.close();
+  // The header says one entry more than the leaves hold.
+  patch("t.FX", 4, le32(4));
+  {
+    auto other = anotherUserOf(tablePath());
+    EXPECT_FALSE(table.open(tablePath().c_str()));
+    EXPECT_EQ(head(), "인덱스 서류가 이상합니다.");
+    EXPECT_EQ(entryCount(INDEX_PRIMARY, 0), 4);
+  }
+  qoplat::testkit::MessageBoxRecorder boxes;
+  ASSERT_TRUE(table.open(tablePath().c_str())) << message();
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown()[0].text, tablePath() + "\n" + FI_MSG_REBUILT_ON_OPEN);
+  EXPECT_EQ(entryCount(INDEX_PRIMARY, 0), 3);
+  EXPECT_EQ(keyEntry("c"), 2);
+  // Built new and renamed in: nothing else is left in the folder.
+  table.close();
+  std::vector<std::string> names = files();
+  EXPECT_TRUE(std::none_of(names.begin(), names.end(), [](const std::string& n) { return n.back() == '~'; }));
+}
+
+}  // namespace
+}  // namespace storage_test

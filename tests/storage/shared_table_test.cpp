@@ -1,0 +1,122 @@
+// Several users of one table at the same time: appends that wait for each
+// other, opens that meet an append half done, record locks whose owner was
+// killed, index files that may not be written, and a disk that fills.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "keyed_table_fixture.h"
+#include "platform/files/write_faults.h"
+#include "storage/paste_counters.h"
+
+namespace storage_test {
+namespace {
+
+class SharedTable : public KeyedTable {
+ protected:
+  // Appends count records one by one with keys prefix0, prefix1, ...; how
+  // many went in.
+  static int appendEach(const std::string& file, char prefix, int count) {
+    cTable t;
+    if (!t.open(file.c_str())) return -1;
+    int done = 0;
+    for (int i = 0; i < count; ++i) {
+      std::string key = prefix + std::to_string(i);
+      std::vector<char> r = rec(key.c_str(), i);
+      cPasteFromFile counters;
+      if (t.recAppend(r.data(), 1, 0, &counters, nullptr)) ++done;
+    }
+    return done;
+  }
+};
+
+TEST_F(SharedTable, AppendersWaitForEachOthersLock) {
+  makeKeyed({rec("a", 1)});
+  table.close();
+  std::string file = tablePath();
+  Child first([file] { return appendEach(file, 'x', 60); });
+  Child second([file] { return appendEach(file, 'y', 60); });
+  EXPECT_EQ(first.result(), 60);
+  EXPECT_EQ(second.result(), 60);
+  first.finish();
+  second.finish();
+  ASSERT_TRUE(table.open(tablePath().c_str())) << message();
+  EXPECT_EQ(table.entriesFile(), 121);
+  EXPECT_EQ(entryCount(INDEX_PRIMARY, 0), 121);
+  EXPECT_EQ(entryCount(INDEX_FIELD, 1), 121);
+}
+
+TEST_F(SharedTable, AnOpenDuringAnotherUsersAppendsSeesNoDamage) {
+  makeKeyed({rec("a", 1)});
+  table.close();
+  std::string file = tablePath();
+  Child appender([file] { return appendEach(file, 'x', 80); });
+  int opens = 0, failed = 0;
+  std::string firstFailure;
+  while (header32(4) < 81 && opens < 2000) {
+    cTable other;
+    ++opens;
+    if (!other.open(file.c_str())) {
+      if (!failed++) firstFailure = message();
+    }
+  }
+  EXPECT_EQ(appender.result(), 80);
+  EXPECT_EQ(failed, 0) << firstFailure;
+  EXPECT_GT(opens, 1);
+}
+
+TEST_F(SharedTable, ALockMarkWhoseOwnerWasKilledIsFree) {
+  makeKeyed({rec("a", 1), rec("b", 2)});
+  std::string file = tablePath();
+  {
+    Child owner([file] {
+      static cTable* t = new cTable;
+      return t->open(file.c_str()) && t->recLock(0);
+    });
+    ASSERT_EQ(owner.result(), 1);
+    // A living owner keeps the record.
+    EXPECT_TRUE(table.recIsLocked(0));
+    EXPECT_FALSE(table.recLock(0));
+    EXPECT_EQ(head(), "현재 자료를 다른 사람이 쓰고 있습니다.");
+    owner.kill();
+  }
+  EXPECT_EQ(storedFlags(0) & RECFLAG_LOCKED, RECFLAG_LOCKED);
+  EXPECT_FALSE(table.recIsLocked(0));
+  ASSERT_TRUE(table.recLock(0)) << message();
+  EXPECT_TRUE(table.recIsLocked(0));
+  EXPECT_EQ(header32(52), 1);
+  ASSERT_TRUE(table.recUnlock(0)) << message();
+  EXPECT_EQ(header32(52), 0);
+  EXPECT_EQ(storedFlags(0) & RECFLAG_LOCKED, 0);
+}
+
+TEST_F(SharedTable, AReadOnlyIndexFileFailsAnAppendAtOnceWithItsOwnMessage) {
+  makeKeyed({rec("a", 1)});
+  std::filesystem::permissions(path("t.F1"), std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                                 std::filesystem::perms::others_read);
+  std::vector<char> r = rec("b", 2);
+  cPasteFromFile counters;
+  EXPECT_FALSE(table.recAppend(r.data(), 1, 0, &counters, nullptr));
+  EXPECT_EQ(message().rfind("지정한 파일은 읽기 전용입니다.", 0), 0u);
+  EXPECT_EQ(header32(4), 1);
+  EXPECT_EQ(entryCount(INDEX_PRIMARY, 0), 1);
+}
+
+TEST_F(SharedTable, AnAppendOnAFullDiskSaysWhy) {
+  makeKeyed({rec("a", 1)});
+  std::vector<unsigned char> before = bytes("t.yb");
+  std::vector<char> r = rec("b", 2);
+  cPasteFromFile counters;
+  // The indexes take the entries in place; the record needs room.
+  qoplat::armWriteFault(1, qoplat::WriteFault::DiskFull);
+  int ok = table.recAppend(r.data(), 1, 0, &counters, nullptr);
+  qoplat::armWriteFault(0, qoplat::WriteFault::DiskFull);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(message().rfind("디스크 공간이 부족합니다.", 0), 0u);
+  EXPECT_EQ(bytes("t.yb"), before);
+  EXPECT_EQ(keyEntry("b"), -1);
+  EXPECT_EQ(entryCount(INDEX_FIELD, 1), 1);
+}
+
+}  // namespace
+}  // namespace storage_test
