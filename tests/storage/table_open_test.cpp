@@ -43,6 +43,15 @@ class TableOpen : public OpenTable {
     writeBytes("t.yb", f);
   }
 
+  // A table of two records with the blob store "old", open and backed up.
+  void backUpOnce() {
+    makeTable();
+    appendRecords(2);
+    writeBytes("t.ED", {'o', 'l', 'd'});
+    ASSERT_TRUE(table.open(tablePath().c_str()));
+    ASSERT_TRUE(table.backup(1)) << message();
+  }
+
   cTable table;
 };
 
@@ -176,11 +185,7 @@ TEST_F(TableOpen, AVersion300FileGainsRecordNumberSlots) {
 }
 
 TEST_F(TableOpen, BackupCopiesTheTableWithoutItsCounters) {
-  makeTable();
-  appendRecords(2);
-  writeBytes("t.ED", {'o', 'l', 'd'});
-  ASSERT_TRUE(table.open(tablePath().c_str()));
-  ASSERT_TRUE(table.backup(1)) << message();
+  backUpOnce();
   std::vector<unsigned char> copy = bytes("t.~YB");
   std::vector<unsigned char> now = bytes("t.yb");
   ASSERT_EQ(copy.size(), now.size());
@@ -202,11 +207,7 @@ TEST_F(TableOpen, BackupCopiesTheTableWithoutItsCounters) {
 }
 
 TEST_F(TableOpen, AFailedBackupLeavesThePreviousPairWhole) {
-  makeTable();
-  appendRecords(2);
-  writeBytes("t.ED", {'o', 'l', 'd'});
-  ASSERT_TRUE(table.open(tablePath().c_str()));
-  ASSERT_TRUE(table.backup(1)) << message();
+  backUpOnce();
   std::vector<unsigned char> tableCopy = bytes("t.~YB");
   writeBytes("t.ED", {'n', 'e', 'w', '!'});
   appendRecords(1);
