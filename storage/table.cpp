@@ -46,13 +46,6 @@ int cTable::_ReadHeader(uint16_t mode) {
   }
   if (h.recordCount < 0 || h.fieldCount < 1 || h.fieldCount > TABLE_MAX_FIELDS || h.recordSize == 0)
     return failStructure(pathName);
-  // Records are written before the count that takes them in, so the records
-  // counted are all in the file; a larger count would size the logical
-  // index and the walks over records by nothing that is there.
-  LONGLONG fileSize = 0;
-  if (h.recordCount > 0 && (!GetFileSizeEx(file, &fileSize) || fileSize < h.dataStart ||
-                            h.recordCount > (fileSize - h.dataStart) / h.recordSize))
-    return failStructure(pathName);
   char stamp[TABLE_STAMP_SIZE + 1];
   std::memcpy(stamp, h.projectStamp, TABLE_STAMP_SIZE);
   stamp[TABLE_STAMP_SIZE] = 0;
@@ -71,9 +64,10 @@ int cTable::_ReadHeader(uint16_t mode) {
         counter != tableUserCounterPos(h.fieldCount, h.version))
       return failStructure(pathName);
   }
-  // Every record counted must be in the file: what the count sizes (the
-  // logical index, reads in blocks) is never more than the file holds.
-  // A server-linked table keeps its records elsewhere.
+  // Records are written before the count that takes them in, so the records
+  // counted are all in the file; a larger count would size the logical
+  // index and the walks over records by nothing that is there. A
+  // server-linked table keeps its records elsewhere.
   if (!(h.fileStyle & FILESTYLE_SERVER)) {
     int64_t room = qoGetFileLength(file) - static_cast<int64_t>(h.dataStart);
     if (h.recordCount > 0 && (h.dataStart < 0 || h.recordCount > (room > 0 ? room / h.recordSize : 0)))

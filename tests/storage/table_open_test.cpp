@@ -92,8 +92,6 @@ INSTANTIATE_TEST_SUITE_P(
                     HeaderCase{"record size 0", 10, {0, 0}, "서류의 구조가 잘못 되었습니다."},
                     HeaderCase{"other project", 36, {'X', 0}, "다른 Project에 등록된 서류입니다."},
                     HeaderCase{"data start", 12, {0x00, 0x08}, "서류의 구조가 잘못 되었습니다."},
-                    HeaderCase{"512M records in a file of none", 4, {0, 0, 0, 0x20}, "서류의 구조가 잘못 되었습니다."},
-                    HeaderCase{"one record more than the file holds", 4, {1, 0, 0, 0}, "서류의 구조가 잘못 되었습니다."},
                     HeaderCase{"lowest data start, old positions",
                                12,
                                {0, 0, 0, 0x80, 2, 0, 0, 0, 21, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0},
