@@ -67,6 +67,16 @@ LRESULT CALLBACK objectWindowProc(HWND control, UINT message, WPARAM wParam, LPA
   return object->message(message, wParam, lParam);
 }
 
+// WM_PAINT of a control that paints the whole of itself with `paint(dc)`.
+template <class Paint>
+LRESULT paintMessage(HWND control, Paint paint) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(control, &ps);
+  paint(dc);
+  EndPaint(control, &ps);
+  return 0;
+}
+
 // The font a control draws with: the one WM_SETFONT gave, else the default
 // GUI font.
 inline HFONT fontOrDefault(HFONT font) { return font ? font : HFONT(GetStockObject(DEFAULT_GUI_FONT)); }

@@ -58,25 +58,11 @@ LRESULT HeaderControl::message(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (windowParam(static_cast<LPARAM>(wParam)) == hwnd_ && LOWORD(lParam) == HTCLIENT && setCursor()) return TRUE;
       break;
     case WM_ERASEBKGND: return TRUE;  // the paint covers every pixel
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd_, &ps);
-      paint(dc);
-      EndPaint(hwnd_, &ps);
-      return 0;
-    }
+    case WM_PAINT: return paintMessage(hwnd_, [this](HDC dc) { paint(dc); });
   }
   return DefWindowProcA(hwnd_, msg, wParam, lParam);
 }
 
-namespace {
-
-LRESULT CALLBACK headerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  return objectWindowProc<HeaderControl>(hwnd, msg, wParam, lParam);
-}
-
-}  // namespace
-
-void registerHeaderClass() { registerSystemClass(WC_HEADERA, CS_DBLCLKS, headerProc); }
+void registerHeaderClass() { registerSystemClass(WC_HEADERA, CS_DBLCLKS, objectWindowProc<HeaderControl>); }
 
 }  // namespace qoplat::controls

@@ -75,25 +75,11 @@ LRESULT TabControl::message(UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     case WM_ERASEBKGND: return TRUE;  // the paint covers every pixel
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd_, &ps);
-      paint(dc);
-      EndPaint(hwnd_, &ps);
-      return 0;
-    }
+    case WM_PAINT: return paintMessage(hwnd_, [this](HDC dc) { paint(dc); });
   }
   return DefWindowProcA(hwnd_, msg, wParam, lParam);
 }
 
-namespace {
-
-LRESULT CALLBACK tabProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  return objectWindowProc<TabControl>(hwnd, msg, wParam, lParam);
-}
-
-}  // namespace
-
-void registerTabControlClass() { registerSystemClass(WC_TABCONTROLA, CS_DBLCLKS, tabProc); }
+void registerTabControlClass() { registerSystemClass(WC_TABCONTROLA, CS_DBLCLKS, objectWindowProc<TabControl>); }
 
 }  // namespace qoplat::controls
