@@ -3,6 +3,7 @@
 // notifications with their Windows numbers.
 #pragma once
 
+#include "platform/controls/image_kinds.h"
 #include "platform/wintypes.h"
 
 #define BS_PUSHBUTTON 0x00000000L
@@ -60,7 +61,3 @@
 #define BN_UNPUSHED BN_UNHILITE
 #define BN_SETFOCUS 6
 #define BN_KILLFOCUS 7
-
-// BM_SETIMAGE / BM_GETIMAGE (and STM_SETIMAGE) kinds
-#define IMAGE_BITMAP 0
-#define IMAGE_ICON 1

@@ -15,12 +15,6 @@ namespace {
 constexpr int kBoxSize = 13;  // check box and radio button
 constexpr int kBoxGap = 4;    // between the box and its text
 
-std::string textOf(HWND button) {
-  std::string text(static_cast<size_t>(GetWindowTextLengthA(button)) + 1, '\0');
-  text.resize(static_cast<size_t>(std::max(GetWindowTextA(button, text.data(), static_cast<int>(text.size())), 0)));
-  return text;
-}
-
 // DrawText flags of the label: the BS_ alignment (push looks centre by
 // default, the others start at the left), one line unless BS_MULTILINE.
 UINT labelFormat(DWORD style, bool pushLook) {
@@ -73,25 +67,20 @@ void drawLabel(HDC dc, const std::string& text, RECT r, UINT format, bool enable
 
 // The bitmap of BS_BITMAP, placed in `area` by the label's alignment.
 RECT drawBitmap(HDC dc, HBITMAP bitmap, RECT area, UINT format) {
-  BITMAP bm{};
-  if (!GetObjectA(bitmap, sizeof bm, &bm)) return RECT{};
-  int x = (format & DT_CENTER) ? (area.left + area.right - bm.bmWidth) / 2
-          : (format & DT_RIGHT) ? area.right - bm.bmWidth : area.left;
-  int y = (format & DT_VCENTER) ? (area.top + area.bottom - bm.bmHeight) / 2
-          : (format & DT_BOTTOM) ? area.bottom - bm.bmHeight : area.top;
-  HDC mem = CreateCompatibleDC(dc);
-  HGDIOBJ old = SelectObject(mem, bitmap);
-  BitBlt(dc, x, y, bm.bmWidth, bm.bmHeight, mem, 0, 0, SRCCOPY);
-  SelectObject(mem, old);
-  DeleteDC(mem);
-  return RECT{x, y, x + bm.bmWidth, y + bm.bmHeight};
+  SIZE size = bitmapSize(bitmap);
+  int x = (format & DT_CENTER) ? (area.left + area.right - size.cx) / 2
+          : (format & DT_RIGHT) ? area.right - size.cx : area.left;
+  int y = (format & DT_VCENTER) ? (area.top + area.bottom - size.cy) / 2
+          : (format & DT_BOTTOM) ? area.bottom - size.cy : area.top;
+  drawBitmapAt(dc, bitmap, x, y);
+  return RECT{x, y, x + size.cx, y + size.cy};
 }
 
 // The label (text or bitmap) in `area`; answers the rectangle it covers,
 // where a check box or radio button shows its focus.
 RECT drawContent(HWND button, const ButtonState& s, HDC dc, RECT area, UINT format, DWORD style) {
   if ((style & BS_BITMAP) && s.bitmap) return drawBitmap(dc, s.bitmap, area, format);
-  std::string text = textOf(button);
+  std::string text = windowText(button);
   if (text.empty()) return RECT{};
   RECT r = labelRect(dc, text, area, format, style);
   drawLabel(dc, text, r, format, IsWindowEnabled(button));
@@ -178,7 +167,7 @@ void paintBoxLook(HWND button, const ButtonState& s, HDC dc, const RECT& client,
 
 void paintGroupBox(HWND button, HDC dc, const RECT& client, DWORD style) {
   HBRUSH back = controlColor(button, dc, WM_CTLCOLORSTATIC);
-  std::string text = textOf(button);
+  std::string text = windowText(button);
   TEXTMETRICA tm{};
   GetTextMetricsA(dc, &tm);
   RECT frame = client;

@@ -1,6 +1,7 @@
 #include "platform/controls/control_common.h"
 
 #include <cstring>
+#include <algorithm>
 
 #include "platform/window/messages.h"
 
@@ -42,6 +43,28 @@ TEXTMETRICA fontMetrics(HWND control, HFONT font) {
   SelectObject(dc, old);
   ReleaseDC(control, dc);
   return tm;
+}
+
+std::string windowText(HWND window) {
+  std::string text(static_cast<size_t>(std::max(GetWindowTextLengthA(window), 0)) + 1, '\0');
+  text.resize(static_cast<size_t>(std::max(GetWindowTextA(window, text.data(), static_cast<int>(text.size())), 0)));
+  return text;
+}
+
+SIZE bitmapSize(HBITMAP bitmap) {
+  BITMAP bm{};
+  if (!bitmap || !GetObjectA(bitmap, sizeof bm, &bm)) return SIZE{0, 0};
+  return SIZE{bm.bmWidth, bm.bmHeight};
+}
+
+void drawBitmapAt(HDC dc, HBITMAP bitmap, int x, int y) {
+  SIZE size = bitmapSize(bitmap);
+  if (!size.cx || !size.cy) return;
+  HDC mem = CreateCompatibleDC(dc);
+  HGDIOBJ old = SelectObject(mem, bitmap);
+  BitBlt(dc, x, y, size.cx, size.cy, mem, 0, 0, SRCCOPY);
+  SelectObject(mem, old);
+  DeleteDC(mem);
 }
 
 }  // namespace qoplat::controls

@@ -5,6 +5,7 @@
 
 #include <new>
 #include <string_view>
+#include <string>
 
 #include "platform/gdi/gdi.h"
 #include "platform/window/window.h"
@@ -87,6 +88,13 @@ TEXTMETRICA fontMetrics(HWND control, HFONT font);
 // cut so that no double-byte character is split; answers the bytes copied.
 // Nothing is written when the buffer is null or has no room.
 int copyTextOut(std::string_view text, char* buffer, int size);
+// The window's text.
+std::string windowText(HWND window);
+
+// A bitmap's size ({0, 0} for a bad handle), and the bitmap copied whole
+// onto `dc` with its top-left corner at (x, y).
+SIZE bitmapSize(HBITMAP bitmap);
+void drawBitmapAt(HDC dc, HBITMAP bitmap, int x, int y);
 
 inline DWORD styleOf(HWND control) { return static_cast<DWORD>(GetWindowLongPtrA(control, GWL_STYLE)); }
 

@@ -25,6 +25,7 @@ void ensureSystemClasses() {
   registerDialogClass();
   registerHeaderClass();
   registerTabControlClass();
+  registerStaticClass();
 }
 
 }  // namespace qoplat::controls

@@ -23,5 +23,6 @@ void registerEditClass();
 void registerDialogClass();
 void registerHeaderClass();
 void registerTabControlClass();
+void registerStaticClass();
 
 }  // namespace qoplat::controls
