@@ -26,6 +26,7 @@ void ensureSystemClasses() {
   registerHeaderClass();
   registerTabControlClass();
   registerStaticClass();
+  registerScrollBarClass();
 }
 
 }  // namespace qoplat::controls

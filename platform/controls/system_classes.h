@@ -24,5 +24,6 @@ void registerDialogClass();
 void registerHeaderClass();
 void registerTabControlClass();
 void registerStaticClass();
+void registerScrollBarClass();
 
 }  // namespace qoplat::controls

@@ -23,6 +23,30 @@ void arrowButton(HDC dc, RECT r, UINT kind, bool pushed, bool disabled) {
 
 }  // namespace
 
+bool applyScrollInfo(ScrollBarState& s, const SCROLLINFO& info) {
+  if (info.fMask & SIF_RANGE) {
+    s.min = info.nMin;
+    s.max = info.nMax;
+  }
+  if (info.fMask & SIF_PAGE) s.page = info.nPage;
+  if (info.fMask & SIF_POS) s.pos = info.nPos;
+  long range = static_cast<long>(s.max) - s.min + 1;
+  if (s.page > static_cast<UINT>(std::max<long>(range, 0))) s.page = static_cast<UINT>(std::max<long>(range, 0));
+  int maxPos = s.max - std::max<int>(static_cast<int>(s.page) - 1, 0);
+  s.pos = std::clamp(s.pos, s.min, std::max(s.min, maxPos));
+  return s.max > s.min && static_cast<long>(s.page) < range;
+}
+
+void readScrollInfo(const ScrollBarState& s, SCROLLINFO& info) {
+  if (info.fMask & SIF_RANGE) {
+    info.nMin = s.min;
+    info.nMax = s.max;
+  }
+  if (info.fMask & SIF_PAGE) info.nPage = s.page;
+  if (info.fMask & SIF_POS) info.nPos = s.pos;
+  if (info.fMask & SIF_TRACKPOS) info.nTrackPos = s.tracking ? s.trackPos : s.pos;
+}
+
 BarParts barParts(const ScrollBarState& s, const RECT& r, bool vertical) {
   BarParts p;
   int len = vertical ? r.bottom - r.top : r.right - r.left;
@@ -64,18 +88,18 @@ int thumbValue(const ScrollBarState& s, const BarParts& p, bool vertical, int of
 int barPartAt(const ScrollBarState& s, const RECT& r, bool vertical, POINT p) {
   if (s.disabled) return -1;  // a disabled bar takes no clicks
   BarParts parts = barParts(s, r, vertical);
-  if (inside(parts.first, p)) return SB_LINEUP;
-  if (inside(parts.last, p)) return SB_LINEDOWN;
+  if (inside(parts.first, p)) return (s.disabledArrows & ESB_DISABLE_LTUP) ? -1 : SB_LINEUP;
+  if (inside(parts.last, p)) return (s.disabledArrows & ESB_DISABLE_RTDN) ? -1 : SB_LINEDOWN;
   if (inside(parts.thumb, p)) return SB_THUMBPOSITION;
   if (isEmpty(parts.thumb) || !inside(parts.track, p)) return -1;
   bool before = vertical ? p.y < parts.thumb.top : p.x < parts.thumb.left;
   return before ? SB_PAGEUP : SB_PAGEDOWN;
 }
 
-void drawScrollBar(HDC dc, const ScrollBarState& s, const RECT& r, bool vertical) {
+void drawScrollBar(HDC dc, const ScrollBarState& s, const RECT& r, bool vertical, HBRUSH track) {
   if (isEmpty(r)) return;
   BarParts p = barParts(s, r, vertical);
-  FillRect(dc, &p.track, GetSysColorBrush(COLOR_SCROLLBAR));
+  FillRect(dc, &p.track, track ? track : GetSysColorBrush(COLOR_SCROLLBAR));
   // The part of the track being paged through shows dark while held.
   if (!isEmpty(p.thumb) && (s.pressed == SB_PAGEUP || s.pressed == SB_PAGEDOWN)) {
     RECT paged = p.track;
@@ -83,8 +107,10 @@ void drawScrollBar(HDC dc, const ScrollBarState& s, const RECT& r, bool vertical
     else (vertical ? paged.top : paged.left) = vertical ? p.thumb.bottom : p.thumb.right;
     FillRect(dc, &paged, GetSysColorBrush(COLOR_3DDKSHADOW));
   }
-  arrowButton(dc, p.first, vertical ? DFCS_SCROLLUP : DFCS_SCROLLLEFT, s.pressed == SB_LINEUP, s.disabled);
-  arrowButton(dc, p.last, vertical ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT, s.pressed == SB_LINEDOWN, s.disabled);
+  arrowButton(dc, p.first, vertical ? DFCS_SCROLLUP : DFCS_SCROLLLEFT, s.pressed == SB_LINEUP,
+              s.disabled || (s.disabledArrows & ESB_DISABLE_LTUP));
+  arrowButton(dc, p.last, vertical ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT, s.pressed == SB_LINEDOWN,
+              s.disabled || (s.disabledArrows & ESB_DISABLE_RTDN));
   if (!isEmpty(p.thumb)) {
     RECT t = p.thumb;
     DrawFrameControl(dc, &t, DFC_BUTTON, DFCS_BUTTONPUSH);

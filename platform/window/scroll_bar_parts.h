@@ -3,6 +3,7 @@
 // its rectangle, drawing, hit testing and following the mouse that holds it.
 #pragma once
 
+#include "platform/window/scroll_bars.h"
 #include "platform/wintypes.h"
 
 namespace qoplat::win {
@@ -13,13 +14,21 @@ struct ScrollBarState {
   UINT page = 0;
   int pos = 0;
   bool shown = false;
-  bool disabled = false;
+  bool disabled = false;  // both arrows and the track
+  UINT disabledArrows = 0;  // ESB_DISABLE_LTUP / ESB_DISABLE_RTDN of a control
   // While the mouse works the bar: the part held down (an SB_ code, drawn
   // pushed while the mouse is over it), and the thumb being dragged.
   int pressed = -1;
   bool tracking = false;
   int trackPos = 0;
 };
+
+// SetScrollInfo on a bar: takes what the mask names, keeps the page within
+// the range and the position within what the page leaves; answers whether
+// the range needs the bar (it holds more than a page).
+bool applyScrollInfo(ScrollBarState& s, const SCROLLINFO& info);
+// GetScrollInfo: fills what the mask names.
+void readScrollInfo(const ScrollBarState& s, SCROLLINFO& info);
 
 // The parts of a scroll bar laid in its rectangle: the arrows, the track
 // between them and the thumb in it (empty when the bar cannot scroll). A
@@ -33,8 +42,8 @@ int thumbValue(const ScrollBarState& s, const BarParts& parts, bool vertical, in
 // The SB_ code a click at `p` (coordinates of the bar's rectangle) sends, or
 // -1 (a disabled bar, or outside); SB_THUMBPOSITION stands for the thumb.
 int barPartAt(const ScrollBarState& s, const RECT& r, bool vertical, POINT p);
-// Draws the whole bar.
-void drawScrollBar(HDC dc, const ScrollBarState& s, const RECT& r, bool vertical);
+// Draws the whole bar; the track with `track` (null: the scroll-bar colour).
+void drawScrollBar(HDC dc, const ScrollBarState& s, const RECT& r, bool vertical, HBRUSH track = HBRUSH());
 
 // A bar held by the mouse, told apart from where it sits.
 class HeldBar {

@@ -41,17 +41,7 @@ int SetScrollInfo(HWND window, int bar, const SCROLLINFO* info, BOOL redraw) {
   Window* w = findOrFail(window);
   ScrollBarState* s = w ? barOf(w, bar) : nullptr;
   if (!s) return 0;
-  if (info->fMask & SIF_RANGE) {
-    s->min = info->nMin;
-    s->max = info->nMax;
-  }
-  if (info->fMask & SIF_PAGE) s->page = info->nPage;
-  if (info->fMask & SIF_POS) s->pos = info->nPos;
-  long range = static_cast<long>(s->max) - s->min + 1;
-  if (s->page > static_cast<UINT>(std::max<long>(range, 0))) s->page = static_cast<UINT>(std::max<long>(range, 0));
-  int maxPos = s->max - std::max<int>(static_cast<int>(s->page) - 1, 0);
-  s->pos = std::clamp(s->pos, s->min, std::max(s->min, maxPos));
-  bool needed = s->max > s->min && static_cast<long>(s->page) < range;
+  bool needed = applyScrollInfo(*s, *info);
   if (info->fMask & SIF_DISABLENOSCROLL) {
     s->disabled = !needed;
     if (!(w->style & styleOf(bar))) setShown(window, bar, true);
@@ -68,13 +58,7 @@ BOOL GetScrollInfo(HWND window, int bar, SCROLLINFO* info) {
   Window* w = findOrFail(window);
   ScrollBarState* s = w ? barOf(w, bar) : nullptr;
   if (!s) return FALSE;
-  if (info->fMask & SIF_RANGE) {
-    info->nMin = s->min;
-    info->nMax = s->max;
-  }
-  if (info->fMask & SIF_PAGE) info->nPage = s->page;
-  if (info->fMask & SIF_POS) info->nPos = s->pos;
-  if (info->fMask & SIF_TRACKPOS) info->nTrackPos = s->tracking ? s->trackPos : s->pos;
+  readScrollInfo(*s, *info);
   return TRUE;
 }
 
@@ -100,7 +84,12 @@ BOOL SetScrollRange(HWND window, int bar, int min, int max, BOOL redraw) {
 }
 
 BOOL GetScrollRange(HWND window, int bar, int* min, int* max) {
-  if (bar == SB_CTL) return static_cast<BOOL>(SendMessageA(window, SBM_GETRANGE, reinterpret_cast<WPARAM>(min), reinterpret_cast<LPARAM>(max)));
+  if (bar == SB_CTL) {
+    // SBM_GETRANGE answers nothing; the call succeeds for a real control.
+    if (!findOrFail(window)) return FALSE;
+    SendMessageA(window, SBM_GETRANGE, reinterpret_cast<WPARAM>(min), reinterpret_cast<LPARAM>(max));
+    return TRUE;
+  }
   SCROLLINFO si{sizeof si, SIF_RANGE, 0, 0, 0, 0, 0};
   if (!GetScrollInfo(window, bar, &si)) return FALSE;
   if (min) *min = si.nMin;
