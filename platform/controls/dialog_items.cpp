@@ -2,8 +2,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/controls/dialog_control_messages.h"
 #include "platform/controls/dialog_state.h"
+#include "platform/controls/static.h"
 #include "platform/system/last_error.h"
 
 namespace {

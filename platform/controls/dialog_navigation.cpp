@@ -2,8 +2,8 @@
 // controls, arrows inside a WS_GROUP group, Enter for the default button,
 // Escape for Cancel, and mnemonics ("&x" in a control's text).
 #include "platform/controls/control_common.h"
-#include "platform/controls/dialog_control_messages.h"
 #include "platform/controls/dialog_state.h"
+#include "platform/controls/static.h"
 #include "platform/text/charcase.h"
 
 namespace qoplat::controls {

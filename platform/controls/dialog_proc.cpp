@@ -4,8 +4,8 @@
 #include <unordered_map>
 
 #include "platform/controls/control_common.h"
-#include "platform/controls/dialog_control_messages.h"
 #include "platform/controls/dialog_state.h"
+#include "platform/controls/static.h"
 #include "platform/controls/system_classes.h"
 #include "platform/ui/message_box.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/controls/dialog.h"
-#include "platform/controls/dialog_control_messages.h"
+#include "platform/controls/static.h"
 
 namespace qotest {
 
