@@ -180,8 +180,17 @@ bool queueHasWork() {
 
 void dropWindowMessages(HWND window) {
   Queue& q = queue();
-  for (auto* list : {&q.posted, &q.input})
-    for (auto it = list->begin(); it != list->end();) it = it->hwnd == window ? list->erase(it) : it + 1;
+  for (auto it = q.posted.begin(); it != q.posted.end();) it = it->hwnd == window ? q.posted.erase(it) : it + 1;
+  // Input meant for the window is dropped, but the keys and buttons were
+  // still released: the key state follows them.
+  for (auto it = q.input.begin(); it != q.input.end();) {
+    if (it->hwnd != window) {
+      ++it;
+      continue;
+    }
+    applyInputToKeyState(*it);
+    it = q.input.erase(it);
+  }
 }
 
 BYTE* syncKeyState() { return queue().keys; }

@@ -174,3 +174,23 @@ TEST(Keyboard, TranslateMessageMakesCp949CharsAndTracksKeyState) {
   ui.runUntilIdle();
   EXPECT_EQ(typed, std::string(1, '\x03'));
 }
+
+TEST(Keyboard, KeysReleasedForADestroyedWindowAreReleased) {
+  MessageLog log;
+  qoplat::testkit::UiDriver ui;
+  HWND w = qotest::makeTopLevel();
+  SetFocus(w);
+  ui.runUntilIdle();
+  // The window goes at the key's press; its release was already on its way.
+  log.handlers[WM_KEYDOWN] = [](HWND hwnd, WPARAM, LPARAM) -> LRESULT {
+    DestroyWindow(hwnd);
+    return 0;
+  };
+  ui.pressKey('R', {VK_MENU});
+  ui.pressKey('N');
+  ui.runUntilIdle();
+  EXPECT_FALSE(IsWindow(w));
+  EXPECT_GE(GetKeyState(VK_MENU), 0);
+  EXPECT_GE(GetKeyState('R'), 0);
+  EXPECT_GE(GetKeyState('N'), 0);
+}
