@@ -1,7 +1,7 @@
 #include "platform/controls/control_common.h"
 
-#include <cstring>
 #include <algorithm>
+#include <cstring>
 
 #include "platform/window/messages.h"
 

@@ -4,8 +4,8 @@
 #pragma once
 
 #include <new>
-#include <string_view>
 #include <string>
+#include <string_view>
 
 #include "platform/gdi/gdi.h"
 #include "platform/window/window.h"
