@@ -26,6 +26,10 @@ void ensureSystemClasses() {
   registerHeaderClass();
   registerTabControlClass();
   registerStaticClass();
+  registerStatusBarClass();
+  registerProgressBarClass();
+  registerTrackBarClass();
+  registerUpDownClass();
   registerScrollBarClass();
 }
 

@@ -24,6 +24,10 @@ void registerDialogClass();
 void registerHeaderClass();
 void registerTabControlClass();
 void registerStaticClass();
+void registerStatusBarClass();
+void registerProgressBarClass();
+void registerTrackBarClass();
+void registerUpDownClass();
 void registerScrollBarClass();
 
 }  // namespace qoplat::controls
