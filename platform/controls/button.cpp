@@ -121,22 +121,10 @@ LRESULT setImage(HWND button, ButtonState* s, WPARAM kind, LPARAM image) {
 
 bool notifies(HWND button) { return styleOf(button) & BS_NOTIFY; }
 
-LRESULT CALLBACK buttonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) makeControlObject<ButtonState>(button);
-  ButtonState* s = controlObject<ButtonState>(button);
-  if (!s) return DefWindowProcA(button, message, wParam, lParam);
+LRESULT buttonMessage(HWND button, ButtonState* s, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_NCDESTROY:
-      freeControlObject<ButtonState>(button);
-      return DefWindowProcA(button, message, wParam, lParam);
     case WM_ERASEBKGND: return TRUE;  // the paint covers the button
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(button, &ps);
-      if (dc) paintButton(button, *s, dc, ODA_DRAWENTIRE);
-      EndPaint(button, &ps);
-      return 0;
-    }
+    case WM_PAINT: return paintMessage(button, [&](HDC dc) { paintButton(button, *s, dc, ODA_DRAWENTIRE); });
     case WM_NCHITTEST:
       // A group box lets clicks through to what it frames.
       if (typeOf(button) == BS_GROUPBOX) return HTTRANSPARENT;
@@ -245,7 +233,8 @@ LRESULT CALLBACK buttonProc(HWND button, UINT message, WPARAM wParam, LPARAM lPa
 }  // namespace
 
 void registerButtonClass() {
-  registerSystemClass("Button", CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW | CS_GLOBALCLASS, buttonProc);
+  registerSystemClass("Button", CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW | CS_GLOBALCLASS,
+                      objectWindowProc<StateControl<ButtonState, buttonMessage>>);
 }
 
 }  // namespace qoplat::controls

@@ -36,12 +36,6 @@ T* controlObject(HWND control) {
   return reinterpret_cast<T*>(GetWindowLongPtrA(control, 0));
 }
 template <class T>
-T* makeControlObject(HWND control) {
-  T* object = new T();
-  SetWindowLongPtrA(control, 0, reinterpret_cast<LONG_PTR>(object));
-  return object;
-}
-template <class T>
 void freeControlObject(HWND control) {
   delete controlObject<T>(control);
   SetWindowLongPtrA(control, 0, 0);
@@ -77,6 +71,16 @@ LRESULT paintMessage(HWND control, Paint paint) {
   EndPaint(control, &ps);
   return 0;
 }
+
+// A control kept as a plain record of its state and a function answering
+// its messages, for objectWindowProc.
+template <class State, LRESULT (*Answer)(HWND, State*, UINT, WPARAM, LPARAM)>
+struct StateControl {
+  StateControl(HWND window, const CREATESTRUCTA&) : self(window) {}
+  LRESULT message(UINT message, WPARAM wParam, LPARAM lParam) { return Answer(self, &state, message, wParam, lParam); }
+  HWND self;
+  State state;
+};
 
 // The font a control draws with: the one WM_SETFONT gave, else the default
 // GUI font.

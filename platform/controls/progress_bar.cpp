@@ -104,13 +104,7 @@ void ProgressBar::paint(HDC dc) {
 LRESULT ProgressBar::message(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_ERASEBKGND: return TRUE;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(self_, &ps);
-      if (dc) paint(dc);
-      EndPaint(self_, &ps);
-      return 0;
-    }
+    case WM_PAINT: return paintMessage(self_, [this](HDC dc) { paint(dc); });
     case WM_SIZE: InvalidateRect(self_, nullptr, FALSE); return 0;
     case PBM_SETRANGE: return setRange(LOWORD(lParam), HIWORD(lParam));
     case PBM_SETRANGE32: return setRange(static_cast<int>(wParam), static_cast<int>(lParam));
@@ -136,14 +130,10 @@ LRESULT ProgressBar::message(UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcA(self_, message, wParam, lParam);
 }
 
-LRESULT CALLBACK progressProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return objectWindowProc<ProgressBar>(window, message, wParam, lParam);
-}
-
 }  // namespace
 
 void registerProgressBarClass() {
-  registerSystemClass(PROGRESS_CLASSA, CS_HREDRAW | CS_VREDRAW | CS_GLOBALCLASS, progressProc);
+  registerSystemClass(PROGRESS_CLASSA, CS_HREDRAW | CS_VREDRAW | CS_GLOBALCLASS, objectWindowProc<ProgressBar>);
 }
 
 }  // namespace qoplat::controls

@@ -16,6 +16,15 @@ namespace {
 
 using win::ScrollBarState;
 
+LRESULT scrollBarMessage(HWND control, ScrollBarState* s, UINT message, WPARAM wParam, LPARAM lParam);
+using ScrollBarControl = StateControl<ScrollBarState, scrollBarMessage>;
+
+// The bar of a live control, or null.
+ScrollBarState* barOf(HWND control) {
+  ScrollBarControl* object = IsWindow(control) ? controlObject<ScrollBarControl>(control) : nullptr;
+  return object ? &object->state : nullptr;
+}
+
 constexpr WPARAM kSizeBottomRight = 8;   // WMSZ_BOTTOMRIGHT: the edge SC_SIZE drags
 constexpr WPARAM kSizeBottomLeft = 7;    // WMSZ_BOTTOMLEFT
 
@@ -74,7 +83,7 @@ void redrawNow(HWND control, const ScrollBarState& s) {
 class ControlBar : public win::HeldBar {
  public:
   explicit ControlBar(HWND control) : control_(control) {}
-  ScrollBarState* state() override { return IsWindow(control_) ? controlObject<ScrollBarState>(control_) : nullptr; }
+  ScrollBarState* state() override { return barOf(control_); }
   RECT rect() override { return clientOf(control_); }
   POINT fromScreen(POINT screen) override {
     ScreenToClient(control_, &screen);
@@ -187,27 +196,15 @@ void pressed(HWND control, ScrollBarState* s, LPARAM lParam) {
   win::trackBar(control, style & SBS_VERT, bar, screen);
   if (IsWindow(control)) {
     ShowCaret(control);
-    if (ScrollBarState* now = controlObject<ScrollBarState>(control)) placeCaret(control, *now);
+    if (ScrollBarState* now = barOf(control)) placeCaret(control, *now);
   }
 }
 
-LRESULT CALLBACK scrollBarProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) makeControlObject<ScrollBarState>(control);
-  ScrollBarState* s = controlObject<ScrollBarState>(control);
-  if (!s) return DefWindowProcA(control, message, wParam, lParam);
+LRESULT scrollBarMessage(HWND control, ScrollBarState* s, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_NCDESTROY:
-      freeControlObject<ScrollBarState>(control);
-      return DefWindowProcA(control, message, wParam, lParam);
     case WM_CREATE: alignToStyle(control, *reinterpret_cast<const CREATESTRUCTA*>(lParam)); return 0;
     case WM_ERASEBKGND: return TRUE;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(control, &ps);
-      if (dc) paint(control, *s, dc);
-      EndPaint(control, &ps);
-      return 0;
-    }
+    case WM_PAINT: return paintMessage(control, [&](HDC dc) { paint(control, *s, dc); });
     case WM_SETCURSOR:
       if (isSizeBox(styleOf(control)) && LOWORD(lParam) == HTCLIENT) {
         SetCursor(LoadCursorA(nullptr, (styleOf(control) & SBS_SIZEBOXTOPLEFTALIGN) ? IDC_SIZENESW : IDC_SIZENWSE));
@@ -255,7 +252,7 @@ LRESULT CALLBACK scrollBarProc(HWND control, UINT message, WPARAM wParam, LPARAM
 }  // namespace
 
 void registerScrollBarClass() {
-  registerSystemClass("ScrollBar", CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW | CS_GLOBALCLASS, scrollBarProc);
+  registerSystemClass("ScrollBar", CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW | CS_GLOBALCLASS, objectWindowProc<ScrollBarControl>);
 }
 
 }  // namespace qoplat::controls

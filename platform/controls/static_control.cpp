@@ -165,34 +165,23 @@ LRESULT setImage(HWND control, StaticState* s, WPARAM kind, LPARAM image) {
 
 bool notifies(HWND control) { return styleOf(control) & SS_NOTIFY; }
 
-LRESULT CALLBACK staticProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    makeControlObject<StaticState>(control);
-    // A sunken static wears the static edge.
-    if (styleOf(control) & SS_SUNKEN)
-      SetWindowLongPtrA(control, GWL_EXSTYLE, GetWindowLongPtrA(control, GWL_EXSTYLE) | WS_EX_STATICEDGE);
-  }
-  StaticState* s = controlObject<StaticState>(control);
-  if (!s) return DefWindowProcA(control, message, wParam, lParam);
+LRESULT staticMessage(HWND control, StaticState* s, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_NCDESTROY:
-      freeControlObject<StaticState>(control);
-      return DefWindowProcA(control, message, wParam, lParam);
+    case WM_NCCALCSIZE:
+      // A sunken static wears the static edge.
+      if (styleOf(control) & SS_SUNKEN)
+        SetWindowLongPtrA(control, GWL_EXSTYLE, GetWindowLongPtrA(control, GWL_EXSTYLE) | WS_EX_STATICEDGE);
+      break;
     case WM_NCHITTEST:
       // Clicks go through a static unless it reports them.
       return notifies(control) ? HTCLIENT : HTTRANSPARENT;
     case WM_ERASEBKGND: return TRUE;  // the paint fills what it owns
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(control, &ps);
-      if (dc) {
+    case WM_PAINT:
+      return paintMessage(control, [&](HDC dc) {
         SaveDC(dc);
         paintStatic(control, *s, dc);
         RestoreDC(dc, -1);
-      }
-      EndPaint(control, &ps);
-      return 0;
-    }
+      });
     case WM_GETDLGCODE: return DLGC_STATIC;
     case WM_SETTEXT: {
       LRESULT r = DefWindowProcA(control, message, wParam, lParam);
@@ -228,6 +217,9 @@ LRESULT CALLBACK staticProc(HWND control, UINT message, WPARAM wParam, LPARAM lP
 
 }  // namespace
 
-void registerStaticClass() { registerSystemClass("Static", CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW | CS_GLOBALCLASS, staticProc); }
+void registerStaticClass() {
+  registerSystemClass("Static", CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW | CS_GLOBALCLASS,
+                      objectWindowProc<StateControl<StaticState, staticMessage>>);
+}
 
 }  // namespace qoplat::controls

@@ -237,13 +237,7 @@ LRESULT StatusBar::message(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CREATE: place(); return 0;
     case WM_SIZE: place(); InvalidateRect(self_, nullptr, FALSE); return 0;
     case WM_ERASEBKGND: return TRUE;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(self_, &ps);
-      if (dc) paint(dc);
-      EndPaint(self_, &ps);
-      return 0;
-    }
+    case WM_PAINT: return paintMessage(self_, [this](HDC dc) { paint(dc); });
     case WM_SETFONT:
       font_ = HFONT(static_cast<uint32_t>(wParam));
       place();
@@ -315,14 +309,10 @@ LRESULT StatusBar::message(UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcA(self_, message, wParam, lParam);
 }
 
-LRESULT CALLBACK statusBarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return objectWindowProc<StatusBar>(window, message, wParam, lParam);
-}
-
 }  // namespace
 
 void registerStatusBarClass() {
-  registerSystemClass(STATUSCLASSNAMEA, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW | CS_GLOBALCLASS, statusBarProc);
+  registerSystemClass(STATUSCLASSNAMEA, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW | CS_GLOBALCLASS, objectWindowProc<StatusBar>);
 }
 
 }  // namespace qoplat::controls

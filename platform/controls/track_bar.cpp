@@ -226,13 +226,7 @@ LRESULT TrackBar::message(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE: autoTicks(); return 0;
     case WM_ERASEBKGND: return TRUE;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(self_, &ps);
-      if (dc) paint(dc);
-      EndPaint(self_, &ps);
-      return 0;
-    }
+    case WM_PAINT: return paintMessage(self_, [this](HDC dc) { paint(dc); });
     case WM_SIZE:
     case WM_ENABLE: InvalidateRect(self_, nullptr, TRUE); return 0;
     case WM_GETDLGCODE: return DLGC_WANTARROWS;
@@ -369,14 +363,10 @@ LRESULT TrackBar::message(UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcA(self_, message, wParam, lParam);
 }
 
-LRESULT CALLBACK trackBarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return objectWindowProc<TrackBar>(window, message, wParam, lParam);
-}
-
 }  // namespace
 
 void registerTrackBarClass() {
-  registerSystemClass(TRACKBAR_CLASSA, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW | CS_GLOBALCLASS, trackBarProc);
+  registerSystemClass(TRACKBAR_CLASSA, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW | CS_GLOBALCLASS, objectWindowProc<TrackBar>);
 }
 
 }  // namespace qoplat::controls

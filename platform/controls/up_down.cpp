@@ -256,13 +256,7 @@ LRESULT UpDown::message(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_ERASEBKGND: return TRUE;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(self_, &ps);
-      if (dc) paint(dc);
-      EndPaint(self_, &ps);
-      return 0;
-    }
+    case WM_PAINT: return paintMessage(self_, [this](HDC dc) { paint(dc); });
     case WM_ENABLE: InvalidateRect(self_, nullptr, FALSE); return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: press(halfAt(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)})); return 0;
@@ -350,12 +344,10 @@ LRESULT UpDown::message(UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcA(self_, message, wParam, lParam);
 }
 
-LRESULT CALLBACK upDownProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return objectWindowProc<UpDown>(window, message, wParam, lParam);
-}
-
 }  // namespace
 
-void registerUpDownClass() { registerSystemClass(UPDOWN_CLASSA, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW | CS_GLOBALCLASS, upDownProc); }
+void registerUpDownClass() {
+  registerSystemClass(UPDOWN_CLASSA, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW | CS_GLOBALCLASS, objectWindowProc<UpDown>);
+}
 
 }  // namespace qoplat::controls

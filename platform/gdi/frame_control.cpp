@@ -304,7 +304,10 @@ BOOL menu(HDC dc, RECT* rect, UINT state) {
     case DFCS_MENUARROW: g = arrow(cx, cy, arrowRows(*rect), 3); break;
     case DFCS_MENUARROWRIGHT: g = arrow(cx, cy, arrowRows(*rect), 2); break;
     case DFCS_MENUCHECK: g = tick(cx, cy, std::max(1, std::min(widthOf(*rect), heightOf(*rect)) / 13)); break;
-    case DFCS_MENUBULLET: g = disc((rect->left + rect->right - 1) / 2.0, (rect->top + rect->bottom - 1) / 2.0, std::max(1.0, std::min(widthOf(*rect), heightOf(*rect)) / 6.0)); break;
+    case DFCS_MENUBULLET:
+      g = disc((rect->left + rect->right - 1) / 2.0, (rect->top + rect->bottom - 1) / 2.0,
+               std::max(1.0, std::min(widthOf(*rect), heightOf(*rect)) / 6.0));
+      break;
     default: SetLastError(ERROR_INVALID_PARAMETER); return FALSE;
   }
   FillRect(dc, rect, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
