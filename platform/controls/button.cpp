@@ -104,24 +104,11 @@ LRESULT setCheck(HWND button, ButtonState* s, WPARAM value) {
   return 0;
 }
 
-LRESULT setImage(HWND button, ButtonState* s, WPARAM kind, LPARAM image) {
-  LRESULT old;
-  if (kind == IMAGE_BITMAP) {
-    old = static_cast<LRESULT>(s->bitmap.id);
-    s->bitmap = HBITMAP(static_cast<uint32_t>(image));
-  } else if (kind == IMAGE_ICON) {
-    old = static_cast<LRESULT>(s->icon.id);
-    s->icon = HICON(static_cast<uint32_t>(image));
-  } else {
-    return 0;
-  }
-  InvalidateRect(button, nullptr, TRUE);
-  return old;
-}
-
 bool notifies(HWND button) { return styleOf(button) & BS_NOTIFY; }
 
 LRESULT buttonMessage(HWND button, ButtonState* s, UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT answer;
+  if (textAndFontMessage(button, s->font, message, wParam, lParam, &answer)) return answer;
   switch (message) {
     case WM_ERASEBKGND: return TRUE;  // the paint covers the button
     case WM_PAINT: return paintMessage(button, [&](HDC dc) { paintButton(button, *s, dc, ODA_DRAWENTIRE); });
@@ -132,16 +119,6 @@ LRESULT buttonMessage(HWND button, ButtonState* s, UINT message, WPARAM wParam, 
     case WM_GETDLGCODE: return dialogCode(typeOf(button));
     case WM_ENABLE:
     case WM_SYSCOLORCHANGE: InvalidateRect(button, nullptr, TRUE); return 0;
-    case WM_SETTEXT: {
-      LRESULT r = DefWindowProcA(button, message, wParam, lParam);
-      InvalidateRect(button, nullptr, TRUE);
-      return r;
-    }
-    case WM_SETFONT:
-      s->font = HFONT(static_cast<uint32_t>(wParam));
-      if (LOWORD(lParam)) InvalidateRect(button, nullptr, TRUE);
-      return 0;
-    case WM_GETFONT: return static_cast<LRESULT>(s->font.id);
     case WM_SETFOCUS:
       s->focused = true;
       redraw(button, *s, ODA_FOCUS);
@@ -221,11 +198,12 @@ LRESULT buttonMessage(HWND button, ButtonState* s, UINT message, WPARAM wParam, 
       SendMessageA(button, WM_LBUTTONDOWN, MK_LBUTTON, 0);
       if (IsWindow(button)) SendMessageA(button, WM_LBUTTONUP, 0, 0);
       return 0;
-    case BM_GETIMAGE:
-      return wParam == IMAGE_BITMAP ? static_cast<LRESULT>(s->bitmap.id)
-             : wParam == IMAGE_ICON ? static_cast<LRESULT>(s->icon.id)
-                                    : 0;
-    case BM_SETIMAGE: return setImage(button, s, wParam, lParam);
+    case BM_GETIMAGE: return s->images.get(wParam);
+    case BM_SETIMAGE: {
+      LRESULT old = s->images.set(wParam, lParam);
+      InvalidateRect(button, nullptr, TRUE);
+      return old;
+    }
   }
   return DefWindowProcA(button, message, wParam, lParam);
 }

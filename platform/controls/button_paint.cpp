@@ -79,7 +79,7 @@ RECT drawBitmap(HDC dc, HBITMAP bitmap, RECT area, UINT format) {
 // The label (text or bitmap) in `area`; answers the rectangle it covers,
 // where a check box or radio button shows its focus.
 RECT drawContent(HWND button, const ButtonState& s, HDC dc, RECT area, UINT format, DWORD style) {
-  if ((style & BS_BITMAP) && s.bitmap) return drawBitmap(dc, s.bitmap, area, format);
+  if ((style & BS_BITMAP) && s.images.bitmap) return drawBitmap(dc, s.images.bitmap, area, format);
   std::string text = windowText(button);
   if (text.empty()) return RECT{};
   RECT r = labelRect(dc, text, area, format, style);

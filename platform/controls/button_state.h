@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/controls/button.h"
+#include "platform/controls/control_common.h"
 #include "platform/window/window.h"
 
 namespace qoplat::controls {
@@ -14,8 +15,7 @@ struct ButtonState {
   bool held = false;     // pressed by the mouse or the space bar: the release clicks
   bool byKey = false;    // held by the space bar
   HFONT font;
-  HBITMAP bitmap;
-  HICON icon;
+  ControlImages images;
 };
 
 inline UINT buttonType(DWORD style) { return style & BS_TYPEMASK; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/controls/image_kinds.h"
 #include "platform/window/messages.h"
 
 namespace qoplat::controls {
@@ -49,6 +50,35 @@ std::string windowText(HWND window) {
   std::string text(static_cast<size_t>(std::max(GetWindowTextLengthA(window), 0)) + 1, '\0');
   text.resize(static_cast<size_t>(std::max(GetWindowTextA(window, text.data(), static_cast<int>(text.size())), 0)));
   return text;
+}
+
+bool textAndFontMessage(HWND control, HFONT& font, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  switch (message) {
+    case WM_SETTEXT:
+      *result = DefWindowProcA(control, message, wParam, lParam);
+      InvalidateRect(control, nullptr, TRUE);
+      return true;
+    case WM_SETFONT:
+      font = HFONT(static_cast<uint32_t>(wParam));
+      if (LOWORD(lParam)) InvalidateRect(control, nullptr, TRUE);
+      *result = 0;
+      return true;
+    case WM_GETFONT: *result = static_cast<LRESULT>(font.id); return true;
+  }
+  return false;
+}
+
+LRESULT ControlImages::set(WPARAM kind, LPARAM image) {
+  LRESULT old = get(kind);
+  if (kind == IMAGE_BITMAP) bitmap = HBITMAP(static_cast<uint32_t>(image));
+  else if (kind == IMAGE_ICON) icon = HICON(static_cast<uint32_t>(image));
+  return old;
+}
+
+LRESULT ControlImages::get(WPARAM kind) const {
+  if (kind == IMAGE_BITMAP) return static_cast<LRESULT>(bitmap.id);
+  if (kind == IMAGE_ICON) return static_cast<LRESULT>(icon.id);
+  return 0;
 }
 
 SIZE bitmapSize(HBITMAP bitmap) {

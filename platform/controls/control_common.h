@@ -95,6 +95,23 @@ int copyTextOut(std::string_view text, char* buffer, int size);
 // The window's text.
 std::string windowText(HWND window);
 
+// WM_SETTEXT, WM_SETFONT and WM_GETFONT of a control that shows its text in
+// a font it keeps in `font`: the window keeps the text, and either change
+// repaints (a font only when asked). Answers whether `message` was one of
+// them, with its answer in `result`.
+bool textAndFontMessage(HWND control, HFONT& font, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+
+// The picture a button or a static shows (BM_SETIMAGE, STM_SETIMAGE): a
+// bitmap or an icon, by IMAGE_ kind.
+struct ControlImages {
+  HBITMAP bitmap;
+  HICON icon;
+  // Keeps `image` as the picture of its kind; answers the one it replaces
+  // (0 for an unknown kind, which changes nothing).
+  LRESULT set(WPARAM kind, LPARAM image);
+  LRESULT get(WPARAM kind) const;
+};
+
 // A bitmap's size ({0, 0} for a bad handle), and the bitmap copied whole
 // onto `dc` with its top-left corner at (x, y).
 SIZE bitmapSize(HBITMAP bitmap);

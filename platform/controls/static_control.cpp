@@ -15,8 +15,7 @@ namespace {
 
 struct StaticState {
   HFONT font;
-  HBITMAP bitmap;
-  HICON icon;
+  ControlImages images;
 };
 
 UINT typeOf(DWORD style) { return style & SS_TYPEMASK; }
@@ -63,14 +62,14 @@ void paintText(HWND control, const StaticState& s, HDC dc, const RECT& client, D
 // pixel), or stretched over the control with SS_REALSIZECONTROL.
 void paintBitmap(HWND control, const StaticState& s, HDC dc, const RECT& client, DWORD style) {
   HBRUSH back = controlColor(control, dc, WM_CTLCOLORSTATIC);
-  SIZE size = bitmapSize(s.bitmap);
+  SIZE size = bitmapSize(s.images.bitmap);
   if (!size.cx || !size.cy) {
     if (back) FillRect(dc, &client, back);
     return;
   }
   if (style & SS_REALSIZECONTROL) {
     HDC mem = CreateCompatibleDC(dc);
-    HGDIOBJ old = SelectObject(mem, s.bitmap);
+    HGDIOBJ old = SelectObject(mem, s.images.bitmap);
     StretchBlt(dc, 0, 0, client.right, client.bottom, mem, 0, 0, size.cx, size.cy, SRCCOPY);
     SelectObject(mem, old);
     DeleteDC(mem);
@@ -78,17 +77,17 @@ void paintBitmap(HWND control, const StaticState& s, HDC dc, const RECT& client,
   }
   if (style & SS_CENTERIMAGE) {
     HDC mem = CreateCompatibleDC(dc);
-    HGDIOBJ old = SelectObject(mem, s.bitmap);
+    HGDIOBJ old = SelectObject(mem, s.images.bitmap);
     HBRUSH corner = CreateSolidBrush(GetPixel(mem, 0, 0));
     SelectObject(mem, old);
     DeleteDC(mem);
     FillRect(dc, &client, corner);
     DeleteObject(corner);
-    drawBitmapAt(dc, s.bitmap, (client.right - size.cx) / 2, (client.bottom - size.cy) / 2);
+    drawBitmapAt(dc, s.images.bitmap, (client.right - size.cx) / 2, (client.bottom - size.cy) / 2);
     return;
   }
   if (back) FillRect(dc, &client, back);
-  drawBitmapAt(dc, s.bitmap, 0, 0);
+  drawBitmapAt(dc, s.images.bitmap, 0, 0);
 }
 
 void paintOwnerDrawn(HWND control, HDC dc, const RECT& client) {
@@ -136,7 +135,7 @@ void paintStatic(HWND control, const StaticState& s, HDC dc) {
 void fitToBitmap(HWND control, const StaticState& s) {
   DWORD style = styleOf(control);
   if (style & (SS_CENTERIMAGE | SS_REALSIZECONTROL)) return;
-  SIZE size = bitmapSize(s.bitmap);
+  SIZE size = bitmapSize(s.images.bitmap);
   if (!size.cx || !size.cy) return;
   RECT window, client;
   GetWindowRect(control, &window);
@@ -146,19 +145,12 @@ void fitToBitmap(HWND control, const StaticState& s) {
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// A static takes the picture of its own kind only.
 LRESULT setImage(HWND control, StaticState* s, WPARAM kind, LPARAM image) {
   UINT type = typeOf(styleOf(control));
-  LRESULT old = 0;
-  if (kind == IMAGE_BITMAP && type == SS_BITMAP) {
-    old = static_cast<LRESULT>(s->bitmap.id);
-    s->bitmap = HBITMAP(static_cast<uint32_t>(image));
-    fitToBitmap(control, *s);
-  } else if (kind == IMAGE_ICON && type == SS_ICON) {
-    old = static_cast<LRESULT>(s->icon.id);
-    s->icon = HICON(static_cast<uint32_t>(image));
-  } else {
-    return 0;
-  }
+  if (!(kind == IMAGE_BITMAP && type == SS_BITMAP) && !(kind == IMAGE_ICON && type == SS_ICON)) return 0;
+  LRESULT old = s->images.set(kind, image);
+  if (kind == IMAGE_BITMAP) fitToBitmap(control, *s);
   InvalidateRect(control, nullptr, TRUE);
   return old;
 }
@@ -166,6 +158,8 @@ LRESULT setImage(HWND control, StaticState* s, WPARAM kind, LPARAM image) {
 bool notifies(HWND control) { return styleOf(control) & SS_NOTIFY; }
 
 LRESULT staticMessage(HWND control, StaticState* s, UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT answer;
+  if (textAndFontMessage(control, s->font, message, wParam, lParam, &answer)) return answer;
   switch (message) {
     case WM_NCCALCSIZE:
       // A sunken static wears the static edge.
@@ -183,16 +177,6 @@ LRESULT staticMessage(HWND control, StaticState* s, UINT message, WPARAM wParam,
         RestoreDC(dc, -1);
       });
     case WM_GETDLGCODE: return DLGC_STATIC;
-    case WM_SETTEXT: {
-      LRESULT r = DefWindowProcA(control, message, wParam, lParam);
-      InvalidateRect(control, nullptr, TRUE);
-      return r;
-    }
-    case WM_SETFONT:
-      s->font = HFONT(static_cast<uint32_t>(wParam));
-      if (LOWORD(lParam)) InvalidateRect(control, nullptr, TRUE);
-      return 0;
-    case WM_GETFONT: return static_cast<LRESULT>(s->font.id);
     case WM_ENABLE:
       if (notifies(control)) notifyParent(control, wParam ? STN_ENABLE : STN_DISABLE);
       InvalidateRect(control, nullptr, TRUE);
@@ -205,12 +189,9 @@ LRESULT staticMessage(HWND control, StaticState* s, UINT message, WPARAM wParam,
       if (notifies(control)) notifyParent(control, STN_DBLCLK);
       return 0;
     case STM_SETIMAGE: return setImage(control, s, wParam, lParam);
-    case STM_GETIMAGE:
-      return wParam == IMAGE_BITMAP ? static_cast<LRESULT>(s->bitmap.id)
-             : wParam == IMAGE_ICON ? static_cast<LRESULT>(s->icon.id)
-                                    : 0;
+    case STM_GETIMAGE: return s->images.get(wParam);
     case STM_SETICON: return setImage(control, s, IMAGE_ICON, static_cast<LPARAM>(wParam));
-    case STM_GETICON: return static_cast<LRESULT>(s->icon.id);
+    case STM_GETICON: return s->images.get(IMAGE_ICON);
   }
   return DefWindowProcA(control, message, wParam, lParam);
 }
