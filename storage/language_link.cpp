@@ -1,6 +1,7 @@
 #include "storage/language_link.h"
 
 #include "core/error_state.h"
+#include "core/installed_service.h"
 #include "core/str_functions.h"
 #include "storage/table.h"
 
@@ -15,14 +16,9 @@ int blankOrNoLanguage(const char* text) {
   return qoErrorSetMsg(kNoLanguage);
 }
 
-cLanguageLink& nullLink() {
-  static cLanguageLink link;
-  return link;
-}
-
-cLanguageLink*& installed() {
-  static cLanguageLink* link = &nullLink();
-  return link;
+cInstalledService<cLanguageLink>& installed() {
+  static cInstalledService<cLanguageLink> slot;
+  return slot;
 }
 
 }  // namespace
@@ -46,10 +42,8 @@ int cLanguageLink::runDefaultValues(cTable* table, char* record, long logical) {
   return runCompiledOnRecord(table, table->triggerCode(TRIGGER_DEFAULT_VALUES), logical, record);
 }
 
-cLanguageLink& languageLink() { return *installed(); }
+cLanguageLink& languageLink() { return installed().get(); }
 
 cLanguageLink* setLanguageLink(cLanguageLink* link) {
-  cLanguageLink* before = installed();
-  installed() = link ? link : &nullLink();
-  return before;
+  return installed().install(link);
 }

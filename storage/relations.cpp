@@ -1,20 +1,16 @@
 #include "storage/relations.h"
 
 #include "core/error_state.h"
+#include "core/installed_service.h"
 #include "core/value_arrays.h"
 
 namespace {
 
 const char kNoRelations[] = "Relations between tables are not built.";
 
-cRelations& noLinks() {
-  static cRelations none;
-  return none;
-}
-
-cRelations*& installed() {
-  static cRelations* current = &noLinks();
-  return current;
+cInstalledService<cRelations>& installed() {
+  static cInstalledService<cRelations> slot;
+  return slot;
 }
 
 }  // namespace
@@ -43,12 +39,10 @@ int cRelations::insertLink(cLinkIndex*, cTable*, const char*, long, int) { retur
 int cRelations::removeLink(cLinkIndex*, cTable*, const char*, long, int) { return 0; }
 int cRelations::keyIsFree(cTable*, const char*) { return 1; }
 
-cRelations& relations() { return *installed(); }
+cRelations& relations() { return installed().get(); }
 
 cRelations* setRelations(cRelations* relations) {
-  cRelations* before = installed();
-  installed() = relations ? relations : &noLinks();
-  return before;
+  return installed().install(relations);
 }
 
 int relParentCount(cTable* table) { return relations().parentCount(table); }

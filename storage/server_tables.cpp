@@ -1,19 +1,15 @@
 #include "storage/server_tables.h"
 
 #include "core/error_state.h"
+#include "core/installed_service.h"
 
 namespace {
 
 const char kNoServer[] = "odbcOpenServerTable";
 
-cServerTables& noServer() {
-  static cServerTables none;
-  return none;
-}
-
-cServerTables*& installed() {
-  static cServerTables* current = &noServer();
-  return current;
+cInstalledService<cServerTables>& installed() {
+  static cInstalledService<cServerTables> slot;
+  return slot;
 }
 
 }  // namespace
@@ -28,10 +24,8 @@ int cServerTables::read(void*, char*, long, long) { return qoErrorSetMsg(kNoServ
 int cServerTables::update(void*, char*, long, long) { return qoErrorSetMsg(kNoServer); }
 int cServerTables::append(void*, char*) { return qoErrorSetMsg(kNoServer); }
 
-cServerTables& serverTables() { return *installed(); }
+cServerTables& serverTables() { return installed().get(); }
 
 cServerTables* setServerTables(cServerTables* tables) {
-  cServerTables* before = installed();
-  installed() = tables ? tables : &noServer();
-  return before;
+  return installed().install(tables);
 }
