@@ -15,6 +15,9 @@ cAppInfo::cAppInfo()
       userCancelFlag(0),
       fontDefault(nullptr),
       fontProcedure(nullptr),
+      uiFont9(nullptr),
+      uiFont7(nullptr),
+      uiFontBold9(nullptr),
       iconApplication(nullptr),
       dbmsFlag(0),
       outsideLine(0),
@@ -31,6 +34,12 @@ void cAppInfo::setDllInstance(int slot, HINSTANCE instance) {
     case 2: moduleQOLODBC = instance; break;
     default: break;
   }
+}
+
+void cAppInfo::setUIFonts(HFONT normal9, HFONT normal7, HFONT bold9) {
+  uiFont9 = normal9;
+  uiFont7 = normal7;
+  uiFontBold9 = bold9;
 }
 
 void cAppInfo::setUser(const char* id, const char* password) {

@@ -57,6 +57,13 @@ class cAppInfo : public cBase {
   void setProjectStamp(const char* stamp) { stampText = stamp; }
   const char* projectStamp() const { return stampText; }
 
+  // The shared 9-point, 7-point and 9-point bold UI fonts that library
+  // start-up makes; null until then.
+  void setUIFonts(HFONT normal9, HFONT normal7, HFONT bold9);
+  HFONT fontQOL() const { return uiFont9; }
+  HFONT fontQOL7() const { return uiFont7; }
+  HFONT fontQOLBOLD() const { return uiFontBold9; }
+
   void setIconApp(HICON icon) { iconApplication = icon; }
   HICON iconApp() const { return iconApplication; }
 
@@ -96,6 +103,9 @@ class cAppInfo : public cBase {
   cString stampText;
   HFONT fontDefault;
   HFONT fontProcedure;
+  HFONT uiFont9;
+  HFONT uiFont7;
+  HFONT uiFontBold9;
   HICON iconApplication;
   int dbmsFlag;
   int outsideLine;

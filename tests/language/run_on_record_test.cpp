@@ -194,7 +194,7 @@ class TopWindow {
 
  private:
   static LRESULT CALLBACK proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == DOC_NOTIFY && wParam == NOTI_GLOBALVARCHANGED) ++notices();
+    if (msg == DOC_NOTIFY && wParam == NOTI_GLOBALVAR) ++notices();
     return DefWindowProcA(hwnd, msg, wParam, lParam);
   }
   HWND window_;
