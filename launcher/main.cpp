@@ -2,6 +2,7 @@
 // windowed program receives and runs WinMain with them.
 #include <string>
 
+#include "launcher/headless_picture.h"
 #include "launcher/launch_library.h"
 #include "platform/system/modules.h"
 #include "platform/text/cp949.h"
@@ -30,5 +31,6 @@ std::string commandLineOf(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   std::string commandLine = commandLineOf(argc, argv);
+  watchHeadlessRun();
   return WinMain(GetModuleHandleA(nullptr), nullptr, commandLine.data(), kShowNormal);
 }

@@ -1,11 +1,28 @@
-// The library's start, run by the loader when qo.11 is mapped into the
-// process (the moment a Windows library gets its process-attach call).
-// Each floor that hands something to the floor below it does so here, in
-// this order, and nowhere else.
+// The library's start and end, run by the loader when qo.11 is mapped into
+// the process and unmapped again (the moments a Windows library gets its
+// process-attach and process-detach calls). Each floor that hands something
+// to the floor below it does so here, in this order, and nowhere else; then
+// the library makes what its windows share.
+#include <cstdlib>
+
 #include "language/language_start.h"
+#include "platform/system/modules.h"
+#include "shell/library_objects.h"
 
 namespace {
 
-__attribute__((constructor)) void startLibrary() { languageStart(); }
+constexpr const char* kLibraryName = "QO.11.DLL";
+
+void endLibrary() { qolFreeLibraryObjects(); }
+
+__attribute__((constructor)) void startLibrary() {
+  languageStart();
+  // The library's own module, for its classes and resources; loading it
+  // while it is being loaded only counts one more use.
+  qolInitLibrary(LoadLibraryA(kLibraryName));
+  // Registered after everything it frees was made, so it runs before the
+  // window system's own objects go away at exit.
+  std::atexit(endLibrary);
+}
 
 }  // namespace

@@ -137,19 +137,29 @@ HMODULE LoadLibraryA(LPCSTR name) {
     return nullptr;
   }
   ModuleRegistry& r = registry();
-  std::lock_guard<std::mutex> lock(r.mutex);
-  uint32_t existing = 0;
-  r.table.forEach([&](uint32_t id, Module* m) {
-    if (!existing && m->dl && m->path == path) existing = id;
-  });
-  if (existing) {
-    ++r.table.get(existing)->loads;
-    return HMODULE(existing);
+  auto loaded = [&r, &path]() -> uint32_t {
+    uint32_t existing = 0;
+    r.table.forEach([&](uint32_t id, Module* m) {
+      if (!existing && m->dl && m->path == path) existing = id;
+    });
+    if (existing) ++r.table.get(existing)->loads;
+    return existing;
+  };
+  {
+    std::lock_guard<std::mutex> lock(r.mutex);
+    if (uint32_t existing = loaded()) return HMODULE(existing);
   }
+  // Not under the lock: the library's start may load libraries itself (its
+  // own module, to reach its resources) while it is being loaded.
   void* dl = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!dl) {
     SetLastError(ERROR_MOD_NOT_FOUND);
     return nullptr;
+  }
+  std::lock_guard<std::mutex> lock(r.mutex);
+  if (uint32_t existing = loaded()) {
+    dlclose(dl);  // its start registered it meanwhile; keep one reference
+    return HMODULE(existing);
   }
   auto m = std::make_unique<Module>();
   m->dl = dl;

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "platform/window/message_queue.h"
+#include "platform/window/window_picture.h"
 #include "platform/window/window_state.h"
 
 namespace qoplat::testkit {
@@ -195,17 +196,7 @@ void UiDriver::paintAll() {
   for (HWND top : std::vector<HWND>(win::state().topLevels)) UpdateWindow(top);
 }
 
-bool UiDriver::writePng(HWND window, const std::string& path) {
-  win::Window* w = win::find(window);
-  if (!w) return false;
-  paintAll();
-  if (!(w = win::find(window))) return false;
-  win::Window* top = win::topLevelOf(w);
-  if (!top->surface) return false;
-  POINT o = win::windowOriginInSurface(w);
-  RECT part{o.x, o.y, o.x + w->rect.right - w->rect.left, o.y + w->rect.bottom - w->rect.top};
-  return top->surface->writePng(path.c_str(), part);
-}
+bool UiDriver::writePng(HWND window, const std::string& path) { return writeWindowPng(window, path.c_str()); }
 
 COLORREF UiDriver::pixel(HWND window, int x, int y) {
   win::Window* w = win::find(window);

@@ -62,7 +62,12 @@ TEST(Modules, WindowsNamesMapToTheLibraryFileBesideThePlatform) {
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PROC_NOT_FOUND));
   EXPECT_TRUE(FreeLibrary(qo));
   EXPECT_TRUE(FreeLibrary(qo));
-  EXPECT_FALSE(FreeLibrary(qo));
+  // The main library's start holds a use of its own module: it stays.
+  EXPECT_EQ(GetModuleHandleA("qo.11"), qo);
+  HMODULE calendar = LoadLibraryA("QOCAL.11.DLL");
+  EXPECT_TRUE(calendar);
+  EXPECT_TRUE(FreeLibrary(calendar));
+  EXPECT_FALSE(FreeLibrary(calendar));
   EXPECT_TRUE(LoadLibraryA("QOCAL.11.DLL"));
   EXPECT_TRUE(LoadLibraryA("qobar.11.dll"));
 }

@@ -1,0 +1,42 @@
+#include "platform/window/imm.h"
+
+#include "platform/window/window.h"
+
+namespace {
+
+constexpr uint32_t kSharedContext = 1;
+
+struct InputContext {
+  DWORD conversion = IME_CMODE_ALPHANUMERIC;
+  DWORD sentence = IME_SMODE_NONE;
+};
+
+InputContext& sharedContext() {
+  static InputContext context;
+  return context;
+}
+
+bool known(HIMC context) { return context.id == kSharedContext; }
+
+}  // namespace
+
+extern "C" {
+
+HIMC ImmGetContext(HWND window) { return IsWindow(window) ? HIMC(kSharedContext) : HIMC(); }
+
+BOOL ImmReleaseContext(HWND, HIMC context) { return known(context); }
+
+BOOL ImmGetConversionStatus(HIMC context, DWORD* conversion, DWORD* sentence) {
+  if (!known(context)) return FALSE;
+  if (conversion) *conversion = sharedContext().conversion;
+  if (sentence) *sentence = sharedContext().sentence;
+  return TRUE;
+}
+
+BOOL ImmSetConversionStatus(HIMC context, DWORD conversion, DWORD sentence) {
+  if (!known(context)) return FALSE;
+  sharedContext().conversion = conversion;
+  sharedContext().sentence = sentence;
+  return TRUE;
+}
+}

@@ -1,0 +1,23 @@
+#include "shell/bitmap_holder.h"
+
+void cBitmap::set(HBITMAP bitmap) {
+  handle = bitmap;
+  BITMAP info{};
+  if (bitmap && GetObjectA(bitmap, sizeof info, &info)) {
+    width = info.bmWidth;
+    height = info.bmHeight;
+  } else {
+    width = height = 0;
+  }
+}
+
+void cBitmap::show(HDC dc, int x, int y, int cx, int cy) const {
+  HDC memory = CreateCompatibleDC(dc);
+  if (!memory) return;
+  HGDIOBJ old = SelectObject(memory, handle);
+  if (old) {
+    BitBlt(dc, x, y, cx, cy, memory, 0, 0, SRCCOPY);
+    SelectObject(memory, old);
+  }
+  DeleteDC(memory);
+}

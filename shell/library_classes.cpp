@@ -1,0 +1,160 @@
+#include "shell/library_classes.h"
+
+#include "platform/gdi/gdi.h"
+#include "platform/window/caret.h"
+#include "platform/window/icons.h"
+#include "platform/window/system_metrics.h"
+#include "shell/library_objects.h"
+
+namespace {
+
+constexpr const char* kBaseClassNames[] = {"edit", "listbox", "COMBOBOX", "static", "MCIWndClass"};
+static_assert(std::size(kBaseClassNames) == size_t(BaseClass::Count));
+
+BaseClassInfo baseClasses[int(BaseClass::Count)];
+
+// Until the control that owns a superclass is built, the system class does
+// all of its work.
+template <BaseClass kBase>
+LRESULT CALLBACK systemClassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  WNDPROC base = baseClasses[int(kBase)].proc;
+  return base ? CallWindowProcA(base, window, message, wParam, lParam)
+              : DefWindowProcA(window, message, wParam, lParam);
+}
+
+enum class Cursor { Inherit, None, Arrow, Push };
+enum class Background { Inherit, None, Face, Workspace, Highlight, Info, Window, White };
+
+struct ClassEntry {
+  const char* name;
+  bool superclass;  // of `base`, taking what is not given from it
+  BaseClass base;
+  UINT style;       // added to the base class's style for a superclass
+  int extra;        // added to the base class's extra bytes for a superclass
+  Cursor cursor;
+  Background background;
+  const char* icon;  // a library icon, or null
+  WNDPROC proc;      // the class's own procedure
+};
+
+constexpr UINT kGlobal = CS_GLOBALCLASS;
+
+// The classes whose procedures come with later parts of the library answer
+// with the default procedure (or their system class's) until then.
+const ClassEntry kClasses[] = {
+    {"qoEDITCLASS", true, BaseClass::Edit, kGlobal, 24, Cursor::Inherit, Background::Inherit, nullptr,
+     systemClassProc<BaseClass::Edit>},
+    {"qoEDITRECCLASS", true, BaseClass::Edit, kGlobal, 24, Cursor::Inherit, Background::Inherit, nullptr,
+     systemClassProc<BaseClass::Edit>},
+    {"qoListBoxClass", true, BaseClass::ListBox, kGlobal, 4, Cursor::Inherit, Background::Inherit, nullptr,
+     systemClassProc<BaseClass::ListBox>},
+    {"qoCLISTBOXCLASS", true, BaseClass::ListBox, kGlobal, 4, Cursor::Inherit, Background::Inherit, nullptr,
+     systemClassProc<BaseClass::ListBox>},
+    {"qoCOMBOBOXCLASS", true, BaseClass::ComboBox, kGlobal, 4, Cursor::Inherit, Background::Inherit, nullptr,
+     systemClassProc<BaseClass::ComboBox>},
+    {"qoBUTTONCLASS", false, {}, kGlobal, 4, Cursor::Push, Background::Face, nullptr, DefWindowProcA},
+    {"qoRECORDBUTTON", false, {}, kGlobal, 4, Cursor::Push, Background::White, nullptr, DefWindowProcA},
+    {"qoUPDOWNCLASS", false, {}, kGlobal, 4, Cursor::Push, Background::Face, nullptr, DefWindowProcA},
+    {"qoStaticClass", true, BaseClass::Static, kGlobal, 0, Cursor::Inherit, Background::Face, nullptr,
+     systemClassProc<BaseClass::Static>},
+    {"qoMCIWNDCLASS", true, BaseClass::Media, 0, 4, Cursor::Inherit, Background::Inherit, nullptr,
+     systemClassProc<BaseClass::Media>},
+    // The bitmaps are loaded here.
+    {"qoVIEWFRAME", false, {}, kGlobal, 4, Cursor::Arrow, Background::Face, nullptr, DefWindowProcA},
+    {"qoOBJTABLE", false, {}, kGlobal, 4, Cursor::Arrow, Background::Workspace, nullptr, DefWindowProcA},
+    {"qoSPLITBAR", false, {}, kGlobal | CS_HREDRAW | CS_VREDRAW, 4, Cursor::None, Background::Face, nullptr,
+     DefWindowProcA},
+    {"qoSCALEBAR", false, {}, kGlobal, 8, Cursor::Arrow, Background::Highlight, nullptr, DefWindowProcA},
+    {"qoBUBBLECLASS", false, {}, kGlobal, 8, Cursor::Arrow, Background::Info, nullptr, DefWindowProcA},
+    {"qoCALCULATOR", false, {}, kGlobal, 4, Cursor::Arrow, Background::Face, "CALC", DefWindowProcA},
+    {"qoWORDVIEWCLASS", false, {}, kGlobal, 4, Cursor::Arrow, Background::None, nullptr, DefWindowProcA},
+    {"qoFORMVIEW", false, {}, kGlobal | CS_DBLCLKS, 4, Cursor::Arrow, Background::Workspace, nullptr,
+     DefWindowProcA},
+    {"qoFORMPREVIEW", false, {}, kGlobal | CS_DBLCLKS, 4, Cursor::None, Background::White, nullptr,
+     DefWindowProcA},
+    {"qoREPORTVIEW", false, {}, kGlobal | CS_DBLCLKS, 4, Cursor::None, Background::Workspace, nullptr,
+     DefWindowProcA},
+    {"qoLISTVIEWDATA", false, {}, kGlobal | CS_DBLCLKS, 4, Cursor::None, Background::Workspace, nullptr,
+     DefWindowProcA},
+    {"qoLISTPREVIEW", false, {}, kGlobal | CS_DBLCLKS, 16, Cursor::None, Background::White, nullptr,
+     DefWindowProcA},
+    {"qoTOOLBAR", false, {}, kGlobal, 4, Cursor::Arrow, Background::Face, nullptr, DefWindowProcA},
+    {"qoSHOWIMAGECLASS", false, {}, kGlobal, 4, Cursor::None, Background::None, nullptr, DefWindowProcA},
+    {"qoCHECKBOXCLASS", false, {}, kGlobal, 4, Cursor::Arrow, Background::None, nullptr, DefWindowProcA},
+    {"qoRADIOBUTTONCLASS", false, {}, kGlobal, 4, Cursor::Arrow, Background::None, nullptr, DefWindowProcA},
+    {"qoCOMBOEDITCLASS", false, {}, kGlobal, 4, Cursor::Arrow, Background::Window, nullptr, DefWindowProcA},
+    {"qoMEDIACLASS", false, {}, kGlobal, 4, Cursor::Arrow, Background::None, nullptr, DefWindowProcA},
+    {"qoCALENDARCLASS", false, {}, kGlobal, 4, Cursor::Arrow, Background::None, nullptr, DefWindowProcA},
+};
+constexpr int kFirstOwnClassAfterBitmaps = 10;  // qoVIEWFRAME
+
+HBRUSH brushOf(Background background, HBRUSH inherited) {
+  switch (background) {
+    case Background::Inherit: return inherited;
+    case Background::None: return nullptr;
+    case Background::Face: return HBRUSH(COLOR_BTNFACE + 1);
+    case Background::Workspace: return HBRUSH(COLOR_APPWORKSPACE + 1);
+    case Background::Highlight: return HBRUSH(COLOR_BTNHIGHLIGHT + 1);
+    case Background::Info: return HBRUSH(COLOR_INFOBK + 1);
+    case Background::Window: return HBRUSH(COLOR_WINDOW + 1);
+    case Background::White: return HBRUSH(GetStockObject(WHITE_BRUSH));
+  }
+  return nullptr;
+}
+
+HCURSOR cursorOf(Cursor cursor, HCURSOR inherited, const cLibraryObjects& objects) {
+  switch (cursor) {
+    case Cursor::Inherit: return inherited;
+    case Cursor::None: return nullptr;
+    case Cursor::Arrow: return objects.cursors[int(LibraryCursor::Arrow)];
+    case Cursor::Push: return objects.cursors[int(LibraryCursor::Push)];
+  }
+  return nullptr;
+}
+
+void keepBaseClass(BaseClass which, WNDCLASSEXA* info) {
+  *info = WNDCLASSEXA{};
+  info->cbSize = sizeof *info;
+  if (GetClassInfoExA(nullptr, kBaseClassNames[int(which)], info)) {
+    baseClasses[int(which)] = BaseClassInfo{info->lpfnWndProc, info->cbWndExtra};
+  } else {
+    baseClasses[int(which)] = BaseClassInfo{};
+    *info = WNDCLASSEXA{};
+    info->cbSize = sizeof *info;
+  }
+}
+
+void registerEntry(const ClassEntry& entry, const cLibraryObjects& objects) {
+  WNDCLASSEXA base{};
+  base.cbSize = sizeof base;
+  if (entry.superclass) keepBaseClass(entry.base, &base);
+  WNDCLASSEXA wc{};
+  wc.cbSize = sizeof wc;
+  wc.style = (entry.superclass ? base.style : 0) | entry.style;
+  wc.lpfnWndProc = entry.proc;
+  wc.cbClsExtra = entry.superclass ? base.cbClsExtra : 0;
+  wc.cbWndExtra = (entry.superclass ? base.cbWndExtra : 0) + entry.extra;
+  wc.hInstance = objects.instance;
+  wc.hIcon = entry.icon ? LoadIconA(objects.instance, entry.icon) : (entry.superclass ? base.hIcon : nullptr);
+  wc.hCursor = cursorOf(entry.cursor, base.hCursor, objects);
+  wc.hbrBackground = brushOf(entry.background, base.hbrBackground);
+  wc.lpszClassName = entry.name;
+  // A class that fails to register is not checked: the windows that need it
+  // fail when they are made.
+  RegisterClassExA(&wc);
+}
+
+}  // namespace
+
+const int kLibraryClassCount = int(std::size(kClasses));
+
+const char* libraryClassName(int index) { return kClasses[index].name; }
+
+const BaseClassInfo& qolBaseClass(BaseClass which) { return baseClasses[int(which)]; }
+
+void registerLibraryClasses(cLibraryObjects& objects, const std::function<void()>& afterBaseClasses) {
+  for (int i = 0; i < kLibraryClassCount; ++i) {
+    if (i == kFirstOwnClassAfterBitmaps) afterBaseClasses();
+    registerEntry(kClasses[i], objects);
+  }
+}

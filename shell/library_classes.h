@@ -1,0 +1,31 @@
+// The window classes the library registers when it is loaded, and what it
+// keeps of the system classes that five of them are built on (their window
+// procedures and extra bytes), so that a superclass can hand the system
+// class what it does not handle itself and find its own words after the
+// system class's.
+#pragma once
+
+#include <functional>
+
+#include "platform/window/window.h"
+
+struct cLibraryObjects;
+
+enum class BaseClass { Edit, ListBox, ComboBox, Static, Media, Count };
+
+struct BaseClassInfo {
+  WNDPROC proc = nullptr;  // null when the system has no such class
+  int windowExtra = 0;
+};
+
+// What the library kept of a system class at start.
+const BaseClassInfo& qolBaseClass(BaseClass which);
+
+// The class names in the order they are registered.
+extern const int kLibraryClassCount;
+const char* libraryClassName(int index);
+
+// Registers every class; `afterBaseClasses` runs after the superclasses of
+// system classes and before the library's own classes (the bitmaps are
+// loaded there).
+void registerLibraryClasses(cLibraryObjects& objects, const std::function<void()>& afterBaseClasses);
