@@ -6,6 +6,7 @@
 #include "platform/gdi/text.h"
 #include "platform/window/caret.h"
 #include "platform/window/icons.h"
+#include "services/app_info.h"
 #include "shell/library_classes.h"
 #include "shell/masked_bitmap.h"
 
@@ -99,6 +100,7 @@ void qolCreateUIFonts(void) {
   objects.fontQOL = uiFont(base, kUiPoints, base.lfWeight);
   objects.fontQOL7 = uiFont(base, kSmallUiPoints, base.lfWeight);
   objects.fontQOLBOLD = uiFont(base, kUiPoints, FW_BOLD);
+  qoApp()->setUIFonts(objects.fontQOL, objects.fontQOL7, objects.fontQOLBOLD);
 }
 
 void qolInitLibrary(HINSTANCE instance) {
@@ -120,5 +122,6 @@ void qolFreeLibraryObjects(void) {
   deleteFont(objects.fontQOL);
   deleteFont(objects.fontQOL7);
   deleteFont(objects.fontQOLBOLD);
+  qoApp()->setUIFonts(nullptr, nullptr, nullptr);
   freeBitmaps(objects);
 }

@@ -13,6 +13,7 @@
 #include "platform/testkit/ui_driver.h"
 #include "platform/window/imm.h"
 #include "platform/window/system_metrics.h"
+#include "services/app_info.h"
 #include "shell/input_mode.h"
 #include "shell/library_classes.h"
 #include "shell/library_objects.h"
@@ -152,6 +153,8 @@ TEST(LibraryStart, UiFontsAreTheDefaultGuiFaceAtNineSevenAndNineBold) {
   EXPECT_EQ(f7.lfHeight, -MulDiv(7, dpi, 72));
   EXPECT_EQ(bold.lfHeight, f9.lfHeight);
   EXPECT_EQ(bold.lfWeight, FW_BOLD);
+  EXPECT_EQ(qoApp()->fontQOL(), objects.fontQOL);  // what every window object starts with
+  EXPECT_EQ(qoApp()->fontQOLBOLD(), objects.fontQOLBOLD);
   EXPECT_EQ(f9.lfWeight, gui.lfWeight);
   for (const LOGFONTA* f : {&f9, &f7, &bold}) {
     EXPECT_EQ(f->lfWidth, 0);
@@ -164,6 +167,7 @@ TEST(LibraryStart, UiFontsAreTheDefaultGuiFaceAtNineSevenAndNineBold) {
   GetObjectA(objects.fontQOL, sizeof again, &again);
   EXPECT_EQ(again.lfHeight, f9.lfHeight);
   EXPECT_NE(GetObjectType(before), DWORD(OBJ_FONT));
+  EXPECT_EQ(qoApp()->fontQOL7(), objects.fontQOL7);
 }
 
 TEST(LibraryStart, GreyColoursRunFromBlackToWhite) {
