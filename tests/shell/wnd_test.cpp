@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/text.h"
@@ -24,8 +26,9 @@ using shelltest::ScriptedWindows;
 class TestControl : public cWnd {
  public:
   void create(ScriptedWindows& windows, HWND parent, RECT r) {
-    hwnd = windows.child(parent, 7, r, [this](HWND self, UINT msg, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
-      if (msg == WM_SETFONT) fontMessages.push_back(static_cast<uint32_t>(wParam));
+    hwnd = windows.child(parent, 7, r, [this](HWND self, UINT msg, WPARAM wParam, LPARAM lParam)
+                                           -> std::optional<LRESULT> {
+      if (msg == WM_SETFONT) fontMessages.push_back({static_cast<uint32_t>(wParam), lParam});
       if (msg != WM_PAINT) return std::nullopt;
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(self, &ps);
@@ -37,7 +40,7 @@ class TestControl : public cWnd {
       return 0;
     });
   }
-  std::vector<uint32_t> fontMessages;
+  std::vector<std::pair<uint32_t, LPARAM>> fontMessages;  // font, redraw
 };
 
 class WindowObject : public testing::Test {
@@ -121,7 +124,8 @@ TEST_F(WindowObject, OperationsActOnTheWindow) {
   HFONT font = CreateFontA(-12, 0, 0, 0, FW_BOLD, 0, 0, 0, 0, 0, 0, 0, 0, "굴림");
   control.setFont(font);
   ASSERT_EQ(control.fontMessages.size(), 1u);
-  EXPECT_EQ(control.fontMessages[0], font.id);
+  EXPECT_EQ(control.fontMessages[0].first, font.id);
+  EXPECT_EQ(control.fontMessages[0].second, TRUE);
   DeleteObject(font);
 }
 
