@@ -4,6 +4,7 @@
 
 #include "core/date_time.h"
 #include "core/error_state.h"
+#include "core/messages.h"
 
 namespace {
 
@@ -109,18 +110,18 @@ int fail(bool report, const char* message) {
 
 int qoCheckDate(int64_t date, bool report) {
   // A date is a 32-bit number: anything larger cannot be one.
-  if (date == 0 || date > INT_MAX) return fail(report, "날짜값으로 적당하지 않습니다.");
-  if (date < 0) return fail(report, "날짜값은 음수를 사용할 수 없습니다.");
+  if (date == 0 || date > INT_MAX) return fail(report, kMsgInvalidDateValue);
+  if (date < 0) return fail(report, kMsgNegativeDate);
   int64_t month = date / 100 % 100;
   int64_t day = date % 100;
-  if (date <= 10100 || month < 1) return fail(report, "월은 1부터 시작합니다.");
-  if (month > 12) return fail(report, "월이 12보다 큽니다.");
-  if (day < 1) return fail(report, "일은 1부터 시작합니다.");
+  if (date <= 10100 || month < 1) return fail(report, kMsgMonthBelowOne);
+  if (month > 12) return fail(report, kMsgMonthAboveTwelve);
+  if (day < 1) return fail(report, kMsgDayBelowOne);
   int length = qoDaysInMonth(date / 10000, month);
   if (day > length) {
     if (report) {
       char message[64];
-      std::snprintf(message, sizeof message, "%d월은 %d까지 있습니다.", static_cast<int>(month), length);
+      std::snprintf(message, sizeof message, kMsgMonthLengthFormat, static_cast<int>(month), length);
       qoErrorSetMsg(message);
     }
     return 0;
@@ -130,9 +131,9 @@ int qoCheckDate(int64_t date, bool report) {
 
 int qoCheckTime(int64_t time, bool report) {
   if (time == 0) return 1;
-  if (time < 0) return fail(report, "시간에는 음수를 사용할 수 없습니다.");
-  if (time % 100 > 59) return fail(report, "초는 59까지 쓸 수 있습니다.");
-  if (time / 100 % 100 > 59) return fail(report, "분은 59까지 쓸 수 있습니다.");
-  if (time / 10000 > 23) return fail(report, "시는 23까지 쓸 수 있습니다.");
+  if (time < 0) return fail(report, kMsgNegativeTime);
+  if (time % 100 > 59) return fail(report, kMsgSecondAbove59);
+  if (time / 100 % 100 > 59) return fail(report, kMsgMinuteAbove59);
+  if (time / 10000 > 23) return fail(report, kMsgHourAbove23);
   return 1;
 }

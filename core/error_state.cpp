@@ -5,6 +5,7 @@
 
 #include "core/app_identity.h"
 #include "core/app_message_box.h"
+#include "core/messages.h"
 #include "core/str_functions.h"
 #include "platform/system/last_error.h"
 #include "platform/ui/common_dialog_error.h"
@@ -107,10 +108,10 @@ int qoErrorSetTask(const char* task) {
   int result = 0;
   if (s.trail.length() < kTrailLimit) {
     cString entry;
-    if (task) addLine(entry, "하던 일", task);
-    if (s.documentName[0]) addLine(entry, "서류명", s.documentName);
-    if (s.recordPosition[0]) addLine(entry, "자료 위치", s.recordPosition);
-    if (s.fieldName[0]) addLine(entry, "항목명", s.fieldName);
+    if (task) addLine(entry, kMsgLabelTask, task);
+    if (s.documentName[0]) addLine(entry, kMsgLabelFileName, s.documentName);
+    if (s.recordPosition[0]) addLine(entry, kMsgLabelRecordPosition, s.recordPosition);
+    if (s.fieldName[0]) addLine(entry, kMsgLabelFieldName, s.fieldName);
     entry << s.trail;
     s.trail = entry;
   } else {

@@ -2,6 +2,7 @@
 #include "core/error_state.h"
 #include "core/file_name.h"
 #include "core/files.h"
+#include "core/messages.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ char* copyBuffer(int64_t length, DWORD& size) {
       return block;
     }
   }
-  qoErrorSetMsg("메모리가 부족합니다.");
+  qoErrorSetMsg(kMsgOutOfMemory);
   return nullptr;
 }
 
@@ -69,6 +70,6 @@ bool copyFile(const char* destination, const char* source, const QoCopyStep& ste
 
 int qoCopyFileStepping(const char* destination, const char* source, const QoCopyStep& step) {
   if (copyFile(destination, source, step)) return 1;
-  qoErrorSetTask("서류 복사");
+  qoErrorSetTask(kMsgTaskCopyFile);
   return 0;
 }

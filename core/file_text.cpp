@@ -4,6 +4,7 @@
 
 #include "core/error_state.h"
 #include "core/files.h"
+#include "core/messages.h"
 
 cFileText::cFileText() : used(0), atEnd(0), badCodeReported(0), skipLineFeed(0) {
   buffer = static_cast<char*>(qo_malloc(kBlockSize + 1));
@@ -30,7 +31,7 @@ bool cFileText::fill(char allowedControl) {
   DWORD got = 0;
   // The end of the file is no error here: read without the short-read message.
   if (!ReadFile(file, buffer, kBlockSize, &got, nullptr)) {
-    qoErrorSetSystem("서류를 읽을 수 없습니다.");
+    qoErrorSetSystem(kMsgCannotReadFile);
     qoErrorShow(nullptr);
     got = 0;
   }
@@ -47,9 +48,7 @@ bool cFileText::fill(char allowedControl) {
   }
   if (damaged && !badCodeReported) {
     badCodeReported = 1;
-    qoErrorSetMsg(
-        "문자로 인식할 수 없는 Code가 포함되어 있습니다. 이 서류는 손상되었거나 잘못 만들어진 것입니다. 인식할 수 "
-        "없는 Code는 빈칸으로 처리합니다.");
+    qoErrorSetMsg(kMsgUnrecognisedCharacters);
     qoErrorSetFile(name);
     qoErrorShow(nullptr);
   }

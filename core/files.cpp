@@ -3,6 +3,7 @@
 #include "core/app_identity.h"
 #include "core/error_state.h"
 #include "core/file_name.h"
+#include "core/messages.h"
 #include "core/str_functions.h"
 #include "platform/clock/clock.h"
 #include "platform/system/last_error.h"
@@ -33,10 +34,6 @@ HFILE openWith(const char* name, DWORD access, DWORD share, DWORD disposition, c
 
 constexpr DWORD kReadWrite = GENERIC_READ | GENERIC_WRITE;
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE;
-const char kCannotCreate[] = "서류를 만들 수 없습니다.";
-const char kCannotOpen[] = "서류를 꺼낼 수 없습니다.";
-const char kCannotRead[] = "서류를 읽을 수 없습니다.";
-const char kCannotWrite[] = "서류에 쓸 수 없습니다.";
 
 bool isDriveRoot(const char* name) {
   return strLen(name) == 3 && isAlpha(static_cast<unsigned char>(name[0])) && name[1] == ':' && name[2] == '\\';
@@ -65,7 +62,7 @@ bool qoFindFile(const char* name, WIN32_FIND_DATAA& found) {
     }
   }
   if (!match) {
-    errSetMsg("서류를 찾을 수 없습니다.", QO_ERRNO_NO_FILE);
+    errSetMsg(kMsgFileNotFound, QO_ERRNO_NO_FILE);
     qoErrorSetFile(name);
   }
   return match;
@@ -73,14 +70,14 @@ bool qoFindFile(const char* name, WIN32_FIND_DATAA& found) {
 
 extern "C" {
 
-HFILE qoCreateFile(const char* name) { return openWith(name, kReadWrite, 0, CREATE_NEW, kCannotCreate); }
+HFILE qoCreateFile(const char* name) { return openWith(name, kReadWrite, 0, CREATE_NEW, kMsgCannotCreateFile); }
 
-HFILE qoCreateFileOver(const char* name) { return openWith(name, kReadWrite, 0, CREATE_ALWAYS, kCannotCreate); }
+HFILE qoCreateFileOver(const char* name) { return openWith(name, kReadWrite, 0, CREATE_ALWAYS, kMsgCannotCreateFile); }
 
-HFILE qoOpenFile(const char* name) { return openWith(name, kReadWrite, kShareAll, OPEN_EXISTING, kCannotOpen); }
+HFILE qoOpenFile(const char* name) { return openWith(name, kReadWrite, kShareAll, OPEN_EXISTING, kMsgCannotOpenFile); }
 
 HFILE qoOpenFileRead(const char* name) {
-  return openWith(name, GENERIC_READ, kShareAll, OPEN_EXISTING, kCannotOpen);
+  return openWith(name, GENERIC_READ, kShareAll, OPEN_EXISTING, kMsgCannotOpenFile);
 }
 
 HFILE qoOpenFileNoShare(const char* name) { return qoOpenFileWait(name, 0, 0); }
@@ -98,30 +95,30 @@ HFILE qoOpenFileWait(const char* name, DWORD waitMs, int readOnly) {
     DWORD error = GetLastError();
     if (waitMs == 0 || (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION)) break;
     if (GetTickCount() - start > waitMs) {
-      qoErrorSetMsg("대기시간을 초과하였습니다.");
+      qoErrorSetMsg(kMsgWaitTimedOut);
       qoErrorSetFile(name);
       return nullptr;
     }
     Sleep(QO_OPEN_RETRY_PAUSE_MS);
   }
-  qoErrorSetSystem(kCannotOpen);
+  qoErrorSetSystem(kMsgCannotOpenFile);
   qoErrorSetFile(name);
   return nullptr;
 }
 
 int qoCloseFile(HFILE file) {
   if (CloseHandle(file)) return 1;
-  qoErrorSetSystem("서류를 닫지 못했습니다.");
+  qoErrorSetSystem(kMsgCannotCloseFile);
   return 0;
 }
 
 DWORD qoRead(HFILE file, void* buffer, DWORD count) {
   DWORD done = 0;
   if (!ReadFile(file, buffer, count, &done, nullptr)) {
-    qoErrorSetSystem(kCannotRead);
+    qoErrorSetSystem(kMsgCannotReadFile);
     qoErrorShow(QueryAppTopWindow());
   } else if (done < count) {
-    qoErrorSetMsg(kCannotRead);
+    qoErrorSetMsg(kMsgCannotReadFile);
   }
   return done;
 }
@@ -129,9 +126,9 @@ DWORD qoRead(HFILE file, void* buffer, DWORD count) {
 int qoWrite(HFILE file, const void* data, DWORD count) {
   DWORD done = 0;
   if (!WriteFile(file, data, count, &done, nullptr)) {
-    qoErrorSetSystem(kCannotWrite);
+    qoErrorSetSystem(kMsgCannotWriteFile);
   } else if (done < count) {
-    qoErrorSetMsg(kCannotWrite);
+    qoErrorSetMsg(kMsgCannotWriteFile);
   } else {
     return 1;
   }
@@ -179,7 +176,7 @@ int qoDeleteFile(const char* name) {
   if (!resolvedName(name, path)) return 1;
   if (GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES && GetLastError() == ERROR_FILE_NOT_FOUND) return 1;
   if (DeleteFileA(path) || GetLastError() == ERROR_FILE_NOT_FOUND) return 1;
-  qoErrorSetSystem("서류를 없앨 수 없습니다.");
+  qoErrorSetSystem(kMsgCannotDeleteFile);
   qoErrorSetFile(name);
   return 0;
 }
@@ -195,7 +192,7 @@ int qoRenameFile(const char* oldName, const char* newName) {
   cString to;
   if (!resolvedName(oldName, from) || !resolvedName(newName, to)) return 0;
   if (MoveFileA(from, to)) return 1;
-  cString text = "서류명을 바꿀 수 없습니다.";
+  cString text = kMsgCannotRenameFile;
   text << "\n" << oldName << "\n--> " << newName;
   qoErrorSetSystem(text);
   return 0;
@@ -252,9 +249,7 @@ int qoCreateDir(const char* folder) {
   return 0;
 }
 
-HMODULE qoLoadLibrary(const char* name) {
-  return noted(LoadLibraryA(name), "Library를 꺼낼 수 없습니다.", name);
-}
+HMODULE qoLoadLibrary(const char* name) { return noted(LoadLibraryA(name), kMsgCannotLoadLibrary, name); }
 
 HMODULE qoGetModuleHandle(const char* name) {
   return noted(GetModuleHandleA(name), "GetModuleHandle() returned NULL.", name);

@@ -7,10 +7,9 @@
 
 #include "core/date_time.h"
 #include "core/error_state.h"
+#include "core/messages.h"
 
 namespace {
-
-const char kOutOfRange[] = "입력된 데이타가 지정된 범위를 벗어났습니다.";
 
 const char* const kStems[10] = {"갑", "을", "병", "정", "무", "기", "경", "신", "임", "계"};
 const char* const kBranches[12] = {"자", "축", "인", "묘", "진", "사", "오", "미", "신", "유", "술", "해"};
@@ -59,7 +58,7 @@ const int* yearStarts() {
 // Day number of lunar 1841-01-01.
 int firstDayNumber() { return _GetXdayFromYMD(LUNAR_FIRST_YEAR, 1, 23); }
 
-int fail() { return qoErrorSetMsg(kOutOfRange); }
+int fail() { return qoErrorSetMsg(kMsgLunarDateOutOfRange); }
 
 int floorMod(long long a, int b) {
   int r = static_cast<int>(a % b);

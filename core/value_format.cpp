@@ -6,13 +6,12 @@
 
 #include "core/date_time.h"
 #include "core/error_state.h"
+#include "core/messages.h"
 #include "core/read_as.h"
 #include "core/value_text.h"
 #include "core/value_type.h"
 
 namespace {
-
-const char kUnknownType[] = "알 수 없는 형식입니다.";
 
 // The widest fraction a real is written with.
 const int kMaxDecimals = 100;
@@ -60,7 +59,7 @@ cString formatValueToStr(const void* value, unsigned short type, int decimals, u
   const char* empty = (mode & VALUE_MODE_EMPTY_BLANK) ? "" : "?";
   bool showZero = (mode & VALUE_MODE_SHOW_ZERO) || (format & FORMAT_SHOW_ZERO);
   if (type < TYPE_SHORT || type > TYPE_BIGINT) {
-    qoErrorSetMsg(kUnknownType);
+    qoErrorSetMsg(kMsgUnknownType);
     return cString();
   }
   if (!value) return cString(empty);

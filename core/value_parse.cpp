@@ -10,6 +10,7 @@
 #include "core/app_message_box.h"
 #include "core/date_time.h"
 #include "core/error_state.h"
+#include "core/messages.h"
 #include "core/str_functions.h"
 #include "core/value_text.h"
 #include "core/value_type.h"
@@ -122,7 +123,7 @@ extern "C" int strToInt(const char* text) {
 int qoParseShort(const char* text, int16_t* out) {
   *out = 0;
   int value = strToInt(text);
-  if (value < SHRT_MIN || value > SHRT_MAX) return failQuoting(text, "정수 범위를 벗어나는 자료입니다.");
+  if (value < SHRT_MIN || value > SHRT_MAX) return failQuoting(text, kMsgIntegerOutOfRange);
   *out = static_cast<int16_t>(value);
   return 1;
 }
@@ -150,13 +151,11 @@ int parseInteger(const char* text, T* out, T empty, const char* badReason, const
 }  // namespace
 
 int qoParseInt(const char* text, int32_t* out) {
-  return parseInteger<int32_t>(text, out, QO_EMPTY_INT, "정수 항목에는 쓸 수 없는 자료입니다.",
-                               "정수 범위를 벗어나는 자료입니다.");
+  return parseInteger<int32_t>(text, out, QO_EMPTY_INT, kMsgNotAnInteger, kMsgIntegerOutOfRange);
 }
 
 int qoParseBigInt(const char* text, int64_t* out) {
-  return parseInteger<int64_t>(text, out, QO_EMPTY_BIGINT, "BIGINT 항목에는 쓸 수 없는 자료입니다.",
-                               "BIGINT 범위를 벗어나는 자료입니다.");
+  return parseInteger<int64_t>(text, out, QO_EMPTY_BIGINT, kMsgNotABigInteger, kMsgBigIntegerOutOfRange);
 }
 
 int qoParseDouble(const char* text, double* out) {
@@ -174,7 +173,7 @@ int qoParseDouble(const char* text, double* out) {
   char* end = nullptr;
   errno = 0;
   double value = std::strtod(collected.c_str(), &end);
-  if (end != collected.c_str() + collected.size()) return failQuoting(text, "실수 항목에는 쓸 수 없는 자료입니다..");
+  if (end != collected.c_str() + collected.size()) return failQuoting(text, kMsgNotAReal);
   *out = value;
   return 1;
 }
@@ -185,7 +184,7 @@ int qoParseDate(const char* text, unsigned short format, int32_t* out) {
   int64_t parts[3];
   if (!collectParts(text, parts)) {
     *out = 0;
-    return failQuoting(text, "날짜를 잘못 썼습니다.");
+    return failQuoting(text, kMsgBadDate);
   }
   int64_t year = parts[0], month = parts[1], day = parts[2];
   if (format & FORMAT_MONTH_FIRST) {
@@ -213,7 +212,7 @@ int qoParseTime(const char* text, int32_t* out) {
   int64_t parts[3];
   if (!collectParts(text, parts) || parts[0] > 23 || parts[1] > 59 || parts[2] > 59) {
     *out = 0;
-    return failQuoting(text, "시간을 잘못 썼습니다.");
+    return failQuoting(text, kMsgBadTime);
   }
   *out = static_cast<int32_t>(parts[0] * 10000 + parts[1] * 100 + parts[2]);
   return 1;

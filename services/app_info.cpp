@@ -1,7 +1,7 @@
 #include "services/app_info.h"
 
-
 #include "core/error_state.h"
+#include "core/messages.h"
 #include "core/str_functions.h"
 
 cAppInfo::cAppInfo()
@@ -51,7 +51,7 @@ int cAppInfo::catchUserCancel() {
   qoMsgProcess();
   if (!userCancelFlag) return 0;
   userCancelFlag = 0;
-  qoErrorSetMsg("실행이 취소되었습니다 !!");
+  qoErrorSetMsg(kMsgRunCancelled);
   return 1;
 }
 

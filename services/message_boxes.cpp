@@ -3,6 +3,7 @@
 #include "core/app_message_box.h"
 #include "core/cstring.h"
 #include "core/file_name.h"
+#include "core/messages.h"
 #include "platform/ui/message_box.h"
 
 extern "C" {
@@ -31,13 +32,13 @@ void MbOutOfMemory(void) {
   announceMessageBox();
   MessageBeep(MB_ICONHAND);
   // The system's default caption, which a system-modal box shows.
-  MessageBoxA(nullptr, "메모리가 부족합니다.", nullptr, MB_ICONHAND | MB_SYSTEMMODAL | MB_OK);
+  MessageBoxA(nullptr, kMsgOutOfMemory, nullptr, MB_ICONHAND | MB_SYSTEMMODAL | MB_OK);
 }
 
 int MbAskOverWrite(HWND owner, const char* fileName) {
   if (!cFileName(fileName).isExistNoError()) return 1;
   cString text = "\"";
-  text << fileName << "\"\n" << "같은 이름의 서류가 있습니다.\n겹쳐 쓸까요?";
+  text << fileName << "\"\n" << kMsgFileExistsOverwrite;
   return MbYN(owner, text) == IDNO ? 0 : 1;
 }
 }

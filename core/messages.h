@@ -1,0 +1,210 @@
+// The system's messages: every text it shows a user in a message box, the
+// error display or a progress window, each defined once under a name that
+// says what it means. The texts are CP949 byte for byte as users know them
+// (odd spacing and punctuation included); pieces ending in "Head"/"Tail"
+// are put around a name or a number by their caller.
+#pragma once
+
+// Memory, files and libraries.
+inline constexpr char kMsgOutOfMemory[] = "메모리가 부족합니다.";
+inline constexpr char kMsgCannotCreateFile[] = "서류를 만들 수 없습니다.";
+inline constexpr char kMsgCannotOpenFile[] = "서류를 꺼낼 수 없습니다.";
+inline constexpr char kMsgCannotReadFile[] = "서류를 읽을 수 없습니다.";
+inline constexpr char kMsgCannotWriteFile[] = "서류에 쓸 수 없습니다.";
+inline constexpr char kMsgCannotCloseFile[] = "서류를 닫지 못했습니다.";
+inline constexpr char kMsgCannotDeleteFile[] = "서류를 없앨 수 없습니다.";
+inline constexpr char kMsgCannotRenameFile[] = "서류명을 바꿀 수 없습니다.";
+inline constexpr char kMsgFileNotFound[] = "서류를 찾을 수 없습니다.";
+inline constexpr char kMsgWaitTimedOut[] = "대기시간을 초과하였습니다.";
+inline constexpr char kMsgCannotLoadLibrary[] = "Library를 꺼낼 수 없습니다.";
+inline constexpr char kMsgUnrecognisedCharacters[] =
+    "문자로 인식할 수 없는 Code가 포함되어 있습니다. 이 서류는 손상되었거나 잘못 만들어진 것입니다. 인식할 수 "
+    "없는 Code는 빈칸으로 처리합니다.";
+inline constexpr char kMsgFileExistsOverwrite[] = "같은 이름의 서류가 있습니다.\n겹쳐 쓸까요?";
+inline constexpr char kMsgRunCancelled[] = "실행이 취소되었습니다 !!";
+
+// The labels of the lines of the error display.
+inline constexpr char kMsgLabelTask[] = "하던 일";
+inline constexpr char kMsgLabelFileName[] = "서류명";
+inline constexpr char kMsgLabelRecordPosition[] = "자료 위치";
+inline constexpr char kMsgLabelFieldName[] = "항목명";
+
+// What the system was doing: the task of the error display, and the title
+// of a progress window.
+inline constexpr char kMsgTaskCopyFile[] = "서류 복사";
+inline constexpr char kMsgTaskBackUpTable[] = "서류 백업";
+inline constexpr char kMsgTaskBackUpTableFile[] = "백업YB";
+inline constexpr char kMsgTaskBackUpBlobFile[] = "백업ED";
+inline constexpr char kMsgTaskSort[] = "재배열";
+inline constexpr char kMsgTaskFindByCondition[] = "조건찾기";
+inline constexpr char kMsgTaskProcedure[] = "대입문";
+inline constexpr char kMsgTaskBeforeRecordSave[] = "레코드 수정전 자동 대입문";
+inline constexpr char kMsgTaskAfterRecordSave[] = "레코드 수정후 자동 대입문";
+inline constexpr char kMsgTaskBeforeFieldChange[] = "항목 수정전 자동 대입문";
+inline constexpr char kMsgTaskAfterFieldChange[] = "항목 수정후 자동 대입문";
+inline constexpr char kMsgTaskFieldDefaults[] = "항목 기본값 자동 대입문";
+
+// Values, dates and times.
+inline constexpr char kMsgUnknownType[] = "알 수 없는 형식입니다.";
+inline constexpr char kMsgNotAnInteger[] = "정수 항목에는 쓸 수 없는 자료입니다.";
+inline constexpr char kMsgIntegerOutOfRange[] = "정수 범위를 벗어나는 자료입니다.";
+inline constexpr char kMsgNotABigInteger[] = "BIGINT 항목에는 쓸 수 없는 자료입니다.";
+inline constexpr char kMsgBigIntegerOutOfRange[] = "BIGINT 범위를 벗어나는 자료입니다.";
+inline constexpr char kMsgNotAReal[] = "실수 항목에는 쓸 수 없는 자료입니다..";
+inline constexpr char kMsgBadDate[] = "날짜를 잘못 썼습니다.";
+inline constexpr char kMsgBadTime[] = "시간을 잘못 썼습니다.";
+inline constexpr char kMsgInvalidDateValue[] = "날짜값으로 적당하지 않습니다.";
+inline constexpr char kMsgNegativeDate[] = "날짜값은 음수를 사용할 수 없습니다.";
+inline constexpr char kMsgMonthBelowOne[] = "월은 1부터 시작합니다.";
+inline constexpr char kMsgMonthAboveTwelve[] = "월이 12보다 큽니다.";
+inline constexpr char kMsgDayBelowOne[] = "일은 1부터 시작합니다.";
+inline constexpr char kMsgMonthLengthFormat[] = "%d월은 %d까지 있습니다.";  // month, its last day
+inline constexpr char kMsgNegativeTime[] = "시간에는 음수를 사용할 수 없습니다.";
+inline constexpr char kMsgSecondAbove59[] = "초는 59까지 쓸 수 있습니다.";
+inline constexpr char kMsgMinuteAbove59[] = "분은 59까지 쓸 수 있습니다.";
+inline constexpr char kMsgHourAbove23[] = "시는 23까지 쓸 수 있습니다.";
+inline constexpr char kMsgLunarDateOutOfRange[] = "입력된 데이타가 지정된 범위를 벗어났습니다.";
+
+// Table files, their blocks, users and locks.
+inline constexpr char kMsgBadFileStructure[] = "서류의 구조가 잘못 되었습니다.";
+inline constexpr char kMsgBadFileFormat[] = "서류 형식이 이상합니다.";
+inline constexpr char kMsgWrongFileKind[] = "서류의 형식이 맞지 않습니다.";
+inline constexpr char kMsgNotATableFile[] = "YB file이 아닙니다.";
+inline constexpr char kMsgNewerTableVersion[] = "바탕서류가 현재 프로그램보다 상위 버전에서 만들어졌습니다.";
+inline constexpr char kMsgTableOfOtherProject[] = "다른 Project에 등록된 서류입니다.";
+inline constexpr char kMsgNoTableHandle[] = "Table handle이 없습니다.";
+inline constexpr char kMsgTableReadOnly[] = "이 서류는 읽기 전용 상태입니다.";
+inline constexpr char kMsgTableLocked[] = "서류가 잠겨 있습니다.";
+inline constexpr char kMsgTableShared[] = "다른 사용자가 함께 사용하고 있습니다.";
+inline constexpr char kMsgRecordsBeingEntered[] = "이 서류의 일부 자료를 다른 사용자가 입력하고 있습니다.";
+inline constexpr char kMsgRecordInUse[] = "현재 자료를 다른 사람이 쓰고 있습니다.";
+inline constexpr char kMsgNotAdministrator[] = "관리자가 아닙니다.";
+inline constexpr char kMsgNoRightToOpen[] = "서류를 꺼낼 권한이 없습니다.";
+inline constexpr char kMsgNoRightToChangeData[] = "자료를 수정할 수 있는 권한이 없습니다.";
+inline constexpr char kMsgTableBusySorting[] = "이 서류는 재배열 중입니다.";
+inline constexpr char kMsgTableBusyCollecting[] = "이 서류는 모으기 중입니다.";
+inline constexpr char kMsgTableBusyProcedure[] = "이 서류는 대입문 실행 중입니다.";
+inline constexpr char kMsgTableBusyDiagnosing[] = "이 서류는 구조 진단 중입니다.";
+inline constexpr char kMsgTableBusyCheckingLinks[] = "이 서류는 연결 항목 점검 중입니다.";
+inline constexpr char kMsgTableBusyImporting[] = "이 서류는 자료 읽어들이기 중입니다.";
+inline constexpr char kMsgTableBusyCopyingOut[] = "이 서류는 다른 서류로 자료를 복사하는 중입니다.";
+inline constexpr char kMsgTableBusy[] = "이 서류는 작업 중입니다.";
+inline constexpr char kMsgLinkedTable[] = "연결된 서류입니다.";
+inline constexpr char kMsgUnlinkBeforeRename[] = "다른 서류와 연결되어 있습니다.\n먼저 연결을 풀고 서류명을 바꾸십시오.";
+inline constexpr char kMsgTableNameTaken[] = "같은 이름의 서류가 있습니다.";
+inline constexpr char kMsgCannotReadBlockInfo[] = "Block 정보를 읽을 수 없습니다.";
+inline constexpr char kMsgBadBlock[] = "정상적인 Block이 아닙니다.";
+inline constexpr char kMsgCannotReadBlock[] = "Block을 읽을 수 없습니다.";
+inline constexpr char kMsgBadBlockPosition[] = "Block 위치가 틀립니다.";
+inline constexpr char kMsgZeroLengthData[] = "자료의 길이가 0입니다.";
+inline constexpr char kMsgDeletedData[] = "삭제된 자료입니다.";
+
+// Fields and the creation of tables.
+inline constexpr char kMsgBadFieldNumber[] = "항목 번호가 이상합니다.";
+inline constexpr char kMsgBadFieldName[] = "항목명이 잘못 쓰였습니다.";
+inline constexpr char kMsgFieldNameTaken[] = "같은 이름의 항목이 있습니다.";
+inline constexpr char kMsgNameUnfitForFieldOrVariable[] = "항목명이나 변수명으로 쓰기에 적합하지 않습니다.";
+inline constexpr char kMsgKeywordAsName[] = "지시어는 항목명이나 변수명으로 사용할 수 없습니다.";
+inline constexpr char kMsgNoFieldsGiven[] = "항목이 지정되지 않았습니다.";
+inline constexpr char kMsgTooManyFields[] = "항목은 4096개까지 만들 수 있습니다.";
+inline constexpr char kMsgRecordTooLarge[] = "자료 하나의 크기는 65535 Byte를 넘을 수 없습니다.";
+inline constexpr char kMsgNotATextField[] = "글 항목이 아닙니다.";
+inline constexpr char kMsgNotAPictureField[] = "그림 항목이 아닙니다.";
+inline constexpr char kMsgFieldFailsRule[] = "항목의 내용이 제한조건에 맞지 않습니다.";
+inline constexpr char kMsgNoMinimumOfTypeTail[] = " 형식은 최소값를 구할 수 없습니다.";  // after the type's name
+inline constexpr char kMsgNoMaximumOfTypeTail[] = " 형식은 최대값를 구할 수 없습니다.";  // after the type's name
+
+// Records, selections and sorting.
+inline constexpr char kMsgRecordOutOfRange[] = "레코드 범위를 벗어났습니다.";
+inline constexpr char kMsgNoSuchData[] = "해당 자료가 없습니다.";
+inline constexpr char kMsgCollected[] = "모으기를 한 상태입니다.";
+inline constexpr char kMsgNotCollected[] = "모은 상태가 아닙니다.";
+inline constexpr char kMsgEmptyCondition[] = "조건문의 내용이 없습니다.";
+inline constexpr char kMsgCannotSortByBlob[] = "글이나 그림 항목으로는 재배열할 수 없습니다.";
+inline constexpr char kMsgCannotSaveRecord[] = "레코드를 수정하거나 추가할 수 없습니다.";
+inline constexpr char kMsgParentValueNotFoundHead[] = "\n참조항목의 내용을 '";  // then the parent's name and "'"
+inline constexpr char kMsgParentValueNotFoundTail[] = "에서 찾을 수 없습니다.";
+inline constexpr char kMsgRestoreWithEditMenu[] = "원래 레코드를 복구하려면 '편집/원래 자료로' 메뉴를 사용하십시오.";
+
+// Indexes and primary keys.
+inline constexpr char kMsgBadIndexFile[] = "인덱스 서류가 이상합니다.";
+inline constexpr char kMsgIndexRebuilt[] = "인덱스 서류가 이상하여 다시 만들었습니다.";
+inline constexpr char kMsgIndexFull[] = "인덱스 서류가 가득 찼습니다. 더 이상 자료를 넣을 수 없습니다.";
+inline constexpr char kMsgNotAnIndexField[] = "인덱스 항목이 아닙니다.";
+inline constexpr char kMsgNoPrimaryKey[] = "기본항목이 없습니다.";
+inline constexpr char kMsgPrimaryKeyNotSet[] = "기본항목이 설정되어 있지 않습니다.";
+inline constexpr char kMsgPrimaryKeyNull[] = "기본항목은 Null일 수 없습니다.";
+inline constexpr char kMsgDuplicatePrimaryKey[] = "기본항목은 중복될 수 없습니다.";
+inline constexpr char kMsgDuplicateKeysMarkedHead[] = "기본항목이 중복되거나 빈칸인 자료 ";  // then their count
+inline constexpr char kMsgDuplicateKeysMarkedTail[] = "개를 삭제 표시하였습니다.";
+inline constexpr char kMsgChildrenKeepPrimaryKey[] = "딸린 서류가 있으면 기본항목을 해제할 수 없습니다.";
+
+// Parent tables and their links.
+inline constexpr char kMsgNoParentInfo[] = "어미서류 정보가 없습니다.";
+inline constexpr char kMsgCannotWriteParentInfo[] = "어미 서류 정보를 기록할 수 없습니다.";
+inline constexpr char kMsgNoParentTable[] = "어미서류가 없습니다.";
+inline constexpr char kMsgNotAParentTable[] = "어미서류가 아닙니다.";
+inline constexpr char kMsgNoLinkFieldInfo[] = "연결항목 정보가 없습니다.";
+inline constexpr char kMsgLinkFieldNotInTable[] = "연결항목 이름을 서류에서 찾을 수 없습니다.";
+inline constexpr char kMsgNotLinkableToParent[] = "어미 서류에 연결할 수 없는 자료입니다.";
+inline constexpr char kMsgCannotOpenParent[] = "어미서류를 열 수 없습니다.";
+inline constexpr char kMsgNoSuchLinkedField[] = "연결서류에 해당 항목이 없습니다.";
+
+// Compiling the language: names, statements and expressions.
+inline constexpr char kMsgNumberOutOfRange[] = "처리할 수 있는 범위 밖의 숫자입니다.";
+inline constexpr char kMsgStringTooLong[] = "문자열이 너무 깁니다.";
+inline constexpr char kMsgNameTooLong[] = "명칭이 너무 깁니다.";
+inline constexpr char kMsgUnexpectedEnd[] = "문장이 비정상적으로 끝났습니다.";
+inline constexpr char kMsgUnknownNameOrSign[] = "알 수 없는 명칭이나 부호입니다.";
+inline constexpr char kMsgUnknownName[] = "알 수 없는 명칭이 있습니다.";
+inline constexpr char kMsgMissingCharacterTail[] = "'가(이) 빠졌습니다.";  // after "'" and the character
+inline constexpr char kMsgMissingCloseParenthesis[] = "')'가 빠졌습니다.";
+inline constexpr char kMsgMissingCloseBrace[] = "} 가 빠졌습니다.";
+inline constexpr char kMsgSyntaxError[] = "문법이 틀렸습니다.";
+inline constexpr char kMsgMisplacedNot[] = "'아니'가 잘못 쓰였습니다.";
+inline constexpr char kMsgMisplacedElse[] = "'아니면'이 잘못 쓰였습니다.";
+inline constexpr char kMsgDeclarationNotAtBlockStart[] = "변수 선언은 Block의 시작 부분에서만 할 수 있습니다.";
+inline constexpr char kMsgExpressionTooComplex[] = "수식이 너무 복잡합니다.";
+inline constexpr char kMsgNotOneExpression[] = "수식이 하나가 아닙니다.";
+inline constexpr char kMsgCannotCompute[] = "계산할 수 없습니다.";
+inline constexpr char kMsgCannotAssign[] = "대입할 수 없습니다.";
+inline constexpr char kMsgTypeCannotTakeHead[] = "' 형식에는 '";          // between two type names
+inline constexpr char kMsgTypeCannotTakeTail[] = "' 형식을 대입할 수 없습니다.";
+inline constexpr char kMsgCodeTooLong[] = "프로그램 코드가 너무 깁니다.";
+inline constexpr char kMsgTooManyConstants[] = "프로그램의 상수가 너무 많습니다.";
+inline constexpr char kMsgConditionError[] = "조건식 오류";
+inline constexpr char kMsgNoCondition[] = "조건식이 없습니다.";
+inline constexpr char kMsgBadCondition[] = "조건식이 이상합니다.";
+inline constexpr char kMsgConditionTooLong[] = "조건식이 너무 깁니다.";
+
+// Compiling the language: fields, variables and calls.
+inline constexpr char kMsgNotAFieldName[] = "항목명이 아닙니다.";
+inline constexpr char kMsgNotFieldOrRecMethod[] = "항목명이 아니거나 rec class의 함수가 아닙니다.";
+inline constexpr char kMsgNotClassMember[] = "해당 class의 함수나 data가 아닙니다.";
+inline constexpr char kMsgFieldNameIsGlobal[] = "항목명이 공용변수명과 중복됩니다";
+inline constexpr char kMsgVariableNameIsGlobal[] = "변수명이 공용변수명과 중복됩니다";
+inline constexpr char kMsgNameTakenByFieldOrVariable[] = "항목이나 변수명으로 지정되어 있습니다.";
+inline constexpr char kMsgNoVariableName[] = "변수명이 없습니다.";
+inline constexpr char kMsgGlobalVariableExists[] = "같은 이름의 공용 변수가 있습니다.";
+inline constexpr char kMsgVariableExists[] = "같은 이름의 변수가 있습니다.";
+inline constexpr char kMsgVariableNamedLikeField[] = "변수의 이름이 잘못되었습니다.\n(같은 이름의 항목이 있음)";
+inline constexpr char kMsgReadOnlyRecordPointer[] = "수정할 수 없는 Record Pointer입니다.";
+inline constexpr char kMsgReadOnlyData[] = "수정할 수 없는 자료입니다.";
+inline constexpr char kMsgPrimaryKeyReadOnly[] = "기본항목은 수정할 수 없습니다.";
+inline constexpr char kMsgParentPrimaryKeyReadOnly[] = "어미서류의 기본항목은 수정할 수 없습니다.";
+inline constexpr char kMsgParentLinkFieldReadOnly[] = "어미서류의 연결항목은 수정할 수 없습니다.";
+inline constexpr char kMsgParentIndexFieldReadOnly[] = "어미서류의 인덱스항목은 수정할 수 없습니다.";
+inline constexpr char kMsgTooFewArguments[] = "함수의 인수가 모자랍니다.";
+inline constexpr char kMsgTooManyArguments[] = "함수의 인수가 많습니다";
+inline constexpr char kMsgArgumentTypeHead[] = "째 인수의 형식은 '";  // after the argument's number
+inline constexpr char kMsgArgumentTypeTail[] = "'입니다.";            // after the type's name
+inline constexpr char kMsgFirstArgumentNotField[] = "1째 인수는 항목이어야 합니다.";
+inline constexpr char kMsgFirstArgumentTypeUnusable[] = "1째 인수로 사용할 수 없는 형식입니다.";
+
+// Running the language.
+inline constexpr char kMsgArgumentOutOfDomain[] = "인수가 계산 범위를 넘었습니다.";
+inline constexpr char kMsgResultTooLarge[] = "계산 수치나 결과가 큽니다.";
+inline constexpr char kMsgResultTooSmall[] = "계산 수치나 결과가 작습니다.";
+inline constexpr char kMsgNoProcedureName[] = "대입문 이름이 지정되지 않았습니다.";
+inline constexpr char kMsgNoConditionName[] = "조건문 이름이 지정되지 않았습니다.";
+inline constexpr char kMsgNoConditionOrProcedure[] = "조건식 또는 대입문이 없습니다.";
