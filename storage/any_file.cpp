@@ -5,6 +5,7 @@
 #include "core/error_state.h"
 #include "core/file.h"
 #include "core/files.h"
+#include "core/messages.h"
 #include "core/str_functions.h"
 #include "storage/table_format.h"
 #include "storage/table_name.h"
@@ -105,7 +106,7 @@ int cAnyFile::kill() {
   if (!name.isExistNoError()) return 1;
   if (fileType() == ANYFILE_UNKNOWN) return 0;
   if ((kind == ANYFILE_TABLE || kind == ANYFILE_FORM || kind == ANYFILE_REPORT) && !currentUserIsSupervisor(name))
-    return qoErrorSetMsg("관리자가 아닙니다.");
+    return qoErrorSetMsg(kMsgNotAdministrator);
   switch (kind) {
     case ANYFILE_TABLE: return cTableName(name).kill();
     case ANYFILE_FORM:
@@ -139,13 +140,13 @@ int cAnyFile::rename(const char* newName) {
 int cAnyFile::setProjectStamp(const char* stamp) {
   if (!existsWithKind()) return 0;
   if (kind == ANYFILE_TABLE) return cTableName(name).setProjectStamp(stamp);
-  if (kind > ANYFILE_REPORT) return qoErrorSetMsg("서류의 형식이 맞지 않습니다.");
+  if (kind > ANYFILE_REPORT) return qoErrorSetMsg(kMsgWrongFileKind);
   return unsupportedKind("setProjectStamp()");
 }
 
 int cAnyFile::clearProjectStamp(const char* stamp) {
   if (!existsWithKind()) return 0;
   if (kind == ANYFILE_TABLE) return cTableName(name).clearProjectStamp(stamp);
-  if (kind > ANYFILE_REPORT) return qoErrorSetMsg("서류의 형식이 맞지 않습니다.");
+  if (kind > ANYFILE_REPORT) return qoErrorSetMsg(kMsgWrongFileKind);
   return unsupportedKind("clearProjectStamp()");
 }

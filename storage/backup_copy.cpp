@@ -4,6 +4,7 @@
 
 #include "core/error_state.h"
 #include "core/files.h"
+#include "core/messages.h"
 #include "core/temp_file.h"
 #include "services/progress.h"
 #include "storage/positioned_io.h"
@@ -34,7 +35,7 @@ bool cBackupCopy::take(HFILE source, const char* folder, const char* title) {
     paintProgress(progress, length, at + n);
   }
   termProgress(progress);
-  if (ok) ok = FlushFileBuffers(out) || qoErrorSetMsg("서류에 쓸 수 없습니다.");
+  if (ok) ok = FlushFileBuffers(out) || qoErrorSetMsg(kMsgCannotWriteFile);
   return qoCloseFile(out) && ok;
 }
 

@@ -9,6 +9,7 @@
 #include "core/image.h"
 #include "core/little_endian.h"
 #include "core/memory.h"
+#include "core/messages.h"
 #include "core/value_type.h"
 #include "platform/system/global_memory.h"
 #include "platform/ui/clipboard.h"
@@ -23,7 +24,7 @@ namespace {
 const cFld* pasteField(cTable* table, int i, uint16_t type, const char* wrongType) {
   if (!checkTableHandle(table)) return nullptr;
   if (!(table->userRight() & RIGHT_MODIFY)) {
-    qoErrorSetMsg("자료를 수정할 수 있는 권한이 없습니다.");
+    qoErrorSetMsg(kMsgNoRightToChangeData);
     return nullptr;
   }
   const cFld* f = valueField(*table, i);
@@ -111,7 +112,7 @@ char* dbLoadTextFile(const char* path, int32_t* size) {
   if (length <= 0 || length > std::numeric_limits<int32_t>::max()) return nullptr;
   char* block = static_cast<char*>(qo_malloc(static_cast<unsigned>(length)));
   if (!block) {
-    qoErrorSetMsg("메모리가 부족합니다.");
+    qoErrorSetMsg(kMsgOutOfMemory);
     return nullptr;
   }
   if (file.read(block, static_cast<DWORD>(length)) != static_cast<DWORD>(length)) {
@@ -123,7 +124,7 @@ char* dbLoadTextFile(const char* path, int32_t* size) {
 }
 
 extern "C" int dbPasteImage(cTable* table, long logical, char* buffer, int field, const char* file, int link) {
-  if (!pasteField(table, field, TYPE_IMAGE, "그림 항목이 아닙니다.") || !buffer) return 0;
+  if (!pasteField(table, field, TYPE_IMAGE, kMsgNotAPictureField) || !buffer) return 0;
   cWaitCursor wait;
   if (file && link == 1) {
     int32_t length = static_cast<int32_t>(std::strlen(file));
@@ -135,7 +136,7 @@ extern "C" int dbPasteImage(cTable* table, long logical, char* buffer, int field
 }
 
 extern "C" int dbPasteText(cTable* table, long logical, char* buffer, int field, const char* file) {
-  if (!pasteField(table, field, TYPE_TEXT, "글 항목이 아닙니다.") || !buffer) return 0;
+  if (!pasteField(table, field, TYPE_TEXT, kMsgNotATextField) || !buffer) return 0;
   cWaitCursor wait;
   if (file) {
     int32_t size = 0;

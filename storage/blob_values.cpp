@@ -7,6 +7,7 @@
 #include "core/files.h"
 #include "core/little_endian.h"
 #include "core/memory.h"
+#include "core/messages.h"
 #include "core/value_type.h"
 #include "storage/block_store.h"
 #include "storage/positioned_io.h"
@@ -85,7 +86,7 @@ bool cTable::blobRead(int32_t offset, cBlobData& out) const {
       out.setType(kind);
     } else {
       qo_free(bytes);
-      if (!bytes) qoErrorSetMsg("메모리가 부족합니다.");
+      if (!bytes) qoErrorSetMsg(kMsgOutOfMemory);
       out.setType(BLOB_TEXT);
     }
   } else {

@@ -6,6 +6,7 @@
 #include "core/error_state.h"
 #include "core/files.h"
 #include "core/little_endian.h"
+#include "core/messages.h"
 #include "platform/clock/clock.h"
 #include "platform/system/last_error.h"
 #include "storage/block_store_io.h"
@@ -15,7 +16,6 @@ using qoio::fileExistsQuiet;
 
 namespace {
 
-const char kNoBlockInfo[] = "Block 정보를 읽을 수 없습니다.";
 // Pause between tries while another process holds the store.
 constexpr DWORD kRetryPauseMs = 5;
 
@@ -32,20 +32,20 @@ struct Directory {
 
 bool readDirectory(HFILE file, const BdHeader& header, int extra, Directory& dir) {
   BdBlockHeader block;
-  if (!readBlockHeader(file, header.directory, block)) return errorMsg(kNoBlockInfo);
+  if (!readBlockHeader(file, header.directory, block)) return errorMsg(kMsgCannotReadBlockInfo);
   bool old = header.version <= BD_VERSION_OLD_DIRECTORY;
   int front = old ? BD_DIRECTORY_COUNT_SIZE : 0;
   int64_t total = static_cast<int64_t>(block.length) + front + extra;
-  if (total > INT32_MAX) return errorMsg(kNoBlockInfo);
+  if (total > INT32_MAX) return errorMsg(kMsgCannotReadBlockInfo);
   dir.data = static_cast<unsigned char*>(qo_calloc(1, static_cast<unsigned>(total)));
-  if (!dir.data) return errorMsg("메모리가 부족합니다.");
+  if (!dir.data) return errorMsg(kMsgOutOfMemory);
   if (!readAt(file, static_cast<int64_t>(header.directory) + BD_BLOCK_HEADER_SIZE, dir.data + front, block.length))
-    return errorMsg(kNoBlockInfo);
+    return errorMsg(kMsgCannotReadBlockInfo);
   if (old) qole::putI32(dir.data, block.length / DICINFO_SIZE);
   dir.offset = header.directory;
   dir.length = block.length + front;
   dir.count = bdDirectoryCount(dir.data, dir.length);
-  if (dir.count < 0) return errorMsg(kNoBlockInfo);
+  if (dir.count < 0) return errorMsg(kMsgCannotReadBlockInfo);
   return true;
 }
 
@@ -104,7 +104,7 @@ HFILE BdOpen(const char* path, int forWrite, int create) {
   for (bool first = true;; first = false) {
     if (!first) Sleep(kRetryPauseMs);
     if (GetTickCount() - start > BD_OPEN_WAIT_MS) {
-      qoErrorSetMsg("대기시간을 초과하였습니다.");
+      qoErrorSetMsg(kMsgWaitTimedOut);
       return openFailed(path);
     }
     // Another process may create the store at the same moment: then it is
@@ -143,17 +143,17 @@ int BdGetDataSize(HFILE file, int32_t offset) {
 
 int BdGetData(HFILE file, int32_t offset, uint16_t* kind, void* buffer) {
   BdBlockHeader block;
-  if (!readLiveBlock(file, offset, block, "삭제된 자료입니다.")) return 0;
+  if (!readLiveBlock(file, offset, block, kMsgDeletedData)) return 0;
   if (kind) *kind = block.kind;
   if (buffer && !readAt(file, static_cast<int64_t>(offset) + BD_BLOCK_HEADER_SIZE, buffer, block.length)) return 0;
   return 1;
 }
 
 int BdDeleteData(HFILE file, int32_t offset) {
-  if (offset < BD_HEADER_SIZE) return errorMsg("Block 위치가 틀립니다.");
+  if (offset < BD_HEADER_SIZE) return errorMsg(kMsgBadBlockPosition);
   BdBlockHeader block;
   if (!readBlockHeader(file, offset, block)) return 0;
-  if (block.kind == BD_KIND_DELETED) return errorMsg("삭제된 자료입니다.");
+  if (block.kind == BD_KIND_DELETED) return errorMsg(kMsgDeletedData);
   block.kind = BD_KIND_DELETED;
   if (!writeBlockHeader(file, offset, block)) return 0;
   BdHeader header;
@@ -293,7 +293,7 @@ int BdReadData(HFILE file, int32_t offset, cData& data) {
   BdBlockHeader block;
   if (!readLiveBlock(file, offset, block, "Block is deleted in BdReadData().")) return 0;
   char* bytes = static_cast<char*>(qo_malloc(static_cast<unsigned>(block.length) + 1));
-  if (!bytes) return errorMsg("메모리가 부족합니다.");
+  if (!bytes) return errorMsg(kMsgOutOfMemory);
   if (!readAt(file, static_cast<int64_t>(offset) + BD_BLOCK_HEADER_SIZE, bytes, block.length)) {
     qo_free(bytes);
     return 0;

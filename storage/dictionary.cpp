@@ -7,6 +7,7 @@
 #include "core/error_state.h"
 #include "core/file_name.h"
 #include "core/files.h"
+#include "core/messages.h"
 #include "storage/block_store.h"
 #include "storage/block_store_io.h"
 
@@ -43,7 +44,7 @@ int onDictionary(const char* tablePath, int forWrite, int whenMissing, Work work
 // it is refused rather than reported as done.
 int dicWritable(const char* tablePath) {
   if (qoGetDriveType(tablePath) != DRIVE_CDROM) return 1;
-  qoErrorSetMsg("이 서류는 읽기 전용 상태입니다.");
+  qoErrorSetMsg(kMsgTableReadOnly);
   qoErrorSetFile(tablePath);
   return 0;
 }
@@ -62,7 +63,7 @@ extern "C" {
 HFILE dicOpen(const char* tablePath, int forWrite, int create) {
   cString name = dicFileName(tablePath);
   if (!create && !fileExistsQuiet(name)) {
-    errSetMsg("서류를 찾을 수 없습니다.", QO_ERRNO_NO_FILE);
+    errSetMsg(kMsgFileNotFound, QO_ERRNO_NO_FILE);
     qoErrorSetFile(name);
     return nullptr;
   }

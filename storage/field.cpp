@@ -1,6 +1,7 @@
 #include "storage/field.h"
 
 #include "core/error_state.h"
+#include "core/messages.h"
 #include "storage/dictionary_kinds.h"
 #include "storage/table_helpers.h"
 
@@ -121,7 +122,7 @@ int cFldList::checkValid(int* badIndex, int checkDuplicates) {
     for (int j = 0; j < count(); ++j) {
       if (j != i && item(j)->name.equals(field->name)) {
         if (badIndex) *badIndex = j;
-        qoErrorSetMsg("같은 이름의 항목이 있습니다.");
+        qoErrorSetMsg(kMsgFieldNameTaken);
         return 0;
       }
     }

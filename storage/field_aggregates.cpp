@@ -6,6 +6,7 @@
 
 #include "core/date_time.h"
 #include "core/error_state.h"
+#include "core/messages.h"
 #include "core/read_as.h"
 #include "core/value_type.h"
 #include "services/wait_cursor.h"
@@ -113,7 +114,7 @@ bool findExtreme(cTable& table, int i, long first, long last, ExtremeKind kind, 
                      : (f->type == TYPE_INT || f->type == TYPE_DATE || f->type == TYPE_TIME || f->type == TYPE_BIGINT);
   if (!typeOk) {
     cString text = cType(f->type).name();
-    text += kind == WANT_MIN ? " 형식은 최소값를 구할 수 없습니다." : " 형식은 최대값를 구할 수 없습니다.";
+    text += kind == WANT_MIN ? kMsgNoMinimumOfTypeTail : kMsgNoMaximumOfTypeTail;
     qoErrorSetMsg(text);
     return false;
   }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/error_state.h"
+#include "core/messages.h"
 #include "core/str_functions.h"
 #include "storage/field_values.h"
 #include "storage/language_link.h"
@@ -12,8 +13,6 @@
 
 namespace {
 
-const char kBeforeUpdateTask[] = "항목 수정전 자동 대입문";
-const char kAfterUpdateTask[] = "항목 수정후 자동 대입문";
 const char kSetValueTask[] = "Set Field Value";
 // Notes the field and the task of a step that failed; always 0.
 int stepFailed(const cFld& field, const char* task) {
@@ -35,7 +34,7 @@ int validate(cTable* table, const cFld& f, long logical, char* record) {
   int met = 0;
   if (!languageLink().runConditionOnRecord(table, f.validation, logical, record, &met)) return 0;
   if (met) return 1;
-  qoErrorSetMsg(f.validationMsg.hasContent() ? f.validationMsg.data() : "항목의 내용이 제한조건에 맞지 않습니다.");
+  qoErrorSetMsg(f.validationMsg.hasContent() ? f.validationMsg.data() : kMsgFieldFailsRule);
   return stepFailed(f, kSetValueTask);
 }
 
@@ -54,7 +53,7 @@ int cTable::fldSetValue(long logical, char* buffer, int i, const void* value, in
   bool ranStatement = false;
 
   if (f->beforeUpdate.hasContent()) {
-    if (!runStatement(this, f->beforeUpdate, logical, record)) return stepFailed(*f, kBeforeUpdateTask);
+    if (!runStatement(this, f->beforeUpdate, logical, record)) return stepFailed(*f, kMsgTaskBeforeFieldChange);
     ranStatement = true;
   }
 
@@ -64,12 +63,12 @@ int cTable::fldSetValue(long logical, char* buffer, int i, const void* value, in
 
   if (hasTrigger(TRIGGER_AFTER_ANY_FIELD)) {
     if (!languageLink().runCompiledOnRecord(this, triggerCode(TRIGGER_AFTER_ANY_FIELD), logical, record))
-      return stepFailed(*f, kAfterUpdateTask);
+      return stepFailed(*f, kMsgTaskAfterFieldChange);
     ranStatement = true;
   }
 
   if (f->afterUpdate.hasContent()) {
-    if (!runStatement(this, f->afterUpdate, logical, record)) return stepFailed(*f, kAfterUpdateTask);
+    if (!runStatement(this, f->afterUpdate, logical, record)) return stepFailed(*f, kMsgTaskAfterFieldChange);
     ranStatement = true;
   }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/error_state.h"
+#include "core/messages.h"
 #include "core/str_functions.h"
 #include "core/value_text.h"
 #include "core/value_type.h"
@@ -13,8 +14,6 @@
 #include "storage/table_layout.h"
 
 namespace {
-
-const char kBadFieldNumber[] = "항목 번호가 이상합니다.";
 
 // Puts a value into the field's bytes. Fixed-width text is cut to the
 // field's size as a C string: trailing blanks dropped, control bytes other
@@ -44,7 +43,7 @@ const cFld* valueField(const cTable& table, int i) {
   if (!f) return nullptr;
   uint16_t natural = f->type == TYPE_STR ? f->size : tableStorageSize(f->type, f->width);
   if (natural && f->size != natural) {
-    qoErrorSetMsg(kBadFieldNumber);
+    qoErrorSetMsg(kMsgBadFieldNumber);
     return nullptr;
   }
   return f;

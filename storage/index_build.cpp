@@ -7,6 +7,7 @@
 #include "core/error_state.h"
 #include "core/files.h"
 #include "core/little_endian.h"
+#include "core/messages.h"
 #include "storage/index_key.h"
 #include "storage/positioned_io.h"
 
@@ -110,7 +111,7 @@ int fiBuildFromEntries(const char* path, const FIHEADER& keyHeader, const cIndex
     ok = builder.add(keys + static_cast<size_t>(sorted[i]) * length, entries.recordNumbers[sorted[i]]);
   if (ok && builder.finish()) return 1;
   builder.abandon();
-  qoErrorSetMsg("서류를 만들 수 없습니다.");
+  qoErrorSetMsg(kMsgCannotCreateFile);
   qoErrorSetFile(path);
   return 0;
 }

@@ -5,6 +5,7 @@
 #include "core/buffer.h"
 #include "core/error_state.h"
 #include "core/little_endian.h"
+#include "core/messages.h"
 #include "core/value_arrays.h"
 #include "services/progress.h"
 #include "services/wait_cursor.h"
@@ -18,8 +19,6 @@
 #include "storage/table_indexes.h"
 
 namespace {
-
-const char kCannotMake[] = "서류를 만들 수 없습니다.";
 
 // The key length of a projection: its fields but the last lie one after
 // the other from the first field on, the last is the 32-bit record number
@@ -44,7 +43,7 @@ int fiBuild(const char* indexPath, cTable* projection, int kind, const FIHEADER*
   int keyLength = projectionKeyLength(projection);
   if (keyLength < 1 || keyLength > 0xFFFF - FI_ENTRY_KEY ||
       (keyFields && keyFields->keyLength != keyLength)) {
-    qoErrorSetMsg(kCannotMake);
+    qoErrorSetMsg(kMsgCannotCreateFile);
     qoErrorSetFile(indexPath);
     return 0;
   }
@@ -61,7 +60,7 @@ int fiBuild(const char* indexPath, cTable* projection, int kind, const FIHEADER*
   int size = _GetBufferSize(&batch, projection->recSize());
   cIndexBuilder builder;
   bool ok = size > 0 && block.alloc(size);
-  if (!ok) qoErrorSetMsg("메모리가 부족합니다.");
+  if (!ok) qoErrorSetMsg(kMsgOutOfMemory);
   ok = ok && builder.begin(indexPath, kind, keyLength);
   if (ok && keyFields) fiCopyKeyFields(*keyFields, builder.header());
   for (long first = 0; ok && first < count; first += batch) {
@@ -100,7 +99,7 @@ int fiBuildIndex(cTable* table, const cArrayInt& fieldNumbers, int kind, int num
   }
   if (ok) return 1;
   // An overfull index says so; any other failure is a file not made.
-  if (!overfull) qoErrorSetMsg(kCannotMake);
+  if (!overfull) qoErrorSetMsg(kMsgCannotCreateFile);
   qoErrorSetFile(indexPath);
   return 0;
 }

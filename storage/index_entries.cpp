@@ -2,6 +2,7 @@
 
 #include "core/error_state.h"
 #include "core/little_endian.h"
+#include "core/messages.h"
 #include "services/app_info.h"
 #include "storage/index_node.h"
 #include "storage/positioned_io.h"
@@ -66,7 +67,7 @@ bool refuseDuplicateKey(HFILE file, const cIndexKeyOrder& order, const cIndexNod
   int found = fiLookup(file, order, root, key, FI_FIND_WHOLE, nullptr, nullptr);
   if (found == 1) {
     cString text(FI_MSG_DUPLICATE_KEY);
-    if (qoApp() && qoApp()->isDBMS()) text << "\n" << "원래 레코드를 복구하려면 '편집/원래 자료로' 메뉴를 사용하십시오.";
+    if (qoApp() && qoApp()->isDBMS()) text << "\n" << kMsgRestoreWithEditMenu;
     qoErrorSetMsg(text);
   }
   return found != 0;

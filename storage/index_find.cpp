@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "core/error_state.h"
+#include "core/messages.h"
 #include "storage/index_node.h"
 
 namespace {
@@ -82,7 +83,7 @@ int fiFindEntry(HFILE file, const void* key, int* outRecordNumber, int flags, FI
 int fiFindLink(HFILE file, const void* key, int* outRecordNumber, FIHEADER* header, unsigned char* root,
                int* outField) {
   return findWithMessage(file, key, outRecordNumber, FI_FIND_WHOLE, header, root, outField,
-                         "어미 서류에 연결할 수 없는 자료입니다.");
+                         kMsgNotLinkableToParent);
 }
 
 int fiFindAll(HFILE file, const void* key, cArrayInt& recordNumbers, int flags) {

@@ -6,14 +6,15 @@
 #include "core/file_name.h"
 #include "core/files.h"
 #include "core/little_endian.h"
+#include "core/messages.h"
 #include "storage/index_file.h"
 #include "storage/positioned_io.h"
 
-const char* const FI_MSG_DAMAGED = "인덱스 서류가 이상합니다.";
-const char* const FI_MSG_NOT_FOUND = "해당 자료가 없습니다.";
-const char* const FI_MSG_DUPLICATE_KEY = "기본항목은 중복될 수 없습니다.";
-const char* const FI_MSG_REBUILT_ON_OPEN = "인덱스 서류가 이상하여 다시 만들었습니다.";
-const char* const FI_MSG_FULL = "인덱스 서류가 가득 찼습니다. 더 이상 자료를 넣을 수 없습니다.";
+const char* const FI_MSG_DAMAGED = kMsgBadIndexFile;
+const char* const FI_MSG_NOT_FOUND = kMsgNoSuchData;
+const char* const FI_MSG_DUPLICATE_KEY = kMsgDuplicatePrimaryKey;
+const char* const FI_MSG_REBUILT_ON_OPEN = kMsgIndexRebuilt;
+const char* const FI_MSG_FULL = kMsgIndexFull;
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "core/file_name.h"
 #include "core/files.h"
 #include "core/little_endian.h"
+#include "core/messages.h"
 #include "core/temp_file.h"
 #include "core/value_arrays.h"
 #include "core/value_type.h"
@@ -26,11 +27,9 @@
 
 namespace {
 
-const char kCannotMake[] = "서류를 만들 수 없습니다.";
-
 bool allocBlock(cBuffer& block, int64_t bytes) {
   if (bytes > 0 && bytes <= 0x7FFFFFFF && block.alloc(static_cast<LONG>(bytes))) return true;
-  qoErrorSetMsg("메모리가 부족합니다.");
+  qoErrorSetMsg(kMsgOutOfMemory);
   return false;
 }
 
@@ -85,7 +84,7 @@ class cRecordWriter {
 
 int fiKeyHeader(cTable* table, const cArrayInt& fieldNumbers, int kind, FIHEADER& out) {
   int count = fieldNumbers.count();
-  if (count < 1 || count > FI_MAX_KEY_FIELDS) return qoErrorSetMsg(kCannotMake);
+  if (count < 1 || count > FI_MAX_KEY_FIELDS) return qoErrorSetMsg(kMsgCannotCreateFile);
   int length = 0;
   FIHEADER h;
   for (int i = 0; i < count; ++i) {
@@ -96,7 +95,7 @@ int fiKeyHeader(cTable* table, const cArrayInt& fieldNumbers, int kind, FIHEADER
     h.fieldTypes[i] = static_cast<int16_t>(f->type);
     length += f->size;
   }
-  if (length < 1 || length > 0xFFFF - FI_ENTRY_KEY) return qoErrorSetMsg(kCannotMake);
+  if (length < 1 || length > 0xFFFF - FI_ENTRY_KEY) return qoErrorSetMsg(kMsgCannotCreateFile);
   h.keyFields = static_cast<int16_t>(count);
   out = fiNewHeader(kind, length);
   fiCopyKeyFields(h, out);
@@ -144,7 +143,7 @@ bool cIndexProjection::create(cTable* source, const FIHEADER& key) {
   for (int i = 0; i < list.count(); ++i) {
     const cFld* f = list.item(i);
     int expected = i < key.keyFields ? key.fieldWidths[i] : 4;
-    if (f->offset != at || f->size != expected) return qoErrorSetMsg(kCannotMake);
+    if (f->offset != at || f->size != expected) return qoErrorSetMsg(kMsgCannotCreateFile);
     at += f->size;
   }
   return reopen();

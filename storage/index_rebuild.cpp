@@ -1,6 +1,7 @@
 // Rebuilding an open table's index files on request: only its one user,
 // not while records are gathered in a selection, under the whole-file lock.
 #include "core/error_state.h"
+#include "core/messages.h"
 #include "services/wait_cursor.h"
 #include "storage/index_table_file.h"
 #include "storage/table.h"
@@ -26,7 +27,7 @@ extern "C" int dbRebuildIndexFiles(cTable* table, int flags) {
   if (!checkTableHandle(table)) return 0;
   if (!table->isSingleUser()) return failed();
   if (table->selected()) {
-    qoErrorSetMsg("모으기를 한 상태입니다.");
+    qoErrorSetMsg(kMsgCollected);
     return failed();
   }
   if (!qoLockFile(table->fileHandle(), 1)) return failed();

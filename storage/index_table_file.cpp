@@ -2,6 +2,7 @@
 
 #include "core/error_state.h"
 #include "core/files.h"
+#include "core/messages.h"
 #include "core/value_arrays.h"
 #include "storage/field.h"
 #include "storage/index_file.h"
@@ -20,7 +21,7 @@ bool openStructure(cTable& table, const char* tablePath) { return table._OpenStr
 int fiBuildIndexOfFile(const char* tablePath, const int* fieldNumbers, int count, int kind, int number) {
   cTable table;
   if (!openStructure(table, tablePath)) {
-    qoErrorSetMsg("서류를 만들 수 없습니다.");
+    qoErrorSetMsg(kMsgCannotCreateFile);
     qoErrorSetFile(fiFileName(tablePath, number, kind));
     return 0;
   }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/error_state.h"
+#include "core/messages.h"
 #include "core/value_arrays.h"
 #include "services/progress.h"
 #include "services/wait_cursor.h"
@@ -29,10 +30,10 @@ int walkIndex(cTable* table, int number, int kind, bool descending, Store store)
   std::vector<long> numbers;
   bool ok = root.ok() && leaf.ok();
   if (ok) numbers.resize(static_cast<size_t>(h.maxEntries) + 1);
-  else qoErrorSetMsg("메모리가 부족합니다.");
+  else qoErrorSetMsg(kMsgOutOfMemory);
   ok = ok && root.read(file, 0);
   cWaitCursor wait;
-  HWND progress = initProgress("재배열");
+  HWND progress = initProgress(kMsgTaskSort);
   long position = 0;
   int leaves = ok ? root.count() : 0;
   for (int k = 0; ok && k < leaves; ++k) {

@@ -6,6 +6,7 @@
 
 #include "core/error_state.h"
 #include "core/files.h"
+#include "core/messages.h"
 #include "core/notification.h"
 #include "core/temp_file.h"
 #include "core/value_arrays.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-const char kOutOfRange[] = "레코드 범위를 벗어났습니다.";
 constexpr long kReorderBlock = 1000;
 
 int noIndex(const char* where) { return qoErrorSetMsg(where); }
@@ -41,7 +41,7 @@ int cTable::siCreate() {
   cArrayInt* index = new cArrayInt(static_cast<int>(n));
   if (!index || index->count() != n) {
     delete index;
-    return qoErrorSetMsg("메모리가 부족합니다.");
+    return qoErrorSetMsg(kMsgOutOfMemory);
   }
   if (byKey && !fiOrderNewIndexByKey(this, *index)) {
     delete index;
@@ -69,7 +69,7 @@ long cTable::siPno(long index) const {
     return -1;
   }
   if (index < 0 || index >= logicalIdx->count()) {
-    qoErrorSetMsg(kOutOfRange);
+    qoErrorSetMsg(kMsgRecordOutOfRange);
     return -1;
   }
   return (*logicalIdx)[static_cast<int>(index)];
@@ -78,7 +78,7 @@ long cTable::siPno(long index) const {
 int cTable::siPno(long index, long* out, long n) const {
   if (!logicalIdx) return noIndex("No logical index in siPno().");
   // The whole run must lie in the index, not only its start.
-  if (index < 0 || n < 0 || index + n > logicalIdx->count()) return qoErrorSetMsg(kOutOfRange);
+  if (index < 0 || n < 0 || index + n > logicalIdx->count()) return qoErrorSetMsg(kMsgRecordOutOfRange);
   for (long i = 0; i < n; ++i) out[i] = (*logicalIdx)[static_cast<int>(index + i)];
   return 1;
 }
@@ -87,7 +87,7 @@ int cTable::siSetPno(long index, long pno) { return siSetPno(index, &pno, 1); }
 
 int cTable::siSetPno(long index, const long* values, long n) {
   if (!logicalIdx) return noIndex("No logical index in siSetPno().");
-  if (index < 0 || index >= logicalIdx->count()) return qoErrorSetMsg(kOutOfRange);
+  if (index < 0 || index >= logicalIdx->count()) return qoErrorSetMsg(kMsgRecordOutOfRange);
   for (long i = 0; i < n && index + i < logicalIdx->count(); ++i)
     logicalIdx->replace(static_cast<int>(index + i), static_cast<int32_t>(values[i]));
   return 1;
@@ -96,14 +96,14 @@ int cTable::siSetPno(long index, const long* values, long n) {
 int cTable::siRno(long pno, long* index) const {
   if (!logicalIdx) return noIndex("No logical index in siRno().");
   int at = logicalIdx->find(static_cast<int32_t>(pno));
-  if (at < 0) return qoErrorSetMsg("해당 자료가 없습니다.");
+  if (at < 0) return qoErrorSetMsg(kMsgNoSuchData);
   if (index) *index = at;
   return 1;
 }
 
 int cTable::siInsert(long index, int n) {
   if (!logicalIdx) return noIndex("No logical index in siInsert().");
-  if (index < 0 || index >= logicalIdx->count()) return qoErrorSetMsg(kOutOfRange);
+  if (index < 0 || index >= logicalIdx->count()) return qoErrorSetMsg(kMsgRecordOutOfRange);
   if (n <= 0) return 1;
   int32_t b = (*logicalIdx)[static_cast<int>(index)];
   for (int i = 0; i < logicalIdx->count(); ++i) {
@@ -156,7 +156,7 @@ int cTable::invert() {
 }
 
 int cTable::reorderWithSI() {
-  if (selectionDepth > 0) return qoErrorSetMsg("모으기를 한 상태입니다.");
+  if (selectionDepth > 0) return qoErrorSetMsg(kMsgCollected);
   if (!logicalIdx) return noIndex("No logical index in reorderWithSI().");
   // The lock first, then the single-user test: whoever opens after the
   // lock finds the table locked, whoever opened before is seen by the test.

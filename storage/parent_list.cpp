@@ -6,13 +6,13 @@
 #include "core/data_block.h"
 #include "core/error_state.h"
 #include "core/little_endian.h"
+#include "core/messages.h"
 #include "core/str_functions.h"
 #include "storage/dictionary.h"
 #include "storage/table.h"
 
 namespace {
 
-const char* const kNoParentInfo = "어미서류 정보가 없습니다.";
 constexpr int32_t kListVersion = 110;
 
 // Reads the stored numbers and names one after the other, refusing to read
@@ -96,7 +96,7 @@ int cParentList::fromBytes(const char* bytes, int length) {
     }
   } else if (current) {
     in.p += 3;
-    if (in.i32() != kListVersion) return qoErrorSetMsg(kNoParentInfo);
+    if (in.i32() != kListVersion) return qoErrorSetMsg(kMsgNoParentInfo);
     int32_t n = in.i32();
     for (int32_t i = 0; in.ok && i < n; ++i) {
       cParentItem* added = new cParentItem;
@@ -118,7 +118,7 @@ int cParentList::fromBytes(const char* bytes, int length) {
       for (int32_t k = 0; in.ok && k < fields; ++k) added->linkFields.append(in.text(in.i16()));
     }
   }
-  if (!in.ok) return qoErrorSetMsg(kNoParentInfo);
+  if (!in.ok) return qoErrorSetMsg(kMsgNoParentInfo);
   while (read.count() > 0) {
     cParentItem* moved = read.item(0);
     read.items.remove(0);
@@ -162,7 +162,7 @@ int cParentList::save(const char* tablePath) {
   toBytes(bytes);
   if (dicxNewData(tablePath, DIC_NAME_PARENT_LIST, DIC_PARENT_LIST, bytes.data(), static_cast<int32_t>(bytes.size())))
     return 1;
-  qoErrorSetMsg("어미 서류 정보를 기록할 수 없습니다.");
+  qoErrorSetMsg(kMsgCannotWriteParentInfo);
   qoErrorSetFile(tablePath);
   return 0;
 }
@@ -171,14 +171,14 @@ extern "C" int relGetParentNo(cTable* table, const char* parentName, int* parent
   if (!checkTableHandle(table)) return 0;
   cParentList parents;
   if (!parents.load(table->path())) return 0;
-  if (parents.count() == 0) return qoErrorSetMsg("어미서류가 없습니다.");
+  if (parents.count() == 0) return qoErrorSetMsg(kMsgNoParentTable);
   for (int i = parents.count() - 1; i >= 0; --i) {
     if (strCompareNoCase(parents.item(i)->name, parentName ? parentName : "") == 0) {
       if (parentNo) *parentNo = i;
       return 1;
     }
   }
-  qoErrorSetMsg("어미서류가 아닙니다.");
+  qoErrorSetMsg(kMsgNotAParentTable);
   qoErrorSetFile(parentName);
   return 0;
 }
@@ -189,7 +189,7 @@ int relParentFullName(cTable* table, int parentNo, cString& out) {
   cParentList parents;
   if (!parents.load(table->path())) return 0;
   cParentItem* found = parents.item(parentNo);
-  if (!found) return qoErrorSetMsg(kNoParentInfo);
+  if (!found) return qoErrorSetMsg(kMsgNoParentInfo);
   out = cString(table->dir()) + found->name;
   return 1;
 }
@@ -203,15 +203,15 @@ int relForeignFields(cTable* table, int parentNo, cArrayInt& out) {
   const char* failure = nullptr;
   const char* badName = nullptr;
   if (!found)
-    failure = kNoParentInfo;
+    failure = kMsgNoParentInfo;
   else if (found->linkFields.count() == 0)
-    failure = "연결항목 정보가 없습니다.";
+    failure = kMsgNoLinkFieldInfo;
   for (int k = 0; !failure && k < found->linkFields.count(); ++k) {
     qoErrorStop();
     int number = table->fldNo(found->linkFields.text(k));
     qoErrorStart();
     if (number < 0) {
-      failure = "연결항목 이름을 서류에서 찾을 수 없습니다.";
+      failure = kMsgLinkFieldNotInTable;
       badName = found->linkFields.text(k);
     }
     out.append(number);

@@ -7,6 +7,7 @@
 
 #include "core/error_state.h"
 #include "core/files.h"
+#include "core/messages.h"
 #include "core/temp_file.h"
 #include "core/value_type.h"
 #include "storage/index_key.h"
@@ -132,10 +133,10 @@ int tableSortRecords(cTable* table, const cSortField* fields, int count) {
   std::vector<KeyPart> parts;
   int keySize = 0;
   for (int i = 0; i < count; ++i) {
-    if (!table->fldIsValid(fields[i].field)) return qoErrorSetMsg("항목 번호가 이상합니다.");
+    if (!table->fldIsValid(fields[i].field)) return qoErrorSetMsg(kMsgBadFieldNumber);
     const cFld* f = table->getFld(fields[i].field);
     if (f->type == TYPE_TEXT || f->type == TYPE_IMAGE)
-      return qoErrorSetMsg("글이나 그림 항목으로는 재배열할 수 없습니다.");
+      return qoErrorSetMsg(kMsgCannotSortByBlob);
     parts.push_back({f->offset, keySize, f->size, f->type, fields[i].order < 0 ? -1 : 1});
     keySize += f->size;
   }

@@ -6,16 +6,11 @@
 #include "core/error_state.h"
 #include "core/file_name.h"
 #include "core/files.h"
+#include "core/messages.h"
 #include "platform/files/host_path.h"
 #include "platform/system/last_error.h"
 
 namespace qoio {
-
-namespace {
-
-const char kCannotWrite[] = "서류에 쓸 수 없습니다.";
-
-}  // namespace
 
 bool readAt(HFILE file, int64_t pos, void* buffer, int count) {
   if (qoSetFilePointer(file, pos, FILE_BEGIN) != pos) return false;
@@ -28,9 +23,9 @@ bool writeAt(HFILE file, int64_t pos, const void* data, int count) {
   // The file layer has shown the failure, which empties the error state:
   // the operation that fails because of it says why all the same.
   if (GetLastError() != ERROR_SUCCESS)
-    qoErrorSetSystem(kCannotWrite);
+    qoErrorSetSystem(kMsgCannotWriteFile);
   else
-    qoErrorSetMsg(kCannotWrite);
+    qoErrorSetMsg(kMsgCannotWriteFile);
   return false;
 }
 
@@ -50,7 +45,7 @@ bool replaceFile(const char* target, const char* source) {
   // missing or the old and new contents mixed.
   if (named && std::rename(hostFrom.c_str(), hostTo.c_str()) == 0) return true;
   if (named) qoplat::setLastErrorFromErrno();
-  cString text("서류명을 바꿀 수 없습니다.");
+  cString text(kMsgCannotRenameFile);
   text << "\n" << source << "\n--> " << target;
   qoErrorSetSystem(text);
   return false;

@@ -9,6 +9,7 @@
 #include "core/cstring.h"
 #include "core/error_state.h"
 #include "core/files.h"
+#include "core/messages.h"
 #include "core/value_arrays.h"
 #include "services/message_boxes.h"
 #include "services/wait_cursor.h"
@@ -24,10 +25,6 @@
 #include "storage/table_indexes.h"
 
 namespace {
-
-const char kNoKeyFields[] = "기본항목이 없습니다.";
-const char kKeyNotSet[] = "기본항목이 설정되어 있지 않습니다.";
-const char kKeyIsNull[] = "기본항목은 Null일 수 없습니다.";
 
 // The first key field of the record that is empty, or -1.
 int emptyKeyField(const cTable& table, const char* record) {
@@ -91,18 +88,18 @@ int cTable::keyIsDiffer(const char* a, const char* b) const {
 
 int cTable::keyIsNull(const char* record) const {
   if (emptyKeyField(*this, record) < 0) return 0;
-  qoErrorSetMsg(kKeyIsNull);
+  qoErrorSetMsg(kMsgPrimaryKeyNull);
   return 1;
 }
 
 int cTable::keySetData(cBuffer& out, const char* record) const {
-  if (fldPrimeCount() == 0) return qoErrorSetMsg(kKeyNotSet);
+  if (fldPrimeCount() == 0) return qoErrorSetMsg(kMsgPrimaryKeyNotSet);
   if (!out.alloc(recSize())) return 0;
   std::memset(out, 0, static_cast<size_t>(recSize()));
   int at = 0;
   for (int i = 0; i < fldCount(); ++i) {
     if (!fldIsPrimary(i)) continue;
-    if (fldIsNull(record, i)) return qoErrorSetMsg(kKeyIsNull);
+    if (fldIsNull(record, i)) return qoErrorSetMsg(kMsgPrimaryKeyNull);
     const cFld* f = getFld(i);
     std::memcpy(out + at, record + f->offset, f->size);
     at += f->size;
@@ -111,8 +108,8 @@ int cTable::keySetData(cBuffer& out, const char* record) const {
 }
 
 int cTable::setKey(const cArrayInt& list) {
-  if (list.count() == 0) return qoErrorSetMsg(kNoKeyFields);
-  if (selected()) return qoErrorSetMsg("모으기를 한 상태입니다.");
+  if (list.count() == 0) return qoErrorSetMsg(kMsgNoPrimaryKey);
+  if (selected()) return qoErrorSetMsg(kMsgCollected);
   if (!isSingleUser()) return 0;
   cArrayInt keys;
   for (int k = 0; k < list.count() && k < KEY_MAX_FIELDS; ++k) keys.append(list[k]);
@@ -141,8 +138,8 @@ int cTable::setKey(const cArrayInt& list) {
   if (ok && marked > 0) {
     setDeletedCount(deletedCount() + marked);
     FlushFileBuffers(fileHandle());
-    cString text("기본항목이 중복되거나 빈칸인 자료 ");
-    text << marked << "개를 삭제 표시하였습니다.";
+    cString text(kMsgDuplicateKeysMarkedHead);
+    text << marked << kMsgDuplicateKeysMarkedTail;
     MbOK(nullptr, text);
   }
   // The sort moved records to other physical numbers: every index of the
@@ -161,7 +158,7 @@ int cTable::releaseKey() {
     keyDropIndexFile(this);
     return 1;
   }
-  if (relChildCount(this) > 0) return qoErrorSetMsg("딸린 서류가 있으면 기본항목을 해제할 수 없습니다.");
+  if (relChildCount(this) > 0) return qoErrorSetMsg(kMsgChildrenKeepPrimaryKey);
   if (!isSingleUser() || !lockAll()) return 0;
   cWaitCursor wait;
   keyDropIndexFile(this);

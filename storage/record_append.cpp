@@ -6,6 +6,7 @@
 
 #include "core/error_state.h"
 #include "core/files.h"
+#include "core/messages.h"
 #include "platform/clock/clock.h"
 #include "services/wait_cursor.h"
 #include "storage/index_file.h"
@@ -18,8 +19,6 @@
 #include "storage/server_tables.h"
 
 namespace {
-
-const char kAfterSaveTask[] = "레코드 수정후 자동 대입문";
 
 // The index upkeep of one batch: refusals are decided record by record
 // in buffer order, so every record's physical number is final when its
@@ -238,7 +237,7 @@ long lockAppendRange(cTable* table, long count) {
       if (table->entriesFile() == first) return first;
       lockRecordRange(table, first, count, 0);
       if (late) {
-        qoErrorSetMsg("현재 자료를 다른 사람이 쓰고 있습니다.");
+        qoErrorSetMsg(kMsgRecordInUse);
         return -1;
       }
     } else if (late) {
@@ -291,7 +290,7 @@ int runAfterSave(cTable* table, char* buffer, long count, long logical, const st
     char* record = table->recPtr(buffer, i);
     if (recflagHas(record, RECFLAG_MARK)) continue;
     std::memcpy(before.data(), record, before.size());
-    int ran = runRecordTrigger(table, TRIGGER_AFTER_SAVE, logical, record, kAfterSaveTask);
+    int ran = runRecordTrigger(table, TRIGGER_AFTER_SAVE, logical, record, kMsgTaskAfterRecordSave);
     if (ran == 0) return 1;
     *flags |= RECRESULT_TRIGGER;
     if (ran < 0) {
@@ -300,7 +299,7 @@ int runAfterSave(cTable* table, char* buffer, long count, long logical, const st
     }
     long pno = numbers[static_cast<size_t>(i)];
     if (!updateKeys(table, before.data(), record, pno, flags)) {
-      refuseTriggerValues(table, record, before, kAfterSaveTask);
+      refuseTriggerValues(table, record, before, kMsgTaskAfterRecordSave);
       return 1;
     }
     if (!recWriteLogical(table, record, logical, 1)) {

@@ -6,6 +6,7 @@
 
 #include "core/error_state.h"
 #include "core/little_endian.h"
+#include "core/messages.h"
 #include "core/value_arrays.h"
 #include "core/value_type.h"
 #include "storage/language_link.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-const char kOutOfRange[] = "레코드 범위를 벗어났습니다.";
 constexpr unsigned char kBufferOnlyFlags = RECFLAG_MARK | RECFLAG_CHANGED;
 constexpr unsigned char kStoredFlags = RECFLAG_DELETED | RECFLAG_LOCKED;
 
@@ -53,7 +53,7 @@ void putEmpty(char* at, uint16_t type) {
 
 long recReadPhysical(cTable* table, char* buffer, long physical, long count) {
   if (count < 1) return 1;
-  if (physical < 0) return qoErrorSetMsg(kOutOfRange);
+  if (physical < 0) return qoErrorSetMsg(kMsgRecordOutOfRange);
   if (table->serverLinkHandle()) {
     return serverTables().read(table->serverLinkHandle(), buffer, physical, count);
   }
@@ -66,7 +66,7 @@ long cTable::_ReadRecords(char* buffer, long logical, long count, bool withPno) 
   long n = entries();
   if (n < 1 || logical >= n || logical < 0) {
     std::memset(buffer, 0, static_cast<size_t>(count) * recSize());
-    qoErrorSetMsg(kOutOfRange);
+    qoErrorSetMsg(kMsgRecordOutOfRange);
     return 0;
   }
   long k = count < n - logical ? count : n - logical;
@@ -111,12 +111,12 @@ int cTable::recIsDeleted(long logical) {
 
 int cTable::recWriteP(char* buffer, long physical, long count, unsigned char ownFlags) {
   if (readOnly) {
-    qoErrorSetMsg("이 서류는 읽기 전용 상태입니다.");
+    qoErrorSetMsg(kMsgTableReadOnly);
     qoErrorSetFile(pathName);
     return 0;
   }
   if (count < 1) return 1;
-  if (physical < 0) return qoErrorSetMsg(kOutOfRange);
+  if (physical < 0) return qoErrorSetMsg(kMsgRecordOutOfRange);
   for (long i = 0; i < count; ++i) recflagRemove(recPtr(buffer, i), kBufferOnlyFlags);
   if (serverLink) {
     return serverTables().update(serverLink, buffer, physical, count);
@@ -146,7 +146,7 @@ int cTable::recWriteP(char* buffer, long physical, long count, unsigned char own
 
 int recWriteLogical(cTable* table, char* buffer, long logical, long count, unsigned char ownFlags) {
   if (table->isReadOnly()) {
-    qoErrorSetMsg("이 서류는 읽기 전용 상태입니다.");
+    qoErrorSetMsg(kMsgTableReadOnly);
     qoErrorSetFile(table->path());
     return 0;
   }
@@ -185,7 +185,7 @@ int runDefaults(cTable* table, char* buffer) {
   recflagSet(buffer, 0);
   if (!ok) {
     qoErrorSetFile(table->path());
-    qoErrorSetTask("항목 기본값 자동 대입문");
+    qoErrorSetTask(kMsgTaskFieldDefaults);
   }
   return ok;
 }

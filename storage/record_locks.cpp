@@ -2,6 +2,7 @@
 // count of locked records, and byte-range locks over records being
 // appended.
 #include "core/error_state.h"
+#include "core/messages.h"
 #include "storage/positioned_io.h"
 #include "storage/record.h"
 #include "storage/table.h"
@@ -10,7 +11,6 @@
 
 namespace {
 
-const char kInUse[] = "현재 자료를 다른 사람이 쓰고 있습니다.";
 const char kNotLocked[] = "Current record unlocked.";
 
 // A record's lock mark is backed by a byte-range lock on its flag byte,
@@ -54,7 +54,7 @@ int cTable::_ChangeRecordLock(long logical, bool lock) {
     if (!qoio::writeAt(file, at, &flags, 1)) return 0;
     releaseMarkByte(file, at);
   } else {
-    if (!holdMarkByte(file, at)) return qoErrorSetMsg(kInUse);
+    if (!holdMarkByte(file, at)) return qoErrorSetMsg(kMsgRecordInUse);
     // A mark left by a user who is gone is taken over as it stands: it is
     // already in the locked-record count.
     if (flags & RECFLAG_LOCKED) return 1;
@@ -96,6 +96,6 @@ extern "C" int lockRecordRange(cTable* table, long first, long count, int lock) 
   BOOL done = lock ? LockFile(table->fileHandle(), lowAt, highAt, lowLength, highLength)
                    : UnlockFile(table->fileHandle(), lowAt, highAt, lowLength, highLength);
   if (done) return 1;
-  qoErrorSetSystem(lock ? kInUse : kNotLocked);
+  qoErrorSetSystem(lock ? kMsgRecordInUse : kNotLocked);
   return 0;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/error_state.h"
+#include "core/messages.h"
 #include "services/wait_cursor.h"
 #include "storage/field_values.h"
 #include "storage/index_file.h"
@@ -14,9 +15,6 @@
 #include "storage/table_index_ops.h"
 
 namespace {
-
-const char kBeforeSaveTask[] = "레코드 수정전 자동 대입문";
-const char kAfterSaveTask[] = "레코드 수정후 자동 대입문";
 
 std::vector<char> copyOf(const cTable* table, const char* record) {
   return std::vector<char>(record, record + table->recSize());
@@ -135,13 +133,14 @@ int cTable::recUpdate(char* buffer, long logical, uint32_t* flags) {
   if (!updateKeys(this, old.data(), buffer, pno, flags)) return 0;
 
   std::vector<char> scratch = old;
-  if (runRecordTrigger(this, TRIGGER_BEFORE_SAVE, logical, scratch.data(), kBeforeSaveTask)) *flags |= RECRESULT_TRIGGER;
+  if (runRecordTrigger(this, TRIGGER_BEFORE_SAVE, logical, scratch.data(), kMsgTaskBeforeRecordSave))
+    *flags |= RECRESULT_TRIGGER;
   std::vector<char> beforeTrigger = copyOf(this, buffer);
-  if (runRecordTrigger(this, TRIGGER_AFTER_SAVE, logical, buffer, kAfterSaveTask)) {
+  if (runRecordTrigger(this, TRIGGER_AFTER_SAVE, logical, buffer, kMsgTaskAfterRecordSave)) {
     *flags |= RECRESULT_TRIGGER;
     // The indexes follow the values the trigger wrote.
     if (!updateKeys(this, beforeTrigger.data(), buffer, pno, flags))
-      refuseTriggerValues(this, buffer, beforeTrigger, kAfterSaveTask);
+      refuseTriggerValues(this, buffer, beforeTrigger, kMsgTaskAfterRecordSave);
   }
 
   if (!recWriteLogical(this, buffer, logical, 1)) {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/error_state.h"
+#include "core/messages.h"
 #include "services/app_info.h"
 #include "storage/language_link.h"
 #include "storage/relations.h"
@@ -59,15 +60,16 @@ void refuseTriggerValues(cTable* table, char* record, const std::vector<char>& b
 }
 
 int refuseMissingParent(cTable* table, int parentNo) {
-  cString text("레코드를 수정하거나 추가할 수 없습니다.");
-  text << "\n참조항목의 내용을 '" << relations().parentFileName(table, parentNo) << "'" << "에서 찾을 수 없습니다.";
-  if (qoApp() && qoApp()->isDBMS()) text << "\n" << "원래 레코드를 복구하려면 '편집/원래 자료로' 메뉴를 사용하십시오.";
+  cString text(kMsgCannotSaveRecord);
+  text << kMsgParentValueNotFoundHead << relations().parentFileName(table, parentNo) << "'"
+       << kMsgParentValueNotFoundTail;
+  if (qoApp() && qoApp()->isDBMS()) text << "\n" << kMsgRestoreWithEditMenu;
   return qoErrorSetMsg(text);
 }
 
 int refuseReadOnly(const cTable* table) {
   if (!table->isReadOnly()) return 0;
-  qoErrorSetMsg("이 서류는 읽기 전용 상태입니다.");
+  qoErrorSetMsg(kMsgTableReadOnly);
   qoErrorSetFile(table->path());
   return 1;
 }

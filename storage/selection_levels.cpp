@@ -7,6 +7,7 @@
 #include "core/error_state.h"
 #include "core/files.h"
 #include "core/little_endian.h"
+#include "core/messages.h"
 #include "core/notification.h"
 #include "core/temp_file.h"
 #include "core/value_arrays.h"
@@ -33,7 +34,7 @@ bool readLevelHeader(HFILE file, LevelHeader& out) {
   // The count must match the numbers the file holds.
   int64_t length = qoGetFileLength(file);
   if (out.count < 0 || length < kLevelHeaderSize + 4 * static_cast<int64_t>(out.count))
-    return qoErrorSetMsg("서류의 구조가 잘못 되었습니다.");
+    return qoErrorSetMsg(kMsgBadFileStructure);
   return true;
 }
 
@@ -67,7 +68,7 @@ int cTable::siPushLevel(const cArrayInt& result) {
   if (!copy || copy->count() != result.count()) {
     delete copy;
     qoDeleteFile(name);
-    return ok ? qoErrorSetMsg("메모리가 부족합니다.") : 0;
+    return ok ? qoErrorSetMsg(kMsgOutOfMemory) : 0;
   }
   delete logicalIdx;
   logicalIdx = copy;
@@ -110,7 +111,7 @@ int cTable::_PopLevel(bool restore) {
 }
 
 int cTable::unselect() {
-  if (selectionDepth <= 0 || !logicalIdx) return qoErrorSetMsg("모은 상태가 아닙니다.");
+  if (selectionDepth <= 0 || !logicalIdx) return qoErrorSetMsg(kMsgNotCollected);
   qoNotifyComment(nullptr, "Release selected...");
   long current = siPno(currentRecord);
   int ok = _PopLevel(true);

@@ -5,6 +5,7 @@
 #include "core/data_block.h"
 #include "core/error_state.h"
 #include "core/files.h"
+#include "core/messages.h"
 #include "core/str_functions.h"
 #include "core/value_arrays.h"
 #include "core/value_type.h"
@@ -20,11 +21,8 @@
 
 namespace {
 
-const char kBadStructure[] = "서류의 구조가 잘못 되었습니다.";
-const char kBadFieldNumber[] = "항목 번호가 이상합니다.";
-
 int failStructure(const char* path) {
-  qoErrorSetMsg(kBadStructure);
+  qoErrorSetMsg(kMsgBadFileStructure);
   qoErrorSetFile(path);
   return 0;
 }
@@ -40,7 +38,7 @@ int cTable::_ReadHeader(uint16_t mode) {
   tableHeaderDecode(bytes, h);
   if (!tableHeaderHasTag(bytes) || h.version < TABLE_VERSION_300) return failStructure(pathName);
   if (h.version > TABLE_VERSION) {
-    qoErrorSetMsg("바탕서류가 현재 프로그램보다 상위 버전에서 만들어졌습니다.");
+    qoErrorSetMsg(kMsgNewerTableVersion);
     qoErrorSetFile(pathName);
     return 0;
   }
@@ -50,7 +48,7 @@ int cTable::_ReadHeader(uint16_t mode) {
   std::memcpy(stamp, h.projectStamp, TABLE_STAMP_SIZE);
   stamp[TABLE_STAMP_SIZE] = 0;
   if (!stampIsEmpty(stamp) && !strIsEqual(stamp, qoApp()->projectStamp())) {
-    qoErrorSetMsg("다른 Project에 등록된 서류입니다.");
+    qoErrorSetMsg(kMsgTableOfOtherProject);
     qoErrorSetFile(pathName);
     return 0;
   }
@@ -83,7 +81,7 @@ int cTable::_ReadFldAll() {
   int size = tableDescriptorSize(header.version);
   int count = header.fieldCount;
   unsigned char* bytes = static_cast<unsigned char*>(qo_malloc(static_cast<unsigned>(count * size)));
-  if (!bytes) return qoErrorSetMsg("메모리가 부족합니다.");
+  if (!bytes) return qoErrorSetMsg(kMsgOutOfMemory);
   bool ok = qoio::readAt(file, fldDescPos(0, header.version), bytes, count * size);
   for (int i = 0; ok && i < count; ++i) {
     cFld* field = fields.append();
@@ -147,7 +145,7 @@ int cTable::_ReadFldTextAll() {
 
 int cTable::changeFldAttr(const cFldList& list, unsigned which) {
   if (!which) return 1;
-  if (list.count() != fields.count()) return qoErrorSetMsg(kBadFieldNumber);
+  if (list.count() != fields.count()) return qoErrorSetMsg(kMsgBadFieldNumber);
   for (int i = 0; i < fields.count(); ++i) {
     cFld* f = fields.item(i);
     const cFld* from = list.item(i);
@@ -217,7 +215,7 @@ void cTable::close() {
 
 int cTable::fldIsValid(int i) const {
   if (i >= 0 && i < fldCount() && i < fields.count()) return 1;
-  qoErrorSetMsg(kBadFieldNumber);
+  qoErrorSetMsg(kMsgBadFieldNumber);
   return 0;
 }
 
@@ -240,7 +238,7 @@ int cTable::fldNo(const char* name) const {
   }
   for (int i = 0; i < fields.count(); ++i)
     if (fields.item(i)->name.equals(name)) return i;
-  qoErrorSetMsg("항목명이 잘못 쓰였습니다.");
+  qoErrorSetMsg(kMsgBadFieldName);
   qoErrorSetFldName(name);
   qoErrorSetFile(pathName);
   return -1;
@@ -302,7 +300,7 @@ int cTable::primeFldArr(cArrayInt& out) const {
   for (int i = 0; i < fields.count(); ++i)
     if (fields.item(i)->flags & FLD_PRIMARY) out.append(i);
   if (out.count() > before) return 1;
-  qoErrorSetMsg("기본항목이 없습니다.");
+  qoErrorSetMsg(kMsgNoPrimaryKey);
   qoErrorSetFile(pathName);
   return 0;
 }
@@ -311,13 +309,13 @@ int cTable::fldIsForeign(int i) const { return (fldFlag(i) & FLD_LINK) != 0; }
 
 int cTable::fldIsIndex(int i) const {
   if (fldFlag(i) & FLD_INDEX) return 1;
-  qoErrorSetMsg("인덱스 항목이 아닙니다.");
+  qoErrorSetMsg(kMsgNotAnIndexField);
   return 0;
 }
 
 int cTable::conditional(const char* name, cString& out) const {
   if (!dicGetCond(pathName, name, out)) return 0;
-  if (out.isBlank()) return qoErrorSetMsg("조건문의 내용이 없습니다.");
+  if (out.isBlank()) return qoErrorSetMsg(kMsgEmptyCondition);
   return 1;
 }
 
@@ -341,7 +339,7 @@ int fldArrHasInvalid(const cTable* table, const cArrayInt& numbers) {
   for (int k = 0; k < numbers.count(); ++k) {
     int i = numbers[k];
     if (i < 0 || i >= table->fldCount()) {
-      qoErrorSetMsg("항목 번호가 이상합니다.");
+      qoErrorSetMsg(kMsgBadFieldNumber);
       return 1;
     }
   }
@@ -351,7 +349,7 @@ int fldArrHasInvalid(const cTable* table, const cArrayInt& numbers) {
 extern "C" {
 
 cTable* checkTableHandle(cTable* table) {
-  if (!table) qoErrorSetMsg("Table handle이 없습니다.");
+  if (!table) qoErrorSetMsg(kMsgNoTableHandle);
   return table;
 }
 
@@ -361,7 +359,7 @@ int IsTableFile(HFILE file) {
   bool read = qoio::readAt(file, 0, tag, 2);
   qoErrorStart();
   if (read && tableHeaderHasTag(tag)) return 1;
-  return qoErrorSetMsg("서류의 구조가 잘못 되었습니다.");
+  return qoErrorSetMsg(kMsgBadFileStructure);
 }
 
 long dbGetSize(cTable* table, long count) {

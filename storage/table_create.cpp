@@ -3,6 +3,7 @@
 #include "core/error_state.h"
 #include "core/files.h"
 #include "core/little_endian.h"
+#include "core/messages.h"
 #include "storage/field.h"
 #include "storage/field_descriptor.h"
 #include "storage/index_table_file.h"
@@ -42,7 +43,7 @@ bool writeTableFile(const char* path, const cFldList& list, uint16_t recordSize,
                     const cConnect* link) {
   int32_t dataStart = tableDataStart(list.count(), TABLE_VERSION);
   unsigned char* prefix = buildPrefix(list, recordSize, style, dataStart);
-  if (!prefix) return refuse("메모리가 부족합니다.");
+  if (!prefix) return refuse(kMsgOutOfMemory);
   HFILE file = qoCreateFile(path);
   if (!file) {
     qo_free(prefix);
@@ -71,11 +72,11 @@ int cTableName::createTable(cFldList& list, int* badIndex) { return createTableE
 
 int cTableName::createTableEx(cFldList& list, uint16_t options, uint16_t style, const cConnect* link,
                               int* badIndex) {
-  if (list.count() == 0) return refuse("항목이 지정되지 않았습니다.");
-  if (list.count() > TABLE_MAX_FIELDS) return refuse("항목은 4096개까지 만들 수 있습니다.");
+  if (list.count() == 0) return refuse(kMsgNoFieldsGiven);
+  if (list.count() > TABLE_MAX_FIELDS) return refuse(kMsgTooManyFields);
   if (!list.checkValid(badIndex, !(options & CREATE_NO_DUP_CHECK))) return 0;
   long recordSize = tableLayoutFields(list);
-  if (recordSize > TABLE_MAX_RECORD_SIZE) return refuse("자료 하나의 크기는 65535 Byte를 넘을 수 없습니다.");
+  if (recordSize > TABLE_MAX_RECORD_SIZE) return refuse(kMsgRecordTooLarge);
   if (!writeTableFile(*this, list, static_cast<uint16_t>(recordSize), style, link)) return 0;
   // Key and indexed fields start with empty index files.
   if (!(options & CREATE_NO_INDEX) &&

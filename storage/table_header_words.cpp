@@ -3,6 +3,7 @@
 #include "core/error_state.h"
 #include "core/files.h"
 #include "core/little_endian.h"
+#include "core/messages.h"
 #include "platform/clock/clock.h"
 #include "platform/system/last_error.h"
 #include "storage/positioned_io.h"
@@ -104,7 +105,7 @@ int dbxIsFileLocked(const char* path, int* counter) {
   qoCloseFile(file);
   if (counter) *counter = value;
   if (value) {
-    qoErrorSetMsg("서류가 잠겨 있습니다.");
+    qoErrorSetMsg(kMsgTableLocked);
     qoErrorSetFile(path);
   }
   return 1;

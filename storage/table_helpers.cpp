@@ -2,13 +2,13 @@
 
 #include "core/error_state.h"
 #include "core/file.h"
+#include "core/messages.h"
 #include "core/str_functions.h"
 #include "core/value_type.h"
 #include "storage/field.h"
 #include "storage/language_link.h"
 
 namespace {
-const char kBadIdentifier[] = "항목명이나 변수명으로 쓰기에 적합하지 않습니다.";
 
 int identifierFailure(const char* name, const char* message) {
   qoErrorSetMsg(message);
@@ -31,25 +31,25 @@ int qoIsValidIdentifier(const char* name, int allowBlanks) {
     return 0;
   }
   const unsigned char* p = reinterpret_cast<const unsigned char*>(name);
-  if (!isIdentFirstChar(p[0])) return identifierFailure(name, kBadIdentifier);
+  if (!isIdentFirstChar(p[0])) return identifierFailure(name, kMsgNameUnfitForFieldOrVariable);
   if (p[0] >= 0x80) {
-    if (!p[1]) return identifierFailure(name, kBadIdentifier);
+    if (!p[1]) return identifierFailure(name, kMsgNameUnfitForFieldOrVariable);
     p += 2;
   } else {
     ++p;
   }
   while (*p) {
     if (*p >= 0x80) {
-      if (!p[1]) return identifierFailure(name, kBadIdentifier);
+      if (!p[1]) return identifierFailure(name, kMsgNameUnfitForFieldOrVariable);
       p += 2;
       continue;
     }
     bool ok = isAlnum(*p) || *p == '_' || (*p == ' ' && allowBlanks == 1);
-    if (!ok) return identifierFailure(name, kBadIdentifier);
+    if (!ok) return identifierFailure(name, kMsgNameUnfitForFieldOrVariable);
     ++p;
   }
   if (languageLink().isKeyword(name))
-    return identifierFailure(name, "지시어는 항목명이나 변수명으로 사용할 수 없습니다.");
+    return identifierFailure(name, kMsgKeywordAsName);
   return 1;
 }
 

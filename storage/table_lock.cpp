@@ -3,6 +3,7 @@
 #include "core/error_state.h"
 #include "core/files.h"
 #include "core/little_endian.h"
+#include "core/messages.h"
 #include "platform/clock/clock.h"
 #include "storage/positioned_io.h"
 #include "storage/table.h"
@@ -17,7 +18,7 @@ int changeLock(HFILE file, int lock) {
   unsigned char header[TABLE_HEADER_SIZE];
   if (!qoio::readAt(file, 0, header, TABLE_HEADER_SIZE)) return 0;
   if (lock && qole::getI32(header + TH_OFFSET_LOCKED_RECORDS) != 0)
-    return qoErrorSetMsg("이 서류의 일부 자료를 다른 사용자가 입력하고 있습니다.");
+    return qoErrorSetMsg(kMsgRecordsBeingEntered);
   unsigned char counter = header[TH_OFFSET_LOCK_COUNTER];
   if (lock)
     ++counter;
@@ -44,7 +45,7 @@ cCounterGuard::cCounterGuard(HFILE f) : file(f) {
   DWORD start = GetTickCount();
   while (!LockFile(file, TH_OFFSET_LOCK_COUNTER, 0, 1, 0)) {
     if (GetTickCount() - start > kCounterLockWaitMs) {
-      qoErrorSetMsg("대기시간을 초과하였습니다.");
+      qoErrorSetMsg(kMsgWaitTimedOut);
       return;
     }
     Sleep(kCounterLockPauseMs);
@@ -67,7 +68,7 @@ int qoLockFile(HFILE file, int lock) {
 int IsTableLocked(HFILE file) {
   unsigned char counter = 0;
   qoio::readAt(file, TH_OFFSET_LOCK_COUNTER, &counter, 1);
-  if (counter) qoErrorSetMsg("서류가 잠겨 있습니다.");
+  if (counter) qoErrorSetMsg(kMsgTableLocked);
   return counter;
 }
 

@@ -3,6 +3,7 @@
 
 #include "core/error_state.h"
 #include "core/files.h"
+#include "core/messages.h"
 #include "core/str_functions.h"
 #include "services/app_info.h"
 #include "storage/dictionary.h"
@@ -14,8 +15,6 @@
 #include "storage/table_name.h"
 
 namespace {
-
-const char kOtherProject[] = "다른 Project에 등록된 서류입니다.";
 
 // The stamp as it is kept: at most 15 bytes, cut before a character that
 // would not fit whole, NUL-filled to 16.
@@ -32,7 +31,7 @@ HFILE openHeader(const char* path, bool forWrite, unsigned char* header) {
   if (!file) return nullptr;
   if (!qoio::readAt(file, 0, header, TABLE_HEADER_SIZE) || !tableHeaderHasTag(header)) {
     qoCloseFile(file);
-    qoErrorSetMsg("YB file이 아닙니다.");
+    qoErrorSetMsg(kMsgNotATableFile);
     qoErrorSetFile(path);
     return nullptr;
   }
@@ -46,7 +45,7 @@ bool stampIs(const unsigned char* header, const char (&stamp)[TABLE_STAMP_SIZE])
 bool stampEmpty(const unsigned char* header) { return header[TH_OFFSET_PROJECT_STAMP] == 0; }
 
 int otherProject(const char* path) {
-  qoErrorSetMsg(kOtherProject);
+  qoErrorSetMsg(kMsgTableOfOtherProject);
   qoErrorSetFile(path);
   return 0;
 }
@@ -116,7 +115,7 @@ int cTableName::kill() const {
   stampField(qoApp()->projectStamp(), running);
   if (!stampEmpty(header) && !stampIs(header, running)) return otherProject(path);
   if (hasRelations(path)) {
-    qoErrorSetMsg("연결된 서류입니다.");
+    qoErrorSetMsg(kMsgLinkedTable);
     qoErrorSetFile(path);
     return 0;
   }
@@ -158,7 +157,7 @@ int cTableName::rename(const char* newPath) const {
   int fields = fldCount();
   if (fields < 0) return 0;
   if (hasRelations(path)) {
-    qoErrorSetMsg("다른 서류와 연결되어 있습니다.\n먼저 연결을 풀고 서류명을 바꾸십시오.");
+    qoErrorSetMsg(kMsgUnlinkBeforeRename);
     qoErrorSetFile(path);
     return 0;
   }
@@ -174,7 +173,7 @@ int cTableName::rename(const char* newPath) const {
       return 0;
     }
     if (qoio::fileExistsQuiet(to)) {
-      qoErrorSetMsg("같은 이름의 서류가 있습니다.");
+      qoErrorSetMsg(kMsgTableNameTaken);
       qoErrorSetFile(to);
       return 0;
     }

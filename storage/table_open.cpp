@@ -6,6 +6,7 @@
 #include "core/error_state.h"
 #include "core/files.h"
 #include "core/little_endian.h"
+#include "core/messages.h"
 #include "core/notification.h"
 #include "core/value_arrays.h"
 #include "core/value_type.h"
@@ -25,8 +26,6 @@
 
 namespace {
 
-const char kNoRight[] = "서류를 꺼낼 권한이 없습니다.";
-
 constexpr uint16_t kOldDocNameType = 17;
 
 void sendWork(WORD code, int state) {
@@ -40,7 +39,7 @@ bool readServerLink(HFILE file, int32_t dataStart, cString& out) {
   int32_t length = 0;
   int64_t size = qoGetFileLength(file);
   if (!readI32At(file, dataStart, length) || length < 0 || dataStart + 4 + static_cast<int64_t>(length) > size)
-    return qoErrorSetMsg("서류의 구조가 잘못 되었습니다.");
+    return qoErrorSetMsg(kMsgBadFileStructure);
   std::vector<char> text(static_cast<size_t>(length) + 1, 0);
   if (length && !qoio::readAt(file, dataStart + 4, text.data(), length)) return false;
   out = text.data();
@@ -60,7 +59,7 @@ int cTable::open(const char* path) {
 
 int cTable::open(const char* path, uint16_t mode) {
   close();
-  if (!path) qoErrorSetMsg("서류를 찾을 수 없습니다.");
+  if (!path) qoErrorSetMsg(kMsgFileNotFound);
   if (!path || !qoIsFile(path)) {
     qoErrorSetFile(path);
     qoErrorSetTask("Open Table");
@@ -77,7 +76,7 @@ int cTable::open(const char* path, uint16_t mode) {
     cTableName(path).clearlock();
     rights = dbxGetUserRight(path);
     if (!rights) {
-      qoErrorSetMsg(kNoRight);
+      qoErrorSetMsg(kMsgNoRightToOpen);
       ok = 0;
     }
   }
@@ -206,17 +205,18 @@ int cTable::backup(int withBlobs) {
   // place only when both are complete: a failed backup leaves the previous
   // pair as it was, and the two always belong to the same moment.
   cBackupCopy table, store;
-  int ok = qoDiskSpaceAvailable(target, static_cast<ULONGLONG>(length)) && table.take(file, folder, "백업YB");
+  int ok =
+      qoDiskSpaceAvailable(target, static_cast<ULONGLONG>(length)) && table.take(file, folder, kMsgTaskBackUpTableFile);
   // The copy was taken while the table was open: its counters are ours.
   if (ok) ok = cTableName(table.name()).clearlock();
   if (ok && withStore) {
     HFILE source = qoOpenFileRead(blobs);
-    ok = source && store.take(source, folder, "백업ED");
+    ok = source && store.take(source, folder, kMsgTaskBackUpBlobFile);
     if (source) qoCloseFile(source);
   }
   if (ok && withStore) ok = store.putInPlaceOf(blobTarget);
   if (ok) ok = table.putInPlaceOf(target);
   if (ok) return 1;
-  qoErrorSetTask("서류 백업");
+  qoErrorSetTask(kMsgTaskBackUpTable);
   return 0;
 }

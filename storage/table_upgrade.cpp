@@ -7,6 +7,7 @@
 #include "core/files.h"
 #include "core/memory.h"
 #include "core/little_endian.h"
+#include "core/messages.h"
 #include "core/temp_file.h"
 #include "storage/field.h"
 #include "storage/field_descriptor.h"
@@ -34,7 +35,7 @@ bool convertedHead(HFILE file, const TABLEHEADER& h, const cFldList& fields, boo
   unsigned char& lockCounter = head[TH_OFFSET_LOCK_COUNTER];
   if (lockCounter > 0) --lockCounter;
   int32_t counterAt = tableUserCounter(file, false);
-  if (counterAt < 0 || counterAt + 4 > h.dataStart) return qoErrorSetMsg("서류의 구조가 잘못 되었습니다.");
+  if (counterAt < 0 || counterAt + 4 > h.dataStart) return qoErrorSetMsg(kMsgBadFileStructure);
   int32_t users = qole::getI32(head.data() + counterAt);
   if (counted && users > 0) qole::putI32(head.data() + counterAt, users - 1);
   for (int i = 0; i < fields.count(); ++i) {
@@ -58,7 +59,7 @@ bool convertRecords(HFILE from, HFILE to, const TABLEHEADER& h, long count) {
     oldBlock.resize(static_cast<size_t>(perBlock) * oldSize);
     newBlock.resize(static_cast<size_t>(perBlock) * newSize);
   } catch (const std::bad_alloc&) {
-    return qoErrorSetMsg("메모리가 부족합니다.");
+    return qoErrorSetMsg(kMsgOutOfMemory);
   }
   for (long s = 0; s < count; s += perBlock) {
     long n = count - s < perBlock ? count - s : perBlock;
@@ -85,7 +86,7 @@ bool convertRecords(HFILE from, HFILE to, const TABLEHEADER& h, long count) {
 // renamed over it once complete: a failure at any point leaves the old
 // file whole, to be converted at the next opening.
 int cTable::_Convert300() {
-  if (header.recordSize + kSlot > TABLE_MAX_RECORD_SIZE) return qoErrorSetMsg("서류의 구조가 잘못 되었습니다.");
+  if (header.recordSize + kSlot > TABLE_MAX_RECORD_SIZE) return qoErrorSetMsg(kMsgBadFileStructure);
   if (!qoLockFile(file, 1)) return 0;
   std::vector<unsigned char> head;
   char newName[QO_MAX_PATH] = {};

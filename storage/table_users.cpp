@@ -6,6 +6,7 @@
 #include "core/error_state.h"
 #include "core/files.h"
 #include "core/little_endian.h"
+#include "core/messages.h"
 #include "core/str_functions.h"
 #include "services/app_info.h"
 #include "storage/dictionary.h"
@@ -18,8 +19,6 @@
 #include "storage/table_name.h"
 
 namespace {
-
-const char kBadStructure[] = "서류의 구조가 잘못 되었습니다.";
 
 constexpr int kUserEntrySize = 32;
 constexpr int kUserRightsOffset = TABLE_SUPERVISOR_ID_SIZE + PASSWORD_FIELD_SIZE;
@@ -138,21 +137,21 @@ const char* workStateMessage(int state) {
     case WORK_IDLE:
       return "";
     case WORK_SORT:
-      return "이 서류는 재배열 중입니다.";
+      return kMsgTableBusySorting;
     case WORK_SELECT:
-      return "이 서류는 모으기 중입니다.";
+      return kMsgTableBusyCollecting;
     case WORK_ASSIGN:
-      return "이 서류는 대입문 실행 중입니다.";
+      return kMsgTableBusyProcedure;
     case WORK_DIAGNOSE:
-      return "이 서류는 구조 진단 중입니다.";
+      return kMsgTableBusyDiagnosing;
     case WORK_CHECK_LINKS:
-      return "이 서류는 연결 항목 점검 중입니다.";
+      return kMsgTableBusyCheckingLinks;
     case WORK_READ_IN:
-      return "이 서류는 자료 읽어들이기 중입니다.";
+      return kMsgTableBusyImporting;
     case WORK_COPY_OUT:
-      return "이 서류는 다른 서류로 자료를 복사하는 중입니다.";
+      return kMsgTableBusyCopyingOut;
     default:
-      return "이 서류는 작업 중입니다.";
+      return kMsgTableBusy;
   }
 }
 
@@ -175,7 +174,7 @@ int tableChangeUsers(HFILE file, int delta) {
   if (!guard.held()) return 0;
   int32_t at = tableUserCounter(file, true);
   int32_t users = 0;
-  if (at < 0 || !readI32At(file, at, users)) return qoErrorSetMsg(kBadStructure);
+  if (at < 0 || !readI32At(file, at, users)) return qoErrorSetMsg(kMsgBadFileStructure);
   int64_t changed = static_cast<int64_t>(users) + delta;
   if (changed < 0) changed = 0;
   if (changed > INT32_MAX) changed = INT32_MAX;
@@ -201,7 +200,7 @@ int cTableName::clearlock() const {
   if (!file) return 0;
   int ok = IsTableFile(file);
   int32_t counterAt = ok ? tableUserCounter(file, true) : -1;
-  if (ok && counterAt < 0) ok = qoErrorSetMsg(kBadStructure);
+  if (ok && counterAt < 0) ok = qoErrorSetMsg(kMsgBadFileStructure);
   if (ok) {
     unsigned char zero = 0;
     ok = qoio::writeAt(file, TH_OFFSET_LOCK_COUNTER, &zero, 1) && writeI32At(file, counterAt, 0) &&
@@ -231,7 +230,7 @@ int cTable::isSingleUser() const {
   // without closing; the counter serves where the file system keeps none.
   bool single = elsewhere >= 0 ? elsewhere == 0 : tableUserCount(file) < 2;
   if (single) return 1;
-  return qoErrorSetMsg("다른 사용자가 함께 사용하고 있습니다.");
+  return qoErrorSetMsg(kMsgTableShared);
 }
 
 int cTable::hasSupervisor() const {
@@ -253,7 +252,7 @@ int dbGetSupervisorInfo(cTable* table, char* id, char* password) {
   if (password) std::memset(password, 0, PASSWORD_FIELD_SIZE);
   if (!checkTableHandle(table) || !table->isOpen()) return 0;
   Supervisor s;
-  if (!readSupervisor(table->fileHandle(), s)) return qoErrorSetMsg(kBadStructure);
+  if (!readSupervisor(table->fileHandle(), s)) return qoErrorSetMsg(kMsgBadFileStructure);
   if (id) std::memcpy(id, s.id, TABLE_SUPERVISOR_ID_SIZE);
   if (password) std::memcpy(password, s.password, PASSWORD_FIELD_SIZE);
   return 1;
@@ -266,7 +265,7 @@ int dbxGetSupervisorInfo(const char* path, char* id, char* password) {
   if (!file) return 0;
   Supervisor s;
   int ok = IsTableFile(file);
-  if (ok && !readSupervisor(file, s)) ok = qoErrorSetMsg(kBadStructure);
+  if (ok && !readSupervisor(file, s)) ok = qoErrorSetMsg(kMsgBadFileStructure);
   qoCloseFile(file);
   if (!ok) {
     qoErrorSetFile(path);
@@ -281,7 +280,7 @@ int dbSetSupervisorInfo(cTable* table, const char* id, const char* password) {
   if (!checkTableHandle(table) || !table->isOpen()) return 0;
   HFILE file = table->fileHandle();
   int32_t at = tableSecurityArea(file, true);
-  if (at < 0) return qoErrorSetMsg(kBadStructure);
+  if (at < 0) return qoErrorSetMsg(kMsgBadFileStructure);
   unsigned char bytes[TABLE_SUPERVISOR_ID_SIZE + PASSWORD_FIELD_SIZE] = {};
   const char* text = id ? id : "";
   int n = strCharBoundary(text, static_cast<int>(std::strlen(text)), TABLE_SUPERVISOR_ID_SIZE - 1);
