@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/messages.h"
 #include "core/str_functions.h"
 #include "language/compile_error.h"
 #include "language/compiled_code.h"
@@ -18,19 +19,19 @@ cCodeWorkArea::cCodeWorkArea()
 cCodeWorkArea::~cCodeWorkArea() {}
 
 void cCodeWorkArea::emit(int32_t word) {
-  if (codeWords_ >= kCodeWordCapacity) compileFail("프로그램 코드가 너무 깁니다.");
+  if (codeWords_ >= kCodeWordCapacity) compileFail(kMsgCodeTooLong);
   code_[static_cast<size_t>(codeWords_++)] = word;
 }
 
 void cCodeWorkArea::emit(std::initializer_list<int32_t> words) {
-  if (codeWords_ + static_cast<int>(words.size()) > kCodeWordCapacity) compileFail("프로그램 코드가 너무 깁니다.");
+  if (codeWords_ + static_cast<int>(words.size()) > kCodeWordCapacity) compileFail(kMsgCodeTooLong);
   for (int32_t w : words) code_[static_cast<size_t>(codeWords_++)] = w;
 }
 
 void cCodeWorkArea::insertAt(int index, std::initializer_list<int32_t> words) {
   int n = static_cast<int>(words.size());
   if (index < 0 || index > codeWords_) compileFail("stack variable inserting error.");
-  if (codeWords_ + n > kCodeWordCapacity) compileFail("프로그램 코드가 너무 깁니다.");
+  if (codeWords_ + n > kCodeWordCapacity) compileFail(kMsgCodeTooLong);
   std::memmove(&code_[static_cast<size_t>(index + n)], &code_[static_cast<size_t>(index)],
                static_cast<size_t>(codeWords_ - index) * 4);
   int i = index;
@@ -39,7 +40,7 @@ void cCodeWorkArea::insertAt(int index, std::initializer_list<int32_t> words) {
 }
 
 int32_t cCodeWorkArea::appendData(const void* bytes, int size) {
-  if (size < 0 || dataSize_ + size > kWorkAreaBytes) compileFail("프로그램의 상수가 너무 많습니다.");
+  if (size < 0 || dataSize_ + size > kWorkAreaBytes) compileFail(kMsgTooManyConstants);
   int32_t offset = dataSize_;
   if (size) std::memcpy(&data_[static_cast<size_t>(dataSize_)], bytes, static_cast<size_t>(size));
   dataSize_ += size;

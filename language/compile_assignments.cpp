@@ -1,5 +1,6 @@
 // Assignments and compound assignments with the write checks on their
 // destination: record pointers, key, link and index fields, other records.
+#include "core/messages.h"
 #include "core/value_type.h"
 #include "language/compile_error.h"
 #include "language/compiler.h"
@@ -53,16 +54,16 @@ void cCompiler::checkWritable(const Token& left) const {
   uint16_t flags = static_cast<uint16_t>(left.flags);
   switch (left.kind) {
     case TOK_RECPOS:
-      if (left.value != POS_CUR) compileFail("수정할 수 없는 Record Pointer입니다.");
+      if (left.value != POS_CUR) compileFail(kMsgReadOnlyRecordPointer);
       break;
     case TOK_FIELD:
-      if ((flags & FLD_PRIMARY) && !(flags_ & COMPILE_KEY_WRITES)) compileFail("기본항목은 수정할 수 없습니다.");
-      if (left.value != POS_CUR) compileFail("수정할 수 없는 자료입니다.");
+      if ((flags & FLD_PRIMARY) && !(flags_ & COMPILE_KEY_WRITES)) compileFail(kMsgPrimaryKeyReadOnly);
+      if (left.value != POS_CUR) compileFail(kMsgReadOnlyData);
       break;
     case TOK_PARENTFIELD:
-      if (flags & FLD_PRIMARY) compileFail("어미서류의 기본항목은 수정할 수 없습니다.");
-      if (flags & FLD_LINK) compileFail("어미서류의 연결항목은 수정할 수 없습니다.");
-      if (flags & FLD_INDEX) compileFail("어미서류의 인덱스항목은 수정할 수 없습니다.");
+      if (flags & FLD_PRIMARY) compileFail(kMsgParentPrimaryKeyReadOnly);
+      if (flags & FLD_LINK) compileFail(kMsgParentLinkFieldReadOnly);
+      if (flags & FLD_INDEX) compileFail(kMsgParentIndexFieldReadOnly);
       break;
     case TOK_GLOBAL:
     case TOK_LOCAL:
@@ -70,7 +71,7 @@ void cCompiler::checkWritable(const Token& left) const {
     case TOK_TEMPVAR:
       break;
     default:
-      compileFail(left.type == TYPE_STR ? "대입할 수 없습니다." : "계산할 수 없습니다.");
+      compileFail(left.type == TYPE_STR ? kMsgCannotAssign : kMsgCannotCompute);
   }
 }
 
@@ -134,7 +135,7 @@ void cCompiler::assignCompound(int32_t op, const Token& left, const Token& right
     return;
   }
   if (lt == TYPE_STR && (rt == TYPE_STR || ((rt == TYPE_CSTRING || rt == TYPE_FILE) && isVariable(right)))) {
-    if (op != Op::PLUS) compileFail("계산할 수 없습니다.");
+    if (op != Op::PLUS) compileFail(kMsgCannotCompute);
     emitValue(rt == TYPE_STR ? Op::PLUSSTR : rt == TYPE_CSTRING ? Op::ADD_STRING_TO_STR : Op::ADD_FILE_TO_STR, l, r);
     return;
   }
@@ -185,5 +186,6 @@ void cCompiler::typeMismatch(const Token& left, const Token& right) const {
   int rt = static_cast<int>(right.type);
   if (!isValueType(lt)) compileFail(cString("Type of '") + left.text + "' is invalid.");
   if (!isValueType(rt)) compileFail(cString("Type of '") + right.text + "' is invalid.");
-  compileFail(cString("'") + typeDisplayName(lt) + "' 형식에는 '" + typeDisplayName(rt) + "' 형식을 대입할 수 없습니다.");
+  compileFail(cString("'") + typeDisplayName(lt) + kMsgTypeCannotTakeHead + typeDisplayName(rt) +
+              kMsgTypeCannotTakeTail);
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/messages.h"
 #include "core/value_type.h"
 #include "language/compile_error.h"
 #include "language/compiler.h"
@@ -27,7 +28,8 @@ constexpr int kSum = 483;
 [[noreturn]] void argumentTypeError(const char* name, int k, int expected) {
   char number[16];
   std::snprintf(number, sizeof number, "%d", k + 1);
-  compileFail(cString("'") + name + "' : " + number + "째 인수의 형식은 '" + typeDisplayName(expected) + "'입니다.");
+  compileFail(cString("'") + name + "' : " + number + kMsgArgumentTypeHead + typeDisplayName(expected) +
+              kMsgArgumentTypeTail);
 }
 
 Token valueEntry(int32_t kind, int32_t offset, int type) {
@@ -60,13 +62,13 @@ int cCompiler::argumentType(bool dll, int function, int index) const {
 }
 
 void cCompiler::checkEndOfArguments(bool dll, int function, int index) const {
-  if (argumentType(dll, function, index) != 0) compileFail("함수의 인수가 모자랍니다.");
+  if (argumentType(dll, function, index) != 0) compileFail(kMsgTooFewArguments);
 }
 
 // Converts the argument in AX from its type to the expected one and pushes
 // it; returns the 16-bit units pushed.
 int cCompiler::convertAndPush(const char* name, int k, int expected, int actual) {
-  if (actual == 0) compileFail("함수의 인수가 모자랍니다.");
+  if (actual == 0) compileFail(kMsgTooFewArguments);
   bool addressInAX = false;
   if (actual != expected) {
     bool numeric = (expected == TYPE_SHORT && (actual == TYPE_INT || actual == TYPE_BIGINT)) ||
@@ -135,7 +137,7 @@ int cCompiler::explicitArguments(bool dll, int& number, const cString& name) {
   int k = 0;
   for (;; ++k) {
     int expected = argumentType(dll, number, k);
-    if (expected == 0) compileFail(cString("함수의 인수가 많습니다") + " : " + name);
+    if (expected == 0) compileFail(cString(kMsgTooManyArguments) + " : " + name);
     int actual = expression(true, false);
     if (!dll && number == kToString && k == 0 && actual == TYPE_DOUBLE) {
       number = kToStringReal;
@@ -202,7 +204,7 @@ Token cCompiler::callFieldAggregate(int number) {
   scanner_.expect('(');
   Token field;
   scanner_.next(field);
-  if (field.kind != TOK_FIELD) compileFail(cString("'") + name + "' : " + "1째 인수는 항목이어야 합니다.");
+  if (field.kind != TOK_FIELD) compileFail(cString("'") + name + "' : " + kMsgFirstArgumentNotField);
   int type = static_cast<int>(field.type);
   bool extreme = number == kMax || number == kMin;
   if (type == TYPE_DOUBLE) {
@@ -217,7 +219,7 @@ Token cCompiler::callFieldAggregate(int number) {
       result = TYPE_BIGINT;
     }
   } else if (!(type == TYPE_INT || (extreme && (type == TYPE_DATE || type == TYPE_TIME)))) {
-    compileFail(cString("'") + name + "' : " + "1째 인수로 사용할 수 없는 형식입니다.");
+    compileFail(cString("'") + name + "' : " + kMsgFirstArgumentTypeUnusable);
   }
   int32_t offset = area_.appendInt(field.offset);
   emitValue(Op::MOV, kAX, OperandWords{SEG_CONSTANT, offset});

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <memory>
 
+#include "core/messages.h"
 #include "core/value_type.h"
 #include "language/compile_error.h"
 #include "language/compiler.h"
@@ -72,7 +73,7 @@ void cCompiler::parseAssignment(cTokenStack& ts) {
     return;
   }
   Token* left = ts.peek();
-  if (!left || isRegister(*left)) compileFail("대입할 수 없습니다.");
+  if (!left || isRegister(*left)) compileFail(kMsgCannotAssign);
   parseAssignment(ts);
   putAssign(ts, static_cast<int32_t>(op.value));
 }
@@ -156,7 +157,7 @@ void cCompiler::parseUnary(cTokenStack& ts) {
   else if (entry.type == TYPE_DOUBLE)
     code += Op::kRealOffset;
   else if (entry.type != TYPE_INT)
-    compileFail("계산할 수 없습니다.");
+    compileFail(kMsgCannotCompute);
   area_.emit(code);
   replaceTop(ts, 1, entry);
 }
@@ -220,11 +221,11 @@ void cCompiler::parsePrimary(cTokenStack& ts) {
       replaceTop(ts, 0, registerEntry(Reg::AX, 0));
       return;
     case TOK_TYPENAME:
-      compileFail("변수 선언은 Block의 시작 부분에서만 할 수 있습니다.");
+      compileFail(kMsgDeclarationNotAtBlockStart);
     case TOK_UNKNOWN:
-      compileFail(cString("알 수 없는 명칭이 있습니다.") + " : " + token.text);
+      compileFail(cString(kMsgUnknownName) + " : " + token.text);
     default:
-      compileFail("계산할 수 없습니다.");
+      compileFail(kMsgCannotCompute);
   }
 }
 
@@ -246,11 +247,11 @@ void cCompiler::parseCast(cTokenStack& ts, int target) {
 
 void cCompiler::memberAccess(cTokenStack& ts) {
   Token* entry = ts.peek();
-  if (!entry) compileFail("문법이 틀렸습니다.");
+  if (!entry) compileFail(kMsgSyntaxError);
   Token name;
   scanner_.next(name);
   if (entry->kind == TOK_RECPOS) {
-    if (name.kind != TOK_FIELD) compileFail("항목명이 아닙니다.");
+    if (name.kind != TOK_FIELD) compileFail(kMsgNotAFieldName);
     uint32_t position = entry->value;
     *entry = name;
     entry->value = position;
@@ -271,10 +272,10 @@ void cCompiler::memberAccess(cTokenStack& ts) {
   int tables[2];
   bool isField = entry->kind == TOK_FIELD;
   int type = static_cast<int>(entry->type);
-  if (!receiver || methodTablesFor(type, isField, tables) == 0) compileFail("문법이 틀렸습니다.");
+  if (!receiver || methodTablesFor(type, isField, tables) == 0) compileFail(kMsgSyntaxError);
   const KeywordEntry* method = findMethod(type, isField, name.text);
   if (!method || !scanner_.nextCharIs('(')) {
-    const char* why = type == TYPE_REC ? "항목명이 아니거나 rec class의 함수가 아닙니다." : "해당 class의 함수나 data가 아닙니다.";
+    const char* why = type == TYPE_REC ? kMsgNotFieldOrRecMethod : kMsgNotClassMember;
     compileFail(cString("'") + name.text + "' - " + why);
   }
   Token object = ts.pop();
@@ -323,7 +324,7 @@ void cCompiler::putOper(cTokenStack& ts, int32_t op) {
 int cCompiler::binaryCode(int32_t op, int lt, int rt, OperandWords r, bool inCX) {
   auto invalid = [&]() -> int {
     if (inCX && (lt == TYPE_INT || lt == TYPE_DOUBLE || lt == TYPE_BIGINT)) compileFail("Invalid type in put_operAC().");
-    compileFail("계산할 수 없습니다.");
+    compileFail(kMsgCannotCompute);
   };
   // SI <- R as a day or second number.
   auto numberOfR = [&]() {
@@ -408,7 +409,7 @@ int cCompiler::binaryCode(int32_t op, int lt, int rt, OperandWords r, bool inCX)
         emitValue(op + Op::kBigOffset, kAX, r);
         return TYPE_BIGINT;
       }
-      compileFail("계산할 수 없습니다.");
+      compileFail(kMsgCannotCompute);
     case TYPE_BIGINT:
       if (rt == TYPE_BIGINT) {
         emitValue(op + Op::kBigOffset, kAX, r);
@@ -440,7 +441,7 @@ int cCompiler::binaryCode(int32_t op, int lt, int rt, OperandWords r, bool inCX)
       }
       return invalid();
     default:
-      compileFail("계산할 수 없습니다.");
+      compileFail(kMsgCannotCompute);
   }
 }
 
@@ -448,7 +449,7 @@ void cCompiler::textOper(cTokenStack& ts, int32_t op) {
   Token left = *ts.peek(1);
   Token right = *ts.peek(0);
   bool leftInSB = left.kind == TOK_REGISTER && left.offset == Reg::SB;
-  if (isRegister(right) || (isRegister(left) && !leftInSB)) compileFail("계산할 수 없습니다.");
+  if (isRegister(right) || (isRegister(left) && !leftInSB)) compileFail(kMsgCannotCompute);
   if (isComparison(op)) {
     if (leftInSB) compileFail("Error - MOVOFF source.");
     textReference(left, Reg::SX, false);
@@ -457,21 +458,21 @@ void cCompiler::textOper(cTokenStack& ts, int32_t op) {
     replaceTop(ts, 2, registerEntry(Reg::AX, TYPE_INT));
     return;
   }
-  if (op != Op::PLUS) compileFail("계산할 수 없습니다.");
+  if (op != Op::PLUS) compileFail(kMsgCannotCompute);
   auto isVariable = [](const Token& e) { return e.kind == TOK_STACKVAR || e.kind == TOK_TEMPVAR; };
   if (left.type == TYPE_STR) {
     if (!leftInSB) emitValue(Op::WRITESB, wordsOf(left));
   } else if (isVariable(left)) {
     emitValue(Op::MOV_STRING_TO_SB, wordsOf(left));
   } else {
-    compileFail("계산할 수 없습니다.");
+    compileFail(kMsgCannotCompute);
   }
   if (right.type == TYPE_STR)
     emitValue(Op::ADDSB, wordsOf(right));
   else if (right.type == TYPE_CSTRING && isVariable(right))
     emitValue(Op::ADD_STRING_TO_SB, wordsOf(right));
   else
-    compileFail("계산할 수 없습니다.");
+    compileFail(kMsgCannotCompute);
   replaceTop(ts, 2, registerEntry(Reg::SB, TYPE_STR));
 }
 
@@ -482,7 +483,7 @@ void cCompiler::textReference(const Token& entry, int32_t reg, bool right) {
     emitValue(Op::MOVOFF, target, wordsOf(entry));
     return;
   }
-  if (entry.type != TYPE_CSTRING && !(right && entry.type == TYPE_FILE)) compileFail("계산할 수 없습니다.");
+  if (entry.type != TYPE_CSTRING && !(right && entry.type == TYPE_FILE)) compileFail(kMsgCannotCompute);
   emitValue(Op::MOV, kSI, wordsOf(entry));
   area_.emit(entry.type == TYPE_FILE ? Op::PFILE2PSTR : Op::PSTRING2PSTR);
   emitValue(Op::MOV, target, kSI);
@@ -492,7 +493,7 @@ void cCompiler::textReference(const Token& entry, int32_t reg, bool right) {
 void cCompiler::makeTruth(cTokenStack& ts) {
   if (ts.truth) return;
   Token* top = ts.peek();
-  if (!top || top->type == 0) compileFail("조건식이 없습니다.");
+  if (!top || top->type == 0) compileFail(kMsgNoCondition);
   Token entry = *top;
   saveBelow(ts, 1);
   loadInto(entry, Reg::AX);
@@ -515,7 +516,7 @@ void cCompiler::makeTruth(cTokenStack& ts) {
       area_.emit(Op::TESTSTRING);
       break;
     default:
-      compileFail("조건식이 이상합니다.");
+      compileFail(kMsgBadCondition);
   }
   replaceTop(ts, 1, registerEntry(Reg::AX, TYPE_INT));
   ts.truth = true;

@@ -3,6 +3,7 @@
 // that work on SI.
 #include <cstring>
 
+#include "core/messages.h"
 #include "core/value_type.h"
 #include "language/compile_error.h"
 #include "language/compiler.h"
@@ -48,7 +49,7 @@ OperandWords cCompiler::wordsOf(const Token& entry) const {
     case TOK_REGISTER:
       return {SEG_REGISTER, entry.offset};
     default:
-      compileFail("계산할 수 없습니다.");
+      compileFail(kMsgCannotCompute);
   }
 }
 
@@ -131,7 +132,7 @@ void cCompiler::loadInto(Token& entry, int32_t reg) {
   if (type == 0) return;
   if (entry.kind == TOK_REGISTER && entry.offset == reg && type != TYPE_STR) return;
   if (entry.kind == TOK_REGISTER && entry.offset == Reg::AX && type == TYPE_STR) return;
-  if (type == TYPE_SHORT) compileFail("계산할 수 없습니다.");
+  if (type == TYPE_SHORT) compileFail(kMsgCannotCompute);
   OperandWords s = wordsOf(entry);
   OperandWords r{SEG_REGISTER, reg};
   int result = type;
@@ -153,7 +154,7 @@ void cCompiler::loadInto(Token& entry, int32_t reg) {
     emitValue(Op::MOV, r, s);
     result = TYPE_INT;
   } else {
-    compileFail("계산할 수 없습니다.");
+    compileFail(kMsgCannotCompute);
   }
   entry = registerEntry(reg, result);
 }

@@ -1,6 +1,7 @@
 // Statements: blocks, if/elif/else, while, for, return and expression
 // lists, with the jump patterns they compile to.
 #include "core/cstring.h"
+#include "core/messages.h"
 #include "language/compile_error.h"
 #include "language/compiler.h"
 
@@ -21,16 +22,16 @@ int cCompiler::statement() {
       if (token.value == ';') return static_cast<int>(token.kind);
       break;
     case TOK_TYPENAME:
-      compileFail("변수 선언은 Block의 시작 부분에서만 할 수 있습니다.");
+      compileFail(kMsgDeclarationNotAtBlockStart);
     case TOK_STATEMENT:
       switch (token.value) {
         case Op::IF:
           ifStatement();
           return static_cast<int>(token.kind);
         case Op::E_IF:
-          compileFail("'아니'가 잘못 쓰였습니다.");
+          compileFail(kMsgMisplacedNot);
         case Op::ELSE:
-          compileFail("'아니면'이 잘못 쓰였습니다.");
+          compileFail(kMsgMisplacedElse);
         case Op::WHILE:
           whileStatement();
           return static_cast<int>(token.kind);
@@ -59,7 +60,7 @@ void cCompiler::block() {
   beginScope();
   declarations();
   while (!scanner_.accept("}")) {
-    if (!statement()) compileFail("} 가 빠졌습니다.");
+    if (!statement()) compileFail(kMsgMissingCloseBrace);
   }
   checkScopeDepth(depth + 1);
   endScope();
@@ -72,7 +73,7 @@ void cCompiler::statementCondition(int falseLabel, bool wholeText) {
   expression(false, true);
   bool closed = scanner_.accept(")");
   if (closed && wholeText) closed = static_cast<size_t>(scanner_.position()) == conditionEnd_ + 1;
-  if (!closed) compileFail(cString("조건식 오류") + " - " + "')'가 빠졌습니다.");
+  if (!closed) compileFail(cString(kMsgConditionError) + " - " + kMsgMissingCloseParenthesis);
   area_.emit({Op::JZ, falseLabel});
 }
 
@@ -142,7 +143,7 @@ void cCompiler::conditionOnly() {
   statementCondition(skip, true);
   scanner_.expect(';');
   scanner_.next(token);
-  if (token.kind != TOK_END) compileFail(cString("조건식 오류") + " - " + "')'가 빠졌습니다.");
+  if (token.kind != TOK_END) compileFail(cString(kMsgConditionError) + " - " + kMsgMissingCloseParenthesis);
   area_.emit({Op::LABEL, skip});
 }
 
@@ -154,7 +155,7 @@ void cCompiler::oneExpression() {
   scanner_.expect(';');
   Token token;
   scanner_.next(token);
-  if (token.kind != TOK_END) compileFail("수식이 하나가 아닙니다.");
+  if (token.kind != TOK_END) compileFail(kMsgNotOneExpression);
 }
 
 void cCompiler::expressionList() {

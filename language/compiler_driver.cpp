@@ -4,6 +4,7 @@
 
 #include "core/buffer.h"
 #include "core/error_state.h"
+#include "core/messages.h"
 #include "core/str_functions.h"
 #include "language/compile_error.h"
 #include "language/compiler.h"
@@ -40,7 +41,7 @@ void destroyVars(cLL& list, int keep) {
 }  // namespace
 
 cCompiler::NestingLevel::NestingLevel(cCompiler& compiler) : compiler_(compiler) {
-  if (++compiler_.nesting_ > kMaxNesting) compileFail("수식이 너무 복잡합니다.");
+  if (++compiler_.nesting_ > kMaxNesting) compileFail(kMsgExpressionTooComplex);
 }
 
 void setApplicationDllFunctions(const cDllFuncList* functions) { gDllFunctions = functions; }
@@ -97,7 +98,7 @@ void cCompiler::declareVar(int type) {
     if (name.kind != TOK_UNKNOWN) {
       bool named = name.kind == TOK_FIELD || name.kind == TOK_PARENTFIELD || name.kind == TOK_GLOBAL ||
                    name.kind == TOK_LOCAL || name.kind == TOK_STACKVAR;
-      compileFail(named ? "항목이나 변수명으로 지정되어 있습니다." : "변수명이 없습니다.");
+      compileFail(named ? kMsgNameTakenByFieldOrVariable : kMsgNoVariableName);
     }
     if (strLen(name.text) > kMaxVariableName) compileFail("Too long variable name.");
     cVar* var = new cVar;
@@ -186,7 +187,7 @@ int runCompile(cBuffer* result, const char* source, cTable* table, cVarList* loc
     size_t length = compiler->area().finish();
     if (result) {
       if (!result->alloc(static_cast<LONG>(length))) {
-        qoErrorSetMsg("메모리가 부족합니다.");
+        qoErrorSetMsg(kMsgOutOfMemory);
         return 0;
       }
       compiler->area().assemble(result->pointer());
@@ -205,7 +206,7 @@ int runCompile(cBuffer* result, const char* source, cTable* table, cVarList* loc
     return 0;
   } catch (const std::bad_alloc&) {
     if (result) result->free_mem();
-    qoErrorSetMsg("메모리가 부족합니다.");
+    qoErrorSetMsg(kMsgOutOfMemory);
     if (errorPosition) *errorPosition = 0;
     return 0;
   }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/error_state.h"
+#include "core/messages.h"
 #include "core/value_type.h"
 #include "language/compiled_code.h"
 #include "language/decoded_code.h"
@@ -33,13 +34,13 @@ void qoMathError(const char* function, int kind) {
   cString message;
   switch (kind) {
     case MATH_DOMAIN:
-      message = cString(function ? function : "") + " : " + "인수가 계산 범위를 넘었습니다.";
+      message = cString(function ? function : "") + " : " + kMsgArgumentOutOfDomain;
       break;
     case MATH_OVERFLOW:
-      message = "계산 수치나 결과가 큽니다.";
+      message = kMsgResultTooLarge;
       break;
     case MATH_UNDERFLOW:
-      message = "계산 수치나 결과가 작습니다.";
+      message = kMsgResultTooSmall;
       break;
     default:
       return;  // other kinds keep the library's own handling
@@ -314,7 +315,7 @@ void* cExecutor::parentField(int n, int32_t field, int asSource, uint32_t* size)
   char* child = recordPointer(windowFirst_ + recordIndex_);
   if (!tables.openParentTable(table_, n) || !parentKeyIndex_[n]) openParent(n);
   cTable* parent = tables.openParentTable(table_, n);
-  if (!parent || !parentKeyIndex_[n]) runtimeError("어미서류를 열 수 없습니다.");
+  if (!parent || !parentKeyIndex_[n]) runtimeError(kMsgCannotOpenParent);
   int32_t pno = -1;
   ParentLookupResult found = tables.lookupParent(table_, n, parentKeyIndex_[n], child, &pno);
   char* record = parentRecord_[n].get();
@@ -404,7 +405,7 @@ void* cExecutor::setNextP(uint32_t segment, uint32_t offset, int asSource, uint3
   } else if (segment & SEG_FIELD) {
     if (!table_) runtimeError("No table.");
     uint32_t p = segment & 15;
-    if (p > POS_NEXT) runtimeError("레코드 범위를 벗어났습니다.");
+    if (p > POS_NEXT) runtimeError(kMsgRecordOutOfRange);
     char* record = recordPointer(numberAt(positions_[p]));
     result = fieldPointer(record, static_cast<int32_t>(offset), asSource, size);
     lastField_ = static_cast<int32_t>(offset);

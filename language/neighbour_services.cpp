@@ -1,6 +1,7 @@
 #include "language/neighbour_services.h"
 
 #include "core/error_state.h"
+#include "core/messages.h"
 
 namespace {
 
@@ -9,7 +10,7 @@ int noField(cTable*, const char*, LangFieldInfo*) { return 0; }
 int noRecordSize(cTable*) { return 0; }
 
 int noNewRecord(cTable*, char*) {
-  qoErrorSetMsg("Table handle이 없습니다.");
+  qoErrorSetMsg(kMsgNoTableHandle);
   return 0;
 }
 
@@ -17,13 +18,13 @@ int noParent(cTable*, const char*, int*) { return 0; }
 
 cTable* noParentTable(cTable*, int, cString* path) {
   if (path) path->setBlank();
-  qoErrorSetMsg("어미서류를 열 수 없습니다.");
+  qoErrorSetMsg(kMsgCannotOpenParent);
   return nullptr;
 }
 
 // Without the storage engine's check no name is known to be safe.
 int noIdentifierCheck(const char*, int) {
-  qoErrorSetMsg("항목명이나 변수명으로 쓰기에 적합하지 않습니다.");
+  qoErrorSetMsg(kMsgNameUnfitForFieldOrVariable);
   return 0;
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/error_state.h"
+#include "core/messages.h"
 #include "language/run_block_services.h"
 #include "storage/record_field_flags.h"
 
@@ -22,7 +23,7 @@ bool cRunBlock::alloc(int32_t recordSize, bool forWriting) {
   if (recordSize > 0 && window_.alloc(recordSize, kBlockRecords)) capacity_ = window_.size() / recordSize;
   if (capacity_ > 0 && forWriting && !read_.alloc(static_cast<LONG>(capacity_) * recordSize)) capacity_ = 0;
   if (capacity_ > 0) return true;
-  qoErrorSetMsg("메모리가 부족합니다.");
+  qoErrorSetMsg(kMsgOutOfMemory);
   return false;
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/buffer.h"
 #include "core/error_state.h"
+#include "core/messages.h"
 #include "language/compiler.h"
 #include "language/executor.h"
 #include "language/run_block.h"
@@ -90,7 +91,7 @@ int condFindFirst(const char* name, cRunContext* context, long first, long* foun
   if (errorPosition) *errorPosition = -1;
   if (findFirstFrom(name, *context, first, found, errorPosition)) return 1;
   qoErrorSetFile(runBlocks().path(context->table));
-  qoErrorSetTask("조건찾기");
+  qoErrorSetTask(kMsgTaskFindByCondition);
   return 0;
 }
 

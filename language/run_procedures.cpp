@@ -6,6 +6,7 @@
 
 #include "core/buffer.h"
 #include "core/error_state.h"
+#include "core/messages.h"
 #include "language/compiled_code.h"
 #include "language/compiler.h"
 #include "language/executor.h"
@@ -29,8 +30,8 @@ struct NamedKind {
   uint16_t viewKind;        // what the view's lookup is asked for
 };
 
-const NamedKind kProcedure{"대입문 이름이 지정되지 않았습니다.", "Procedure '", DIC_PROC};
-const NamedKind kCondition{"조건문 이름이 지정되지 않았습니다.", "Conditional '", DIC_COND};
+const NamedKind kProcedure{kMsgNoProcedureName, "Procedure '", DIC_PROC};
+const NamedKind kCondition{kMsgNoConditionName, "Conditional '", DIC_COND};
 
 const char kNoBaseTable[] = "This view does not have base table.";
 
@@ -158,7 +159,7 @@ int procRunCompiled(const cBuffer& code, cRunContext* context, long first, long 
   std::unique_ptr<cExecutor> executor(new cExecutor);
   cWaitCursor wait;
   if (!executor->init(code, context, 0)) return 0;
-  HWND progress = initProgress("대입문");
+  HWND progress = initProgress(kMsgTaskProcedure);
   int ok = executor->runRange(first, last, progress);
   termProgress(progress);
   rebuildTouchedIndexes(*executor, context->table, ok != 0);
@@ -208,7 +209,7 @@ int procRunTextOnRecord(const char* text, cRunContext* context, long record, cha
 
 int dbIsNullProc(const char* text) {
   if (!isBlankCode(text)) return 0;
-  qoErrorSetMsg("조건식 또는 대입문이 없습니다.");
+  qoErrorSetMsg(kMsgNoConditionOrProcedure);
   return 1;
 }
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/error_state.h"
+#include "core/messages.h"
 #include "core/value_type.h"
 #include "language/neighbour_services.h"
 #include "language/run_table_services.h"
@@ -17,8 +18,6 @@
 #include "storage/table_helpers.h"
 
 namespace {
-
-const char* const kOutOfRange = "레코드 범위를 벗어났습니다.";
 
 // A parent's primary-key index as a run holds it open, with the child's
 // link fields to that parent, found on the first lookup.
@@ -149,7 +148,7 @@ ParentLookupResult lookupParent(cTable* table, int n, void* handle, const char* 
 
 int readPhysical(cTable* table, int32_t pno, char* record) {
   if (!checkTableHandle(table)) return 0;
-  if (pno < 0 || pno >= table->entriesFile()) return qoErrorSetMsg(kOutOfRange);
+  if (pno < 0 || pno >= table->entriesFile()) return qoErrorSetMsg(kMsgRecordOutOfRange);
   if (!recReadPhysical(table, record, pno, 1)) return 0;
   recflagRemove(record, RECFLAG_MARK | RECFLAG_CHANGED);
   return 1;
@@ -157,7 +156,7 @@ int readPhysical(cTable* table, int32_t pno, char* record) {
 
 int writePhysical(cTable* table, int32_t pno, const char* record) {
   if (!checkTableHandle(table)) return 0;
-  if (pno < 0 || pno >= table->entriesFile()) return qoErrorSetMsg(kOutOfRange);
+  if (pno < 0 || pno >= table->entriesFile()) return qoErrorSetMsg(kMsgRecordOutOfRange);
   // The writer clears the buffer-only flags in what it is given.
   std::vector<char> copy(record, record + table->recSize());
   return table->recWriteP(copy.data(), pno, 1);

@@ -1,13 +1,14 @@
 #include "language/run_table_services.h"
 
 #include "core/error_state.h"
+#include "core/messages.h"
 
 namespace {
 
 int noEntries(cTable*) { return 0; }
 int noRecordSize(cTable*) { return 0; }
 int noField(cTable*, int, RunFieldInfo*) {
-  qoErrorSetMsg("항목 번호가 이상합니다.");
+  qoErrorSetMsg(kMsgBadFieldNumber);
   return 0;
 }
 int noRecord(cTable*, int, char*) {

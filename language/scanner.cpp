@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/error_state.h"
+#include "core/messages.h"
 #include "core/str_functions.h"
 #include "language/compile_error.h"
 #include "language/dll_functions.h"
@@ -58,10 +59,10 @@ double decimalValue(const char* text) {
   if (r.ec == std::errc::result_out_of_range) {
     const char* p = text;
     while (*p == '0') ++p;
-    if (isDigitChar(static_cast<unsigned char>(*p))) compileFail("처리할 수 있는 범위 밖의 숫자입니다.");
+    if (isDigitChar(static_cast<unsigned char>(*p))) compileFail(kMsgNumberOutOfRange);
     return 0.0;
   }
-  if (std::isinf(value)) compileFail("처리할 수 있는 범위 밖의 숫자입니다.");
+  if (std::isinf(value)) compileFail(kMsgNumberOutOfRange);
   return value;
 }
 
@@ -112,7 +113,7 @@ void cScanner::expect(char c) {
     return;
   }
   char expected[2] = {c, 0};
-  compileFail(cString("'") + expected + "'가(이) 빠졌습니다.");
+  compileFail(cString("'") + expected + kMsgMissingCharacterTail);
 }
 
 bool cScanner::nextCharIs(char c) const { return *skipBlanks(current_) == c; }
@@ -218,7 +219,7 @@ void cScanner::readTextLiteral(Token& token) {
   auto put = [&](char ch) {
     if (length >= kMaxLiteralLength) {
       current_ = p;
-      compileFail("문자열이 너무 깁니다.");
+      compileFail(kMsgStringTooLong);
     }
     token.text[length++] = ch;
   };
@@ -230,7 +231,7 @@ void cScanner::readTextLiteral(Token& token) {
     }
     if (ch == 0 || ch == '\r') {
       current_ = p;
-      compileFail("문장이 비정상적으로 끝났습니다.");
+      compileFail(kMsgUnexpectedEnd);
     }
     if (ch == '/') {
       char e = p[1];
@@ -274,7 +275,7 @@ void cScanner::readHexLiteral(Token& token) {
   }
   if (length > kMaxLiteralLength) {
     current_ = p;
-    compileFail("처리할 수 있는 범위 밖의 숫자입니다.");
+    compileFail(kMsgNumberOutOfRange);
   }
   if (value > INT32_MAX) value = INT32_MAX;
   setText(token, current_, static_cast<size_t>(length));
@@ -296,7 +297,7 @@ void cScanner::readNumber(Token& token) {
   long length = p - current_;
   if (length > kMaxLiteralLength) {
     current_ = p;
-    compileFail("처리할 수 있는 범위 밖의 숫자입니다.");
+    compileFail(kMsgNumberOutOfRange);
   }
   setText(token, current_, static_cast<size_t>(length));
   current_ = p;
@@ -336,13 +337,13 @@ void cScanner::readQuotedField(Token& token) {
   while (*p && *p != '\'') ++p;
   if (!*p) {
     current_ = p;
-    compileFail("문장이 비정상적으로 끝났습니다.");
+    compileFail(kMsgUnexpectedEnd);
   }
   long length = p - begin;
   current_ = p + 1;
-  if (length > kMaxNameLength) compileFail("명칭이 너무 깁니다.");
+  if (length > kMaxNameLength) compileFail(kMsgNameTooLong);
   setText(token, begin, static_cast<size_t>(length));
-  if (!setFieldToken(token, scope_.table, token.text, TOK_FIELD)) compileFail("알 수 없는 명칭이나 부호입니다.");
+  if (!setFieldToken(token, scope_.table, token.text, TOK_FIELD)) compileFail(kMsgUnknownNameOrSign);
 }
 
 void cScanner::takeName(char* text) {
@@ -360,7 +361,7 @@ void cScanner::takeName(char* text) {
   long length = p - current_;
   if (length > kMaxNameLength) {
     current_ = p;
-    compileFail("명칭이 너무 깁니다.");
+    compileFail(kMsgNameTooLong);
   }
   std::memcpy(text, current_, static_cast<size_t>(length));
   text[length] = 0;
@@ -368,7 +369,7 @@ void cScanner::takeName(char* text) {
 }
 
 void cScanner::readName(Token& token) {
-  if (!isNameStart(static_cast<unsigned char>(*current_))) compileFail("알 수 없는 명칭이나 부호입니다.");
+  if (!isNameStart(static_cast<unsigned char>(*current_))) compileFail(kMsgUnknownNameOrSign);
   takeName(token.text);
   resolveName(token);
 }
@@ -456,7 +457,7 @@ bool cScanner::resolveVariableOrField(Token& token) {
 
   bool field = setFieldToken(token, scope_.table, name, TOK_FIELD);
   if (field) {
-    if (global >= 0) failWithName(name, "항목명이 공용변수명과 중복됩니다");
+    if (global >= 0) failWithName(name, kMsgFieldNameIsGlobal);
     return true;
   }
   int local = -1;
@@ -476,7 +477,7 @@ bool cScanner::resolveVariableOrField(Token& token) {
       }
     }
   }
-  if ((local >= 0 || stack >= 0) && global >= 0) failWithName(name, "변수명이 공용변수명과 중복됩니다");
+  if ((local >= 0 || stack >= 0) && global >= 0) failWithName(name, kMsgVariableNameIsGlobal);
   if (local >= 0) {
     setVariableToken(token, TOK_LOCAL, local, locals->get(local));
     return true;
@@ -504,14 +505,14 @@ bool cScanner::resolveParentField(Token& token) {
   if (!isParent) return false;
   cString path;
   cTable* parent = services.openParent(scope_.table, parentNo, &path);
-  if (!parent) compileFail(cString("어미서류를 열 수 없습니다.") + " - " + (path.hasContent() ? path : fileName));
+  if (!parent) compileFail(cString(kMsgCannotOpenParent) + " - " + (path.hasContent() ? path : fileName));
   // The field name follows the parent's name and a "." directly.
-  if (*current_ != '.') compileFail("항목명이 아닙니다.");
+  if (*current_ != '.') compileFail(kMsgNotAFieldName);
   ++current_;
-  if (!isNameStart(static_cast<unsigned char>(*current_))) compileFail("항목명이 아닙니다.");
+  if (!isNameStart(static_cast<unsigned char>(*current_))) compileFail(kMsgNotAFieldName);
   char fieldName[kTokenTextSize];
   takeName(fieldName);
-  if (!setFieldToken(token, parent, fieldName, TOK_PARENTFIELD)) compileFail("연결서류에 해당 항목이 없습니다.");
+  if (!setFieldToken(token, parent, fieldName, TOK_PARENTFIELD)) compileFail(kMsgNoSuchLinkedField);
   token.value = static_cast<uint32_t>(parentNo);
   std::strcpy(token.text, fieldName);
   return true;

@@ -1,9 +1,10 @@
 #include "language/token_stack.h"
 
+#include "core/messages.h"
 #include "language/compile_error.h"
 
 void cTokenStack::push(const Token& token) {
-  if (count_ >= kTokenStackSize) compileFail("수식이 너무 복잡합니다.");
+  if (count_ >= kTokenStackSize) compileFail(kMsgExpressionTooComplex);
   entries_[count_++] = token;
 }
 

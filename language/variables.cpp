@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/error_state.h"
+#include "core/messages.h"
 #include "core/str_functions.h"
 #include "core/value_type.h"
 #include "language/neighbour_services.h"
@@ -210,16 +211,16 @@ void deleteVarList(cVarList* list) { delete list; }
 int dbIsVarExist(const char* name, cVarList* locals, cTable* table, const char* oldName, int isGlobal) {
   const LanguageNeighbourServices& services = languageNeighbours();
   if (listHasName(services.globalVariables(), name, isGlobal ? oldName : nullptr)) {
-    qoErrorSetMsg("같은 이름의 공용 변수가 있습니다.");
+    qoErrorSetMsg(kMsgGlobalVariableExists);
     return 1;
   }
   LangFieldInfo field;
   if (table && services.findField(table, name, &field)) {
-    qoErrorSetMsg("변수의 이름이 잘못되었습니다.\n(같은 이름의 항목이 있음)");
+    qoErrorSetMsg(kMsgVariableNamedLikeField);
     return 1;
   }
   if (listHasName(locals, name, isGlobal ? nullptr : oldName)) {
-    qoErrorSetMsg("같은 이름의 변수가 있습니다.");
+    qoErrorSetMsg(kMsgVariableExists);
     return 1;
   }
   return services.isValidIdentifier(name, 0) ? 0 : 1;
