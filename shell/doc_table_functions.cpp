@@ -6,6 +6,7 @@
 #include "core/cstring.h"
 #include "core/document_messages.h"
 #include "core/error_state.h"
+#include "core/messages.h"
 #include "core/notification.h"
 #include "language/variables.h"
 #include "platform/ui/message_box.h"
@@ -19,10 +20,6 @@
 namespace {
 
 const char kMsgNoWindow[] = "No hwnd.";
-const char kMsgNoTableHandle[] = "Table handle이 없습니다.";
-const char kMsgNoDeletedRecords[] = "삭제 표시된 자료가 없습니다.";
-const char kMsgDeletedRecordsTail[] = "개의 삭제표시된 자료가 있습니다.";
-const char kMsgAskPackDocument[] = "서류에서 표시된 자료를 없앨까요?";
 
 enum : long {
   kMoveFirst = -1,
