@@ -52,25 +52,31 @@ std::string quotedInclude(const std::string& line) {
 
 }  // namespace
 
-std::vector<Include> readIncludes(const fs::path& root) {
-  std::vector<Include> found;
+std::vector<std::string> sourceFiles(const fs::path& root) {
+  std::vector<std::string> files;
   for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
     if (it->is_directory() && skipped(it->path())) {
       it.disable_recursion_pending();
       continue;
     }
     std::string ext = it->path().extension().string();
-    if (!it->is_regular_file() || (ext != ".h" && ext != ".cpp" && ext != ".c")) continue;
-    std::string file = fs::relative(it->path(), root).generic_string();
-    std::ifstream in(it->path());
+    if (it->is_regular_file() && (ext == ".h" || ext == ".cpp" || ext == ".c"))
+      files.push_back(fs::relative(it->path(), root).generic_string());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+std::vector<Include> readIncludes(const fs::path& root) {
+  std::vector<Include> found;
+  for (const std::string& file : sourceFiles(root)) {
+    std::ifstream in(root / file);
     std::string text;
     for (int line = 1; std::getline(in, text); ++line) {
       std::string target = quotedInclude(text);
       if (!target.empty()) found.push_back({file, line, target});
     }
   }
-  std::sort(found.begin(), found.end(),
-            [](const Include& a, const Include& b) { return a.file != b.file ? a.file < b.file : a.line < b.line; });
   return found;
 }
 
@@ -81,6 +87,11 @@ std::string folderOf(const std::string& path) {
   if (first == "platform" && second == "testkit" && rest.size() > second.size()) return "platform/testkit";
   if (first == "plugins" && rest.size() > second.size()) return "plugins/" + second;
   return first;
+}
+
+int floorNumber(const std::string& folder) {
+  auto found = floorOf().find(folder);
+  return found == floorOf().end() ? 0 : found->second;
 }
 
 std::string breach(const Include& include) {

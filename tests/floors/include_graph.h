@@ -18,6 +18,10 @@ struct Include {
   std::string target;  // as written
 };
 
+// The *.h, *.cpp and *.c files below root (relative, with '/', sorted),
+// except those of build folders and dot folders.
+std::vector<std::string> sourceFiles(const std::filesystem::path& root);
+
 // Every quoted include of the *.h, *.cpp and *.c files below root, except
 // those of build folders and dot folders.
 std::vector<Include> readIncludes(const std::filesystem::path& root);
@@ -25,6 +29,10 @@ std::vector<Include> readIncludes(const std::filesystem::path& root);
 // The folder a path belongs to for the floor rules: its first component,
 // "platform/testkit" for the test kit, "plugins/<name>" for a plug-in.
 std::string folderOf(const std::string& path);
+
+// The floor of a folder of the run time (1 for platform/), or 0 for a
+// folder that is none.
+int floorNumber(const std::string& folder);
 
 // What is wrong with one include, or empty when it keeps the rules.
 std::string breach(const Include& include);

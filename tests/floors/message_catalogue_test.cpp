@@ -1,0 +1,86 @@
+// The system's messages stay in one catalogue of named constants: no source
+// of the run time above platform/ holds a Korean message of its own, and the
+// catalogue defines each text once.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <regex>
+#include <string>
+
+#include "message_literals.h"
+#include "platform/testkit/temp_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path sourceRoot() { return fs::path(QO_TEST_SOURCE_DIR).parent_path().parent_path(); }
+
+std::string breaches(const std::vector<floors::KoreanLiteral>& literals) {
+  std::string out;
+  for (const floors::KoreanLiteral& l : literals) {
+    std::string why = floors::messageBreach(l);
+    if (!why.empty()) out += l.file + ":" + std::to_string(l.line) + ": \"" + l.text + "\": " + why + "\n";
+  }
+  return out;
+}
+
+std::string utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+
+TEST(MessageCatalogue, NoSourceAbovePlatformHoldsAMessageOutsideTheCatalogue) {
+  std::vector<floors::KoreanLiteral> literals = floors::readKoreanLiterals(sourceRoot());
+  ASSERT_FALSE(literals.empty()) << sourceRoot();
+  EXPECT_EQ(breaches(literals), "");
+}
+
+TEST(MessageCatalogue, DefinesEachNameAndEachTextOnce) {
+  std::ifstream in(sourceRoot() / "core" / "messages.h", std::ios::binary);
+  std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::regex definition(R"re(inline constexpr char (kMsg\w+)\[\] =\s*((?:"(?:[^"\\]|\\.)*"\s*)+);)re");
+  std::regex piece(R"re("((?:[^"\\]|\\.)*)")re");
+  std::map<std::string, std::string> names, texts;
+  std::string twice;
+  for (auto d = std::sregex_iterator(source.begin(), source.end(), definition); d != std::sregex_iterator(); ++d) {
+    std::string name = (*d)[1], pieces = (*d)[2], text;
+    for (auto p = std::sregex_iterator(pieces.begin(), pieces.end(), piece); p != std::sregex_iterator(); ++p)
+      text += (*p)[1];
+    if (!names.emplace(name, text).second) twice += "name " + name + "\n";
+    if (!texts.emplace(text, name).second) twice += "text of " + name + " and " + texts[text] + "\n";
+  }
+  ASSERT_FALSE(names.empty());
+  EXPECT_EQ(twice, "");
+}
+
+// The check itself, on a small tree written for it.
+class MessageCheckOnATree : public ::testing::Test {
+ protected:
+  void write(const std::string& name, const std::string& text) {
+    fs::path path = fs::path(folder.path()) / name;
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+  }
+  std::string read() { return breaches(floors::readKoreanLiterals(folder.path())); }
+
+  qoplat::testkit::TempFolder folder;
+};
+
+TEST_F(MessageCheckOnATree, AMessageOutsideTheCatalogueIsNamedByFileAndLine) {
+  write("storage/a.cpp", utf8(u8"// \"메모리\" in a comment\n"
+                              u8"/* \"서류\"\n   over lines */ int n = 1'000; char c = '\"';\n"
+                              u8"const char* s = \"Block \\\"이\\\"\";\n"
+                              u8"const char* r = R\"x(첫 줄\n둘째 줄)x\"; const char* e = \"plain\";\n"));
+  write("core/messages.h", utf8(u8"inline constexpr char kMsgOutOfMemory[] = \"메모리가 부족합니다.\";\n"));
+  write("language/vocabulary_tables.cpp", utf8(u8"const char* k = \"만약\";\n"));
+  write("platform/b.cpp", utf8(u8"const char* m = \"대기\";\n"));
+  write("launcher/c.cpp", utf8(u8"const char* m = \"실행\";\n"));
+  write("tests/storage/d.cpp", utf8(u8"const char* m = \"서류\";\n"));
+  std::string why = floors::messageBreach({"shell/x.cpp", 1, "x"});
+  EXPECT_EQ(read(), utf8(u8"storage/a.cpp:4: \"Block \\\"이\\\"\": ") + why + "\n" +
+                        utf8(u8"storage/a.cpp:5: \"첫 줄\n둘째 줄\": ") + why + "\n");
+  EXPECT_NE(why.find("put the message in core/messages.h as a named constant"), std::string::npos) << why;
+}
+
+}  // namespace

@@ -1,0 +1,145 @@
+#include "message_literals.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "include_graph.h"
+
+namespace fs = std::filesystem;
+
+namespace floors {
+
+namespace {
+
+const char kCatalogue[] = "core/messages.h";
+
+// The files allowed to hold Korean text that is not a message, and why.
+const std::map<std::string, std::string>& wordFiles() {
+  static const std::map<std::string, std::string> files = {
+      {"language/vocabulary_tables.cpp", "the language's keywords, function and class names"},
+      {"core/date_patterns.cpp", "the day, month, weekday and hour words of date and time patterns"},
+      {"core/lunar_calendar.cpp", "the names of the ten stems, twelve branches and their animals"},
+      {"core/value_type.cpp", "the names of the value types"},
+      {"core/value_format.cpp", "what a text or picture reference of a record reads as"},
+      {"core/event.cpp", "the names of the events"},
+  };
+  return files;
+}
+
+// Whether UTF-8 text holds a Hangul syllable or compatibility letter.
+bool hasHangul(const std::string& text) {
+  for (size_t i = 0; i + 2 < text.size(); ++i) {
+    auto b = [&](size_t k) { return static_cast<unsigned char>(text[i + k]); };
+    if ((b(0) & 0xF0) != 0xE0) continue;
+    unsigned code = (b(0) & 0x0Fu) << 12 | (b(1) & 0x3Fu) << 6 | (b(2) & 0x3Fu);
+    if ((code >= 0xAC00 && code <= 0xD7A3) || (code >= 0x3131 && code <= 0x318E)) return true;
+  }
+  return false;
+}
+
+// Reads C++ source text token by token as far as literals and comments go.
+class LiteralScanner {
+ public:
+  LiteralScanner(const std::string& file, const std::string& source) : file_(file), s_(source) {}
+
+  std::vector<KoreanLiteral> run() {
+    while (at_ < s_.size()) {
+      if (startsWith("//")) {
+        skipTo("\n", 0);
+      } else if (startsWith("/*")) {
+        skipTo("*/", 2);
+      } else if (s_[at_] == 'R' && at_ + 1 < s_.size() && s_[at_ + 1] == '"' && !afterIdentifier()) {
+        rawString();
+      } else if (s_[at_] == '"') {
+        quoted('"', true);
+      } else if (s_[at_] == '\'' && !afterIdentifier()) {
+        quoted('\'', false);  // a character literal; after a digit it is a digit separator
+      } else {
+        step();
+      }
+    }
+    return found_;
+  }
+
+ private:
+  bool startsWith(const char* text) const { return s_.compare(at_, std::char_traits<char>::length(text), text) == 0; }
+  bool afterIdentifier() const {
+    if (at_ == 0) return false;
+    char c = s_[at_ - 1];
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+  }
+  void step() {
+    if (s_[at_] == '\n') ++line_;
+    ++at_;
+  }
+  // Moves past the next end (its length given) or to the end of the text.
+  void skipTo(const char* end, size_t length) {
+    size_t found = s_.find(end, at_ + 1);
+    size_t stop = found == std::string::npos ? s_.size() : found + length;
+    while (at_ < stop) step();
+  }
+  void quoted(char quote, bool keep) {
+    int line = line_;
+    step();
+    std::string text;
+    while (at_ < s_.size() && s_[at_] != quote && s_[at_] != '\n') {
+      if (s_[at_] == '\\' && at_ + 1 < s_.size()) text += s_[at_++];
+      text += s_[at_++];
+    }
+    if (at_ < s_.size() && s_[at_] == quote) ++at_;
+    if (keep) add(line, text);
+  }
+  void rawString() {
+    int line = line_;
+    size_t open = s_.find('(', at_ + 2);
+    if (open == std::string::npos) {
+      at_ = s_.size();
+      return;
+    }
+    std::string close = ")" + s_.substr(at_ + 2, open - at_ - 2) + "\"";
+    size_t end = s_.find(close, open);
+    size_t stop = end == std::string::npos ? s_.size() : end;
+    std::string text = s_.substr(open + 1, stop - open - 1);
+    while (at_ < stop) step();
+    at_ = std::min(s_.size(), stop + close.size());
+    add(line, text);
+  }
+  void add(int line, const std::string& text) {
+    if (hasHangul(text)) found_.push_back({file_, line, text});
+  }
+
+  std::string file_;
+  const std::string& s_;
+  size_t at_ = 0;
+  int line_ = 1;
+  std::vector<KoreanLiteral> found_;
+};
+
+}  // namespace
+
+std::vector<KoreanLiteral> koreanLiterals(const std::string& file, const std::string& source) {
+  return LiteralScanner(file, source).run();
+}
+
+std::vector<KoreanLiteral> readKoreanLiterals(const fs::path& root) {
+  std::vector<KoreanLiteral> found;
+  for (const std::string& file : sourceFiles(root)) {
+    if (floorNumber(folderOf(file)) < 2) continue;
+    std::ifstream in(root / file, std::ios::binary);
+    std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (KoreanLiteral& literal : koreanLiterals(file, source)) found.push_back(std::move(literal));
+  }
+  return found;
+}
+
+std::string messageBreach(const KoreanLiteral& literal) {
+  if (literal.file == kCatalogue || wordFiles().count(literal.file)) return {};
+  return std::string("a message outside the catalogue: put the message in ") + kCatalogue +
+         " as a named constant (kMsg...) and use its name here; Korean words that are no message (keywords, "
+         "names, display words) belong in one of the few files listed in tests/floors/message_literals.cpp";
+}
+
+}  // namespace floors
