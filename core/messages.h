@@ -101,6 +101,8 @@ inline constexpr char kMsgDeletedData[] = "삭제된 자료입니다.";
 inline constexpr char kMsgNoDeletedRecords[] = "삭제 표시된 자료가 없습니다.";
 inline constexpr char kMsgDeletedRecordsTail[] = "개의 삭제표시된 자료가 있습니다.";  // after their count
 inline constexpr char kMsgAskPackDocument[] = "서류에서 표시된 자료를 없앨까요?";
+// A function that works on a document or a control was given no window.
+inline constexpr char kMsgNoWindow[] = "No hwnd.";
 
 // Fields and the creation of tables.
 inline constexpr char kMsgBadFieldNumber[] = "항목 번호가 이상합니다.";

@@ -19,8 +19,6 @@
 
 namespace {
 
-const char kMsgNoWindow[] = "No hwnd.";
-
 enum : long {
   kMoveFirst = -1,
   kMovePrevious = -2,
