@@ -55,7 +55,7 @@ bool cIndexBuilder::flushLeaf() {
   if (count == 0) return true;
   int rootCount = qole::getI16(root.data());
   if (rootCount >= head.maxEntries + 1) {
-    qoErrorSetMsg(FI_MSG_FULL);
+    qoErrorSetMsg(kMsgIndexFull);
     abandon();
     return false;
   }

@@ -20,7 +20,7 @@ class cIndexBuilder {
   bool begin(const char* path, int kind, int keyLength);
   FIHEADER& header() { return head; }
   // The next entry; entries come in index order. An index that would need
-  // more leaves than its root can list is refused (FI_MSG_FULL).
+  // more leaves than its root can list is refused (kMsgIndexFull).
   bool add(const unsigned char* key, int recordNumber);
   // Writes the last leaf, the root and the header and puts the file in
   // place of the index. On any failure the new file is deleted.

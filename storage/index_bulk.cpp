@@ -49,7 +49,7 @@ int fiBuild(const char* indexPath, cTable* projection, int kind, const FIHEADER*
   }
   long count = projection->entriesFile();
   if (count > FI_MOST_ENTRIES) {
-    qoErrorSetMsg(FI_MSG_FULL);
+    qoErrorSetMsg(kMsgIndexFull);
     qoErrorSetFile(indexPath);
     return 0;
   }

@@ -4,6 +4,7 @@
 
 #include "core/error_state.h"
 #include "core/little_endian.h"
+#include "core/messages.h"
 #include "core/value_arrays.h"
 #include "services/message_boxes.h"
 #include "storage/index_node.h"
@@ -17,7 +18,7 @@
 namespace {
 
 int damaged(cTable* table) {
-  qoErrorSetMsg(FI_MSG_DAMAGED);
+  qoErrorSetMsg(kMsgBadIndexFile);
   qoErrorSetFile(table->path());
   return 0;
 }
@@ -177,7 +178,7 @@ int fiCheckIndexesOnOpen(cTable* table, uint16_t mode) {
   qoErrorClear();
   if (failingKinds(table, mode)) return 0;
   cString text(table->path());
-  text << "\n" << FI_MSG_REBUILT_ON_OPEN;
+  text << "\n" << kMsgIndexRebuilt;
   MbOK(nullptr, text);
   return 1;
 }

@@ -36,7 +36,7 @@ bool allocateNode(HFILE file, FIHEADER& h, int& node) {
   if (!qoio::readAt(file, FI_HEADER_SIZE + static_cast<int64_t>(h.freeHead) * h.nodeSize, next, 4)) return false;
   int32_t following = qole::getI32(next);
   if (following < 0 || following >= h.nextNode) {
-    qoErrorSetMsg(FI_MSG_DAMAGED);
+    qoErrorSetMsg(kMsgBadIndexFile);
     return false;
   }
   node = h.freeHead;
@@ -66,7 +66,7 @@ bool storeNewLeaf(HFILE file, FIHEADER& h, const cIndexKeyOrder& order, cIndexNo
 bool refuseDuplicateKey(HFILE file, const cIndexKeyOrder& order, const cIndexNode& root, const unsigned char* key) {
   int found = fiLookup(file, order, root, key, FI_FIND_WHOLE, nullptr, nullptr);
   if (found == 1) {
-    cString text(FI_MSG_DUPLICATE_KEY);
+    cString text(kMsgDuplicatePrimaryKey);
     if (qoApp() && qoApp()->isDBMS()) text << "\n" << kMsgRestoreWithEditMenu;
     qoErrorSetMsg(text);
   }
@@ -98,7 +98,7 @@ int fiInsertEntry(HFILE file, FIHEADER& h, const void* keyBytes, int recordNumbe
     if (leaf.count() > h.maxEntries) {
       // The tree has two levels: a root that is full takes no new leaf.
       if (root.count() >= h.maxEntries + 1) {
-        qoErrorSetMsg(FI_MSG_FULL);
+        qoErrorSetMsg(kMsgIndexFull);
         return 0;
       }
       int all = leaf.count(), kept = all / 2;

@@ -75,11 +75,3 @@ int fiFindEntry(HFILE file, const void* key, int* outRecordNumber, int flags, FI
 int fiFindLink(HFILE file, const void* key, int* outRecordNumber, FIHEADER* header, unsigned char* root,
                int* outField);
 int fiFindAll(HFILE file, const void* key, cArrayInt& recordNumbers, int flags);
-
-// Messages shared by the index code.
-extern const char* const FI_MSG_DAMAGED;
-extern const char* const FI_MSG_NOT_FOUND;
-extern const char* const FI_MSG_DUPLICATE_KEY;
-extern const char* const FI_MSG_FULL;
-// Said when an open found an index damaged and built it anew.
-extern const char* const FI_MSG_REBUILT_ON_OPEN;

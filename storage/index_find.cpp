@@ -77,7 +77,7 @@ int findWithMessage(HFILE file, const void* key, int* outRecordNumber, int flags
 
 int fiFindEntry(HFILE file, const void* key, int* outRecordNumber, int flags, FIHEADER* header, unsigned char* root,
                 int* outField) {
-  return findWithMessage(file, key, outRecordNumber, flags, header, root, outField, FI_MSG_NOT_FOUND);
+  return findWithMessage(file, key, outRecordNumber, flags, header, root, outField, kMsgNoSuchData);
 }
 
 int fiFindLink(HFILE file, const void* key, int* outRecordNumber, FIHEADER* header, unsigned char* root,
@@ -112,7 +112,7 @@ int fiFindAll(HFILE file, const void* key, cArrayInt& recordNumbers, int flags) 
     }
   }
   if (found == 0) {
-    qoErrorSetMsg(FI_MSG_NOT_FOUND);
+    qoErrorSetMsg(kMsgNoSuchData);
     return 0;
   }
   return 1;

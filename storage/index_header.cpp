@@ -10,12 +10,6 @@
 #include "storage/index_file.h"
 #include "storage/positioned_io.h"
 
-const char* const FI_MSG_DAMAGED = kMsgBadIndexFile;
-const char* const FI_MSG_NOT_FOUND = kMsgNoSuchData;
-const char* const FI_MSG_DUPLICATE_KEY = kMsgDuplicatePrimaryKey;
-const char* const FI_MSG_REBUILT_ON_OPEN = kMsgIndexRebuilt;
-const char* const FI_MSG_FULL = kMsgIndexFull;
-
 namespace {
 
 // Nodes larger than this are not an index this system writes.
@@ -133,11 +127,11 @@ void fiCloseAll(HFILE* files, int count) {
 int fiReadHeader(HFILE file, FIHEADER& header) {
   unsigned char bytes[FI_HEADER_SIZE];
   if (!qoio::readAt(file, 0, bytes, FI_HEADER_SIZE)) {
-    qoErrorSetMsg(FI_MSG_DAMAGED);
+    qoErrorSetMsg(kMsgBadIndexFile);
     return 0;
   }
   if (!fiHeaderFromBytes(bytes, header)) {
-    qoErrorSetMsg(FI_MSG_DAMAGED);
+    qoErrorSetMsg(kMsgBadIndexFile);
     return 0;
   }
   return 1;

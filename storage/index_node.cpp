@@ -5,6 +5,7 @@
 #include "core/error_state.h"
 #include "core/little_endian.h"
 #include "core/memory.h"
+#include "core/messages.h"
 #include "storage/positioned_io.h"
 
 cIndexNode::cIndexNode(const FIHEADER& header)
@@ -17,7 +18,7 @@ static int64_t nodeOffset(const FIHEADER& h, int n) { return FI_HEADER_SIZE + st
 bool cIndexNode::read(HFILE file, int n) {
   if (!data) return false;
   if (n < 0 || n >= header.nextNode || !qoio::readAt(file, nodeOffset(header, n), data, header.nodeSize)) {
-    qoErrorSetMsg(FI_MSG_DAMAGED);
+    qoErrorSetMsg(kMsgBadIndexFile);
     return false;
   }
   // The root holds one entry more than the maximum; a leaf is split before
@@ -25,7 +26,7 @@ bool cIndexNode::read(HFILE file, int n) {
   int c = count();
   bool sound = c >= 0 && c <= header.maxEntries + (n == 0 ? 1 : 0);
   for (int i = 0; sound && n == 0 && i < c; ++i) sound = child(i) >= 1 && child(i) < header.nextNode;
-  if (!sound) qoErrorSetMsg(FI_MSG_DAMAGED);
+  if (!sound) qoErrorSetMsg(kMsgBadIndexFile);
   return sound;
 }
 

@@ -76,7 +76,7 @@ int changeFieldEntries(cOpenIndexes& open, cTable* table, const std::vector<char
     const char* oldValue = oldRecord.data() + f->offset;
     const char* newValue = newRecord.data() + f->offset;
     int number = static_cast<int>(pno);
-    if (!fiRemoveValue(file, oldValue, number)) return qoErrorSetMsg(FI_MSG_DAMAGED);
+    if (!fiRemoveValue(file, oldValue, number)) return qoErrorSetMsg(kMsgBadIndexFile);
     journal.add([=] { fiInsertValue(file, oldValue, number); });
     if (!fiInsertValue(file, newValue, number)) return 0;
     journal.add([=] { fiRemoveValue(file, newValue, number); });

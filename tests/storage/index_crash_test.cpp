@@ -130,7 +130,7 @@ TEST_F(IndexCrash, AKillAtAnyWriteOfASplittingAppendLeavesATableThatOpensWhole) 
         again.close();
         if (boxes.shown().size() > before) {
           ++rebuilt;
-          EXPECT_NE(boxes.shown().back().text.find(FI_MSG_REBUILT_ON_OPEN), std::string::npos);
+          EXPECT_NE(boxes.shown().back().text.find("인덱스 서류가 이상하여 다시 만들었습니다."), std::string::npos);
         }
         expectIndexesMatchTheTable(n);
       });
@@ -172,7 +172,7 @@ TEST_F(IndexCrash, ACountThatDisagreesWithTheNodesIsRebuiltOnlyWhenAlone) {
   qoplat::testkit::MessageBoxRecorder boxes;
   ASSERT_TRUE(table.open(tablePath().c_str())) << message();
   ASSERT_EQ(boxes.shown().size(), 1u);
-  EXPECT_EQ(boxes.shown()[0].text, tablePath() + "\n" + FI_MSG_REBUILT_ON_OPEN);
+  EXPECT_EQ(boxes.shown()[0].text, tablePath() + "\n" + "인덱스 서류가 이상하여 다시 만들었습니다.");
   EXPECT_EQ(entryCount(INDEX_PRIMARY, 0), 3);
   EXPECT_EQ(keyEntry("c"), 2);
   // Built new and renamed in: nothing else is left in the folder.

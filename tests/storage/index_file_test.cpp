@@ -164,7 +164,7 @@ TEST_F(IndexFile, LeafCountingMoreThanTheMaximumIsDamage) {
   patch(name(), FI_HEADER_SIZE + static_cast<size_t>(nodeSize()), {0xD1, 0x07});  // 2001
   auto before = bytes(name());
   EXPECT_EQ(insert(intKey(7), 6), 0);
-  EXPECT_EQ(message().rfind(FI_MSG_DAMAGED, 0), 0u) << message();
+  EXPECT_EQ(message().rfind("인덱스 서류가 이상합니다.", 0), 0u) << message();
   EXPECT_EQ(bytes(name()), before);
 }
 

@@ -234,7 +234,7 @@ TEST_F(TableIndexes, AnIndexTooBigForTwoLevelsIsRefusedBeforeAnythingIsWritten) 
   writeBytes("old.F0", {1, 2, 3});
   ASSERT_TRUE(table._OpenStructure(tablePath().c_str(), 0x0001)) << message();
   EXPECT_EQ(fiBuild(path("old.F0").c_str(), &table, INDEX_FIELD), 0);
-  EXPECT_EQ(head(), FI_MSG_FULL);
+  EXPECT_EQ(head(), "인덱스 서류가 가득 찼습니다. 더 이상 자료를 넣을 수 없습니다.");
   EXPECT_EQ(bytes("old.F0"), (std::vector<unsigned char>{1, 2, 3}));
   EXPECT_FALSE(exists("old.F0~"));
 }
@@ -366,7 +366,7 @@ TEST_P(OpenChecks, FailTheOpenWhileSharedAndAreRebuiltAlone) {
   qoplat::testkit::MessageBoxRecorder boxes;
   EXPECT_TRUE(table.open(tablePath().c_str())) << message();
   ASSERT_EQ(boxes.shown().size(), 1u);
-  EXPECT_EQ(boxes.shown()[0].text, tablePath() + "\n" + FI_MSG_REBUILT_ON_OPEN);
+  EXPECT_EQ(boxes.shown()[0].text, tablePath() + "\n" + "인덱스 서류가 이상하여 다시 만들었습니다.");
 }
 
 INSTANTIATE_TEST_SUITE_P(
