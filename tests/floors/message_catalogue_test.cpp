@@ -43,7 +43,11 @@ TEST(MessageCatalogue, DefinesEachNameAndEachTextOnce) {
   std::regex piece(R"re("((?:[^"\\]|\\.)*)")re");
   std::map<std::string, std::string> names, texts;
   std::string twice;
+  size_t definitions = 0;
+  for (size_t at = source.find("constexpr"); at != std::string::npos; at = source.find("constexpr", at + 1))
+    ++definitions;
   for (auto d = std::sregex_iterator(source.begin(), source.end(), definition); d != std::sregex_iterator(); ++d) {
+    --definitions;
     std::string name = (*d)[1], pieces = (*d)[2], text;
     for (auto p = std::sregex_iterator(pieces.begin(), pieces.end(), piece); p != std::sregex_iterator(); ++p)
       text += (*p)[1];
@@ -51,6 +55,7 @@ TEST(MessageCatalogue, DefinesEachNameAndEachTextOnce) {
     if (!texts.emplace(text, name).second) twice += "text of " + name + " and " + texts[text] + "\n";
   }
   ASSERT_FALSE(names.empty());
+  EXPECT_EQ(definitions, 0u) << "write every message as: inline constexpr char kMsgWhatItMeans[] = \"...\";";
   EXPECT_EQ(twice, "");
 }
 

@@ -138,8 +138,8 @@ std::vector<KoreanLiteral> readKoreanLiterals(const fs::path& root) {
 std::string messageBreach(const KoreanLiteral& literal) {
   if (literal.file == kCatalogue || wordFiles().count(literal.file)) return {};
   return std::string("a message outside the catalogue: put the message in ") + kCatalogue +
-         " as a named constant (kMsg...) and use its name here; Korean words that are no message (keywords, "
-         "names, display words) belong in one of the few files listed in tests/floors/message_literals.cpp";
+         " as a named constant (kMsg...) and use its name here (only Korean words that are no message, such as "
+         "keywords and names, stay in the few files listed in tests/floors/message_literals.cpp)";
 }
 
 }  // namespace floors
