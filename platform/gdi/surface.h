@@ -27,6 +27,7 @@ class Surface {
   const uint32_t* row(int y) const {
     return reinterpret_cast<const uint32_t*>(data_ + static_cast<ptrdiff_t>(y) * stride_);
   }
+  int stride() const { return stride_; }  // bytes per row
   uint32_t pixel(int x, int y) const { return row(y)[x] & 0xFFFFFF; }
   void setPixel(int x, int y, uint32_t rgb) { row(y)[x] = 0xFF000000u | rgb; }
   RECT bounds() const { return RECT{0, 0, width_, height_}; }

@@ -6,6 +6,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/system/global_memory.h"
 #include "platform/system/last_error.h"
+#include "platform/window/backend.h"
 
 namespace {
 
@@ -15,6 +16,9 @@ struct Clipboard {
   HWND opener;
   HWND owner;
   std::map<UINT, uint32_t> data;
+  // Another program holds the display's clipboard: what a format holds is
+  // fetched from there once while the clipboard is open.
+  bool elsewhere = false;
 };
 
 Clipboard& clipboard() {
@@ -58,6 +62,13 @@ BOOL OpenClipboard(HWND owner) {
   }
   c.open = true;
   c.opener = owner;
+  // Our data went stale when another program took the clipboard.
+  c.elsewhere = qoplat::displayBackend().clipboardHeldElsewhere();
+  if (c.elsewhere) {
+    for (const auto& [format, id] : c.data) release(format, id);
+    c.data.clear();
+    c.owner = nullptr;
+  }
   return TRUE;
 }
 
@@ -74,6 +85,8 @@ BOOL EmptyClipboard() {
     for (const auto& [format, id] : c.data) release(format, id);
     c.data.clear();
     c.owner = c.opener;
+    c.elsewhere = false;
+    qoplat::displayBackend().clipboardTaken();
     return TRUE;
   });
 }
@@ -92,7 +105,11 @@ QoClipData GetClipboardData(UINT format) {
   return whileOpen<QoClipData>(nullptr, [&](Clipboard& c) {
     QoClipData data;
     auto held = c.data.find(format);
-    if (held != c.data.end()) data.id = held->second;
+    if (held != c.data.end()) {
+      data.id = held->second;
+    } else if (c.elsewhere && (data.id = qoplat::displayBackend().clipboardFetch(format))) {
+      c.data[format] = data.id;
+    }
     return data;
   });
 }
@@ -100,7 +117,10 @@ QoClipData GetClipboardData(UINT format) {
 BOOL IsClipboardFormatAvailable(UINT format) {
   Clipboard& c = clipboard();
   std::lock_guard<std::mutex> lock(c.mutex);
-  return c.data.count(format) ? TRUE : FALSE;
+  qoplat::DisplayBackend& display = qoplat::displayBackend();
+  bool elsewhere = c.open ? c.elsewhere : display.clipboardHeldElsewhere();
+  if (c.data.count(format) && (c.open || !elsewhere)) return TRUE;
+  return elsewhere && display.clipboardOffers(format);
 }
 
 HWND GetClipboardOwner() {

@@ -4,6 +4,7 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/ui/message_box.h"
+#include "platform/window/backend.h"
 #include "platform/window/caret.h"
 #include "platform/window/menus.h"
 #include "platform/window/nonclient.h"
@@ -141,6 +142,7 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETTEXT: {
       const char* text = reinterpret_cast<const char*>(lParam);
       w->text = text ? text : "";
+      if (!w->parent) qoplat::displayBackend().topLevelTextChanged(hwnd);
       if ((w->style & WS_CAPTION) == WS_CAPTION && (w->style & WS_VISIBLE)) {
         w->frameNeeded = true;
         sendFramePaint(w);

@@ -149,7 +149,7 @@ void inputMouseWheel(int delta, POINT screen) {
                 MAKELPARAM(screen.x, screen.y), GetTickCount(), screen});
 }
 
-void inputKey(int vk, bool down) {
+void inputKey(int vk, bool down, unsigned scanCode, bool extended) {
   InputState& in = input();
   vk &= 0xFF;
   bool wasDown = in.keys[vk] & 0x80;
@@ -168,7 +168,8 @@ void inputKey(int vk, bool down) {
     sys = true;
   }
   if (!find(target)) return;
-  LPARAM lParam = 1;
+  LPARAM lParam = 1 | static_cast<LPARAM>((scanCode & 0xFF) << 16);
+  if (extended) lParam |= 1 << 24;
   if (alt) lParam |= 1 << 29;
   if (wasDown) lParam |= 1 << 30;
   if (!down) lParam |= static_cast<LPARAM>(0xC0000000u);

@@ -12,8 +12,10 @@ enum class MouseButton { Left, Right, Middle };
 void inputMouseMove(POINT screen);
 void inputMouseButton(MouseButton button, bool down, POINT screen);
 void inputMouseWheel(int delta, POINT screen);
-// A key by virtual-key code; VK_SHIFT / VK_CONTROL / VK_MENU press the left one.
-void inputKey(int virtualKey, bool down);
+// A key by virtual-key code; VK_SHIFT / VK_CONTROL / VK_MENU press the left
+// one. A keyboard gives its scan code and extended-key flag for lParam
+// bits 16-24.
+void inputKey(int virtualKey, bool down, unsigned scanCode = 0, bool extended = false);
 // The input method at work (CP949 characters: one byte, or lead << 8 | trail).
 // The character being composed changed; the first change starts a composition.
 void inputCompositionChanged(unsigned int cp949Char);

@@ -3,6 +3,7 @@
 // far more than most tests, so the cases of a file share one.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -53,6 +54,9 @@ std::string filterForFile(const std::string& name) {
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
+  // Tests draw headless even where a display is at hand; the display's own
+  // tests open a private X server by name. Programs the tests start inherit it.
+  setenv("QO_HEADLESS", "1", 1);
   static const char kFileFlag[] = "--qo_file=";
   for (int i = 1; i < argc; ++i) {
     if (std::strncmp(argv[i], kFileFlag, sizeof kFileFlag - 1) != 0) continue;

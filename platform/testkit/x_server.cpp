@@ -1,0 +1,193 @@
+#include "platform/testkit/x_server.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/window/backend.h"
+#include "platform/window/paint.h"
+#include "platform/window/window.h"
+#include "platform/x11/x11_start.h"
+
+namespace qoplat::testkit {
+namespace {
+
+const char* xvfbPath() {
+  static const char* const kPlaces[] = {"/usr/bin/Xvfb", "/usr/local/bin/Xvfb"};
+  for (const char* p : kPlaces)
+    if (access(p, X_OK) == 0) return p;
+  return nullptr;
+}
+
+}  // namespace
+
+bool XServer::installed() { return xvfbPath() != nullptr; }
+
+XServer::XServer(bool sharedMemory) {
+  const char* xvfb = xvfbPath();
+  if (!xvfb) return;
+  int fds[2];
+  if (pipe(fds) != 0) return;
+  pid_ = fork();
+  if (pid_ == 0) {
+    close(fds[0]);
+    std::string fd = std::to_string(fds[1]);
+    // -displayfd: the server picks a free display and writes its number.
+    execl(xvfb, xvfb, "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset",
+          sharedMemory ? "+extension" : "-extension", "MIT-SHM", "+extension", "XTEST", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(fds[1]);
+  std::string number;
+  char c;
+  while (read(fds[0], &c, 1) == 1 && c != '\n') number.push_back(c);
+  close(fds[0]);
+  if (pid_ > 0 && !number.empty()) name_ = ":" + number;
+}
+
+XServer::~XServer() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGTERM);
+  waitpid(pid_, nullptr, 0);
+}
+
+XPerson::XPerson(const std::string& display) : display_(XOpenDisplay(display.c_str())) {}
+
+XPerson::~XPerson() {
+  if (display_) XCloseDisplay(display_);
+}
+
+void XPerson::flush() { XSync(display_, False); }
+
+void XPerson::moveTo(POINT screen) {
+  XTestFakeMotionEvent(display_, DefaultScreen(display_), screen.x, screen.y, CurrentTime);
+  flush();
+}
+
+void XPerson::press(int button) {
+  XTestFakeButtonEvent(display_, static_cast<unsigned>(button), True, CurrentTime);
+  flush();
+}
+
+void XPerson::release(int button) {
+  XTestFakeButtonEvent(display_, static_cast<unsigned>(button), False, CurrentTime);
+  flush();
+}
+
+void XPerson::click(POINT screen, int button) {
+  moveTo(screen);
+  press(button);
+  release(button);
+}
+
+void XPerson::key(KeySym keysym, bool down) {
+  XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, keysym), down ? True : False, CurrentTime);
+  flush();
+}
+
+void XPerson::tap(KeySym keysym) {
+  key(keysym, true);
+  key(keysym, false);
+}
+
+void XPerson::moveWindow(::Window window, int x, int y) {
+  XMoveWindow(display_, window, x, y);
+  flush();
+}
+
+void XPerson::resizeWindow(::Window window, int width, int height) {
+  XResizeWindow(display_, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+  flush();
+}
+
+void XPerson::askToClose(::Window window) {
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = window;
+  e.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+  e.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display_, window, False, NoEventMask, &e);
+  flush();
+}
+
+std::vector<uint32_t> XPerson::grab(const RECT& r) {
+  int w = r.right - r.left, h = r.bottom - r.top;
+  std::vector<uint32_t> out;
+  XImage* image = XGetImage(display_, DefaultRootWindow(display_), r.left, r.top, static_cast<unsigned>(w),
+                            static_cast<unsigned>(h), AllPlanes, ZPixmap);
+  if (!image) return out;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) out.push_back(static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF);
+  XDestroyImage(image);
+  return out;
+}
+
+::Window XPerson::windowAt(POINT screen) {
+  ::Window root = DefaultRootWindow(display_), child = 0;
+  int x, y;
+  XTranslateCoordinates(display_, root, root, screen.x, screen.y, &x, &y, &child);
+  return child;
+}
+
+std::string XPerson::property(::Window window, const char* name) {
+  Atom type;
+  int format;
+  unsigned long count, after;
+  unsigned char* data = nullptr;
+  std::string out;
+  if (XGetWindowProperty(display_, window, XInternAtom(display_, name, False), 0, 1 << 20, False, AnyPropertyType,
+                         &type, &format, &count, &after, &data) == Success && data) {
+    out.assign(reinterpret_cast<const char*>(data), count * (format == 32 ? sizeof(long) : format / 8));
+    XFree(data);
+  }
+  return out;
+}
+
+bool pumpUntil(const std::function<bool()>& done, int milliseconds) {
+  // Real time: the display's events come whatever a test's clock says.
+  timespec start{}, now{};
+  clock_gettime(CLOCK_MONOTONIC, &start);
+  while (!done()) {
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    if ((now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000 > milliseconds) return false;
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&m);
+      DispatchMessageA(&m);
+      if (done()) return true;
+    }
+    displayBackend().waitForInput(10);
+  }
+  return true;
+}
+
+}  // namespace qoplat::testkit
+
+namespace qoplat::testkit {
+
+void settleDisplay() {
+  for (int round = 0; round < 3; ++round) {
+    x11::syncDisplay();
+    bool any = displayBackend().waitForInput(0);
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+      any = true;
+      TranslateMessage(&m);
+      DispatchMessageA(&m);
+    }
+    for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) UpdateWindow(w);
+    if (!any && round > 0) break;
+  }
+  x11::syncDisplay();
+}
+
+}  // namespace qoplat::testkit

@@ -1,0 +1,292 @@
+#include "platform/x11/x11_backend.h"
+
+#include <X11/Xatom.h>
+#include <poll.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "platform/text/cp949.h"
+#include "platform/window/icons.h"
+#include "platform/window/message_queue.h"
+#include "platform/window/window_state.h"
+#include "platform/window/window_styles.h"
+
+namespace qoplat::x11 {
+namespace {
+
+Atom atom(Display* d, const char* name) { return XInternAtom(d, name, False); }
+
+// Menus, drop-down lists and tips: pop-ups without a caption, placed by us
+// and never decorated or moved by the window manager.
+bool placedByUs(const win::Window* w) {
+  return (w->style & WS_POPUP) && (w->style & WS_CAPTION) != WS_CAPTION;
+}
+
+}  // namespace
+
+Atoms::Atoms(Display* d)
+    : wmProtocols(atom(d, "WM_PROTOCOLS")),
+      wmDeleteWindow(atom(d, "WM_DELETE_WINDOW")),
+      wmTakeFocus(atom(d, "WM_TAKE_FOCUS")),
+      netWmName(atom(d, "_NET_WM_NAME")),
+      netWmIcon(atom(d, "_NET_WM_ICON")),
+      netWmState(atom(d, "_NET_WM_STATE")),
+      netWmStateModal(atom(d, "_NET_WM_STATE_MODAL")),
+      netWmWindowType(atom(d, "_NET_WM_WINDOW_TYPE")),
+      netWmTypeDialog(atom(d, "_NET_WM_WINDOW_TYPE_DIALOG")),
+      netWmTypeNormal(atom(d, "_NET_WM_WINDOW_TYPE_NORMAL")),
+      netWmTypeMenu(atom(d, "_NET_WM_WINDOW_TYPE_POPUP_MENU")),
+      netWmTypeDropdown(atom(d, "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU")),
+      utf8String(atom(d, "UTF8_STRING")),
+      clipboard(atom(d, "CLIPBOARD")),
+      targets(atom(d, "TARGETS")),
+      multiple(atom(d, "MULTIPLE")),
+      timestamp(atom(d, "TIMESTAMP")),
+      incr(atom(d, "INCR")),
+      textPlainUtf8(atom(d, "text/plain;charset=utf-8")),
+      textPlain(atom(d, "text/plain")),
+      imagePng(atom(d, "image/png")),
+      imageBmp(atom(d, "image/bmp")),
+      transfer(atom(d, "QO_CLIPBOARD_TRANSFER")) {}
+
+Backend::Backend(Display* display)
+    : display_(display),
+      atoms_(display),
+      screen_(DefaultScreen(display)),
+      gc_(XCreateGC(display, RootWindow(display, DefaultScreen(display)), 0, nullptr)),
+      pusher_(display, DefaultVisual(display, DefaultScreen(display)), DefaultDepth(display, DefaultScreen(display))),
+      clipboard_(display, atoms_),
+      inputMethod_(display) {}
+
+Backend::~Backend() {
+  for (auto& [id, top] : tops_) {
+    inputMethod_.windowDestroyed(top.xwin);
+    XDestroyWindow(display_, top.xwin);
+  }
+  for (auto& [id, cursor] : cursors_) XFreeCursor(display_, cursor);
+  XFreeGC(display_, gc_);
+  XSync(display_, False);
+}
+
+Backend::TopLevel* Backend::find(HWND window) {
+  auto it = tops_.find(window.id);
+  return it == tops_.end() ? nullptr : &it->second;
+}
+
+HWND Backend::windowOf(::Window xwin) const {
+  for (const auto& [id, top] : tops_)
+    if (top.xwin == xwin) return HWND(id);
+  return nullptr;
+}
+
+::Window Backend::xWindowOf(HWND window) const {
+  auto it = tops_.find(window.id);
+  return it == tops_.end() ? 0 : it->second.xwin;
+}
+
+void Backend::create(HWND window, TopLevel& top) {
+  win::Window* w = win::find(window);
+  XSetWindowAttributes a{};
+  a.background_pixmap = None;  // the surface paints every pixel; no flash of a background
+  a.bit_gravity = NorthWestGravity;
+  a.override_redirect = top.overrideRedirect = placedByUs(w);
+  a.event_mask = ExposureMask | StructureNotifyMask | FocusChangeMask | KeyPressMask | KeyReleaseMask |
+                 ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask;
+  const RECT& r = top.rect;
+  top.xwin = XCreateWindow(display_, RootWindow(display_, screen_), r.left, r.top,
+                           static_cast<unsigned>(std::max<LONG>(r.right - r.left, 1)),
+                           static_cast<unsigned>(std::max<LONG>(r.bottom - r.top, 1)), 0, CopyFromParent, InputOutput,
+                           CopyFromParent, CWBackPixmap | CWBitGravity | CWOverrideRedirect | CWEventMask, &a);
+  setHints(window, top);
+  inputMethod_.windowCreated(top.xwin);
+}
+
+void Backend::setHints(HWND window, TopLevel& top) {
+  win::Window* w = win::find(window);
+  ::Window x = top.xwin;
+  Atom protocols[] = {atoms_.wmDeleteWindow};
+  XSetWMProtocols(display_, x, protocols, 1);
+  XClassHint cls{const_cast<char*>("qo"), const_cast<char*>("Qo")};
+  XSetClassHint(display_, x, &cls);
+  XWMHints wm{};
+  wm.flags = InputHint | StateHint;
+  wm.input = True;
+  wm.initial_state = NormalState;
+  XSetWMHints(display_, x, &wm);
+  // Where the window is and how far it may be sized, from the window itself.
+  MINMAXINFO mmi{};
+  mmi.ptMinTrackSize = POINT{1, 1};
+  mmi.ptMaxTrackSize = POINT{32767, 32767};
+  SendMessageA(window, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
+  if (!(w = win::find(window))) return;
+  XSizeHints size{};
+  size.flags = PPosition | USPosition | PSize | PMinSize | PMaxSize;
+  size.x = top.rect.left;
+  size.y = top.rect.top;
+  size.width = top.rect.right - top.rect.left;
+  size.height = top.rect.bottom - top.rect.top;
+  if (w->style & WS_THICKFRAME) {
+    size.min_width = mmi.ptMinTrackSize.x;
+    size.min_height = mmi.ptMinTrackSize.y;
+    size.max_width = mmi.ptMaxTrackSize.x;
+    size.max_height = mmi.ptMaxTrackSize.y;
+  } else {
+    size.min_width = size.max_width = size.width;
+    size.min_height = size.max_height = size.height;
+  }
+  XSetWMNormalHints(display_, x, &size);
+  // We draw our own caption and frame, as the headless picture has them:
+  // the window manager is asked not to add its own.
+  long motif[5] = {2 /* decorations given */, 0, 0 /* none */, 0, 0};
+  Atom motifHints = atom(display_, "_MOTIF_WM_HINTS");
+  XChangeProperty(display_, x, motifHints, motifHints, 32, PropModeReplace, reinterpret_cast<unsigned char*>(motif), 5);
+  HWND owner = w->owner;
+  if (TopLevel* ownerTop = find(owner)) XSetTransientForHint(display_, x, ownerTop->xwin);
+  Atom type = top.overrideRedirect ? (w->exStyle & WS_EX_TOOLWINDOW ? atoms_.netWmTypeDropdown : atoms_.netWmTypeMenu)
+              : owner ? atoms_.netWmTypeDialog
+                      : atoms_.netWmTypeNormal;
+  XChangeProperty(display_, x, atoms_.netWmWindowType, XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(&type), 1);
+  // An owned window shown while its owner is disabled is a modal dialog.
+  if (owner && !IsWindowEnabled(owner))
+    XChangeProperty(display_, x, atoms_.netWmState, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&atoms_.netWmStateModal), 1);
+  setTitle(window, x);
+  setIcon(window, x);
+}
+
+void Backend::setTitle(HWND window, ::Window xwin) {
+  win::Window* w = win::find(window);
+  if (!w) return;
+  std::string utf8 = cp949ToUtf8(w->text);
+  XChangeProperty(display_, xwin, atoms_.netWmName, atoms_.utf8String, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(utf8.data()), static_cast<int>(utf8.size()));
+  XTextProperty text{};
+  char* list[] = {utf8.data()};
+  if (Xutf8TextListToTextProperty(display_, list, 1, XStdICCTextStyle, &text) >= 0) {
+    XSetWMName(display_, xwin, &text);
+    XFree(text.value);
+  }
+}
+
+void Backend::setIcon(HWND window, ::Window xwin) {
+  win::Window* w = win::find(window);
+  if (!w || !w->cls) return;
+  HICON icon = w->cls->icon ? w->cls->icon : w->cls->iconSmall;
+  const IconImage* image = iconImage(icon.id);
+  if (!image || image->width <= 0 || image->height <= 0) return;
+  // _NET_WM_ICON: width, height, then ARGB words, each as a long.
+  std::vector<long> data{image->width, image->height};
+  for (uint32_t p : image->argb) data.push_back(static_cast<long>(p));
+  XChangeProperty(display_, xwin, atoms_.netWmIcon, XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(data.data()), static_cast<int>(data.size()));
+}
+
+void Backend::topLevelShown(HWND window, const RECT& screenRect) {
+  TopLevel& top = tops_[window.id];
+  bool fresh = top.xwin == 0;
+  bool moved = !fresh && std::memcmp(&top.rect, &screenRect, sizeof screenRect) != 0;
+  top.rect = screenRect;
+  if (fresh) create(window, top);
+  if (moved && !applyingServerGeometry_)
+    XMoveResizeWindow(display_, top.xwin, screenRect.left, screenRect.top,
+                      static_cast<unsigned>(std::max<LONG>(screenRect.right - screenRect.left, 1)),
+                      static_cast<unsigned>(std::max<LONG>(screenRect.bottom - screenRect.top, 1)));
+  if (!top.mapped) {
+    top.mapped = true;
+    if (win::Window* w = win::find(window); w && w->surface) top.damage.set(w->surface->bounds());
+    XMapRaised(display_, top.xwin);
+  }
+}
+
+void Backend::topLevelHidden(HWND window) {
+  TopLevel* top = find(window);
+  if (!top || !top->mapped) return;
+  top->mapped = top->viewable = false;
+  if (keysTo_ == window) keysTo_ = nullptr;
+  XUnmapWindow(display_, top->xwin);
+}
+
+void Backend::topLevelDestroyed(HWND window) {
+  TopLevel* top = find(window);
+  if (!top) return;
+  inputMethod_.windowDestroyed(top->xwin);
+  XDestroyWindow(display_, top->xwin);
+  tops_.erase(window.id);
+  if (keysTo_ == window) keysTo_ = nullptr;
+}
+
+void Backend::topLevelTextChanged(HWND window) {
+  if (TopLevel* top = find(window)) setTitle(window, top->xwin);
+}
+
+void Backend::surfaceChanged(HWND window, const RECT& dirty) {
+  if (TopLevel* top = find(window)) top->damage.unite(dirty);
+}
+
+void Backend::flushDamage() {
+  for (auto& [id, top] : tops_) {
+    if (top.damage.empty()) continue;
+    win::Window* w = win::find(HWND(id));
+    if (top.mapped && w && w->surface)
+      for (int i = 0; i < top.damage.count(); ++i) pusher_.push(top.xwin, gc_, *w->surface, top.damage.rect(i));
+    top.damage.clear();
+  }
+}
+
+void Backend::sync() {
+  flushDamage();
+  XSync(display_, False);
+}
+
+bool Backend::processEvents() {
+  bool any = false;
+  while (XPending(display_)) {
+    XEvent event;
+    XNextEvent(display_, &event);
+    any = true;
+    if (inputMethod_.filter(event)) continue;
+    handle(event);
+  }
+  return any;
+}
+
+void Backend::followActivationAndCapture() {
+  HWND active = GetActiveWindow();
+  if (active != keysTo_) {
+    TopLevel* top = find(active);
+    if (top && top->viewable && !top->overrideRedirect) {
+      XSetInputFocus(display_, top->xwin, RevertToParent, CurrentTime);
+      keysTo_ = active;
+    }
+  }
+  HWND capture = GetCapture();
+  if (capture == grabbedFor_) return;
+  win::Window* w = win::find(capture);
+  TopLevel* top = w ? find(win::topLevelOf(w)->self) : nullptr;
+  if (grabbedFor_) XUngrabPointer(display_, CurrentTime);
+  grabbedFor_ = nullptr;
+  if (top && top->viewable &&
+      XGrabPointer(display_, top->xwin, True, ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
+                   GrabModeAsync, None, None, CurrentTime) == GrabSuccess)
+    grabbedFor_ = capture;
+}
+
+bool Backend::waitForInput(DWORD milliseconds) {
+  followActivationAndCapture();
+  flushDamage();
+  XFlush(display_);
+  if (processEvents()) return true;
+  if (milliseconds == 0) return false;
+  pollfd fd{ConnectionNumber(display_), POLLIN, 0};
+  int timeout = milliseconds == INFINITE ? -1 : static_cast<int>(milliseconds);
+  if (poll(&fd, 1, timeout) <= 0) return false;
+  processEvents();
+  // Whatever arrived may have been only for the display; the caller looks
+  // again and comes back to wait if there is nothing for it.
+  return true;
+}
+
+}  // namespace qoplat::x11

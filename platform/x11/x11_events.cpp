@@ -1,0 +1,159 @@
+// X events as the window system's input: pointer and keys through
+// platform/window/input.h (which makes the Windows messages, double clicks
+// and activation by click), geometry and focus from the window manager,
+// closing, exposure and the clipboard's selection traffic.
+#include <X11/XKBlib.h>
+
+#include "platform/text/cp949.h"
+#include "platform/window/input.h"
+#include "platform/window/messages.h"
+#include "platform/window/window_state.h"
+#include "platform/x11/x11_backend.h"
+#include "platform/x11/x11_keys.h"
+
+namespace qoplat::x11 {
+namespace {
+
+// The CP949 characters of committed UTF-8 text, as the input functions
+// take them (one byte, or lead << 8 | trail).
+std::vector<unsigned> cp949Chars(const std::string& utf8) {
+  std::string text = utf8ToCp949(utf8);
+  std::vector<unsigned> out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    auto b = static_cast<unsigned char>(text[i]);
+    if (b >= 0x81 && i + 1 < text.size()) {
+      out.push_back((static_cast<unsigned>(b) << 8) | static_cast<unsigned char>(text[++i]));
+    } else {
+      out.push_back(b);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+void Backend::pointerEvent(const XEvent& event) {
+  switch (event.type) {
+    case MotionNotify:
+      inputMouseMove(POINT{event.xmotion.x_root, event.xmotion.y_root});
+      break;
+    case ButtonPress:
+    case ButtonRelease: {
+      const XButtonEvent& b = event.xbutton;
+      POINT at{b.x_root, b.y_root};
+      bool down = event.type == ButtonPress;
+      switch (b.button) {
+        case Button1: inputMouseButton(MouseButton::Left, down, at); break;
+        case Button2: inputMouseButton(MouseButton::Middle, down, at); break;
+        case Button3: inputMouseButton(MouseButton::Right, down, at); break;
+        // The wheel is buttons 4 (away from the user) and 5; one notch is 120.
+        case Button4: if (down) inputMouseWheel(WHEEL_DELTA, at); break;
+        case Button5: if (down) inputMouseWheel(-WHEEL_DELTA, at); break;
+      }
+      break;
+    }
+  }
+}
+
+void Backend::keyEvent(XEvent& event) {
+  XKeyEvent& k = event.xkey;
+  bool down = event.type == KeyPress;
+  std::string committed;
+  KeySym keysym = NoSymbol;
+  if (down) {
+    inputMethod_.lookup(k, &committed, &keysym);
+  }
+  // A key event the input method made up (keycode 0) carries text only.
+  int vk = k.keycode ? virtualKeyOfKeysym(XkbKeycodeToKeysym(display_, static_cast<KeyCode>(k.keycode), 0, 0)) : 0;
+  if (!vk) {
+    for (unsigned c : cp949Chars(committed)) inputComposedChar(c);
+    return;
+  }
+  // Auto-repeat reaches X as release-press pairs with one time stamp; a
+  // held key is a run of presses, as Windows gives it.
+  if (!down && XEventsQueued(display_, QueuedAfterReading)) {
+    XEvent next;
+    XPeekEvent(display_, &next);
+    if (next.type == KeyPress && next.xkey.time == k.time && next.xkey.keycode == k.keycode) return;
+  }
+  ScanCode scan = scanCodeOfKeycode(k.keycode);
+  inputKey(vk, down, scan.code, scan.extended);
+}
+
+void Backend::configured(HWND window, TopLevel& top, const XConfigureEvent& event) {
+  if (top.overrideRedirect) return;
+  // A window manager puts its frame around the window: the event's place is
+  // in the frame's coordinates, so ask where the window is on the screen.
+  int x = event.x, y = event.y;
+  if (!event.send_event) {
+    ::Window child;
+    XTranslateCoordinates(display_, top.xwin, RootWindow(display_, screen_), 0, 0, &x, &y, &child);
+  }
+  RECT r{x, y, x + event.width, y + event.height};
+  if (r.left == top.rect.left && r.top == top.rect.top && r.right == top.rect.right && r.bottom == top.rect.bottom)
+    return;
+  top.rect = r;
+  applyingServerGeometry_ = true;
+  SetWindowPos(window, nullptr, r.left, r.top, event.width, event.height, SWP_NOZORDER | SWP_NOACTIVATE);
+  applyingServerGeometry_ = false;
+}
+
+void Backend::handle(XEvent& event) {
+  if (clipboard_.handle(event)) return;
+  ::Window xwin = event.xany.window;
+  HWND window = windowOf(xwin);
+  TopLevel* top = find(window);
+  if (!top) return;
+  switch (event.type) {
+    case Expose: {
+      const XExposeEvent& e = event.xexpose;
+      top->damage.unite(RECT{e.x, e.y, e.x + e.width, e.y + e.height});
+      break;
+    }
+    case MotionNotify:
+    case ButtonPress:
+    case ButtonRelease:
+      pointerEvent(event);
+      break;
+    case KeyPress:
+    case KeyRelease:
+      keyEvent(event);
+      break;
+    case ConfigureNotify:
+      configured(window, *top, event.xconfigure);
+      break;
+    case MapNotify:
+      // Shown by the window manager (or the server, without one): from now
+      // on it can take the keys when it is the active window.
+      top->viewable = true;
+      if (keysTo_ == window) keysTo_ = nullptr;
+      followActivationAndCapture();
+      break;
+    case UnmapNotify:
+      top->viewable = false;
+      break;
+    case FocusIn:
+      if (event.xfocus.mode == NotifyNormal || event.xfocus.mode == NotifyWhileGrabbed) {
+        inputMethod_.focus(xwin, true);
+        if (GetActiveWindow() != window && IsWindowEnabled(window)) SetActiveWindow(window);
+      }
+      break;
+    case FocusOut: {
+      if (event.xfocus.mode != NotifyNormal || event.xfocus.detail == NotifyInferior) break;
+      inputMethod_.focus(xwin, false);
+      ::Window focus = 0;
+      int revert = 0;
+      XGetInputFocus(display_, &focus, &revert);
+      // Focus went to another program: no window of ours is active.
+      if (!windowOf(focus) && GetActiveWindow() == window) win::activate(nullptr, WA_INACTIVE);
+      break;
+    }
+    case ClientMessage:
+      if (event.xclient.message_type == atoms_.wmProtocols &&
+          static_cast<Atom>(event.xclient.data.l[0]) == atoms_.wmDeleteWindow)
+        PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+      break;
+  }
+}
+
+}  // namespace qoplat::x11

@@ -1,0 +1,119 @@
+// Surface pixels to the X server. The surface's 0xFFRRGGBB words are what a
+// 24-bit TrueColor visual takes as a 32-bit ZPixmap on a little-endian
+// client, so rows are sent as they are.
+#include "platform/x11/x11_backend.h"
+// XShm.h needs Xlib.h before it.
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/gdi/surface.h"
+
+namespace qoplat::x11 {
+
+struct ImagePusher::Shm {
+  XShmSegmentInfo info{};
+  XImage* image = nullptr;
+};
+
+namespace {
+
+bool shmFailed = false;
+
+int noteShmFailure(Display*, XErrorEvent*) {
+  shmFailed = true;
+  return 0;
+}
+
+}  // namespace
+
+ImagePusher::ImagePusher(Display* display, Visual* visual, int depth)
+    : display_(display), visual_(visual), depth_(depth) {
+  // A remote server (or one run without the extension) does not share memory.
+  shmOffered_ = XShmQueryExtension(display) == True;
+}
+
+ImagePusher::~ImagePusher() {
+  if (!shm_) return;
+  XShmDetach(display_, &shm_->info);
+  XSync(display_, False);
+  XDestroyImage(shm_->image);
+  shmdt(shm_->info.shmaddr);
+}
+
+// A segment at least as large as the rectangle; false when the server
+// cannot attach one (then XPutImage serves from here on).
+bool ImagePusher::growShm(int width, int height) {
+  if (shm_ && shm_->image->width >= width && shm_->image->height >= height) return true;
+  int w = std::max(width, shm_ ? shm_->image->width : 0), h = std::max(height, shm_ ? shm_->image->height : 0);
+  if (shm_) {
+    XShmDetach(display_, &shm_->info);
+    XSync(display_, False);
+    XDestroyImage(shm_->image);
+    shmdt(shm_->info.shmaddr);
+    shm_.reset();
+  }
+  auto shm = std::make_unique<Shm>();
+  shm->image = XShmCreateImage(display_, visual_, depth_, ZPixmap, nullptr, &shm->info, w, h);
+  if (!shm->image) return shmOffered_ = false;
+  shm->info.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(shm->image->bytes_per_line) * h, IPC_CREAT | 0600);
+  if (shm->info.shmid < 0) {
+    XDestroyImage(shm->image);
+    return shmOffered_ = false;
+  }
+  shm->info.shmaddr = shm->image->data = static_cast<char*>(shmat(shm->info.shmid, nullptr, 0));
+  shm->info.readOnly = False;
+  shmFailed = false;
+  XErrorHandler previous = XSetErrorHandler(noteShmFailure);
+  XShmAttach(display_, &shm->info);
+  XSync(display_, False);
+  XSetErrorHandler(previous);
+  // Marked for removal now: it goes when both sides have let go of it.
+  shmctl(shm->info.shmid, IPC_RMID, nullptr);
+  if (shmFailed) {
+    XDestroyImage(shm->image);
+    shmdt(shm->info.shmaddr);
+    return shmOffered_ = false;
+  }
+  shm_ = std::move(shm);
+  return true;
+}
+
+void ImagePusher::push(::Window target, GC gc, const Surface& surface, const RECT& part) {
+  RECT r{std::max<LONG>(part.left, 0), std::max<LONG>(part.top, 0), std::min<LONG>(part.right, surface.width()),
+         std::min<LONG>(part.bottom, surface.height())};
+  int w = r.right - r.left, h = r.bottom - r.top;
+  if (w <= 0 || h <= 0) return;
+  if (shmOffered_ && growShm(w, h)) {
+    XImage* image = shm_->image;
+    for (int y = 0; y < h; ++y)
+      std::memcpy(image->data + static_cast<ptrdiff_t>(y) * image->bytes_per_line, surface.row(r.top + y) + r.left,
+                  static_cast<size_t>(w) * 4);
+    XShmPutImage(display_, target, gc, image, 0, 0, r.left, r.top, w, h, False);
+    // The segment is written again by the next push: the server must be done.
+    XSync(display_, False);
+    return;
+  }
+  XImage image{};
+  image.width = surface.width();
+  image.height = surface.height();
+  image.format = ZPixmap;
+  image.data = reinterpret_cast<char*>(const_cast<uint32_t*>(surface.row(0)));
+  image.byte_order = LSBFirst;
+  image.bitmap_unit = 32;
+  image.bitmap_bit_order = LSBFirst;
+  image.bitmap_pad = 32;
+  image.depth = depth_;
+  image.bytes_per_line = surface.stride();
+  image.bits_per_pixel = 32;
+  image.red_mask = 0xFF0000;
+  image.green_mask = 0xFF00;
+  image.blue_mask = 0xFF;
+  XInitImage(&image);
+  XPutImage(display_, target, gc, &image, r.left, r.top, r.left, r.top, w, h);
+}
+
+}  // namespace qoplat::x11

@@ -1,0 +1,27 @@
+// Starting and stopping the X11 display backend. Nothing here names an X
+// type, so the window system can choose its backend without X headers.
+#pragma once
+
+#include "platform/window/backend.h"
+
+namespace qoplat::x11 {
+
+// The X11 backend for the display DISPLAY names, unless QO_HEADLESS is set
+// to anything but "0"; null (headless) when there is none or it cannot be
+// opened.
+DisplayBackend* displayFromEnvironment();
+// Opens the named display (e.g. ":97") as the process's backend; null when
+// it cannot be opened. The backend lives until closeDisplay().
+DisplayBackend* openDisplay(const char* name);
+// Closes the backend openDisplay() made (its X windows go); the window
+// system returns to headless when it was the one in use.
+void closeDisplay();
+// The backend open now, or null.
+DisplayBackend* openBackend();
+// Sends what is painted and not yet shown, and waits until the server has
+// it and every event it made before is with us (nothing without a display).
+void syncDisplay();
+// The X window id showing a top-level window; 0 without one.
+unsigned long xWindowOf(HWND window);
+
+}  // namespace qoplat::x11

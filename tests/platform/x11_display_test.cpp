@@ -1,0 +1,308 @@
+// Our windows on a real X server: shown as the headless kit draws them,
+// driven by a person through XTest, moved, sized and closed by what a
+// window manager sends.
+#include <X11/Xatom.h>
+#include <X11/keysym.h>
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "platform/controls/button.h"
+#include "platform/controls/edit.h"
+#include "platform/controls/listbox.h"
+#include "platform/gdi/gdi.h"
+#include "platform/ui/message_box.h"
+#include "platform/testkit/ui_driver.h"
+#include "platform/text/cp949.h"
+#include "tests/platform/window_test_support.h"
+#include "tests/platform/x_display.h"
+
+using namespace qotest;
+using qoplat::testkit::pumpUntil;
+
+namespace {
+
+// Pixels of a PNG file (0x00RRGGBB, top row first).
+std::vector<uint32_t> pngPixels(const std::string& path, int* width, int* height) {
+  cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
+  std::vector<uint32_t> out;
+  *width = cairo_image_surface_get_width(s);
+  *height = cairo_image_surface_get_height(s);
+  const unsigned char* data = cairo_image_surface_get_data(s);
+  for (int y = 0; data && y < *height; ++y)
+    for (int x = 0; x < *width; ++x)
+      out.push_back(reinterpret_cast<const uint32_t*>(data + y * cairo_image_surface_get_stride(s))[x] & 0xFFFFFF);
+  cairo_surface_destroy(s);
+  return out;
+}
+
+void writePixels(const std::string& path, const std::vector<uint32_t>& pixels, int width, int height) {
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  unsigned char* data = cairo_image_surface_get_data(s);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      reinterpret_cast<uint32_t*>(data + y * cairo_image_surface_get_stride(s))[x] = pixels[y * width + x];
+  cairo_surface_mark_dirty(s);
+  cairo_surface_write_to_png(s, path.c_str());
+  cairo_surface_destroy(s);
+}
+
+HWND child(HWND parent, const char* cls, const char* text, DWORD style, RECT r, int id) {
+  HWND c = CreateWindowExA(0, cls, text, WS_CHILD | WS_VISIBLE | style, r.left, r.top, r.right - r.left,
+                           r.bottom - r.top, parent, HMENU(static_cast<uint32_t>(id)), nullptr, nullptr);
+  SendMessageA(c, WM_SETFONT, static_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT).id), TRUE);
+  return c;
+}
+
+// The windows whose pictures are compared: a main window with controls
+// and Korean text, and a dialog-framed pop-up with a list.
+struct Scene {
+  const char* name;
+  std::function<HWND()> build;
+};
+
+const Scene kScenes[] = {
+    {"controls",
+     [] {
+       HWND w = makeTopLevel("QoTestRecorder", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{40, 30, 440, 290});
+       SetWindowTextA(w, "주소록 - 입력");
+       child(w, "static", "이름:", 0, RECT{10, 12, 70, 32}, 1);
+       child(w, "edit", "홍길동 abc", WS_BORDER, RECT{80, 10, 300, 34}, 2);
+       child(w, "button", "확인", BS_DEFPUSHBUTTON, RECT{80, 50, 180, 80}, IDOK);
+       child(w, "button", "취소", BS_PUSHBUTTON, RECT{190, 50, 290, 80}, IDCANCEL);
+       child(w, "button", "보관", BS_AUTOCHECKBOX, RECT{80, 90, 200, 110}, 3);
+       return w;
+     }},
+    {"list",
+     [] {
+       HWND w = makeTopLevel("QoTestRecorder", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_DLGFRAME | WS_VISIBLE,
+                             RECT{300, 200, 560, 420});
+       SetWindowTextA(w, "선택");
+       HWND list = child(w, "listbox", "", WS_BORDER | WS_VSCROLL, RECT{10, 10, 230, 160}, 4);
+       for (const char* item : {"가나다", "라마바", "사아자", "Alpha", "Beta", "차카타", "파하", "one", "two", "three"})
+         SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+       SendMessageA(list, LB_SETCURSEL, 2, 0);
+       return w;
+     }},
+};
+
+class X11DisplayTest : public XDisplayTest {
+ protected:
+  MessageLog log;
+
+  // The messages of a kind the window got since the log was cleared.
+  std::vector<Logged> got(UINT message) {
+    std::vector<Logged> out;
+    for (const Logged& l : log.entries)
+      if (l.message == message) out.push_back(l);
+    return out;
+  }
+  HWND shownRecorder(RECT r = RECT{100, 100, 400, 300}) {
+    HWND w = makeTopLevel("QoTestRecorder", WS_OVERLAPPEDWINDOW | WS_VISIBLE, r);
+    shownOnScreen(w);
+    log.clear();
+    return w;
+  }
+  // Draws the scene headless, then shows it on the display; answers how
+  // many pixels of the window the server shows differently.
+  int differingPixels(const Scene& scene, const std::string& display, const std::string& tag) {
+    qoplat::x11::closeDisplay();
+    std::string headless = std::string(QO_TEST_BINARY_DIR) + "/" + scene.name + "-headless.png";
+    {
+      qoplat::testkit::UiDriver ui;
+      HWND w = scene.build();
+      ui.runUntilIdle();
+      EXPECT_TRUE(ui.writePng(w, headless));
+      DestroyWindow(w);
+    }
+    XPersonOn other(display);
+    EXPECT_NE(qoplat::x11::openDisplay(display.c_str()), nullptr);
+    std::swap(person, other.person);
+    HWND w = scene.build();
+    shownOnScreen(w);
+    RECT r;
+    GetWindowRect(w, &r);
+    std::vector<uint32_t> screen = person->grab(r);
+    std::swap(person, other.person);
+    DestroyWindow(w);
+    int width = 0, height = 0;
+    std::vector<uint32_t> expected = pngPixels(headless, &width, &height);
+    if (width != r.right - r.left || height != r.bottom - r.top || screen.size() != expected.size()) return -1;
+    writePixels(std::string(QO_TEST_BINARY_DIR) + "/" + scene.name + "-" + tag + "-x11.png", screen, width, height);
+    int differing = 0;
+    for (size_t i = 0; i < expected.size(); ++i) differing += screen[i] != expected[i];
+    // Back on the file's own server for what follows.
+    qoplat::x11::openDisplay(server()->name().c_str());
+    return differing;
+  }
+  struct XPersonOn {
+    explicit XPersonOn(const std::string& display) : person(std::make_unique<qoplat::testkit::XPerson>(display)) {}
+    std::unique_ptr<qoplat::testkit::XPerson> person;
+  };
+  static POINT screenOf(HWND w, int x, int y) {
+    POINT p{x, y};
+    ClientToScreen(w, &p);
+    return p;
+  }
+};
+
+TEST(X11DisplayChoice, TheDisplayNamedByTheEnvironmentIsUsedUnlessHeadlessIsAsked) {
+  if (!qoplat::testkit::XServer::installed()) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
+  qoplat::testkit::XServer server;
+  ASSERT_TRUE(server.running());
+  struct Case {
+    const char* display;
+    const char* headless;
+    bool shown;
+  } cases[] = {
+      {server.name().c_str(), nullptr, true}, {server.name().c_str(), "1", false}, {server.name().c_str(), "0", true},
+      {nullptr, nullptr, false},              {":4093", nullptr, false},
+  };
+  std::string oldDisplay = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+  std::string oldHeadless = std::getenv("QO_HEADLESS") ? std::getenv("QO_HEADLESS") : "";
+  bool hadDisplay = std::getenv("DISPLAY"), hadHeadless = std::getenv("QO_HEADLESS");
+  for (const Case& c : cases) {
+    c.display ? setenv("DISPLAY", c.display, 1) : unsetenv("DISPLAY");
+    c.headless ? setenv("QO_HEADLESS", c.headless, 1) : unsetenv("QO_HEADLESS");
+    qoplat::DisplayBackend* chosen = qoplat::x11::displayFromEnvironment();
+    EXPECT_EQ(chosen != nullptr, c.shown) << (c.display ? c.display : "-") << " " << (c.headless ? c.headless : "-");
+    if (chosen) {
+      EXPECT_TRUE(chosen->showsWindows());
+      EXPECT_EQ(&qoplat::displayBackend(), chosen);
+    }
+    qoplat::x11::closeDisplay();
+    EXPECT_FALSE(qoplat::displayBackend().showsWindows());
+  }
+  hadDisplay ? setenv("DISPLAY", oldDisplay.c_str(), 1) : unsetenv("DISPLAY");
+  hadHeadless ? setenv("QO_HEADLESS", oldHeadless.c_str(), 1) : unsetenv("QO_HEADLESS");
+}
+
+TEST_F(X11DisplayTest, TheServerShowsEachWindowPixelForPixelAsTheHeadlessPicture) {
+  for (const Scene& scene : kScenes) EXPECT_EQ(differingPixels(scene, server()->name(), "shm"), 0) << scene.name;
+}
+
+TEST_F(X11DisplayTest, AServerWithoutSharedMemoryShowsTheSamePixels) {
+  qoplat::testkit::XServer remote(false);
+  ASSERT_TRUE(remote.running());
+  EXPECT_EQ(differingPixels(kScenes[0], remote.name(), "put"), 0);
+}
+
+TEST_F(X11DisplayTest, OnlyTheDamagedAreaIsRepaintedOnTheServer) {
+  HWND w = shownRecorder();
+  // Paint straight onto the screen behind our back; a later change of one
+  // small area must not send the rest of the window again.
+  GC gc = XCreateGC(person->display(), xWindow(w), 0, nullptr);
+  XSetForeground(person->display(), gc, 0x00FF00);
+  XFillRectangle(person->display(), xWindow(w), gc, 0, 0, 400, 300);
+  XFreeGC(person->display(), gc);
+  XSync(person->display(), False);
+  RECT part{10, 10, 30, 30};
+  InvalidateRect(w, &part, TRUE);
+  settle();
+  POINT inside = screenOf(w, 20, 20), outside = screenOf(w, 100, 100);
+  EXPECT_EQ(person->grab(RECT{inside.x, inside.y, inside.x + 1, inside.y + 1})[0], 0xFFFFFFu);
+  EXPECT_EQ(person->grab(RECT{outside.x, outside.y, outside.x + 1, outside.y + 1})[0], 0x00FF00u);
+}
+
+TEST_F(X11DisplayTest, ClicksDoubleClicksAndTheWheelArriveAsMouseMessages) {
+  HWND w = shownRecorder();
+  person->click(screenOf(w, 30, 40));
+  person->click(screenOf(w, 31, 40));
+  person->press(4);
+  person->release(4);
+  person->click(screenOf(w, 60, 20), 3);
+  settle();
+  auto downs = got(WM_LBUTTONDOWN);
+  ASSERT_EQ(downs.size(), 1u);
+  EXPECT_EQ(downs[0].lParam, MAKELPARAM(30, 40));
+  EXPECT_EQ(downs[0].wParam, static_cast<WPARAM>(MK_LBUTTON));
+  EXPECT_EQ(got(WM_LBUTTONDBLCLK).size(), 1u);
+  EXPECT_EQ(got(WM_LBUTTONUP).size(), 2u);
+  auto wheel = got(WM_MOUSEWHEEL);
+  ASSERT_EQ(wheel.size(), 1u);
+  EXPECT_EQ(static_cast<short>(HIWORD(wheel[0].wParam)), WHEEL_DELTA);
+  auto right = got(WM_RBUTTONDOWN);
+  ASSERT_EQ(right.size(), 1u);
+  EXPECT_EQ(right[0].lParam, MAKELPARAM(60, 20));
+}
+
+TEST_F(X11DisplayTest, KeysArriveWithVirtualKeyCodesScanCodesAndCharacters) {
+  HWND w = shownRecorder();
+  SetFocus(w);
+  person->tap(XK_a);
+  person->key(XK_Shift_L, true);
+  person->tap(XK_b);
+  person->key(XK_Shift_L, false);
+  person->tap(XK_Left);
+  person->tap(XK_Return);
+  settle();
+  struct Expected {
+    WPARAM vk;
+    LPARAM lParam;
+  } downs[] = {{'A', 0x001E0001}, {VK_SHIFT, 0x002A0001}, {'B', 0x00300001}, {VK_LEFT, 0x014B0001}, {VK_RETURN, 0x001C0001}};
+  auto keys = got(WM_KEYDOWN);
+  ASSERT_EQ(keys.size(), std::size(downs));
+  for (size_t i = 0; i < keys.size(); ++i) {
+    EXPECT_EQ(keys[i].wParam, downs[i].vk) << i;
+    EXPECT_EQ(keys[i].lParam, downs[i].lParam) << i;
+  }
+  auto ups = got(WM_KEYUP);
+  ASSERT_FALSE(ups.empty());
+  EXPECT_EQ(static_cast<uint32_t>(ups[0].lParam), 0xC01E0001u);
+  std::string chars;
+  for (const Logged& c : got(WM_CHAR)) chars.push_back(static_cast<char>(c.wParam));
+  EXPECT_EQ(chars, "aB\r");
+}
+
+TEST_F(X11DisplayTest, TheWindowManagerMovesSizesAndClosesTheWindow) {
+  HWND w = shownRecorder(RECT{100, 100, 400, 300});
+  person->moveWindow(xWindow(w), 150, 120);
+  ASSERT_TRUE(pumpUntil([&] { return !got(WM_MOVE).empty(); }));
+  RECT r;
+  GetWindowRect(w, &r);
+  EXPECT_EQ(r.left, 150);
+  EXPECT_EQ(r.top, 120);
+  POINT client = screenOf(w, 0, 0);
+  EXPECT_EQ(got(WM_MOVE).back().lParam, MAKELPARAM(client.x, client.y));
+
+  person->resizeWindow(xWindow(w), 350, 260);
+  ASSERT_TRUE(pumpUntil([&] { return !got(WM_SIZE).empty(); }));
+  GetWindowRect(w, &r);
+  EXPECT_EQ(r.right - r.left, 350);
+  EXPECT_EQ(r.bottom - r.top, 260);
+  RECT c;
+  GetClientRect(w, &c);
+  EXPECT_EQ(got(WM_SIZE).back().lParam, MAKELPARAM(c.right, c.bottom));
+
+  person->askToClose(xWindow(w));
+  ASSERT_TRUE(pumpUntil([&] { return !IsWindow(w); }));
+  EXPECT_FALSE(got(WM_CLOSE).empty());
+}
+
+TEST_F(X11DisplayTest, WindowManagerHintsCarryTitleOwnerAndPlacement) {
+  HWND main = shownRecorder();
+  SetWindowTextA(main, "고객 관리");
+  settle();
+  EXPECT_EQ(person->property(xWindow(main), "_NET_WM_NAME"), qoplat::cp949ToUtf8("고객 관리"));
+
+  HWND dialog = CreateWindowExA(0, "QoTestRecorder", "확인", WS_POPUP | WS_CAPTION | WS_VISIBLE, 150, 150, 200, 120,
+                                main, nullptr, nullptr, nullptr);
+  HWND menu = CreateWindowExA(0, "QoTestRecorder", "", WS_POPUP | WS_BORDER | WS_VISIBLE, 120, 300, 100, 80, main,
+                              nullptr, nullptr, nullptr);
+  settle();
+  ::Window transientFor = 0;
+  ASSERT_TRUE(XGetTransientForHint(person->display(), xWindow(dialog), &transientFor));
+  EXPECT_EQ(transientFor, xWindow(main));
+  XWindowAttributes a{};
+  XGetWindowAttributes(person->display(), xWindow(menu), &a);
+  EXPECT_TRUE(a.override_redirect);
+  XGetWindowAttributes(person->display(), xWindow(dialog), &a);
+  EXPECT_FALSE(a.override_redirect);
+  DestroyWindow(menu);
+  DestroyWindow(dialog);
+}
+
+}  // namespace
