@@ -2,6 +2,7 @@
 // driven by a person through XTest, moved, sized and closed by what a
 // window manager sends.
 #include <X11/Xatom.h>
+#include <X11/Xutil.h>
 #include <X11/keysym.h>
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -303,6 +304,89 @@ TEST_F(X11DisplayTest, WindowManagerHintsCarryTitleOwnerAndPlacement) {
   EXPECT_FALSE(a.override_redirect);
   DestroyWindow(menu);
   DestroyWindow(dialog);
+
+  // A dialog shown while its owner is disabled is modal to the window manager.
+  EnableWindow(main, FALSE);
+  HWND modal = CreateWindowExA(0, "QoTestRecorder", "저장", WS_POPUP | WS_CAPTION | WS_VISIBLE, 150, 150, 200, 120,
+                               main, nullptr, nullptr, nullptr);
+  settle();
+  std::string state = person->property(xWindow(modal), "_NET_WM_STATE");
+  ASSERT_EQ(state.size(), sizeof(long));
+  EXPECT_EQ(static_cast<Atom>(*reinterpret_cast<const long*>(state.data())),
+            XInternAtom(person->display(), "_NET_WM_STATE_MODAL", False));
+  DestroyWindow(modal);
+  EnableWindow(main, TRUE);
+}
+
+TEST_F(X11DisplayTest, TheWindowManagerSizesWithinTheWindowsTrackingLimits) {
+  log.handlers[WM_GETMINMAXINFO] = [](HWND, WPARAM, LPARAM lParam) -> LRESULT {
+    auto* mmi = reinterpret_cast<MINMAXINFO*>(lParam);
+    mmi->ptMinTrackSize = POINT{200, 150};
+    mmi->ptMaxTrackSize = POINT{640, 480};
+    return 0;
+  };
+  HWND sizable = shownRecorder(RECT{100, 100, 400, 300});
+  HWND fixed = CreateWindowExA(0, "QoTestRecorder", "", WS_POPUP | WS_CAPTION | WS_VISIBLE, 450, 100, 220, 140,
+                               nullptr, nullptr, nullptr, nullptr);
+  settle();
+  log.handlers.clear();
+  struct Case {
+    HWND window;
+    int minWidth, minHeight, maxWidth, maxHeight;
+  } cases[] = {{sizable, 200, 150, 640, 480}, {fixed, 220, 140, 220, 140}};
+  for (const Case& c : cases) {
+    XSizeHints hints{};
+    long given = 0;
+    ASSERT_TRUE(XGetWMNormalHints(person->display(), xWindow(c.window), &hints, &given));
+    EXPECT_EQ(hints.min_width, c.minWidth);
+    EXPECT_EQ(hints.min_height, c.minHeight);
+    EXPECT_EQ(hints.max_width, c.maxWidth);
+    EXPECT_EQ(hints.max_height, c.maxHeight);
+  }
+}
+
+TEST_F(X11DisplayTest, FocusGivenByTheWindowManagerActivatesAndLeaves) {
+  HWND a = shownRecorder(RECT{50, 50, 300, 250});
+  HWND b = shownRecorder(RECT{350, 50, 600, 250});
+  ASSERT_EQ(GetActiveWindow(), b);
+  XSetInputFocus(person->display(), xWindow(a), RevertToParent, CurrentTime);
+  XSync(person->display(), False);
+  ASSERT_TRUE(pumpUntil([&] { return GetActiveWindow() == a; }));
+  // Another program's window takes the focus: none of ours stays active.
+  Display* x = person->display();
+  ::Window other = XCreateSimpleWindow(x, DefaultRootWindow(x), 700, 400, 100, 100, 0, 0, 0);
+  XSelectInput(x, other, StructureNotifyMask);
+  XMapWindow(x, other);
+  XEvent mapped;
+  XWindowEvent(x, other, StructureNotifyMask, &mapped);
+  log.clear();
+  XSetInputFocus(x, other, RevertToParent, CurrentTime);
+  XSync(x, False);
+  ASSERT_TRUE(pumpUntil([&] { return GetActiveWindow() == nullptr; }));
+  auto activations = got(WM_ACTIVATE);
+  ASSERT_FALSE(activations.empty());
+  EXPECT_EQ(activations[0].hwnd, a);
+  EXPECT_EQ(LOWORD(activations[0].wParam), WA_INACTIVE);
+  XDestroyWindow(x, other);
+  XSync(x, False);
+}
+
+TEST_F(X11DisplayTest, CaptureHoldsThePointerBeyondOurWindows) {
+  HWND w = shownRecorder(RECT{100, 100, 400, 300});
+  SetCapture(w);
+  settle();
+  person->click(POINT{700, 600});
+  settle();
+  auto downs = got(WM_LBUTTONDOWN);
+  ASSERT_EQ(downs.size(), 1u);
+  POINT origin = screenOf(w, 0, 0);
+  EXPECT_EQ(downs[0].lParam, MAKELPARAM(700 - origin.x, 600 - origin.y));
+  ReleaseCapture();
+  settle();
+  log.clear();
+  person->click(POINT{700, 600});
+  settle();
+  EXPECT_TRUE(got(WM_LBUTTONDOWN).empty());
 }
 
 }  // namespace
