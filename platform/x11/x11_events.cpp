@@ -149,8 +149,9 @@ void Backend::handle(XEvent& event) {
       break;
     }
     case ClientMessage:
+      // A disabled window (the owner of a modal dialog) is not closed under it.
       if (event.xclient.message_type == atoms_.wmProtocols &&
-          static_cast<Atom>(event.xclient.data.l[0]) == atoms_.wmDeleteWindow)
+          static_cast<Atom>(event.xclient.data.l[0]) == atoms_.wmDeleteWindow && IsWindowEnabled(window))
         PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
       break;
   }

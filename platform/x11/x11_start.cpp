@@ -10,6 +10,11 @@
 namespace qoplat::x11 {
 namespace {
 
+// A request that failed (a window the window manager took away a moment
+// before, a focus that cannot be given) leaves the window system as it is;
+// Xlib's own handler would end the process.
+int ignoreError(Display*, XErrorEvent*) { return 0; }
+
 std::unique_ptr<Backend>& openOne() {
   static std::unique_ptr<Backend> backend;
   return backend;
@@ -36,6 +41,7 @@ DisplayBackend* openDisplay(const char* name) {
     XCloseDisplay(display);
     return nullptr;
   }
+  XSetErrorHandler(ignoreError);
   openOne() = std::make_unique<Backend>(display);
   ScreenInfo screen;
   screen.width = DisplayWidth(display, DefaultScreen(display));

@@ -278,6 +278,13 @@ TEST_F(X11DisplayTest, TheWindowManagerMovesSizesAndClosesTheWindow) {
   GetClientRect(w, &c);
   EXPECT_EQ(got(WM_SIZE).back().lParam, MAKELPARAM(c.right, c.bottom));
 
+  // Not while it is disabled (a modal dialog of its own is open).
+  EnableWindow(w, FALSE);
+  person->askToClose(xWindow(w));
+  settle();
+  EXPECT_TRUE(IsWindow(w));
+  EXPECT_TRUE(got(WM_CLOSE).empty());
+  EnableWindow(w, TRUE);
   person->askToClose(xWindow(w));
   ASSERT_TRUE(pumpUntil([&] { return !IsWindow(w); }));
   EXPECT_FALSE(got(WM_CLOSE).empty());
