@@ -199,6 +199,17 @@ void Backend::topLevelShown(HWND window, const RECT& screenRect) {
     if (win::Window* w = win::find(window); w && w->surface) top.damage.set(w->surface->bounds());
     XMapRaised(display_, top.xwin);
   }
+  // Minimised by the program: the window manager shows it as an icon until
+  // it is restored.
+  win::Window* w = win::find(window);
+  bool minimized = w && (w->style & WS_MINIMIZE) && !top.overrideRedirect;
+  if (minimized && !top.iconic) {
+    top.iconic = true;
+    XIconifyWindow(display_, top.xwin, screen_);
+  } else if (!minimized && top.iconic) {
+    top.iconic = false;
+    XMapRaised(display_, top.xwin);
+  }
 }
 
 void Backend::topLevelHidden(HWND window) {

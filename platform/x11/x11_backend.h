@@ -125,6 +125,7 @@ class Backend : public DisplayBackend {
     Region damage;      // surface areas not yet sent
     bool mapped = false;
     bool viewable = false;  // the server has shown it (MapNotify)
+    bool iconic = false;    // minimised: the window manager keeps it as an icon
     bool overrideRedirect = false;
   };
   TopLevel* find(HWND window);

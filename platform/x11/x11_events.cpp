@@ -127,10 +127,20 @@ void Backend::handle(XEvent& event) {
       // on it can take the keys when it is the active window.
       top->viewable = true;
       if (keysTo_ == window) keysTo_ = nullptr;
+      // Restored from its icon by the window manager.
+      if (top->iconic) {
+        top->iconic = false;
+        if (IsIconic(window)) ShowWindow(window, SW_RESTORE);
+      }
       followActivationAndCapture();
       break;
     case UnmapNotify:
       top->viewable = false;
+      // Taken away while the program shows it: the window manager made it an icon.
+      if (top->mapped && !top->iconic && !top->overrideRedirect) {
+        top->iconic = true;
+        ShowWindow(window, SW_SHOWMINNOACTIVE);
+      }
       break;
     case FocusIn:
       if (event.xfocus.mode == NotifyNormal || event.xfocus.mode == NotifyWhileGrabbed) {

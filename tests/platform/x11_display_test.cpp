@@ -352,6 +352,36 @@ TEST_F(X11DisplayTest, TheWindowManagerSizesWithinTheWindowsTrackingLimits) {
   }
 }
 
+TEST_F(X11DisplayTest, MinimisingGoesThroughTheWindowManagerBothWays) {
+  HWND w = shownRecorder();
+  Display* x = person->display();
+  // The program minimises: the window manager is asked to make an icon.
+  XSelectInput(x, DefaultRootWindow(x), SubstructureNotifyMask);
+  XSync(x, False);
+  ShowWindow(w, SW_MINIMIZE);
+  settle();
+  XEvent asked{};
+  bool iconify = false;
+  while (!iconify && XCheckTypedEvent(x, ClientMessage, &asked))
+    iconify = asked.xclient.window == xWindow(w) &&
+              asked.xclient.message_type == XInternAtom(x, "WM_CHANGE_STATE", False) &&
+              asked.xclient.data.l[0] == IconicState;
+  EXPECT_TRUE(iconify);
+  XSelectInput(x, DefaultRootWindow(x), NoEventMask);
+  ShowWindow(w, SW_RESTORE);
+  settle();
+  ASSERT_FALSE(IsIconic(w));
+
+  // The window manager takes the window away as an icon, and brings it back.
+  XUnmapWindow(x, xWindow(w));
+  XSync(x, False);
+  ASSERT_TRUE(pumpUntil([&] { return IsIconic(w) != 0; }));
+  XMapWindow(x, xWindow(w));
+  XSync(x, False);
+  ASSERT_TRUE(pumpUntil([&] { return !IsIconic(w); }));
+  EXPECT_TRUE(IsWindowVisible(w));
+}
+
 TEST_F(X11DisplayTest, FocusGivenByTheWindowManagerActivatesAndLeaves) {
   HWND a = shownRecorder(RECT{50, 50, 300, 250});
   HWND b = shownRecorder(RECT{350, 50, 600, 250});
