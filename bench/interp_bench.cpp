@@ -29,6 +29,7 @@ extern "C" {
 #include "language/executor.h"
 #include "language/run_context.h"
 #include "language/run_procedures.h"
+#include "language/stored_run_table.h"
 #include "services/app_info.h"
 #include "storage/field.h"
 #include "storage/record.h"
@@ -54,7 +55,7 @@ std::string errorText() {
 }
 
 // Compiles a program of the procedure language (for the table, or none).
-bool compile(const char* source, cTable* table, cBuffer& code) {
+bool compile(const char* source, cRunTable* table, cBuffer& code) {
   qoErrorClear();
   if (runCompile(&code, source, table, nullptr, 0, 0, nullptr)) return true;
   std::fprintf(stderr, "compile failed: %s\n%s\n", errorText().c_str(), source);
@@ -181,8 +182,9 @@ bool makeTable(const std::string& path) {
 double updateAll(const std::string& path, const char* source, int expected) {
   cTable table;
   if (!table.open(path.c_str())) return -1;
+  cStoredRunTable run(table);
   cRunContext context;
-  context.table = &table;
+  context.table = &run;
   int32_t position = -1;
   double start = now();
   if (!procRunTextAll(source, &context, &position)) {

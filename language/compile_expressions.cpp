@@ -9,7 +9,7 @@
 #include "core/value_type.h"
 #include "language/compile_error.h"
 #include "language/compiler.h"
-#include "language/neighbour_services.h"
+#include "language/run_table.h"
 #include "language/vocabulary.h"
 
 namespace {
@@ -257,13 +257,12 @@ void cCompiler::memberAccess(cTokenStack& ts) {
     entry->value = position;
     return;
   }
-  LangFieldInfo field;
-  if (entry->kind == TOK_STACKVAR && entry->type == TYPE_REC && table_ &&
-      languageNeighbours().findField(table_, name.text, &field)) {
+  RunField field;
+  if (entry->kind == TOK_STACKVAR && entry->type == TYPE_REC && table_ && table_->findField(name.text, &field)) {
     entry->offset += (field.number + 1) << 16;
     entry->type = field.type;
     entry->size = field.width;
-    entry->flags = field.flags;
+    entry->flags = static_cast<int16_t>(field.flags);
     std::strcpy(entry->text, name.text);
     return;
   }

@@ -19,7 +19,7 @@
 #include "language/token_stack.h"
 
 class cBuffer;
-class cTable;
+class cRunTable;
 class cVar;
 class cVarList;
 class cDllFuncList;
@@ -29,7 +29,7 @@ extern "C" {
 // first; may be null to only check the text). 1, or 0 with "Compile Error:
 // " + the message in the error state and, when errorPosition is given, the
 // byte offset in the caller's text where scanning stood.
-int runCompile(cBuffer* result, const char* source, cTable* table, cVarList* locals, int32_t isCondition,
+int runCompile(cBuffer* result, const char* source, cRunTable* table, cVarList* locals, int32_t isCondition,
                int32_t flags, int32_t* errorPosition);
 }
 
@@ -55,7 +55,7 @@ struct OperandWords {
 
 class cCompiler : public cBase {
  public:
-  cCompiler(const char* source, cTable* table, cVarList* locals, int flags, bool condition);
+  cCompiler(const char* source, cRunTable* table, cVarList* locals, int flags, bool condition);
   ~cCompiler();
   cCompiler(const cCompiler&) = delete;
   cCompiler& operator=(const cCompiler&) = delete;
@@ -162,7 +162,7 @@ class cCompiler : public cBase {
 
   cCodeWorkArea area_;
   cScanner scanner_;
-  cTable* table_;
+  cRunTable* table_;
   int flags_;
   bool condition_;
   size_t conditionEnd_;  // offset of the ")" that the wrapping of a condition adds

@@ -9,7 +9,7 @@
 #include "language/compile_error.h"
 #include "language/compiler.h"
 #include "language/condition_text.h"
-#include "language/neighbour_services.h"
+#include "language/language_host.h"
 #include "language/variables.h"
 
 namespace {
@@ -19,12 +19,12 @@ const cDllFuncList* gDllFunctions = nullptr;
 constexpr int kMaxVariableName = 32;
 constexpr int kMaxNesting = 200;
 
-ScanScope scopeFor(cTable* table, cVarList* locals, int flags) {
+ScanScope scopeFor(cRunTable* table, cVarList* locals, int flags) {
   ScanScope scope;
   scope.table = table;
   scope.flags = flags;
   if (!(flags & COMPILE_FIELDS_ONLY)) {
-    scope.globals = languageNeighbours().globalVariables();
+    scope.globals = languageHost().globalVariables();
     scope.locals = locals;
     scope.dllFunctions = gDllFunctions;
   }
@@ -47,7 +47,7 @@ cCompiler::NestingLevel::NestingLevel(cCompiler& compiler) : compiler_(compiler)
 void setApplicationDllFunctions(const cDllFuncList* functions) { gDllFunctions = functions; }
 const cDllFuncList* applicationDllFunctions() { return gDllFunctions; }
 
-cCompiler::cCompiler(const char* source, cTable* table, cVarList* locals, int flags, bool condition)
+cCompiler::cCompiler(const char* source, cRunTable* table, cVarList* locals, int flags, bool condition)
     : scanner_(source, scopeFor(table, locals, flags)),
       table_(table),
       flags_(flags),
@@ -170,7 +170,7 @@ int cCompiler::declareTemporary(int type) {
 
 const cVar* cCompiler::stackVar(int index) const { return static_cast<const cVar*>(stackVars_.data(index)); }
 
-int runCompile(cBuffer* result, const char* source, cTable* table, cVarList* locals, int32_t isCondition,
+int runCompile(cBuffer* result, const char* source, cRunTable* table, cVarList* locals, int32_t isCondition,
                int32_t flags, int32_t* errorPosition) {
   if (result) result->free_mem();
   cString program;

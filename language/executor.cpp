@@ -8,7 +8,7 @@
 #include "language/compiled_code.h"
 #include "language/decoded_code.h"
 #include "language/instruction_set.h"
-#include "language/run_table_services.h"
+#include "storage/record.h"
 #include "storage/record_field_flags.h"
 
 namespace {
@@ -70,13 +70,13 @@ void cExecutor::setRecordWindow(char* buffer, int32_t first, int32_t count) {
   windowCount_ = count;
 }
 
-int32_t cExecutor::recordSize() const { return table_ ? runTables().recordSize(table_) : 0; }
+int32_t cExecutor::recordSize() const { return table_ ? table_->recSize() : 0; }
 
 void cExecutor::setPositions() {
   int32_t cur = windowFirst_ + recordIndex_ + 1;
   positions_[POS_CUR] = cur;
   positions_[POS_FIRST] = 1;
-  positions_[POS_LAST] = table_ ? runTables().entries(table_) : -1;
+  positions_[POS_LAST] = table_ ? table_->entries() : -1;
   positions_[POS_PREV] = cur - 1;
   positions_[POS_NEXT] = cur + 1;
 }
@@ -250,13 +250,13 @@ const char* cExecutor::keepTemporary(const char* text, size_t length, uint32_t* 
 // A text field read as a source becomes a zero-terminated copy that lives
 // until the end of the record: a fixed-width text keeps its trailing
 // blanks, a text (blob) field gives its text.
-void* cExecutor::convertFieldSource(char* record, cTable* table, const RunFieldInfo& info, int32_t field,
+void* cExecutor::convertFieldSource(char* record, cRunTable* table, const RunField& info, int32_t field,
                                     uint32_t* size) {
   if (info.type == TYPE_STR)
     return const_cast<char*>(keepTemporary(record + info.offset, static_cast<size_t>(info.width), size));
   if (info.type == TYPE_TEXT) {
     cString text;
-    runTables().fieldText(table, record, field, &text);
+    table->fieldText(record, field, &text);
     return const_cast<char*>(keepTemporary(text.data(), static_cast<size_t>(text.length()), size));
   }
   return record + info.offset;
@@ -264,8 +264,8 @@ void* cExecutor::convertFieldSource(char* record, cTable* table, const RunFieldI
 
 void* cExecutor::fieldPointer(char* record, int32_t field, int asSource, uint32_t* size) {
   if (!record) runtimeError("No record buffer.");
-  RunFieldInfo info{};
-  if (!runTables().field(table_, field, &info)) raiseError();
+  RunField info;
+  if (!table_->field(field, &info)) raiseError();
   if (size) *size = static_cast<uint32_t>(info.width);
   lastBytes_ = static_cast<uint32_t>(info.width > 0 ? info.width : 0);
   if (asSource) return convertFieldSource(record, table_, info, field, size);
@@ -282,47 +282,41 @@ char* cExecutor::recordPointer(int32_t number) {
   // The number equal to the record count names no record: the read leaves
   // the scratch record cleared.
   if (number >= 0 && number < positions_[POS_LAST]) {
-    if (!runTables().readRecord(table_, number, scratchRecord_.get()))
+    if (!table_->readRecord(number, scratchRecord_.get()))
       std::memset(scratchRecord_.get(), 0, static_cast<size_t>(size));
   }
   return scratchRecord_.get();
 }
 
 void cExecutor::openParent(int n) {
-  const RunTableServices& tables = runTables();
   cString path;
-  tables.parentPath(table_, n, &path);
+  cRunTable* parent = table_->openParent(n, &path);
   cString failure = cString("Can not open parent table '") + path + "'.";
-  cTable* parent = tables.openParentTable(table_, n);
-  if (!parent) {
-    parent = tables.openParentInto(table_, n, path.data() ? path.data() : "");
-    if (!parent) runtimeError(failure.data());
-  }
+  if (!parent) runtimeError(failure.data());
   if (!parentRecord_[n]) {
-    int32_t size = tables.recordSize(parent);
+    int32_t size = parent->recSize();
     parentRecord_[n].reset(new char[size > 0 ? size : 1]());
   }
-  if (!parentKeyIndex_[n]) {
-    parentKeyIndex_[n] = tables.openKeyIndex(parent);
-    if (!parentKeyIndex_[n]) runtimeError(failure.data());
+  if (!parentKey_[n]) {
+    parentKey_[n] = table_->openParentKey(n);
+    if (!parentKey_[n]) runtimeError(failure.data());
   }
 }
 
 void* cExecutor::parentField(int n, int32_t field, int asSource, uint32_t* size) {
   if (!table_) runtimeError("No table.");
   if (positions_[POS_CUR] <= 0) runtimeError("Out of record range.");
-  const RunTableServices& tables = runTables();
   char* child = recordPointer(windowFirst_ + recordIndex_);
-  if (!tables.openParentTable(table_, n) || !parentKeyIndex_[n]) openParent(n);
-  cTable* parent = tables.openParentTable(table_, n);
-  if (!parent || !parentKeyIndex_[n]) runtimeError(kMsgCannotOpenParent);
+  if (!table_->openedParent(n) || !parentKey_[n]) openParent(n);
+  cRunTable* parent = table_->openedParent(n);
+  if (!parent || !parentKey_[n]) runtimeError(kMsgCannotOpenParent);
   int32_t pno = -1;
-  ParentLookupResult found = tables.lookupParent(table_, n, parentKeyIndex_[n], child, &pno);
+  ParentLookupResult found = parentKey_[n]->find(child, &pno);
   char* record = parentRecord_[n].get();
-  if (found == PARENT_FOUND && !tables.readPhysical(parent, pno, record)) raiseError();
+  if (found == PARENT_FOUND && !parent->readPhysical(pno, record)) raiseError();
   parentPno_[n] = pno;
-  RunFieldInfo info{};
-  if (!tables.field(parent, field, &info)) raiseError();
+  RunField info;
+  if (!parent->field(field, &info)) raiseError();
   if (found != PARENT_FOUND) {
     // A missing parent reads as zero bytes and is never written back.
     lastSegment_ = 0;
@@ -335,12 +329,11 @@ void* cExecutor::parentField(int n, int32_t field, int asSource, uint32_t* size)
 }
 
 void cExecutor::flushParents() {
-  const RunTableServices& tables = runTables();
   for (int n = 0; n < kParentSlots; ++n) {
     if (!parentDirty_[n]) continue;
     parentDirty_[n] = 0;
-    cTable* parent = tables.openParentTable(table_, n);
-    if (!parent || !tables.writePhysical(parent, parentPno_[n], parentRecord_[n].get())) {
+    cRunTable* parent = table_->openedParent(n);
+    if (!parent || !parent->writePhysical(parentPno_[n], parentRecord_[n].get())) {
       parentDirtyCount_ = 0;
       raiseError();
     }
@@ -443,8 +436,8 @@ void cExecutor::placeFieldSlots() {
     dc->placesOf = table_;
     qoErrorStop();
     for (size_t k = 0; k < dc->fields.size(); ++k) {
-      RunFieldInfo info{};
-      bool known = table_ && runTables().field(table_, dc->fields[k], &info) && info.offset >= 0 && info.width > 0 &&
+      RunField info;
+      bool known = table_ && table_->field(dc->fields[k], &info) && info.offset >= 0 && info.width > 0 &&
                    info.offset + info.width <= size;
       dc->places[k].offset = info.offset;
       dc->places[k].width = known ? info.width : 0;
@@ -467,12 +460,11 @@ void cExecutor::markWritten() {
   } else if (segment & SEG_FIELD) {
     recordWritten_ = 1;
     char* record = recordPointer(numberAt(positions_[POS_CUR]));
-    const RunTableServices& tables = runTables();
-    tables.addRecordFlags(table_, record, RECFLAG_CHANGED);
+    recflagAdd(record, RECFLAG_CHANGED);
     resultFlags_ |= RUN_FIELD_WRITTEN;
-    RunFieldInfo info{};
-    if (lastField_ >= 0 && tables.field(table_, lastField_, &info)) {
-      if ((info.flags & FLD_LINK) && !(tables.recordFlags(table_, record) & RECFLAG_DELETED))
+    RunField info;
+    if (lastField_ >= 0 && table_->field(lastField_, &info)) {
+      if ((info.flags & FLD_LINK) && !(recflagGet(record) & RECFLAG_DELETED))
         resultFlags_ |= RUN_LINK_WRITTEN;
       if (info.flags & FLD_INDEX) resultFlags_ |= RUN_INDEXED_WRITTEN;
     }

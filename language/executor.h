@@ -22,12 +22,12 @@
 #include "core/memory.h"
 #include "platform/wintypes.h"
 #include "language/dll_functions.h"
+#include "language/run_table.h"
 #include "language/token.h"
 #include "language/variables.h"
 
 class cBuffer;
-class cTable;
-class cView;
+class cRunView;
 class cEvent;
 struct cRunContext;
 class cRunBlock;
@@ -64,12 +64,12 @@ class cExecutor : public cBase {
   // Takes a copy of a stored buffer after verifying it; 0 with "Invalid
   // compiled code." in the error state when it may not run.
   int setCode(const void* buffer, size_t length);
-  void setTable(cTable* table) { table_ = table; }
+  void setTable(cRunTable* table) { table_ = table; }
   void setVariables(cVarList* globals, cVarList* locals) {
     globals_ = globals;
     locals_ = locals;
   }
-  void setContext(cView* view, cEvent* event) {
+  void setContext(cRunView* view, cEvent* event) {
     view_ = view;
     event_ = event;
   }
@@ -165,8 +165,8 @@ class cExecutor : public cBase {
   cVarList& tempVars() { return tempVars_; }
   cVarList* globals() const { return globals_; }
   cVarList* locals() const { return locals_; }
-  cTable* table() const { return table_; }
-  cView* view() const { return view_; }
+  cRunTable* table() const { return table_; }
+  cRunView* view() const { return view_; }
   cEvent* event() const { return event_; }
   uint32_t flags() const { return flags_; }
   int16_t conditionResult() const { return conditionResult_; }
@@ -203,8 +203,7 @@ class cExecutor : public cBase {
   void setPositions();
   void freeTemporaries();
   const char* keepTemporary(const char* text, size_t length, uint32_t* size);
-  void* convertFieldSource(char* record, cTable* table, const struct RunFieldInfo& info, int32_t field,
-                           uint32_t* size);
+  void* convertFieldSource(char* record, cRunTable* table, const RunField& info, int32_t field, uint32_t* size);
   void* parentField(int n, int32_t field, int asSource, uint32_t* size);
   void* variableData(uint32_t segment, uint32_t offset, int asSource, uint32_t* size, cVar** variable);
   void* registerAddress(uint32_t offset, int asSource, uint32_t* size);
@@ -214,8 +213,8 @@ class cExecutor : public cBase {
   cDllFuncList dllFunctions_;
   cVarList* globals_ = nullptr;
   cVarList* locals_ = nullptr;
-  cView* view_ = nullptr;
-  cTable* table_ = nullptr;
+  cRunView* view_ = nullptr;
+  cRunTable* table_ = nullptr;
   cEvent* event_ = nullptr;
   uint32_t flags_ = 0;
   int32_t recordIndex_ = 0;
@@ -229,7 +228,7 @@ class cExecutor : public cBase {
   std::unique_ptr<char[]> parentRecord_[kParentSlots];
   int32_t parentDirty_[kParentSlots] = {};
   int32_t parentDirtyCount_ = 0;
-  void* parentKeyIndex_[kParentSlots] = {};
+  std::unique_ptr<cParentKey> parentKey_[kParentSlots];
   std::vector<uint8_t> code_;
   const uint8_t* codeBase_ = nullptr;
   int32_t codeSize_ = 0;

@@ -8,10 +8,9 @@
 #include "language/compiler.h"
 #include "language/executor.h"
 #include "language/instruction_set.h"
-#include "language/neighbour_services.h"
+#include "language/language_host.h"
 #include "language/run_context.h"
-#include "language/run_seams.h"
-#include "language/run_table_services.h"
+#include "language/run_view.h"
 #include "services/app_info.h"
 
 cExecutor::cExecutor() : stack_(new uint8_t[kValueStackBytes]()) {}
@@ -19,8 +18,7 @@ cExecutor::cExecutor() : stack_(new uint8_t[kValueStackBytes]()) {}
 cExecutor::~cExecutor() {
   // Before anything is freed: the application re-reads its globals now.
   if (resultFlags_ & RUN_GLOBAL_WRITTEN) cNoti().globalVarChanged();
-  for (int n = 0; n < kParentSlots; ++n)
-    if (parentKeyIndex_[n]) runTables().closeKeyIndex(parentKeyIndex_[n]);
+  for (std::unique_ptr<cParentKey>& key : parentKey_) key.reset();
   freeTemporaries();
   // Newest first, as REMOVE_SVAR destroys them.
   while (stackVars_.count() > 0) stackVars_.remove(stackVars_.count() - 1);
@@ -39,7 +37,7 @@ int cExecutor::init(const cBuffer& code, const cRunContext* context, uint32_t fl
   freeTemporaries();
   if (!(flags & EXEC_NO_VARIABLES)) {
     locals_ = context ? context->locals : nullptr;
-    globals_ = languageNeighbours().globalVariables();
+    globals_ = languageHost().globalVariables();
     const cDllFuncList* functions = applicationDllFunctions();
     if (functions) dllFunctions_ = *functions;
     else dllFunctions_.removeAll();
@@ -48,7 +46,5 @@ int cExecutor::init(const cBuffer& code, const cRunContext* context, uint32_t fl
 }
 
 uint16_t cExecutor::viewType() const {
-  cRunSeams& seams = runSeams();
-  if (!view_ || !seams.viewType) return 0;
-  return seams.viewType(view_);
+  return view_ ? view_->viewType() : 0;
 }

@@ -6,8 +6,6 @@
 #include "core/error_state.h"
 #include "language/executor.h"
 #include "language/run_block.h"
-#include "language/run_block_services.h"
-#include "language/run_table_services.h"
 #include "services/app_info.h"
 #include "services/progress.h"
 #include "storage/table_users.h"
@@ -18,20 +16,19 @@ int cExecutor::runRange(long first, long last, HWND progress) {
     qoErrorSetMsg("Table is not specified.");
     return 0;
   }
-  const RunBlockServices& blocks = runBlocks();
-  int previous = blocks.workSet(table_, WORK_ASSIGN);
+  int previous = table_->workSet(WORK_ASSIGN);
   int result = 0;
   cRunBlock block;
   int32_t size = recordSize();
   if (block.alloc(size, true)) result = runBlockRange(block, first, last, progress);
-  blocks.workFree(table_, previous);
+  table_->workFree(previous);
   windowBuffer_ = nullptr;
   windowCount_ = 0;
   return result;
 }
 
 int cExecutor::runBlockRange(cRunBlock& block, long first, long last, HWND progress) {
-  long entries = runTables().entries(table_);
+  long entries = table_->entries();
   if (last > entries - 1) last = entries - 1;
   if (first < 0) first = 0;
   recordWritten_ = 0;

@@ -1,7 +1,6 @@
 // The language's part of the library's start: it puts its link in the
-// storage engine's hands and its services over the storage engine's tables
-// in place. The library start calls it once; tests that replaced any of
-// them call it again to put them back.
+// storage engine's hands. The library start calls it once; tests that
+// replaced the link call it again to put it back.
 #pragma once
 
 class cLanguageLink;

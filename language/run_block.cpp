@@ -4,7 +4,7 @@
 
 #include "core/error_state.h"
 #include "core/messages.h"
-#include "language/run_block_services.h"
+#include "language/run_table.h"
 #include "storage/record_field_flags.h"
 
 namespace {
@@ -27,8 +27,8 @@ bool cRunBlock::alloc(int32_t recordSize, bool forWriting) {
   return false;
 }
 
-int cRunBlock::read(cTable* table, long first, long count) {
-  if (!runBlocks().readRecords(table, window_, first, count)) return 0;
+int cRunBlock::read(cRunTable* table, long first, long count) {
+  if (!table->readRecords(window_, first, count)) return 0;
   if (forWriting_) std::memcpy(static_cast<char*>(read_), window_, static_cast<size_t>(count) * size_);
   return 1;
 }
@@ -40,7 +40,7 @@ bool cRunBlock::changed(long i) const {
   return marks != 0 || std::memcmp(now + 1, before + 1, static_cast<size_t>(size_ - 1)) != 0;
 }
 
-int cRunBlock::writeChanged(cTable* table, long first, long count, bool& wrote) {
+int cRunBlock::writeChanged(cRunTable* table, long first, long count, bool& wrote) {
   if (!forWriting_) return 1;
   for (long i = 0; i < count;) {
     if (!changed(i)) {
@@ -49,7 +49,7 @@ int cRunBlock::writeChanged(cTable* table, long first, long count, bool& wrote) 
     }
     long run = 1;
     while (i + run < count && changed(i + run)) ++run;
-    if (!runBlocks().writeRecords(table, record(i), first + i, run)) return 0;
+    if (!table->writeRecords(record(i), first + i, run)) return 0;
     wrote = true;
     i += run;
   }

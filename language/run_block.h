@@ -8,7 +8,7 @@
 
 #include "core/buffer.h"
 
-class cTable;
+class cRunTable;
 
 class cRunBlock {
  public:
@@ -21,11 +21,11 @@ class cRunBlock {
   char* record(long i) const { return window_ + i * static_cast<long>(size_); }
 
   // Reads count records from logical number first; 1 or 0.
-  int read(cTable* table, long first, long count);
+  int read(cRunTable* table, long first, long count);
   // Writes back the records among the first count that the run changed,
   // each run of consecutive changed records with one write; sets wrote
   // when anything was stored. 1, or 0 with the write's message.
-  int writeChanged(cTable* table, long first, long count, bool& wrote);
+  int writeChanged(cRunTable* table, long first, long count, bool& wrote);
 
  private:
   bool changed(long i) const;

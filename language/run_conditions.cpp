@@ -8,17 +8,15 @@
 #include "language/compiler.h"
 #include "language/executor.h"
 #include "language/run_block.h"
-#include "language/run_block_services.h"
 #include "language/run_lookup.h"
 #include "language/run_procedures.h"
-#include "language/run_seams.h"
-#include "language/run_table_services.h"
+#include "language/run_table.h"
 #include "services/wait_cursor.h"
 
 namespace {
 
 // The text of a named condition that holds code; 0 with the message.
-int namedCondition(const char* name, cView* view, cTable* table, cString& text) {
+int namedCondition(const char* name, cRunView* view, cRunTable* table, cString& text) {
   if (!condGetSource(text, name, view, table)) return 0;
   if (isBlankCode(text)) return conditionHasNoExpression(name);
   return 1;
@@ -28,11 +26,11 @@ int namedCondition(const char* name, cView* view, cTable* table, cString& text) 
 int findFirstFrom(const char* name, cRunContext& context, long first, long* found, int32_t* errorPosition) {
   cString text;
   if (!namedCondition(name, context.view, context.table, text)) return 0;
-  long entries = runTables().entries(context.table);
+  long entries = context.table->entries();
   if (first < 0) first = 0;
   if (entries < 1 || first >= entries) return 1;
   cRunBlock block;
-  int32_t size = runTables().recordSize(context.table);
+  int32_t size = context.table->recSize();
   if (!block.alloc(size, false)) return 0;
   cBuffer code;
   if (!runCompile(&code, text, context.table, context.locals, 1, 0, errorPosition)) return 0;
@@ -90,26 +88,30 @@ int condFindFirst(const char* name, cRunContext* context, long first, long* foun
   cWaitCursor wait;
   if (errorPosition) *errorPosition = -1;
   if (findFirstFrom(name, *context, first, found, errorPosition)) return 1;
-  qoErrorSetFile(runBlocks().path(context->table));
+  qoErrorSetFile(context->table->path());
   qoErrorSetTask(kMsgTaskFindByCondition);
   return 0;
 }
 
-int condSelect(const char* name, cView* view, cTable* table, cVarList* locals, long* count, long* count2,
+int condSelect(const char* name, cRunView* view, cRunTable* table, cVarList* locals, long* count, long* count2,
                int allowEmpty) {
   cString text;
   if (!namedCondition(name, view, table, text)) return 0;
-  cRunSeams& seams = runSeams();
-  if (!seams.selectIf) return unavailable("Selecting by condition");
-  return seams.selectIf(table, text, view, locals, count, count2, allowEmpty);
+  return selectRecordsIf(table, text, view, locals, count, count2, allowEmpty);
 }
 
-int condPaste(const char* name, cView* view, cTable* table, const char* sourcePath, cVarList* locals, int runTrigger,
-              cPasteFromFile* state) {
+int condPaste(const char* name, cRunView* view, cRunTable* table, const char* sourcePath, cVarList* locals,
+              int runTrigger, cPasteFromFile* state) {
   cString text;
   if (!namedCondition(name, view, table, text)) return 0;
-  cRunSeams& seams = runSeams();
-  if (!seams.pasteIf) return unavailable("Pasting by condition");
-  return seams.pasteIf(table, sourcePath, text, locals, runTrigger, state);
+  return pasteRecordsIf(table, sourcePath, text, locals, runTrigger, state);
+}
+
+int selectRecordsIf(cRunTable*, const char*, cRunView*, cVarList*, long*, long*, int) {
+  return unavailable("Selecting by condition");
+}
+
+int pasteRecordsIf(cRunTable*, const char*, const char*, cVarList*, int, cPasteFromFile*) {
+  return unavailable("Pasting by condition");
 }
 }

@@ -6,14 +6,14 @@
 
 #include <cstdint>
 
-class cView;
-class cTable;
+class cRunView;
+class cRunTable;
 class cVarList;
 class cEvent;
 
 struct cRunContext {
-  cView* view = nullptr;
-  cTable* table = nullptr;
+  cRunView* view = nullptr;
+  cRunTable* table = nullptr;
   cVarList* locals = nullptr;
   cEvent* event = nullptr;
   // Out: set to 0 when a run starts, the run's result flags after it.

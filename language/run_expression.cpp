@@ -9,7 +9,7 @@
 #include "core/memory.h"
 #include "language/compiler.h"
 #include "language/run_procedures.h"
-#include "language/run_seams.h"
+#include "language/language_host.h"
 #include "language/variables.h"
 
 namespace {
@@ -31,7 +31,7 @@ void* copyValue(const cVar& var) {
 
 extern "C" {
 
-void* qoGetExpression(const char* text, cTable* table, long record, char* buffer, cVarList* locals, HWND window,
+void* qoGetExpression(const char* text, cRunTable* table, long record, char* buffer, cVarList* locals, HWND window,
                       int type) {
   if (!text) {
     qoErrorSetMsg("No expression.");
@@ -49,8 +49,7 @@ void* qoGetExpression(const char* text, cTable* table, long record, char* buffer
   if (var->allocTable(table)) {
     cString source = cString(kResultName) + "=" + text + ";";
     cRunContext context;
-    cRunSeams& seams = runSeams();
-    context.view = window && seams.viewOfWindow ? seams.viewOfWindow(window) : nullptr;
+    context.view = window ? languageHost().viewOfWindow(window) : nullptr;
     context.table = table;
     context.locals = locals;
     // Compiled as exactly one expression, so that the text cannot carry
@@ -64,7 +63,7 @@ void* qoGetExpression(const char* text, cTable* table, long record, char* buffer
   return result;
 }
 
-long qoGetExpressionLong(const char* text, cTable* table, long record, char* buffer, cVarList* locals,
+long qoGetExpressionLong(const char* text, cRunTable* table, long record, char* buffer, cVarList* locals,
                          HWND window) {
   void* value = qoGetExpression(text, table, record, buffer, locals, window, 2);
   if (!value) return 0;
@@ -75,7 +74,7 @@ long qoGetExpressionLong(const char* text, cTable* table, long record, char* buf
 }
 }
 
-cString qoGetExpressionStr(const char* text, cTable* table, long record, char* buffer, cVarList* locals,
+cString qoGetExpressionStr(const char* text, cRunTable* table, long record, char* buffer, cVarList* locals,
                            HWND window) {
   void* value = qoGetExpression(text, table, record, buffer, locals, window, 16);
   cString result(static_cast<const char*>(value));

@@ -10,15 +10,15 @@
 #include "language/compiled_code.h"
 #include "language/compiler.h"
 #include "language/executor.h"
-#include "language/run_block_services.h"
 #include "language/run_lookup.h"
-#include "language/run_seams.h"
-#include "language/run_table_services.h"
+#include "language/run_table.h"
+#include "language/run_view.h"
 #include "language/scanner.h"
 #include "services/app_info.h"
 #include "services/progress.h"
 #include "services/wait_cursor.h"
 #include "storage/dictionary.h"
+#include "storage/record.h"
 #include "storage/record_field_flags.h"
 
 namespace {
@@ -33,16 +33,14 @@ struct NamedKind {
 const NamedKind kProcedure{kMsgNoProcedureName, "Procedure '", DIC_PROC};
 const NamedKind kCondition{kMsgNoConditionName, "Conditional '", DIC_COND};
 
-const char kNoBaseTable[] = "This view does not have base table.";
-
 // Checks the name and works out where it lives (1 the table's dictionary)
 // and its name without the "F:" or "T:" prefix. 0 with the message when
 // it cannot be looked up.
-int placeName(const NamedKind& kind, const char* name, cView* view, cTable* table, cString& bare, int& where) {
+int placeName(const NamedKind& kind, const char* name, cRunView* view, cRunTable* table, cString& bare,
+              int& where) {
   if (!name || !*name) return qoErrorSetMsg(kind.noName);
-  cRunSeams& seams = runSeams();
-  int viewKind = view && seams.viewType ? seams.viewType(view) : 0;
-  int hasBase = view && seams.viewHasBaseTable ? seams.viewHasBaseTable(view) : 0;
+  int viewKind = view ? view->viewType() : 0;
+  int hasBase = view ? view->hasBaseTable() : 0;
   where = dicWhereByViewKind(viewKind, hasBase, name, bare);
   if (view) return 1;
   if (!table) return qoErrorSetMsg("Table is not specified.");
@@ -50,30 +48,26 @@ int placeName(const NamedKind& kind, const char* name, cView* view, cTable* tabl
   return 1;
 }
 
-int sourceText(const NamedKind& kind, cString& result, const char* name, cView* view, cTable* table) {
+int sourceText(const NamedKind& kind, cString& result, const char* name, cRunView* view, cRunTable* table) {
   result.setBlank();
   cString bare;
   int where = 0;
   if (!placeName(kind, name, view, table, bare, where)) return 0;
-  if (view) {
-    cRunSeams& seams = runSeams();
-    if (!seams.viewProc) return qoErrorSetMsg(kNoBaseTable);
-    return seams.viewProc(view, where, kind.viewKind, bare, result);
-  }
-  const char* path = runBlocks().path(table);
+  if (view) return view->proc(where, kind.viewKind, bare, result);
+  const char* path = table->path();
   return kind.viewKind == DIC_COND ? dicGetCond(path, bare, result) : dicGetProc(path, bare, result);
 }
 
 // An empty context for callers that give none.
 cRunContext* orEmpty(cRunContext* context, cRunContext& empty) { return context ? context : &empty; }
 
-void rebuildIndex(cTable* table, int flags) {
-  if (!runBlocks().rebuildIndexFiles(table, flags)) qoErrorShow(HWND());
+void rebuildIndex(cRunTable* table, int flags) {
+  if (!table->rebuildIndexFiles(flags)) qoErrorShow(HWND());
 }
 
 // The link and field index files follow what the run stored; after a
 // failed run only when it stored records, keeping the run's message.
-void rebuildTouchedIndexes(const cExecutor& executor, cTable* table, bool succeeded) {
+void rebuildTouchedIndexes(const cExecutor& executor, cRunTable* table, bool succeeded) {
   uint32_t flags = executor.resultFlags();
   if (!table || !(flags & (RUN_LINK_WRITTEN | RUN_INDEXED_WRITTEN))) return;
   if (!succeeded && !executor.wroteBack()) return;
@@ -95,7 +89,7 @@ int statementCode(const char* text, const cRunContext* context, int32_t flags, i
                     errorPosition);
 }
 
-long lastRecord(cTable* table) { return table ? runTables().entries(table) - 1 : -1; }
+long lastRecord(cRunTable* table) { return table ? table->entries() - 1 : -1; }
 
 }  // namespace
 
@@ -115,7 +109,7 @@ int namedProcedureCode(const char* name, const cRunContext& context, int32_t com
 
 extern "C" {
 
-int procGetCompiled(cBuffer& result, const char* name, uint16_t kind, cView* view, cTable* table) {
+int procGetCompiled(cBuffer& result, const char* name, uint16_t kind, cRunView* view, cRunTable* table) {
   result.free_mem();
   if (!qoApp()->precompiled()) return 0;
   cString bare;
@@ -123,10 +117,9 @@ int procGetCompiled(cBuffer& result, const char* name, uint16_t kind, cView* vie
   if (!placeName(kProcedure, name, view, table, bare, where)) return 0;
   int found = 0;
   if (view) {
-    cRunSeams& seams = runSeams();
-    found = seams.viewProcCompiled ? seams.viewProcCompiled(view, where, kind, bare, result) : qoErrorSetMsg(kNoBaseTable);
+    found = view->procCompiled(where, kind, bare, result);
   } else {
-    found = dicGetCompiled(runBlocks().path(table), kind, bare, result);
+    found = dicGetCompiled(table->path(), kind, bare, result);
   }
   if (found && hasCompiledCodeVersion(static_cast<const char*>(result), static_cast<size_t>(result.size())))
     return 1;
@@ -135,11 +128,11 @@ int procGetCompiled(cBuffer& result, const char* name, uint16_t kind, cView* vie
   return 0;
 }
 
-int procGetSource(cString& result, const char* name, cView* view, cTable* table) {
+int procGetSource(cString& result, const char* name, cRunView* view, cRunTable* table) {
   return sourceText(kProcedure, result, name, view, table);
 }
 
-int condGetSource(cString& result, const char* name, cView* view, cTable* table) {
+int condGetSource(cString& result, const char* name, cRunView* view, cRunTable* table) {
   return sourceText(kCondition, result, name, view, table);
 }
 
@@ -187,7 +180,7 @@ int procRunOnRecord(const cBuffer& code, cRunContext* context, long record, char
   executor->setRecordWindow(buffer, static_cast<int32_t>(record), 1);
   if (executor->tryRunAt(0)) return 0;
   if (executor->recordWritten() && context->table && buffer)
-    runTables().addRecordFlags(context->table, buffer, RECFLAG_CHANGED);
+    recflagAdd(buffer, RECFLAG_CHANGED);
   context->flags = executor->resultFlags();
   return 1;
 }

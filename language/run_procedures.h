@@ -25,12 +25,12 @@ extern "C" {
 // document) or "T:" (the table's dictionary). 1 when a buffer of the
 // current code version was found; a buffer of another version is emptied
 // and the answer is 0 without a message.
-int procGetCompiled(cBuffer& result, const char* name, uint16_t kind, cView* view, cTable* table);
+int procGetCompiled(cBuffer& result, const char* name, uint16_t kind, cRunView* view, cRunTable* table);
 // The source text of a named procedure, through the view when there is
 // one, else from the table's dictionary.
-int procGetSource(cString& result, const char* name, cView* view, cTable* table);
+int procGetSource(cString& result, const char* name, cRunView* view, cRunTable* table);
 // The text of a named condition, by the same rules.
-int condGetSource(cString& result, const char* name, cView* view, cTable* table);
+int condGetSource(cString& result, const char* name, cRunView* view, cRunTable* table);
 
 // Runs a named procedure once for every record of the context's table.
 int procRunAll(const char* name, cRunContext* context);
@@ -52,20 +52,32 @@ int condRunNamedOnRecord(const char* name, cRunContext* context, long record, ch
 // The first logical record from first on that meets a named condition
 // (*found -1 when none).
 int condFindFirst(const char* name, cRunContext* context, long first, long* found, int32_t* errorPosition);
-// Selects the records of the table that meet a named condition.
-int condSelect(const char* name, cView* view, cTable* table, cVarList* locals, long* count, long* count2,
+// Selects the records of the table that meet a named condition
+// (selectRecordsIf with its text).
+int condSelect(const char* name, cRunView* view, cRunTable* table, cVarList* locals, long* count, long* count2,
                int allowEmpty);
-// Appends the records of another table file that meet a named condition.
-int condPaste(const char* name, cView* view, cTable* table, const char* sourcePath, cVarList* locals, int runTrigger,
-              cPasteFromFile* state);
+// Appends the records of another table file that meet a named condition
+// (pasteRecordsIf with its text).
+int condPaste(const char* name, cRunView* view, cRunTable* table, const char* sourcePath, cVarList* locals,
+              int runTrigger, cPasteFromFile* state);
+// The selection of the table's records that meet a condition text as a new
+// selection level (count2 is set to -1; allowEmpty 1 pushes an empty result
+// as an empty level), and the append of the records of another table file
+// that meet one. The condition is compiled and run here, in the language;
+// neither is built yet: they fail with "Selecting by condition is not
+// available." and "Pasting by condition is not available.".
+int selectRecordsIf(cRunTable* table, const char* condition, cRunView* view, cVarList* locals, long* count,
+                    long* count2, int allowEmpty);
+int pasteRecordsIf(cRunTable* table, const char* sourcePath, const char* condition, cVarList* locals, int runTrigger,
+                   cPasteFromFile* state);
 
 // Evaluates an expression text on one record as a value of the given type
 // code; a new block from qo_malloc (the caller frees it with qo_free)
 // holding the value (a text zero-terminated), or null.
-void* qoGetExpression(const char* text, cTable* table, long record, char* buffer, cVarList* locals, HWND window,
+void* qoGetExpression(const char* text, cRunTable* table, long record, char* buffer, cVarList* locals, HWND window,
                       int type);
 // The same as an int; 0 when evaluation fails.
-long qoGetExpressionLong(const char* text, cTable* table, long record, char* buffer, cVarList* locals,
+long qoGetExpressionLong(const char* text, cRunTable* table, long record, char* buffer, cVarList* locals,
                          HWND window);
 // 1 when the text is null or holds only blanks and comments, with the
 // message "조건식 또는 대입문이 없습니다."; else 0.
@@ -73,5 +85,5 @@ int dbIsNullProc(const char* text);
 }
 
 // The same as a text; empty when evaluation fails.
-cString qoGetExpressionStr(const char* text, cTable* table, long record, char* buffer, cVarList* locals,
+cString qoGetExpressionStr(const char* text, cRunTable* table, long record, char* buffer, cVarList* locals,
                            HWND window);

@@ -9,7 +9,7 @@
 #include "core/str_functions.h"
 #include "language/compile_error.h"
 #include "language/dll_functions.h"
-#include "language/neighbour_services.h"
+#include "language/run_table.h"
 #include "language/variables.h"
 #include "language/vocabulary.h"
 
@@ -320,14 +320,14 @@ void cScanner::readNumber(Token& token) {
   }
 }
 
-bool cScanner::setFieldToken(Token& token, cTable* table, const char* name, uint32_t kind) {
-  LangFieldInfo field;
-  if (!table || !languageNeighbours().findField(table, name, &field)) return false;
+bool cScanner::setFieldToken(Token& token, cRunTable* table, const char* name, uint32_t kind) {
+  RunField field;
+  if (!table || !table->findField(name, &field)) return false;
   token.kind = kind;
   token.offset = field.number;
   token.type = field.type;
   token.size = field.width;
-  token.flags = field.flags;
+  token.flags = static_cast<int16_t>(field.flags);
   return true;
 }
 
@@ -495,16 +495,15 @@ bool cScanner::resolveVariableOrField(Token& token) {
 
 bool cScanner::resolveParentField(Token& token) {
   if (!scope_.table) return false;
-  const LanguageNeighbourServices& services = languageNeighbours();
   cString fileName = cString(token.text) + ".YB";
   int parentNo = -1;
   // A name that is no parent is no error here: the caller reports it.
   qoErrorStop();
-  int isParent = services.findParent(scope_.table, fileName, &parentNo);
+  int isParent = scope_.table->findParent(fileName, &parentNo);
   qoErrorStart();
   if (!isParent) return false;
   cString path;
-  cTable* parent = services.openParent(scope_.table, parentNo, &path);
+  cRunTable* parent = scope_.table->openParent(parentNo, &path);
   if (!parent) compileFail(cString(kMsgCannotOpenParent) + " - " + (path.hasContent() ? path : fileName));
   // The field name follows the parent's name and a "." directly.
   if (*current_ != '.') compileFail(kMsgNotAFieldName);

@@ -8,7 +8,7 @@
 #include "core/linked_list.h"
 #include "language/token.h"
 
-class cTable;
+class cRunTable;
 class cVarList;
 class cDllFuncList;
 
@@ -21,7 +21,7 @@ enum CompileFlags {
 
 // What names are resolved against; the compiler owns all of it.
 struct ScanScope {
-  cTable* table = nullptr;
+  cRunTable* table = nullptr;
   cVarList* globals = nullptr;
   cVarList* locals = nullptr;
   const cDllFuncList* dllFunctions = nullptr;
@@ -70,7 +70,7 @@ class cScanner {
   void resolveName(Token& token);
   bool resolveVariableOrField(Token& token);
   bool resolveParentField(Token& token);
-  bool setFieldToken(Token& token, cTable* table, const char* name, uint32_t kind);
+  bool setFieldToken(Token& token, cRunTable* table, const char* name, uint32_t kind);
 
   const char* start_;
   const char* current_;

@@ -4,40 +4,55 @@
 // variables, no event}.
 #include "language/language_start.h"
 
+#include <optional>
+
 #include "core/buffer.h"
 #include "language/compiler.h"
 #include "language/run_procedures.h"
-#include "language/run_table_binding.h"
+#include "language/stored_run_table.h"
 #include "language/vocabulary.h"
 #include "storage/language_link.h"
 
 namespace {
 
-cRunContext tableContext(cTable* table) {
-  cRunContext context;
-  context.table = table;
-  return context;
-}
+// The run context of a table, with the language's view of it for as long
+// as the call into the language lasts.
+class cTableContext {
+ public:
+  explicit cTableContext(cTable* table) {
+    if (table) {
+      run_.emplace(*table);
+      context_.table = &*run_;
+    }
+  }
+  cRunContext* get() { return &context_; }
+  cRunTable* table() { return context_.table; }
+
+ private:
+  std::optional<cStoredRunTable> run_;
+  cRunContext context_;
+};
 
 class cStorageLink : public cLanguageLink {
  public:
   int runCompiledOnRecord(cTable* table, const cBuffer& code, long logical, char* record) override {
-    cRunContext context = tableContext(table);
-    return procRunOnRecord(code, &context, logical, record);
+    cTableContext context(table);
+    return procRunOnRecord(code, context.get(), logical, record);
   }
 
   int runTextOnRecord(cTable* table, const char* text, long logical, char* record) override {
-    cRunContext context = tableContext(table);
-    return procRunTextOnRecord(text, &context, logical, record);
+    cTableContext context(table);
+    return procRunTextOnRecord(text, context.get(), logical, record);
   }
 
   int runConditionOnRecord(cTable* table, const char* text, long logical, char* record, int* result) override {
-    cRunContext context = tableContext(table);
-    return runCondTrigger(text, &context, logical, record, result);
+    cTableContext context(table);
+    return runCondTrigger(text, context.get(), logical, record, result);
   }
 
   int compileTrigger(cTable* table, const char* source, cBuffer& code) override {
-    return runCompile(&code, source, table, nullptr, 0, 0, nullptr);
+    cTableContext context(table);
+    return runCompile(&code, source, context.table(), nullptr, 0, 0, nullptr);
   }
 
   bool isKeyword(const char* word) override { return word && findKeyword(word) != nullptr; }
@@ -50,7 +65,4 @@ cLanguageLink& storageLanguageLink() {
   return link;
 }
 
-void languageStart() {
-  setLanguageLink(&storageLanguageLink());
-  installStorageLanguageServices();
-}
+void languageStart() { setLanguageLink(&storageLanguageLink()); }

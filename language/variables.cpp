@@ -7,8 +7,10 @@
 #include "core/messages.h"
 #include "core/str_functions.h"
 #include "core/value_type.h"
-#include "language/neighbour_services.h"
+#include "language/language_host.h"
+#include "language/run_table.h"
 #include "language/var_objects.h"
+#include "storage/table_helpers.h"
 
 namespace {
 
@@ -26,7 +28,7 @@ cVar::cVar() {}
 
 cVar::~cVar() { freeData(); }
 
-unsigned int cVar::sizeForType(cTable* table, bool& failed) const {
+unsigned int cVar::sizeForType(cRunTable* table, bool& failed) const {
   failed = false;
   if (isTextType(type_)) return 1;
   if (type_ == TYPE_REC) {
@@ -35,13 +37,13 @@ unsigned int cVar::sizeForType(cTable* table, bool& failed) const {
       failed = true;
       return 0;
     }
-    return static_cast<unsigned>(languageNeighbours().recordSize(table));
+    return static_cast<unsigned>(table->recSize());
   }
   if (isObjectType(type_)) return 4;
   return cType(type_).size();
 }
 
-int cVar::allocTable(cTable* table) {
+int cVar::allocTable(cRunTable* table) {
   freeData();
   bool failed;
   unsigned size = sizeForType(table, failed);
@@ -54,7 +56,7 @@ int cVar::allocTable(cTable* table) {
   dataSize_ = size;
   blockBytes_ = blockBytesFor(size);
   if (type_ == TYPE_REC) {
-    languageNeighbours().fillNewRecord(table, data_);
+    table->newRecord(data_);
   } else if (isObjectType(type_)) {
     uint32_t handle = varObjectCreate(type_);
     std::memcpy(data_, &handle, sizeof handle);
@@ -208,14 +210,13 @@ cVarList* newVarList(void) { return new cVarList; }
 
 void deleteVarList(cVarList* list) { delete list; }
 
-int dbIsVarExist(const char* name, cVarList* locals, cTable* table, const char* oldName, int isGlobal) {
-  const LanguageNeighbourServices& services = languageNeighbours();
-  if (listHasName(services.globalVariables(), name, isGlobal ? oldName : nullptr)) {
+int dbIsVarExist(const char* name, cVarList* locals, cRunTable* table, const char* oldName, int isGlobal) {
+  if (listHasName(languageHost().globalVariables(), name, isGlobal ? oldName : nullptr)) {
     qoErrorSetMsg(kMsgGlobalVariableExists);
     return 1;
   }
-  LangFieldInfo field;
-  if (table && services.findField(table, name, &field)) {
+  RunField field;
+  if (table && table->findField(name, &field)) {
     qoErrorSetMsg(kMsgVariableNamedLikeField);
     return 1;
   }
@@ -223,6 +224,6 @@ int dbIsVarExist(const char* name, cVarList* locals, cTable* table, const char* 
     qoErrorSetMsg(kMsgVariableExists);
     return 1;
   }
-  return services.isValidIdentifier(name, 0) ? 0 : 1;
+  return qoIsValidIdentifier(name, 0) ? 0 : 1;
 }
 }

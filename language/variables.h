@@ -9,7 +9,7 @@
 #include "core/memory.h"
 #include "language/owning_list.h"
 
-class cTable;
+class cRunTable;
 
 class cVar : public cBase {
  public:
@@ -39,7 +39,7 @@ class cVar : public cBase {
   // record, a new empty object (its handle in the block) for object types.
   // A record without a table fails with "Type of 'rec' can not declared: No
   // table" and leaves no block; every other type gives 1.
-  int allocTable(cTable* table);
+  int allocTable(cRunTable* table);
   int alloc() { return allocTable(nullptr); }
   // Deletes the object of an object type, frees the block; the data size
   // keeps its value.
@@ -73,7 +73,7 @@ class cVar : public cBase {
   static bool isTextType(unsigned short type) { return (type & 0x10) != 0; }
 
  private:
-  unsigned int sizeForType(cTable* table, bool& failed) const;
+  unsigned int sizeForType(cRunTable* table, bool& failed) const;
   void replaceObject();
 
   cString name_;
@@ -118,5 +118,5 @@ void deleteVarList(cVarList* list);
 
 // The check made before a variable is declared or renamed: 1 with the
 // message in the error state when the name cannot be used, 0 when it can.
-int dbIsVarExist(const char* name, cVarList* locals, cTable* table, const char* oldName, int isGlobal);
+int dbIsVarExist(const char* name, cVarList* locals, cRunTable* table, const char* oldName, int isGlobal);
 }

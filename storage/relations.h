@@ -15,8 +15,11 @@
 class cArrayInt;
 class cTable;
 // The link index of one child table for one of its parents, open for one
-// record operation.
-class cLinkIndex;
+// record operation; the relations in place hand out their own kind.
+class cLinkIndex {
+ public:
+  virtual ~cLinkIndex() = default;
+};
 
 class cRelations {
  public:

@@ -21,9 +21,9 @@ class CompilerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     // 금액 is field number 2, as in the documented example.
-    table.fields = {{"번호", 2, 4, kKey}, {"이름", 16, 20, 0}, {"금액", 2, 4, 0},
+    table.named = {{"번호", 2, 4, kKey}, {"이름", 16, 20, 0}, {"금액", 2, 4, 0},
                     {"단가", 3, 8, 0},     {"큰수", 7, 8, 0},   {"날", 4, 4, 0}, {"여부", 6, 1, 0}};
-    parent.fields = {{"코드", 2, 4, kKey}, {"연결", 2, 4, 0x4000}, {"색인", 2, 4, 0x2000}, {"메모", 2, 4, 0}};
+    parent.named = {{"코드", 2, 4, kKey}, {"연결", 2, 4, 0x4000}, {"색인", 2, 4, 0x2000}, {"메모", 2, 4, 0}};
     table.parents = {"P.YB"};
     table.parentTables = {&parent};
   }
@@ -32,7 +32,7 @@ class CompilerTest : public ::testing::Test {
   std::vector<uint8_t> compile(const char* source, bool condition = false, int flags = 0) {
     cBuffer buffer;
     qoErrorClear();
-    int ok = runCompile(&buffer, source, table.handle(), nullptr, condition, flags, nullptr);
+    int ok = runCompile(&buffer, source, &table, nullptr, condition, flags, nullptr);
     EXPECT_EQ(ok, 1) << source << ": " << qoErrorGetMsg().data();
     if (!ok) return {};
     // The interpreter runs only code that its verifier accepts: whatever
@@ -55,14 +55,14 @@ class CompilerTest : public ::testing::Test {
     buffer.alloc(8);
     qoErrorClear();
     int32_t at = -1;
-    int ok = runCompile(&buffer, source, table.handle(), nullptr, condition, flags, &at);
+    int ok = runCompile(&buffer, source, &table, nullptr, condition, flags, &at);
     if (position) *position = at;
     if (ok) return "";
     EXPECT_EQ(buffer.size(), 0) << "a failed compilation leaves the buffer empty";
     return qoErrorGetMsg().data();
   }
 
-  FakeServices services;
+  GlobalsHost services;
   FakeTable table;
   FakeTable parent;
 };
@@ -352,8 +352,8 @@ TEST_F(CompilerTest, FieldsOnlyRefusesDeclarationsAndBuiltins) {
 }
 
 TEST_F(CompilerTest, CheckOnlyWithoutBuffer) {
-  EXPECT_EQ(runCompile(nullptr, "금액 = 1;", table.handle(), nullptr, 0, 0, nullptr), 1);
-  EXPECT_EQ(runCompile(nullptr, "금액 = ;", table.handle(), nullptr, 0, 0, nullptr), 0);
+  EXPECT_EQ(runCompile(nullptr, "금액 = 1;", &table, nullptr, 0, 0, nullptr), 1);
+  EXPECT_EQ(runCompile(nullptr, "금액 = ;", &table, nullptr, 0, 0, nullptr), 0);
 }
 
 }  // namespace

@@ -164,7 +164,6 @@ TEST(DecodedForm, FieldsOfTheCurrentRecordReadTheSameOnEveryRecord) {
   // Numbers read from fields (alone, fused, a short one, a text one), the
   // current position moved by the code at the end, over a window of three
   // records; the written field goes by the general rules.
-  RunTableStandIn services;
   RunTable table;
   table.addField(0, 1);
   int number = table.addField(TYPE_INT, 4), real = table.addField(TYPE_DOUBLE, 8);
@@ -197,7 +196,7 @@ TEST(DecodedForm, FieldsOfTheCurrentRecordReadTheSameOnEveryRecord) {
     cExecutor ex;
     ex.setDecodedForm(decoded != 0);
     ASSERT_EQ(ex.setCode(code.data(), code.size()), 1);
-    ex.setTable(table.handle());
+    ex.setTable(&table);
     blocks[decoded] = table.window(0, 3);
     ex.setRecordWindow(blocks[decoded].data(), 0, 3);
     State& state = states[decoded];

@@ -24,7 +24,6 @@ constexpr int32_t PREV = int32_t(SEG_FIELD) + int32_t(POS_PREV);
 
 class TableRun : public ::testing::Test {
  protected:
-  RunTableStandIn services;
   RunTable table;
   int number = 0, name = 0, link = 0, indexed = 0, memo = 0;
   Assembler a;
@@ -51,7 +50,7 @@ class TableRun : public ::testing::Test {
     a.op({KEY_RETURN});
     std::vector<uint8_t> code = a.build();
     EXPECT_EQ(ex.setCode(code.data(), code.size()), 1);
-    ex.setTable(table.handle());
+    ex.setTable(&table);
     block = table.window(first, count);
     ex.setRecordWindow(block.data(), first, count);
     qoErrorClear();
@@ -104,7 +103,7 @@ TEST_F(TableRun, LinkAndIndexedWritesAreTracked) {
   b.op({DEND, SET, CUR, link, 1, KEY_RETURN});
   std::vector<uint8_t> code = b.build();
   ASSERT_EQ(again.setCode(code.data(), code.size()), 1);
-  again.setTable(table.handle());
+  again.setTable(&table);
   std::vector<char> one = table.window(0, 1);
   again.setRecordWindow(one.data(), 0, 1);
   ASSERT_EQ(again.tryRunAt(0), 0);
@@ -133,7 +132,7 @@ TEST_F(TableRun, FixedWidthTextStores) {
     std::vector<uint8_t> bytes = code.build();
     cExecutor one;
     ASSERT_EQ(one.setCode(bytes.data(), bytes.size()), 1);
-    one.setTable(table.handle());
+    one.setTable(&table);
     block = table.window(0, 1);
     one.setRecordWindow(block.data(), 0, 1);
     ASSERT_EQ(one.tryRunAt(0), 0) << errorMessage();
@@ -165,7 +164,7 @@ TEST_F(TableRun, BadFieldAndPositionOperands) {
   EXPECT_EQ(run(0, 1, 0), 1);
   EXPECT_EQ(errorMessage(), "항목 번호가 이상합니다.");
   cExecutor bad;
-  bad.setTable(table.handle());
+  bad.setTable(&table);
   EXPECT_THROW(bad.setNextP(SEG_FIELD + 7, 0, 1), cRunError);
   EXPECT_EQ(errorMessage(), "레코드 범위를 벗어났습니다.");
   EXPECT_THROW(bad.setNextP(SEG_RECPOS + 7, 0, 1), cRunError);
@@ -173,7 +172,6 @@ TEST_F(TableRun, BadFieldAndPositionOperands) {
 }
 
 TEST(ExecutorNoTable, FieldOperandsNeedATable) {
-  RunTableStandIn services;
   for (int32_t segment : {CUR, SEG_PARENT + 0}) {
     Assembler a;
     a.op({DEND, MOV, R, Reg::AX, segment, 0, KEY_RETURN});

@@ -1,6 +1,5 @@
-// A stand-in table for the language's tests: a list of fields and parents
-// answered through the neighbour services, so that name resolution can be
-// tested before the storage engine is wired in.
+// A stand-in table for the compiler's tests: named fields and parents that
+// name resolution can be tested against without the storage engine.
 #pragma once
 
 #include <string>
@@ -9,9 +8,7 @@
 #include "core/cstring.h"
 #include "core/error_state.h"
 #include "language/compile_error.h"
-#include "language/neighbour_services.h"
-
-class cTable;
+#include "run_fixtures.h"
 
 struct FakeField {
   std::string name;
@@ -20,21 +17,16 @@ struct FakeField {
   int16_t flags;
 };
 
-struct FakeTable {
-  std::vector<FakeField> fields;
+struct FakeTable : RunTable {
+  std::vector<FakeField> named;
   std::vector<std::string> parents;        // file names, "X.YB"
   std::vector<FakeTable*> parentTables;    // null: the parent cannot open
-  int recordSize = 0;
-  cTable* handle() { return reinterpret_cast<cTable*>(this); }
-};
 
-// Installs services over FakeTable objects for the life of the object.
-class FakeServices {
- public:
-  FakeServices();
-  ~FakeServices();
-  static cVarList* globals;
-  static bool identifiersValid;
+  int findField(const char* name, RunField* field) override;
+  // A new record is filled with a pattern of bytes, so that a copy shows.
+  int newRecord(char* record) override;
+  int findParent(const char* fileName, int* parentNo) override;
+  cRunTable* openParent(int parentNo, cString* path) override;
 };
 
 // The message a compile error left, or "" when fn succeeded.

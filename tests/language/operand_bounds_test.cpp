@@ -27,7 +27,6 @@ const char kNoData[] = "Run Error - Null Data Pointer in _SetNextP()";
 // so that a wider access of the last field would leave the record.
 class OperandBounds : public ::testing::Test {
  protected:
-  RunTableStandIn services;
   RunTable table;
   int shortField = 0, number = 0, name = 0, last = 0;
   Assembler a;
@@ -50,7 +49,7 @@ class OperandBounds : public ::testing::Test {
     program.op({KEY_RETURN});
     std::vector<uint8_t> code = program.build();
     EXPECT_EQ(ex.setCode(code.data(), code.size()), 1) << errorMessage();
-    ex.setTable(table.handle());
+    ex.setTable(&table);
     // Exactly one record: a byte past it is outside the block.
     block = table.window(0, 1);
     ex.setRecordWindow(block.data(), 0, 1);

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "language/run_block.h"
-#include "language/run_block_services.h"
+#include "language/stored_run_table.h"
 #include "tests/storage/open_table_fixture.h"
 
 namespace {
@@ -14,6 +14,7 @@ namespace {
 class BlockOfTable : public storage_test::OpenTable {
  protected:
   cTable table;
+  cStoredRunTable run{table};
   cRunBlock block;
   // A table of count records whose N is 1, 2, ..., all read into the block.
   void readAll(int count) {
@@ -21,7 +22,7 @@ class BlockOfTable : public storage_test::OpenTable {
     appendRecords(count, 1);
     ASSERT_TRUE(table.open(tablePath().c_str())) << message();
     ASSERT_TRUE(block.alloc(table.recSize(), true));
-    ASSERT_EQ(block.read(&table, 0, count), 1) << message();
+    ASSERT_EQ(block.read(&run, 0, count), 1) << message();
   }
 };
 
@@ -43,7 +44,7 @@ TEST_F(BlockOfTable, OnlyChangedRecordsAreWrittenAndOtherUsersMarksStay) {
   patch("t.yb", at3 + 5, other);  // and changes record 3, which this run left alone
 
   bool wrote = false;
-  ASSERT_EQ(block.writeChanged(&table, 0, 5, wrote), 1) << message();
+  ASSERT_EQ(block.writeChanged(&run, 0, 5, wrote), 1) << message();
   EXPECT_TRUE(wrote);
   EXPECT_EQ(storedN(2), 77);
   EXPECT_EQ(storedFlags(2), 0x02);  // the other user's lock stays
@@ -56,7 +57,7 @@ TEST_F(BlockOfTable, ABlockWithoutChangesWritesNothing) {
   readAll(3);
   patch("t.yb", static_cast<size_t>(dataStart) + 5, {9, 0, 0, 0});  // another user's change
   bool wrote = false;
-  ASSERT_EQ(block.writeChanged(&table, 0, 3, wrote), 1);
+  ASSERT_EQ(block.writeChanged(&run, 0, 3, wrote), 1);
   EXPECT_FALSE(wrote);
   EXPECT_EQ(storedN(0), 9);
 }

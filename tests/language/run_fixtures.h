@@ -1,6 +1,5 @@
 // Stand-ins for running compiled code in tests: a hand assembler over the
-// code work area, and tables of fixed records answered through the run
-// table services (byte 0 of each record holds its flags).
+// code work area, a table of fixed records, and a host of global variables.
 #pragma once
 
 #include <cstdint>
@@ -12,10 +11,9 @@
 #include "language/code_work_area.h"
 #include "language/executor.h"
 #include "language/instruction_set.h"
-#include "language/run_table_services.h"
+#include "language/language_host.h"
+#include "language/run_table.h"
 #include "language/token.h"
-
-class cTable;
 
 // Segment words of value operands, for code assembled by hand.
 namespace operand_words {
@@ -43,8 +41,10 @@ struct Assembler {
   }
 };
 
-struct RunTable {
-  std::vector<RunFieldInfo> fields;
+// A table of fixed records: byte 0 of each record holds its flags, text
+// fields hold 1 for the text "blob text", parent 0 is found by an int key.
+struct RunTable : cRunTable {
+  std::vector<RunField> fields;
   std::vector<std::string> records;  // each recordSize bytes
   int recordSize = 1;
   RunTable* parent = nullptr;        // parent 0
@@ -52,7 +52,6 @@ struct RunTable {
   int keyField = 0;                  // parent field holding the key
   bool parentOpened = false;
   int parentWrites = 0;
-  cTable* handle() { return reinterpret_cast<cTable*>(this); }
 
   // Appends a field after the last one; returns its number.
   int addField(uint16_t type, int32_t width, uint16_t flags = 0);
@@ -61,13 +60,44 @@ struct RunTable {
   char* field(int record, int field) { return records[record].data() + fields[field].offset; }
   // The records from first, count of them, copied into one window block.
   std::vector<char> window(int first, int count) const;
+
+  int recSize() override { return recordSize; }
+  int field(int number, RunField* field) override;
+  // No field is found by name.
+  int findField(const char* name, RunField* field) override;
+  int fieldText(const char* record, int field, cString* text) override;
+  int entries() override { return static_cast<int>(records.size()); }
+  int readRecord(int number, char* record) override;
+  // Block reads clear the buffer-only marks; block writes keep the stored
+  // marks.
+  int readRecords(char* buffer, long first, long count) override;
+  int writeRecords(char* buffer, long first, long count) override;
+  int readPhysical(int32_t pno, char* record) override { return readRecord(pno, record); }
+  int writePhysical(int32_t pno, const char* record) override;
+  // A new record is zero bytes.
+  int newRecord(char* record) override;
+  // No table is a parent by name.
+  int findParent(const char* fileName, int* parentNo) override;
+  cRunTable* openedParent(int n) override;
+  cRunTable* openParent(int n, cString* path) override;
+  std::unique_ptr<cParentKey> openParentKey(int n) override;
+  const char* path() override { return ""; }
+  int workSet(int) override { return 0; }
+  void workFree(int) override {}
+  int rebuildIndexFiles(int) override { return 1; }
 };
 
-// Installs the services over RunTable objects for the life of the object.
-class RunTableStandIn {
+// A host whose global variables are `globals`, in place for the life of
+// the object.
+class GlobalsHost : public cLanguageHost {
  public:
-  RunTableStandIn();
-  ~RunTableStandIn();
+  GlobalsHost();
+  ~GlobalsHost() override;
+  cVarList* globalVariables() override { return globals; }
+  cVarList* globals = nullptr;
+
+ private:
+  cLanguageHost* before_;
 };
 
 // The message of the error state, without the record trail.

@@ -12,7 +12,6 @@
 #include "language/executor.h"
 #include "language/instruction_set.h"
 #include "language/run_procedures.h"
-#include "language/run_seams.h"
 #include "script_fixtures.h"
 #include "services/app_info.h"
 #include "storage/dictionary.h"
@@ -23,10 +22,9 @@ class Named : public ScriptRun {
  protected:
   void TearDown() override {
     qoApp()->setPrecompiled(0);
-    runSeams() = cRunSeams{};
     ScriptRun::TearDown();
   }
-  const char* path() const { return table.path.c_str(); }
+  const char* path() const { return table.file.c_str(); }
 };
 
 TEST_F(Named, AProcedureFromTheDictionaryRunsOverAllRecords) {
@@ -42,13 +40,13 @@ TEST_F(Named, LookupFailuresSayWhatIsMissing) {
   cRunContext c = context();
   struct Case {
     const char* name;
-    cTable* table;
+    cRunTable* table;
     const char* message;
   } cases[] = {
-      {"", table.handle(), "대입문 이름이 지정되지 않았습니다."},
-      {nullptr, table.handle(), "대입문 이름이 지정되지 않았습니다."},
+      {"", &table, "대입문 이름이 지정되지 않았습니다."},
+      {nullptr, &table, "대입문 이름이 지정되지 않았습니다."},
       {"두배", nullptr, "Table is not specified."},
-      {"F:두배", table.handle(), "Procedure 'F:두배' may be stored outside of the table."},
+      {"F:두배", &table, "Procedure 'F:두배' may be stored outside of the table."},
   };
   for (const Case& k : cases) {
     c.table = k.table;
@@ -57,9 +55,9 @@ TEST_F(Named, LookupFailuresSayWhatIsMissing) {
     EXPECT_EQ(errorMessage(), k.message);
   }
   cString text;
-  EXPECT_EQ(condGetSource(text, "", nullptr, table.handle()), 0);
+  EXPECT_EQ(condGetSource(text, "", nullptr, &table), 0);
   EXPECT_EQ(errorMessage(), "조건문 이름이 지정되지 않았습니다.");
-  EXPECT_EQ(condGetSource(text, "F:큰것", nullptr, table.handle()), 0);
+  EXPECT_EQ(condGetSource(text, "F:큰것", nullptr, &table), 0);
   EXPECT_EQ(errorMessage(), "Conditional 'F:큰것' may be stored outside of the table.");
 }
 
@@ -87,7 +85,7 @@ TEST_F(Named, PrecompiledCodeIsUsedOnlyInTheCurrentVersion) {
   static_cast<char*>(stale)[0] = 1;  // version 1037
   ASSERT_EQ(dicSetCompiled(path(), kCompiledProcKind, "채우기", stale), 1);
   cBuffer found;
-  EXPECT_EQ(procGetCompiled(found, "채우기", kCompiledProcKind, nullptr, table.handle()), 0);
+  EXPECT_EQ(procGetCompiled(found, "채우기", kCompiledProcKind, nullptr, &table), 0);
   EXPECT_EQ(found.size(), 0);
   ASSERT_EQ(procRunAll("채우기", &c), 1) << errorMessage();
   EXPECT_EQ(table.intAt(2, value), 6);  // compiled from its source instead
@@ -152,30 +150,9 @@ TEST_F(Named, AFailedSearchNamesTheTableAndTheTask) {
   EXPECT_EQ(condFindFirst("빈것", &c, 0, &found, nullptr), 0);
 }
 
-// A stand-in view that answers from its own texts.
-struct FakeView {
-  uint16_t kind = 3;
-  int hasBase = 0;
-  int lastWhere = -1;
-  uint16_t lastKind = 0;
-  std::string lastName;
-};
-FakeView* gView = nullptr;
-
 TEST_F(Named, ViewsAnswerForTheirOwnDefinitions) {
   FakeView view;
-  gView = &view;
-  cRunSeams& seams = runSeams();
-  seams.viewType = [](cView*) { return gView->kind; };
-  seams.viewHasBaseTable = [](cView*) { return gView->hasBase; };
-  seams.viewProc = [](cView*, int where, uint16_t kind, const char* name, cString& out) {
-    gView->lastWhere = where;
-    gView->lastKind = kind;
-    gView->lastName = name;
-    out = kind == 2 ? "번호 == 3" : "값 = 42;";
-    return 1;
-  };
-  cView* handle = reinterpret_cast<cView*>(&view);
+  cRunView* handle = &view;
   cString text;
   ASSERT_EQ(procGetSource(text, "이름", handle, nullptr), 1);
   EXPECT_EQ(view.lastWhere, 0);  // a form without base table keeps bare names itself
@@ -194,33 +171,18 @@ TEST_F(Named, ViewsAnswerForTheirOwnDefinitions) {
   EXPECT_EQ(found, 2);
   ASSERT_EQ(procRunAll("F:채움", &c), 1) << errorMessage();
   EXPECT_EQ(table.intAt(3, value), 42);
-  gView = nullptr;
 }
 
-TEST_F(Named, SelectAndPasteHandTheConditionToTheTable) {
+TEST_F(Named, SelectAndPasteByConditionAreNotBuilt) {
   ASSERT_EQ(dicSetCond(path(), "큰것", "번호 > 2"), 1);
   long count = 0, count2 = 0;
-  EXPECT_EQ(condSelect("큰것", nullptr, table.handle(), nullptr, &count, &count2, 0), 0);
+  EXPECT_EQ(condSelect("큰것", nullptr, &table, nullptr, &count, &count2, 0), 0);
   EXPECT_EQ(errorMessage(), "Selecting by condition is not available.");
-  EXPECT_EQ(condPaste("큰것", nullptr, table.handle(), "/x/S.YB", nullptr, 1, nullptr), 0);
+  EXPECT_EQ(condPaste("큰것", nullptr, &table, "/x/S.YB", nullptr, 1, nullptr), 0);
   EXPECT_EQ(errorMessage(), "Pasting by condition is not available.");
-
-  static std::string handed;
-  runSeams().selectIf = [](cTable*, const char* condition, cView*, cVarList*, long* n, long* n2, int allowEmpty) {
-    handed = condition;
-    *n = 4;
-    *n2 = -1;
-    return allowEmpty + 1;
-  };
-  EXPECT_EQ(condSelect("큰것", nullptr, table.handle(), nullptr, &count, &count2, 1), 2);
-  EXPECT_EQ(handed, "번호 > 2");
-  EXPECT_EQ(count, 4);
-  runSeams().pasteIf = [](cTable*, const char* source, const char* condition, cVarList*, int, cPasteFromFile*) {
-    handed = std::string(source) + "|" + condition;
-    return 1;
-  };
-  EXPECT_EQ(condPaste("큰것", nullptr, table.handle(), "/x/S.YB", nullptr, 1, nullptr), 1);
-  EXPECT_EQ(handed, "/x/S.YB|번호 > 2");
+  // The named condition is looked up first.
+  EXPECT_EQ(condSelect("", nullptr, &table, nullptr, &count, &count2, 0), 0);
+  EXPECT_EQ(errorMessage(), "조건문 이름이 지정되지 않았습니다.");
 }
 
 }  // namespace

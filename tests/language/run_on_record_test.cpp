@@ -1,6 +1,6 @@
 // Running procedures, conditions and expressions on one record buffer the
-// caller holds, the executor's life around such a run, and the hooks the
-// storage engine runs code through.
+// caller holds, the executor's life around such a run, and the default
+// values the storage engine runs through its link.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -14,7 +14,6 @@
 #include "language/executor.h"
 #include "language/language_start.h"
 #include "language/run_procedures.h"
-#include "language/run_seams.h"
 #include "language/variables.h"
 #include "platform/window/window.h"
 #include "script_fixtures.h"
@@ -114,7 +113,7 @@ TEST_F(OnRecord, ConditionsOnOneRecord) {
 TEST_F(OnRecord, ExpressionsAsIntegersAndTexts) {
   EXPECT_EQ(qoGetExpressionLong("1 + 2", nullptr, 0, nullptr, nullptr, HWND()), 3);
   std::vector<char> buffer = record(1);
-  EXPECT_EQ(qoGetExpressionLong("번호 * 10", table.handle(), 1, buffer.data(), nullptr, HWND()), 20);
+  EXPECT_EQ(qoGetExpressionLong("번호 * 10", &table, 1, buffer.data(), nullptr, HWND()), 20);
   EXPECT_EQ(std::string(qoGetExpressionStr("\"ab\" + \"cd\"", nullptr, 0, nullptr, nullptr, HWND()).data()), "abcd");
 
   qoErrorClear();
@@ -129,12 +128,12 @@ TEST_F(OnRecord, AnExpressionTextCarriesNoStatements) {
   std::vector<char> buffer = record(1);
   for (const char* text : {"1; 값 = 5", "1, 값 = 5", "1;; 값 = 5", "1 /* ", "1; {값 = 5;}"}) {
     qoErrorClear();
-    EXPECT_EQ(qoGetExpressionLong(text, table.handle(), 1, buffer.data(), nullptr, HWND()), 0) << text;
+    EXPECT_EQ(qoGetExpressionLong(text, &table, 1, buffer.data(), nullptr, HWND()), 0) << text;
     EXPECT_EQ(errorMessage().rfind("Compile Error: ", 0), 0u) << text;
     EXPECT_EQ(intIn(buffer, value), 0) << text;
   }
   EXPECT_NE(errorMessage().find("수식이 하나가 아닙니다."), std::string::npos) << errorMessage();
-  EXPECT_EQ(qoGetExpressionLong("(번호 + 1) * 2 /* a comment */", table.handle(), 1, buffer.data(), nullptr, HWND()), 6);
+  EXPECT_EQ(qoGetExpressionLong("(번호 + 1) * 2 /* a comment */", &table, 1, buffer.data(), nullptr, HWND()), 6);
 }
 
 TEST_F(OnRecord, ExpressionsSeeTheCallersVariablesAndLeaveNoneBehind) {
@@ -207,7 +206,7 @@ TEST_F(OnRecord, AWrittenGlobalIsAnnouncedOnceWhenTheExecutorEnds) {
   var->setName("합계");
   var->setType(TYPE_INT);
   var->alloc();
-  ScriptStandIn::globals = &globals;
+  services.globals = &globals;
   cBuffer code = compile("합계 = 합계 + 번호;");
   cRunContext c = context();
   {
@@ -231,54 +230,36 @@ TEST_F(OnRecord, AWrittenGlobalIsAnnouncedOnceWhenTheExecutorEnds) {
 
 TEST_F(OnRecord, InitTakesTheContextAndTheApplicationsVariables) {
   cVarList globals, locals;
-  ScriptStandIn::globals = &globals;
+  services.globals = &globals;
   cBuffer code = compile("정수 x;");
   cRunContext c = context();
   c.locals = &locals;
-  c.view = reinterpret_cast<cView*>(&locals);
+  FakeView view;
+  view.kind = 4;
+  c.view = &view;
   cExecutor withVariables;
   ASSERT_EQ(withVariables.init(code, &c, 0), 1);
-  EXPECT_EQ(withVariables.table(), table.handle());
+  EXPECT_EQ(withVariables.table(), &table);
   EXPECT_EQ(withVariables.locals(), &locals);
   EXPECT_EQ(withVariables.globals(), &globals);
-  EXPECT_EQ(withVariables.viewType(), 0);  // no view services installed
+  EXPECT_EQ(withVariables.view(), &view);
+  EXPECT_EQ(withVariables.viewType(), 4);
   cExecutor without;
   ASSERT_EQ(without.init(code, &c, EXEC_NO_VARIABLES), 1);
   EXPECT_EQ(without.locals(), nullptr);
   EXPECT_EQ(without.globals(), nullptr);
   EXPECT_EQ(without.flags(), EXEC_NO_VARIABLES);
 
-  runSeams().viewType = [](cView*) -> uint16_t { return 3; };
-  EXPECT_EQ(withVariables.viewType(), 3);
-  runSeams().viewType = nullptr;
+  c.view = nullptr;
+  cExecutor noView;
+  ASSERT_EQ(noView.init(code, &c, 0), 1);
+  EXPECT_EQ(noView.viewType(), 0);
 
   cBuffer stale(code);
   static_cast<char*>(stale)[0] = 0;  // another version word
   cExecutor refused;
   EXPECT_EQ(refused.init(stale, &c, 0), 0);
   EXPECT_EQ(errorMessage(), "Invalid compiled code.");
-}
-
-TEST_F(OnRecord, TheStorageLinkRunsOnTheTablesRecords) {
-  // The library's start put the language's link in the storage engine's hands.
-  cLanguageLink& link = languageLink();
-  ASSERT_EQ(&link, &storageLanguageLink());
-  std::vector<char> buffer = record(1);
-  ASSERT_EQ(link.runCompiledOnRecord(table.handle(), compile("값 = 5;"), 1, buffer.data()), 1);
-  EXPECT_EQ(intIn(buffer, value), 5);
-  EXPECT_TRUE(buffer[0] & 32);
-  ASSERT_EQ(link.runTextOnRecord(table.handle(), "값 = 번호;", 1, buffer.data()), 1);
-  EXPECT_EQ(intIn(buffer, value), 2);
-  int result = 0;
-  ASSERT_EQ(link.runConditionOnRecord(table.handle(), "값 == 2", 1, buffer.data(), &result), 1);
-  EXPECT_EQ(result, 1);
-
-  cBuffer trigger;
-  ASSERT_EQ(link.compileTrigger(table.handle(), "값 = 번호 * 10;", trigger), 1) << errorMessage();
-  ASSERT_EQ(link.runCompiledOnRecord(table.handle(), trigger, 1, buffer.data()), 1);
-  EXPECT_EQ(intIn(buffer, value), 20);
-  EXPECT_TRUE(link.isKeyword("정수"));
-  EXPECT_FALSE(link.isKeyword("번호"));
 }
 
 TEST(DefaultValuesLink, RunsTheTablesDefaultValueCode) {

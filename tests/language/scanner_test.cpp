@@ -229,10 +229,10 @@ TEST(Scanner, FieldsOnlyFlagSkipsConstantsAndBuiltins) {
 class ScannerNames : public ::testing::Test {
  protected:
   void SetUp() override {
-    table.fields = {{"번호", 2, 4, int16_t(0x8000)}, {"이름", 16, 20, 0}, {"금액", 3, 8, 0x2000},
+    table.named = {{"번호", 2, 4, int16_t(0x8000)}, {"이름", 16, 20, 0}, {"금액", 3, 8, 0x2000},
                     {"AB", 2, 4, 0},                  {"shared", 2, 4, 0}, {"both", 2, 4, 0}};
     table.recordSize = 45;
-    customer.fields = {{"NAME", 16, 30, 0}, {"CODE", 2, 4, int16_t(0x8000)}};
+    customer.named = {{"NAME", 16, 30, 0}, {"CODE", 2, 4, int16_t(0x8000)}};
     table.parents = {"CUSTOMER.YB", "BROKEN.YB"};
     table.parentTables = {&customer, nullptr};
     globals.append()->setName("g");
@@ -251,7 +251,7 @@ class ScannerNames : public ::testing::Test {
       v->setName(name);
       stack.append(v);
     }
-    scope.table = table.handle();
+    scope.table = &table;
     scope.globals = &globals;
     scope.locals = &locals;
     scope.stackVariables = &stack;
@@ -260,7 +260,7 @@ class ScannerNames : public ::testing::Test {
     for (int i = 0; i < stack.count(); ++i) delete static_cast<cVar*>(stack.data(i));
   }
 
-  FakeServices services;
+  GlobalsHost services;
   FakeTable table;
   FakeTable customer;
   cVarList globals;

@@ -11,16 +11,13 @@
 #include <vector>
 
 #include "core/buffer.h"
-#include "language/neighbour_services.h"
-#include "language/run_block_services.h"
 #include "language/run_context.h"
+#include "language/run_view.h"
 #include "run_fixtures.h"
-
-class cVarList;
 
 struct ScriptTable : RunTable {
   std::vector<std::string> names;  // per field (byte 0 of a record holds its flags)
-  std::string path;                // the table file's path (its dictionary beside it)
+  std::string file;                // the table file's path (its dictionary beside it)
   std::vector<std::pair<long, long>> reads;   // (first, count) per block read
   std::vector<std::pair<long, long>> writes;  // (first, count) per block write
   std::vector<int> workStates;     // busy states set, in order
@@ -29,25 +26,32 @@ struct ScriptTable : RunTable {
   int rebuildResult = 1;
   bool failWrites = false;
 
-  ScriptTable();
   int addNamed(const char* name, uint16_t type, int32_t width, uint16_t flags = 0);
   int32_t intAt(int record, int field) const;
   void setInt(int record, int field, int32_t value);
+
+  int findField(const char* name, RunField* field) override;
+  int readRecords(char* buffer, long first, long count) override;
+  int writeRecords(char* buffer, long first, long count) override;
+  const char* path() override { return file.c_str(); }
+  int workSet(int state) override;
+  void workFree(int) override { workFrees++; }
+  int rebuildIndexFiles(int flags) override;
 };
 
-// Installs the compiler's, the interpreter's and the block services over
-// ScriptTable objects for the life of the object.
-class ScriptStandIn {
- public:
-  ScriptStandIn();
-  ~ScriptStandIn();
-  static cVarList* globals;
+// A stand-in view that answers from its own texts.
+struct FakeView : cRunView {
+  uint16_t kind = 3;
+  int hasBase = 0;
+  int lastWhere = -1;
+  uint16_t lastKind = 0;
+  std::string lastName;
 
- private:
-  RunTableStandIn run_;
-  // What was installed before, put back afterwards.
-  LanguageNeighbourServices savedNeighbours_;
-  RunBlockServices savedBlocks_;
+  uint16_t viewType() override { return kind; }
+  int hasBaseTable() override { return hasBase; }
+  // Conditions read "번호 == 3", procedures "값 = 42;".
+  int proc(int where, uint16_t k, const char* name, cString& out) override;
+  int procCompiled(int, uint16_t, const char*, cBuffer&) override { return 0; }
 };
 
 // Makes the built-in Abs raise the run-time error "record fails" for the
@@ -66,7 +70,7 @@ class FailingBuiltin {
 // for its dictionary.
 class ScriptRun : public ::testing::Test {
  protected:
-  ScriptStandIn services;
+  GlobalsHost services;
   ScriptTable table;
   int number = 0, value = 0, name = 0, indexed = 0, link = 0;
   std::string folder;

@@ -93,12 +93,12 @@ TEST(Variables, UnknownTypeGetsAnEmptyBlock) {
 }
 
 TEST(Variables, RecordVariablesNeedTheirTable) {
-  FakeServices services;
+  GlobalsHost services;
   FakeTable table;
   table.recordSize = 120;
   cVar v;
   v.setType(TYPE_REC);
-  EXPECT_EQ(v.allocTable(table.handle()), 1);
+  EXPECT_EQ(v.allocTable(&table), 1);
   EXPECT_EQ(v.dataSize(), 120u);
   EXPECT_EQ(static_cast<char*>(v.dataPtr())[1], ' ' + 1);  // the table's defaults
   qoErrorClear();
@@ -225,15 +225,15 @@ class VarExists : public ::testing::Test {
   void SetUp() override {
     make(globals, "total", TYPE_INT);
     make(locals, "count", TYPE_INT);
-    table.fields = {{"price", 3, 8, 0}};
-    FakeServices::globals = &globals;
+    table.named = {{"price", 3, 8, 0}};
+    services.globals = &globals;
   }
   std::string message() {
     cString m = qoErrorGetMsg();
     return m.data() ? m.data() : "";
   }
 
-  FakeServices services;
+  GlobalsHost services;
   FakeTable table;
   cVarList globals;
   cVarList locals;
@@ -241,20 +241,20 @@ class VarExists : public ::testing::Test {
 
 TEST_F(VarExists, ChecksInOrder) {
   qoErrorClear();
-  EXPECT_EQ(dbIsVarExist("total", &locals, table.handle(), nullptr, 0), 1);
+  EXPECT_EQ(dbIsVarExist("total", &locals, &table, nullptr, 0), 1);
   EXPECT_EQ(message(), "같은 이름의 공용 변수가 있습니다.");
   qoErrorClear();
-  EXPECT_EQ(dbIsVarExist("price", &locals, table.handle(), nullptr, 0), 1);
+  EXPECT_EQ(dbIsVarExist("price", &locals, &table, nullptr, 0), 1);
   EXPECT_EQ(message(), "변수의 이름이 잘못되었습니다.\n(같은 이름의 항목이 있음)");
   qoErrorClear();
-  EXPECT_EQ(dbIsVarExist("count", &locals, table.handle(), nullptr, 0), 1);
+  EXPECT_EQ(dbIsVarExist("count", &locals, &table, nullptr, 0), 1);
   EXPECT_EQ(message(), "같은 이름의 변수가 있습니다.");
   qoErrorClear();
-  EXPECT_EQ(dbIsVarExist("fresh", &locals, table.handle(), nullptr, 0), 0);
+  EXPECT_EQ(dbIsVarExist("fresh", &locals, &table, nullptr, 0), 0);
   EXPECT_FALSE(qoErrorPending());
-  FakeServices::identifiersValid = false;
-  EXPECT_EQ(dbIsVarExist("fresh", &locals, table.handle(), nullptr, 0), 1);
-  EXPECT_EQ(message(), "항목명이나 변수명으로 쓰기에 적합하지 않습니다.");
+  // The storage engine's name check, with the name noted.
+  EXPECT_EQ(dbIsVarExist("1fresh", &locals, &table, nullptr, 0), 1);
+  EXPECT_EQ(message(), "항목명이나 변수명으로 쓰기에 적합하지 않습니다.\n항목명 : 1fresh");
 }
 
 TEST_F(VarExists, RenamingSkipsTheVariableItself) {
@@ -263,7 +263,7 @@ TEST_F(VarExists, RenamingSkipsTheVariableItself) {
   EXPECT_EQ(dbIsVarExist("count", &locals, nullptr, "count", 0), 0);
   EXPECT_EQ(dbIsVarExist("count", &locals, nullptr, "count", 1), 1);
   // A field is reported even when no variable has the name.
-  EXPECT_EQ(dbIsVarExist("price", nullptr, table.handle(), "price", 0), 1);
+  EXPECT_EQ(dbIsVarExist("price", nullptr, &table, "price", 0), 1);
 }
 
 }  // namespace

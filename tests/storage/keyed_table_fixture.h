@@ -20,10 +20,10 @@
 #include "storage/relations.h"
 #include "storage/table_lock.h"
 
-// The link index the stand-in relations hand out: nothing is kept in it.
-class cLinkIndex {};
-
 namespace storage_test {
+
+// The link index the stand-in relations hand out: nothing is kept in it.
+class StandInLinkIndex : public cLinkIndex {};
 
 // Stand-in relations: one parent "P.YB" whose keys are "p1" and "p2", the
 // link value being the LINK field; link entries kept in memory; a parent
@@ -91,7 +91,7 @@ class StandInRelations : public cRelations {
   }
 
   std::string parent;
-  cLinkIndex handle;
+  StandInLinkIndex handle;
 };
 
 // A stand-in for the language: trigger code 'M' writes "TRIG" into NAME,

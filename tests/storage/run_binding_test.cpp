@@ -15,15 +15,16 @@
 #include "core/value_type.h"
 #include "language/compiler.h"
 #include "language/executor.h"
-#include "language/neighbour_services.h"
+#include "language/language_start.h"
 #include "language/run_context.h"
 #include "language/run_procedures.h"
-#include "language/run_table_binding.h"
+#include "language/stored_run_table.h"
 #include "language/variables.h"
 #include "open_table_fixture.h"
 #include "storage/blob_values.h"
 #include "storage/index_file.h"
 #include "storage/index_table_file.h"
+#include "storage/language_link.h"
 #include "storage/parent_list.h"
 #include "storage/record.h"
 #include "storage/table.h"
@@ -48,7 +49,6 @@ class RunBinding : public OpenTable {
  protected:
   void SetUp() override {
     OpenTable::SetUp();
-    installStorageLanguageServices();
   }
   void TearDown() override {
     table.close();
@@ -84,7 +84,7 @@ class RunBinding : public OpenTable {
   cBuffer compile(const char* source, int flags = 0) {
     cBuffer code;
     qoErrorClear();
-    EXPECT_EQ(runCompile(&code, source, &table, nullptr, 0, flags, nullptr), 1) << source << ": " << message();
+    EXPECT_EQ(runCompile(&code, source, &run, nullptr, 0, flags, nullptr), 1) << source << ": " << message();
     return code;
   }
 
@@ -96,7 +96,7 @@ class RunBinding : public OpenTable {
     if (code.size() == 0) return 0;
     cExecutor ex;
     if (!ex.setCode(code.pointer(), static_cast<size_t>(code.size()))) return 0;
-    ex.setTable(&table);
+    ex.setTable(&run);
     long n = table.entries();
     std::vector<char> window(static_cast<size_t>(table.recSize()) * windowSize);
     for (long first = 0; first < n; first += windowSize) {
@@ -121,6 +121,8 @@ class RunBinding : public OpenTable {
   const cFld* fld(cTable& t, const char* name) { return t.getFld(t.fldNo(name)); }
 
   cTable table;
+  // The language's view of the table.
+  cStoredRunTable run{table};
   uint32_t resultFlags = 0;
 };
 
@@ -186,7 +188,7 @@ TEST_F(RunBinding, TextFieldsReadTheirBlobText) {
   }
   cString text;
   std::vector<char> first = stored(table, 0);
-  EXPECT_EQ(runFieldText(&table, first.data(), table.fldNo("MEMO"), &text), 1);
+  EXPECT_EQ(run.fieldText(first.data(), table.fldNo("MEMO"), &text), 1);
   EXPECT_STREQ(text.data(), "hello world");
 }
 
@@ -245,31 +247,60 @@ TEST_F(RunBinding, RecordVariablesTakeTheTablesLayoutAndDefaults) {
   EXPECT_EQ(valueAt<int32_t>(r.data(), fld(table, "M")), 1);
 }
 
-TEST_F(RunBinding, NeighbourServicesAnswerFromTheTable) {
+TEST_F(RunBinding, TheCompilersQuestionsAreAnsweredFromTheTable) {
   cFldList list;
   addField(list, "N", TYPE_INT, 0, FLD_PRIMARY);
   addField(list, "이름", TYPE_STR, 12);
   makeRecords(table, "t.yb", list, 0, 0, [&](cTable&, char*, int) {});
-  const LanguageNeighbourServices& services = languageNeighbours();
-  LangFieldInfo info{};
-  ASSERT_EQ(services.findField(&table, "이름", &info), 1);
+  RunField info;
+  ASSERT_EQ(run.findField("이름", &info), 1);
   EXPECT_EQ(info.number, 1);
   EXPECT_EQ(info.type, TYPE_STR);
   EXPECT_EQ(info.width, 12);
-  EXPECT_EQ(services.findField(&table, "n", &info), 0);  // names compare exactly
-  ASSERT_EQ(services.findField(&table, "N", &info), 1);
-  EXPECT_EQ(static_cast<uint16_t>(info.flags), FLD_PRIMARY);
-  EXPECT_EQ(services.recordSize(&table), table.recSize());
+  EXPECT_EQ(info.offset, fld(table, "이름")->offset);
+  EXPECT_EQ(run.findField("n", &info), 0);  // names compare exactly
+  ASSERT_EQ(run.findField("N", &info), 1);
+  EXPECT_EQ(info.flags, FLD_PRIMARY);
+  EXPECT_EQ(run.recSize(), table.recSize());
   std::vector<char> record(static_cast<size_t>(table.recSize()), 'x');
-  ASSERT_EQ(services.fillNewRecord(&table, record.data()), 1);
+  ASSERT_EQ(run.newRecord(record.data()), 1);
   EXPECT_EQ(valueAt<int32_t>(record.data(), fld(table, "N")), QO_EMPTY_INT);  // a key starts empty
-  EXPECT_EQ(services.isValidIdentifier("합계_1", 0), 1);
-  EXPECT_EQ(services.isValidIdentifier("1합계", 0), 0);
-  EXPECT_EQ(dbIsVarExist("이름", nullptr, &table, nullptr, 0), 1);
+  EXPECT_EQ(dbIsVarExist("합계_1", nullptr, &run, nullptr, 0), 0);
+  EXPECT_EQ(dbIsVarExist("1합계", nullptr, &run, nullptr, 0), 1);
+  EXPECT_EQ(dbIsVarExist("이름", nullptr, &run, nullptr, 0), 1);
   EXPECT_EQ(head(), "변수의 이름이 잘못되었습니다.");
   int parentNo = -1;
-  EXPECT_EQ(services.findParent(&table, "P.YB", &parentNo), 0);
+  EXPECT_EQ(run.findParent("P.YB", &parentNo), 0);
   EXPECT_EQ(head(), "어미서류가 없습니다.");
+}
+
+TEST_F(RunBinding, TheStorageLinkRunsOnTheTablesRecords) {
+  // The library's start put the language's link in the storage engine's hands.
+  cLanguageLink& link = languageLink();
+  ASSERT_EQ(&link, &storageLanguageLink());
+  cFldList list;
+  addField(list, "N", TYPE_INT);
+  addField(list, "V", TYPE_INT);
+  makeRecords(table, "t.yb", list, 3, CREATE_NO_INDEX,
+              [&](cTable& t, char* r, int i) { putValue<int32_t>(r, fld(t, "N"), i + 1); });
+  std::vector<char> buffer = stored(table, 1);
+  ASSERT_EQ(link.runCompiledOnRecord(&table, compile("V = 5;"), 1, buffer.data()), 1) << message();
+  EXPECT_EQ(valueAt<int32_t>(buffer.data(), fld(table, "V")), 5);
+  EXPECT_TRUE(recflagHas(buffer.data(), RECFLAG_CHANGED));
+  ASSERT_EQ(link.runTextOnRecord(&table, "V = N;", 1, buffer.data()), 1) << message();
+  EXPECT_EQ(valueAt<int32_t>(buffer.data(), fld(table, "V")), 2);
+  int result = 0;
+  ASSERT_EQ(link.runConditionOnRecord(&table, "V == 2", 1, buffer.data(), &result), 1) << message();
+  EXPECT_EQ(result, 1);
+
+  cBuffer trigger;
+  ASSERT_EQ(link.compileTrigger(&table, "V = N * 10;", trigger), 1) << message();
+  ASSERT_EQ(link.runCompiledOnRecord(&table, trigger, 1, buffer.data()), 1) << message();
+  EXPECT_EQ(valueAt<int32_t>(buffer.data(), fld(table, "V")), 20);
+  EXPECT_TRUE(link.isKeyword("정수"));
+  EXPECT_FALSE(link.isKeyword("N"));
+  // Only the caller's buffer changed.
+  EXPECT_EQ(valueAt<int32_t>(stored(table, 1).data(), fld(table, "V")), 0);
 }
 
 TEST_F(RunBinding, AProcedureTextRunsOverTheWholeTable) {
@@ -280,7 +311,7 @@ TEST_F(RunBinding, AProcedureTextRunsOverTheWholeTable) {
   const int count = 2500;
   makeRecords(table, "t.yb", list, count, 0, [&](cTable& t, char* r, int i) { putValue<int32_t>(r, fld(t, "N"), i); });
   cRunContext context;
-  context.table = &table;
+  context.table = &run;
   int32_t position = -1;
   ASSERT_EQ(procRunTextAll("V = N * 3; IX = N % 10;", &context, &position), 1) << message();
   EXPECT_EQ(context.flags, static_cast<uint32_t>(RUN_FIELD_WRITTEN | RUN_INDEXED_WRITTEN));
@@ -384,7 +415,7 @@ TEST_F(ParentRun, AMissingParentTableStopsTheRun) {
   ASSERT_TRUE(table.open(path("C.YB").c_str()));
   cExecutor ex;
   ASSERT_EQ(ex.setCode(code.pointer(), static_cast<size_t>(code.size())), 1);
-  ex.setTable(&table);
+  ex.setTable(&run);
   std::vector<char> window(static_cast<size_t>(table.recSize()));
   ASSERT_TRUE(table.recRead(window.data(), 0));
   ex.setRecordWindow(window.data(), 0, 1);

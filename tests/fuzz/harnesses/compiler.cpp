@@ -8,6 +8,7 @@
 #include "core/buffer.h"
 #include "language/compiled_code.h"
 #include "language/compiler.h"
+#include "language/stored_run_table.h"
 #include "storage/table.h"
 #include "tests/fuzz/harnesses/harnesses.h"
 #include "tests/fuzz/support/fuzz_support.h"
@@ -25,8 +26,9 @@ int fuzzCompiler(const uint8_t* data, size_t size) {
   {
     cTable table;
     if (!table.open(path.c_str())) std::abort();
+    cStoredRunTable run(table);
     int32_t position = -1;
-    if (!runCompile(&code, source.c_str(), &table, nullptr, isCondition, 0, &position)) return 0;
+    if (!runCompile(&code, source.c_str(), &run, nullptr, isCondition, 0, &position)) return 0;
   }
   std::string reason;
   if (!verifyCompiledCode(code.pointer(), static_cast<size_t>(code.size()), &reason)) {

@@ -8,6 +8,7 @@
 #include "language/compiled_code.h"
 #include "language/run_context.h"
 #include "language/run_procedures.h"
+#include "language/stored_run_table.h"
 #include "storage/table.h"
 #include "tests/fuzz/support/model_table.h"
 
@@ -33,8 +34,9 @@ void verifyAndRun(const void* buffer, size_t length) {
   std::string path = writeModel();
   cTable table;
   if (!table.open(path.c_str())) return;
+  cStoredRunTable run(table);
   cRunContext context;
-  context.table = &table;
+  context.table = &run;
   std::vector<char> record(static_cast<size_t>(table.recSize()));
   if (table.recRead(record.data(), 1)) procRunOnRecord(code, &context, 1, record.data());
   procRunCompiled(code, &context, 0, kModelRecords - 1);

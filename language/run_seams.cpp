@@ -1,6 +1,0 @@
-#include "language/run_seams.h"
-
-cRunSeams& runSeams() {
-  static cRunSeams seams;
-  return seams;
-}

@@ -1,0 +1,26 @@
+// What a run asks of the view its code belongs to (a table or query grid,
+// a form, a report, a rich-text document): its kind, whether it has a base
+// table, and the procedures and conditions it keeps. The views of the
+// shell answer it with their own operations of these names.
+#pragma once
+
+#include <cstdint>
+
+#include "core/cstring.h"
+
+class cBuffer;
+
+class cRunView {
+ public:
+  virtual ~cRunView() = default;
+
+  // 1 table grid, 2 query grid, 3 form, 4 report, 14 rich text.
+  virtual uint16_t viewType() = 0;
+  virtual int hasBaseTable() = 0;
+  // The source (kind 1) or condition text (kind 2) of a name, where 1
+  // meaning the base table's dictionary; 1, or 0 with the message in the
+  // error state.
+  virtual int proc(int where, uint16_t kind, const char* name, cString& out) = 0;
+  // The stored compiled code (kind 96) of a name; 1 or 0.
+  virtual int procCompiled(int where, uint16_t kind, const char* name, cBuffer& out) = 0;
+};

@@ -1,0 +1,54 @@
+// A table of the storage engine as the language compiles against and runs
+// over it. The parent tables it hands out are adapters it owns, one per
+// parent slot, over the parents the table holds open.
+#pragma once
+
+#include <memory>
+
+#include "language/run_table.h"
+
+class cTable;
+
+class cStoredRunTable : public cRunTable {
+ public:
+  explicit cStoredRunTable(cTable& table);
+  ~cStoredRunTable() override;
+  cStoredRunTable(const cStoredRunTable&) = delete;
+  cStoredRunTable& operator=(const cStoredRunTable&) = delete;
+
+  cTable& table() const { return table_; }
+
+  int recSize() override;
+  int field(int number, RunField* field) override;
+  int findField(const char* name, RunField* field) override;
+  // Plain text as stored; rich text and a value that cannot be read give an
+  // empty text.
+  int fieldText(const char* record, int field, cString* text) override;
+
+  int entries() override;
+  int readRecord(int number, char* record) override;
+  int readRecords(char* buffer, long first, long count) override;
+  int writeRecords(char* buffer, long first, long count) override;
+  int readPhysical(int32_t pno, char* record) override;
+  int writePhysical(int32_t pno, const char* record) override;
+  int newRecord(char* record) override;
+
+  int findParent(const char* fileName, int* parentNo) override;
+  cRunTable* openedParent(int n) override;
+  cRunTable* openParent(int n, cString* path) override;
+  std::unique_ptr<cParentKey> openParentKey(int n) override;
+
+  const char* path() override;
+  int workSet(int state) override;
+  void workFree(int previous) override;
+  int rebuildIndexFiles(int flags) override;
+
+ private:
+  static constexpr int kParentSlots = 10;
+  // The adapter over the parent table of slot n, made anew when the slot
+  // holds another table than the one it was made for.
+  cRunTable* parentAdapter(int n, cTable* parent);
+
+  cTable& table_;
+  std::unique_ptr<cStoredRunTable> parents_[kParentSlots];
+};
