@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <poll.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cstring>
@@ -18,6 +19,8 @@ namespace {
 
 Atom atom(Display* d, const char* name) { return XInternAtom(d, name, False); }
 
+constexpr long long kBusyFlushMs = 40;
+
 // Menus, drop-down lists and tips: pop-ups without a caption, placed by us
 // and never decorated or moved by the window manager.
 bool placedByUs(const win::Window* w) {
@@ -25,6 +28,12 @@ bool placedByUs(const win::Window* w) {
 }
 
 }  // namespace
+
+long long monotonicMs() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<long long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
 
 Atoms::Atoms(Display* d)
     : wmProtocols(atom(d, "WM_PROTOCOLS")),
@@ -52,7 +61,8 @@ Atoms::Atoms(Display* d)
       transfer(atom(d, "QO_CLIPBOARD_TRANSFER")) {}
 
 Backend::Backend(Display* display)
-    : display_(display),
+    : connection_{display},
+      display_(display),
       atoms_(display),
       screen_(DefaultScreen(display)),
       gc_(XCreateGC(display, RootWindow(display, DefaultScreen(display)), 0, nullptr)),
@@ -234,10 +244,19 @@ void Backend::topLevelTextChanged(HWND window) {
 }
 
 void Backend::surfaceChanged(HWND window, const RECT& dirty) {
-  if (TopLevel* top = find(window)) top->damage.unite(dirty);
+  TopLevel* top = find(window);
+  if (!top) return;
+  top->damage.unite(dirty);
+  // Pixels go out when the program next waits for input; one busy for
+  // long (a progress bar in a loop) still shows its changes as it goes.
+  if (monotonicMs() - lastFlushMs_ >= kBusyFlushMs) {
+    flushDamage();
+    XFlush(display_);
+  }
 }
 
 void Backend::flushDamage() {
+  lastFlushMs_ = monotonicMs();
   for (auto& [id, top] : tops_) {
     if (top.damage.empty()) continue;
     win::Window* w = win::find(HWND(id));

@@ -19,6 +19,9 @@ class Surface;
 
 namespace qoplat::x11 {
 
+// Real time in milliseconds (the display's pace, whatever a test's clock says).
+long long monotonicMs();
+
 struct Atoms {
   explicit Atoms(Display* display);
   Atom wmProtocols, wmDeleteWindow, wmTakeFocus, netWmName, netWmIcon, netWmState, netWmStateModal,
@@ -95,6 +98,7 @@ class InputMethod {
 
 class Backend : public DisplayBackend {
  public:
+  // Takes the connection over; it is closed with the backend.
   explicit Backend(Display* display);
   ~Backend() override;
 
@@ -146,6 +150,11 @@ class Backend : public DisplayBackend {
   void configured(HWND window, TopLevel& top, const XConfigureEvent& event);
   Cursor xCursor(HCURSOR cursor);
 
+  // Closes the connection after every other member has let go of it.
+  struct Connection {
+    Display* display;
+    ~Connection() { XCloseDisplay(display); }
+  } connection_;
   Display* display_;
   Atoms atoms_;
   int screen_;
@@ -158,6 +167,7 @@ class Backend : public DisplayBackend {
   bool applyingServerGeometry_ = false;
   HWND keysTo_;
   HWND grabbedFor_;
+  long long lastFlushMs_ = 0;
 };
 
 }  // namespace qoplat::x11

@@ -6,8 +6,6 @@
 #include <X11/Xatom.h>
 #include <poll.h>
 
-#include <time.h>
-
 #include <cstring>
 #include <vector>
 
@@ -22,12 +20,6 @@ namespace {
 
 // How long another program may take to answer a request.
 constexpr long long kAnswerMs = 2000;
-
-long long monotonicMs() {
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<long long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-}
 
 struct ForWindow {
   ::Window window;

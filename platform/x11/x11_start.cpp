@@ -55,9 +55,7 @@ void closeDisplay() {
   std::unique_ptr<Backend>& backend = openOne();
   if (!backend) return;
   if (&displayBackend() == backend.get()) setDisplayBackend(nullptr);
-  Display* display = backend->display();
   backend.reset();
-  XCloseDisplay(display);
   setScreenInfo(ScreenInfo{});
 }
 

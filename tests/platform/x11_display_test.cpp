@@ -7,6 +7,8 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -143,6 +145,19 @@ class X11DisplayTest : public XDisplayTest {
     explicit XPersonOn(const std::string& display) : person(std::make_unique<qoplat::testkit::XPerson>(display)) {}
     std::unique_ptr<qoplat::testkit::XPerson> person;
   };
+  // Paints the whole window green straight onto the screen: what shows
+  // white afterwards was sent again by us.
+  void paintGreenBehindOurBack(HWND w) {
+    GC gc = XCreateGC(person->display(), xWindow(w), 0, nullptr);
+    XSetForeground(person->display(), gc, 0x00FF00);
+    XFillRectangle(person->display(), xWindow(w), gc, 0, 0, 1024, 768);
+    XFreeGC(person->display(), gc);
+    XSync(person->display(), False);
+  }
+  uint32_t screenPixel(HWND w, int x, int y) {
+    POINT p = screenOf(w, x, y);
+    return person->grab(RECT{p.x, p.y, p.x + 1, p.y + 1})[0];
+  }
   static POINT screenOf(HWND w, int x, int y) {
     POINT p{x, y};
     ClientToScreen(w, &p);
@@ -193,19 +208,23 @@ TEST_F(X11DisplayTest, AServerWithoutSharedMemoryShowsTheSamePixels) {
 
 TEST_F(X11DisplayTest, OnlyTheDamagedAreaIsRepaintedOnTheServer) {
   HWND w = shownRecorder();
-  // Paint straight onto the screen behind our back; a later change of one
-  // small area must not send the rest of the window again.
-  GC gc = XCreateGC(person->display(), xWindow(w), 0, nullptr);
-  XSetForeground(person->display(), gc, 0x00FF00);
-  XFillRectangle(person->display(), xWindow(w), gc, 0, 0, 400, 300);
-  XFreeGC(person->display(), gc);
-  XSync(person->display(), False);
+  paintGreenBehindOurBack(w);
   RECT part{10, 10, 30, 30};
   InvalidateRect(w, &part, TRUE);
   settle();
-  POINT inside = screenOf(w, 20, 20), outside = screenOf(w, 100, 100);
-  EXPECT_EQ(person->grab(RECT{inside.x, inside.y, inside.x + 1, inside.y + 1})[0], 0xFFFFFFu);
-  EXPECT_EQ(person->grab(RECT{outside.x, outside.y, outside.x + 1, outside.y + 1})[0], 0x00FF00u);
+  EXPECT_EQ(screenPixel(w, 20, 20), 0xFFFFFFu);
+  EXPECT_EQ(screenPixel(w, 100, 100), 0x00FF00u);
+}
+
+TEST_F(X11DisplayTest, AProgramBusyForLongStillShowsWhatItPaints) {
+  HWND w = shownRecorder();
+  paintGreenBehindOurBack(w);
+  // Busy: no message is taken, no input waited for; time passes.
+  usleep(60 * 1000);
+  RECT part{10, 10, 30, 30};
+  InvalidateRect(w, &part, TRUE);
+  UpdateWindow(w);
+  EXPECT_EQ(screenPixel(w, 20, 20), 0xFFFFFFu);
 }
 
 TEST_F(X11DisplayTest, ClicksDoubleClicksAndTheWheelArriveAsMouseMessages) {
