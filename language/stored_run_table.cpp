@@ -7,14 +7,13 @@
 #include "core/messages.h"
 #include "core/value_arrays.h"
 #include "core/value_type.h"
-#include "storage/field_values.h"
 #include "storage/field.h"
+#include "storage/field_values.h"
 #include "storage/index_file.h"
 #include "storage/parent_list.h"
 #include "storage/record.h"
 #include "storage/record_field_flags.h"
 #include "storage/table.h"
-#include "storage/table_format.h"
 #include "storage/table_indexes.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // Procedures compiled from source and run by the interpreter over real
 // table files: fields of every type read and written, text (blob) fields,
 // write marks, neighbour records read from the file, parent fields found
-// through the parent's primary-key index, and the field services the
-// compiler uses.
+// through the parent's primary-key index, what the compiler asks of the
+// table, and the storage engine's link into the language.
 #include <gtest/gtest.h>
 
 #include <cmath>
