@@ -11,7 +11,7 @@
 #include "language/language_host.h"
 #include "language/run_context.h"
 #include "language/run_view.h"
-#include "services/app_info.h"
+#include "services/environment.h"
 
 cExecutor::cExecutor() : stack_(new uint8_t[kValueStackBytes]()) {}
 

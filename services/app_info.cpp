@@ -22,8 +22,7 @@ cAppInfo::cAppInfo()
       dbmsFlag(0),
       outsideLine(0),
       precompiledFlag(0),
-      alignModeValue(0),
-      roundModeValue(0) {}
+      alignModeValue(0) {}
 
 cAppInfo::~cAppInfo() = default;
 
@@ -79,6 +78,4 @@ extern "C" {
 void qoMsgProcess(void) {
   if (QoPumpCallback pump = qoApp()->pump()) pump();
 }
-
-int16_t QueryRound(void) { return qoApp()->roundMode(); }
 }

@@ -12,6 +12,7 @@
 #include "platform/wintypes.h"
 
 class cTable;
+class cDllFuncList;
 
 typedef int (*QoPumpCallback)(void);
 
@@ -63,6 +64,26 @@ class cAppInfo : public cBase {
   HFONT fontQOL() const { return uiFont9; }
   HFONT fontQOL7() const { return uiFont7; }
   HFONT fontQOLBOLD() const { return uiFontBold9; }
+  // The program's default font and the procedure font; each falls back to
+  // the shared 9-point UI font while none is set. The object does not own
+  // them.
+  void setFontDef(HFONT font) { fontDefault = font; }
+  HFONT fontDef() const { return fontDefault ? fontDefault : uiFont9; }
+  void setFontProc(HFONT font) { fontProcedure = font; }
+  HFONT fontProc() const { return fontProcedure ? fontProcedure : uiFont9; }
+
+  // The zip-code table: the old one is closed; an empty name leaves none
+  // and answers 1; otherwise 1 when the named table opened with its
+  // logical index, 0 with the reason in the error state. Opening tables is
+  // the storage engine's, which defines this.
+  int setPostFile(const char* path);
+  cTable* postTable() const { return zipTable; }
+
+  // The program's user-library functions. The language keeps the list
+  // (every compilation and executor reads it there) and defines these.
+  void setDllFunc(const cDllFuncList& functions);
+  void setDllFunc();
+  const cDllFuncList& dllFunc() const;
 
   void setIconApp(HICON icon) { iconApplication = icon; }
   HICON iconApp() const { return iconApplication; }
@@ -81,15 +102,8 @@ class cAppInfo : public cBase {
   void setPrecompiled(int flag) { precompiledFlag = flag; }
   int precompiled() const { return precompiledFlag; }
 
-  // The program's rounding of reals to integers (1 truncate, 2 away from
-  // zero, other values half up); every executor takes it when it starts.
-  void setRoundMode(int16_t mode) { roundModeValue = mode; }
-  int16_t roundMode() const { return roundModeValue; }
-
   void setAlignMode(int mode);
   int alignMode() const { return alignModeValue; }
-
-  cTable* postTable() const { return zipTable; }
 
  private:
   QoPumpCallback pumpCallback;
@@ -112,7 +126,6 @@ class cAppInfo : public cBase {
   cLL connections;
   int precompiledFlag;
   int alignModeValue;
-  int16_t roundModeValue;
 };
 
 // The one application-information object of the process; never null.
@@ -121,6 +134,4 @@ cAppInfo* qoApp();
 extern "C" {
 // Runs the message-pump step the main window registered, if any.
 void qoMsgProcess(void);
-// The program's rounding mode (cAppInfo::roundMode).
-int16_t QueryRound(void);
 }

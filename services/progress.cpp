@@ -3,6 +3,7 @@
 #include "core/notification.h"
 #include "core/str_functions.h"
 #include "services/app_info.h"
+#include "services/environment.h"
 
 namespace {
 
@@ -43,8 +44,8 @@ HWND cProgressRecorder::statusWindow() const { return kRecordedStatusWindow; }
 extern "C" {
 
 HWND QueryProgressWnd(void) {
-  // The main window's status bar registers here once it exists.
-  return recorder() ? kRecordedStatusWindow : HWND();
+  if (recorder()) return kRecordedStatusWindow;
+  return queryEnvironment().statusWindow;
 }
 
 HWND initProgress(const char* title) {

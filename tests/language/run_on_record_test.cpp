@@ -18,6 +18,7 @@
 #include "platform/window/window.h"
 #include "script_fixtures.h"
 #include "services/app_info.h"
+#include "services/environment.h"
 #include "storage/table.h"
 #include "storage/language_link.h"
 
@@ -153,13 +154,6 @@ TEST_F(OnRecord, ExpressionsSeeTheCallersVariablesAndLeaveNoneBehind) {
   EXPECT_EQ(locals.count(), 1);
 }
 
-TEST_F(OnRecord, RealsBecomeIntegersByTheApplicationsRounding) {
-  qoApp()->setRoundMode(1);
-  EXPECT_EQ(qoGetExpressionLong("2.7", nullptr, 0, nullptr, nullptr, HWND()), 2);
-  qoApp()->setRoundMode(0);
-  EXPECT_EQ(qoGetExpressionLong("2.7", nullptr, 0, nullptr, nullptr, HWND()), 3);
-}
-
 TEST(NullProc, BlanksAndCommentsHoldNoCode) {
   qoErrorClear();
   EXPECT_EQ(dbIsNullProc("  /* block */ // line"), 1);
@@ -170,7 +164,8 @@ TEST(NullProc, BlanksAndCommentsHoldNoCode) {
   EXPECT_FALSE(qoErrorPending());
 }
 
-// The application's top window, counting the global-variable notices.
+// The application's top window, counting the global-variable notices and
+// answering the program's round value when asked for the environment.
 class TopWindow {
  public:
   TopWindow() {
@@ -181,6 +176,7 @@ class TopWindow {
     window_ = CreateWindowExA(0, "QoRunTop", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     qoApp()->setAppTopWindow(window_);
     notices() = 0;
+    round() = 0;
   }
   ~TopWindow() {
     qoApp()->setAppTopWindow(HWND());
@@ -190,14 +186,31 @@ class TopWindow {
     static int count = 0;
     return count;
   }
+  static int& round() {
+    static int value = 0;
+    return value;
+  }
 
  private:
   static LRESULT CALLBACK proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == DOC_NOTIFY && wParam == NOTI_GLOBALVAR) ++notices();
+    if (msg == DOC_NOTIFY && wParam == NOTI_QUERYENV) {
+      cEnvironmentValues values;
+      values.round = round();
+      envRecordFill(reinterpret_cast<cNoti*>(lParam)->data, values);
+    }
     return DefWindowProcA(hwnd, msg, wParam, lParam);
   }
   HWND window_;
 };
+
+TEST_F(OnRecord, RealsBecomeIntegersByTheApplicationsRounding) {
+  TopWindow top;
+  TopWindow::round() = 1;
+  EXPECT_EQ(qoGetExpressionLong("2.7", nullptr, 0, nullptr, nullptr, HWND()), 2);
+  TopWindow::round() = 0;
+  EXPECT_EQ(qoGetExpressionLong("2.7", nullptr, 0, nullptr, nullptr, HWND()), 3);
+}
 
 TEST_F(OnRecord, AWrittenGlobalIsAnnouncedOnceWhenTheExecutorEnds) {
   TopWindow top;

@@ -14,6 +14,7 @@ int fuzzIndexFile(const uint8_t* data, size_t size);
 int fuzzCompiledCode(const uint8_t* data, size_t size);
 int fuzzCompiler(const uint8_t* data, size_t size);
 int fuzzValueText(const uint8_t* data, size_t size);
+int fuzzProgramPackage(const uint8_t* data, size_t size);
 
 struct FuzzHarness {
   const char* name;  // the folder of its corpus and crash inputs under tests/fuzz/
@@ -24,5 +25,5 @@ struct FuzzHarness {
 inline constexpr FuzzHarness kFuzzHarnesses[] = {
     {"block_store", fuzzBlockStore},     {"dictionary", fuzzDictionary}, {"table_file", fuzzTableFile},
     {"index_file", fuzzIndexFile},       {"compiled_code", fuzzCompiledCode}, {"compiler", fuzzCompiler},
-    {"value_text", fuzzValueText},
+    {"value_text", fuzzValueText},       {"program_package", fuzzProgramPackage},
 };
