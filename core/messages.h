@@ -213,3 +213,7 @@ inline constexpr char kMsgResultTooSmall[] = "계산 수치나 결과가 작습�
 inline constexpr char kMsgNoProcedureName[] = "대입문 이름이 지정되지 않았습니다.";
 inline constexpr char kMsgNoConditionName[] = "조건문 이름이 지정되지 않았습니다.";
 inline constexpr char kMsgNoConditionOrProcedure[] = "조건식 또는 대입문이 없습니다.";
+
+// The program file and its package.
+inline constexpr char kMsgNotProgramFile[] = "QOP 서류가 아닙니다.";
+inline constexpr char kMsgProgramVersionTooHigh[] = "QOP Version이 Program Version보다 높습니다.";

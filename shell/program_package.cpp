@@ -11,6 +11,7 @@
 #include "core/files.h"
 #include "core/image.h"
 #include "core/little_endian.h"
+#include "core/messages.h"
 #include "core/temp_file.h"
 #include "language/dll_functions.h"
 #include "language/variables.h"
@@ -20,7 +21,6 @@
 namespace {
 
 constexpr int kStampBytes = 8;
-const char* const kNotProgram = "QOP 서류가 아닙니다.";
 
 // The bit that scrambles byte i, moving on from k (0 to 7).
 inline unsigned char scrambleBit(int k) { return static_cast<unsigned char>(1u << k); }
@@ -54,7 +54,7 @@ bool readWhole(HFILE file, std::vector<unsigned char>& out) {
 }
 
 int refuse() {
-  qoErrorSetMsg(kNotProgram);
+  qoErrorSetMsg(kMsgNotProgramFile);
   return 0;
 }
 

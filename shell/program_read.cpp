@@ -13,6 +13,7 @@
 #include "core/file_list.h"
 #include "core/files.h"
 #include "core/little_endian.h"
+#include "core/messages.h"
 #include "core/str_functions.h"
 #include "language/dll_functions.h"
 #include "language/variables.h"
@@ -23,9 +24,6 @@ namespace {
 constexpr int kHeaderSize = 16;
 // What every character of a made stamp is lowered by.
 constexpr int kStampShift = 0x10;
-
-const char* const kNotProgram = "QOP 서류가 아닙니다.";
-const char* const kVersionTooHigh = "QOP Version이 Program Version보다 높습니다.";
 
 // Bounds-checked reading over the bytes of a program file. The first read
 // that does not fit marks the cursor bad; later reads give zeros.
@@ -235,9 +233,9 @@ int cProgram::readBytes(const unsigned char* bytes, size_t size, size_t* used, c
   if (used) *used = 0;
   ProgramCursor in(bytes, size);
   const unsigned char* header = in.take(kHeaderSize);
-  if (!header || std::memcmp(header, "QOP", 3) != 0) return refuse(kNotProgram);
+  if (!header || std::memcmp(header, "QOP", 3) != 0) return refuse(kMsgNotProgramFile);
   int version = qole::getI16(header + 3);
-  if (version > kProgramVersion) return refuse(kVersionTooHigh);
+  if (version > kProgramVersion) return refuse(kMsgProgramVersionTooHigh);
   if (version >= 181) {
     readCurrentRecord(in, *this);
   } else if (const OldBlock* layout = oldBlockOf(version)) {
@@ -257,7 +255,7 @@ int cProgram::readBytes(const unsigned char* bytes, size_t size, size_t* used, c
     functions.removeAll();
     aliases.removeAll();
     files.removeAll();
-    return refuse(kNotProgram);
+    return refuse(kMsgNotProgramFile);
   }
   if (used) *used = in.at();
   setProjectStamp(stampTime);
