@@ -8,6 +8,8 @@
 #include "core/error_state.h"
 #include "core/messages.h"
 #include "core/notification.h"
+#include "language/run_procedures.h"
+#include "language/stored_run_table.h"
 #include "language/variables.h"
 #include "platform/ui/message_box.h"
 #include "platform/window/window.h"
@@ -126,7 +128,12 @@ int DocSelectIf(HWND window, const char* condition, long* count) {
   if (!table) return 0;
   cView* view = DocViewClass(window);
   cVarList* variables = view ? view->varList() : nullptr;
-  const int done = docTableWork().get().selectIf(table, condition, view, variables, count);
+  // The language compiles the condition and runs it over the table. The
+  // view takes part in the run once views answer the language's questions
+  // about themselves; until then the run has the view's variables only.
+  cStoredRunTable runTable(*table);
+  long numbered = 0;
+  const int done = selectRecordsIf(&runTable, condition, nullptr, variables, count, &numbered, 0);
   if (variables) deleteVarList(variables);
   return afterSelection(window, done);
 }

@@ -7,7 +7,6 @@ namespace {
 
 const char kPackingUnavailable[] = "Packing tables is not available.";
 const char kSelectDeletedUnavailable[] = "Selecting deleted records is not available.";
-const char kSelectIfUnavailable[] = "Selecting by condition is not available.";
 
 }  // namespace
 
@@ -19,11 +18,6 @@ int cDocTableWork::pack(cTable*, long* removed) {
 int cDocTableWork::selectDeleted(cTable*, int, long* count) {
   if (count) *count = 0;
   return qoErrorSetMsg(kSelectDeletedUnavailable);
-}
-
-int cDocTableWork::selectIf(cTable*, const char*, cView*, cVarList*, long* count) {
-  if (count) *count = 0;
-  return qoErrorSetMsg(kSelectIfUnavailable);
 }
 
 cInstalledService<cDocTableWork>& docTableWork() {

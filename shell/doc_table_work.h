@@ -1,14 +1,12 @@
 // What the Doc functions ask of the table engine beyond what it has built
-// so far: packing a table and the selections of deleted records and of the
-// records meeting a condition. Until the engine has them the object in
-// place answers that they are not available (the error state holds it).
+// so far: packing a table and the selection of its deleted records. Until
+// the engine has them the object in place answers that they are not
+// available (the error state holds it).
 #pragma once
 
 #include "core/installed_service.h"
 
 class cTable;
-class cView;
-class cVarList;
 
 class cDocTableWork {
  public:
@@ -19,9 +17,6 @@ class cDocTableWork {
   // A new selection level of the deleted (which 1) or undeleted (which 0)
   // records; count gets its size. 1, or 0 with the error state.
   virtual int selectDeleted(cTable* table, int which, long* count);
-  // A new selection level of the records meeting the condition, evaluated
-  // with the view and its variable list. 1, or 0 with the error state.
-  virtual int selectIf(cTable* table, const char* condition, cView* view, cVarList* variables, long* count);
 };
 
 cInstalledService<cDocTableWork>& docTableWork();

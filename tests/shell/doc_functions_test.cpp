@@ -270,17 +270,7 @@ class WorkingTables : public cDocTableWork {
     *count = 2;
     return 1;
   }
-  int selectIf(cTable*, const char* condition, cView* view, cVarList* variables, long* count) override {
-    lastCondition = condition;
-    lastView = view;
-    lastVariables = variables;
-    *count = 4;
-    return 1;
-  }
   int lastWhich = -1;
-  std::string lastCondition;
-  cView* lastView = nullptr;
-  cVarList* lastVariables = nullptr;
 };
 
 class InstalledTables {
@@ -327,13 +317,6 @@ TEST_F(DocFunctions, ASelectionReportsCountAndSelectionWithOneRecord) {
   EXPECT_EQ(DocSelectDeleted(document, 0, &count), 1);
   EXPECT_EQ(work.lastWhich, 0);
   EXPECT_EQ(count, 2);
-  sent.clear();
-  EXPECT_EQ(DocSelectIf(document, "N > 1", &count), 1);
-  EXPECT_EQ(count, 4);
-  EXPECT_EQ(work.lastCondition, "N > 1");
-  EXPECT_EQ(work.lastView, &view);
-  EXPECT_NE(work.lastVariables, nullptr);  // the view's list, freed afterwards
-  EXPECT_EQ(view.listsMade, 1);
   EXPECT_EQ(sent.front().message, static_cast<UINT>(DOC_SAVECURREC));
   const std::vector<Sent> done = actions();
   ASSERT_EQ(done.size(), 3u);
@@ -349,7 +332,7 @@ TEST_F(DocFunctions, ASelectionThatFailsOrIsRefusedLeavesTheDocumentAlone) {
   EXPECT_EQ(DocSelectIf(document, "N > 1", &count), 0);
   ASSERT_EQ(boxes.shown().size(), 1u);
   EXPECT_EQ(boxes.shown()[0].text, "Selecting by condition is not available.");
-  EXPECT_EQ(view.listsMade, 1);
+  EXPECT_EQ(view.listsMade, 1);  // the view's variables were asked for (and freed)
   EXPECT_EQ(DocSelectDeleted(document, 1, &count), 0);
   EXPECT_EQ(boxes.shown()[1].text, "Selecting deleted records is not available.");
   EXPECT_TRUE(actions().empty());
