@@ -1,0 +1,14 @@
+#include "tools/sample_app/sample_application.h"
+
+#include <string>
+
+#include "core/files.h"
+#include "services/app_info.h"
+
+int writeSampleApplication(const char* folder) {
+  if (!qoIsDir(folder) && !qoCreateDir(folder)) return 0;
+  // Temporary files of the table writers go into the work folder.
+  qoApp()->setTempDir((std::string(folder) + "/").c_str());
+  // The program first: its stamp goes into every table.
+  return writeSampleProgram(folder) && writeSampleAddressTable(folder) && writeSampleContactTable(folder);
+}

@@ -1,0 +1,22 @@
+// The made-up people of the sample address book: the same names, numbers
+// and addresses at every run.
+#pragma once
+
+#include <string>
+
+struct SamplePerson {
+  std::string name;
+  std::string phone;
+  std::string address;
+  int birthYear, birthMonth, birthDay;
+};
+
+SamplePerson samplePerson(int number);
+
+struct SampleContact {
+  std::string kind;
+  std::string note;
+  int year, month, day;
+};
+
+SampleContact sampleContact(int person, int index);

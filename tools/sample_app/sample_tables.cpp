@@ -1,0 +1,105 @@
+// The sample's two related tables: the address book and its contacts,
+// each person's number linking the contacts to the person.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/date_time.h"
+#include "core/value_type.h"
+#include "storage/field.h"
+#include "storage/paste_counters.h"
+#include "storage/record_field_flags.h"
+#include "storage/table.h"
+#include "storage/table_name.h"
+#include "tools/sample_app/sample_application.h"
+#include "tools/sample_app/sample_people.h"
+
+namespace {
+
+struct FieldSpec {
+  const char* name;
+  uint16_t type;
+  uint16_t width;
+  uint16_t flags;
+};
+
+std::string inFolder(const char* folder, const char* name) {
+  std::string path = folder;
+  if (!path.empty() && path.back() != '/' && path.back() != '\\') path += '/';
+  return path + name;
+}
+
+// Creates the table and appends count records, each filled by fill on a
+// new record of the table's defaults.
+int writeTable(const std::string& path, const std::vector<FieldSpec>& specs, int count,
+               const std::function<void(cTable&, char*, int)>& fill) {
+  cFldList list;
+  for (const FieldSpec& s : specs) {
+    cFld* f = list.append();
+    f->setName(s.name);
+    f->type = s.type;
+    f->width = s.width;
+    f->flags = s.flags;
+  }
+  int bad = -1;
+  if (!cTableName(path.c_str()).createTableEx(list, 0, 0, nullptr, &bad)) return 0;
+  cTable table;
+  if (!table.open(path.c_str())) return 0;
+  std::vector<char> record(static_cast<size_t>(table.recSize()));
+  cPasteFromFile counters;
+  for (int i = 0; i < count; ++i) {
+    table.recNewDef(record.data());
+    fill(table, record.data(), i);
+    if (!table.recAppend(record.data(), 1, 0, &counters, nullptr)) return 0;
+  }
+  return 1;
+}
+
+void putInt(cTable& table, char* record, int field, int32_t value) { table.fldSetValueNoTrigger(record, field, &value); }
+
+void putText(cTable& table, char* record, int field, const std::string& text) {
+  table.fldSetValueNoTrigger(record, field, text.c_str());
+}
+
+void putDate(cTable& table, char* record, int field, int year, int month, int day) {
+  int32_t date = static_cast<LONG>(cDate(year, month, day));
+  table.fldSetValueNoTrigger(record, field, &date);
+}
+
+}  // namespace
+
+int writeSampleAddressTable(const char* folder) {
+  const std::vector<FieldSpec> fields = {
+      {"번호", TYPE_INT, 0, FLD_INDEX},
+      {"이름", TYPE_STR, 20, FLD_INDEX},
+      {"전화", TYPE_STR, 16, 0},
+      {"주소", TYPE_STR, 60, 0},
+      {"생일", TYPE_DATE, 0, 0},
+  };
+  return writeTable(inFolder(folder, "ADDRESS.YB"), fields, kSamplePeople, [](cTable& t, char* r, int i) {
+    SamplePerson p = samplePerson(i + 1);
+    putInt(t, r, 0, i + 1);
+    putText(t, r, 1, p.name);
+    putText(t, r, 2, p.phone);
+    putText(t, r, 3, p.address);
+    putDate(t, r, 4, p.birthYear, p.birthMonth, p.birthDay);
+  });
+}
+
+int writeSampleContactTable(const char* folder) {
+  const std::vector<FieldSpec> fields = {
+      {"번호", TYPE_INT, 0, FLD_INDEX},
+      {"일자", TYPE_DATE, 0, 0},
+      {"종류", TYPE_STR, 10, 0},
+      {"내용", TYPE_STR, 40, 0},
+  };
+  return writeTable(inFolder(folder, "CONTACT.YB"), fields, kSamplePeople * kSampleContactsPerPerson,
+                    [](cTable& t, char* r, int i) {
+                      int person = i / kSampleContactsPerPerson + 1;
+                      SampleContact c = sampleContact(person, i % kSampleContactsPerPerson);
+                      putInt(t, r, 0, person);
+                      putDate(t, r, 1, c.year, c.month, c.day);
+                      putText(t, r, 2, c.kind);
+                      putText(t, r, 3, c.note);
+                    });
+}
