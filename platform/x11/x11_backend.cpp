@@ -1,6 +1,7 @@
 #include "platform/x11/x11_backend.h"
 
 #include <X11/Xatom.h>
+#include <errno.h>
 #include <poll.h>
 #include <time.h>
 
@@ -312,7 +313,12 @@ bool Backend::waitForInput(DWORD milliseconds) {
   if (milliseconds == 0) return false;
   pollfd fd{ConnectionNumber(display_), POLLIN, 0};
   int timeout = milliseconds == INFINITE ? -1 : static_cast<int>(milliseconds);
-  if (poll(&fd, 1, timeout) <= 0) return false;
+  // A signal (a child process ending) does not end the wait: with no timer
+  // a false answer would end the program's message loop.
+  int ready;
+  while ((ready = poll(&fd, 1, timeout)) < 0 && errno == EINTR) {
+  }
+  if (ready <= 0) return false;
   processEvents();
   // Whatever arrived may have been only for the display; the caller looks
   // again and comes back to wait if there is nothing for it.

@@ -17,6 +17,8 @@
 #include "platform/controls/edit.h"
 #include "platform/controls/listbox.h"
 #include "platform/gdi/gdi.h"
+#include "platform/system/modules.h"
+#include "platform/window/icons.h"
 #include "platform/ui/message_box.h"
 #include "platform/testkit/ui_driver.h"
 #include "platform/text/cp949.h"
@@ -342,6 +344,29 @@ TEST_F(X11DisplayTest, WindowManagerHintsCarryTitleOwnerAndPlacement) {
             XInternAtom(person->display(), "_NET_WM_STATE_MODAL", False));
   DestroyWindow(modal);
   EnableWindow(main, TRUE);
+}
+
+TEST_F(X11DisplayTest, TheClassIconIsTheWindowManagersIcon) {
+  HINSTANCE module = LoadLibraryA(QO_TEST_RESOURCES);
+  ASSERT_TRUE(module);
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.hIcon = LoadIconA(module, MAKEINTRESOURCEA(5));  // 4 x 3, blue with clear corners
+  wc.lpszClassName = "QoTestWithIcon";
+  ASSERT_TRUE(RegisterClassA(&wc));
+  HWND w = CreateWindowExA(0, "QoTestWithIcon", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 200, 100, nullptr,
+                           nullptr, nullptr, nullptr);
+  settle();
+  std::string icon = person->property(xWindow(w), "_NET_WM_ICON");
+  ASSERT_EQ(icon.size(), (2 + 12) * sizeof(long));
+  const long* words = reinterpret_cast<const long*>(icon.data());
+  EXPECT_EQ(words[0], 4);
+  EXPECT_EQ(words[1], 3);
+  EXPECT_EQ(static_cast<uint32_t>(words[2]) >> 24, 0u);  // a clear corner
+  EXPECT_EQ(static_cast<uint32_t>(words[3]), 0xFF0000FFu);  // opaque blue
+  DestroyWindow(w);
+  UnregisterClassA("QoTestWithIcon", nullptr);
+  FreeLibrary(module);
 }
 
 TEST_F(X11DisplayTest, TheWindowManagerSizesWithinTheWindowsTrackingLimits) {
