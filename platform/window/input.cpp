@@ -207,6 +207,12 @@ void inputComposedChar(unsigned int cp949Char) {
   imeKeyStroke(std::move(m));
 }
 
+void inputCompositionCancelled() {
+  if (!input().composing) return;
+  input().composing = false;
+  imeKeyStroke({{WM_IME_ENDCOMPOSITION, 0, 0}});
+}
+
 }  // namespace qoplat
 
 extern "C" {

@@ -22,5 +22,8 @@ void inputCompositionChanged(unsigned int cp949Char);
 // A character committed: it ends the open composition, or arrives as one
 // composed and committed at once.
 void inputComposedChar(unsigned int cp949Char);
+// The composition was taken back (the person erased what was being built):
+// it ends with nothing committed. Nothing happens when none is open.
+void inputCompositionCancelled();
 
 }  // namespace qoplat

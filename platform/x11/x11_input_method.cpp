@@ -18,7 +18,14 @@ namespace {
 // locale): the last character, as Korean input methods show one syllable.
 void preeditDraw(XIM, XPointer, XPointer data) {
   auto* draw = reinterpret_cast<XIMPreeditDrawCallbackStruct*>(data);
-  if (!draw || !draw->text || draw->text->encoding_is_wchar || !draw->text->string.multi_byte) return;
+  if (!draw) return;
+  bool empty = !draw->text || draw->text->length == 0 || draw->text->encoding_is_wchar || !draw->text->string.multi_byte;
+  // Everything erased: the character being built was taken back. (When a
+  // commit follows, it arrives as a composition of its own.)
+  if (empty) {
+    if (draw->chg_first == 0) inputCompositionCancelled();
+    return;
+  }
   std::string text = utf8ToCp949(draw->text->string.multi_byte);
   if (text.empty()) return;
   auto lead = static_cast<unsigned char>(text[text.size() >= 2 ? text.size() - 2 : 0]);
@@ -30,6 +37,7 @@ void preeditDraw(XIM, XPointer, XPointer data) {
 
 // The start callback answers the longest preedit we take: no limit.
 int preeditStart(XIM, XPointer, XPointer) { return -1; }
+void preeditDone(XIM, XPointer, XPointer) { inputCompositionCancelled(); }
 void preeditIgnored(XIM, XPointer, XPointer) {}
 
 bool utf8Locale() {
@@ -65,7 +73,7 @@ void InputMethod::windowCreated(::Window window) {
   if (callbacks) {
     // Xlib keeps every callback as an XIMProc and calls the start one for its answer.
     static XIMCallback start{nullptr, reinterpret_cast<XIMProc>(reinterpret_cast<void (*)()>(preeditStart))};
-    static XIMCallback done{nullptr, preeditIgnored};
+    static XIMCallback done{nullptr, preeditDone};
     static XIMCallback draw{nullptr, preeditDraw};
     static XIMCallback caret{nullptr, preeditIgnored};
     XVaNestedList preedit = XVaCreateNestedList(0, XNPreeditStartCallback, &start, XNPreeditDoneCallback, &done,

@@ -39,6 +39,25 @@ TEST_F(EditKorean, CompositionIsShownInPlaceThenCommitted) {
   EXPECT_EQ(notes(), (std::vector<WORD>{EN_UPDATE, EN_CHANGE, EN_UPDATE, EN_CHANGE}));
 }
 
+// An input method that takes back the character being built ends the
+// composition with nothing committed: the text is as before.
+TEST_F(EditKorean, ACompositionTakenBackLeavesTheTextAsItWas) {
+  HWND e = focusedEdit(ES_AUTOHSCROLL, RECT{10, 10, 210, 34}, "ab");
+  select(e, 1, 1);
+  qoplat::inputCompositionChanged(code("ㄱ"));
+  ui.runUntilIdle();
+  EXPECT_EQ(text(e), "aㄱb");
+  qoplat::inputCompositionCancelled();
+  ui.runUntilIdle();
+  EXPECT_EQ(text(e), "ab");
+  EXPECT_EQ(sel(e), std::make_pair(DWORD(1), DWORD(1)));
+  EXPECT_TRUE(notes().empty());
+  // Taking back again, with nothing being built, changes nothing.
+  qoplat::inputCompositionCancelled();
+  ui.runUntilIdle();
+  EXPECT_EQ(text(e), "ab");
+}
+
 // A composition takes the place of the selection at its first step; the
 // edit losing the focus keeps what was shown; a read-only edit shows none.
 TEST_F(EditKorean, CompositionReplacesTheSelectionAndSurvivesFocusLoss) {
