@@ -96,20 +96,29 @@ std::optional<Symbol> encodeUpcA(const char* text) {
   return symbol;
 }
 
-std::string compressUpcE(const std::string& upcA) {
+std::optional<std::string> compressUpcE(const std::string& upcA) {
   std::string m = upcA.substr(1, 5);  // manufacturer digits M1..M5
   std::string p = upcA.substr(6, 5);  // product digits P1..P5
-  int manufacturer = std::stoi(m);
-  if (manufacturer % 100 == 0 && manufacturer / 100 < 3) return m.substr(0, 2) + p.substr(2, 3) + m[2];
-  if (manufacturer % 100 == 0) return m.substr(0, 3) + p.substr(3, 2) + '3';
-  if (manufacturer % 10 == 0) return m.substr(0, 4) + p[4] + '4';
-  return m + p[4];
+  // Each form leaves digits out that must be zeros, so that the six digits
+  // expand to the same UPC-A number again.
+  if (m.compare(3, 2, "00") == 0 && m[2] <= '2') {
+    if (p.compare(0, 2, "00") == 0) return m.substr(0, 2) + p.substr(2, 3) + m[2];
+  } else if (m.compare(3, 2, "00") == 0) {
+    if (p.compare(0, 3, "000") == 0) return m.substr(0, 3) + p.substr(3, 2) + '3';
+  } else if (m[4] == '0') {
+    if (p.compare(0, 4, "0000") == 0) return m.substr(0, 4) + p[4] + '4';
+  } else if (p.compare(0, 4, "0000") == 0 && p[4] >= '5') {
+    return m + p[4];
+  }
+  return std::nullopt;
 }
 
 std::optional<Symbol> encodeUpcE(const char* text) {
   std::optional<std::string> digits = withCheckDigit(text, 11);
   if (!digits || (*digits)[0] != '0') return std::nullopt;
-  std::string six = compressUpcE(*digits);
+  std::optional<std::string> compressed = compressUpcE(*digits);
+  if (!compressed) return std::nullopt;  // no UPC-E form holds this number
+  const std::string& six = *compressed;
   const char* sets = kUpcEParity[(*digits)[11] - '0'];
   Symbol symbol;
   appendWidths(symbol.elements, "111");

@@ -31,8 +31,8 @@ std::optional<Symbol> encodeInterleaved25(const char* text, bool check);
 std::optional<Symbol> encodeThreeOutOfFive(const char* text);
 
 // The six digits of a UPC-E symbol for an 11-digit UPC-A text of number
-// system 0 (no check digit).
-std::string compressUpcE(const std::string& upcA);
+// system 0 (no check digit); nothing when no form holds it.
+std::optional<std::string> compressUpcE(const std::string& upcA);
 
 // Modulo-10 check digit, weight 3 on the rightmost digit.
 char mod10CheckDigit(const std::string& digits);
