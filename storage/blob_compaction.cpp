@@ -36,7 +36,7 @@ bool copyLiveValues(cTable& table, HFILE oldStore, HFILE newStore, std::vector<O
     if ((f->type == TYPE_TEXT || f->type == TYPE_IMAGE) && f->offset + 4 <= table.recSize())
       blobFields.push_back(f->offset);
   }
-  long total = table.entriesFile();
+  long total = table.rereadEntries();
   std::vector<char> record(static_cast<size_t>(table.recSize()));
   HWND progress = initProgress("Optimize ED file");
   bool ok = true;

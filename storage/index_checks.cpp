@@ -77,7 +77,7 @@ bool describesKey(cTable* table, const FIHEADER& h, const cArrayInt& fields) {
 // never took back). The deleted count is not trusted for a closer bound:
 // a file whose count is off would never open again.
 std::function<bool(const FIHEADER&)> holdsNoMoreThanTheRecords(cTable* table) {
-  return [table](const FIHEADER& h) { return h.entries <= table->entriesFile(); };
+  return [table](const FIHEADER& h) { return h.entries <= table->rereadEntries(); };
 }
 
 }  // namespace
@@ -134,7 +134,7 @@ int fiCheckFieldIndexes(cTable* table) {
     // table file, so the two counts are seen either both before it or
     // both after it.
     auto matches = [&](const FIHEADER& header) {
-      return header.entries == table->entriesFile() && header.keyLength == f->size && header.fieldTypes[0] == f->type;
+      return header.entries == table->rereadEntries() && header.keyLength == f->size && header.fieldTypes[0] == f->type;
     };
     if (checkIndexFile(table, i, INDEX_FIELD, h, opened, matches)) continue;
     if (opened) return damaged(table);

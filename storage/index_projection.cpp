@@ -188,7 +188,7 @@ bool cIndexProjection::make(cTable* source, const FIHEADER& key) {
       if (!out.put(record.data())) return false;
     }
   }
-  return out.flush() && writeI32At(projection->fileHandle(), TH_OFFSET_RECORD_COUNT, static_cast<int32_t>(out.written()));
+  return out.flush() && projection->setFileEntries(out.written());
 }
 
 int cIndexProjection::compare(const unsigned char* a, const unsigned char* b) const {

@@ -34,7 +34,7 @@ int cTable::siCreate() {
     qoErrorSetFile(pathName);
     return 0;
   }
-  long n = entriesFile();
+  long n = rereadEntries();
   bool byKey = (header.fileStyle & FILESTYLE_HIDE_DELETED) && fldPrimeCount() > 0;
   if (byKey) n -= deletedCount();
   if (n < 0) n = 0;

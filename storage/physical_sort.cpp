@@ -140,7 +140,7 @@ int tableSortRecords(cTable* table, const cSortField* fields, int count) {
     parts.push_back({f->offset, keySize, f->size, f->type, fields[i].order < 0 ? -1 : 1});
     keySize += f->size;
   }
-  long total = table->entriesFile();
+  long total = table->rereadEntries();
   if (parts.empty() || total <= 1 || table->serverLinkHandle()) return 1;
   cRecordOrder order(parts, keySize);
   if (!order.load(table, total)) return 0;

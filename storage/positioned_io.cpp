@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/app_identity.h"
 #include "core/error_state.h"
 #include "core/file_name.h"
 #include "core/files.h"
@@ -12,20 +13,41 @@
 
 namespace qoio {
 
-bool readAt(HFILE file, int64_t pos, void* buffer, int count) {
-  if (qoSetFilePointer(file, pos, FILE_BEGIN) != pos) return false;
-  return qoRead(file, buffer, static_cast<DWORD>(count)) == static_cast<DWORD>(count);
-}
+namespace {
 
-bool writeAt(HFILE file, int64_t pos, const void* data, int count) {
-  if (qoSetFilePointer(file, pos, FILE_BEGIN) != pos) return false;
-  if (qoWrite(file, data, static_cast<DWORD>(count))) return true;
-  // The file layer has shown the failure, which empties the error state:
-  // the operation that fails because of it says why all the same.
-  if (GetLastError() != ERROR_SUCCESS)
+void noteWriteFailure(DWORD error) {
+  SetLastError(error);
+  if (error != ERROR_SUCCESS)
     qoErrorSetSystem(kMsgCannotWriteFile);
   else
     qoErrorSetMsg(kMsgCannotWriteFile);
+}
+
+}  // namespace
+
+// One positioned system call each: the handle's position is left alone.
+bool readAt(HFILE file, int64_t pos, void* buffer, int count) {
+  DWORD done = 0;
+  if (!qoplat::readFileAt(file, pos, buffer, static_cast<DWORD>(count), &done)) {
+    qoErrorSetSystem(kMsgCannotReadFile);
+    qoErrorShow(QueryAppTopWindow());
+    return false;
+  }
+  if (done == static_cast<DWORD>(count)) return true;
+  qoErrorSetMsg(kMsgCannotReadFile);
+  return false;
+}
+
+bool writeAt(HFILE file, int64_t pos, const void* data, int count) {
+  DWORD done = 0;
+  if (qoplat::writeFileAt(file, pos, data, static_cast<DWORD>(count), &done) && done == static_cast<DWORD>(count))
+    return true;
+  // Shown to the user as the file layer shows it, which empties the error
+  // state: the operation that fails because of it says why all the same.
+  DWORD error = GetLastError();
+  noteWriteFailure(error);
+  qoErrorShow(QueryAppTopWindow());
+  noteWriteFailure(error);
   return false;
 }
 

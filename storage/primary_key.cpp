@@ -37,7 +37,7 @@ int emptyKeyField(const cTable& table, const char* record) {
 // to the key of the last record that stayed; returns how many it marked,
 // or -1 when a batch could not be read or written.
 long markRepeatedKeys(cTable* table) {
-  long total = table->entriesFile();
+  long total = table->rereadEntries();
   int batch = 0;
   _GetBufferSize(&batch, table->recSize());
   std::vector<char> records(static_cast<size_t>(batch) * table->recSize());

@@ -51,3 +51,8 @@ int lockRecordRange(cTable* table, long first, long count, int lock);
 
 long recReadPhysical(cTable* table, char* buffer, long physical, long count);
 int recWriteLogical(cTable* table, char* buffer, long logical, long count, unsigned char ownFlags = 0);
+// Puts the stored deleted and locked bits of the count records in the file
+// at the physical number into the records' flag bytes, except the bits
+// that each record's writer sets itself (ownFlags, one per record), with
+// one read per megabyte. The caller holds the counter lock. 1 or 0.
+int keepStoredFlags(cTable* table, long physical, long count, char* records, const unsigned char* ownFlags);

@@ -5,9 +5,7 @@
 #include <vector>
 
 #include "core/error_state.h"
-#include "core/files.h"
 #include "core/messages.h"
-#include "platform/clock/clock.h"
 #include "services/wait_cursor.h"
 #include "storage/index_file.h"
 #include "storage/paste_counters.h"
@@ -15,7 +13,7 @@
 #include "storage/record_upkeep.h"
 #include "storage/relations.h"
 #include "storage/table_index_ops.h"
-#include "storage/table_lock.h"
+#include "storage/table_batch.h"
 #include "storage/server_tables.h"
 
 namespace {
@@ -220,43 +218,6 @@ long deletedAmong(cTable* table, char* buffer, long count) {
   return n;
 }
 
-// Takes the append lock over the records from the file's record count on,
-// reading the count again under the lock until no other user has appended
-// in between. Another appender holds the lock only while it appends: it
-// is waited for as long as an index file is (sleeping between tries),
-// then the append fails with the lock's message. The count, or -1.
-long lockAppendRange(cTable* table, long count) {
-  DWORD start = GetTickCount();
-  for (;;) {
-    long first = table->entriesFile();
-    bool late = GetTickCount() - start > FI_OPEN_WAIT_MS;
-    if (!late) qoErrorStop();
-    bool locked = lockRecordRange(table, first, count, 1) != 0;
-    if (!late) qoErrorStart();
-    if (locked) {
-      if (table->entriesFile() == first) return first;
-      lockRecordRange(table, first, count, 0);
-      if (late) {
-        qoErrorSetMsg(kMsgRecordInUse);
-        return -1;
-      }
-    } else if (late) {
-      return -1;
-    } else {
-      Sleep(QO_OPEN_RETRY_PAUSE_MS);
-    }
-  }
-}
-
-// Counts the written records in the header under the counter lock.
-int recordAppended(cTable* table, long first, long written, long deleted) {
-  cCounterGuard guard(table->fileHandle());
-  if (!guard.held()) return 0;
-  if (!table->setFileEntries(first + written)) return 0;
-  if (deleted > 0) table->setDeletedCount(table->deletedCount() + deleted);
-  return 1;
-}
-
 void clearMarks(cTable* table, char* buffer, long count) {
   for (long i = 0; i < count; ++i) recflagRemove(table->recPtr(buffer, i), RECFLAG_MARK);
 }
@@ -270,12 +231,12 @@ int writeBatch(cTable* table, char* buffer, long count, long first, cAppendUpkee
     return failed ? 0 : 1;
   }
   written = writeAccepted(table, buffer, count, first);
-  // A record area written in part stays beyond the record count, unseen.
-  if (written < 0 || (written > 0 && !recordAppended(table, first, written, deletedAmong(table, buffer, count)))) {
+  if (written < 0) {
     upkeep.rollback();
     written = 0;
     return 0;
   }
+  tableBatchAppended(table, written, deletedAmong(table, buffer, count));
   return 1;
 }
 
@@ -324,7 +285,12 @@ int cTable::recAppend(char* buffer, uint16_t count, int runTrigger, cPasteFromFi
   *flags = 0;
   if (refuseReadOnly(this)) return 0;
   if (count == 0) return 1;
-  long first = lockAppendRange(this, count);
+  // The records go to the file with the batch, after their index entries;
+  // a batch of this append alone ends before the triggers run, so that
+  // the records are in the file and counted when the append returns.
+  cTableBatch batch(this);
+  if (!tableBatchBound(this)) return 0;
+  long first = tableBatchAppendAt(this);
   if (first < 0) return 0;
   long logical = logicalIdx ? entries() : first;
 
@@ -335,17 +301,24 @@ int cTable::recAppend(char* buffer, uint16_t count, int runTrigger, cPasteFromFi
     cWaitCursor wait;
     cAppendUpkeep upkeep(this, buffer, count, first, *counters);
     ok = upkeep.run(flags) && writeBatch(this, buffer, count, first, upkeep, written);
+    for (long k = 0; ok && logicalIdx && k < written; ++k)
+      if (!siAppend(first + k)) ok = 0;
+    if (batch.outermost() && !batch.commit() && ok) {
+      // Nothing of the append is in the file: its entries go again.
+      upkeep.rollback();
+      written = 0;
+      ok = 0;
+    }
     upkeep.finish(numbers);
   }
-  if (written > 0) {
-    FlushFileBuffers(file);
-    *flags |= RECRESULT_APPENDED;
-  }
-  lockRecordRange(this, first, count, 0);
+  if (written > 0) *flags |= RECRESULT_APPENDED;
   counters->appended = static_cast<int32_t>(written);
-  for (long k = 0; logicalIdx && k < written; ++k)
-    if (!siAppend(first + k)) ok = 0;
-  if (ok && runTrigger && hasTrigger(TRIGGER_AFTER_SAVE)) ok = runAfterSave(this, buffer, count, logical, numbers, flags);
+  if (ok && runTrigger && hasTrigger(TRIGGER_AFTER_SAVE)) {
+    // The records the triggers change are written together once more.
+    cTableBatch rewrites(this);
+    ok = runAfterSave(this, buffer, count, logical, numbers, flags);
+    if (!rewrites.commit()) ok = 0;
+  }
   clearMarks(this, buffer, count);
   return ok;
 }

@@ -1,5 +1,6 @@
 // Reading and writing records by logical and physical number, new records
 // and the records other users appended.
+#include <algorithm>
 #include <cstring>
 #include <unordered_set>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "storage/positioned_io.h"
 #include "storage/record.h"
 #include "storage/table.h"
+#include "storage/table_batch.h"
 #include "storage/table_lock.h"
 #include "storage/relations.h"
 #include "storage/server_tables.h"
@@ -21,6 +23,8 @@ namespace {
 
 constexpr unsigned char kBufferOnlyFlags = RECFLAG_MARK | RECFLAG_CHANGED;
 constexpr unsigned char kStoredFlags = RECFLAG_DELETED | RECFLAG_LOCKED;
+// Records whose stored flags are read back at once.
+constexpr long kFlagReadBytes = 1 << 20;
 
 int64_t recordPos(const cTable& t, long physical) {
   return t.headerCopy().dataStart + static_cast<int64_t>(physical) * t.recSize();
@@ -57,8 +61,16 @@ long recReadPhysical(cTable* table, char* buffer, long physical, long count) {
   if (table->serverLinkHandle()) {
     return serverTables().read(table->serverLinkHandle(), buffer, physical, count);
   }
-  return qoio::readAt(table->fileHandle(), recordPos(*table, physical), buffer,
-                      static_cast<int>(count * table->recSize()));
+  cTableBatchState* batch = table->batch();
+  auto fromFile = [&](long first, long n) {
+    return qoio::readAt(table->fileHandle(), recordPos(*table, first), table->recPtr(buffer, first - physical),
+                        static_cast<int>(n * table->recSize()));
+  };
+  if (!batch || batch->pending.empty()) return fromFile(physical, count);
+  // Records written in the open batch are read as written.
+  if (!batch->pending.forGaps(physical, count, fromFile)) return 0;
+  batch->pending.overlay(physical, count, buffer);
+  return 1;
 }
 
 long cTable::_ReadRecords(char* buffer, long logical, long count, bool withPno) {
@@ -121,27 +133,43 @@ int cTable::recWriteP(char* buffer, long physical, long count, unsigned char own
   if (serverLink) {
     return serverTables().update(serverLink, buffer, physical, count);
   }
-  // The stored deleted and locked bits of records already in the file are
-  // another user's as much as ours: they are read and kept under the
-  // counter lock, so that a lock taken meanwhile is not written away.
-  unsigned char keep = kStoredFlags & static_cast<unsigned char>(~ownFlags);
-  long stored = entriesFile() - physical;
+  if (batchState) {
+    // Written when the batch ends, after the index entries.
+    batchState->pending.put(physical, buffer, count, ownFlags);
+    batchState->changed = true;
+    return 1;
+  }
   int64_t at = recordPos(*this, physical);
   int bytes = static_cast<int>(count * recSize());
-  if (!keep || stored <= 0) return qoio::writeAt(file, at, buffer, bytes);
+  long stored = std::min(count, fileRecords - physical);
+  if (stored <= 0) return qoio::writeAt(file, at, buffer, bytes);
   // The stored deleted and locked bits of records already in the file are
-  // another user's as much as ours: they are read and kept under the
-  // counter lock, so that a lock taken meanwhile is not written away.
+  // another user's as much as ours: they are read (the run at once) and
+  // kept under the counter lock, so that a lock taken meanwhile is not
+  // written away.
   cCounterGuard guard(file);
   if (!guard.held()) return 0;
-  for (long i = 0; i < count && i < stored; ++i) {
-    unsigned char flags = 0;
-    if (!qoio::readAt(file, recordPos(*this, physical + i), &flags, 1)) return 0;
-    char* record = recPtr(buffer, i);
-    recflagRemove(record, keep);
-    recflagAdd(record, flags & keep);
-  }
+  std::vector<unsigned char> own(static_cast<size_t>(stored), ownFlags);
+  if (!keepStoredFlags(this, physical, stored, buffer, own.data())) return 0;
   return qoio::writeAt(file, at, buffer, bytes);
+}
+
+int keepStoredFlags(cTable* table, long physical, long count, char* records, const unsigned char* ownFlags) {
+  const long chunk = std::max<long>(1, kFlagReadBytes / table->recSize());
+  std::vector<char> stored(static_cast<size_t>(std::min(count, chunk)) * table->recSize());
+  for (long first = 0; first < count; first += chunk) {
+    long n = std::min(chunk, count - first);
+    if (!qoio::readAt(table->fileHandle(), recordPos(*table, physical + first), stored.data(),
+                      static_cast<int>(n * table->recSize())))
+      return 0;
+    for (long i = 0; i < n; ++i) {
+      unsigned char keep = kStoredFlags & static_cast<unsigned char>(~ownFlags[first + i]);
+      char* record = table->recPtr(records, first + i);
+      recflagRemove(record, keep);
+      recflagAdd(record, static_cast<unsigned char>(recflagGet(table->recPtr(stored.data(), i))) & keep);
+    }
+  }
+  return 1;
 }
 
 int recWriteLogical(cTable* table, char* buffer, long logical, long count, unsigned char ownFlags) {
@@ -151,17 +179,21 @@ int recWriteLogical(cTable* table, char* buffer, long logical, long count, unsig
     return 0;
   }
   if (count < 1 || logical < 0) return 0;
+  if (table->batch() && !tableBatchBound(table)) return 0;
   if (!table->logicalIndex()) return table->recWriteP(buffer, logical, count, ownFlags);
-  // Records whose physical numbers follow each other are written together.
-  for (long i = 0; i < count;) {
-    long physical = table->siPno(logical + i);
-    if (physical < 0) return 0;
+  // Records whose physical numbers follow each other are written together;
+  // those beyond the logical order are not written.
+  long have = std::max(0L, std::min(count, table->entries() - logical));
+  std::vector<long> numbers(static_cast<size_t>(have));
+  if (have > 0 && !table->siPno(logical, numbers.data(), have)) return 0;
+  for (long i = 0; i < have;) {
+    long physical = numbers[static_cast<size_t>(i)];
     long run = 1;
-    while (i + run < count && table->siPno(logical + i + run) == physical + run) ++run;
+    while (i + run < count && numbers[static_cast<size_t>(i + run)] == physical + run) ++run;
     if (!table->recWriteP(table->recPtr(buffer, i), physical, run, ownFlags)) return 0;
     i += run;
   }
-  return 1;
+  return have == count || table->siPno(logical + have) >= 0;
 }
 
 void cTable::recNewDef(char* buffer) const {
@@ -206,7 +238,7 @@ int cTable::recNewEx(char* buffer, cTable* parent, long parentLogical) {
 
 long cTable::refreshEntries() {
   if (childView || selectionDepth > 0) return 0;
-  long total = entriesFile();
+  long total = rereadEntries();
   if (!logicalIdx) return 0;
   if (total <= coveredRecords) return total - coveredRecords;
   // Records this process appended are in the index already.

@@ -12,6 +12,7 @@
 #include "storage/record.h"
 #include "storage/record_upkeep.h"
 #include "storage/relations.h"
+#include "storage/table_batch.h"
 #include "storage/table_index_ops.h"
 
 namespace {
@@ -128,6 +129,9 @@ int cTable::recUpdate(char* buffer, long logical, uint32_t* flags) {
   if (pno < 0) return 0;
   cWaitCursor wait;
   if (serverLink) return recWriteLogical(this, buffer, logical, 1);
+  // The record goes to the file with the batch, after the index entries;
+  // a batch of this update alone ends here, flushing the table.
+  cTableBatch batch(this);
   std::vector<char> old(static_cast<size_t>(recSize()));
   if (!recRead(old.data(), logical)) return 0;
   if (!updateKeys(this, old.data(), buffer, pno, flags)) return 0;
@@ -143,14 +147,13 @@ int cTable::recUpdate(char* buffer, long logical, uint32_t* flags) {
       refuseTriggerValues(this, buffer, beforeTrigger, kMsgTaskAfterRecordSave);
   }
 
-  if (!recWriteLogical(this, buffer, logical, 1)) {
+  if (!recWriteLogical(this, buffer, logical, 1) || (batch.outermost() && !batch.commit())) {
     // Nothing was stored: the indexes go back to the stored record.
     qoErrorStop();
     updateKeys(this, buffer, old.data(), pno, nullptr);
     qoErrorStart();
     return 0;
   }
-  FlushFileBuffers(file);
   *flags |= RECRESULT_WRITTEN;
   return 1;
 }

@@ -17,6 +17,7 @@
 #include "storage/positioned_io.h"
 #include "storage/relations.h"
 #include "storage/server_tables.h"
+#include "storage/table_batch.h"
 #include "storage/table_users.h"
 
 namespace {
@@ -72,6 +73,7 @@ int cTable::_ReadHeader(uint16_t mode) {
       return failStructure(pathName);
   }
   header = h;
+  fileRecords = h.recordCount;
   return 1;
 }
 
@@ -186,6 +188,8 @@ int cTable::_OpenStructure(const char* path, uint16_t mode) {
 }
 
 void cTable::close() {
+  // What a batch still holds is written before the file goes.
+  if (batchState) tableBatchClose(this);
   qoErrorStop();
   siDestroy();
   if (serverLink) serverTables().close(serverLink);
@@ -211,6 +215,7 @@ void cTable::close() {
   folder.setBlank();
   readOnly = 0;
   largestFieldSize = 0;
+  fileRecords = 0;
 }
 
 int cTable::fldIsValid(int i) const {

@@ -17,6 +17,7 @@ class cArrayInt;
 class cBlobData;
 class cImage;
 class cPasteFromFile;
+struct cTableBatchState;
 
 // The trigger slots of a table, in the order the table keeps them.
 enum TriggerSlot : int {
@@ -89,7 +90,13 @@ class cTable : public cBase {
   int open(const char* path);
   int open(const char* path, uint16_t mode);
   long entries() const;
+  // The physical records of the file as this table knows them: the header
+  // count read at open, under the append lock and by rereadEntries (not at
+  // every call: another user's appends are taken in at those moments),
+  // with the records an open batch appended.
   long entriesFile() const;
+  // Reads the header count from the file; entriesFile() after it.
+  long rereadEntries();
   int setFileEntries(long n);
   long deletedCount() const;
   long setDeletedCount(long n);
@@ -164,6 +171,8 @@ class cTable : public cBase {
   // triggers (storage/record_update.cpp, storage/record_append.cpp).
   int recUpdate(char* buffer, long logical, uint32_t* flags);
   int recAppend(char* buffer, uint16_t count, int runTrigger, cPasteFromFile* counters, uint32_t* flags);
+  // The batch open on the table (storage/table_batch.h), or null.
+  cTableBatchState* batch() const { return batchState; }
   // Puts a rewritten copy of the table file in the file's place and works
   // on the copy from then on (storage/physical_sort.cpp).
   int _ReplaceFile(const char* rewritten);
@@ -226,6 +235,9 @@ class cTable : public cBase {
   HFILE file = nullptr;
   int readOnly = 0;
   int largestFieldSize = 0;
+  // The header's record count as last read or written by this table.
+  long fileRecords = 0;
+  cTableBatchState* batchState = nullptr;
 
   // Gives every record of a version-300 file its number slot and makes the
   // file version 301 (storage/table_upgrade.cpp).
@@ -233,6 +245,10 @@ class cTable : public cBase {
   long _ReadRecords(char* buffer, long logical, long count, bool withPno);
   int _ChangeRecordLock(long logical, bool lock);
   int _PopLevel(bool restore);
+  friend class cTableBatch;
+  friend int tableBatchWriteOut(cTable* table);
+  friend int tableBatchClose(cTable* table);
+  friend long tableBatchAppendAt(cTable* table);
 
   void* serverLink = nullptr;
   cArrayInt* logicalIdx = nullptr;

@@ -15,6 +15,7 @@
 #include "storage/index_table_file.h"
 #include "storage/positioned_io.h"
 #include "storage/table.h"
+#include "storage/table_batch.h"
 #include "storage/table_format.h"
 #include "storage/table_header_words.h"
 #include "storage/table_indexes.h"
@@ -153,15 +154,18 @@ long cTable::entries() const {
   return entriesFile();
 }
 
-long cTable::entriesFile() const {
+long cTable::entriesFile() const { return fileRecords + (batchState ? batchState->appended : 0); }
+
+long cTable::rereadEntries() {
   int32_t count = 0;
-  if (!file || !readI32At(file, TH_OFFSET_RECORD_COUNT, count) || count < 0) return 0;
-  return count;
+  fileRecords = file && readI32At(file, TH_OFFSET_RECORD_COUNT, count) && count > 0 ? count : 0;
+  return entriesFile();
 }
 
 int cTable::setFileEntries(long n) {
-  if (!file) return 0;
-  return writeI32At(file, TH_OFFSET_RECORD_COUNT, static_cast<int32_t>(n));
+  if (!file || !writeI32At(file, TH_OFFSET_RECORD_COUNT, static_cast<int32_t>(n))) return 0;
+  fileRecords = n;
+  return 1;
 }
 
 long cTable::deletedCount() const {

@@ -209,6 +209,40 @@ class KeyedTable : public OpenTable {
     return n;
   }
 
+  // Every record of the table is found at its number by its key and by its
+  // N value, and the indexes hold one entry per record and no more.
+  void expectIndexesMatchTheTable(int point) {
+    std::vector<unsigned char> file = bytes("t.yb");
+    long records = i32(file, 4);
+    std::vector<std::vector<char>> all;
+    for (long p = 0; p < records; ++p) {
+      auto at = file.begin() + dataStart + p * recordSize;
+      all.emplace_back(at, at + recordSize);
+    }
+    HFILE key = fiOpenRead(tablePath().c_str(), 0, INDEX_PRIMARY);
+    HFILE field = fiOpenRead(tablePath().c_str(), 1, INDEX_FIELD);
+    ASSERT_TRUE(key && field) << point << " " << message();
+    int missing = 0;
+    for (long p = 0; p < records; ++p) {
+      const char* r = all[static_cast<size_t>(p)].data();
+      int found = -1;
+      cArrayInt numbers;
+      int32_t n = intAt(r, 13);
+      qoErrorStop();
+      bool byKey = fiFindEntry(key, r + 5, &found, FI_FIND_WHOLE, nullptr, nullptr, nullptr) && found == p;
+      fiFindAll(field, &n, numbers, 0);
+      qoErrorStart();
+      bool byField = false;
+      for (int i = 0; i < numbers.count(); ++i) byField = byField || numbers[i] == p;
+      if (!byKey || !byField) ++missing;
+    }
+    fiClose(key);
+    fiClose(field);
+    EXPECT_EQ(missing, 0) << "kill or failure point " << point;
+    EXPECT_EQ(entryCount(INDEX_PRIMARY, 0), records) << point;
+    EXPECT_EQ(entryCount(INDEX_FIELD, 1), records) << point;
+  }
+
   // Another process that holds the table file's counter lock (which the
   // writes of counters and stored records wait for) until it ends.
   std::unique_ptr<Child> holdCounterLock() {

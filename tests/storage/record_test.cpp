@@ -181,9 +181,12 @@ TEST_F(Records, NewRecordsStartEmptyWhereKeysAndDatesNeedIt) {
 TEST_F(Records, RecordsOthersAppendedAreTakenInOnRefresh) {
   openWith(4);
   appendRecords(3, 100);
-  EXPECT_EQ(table.entriesFile(), 7);
+  // The count is kept in memory: another user's records are taken in when
+  // the table is refreshed, not at every look at the count.
+  EXPECT_EQ(table.entriesFile(), 4);
   EXPECT_EQ(table.entries(), 4);
   EXPECT_EQ(table.refreshEntries(), 3);
+  EXPECT_EQ(table.entriesFile(), 7);
   EXPECT_EQ(table.entries(), 7);
   cRecord r(recordSize);
   ASSERT_TRUE(table.recRead(r, 6));

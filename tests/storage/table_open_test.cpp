@@ -132,12 +132,16 @@ TEST_F(TableOpen, TheProjectStampOfTheRunningProgramOpens) {
   EXPECT_FALSE(table.open(tablePath().c_str()));
 }
 
-TEST_F(TableOpen, CountersAreReadFromTheFileAtEveryCall) {
+// The record count is kept from the open on and read again when asked (the
+// append lock and a refresh ask); the other counters are read at every call.
+TEST_F(TableOpen, TheRecordCountIsReadAgainWhenAskedTheOtherCountersAtEveryCall) {
   makeTable();
   appendRecords(2);
   ASSERT_TRUE(table.open(tablePath().c_str()));
   EXPECT_EQ(table.entries(), 2);
   appendRecords(3);
+  EXPECT_EQ(table.entriesFile(), 2);
+  EXPECT_EQ(table.rereadEntries(), 5);
   EXPECT_EQ(table.entriesFile(), 5);
   EXPECT_EQ(table.entries(), 2);
   EXPECT_EQ(dbxGetEntries(tablePath().c_str()), 5);

@@ -1,0 +1,343 @@
+// The table engine's public paths beside SQLite, each line with the
+// durability both sides give it: recAppend one record per call (each
+// flushed to the disk before it returns; SQLite in WAL mode with
+// synchronous=FULL, one transaction per record), one batch of 1,000,000
+// appended records (one flush at the end; SQLite in one transaction), key
+// lookups through the table, recUpdate one by one (durable each) and as
+// one operation, and a full scan with a sum. Also the physical floor of
+// the batch: the same bytes written sequentially with one fdatasync.
+// A plain program: wall-clock seconds, ratio qo / SQLite on every line.
+// The folder is made under the current directory (a real disk: /tmp may
+// be memory, where a flush costs nothing).
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <time.h>
+
+#include "core/error_state.h"
+#include "core/little_endian.h"
+#include "core/value_type.h"
+#include "services/app_info.h"
+#include "storage/field.h"
+#include "storage/index_file.h"
+#include "storage/paste_counters.h"
+#include "storage/table.h"
+#include "storage/table_batch.h"
+#include "storage/table_index_ops.h"
+#include "storage/table_name.h"
+
+namespace {
+
+constexpr long kRecords = 1000000;
+constexpr int kDurableAppends = 2000;
+constexpr int kDurableUpdates = 2000;
+constexpr int kLookups = 100000;
+constexpr int kUpdates = 100000;
+constexpr int kBlock = 1000;  // records a batch hands to one recAppend
+constexpr int kTextWidth = 20;
+
+double now() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double secondsOf(const std::function<bool()>& work) {
+  double start = now();
+  if (!work()) {
+    cString m = qoErrorGetMsg();
+    std::fprintf(stderr, "failed: %s\n", m.data() ? m.data() : "");
+    std::exit(1);
+  }
+  return now() - start;
+}
+
+std::vector<int32_t> drawKeys(int count, long records) {
+  std::mt19937 random(12345);
+  std::uniform_int_distribution<int32_t> pick(0, static_cast<int32_t>(records - 1));
+  std::vector<int32_t> keys(static_cast<size_t>(count));
+  for (int32_t& k : keys) k = pick(random);
+  return keys;
+}
+
+void textOf(int32_t i, char* out) { std::snprintf(out, kTextWidth + 1, "name%016d", i); }
+
+// ID int (primary key, offset 5), V real (offset 9), T text of 20 (offset
+// 17); record size 37.
+class cQoSide {
+ public:
+  explicit cQoSide(const std::string& path) : path(path) {}
+
+  bool create() {
+    cFldList list;
+    add(list, "ID", TYPE_INT, 0, FLD_PRIMARY);
+    add(list, "V", TYPE_DOUBLE, 0, 0);
+    add(list, "T", TYPE_STR, kTextWidth, 0);
+    if (!cTableName(path.c_str()).createTableEx(list, 0, 0, nullptr, nullptr)) return false;
+    return table.open(path.c_str());
+  }
+  void fill(char* r, int32_t id) {
+    table.recNewDef(r);
+    qole::putI32(reinterpret_cast<unsigned char*>(r) + 5, id);
+    double v = id * 0.5;
+    std::memcpy(r + 9, &v, 8);
+    textOf(id, r + 17);
+  }
+  bool appendOne(int32_t id) {
+    std::vector<char> r(static_cast<size_t>(table.recSize()));
+    fill(r.data(), id);
+    return table.recAppend(r.data(), 1, 0, nullptr, nullptr) != 0;
+  }
+  // Records first ... first + count - 1 as one operation, handed over in
+  // blocks as a paste or an import hands them.
+  bool appendBatch(int32_t first, long count) {
+    std::vector<char> block(static_cast<size_t>(table.recSize()) * kBlock);
+    cTableBatch batch(&table);
+    for (long done = 0; done < count; done += kBlock) {
+      long n = std::min<long>(kBlock, count - done);
+      for (long i = 0; i < n; ++i) fill(table.recPtr(block.data(), i), static_cast<int32_t>(first + done + i));
+      cPasteFromFile counters;
+      if (!table.recAppend(block.data(), static_cast<uint16_t>(n), 0, &counters, nullptr) || counters.appended != n)
+        return false;
+    }
+    return batch.commit() != 0;
+  }
+  // The logical number of the record with the key, through the table's
+  // primary-key index.
+  long find(int32_t id) {
+    std::vector<char> r(static_cast<size_t>(table.recSize()), 0);
+    qole::putI32(reinterpret_cast<unsigned char*>(r.data()) + 5, id);
+    HFILE index = fiOpenRead(path.c_str(), 0, INDEX_PRIMARY);
+    long found = -1;
+    if (index) {
+      fiFindKey(index, &table, r.data(), &found);
+      fiClose(index);
+    }
+    return found;
+  }
+  bool lookUp(int32_t id, double& v) {
+    std::vector<char> r(static_cast<size_t>(table.recSize()));
+    long n = find(id);
+    if (n < 0 || !table.recRead(r.data(), n)) return false;
+    std::memcpy(&v, r.data() + 9, 8);
+    return true;
+  }
+  bool update(int32_t id, double v) {
+    std::vector<char> r(static_cast<size_t>(table.recSize()));
+    long n = find(id);
+    if (n < 0 || !table.recRead(r.data(), n)) return false;
+    std::memcpy(r.data() + 9, &v, 8);
+    return table.recUpdate(r.data(), n, nullptr) != 0;
+  }
+  bool updateMany(const std::vector<int32_t>& keys, int count) {
+    cTableBatch batch(&table);
+    for (int i = 0; i < count; ++i)
+      if (!update(keys[static_cast<size_t>(i)], i)) return false;
+    return batch.commit() != 0;
+  }
+  double sum() {
+    long total = table.entries();
+    const long block = 1 << 15;
+    std::vector<char> records(static_cast<size_t>(block) * table.recSize());
+    double s = 0;
+    for (long first = 0; first < total; first += block) {
+      long n = table.recRead(records.data(), first, std::min(block, total - first));
+      for (long i = 0; i < n; ++i) {
+        double v;
+        std::memcpy(&v, table.recPtr(records.data(), i) + 9, 8);
+        s += v;
+      }
+    }
+    return s;
+  }
+  long entries() const { return table.entries(); }
+  int recSize() const { return table.recSize(); }
+
+ private:
+  static void add(cFldList& list, const char* name, uint16_t type, uint16_t width, uint16_t flags) {
+    cFld* f = list.append();
+    f->setName(name);
+    f->type = type;
+    f->width = width;
+    f->flags = flags;
+  }
+
+  std::string path;
+  cTable table;
+};
+
+class cSqliteSide {
+ public:
+  explicit cSqliteSide(const std::string& path) : path(path) {}
+  ~cSqliteSide() {
+    for (sqlite3_stmt* s : {insert, select, change, total}) sqlite3_finalize(s);
+    sqlite3_close(db);
+  }
+  bool create() {
+    return sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
+           exec("CREATE TABLE t (id INTEGER PRIMARY KEY, v REAL, t TEXT)") &&
+           prepare("INSERT INTO t VALUES (?, ?, ?)", insert) && prepare("SELECT v FROM t WHERE id = ?", select) &&
+           prepare("UPDATE t SET v = ? WHERE id = ?", change) && prepare("SELECT SUM(v) FROM t", total);
+  }
+  bool exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+  bool append(int32_t id) {
+    char text[kTextWidth + 1];
+    textOf(id, text);
+    sqlite3_bind_int(insert, 1, id);
+    sqlite3_bind_double(insert, 2, id * 0.5);
+    sqlite3_bind_text(insert, 3, text, -1, SQLITE_STATIC);
+    return stepDone(insert);
+  }
+  bool appendBatch(int32_t first, long count) {
+    bool ok = exec("BEGIN");
+    for (long i = 0; ok && i < count; ++i) ok = append(static_cast<int32_t>(first + i));
+    return ok && exec("COMMIT");
+  }
+  bool lookUp(int32_t id, double& v) {
+    sqlite3_bind_int(select, 1, id);
+    bool found = sqlite3_step(select) == SQLITE_ROW;
+    if (found) v = sqlite3_column_double(select, 0);
+    sqlite3_reset(select);
+    return found;
+  }
+  bool update(int32_t id, double v) {
+    sqlite3_bind_double(change, 1, v);
+    sqlite3_bind_int(change, 2, id);
+    return stepDone(change);
+  }
+  bool updateMany(const std::vector<int32_t>& keys, int count) {
+    bool ok = exec("BEGIN");
+    for (int i = 0; ok && i < count; ++i) ok = update(keys[static_cast<size_t>(i)], i);
+    return ok && exec("COMMIT");
+  }
+  double sum() {
+    double s = sqlite3_step(total) == SQLITE_ROW ? sqlite3_column_double(total, 0) : 0;
+    sqlite3_reset(total);
+    return s;
+  }
+
+ private:
+  bool prepare(const char* sql, sqlite3_stmt*& out) { return sqlite3_prepare_v2(db, sql, -1, &out, nullptr) == SQLITE_OK; }
+  static bool stepDone(sqlite3_stmt* s) {
+    bool ok = sqlite3_step(s) == SQLITE_DONE;
+    sqlite3_reset(s);
+    return ok;
+  }
+
+  std::string path;
+  sqlite3* db = nullptr;
+  sqlite3_stmt *insert = nullptr, *select = nullptr, *change = nullptr, *total = nullptr;
+};
+
+// The bytes of the batch written in blocks of 1 MB to a new file, then
+// one fdatasync.
+bool physicalFloor(const std::string& path, long bytes) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0) return false;
+  std::vector<char> block(1 << 20, 'x');
+  bool ok = true;
+  for (long done = 0; ok && done < bytes; done += static_cast<long>(block.size()))
+    ok = write(fd, block.data(), std::min<size_t>(block.size(), static_cast<size_t>(bytes - done))) > 0;
+  ok = ok && fdatasync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
+void line(const char* what, const char* durability, double qo, double peer) {
+  std::printf("%-44s %-44s %9.3f %9.3f %8.2f\n", what, durability, qo, peer, qo / peer);
+}
+
+}  // namespace
+
+int main() {
+  char pattern[] = "qo_storage_paths_XXXXXX";
+  if (!mkdtemp(pattern)) return 1;
+  std::string folder = std::filesystem::absolute(pattern).string();
+  qoApp()->setTempDir((folder + "/").c_str());
+  std::vector<int32_t> keys = drawKeys(std::max(kLookups, kUpdates), kRecords);
+
+  cQoSide qo(folder + "/bench.yb");
+  cSqliteSide lite(folder + "/bench.db");
+  if (!qo.create() || !lite.create() || !lite.exec("PRAGMA journal_mode=WAL") ||
+      !lite.exec("PRAGMA synchronous=FULL"))
+    return 1;
+  std::printf("%-44s %-44s %9s %9s %8s\n", "work", "durability (both sides)", "qo (s)", "SQLite", "qo/SQL");
+
+  double a = secondsOf([&] {
+    for (int i = 0; i < kDurableAppends; ++i)
+      if (!qo.appendOne(static_cast<int32_t>(kRecords + i))) return false;
+    return true;
+  });
+  double b = secondsOf([&] {
+    for (int i = 0; i < kDurableAppends; ++i)
+      if (!lite.append(static_cast<int32_t>(kRecords + i))) return false;
+    return true;
+  });
+  line("recAppend, 2,000 x one record", "flushed each (SQLite: WAL, sync FULL)", a, b);
+
+  a = secondsOf([&] { return qo.appendBatch(0, kRecords); });
+  b = secondsOf([&] { return lite.appendBatch(0, kRecords); });
+  line("recAppend, one batch of 1,000,000", "one flush (SQLite: one transaction)", a, b);
+  double floor = secondsOf([&] { return physicalFloor(folder + "/floor.bin", kRecords * qo.recSize()); });
+  line("  the same bytes, one write + fdatasync", "one flush (floor: qo batch / floor)", a, floor);
+
+  double seen = 0;
+  a = secondsOf([&] {
+    for (int i = 0; i < kLookups; ++i) {
+      double v = 0;
+      if (!qo.lookUp(keys[static_cast<size_t>(i)], v)) return false;
+      seen += v;
+    }
+    return true;
+  });
+  b = secondsOf([&] {
+    for (int i = 0; i < kLookups; ++i) {
+      double v = 0;
+      if (!lite.lookUp(keys[static_cast<size_t>(i)], v)) return false;
+      seen -= v;
+    }
+    return true;
+  });
+  line("key lookup, 100,000 on 1,000,000", "-", a, b);
+  if (seen != 0) std::fprintf(stderr, "the engines read different values\n");
+
+  a = secondsOf([&] {
+    for (int i = 0; i < kDurableUpdates; ++i)
+      if (!qo.update(keys[static_cast<size_t>(i)], -i)) return false;
+    return true;
+  });
+  b = secondsOf([&] {
+    for (int i = 0; i < kDurableUpdates; ++i)
+      if (!lite.update(keys[static_cast<size_t>(i)], -i)) return false;
+    return true;
+  });
+  line("recUpdate by key, 2,000 one by one", "flushed each (SQLite: WAL, sync FULL)", a, b);
+
+  a = secondsOf([&] { return qo.updateMany(keys, kUpdates); });
+  b = secondsOf([&] { return lite.updateMany(keys, kUpdates); });
+  line("recUpdate by key, 100,000 as one operation", "one flush (SQLite: one transaction)", a, b);
+
+  double qoSum = 0, liteSum = 0;
+  a = secondsOf([&] {
+    qoSum = qo.sum();
+    return true;
+  });
+  b = secondsOf([&] {
+    liteSum = lite.sum();
+    return true;
+  });
+  line("full scan, sum of a real", "-", a, b);
+  if (qoSum != liteSum) std::fprintf(stderr, "the sums differ: %f %f\n", qoSum, liteSum);
+  std::filesystem::remove_all(folder);
+  return 0;
+}

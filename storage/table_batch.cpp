@@ -1,0 +1,167 @@
+#include "storage/table_batch.h"
+
+#include <algorithm>
+#include <climits>
+#include <vector>
+
+#include "core/error_state.h"
+#include "core/files.h"
+#include "core/messages.h"
+#include "core/value_arrays.h"
+#include "platform/clock/clock.h"
+#include "storage/index_file.h"
+#include "storage/positioned_io.h"
+#include "storage/record.h"
+#include "storage/table.h"
+#include "storage/table_lock.h"
+
+namespace {
+
+// What a batch holds in memory before it writes out what it has.
+constexpr size_t kPendingBound = size_t{64} << 20;
+
+// The append lock of a batch covers every record position from the count
+// on: any number of appends go in under it.
+long lockedRecords(long first) { return std::max(1L, INT_MAX - first); }
+
+// Takes the append lock over the records from the file's record count on,
+// reading the count again under the lock until no other user has appended
+// in between. Another appender holds the lock only while it appends: it
+// is waited for as long as an index file is (sleeping between tries),
+// then the append fails with the lock's message. The count, or -1.
+long lockAppendRange(cTable* table) {
+  DWORD start = GetTickCount();
+  for (;;) {
+    long first = table->rereadEntries();
+    bool late = GetTickCount() - start > FI_OPEN_WAIT_MS;
+    if (!late) qoErrorStop();
+    bool locked = lockRecordRange(table, first, lockedRecords(first), 1) != 0;
+    if (!late) qoErrorStart();
+    if (locked) {
+      if (table->rereadEntries() == first) return first;
+      lockRecordRange(table, first, lockedRecords(first), 0);
+      if (late) {
+        qoErrorSetMsg(kMsgRecordInUse);
+        return -1;
+      }
+    } else if (late) {
+      return -1;
+    } else {
+      Sleep(QO_OPEN_RETRY_PAUSE_MS);
+    }
+  }
+}
+
+// Writes the pending runs, each with one write: the stored deleted and
+// locked bits of the records already in the file are taken in first
+// (see cTable::recWriteP). The caller holds the counter lock.
+int writeRuns(cTable* table, long fileRecords, cPendingRecords& pending) {
+  int64_t dataStart = table->headerCopy().dataStart;
+  for (const auto& [first, constRun] : pending.all()) {
+    auto& run = const_cast<cPendingRecords::Run&>(constRun);
+    long count = static_cast<long>(run.own.size());
+    long stored = std::min(count, fileRecords - first);
+    if (stored > 0 && !keepStoredFlags(table, first, stored, run.bytes.data(), run.own.data())) return 0;
+    if (!qoio::writeAt(table->fileHandle(), dataStart + static_cast<int64_t>(first) * table->recSize(),
+                       run.bytes.data(), static_cast<int>(run.bytes.size())))
+      return 0;
+  }
+  return 1;
+}
+
+}  // namespace
+
+// The order keeps a table whose index files either agree with it or are
+// found out by the checks at open, wherever the process stops: the index
+// entries first, then the records, then the count that takes the appended
+// ones in.
+int tableBatchWriteOut(cTable* table) {
+  cTableBatchState* batch = table->batchState;
+  if (!batch) return 1;
+  int ok = 1;
+  bool records = !batch->pending.empty() || batch->appended > 0;
+  if (records) {
+    cCounterGuard guard(table->file);
+    ok = guard.held() && writeRuns(table, table->fileRecords, batch->pending);
+    if (ok && batch->appended > 0) {
+      ok = table->setFileEntries(table->fileRecords + batch->appended);
+      if (ok && batch->appendedDeleted > 0) table->setDeletedCount(table->deletedCount() + batch->appendedDeleted);
+    }
+  }
+  if (!ok && batch->appended > 0 && table->logicalIdx) {
+    // The records that did not go in leave the logical order again.
+    cArrayInt& order = *table->logicalIdx;
+    while (order.count() > 0 && order[order.count() - 1] >= table->fileRecords) order.remove(order.count() - 1);
+  }
+  if (batch->changed) FlushFileBuffers(table->file);
+  batch->pending.clear();
+  batch->appended = 0;
+  batch->appendedDeleted = 0;
+  batch->changed = false;
+  return ok;
+}
+
+int tableBatchBound(cTable* table) {
+  cTableBatchState* batch = table->batch();
+  if (!batch || batch->pending.bytes() < kPendingBound) return 1;
+  return tableBatchWriteOut(table);
+}
+
+long tableBatchAppendAt(cTable* table) {
+  cTableBatchState* batch = table->batchState;
+  if (!batch) return -1;
+  if (!batch->appendLocked) {
+    long first = lockAppendRange(table);
+    if (first < 0) return -1;
+    batch->appendLocked = true;
+    batch->lockedFirst = first;
+  }
+  return table->entriesFile();
+}
+
+void tableBatchAppended(cTable* table, long written, long deleted) {
+  cTableBatchState* batch = table->batch();
+  if (!batch) return;
+  batch->appended += written;
+  batch->appendedDeleted += deleted;
+}
+
+int tableBatchClose(cTable* table) {
+  cTableBatchState* batch = table->batchState;
+  if (!batch) return 1;
+  int ok = tableBatchWriteOut(table);
+  if (batch->appendLocked) {
+    qoErrorStop();
+    lockRecordRange(table, batch->lockedFirst, lockedRecords(batch->lockedFirst), 0);
+    qoErrorStart();
+  }
+  delete batch;
+  table->batchState = nullptr;
+  return ok;
+}
+
+cTableBatch::cTableBatch(cTable* t) : table(t) {
+  if (!table || !table->isOpen()) return;
+  if (!table->batchState) table->batchState = new cTableBatchState(table->recSize());
+  table->batchState->depth++;
+  open = true;
+}
+
+cTableBatch::~cTableBatch() {
+  if (!open) return;
+  qoErrorStop();
+  commit();
+  qoErrorStart();
+}
+
+bool cTableBatch::outermost() const { return open && table->batchState && table->batchState->depth == 1; }
+
+int cTableBatch::commit() {
+  if (!open) return 1;
+  open = false;
+  cTableBatchState* batch = table->batchState;
+  // The table was closed meanwhile, which wrote what the batch held.
+  if (!batch) return 1;
+  if (--batch->depth > 0) return 1;
+  return tableBatchClose(table);
+}

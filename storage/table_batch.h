@@ -1,0 +1,71 @@
+// One user operation over many records of a table (a batch of appends, a
+// paste, a procedure over a range, a copy): the records it appends and
+// rewrites stay in memory and go to the file once, at the end, after the
+// index entries, each run of consecutive records with one write, counted in
+// the header and followed by one flush of the table. Appends take the
+// append lock once, at the first, and keep it to the end.
+//
+// A single recAppend or recUpdate makes a batch of its own, so it is
+// durable when it returns; inside an open batch it joins that one.
+#pragma once
+
+#include <memory>
+
+#include "storage/pending_records.h"
+
+class cTable;
+
+// What a table keeps while a batch is open (owned by the table).
+struct cTableBatchState {
+  explicit cTableBatchState(int recordSize) : pending(recordSize) {}
+
+  int depth = 0;
+  // The append lock over every record position from lockedFirst on.
+  bool appendLocked = false;
+  long lockedFirst = 0;
+  // Records appended and not counted in the file yet (physical numbers
+  // from the table's file count on), and how many of them are deleted.
+  long appended = 0;
+  long appendedDeleted = 0;
+  cPendingRecords pending;
+  // Whether anything is to be flushed at the end.
+  bool changed = false;
+};
+
+class cTableBatch {
+ public:
+  // Opens a batch on the table, or joins the one open on it.
+  explicit cTableBatch(cTable* table);
+  // Commits when commit() was not called.
+  ~cTableBatch();
+  cTableBatch(const cTableBatch&) = delete;
+  cTableBatch& operator=(const cTableBatch&) = delete;
+
+  // The outermost batch writes everything and gives the append lock back;
+  // a joined one only leaves. 1, or 0 with the message of the failure.
+  int commit();
+  // Whether this batch opened the table's batch (rather than joined one).
+  bool outermost() const;
+
+ private:
+  cTable* table;
+  bool open = false;
+};
+
+// Writes what the table's open batch holds so far (index entries, records,
+// the count) and flushes, keeping the batch and its append lock open; the
+// way a long batch keeps its memory bounded. 1, or 0 with the message.
+int tableBatchWriteOut(cTable* table);
+// Writes out when the table's batch holds more than its bound in memory.
+// 1, or 0 with the message.
+int tableBatchBound(cTable* table);
+// The physical number the next appended record gets; the batch takes the
+// append lock at its first append (reading the count again under it).
+// -1 with the message when the lock cannot be had.
+long tableBatchAppendAt(cTable* table);
+// Counts records appended (written into the batch) and the deleted among
+// them; they are counted in the file when the batch writes out.
+void tableBatchAppended(cTable* table, long written, long deleted);
+// Ends the table's batch whatever its depth (the table is closing): what
+// it holds is written. 1, or 0 with the message.
+int tableBatchClose(cTable* table);

@@ -1,0 +1,210 @@
+// One operation over many records: appends and rewrites held in memory
+// and read back as written, written at the end with the count, the append
+// lock held from the first append to the end, stored lock marks of other
+// users kept, and a full disk at the end that counts nothing.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "keyed_table_fixture.h"
+#include "platform/files/write_faults.h"
+#include "storage/paste_counters.h"
+#include "storage/pending_records.h"
+#include "storage/record.h"
+#include "storage/table_batch.h"
+
+namespace storage_test {
+namespace {
+
+class TableBatch : public KeyedTable {
+ protected:
+  void TearDown() override {
+    qoplat::armWriteFault(0, qoplat::WriteFault::DiskFull);
+    KeyedTable::TearDown();
+  }
+  int appendOne(const std::string& id, int32_t n) {
+    std::vector<char> r = rec(id.c_str(), n);
+    cPasteFromFile counters;
+    return table.recAppend(r.data(), 1, 0, &counters, nullptr);
+  }
+  std::vector<char> readLogical(long logical) {
+    std::vector<char> r(static_cast<size_t>(recordSize));
+    EXPECT_TRUE(table.recRead(r.data(), logical)) << message();
+    return r;
+  }
+};
+
+TEST_F(TableBatch, AppendsReachTheFileTogetherWhenTheBatchEnds) {
+  makeKeyed({rec("a", 1)});
+  size_t sizeBefore = bytes("t.yb").size();
+  {
+    cTableBatch batch(&table);
+    for (int i = 0; i < 40; ++i) ASSERT_TRUE(appendOne("b" + std::to_string(i), 100 + i)) << i << message();
+    // Not in the file yet, but read and counted as written.
+    EXPECT_EQ(header32(4), 1);
+    EXPECT_EQ(bytes("t.yb").size(), sizeBefore);
+    EXPECT_EQ(table.entriesFile(), 41);
+    EXPECT_EQ(table.entries(), 41);
+    EXPECT_EQ(text(readLogical(40).data(), 5), "b39");
+    // A record of the batch rewritten is written once, as it ends up.
+    std::vector<char> changed = rec("b7", 7, "again");
+    ASSERT_TRUE(table.recUpdate(changed.data(), 8, nullptr)) << message();
+    EXPECT_EQ(batch.commit(), 1) << message();
+  }
+  EXPECT_EQ(header32(4), 41);
+  EXPECT_EQ(bytes("t.yb").size(), sizeBefore + 40u * recordSize);
+  EXPECT_EQ(text(stored(40).data(), 5), "b39");
+  EXPECT_EQ(text(stored(8).data(), 17), "again");
+  EXPECT_EQ(keyEntry("b39"), 40);
+  EXPECT_EQ(fieldEntries(7), std::vector<int>{8});
+  EXPECT_EQ(entryCount(INDEX_PRIMARY, 0), 41);
+  EXPECT_EQ(entryCount(INDEX_FIELD, 1), 41);
+  table.close();
+  ASSERT_TRUE(table.open(tablePath().c_str())) << message();
+  EXPECT_EQ(table.entries(), 41);
+}
+
+TEST_F(TableBatch, OtherAppendersWaitUntilTheBatchEnds) {
+  makeKeyed({rec("a", 1)});
+  std::string file = tablePath();
+  // Whether another user could take the append lock at the end of the
+  // file as its header counts it then (the table itself is not opened: an
+  // open waits for the indexes that a batch holds).
+  auto otherCanAppend = [this, file] {
+    int64_t end = dataStart + static_cast<int64_t>(header32(4)) * recordSize;
+    Child other([file, end, this] {
+      HFILE f = qoOpenFile(file.c_str());
+      return f && LockFile(f, static_cast<DWORD>(end), 0, static_cast<DWORD>(recordSize), 0) ? 1 : 0;
+    });
+    int result = other.result();
+    other.finish();
+    return result;
+  };
+  cTableBatch batch(&table);
+  EXPECT_EQ(otherCanAppend(), 1);
+  ASSERT_TRUE(appendOne("b", 2)) << message();
+  EXPECT_EQ(otherCanAppend(), 0);
+  ASSERT_EQ(batch.commit(), 1) << message();
+  EXPECT_EQ(otherCanAppend(), 1);
+}
+
+TEST_F(TableBatch, ARewriteKeepsTheLockMarkAnotherUserSetMeanwhile) {
+  makeKeyed({rec("a", 1), rec("b", 2), rec("c", 3)});
+  std::string file = tablePath();
+  cTableBatch batch(&table);
+  std::vector<char> first = readLogical(0), changed = readLogical(1);
+  std::memcpy(changed.data() + 17, "new", 3);
+  ASSERT_TRUE(recWriteLogical(&table, first.data(), 0, 1)) << message();
+  ASSERT_TRUE(recWriteLogical(&table, changed.data(), 1, 1)) << message();
+  Child owner([file] {
+    static cTable* t = new cTable;
+    return t->open(file.c_str()) && t->recLock(1);
+  });
+  ASSERT_EQ(owner.result(), 1);
+  ASSERT_EQ(batch.commit(), 1) << message();
+  EXPECT_EQ(text(stored(1).data(), 17), "new");
+  EXPECT_EQ(storedFlags(1), RECFLAG_LOCKED);
+  EXPECT_EQ(storedFlags(0), 0);
+}
+
+TEST_F(TableBatch, ReadsMixTheFileWithWhatTheBatchHolds) {
+  makeKeyed({rec("a", 1), rec("b", 2), rec("c", 3), rec("d", 4)});
+  cTableBatch batch(&table);
+  std::vector<char> changed = rec("c", 30);
+  ASSERT_TRUE(recWriteLogical(&table, changed.data(), 2, 1)) << message();
+  ASSERT_TRUE(appendOne("e", 5)) << message();
+  std::vector<char> all(static_cast<size_t>(recordSize) * 5);
+  ASSERT_EQ(table.recRead(all.data(), 1, 5), 5) << message();
+  std::vector<int32_t> seen;
+  for (long i = 0; i < 4; ++i) seen.push_back(intAt(table.recPtr(all.data(), i), 13));
+  EXPECT_EQ(seen, (std::vector<int32_t>{2, 30, 4, 5}));
+  EXPECT_EQ(intAt(table.recPtr(all.data(), 4), 13), 0);
+}
+
+TEST_F(TableBatch, AFullDiskAtTheEndCountsNothingAndKeepsWhatWasStored) {
+  makeKeyed({rec("a", 1), rec("b", 2)});
+  {
+    cTableBatch batch(&table);
+    ASSERT_TRUE(appendOne("c", 3)) << message();
+    ASSERT_TRUE(appendOne("d", 4)) << message();
+    qoplat::armWriteFault(1, qoplat::WriteFault::DiskFull);
+    EXPECT_EQ(batch.commit(), 0);
+    qoplat::armWriteFault(0, qoplat::WriteFault::DiskFull);
+    EXPECT_EQ(message().rfind("디스크 공간이 부족합니다.", 0), 0u) << message();
+  }
+  EXPECT_EQ(header32(4), 2);
+  EXPECT_EQ(table.entries(), 2);
+  EXPECT_EQ(table.entriesFile(), 2);
+  table.close();
+  // Entries of records that never went in are found out and built anew.
+  ASSERT_TRUE(table.open(tablePath().c_str())) << message();
+  EXPECT_EQ(entryCount(INDEX_PRIMARY, 0), 2);
+  EXPECT_EQ(keyEntry("b"), 1);
+  EXPECT_EQ(keyEntry("c"), -1);
+  EXPECT_TRUE(appendOne("c", 3)) << message();
+}
+
+TEST_F(TableBatch, ClosingTheTableEndsItsBatch) {
+  makeKeyed({rec("a", 1)});
+  cTableBatch batch(&table);
+  ASSERT_TRUE(appendOne("b", 2)) << message();
+  table.close();
+  EXPECT_EQ(header32(4), 2);
+  EXPECT_EQ(batch.commit(), 1);
+}
+
+// Pending records: which runs a sequence of writes leaves, and what reads
+// through them see.
+TEST(PendingRecords, WritesJoinIntoRunsOfConsecutiveRecords) {
+  struct Put {
+    long first, count;
+    char fill;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Put> puts;
+    std::vector<std::pair<long, std::string>> runs;
+  } cases[] = {
+      {"apart", {{0, 2, 'a'}, {5, 1, 'b'}}, {{0, "aa"}, {5, "b"}}},
+      {"extending at the end", {{0, 2, 'a'}, {2, 2, 'b'}, {4, 1, 'c'}}, {{0, "aabbc"}}},
+      {"written again inside", {{0, 4, 'a'}, {1, 2, 'b'}}, {{0, "abba"}}},
+      {"before and touching", {{3, 2, 'a'}, {1, 2, 'b'}}, {{1, "bbaa"}}},
+      {"bridging two runs", {{0, 2, 'a'}, {4, 2, 'b'}, {1, 4, 'c'}}, {{0, "accccb"}}},
+      {"covering a run whole", {{2, 1, 'a'}, {0, 5, 'b'}}, {{0, "bbbbb"}}},
+  };
+  for (const Case& c : cases) {
+    cPendingRecords pending(1);
+    for (const Put& p : c.puts) {
+      std::string data(static_cast<size_t>(p.count), p.fill);
+      pending.put(p.first, data.data(), p.count, 0);
+    }
+    std::vector<std::pair<long, std::string>> runs;
+    size_t total = 0;
+    for (const auto& [first, run] : pending.all()) {
+      runs.emplace_back(first, std::string(run.bytes.begin(), run.bytes.end()));
+      total += run.bytes.size();
+    }
+    EXPECT_EQ(runs, c.runs) << c.what;
+    EXPECT_EQ(pending.bytes(), total) << c.what;
+  }
+}
+
+TEST(PendingRecords, ReadsTakeTheGapsFromTheFileAndTheRestFromMemory) {
+  cPendingRecords pending(2);
+  pending.put(2, "aabb", 2, 0);
+  pending.put(6, "cc", 1, 0);
+  std::vector<std::pair<long, long>> gaps;
+  EXPECT_TRUE(pending.forGaps(0, 9, [&](long first, long n) {
+    gaps.emplace_back(first, n);
+    return true;
+  }));
+  EXPECT_EQ(gaps, (std::vector<std::pair<long, long>>{{0, 2}, {4, 2}, {7, 2}}));
+  std::string buffer(10, '.');
+  pending.overlay(1, 5, buffer.data());
+  EXPECT_EQ(buffer, "..aabb....");
+  EXPECT_FALSE(pending.forGaps(0, 9, [](long, long) { return false; }));
+}
+
+}  // namespace
+}  // namespace storage_test
