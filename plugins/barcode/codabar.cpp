@@ -15,12 +15,6 @@ const char* const kPatterns[20] = {"0000011", "0000110", "0001001", "1100000", "
                                    "1010100", "0010101", "0011010", "0101001", "0001011", "0001110"};
 constexpr int kFirstLetter = 16;
 
-int valueOf(unsigned char c) {
-  if (c == 0) return -1;
-  const char* at = std::strchr(kCharacters, c);
-  return at ? static_cast<int>(at - kCharacters) : -1;
-}
-
 void appendCharacter(std::vector<uint8_t>& elements, int value) {
   for (const char* e = kPatterns[value]; *e; ++e) elements.push_back(*e == '1' ? 2 : 1);
   elements.push_back(1);  // inter-character gap
@@ -34,7 +28,7 @@ std::optional<Symbol> encodeCodabar(const char* text, bool check) {
   std::vector<int> values;
   values.reserve(length + 1);
   for (size_t i = 0; i < length; ++i) {
-    int value = valueOf(static_cast<unsigned char>(text[i]));
+    int value = indexIn(kCharacters, static_cast<unsigned char>(text[i]));
     bool end = i == 0 || i == length - 1;
     if (value < 0 || (end && value < kFirstLetter)) return std::nullopt;
     values.push_back(value);

@@ -1,6 +1,4 @@
 // Code 39: nine elements per character, three of them wide.
-#include <cstring>
-
 #include "plugins/barcode/symbol.h"
 
 namespace qobar {
@@ -19,13 +17,6 @@ constexpr uint16_t kPatterns[44] = {
     0x091, 0x190, 0x0D0, 0x085, 0x184, 0x0C4, 0x0A8, 0x0A2, 0x08A, 0x02A, 0x094};
 constexpr int kStartStop = 43;
 
-// The character's value, or -1 when Code 39 cannot encode it.
-int valueOf(unsigned char c) {
-  if (c == 0) return -1;
-  const char* at = std::strchr(kCharacters, c);
-  return at ? static_cast<int>(at - kCharacters) : -1;
-}
-
 // The character's nine elements and the narrow gap after it.
 void appendCharacter(std::vector<uint8_t>& elements, int value) {
   for (int bit = 8; bit >= 0; --bit) elements.push_back((kPatterns[value] >> bit) & 1 ? 2 : 1);
@@ -39,7 +30,7 @@ std::optional<Symbol> encodeCode39(const char* text, bool check) {
   appendCharacter(symbol.elements, kStartStop);
   int sum = 0;
   for (const char* c = text; *c; ++c) {
-    int value = valueOf(static_cast<unsigned char>(*c));
+    int value = indexIn(kCharacters, static_cast<unsigned char>(*c));
     if (value < 0) return std::nullopt;
     appendCharacter(symbol.elements, value);
     sum += value;

@@ -1,7 +1,5 @@
 // EAN-13, EAN-8, UPC-A and UPC-E: digits in number sets A, B and C between
 // guard patterns.
-#include <cstring>
-
 #include "plugins/barcode/symbol.h"
 
 namespace qobar {
@@ -49,27 +47,6 @@ Symbol twoHalves(const std::string& left, const char* sets, const std::string& r
 }
 
 }  // namespace
-
-char mod10CheckDigit(const std::string& digits) {
-  int sum = 0;
-  int weight = 3;
-  for (size_t i = digits.size(); i-- > 0;) {
-    sum += (digits[i] - '0') * weight;
-    weight = 4 - weight;
-  }
-  return static_cast<char>('0' + (10 - sum % 10) % 10);
-}
-
-void appendWidths(std::vector<uint8_t>& elements, const char* widths) {
-  for (; *widths; ++widths) elements.push_back(static_cast<uint8_t>(*widths - '0'));
-}
-
-bool allDigits(const char* text, size_t length) {
-  for (size_t i = 0; i < length; ++i) {
-    if (!isDigit(static_cast<unsigned char>(text[i]))) return false;  // also stops at the terminator
-  }
-  return true;
-}
 
 std::optional<Symbol> encodeEan13(const char* text) {
   std::optional<std::string> digits = withCheckDigit(text, 12);

@@ -43,4 +43,7 @@ void appendWidths(std::vector<uint8_t>& elements, const char* widths);
 inline bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 bool allDigits(const char* text, size_t length);
 
+// The position of c in a table of characters (its value), or -1.
+int indexIn(const char* characters, unsigned char c);
+
 }  // namespace qobar

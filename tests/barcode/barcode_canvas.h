@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "plugins/barcode/draw_barcode.h"
+#include "tests/barcode/zbar_reader.h"
 
 namespace qotest {
 
@@ -34,11 +35,5 @@ class BarcodeCanvas {
 
 // A block for the whole canvas with the given margins; unit 2.
 BARCODEPARAMS barcodeParams(const BarcodeCanvas& canvas, int type, const char* text, int margin = 0);
-
-// Where tests leave their pictures.
-std::string pngPath(const std::string& name);
-
-// What zbarimg reads in the file: "TYPE:data" lines, or "" when nothing.
-std::string zbarRead(const std::string& path, const std::string& options = "");
 
 }  // namespace qotest
