@@ -1,224 +1,173 @@
 #include "core/image.h"
 
-#include <png.h>
-
+#include <algorithm>
 #include <cstring>
-#include <limits>
 #include <vector>
 
-#include "core/file.h"
+#include "core/dib_layout.h"
 #include "core/file_name.h"
+#include "core/image_files.h"
 #include "core/little_endian.h"
 #include "platform/gdi/gdi.h"
+#include "platform/system/resources.h"
 
 namespace {
 
-constexpr int kInfoHeaderSize = 40;
-constexpr int kFileHeaderSize = 14;
-constexpr uint32_t kCompressionRGB = 0, kCompressionRLE8 = 1, kCompressionRLE4 = 2, kCompressionBitfields = 3;
-// Pictures larger than this many pixels a side, or in all, are taken as
-// damaged.
-constexpr int32_t kMaxSide = 1 << 15;
-constexpr int64_t kMaxPixels = int64_t{1} << 26;
-
-// What the header of a packed bitmap says about its parts.
-struct DibParts {
-  int32_t width = 0, height = 0;
-  int bitsPerPixel = 0;
-  int64_t headerAndColours = 0;  // header, masks and colour table
-  int64_t rows = 0;
-};
-
-bool readParts(const unsigned char* p, int64_t size, DibParts& out) {
-  if (!p || size < kInfoHeaderSize) return false;
-  uint32_t headerSize = qole::getU32(p);
-  if (headerSize < kInfoHeaderSize || headerSize > size) return false;
-  out.width = qole::getI32(p + 4);
-  int32_t height = qole::getI32(p + 8);
-  out.bitsPerPixel = qole::getU16(p + 14);
-  uint32_t compression = qole::getU32(p + 16);
-  uint32_t imageSize = qole::getU32(p + 20);
-  uint32_t coloursUsed = qole::getU32(p + 32);
-  if (out.width <= 0 || out.width > kMaxSide || height == 0 || height < -kMaxSide || height > kMaxSide) return false;
-  out.height = height < 0 ? -height : height;
-  if (static_cast<int64_t>(out.width) * out.height > kMaxPixels) return false;
-  int bpp = out.bitsPerPixel;
-  if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return false;
-  int64_t colours = coloursUsed;
-  if (bpp <= 8) {
-    if (colours == 0) colours = int64_t{1} << bpp;
-    if (colours > (int64_t{1} << bpp)) return false;
-  } else if (colours > 256) {
-    return false;
-  }
-  int64_t masks = 0;
-  if (compression == kCompressionBitfields) {
-    if (bpp != 16 && bpp != 32) return false;
-    if (headerSize == kInfoHeaderSize) masks = 12;
-  }
-  out.headerAndColours = headerSize + masks + colours * 4;
-  int64_t stride = ((static_cast<int64_t>(out.width) * bpp + 31) / 32) * 4;
-  if (compression == kCompressionRGB || compression == kCompressionBitfields) {
-    out.rows = stride * out.height;
-  } else if ((compression == kCompressionRLE8 && bpp == 8) || (compression == kCompressionRLE4 && bpp == 4)) {
-    if (height < 0 || imageSize == 0) return false;
-    out.rows = imageSize;
-  } else {
-    return false;
-  }
-  return out.headerAndColours + out.rows <= size;
+// A new plain block holding the bytes.
+void* plainCopy(const void* bytes, int32_t size) {
+  void* block = qo_malloc(static_cast<unsigned>(size));
+  if (block) std::memcpy(block, bytes, static_cast<size_t>(size));
+  return block;
 }
 
-bool readWholeFile(const char* path, std::vector<unsigned char>& out) {
-  cFile file;
-  if (!file.openRead(path)) return false;
-  int64_t length = file.length();
-  if (length <= 0 || length > std::numeric_limits<int32_t>::max()) return false;
-  out.resize(static_cast<size_t>(length));
-  return file.read(out.data(), static_cast<DWORD>(length)) == static_cast<DWORD>(length);
-}
-
-// A BMP file: its file header, then the packed bitmap, whose rows start
-// where the file header says.
-bool packedFromBmp(const std::vector<unsigned char>& file, std::vector<unsigned char>& out) {
-  int64_t size = static_cast<int64_t>(file.size());
-  if (size < kFileHeaderSize + kInfoHeaderSize || file[0] != 'B' || file[1] != 'M') return false;
-  int64_t rowsAt = qole::getU32(file.data() + 10);
-  if (rowsAt < kFileHeaderSize + kInfoHeaderSize || rowsAt > size) return false;
-  const unsigned char* info = file.data() + kFileHeaderSize;
-  DibParts parts;
-  if (!readParts(info, size - kFileHeaderSize, parts)) return false;
-  // The header and colours lie before the rows, the rows after them.
-  if (kFileHeaderSize + parts.headerAndColours > rowsAt || rowsAt + parts.rows > size) return false;
-  out.assign(info, info + parts.headerAndColours);
-  out.insert(out.end(), file.data() + rowsAt, file.data() + rowsAt + parts.rows);
-  return true;
-}
-
-void putInfoHeader(unsigned char* p, int32_t width, int32_t height, int bitsPerPixel, uint32_t imageSize) {
-  std::memset(p, 0, kInfoHeaderSize);
-  qole::putU32(p, kInfoHeaderSize);
-  qole::putI32(p + 4, width);
-  qole::putI32(p + 8, height);
-  qole::putU16(p + 12, 1);
-  qole::putU16(p + 14, static_cast<uint16_t>(bitsPerPixel));
-  qole::putU32(p + 20, imageSize);
-}
-
-// A PNG file as a 24-bit bitmap, transparency laid over white.
-bool packedFromPng(const std::vector<unsigned char>& file, std::vector<unsigned char>& out) {
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&image, file.data(), file.size())) return false;
-  if (image.width == 0 || image.height == 0 || image.width > kMaxSide || image.height > kMaxSide ||
-      static_cast<int64_t>(image.width) * image.height > kMaxPixels) {
-    png_image_free(&image);
-    return false;
+// The logical palette of a packed bitmap: its colour table, or for 24 bits
+// a spread of 256 colours; none otherwise.
+HPALETTE paletteOf(const unsigned char* dib, int32_t size) {
+  qodib::DibParts parts;
+  if (!qodib::readParts(dib, size, parts)) return nullptr;
+  int entries = parts.bitsPerPixel <= 8 || qole::getU32(dib + 32) ? parts.colours : 0;
+  if (!entries && parts.bitsPerPixel != 24) return nullptr;
+  int count = entries ? entries : 256;
+  std::vector<unsigned char> block(sizeof(LOGPALETTE) + sizeof(PALETTEENTRY) * static_cast<size_t>(count));
+  LOGPALETTE* palette = reinterpret_cast<LOGPALETTE*>(block.data());
+  palette->palVersion = 0x300;
+  palette->palNumEntries = static_cast<WORD>(count);
+  const unsigned char* table = dib + parts.headerAndColours - 4 * parts.colours;
+  for (int i = 0; i < count; ++i) {
+    PALETTEENTRY& e = palette->palPalEntry[i];
+    if (entries) {
+      e.peBlue = table[4 * i];
+      e.peGreen = table[4 * i + 1];
+      e.peRed = table[4 * i + 2];
+    } else {
+      e.peRed = static_cast<BYTE>((i % 8) * 32);
+      e.peGreen = static_cast<BYTE>(((i / 8) % 8) * 32);
+      e.peBlue = static_cast<BYTE>((i / 64) * 64);
+    }
+    e.peFlags = 0;
   }
-  image.format = PNG_FORMAT_BGR;
-  int32_t width = static_cast<int32_t>(image.width), height = static_cast<int32_t>(image.height);
-  int32_t stride = ((width * 24 + 31) / 32) * 4;
-  out.assign(kInfoHeaderSize + static_cast<size_t>(stride) * height, 0);
-  putInfoHeader(out.data(), width, height, 24, static_cast<uint32_t>(stride) * height);
-  png_color white{255, 255, 255};
-  // A negative stride writes the rows bottom-up, as a bitmap keeps them.
-  unsigned char* lastRow = out.data() + kInfoHeaderSize + static_cast<size_t>(stride) * (height - 1);
-  bool ok = png_image_finish_read(&image, &white, lastRow, -stride, nullptr) != 0;
-  png_image_free(&image);
-  return ok;
+  return CreatePalette(palette);
 }
 
 }  // namespace
 
-struct cImage::Shared {
-  int references = 1;
-  std::vector<unsigned char> bytes;
-};
+cImageData::cImageData(void* block, int32_t bytes)
+    : dib(block), size(bytes), palette(paletteOf(static_cast<const unsigned char*>(block), bytes)), references(1) {}
 
-cImage::cImage(const char* fileName, const char* defaultFolder) { loadFile(fileName, defaultFolder); }
-
-cImage::cImage(HBITMAP bitmap, HPALETTE palette) {
-  BITMAP info{};
-  if (!bitmap || !GetObjectA(bitmap, sizeof info, &info) || info.bmWidth <= 0 || info.bmHeight <= 0) return;
-  HDC dc = CreateCompatibleDC(nullptr);
-  if (!dc) return;
-  HPALETTE previous = palette ? SelectPalette(dc, palette, FALSE) : nullptr;
-  int32_t stride = ((info.bmWidth * 24 + 31) / 32) * 4;
-  std::vector<unsigned char> packed(kInfoHeaderSize + static_cast<size_t>(stride) * info.bmHeight, 0);
-  BITMAPINFO request{};
-  request.bmiHeader.biSize = kInfoHeaderSize;
-  request.bmiHeader.biWidth = info.bmWidth;
-  request.bmiHeader.biHeight = info.bmHeight;
-  request.bmiHeader.biPlanes = 1;
-  request.bmiHeader.biBitCount = 24;
-  request.bmiHeader.biCompression = BI_RGB;
-  int lines = GetDIBits(dc, bitmap, 0, static_cast<UINT>(info.bmHeight), packed.data() + kInfoHeaderSize, &request,
-                        DIB_RGB_COLORS);
-  if (palette) SelectPalette(dc, previous, FALSE);
-  DeleteDC(dc);
-  if (lines != info.bmHeight) return;
-  putInfoHeader(packed.data(), info.bmWidth, info.bmHeight, 24, static_cast<uint32_t>(stride) * info.bmHeight);
-  set(packed.data(), static_cast<int32_t>(packed.size()));
+cImageData::~cImageData() {
+  qo_free(dib);
+  if (palette) DeleteObject(palette);
 }
 
-cImage::cImage(const cImage& other) : cBase() { adopt(other.shared); }
+cImage::cImage() : data(nullptr), bound{0, 0, 0, 0} {}
+
+cImage::cImage(const cImage& other) : cBase(), data(nullptr), bound(other.bound) { hold(other.data); }
+
+cImage::cImage(const char* fileName, const char* folder) : cImage() { loadFile(fileName, folder); }
+
+cImage::cImage(HINSTANCE module, const char* resourceName) : cImage() { loadResource(module, resourceName); }
+
+cImage::cImage(void* block, int32_t size) : cImage() { set(block, size); }
+
+cImage::cImage(HBITMAP bitmap, HPALETTE palette) : cImage() { set(bitmap, palette); }
+
+cImage::~cImage() { release(); }
 
 cImage& cImage::operator=(const cImage& other) {
-  if (this != &other) adopt(other.shared);
+  bound = other.bound;
+  if (data != other.data) hold(other.data);
   return *this;
 }
 
-cImage::~cImage() { clear(); }
-
-void cImage::adopt(Shared* other) {
+void cImage::hold(cImageData* other) {
   if (other) ++other->references;
-  clear();
-  shared = other;
+  release();
+  data = other;
+}
+
+void cImage::release() {
+  if (data && --data->references <= 0) delete data;
+  data = nullptr;
 }
 
 void cImage::clear() {
-  if (shared && --shared->references == 0) delete shared;
-  shared = nullptr;
+  release();
+  bound = RECT{0, 0, 0, 0};
 }
 
-int cImage::set(const void* packed, int32_t size) {
-  int32_t used = packedDibSize(static_cast<const unsigned char*>(packed), size);
-  if (!used) return 0;
-  Shared* fresh = new Shared;
-  const unsigned char* p = static_cast<const unsigned char*>(packed);
-  fresh->bytes.assign(p, p + used);
-  clear();
-  shared = fresh;
+void cImage::wholeBoundary() { bound = RECT{0, 0, width(), height()}; }
+
+int cImage::set(void* block, int32_t size) {
+  int32_t whole = packedDibSize(static_cast<const unsigned char*>(block), size);
+  if (!whole) {
+    qo_free(block);
+    return 0;
+  }
+  release();
+  data = new cImageData(block, whole);
+  wholeBoundary();
   return 1;
 }
 
-int cImage::loadFile(const char* name, const char* defaultFolder) {
-  if (!name || !*name) return 0;
-  cFileName path;
-  path.fullWithDir(name, defaultFolder && *defaultFolder ? defaultFolder : nullptr, nullptr);
-  std::vector<unsigned char> file, packed;
-  if (!readWholeFile(path, file)) return 0;
-  bool ok = false;
-  if (path.isExtension("BMP") || path.isExtension("DIB")) ok = packedFromBmp(file, packed);
-  else if (path.isExtension("PNG")) ok = packedFromPng(file, packed);
-  return ok ? set(packed.data(), static_cast<int32_t>(packed.size())) : 0;
+int cImage::setCopy(const void* packed, int32_t size) {
+  int32_t whole = packedDibSize(static_cast<const unsigned char*>(packed), size);
+  void* block = whole ? plainCopy(packed, whole) : nullptr;
+  return block ? set(block, whole) : 0;
 }
 
-const void* cImage::dib() const { return shared ? shared->bytes.data() : nullptr; }
+int cImage::loadFile(const char* fileName, const char* folder) {
+  if (!fileName || !*fileName) return 0;
+  cFileName path;
+  path.fullWithDir(fileName, folder && *folder ? folder : nullptr, nullptr);
+  std::vector<unsigned char> packed;
+  if (!readPictureFile(path, packed)) return 0;
+  return setCopy(packed.data(), static_cast<int32_t>(packed.size()));
+}
 
-int32_t cImage::dataSize() const { return shared ? static_cast<int32_t>(shared->bytes.size()) : 0; }
+int cImage::loadResource(HINSTANCE module, const char* resourceName) {
+  qoplat::ResourceBytes found;
+  if (!qoplat::findResource(module, RT_BITMAP, resourceName, &found)) return 0;
+  return setCopy(found.data, static_cast<int32_t>(std::min<size_t>(found.size, 0x7fffffff)));
+}
 
-int cImage::width() const { return shared ? qole::getI32(shared->bytes.data() + 4) : 0; }
+const unsigned char* cImage::bits() const {
+  if (!data) return nullptr;
+  qodib::DibParts parts;
+  qodib::readParts(static_cast<const unsigned char*>(data->dib), data->size, parts);
+  return static_cast<const unsigned char*>(data->dib) + parts.headerAndColours;
+}
+
+int32_t cImage::imageSize() const { return data ? qole::getI32(static_cast<const unsigned char*>(data->dib) + 20) : 0; }
+
+int cImage::width() const { return data ? qole::getI32(static_cast<const unsigned char*>(data->dib) + 4) : 0; }
 
 int cImage::height() const {
-  if (!shared) return 0;
-  int32_t h = qole::getI32(shared->bytes.data() + 8);
+  if (!data) return 0;
+  int32_t h = qole::getI32(static_cast<const unsigned char*>(data->dib) + 8);
   return h < 0 ? -h : h;
 }
 
+void cImage::setBoundary(int x, int y, int w, int h) {
+  int pw = width(), ph = height();
+  bound = RECT{std::min(x, pw), std::min(y, ph), std::min(x + w, pw), std::min(y + h, ph)};
+  if (bound.right <= bound.left || bound.bottom <= bound.top) wholeBoundary();
+}
+
+void cImage::boundary(RECT* out) const {
+  if (out) *out = bound;
+}
+
 int32_t packedDibSize(const unsigned char* bytes, int32_t size) {
-  DibParts parts;
-  if (!readParts(bytes, size, parts)) return 0;
+  qodib::DibParts parts;
+  if (!qodib::readParts(bytes, size, parts)) return 0;
   return static_cast<int32_t>(parts.headerAndColours + parts.rows);
+}
+
+const RGBQUAD* qoGreyColourTable() {
+  static const std::vector<RGBQUAD> table = [] {
+    std::vector<RGBQUAD> t(256);
+    for (int i = 0; i < 256; ++i) t[i] = RGBQUAD{static_cast<BYTE>(i), static_cast<BYTE>(i), static_cast<BYTE>(i), 0};
+    return t;
+  }();
+  return table.data();
 }

@@ -66,7 +66,7 @@ bool readLogo(const unsigned char* p, size_t left, cImage* logo) {
   if (length < 0 || static_cast<size_t>(length) > left - 4) return false;
   if (length == 0) return true;
   if (packedDibSize(p + 4, length) == 0) return false;
-  return !logo || logo->set(p + 4, length);
+  return !logo || logo->setCopy(p + 4, length);
 }
 
 }  // namespace

@@ -81,7 +81,7 @@ cImage clipboardPicture() {
     const void* bytes = GlobalLock(memory);
     size_t size = GlobalSize(memory);
     if (bytes && size <= static_cast<size_t>(std::numeric_limits<int32_t>::max()))
-      picture.set(bytes, static_cast<int32_t>(size));
+      picture.setCopy(bytes, static_cast<int32_t>(size));
     if (bytes) GlobalUnlock(memory);
   }
   CloseClipboard();

@@ -44,7 +44,7 @@ cImage cTable::fldImage(const char* buffer, int i) const {
   switch (blob.type()) {
     case BLOB_OLD:
     case BLOB_IMAGE:
-      picture.set(blob.value.dataptr(), blob.value.size());
+      picture.setCopy(blob.value.dataptr(), blob.value.size());
       break;
     case BLOB_IMAGE_LINK:
       picture.loadFile(blob.value.dataptr(), dir());

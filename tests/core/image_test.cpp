@@ -52,7 +52,7 @@ TEST(Image, CopiesShareOnePicture) {
   EXPECT_EQ(a.dib(), nullptr);
   EXPECT_EQ(a.dataSize(), 0);
   std::vector<unsigned char> bytes = packed(3, 2, 24);
-  ASSERT_TRUE(a.set(bytes.data(), static_cast<int32_t>(bytes.size())));
+  ASSERT_TRUE(a.setCopy(bytes.data(), static_cast<int32_t>(bytes.size())));
   cImage b(a), c;
   c = b;
   EXPECT_EQ(b.dib(), a.dib());
@@ -82,13 +82,13 @@ TEST(Image, OnlyWholePackedBitmapsAreTaken) {
   };
   for (const Case& c : cases) {
     cImage image;
-    EXPECT_EQ(image.set(c.bytes.data(), static_cast<int32_t>(c.bytes.size())) != 0, c.taken) << c.name;
+    EXPECT_EQ(image.setCopy(c.bytes.data(), static_cast<int32_t>(c.bytes.size())) != 0, c.taken) << c.name;
   }
   // Rows cut short.
   std::vector<unsigned char> cut = packed(4, 4, 32);
   cImage image;
-  ASSERT_TRUE(image.set(cut.data(), static_cast<int32_t>(cut.size())));
-  EXPECT_FALSE(image.set(cut.data(), static_cast<int32_t>(cut.size()) - 1));
+  ASSERT_TRUE(image.setCopy(cut.data(), static_cast<int32_t>(cut.size())));
+  EXPECT_FALSE(image.setCopy(cut.data(), static_cast<int32_t>(cut.size()) - 1));
   // A refused set keeps the old picture.
   EXPECT_EQ(image.width(), 4);
 }
@@ -135,17 +135,23 @@ TEST_F(ImageFiles, PngFilesBecome24BitPicturesOverWhite) {
   EXPECT_EQ(std::vector<unsigned char>(row, row + 6), (std::vector<unsigned char>{0, 0, 255, 255, 255, 255}));
 }
 
-TEST(Image, ABitmapBecomesA24BitPicture) {
+TEST(Image, ABitmapBecomesAPictureOfItsOwnDepth) {
   const uint32_t pixels[4] = {0x00102030, 0x00405060, 0x00708090, 0x00A0B0C0};
   HBITMAP bitmap = CreateBitmap(2, 2, 1, 32, pixels);
   ASSERT_TRUE(bitmap);
   cImage image(bitmap, nullptr);
   ASSERT_EQ(image.height(), 2);
-  const unsigned char* rows = static_cast<const unsigned char*>(image.dib()) + 40;
-  // Rows bottom-up: the second row of the bitmap comes first.
-  EXPECT_EQ(std::vector<unsigned char>(rows, rows + 6), (std::vector<unsigned char>{0x90, 0x80, 0x70, 0xC0, 0xB0, 0xA0}));
-  EXPECT_EQ(std::vector<unsigned char>(rows + 8, rows + 14),
-            (std::vector<unsigned char>{0x30, 0x20, 0x10, 0x60, 0x50, 0x40}));
+  const unsigned char* dib = static_cast<const unsigned char*>(image.dib());
+  EXPECT_EQ(dib[14], 32);
+  EXPECT_EQ(image.dataSize(), 40 + 16);
+  // A 32-bit picture has no colour table: its rows follow the header,
+  // bottom-up (the second row of the bitmap comes first).
+  const unsigned char* rows = dib + 40;
+  EXPECT_EQ(image.bits(), rows);
+  EXPECT_EQ(std::vector<unsigned char>(rows, rows + 8),
+            (std::vector<unsigned char>{0x90, 0x80, 0x70, 0, 0xC0, 0xB0, 0xA0, 0}));
+  EXPECT_EQ(std::vector<unsigned char>(rows + 8, rows + 16),
+            (std::vector<unsigned char>{0x30, 0x20, 0x10, 0, 0x60, 0x50, 0x40, 0}));
   DeleteObject(bitmap);
   EXPECT_TRUE(cImage(HBITMAP(nullptr), HPALETTE(nullptr)).isEmpty());
 }

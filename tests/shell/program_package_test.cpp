@@ -151,7 +151,7 @@ TEST_F(ProgramPackage, APackageReadsItsProgramListsAndLogoInMemory) {
 
 TEST_F(ProgramPackage, APackageWithoutALogoLeavesTheLogoEmpty) {
   writePackage(std::string(4, '\0'));
-  logo.set(packedPicture().data(), static_cast<int32_t>(packedPicture().size()));
+  logo.setCopy(packedPicture().data(), static_cast<int32_t>(packedPicture().size()));
   ASSERT_TRUE(readBack()) << message();
   EXPECT_EQ(logo.dib(), nullptr);
 }

@@ -203,8 +203,8 @@ TEST_F(BlobPaste, APictureFromTheClipboard) {
   cImage picture = table.fldImage(record, F_PIC);
   ASSERT_EQ(picture.width(), 3);
   const unsigned char* row = static_cast<const unsigned char*>(picture.dib()) + 40;
-  EXPECT_EQ(std::vector<unsigned char>(row, row + 9),
-            (std::vector<unsigned char>{0, 0, 255, 0, 255, 0, 255, 0, 0}));
+  EXPECT_EQ(std::vector<unsigned char>(row, row + 12),
+            (std::vector<unsigned char>{0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 0}));
 }
 
 TEST_F(BlobPaste, WithoutTheModifyRightNothingIsPasted) {
