@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/image.h"
+#include "packed_dib.h"
 #include "platform/gdi/gdi.h"
 
 namespace {
@@ -16,19 +17,8 @@ namespace {
 // A packed bitmap of width x height at the depth, rows zero, with the
 // colour table its depth needs.
 std::vector<unsigned char> packed(int width, int height, int bpp, unsigned colours = 0) {
-  int stride = ((width * bpp + 31) / 32) * 4;
   unsigned table = bpp <= 8 ? (colours ? colours : 1u << bpp) : 0;
-  std::vector<unsigned char> b(40 + table * 4 + static_cast<size_t>(stride) * (height < 0 ? -height : height), 0);
-  auto put32 = [&](size_t at, uint32_t v) {
-    for (int k = 0; k < 4; ++k) b[at + k] = static_cast<unsigned char>(v >> (8 * k));
-  };
-  put32(0, 40);
-  put32(4, static_cast<uint32_t>(width));
-  put32(8, static_cast<uint32_t>(height));
-  b[12] = 1;
-  b[14] = static_cast<unsigned char>(bpp);
-  put32(32, colours);
-  return b;
+  return packedDib(width, height, bpp, table, colours);
 }
 
 class ImageFiles : public testing::Test {

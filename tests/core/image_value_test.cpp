@@ -5,30 +5,19 @@
 
 #include "core/image.h"
 #include "core/memory.h"
+#include "packed_dib.h"
 #include "platform/gdi/gdi.h"
 #include "platform/system/modules.h"
 #include "platform/window/paint.h"
 
 namespace {
 
-// A packed bitmap of width x height at the depth with the given colour
-// table (none for more than 8 bits), rows filled with the byte.
+// A packed bitmap with the given colour table (none for more than 8 bits),
+// rows filled with the byte.
 std::vector<unsigned char> packed(int width, int height, int bpp, std::vector<uint32_t> colours = {},
                                   unsigned char fill = 0) {
-  int stride = ((width * bpp + 31) / 32) * 4;
-  std::vector<unsigned char> b(40 + colours.size() * 4 + static_cast<size_t>(stride) * height, fill);
-  std::memset(b.data(), 0, 40 + colours.size() * 4);
-  auto put32 = [&](size_t at, uint32_t v) {
-    for (int k = 0; k < 4; ++k) b[at + k] = static_cast<unsigned char>(v >> (8 * k));
-  };
-  put32(0, 40);
-  put32(4, static_cast<uint32_t>(width));
-  put32(8, static_cast<uint32_t>(height));
-  b[12] = 1;
-  b[14] = static_cast<unsigned char>(bpp);
-  put32(32, static_cast<uint32_t>(colours.size()));
-  for (size_t i = 0; i < colours.size(); ++i) put32(40 + 4 * i, colours[i]);
-  return b;
+  unsigned n = static_cast<unsigned>(colours.size());
+  return packedDib(width, height, bpp, n, n, colours, fill);
 }
 
 cImage imageOf(const std::vector<unsigned char>& bytes) {
