@@ -217,3 +217,10 @@ inline constexpr char kMsgNoConditionOrProcedure[] = "조건식 또는 대입문
 // The program file and its package.
 inline constexpr char kMsgNotProgramFile[] = "QOP 서류가 아닙니다.";
 inline constexpr char kMsgProgramVersionTooHigh[] = "QOP Version이 Program Version보다 높습니다.";
+
+// Start-up and the main window.
+inline constexpr char kMsgCannotUseTempFolder[] = "Can't use temporary folder!";
+inline constexpr char kMsgStartDocumentMissing[] = "작업경로가 잘못 지정되었거나, 시작 서류가 지정되어 있지 않습니다.";
+inline constexpr char kMsgRichTextNotBuilt[] = "The rich-text library is not built.";
+inline constexpr char kMsgOdbcNotBuilt[] = "The ODBC bridge is not built.";
+inline constexpr char kMsgLoginNotBuilt[] = "The login dialog is not built.";

@@ -1,0 +1,76 @@
+#include "shell/logo.h"
+
+#include "platform/clock/clock.h"
+#include "platform/gdi/gdi.h"
+#include "platform/window/caret.h"
+#include "platform/window/paint.h"
+#include "platform/window/system_metrics.h"
+#include "platform/window/window.h"
+#include "shell/main_state.h"
+
+namespace {
+
+constexpr const char* kLogoClass = "qoproLOGOCLASS";
+constexpr DWORD kLogoMilliseconds = 2000;
+
+// The logo's packed bitmap at its own size from the window's corner.
+void drawLogo(HDC dc, const cImage& logo) {
+  const auto* info = static_cast<const BITMAPINFO*>(logo.dib());
+  if (!info) return;
+  const BITMAPINFOHEADER& header = info->bmiHeader;
+  DWORD colours = header.biClrUsed ? header.biClrUsed : header.biBitCount <= 8 ? 1u << header.biBitCount : 0;
+  DWORD masks = header.biCompression == BI_BITFIELDS && header.biSize == sizeof(BITMAPINFOHEADER) ? 12 : 0;
+  const auto* bits = reinterpret_cast<const unsigned char*>(info) + header.biSize + colours * 4 + masks;
+  SetDIBitsToDevice(dc, 0, 0, logo.width(), logo.height(), 0, 0, 0, logo.height(), bits, info, DIB_RGB_COLORS);
+}
+
+LRESULT CALLBACK logoWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  cMainState& state = mainState();
+  switch (message) {
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      HDC dc = BeginPaint(window, &paint);
+      drawLogo(dc, state.logo);
+      EndPaint(window, &paint);
+      return 0;
+    }
+    case WM_DESTROY:
+      state.logoWindow = nullptr;
+      return 0;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+void showLogo() {
+  cMainState& state = mainState();
+  if (state.logo.isEmpty()) return;
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = logoWndProc;
+  wc.hInstance = state.libraryInstance;
+  wc.hCursor = LoadCursorA(nullptr, IDC_WAIT);
+  wc.hbrBackground = HBRUSH(GetStockObject(WHITE_BRUSH));
+  wc.lpszClassName = kLogoClass;
+  RegisterClassA(&wc);
+  state.logoShownAt = GetTickCount();
+  int width = state.logo.width(), height = state.logo.height();
+  state.logoWindow = CreateWindowExA(WS_EX_TOPMOST, kLogoClass, "", WS_POPUP | WS_BORDER,
+                                     (GetSystemMetrics(SM_CXFULLSCREEN) - width) / 2,
+                                     (GetSystemMetrics(SM_CYFULLSCREEN) - height) / 2, width, height, nullptr,
+                                     nullptr, state.libraryInstance, nullptr);
+  ShowWindow(state.logoWindow, SW_SHOWNORMAL);
+  UpdateWindow(state.logoWindow);
+}
+
+void closeLogo() {
+  cMainState& state = mainState();
+  if (!state.logoWindow) return;
+  // The logo stays up for its time even when start-up is quicker; the wait
+  // sleeps rather than spinning on the clock.
+  DWORD shownFor = GetTickCount() - state.logoShownAt;
+  if (shownFor < kLogoMilliseconds) Sleep(kLogoMilliseconds - shownFor);
+  DestroyWindow(state.logoWindow);
+  UnregisterClassA(kLogoClass, state.libraryInstance);
+  state.logo.clear();
+}

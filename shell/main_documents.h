@@ -1,0 +1,48 @@
+// What start-up and the main window need of the document layer: the menu
+// bar and toolbar that follow the current view, opening the start document
+// into a document frame, and the top window's handling of notifications.
+// Those belong to parts of the shell that are not built yet (document
+// frames and views, the menus and toolbar); they install themselves here.
+// The null object is the class itself: no menu bar, no toolbar, a start
+// document that opens no window (the main window stays empty), and
+// notifications answered with 0.
+#pragma once
+
+#include "platform/wintypes.h"
+
+class cNoti;
+
+class cMainDocuments {
+ public:
+  virtual ~cMainDocuments() = default;
+
+  // The main window's menu bar (null for none); destroyed by destroyMenus.
+  virtual HMENU buildMenus();
+  virtual void destroyMenus();
+  // WM_INITMENUPOPUP of a pop-up of the menu bar.
+  virtual void initMenuPopup(HWND mainWindow, HMENU popup);
+
+  virtual void createPreviewToolbar(HWND parent, int id);
+  // Places the toolbar at (0, y) across the width; answers its height (0
+  // without a toolbar).
+  virtual int placeToolbar(int y, int width);
+  virtual bool hasToolbar();
+  virtual void refreshToolbar();
+  virtual void destroyToolbar();
+  // The menu states and toolbar buttons for the current view.
+  virtual void refreshMenusAndToolbar();
+
+  // Opens a form or report as the current document, replacing the current
+  // one; false (the user told why) when it cannot.
+  virtual bool openStartDocument(const char* name);
+
+  // DOC_NOTIFY at the top window, for the codes start-up does not handle
+  // itself; the main window frees a posted record afterwards.
+  virtual LRESULT onTopNotify(HWND mainWindow, WPARAM code, cNoti* record);
+};
+
+// The installed document layer, or the null object.
+cMainDocuments& mainDocuments();
+// Installs a document layer (null puts the null object back); answers the
+// one installed before.
+cMainDocuments* installMainDocuments(cMainDocuments* documents);

@@ -1,0 +1,22 @@
+#include "shell/main_settings.h"
+
+#include "core/installed_service.h"
+
+namespace {
+
+cInstalledService<cMainSettings>& installed() {
+  static cInstalledService<cMainSettings> slot;
+  return slot;
+}
+
+}  // namespace
+
+void cMainSettings::readSettings(const char*, cSettingsRecord*) {}
+bool cMainSettings::readWindowPosition(const char*, SavedPlacement*) { return false; }
+void cMainSettings::saveWindowPosition(HWND) {}
+bool cMainSettings::applySettings(HWND, cSettingsRecord*) { return false; }
+LRESULT cMainSettings::onMainCommand(HWND, WPARAM, LPARAM) { return 0; }
+
+cMainSettings& mainSettings() { return installed().get(); }
+
+cMainSettings* installMainSettings(cMainSettings* settings) { return installed().install(settings); }

@@ -1,0 +1,16 @@
+#include "shell/main_state.h"
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<cMainState>& stateSlot() {
+  static std::unique_ptr<cMainState> state = std::make_unique<cMainState>();
+  return state;
+}
+
+}  // namespace
+
+cMainState& mainState() { return *stateSlot(); }
+
+void resetMainState() { stateSlot() = std::make_unique<cMainState>(); }

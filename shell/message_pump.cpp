@@ -1,0 +1,47 @@
+#include "shell/message_pump.h"
+
+#include "platform/controls/dialog.h"
+#include "platform/window/menus.h"
+#include "platform/window/window.h"
+#include "shell/main_state.h"
+
+int pumpMessage(MSG* msg) {
+  cMainState& state = mainState();
+  for (HWND dialog : {state.calculator, state.findDialog, state.quickSelect})
+    if (dialog && IsDialogMessageA(dialog, msg)) return 1;
+  if (state.accelerators && TranslateAcceleratorA(state.mainWindow, state.accelerators, msg)) return 1;
+  TranslateMessage(msg);
+  DispatchMessageA(msg);
+  return 0;
+}
+
+int peekMessages(void) {
+  MSG msg;
+  if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) return 0;
+  if (msg.message == WM_QUIT) {
+    // The run is ending; the main loop must still see it once the long
+    // operation returns.
+    PostQuitMessage(static_cast<int>(msg.wParam));
+    return 0;
+  }
+  cMainState& state = mainState();
+  ++state.pumpDepth;
+  int taken = pumpMessage(&msg);
+  --state.pumpDepth;
+  return taken;
+}
+
+bool insideNestedPump() { return mainState().pumpDepth > 0; }
+
+int runMessageLoop() {
+  cMainState& state = mainState();
+  MSG msg;
+  while (GetMessageA(&msg, nullptr, 0, 0)) {
+    pumpMessage(&msg);
+    if (state.closeDeferred && !insideNestedPump()) {
+      state.closeDeferred = false;
+      if (IsWindow(state.mainWindow)) PostMessageA(state.mainWindow, WM_CLOSE, 0, 0);
+    }
+  }
+  return static_cast<int>(msg.wParam);
+}

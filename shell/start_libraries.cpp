@@ -1,0 +1,35 @@
+#include "shell/start_libraries.h"
+
+#include "core/error_state.h"
+#include "core/installed_service.h"
+#include "core/messages.h"
+
+namespace {
+
+cInstalledService<cStartLibraries>& installed() {
+  static cInstalledService<cStartLibraries> slot;
+  return slot;
+}
+
+}  // namespace
+
+bool cStartLibraries::loadRichText() {
+  qoErrorSetMsg(kMsgRichTextNotBuilt);
+  return false;
+}
+
+bool cStartLibraries::loadOdbc() {
+  qoErrorSetMsg(kMsgOdbcNotBuilt);
+  return false;
+}
+void cStartLibraries::freeOdbc() {}
+
+bool cStartLibraries::login(HWND owner, const char*) {
+  qoErrorSetMsg(kMsgLoginNotBuilt);
+  qoErrorShow(owner);
+  return false;
+}
+
+cStartLibraries& startLibraries() { return installed().get(); }
+
+cStartLibraries* installStartLibraries(cStartLibraries* libraries) { return installed().install(libraries); }

@@ -1,0 +1,24 @@
+// The optional parts a program asks for at start-up by its flags: the
+// rich-text editor library, the ODBC bridge and the login against the start
+// document's table. Each belongs to a part of the system that is not built
+// yet and installs itself here; the null object (the class itself) fails
+// each with a message saying what is not built.
+#pragma once
+
+#include "platform/wintypes.h"
+
+class cStartLibraries {
+ public:
+  virtual ~cStartLibraries() = default;
+  // False with the reason in the error state.
+  virtual bool loadRichText();
+  virtual bool loadOdbc();
+  virtual void freeOdbc();
+  // Asks who the user is until the user may open the start document's
+  // base table; false when the user cancels or the table cannot be found
+  // (the reason shown).
+  virtual bool login(HWND owner, const char* startDocument);
+};
+
+cStartLibraries& startLibraries();
+cStartLibraries* installStartLibraries(cStartLibraries* libraries);
