@@ -10,6 +10,8 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/program_package_writer.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -30,9 +32,18 @@ class Launcher : public testing::Test {
     fs::copy_file(fixture, folder / name);
   }
 
+  // The run time itself, with a program package for the copy "shop" and its
+  // start document.
+  void installApplication(const qotest::PackageSpec& spec = qotest::PackageSpec()) {
+    installMainLibrary(QO_BIN_DIR "/qo.11");
+    ASSERT_EQ(qotest::writeProgramPackage(folder.string(), "shop", spec), 1);
+    std::ofstream(folder / "START.FD") << "form";
+  }
+
   // Runs the launcher copy with arguments; returns its exit status.
   int run(const std::string& arguments = "") {
-    std::string command = "cd '" + folder.string() + "' && QO_MSGBOX_LOG='" + (folder / "boxes.log").string() +
+    std::string command = "cd '" + folder.string() + "' && QO_HEADLESS_PICTURE='" + (folder / "main.png").string() +
+                          "' QO_MSGBOX_LOG='" + (folder / "boxes.log").string() +
                           "' QO_FIXTURE_REPORT='" + (folder / "report.txt").string() + "' ./shop " + arguments +
                           " 2>/dev/null";
     int status = std::system(command.c_str());
@@ -67,6 +78,25 @@ TEST_F(Launcher, EntryGetsTheArgumentsAndGivesTheExitCode) {
   std::string report = read("report.txt");
   EXPECT_NE(report.find("previous=0 show=1 line=one \"two words\""), std::string::npos) << report;
   EXPECT_EQ(report.find("instance=0 "), std::string::npos) << report;
+}
+
+// The application runs headless: its main window is pictured, closed as a
+// person would close it, and the run's exit code is the launcher's.
+TEST_F(Launcher, RunsTheApplicationAndEndsWithItsExitCode) {
+  installApplication();
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(read("boxes.log"), "");
+  EXPECT_GT(fs::file_size(folder / "main.png"), 0u);
+  EXPECT_TRUE(fs::is_directory(folder / "TEMP"));
+}
+
+TEST_F(Launcher, AnApplicationThatCannotStartEndsWithMinusOne) {
+  installApplication();
+  std::ofstream(folder / "TEMP") << "in the way";
+  EXPECT_EQ(run(), 255);
+  // The log is UTF-8.
+  EXPECT_EQ(read("boxes.log"), reinterpret_cast<const char*>(u8"주소록\tCan't use temporary folder!\t16\t1\n"));
+  EXPECT_FALSE(fs::exists(folder / "main.png"));
 }
 
 }  // namespace
