@@ -1,11 +1,37 @@
 #!/usr/bin/env bash
-# Sets up a Debian 12 machine, builds the run time (release) and starts it.
-# Arguments are handed to the launcher.
+# Sets up a Debian 12 machine, builds the run time (release), makes the
+# sample application under build/ when it is missing, and starts it the way
+# a user does: through a copy of the launcher named after the application,
+# in the application's folder. Arguments are handed to the launcher.
+#
+# With no display the run is headless: the application starts, its main
+# window is written as a PNG (the path is printed) and closed, and the
+# script ends with the application's exit code.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/setup.sh"
 
 build="$root/build"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQO_TESTS=OFF
-cmake --build "$build" -j "$(nproc)"
-exec "$build/bin/qolaunch" "$@"
+jobs="${QO_JOBS:-$(nproc)}"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQO_TESTS=OFF > /dev/null
+cmake --build "$build" -j "$jobs"
+
+app="$build/sample"
+name="addrbook"
+if [[ ! -f "$app/$name.qopi" ]]; then
+  echo "Making the sample application in $app"
+  "$build/bin/qosample" "$app"
+fi
+# The launcher finds the run time beside the platform library it loads.
+cp "$build/bin/qolaunch" "$app/$name"
+ln -sf "$build/bin/libqoplatform.so" "$app/libqoplatform.so"
+
+picture="$build/$name-main-window.png"
+rm -f "$picture"
+status=0
+QO_HEADLESS_PICTURE="$picture" "$app/$name" "$@" || status=$?
+if [[ -f "$picture" ]]; then
+  echo "The main window as it was shown: $picture"
+fi
+echo "$name ended with exit code $status"
+exit "$status"

@@ -26,8 +26,12 @@ namespace {
 
 // Word 0 of the main window: the window whose comment the status bar shows.
 constexpr int kCommentOwnerWord = 0;
+// Until it is placed the main window waits off screen, wide enough that a
+// menu bar never wraps (its frame is measured then); its height does not
+// matter, and a low one spares the window system a picture of 3000 x 3000.
 constexpr int kOffScreen = -3001;
-constexpr int kOffScreenSize = 3000;
+constexpr int kOffScreenWidth = 3000;
+constexpr int kOffScreenHeight = 300;
 
 void drawToolbarEdge(HWND window, const RECT& painted, HDC dc) {
   HPEN shadow = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
@@ -186,8 +190,8 @@ bool registerMainWindowClass() {
 void unregisterMainWindowClass() { UnregisterClassA(kMainWindowClass, mainState().libraryInstance); }
 
 HWND createMainWindow(const char* title, DWORD style, HMENU menuBar) {
-  return CreateWindowExA(WS_EX_WINDOWEDGE, kMainWindowClass, title, style, kOffScreen, kOffScreen, kOffScreenSize,
-                         kOffScreenSize, nullptr, menuBar, mainState().libraryInstance, nullptr);
+  return CreateWindowExA(WS_EX_WINDOWEDGE, kMainWindowClass, title, style, kOffScreen, kOffScreen, kOffScreenWidth,
+                         kOffScreenHeight, nullptr, menuBar, mainState().libraryInstance, nullptr);
 }
 
 HWND createStatusBar(HWND mainWindow, bool sizeGrip) {

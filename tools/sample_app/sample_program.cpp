@@ -86,6 +86,8 @@ int writeBmp(const std::string& name, const cImage& picture) {
 int writeSampleProgram(const char* folder) {
   cProgram program;
   program.title = "주소록";
+  // The start document: the address table until the sample has its forms.
+  program.startDocument = "ADDRESS.YB";
   program.defaultFontFace = "굴림";
   program.defaultFontSize = 9;
   program.round = 0;
