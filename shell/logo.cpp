@@ -13,24 +13,16 @@ namespace {
 constexpr const char* kLogoClass = "qoproLOGOCLASS";
 constexpr DWORD kLogoMilliseconds = 2000;
 
-// The logo's packed bitmap at its own size from the window's corner.
-void drawLogo(HDC dc, const cImage& logo) {
-  const auto* info = static_cast<const BITMAPINFO*>(logo.dib());
-  if (!info) return;
-  const BITMAPINFOHEADER& header = info->bmiHeader;
-  DWORD colours = header.biClrUsed ? header.biClrUsed : header.biBitCount <= 8 ? 1u << header.biBitCount : 0;
-  DWORD masks = header.biCompression == BI_BITFIELDS && header.biSize == sizeof(BITMAPINFOHEADER) ? 12 : 0;
-  const auto* bits = reinterpret_cast<const unsigned char*>(info) + header.biSize + colours * 4 + masks;
-  SetDIBitsToDevice(dc, 0, 0, logo.width(), logo.height(), 0, 0, 0, logo.height(), bits, info, DIB_RGB_COLORS);
-}
-
 LRESULT CALLBACK logoWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   cMainState& state = mainState();
   switch (message) {
     case WM_PAINT: {
       PAINTSTRUCT paint;
       HDC dc = BeginPaint(window, &paint);
-      drawLogo(dc, state.logo);
+      RECT client{};
+      GetClientRect(window, &client);
+      // At its own size from the corner, its palette in the background.
+      state.logo.show(dc, &client, 100, 0, 0);
       EndPaint(window, &paint);
       return 0;
     }
