@@ -20,7 +20,10 @@ int cExecutor::runRange(long first, long last, HWND progress) {
   int result = 0;
   cRunBlock block;
   int32_t size = recordSize();
+  // The records the run changes go to the file together when it ends.
+  table_->beginWrites();
   if (block.alloc(size, true)) result = runBlockRange(block, first, last, progress);
+  if (!table_->endWrites()) result = 0;
   table_->workFree(previous);
   windowBuffer_ = nullptr;
   windowCount_ = 0;

@@ -60,6 +60,11 @@ class cRunTable {
   // Writes count records back at logical number first, keeping the deleted
   // and locked marks the file holds.
   virtual int writeRecords(char* buffer, long first, long count) = 0;
+  // A run over many records brackets its writes: what writeRecords stores
+  // between the two may be held and go to the file together at endWrites
+  // (1, or 0 with the message). Tables that write at once need neither.
+  virtual void beginWrites() {}
+  virtual int endWrites() { return 1; }
   // Reads and writes one record by physical number.
   virtual int readPhysical(int32_t pno, char* record) = 0;
   virtual int writePhysical(int32_t pno, const char* record) = 0;

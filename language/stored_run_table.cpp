@@ -14,6 +14,7 @@
 #include "storage/record.h"
 #include "storage/record_field_flags.h"
 #include "storage/table.h"
+#include "storage/table_batch.h"
 #include "storage/table_indexes.h"
 
 namespace {
@@ -147,6 +148,15 @@ int cStoredRunTable::readRecords(char* buffer, long first, long count) {
 
 int cStoredRunTable::writeRecords(char* buffer, long first, long count) {
   return recWriteLogical(&table_, buffer, first, count, 0);
+}
+
+void cStoredRunTable::beginWrites() { batches_.push_back(std::make_unique<cTableBatch>(&table_)); }
+
+int cStoredRunTable::endWrites() {
+  if (batches_.empty()) return 1;
+  int ok = batches_.back()->commit();
+  batches_.pop_back();
+  return ok;
 }
 
 int cStoredRunTable::readPhysical(int32_t pno, char* record) {

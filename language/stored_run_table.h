@@ -4,10 +4,12 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "language/run_table.h"
 
 class cTable;
+class cTableBatch;
 
 class cStoredRunTable : public cRunTable {
  public:
@@ -29,6 +31,9 @@ class cStoredRunTable : public cRunTable {
   int readRecord(int number, char* record) override;
   int readRecords(char* buffer, long first, long count) override;
   int writeRecords(char* buffer, long first, long count) override;
+  // The writes of a run go through one batch of the table.
+  void beginWrites() override;
+  int endWrites() override;
   int readPhysical(int32_t pno, char* record) override;
   int writePhysical(int32_t pno, const char* record) override;
   int newRecord(char* record) override;
@@ -51,4 +56,5 @@ class cStoredRunTable : public cRunTable {
 
   cTable& table_;
   std::unique_ptr<cStoredRunTable> parents_[kParentSlots];
+  std::vector<std::unique_ptr<cTableBatch>> batches_;
 };
