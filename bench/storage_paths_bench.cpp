@@ -91,7 +91,10 @@ class cQoSide {
     qole::putI32(reinterpret_cast<unsigned char*>(r) + 5, id);
     double v = id * 0.5;
     std::memcpy(r + 9, &v, 8);
-    textOf(id, r + 17);
+    // The text fills its field; the terminating zero stays out of the record.
+    char text[kTextWidth + 1];
+    textOf(id, text);
+    std::memcpy(r + 17, text, kTextWidth);
   }
   bool appendOne(int32_t id) {
     std::vector<char> r(static_cast<size_t>(table.recSize()));
