@@ -106,6 +106,12 @@ HFILE qoOpenFileWait(const char* name, DWORD waitMs, int readOnly) {
   return nullptr;
 }
 
+HFILE qoOpenFileOutsideShares(const char* name, int readOnly) {
+  cString path;
+  if (!resolvedName(name, path)) return nullptr;
+  return noted(qoplat::openOutsideShares(path, !readOnly), kMsgCannotOpenFile, name);
+}
+
 int qoCloseFile(HFILE file) {
   if (CloseHandle(file)) return 1;
   qoErrorSetSystem(kMsgCannotCloseFile);

@@ -37,6 +37,9 @@ HFILE qoOpenFileReadNoShare(const char* name);
 // wait is not 0, tries again (sleeping between tries) until it opens or
 // more than wait milliseconds have passed ("대기시간을 초과하였습니다.").
 HFILE qoOpenFileWait(const char* name, DWORD waitMs, int readOnly);
+// Existing file outside the share modes (qoplat::openOutsideShares), for
+// files whose users keep each other apart with LockFile ranges.
+HFILE qoOpenFileOutsideShares(const char* name, int readOnly);
 int qoCloseFile(HFILE file);
 
 // Bytes read; a system failure is shown at once, a short read only leaves

@@ -4,6 +4,7 @@
 #include "core/little_endian.h"
 #include "core/messages.h"
 #include "services/app_info.h"
+#include "storage/index_kept.h"
 #include "storage/index_node.h"
 #include "storage/positioned_io.h"
 
@@ -32,8 +33,13 @@ bool allocateNode(HFILE file, FIHEADER& h, int& node) {
     node = h.nextNode++;
     return true;
   }
+  int64_t at = FI_HEADER_SIZE + static_cast<int64_t>(h.freeHead) * h.nodeSize;
   unsigned char next[4];
-  if (!qoio::readAt(file, FI_HEADER_SIZE + static_cast<int64_t>(h.freeHead) * h.nodeSize, next, 4)) return false;
+  const unsigned char* kept = fiKeptBytes(file, at, 4);
+  if (kept)
+    std::memcpy(next, kept, 4);
+  else if (!qoio::readAt(file, at, next, 4))
+    return false;
   int32_t following = qole::getI32(next);
   if (following < 0 || following >= h.nextNode) {
     qoErrorSetMsg(kMsgBadIndexFile);
@@ -44,23 +50,32 @@ bool allocateNode(HFILE file, FIHEADER& h, int& node) {
   return true;
 }
 
-// Puts the root entry of leaf n in line with the leaf's first entry.
-void refreshRootEntry(const cIndexKeyOrder& order, cIndexNode& root, int n, const cIndexNode& leaf) {
-  int at = root.findChild(n);
+// Puts the root entry of leaf n (at position `hint` as a rule) in line
+// with the leaf's first entry; a root entry that already is leaves the root
+// unchanged. False when out of memory.
+bool refreshRootEntry(const cIndexKeyOrder& order, cIndexNode& root, int hint, int n, const cIndexNode& leaf) {
+  int at = hint >= 0 && hint < root.count() && root.child(hint) == n ? hint : root.findChild(n);
+  if (at >= 0 && root.recordNumber(at) == leaf.recordNumber(0) &&
+      std::memcmp(root.key(at), leaf.key(0), root.header.keyLength) == 0)
+    return true;
+  if (!root.change()) return false;
   if (at >= 0) root.removeAt(at);
   root.insertAt(orderedPosition(order, root, leaf.key(0), leaf.recordNumber(0)), n, leaf.recordNumber(0), leaf.key(0));
+  return true;
 }
 
 // Stores a new leaf and enters it in the root. The leaf is written first
 // (the one write that makes the file longer, so the one a full disk
-// refuses) where nothing refers to it yet; then the header, which takes
-// its node; only then the root that refers to it. A failure or a kill
+// refuses) where nothing refers to it yet; then the header words, which
+// take its node; only then the root that refers to it. A failure or a kill
 // before the root write leaves at most an idle node.
-bool storeNewLeaf(HFILE file, FIHEADER& h, const cIndexKeyOrder& order, cIndexNode& root, const cIndexNode& leaf) {
+bool storeNewLeaf(HFILE file, FIHEADER& h, const cIndexKeyOrder& order, cIndexNode& root, cIndexNode& leaf) {
+  FIHEADER before = h;
   int n;
-  if (!allocateNode(file, h, n) || !leaf.write(file, n) || !fiWriteHeader(file, h)) return false;
+  if (!allocateNode(file, h, n) || !leaf.write(file, n) || !fiWriteHeaderWords(file, before, h) || !root.change())
+    return false;
   root.insertAt(orderedPosition(order, root, leaf.key(0), leaf.recordNumber(0)), n, leaf.recordNumber(0), leaf.key(0));
-  return root.write(file, 0);
+  return root.writeChanges(file, 0);
 }
 
 bool refuseDuplicateKey(HFILE file, const cIndexKeyOrder& order, const cIndexNode& root, const unsigned char* key) {
@@ -79,10 +94,11 @@ int fiInsertEntry(HFILE file, FIHEADER& h, const void* keyBytes, int recordNumbe
   const unsigned char* key = static_cast<const unsigned char*>(keyBytes);
   cIndexKeyOrder order(h);
   cIndexNode root(h), leaf(h);
-  if (!root.ok() || !leaf.ok() || !root.read(file, 0)) return 0;
+  if (!root.read(file, 0)) return 0;
   if (h.kind == INDEX_PRIMARY && refuseDuplicateKey(file, order, root, key)) return 0;
   FIHEADER changed = h;
   if (root.count() == 0) {
+    if (!leaf.change()) return 0;
     leaf.insertAt(0, 0, recordNumber, key);
     if (!storeNewLeaf(file, changed, order, root, leaf)) return 0;
   } else {
@@ -94,16 +110,19 @@ int fiInsertEntry(HFILE file, FIHEADER& h, const void* keyBytes, int recordNumbe
     }
     int n = root.child(r);
     if (!leaf.read(file, n)) return 0;
-    leaf.insertAt(orderedPosition(order, leaf, key, recordNumber), 0, recordNumber, key);
-    if (leaf.count() > h.maxEntries) {
-      // The tree has two levels: a root that is full takes no new leaf.
-      if (root.count() >= h.maxEntries + 1) {
-        qoErrorSetMsg(kMsgIndexFull);
-        return 0;
-      }
+    int at = orderedPosition(order, leaf, key, recordNumber);
+    bool splits = leaf.count() >= h.maxEntries;
+    // The tree has two levels: a root that is full takes no new leaf.
+    if (splits && root.count() >= h.maxEntries + 1) {
+      qoErrorSetMsg(kMsgIndexFull);
+      return 0;
+    }
+    if (!leaf.change()) return 0;
+    leaf.insertAt(at, 0, recordNumber, key);
+    if (splits) {
       int all = leaf.count(), kept = all / 2;
       cIndexNode upper(h);
-      if (!upper.ok()) return 0;
+      if (!upper.change()) return 0;
       std::memcpy(upper.entry(0), leaf.entry(kept), static_cast<size_t>(all - kept) * h.entrySize);
       upper.setCount(all - kept);
       leaf.setCount(kept);
@@ -112,16 +131,18 @@ int fiInsertEntry(HFILE file, FIHEADER& h, const void* keyBytes, int recordNumbe
       // upper half stands in both leaves, never in neither, and the entry
       // count (written last) disagrees with the nodes, which the check at
       // opening sees.
-      refreshRootEntry(order, root, n, leaf);
-      if (!storeNewLeaf(file, changed, order, root, upper) || !leaf.write(file, n)) return 0;
+      if (!refreshRootEntry(order, root, r, n, leaf) || !storeNewLeaf(file, changed, order, root, upper) ||
+          !leaf.write(file, n))
+        return 0;
     } else {
-      refreshRootEntry(order, root, n, leaf);
-      if (!leaf.write(file, n) || !root.write(file, 0)) return 0;
+      if (!refreshRootEntry(order, root, r, n, leaf) || !leaf.writeChanges(file, n) || !root.writeChanges(file, 0))
+        return 0;
     }
   }
-  changed.entries++;
-  if (!fiWriteHeader(file, changed)) return 0;
-  h = changed;
+  FIHEADER counted = changed;
+  counted.entries++;
+  if (!fiWriteHeaderWords(file, changed, counted)) return 0;
+  h = counted;
   return 1;
 }
 
@@ -134,23 +155,24 @@ int fiRemoveEntry(HFILE file, FIHEADER& h, const void* keyBytes, int recordNumbe
   const unsigned char* key = static_cast<const unsigned char*>(keyBytes);
   cIndexKeyOrder order(h);
   cIndexNode root(h), leaf(h);
-  if (!root.ok() || !leaf.ok() || !root.read(file, 0) || root.count() == 0) return 0;
+  if (!root.read(file, 0) || root.count() == 0) return 0;
   bool exact;
   int r = leafPosition(order, root, key, recordNumber, exact);
   int n = root.child(r);
   int at, cmp;
-  if (!leaf.read(file, n) || !leaf.search(order, key, recordNumber, at, cmp)) return 0;
+  if (!leaf.read(file, n) || !leaf.search(order, key, recordNumber, at, cmp) || !leaf.change()) return 0;
   leaf.removeAt(at);
   if (leaf.count() == 0) {
+    if (!root.change()) return 0;
     root.removeAt(r);
-    if (!root.write(file, 0)) return 0;
+    if (!root.writeChanges(file, 0)) return 0;
   } else {
-    refreshRootEntry(order, root, n, leaf);
-    if (!leaf.write(file, n) || !root.write(file, 0)) return 0;
+    if (!refreshRootEntry(order, root, r, n, leaf) || !leaf.writeChanges(file, n) || !root.writeChanges(file, 0))
+      return 0;
   }
   FIHEADER changed = h;
   changed.entries--;
-  if (!fiWriteHeader(file, changed)) return 0;
+  if (!fiWriteHeaderWords(file, h, changed)) return 0;
   h = changed;
   return 1;
 }

@@ -1,8 +1,9 @@
 // Index files: a 512-byte header ("FI") followed by fixed-size nodes; node 0
 // is the root, nodes 1 and up are leaves of at most `maxEntries` entries
-// {child node, record number, key}. Every operation opens the file without
-// sharing (waiting up to 3000 ms for another user), reads the header afresh
-// and writes it back after each change.
+// {child node, record number, key}. An operation takes the file for itself
+// (waiting up to 3000 ms for another user) from the files the process keeps
+// open (storage/index_kept.h), reads the header as it stands and writes the
+// words and node bytes it changed.
 #pragma once
 
 #include <cstdint>
@@ -55,12 +56,19 @@ bool fiHeaderFromBytes(const unsigned char* bytes, FIHEADER& header);
 cString fiFileName(const char* tablePath, int number, int kind);
 HFILE fiOpenRead(const char* tablePath, int number, int kind);
 HFILE fiOpenWrite(const char* tablePath, int number, int kind);
+// Gives the file back to other users (it stays open for the next use).
 int fiClose(HFILE file);
 void fiCloseAll(HFILE* files, int count);
+// Closes the index files the process keeps open for the table at tablePath
+// (when its last user closes it).
+void fiCloseTableFiles(const char* tablePath);
 
 // Damaged headers and nodes: "인덱스 서류가 이상합니다.".
 int fiReadHeader(HFILE file, FIHEADER& header);
 int fiWriteHeader(HFILE file, const FIHEADER& header);
+// Writes the words of `after` that differ from `before` (entry count, node
+// counter, free-list head); a header stored in the older layout whole.
+int fiWriteHeaderWords(HFILE file, const FIHEADER& before, const FIHEADER& after);
 
 // Entry operations: 1 on success, 0 on failure with the message set.
 int fiInsertEntry(HFILE file, FIHEADER& header, const void* key, int recordNumber);

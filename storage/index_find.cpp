@@ -8,16 +8,22 @@ namespace {
 
 // The root entry whose leaf may hold the key: the first root entry not less
 // than the key when equal, else the one before it; the last when every root
-// entry is less.
+// entry is less. Root entries stand in key order, so the first one not less
+// is found by halving.
 int leafFor(const cIndexKeyOrder& order, const cIndexNode& root, const unsigned char* key, bool takeEqual) {
   int c = root.count();
-  int i = 0;
-  for (; i < c; ++i) {
+  int lo = 0, hi = c;
+  while (lo < hi) {
+    int mid = lo + (hi - lo) / 2;
+    if (order.compare(key, root.key(mid)) > 0)
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
+  int i = lo;
+  if (i < c) {
     int cmp = order.compare(key, root.key(i));
-    if (cmp <= 0) {
-      if (!(cmp == 0 && takeEqual)) --i;
-      break;
-    }
+    if (!(cmp == 0 && takeEqual)) --i;
   }
   if (i >= c) i = c - 1;
   return i < 0 ? 0 : i;
@@ -59,10 +65,7 @@ int findEntry(HFILE file, const void* key, int* outRecordNumber, int flags, FIHE
   if (!order.setSearch(sought, (flags & FI_FIND_WHOLE) != 0)) return 0;
   cIndexNode rootNode(*h);
   if (!rootNode.ok()) return -1;
-  if (root)
-    std::memcpy(rootNode.bytes(), root, static_cast<size_t>(h->nodeSize));
-  else if (!rootNode.read(file, 0))
-    return -1;
+  if (root ? !rootNode.copyFrom(root) : !rootNode.read(file, 0)) return -1;
   return fiLookup(file, order, rootNode, sought, flags, outRecordNumber, outField);
 }
 

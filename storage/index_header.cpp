@@ -8,6 +8,7 @@
 #include "core/little_endian.h"
 #include "core/messages.h"
 #include "storage/index_file.h"
+#include "storage/index_kept.h"
 #include "storage/positioned_io.h"
 
 namespace {
@@ -23,11 +24,6 @@ bool soundHeader(const FIHEADER& h) {
   if (h.entries < 0 || h.nextNode < 1 || h.freeHead < 0 || h.freeHead >= h.nextNode) return false;
   if (h.kind != INDEX_FIELD && h.kind != INDEX_FOREIGN && h.kind != INDEX_PRIMARY) return false;
   return h.keyFields >= 0 && h.keyFields <= FI_MAX_KEY_FIELDS;
-}
-
-HFILE openIndex(const char* tablePath, int number, int kind, int readOnly) {
-  cString name = fiFileName(tablePath, number, kind);
-  return qoOpenFileWait(name, FI_OPEN_WAIT_MS, readOnly);
 }
 
 }  // namespace
@@ -111,11 +107,15 @@ cString fiFileName(const char* tablePath, int number, int kind) {
   return cString(name);
 }
 
-HFILE fiOpenRead(const char* tablePath, int number, int kind) { return openIndex(tablePath, number, kind, 1); }
+HFILE fiOpenRead(const char* tablePath, int number, int kind) {
+  return fiKeptOpen(tablePath, fiFileName(tablePath, number, kind), false);
+}
 
-HFILE fiOpenWrite(const char* tablePath, int number, int kind) { return openIndex(tablePath, number, kind, 0); }
+HFILE fiOpenWrite(const char* tablePath, int number, int kind) {
+  return fiKeptOpen(tablePath, fiFileName(tablePath, number, kind), true);
+}
 
-int fiClose(HFILE file) { return qoCloseFile(file); }
+int fiClose(HFILE file) { return fiKeptRelease(file) ? 1 : qoCloseFile(file); }
 
 void fiCloseAll(HFILE* files, int count) {
   for (int i = 0; i < count; ++i) {
@@ -124,13 +124,16 @@ void fiCloseAll(HFILE* files, int count) {
   }
 }
 
+void fiCloseTableFiles(const char* tablePath) { fiKeptCloseTable(tablePath); }
+
 int fiReadHeader(HFILE file, FIHEADER& header) {
   unsigned char bytes[FI_HEADER_SIZE];
-  if (!qoio::readAt(file, 0, bytes, FI_HEADER_SIZE)) {
+  const unsigned char* kept = fiKeptBytes(file, 0, FI_HEADER_SIZE);
+  if (!kept && !qoio::readAt(file, 0, bytes, FI_HEADER_SIZE)) {
     qoErrorSetMsg(kMsgBadIndexFile);
     return 0;
   }
-  if (!fiHeaderFromBytes(bytes, header)) {
+  if (!fiHeaderFromBytes(kept ? kept : bytes, header)) {
     qoErrorSetMsg(kMsgBadIndexFile);
     return 0;
   }
@@ -140,5 +143,28 @@ int fiReadHeader(HFILE file, FIHEADER& header) {
 int fiWriteHeader(HFILE file, const FIHEADER& header) {
   unsigned char bytes[FI_HEADER_SIZE];
   fiHeaderToBytes(header, bytes);
+  if (unsigned char* staged = fiKeptBatching(file) ? fiKeptChangeHeader(file) : nullptr) {
+    std::memcpy(staged, bytes, FI_HEADER_SIZE);
+    return 1;
+  }
   return qoio::writeAt(file, 0, bytes, FI_HEADER_SIZE) ? 1 : 0;
+}
+
+int fiWriteHeaderWords(HFILE file, const FIHEADER& before, const FIHEADER& after) {
+  const unsigned char* stored = fiKeptBytes(file, 0, FI_HEADER_SIZE);
+  // A header in the older layout is written whole, in the current one.
+  if (fiKeptBatching(file) || !stored || qole::getU16(stored + 2) != 1) return fiWriteHeader(file, after);
+  // The node counter and the free-list head (offsets 18 and 22): one write.
+  if (before.nextNode != after.nextNode || before.freeHead != after.freeHead) {
+    unsigned char words[8];
+    qole::putI32(words, after.nextNode);
+    qole::putI32(words + 4, after.freeHead);
+    if (!qoio::writeAt(file, 18, words, 8)) return 0;
+  }
+  if (before.entries != after.entries) {
+    unsigned char word[4];
+    qole::putI32(word, after.entries);
+    if (!qoio::writeAt(file, 4, word, 4)) return 0;
+  }
+  return 1;
 }

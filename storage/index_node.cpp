@@ -1,25 +1,45 @@
 #include "storage/index_node.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/error_state.h"
 #include "core/little_endian.h"
 #include "core/memory.h"
 #include "core/messages.h"
+#include "storage/index_kept.h"
 #include "storage/positioned_io.h"
 
-cIndexNode::cIndexNode(const FIHEADER& header)
-    : header(header), data(static_cast<unsigned char*>(qo_calloc(1, static_cast<unsigned>(header.nodeSize)))) {}
+cIndexNode::cIndexNode(const FIHEADER& header) : header(header) {}
 
-cIndexNode::~cIndexNode() { qo_free(data); }
+cIndexNode::~cIndexNode() { qo_free(buffer); }
 
 static int64_t nodeOffset(const FIHEADER& h, int n) { return FI_HEADER_SIZE + static_cast<int64_t>(n) * h.nodeSize; }
 
+bool cIndexNode::own() {
+  if (!buffer) buffer = static_cast<unsigned char*>(qo_calloc(1, static_cast<unsigned>(header.nodeSize)));
+  failed = buffer == nullptr;
+  return buffer != nullptr;
+}
+
 bool cIndexNode::read(HFILE file, int n) {
-  if (!data) return false;
-  if (n < 0 || n >= header.nextNode || !qoio::readAt(file, nodeOffset(header, n), data, header.nodeSize)) {
-    qoErrorSetMsg(kMsgBadIndexFile);
-    return false;
+  if (failed) return false;
+  original = nullptr;
+  staged = false;
+  changedFrom = changedTo = -1;
+  from = file;
+  number = n;
+  const unsigned char* kept = n >= 0 && n < header.nextNode ? fiKeptBytes(file, nodeOffset(header, n), header.nodeSize) : nullptr;
+  if (kept) {
+    original = kept;
+    data = const_cast<unsigned char*>(kept);
+  } else {
+    if (!own()) return false;
+    data = buffer;
+    if (n < 0 || n >= header.nextNode || !qoio::readAt(file, nodeOffset(header, n), data, header.nodeSize)) {
+      qoErrorSetMsg(kMsgBadIndexFile);
+      return false;
+    }
   }
   // The root holds one entry more than the maximum; a leaf is split before
   // it is written with more, and an insertion takes the one spare room.
@@ -30,8 +50,71 @@ bool cIndexNode::read(HFILE file, int n) {
   return sound;
 }
 
-bool cIndexNode::write(HFILE file, int n) const {
-  return data && qoio::writeAt(file, nodeOffset(header, n), data, header.nodeSize);
+bool cIndexNode::change() {
+  if (staged || (data && data == buffer)) return true;
+  if (!data) {
+    if (!own()) return false;
+    data = buffer;
+    return true;
+  }
+  // Read from a kept file: its batch copy, or a copy of our own.
+  if (fiKeptBatching(from)) {
+    unsigned char* copy = fiKeptChangeNode(from, nodeOffset(header, number), header.nodeSize);
+    if (!copy) return false;
+    data = copy;
+    staged = true;
+    return true;
+  }
+  if (!own()) return false;
+  std::memcpy(buffer, data, static_cast<size_t>(header.nodeSize));
+  data = buffer;
+  return true;
+}
+
+bool cIndexNode::copyFrom(const unsigned char* bytes) {
+  if (!own()) return false;
+  std::memcpy(buffer, bytes, static_cast<size_t>(header.nodeSize));
+  data = buffer;
+  original = nullptr;
+  return true;
+}
+
+bool cIndexNode::write(HFILE file, int n) {
+  if (!data) return false;
+  if (fiKeptBatching(file)) {
+    unsigned char* copy = fiKeptChangeNode(file, nodeOffset(header, n), header.nodeSize);
+    if (!copy) return false;
+    if (copy != data) std::memcpy(copy, data, static_cast<size_t>(header.nodeSize));
+    return true;
+  }
+  return qoio::writeAt(file, nodeOffset(header, n), data, header.nodeSize);
+}
+
+bool cIndexNode::writeChanges(HFILE file, int n) {
+  if (staged) return true;
+  if (!original || fiKeptBatching(file)) return write(file, n);
+  int64_t at = nodeOffset(header, n);
+  bool countChanged = std::memcmp(data, original, 2) != 0;
+  // The changed entries, narrowed to those whose bytes differ.
+  int from = changedFrom, to = changedTo;
+  auto same = [&](int i) {
+    size_t offset = 2 + static_cast<size_t>(i) * header.entrySize;
+    return std::memcmp(data + offset, original + offset, header.entrySize) == 0;
+  };
+  while (from >= 0 && from <= to && same(from)) ++from;
+  while (from >= 0 && to >= from && same(to)) --to;
+  if (countChanged && !qoio::writeAt(file, at, data, 2)) return false;
+  if (from >= 0 && from <= to) {
+    int offset = 2 + from * header.entrySize;
+    if (!qoio::writeAt(file, at + offset, data + offset, (to - from + 1) * header.entrySize)) return false;
+  }
+  return true;
+}
+
+void cIndexNode::touch(int from, int to) {
+  if (to < from) return;
+  changedFrom = changedFrom < 0 ? from : std::min(changedFrom, from);
+  changedTo = std::max(changedTo, to);
 }
 
 int cIndexNode::count() const { return qole::getI16(data); }
@@ -46,6 +129,7 @@ int cIndexNode::recordNumber(int i) const { return qole::getI32(entry(i) + 4); }
 
 void cIndexNode::insertAt(int i, int child, int recordNumber, const unsigned char* key) {
   int c = count();
+  touch(i, c);
   std::memmove(entry(i + 1), entry(i), static_cast<size_t>(c - i) * header.entrySize);
   unsigned char* e = entry(i);
   qole::putI32(e, child);
@@ -56,6 +140,7 @@ void cIndexNode::insertAt(int i, int child, int recordNumber, const unsigned cha
 
 void cIndexNode::removeAt(int i) {
   int c = count();
+  touch(i, c - 2);
   std::memmove(entry(i), entry(i + 1), static_cast<size_t>(c - i - 1) * header.entrySize);
   setCount(c - 1);
 }

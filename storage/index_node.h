@@ -13,17 +13,30 @@ class cIndexNode {
   cIndexNode(const cIndexNode&) = delete;
   cIndexNode& operator=(const cIndexNode&) = delete;
 
-  // False (out of memory) when the buffer could not be had.
-  bool ok() const { return data != nullptr; }
-  // Reads node n; a count outside 0 to maximum + 1, or a root entry naming
-  // no leaf, is a damaged index.
+  // False (out of memory) when a buffer could not be had.
+  bool ok() const { return !failed; }
+  // Reads node n: from the memory of a kept file without copying, else
+  // into the node's own buffer; a count outside 0 to maximum + 1, or a root
+  // entry naming no leaf, is a damaged index.
   bool read(HFILE file, int n);
-  bool write(HFILE file, int n) const;
+  // Makes the node's bytes changeable: the batch's copy of the node when
+  // its file is in a batch, else the node's own copy. A node never read
+  // starts empty (all zeros). False when out of memory.
+  bool change();
+  // Takes the bytes of a node read elsewhere (nodeSize bytes).
+  bool copyFrom(const unsigned char* bytes);
+  // Writes the whole node as node n.
+  bool write(HFILE file, int n);
+  // Writes node n as read and since changed: the count word when it
+  // changed, then the bytes from the first to the last changed entry (in a
+  // batch the change already stands in memory). Without what was read, the
+  // whole node.
+  bool writeChanges(HFILE file, int n);
 
   int count() const;
   void setCount(int n);
   unsigned char* entry(int i) const;
-  unsigned char* bytes() const { return data; }
+  const unsigned char* bytes() const { return data; }
   int child(int i) const;
   int recordNumber(int i) const;
   const unsigned char* key(int i) const { return entry(i) + FI_ENTRY_KEY; }
@@ -41,7 +54,18 @@ class cIndexNode {
   const FIHEADER& header;
 
  private:
-  unsigned char* data;
+  bool own();
+  void touch(int from, int to);
+
+  unsigned char* data = nullptr;
+  unsigned char* buffer = nullptr;  // the node's own bytes, when it has them
+  // The bytes as read (a kept file's memory), for writing only the changes.
+  const unsigned char* original = nullptr;
+  HFILE from = nullptr;  // the file and node number read
+  int number = -1;
+  bool staged = false;  // data is the batch's copy
+  bool failed = false;
+  int changedFrom = -1, changedTo = -1;  // entries possibly changed
 };
 
 // Compares a sought key with an entry key the way a find does: with

@@ -14,6 +14,7 @@
 #include "storage/dic_info.h"
 #include "storage/dictionary.h"
 #include "storage/field_descriptor.h"
+#include "storage/index_file.h"
 #include "storage/positioned_io.h"
 #include "storage/relations.h"
 #include "storage/server_tables.h"
@@ -199,6 +200,7 @@ void cTable::close() {
   if (file) {
     if (userCounted && !readOnly) tableChangeUsers(file, -1);
     qoCloseFile(file);
+    fiCloseTableFiles(pathName);
   }
   qoErrorStart();
   file = nullptr;

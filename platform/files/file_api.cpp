@@ -1,6 +1,7 @@
 #include "platform/files/file_api.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -516,5 +517,65 @@ int fileOpenedElsewhere(HFILE file) {
   if (fcntl(f->fd, F_OFD_GETLK, &lock) != 0) return -1;
   return lock.l_type != F_UNLCK ? 1 : 0;
 }
+
+HFILE openOutsideShares(LPCSTR name, bool writable) {
+  std::string path;
+  if (!qoplat::hostPathOf(name, path)) return nullptr;
+  if (isFolder(path)) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return nullptr;
+  }
+  if (writable && isReadOnlyFile(path)) {
+    SetLastError(ERROR_FILE_READ_ONLY);
+    return nullptr;
+  }
+  int fd = open(path.c_str(), O_CLOEXEC | (writable ? O_RDWR : O_RDONLY));
+  if (fd < 0) {
+    qoplat::setLastErrorFromErrno();
+    return nullptr;
+  }
+  OpenFile* f = new OpenFile;
+  f->fd = fd;
+  f->path = path;
+  f->canRead = true;
+  f->canWrite = writable;
+  uint32_t id = files().add(f);
+  if (!id) {
+    close(fd);
+    delete f;
+    SetLastError(ERROR_TOO_MANY_OPEN_FILES);
+    return nullptr;
+  }
+  SetLastError(ERROR_SUCCESS);
+  return HFILE(id);
+}
+
+bool fileState(HFILE file, FileState& state) {
+  OpenFile* f = lookup(file);
+  if (!f) return false;
+  struct stat st;
+  if (fstat(f->fd, &st) != 0) return failFromErrno();
+  state.unnamed = st.st_nlink == 0;
+  state.size = st.st_size;
+  state.readOnly = S_ISREG(st.st_mode) && !(st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH));
+  return true;
+}
+
+const unsigned char* mapShared(HFILE file, int64_t length) {
+  OpenFile* f = lookup(file);
+  if (!f || length <= 0) return nullptr;
+  void* at = mmap(nullptr, static_cast<size_t>(length), PROT_READ, MAP_SHARED, f->fd, 0);
+  if (at == MAP_FAILED) {
+    qoplat::setLastErrorFromErrno();
+    return nullptr;
+  }
+  return static_cast<const unsigned char*>(at);
+}
+
+void unmapShared(const unsigned char* at, int64_t length) {
+  if (at) munmap(const_cast<unsigned char*>(at), static_cast<size_t>(length));
+}
+
+int currentProcessId() { return static_cast<int>(getpid()); }
 
 }  // namespace qoplat

@@ -161,4 +161,32 @@ BOOL writeFileAt(HFILE file, int64_t offset, const void* data, DWORD count, DWOR
 // that keeps no share locks).
 int fileOpenedElsewhere(HFILE file);
 
+// Opens an existing file outside the share modes: the handle holds no share
+// byte, so it refuses no other open, delete or rename, and none refuses it.
+// For files whose users keep each other apart with LockFile ranges and who
+// notice themselves when the file was deleted or replaced (fileState). The
+// handle writes only when `writable`; a file nobody may write refuses that
+// with ERROR_FILE_READ_ONLY. Null on failure.
+HFILE openOutsideShares(LPCSTR name, bool writable);
+// What a long-lived handle checks before each use: whether the file it
+// holds has lost its last name (deleted, or replaced by a rename), its size
+// now, and whether nobody may write it (FILE_ATTRIBUTE_READONLY).
+struct FileState {
+  bool unnamed = false;
+  int64_t size = 0;
+  bool readOnly = false;
+};
+// False on a bad handle.
+bool fileState(HFILE file, FileState& state);
+// A read-only mapping of the file's first `length` bytes that shares the
+// system's pages of the file: writes by any handle of any process on this
+// machine show in it at once. Only bytes below the file's end may be read.
+// Null on failure.
+const unsigned char* mapShared(HFILE file, int64_t length);
+void unmapShared(const unsigned char* at, int64_t length);
+// The calling process's id. A child made by fork shares its parent's open
+// file descriptions, and with them their LockFile ranges: holders of
+// long-lived handles compare it to tell that they are now in a child.
+int currentProcessId();
+
 }  // namespace qoplat

@@ -1,0 +1,10 @@
+#include "storage/index_batch.h"
+
+#include "storage/index_kept.h"
+#include "storage/table.h"
+
+void fiBatchBegin(cTable* table) { fiKeptBatchBegin(table->path()); }
+
+int fiBatchEnd(cTable* table) { return fiKeptBatchEnd(table->path()); }
+
+void fiBatchAbandon(cTable* table) { fiKeptBatchAbandon(table->path()); }

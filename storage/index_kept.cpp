@@ -1,0 +1,384 @@
+#include "storage/index_kept.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/error_state.h"
+#include "core/files.h"
+#include "core/little_endian.h"
+#include "core/messages.h"
+#include "platform/clock/clock.h"
+#include "platform/system/last_error.h"
+#include "storage/index_file.h"
+#include "storage/positioned_io.h"
+
+namespace {
+
+// Idle kept files beyond this many are closed, the longest unused first.
+constexpr size_t kMostIdle = 64;
+// Mappings reach this far beyond the file's end, so that a growing index
+// is seldom mapped again.
+constexpr int64_t kMapSlack = 4 * 1024 * 1024;
+
+// The index lock: the first byte of the index file.
+bool tryLock(HFILE file) { return LockFile(file, 0, 0, 1, 0) != 0; }
+void unlock(HFILE file) { UnlockFile(file, 0, 0, 1, 0); }
+
+struct cMapping {
+  const unsigned char* at = nullptr;
+  int64_t length = 0;
+};
+
+struct cKept {
+  std::string tablePath, name;
+  HFILE file = nullptr;
+  bool writable = false;
+  bool inUse = false;
+  bool locked = false;
+  bool batching = false;
+  uint64_t lastUse = 0;
+  int64_t size = 0;
+  cMapping map;
+  // Mappings replaced while the lock was held: views taken from them stay
+  // good until the lock is given back.
+  std::vector<cMapping> retired;
+  // The batch's changed nodes by number, and its header.
+  std::map<int, std::vector<unsigned char>> nodes;
+  std::vector<unsigned char> header;
+
+  ~cKept() {
+    unmapAll();
+    if (locked) unlock(file);
+    if (file) qoCloseFile(file);
+  }
+  void unmapAll() {
+    dropRetired();
+    qoplat::unmapShared(map.at, map.length);
+    map = cMapping();
+  }
+  void dropRetired() {
+    for (const cMapping& m : retired) qoplat::unmapShared(m.at, m.length);
+    retired.clear();
+  }
+  // Learns the file's size; maps it again when it has outgrown the mapping.
+  bool refresh(qoplat::FileState& state) {
+    if (!qoplat::fileState(file, state)) return false;
+    size = state.size;
+    if (size > 0 && size > map.length) {
+      int64_t length = size + std::max(size, kMapSlack);
+      const unsigned char* at = qoplat::mapShared(file, length);
+      if (!at) return false;
+      if (map.at) retired.push_back(map);
+      map = {at, length};
+    }
+    return true;
+  }
+  void forgetBatch() {
+    nodes.clear();
+    header.clear();
+    batching = false;
+  }
+};
+
+struct cKeptFiles {
+  int process = qoplat::currentProcessId();
+  std::vector<std::unique_ptr<cKept>> all;
+  std::map<std::string, int> batches;  // table path -> depth
+  uint64_t clock = 0;
+  cKept* last = nullptr;
+
+  cKept* of(HFILE file) {
+    if (last && last->file == file) return last;
+    for (auto& k : all)
+      if (k->file == file) return last = k.get();
+    return nullptr;
+  }
+  // In a child made by fork the kept handles share the parent's open file
+  // descriptions and locks: they are let go (without unlocking, which would
+  // give the parent's locks away) and the child opens its own.
+  void leaveParentsFiles() {
+    int now = qoplat::currentProcessId();
+    if (now == process) return;
+    process = now;
+    for (auto& k : all) k->locked = false;
+    all.clear();
+    last = nullptr;
+  }
+  bool inBatch(const std::string& tablePath) const { return batches.count(tablePath) > 0; }
+  void remove(cKept* k) {
+    if (last == k) last = nullptr;
+    all.erase(std::find_if(all.begin(), all.end(), [k](const auto& p) { return p.get() == k; }));
+  }
+  void closeIdleBeyondLimit() {
+    size_t idle = 0;
+    for (auto& k : all) idle += (!k->inUse && !k->locked) ? 1 : 0;
+    while (idle > kMostIdle) {
+      cKept* oldest = nullptr;
+      for (auto& k : all)
+        if (!k->inUse && !k->locked && (!oldest || k->lastUse < oldest->lastUse)) oldest = k.get();
+      remove(oldest);
+      --idle;
+    }
+  }
+};
+
+cKeptFiles& kept() {
+  static cKeptFiles files;
+  return files;
+}
+
+// Opens the file by its name, for writing whenever it can be written (so
+// that one kept handle serves readers and writers).
+bool openByName(cKept& k, bool write) {
+  k.unmapAll();
+  if (k.file) qoCloseFile(k.file);
+  k.size = 0;
+  k.writable = true;
+  if (!write) {
+    qoErrorStop();
+    k.file = qoOpenFileOutsideShares(k.name.c_str(), 0);
+    qoErrorStart();
+    if (k.file) return true;
+    k.writable = false;
+  }
+  k.file = qoOpenFileOutsideShares(k.name.c_str(), write ? 0 : 1);
+  return k.file != nullptr;
+}
+
+// Takes the index lock, waiting as long as an open without sharing waited
+// for another user, and makes sure the handle still holds the file that
+// bears the name.
+bool lockCurrent(cKept& k, bool write) {
+  DWORD start = GetTickCount();
+  for (;;) {
+    if (!k.locked) {
+      if (!tryLock(k.file)) {
+        if (GetLastError() != ERROR_LOCK_VIOLATION && !k.writable) {
+          // A handle that cannot take the lock reads a file that nobody
+          // may write.
+        } else if (GetTickCount() - start > FI_OPEN_WAIT_MS) {
+          qoErrorSetMsg(kMsgWaitTimedOut);
+          qoErrorSetFile(k.name.c_str());
+          return false;
+        } else {
+          Sleep(QO_OPEN_RETRY_PAUSE_MS);
+          continue;
+        }
+      } else {
+        k.locked = true;
+      }
+    }
+    qoplat::FileState state;
+    if (!k.refresh(state)) {
+      qoErrorSetSystem(kMsgCannotReadFile);
+      qoErrorSetFile(k.name.c_str());
+      return false;
+    }
+    if (!state.unnamed && write && state.readOnly) {
+      // Made read-only since it was kept: refused as an open for writing is.
+      SetLastError(ERROR_FILE_READ_ONLY);
+      qoErrorSetSystem(kMsgCannotOpenFile);
+      qoErrorSetFile(k.name.c_str());
+      return false;
+    }
+    if (!state.unnamed) return true;
+    // Deleted or replaced since it was kept: the name is opened again.
+    if (k.locked) unlock(k.file);
+    k.locked = false;
+    if (!openByName(k, write)) return false;
+  }
+}
+
+}  // namespace
+
+HFILE fiKeptOpen(const char* tablePath, const char* name, bool write) {
+  cKeptFiles& files = kept();
+  files.leaveParentsFiles();
+  cKept* k = nullptr;
+  for (auto& each : files.all)
+    if (!each->inUse && each->name == name && each->tablePath == tablePath) {
+      k = each.get();
+      break;
+    }
+  if (!k) {
+    auto made = std::make_unique<cKept>();
+    made->tablePath = tablePath;
+    made->name = name;
+    if (!openByName(*made, write)) return nullptr;
+    k = made.get();
+    files.all.push_back(std::move(made));
+  } else if (write && !k->writable) {
+    if (k->locked) {
+      // A batch holds it: the kept changes are not lost by reopening, but
+      // a read handle in a batch never changed anything.
+      unlock(k->file);
+      k->locked = false;
+    }
+    if (!openByName(*k, true)) {
+      files.remove(k);
+      return nullptr;
+    }
+  }
+  k->lastUse = ++files.clock;
+  if (!lockCurrent(*k, write)) {
+    if (!k->file) {
+      files.remove(k);
+    } else if (k->locked && !k->batching) {
+      unlock(k->file);
+      k->locked = false;
+    }
+    return nullptr;
+  }
+  k->inUse = true;
+  if (files.inBatch(k->tablePath)) k->batching = true;
+  files.closeIdleBeyondLimit();
+  return k->file;
+}
+
+bool fiKeptRelease(HFILE file) {
+  cKeptFiles& files = kept();
+  files.leaveParentsFiles();
+  cKept* k = files.of(file);
+  if (!k) return false;
+  k->inUse = false;
+  if (!k->batching && k->locked) {
+    k->dropRetired();
+    unlock(k->file);
+    k->locked = false;
+  }
+  files.closeIdleBeyondLimit();
+  return true;
+}
+
+void fiKeptCloseTable(const char* tablePath) {
+  cKeptFiles& files = kept();
+  for (size_t i = files.all.size(); i-- > 0;) {
+    cKept* k = files.all[i].get();
+    if (k->tablePath == tablePath && !k->inUse && !k->locked) files.remove(k);
+  }
+}
+
+const unsigned char* fiKeptBytes(HFILE file, int64_t offset, int count) {
+  cKept* k = kept().of(file);
+  if (!k || offset < 0 || count < 0) return nullptr;
+  if (k->batching) {
+    if (offset < FI_HEADER_SIZE && !k->header.empty())
+      return offset + count <= FI_HEADER_SIZE ? k->header.data() + offset : nullptr;
+    auto after = k->nodes.upper_bound(offset);
+    if (after != k->nodes.begin()) {
+      auto node = std::prev(after);
+      int64_t within = offset - node->first;
+      if (within + count <= static_cast<int64_t>(node->second.size())) return node->second.data() + within;
+    }
+  }
+  if (offset + count > k->size) {
+    qoplat::FileState state;
+    if (!k->refresh(state) || offset + count > k->size) return nullptr;
+  }
+  return k->map.at + offset;
+}
+
+bool fiKeptBatching(HFILE file) {
+  cKept* k = kept().of(file);
+  return k && k->batching;
+}
+
+unsigned char* fiKeptChangeNode(HFILE file, int64_t offset, int nodeSize) {
+  cKept* k = kept().of(file);
+  if (!k || !k->batching) return nullptr;
+  auto found = k->nodes.find(offset);
+  if (found != k->nodes.end()) return found->second.data();
+  std::vector<unsigned char> bytes(static_cast<size_t>(nodeSize), 0);
+  if (offset + nodeSize <= k->size) std::memcpy(bytes.data(), k->map.at + offset, bytes.size());
+  return k->nodes.emplace(offset, std::move(bytes)).first->second.data();
+}
+
+unsigned char* fiKeptChangeHeader(HFILE file) {
+  cKept* k = kept().of(file);
+  if (!k || !k->batching) return nullptr;
+  if (k->header.empty()) {
+    if (k->size < FI_HEADER_SIZE) return nullptr;
+    k->header.assign(k->map.at, k->map.at + FI_HEADER_SIZE);
+  }
+  return k->header.data();
+}
+
+namespace {
+
+// Writes the batch's changes of one file: new nodes (nothing refers to
+// them yet), the header's node counter and free list, the root, the
+// changed leaves, and last the header with its entry count. A kill in
+// between leaves leaf counts that disagree with the header's entry count,
+// or an entry count beyond the table's records, which the checks at open
+// find. Then one flush.
+bool writeBatch(cKept& k) {
+  if (k.nodes.empty() && k.header.empty()) return true;
+  FIHEADER before;
+  if (k.size < FI_HEADER_SIZE || !fiHeaderFromBytes(k.map.at, before)) {
+    qoErrorSetMsg(kMsgBadIndexFile);
+    return false;
+  }
+  int64_t firstNew = FI_HEADER_SIZE + static_cast<int64_t>(before.nextNode) * before.nodeSize;
+  auto writeNodes = [&](auto pick) {
+    for (const auto& [offset, bytes] : k.nodes)
+      if (pick(offset) && !qoio::writeAt(k.file, offset, bytes.data(), static_cast<int>(bytes.size()))) return false;
+    return true;
+  };
+  if (!writeNodes([&](int64_t at) { return at >= firstNew; })) return false;
+  // The words of the node counter and the free list (offsets 18 to 25).
+  if (!k.header.empty() && std::memcmp(k.header.data() + 18, k.map.at + 18, 8) != 0 &&
+      !qoio::writeAt(k.file, 18, k.header.data() + 18, 8))
+    return false;
+  if (!writeNodes([&](int64_t at) { return at == FI_HEADER_SIZE; })) return false;
+  if (!writeNodes([&](int64_t at) { return at > FI_HEADER_SIZE && at < firstNew; })) return false;
+  if (!k.header.empty() && !qoio::writeAt(k.file, 0, k.header.data(), FI_HEADER_SIZE)) return false;
+  return FlushFileBuffers(k.file) != 0;
+}
+
+// Ends the batch of each kept file of the table: written when `write`,
+// and given its lock back.
+int endBatches(const std::string& tablePath, bool write) {
+  cKeptFiles& files = kept();
+  int ok = 1;
+  for (auto& k : files.all) {
+    if (k->tablePath != tablePath || !k->batching) continue;
+    if (write && ok && !writeBatch(*k)) {
+      qoErrorSetFile(k->name.c_str());
+      ok = 0;
+    }
+    k->forgetBatch();
+    if (!k->inUse && k->locked) {
+      k->dropRetired();
+      unlock(k->file);
+      k->locked = false;
+    }
+  }
+  return ok;
+}
+
+}  // namespace
+
+void fiKeptBatchBegin(const char* tablePath) {
+  kept().leaveParentsFiles();
+  ++kept().batches[tablePath];
+}
+
+int fiKeptBatchEnd(const char* tablePath) {
+  cKeptFiles& files = kept();
+  auto depth = files.batches.find(tablePath);
+  if (depth == files.batches.end()) return 1;
+  if (--depth->second > 0) return 1;
+  files.batches.erase(depth);
+  return endBatches(tablePath, true);
+}
+
+void fiKeptBatchAbandon(const char* tablePath) {
+  cKeptFiles& files = kept();
+  if (files.batches.erase(tablePath) == 0) return;
+  endBatches(tablePath, false);
+}

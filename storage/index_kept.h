@@ -1,0 +1,46 @@
+// Index files kept open by the process between operations. Each kept file
+// is opened once by name (outside the share modes, so that deleting,
+// renaming or rebuilding an index is never refused because of it) and
+// mapped shared, so that the header, the root and the leaves are read from
+// memory that always shows what any process has written. An operation
+// takes the file's index lock (a LockFile range, waiting up to 3000 ms like
+// the open it replaces) and gives it back at its end; a file found deleted
+// or replaced when the lock is taken is opened again by its name.
+//
+// Inside a batch of its table a kept file stays locked from its first use
+// to the end of the batch, and the nodes and header it changes stay in
+// memory until the batch writes them.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/files/file_api.h"
+
+// A locked handle of the index file `name` (of the table at tablePath),
+// kept open when it was not before; null with the message of the open or
+// of the wait. write: the handle must write.
+HFILE fiKeptOpen(const char* tablePath, const char* name, bool write);
+// Gives the lock of a kept handle back (inside a batch of its table it is
+// kept until the batch ends). False for a handle that is not kept.
+bool fiKeptRelease(HFILE file);
+// Closes the kept files of the table at tablePath that no operation holds.
+void fiKeptCloseTable(const char* tablePath);
+
+// count bytes of a kept file from offset as the index sees them (nodes
+// and header changed in a batch from memory). Null for a handle that is
+// not kept, or bytes beyond the end of the file.
+const unsigned char* fiKeptBytes(HFILE file, int64_t offset, int count);
+// Whether the handle is kept and its table is in a batch: writes then go
+// to memory through the two functions below.
+bool fiKeptBatching(HFILE file);
+// The changeable copy of the node of nodeSize bytes at offset kept for the
+// batch, made from the file's bytes on first use (zeros for a node beyond
+// the end of the file); null when out of memory.
+unsigned char* fiKeptChangeNode(HFILE file, int64_t offset, int nodeSize);
+// The changeable copy of the 512-byte header kept for the batch.
+unsigned char* fiKeptChangeHeader(HFILE file);
+
+// Batches by table path (see storage/index_batch.h).
+void fiKeptBatchBegin(const char* tablePath);
+int fiKeptBatchEnd(const char* tablePath);
+void fiKeptBatchAbandon(const char* tablePath);
