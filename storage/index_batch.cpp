@@ -7,4 +7,6 @@ void fiBatchBegin(cTable* table) { fiKeptBatchBegin(table->path()); }
 
 int fiBatchEnd(cTable* table) { return fiKeptBatchEnd(table->path()); }
 
+int fiBatchRelease(cTable* table) { return fiKeptBatchRelease(table->path()); }
+
 void fiBatchAbandon(cTable* table) { fiKeptBatchAbandon(table->path()); }

@@ -1,8 +1,14 @@
 // One user operation over many records of a table (a batch append, a paste,
 // an import, a procedure over a range) changes its index files in memory:
 // every index file of the table opened during the batch stays locked against
-// other users until the batch ends, and each changed node is written once at
-// the end, followed by one flush of each index file touched.
+// other users until the batch lets go of it, and each changed node is
+// written once at the end, followed by one flush of each index file touched.
+//
+// The table side's order: fiBatchEnd, then the records and the record count
+// (flushed), then fiBatchRelease. Between the first write of fiBatchEnd and
+// fiBatchRelease the index headers count more entries than any index holds,
+// so that a kill in between leaves indexes the checks at open find out and
+// build again from the records that were written.
 #pragma once
 
 class cTable;
@@ -10,11 +16,16 @@ class cTable;
 // From now until the matching fiBatchEnd, index changes of this table may
 // stay in memory. Batches of one table nest; only the outermost end writes.
 void fiBatchBegin(cTable* table);
-// Writes the batch's changed nodes of each index file in an order that
-// leaves a file either agreeing with its nodes or found out by the checks at
-// open (new nodes, the header's node counter, the root, the changed leaves,
-// the header's entry count), flushes each file once and gives the locks
-// back. 1, or 0 with the message of the failing write. 1 without a batch.
+// Writes the batch's changes of each index file touched: the header with
+// its entry count marked unsettled, new nodes, the root, the changed
+// leaves; then one flush per file. The locks are kept. 1, or 0 with the
+// message of the failing write. 1 without a batch.
 int fiBatchEnd(cTable* table);
-// Drops the batch's unwritten index changes and gives the locks back.
+// After fiBatchEnd: writes each index file's true entry count and gives the
+// locks back. 1, or 0 with the message when a count could not be written
+// (that index is then found out at the next open).
+int fiBatchRelease(cTable* table);
+// Drops the batch's unwritten index changes and gives the locks back
+// without settling any count: after a failed fiBatchEnd, or when the
+// records will not be written, the indexes are found out at the next open.
 void fiBatchAbandon(cTable* table);

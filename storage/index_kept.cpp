@@ -1,6 +1,7 @@
 #include "storage/index_kept.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -40,7 +41,9 @@ struct cKept {
   bool writable = false;
   bool inUse = false;
   bool locked = false;
-  bool batching = false;
+  bool batching = false;  // changes stay in memory
+  bool held = false;      // the lock stays until the table's batch lets go
+  int32_t trueCount = -1;  // written when the batch lets go
   uint64_t lastUse = 0;
   int64_t size = 0;
   cMapping map;
@@ -228,14 +231,14 @@ HFILE fiKeptOpen(const char* tablePath, const char* name, bool write) {
   if (!lockCurrent(*k, write)) {
     if (!k->file) {
       files.remove(k);
-    } else if (k->locked && !k->batching) {
+    } else if (k->locked && !k->held) {
       unlock(k->file);
       k->locked = false;
     }
     return nullptr;
   }
   k->inUse = true;
-  if (files.inBatch(k->tablePath)) k->batching = true;
+  if (files.inBatch(k->tablePath)) k->batching = k->held = true;
   files.closeIdleBeyondLimit();
   return k->file;
 }
@@ -246,7 +249,7 @@ bool fiKeptRelease(HFILE file) {
   cKept* k = files.of(file);
   if (!k) return false;
   k->inUse = false;
-  if (!k->batching && k->locked) {
+  if (!k->held && k->locked) {
     k->dropRetired();
     unlock(k->file);
     k->locked = false;
@@ -310,38 +313,56 @@ unsigned char* fiKeptChangeHeader(HFILE file) {
 
 namespace {
 
-// Writes the batch's changes of one file: new nodes (nothing refers to
-// them yet), the header's node counter and free list, the root, the
-// changed leaves, and last the header with its entry count. A kill in
-// between leaves leaf counts that disagree with the header's entry count,
-// or an entry count beyond the table's records, which the checks at open
-// find. Then one flush.
+// Marks the entry count of a header as more than any index holds.
+constexpr int32_t kCountUnsettled = INT32_MAX;
+
+// Writes the batch's changes of one file. First the header, its entry
+// count marked as more than any index holds: until the count is settled
+// (fiKeptBatchRelease, after the table's records are written) a kill leaves
+// a header that disagrees with its nodes, which the checks at open find.
+// Then new nodes (nothing refers to them yet), the root, the changed
+// leaves, and one flush.
 bool writeBatch(cKept& k) {
   if (k.nodes.empty() && k.header.empty()) return true;
-  FIHEADER before;
-  if (k.size < FI_HEADER_SIZE || !fiHeaderFromBytes(k.map.at, before)) {
+  FIHEADER after;
+  if (k.size < FI_HEADER_SIZE || !fiHeaderFromBytes(k.map.at, after)) {
     qoErrorSetMsg(kMsgBadIndexFile);
     return false;
   }
-  int64_t firstNew = FI_HEADER_SIZE + static_cast<int64_t>(before.nextNode) * before.nodeSize;
+  int64_t firstNew = FI_HEADER_SIZE + static_cast<int64_t>(after.nextNode) * after.nodeSize;
+  if (!k.header.empty() && !fiHeaderFromBytes(k.header.data(), after)) {
+    qoErrorSetMsg(kMsgBadIndexFile);
+    return false;
+  }
+  unsigned char marked[FI_HEADER_SIZE];
+  fiHeaderToBytes(after, marked);
+  qole::putI32(marked + 4, kCountUnsettled);
+  if (!qoio::writeAt(k.file, 0, marked, FI_HEADER_SIZE)) return false;
   auto writeNodes = [&](auto pick) {
     for (const auto& [offset, bytes] : k.nodes)
       if (pick(offset) && !qoio::writeAt(k.file, offset, bytes.data(), static_cast<int>(bytes.size()))) return false;
     return true;
   };
-  if (!writeNodes([&](int64_t at) { return at >= firstNew; })) return false;
-  // The words of the node counter and the free list (offsets 18 to 25).
-  if (!k.header.empty() && std::memcmp(k.header.data() + 18, k.map.at + 18, 8) != 0 &&
-      !qoio::writeAt(k.file, 18, k.header.data() + 18, 8))
+  if (!writeNodes([&](int64_t at) { return at >= firstNew; }) ||
+      !writeNodes([&](int64_t at) { return at == FI_HEADER_SIZE; }) ||
+      !writeNodes([&](int64_t at) { return at > FI_HEADER_SIZE && at < firstNew; }) || !FlushFileBuffers(k.file))
     return false;
-  if (!writeNodes([&](int64_t at) { return at == FI_HEADER_SIZE; })) return false;
-  if (!writeNodes([&](int64_t at) { return at > FI_HEADER_SIZE && at < firstNew; })) return false;
-  if (!k.header.empty() && !qoio::writeAt(k.file, 0, k.header.data(), FI_HEADER_SIZE)) return false;
-  return FlushFileBuffers(k.file) != 0;
+  k.trueCount = after.entries;
+  return true;
 }
 
-// Ends the batch of each kept file of the table: written when `write`,
-// and given its lock back.
+void letGo(cKept& k) {
+  k.held = false;
+  k.trueCount = -1;
+  if (!k.inUse && k.locked) {
+    k.dropRetired();
+    unlock(k.file);
+    k.locked = false;
+  }
+}
+
+// Ends the batch of each kept file of the table: written when `write`
+// (the lock kept), else dropped and let go.
 int endBatches(const std::string& tablePath, bool write) {
   cKeptFiles& files = kept();
   int ok = 1;
@@ -352,11 +373,7 @@ int endBatches(const std::string& tablePath, bool write) {
       ok = 0;
     }
     k->forgetBatch();
-    if (!k->inUse && k->locked) {
-      k->dropRetired();
-      unlock(k->file);
-      k->locked = false;
-    }
+    if (!write) letGo(*k);
   }
   return ok;
 }
@@ -379,6 +396,25 @@ int fiKeptBatchEnd(const char* tablePath) {
 
 void fiKeptBatchAbandon(const char* tablePath) {
   cKeptFiles& files = kept();
-  if (files.batches.erase(tablePath) == 0) return;
+  files.batches.erase(tablePath);
   endBatches(tablePath, false);
+  for (auto& k : files.all)
+    if (k->tablePath == tablePath && k->held) letGo(*k);
+}
+
+int fiKeptBatchRelease(const char* tablePath) {
+  int ok = 1;
+  for (auto& k : kept().all) {
+    if (k->tablePath != tablePath || !k->held || k->batching) continue;
+    if (k->trueCount >= 0) {
+      unsigned char count[4];
+      qole::putI32(count, k->trueCount);
+      if (!qoio::writeAt(k->file, 4, count, 4)) {
+        qoErrorSetFile(k->name.c_str());
+        ok = 0;
+      }
+    }
+    letGo(*k);
+  }
+  return ok;
 }

@@ -8,8 +8,8 @@
 // or replaced when the lock is taken is opened again by its name.
 //
 // Inside a batch of its table a kept file stays locked from its first use
-// to the end of the batch, and the nodes and header it changes stay in
-// memory until the batch writes them.
+// until the batch lets go of it, and the nodes and header it changes stay
+// in memory until the batch writes them.
 #pragma once
 
 #include <cstdint>
@@ -43,4 +43,5 @@ unsigned char* fiKeptChangeHeader(HFILE file);
 // Batches by table path (see storage/index_batch.h).
 void fiKeptBatchBegin(const char* tablePath);
 int fiKeptBatchEnd(const char* tablePath);
+int fiKeptBatchRelease(const char* tablePath);
 void fiKeptBatchAbandon(const char* tablePath);

@@ -1,6 +1,7 @@
 #include "platform/files/file_api.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -161,6 +162,25 @@ bool copyIntoNew(const std::string& from, const std::string& to) {
   return true;
 }
 
+// A handle for an open descriptor; the descriptor is closed when no handle
+// can be had.
+HFILE handleOf(int fd, const std::string& path, bool reads, bool writes) {
+  OpenFile* f = new OpenFile;
+  f->fd = fd;
+  f->path = path;
+  f->canRead = reads;
+  f->canWrite = writes;
+  uint32_t id = files().add(f);
+  if (!id) {
+    close(fd);
+    delete f;
+    SetLastError(ERROR_TOO_MANY_OPEN_FILES);
+    return nullptr;
+  }
+  SetLastError(ERROR_SUCCESS);
+  return HFILE(id);
+}
+
 }  // namespace
 
 extern "C" {
@@ -202,20 +222,7 @@ HFILE CreateFileA(LPCSTR name, DWORD access, DWORD share, void*, DWORD dispositi
     close(fd);
     return nullptr;
   }
-  OpenFile* f = new OpenFile;
-  f->fd = fd;
-  f->path = path;
-  f->canRead = reads;
-  f->canWrite = writes;
-  uint32_t id = files().add(f);
-  if (!id) {
-    close(fd);
-    delete f;
-    SetLastError(ERROR_TOO_MANY_OPEN_FILES);
-    return nullptr;
-  }
-  SetLastError(ERROR_SUCCESS);
-  return HFILE(id);
+  return handleOf(fd, path, reads, writes);
 }
 
 BOOL CloseHandle(HFILE file) {
@@ -534,20 +541,7 @@ HFILE openOutsideShares(LPCSTR name, bool writable) {
     qoplat::setLastErrorFromErrno();
     return nullptr;
   }
-  OpenFile* f = new OpenFile;
-  f->fd = fd;
-  f->path = path;
-  f->canRead = true;
-  f->canWrite = writable;
-  uint32_t id = files().add(f);
-  if (!id) {
-    close(fd);
-    delete f;
-    SetLastError(ERROR_TOO_MANY_OPEN_FILES);
-    return nullptr;
-  }
-  SetLastError(ERROR_SUCCESS);
-  return HFILE(id);
+  return handleOf(fd, path, true, writable);
 }
 
 bool fileState(HFILE file, FileState& state) {
@@ -576,6 +570,14 @@ void unmapShared(const unsigned char* at, int64_t length) {
   if (at) munmap(const_cast<unsigned char*>(at), static_cast<size_t>(length));
 }
 
-int currentProcessId() { return static_cast<int>(getpid()); }
+int currentProcessId() {
+  // Asked before every use of a long-lived handle: kept, and learnt anew
+  // in a child as it is made.
+  static int id = [] {
+    pthread_atfork(nullptr, nullptr, [] { id = static_cast<int>(getpid()); });
+    return static_cast<int>(getpid());
+  }();
+  return id;
+}
 
 }  // namespace qoplat

@@ -108,6 +108,9 @@ TEST_F(KeptIndex, ABatchWritesOnceAtItsEndTheBytesOfTheChangesOneByOne) {
   EXPECT_EQ(keyEntry("k104001"), 4011);
   EXPECT_EQ(keyEntry("k100003"), -1);
   EXPECT_EQ(fiBatchEnd(&table), 1) << message();
+  // Until the batch lets go, the entry count says the index is unsettled.
+  EXPECT_EQ(i32(bytes("t.FX"), 4), INT32_MAX);
+  EXPECT_EQ(fiBatchRelease(&table), 1) << message();
   EXPECT_EQ(bytes("t.FX"), bytes("u.FX"));
   EXPECT_EQ(keyEntry("k104001"), 4011);
 }
@@ -133,18 +136,18 @@ TEST_F(KeptIndex, ABatchKilledWhileItWritesLeavesAnIndexTheOpenFindsOut) {
         fiBatchBegin(&table);
         if (!insertKeys(file, 0, 2500)) return false;
         armKillAt(n);
-        return fiBatchEnd(&table) == 1;
+        return fiBatchEnd(&table) == 1 && fiBatchRelease(&table) == 1;
       },
       [&](int n) {
-        // The table holds one record: the index agrees with it, or it
-        // counts more or its leaves disagree with its count, which the
-        // check of an open finds.
+        // The table holds one record: the index agrees with it, or the
+        // check of an open finds it out (a count marked unsettled, more
+        // entries than records, leaves that disagree with the count).
         qoErrorStop();
         cArrayInt walked;
         bool agrees = fiOrderNewIndexByKey(&table, walked) && walked.count() == 1 && walked[0] == 0;
         bool found = fiCheckKeyIndex(&table) == 0;
         qoErrorStart();
-        EXPECT_TRUE(agrees != found) << "killed at write " << n << " walked " << walked.count() << " entries " << entryCount(INDEX_PRIMARY, 0);
+        EXPECT_TRUE(agrees || found) << "killed at write " << n;
       });
   EXPECT_GT(points, 3);
 }
