@@ -213,6 +213,8 @@ inline constexpr char kMsgResultTooSmall[] = "계산 수치나 결과가 작습�
 inline constexpr char kMsgNoProcedureName[] = "대입문 이름이 지정되지 않았습니다.";
 inline constexpr char kMsgNoConditionName[] = "조건문 이름이 지정되지 않았습니다.";
 inline constexpr char kMsgNoConditionOrProcedure[] = "조건식 또는 대입문이 없습니다.";
+inline constexpr char kMsgBuiltinArgumentMissing[] = "Built-in function argument missing.";
+inline constexpr char kMsgBuiltinResultMissing[] = "Built-in function result missing.";
 
 // The program file and its package.
 inline constexpr char kMsgNotProgramFile[] = "QOP 서류가 아닙니다.";

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "core/buffer.h"
+#include "language/builtin_families.h"
 #include "language/compiler.h"
 #include "language/run_procedures.h"
 #include "language/stored_run_table.h"
@@ -65,4 +66,7 @@ cLanguageLink& storageLanguageLink() {
   return link;
 }
 
-void languageStart() { setLanguageLink(&storageLanguageLink()); }
+void languageStart() {
+  setLanguageLink(&storageLanguageLink());
+  installBuiltinFamilies();
+}

@@ -1,0 +1,21 @@
+#include "language/builtin_args.h"
+
+#include "core/messages.h"
+#include "core/value_type.h"
+#include "language/executor.h"
+#include "language/var_objects.h"
+
+uint32_t BuiltinArgs::word() {
+  // The compiler pushes what the catalogue declares; a short call is a fault
+  // of the code, not something to read past.
+  if (next_ >= call_.count) call_.executor->runtimeError(kMsgBuiltinArgumentMissing);
+  return call_.args[next_++];
+}
+
+std::string BuiltinArgs::text() { return call_.executor->text(word()); }
+
+cString& BuiltinArgs::result() {
+  auto* text = static_cast<cString*>(varObjectGet(word(), TYPE_CSTRING));
+  if (!text) call_.executor->runtimeError(kMsgBuiltinResultMissing);
+  return *text;
+}

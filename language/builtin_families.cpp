@@ -1,0 +1,3 @@
+#include "language/builtin_families.h"
+
+void installBuiltinFamilies() { installStringBuiltins(); }
