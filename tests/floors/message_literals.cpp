@@ -20,6 +20,7 @@ const char kCatalogue[] = "core/messages.h";
 const std::map<std::string, std::string>& wordFiles() {
   static const std::map<std::string, std::string> files = {
       {"language/vocabulary_tables.cpp", "the language's keywords, function and class names"},
+      {"language/builtin_strings.cpp", "the Korean and Chinese digit, place and group words numbers are written in"},
       {"core/date_patterns.cpp", "the day, month, weekday and hour words of date and time patterns"},
       {"core/lunar_calendar.cpp", "the names of the ten stems, twelve branches and their animals"},
       {"core/value_type.cpp", "the names of the value types"},
