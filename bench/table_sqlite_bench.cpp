@@ -4,7 +4,6 @@
 // phase runs once per engine; times and the ratio qo/SQLite are printed
 // and kept as counters.
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -23,12 +22,16 @@
 #include "storage/index_file.h"
 #include "storage/table.h"
 #include "storage/table_name.h"
+#include "sqlite_table_side.h"
 
 namespace {
 
+using bench_sqlite::cSqliteSide;
+using bench_sqlite::kTextWidth;
+using bench_sqlite::textOf;
+
 constexpr int kLookups = 100000;
 constexpr int kUpdates = 100000;
-constexpr int kTextWidth = 20;
 
 std::string freshFolder() {
   char pattern[] = "/tmp/qo_table_bench_XXXXXX";
@@ -56,7 +59,6 @@ std::vector<int32_t> drawKeys(int count, int records) {
   return keys;
 }
 
-void textOf(int32_t i, char* out) { std::snprintf(out, kTextWidth + 1, "name%016d", i); }
 
 struct Times {
   double append, lookup, update, scan;
@@ -88,7 +90,10 @@ class cQoSide {
     qole::putI32(r + 5, id);
     double v = id * 0.5;
     std::memcpy(r + 9, &v, 8);
-    textOf(id, record.data() + 17);
+    // The text fills its field; the terminating zero stays out of the record.
+    char text[kTextWidth + 1];
+    textOf(id, text);
+    std::memcpy(record.data() + 17, text, kTextWidth);
     long n = table.entriesFile();
     HFILE key = fiOpenWrite(path.c_str(), 0, INDEX_PRIMARY);
     bool ok = key && fiInsertValue(key, r + 5, static_cast<int>(n));
@@ -153,61 +158,6 @@ class cQoSide {
   std::vector<char> record;
 };
 
-class cSqliteSide {
- public:
-  explicit cSqliteSide(const std::string& folder) : path(folder + "/bench.db") {}
-  ~cSqliteSide() {
-    for (sqlite3_stmt* s : {insert, select, change, total}) sqlite3_finalize(s);
-    sqlite3_close(db);
-  }
-
-  bool create() {
-    return sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
-           exec("CREATE TABLE t (id INTEGER PRIMARY KEY, v REAL, t TEXT)") &&
-           prepare("INSERT INTO t VALUES (?, ?, ?)", insert) && prepare("SELECT v FROM t WHERE id = ?", select) &&
-           prepare("UPDATE t SET v = ? WHERE id = ?", change) && prepare("SELECT SUM(v) FROM t", total);
-  }
-  bool exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
-
-  bool append(int32_t id) {
-    char text[kTextWidth + 1];
-    textOf(id, text);
-    sqlite3_bind_int(insert, 1, id);
-    sqlite3_bind_double(insert, 2, id * 0.5);
-    sqlite3_bind_text(insert, 3, text, -1, SQLITE_STATIC);
-    return stepDone(insert);
-  }
-  bool lookUp(int32_t id, double& v) {
-    sqlite3_bind_int(select, 1, id);
-    bool found = sqlite3_step(select) == SQLITE_ROW;
-    if (found) v = sqlite3_column_double(select, 0);
-    sqlite3_reset(select);
-    return found;
-  }
-  bool update(int32_t id, double v) {
-    sqlite3_bind_double(change, 1, v);
-    sqlite3_bind_int(change, 2, id);
-    return stepDone(change);
-  }
-  double sum() {
-    double s = sqlite3_step(total) == SQLITE_ROW ? sqlite3_column_double(total, 0) : 0;
-    sqlite3_reset(total);
-    return s;
-  }
-
- private:
-  bool prepare(const char* sql, sqlite3_stmt*& out) { return sqlite3_prepare_v2(db, sql, -1, &out, nullptr) == SQLITE_OK; }
-  static bool stepDone(sqlite3_stmt* s) {
-    bool ok = sqlite3_step(s) == SQLITE_DONE;
-    sqlite3_reset(s);
-    return ok;
-  }
-
-  std::string path;
-  sqlite3* db = nullptr;
-  sqlite3_stmt *insert = nullptr, *select = nullptr, *change = nullptr, *total = nullptr;
-};
-
 // The four phases on one engine; SQLite's appends and updates each run in
 // one transaction.
 template <typename Side>
@@ -250,7 +200,7 @@ void TableVersusSqlite(benchmark::State& state) {
       ok = side.create() && runPhases(side, records, keys, qo, qoSum, [](const char*) { return true; });
     }
     {
-      cSqliteSide side(folder);
+      cSqliteSide side(folder + "/bench.db");
       ok = ok && side.create() &&
            runPhases(side, records, keys, lite, liteSum, [&](const char* sql) { return side.exec(sql); });
     }
