@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 #include "core/messages.h"
 #include "core/str_functions.h"
@@ -20,6 +21,10 @@ namespace {
 // The longest text a built-in builds; a repeat beyond it fails instead of
 // exhausting memory.
 constexpr int64_t kMaxBuiltText = 64 * 1024 * 1024;
+
+// Where numberText takes the decimals of a real from.
+constexpr int kDecimalsArgument = -1;
+constexpr int kShortFormatArgument = -2;
 
 bool isLead(const std::string& text, size_t i) { return static_cast<unsigned char>(text[i]) >= 0x80; }
 
@@ -170,49 +175,39 @@ void toDouble(const BuiltinCall& call, BuiltinResult& r) {
   r.real = std::strtod(a.text().c_str(), nullptr);
 }
 
-void valueText(cString& result, const void* value, unsigned short type, int decimals, unsigned short format = 0) {
-  result = formatValueToStr(value, type, decimals, format, 0);
-}
-
-void intText(const BuiltinCall& call, BuiltinResult&) {
+// The value text of a number under mode 0: "?" for null, "" for 0. The
+// decimals and the format of a real come after it: given (-1 reads them
+// from the arguments: an int of decimals, or the short format of StringF).
+template <class T>
+void numberText(const BuiltinCall& call, unsigned short type, int decimals) {
   BuiltinArgs a(call);
   cString& result = a.result();
-  int32_t value = a.integer();
-  valueText(result, &value, TYPE_INT, 0);
+  T value;
+  if constexpr (sizeof(T) == 4)
+    value = a.integer();
+  else if constexpr (std::is_same_v<T, double>)
+    value = a.real();
+  else
+    value = a.big();
+  unsigned short format = 0;
+  if (decimals == kDecimalsArgument) decimals = a.integer();
+  if (decimals == kShortFormatArgument) {
+    // Its first digit 1..9 gives the decimals, any comma asks for
+    // thousands separators.
+    std::string text = a.text();
+    size_t digit = text.find_first_of("123456789");
+    decimals = digit == std::string::npos ? 0 : text[digit] - '0';
+    format = text.find(',') == std::string::npos ? 0 : FORMAT_THOUSANDS;
+  }
+  result = formatValueToStr(&value, type, decimals, format, 0);
 }
 
-void bigText(const BuiltinCall& call, BuiltinResult&) {
-  BuiltinArgs a(call);
-  cString& result = a.result();
-  int64_t value = a.big();
-  valueText(result, &value, TYPE_BIGINT, 0);
-}
-
-void realText(const BuiltinCall& call, BuiltinResult&) {
-  BuiltinArgs a(call);
-  cString& result = a.result();
-  double value = a.real();
-  valueText(result, &value, TYPE_DOUBLE, a.integer());
-}
-
-void realTextSix(const BuiltinCall& call, BuiltinResult&) {
-  BuiltinArgs a(call);
-  cString& result = a.result();
-  double value = a.real();
-  valueText(result, &value, TYPE_DOUBLE, 6);
-}
-
-// The short format: its first digit 1..9 gives the decimals, any comma asks
-// for thousands separators.
+void intText(const BuiltinCall& call, BuiltinResult&) { numberText<int32_t>(call, TYPE_INT, 0); }
+void bigText(const BuiltinCall& call, BuiltinResult&) { numberText<int64_t>(call, TYPE_BIGINT, 0); }
+void realText(const BuiltinCall& call, BuiltinResult&) { numberText<double>(call, TYPE_DOUBLE, kDecimalsArgument); }
+void realTextSix(const BuiltinCall& call, BuiltinResult&) { numberText<double>(call, TYPE_DOUBLE, 6); }
 void formattedText(const BuiltinCall& call, BuiltinResult&) {
-  BuiltinArgs a(call);
-  cString& result = a.result();
-  double value = a.real();
-  std::string format = a.text();
-  size_t digit = format.find_first_of("123456789");
-  int decimals = digit == std::string::npos ? 0 : format[digit] - '0';
-  unsigned short flags = format.find(',') == std::string::npos ? 0 : FORMAT_THOUSANDS;
-  valueText(result, &value, TYPE_DOUBLE, decimals, flags);
+  numberText<double>(call, TYPE_DOUBLE, kShortFormatArgument);
 }
 
 void charText(const BuiltinCall& call, BuiltinResult&) {

@@ -34,15 +34,19 @@ class StringBuiltins : public ScriptRun {
     return buffer;
   }
   std::string textOf(const std::string& expression) {
-    std::vector<char> buffer = run("글자 = " + expression + ";");
+    return textIn(run("글자 = " + expression + ";"));
+  }
+  std::string textIn(const std::vector<char>& buffer) const {
     const char* field = buffer.data() + table.fields[static_cast<size_t>(text)].offset;
     return std::string(field, strnlen(field, 80));
   }
-  int32_t intOf(const std::string& expression) {
-    std::vector<char> buffer = run("값 = " + expression + ";");
+  int32_t intIn(const std::vector<char>& buffer) const {
     int32_t v;
     std::memcpy(&v, buffer.data() + table.fields[static_cast<size_t>(value)].offset, 4);
     return v;
+  }
+  int32_t intOf(const std::string& expression) {
+    return intIn(run("값 = " + expression + ";"));
   }
 };
 
@@ -130,10 +134,7 @@ TEST_F(StringBuiltins, PositionsAndLengths) {
 
 TEST_F(StringBuiltins, MethodsShareTheirGlobalTwinsBehaviour) {
   EXPECT_EQ(textOf(R"(strSubStr("가나다", 3, 2))"), "나");
-  std::vector<char> buffer = run(R"(문자 s; s = "가나다나"; 값 = s.size() * 100 + s.find("다", 0);)");
-  int32_t v;
-  std::memcpy(&v, buffer.data() + table.fields[static_cast<size_t>(value)].offset, 4);
-  EXPECT_EQ(v, 805);
+  EXPECT_EQ(intIn(run(R"(문자 s; s = "가나다나"; 값 = s.size() * 100 + s.find("다", 0);)")), 805);
   const Case cases[] = {
       {"정수 i; i = 0; 글자 = i.toString();", ""},
       {"정수 i; i = -7; 글자 = i.toString();", "-7"},
@@ -145,11 +146,7 @@ TEST_F(StringBuiltins, MethodsShareTheirGlobalTwinsBehaviour) {
       {R"(문자 s; s = "x-y"; 글자 = s.replace("-", "=", 0);)", "x=y"},
       {R"(문자 s; s = "가나다"; 글자 = s.substring(3, 3);)", "나"},
   };
-  for (const Case& c : cases) {
-    std::vector<char> after = run(c.expression);
-    const char* field = after.data() + table.fields[static_cast<size_t>(text)].offset;
-    EXPECT_EQ(std::string(field, strnlen(field, 80)), c.expected) << c.expression;
-  }
+  for (const Case& c : cases) EXPECT_EQ(textIn(run(c.expression)), c.expected) << c.expression;
 }
 
 TEST_F(StringBuiltins, TextsReadAsDatesAndTimes) {
@@ -157,10 +154,8 @@ TEST_F(StringBuiltins, TextsReadAsDatesAndTimes) {
   EXPECT_EQ(intOf(R"(strDate("2024.2.29"))"), _GetXdayFromYMD(2024, 2, 29));
   EXPECT_EQ(intOf(R"(strTime("13:05:09"))"), _GetXtimeFromHMS(13, 5, 9));
   qoErrorClear();
-  std::vector<char> buffer = run(R"(날짜 d; d = strDate("2024.13.40"); if (d == 0) 값 = 1;)");
-  int32_t v;
-  std::memcpy(&v, buffer.data() + table.fields[static_cast<size_t>(value)].offset, 4);
-  EXPECT_EQ(v, 1);  // refused: 0, and the run goes on
+  // Refused: 0, and the run goes on.
+  EXPECT_EQ(intIn(run(R"(날짜 d; d = strDate("2024.13.40"); if (d == 0) 값 = 1;)")), 1);
   EXPECT_NE(errorMessage(), "");
 }
 
