@@ -26,6 +26,7 @@ extern "C" {
 #include "core/error_state.h"
 #include "core/value_type.h"
 #include "language/compiler.h"
+#include "language/language_start.h"
 #include "language/executor.h"
 #include "language/run_context.h"
 #include "language/run_procedures.h"
@@ -268,6 +269,7 @@ int main(int argc, char** argv) {
   std::string folder = pattern;
   qoApp()->setTempDir((folder + "/").c_str());
 
+  languageStart();
   lua_State* lua = luaL_newstate();
   luaL_openlibs(lua);
 
@@ -296,6 +298,14 @@ int main(int argc, char** argv) {
       "local s = '' for i = 0, 19999 do s = s .. 'abcde' end",
   };
   if (wanted("string")) compareLoop(lua, stringLoop);
+
+  const LoopCase textBuiltinLoop = {
+      "text built-ins, 1,000,000 x (strSubStr, concatenation, strSize)",
+      "정수 n, i; 문자 s, t; s = \"가나다라마바\"; n = 0; "
+      "for (i = 0; i < 1000000; i += 1) { t = strSubStr(s, 3, 4) + \"x\"; n = n + strSize(t); }",
+      "local s = '가나다라마바' local n = 0 for i = 0, 999999 do local t = string.sub(s, 3, 6) .. 'x' n = n + #t end",
+  };
+  if (wanted("text")) compareLoop(lua, textBuiltinLoop);
   lua_close(lua);
 
   std::string tablePath = folder + "/t.yb";
