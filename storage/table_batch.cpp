@@ -9,6 +9,7 @@
 #include "core/messages.h"
 #include "core/value_arrays.h"
 #include "platform/clock/clock.h"
+#include "storage/index_batch.h"
 #include "storage/index_file.h"
 #include "storage/positioned_io.h"
 #include "storage/record.h"
@@ -71,6 +72,14 @@ int writeRuns(cTable* table, long fileRecords, cPendingRecords& pending) {
 
 }  // namespace
 
+// The records appended in the batch leave the logical order again when
+// they did not go in.
+void dropUnwrittenFromOrder(cTable* table, long fileRecords) {
+  cArrayInt* order = const_cast<cArrayInt*>(table->logicalIndex());
+  if (!order) return;
+  while (order->count() > 0 && (*order)[order->count() - 1] >= fileRecords) order->remove(order->count() - 1);
+}
+
 // The order keeps a table whose index files either agree with it or are
 // found out by the checks at open, wherever the process stops: the index
 // entries first, then the records, then the count that takes the appended
@@ -78,6 +87,17 @@ int writeRuns(cTable* table, long fileRecords, cPendingRecords& pending) {
 int tableBatchWriteOut(cTable* table) {
   cTableBatchState* batch = table->batchState;
   if (!batch) return 1;
+  if (!fiBatchEnd(table)) {
+    // No record goes in after index entries that did not: the indexes are
+    // found out at the next open.
+    fiBatchAbandon(table);
+    batch->pending.clear();
+    batch->appended = 0;
+    batch->appendedDeleted = 0;
+    dropUnwrittenFromOrder(table, table->fileRecords);
+    fiBatchBegin(table);
+    return 0;
+  }
   int ok = 1;
   bool records = !batch->pending.empty() || batch->appended > 0;
   if (records) {
@@ -88,12 +108,20 @@ int tableBatchWriteOut(cTable* table) {
       if (ok && batch->appendedDeleted > 0) table->setDeletedCount(table->deletedCount() + batch->appendedDeleted);
     }
   }
-  if (!ok && batch->appended > 0 && table->logicalIdx) {
-    // The records that did not go in leave the logical order again.
-    cArrayInt& order = *table->logicalIdx;
-    while (order.count() > 0 && order[order.count() - 1] >= table->fileRecords) order.remove(order.count() - 1);
-  }
+  if (!ok) dropUnwrittenFromOrder(table, table->fileRecords);
   if (batch->changed) FlushFileBuffers(table->file);
+  // The index counts are settled once the records they count are in. When
+  // the records did not go in, the entries settled with them are taken
+  // back by the append that made them, or exceed the records and are
+  // found out at the next open.
+  if (ok) {
+    ok = fiBatchRelease(table);
+  } else {
+    qoErrorStop();
+    fiBatchRelease(table);
+    qoErrorStart();
+  }
+  fiBatchBegin(table);
   batch->pending.clear();
   batch->appended = 0;
   batch->appendedDeleted = 0;
@@ -130,6 +158,9 @@ int tableBatchClose(cTable* table) {
   cTableBatchState* batch = table->batchState;
   if (!batch) return 1;
   int ok = tableBatchWriteOut(table);
+  // The index batch that the write-out opened again ends with nothing in it.
+  fiBatchEnd(table);
+  fiBatchRelease(table);
   if (batch->appendLocked) {
     qoErrorStop();
     lockRecordRange(table, batch->lockedFirst, lockedRecords(batch->lockedFirst), 0);
@@ -142,7 +173,10 @@ int tableBatchClose(cTable* table) {
 
 cTableBatch::cTableBatch(cTable* t) : table(t) {
   if (!table || !table->isOpen()) return;
-  if (!table->batchState) table->batchState = new cTableBatchState(table->recSize());
+  if (!table->batchState) {
+    table->batchState = new cTableBatchState(table->recSize());
+    fiBatchBegin(table);
+  }
   table->batchState->depth++;
   open = true;
 }

@@ -138,8 +138,8 @@ TEST_F(RandomKill, WritersKilledAtRandomMomentsLeaveTablesThatOpenWholeAndKeepWh
   makeStart();
   qoplat::testkit::MessageBoxRecorder boxes;
   std::mt19937 random(20261215);
-  const std::vector<Work> kinds = {Work::Appends, Work::AppendBatches};
-  const int rounds = 8 * static_cast<int>(kinds.size());
+  const std::vector<Work> kinds = {Work::Appends, Work::Updates, Work::AppendBatches, Work::UpdateBatches};
+  const int rounds = 6 * static_cast<int>(kinds.size());
   int killedMidway = 0;
   for (int round = 0; round < rounds; ++round) {
     Work work = kinds[static_cast<size_t>(round) % kinds.size()];
