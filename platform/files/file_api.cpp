@@ -40,9 +40,11 @@ struct OpenFile {
   std::vector<std::pair<int64_t, int64_t>> locked;  // offset, length
 };
 
+// The table lives as long as the process: other libraries' statics may close
+// their files while the process exits, after a static table here would be gone.
 qoplat::LockedHandleTable<OpenFile>& files() {
-  static qoplat::LockedHandleTable<OpenFile> table;
-  return table;
+  static auto* table = new qoplat::LockedHandleTable<OpenFile>;
+  return *table;
 }
 
 OpenFile* lookup(HFILE file) { return files().get(static_cast<uint32_t>(file)); }
