@@ -34,13 +34,15 @@
 #include "storage/table_batch.h"
 #include "storage/table_index_ops.h"
 #include "storage/table_name.h"
+#include "qo_table_side.h"
 #include "sqlite_table_side.h"
 
 namespace {
 
 using bench_sqlite::cSqliteSide;
 using bench_sqlite::kTextWidth;
-using bench_sqlite::textOf;
+using bench_qo::drawKeys;
+using bench_qo::now;
 
 constexpr long kRecords = 1000000;
 constexpr int kDurableAppends = 2000;
@@ -48,12 +50,6 @@ constexpr int kDurableUpdates = 2000;
 constexpr int kLookups = 100000;
 constexpr int kUpdates = 100000;
 constexpr int kBlock = 1000;  // records a batch hands to one recAppend
-
-double now() {
-  timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 double secondsOf(const std::function<bool()>& work) {
   double start = now();
@@ -65,38 +61,12 @@ double secondsOf(const std::function<bool()>& work) {
   return now() - start;
 }
 
-std::vector<int32_t> drawKeys(int count, long records) {
-  std::mt19937 random(12345);
-  std::uniform_int_distribution<int32_t> pick(0, static_cast<int32_t>(records - 1));
-  std::vector<int32_t> keys(static_cast<size_t>(count));
-  for (int32_t& k : keys) k = pick(random);
-  return keys;
-}
-
-// ID int (primary key, offset 5), V real (offset 9), T text of 20 (offset
-// 17); record size 37.
 class cQoSide {
  public:
   explicit cQoSide(const std::string& path) : path(path) {}
 
-  bool create() {
-    cFldList list;
-    add(list, "ID", TYPE_INT, 0, FLD_PRIMARY);
-    add(list, "V", TYPE_DOUBLE, 0, 0);
-    add(list, "T", TYPE_STR, kTextWidth, 0);
-    if (!cTableName(path.c_str()).createTableEx(list, 0, 0, nullptr, nullptr)) return false;
-    return table.open(path.c_str());
-  }
-  void fill(char* r, int32_t id) {
-    table.recNewDef(r);
-    qole::putI32(reinterpret_cast<unsigned char*>(r) + 5, id);
-    double v = id * 0.5;
-    std::memcpy(r + 9, &v, 8);
-    // The text fills its field; the terminating zero stays out of the record.
-    char text[kTextWidth + 1];
-    textOf(id, text);
-    std::memcpy(r + 17, text, kTextWidth);
-  }
+  bool create() { return bench_qo::createTable(path) && table.open(path.c_str()); }
+  void fill(char* r, int32_t id) { bench_qo::fillRecord(table, r, id); }
   bool appendOne(int32_t id) {
     std::vector<char> r(static_cast<size_t>(table.recSize()));
     fill(r.data(), id);
@@ -149,33 +119,11 @@ class cQoSide {
       if (!update(keys[static_cast<size_t>(i)], i)) return false;
     return batch.commit() != 0;
   }
-  double sum() {
-    long total = table.entries();
-    const long block = 1 << 15;
-    std::vector<char> records(static_cast<size_t>(block) * table.recSize());
-    double s = 0;
-    for (long first = 0; first < total; first += block) {
-      long n = table.recRead(records.data(), first, std::min(block, total - first));
-      for (long i = 0; i < n; ++i) {
-        double v;
-        std::memcpy(&v, table.recPtr(records.data(), i) + 9, 8);
-        s += v;
-      }
-    }
-    return s;
-  }
+  double sum() { return bench_qo::sumOfReals(table, table.entries(), 1 << 15); }
   long entries() const { return table.entries(); }
   int recSize() const { return table.recSize(); }
 
  private:
-  static void add(cFldList& list, const char* name, uint16_t type, uint16_t width, uint16_t flags) {
-    cFld* f = list.append();
-    f->setName(name);
-    f->type = type;
-    f->width = width;
-    f->flags = flags;
-  }
-
   std::string path;
   cTable table;
 };

@@ -22,13 +22,15 @@
 #include "storage/index_file.h"
 #include "storage/table.h"
 #include "storage/table_name.h"
+#include "qo_table_side.h"
 #include "sqlite_table_side.h"
 
 namespace {
 
 using bench_sqlite::cSqliteSide;
 using bench_sqlite::kTextWidth;
-using bench_sqlite::textOf;
+using bench_qo::drawKeys;
+using bench_qo::now;
 
 constexpr int kLookups = 100000;
 constexpr int kUpdates = 100000;
@@ -38,25 +40,10 @@ std::string freshFolder() {
   return mkdtemp(pattern);
 }
 
-double now() {
-  timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 double secondsOf(const std::function<void()>& work) {
   double start = now();
   work();
   return now() - start;
-}
-
-// The keys looked up and updated: the same pseudo-random draw for both.
-std::vector<int32_t> drawKeys(int count, int records) {
-  std::mt19937 random(12345);
-  std::uniform_int_distribution<int32_t> pick(0, records - 1);
-  std::vector<int32_t> keys(static_cast<size_t>(count));
-  for (int32_t& k : keys) k = pick(random);
-  return keys;
 }
 
 
@@ -64,19 +51,12 @@ struct Times {
   double append, lookup, update, scan;
 };
 
-// ID int (primary key, offset 5), V real (offset 9), T text of 20 (offset
-// 17); record size 37.
 class cQoSide {
  public:
   explicit cQoSide(const std::string& folder) : path(folder + "/bench.yb") {}
 
   bool create() {
-    cFldList list;
-    add(list, "ID", TYPE_INT, 0, FLD_PRIMARY);
-    add(list, "V", TYPE_DOUBLE, 0, 0);
-    add(list, "T", TYPE_STR, kTextWidth, 0);
-    if (!cTableName(path.c_str()).createTableEx(list, 0, 0, nullptr, nullptr)) return false;
-    if (!table.open(path.c_str(), 0x0001)) return false;
+    if (!bench_qo::createTable(path) || !table.open(path.c_str(), 0x0001)) return false;
     record.assign(static_cast<size_t>(table.recSize()), 0);
     return true;
   }
@@ -85,15 +65,8 @@ class cQoSide {
   // primary-key index (opened for the one record), then the record is
   // written at the end of the file and counted.
   bool append(int32_t id) {
-    table.recNewDef(record.data());
+    bench_qo::fillRecord(table, record.data(), id);
     unsigned char* r = reinterpret_cast<unsigned char*>(record.data());
-    qole::putI32(r + 5, id);
-    double v = id * 0.5;
-    std::memcpy(r + 9, &v, 8);
-    // The text fills its field; the terminating zero stays out of the record.
-    char text[kTextWidth + 1];
-    textOf(id, text);
-    std::memcpy(record.data() + 17, text, kTextWidth);
     long n = table.entriesFile();
     HFILE key = fiOpenWrite(path.c_str(), 0, INDEX_PRIMARY);
     bool ok = key && fiInsertValue(key, r + 5, static_cast<int>(n));
@@ -128,31 +101,9 @@ class cQoSide {
     return table.recWriteP(record.data(), n, 1);
   }
 
-  double sum() {
-    long total = table.entriesFile();
-    int batch = 1024000 / table.recSize();
-    std::vector<char> block(static_cast<size_t>(batch) * table.recSize());
-    double s = 0;
-    for (long first = 0; first < total; first += batch) {
-      long n = table.recRead(block.data(), first, std::min<long>(batch, total - first));
-      for (long i = 0; i < n; ++i) {
-        double v;
-        std::memcpy(&v, table.recPtr(block.data(), i) + 9, 8);
-        s += v;
-      }
-    }
-    return s;
-  }
+  double sum() { return bench_qo::sumOfReals(table, table.entriesFile(), 1024000 / table.recSize()); }
 
  private:
-  static void add(cFldList& list, const char* name, uint16_t type, uint16_t width, uint16_t flags) {
-    cFld* f = list.append();
-    f->setName(name);
-    f->type = type;
-    f->width = width;
-    f->flags = flags;
-  }
-
   std::string path;
   cTable table;
   std::vector<char> record;
