@@ -13,8 +13,12 @@
 #include "platform/testkit/ui_driver.h"
 #include "shell/resources/dialog_ids.h"
 #include "tests/shell/resource_module.h"
+#include "tests/shell/window_names.h"
 
 namespace {
+
+using shelltest::classOf;
+using shelltest::textOf;
 
 using namespace qo::dlg;
 
@@ -175,18 +179,6 @@ const TemplateCase kCases[] = {
 void PrintTo(const TemplateCase& c, std::ostream* out) { *out << c.name; }
 
 INT_PTR CALLBACK plainProc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
-
-std::string textOf(HWND window) {
-  char text[256] = "";
-  GetWindowTextA(window, text, sizeof text);
-  return text;
-}
-
-std::string classOf(HWND window) {
-  char name[64] = "";
-  GetClassNameA(window, name, sizeof name);
-  return name;
-}
 
 LPCSTR classOfItem(const qoplat::controls::DialogItemTemplate& item) {
   if (!item.className.number) return item.className.text.c_str();

@@ -15,23 +15,15 @@
 #include "services/environment.h"
 #include "shell/main_window.h"
 #include "tests/shell/start_up_fixture.h"
+#include "tests/shell/window_names.h"
 
 namespace {
 
+using shelltest::classOf;
+using shelltest::textOf;
+
 using qotest::PackageSpec;
 using qotest::StartUp;
-
-std::string classOf(HWND window) {
-  char name[64] = "";
-  GetClassNameA(window, name, sizeof name);
-  return name;
-}
-
-std::string textOf(HWND window) {
-  char text[256] = "";
-  GetWindowTextA(window, text, sizeof text);
-  return text;
-}
 
 // What the main window looked like while the application ran.
 struct Seen {
