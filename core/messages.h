@@ -215,6 +215,13 @@ inline constexpr char kMsgNoConditionName[] = "조건문 이름이 지정되지 
 inline constexpr char kMsgNoConditionOrProcedure[] = "조건식 또는 대입문이 없습니다.";
 inline constexpr char kMsgBuiltinArgumentMissing[] = "Built-in function argument missing.";
 inline constexpr char kMsgBuiltinResultMissing[] = "Built-in function result missing.";
+inline constexpr char kMsgBuiltinObjectMissing[] = "Built-in function object missing.";
+inline constexpr char kMsgAcosOutOfRange[] = "acos : -1보다 작거나 1보다 큰 수를 계산할 수 없습니다.";
+inline constexpr char kMsgAsinOutOfRange[] = "asin : -1보다 작거나 1보다 큰 수를 계산할 수 없습니다.";
+inline constexpr char kMsgPositiveRootOnly[] = "양수근만 구합니다.";
+inline constexpr char kMsgNonPositiveFractionalPower[] = "양이 아닌 수는 소숫점으로 제곱할 수 없습니다.";
+inline constexpr char kMsgNegativeFractionalRoot[] = "음수의 소수근은 구할 수 없습니다.";
+inline constexpr char kMsgNegativeEvenRoot[] = "음수의 짝수근은 구할 수 없습니다.";
 
 // The program file and its package.
 inline constexpr char kMsgNotProgramFile[] = "QOP 서류가 아닙니다.";

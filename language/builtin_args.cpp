@@ -19,3 +19,11 @@ cString& BuiltinArgs::result() {
   if (!text) call_.executor->runtimeError(kMsgBuiltinResultMissing);
   return *text;
 }
+
+void* BuiltinArgs::objectOf(unsigned short type) {
+  void* object = varObjectGet(word(), type);
+  if (!object) call_.executor->runtimeError(kMsgBuiltinObjectMissing);
+  return object;
+}
+
+void* BuiltinArgs::address() { return call_.executor->address(word()); }

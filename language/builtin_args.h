@@ -31,9 +31,20 @@ class BuiltinArgs {
   std::string text();
   // The result string a text-valued built-in fills; the first word.
   cString& result();
+  // The object of an object variable (a receiver or an argument) made for
+  // the type; a word that names none is a fault of the code.
+  template <class T>
+  T& object(unsigned short type) {
+    return *static_cast<T*>(objectOf(type));
+  }
+  // The address a word names (a record buffer, a text); null for none.
+  void* address();
+  // Skips the words of an argument the built-in does not use.
+  void skip() { word(); }
 
  private:
   uint32_t word();
+  void* objectOf(unsigned short type);
 
   const BuiltinCall& call_;
   int32_t next_ = 0;

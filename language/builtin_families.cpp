@@ -1,3 +1,13 @@
 #include "language/builtin_families.h"
 
-void installBuiltinFamilies() { installStringBuiltins(); }
+void installBuiltins(const BuiltinEntry* entries, size_t count) {
+  for (size_t i = 0; i < count; ++i)
+    for (int32_t number : entries[i].numbers)
+      if (number >= 0) setBuiltinHandler(number, entries[i].handler);
+}
+
+void installBuiltinFamilies() {
+  installStringBuiltins();
+  installDateBuiltins();
+  installNumberBuiltins();
+}

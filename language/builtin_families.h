@@ -2,8 +2,31 @@
 // when the language starts.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
+#include "language/builtin_dispatch.h"
+
+// A handler with the numbers it serves: a method and its global twin, -1
+// for none.
+struct BuiltinEntry {
+  int32_t numbers[2];
+  BuiltinHandler handler;
+};
+
+void installBuiltins(const BuiltinEntry* entries, size_t count);
+template <size_t N>
+void installBuiltins(const BuiltinEntry (&entries)[N]) {
+  installBuiltins(entries, N);
+}
+
 // Text measuring, searching, cutting and converting, and number texts.
 void installStringBuiltins();
+// Dates and times: building, parts, weekdays, lunar dates, pattern texts.
+void installDateBuiltins();
+// Numbers: rounding by place, powers and roots, trigonometry, random
+// numbers, colours, comparisons.
+void installNumberBuiltins();
 
 // Every family that is built, at the language's start.
 void installBuiltinFamilies();

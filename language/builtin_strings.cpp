@@ -260,11 +260,7 @@ void chineseWords(const BuiltinCall& call, BuiltinResult&) { numberWords(call, k
 }  // namespace
 
 void installStringBuiltins() {
-  struct Entry {
-    int32_t numbers[2];  // a method and its global twin; -1 for none
-    BuiltinHandler handler;
-  };
-  const Entry entries[] = {
+  const BuiltinEntry entries[] = {
       {{115, 451}, size},        {{116, 458}, find},      {{117, 460}, replace},     {{118, 461}, substring},
       {{119, 459}, repeat},      {{120, 453}, trimLeft},  {{121, 454}, trimRight},   {{122, 449}, toDate},
       {{123, 452}, toTime},      {{124, 455}, toUpper},   {{125, 450}, toLower},     {{126, 457}, toInt},
@@ -272,7 +268,5 @@ void installStringBuiltins() {
       {{463, -1}, realTextSix},  {{27, -1}, formattedText}, {{12, -1}, charText},    {{14, -1}, koreanWords},
       {{15, -1}, chineseWords},
   };
-  for (const Entry& e : entries)
-    for (int32_t number : e.numbers)
-      if (number >= 0) setBuiltinHandler(number, e.handler);
+  installBuiltins(entries);
 }

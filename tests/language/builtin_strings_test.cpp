@@ -11,44 +11,11 @@
 #include "core/value_type.h"
 #include "language/language_start.h"
 #include "language/run_procedures.h"
-#include "script_fixtures.h"
+#include "builtin_fixtures.h"
 
 namespace {
 
-class StringBuiltins : public ScriptRun {
- protected:
-  int text = 0;
-
-  void SetUp() override {
-    ScriptRun::SetUp();
-    text = table.addNamed("글자", TYPE_STR, 80);
-    addRecords(1);
-    languageStart();
-  }
-
-  // Runs the procedure on record 0; the record's buffer afterwards.
-  std::vector<char> run(const std::string& source) {
-    std::vector<char> buffer = record(0);
-    cRunContext c = context();
-    EXPECT_EQ(procRunOnRecord(compile(source.c_str()), &c, 0, buffer.data()), 1) << source << ": " << errorMessage();
-    return buffer;
-  }
-  std::string textOf(const std::string& expression) {
-    return textIn(run("글자 = " + expression + ";"));
-  }
-  std::string textIn(const std::vector<char>& buffer) const {
-    const char* field = buffer.data() + table.fields[static_cast<size_t>(text)].offset;
-    return std::string(field, strnlen(field, 80));
-  }
-  int32_t intIn(const std::vector<char>& buffer) const {
-    int32_t v;
-    std::memcpy(&v, buffer.data() + table.fields[static_cast<size_t>(value)].offset, 4);
-    return v;
-  }
-  int32_t intOf(const std::string& expression) {
-    return intIn(run("값 = " + expression + ";"));
-  }
-};
+class StringBuiltins : public BuiltinRun {};
 
 struct Case {
   const char* expression;
@@ -160,10 +127,7 @@ TEST_F(StringBuiltins, TextsReadAsDatesAndTimes) {
 }
 
 TEST_F(StringBuiltins, AnImpossibleRepeatFailsInsteadOfExhaustingMemory) {
-  std::vector<char> buffer = record(0);
-  cRunContext c = context();
-  EXPECT_EQ(procRunOnRecord(compile(R"(글자 = strRepeat("abcdefgh", 2000000000);)"), &c, 0, buffer.data()), 0);
-  EXPECT_EQ(errorMessage(), "메모리가 부족합니다.");
+  EXPECT_EQ(failure(R"(글자 = strRepeat("abcdefgh", 2000000000);)"), "메모리가 부족합니다.");
 }
 
 }  // namespace

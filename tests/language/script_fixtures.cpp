@@ -72,11 +72,12 @@ int FakeView::proc(int where, uint16_t k, const char* name, cString& out) {
   return 1;
 }
 
-FailingBuiltin::FailingBuiltin() : number_(static_cast<int>(findBuiltin(kGlobalBuiltinTableNo, "Abs")->value)) {
+FailingBuiltin::FailingBuiltin()
+    : number_(static_cast<int>(findBuiltin(kGlobalBuiltinTableNo, "Abs")->value)), saved_(builtinHandler(number_)) {
   setBuiltinHandler(number_, [](const BuiltinCall& call, BuiltinResult&) { call.executor->runtimeError("record fails"); });
 }
 
-FailingBuiltin::~FailingBuiltin() { setBuiltinHandler(number_, nullptr); }
+FailingBuiltin::~FailingBuiltin() { setBuiltinHandler(number_, saved_); }
 
 void ScriptRun::SetUp() {
   while (qoErrorSuppressed()) qoErrorStart();

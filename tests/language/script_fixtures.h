@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/buffer.h"
+#include "language/builtin_dispatch.h"
 #include "language/run_context.h"
 #include "language/run_view.h"
 #include "run_fixtures.h"
@@ -55,7 +56,8 @@ struct FakeView : cRunView {
 };
 
 // Makes the built-in Abs raise the run-time error "record fails" for the
-// life of the object, so that a procedure can fail at a record it picks.
+// life of the object, so that a procedure can fail at a record it picks;
+// its own handler comes back after.
 class FailingBuiltin {
  public:
   FailingBuiltin();
@@ -63,6 +65,7 @@ class FailingBuiltin {
 
  private:
   int number_;
+  BuiltinHandler saved_;
 };
 
 // A test over a ScriptTable with the fields 번호 (int), 값 (int), 이름
