@@ -233,3 +233,16 @@ inline constexpr char kMsgStartDocumentMissing[] = "작업경로가 잘못 지�
 inline constexpr char kMsgRichTextNotBuilt[] = "The rich-text library is not built.";
 inline constexpr char kMsgOdbcNotBuilt[] = "The ODBC bridge is not built.";
 inline constexpr char kMsgLoginNotBuilt[] = "The login dialog is not built.";
+
+// Views: their dictionary operations, record status and busy state.
+inline constexpr char kMsgViewNoBaseTable[] = "This view does not have base table.";
+inline constexpr char kMsgViewDicPosition[] = "Dic position error.\n";
+inline constexpr char kMsgViewKindNotSupported[] = "This function does not support the specified type.\n";
+inline constexpr char kMsgViewCompileAgainTail[] =
+    "내부코드가 맞지 않습니다. 컴파일된 내용인 경우에는 지난 버전으로 컴파일된 것일 수도 있으므로 "
+    "다시 컴파일하시기바랍니다.";
+inline constexpr char kMsgViewNoPrint[] = "This view does not support print.";
+inline constexpr char kMsgViewNoPrintSetup[] = "This view does not support print setup.";
+inline constexpr char kMsgViewNoUnselect[] = "This view does not support unselect.";
+inline constexpr char kMsgViewOccupiedWhileWriting[] = "Internal error - Occupied status occurred during writing status.";
+inline constexpr char kMsgViewWorking[] = "This view is working now.";

@@ -1,5 +1,9 @@
 #include "shell/library_classes.h"
 
+#include <array>
+#include <cstring>
+#include <utility>
+
 #include "platform/gdi/gdi.h"
 #include "platform/window/caret.h"
 #include "platform/window/icons.h"
@@ -87,6 +91,23 @@ const ClassEntry kClasses[] = {
     {"qoCALENDARCLASS", false, {}, kGlobal, 4, Cursor::Arrow, Background::None, nullptr, DefWindowProcA},
 };
 constexpr int kFirstOwnClassAfterBitmaps = 10;  // qoVIEWFRAME
+constexpr size_t kClassCount = std::size(kClasses);
+
+// The procedures the controls hand their classes; a class runs its entry's
+// procedure until its control installs its own.
+WNDPROC installedProcs[kClassCount] = {};
+
+template <size_t I>
+LRESULT CALLBACK forwardingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  WNDPROC own = installedProcs[I];
+  return (own ? own : kClasses[I].proc)(window, message, wParam, lParam);
+}
+
+template <size_t... I>
+constexpr std::array<WNDPROC, kClassCount> makeForwardingProcs(std::index_sequence<I...>) {
+  return {forwardingProc<I>...};
+}
+constexpr std::array<WNDPROC, kClassCount> kForwardingProcs = makeForwardingProcs(std::make_index_sequence<kClassCount>());
 
 HBRUSH brushOf(Background background, HBRUSH inherited) {
   switch (background) {
@@ -124,14 +145,15 @@ void keepBaseClass(BaseClass which, WNDCLASSEXA* info) {
   }
 }
 
-void registerEntry(const ClassEntry& entry, const cLibraryObjects& objects) {
+void registerEntry(size_t index, const cLibraryObjects& objects) {
+  const ClassEntry& entry = kClasses[index];
   WNDCLASSEXA base{};
   base.cbSize = sizeof base;
   if (entry.superclass) keepBaseClass(entry.base, &base);
   WNDCLASSEXA wc{};
   wc.cbSize = sizeof wc;
   wc.style = (entry.superclass ? base.style : 0) | entry.style;
-  wc.lpfnWndProc = entry.proc;
+  wc.lpfnWndProc = kForwardingProcs[index];
   wc.cbClsExtra = entry.superclass ? base.cbClsExtra : 0;
   wc.cbWndExtra = (entry.superclass ? base.cbWndExtra : 0) + entry.extra;
   wc.hInstance = objects.instance;
@@ -150,11 +172,16 @@ const int kLibraryClassCount = int(std::size(kClasses));
 
 const char* libraryClassName(int index) { return kClasses[index].name; }
 
+void qolSetClassProc(const char* className, WNDPROC proc) {
+  for (size_t i = 0; i < kClassCount; ++i)
+    if (std::strcmp(kClasses[i].name, className) == 0) installedProcs[i] = proc;
+}
+
 const BaseClassInfo& qolBaseClass(BaseClass which) { return baseClasses[int(which)]; }
 
 void registerLibraryClasses(cLibraryObjects& objects, const std::function<void()>& afterBaseClasses) {
   for (int i = 0; i < kLibraryClassCount; ++i) {
     if (i == kFirstOwnClassAfterBitmaps) afterBaseClasses();
-    registerEntry(kClasses[i], objects);
+    registerEntry(size_t(i), objects);
   }
 }

@@ -21,6 +21,13 @@ struct BaseClassInfo {
 // What the library kept of a system class at start.
 const BaseClassInfo& qolBaseClass(BaseClass which);
 
+// Hands a library class the window procedure of the control that owns it:
+// every window of the class, those made before included, runs `proc` from
+// then on. The controls stand above the shell's class table, so each hands
+// its procedure over on its own creation path; until then the class answers
+// as its system class (or with the default procedure).
+void qolSetClassProc(const char* className, WNDPROC proc);
+
 // The class names in the order they are registered.
 extern const int kLibraryClassCount;
 const char* libraryClassName(int index);

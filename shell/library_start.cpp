@@ -8,6 +8,7 @@
 #include "language/language_start.h"
 #include "platform/system/modules.h"
 #include "shell/library_objects.h"
+#include "shell/view_language_host.h"
 
 namespace {
 
@@ -17,6 +18,8 @@ void endLibrary() { qolFreeLibraryObjects(); }
 
 __attribute__((constructor)) void startLibrary() {
   languageStart();
+  // The language reaches views and the global variables through the shell.
+  setLanguageHost(&shellLanguageHost());
   // The library's own module, for its classes and resources; loading it
   // while it is being loaded only counts one more use.
   qolInitLibrary(LoadLibraryA(kLibraryName));

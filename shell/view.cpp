@@ -1,0 +1,167 @@
+// cView: the defaults of the common operations, from the base table's
+// dictionary, and the record status with its record lock.
+#include "shell/view.h"
+
+#include <cstring>
+#include <string>
+
+#include "core/buffer.h"
+#include "core/error_state.h"
+#include "core/messages.h"
+#include "core/value_arrays.h"
+#include "services/message_boxes.h"
+#include "storage/dic_info.h"
+#include "storage/dictionary.h"
+#include "storage/table.h"
+
+namespace {
+
+constexpr int kTableDictionary = 1;
+
+// A refusal shown at once, with no owner window.
+int showRefusal(const char* head, const char* operation) {
+  qoErrorSetMsg((std::string(head) + kMsgViewCompileAgainTail).c_str());
+  qoErrorSetTask(operation);
+  qoErrorShow(nullptr);
+  return 0;
+}
+
+// The record triggers of a table's dictionary by their kind.
+struct TriggerItem {
+  uint16_t kind;
+  int (*get)(const char* path, cString& out);
+  int (*set)(const char* path, const char* text, int length);
+};
+constexpr TriggerItem kTriggerItems[] = {
+    {DIC_AFTER_SAVE, dicGetAfterSaveRec, dicSetAfterSaveRec},
+    {DIC_DEFVALS, dicGetDefVal, dicSetDefVal},
+    {DIC_BEFORE_SAVE, dicGetBeforeSaveRec, dicSetBeforeSaveRec},
+    {DIC_AFTER_DELETE, dicGetAfterDelRec, dicSetAfterDelRec},
+    {DIC_AFTER_UNDELETE, dicGetAfterUndelRec, dicSetAfterUndelRec},
+};
+
+}  // namespace
+
+const char* cView::filename() const { return ""; }
+
+int cView::dictionaryReady(int where, const char* operation) {
+  if (!table) return qoErrorSetMsg(kMsgViewNoBaseTable);
+  if (where != kTableDictionary) return showRefusal(kMsgViewDicPosition, operation);
+  return 1;
+}
+
+int cView::kindRefused(const char* operation) { return showRefusal(kMsgViewKindNotSupported, operation); }
+
+int cView::proc(int where, uint16_t procKind, const char* name, cString& out) {
+  out = "";
+  if (!dictionaryReady(where, "proc")) return 0;
+  if (procKind == DIC_PROC) return dicGetProc(table->path(), name, out);
+  if (procKind == DIC_COND) return dicGetCond(table->path(), name, out);
+  return kindRefused("proc");
+}
+
+int cView::procCompiled(int where, uint16_t procKind, const char* name, cBuffer& out) {
+  out.free_mem();
+  if (!dictionaryReady(where, "procCompiled")) return 0;
+  return dicGetCompiled(table->path(), procKind, name, out);
+}
+
+int cView::procSet(int where, uint16_t procKind, const char* name, const char* text) {
+  if (!dictionaryReady(where, "procSet")) return 0;
+  if (procKind == DIC_PROC) return dicSetProc(table->path(), name, text);
+  if (procKind == DIC_COND) return dicSetCond(table->path(), name, text);
+  return kindRefused("procSet");
+}
+
+int cView::procRemove(int where, uint16_t procKind, const char* name) {
+  if (!dictionaryReady(where, "procRemove")) return 0;
+  if (procKind == DIC_PROC) return dicSetProc(table->path(), name, nullptr);
+  if (procKind == DIC_COND) return dicSetCond(table->path(), name, nullptr);
+  return kindRefused("procRemove");
+}
+
+int cView::dicNameList(int where, cArrayStr& out, uint16_t itemKind, int prefix) {
+  out.removeAll();
+  if (!table) return qoErrorSetMsg(kMsgViewNoBaseTable);
+  if (where != kTableDictionary) return 0;
+  cDicInfo items;
+  const int n = items.getList(table->path(), itemKind);
+  for (int i = 0; i < n; ++i) {
+    std::string name = prefix ? "T:" : "";
+    name += items.item(i)->name;
+    out.append(name.c_str());
+  }
+  return 1;
+}
+
+int cView::print(int) {
+  qoErrorSetMsg(kMsgViewNoPrint);
+  qoErrorShow(hwnd);
+  return 0;
+}
+
+int cView::printSetup() {
+  qoErrorSetMsg(kMsgViewNoPrintSetup);
+  qoErrorShow(hwnd);
+  return 0;
+}
+
+long cView::entries() const { return table ? table->entries() : 0; }
+
+long cView::curRno() const { return table ? table->curRno() : 0; }
+
+int cView::unselect(int) { return qoErrorSetMsg(kMsgViewNoUnselect); }
+
+int cView::setRecStatus(int32_t newStatus) {
+  if (!table) return 1;
+  if (newStatus == REC_WRITING && status != REC_WRITING && !table->recLock(table->curRno())) {
+    qoErrorShow(hwnd);
+    return 0;
+  }
+  if (newStatus == REC_OCCUPIED && status == REC_WRITING) {
+    MbError(hwnd, kMsgViewOccupiedWhileWriting);
+    return 0;
+  }
+  if (newStatus == REC_IDLE && status == REC_WRITING && !table->recUnlock(table->curRno())) {
+    qoErrorShow(hwnd);
+    return 0;
+  }
+  status = newStatus;
+  return 1;
+}
+
+int cView::triggerData(uint16_t triggerKind, const char* name, cString& text, int op) {
+  if (op == 0) text = "";
+  if (!table) return qoErrorSetMsg(kMsgViewNoBaseTable);
+  const char* path = table->path();
+  // Any op but read and store removes: an empty text removes the item.
+  const char* body = op == 1 ? static_cast<const char*>(text) : "";
+  if (triggerKind == DIC_FLD_AFTER_UPDATE || triggerKind == DIC_FLD_BEFORE_UPDATE)
+    return op == 0 ? dicGetFld(path, name, triggerKind, text) : dicSetFld(path, name, body, triggerKind);
+  for (const TriggerItem& item : kTriggerItems) {
+    if (item.kind != triggerKind) continue;
+    return op == 0 ? item.get(path, text) : item.set(path, body, static_cast<int>(std::strlen(body)));
+  }
+  return 0;
+}
+
+int cView::isWorking() {
+  if (working) {
+    qoErrorSetMsg(workText.length() ? static_cast<const char*>(workText) : kMsgViewWorking);
+  } else if (!table || table->isIdle()) {
+    return 0;
+  }
+  qoErrorSetFile(filename());
+  qoErrorShow(hwnd);
+  return 1;
+}
+
+void cView::workStart(const char* text) {
+  working = 1;
+  workText = text;
+}
+
+void cView::workEnd() {
+  working = 0;
+  workText = "";
+}

@@ -1,0 +1,14 @@
+#include "shell/view_language_host.h"
+
+#include "shell/doc_functions.h"
+#include "shell/main_state.h"
+#include "shell/view.h"
+
+cRunView* cShellLanguageHost::viewOfWindow(HWND window) { return window ? DocViewClass(window) : nullptr; }
+
+cVarList* cShellLanguageHost::globalVariables() { return mainState().globals; }
+
+cShellLanguageHost& shellLanguageHost() {
+  static cShellLanguageHost host;
+  return host;
+}

@@ -1,0 +1,59 @@
+// The masks of date and time edits and the pouring of typed digits into them.
+#include "controls/edit_masks.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(EditMasks, EachTypeAndFormatHasItsMask) {
+  struct Case {
+    uint16_t type;
+    uint16_t format;
+    const char* mask;
+  } cases[] = {
+      {EDIT_TYPE_TIME, 0, "  :  :  "},      {EDIT_TYPE_TIME, 0x21, "  :  :  "},   {EDIT_TYPE_DATE, 0x20, "    /  /  "},
+      {EDIT_TYPE_DATE, 0, "    .  .  "},    {EDIT_TYPE_DATE, 0x21, "  /  /    "}, {EDIT_TYPE_DATE, 0x22, "  /  /    "},
+      {EDIT_TYPE_DATE, 0x01, "  .  .    "},  {EDIT_TYPE_DATE, 0x02, "  .  .    "}, {EDIT_TYPE_INT, 0x20, ""},
+      {EDIT_TYPE_TEXT, 0, ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(editMaskFor(c.type, c.format, "kept"), c.mask) << c.type << " " << c.format;
+  // The date orders without a mask of their own keep the one there is.
+  EXPECT_EQ(editMaskFor(EDIT_TYPE_DATE, 0x23, "    /  /  "), "    /  /  ");
+  EXPECT_EQ(editMaskFor(EDIT_TYPE_DATE, 0x0F, ""), "");
+}
+
+TEST(EditMasks, DigitsArePouredIntoTheMaskAndTheCaretFollowsItsCharacter) {
+  struct Case {
+    const char* text;
+    size_t caret;
+    bool backspace;
+    const char* mask;
+    const char* poured;
+    size_t caretAfter;
+  } cases[] = {
+      // A 5 typed before the first separator pushes the digits after it on.
+      {"20235/01/01", 5, false, "    /  /  ", "2023/50/10", 6},
+      // The first digit shows the whole mask.
+      {"2", 1, false, "    /  /  ", "2   /  /  ", 1},
+      // The fourth digit: the blank after it moves past the separator, and
+      // the caret with it.
+      {"2023 /  /  ", 4, false, "    /  /  ", "2023/  /  ", 5},
+      {"12 :  :  ", 2, false, "  :  :  ", "12:  :  ", 3},
+      // A caret left where the text ended that falls on a separator steps
+      // over it: forward after a digit, back after a backspace.
+      {"12345", 5, false, "  :  :  ", "12:34:5 ", 6},
+      {"12345", 5, true, "  :  :  ", "12:34:5 ", 4},
+      // The caret at the end stays where the text ended.
+      {"2023/01/0", 9, true, "    /  /  ", "2023/01/0 ", 9},
+      // Digits that no longer fit fall off the end.
+      {"123456789012", 12, false, "  .  .    ", "12.34.5678", 12},
+  };
+  for (const Case& c : cases) {
+    MaskedText out = pourIntoMask(c.text, c.caret, c.mask, c.backspace);
+    EXPECT_EQ(out.text, c.poured) << c.text;
+    EXPECT_EQ(out.caret, c.caretAfter) << c.text;
+  }
+}
+
+}  // namespace
