@@ -10,4 +10,7 @@ void installBuiltinFamilies() {
   installStringBuiltins();
   installDateBuiltins();
   installNumberBuiltins();
+  installArrayBuiltins();
+  installImageBuiltins();
+  installAggregateBuiltins();
 }

@@ -27,6 +27,12 @@ void installDateBuiltins();
 // Numbers: rounding by place, powers and roots, trigonometry, random
 // numbers, colours, comparisons.
 void installNumberBuiltins();
+// Methods of the text, integer, real and picture arrays.
+void installArrayBuiltins();
+// Methods of the picture value.
+void installImageBuiltins();
+// Sums, means, bounds and spreads of a field over the run's records.
+void installAggregateBuiltins();
 
 // Every family that is built, at the language's start.
 void installBuiltinFamilies();

@@ -452,6 +452,14 @@ void cExecutor::placeFieldSlots() {
   dc->placeFields(record);
 }
 
+char* cExecutor::currentRecord() { return recordPointer(numberAt(positions_[POS_CUR])); }
+
+void cExecutor::markCurrentRecordWritten() {
+  recordWritten_ = 1;
+  recflagAdd(currentRecord(), RECFLAG_CHANGED);
+  resultFlags_ |= RUN_FIELD_WRITTEN;
+}
+
 void cExecutor::markWritten() {
   uint32_t segment = lastSegment_;
   if (segment & SEG_PARENT) {

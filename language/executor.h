@@ -126,6 +126,11 @@ class cExecutor : public cBase {
   char* recordPointer(int32_t number);
   void* fieldPointer(char* record, int32_t field, int asSource, uint32_t* size);
   void markWritten();
+  // The record at the current position (as recordPointer finds it), and
+  // marking it changed by the run so that it is written back, as after an
+  // assignment to one of its fields.
+  char* currentRecord();
+  void markCurrentRecordWritten();
   void openParent(int n);
   void flushParents();
 

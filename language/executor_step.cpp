@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/file_name.h"
+#include "core/image.h"
 #include "core/str_functions.h"
 #include "core/value_arrays.h"
 #include "core/value_type.h"
@@ -132,11 +133,6 @@ struct __attribute__((visibility("hidden"))) cExecutorLoop {
     void* d = ex.valueOperand(0, sizeof(T));
     const void* s = ex.valueOperand(1, sizeof(T));
     body::compareAt<T>(index, d, s);
-  }
-
-  void notBuiltObject(const char* what) {
-    cString message = cString(what) + " objects are not built.";
-    ex.runtimeError(message.data());
   }
 };
 
@@ -356,8 +352,10 @@ void cExecutor::runGeneral(int32_t opcode) {
       loop.assignObject<cFileName>(TYPE_FILE);
       break;
     case Op::ASSIGN_BMP_2_BMP:
+      loop.assignObject<cImage>(TYPE_CIMAGE);
+      break;
     case Op::ASSIGN_BMPS_2_BMPS:
-      loop.notBuiltObject("Image");
+      loop.assignObject<cArrayImage>(TYPE_CIMAGES);
       break;
     case Op::NOT:
     case Op::UPLUS:

@@ -11,6 +11,8 @@
 
 #include "core/cstring.h"
 
+class cTable;
+
 // A field of a table as the compiler and the interpreter address it.
 struct RunField {
   int32_t number = 0;  // position in the table's field list
@@ -91,4 +93,9 @@ class cRunTable {
   virtual void workFree(int previous) = 0;
   // Rebuilds index files: 2 the parent-link indexes, 4 the field indexes.
   virtual int rebuildIndexFiles(int flags) = 0;
+
+  // The storage engine's table behind this one, for the built-ins that
+  // work on a whole table (aggregates, blobs, keys, emptying); null for a
+  // table that has none, which those built-ins treat as no table.
+  virtual cTable* storedTable() { return nullptr; }
 };

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/cstring.h"
+#include "platform/wintypes.h"
 
 class cBuffer;
 
@@ -23,4 +24,15 @@ class cRunView {
   virtual int proc(int where, uint16_t kind, const char* name, cString& out) = 0;
   // The stored compiled code (kind 96) of a name; 1 or 0.
   virtual int procCompiled(int where, uint16_t kind, const char* name, cBuffer& out) = 0;
+
+  // The document messages a run's built-ins send or post to the view
+  // (DOC_* of core/document_messages.h); a view that does not answer one
+  // gives 0.
+  virtual LRESULT sendDocument(UINT message, WPARAM wParam, LPARAM lParam) {
+    (void)message, (void)wParam, (void)lParam;
+    return 0;
+  }
+  virtual void postDocument(UINT message, WPARAM wParam, LPARAM lParam) { (void)message, (void)wParam, (void)lParam; }
+  // The full path of the view's document file; null when it has none.
+  virtual const char* documentPath() { return nullptr; }
 };

@@ -47,6 +47,7 @@ class cStoredRunTable : public cRunTable {
   int workSet(int state) override;
   void workFree(int previous) override;
   int rebuildIndexFiles(int flags) override;
+  cTable* storedTable() override { return &table_; }
 
  private:
   static constexpr int kParentSlots = 10;

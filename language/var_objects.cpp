@@ -1,6 +1,8 @@
 #include "language/var_objects.h"
 
 #include "core/cstring.h"
+#include "core/event.h"
+#include "core/image.h"
 #include "core/file.h"
 #include "core/file_name.h"
 #include "core/registry.h"
@@ -27,8 +29,8 @@ constexpr VarObjectKind kindOf(unsigned short type) {
 }
 
 // The object classes of this build, by type. Types whose classes live in
-// subsystems that add them later (images, image lists, server connections,
-// events, DDE) join this table with their classes.
+// subsystems that add them later (server connections, DDE) join this table
+// with their classes.
 constexpr VarObjectKind kKinds[] = {
     kindOf<cArrayStr>(TYPE_STRS),      kindOf<cArrayBigInt>(TYPE_INTS),    kindOf<cArrayDouble>(TYPE_DOUBLES),
     kindOf<cFileName>(TYPE_FILE),      kindOf<cRegistry>(TYPE_REGISTRY),   kindOf<cFile>(TYPE_FILEIO),
@@ -37,7 +39,8 @@ constexpr VarObjectKind kKinds[] = {
     kindOf<cObjectRef>(TYPE_CHECK),    kindOf<cObjectRef>(TYPE_COMBO),     kindOf<cObjectRef>(TYPE_LIST),
     kindOf<cObjectRef>(TYPE_IMAGEBOX), kindOf<cObjectRef>(TYPE_LABEL),     kindOf<cObjectRef>(TYPE_CALENDAR),
     kindOf<cObjectRef>(TYPE_CHART),    kindOf<cObjectRef>(TYPE_MEDIA),     kindOf<cObjectRef>(TYPE_SPLITTER),
-    kindOf<cObjectRef>(TYPE_FORM),
+    kindOf<cObjectRef>(TYPE_FORM),     kindOf<cImage>(TYPE_CIMAGE),        kindOf<cArrayImage>(TYPE_CIMAGES),
+    kindOf<cEvent>(TYPE_EVENT),
 };
 
 struct LiveObject {
