@@ -246,3 +246,18 @@ inline constexpr char kMsgViewNoPrintSetup[] = "This view does not support print
 inline constexpr char kMsgViewNoUnselect[] = "This view does not support unselect.";
 inline constexpr char kMsgViewOccupiedWhileWriting[] = "Internal error - Occupied status occurred during writing status.";
 inline constexpr char kMsgViewWorking[] = "This view is working now.";
+
+// Drawing and text.
+inline constexpr char kMsgTextOutFailed[] = "Failure in TextOut function.";
+inline constexpr char kMsgGetTextMetricsFailed[] = "Failure in GetTextMetrics().";
+
+// Filling list and combo boxes.
+inline constexpr char kMsgCbNullString[] = "Null string added to combo box.";
+inline constexpr char kMsgCbNoSpace[] = "Insufficient space is available in CbAddString().";
+inline constexpr char kMsgCbError[] = "Error occured in CbAddString().";
+inline constexpr char kMsgLbNullString[] = "Null string added to list box.";
+inline constexpr char kMsgLbNoSpace[] = "Insufficient space is available in LbAddString().";
+inline constexpr char kMsgLbError[] = "Error occured in LbAddString().";
+inline constexpr char kMsgLbInsertNullString[] = "Null string inserted to list box.";
+inline constexpr char kMsgLbInsertNoSpace[] = "Insufficient space is available int LbInsertString().";
+inline constexpr char kMsgLbInsertError[] = "Error occured in LbInsertString().";

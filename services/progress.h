@@ -1,7 +1,8 @@
 // The one shared progress bar of the process, shown in the application's
 // status window while a long operation runs. Without a status window
 // initProgress returns null and the other calls do nothing, so callers go
-// on without progress.
+// on without progress. The user stops a long operation by clicking the bar
+// (or with Escape); the operation asks progressCancelAsked between steps.
 #pragma once
 
 #include <string>
@@ -26,7 +27,25 @@ int qoCopyFileProgress(const char* destination, const char* source, HWND progres
 // The status window that hosts the progress bar; null while the main
 // window has none.
 HWND QueryProgressWnd(void);
+
+// The running progress bar (a child of the status window), or null.
+HWND progressBarWindow(void);
+// 1 while a progress runs.
+int progressRunning(void);
+
+// The user asks the running operation to stop: a click on the progress bar,
+// or Escape while it runs. The request is the application's user-cancel
+// flag.
+void progressAskCancel(void);
+// What a long operation asks between its steps: lets waiting messages
+// through once, and when the user asked to stop clears the request, leaves
+// the run-cancelled message in the error state and answers 1; else 0.
+int progressCancelAsked(void);
 }
+
+// The progress bar's control id and width inside the status window.
+inline constexpr int kProgressBarId = 100;
+inline constexpr int kProgressBarWidth = 200;
 
 // Headless stand-in for the status window, for tests: while one lives,
 // QueryProgressWnd answers a status window of its own and the bar's

@@ -8,6 +8,7 @@
 #include "platform/window/caret.h"
 #include "platform/window/icons.h"
 #include "platform/window/system_metrics.h"
+#include "shell/dialog_classes.h"
 #include "shell/library_objects.h"
 
 namespace {
@@ -51,7 +52,7 @@ const ClassEntry kClasses[] = {
     {"qoEDITRECCLASS", true, BaseClass::Edit, kGlobal, 24, Cursor::Inherit, Background::Inherit, nullptr,
      systemClassProc<BaseClass::Edit>},
     {"qoListBoxClass", true, BaseClass::ListBox, kGlobal, 4, Cursor::Inherit, Background::Inherit, nullptr,
-     systemClassProc<BaseClass::ListBox>},
+     qoListBoxProc},
     {"qoCLISTBOXCLASS", true, BaseClass::ListBox, kGlobal, 4, Cursor::Inherit, Background::Inherit, nullptr,
      systemClassProc<BaseClass::ListBox>},
     {"qoCOMBOBOXCLASS", true, BaseClass::ComboBox, kGlobal, 4, Cursor::Inherit, Background::Inherit, nullptr,
@@ -60,7 +61,7 @@ const ClassEntry kClasses[] = {
     {"qoRECORDBUTTON", false, {}, kGlobal, 4, Cursor::Push, Background::White, nullptr, DefWindowProcA},
     {"qoUPDOWNCLASS", false, {}, kGlobal, 4, Cursor::Push, Background::Face, nullptr, DefWindowProcA},
     {"qoStaticClass", true, BaseClass::Static, kGlobal, 0, Cursor::Inherit, Background::Face, nullptr,
-     systemClassProc<BaseClass::Static>},
+     qoStaticProc},
     {"qoMCIWNDCLASS", true, BaseClass::Media, 0, 4, Cursor::Inherit, Background::Inherit, nullptr,
      systemClassProc<BaseClass::Media>},
     // The bitmaps are loaded here.

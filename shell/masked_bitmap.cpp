@@ -1,6 +1,9 @@
 #include "shell/masked_bitmap.h"
 
+#include <initializer_list>
+
 #include "platform/window/paint.h"
+#include "shell/gray_bitmaps.h"
 
 COLORREF qoCreateBitmapMasked(HBITMAP bitmap, HPALETTE palette, HBITMAP* masked, HBITMAP* mask) {
   if (masked) *masked = nullptr;
@@ -49,4 +52,19 @@ COLORREF qoCreateBitmapMasked(HBITMAP bitmap, HPALETTE palette, HBITMAP* masked,
   if (mask) *mask = maskBitmap;
   else DeleteObject(maskBitmap);
   return transparent;
+}
+
+void qoCreateBitmapSet(HBITMAP bitmap, HPALETTE palette, HBITMAP* masked, HBITMAP* mask, HBITMAP* grey,
+                       HBITMAP* greyMask, int* width, int* height) {
+  for (HBITMAP* out : {masked, mask, grey, greyMask})
+    if (out) *out = nullptr;
+  if (width) *width = 0;
+  if (height) *height = 0;
+  if (!bitmap) return;
+  BITMAP info{};
+  GetObjectA(bitmap, sizeof info, &info);
+  COLORREF transparent = qoCreateBitmapMasked(bitmap, palette, masked, mask);
+  if (grey && greyMask) qoCreateGrayBitmaps(bitmap, grey, greyMask, transparent, info.bmWidth, info.bmHeight);
+  if (width) *width = info.bmWidth;
+  if (height) *height = info.bmHeight;
 }

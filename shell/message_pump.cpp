@@ -1,8 +1,10 @@
 #include "shell/message_pump.h"
 
 #include "platform/controls/dialog.h"
+#include "platform/window/keys.h"
 #include "platform/window/menus.h"
 #include "platform/window/window.h"
+#include "services/progress.h"
 #include "shell/main_state.h"
 
 int pumpMessage(MSG* msg) {
@@ -23,6 +25,11 @@ int peekMessages(void) {
     // operation returns.
     PostQuitMessage(static_cast<int>(msg.wParam));
     return 0;
+  }
+  if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE && progressRunning()) {
+    // Escape during a long operation asks it to stop.
+    progressAskCancel();
+    return 1;
   }
   cMainState& state = mainState();
   ++state.pumpDepth;

@@ -1,0 +1,33 @@
+#include "shell/window_placement.h"
+
+#include "platform/window/paint.h"
+#include "platform/window/system_metrics.h"
+#include "platform/window/window.h"
+
+namespace {
+
+void scrollBelow(HWND window, int margin, int dy) {
+  UpdateWindow(window);
+  RECT area{};
+  GetClientRect(window, &area);
+  area.top += margin;
+  ScrollWindow(window, 0, dy, &area, &area);
+}
+
+}  // namespace
+
+extern "C" {
+
+void qoCenterWindow(HWND window) {
+  RECT r{};
+  if (!GetWindowRect(window, &r)) return;
+  int width = r.right - r.left, height = r.bottom - r.top;
+  int x = GetSystemMetrics(SM_CXSCREEN) / 2 - width / 2;
+  int y = GetSystemMetrics(SM_CYSCREEN) / 2 - height / 2;
+  MoveWindow(window, x, y, width, height, FALSE);
+}
+
+void qoScrollDown(HWND window, int margin, int pixels) { scrollBelow(window, margin, pixels); }
+
+void qoScrollUp(HWND window, int margin, int pixels) { scrollBelow(window, margin, -pixels); }
+}

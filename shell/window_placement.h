@@ -1,0 +1,15 @@
+// Placing and scrolling windows: centring on the screen, and scrolling the
+// client area below a margin.
+#pragma once
+
+#include "platform/wintypes.h"
+
+extern "C" {
+// Moves the window, keeping its size, to the middle of the screen (integer
+// halves of the screen's and the window's sizes), without repainting.
+void qoCenterWindow(HWND window);
+// Updates the window, then scrolls its client area below `margin` pixels
+// from the top by `pixels` downwards (qoScrollDown) or upwards (qoScrollUp).
+void qoScrollDown(HWND window, int margin, int pixels);
+void qoScrollUp(HWND window, int margin, int pixels);
+}

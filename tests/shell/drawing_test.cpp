@@ -1,0 +1,95 @@
+#include "shell/drawing.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/window/system_metrics.h"
+#include "tests/shell/pixel_map.h"
+
+namespace {
+
+using Rows = std::vector<std::string>;
+
+const COLORREF kLight = RGB(192, 192, 192), kGrey = RGB(128, 128, 128);
+const COLORREF kBlackC = RGB(0, 0, 0), kWhiteC = RGB(255, 255, 255);
+
+struct FrameCase {
+  const char* name;
+  std::function<void(HDC)> draw;
+  std::map<COLORREF, char> legend;
+  Rows expected;
+};
+
+class Frames : public testing::TestWithParam<FrameCase> {};
+
+TEST_P(Frames, DrawExactlyTheirPixels) {
+  const FrameCase& c = GetParam();
+  qotest::PixelCanvas canvas(6, 6);
+  HGDIOBJ penBefore = GetCurrentObject(canvas.dc, OBJ_PEN);
+  HGDIOBJ brushBefore = GetCurrentObject(canvas.dc, OBJ_BRUSH);
+  c.draw(canvas.dc);
+  EXPECT_EQ(canvas.rows(c.legend), c.expected);
+  // What was selected before is selected again.
+  EXPECT_EQ(GetCurrentObject(canvas.dc, OBJ_PEN), penBefore);
+  EXPECT_EQ(GetCurrentObject(canvas.dc, OBJ_BRUSH), brushBefore);
+}
+
+std::map<COLORREF, char> systemLegend() {
+  return {{GetSysColor(COLOR_BTNSHADOW), 'S'}, {GetSysColor(COLOR_BTNHIGHLIGHT), 'H'},
+          {GetSysColor(COLOR_3DDKSHADOW), 'D'}, {GetSysColor(COLOR_BTNFACE), 'F'}};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Looks, Frames,
+    testing::Values(
+        FrameCase{"raised", [](HDC dc) { qoBoxRaised(dc, 0, 0, 6, 6); },
+                  {{kLight, 'L'}, {kBlackC, 'K'}, {kWhiteC, 'W'}, {kGrey, 'G'}},
+                  {"LLLLLK", "LWWWGK", "LW..GK", "LW..GK", "LWGGGK", "LKKKKK"}},
+        FrameCase{"sunken", [](HDC dc) { qoBoxSunken(dc, 0, 0, 6, 6); },
+                  {{kLight, 'L'}, {kBlackC, 'K'}, {kWhiteC, 'W'}, {kGrey, 'G'}},
+                  {"GGGGGG", "GKKKKW", "GK..LW", "GK..LW", "GKLLLW", "GWWWWW"}},
+        FrameCase{"etched", [](HDC dc) { qoBoxGroup(dc, 0, 0, 6, 6); }, systemLegend(),
+                  {"SSSSSH", "SHHHSH", "SH..SH", "SH..SH", "SSSSSH", "HHHHHH"}},
+        FrameCase{"button face", [](HDC dc) { qoButton(dc, 0, 0, 5, 4, nullptr); }, systemLegend(),
+                  {"HHHHD.", "HFFFD.", "HFFFD.", "DDDDD.", "......", "......"}},
+        FrameCase{"box", [](HDC dc) { qoBox(dc, 1, 1, 5, 4, kBlackC); }, {{kBlackC, 'K'}},
+                  {"......", ".KKKK.", ".K..K.", ".KKKK.", "......", "......"}},
+        FrameCase{"fill", [](HDC dc) { qoFillRect(dc, 1, 2, 4, 3, kBlackC); }, {{kBlackC, 'K'}},
+                  {"......", "......", ".KKK..", "......", "......", "......"}},
+        FrameCase{"empty fill", [](HDC dc) { qoFillRect(dc, 2, 1, 2, 5, kBlackC); }, {{kBlackC, 'K'}},
+                  {"......", "......", "......", "......", "......", "......"}},
+        FrameCase{"line stops before its end", [](HDC dc) { qoLine(dc, 0, 0, 4, 0, kBlackC); },
+                  {{kBlackC, 'K'}}, {"KKKK..", "......", "......", "......", "......", "......"}},
+        FrameCase{"thick horizontal line", [](HDC dc) { qoLineEx(dc, 1, 1, 5, 1, PS_SOLID, 3, kBlackC); },
+                  {{kBlackC, 'K'}}, {"......", ".KKKK.", ".KKKK.", ".KKKK.", "......", "......"}},
+        FrameCase{"thick vertical line", [](HDC dc) { qoLineEx(dc, 1, 1, 1, 5, PS_SOLID, 3, kBlackC); },
+                  {{kBlackC, 'K'}}, {"......", ".KKK..", ".KKK..", ".KKK..", ".KKK..", "......"}},
+        FrameCase{"no line of count 0", [](HDC dc) { qoLineEx(dc, 1, 1, 5, 1, PS_SOLID, 0, kBlackC); },
+                  {{kBlackC, 'K'}}, {"......", "......", "......", "......", "......", "......"}}),
+    [](const testing::TestParamInfo<FrameCase>& info) {
+      std::string name;
+      for (const char* p = info.param.name; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+      return name;
+    });
+
+TEST(XorDrawing, TwiceRestoresThePictureAndTheRasterOperationStays) {
+  qotest::PixelCanvas canvas(8, 8);
+  qoFillRect(canvas.dc, 0, 0, 4, 8, kWhiteC);
+  std::map<COLORREF, char> legend{{kWhiteC, 'W'}, {kBlackC, 'K'}};
+  Rows before = canvas.rows(legend);
+  qoLineXor(canvas.dc, 0, 3, 8, 3, kBlackC);
+  EXPECT_EQ(GetROP2(canvas.dc), R2_NOTXORPEN);
+  Rows once = canvas.rows(legend);
+  EXPECT_NE(once, before);
+  EXPECT_EQ(once[3].substr(0, 4), "KKKK");  // not-xor of black over white is black
+  qoLineXor(canvas.dc, 0, 3, 8, 3, kBlackC);
+  EXPECT_EQ(canvas.rows(legend), before);
+  qoBoxXor(canvas.dc, 1, 1, 7, 7, kBlackC);
+  qoBoxXor(canvas.dc, 1, 1, 7, 7, kBlackC);
+  EXPECT_EQ(canvas.rows(legend), before);
+}
+
+}  // namespace
