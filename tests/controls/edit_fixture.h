@@ -50,12 +50,12 @@ class EditWindow : public testing::Test {
   }
 
   // A typed edit of the given kind, placed and focused.
-  cEdit& make(uint16_t type, uint16_t format = 0, uint32_t flags = EDIT_AUTOHSCROLL, int border = 2) {
+  cEdit& make(uint16_t type, uint16_t format = 0, uint32_t flags = EDIT_AUTOHSCROLL, int border = 2, int height = 24) {
     edits.push_back(std::make_unique<cEdit>(top, uint16_t(100 + edits.size()), border, flags));
     cEdit& e = *edits.back();
     e.setDataFormat(format);
     e.setDataType(type);
-    e.movesize(10, 10 + 30 * int(edits.size() - 1), 160, 24);
+    e.movesize(10, 10 + 30 * int(edits.size() - 1), 160, height);
     SetFocus(e.wnd());
     ui.runUntilIdle();
     noted.clear();

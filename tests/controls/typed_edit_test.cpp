@@ -12,6 +12,8 @@
 #include "platform/controls/edit.h"
 #include "platform/system/global_memory.h"
 #include "platform/ui/clipboard.h"
+#include "platform/window/window_styles.h"
+#include "shell/input_mode.h"
 
 namespace {
 
@@ -323,6 +325,67 @@ TEST_F(TypedEdit, AMouseMoveWithNoButtonIsReportedToTheParent) {
   ui.runUntilIdle();
   ASSERT_FALSE(noted.empty());
   EXPECT_EQ(noted.back(), (Noted{NOTI_MOUSEMOVE, 0, 30, 7}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TypedEdit, PasswordYesNoAndReadOnlyEditsTypeInEnglishWhileFocused) {
+  struct Case {
+    uint16_t type;
+    uint32_t flags;
+    bool english;
+  } cases[] = {{EDIT_TYPE_TEXT, EDIT_PASSWORD, true},
+               {EDIT_TYPE_BOOL, 0, true},
+               {EDIT_TYPE_TEXT, EDIT_READONLYEX, true},
+               {EDIT_TYPE_INT, 0, false}};
+  cEdit& other = make(EDIT_TYPE_TEXT);
+  for (const Case& c : cases) {
+    SetFocus(other.wnd());
+    qoSetCurLanguage(1);
+    cEdit& e = make(c.type, 0, c.flags);
+    EXPECT_EQ(qoIsNativeCurrently(), c.english ? 0 : 1) << c.type << " " << c.flags;
+    SetFocus(other.wnd());
+    EXPECT_EQ(qoIsNativeCurrently(), 1) << "the Hangul mode comes back";
+    (void)e;
+  }
+  qoSetCurLanguage(2);
+}
+
+TEST_F(TypedEdit, EditsOfEachKindAsAPersonSeesThem) {
+  struct Row {
+    uint16_t type;
+    uint16_t format;
+    uint32_t flags;
+    int border;
+    const char* text;
+  } rows[] = {
+      {EDIT_TYPE_TEXT, 0, EDIT_AUTOHSCROLL, 2, "가나다 한글 text"},
+      {EDIT_TYPE_INT, 0, EDIT_RIGHT, 2, "-1,234"},
+      {EDIT_TYPE_REAL, 0, EDIT_RIGHT, 1, "3.14"},
+      {EDIT_TYPE_DATE, 0x20, EDIT_CENTER, 2, "2026/12/15"},
+      {EDIT_TYPE_DATE, 0x00, 0, 2, "2026.12.15"},
+      {EDIT_TYPE_TIME, 0, 0, 5, "08:05:00"},
+      {EDIT_TYPE_BOOL, 0, EDIT_CENTER, 2, "*"},
+      {EDIT_TYPE_TEXT, 0, EDIT_PASSWORD, 2, "secret"},
+      {EDIT_TYPE_TEXT, 0, EDIT_READONLYEX | EDIT_VCENTER, 4, "읽기 전용"},
+  };
+  SetWindowPos(top, nullptr, 0, 0, 260, 420, SWP_NOMOVE | SWP_NOZORDER);
+  for (const Row& r : rows) {
+    cEdit& e = make(r.type, r.format, r.flags, r.border);
+    e.setBorderColor(RGB(0, 0, 128));
+    e.setText(r.text);
+  }
+  cEdit& notes = make(EDIT_TYPE_TEXT, 0, EDIT_MULTILINE | EDIT_VSCROLL | EDIT_WANTRETURN, 2, 60);
+  notes.setText("여러 줄\r\n두 번째 줄\r\n세 번째 줄\r\n네 번째 줄");
+  SetFocus(edits[3]->wnd());
+  edits[3]->setPos(5);
+  ui.runUntilIdle();
+  const std::string png = std::string(QO_TEST_BINARY_DIR) + "/typed_edits.png";
+  ASSERT_TRUE(ui.writePng(top, png));
+  // Border kind 1 draws its rectangle in the border colour on the client edge.
+  EXPECT_EQ(ui.pixel(edits[2]->wnd(), 0, 5), RGB(0, 0, 128));
 }
 
 }  // namespace
