@@ -389,3 +389,29 @@ TEST_F(TypedEdit, EditsOfEachKindAsAPersonSeesThem) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TypedEdit, InsertOnlyDropsASelectionAndNavigationDropsControlCharacters) {
+  cEdit& e = make(EDIT_TYPE_TEXT);
+  type("abcd");
+  SendMessageA(e.wnd(), EM_SETSEL, 1, 3);
+  press(VK_INSERT);
+  EXPECT_EQ(selection(e).start, 3);
+  EXPECT_EQ(selection(e).end, 3);
+  e.setReady(1);
+  noted.clear();
+  for (char c : std::string("\x01\x09\x16\x18")) SendMessageA(e.wnd(), WM_CHAR, WPARAM(c), 1);
+  EXPECT_EQ(textOf(e), "abcd");
+  // Ctrl held in navigation mode: its keys go up, Ctrl+Insert as a key-up.
+  ui.keyDown(VK_CONTROL);
+  ui.keyDown(VK_INSERT);
+  ui.keyUp(VK_INSERT);
+  ui.keyUp(VK_CONTROL);
+  ui.runUntilIdle();
+  ASSERT_EQ(noted.size(), 2u);
+  EXPECT_EQ(noted[0], (Noted{NOTI_KEYDOWN, VK_INSERT, 0, 0}));
+  EXPECT_EQ(noted[1], (Noted{NOTI_KEYUP, VK_INSERT, 0, 0}));
+}
+
+}  // namespace
