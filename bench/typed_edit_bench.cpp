@@ -8,6 +8,7 @@
 #include "platform/window/keys.h"
 #include "platform/window/messages.h"
 #include "platform/window/paint.h"
+#include "platform/window/window.h"
 #include "platform/window/window_styles.h"
 
 namespace {
