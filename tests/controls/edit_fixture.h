@@ -35,6 +35,11 @@ class EditWindow : public testing::Test {
         commands.push_back(HIWORD(wParam));
         return 0;
       }
+      if (msg == WM_MOUSEWHEEL || msg == WM_CONTEXTMENU) {
+        forwarded.push_back(msg);
+        forwardedFrom = HWND(static_cast<uint32_t>(wParam));
+        return 0;
+      }
       if (msg != DOC_NOTIFY) return std::nullopt;
       auto* noti = reinterpret_cast<cNoti*>(lParam);
       if (wParam == NOTI_KEYDOWN || wParam == NOTI_KEYUP || wParam == NOTI_DBLCLK || wParam == NOTI_MOUSEMOVE)
@@ -95,6 +100,8 @@ class EditWindow : public testing::Test {
   std::vector<std::unique_ptr<cEdit>> edits;
   std::vector<Noted> noted;
   std::vector<WORD> commands;
+  std::vector<UINT> forwarded;
+  HWND forwardedFrom;
   LRESULT keyDownAnswer = 0;
 };
 

@@ -415,3 +415,28 @@ TEST_F(TypedEdit, InsertOnlyDropsASelectionAndNavigationDropsControlCharacters) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TypedEdit, TheMouseFocusesOnlyAFocusableEditAndTheWheelAndMenuGoUp) {
+  cEdit& first = make(EDIT_TYPE_TEXT);
+  cEdit& second = make(EDIT_TYPE_TEXT);
+  SetFocus(first.wnd());
+  second.setFocusable(0);
+  ui.click(second.wnd(), 10, 5);
+  ui.click(second.wnd(), 10, 5, qoplat::MouseButton::Right);
+  ui.runUntilIdle();
+  EXPECT_EQ(GetFocus(), first.wnd());
+  second.setFocusable(1);
+  ui.advance(1000);  // not a double click
+  ui.click(second.wnd(), 10, 5, qoplat::MouseButton::Right);
+  ui.runUntilIdle();
+  EXPECT_EQ(GetFocus(), second.wnd());
+  forwarded.clear();
+  SendMessageA(second.wnd(), WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 0);
+  SendMessageA(second.wnd(), WM_CONTEXTMENU, 0, MAKELPARAM(30, 40));
+  EXPECT_EQ(forwarded, (std::vector<UINT>{WM_MOUSEWHEEL, WM_CONTEXTMENU}));
+  EXPECT_EQ(forwardedFrom, second.wnd());
+}
+
+}  // namespace
