@@ -13,6 +13,7 @@
 #include "platform/window/window.h"
 #include "shell/input_mode.h"
 #include "shell/library_classes.h"
+#include "shell/text_draw.h"
 
 namespace {
 
@@ -327,14 +328,7 @@ void cEdit::centreLine() {
   RECT r;
   GetClientRect(hwnd, &r);
   InflateRect(&r, -1, -1);
-  HDC dc = GetDC(hwnd);
-  if (!dc) return;
-  HGDIOBJ old = SelectObject(dc, hfont);
-  TEXTMETRICA tm{};
-  GetTextMetricsA(dc, &tm);
-  SelectObject(dc, old);
-  ReleaseDC(hwnd, dc);
-  const LONG lineHeight = tm.tmHeight;
+  const LONG lineHeight = qoGetTextCy(hfont);
   if (lineHeight < r.bottom - r.top) {
     OffsetRect(&r, 0, (r.bottom - r.top - lineHeight) / 2);
     SendMessageA(hwnd, EM_SETRECT, 0, reinterpret_cast<LPARAM>(&r));

@@ -14,6 +14,7 @@
 #include "platform/ui/clipboard.h"
 #include "platform/window/window_styles.h"
 #include "shell/input_mode.h"
+#include "shell/text_draw.h"
 
 namespace {
 
@@ -384,6 +385,10 @@ TEST_F(TypedEdit, EditsOfEachKindAsAPersonSeesThem) {
   ui.runUntilIdle();
   const std::string png = std::string(QO_TEST_BINARY_DIR) + "/typed_edits.png";
   ASSERT_TRUE(ui.writePng(top, png));
+  // The line of a vertically centred edit stands in the middle.
+  RECT format{};
+  SendMessageA(edits[8]->wnd(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+  EXPECT_EQ(format.top, 1 + (22 - qoGetTextCy(edits[8]->font())) / 2);
   // Border kind 1 draws its rectangle in the border colour on the client edge.
   EXPECT_EQ(ui.pixel(edits[2]->wnd(), 0, 5), RGB(0, 0, 128));
 }
