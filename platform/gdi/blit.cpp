@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/gdi/dib.h"
+#include "platform/gdi/printer_draw.h"
 #include "platform/gdi/raster.h"
 
 namespace qoplat::gdi {
@@ -191,7 +192,7 @@ bool blit(HDC dest, int x, int y, int w, int h, HDC src, int sx, int sy, int sw,
     if (!s) return false;
   }
   DrawScope destScope(d);
-  if (!destScope.ok()) return true;
+  if (!destScope.ok() && !isPrinter(d)) return true;
   std::unique_ptr<DrawScope> srcScope;
   if (s && s != d) {
     srcScope = std::make_unique<DrawScope>(s);
@@ -203,6 +204,10 @@ bool blit(HDC dest, int x, int y, int w, int h, HDC src, int sx, int sy, int sw,
   if (s) {
     POINT c = s->toSurface(sx, sy), e = s->toSurface(sx + sw, sy + sh);
     t.srcRect = RECT{c.x, c.y, e.x, e.y};
+  }
+  if (isPrinter(d)) {
+    printTransfer(d, t.destRect, s, t.srcRect, rop, srcSet);
+    return true;
   }
   transfer(t);
   return true;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/gdi/dc.h"
+#include "platform/print/printer_device.h"
 #include "platform/system/last_error.h"
 #include "platform/window/system_metrics.h"
 #include "platform/window/window_state.h"
@@ -58,7 +59,7 @@ void adjustIsotropic(DcState& st) {
 bool scaled(const DcState& st) { return st.mapMode != MM_TEXT; }
 
 int clipKind(DcObj* d) {
-  if (!d->resolve()) return ERROR;
+  if (!d->resolveClip()) return ERROR;
   return d->clip.empty() ? NULLREGION : (d->clip.count() == 1 ? SIMPLEREGION : COMPLEXREGION);
 }
 
@@ -81,10 +82,7 @@ BOOL moveOrigin(HDC dc, POINT DcState::*field, int x, int y, bool offset, POINT*
 }
 
 // The DC's own device area (for a clip region made from nothing).
-RECT deviceBox(DcObj* d) {
-  if (!d->resolve() || !d->surface) return RECT{0, 0, 0, 0};
-  return rectOffset(d->surface->bounds(), -d->origin.x, -d->origin.y);
-}
+RECT deviceBox(DcObj* d) { return d->deviceBounds(); }
 
 // Narrows the clip region to a logical rectangle, or cuts the rectangle out.
 int changeClipByRect(HDC dc, const RECT& logical, bool exclude) {
@@ -128,6 +126,27 @@ Surface* screenSurface() {
   return s;
 }
 
+bool DcObj::resolveClip() {
+  if (kind != DcKind::Printer) return resolve();
+  if (clipDirty) {
+    clip.set(deviceBounds());
+    if (st.hasClip) clip.intersect(st.clip);
+    clipDirty = false;
+  }
+  return true;
+}
+
+RECT DcObj::deviceBounds() {
+  if (kind == DcKind::Printer) {
+    const print::PageGeometry& g = printer->geometry();
+    return RECT{0, 0, g.printableWidth, g.printableHeight};
+  }
+  if (!resolve() || !surface) return RECT{0, 0, 0, 0};
+  return rectOffset(surface->bounds(), -origin.x, -origin.y);
+}
+
+int DcObj::dpi() const { return kind == DcKind::Printer ? print::kPrinterDpi : screenInfo().dpi; }
+
 BitmapObj* DcObj::selectedBitmap() const { return kind == DcKind::Memory ? bitmapOf(st.bitmap) : nullptr; }
 
 bool DcObj::resolve() {
@@ -143,6 +162,9 @@ bool DcObj::resolve() {
       serial = now;
       clipDirty = true;
     }
+  } else if (kind == DcKind::Printer) {
+    surface = nullptr;
+    return false;
   } else if (kind == DcKind::Screen) {
     surface = screenSurface();
     origin = POINT{0, 0};
@@ -232,6 +254,14 @@ HDC createWindowDc(HWND window, bool whole, const Region* limit, bool owned) {
 
 HDC createScreenDc() { return HDC(addObject(newDc(DcKind::Screen))); }
 
+HDC createPrinterDc(print::PrinterDevice* device) {
+  DcObj* d = newDc(DcKind::Printer);
+  d->printer = device;
+  HDC dc(addObject(d));
+  device->setDc(dc);
+  return dc;
+}
+
 void limitWindowDc(HDC dc, const Region* limit) {
   DcObj* d = dcOf(dc);
   if (!d) return;
@@ -249,7 +279,7 @@ void deleteOwnedDc(HDC dc) {
 
 bool releaseWindowDc(HDC dc) {
   DcObj* d = dcOf(dc);
-  if (!d || d->kind == DcKind::Memory) return false;
+  if (!d || d->kind == DcKind::Memory || d->kind == DcKind::Printer) return false;
   if (d->owned) return true;  // an own DC stays with its window
   unselectAll(d);
   objects().remove(dc.id);
@@ -272,6 +302,7 @@ HDC CreateCompatibleDC(HDC dc) {
 BOOL DeleteDC(HDC dc) {
   DcObj* d = dcOf(dc);
   if (!d) return FALSE;
+  delete d->printer;
   unselectAll(d);
   objects().remove(dc.id);
   delete d;
@@ -308,6 +339,7 @@ BOOL RestoreDC(HDC dc, int saved) {
 int GetDeviceCaps(HDC dc, int index) {
   DcObj* d = dcOf(dc);
   if (!d) return 0;
+  if (d->kind == DcKind::Printer) return qoplat::print::printerDeviceCaps(*d->printer, index);
   const qoplat::ScreenInfo& s = qoplat::screenInfo();
   d->resolve();
   bool mono = d->surface && d->surface->mono();
@@ -382,7 +414,7 @@ int SetMapMode(HDC dc, int mode) {
   if (!d || mode < MM_TEXT || mode > MM_ANISOTROPIC) return 0;
   int old = d->st.mapMode;
   d->st.mapMode = mode;
-  int dpi = qoplat::screenInfo().dpi;
+  int dpi = d->dpi();
   switch (mode) {
     case MM_TEXT: d->st.windowExt = SIZE{1, 1}; d->st.viewportExt = SIZE{1, 1}; break;
     case MM_LOMETRIC: d->st.windowExt = SIZE{254, 254}; d->st.viewportExt = SIZE{dpi, -dpi}; break;
@@ -514,14 +546,14 @@ int GetClipRgn(HDC dc, HRGN region) {
 
 BOOL PtVisible(HDC dc, int x, int y) {
   DcObj* d = dcOf(dc);
-  if (!d || !d->resolve()) return FALSE;
+  if (!d || !d->resolveClip()) return FALSE;
   POINT p = d->toSurface(x, y);
   return d->clip.contains(p.x, p.y);
 }
 
 BOOL RectVisible(HDC dc, const RECT* rect) {
   DcObj* d = dcOf(dc);
-  if (!d || !rect || !d->resolve()) return FALSE;
+  if (!d || !rect || !d->resolveClip()) return FALSE;
   return d->clip.overlaps(d->toSurfaceRect(rect->left, rect->top, rect->right, rect->bottom));
 }
 }

@@ -11,6 +11,10 @@
 #include "platform/gdi/text.h"
 #include "platform/handles/handle_table.h"
 
+namespace qoplat::print {
+class PrinterDevice;
+}
+
 namespace qoplat::gdi {
 
 struct GdiObject {
@@ -87,7 +91,9 @@ struct DcState {
   Region clip;  // device coordinates of the DC
 };
 
-enum class DcKind { Window, Memory, Screen };
+// A printer DC draws vectors on its device's current page instead of pixels
+// (printer_draw.h); it has no surface.
+enum class DcKind { Window, Memory, Screen, Printer };
 
 struct DcObj : GdiObject {
   DcKind kind = DcKind::Memory;
@@ -98,6 +104,7 @@ struct DcObj : GdiObject {
   Region limit;            // DC coordinates
   DcState st;
   std::vector<DcState> saved;
+  print::PrinterDevice* printer = nullptr;  // owned, for a printer DC
 
   // Resolved on use.
   Surface* surface = nullptr;
@@ -108,6 +115,13 @@ struct DcObj : GdiObject {
 
   // Brings surface, origin and clip up to date; false when nothing can be drawn.
   bool resolve();
+  // Brings the clip up to date also for a printer DC (which resolve() leaves
+  // without a surface); false when there is no clip to be had.
+  bool resolveClip();
+  // The DC's whole device area in DC device coordinates.
+  RECT deviceBounds();
+  // Dots per inch of the device: the screen's, or the printer's.
+  int dpi() const;
   BitmapObj* selectedBitmap() const;
   // A COLORREF as the surface's pixel value.
   uint32_t pixelOf(COLORREF color) const;
@@ -141,6 +155,8 @@ HDC createWindowDc(HWND window, bool whole, const Region* limit, bool owned = fa
 void limitWindowDc(HDC dc, const Region* limit);
 void deleteOwnedDc(HDC dc);
 HDC createScreenDc();
+// A DC for a printer device, which it owns from then on.
+HDC createPrinterDc(print::PrinterDevice* device);
 bool releaseWindowDc(HDC dc);
 Surface* screenSurface();
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/gdi/printer_draw.h"
 #include "platform/gdi/raster.h"
 #include "platform/window/system_metrics.h"
 
@@ -205,6 +206,23 @@ BOOL drawOn(HDC dc, Fn fn) {
   return TRUE;
 }
 
+// The same for a call that also draws on printers, as vectors.
+template <class Fn, class PrintFn>
+BOOL drawOn(HDC dc, Fn fn, PrintFn print) {
+  DcObj* d = dcOf(dc);
+  if (isPrinter(d)) {
+    print(d);
+    return TRUE;
+  }
+  return drawOn(dc, fn);
+}
+
+std::vector<POINT> surfacePoints(DcObj* d, const POINT* points, int count) {
+  std::vector<POINT> pts;
+  for (int i = 0; i < count; ++i) pts.push_back(d->toSurface(points[i].x, points[i].y));
+  return pts;
+}
+
 HBRUSH brushArgument(HBRUSH brush) {
   if (brush.id >= 1 && brush.id <= 31) return GetSysColorBrush(static_cast<int>(brush.id) - 1);
   return brush;
@@ -215,9 +233,10 @@ HBRUSH brushArgument(HBRUSH brush) {
 int fillOrFrame(HDC dc, const RECT* rect, HBRUSH brush, bool frame) {
   brush = brushArgument(brush);
   if (!rect || !brushOf(brush)) return 0;
+  auto surfaceRect = [&](DcObj* d) { return d->toSurfaceRect(rect->left, rect->top, rect->right, rect->bottom); };
   return drawOn(dc, [&](DcObj* d) {
     if (rect->right <= rect->left || rect->bottom <= rect->top) return;
-    RECT r = d->toSurfaceRect(rect->left, rect->top, rect->right, rect->bottom);
+    RECT r = surfaceRect(d);
     BrushPaint paint(d, brush);
     if (!frame) {
       fillSurfaceRect(d, r, paint, R2_COPYPEN);
@@ -227,6 +246,8 @@ int fillOrFrame(HDC dc, const RECT* rect, HBRUSH brush, bool frame) {
     fillSurfaceRect(d, RECT{r.left, r.bottom - 1, r.right, r.bottom}, paint, R2_COPYPEN);
     fillSurfaceRect(d, RECT{r.left, r.top + 1, r.left + 1, r.bottom - 1}, paint, R2_COPYPEN);
     fillSurfaceRect(d, RECT{r.right - 1, r.top + 1, r.right, r.bottom - 1}, paint, R2_COPYPEN);
+  }, [&](DcObj* d) {
+    if (rect->right > rect->left && rect->bottom > rect->top) printFill(d, surfaceRect(d), brush, frame);
   });
 }
 
@@ -281,6 +302,7 @@ BOOL GetCurrentPositionEx(HDC dc, POINT* out) {
 BOOL LineTo(HDC dc, int x, int y) {
   DcObj* d = dcOf(dc);
   if (!d) return FALSE;
+  if (isPrinter(d)) printLines(d, {d->toSurface(d->st.position.x, d->st.position.y), d->toSurface(x, y)}, false);
   DrawScope scope(d);
   if (scope.ok()) drawLine(d, d->toSurface(d->st.position.x, d->st.position.y), d->toSurface(x, y), penPaint(d), d->st.rop2);
   d->st.position = POINT{x, y};
@@ -293,38 +315,46 @@ BOOL Polyline(HDC dc, const POINT* points, int count) {
     PenPaint pen = penPaint(d);
     for (int i = 0; i + 1 < count; ++i)
       drawLine(d, d->toSurface(points[i].x, points[i].y), d->toSurface(points[i + 1].x, points[i + 1].y), pen, d->st.rop2);
-  });
+  }, [&](DcObj* d) { printLines(d, surfacePoints(d, points, count), false); });
 }
 
 BOOL Polygon(HDC dc, const POINT* points, int count) {
   if (!points || count < 2) return FALSE;
   return drawOn(dc, [&](DcObj* d) {
-    std::vector<POINT> pts;
-    for (int i = 0; i < count; ++i) pts.push_back(d->toSurface(points[i].x, points[i].y));
+    std::vector<POINT> pts = surfacePoints(d, points, count);
     fillSpans(d, polygonSpans(pts, d->st.polyFillMode == WINDING), BrushPaint(d, d->st.brush), d->st.rop2);
     PenPaint pen = penPaint(d);
     for (size_t i = 0; i < pts.size(); ++i) drawLine(d, pts[i], pts[(i + 1) % pts.size()], pen, d->st.rop2);
-  });
+  }, [&](DcObj* d) { printPolygon(d, surfacePoints(d, points, count)); });
 }
 
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
-  return drawOn(dc, [&](DcObj* d) { drawRounded(d, d->toSurfaceRect(left, top, right, bottom), 0, 0); });
+  return drawOn(dc, [&](DcObj* d) { drawRounded(d, d->toSurfaceRect(left, top, right, bottom), 0, 0); },
+                [&](DcObj* d) { printRounded(d, d->toSurfaceRect(left, top, right, bottom), 0, 0); });
 }
 
 BOOL Ellipse(HDC dc, int left, int top, int right, int bottom) {
   return drawOn(dc, [&](DcObj* d) {
     RECT r = d->toSurfaceRect(left, top, right, bottom);
     drawRounded(d, r, (r.right - r.left - 1) / 2.0, (r.bottom - r.top - 1) / 2.0);
+  }, [&](DcObj* d) {
+    RECT r = d->toSurfaceRect(left, top, right, bottom);
+    printRounded(d, r, (r.right - r.left) / 2.0, (r.bottom - r.top) / 2.0);
   });
 }
 
 BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int width, int height) {
-  return drawOn(dc, [&](DcObj* d) {
+  auto radii = [&](DcObj* d, const RECT& r, double* rx, double* ry) {
+    *rx = std::min(d->scaleX(width) / 2.0, (r.right - r.left - 1) / 2.0);
+    *ry = std::min(std::abs(d->toDevice(0, height).y - d->toDevice(0, 0).y) / 2.0, (r.bottom - r.top - 1) / 2.0);
+  };
+  auto shape = [&](DcObj* d, auto draw) {
     RECT r = d->toSurfaceRect(left, top, right, bottom);
-    double rx = std::min(d->scaleX(width) / 2.0, (r.right - r.left - 1) / 2.0);
-    double ry = std::min(std::abs(d->toDevice(0, height).y - d->toDevice(0, 0).y) / 2.0, (r.bottom - r.top - 1) / 2.0);
-    drawRounded(d, r, rx, ry);
-  });
+    double rx, ry;
+    radii(d, r, &rx, &ry);
+    draw(d, r, rx, ry);
+  };
+  return drawOn(dc, [&](DcObj* d) { shape(d, drawRounded); }, [&](DcObj* d) { shape(d, printRounded); });
 }
 
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
@@ -445,6 +475,10 @@ BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop) {
   DcObj* d = dcOf(dc);
   if (!d) return FALSE;
   if (ropUsesSource(rop)) return FALSE;
+  if (isPrinter(d)) {
+    printTransfer(d, d->toSurfaceRect(x, y, x + width, y + height), nullptr, RECT{}, rop, nullptr);
+    return TRUE;
+  }
   DrawScope scope(d);
   if (!scope.ok()) return TRUE;
   patBltSurface(d, d->toSurfaceRect(x, y, x + width, y + height), rop);
@@ -456,6 +490,13 @@ BOOL FillRgn(HDC dc, HRGN region, HBRUSH brush) {
   Region* r = regionOf(region);
   brush = brushArgument(brush);
   if (!d || !r || !brushOf(brush)) return FALSE;
+  if (isPrinter(d)) {
+    for (int i = 0; i < r->count(); ++i) {
+      RECT rr = r->rect(i);
+      printFill(d, d->toSurfaceRect(rr.left, rr.top, rr.right, rr.bottom), brush);
+    }
+    return TRUE;
+  }
   DrawScope scope(d);
   if (!scope.ok()) return TRUE;
   BrushPaint paint(d, brush);

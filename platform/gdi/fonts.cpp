@@ -111,6 +111,8 @@ class FreeTypeFont : public FontInstance {
     face = open(main);
     FaceChoice fb = match(kFallbackFamily, bold, italic, false);
     fallback = open(fb);
+    mainChoice_ = face ? main : fb;
+    fallbackChoice_ = fb;
     if (!face) face = fallback;
     emboldenMain_ = bold && !main.bold;
     emboldenFallback_ = bold && !fb.bold;
@@ -140,6 +142,20 @@ class FreeTypeFont : public FontInstance {
     return glyphs_.emplace(cp, std::move(g)).first->second;
   }
 
+  GlyphOutline outline(unsigned int cp) override {
+    GlyphOutline o{mainChoice_.file, mainChoice_.index, face ? FT_Get_Char_Index(face, cp) : 0, emboldenMain_, slant_};
+    if (!o.index && fallback && fallback != face) {
+      if (FT_UInt fi = FT_Get_Char_Index(fallback, cp)) {
+        o = GlyphOutline{fallbackChoice_.file, fallbackChoice_.index, fi, emboldenFallback_, slant_};
+      }
+    }
+    return o;
+  }
+
+  // The em size in pixels: a negative height is the character height; a
+  // positive one is the cell height (ascent plus descent).
+  int emPixels() const override { return em_; }
+
   FT_Face face = nullptr;
   FT_Face fallback = nullptr;
 
@@ -155,10 +171,6 @@ class FreeTypeFont : public FontInstance {
     }
     return f;
   }
-
-  // The em size in pixels: a negative height is the character height; a
-  // positive one is the cell height (ascent plus descent).
-  int emPixels() const { return em_; }
 
   void computeMetrics(bool, bool italic) {
     em_ = pixels_;
@@ -229,6 +241,8 @@ class FreeTypeFont : public FontInstance {
   }
 
   LOGFONTA logFont_;
+  FaceChoice mainChoice_;
+  FaceChoice fallbackChoice_;
   int pixels_;
   int em_ = 12;
   bool emboldenMain_ = false;

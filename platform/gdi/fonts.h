@@ -19,10 +19,23 @@ struct Glyph {
   std::vector<unsigned char> pixels;  // one byte per pixel, 1 = ink
 };
 
+// Where a character's outline comes from, for devices that draw outlines
+// (printers) rather than the glyph's pixels.
+struct GlyphOutline {
+  std::string file;  // the font file
+  int faceIndex = 0;
+  unsigned int index = 0;  // the glyph in that face
+  bool embolden = false;   // bold made from a regular face
+  bool slant = false;      // italic made from an upright face
+};
+
 class FontInstance {
  public:
   virtual ~FontInstance() = default;
   virtual const Glyph& glyph(unsigned int codepoint) = 0;
+  virtual GlyphOutline outline(unsigned int codepoint) = 0;
+  // The em square in pixels, the size outlines are drawn at.
+  virtual int emPixels() const = 0;
   const TEXTMETRICA& metrics() const { return metrics_; }
   int underlinePosition() const { return underlinePos_; }  // rows below the baseline
   int lineThickness() const { return thickness_; }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/gdi/fonts.h"
+#include "platform/gdi/printer_draw.h"
 #include "platform/gdi/raster.h"
 #include "platform/window/system_metrics.h"
 
@@ -181,7 +182,7 @@ BOOL ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR te
   DcObj* d = dcOf(dc);
   if (!d || (count && !text)) return FALSE;
   DrawScope scope(d);
-  if (!scope.ok()) return TRUE;
+  if (!scope.ok() && !isPrinter(d)) return TRUE;
   FontInstance* font = dcFont(d);
   const TEXTMETRICA& m = font->metrics();
   const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
@@ -207,6 +208,13 @@ BOOL ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR te
   int left = h == TA_CENTER ? o.x - width / 2 : h == TA_RIGHT ? o.x - width : o.x;
   UINT v = d->st.textAlign & TA_BASELINE;
   int baseline = v == TA_BASELINE ? o.y : v == TA_BOTTOM ? o.y - m.tmDescent : o.y + m.tmAscent;
+  if (isPrinter(d)) {
+    RECT r = rect ? d->toSurfaceRect(rect->left, rect->top, rect->right, rect->bottom) : RECT{};
+    printText(d, PrintedText{font, codes, advances, left, baseline, rect && (options & ETO_OPAQUE) ? &r : nullptr,
+                             rect && (options & ETO_CLIPPED) ? &r : nullptr});
+    if (d->st.textAlign & TA_UPDATECP) d->st.position.x += logicalX(d, width);
+    return TRUE;
+  }
   Region saved = d->clip;
   if (rect) {
     RECT r = d->toSurfaceRect(rect->left, rect->top, rect->right, rect->bottom);

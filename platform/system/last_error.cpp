@@ -58,6 +58,7 @@ const SystemText kSystemTexts[] = {
     {ERROR_CLASS_DOES_NOT_EXIST, "클래스가 없습니다."},
     {ERROR_NO_ASSOCIATION, "지정한 파일과 연결된 응용 프로그램이 없습니다."},
     {ERROR_TIMEOUT, "시간 제한이 만료되어 작업에서 돌아왔습니다."},
+    {ERROR_INVALID_PRINTER_NAME, "프린터 이름이 잘못되었습니다."},
     {ERROR_RESOURCE_NAME_NOT_FOUND, "이미지 파일에서 지정된 리소스 이름을 찾을 수 없습니다."},
 };
 

@@ -1,0 +1,43 @@
+// A private print server for tests: a CUPS scheduler of its own, with its
+// configuration, spool and logs in a temporary folder, listening on a free
+// loopback port, and the printing of this process pointed at it. Queues it
+// adds write each job into a file. Stopped (and the process's printing
+// pointed back at the usual server) when it goes.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+namespace qoplat::testkit {
+
+class PrintServer {
+ public:
+  PrintServer();
+  ~PrintServer();
+  PrintServer(const PrintServer&) = delete;
+  PrintServer& operator=(const PrintServer&) = delete;
+
+  // False when the scheduler is not installed (a test then skips).
+  static bool installed();
+  bool running() const { return pid_ > 0; }
+  // "127.0.0.1:<port>".
+  const std::string& address() const { return address_; }
+
+  // A queue that writes every job into the file (host path, UTF-8);
+  // `makeDefault` makes it the server's default printer. False when the
+  // server refused it.
+  bool addFileQueue(const std::string& name, const std::string& outputFile, bool makeDefault);
+  // Waits (up to the time given) until the server has no job left to
+  // finish; false when one is still pending then.
+  bool waitForJobs(int milliseconds = 10000);
+
+ private:
+  pid_t pid_ = -1;
+  std::string folder_;
+  std::string address_;
+  std::string savedDestination_[2];
+  bool hadDestination_[2] = {false, false};
+};
+
+}  // namespace qoplat::testkit

@@ -1,0 +1,307 @@
+// Printer device contexts: the page a printer offers, documents printed to
+// PDF files and read back with poppler's tools, and jobs sent through a
+// private print server.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/print/printer_types.h"
+#include "platform/system/last_error.h"
+#include "platform/testkit/print_server.h"
+#include "platform/testkit/temp_folder.h"
+#include "platform/text/cp949.h"
+#include "platform/window/window.h"
+
+using qoplat::testkit::PrintServer;
+using qoplat::testkit::TempFolder;
+
+namespace {
+
+// What a command prints (UTF-8).
+std::string commandOutput(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
+  if (!pipe) return out;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+  pclose(pipe);
+  return out;
+}
+
+// One field of what pdfinfo says of a file ("Pages", "Page size", "Title").
+std::string pdfInfo(const std::string& path, const std::string& field) {
+  std::string info = "\n" + commandOutput("pdfinfo '" + path + "'");
+  size_t at = info.find("\n" + field + ":");
+  if (at == std::string::npos) return "";
+  at = info.find_first_not_of(' ', at + field.size() + 2);
+  return info.substr(at, info.find('\n', at) - at);
+}
+std::string pdfText(const std::string& path) { return commandOutput("pdftotext -layout '" + path + "' -"); }
+
+bool popplerInstalled() { return std::system("which pdfinfo pdftotext pdfimages >/dev/null 2>&1") == 0; }
+
+DEVMODEA settings(int orientation, int paper, int width = 0, int length = 0) {
+  DEVMODEA m{};
+  m.dmSize = sizeof m;
+  m.dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_PAPERWIDTH | DM_PAPERLENGTH;
+  m.dmOrientation = static_cast<SHORT>(orientation);
+  m.dmPaperSize = static_cast<SHORT>(paper);
+  m.dmPaperWidth = static_cast<SHORT>(width);
+  m.dmPaperLength = static_cast<SHORT>(length);
+  return m;
+}
+
+// Draws one page: a title in Korean, a frame of lines, a picture.
+void drawPage(HDC dc, const char* title, int number) {
+  HFONT font = CreateFontA(-100, 0, 0, 0, FW_NORMAL, 0, 0, 0, HANGUL_CHARSET, 0, 0, 0, 0, "굴림");
+  HGDIOBJ oldFont = SelectObject(dc, font);
+  SetBkMode(dc, TRANSPARENT);
+  TextOutA(dc, 300, 300, title, static_cast<int>(std::strlen(title)));
+  std::string page = "쪽 " + std::to_string(number);
+  TextOutA(dc, 300, 500, page.c_str(), static_cast<int>(page.size()));
+  SelectObject(dc, oldFont);
+  DeleteObject(font);
+  HPEN pen = CreatePen(PS_SOLID, 6, RGB(0, 0, 0));
+  HGDIOBJ oldPen = SelectObject(dc, pen);
+  MoveToEx(dc, 200, 200, nullptr);
+  LineTo(dc, 4000, 200);
+  LineTo(dc, 4000, 3000);
+  Rectangle(dc, 300, 800, 1200, 1400);
+  SelectObject(dc, oldPen);
+  DeleteObject(pen);
+  // A 16 x 16 picture, red and blue quarters, one inch wide.
+  std::vector<uint32_t> pixels(16 * 16);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) pixels[y * 16 + x] = ((x < 8) == (y < 8)) ? 0xFF0000 : 0x0000FF;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = 16;
+  info.bmiHeader.biHeight = -16;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  StretchDIBits(dc, 1500, 800, 600, 600, 0, 0, 16, 16, pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+}
+
+// Prints two pages into the DC's document; the job's answers in order.
+std::vector<int> printTwoPages(HDC dc, const char* output) {
+  DOCINFOA doc{sizeof(DOCINFOA), "주소록", output, nullptr, 0};
+  std::vector<int> answers;
+  answers.push_back(StartDocA(dc, &doc));
+  for (int page = 1; page <= 2; ++page) {
+    answers.push_back(StartPage(dc));
+    drawPage(dc, "안녕하세요 주소록", page);
+    answers.push_back(EndPage(dc));
+  }
+  answers.push_back(EndDoc(dc));
+  return answers;
+}
+
+bool allSucceeded(const std::vector<int>& answers) {
+  for (int a : answers)
+    if (a <= 0) return false;
+  return true;
+}
+
+}  // namespace
+
+TEST(PrinterPage, DeviceCapsAnswerThePaperThePrintableAreaAndItsOffset) {
+  struct Case {
+    const char* name;
+    DEVMODEA mode;
+    int paperWidth, paperHeight;
+  } cases[] = {
+      // Device units at 600 dpi: A4 is 210 x 297 mm.
+      {"A4 portrait", settings(DMORIENT_PORTRAIT, DMPAPER_A4), 4961, 7016},
+      {"A4 landscape", settings(DMORIENT_LANDSCAPE, DMPAPER_A4), 7016, 4961},
+      {"Letter", settings(DMORIENT_PORTRAIT, DMPAPER_LETTER), 5100, 6600},
+      {"B5", settings(DMORIENT_PORTRAIT, DMPAPER_B5), 4299, 6071},
+      {"user 100 x 150 mm", settings(DMORIENT_PORTRAIT, DMPAPER_USER, 1000, 1500), 2362, 3543},
+      // A user size without its width is A4.
+      {"user without width", settings(DMORIENT_PORTRAIT, DMPAPER_USER, 0, 1500), 4961, 7016},
+  };
+  for (const Case& k : cases) {
+    HDC dc = CreateDCA("WINSPOOL", "PDF", "FILE:", &k.mode);
+    ASSERT_TRUE(dc) << k.name;
+    EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSX), 600) << k.name;
+    EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSY), 600) << k.name;
+    EXPECT_EQ(GetDeviceCaps(dc, PHYSICALWIDTH), k.paperWidth) << k.name;
+    EXPECT_EQ(GetDeviceCaps(dc, PHYSICALHEIGHT), k.paperHeight) << k.name;
+    // A printer that does not say keeps 1/6 inch blank on each side.
+    EXPECT_EQ(GetDeviceCaps(dc, PHYSICALOFFSETX), 100) << k.name;
+    EXPECT_EQ(GetDeviceCaps(dc, PHYSICALOFFSETY), 100) << k.name;
+    EXPECT_EQ(GetDeviceCaps(dc, HORZRES), k.paperWidth - 200) << k.name;
+    EXPECT_EQ(GetDeviceCaps(dc, VERTRES), k.paperHeight - 200) << k.name;
+    EXPECT_EQ(GetDeviceCaps(dc, HORZSIZE), (k.paperWidth - 200) * 254 / 6000) << k.name;
+    EXPECT_EQ(GetDeviceCaps(dc, TECHNOLOGY), DT_RASPRINTER) << k.name;
+    EXPECT_TRUE(GetDeviceCaps(dc, RASTERCAPS) & RC_BITBLT) << k.name;
+    RECT clip;
+    GetClipBox(dc, &clip);
+    EXPECT_EQ(clip.right, k.paperWidth - 200) << k.name;
+    EXPECT_TRUE(DeleteDC(dc));
+  }
+}
+
+TEST(PrinterPage, MetricMapModesUseThePrintersResolution) {
+  HDC dc = CreateDCA(nullptr, "PDF", "FILE:", nullptr);
+  ASSERT_TRUE(dc);
+  SetMapMode(dc, MM_LOMETRIC);
+  POINT p{254, -254};  // 25.4 mm across and down
+  LPtoDP(dc, &p, 1);
+  EXPECT_EQ(p.x, 600);
+  EXPECT_EQ(p.y, 600);
+  DeleteDC(dc);
+}
+
+TEST(PrintToFile, TwoPagesOfKoreanTextLinesAndAPictureReadBack) {
+  if (!popplerInstalled()) GTEST_SKIP() << "poppler-utils is not installed";
+  TempFolder folder;
+  DEVMODEA mode = settings(DMORIENT_PORTRAIT, DMPAPER_A4);
+  HDC dc = CreateDCA("WINSPOOL", "PDF", "FILE:", &mode);
+  ASSERT_TRUE(dc);
+  std::string output = folder / "out.pdf";
+  EXPECT_TRUE(allSucceeded(printTwoPages(dc, output.c_str())));
+  DeleteDC(dc);
+  EXPECT_EQ(pdfInfo(output, "Pages"), "2");
+  EXPECT_EQ(pdfInfo(output, "Page size"), "595.276 x 841.89 pts (A4)");
+  EXPECT_EQ(pdfInfo(output, "Title"), qoplat::cp949ToUtf8("주소록"));
+  std::string text = pdfText(output);
+  EXPECT_NE(text.find(qoplat::cp949ToUtf8("안녕하세요 주소록")), std::string::npos) << text;
+  EXPECT_NE(text.find(qoplat::cp949ToUtf8("쪽 1")), std::string::npos) << text;
+  EXPECT_NE(text.find(qoplat::cp949ToUtf8("쪽 2")), std::string::npos) << text;
+  // A picture of the first page, to look at.
+  commandOutput("pdftoppm -png -r 40 -f 1 -singlefile '" + output + "' '" + std::string(QO_TEST_BINARY_DIR) + "/printed_page'");
+  // The picture is an image of the page, not text.
+  std::string images = commandOutput("pdfimages -list '" + output + "'");
+  EXPECT_NE(images.find("image      16    16"), std::string::npos) << images;
+}
+
+TEST(PrintToFile, LandscapeAndAPortOfAFileNameGiveALandscapePdfThere) {
+  if (!popplerInstalled()) GTEST_SKIP() << "poppler-utils is not installed";
+  TempFolder folder;
+  std::string output = folder / "wide.pdf";
+  DEVMODEA mode = settings(DMORIENT_LANDSCAPE, DMPAPER_A4);
+  HDC dc = CreateDCA(nullptr, "PDF", output.c_str(), &mode);
+  ASSERT_TRUE(dc);
+  EXPECT_TRUE(allSucceeded(printTwoPages(dc, nullptr)));
+  DeleteDC(dc);
+  EXPECT_EQ(pdfInfo(output, "Page size"), "841.89 x 595.276 pts (A4)");
+}
+
+TEST(PrintToFile, AnAbortedDocumentLeavesNoFile) {
+  TempFolder folder;
+  struct Case {
+    const char* name;
+    bool byProcedure;
+  } cases[] = {{"AbortDoc", false}, {"abort procedure", true}};
+  for (const Case& k : cases) {
+    std::string output = folder / (std::string(k.name) + ".pdf");
+    HDC dc = CreateDCA(nullptr, "PDF", "FILE:", nullptr);
+    ASSERT_TRUE(dc);
+    static int calls;
+    calls = 0;
+    if (k.byProcedure) SetAbortProc(dc, [](HDC, int) -> BOOL { return ++calls < 1; });
+    DOCINFOA doc{sizeof(DOCINFOA), "x", output.c_str(), nullptr, 0};
+    EXPECT_GT(StartDocA(dc, &doc), 0) << k.name;
+    EXPECT_GT(StartPage(dc), 0) << k.name;
+    drawPage(dc, "취소", 1);
+    if (k.byProcedure) {
+      EXPECT_EQ(EndPage(dc), SP_APPABORT) << k.name;
+      EXPECT_EQ(calls, 1) << k.name;
+      EXPECT_EQ(EndDoc(dc), SP_ERROR) << k.name;
+    } else {
+      EXPECT_GT(AbortDoc(dc), 0) << k.name;
+    }
+    DeleteDC(dc);
+    EXPECT_FALSE(folder.exists(std::string(k.name) + ".pdf")) << k.name;
+  }
+}
+
+TEST(PrintToFile, TheFilePortWithoutAFileNameRefusesToStart) {
+  HDC dc = CreateDCA(nullptr, "PDF", "FILE:", nullptr);
+  ASSERT_TRUE(dc);
+  DOCINFOA doc{sizeof(DOCINFOA), "x", nullptr, nullptr, 0};
+  EXPECT_EQ(StartDocA(dc, &doc), SP_ERROR);
+  // Nothing is drawn outside a document, and nothing fails for it.
+  EXPECT_EQ(StartPage(dc), SP_ERROR);
+  EXPECT_TRUE(TextOutA(dc, 0, 0, "x", 1));
+  DeleteDC(dc);
+}
+
+class PrintServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!PrintServer::installed()) GTEST_SKIP() << "cupsd is not installed";
+    server = std::make_unique<PrintServer>();
+    ASSERT_TRUE(server->running());
+    // The scheduler writes the jobs as the user it runs the queue's program as.
+    chmod(folder.path().c_str(), 0777);
+    ASSERT_TRUE(server->addFileQueue("office", folder / "office.pdf", false));
+    ASSERT_TRUE(server->addFileQueue("label", folder / "label.pdf", true));
+  }
+  TempFolder folder;
+  std::unique_ptr<PrintServer> server;
+};
+
+TEST_F(PrintServerTest, ThePrintersAndTheDefaultAnswerTheProfileAndTheLists) {
+  char buffer[256];
+  EXPECT_EQ(GetProfileStringA("windows", "device", ",,,", buffer, sizeof buffer), std::strlen("label,winspool,CUPS:"));
+  EXPECT_STREQ(buffer, "label,winspool,CUPS:");
+  GetProfileStringA("devices", "office", "", buffer, sizeof buffer);
+  EXPECT_STREQ(buffer, "winspool,CUPS:");
+  GetProfileStringA("devices", "nowhere", ",,", buffer, sizeof buffer);
+  EXPECT_STREQ(buffer, ",,");
+  DWORD n = GetProfileStringA("devices", nullptr, "", buffer, sizeof buffer);
+  EXPECT_EQ(std::string(buffer, n), std::string("label\0office\0", 13));
+  DWORD needed = 0, returned = 0;
+  EXPECT_FALSE(EnumPrintersA(PRINTER_ENUM_LOCAL, nullptr, 4, nullptr, 0, &needed, &returned));
+  std::vector<BYTE> list(needed);
+  ASSERT_TRUE(EnumPrintersA(PRINTER_ENUM_LOCAL, nullptr, 4, list.data(), needed, &needed, &returned));
+  ASSERT_EQ(returned, 2u);
+  auto* infos = reinterpret_cast<PRINTER_INFO_4A*>(list.data());
+  EXPECT_STREQ(infos[0].pPrinterName, "label");
+  EXPECT_TRUE(infos[0].Attributes & PRINTER_ATTRIBUTE_DEFAULT);
+  EXPECT_STREQ(infos[1].pPrinterName, "office");
+  EXPECT_FALSE(infos[1].Attributes & PRINTER_ATTRIBUTE_DEFAULT);
+}
+
+TEST_F(PrintServerTest, SettingsOfAnOpenedPrinterMergeWhatTheCallerMarks) {
+  HANDLE printer = nullptr;
+  char unknown[] = "nowhere";
+  EXPECT_FALSE(OpenPrinterA(unknown, &printer, nullptr));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PRINTER_NAME));
+  char name[] = "office";
+  ASSERT_TRUE(OpenPrinterA(name, &printer, nullptr));
+  EXPECT_EQ(DocumentPropertiesA(HWND(), printer, name, nullptr, nullptr, 0), 156);
+  DEVMODEA in = settings(DMORIENT_LANDSCAPE, DMPAPER_USER, 1000, 0);
+  DEVMODEA out{};
+  EXPECT_EQ(DocumentPropertiesA(HWND(), printer, name, &out, &in, DM_IN_BUFFER | DM_OUT_BUFFER), 1);
+  EXPECT_STREQ(reinterpret_cast<char*>(out.dmDeviceName), "office");
+  EXPECT_EQ(out.dmOrientation, DMORIENT_LANDSCAPE);
+  EXPECT_EQ(out.dmPaperSize, DMPAPER_A4);  // a user size without its length
+  EXPECT_EQ(out.dmPaperWidth, 2100);
+  EXPECT_EQ(out.dmPaperLength, 2970);
+  EXPECT_TRUE(ClosePrinter(printer));
+  EXPECT_FALSE(ClosePrinter(printer));
+}
+
+TEST_F(PrintServerTest, AJobForTheDefaultPrinterArrivesAsAFileOfTheQueue) {
+  if (!popplerInstalled()) GTEST_SKIP() << "poppler-utils is not installed";
+  // An unknown printer has no device context; no name is the default printer.
+  EXPECT_FALSE(CreateDCA("WINSPOOL", "nowhere", nullptr, nullptr));
+  HDC dc = CreateDCA("WINSPOOL", nullptr, nullptr, nullptr);
+  ASSERT_TRUE(dc);
+  EXPECT_TRUE(allSucceeded(printTwoPages(dc, nullptr)));
+  DeleteDC(dc);
+  ASSERT_TRUE(server->waitForJobs());
+  ASSERT_TRUE(folder.exists("label.pdf"));
+  EXPECT_FALSE(folder.exists("office.pdf"));
+  EXPECT_EQ(pdfInfo(folder / "label.pdf", "Pages"), "2");
+  EXPECT_NE(pdfText(folder / "label.pdf").find(qoplat::cp949ToUtf8("안녕하세요 주소록")), std::string::npos);
+}
