@@ -11,10 +11,7 @@
 namespace {
 
 void polyline(HDC dc, COLORREF color, std::initializer_list<POINT> points) {
-  cDrawPen pen(dc, PS_SOLID, color);
-  const POINT* p = points.begin();
-  MoveToEx(dc, p->x, p->y, nullptr);
-  for (++p; p != points.end(); ++p) LineTo(dc, p->x, p->y);
+  drawPolyline(dc, color, points.begin(), static_cast<int>(points.size()));
 }
 
 // The path of the library's two-pixel frames, outer ring then inner ring:
@@ -34,6 +31,13 @@ void outline(HDC dc, int left, int top, int right, int bottom, COLORREF color) {
 }
 
 }  // namespace
+
+void drawPolyline(HDC dc, COLORREF color, const POINT* points, int count) {
+  if (count < 1) return;
+  cDrawPen pen(dc, PS_SOLID, color);
+  MoveToEx(dc, points[0].x, points[0].y, nullptr);
+  for (int i = 1; i < count; ++i) LineTo(dc, points[i].x, points[i].y);
+}
 
 extern "C" {
 

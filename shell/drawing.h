@@ -44,3 +44,7 @@ void qoButton(HDC dc, int left, int top, int right, int bottom, const char* text
 void ScrRectToCliRect(HWND window, RECT* rect);
 void CliRectToScrRect(HWND window, RECT* rect);
 }
+
+// A one-pixel solid polyline through `count` points (the last one not
+// drawn), in a pen made for it.
+void drawPolyline(HDC dc, COLORREF color, const POINT* points, int count);

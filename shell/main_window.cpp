@@ -15,6 +15,7 @@
 #include "services/environment.h"
 #include "shell/current_document.h"
 #include "shell/doc_functions.h"
+#include "shell/drawing.h"
 #include "shell/event_route.h"
 #include "shell/logo.h"
 #include "shell/main_documents.h"
@@ -34,17 +35,8 @@ constexpr int kOffScreenWidth = 3000;
 constexpr int kOffScreenHeight = 300;
 
 void drawToolbarEdge(HWND window, const RECT& painted, HDC dc) {
-  HPEN shadow = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
-  HPEN light = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNHIGHLIGHT));
-  HGDIOBJ old = SelectObject(dc, shadow);
-  MoveToEx(dc, painted.left, 0, nullptr);
-  LineTo(dc, painted.right, 0);
-  SelectObject(dc, light);
-  MoveToEx(dc, painted.left, 1, nullptr);
-  LineTo(dc, painted.right, 1);
-  SelectObject(dc, old);
-  DeleteObject(shadow);
-  DeleteObject(light);
+  qoLine(dc, painted.left, 0, painted.right, 0, GetSysColor(COLOR_BTNSHADOW));
+  qoLine(dc, painted.left, 1, painted.right, 1, GetSysColor(COLOR_BTNHIGHLIGHT));
   (void)window;
 }
 

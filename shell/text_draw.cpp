@@ -6,6 +6,7 @@
 #include "core/app_identity.h"
 #include "core/error_state.h"
 #include "core/messages.h"
+#include "platform/system/last_error.h"
 #include "platform/window/paint.h"
 #include "shell/gdi_selection.h"
 #include "shell/text_layout.h"
@@ -99,6 +100,15 @@ DWORD drawLines(HDC dc, const char* text, RECT rect, UINT flags) {
   return first;
 }
 
+// The system's word on a failure when it has one, else ours: never the
+// text of a success.
+void setFailure(const char* text) {
+  if (GetLastError())
+    qoErrorSetSystem(text);
+  else
+    qoErrorSetMsg(text);
+}
+
 // Runs `use` with the font selected into a context of the screen.
 template <typename Use>
 auto onScreen(HFONT font, Use use) {
@@ -117,8 +127,10 @@ extern "C" {
 
 int qoTextOut(HDC dc, int x, int y, const char* text) {
   int length = text ? static_cast<int>(std::strlen(text)) : 0;
+  // What the system says about this failure, not an older one.
+  SetLastError(0);
   if (TextOutA(dc, x, y, text ? text : "", length)) return 1;
-  qoErrorSetSystem(kMsgTextOutFailed);
+  setFailure(kMsgTextOutFailed);
   qoErrorShow(QueryAppTopWindow());
   return 0;
 }
@@ -132,9 +144,10 @@ int qoGetTextCy(HFONT font) {
 }
 
 BOOL qoGetTextMetrics(HFONT font, TEXTMETRICA* metrics) {
+  SetLastError(0);
   BOOL done = onScreen(font, [&](HDC screen) { return GetTextMetricsA(screen, metrics); });
   if (!done) {
-    qoErrorSetSystem(kMsgGetTextMetricsFailed);
+    setFailure(kMsgGetTextMetricsFailed);
     qoErrorShow(QueryAppTopWindow());
   }
   return done;

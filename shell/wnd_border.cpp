@@ -3,6 +3,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/window/paint.h"
 #include "platform/window/window.h"
+#include "shell/drawing.h"
 #include "shell/wnd.h"
 
 namespace {
@@ -15,15 +16,7 @@ struct Stroke {
 };
 
 void drawStrokes(HDC dc, const Stroke* strokes, int count) {
-  for (int i = 0; i < count; ++i) {
-    const Stroke& stroke = strokes[i];
-    HPEN pen = CreatePen(PS_SOLID, 1, stroke.color);
-    HGDIOBJ old = SelectObject(dc, pen);
-    MoveToEx(dc, stroke.points[0].x, stroke.points[0].y, nullptr);
-    for (int p = 1; p < stroke.count; ++p) LineTo(dc, stroke.points[p].x, stroke.points[p].y);
-    SelectObject(dc, old);
-    DeleteObject(pen);
-  }
+  for (int i = 0; i < count; ++i) drawPolyline(dc, strokes[i].color, strokes[i].points, strokes[i].count);
 }
 
 }  // namespace

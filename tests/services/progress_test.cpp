@@ -39,6 +39,17 @@ TEST(Progress, RepaintsInFiftiethsAndEndsAtAHundred) {
   termProgress(again);
 }
 
+TEST(Progress, ATitleIsCutBeforeADoubleByteCharacterThatWouldNotFit) {
+  cProgressRecorder recorder;
+  std::string korean;
+  for (int i = 0; i < 20; ++i) korean += "가";
+  HWND bar = initProgress(("a" + korean).c_str());
+  ASSERT_TRUE(bar);
+  // 30 bytes would end in the first half of the fifteenth character.
+  EXPECT_EQ(recorder.titles.at(0), "a" + korean.substr(0, 28));
+  termProgress(bar);
+}
+
 TEST(Progress, SmallTotalsRepaintAtEveryCount) {
   cProgressRecorder recorder;
   HWND bar = initProgress("x");
