@@ -13,4 +13,5 @@ void installBuiltinFamilies() {
   installArrayBuiltins();
   installImageBuiltins();
   installAggregateBuiltins();
+  installRecordBuiltins();
 }

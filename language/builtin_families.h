@@ -33,6 +33,8 @@ void installArrayBuiltins();
 void installImageBuiltins();
 // Sums, means, bounds and spreads of a field over the run's records.
 void installAggregateBuiltins();
+// Fields, records and counts of the run's table and view.
+void installRecordBuiltins();
 
 // Every family that is built, at the language's start.
 void installBuiltinFamilies();

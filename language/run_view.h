@@ -33,6 +33,13 @@ class cRunView {
     return 0;
   }
   virtual void postDocument(UINT message, WPARAM wParam, LPARAM lParam) { (void)message, (void)wParam, (void)lParam; }
+  // A table grid shows only the listed fields: pairs of a field number and
+  // a width in characters (0 or less the default), ended by a negative
+  // field number; it commits its current record first. 0 when it cannot.
+  virtual int showFieldSet(const int32_t* pairs) {
+    (void)pairs;
+    return 0;
+  }
   // The full path of the view's document file; null when it has none.
   virtual const char* documentPath() { return nullptr; }
 };
