@@ -18,6 +18,11 @@ enum class LibraryBitmap {
 };
 
 struct cLibraryObjects {
+  // The one set owns its handles: a copy would be a second owner.
+  cLibraryObjects() = default;
+  cLibraryObjects(const cLibraryObjects&) = delete;
+  cLibraryObjects& operator=(const cLibraryObjects&) = delete;
+
   HINSTANCE instance = nullptr;
   HCURSOR cursors[int(LibraryCursor::Count)] = {};
   HBITMAP bitmaps[int(LibraryBitmap::Count)] = {};

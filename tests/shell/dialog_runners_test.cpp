@@ -18,7 +18,10 @@
 #include "platform/window/window_styles.h"
 #include "shell/checked_list_box.h"
 #include "shell/control_wrappers.h"
+#include "shell/main_documents.h"
+#include "shell/main_state.h"
 #include "tests/shell/scripted_windows.h"
+#include "tests/shell/start_up_fixture.h"
 
 namespace {
 
@@ -156,6 +159,77 @@ TEST_F(DialogRunners, ACheckListTicksTheChosenItems) {
   checks = nullptr;
   EXPECT_EQ(ticked, (std::vector<bool>{true, false, true, true, false, false}));
   EXPECT_GT(painter.checkWidth(), 0);
+}
+
+}  // namespace
+
+// With the real main window: a modal dialog keeps the modeless tool dialogs
+// disabled while it runs; qoDialogBox also closes the start-up logo.
+namespace {
+
+class DialogRunnersInTheMainWindow : public qotest::StartUp {
+ protected:
+  void TearDown() override {
+    installMainDocuments(before);
+    StartUp::TearDown();
+  }
+  cMainDocuments* before = nullptr;
+};
+
+INT_PTR CALLBACK closingDialog(HWND dialog, UINT message, WPARAM, LPARAM) {
+  if (message == WM_INITDIALOG) PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  if (message == WM_COMMAND) EndDialog(dialog, IDCANCEL);
+  return message == WM_INITDIALOG;
+}
+
+INT_PTR CALLBACK staysOpen(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
+
+struct SeenWhileOpening {
+  bool toolEnabledInside = true, toolEnabledAfter = false, logoAfterParam = false, logoAfterDialog = true;
+};
+SeenWhileOpening* seenWhileOpening = nullptr;
+
+INT_PTR CALLBACK looksAtTheTool(HWND dialog, UINT message, WPARAM, LPARAM) {
+  if (message != WM_INITDIALOG) return FALSE;
+  seenWhileOpening->toolEnabledInside = IsWindowEnabled(mainState().findDialog);
+  EndDialog(dialog, IDOK);
+  return TRUE;
+}
+
+// Runs both dialogs while the start document opens, the logo still up.
+class DialogsWhileOpening : public cMainDocuments {
+ public:
+  bool openStartDocument(const char*) override {
+    SeenWhileOpening& seen = *seenWhileOpening;
+    HMODULE library = LoadLibraryA("qo.11");
+    // A modeless tool dialog of the main window, in the find dialog's place.
+    HWND tool = qoCreateDialog(library, "NEWFILENAME", mainState().mainWindow, staysOpen);
+    mainState().findDialog = tool;
+    qoDialogBoxParam(library, "NEWFILENAME", mainState().mainWindow, looksAtTheTool, 0);
+    seen.toolEnabledAfter = IsWindowEnabled(tool);
+    seen.logoAfterParam = FindWindowA("qoproLOGOCLASS", nullptr) != nullptr;
+    qoDialogBox(library, "NEWFILENAME", mainState().mainWindow, closingDialog);
+    seen.logoAfterDialog = FindWindowA("qoproLOGOCLASS", nullptr) != nullptr;
+    mainState().findDialog = nullptr;
+    DestroyWindow(tool);
+    FreeLibrary(library);
+    return true;
+  }
+};
+
+TEST_F(DialogRunnersInTheMainWindow, ToolDialogsAreDisabledMeanwhileAndOnlyTheDialogRunnerClosesTheLogo) {
+  SeenWhileOpening seen;
+  seenWhileOpening = &seen;
+  DialogsWhileOpening opening;
+  before = installMainDocuments(&opening);
+  qotest::PackageSpec spec;
+  spec.logo = qotest::bandedPicture(240, 90);
+  EXPECT_EQ(start(spec, closeMainWindow), 0);
+  seenWhileOpening = nullptr;
+  EXPECT_FALSE(seen.toolEnabledInside);
+  EXPECT_TRUE(seen.toolEnabledAfter);
+  EXPECT_TRUE(seen.logoAfterParam);
+  EXPECT_FALSE(seen.logoAfterDialog);
 }
 
 }  // namespace
