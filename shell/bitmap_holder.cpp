@@ -1,5 +1,7 @@
 #include "shell/bitmap_holder.h"
 
+#include "shell/memory_dc.h"
+
 void cBitmap::set(HBITMAP bitmap) {
   handle = bitmap;
   BITMAP info{};
@@ -12,12 +14,6 @@ void cBitmap::set(HBITMAP bitmap) {
 }
 
 void cBitmap::show(HDC dc, int x, int y, int cx, int cy) const {
-  HDC memory = CreateCompatibleDC(dc);
-  if (!memory) return;
-  HGDIOBJ old = SelectObject(memory, handle);
-  if (old) {
-    BitBlt(dc, x, y, cx, cy, memory, 0, 0, SRCCOPY);
-    SelectObject(memory, old);
-  }
-  DeleteDC(memory);
+  cMemoryDc memory(dc);
+  if (HDC(memory) && memory.select(handle)) BitBlt(dc, x, y, cx, cy, memory, 0, 0, SRCCOPY);
 }

@@ -4,6 +4,7 @@
 
 #include "platform/window/paint.h"
 #include "shell/gray_bitmaps.h"
+#include "shell/memory_dc.h"
 
 COLORREF qoCreateBitmapMasked(HBITMAP bitmap, HPALETTE palette, HBITMAP* masked, HBITMAP* mask) {
   if (masked) *masked = nullptr;
@@ -12,45 +13,35 @@ COLORREF qoCreateBitmapMasked(HBITMAP bitmap, HPALETTE palette, HBITMAP* masked,
   if (!bitmap || !GetObjectA(bitmap, sizeof info, &info)) return CLR_INVALID;
   int w = info.bmWidth, h = info.bmHeight;
   HDC screen = GetDC(nullptr);
-  HDC source = CreateCompatibleDC(screen);
-  HDC maskDc = CreateCompatibleDC(screen);
-  HDC pictureDc = CreateCompatibleDC(screen);
-  HGDIOBJ oldSource = SelectObject(source, bitmap);
-  HPALETTE oldPalette = nullptr;
-  if (palette) {
-    oldPalette = SelectPalette(source, palette, FALSE);
-    RealizePalette(source);
-  }
-  COLORREF transparent = GetPixel(source, 0, 0);
-
   HBITMAP maskBitmap = CreateBitmap(w, h, 1, 1, nullptr);
-  HGDIOBJ oldMask = SelectObject(maskDc, maskBitmap);
-  COLORREF oldBack = SetBkColor(source, transparent);
-  BitBlt(maskDc, 0, 0, w, h, source, 0, 0, SRCCOPY);
-  SetBkColor(source, oldBack);
-
   HBITMAP picture = CreateCompatibleBitmap(screen, w, h);
-  HGDIOBJ oldPicture = SelectObject(pictureDc, picture);
-  BitBlt(pictureDc, 0, 0, w, h, source, 0, 0, SRCCOPY);
-  // The mask's white comes in as black and its black as white.
-  COLORREF oldText = SetTextColor(pictureDc, RGB(255, 255, 255));
-  oldBack = SetBkColor(pictureDc, RGB(0, 0, 0));
-  BitBlt(pictureDc, 0, 0, w, h, maskDc, 0, 0, SRCAND);
-  SetTextColor(pictureDc, oldText);
-  SetBkColor(pictureDc, oldBack);
+  COLORREF transparent;
+  {
+    cMemoryDc source(screen), maskDc(screen), pictureDc(screen);
+    source.select(bitmap);
+    HPALETTE oldPalette = nullptr;
+    if (palette) {
+      oldPalette = SelectPalette(source, palette, FALSE);
+      RealizePalette(source);
+    }
+    transparent = GetPixel(source, 0, 0);
 
-  SelectObject(pictureDc, oldPicture);
-  SelectObject(maskDc, oldMask);
-  if (palette) SelectPalette(source, oldPalette, FALSE);
-  SelectObject(source, oldSource);
-  DeleteDC(pictureDc);
-  DeleteDC(maskDc);
-  DeleteDC(source);
+    maskDc.select(maskBitmap);
+    COLORREF oldBack = SetBkColor(source, transparent);
+    BitBlt(maskDc, 0, 0, w, h, source, 0, 0, SRCCOPY);
+    SetBkColor(source, oldBack);
+
+    pictureDc.select(picture);
+    BitBlt(pictureDc, 0, 0, w, h, source, 0, 0, SRCCOPY);
+    // The mask's white comes in as black and its black as white.
+    SetTextColor(pictureDc, RGB(255, 255, 255));
+    SetBkColor(pictureDc, RGB(0, 0, 0));
+    BitBlt(pictureDc, 0, 0, w, h, maskDc, 0, 0, SRCAND);
+    if (palette) SelectPalette(source, oldPalette, FALSE);
+  }
   ReleaseDC(nullptr, screen);
-  if (masked) *masked = picture;
-  else DeleteObject(picture);
-  if (mask) *mask = maskBitmap;
-  else DeleteObject(maskBitmap);
+  handOutBitmap(picture, masked);
+  handOutBitmap(maskBitmap, mask);
   return transparent;
 }
 

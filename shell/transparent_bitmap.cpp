@@ -1,5 +1,7 @@
 #include "shell/masked_bitmap.h"
 
+#include "shell/memory_dc.h"
+
 namespace {
 
 struct Placement {
@@ -56,20 +58,18 @@ int qoShowBitmapTransParent(HDC dc, HBITMAP masked, HBITMAP mask, HPALETTE palet
     oldPalette = SelectPalette(dc, palette, foreground ? FALSE : TRUE);
     RealizePalette(dc);
   }
-  HDC memory = CreateCompatibleDC(dc);
-  HGDIOBJ old = SelectObject(memory, mask);
+  cMemoryDc memory(dc);
+  memory.select(mask);
   int oldMode = SetStretchBltMode(dc, COLORONCOLOR);
   // The mask's white (transparent) keeps the target, its black clears it.
   COLORREF oldText = SetTextColor(dc, RGB(0, 0, 0));
   COLORREF oldBack = SetBkColor(dc, RGB(255, 255, 255));
   StretchBlt(dc, p.x, p.y, p.cx, p.cy, memory, p.sx, p.sy, p.scx, p.scy, SRCAND);
-  SelectObject(memory, masked);
+  memory.select(masked);
   StretchBlt(dc, p.x, p.y, p.cx, p.cy, memory, p.sx, p.sy, p.scx, p.scy, SRCPAINT);
   SetBkColor(dc, oldBack);
   SetTextColor(dc, oldText);
   SetStretchBltMode(dc, oldMode);
-  SelectObject(memory, old);
-  DeleteDC(memory);
   if (palette) SelectPalette(dc, oldPalette, TRUE);
   return 1;
 }

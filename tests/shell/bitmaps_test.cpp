@@ -163,29 +163,40 @@ TEST(BitmapHolder, KnowsItsSizeDrawsAPartAndNeverDeletesTheBitmap) {
 
 TEST(RadioLook, RingDotAndInsideFollowTheState) {
   const COLORREF shadow = RGB(128, 0, 0), high = RGB(0, 128, 0), dark = RGB(0, 0, 128), light = RGB(128, 128, 0);
-  RADIOSTATE state{};
-  state.enabled = 1;
-  state.checked = 1;
-  state.shadow = shadow;
-  state.high = high;
-  state.dark = dark;
-  state.light = light;
-  std::map<COLORREF, char> legend{{shadow, 'S'}, {high, 'H'},        {dark, 'D'},
-                                  {light, 'L'},  {kWhite, 'W'},       {GetSysColor(COLOR_BTNFACE), 'F'}};
-  qotest::PixelCanvas on(14, 13);
-  qoDrawCheckBox(on.dc, 0, 0, 14, 13, &state);
-  EXPECT_EQ(on.rows(legend), (Rows{"....SSSS......", "..SSDDDDSS....", ".SDDWWWWDDH...", ".SDWWWWWWLH...",
-                                   "SDWWWDDWWWLH..", "SDWWDDDDWWLH..", "SDWWDDDDWWLH..", "SDWWWDDWWWLH..",
-                                   ".SDWWWWWWLH...", ".SLLWWWWLLH...", "..HHLLLLHH....", "....HHHH......",
-                                   ".............."}));
-  state.enabled = 0;
-  state.checked = 0;
-  qotest::PixelCanvas off(14, 13);
-  qoDrawCheckBox(off.dc, 0, 0, 14, 13, &state);
-  EXPECT_EQ(off.rows(legend), (Rows{"....SSSS......", "..SSDDDDSS....", ".SDDFFFFDDH...", ".SDFFFFFFLH...",
-                                    "SDFFFFFFFFLH..", "SDFFFFFFFFLH..", "SDFFFFFFFFLH..", "SDFFFFFFFFLH..",
-                                    ".SDFFFFFFLH...", ".SLLFFFFLLH...", "..HHLLLLHH....", "....HHHH......",
-                                    ".............."}));
+  std::map<COLORREF, char> legend{{shadow, 'S'}, {high, 'H'},  {dark, 'D'},
+                                  {light, 'L'},  {kWhite, 'W'}, {GetSysColor(COLOR_BTNFACE), 'F'}};
+  struct Case {
+    int enabled, checked, pressed;
+    Rows expected;
+  } cases[] = {
+      // Enabled: a window-coloured inside, the dot when checked.
+      {1, 1, 0,
+       {"....SSSS......", "..SSDDDDSS....", ".SDDWWWWDDH...", ".SDWWWWWWLH...", "SDWWWDDWWWLH..",
+        "SDWWDDDDWWLH..", "SDWWDDDDWWLH..", "SDWWWDDWWWLH..", ".SDWWWWWWLH...", ".SLLWWWWLLH...",
+        "..HHLLLLHH....", "....HHHH......", ".............."}},
+      // Disabled, or held down: a button-face inside.
+      {0, 0, 0,
+       {"....SSSS......", "..SSDDDDSS....", ".SDDFFFFDDH...", ".SDFFFFFFLH...", "SDFFFFFFFFLH..",
+        "SDFFFFFFFFLH..", "SDFFFFFFFFLH..", "SDFFFFFFFFLH..", ".SDFFFFFFLH...", ".SLLFFFFLLH...",
+        "..HHLLLLHH....", "....HHHH......", ".............."}},
+      {1, 0, 1,
+       {"....SSSS......", "..SSDDDDSS....", ".SDDFFFFDDH...", ".SDFFFFFFLH...", "SDFFFFFFFFLH..",
+        "SDFFFFFFFFLH..", "SDFFFFFFFFLH..", "SDFFFFFFFFLH..", ".SDFFFFFFLH...", ".SLLFFFFLLH...",
+        "..HHLLLLHH....", "....HHHH......", ".............."}},
+  };
+  for (const Case& c : cases) {
+    RADIOSTATE state{};
+    state.enabled = c.enabled;
+    state.checked = c.checked;
+    state.pressed = c.pressed;
+    state.shadow = shadow;
+    state.high = high;
+    state.dark = dark;
+    state.light = light;
+    qotest::PixelCanvas canvas(14, 13);
+    qoDrawCheckBox(canvas.dc, 0, 0, 14, 13, &state);
+    EXPECT_EQ(canvas.rows(legend), c.expected) << c.enabled << c.checked << c.pressed;
+  }
 }
 
 TEST(RadioLook, TheCaptionAreaIsFilledUnlessTransparent) {
