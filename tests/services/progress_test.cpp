@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/error_state.h"
+
 
 namespace {
 
@@ -48,6 +50,20 @@ TEST(Progress, ATitleIsCutBeforeADoubleByteCharacterThatWouldNotFit) {
   // 30 bytes would end in the first half of the fifteenth character.
   EXPECT_EQ(recorder.titles.at(0), "a" + korean.substr(0, 28));
   termProgress(bar);
+}
+
+TEST(Progress, AStopAskedForIsAnsweredOnceWithTheRunCancelledMessage) {
+  cProgressRecorder recorder;
+  HWND bar = initProgress("x");
+  EXPECT_EQ(progressRunning(), 1);
+  EXPECT_EQ(progressCancelAsked(), 0);
+  progressAskCancel();
+  EXPECT_EQ(progressCancelAsked(), 1);
+  EXPECT_STREQ(qoErrorGetMsg().data(), "실행이 취소되었습니다 !!");
+  qoErrorClear();
+  EXPECT_EQ(progressCancelAsked(), 0);
+  termProgress(bar);
+  EXPECT_EQ(progressRunning(), 0);
 }
 
 TEST(Progress, SmallTotalsRepaintAtEveryCount) {
