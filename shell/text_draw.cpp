@@ -13,12 +13,10 @@
 
 namespace {
 
-constexpr UINT kHorizontal = DT_CENTER | DT_RIGHT;
-
+// The size of a one-line text; an empty one measures as a space.
 SIZE extent(HDC dc, const char* text, int length) {
   SIZE size{};
   GetTextExtentPoint32A(dc, length > 0 ? text : " ", length > 0 ? length : 1, &size);
-  if (length <= 0) size.cx = 0;
   return size;
 }
 
@@ -47,8 +45,6 @@ DWORD packPosition(int x, int y) {
 DWORD drawSingleLine(HDC dc, const char* text, const RECT& rect, UINT flags) {
   int length = text ? static_cast<int>(std::strlen(text)) : 0;
   SIZE size = extent(dc, text, length);
-  // An empty text measures as a space.
-  if (length == 0) GetTextExtentPoint32A(dc, " ", 1, &size);
   int x = place(rect.left, rect.right, size.cx, flags & DT_RIGHT, flags & DT_CENTER);
   int y = place(rect.top, rect.bottom, size.cy, flags & DT_BOTTOM, flags & DT_VCENTER);
   drawLine(dc, x, y, text, length, (flags & DT_NOCLIP) ? nullptr : &rect);
@@ -71,15 +67,15 @@ Block layout(HDC dc, const char* text, int width) {
 }
 
 DWORD drawLines(HDC dc, const char* text, RECT rect, UINT flags) {
+  Block block = layout(dc, text, rect.right - rect.left);
   if (flags & DT_VCENTER) {
-    int blockHeight = layout(dc, text, rect.right - rect.left).height();
+    // A lower block gets a rectangle of its own height, centred.
     int height = rect.bottom - rect.top;
-    if (blockHeight < height) {
-      rect.top += (height - blockHeight) / 2;
-      rect.bottom = rect.top + blockHeight;
+    if (block.height() < height) {
+      rect.top += (height - block.height()) / 2;
+      rect.bottom = rect.top + block.height();
     }
   }
-  Block block = layout(dc, text, rect.right - rect.left);
   int y = place(rect.top, rect.bottom, block.height(), flags & DT_BOTTOM, flags & DT_VCENTER);
   DWORD first = 0;
   for (size_t i = 0; i < block.lines.size(); ++i, y += block.lineHeight) {

@@ -75,6 +75,18 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+TEST(ThickLines, KeepTheirPenStyleInEveryLine) {
+  qotest::PixelCanvas canvas(24, 4);
+  SetBkMode(canvas.dc, TRANSPARENT);  // the gaps keep what is there
+  qoLineEx(canvas.dc, 0, 1, 24, 1, PS_DOT, 2, kBlackC);
+  Rows rows = canvas.rows({{kBlackC, 'K'}});
+  EXPECT_EQ(rows[0], std::string(24, '.'));
+  EXPECT_EQ(rows[1], rows[2]);  // the same dots on both lines
+  EXPECT_NE(rows[1].find('K'), std::string::npos);
+  EXPECT_NE(rows[1].find('.'), std::string::npos);  // with gaps
+  EXPECT_EQ(rows[3], std::string(24, '.'));
+}
+
 TEST(XorDrawing, TwiceRestoresThePictureAndTheRasterOperationStays) {
   qotest::PixelCanvas canvas(8, 8);
   qoFillRect(canvas.dc, 0, 0, 4, 8, kWhiteC);
