@@ -217,6 +217,7 @@ inline constexpr char kMsgBuiltinArgumentMissing[] = "Built-in function argument
 inline constexpr char kMsgBuiltinResultMissing[] = "Built-in function result missing.";
 inline constexpr char kMsgBuiltinObjectMissing[] = "Built-in function object missing.";
 inline constexpr char kMsgTableEmptyNotBuilt[] = "Emptying a table is not built.";
+inline constexpr char kMsgFolderChooserNotBuilt[] = "The folder chooser is not built.";
 inline constexpr char kMsgAcosOutOfRange[] = "acos : -1보다 작거나 1보다 큰 수를 계산할 수 없습니다.";
 inline constexpr char kMsgAsinOutOfRange[] = "asin : -1보다 작거나 1보다 큰 수를 계산할 수 없습니다.";
 inline constexpr char kMsgPositiveRootOnly[] = "양수근만 구합니다.";

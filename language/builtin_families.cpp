@@ -14,4 +14,7 @@ void installBuiltinFamilies() {
   installImageBuiltins();
   installAggregateBuiltins();
   installRecordBuiltins();
+  installFileBuiltins();
+  installTextFileBuiltins();
+  installSettingsBuiltins();
 }

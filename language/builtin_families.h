@@ -35,6 +35,12 @@ void installImageBuiltins();
 void installAggregateBuiltins();
 // Fields, records and counts of the run's table and view.
 void installRecordBuiltins();
+// Documents as files and the file-name value.
+void installFileBuiltins();
+// Text files and the open-file value.
+void installTextFileBuiltins();
+// The settings file, the registry and the folder chooser values.
+void installSettingsBuiltins();
 
 // Every family that is built, at the language's start.
 void installBuiltinFamilies();

@@ -10,6 +10,7 @@
 #include "language/instruction_set.h"
 #include "language/language_host.h"
 #include "language/run_context.h"
+#include "language/run_text_files.h"
 #include "language/run_view.h"
 #include "services/environment.h"
 
@@ -19,6 +20,7 @@ cExecutor::~cExecutor() {
   // Before anything is freed: the application re-reads its globals now.
   if (resultFlags_ & RUN_GLOBAL_WRITTEN) cNoti().globalVarChanged();
   for (std::unique_ptr<cParentKey>& key : parentKey_) key.reset();
+  closeRunTextFiles(this);
   freeTemporaries();
   // Newest first, as REMOVE_SVAR destroys them.
   while (stackVars_.count() > 0) stackVars_.remove(stackVars_.count() - 1);

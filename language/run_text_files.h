@@ -1,0 +1,9 @@
+// The text files a run opened with the tf built-ins: handles of a checked
+// table (a stale or made-up number names no file), each file closed when
+// the run that opened it ends.
+#pragma once
+
+class cExecutor;
+
+// Closes every text file the run still holds open.
+void closeRunTextFiles(const cExecutor* run);

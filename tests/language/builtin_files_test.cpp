@@ -1,0 +1,201 @@
+// The file, text-file, settings and registry built-ins from procedure
+// source, on real files in a temporary folder: documents as files, the
+// file-name and open-file values, text files that end the procedure when
+// refused and close with the run, the settings file read whole, the
+// registry in read-only and writing modes.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/document_messages.h"
+#include "core/error_state.h"
+#include "core/files.h"
+#include "core/notification.h"
+#include "platform/testkit/temp_folder.h"
+#include "platform/window/window.h"
+#include "services/app_info.h"
+#include "services/environment.h"
+#include "builtin_fixtures.h"
+
+namespace {
+
+class FileBuiltins : public BuiltinRun {
+ protected:
+  qoplat::testkit::TempFolder dir;
+
+  void SetUp() override {
+    BuiltinRun::SetUp();
+    dir.holdUserFolders();
+  }
+  // A text literal of a path: the language's escape character is "/", so
+  // each "/" of the path is written twice.
+  std::string at(const std::string& name) const {
+    std::string out = "\"";
+    for (char c : dir / name) out += c == '/' ? std::string("//") : std::string(1, c);
+    return out + "\"";
+  }
+};
+
+TEST_F(FileBuiltins, DocumentsAsFiles) {
+  dir.write("a.txt", "hello");
+  const struct {
+    std::string source;
+    int32_t expected;
+  } cases[] = {
+      {"값 = dbIsFile(" + at("a.txt") + ") * 10 + dbIsFile(" + at("none.txt") + ");", 10},
+      {"값 = dbFileSize(" + at("a.txt") + ") * 10 + dbFileSize(" + at("none.txt") + ");", 50},
+      {"값 = dbRenameFile(" + at("a.txt") + ", " + at("b.txt") + ");", 1},
+      {"값 = dbDeleteFile(" + at("b.txt") + ") * 10 + dbDeleteFile(" + at("none.txt") + ");", 11},
+  };
+  for (const auto& c : cases) EXPECT_EQ(intIn(run(c.source)), c.expected) << c.source;
+  EXPECT_FALSE(dir.exists("a.txt"));
+  EXPECT_FALSE(dir.exists("b.txt"));
+}
+
+TEST_F(FileBuiltins, TheFileNameValue) {
+  dir.write("data/x.txt", "12345");
+  const std::string file = "cFile f; f.set(" + at("data/x.txt") + "); ";
+  const struct {
+    std::string source;
+    std::string expected;
+  } texts[] = {
+      {file + "글자 = f.getFileName();", "x.txt"},
+      {file + "글자 = f.getFileNameOnly();", "x"},
+      {file + "글자 = f.getExtension();", ".txt"},
+      {file + "글자 = f.getDirectory();", dir / "data/"},
+      {file + "글자 = f.makeSubFolder(\"a\");", dir / "data/a/"},
+  };
+  for (const auto& c : texts) EXPECT_EQ(textIn(run(c.source)), c.expected) << c.source;
+  EXPECT_TRUE(dir.exists("data/a"));
+  const struct {
+    std::string source;
+    int32_t expected;
+  } values[] = {
+      {file + "값 = f.exists() * 100 + f.isFile() * 10 + f.isDirectory();", 110},
+      {"cFile f; f.set(" + at("data") + "); 값 = f.exists() * 100 + f.isFile() * 10 + f.isDirectory();", 101},
+      {file + "값 = f.size();", 5},
+      {file + "값 = f.copyTo(" + at("data/y.txt") + ") * 10 + f.copyTo(" + at("data/y.txt") + ");", 10},
+      {file + "값 = f.renameTo(" + at("data/z.txt") + ");", 1},
+      {"cFile f; f.set(" + at("data/z.txt") + "); 값 = f.delete() * 10 + f.exists();", 10},
+  };
+  for (const auto& c : values) EXPECT_EQ(intIn(run(c.source)), c.expected) << c.source;
+  EXPECT_EQ(dir.read("data/y.txt"), "12345");
+}
+
+TEST_F(FileBuiltins, TextFilesAreWrittenAndRefusalsEndTheProcedure) {
+  EXPECT_EQ(intIn(run("정수 h; h = tfCreate(" + at("t.txt") + "); 값 = tfWrite(h, \"가나 ab\"); tfWrite(h, \"!\"); "
+                      "값 = 값 * 10 + tfClose(h);")),
+            71);
+  EXPECT_EQ(dir.read("t.txt"), "\xB0\xA1\xB3\xAA ab!");
+  EXPECT_EQ(intIn(run("정수 h; h = tfOpen(" + at("t.txt") + "); 값 = tfWrite(h, \"x\"); tfClose(h);")), 1);
+  EXPECT_EQ(dir.read("t.txt"), "x\xA1\xB3\xAA ab!");
+  EXPECT_EQ(failure("정수 h; h = tfOpen(" + at("none.txt") + "); 값 = 5;"), "서류를 꺼낼 수 없습니다.");
+  qoErrorClear();
+  EXPECT_EQ(failure("값 = tfWrite(12345, \"x\");"), "서류에 쓸 수 없습니다.");
+  qoErrorClear();
+  EXPECT_EQ(failure("값 = tfClose(0);"), "서류를 닫지 못했습니다.");
+  qoErrorClear();
+}
+
+TEST_F(FileBuiltins, TextFilesCloseWithTheRun) {
+  run("정수 h; h = tfCreate(" + at("open.txt") + "); tfWrite(h, \"kept\");");
+  // Nobody holds it any more: it opens without sharing.
+  HFILE file = qoOpenFileNoShare((dir / "open.txt").c_str());
+  ASSERT_NE(file, HFILE());
+  qoCloseFile(file);
+  EXPECT_EQ(dir.read("open.txt"), "kept");
+}
+
+TEST_F(FileBuiltins, TheOpenFileValue) {
+  dir.write("old.bin", "exists");
+  const std::string f = "cFileio f; ";
+  const struct {
+    std::string source;
+    std::string expected;
+  } texts[] = {
+      {f + "f.createOver(" + at("io.bin") + "); f.writeString(\"abcdef\"); f.setPosition(2); 글자 = f.readString(3);",
+       "cde"},
+      {f + "f.open(" + at("io.bin") + "); f.setPosition(6); 글자 = f.readString(10) + \"|\" + f.readString(0);", "|"},
+      {f + "f.openReadOnly(" + at("io.bin") + "); 글자 = f.readString(9223372036854775807);", "abcdef"},
+  };
+  for (const auto& c : texts) EXPECT_EQ(textIn(run(c.source)), c.expected) << c.source;
+  const struct {
+    std::string source;
+    int32_t expected;
+  } values[] = {
+      {f + "값 = f.create(" + at("old.bin") + ") * 10 + f.create(" + at("new.bin") + ");", 1},
+      {f + "f.open(" + at("io.bin") + "); 값 = f.writeString(\"\") * 100 + f.getLength();", 6},
+      {f + "f.open(" + at("io.bin") + "); f.setLength(3); 값 = f.getLength() * 10 + f.getPosition();", 30},
+      {f + "값 = f.open(" + at("none.bin") + ");", 0},
+  };
+  for (const auto& c : values) EXPECT_EQ(intIn(run(c.source)), c.expected) << c.source;
+}
+
+// The application's top window, answering the settings file's name.
+class SettingsTop {
+ public:
+  explicit SettingsTop(const std::string& file) {
+    name() = file;
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = &SettingsTop::proc;
+    wc.lpszClassName = "QoSettingsTop";
+    RegisterClassA(&wc);
+    window_ = CreateWindowExA(0, "QoSettingsTop", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    qoApp()->setAppTopWindow(window_);
+  }
+  ~SettingsTop() {
+    qoApp()->setAppTopWindow(HWND());
+    DestroyWindow(window_);
+  }
+
+ private:
+  static std::string& name() {
+    static std::string file;
+    return file;
+  }
+  static LRESULT CALLBACK proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == DOC_NOTIFY && wParam == NOTI_QUERYENV) {
+      cEnvironmentValues values;
+      values.iniFile = name().c_str();
+      envRecordFill(reinterpret_cast<cNoti*>(lParam)->data, values);
+    }
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+  }
+  HWND window_;
+};
+
+TEST_F(FileBuiltins, TheSettingsFile) {
+  SettingsTop top(dir / "APP.INI");
+  // No settings file: nothing read, nothing written, nothing made.
+  EXPECT_EQ(intIn(run("값 = iniSetString(\"s\", \"k\", \"v\") * 10 + iniGetValue(\"s\", \"k\");")), 0);
+  EXPECT_FALSE(dir.exists("APP.INI"));
+  std::string longValue(3000, 'x');
+  dir.write("APP.INI", "[s]\nn=1234567890123\nlong=" + longValue + "\n");
+  EXPECT_EQ(intOf("iniGetValue(\"s\", \"n\")"), 123456789);
+  EXPECT_EQ(intOf("iniGetValue(\"s\", \"none\")"), 0);
+  EXPECT_EQ(intOf("strSize(iniGetString(\"s\", \"long\"))"), 3000);
+  EXPECT_EQ(intOf("iniSetValue(\"t\", \"v\", -42) * 10 + iniSetString(\"t\", \"w\", \"가\")"), 11);
+  EXPECT_EQ(intOf("iniGetValue(\"t\", \"v\")"), -42);
+  EXPECT_EQ(textOf("iniGetString(\"t\", \"w\") + iniGetString(\"t\", \"none\")"), "가");
+}
+
+TEST_F(FileBuiltins, TheRegistryValue) {
+  const std::string writer = "cRegistry r; r.open(HKEY_CURRENT_USER, 1); ";
+  EXPECT_EQ(intIn(run(writer + "값 = r.createFolder(\"Software\\\\qo\"); r.setText(\"Software\\\\qo\", \"n\", \"가나\");")), 1);
+  EXPECT_EQ(textIn(run("cRegistry r; r.open(HKEY_CURRENT_USER, 0); 글자 = r.text(\"Software\\\\qo\", \"n\");")), "가나");
+  // Read-only: writing does nothing.
+  run("cRegistry r; r.open(HKEY_CURRENT_USER, 0); r.setText(\"Software\\\\qo\", \"n\", \"x\");");
+  EXPECT_EQ(textIn(run(writer + "글자 = r.text(\"Software\\\\qo\", \"n\");")), "가나");
+  EXPECT_EQ(intIn(run(writer + "값 = r.deleteName(\"Software\\\\qo\", \"n\") * 10 + r.deleteFolder(\"Software\\\\qo\");")),
+            11);
+  EXPECT_EQ(textIn(run(writer + "글자 = r.text(\"Software\\\\qo\", \"n\");")), "");
+}
+
+TEST_F(FileBuiltins, TheFolderChooserNeverReportsAChoiceItDidNotMake) {
+  EXPECT_EQ(intOf("0 + 0") + intIn(run("cFolderDlg d; d.setComment(\"고르세요\"); d.setPath(\"C:\"); 값 = d.show();")), -1);
+  EXPECT_EQ(errorMessage(), "The folder chooser is not built.");
+  qoErrorClear();
+  EXPECT_EQ(textIn(run("cFolderDlg d; 글자 = d.getPath() + d.getName();")), "");
+}
+
+}  // namespace
