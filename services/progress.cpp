@@ -71,12 +71,14 @@ HWND createBar(HWND status) {
 }
 
 // The bar inside the status window, 2 pixels in from its edges, right of
-// the title, 200 pixels wide.
+// the title, 200 pixels wide. The status bar draws its text a few pixels in
+// from its edge: the bar keeps that much further right, so that the title's
+// last character stays whole.
 void placeBar(HWND status, HWND bar, const char* title) {
   RECT room{};
   GetClientRect(status, &room);
   InflateRect(&room, -2, -2);
-  int left = room.left + titleWidth(status, title);
+  int left = room.left + titleWidth(status, title) + kProgressTitleGap;
   MoveWindow(bar, left, room.top, kProgressBarWidth, room.bottom - room.top, TRUE);
 }
 

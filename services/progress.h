@@ -43,9 +43,11 @@ void progressAskCancel(void);
 int progressCancelAsked(void);
 }
 
-// The progress bar's control id and width inside the status window.
+// The progress bar's control id and width inside the status window, and
+// the room between the title's width and the bar.
 inline constexpr int kProgressBarId = 100;
 inline constexpr int kProgressBarWidth = 200;
+inline constexpr int kProgressTitleGap = 4;
 
 // Headless stand-in for the status window, for tests: while one lives,
 // QueryProgressWnd answers a status window of its own and the bar's

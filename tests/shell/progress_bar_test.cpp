@@ -67,7 +67,7 @@ TEST_F(ProgressBar, SitsRightOfItsTitleInTheStatusBarAndMovesWithTheWork) {
   EXPECT_EQ(code, 0);
   EXPECT_TRUE(barChildOfStatus);
   EXPECT_EQ(idOfBar, kProgressBarId);
-  EXPECT_EQ(barRect.left, 2 + titleWidth);
+  EXPECT_EQ(barRect.left, 2 + titleWidth + kProgressTitleGap);
   EXPECT_EQ(barRect.top, 2);
   EXPECT_EQ(barRect.right - barRect.left, kProgressBarWidth);
   EXPECT_EQ(barRect.bottom, statusRect.bottom - 2);
