@@ -263,3 +263,10 @@ inline constexpr char kMsgLbError[] = "Error occured in LbAddString().";
 inline constexpr char kMsgLbInsertNullString[] = "Null string inserted to list box.";
 inline constexpr char kMsgLbInsertNoSpace[] = "Insufficient space is available int LbInsertString().";
 inline constexpr char kMsgLbInsertError[] = "Error occured in LbInsertString().";
+
+// The record navigator's buttons: their tooltips and status-bar comments.
+inline constexpr char kMsgRecordFirst[] = "처음으로";
+inline constexpr char kMsgRecordPrevious[] = "앞으로";
+inline constexpr char kMsgRecordNext[] = "다음으로";
+inline constexpr char kMsgRecordLast[] = "끝으로";
+inline constexpr char kMsgRecordNew[] = "자료 추가";

@@ -43,6 +43,9 @@ struct ClassEntry {
 };
 
 constexpr UINT kGlobal = CS_GLOBALCLASS;
+// The window word that holds a window's object (or its block) is as wide as
+// a pointer.
+constexpr int kObjectWord = int(sizeof(LONG_PTR));
 
 // The classes whose procedures come with later parts of the library answer
 // with the default procedure (or their system class's) until then.
@@ -51,45 +54,45 @@ const ClassEntry kClasses[] = {
      systemClassProc<BaseClass::Edit>},
     {"qoEDITRECCLASS", true, BaseClass::Edit, kGlobal, 24, Cursor::Inherit, Background::Inherit, nullptr,
      systemClassProc<BaseClass::Edit>},
-    {"qoListBoxClass", true, BaseClass::ListBox, kGlobal, 4, Cursor::Inherit, Background::Inherit, nullptr,
+    {"qoListBoxClass", true, BaseClass::ListBox, kGlobal, kObjectWord, Cursor::Inherit, Background::Inherit, nullptr,
      qoListBoxProc},
-    {"qoCLISTBOXCLASS", true, BaseClass::ListBox, kGlobal, 4, Cursor::Inherit, Background::Inherit, nullptr,
+    {"qoCLISTBOXCLASS", true, BaseClass::ListBox, kGlobal, kObjectWord, Cursor::Inherit, Background::Inherit, nullptr,
      systemClassProc<BaseClass::ListBox>},
-    {"qoCOMBOBOXCLASS", true, BaseClass::ComboBox, kGlobal, 4, Cursor::Inherit, Background::Inherit, nullptr,
+    {"qoCOMBOBOXCLASS", true, BaseClass::ComboBox, kGlobal, kObjectWord, Cursor::Inherit, Background::Inherit, nullptr,
      systemClassProc<BaseClass::ComboBox>},
-    {"qoBUTTONCLASS", false, {}, kGlobal, 4, Cursor::Push, Background::Face, nullptr, DefWindowProcA},
-    {"qoRECORDBUTTON", false, {}, kGlobal, 4, Cursor::Push, Background::White, nullptr, DefWindowProcA},
-    {"qoUPDOWNCLASS", false, {}, kGlobal, 4, Cursor::Push, Background::Face, nullptr, DefWindowProcA},
+    {"qoBUTTONCLASS", false, {}, kGlobal, kObjectWord, Cursor::Push, Background::Face, nullptr, DefWindowProcA},
+    {"qoRECORDBUTTON", false, {}, kGlobal, kObjectWord, Cursor::Push, Background::White, nullptr, DefWindowProcA},
+    {"qoUPDOWNCLASS", false, {}, kGlobal, kObjectWord, Cursor::Push, Background::Face, nullptr, DefWindowProcA},
     {"qoStaticClass", true, BaseClass::Static, kGlobal, 0, Cursor::Inherit, Background::Face, nullptr,
      qoStaticProc},
-    {"qoMCIWNDCLASS", true, BaseClass::Media, 0, 4, Cursor::Inherit, Background::Inherit, nullptr,
+    {"qoMCIWNDCLASS", true, BaseClass::Media, 0, kObjectWord, Cursor::Inherit, Background::Inherit, nullptr,
      systemClassProc<BaseClass::Media>},
     // The bitmaps are loaded here.
-    {"qoVIEWFRAME", false, {}, kGlobal, 4, Cursor::Arrow, Background::Face, nullptr, DefWindowProcA},
-    {"qoOBJTABLE", false, {}, kGlobal, 4, Cursor::Arrow, Background::Workspace, nullptr, DefWindowProcA},
-    {"qoSPLITBAR", false, {}, kGlobal | CS_HREDRAW | CS_VREDRAW, 4, Cursor::None, Background::Face, nullptr,
+    {"qoVIEWFRAME", false, {}, kGlobal, kObjectWord, Cursor::Arrow, Background::Face, nullptr, DefWindowProcA},
+    {"qoOBJTABLE", false, {}, kGlobal, kObjectWord, Cursor::Arrow, Background::Workspace, nullptr, DefWindowProcA},
+    {"qoSPLITBAR", false, {}, kGlobal | CS_HREDRAW | CS_VREDRAW, kObjectWord, Cursor::None, Background::Face, nullptr,
      DefWindowProcA},
     {"qoSCALEBAR", false, {}, kGlobal, 8, Cursor::Arrow, Background::Highlight, nullptr, DefWindowProcA},
     {"qoBUBBLECLASS", false, {}, kGlobal, 8, Cursor::Arrow, Background::Info, nullptr, DefWindowProcA},
-    {"qoCALCULATOR", false, {}, kGlobal, 4, Cursor::Arrow, Background::Face, "CALC", DefWindowProcA},
-    {"qoWORDVIEWCLASS", false, {}, kGlobal, 4, Cursor::Arrow, Background::None, nullptr, DefWindowProcA},
-    {"qoFORMVIEW", false, {}, kGlobal | CS_DBLCLKS, 4, Cursor::Arrow, Background::Workspace, nullptr,
+    {"qoCALCULATOR", false, {}, kGlobal, kObjectWord, Cursor::Arrow, Background::Face, "CALC", DefWindowProcA},
+    {"qoWORDVIEWCLASS", false, {}, kGlobal, kObjectWord, Cursor::Arrow, Background::None, nullptr, DefWindowProcA},
+    {"qoFORMVIEW", false, {}, kGlobal | CS_DBLCLKS, kObjectWord, Cursor::Arrow, Background::Workspace, nullptr,
      DefWindowProcA},
-    {"qoFORMPREVIEW", false, {}, kGlobal | CS_DBLCLKS, 4, Cursor::None, Background::White, nullptr,
+    {"qoFORMPREVIEW", false, {}, kGlobal | CS_DBLCLKS, kObjectWord, Cursor::None, Background::White, nullptr,
      DefWindowProcA},
-    {"qoREPORTVIEW", false, {}, kGlobal | CS_DBLCLKS, 4, Cursor::None, Background::Workspace, nullptr,
+    {"qoREPORTVIEW", false, {}, kGlobal | CS_DBLCLKS, kObjectWord, Cursor::None, Background::Workspace, nullptr,
      DefWindowProcA},
-    {"qoLISTVIEWDATA", false, {}, kGlobal | CS_DBLCLKS, 4, Cursor::None, Background::Workspace, nullptr,
+    {"qoLISTVIEWDATA", false, {}, kGlobal | CS_DBLCLKS, kObjectWord, Cursor::None, Background::Workspace, nullptr,
      DefWindowProcA},
     {"qoLISTPREVIEW", false, {}, kGlobal | CS_DBLCLKS, 16, Cursor::None, Background::White, nullptr,
      DefWindowProcA},
-    {"qoTOOLBAR", false, {}, kGlobal, 4, Cursor::Arrow, Background::Face, nullptr, DefWindowProcA},
-    {"qoSHOWIMAGECLASS", false, {}, kGlobal, 4, Cursor::None, Background::None, nullptr, DefWindowProcA},
-    {"qoCHECKBOXCLASS", false, {}, kGlobal, 4, Cursor::Arrow, Background::None, nullptr, DefWindowProcA},
-    {"qoRADIOBUTTONCLASS", false, {}, kGlobal, 4, Cursor::Arrow, Background::None, nullptr, DefWindowProcA},
-    {"qoCOMBOEDITCLASS", false, {}, kGlobal, 4, Cursor::Arrow, Background::Window, nullptr, DefWindowProcA},
-    {"qoMEDIACLASS", false, {}, kGlobal, 4, Cursor::Arrow, Background::None, nullptr, DefWindowProcA},
-    {"qoCALENDARCLASS", false, {}, kGlobal, 4, Cursor::Arrow, Background::None, nullptr, DefWindowProcA},
+    {"qoTOOLBAR", false, {}, kGlobal, kObjectWord, Cursor::Arrow, Background::Face, nullptr, DefWindowProcA},
+    {"qoSHOWIMAGECLASS", false, {}, kGlobal, kObjectWord, Cursor::None, Background::None, nullptr, DefWindowProcA},
+    {"qoCHECKBOXCLASS", false, {}, kGlobal, kObjectWord, Cursor::Arrow, Background::None, nullptr, DefWindowProcA},
+    {"qoRADIOBUTTONCLASS", false, {}, kGlobal, kObjectWord, Cursor::Arrow, Background::None, nullptr, DefWindowProcA},
+    {"qoCOMBOEDITCLASS", false, {}, kGlobal, kObjectWord, Cursor::Arrow, Background::Window, nullptr, DefWindowProcA},
+    {"qoMEDIACLASS", false, {}, kGlobal, kObjectWord, Cursor::Arrow, Background::None, nullptr, DefWindowProcA},
+    {"qoCALENDARCLASS", false, {}, kGlobal, kObjectWord, Cursor::Arrow, Background::None, nullptr, DefWindowProcA},
 };
 constexpr int kFirstOwnClassAfterBitmaps = 10;  // qoVIEWFRAME
 constexpr size_t kClassCount = std::size(kClasses);

@@ -117,6 +117,8 @@ void qolInitLibrary(HINSTANCE instance) {
 
 void qolFreeLibraryObjects(void) {
   cLibraryObjects& objects = qolObjects();
+  // The shared tooltip is the one window of its class.
+  if (HWND tip = FindWindowA("qoBUBBLECLASS", nullptr)) DestroyWindow(tip);
   std::free(objects.greyColours);
   objects.greyColours = nullptr;
   deleteFont(objects.fontQOL);

@@ -24,6 +24,7 @@ namespace {
 enum Base { None, Edit, ListBox, ComboBox, Static };
 const char* const kSystemNames[] = {"", "edit", "listbox", "COMBOBOX", "static"};
 constexpr intptr_t kInherit = -1;
+constexpr int kWord = int(sizeof(LONG_PTR));  // a window word holding an object
 constexpr intptr_t kPushCursor = -2;
 constexpr intptr_t kArrowCursor = -3;
 
@@ -40,32 +41,32 @@ const intptr_t kWhite = -100;  // the white stock brush
 const ClassCase kClasses[] = {
     {"qoEDITCLASS", Edit, CS_GLOBALCLASS, 24, kInherit, kInherit},
     {"qoEDITRECCLASS", Edit, CS_GLOBALCLASS, 24, kInherit, kInherit},
-    {"qoListBoxClass", ListBox, CS_GLOBALCLASS, 4, kInherit, kInherit},
-    {"qoCLISTBOXCLASS", ListBox, CS_GLOBALCLASS, 4, kInherit, kInherit},
-    {"qoCOMBOBOXCLASS", ComboBox, CS_GLOBALCLASS, 4, kInherit, kInherit},
-    {"qoBUTTONCLASS", None, CS_GLOBALCLASS, 4, kPushCursor, COLOR_BTNFACE + 1},
-    {"qoRECORDBUTTON", None, CS_GLOBALCLASS, 4, kPushCursor, kWhite},
-    {"qoUPDOWNCLASS", None, CS_GLOBALCLASS, 4, kPushCursor, COLOR_BTNFACE + 1},
+    {"qoListBoxClass", ListBox, CS_GLOBALCLASS, kWord, kInherit, kInherit},
+    {"qoCLISTBOXCLASS", ListBox, CS_GLOBALCLASS, kWord, kInherit, kInherit},
+    {"qoCOMBOBOXCLASS", ComboBox, CS_GLOBALCLASS, kWord, kInherit, kInherit},
+    {"qoBUTTONCLASS", None, CS_GLOBALCLASS, kWord, kPushCursor, COLOR_BTNFACE + 1},
+    {"qoRECORDBUTTON", None, CS_GLOBALCLASS, kWord, kPushCursor, kWhite},
+    {"qoUPDOWNCLASS", None, CS_GLOBALCLASS, kWord, kPushCursor, COLOR_BTNFACE + 1},
     {"qoStaticClass", Static, CS_GLOBALCLASS, 0, kInherit, COLOR_BTNFACE + 1},
-    {"qoVIEWFRAME", None, CS_GLOBALCLASS, 4, kArrowCursor, COLOR_BTNFACE + 1},
-    {"qoOBJTABLE", None, CS_GLOBALCLASS, 4, kArrowCursor, COLOR_APPWORKSPACE + 1},
-    {"qoSPLITBAR", None, CS_GLOBALCLASS | CS_HREDRAW | CS_VREDRAW, 4, 0, COLOR_BTNFACE + 1},
+    {"qoVIEWFRAME", None, CS_GLOBALCLASS, kWord, kArrowCursor, COLOR_BTNFACE + 1},
+    {"qoOBJTABLE", None, CS_GLOBALCLASS, kWord, kArrowCursor, COLOR_APPWORKSPACE + 1},
+    {"qoSPLITBAR", None, CS_GLOBALCLASS | CS_HREDRAW | CS_VREDRAW, kWord, 0, COLOR_BTNFACE + 1},
     {"qoSCALEBAR", None, CS_GLOBALCLASS, 8, kArrowCursor, COLOR_BTNHIGHLIGHT + 1},
     {"qoBUBBLECLASS", None, CS_GLOBALCLASS, 8, kArrowCursor, COLOR_INFOBK + 1},
-    {"qoCALCULATOR", None, CS_GLOBALCLASS, 4, kArrowCursor, COLOR_BTNFACE + 1},
-    {"qoWORDVIEWCLASS", None, CS_GLOBALCLASS, 4, kArrowCursor, 0},
-    {"qoFORMVIEW", None, CS_GLOBALCLASS | CS_DBLCLKS, 4, kArrowCursor, COLOR_APPWORKSPACE + 1},
-    {"qoFORMPREVIEW", None, CS_GLOBALCLASS | CS_DBLCLKS, 4, 0, kWhite},
-    {"qoREPORTVIEW", None, CS_GLOBALCLASS | CS_DBLCLKS, 4, 0, COLOR_APPWORKSPACE + 1},
-    {"qoLISTVIEWDATA", None, CS_GLOBALCLASS | CS_DBLCLKS, 4, 0, COLOR_APPWORKSPACE + 1},
+    {"qoCALCULATOR", None, CS_GLOBALCLASS, kWord, kArrowCursor, COLOR_BTNFACE + 1},
+    {"qoWORDVIEWCLASS", None, CS_GLOBALCLASS, kWord, kArrowCursor, 0},
+    {"qoFORMVIEW", None, CS_GLOBALCLASS | CS_DBLCLKS, kWord, kArrowCursor, COLOR_APPWORKSPACE + 1},
+    {"qoFORMPREVIEW", None, CS_GLOBALCLASS | CS_DBLCLKS, kWord, 0, kWhite},
+    {"qoREPORTVIEW", None, CS_GLOBALCLASS | CS_DBLCLKS, kWord, 0, COLOR_APPWORKSPACE + 1},
+    {"qoLISTVIEWDATA", None, CS_GLOBALCLASS | CS_DBLCLKS, kWord, 0, COLOR_APPWORKSPACE + 1},
     {"qoLISTPREVIEW", None, CS_GLOBALCLASS | CS_DBLCLKS, 16, 0, kWhite},
-    {"qoTOOLBAR", None, CS_GLOBALCLASS, 4, kArrowCursor, COLOR_BTNFACE + 1},
-    {"qoSHOWIMAGECLASS", None, CS_GLOBALCLASS, 4, 0, 0},
-    {"qoCHECKBOXCLASS", None, CS_GLOBALCLASS, 4, kArrowCursor, 0},
-    {"qoRADIOBUTTONCLASS", None, CS_GLOBALCLASS, 4, kArrowCursor, 0},
-    {"qoCOMBOEDITCLASS", None, CS_GLOBALCLASS, 4, kArrowCursor, COLOR_WINDOW + 1},
-    {"qoMEDIACLASS", None, CS_GLOBALCLASS, 4, kArrowCursor, 0},
-    {"qoCALENDARCLASS", None, CS_GLOBALCLASS, 4, kArrowCursor, 0},
+    {"qoTOOLBAR", None, CS_GLOBALCLASS, kWord, kArrowCursor, COLOR_BTNFACE + 1},
+    {"qoSHOWIMAGECLASS", None, CS_GLOBALCLASS, kWord, 0, 0},
+    {"qoCHECKBOXCLASS", None, CS_GLOBALCLASS, kWord, kArrowCursor, 0},
+    {"qoRADIOBUTTONCLASS", None, CS_GLOBALCLASS, kWord, kArrowCursor, 0},
+    {"qoCOMBOEDITCLASS", None, CS_GLOBALCLASS, kWord, kArrowCursor, COLOR_WINDOW + 1},
+    {"qoMEDIACLASS", None, CS_GLOBALCLASS, kWord, kArrowCursor, 0},
+    {"qoCALENDARCLASS", None, CS_GLOBALCLASS, kWord, kArrowCursor, 0},
 };
 
 WNDCLASSEXA classInfo(const char* name) {

@@ -1,0 +1,84 @@
+#include "controls/menu_image.h"
+
+#include <algorithm>
+
+#include "controls/button_face.h"
+#include "platform/gdi/text.h"
+#include "platform/window/system_metrics.h"
+
+namespace {
+
+constexpr unsigned kSelected = 1, kGrayed = 2, kDisabled = 4, kChecked = 8;
+constexpr int kBox = 18;
+constexpr int kCaptionLeft = 21;
+
+void fill(HDC dc, RECT r, int colourIndex) { FillRect(dc, &r, GetSysColorBrush(colourIndex)); }
+
+void line(HDC dc, int x1, int y1, int x2, int y2, int colourIndex) {
+  HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(colourIndex));
+  HGDIOBJ old = SelectObject(dc, pen);
+  MoveToEx(dc, x1, y1, nullptr);
+  LineTo(dc, x2, y2);
+  SelectObject(dc, old);
+  DeleteObject(pen);
+}
+
+// Top and left in one colour, bottom and right (one pixel in) in another.
+void frame(HDC dc, const RECT& r, int topLeft, int bottomRight) {
+  line(dc, r.left, r.top, r.right, r.top, topLeft);
+  line(dc, r.left, r.top, r.left, r.bottom, topLeft);
+  line(dc, r.left, r.bottom - 1, r.right, r.bottom - 1, bottomRight);
+  line(dc, r.right - 1, r.top, r.right - 1, r.bottom, bottomRight);
+}
+
+void pictureBox(HDC dc, unsigned state, const MENUIMAGE& image) {
+  RECT box{image.item.left, image.item.top, image.item.left + kBox, image.item.top + kBox};
+  int cx = std::min<int>(image.cx, kBox), cy = std::min<int>(image.cy, kBox);
+  int x = box.left + std::max(0, (kBox - image.cx) / 2), y = box.top + std::max(0, (kBox - image.cy) / 2);
+  if (state & (kGrayed | kDisabled)) {
+    fill(dc, box, COLOR_BTNFACE);
+    drawEmbossed(dc, image.grey, image.greyMask, x, y, cx, cy, GetSysColor(COLOR_BTNHIGHLIGHT),
+                 GetSysColor(COLOR_BTNSHADOW));
+  } else if (state & kChecked) {
+    fill(dc, box, state & kSelected ? COLOR_BTNFACE : COLOR_3DLIGHT);
+    drawMaskedPicture(dc, image.picture, image.mask, x, y, cx, cy);
+    frame(dc, box, COLOR_3DDKSHADOW, COLOR_BTNHIGHLIGHT);
+  } else {
+    fill(dc, box, COLOR_BTNFACE);
+    drawMaskedPicture(dc, image.picture, image.mask, x, y, cx, cy);
+    if (state & kSelected) frame(dc, box, COLOR_BTNHIGHLIGHT, COLOR_3DDKSHADOW);
+  }
+}
+
+void drawLine(HDC dc, const char* text, RECT r, int colourIndex) {
+  SetTextColor(dc, GetSysColor(colourIndex));
+  DrawTextA(dc, text, -1, &r, DT_SINGLELINE | DT_VCENTER);
+}
+
+void caption(HDC dc, unsigned state, const MENUIMAGE& image) {
+  RECT r = image.item;
+  r.left += kCaptionLeft;
+  bool selected = state & kSelected;
+  fill(dc, r, selected ? COLOR_HIGHLIGHT : COLOR_BTNFACE);
+  if (!image.caption) return;
+  int oldMode = SetBkMode(dc, TRANSPARENT);
+  COLORREF oldColour = GetTextColor(dc);
+  if (state & (kGrayed | kDisabled)) {
+    RECT lower = r;
+    OffsetRect(&lower, 1, 1);
+    drawLine(dc, image.caption, lower, COLOR_BTNHIGHLIGHT);
+    drawLine(dc, image.caption, r, COLOR_BTNSHADOW);
+  } else {
+    drawLine(dc, image.caption, r, selected ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT);
+  }
+  SetTextColor(dc, oldColour);
+  SetBkMode(dc, oldMode);
+}
+
+}  // namespace
+
+void qoDrawMenuImage(HDC dc, unsigned itemState, const MENUIMAGE* image) {
+  if (!image || !dc) return;
+  pictureBox(dc, itemState, *image);
+  caption(dc, itemState, *image);
+}
