@@ -130,6 +130,15 @@ inline constexpr char kMsgCannotSaveRecord[] = "레코드를 수정하거나 추
 inline constexpr char kMsgParentValueNotFoundHead[] = "\n참조항목의 내용을 '";  // then the parent's name and "'"
 inline constexpr char kMsgParentValueNotFoundTail[] = "에서 찾을 수 없습니다.";
 inline constexpr char kMsgRestoreWithEditMenu[] = "원래 레코드를 복구하려면 '편집/원래 자료로' 메뉴를 사용하십시오.";
+inline constexpr char kMsgNoRightToDelete[] = "자료를 삭제할 권리가 없습니다.";
+inline constexpr char kMsgCannotRestoreRecord[] = "레코드를 복구할 수 없습니다.";
+inline constexpr char kMsgProgressDeleteRecords[] = "자료 삭제";
+inline constexpr char kMsgProgressUndeleteRecords[] = "자료 복구";
+inline constexpr char kMsgTaskAfterRecordDelete[] = "레코드 삭제시 자동 대입문";
+inline constexpr char kMsgTaskAfterRecordUndelete[] = "레코드 복구시 자동 대입문";
+inline constexpr char kMsgNoRightToPack[] = "자료를 정리할 수 있는 권한이 없습니다.";
+inline constexpr char kMsgServerTablePacksItself[] = "ODBC로 연결된 서류의 삭제 표시된 자료들은 자동으로 정리됩니다.";
+inline constexpr char kMsgTableHasKeysOrLinks[] = "기본항목, 참조항목, 인덱스항목이 있는 서류는 자료 끼워넣기를 할 수 없습니다.";
 
 // Indexes and primary keys.
 inline constexpr char kMsgBadIndexFile[] = "인덱스 서류가 이상합니다.";
@@ -154,6 +163,8 @@ inline constexpr char kMsgLinkFieldNotInTable[] = "연결항목 이름을 서류
 inline constexpr char kMsgNotLinkableToParent[] = "어미 서류에 연결할 수 없는 자료입니다.";
 inline constexpr char kMsgCannotOpenParent[] = "어미서류를 열 수 없습니다.";
 inline constexpr char kMsgNoSuchLinkedField[] = "연결서류에 해당 항목이 없습니다.";
+inline constexpr char kMsgRecordUsedByChild[] = "딸린서류에 연결되어 있는 자료입니다.";
+inline constexpr char kMsgCannotOpenChildIndex[] = "딸린서류의 Index를 열 수 없습니다.";
 
 // Compiling the language: names, statements and expressions.
 inline constexpr char kMsgNumberOutOfRange[] = "처리할 수 있는 범위 밖의 숫자입니다.";

@@ -4,11 +4,14 @@
 // variables, no event}.
 #include "language/language_start.h"
 
+#include <memory>
 #include <optional>
 
 #include "core/buffer.h"
 #include "language/builtin_families.h"
 #include "language/compiler.h"
+#include "language/executor.h"
+#include "language/run_lookup.h"
 #include "language/run_procedures.h"
 #include "language/stored_run_table.h"
 #include "language/vocabulary.h"
@@ -34,6 +37,29 @@ class cTableContext {
   cRunContext context_;
 };
 
+// A condition compiled once and run on one record buffer after another,
+// in one executor.
+class cCompiledCondition : public cRecordCondition {
+ public:
+  cCompiledCondition(cTable* table, cVarList* variables) : context_(table) { context_.get()->locals = variables; }
+  bool compile(const char* text) {
+    return runCompile(&code_, text, context_.table(), context_.get()->locals, 1, 1, nullptr) &&
+           executor_.init(code_, context_.get(), EXEC_ON_RECORD);
+  }
+  int test(long logical, char* record, int* result) override {
+    *result = 0;
+    executor_.setRecordWindow(record, static_cast<int32_t>(logical), 1);
+    if (executor_.tryRunAt(0)) return 0;
+    *result = executor_.conditionResult() ? 1 : 0;
+    return 1;
+  }
+
+ private:
+  cTableContext context_;
+  cBuffer code_;
+  cExecutor executor_;
+};
+
 class cStorageLink : public cLanguageLink {
  public:
   int runCompiledOnRecord(cTable* table, const cBuffer& code, long logical, char* record) override {
@@ -55,6 +81,14 @@ class cStorageLink : public cLanguageLink {
     cTableContext context(table);
     return runCompile(&code, source, context.table(), nullptr, 0, 0, nullptr);
   }
+
+  cRecordCondition* compileCondition(cTable* table, const char* text, cVarList* variables) override {
+    auto condition = std::make_unique<cCompiledCondition>(table, variables);
+    if (!condition->compile(text)) return nullptr;
+    return condition.release();
+  }
+
+  bool isBlankCode(const char* text) override { return ::isBlankCode(text); }
 
   bool isKeyword(const char* word) override { return word && findKeyword(word) != nullptr; }
 };

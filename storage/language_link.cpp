@@ -35,6 +35,13 @@ int cLanguageLink::runConditionOnRecord(cTable*, const char* text, long, char*, 
 
 int cLanguageLink::compileTrigger(cTable*, const char*, cBuffer&) { return qoErrorSetMsg(kNoLanguage); }
 
+cRecordCondition* cLanguageLink::compileCondition(cTable*, const char*, cVarList*) {
+  qoErrorSetMsg(kNoLanguage);
+  return nullptr;
+}
+
+bool cLanguageLink::isBlankCode(const char* text) { return qoIsWhiteString(text) != 0; }
+
 bool cLanguageLink::isKeyword(const char*) { return false; }
 
 int cLanguageLink::runDefaultValues(cTable* table, char* record, long logical) {

@@ -12,6 +12,17 @@
 
 class cBuffer;
 class cTable;
+class cVarList;
+
+// A condition compiled once for a table and tried on one record after
+// another (deleting, undeleting and pasting by condition).
+class cRecordCondition {
+ public:
+  virtual ~cRecordCondition() = default;
+  // *result 1 when the record meets the condition; 0 with the run-time
+  // message when the run failed.
+  virtual int test(long logical, char* record, int* result) = 0;
+};
 
 class cLanguageLink {
  public:
@@ -26,6 +37,12 @@ class cLanguageLink {
   virtual int runConditionOnRecord(cTable* table, const char* text, long logical, char* record, int* result);
   // Compiles a trigger's procedure source for the table into code.
   virtual int compileTrigger(cTable* table, const char* source, cBuffer& code);
+  // Compiles a condition text for the table with the caller's variables
+  // (null allowed); null with the compiler's message.
+  virtual cRecordCondition* compileCondition(cTable* table, const char* text, cVarList* variables);
+  // Whether a text holds nothing to run: only blanks (and, with the
+  // language installed, comments).
+  virtual bool isBlankCode(const char* text);
   // Whether a word is one of the language's keywords (names or English
   // aliases); no word is one while no language is installed.
   virtual bool isKeyword(const char* word);

@@ -49,6 +49,10 @@ long dbReadFileRecords(cTable* table, char* buffer, long physical, long count);
 int lockRecordRange(cTable* table, long first, long count, int lock);
 }
 
+// Whether another user holds the lock mark of the record at the physical
+// number (a mark this table's user holds, or one left by a user who is
+// gone, does not count).
+bool recLockedByOther(cTable* table, long physical);
 long recReadPhysical(cTable* table, char* buffer, long physical, long count);
 int recWriteLogical(cTable* table, char* buffer, long logical, long count, unsigned char ownFlags = 0);
 // Puts the stored deleted and locked bits of the count records in the file

@@ -99,3 +99,17 @@ extern "C" int lockRecordRange(cTable* table, long first, long count, int lock) 
   qoErrorSetSystem(lock ? kMsgRecordInUse : kNotLocked);
   return 0;
 }
+
+bool recLockedByOther(cTable* table, long physical) {
+  HFILE file = table->fileHandle();
+  if (!file || table->serverLinkHandle() || physical < 0) return false;
+  unsigned char flags = 0;
+  int64_t at = table->headerCopy().dataStart + static_cast<int64_t>(physical) * table->recSize();
+  if (!qoio::readAt(file, at, &flags, 1) || !(flags & RECFLAG_LOCKED)) return false;
+  if (!markIsHeld(file, at)) return false;
+  // Only the handle that holds a range may give it back: when this one can,
+  // the mark is this user's own, and is taken again at once.
+  if (!UnlockFile(file, static_cast<DWORD>(at), static_cast<DWORD>(at >> 32), 1, 0)) return true;
+  holdMarkByte(file, at);
+  return false;
+}

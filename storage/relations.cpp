@@ -38,6 +38,11 @@ void cRelations::freeLinkIndex(cLinkIndex*) {}
 int cRelations::insertLink(cLinkIndex*, cTable*, const char*, long, int) { return qoErrorSetMsg(kNoRelations); }
 int cRelations::removeLink(cLinkIndex*, cTable*, const char*, long, int) { return 0; }
 int cRelations::keyIsFree(cTable*, const char*) { return 1; }
+cChildLinks* cRelations::openChildLinks(cTable* table) { return new cChildLinks(table); }
+
+int cChildLinks::isReferenced(const char* parentRecord) {
+  return relations().keyIsFree(parent, parentRecord) ? 0 : 1;
+}
 
 cRelations& relations() { return installed().get(); }
 

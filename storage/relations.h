@@ -21,6 +21,21 @@ class cLinkIndex {
   virtual ~cLinkIndex() = default;
 };
 
+// The link indexes of every child of one parent table, open for one
+// record operation. These relations ask keyIsFree for each record; the
+// installed ones keep the child indexes open.
+class cChildLinks {
+ public:
+  explicit cChildLinks(cTable* parent) : parent(parent) {}
+  virtual ~cChildLinks() = default;
+  // 1 with "딸린서류에 연결되어 있는 자료입니다." when a child record uses
+  // the primary key of the parent's record; 0 otherwise.
+  virtual int isReferenced(const char* parentRecord);
+
+ protected:
+  cTable* parent;
+};
+
 class cRelations {
  public:
   virtual ~cRelations() = default;
@@ -70,6 +85,9 @@ class cRelations {
   // with "딸린서류의 Index를 열 수 없습니다." when a child's link index
   // cannot be opened.
   virtual int keyIsFree(cTable* table, const char* record);
+  // Opens the link indexes of every child of the table for reading; null
+  // with "딸린서류의 Index를 열 수 없습니다." when one cannot be opened.
+  virtual cChildLinks* openChildLinks(cTable* table);
 };
 
 // The relations in place; never null.

@@ -17,6 +17,8 @@ class cArrayInt;
 class cBlobData;
 class cImage;
 class cPasteFromFile;
+class cVarList;
+struct DELETEINFO;
 struct cTableBatchState;
 
 // The trigger slots of a table, in the order the table keeps them.
@@ -160,6 +162,23 @@ class cTable : public cBase {
   int recNew(char* buffer);
   int recNewEx(char* buffer, cTable* parent, long parentLogical);
   long refreshEntries();
+
+  // Deleting and undeleting records (storage/record_delete.h): one record,
+  // the records first ... last (both -1: all), those a condition text holds
+  // for, and those of a condition stored in the table's dictionary.
+  int recDelete(long n);
+  int recUndelete(long n);
+  int recDelete(long first, long last, DELETEINFO* info);
+  int recUndelete(long first, long last, DELETEINFO* info);
+  int recDeleteIf(const char* condition, cVarList* variables, DELETEINFO* info);
+  int recUndeleteIf(const char* condition, cVarList* variables, DELETEINFO* info);
+  int recDeleteStored(const char* name, cVarList* variables, DELETEINFO* info);
+  int recUndeleteStored(const char* name, cVarList* variables, DELETEINFO* info);
+
+  // Packing away the deleted records (out: how many) and emptying the
+  // table (storage/table_pack.h).
+  int pack(long* removed = nullptr);
+  int empty();
 
   // The primary key (storage/primary_key.cpp).
   int setKey(const cArrayInt& fields);

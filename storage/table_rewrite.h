@@ -1,0 +1,39 @@
+// A table file written anew beside the table (packing, inserting records):
+// the header and descriptors copied, the records streamed after them, the
+// counts set, and the new file put in the table's place in one rename only
+// when it is complete, so that a failed write leaves the table as it was.
+#pragma once
+
+#include <vector>
+
+#include "core/cstring.h"
+#include "platform/files/file_api.h"
+
+class cTable;
+
+class cTableRewrite {
+ public:
+  explicit cTableRewrite(cTable* table) : table(table) {}
+  // Deletes a new file that did not take the table's place.
+  ~cTableRewrite();
+  cTableRewrite(const cTableRewrite&) = delete;
+  cTableRewrite& operator=(const cTableRewrite&) = delete;
+
+  // Creates the new file (extension "~YB" in the table's folder) with room
+  // for the records and copies the bytes before the records into it.
+  bool begin(long records);
+  // Appends count records.
+  bool write(const char* records, long count);
+  // Sets the record and deleted counts, flushes and puts the new file in
+  // the table's place.
+  bool finish(long recordCount, long deletedCount);
+
+ private:
+  bool flush();
+
+  cTable* table;
+  HFILE file = nullptr;
+  cString name;
+  std::vector<char> pending;
+  bool replaced = false;
+};
