@@ -1,0 +1,40 @@
+// What the file dialog works with: the filter list of its record, a
+// folder's entries that match a filter, and the results written back into
+// the record. Internal to platform/.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/dialogs/common_dialogs.h"
+
+namespace qoplat::dialogs {
+
+struct FileFilter {
+  std::string description;  // CP949
+  std::string patterns;     // "*.yb;*.ybi"
+};
+// The pairs of a NUL-separated filter list ending with a double NUL.
+std::vector<FileFilter> parseFilters(LPCSTR filter);
+
+struct FolderEntries {
+  std::vector<std::string> folders;  // CP949 names, sorted
+  std::vector<std::string> files;
+};
+// The entries of a folder (host path, UTF-8); files only when they match
+// one of the patterns (ASCII case folded). Hidden entries are left out.
+FolderEntries listFolder(const std::string& hostFolder, const std::string& patterns);
+bool patternHasWildcard(const std::string& text);
+
+// Writes the chosen names (full host paths, CP949; several share a folder)
+// and the filter entry (1-based, 0 keeps the record's) into the record:
+// the file buffer, name offsets, title and flags. False with
+// FNERR_BUFFERTOOSMALL (the size needed in the buffer's first two bytes)
+// when the buffer is too small.
+bool writeFileResult(OPENFILENAMEA* ofn, const std::vector<std::string>& names, int filterIndex);
+
+// The folder and name parts of a host path in CP949.
+std::string folderPart(const std::string& path);
+std::string namePart(const std::string& path);
+
+}  // namespace qoplat::dialogs
