@@ -17,4 +17,5 @@ void installBuiltinFamilies() {
   installFileBuiltins();
   installTextFileBuiltins();
   installSettingsBuiltins();
+  installProcedureBuiltins();
 }

@@ -41,6 +41,8 @@ void installFileBuiltins();
 void installTextFileBuiltins();
 // The settings file, the registry and the folder chooser values.
 void installSettingsBuiltins();
+// Procedures, macros, conditions, form commands and the event value.
+void installProcedureBuiltins();
 
 // Every family that is built, at the language's start.
 void installBuiltinFamilies();

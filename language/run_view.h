@@ -40,6 +40,15 @@ class cRunView {
     (void)pairs;
     return 0;
   }
+  // A form posts itself a command notification carrying the text.
+  virtual void postCommand(const char* text) { (void)text; }
+  // A form runs the procedure (kind 1, flag 0 or 1) or the macro (kind 2)
+  // of the name on its sub-table object; its result, 0 when the object is
+  // no sub-table.
+  virtual int subtableAction(int kind, const char* object, const char* name, int flag) {
+    (void)kind, (void)object, (void)name, (void)flag;
+    return 0;
+  }
   // The full path of the view's document file; null when it has none.
   virtual const char* documentPath() { return nullptr; }
 };

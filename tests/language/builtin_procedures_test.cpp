@@ -1,0 +1,143 @@
+// Procedures run from procedures, conditions checked and stored, commands
+// sent to the form, and the event value, from procedure source: a nested
+// run's writes and flags become the caller's, a failing one ends only
+// itself.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/error_state.h"
+#include "core/event.h"
+#include "language/run_procedures.h"
+#include "storage/dictionary.h"
+#include "storage/dictionary_kinds.h"
+#include "builtin_fixtures.h"
+#include "stored_builtin_fixture.h"
+
+namespace {
+
+class ProcedureBuiltins : public BuiltinRun {
+ protected:
+  std::vector<char> runWith(cRunContext& c, const std::string& source) {
+    std::vector<char> buffer = record(0);
+    EXPECT_EQ(procRunOnRecord(compile(source.c_str()), &c, 0, buffer.data()), 1) << source << ": " << errorMessage();
+    return buffer;
+  }
+};
+
+// A form that keeps the commands posted to it and runs sub-table actions.
+struct FormView : FakeView {
+  std::vector<std::string> commands;
+  std::string action;
+  void postCommand(const char* text) override { commands.push_back(text); }
+  int subtableAction(int kind, const char* object, const char* name, int flag) override {
+    action = std::to_string(kind) + object + name + std::to_string(flag);
+    return 1;
+  }
+};
+
+TEST_F(ProcedureBuiltins, ANestedProcedureWritesTheCallersRecord) {
+  FormView form;  // its procedures read "값 = 42;"
+  cRunContext c = context();
+  c.view = &form;
+  std::vector<char> buffer = runWith(c, "Proc(\"다른\");");
+  EXPECT_EQ(intIn(buffer), 42);
+  EXPECT_TRUE(buffer[0] & 0x20);  // written back though the caller assigned nothing
+  EXPECT_EQ(form.lastName, "다른");
+  EXPECT_EQ(c.flags & 2u, 2u);
+  // Without a view the table's dictionary has no such procedure.
+  EXPECT_EQ(intIn(run("값 = 5 + Proc(\"없는것\");")), 5);
+}
+
+TEST_F(ProcedureBuiltins, ConditionsAreCheckedWithoutRunning) {
+  EXPECT_EQ(intOf("checkConditional(\"값 > 10\")"), 1);
+  EXPECT_EQ(intOf("checkConditional(\"(값 > 10\")"), 0);
+  EXPECT_NE(errorMessage(), "");
+  qoErrorClear();
+  EXPECT_EQ(intOf("setConditional(\"큰것\", \"값 > 1\")"), 0);
+  EXPECT_EQ(errorMessage(), "Table handle이 없습니다.");
+  qoErrorClear();
+}
+
+TEST_F(ProcedureBuiltins, CommandsGoToFormsOnly) {
+  run("notifyCommand(\"저장\");");
+  EXPECT_EQ(errorMessage(), "notifyCommand( )은 꾸민서류에서만 사용할 수 있습니다.");
+  qoErrorClear();
+  FormView form;
+  cRunContext c = context();
+  c.view = &form;
+  runWith(c, "notifyCommand(\"저장\"); 값 = subtableProc(\"명세\", \"합계\", 7) + subtableMacro(\"명세\", \"정리\");");
+  EXPECT_EQ(form.commands, std::vector<std::string>{"저장"});
+  EXPECT_EQ(form.action, "2명세정리0");
+  EXPECT_EQ(intIn(runWith(c, "값 = subtableProc(\"명세\", \"합계\", 7);")), 1);
+  EXPECT_EQ(form.action, "1명세합계1");
+  EXPECT_EQ(intOf("subtableProc(\"명세\", \"합계\", 0)"), 0);
+}
+
+TEST_F(ProcedureBuiltins, MacrosFailUntilTheyCanRun) {
+  EXPECT_EQ(intOf("MacroEx(\"a.yb\", \"정리\")"), 0);
+  EXPECT_EQ(errorMessage(), "Running macros is not built.");
+  qoErrorClear();
+}
+
+TEST_F(ProcedureBuiltins, TheEventValue) {
+  EXPECT_EQ(textIn(run("cEvent e; 값 = e.type() + e.value() + e.x() + e.y(); 글자 = e.objName() + e.text();")), "");
+  cEvent event(109, "단추");
+  event.setCommand("열기");
+  event.setValue(100);
+  event.setPos(3, 4);
+  cRunContext c = context();
+  c.event = &event;
+  std::vector<char> buffer =
+      runWith(c, "cEvent e; e.getInfo(); 값 = e.type() * 1000 + e.value() + e.x() * 10 + e.y(); 글자 = e.objName() + e.text();");
+  EXPECT_EQ(intIn(buffer), 109134);
+  EXPECT_EQ(textIn(buffer), "단추열기");
+  EXPECT_EQ(intIn(run("cEvent e; e.getInfo(); 값 = e.type();")), 0);
+}
+
+class StoredProcedureBuiltins : public StoredBuiltinRun {};
+
+TEST_F(StoredProcedureBuiltins, ProceduresOfAnotherTableAndStoredConditions) {
+  append(1, 0);
+  append(2, 0);
+  const char* body = "N = N * 10;";
+  ASSERT_EQ(dicxNewData(tablePath().c_str(), "곱", DIC_PROC, body, static_cast<int32_t>(std::strlen(body))), 1);
+  table.close();
+  std::vector<char> b;
+  // ProcEx opens the table itself: here a second table file beside it.
+  std::string other = path("t.yb");
+  cTable holder;
+  ASSERT_TRUE(holder.open(tablePath().c_str())) << message();
+  cStoredRunTable heldRun(holder);
+  cRunContext c;
+  c.table = &heldRun;
+  std::vector<char> record(static_cast<size_t>(holder.recSize()), 0);
+  holder.recRead(record.data(), 0);
+  std::string literal;
+  for (char ch : other) literal += ch == '/' ? std::string("//") : std::string(1, ch);
+  EXPECT_EQ(procRunTextOnRecord(("R = ProcEx(\"" + literal + "\", \"곱\") * 10 + ProcEx(\"" + literal +
+                                 "x\", \"곱\") + setConditional(\"큰것\", \"N > 1\") * 100;")
+                                    .c_str(),
+                                &c, 0, record.data()),
+            1)
+      << message();
+  double r = 0;
+  holder.fldValue(record.data(), R, &r);
+  EXPECT_EQ(r, 110);
+  cString stored;
+  ASSERT_EQ(holder.conditional("큰것", stored), 1);
+  EXPECT_STREQ(stored.data(), "N > 1");
+  holder.close();
+  ASSERT_TRUE(table.open(tablePath().c_str()));
+  std::vector<int32_t> ns;
+  for (long i = 0; i < table.entries(); ++i) {
+    std::vector<char> rec(static_cast<size_t>(table.recSize()));
+    table.recRead(rec.data(), i);
+    ns.push_back(valueIn<int32_t>(rec, N));
+  }
+  EXPECT_EQ(ns, (std::vector<int32_t>{10, 20}));
+}
+
+}  // namespace
