@@ -11,10 +11,10 @@
 #include "platform/controls/combobox.h"
 #include "platform/controls/dialog.h"
 #include "platform/controls/listbox.h"
+#include "platform/dialogs/dialog_layout.h"
 #include "platform/files/host_path.h"
 #include "platform/text/cp949.h"
 #include "platform/window/owner_draw.h"
-#include "platform/window/system_metrics.h"
 
 namespace qoplat::dialogs {
 namespace {
@@ -346,11 +346,7 @@ void startFileDialog(FileDialog& s) {
   fillLists(s);
   if (s.explorer && ((ofn->lpfnHook && (ofn->Flags & OFN_ENABLEHOOK)) || (ofn->Flags & OFN_ENABLETEMPLATE)))
     layOutChild(s);
-  RECT work = workArea(), r;
-  GetWindowRect(d, &r);
-  int w = r.right - r.left, h = r.bottom - r.top;
-  SetWindowPos(d, HWND(), work.left + (work.right - work.left - w) / 2, work.top + (work.bottom - work.top - h) / 2, 0,
-               0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  centreDialog(d);
   SendDlgItemMessageA(d, edt1, EM_SETSEL, 0, -1);
   SetFocus(GetDlgItem(d, edt1));
 }

@@ -9,6 +9,7 @@
 #include "platform/controls/dialog.h"
 #include "platform/controls/listbox.h"
 #include "platform/controls/static.h"
+#include "platform/dialogs/dialog_layout.h"
 #include "platform/dialogs/dialog_watch.h"
 #include "platform/dialogs/file_dialog.h"
 
@@ -21,13 +22,7 @@ namespace {
 using controls::dialogItem;
 
 std::vector<unsigned char> ownTemplate(bool multiple) {
-  controls::DialogTemplate t;
-  t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_3DLOOK;
-  t.cx = 272;
-  t.cy = 134;
-  t.pointSize = 9;
-  t.face = "굴림";
-  controls::DialogTemplateWriter w(t);
+  controls::DialogTemplateWriter w(commonTemplate("", 272, 134));
   const DWORD list = LBS_NOTIFY | LBS_HASSTRINGS | WS_VSCROLL | WS_BORDER | WS_TABSTOP;
   w.add(dialogItem(nullptr, 0x82, "파일 이름(&N):", stc3, 0, 6, 6, 90, 9));
   w.add(dialogItem(nullptr, 0x81, "", edt1, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 6, 16, 100, 12));

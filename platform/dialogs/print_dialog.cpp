@@ -5,10 +5,10 @@
 
 #include "platform/controls/combobox.h"
 #include "platform/controls/dialog.h"
+#include "platform/dialogs/dialog_layout.h"
 #include "platform/dialogs/dialog_watch.h"
 #include "platform/dialogs/printer_records.h"
 #include "platform/print/printer_lookup.h"
-#include "platform/window/system_metrics.h"
 
 namespace qoplat::dialogs {
 namespace {
@@ -31,14 +31,7 @@ struct PrintDialog {
 };
 
 std::vector<unsigned char> printTemplate() {
-  controls::DialogTemplate t;
-  t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_3DLOOK;
-  t.cx = 236;
-  t.cy = 150;
-  t.caption = "인쇄";
-  t.pointSize = 9;
-  t.face = "굴림";
-  controls::DialogTemplateWriter w(t);
+  controls::DialogTemplateWriter w(commonTemplate("인쇄", 236, 150));
   w.add(dialogItem(nullptr, 0x82, "이름(&N):", static_cast<DWORD>(-1), 0, 12, 18, 36, 9));
   w.add(dialogItem(nullptr, 0x85, "", kPrinterList, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 50, 16, 174, 80));
   w.add(dialogItem(nullptr, 0x80, "파일로 인쇄(&L)", kToFile, BS_AUTOCHECKBOX | WS_TABSTOP, 50, 30, 120, 10));
@@ -61,13 +54,6 @@ std::vector<unsigned char> printTemplate() {
   return w.bytes();
 }
 
-void centre(HWND dialog) {
-  RECT work = workArea(), r;
-  GetWindowRect(dialog, &r);
-  SetWindowPos(dialog, HWND(), work.left + (work.right - work.left - (r.right - r.left)) / 2,
-               work.top + (work.bottom - work.top - (r.bottom - r.top)) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-}
-
 void fill(HWND d, PrintDialog& s) {
   PRINTDLGA* pd = s.pd;
   for (const std::string& name : printerChoices(s.settings.printer))
@@ -84,7 +70,7 @@ void fill(HWND d, PrintDialog& s) {
   SetDlgItemInt(d, kToPage, pd->nToPage, FALSE);
   SetDlgItemInt(d, kCopies, pd->nCopies ? pd->nCopies : 1, FALSE);
   CheckDlgButton(d, kCollate, (pd->Flags & PD_COLLATE) ? BST_CHECKED : BST_UNCHECKED);
-  centre(d);
+  centreDialog(d);
 }
 
 // Reads the dialog into the record; false (staying open) for a range

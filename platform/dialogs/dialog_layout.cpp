@@ -1,0 +1,26 @@
+#include "platform/dialogs/dialog_layout.h"
+
+#include "platform/window/system_metrics.h"
+
+namespace qoplat::dialogs {
+
+controls::DialogTemplate commonTemplate(const char* caption, short cx, short cy) {
+  controls::DialogTemplate t;
+  t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_3DLOOK;
+  t.cx = cx;
+  t.cy = cy;
+  t.caption = caption ? caption : "";
+  t.pointSize = 9;
+  t.face = "굴림";
+  return t;
+}
+
+void centreDialog(HWND dialog) {
+  RECT work = workArea(), r;
+  GetWindowRect(dialog, &r);
+  SetWindowPos(dialog, HWND(), work.left + (work.right - work.left - (r.right - r.left)) / 2,
+               work.top + (work.bottom - work.top - (r.bottom - r.top)) / 2, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+}  // namespace qoplat::dialogs
