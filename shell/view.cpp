@@ -44,6 +44,19 @@ constexpr TriggerItem kTriggerItems[] = {
 
 const char* cView::filename() const { return ""; }
 
+LRESULT cView::sendDocument(UINT message, WPARAM wParam, LPARAM lParam) {
+  return hwnd ? SendMessageA(hwnd, message, wParam, lParam) : 0;
+}
+
+void cView::postDocument(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (hwnd) PostMessageA(hwnd, message, wParam, lParam);
+}
+
+const char* cView::documentPath() {
+  const char* name = filename();
+  return name && *name ? name : nullptr;
+}
+
 int cView::dictionaryReady(int where, const char* operation) {
   if (!table) return qoErrorSetMsg(kMsgViewNoBaseTable);
   if (where != kTableDictionary) return showRefusal(kMsgViewDicPosition, operation);

@@ -103,6 +103,11 @@ class cView : public cWnd, public cRunView {
   virtual int shuffle() { return 1; }
 
   int hasBaseTable() override { return table != nullptr; }
+  // What a run sends or posts to its view goes to the view's window.
+  LRESULT sendDocument(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void postDocument(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // The document file name, null when the view has none.
+  const char* documentPath() override;
 
   // The table's current record number; 0 without a table.
   long curRno() const;

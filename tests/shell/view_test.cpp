@@ -65,6 +65,10 @@ class ViewOnATable : public testing::Test {
     window = windows.child(top, 1, RECT{0, 0, 200, 100}, [this](HWND, UINT msg, WPARAM, LPARAM)
                                                                 -> std::optional<LRESULT> {
       if (msg == DOC_VIEWCLASS || msg == DOC_WNDCLASS) return reinterpret_cast<LRESULT>(view.get());
+      if (msg == DOC_CURRNO || msg == DOC_RESET) {
+        documentMessages.push_back(msg);
+        return 7;
+      }
       return std::nullopt;
     });
     view = std::make_unique<TestView>(window, &table, VIEW_FORM);
@@ -85,6 +89,7 @@ class ViewOnATable : public testing::Test {
   HWND top, window;
   std::unique_ptr<TestView> view;
   qoplat::testkit::MessageBoxRecorder boxes;
+  std::vector<UINT> documentMessages;
 };
 
 TEST_F(ViewOnATable, WritingStatusHoldsTheRecordLockAgainstAnotherProcess) {
@@ -196,6 +201,14 @@ TEST_F(ViewOnATable, ProceduresAndConditionsLiveInTheBaseTablesDictionary) {
   EXPECT_FALSE(asked->procCompiled(1, DIC_COMPILED, "합계", code));
   EXPECT_EQ(languageHost().viewOfWindow(top), nullptr);
   EXPECT_TRUE(boxes.shown().empty());
+  // Document messages of a run reach the view's window, sent or posted.
+  EXPECT_EQ(asked->sendDocument(DOC_CURRNO, 0, 0), 7);
+  asked->postDocument(DOC_RESET, 0, 0);
+  EXPECT_EQ(documentMessages, std::vector<UINT>{DOC_CURRNO});
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+  EXPECT_EQ(documentMessages, (std::vector<UINT>{DOC_CURRNO, DOC_RESET}));
+  EXPECT_EQ(asked->documentPath(), nullptr) << "no frame, no document";
 }
 
 TEST_F(ViewOnATable, APlaceOtherThanTheTableOrAnUnknownKindIsShownAtOnce) {
