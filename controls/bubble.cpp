@@ -1,6 +1,7 @@
 #include "controls/bubble.h"
 
 #include <cstring>
+#include <string>
 
 #include "core/app_identity.h"
 #include "platform/gdi/gdi.h"
@@ -11,7 +12,10 @@
 #include "platform/window/window.h"
 #include "platform/window/window_styles.h"
 #include "shell/library_classes.h"
+#include "shell/drawing.h"
 #include "shell/library_objects.h"
+#include "shell/text_draw.h"
+#include "shell/text_layout.h"
 
 namespace {
 
@@ -61,24 +65,16 @@ void paint(HWND window) {
   HGDIOBJ oldFont = SelectObject(dc, qolObjects().fontQOL);
   RECT r;
   GetClientRect(window, &r);
-  HPEN light = CreatePen(PS_SOLID, 1, RGB(192, 192, 192));
-  HPEN black = CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
-  HGDIOBJ oldPen = SelectObject(dc, light);
-  MoveToEx(dc, r.left, r.bottom - 1, nullptr);
-  LineTo(dc, r.left, r.top);
-  LineTo(dc, r.right, r.top);
-  SelectObject(dc, black);
-  MoveToEx(dc, r.right - 1, r.top, nullptr);
-  LineTo(dc, r.right - 1, r.bottom - 1);
-  LineTo(dc, r.left - 1, r.bottom - 1);
-  SelectObject(dc, oldPen);
-  DeleteObject(light);
-  DeleteObject(black);
-  char text[kPaintedCharacters + 1] = "";
-  GetWindowTextA(window, text, sizeof text);
+  qoLine(dc, r.left, r.bottom - 1, r.left, r.top, RGB(192, 192, 192));
+  qoLine(dc, r.left, r.top, r.right, r.top, RGB(192, 192, 192));
+  qoLine(dc, r.right - 1, r.top, r.right - 1, r.bottom - 1, RGB(0, 0, 0));
+  qoLine(dc, r.right - 1, r.bottom - 1, r.left - 1, r.bottom - 1, RGB(0, 0, 0));
+  std::string text(size_t(GetWindowTextLengthA(window)) + 1, '\0');
+  GetWindowTextA(window, text.data(), int(text.size()));
+  text.resize(size_t(bubblePaintedBytes(text.c_str())));
   InflateRect(&r, -1, -1);
   int oldMode = SetBkMode(dc, TRANSPARENT);
-  DrawTextA(dc, text, -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  qoDrawText(dc, text.c_str(), r.left, r.top, r.right, r.bottom, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   SetBkMode(dc, oldMode);
   SelectObject(dc, oldFont);
   EndPaint(window, &ps);
@@ -87,6 +83,12 @@ void paint(HWND window) {
 }  // namespace
 
 HWND bubbleWindow() { return tip; }
+
+int bubblePaintedBytes(const char* text) {
+  int end = 0;
+  while (text[end] && end + charBytes(text + end) <= kPaintedCharacters) end += charBytes(text + end);
+  return end;
+}
 
 void bubbleShow(int x, int y, HWND owner, const char* text) {
   if (!tip && !createTip()) return;

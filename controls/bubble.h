@@ -15,6 +15,10 @@ void bubbleHide(HWND owner);
 // Destroys the tip's window (the library's end).
 void bubbleDestroy();
 
+// How much of a text the tip paints: at most 99 bytes, ending on a whole
+// character (a double-byte character is never cut in half).
+int bubblePaintedBytes(const char* text);
+
 // The tip's window, null until first shown (for tests and the painter).
 HWND bubbleWindow();
 

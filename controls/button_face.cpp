@@ -5,8 +5,9 @@
 
 #include "controls/button.h"
 #include "platform/gdi/text.h"
-#include "shell/gray_bitmaps.h"
+#include "shell/drawing.h"
 #include "shell/masked_bitmap.h"
+#include "shell/text_draw.h"
 
 namespace {
 
@@ -48,26 +49,7 @@ void paintInk(HDC dc, int x, int y, int cx, int cy, HBITMAP work, HBITMAP mask, 
 bool hasCaption(const cButtonLook& look) { return look.caption && look.caption[0]; }
 bool hasPicture(const cButtonLook& look) { return look.picture && look.picture->masked; }
 
-void fill(HDC dc, const RECT& r, COLORREF colour) {
-  HBRUSH brush = CreateSolidBrush(colour);
-  FillRect(dc, &r, brush);
-  DeleteObject(brush);
-}
-
-void line(HDC dc, int x1, int y1, int x2, int y2, COLORREF colour) {
-  HPEN pen = CreatePen(PS_SOLID, 1, colour);
-  HGDIOBJ old = SelectObject(dc, pen);
-  MoveToEx(dc, x1, y1, nullptr);
-  LineTo(dc, x2, y2);
-  SelectObject(dc, old);
-  DeleteObject(pen);
-}
-
-int lineHeight(HDC dc) {
-  TEXTMETRICA tm{};
-  GetTextMetricsA(dc, &tm);
-  return tm.tmHeight + tm.tmExternalLeading;
-}
+void fill(HDC dc, const RECT& r, COLORREF colour) { qoFillRect(dc, r.left, r.top, r.right, r.bottom, colour); }
 
 // Where a picture of `size` stands in `room` starting at `start`, and how much
 // of it is drawn.
@@ -79,26 +61,23 @@ void centre(int start, int room, int size, int* at, int* drawn) {
 void drawPicture(HDC dc, const cButtonLook& look, int x, int y, int cx, int cy, bool embossed) {
   const cPictureSet& set = *look.picture;
   if (embossed) drawEmbossed(dc, set.grey, set.greyMask, x, y, cx, cy, look.colours[kHighlight], look.colours[kShadow]);
-  else drawMaskedPicture(dc, set.masked, set.mask, x, y, cx, cy);
+  else drawMaskedPicture(dc, set.masked, set.mask, look.palette, x, y, cx, cy);
 }
 
 // The caption in `r`: one line centred at the top, or wrapped and centred
 // both ways; embossed when disabled.
 void drawCaption(HDC dc, const cButtonLook& look, RECT r, UINT format, bool embossed) {
   int oldMode = SetBkMode(dc, TRANSPARENT);
+  COLORREF old = GetTextColor(dc);
   if (embossed) {
-    RECT lower = r;
-    OffsetRect(&lower, 1, 1);
-    COLORREF old = SetTextColor(dc, look.colours[kHighlight]);
-    DrawTextA(dc, look.caption, -1, &lower, format);
+    SetTextColor(dc, look.colours[kHighlight]);
+    qoDrawText(dc, look.caption, r.left + 1, r.top + 1, r.right + 1, r.bottom + 1, format);
     SetTextColor(dc, look.colours[kShadow]);
-    DrawTextA(dc, look.caption, -1, &r, format);
-    SetTextColor(dc, old);
   } else {
-    COLORREF old = SetTextColor(dc, look.colours[kText]);
-    DrawTextA(dc, look.caption, -1, &r, format);
-    SetTextColor(dc, old);
+    SetTextColor(dc, look.colours[kText]);
   }
+  qoDrawText(dc, look.caption, r.left, r.top, r.right, r.bottom, format);
+  SetTextColor(dc, old);
   SetBkMode(dc, oldMode);
 }
 
@@ -107,7 +86,7 @@ void drawContent(HDC dc, RECT r, const cButtonLook& look) {
   int shift = !disabled && (look.state & kButtonPressed) ? 1 : 0;
   int width = r.right - r.left;
   if (hasPicture(look) && hasCaption(look)) {
-    int textCy = lineHeight(dc);
+    int textCy = qoGetTextCy(look.font);
     r.top += 3;
     r.bottom -= 3;
     int x, y, cx, cy;
@@ -116,7 +95,7 @@ void drawContent(HDC dc, RECT r, const cButtonLook& look) {
     drawPicture(dc, look, x + shift, y + shift, cx, cy, disabled);
     RECT band{r.left + shift, r.bottom - textCy + shift, r.right + shift, r.bottom + shift};
     fill(dc, band, look.colours[kFill]);
-    drawCaption(dc, look, band, DT_CENTER | DT_TOP | DT_SINGLELINE, disabled);
+    drawCaption(dc, look, band, DT_CENTER | DT_SINGLELINE, disabled);
   } else if (hasPicture(look)) {
     int x, y, cx, cy;
     centre(r.left, width, look.picture->cx, &x, &cx);
@@ -124,7 +103,7 @@ void drawContent(HDC dc, RECT r, const cButtonLook& look) {
     drawPicture(dc, look, x + shift, y + shift, cx, cy, disabled);
   } else if (hasCaption(look)) {
     OffsetRect(&r, shift, shift);
-    drawCaption(dc, look, r, DT_CENTER | DT_VCENTER | DT_WORDBREAK, disabled);
+    drawCaption(dc, look, r, DT_CENTER | DT_VCENTER, disabled);
   }
 }
 
@@ -136,12 +115,12 @@ void drawFrame(HDC dc, const RECT& r, const cButtonLook& look) {
   bool in = down || (s & kButtonChecked);
   int left = r.left, top = r.top, right = r.right - 1, bottom = r.bottom - 1;
   auto topLeft = [&](int inset, COLORREF colour) {
-    line(dc, left + inset, bottom - inset, left + inset, top + inset, colour);
-    line(dc, left + inset, top + inset, right - inset + 1, top + inset, colour);
+    qoLine(dc, left + inset, bottom - inset, left + inset, top + inset, colour);
+    qoLine(dc, left + inset, top + inset, right - inset + 1, top + inset, colour);
   };
   auto bottomRight = [&](int inset, COLORREF colour) {
-    line(dc, right - inset, top + inset, right - inset, bottom - inset, colour);
-    line(dc, right - inset, bottom - inset, left + inset - 1, bottom - inset, colour);
+    qoLine(dc, right - inset, top + inset, right - inset, bottom - inset, colour);
+    qoLine(dc, right - inset, bottom - inset, left + inset - 1, bottom - inset, colour);
   };
   if (look.border == k3DBorder) {
     if (in) {
@@ -167,15 +146,9 @@ void drawFrame(HDC dc, const RECT& r, const cButtonLook& look) {
 
 }  // namespace
 
-void drawMaskedPicture(HDC dc, HBITMAP masked, HBITMAP mask, int x, int y, int cx, int cy) {
-  if (!masked || !mask) return;
-  HDC memory = CreateCompatibleDC(dc);
-  HGDIOBJ old = SelectObject(memory, mask);
-  BitBlt(dc, x, y, cx, cy, memory, 0, 0, SRCAND);
-  SelectObject(memory, masked);
-  BitBlt(dc, x, y, cx, cy, memory, 0, 0, SRCPAINT);
-  SelectObject(memory, old);
-  DeleteDC(memory);
+void drawMaskedPicture(HDC dc, HBITMAP masked, HBITMAP mask, HPALETTE palette, int x, int y, int cx, int cy) {
+  RECT target{x, y, x + cx, y + cy};
+  qoShowBitmapTransParent(dc, masked, mask, palette, 0, cx, cy, &target, 100, 0);
 }
 
 void drawEmbossed(HDC dc, HBITMAP grey, HBITMAP greyMask, int x, int y, int cx, int cy, COLORREF high,
@@ -187,12 +160,7 @@ void drawEmbossed(HDC dc, HBITMAP grey, HBITMAP greyMask, int x, int y, int cx, 
 void makePictureSet(HBITMAP picture, HPALETTE palette, cPictureSet* set) {
   *set = cPictureSet{};
   if (!picture) return;
-  BITMAP info{};
-  if (!GetObjectA(picture, sizeof info, &info)) return;
-  COLORREF key = qoCreateBitmapMasked(picture, palette, &set->masked, &set->mask);
-  qoCreateGrayBitmaps(picture, &set->grey, &set->greyMask, key, info.bmWidth, info.bmHeight);
-  set->cx = info.bmWidth;
-  set->cy = info.bmHeight;
+  qoCreateBitmapSet(picture, palette, &set->masked, &set->mask, &set->grey, &set->greyMask, &set->cx, &set->cy);
 }
 
 void freePictureSet(cPictureSet* set) {

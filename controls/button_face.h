@@ -38,7 +38,7 @@ struct cButtonLook {
 void paintButtonFace(HDC dc, const RECT& rect, const cButtonLook& look);
 
 // A masked picture drawn transparently at (x, y): the top-left cx x cy of it.
-void drawMaskedPicture(HDC dc, HBITMAP masked, HBITMAP mask, int x, int y, int cx, int cy);
+void drawMaskedPicture(HDC dc, HBITMAP masked, HBITMAP mask, HPALETTE palette, int x, int y, int cx, int cy);
 // The ink of a grey pair embossed: in `high` one pixel right and down, then
 // in `shadow` in place.
 void drawEmbossed(HDC dc, HBITMAP grey, HBITMAP greyMask, int x, int y, int cx, int cy, COLORREF high,

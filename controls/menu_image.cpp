@@ -5,6 +5,8 @@
 #include "controls/button_face.h"
 #include "platform/gdi/text.h"
 #include "platform/window/system_metrics.h"
+#include "shell/drawing.h"
+#include "shell/text_draw.h"
 
 namespace {
 
@@ -14,21 +16,12 @@ constexpr int kCaptionLeft = 21;
 
 void fill(HDC dc, RECT r, int colourIndex) { FillRect(dc, &r, GetSysColorBrush(colourIndex)); }
 
-void line(HDC dc, int x1, int y1, int x2, int y2, int colourIndex) {
-  HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(colourIndex));
-  HGDIOBJ old = SelectObject(dc, pen);
-  MoveToEx(dc, x1, y1, nullptr);
-  LineTo(dc, x2, y2);
-  SelectObject(dc, old);
-  DeleteObject(pen);
-}
-
 // Top and left in one colour, bottom and right (one pixel in) in another.
 void frame(HDC dc, const RECT& r, int topLeft, int bottomRight) {
-  line(dc, r.left, r.top, r.right, r.top, topLeft);
-  line(dc, r.left, r.top, r.left, r.bottom, topLeft);
-  line(dc, r.left, r.bottom - 1, r.right, r.bottom - 1, bottomRight);
-  line(dc, r.right - 1, r.top, r.right - 1, r.bottom, bottomRight);
+  qoLine(dc, r.left, r.top, r.right, r.top, GetSysColor(topLeft));
+  qoLine(dc, r.left, r.top, r.left, r.bottom, GetSysColor(topLeft));
+  qoLine(dc, r.left, r.bottom - 1, r.right, r.bottom - 1, GetSysColor(bottomRight));
+  qoLine(dc, r.right - 1, r.top, r.right - 1, r.bottom, GetSysColor(bottomRight));
 }
 
 void pictureBox(HDC dc, unsigned state, const MENUIMAGE& image) {
@@ -41,18 +34,18 @@ void pictureBox(HDC dc, unsigned state, const MENUIMAGE& image) {
                  GetSysColor(COLOR_BTNSHADOW));
   } else if (state & kChecked) {
     fill(dc, box, state & kSelected ? COLOR_BTNFACE : COLOR_3DLIGHT);
-    drawMaskedPicture(dc, image.picture, image.mask, x, y, cx, cy);
+    drawMaskedPicture(dc, image.picture, image.mask, nullptr, x, y, cx, cy);
     frame(dc, box, COLOR_3DDKSHADOW, COLOR_BTNHIGHLIGHT);
   } else {
     fill(dc, box, COLOR_BTNFACE);
-    drawMaskedPicture(dc, image.picture, image.mask, x, y, cx, cy);
+    drawMaskedPicture(dc, image.picture, image.mask, nullptr, x, y, cx, cy);
     if (state & kSelected) frame(dc, box, COLOR_BTNHIGHLIGHT, COLOR_3DDKSHADOW);
   }
 }
 
 void drawLine(HDC dc, const char* text, RECT r, int colourIndex) {
   SetTextColor(dc, GetSysColor(colourIndex));
-  DrawTextA(dc, text, -1, &r, DT_SINGLELINE | DT_VCENTER);
+  qoDrawText(dc, text, r.left, r.top, r.right, r.bottom, DT_SINGLELINE | DT_VCENTER);
 }
 
 void caption(HDC dc, unsigned state, const MENUIMAGE& image) {

@@ -9,6 +9,7 @@
 #include "platform/window/paint.h"
 #include "platform/window/system_metrics.h"
 #include "platform/window/window.h"
+#include "shell/drawing.h"
 
 namespace {
 
@@ -30,15 +31,6 @@ struct RecordButtonBlock {
 
 RecordButtonBlock* blockOf(HWND window) {
   return reinterpret_cast<RecordButtonBlock*>(GetWindowLongPtrA(window, 0));
-}
-
-void line(HDC dc, int x1, int y1, int x2, int y2, int colourIndex) {
-  HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(colourIndex));
-  HGDIOBJ old = SelectObject(dc, pen);
-  MoveToEx(dc, x1, y1, nullptr);
-  LineTo(dc, x2, y2);
-  SelectObject(dc, old);
-  DeleteObject(pen);
 }
 
 // A vertical black run of `length` pixels from (x, y).
@@ -89,20 +81,20 @@ void paint(HWND window, HDC dc, const RecordButtonBlock& block) {
   FillRect(dc, &c, GetSysColorBrush(COLOR_BTNFACE));
   int l = c.left, t = c.top, r = c.right, b = c.bottom;
   if (!block.pressed) {
-    line(dc, l, t, r - 1, t, COLOR_BTNHIGHLIGHT);
-    line(dc, l, t, l, b - 1, COLOR_BTNHIGHLIGHT);
-    line(dc, l + 1, b - 2, r - 1, b - 2, COLOR_BTNSHADOW);
-    line(dc, r - 2, t + 1, r - 2, b - 1, COLOR_BTNSHADOW);
-    line(dc, l, b - 1, r, b - 1, COLOR_3DDKSHADOW);
-    line(dc, r - 1, t, r - 1, b, COLOR_3DDKSHADOW);
+    qoLine(dc, l, t, r - 1, t, GetSysColor(COLOR_BTNHIGHLIGHT));
+    qoLine(dc, l, t, l, b - 1, GetSysColor(COLOR_BTNHIGHLIGHT));
+    qoLine(dc, l + 1, b - 2, r - 1, b - 2, GetSysColor(COLOR_BTNSHADOW));
+    qoLine(dc, r - 2, t + 1, r - 2, b - 1, GetSysColor(COLOR_BTNSHADOW));
+    qoLine(dc, l, b - 1, r, b - 1, GetSysColor(COLOR_3DDKSHADOW));
+    qoLine(dc, r - 1, t, r - 1, b, GetSysColor(COLOR_3DDKSHADOW));
     drawGlyph(dc, block.kind, l + 1, t + 1, r - 2, b - 2);
   } else {
-    line(dc, l, t, r, t, COLOR_3DDKSHADOW);
-    line(dc, l, t, l, b, COLOR_3DDKSHADOW);
-    line(dc, l + 1, t + 1, r - 1, t + 1, COLOR_BTNSHADOW);
-    line(dc, l + 1, t + 1, l + 1, b - 1, COLOR_BTNSHADOW);
-    line(dc, l, b - 1, r, b - 1, COLOR_BTNHIGHLIGHT);
-    line(dc, r - 1, t, r - 1, b, COLOR_BTNHIGHLIGHT);
+    qoLine(dc, l, t, r, t, GetSysColor(COLOR_3DDKSHADOW));
+    qoLine(dc, l, t, l, b, GetSysColor(COLOR_3DDKSHADOW));
+    qoLine(dc, l + 1, t + 1, r - 1, t + 1, GetSysColor(COLOR_BTNSHADOW));
+    qoLine(dc, l + 1, t + 1, l + 1, b - 1, GetSysColor(COLOR_BTNSHADOW));
+    qoLine(dc, l, b - 1, r, b - 1, GetSysColor(COLOR_BTNHIGHLIGHT));
+    qoLine(dc, r - 1, t, r - 1, b, GetSysColor(COLOR_BTNHIGHLIGHT));
     drawGlyph(dc, block.kind, l + 2, t + 2, r - 1, b - 1);
   }
 }

@@ -1,7 +1,6 @@
 #include "controls/scale_bar.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "core/document_messages.h"
 #include "platform/gdi/gdi.h"
@@ -13,6 +12,7 @@
 #include "shell/doc_functions.h"
 #include "shell/library_classes.h"
 #include "shell/library_objects.h"
+#include "shell/text_draw.h"
 
 namespace {
 
@@ -63,8 +63,8 @@ void paintRuler(HWND window, HDC dc, const RECT& update) {
     if (i % 10 == 0) {
       char label[16];
       std::snprintf(label, sizeof label, "%d", i / 10);
-      if (vertical) TextOutA(dc, client.left + 1, at + 1, label, int(std::strlen(label)));
-      else TextOutA(dc, at + 1, client.top + 1, label, int(std::strlen(label)));
+      if (vertical) qoTextOut(dc, client.left + 1, at + 1, label);
+      else qoTextOut(dc, at + 1, client.top + 1, label);
     }
   }
   SetTextColor(dc, oldColour);

@@ -12,6 +12,7 @@
 #include "platform/window/window.h"
 #include "platform/window/window_styles.h"
 #include "shell/doc_functions.h"
+#include "shell/drawing.h"
 #include "shell/library_classes.h"
 #include "shell/library_objects.h"
 
@@ -23,15 +24,6 @@ constexpr int kSeparatorWidth = 6;
 constexpr int kGripperX = 3;
 
 cToolbar* objectOf(HWND window) { return reinterpret_cast<cToolbar*>(GetWindowLongPtrA(window, 0)); }
-
-void line(HDC dc, int x1, int y1, int x2, int y2, COLORREF colour) {
-  HPEN pen = CreatePen(PS_SOLID, 1, colour);
-  HGDIOBJ old = SelectObject(dc, pen);
-  MoveToEx(dc, x1, y1, nullptr);
-  LineTo(dc, x2, y2);
-  SelectObject(dc, old);
-  DeleteObject(pen);
-}
 
 }  // namespace
 
@@ -162,14 +154,14 @@ void cToolbar::layout() {
 void cToolbar::paint(HDC dc) {
   const COLORREF high = GetSysColor(COLOR_BTNHIGHLIGHT), shadow = GetSysColor(COLOR_BTNSHADOW);
   const int h = buttonCy;
-  line(dc, kGripperX, 1, kGripperX, h, high);
-  line(dc, kGripperX, 1, kGripperX + 3, 1, high);
-  line(dc, kGripperX, h, kGripperX + 3, h, shadow);
-  line(dc, kGripperX + 2, 2, kGripperX + 2, h, shadow);
+  qoLine(dc, kGripperX, 1, kGripperX, h, high);
+  qoLine(dc, kGripperX, 1, kGripperX + 3, 1, high);
+  qoLine(dc, kGripperX, h, kGripperX + 3, h, shadow);
+  qoLine(dc, kGripperX + 2, 2, kGripperX + 2, h, shadow);
   for (int i = 0; i < separators.count(); ++i) {
     int x = separators[i];
-    line(dc, x, 5, x, h - 3, shadow);
-    line(dc, x + 1, 5, x + 1, h - 3, high);
+    qoLine(dc, x, 5, x, h - 3, shadow);
+    qoLine(dc, x + 1, 5, x + 1, h - 3, high);
   }
 }
 
@@ -186,10 +178,10 @@ void cToolbar::drawBorder() {
   } else {
     const COLORREF high = GetSysColor(COLOR_BTNHIGHLIGHT), shadow = GetSysColor(COLOR_BTNSHADOW);
     COLORREF topLeft = border == 2 ? shadow : high, bottomRight = border == 2 ? high : shadow;
-    line(dc, r.left, r.top, r.right, r.top, topLeft);
-    line(dc, r.left, r.top, r.left, r.bottom, topLeft);
-    line(dc, r.right - 1, r.top, r.right - 1, r.bottom, bottomRight);
-    line(dc, r.left, r.bottom - 1, r.right, r.bottom - 1, bottomRight);
+    qoLine(dc, r.left, r.top, r.right, r.top, topLeft);
+    qoLine(dc, r.left, r.top, r.left, r.bottom, topLeft);
+    qoLine(dc, r.right - 1, r.top, r.right - 1, r.bottom, bottomRight);
+    qoLine(dc, r.left, r.bottom - 1, r.right, r.bottom - 1, bottomRight);
   }
   ReleaseDC(hwnd, dc);
 }

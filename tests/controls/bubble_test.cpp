@@ -137,6 +137,22 @@ TEST_F(Bubble, IsPaintedWithALightTopLeftAndABlackBottomRight) {
   EXPECT_TRUE(ui.writePng(bubbleWindow(), std::string(QO_TEST_BINARY_DIR) + "/bubble.png"));
 }
 
+TEST_F(Bubble, PaintsAtMostNinetyNineBytesEndingOnAWholeCharacter) {
+  std::string ascii(150, 'a'), korean, mixed = "a";
+  for (int i = 0; i < 60; ++i) korean += "가";
+  for (int i = 0; i < 60; ++i) mixed += "나";
+  struct Case {
+    std::string text;
+    int painted;
+  } cases[] = {{"", 0}, {"처음으로", 8}, {ascii, 99}, {korean, 98}, {mixed, 99}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.size());
+    EXPECT_EQ(bubblePaintedBytes(c.text.c_str()), c.painted);
+  }
+  bubbleShow(10, 10, a, korean.c_str());
+  EXPECT_EQ(text(), korean);  // the whole text is kept as the title
+}
+
 TEST_F(Bubble, DestroyingTheTipForgetsItAndTheNextShowMakesItAnew) {
   bubbleShow(10, 10, a, "A");
   bubbleDestroy();

@@ -1,6 +1,6 @@
 // One window with every control of the library's own: a tool bar, rulers,
-// push buttons in their looks and the record navigator, pictured as a
-// person sees it (build/tests/controls/controls_gallery.png).
+// push buttons in their looks, typed edits of each kind and the record
+// navigator, pictured as a person sees it (build/tests/controls/controls_gallery.png).
 #include <memory>
 
 #include "control_windows.h"
@@ -8,6 +8,7 @@
 #include "controls/record_navigator.h"
 #include "controls/scale_bar.h"
 #include "controls/toolbar.h"
+#include "controls/typed_edit.h"
 #include "platform/gdi/gdi.h"
 #include "platform/window/paint.h"
 #include "platform/window/system_metrics.h"
@@ -31,6 +32,7 @@ TEST_F(ControlGallery, AWindowWithEveryControlLooksRight) {
     FillRect(HDC(static_cast<uint32_t>(wParam)), &r, GetSysColorBrush(COLOR_BTNFACE));
     return 1;
   });
+  InvalidateRect(parent, nullptr, TRUE);
   const cLibraryObjects& objects = qolObjects();
   auto picture = [&](LibraryBitmap b) { return objects.bitmaps[int(b)]; };
   const TBITEM items[] = {
@@ -83,6 +85,29 @@ TEST_F(ControlGallery, AWindowWithEveryControlLooksRight) {
     if (f.state == 2) b.disable();
     b.movesize(f.at.left, f.at.top, f.at.right - f.at.left, f.at.bottom - f.at.top);
     b.show();
+  }
+
+  struct Field {
+    uint16_t type;
+    uint16_t format;
+    uint32_t flags;
+    const char* text;
+  } fields[] = {
+      {EDIT_TYPE_TEXT, 0, EDIT_AUTOHSCROLL, "홍길동 Hong"}, {EDIT_TYPE_INT, 0, EDIT_RIGHT, "-1,234"},
+      {EDIT_TYPE_REAL, 0, EDIT_RIGHT, "3.14"},             {EDIT_TYPE_DATE, 0x20, EDIT_CENTER, "2026/12/15"},
+      {EDIT_TYPE_TIME, 0, 0, "08:05:00"},                   {EDIT_TYPE_BOOL, 0, EDIT_CENTER, "*"},
+      {EDIT_TYPE_TEXT, 0, EDIT_PASSWORD, "secret"},         {EDIT_TYPE_TEXT, 0, EDIT_READONLYEX, "읽기 전용"},
+  };
+  std::vector<std::unique_ptr<cEdit>> edits;
+  for (const Field& f : fields) {
+    int i = int(edits.size());
+    edits.push_back(std::make_unique<cEdit>(parent, uint16_t(200 + i), 2, f.flags));
+    cEdit& e = *edits.back();
+    e.setDataFormat(f.format);
+    e.setDataType(f.type);
+    e.setText(f.text);
+    e.movesize(60 + 120 * (i % 4), 186 + 30 * (i / 4), 112, 24);
+    e.show();
   }
 
   for (int kind = 0; kind < kRecordKindCount; ++kind)
