@@ -254,8 +254,8 @@ void compareTableRun(const char* what, const std::string& path, const char* proc
 
 }  // namespace
 
-// Arguments name the comparisons to run (integer, real, string, update,
-// reading);
+// Arguments name the comparisons to run (integer, real, string, text, date,
+// update, reading);
 // none runs them all.
 int main(int argc, char** argv) {
   auto wanted = [&](const char* name) {
@@ -306,6 +306,25 @@ int main(int argc, char** argv) {
       "local s = '가나다라마바' local n = 0 for i = 0, 999999 do local t = string.sub(s, 3, 6) .. 'x' n = n + #t end",
   };
   if (wanted("text")) compareLoop(lua, textBuiltinLoop);
+
+  // Lua has no dates of this kind: the same work written out, a date built
+  // from its parts through the day number and split again.
+  const LoopCase dateBuiltinLoop = {
+      "date built-ins, 1,000,000 x (ToDate, Day, Month)",
+      "정수 n, i; 날짜 d; n = 0; "
+      "for (i = 0; i < 1000000; i += 1) { d = ToDate(2024, i % 14, i % 40); n = n + Day(d) + Month(d); }",
+      "local function days(y, m, d) y = y + (m - 1) // 12 m = (m - 1) % 12 + 1 if m <= 2 then y = y - 1 end "
+      "local era = y // 400 local yoe = y - era * 400 local mp = (m + 9) % 12 "
+      "local doy = (153 * mp + 2) // 5 + d - 1 return era * 146097 + yoe * 365 + yoe // 4 - yoe // 100 + doy end "
+      "local function civil(z) local era = z // 146097 local doe = z - era * 146097 "
+      "local yoe = (doe - doe // 1460 + doe // 36524 - doe // 146096) // 365 "
+      "local doy = doe - (365 * yoe + yoe // 4 - yoe // 100) local mp = (5 * doy + 2) // 153 "
+      "local d = doy - (153 * mp + 2) // 5 + 1 local m = mp < 10 and mp + 3 or mp - 9 "
+      "local y = yoe + era * 400 + (m <= 2 and 1 or 0) return y * 10000 + m * 100 + d end "
+      "local n = 0 for i = 0, 999999 do local v = civil(days(2024, i % 14, i % 40)) "
+      "n = n + v % 100 + (v // 100) % 100 end",
+  };
+  if (wanted("date")) compareLoop(lua, dateBuiltinLoop);
   lua_close(lua);
 
   std::string tablePath = folder + "/t.yb";

@@ -14,6 +14,8 @@ uint32_t BuiltinArgs::word() {
 
 std::string BuiltinArgs::text() { return call_.executor->text(word()); }
 
+const char* BuiltinArgs::textInPlace() { return call_.executor->text(word()); }
+
 cString& BuiltinArgs::result() {
   auto* text = static_cast<cString*>(varObjectGet(word(), TYPE_CSTRING));
   if (!text) call_.executor->runtimeError(kMsgBuiltinResultMissing);

@@ -29,6 +29,8 @@ class BuiltinArgs {
   }
   // The text a handle names, copied ("" for no text).
   std::string text();
+  // The same text in place: valid until the call's next text or result.
+  const char* textInPlace();
   // The result string a text-valued built-in fills; the first word.
   cString& result();
   // The object of an object variable (a receiver or an argument) made for

@@ -30,6 +30,11 @@ BuiltinHandler builtinHandler(int32_t number) {
   return handlers().entries[number];
 }
 
+bool builtinIsBuilt(int32_t number) {
+  BuiltinHandler handler = builtinHandler(number);
+  return handler && handler != notBuilt;
+}
+
 void setBuiltinHandler(int32_t number, BuiltinHandler handler) {
   if (number < 0 || number >= kBuiltinCount) return;
   handlers().entries[number] = handler ? handler : notBuilt;

@@ -32,6 +32,8 @@ using BuiltinHandler = void (*)(const BuiltinCall& call, BuiltinResult& result);
 
 // The handler of a number, or null outside 0-510.
 BuiltinHandler builtinHandler(int32_t number);
+// Whether a handler other than the "not built" one serves the number.
+bool builtinIsBuilt(int32_t number);
 // Installs a handler (null puts back the "not built" handler); numbers
 // outside 0-510 are ignored.
 void setBuiltinHandler(int32_t number, BuiltinHandler handler);

@@ -52,7 +52,7 @@ void setText(cString& result, const std::string& text) { result = text.c_str(); 
 
 void size(const BuiltinCall& call, BuiltinResult& r) {
   BuiltinArgs a(call);
-  r.word = static_cast<uint32_t>(a.text().size());
+  r.word = static_cast<uint32_t>(std::strlen(a.textInPlace()));
 }
 
 void find(const BuiltinCall& call, BuiltinResult& r) {
@@ -98,16 +98,32 @@ void replace(const BuiltinCall& call, BuiltinResult&) {
   setText(result, out);
 }
 
+// Cut from the text as a fixed-width field reads it, less a lead byte the
+// cut leaves without its trail; done in one small buffer, as this is the
+// cut procedures make most.
 void substring(const BuiltinCall& call, BuiltinResult&) {
   BuiltinArgs a(call);
   cString& result = a.result();
-  std::string text = cleaned(a.text());
+  const char* source = a.textInPlace();
   int64_t start = a.integer();
   int64_t count = a.integer();
-  int64_t n = static_cast<int64_t>(text.size());
+  int64_t n = static_cast<int64_t>(std::strlen(source));
+  char local[64];
+  std::string spill;
+  char* text = local;
+  if (n >= static_cast<int64_t>(sizeof local)) {
+    spill.assign(source, static_cast<size_t>(n));
+    text = spill.data();
+  } else {
+    std::memcpy(local, source, static_cast<size_t>(n) + 1);
+  }
+  n = strNullPad(text, static_cast<int>(n));
   if (start < 1 || start > n || count < 1) return setText(result, "");
-  size_t take = static_cast<size_t>(std::min(count, n - start + 1));
-  setText(result, whole(text.substr(static_cast<size_t>(start - 1), take)));
+  char* cut = text + start - 1;
+  int take = static_cast<int>(std::min(count, n - start + 1));
+  take = strRemoveInterim(cut, take);
+  cut[take] = 0;
+  result = cut;
 }
 
 void repeat(const BuiltinCall& call, BuiltinResult&) {

@@ -120,9 +120,17 @@ void cExecutor::callBuiltin(int32_t opcode) {
   int32_t resultType = static_cast<int32_t>(nextWord());
   int count = argumentSize > 0 ? argumentSize / 2 : 0;
   if (count * 4 > sp_) runtimeError("Stack error");
-  // Copied out: a handler may push or run inner code.
-  std::vector<uint32_t> words(static_cast<size_t>(count));
-  if (count) std::memcpy(words.data(), stack_.get() + sp_ - count * 4, static_cast<size_t>(count) * 4);
+  // Copied out: a handler may push or run inner code. Calls of a few words
+  // (nearly all) copy onto the stack of this call, not the heap.
+  constexpr int kLocalWords = 16;
+  uint32_t local[kLocalWords];
+  std::vector<uint32_t> spill;
+  uint32_t* words = local;
+  if (count > kLocalWords) {
+    spill.resize(static_cast<size_t>(count));
+    words = spill.data();
+  }
+  if (count) std::memcpy(words, stack_.get() + sp_ - count * 4, static_cast<size_t>(count) * 4);
 
   CurrentExecutorScope scope(this);
   BuiltinResult result;
@@ -130,11 +138,11 @@ void cExecutor::callBuiltin(int32_t opcode) {
     const cDllFunc* func = dllFunctions_.item(number);
     if (!func) runtimeError("No DLL function.");
     if (!func->address) runtimeError("No DLL function address.");
-    callUserFunction(*this, *func, words.data(), count, resultType, result);
+    callUserFunction(*this, *func, words, count, resultType, result);
   } else {
     BuiltinHandler handler = builtinHandler(number);
     if (!handler) runtimeError("Unknown command in _Execute().");
-    BuiltinCall call{this, number, words.data(), count, resultType};
+    BuiltinCall call{this, number, words, count, resultType};
     handler(call, result);
   }
   storeResult(*this, resultType, result);
