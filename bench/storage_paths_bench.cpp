@@ -28,11 +28,9 @@
 #include "core/value_type.h"
 #include "services/app_info.h"
 #include "storage/field.h"
-#include "storage/index_file.h"
 #include "storage/paste_counters.h"
 #include "storage/table.h"
 #include "storage/table_batch.h"
-#include "storage/table_index_ops.h"
 #include "storage/table_name.h"
 #include "qo_table_side.h"
 #include "sqlite_table_side.h"
@@ -86,17 +84,14 @@ class cQoSide {
     }
     return batch.commit() != 0;
   }
-  // The logical number of the record with the key, through the table's
-  // primary-key index.
+  // The physical number of the record with the key, through the table's
+  // primary-key index (the records went in in key order, so it is also
+  // their logical number).
   long find(int32_t id) {
     std::vector<char> r(static_cast<size_t>(table.recSize()), 0);
     qole::putI32(reinterpret_cast<unsigned char*>(r.data()) + 5, id);
-    HFILE index = fiOpenRead(path.c_str(), 0, INDEX_PRIMARY);
     long found = -1;
-    if (index) {
-      fiFindKey(index, &table, r.data(), &found);
-      fiClose(index);
-    }
+    table.keyFind(r.data(), &found);
     return found;
   }
   bool lookUp(int32_t id, double& v) {

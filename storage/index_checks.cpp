@@ -32,6 +32,7 @@ bool nodesHoldTheCount(HFILE file, const FIHEADER& h) {
   int64_t total = 0;
   for (int i = 0; i < root.count(); ++i) {
     unsigned char count[2];
+    if (root.child(i) < 1 || root.child(i) >= h.nextNode) return false;
     if (!qoio::readAt(file, FI_HEADER_SIZE + static_cast<int64_t>(root.child(i)) * h.nodeSize, count, 2))
       return false;
     int n = qole::getI16(count);

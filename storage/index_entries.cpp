@@ -78,14 +78,23 @@ bool storeNewLeaf(HFILE file, FIHEADER& h, const cIndexKeyOrder& order, cIndexNo
   return root.writeChanges(file, 0);
 }
 
-bool refuseDuplicateKey(HFILE file, const cIndexKeyOrder& order, const cIndexNode& root, const unsigned char* key) {
-  int found = fiLookup(file, order, root, key, FI_FIND_WHOLE, nullptr, nullptr);
-  if (found == 1) {
-    cString text(kMsgDuplicatePrimaryKey);
-    if (qoApp() && qoApp()->isDBMS()) text << "\n" << kMsgRestoreWithEditMenu;
-    qoErrorSetMsg(text);
-  }
-  return found != 0;
+int refuseDuplicateKey() {
+  cString text(kMsgDuplicatePrimaryKey);
+  if (qoApp() && qoApp()->isDBMS()) text << "\n" << kMsgRestoreWithEditMenu;
+  return qoErrorSetMsg(text);
+}
+
+// Whether a primary key equal to the new entry's stands beside the place
+// the insertion found for it (position `at` of leaf r): entries stand in
+// key order, so an equal key is the entry before that place, the entry at
+// it, or, at the leaf's end, the first entry of the next leaf, which its
+// root entry repeats. The same answer as a find of the key, without a
+// second search.
+bool keyBesides(const cIndexKeyOrder& order, const cIndexNode& root, int r, const cIndexNode& leaf, int at,
+                const unsigned char* key) {
+  if (at > 0 && order.compare(key, leaf.key(at - 1)) == 0) return true;
+  if (at < leaf.count()) return order.compare(key, leaf.key(at)) == 0;
+  return r + 1 < root.count() && order.compare(key, root.key(r + 1)) == 0;
 }
 
 }  // namespace
@@ -95,7 +104,7 @@ int fiInsertEntry(HFILE file, FIHEADER& h, const void* keyBytes, int recordNumbe
   cIndexKeyOrder order(h);
   cIndexNode root(h), leaf(h);
   if (!root.read(file, 0)) return 0;
-  if (h.kind == INDEX_PRIMARY && refuseDuplicateKey(file, order, root, key)) return 0;
+  bool unique = h.kind == INDEX_PRIMARY;
   FIHEADER changed = h;
   if (root.count() == 0) {
     if (!leaf.change()) return 0;
@@ -104,13 +113,11 @@ int fiInsertEntry(HFILE file, FIHEADER& h, const void* keyBytes, int recordNumbe
   } else {
     bool exact;
     int r = leafPosition(order, root, key, recordNumber, exact);
-    if (exact) {
-      qoErrorSetMsg("Same data is already existing in index file.");
-      return 0;
-    }
+    if (exact) return unique ? refuseDuplicateKey() : qoErrorSetMsg("Same data is already existing in index file.");
     int n = root.child(r);
-    if (!leaf.read(file, n)) return 0;
+    if (!leaf.readChild(file, root, r)) return 0;
     int at = orderedPosition(order, leaf, key, recordNumber);
+    if (unique && keyBesides(order, root, r, leaf, at, key)) return refuseDuplicateKey();
     bool splits = leaf.count() >= h.maxEntries;
     // The tree has two levels: a root that is full takes no new leaf.
     if (splits && root.count() >= h.maxEntries + 1) {
@@ -160,7 +167,7 @@ int fiRemoveEntry(HFILE file, FIHEADER& h, const void* keyBytes, int recordNumbe
   int r = leafPosition(order, root, key, recordNumber, exact);
   int n = root.child(r);
   int at, cmp;
-  if (!leaf.read(file, n) || !leaf.search(order, key, recordNumber, at, cmp) || !leaf.change()) return 0;
+  if (!leaf.readChild(file, root, r) || !leaf.search(order, key, recordNumber, at, cmp) || !leaf.change()) return 0;
   leaf.removeAt(at);
   if (leaf.count() == 0) {
     if (!root.change()) return 0;

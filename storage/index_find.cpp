@@ -44,7 +44,7 @@ int fiLookup(HFILE file, const cIndexKeyOrder& order, const cIndexNode& root, co
              int* outRecordNumber, int* decidingField) {
   if (root.count() == 0) return 0;
   cIndexNode leaf(root.header);
-  if (!leaf.ok() || !leaf.read(file, root.child(leafFor(order, root, key, true)))) return -1;
+  if (!leaf.ok() || !leaf.readChild(file, root, leafFor(order, root, key, true))) return -1;
   int last, cmp;
   if (!leaf.search(order, key, -1, last, cmp, flags, decidingField)) return 0;
   if (outRecordNumber) *outRecordNumber = leaf.recordNumber(last);
@@ -100,7 +100,7 @@ int fiFindAll(HFILE file, const void* key, cArrayInt& recordNumbers, int flags) 
     if (!root.ok() || !leaf.ok() || !root.read(file, 0)) return 0;
     bool more = root.count() > 0;
     for (int r = more ? leafFor(order, root, sought, false) : 0; more && r < root.count(); ++r) {
-      if (!leaf.read(file, root.child(r))) return 0;
+      if (!leaf.readChild(file, root, r)) return 0;
       for (int i = 0; i < leaf.count(); ++i) {
         int c = order.compare(sought, leaf.key(i));
         if (c < 0) {

@@ -200,14 +200,18 @@ bool lockCurrent(cKept& k, bool write) {
 }  // namespace
 
 HFILE fiKeptOpen(const char* tablePath, const char* name, bool write) {
+  return fiKeptOpenKnown(nullptr, tablePath, name, write);
+}
+
+HFILE fiKeptOpenKnown(HFILE known, const char* tablePath, const char* name, bool write) {
   cKeptFiles& files = kept();
   files.leaveParentsFiles();
-  cKept* k = nullptr;
-  for (auto& each : files.all)
-    if (!each->inUse && each->name == name && each->tablePath == tablePath) {
-      k = each.get();
-      break;
-    }
+  cKept* k = known ? files.of(known) : nullptr;
+  if (k && (k->inUse || k->name != name || k->tablePath != tablePath)) k = nullptr;
+  for (size_t i = 0; !k && i < files.all.size(); ++i) {
+    cKept* each = files.all[i].get();
+    if (!each->inUse && each->name == name && each->tablePath == tablePath) k = each;
+  }
   if (!k) {
     auto made = std::make_unique<cKept>();
     made->tablePath = tablePath;

@@ -20,6 +20,9 @@
 // kept open when it was not before; null with the message of the open or
 // of the wait. write: the handle must write.
 HFILE fiKeptOpen(const char* tablePath, const char* name, bool write);
+// The same for a caller that had the handle `known` of that file before:
+// while the file is still kept it is taken again without a search.
+HFILE fiKeptOpenKnown(HFILE known, const char* tablePath, const char* name, bool write);
 // Gives the lock of a kept handle back (inside a batch of its table it is
 // kept until the batch ends). False for a handle that is not kept.
 bool fiKeptRelease(HFILE file);

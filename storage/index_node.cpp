@@ -45,9 +45,17 @@ bool cIndexNode::read(HFILE file, int n) {
   // it is written with more, and an insertion takes the one spare room.
   int c = count();
   bool sound = c >= 0 && c <= header.maxEntries + (n == 0 ? 1 : 0);
-  for (int i = 0; sound && n == 0 && i < c; ++i) sound = child(i) >= 1 && child(i) < header.nextNode;
   if (!sound) qoErrorSetMsg(kMsgBadIndexFile);
   return sound;
+}
+
+bool cIndexNode::readChild(HFILE file, const cIndexNode& root, int i) {
+  int n = i >= 0 && i < root.count() ? root.child(i) : 0;
+  if (n < 1 || n >= header.nextNode) {
+    qoErrorSetMsg(kMsgBadIndexFile);
+    return false;
+  }
+  return read(file, n);
 }
 
 bool cIndexNode::change() {
@@ -116,16 +124,6 @@ void cIndexNode::touch(int from, int to) {
   changedFrom = changedFrom < 0 ? from : std::min(changedFrom, from);
   changedTo = std::max(changedTo, to);
 }
-
-int cIndexNode::count() const { return qole::getI16(data); }
-
-void cIndexNode::setCount(int n) { qole::putI16(data, static_cast<int16_t>(n)); }
-
-unsigned char* cIndexNode::entry(int i) const { return data + 2 + static_cast<size_t>(i) * header.entrySize; }
-
-int cIndexNode::child(int i) const { return qole::getI32(entry(i)); }
-
-int cIndexNode::recordNumber(int i) const { return qole::getI32(entry(i) + 4); }
 
 void cIndexNode::insertAt(int i, int child, int recordNumber, const unsigned char* key) {
   int c = count();

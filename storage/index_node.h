@@ -3,6 +3,9 @@
 // node's entries that insertion, removal and finding share.
 #pragma once
 
+#include <cstddef>
+
+#include "core/little_endian.h"
 #include "storage/index_file.h"
 #include "storage/index_key.h"
 
@@ -16,9 +19,13 @@ class cIndexNode {
   // False (out of memory) when a buffer could not be had.
   bool ok() const { return !failed; }
   // Reads node n: from the memory of a kept file without copying, else
-  // into the node's own buffer; a count outside 0 to maximum + 1, or a root
-  // entry naming no leaf, is a damaged index.
+  // into the node's own buffer; a count outside 0 to maximum + 1 is a
+  // damaged index.
   bool read(HFILE file, int n);
+  // Reads the leaf that entry i of the root names; a root entry naming no
+  // leaf is a damaged index. Root entries are checked as they are used, so
+  // that a search costs the same whatever the size of the root.
+  bool readChild(HFILE file, const cIndexNode& root, int i);
   // Makes the node's bytes changeable: the batch's copy of the node when
   // its file is in a batch, else the node's own copy. A node never read
   // starts empty (all zeros). False when out of memory.
@@ -33,12 +40,12 @@ class cIndexNode {
   // whole node.
   bool writeChanges(HFILE file, int n);
 
-  int count() const;
-  void setCount(int n);
-  unsigned char* entry(int i) const;
+  int count() const { return qole::getI16(data); }
+  void setCount(int n) { qole::putI16(data, static_cast<int16_t>(n)); }
+  unsigned char* entry(int i) const { return data + 2 + static_cast<size_t>(i) * header.entrySize; }
   const unsigned char* bytes() const { return data; }
-  int child(int i) const;
-  int recordNumber(int i) const;
+  int child(int i) const { return qole::getI32(entry(i)); }
+  int recordNumber(int i) const { return qole::getI32(entry(i) + 4); }
   const unsigned char* key(int i) const { return entry(i) + FI_ENTRY_KEY; }
   // Moves later entries up and writes the entry at i; the count grows.
   void insertAt(int i, int child, int recordNumber, const unsigned char* key);

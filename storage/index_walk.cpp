@@ -37,7 +37,7 @@ int walkIndex(cTable* table, int number, int kind, bool descending, Store store)
   long position = 0;
   int leaves = ok ? root.count() : 0;
   for (int k = 0; ok && k < leaves; ++k) {
-    ok = leaf.read(file, root.child(descending ? leaves - 1 - k : k));
+    ok = leaf.readChild(file, root, descending ? leaves - 1 - k : k);
     int n = ok ? leaf.count() : 0;
     for (int j = 0; j < n; ++j) numbers[static_cast<size_t>(j)] = leaf.recordNumber(descending ? n - 1 - j : j);
     if (ok && !store(position, numbers.data(), n)) break;

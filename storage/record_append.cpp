@@ -21,7 +21,9 @@ namespace {
 // The index upkeep of one batch: refusals are decided record by record
 // in buffer order, so every record's physical number is final when its
 // entries are made. The index files stay open, and the entries can be
-// taken back, until the records are written.
+// taken back, until the records are written. The caller's buffer holds the
+// records until then, so taking an entry back needs only the record's
+// place in it.
 class cAppendUpkeep {
  public:
   cAppendUpkeep(cTable* table, char* buffer, long count, long first, cPasteFromFile& counters)
@@ -31,11 +33,12 @@ class cAppendUpkeep {
   }
 
   int run(uint32_t* flags);
-  void rollback() { journal.rollback(); }
+  // Takes back every entry made, the last first.
+  void rollback();
   // Keeps the entries made, closes the index files and hands out the
   // physical number of every record (-1 when refused).
   void finish(std::vector<long>& out) {
-    journal.forget();
+    made.clear();
     open.closeAll();
     out.swap(numbers);
   }
@@ -62,6 +65,15 @@ class cAppendUpkeep {
   int insertLinks();
   int insertFields();
 
+  // An entry made for record i: of the primary key (index -1), of the
+  // link index or of the field index at position index of the open ones.
+  enum class Kind : unsigned char { Key, Link, Field };
+  struct Made {
+    Kind kind;
+    int index;
+    long i;
+  };
+
   cTable* table;
   char* buffer;
   long count;
@@ -69,7 +81,7 @@ class cAppendUpkeep {
   cPasteFromFile* counters = nullptr;
   std::vector<long> numbers;
   cOpenIndexes open;
-  cIndexJournal journal;
+  std::vector<Made> made;
 };
 
 int cAppendUpkeep::run(uint32_t* flags) {
@@ -85,10 +97,28 @@ int cAppendUpkeep::run(uint32_t* flags) {
     if (!open.openFields(table, all)) return 0;
   }
   if (!insertKeys(keys, flags) || !insertLinks() || !insertFields()) {
-    journal.rollback();
+    rollback();
     return 0;
   }
   return 1;
+}
+
+void cAppendUpkeep::rollback() {
+  qoErrorStop();
+  cRelations& rel = relations();
+  for (auto m = made.rbegin(); m != made.rend(); ++m) {
+    long pno = numberOf(m->i);
+    if (m->kind == Kind::Key) {
+      fiRemoveKey(open.key, table, record(m->i), pno);
+    } else if (m->kind == Kind::Link) {
+      rel.removeLink(open.links[m->index], table, record(m->i), pno, open.parents[m->index]);
+    } else {
+      const cFld* f = table->getFld(open.fieldNumbers[m->index]);
+      fiRemoveValue(open.fields[static_cast<size_t>(m->index)], record(m->i) + f->offset, static_cast<int>(pno));
+    }
+  }
+  qoErrorStart();
+  made.clear();
 }
 
 int cAppendUpkeep::checkLinks() {
@@ -129,10 +159,7 @@ int cAppendUpkeep::insertKeys(int keys, uint32_t* flags) {
         counters->refusedKey++;
         continue;
       }
-      std::vector<char> copy(record(i), record(i) + table->recSize());
-      HFILE key = open.key;
-      cTable* t = table;
-      journal.add([=] { fiRemoveKey(key, t, copy.data(), next); });
+      made.push_back({Kind::Key, -1, i});
     }
     numbers[static_cast<size_t>(i)] = next++;
   }
@@ -147,11 +174,8 @@ int cAppendUpkeep::insertLinks() {
     int parent = open.parents[k];
     for (long i = 0; i < count; ++i) {
       if (refused(i) || deleted(i)) continue;
-      long pno = numberOf(i);
-      if (!rel.insertLink(link, table, record(i), pno, parent)) return 0;
-      std::vector<char> copy(record(i), record(i) + table->recSize());
-      cTable* t = table;
-      journal.add([=, &rel] { rel.removeLink(link, t, copy.data(), pno, parent); });
+      if (!rel.insertLink(link, table, record(i), numberOf(i), parent)) return 0;
+      made.push_back({Kind::Link, k, i});
     }
   }
   return 1;
@@ -163,11 +187,8 @@ int cAppendUpkeep::insertFields() {
     const cFld* f = table->getFld(open.fieldNumbers[static_cast<int>(k)]);
     for (long i = 0; i < count; ++i) {
       if (refused(i)) continue;
-      const char* value = record(i) + f->offset;
-      int pno = static_cast<int>(numberOf(i));
-      if (!fiInsertValue(file, value, pno)) return 0;
-      std::vector<char> copy(value, value + f->size);
-      journal.add([=] { fiRemoveValue(file, copy.data(), pno); });
+      if (!fiInsertValue(file, record(i) + f->offset, static_cast<int>(numberOf(i)))) return 0;
+      made.push_back({Kind::Field, static_cast<int>(k), i});
     }
   }
   return 1;

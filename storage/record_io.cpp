@@ -134,10 +134,16 @@ int cTable::recWriteP(char* buffer, long physical, long count, unsigned char own
     return serverTables().update(serverLink, buffer, physical, count);
   }
   if (batchState) {
-    // Written when the batch ends, after the index entries.
-    batchState->pending.put(physical, buffer, count, ownFlags);
     batchState->changed = true;
-    return 1;
+    // Records the file counts are rewritten when the batch ends, after
+    // the index entries. Records beyond the count belong to no one until
+    // the count, written after the index entries, takes them in: they go
+    // to the file now and are not kept in memory.
+    long counted = std::max(0L, std::min(count, fileRecords - physical));
+    if (counted > 0) batchState->pending.put(physical, buffer, counted, ownFlags);
+    if (counted == count) return 1;
+    return qoio::writeAt(file, recordPos(*this, physical + counted), recPtr(buffer, counted),
+                         static_cast<int>((count - counted) * recSize()));
   }
   int64_t at = recordPos(*this, physical);
   int bytes = static_cast<int>(count * recSize());

@@ -204,6 +204,8 @@ void cTable::close() {
   }
   qoErrorStart();
   file = nullptr;
+  keyIndex = nullptr;
+  keyIndexName = cString();
   userCounted = false;
   previousLevel[0] = 0;
   selectionDepth = 0;

@@ -186,6 +186,11 @@ class cTable : public cBase {
   int keyIsDiffer(const char* a, const char* b) const;
   int keyIsNull(const char* record) const;
   int keySetData(cBuffer& out, const char* record) const;
+  // Finds the record whose primary key equals the key of the record
+  // buffer: its physical number in *outPhysical (-1 first). The table keeps
+  // its primary-key index at hand from one call to the next. 0 with
+  // "해당 자료가 없습니다." when it is not there (storage/key_find.cpp).
+  int keyFind(const char* record, long* outPhysical);
   // Rewriting and appending records with their index upkeep and record
   // triggers (storage/record_update.cpp, storage/record_append.cpp).
   int recUpdate(char* buffer, long logical, uint32_t* flags);
@@ -257,6 +262,9 @@ class cTable : public cBase {
   // The header's record count as last read or written by this table.
   long fileRecords = 0;
   cTableBatchState* batchState = nullptr;
+  // The primary-key index keyFind had last, and its file name.
+  HFILE keyIndex = nullptr;
+  cString keyIndexName;
 
   // Gives every record of a version-300 file its number slot and makes the
   // file version 301 (storage/table_upgrade.cpp).

@@ -1,9 +1,11 @@
 // One user operation over many records of a table (a batch of appends, a
-// paste, a procedure over a range, a copy): the records it appends and
-// rewrites stay in memory and go to the file once, at the end, after the
-// index entries, each run of consecutive records with one write, counted in
-// the header and followed by one flush of the table. Appends take the
-// append lock once, at the first, and keep it to the end.
+// paste, a procedure over a range, a copy): the records it rewrites stay in
+// memory and go to the file once, at the end, after the index entries, each
+// run of consecutive records with one write; the records it appends go
+// beyond the file's count at once (no one reads them there) and are taken
+// in by the count written at the end, after the index entries; then one
+// flush of the table. Appends take the append lock once, at the first, and
+// keep it to the end.
 //
 // A single recAppend or recUpdate makes a batch of its own, so it is
 // durable when it returns; inside an open batch it joins that one.

@@ -1,7 +1,8 @@
-// One operation over many records: appends and rewrites held in memory
-// and read back as written, written at the end with the count, the append
-// lock held from the first append to the end, stored lock marks of other
-// users kept, and a full disk at the end that counts nothing.
+// One operation over many records: rewrites held in memory and appends
+// beyond the file's count, read back as written and taken in at the end
+// with the count, the append lock held from the first append to the end,
+// stored lock marks of other users kept, and a full disk met by an append
+// or at the end that counts nothing.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -41,9 +42,10 @@ TEST_F(TableBatch, AppendsReachTheFileTogetherWhenTheBatchEnds) {
   {
     cTableBatch batch(&table);
     for (int i = 0; i < 40; ++i) ASSERT_TRUE(appendOne("b" + std::to_string(i), 100 + i)) << i << message();
-    // Not in the file yet, but read and counted as written.
+    // Beyond the file's count, where no one reads them yet, but read and
+    // counted as written.
     EXPECT_EQ(header32(4), 1);
-    EXPECT_EQ(bytes("t.yb").size(), sizeBefore);
+    EXPECT_EQ(bytes("t.yb").size(), sizeBefore + 40u * recordSize);
     EXPECT_EQ(table.entriesFile(), 41);
     EXPECT_EQ(table.entries(), 41);
     EXPECT_EQ(text(readLogical(40).data(), 5), "b39");
@@ -122,12 +124,43 @@ TEST_F(TableBatch, ReadsMixTheFileWithWhatTheBatchHolds) {
   EXPECT_EQ(intAt(table.recPtr(all.data(), 4), 13), 0);
 }
 
-TEST_F(TableBatch, AFullDiskAtTheEndCountsNothingAndKeepsWhatWasStored) {
+TEST_F(TableBatch, AFullDiskMetByAnAppendRefusesItAndKeepsTheOthers) {
   makeKeyed({rec("a", 1), rec("b", 2)});
   {
     cTableBatch batch(&table);
     ASSERT_TRUE(appendOne("c", 3)) << message();
-    ASSERT_TRUE(appendOne("d", 4)) << message();
+    qoplat::armWriteFault(1, qoplat::WriteFault::DiskFull);
+    EXPECT_EQ(appendOne("d", 4), 0);
+    qoplat::armWriteFault(0, qoplat::WriteFault::DiskFull);
+    EXPECT_EQ(message().rfind("디스크 공간이 부족합니다.", 0), 0u) << message();
+    EXPECT_EQ(table.entries(), 3);
+    EXPECT_EQ(batch.commit(), 1) << message();
+  }
+  EXPECT_EQ(header32(4), 3);
+  EXPECT_EQ(keyEntry("c"), 2);
+  EXPECT_EQ(keyEntry("d"), -1);
+  EXPECT_EQ(entryCount(INDEX_PRIMARY, 0), 3);
+  EXPECT_EQ(fieldEntries(4), std::vector<int>{});
+  table.close();
+  ASSERT_TRUE(table.open(tablePath().c_str())) << message();
+  EXPECT_TRUE(appendOne("d", 4)) << message();
+  EXPECT_EQ(keyEntry("d"), 3);
+}
+
+TEST_F(TableBatch, AFullDiskAtTheEndCountsNothingAndKeepsWhatWasStored) {
+  makeKeyed({rec("a", 1), rec("b", 2)});
+  {
+    cTableBatch batch(&table);
+    // Enough keys to split the index's one leaf: the end of the batch then
+    // makes the index file longer, the write a full disk refuses.
+    std::vector<char> many;
+    for (int i = 0; i < 2000; ++i) {
+      std::vector<char> r = rec(("c" + std::to_string(i)).c_str(), 3 + i);
+      many.insert(many.end(), r.begin(), r.end());
+    }
+    cPasteFromFile counters;
+    ASSERT_TRUE(table.recAppend(many.data(), 2000, 0, &counters, nullptr)) << message();
+    ASSERT_EQ(counters.appended, 2000);
     qoplat::armWriteFault(1, qoplat::WriteFault::DiskFull);
     EXPECT_EQ(batch.commit(), 0);
     qoplat::armWriteFault(0, qoplat::WriteFault::DiskFull);
@@ -141,8 +174,8 @@ TEST_F(TableBatch, AFullDiskAtTheEndCountsNothingAndKeepsWhatWasStored) {
   ASSERT_TRUE(table.open(tablePath().c_str())) << message();
   EXPECT_EQ(entryCount(INDEX_PRIMARY, 0), 2);
   EXPECT_EQ(keyEntry("b"), 1);
-  EXPECT_EQ(keyEntry("c"), -1);
-  EXPECT_TRUE(appendOne("c", 3)) << message();
+  EXPECT_EQ(keyEntry("c0"), -1);
+  EXPECT_TRUE(appendOne("c0", 3)) << message();
 }
 
 TEST_F(TableBatch, ClosingTheTableEndsItsBatch) {
