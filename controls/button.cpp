@@ -3,6 +3,7 @@
 #include "controls/bubble.h"
 #include "controls/button_face.h"
 #include "controls/hover_comment.h"
+#include "controls/object_window.h"
 #include "core/notification.h"
 #include "platform/gdi/gdi.h"
 #include "platform/window/keys.h"
@@ -20,8 +21,6 @@ constexpr UINT kStartMilliseconds = 500;
 constexpr UINT kRepeatMilliseconds = 50;
 constexpr int k3DBorder = 4;
 constexpr LRESULT kDialogCodeUndefaultPushButton = 0x20;
-
-cButton* objectOf(HWND window) { return reinterpret_cast<cButton*>(GetWindowLongPtrA(window, 0)); }
 
 }  // namespace
 
@@ -283,17 +282,5 @@ LRESULT cButton::handle(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CALLBACK qoButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_CREATE: {
-      auto* button = static_cast<cButton*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
-      SetWindowLongPtrA(window, 0, reinterpret_cast<LONG_PTR>(button));
-      if (button) button->attach(window);
-      return 0;
-    }
-    case WM_IME_STARTCOMPOSITION:
-    case WM_IME_SETCONTEXT:
-      return 0;
-  }
-  cButton* button = objectOf(window);
-  return button ? button->handle(message, wParam, lParam) : DefWindowProcA(window, message, wParam, lParam);
+  return objectWindowProc<cButton>(window, message, wParam, lParam, DefWindowProcA);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "controls/object_window.h"
 #include "core/document_messages.h"
 #include "core/memory.h"
 #include "core/notification.h"
@@ -22,8 +23,6 @@ constexpr int kFirstButtonX = 10;
 constexpr int kButtonY = 1;
 constexpr int kSeparatorWidth = 6;
 constexpr int kGripperX = 3;
-
-cToolbar* objectOf(HWND window) { return reinterpret_cast<cToolbar*>(GetWindowLongPtrA(window, 0)); }
 
 }  // namespace
 
@@ -210,26 +209,14 @@ LRESULT cToolbar::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case DOC_NOTIFY:
       return SendMessageA(GetParent(hwnd), message, wParam, lParam);
+    case WM_DESTROY:
+      SetWindowLongPtrA(hwnd, 0, 0);
+      hwnd = nullptr;
+      return 0;
   }
   return qoDefDocProc(hwnd, message, wParam, lParam);
 }
 
 LRESULT CALLBACK qoToolbarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_CREATE: {
-      auto* bar = static_cast<cToolbar*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
-      SetWindowLongPtrA(window, 0, reinterpret_cast<LONG_PTR>(bar));
-      if (bar) bar->attach(window);
-      return 0;
-    }
-    case WM_IME_STARTCOMPOSITION:
-    case WM_IME_SETCONTEXT:
-      return 0;
-    case WM_DESTROY:
-      if (cToolbar* bar = objectOf(window)) bar->attach(nullptr);
-      SetWindowLongPtrA(window, 0, 0);
-      return 0;
-  }
-  cToolbar* bar = objectOf(window);
-  return bar ? bar->handle(message, wParam, lParam) : qoDefDocProc(window, message, wParam, lParam);
+  return objectWindowProc<cToolbar>(window, message, wParam, lParam, qoDefDocProc);
 }
