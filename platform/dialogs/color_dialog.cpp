@@ -122,9 +122,8 @@ INT_PTR CALLBACK colorProc(HWND d, UINT message, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     }
     case WM_COMMAND:
+      if (endOnOkOrCancel(d, wParam)) return TRUE;
       switch (LOWORD(wParam)) {
-        case IDOK: EndDialog(d, IDOK); return TRUE;
-        case IDCANCEL: EndDialog(d, IDCANCEL); return TRUE;
         case kRed:
         case kGreen:
         case kBlue:

@@ -23,4 +23,11 @@ void centreDialog(HWND dialog) {
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+bool endOnOkOrCancel(HWND dialog, WPARAM wParam) {
+  int id = LOWORD(wParam);
+  if (id != IDOK && id != IDCANCEL) return false;
+  EndDialog(dialog, id);
+  return true;
+}
+
 }  // namespace qoplat::dialogs

@@ -11,5 +11,7 @@ namespace qoplat::dialogs {
 
 controls::DialogTemplate commonTemplate(const char* caption, short cx, short cy);
 void centreDialog(HWND dialog);
+// A command of OK or Cancel ends the dialog with that id; true when it did.
+bool endOnOkOrCancel(HWND dialog, WPARAM wParam);
 
 }  // namespace qoplat::dialogs

@@ -132,9 +132,8 @@ INT_PTR CALLBACK browserProc(HWND d, UINT message, WPARAM wParam, LPARAM lParam)
     case BFFM_ENABLEOK: EnableWindow(GetDlgItem(d, IDOK), lParam != 0); return TRUE;
     case BFFM_SETOKTEXT: SetDlgItemTextA(d, IDOK, reinterpret_cast<LPCSTR>(lParam)); return TRUE;
     case WM_COMMAND:
+      if (endOnOkOrCancel(d, wParam)) return TRUE;
       switch (LOWORD(wParam)) {
-        case IDOK: EndDialog(d, IDOK); return TRUE;
-        case IDCANCEL: EndDialog(d, IDCANCEL); return TRUE;
         case kFolders: {
           LRESULT at = SendDlgItemMessageA(d, kFolders, LB_GETCURSEL, 0, 0);
           if (at < 0) return TRUE;

@@ -152,12 +152,9 @@ INT_PTR CALLBACK fontProc(HWND d, UINT message, WPARAM wParam, LPARAM lParam) {
   }
   if (!s) return FALSE;
   if (message == WM_COMMAND) {
-    int id = LOWORD(wParam), code = HIWORD(wParam);
-    if (id == IDOK || id == IDCANCEL) {
-      if (id == IDOK) readChoice(d, *s);
-      EndDialog(d, id);
-      return TRUE;
-    }
+    int code = HIWORD(wParam);
+    if (LOWORD(wParam) == IDOK) readChoice(d, *s);
+    if (endOnOkOrCancel(d, wParam)) return TRUE;
     if (code == CBN_SELCHANGE || code == CBN_EDITCHANGE || code == BN_CLICKED) showSample(d, *s);
     return FALSE;
   }

@@ -108,10 +108,9 @@ INT_PTR CALLBACK pageSetupProc(HWND d, UINT message, WPARAM wParam, LPARAM lPara
     fill(d, *reinterpret_cast<PageSetup*>(lParam));
     return TRUE;
   }
-  if (message == WM_COMMAND && s && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
+  if (message == WM_COMMAND && s) {
     if (LOWORD(wParam) == IDOK) read(d, *s);
-    EndDialog(d, LOWORD(wParam));
-    return TRUE;
+    return endOnOkOrCancel(d, wParam);
   }
   return FALSE;
 }

@@ -11,40 +11,6 @@
 namespace qoplat::gdi {
 namespace {
 
-// On/off run lengths of the styled cosmetic pens.
-const std::vector<int>& dashPattern(int style) {
-  static const std::vector<int> dash{18, 6}, dot{3, 3}, dashDot{9, 6, 3, 6}, dashDotDot{9, 3, 3, 3, 3, 3}, none{};
-  switch (style) {
-    case PS_DASH: return dash;
-    case PS_DOT: return dot;
-    case PS_DASHDOT: return dashDot;
-    case PS_DASHDOTDOT: return dashDotDot;
-  }
-  return none;
-}
-
-struct PenPaint {
-  bool visible = false;
-  uint32_t color = 0;
-  uint32_t back = 0;
-  bool opaqueGaps = false;
-  int width = 1;
-  const std::vector<int>* dashes = nullptr;
-};
-
-PenPaint penPaint(DcObj* d) {
-  PenPaint p;
-  PenObj* pen = penOf(d->st.pen);
-  if (!pen || pen->style == PS_NULL) return p;
-  p.visible = true;
-  p.color = d->pixelOf(pen->color);
-  p.back = d->pixelOf(d->st.bkColor);
-  p.opaqueGaps = d->st.bkMode == OPAQUE;
-  p.width = std::max(1, d->scaleX(pen->width));
-  const std::vector<int>& pattern = dashPattern(pen->style);
-  if (p.width == 1 && !pattern.empty()) p.dashes = &pattern;
-  return p;
-}
 
 // Draws from a to b (surface coordinates) leaving out b, as Windows does.
 void drawLine(DcObj* d, POINT a, POINT b, const PenPaint& pen, int rop) {

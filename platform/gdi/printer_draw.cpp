@@ -49,28 +49,15 @@ class Page {
   cairo_t* cr_;
 };
 
-struct PagePen {
-  bool visible = false;
-  uint32_t color = 0, back = 0;
-  bool opaqueGaps = false;
-  int width = 1;
-  std::vector<double> dashes;
+// The DC's pen on the page: cosmetic dashes keep their screen lengths.
+struct PagePen : PenPaint {
+  std::vector<double> lengths;
 };
 
 PagePen pagePen(DcObj* d) {
-  PagePen p;
-  PenObj* pen = penOf(d->st.pen);
-  if (!pen || pen->style == PS_NULL) return p;
-  p.visible = true;
-  p.color = d->pixelOf(pen->color);
-  p.back = d->pixelOf(d->st.bkColor);
-  p.opaqueGaps = d->st.bkMode == OPAQUE;
-  p.width = std::max(1, d->scaleX(pen->width));
-  static const std::map<int, std::vector<double>> patterns{
-      {PS_DASH, {18, 6}}, {PS_DOT, {3, 3}}, {PS_DASHDOT, {9, 6, 3, 6}}, {PS_DASHDOTDOT, {9, 3, 3, 3, 3, 3}}};
-  auto found = patterns.find(pen->style);
-  if (p.width == 1 && found != patterns.end())
-    for (double length : found->second) p.dashes.push_back(length * kDashScale);
+  PagePen p{penPaint(d), {}};
+  if (p.dashes)
+    for (int length : *p.dashes) p.lengths.push_back(length * kDashScale);
   return p;
 }
 
@@ -85,11 +72,11 @@ void strokePath(cairo_t* cr, const PagePen& pen) {
   cairo_set_line_width(cr, pen.width);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
-  if (!pen.dashes.empty() && pen.opaqueGaps) {
+  if (!pen.lengths.empty() && pen.opaqueGaps) {
     setColor(cr, pen.back);
     cairo_stroke_preserve(cr);
   }
-  cairo_set_dash(cr, pen.dashes.data(), static_cast<int>(pen.dashes.size()), 0);
+  cairo_set_dash(cr, pen.lengths.data(), static_cast<int>(pen.lengths.size()), 0);
   setColor(cr, pen.color);
   cairo_stroke(cr);
   cairo_set_dash(cr, nullptr, 0, 0);

@@ -54,6 +54,36 @@ bool BrushPaint::at(int x, int y, uint32_t* out) const {
   return true;
 }
 
+// On/off run lengths of the styled cosmetic pens.
+namespace {
+
+const std::vector<int>& dashPattern(int style) {
+  static const std::vector<int> dash{18, 6}, dot{3, 3}, dashDot{9, 6, 3, 6}, dashDotDot{9, 3, 3, 3, 3, 3}, none{};
+  switch (style) {
+    case PS_DASH: return dash;
+    case PS_DOT: return dot;
+    case PS_DASHDOT: return dashDot;
+    case PS_DASHDOTDOT: return dashDotDot;
+  }
+  return none;
+}
+
+}  // namespace
+
+PenPaint penPaint(DcObj* d) {
+  PenPaint p;
+  PenObj* pen = penOf(d->st.pen);
+  if (!pen || pen->style == PS_NULL) return p;
+  p.visible = true;
+  p.color = d->pixelOf(pen->color);
+  p.back = d->pixelOf(d->st.bkColor);
+  p.opaqueGaps = d->st.bkMode == OPAQUE;
+  p.width = std::max(1, d->scaleX(pen->width));
+  const std::vector<int>& pattern = dashPattern(pen->style);
+  if (p.width == 1 && !pattern.empty()) p.dashes = &pattern;
+  return p;
+}
+
 void fillSurfaceRect(DcObj* dc, const RECT& target, const BrushPaint& paint, int rop) {
   if (!paint.visible() || rectEmpty(target)) return;
   Surface* s = dc->surface;

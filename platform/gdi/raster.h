@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/gdi/dc.h"
 
@@ -83,6 +84,19 @@ class BrushPaint {
   bool opaque_ = true;
   POINT org_{};
 };
+
+// What a line drawn with the DC's pen paints: its colour, the background
+// colour of its gaps (when they are opaque), its width in device units, and
+// for a thin styled pen its on/off run lengths.
+struct PenPaint {
+  bool visible = false;
+  uint32_t color = 0;
+  uint32_t back = 0;
+  bool opaqueGaps = false;
+  int width = 1;
+  const std::vector<int>* dashes = nullptr;
+};
+PenPaint penPaint(DcObj* d);
 
 // Fills a surface rectangle, inside the DC's clip, with the brush through R2 code.
 void fillSurfaceRect(DcObj* dc, const RECT& r, const BrushPaint& paint, int rop);

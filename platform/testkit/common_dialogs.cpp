@@ -64,6 +64,14 @@ DialogAnswer CommonDialogRecorder::answerDialog(CommonDialog kind, void* record,
     auto* bi = static_cast<BROWSEINFOA*>(record);
     a.title = bi->lpszTitle ? bi->lpszTitle : "";
     a.flags = bi->ulFlags;
+  } else if (kind == CommonDialog::Print) {
+    a.flags = static_cast<PRINTDLGA*>(record)->Flags;
+  } else if (kind == CommonDialog::PageSetup) {
+    a.flags = static_cast<PAGESETUPDLGA*>(record)->Flags;
+  } else if (kind == CommonDialog::Color) {
+    a.flags = static_cast<CHOOSECOLORA*>(record)->Flags;
+  } else if (kind == CommonDialog::Font) {
+    a.flags = static_cast<CHOOSEFONTA*>(record)->Flags;
   }
   asked_.push_back(a);
   if (script_.empty()) return DialogAnswer::Cancel;

@@ -21,7 +21,7 @@ struct AskedDialog {
   std::string initialFolder;  // the open and save dialogs
   std::vector<std::string> filters;  // descriptions and patterns in turn
   std::string defaultExtension;
-  DWORD flags = 0;
+  DWORD flags = 0;  // the record's flags, for every kind
 };
 
 class CommonDialogRecorder : public CommonDialogWatcher {

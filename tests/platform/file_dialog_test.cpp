@@ -265,3 +265,64 @@ TEST(FileDialogHeadless, WithNoOneToAnswerTheDialogIsCancelled) {
   EXPECT_FALSE(GetOpenFileNameA(&ofn));
   EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(CDERR_STRUCTSIZE));
 }
+
+namespace {
+
+// An old-style hook that turns the open dialog into a folder chooser.
+std::string* chosenFolder = nullptr;
+
+UINT_PTR CALLBACK folderHook(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_INITDIALOG) {
+    SetDlgItemTextA(dialog, 2055, reinterpret_cast<OPENFILENAMEA*>(lParam)->lpstrInitialDir);
+    return TRUE;
+  }
+  if (message == WM_COMMAND && LOWORD(wParam) == IDOK) {
+    // A name the dialog accepts, and the folder it shows.
+    SetDlgItemTextA(dialog, edt1, "GetDir.txt");
+    char folder[260];
+    GetDlgItemTextA(dialog, stc1, folder, sizeof folder);
+    *chosenFolder = folder;
+  }
+  return FALSE;
+}
+
+}  // namespace
+
+TEST_F(FileDialogTest, AnOldStyleTemplateWithAHookChoosesAFolder) {
+  HMODULE module = LoadLibraryA(QO_TEST_RESOURCES);
+  ASSERT_TRUE(module);
+  UiDriver ui;
+  std::string chosen;
+  chosenFolder = &chosen;
+  OPENFILENAMEA ofn{};
+  ofn.lStructSize = sizeof ofn;
+  ofn.hInstance = module;
+  ofn.lpTemplateName = "OLDDIR";
+  ofn.lpfnHook = folderHook;
+  ofn.lpstrInitialDir = folder.path().c_str();
+  ofn.lpstrTitle = "환경 설정";
+  ofn.Flags = OFN_ENABLETEMPLATE | OFN_ENABLEHOOK | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
+  dialogs.show();
+  std::string startShown;
+  ui.whenWaiting([&] {
+    HWND d = GetActiveWindow();
+    char text[260];
+    GetDlgItemTextA(d, 2055, text, sizeof text);
+    startShown = text;
+    HWND folders = GetDlgItem(d, lst2);
+    POINT sub = itemPoint(folders, "[sub]");
+    ui.doubleClick(folders, sub.x, sub.y);
+  });
+  ui.whenWaiting([&] {
+    HWND d = GetActiveWindow();
+    ui.writePng(d, std::string(QO_TEST_BINARY_DIR) + "/file_dialog_folder.png");
+    RECT ok;
+    GetClientRect(GetDlgItem(d, IDOK), &ok);
+    ui.click(GetDlgItem(d, IDOK), ok.right / 2, ok.bottom / 2);
+  });
+  EXPECT_TRUE(GetOpenFileNameA(&ofn));
+  chosenFolder = nullptr;
+  EXPECT_EQ(startShown, folder.path());
+  EXPECT_EQ(chosen, folder / "sub");
+  FreeLibrary(module);
+}

@@ -77,6 +77,9 @@ TEST(PrintDialog, AConfirmedChoiceGivesTheRecordsAndAPrinterDc) {
   EXPECT_EQ(mode->dmCopies, 2);
   GlobalUnlock(r.pd.hDevMode);
   EXPECT_EQ(r.pd.nFromPage, 2);
+  ASSERT_EQ(dialogs.asked().size(), 1u);
+  EXPECT_EQ(dialogs.asked()[0].kind, qoplat::CommonDialog::Print);
+  EXPECT_EQ(dialogs.asked()[0].flags, static_cast<DWORD>(PD_RETURNDC | PD_NOSELECTION));
   dialogs.cancel();
   EXPECT_FALSE(PrintDlgA(&r.pd));
   EXPECT_EQ(CommDlgExtendedError(), 0u);

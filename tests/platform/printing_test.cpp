@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/print/paper.h"
 #include "platform/print/printer_types.h"
 #include "platform/system/last_error.h"
 #include "platform/testkit/print_server.h"
@@ -146,6 +147,25 @@ TEST(PrinterPage, DeviceCapsAnswerThePaperThePrintableAreaAndItsOffset) {
     EXPECT_EQ(clip.right, k.paperWidth - 200) << k.name;
     EXPECT_TRUE(DeleteDC(dc));
   }
+}
+
+TEST(PrinterPage, PaperCodesMapToTheMediaNamesOfThePrintServer) {
+  struct Case {
+    int code, width, length;
+    const char* media;
+  } cases[] = {
+      {DMPAPER_A4, 0, 0, "iso_a4_210x297mm"},
+      {DMPAPER_A3, 0, 0, "iso_a3_297x420mm"},
+      {DMPAPER_B5, 0, 0, "jis_b5_182x257mm"},
+      {DMPAPER_LETTER, 0, 0, "na_letter_8.5x11in"},
+      {DMPAPER_LEGAL, 0, 0, "na_legal_8.5x14in"},
+      {DMPAPER_USER, 1000, 1505, "custom_100x151mm"},
+      // An unknown code prints on A4.
+      {999, 0, 0, "iso_a4_210x297mm"},
+  };
+  for (const Case& k : cases) EXPECT_EQ(qoplat::print::mediaName(k.code, k.width, k.length), k.media) << k.code;
+  ASSERT_TRUE(qoplat::print::paperOfMedia("iso_a5_148x210mm"));
+  EXPECT_EQ(qoplat::print::paperOfMedia("iso_a5_148x210mm")->code, DMPAPER_A5);
 }
 
 TEST(PrinterPage, MetricMapModesUseThePrintersResolution) {
