@@ -76,14 +76,19 @@ void average(const BuiltinCall& call, BuiltinResult& out) {
   }
 }
 
+// The greatest or least whole value over the range; the null big integer
+// without one.
+int64_t extreme(const Range& r, bool greatest) {
+  if (!r.any()) return QO_EMPTY_BIGINT;
+  return greatest ? r.table->fldMax(r.field, r.first, r.last) : r.table->fldMin(r.field, r.first, r.last);
+}
+
 // Bounds of int, date and time fields as stored 32-bit values: the table
 // bounds dates by day number and times by second number.
 template <bool kMax>
 void bound(const BuiltinCall& call, BuiltinResult& out) {
   Range r = rangeOf(call);
-  int64_t v = !r.any() ? QO_EMPTY_BIGINT
-              : kMax   ? r.table->fldMax(r.field, r.first, r.last)
-                       : r.table->fldMin(r.field, r.first, r.last);
+  int64_t v = extreme(r, kMax);
   int32_t stored = QO_EMPTY_INT;
   if (v != QO_EMPTY_BIGINT) {
     uint16_t type = r.table->fldType(r.field);
@@ -96,11 +101,7 @@ void bound(const BuiltinCall& call, BuiltinResult& out) {
 
 template <bool kMax>
 void bigBound(const BuiltinCall& call, BuiltinResult& out) {
-  Range r = rangeOf(call);
-  int64_t v = !r.any() ? QO_EMPTY_BIGINT
-              : kMax   ? r.table->fldMax(r.field, r.first, r.last)
-                       : r.table->fldMin(r.field, r.first, r.last);
-  out.wide = static_cast<uint64_t>(v);
+  out.wide = static_cast<uint64_t>(extreme(rangeOf(call), kMax));
 }
 
 template <bool kMax>

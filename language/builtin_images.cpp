@@ -117,29 +117,21 @@ void select(const BuiltinCall& call, BuiltinResult&) {
   image.setBoundary(x, y, w, h);
 }
 
-RECT boundaryOf(BuiltinArgs& a) {
+// A size of the picture or of its boundary, in pixels.
+template <int (*F)(const cImage&)>
+void measure(const BuiltinCall& call, BuiltinResult& r) {
+  BuiltinArgs a(call);
+  r.word = static_cast<uint32_t>(F(imageOf(a)));
+}
+RECT boundaryOf(const cImage& image) {
   RECT box{};
-  imageOf(a).boundary(&box);
+  image.boundary(&box);
   return box;
 }
-void selectedHeight(const BuiltinCall& call, BuiltinResult& r) {
-  BuiltinArgs a(call);
-  RECT box = boundaryOf(a);
-  r.word = static_cast<uint32_t>(box.bottom - box.top);
-}
-void selectedWidth(const BuiltinCall& call, BuiltinResult& r) {
-  BuiltinArgs a(call);
-  RECT box = boundaryOf(a);
-  r.word = static_cast<uint32_t>(box.right - box.left);
-}
-void width(const BuiltinCall& call, BuiltinResult& r) {
-  BuiltinArgs a(call);
-  r.word = static_cast<uint32_t>(imageOf(a).width());
-}
-void height(const BuiltinCall& call, BuiltinResult& r) {
-  BuiltinArgs a(call);
-  r.word = static_cast<uint32_t>(imageOf(a).height());
-}
+int selectedHeight(const cImage& image) { return boundaryOf(image).bottom - boundaryOf(image).top; }
+int selectedWidth(const cImage& image) { return boundaryOf(image).right - boundaryOf(image).left; }
+int width(const cImage& image) { return image.width(); }
+int height(const cImage& image) { return image.height(); }
 
 void scale(const BuiltinCall& call, BuiltinResult&) {
   BuiltinArgs a(call);
@@ -155,8 +147,8 @@ void scale(const BuiltinCall& call, BuiltinResult&) {
 void installImageBuiltins() {
   const BuiltinEntry entries[] = {
       {{145, -1}, loadFile},       {{146, -1}, saveFile},      {{147, -1}, loadField}, {{148, -1}, saveField},
-      {{149, -1}, select},         {{150, -1}, selectedHeight}, {{151, -1}, selectedWidth},
-      {{152, -1}, width},          {{153, -1}, height},        {{154, -1}, scale},
+      {{149, -1}, select},         {{150, -1}, measure<selectedHeight>}, {{151, -1}, measure<selectedWidth>},
+      {{152, -1}, measure<width>}, {{153, -1}, measure<height>},         {{154, -1}, scale},
   };
   installBuiltins(entries);
 }

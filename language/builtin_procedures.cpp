@@ -138,26 +138,15 @@ void objectName(const BuiltinCall& call, BuiltinResult&) {
   cString& result = a.result();
   result = eventOf(a).objName();
 }
-void type(const BuiltinCall& call, BuiltinResult& r) {
+template <int (cEvent::*F)() const>
+void number(const BuiltinCall& call, BuiltinResult& r) {
   BuiltinArgs a(call);
-  r.word = static_cast<uint32_t>(eventOf(a).event());
+  r.word = static_cast<uint32_t>((eventOf(a).*F)());
 }
 void text(const BuiltinCall& call, BuiltinResult&) {
   BuiltinArgs a(call);
   cString& result = a.result();
   result = eventOf(a).command();
-}
-void value(const BuiltinCall& call, BuiltinResult& r) {
-  BuiltinArgs a(call);
-  r.word = static_cast<uint32_t>(eventOf(a).value());
-}
-void x(const BuiltinCall& call, BuiltinResult& r) {
-  BuiltinArgs a(call);
-  r.word = static_cast<uint32_t>(eventOf(a).x());
-}
-void y(const BuiltinCall& call, BuiltinResult& r) {
-  BuiltinArgs a(call);
-  r.word = static_cast<uint32_t>(eventOf(a).y());
 }
 
 }  // namespace
@@ -166,8 +155,9 @@ void installProcedureBuiltins() {
   const BuiltinEntry entries[] = {
       {{65, -1}, proc},          {{66, -1}, procEx},          {{67, -1}, macroEx},        {{68, -1}, subtableMacro},
       {{69, -1}, subtableProc},  {{70, -1}, checkConditional}, {{71, -1}, setConditional}, {{101, -1}, notifyCommand},
-      {{388, -1}, getInfo},      {{389, -1}, objectName},     {{390, -1}, type},          {{391, -1}, text},
-      {{392, -1}, value},        {{393, -1}, x},              {{394, -1}, y},
+      {{388, -1}, getInfo},      {{389, -1}, objectName},     {{390, -1}, number<&cEvent::event>},
+      {{391, -1}, text},         {{392, -1}, number<&cEvent::value>}, {{393, -1}, number<&cEvent::x>},
+      {{394, -1}, number<&cEvent::y>},
   };
   installBuiltins(entries);
 }

@@ -4,7 +4,8 @@
 // the table's counts, refresh and shuffle, the grid's column list, and
 // the counts and page numbers the running view reports. Positions in the
 // language are 1-based logical positions; field numbers 1-based. Without a
-// table each gives its empty result.
+// table each gives its empty result; a table operation that fails gives
+// false with the table's message.
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -208,16 +209,28 @@ void save(const BuiltinCall& call, BuiltinResult& r) {
   r.word = table && ex.windowBuffer() ? (table->writeRecords(ex.windowBuffer(), ex.windowFirst(), 1) ? 1 : 0) : 1;
 }
 
-// Emptying a table waits for the table engine's emptying; until then it
-// fails, never reporting a table emptied that was not.
+// Emptying needs the right to pack and sole use of the table; a view
+// re-reads its records after the procedure (the reset is posted).
 void empty(const BuiltinCall& call, BuiltinResult& r) {
-  if (!tableOf(call)) {
+  cTable* table = tableOf(call);
+  if (!table) {
     r.word = 1;
     return;
   }
-  qoErrorSetMsg(kMsgTableEmptyNotBuilt);
+  if (!table->empty()) return;
+  if (cRunView* view = call.executor->view()) view->postDocument(DOC_RESET, 0, 0);
+  r.word = 1;
 }
-void emptyFile(const BuiltinCall&, BuiltinResult&) { qoErrorSetMsg(kMsgTableEmptyNotBuilt); }
+
+// A table known by its path, opened for the call.
+void emptyFile(const BuiltinCall& call, BuiltinResult& r) {
+  BuiltinArgs a(call);
+  cString path = resolveRunFileName(*call.executor, a.text().c_str());
+  cTable table;
+  if (!table.open(path.data())) return;
+  r.word = table.empty() ? 1 : 0;
+  table.close();
+}
 
 void entriesInFile(const BuiltinCall& call, BuiltinResult& r) {
   cTable* table = tableOf(call);

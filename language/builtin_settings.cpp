@@ -15,7 +15,11 @@
 #include "language/builtin_args.h"
 #include "language/builtin_families.h"
 #include "language/folder_dialog_state.h"
+#include "platform/dialogs/common_dialogs.h"
+#include "platform/ui/message_box.h"
 #include "platform/profile/private_profile.h"
+#include "platform/window/window.h"
+#include "services/app_info.h"
 #include "services/environment.h"
 
 namespace {
@@ -139,11 +143,40 @@ void setPath(const BuiltinCall& call, BuiltinResult&) {
   cDlgFolder& folder = folderOf(a);
   folder.startPath = a.text().c_str();
 }
-// The platform has no folder chooser yet: the call says so and answers
-// as a chooser whose choice has no path, never as an accepted one.
-void show(const BuiltinCall&, BuiltinResult& r) {
-  qoErrorSetMsg(kMsgFolderChooserNotBuilt);
-  r.word = static_cast<uint32_t>(-1);
+// Starts the chooser in the object's folder.
+int CALLBACK startIn(HWND dialog, UINT message, LPARAM, LPARAM folder) {
+  if (message == BFFM_INITIALIZED && folder) SendMessageA(dialog, BFFM_SETSELECTIONA, TRUE, folder);
+  return 0;
+}
+
+// IDOK with the choice kept in the object, IDCANCEL, or -1 when the item
+// chosen has no file-system path.
+void show(const BuiltinCall& call, BuiltinResult& r) {
+  BuiltinArgs a(call);
+  cDlgFolder& folder = folderOf(a);
+  char name[MAX_PATH] = {};
+  BROWSEINFOA info{};
+  info.hwndOwner = qoApp()->getAppTopWindow();
+  info.pszDisplayName = name;
+  info.lpszTitle = folder.comment.data();
+  info.ulFlags = BIF_RETURNONLYFSDIRS;
+  info.lpfn = startIn;
+  info.lParam = folder.startPath.isBlank() ? 0 : reinterpret_cast<LPARAM>(folder.startPath.data());
+  LPITEMIDLIST item = SHBrowseForFolderA(&info);
+  if (!item) {
+    r.word = IDCANCEL;
+    return;
+  }
+  char path[MAX_PATH] = {};
+  bool hasPath = SHGetPathFromIDListA(item, path);
+  CoTaskMemFree(item);
+  if (!hasPath) {
+    r.word = static_cast<uint32_t>(-1);
+    return;
+  }
+  folder.chosenPath = path;
+  folder.chosenName = name;
+  r.word = IDOK;
 }
 void getPath(const BuiltinCall& call, BuiltinResult&) {
   BuiltinArgs a(call);

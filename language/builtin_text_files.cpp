@@ -123,21 +123,18 @@ void writeString(const BuiltinCall& call, BuiltinResult& r) {
   r.word = !bytes.empty() && file.write(bytes.data(), static_cast<DWORD>(bytes.size())) ? 1 : 0;
 }
 
-void getLength(const BuiltinCall& call, BuiltinResult& r) {
+// The file's length or position; 0 with no file open.
+template <int64_t (cFile::*F)()>
+void measure(const BuiltinCall& call, BuiltinResult& r) {
   BuiltinArgs a(call);
   cFile& file = fileOf(a);
-  r.wide = static_cast<uint64_t>(file.handle() ? file.length() : 0);
+  r.wide = static_cast<uint64_t>(file.handle() ? (file.*F)() : 0);
 }
 void setLength(const BuiltinCall& call, BuiltinResult&) {
   BuiltinArgs a(call);
   cFile& file = fileOf(a);
   int64_t length = a.big();
   if (file.handle()) file.setLength(length);
-}
-void getPosition(const BuiltinCall& call, BuiltinResult& r) {
-  BuiltinArgs a(call);
-  cFile& file = fileOf(a);
-  r.wide = static_cast<uint64_t>(file.handle() ? file.getPos() : 0);
 }
 void setPosition(const BuiltinCall& call, BuiltinResult&) {
   BuiltinArgs a(call);
@@ -166,8 +163,8 @@ void installTextFileBuiltins() {
       {{52, -1}, create},          {{53, -1}, open},           {{54, -1}, close},
       {{55, -1}, write},           {{411, -1}, fileOpen},      {{412, -1}, fileOpenReadOnly},
       {{413, -1}, fileCreate},     {{414, -1}, fileCreateOver}, {{415, -1}, fileClose},
-      {{416, -1}, readString},     {{417, -1}, writeString},   {{418, -1}, getLength},
-      {{419, -1}, setLength},      {{420, -1}, getPosition},   {{421, -1}, setPosition},
+      {{416, -1}, readString},     {{417, -1}, writeString},   {{418, -1}, measure<&cFile::length>},
+      {{419, -1}, setLength},      {{420, -1}, measure<&cFile::getPos>},   {{421, -1}, setPosition},
   };
   installBuiltins(entries);
 }

@@ -11,6 +11,7 @@
 #include "core/error_state.h"
 #include "core/files.h"
 #include "core/notification.h"
+#include "platform/testkit/common_dialogs.h"
 #include "platform/testkit/temp_folder.h"
 #include "platform/window/window.h"
 #include "services/app_info.h"
@@ -191,11 +192,19 @@ TEST_F(FileBuiltins, TheRegistryValue) {
   EXPECT_EQ(textIn(run(writer + "글자 = r.text(\"Software\\\\qo\", \"n\");")), "");
 }
 
-TEST_F(FileBuiltins, TheFolderChooserNeverReportsAChoiceItDidNotMake) {
-  EXPECT_EQ(intOf("0 + 0") + intIn(run("cFolderDlg d; d.setComment(\"고르세요\"); d.setPath(\"C:\"); 값 = d.show();")), -1);
-  EXPECT_EQ(errorMessage(), "The folder chooser is not built.");
-  qoErrorClear();
-  EXPECT_EQ(textIn(run("cFolderDlg d; 글자 = d.getPath() + d.getName();")), "");
+TEST_F(FileBuiltins, TheFolderChooser) {
+  qoplat::testkit::CommonDialogRecorder dialogs;
+  dialogs.chooseFolder(dir / "data");
+  dialogs.cancel();
+  const std::string folder = "cFolderDlg d; d.setComment(\"고르세요\"); 값 = d.show(); ";
+  std::vector<char> buffer = run(folder + "글자 = d.getPath();");
+  EXPECT_EQ(intIn(buffer), 1);
+  EXPECT_EQ(textIn(buffer), dir / "data");
+  buffer = run(folder + "글자 = d.getPath() + d.getName();");
+  EXPECT_EQ(intIn(buffer), 2);
+  EXPECT_EQ(textIn(buffer), "");
+  ASSERT_EQ(dialogs.asked().size(), 2u);
+  EXPECT_EQ(dialogs.asked()[0].title, "고르세요");
 }
 
 }  // namespace

@@ -73,10 +73,12 @@ TEST_F(RecordBuiltins, KeyChecksWithoutAPrimaryKey) {
   EXPECT_EQ(n(0, "rec r; r.read(1); N = recCheckKey(r) * 10 + r.checkKey();"), 11);
 }
 
-TEST_F(RecordBuiltins, EmptyingFailsUntilTheTableCanBeEmptied) {
-  EXPECT_EQ(n(0, "N = tableEmpty() + 5;"), 5);
-  EXPECT_EQ(head(), "Emptying a table is not built.");
-  EXPECT_EQ(table.entries(), 3);
+TEST_F(RecordBuiltins, EmptyingATable) {
+  EXPECT_EQ(n(0, "N = tableEmpty() * 10 + recCount();"), 10);
+  EXPECT_EQ(table.entries(), 0);
+  std::string missing;
+  for (char c : path("none.yb")) missing += c == '/' ? std::string("//") : std::string(1, c);
+  EXPECT_EQ(n(0, "N = tableEmptyEx(\"" + missing + "\") + 5;"), 5);
 }
 
 // A grid that keeps the column list it is shown, and answers its counts.
