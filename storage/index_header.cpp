@@ -153,7 +153,15 @@ int fiWriteHeader(HFILE file, const FIHEADER& header) {
 int fiWriteHeaderWords(HFILE file, const FIHEADER& before, const FIHEADER& after) {
   const unsigned char* stored = fiKeptBytes(file, 0, FI_HEADER_SIZE);
   // A header in the older layout is written whole, in the current one.
-  if (fiKeptBatching(file) || !stored || qole::getU16(stored + 2) != 1) return fiWriteHeader(file, after);
+  if (!stored || qole::getU16(stored + 2) != 1) return fiWriteHeader(file, after);
+  if (fiKeptBatching(file)) {
+    unsigned char* staged = fiKeptChangeHeader(file);
+    if (!staged) return 0;
+    qole::putI32(staged + 4, after.entries);
+    qole::putI32(staged + 18, after.nextNode);
+    qole::putI32(staged + 22, after.freeHead);
+    return 1;
+  }
   // The node counter and the free-list head (offsets 18 and 22): one write.
   if (before.nextNode != after.nextNode || before.freeHead != after.freeHead) {
     unsigned char words[8];

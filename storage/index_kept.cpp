@@ -25,6 +25,12 @@ constexpr size_t kMostIdle = 64;
 // Mappings reach this far beyond the file's end, so that a growing index
 // is seldom mapped again.
 constexpr int64_t kMapSlack = 4 * 1024 * 1024;
+// The bytes of new nodes a batch keeps in memory: beyond them, the new
+// nodes go to the file before the next change (nothing in the file refers
+// to them until the batch's end writes the root) and their memory serves
+// the next nodes, so that a long batch does not take fresh memory node by
+// node.
+constexpr size_t kNewNodeBytes = size_t{1} << 20;
 
 // The index lock: the first byte of the index file.
 bool tryLock(HFILE file) { return LockFile(file, 0, 0, 1, 0) != 0; }
@@ -50,9 +56,15 @@ struct cKept {
   // Mappings replaced while the lock was held: views taken from them stay
   // good until the lock is given back.
   std::vector<cMapping> retired;
-  // The batch's changed nodes by number, and its header.
-  std::map<int, std::vector<unsigned char>> nodes;
+  // The batch's changed nodes by offset, and its header.
+  std::map<int64_t, std::vector<unsigned char>> nodes;
   std::vector<unsigned char> header;
+  // Where the nodes new in the batch begin (the node counter of the
+  // header in the file), or -1 before the first change; the bytes of new
+  // nodes held; node buffers that served new nodes already written.
+  int64_t firstNew = -1;
+  size_t newBytes = 0;
+  std::vector<std::vector<unsigned char>> spare;
 
   ~cKept() {
     unmapAll();
@@ -84,7 +96,33 @@ struct cKept {
   void forgetBatch() {
     nodes.clear();
     header.clear();
+    spare.clear();
+    firstNew = -1;
+    newBytes = 0;
     batching = false;
+  }
+  // The offset where nodes new in the batch begin: the node counter of the
+  // header as the file holds it (unchanged while the batch has the lock).
+  int64_t newNodesFrom() {
+    if (firstNew < 0) {
+      FIHEADER stored;
+      if (size < FI_HEADER_SIZE || !fiHeaderFromBytes(map.at, stored)) return -1;
+      firstNew = FI_HEADER_SIZE + static_cast<int64_t>(stored.nextNode) * stored.nodeSize;
+    }
+    return firstNew;
+  }
+  // Writes the new nodes held to the file and keeps their buffers for
+  // reuse. No node view of an operation may be held across this.
+  bool writeNewNodes() {
+    int64_t from = newNodesFrom();
+    if (from < 0) return false;
+    for (auto at = nodes.lower_bound(from); at != nodes.end();) {
+      if (!qoio::writeAt(file, at->first, at->second.data(), static_cast<int>(at->second.size()))) return false;
+      spare.push_back(std::move(at->second));
+      at = nodes.erase(at);
+    }
+    newBytes = 0;
+    return true;
   }
 };
 
@@ -300,9 +338,32 @@ unsigned char* fiKeptChangeNode(HFILE file, int64_t offset, int nodeSize) {
   if (!k || !k->batching) return nullptr;
   auto found = k->nodes.find(offset);
   if (found != k->nodes.end()) return found->second.data();
-  std::vector<unsigned char> bytes(static_cast<size_t>(nodeSize), 0);
-  if (offset + nodeSize <= k->size) std::memcpy(bytes.data(), k->map.at + offset, bytes.size());
+  std::vector<unsigned char> bytes;
+  if (!k->spare.empty() && k->spare.back().size() == static_cast<size_t>(nodeSize)) {
+    bytes = std::move(k->spare.back());
+    k->spare.pop_back();
+  } else {
+    bytes.resize(static_cast<size_t>(nodeSize));
+  }
+  if (offset + nodeSize > k->size) {
+    qoplat::FileState state;
+    k->refresh(state);
+  }
+  if (offset + nodeSize <= k->size)
+    std::memcpy(bytes.data(), k->map.at + offset, bytes.size());
+  else
+    std::fill(bytes.begin(), bytes.end(), 0);
+  int64_t from = k->newNodesFrom();
+  if (from >= 0 && offset >= from) k->newBytes += bytes.size();
   return k->nodes.emplace(offset, std::move(bytes)).first->second.data();
+}
+
+int fiKeptSettleNodes(HFILE file) {
+  cKept* k = kept().of(file);
+  if (!k || !k->batching || k->newBytes < kNewNodeBytes) return 1;
+  if (k->writeNewNodes()) return 1;
+  qoErrorSetFile(k->name.c_str());
+  return 0;
 }
 
 unsigned char* fiKeptChangeHeader(HFILE file) {

@@ -42,6 +42,11 @@ bool fiKeptBatching(HFILE file);
 unsigned char* fiKeptChangeNode(HFILE file, int64_t offset, int nodeSize);
 // The changeable copy of the 512-byte header kept for the batch.
 unsigned char* fiKeptChangeHeader(HFILE file);
+// Called before an operation changes nodes, when it holds no node view:
+// when the batch holds more new nodes than its bound, writes them to the
+// file (where nothing refers to them until the batch's end) and reuses
+// their memory. 1, or 0 with the message of the failed write.
+int fiKeptSettleNodes(HFILE file);
 
 // Batches by table path (see storage/index_batch.h).
 void fiKeptBatchBegin(const char* tablePath);

@@ -1,9 +1,11 @@
 // Index files the process keeps open between operations: another user's
 // changes are seen at the next operation, a replaced file is opened again,
-// and a batch keeps its changes in memory until it ends, writing the same
-// bytes that the changes one by one would have written.
+// and a batch keeps its changes in memory until it ends (but for new nodes
+// beyond its bound, written where nothing refers to them yet), writing the
+// same bytes that the changes one by one would have written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "keyed_table_fixture.h"
@@ -115,6 +117,32 @@ TEST_F(KeptIndex, ABatchWritesOnceAtItsEndTheBytesOfTheChangesOneByOne) {
   EXPECT_EQ(keyEntry("k104001"), 4011);
 }
 
+TEST_F(KeptIndex, ABatchOfMoreNewNodesThanItHoldsWritesTheBytesOfTheChangesOneByOne) {
+  makeKeyed({rec("a", 1)});
+  std::filesystem::copy_file(path("t.FX"), path("u.FX"));
+  std::string one = tablePath(), other = path("u.yb");
+  // Some 40 new leaves of 32018 bytes: more than a batch keeps in memory,
+  // so that new nodes go to the file while the batch runs.
+  constexpr int kKeys = 40000;
+  ASSERT_TRUE(insertKeys(other, 0, kKeys));
+  ASSERT_TRUE(removeKeys(other, 5, kKeys, 11));
+  std::vector<unsigned char> before = bytes("t.FX");
+  fiBatchBegin(&table);
+  ASSERT_TRUE(insertKeys(one, 0, kKeys)) << message();
+  ASSERT_TRUE(removeKeys(one, 5, kKeys, 11)) << message();
+  // The header, the root and the leaf the file had are as they were; the
+  // new nodes written stand beyond them, where nothing refers to them yet.
+  std::vector<unsigned char> during = bytes("t.FX");
+  ASSERT_GT(during.size(), before.size());
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), during.begin()));
+  EXPECT_EQ(keyEntry("k139999"), 10 + 39999);
+  EXPECT_EQ(keyEntry("k100005"), -1);
+  EXPECT_EQ(fiBatchEnd(&table), 1) << message();
+  EXPECT_EQ(fiBatchRelease(&table), 1) << message();
+  EXPECT_EQ(bytes("t.FX"), bytes("u.FX"));
+  EXPECT_EQ(keyEntry("k120000"), 10 + 20000);
+}
+
 TEST_F(KeptIndex, AnAbandonedBatchLeavesTheFileAsItWas) {
   makeKeyed({rec("a", 1)});
   std::vector<unsigned char> before = bytes("t.FX");
@@ -148,6 +176,32 @@ TEST_F(KeptIndex, ABatchKilledWhileItWritesLeavesAnIndexTheOpenFindsOut) {
         bool found = fiCheckKeyIndex(&table) == 0;
         qoErrorStart();
         EXPECT_TRUE(agrees || found) << "killed at write " << n;
+      });
+  EXPECT_GT(points, 3);
+}
+
+TEST_F(KeptIndex, ABatchKilledWhileItWritesNewNodesEarlyLeavesAnIndexThatAgrees) {
+  makeKeyed({rec("a", 1)});
+  std::filesystem::copy_file(path("t.FX"), path("saved.FX"));
+  std::string file = tablePath();
+  // Kill points spread over the new nodes written while the batch runs
+  // and the writes of its end.
+  int points = sweepKillPoints(
+      [&] { std::filesystem::copy_file(path("saved.FX"), path("t.FX"), std::filesystem::copy_options::overwrite_existing); },
+      [&](int n) {
+        fiBatchBegin(&table);
+        armKillAt(1 + (n - 1) * 9);
+        return insertKeys(file, 0, 40000) && fiBatchEnd(&table) == 1 && fiBatchRelease(&table) == 1;
+      },
+      [&](int n) {
+        qoErrorStop();
+        cArrayInt walked;
+        bool agrees = fiOrderNewIndexByKey(&table, walked) && walked.count() == 1 && walked[0] == 0;
+        bool found = fiCheckKeyIndex(&table) == 0;
+        qoErrorStart();
+        EXPECT_TRUE(agrees || found) << "killed at write " << 1 + (n - 1) * 9;
+        // Before the batch's end nothing it wrote is referred to.
+        if (n == 1) EXPECT_TRUE(agrees);
       });
   EXPECT_GT(points, 3);
 }
