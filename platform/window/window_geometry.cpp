@@ -75,6 +75,19 @@ HWND childAt(Window* parent, POINT inClient, UINT skip) {
   return nullptr;
 }
 
+// The visible child under a point that does not let it through: a child
+// answering HTTRANSPARENT (a group box) leaves the point to the siblings
+// beneath it.
+HWND solidChildAt(Window* parent, POINT inClient, POINT screen) {
+  for (HWND c : parent->children) {
+    Window* w = find(c);
+    if (!w || !(w->style & WS_VISIBLE) || (w->exStyle & WS_EX_TRANSPARENT) || !windowAreaContains(w, inClient)) continue;
+    if (static_cast<short>(SendMessageA(c, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y))) == HTTRANSPARENT) continue;
+    return c;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 void placeTopLevelOnTop(Window* w) {
@@ -338,7 +351,7 @@ HWND WindowFromPoint(POINT point) {
     for (;;) {
       POINT origin = clientOriginOnScreen(w);
       POINT local{point.x - origin.x, point.y - origin.y};
-      HWND c = childAt(w, local, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
+      HWND c = solidChildAt(w, local, point);
       Window* cw = find(c);
       if (!cw || (cw->style & WS_DISABLED)) break;
       w = cw;

@@ -267,6 +267,19 @@ TEST_F(Buttons, AGroupBoxLetsClicksThrough) {
   EXPECT_NE(std::find(parent.begin(), parent.end(), static_cast<UINT>(WM_LBUTTONDOWN)), parent.end());
 }
 
+TEST_F(Buttons, AControlUnderAGroupBoxMadeBeforeItTakesTheClick) {
+  // Templates list a group box before the controls it frames: it lies above them.
+  HWND g = add("묶음", BS_GROUPBOX, RECT{10, 10, 200, 120}, 81);
+  HWND radio = add("하나", BS_AUTORADIOBUTTON | WS_GROUP, RECT{20, 40, 120, 60}, 82);
+  ui.runUntilIdle();
+  log.clear();
+  ui.click(radio, 5, 10);
+  ui.runUntilIdle();
+  EXPECT_EQ(SendMessageA(radio, BM_GETCHECK, 0, 0), BST_CHECKED);
+  EXPECT_TRUE(commandCodes(log, g).empty());
+  EXPECT_EQ(commandCodes(log, radio), std::vector<int>{BN_CLICKED});
+}
+
 TEST_F(Buttons, PictureOfButtonsInTheirStates) {
   HWND push = add("확인(&O)", BS_PUSHBUTTON, RECT{10, 10, 90, 33}, 91);
   HWND def = add("기본", BS_DEFPUSHBUTTON, RECT{100, 10, 180, 33}, 92);
