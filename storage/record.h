@@ -60,3 +60,6 @@ int recWriteLogical(cTable* table, char* buffer, long logical, long count, unsig
 // that each record's writer sets itself (ownFlags, one per record), with
 // one read per megabyte. The caller holds the counter lock. 1 or 0.
 int keepStoredFlags(cTable* table, long physical, long count, char* records, const unsigned char* ownFlags);
+// The same from the stored bytes of the count records, already read.
+void takeStoredFlags(const cTable* table, const char* stored, long count, char* records,
+                     const unsigned char* ownFlags);

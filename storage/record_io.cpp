@@ -160,6 +160,16 @@ int cTable::recWriteP(char* buffer, long physical, long count, unsigned char own
   return qoio::writeAt(file, at, buffer, bytes);
 }
 
+void takeStoredFlags(const cTable* table, const char* stored, long count, char* records,
+                     const unsigned char* ownFlags) {
+  for (long i = 0; i < count; ++i) {
+    unsigned char keep = kStoredFlags & static_cast<unsigned char>(~ownFlags[i]);
+    char* record = table->recPtr(records, i);
+    recflagRemove(record, keep);
+    recflagAdd(record, static_cast<unsigned char>(recflagGet(stored + i * static_cast<long>(table->recSize()))) & keep);
+  }
+}
+
 int keepStoredFlags(cTable* table, long physical, long count, char* records, const unsigned char* ownFlags) {
   const long chunk = std::max<long>(1, kFlagReadBytes / table->recSize());
   std::vector<char> stored(static_cast<size_t>(std::min(count, chunk)) * table->recSize());
@@ -168,12 +178,7 @@ int keepStoredFlags(cTable* table, long physical, long count, char* records, con
     if (!qoio::readAt(table->fileHandle(), recordPos(*table, physical + first), stored.data(),
                       static_cast<int>(n * table->recSize())))
       return 0;
-    for (long i = 0; i < n; ++i) {
-      unsigned char keep = kStoredFlags & static_cast<unsigned char>(~ownFlags[first + i]);
-      char* record = table->recPtr(records, first + i);
-      recflagRemove(record, keep);
-      recflagAdd(record, static_cast<unsigned char>(recflagGet(table->recPtr(stored.data(), i))) & keep);
-    }
+    takeStoredFlags(table, stored.data(), n, table->recPtr(records, first), ownFlags + first);
   }
   return 1;
 }

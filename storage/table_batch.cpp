@@ -53,16 +53,51 @@ long lockAppendRange(cTable* table) {
   }
 }
 
+// The stored records of the file read a window at a time, so that the
+// flags of many short runs near one another cost one read (reading the
+// records between them changes nothing).
+class cStoredWindow {
+ public:
+  cStoredWindow(cTable* table, long fileRecords)
+      : table(table), fileRecords(fileRecords), most(std::max<long>(1, kWindowBytes / table->recSize())) {}
+
+  // Takes the stored flags of records first ... first + count - 1 (all in
+  // the file) into the run's records. False when a read failed.
+  bool keepFlags(long first, long count, char* records, const unsigned char* own) {
+    if (count > most) return keepStoredFlags(table, first, count, records, own) != 0;
+    if (first < from || first + count > from + held) {
+      from = first;
+      held = std::min(most, fileRecords - first);
+      bytes.resize(static_cast<size_t>(held) * table->recSize());
+      int64_t at = table->headerCopy().dataStart + static_cast<int64_t>(first) * table->recSize();
+      if (!qoio::readAt(table->fileHandle(), at, bytes.data(), static_cast<int>(bytes.size()))) {
+        held = 0;
+        return false;
+      }
+    }
+    takeStoredFlags(table, table->recPtr(bytes.data(), first - from), count, records, own);
+    return true;
+  }
+
+ private:
+  static constexpr long kWindowBytes = 1 << 20;
+  cTable* table;
+  long fileRecords, most;
+  long from = 0, held = 0;
+  std::vector<char> bytes;
+};
+
 // Writes the pending runs, each with one write: the stored deleted and
 // locked bits of the records already in the file are taken in first
 // (see cTable::recWriteP). The caller holds the counter lock.
 int writeRuns(cTable* table, long fileRecords, cPendingRecords& pending) {
   int64_t dataStart = table->headerCopy().dataStart;
+  cStoredWindow window(table, fileRecords);
   for (const auto& [first, constRun] : pending.all()) {
     auto& run = const_cast<cPendingRecords::Run&>(constRun);
     long count = static_cast<long>(run.own.size());
     long stored = std::min(count, fileRecords - first);
-    if (stored > 0 && !keepStoredFlags(table, first, stored, run.bytes.data(), run.own.data())) return 0;
+    if (stored > 0 && !window.keepFlags(first, stored, run.bytes.data(), run.own.data())) return 0;
     if (!qoio::writeAt(table->fileHandle(), dataStart + static_cast<int64_t>(first) * table->recSize(),
                        run.bytes.data(), static_cast<int>(run.bytes.size())))
       return 0;

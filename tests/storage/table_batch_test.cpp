@@ -92,22 +92,28 @@ TEST_F(TableBatch, OtherAppendersWaitUntilTheBatchEnds) {
 }
 
 TEST_F(TableBatch, ARewriteKeepsTheLockMarkAnotherUserSetMeanwhile) {
-  makeKeyed({rec("a", 1), rec("b", 2), rec("c", 3)});
+  makeKeyed({rec("a", 1), rec("b", 2), rec("c", 3), rec("d", 4)});
   std::string file = tablePath();
   cTableBatch batch(&table);
-  std::vector<char> first = readLogical(0), changed = readLogical(1);
+  // Two runs apart from each other: records 0 and 1, and record 3.
+  std::vector<char> first = readLogical(0), changed = readLogical(1), last = readLogical(3);
   std::memcpy(changed.data() + 17, "new", 3);
+  std::memcpy(last.data() + 17, "last", 4);
   ASSERT_TRUE(recWriteLogical(&table, first.data(), 0, 1)) << message();
   ASSERT_TRUE(recWriteLogical(&table, changed.data(), 1, 1)) << message();
+  ASSERT_TRUE(recWriteLogical(&table, last.data(), 3, 1)) << message();
   Child owner([file] {
     static cTable* t = new cTable;
-    return t->open(file.c_str()) && t->recLock(1);
+    return t->open(file.c_str()) && t->recLock(1) && t->recLock(3);
   });
   ASSERT_EQ(owner.result(), 1);
   ASSERT_EQ(batch.commit(), 1) << message();
   EXPECT_EQ(text(stored(1).data(), 17), "new");
+  EXPECT_EQ(text(stored(3).data(), 17), "last");
   EXPECT_EQ(storedFlags(1), RECFLAG_LOCKED);
+  EXPECT_EQ(storedFlags(3), RECFLAG_LOCKED);
   EXPECT_EQ(storedFlags(0), 0);
+  EXPECT_EQ(storedFlags(2), 0);
 }
 
 TEST_F(TableBatch, ReadsMixTheFileWithWhatTheBatchHolds) {
