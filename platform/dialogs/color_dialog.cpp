@@ -148,10 +148,7 @@ using namespace qoplat::dialogs;
 extern "C" {
 
 BOOL ChooseColorA(CHOOSECOLORA* cc) {
-  if (!cc || cc->lStructSize < sizeof(CHOOSECOLORA)) {
-    qoplat::setCommDlgExtendedError(CDERR_STRUCTSIZE);
-    return FALSE;
-  }
+  if (!cc || cc->lStructSize < sizeof(CHOOSECOLORA)) return refuseRecord();
   qoplat::DialogChoice unused;
   switch (qoplat::askCommonDialogWatcher(qoplat::CommonDialog::Color, cc, &unused)) {
     case qoplat::DialogAnswer::Cancel: return FALSE;
@@ -159,10 +156,7 @@ BOOL ChooseColorA(CHOOSECOLORA* cc) {
     case qoplat::DialogAnswer::Show: break;
   }
   ColorDialog s{cc, (cc->Flags & CC_RGBINIT) ? cc->rgbResult & 0xFFFFFF : RGB(0, 0, 0)};
-  std::vector<unsigned char> bytes = colorTemplate();
-  INT_PTR answer = DialogBoxIndirectParamA(nullptr, bytes.data(), cc->hwndOwner, colorProc, reinterpret_cast<LPARAM>(&s));
-  if (answer == -1) qoplat::setCommDlgExtendedError(CDERR_DIALOGFAILURE);
-  if (answer != IDOK) return FALSE;
+  if (runOwnDialog(colorTemplate(), cc->hwndOwner, colorProc, &s) != IDOK) return FALSE;
   cc->rgbResult = s.current;
   return TRUE;
 }

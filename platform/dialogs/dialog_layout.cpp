@@ -1,5 +1,6 @@
 #include "platform/dialogs/dialog_layout.h"
 
+#include "platform/ui/common_dialog_error.h"
 #include "platform/window/system_metrics.h"
 
 namespace qoplat::dialogs {
@@ -21,6 +22,17 @@ void centreDialog(HWND dialog) {
   SetWindowPos(dialog, HWND(), work.left + (work.right - work.left - (r.right - r.left)) / 2,
                work.top + (work.bottom - work.top - (r.bottom - r.top)) / 2, 0, 0,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+INT_PTR runOwnDialog(const std::vector<unsigned char>& bytes, HWND owner, DLGPROC proc, void* state) {
+  INT_PTR answer = DialogBoxIndirectParamA(nullptr, bytes.data(), owner, proc, reinterpret_cast<LPARAM>(state));
+  if (answer == -1) setCommDlgExtendedError(CDERR_DIALOGFAILURE);
+  return answer;
+}
+
+BOOL refuseRecord() {
+  setCommDlgExtendedError(CDERR_STRUCTSIZE);
+  return FALSE;
 }
 
 bool endOnOkOrCancel(HWND dialog, WPARAM wParam) {

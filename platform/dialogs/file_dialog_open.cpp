@@ -107,10 +107,7 @@ void layOutChild(FileDialog& s) {
 
 BOOL runFileDialog(FileDialog& s) {
   OPENFILENAMEA* ofn = s.ofn;
-  if (!ofn || ofn->lStructSize < offsetof(OPENFILENAMEA, pvReserved)) {
-    setCommDlgExtendedError(CDERR_STRUCTSIZE);
-    return FALSE;
-  }
+  if (!ofn || ofn->lStructSize < offsetof(OPENFILENAMEA, pvReserved)) return refuseRecord();
   DialogChoice choice;
   switch (askCommonDialogWatcher(s.save ? CommonDialog::Save : CommonDialog::Open, ofn, &choice)) {
     case DialogAnswer::Cancel: return FALSE;
@@ -127,10 +124,8 @@ BOOL runFileDialog(FileDialog& s) {
       return FALSE;
     }
   } else {
-    std::vector<unsigned char> bytes = ownTemplate(ofn->Flags & OFN_ALLOWMULTISELECT);
-    result = DialogBoxIndirectParamA(nullptr, bytes.data(), ofn->hwndOwner, fileDialogProc, param);
+    result = runOwnDialog(ownTemplate(ofn->Flags & OFN_ALLOWMULTISELECT), ofn->hwndOwner, fileDialogProc, &s);
   }
-  if (result == -1) setCommDlgExtendedError(CDERR_DIALOGFAILURE);
   return result == IDOK ? TRUE : FALSE;
 }
 

@@ -167,9 +167,7 @@ LPITEMIDLIST SHBrowseForFolderA(BROWSEINFOA* info) {
       return choice.names.empty() ? nullptr : chosenItem(info, choice.names[0]);
     case qoplat::DialogAnswer::Show: break;
   }
-  std::vector<unsigned char> bytes = browserTemplate();
-  INT_PTR answer = DialogBoxIndirectParamA(nullptr, bytes.data(), info->hwndOwner, browserProc, reinterpret_cast<LPARAM>(&b));
-  if (answer != IDOK) return nullptr;
+  if (runOwnDialog(browserTemplate(), info->hwndOwner, browserProc, &b) != IDOK) return nullptr;
   return chosenItem(info, qoplat::utf8ToCp949(b.selected));
 }
 

@@ -173,10 +173,7 @@ using namespace qoplat::dialogs;
 extern "C" {
 
 BOOL ChooseFontA(CHOOSEFONTA* cf) {
-  if (!cf || cf->lStructSize < sizeof(CHOOSEFONTA) || !cf->lpLogFont) {
-    qoplat::setCommDlgExtendedError(CDERR_STRUCTSIZE);
-    return FALSE;
-  }
+  if (!cf || cf->lStructSize < sizeof(CHOOSEFONTA) || !cf->lpLogFont) return refuseRecord();
   qoplat::DialogChoice unused;
   FontDialog s{cf, {}, 100, cf->rgbColors};
   if (cf->Flags & CF_INITTOLOGFONTSTRUCT) s.font = *cf->lpLogFont;
@@ -187,10 +184,7 @@ BOOL ChooseFontA(CHOOSEFONTA* cf) {
     case qoplat::DialogAnswer::Confirm: return TRUE;
     case qoplat::DialogAnswer::Show: break;
   }
-  std::vector<unsigned char> bytes = fontTemplate(cf->Flags & CF_EFFECTS);
-  INT_PTR answer = DialogBoxIndirectParamA(nullptr, bytes.data(), cf->hwndOwner, fontProc, reinterpret_cast<LPARAM>(&s));
-  if (answer == -1) qoplat::setCommDlgExtendedError(CDERR_DIALOGFAILURE);
-  if (answer != IDOK) return FALSE;
+  if (runOwnDialog(fontTemplate(cf->Flags & CF_EFFECTS), cf->hwndOwner, fontProc, &s) != IDOK) return FALSE;
   *cf->lpLogFont = s.font;
   cf->iPointSize = s.pointTenths;
   cf->rgbColors = s.color;

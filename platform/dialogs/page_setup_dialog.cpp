@@ -134,10 +134,7 @@ using namespace qoplat::dialogs;
 extern "C" {
 
 BOOL PageSetupDlgA(PAGESETUPDLGA* psd) {
-  if (!psd || psd->lStructSize < sizeof(PAGESETUPDLGA)) {
-    qoplat::setCommDlgExtendedError(CDERR_STRUCTSIZE);
-    return FALSE;
-  }
+  if (!psd || psd->lStructSize < sizeof(PAGESETUPDLGA)) return refuseRecord();
   // Korean settings measure in millimetres unless inches are asked for.
   PageSetup s{psd, {}, !(psd->Flags & PSD_INTHOUSANDTHSOFINCHES)};
   if (!startingPrinter(psd->hDevNames, psd->hDevMode, &s.settings)) {
@@ -158,9 +155,6 @@ BOOL PageSetupDlgA(PAGESETUPDLGA* psd) {
     case qoplat::DialogAnswer::Confirm: return finish(s);
     case qoplat::DialogAnswer::Show: break;
   }
-  std::vector<unsigned char> bytes = pageSetupTemplate();
-  INT_PTR answer = DialogBoxIndirectParamA(nullptr, bytes.data(), psd->hwndOwner, pageSetupProc, reinterpret_cast<LPARAM>(&s));
-  if (answer == -1) qoplat::setCommDlgExtendedError(CDERR_DIALOGFAILURE);
-  return answer == IDOK ? finish(s) : FALSE;
+  return runOwnDialog(pageSetupTemplate(), psd->hwndOwner, pageSetupProc, &s) == IDOK ? finish(s) : FALSE;
 }
 }

@@ -156,10 +156,7 @@ using namespace qoplat::dialogs;
 extern "C" {
 
 BOOL PrintDlgA(PRINTDLGA* pd) {
-  if (!pd || pd->lStructSize < sizeof(PRINTDLGA)) {
-    qoplat::setCommDlgExtendedError(CDERR_STRUCTSIZE);
-    return FALSE;
-  }
+  if (!pd || pd->lStructSize < sizeof(PRINTDLGA)) return refuseRecord();
   PrintDialog s{pd, {}};
   if (!startingPrinter(pd->hDevNames, pd->hDevMode, &s.settings)) {
     qoplat::setCommDlgExtendedError(PDERR_NODEFAULTPRN);
@@ -175,9 +172,6 @@ BOOL PrintDlgA(PRINTDLGA* pd) {
     case qoplat::DialogAnswer::Confirm: return finish(s);
     case qoplat::DialogAnswer::Show: break;
   }
-  std::vector<unsigned char> bytes = printTemplate();
-  INT_PTR answer = DialogBoxIndirectParamA(nullptr, bytes.data(), pd->hwndOwner, printProc, reinterpret_cast<LPARAM>(&s));
-  if (answer == -1) qoplat::setCommDlgExtendedError(CDERR_DIALOGFAILURE);
-  return answer == IDOK ? finish(s) : FALSE;
+  return runOwnDialog(printTemplate(), pd->hwndOwner, printProc, &s) == IDOK ? finish(s) : FALSE;
 }
 }
