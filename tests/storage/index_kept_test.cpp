@@ -34,6 +34,24 @@ class KeptIndex : public KeyedTable {
     if (f) fiClose(f);
     return ok;
   }
+  // After a kill: the table holds one record, and its key index agrees
+  // with it or the check of an open finds it out (a count marked
+  // unsettled, more entries than records, leaves that disagree with the
+  // count). Whether it agrees.
+  bool expectAgreesOrFoundOut(int killedAt) {
+    qoErrorStop();
+    cArrayInt walked;
+    bool agrees = fiOrderNewIndexByKey(&table, walked) && walked.count() == 1 && walked[0] == 0;
+    bool found = fiCheckKeyIndex(&table) == 0;
+    qoErrorStart();
+    EXPECT_TRUE(agrees || found) << "killed at write " << killedAt;
+    return agrees;
+  }
+  // The primary-key index saved beside the table's, and put back.
+  void saveKeyIndex() { std::filesystem::copy_file(path("t.FX"), path("saved.FX")); }
+  void restoreKeyIndex() {
+    std::filesystem::copy_file(path("saved.FX"), path("t.FX"), std::filesystem::copy_options::overwrite_existing);
+  }
   // Removes keys first, first + step, ... below end.
   static bool removeKeys(const std::string& path, int first, int end, int step) {
     HFILE f = fiOpenWrite(path.c_str(), 0, INDEX_PRIMARY);
@@ -156,50 +174,36 @@ TEST_F(KeptIndex, AnAbandonedBatchLeavesTheFileAsItWas) {
 
 TEST_F(KeptIndex, ABatchKilledWhileItWritesLeavesAnIndexTheOpenFindsOut) {
   makeKeyed({rec("a", 1)});
-  std::filesystem::copy_file(path("t.FX"), path("saved.FX"));
+  saveKeyIndex();
   std::string file = tablePath();
   int points = sweepKillPoints(
-      [&] { std::filesystem::copy_file(path("saved.FX"), path("t.FX"), std::filesystem::copy_options::overwrite_existing); },
+      [&] { restoreKeyIndex(); },
       [&](int n) {
         fiBatchBegin(&table);
         if (!insertKeys(file, 0, 2500)) return false;
         armKillAt(n);
         return fiBatchEnd(&table) == 1 && fiBatchRelease(&table) == 1;
       },
-      [&](int n) {
-        // The table holds one record: the index agrees with it, or the
-        // check of an open finds it out (a count marked unsettled, more
-        // entries than records, leaves that disagree with the count).
-        qoErrorStop();
-        cArrayInt walked;
-        bool agrees = fiOrderNewIndexByKey(&table, walked) && walked.count() == 1 && walked[0] == 0;
-        bool found = fiCheckKeyIndex(&table) == 0;
-        qoErrorStart();
-        EXPECT_TRUE(agrees || found) << "killed at write " << n;
-      });
+      [&](int n) { expectAgreesOrFoundOut(n); });
   EXPECT_GT(points, 3);
 }
 
 TEST_F(KeptIndex, ABatchKilledWhileItWritesNewNodesEarlyLeavesAnIndexThatAgrees) {
   makeKeyed({rec("a", 1)});
-  std::filesystem::copy_file(path("t.FX"), path("saved.FX"));
+  saveKeyIndex();
   std::string file = tablePath();
   // Kill points spread over the new nodes written while the batch runs
   // and the writes of its end.
+  auto killPoint = [](int n) { return 1 + (n - 1) * 9; };
   int points = sweepKillPoints(
-      [&] { std::filesystem::copy_file(path("saved.FX"), path("t.FX"), std::filesystem::copy_options::overwrite_existing); },
+      [&] { restoreKeyIndex(); },
       [&](int n) {
         fiBatchBegin(&table);
-        armKillAt(1 + (n - 1) * 9);
+        armKillAt(killPoint(n));
         return insertKeys(file, 0, 40000) && fiBatchEnd(&table) == 1 && fiBatchRelease(&table) == 1;
       },
       [&](int n) {
-        qoErrorStop();
-        cArrayInt walked;
-        bool agrees = fiOrderNewIndexByKey(&table, walked) && walked.count() == 1 && walked[0] == 0;
-        bool found = fiCheckKeyIndex(&table) == 0;
-        qoErrorStart();
-        EXPECT_TRUE(agrees || found) << "killed at write " << 1 + (n - 1) * 9;
+        bool agrees = expectAgreesOrFoundOut(killPoint(n));
         // Before the batch's end nothing it wrote is referred to.
         if (n == 1) EXPECT_TRUE(agrees);
       });
