@@ -165,6 +165,19 @@ inline constexpr char kMsgCannotOpenParent[] = "어미서류를 열 수 없습�
 inline constexpr char kMsgNoSuchLinkedField[] = "연결서류에 해당 항목이 없습니다.";
 inline constexpr char kMsgRecordUsedByChild[] = "딸린서류에 연결되어 있는 자료입니다.";
 inline constexpr char kMsgCannotOpenChildIndex[] = "딸린서류의 Index를 열 수 없습니다.";
+inline constexpr char kMsgCannotWriteChildInfo[] = "딸린 서류 정보를 기록할 수 없습니다.";
+inline constexpr char kMsgLinkValueNotFoundTail[] = "'에서 연결 자료를 찾을 수 없습니다.";  // after "'" and the parent's name
+inline constexpr char kMsgNotAChildTable[] = "딸린서류가 아닙니다.";
+inline constexpr char kMsgKeyAndLinkCountsDiffer[] = "어미서류의 기본항목 수와 현재서류의 참조항목 수가 맞지 않습니다.";
+inline constexpr char kMsgKeyAndLinkTypesDiffer[] = "기본항목과 연결항목의 형식이 다릅니다.";
+inline constexpr char kMsgAlreadyALinkField[] = "연결 항목입니다.";
+inline constexpr char kMsgTypesDoNotMatch[] = "형식이 맞지 않습니다.";
+inline constexpr char kMsgFieldWidthsDiffer[] = "항목의 길이가 서로 다릅니다.";
+inline constexpr char kMsgCannotOpenIndexFile[] = "인덱스 서류를 열 수 없습니다.";
+inline constexpr char kMsgTooManyParents[] = "어미서류가 너무 많습니다.";
+inline constexpr char kMsgParentNameTaken[] = "같은 이름의 어미 서류가 있습니다.";
+inline constexpr char kMsgParentNotInLinks[] = "연결 정보에서 어미서류를 찾을 수 없습니다.";
+inline constexpr char kMsgTaskCheckLinks[] = "연결항목 점검";
 
 // Compiling the language: names, statements and expressions.
 inline constexpr char kMsgNumberOutOfRange[] = "처리할 수 있는 범위 밖의 숫자입니다.";

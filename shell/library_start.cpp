@@ -9,6 +9,7 @@
 #include "platform/system/modules.h"
 #include "shell/library_objects.h"
 #include "shell/view_language_host.h"
+#include "storage/table_relations.h"
 
 namespace {
 
@@ -17,6 +18,9 @@ constexpr const char* kLibraryName = "QO.11.DLL";
 void endLibrary() { qolFreeLibraryObjects(); }
 
 __attribute__((constructor)) void startLibrary() {
+  // Tables keep their links to each other through the relations recorded
+  // in their dictionaries.
+  setRelations(&tableRelations());
   languageStart();
   // The language reaches views and the global variables through the shell.
   setLanguageHost(&shellLanguageHost());

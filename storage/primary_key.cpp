@@ -110,6 +110,8 @@ int cTable::keySetData(cBuffer& out, const char* record) const {
 int cTable::setKey(const cArrayInt& list) {
   if (list.count() == 0) return qoErrorSetMsg(kMsgNoPrimaryKey);
   if (selected()) return qoErrorSetMsg(kMsgCollected);
+  // Children hold the present key in their link fields.
+  if (relChildCount(this) > 0) return qoErrorSetMsg(kMsgChildrenKeepPrimaryKey);
   if (!isSingleUser()) return 0;
   cArrayInt keys;
   for (int k = 0; k < list.count() && k < KEY_MAX_FIELDS; ++k) keys.append(list[k]);

@@ -2,11 +2,12 @@
 
 #include "core/error_state.h"
 #include "core/installed_service.h"
+#include "core/messages.h"
 #include "core/value_arrays.h"
 
 namespace {
 
-const char kNoRelations[] = "Relations between tables are not built.";
+
 
 cInstalledService<cRelations>& installed() {
   static cInstalledService<cRelations> slot;
@@ -26,16 +27,16 @@ int cRelations::childCount(cTable*) { return 0; }
 void cRelations::changedLinks(cTable*, const char*, const char*, cArrayInt& out) { out.removeAll(); }
 cString cRelations::parentFileName(cTable*, int) { return cString(); }
 cString cRelations::parentFullName(cTable*, int) { return cString(); }
-int cRelations::getParentPno(cTable*, const char*, int, long*) { return qoErrorSetMsg(kNoRelations); }
-int cRelations::checkParentKey(cTable*, const char*, int, HFILE, long*) { return qoErrorSetMsg(kNoRelations); }
+int cRelations::getParentPno(cTable*, const char*, int, long*) { return qoErrorSetMsg(kMsgNoParentInfo); }
+int cRelations::checkParentKey(cTable*, const char*, int, HFILE, long*) { return qoErrorSetMsg(kMsgNoParentInfo); }
 
 cLinkIndex* cRelations::openLinkIndex(cTable*, int) {
-  qoErrorSetMsg(kNoRelations);
+  qoErrorSetMsg(kMsgNoParentInfo);
   return nullptr;
 }
 
 void cRelations::freeLinkIndex(cLinkIndex*) {}
-int cRelations::insertLink(cLinkIndex*, cTable*, const char*, long, int) { return qoErrorSetMsg(kNoRelations); }
+int cRelations::insertLink(cLinkIndex*, cTable*, const char*, long, int) { return qoErrorSetMsg(kMsgNoParentInfo); }
 int cRelations::removeLink(cLinkIndex*, cTable*, const char*, long, int) { return 0; }
 int cRelations::keyIsFree(cTable*, const char*) { return 1; }
 cChildLinks* cRelations::openChildLinks(cTable* table) { return new cChildLinks(table); }

@@ -1,10 +1,9 @@
 // What opening, closing, record and key operations need of the relations
 // between tables: the parent links of a table with their link indexes, and
-// the child tables that link to it. Relations are not built yet: the
-// relations in place are this class itself, for which every table has no
-// parents and no children, so nothing is checked and no link index is
-// kept; asked for a parent's record or a link index anyway, it fails with
-// "Relations between tables are not built.".
+// the child tables that link to it. The library installs the relations its
+// tables' dictionaries record (storage/table_relations.h) when it starts;
+// this class itself is the answer of tables that have no links at all:
+// no parents, no children, and no parent record or link index to give.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,5 @@
-// Relations are not built yet: the relations in place give every table no
-// parents and no children, and asked for a parent or a link index anyway
-// they fail and say why.
+// The relations of tables without links: no parents and no children, and
+// asked for a parent or a link index anyway they fail and say why.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,18 +10,18 @@
 
 namespace {
 
-const char kNotBuilt[] = "Relations between tables are not built.";
+const char kNoParentInfo[] = "어미서류 정보가 없습니다.";
 
 std::string message() { return std::string(qoErrorGetMsg().data()); }
 
-class UnbuiltRelations : public ::testing::Test {
+class NoRelations : public ::testing::Test {
  protected:
   void SetUp() override { qoErrorClear(); }
   void TearDown() override { qoErrorClear(); }
 };
 
-TEST_F(UnbuiltRelations, ATableHasNoParentsAndNoChildren) {
-  cRelations& rel = relations();
+TEST_F(NoRelations, ATableHasNoParentsAndNoChildren) {
+  cRelations rel;
   EXPECT_EQ(rel.parentCount(nullptr), 0);
   EXPECT_EQ(rel.childCount(nullptr), 0);
   cArrayInt parents;
@@ -37,17 +36,17 @@ TEST_F(UnbuiltRelations, ATableHasNoParentsAndNoChildren) {
   EXPECT_FALSE(qoErrorPending());
 }
 
-TEST_F(UnbuiltRelations, AParentOrALinkIndexAskedForFails) {
-  cRelations& rel = relations();
+TEST_F(NoRelations, AParentOrALinkIndexAskedForFails) {
+  cRelations rel;
   long pno = 7;
   EXPECT_EQ(rel.getParentPno(nullptr, "a", 0, &pno), 0);
-  EXPECT_EQ(message(), kNotBuilt);
+  EXPECT_EQ(message(), kNoParentInfo);
   qoErrorClear();
   EXPECT_EQ(rel.openLinkIndex(nullptr, 0), nullptr);
-  EXPECT_EQ(message(), kNotBuilt);
+  EXPECT_EQ(message(), kNoParentInfo);
   qoErrorClear();
   EXPECT_EQ(rel.insertLink(nullptr, nullptr, "a", 0, 0), 0);
-  EXPECT_EQ(message(), kNotBuilt);
+  EXPECT_EQ(message(), kNoParentInfo);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "core/error_state.h"
 #include "language/language_start.h"
 #include "platform/window/window.h"
+#include "storage/table_relations.h"
 
 namespace {
 
@@ -70,6 +71,7 @@ int main(int argc, char** argv) {
   }
   testing::UnitTest::GetInstance()->listeners().Append(new FreshStateBetweenCases);
   // What the library's start installs, the tests start from as well.
+  setRelations(&tableRelations());
   languageStart();
   return RUN_ALL_TESTS();
 }
