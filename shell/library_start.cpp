@@ -8,6 +8,7 @@
 #include "language/language_start.h"
 #include "platform/system/modules.h"
 #include "shell/library_objects.h"
+#include "shell/settings_part.h"
 #include "shell/view_language_host.h"
 #include "storage/table_relations.h"
 
@@ -24,6 +25,8 @@ __attribute__((constructor)) void startLibrary() {
   languageStart();
   // The language reaches views and the global variables through the shell.
   setLanguageHost(&shellLanguageHost());
+  // Start-up and the main window reach the settings file through it.
+  installMainSettings(&settingsPart());
   // The library's own module, for its classes and resources; loading it
   // while it is being loaded only counts one more use.
   qolInitLibrary(LoadLibraryA(kLibraryName));

@@ -1,0 +1,38 @@
+#include "shell/settings_part.h"
+
+#include "core/error_state.h"
+#include "platform/window/window.h"
+#include "platform/window/window_styles.h"
+#include "services/app_info.h"
+#include "shell/main_state.h"
+#include "shell/settings_file.h"
+
+void cSettingsPart::readSettings(const char* settingsFile, cSettingsRecord* record) {
+  if (!readSettingsFile(settingsFile, record)) qoErrorShow(qoApp()->getAppTopWindow());
+}
+
+bool cSettingsPart::readWindowPosition(const char* settingsFile, SavedPlacement* placement) {
+  return readPositionFile(settingsFile, placement);
+}
+
+void cSettingsPart::saveWindowPosition(HWND mainWindow) {
+  RECT rect{};
+  if (!GetWindowRect(mainWindow, &rect)) {
+    qoErrorSetSystem("Failure in GetWindowPlacement().");
+    qoErrorShow(mainWindow);
+    return;
+  }
+  SavedPlacement placement;
+  placement.hasSize = true;
+  placement.left = rect.left;
+  placement.top = rect.top;
+  placement.width = rect.right - rect.left;
+  placement.height = rect.bottom - rect.top;
+  placement.showCommand = IsZoomed(mainWindow) ? SW_MAXIMIZE : IsIconic(mainWindow) ? SW_SHOWMINIMIZED : SW_SHOWNORMAL;
+  if (!writePositionFile(mainState().settingsFile, placement)) qoErrorShow(mainWindow);
+}
+
+cSettingsPart& settingsPart() {
+  static cSettingsPart part;
+  return part;
+}
