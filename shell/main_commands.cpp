@@ -1,0 +1,62 @@
+#include "shell/main_commands.h"
+
+#include "core/document_messages.h"
+#include "platform/window/messages.h"
+#include "platform/window/window.h"
+#include "shell/doc_functions.h"
+#include "shell/main_settings.h"
+#include "shell/main_state.h"
+#include "shell/view.h"
+
+namespace {
+
+// What a command sends to the current document window.
+struct DocumentCommand {
+  int command;
+  UINT message;
+};
+
+constexpr DocumentCommand kDocumentCommands[] = {
+    {32777, WM_UNDO},         {32778, WM_CUT},          {32779, WM_COPY},         {32780, WM_PASTE},
+    {32781, WM_CLEAR},        {32782, DOC_UNDORECORD},  {32795, DOC_FOCUSNEXT},   {32796, DOC_FOCUSPREV},
+    {32797, DOC_FINDNEXT},
+};
+
+cView* currentView() {
+  HWND document = mainState().currentDocument;
+  return document ? DocViewClass(document) : nullptr;
+}
+
+}  // namespace
+
+LRESULT runMainCommand(HWND mainWindow, int command) {
+  if (command >= kFirstViewCommand) {
+    if (cView* view = currentView()) view->menuCommand(static_cast<uint16_t>(command), 0);
+    return 0;
+  }
+  for (const DocumentCommand& c : kDocumentCommands) {
+    if (c.command != command) continue;
+    if (HWND document = mainState().currentDocument) SendMessageA(document, c.message, 0, 0);
+    return 0;
+  }
+  switch (command) {
+    case 32772:
+      if (cView* view = currentView()) view->printSetup();
+      break;
+    case 32774:
+      if (cView* view = currentView()) view->print(1);
+      break;
+    case 32787:
+      if (cView* view = currentView()) view->zoom();
+      break;
+    case 32775:
+      SendMessageA(mainWindow, WM_CLOSE, 0, 0);
+      break;
+    case 32794:
+      mainSettings().applySettings(mainWindow, &mainState().settings);
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
