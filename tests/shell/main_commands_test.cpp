@@ -9,12 +9,32 @@
 #include "platform/window/messages.h"
 #include "platform/window/window.h"
 #include "shell/main_state.h"
+#include "shell/view.h"
 
 namespace {
 
 std::vector<std::pair<HWND, UINT>>* heard = nullptr;
 
+// The document's view: what the commands asked of it.
+class RecordingView : public cView {
+ public:
+  int print(int how) override {
+    asked.push_back(1000 + how);
+    return 1;
+  }
+  int printSetup() override {
+    asked.push_back(2000);
+    return 1;
+  }
+  void zoom() override { asked.push_back(3000); }
+  void menuCommand(uint16_t command, int data) override { asked.push_back(command + data); }
+  std::vector<int> asked;
+};
+
+RecordingView* documentView = nullptr;
+
 LRESULT CALLBACK listening(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == DOC_VIEWCLASS && documentView && GetParent(window)) return reinterpret_cast<LRESULT>(documentView);
   if (heard && (message == WM_CLOSE || message == WM_UNDO || message == WM_CUT || message == WM_COPY ||
                 message == WM_PASTE || message == WM_CLEAR || message >= WM_APP)) {
     heard->push_back({window, message});
@@ -37,6 +57,7 @@ class MainCommands : public testing::Test {
   }
   void TearDown() override {
     heard = nullptr;
+    documentView = nullptr;
     mainState().currentDocument = nullptr;
     DestroyWindow(main);
     UnregisterClassA("commandListener", nullptr);
@@ -77,6 +98,19 @@ TEST_F(MainCommands, ExitClosesTheMainWindowAndUnknownCommandsDoNothing) {
   messages.clear();
   for (int command : {4, 32771, 32776, 32800}) runMainCommand(main, command);
   EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(MainCommands, ViewCommandsGoToTheCurrentViewAndNeedOne) {
+  RecordingView view;
+  documentView = &view;
+  mainState().currentDocument = document;
+  for (int command : {32772, 32774, 32787, 50000, 50123}) runMainCommand(main, command);
+  EXPECT_EQ(view.asked, (std::vector<int>{2000, 1001, 3000, 50000, 50123}));
+
+  view.asked.clear();
+  mainState().currentDocument = nullptr;
+  for (int command : {32772, 32774, 32787, 50000}) runMainCommand(main, command);
+  EXPECT_TRUE(view.asked.empty());
 }
 
 }  // namespace
