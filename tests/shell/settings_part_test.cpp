@@ -17,6 +17,11 @@ using qoplat::testkit::TempFolder;
 
 namespace {
 
+HWND topWindow(int left, int top, int width, int height) {
+  return CreateWindowExA(0, "STATIC", "", WS_OVERLAPPEDWINDOW, left, top, width, height, nullptr, nullptr, nullptr,
+                         nullptr);
+}
+
 class SettingsPart : public testing::Test {
  protected:
   void SetUp() override {
@@ -33,8 +38,7 @@ class SettingsPart : public testing::Test {
 
 TEST_F(SettingsPart, TheMainWindowsPlaceAndShowCommandAreSavedWhenItCloses) {
   dir.write("APP.INI", "[Settings]\r\nWorkDir=D:\\W\r\nPosition=1,1,60,60,1\r\n");
-  HWND window = CreateWindowExA(0, "STATIC", "", WS_OVERLAPPEDWINDOW, 30, 40, 500, 300, nullptr, nullptr, nullptr,
-                                nullptr);
+  HWND window = topWindow(30, 40, 500, 300);
   ASSERT_TRUE(window);
   settingsPart().saveWindowPosition(window);
   EXPECT_EQ(dir.read("APP.INI"), "[Settings]\r\nWorkDir=D:\\W\r\nPosition=30,40,500,300,1\r\n");
@@ -49,8 +53,7 @@ TEST_F(SettingsPart, TheMainWindowsPlaceAndShowCommandAreSavedWhenItCloses) {
 
 TEST_F(SettingsPart, APlaceThatCannotBeReadIsReportedAndTheOldPositionKept) {
   dir.write("APP.INI", "[Settings]\r\nPosition=1,1,60,60,1\r\n");
-  HWND gone = CreateWindowExA(0, "STATIC", "", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr, nullptr,
-                              nullptr);
+  HWND gone = topWindow(0, 0, 100, 100);
   DestroyWindow(gone);
   settingsPart().saveWindowPosition(gone);
   ASSERT_EQ(boxes.shown().size(), 1u);
