@@ -273,6 +273,12 @@ inline constexpr char kMsgViewNoUnselect[] = "This view does not support unselec
 inline constexpr char kMsgViewOccupiedWhileWriting[] = "Internal error - Occupied status occurred during writing status.";
 inline constexpr char kMsgViewWorking[] = "This view is working now.";
 
+// Document frames: their windows, views and saving.
+inline constexpr char kMsgFrameCannotCreate[] = "Window를 만들 수가 없습니다.";
+inline constexpr char kMsgFrameAskSave[] = "Design의 내용이 변경되었습니다. 보관하시겠습니까?\n";
+inline constexpr char kMsgFrameSaveTitle[] = "보관할 서류";
+inline constexpr char kMsgFrameNoView[] = "이 종류의 서류를 보여 줄 보기가 아직 없습니다.";
+
 // Drawing and text.
 inline constexpr char kMsgTextOutFailed[] = "Failure in TextOut function.";
 inline constexpr char kMsgGetTextMetricsFailed[] = "Failure in GetTextMetrics().";

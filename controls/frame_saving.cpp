@@ -1,0 +1,135 @@
+// Closing and saving the documents a frame keeps a temporary copy of:
+// queries, forms and reports, run or designed.
+#include <cstdio>
+#include <cstring>
+
+#include "controls/frame.h"
+#include "controls/open_request.h"
+#include "controls/view_makers.h"
+#include "core/cstring.h"
+#include "core/document_messages.h"
+#include "core/error_state.h"
+#include "core/file_name.h"
+#include "core/files.h"
+#include "core/messages.h"
+#include "core/notification.h"
+#include "platform/dialogs/common_dialogs.h"
+#include "platform/files/file_api.h"
+#include "platform/ui/message_box.h"
+#include "services/message_boxes.h"
+#include "shell/view.h"
+#include "storage/table.h"
+
+namespace {
+
+bool isFormType(int type) { return type == VIEW_FORM || type == VIEW_FORM_DESIGN || type == VIEW_FORM_PREVIEW; }
+bool isReportType(int type) { return type == VIEW_REPORT || type == VIEW_REPORT_DESIGN; }
+bool isQueryType(int type) { return type == VIEW_QUERY || type == VIEW_QUERY_DESIGN; }
+
+const char* documentExtension(int type) {
+  if (isQueryType(type)) return "YQ";
+  if (isFormType(type)) return "FD";
+  return "RD";
+}
+
+}  // namespace
+
+bool cFrame::handlesSaving() const {
+  if (!controls[FRAME_DATA]) return false;
+  switch (viewType()) {
+    case VIEW_QUERY:
+    case VIEW_FORM:
+    case VIEW_REPORT:
+    case VIEW_QUERY_DESIGN:
+    case VIEW_FORM_DESIGN:
+    case VIEW_REPORT_DESIGN:
+    case VIEW_FORM_PREVIEW: return true;
+    default: return false;
+  }
+}
+
+LRESULT cFrame::queryClose() {
+  if (!SendMessageA(controls[FRAME_DATA], DOC_QUERYCLOSE, 0, 0)) return 0;
+  if (!GetModify() || (frameFlags & FRAME_IN_PLACE)) return 1;
+  SetFocus(hwnd);
+  cString text = kMsgFrameAskSave;
+  text << docName;
+  switch (MbYNC(hwnd, text)) {
+    case IDNO: SetModify(0); return 1;
+    case IDYES: return SendMessageA(hwnd, isNew ? DOC_SAVEAS : DOC_SAVE, 0, 0);
+    default: return 0;
+  }
+}
+
+LRESULT cFrame::save() {
+  if (isNew) return saveAs();
+  if (!SendMessageA(controls[FRAME_DATA], DOC_QUERYCLOSE, 0, 0)) return 0;
+  // The document file stays as it is until the new one is complete.
+  if (!saveFile(docName)) return 0;
+  SetModify(0);
+  return 1;
+}
+
+LRESULT cFrame::saveAs() {
+  if (!SendMessageA(controls[FRAME_DATA], DOC_QUERYCLOSE, 0, 0)) return 0;
+  char name[261] = {};
+  if (!chooseSaveName(name)) return 0;
+  if (!saveFile(name)) return 0;
+  SetModify(0);
+  SetNew(0);
+  setDocName(name);
+  cNoti renamed;
+  renamed.send(hwnd, NOTI_RENAMED);
+  return 1;
+}
+
+bool cFrame::chooseSaveName(char* out) {
+  int type = viewType();
+  char chosen[261] = {};
+  OPENFILENAMEA ofn{};
+  ofn.lStructSize = sizeof ofn;
+  ofn.hwndOwner = hwnd;
+  ofn.lpstrFile = chosen;
+  ofn.nMaxFile = sizeof chosen;
+  ofn.lpstrTitle = kMsgFrameSaveTitle;
+  ofn.lpstrDefExt = documentExtension(type);
+  ofn.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST;
+  if (!GetSaveFileNameA(&ofn) || !chosen[0]) return false;
+  qoChangeExtension(out, chosen, documentExtension(type));
+  // An existing file is only confirmed here: the save puts the new one in
+  // its place once it is complete.
+  return MbAskOverWrite(hwnd, out) == 1;
+}
+
+int cFrame::saveFile(const char* name) {
+  if (frameFlags & FRAME_IN_PLACE) return 1;
+  int type = viewType();
+  cString writing = name;
+  writing << ".$$$";
+  int written = 0;
+  if (isFormType(type) || isReportType(type)) {
+    cView* shown = view();
+    const char* base = shown && shown->baseTable() ? shown->baseTable()->path() : "";
+    written = viewMakers().copyDocument(isFormType(type) ? DOCKIND_FORM : DOCKIND_REPORT, tempName, writing, base);
+  } else {
+    written = qoCopyFile(writing, tempName);
+  }
+  if (written && !MoveFileExA(writing, name, MOVEFILE_REPLACE_EXISTING)) {
+    cString text = kMsgCannotRenameFile;
+    text << "\n" << static_cast<const char*>(writing) << "\n--> " << name;
+    qoErrorSetSystem(text);
+    written = 0;
+  }
+  if (!written) {
+    if (qoIsFile(writing)) DeleteFileA(writing);
+    qoErrorSetFile(name);
+    qoErrorShow(hwnd);
+    return 0;
+  }
+  if (isFormType(type)) {
+    char compiled[261] = {};
+    qoChangeExtension(compiled, name, "FDD");
+    if (qoIsFile(compiled)) qoDeleteFile(compiled);
+  }
+  return 1;
+}

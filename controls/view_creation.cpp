@@ -1,0 +1,148 @@
+#include "controls/view_creation.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "controls/designer_entries.h"
+#include "controls/frame.h"
+#include "controls/open_request.h"
+#include "controls/view_makers.h"
+#include "core/error_state.h"
+#include "core/file_name.h"
+#include "core/files.h"
+#include "core/messages.h"
+#include "platform/window/window.h"
+#include "platform/window/window_styles.h"
+#include "storage/table.h"
+
+namespace {
+
+const char* copyExtension(int kind) {
+  switch (kind) {
+    case DOCKIND_QUERY: return "YQ";
+    case DOCKIND_FORM: return "FD";
+    default: return "RD";
+  }
+}
+
+// A fresh temporary name for the frame's copy; any file of that name goes.
+void takeTempName(cFrame* frame, const char* extension) {
+  char name[261] = {};
+  _GetTempFileName(name, nullptr, extension);
+  if (qoIsFile(name)) qoDeleteFile(name);
+  frame->SetTempFile(name);
+}
+
+// The document loaded and written again, in the current format, as the
+// frame's temporary copy; false with the reason shown over the parent.
+bool copyToTemp(cFrame* frame, const cOpen* request) {
+  char name[261] = {};
+  _GetTempFileName(name, nullptr, copyExtension(request->kind));
+  if (viewMakers().copyDocument(request->kind, request->name, name, nullptr)) {
+    frame->SetTempFile(name);
+    return true;
+  }
+  if (qoIsFile(name)) qoDeleteFile(name);
+  qoErrorSetFile(request->name);
+  qoErrorShow(request->parent);
+  return false;
+}
+
+HWND makeFrame(const cOpen* request) {
+  registerFrameProc();
+  DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
+  if (!(request->flags & FRAME_EMBEDDED)) style |= WS_CLIPCHILDREN;
+  HWND window = CreateWindowExA(0, "qoVIEWFRAME", "", style, -1600, -1600, 1500, 1500, request->parent,
+                                HMENU(static_cast<uint32_t>(static_cast<uint16_t>(request->ctrlId))), nullptr, nullptr);
+  if (!window) {
+    qoErrorSetSystem(kMsgFrameCannotCreate);
+    qoErrorShow(request->parent);
+  }
+  return window;
+}
+
+void makeRecordCurrent(cOpen* request) {
+  if (request->table) request->table->setCurRno(request->recNo);
+}
+
+HWND openQuery(cFrame* frame, cOpen* request) {
+  HWND window = frame->wnd();
+  if (request->mode == OPEN_NEW) {
+    frame->SetNew(1);
+    takeTempName(frame, copyExtension(DOCKIND_QUERY));
+    // An empty query document belongs to the query designer, which is
+    // outside the system.
+    return designQuery(window, 1, request);
+  }
+  if (!copyToTemp(frame, request)) return nullptr;
+  if (request->mode == OPEN_DESIGN) {
+    request->border = 0;
+    return designQuery(window, 1, request);
+  }
+  return viewMakers().createGridView(window, 1, request);
+}
+
+HWND openFormOrReport(cFrame* frame, cOpen* request, cNewDesign* design) {
+  HWND window = frame->wnd();
+  bool form = request->kind == DOCKIND_FORM;
+  makeRecordCurrent(request);
+  if (request->mode == OPEN_NEW) {
+    frame->SetNew(1);
+    takeTempName(frame, copyExtension(request->kind));
+  } else if (!(request->flags & FRAME_IN_PLACE) && !copyToTemp(frame, request)) {
+    return nullptr;
+  }
+  HWND made = nullptr;
+  if (request->mode == OPEN_DESIGN)
+    made = form ? designForm(window, 1, request) : designReport(window, 1, request);
+  else
+    made = form ? viewMakers().createFormView(window, 1, request, design) : viewMakers().createReportView(window, 1, request);
+  frame->setBorder(request->border);
+  return made;
+}
+
+}  // namespace
+
+extern "C" HWND createView(cOpen* request) {
+  if (!request) return nullptr;
+  std::unique_ptr<cNewDesign> design;
+  bool newDocument = request->mode == OPEN_NEW;
+  if (newDocument && (request->kind == DOCKIND_FORM || request->kind == DOCKIND_REPORT)) {
+    design = std::make_unique<cNewDesign>();
+    if (request->baseName[0]) std::snprintf(design->baseName, sizeof design->baseName, "%s", request->baseName);
+    int finished = request->kind == DOCKIND_FORM ? wizardNewForm(request->parent, design.get())
+                                                 : wizardNewReport(request->parent, design.get());
+    if (!finished) return nullptr;
+  }
+  HWND window = makeFrame(request);
+  if (!window) return nullptr;
+  cFrame* frame = frameGet(window);
+  frame->setBorder(request->border);
+  frame->setDocName(request->name);
+  frame->setFlags(request->flags);
+
+  HWND made = nullptr;
+  switch (request->kind) {
+    case DOCKIND_TABLE:
+      if (request->mode != OPEN_RUN) {
+        request->border = 0;
+        made = designStructure(window, 1, request->table);
+      } else {
+        makeRecordCurrent(request);
+        made = viewMakers().createGridView(window, 1, request);
+      }
+      break;
+    case DOCKIND_QUERY: made = openQuery(frame, request); break;
+    case DOCKIND_FORM:
+    case DOCKIND_REPORT: made = openFormOrReport(frame, request, design.get()); break;
+    default: break;
+  }
+  if (!made) {
+    // The frame's end deletes its temporary copy.
+    DestroyWindow(window);
+    return nullptr;
+  }
+  frame->setDataControl(made);
+  frame->resize();
+  return window;
+}
