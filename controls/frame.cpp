@@ -7,6 +7,7 @@
 #include "controls/record_navigator.h"
 #include "controls/scale_bar.h"
 #include "core/document_messages.h"
+#include "core/file_name.h"
 #include "core/files.h"
 #include "core/notification.h"
 #include "platform/controls/edit.h"
@@ -381,7 +382,7 @@ LRESULT CALLBACK TableFrameProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_DESTROY:
       SetWindowLongPtrA(window, 0, 0);
       if (frame) {
-        if (frame->tempfile()[0] && qoIsFile(frame->tempfile())) qoDeleteFile(frame->tempfile());
+        if (frame->tempfile()[0] && cFileName(frame->tempfile()).isExistNoError()) qoDeleteFile(frame->tempfile());
         delete frame;
       }
       return 0;

@@ -121,7 +121,7 @@ int cFrame::saveFile(const char* name) {
     written = 0;
   }
   if (!written) {
-    if (qoIsFile(writing)) DeleteFileA(writing);
+    if (cFileName(writing).isExistNoError()) DeleteFileA(writing);
     qoErrorSetFile(name);
     qoErrorShow(hwnd);
     return 0;
@@ -129,7 +129,7 @@ int cFrame::saveFile(const char* name) {
   if (isFormType(type)) {
     char compiled[261] = {};
     qoChangeExtension(compiled, name, "FDD");
-    if (qoIsFile(compiled)) qoDeleteFile(compiled);
+    if (cFileName(compiled).isExistNoError()) qoDeleteFile(compiled);
   }
   return 1;
 }

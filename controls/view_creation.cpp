@@ -29,7 +29,7 @@ const char* copyExtension(int kind) {
 void takeTempName(cFrame* frame, const char* extension) {
   char name[261] = {};
   _GetTempFileName(name, nullptr, extension);
-  if (qoIsFile(name)) qoDeleteFile(name);
+  if (cFileName(name).isExistNoError()) qoDeleteFile(name);
   frame->SetTempFile(name);
 }
 
@@ -42,7 +42,7 @@ bool copyToTemp(cFrame* frame, const cOpen* request) {
     frame->SetTempFile(name);
     return true;
   }
-  if (qoIsFile(name)) qoDeleteFile(name);
+  if (cFileName(name).isExistNoError()) qoDeleteFile(name);
   qoErrorSetFile(request->name);
   qoErrorShow(request->parent);
   return false;

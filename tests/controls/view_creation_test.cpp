@@ -1,0 +1,189 @@
+// Opening documents into frames: what each kind and mode makes, the
+// temporary copy an edited document gets, and the failures that leave no
+// frame behind.
+#include <cstddef>
+
+#include "frame_fixture.h"
+#include "core/file_name.h"
+#include "core/files.h"
+#include "core/messages.h"
+#include "storage/table.h"
+
+namespace frametest {
+namespace {
+
+using CreateView = FrameWindows;
+
+TEST(OpenRequest, FieldsKeepTheirOrderAndStartValues) {
+  cOpen request;
+  EXPECT_EQ(request.kind, 0);
+  EXPECT_EQ(request.border, 2);
+  EXPECT_EQ(request.reportFlag, 1);
+  EXPECT_EQ(request.baseName[0], 0);
+  EXPECT_EQ(sizeof request.baseName, 261u);
+  // The designer modules read the block by position.
+  EXPECT_LT(offsetof(cOpen, kind), offsetof(cOpen, parent));
+  EXPECT_LT(offsetof(cOpen, parent), offsetof(cOpen, name));
+  EXPECT_LT(offsetof(cOpen, name), offsetof(cOpen, mode));
+  EXPECT_LT(offsetof(cOpen, mode), offsetof(cOpen, ctrlId));
+  EXPECT_LT(offsetof(cOpen, ctrlId), offsetof(cOpen, border));
+  EXPECT_LT(offsetof(cOpen, border), offsetof(cOpen, flags));
+  EXPECT_LT(offsetof(cOpen, flags), offsetof(cOpen, table));
+  EXPECT_LT(offsetof(cOpen, table), offsetof(cOpen, recNo));
+  EXPECT_LT(offsetof(cOpen, recNo), offsetof(cOpen, columns));
+  EXPECT_LT(offsetof(cOpen, columns), offsetof(cOpen, font));
+  EXPECT_LT(offsetof(cOpen, font), offsetof(cOpen, hostWnd));
+  EXPECT_LT(offsetof(cOpen, hostWnd), offsetof(cOpen, currentOnly));
+  EXPECT_LT(offsetof(cOpen, currentOnly), offsetof(cOpen, param));
+  EXPECT_LT(offsetof(cOpen, param), offsetof(cOpen, reportFlag));
+  EXPECT_LT(offsetof(cOpen, reportFlag), offsetof(cOpen, baseName));
+  EXPECT_LT(offsetof(cOpen, baseName), offsetof(cOpen, embedParam));
+}
+
+TEST(NewDesignBlock, StartsZeroedAndOwnsAZeroedFieldArray) {
+  cNewDesign design;
+  EXPECT_EQ(design.baseName[0], 0);
+  EXPECT_EQ(design.fields, nullptr);
+  ASSERT_TRUE(design.allocFldArr(4));
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(design.fields[i], 0);
+  design.fields[3] = 9;
+  ASSERT_TRUE(design.allocFldArr(2));  // replaces the first array
+  EXPECT_EQ(design.fields[1], 0);
+}
+
+struct OpenCase {
+  uint16_t kind;
+  int16_t mode;
+  uint16_t flags;
+  const char* view;   // the maker asked, "" for none
+  bool copied;        // a temporary copy was made
+  bool opens;
+};
+
+TEST_F(CreateView, EachKindAndModeMakesItsViewOrEndsAtTheMissingDesigner) {
+  folder.write("doc.FD", "FORM");
+  std::string doc = folder / "doc.FD";
+  const OpenCase cases[] = {
+      {DOCKIND_TABLE, OPEN_RUN, 0, "grid", false, true},
+      {DOCKIND_TABLE, OPEN_DESIGN, 0, "", false, false},
+      {DOCKIND_QUERY, OPEN_RUN, 0, "grid", true, true},
+      {DOCKIND_QUERY, OPEN_DESIGN, 0, "", true, false},
+      {DOCKIND_QUERY, OPEN_NEW, 0, "", false, false},
+      {DOCKIND_FORM, OPEN_RUN, 0, "form", true, true},
+      {DOCKIND_FORM, OPEN_RUN, FRAME_IN_PLACE, "form", false, true},
+      {DOCKIND_FORM, OPEN_DESIGN, 0, "", true, false},
+      {DOCKIND_FORM, OPEN_NEW, 0, "", false, false},  // the wizard is missing
+      {DOCKIND_REPORT, OPEN_RUN, 0, "report", true, true},
+      {DOCKIND_REPORT, OPEN_NEW, 0, "", false, false},
+  };
+  for (const OpenCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "kind " << c.kind << " mode " << c.mode << " flags " << c.flags);
+    asked.clear();
+    copies.clear();
+    cOpen request;
+    request.kind = c.kind;
+    request.mode = c.mode;
+    request.flags = c.flags;
+    request.name = doc.c_str();
+    request.ctrlId = 77;
+    HWND frame = open(request);
+    EXPECT_EQ(frame != nullptr, c.opens);
+    EXPECT_EQ(asked.empty() ? std::string() : asked[0], c.view);
+    EXPECT_EQ(copies.size(), c.copied ? 1u : 0u);
+    EXPECT_FALSE(qoErrorPending()) << static_cast<const char*>(qoErrorGetMsg());
+    qoErrorClear();
+    EXPECT_TRUE(boxes.shown().empty());
+    if (!frame) continue;
+    cFrame* object = frameGet(frame);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(GetDlgCtrlID(frame), 77);
+    EXPECT_EQ(GetParent(frame), top);
+    EXPECT_STREQ(object->docfile(), doc.c_str());
+    EXPECT_EQ(object->flags(), c.flags);
+    EXPECT_EQ(GetParent(object->dataControl()), frame);
+    EXPECT_EQ(GetDlgCtrlID(object->dataControl()), 1);
+    if (c.copied) {
+      EXPECT_STRNE(object->tempfile(), "");
+      EXPECT_TRUE(cFileName(object->tempfile()).isExistNoError());
+    } else {
+      EXPECT_STREQ(object->tempfile(), "");
+    }
+    EXPECT_EQ(SendMessageA(frame, DOC_WNDCLASS, 0, 0), reinterpret_cast<LRESULT>(object));
+  }
+}
+
+TEST_F(CreateView, TheFrameIsAClippingChildAndEmbeddedOnesDoNotClipTheirChildren) {
+  for (uint16_t flags : {uint16_t(0), uint16_t(FRAME_EMBEDDED)}) {
+    cOpen request;
+    request.kind = DOCKIND_TABLE;
+    request.flags = flags;
+    HWND frame = open(request);
+    ASSERT_NE(frame, nullptr);
+    LONG style = GetWindowLongA(frame, GWL_STYLE);
+    EXPECT_TRUE(style & WS_CHILD);
+    EXPECT_TRUE(style & WS_VISIBLE);
+    EXPECT_TRUE(style & WS_CLIPSIBLINGS);
+    EXPECT_EQ((style & WS_CLIPCHILDREN) != 0, flags == 0);
+  }
+}
+
+TEST_F(CreateView, ATableOpenMakesTheRequestedRecordCurrentFirst) {
+  cTable table;
+  cOpen request;
+  request.kind = DOCKIND_TABLE;
+  request.table = &table;
+  request.recNo = 12;
+  ASSERT_NE(open(request), nullptr);
+  EXPECT_EQ(table.curRno(), 12);
+}
+
+TEST_F(CreateView, WithoutViewMakersTheOpenFailsWithTheMessageAndLeavesNoFrame) {
+  failViews = true;
+  folder.write("q.YQ", "QUERY");
+  std::string doc = folder / "q.YQ";
+  cOpen request;
+  request.kind = DOCKIND_QUERY;
+  request.name = doc.c_str();
+  EXPECT_EQ(open(request), nullptr);
+  EXPECT_EQ(std::string(qoErrorGetMsg()).rfind(kMsgFrameNoView, 0), 0u);
+  EXPECT_EQ(GetWindow(top, GW_CHILD), nullptr);
+  // The temporary copy went with the frame.
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_FALSE(cFileName(copies[0].destination.c_str()).isExistNoError());
+  EXPECT_TRUE(folder.exists("q.YQ"));
+}
+
+TEST_F(CreateView, AFailedCopyIsShownOverTheParentAndFailsTheOpen) {
+  failCopies = true;
+  folder.write("r.RD", "REPORT");
+  std::string doc = folder / "r.RD";
+  cOpen request;
+  request.kind = DOCKIND_REPORT;
+  request.name = doc.c_str();
+  EXPECT_EQ(open(request), nullptr);
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown()[0].owner, top);
+  EXPECT_NE(boxes.shown()[0].text.find("disk full"), std::string::npos);
+  EXPECT_TRUE(asked.empty());
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_FALSE(cFileName(copies[0].destination.c_str()).isExistNoError());
+  EXPECT_EQ(folder.read("r.RD"), "REPORT");
+}
+
+TEST_F(CreateView, DestroyingTheFrameDeletesItsCopyButNeverTheDocument) {
+  folder.write("f.FD", "FORM");
+  std::string doc = folder / "f.FD";
+  cOpen request;
+  request.kind = DOCKIND_FORM;
+  request.name = doc.c_str();
+  HWND frame = open(request);
+  ASSERT_NE(frame, nullptr);
+  std::string copy = frameGet(frame)->tempfile();
+  EXPECT_TRUE(cFileName(copy.c_str()).isExistNoError());
+  DestroyWindow(frame);
+  EXPECT_FALSE(cFileName(copy.c_str()).isExistNoError());
+  EXPECT_EQ(folder.read("f.FD"), "FORM");
+}
+
+}  // namespace
+}  // namespace frametest
