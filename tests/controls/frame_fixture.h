@@ -128,6 +128,18 @@ class FrameWindows : public testing::Test, public cViewMakers {
     return frame;
   }
 
+  // A document file of the folder with the bytes, opened as the kind in
+  // run mode; its full name is kept in doc.
+  HWND openFile(uint16_t kind, const std::string& file, const std::string& bytes, uint16_t flags = 0) {
+    folder.write(file, bytes);
+    doc = folder / file;
+    cOpen request;
+    request.kind = kind;
+    request.name = doc.c_str();
+    request.flags = flags;
+    return open(request);
+  }
+
   struct Note {
     WPARAM code;
     int32_t value;
@@ -152,6 +164,7 @@ class FrameWindows : public testing::Test, public cViewMakers {
   std::vector<std::string> asked;
   std::vector<Copy> copies;
   ViewLog log;
+  std::string doc;
   bool failViews = false;
   bool failCopies = false;
 };

@@ -15,13 +15,7 @@ class FrameSaving : public FrameWindows {
   // A query document opened into a frame; its copy then changed as the
   // view would change it.
   cFrame* openQuery(uint16_t flags = 0) {
-    folder.write("q.YQ", "OLD");
-    doc = folder / "q.YQ";
-    cOpen request;
-    request.kind = DOCKIND_QUERY;
-    request.name = doc.c_str();
-    request.flags = flags;
-    HWND window = open(request);
+    HWND window = openFile(DOCKIND_QUERY, "q.YQ", "OLD", flags);
     if (!window) return nullptr;
     cFrame* frame = frameGet(window);
     if (frame->tempfile()[0]) {
@@ -36,7 +30,6 @@ class FrameSaving : public FrameWindows {
   void expectOnlyDocument() {
     EXPECT_FALSE(folder.exists("q.YQ.$$$"));
   }
-  std::string doc;
   qoplat::testkit::CommonDialogRecorder dialogs;
 };
 
@@ -64,13 +57,8 @@ TEST_F(FrameSaving, AFailedSaveKeepsTheOldFileAndTheModifiedStateAndSaysWhy) {
 }
 
 TEST_F(FrameSaving, AFormWrittenHalfWayLeavesTheOldFile) {
-  folder.write("f.FD", "OLD FORM");
   folder.write("f.FDD", "COMPILED");
-  std::string form = folder / "f.FD";
-  cOpen request;
-  request.kind = DOCKIND_FORM;
-  request.name = form.c_str();
-  HWND window = open(request);
+  HWND window = openFile(DOCKIND_FORM, "f.FD", "OLD FORM");
   ASSERT_NE(window, nullptr);
   cFrame* frame = frameGet(window);
   frame->SetModify(1);

@@ -62,7 +62,7 @@ struct OpenCase {
 
 TEST_F(CreateView, EachKindAndModeMakesItsViewOrEndsAtTheMissingDesigner) {
   folder.write("doc.FD", "FORM");
-  std::string doc = folder / "doc.FD";
+  doc = folder / "doc.FD";
   const OpenCase cases[] = {
       {DOCKIND_TABLE, OPEN_RUN, 0, "grid", false, true},
       {DOCKIND_TABLE, OPEN_DESIGN, 0, "", false, false},
@@ -139,12 +139,7 @@ TEST_F(CreateView, ATableOpenMakesTheRequestedRecordCurrentFirst) {
 
 TEST_F(CreateView, WithoutViewMakersTheOpenFailsWithTheMessageAndLeavesNoFrame) {
   failViews = true;
-  folder.write("q.YQ", "QUERY");
-  std::string doc = folder / "q.YQ";
-  cOpen request;
-  request.kind = DOCKIND_QUERY;
-  request.name = doc.c_str();
-  EXPECT_EQ(open(request), nullptr);
+  EXPECT_EQ(openFile(DOCKIND_QUERY, "q.YQ", "QUERY"), nullptr);
   EXPECT_EQ(std::string(qoErrorGetMsg()).rfind(kMsgFrameNoView, 0), 0u);
   EXPECT_EQ(GetWindow(top, GW_CHILD), nullptr);
   // The temporary copy went with the frame.
@@ -155,12 +150,7 @@ TEST_F(CreateView, WithoutViewMakersTheOpenFailsWithTheMessageAndLeavesNoFrame) 
 
 TEST_F(CreateView, AFailedCopyIsShownOverTheParentAndFailsTheOpen) {
   failCopies = true;
-  folder.write("r.RD", "REPORT");
-  std::string doc = folder / "r.RD";
-  cOpen request;
-  request.kind = DOCKIND_REPORT;
-  request.name = doc.c_str();
-  EXPECT_EQ(open(request), nullptr);
+  EXPECT_EQ(openFile(DOCKIND_REPORT, "r.RD", "REPORT"), nullptr);
   ASSERT_EQ(boxes.shown().size(), 1u);
   EXPECT_EQ(boxes.shown()[0].owner, top);
   EXPECT_NE(boxes.shown()[0].text.find("disk full"), std::string::npos);
@@ -171,12 +161,7 @@ TEST_F(CreateView, AFailedCopyIsShownOverTheParentAndFailsTheOpen) {
 }
 
 TEST_F(CreateView, DestroyingTheFrameDeletesItsCopyButNeverTheDocument) {
-  folder.write("f.FD", "FORM");
-  std::string doc = folder / "f.FD";
-  cOpen request;
-  request.kind = DOCKIND_FORM;
-  request.name = doc.c_str();
-  HWND frame = open(request);
+  HWND frame = openFile(DOCKIND_FORM, "f.FD", "FORM");
   ASSERT_NE(frame, nullptr);
   std::string copy = frameGet(frame)->tempfile();
   EXPECT_TRUE(cFileName(copy.c_str()).isExistNoError());
