@@ -28,33 +28,12 @@
 
 namespace {
 
-const char* nameOf(const char* path) {
-  const char* slash = path ? std::strrchr(path, '/') : nullptr;
-  return slash ? slash + 1 : (path ? path : "");
-}
-
 // A parent lives in its child's folder: a bare name is taken there.
 cString parentPathOf(const cTable* child, const cFileName& parent) {
   const char* given = parent;
   if (given && std::strchr(given, '/')) return cString(given);
   return cString(child->dir()) + (given ? given : "");
 }
-
-// The child's whole-file lock for one operation.
-class cChildLock {
- public:
-  explicit cChildLock(cTable* table) : table(table), held(qoLockFile(table->fileHandle(), 1) != 0) {}
-  ~cChildLock() {
-    if (held) qoLockFile(table->fileHandle(), 0);
-  }
-  cChildLock(const cChildLock&) = delete;
-  cChildLock& operator=(const cChildLock&) = delete;
-  bool ok() const { return held; }
-
- private:
-  cTable* table;
-  bool held;
-};
 
 // A parent table that someone has open cannot be linked or released.
 int refuseParentInUse(const char* parentPath) {
@@ -222,7 +201,7 @@ int relCheckOnOpen(cTable* table) {
   bool alone = table->isSingleUser() != 0;
   qoErrorStart();
   if (!alone || table->isReadOnly()) return 1;
-  cChildLock lock(table);
+  cWholeFileLock lock(table);
   if (!lock.ok()) return 1;
   bool cleared = false;
   for (int i = 0; i < parents.count(); ++i) {
@@ -255,7 +234,7 @@ extern "C" int dbSetRelation(cTable* child, cSetRelation* request, long* count, 
   if (!child->isSingleUser()) return 0;
   cString parentPath = parentPathOf(child, request->parent);
   if (refuseParentInUse(parentPath)) return 0;
-  cChildLock lock(child);
+  cWholeFileLock lock(child);
   if (!lock.ok()) return 0;
   cWaitCursor wait;
 
@@ -269,7 +248,7 @@ extern "C" int dbSetRelation(cTable* child, cSetRelation* request, long* count, 
   cParentList parents;
   if (!parents.load(child->path())) return 0;
   if (parents.count() >= kMaxParents) return qoErrorSetMsg(kMsgTooManyParents);
-  const char* parentName = nameOf(parentPath);
+  const char* parentName = relFileNameOf(parentPath);
   for (int i = 0; i < parents.count(); ++i)
     if (strCompareNoCase(parents.item(i)->name, parentName) == 0) return qoErrorSetMsg(kMsgParentNameTaken);
   if (!child->backup(BACKUP_RELATION, 1)) return 0;
@@ -290,8 +269,8 @@ extern "C" int dbSetRelation(cTable* child, cSetRelation* request, long* count, 
   if (!parents.save(child->path())) return 0;
   cChildList children;
   if (!children.load(parentPath)) return 0;
-  children.removeName(nameOf(child->path()));
-  if (!children.append(nameOf(child->path())) || !children.save(parentPath)) return 0;
+  children.removeName(relFileNameOf(child->path()));
+  if (!children.append(relFileNameOf(child->path())) || !children.save(parentPath)) return 0;
   if (!flagLinkFields(child, request->fields, true)) return 0;
   if (!tableRelations().reload(child)) return 0;
   if (!fiBuildIndex(child, request->fields, INDEX_FOREIGN, indexNo)) return 0;
@@ -308,7 +287,7 @@ extern "C" int dbReleaseRelation(cTable* child, const cFileName* parent) {
   closeParentTables(child);
   cString parentPath = parentPathOf(child, *parent);
   if (refuseParentInUse(parentPath)) return 0;
-  cChildLock lock(child);
+  cWholeFileLock lock(child);
   if (!lock.ok()) return 0;
   cWaitCursor wait;
 
@@ -316,7 +295,7 @@ extern "C" int dbReleaseRelation(cTable* child, const cFileName* parent) {
   if (!parents.load(child->path())) return 0;
   int found = -1;
   for (int i = parents.count() - 1; i >= 0 && found < 0; --i)
-    if (strCompareNoCase(parents.item(i)->name, nameOf(parentPath)) == 0) found = i;
+    if (strCompareNoCase(parents.item(i)->name, relFileNameOf(parentPath)) == 0) found = i;
   if (found < 0) {
     qoErrorSetMsg(kMsgParentNotInLinks);
     qoErrorSetFile(parentPath);
@@ -333,7 +312,7 @@ extern "C" int dbReleaseRelation(cTable* child, const cFileName* parent) {
   if (!parents.save(child->path())) return 0;
   if (!flagLinkFields(child, unflag, false)) return 0;
   if (!tableRelations().reload(child)) return 0;
-  if (!relRemoveChild(parentPath, nameOf(child->path()))) return 0;
+  if (!relRemoveChild(parentPath, relFileNameOf(child->path()))) return 0;
   if (indexNo >= 0) {
     fiCloseTableFiles(child->path());
     _DeleteFile(fiFileName(child->path(), indexNo, INDEX_FOREIGN));

@@ -76,3 +76,9 @@ int dbxLockFile(const char* path) { return lockByPath(path, 1); }
 
 int dbxUnlockFile(const char* path) { return lockByPath(path, 0); }
 }
+
+cWholeFileLock::cWholeFileLock(cTable* table) : table(table), held(qoLockFile(table->fileHandle(), 1) != 0) {}
+
+cWholeFileLock::~cWholeFileLock() {
+  if (held) qoLockFile(table->fileHandle(), 0);
+}

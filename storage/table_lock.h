@@ -21,6 +21,24 @@ class cCounterGuard {
   bool locked = false;
 };
 
+class cTable;
+
+// Holds one whole-file lock of a table for one operation (given back on
+// the table's file as it is then, also when the operation put a new file
+// in its place); ok() tells whether it was taken.
+class cWholeFileLock {
+ public:
+  explicit cWholeFileLock(cTable* table);
+  ~cWholeFileLock();
+  cWholeFileLock(const cWholeFileLock&) = delete;
+  cWholeFileLock& operator=(const cWholeFileLock&) = delete;
+  bool ok() const { return held; }
+
+ private:
+  cTable* table;
+  bool held;
+};
+
 extern "C" {
 // lock 1 takes one whole-file lock, lock 0 gives one back (never below 0);
 // refused while records are locked. 1 when the counter was written.

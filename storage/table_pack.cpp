@@ -34,22 +34,6 @@ int mayRewrite(cTable* table) {
   return 1;
 }
 
-// Holds the table's whole-file lock for one operation.
-class cWholeFileLock {
- public:
-  explicit cWholeFileLock(cTable* table) : table(table), held(qoLockFile(table->fileHandle(), 1) != 0) {}
-  ~cWholeFileLock() {
-    if (held) qoLockFile(table->fileHandle(), 0);
-  }
-  cWholeFileLock(const cWholeFileLock&) = delete;
-  cWholeFileLock& operator=(const cWholeFileLock&) = delete;
-  bool ok() const { return held; }
-
- private:
-  cTable* table;
-  bool held;
-};
-
 // The logical index and the index files after the records changed; a
 // failed rebuild is shown at once and does not fail the operation.
 void rebuildAfter(cTable* table, int kinds) {

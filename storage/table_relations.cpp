@@ -16,12 +16,6 @@
 
 namespace {
 
-// The file name with extension of a path.
-const char* nameOf(const char* path) {
-  const char* slash = path ? std::strrchr(path, '/') : nullptr;
-  return slash ? slash + 1 : (path ? path : "");
-}
-
 // The names of the link fields resolved to field numbers; empty when one
 // is not a field of the table.
 cArrayInt resolve(const cTable* table, const cParentItem* item) {
@@ -176,10 +170,10 @@ int cTableRelations::checkParentKey(cTable* table, const char* record, int paren
                                     long* parentPno) {
   if (parentPno) *parentPno = -1;
   cArrayInt scratch;
-  const cArrayInt* fields = fieldsFor(table, parentNo, scratch);
-  if (!fields) return 0;
   cBuffer key;
-  if (relLinkKeyOf(key, table, record, *fields) == 0) return 2;
+  const cArrayInt* fields = fieldsFor(table, parentNo, scratch);
+  int filled = fields ? relLinkKeyOf(key, table, record, *fields) : -1;
+  if (filled <= 0) return filled == 0 ? 2 : 0;
   int found = -1;
   if (!fiFindLink(parentIndex, key, &found, nullptr, nullptr, nullptr)) return 0;
   if (parentPno) *parentPno = found;
@@ -189,10 +183,10 @@ int cTableRelations::checkParentKey(cTable* table, const char* record, int paren
 int cTableRelations::getParentPno(cTable* table, const char* record, int parentNo, long* parentPno) {
   if (parentPno) *parentPno = -1;
   cArrayInt scratch;
-  const cArrayInt* fields = fieldsFor(table, parentNo, scratch);
-  if (!fields) return 0;
   cBuffer key;
-  if (relLinkKeyOf(key, table, record, *fields) == 0) return 2;
+  const cArrayInt* fields = fieldsFor(table, parentNo, scratch);
+  int filled = fields ? relLinkKeyOf(key, table, record, *fields) : -1;
+  if (filled <= 0) return filled == 0 ? 2 : 0;
   HFILE index = fiOpenRead(parentFullName(table, parentNo), 0, INDEX_PRIMARY);
   if (!index) return 0;
   int found = -1, decided = -1;
@@ -278,7 +272,7 @@ int cTableRelations::keyIsFree(cTable* table, const char* record) {
 int cTableRelations::fillLinkFields(cTable* table, char* record, cTable* parent, long parentLogical) {
   if (!checkTableHandle(parent)) return 0;
   int parentNo = -1;
-  if (!relGetParentNo(table, nameOf(parent->path()), &parentNo)) return 0;
+  if (!relGetParentNo(table, relFileNameOf(parent->path()), &parentNo)) return 0;
   cRecord parentRecord(parent->recSize());
   if (!parent->recRead(parentRecord, parentLogical)) return 0;
   cArrayInt keys, fields;
@@ -306,6 +300,11 @@ void cTableRelations::checkLinksOnOpen(cTable* table) {
   }
 }
 
+const char* relFileNameOf(const char* path) {
+  const char* slash = path ? std::strrchr(path, '/') : nullptr;
+  return slash ? slash + 1 : (path ? path : "");
+}
+
 int relChildParentNo(const char* childPath, const char* parentPath) {
   cParentList parents;
   qoErrorStop();
@@ -313,7 +312,7 @@ int relChildParentNo(const char* childPath, const char* parentPath) {
   qoErrorStart();
   if (!loaded) return -1;
   for (int i = parents.count() - 1; i >= 0; --i)
-    if (strCompareNoCase(parents.item(i)->name, nameOf(parentPath)) == 0) return i;
+    if (strCompareNoCase(parents.item(i)->name, relFileNameOf(parentPath)) == 0) return i;
   return -1;
 }
 
@@ -342,7 +341,7 @@ extern "C" int dbSetChildIndex(cTable* child, cTable* parent, const char* parent
   if (!checkTableHandle(child) || !checkTableHandle(parent)) return 0;
   if (!dbIsChild(parent, child->path())) return 0;
   int parentNo = -1;
-  if (!relGetParentNo(child, nameOf(parent->path()), &parentNo)) return 0;
+  if (!relGetParentNo(child, relFileNameOf(parent->path()), &parentNo)) return 0;
   child->unselectAll();
   child->siEmpty();
   if (!parentRecord) return qoErrorSetMsg("No record buffer");

@@ -65,6 +65,9 @@ class cTableRelations : public cRelations {
 // The relations the library installs.
 cTableRelations& tableRelations();
 
+// The file name with extension of a path (a table's name in the lists).
+const char* relFileNameOf(const char* path);
+
 // The parent number under which the child at childPath links to the table
 // at parentPath (its parent list searched from the last item, names
 // compared without regard to case); -1 when it names no such parent.
