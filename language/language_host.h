@@ -5,10 +5,20 @@
 // no window has a view and there are no global variables.
 #pragma once
 
+#include "core/cstring.h"
 #include "platform/wintypes.h"
 
 class cRunView;
+class cTable;
 class cVarList;
+
+// What a server action hands over: the statement or table, the target table
+// file and the copy mode (2 append, 3 replace, 4 create anew).
+struct cServerCopy {
+  const char* source = nullptr;
+  const char* targetPath = nullptr;
+  int copyMode = 2;
+};
 
 class cLanguageHost {
  public:
@@ -18,6 +28,36 @@ class cLanguageHost {
   virtual cRunView* viewOfWindow(HWND window);
   // The application's global variables, null when there are none.
   virtual cVarList* globalVariables();
+
+  // Documents, dialogs and devices that actions open. Each answers 1, or 0
+  // with the message in the error state; until the floor above installs
+  // its host, each fails saying that the function is not there yet.
+  // Prints a report document (the print dialog shown when asked) over the
+  // table from its record, the current record only when asked, running the
+  // macro when it opens.
+  virtual int printReport(HWND owner, const char* path, cTable* table, long record, int currentOnly,
+                          const char* macro, int showDialog);
+  // Runs a form document as a modal dialog over the table (null: the form
+  // opens its own), with the argument text; its result value.
+  virtual int runFormDialog(HWND owner, const char* path, cTable* table, const char* argument, long* result);
+  // Runs a query document; the path of the temporary table file that holds
+  // its result (the caller deletes it).
+  virtual int runQuery(const char* queryPath, cString& resultTablePath);
+  // Plays a sound file, stops the sound playing, dials a number.
+  virtual int playSound(const char* path);
+  virtual void stopSound();
+  virtual int dial(const char* number, const char* calledParty);
+  // Server connections: the current connection's first five texts (data
+  // source, user id, password, server, database), counts, copies into
+  // table files, information texts, options and conditions checked on the
+  // server (message empty when the condition holds).
+  virtual int sqlSetConnect(const cString (&texts)[5]);
+  virtual int sqlCount(const char* statement, long* count);
+  virtual int sqlExecute(const cServerCopy& copy);
+  virtual int sqlTable(const cServerCopy& copy);
+  virtual int sqlInfoStr(const char* name, cString& text);
+  virtual int sqlSetOption(const char* name, long value);
+  virtual int sqlCheckCondition(const char* statement, const char* condition, cString& message);
 };
 
 // The host in place; never null.

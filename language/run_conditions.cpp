@@ -8,6 +8,7 @@
 #include "language/compiler.h"
 #include "language/executor.h"
 #include "language/run_block.h"
+#include "language/run_code_cache.h"
 #include "language/run_lookup.h"
 #include "language/run_procedures.h"
 #include "language/run_table.h"
@@ -65,6 +66,10 @@ int runCondTrigger(const char* text, cRunContext* context, long record, char* bu
   if (!context) context = &empty;
   cBuffer code;
   if (!runCompile(&code, text, context->table, context->locals, 1, 1, nullptr)) return 0;
+  return runConditionCode(code, context, record, buffer, result);
+}
+
+int runConditionCode(const cBuffer& code, cRunContext* context, long record, char* buffer, int* result) {
   std::unique_ptr<cExecutor> executor(new cExecutor);
   if (!executor->init(code, context, EXEC_ON_RECORD)) return 0;
   executor->setRecordWindow(buffer, static_cast<int32_t>(record), 1);
@@ -77,9 +82,15 @@ int condRunNamedOnRecord(const char* name, cRunContext* context, long record, ch
   if (result) *result = 0;
   cRunContext empty;
   if (!context) context = &empty;
+  cRunCodeCache* cache = activeRunCodeCache();
+  const cBuffer* kept = cache ? cache->find(true, name, *context) : nullptr;
+  if (kept) return runConditionCode(*kept, context, record, buffer, result);
   cString text;
   if (!namedCondition(name, context->view, context->table, text)) return 0;
-  return runCondTrigger(text, context, record, buffer, result);
+  if (!cache) return runCondTrigger(text, context, record, buffer, result);
+  cBuffer code;
+  if (!runCompile(&code, text, context->table, context->locals, 1, 1, nullptr)) return 0;
+  return runConditionCode(*cache->keep(true, name, *context, code), context, record, buffer, result);
 }
 
 int condFindFirst(const char* name, cRunContext* context, long first, long* found, int32_t* errorPosition) {

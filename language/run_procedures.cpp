@@ -10,6 +10,7 @@
 #include "language/compiled_code.h"
 #include "language/compiler.h"
 #include "language/executor.h"
+#include "language/run_code_cache.h"
 #include "language/run_lookup.h"
 #include "language/run_table.h"
 #include "language/run_view.h"
@@ -188,10 +189,16 @@ int procRunOnRecord(const cBuffer& code, cRunContext* context, long record, char
 int procRunNamedOnRecord(const char* name, cRunContext* context, long record, char* buffer) {
   cRunContext empty;
   context = orEmpty(context, empty);
-  cBuffer code;
-  if (!namedProcedureCode(name, *context, 1, code)) return 0;
-  if (code.size() == 0) return 1;
-  return procRunOnRecord(code, context, record, buffer);
+  cRunCodeCache* cache = activeRunCodeCache();
+  const cBuffer* kept = cache ? cache->find(false, name, *context) : nullptr;
+  if (!kept) {
+    cBuffer code;
+    if (!namedProcedureCode(name, *context, 1, code)) return 0;
+    if (!cache) return code.size() == 0 ? 1 : procRunOnRecord(code, context, record, buffer);
+    kept = cache->keep(false, name, *context, code);
+  }
+  if (kept->size() == 0) return 1;
+  return procRunOnRecord(*kept, context, record, buffer);
 }
 
 int procRunTextOnRecord(const char* text, cRunContext* context, long record, char* buffer) {

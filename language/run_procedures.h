@@ -49,6 +49,8 @@ int procRunTextOnRecord(const char* text, cRunContext* context, long record, cha
 // Evaluates a condition text on one record buffer; *result 1 when it holds.
 int runCondTrigger(const char* text, cRunContext* context, long record, char* buffer, int* result);
 int condRunNamedOnRecord(const char* name, cRunContext* context, long record, char* buffer, int* result);
+// Runs compiled condition code on one record buffer; *result 1 when it holds.
+int runConditionCode(const cBuffer& code, cRunContext* context, long record, char* buffer, int* result);
 // The first logical record from first on that meets a named condition
 // (*found -1 when none).
 int condFindFirst(const char* name, cRunContext* context, long first, long* found, int32_t* errorPosition);

@@ -10,6 +10,8 @@
 #include "platform/wintypes.h"
 
 class cBuffer;
+class cMacro;
+class cMenu;
 
 class cRunView {
  public:
@@ -51,4 +53,12 @@ class cRunView {
   }
   // The full path of the view's document file; null when it has none.
   virtual const char* documentPath() { return nullptr; }
+  // A macro or menu definition by name from where it lives (1 the base
+  // table's dictionary, 0 the document); 1, or 0 with the message. A view
+  // that keeps none fails saying so.
+  virtual int macroData(int where, const char* name, cMacro& out);
+  virtual int menuData(int where, const char* name, cMenu& out);
+  // Puts the view's records in random order; false when the view leaves
+  // that to its table.
+  virtual bool shuffle() { return false; }
 };

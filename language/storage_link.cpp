@@ -77,9 +77,10 @@ class cStorageLink : public cLanguageLink {
     return runCondTrigger(text, context.get(), logical, record, result);
   }
 
-  int compileTrigger(cTable* table, const char* source, cBuffer& code) override {
+  int compileTrigger(cTable* table, const char* source, cBuffer& code, int32_t* errorPosition) override {
     cTableContext context(table);
-    return runCompile(&code, source, context.table(), nullptr, 0, 0, nullptr);
+    // Triggers may assign the primary-key fields.
+    return runCompile(&code, source, context.table(), nullptr, 0, 1, errorPosition);
   }
 
   cRecordCondition* compileCondition(cTable* table, const char* text, cVarList* variables) override {

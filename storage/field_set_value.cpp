@@ -61,6 +61,7 @@ int cTable::fldSetValue(long logical, char* buffer, int i, const void* value, in
 
   if (!validate(this, *f, logical, record)) return 0;
 
+  if (refuseFaultyTrigger(TRIGGER_AFTER_ANY_FIELD)) return stepFailed(*f, kMsgTaskAfterFieldChange);
   if (hasTrigger(TRIGGER_AFTER_ANY_FIELD)) {
     if (!languageLink().runCompiledOnRecord(this, triggerCode(TRIGGER_AFTER_ANY_FIELD), logical, record))
       return stepFailed(*f, kMsgTaskAfterFieldChange);

@@ -33,7 +33,7 @@ int cLanguageLink::runConditionOnRecord(cTable*, const char* text, long, char*, 
   return 1;
 }
 
-int cLanguageLink::compileTrigger(cTable*, const char*, cBuffer&) { return qoErrorSetMsg(kNoLanguage); }
+int cLanguageLink::compileTrigger(cTable*, const char*, cBuffer&, int32_t*) { return qoErrorSetMsg(kNoLanguage); }
 
 cRecordCondition* cLanguageLink::compileCondition(cTable*, const char*, cVarList*) {
   qoErrorSetMsg(kNoLanguage);
@@ -45,6 +45,7 @@ bool cLanguageLink::isBlankCode(const char* text) { return qoIsWhiteString(text)
 bool cLanguageLink::isKeyword(const char*) { return false; }
 
 int cLanguageLink::runDefaultValues(cTable* table, char* record, long logical) {
+  if (table->refuseFaultyTrigger(TRIGGER_DEFAULT_VALUES)) return 0;
   if (!table->hasTrigger(TRIGGER_DEFAULT_VALUES)) return 1;
   return runCompiledOnRecord(table, table->triggerCode(TRIGGER_DEFAULT_VALUES), logical, record);
 }

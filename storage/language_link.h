@@ -10,6 +10,8 @@
 // link in place is this class itself, which runs nothing and says so.
 #pragma once
 
+#include <cstdint>
+
 class cBuffer;
 class cTable;
 class cVarList;
@@ -35,8 +37,10 @@ class cLanguageLink {
   // A condition text; *result becomes 1 when the record meets it (a blank
   // condition is met).
   virtual int runConditionOnRecord(cTable* table, const char* text, long logical, char* record, int* result);
-  // Compiles a trigger's procedure source for the table into code.
-  virtual int compileTrigger(cTable* table, const char* source, cBuffer& code);
+  // Compiles a trigger's procedure source for the table into code; on
+  // failure the byte offset where the compiler stood goes to errorPosition
+  // when it is given.
+  virtual int compileTrigger(cTable* table, const char* source, cBuffer& code, int32_t* errorPosition = nullptr);
   // Compiles a condition text for the table with the caller's variables
   // (null allowed); null with the compiler's message.
   virtual cRecordCondition* compileCondition(cTable* table, const char* text, cVarList* variables);

@@ -305,6 +305,7 @@ int cTable::recAppend(char* buffer, uint16_t count, int runTrigger, cPasteFromFi
   if (!flags) flags = &scratchFlags;
   *flags = 0;
   if (refuseReadOnly(this)) return 0;
+  if (runTrigger && refuseFaultyTrigger(TRIGGER_AFTER_SAVE)) return 0;
   if (count == 0) return 1;
   // The records go to the file with the batch, after their index entries;
   // a batch of this append alone ends before the triggers run, so that

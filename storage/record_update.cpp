@@ -125,6 +125,7 @@ int cTable::recUpdate(char* buffer, long logical, uint32_t* flags) {
   if (!flags) flags = &dummy;
   *flags = 0;
   if (refuseReadOnly(this)) return 0;
+  if (refuseFaultyTrigger(TRIGGER_BEFORE_SAVE) || refuseFaultyTrigger(TRIGGER_AFTER_SAVE)) return 0;
   long pno = siPno(logical);
   if (pno < 0) return 0;
   cWaitCursor wait;

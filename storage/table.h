@@ -243,6 +243,17 @@ class cTable : public cBase {
   cBuffer& triggerCode(TriggerSlot slot) { return triggerCodes[slot]; }
   const cBuffer& triggerCode(TriggerSlot slot) const { return triggerCodes[slot]; }
   bool hasTrigger(TriggerSlot slot) const { return triggerCodes[slot].size() > 0; }
+  // Loading the six trigger sources from the dictionary and compiling them
+  // (storage/table_triggers.cpp); compileTrigger takes the dictionary kind
+  // (5, 6, 7, 8, 9 or 48; any other kind is no trigger and succeeds).
+  void loadTriggers();
+  int compileTrigger(uint16_t kind);
+  void compileTriggerAll();
+  // The compiler's message of a trigger that did not compile, empty when
+  // it compiled. A write that would run such a trigger is refused with it
+  // (1 and the message set) rather than run without it.
+  const cString& triggerFault(TriggerSlot slot) const { return triggerFaults[slot]; }
+  int refuseFaultyTrigger(TriggerSlot slot) const;
 
   // Parent tables opened on the table's behalf, one slot per parent number
   // (0-9). The table owns what its slots hold and closes it on close.
@@ -292,6 +303,7 @@ class cTable : public cBase {
   bool userCounted = false;
   cString triggerSources[TRIGGER_SLOTS];
   cBuffer triggerCodes[TRIGGER_SLOTS];
+  cString triggerFaults[TRIGGER_SLOTS];
   cTable* parentSlots[kParentTableSlots] = {};
 };
 

@@ -127,6 +127,11 @@ int cTable::open(const char* path, uint16_t mode) {
         f->format = 1;
       }
     }
+    if (ok && !(mode & 0x0001)) {
+      // A trigger that does not compile is shown here and the open goes on.
+      loadTriggers();
+      compileTriggerAll();
+    }
     if (ok) relations().checkLinksOnOpen(this);
     if (ok && (header.fileStyle & FILESTYLE_SERVER)) {
       ok = readServerLink(file, header.dataStart, serverLinkText);

@@ -26,6 +26,7 @@ const std::map<std::string, std::string>& wordFiles() {
       {"core/value_type.cpp", "the names of the value types"},
       {"core/value_format.cpp", "what a text or picture reference of a record reads as"},
       {"core/event.cpp", "the names of the events"},
+      {"language/action_names.cpp", "the Korean names of the action types"},
   };
   return files;
 }

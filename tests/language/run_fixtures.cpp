@@ -156,3 +156,5 @@ int32_t wordAt(const std::vector<char>& block, size_t offset) {
   std::memcpy(&value, block.data() + offset, 4);
   return value;
 }
+
+std::string textOf(const cString& text) { return text.length() ? std::string(text.data()) : std::string(); }

@@ -103,4 +103,7 @@ class GlobalsHost : public cLanguageHost {
 // The message of the error state, without the record trail.
 std::string errorMessage();
 
+// A text as a std::string ("" for an empty text).
+std::string textOf(const cString& text);
+
 int32_t wordAt(const std::vector<char>& block, size_t offset);

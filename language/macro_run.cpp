@@ -1,0 +1,115 @@
+#include "language/macro_run.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "core/error_state.h"
+#include "core/messages.h"
+#include "language/action_params.h"
+#include "language/macro.h"
+#include "language/run_code_cache.h"
+#include "services/app_info.h"
+#include "services/progress.h"
+#include "services/wait_cursor.h"
+
+namespace {
+
+int depth = 0;
+
+class cDepthGuard {
+ public:
+  cDepthGuard() { ++depth; }
+  ~cDepthGuard() { --depth; }
+  cDepthGuard(const cDepthGuard&) = delete;
+  cDepthGuard& operator=(const cDepthGuard&) = delete;
+};
+
+// The shared progress bar a run holds from its first progressOpen to its
+// end (a bar left open by the run stays open).
+struct cRunProgress {
+  HWND bar = nullptr;
+  bool held = false;
+};
+
+void runProgressStep(cAction& step, cMacroStepRunner& runner, cRunProgress& progress) {
+  switch (step.type()) {
+    case ACT_PROGRESS_OPEN:
+      if (!progress.held) {
+        progress.bar = initProgress(step.param());
+        progress.held = progress.bar != nullptr;
+      }
+      return;
+    case ACT_PROGRESS_SET_POS: {
+      cActionParams t(step.param(), ";");
+      if (!progress.bar || !t.has(0)) return;
+      long total = runner.evaluateLong(t.text(0));
+      long position = t.has(1) ? runner.evaluateLong(t.text(1)) : 0;
+      if (total == 0) return;
+      paintProgress(progress.bar, total, position);
+      return;
+    }
+    default:
+      if (progress.bar) termProgress(progress.bar);
+      progress.bar = nullptr;
+      return;
+  }
+}
+
+bool isProgressStep(uint16_t type) {
+  return type == ACT_PROGRESS_OPEN || type == ACT_PROGRESS_SET_POS || type == ACT_PROGRESS_CLOSE;
+}
+
+// Where the run goes after a step: the next index, or -1 to end with
+// success; -2 when a label is missing (its message set).
+int nextStep(const cMacro& macro, const cAction& step, int index) {
+  const cString& jump = step.resultJump;
+  if (jump.isBlank() || jump.equals("0")) return index + 1;
+  if (jump.equals("-1")) return -1;
+  if (step.isNumberJumpLine()) {
+    long n = std::strtol(jump, nullptr, 10);
+    return n > macro.count() ? -1 : static_cast<int>(n - 1);
+  }
+  int label = macro.findJumpLabel(jump);
+  return label < 0 ? -2 : label;
+}
+
+int failAt(int index) {
+  cString task(kMsgTaskMacroStep);
+  task << (index + 1);
+  qoErrorSetTask(task);
+  return 0;
+}
+
+}  // namespace
+
+int macroRunDepth() { return depth; }
+
+int runMacroSteps(cMacro& macro, cMacroStepRunner& runner) {
+  if (depth >= kMacroMaxDepth) return qoErrorSetMsg(kMsgMacroTooDeep);
+  cDepthGuard nested;
+  cWaitCursor wait;
+  // Steps that run the same procedure or condition on record after record
+  // compile it once.
+  cRunCodeCache codes;
+  cRunProgress progress;
+  int index = 0;
+  while (index >= 0 && index < macro.count()) {
+    if (runner.closing()) return 1;
+    // A run that loops without end is stopped by the user's cancel.
+    if (qoApp()->catchUserCancel()) return failAt(index);
+    cAction& step = *macro.item(index);
+    if (step.type() == ACT_STOP_MACRO) return 1;
+    if (isProgressStep(step.type())) {
+      if (runner.runsProgress()) runProgressStep(step, runner, progress);
+      ++index;
+      continue;
+    }
+    step.resultJump.setBlank();
+    step.resultFlags = 0;
+    if (!runner.runStep(step)) return failAt(index);
+    int next = nextStep(macro, step, index);
+    if (next == -2) return failAt(index);
+    index = next;
+  }
+  return 1;
+}

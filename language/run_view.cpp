@@ -1,0 +1,10 @@
+#include "language/run_view.h"
+
+#include "core/error_state.h"
+#include "core/messages.h"
+
+int cRunView::macroData(int, const char* name, cMacro&) {
+  return qoErrorSetMsg(cString(kMsgSpecifiedMacroHead) + (name ? name : "") + kMsgSpecifiedMacroTail);
+}
+
+int cRunView::menuData(int, const char*, cMenu&) { return qoErrorSetMsg(kMsgMenuNameMissing); }
