@@ -47,8 +47,7 @@ void cMacro::toBuffer(cBuffer& buffer) const {
     out.putText(step->jump2());
     out.putText(step->description());
   }
-  if (!buffer.alloc(static_cast<LONG>(out.bytes().size()))) return;
-  buffer.copy(out.bytes().data(), static_cast<int>(out.bytes().size()));
+  out.toBuffer(buffer);
 }
 
 namespace {

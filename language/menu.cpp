@@ -34,8 +34,7 @@ void cMenu::toBuffer(cBuffer& buffer) const {
     out.putText(entry->action.param());
     out.putText(entry->text);
   }
-  if (!buffer.alloc(static_cast<LONG>(out.bytes().size()))) return;
-  buffer.copy(out.bytes().data(), static_cast<int>(out.bytes().size()));
+  out.toBuffer(buffer);
 }
 
 namespace {

@@ -58,7 +58,7 @@ class cRunView {
   // that keeps none fails saying so.
   virtual int macroData(int where, const char* name, cMacro& out);
   virtual int menuData(int where, const char* name, cMenu& out);
-  // Puts the view's records in random order; false when the view leaves
-  // that to its table.
-  virtual bool shuffle() { return false; }
+  // The view's shuffle operation: puts its records in random order; 0 when
+  // the view has none (its table is then shuffled).
+  virtual int shuffle() { return 0; }
 };

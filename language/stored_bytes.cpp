@@ -29,6 +29,11 @@ void cByteWriter::putText(const cString& text) {
   putBytes(text.data(), static_cast<size_t>(text.length()));
 }
 
+void cByteWriter::toBuffer(cBuffer& buffer) const {
+  if (!buffer.alloc(static_cast<LONG>(bytes_.size()))) return;
+  buffer.copy(bytes_.data(), static_cast<int>(bytes_.size()));
+}
+
 bool cByteReader::getI16(int16_t& v) {
   uint16_t u = 0;
   if (!getU16(u)) return false;

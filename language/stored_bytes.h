@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/buffer.h"
 #include "core/cstring.h"
 
 class cByteWriter {
@@ -17,6 +18,9 @@ class cByteWriter {
   // An int32 length, then the bytes; an empty text is the length 0 alone.
   void putText(const cString& text);
   const std::vector<unsigned char>& bytes() const { return bytes_; }
+  // Puts the bytes into the buffer, sized exactly (emptied when no block
+  // can be had).
+  void toBuffer(cBuffer& buffer) const;
 
  private:
   std::vector<unsigned char> bytes_;

@@ -9,34 +9,18 @@
 #include "core/error_state.h"
 #include "language/macro.h"
 #include "run_fixtures.h"
+#include "stored_bytes_fixture.h"
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
-
-void put32(Bytes& b, int32_t v) {
-  for (int k = 0; k < 4; ++k) b.push_back(static_cast<unsigned char>(static_cast<uint32_t>(v) >> (8 * k)));
-}
-void putText(Bytes& b, const std::string& t) {
-  put32(b, static_cast<int32_t>(t.size()));
-  b.insert(b.end(), t.begin(), t.end());
-}
+// "MACRO", the version and the number of actions.
 Bytes header(int32_t version, int32_t n) {
   Bytes b = {'M', 'A', 'C', 'R', 'O'};
   put32(b, version);
   put32(b, n);
   return b;
 }
-cBuffer bufferOf(const Bytes& b) {
-  cBuffer buffer;
-  buffer.alloc(static_cast<LONG>(b.size()));
-  buffer.copy(b.data(), static_cast<int>(b.size()));
-  return buffer;
-}
-Bytes bytesOf(const cBuffer& buffer) {
-  const auto* p = reinterpret_cast<const unsigned char*>(static_cast<const char*>(buffer));
-  return Bytes(p, p + buffer.size());
-}
+
 cAction* step(const char* name, const char* param = "", const char* jump = "") {
   auto* a = new cAction(name, param);
   a->setJump(jump);
@@ -202,6 +186,19 @@ TEST(MacroList, TheEntryAddedLastWinsAndMissingOnesFail) {
   EXPECT_EQ(errorMessage(), "Macro name is not specified.");
   EXPECT_EQ(textOf(list.name(1)), "M");
   EXPECT_EQ(list.name(2), nullptr);
+  // Changing replaces the last entry of the name; removing takes the last.
+  ASSERT_EQ(list.change("M", one), 1);
+  ASSERT_EQ(list.item("M", out), 1);
+  EXPECT_EQ(out.count(), 1);
+  EXPECT_EQ(list.count(), 2);
+  ASSERT_EQ(list.change("N", two), 1);
+  EXPECT_EQ(list.count(), 3);
+  EXPECT_EQ(list.remove("M"), 1);
+  ASSERT_EQ(list.item("M", out), 1);
+  EXPECT_EQ(out.count(), 2);
+  EXPECT_EQ(list.remove("M"), 1);
+  EXPECT_EQ(list.remove("M"), 0);
+  EXPECT_EQ(errorMessage(), "Specified macro 'M' does not exist.");
   qoErrorClear();
 }
 

@@ -12,34 +12,9 @@
 #include "language/menu_build.h"
 #include "platform/window/menus.h"
 #include "run_fixtures.h"
+#include "stored_bytes_fixture.h"
 
 namespace {
-
-using Bytes = std::vector<unsigned char>;
-
-void put32(Bytes& b, int32_t v) {
-  for (int k = 0; k < 4; ++k) b.push_back(static_cast<unsigned char>(static_cast<uint32_t>(v) >> (8 * k)));
-}
-void put16(Bytes& b, uint16_t v) {
-  b.push_back(static_cast<unsigned char>(v));
-  b.push_back(static_cast<unsigned char>(v >> 8));
-}
-void putText(Bytes& b, const std::string& t) {
-  put32(b, static_cast<int32_t>(t.size()));
-  b.insert(b.end(), t.begin(), t.end());
-}
-cBuffer bufferOf(const Bytes& b) {
-  cBuffer buffer;
-  if (!b.empty()) {
-    buffer.alloc(static_cast<LONG>(b.size()));
-    buffer.copy(b.data(), static_cast<int>(b.size()));
-  }
-  return buffer;
-}
-Bytes bytesOf(const cBuffer& buffer) {
-  const auto* p = reinterpret_cast<const unsigned char*>(static_cast<const char*>(buffer));
-  return Bytes(p, p + buffer.size());
-}
 
 cMenuItem* entry(const char* caption, uint16_t flags, const char* action, const char* param = "",
                  const char* text = "") {
@@ -173,33 +148,22 @@ TEST(MenuBuffer, ALengthPastTheEndOrTooLongStopsTheReading) {
   EXPECT_EQ(menu.count(), 0);
 }
 
-TEST(MenuList, LookupsGoFromTheLastEntryAndMissingNamesFail) {
+TEST(MenuList, MissingNamesEmptyTheOutputAndFailWithTheirMessage) {
   cMenuList list;
   cMenu one;
   one.append(entry("첫째", 0, "Proc"));
-  cMenu two;
-  two.append(entry("둘째", 0, "Proc"));
-  two.append(entry("셋째", 0, "Proc"));
   ASSERT_EQ(list.add("M", one), 1);
-  ASSERT_EQ(list.add("M", two), 1);
   cMenu out;
-  ASSERT_EQ(list.item("M", out), 1);
-  EXPECT_EQ(out.count(), 2);
-  EXPECT_EQ(textOf(out.name()), "M");
+  out.append(entry("남은것", 0, "Proc"));
   qoErrorClear();
   EXPECT_EQ(list.item("없음", out), 0);
   EXPECT_EQ(out.count(), 0);
   EXPECT_EQ(errorMessage(), "Specified menu name does not exist.");
   EXPECT_EQ(list.item(5, out), 0);
+  EXPECT_EQ(errorMessage(), "Specified menu name does not exist.");
+  EXPECT_EQ(list.remove("없음"), 0);
   EXPECT_EQ(list.add("", one), 0);
   EXPECT_EQ(errorMessage(), "Menu name is not specified.");
-  ASSERT_EQ(list.change("M", one), 1);
-  ASSERT_EQ(list.item("M", out), 1);
-  EXPECT_EQ(out.count(), 1);
-  EXPECT_EQ(list.count(), 2);
-  EXPECT_EQ(list.remove("M"), 1);
-  EXPECT_EQ(list.remove("M"), 1);
-  EXPECT_EQ(list.remove("M"), 0);
   qoErrorClear();
 }
 
