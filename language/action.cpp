@@ -135,10 +135,10 @@ const char* goToWord(long code) {
   switch (code) {
     case -6: return kMsgActionGoToNumber;
     case -5: return kMsgActionGoToNew;
-    case -4: return kMsgActionGoToLast;
-    case -3: return kMsgActionGoToNext;
-    case -2: return kMsgActionGoToPrevious;
-    default: return kMsgActionGoToFirst;
+    case -4: return kMsgRecordLast;
+    case -3: return kMsgRecordNext;
+    case -2: return kMsgRecordPrevious;
+    default: return kMsgRecordFirst;
   }
 }
 

@@ -124,10 +124,16 @@ int actionRecPaste(cActionRun& run) {
 
 int actionPack(cActionRun& run) {
   if (run.view) SendMessageA(run.view, DOC_FREETEMP, 0, 0);
-  return run.notBuilt();
+  if (!run.table->pack()) return 0;
+  run.action.resultFlags |= ACTRESULT_RECORDS;
+  return 1;
 }
 
-int actionEmpty(cActionRun& run) { return run.notBuilt(); }
+int actionEmpty(cActionRun& run) {
+  if (!run.table->empty()) return 0;
+  run.action.resultFlags |= ACTRESULT_RECORDS;
+  return 1;
+}
 
 int actionProcEx(cActionRun& run) {
   cActionParams t(run.action.param(), ";");

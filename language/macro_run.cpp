@@ -8,7 +8,6 @@
 #include "language/action_params.h"
 #include "language/macro.h"
 #include "language/run_code_cache.h"
-#include "services/app_info.h"
 #include "services/progress.h"
 #include "services/wait_cursor.h"
 
@@ -96,7 +95,7 @@ int runMacroSteps(cMacro& macro, cMacroStepRunner& runner) {
   while (index >= 0 && index < macro.count()) {
     if (runner.closing()) return 1;
     // A run that loops without end is stopped by the user's cancel.
-    if (qoApp()->catchUserCancel()) return failAt(index);
+    if (progressCancelAsked()) return failAt(index);
     cAction& step = *macro.item(index);
     if (step.type() == ACT_STOP_MACRO) return 1;
     if (isProgressStep(step.type())) {

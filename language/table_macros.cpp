@@ -19,6 +19,7 @@
 #include "services/wait_cursor.h"
 #include "storage/dictionary.h"
 #include "storage/record.h"
+#include "storage/record_delete.h"
 #include "storage/table.h"
 
 namespace {
@@ -137,9 +138,11 @@ class cTableStep {
     long first = 0;
     long last = table_->entries() - 1;
     if (actionNumber(action_.param())) first = last = table_->curRno();
-    (void)first;
-    (void)last;
-    return qoErrorSetMsg(action_.nameKor() + kMsgActionNotBuiltTail);
+    // An empty table has no range to change.
+    if (last < first) return 1;
+    DELETEINFO info;
+    if (action_.type() == ACT_DEL_REC) return table_->recDelete(first, last, &info);
+    return table_->recUndelete(first, last, &info);
   }
 
   // The current record, read when a step first needs it.

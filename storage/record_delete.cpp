@@ -151,8 +151,14 @@ int refuseWithoutRight(cTable* table) {
   return 1;
 }
 
+// A change whose trigger did not compile is refused rather than run
+// without it.
+int refuseFaultyTrigger(cTable* table, bool undelete) {
+  return table->refuseFaultyTrigger(undelete ? TRIGGER_AFTER_UNDELETE : TRIGGER_AFTER_DELETE);
+}
+
 int changeOne(cTable* table, long n, bool undelete) {
-  if (refuseWithoutRight(table)) return 0;
+  if (refuseWithoutRight(table) || refuseFaultyTrigger(table, undelete)) return 0;
   if (n < 0 || n >= table->entries()) return qoErrorSetMsg(kMsgRecordOutOfRange);
   cDeleteWork work(table, undelete);
   if (!work.indexes.open()) return 0;
@@ -172,6 +178,7 @@ int changeOne(cTable* table, long n, bool undelete) {
 // a failure ends the loop, so that the file agrees with the indexes.
 int changeMany(cDeleteWork& work, long first, long last, DELETEINFO* info) {
   cTable* table = work.table;
+  if (refuseFaultyTrigger(table, work.undelete)) return 0;
   long entries = table->entries();
   if (first < 0 && last < 0) {
     first = 0;

@@ -194,8 +194,9 @@ TEST(MacroList, TheEntryAddedLastWinsAndMissingOnesFail) {
   ASSERT_EQ(list.change("N", two), 1);
   EXPECT_EQ(list.count(), 3);
   EXPECT_EQ(list.remove("M"), 1);
+  // The first entry of the name is left: one step.
   ASSERT_EQ(list.item("M", out), 1);
-  EXPECT_EQ(out.count(), 2);
+  EXPECT_EQ(out.count(), 1);
   EXPECT_EQ(list.remove("M"), 1);
   EXPECT_EQ(list.remove("M"), 0);
   EXPECT_EQ(errorMessage(), "Specified macro 'M' does not exist.");

@@ -253,3 +253,27 @@ TEST_F(TableRunner, ARunawayLoopIsCancelledByTheUser) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TableRunner, DeletingTouchesTheCurrentRecordOrEveryRecordAndPackingRemovesThem) {
+  table->setCurRno(1);
+  ASSERT_EQ(run("DelRec", "1"), 1) << errorMessage();
+  for (long i = 0; i < 5; ++i) EXPECT_EQ(table->recIsDeleted(i) != 0, i == 1) << i;
+  ASSERT_EQ(run("자료 복구", "1"), 1) << errorMessage();
+  EXPECT_EQ(table->recIsDeleted(1), 0);
+  ASSERT_EQ(run("DelRec", "0"), 1) << errorMessage();
+  for (long i = 0; i < 5; ++i) EXPECT_NE(table->recIsDeleted(i), 0) << i;
+  table->setCurRno(3);
+  ASSERT_EQ(run("UndelRec", "1"), 1) << errorMessage();
+  ASSERT_EQ(run("recPack", ""), 1) << errorMessage();
+  EXPECT_EQ(action.resultFlags, ACTRESULT_RECORDS);
+  ASSERT_EQ(table->entries(), 1);
+  EXPECT_EQ(number(0), 4);
+  ASSERT_EQ(run("EmptyTable", ""), 1) << errorMessage();
+  EXPECT_EQ(table->entries(), 0);
+  // Nothing to delete in an empty table.
+  EXPECT_EQ(run("DelRec", "0"), 1) << errorMessage();
+}
+
+}  // namespace

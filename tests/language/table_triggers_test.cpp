@@ -11,6 +11,7 @@
 #include "platform/testkit/message_boxes.h"
 #include "run_fixtures.h"
 #include "storage/dictionary.h"
+#include "storage/record_delete.h"
 
 namespace {
 
@@ -114,6 +115,38 @@ TEST_F(Triggers, TheModeThatSkipsTriggersLoadsNone) {
   ASSERT_EQ(table->open(path.c_str(), 0x0001), 1) << errorMessage();
   EXPECT_FALSE(table->hasTrigger(TRIGGER_DEFAULT_VALUES));
   EXPECT_EQ(textOf(table->triggerSource(TRIGGER_DEFAULT_VALUES)), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Triggers, DeleteAndUndeleteTriggersRunOnTheRecordsChanged) {
+  ASSERT_EQ(dicSetAfterDelRec(path.c_str(), "값 = 번호 + 500;", 16), 1);
+  ASSERT_EQ(dicSetAfterUndelRec(path.c_str(), "값 = 1;", 7), 1);
+  reopen();
+  DELETEINFO info;
+  ASSERT_EQ(table->recDelete(1, 2, &info), 1) << errorMessage();
+  EXPECT_EQ(value(1), 502);
+  EXPECT_EQ(value(2), 503);
+  EXPECT_EQ(value(3), 0);
+  ASSERT_EQ(table->recUndelete(2, 2, &info), 1) << errorMessage();
+  EXPECT_EQ(value(2), 1);
+  EXPECT_EQ(value(1), 502);
+}
+
+TEST_F(Triggers, ADeleteWhoseTriggerDoesNotCompileIsRefused) {
+  ASSERT_EQ(dicSetAfterDelRec(path.c_str(), "값 = ;", 6), 1);
+  qoplat::testkit::MessageBoxRecorder boxes;
+  reopen();
+  EXPECT_EQ(boxes.shown().size(), 1u);
+  qoErrorClear();
+  EXPECT_EQ(table->recDelete(1), 0);
+  EXPECT_NE(errorMessage().find("Compile Error"), std::string::npos);
+  EXPECT_EQ(table->recIsDeleted(1), 0);
+  DELETEINFO info;
+  EXPECT_EQ(table->recDelete(0, 4, &info), 0);
+  EXPECT_EQ(table->recIsDeleted(0), 0);
 }
 
 }  // namespace
