@@ -317,6 +317,7 @@ inline constexpr char kMsgViewNoPrintSetup[] = "This view does not support print
 inline constexpr char kMsgViewNoUnselect[] = "This view does not support unselect.";
 inline constexpr char kMsgViewOccupiedWhileWriting[] = "Internal error - Occupied status occurred during writing status.";
 inline constexpr char kMsgViewWorking[] = "This view is working now.";
+inline constexpr char kMsgNoActionBuffer[] = "No action buffer in getActionFromMenu().";
 
 // Document frames: their windows, views and saving.
 inline constexpr char kMsgFrameCannotCreate[] = "Window를 만들 수가 없습니다.";

@@ -9,6 +9,9 @@
 #include "core/error_state.h"
 #include "core/messages.h"
 #include "core/value_arrays.h"
+#include "language/macro.h"
+#include "language/menu.h"
+#include "language/stored_automation.h"
 #include "services/message_boxes.h"
 #include "storage/dic_info.h"
 #include "storage/dictionary.h"
@@ -91,6 +94,32 @@ int cView::procRemove(int where, uint16_t procKind, const char* name) {
   if (procKind == DIC_PROC) return dicSetProc(table->path(), name, nullptr);
   if (procKind == DIC_COND) return dicSetCond(table->path(), name, nullptr);
   return kindRefused("procRemove");
+}
+
+namespace {
+
+// Reads (op 0), stores (op 1) or removes a definition kept in the table's
+// dictionary.
+template <class Definition>
+int definitionData(const char* tablePath, const char* name, Definition& definition, int op,
+                   int (*read)(const char*, const char*, Definition&),
+                   int (*write)(const char*, const char*, const Definition*)) {
+  if (op == 0) return read(tablePath, name, definition);
+  return write(tablePath, name, op == 1 ? &definition : nullptr);
+}
+
+}  // namespace
+
+int cView::macroData(int where, const char* name, cMacro& macro, int op) {
+  if (op == 0) macro.removeAll();
+  if (!dictionaryReady(where, "macroData")) return 0;
+  return definitionData(table->path(), name, macro, op, dicGetMacro, dicSetMacro);
+}
+
+int cView::menuData(int where, const char* name, cMenu& menu, int op) {
+  if (op == 0) menu.removeAll();
+  if (!dictionaryReady(where, "menuData")) return 0;
+  return definitionData(table->path(), name, menu, op, dicGetMenu, dicSetMenu);
 }
 
 int cView::dicNameList(int where, cArrayStr& out, uint16_t itemKind, int prefix) {

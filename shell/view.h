@@ -20,6 +20,8 @@
 class cArrayStr;
 class cBuffer;
 class cFrame;
+class cMacro;
+class cMenu;
 class cTable;
 class cUserItem;
 class cVarList;
@@ -71,6 +73,10 @@ class cView : public cWnd, public cRunView {
   int procCompiled(int where, uint16_t procKind, const char* name, cBuffer& out) override;
   virtual int procSet(int where, uint16_t procKind, const char* name, const char* text);
   virtual int procRemove(int where, uint16_t procKind, const char* name);
+  // A macro or menu definition of the base table's dictionary: op 0 reads
+  // (the definition emptied first), 1 stores, any other removes.
+  virtual int macroData(int where, const char* name, cMacro& macro, int op);
+  virtual int menuData(int where, const char* name, cMenu& menu, int op);
   // The names of the base table's dictionary items of a kind, "T:" before
   // each with the prefix flag.
   virtual int dicNameList(int where, cArrayStr& out, uint16_t itemKind, int prefix);
@@ -103,6 +109,8 @@ class cView : public cWnd, public cRunView {
   virtual int shuffle() { return 1; }
 
   int hasBaseTable() override { return table != nullptr; }
+  int macroData(int where, const char* name, cMacro& out) override { return macroData(where, name, out, 0); }
+  int menuData(int where, const char* name, cMenu& out) override { return menuData(where, name, out, 0); }
   // What a run sends or posts to its view goes to the view's window.
   LRESULT sendDocument(UINT message, WPARAM wParam, LPARAM lParam) override;
   void postDocument(UINT message, WPARAM wParam, LPARAM lParam) override;
