@@ -11,7 +11,6 @@
 #include "core/document_messages.h"
 #include "core/error_state.h"
 #include "core/notification.h"
-#include "core/value_type.h"
 #include "language/action.h"
 #include "language/macro.h"
 #include "language/menu.h"
@@ -21,11 +20,10 @@
 #include "platform/testkit/ui_driver.h"
 #include "platform/window/menus.h"
 #include "scripted_windows.h"
+#include "view_table.h"
 #include "services/app_info.h"
 #include "shell/view.h"
-#include "storage/field.h"
 #include "storage/table.h"
-#include "storage/table_name.h"
 
 namespace {
 
@@ -60,14 +58,7 @@ class ViewMenus : public testing::Test {
   void SetUp() override {
     qoErrorClear();
     path = folder / "t.yb";
-    cFldList list;
-    cFld* f = list.append();
-    f->setName("N");
-    f->type = TYPE_INT;
-    cTableName name(path.c_str());
-    int bad = -1;
-    ASSERT_TRUE(name.createTableEx(list, CREATE_NO_INDEX, 0, nullptr, &bad)) << qoErrorGetMsg();
-    ASSERT_TRUE(table.open(path.c_str())) << qoErrorGetMsg();
+    ASSERT_TRUE(shelltest::openViewTable(path, table, 0));
     top = windows.top([this](HWND, UINT msg, WPARAM code, LPARAM lParam) -> std::optional<LRESULT> {
       if (msg == DOC_NOTIFY && code == NOTI_MENUS) menusSent.push_back(reinterpret_cast<cNoti*>(lParam)->value);
       return std::nullopt;

@@ -13,17 +13,15 @@
 #include "core/document_messages.h"
 #include "core/error_state.h"
 #include "core/value_arrays.h"
-#include "core/value_type.h"
 #include "language/language_host.h"
 #include "platform/testkit/child_process.h"
 #include "platform/testkit/message_boxes.h"
 #include "platform/testkit/temp_folder.h"
 #include "scripted_windows.h"
+#include "view_table.h"
 #include "services/app_info.h"
 #include "storage/dictionary_kinds.h"
-#include "storage/field.h"
 #include "storage/table.h"
-#include "storage/table_name.h"
 
 namespace {
 
@@ -48,18 +46,7 @@ class ViewOnATable : public testing::Test {
     tempBefore = qoApp()->tempDir();
     qoApp()->setTempDir((folder.path() + "/").c_str());
     path = folder / "t.yb";
-    cFldList list;
-    cFld* f = list.append();
-    f->setName("N");
-    f->type = TYPE_INT;
-    cTableName name(path.c_str());
-    int bad = -1;
-    ASSERT_TRUE(name.createTableEx(list, CREATE_NO_INDEX, 0, nullptr, &bad)) << qoErrorGetMsg();
-    ASSERT_TRUE(table.open(path.c_str())) << qoErrorGetMsg();
-    std::vector<char> record(size_t(table.recSize()) * 3, 0);
-    for (int i = 0; i < 3; ++i) table.recNew(record.data() + i * table.recSize());
-    uint32_t flags = 0;
-    ASSERT_TRUE(table.recAppend(record.data(), 3, 0, nullptr, &flags)) << qoErrorGetMsg();
+    ASSERT_TRUE(shelltest::openViewTable(path, table, 3));
     table.setCurRno(1);
     top = windows.top();
     window = windows.child(top, 1, RECT{0, 0, 200, 100}, [this](HWND, UINT msg, WPARAM, LPARAM)
