@@ -74,6 +74,19 @@ TEST_F(IncludeCheckOnATree, FoldersOutsideTheRunTimeAndTheTestKitKeepTheirPlace)
             "kit\n");
 }
 
+// The library start wires every folder of the run time together; it may
+// include them all, and no folder of the run time may include it.
+TEST_F(IncludeCheckOnATree, TheLibraryStartStandsAboveEveryFolder) {
+  write("startup/library_start.cpp",
+        "#include \"controls/view_makers.h\"\n#include \"shell/main_documents.h\"\n#include \"core/memory.h\"\n");
+  write("controls/frame.cpp", "#include \"startup/library_start.h\"\n");
+  write("core/a.cpp", "#include \"startup/library_start.h\"\n");
+  EXPECT_EQ(breaches(read()),
+            "controls/frame.cpp:1: #include \"startup/library_start.h\": reaches up from floor 6 (controls) to floor 7 "
+            "(startup)\n"
+            "core/a.cpp:1: #include \"startup/library_start.h\": reaches up from floor 2 (core) to floor 7 (startup)\n");
+}
+
 TEST_F(IncludeCheckOnATree, ACircleOfFoldersOnOneFloorIsFound) {
   write("shell/a.cpp", "#include \"forms/b.h\"\n");
   write("forms/b.h", "#include \"tableview/c.h\"\n");

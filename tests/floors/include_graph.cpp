@@ -17,6 +17,7 @@ const std::map<std::string, int>& floorOf() {
   static const std::map<std::string, int> floors = {
       {"platform", 1}, {"core", 2},     {"services", 3}, {"storage", 4},   {"language", 5},
       {"shell", 6},    {"controls", 6}, {"forms", 6},    {"tableview", 6}, {"exchange", 6},
+      {"startup", 7},
   };
   return floors;
 }
