@@ -343,6 +343,11 @@ LRESULT cFrame::wndProcDocm(UINT message, WPARAM wParam, LPARAM lParam) {
     case DOC_WNDCLASS: return reinterpret_cast<LRESULT>(this);
     case DOC_NOTIFY: return onDocNotify(wParam, reinterpret_cast<cNoti*>(lParam));
     case DOC_PREFSIZE: return preferredSize();
+    case DOC_PATH: {
+      // The path of the table the view works on (0 without one).
+      cTable* table = data ? reinterpret_cast<cTable*>(SendMessageA(data, DOC_TABLE, 0, 0)) : nullptr;
+      return table ? reinterpret_cast<LRESULT>(table->path()) : 0;
+    }
     case DOC_QUERYCLOSE:
       if (handlesSaving()) return queryClose();
       break;

@@ -305,6 +305,24 @@ inline constexpr char kMsgRichTextNotBuilt[] = "The rich-text library is not bui
 inline constexpr char kMsgOdbcNotBuilt[] = "The ODBC bridge is not built.";
 inline constexpr char kMsgLoginNotBuilt[] = "The login dialog is not built.";
 
+// The main window's documents, menu bar, toolbar and tool dialogs.
+inline constexpr char kMsgNoDocumentName[] = "서류명이 지정되지 않았습니다.";
+inline constexpr char kMsgNotThisProgramsDocument[] = "이 프로그램에서 사용하는 서류가 아닙니다.";
+inline constexpr char kMsgMenuDocument[] = "서류(&F)";
+inline constexpr char kMsgMenuEdit[] = "편집(&E)";
+inline constexpr char kMsgMenuView[] = "보기(&V)";
+inline constexpr char kMsgMenuRecord[] = "자료(&R)";
+inline constexpr char kMsgMenuOther[] = "그밖에(&O)";
+inline constexpr char kMsgToolPreview[] = "인쇄 미리보기";
+inline constexpr char kMsgToolFind[] = "찾기";
+inline constexpr char kMsgToolPrintSetup[] = "인쇄 설정";
+inline constexpr char kMsgToolPrint[] = "인쇄";
+inline constexpr char kMsgToolZoom[] = "크게 또는 작게 본다.";
+inline constexpr char kMsgToolBack[] = "앞화면";
+inline constexpr char kMsgFindDialogNotBuilt[] = "The find dialog is not built.";
+inline constexpr char kMsgCalculatorNotBuilt[] = "The calculator is not built.";
+inline constexpr char kMsgQuickSelectNotBuilt[] = "The quick-select dialog is not built.";
+
 // Views: their dictionary operations, record status and busy state.
 inline constexpr char kMsgViewNoBaseTable[] = "This view does not have base table.";
 inline constexpr char kMsgViewDicPosition[] = "Dic position error.\n";

@@ -2,11 +2,45 @@
 
 #include "core/document_messages.h"
 #include "platform/window/window.h"
+#include "services/app_info.h"
+#include "shell/doc_functions.h"
 #include "shell/main_documents.h"
 #include "shell/main_state.h"
+#include "shell/view.h"
 #include "storage/table.h"
 
-void setCurrentDocument(HWND document) { mainState().currentDocument = document; }
+cFileName workFolderPath(const char* name) {
+  cMainState& state = mainState();
+  const cString& settingsFolder = state.settings.workFolder;
+  const char* folder = settingsFolder.isBlank() ? qoApp()->workDir() : static_cast<const char*>(settingsFolder);
+  cFileName path;
+  path.fullWithDir(name, folder, nullptr);
+  return path;
+}
+
+void setCurrentDocument(HWND document) {
+  cMainState& state = mainState();
+  state.currentDocument = document;
+  // A document without a view has no menu of its own; a menu kept from the
+  // document before would be stale.
+  cView* view = document ? DocViewClass(document) : nullptr;
+  state.viewMenu = view ? view->menuHandle() : nullptr;
+}
+
+cView* currentView() {
+  HWND document = mainState().currentDocument;
+  return document ? DocViewClass(document) : nullptr;
+}
+
+int currentViewType() {
+  cView* view = currentView();
+  return view ? view->viewType() : 0;
+}
+
+int queryCurrentClose() {
+  HWND document = mainState().currentDocument;
+  return document ? static_cast<int>(SendMessageA(document, DOC_QUERYCLOSE, 0, 0)) : 1;
+}
 
 void afterDocumentSwitch() {
   layoutMainWindow();
@@ -38,7 +72,7 @@ void layoutMainWindow() {
   RECT client{};
   GetClientRect(state.mainWindow, &client);
   int width = client.right, height = client.bottom;
-  int y = 1 + mainDocuments().placeToolbar(1, width);
+  int y = 1 + mainDocuments().placeToolbar(1);
   int statusHeight = 0;
   if (state.statusBar) {
     RECT status{};

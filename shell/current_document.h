@@ -5,7 +5,23 @@
 
 #include "platform/wintypes.h"
 
+#include "core/file_name.h"
+
+class cView;
+
+// A document's full name: a name without a folder lies in the settings'
+// work folder (the application's work folder when the settings name none).
+cFileName workFolderPath(const char* name);
+
+// The document becomes current (null: none); its view's own menu bar, or
+// none, becomes the view menu.
 void setCurrentDocument(HWND document);
+// The current document's view, null without one.
+cView* currentView();
+// The current view's type (cView::viewType), 0 without a view.
+int currentViewType();
+// Whether the current document may close (DOC_QUERYCLOSE); 1 without one.
+int queryCurrentClose();
 // Lays the main window out, gives the current document the focus and
 // refreshes the menus and toolbar.
 void afterDocumentSwitch();

@@ -15,12 +15,13 @@ HMENU cMainDocuments::buildMenus() { return nullptr; }
 void cMainDocuments::destroyMenus() {}
 void cMainDocuments::initMenuPopup(HWND, HMENU) {}
 void cMainDocuments::createPreviewToolbar(HWND, int) {}
-int cMainDocuments::placeToolbar(int, int) { return 0; }
+int cMainDocuments::placeToolbar(int) { return 0; }
 bool cMainDocuments::hasToolbar() { return false; }
 void cMainDocuments::refreshToolbar() {}
 void cMainDocuments::destroyToolbar() {}
 void cMainDocuments::refreshMenusAndToolbar() {}
 bool cMainDocuments::openStartDocument(const char*) { return true; }
+void cMainDocuments::goBack() {}
 LRESULT cMainDocuments::onTopNotify(HWND, WPARAM, cNoti*) { return 0; }
 
 cMainDocuments& mainDocuments() { return installed().get(); }

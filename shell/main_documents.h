@@ -1,11 +1,12 @@
-// What start-up and the main window need of the document layer: the menu
-// bar and toolbar that follow the current view, opening the start document
-// into a document frame, and the top window's handling of notifications.
-// Those belong to parts of the shell that are not built yet (document
-// frames and views, the menus and toolbar); they install themselves here.
-// The null object is the class itself: no menu bar, no toolbar, a start
-// document that opens no window (the main window stays empty), and
-// notifications answered with 0.
+// What start-up, the main window and its commands need of the document
+// layer: the menu bar and toolbar that follow the current view, opening the
+// start document into a document frame, going back to the document before,
+// and the top window's handling of notifications. The layer opens documents
+// through frames and makes the toolbar from controls, which sit beside the
+// shell, so the library start installs it here. The null object is the
+// class itself: no menu bar, no toolbar, a start document that opens no
+// window (the main window stays empty), no way back, and notifications
+// answered with 0.
 #pragma once
 
 #include "platform/wintypes.h"
@@ -23,9 +24,9 @@ class cMainDocuments {
   virtual void initMenuPopup(HWND mainWindow, HMENU popup);
 
   virtual void createPreviewToolbar(HWND parent, int id);
-  // Places the toolbar at (0, y) across the width; answers its height (0
-  // without a toolbar).
-  virtual int placeToolbar(int y, int width);
+  // Shows the toolbar at (0, y) at the size it asks for; answers its height
+  // (0 without a toolbar).
+  virtual int placeToolbar(int y);
   virtual bool hasToolbar();
   virtual void refreshToolbar();
   virtual void destroyToolbar();
@@ -35,6 +36,9 @@ class cMainDocuments {
   // Opens a form or report as the current document, replacing the current
   // one; false (the user told why) when it cannot.
   virtual bool openStartDocument(const char* name);
+  // The back command: the stacked document under the current one, out of a
+  // print preview, or the document a replacement closed.
+  virtual void goBack();
 
   // DOC_NOTIFY at the top window, for the codes start-up does not handle
   // itself; the main window frees a posted record afterwards.

@@ -16,6 +16,7 @@ bool cMainSettings::readWindowPosition(const char*, SavedPlacement*) { return fa
 void cMainSettings::saveWindowPosition(HWND) {}
 bool cMainSettings::applySettings(HWND, cSettingsRecord*) { return false; }
 LRESULT cMainSettings::onMainCommand(HWND, WPARAM, LPARAM) { return 0; }
+int cMainSettings::showHelp(HWND, int*) { return 0; }
 
 cMainSettings& mainSettings() { return installed().get(); }
 

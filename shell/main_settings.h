@@ -43,6 +43,9 @@ class cMainSettings {
   virtual bool applySettings(HWND owner, cSettingsRecord* record);
   // A WM_COMMAND of the main window (its menus, toolbar and accelerators).
   virtual LRESULT onMainCommand(HWND mainWindow, WPARAM wParam, LPARAM lParam);
+  // The program's help for a request (the help command, then its data);
+  // answers what the help viewer answers, 0 when there is no help.
+  virtual int showHelp(HWND owner, int* request);
 };
 
 // The installed settings part, or the null object.

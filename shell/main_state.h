@@ -4,6 +4,7 @@
 // nesting.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "core/cstring.h"
@@ -12,6 +13,7 @@
 #include "shell/main_settings.h"
 #include "shell/program.h"
 
+class cToolbar;
 class cVarList;
 
 struct cMainState {
@@ -28,13 +30,27 @@ struct cMainState {
   std::vector<HWND> documentStack;
   cString previousDocument;
   HWND statusBar = nullptr;
+  // The toolbar with its six pictures, and the list of buttons it shows.
+  cToolbar* toolbar = nullptr;
+  HBITMAP toolbarPictures[6] = {};
+  const int* shownButtons = nullptr;
   HMENU menuBar = nullptr;
   HACCEL accelerators = nullptr;
+  // The current view's own menu bar (null when it has none), the library's
+  // pop-ups for documents (in the order of kMainPopupNames) and the pop-ups
+  // now in the document slots of the bar.
+  HMENU viewMenu = nullptr;
+  HMENU popups[8] = {};
+  HMENU documentSlots[4] = {};
 
   // The modeless tool dialogs, offered every message first (null when closed).
   HWND calculator = nullptr;
   HWND findDialog = nullptr;
   HWND quickSelect = nullptr;
+  // Where each stood when it last closed (0, 0 before it ever opened).
+  POINT calculatorAt{};
+  POINT findAt{};
+  POINT quickSelectAt{};
 
   int soundDevice = 0;
   HFONT defaultFont = nullptr;
@@ -47,6 +63,12 @@ struct cMainState {
   // arrived meanwhile and waits for the main loop.
   int pumpDepth = 0;
   bool closeDeferred = false;
+  // Whether the main loop is inside one of its steps, and the document work
+  // (opening, replacing, closing documents) asked for meanwhile: it waits
+  // for the end of the step, when no window procedure of a document can be
+  // running below it, and is then carried out in order.
+  bool loopStepRunning = false;
+  std::vector<std::function<void()>> deferredDocumentWork;
 };
 
 // The state of the run; reset at the start of each qoxInit.

@@ -21,6 +21,7 @@
 #include "shell/main_documents.h"
 #include "shell/main_state.h"
 #include "shell/message_pump.h"
+#include "shell/tool_dialogs.h"
 #include "shell/wnd.h"
 
 namespace {
@@ -52,12 +53,6 @@ void clearComment(HWND window, cNoti* record) {
   if (!state.statusBar) return;
   if (HWND(static_cast<uint32_t>(GetWindowLongA(window, kCommentOwnerWord))) != record->hwndFrom) return;
   SendMessageA(state.statusBar, SB_SETTEXTA, 0 | SBT_NOBORDERS, reinterpret_cast<LPARAM>(""));
-}
-
-void enableToolDialogs(bool enable) {
-  cMainState& state = mainState();
-  for (HWND dialog : {state.calculator, state.findDialog, state.quickSelect})
-    if (dialog) EnableWindow(dialog, enable);
 }
 
 void fillEnvironment(void* record) {

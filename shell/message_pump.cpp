@@ -40,11 +40,41 @@ int peekMessages(void) {
 
 bool insideNestedPump() { return mainState().pumpDepth > 0; }
 
+namespace {
+
+void runDeferredDocumentWork() {
+  cMainState& state = mainState();
+  while (!state.deferredDocumentWork.empty()) {
+    std::function<void()> work = std::move(state.deferredDocumentWork.front());
+    state.deferredDocumentWork.erase(state.deferredDocumentWork.begin());
+    if (IsWindow(state.mainWindow)) work();
+  }
+}
+
+}  // namespace
+
+bool documentWorkWaits() {
+  cMainState& state = mainState();
+  return state.loopStepRunning || state.pumpDepth > 0;
+}
+
+void runDocumentWork(std::function<void()> work) {
+  if (documentWorkWaits())
+    mainState().deferredDocumentWork.push_back(std::move(work));
+  else
+    work();
+}
+
 int runMessageLoop() {
   cMainState& state = mainState();
   MSG msg;
   while (GetMessageA(&msg, nullptr, 0, 0)) {
+    state.loopStepRunning = true;
     pumpMessage(&msg);
+    // Work asked for during the step (and any that work asks for in turn)
+    // runs now, still counted as inside the step.
+    runDeferredDocumentWork();
+    state.loopStepRunning = false;
     if (state.closeDeferred && !insideNestedPump()) {
       state.closeDeferred = false;
       if (IsWindow(state.mainWindow)) PostMessageA(state.mainWindow, WM_CLOSE, 0, 0);

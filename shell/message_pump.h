@@ -3,6 +3,8 @@
 // message first, then the main window's keys, then it is dispatched.
 #pragma once
 
+#include <functional>
+
 #include "platform/window/messages.h"
 #include "platform/wintypes.h"
 
@@ -22,3 +24,12 @@ bool insideNestedPump();
 // The main loop: runs until the quit message and answers its value. A close
 // deferred while a nested pump ran is sent again once that pump is over.
 int runMessageLoop();
+
+// Work that opens, replaces or closes documents of the main window. Inside
+// a step of the main loop (where a document's procedure, a long operation's
+// pump or a modal loop may be running below the caller) it waits until the
+// step is over and then runs, in the order asked; outside the loop it runs
+// at once.
+void runDocumentWork(std::function<void()> work);
+// True when document work asked for now would wait.
+bool documentWorkWaits();

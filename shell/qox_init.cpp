@@ -114,16 +114,7 @@ int failStart() {
   return kFailed;
 }
 
-// The start document resolved against the work folder of the settings (the
-// application's work folder when that is empty).
-cFileName startDocumentPath() {
-  cMainState& state = mainState();
-  cFileName path;
-  const char* folder =
-      state.settings.workFolder.isBlank() ? qoApp()->workDir() : static_cast<const char*>(state.settings.workFolder);
-  path.fullWithDir(state.program.startDocument, folder, nullptr);
-  return path;
-}
+cFileName startDocumentPath() { return workFolderPath(mainState().program.startDocument); }
 
 // False when the user gives up on a start document that does not exist.
 bool checkStartDocument() {
@@ -175,6 +166,8 @@ bool openAndShow(const SavedPlacement& saved, int showCommand) {
 int shutdown(int exitCode) {
   cMainState& state = mainState();
   closeLogo();
+  // Document requests still waiting have no main window left to act in.
+  state.deferredDocumentWork.clear();
   closeAllDocuments();
   if (IsWindow(state.mainWindow)) {
     DestroyWindow(state.mainWindow);

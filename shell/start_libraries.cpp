@@ -30,6 +30,12 @@ bool cStartLibraries::login(HWND owner, const char*) {
   return false;
 }
 
+bool cStartLibraries::askLogin(HWND owner) {
+  qoErrorSetMsg(kMsgLoginNotBuilt);
+  qoErrorShow(owner);
+  return false;
+}
+
 cStartLibraries& startLibraries() { return installed().get(); }
 
 cStartLibraries* installStartLibraries(cStartLibraries* libraries) { return installed().install(libraries); }

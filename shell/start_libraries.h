@@ -18,6 +18,10 @@ class cStartLibraries {
   // base table; false when the user cancels or the table cannot be found
   // (the reason shown).
   virtual bool login(HWND owner, const char* startDocument);
+  // Asks who the user is (the login dialog) and makes that the user of the
+  // run, without asking for any right; false when the user cancels (or the
+  // dialog cannot run, the reason shown).
+  virtual bool askLogin(HWND owner);
 };
 
 cStartLibraries& startLibraries();

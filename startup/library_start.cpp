@@ -5,9 +5,11 @@
 // the library makes what its windows share.
 #include <cstdlib>
 
+#include "controls/documents_part.h"
 #include "language/language_start.h"
 #include "platform/system/modules.h"
 #include "shell/library_objects.h"
+#include "shell/main_documents.h"
 #include "shell/settings_part.h"
 #include "shell/view_language_host.h"
 #include "storage/table_relations.h"
@@ -27,6 +29,9 @@ __attribute__((constructor)) void startLibrary() {
   setLanguageHost(&shellLanguageHost());
   // Start-up and the main window reach the settings file through it.
   installMainSettings(&settingsPart());
+  // The main window opens its documents into frames and keeps its menus
+  // and toolbar through the document layer, made of controls.
+  installMainDocuments(&documentsPart());
   // The library's own module, for its classes and resources; loading it
   // while it is being loaded only counts one more use.
   qolInitLibrary(LoadLibraryA(kLibraryName));

@@ -63,6 +63,33 @@ cString formSideFile(const char* formName) {
   return cString(side);
 }
 
+// Where forms and reports keep their base table's file name: a
+// NUL-terminated field of the 512-byte header.
+constexpr int kDocumentHeaderSize = 512;
+constexpr int kFormBaseNameAt = 24, kFormBaseNameWidth = 80;
+constexpr int kReportBaseNameAt = 32, kReportBaseNameWidth = 128;
+
+// The base table named in a form's or report's header, as a full path in
+// the document's folder with the tables' extension; empty when the header
+// names none (a short file reads as zeros). 0 only when the file cannot be
+// opened.
+int headerBaseTable(const cFileName& document, int at, int width, cString& out) {
+  cFile file;
+  if (!file.openRead(document)) return 0;
+  unsigned char header[kDocumentHeaderSize] = {};
+  qoErrorStop();
+  file.read(header, kDocumentHeaderSize);
+  qoErrorStart();
+  file.close();
+  char base[kReportBaseNameWidth] = {};
+  for (int i = 0; i < width - 1 && header[at + i]; ++i) base[i] = static_cast<char>(header[at + i]);
+  if (!base[0]) return 1;
+  cFileName full;
+  full.fullWithFriend(base, document, "YB");
+  out = static_cast<const char*>(full);
+  return 1;
+}
+
 int unsupportedKind(const char* task) {
   qoErrorSetMsg("Invalid file type.");
   if (task) qoErrorSetTask(task);
@@ -98,6 +125,8 @@ int cAnyFile::basefile(cString& out) {
       return 1;
     }
     case ANYFILE_TEXT: return 1;
+    case ANYFILE_FORM: return headerBaseTable(name, kFormBaseNameAt, kFormBaseNameWidth, out);
+    case ANYFILE_REPORT: return headerBaseTable(name, kReportBaseNameAt, kReportBaseNameWidth, out);
     default: return unsupportedKind("basefile()");
   }
 }

@@ -122,13 +122,16 @@ class MainWindow : public StartUp {
     documents = &opened;
   }
   void TearDown() override {
-    installMainDocuments(nullptr);
-    installMainSettings(nullptr);
+    installMainDocuments(documentsBefore);
+    installMainSettings(settingsBefore);
     documents = nullptr;
     UnregisterClassA("testDocument", nullptr);
     StartUp::TearDown();
   }
   std::vector<TestDocument> opened;
+  // What the library installed, put back after each case.
+  cMainDocuments* documentsBefore = installMainDocuments(nullptr);
+  cMainSettings* settingsBefore = installMainSettings(nullptr);
 };
 
 }  // namespace

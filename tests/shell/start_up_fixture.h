@@ -1,7 +1,7 @@
 // Starts the run time as the launcher does, on a program package written in
 // a fresh folder beside a stand-in for the launcher's module (so that the
 // application's file is in that folder), with the clock, message boxes and
-// input in the test's hands.
+// input in the test's hands; documents open with stand-in views.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -19,6 +19,7 @@
 #include "services/app_info.h"
 #include "shell/qox_init.h"
 #include "tests/support/program_package_writer.h"
+#include "tests/support/stand_in_views.h"
 
 namespace qotest {
 
@@ -27,7 +28,8 @@ class StartUp : public testing::Test {
   void SetUp() override {
     // Any module stands in for the launcher: only its file name counts.
     std::filesystem::copy_file(std::string(QO_BIN_DIR) + "/qobar.11", folder / kAppName);
-    folder.write("START.FD", "form");
+    // The start document: a form without a base table, shown by a stand-in.
+    writeDocumentHeader(folder / "START.FD", false);
   }
   void TearDown() override {
     if (launcher) FreeLibrary(launcher);
@@ -55,6 +57,7 @@ class StartUp : public testing::Test {
   qoplat::testkit::TempFolder folder;
   qoplat::testkit::UiDriver ui;
   qoplat::testkit::MessageBoxRecorder boxes;
+  StandInViews views;
   HMODULE launcher = nullptr;
 };
 

@@ -65,6 +65,43 @@ TEST_F(AnyFile, BaseTableAndStampsByKind) {
   EXPECT_EQ(message(), "서류의 형식이 맞지 않습니다.");
 }
 
+// Forms and reports name their base table in their 512-byte header: a form
+// at offset 24 (80 bytes), a report at offset 32 (128 bytes), without a
+// folder; the name lies in the document's own folder, ".YB" when it has no
+// extension.
+TEST_F(AnyFile, FormsAndReportsNameTheirBaseTableInTheirHeader) {
+  auto document = [](const char* magic, int at, const std::string& base, size_t size = 512) {
+    std::vector<unsigned char> bytes(size, 0);
+    bytes[0] = static_cast<unsigned char>(magic[0]);
+    bytes[1] = static_cast<unsigned char>(magic[1]);
+    for (size_t i = 0; i < base.size() && at + i < size; ++i) bytes[at + i] = static_cast<unsigned char>(base[i]);
+    return bytes;
+  };
+  // The folder is put before the name the Windows way; the file layer maps it.
+  auto beside = [this](const std::string& name) { return folder + "\\" + name; };
+  std::vector<unsigned char> unterminated = document("FD", 24, std::string(100, 'k'));
+  unterminated[30] = 'x';  // a name that fills its whole field keeps 79 bytes
+  struct {
+    const char* file;
+    std::vector<unsigned char> bytes;
+    std::string expected;
+  } cases[] = {
+      {"address.fd", document("FD", 24, "ADDRESS.YB"), beside("ADDRESS.YB")},
+      {"plain.fd", document("FD", 24, "addr"), beside("addr.YB")},
+      {"none.fd", document("FD", 24, ""), ""},
+      {"short.fd", {'F', 'D', 1, 0}, ""},
+      {"long.fd", unterminated, beside(std::string(6, 'k') + "x" + std::string(72, 'k') + ".YB")},
+      {"list.rd", document("RD", 32, "SALES.YB"), beside("SALES.YB")},
+      {"form name at 24 is no report's.rd", document("RD", 24, "WRONG.YB"), ""},
+  };
+  for (auto& c : cases) {
+    writeBytes(c.file, c.bytes);
+    cString base;
+    EXPECT_TRUE(cAnyFile(path(c.file).c_str()).basefile(base)) << c.file;
+    EXPECT_EQ(std::string(base.isBlank() ? "" : base.data()), c.expected) << c.file;
+  }
+}
+
 TEST_F(AnyFile, TablesGoThroughTheirOwnClass) {
   ASSERT_TRUE(createTable("t.yb"));
   writeBytes("t.ED", {1});

@@ -1,0 +1,367 @@
+// The main window's documents as the library wires them: the start form
+// opens into a frame through createView (a stand-in view until form views
+// exist), documents stack and come back, replace each other on one table,
+// the menu bar and toolbar follow the view, and the start document's kind
+// decides whether the run goes on.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "controls/toolbar.h"
+#include "core/messages.h"
+#include "core/notification.h"
+#include "platform/window/keys.h"
+#include "platform/window/menus.h"
+#include "platform/window/window.h"
+#include "shell/main_documents.h"
+#include "shell/main_state.h"
+#include "shell/view.h"
+#include "storage/table_users.h"
+#include "tests/shell/start_up_fixture.h"
+#include "tests/shell/view_table.h"
+#include "tests/startup/main_window_look.h"
+
+namespace {
+
+using qotest::PackageSpec;
+using qotest::StandInView;
+using qotest::writeDocumentHeader;
+using startuptest::barCaptions;
+using startuptest::popupCommands;
+using startuptest::shownButtons;
+
+constexpr UINT kBack = 32788;
+
+class MainDocuments : public qotest::StartUp {
+ protected:
+  void SetUp() override {
+    StartUp::SetUp();
+    cTable table;
+    ASSERT_TRUE(shelltest::openViewTable(folder / "ADDRESS.YB", table, 5));
+    writeDocumentHeader(folder / "START.FD", false, "ADDRESS.YB");
+    writeDocumentHeader(folder / "SECOND.FD", false, "ADDRESS.YB");
+    writeDocumentHeader(folder / "ALONE.FD", false);
+    writeDocumentHeader(folder / "LIST.RD", true, "ADDRESS.YB");
+  }
+
+  static HWND current() { return mainState().currentDocument; }
+  // A document's name as the main window resolves it in the work folder.
+  std::string inWorkFolder(const std::string& name) const { return folder.path() + "\\" + name; }
+  StandInView* view() const { return views.of(current()); }
+  static void post(WORD code, const char* name = nullptr, int32_t value = 0) {
+    cNoti request;
+    if (name) request.docName = name;
+    request.docValue = value;
+    request.postTop(code);
+  }
+  // Runs the steps one after another, each once the application waits for
+  // input again, then closes the main window.
+  int run(std::vector<std::function<void(HWND)>> steps, PackageSpec spec = PackageSpec()) {
+    return start(spec, [this, steps](HWND main) { next(main, steps, 0); });
+  }
+  void next(HWND main, std::vector<std::function<void(HWND)>> steps, size_t at) {
+    if (at == steps.size()) {
+      closeMainWindow(main);
+      return;
+    }
+    steps[at](main);
+    ui.whenWaiting([this, main, steps, at] { next(main, steps, at + 1); });
+  }
+};
+
+}  // namespace
+
+TEST_F(MainDocuments, TheStartFormOpensInAFrameBetweenToolbarAndStatusBar) {
+  std::string frameClass, document;
+  int type = 0;
+  long record = -1;
+  std::vector<std::string> captions;
+  std::vector<std::vector<UINT>> popups;
+  std::vector<std::pair<int, bool>> buttons;
+  RECT frameRect{}, toolbarRect{}, statusRect{}, client{};
+  std::string table;
+  EXPECT_EQ(run({[&](HWND main) {
+              char name[32] = "";
+              GetClassNameA(current(), name, sizeof name);
+              frameClass = name;
+              document = view()->name;
+              type = view()->viewType();
+              record = view()->recordAtOpen;
+              table = view()->baseTable()->path();
+              captions = barCaptions(main);
+              for (int i = 0; i < GetMenuItemCount(GetMenu(main)); ++i)
+                popups.push_back(popupCommands(GetSubMenu(GetMenu(main), i)));
+              buttons = shownButtons();
+              GetClientRect(main, &client);
+              auto placed = [main](HWND w) {
+                RECT r{};
+                GetWindowRect(w, &r);
+                MapWindowPoints(nullptr, main, reinterpret_cast<POINT*>(&r), 2);
+                return r;
+              };
+              frameRect = placed(current());
+              toolbarRect = placed(GetDlgItem(main, 2));
+              statusRect = placed(GetDlgItem(main, 3));
+              ui.writePng(main, std::string(QO_TEST_BINARY_DIR) + "/main_window_form.png");
+            }}),
+            0);
+  EXPECT_EQ(frameClass, "qoVIEWFRAME");
+  EXPECT_EQ(document, "START.FD");
+  EXPECT_EQ(type, VIEW_FORM);
+  EXPECT_EQ(record, 0);
+  EXPECT_EQ(table, inWorkFolder("ADDRESS.YB"));
+  EXPECT_EQ(captions, (std::vector<std::string>{"서류(&F)", "편집(&E)", "자료(&R)", "그밖에(&O)"}));
+  EXPECT_EQ(popups, (std::vector<std::vector<UINT>>{{32773, 32774, 0, 32775},
+                                                    {32777, 32782, 0, 32779, 32778, 32780, 32781},
+                                                    {32790},
+                                                    {32793}}));
+  // A form shows only the back button, disabled: there is nowhere to go back.
+  EXPECT_EQ(buttons, (std::vector<std::pair<int, bool>>{{5, false}}));
+  EXPECT_EQ(toolbarRect.left, 0);
+  EXPECT_EQ(toolbarRect.top, 1);
+  EXPECT_EQ(frameRect.top, toolbarRect.bottom);
+  EXPECT_EQ(frameRect.left, 0);
+  EXPECT_EQ(frameRect.right, client.right);
+  EXPECT_EQ(frameRect.bottom, statusRect.top);
+  EXPECT_EQ(statusRect.bottom, client.bottom);
+  EXPECT_TRUE(boxes.shown().empty());
+}
+
+// While a document is stacked, the requests that would replace the current
+// one are ignored; stacking goes on and closing pops the top one.
+TEST_F(MainDocuments, StackedDocumentsComeBackInOrder) {
+  HWND first = nullptr, second = nullptr, third = nullptr;
+  std::vector<size_t> depths;
+  std::vector<bool> firstShown;
+  std::vector<bool> backEnabled;
+  auto look = [&] {
+    depths.push_back(mainState().documentStack.size());
+    firstShown.push_back(IsWindowVisible(first));
+    auto buttons = shownButtons();
+    backEnabled.push_back(!buttons.empty() && buttons.back().second);
+  };
+  EXPECT_EQ(run({[&](HWND) {
+                   first = current();
+                   post(NOTI_OPENDOCSTACKED, "SECOND.FD");
+                 },
+                 [&](HWND) {
+                   second = current();
+                   look();
+                   post(NOTI_OPENDOC, "ALONE.FD");
+                   post(NOTI_OPENFORM, "ALONE.FD");
+                   post(NOTI_OPENREPORT, "LIST.RD", 1);
+                 },
+                 [&](HWND) {
+                   EXPECT_EQ(current(), second);
+                   post(NOTI_OPENDOCSTACKED, "ALONE.FD");
+                 },
+                 [&](HWND) {
+                   third = current();
+                   look();
+                   post(NOTI_CLOSEDOC);
+                 },
+                 [&](HWND) {
+                   EXPECT_EQ(current(), second);
+                   EXPECT_FALSE(IsWindow(third));
+                   look();
+                   post(NOTI_CLOSEDOC);
+                 },
+                 [&](HWND) {
+                   EXPECT_EQ(current(), first);
+                   EXPECT_FALSE(IsWindow(second));
+                   look();
+                   post(NOTI_CLOSEDOC);  // nothing stacked: nothing happens
+                 },
+                 [&](HWND) {
+                   EXPECT_EQ(current(), first);
+                   look();
+                 }}),
+            0);
+  EXPECT_NE(second, first);
+  EXPECT_NE(third, second);
+  EXPECT_EQ(depths, (std::vector<size_t>{1, 2, 1, 0, 0}));
+  EXPECT_EQ(firstShown, (std::vector<bool>{false, false, false, true, true}));
+  EXPECT_EQ(backEnabled, (std::vector<bool>{true, true, true, false, false}));
+  EXPECT_TRUE(boxes.shown().empty());
+}
+
+// A report replacing the form keeps the table object and its record; the
+// back command brings the form again at that record.
+TEST_F(MainDocuments, AReportReplacesTheFormOnItsTableAndBackReturns) {
+  cTable* table = nullptr;
+  StandInView* report = nullptr;
+  std::vector<std::string> reportCaptions, formCaptions;
+  std::vector<std::pair<int, bool>> reportButtons, formButtons;
+  std::string previousAfterReport, previousAfterBack;
+  EXPECT_EQ(run({[&](HWND) {
+                   table = view()->baseTable();
+                   table->setCurRno(3);
+                   post(NOTI_OPENREPORT, "LIST.RD", 7);
+                 },
+                 [&](HWND main) {
+                   report = view();
+                   reportCaptions = barCaptions(main);
+                   reportButtons = shownButtons();
+                   previousAfterReport = mainState().previousDocument.data();
+                   ui.writePng(main, std::string(QO_TEST_BINARY_DIR) + "/main_window_report.png");
+                   mainDocuments().goBack();
+                 },
+                 [&](HWND main) {
+                   EXPECT_EQ(view()->viewType(), VIEW_FORM);
+                   EXPECT_EQ(view()->baseTable(), table);
+                   EXPECT_EQ(view()->recordAtOpen, 3);
+                   EXPECT_EQ(view()->name, "START.FD");
+                   formCaptions = barCaptions(main);
+                   formButtons = shownButtons();
+                   previousAfterBack = mainState().previousDocument.data();
+                 }}),
+            0);
+  ASSERT_TRUE(report);
+  EXPECT_EQ(report->viewType(), VIEW_REPORT);
+  EXPECT_EQ(report->baseTable(), table);
+  EXPECT_EQ(report->recordAtOpen, 3);
+  EXPECT_EQ(previousAfterReport, inWorkFolder("START.FD"));
+  EXPECT_EQ(previousAfterBack, inWorkFolder("LIST.RD"));
+  EXPECT_EQ(reportCaptions, (std::vector<std::string>{"서류(&F)", "그밖에(&O)"}));
+  EXPECT_EQ(reportButtons, (std::vector<std::pair<int, bool>>{{2, true}, {3, true}, {4, true}, {5, true}}));
+  EXPECT_EQ(formCaptions, (std::vector<std::string>{"서류(&F)", "편집(&E)", "자료(&R)", "그밖에(&O)"}));
+  EXPECT_EQ(formButtons, (std::vector<std::pair<int, bool>>{{5, true}}));
+  EXPECT_TRUE(boxes.shown().empty());
+}
+
+// Only a form or a report opens as the start document: a table or a query
+// ends the run without a word, anything else says it is not this program's,
+// and a report fails with its reason while no report view exists.
+TEST_F(MainDocuments, TheStartDocumentsKindDecidesWhetherTheRunGoesOn) {
+  folder.write("OTHER.DAT", "ZZZZ");
+  folder.write("NOTES.TXT", "text");
+  folder.write("ORDERS.YQ", "QOQUERY");
+  writeDocumentHeader(folder / "NOTABLE.RD", true, "MISSING.YB");
+  struct Case {
+    const char* start;
+    bool reportViews;
+    int exitCode;
+    std::string message;
+  } cases[] = {
+      {"ADDRESS.YB", true, -1, ""},
+      {"ORDERS.YQ", true, -1, ""},
+      {"OTHER.DAT", true, -1, inWorkFolder("OTHER.DAT") + "\n" + kMsgNotThisProgramsDocument},
+      {"NOTES.TXT", true, -1, inWorkFolder("NOTES.TXT") + "\n" + kMsgNotThisProgramsDocument},
+      {"LIST.RD", false, -1, kMsgFrameNoView},
+      {"LIST.RD", true, 0, ""},
+      {"ALONE.FD", true, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.start);
+    views.makeReports = c.reportViews;
+    boxes.clear();
+    PackageSpec spec;
+    spec.startDocument = c.start;
+    EXPECT_EQ(start(spec, closeMainWindow), c.exitCode);
+    if (c.message.empty()) {
+      EXPECT_TRUE(boxes.shown().empty());
+    } else {
+      ASSERT_EQ(boxes.shown().size(), 1u);
+      EXPECT_EQ(boxes.shown()[0].text.substr(0, c.message.size()), c.message);
+    }
+  }
+}
+
+// Requests that cannot be carried out say why and leave the current
+// document as it was; a replacement that fails after the current document
+// closed leaves the window empty.
+TEST_F(MainDocuments, FailingRequestsSayWhy) {
+  HWND first = nullptr;
+  std::vector<std::string> texts;
+  auto lastText = [&] { return boxes.shown().empty() ? std::string() : boxes.shown().back().text; };
+  EXPECT_EQ(run({[&](HWND) {
+                   first = current();
+                   post(NOTI_OPENDOC, "");
+                 },
+                 [&](HWND) {
+                   texts.push_back(lastText());
+                   post(NOTI_OPENFORM, "GONE.FD");
+                 },
+                 [&](HWND) {
+                   texts.push_back(lastText());
+                   view()->agreesToClose = 0;
+                   post(NOTI_OPENREPORT, "LIST.RD");
+                 },
+                 [&](HWND) {
+                   EXPECT_EQ(current(), first);
+                   view()->agreesToClose = 1;
+                   views.makeReports = false;
+                   post(NOTI_OPENREPORT, "LIST.RD");
+                 },
+                 [&](HWND main) {
+                   texts.push_back(lastText());
+                   EXPECT_EQ(current(), nullptr);
+                   EXPECT_FALSE(IsWindow(first));
+                   EXPECT_TRUE(mainState().previousDocument.isBlank());
+                   EXPECT_EQ(barCaptions(main), (std::vector<std::string>{"서류(&F)", "그밖에(&O)"}));
+                   EXPECT_TRUE(shownButtons().empty());
+                 }}),
+            0);
+  ASSERT_EQ(texts.size(), 3u);
+  EXPECT_EQ(texts[0], kMsgNoDocumentName);
+  EXPECT_EQ(texts[1].substr(0, std::string(kMsgFileNotFound).size()), kMsgFileNotFound);
+  EXPECT_EQ(texts[2].substr(0, std::string(kMsgFrameNoView).size()), kMsgFrameNoView);
+  // The table went with the failed replacement: nobody uses it any more.
+  cTable alone;
+  ASSERT_TRUE(alone.open((folder / "ADDRESS.YB").c_str()));
+  EXPECT_EQ(tableUserCount(alone.fileHandle()), 1);
+}
+
+// Opening a pop-up of the bar asks the current form what it can do now; a
+// print preview has its own pop-ups and toolbar, and the back command leaves
+// it.
+TEST_F(MainDocuments, MenuStatesFollowTheFormAndThePreview) {
+  std::vector<std::pair<UINT, bool>> editGrayed;
+  bool recordFindGrayed = false, previewChecked = false;
+  std::vector<std::string> previewCaptions, afterBack;
+  std::vector<std::pair<int, bool>> previewButtons;
+  auto grayed = [](HMENU popup, UINT command) { return (GetMenuState(popup, command, MF_BYCOMMAND) & MF_GRAYED) != 0; };
+  EXPECT_EQ(run({[&](HWND main) {
+                   view()->available = {{32, 0}, {4, 1}, {11, 0}, {0, 1}, {1, 1}, {3, 0}, {2, 1}};
+                   qoplat::win::trackMenuBarItem(main, 1);  // 편집
+                   ui.whenWaiting([&, main] {
+                     HMENU edit = GetSubMenu(GetMenu(main), 1);
+                     for (UINT command : {32777u, 32782u, 32778u, 32779u, 32781u, 32780u})
+                       editGrayed.emplace_back(command, grayed(edit, command));
+                     ui.pressKey(VK_ESCAPE);
+                     ui.pressKey(VK_ESCAPE);
+                   });
+                 },
+                 [&](HWND main) {
+                   qoplat::win::trackMenuBarItem(main, 2);  // 자료
+                   ui.whenWaiting([&, main] {
+                     recordFindGrayed = grayed(GetSubMenu(GetMenu(main), 2), 32790);
+                     ui.pressKey(VK_ESCAPE);
+                     ui.pressKey(VK_ESCAPE);
+                   });
+                 },
+                 [&](HWND main) {
+                   view()->setType(VIEW_FORM_PREVIEW);
+                   mainDocuments().refreshMenusAndToolbar();
+                   previewCaptions = barCaptions(main);
+                   previewButtons = startuptest::shownButtons();
+                   qoplat::win::trackMenuBarItem(main, 0);
+                   ui.whenWaiting([&, main] {
+                     previewChecked =
+                         (GetMenuState(GetSubMenu(GetMenu(main), 0), 32773, MF_BYCOMMAND) & MF_CHECKED) != 0;
+                     ui.pressKey(VK_ESCAPE);
+                     ui.pressKey(VK_ESCAPE);
+                   });
+                 },
+                 [&](HWND) { mainDocuments().goBack(); },
+                 [&](HWND main) { afterBack = barCaptions(main); }}),
+            0);
+  EXPECT_EQ(editGrayed, (std::vector<std::pair<UINT, bool>>{
+                            {32777, false}, {32782, true}, {32778, false}, {32779, false}, {32781, true}, {32780, false}}));
+  EXPECT_TRUE(recordFindGrayed);
+  EXPECT_EQ(previewCaptions, (std::vector<std::string>{"서류(&F)", "보기(&V)", "그밖에(&O)"}));
+  EXPECT_EQ(previewButtons, (std::vector<std::pair<int, bool>>{{2, true}, {3, true}, {4, true}, {5, true}}));
+  EXPECT_TRUE(previewChecked);
+  EXPECT_EQ(afterBack, (std::vector<std::string>{"서류(&F)", "편집(&E)", "자료(&R)", "그밖에(&O)"}));
+}

@@ -1,0 +1,180 @@
+// Views standing in for the form, report and grid views of the parts still
+// to come, made through the same seam as theirs (installed view makers), so
+// that documents open into frames in the main window as they will then. A
+// stand-in keeps the open request's table and answers what the frame and
+// the main window ask of a view; it paints a small form: the document's
+// name over three labelled fields. Form and report documents for it are
+// written with just their header, naming their base table.
+#pragma once
+
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "controls/frame.h"
+#include "controls/open_request.h"
+#include "controls/view_makers.h"
+#include "core/document_messages.h"
+#include "core/event.h"
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/text.h"
+#include "platform/window/paint.h"
+#include "platform/window/system_metrics.h"
+#include "platform/window/window.h"
+#include "shell/view.h"
+#include "storage/table.h"
+
+namespace qotest {
+
+// A form (magic "FD") or report ("RD") document of 512 header bytes whose
+// base table is `base` (a file name without folder; empty for none).
+inline void writeDocumentHeader(const std::string& path, bool report, const std::string& base = "") {
+  std::string bytes(512, '\0');
+  bytes[0] = report ? 'R' : 'F';
+  bytes[1] = 'D';
+  std::memcpy(&bytes[report ? 32 : 24], base.data(), base.size());
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+class StandInView : public cView {
+ public:
+  StandInView(uint16_t type, cTable* viewTable, HWND frameWindow, std::string documentName)
+      : name(std::move(documentName)) {
+    kind = type;
+    table = viewTable;
+    frame = frameGet(frameWindow);
+  }
+  void attach(HWND window) { hwnd = window; }
+  void setType(uint16_t type) { kind = type; }
+  long entries() const override { return table ? 42 : 0; }
+  HMENU menuHandle() const override { return ownMenu; }
+
+  // What the view answers and what reached it.
+  std::string name;
+  HMENU ownMenu = nullptr;
+  LRESULT agreesToClose = 1;
+  std::map<WPARAM, LRESULT> available;  // DOC_QUERYAVAIL answers (0 when absent)
+  std::vector<int> eventCodes;
+  std::vector<int> eventValues;
+  int previewLeaves = 0;
+  long recordAtOpen = 0;
+  // What the view does when it gets kRunModal (a button of the form that
+  // runs a dialog, say).
+  static constexpr UINT kRunModal = WM_APP + 900;
+  std::function<void(HWND)> modal;
+};
+
+class StandInViews : public cViewMakers {
+ public:
+  static constexpr const char* kClassName = "qoTestStandInView";
+
+  StandInViews() {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = &StandInViews::proc;
+    wc.cbWndExtra = sizeof(LONG_PTR);
+    wc.lpszClassName = kClassName;
+    RegisterClassA(&wc);
+    before = installViewMakers(this);
+  }
+  ~StandInViews() override {
+    installViewMakers(before);
+    UnregisterClassA(kClassName, nullptr);
+  }
+  StandInViews(const StandInViews&) = delete;
+  StandInViews& operator=(const StandInViews&) = delete;
+
+  HWND createGridView(HWND frame, int id, cOpen* request) override {
+    return make(frame, id, request, request->kind == DOCKIND_QUERY ? VIEW_QUERY : VIEW_TABLE);
+  }
+  HWND createFormView(HWND frame, int id, cOpen* request, cNewDesign*) override {
+    return make(frame, id, request, VIEW_FORM);
+  }
+  HWND createReportView(HWND frame, int id, cOpen* request) override {
+    if (!makeReports) return cViewMakers::createReportView(frame, id, request);
+    return make(frame, id, request, VIEW_REPORT);
+  }
+
+  // The stand-in shown by a document frame, null for any other window.
+  StandInView* of(HWND frameWindow) const {
+    cFrame* frame = frameGet(frameWindow);
+    HWND data = frame ? frame->dataControl() : nullptr;
+    return data ? reinterpret_cast<StandInView*>(GetWindowLongPtrA(data, 0)) : nullptr;
+  }
+
+  bool makeReports = true;
+  std::vector<std::unique_ptr<StandInView>> made;
+
+ private:
+  HWND make(HWND frame, int id, cOpen* request, uint16_t type) {
+    std::string name = request->name ? request->name : "";
+    size_t slash = name.find_last_of("/\\");
+    made.push_back(std::make_unique<StandInView>(type, request->table, frame,
+                                                 slash == std::string::npos ? name : name.substr(slash + 1)));
+    StandInView* view = made.back().get();
+    view->recordAtOpen = request->table ? request->table->curRno() : -1;
+    HWND window = CreateWindowExA(0, kClassName, "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, frame,
+                                  HMENU(static_cast<uint32_t>(id)), nullptr, nullptr);
+    SetWindowLongPtrA(window, 0, reinterpret_cast<LONG_PTR>(view));
+    view->attach(window);
+    return window;
+  }
+
+  static void paint(HWND window, StandInView* view) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(window, &ps);
+    RECT client{};
+    GetClientRect(window, &client);
+    FillRect(dc, &client, HBRUSH(static_cast<uint32_t>(COLOR_WINDOW + 1)));
+    HGDIOBJ font = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    SetBkMode(dc, TRANSPARENT);
+    TextOutA(dc, 16, 12, view->name.c_str(), static_cast<int>(view->name.size()));
+    const char* labels[] = {"이름", "전화", "주소"};
+    for (int i = 0; i < 3; ++i) {
+      int y = 44 + i * 30;
+      TextOutA(dc, 16, y + 3, labels[i], static_cast<int>(std::strlen(labels[i])));
+      RECT box{60, y, client.right > 220 ? client.right - 24 : 196, y + 21};
+      DrawEdge(dc, &box, EDGE_SUNKEN, BF_RECT);
+    }
+    SelectObject(dc, font);
+    EndPaint(window, &ps);
+  }
+
+  static LRESULT CALLBACK proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* view = reinterpret_cast<StandInView*>(GetWindowLongPtrA(window, 0));
+    if (!view) return DefWindowProcA(window, message, wParam, lParam);
+    switch (message) {
+      case DOC_VIEWCLASS:
+      case DOC_WNDCLASS: return reinterpret_cast<LRESULT>(view);
+      case DOC_TABLE: return reinterpret_cast<LRESULT>(view->baseTable());
+      case DOC_QUERYCLOSE: return view->agreesToClose;
+      case DOC_PREFSIZE: return MAKELONG(360, 160);
+      case DOC_QUERYAVAIL: {
+        auto found = view->available.find(wParam);
+        return found == view->available.end() ? 0 : found->second;
+      }
+      case DOC_EVENT: {
+        auto* event = reinterpret_cast<cEvent*>(lParam);
+        view->eventCodes.push_back(event->event());
+        view->eventValues.push_back(event->value());
+        return 0;
+      }
+      case DOC_PREVIEWLEAVE:
+        ++view->previewLeaves;
+        view->setType(VIEW_FORM);
+        return 1;
+      case StandInView::kRunModal:
+        if (view->modal) view->modal(window);
+        return 0;
+      case WM_PAINT: paint(window, view); return 0;
+      default: return DefWindowProcA(window, message, wParam, lParam);
+    }
+  }
+
+  cViewMakers* before = nullptr;
+};
+
+}  // namespace qotest
