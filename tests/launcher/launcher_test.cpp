@@ -11,6 +11,7 @@
 #include <string>
 
 #include "tests/support/program_package_writer.h"
+#include "tests/support/document_headers.h"
 
 namespace fs = std::filesystem;
 
@@ -37,7 +38,7 @@ class Launcher : public testing::Test {
   void installApplication(const qotest::PackageSpec& spec = qotest::PackageSpec()) {
     installMainLibrary(QO_BIN_DIR "/qo.11");
     ASSERT_EQ(qotest::writeProgramPackage(folder.string(), "shop", spec), 1);
-    std::ofstream(folder / "START.FD") << "form";
+    qotest::writeDocumentHeader((folder / "START.FD").string(), false);
   }
 
   // Runs the launcher copy with arguments; returns its exit status.
@@ -80,13 +81,15 @@ TEST_F(Launcher, EntryGetsTheArgumentsAndGivesTheExitCode) {
   EXPECT_EQ(report.find("instance=0 "), std::string::npos) << report;
 }
 
-// The application runs headless: its main window is pictured, closed as a
-// person would close it, and the run's exit code is the launcher's.
-TEST_F(Launcher, RunsTheApplicationAndEndsWithItsExitCode) {
+// The application starts headless as far as its start form: with no form
+// view in the library yet, the form cannot be shown, the user is told so
+// and the run's exit code (-1) is the launcher's.
+TEST_F(Launcher, RunsTheApplicationUpToItsStartFormAndEndsWithItsExitCode) {
   installApplication();
-  EXPECT_EQ(run(), 0);
-  EXPECT_EQ(read("boxes.log"), "");
-  EXPECT_GT(fs::file_size(folder / "main.png"), 0u);
+  EXPECT_EQ(run(), 255);
+  EXPECT_EQ(read("boxes.log"),
+            reinterpret_cast<const char*>(u8"주소록\t이 종류의 서류를 보여 줄 보기가 아직 없습니다.\t16\t1\n"));
+  EXPECT_FALSE(fs::exists(folder / "main.png"));
   EXPECT_TRUE(fs::is_directory(folder / "TEMP"));
 }
 

@@ -3,12 +3,10 @@
 // that documents open into frames in the main window as they will then. A
 // stand-in keeps the open request's table and answers what the frame and
 // the main window ask of a view; it paints a small form: the document's
-// name over three labelled fields. Form and report documents for it are
-// written with just their header, naming their base table.
+// name over three labelled fields.
 #pragma once
 
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -27,18 +25,9 @@
 #include "platform/window/window.h"
 #include "shell/view.h"
 #include "storage/table.h"
+#include "tests/support/document_headers.h"
 
 namespace qotest {
-
-// A form (magic "FD") or report ("RD") document of 512 header bytes whose
-// base table is `base` (a file name without folder; empty for none).
-inline void writeDocumentHeader(const std::string& path, bool report, const std::string& base = "") {
-  std::string bytes(512, '\0');
-  bytes[0] = report ? 'R' : 'F';
-  bytes[1] = 'D';
-  std::memcpy(&bytes[report ? 32 : 24], base.data(), base.size());
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 class StandInView : public cView {
  public:
