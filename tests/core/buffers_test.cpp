@@ -8,10 +8,9 @@
 #include "core/data_block.h"
 #include "core/error_state.h"
 #include "core/token.h"
+#include "tests/support/error_text.h"
 
 namespace {
-
-std::string str(const cString& s) { return s.data() ? s.data() : ""; }
 
 cBuffer bufferOf(const char* bytes, int n) {
   cBuffer b(n);

@@ -8,13 +8,9 @@
 #include "core/error_state.h"
 #include "core/memory.h"
 #include "platform/testkit/manual_clock.h"
+#include "tests/support/error_text.h"
 
 namespace {
-
-std::string message() {
-  cString m = qoErrorGetMsg();
-  return m.data() ? m.data() : "";
-}
 
 class DateTime : public testing::Test {
  protected:

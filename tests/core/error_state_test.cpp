@@ -9,10 +9,9 @@
 #include "platform/ui/common_dialog_error.h"
 #include "platform/ui/message_box.h"
 #include "services/app_info.h"
+#include "tests/support/error_text.h"
 
 namespace {
-
-std::string str(const cString& s) { return s.data() ? s.data() : ""; }
 
 class ErrorState : public testing::Test {
  protected:

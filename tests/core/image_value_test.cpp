@@ -14,7 +14,7 @@ namespace {
 
 // A packed bitmap with the given colour table (none for more than 8 bits),
 // rows filled with the byte.
-std::vector<unsigned char> packed(int width, int height, int bpp, std::vector<uint32_t> colours = {},
+std::vector<unsigned char> packedImage(int width, int height, int bpp, std::vector<uint32_t> colours = {},
                                   unsigned char fill = 0) {
   unsigned n = static_cast<unsigned>(colours.size());
   return packedDib(width, height, bpp, n, n, colours, fill);
@@ -49,7 +49,7 @@ struct Canvas {
 };
 
 TEST(ImageValue, CopiesShareAHolderThatGoesWithTheLast) {
-  cImage* first = new cImage(imageOf(packed(4, 2, 24)));
+  cImage* first = new cImage(imageOf(packedImage(4, 2, 24)));
   cImage second(*first);
   const void* dib = first->dib();
   EXPECT_EQ(second.dib(), dib);
@@ -75,7 +75,7 @@ TEST(ImageValue, CopiesShareAHolderThatGoesWithTheLast) {
 }
 
 TEST(ImageValue, AnAdoptedBlockIsKeptAndABadOneFreed) {
-  std::vector<unsigned char> bytes = packed(3, 3, 8, {0x000000, 0xFFFFFF});
+  std::vector<unsigned char> bytes = packedImage(3, 3, 8, {0x000000, 0xFFFFFF});
   void* block = qo_malloc(static_cast<unsigned>(bytes.size()));
   std::memcpy(block, bytes.data(), bytes.size());
   cImage image(block, static_cast<int32_t>(bytes.size()));
@@ -89,7 +89,7 @@ TEST(ImageValue, AnAdoptedBlockIsKeptAndABadOneFreed) {
 }
 
 TEST(ImageValue, TheBoundaryIsClippedAndAnEmptyOneIsTheWholePicture) {
-  cImage image = imageOf(packed(20, 10, 24));
+  cImage image = imageOf(packedImage(20, 10, 24));
   struct Case {
     int x, y, w, h;
     RECT expected;
@@ -111,14 +111,14 @@ TEST(ImageValue, TheBoundaryIsClippedAndAnEmptyOneIsTheWholePicture) {
 }
 
 TEST(ImageValue, PalettesComeFromTheColourTableOrSpreadFor24Bits) {
-  cImage three = imageOf(packed(2, 2, 8, {0x102030, 0x405060, 0x708090}));
+  cImage three = imageOf(packedImage(2, 2, 8, {0x102030, 0x405060, 0x708090}));
   ASSERT_NE(three.palette(), nullptr);
   PALETTEENTRY e[4] = {};
   EXPECT_EQ(GetPaletteEntries(three.palette(), 0, 4, e), 3u);
   EXPECT_EQ(e[2].peRed, 0x70);
   EXPECT_EQ(e[2].peGreen, 0x80);
   EXPECT_EQ(e[2].peBlue, 0x90);
-  cImage spread = imageOf(packed(2, 2, 24));
+  cImage spread = imageOf(packedImage(2, 2, 24));
   ASSERT_NE(spread.palette(), nullptr);
   EXPECT_EQ(GetPaletteEntries(spread.palette(), 0, 256, nullptr), 256u);
   PALETTEENTRY one[1];
@@ -126,12 +126,12 @@ TEST(ImageValue, PalettesComeFromTheColourTableOrSpreadFor24Bits) {
   EXPECT_EQ(one[0].peRed, 32);
   EXPECT_EQ(one[0].peGreen, 32);
   EXPECT_EQ(one[0].peBlue, 64);
-  EXPECT_EQ(imageOf(packed(2, 2, 32)).palette(), nullptr);
+  EXPECT_EQ(imageOf(packedImage(2, 2, 32)).palette(), nullptr);
 }
 
 TEST(ImageValue, ActualSizeDrawsTheTopLeftPartUnscaled) {
   // 8 x 8, 24 bits: the top row red, the rest blue.
-  std::vector<unsigned char> bytes = packed(8, 8, 24);
+  std::vector<unsigned char> bytes = packedImage(8, 8, 24);
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 8; ++x) {
       unsigned char* p = &bytes[40 + static_cast<size_t>(y) * 24 + x * 3];
@@ -160,7 +160,7 @@ TEST(ImageValue, ActualSizeDrawsTheTopLeftPartUnscaled) {
 
 TEST(ImageValue, WideOneBitPicturesAreDrawnAsGreyWhenFittedSmall) {
   // 2000 x 16 pixels of alternating bits: every 8 x 8 block has 32 set.
-  cImage stripes = imageOf(packed(2000, 16, 1, {0x000000, 0xFFFFFF}, 0x55));
+  cImage stripes = imageOf(packedImage(2000, 16, 1, {0x000000, 0xFFFFFF}, 0x55));
   Canvas reduced(200, 100);
   RECT box{0, 0, 200, 100};
   ASSERT_EQ(stripes.show(reduced.dc, &box, 0, 1, 0), 1);
@@ -175,7 +175,7 @@ TEST(ImageValue, WideOneBitPicturesAreDrawnAsGreyWhenFittedSmall) {
 }
 
 TEST(ImageValue, ScalingKeepsTheAspectUnlessStretched) {
-  cImage image = imageOf(packed(40, 20, 24));
+  cImage image = imageOf(packedImage(40, 20, 24));
   cImage kept(image), stretched(image);
   kept.scale(10, 10, 0);
   EXPECT_EQ(kept.width(), 10);
@@ -196,7 +196,7 @@ TEST(ImageValue, ScalingKeepsTheAspectUnlessStretched) {
 }
 
 TEST(ImageValue, AListOfImagesSharesItsPictures) {
-  cImage a = imageOf(packed(2, 2, 24)), b = imageOf(packed(3, 3, 24));
+  cImage a = imageOf(packedImage(2, 2, 24)), b = imageOf(packedImage(3, 3, 24));
   cArrayImage list;
   EXPECT_EQ(list.append(a), 0);
   EXPECT_EQ(list.append(b), 1);

@@ -7,6 +7,7 @@
 
 #include "core/date_time.h"
 #include "core/error_state.h"
+#include "tests/support/error_text.h"
 
 namespace {
 
@@ -92,11 +93,6 @@ Lunar toLunar(LONG date) {
   Lunar l{0, 0, 0, -1};
   EXPECT_EQ(solarToLunar(date / 10000, date / 100 % 100, date % 100, &l.year, &l.month, &l.day, &l.leap), 1) << date;
   return l;
-}
-
-std::string message() {
-  cString m = qoErrorGetMsg();
-  return m.data() ? m.data() : "";
 }
 
 class LunarCalendar : public testing::Test {

@@ -13,7 +13,7 @@
 namespace {
 
 template <class A>
-std::vector<decltype(A().value(0))> values(const A& a) {
+std::vector<decltype(A().value(0))> arrayValues(const A& a) {
   std::vector<decltype(A().value(0))> out;
   for (int i = 0; i < a.count(); ++i) out.push_back(a.value(i));
   return out;
@@ -29,7 +29,7 @@ using Ints = std::vector<int32_t>;
 
 TEST(ArrayInt, BuiltWithCount) {
   cArrayInt five(5);
-  EXPECT_EQ(values(five), (Ints{0, 1, 2, 3, 4}));
+  EXPECT_EQ(arrayValues(five), (Ints{0, 1, 2, 3, 4}));
   EXPECT_EQ(five.capacity(), 5);
   cArrayInt zero(0), negative(-3);
   EXPECT_EQ(zero.count(), 0);
@@ -61,21 +61,21 @@ TEST(ArrayInt, BulkAppendInsertReplace) {
   EXPECT_EQ(a.capacity(), 3);
   int32_t two[] = {1, 2};
   EXPECT_EQ(a.insert(1, two, 2), 1);
-  EXPECT_EQ(values(a), (Ints{10, 1, 2, 20, 30}));
+  EXPECT_EQ(arrayValues(a), (Ints{10, 1, 2, 20, 30}));
   EXPECT_EQ(a.insert(5, two, 2), 5);  // at the count: appends
-  EXPECT_EQ(values(a), (Ints{10, 1, 2, 20, 30, 1, 2}));
+  EXPECT_EQ(arrayValues(a), (Ints{10, 1, 2, 20, 30, 1, 2}));
   EXPECT_EQ(a.insert(8, two, 2), -1);
   EXPECT_EQ(a.insert(-1, two, 2), -1);
   EXPECT_EQ(a.insert(0, two, 0), -1);
   a.replace(5, two, 5);  // stops at the count
-  EXPECT_EQ(values(a), (Ints{10, 1, 2, 20, 30, 1, 2}));
+  EXPECT_EQ(arrayValues(a), (Ints{10, 1, 2, 20, 30, 1, 2}));
   int32_t nines[] = {9, 9, 9, 9};
   a.replace(5, nines, 4);
-  EXPECT_EQ(values(a), (Ints{10, 1, 2, 20, 30, 9, 9}));
+  EXPECT_EQ(arrayValues(a), (Ints{10, 1, 2, 20, 30, 9, 9}));
   a.replace(-1, nines, 4);
   a.replace(0, 7);
   a.replace(7, 7);
-  EXPECT_EQ(values(a), (Ints{7, 1, 2, 20, 30, 9, 9}));
+  EXPECT_EQ(arrayValues(a), (Ints{7, 1, 2, 20, 30, 9, 9}));
   EXPECT_EQ(*a.valuePtr(3), 20);
 }
 
@@ -83,9 +83,9 @@ TEST(ArrayInt, RemoveFindEqualsSort) {
   cArrayInt a(4);
   a.remove(-1);
   a.remove(4);
-  EXPECT_EQ(values(a), (Ints{0, 1, 2, 3}));
+  EXPECT_EQ(arrayValues(a), (Ints{0, 1, 2, 3}));
   a.remove(1);
-  EXPECT_EQ(values(a), (Ints{0, 2, 3}));
+  EXPECT_EQ(arrayValues(a), (Ints{0, 2, 3}));
   EXPECT_EQ(a.find(3), 2);
   EXPECT_EQ(a.find(1), -1);
   cArrayInt b(a);
@@ -94,19 +94,19 @@ TEST(ArrayInt, RemoveFindEqualsSort) {
   b.replace(0, 5);
   EXPECT_EQ(b.equals(a), 0);
   b = b;  // self-assignment keeps it
-  EXPECT_EQ(values(b), (Ints{5, 2, 3}));
+  EXPECT_EQ(arrayValues(b), (Ints{5, 2, 3}));
   b = a;
   EXPECT_EQ(b.equals(a), 1);
   cArrayInt c;
   int32_t unsorted[] = {3, 1, 2};
   c.append(unsorted, 3);
   c.sort(1);
-  EXPECT_EQ(values(c), (Ints{3, 2, 1}));
+  EXPECT_EQ(arrayValues(c), (Ints{3, 2, 1}));
   c.sort(0);
-  EXPECT_EQ(values(c), (Ints{1, 2, 3}));
+  EXPECT_EQ(arrayValues(c), (Ints{1, 2, 3}));
   c.sort(1);
   c.sort(2);
-  EXPECT_EQ(values(c), (Ints{1, 2, 3}));
+  EXPECT_EQ(arrayValues(c), (Ints{1, 2, 3}));
   c.removeAll();
   EXPECT_EQ(c.count(), 0);
   EXPECT_EQ(c.capacity(), 3);
@@ -119,7 +119,7 @@ TEST(ArrayInt, BlockThatCannotGrowLeavesTheArray) {
   EXPECT_EQ(a.expandSize(0), 1);
   EXPECT_EQ(a.expandSize(INT_MAX), 0);
   EXPECT_TRUE(qoErrorPending());
-  EXPECT_EQ(values(a), (Ints{0, 1, 2}));
+  EXPECT_EQ(arrayValues(a), (Ints{0, 1, 2}));
   EXPECT_EQ(a.capacity(), 3);
   EXPECT_EQ(a.expandSize(2), 1);
   EXPECT_EQ(a.capacity(), 5);
@@ -161,15 +161,15 @@ TEST(ArrayBigInt, Statistics) {
 TEST(ArrayBigInt, SetCount) {
   cArrayBigInt a;
   a.setCount(3);
-  EXPECT_EQ(values(a), (std::vector<int64_t>{0, 0, 0}));
+  EXPECT_EQ(arrayValues(a), (std::vector<int64_t>{0, 0, 0}));
   a.replace(2, 7);
   a.setCount(-1);
   EXPECT_EQ(a.count(), 0);
   a.setCount(2);
-  EXPECT_EQ(values(a), (std::vector<int64_t>{0, 0}));
+  EXPECT_EQ(arrayValues(a), (std::vector<int64_t>{0, 0}));
   int64_t big[] = {5, 6};
   EXPECT_EQ(a.insert(1, big, 2), 1);
-  EXPECT_EQ(values(a), (std::vector<int64_t>{0, 5, 6, 0}));
+  EXPECT_EQ(arrayValues(a), (std::vector<int64_t>{0, 5, 6, 0}));
   EXPECT_EQ(a.find(6), 2);
 }
 

@@ -10,12 +10,9 @@
 #include "core/error_state.h"
 #include "core/value_type.h"
 #include "platform/testkit/message_boxes.h"
+#include "tests/support/error_text.h"
 
 namespace {
-
-std::string str(const cString& s) { return s.data() ? s.data() : ""; }
-
-std::string message() { return str(qoErrorGetMsg()); }
 
 class ValueText : public testing::Test {
  protected:
@@ -221,7 +218,7 @@ TEST_F(ValueText, RealParser) {
   EXPECT_EQ(qoParseDouble("1.5 ", &v), 0);
 }
 
-struct DateCase {
+struct TextDateCase {
   const char* text;
   unsigned short format;
   int32_t value;
@@ -229,8 +226,8 @@ struct DateCase {
 };
 
 template <size_t N, class Parse>
-void checkCases(const DateCase (&cases)[N], Parse parse) {
-  for (const DateCase& c : cases) {
+void checkCases(const TextDateCase (&cases)[N], Parse parse) {
+  for (const TextDateCase& c : cases) {
     qoErrorClear();
     int32_t value = 99;
     EXPECT_EQ(parse(c, &value), c.message ? 0 : 1) << (c.text ? c.text : "(null)");
@@ -240,7 +237,7 @@ void checkCases(const DateCase (&cases)[N], Parse parse) {
 }
 
 TEST_F(ValueText, DateParser) {
-  const DateCase cases[] = {
+  const TextDateCase cases[] = {
       {"2024-3-5", 0, 20240305, nullptr},
       {"3/5/2024", 1, 20240305, nullptr},
       {"5.3.2024", 2, 20240305, nullptr},
@@ -254,11 +251,11 @@ TEST_F(ValueText, DateParser) {
       {"2024/3/5x", 0, 0, "\"2024/3/5x\"\n날짜를 잘못 썼습니다."},
       {"2024.1.2.3", 0, 0, "\"2024.1.2.3\"\n날짜를 잘못 썼습니다."},
   };
-  checkCases(cases, [](const DateCase& c, int32_t* v) { return qoParseDate(c.text, c.format, v); });
+  checkCases(cases, [](const TextDateCase& c, int32_t* v) { return qoParseDate(c.text, c.format, v); });
 }
 
 TEST_F(ValueText, TimeParser) {
-  const DateCase cases[] = {
+  const TextDateCase cases[] = {
       {"9.30", 0, 93000, nullptr},
       {"23:59:59", 0, 235959, nullptr},
       {" 7 : 05 ", 0, 70500, nullptr},
@@ -269,7 +266,7 @@ TEST_F(ValueText, TimeParser) {
       {"12:00:60", 0, 0, "\"12:00:60\"\n시간을 잘못 썼습니다."},
       {"12h", 0, 0, "\"12h\"\n시간을 잘못 썼습니다."},
   };
-  checkCases(cases, [](const DateCase& c, int32_t* v) { return qoParseTime(c.text, v); });
+  checkCases(cases, [](const TextDateCase& c, int32_t* v) { return qoParseTime(c.text, v); });
 }
 
 TEST_F(ValueText, ShortsOutOfRangeAreRefused) {

@@ -7,10 +7,9 @@
 
 #include "core/error_state.h"
 #include "storage/field.h"
+#include "tests/support/error_text.h"
 
 namespace {
-
-std::string str(const cString& s) { return s.data() ? s.data() : ""; }
 
 class ValueType : public testing::Test {
  protected:

@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path sourceRoot() { return fs::path(QO_TEST_SOURCE_DIR).parent_path().parent_path(); }
+fs::path treeRoot() { return fs::path(QO_TEST_SOURCE_DIR).parent_path().parent_path(); }
 
 std::string breaches(const std::vector<floors::KoreanLiteral>& literals) {
   std::string out;
@@ -31,13 +31,13 @@ std::string breaches(const std::vector<floors::KoreanLiteral>& literals) {
 std::string utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
 
 TEST(MessageCatalogue, NoSourceAbovePlatformHoldsAMessageOutsideTheCatalogue) {
-  std::vector<floors::KoreanLiteral> literals = floors::readKoreanLiterals(sourceRoot());
-  ASSERT_FALSE(literals.empty()) << sourceRoot();
+  std::vector<floors::KoreanLiteral> literals = floors::readKoreanLiterals(treeRoot());
+  ASSERT_FALSE(literals.empty()) << treeRoot();
   EXPECT_EQ(breaches(literals), "");
 }
 
 TEST(MessageCatalogue, DefinesEachNameAndEachTextOnce) {
-  std::ifstream in(sourceRoot() / "core" / "messages.h", std::ios::binary);
+  std::ifstream in(treeRoot() / "core" / "messages.h", std::ios::binary);
   std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::regex definition(R"re(inline constexpr char (kMsg\w+)\[\] =\s*((?:"(?:[^"\\]|\\.)*"\s*)+);)re");
   std::regex piece(R"re("((?:[^"\\]|\\.)*)")re");

@@ -19,7 +19,7 @@ namespace {
 
 class DateNumberBuiltins : public BuiltinRun {};
 
-struct IntCase {
+struct DateIntCase {
   const char* expression;
   int32_t expected;
 };
@@ -27,19 +27,19 @@ struct IntCase {
 constexpr int32_t kNull = QO_EMPTY_INT;
 
 TEST_F(DateNumberBuiltins, DatesAndTimesFromParts) {
-  const IntCase dates[] = {
+  const DateIntCase dates[] = {
       {"ToDate(2024, 13, 1)", 20250101},   {"ToDate(2024, 3, 0)", 20240229},
       {"ToDate(2024, 0, 15)", 20231215},   {"ToDate(2023, 12, 32)", 20240101},
       {"ToDate(0, 0, 0)", kNull},          {"ToDate(2024, -2147483648, 1)", kNull},
       {"ToDate(1, 1, 0)", kNull},          {"SolarDate(2024, 1, 1, 0)", 20240210},
   };
-  for (const IntCase& c : dates) EXPECT_EQ(dateOf(c.expression), c.expected) << c.expression;
-  const IntCase times[] = {
+  for (const DateIntCase& c : dates) EXPECT_EQ(dateOf(c.expression), c.expected) << c.expression;
+  const DateIntCase times[] = {
       {"ToTime(23, 59, 61)", 1}, {"ToTime(0, 0, -1)", 235959}, {"ToTime(1, 61, 0)", 20100},
       {"ToTime(25, 0, 0)", 10000}, {"ToTime(0, -1, 0)", 235900},
   };
-  for (const IntCase& c : times) EXPECT_EQ(timeOf(c.expression), c.expected) << c.expression;
-  const IntCase cases[] = {
+  for (const DateIntCase& c : times) EXPECT_EQ(timeOf(c.expression), c.expected) << c.expression;
+  const DateIntCase cases[] = {
       {"Year(ToDate(2024, 2, 29))", 2024},
       {"Month(ToDate(2024, 2, 29))", 2},
       {"Day(ToDate(2024, 2, 29))", 29},
@@ -63,11 +63,11 @@ TEST_F(DateNumberBuiltins, DatesAndTimesFromParts) {
       {"ValueOfPlace(-123.4, 1)", 3},
       {"IsNull(1.5)", 0},
   };
-  for (const IntCase& c : cases) EXPECT_EQ(intOf(c.expression), c.expected) << c.expression;
+  for (const DateIntCase& c : cases) EXPECT_EQ(intOf(c.expression), c.expected) << c.expression;
 }
 
 TEST_F(DateNumberBuiltins, MethodsOfDatesAndTimesShareTheirGlobalTwins) {
-  const IntCase cases[] = {
+  const DateIntCase cases[] = {
       {"날짜 d; d = ToDate(2024, 2, 29); 값 = d.year() * 10000 + d.month() * 100 + d.day();", 20240229},
       {"날짜 d; d = ToDate(2024, 2, 1); 값 = d.daysInMonth();", 29},
       {"날짜 d; d = ToDate(2023, 2, 1); 값 = d.daysInMonth();", 28},
@@ -79,7 +79,7 @@ TEST_F(DateNumberBuiltins, MethodsOfDatesAndTimesShareTheirGlobalTwins) {
       {"시간 t; t = ToTime(7, 8, 9); 값 = t.hour() * 10000 + t.minute() * 100 + t.second();", 70809},
       {"시간 t; t = ToTime(0, 0, 0); 값 = t.hour();", 0},
   };
-  for (const IntCase& c : cases) EXPECT_EQ(intIn(run(c.expression)), c.expected) << c.expression;
+  for (const DateIntCase& c : cases) EXPECT_EQ(intIn(run(c.expression)), c.expected) << c.expression;
   // The null time has no parts.
   std::memcpy(table.field(0, time), &kNull, 4);
   EXPECT_EQ(textOf("TimeStr(때, \"0\")"), "");

@@ -86,7 +86,7 @@ std::string body(const std::string& text) {
   return code;
 }
 
-std::vector<int32_t> words(const std::vector<uint8_t>& bytes) {
+std::vector<int32_t> codeWords(const std::vector<uint8_t>& bytes) {
   std::vector<int32_t> out;
   for (size_t i = 0; i + 4 <= bytes.size(); i += 4) out.push_back(readWordLE(&bytes[i]));
   return out;
@@ -95,7 +95,7 @@ std::vector<int32_t> words(const std::vector<uint8_t>& bytes) {
 TEST_F(CompilerTest, EmptyProgramIsSixteenBytes) {
   for (const char* source : {"", "  /* nothing */ // at all\r\n"}) {
     std::vector<uint8_t> bytes = compile(source);
-    EXPECT_EQ(words(bytes), (std::vector<int32_t>{1036, 8, 22, 23})) << source;
+    EXPECT_EQ(codeWords(bytes), (std::vector<int32_t>{1036, 8, 22, 23})) << source;
   }
 }
 
@@ -103,7 +103,7 @@ TEST_F(CompilerTest, ConditionOneIsSixtyBytes) {
   for (const char* source : {"1", static_cast<const char*>(nullptr)}) {
     std::vector<uint8_t> bytes = compile(source, true);
     ASSERT_EQ(bytes.size(), 60u);
-    EXPECT_EQ(words(bytes), (std::vector<int32_t>{1036, 48, 22, 64, 0, 0, 1, 0, 35, 33, 36, 24, 1, 23, 1}));
+    EXPECT_EQ(codeWords(bytes), (std::vector<int32_t>{1036, 48, 22, 64, 0, 0, 1, 0, 35, 33, 36, 24, 1, 23, 1}));
     EXPECT_EQ(verifyCompiledCode(bytes.data(), bytes.size()), 1);
   }
 }
@@ -111,7 +111,7 @@ TEST_F(CompilerTest, ConditionOneIsSixtyBytes) {
 TEST_F(CompilerTest, FieldAssignmentIsEightyBytes) {
   std::vector<uint8_t> bytes = compile("금액 = 금액 + 1;");
   ASSERT_EQ(bytes.size(), 80u);
-  EXPECT_EQ(words(bytes), (std::vector<int32_t>{1036, 68, 22, 64, 0, 0, 32, 2, 224, 0, 0, 1, 0, 64, 32, 2, 0, 0, 23, 1}));
+  EXPECT_EQ(codeWords(bytes), (std::vector<int32_t>{1036, 68, 22, 64, 0, 0, 32, 2, 224, 0, 0, 1, 0, 64, 32, 2, 0, 0, 23, 1}));
 }
 
 TEST_F(CompilerTest, StatementPatterns) {

@@ -17,8 +17,8 @@ namespace {
 
 using namespace Op;
 
-constexpr int32_t R = SEG_REGISTER;
-constexpr int32_t C = SEG_CONSTANT;
+using operand_words::R;
+using operand_words::C;
 constexpr int32_t S = SEG_STACKVAR;
 
 int run(cExecutor& ex, Assembler& a, int records = 1) {

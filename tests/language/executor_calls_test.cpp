@@ -17,7 +17,7 @@ namespace {
 
 using namespace Op;
 
-constexpr int32_t R = SEG_REGISTER;
+using operand_words::R;
 constexpr int32_t kNumber = 100;
 
 int runCode(Assembler& a, cExecutor& ex) {

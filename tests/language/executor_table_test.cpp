@@ -16,9 +16,9 @@ namespace {
 
 using namespace Op;
 
-constexpr int32_t R = SEG_REGISTER;
-constexpr int32_t C = SEG_CONSTANT;
-constexpr int32_t CUR = int32_t(SEG_FIELD) + int32_t(POS_CUR);
+using operand_words::R;
+using operand_words::C;
+using operand_words::CUR_FIELD;
 constexpr int32_t NEXT = int32_t(SEG_FIELD) + int32_t(POS_NEXT);
 constexpr int32_t PREV = int32_t(SEG_FIELD) + int32_t(POS_PREV);
 
@@ -91,7 +91,7 @@ TEST_F(TableRun, WritingNextOutsideTheWindowMarksTheCurrentRecord) {
 }
 
 TEST_F(TableRun, LinkAndIndexedWritesAreTracked) {
-  a.op({SET, CUR, link, 1, SET, CUR, indexed, 2});
+  a.op({SET, CUR_FIELD, link, 1, SET, CUR_FIELD, indexed, 2});
   ASSERT_EQ(run(0, 3, 1), 0);
   EXPECT_EQ(ex.resultFlags(), static_cast<uint32_t>(RUN_FIELD_WRITTEN | RUN_LINK_WRITTEN | RUN_INDEXED_WRITTEN));
   EXPECT_EQ(wordAt(block, table.recordSize + table.fields[link].offset), 1);
@@ -100,7 +100,7 @@ TEST_F(TableRun, LinkAndIndexedWritesAreTracked) {
   table.records[0][0] = RECFLAG_DELETED;
   cExecutor again;
   Assembler b;
-  b.op({DEND, SET, CUR, link, 1, KEY_RETURN});
+  b.op({DEND, SET, CUR_FIELD, link, 1, KEY_RETURN});
   std::vector<uint8_t> code = b.build();
   ASSERT_EQ(again.setCode(code.data(), code.size()), 1);
   again.setTable(&table);
@@ -128,7 +128,7 @@ TEST_F(TableRun, FixedWidthTextStores) {
     std::memcpy(table.field(0, name), c.before, std::strlen(c.before));
     Assembler code;
     int32_t t = code.text(c.text);
-    code.op({DEND, c.opcode, CUR, name, C, t, KEY_RETURN});
+    code.op({DEND, c.opcode, CUR_FIELD, name, C, t, KEY_RETURN});
     std::vector<uint8_t> bytes = code.build();
     cExecutor one;
     ASSERT_EQ(one.setCode(bytes.data(), bytes.size()), 1);
@@ -144,8 +144,8 @@ TEST_F(TableRun, TextFieldsReadAsSourcesAreCopies) {
   std::memcpy(table.field(0, name), "ab  ", 4);
   int32_t one = 1;
   std::memcpy(table.field(0, memo), &one, 4);
-  a.op({DECLARE_TVAR, TYPE_STR, DECLARE_TVAR, TYPE_STR, MOVSTR, SEG_TEMPVAR, 0, CUR, name, MOVSTR, SEG_TEMPVAR, 1,
-        CUR, memo});
+  a.op({DECLARE_TVAR, TYPE_STR, DECLARE_TVAR, TYPE_STR, MOVSTR, SEG_TEMPVAR, 0, CUR_FIELD, name, MOVSTR, SEG_TEMPVAR, 1,
+        CUR_FIELD, memo});
   ASSERT_EQ(run(0, 1, 0), 0) << errorMessage();
   EXPECT_STREQ(static_cast<const char*>(ex.tempVars().get(0)->dataPtr()), "ab  ");
   EXPECT_STREQ(static_cast<const char*>(ex.tempVars().get(1)->dataPtr()), "blob text");
@@ -160,7 +160,7 @@ TEST_F(TableRun, RecordVariableFields) {
 }
 
 TEST_F(TableRun, BadFieldAndPositionOperands) {
-  a.op({MOV, R, Reg::AX, CUR, 40});
+  a.op({MOV, R, Reg::AX, CUR_FIELD, 40});
   EXPECT_EQ(run(0, 1, 0), 1);
   EXPECT_EQ(errorMessage(), "항목 번호가 이상합니다.");
   cExecutor bad;
@@ -172,7 +172,7 @@ TEST_F(TableRun, BadFieldAndPositionOperands) {
 }
 
 TEST(ExecutorNoTable, FieldOperandsNeedATable) {
-  for (int32_t segment : {CUR, SEG_PARENT + 0}) {
+  for (int32_t segment : {CUR_FIELD, SEG_PARENT + 0}) {
     Assembler a;
     a.op({DEND, MOV, R, Reg::AX, segment, 0, KEY_RETURN});
     std::vector<uint8_t> code = a.build();

@@ -15,8 +15,8 @@ namespace {
 
 using namespace Op;
 
-constexpr int32_t R = SEG_REGISTER;
-constexpr int32_t C = SEG_CONSTANT;
+using operand_words::R;
+using operand_words::C;
 
 // Ends the declarations, runs body, returns.
 struct Program {
@@ -45,15 +45,15 @@ TEST(Executor, EmptyProgramAndConditionOne) {
   EXPECT_EQ(cond.ex.conditionResult(), 1);
 }
 
-struct IntCase {
+struct RunIntCase {
   int32_t opcode;
   int32_t d, s, expected;
 };
 
-class IntArithmetic : public ::testing::TestWithParam<IntCase> {};
+class IntArithmetic : public ::testing::TestWithParam<RunIntCase> {};
 
 TEST_P(IntArithmetic, InRegisters) {
-  const IntCase& c = GetParam();
+  const RunIntCase& c = GetParam();
   Program run;
   run.a.op({SET, R, Reg::AX, c.d, SET, R, Reg::BX, c.s, c.opcode, R, Reg::AX, R, Reg::BX});
   ASSERT_EQ(run.go(), 0) << errorMessage();
@@ -62,12 +62,12 @@ TEST_P(IntArithmetic, InRegisters) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, IntArithmetic,
-    ::testing::Values(IntCase{PLUS, 5, QO_EMPTY_INT, QO_EMPTY_INT}, IntCase{DIVID, 7, 0, QO_EMPTY_INT},
-                      IntCase{MOD, -7, 2, -1}, IntCase{MOD, 7, 0, QO_EMPTY_INT}, IntCase{DIVID, -7, 2, -3},
-                      IntCase{MINUS, -2147483647, 2, 2147483647}, IntCase{MULTI, 65536, 65536, 0},
-                      IntCase{PLUS, 2147483647, 1, QO_EMPTY_INT}, IntCase{DIVID, -2147483647, -1, 2147483647},
-                      IntCase{LS, QO_EMPTY_INT, 0, 1}, IntCase{GR, 0, QO_EMPTY_INT, 1}, IntCase{NE, 3, 3, 0},
-                      IntCase{GE, 3, 3, 1}));
+    ::testing::Values(RunIntCase{PLUS, 5, QO_EMPTY_INT, QO_EMPTY_INT}, RunIntCase{DIVID, 7, 0, QO_EMPTY_INT},
+                      RunIntCase{MOD, -7, 2, -1}, RunIntCase{MOD, 7, 0, QO_EMPTY_INT}, RunIntCase{DIVID, -7, 2, -3},
+                      RunIntCase{MINUS, -2147483647, 2, 2147483647}, RunIntCase{MULTI, 65536, 65536, 0},
+                      RunIntCase{PLUS, 2147483647, 1, QO_EMPTY_INT}, RunIntCase{DIVID, -2147483647, -1, 2147483647},
+                      RunIntCase{LS, QO_EMPTY_INT, 0, 1}, RunIntCase{GR, 0, QO_EMPTY_INT, 1}, RunIntCase{NE, 3, 3, 0},
+                      RunIntCase{GE, 3, 3, 1}));
 
 TEST(Executor, BigAndRealArithmetic) {
   Program run;

@@ -20,7 +20,6 @@ namespace {
 using namespace Op;
 using namespace operand_words;
 
-constexpr int32_t CUR = CUR_FIELD;
 const char kNoData[] = "Run Error - Null Data Pointer in _SetNextP()";
 
 // One record: flags, a short, an int, a 2-byte text, and a 4-byte int last,
@@ -72,12 +71,12 @@ struct WideCase {
 TEST_F(OperandBounds, AWiderValueThanItsFieldIsARunError) {
   const int32_t F = -1;
   const WideCase cases[] = {
-      {"MOV64 into a 4-byte field", {MOV64, CUR, F, R, Reg::AX}},
-      {"MOVD into a 4-byte field", {MOVD, CUR, F, R, Reg::AX}},
-      {"real arithmetic on a 4-byte field", {DPLUS, CUR, F, R, Reg::AX}},
-      {"8-byte comparison on a 4-byte field", {BIGEQ, CUR, F, R, Reg::AX}},
-      {"8-byte read of a 4-byte field", {MOV64, R, Reg::AX, CUR, F}},
-      {"8-byte read of a 2-byte text field", {BIGPLUS, R, Reg::AX, CUR, -2}},
+      {"MOV64 into a 4-byte field", {MOV64, CUR_FIELD, F, R, Reg::AX}},
+      {"MOVD into a 4-byte field", {MOVD, CUR_FIELD, F, R, Reg::AX}},
+      {"real arithmetic on a 4-byte field", {DPLUS, CUR_FIELD, F, R, Reg::AX}},
+      {"8-byte comparison on a 4-byte field", {BIGEQ, CUR_FIELD, F, R, Reg::AX}},
+      {"8-byte read of a 4-byte field", {MOV64, R, Reg::AX, CUR_FIELD, F}},
+      {"8-byte read of a 2-byte text field", {BIGPLUS, R, Reg::AX, CUR_FIELD, -2}},
   };
   for (const WideCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -94,8 +93,8 @@ TEST_F(OperandBounds, AShortFieldTakesFourByteValuesInItsTwoBytes) {
   // short = 0x12345 keeps 0x2345 and leaves the int after it alone; a
   // 4-byte read of it is zero-extended; += works on its two bytes.
   int32_t value = a.integer(0x12345), three = a.integer(3);
-  a.op({SET, CUR, number, -1, MOV, R, Reg::SI, C, value, MOV, CUR, shortField, R, Reg::SI});
-  a.op({MOV, R, Reg::CX, CUR, shortField, PLUS, CUR, shortField, C, three});
+  a.op({SET, CUR_FIELD, number, -1, MOV, R, Reg::SI, C, value, MOV, CUR_FIELD, shortField, R, Reg::SI});
+  a.op({MOV, R, Reg::CX, CUR_FIELD, shortField, PLUS, CUR_FIELD, shortField, C, three});
   ASSERT_EQ(run(), 0) << errorMessage();
   EXPECT_EQ(at<uint16_t>(shortField), 0x2348);
   EXPECT_EQ(at<int32_t>(number), -1);
@@ -107,8 +106,8 @@ TEST_F(OperandBounds, TextsWithoutAnEndAreReadInsideTheirBytes) {
   // bytes hold no zero and the record ends right after it.
   std::memset(table.field(0, last), 'x', 4);
   int32_t xxxx = a.text("xxxx");
-  a.op({MOVOFF, R, Reg::SX, CUR, last, MOVOFF, R, Reg::SX2, C, xxxx, SEQ, R, Reg::SX, R, Reg::SX2});
-  a.op({MOV, R, Reg::CX, R, Reg::AX, WRITESB, CUR, last});
+  a.op({MOVOFF, R, Reg::SX, CUR_FIELD, last, MOVOFF, R, Reg::SX2, C, xxxx, SEQ, R, Reg::SX, R, Reg::SX2});
+  a.op({MOV, R, Reg::CX, R, Reg::AX, WRITESB, CUR_FIELD, last});
   ASSERT_EQ(run(), 0) << errorMessage();
   EXPECT_EQ(ex.reg32(Reg::CX), 1);
   EXPECT_STREQ(ex.sb().data(), "xxxx");
@@ -146,7 +145,7 @@ TEST(RecordPositions, TheLowestPositionHasNoRecordBelowIt) {
 }
 
 TEST_F(OperandBounds, AFieldOfTheLowestPositionIsAnEmptyRecord) {
-  a.op({SET, CUR_POSITION, 0, INT32_MIN, MOV, R, Reg::AX, CUR, number});
+  a.op({SET, CUR_POSITION, 0, INT32_MIN, MOV, R, Reg::AX, CUR_FIELD, number});
   ASSERT_EQ(run(), 0) << errorMessage();
   EXPECT_EQ(ex.reg32(Reg::AX), 0);
 }

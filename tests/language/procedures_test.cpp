@@ -3,13 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "core/error_state.h"
+#include "tests/support/error_text.h"
 
 namespace {
-
-std::string message() {
-  cString m = qoErrorGetMsg();
-  return m.data() ? m.data() : "";
-}
 
 TEST(Procedures, LastOfANameWins) {
   cProcList list;

@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "tests/platform/focused_window.h"
+#include "tests/platform/canvas.h"
 
 using qotest::MessageLog;
+using qotest::kBlack;
+using qotest::kWhite;
 
 namespace {
 
-const COLORREF kWhite = RGB(255, 255, 255);
-const COLORREF kBlack = RGB(0, 0, 0);
 
 struct CaretFixture : qotest::FocusedWindow {
   void SetUp() override {

@@ -19,7 +19,7 @@ std::vector<Logged> imeTrace(const MessageLog& log) {
   return out;
 }
 
-unsigned int code(const char* c) {
+unsigned int imeCode(const char* c) {
   return (static_cast<unsigned>(static_cast<unsigned char>(c[0])) << 8) | static_cast<unsigned char>(c[1]);
 }
 
@@ -38,9 +38,9 @@ TEST_F(InputMethod, TypedKoreanCharacterComesAsCompositionThenImeCharThenCharPai
   EXPECT_EQ(kinds, (std::vector<UINT>{WM_CHAR, WM_IME_STARTCOMPOSITION, WM_IME_COMPOSITION, WM_IME_CHAR, WM_CHAR,
                                       WM_CHAR, WM_IME_ENDCOMPOSITION}));
   ASSERT_EQ(t.size(), 7u);
-  EXPECT_EQ(t[2].wParam, code("가"));
+  EXPECT_EQ(t[2].wParam, imeCode("가"));
   EXPECT_TRUE(t[2].lParam & GCS_RESULTSTR);
-  EXPECT_EQ(t[3].wParam, code("가"));  // lead byte in the high byte
+  EXPECT_EQ(t[3].wParam, imeCode("가"));  // lead byte in the high byte
   EXPECT_EQ(t[4].wParam, static_cast<unsigned char>("가"[0]));
   EXPECT_EQ(t[5].wParam, static_cast<unsigned char>("가"[1]));
   // The IME messages follow the VK_PROCESSKEY key the input method took.
@@ -61,7 +61,7 @@ TEST_F(InputMethod, WindowHandlingImeCharGetsNoCharPair) {
   };
   ui.typeText("나다");
   ui.runUntilIdle();
-  EXPECT_EQ(imeChars, (std::vector<WPARAM>{code("나"), code("다")}));
+  EXPECT_EQ(imeChars, (std::vector<WPARAM>{imeCode("나"), imeCode("다")}));
   auto m = log.messages(w);
   EXPECT_EQ(std::count(m.begin(), m.end(), WM_CHAR), 0);
 }
@@ -77,14 +77,14 @@ TEST_F(InputMethod, CompositionStepsAreShownThenTheLastIsCommitted) {
   const char* steps[] = {"ㄱ", "가", "강"};
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(t[1 + i].message, static_cast<UINT>(WM_IME_COMPOSITION));
-    EXPECT_EQ(t[1 + i].wParam, code(steps[i]));
+    EXPECT_EQ(t[1 + i].wParam, imeCode(steps[i]));
     EXPECT_TRUE(t[1 + i].lParam & GCS_COMPSTR);
     EXPECT_FALSE(t[1 + i].lParam & GCS_RESULTSTR);
   }
   EXPECT_EQ(t[4].message, static_cast<UINT>(WM_IME_COMPOSITION));
   EXPECT_EQ(t[4].lParam, GCS_RESULTSTR);
   EXPECT_EQ(t[5].message, static_cast<UINT>(WM_IME_CHAR));
-  EXPECT_EQ(t[5].wParam, code("강"));
+  EXPECT_EQ(t[5].wParam, imeCode("강"));
   EXPECT_EQ(t[6].wParam, static_cast<unsigned char>("강"[0]));
   EXPECT_EQ(t[7].wParam, static_cast<unsigned char>("강"[1]));
   EXPECT_EQ(t[8].message, static_cast<UINT>(WM_IME_ENDCOMPOSITION));

@@ -16,7 +16,7 @@ using qoplat::testkit::UiDriver;
 namespace {
 
 // A names record for the printer "PDF" that prints into files.
-HGLOBAL fileNames() {
+HGLOBAL printFileNames() {
   const char texts[] = "winspool\0PDF\0FILE:\0";
   HGLOBAL h = GlobalAlloc(GHND, sizeof(DEVNAMES) + sizeof texts);
   auto* n = static_cast<DEVNAMES*>(GlobalLock(h));
@@ -39,7 +39,7 @@ struct PrintRecord {
   PRINTDLGA pd{};
   PrintRecord() {
     pd.lStructSize = sizeof pd;
-    pd.hDevNames = fileNames();
+    pd.hDevNames = printFileNames();
     pd.Flags = PD_RETURNDC | PD_NOSELECTION;
     pd.nFromPage = 1;
     pd.nToPage = 1;

@@ -8,7 +8,7 @@ using qotest::MessageLog;
 
 namespace {
 
-struct Scrolled {
+struct ScrollSeen {
   int code;
   int pos;
   DWORD tick;
@@ -22,7 +22,7 @@ struct ScrollBars : ::testing::Test {
   MessageLog log;
   qoplat::testkit::UiDriver ui;
   HWND w;
-  std::vector<Scrolled> seen;
+  std::vector<ScrollSeen> seen;
   bool follow = false;  // line and page steps move the position
   int cw = 0, ch = 0;   // client size: the vertical bar is right of it, 16 wide
 
@@ -38,7 +38,7 @@ struct ScrollBars : ::testing::Test {
     log.handlers[WM_VSCROLL] = [this](HWND hwnd, WPARAM wp, LPARAM) -> LRESULT {
       SCROLLINFO info{sizeof info, SIF_TRACKPOS, 0, 0, 0, 0, 0};
       GetScrollInfo(hwnd, SB_VERT, &info);
-      seen.push_back(Scrolled{LOWORD(wp), static_cast<short>(HIWORD(wp)), GetTickCount(), info.nTrackPos});
+      seen.push_back(ScrollSeen{LOWORD(wp), static_cast<short>(HIWORD(wp)), GetTickCount(), info.nTrackPos});
       int step = LOWORD(wp) == SB_LINEDOWN ? 1 : LOWORD(wp) == SB_PAGEDOWN ? 10 : LOWORD(wp) == SB_LINEUP ? -1 : 0;
       if (follow && step) SetScrollPos(hwnd, SB_VERT, GetScrollPos(hwnd, SB_VERT) + step, TRUE);
       return 0;
@@ -47,7 +47,7 @@ struct ScrollBars : ::testing::Test {
   }
   std::vector<int> codes() const {
     std::vector<int> out;
-    for (const Scrolled& s : seen) out.push_back(s.code);
+    for (const ScrollSeen& s : seen) out.push_back(s.code);
     return out;
   }
   int count(int code) const {

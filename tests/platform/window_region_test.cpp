@@ -2,12 +2,14 @@
 
 #include "platform/testkit/ui_driver.h"
 #include "tests/platform/window_test_support.h"
+#include "tests/platform/canvas.h"
 
 using qotest::MessageLog;
+using qotest::kBlack;
+using qotest::kWhite;
 
 namespace {
 
-const COLORREF kBlack = RGB(0, 0, 0);
 
 // Paints the window's whole client area black through GetDC.
 void fillBlack(HWND w) {

@@ -37,7 +37,7 @@ struct ClassCase {
   intptr_t background;  // kInherit, a system colour + 1, or a stock brush
 };
 
-const intptr_t kWhite = -100;  // the white stock brush
+const intptr_t kWhiteBrush = -100;  // the white stock brush
 const ClassCase kClasses[] = {
     {"qoEDITCLASS", Edit, CS_GLOBALCLASS, 24, kInherit, kInherit},
     {"qoEDITRECCLASS", Edit, CS_GLOBALCLASS, 24, kInherit, kInherit},
@@ -45,7 +45,7 @@ const ClassCase kClasses[] = {
     {"qoCLISTBOXCLASS", ListBox, CS_GLOBALCLASS, kWord, kInherit, kInherit},
     {"qoCOMBOBOXCLASS", ComboBox, CS_GLOBALCLASS, kWord, kInherit, kInherit},
     {"qoBUTTONCLASS", None, CS_GLOBALCLASS, kWord, kPushCursor, COLOR_BTNFACE + 1},
-    {"qoRECORDBUTTON", None, CS_GLOBALCLASS, kWord, kPushCursor, kWhite},
+    {"qoRECORDBUTTON", None, CS_GLOBALCLASS, kWord, kPushCursor, kWhiteBrush},
     {"qoUPDOWNCLASS", None, CS_GLOBALCLASS, kWord, kPushCursor, COLOR_BTNFACE + 1},
     {"qoStaticClass", Static, CS_GLOBALCLASS, 0, kInherit, COLOR_BTNFACE + 1},
     {"qoVIEWFRAME", None, CS_GLOBALCLASS, kWord, kArrowCursor, COLOR_BTNFACE + 1},
@@ -56,10 +56,10 @@ const ClassCase kClasses[] = {
     {"qoCALCULATOR", None, CS_GLOBALCLASS, kWord, kArrowCursor, COLOR_BTNFACE + 1},
     {"qoWORDVIEWCLASS", None, CS_GLOBALCLASS, kWord, kArrowCursor, 0},
     {"qoFORMVIEW", None, CS_GLOBALCLASS | CS_DBLCLKS, kWord, kArrowCursor, COLOR_APPWORKSPACE + 1},
-    {"qoFORMPREVIEW", None, CS_GLOBALCLASS | CS_DBLCLKS, kWord, 0, kWhite},
+    {"qoFORMPREVIEW", None, CS_GLOBALCLASS | CS_DBLCLKS, kWord, 0, kWhiteBrush},
     {"qoREPORTVIEW", None, CS_GLOBALCLASS | CS_DBLCLKS, kWord, 0, COLOR_APPWORKSPACE + 1},
     {"qoLISTVIEWDATA", None, CS_GLOBALCLASS | CS_DBLCLKS, kWord, 0, COLOR_APPWORKSPACE + 1},
-    {"qoLISTPREVIEW", None, CS_GLOBALCLASS | CS_DBLCLKS, 16, 0, kWhite},
+    {"qoLISTPREVIEW", None, CS_GLOBALCLASS | CS_DBLCLKS, 16, 0, kWhiteBrush},
     {"qoTOOLBAR", None, CS_GLOBALCLASS, kWord, kArrowCursor, COLOR_BTNFACE + 1},
     {"qoSHOWIMAGECLASS", None, CS_GLOBALCLASS, kWord, 0, 0},
     {"qoCHECKBOXCLASS", None, CS_GLOBALCLASS, kWord, kArrowCursor, 0},
@@ -104,7 +104,7 @@ TEST(LibraryStart, EveryWindowClassIsRegisteredWithItsStyleBytesCursorAndBackgro
                                                 : HCURSOR();
     EXPECT_EQ(info.hCursor, cursor);
     HBRUSH brush = c.background == kInherit ? system.hbrBackground
-                   : c.background == kWhite ? HBRUSH(GetStockObject(WHITE_BRUSH))
+                   : c.background == kWhiteBrush ? HBRUSH(GetStockObject(WHITE_BRUSH))
                                             : HBRUSH(static_cast<uint32_t>(c.background));
     EXPECT_EQ(info.hbrBackground, brush);
   }

@@ -13,12 +13,11 @@
 #include "language/variables.h"
 #include "platform/testkit/temp_folder.h"
 #include "shell/program.h"
+#include "tests/support/error_text.h"
 
 namespace {
 
 using qoplat::testkit::TempFolder;
-
-std::string message() { return std::string(qoErrorGetMsg().data() ? qoErrorGetMsg().data() : ""); }
 
 // Bytes of a program file put together by hand.
 struct Bytes {

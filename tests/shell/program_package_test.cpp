@@ -14,13 +14,12 @@
 #include "platform/testkit/temp_folder.h"
 #include "shell/program.h"
 #include "shell/program_package.h"
+#include "tests/support/error_text.h"
 
 namespace {
 
 using qoplat::testkit::ManualClock;
 using qoplat::testkit::TempFolder;
-
-std::string message() { return std::string(qoErrorGetMsg().data() ? qoErrorGetMsg().data() : ""); }
 
 SYSTEMTIME at(int hour, int minute, int second) {
   SYSTEMTIME t{};

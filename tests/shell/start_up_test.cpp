@@ -26,7 +26,7 @@ using qotest::PackageSpec;
 using qotest::StartUp;
 
 // What the main window looked like while the application ran.
-struct Seen {
+struct StartSeen {
   HWND main = nullptr;
   std::string cls, title;
   DWORD style = 0;
@@ -39,8 +39,8 @@ struct Seen {
   bool visible = false;
 };
 
-Seen look(HWND main) {
-  Seen s;
+StartSeen look(HWND main) {
+  StartSeen s;
   s.main = main;
   s.cls = classOf(main);
   s.title = textOf(main);
@@ -64,7 +64,7 @@ TEST_F(StartUp, ShowsTheMainWindowWithTitleAndStatusBarAndEndsWhenItIsClosed) {
   PackageSpec spec;
   spec.globals = {"합계", "이름"};
   spec.aliases = {{"DATA", "C:\\DATA"}};
-  Seen seen;
+  StartSeen seen;
   std::string project, name;
   cAliasList aliases;
   int globals = -1;
@@ -121,7 +121,7 @@ TEST_F(StartUp, ProgramFlagsShapeTheFrame) {
     SCOPED_TRACE(c.flags);
     PackageSpec spec;
     spec.flags = c.flags;
-    Seen seen;
+    StartSeen seen;
     EXPECT_EQ(start(spec, [&](HWND main) {
                 seen = look(main);
                 closeMainWindow(main);

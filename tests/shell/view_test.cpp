@@ -28,9 +28,9 @@ namespace {
 using qoplat::testkit::ChildProcess;
 
 // A view of a kind with a table and a window, as a derived view sets them.
-class TestView : public cView {
+class PlainView : public cView {
  public:
-  TestView(HWND window, cTable* base, uint16_t viewKind) {
+  PlainView(HWND window, cTable* base, uint16_t viewKind) {
     hwnd = window;
     table = base;
     kind = viewKind;
@@ -58,7 +58,7 @@ class ViewOnATable : public testing::Test {
       }
       return std::nullopt;
     });
-    view = std::make_unique<TestView>(window, &table, VIEW_FORM);
+    view = std::make_unique<PlainView>(window, &table, VIEW_FORM);
   }
   void TearDown() override {
     view.reset();
@@ -74,7 +74,7 @@ class ViewOnATable : public testing::Test {
   cTable table;
   shelltest::ScriptedWindows windows;
   HWND top, window;
-  std::unique_ptr<TestView> view;
+  std::unique_ptr<PlainView> view;
   qoplat::testkit::MessageBoxRecorder boxes;
   std::vector<UINT> documentMessages;
 };
@@ -138,7 +138,7 @@ TEST_F(ViewOnATable, OccupiedWhileWritingIsRefusedWithItsMessage) {
 }
 
 TEST_F(ViewOnATable, AViewWithoutATableKeepsNoStatusAndHasNoDictionary) {
-  TestView bare(window, nullptr, VIEW_REPORT);
+  PlainView bare(window, nullptr, VIEW_REPORT);
   EXPECT_EQ(bare.entries(), 0);
   EXPECT_EQ(bare.curRno(), 0);
   EXPECT_FALSE(bare.hasBaseTable());

@@ -11,11 +11,9 @@
 #include "storage/field_descriptor.h"
 #include "storage/server_connect.h"
 #include "storage/table_layout.h"
+#include "tests/support/error_text.h"
 
 namespace {
-
-std::string str(const cString& s) { return s.data() ? s.data() : ""; }
-std::string message() { return str(qoErrorGetMsg()); }
 
 void addField(cFldList& list, const char* name, uint16_t type, uint16_t width = 0) {
   cFld* f = list.append();

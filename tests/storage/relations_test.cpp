@@ -7,12 +7,11 @@
 #include "core/error_state.h"
 #include "core/value_arrays.h"
 #include "storage/relations.h"
+#include "tests/support/error_text.h"
 
 namespace {
 
 const char kNoParentInfo[] = "어미서류 정보가 없습니다.";
-
-std::string message() { return std::string(qoErrorGetMsg().data()); }
 
 class NoRelations : public ::testing::Test {
  protected:

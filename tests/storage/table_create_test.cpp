@@ -251,7 +251,7 @@ TEST_F(TableFile, NoFieldTextsOnRequest) {
   EXPECT_FALSE(exists("t.DIC"));
 }
 
-class OpenTable : public TableFile {
+class CreatedTable : public TableFile {
  protected:
   void SetUp() override {
     TableFile::SetUp();
@@ -265,7 +265,7 @@ class OpenTable : public TableFile {
   cTable table;
 };
 
-TEST_F(OpenTable, FieldQueries) {
+TEST_F(CreatedTable, FieldQueries) {
   ASSERT_TRUE(open());
   EXPECT_EQ(table.fldCount(), 3);
   EXPECT_EQ(table.recSize(), 20);
@@ -288,7 +288,7 @@ TEST_F(OpenTable, FieldQueries) {
   EXPECT_EQ(dbGetSize(&table, 3), 1024 + 60);
 }
 
-TEST_F(OpenTable, ListsWithAndWithoutTexts) {
+TEST_F(CreatedTable, ListsWithAndWithoutTexts) {
   ASSERT_TRUE(open());
   cFldList copy;
   table.fldList(copy, 0);
@@ -302,7 +302,7 @@ TEST_F(OpenTable, ListsWithAndWithoutTexts) {
   EXPECT_EQ(cTableName(path("none.yb").c_str()).fldCount(), -1);
 }
 
-TEST_F(OpenTable, FlagsAndAttributesAreWrittenAtOnce) {
+TEST_F(CreatedTable, FlagsAndAttributesAreWrittenAtOnce) {
   ASSERT_TRUE(open());
   EXPECT_TRUE(table.fldSetFlag(1, FLD_INDEX));
   EXPECT_EQ(u16(file(), 64 + 96 + 78), FLD_INDEX);
@@ -316,7 +316,7 @@ TEST_F(OpenTable, FlagsAndAttributesAreWrittenAtOnce) {
   EXPECT_EQ(u16(file(), 64 + 70), 10);       // text: its size
 }
 
-TEST_F(OpenTable, KeyAndIndexFieldNumbers) {
+TEST_F(CreatedTable, KeyAndIndexFieldNumbers) {
   ASSERT_TRUE(open());
   cArrayInt numbers;
   EXPECT_FALSE(table.primeFldArr(numbers));
@@ -339,7 +339,7 @@ TEST_F(OpenTable, KeyAndIndexFieldNumbers) {
   EXPECT_EQ(message(), "항목 번호가 이상합니다.");
 }
 
-TEST_F(OpenTable, ConditionsOfTheTable) {
+TEST_F(CreatedTable, ConditionsOfTheTable) {
   ASSERT_TRUE(open());
   EXPECT_TRUE(table.setConditional("Big", "Qty > 10"));
   cString text;
@@ -349,7 +349,7 @@ TEST_F(OpenTable, ConditionsOfTheTable) {
   EXPECT_FALSE(table.conditional("Big", text));
 }
 
-TEST_F(OpenTable, RepeatedBytes) {
+TEST_F(CreatedTable, RepeatedBytes) {
   cFile f;
   ASSERT_TRUE(f.create(path("fill.bin").c_str()));
   EXPECT_TRUE(writeCharRepeat(f, 'z', 5));
@@ -357,7 +357,7 @@ TEST_F(OpenTable, RepeatedBytes) {
   EXPECT_EQ(bytes("fill.bin"), std::vector<unsigned char>(5, 'z'));
 }
 
-TEST_F(OpenTable, HeaderChecks) {
+TEST_F(CreatedTable, HeaderChecks) {
   patch("t.yb", 2, {0x2F, 0x01});  // 303
   EXPECT_FALSE(open());
   EXPECT_EQ(message().substr(0, message().find('\n')), "바탕서류가 현재 프로그램보다 상위 버전에서 만들어졌습니다.");
@@ -370,13 +370,13 @@ TEST_F(OpenTable, HeaderChecks) {
   EXPECT_TRUE(open(0x0004));
 }
 
-TEST_F(OpenTable, FieldOutsideTheRecordIsDamage) {
+TEST_F(CreatedTable, FieldOutsideTheRecordIsDamage) {
   patch("t.yb", 64 + 96 + 68, {0xF0, 0x00});
   EXPECT_FALSE(open());
   EXPECT_EQ(message().substr(0, message().find('\n')), "서류의 구조가 잘못 되었습니다.");
 }
 
-TEST_F(OpenTable, NotATableFile) {
+TEST_F(CreatedTable, NotATableFile) {
   writeBytes("x.yb", std::vector<unsigned char>(100, 'Q'));
   HFILE f = qoOpenFileRead(path("x.yb").c_str());
   EXPECT_FALSE(IsTableFile(f));

@@ -8,13 +8,9 @@
 #include "core/error_state.h"
 #include "core/value_type.h"
 #include "storage/field.h"
+#include "tests/support/error_text.h"
 
 namespace {
-
-std::string message() {
-  cString m = qoErrorGetMsg();
-  return m.data() ? m.data() : "";
-}
 
 TEST(TransferBuffer, BatchCountsAndBytes) {
   int count = 0;
