@@ -5,7 +5,7 @@
 
 void fiBatchBegin(cTable* table) { fiKeptBatchBegin(table->path()); }
 
-int fiBatchEnd(cTable* table) { return fiKeptBatchEnd(table->path()); }
+int fiBatchEnd(cTable* table, bool tableFlushFollows) { return fiKeptBatchEnd(table->path(), tableFlushFollows); }
 
 int fiBatchRelease(cTable* table) { return fiKeptBatchRelease(table->path()); }
 

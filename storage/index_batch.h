@@ -18,9 +18,11 @@ class cTable;
 void fiBatchBegin(cTable* table);
 // Writes the batch's changes of each index file touched: the header with
 // its entry count marked unsettled, new nodes, the root, the changed
-// leaves; then one flush per file. The locks are kept. 1, or 0 with the
-// message of the failing write. 1 without a batch.
-int fiBatchEnd(cTable* table);
+// leaves; then one flush per file. tableFlushFollows: the table file is
+// flushed after the records are written, and that flush may make the
+// entries of a batch that only put entries in durable too. The locks are
+// kept. 1, or 0 with the message of the failing write. 1 without a batch.
+int fiBatchEnd(cTable* table, bool tableFlushFollows = false);
 // After fiBatchEnd: writes each index file's true entry count and gives the
 // locks back. 1, or 0 with the message when a count could not be written
 // (that index is then found out at the next open).

@@ -1,6 +1,7 @@
 // The checks an open runs on a table's index files: each index must be
 // there and describe the key it is kept for.
 #include <functional>
+#include <vector>
 
 #include "core/error_state.h"
 #include "core/little_endian.h"
@@ -10,8 +11,10 @@
 #include "storage/index_node.h"
 #include "storage/index_table_file.h"
 #include "storage/positioned_io.h"
+#include "storage/record.h"
 #include "storage/field.h"
 #include "storage/table.h"
+#include "storage/table_index_ops.h"
 #include "storage/table_indexes.h"
 #include "storage/relations.h"
 
@@ -48,12 +51,12 @@ bool nodesHoldTheCount(HFILE file, const FIHEADER& h) {
 // when the file cannot be opened (its message kept and `opened` false),
 // or the header, the nodes or `check` disagree.
 bool checkIndexFile(cTable* table, int number, int kind, FIHEADER& header, bool& opened,
-                    const std::function<bool(const FIHEADER&)>& check = nullptr) {
+                    const std::function<bool(HFILE, const FIHEADER&)>& check = nullptr) {
   HFILE file = fiOpenRead(table->path(), number, kind);
   opened = file != nullptr;
   if (!file) return false;
   qoErrorStop();
-  bool ok = fiReadHeader(file, header) && nodesHoldTheCount(file, header) && (!check || check(header));
+  bool ok = fiReadHeader(file, header) && nodesHoldTheCount(file, header) && (!check || check(file, header));
   qoErrorStart();
   fiClose(file);
   return ok;
@@ -77,8 +80,24 @@ bool describesKey(cTable* table, const FIHEADER& h, const cArrayInt& fields) {
 // entries of records that a change cut short never wrote (or entries it
 // never took back). The deleted count is not trusted for a closer bound:
 // a file whose count is off would never open again.
-std::function<bool(const FIHEADER&)> holdsNoMoreThanTheRecords(cTable* table) {
-  return [table](const FIHEADER& h) { return h.entries <= table->rereadEntries(); };
+std::function<bool(HFILE, const FIHEADER&)> holdsNoMoreThanTheRecords(cTable* table) {
+  return [table](HFILE, const FIHEADER& h) { return h.entries <= table->rereadEntries(); };
+}
+
+// Whether the key of the table's last record, when it has one (the record
+// is not deleted and no key field is empty), is in the primary-key index
+// with that record's number. A single append makes its key entry durable
+// with the same flush of the disk as the record, so a power cut during
+// that flush may leave the record without its entry: the last record is
+// the one it can be.
+bool lastRecordHasItsKey(cTable* table, HFILE index) {
+  long records = table->rereadEntries();
+  if (records < 1) return true;
+  std::vector<char> record(static_cast<size_t>(table->recSize()));
+  if (!recReadPhysical(table, record.data(), records - 1, 1)) return false;
+  if (recflagHas(record.data(), RECFLAG_DELETED) || table->keyIsNull(record.data())) return true;
+  long found = -1;
+  return fiFindKey(index, table, record.data(), &found) && found == records - 1;
 }
 
 }  // namespace
@@ -90,8 +109,10 @@ int fiCheckKeyIndex(cTable* table) {
   if (key.count() == 0) return 1;
   FIHEADER h;
   bool opened;
-  if (!checkIndexFile(table, 0, INDEX_PRIMARY, h, opened, holdsNoMoreThanTheRecords(table)) ||
-      !describesKey(table, h, key))
+  auto check = [table, bounded = holdsNoMoreThanTheRecords(table)](HFILE file, const FIHEADER& header) {
+    return bounded(file, header) && lastRecordHasItsKey(table, file);
+  };
+  if (!checkIndexFile(table, 0, INDEX_PRIMARY, h, opened, check) || !describesKey(table, h, key))
     return damaged(table);
   return 1;
 }
@@ -134,7 +155,7 @@ int fiCheckFieldIndexes(cTable* table) {
     // every index it changes open until it has counted its records in the
     // table file, so the two counts are seen either both before it or
     // both after it.
-    auto matches = [&](const FIHEADER& header) {
+    auto matches = [&](HFILE, const FIHEADER& header) {
       return header.entries == table->rereadEntries() && header.keyLength == f->size && header.fieldTypes[0] == f->type;
     };
     if (checkIndexFile(table, i, INDEX_FIELD, h, opened, matches)) continue;

@@ -162,6 +162,7 @@ int fiInsertValue(HFILE file, const void* key, int recordNumber) {
 int fiRemoveEntry(HFILE file, FIHEADER& h, const void* keyBytes, int recordNumber) {
   const unsigned char* key = static_cast<const unsigned char*>(keyBytes);
   if (!fiKeptSettleNodes(file)) return 0;
+  fiKeptNoteRemoval(file);
   cIndexKeyOrder order(h);
   cIndexNode root(h), leaf(h);
   if (!root.read(file, 0) || root.count() == 0) return 0;

@@ -65,6 +65,9 @@ struct cKept {
   int64_t firstNew = -1;
   size_t newBytes = 0;
   std::vector<std::vector<unsigned char>> spare;
+  // Whether the batch took an entry out, or wrote new nodes already.
+  bool removed = false;
+  bool wroteNew = false;
 
   ~cKept() {
     unmapAll();
@@ -99,6 +102,7 @@ struct cKept {
     spare.clear();
     firstNew = -1;
     newBytes = 0;
+    removed = wroteNew = false;
     batching = false;
   }
   // The offset where nodes new in the batch begin: the node counter of the
@@ -120,6 +124,7 @@ struct cKept {
       if (!qoio::writeAt(file, at->first, at->second.data(), static_cast<int>(at->second.size()))) return false;
       spare.push_back(std::move(at->second));
       at = nodes.erase(at);
+      wroteNew = true;
     }
     newBytes = 0;
     return true;
@@ -195,6 +200,9 @@ bool openByName(cKept& k, bool write) {
 // for another user, and makes sure the handle still holds the file that
 // bears the name.
 bool lockCurrent(cKept& k, bool write) {
+  // Held since its batch's first use, when it was checked: no other user
+  // has changed or replaced it since.
+  if (k.locked && k.held) return true;
   DWORD start = GetTickCount();
   for (;;) {
     if (!k.locked) {
@@ -285,6 +293,18 @@ HFILE fiKeptOpenKnown(HFILE known, const char* tablePath, const char* name, bool
   return k->file;
 }
 
+bool fiKeptReadable(HFILE known, const char* tablePath, const char* name) {
+  cKeptFiles& files = kept();
+  files.leaveParentsFiles();
+  cKept* k = known ? files.of(known) : nullptr;
+  if (!k || k->inUse || k->locked || k->batching || k->name != name || k->tablePath != tablePath) return false;
+  // The size as it stands, so that no read reaches beyond the file's end;
+  // a file deleted or replaced is left to the locked search, which opens
+  // it again.
+  qoplat::FileState state;
+  return k->refresh(state) && !state.unnamed && k->map.at;
+}
+
 bool fiKeptRelease(HFILE file) {
   cKeptFiles& files = kept();
   files.leaveParentsFiles();
@@ -326,6 +346,11 @@ const unsigned char* fiKeptBytes(HFILE file, int64_t offset, int count) {
     if (!k->refresh(state) || offset + count > k->size) return nullptr;
   }
   return k->map.at + offset;
+}
+
+void fiKeptNoteRemoval(HFILE file) {
+  cKept* k = kept().of(file);
+  if (k && k->batching) k->removed = true;
 }
 
 bool fiKeptBatching(HFILE file) {
@@ -381,13 +406,33 @@ namespace {
 // Marks the entry count of a header as more than any index holds.
 constexpr int32_t kCountUnsettled = INT32_MAX;
 
+// Writes a node changed in the batch: a node new in the file whole, else
+// its count word when it changed and the bytes from the first to the last
+// entry byte that differ from the file's, so that a change of a few
+// entries costs the flush a page or two, not the whole node.
+bool writeChangedBytes(const cKept& k, int64_t offset, const std::vector<unsigned char>& bytes) {
+  int size = static_cast<int>(bytes.size());
+  if (offset + size > k.size) return qoio::writeAt(k.file, offset, bytes.data(), size);
+  const unsigned char* stored = k.map.at + offset;
+  if (std::memcmp(stored, bytes.data(), 2) != 0 && !qoio::writeAt(k.file, offset, bytes.data(), 2)) return false;
+  int from = 2, to = size;
+  while (from < to && stored[from] == bytes[static_cast<size_t>(from)]) ++from;
+  while (to > from && stored[to - 1] == bytes[static_cast<size_t>(to - 1)]) --to;
+  return from == to || qoio::writeAt(k.file, offset + from, bytes.data() + from, to - from);
+}
+
 // Writes the batch's changes of one file. First the header, its entry
 // count marked as more than any index holds: until the count is settled
 // (fiKeptBatchRelease, after the table's records are written) a kill leaves
 // a header that disagrees with its nodes, which the checks at open find.
 // Then new nodes (nothing refers to them yet), the root, the changed
-// leaves, and one flush.
-bool writeBatch(cKept& k) {
+// leaves, and one flush. When the table's flush follows and the batch only
+// put entries into nodes the file had, the bytes are sent to the disk here
+// and that flush makes them durable with the records: the index and the
+// table then cost one flush of the disk, not two. A power cut before it
+// leaves at most those entries missing, which the check of the table's
+// last record at open finds.
+bool writeBatch(cKept& k, bool flushFollows) {
   if (k.nodes.empty() && k.header.empty()) return true;
   FIHEADER after;
   if (k.size < FI_HEADER_SIZE || !fiHeaderFromBytes(k.map.at, after)) {
@@ -405,13 +450,20 @@ bool writeBatch(cKept& k) {
   if (!qoio::writeAt(k.file, 0, marked, FI_HEADER_SIZE)) return false;
   auto writeNodes = [&](auto pick) {
     for (const auto& [offset, bytes] : k.nodes)
-      if (pick(offset) && !qoio::writeAt(k.file, offset, bytes.data(), static_cast<int>(bytes.size()))) return false;
+      if (pick(offset) && !writeChangedBytes(k, offset, bytes)) return false;
     return true;
   };
   if (!writeNodes([&](int64_t at) { return at >= firstNew; }) ||
       !writeNodes([&](int64_t at) { return at == FI_HEADER_SIZE; }) ||
-      !writeNodes([&](int64_t at) { return at > FI_HEADER_SIZE && at < firstNew; }) || !FlushFileBuffers(k.file))
+      !writeNodes([&](int64_t at) { return at > FI_HEADER_SIZE && at < firstNew; }))
     return false;
+  // Only the primary-key and field indexes are looked at so at open (a
+  // field index by its count).
+  bool grew = k.wroteNew || k.nodes.lower_bound(firstNew) != k.nodes.end();
+  bool checkedAtOpen = after.kind == INDEX_PRIMARY || after.kind == INDEX_FIELD;
+  bool written = flushFollows && checkedAtOpen && !k.removed && !grew ? qoplat::writeOutFile(k.file)
+                                                                     : FlushFileBuffers(k.file);
+  if (!written) return false;
   k.trueCount = after.entries;
   return true;
 }
@@ -428,12 +480,12 @@ void letGo(cKept& k) {
 
 // Ends the batch of each kept file of the table: written when `write`
 // (the lock kept), else dropped and let go.
-int endBatches(const std::string& tablePath, bool write) {
+int endBatches(const std::string& tablePath, bool write, bool flushFollows) {
   cKeptFiles& files = kept();
   int ok = 1;
   for (auto& k : files.all) {
     if (k->tablePath != tablePath || !k->batching) continue;
-    if (write && ok && !writeBatch(*k)) {
+    if (write && ok && !writeBatch(*k, flushFollows)) {
       qoErrorSetFile(k->name.c_str());
       ok = 0;
     }
@@ -450,19 +502,19 @@ void fiKeptBatchBegin(const char* tablePath) {
   ++kept().batches[tablePath];
 }
 
-int fiKeptBatchEnd(const char* tablePath) {
+int fiKeptBatchEnd(const char* tablePath, bool flushFollows) {
   cKeptFiles& files = kept();
   auto depth = files.batches.find(tablePath);
   if (depth == files.batches.end()) return 1;
   if (--depth->second > 0) return 1;
   files.batches.erase(depth);
-  return endBatches(tablePath, true);
+  return endBatches(tablePath, true, flushFollows);
 }
 
 void fiKeptBatchAbandon(const char* tablePath) {
   cKeptFiles& files = kept();
   files.batches.erase(tablePath);
-  endBatches(tablePath, false);
+  endBatches(tablePath, false, false);
   for (auto& k : files.all)
     if (k->tablePath == tablePath && k->held) letGo(*k);
 }

@@ -23,6 +23,12 @@ HFILE fiKeptOpen(const char* tablePath, const char* name, bool write);
 // The same for a caller that had the handle `known` of that file before:
 // while the file is still kept it is taken again without a search.
 HFILE fiKeptOpenKnown(HFILE known, const char* tablePath, const char* name, bool write);
+// Whether `known` is still the kept handle of the file `name` of the table
+// at tablePath, still bearing its name, and no operation or batch of this
+// process holds it. Its bytes (fiKeptBytes, up to the size learnt here) may
+// then be read without the lock, by a reader that checks what it finds
+// against the table: another process may be changing them meanwhile.
+bool fiKeptReadable(HFILE known, const char* tablePath, const char* name);
 // Gives the lock of a kept handle back (inside a batch of its table it is
 // kept until the batch ends). False for a handle that is not kept.
 bool fiKeptRelease(HFILE file);
@@ -40,6 +46,8 @@ bool fiKeptBatching(HFILE file);
 // batch, made from the file's bytes on first use (zeros for a node beyond
 // the end of the file); null when out of memory.
 unsigned char* fiKeptChangeNode(HFILE file, int64_t offset, int nodeSize);
+// Tells the batch of a kept file that an entry was taken out of it.
+void fiKeptNoteRemoval(HFILE file);
 // The changeable copy of the 512-byte header kept for the batch.
 unsigned char* fiKeptChangeHeader(HFILE file);
 // Called before an operation changes nodes, when it holds no node view:
@@ -50,6 +58,6 @@ int fiKeptSettleNodes(HFILE file);
 
 // Batches by table path (see storage/index_batch.h).
 void fiKeptBatchBegin(const char* tablePath);
-int fiKeptBatchEnd(const char* tablePath);
+int fiKeptBatchEnd(const char* tablePath, bool flushFollows);
 int fiKeptBatchRelease(const char* tablePath);
 void fiKeptBatchAbandon(const char* tablePath);

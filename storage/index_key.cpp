@@ -68,7 +68,16 @@ int fiCompareValue(int type, const unsigned char* a, const unsigned char* b, int
   }
 }
 
-cIndexKeyOrder::cIndexKeyOrder(const FIHEADER& header) : head(header), length(header.keyLength), textLength(-1) {}
+cIndexKeyOrder::cIndexKeyOrder(const FIHEADER& header) : head(header), length(header.keyLength), textLength(-1) {
+  int fields = head.keyFields;
+  int total = 0;
+  bool widthsSound = true;
+  for (int i = 0; i < fields && i < FI_MAX_KEY_FIELDS; ++i) {
+    total += head.fieldWidths[i];
+    widthsSound = widthsSound && head.fieldWidths[i] >= 1;
+  }
+  fieldsDescribeKey = fields >= 1 && fields <= FI_MAX_KEY_FIELDS && total == length && widthsSound;
+}
 
 bool cIndexKeyOrder::isFieldText() const {
   return head.kind == INDEX_FIELD && head.keyFields >= 1 && head.fieldTypes[0] == TYPE_STR;
@@ -88,17 +97,10 @@ int cIndexKeyOrder::compare(const unsigned char* a, const unsigned char* b, bool
     int type = head.keyFields >= 1 ? head.fieldTypes[0] : 0;
     return fiCompareValue(type, a, b, textLength >= 0 ? textLength : length, withCase);
   }
-  int fields = head.keyFields;
-  int total = 0;
-  bool widthsSound = true;
-  for (int i = 0; i < fields && i < FI_MAX_KEY_FIELDS; ++i) {
-    total += head.fieldWidths[i];
-    widthsSound = widthsSound && head.fieldWidths[i] >= 1;
-  }
   // A key whose field list does not describe it (each field some bytes of
   // it, all of them together) compares as bytes.
-  if (fields < 1 || fields > FI_MAX_KEY_FIELDS || total != length || !widthsSound)
-    return order(compareBytes(a, b, length), 0);
+  if (!fieldsDescribeKey) return order(compareBytes(a, b, length), 0);
+  int fields = head.keyFields;
   int at = 0;
   for (int i = 0; i < fields; ++i) {
     int width = head.fieldWidths[i];

@@ -34,4 +34,6 @@ class cIndexKeyOrder {
   const FIHEADER& head;
   int length;
   int textLength;
+  // Whether the key fields make up the key (worked out once per operation).
+  bool fieldsDescribeKey;
 };

@@ -7,6 +7,7 @@
 
 #include "core/memory.h"
 #include "platform/files/file_api.h"
+#include "storage/record_field_flags.h"
 
 class cTable;
 
@@ -55,6 +56,9 @@ int lockRecordRange(cTable* table, long first, long count, int lock);
 bool recLockedByOther(cTable* table, long physical);
 long recReadPhysical(cTable* table, char* buffer, long physical, long count);
 int recWriteLogical(cTable* table, char* buffer, long logical, long count, unsigned char ownFlags = 0);
+// The flag bits of a record that belong to the file (other users set them
+// too), as against those a buffer only carries.
+constexpr unsigned char kStoredFlagBits = RECFLAG_DELETED | RECFLAG_LOCKED;
 // Puts the stored deleted and locked bits of the count records in the file
 // at the physical number into the records' flag bytes, except the bits
 // that each record's writer sets itself (ownFlags, one per record), with

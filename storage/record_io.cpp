@@ -22,7 +22,6 @@
 namespace {
 
 constexpr unsigned char kBufferOnlyFlags = RECFLAG_MARK | RECFLAG_CHANGED;
-constexpr unsigned char kStoredFlags = RECFLAG_DELETED | RECFLAG_LOCKED;
 // Records whose stored flags are read back at once.
 constexpr long kFlagReadBytes = 1 << 20;
 
@@ -163,7 +162,7 @@ int cTable::recWriteP(char* buffer, long physical, long count, unsigned char own
 void takeStoredFlags(const cTable* table, const char* stored, long count, char* records,
                      const unsigned char* ownFlags) {
   for (long i = 0; i < count; ++i) {
-    unsigned char keep = kStoredFlags & static_cast<unsigned char>(~ownFlags[i]);
+    unsigned char keep = kStoredFlagBits & static_cast<unsigned char>(~ownFlags[i]);
     char* record = table->recPtr(records, i);
     recflagRemove(record, keep);
     recflagAdd(record, static_cast<unsigned char>(recflagGet(stored + i * static_cast<long>(table->recSize()))) & keep);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 #include <vector>
 
 #include "core/error_state.h"
@@ -55,11 +56,12 @@ long lockAppendRange(cTable* table) {
 
 // The stored records of the file read a window at a time, so that the
 // flags of many short runs near one another cost one read (reading the
-// records between them changes nothing).
+// records between them changes nothing). A window reaches no further than
+// the last record whose flags are wanted.
 class cStoredWindow {
  public:
-  cStoredWindow(cTable* table, long fileRecords)
-      : table(table), fileRecords(fileRecords), most(std::max<long>(1, kWindowBytes / table->recSize())) {}
+  cStoredWindow(cTable* table, long wantedEnd)
+      : table(table), wantedEnd(wantedEnd), most(std::max<long>(1, kWindowBytes / table->recSize())) {}
 
   // Takes the stored flags of records first ... first + count - 1 (all in
   // the file) into the run's records. False when a read failed.
@@ -67,7 +69,7 @@ class cStoredWindow {
     if (count > most) return keepStoredFlags(table, first, count, records, own) != 0;
     if (first < from || first + count > from + held) {
       from = first;
-      held = std::min(most, fileRecords - first);
+      held = std::min(most, wantedEnd - first);
       bytes.resize(static_cast<size_t>(held) * table->recSize());
       int64_t at = table->headerCopy().dataStart + static_cast<int64_t>(first) * table->recSize();
       if (!qoio::readAt(table->fileHandle(), at, bytes.data(), static_cast<int>(bytes.size()))) {
@@ -82,25 +84,51 @@ class cStoredWindow {
  private:
   static constexpr long kWindowBytes = 1 << 20;
   cTable* table;
-  long fileRecords, most;
+  long wantedEnd, most;
   long from = 0, held = 0;
   std::vector<char> bytes;
 };
 
+// A single stored record whose writer sets none of the stored flag bits
+// and whose buffer holds no other flag bit leaves the file's flag byte as
+// it stands: the rest of the record is written without it, so that its
+// stored flags need not be read under the counter lock.
+bool writesAroundFlags(long count, const char* record, const unsigned char* own) {
+  return count == 1 && own[0] == 0 && (static_cast<unsigned char>(recflagGet(record)) & ~kStoredFlagBits) == 0;
+}
+
+// Whether writing the pending runs over records of the file reads their
+// stored flags (and so needs the counter lock).
+bool runsReadFlags(const cPendingRecords& pending, long fileRecords) {
+  for (const auto& [first, run] : pending.all()) {
+    long stored = std::min(static_cast<long>(run.own.size()), fileRecords - first);
+    if (stored > 0 && !writesAroundFlags(stored, run.bytes.data(), run.own.data())) return true;
+  }
+  return false;
+}
+
 // Writes the pending runs, each with one write: the stored deleted and
 // locked bits of the records already in the file are taken in first
-// (see cTable::recWriteP). The caller holds the counter lock.
+// (see cTable::recWriteP). The caller holds the counter lock when
+// runsReadFlags says so.
 int writeRuns(cTable* table, long fileRecords, cPendingRecords& pending) {
   int64_t dataStart = table->headerCopy().dataStart;
-  cStoredWindow window(table, fileRecords);
+  int size = table->recSize();
+  long wantedEnd = 0;
+  for (const auto& [first, run] : pending.all())
+    wantedEnd = std::max(wantedEnd, std::min(fileRecords, first + static_cast<long>(run.own.size())));
+  cStoredWindow window(table, wantedEnd);
   for (const auto& [first, constRun] : pending.all()) {
     auto& run = const_cast<cPendingRecords::Run&>(constRun);
     long count = static_cast<long>(run.own.size());
     long stored = std::min(count, fileRecords - first);
+    int64_t at = dataStart + static_cast<int64_t>(first) * size;
+    if (stored > 0 && count == 1 && writesAroundFlags(stored, run.bytes.data(), run.own.data())) {
+      if (!qoio::writeAt(table->fileHandle(), at + 1, run.bytes.data() + 1, size - 1)) return 0;
+      continue;
+    }
     if (stored > 0 && !window.keepFlags(first, stored, run.bytes.data(), run.own.data())) return 0;
-    if (!qoio::writeAt(table->fileHandle(), dataStart + static_cast<int64_t>(first) * table->recSize(),
-                       run.bytes.data(), static_cast<int>(run.bytes.size())))
-      return 0;
+    if (!qoio::writeAt(table->fileHandle(), at, run.bytes.data(), static_cast<int>(run.bytes.size()))) return 0;
   }
   return 1;
 }
@@ -122,7 +150,7 @@ void dropUnwrittenFromOrder(cTable* table, long fileRecords) {
 int tableBatchWriteOut(cTable* table) {
   cTableBatchState* batch = table->batchState;
   if (!batch) return 1;
-  if (!fiBatchEnd(table)) {
+  if (!fiBatchEnd(table, batch->changed)) {
     // No record goes in after index entries that did not: the indexes are
     // found out at the next open.
     fiBatchAbandon(table);
@@ -136,8 +164,12 @@ int tableBatchWriteOut(cTable* table) {
   int ok = 1;
   bool records = !batch->pending.empty() || batch->appended > 0;
   if (records) {
-    cCounterGuard guard(table->file);
-    ok = guard.held() && writeRuns(table, table->fileRecords, batch->pending);
+    // The counter lock keeps the count and the stored flags apart from
+    // other users' changes of them; rewrites that touch neither go without.
+    bool counted = batch->appended > 0 || runsReadFlags(batch->pending, table->fileRecords);
+    std::optional<cCounterGuard> guard;
+    if (counted) guard.emplace(table->file);
+    ok = (!guard || guard->held()) && writeRuns(table, table->fileRecords, batch->pending);
     if (ok && batch->appended > 0) {
       ok = table->setFileEntries(table->fileRecords + batch->appended);
       if (ok && batch->appendedDeleted > 0) table->setDeletedCount(table->deletedCount() + batch->appendedDeleted);

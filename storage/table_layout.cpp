@@ -22,8 +22,11 @@ uint16_t tableCreateWidth(uint16_t type, uint16_t given) {
 
 uint16_t tableStorageSize(uint16_t type, uint16_t width) {
   if (type == TYPE_STR) return width;
-  cType t(type);
-  return t.index() >= 0 ? t.size() : 0;
+  // Asked for every field value read or checked: the type table's row
+  // without making a type (which copies its name).
+  for (const TypeTableRow& row : typeTable)
+    if (row.code == type) return row.size;
+  return 0;
 }
 
 long tableLayoutFields(cFldList& list) {

@@ -572,6 +572,14 @@ void unmapShared(const unsigned char* at, int64_t length) {
   if (at) munmap(const_cast<unsigned char*>(at), static_cast<size_t>(length));
 }
 
+bool writeOutFile(HFILE file) {
+  OpenFile* f = lookup(file);
+  if (!f) return false;
+  constexpr unsigned int kWriteAndWait =
+      SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER;
+  return sync_file_range(f->fd, 0, 0, kWriteAndWait) == 0 || failFromErrno();
+}
+
 int currentProcessId() {
   // Asked before every use of a long-lived handle: kept, and learnt anew
   // in a child as it is made.

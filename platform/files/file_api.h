@@ -184,6 +184,12 @@ bool fileState(HFILE file, FileState& state);
 // Null on failure.
 const unsigned char* mapShared(HFILE file, int64_t length);
 void unmapShared(const unsigned char* at, int64_t length);
+// Sends the file's changed bytes to the disk and waits until the disk has
+// taken them, without the flush of the disk's own cache that
+// FlushFileBuffers ends with: the next FlushFileBuffers of any file on the
+// same file system makes them durable along with its own. Only for bytes
+// within the file's size as the disk knows it (a size change is not sent).
+bool writeOutFile(HFILE file);
 // The calling process's id. A child made by fork shares its parent's open
 // file descriptions, and with them their LockFile ranges: holders of
 // long-lived handles compare it to tell that they are now in a child.

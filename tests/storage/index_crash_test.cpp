@@ -12,6 +12,7 @@
 #include "platform/files/write_faults.h"
 #include "platform/testkit/message_boxes.h"
 #include "storage/paste_counters.h"
+#include "storage/record_field_flags.h"
 
 namespace storage_test {
 namespace {
@@ -122,6 +123,35 @@ TEST_F(IndexCrash, AKillAtAnyWriteOfARecordUpdateLeavesATableThatOpens) {
         EXPECT_EQ(entryCount(INDEX_FIELD, 1), kLeaf) << n;
       });
   EXPECT_GT(points, 5);
+}
+
+// A power cut while one append is being made durable may keep the record
+// and the table's count but not the key entry (both go to the disk with
+// one flush): the last record without its entry is found out at open and
+// the key index built anew. A last record that is deleted or has an empty
+// key needs no entry.
+TEST_F(IndexCrash, ALastRecordWithoutItsKeyEntryIsFoundOutAndRebuilt) {
+  struct Case {
+    const char* name;
+    std::vector<char> last;
+    bool rebuilt;
+  };
+  const std::vector<Case> cases = {{"kept", rec("d", 4), true},
+                                   {"deleted", rec("d", 4, "", "", RECFLAG_DELETED), false},
+                                   {"empty key", rec("", 4), false}};
+  for (const Case& c : cases) {
+    for (const auto& e : std::filesystem::directory_iterator(folder)) std::filesystem::remove_all(e.path());
+    // No field index, whose count would find the record out by itself.
+    makeKeyed({rec("a", 1), rec("b", 2), rec("c", 3)}, FLD_PRIMARY, 0);
+    table.close();
+    putRecords({rec("a", 1), rec("b", 2), rec("c", 3), c.last});
+    qoplat::testkit::MessageBoxRecorder boxes;
+    ASSERT_TRUE(table.open(tablePath().c_str())) << c.name << " " << message();
+    table.close();
+    EXPECT_EQ(boxes.shown().size(), c.rebuilt ? 1u : 0u) << c.name;
+    EXPECT_EQ(keyEntry("d"), c.rebuilt ? 3 : -1) << c.name;
+    EXPECT_EQ(keyEntry("c"), 2) << c.name;
+  }
 }
 
 TEST_F(IndexCrash, ACountThatDisagreesWithTheNodesIsRebuiltOnlyWhenAlone) {

@@ -65,6 +65,41 @@ TEST_F(SharedTable, AnOpenDuringAnotherUsersAppendsSeesNoDamage) {
   EXPECT_GT(opens, 1);
 }
 
+// A find by key through a table held open meets what another user changed
+// meanwhile: a key given to another record, a record deleted, a record
+// appended beyond the count the table knows.
+TEST_F(SharedTable, AFindByKeySeesAnotherUsersChanges) {
+  makeKeyed({rec("a", 1), rec("b", 2), rec("c", 3)});
+  auto find = [this](const char* id, long& n) { return table.keyFind(rec(id, 0).data(), &n); };
+  long n = -2;
+  ASSERT_EQ(find("b", n), 1) << message();
+  EXPECT_EQ(n, 1);
+  ASSERT_EQ(find("c", n), 1) << message();
+  EXPECT_EQ(n, 2);
+  std::string file = tablePath();
+  Child other([file] {
+    cTable t;
+    if (!t.open(file.c_str())) return 0;
+    std::vector<char> e = rec("e", 3), d = rec("d", 4);
+    cPasteFromFile counters;
+    return t.recUpdate(e.data(), 2, nullptr) && t.recDelete(1) && t.recAppend(d.data(), 1, 0, &counters, nullptr)
+               ? 1
+               : 0;
+  });
+  ASSERT_EQ(other.result(), 1);
+  other.finish();
+  struct Case {
+    const char* id;
+    long physical;
+  };
+  for (const Case& c : {Case{"a", 0}, Case{"b", -1}, Case{"c", -1}, Case{"e", 2}, Case{"d", 3}}) {
+    n = -2;
+    EXPECT_EQ(find(c.id, n), c.physical >= 0 ? 1 : 0) << c.id;
+    EXPECT_EQ(n, c.physical) << c.id;
+    if (c.physical < 0) EXPECT_EQ(head(), "해당 자료가 없습니다.") << c.id;
+  }
+}
+
 TEST_F(SharedTable, ALockMarkWhoseOwnerWasKilledIsFree) {
   makeKeyed({rec("a", 1), rec("b", 2)});
   std::string file = tablePath();
