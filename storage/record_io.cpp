@@ -65,9 +65,16 @@ long recReadPhysical(cTable* table, char* buffer, long physical, long count) {
     return qoio::readAt(table->fileHandle(), recordPos(*table, first), table->recPtr(buffer, first - physical),
                         static_cast<int>(n * table->recSize()));
   };
-  if (!batch || batch->pending.empty()) return fromFile(physical, count);
-  // Records written in the open batch are read as written.
-  if (!batch->pending.forGaps(physical, count, fromFile)) return 0;
+  if (!batch) return fromFile(physical, count);
+  // Records written in the open batch are read as written; a single record
+  // read from the file is kept for its update.
+  bool stored = false;
+  auto fromFileKept = [&](long first, long n) {
+    stored = true;
+    return fromFile(first, n);
+  };
+  if (!batch->pending.forGaps(physical, count, fromFileKept)) return 0;
+  if (count == 1 && stored) batch->keepRead(physical, buffer, table->recSize());
   batch->pending.overlay(physical, count, buffer);
   return 1;
 }
@@ -134,6 +141,7 @@ int cTable::recWriteP(char* buffer, long physical, long count, unsigned char own
   }
   if (batchState) {
     batchState->changed = true;
+    batchState->dropRead();
     // Records the file counts are rewritten when the batch ends, after
     // the index entries. Records beyond the count belong to no one until
     // the count, written after the index entries, takes them in: they go

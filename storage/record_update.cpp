@@ -134,7 +134,10 @@ int cTable::recUpdate(char* buffer, long logical, uint32_t* flags) {
   // a batch of this update alone ends here, flushing the table.
   cTableBatch batch(this);
   std::vector<char> old(static_cast<size_t>(recSize()));
-  if (!recRead(old.data(), logical)) return 0;
+  if (batchState && batchState->takeRead(pno, old.data()))
+    recflagRemove(old.data(), RECFLAG_MARK | RECFLAG_CHANGED);
+  else if (!recRead(old.data(), logical))
+    return 0;
   if (!updateKeys(this, old.data(), buffer, pno, flags)) return 0;
 
   std::vector<char> scratch = old;

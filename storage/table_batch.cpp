@@ -150,6 +150,7 @@ void dropUnwrittenFromOrder(cTable* table, long fileRecords) {
 int tableBatchWriteOut(cTable* table) {
   cTableBatchState* batch = table->batchState;
   if (!batch) return 1;
+  batch->dropRead();
   if (!fiBatchEnd(table, batch->changed)) {
     // No record goes in after index entries that did not: the indexes are
     // found out at the next open.

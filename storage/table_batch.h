@@ -11,7 +11,9 @@
 // durable when it returns; inside an open batch it joins that one.
 #pragma once
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "storage/pending_records.h"
 
@@ -32,6 +34,27 @@ struct cTableBatchState {
   cPendingRecords pending;
   // Whether anything is to be flushed at the end.
   bool changed = false;
+
+  // The stored bytes of the last single record read from the file in the
+  // batch, which an update of that record that follows takes as the record
+  // it replaces instead of reading it again (reading, then updating, is
+  // how one operation rewrites record after record). A write of any record
+  // in the batch drops them.
+  void keepRead(long physical, const char* record, int size) {
+    lastRead.assign(record, record + size);
+    lastReadPhysical = physical;
+  }
+  bool takeRead(long physical, char* out) {
+    if (physical != lastReadPhysical) return false;
+    std::copy(lastRead.begin(), lastRead.end(), out);
+    lastReadPhysical = -1;
+    return true;
+  }
+  void dropRead() { lastReadPhysical = -1; }
+
+ private:
+  long lastReadPhysical = -1;
+  std::vector<char> lastRead;
 };
 
 class cTableBatch {

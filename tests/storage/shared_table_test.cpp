@@ -96,7 +96,9 @@ TEST_F(SharedTable, AFindByKeySeesAnotherUsersChanges) {
     n = -2;
     EXPECT_EQ(find(c.id, n), c.physical >= 0 ? 1 : 0) << c.id;
     EXPECT_EQ(n, c.physical) << c.id;
-    if (c.physical < 0) EXPECT_EQ(head(), "해당 자료가 없습니다.") << c.id;
+    if (c.physical < 0) {
+      EXPECT_EQ(head(), "해당 자료가 없습니다.") << c.id;
+    }
   }
 }
 

@@ -116,6 +116,29 @@ TEST_F(TableBatch, ARewriteKeepsTheLockMarkAnotherUserSetMeanwhile) {
   EXPECT_EQ(storedFlags(2), 0);
 }
 
+// Updates in one batch each replace the record as the one before left
+// it, also when the record was read only before the first of them.
+TEST_F(TableBatch, UpdatesOfOneRecordInARowReplaceEachOther) {
+  makeKeyed({rec("a", 1), rec("b", 2), rec("c", 3)});
+  {
+    cTableBatch batch(&table);
+    std::vector<char> r = readLogical(1);
+    for (int32_t n : {20, 30}) {
+      std::memcpy(r.data() + 13, &n, 4);
+      std::memcpy(r.data() + 5, n == 20 ? "x\0" : "y\0", 2);
+      ASSERT_TRUE(table.recUpdate(r.data(), 1, nullptr)) << n << " " << message();
+    }
+    ASSERT_EQ(batch.commit(), 1) << message();
+  }
+  EXPECT_EQ(intAt(stored(1).data(), 13), 30);
+  EXPECT_EQ(fieldEntries(2), std::vector<int>{});
+  EXPECT_EQ(fieldEntries(20), std::vector<int>{});
+  EXPECT_EQ(fieldEntries(30), std::vector<int>{1});
+  EXPECT_EQ(keyEntry("b"), -1);
+  EXPECT_EQ(keyEntry("x"), -1);
+  EXPECT_EQ(keyEntry("y"), 1);
+}
+
 TEST_F(TableBatch, ReadsMixTheFileWithWhatTheBatchHolds) {
   makeKeyed({rec("a", 1), rec("b", 2), rec("c", 3), rec("d", 4)});
   cTableBatch batch(&table);
