@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <optional>
 #include <vector>
 
 #include "core/error_state.h"
@@ -89,28 +88,9 @@ class cStoredWindow {
   std::vector<char> bytes;
 };
 
-// A single stored record whose writer sets none of the stored flag bits
-// and whose buffer holds no other flag bit leaves the file's flag byte as
-// it stands: the rest of the record is written without it, so that its
-// stored flags need not be read under the counter lock.
-bool writesAroundFlags(long count, const char* record, const unsigned char* own) {
-  return count == 1 && own[0] == 0 && (static_cast<unsigned char>(recflagGet(record)) & ~kStoredFlagBits) == 0;
-}
-
-// Whether writing the pending runs over records of the file reads their
-// stored flags (and so needs the counter lock).
-bool runsReadFlags(const cPendingRecords& pending, long fileRecords) {
-  for (const auto& [first, run] : pending.all()) {
-    long stored = std::min(static_cast<long>(run.own.size()), fileRecords - first);
-    if (stored > 0 && !writesAroundFlags(stored, run.bytes.data(), run.own.data())) return true;
-  }
-  return false;
-}
-
 // Writes the pending runs, each with one write: the stored deleted and
 // locked bits of the records already in the file are taken in first
-// (see cTable::recWriteP). The caller holds the counter lock when
-// runsReadFlags says so.
+// (see cTable::recWriteP). The caller holds the counter lock.
 int writeRuns(cTable* table, long fileRecords, cPendingRecords& pending) {
   int64_t dataStart = table->headerCopy().dataStart;
   int size = table->recSize();
@@ -123,10 +103,6 @@ int writeRuns(cTable* table, long fileRecords, cPendingRecords& pending) {
     long count = static_cast<long>(run.own.size());
     long stored = std::min(count, fileRecords - first);
     int64_t at = dataStart + static_cast<int64_t>(first) * size;
-    if (stored > 0 && count == 1 && writesAroundFlags(stored, run.bytes.data(), run.own.data())) {
-      if (!qoio::writeAt(table->fileHandle(), at + 1, run.bytes.data() + 1, size - 1)) return 0;
-      continue;
-    }
     if (stored > 0 && !window.keepFlags(first, stored, run.bytes.data(), run.own.data())) return 0;
     if (!qoio::writeAt(table->fileHandle(), at, run.bytes.data(), static_cast<int>(run.bytes.size()))) return 0;
   }
@@ -165,12 +141,8 @@ int tableBatchWriteOut(cTable* table) {
   int ok = 1;
   bool records = !batch->pending.empty() || batch->appended > 0;
   if (records) {
-    // The counter lock keeps the count and the stored flags apart from
-    // other users' changes of them; rewrites that touch neither go without.
-    bool counted = batch->appended > 0 || runsReadFlags(batch->pending, table->fileRecords);
-    std::optional<cCounterGuard> guard;
-    if (counted) guard.emplace(table->file);
-    ok = (!guard || guard->held()) && writeRuns(table, table->fileRecords, batch->pending);
+    cCounterGuard guard(table->file);
+    ok = guard.held() && writeRuns(table, table->fileRecords, batch->pending);
     if (ok && batch->appended > 0) {
       ok = table->setFileEntries(table->fileRecords + batch->appended);
       if (ok && batch->appendedDeleted > 0) table->setDeletedCount(table->deletedCount() + batch->appendedDeleted);
