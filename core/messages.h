@@ -364,3 +364,8 @@ inline constexpr char kMsgRecordPrevious[] = "앞으로";
 inline constexpr char kMsgRecordNext[] = "다음으로";
 inline constexpr char kMsgRecordLast[] = "끝으로";
 inline constexpr char kMsgRecordNew[] = "자료 추가";
+
+// Joins.
+inline constexpr char kMsgTooManyKeyPairs[] = "항목의 갯수가 너무 많습니다.";
+inline constexpr char kMsgCannotMakePairFile[] = "인덱스를 만들 수 없습니다.";
+inline constexpr char kMsgProgressJoin[] = "합침";

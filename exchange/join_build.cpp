@@ -1,0 +1,165 @@
+// The result table of a join: A's fields under their own names, then B's
+// named "_" + their names; one record per pair, A's field bytes followed
+// by B's, with the text and picture values copied into the result's store.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "core/error_state.h"
+#include "core/files.h"
+#include "core/little_endian.h"
+#include "core/messages.h"
+#include "core/value_type.h"
+#include "exchange/join.h"
+#include "exchange/user_cancel.h"
+#include "services/progress.h"
+#include "storage/field.h"
+#include "storage/positioned_io.h"
+#include "storage/table.h"
+#include "storage/table_helpers.h"
+#include "storage/table_name.h"
+
+namespace {
+
+// Result records gathered before one write.
+constexpr long kRecordsPerWrite = 1000;
+// Pairs read from the pair file at once.
+constexpr long kPairsPerRead = 8192;
+
+// One table's fields appended to the result's field list: type, storage
+// size, decimals and format kept, the display width that of the type
+// (the width itself for fixed-width text), no texts, no key flags.
+void addFields(cFldList& list, const cTable* table, const char* prefix) {
+  for (int i = 0; i < table->fldCount(); ++i) {
+    const cFld* from = table->getFld(i);
+    cFld* f = list.append();
+    f->clear();
+    f->setName(cString(prefix) + from->name);
+    f->type = from->type;
+    f->size = from->size;
+    f->decimals = from->decimals;
+    f->format = from->format;
+    f->width = from->type == TYPE_STR ? from->size : cType(from->type).dispSize();
+    f->sourceField = -1;
+  }
+}
+
+// Where each field of one source goes in a result record, runs of
+// neighbouring fields joined into one copy.
+struct Copy {
+  int from, to, size;
+};
+
+std::vector<Copy> copiesOf(const cTable* source, const cTable& result, int firstResultField) {
+  std::vector<Copy> copies;
+  for (int i = 0; i < source->fldCount(); ++i) {
+    const cFld* from = source->getFld(i);
+    const cFld* to = result.getFld(firstResultField + i);
+    int size = std::min<int>(from->size, to->size);
+    if (!copies.empty() && copies.back().from + copies.back().size == from->offset &&
+        copies.back().to + copies.back().size == to->offset)
+      copies.back().size += size;
+    else
+      copies.push_back({from->offset, to->offset, size});
+  }
+  return copies;
+}
+
+// One side's record for the current pair: read when its number changes.
+class cPairSource {
+ public:
+  explicit cPairSource(cTable* t) : table(t), record(static_cast<size_t>(t->recSize())) {}
+  int take(int32_t number) {
+    if (read && number == last) return 1;
+    read = true;
+    last = number;
+    if (number < 0) {
+      std::fill(record.begin(), record.end(), 0);
+      return 1;
+    }
+    return table->recRead(record.data(), number);
+  }
+  const char* bytes() const { return record.data(); }
+
+ private:
+  cTable* table;
+  std::vector<char> record;
+  bool read = false;
+  int32_t last = 0;
+};
+
+bool blobStoreExists(const cTable* table) { return qoio::fileExistsQuiet(table->blobFileName()); }
+
+}  // namespace
+
+int cJoin::build() {
+  cFldList list;
+  addFields(list, tableA, "");
+  addFields(list, tableB, "_");
+  int bad = -1;
+  if (!cTableName(resultPath).createTableEx(list, CREATE_NO_INDEX | CREATE_NO_FLD_TEXT, 0, nullptr, &bad)) return 0;
+  cFileName store;
+  if (fillResult(resultPath, store)) return 1;
+  // Only what the build made is taken away: the table file it created
+  // and the store the blob copy may have begun.
+  qoErrorStop();
+  _DeleteFile(resultPath);
+  if (!store.isBlank()) _DeleteFile(store);
+  qoErrorStart();
+  return 0;
+}
+
+int cJoin::fillResult(const char* path, cFileName& store) {
+  cTable result;
+  if (!result.open(path, 0x00FF)) return 0;
+  store = result.blobFileName();
+  cHeldFile pairFile(qoOpenFileNoShare(pairFileName));
+  if (!pairFile.get()) return 0;
+  int fieldsA = tableA->fldCount();
+  std::vector<Copy> copiesA = copiesOf(tableA, result, 0);
+  std::vector<Copy> copiesB = copiesOf(tableB, result, fieldsA);
+  cPairSource a(tableA), b(tableB);
+  int size = result.recSize();
+  std::vector<char> block(static_cast<size_t>(kRecordsPerWrite) * size);
+  std::vector<unsigned char> pairBytes;
+  HWND progress = initProgress(kMsgProgressJoin);
+  cUserCancelTest cancel;
+  long total = pairs, written = 0, gathered = 0;
+  int ok = 1;
+  for (long k = 0; ok && k < total; ++k) {
+    long inChunk = k % kPairsPerRead;
+    if (inChunk == 0) {
+      long n = std::min(kPairsPerRead, total - k);
+      pairBytes.resize(static_cast<size_t>(n) * kJoinPairBytes);
+      ok = qoio::readAt(pairFile.get(), static_cast<int64_t>(k) * kJoinPairBytes, pairBytes.data(),
+                        static_cast<int>(pairBytes.size()));
+      if (!ok) break;
+    }
+    const unsigned char* pair = pairBytes.data() + inChunk * kJoinPairBytes;
+    if (!a.take(qole::getI32(pair)) || !b.take(qole::getI32(pair + 4))) {
+      ok = 0;
+      break;
+    }
+    char* record = block.data() + static_cast<size_t>(gathered) * size;
+    std::memset(record, 0, static_cast<size_t>(size));
+    for (const Copy& c : copiesA) std::memcpy(record + c.to, a.bytes() + c.from, static_cast<size_t>(c.size));
+    for (const Copy& c : copiesB) std::memcpy(record + c.to, b.bytes() + c.from, static_cast<size_t>(c.size));
+    if (++gathered == kRecordsPerWrite) {
+      ok = result.recWriteP(block.data(), written, gathered);
+      written += gathered;
+      gathered = 0;
+    }
+    paintProgress(progress, total, k);
+    if (ok && cancel.asked()) ok = 0;
+  }
+  if (ok && gathered > 0) ok = result.recWriteP(block.data(), written, gathered);
+  written += gathered;
+  if (ok) ok = result.setFileEntries(written);
+  if (ok && tableA->fldBlobCount() > 0 && blobStoreExists(tableA))
+    ok = result.blobCopyFromFile(tableA->path(), 0, 0, fieldsA - 1);
+  if (ok && tableB->fldBlobCount() > 0 && blobStoreExists(tableB))
+    ok = result.blobCopyFromFile(tableB->path(), 0, fieldsA, fieldsA + tableB->fldCount() - 1);
+  if (ok) pairs = static_cast<int>(written);
+  termProgress(progress);
+  return ok;
+}

@@ -1,0 +1,71 @@
+#include "exchange/join_keys.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/value_arrays.h"
+#include "core/value_type.h"
+#include "storage/field.h"
+#include "storage/field_values.h"
+#include "storage/table.h"
+
+namespace {
+
+// Whether the storage engine's value comparison orders values of the type:
+// one that does not answers "less" even for a value and itself.
+bool hasValueOrder(uint16_t type, int width) {
+  std::vector<unsigned char> zero(static_cast<size_t>(std::max(width, 8)), 0);
+  return dbCompareFldEx(zero.data(), zero.data(), type, width, 0) == 0;
+}
+
+}  // namespace
+
+void cJoinKeyLayout::set(cTable* a, const cArrayInt& keysA, cTable* b, const cArrayInt& keysB) {
+  parts.clear();
+  orderedParts = 0;
+  bytes = 0;
+  bool ordered = true;
+  for (int k = 0; k < keysA.count() && k < keysB.count(); ++k) {
+    const cFld* fa = a->getFld(keysA[k]);
+    const cFld* fb = b->getFld(keysB[k]);
+    Part p{};
+    p.type = fa->type;
+    p.at = bytes;
+    p.from[SIDE_A] = fa->offset;
+    p.from[SIDE_B] = fb->offset;
+    p.size[SIDE_A] = fa->size;
+    p.size[SIDE_B] = fb->size;
+    p.width = std::max<int>(fa->size, fb->size);
+    bytes += p.width;
+    ordered = ordered && hasValueOrder(p.type, p.width);
+    if (ordered) ++orderedParts;
+    parts.push_back(p);
+  }
+}
+
+void cJoinKeyLayout::extract(Side side, const char* record, unsigned char* key) const {
+  for (const Part& p : parts) {
+    int own = p.size[side];
+    std::memcpy(key + p.at, record + p.from[side], static_cast<size_t>(own));
+    // A text as wide as its field ends there: the rest of the wider
+    // side's room reads as its terminating NUL.
+    if (own < p.width) std::memset(key + p.at + own, 0, static_cast<size_t>(p.width - own));
+  }
+}
+
+int cJoinKeyLayout::compareParts(const unsigned char* x, const unsigned char* y, size_t count) const {
+  for (size_t i = 0; i < count; ++i) {
+    const Part& p = parts[i];
+    int c = dbCompareFldEx(x + p.at, y + p.at, p.type, p.width, 0);
+    if (c != 0) return c;
+  }
+  return 0;
+}
+
+int cJoinKeyLayout::compare(const unsigned char* x, const unsigned char* y) const {
+  return compareParts(x, y, parts.size());
+}
+
+int cJoinKeyLayout::compareOrdered(const unsigned char* x, const unsigned char* y) const {
+  return compareParts(x, y, orderedParts);
+}

@@ -1,0 +1,12 @@
+#include "exchange/user_cancel.h"
+
+#include "services/app_info.h"
+#include "services/progress.h"
+
+int cUserCancelTest::asked() {
+  if (++steps >= kStepsPerPump || qoApp()->userCancel()) {
+    steps = 0;
+    return progressCancelAsked();
+  }
+  return 0;
+}
