@@ -7,6 +7,7 @@
 #include "core/value_type.h"
 #include "storage/field.h"
 #include "storage/field_values.h"
+#include "storage/index_key.h"
 #include "storage/table.h"
 
 namespace {
@@ -37,7 +38,8 @@ void cJoinKeyLayout::set(cTable* a, const cArrayInt& keysA, cTable* b, const cAr
     p.size[SIDE_B] = fb->size;
     p.width = std::max<int>(fa->size, fb->size);
     bytes += p.width;
-    ordered = ordered && hasValueOrder(p.type, p.width);
+    p.ordered = hasValueOrder(p.type, p.width);
+    ordered = ordered && p.ordered;
     if (ordered) ++orderedParts;
     parts.push_back(p);
   }
@@ -56,7 +58,10 @@ void cJoinKeyLayout::extract(Side side, const char* record, unsigned char* key) 
 int cJoinKeyLayout::compareParts(const unsigned char* x, const unsigned char* y, size_t count) const {
   for (size_t i = 0; i < count; ++i) {
     const Part& p = parts[i];
-    int c = dbCompareFldEx(x + p.at, y + p.at, p.type, p.width, 0);
+    // The value comparison behind dbCompareFldEx, over the width the
+    // layout already knows.
+    if (!p.ordered) return -1;
+    int c = fiCompareValue(p.type, x + p.at, y + p.at, p.width, false);
     if (c != 0) return c;
   }
   return 0;

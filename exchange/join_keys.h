@@ -34,6 +34,7 @@ class cJoinKeyLayout {
  private:
   struct Part {
     uint16_t type;
+    bool ordered;  // whether the value comparison orders the type
     int at;       // offset in the key
     int width;    // bytes in the key
     int from[2];  // offset of the field in a record of A and of B

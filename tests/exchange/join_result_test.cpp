@@ -180,8 +180,9 @@ TEST_F(JoinCancel, ACancelDuringThePairingKeepsThePairsWrittenBeforeIt) {
   EXPECT_EQ(head(), "실행이 취소되었습니다 !!");
   // The first look at the messages comes after that many pairs.
   EXPECT_EQ(join.pairCount(), cUserCancelTest::kStepsPerPump);
-  EXPECT_EQ(pairsOf(join).size(), static_cast<size_t>(cUserCancelTest::kStepsPerPump));
-  EXPECT_EQ(pairsOf(join)[0], (std::pair<int32_t, int32_t>{1, 1}));
+  Pairs written = pairsOf(join);
+  ASSERT_EQ(written.size(), static_cast<size_t>(cUserCancelTest::kStepsPerPump));
+  EXPECT_EQ(written[0], (std::pair<int32_t, int32_t>{1, 1}));
 }
 
 TEST_F(JoinCancel, ACancelDuringTheBuildLeavesNoResultAndDropsTheLevels) {

@@ -22,6 +22,7 @@
 #include "storage/field.h"
 #include "storage/paste_counters.h"
 #include "storage/table.h"
+#include "storage/table_batch.h"
 #include "storage/table_name.h"
 #include "tests/storage/open_table_fixture.h"
 
@@ -35,8 +36,8 @@ struct FieldSpec {
 };
 
 // A value of one field: a number for the number types, a text for fixed
-// text and for the blob types (stored as a new blob), or nothing (the
-// field's empty value).
+// text and for the blob types (stored as a new blob), or Empty: the
+// type's empty value (no blob for the blob types).
 struct Empty {};
 using Value = std::variant<Empty, int64_t, std::string>;
 using Row = std::vector<Value>;
@@ -67,7 +68,9 @@ class JoinTables : public storage_test::OpenTable {
   cTable* make(const std::string& name, const std::vector<FieldSpec>& fields, const std::vector<Row>& rows) {
     create(name, fields);
     cTable* t = open(name);
+    cTableBatch batch(t);
     for (const Row& row : rows) append(t, row);
+    EXPECT_EQ(batch.commit(), 1) << message();
     return t;
   }
   static void append(cTable* t, const Row& row) {
@@ -81,7 +84,16 @@ class JoinTables : public storage_test::OpenTable {
   static void put(cTable* t, char* record, int i, const Value& v) {
     const cFld* f = t->getFld(i);
     unsigned char* at = reinterpret_cast<unsigned char*>(record + f->offset);
-    if (std::holds_alternative<Empty>(v)) return;
+    if (std::holds_alternative<Empty>(v)) {
+      if (f->type == TYPE_INT || f->type == TYPE_DATE || f->type == TYPE_TIME) qole::putI32(at, QO_EMPTY_INT);
+      if (f->type == TYPE_BIGINT) {
+        int64_t empty = QO_EMPTY_BIGINT;
+        std::memcpy(at, &empty, 8);
+      }
+      if (f->type == TYPE_TEXT || f->type == TYPE_IMAGE) qole::putI32(at, 0);
+      if (f->type == TYPE_STR) std::memset(at, 0, f->size);
+      return;
+    }
     if (const int64_t* n = std::get_if<int64_t>(&v)) {
       if (f->type == TYPE_SHORT) qole::putI16(at, static_cast<int16_t>(*n));
       else if (f->type == TYPE_BOOL) *at = static_cast<unsigned char>(*n);
@@ -111,8 +123,15 @@ class JoinTables : public storage_test::OpenTable {
     patch(name, at, {static_cast<unsigned char>(b[at] | RECFLAG_DELETED)});
   }
 
+  // A name as the file layer puts it on the disk: backslashes are slashes.
+  static std::string onDisk(const char* name) {
+    std::string out = name ? name : "";
+    for (char& c : out)
+      if (c == '\\') c = '/';
+    return out;
+  }
   static Pairs pairsOf(const cJoin& join) {
-    std::ifstream in(join.pairFile(), std::ios::binary);
+    std::ifstream in(onDisk(join.pairFile()), std::ios::binary);
     std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)), {});
     Pairs out;
     for (size_t at = 0; at + 8 <= b.size(); at += 8) out.emplace_back(i32(b, at), i32(b, at + 4));

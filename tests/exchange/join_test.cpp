@@ -212,11 +212,14 @@ TEST_F(Join, RefusalsNameTheirReason) {
 }
 
 TEST_F(Join, APairFileThatCannotBeMadeFailsTheJoin) {
-  qoApp()->setTempDir((folder + "/missing/").c_str());
   cJoin join(nullptr, a, fields({0}), 1, b, fields({0}), 0, 0);
+  // Something else took the name meanwhile; it is left as it is.
+  std::string taken = onDisk(join.pairFile());
+  ASSERT_TRUE(std::filesystem::create_directory(taken));
   EXPECT_EQ(join.match(), 0);
   EXPECT_EQ(head(), "인덱스를 만들 수 없습니다.");
   EXPECT_EQ(join.pairCount(), 0);
+  EXPECT_TRUE(std::filesystem::is_directory(taken));
 }
 
 TEST_F(Join, ThePairFileLivesWithTheEngine) {
@@ -224,7 +227,7 @@ TEST_F(Join, ThePairFileLivesWithTheEngine) {
   {
     cJoin join(nullptr, a, fields({0}), 1, b, fields({0}), 0, 0);
     ASSERT_EQ(join.match(), 1) << message();
-    pairFile = join.pairFile();
+    pairFile = onDisk(join.pairFile());
     EXPECT_EQ(pairFile.substr(0, folder.size() + 2), folder + "/T");
     EXPECT_EQ(pairFile.substr(pairFile.size() - 4), ".TMP");
     EXPECT_TRUE(std::filesystem::exists(pairFile));
