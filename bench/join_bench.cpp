@@ -36,6 +36,7 @@
 namespace {
 
 using bench_qo::now;
+using bench_qo::secondsOf;
 
 constexpr long kRecordsA = 100000;
 constexpr long kRecordsB = 1000000;
@@ -59,16 +60,6 @@ Data draw() {
 }
 
 void textOf(const char* head, int32_t i, char* out) { std::snprintf(out, kTextWidth + 1, "%s%015d", head, i); }
-
-double secondsOf(const std::function<bool()>& work) {
-  double start = now();
-  if (!work()) {
-    cString m = qoErrorGetMsg();
-    std::fprintf(stderr, "failed: %s\n", m.data() ? m.data() : "");
-    std::exit(1);
-  }
-  return now() - start;
-}
 
 void line(const char* what, double qo, double peer) {
   std::printf("%-52s %9.3f %9.3f %8.2f\n", what, qo, peer, qo / peer);

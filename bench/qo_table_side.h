@@ -8,11 +8,15 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "core/error_state.h"
 #include "core/little_endian.h"
 #include "core/value_type.h"
 #include "sqlite_table_side.h"
@@ -30,6 +34,18 @@ inline double now() {
   timespec t;
   clock_gettime(CLOCK_MONOTONIC, &t);
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The wall-clock seconds the work takes; a failure ends the bench with
+// its message.
+inline double secondsOf(const std::function<bool()>& work) {
+  double start = now();
+  if (!work()) {
+    cString m = qoErrorGetMsg();
+    std::fprintf(stderr, "failed: %s\n", m.data() ? m.data() : "");
+    std::exit(1);
+  }
+  return now() - start;
 }
 
 // The keys looked up and updated: the same pseudo-random draw on both sides.

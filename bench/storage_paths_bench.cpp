@@ -41,6 +41,7 @@ using bench_sqlite::cSqliteSide;
 using bench_sqlite::kTextWidth;
 using bench_qo::drawKeys;
 using bench_qo::now;
+using bench_qo::secondsOf;
 
 constexpr long kRecords = 1000000;
 constexpr int kDurableAppends = 2000;
@@ -48,16 +49,6 @@ constexpr int kDurableUpdates = 2000;
 constexpr int kLookups = 100000;
 constexpr int kUpdates = 100000;
 constexpr int kBlock = 1000;  // records a batch hands to one recAppend
-
-double secondsOf(const std::function<bool()>& work) {
-  double start = now();
-  if (!work()) {
-    cString m = qoErrorGetMsg();
-    std::fprintf(stderr, "failed: %s\n", m.data() ? m.data() : "");
-    std::exit(1);
-  }
-  return now() - start;
-}
 
 class cQoSide {
  public:
