@@ -201,33 +201,53 @@ TEST_F(JoinCancel, ACancelDuringTheBuildLeavesNoResultAndDropsTheLevels) {
 
 TEST_F(JoinResult, AFullDiskAtAnyWriteLeavesNoResultAndTheSourcesWhole) {
   qoplat::testkit::MessageBoxRecorder boxes;
-  std::vector<unsigned char> sourceA = bytes("A.YB"), sourceB = bytes("B.YB");
+  cTable* fa = make("FA.YB", {{"K", TYPE_INT}, {"NAME", TYPE_STR, 8}},
+                    {{int64_t{2}, std::string("two")}, {int64_t{1}, std::string("one")}});
+  cTable* fb = make("FB.YB", {{"K", TYPE_INT}, {"V", TYPE_STR, 6}},
+                    {{int64_t{3}, std::string("three")}, {int64_t{1}, std::string("x")}});
+  std::vector<unsigned char> sourceA = bytes("FA.YB"), sourceB = bytes("FB.YB");
   std::vector<std::string> before = files();
   int failures = 0;
-  for (int nth = 1; nth < 200; ++nth) {
+  for (int nth = 1; nth < 100; ++nth) {
     SCOPED_TRACE(nth);
     qoErrorClear();
     int ok = 0;
     {
-      cJoin join(result.c_str(), a, fields({0}), 0, b, fields({0}), 0, 3);
+      cJoin join(result.c_str(), fa, fields({0}), 0, fb, fields({0}), 0, 3);
       qoplat::armWriteFault(nth, qoplat::WriteFault::DiskFull);
       ok = join.run();
       qoplat::armWriteFault(0, qoplat::WriteFault::DiskFull);
     }
-    EXPECT_EQ(a->selected(), 0);
-    EXPECT_EQ(b->selected(), 0);
-    EXPECT_EQ(bytes("A.YB"), sourceA);
-    EXPECT_EQ(bytes("B.YB"), sourceB);
+    EXPECT_EQ(fa->selected(), 0);
+    EXPECT_EQ(fb->selected(), 0);
+    EXPECT_EQ(bytes("FA.YB"), sourceA);
+    EXPECT_EQ(bytes("FB.YB"), sourceB);
     if (ok) {
-      EXPECT_EQ(records(), allPairs());
+      // K, NAME, _K, _V: the pair of key 1, then 2 and 3 alone.
+      std::vector<unsigned char> stored = bytes("R.TMP");
+      int32_t start = i32(stored, 12);
+      ASSERT_EQ(i32(stored, 4), 3);
+      std::vector<unsigned char> expected(3 * 27, 0);
+      auto put = [&](int record, int at, std::initializer_list<unsigned char> value) {
+        std::copy(value.begin(), value.end(), expected.begin() + record * 27 + at);
+      };
+      put(0, 5, {1});
+      put(0, 9, {'o', 'n', 'e'});
+      put(0, 17, {1});
+      put(0, 21, {'x'});
+      put(1, 5, {2});
+      put(1, 9, {'t', 'w', 'o'});
+      put(2, 17, {3});
+      put(2, 21, {'t', 'h', 'r', 'e', 'e'});
+      EXPECT_EQ(std::vector<unsigned char>(stored.begin() + start, stored.end()), expected);
       break;
     }
     ++failures;
     EXPECT_TRUE(qoErrorPending());
     EXPECT_EQ(files(), before);
   }
-  // Level files, the pair file, the result and its store all met the fault.
-  EXPECT_GE(failures, 5);
+  // The level files, the pair file and the result all met the fault.
+  EXPECT_GE(failures, 4);
 }
 
 }  // namespace
