@@ -211,6 +211,7 @@ TEST_F(JoinResult, AFullDiskAtAnyWriteLeavesNoResultAndTheSourcesWhole) {
   for (int nth = 1; nth < 100; ++nth) {
     SCOPED_TRACE(nth);
     qoErrorClear();
+    size_t shown = boxes.shown().size();
     int ok = 0;
     {
       cJoin join(result.c_str(), fa, fields({0}), 0, fb, fields({0}), 0, 3);
@@ -243,7 +244,8 @@ TEST_F(JoinResult, AFullDiskAtAnyWriteLeavesNoResultAndTheSourcesWhole) {
       break;
     }
     ++failures;
-    EXPECT_TRUE(qoErrorPending());
+    // The failure is pending, or the file layer has shown it at once.
+    EXPECT_TRUE(qoErrorPending() || boxes.shown().size() > shown);
     EXPECT_EQ(files(), before);
   }
   // The level files, the pair file and the result all met the fault.
