@@ -3,9 +3,10 @@
 // 1,000,000 records whose keys are drawn from those of A and a tenth
 // beyond them, neither side indexed on the key. Lines: the pairing of
 // matching records (the pair file; SQLite steps through the rowid pairs of
-// the inner join), the pairing with the records of both sides without
-// partner (SQLite's full outer join), and the whole join into a new table
-// (SQLite's CREATE TABLE AS SELECT). Neither side flushes to the disk.
+// the inner join), the pairing with A's records without partner (SQLite's
+// left join; its full outer join of these tables finds no index to use and
+// runs for many minutes), and the whole join into a new table (SQLite's
+// CREATE TABLE AS SELECT). Neither side flushes to the disk.
 // A plain program: wall-clock seconds, ratio qo / SQLite on every line.
 // The folder is made under the current directory.
 #include <sqlite3.h>
@@ -63,6 +64,7 @@ void textOf(const char* head, int32_t i, char* out) { std::snprintf(out, kTextWi
 
 void line(const char* what, double qo, double peer) {
   std::printf("%-52s %9.3f %9.3f %8.2f\n", what, qo, peer, qo / peer);
+  std::fflush(stdout);
 }
 
 // A: K int, NAME text 20. B: K int, V real, T text 20.
@@ -192,16 +194,16 @@ int main() {
   if (pairs != rows) std::fprintf(stderr, "the joins differ: %ld pairs, %ld rows\n", pairs, rows);
 
   q = secondsOf([&] {
-    cJoin join(nullptr, &a, keyA, 0, &b, keyB, 0, 3);
+    cJoin join(nullptr, &a, keyA, 0, &b, keyB, 0, 1);
     bool ok = join.run() != 0;
     pairs = join.pairCount();
     return ok;
   });
   s = secondsOf([&] {
-    rows = lite.rows("SELECT a.rowid, b.rowid FROM a FULL OUTER JOIN b ON a.k = b.k");
+    rows = lite.rows("SELECT a.rowid, b.rowid FROM a LEFT JOIN b ON a.k = b.k");
     return rows >= 0;
   });
-  line("pairing, with both sides' lone records (full outer)", q, s);
+  line("pairing, with A's lone records (left join)", q, s);
   if (pairs != rows) std::fprintf(stderr, "the joins differ: %ld pairs, %ld rows\n", pairs, rows);
 
   std::string result = folder + "/R.YB";
