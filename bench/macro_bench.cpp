@@ -1,7 +1,8 @@
 // A macro of ten steps run over 100,000 records (a condition, a field set
 // on the current record, a jump back) beside the same work written as one
-// procedure run over the table. Both leave 값 = 번호 * 2 on the even
-// records. Goal: the macro within 3x of the procedure.
+// procedure run over the table. Both add 번호 to 값 on the even records,
+// so that every run rewrites half of the records. Goal: the macro within
+// 3x of the procedure.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -62,7 +63,7 @@ struct Work {
     dicSetCond(path.c_str(), "짝수", "번호 % 2 == 0");
     std::string last = "번호 == " + std::to_string(kRecords);
     dicSetCond(path.c_str(), "마지막", last.c_str());
-    dicSetProc(path.c_str(), "두배", "값 = 번호 * 2;");
+    dicSetProc(path.c_str(), "더하기", "값 = 값 + 번호;");
   }
   ~Work() { std::filesystem::remove_all(folder); }
 };
@@ -84,7 +85,7 @@ void MacroOverRecords(benchmark::State& state) {
   macro.append(step("recGoTo", "-1"));
   macro.append(step("", "", "LOOP"));
   macro.append(step("Jump", "2;짝수", "SKIP"));
-  macro.append(step("Proc", "두배;1"));
+  macro.append(step("Proc", "더하기;1"));
   macro.append(step("", "", "SKIP"));
   macro.append(step("Jump", "1;마지막", "-1"));
   macro.append(step("recGoTo", "-3"));
@@ -106,7 +107,7 @@ void ProcedureOverRecords(benchmark::State& state) {
     cStoredRunTable run(table);
     cRunContext context;
     context.table = &run;
-    if (!procRunTextAll("if (번호 % 2 == 0) 값 = 번호 * 2;", &context, nullptr)) state.SkipWithError("procedure failed");
+    if (!procRunTextAll("if (번호 % 2 == 0) 값 = 값 + 번호;", &context, nullptr)) state.SkipWithError("procedure failed");
   }
   state.SetItemsProcessed(state.iterations() * kRecords);
 }

@@ -6,11 +6,15 @@
 // types and pass every other type here.
 #pragma once
 
+#include <functional>
+
 #include "platform/wintypes.h"
 
 class cAction;
+class cActionParams;
 class cTable;
 class cVarList;
+struct cRunContext;
 
 // Runs the action on the table (null: a document without a table), with
 // the current record's buffer (may be null), the document window running
@@ -18,3 +22,14 @@ class cVarList;
 // result fields first (resultRow -1) and leaves the outcome in them.
 // 1, or 0 with the message in the error state.
 int runCommonAction(cAction* action, cTable* table, char* record, HWND view, cVarList* variables);
+
+// The conditional jump (Jump) of any runner, with its parameter cut at
+// ";" (mode, condition name): modes 1 and 2 read the current record of the
+// table (when there is one) with readCurrent (a buffer of the table's
+// record size holding it, or null with the message; past the last record
+// an empty record is taken instead) and test the named condition on it in
+// the context; the jump is taken when it holds (1), when it does not (2),
+// or always (any other mode). Clears the result fields first. 1, or 0
+// with the message.
+int runJump(cAction& action, const cActionParams& params, cTable* table, cRunContext& context,
+            const std::function<char*()>& readCurrent);

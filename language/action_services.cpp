@@ -2,12 +2,16 @@
 // server actions.
 #include "language/action_kinds.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "core/app_message_box.h"
 #include "core/error_state.h"
 #include "core/files.h"
 #include "core/messages.h"
 #include "core/shell_open.h"
 #include "core/str_functions.h"
+#include "language/action_executor.h"
 #include "language/language_host.h"
 #include "language/run_procedures.h"
 #include "platform/ui/message_box.h"
@@ -52,23 +56,14 @@ int actionMessageBox(cActionRun& run) {
 }
 
 int actionJump(cActionRun& run) {
+  cRunContext c = run.context();
+  cTable* table = run.table;
   cActionParams t(run.action.param(), ";");
-  long mode = t.number(0);
-  bool take = true;
-  if (mode == 1 || mode == 2) {
-    std::vector<char> current(run.table ? static_cast<size_t>(run.table->recSize()) : 1, 0);
-    long position = 0;
-    if (run.table) {
-      position = run.current();
-      if (position < run.table->entries() && !run.table->recRead(current.data(), position)) return 0;
-    }
-    cRunContext c = run.context();
-    int holds = 0;
-    if (!condRunNamedOnRecord(t.text(1), &c, position, run.table ? current.data() : nullptr, &holds)) return 0;
-    take = mode == 1 ? holds != 0 : holds == 0;
-  }
-  if (take) run.action.resultJump = run.action.jump();
-  return 1;
+  std::vector<char> current;
+  return runJump(run.action, t, table, c, [table, &current]() -> char* {
+    current.assign(static_cast<size_t>(table->recSize()), 0);
+    return table->recRead(current.data(), table->curRno()) ? current.data() : nullptr;
+  });
 }
 
 int actionShellExec(cActionRun& run) {
@@ -159,5 +154,35 @@ int actionSqlCheckCondition(cActionRun& run) {
   if (!languageHost().sqlCheckCondition(statement, run.exprText(t.text(1)), message)) return 0;
   if (!run.storeText(t.text(2), message)) return 0;
   run.action.resultJump = message.hasContent() ? run.action.jump2() : run.action.jump();
+  return 1;
+}
+
+int runJump(cAction& action, const cActionParams& t, cTable* table, cRunContext& context,
+            const std::function<char*()>& readCurrent) {
+  action.resultFlags = 0;
+  action.resultJump.setBlank();
+  action.resultRow = -1;
+  long mode = t.number(0);
+  bool take = true;
+  if (mode == 1 || mode == 2) {
+    long position = 0;
+    char* current = nullptr;
+    std::vector<char> past;
+    if (table) {
+      position = table->curRno();
+      if (position < table->entries()) {
+        current = readCurrent();
+        if (!current) return 0;
+      } else {
+        // Past the last record the condition sees an empty record.
+        past.assign(static_cast<size_t>(table->recSize()), 0);
+        current = past.data();
+      }
+    }
+    int holds = 0;
+    if (!condRunNamedOnRecord(t.text(1), &context, position, current, &holds)) return 0;
+    take = mode == 1 ? holds != 0 : holds == 0;
+  }
+  if (take) action.resultJump = action.jump();
   return 1;
 }

@@ -61,6 +61,14 @@ class cExecutor : public cBase {
   // user-library functions. 1, or 0 with "Invalid compiled code." when the
   // code may not run.
   int init(const cBuffer& code, const cRunContext* context, uint32_t flags);
+  // Ends a run as destruction would: the application hears of changed
+  // globals, parent keys and the run's text files close, its temporaries
+  // and declared variables go.
+  void finish();
+  // Makes the executor ready for another run of the code it holds, with
+  // another context, as a new executor given the same code would be; the
+  // decoded form and the application's rounding mode are kept.
+  void restart(const cRunContext* context, uint32_t flags);
   // Takes a copy of a stored buffer after verifying it; 0 with "Invalid
   // compiled code." in the error state when it may not run.
   int setCode(const void* buffer, size_t length);
@@ -207,6 +215,9 @@ class cExecutor : public cBase {
   void placeFieldSlots();
   void setPositions();
   void freeTemporaries();
+  // View, table, event, flags and (unless EXEC_NO_VARIABLES) variables
+  // and user-library functions from the context.
+  void takeContext(const cRunContext* context, uint32_t flags);
   const char* keepTemporary(const char* text, size_t length, uint32_t* size);
   void* convertFieldSource(char* record, cRunTable* table, const RunField& info, int32_t field, uint32_t* size);
   void* parentField(int n, int32_t field, int asSource, uint32_t* size);
@@ -257,6 +268,8 @@ class cExecutor : public cBase {
   std::vector<KnownAddress> addresses_;
   std::unordered_map<const void*, uint32_t> addressIndex_;
   int32_t prepared_ = 0;
+  // Nothing of a run is left to end (see finish()).
+  bool finished_ = false;
   char* windowBuffer_ = nullptr;
   int32_t windowFirst_ = 0;
   int32_t windowCount_ = 0;

@@ -17,25 +17,31 @@
 cExecutor::cExecutor() : stack_(new uint8_t[kValueStackBytes]()) {}
 
 cExecutor::~cExecutor() {
+  finish();
+  if (currentExecutor() == this) setCurrentExecutor(nullptr);
+}
+
+void cExecutor::finish() {
+  if (finished_) return;
+  finished_ = true;
   // Before anything is freed: the application re-reads its globals now.
   if (resultFlags_ & RUN_GLOBAL_WRITTEN) cNoti().globalVarChanged();
+  resultFlags_ = 0;
   for (std::unique_ptr<cParentKey>& key : parentKey_) key.reset();
   closeRunTextFiles(this);
   freeTemporaries();
   // Newest first, as REMOVE_SVAR destroys them.
   while (stackVars_.count() > 0) stackVars_.remove(stackVars_.count() - 1);
   while (tempVars_.count() > 0) tempVars_.remove(tempVars_.count() - 1);
-  if (currentExecutor() == this) setCurrentExecutor(nullptr);
+  prepared_ = 0;
 }
 
-int cExecutor::init(const cBuffer& code, const cRunContext* context, uint32_t flags) {
-  // Stored code is verified before it may run.
-  if (!setCode(static_cast<const char*>(code), static_cast<size_t>(code.size() > 0 ? code.size() : 0))) return 0;
+void cExecutor::takeContext(const cRunContext* context, uint32_t flags) {
   view_ = context ? context->view : nullptr;
   table_ = context ? context->table : nullptr;
   event_ = context ? context->event : nullptr;
   flags_ = flags;
-  rounding_ = QueryRound();
+  finished_ = false;
   freeTemporaries();
   if (!(flags & EXEC_NO_VARIABLES)) {
     locals_ = context ? context->locals : nullptr;
@@ -44,7 +50,40 @@ int cExecutor::init(const cBuffer& code, const cRunContext* context, uint32_t fl
     if (functions) dllFunctions_ = *functions;
     else dllFunctions_.removeAll();
   }
+}
+
+int cExecutor::init(const cBuffer& code, const cRunContext* context, uint32_t flags) {
+  // Stored code is verified before it may run.
+  if (!setCode(static_cast<const char*>(code), static_cast<size_t>(code.size() > 0 ? code.size() : 0))) return 0;
+  takeContext(context, flags);
+  rounding_ = QueryRound();
   return 1;
+}
+
+void cExecutor::restart(const cRunContext* context, uint32_t flags) {
+  finish();
+  // The state a run leaves behind goes, as in a new executor; the code and
+  // its decoded form stay.
+  recordIndex_ = 0;
+  conditionResult_ = 0;
+  recordWritten_ = 0;
+  wroteBack_ = false;
+  positionsTouched_ = false;
+  for (int n = 0; n < kParentSlots; ++n) {
+    parentPno_[n] = 0;
+    parentDirty_[n] = 0;
+  }
+  parentDirtyCount_ = 0;
+  std::memset(registers_, 0, sizeof registers_);
+  sb_.clear();
+  windowBuffer_ = nullptr;
+  windowFirst_ = 0;
+  windowCount_ = 0;
+  lastBytes_ = 0;
+  stages_[0] = NarrowStage{};
+  stages_[1] = NarrowStage{};
+  // The rounding is the program's, the same for every run.
+  takeContext(context, flags);
 }
 
 uint16_t cExecutor::viewType() const {

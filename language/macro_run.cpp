@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "core/error_state.h"
 #include "core/messages.h"
@@ -58,19 +61,40 @@ bool isProgressStep(uint16_t type) {
   return type == ACT_PROGRESS_OPEN || type == ACT_PROGRESS_SET_POS || type == ACT_PROGRESS_CLOSE;
 }
 
-// Where the run goes after a step: the next index, or -1 to end with
-// success; -2 when a label is missing (its message set).
-int nextStep(const cMacro& macro, const cAction& step, int index) {
-  const cString& jump = step.resultJump;
-  if (jump.isBlank() || jump.equals("0")) return index + 1;
-  if (jump.equals("-1")) return -1;
-  if (step.isNumberJumpLine()) {
-    long n = std::strtol(jump, nullptr, 10);
-    return n > macro.count() ? -1 : static_cast<int>(n - 1);
+// The steps of a macro as a run goes through them: by index, and the
+// labels found, each looked up once.
+class cRunSteps {
+ public:
+  explicit cRunSteps(cMacro& macro) : macro_(macro) {
+    for (int i = 0; i < macro.count(); ++i) steps_.push_back(macro.item(i));
   }
-  int label = macro.findJumpLabel(jump);
-  return label < 0 ? -2 : label;
-}
+
+  int count() const { return static_cast<int>(steps_.size()); }
+  cAction& at(int index) const { return *steps_[static_cast<size_t>(index)]; }
+
+  // Where the run goes after a step: the next index, or -1 to end with
+  // success; -2 when a label is missing (its message set).
+  int next(const cAction& step, int index) {
+    const cString& jump = step.resultJump;
+    if (jump.isBlank() || jump.equals("0")) return index + 1;
+    if (jump.equals("-1")) return -1;
+    if (step.isNumberJumpLine()) {
+      long n = std::strtol(jump, nullptr, 10);
+      return n > count() ? -1 : static_cast<int>(n - 1);
+    }
+    auto found = labels_.find(jump.data());
+    if (found != labels_.end()) return found->second;
+    int label = macro_.findJumpLabel(jump);
+    if (label < 0) return -2;
+    labels_.emplace(jump.data(), label);
+    return label;
+  }
+
+ private:
+  cMacro& macro_;
+  std::vector<cAction*> steps_;
+  std::unordered_map<std::string, int> labels_;
+};
 
 int failAt(int index) {
   cString task(kMsgTaskMacroStep);
@@ -91,12 +115,13 @@ int runMacroSteps(cMacro& macro, cMacroStepRunner& runner) {
   // compile it once.
   cRunCodeCache codes;
   cRunProgress progress;
+  cRunSteps steps(macro);
   int index = 0;
-  while (index >= 0 && index < macro.count()) {
+  while (index >= 0 && index < steps.count()) {
     if (runner.closing()) return 1;
     // A run that loops without end is stopped by the user's cancel.
     if (progressCancelAsked()) return failAt(index);
-    cAction& step = *macro.item(index);
+    cAction& step = steps.at(index);
     if (step.type() == ACT_STOP_MACRO) return 1;
     if (isProgressStep(step.type())) {
       if (runner.runsProgress()) runProgressStep(step, runner, progress);
@@ -106,7 +131,7 @@ int runMacroSteps(cMacro& macro, cMacroStepRunner& runner) {
     step.resultJump.setBlank();
     step.resultFlags = 0;
     if (!runner.runStep(step)) return failAt(index);
-    int next = nextStep(macro, step, index);
+    int next = steps.next(step, index);
     if (next == -2) return failAt(index);
     index = next;
   }

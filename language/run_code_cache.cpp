@@ -1,5 +1,6 @@
 #include "language/run_code_cache.h"
 
+#include "language/executor.h"
 #include "language/run_table.h"
 
 namespace {
@@ -8,25 +9,77 @@ cRunCodeCache* active = nullptr;
 
 }  // namespace
 
+cKeptCode::cKeptCode() = default;
+
+cKeptCode::~cKeptCode() = default;
+
 cRunCodeCache::cRunCodeCache() : previous_(active) { active = this; }
 
 cRunCodeCache::~cRunCodeCache() { active = previous_; }
 
-cRunCodeCache::Key cRunCodeCache::keyOf(bool condition, const char* name, const cRunContext& context) {
+cRunCodeCache::KeyView cRunCodeCache::keyOf(bool condition, const char* name, const cRunContext& context) {
   const char* path = context.table ? context.table->path() : nullptr;
-  return Key(condition, name ? name : "", context.view, path ? path : "", context.locals);
+  return KeyView(condition, name ? name : "", context.view, path ? path : "", context.locals);
 }
 
-const cBuffer* cRunCodeCache::find(bool condition, const char* name, const cRunContext& context) const {
-  auto found = codes_.find(keyOf(condition, name, context));
-  return found == codes_.end() ? nullptr : &found->second;
+cKeptCode* cRunCodeCache::find(bool condition, const char* name, const cRunContext& context) {
+  KeyView key = keyOf(condition, name, context);
+  for (const Last& last : last_) {
+    if (last.kept && last.condition == condition && last.view == context.view && last.table == context.table &&
+        last.locals == context.locals && last.name == std::get<1>(key) && last.path == std::get<3>(key))
+      return last.kept;
+  }
+  auto found = codes_.find(key);
+  if (found == codes_.end()) return nullptr;
+  last_[nextLast_] = Last{condition,     std::string(std::get<1>(key)), context.view, context.table,
+                          std::string(std::get<3>(key)), context.locals, &found->second};
+  nextLast_ = (nextLast_ + 1) % kLast;
+  return &found->second;
 }
 
-const cBuffer* cRunCodeCache::keep(bool condition, const char* name, const cRunContext& context,
-                                   const cBuffer& code) {
-  cBuffer& kept = codes_[keyOf(condition, name, context)];
-  kept = code;
+cKeptCode* cRunCodeCache::keep(bool condition, const char* name, const cRunContext& context, const cBuffer& code) {
+  KeyView view = keyOf(condition, name, context);
+  Key key(std::get<0>(view), std::string(std::get<1>(view)), std::get<2>(view), std::string(std::get<3>(view)),
+          std::get<4>(view));
+  cKeptCode& kept = codes_.try_emplace(std::move(key)).first->second;
+  kept.code = code;
+  kept.executor.reset();
   return &kept;
 }
 
 cRunCodeCache* activeRunCodeCache() { return active; }
+
+cCodeRun::cCodeRun(cKeptCode* kept, const cBuffer& code) : code_(code) {
+  if (kept && !kept->busy) {
+    kept_ = kept;
+    kept->busy = true;
+    if (!kept->executor) kept->executor = std::make_unique<cExecutor>();
+    else loaded_ = true;
+    executor_ = kept->executor.get();
+  } else {
+    own_ = std::make_unique<cExecutor>();
+    executor_ = own_.get();
+  }
+}
+
+cCodeRun::~cCodeRun() {
+  if (!kept_) return;
+  // What the run declared and opened goes now, as with an executor of its
+  // own; the next run finds it ready to start.
+  if (executor_) executor_->finish();
+  kept_->busy = false;
+}
+
+int cCodeRun::start(const cRunContext* context, uint32_t flags) {
+  if (!loaded_) {
+    if (!executor_->init(code_, context, flags)) {
+      // Code that may not run is checked again by the next run.
+      if (kept_) kept_->executor.reset();
+      executor_ = nullptr;
+      return 0;
+    }
+    return 1;
+  }
+  executor_->restart(context, flags);
+  return 1;
+}

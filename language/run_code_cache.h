@@ -1,16 +1,34 @@
 // Compiled code of named procedures and conditions kept while a macro
 // runs, so that a step that runs the same procedure or condition on record
-// after record compiles it once. While a cache lives it is the active one
-// (a nested run puts its own in place and the outer one back at its end);
-// with none active every run reads and compiles its text afresh.
+// after record compiles it once, and runs it in one executor that keeps
+// its decoded form. While a cache lives it is the active one (a nested run
+// puts its own in place and the outer one back at its end); with none
+// active every run reads and compiles its text afresh.
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <tuple>
 
 #include "core/buffer.h"
 #include "language/run_context.h"
+
+class cExecutor;
+
+// Code kept for one name, with the executor its runs share.
+struct cKeptCode {
+  cKeptCode();
+  ~cKeptCode();
+  cKeptCode(const cKeptCode&) = delete;
+  cKeptCode& operator=(const cKeptCode&) = delete;
+
+  cBuffer code;
+  std::unique_ptr<cExecutor> executor;
+  // A run is using the executor (a run nested in it takes a new one).
+  bool busy = false;
+};
 
 class cRunCodeCache {
  public:
@@ -21,19 +39,58 @@ class cRunCodeCache {
 
   // The code kept for the name (a procedure or a condition) in the
   // context, or null.
-  const cBuffer* find(bool condition, const char* name, const cRunContext& context) const;
+  cKeptCode* find(bool condition, const char* name, const cRunContext& context);
   // Keeps a copy of the code; returns the kept one.
-  const cBuffer* keep(bool condition, const char* name, const cRunContext& context, const cBuffer& code);
+  cKeptCode* keep(bool condition, const char* name, const cRunContext& context, const cBuffer& code);
 
  private:
   // What the code was compiled for: the kind, the name, the view, the
   // table's file and the local variables it could see.
   using Key = std::tuple<bool, std::string, const void*, std::string, const void*>;
-  static Key keyOf(bool condition, const char* name, const cRunContext& context);
+  using KeyView = std::tuple<bool, std::string_view, const void*, std::string_view, const void*>;
+  static KeyView keyOf(bool condition, const char* name, const cRunContext& context);
 
-  std::map<Key, cBuffer> codes_;
+  std::map<Key, cKeptCode, std::less<>> codes_;
+  // The codes found last, with what they were asked for by: the steps
+  // that ask again on the next record find them without a search.
+  struct Last {
+    bool condition = false;
+    std::string name;
+    const void* view = nullptr;
+    const void* table = nullptr;
+    std::string path;
+    const void* locals = nullptr;
+    cKeptCode* kept = nullptr;
+  };
+  static constexpr int kLast = 4;
+  Last last_[kLast];
+  int nextLast_ = 0;
   cRunCodeCache* previous_;
 };
 
 // The cache in place, or null.
 cRunCodeCache* activeRunCodeCache();
+
+// The executor for one run of some code on a record: the one kept with
+// the code when there is one and no run is using it (made ready afresh),
+// otherwise a new one of its own.
+class cCodeRun {
+ public:
+  // kept may be null; code is what runs (kept->code when kept).
+  cCodeRun(cKeptCode* kept, const cBuffer& code);
+  ~cCodeRun();
+  cCodeRun(const cCodeRun&) = delete;
+  cCodeRun& operator=(const cCodeRun&) = delete;
+
+  // Loads the code (once for a kept executor) and takes the context; 1,
+  // or 0 with the message when the code may not run.
+  int start(const cRunContext* context, uint32_t flags);
+  cExecutor& executor() { return *executor_; }
+
+ private:
+  cKeptCode* kept_ = nullptr;
+  const cBuffer& code_;
+  cExecutor* executor_ = nullptr;
+  std::unique_ptr<cExecutor> own_;
+  bool loaded_ = false;
+};

@@ -69,13 +69,25 @@ int runCondTrigger(const char* text, cRunContext* context, long record, char* bu
   return runConditionCode(code, context, record, buffer, result);
 }
 
-int runConditionCode(const cBuffer& code, cRunContext* context, long record, char* buffer, int* result) {
-  std::unique_ptr<cExecutor> executor(new cExecutor);
-  if (!executor->init(code, context, EXEC_ON_RECORD)) return 0;
-  executor->setRecordWindow(buffer, static_cast<int32_t>(record), 1);
-  if (executor->tryRunAt(0)) return 0;
-  if (result) *result = executor->conditionResult();
+namespace {
+
+// Runs condition code on one record buffer in the executor kept with it
+// (or a new one when kept is null).
+int conditionOnRecord(cKeptCode* kept, const cBuffer& code, cRunContext* context, long record, char* buffer,
+                      int* result) {
+  cCodeRun run(kept, code);
+  if (!run.start(context, EXEC_ON_RECORD)) return 0;
+  cExecutor& executor = run.executor();
+  executor.setRecordWindow(buffer, static_cast<int32_t>(record), 1);
+  if (executor.tryRunAt(0)) return 0;
+  if (result) *result = executor.conditionResult();
   return 1;
+}
+
+}  // namespace
+
+int runConditionCode(const cBuffer& code, cRunContext* context, long record, char* buffer, int* result) {
+  return conditionOnRecord(nullptr, code, context, record, buffer, result);
 }
 
 int condRunNamedOnRecord(const char* name, cRunContext* context, long record, char* buffer, int* result) {
@@ -83,14 +95,15 @@ int condRunNamedOnRecord(const char* name, cRunContext* context, long record, ch
   cRunContext empty;
   if (!context) context = &empty;
   cRunCodeCache* cache = activeRunCodeCache();
-  const cBuffer* kept = cache ? cache->find(true, name, *context) : nullptr;
-  if (kept) return runConditionCode(*kept, context, record, buffer, result);
+  cKeptCode* kept = cache ? cache->find(true, name, *context) : nullptr;
+  if (kept) return conditionOnRecord(kept, kept->code, context, record, buffer, result);
   cString text;
   if (!namedCondition(name, context->view, context->table, text)) return 0;
   if (!cache) return runCondTrigger(text, context, record, buffer, result);
   cBuffer code;
   if (!runCompile(&code, text, context->table, context->locals, 1, 1, nullptr)) return 0;
-  return runConditionCode(*cache->keep(true, name, *context, code), context, record, buffer, result);
+  kept = cache->keep(true, name, *context, code);
+  return conditionOnRecord(kept, kept->code, context, record, buffer, result);
 }
 
 int condFindFirst(const char* name, cRunContext* context, long first, long* found, int32_t* errorPosition) {

@@ -172,33 +172,44 @@ int procRunTextRange(const char* text, cRunContext* context, int32_t* errorPosit
   return code.size() ? procRunCompiled(code, context, first, last) : 1;
 }
 
-int procRunOnRecord(const cBuffer& code, cRunContext* context, long record, char* buffer) {
+namespace {
+
+// Runs code on one record buffer in the executor kept with it (or a new
+// one when kept is null).
+int runOnRecord(cKeptCode* kept, const cBuffer& code, cRunContext* context, long record, char* buffer) {
   cRunContext empty;
   context = orEmpty(context, empty);
   context->flags = 0;
-  std::unique_ptr<cExecutor> executor(new cExecutor);
-  if (!executor->init(code, context, EXEC_ON_RECORD)) return 0;
-  executor->setRecordWindow(buffer, static_cast<int32_t>(record), 1);
-  if (executor->tryRunAt(0)) return 0;
-  if (executor->recordWritten() && context->table && buffer)
+  cCodeRun run(kept, code);
+  if (!run.start(context, EXEC_ON_RECORD)) return 0;
+  cExecutor& executor = run.executor();
+  executor.setRecordWindow(buffer, static_cast<int32_t>(record), 1);
+  if (executor.tryRunAt(0)) return 0;
+  if (executor.recordWritten() && context->table && buffer)
     recflagAdd(buffer, RECFLAG_CHANGED);
-  context->flags = executor->resultFlags();
+  context->flags = executor.resultFlags();
   return 1;
+}
+
+}  // namespace
+
+int procRunOnRecord(const cBuffer& code, cRunContext* context, long record, char* buffer) {
+  return runOnRecord(nullptr, code, context, record, buffer);
 }
 
 int procRunNamedOnRecord(const char* name, cRunContext* context, long record, char* buffer) {
   cRunContext empty;
   context = orEmpty(context, empty);
   cRunCodeCache* cache = activeRunCodeCache();
-  const cBuffer* kept = cache ? cache->find(false, name, *context) : nullptr;
+  cKeptCode* kept = cache ? cache->find(false, name, *context) : nullptr;
   if (!kept) {
     cBuffer code;
     if (!namedProcedureCode(name, *context, 1, code)) return 0;
     if (!cache) return code.size() == 0 ? 1 : procRunOnRecord(code, context, record, buffer);
     kept = cache->keep(false, name, *context, code);
   }
-  if (kept->size() == 0) return 1;
-  return procRunOnRecord(*kept, context, record, buffer);
+  if (kept->code.size() == 0) return 1;
+  return runOnRecord(kept, kept->code, context, record, buffer);
 }
 
 int procRunTextOnRecord(const char* text, cRunContext* context, long record, char* buffer) {

@@ -1,6 +1,9 @@
 #include "language/table_macros.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/error_state.h"
@@ -12,6 +15,7 @@
 #include "language/language_host.h"
 #include "language/macro.h"
 #include "language/macro_run.h"
+#include "language/record_window.h"
 #include "language/run_procedures.h"
 #include "language/run_view.h"
 #include "language/stored_automation.h"
@@ -21,23 +25,9 @@
 #include "storage/record.h"
 #include "storage/record_delete.h"
 #include "storage/table.h"
+#include "storage/table_batch.h"
 
 namespace {
-
-// The current record of the table read into a buffer of its own; a new
-// record position reads as the table's defaults.
-std::vector<char> currentRecord(cTable* table) {
-  std::vector<char> buffer(static_cast<size_t>(table->recSize()), 0);
-  long current = table->curRno();
-  if (current >= 0 && current < table->entries()) {
-    qoErrorStop();
-    table->recRead(buffer.data(), current);
-    qoErrorStart();
-  } else {
-    table->recNewDef(buffer.data());
-  }
-  return buffer;
-}
 
 // The types the table runner refuses: they need a view, a document window
 // or a person at the screen.
@@ -52,57 +42,98 @@ int refuse(const cAction& action) {
   return qoErrorSetMsg(action.nameKor() + kMsgActionUnusableSeparator + kMsgActionUnusableTail);
 }
 
-class cTableStep {
+// The steps that work on the records only through this table object (as
+// the open batch holds them) and one record at a time: a run keeps its
+// batch open across them. Every other step (a procedure over every record
+// with its index rebuilding, deleting, a nested macro, a copy, a pack,
+// another document, a person looking at the screen) finds what the run
+// wrote in the file first.
+bool typeRunsInBatch(uint16_t type) {
+  switch (type) {
+    case ACT_NONE:
+    case ACT_PROC:
+    case ACT_REC_GOTO:
+    case ACT_FIND:
+    case ACT_FIND_IF:
+    case ACT_DLG_RETURN:
+    case ACT_JUMP:
+    case ACT_STOP_MACRO: return true;
+    default: return false;
+  }
+}
+
+// Actions run on a table without a view: one action, or the steps of a
+// macro one after another. What every step needs (the language's view of
+// the table, the run context, a buffer for the current record) is made
+// once for the run.
+class cTableActions {
  public:
-  cTableStep(cTable* table, cAction& action, cVarList* variables, HWND view)
-      : table_(table), action_(action), variables_(variables), view_(view), run_(*table) {
+  cTableActions(cTable* table, cVarList* variables, HWND view)
+      : table_(table), variables_(variables), view_(view), run_(*table),
+        records_(table), record_(static_cast<size_t>(std::max(table->recSize(), 1)), 0) {
     context_.view = view ? languageHost().viewOfWindow(view) : nullptr;
     context_.table = &run_;
     context_.locals = variables;
   }
 
-  int run() {
-    switch (action_.type()) {
+  int run(cAction& action) {
+    recordRead_ = false;
+    switch (action.type()) {
       case ACT_NONE:
       case ACT_STOP_MACRO:
       case ACT_DLG_RETURN: return 1;
-      case ACT_PROC: return proc();
-      case ACT_MACRO: return macro();
-      case ACT_REC_GOTO: return goTo();
-      case ACT_FIND: return find();
-      case ACT_FIND_IF: return findIf();
+      case ACT_PROC: return proc(action);
+      case ACT_MACRO: return macro(action);
+      case ACT_REC_GOTO: return goTo(action);
+      case ACT_FIND: return find(action);
+      case ACT_FIND_IF: return findIf(action);
       case ACT_DEL_REC:
-      case ACT_UNDEL_REC: return deleteOrUndelete();
-      // A jump reads the record it tests itself.
-      case ACT_JUMP: return runCommonAction(&action_, table_, nullptr, view_, variables_);
+      case ACT_UNDEL_REC: return deleteOrUndelete(action);
+      case ACT_JUMP: return jump(action);
       default:
-        if (refusedOnTable(action_.type())) return refuse(action_);
-        return runCommonAction(&action_, table_, record(), view_, variables_);
+        if (refusedOnTable(action.type())) return refuse(action);
+        return runCommonAction(&action, table_, record(), view_, variables_);
     }
   }
 
+  // Whether the step can run in the run's batch (see typeRunsInBatch): a
+  // procedure only on the current record.
+  bool runsInBatch(const cAction& action) {
+    if (!typeRunsInBatch(action.type())) return false;
+    return action.type() != ACT_PROC || params(action, ";,").number(1) != 0;
+  }
+
+  // An integer expression on the current record (read afresh), with the
+  // run's variables and no view window.
+  long evaluateLong(const char* text) {
+    recordRead_ = false;
+    return qoGetExpressionLong(text, &run_, table_->curRno(), record(), variables_, nullptr);
+  }
+
  private:
-  int proc() {
-    cActionParams t(action_.param(), ";,");
+  int proc(cAction& action) {
+    const cActionParams& t = params(action, ";,");
     if (!t.number(1)) return procRunAll(t.text(0), &context_);
     long current = table_->curRno();
     if (!procRunNamedOnRecord(t.text(0), &context_, current, record())) return 0;
     if (!(context_.flags & RUN_FIELD_WRITTEN) || current >= table_->entries()) return 1;
     // The changed record goes back with its index upkeep and triggers.
-    return table_->recUpdate(record(), current, nullptr);
+    records_.writing(current);
+    if (!table_->recUpdate(record(), current, nullptr)) return 0;
+    records_.wrote(record());
+    return 1;
   }
 
-  int macro() {
+  int macro(cAction& action) {
     cMacro found;
-    if (!tableGetMacro(table_, found, action_.param(), view_)) return 0;
+    if (!tableGetMacro(table_, found, action.param(), view_)) return 0;
     return tableRunMacro(table_, &found, variables_, view_);
   }
 
-  int goTo() {
-    cActionParams t(action_.param(), ";,");
+  int goTo(cAction& action) {
+    const cActionParams& t = params(action, ";,");
     long count = 0;
-    if (t.has(1))
-      count = qoGetExpressionLong(t.text(1), &run_, table_->curRno(), record(), variables_, nullptr);
+    if (t.has(1)) count = qoGetExpressionLong(t.text(1), &run_, table_->curRno(), record(), variables_, nullptr);
     long k = std::max(count, 1L);
     long c = table_->curRno();
     long n = table_->entries();
@@ -122,60 +153,121 @@ class cTableStep {
     return 1;
   }
 
-  int find() {
-    cActionParams t(action_.param(), ";,");
+  int find(cAction& action) {
+    const cActionParams& t = params(action, ";,");
     if (table_->fldNo(t.text(1)) < 0) return 0;
-    return qoErrorSetMsg(action_.nameKor() + kMsgActionNotBuiltTail);
+    return qoErrorSetMsg(action.nameKor() + kMsgActionNotBuiltTail);
   }
 
-  int findIf() {
-    if (!runCommonAction(&action_, table_, record(), nullptr, variables_)) return 0;
-    if (action_.resultRow >= 0) table_->setCurRno(action_.resultRow);
+  int findIf(cAction& action) {
+    if (!runCommonAction(&action, table_, record(), nullptr, variables_)) return 0;
+    if (action.resultRow >= 0) table_->setCurRno(action.resultRow);
     return 1;
   }
 
-  int deleteOrUndelete() {
+  int deleteOrUndelete(cAction& action) {
     long first = 0;
     long last = table_->entries() - 1;
-    if (actionNumber(action_.param())) first = last = table_->curRno();
+    if (actionNumber(action.param())) first = last = table_->curRno();
     // An empty table has no range to change.
     if (last < first) return 1;
     DELETEINFO info;
-    if (action_.type() == ACT_DEL_REC) return table_->recDelete(first, last, &info);
+    if (action.type() == ACT_DEL_REC) return table_->recDelete(first, last, &info);
     return table_->recUndelete(first, last, &info);
   }
 
-  // The current record, read when a step first needs it.
+  int jump(cAction& action) {
+    return runJump(action, params(action, ";"), table_, context_, [this]() -> char* {
+      return records_.read(table_->curRno(), record_.data()) ? record_.data() : nullptr;
+    });
+  }
+
+  // The tokens of a step's parameter, cut once for the run.
+  const cActionParams& params(const cAction& action, const char* separators) {
+    auto [at, added] = params_.try_emplace(&action);
+    cParsedParams& kept = at->second;
+    const char* text = action.param();
+    if (added || kept.text != text || kept.separators != separators) {
+      kept.text = text;
+      kept.separators = separators;
+      kept.params.emplace(text, separators);
+    }
+    return *kept.params;
+  }
+
+  // The current record, read when a step first needs it; a new record
+  // position reads as the table's defaults.
   char* record() {
-    if (record_.empty()) record_ = currentRecord(table_);
+    if (recordRead_) return record_.data();
+    recordRead_ = true;
+    long current = table_->curRno();
+    if (current >= 0 && current < table_->entries()) {
+      qoErrorStop();
+      if (!records_.read(current, record_.data())) std::fill(record_.begin(), record_.end(), 0);
+      qoErrorStart();
+    } else {
+      table_->recNewDef(record_.data());
+    }
     return record_.data();
   }
 
+  struct cParsedParams {
+    std::string text;
+    std::string separators;
+    std::optional<cActionParams> params;
+  };
+
   cTable* table_;
-  cAction& action_;
   cVarList* variables_;
   HWND view_;
   cStoredRunTable run_;
-  std::vector<char> record_;
+  std::unordered_map<const cAction*, cParsedParams> params_;
   cRunContext context_;
+  // The stored records as the steps read them, and the current one as a
+  // step has it (a buffer of its own for every step).
+  cRecordWindow records_;
+  std::vector<char> record_;
+  bool recordRead_ = false;
 };
 
+// The table runner of a macro: its steps run through one table batch, so
+// that the records they write go to the file together, once, when the run
+// ends (also when it fails or is cancelled: what the steps did stays).
 class cTableRunner : public cMacroStepRunner {
  public:
-  cTableRunner(cTable* table, cVarList* variables, HWND view) : table_(table), variables_(variables), view_(view) {}
+  cTableRunner(cTable* table, cVarList* variables, HWND view)
+      : table_(table), actions_(table, variables, view), batch_(std::in_place, table) {}
 
-  int runStep(cAction& step) override { return tableRunAction(table_, &step, variables_, view_); }
+  int runStep(cAction& step) override {
+    if (!actions_.runsInBatch(step) && !writeOut()) return 0;
+    if (!batch_) batch_.emplace(table_);
+    return actions_.run(step);
+  }
 
-  long evaluateLong(const char* text) override {
-    std::vector<char> record = currentRecord(table_);
-    cStoredRunTable run(*table_);
-    return qoGetExpressionLong(text, &run, table_->curRno(), record.data(), variables_, nullptr);
+  long evaluateLong(const char* text) override { return actions_.evaluateLong(text); }
+
+  // Ends the batch: 1, or 0 with the message of the write that failed.
+  int end() {
+    if (!batch_) return 1;
+    int ok = batch_->commit();
+    batch_.reset();
+    return ok;
   }
 
  private:
+  // Puts what the run wrote so far into the file before a step that may
+  // look at the file another way.
+  int writeOut() {
+    if (!batch_) return 1;
+    // A batch the run joined (a run nested in another write) stays open
+    // for its owner.
+    if (!batch_->outermost()) return tableBatchWriteOut(table_);
+    return end();
+  }
+
   cTable* table_;
-  cVarList* variables_;
-  HWND view_;
+  cTableActions actions_;
+  std::optional<cTableBatch> batch_;
 };
 
 }  // namespace
@@ -194,7 +286,13 @@ int tableGetMacro(cTable* table, cMacro& macro, const char* name, HWND view) {
 int tableRunMacro(cTable* table, cMacro* macro, cVarList* variables, HWND view) {
   if (!macro) return qoErrorSetMsg(kMsgNoMacroName);
   cTableRunner runner(table, variables, view);
-  return runMacroSteps(*macro, runner);
+  int ok = runMacroSteps(*macro, runner);
+  if (ok) return runner.end();
+  // The run's own failure is the one to report.
+  qoErrorStop();
+  runner.end();
+  qoErrorStart();
+  return 0;
 }
 
 int tableRunAction(cTable* table, cAction* action, cVarList* variables, HWND view) {
@@ -202,8 +300,8 @@ int tableRunAction(cTable* table, cAction* action, cVarList* variables, HWND vie
   action->resultJump.setBlank();
   action->resultFlags = 0;
   cWaitCursor wait;
-  cTableStep step(table, *action, variables, view);
-  return step.run();
+  cTableActions actions(table, variables, view);
+  return actions.run(*action);
 }
 
 cTable* dbOpenFileMacro(const char* path, const char* macroName, cVarList* variables) {

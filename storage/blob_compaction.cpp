@@ -70,6 +70,7 @@ bool copyLiveValues(cTable& table, HFILE oldStore, HFILE newStore, std::vector<O
 }
 
 bool writeOffsets(cTable& table, const std::vector<OffsetChange>& changes, bool after, size_t* done) {
+  table.noteChange();
   for (size_t i = 0; i < changes.size(); ++i) {
     const OffsetChange& c = changes[i];
     if (!blobWriteOffset(table.fileHandle(), table.headerCopy().dataStart, table.recSize(), c.physical,

@@ -126,6 +126,7 @@ bool cTable::blobCopyFromFile(const char* sourcePath, long firstRecord, int firs
   }
   std::vector<char> record(static_cast<size_t>(recSize()));
   long total = rereadEntries();
+  noteChange();
   if (firstRecord < 0) firstRecord = 0;
   if (firstField < 0) firstField = 0;
   if (lastField >= fields.count()) lastField = fields.count() - 1;

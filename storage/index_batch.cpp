@@ -10,3 +10,5 @@ int fiBatchEnd(cTable* table, bool tableFlushFollows) { return fiKeptBatchEnd(ta
 int fiBatchRelease(cTable* table) { return fiKeptBatchRelease(table->path()); }
 
 void fiBatchAbandon(cTable* table) { fiKeptBatchAbandon(table->path()); }
+
+bool fiBatchTouched(cTable* table) { return fiKeptBatchTouched(table->path()); }

@@ -31,3 +31,6 @@ int fiBatchRelease(cTable* table);
 // without settling any count: after a failed fiBatchEnd, or when the
 // records will not be written, the indexes are found out at the next open.
 void fiBatchAbandon(cTable* table);
+// Whether an index file of the table has taken part in its open batch: no
+// index change of the batch is held while none has.
+bool fiBatchTouched(cTable* table);

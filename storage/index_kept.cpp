@@ -519,6 +519,12 @@ void fiKeptBatchAbandon(const char* tablePath) {
     if (k->tablePath == tablePath && k->held) letGo(*k);
 }
 
+bool fiKeptBatchTouched(const char* tablePath) {
+  for (auto& k : kept().all)
+    if (k->tablePath == tablePath && (k->batching || k->held)) return true;
+  return false;
+}
+
 int fiKeptBatchRelease(const char* tablePath) {
   int ok = 1;
   for (auto& k : kept().all) {

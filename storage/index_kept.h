@@ -61,3 +61,6 @@ void fiKeptBatchBegin(const char* tablePath);
 int fiKeptBatchEnd(const char* tablePath, bool flushFollows);
 int fiKeptBatchRelease(const char* tablePath);
 void fiKeptBatchAbandon(const char* tablePath);
+// Whether an index file of the table has taken part in its batch so far
+// (its changes may be held until the batch ends).
+bool fiKeptBatchTouched(const char* tablePath);

@@ -59,6 +59,18 @@ std::map<long, cPendingRecords::Run>::iterator cPendingRecords::joinAround(long 
 
 void cPendingRecords::put(long first, const char* data, long count, unsigned char ownFlags) {
   if (count < 1) return;
+  // Records that follow the last run, as a run over many records writes
+  // them, are added at its end without joining.
+  if (!runs.empty()) {
+    auto last = std::prev(runs.end());
+    Run& run = last->second;
+    if (last->first + recordsOf(run) == first) {
+      run.bytes.insert(run.bytes.end(), data, data + static_cast<size_t>(count) * size);
+      run.own.insert(run.own.end(), static_cast<size_t>(count), ownFlags);
+      total += static_cast<size_t>(count) * size;
+      return;
+    }
+  }
   auto it = joinAround(first, first + count);
   size_t at = static_cast<size_t>(first - it->first);
   std::memcpy(it->second.bytes.data() + at * size, data, static_cast<size_t>(count) * size);

@@ -172,5 +172,6 @@ int cTable::_ReplaceFile(const char* rewritten) {
   }
   qoCloseFile(file);
   file = fresh;
+  noteChange();
   return 1;
 }

@@ -45,6 +45,7 @@ int cTable::_ChangeRecordLock(long logical, bool lock) {
   cCounterGuard guard(file);
   if (!guard.held()) return 0;
   if (IsTableLocked(file)) return 0;
+  noteChange();
   int64_t at = headerCopy().dataStart + static_cast<int64_t>(physical) * recSize();
   unsigned char flags = 0;
   if (!qoio::readAt(file, at, &flags, 1)) return 0;

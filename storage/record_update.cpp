@@ -133,28 +133,37 @@ int cTable::recUpdate(char* buffer, long logical, uint32_t* flags) {
   // The record goes to the file with the batch, after the index entries;
   // a batch of this update alone ends here, flushing the table.
   cTableBatch batch(this);
-  std::vector<char> old(static_cast<size_t>(recSize()));
-  if (batchState && batchState->takeRead(pno, old.data()))
-    recflagRemove(old.data(), RECFLAG_MARK | RECFLAG_CHANGED);
-  else if (!recRead(old.data(), logical))
-    return 0;
-  if (!updateKeys(this, old.data(), buffer, pno, flags)) return 0;
+  // The stored record is read only for those who look at it: the index
+  // upkeep and the before-save trigger.
+  std::vector<char> old;
+  if (hasTrigger(TRIGGER_BEFORE_SAVE) || fldPrimeCount() > 0 || fldIndexCount() > 0 || relParentCount(this) > 0) {
+    old.resize(static_cast<size_t>(recSize()));
+    if (batchState && batchState->takeRead(pno, old.data()))
+      recflagRemove(old.data(), RECFLAG_MARK | RECFLAG_CHANGED);
+    else if (!recRead(old.data(), logical))
+      return 0;
+    if (!updateKeys(this, old.data(), buffer, pno, flags)) return 0;
+  }
 
-  std::vector<char> scratch = old;
-  if (runRecordTrigger(this, TRIGGER_BEFORE_SAVE, logical, scratch.data(), kMsgTaskBeforeRecordSave))
-    *flags |= RECRESULT_TRIGGER;
-  std::vector<char> beforeTrigger = copyOf(this, buffer);
-  if (runRecordTrigger(this, TRIGGER_AFTER_SAVE, logical, buffer, kMsgTaskAfterRecordSave)) {
-    *flags |= RECRESULT_TRIGGER;
-    // The indexes follow the values the trigger wrote.
-    if (!updateKeys(this, beforeTrigger.data(), buffer, pno, flags))
-      refuseTriggerValues(this, buffer, beforeTrigger, kMsgTaskAfterRecordSave);
+  if (hasTrigger(TRIGGER_BEFORE_SAVE)) {
+    std::vector<char> scratch = old;
+    if (runRecordTrigger(this, TRIGGER_BEFORE_SAVE, logical, scratch.data(), kMsgTaskBeforeRecordSave))
+      *flags |= RECRESULT_TRIGGER;
+  }
+  if (hasTrigger(TRIGGER_AFTER_SAVE)) {
+    std::vector<char> beforeTrigger = copyOf(this, buffer);
+    if (runRecordTrigger(this, TRIGGER_AFTER_SAVE, logical, buffer, kMsgTaskAfterRecordSave)) {
+      *flags |= RECRESULT_TRIGGER;
+      // The indexes follow the values the trigger wrote.
+      if (!updateKeys(this, beforeTrigger.data(), buffer, pno, flags))
+        refuseTriggerValues(this, buffer, beforeTrigger, kMsgTaskAfterRecordSave);
+    }
   }
 
   if (!recWriteLogical(this, buffer, logical, 1) || (batch.outermost() && !batch.commit())) {
     // Nothing was stored: the indexes go back to the stored record.
     qoErrorStop();
-    updateKeys(this, buffer, old.data(), pno, nullptr);
+    if (!old.empty()) updateKeys(this, buffer, old.data(), pno, nullptr);
     qoErrorStart();
     return 0;
   }

@@ -191,6 +191,7 @@ int cTable::_OpenStructure(const char* path, uint16_t mode) {
 void cTable::close() {
   // What a batch still holds is written before the file goes.
   if (batchState) tableBatchClose(this);
+  noteChange();
   qoErrorStop();
   siDestroy();
   if (serverLink) serverTables().close(serverLink);

@@ -197,6 +197,12 @@ class cTable : public cBase {
   int recAppend(char* buffer, uint16_t count, int runTrigger, cPasteFromFile* counters, uint32_t* flags);
   // The batch open on the table (storage/table_batch.h), or null.
   cTableBatchState* batch() const { return batchState; }
+  // Counts the changes to the stored records made through this object (a
+  // record written, its lock mark, a pack, an empty, the file replaced,
+  // a batch written out): whoever keeps records read earlier compares it
+  // to know whether they may still be used. Not the logical order.
+  uint64_t changeCount() const { return changes; }
+  void noteChange() { ++changes; }
   // Puts a rewritten copy of the table file in the file's place and works
   // on the copy from then on (storage/physical_sort.cpp).
   int _ReplaceFile(const char* rewritten);
@@ -273,6 +279,7 @@ class cTable : public cBase {
   // The header's record count as last read or written by this table.
   long fileRecords = 0;
   cTableBatchState* batchState = nullptr;
+  uint64_t changes = 0;
   // The primary-key index keyFind had last, and its file name.
   HFILE keyIndex = nullptr;
   cString keyIndexName;

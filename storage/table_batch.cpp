@@ -20,6 +20,9 @@ namespace {
 
 // What a batch holds in memory before it writes out what it has.
 constexpr size_t kPendingBound = size_t{64} << 20;
+// Rewritten records held before they go to the file while no index change
+// is held: nothing of the indexes needs to precede them.
+constexpr size_t kRewritesBound = size_t{1} << 20;
 
 // The append lock of a batch covers every record position from the count
 // on: any number of appends go in under it.
@@ -66,6 +69,16 @@ class cStoredWindow {
   // the file) into the run's records. False when a read failed.
   bool keepFlags(long first, long count, char* records, const unsigned char* own) {
     if (count > most) return keepStoredFlags(table, first, count, records, own) != 0;
+    const char* stored = storedBytes(first, count);
+    if (!stored) return false;
+    takeStoredFlags(table, stored, count, records, own);
+    return true;
+  }
+
+  // The stored bytes of records first ... first + count - 1 (all in the
+  // file, count at most a window's), valid until the next call; null when
+  // a read failed.
+  const char* storedBytes(long first, long count) {
     if (first < from || first + count > from + held) {
       from = first;
       held = std::min(most, wantedEnd - first);
@@ -73,14 +86,18 @@ class cStoredWindow {
       int64_t at = table->headerCopy().dataStart + static_cast<int64_t>(first) * table->recSize();
       if (!qoio::readAt(table->fileHandle(), at, bytes.data(), static_cast<int>(bytes.size()))) {
         held = 0;
-        return false;
+        return nullptr;
       }
     }
-    takeStoredFlags(table, table->recPtr(bytes.data(), first - from), count, records, own);
-    return true;
+    return table->recPtr(bytes.data(), first - from);
   }
 
+  // Whether a gap of count stored records between two runs is worth
+  // writing again as stored rather than making two writes.
+  bool bridges(long count) const { return count * table->recSize() <= kBridgeBytes && count <= most; }
+
  private:
+  static constexpr long kBridgeBytes = 4096;
   static constexpr long kWindowBytes = 1 << 20;
   cTable* table;
   long wantedEnd, most;
@@ -88,25 +105,91 @@ class cStoredWindow {
   std::vector<char> bytes;
 };
 
-// Writes the pending runs, each with one write: the stored deleted and
-// locked bits of the records already in the file are taken in first
-// (see cTable::recWriteP). The caller holds the counter lock.
+// Consecutive bytes of the table's records going to the file with one
+// write: a run alone is written from its own bytes; runs with short gaps
+// between them are joined, each gap with the records stored there.
+class cRunWriter {
+ public:
+  explicit cRunWriter(cTable* table) : table(table) {}
+
+  // Adds count records from data at the number first: after what is held,
+  // joined by the gapCount stored records of gap before them, or (gap
+  // null) on their own, what is held written first.
+  bool add(long first, const char* data, long count, const char* gap, long gapCount) {
+    if (held > 0 && !gap && !flush()) return false;
+    if (held == 0) {
+      start = first;
+      lone = data;
+      loneCount = count;
+      held = count;
+      return true;
+    }
+    if (lone) {
+      joined.assign(lone, lone + static_cast<size_t>(loneCount) * table->recSize());
+      lone = nullptr;
+    }
+    joined.insert(joined.end(), gap, gap + static_cast<size_t>(gapCount) * table->recSize());
+    joined.insert(joined.end(), data, data + static_cast<size_t>(count) * table->recSize());
+    held += gapCount + count;
+    return true;
+  }
+
+  // The number after the last record held (-1 when nothing is, or when
+  // what is held is long enough to go on its own).
+  long end() const { return held > 0 && joined.size() < kJoinedBytes ? start + held : -1; }
+
+  bool flush() {
+    if (held == 0) return true;
+    const char* data = lone ? lone : joined.data();
+    int64_t at = table->headerCopy().dataStart + static_cast<int64_t>(start) * table->recSize();
+    bool ok = qoio::writeAt(table->fileHandle(), at, data, static_cast<int>(held * table->recSize()));
+    held = 0;
+    lone = nullptr;
+    joined.clear();
+    return ok;
+  }
+
+ private:
+  // Joined runs go to the file in writes of about this size, from one
+  // buffer used again.
+  static constexpr size_t kJoinedBytes = 256 * 1024;
+
+  cTable* table;
+  long start = 0, held = 0;
+  const char* lone = nullptr;
+  long loneCount = 0;
+  std::vector<char> joined;
+};
+
+// Writes the pending runs, each with one write or several joined into one
+// over the short gaps between them: the stored deleted and locked bits of
+// the records already in the file are taken in first (see
+// cTable::recWriteP). The caller holds the counter lock, under which no
+// one else writes a record, so writing a gap again as it is stored
+// changes nothing.
 int writeRuns(cTable* table, long fileRecords, cPendingRecords& pending) {
-  int64_t dataStart = table->headerCopy().dataStart;
-  int size = table->recSize();
   long wantedEnd = 0;
   for (const auto& [first, run] : pending.all())
     wantedEnd = std::max(wantedEnd, std::min(fileRecords, first + static_cast<long>(run.own.size())));
   cStoredWindow window(table, wantedEnd);
+  cRunWriter writer(table);
+  std::vector<char> gap;
   for (const auto& [first, constRun] : pending.all()) {
     auto& run = const_cast<cPendingRecords::Run&>(constRun);
     long count = static_cast<long>(run.own.size());
     long stored = std::min(count, fileRecords - first);
-    int64_t at = dataStart + static_cast<int64_t>(first) * size;
+    long gapCount = writer.end() < 0 ? 0 : first - writer.end();
+    bool bridged = gapCount > 0 && first <= fileRecords && window.bridges(gapCount);
+    if (bridged) {
+      const char* bytes = window.storedBytes(first - gapCount, gapCount);
+      if (!bytes) return 0;
+      gap.assign(bytes, bytes + static_cast<size_t>(gapCount) * table->recSize());
+    }
     if (stored > 0 && !window.keepFlags(first, stored, run.bytes.data(), run.own.data())) return 0;
-    if (!qoio::writeAt(table->fileHandle(), at, run.bytes.data(), static_cast<int>(run.bytes.size()))) return 0;
+    if (!writer.add(first, run.bytes.data(), count, bridged ? gap.data() : nullptr, bridged ? gapCount : 0))
+      return 0;
   }
-  return 1;
+  return writer.flush() ? 1 : 0;
 }
 
 }  // namespace
@@ -127,6 +210,7 @@ int tableBatchWriteOut(cTable* table) {
   cTableBatchState* batch = table->batchState;
   if (!batch) return 1;
   batch->dropRead();
+  table->noteChange();
   if (!fiBatchEnd(table, batch->changed)) {
     // No record goes in after index entries that did not: the indexes are
     // found out at the next open.
@@ -171,7 +255,18 @@ int tableBatchWriteOut(cTable* table) {
 
 int tableBatchBound(cTable* table) {
   cTableBatchState* batch = table->batch();
-  if (!batch || batch->pending.bytes() < kPendingBound) return 1;
+  if (!batch || batch->pending.bytes() < kRewritesBound) return 1;
+  if (!fiBatchTouched(table)) {
+    // The records are rewritten in place now, as single writes would be;
+    // the one flush stays for the end.
+    table->noteChange();
+    batch->dropRead();
+    cCounterGuard guard(table->fileHandle());
+    int ok = guard.held() && writeRuns(table, table->entriesFile() - batch->appended, batch->pending);
+    batch->pending.clear();
+    return ok;
+  }
+  if (batch->pending.bytes() < kPendingBound) return 1;
   return tableBatchWriteOut(table);
 }
 

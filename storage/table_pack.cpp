@@ -87,6 +87,7 @@ int cTable::pack(long* removed) {
     if (!lock.ok()) return 0;
     cWaitCursor wait;
     HWND progress = initProgress(kPackTitle);
+    noteChange();
     result = compact(this, progress, removed);
     termProgress(progress);
   }
@@ -105,6 +106,7 @@ int cTable::empty() {
   cWholeFileLock lock(this);
   if (!lock.ok()) return 0;
   cWaitCursor wait;
+  noteChange();
   if (!setFileEntries(0)) return 0;
   setDeletedCount(0);
   blobKill();

@@ -88,6 +88,7 @@ bool convertRecords(HFILE from, HFILE to, const TABLEHEADER& h, long count) {
 int cTable::_Convert300() {
   if (header.recordSize + kSlot > TABLE_MAX_RECORD_SIZE) return qoErrorSetMsg(kMsgBadFileStructure);
   if (!qoLockFile(file, 1)) return 0;
+  noteChange();
   std::vector<unsigned char> head;
   char newName[QO_MAX_PATH] = {};
   HFILE out = convertedHead(file, header, fields, userCounted, head) ? qoCreateTempFile(newName, folder, "TMP")

@@ -26,6 +26,18 @@ class TableRunner : public ActionTable {
     return tableRunAction(table.get(), &action, nullptr, nullptr);
   }
   int runMacro(cMacro& macro) { return tableRunMacro(table.get(), &macro, nullptr, nullptr); }
+  // A loop over the records from the first: the procedure on each, then
+  // the end test (a Jump with its parameter and target, or none), then on
+  // to the next record.
+  static void recordLoop(cMacro& loop, const char* procedure, const char* endTest = nullptr,
+                         const char* endJump = "-1") {
+    loop.append(step("recGoTo", "-1"));
+    loop.append(step("", "", "LOOP"));
+    loop.append(step("Proc", procedure));
+    if (endTest) loop.append(step("Jump", endTest, endJump));
+    loop.append(step("recGoTo", "-3"));
+    loop.append(step("Jump", "0", "LOOP"));
+  }
   cAction action;
 };
 
@@ -166,6 +178,46 @@ TEST_F(TableRunner, ALoopWithLabelsAndConditionsWorksThroughTheRecords) {
   EXPECT_EQ(table->curRno(), 4);
 }
 
+TEST_F(TableRunner, EveryRecordOfAMacroRunStartsItsProcedureAfresh) {
+  // A variable the procedure declares counts from 0 on every record.
+  ASSERT_EQ(dicSetProc(path.c_str(), "세기", "정수 n; n = n + 1; 값 = n * 100 + 번호;"), 1);
+  ASSERT_EQ(dicSetCond(path.c_str(), "마지막", "번호 == 5"), 1);
+  cMacro loop;
+  recordLoop(loop, "세기;1", "1;마지막");
+  ASSERT_EQ(runMacro(loop), 1) << errorMessage();
+  for (long i = 0; i < 5; ++i) EXPECT_EQ(value(i), 100 + i + 1) << i;
+}
+
+TEST_F(TableRunner, AStepAfterAWriteOverEveryRecordSeesTheNewValues) {
+  // The first jump reads the current record; the procedure over every
+  // record then changes it; the second jump must test the new value.
+  ASSERT_EQ(dicSetCond(path.c_str(), "비었음", "값 == 0"), 1);
+  ASSERT_EQ(dicSetProc(path.c_str(), "채움", "값 = 번호 * 2;"), 1);
+  cMacro macro;
+  macro.append(step("recGoTo", "-6;2"));
+  macro.append(step("Jump", "2;비었음", "-1"));
+  macro.append(step("Proc", "채움;0"));
+  macro.append(step("Jump", "1;비었음", "-1"));
+  macro.append(step("recGoTo", "-4"));
+  ASSERT_EQ(runMacro(macro), 1) << errorMessage();
+  EXPECT_EQ(table->curRno(), 4);
+  EXPECT_EQ(value(1), 4);
+}
+
+TEST_F(TableRunner, WhatAMacroWroteBeforeItFailedIsStored) {
+  ASSERT_EQ(dicSetProc(path.c_str(), "열배", "값 = 번호 * 10;"), 1);
+  ASSERT_EQ(dicSetCond(path.c_str(), "셋째", "번호 == 3"), 1);
+  cMacro macro;
+  recordLoop(macro, "열배;1", "1;셋째", "NOWHERE");
+  qoErrorClear();
+  EXPECT_EQ(runMacro(macro), 0);
+  EXPECT_NE(std::string(qoErrorGetMsg()).find("Macro #4"), std::string::npos);
+  // Another reader of the file finds the three records written.
+  cTable other;
+  ASSERT_EQ(other.open(path.c_str()), 1) << errorMessage();
+  for (long i = 0; i < 5; ++i) EXPECT_EQ(intAt(other, i, 1), i < 3 ? (i + 1) * 10 : 0) << i;
+}
+
 TEST_F(TableRunner, AFailingStepNamesItsNumber) {
   cMacro macro;
   macro.append(step("recGoTo", "-4"));
@@ -239,6 +291,33 @@ class CancellingRunner : public cMacroStepRunner {
   }
   long evaluateLong(const char*) override { return 0; }
 };
+
+// The messages a run lets through: the user presses cancel at the
+// given one.
+int pumpsToCancel = 0;
+int pumpAndCancel() {
+  if (--pumpsToCancel == 0) qoApp()->setUserCancel();
+  return 0;
+}
+
+TEST_F(TableRunner, ACancelledMacroKeepsTheRecordsItWrote) {
+  // A loop without end over the records, writing each, stopped by the
+  // user before the ninth step: after the second record's write.
+  ASSERT_EQ(dicSetProc(path.c_str(), "열배", "값 = 번호 * 10;"), 1);
+  cMacro loop;
+  recordLoop(loop, "열배;1");
+  pumpsToCancel = 9;
+  qoApp()->setPumpCallback(&pumpAndCancel);
+  qoErrorClear();
+  int result = runMacro(loop);
+  qoApp()->setPumpCallback(nullptr);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(errorMessage(), "실행이 취소되었습니다 !!");
+  // Another reader of the file finds the two records written.
+  cTable other;
+  ASSERT_EQ(other.open(path.c_str()), 1) << errorMessage();
+  for (long i = 0; i < 5; ++i) EXPECT_EQ(intAt(other, i, 1), i < 2 ? (i + 1) * 10 : 0) << i;
+}
 
 TEST_F(TableRunner, ARunawayLoopIsCancelledByTheUser) {
   cMacro loop;

@@ -139,6 +139,34 @@ TEST_F(TableBatch, UpdatesOfOneRecordInARowReplaceEachOther) {
   EXPECT_EQ(keyEntry("y"), 1);
 }
 
+TEST_F(TableBatch, RunsJoinedOverAShortGapKeepWhatAnotherUserWroteThere) {
+  makeKeyed({rec("a", 1), rec("b", 2), rec("c", 3), rec("d", 4), rec("e", 5)});
+  std::string file = tablePath();
+  cTableBatch batch(&table);
+  // Records 0 and 2 rewritten, record 1 between them left alone.
+  std::vector<char> first = readLogical(0), third = readLogical(2);
+  std::memcpy(first.data() + 17, "one", 3);
+  std::memcpy(third.data() + 17, "three", 5);
+  ASSERT_TRUE(recWriteLogical(&table, first.data(), 0, 1)) << message();
+  ASSERT_TRUE(recWriteLogical(&table, third.data(), 2, 1)) << message();
+  // Meanwhile another user rewrites record 1 and locks it.
+  Child other([file] {
+    static cTable* t = new cTable;
+    if (!t->open(file.c_str())) return 0;
+    std::vector<char> r(static_cast<size_t>(t->recSize()));
+    if (!t->recRead(r.data(), 1)) return 0;
+    std::memcpy(r.data() + 17, "theirs", 6);
+    return t->recWriteP(r.data(), 1, 1) && t->recLock(1) ? 1 : 0;
+  });
+  ASSERT_EQ(other.result(), 1);
+  ASSERT_EQ(batch.commit(), 1) << message();
+  EXPECT_EQ(text(stored(0).data(), 17), "one");
+  EXPECT_EQ(text(stored(1).data(), 17), "theirs");
+  EXPECT_EQ(storedFlags(1), RECFLAG_LOCKED);
+  EXPECT_EQ(text(stored(2).data(), 17), "three");
+  EXPECT_EQ(text(stored(3).data(), 17), "");
+}
+
 TEST_F(TableBatch, ReadsMixTheFileWithWhatTheBatchHolds) {
   makeKeyed({rec("a", 1), rec("b", 2), rec("c", 3), rec("d", 4)});
   cTableBatch batch(&table);
