@@ -91,23 +91,36 @@ void MacroOverRecords(benchmark::State& state) {
   macro.append(step("recGoTo", "-3"));
   macro.append(step("Jump", "0", "LOOP"));
   macro.append(step("StopMacro", ""));
-  for (auto _ : state) {
+  // The table is made, and one run made, before the clock starts: both
+  // lines are measured with the process warmed up (its memory in use
+  // once), whichever runs first.
+  const std::string& path = work().path;
+  auto run = [&] {
     cTable table;
-    table.open(work().path.c_str());
-    if (!tableRunMacro(&table, &macro, nullptr, nullptr)) state.SkipWithError("macro failed");
+    table.open(path.c_str());
+    return tableRunMacro(&table, &macro, nullptr, nullptr) != 0;
+  };
+  run();
+  for (auto _ : state) {
+    if (!run()) state.SkipWithError("macro failed");
   }
   state.SetItemsProcessed(state.iterations() * kRecords);
 }
 BENCHMARK(MacroOverRecords)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void ProcedureOverRecords(benchmark::State& state) {
-  for (auto _ : state) {
+  const std::string& path = work().path;
+  auto run = [&] {
     cTable table;
-    table.open(work().path.c_str());
-    cStoredRunTable run(table);
+    table.open(path.c_str());
+    cStoredRunTable stored(table);
     cRunContext context;
-    context.table = &run;
-    if (!procRunTextAll("if (번호 % 2 == 0) 값 = 값 + 번호;", &context, nullptr)) state.SkipWithError("procedure failed");
+    context.table = &stored;
+    return procRunTextAll("if (번호 % 2 == 0) 값 = 값 + 번호;", &context, nullptr) != 0;
+  };
+  run();
+  for (auto _ : state) {
+    if (!run()) state.SkipWithError("procedure failed");
   }
   state.SetItemsProcessed(state.iterations() * kRecords);
 }
