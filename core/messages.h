@@ -32,6 +32,9 @@ inline constexpr char kMsgLabelFieldName[] = "항목명";
 // What the system was doing: the task of the error display, and the title
 // of a progress window.
 inline constexpr char kMsgTaskCopyFile[] = "서류 복사";
+inline constexpr char kMsgTaskCopyRecordsOut[] = "서류로 베껴두기";
+inline constexpr char kMsgTaskCopyRecordsInto[] = "서류로 복사";
+inline constexpr char kMsgTaskPasteRecords[] = "서류에서 베껴오기";
 inline constexpr char kMsgTaskBackUpTable[] = "서류 백업";
 inline constexpr char kMsgTaskBackUpTableFile[] = "백업YB";
 inline constexpr char kMsgTaskBackUpBlobFile[] = "백업ED";
@@ -139,6 +142,9 @@ inline constexpr char kMsgTaskAfterRecordUndelete[] = "레코드 복구시 자�
 inline constexpr char kMsgNoRightToPack[] = "자료를 정리할 수 있는 권한이 없습니다.";
 inline constexpr char kMsgServerTablePacksItself[] = "ODBC로 연결된 서류의 삭제 표시된 자료들은 자동으로 정리됩니다.";
 inline constexpr char kMsgTableHasKeysOrLinks[] = "기본항목, 참조항목, 인덱스항목이 있는 서류는 자료 끼워넣기를 할 수 없습니다.";
+inline constexpr char kMsgNoSameFields[] = "같은 항목이 없습니다.";
+inline constexpr char kMsgKeyedTableCopiesIntoItself[] = "기본항목이 설정된 서류는 자기 자신의 자료를 자기의 서류에 복사할 수 없습니다.";
+inline constexpr char kMsgCannotEmptyOwnTable[] = "자신의 서류는 자료 삭제를 할 수 없습니다.";
 
 // Indexes and primary keys.
 inline constexpr char kMsgBadIndexFile[] = "인덱스 서류가 이상합니다.";

@@ -15,6 +15,7 @@
 #include "language/table_macros.h"
 #include "platform/window/window.h"
 #include "storage/table.h"
+#include "storage/table_copies.h"
 
 namespace {
 
@@ -117,7 +118,7 @@ int actionRecPaste(cActionRun& run) {
   }
   int ok;
   if (t.filled(1)) ok = condPaste(t.text(1), run.viewObject, run.runTable(), source, run.variables, 1, nullptr);
-  else ok = run.notBuilt();
+  else ok = run.table->pasteFromFile(source, nullptr, nullptr, 1, nullptr, nullptr);
   if (ok) run.action.resultFlags |= ACTRESULT_RECORDS;
   return ok;
 }
@@ -174,4 +175,14 @@ int actionCopyAll(cActionRun& run, const char* sourcePath, const char* targetPat
   return ok;
 }
 
-int actionCopyRange(cActionRun& run, cTable*, const char*, long, long, int, int) { return run.notBuilt(); }
+int actionCopyRange(cActionRun&, cTable* source, const char* targetPath, long first, long last, int mode,
+                    int runTrigger) {
+  cCopyToFile request;
+  request.mode = mode;
+  request.target = targetPath;
+  request.first = static_cast<int32_t>(first);
+  request.last = static_cast<int32_t>(last);
+  request.runTrigger = runTrigger ? 1 : 0;
+  request.successWhenEmpty = 1;
+  return source->copyToFile(request);
+}

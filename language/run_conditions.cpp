@@ -13,6 +13,7 @@
 #include "language/run_procedures.h"
 #include "language/run_table.h"
 #include "services/wait_cursor.h"
+#include "storage/table.h"
 
 namespace {
 
@@ -135,7 +136,10 @@ int selectRecordsIf(cRunTable*, const char*, cRunView*, cVarList*, long*, long*,
   return unavailable("Selecting by condition");
 }
 
-int pasteRecordsIf(cRunTable*, const char*, const char*, cVarList*, int, cPasteFromFile*) {
-  return unavailable("Pasting by condition");
+int pasteRecordsIf(cRunTable* table, const char* sourcePath, const char* text, cVarList* locals, int runTrigger,
+                   cPasteFromFile* state) {
+  cTable* stored = table ? table->storedTable() : nullptr;
+  if (!stored) return unavailable("Pasting by condition");
+  return stored->pasteFromFile(sourcePath, text, locals, runTrigger, state, nullptr);
 }
 }

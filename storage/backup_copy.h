@@ -22,6 +22,8 @@ class cBackupCopy {
   const char* name() const { return path; }
   // Renames the copy over the target in one step.
   bool putInPlaceOf(const char* target);
+  // The copy was put in place by the caller (it is no longer to delete).
+  void placedByCaller() { placed = true; }
 
  private:
   char path[QO_MAX_PATH] = {};

@@ -15,6 +15,7 @@
 
 class cArrayInt;
 class cBlobData;
+class cCopyToFile;
 class cImage;
 class cPasteFromFile;
 class cVarList;
@@ -179,6 +180,25 @@ class cTable : public cBase {
   // table (storage/table_pack.h).
   int pack(long* removed = nullptr);
   int empty();
+
+  // Copies and projections into other tables (storage/table_copies.h):
+  // copying records into another table file, appending them into an open
+  // table, appending the records of another table file into this one
+  // (those a condition holds for; out is set to -1), and projecting chosen
+  // fields (null or empty: all) into a new table file.
+  int copyToFile(cCopyToFile& request);
+  int appendToFile(cCopyToFile& request);
+  int appendToFileEx(cTable* target, cCopyToFile& request);
+  int pasteFromFile(const char* sourcePath, const char* condition, cVarList* variables, int runTrigger,
+                    cPasteFromFile* counters, long* out);
+  int projectStruct(const char* path);
+  int projectStruct(const char* path, const cArrayInt& fields);
+  int projectStructEx(const char* path, int options);
+  int projectStructEx(const char* path, const cArrayInt& fields, int options);
+  int projectFile(const char* path);
+  int projectFile(const char* path, const cArrayInt& fields);
+  int projectFileEx(const char* path, int options);
+  int projectFileEx(const char* path, const cArrayInt& fields, int options);
 
   // The primary key (storage/primary_key.cpp).
   int setKey(const cArrayInt& fields);

@@ -325,6 +325,24 @@ cTableBatch::~cTableBatch() {
 
 bool cTableBatch::outermost() const { return open && table->batchState && table->batchState->depth == 1; }
 
+int cTableBatch::abandon() {
+  if (!open) return 1;
+  open = false;
+  cTableBatchState* batch = table->batchState;
+  if (!batch) return 0;
+  if (--batch->depth > 0) return 0;
+  fiBatchAbandon(table);
+  dropUnwrittenFromOrder(table, table->fileRecords);
+  if (batch->appendLocked) {
+    qoErrorStop();
+    lockRecordRange(table, batch->lockedFirst, lockedRecords(batch->lockedFirst), 0);
+    qoErrorStart();
+  }
+  delete batch;
+  table->batchState = nullptr;
+  return 1;
+}
+
 int cTableBatch::commit() {
   if (!open) return 1;
   open = false;

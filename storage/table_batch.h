@@ -71,6 +71,14 @@ class cTableBatch {
   int commit();
   // Whether this batch opened the table's batch (rather than joined one).
   bool outermost() const;
+  // The outermost batch drops what it holds (the records appended and
+  // rewritten, the index changes), takes its appended records out of the
+  // logical order and gives the append lock back: the table's records,
+  // count and indexes stay as they were when it opened, provided nothing
+  // was written out meanwhile (tableBatchWriteOut). Appended records
+  // already placed beyond the file's count stay there uncounted. A joined
+  // batch only leaves, and 0 comes back.
+  int abandon();
 
  private:
   cTable* table;
