@@ -35,6 +35,7 @@ int cAppendGuard::emptyFirst() {
     if (!ok) return 0;
   }
   if (!table->empty()) return 0;
+  emptied = true;
   return 1;
 }
 
@@ -63,7 +64,7 @@ void cAppendGuard::rollBack() {
   // Appended records were placed beyond the count at once: they go too.
   if (length >= 0 && qoGetFileLength(table->fileHandle()) > length) qoSetFileLength(table->fileHandle(), length);
   if (store) store->restore();
-  if (tableCopy && table->_ReplaceFile(tableCopy->name())) {
+  if (emptied && table->_ReplaceFile(tableCopy->name())) {
     tableCopy->placedByCaller();
     cFileName blobs = storeOf(table);
     if (storeCopy) {

@@ -40,5 +40,6 @@ class cAppendGuard {
   int64_t length = -1;
   std::unique_ptr<cBackupCopy> tableCopy, storeCopy;
   bool hadStore = false;
+  bool emptied = false;
   bool done = false;
 };

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "storage/language_link.h"
 
@@ -26,11 +27,30 @@ class StandInLanguage : public cLanguageLink {
     return condition ? condition(table, source, logical, record, result)
                      : cLanguageLink::runConditionOnRecord(table, source, logical, record, result);
   }
+  // A condition is "compiled" into a call of the condition function with
+  // its text.
+  cRecordCondition* compileCondition(cTable* table, const char* source, cVarList* variables) override {
+    if (!condition) return cLanguageLink::compileCondition(table, source, variables);
+    return new Condition(*this, table, source);
+  }
   int runCompiledOnRecord(cTable* table, const cBuffer& code, long logical, char* record) override {
     return compiled ? compiled(table, code, logical, record)
                     : cLanguageLink::runCompiledOnRecord(table, code, logical, record);
   }
 
  private:
+  class Condition : public cRecordCondition {
+   public:
+    Condition(StandInLanguage& owner, cTable* table, const char* text) : owner(owner), table(table), text(text) {}
+    int test(long logical, char* record, int* result) override {
+      return owner.condition(table, text.c_str(), logical, record, result);
+    }
+
+   private:
+    StandInLanguage& owner;
+    cTable* table;
+    std::string text;
+  };
+
   cLanguageLink* before;
 };
