@@ -1,5 +1,7 @@
 #include "storage/blob_values.h"
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "core/error_state.h"
@@ -10,9 +12,11 @@
 #include "core/messages.h"
 #include "core/value_type.h"
 #include "storage/block_store.h"
+#include "storage/copy_records.h"
 #include "storage/positioned_io.h"
 #include "storage/record.h"
 #include "storage/table.h"
+#include "storage/table_helpers.h"
 
 namespace {
 
@@ -23,21 +27,6 @@ cFileName storeName(const char* tablePath) {
 }
 
 bool isBlobType(uint16_t type) { return type == TYPE_TEXT || type == TYPE_IMAGE; }
-
-// Copies one block of the source store into the target store with its
-// kind; 0 when the source block is empty, deleted or unreadable.
-int32_t copyBlock(HFILE source, HFILE target, int32_t offset) {
-  qoErrorStop();
-  int32_t length = BdGetDataSize(source, offset);
-  int32_t copied = 0;
-  if (length > 0) {
-    std::vector<char> bytes(static_cast<size_t>(length));
-    uint16_t kind = 0;
-    if (BdGetData(source, offset, &kind, bytes.data())) copied = BdNewData(target, kind, bytes.data(), length);
-  }
-  qoErrorStart();
-  return copied;
-}
 
 }  // namespace
 
@@ -117,30 +106,38 @@ bool cTable::blobDelete(int32_t offset) const {
 
 bool cTable::blobCopyFromFile(const char* sourcePath, long firstRecord, int firstField, int lastField) {
   if (!fldBlobCount()) return true;
-  HFILE source = openED(sourcePath, 0, 0);
-  if (!source) return false;
-  HFILE target = openED(pathName, 1, 1);
-  if (!target) {
-    BdClose(source);
-    return false;
+  std::vector<int> offsets;
+  for (int i = std::max(firstField, 0); i <= lastField && i < fields.count(); ++i) {
+    const cFld* f = fields.item(i);
+    if (isBlobType(f->type) && f->offset + 4 <= recSize()) offsets.push_back(f->offset);
   }
-  std::vector<char> record(static_cast<size_t>(recSize()));
+  if (offsets.empty()) return true;
+  // A source without a store fails as the store's open does. From the
+  // table's own store the blocks are copied within it.
+  if (!sameTableFile(sourcePath, pathName)) {
+    HFILE source = openED(sourcePath, 0, 0);
+    if (!source) return false;
+    BdClose(source);
+  }
+  cBlobCarrier carrier(sourcePath, pathName, offsets);
+  int perBlock = 0;
+  _GetBufferSize(&perBlock, recSize());
+  std::vector<char> block(static_cast<size_t>(perBlock) * static_cast<size_t>(recSize()));
+  std::vector<char> before;
   long total = rereadEntries();
   noteChange();
-  if (firstRecord < 0) firstRecord = 0;
-  if (firstField < 0) firstField = 0;
-  if (lastField >= fields.count()) lastField = fields.count() - 1;
-  for (long p = firstRecord; p < total; ++p) {
-    if (!recReadPhysical(this, record.data(), p, 1)) break;
-    for (int i = firstField; i <= lastField; ++i) {
-      const cFld* f = fields.item(i);
-      if (!isBlobType(f->type) || f->offset + 4 > recSize()) continue;
-      int32_t offset = qole::getI32(reinterpret_cast<unsigned char*>(record.data() + f->offset));
-      if (!offset) continue;
-      blobWriteOffset(file, header.dataStart, recSize(), p, f->offset, copyBlock(source, target, offset));
-    }
+  for (long p = std::max(firstRecord, 0L); p < total; p += perBlock) {
+    long got = recReadPhysical(this, block.data(), p, std::min<long>(perBlock, total - p));
+    if (got <= 0) break;
+    before.assign(block.begin(), block.begin() + got * recSize());
+    if (!carrier.carry(block.data(), got, recSize())) return false;
+    for (long r = 0; r < got; ++r)
+      for (int at : offsets) {
+        size_t byte = static_cast<size_t>(r * recSize() + at);
+        if (std::memcmp(&block[byte], &before[byte], 4) == 0) continue;
+        int32_t offset = qole::getI32(reinterpret_cast<unsigned char*>(&block[byte]));
+        blobWriteOffset(file, header.dataStart, recSize(), p + r, at, offset);
+      }
   }
-  BdClose(source);
-  BdClose(target);
   return true;
 }

@@ -143,4 +143,16 @@ TEST_F(BlobValues, CopyingFromAnotherTableTakesTheValuesAlong) {
   EXPECT_EQ(memoOffset(0), i32(before, static_cast<size_t>(dataStart) + 17));
 }
 
+TEST_F(BlobValues, CopyingFromItsOwnStoreCopiesTheBlocksWithinIt) {
+  openWith(2);
+  setMemo(0, "zero");
+  setMemo(1, "one");
+  int32_t zero = memoOffset(0), one = memoOffset(1);
+  EXPECT_TRUE(table.blobCopyFromFile(path("T.YB").c_str(), 0, 0, 2)) << message();
+  EXPECT_NE(memoOffset(0), zero);
+  EXPECT_NE(memoOffset(1), one);
+  EXPECT_EQ(memo(0), "zero");
+  EXPECT_EQ(memo(1), "one");
+}
+
 }  // namespace
