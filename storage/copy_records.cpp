@@ -201,3 +201,12 @@ bool sameTableFile(const char* a, const char* b) {
   qoErrorStart();
   return mapped && hostA == hostB;
 }
+
+void deleteMadeTable(const char* path) {
+  qoErrorStop();
+  cFileName store(path);
+  store.changeExtension("ED");
+  if (qoIsFile(store)) qoDeleteFile(store);
+  if (qoIsFile(path)) qoDeleteFile(path);
+  qoErrorStart();
+}

@@ -82,3 +82,7 @@ class cBlobStoreMark {
 // Whether two table names are the same file: the same name without regard
 // to case, or two names of one existing file.
 bool sameTableFile(const char* a, const char* b);
+
+// Deletes a table file that an operation made and did not complete, with
+// its blob store (quietly: it may be missing).
+void deleteMadeTable(const char* path);

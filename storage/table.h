@@ -314,6 +314,7 @@ class cTable : public cBase {
   friend int tableBatchWriteOut(cTable* table);
   friend int tableBatchClose(cTable* table);
   friend long tableBatchAppendAt(cTable* table);
+  friend void endBatchState(cTable* table, cTableBatchState* batch);
 
   void* serverLink = nullptr;
   cArrayInt* logicalIdx = nullptr;

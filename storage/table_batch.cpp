@@ -194,6 +194,17 @@ int writeRuns(cTable* table, long fileRecords, cPendingRecords& pending) {
 
 }  // namespace
 
+// Gives the batch's append lock back and forgets the batch.
+void endBatchState(cTable* table, cTableBatchState* batch) {
+  if (batch->appendLocked) {
+    qoErrorStop();
+    lockRecordRange(table, batch->lockedFirst, lockedRecords(batch->lockedFirst), 0);
+    qoErrorStart();
+  }
+  delete batch;
+  table->batchState = nullptr;
+}
+
 // The records appended in the batch leave the logical order again when
 // they did not go in.
 void dropUnwrittenFromOrder(cTable* table, long fileRecords) {
@@ -296,13 +307,7 @@ int tableBatchClose(cTable* table) {
   // The index batch that the write-out opened again ends with nothing in it.
   fiBatchEnd(table);
   fiBatchRelease(table);
-  if (batch->appendLocked) {
-    qoErrorStop();
-    lockRecordRange(table, batch->lockedFirst, lockedRecords(batch->lockedFirst), 0);
-    qoErrorStart();
-  }
-  delete batch;
-  table->batchState = nullptr;
+  endBatchState(table, batch);
   return ok;
 }
 
@@ -333,13 +338,7 @@ int cTableBatch::abandon() {
   if (--batch->depth > 0) return 0;
   fiBatchAbandon(table);
   dropUnwrittenFromOrder(table, table->fileRecords);
-  if (batch->appendLocked) {
-    qoErrorStop();
-    lockRecordRange(table, batch->lockedFirst, lockedRecords(batch->lockedFirst), 0);
-    qoErrorStart();
-  }
-  delete batch;
-  table->batchState = nullptr;
+  endBatchState(table, batch);
   return 1;
 }
 

@@ -84,14 +84,6 @@ cString newTableNameBeside(const char* target) {
   return cString(name);
 }
 
-void deleteNewTable(const char* path) {
-  qoErrorStop();
-  cFileName store(path);
-  store.changeExtension("ED");
-  if (qoIsFile(store)) qoDeleteFile(store);
-  if (qoIsFile(path)) qoDeleteFile(path);
-  qoErrorStart();
-}
 
 bool writeDeletedCount(cTable& table, long deleted) {
   unsigned char word[4];
@@ -179,7 +171,7 @@ int copyIntoNewTable(cTable& source, cCopyToFile& r) {
   }
   if (ok) ok = cTableName(target).kill();
   if (ok) ok = cTableName(made).rename(target);
-  if (!ok) deleteNewTable(made);
+  if (!ok) deleteMadeTable(made);
   return ok;
 }
 

@@ -47,15 +47,6 @@ bool validNumbers(const cTable& table, const std::vector<int>& numbers) {
   return true;
 }
 
-// Deletes a projection that did not come out whole, with its blob store.
-void deleteProjection(const char* path) {
-  qoErrorStop();
-  cFileName store(path);
-  store.changeExtension("ED");
-  if (qoIsFile(store)) qoDeleteFile(store);
-  if (qoIsFile(path)) qoDeleteFile(path);
-  qoErrorStart();
-}
 
 int projectStructure(cTable& table, const char* path, const cArrayInt* fields, int options) {
   if (!path || qoIsFile(path)) return qoErrorSetMsg(kMsgTableNameTaken);
@@ -79,7 +70,7 @@ int projectStructure(cTable& table, const char* path, const cArrayInt* fields, i
   int bad = -1;
   cTableName name(path);
   if (name.createTableEx(list, CREATE_NO_INDEX | CREATE_NO_DUP_CHECK | CREATE_NO_FLD_TEXT, 0, nullptr, &bad)) return 1;
-  deleteProjection(path);
+  deleteMadeTable(path);
   return 0;
 }
 
@@ -192,6 +183,6 @@ int cTable::projectFileEx(const char* path, const cArrayInt& fields, int options
     cTable target;
     ok = target.open(path, 255) && projectRecords(*this, target, chosenFields(*this, &fields), options);
   }
-  if (!ok) deleteProjection(path);
+  if (!ok) deleteMadeTable(path);
   return ok;
 }
