@@ -182,6 +182,7 @@ int cTable::appendToFileEx(cTable* target, cCopyToFile& r) {
   bool self = target == this || sameTableFile(path(), target->path());
   if (self && fldPrimeCount() > 0) return qoErrorSetMsg(kMsgKeyedTableCopiesIntoItself);
   HWND progress = initProgress(kMsgTaskCopyRecordsInto);
+  qoApp()->clearUserCancel();
   int previous = workSet(kWorkCopyingOut);
   int ok = 1;
   {

@@ -8,6 +8,7 @@
 
 #include "core/error_state.h"
 #include "core/messages.h"
+#include "services/app_info.h"
 #include "services/progress.h"
 #include "services/wait_cursor.h"
 #include "storage/copy_guard.h"
@@ -111,6 +112,7 @@ int cTable::pasteFromFile(const char* sourcePath, const char* condition, cVarLis
   cWaitCursor wait;
   cPasteFromFile before = *counters;
   HWND progress = initProgress(kMsgTaskPasteRecords);
+  qoApp()->clearUserCancel();
   int previous = workSet(kWorkPasting);
   int ok;
   {
