@@ -5,6 +5,13 @@
 // a full disk or are cancelled leaving the target as it was and the source
 // untouched.
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
 
 #include <cstdlib>
 #include <cstring>
@@ -139,6 +146,8 @@ class Copies : public KeyedTable {
       if (std::find(expected.begin(), expected.end(), name) == expected.end()) odd.push_back(name);
     return odd;
   }
+
+  int fullDiskChild();
 
   cCopyToFile request;
 };
@@ -359,6 +368,60 @@ TEST_F(Copies, AFullDiskLeavesAnExistingTargetOfACreatingCopyAndNoNewFile) {
   // The writes of the new table and its texts could each fail.
   EXPECT_GT(nth, 3);
   EXPECT_EQ(read("u.yb").count, 2);
+}
+
+// Runs in a child process with its own mount table: the target's folder is
+// a file system of 128 KB that the copies fill up. Answers 0, a check's
+// number when it failed, or 77 where no private mount table can be had.
+int Copies::fullDiskChild() {
+  std::string full = path("full");
+  if (unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return 77;
+  if (mount("none", full.c_str(), "tmpfs", 0, "size=128k") != 0) return 77;
+  makeLikeSource("full/u.yb");
+  writeRows("full/u.yb", {{9, "old", "old memo"}});
+  std::vector<unsigned char> target = bytes("full/u.yb"), store = bytes("full/u.ED");
+  for (int32_t mode : {COPY_APPEND, COPY_CREATE}) {
+    for (const char* name : {"full/u.yb", "full/v.yb"}) {
+      qoErrorClear();
+      if (copy(mode, name) != 0) return 1;
+      if (bytes("full/u.yb") != target || bytes("full/u.ED") != store) return 2;
+      std::vector<std::string> left;
+      for (auto& e : std::filesystem::directory_iterator(full)) left.push_back(e.path().filename().string());
+      std::sort(left.begin(), left.end());
+      if (left != std::vector<std::string>{"u.ED", "u.yb"}) return 3;
+    }
+  }
+  cTable u;
+  if (!u.open((full + "/u.yb").c_str())) return 4;
+  return u.entries() == 1 ? 0 : 5;
+}
+
+TEST_F(Copies, AFullFileSystemLeavesTheTargetAsItWas) {
+  makeTable();
+  // 8,000 records of 21 bytes, some with texts: more than the target's
+  // file system holds.
+  std::vector<unsigned char> file = bytes("t.yb");
+  file.resize(static_cast<size_t>(dataStart) + 8000u * 21u, 0);
+  for (int i = 0; i < 8000; ++i) {
+    std::vector<unsigned char> r(21, 0);
+    putI32(r, 5, i);
+    std::copy(r.begin(), r.end(), file.begin() + dataStart + i * 21);
+  }
+  std::vector<unsigned char> count = le32(8000);
+  std::copy(count.begin(), count.end(), file.begin() + 4);
+  writeBytes("t.yb", file);
+  for (int i = 0; i < 8000; i += 1000)
+    patch("t.yb", static_cast<size_t>(dataStart) + i * 21u + 17, le32(newMemo("t.yb", "a memo of some length")));
+  ASSERT_EQ(table.open(tablePath().c_str()), 1) << message();
+  std::filesystem::create_directory(path("full"));
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) _exit(fullDiskChild());
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no private mount table here";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST_F(Copies, ACancelledAppendLeavesTheTargetAsItWas) {
