@@ -127,8 +127,8 @@ bool cTable::blobCopyFromFile(const char* sourcePath, long firstRecord, int firs
   long total = rereadEntries();
   noteChange();
   for (long p = std::max(firstRecord, 0L); p < total; p += perBlock) {
-    long got = recReadPhysical(this, block.data(), p, std::min<long>(perBlock, total - p));
-    if (got <= 0) break;
+    long got = std::min<long>(perBlock, total - p);
+    if (!recReadPhysical(this, block.data(), p, got)) break;
     before.assign(block.begin(), block.begin() + got * recSize());
     if (!carrier.carry(block.data(), got, recSize())) return false;
     for (long r = 0; r < got; ++r)

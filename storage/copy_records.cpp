@@ -70,7 +70,7 @@ bool cFieldMap::build(const cTable& source, const cTable& target, const int32_t*
       bool text = from->type == TYPE_STR;
       int size = text ? std::min<int>(from->size, to->size) : from->size;
       if (to->offset + size > target.recSize() || from->offset + size > source.recSize()) break;
-      entries.push_back({from->offset, to->offset, size, text && to->size < from->size});
+      entries.push_back({from->offset, to->offset, size, text && to->size < from->size ? from->size : 0});
       if (isBlobType(to->type)) blobs.push_back(to->offset);
       break;
     }
@@ -86,7 +86,7 @@ void cFieldMap::copy(const char* source, char* target) const {
   recflagSet(target, static_cast<unsigned char>(recflagGet(source) & RECFLAG_DELETED));
   for (const Entry& e : entries) {
     int n = e.size;
-    if (e.text) n = strCharBoundary(source + e.from, static_cast<int>(strnlen(source + e.from, e.size)), e.size);
+    if (e.cutFrom) n = strCharBoundary(source + e.from, static_cast<int>(strnlen(source + e.from, e.cutFrom)), e.size);
     std::memcpy(target + e.to, source + e.from, static_cast<size_t>(n));
     if (n < e.size) std::memset(target + e.to + n, 0, static_cast<size_t>(e.size - n));
   }

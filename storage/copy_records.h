@@ -32,7 +32,8 @@ class cFieldMap {
  private:
   struct Entry {
     int from, to, size;
-    bool text;
+    // A text cut to the target's size: the source's size, else 0.
+    int cutFrom;
   };
   std::vector<Entry> entries;
   std::vector<int> blobs;

@@ -47,8 +47,8 @@ class cPaste {
     if (!in || !out) return qoErrorSetMsg(kMsgOutOfMemory);
     long logical = target.entries();
     for (long at = 0; at < total; at += step) {
-      long got = recReadPhysical(&source, in, at, std::min(step, total - at));
-      if (got <= 0) break;
+      long got = std::min(step, total - at);
+      if (!recReadPhysical(&source, in, at, got)) return 0;
       std::memset(out, 0, static_cast<size_t>(got * target.recSize()));
       // Pasted records come in undeleted, whatever the source marked.
       for (long i = 0; i < got; ++i) {

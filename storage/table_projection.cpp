@@ -139,7 +139,7 @@ int projectRecords(cTable& source, cTable& target, const std::vector<int>& numbe
   int ok = 1;
   for (long at = 0; ok && at < total; at += kStepRecords) {
     long n = std::min(kStepRecords, total - at);
-    long got = physical ? recReadPhysical(&source, in, at, n) : source.recRead(in, at, n);
+    long got = physical ? (recReadPhysical(&source, in, at, n) ? n : 0) : source.recRead(in, at, n);
     if (got <= 0) break;
     long kept = 0;
     for (long i = 0; i < got; ++i)

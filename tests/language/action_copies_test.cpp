@@ -33,7 +33,8 @@ class ActionCopies : public ActionTable {
 };
 
 TEST_F(ActionCopies, AMacroCopiesRecordsOutAndPastesThemBack) {
-  std::string c = folder / "c.yb", d = folder / "d.yb";
+  // File names are found beside the table.
+  std::string c = "c.yb", d = "d.yb";
   ASSERT_EQ(dicSetCond(path.c_str(), "큰것", "번호 > 4"), 1) << errorMessage();
   cMacro macro;
   macro.append(step("recGoTo", "-6;3"));
@@ -45,20 +46,20 @@ TEST_F(ActionCopies, AMacroCopiesRecordsOutAndPastesThemBack) {
   macro.append(step("recPaste", (quoted(d) + ";").c_str()));
   macro.append(step("recPaste", (quoted(d) + ";큰것").c_str()));
   ASSERT_EQ(runMacro(macro), 1) << errorMessage();
-  EXPECT_EQ(numbersOf(c), (std::vector<int32_t>{3, 1, 2, 3, 4, 5}));
-  EXPECT_EQ(numbersOf(d), (std::vector<int32_t>{3, 1, 2, 3, 4, 5}));
+  EXPECT_EQ(numbersOf(folder / c), (std::vector<int32_t>{3, 1, 2, 3, 4, 5}));
+  EXPECT_EQ(numbersOf(folder / d), (std::vector<int32_t>{3, 1, 2, 3, 4, 5}));
   std::vector<int32_t> all;
   for (long i = 0; i < table->entries(); ++i) all.push_back(number(i));
   EXPECT_EQ(all, (std::vector<int32_t>{1, 2, 3, 4, 5, 3, 1, 2, 3, 4, 5, 5}));
 }
 
 TEST_F(ActionCopies, CopyingAMissingTableFailsAndCopyingIntoItselfAnewIsRefused) {
-  std::string missing = folder / "none.yb";
+  std::string missing = "none.yb";
   cMacro fromMissing;
-  fromMissing.append(step("recCopyEx", (quoted(missing) + ";" + quoted(folder / "e.yb")).c_str()));
+  fromMissing.append(step("recCopyEx", (quoted(missing) + ";" + quoted("e.yb")).c_str()));
   EXPECT_EQ(runMacro(fromMissing), 0);
   cMacro ontoItself;
-  ontoItself.append(step("recCopy", (quoted(path) + ";0;2").c_str()));
+  ontoItself.append(step("recCopy", (quoted("T.YB") + ";0;2").c_str()));
   EXPECT_EQ(runMacro(ontoItself), 0);
   EXPECT_NE(errorMessage().find("자신의 서류는 자료 삭제를 할 수 없습니다."), std::string::npos) << errorMessage();
   EXPECT_EQ(table->entries(), 5);
