@@ -33,8 +33,14 @@ class TempFolder : public testing::Test {
   bool exists(const std::string& name) const { return std::filesystem::exists(path(name)); }
 
   std::vector<unsigned char> bytes(const std::string& name) const {
-    std::ifstream in(path(name), std::ios::binary);
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
+    // Read in one go: byte-wise stream iteration under the sanitizers made
+    // tests that compare whole index files after every step very slow.
+    std::ifstream in(path(name), std::ios::binary | std::ios::ate);
+    if (!in) return {};
+    std::vector<unsigned char> data(static_cast<size_t>(in.tellg()));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()));
+    return data;
   }
   void writeBytes(const std::string& name, const std::vector<unsigned char>& data) const {
     std::ofstream out(path(name), std::ios::binary | std::ios::trunc);
