@@ -329,6 +329,15 @@ inline constexpr char kMsgFindDialogNotBuilt[] = "The find dialog is not built."
 inline constexpr char kMsgCalculatorNotBuilt[] = "The calculator is not built.";
 inline constexpr char kMsgQuickSelectNotBuilt[] = "The quick-select dialog is not built.";
 
+// The settings, the configuration sheet and help.
+inline constexpr char kMsgConfigSheetCaption[] = "환경 설정";
+inline constexpr char kMsgConfigWorkDirTitle[] = "작업경로";
+inline constexpr char kMsgConfigPostFileTitle[] = "우편번호 서류 찾기";
+inline constexpr char kMsgTableFileFilter[] = "바탕서류 (*.YB)|*.yb";
+inline constexpr char kMsgHelpFileNotSet[] = "도움말 서류가 지정되어 있지 않습니다.";
+inline constexpr char kMsgHelpFileMissing[] = "도움말 서류를 찾을 수 없습니다.";
+inline constexpr char kMsgHelpCannotShow[] = "도움말 서류를 열 수 없습니다.";
+
 // Views: their dictionary operations, record status and busy state.
 inline constexpr char kMsgViewNoBaseTable[] = "This view does not have base table.";
 inline constexpr char kMsgViewDicPosition[] = "Dic position error.\n";

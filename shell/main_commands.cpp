@@ -4,9 +4,12 @@
 #include "platform/window/messages.h"
 #include "platform/window/window.h"
 #include "shell/doc_functions.h"
+#include "shell/main_documents.h"
 #include "shell/main_settings.h"
 #include "shell/main_state.h"
+#include "shell/tool_dialogs.h"
 #include "shell/view.h"
+#include "shell/wnd.h"
 
 namespace {
 
@@ -25,6 +28,29 @@ constexpr DocumentCommand kDocumentCommands[] = {
 cView* currentView() {
   HWND document = mainState().currentDocument;
   return document ? DocViewClass(document) : nullptr;
+}
+
+// The preview command: a form goes into print preview, a print preview
+// goes back to its form.
+void togglePreview() {
+  HWND document = mainState().currentDocument;
+  cView* view = currentView();
+  if (!view) return;
+  if (view->viewType() == VIEW_FORM) {
+    SendMessageA(document, DOC_PREVIEWENTER, 0, 0);
+  } else if (view->viewType() == VIEW_FORM_PREVIEW) {
+    SendMessageA(document, DOC_PREVIEWLEAVE, 0, 0);
+  } else {
+    return;
+  }
+  mainDocuments().refreshMenusAndToolbar();
+}
+
+// Deletes rows through the current document's frame object: 1 the
+// current row, 0 as the frame's view decides.
+void deleteRows(int which) {
+  HWND document = mainState().currentDocument;
+  if (cWnd* frame = document ? DocWndClass(document) : nullptr) frame->deleteRow(which);
 }
 
 }  // namespace
@@ -49,9 +75,15 @@ LRESULT runMainCommand(HWND mainWindow, int command) {
     case 32787:
       if (cView* view = currentView()) view->zoom();
       break;
+    case 32773: togglePreview(); break;
     case 32775:
       SendMessageA(mainWindow, WM_CLOSE, 0, 0);
       break;
+    case 32784: deleteRows(1); break;
+    case 32785: deleteRows(0); break;
+    case 32788: mainDocuments().goBack(); break;
+    case kFindCommand:
+    case kCalculatorCommand: toggleModeless(mainWindow, command); break;
     case 32794:
       mainSettings().applySettings(mainWindow, &mainState().settings);
       break;

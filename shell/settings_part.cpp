@@ -4,6 +4,7 @@
 #include "platform/window/window.h"
 #include "platform/window/window_styles.h"
 #include "services/app_info.h"
+#include "shell/config_sheet.h"
 #include "shell/main_commands.h"
 #include "shell/main_state.h"
 #include "shell/settings_file.h"
@@ -31,6 +32,10 @@ void cSettingsPart::saveWindowPosition(HWND mainWindow) {
   placement.height = rect.bottom - rect.top;
   placement.showCommand = IsZoomed(mainWindow) ? SW_MAXIMIZE : IsIconic(mainWindow) ? SW_SHOWMINIMIZED : SW_SHOWNORMAL;
   if (!writePositionFile(mainState().settingsFile, placement)) qoErrorShow(mainWindow);
+}
+
+bool cSettingsPart::applySettings(HWND owner, cSettingsRecord* record) {
+  return ::applySettings(*record, owner) != 0;
 }
 
 LRESULT cSettingsPart::onMainCommand(HWND mainWindow, WPARAM wParam, LPARAM) {

@@ -10,6 +10,7 @@ class cSettingsPart : public cMainSettings {
   void readSettings(const char* settingsFile, cSettingsRecord* record) override;
   bool readWindowPosition(const char* settingsFile, SavedPlacement* placement) override;
   void saveWindowPosition(HWND mainWindow) override;
+  bool applySettings(HWND owner, cSettingsRecord* record) override;
   LRESULT onMainCommand(HWND mainWindow, WPARAM wParam, LPARAM lParam) override;
 };
 
