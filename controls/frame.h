@@ -98,11 +98,13 @@ class cFrame : public cWnd {
   LRESULT queryClose();
   LRESULT save();
   LRESULT saveAs();
+  LRESULT saveForOtherBase();
   LRESULT switchView(UINT message);
   // Writes the document under the name: a new file beside it, put in its
-  // place only after a complete write. 1, or 0 with the reason shown and
-  // the old file untouched.
-  int saveFile(const char* name);
+  // place only after a complete write. A form or report gets the base
+  // table given, or without one the view's. 1, or 0 with the reason shown
+  // and the old file untouched.
+  int saveFile(const char* name, const char* baseTable = nullptr);
   bool chooseSaveName(char* out);
 
   uint16_t frameFlags = 0;

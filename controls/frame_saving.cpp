@@ -17,6 +17,7 @@
 #include "platform/files/file_api.h"
 #include "platform/ui/message_box.h"
 #include "services/message_boxes.h"
+#include "shell/save_name_dialogs.h"
 #include "shell/view.h"
 #include "storage/table.h"
 
@@ -25,6 +26,9 @@ namespace {
 bool isFormType(int type) { return type == VIEW_FORM || type == VIEW_FORM_DESIGN || type == VIEW_FORM_PREVIEW; }
 bool isReportType(int type) { return type == VIEW_REPORT || type == VIEW_REPORT_DESIGN; }
 bool isQueryType(int type) { return type == VIEW_QUERY || type == VIEW_QUERY_DESIGN; }
+
+// The extension as the name dialogs take it.
+const char* dottedExtension(int type) { return isFormType(type) ? ".FD" : ".RD"; }
 
 const char* documentExtension(int type) {
   if (isQueryType(type)) return "YQ";
@@ -85,6 +89,16 @@ LRESULT cFrame::saveAs() {
 
 bool cFrame::chooseSaveName(char* out) {
   int type = viewType();
+  cView* shown = view();
+  if ((isFormType(type) || isReportType(type)) && shown && shown->baseTable()) {
+    // A form or report is kept beside its table.
+    char name[261] = {};
+    const char* tablePath = shown->baseTable()->path();
+    if (!DlgNewFileName(hwnd, name, dottedExtension(type), tablePath)) return false;
+    cString folder = cFileName(tablePath).getDir();
+    qoMakeFullName(out, name, folder, dottedExtension(type));
+    return true;
+  }
   char chosen[261] = {};
   OPENFILENAMEA ofn{};
   ofn.lStructSize = sizeof ofn;
@@ -101,7 +115,28 @@ bool cFrame::chooseSaveName(char* out) {
   return MbAskOverWrite(hwnd, out) == 1;
 }
 
-int cFrame::saveFile(const char* name) {
+LRESULT cFrame::saveForOtherBase() {
+  if (!SendMessageA(controls[FRAME_DATA], DOC_QUERYCLOSE, 0, 0)) return 0;
+  bool form = isFormType(viewType());
+  char baseTable[261] = {};
+  char name[261] = {};
+  if (!DlgSaveAsOtherBase(hwnd, baseTable, name, form ? ".FD" : ".RD",
+                          form ? kMsgSaveFormOtherBase : kMsgSaveReportOtherBase))
+    return 0;
+  // The new document lies beside the table it is made for.
+  char document[261] = {};
+  qoMakeFullName(document, name, cFileName(baseTable).getDir(), form ? ".FD" : ".RD");
+  if (!saveFile(document, baseTable)) return 0;
+  cNoti open;
+  open.docName = document;
+  open.docFlag1 = 1;
+  open.docFlag2 = 1;
+  open.hwndFrom = hwnd;
+  open.post(hwnd, NOTI_OPENDOC);
+  return 1;
+}
+
+int cFrame::saveFile(const char* name, const char* baseTable) {
   if (frameFlags & FRAME_IN_PLACE) return 1;
   int type = viewType();
   cString writing = name;
@@ -109,7 +144,9 @@ int cFrame::saveFile(const char* name) {
   int written = 0;
   if (isFormType(type) || isReportType(type)) {
     cView* shown = view();
-    const char* base = shown && shown->baseTable() ? shown->baseTable()->path() : "";
+    const char* base = baseTable            ? baseTable
+                       : shown && shown->baseTable() ? shown->baseTable()->path()
+                                                     : "";
     written = viewMakers().copyDocument(isFormType(type) ? DOCKIND_FORM : DOCKIND_REPORT, tempName, writing, base);
   } else {
     written = qoCopyFile(writing, tempName);

@@ -78,6 +78,9 @@
 #define DOC_OBJECTCALL (WM_APP + 132)
 #define DOC_TOOLUPDATE (WM_APP + 148)
 #define DOC_MODELESSRECT (WM_APP + 150)
+// The document file name of the frame a view sits in (const char*, owned
+// by the frame); views ask their frame with it.
+#define DOC_FRAMEFILE (WM_APP + 151)
 #define DOC_SCALEISVERT (WM_APP + 153)
 #define DOC_SCALEGETTOP (WM_APP + 154)
 #define DOC_SCALESETTOP (WM_APP + 155)

@@ -357,6 +357,9 @@ inline constexpr char kMsgFrameCannotCreate[] = "Window를 만들 수가 없습�
 inline constexpr char kMsgFrameAskSave[] = "Design의 내용이 변경되었습니다. 보관하시겠습니까?\n";
 inline constexpr char kMsgFrameSaveTitle[] = "보관할 서류";
 inline constexpr char kMsgFrameNoView[] = "이 종류의 서류를 보여 줄 보기가 아직 없습니다.";
+inline constexpr char kMsgSaveFormOtherBase[] = "다른 바탕서류의 꾸민서류로";
+inline constexpr char kMsgSaveReportOtherBase[] = "다른 바탕서류의 서식서류로";
+inline constexpr char kMsgChooseBaseTable[] = "바탕서류 선택";
 
 // Drawing and text.
 inline constexpr char kMsgTextOutFailed[] = "Failure in TextOut function.";

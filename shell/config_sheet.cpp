@@ -13,10 +13,11 @@
 #include "platform/controls/dialog.h"
 #include "platform/controls/edit.h"
 #include "platform/controls/property_sheet.h"
-#include "platform/dialogs/common_dialogs.h"
 #include "platform/window/window.h"
 #include "services/app_info.h"
 #include "shell/dialog_runners.h"
+#include "shell/file_choosers.h"
+#include "shell/library_objects.h"
 #include "shell/main_state.h"
 #include "shell/resources/dialog_ids.h"
 #include "shell/settings_file.h"
@@ -59,42 +60,14 @@ void showLineOut(HWND page, int number) {
   SetDlgItemTextA(page, kLineOut, text);
 }
 
-// A filter written "description|pattern" as the open dialog takes it: each
-// part ended by a NUL and the list by one more.
-std::string dialogFilter(const char* text) {
-  std::string filter = std::string(text) + "|";
-  for (char& c : filter)
-    if (c == '|') c = '\0';
-  return filter + '\0';
-}
-
 void browseWorkFolder(HWND page) {
-  char name[MAX_PATH] = {};
-  BROWSEINFOA browse{};
-  browse.hwndOwner = GetParent(page);
-  browse.pszDisplayName = name;
-  browse.lpszTitle = kMsgConfigWorkDirTitle;
-  LPITEMIDLIST item = SHBrowseForFolderA(&browse);
-  if (!item) return;
   char folder[MAX_PATH] = {};
-  if (SHGetPathFromIDListA(item, folder)) SetDlgItemTextA(page, kWorkDir, folder);
-  ILFree(item);
+  if (chooseFolder(GetParent(page), kMsgConfigWorkDirTitle, folder)) SetDlgItemTextA(page, kWorkDir, folder);
 }
 
 void browsePostFile(HWND page) {
   char file[MAX_PATH] = {};
-  std::string filter = dialogFilter(kMsgTableFileFilter);
-  OPENFILENAMEA open{};
-  open.lStructSize = sizeof open;
-  open.hwndOwner = GetParent(page);
-  open.lpstrFilter = filter.c_str();
-  open.lpstrFile = file;
-  open.nMaxFile = sizeof file;
-  open.lpstrInitialDir = qoApp()->workDir();
-  open.lpstrTitle = kMsgConfigPostFileTitle;
-  open.lpstrDefExt = "YB";
-  open.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
-  if (GetOpenFileNameA(&open)) SetDlgItemTextA(page, kPostFile, file);
+  if (chooseTableFile(GetParent(page), kMsgConfigPostFileTitle, file)) SetDlgItemTextA(page, kPostFile, file);
 }
 
 void applyFilePage(HWND page) {
@@ -171,7 +144,7 @@ INT_PTR CALLBACK othersPageProc(HWND page, UINT message, WPARAM, LPARAM lParam) 
 }
 
 void showConfigSheet(HWND owner) {
-  HINSTANCE library = mainState().libraryInstance;
+  HINSTANCE library = qolObjects().instance;
   struct PageKind {
     const char* name;
     DLGPROC proc;
@@ -207,13 +180,6 @@ void showConfigSheet(HWND owner) {
 
 bool differs(const cString& a, const cString& b) { return std::strcmp(textOf(a), textOf(b)) != 0; }
 
-cString withBackslash(const cString& folder) {
-  cString text = folder;
-  int n = text.length();
-  if (n && text[n - 1] != '\\' && text[n - 1] != '/') text += "\\";
-  return text;
-}
-
 }  // namespace
 
 int lastConfigPage() { return lastPage; }
@@ -240,9 +206,9 @@ int applySettings(cSettingsRecord& record, HWND owner) {
   if (zipChanged && !app->setPostFile(record.zipFile)) qoErrorShow(owner);
   app->setAliasPath(record.aliases);
   app->setLineOut(record.lineOut);
-  // An emptied work folder means the application's own folder again, as at
-  // start-up; never the root of the drive.
-  if (record.workFolder.isBlank()) app->setWorkDir(app->appFileName());
-  else app->setWorkDir(withBackslash(record.workFolder));
+  // The folder is kept with its closing separator. An emptied work folder
+  // means the application's own folder again, as at start-up, never the
+  // root of the drive.
+  app->setWorkDir(record.workFolder.isBlank() ? app->appFileName() : static_cast<const char*>(record.workFolder));
   return 1;
 }

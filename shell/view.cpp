@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/buffer.h"
+#include "core/document_messages.h"
 #include "core/error_state.h"
 #include "core/messages.h"
 #include "core/value_arrays.h"
@@ -45,7 +46,11 @@ constexpr TriggerItem kTriggerItems[] = {
 
 }  // namespace
 
-const char* cView::filename() const { return ""; }
+const char* cView::filename() const {
+  HWND frame = hwnd ? GetParent(hwnd) : nullptr;
+  const char* name = frame ? reinterpret_cast<const char*>(SendMessageA(frame, DOC_FRAMEFILE, 0, 0)) : nullptr;
+  return name ? name : "";
+}
 
 LRESULT cView::sendDocument(UINT message, WPARAM wParam, LPARAM lParam) {
   return hwnd ? SendMessageA(hwnd, message, wParam, lParam) : 0;

@@ -31,6 +31,7 @@ class StandInView : public cView {
  public:
   explicit StandInView(uint16_t type) { kind = type; }
   void attach(HWND window) { hwnd = window; }
+  void setTable(cTable* base) { table = base; }
   long entries() const override { return 42; }
 };
 
@@ -73,6 +74,7 @@ class FrameWindows : public testing::Test, public cViewMakers {
                                   switch (msg) {
                                     case DOC_VIEWCLASS:
                                     case DOC_WNDCLASS: return reinterpret_cast<LRESULT>(object);
+                                    case DOC_TABLE: return reinterpret_cast<LRESULT>(object->baseTable());
                                     case DOC_QUERYCLOSE: return log.queryClose;
                                     case DOC_PREFSIZE: return log.prefSize;
                                     case DOC_CURRNO: return log.current;

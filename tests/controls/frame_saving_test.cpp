@@ -1,11 +1,17 @@
 // Closing and saving the document a frame edits through its temporary
 // copy: the prompt, save, save as, and failures that leave the old file.
+#include <filesystem>
 #include <string>
 
 #include "frame_fixture.h"
+#include "../shell/view_table.h"
+#include "core/file_name.h"
 #include "core/files.h"
 #include "core/messages.h"
+#include "platform/controls/dialog.h"
 #include "platform/files/file_api.h"
+#include "platform/files/write_faults.h"
+#include "platform/window/keys.h"
 
 namespace frametest {
 namespace {
@@ -190,6 +196,205 @@ TEST_F(FrameSaving, SwitchingToAMissingDesignerKeepsTheView) {
   EXPECT_EQ(send(frame, DOC_TODESIGN), 0);
   EXPECT_EQ(frame->dataControl(), view);
   EXPECT_TRUE(IsWindow(view));
+}
+
+TEST_F(FrameSaving, AFullDiskLeavesTheOldDocumentWholeOnSaveAndSaveAs) {
+  cFrame* frame = openQuery();
+  ASSERT_NE(frame, nullptr);
+  frame->SetModify(1);
+  folder.write("taken.YQ", "TAKEN");
+  for (int step = 0; step < 2; ++step) {
+    SCOPED_TRACE(step);
+    boxes.clear();
+    qoplat::armWriteFault(1, qoplat::WriteFault::DiskFull);
+    if (step == 0) {
+      EXPECT_EQ(send(frame, DOC_SAVE), 0);
+    } else {
+      dialogs.chooseFiles({folder / "taken.YQ"});
+      boxes.script({IDYES});
+      EXPECT_EQ(send(frame, DOC_SAVEAS), 0);
+    }
+    qoplat::armWriteFault(0, qoplat::WriteFault::DiskFull);
+    EXPECT_EQ(folder.read("q.YQ"), "OLD");
+    EXPECT_EQ(folder.read("taken.YQ"), "TAKEN");
+    EXPECT_FALSE(folder.exists("q.YQ.$$$"));
+    EXPECT_FALSE(folder.exists("taken.YQ.$$$"));
+    EXPECT_EQ(frame->GetModify(), 1);
+    EXPECT_FALSE(boxes.shown().empty()) << "the failure is shown";
+  }
+  EXPECT_EQ(send(frame, DOC_SAVE), 1);
+  EXPECT_EQ(folder.read("q.YQ"), "NEW");
+}
+
+// Forms and reports over a table, kept beside it.
+class FormOverTable : public FrameSaving {
+ protected:
+  void SetUp() override {
+    FrameSaving::SetUp();
+    std::filesystem::create_directory(folder / "tables");
+    std::filesystem::create_directory(folder / "other");
+    ASSERT_TRUE(shelltest::openViewTable(folder / "tables/T.YB", table, 0));
+    ASSERT_TRUE(shelltest::openViewTable(folder / "other/O.YB", otherTable, 0));
+  }
+  cFrame* openForm(uint16_t viewType = VIEW_FORM) {
+    HWND window = openFile(DOCKIND_FORM, "f.FD", "FORM");
+    if (!window) return nullptr;
+    cFrame* frame = frameGet(window);
+    if (viewType != VIEW_FORM) {
+      // The form's designer in place of its run view.
+      HWND run = frame->dataControl();
+      frame->setDataControl(makeView(window, 1, viewType));
+      DestroyWindow(run);
+    }
+    views.back()->setTable(&table);
+    return frame;
+  }
+  static std::string itemText(HWND dialog, int id) {
+    char text[300] = {};
+    GetDlgItemTextA(dialog, id, text, sizeof text);
+    return text;
+  }
+  static std::string nameOf(const char* path) {
+    return static_cast<const char*>(cFileName(path).getNameExt());
+  }
+  static std::string caption(HWND window) {
+    char text[100] = {};
+    GetWindowTextA(window, text, sizeof text);
+    return text;
+  }
+  void typeInto(HWND dialog, int id, const std::string& text) {
+    SetFocus(GetDlgItem(dialog, id));
+    ui.typeText(text.c_str());
+  }
+  cTable table;
+  cTable otherTable;
+};
+
+TEST_F(FormOverTable, SaveAsNamesTheFormBesideItsTable) {
+  cFrame* frame = openForm();
+  ASSERT_NE(frame, nullptr);
+  frame->SetModify(1);
+  std::vector<std::string> seen;
+  ui.whenWaiting([&] {
+    HWND dialog = GetActiveWindow();
+    seen = {caption(dialog), itemText(dialog, 2068)};
+    typeInto(dialog, 2067, "copy");
+    ui.pressKey(VK_RETURN);
+  });
+  EXPECT_EQ(send(frame, DOC_SAVEAS), 1);
+  EXPECT_EQ(seen, (std::vector<std::string>{"보관할 서류", ".FD"}));
+  EXPECT_TRUE(dialogs.asked().empty()) << "no file dialog for a form with a table";
+  EXPECT_EQ(folder.read("tables/copy.FD"), "FORM");
+  EXPECT_EQ(copies.back().baseTable, table.path());
+  EXPECT_EQ(nameOf(frame->docfile()), "copy.FD");
+  EXPECT_EQ(frame->GetModify(), 0);
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0].code, WPARAM(NOTI_RENAMED));
+}
+
+TEST_F(FormOverTable, AnExistingNameIsAskedAboutAndReplacedOnlyByAWholeDocument) {
+  folder.write("tables/copy.FD", "TAKEN");
+  cFrame* frame = openForm();
+  ASSERT_NE(frame, nullptr);
+  // No: the dialog stays; Escape then cancels it.
+  boxes.script({IDNO});
+  bool stayed = false;
+  ui.whenWaiting([&] {
+    HWND dialog = GetActiveWindow();
+    typeInto(dialog, 2067, "copy");
+    ui.pressKey(VK_RETURN);
+    ui.whenWaiting([&, dialog] {
+      stayed = IsWindow(dialog) && IsWindowVisible(dialog);
+      ui.pressKey(VK_ESCAPE);
+    });
+  });
+  EXPECT_EQ(send(frame, DOC_SAVEAS), 0);
+  EXPECT_TRUE(stayed);
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_NE(boxes.shown()[0].text.find("copy.FD"), std::string::npos);
+  EXPECT_EQ(folder.read("tables/copy.FD"), "TAKEN");
+
+  // Yes, but the copy fails half way: the old file is still there.
+  for (bool fail : {true, false}) {
+    SCOPED_TRACE(fail);
+    failCopies = fail;
+    boxes.script({IDYES});
+    ui.whenWaiting([&] {
+      typeInto(GetActiveWindow(), 2067, "copy");
+      ui.pressKey(VK_RETURN);
+    });
+    EXPECT_EQ(send(frame, DOC_SAVEAS), fail ? 0 : 1);
+    EXPECT_EQ(folder.read("tables/copy.FD"), fail ? "TAKEN" : "FORM");
+    EXPECT_FALSE(folder.exists("tables/copy.FD.$$$"));
+  }
+}
+
+TEST_F(FormOverTable, ADesignIsSavedForAnotherBaseTableBesideItAndOpened) {
+  cFrame* frame = openForm(VIEW_FORM_DESIGN);
+  ASSERT_NE(frame, nullptr);
+  dialogs.chooseFiles({folder / "other/O.YB"});
+  std::vector<std::string> seen;
+  ui.whenWaiting([&] {
+    HWND dialog = GetActiveWindow();
+    seen = {caption(dialog), itemText(dialog, 2018)};
+    // A base table that is not there is named and the dialog stays.
+    typeInto(dialog, 2015, "NOWHERE.YB");
+    typeInto(dialog, 2016, "moved");
+    ui.pressKey(VK_RETURN);
+    ui.whenWaiting([&, dialog] {
+      seen.push_back(std::to_string(boxes.shown().size()));
+      SetDlgItemTextA(dialog, 2015, "");
+      RECT r{};
+      HWND browse = GetDlgItem(dialog, 2017);
+      GetClientRect(browse, &r);
+      ui.click(browse, r.right / 2, r.bottom / 2);
+      seen.push_back(itemText(dialog, 2015));
+      ui.pressKey(VK_RETURN);
+    });
+  });
+  EXPECT_EQ(send(frame, DOC_SAVEASOTHERBASE), 1);
+  EXPECT_EQ(seen, (std::vector<std::string>{"다른 바탕서류의 꾸민서류로", ".FD", "1", folder / "other/O.YB"}));
+  ASSERT_EQ(dialogs.asked().size(), 1u);
+  EXPECT_EQ(dialogs.asked()[0].title, "바탕서류 선택");
+  EXPECT_EQ(folder.read("other/moved.FD"), "FORM");
+  EXPECT_EQ(copies.back().baseTable, folder / "other/O.YB");
+  EXPECT_EQ(folder.read("f.FD"), "FORM") << "the document itself is not renamed";
+  EXPECT_NE(std::string(boxes.shown()[0].text).find("서류를 찾을 수 없습니다."), std::string::npos);
+
+  // The new document is opened by the window above the frame, once posted.
+  EXPECT_TRUE(notes.empty());
+  ui.runUntilIdle();
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0].code, WPARAM(NOTI_OPENDOC));
+  EXPECT_EQ(nameOf(notes[0].docName.c_str()), "moved.FD");
+}
+
+TEST_F(FormOverTable, OnlyFormAndReportDesignsSaveForAnotherBase) {
+  for (uint16_t type : {uint16_t(VIEW_FORM), uint16_t(VIEW_QUERY_DESIGN), uint16_t(VIEW_FORM_PREVIEW)}) {
+    SCOPED_TRACE(type);
+    cFrame* frame = openForm(type);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(send(frame, DOC_SAVEASOTHERBASE), 0);
+  }
+  EXPECT_TRUE(dialogs.asked().empty());
+}
+
+TEST_F(FormOverTable, TheFrameAnswersItsTablesPathAndItsViewsFileName) {
+  cFrame* frame = openForm();
+  ASSERT_NE(frame, nullptr);
+  auto path = reinterpret_cast<const char*>(send(frame, DOC_PATH));
+  ASSERT_NE(path, nullptr);
+  EXPECT_STREQ(path, table.path());
+  EXPECT_STREQ(views.back()->filename(), frame->docfile());
+  EXPECT_STREQ(views.back()->filename(), doc.c_str());
+
+  // Without a table there is no path; a view outside a frame has no file.
+  views.back()->setTable(nullptr);
+  EXPECT_EQ(send(frame, DOC_PATH), 0);
+  StandInView loose(VIEW_FORM);
+  EXPECT_STREQ(loose.filename(), "");
+  loose.attach(top);
+  EXPECT_STREQ(loose.filename(), "");
 }
 
 }  // namespace

@@ -2,14 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "core/document_messages.h"
+#include "core/notification.h"
 #include "platform/window/messages.h"
 #include "platform/window/window.h"
+#include "platform/shell_open/shell_execute.h"
+#include "shell/help_file.h"
+#include "shell/main_documents.h"
 #include "shell/main_state.h"
 #include "shell/view.h"
+#include "tests/shell/start_up_fixture.h"
 
 namespace {
 
@@ -111,6 +117,175 @@ TEST_F(MainCommands, ViewCommandsGoToTheCurrentViewAndNeedOne) {
   mainState().currentDocument = nullptr;
   for (int command : {32772, 32774, 32787, 50000}) runMainCommand(main, command);
   EXPECT_TRUE(view.asked.empty());
+}
+
+// The main window running, with one document of a view type the test
+// chooses: the commands are sent to the main window as the menus send them.
+struct CommandLog {
+  std::vector<std::string> seen;
+};
+CommandLog* commandLog = nullptr;
+
+class RowFrame : public cWnd {
+ public:
+  void deleteRow(int row) override { commandLog->seen.push_back("deleteRow " + std::to_string(row)); }
+};
+
+class TypedView : public cView {
+ public:
+  void setType(uint16_t type) { kind = type; }
+};
+
+RowFrame rowFrame;
+TypedView typedView;
+
+LRESULT CALLBACK typedDocument(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case DOC_WNDCLASS: return reinterpret_cast<LRESULT>(&rowFrame);
+    case DOC_VIEWCLASS: return reinterpret_cast<LRESULT>(&typedView);
+    case DOC_PREVIEWENTER: commandLog->seen.push_back("enter preview"); return 1;
+    case DOC_PREVIEWLEAVE: commandLog->seen.push_back("leave preview"); return 1;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+class OneDocument : public cMainDocuments {
+ public:
+  bool openStartDocument(const char*) override {
+    HWND w = CreateWindowExA(0, "typedDocument", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, mainState().mainWindow,
+                             nullptr, nullptr, nullptr);
+    mainState().currentDocument = w;
+    return true;
+  }
+  void refreshMenusAndToolbar() override { commandLog->seen.push_back("refresh"); }
+  void goBack() override { commandLog->seen.push_back("back"); }
+};
+
+class RunningCommands : public qotest::StartUp {
+ protected:
+  void SetUp() override {
+    StartUp::SetUp();
+    commandLog = &log;
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = typedDocument;
+    wc.lpszClassName = "typedDocument";
+    RegisterClassA(&wc);
+    installMainDocuments(&documents);
+  }
+  void TearDown() override {
+    installMainDocuments(nullptr);
+    commandLog = nullptr;
+    qoplat::setProcessLauncher({});
+    UnregisterClassA("typedDocument", nullptr);
+    StartUp::TearDown();
+  }
+  // Starts the application, sends the commands to its main window and
+  // closes it.
+  void run(std::initializer_list<int> commands, const char* helpFile = "") {
+    qotest::PackageSpec spec;
+    spec.helpFile = helpFile;
+    EXPECT_EQ(start(spec, [&](HWND main) {
+                for (int command : commands) SendMessageA(main, WM_COMMAND, command, 0);
+                closeMainWindow(main);
+              }),
+              0);
+  }
+  CommandLog log;
+  OneDocument documents;
+};
+
+TEST_F(RunningCommands, PreviewTakesAFormIntoPrintPreviewAndAPreviewBackOthersNot) {
+  const std::pair<uint16_t, std::vector<std::string>> cases[] = {
+      {VIEW_FORM, {"enter preview", "refresh"}},
+      {VIEW_FORM_PREVIEW, {"leave preview", "refresh"}},
+      {VIEW_REPORT, {}},
+      {VIEW_TABLE, {}},
+  };
+  for (const auto& [type, expected] : cases) {
+    SCOPED_TRACE(type);
+    typedView.setType(type);
+    log.seen.clear();
+    run({32773});
+    EXPECT_EQ(log.seen, expected);
+  }
+}
+
+TEST_F(RunningCommands, RowCommandsDeleteThroughTheDocumentsFrameAndBackGoesBack) {
+  typedView.setType(VIEW_FORM);
+  run({32784, 32785, 32788});
+  EXPECT_EQ(log.seen, (std::vector<std::string>{"deleteRow 1", "deleteRow 0", "back"}));
+}
+
+TEST_F(RunningCommands, HelpNamesWhatIsMissingAndHandsAnExistingFileToItsViewer) {
+  std::vector<std::vector<std::string>> started;
+  qoplat::setProcessLauncher([&](const std::vector<std::string>& argv, bool) {
+    started.push_back(argv);
+    return 0;
+  });
+  folder.holdUserFolders();
+  folder.write("mime/globs2", "50:text/html:*.htm\n");
+  folder.write("ADDR.HTM", "<p>help</p>");
+  folder.write("ADDR.ZZZ", "help nobody can show");
+  const int contents[2] = {kHelpContents, 0};
+  const int topic[2] = {kHelpContext, 12};
+  const int quit[2] = {kHelpQuit, 0};
+  struct Case {
+    const char* helpFile;
+    const int* request;
+    int answer;
+    const char* message;  // the start of the message shown; null: none
+    int viewersStarted;
+  };
+  const Case cases[] = {
+      {"", contents, 0, "도움말 서류가 지정되어 있지 않습니다.", 0},
+      {"NOHELP.HTM", contents, 0, "도움말 서류를 찾을 수 없습니다.", 0},
+      {"ADDR.HTM", quit, 1, nullptr, 0},
+      {"ADDR.HTM", contents, 1, nullptr, 1},
+      {"ADDR.HTM", topic, 1, nullptr, 1},
+      {"ADDR.ZZZ", contents, 0, "도움말 서류를 열 수 없습니다.", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.helpFile) + " " + std::to_string(c.request[0]));
+    boxes.clear();
+    started.clear();
+    int answer = -1;
+    qotest::PackageSpec spec;
+    spec.helpFile = c.helpFile;
+    EXPECT_EQ(start(spec, [&](HWND main) {
+                answer = showHelp(main, c.request);
+                closeMainWindow(main);
+              }),
+              0);
+    EXPECT_EQ(answer, c.answer);
+    if (c.message) {
+      ASSERT_EQ(boxes.shown().size(), 1u);
+      EXPECT_EQ(boxes.shown()[0].text.rfind(c.message, 0), 0u) << boxes.shown()[0].text;
+    } else {
+      EXPECT_TRUE(boxes.shown().empty());
+    }
+    ASSERT_EQ(started.size(), static_cast<size_t>(c.viewersStarted));
+    if (c.viewersStarted) {
+      // The file is one argument of the viewer, whatever its name holds.
+      EXPECT_EQ(started[0], (std::vector<std::string>{"xdg-open", folder / "ADDR.HTM"}));
+    }
+  }
+}
+
+// The top window answers a help request with what the help command answered.
+TEST_F(RunningCommands, AHelpRequestReachingTheTopWindowShowsHelp) {
+  LRESULT answer = -1;
+  qotest::PackageSpec spec;
+  EXPECT_EQ(start(spec, [&](HWND main) {
+              int request[2] = {kHelpContents, 0};
+              cNoti help;
+              help.data = request;
+              answer = help.sendTop(NOTI_HELP);
+              closeMainWindow(main);
+            }),
+            0);
+  EXPECT_EQ(answer, 0);
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown()[0].text, "도움말 서류가 지정되어 있지 않습니다.");
 }
 
 }  // namespace

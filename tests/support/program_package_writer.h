@@ -23,6 +23,7 @@ struct PackageSpec {
   std::string title = "주소록";
   int32_t flags = 0;
   std::string startDocument = "START.FD";
+  std::string helpFile;
   std::string defaultFontFace;
   int32_t defaultFontSize = 0;
   std::vector<std::string> globals;
@@ -63,6 +64,7 @@ inline int writeProgramPackage(const std::string& folder, const std::string& nam
   program.title = spec.title.c_str();
   program.flags = spec.flags;
   program.startDocument = spec.startDocument.c_str();
+  program.helpFile = spec.helpFile.c_str();
   program.defaultFontFace = spec.defaultFontFace.c_str();
   program.defaultFontSize = spec.defaultFontSize;
   program.projectStamp = "20261215030000";
