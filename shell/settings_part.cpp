@@ -5,6 +5,7 @@
 #include "platform/window/window_styles.h"
 #include "services/app_info.h"
 #include "shell/config_sheet.h"
+#include "shell/help_file.h"
 #include "shell/main_commands.h"
 #include "shell/main_state.h"
 #include "shell/settings_file.h"
@@ -41,6 +42,8 @@ bool cSettingsPart::applySettings(HWND owner, cSettingsRecord* record) {
 LRESULT cSettingsPart::onMainCommand(HWND mainWindow, WPARAM wParam, LPARAM) {
   return runMainCommand(mainWindow, LOWORD(wParam));
 }
+
+int cSettingsPart::showHelp(HWND owner, int* request) { return ::showHelp(owner, request); }
 
 cSettingsPart& settingsPart() {
   static cSettingsPart part;

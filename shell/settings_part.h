@@ -12,6 +12,7 @@ class cSettingsPart : public cMainSettings {
   void saveWindowPosition(HWND mainWindow) override;
   bool applySettings(HWND owner, cSettingsRecord* record) override;
   LRESULT onMainCommand(HWND mainWindow, WPARAM wParam, LPARAM lParam) override;
+  int showHelp(HWND owner, int* request) override;
 };
 
 // The one settings part of the run.
