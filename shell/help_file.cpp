@@ -1,5 +1,7 @@
 #include "shell/help_file.h"
 
+#include <cstring>
+
 #include "core/error_state.h"
 #include "core/file_name.h"
 #include "core/messages.h"
@@ -30,7 +32,12 @@ int showHelp(HWND owner, const int* helpRequest) {
   open.lpFile = file;
   open.nShow = SW_SHOWNORMAL;
   if (ShellExecuteExA(&open)) return 1;
+  // What the user reads: that help cannot be shown, then the system's reason.
   qoErrorSetSystem(kMsgHelpCannotShow);
+  cString text = kMsgHelpCannotShow;
+  cString reason = qoErrorGetMsg();
+  if (std::strcmp(reason, kMsgHelpCannotShow) != 0) text << "\n" << reason;
+  qoErrorSetMsg(text);
   qoErrorSetFile(file);
   qoErrorShow(owner);
   return 0;

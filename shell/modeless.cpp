@@ -1,9 +1,11 @@
 #include "shell/modeless.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/document_messages.h"
 #include "core/notification.h"
+#include "platform/controls/dialog.h"
 #include "platform/window/messages.h"
 #include "platform/window/system_metrics.h"
 #include "platform/window/window.h"
@@ -66,6 +68,14 @@ void cModeless::mlGetRect(RECT* rect) const {
   *rect = RECT{x, y, x + cx, y + cy};
 }
 
+// A dialog answers a sent message through its result word, not through
+// what its procedure returns; other windows answer with the return.
+void cModeless::answerAsDialog(LRESULT answer) {
+  char className[16] = {};
+  if (window && GetClassNameA(window, className, sizeof className) && std::strcmp(className, "#32770") == 0)
+    SetWindowLongPtrA(window, DWLP_MSGRESULT, answer);
+}
+
 void cModeless::toggleRollUp() {
   if (small) {
     small = 0;
@@ -102,7 +112,10 @@ int cModeless::mlDlgProc(UINT message, WPARAM wParam, LPARAM lParam) {
       toggleRollUp();
       return 1;
     case WM_NCRBUTTONDOWN: return wParam == HTCAPTION ? 1 : 0;
-    case DOC_MODELESSRECT: mlGetRect(reinterpret_cast<RECT*>(lParam)); return 1;
+    case DOC_MODELESSRECT:
+      mlGetRect(reinterpret_cast<RECT*>(lParam));
+      answerAsDialog(1);
+      return 1;
     default: return 0;
   }
 }

@@ -35,6 +35,7 @@ class cModeless : public cBase {
 
  private:
   void toggleRollUp();
+  void answerAsDialog(LRESULT answer);
 
   HWND window{};
   int32_t small = 0;

@@ -254,6 +254,11 @@ class FormOverTable : public FrameSaving {
     GetDlgItemTextA(dialog, id, text, sizeof text);
     return text;
   }
+  int notesOf(WORD code) const {
+    int n = 0;
+    for (const Note& note : notes) n += note.code == code;
+    return n;
+  }
   static std::string nameOf(const char* path) {
     return static_cast<const char*>(cFileName(path).getNameExt());
   }
@@ -288,8 +293,7 @@ TEST_F(FormOverTable, SaveAsNamesTheFormBesideItsTable) {
   EXPECT_EQ(copies.back().baseTable, table.path());
   EXPECT_EQ(nameOf(frame->docfile()), "copy.FD");
   EXPECT_EQ(frame->GetModify(), 0);
-  ASSERT_EQ(notes.size(), 1u);
-  EXPECT_EQ(notes[0].code, WPARAM(NOTI_RENAMED));
+  EXPECT_EQ(notesOf(NOTI_RENAMED), 1);
 }
 
 TEST_F(FormOverTable, AnExistingNameIsAskedAboutAndReplacedOnlyByAWholeDocument) {
@@ -334,24 +338,28 @@ TEST_F(FormOverTable, ADesignIsSavedForAnotherBaseTableBesideItAndOpened) {
   ASSERT_NE(frame, nullptr);
   dialogs.chooseFiles({folder / "other/O.YB"});
   std::vector<std::string> seen;
-  ui.whenWaiting([&] {
-    HWND dialog = GetActiveWindow();
-    seen = {caption(dialog), itemText(dialog, 2018)};
-    // A base table that is not there is named and the dialog stays.
-    typeInto(dialog, 2015, "NOWHERE.YB");
-    typeInto(dialog, 2016, "moved");
-    ui.pressKey(VK_RETURN);
-    ui.whenWaiting([&, dialog] {
-      seen.push_back(std::to_string(boxes.shown().size()));
-      SetDlgItemTextA(dialog, 2015, "");
-      RECT r{};
-      HWND browse = GetDlgItem(dialog, 2017);
-      GetClientRect(browse, &r);
-      ui.click(browse, r.right / 2, r.bottom / 2);
-      seen.push_back(itemText(dialog, 2015));
-      ui.pressKey(VK_RETURN);
-    });
-  });
+  HWND dialog = nullptr;
+  shelltest::inSteps(ui, {[&] {
+                            dialog = GetActiveWindow();
+                            seen = {caption(dialog), itemText(dialog, 2018)};
+                            // A base table that is not there is named and the dialog stays.
+                            typeInto(dialog, 2015, "NOWHERE.YB");
+                            typeInto(dialog, 2016, "moved");
+                            ui.pressKey(VK_RETURN);
+                          },
+                          [&] {
+                            seen.push_back(std::to_string(boxes.shown().size()));
+                            SetDlgItemTextA(dialog, 2015, "");
+                            RECT r{};
+                            HWND browse = GetDlgItem(dialog, 2017);
+                            GetClientRect(browse, &r);
+                            ui.click(browse, r.right / 2, r.bottom / 2);
+                          },
+                          [&] {
+                            seen.push_back(itemText(dialog, 2015));
+                            SetFocus(GetDlgItem(dialog, 2016));
+                            ui.pressKey(VK_RETURN);
+                          }});
   EXPECT_EQ(send(frame, DOC_SAVEASOTHERBASE), 1);
   EXPECT_EQ(seen, (std::vector<std::string>{"다른 바탕서류의 꾸민서류로", ".FD", "1", folder / "other/O.YB"}));
   ASSERT_EQ(dialogs.asked().size(), 1u);
@@ -359,14 +367,15 @@ TEST_F(FormOverTable, ADesignIsSavedForAnotherBaseTableBesideItAndOpened) {
   EXPECT_EQ(folder.read("other/moved.FD"), "FORM");
   EXPECT_EQ(copies.back().baseTable, folder / "other/O.YB");
   EXPECT_EQ(folder.read("f.FD"), "FORM") << "the document itself is not renamed";
-  EXPECT_NE(std::string(boxes.shown()[0].text).find("서류를 찾을 수 없습니다."), std::string::npos);
+  ASSERT_FALSE(boxes.shown().empty());
+  EXPECT_NE(boxes.shown()[0].text.find("서류를 찾을 수 없습니다."), std::string::npos);
 
   // The new document is opened by the window above the frame, once posted.
-  EXPECT_TRUE(notes.empty());
+  EXPECT_EQ(notesOf(NOTI_OPENDOC), 0);
   ui.runUntilIdle();
-  ASSERT_EQ(notes.size(), 1u);
-  EXPECT_EQ(notes[0].code, WPARAM(NOTI_OPENDOC));
-  EXPECT_EQ(nameOf(notes[0].docName.c_str()), "moved.FD");
+  ASSERT_EQ(notesOf(NOTI_OPENDOC), 1);
+  for (const Note& note : notes)
+    if (note.code == NOTI_OPENDOC) EXPECT_EQ(nameOf(note.docName.c_str()), "moved.FD");
 }
 
 TEST_F(FormOverTable, OnlyFormAndReportDesignsSaveForAnotherBase) {

@@ -24,6 +24,7 @@
 #include "platform/window/window.h"
 #include "services/app_info.h"
 #include "shell/main_state.h"
+#include "tests/shell/scripted_windows.h"
 #include "tests/shell/start_up_fixture.h"
 
 namespace {
@@ -67,17 +68,26 @@ class ConfigSheet : public qotest::StartUp {
   }
   void nextPage() { ui.pressKey(VK_TAB, {VK_CONTROL}); }
 
-  // Runs the application, opens the sheet from the main window's command
-  // with `drive` queued for when it waits; `after` runs once the command
-  // returned, before the main window closes.
-  void runSheet(std::function<void()> drive, std::function<void()> after = {}) {
-    EXPECT_EQ(start(spec, [&, drive, after](HWND main) {
-                ui.whenWaiting(drive);
+  // Runs the application and opens the sheet from the main window's
+  // command, the person's steps queued for when it waits; `after` runs
+  // once the command returned, before the main window closes.
+  void runSheet(std::vector<std::function<void()>> steps, std::function<void()> after = {}) {
+    EXPECT_EQ(start(spec, [&, steps, after](HWND main) {
+                shelltest::inSteps(ui, steps);
                 SendMessageA(main, WM_COMMAND, kSettingsCommand, 0);
                 if (after) after();
                 closeMainWindow(main);
               }),
               0);
+  }
+  // A step: the person clicks the tab of the page.
+  std::function<void()> toPage(int index) {
+    return [this, index] {
+      HWND tab = PropSheet_GetTabControl(sheet());
+      RECT item{};
+      SendMessageA(tab, TCM_GETITEMRECT, index, reinterpret_cast<LPARAM>(&item));
+      ui.click(tab, (item.left + item.right) / 2, (item.top + item.bottom) / 2);
+    };
   }
 
   qotest::PackageSpec spec;
@@ -89,21 +99,23 @@ TEST_F(ConfigSheet, OkWritesTheSettingsFileAndTheApplicationUsesThemAtOnce) {
   std::string newWork = folder / "work";
   std::vector<std::string> shown;
   HWND sheetWindow = nullptr;
-  runSheet([&] {
-    sheetWindow = sheet();
-    char caption[64] = {};
-    GetWindowTextA(sheetWindow, caption, sizeof caption);
-    shown.push_back(caption);
-    EXPECT_FALSE(GetDlgItem(sheetWindow, IDC_PROPSHEET_APPLY) && IsWindowVisible(GetDlgItem(sheetWindow, IDC_PROPSHEET_APPLY)))
-        << "no apply button";
-    shown.push_back(itemText(2102) + "|" + itemText(2106));
-    retype(2102, newWork.c_str());
-    nextPage();
-    nextPage();
-    shown.push_back(itemText(2109));
-    retype(2109, "9");
-    clickButton(sheetWindow, IDOK);
-  });
+  runSheet({[&] {
+              sheetWindow = sheet();
+              char caption[64] = {};
+              GetWindowTextA(sheetWindow, caption, sizeof caption);
+              shown.push_back(caption);
+              HWND apply = GetDlgItem(sheetWindow, IDC_PROPSHEET_APPLY);
+              EXPECT_FALSE(apply && IsWindowVisible(apply)) << "no apply button";
+              shown.push_back(itemText(2102) + "|" + itemText(2106));
+              retype(2102, newWork.c_str());
+              nextPage();
+            },
+            [&] { nextPage(); },
+            [&] {
+              shown.push_back(itemText(2109));
+              retype(2109, "9");
+              clickButton(sheetWindow, IDOK);
+            }});
   EXPECT_EQ(shown, (std::vector<std::string>{"환경 설정", "|", "0"}));
   EXPECT_EQ(key("Settings", "WorkDir"), newWork);
   EXPECT_EQ(key("Settings", "LineOut"), "9");
@@ -120,41 +132,35 @@ TEST_F(ConfigSheet, OkWritesTheSettingsFileAndTheApplicationUsesThemAtOnce) {
 }
 
 TEST_F(ConfigSheet, CancelLeavesTheFileAsItWasAndTheNextSheetOpensOnTheLastPage) {
-  const std::string before = "[Settings]\r\nWorkDir=C:\\W\r\nLineOut=\r\n";
+  const std::string before = "[Settings]\r\nWorkDir=" + folder.path() + "\r\nLineOut=\r\n";
   folder.write("addrbook.INI", before);
   std::string afterCancel;
-  std::vector<int> lineOutShown;
-  runSheet(
-      [&] {
-        nextPage();
-        nextPage();
-        retype(2109, "123");
-        ui.pressKey(VK_ESCAPE);
-      },
-      [&] {
-        afterCancel = folder.read("addrbook.INI");
-        EXPECT_EQ(lastConfigPage(), CONFIG_PAGE_OTHERS);
-        // Opened again, the sheet shows the page left last, with the stored number.
-        ui.whenWaiting([&] {
-          lineOutShown.push_back(GetDlgItem(page(), 2109) != nullptr);
-          lineOutShown.push_back(static_cast<int>(itemText(2109).size()));
-          clickButton(sheet(), IDCANCEL);
-        });
-        SendMessageA(qoApp()->getAppTopWindow(), WM_COMMAND, kSettingsCommand, 0);
-      });
+  runSheet({toPage(CONFIG_PAGE_OTHERS), [&] { retype(2109, "123"); }, [&] { ui.pressKey(VK_ESCAPE); }},
+           [&] { afterCancel = folder.read("addrbook.INI"); });
   EXPECT_EQ(afterCancel, before);
-  EXPECT_EQ(lineOutShown, (std::vector<int>{1, 0}));
+  EXPECT_EQ(lastConfigPage(), CONFIG_PAGE_OTHERS);
   EXPECT_EQ(mainState().settings.lineOut, -1);
+
+  // Opened again, the sheet shows the page left last, with the stored number.
+  std::vector<int> lineOutShown;
+  runSheet({[&] {
+    lineOutShown.push_back(GetDlgItem(page(), 2109) != nullptr);
+    lineOutShown.push_back(static_cast<int>(itemText(2109).size()));
+    clickButton(sheet(), IDCANCEL);
+  }});
+  EXPECT_EQ(lineOutShown, (std::vector<int>{1, 0}));
 }
 
 TEST_F(ConfigSheet, AnEmptyOutsideLineIsStoredEmptyAndReadsAsNone) {
   folder.write("addrbook.INI", "[Settings]\r\nLineOut=42\r\n");
-  runSheet([&] {
-    while (!GetDlgItem(page(), 2109)) nextPage();
-    EXPECT_EQ(itemText(2109), "42");
-    retype(2109, "");
-    ui.pressKey(VK_RETURN);  // OK is the sheet's default button
-  });
+  std::string shown;
+  runSheet({toPage(CONFIG_PAGE_OTHERS),
+            [&] {
+              shown = itemText(2109);
+              retype(2109, "");
+            },
+            [&] { ui.pressKey(VK_RETURN); }});  // OK is the sheet's default button
+  EXPECT_EQ(shown, "42");
   EXPECT_EQ(key("Settings", "LineOut"), "");
   EXPECT_EQ(mainState().settings.lineOut, -1);
   EXPECT_EQ(qoApp()->lineOut(), -1);
@@ -166,14 +172,12 @@ TEST_F(ConfigSheet, TheBrowseButtonsFillThePageFromTheFolderAndFileDialogs) {
   dialogs.chooseFolder(folder / "chosen");
   dialogs.chooseFiles({folder / "POST.YB"});
   std::vector<std::string> filled;
-  runSheet([&] {
-    while (!GetDlgItem(page(), 2102)) nextPage();
-    clickButton(page(), 2103);
-    clickButton(page(), 2107);
-    filled.push_back(itemText(2102));
-    filled.push_back(itemText(2106));
-    clickButton(sheet(), IDCANCEL);
-  });
+  runSheet({toPage(CONFIG_PAGE_FILE), [&] { clickButton(page(), 2103); }, [&] { clickButton(page(), 2107); },
+            [&] {
+              filled.push_back(itemText(2102));
+              filled.push_back(itemText(2106));
+              clickButton(sheet(), IDCANCEL);
+            }});
   EXPECT_EQ(filled, (std::vector<std::string>{folder / "chosen", folder / "POST.YB"}));
   ASSERT_EQ(dialogs.asked().size(), 2u);
   EXPECT_EQ(dialogs.asked()[0].title, "작업경로");
@@ -186,14 +190,8 @@ TEST_F(ConfigSheet, AZipTableThatCannotBeOpenedIsShownAndTheRestStillApplies) {
   folder.write("addrbook.INI", "[Settings]\r\nLineOut=1\r\n");
   folder.write("NOTATABLE.YB", "this is no table");
   std::string zip = folder / "NOTATABLE.YB";
-  runSheet([&] {
-    while (!GetDlgItem(page(), 2106)) nextPage();
-    retype(2106, zip.c_str());
-    nextPage();
-    nextPage();
-    retype(2109, "7");
-    clickButton(sheet(), IDOK);
-  });
+  runSheet({toPage(CONFIG_PAGE_FILE), [&] { retype(2106, zip.c_str()); }, toPage(CONFIG_PAGE_OTHERS), [&] { retype(2109, "7"); },
+            [&] { clickButton(sheet(), IDOK); }});
   ASSERT_EQ(boxes.shown().size(), 1u);
   EXPECT_EQ(key("Settings", "PostFile"), zip);
   EXPECT_EQ(key("Settings", "LineOut"), "7");
@@ -201,24 +199,23 @@ TEST_F(ConfigSheet, AZipTableThatCannotBeOpenedIsShownAndTheRestStillApplies) {
 }
 
 TEST_F(ConfigSheet, ToolDialogsAreDisabledWhileTheSheetRunsAndItsPagesArePictured) {
-  folder.write("addrbook.INI", "[Settings]\r\nWorkDir=C:\\작업\r\nPostFile=C:\\ZIP\\POST.YB\r\nLineOut=9\r\n");
+  folder.write("addrbook.INI", "[Settings]\r\nWorkDir=" + folder.path() + "\r\nLineOut=9\r\n");
   bool toolEnabled = true;
   HWND tool = nullptr;
   std::vector<bool> written;
+  const char* names[] = {"config_sheet_file.png", "config_sheet_alias.png", "config_sheet_others.png"};
+  auto picture = [&](int index) {
+    return [&, index] {
+      written.push_back(ui.writePng(sheet(), std::string(QO_TEST_BINARY_DIR) + "/" + names[index]));
+      nextPage();
+    };
+  };
   EXPECT_EQ(start(spec, [&](HWND main) {
               tool = CreateWindowExA(0, "#32770", "찾기", WS_POPUP | WS_VISIBLE, 0, 0, 120, 60, main, nullptr,
                                      nullptr, nullptr);
               mainState().findDialog = tool;
-              ui.whenWaiting([&] {
-                toolEnabled = IsWindowEnabled(tool);
-                const char* names[] = {"config_sheet_file.png", "config_sheet_alias.png", "config_sheet_others.png"};
-                for (const char* name : names) {
-                  ui.paintAll();
-                  written.push_back(ui.writePng(sheet(), name));
-                  nextPage();
-                }
-                clickButton(sheet(), IDCANCEL);
-              });
+              shelltest::inSteps(ui, {[&] { toolEnabled = IsWindowEnabled(tool); }, toPage(CONFIG_PAGE_FILE), picture(0), picture(1),
+                                      picture(2), [&] { clickButton(sheet(), IDCANCEL); }});
               SendMessageA(main, WM_COMMAND, kSettingsCommand, 0);
               EXPECT_TRUE(IsWindowEnabled(tool));
               mainState().findDialog = nullptr;
@@ -231,20 +228,18 @@ TEST_F(ConfigSheet, ToolDialogsAreDisabledWhileTheSheetRunsAndItsPagesArePicture
 }
 
 TEST_F(ConfigSheet, AFullDiskLeavesTheOldSettingsFileWhole) {
-  const std::string before = "[Settings]\r\nWorkDir=C:\\W\r\nLineOut=3\r\n";
+  const std::string before = "[Settings]\r\nWorkDir=" + folder.path() + "\r\nLineOut=3\r\n";
   folder.write("addrbook.INI", before);
   std::string afterOk;
-  runSheet(
-      [&] {
-        while (!GetDlgItem(page(), 2109)) nextPage();
-        retype(2109, "8");
-        qoplat::armWriteFault(1, qoplat::WriteFault::DiskFull);
-        clickButton(sheet(), IDOK);
-      },
-      [&] {
-        qoplat::armWriteFault(0, qoplat::WriteFault::DiskFull);
-        afterOk = folder.read("addrbook.INI");
-      });
+  runSheet({toPage(CONFIG_PAGE_OTHERS), [&] { retype(2109, "8"); },
+            [&] {
+              qoplat::armWriteFault(1, qoplat::WriteFault::DiskFull);
+              clickButton(sheet(), IDOK);
+            }},
+           [&] {
+             qoplat::armWriteFault(0, qoplat::WriteFault::DiskFull);
+             afterOk = folder.read("addrbook.INI");
+           });
   EXPECT_EQ(afterOk, before);
   EXPECT_FALSE(folder.exists("addrbook.INI.new"));
   ASSERT_EQ(boxes.shown().size(), 1u);

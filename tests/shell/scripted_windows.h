@@ -8,9 +8,11 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
+#include "platform/testkit/ui_driver.h"
 #include "platform/window/system_metrics.h"
 #include "platform/window/window.h"
 #include "platform/window/window_styles.h"
@@ -84,5 +86,23 @@ class ScriptedWindows {
   HWND topBefore;
   std::vector<HWND> made;
 };
+
+// What a person does in a modal window, step by step: each step runs when
+// the program next waits for input, so the keys and clicks of one step have
+// been handled when the next one looks.
+struct StepRunner {
+  qoplat::testkit::UiDriver* ui;
+  std::shared_ptr<std::vector<std::function<void()>>> steps;
+  size_t index;
+  void operator()() const {
+    (*steps)[index]();
+    if (index + 1 < steps->size()) ui->whenWaiting(StepRunner{ui, steps, index + 1});
+  }
+};
+
+inline void inSteps(qoplat::testkit::UiDriver& ui, std::vector<std::function<void()>> steps) {
+  if (steps.empty()) return;
+  ui.whenWaiting(StepRunner{&ui, std::make_shared<std::vector<std::function<void()>>>(std::move(steps)), 0});
+}
 
 }  // namespace shelltest
