@@ -56,6 +56,12 @@ class FrameWindows : public testing::Test, public cViewMakers {
       endNotiWay(noti);
       return 0;
     });
+    // Frames live in windows that clip their children, as the main window
+    // does: a parent painting its background over its children's places
+    // would wipe a box that drew its text before that painting (an edit
+    // draws at once when its text is set), and a frame, which clips its own
+    // children, does not pass that painting on to them.
+    SetWindowLongA(top, GWL_STYLE, GetWindowLongA(top, GWL_STYLE) | WS_CLIPCHILDREN);
     MoveWindow(top, 0, 0, 640, 480, TRUE);
   }
   void TearDown() override {

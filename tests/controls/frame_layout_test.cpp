@@ -213,6 +213,16 @@ TEST_F(FrameLayout, AFrameAroundAViewIsPictured) {
   frame->setEntry(42);
   frame->resize();
   ui.runUntilIdle();
+  // The numbers are drawn in their boxes.
+  for (int index : {FRAME_RECNO, FRAME_ENTRY}) {
+    HWND box = frame->control(index);
+    RECT r{};
+    GetClientRect(box, &r);
+    int ink = 0;
+    for (int y = 0; y < r.bottom; ++y)
+      for (int x = 0; x < r.right; ++x) ink += ui.pixel(box, x, y) == RGB(0, 0, 0);
+    EXPECT_GT(ink, 5) << index;
+  }
   EXPECT_TRUE(ui.writePng(frame->wnd(), std::string(QO_TEST_BINARY_DIR) + "/document_frame.png"));
 }
 
