@@ -82,8 +82,8 @@ LRESULT runMainCommand(HWND mainWindow, int command) {
     case 32784: deleteRows(1); break;
     case 32785: deleteRows(0); break;
     case 32788: mainDocuments().goBack(); break;
-    case kFindCommand:
-    case kCalculatorCommand: toggleModeless(mainWindow, command); break;
+    case 32790:
+    case 32793: toggleModeless(mainWindow, command); break;
     case 32794:
       mainSettings().applySettings(mainWindow, &mainState().settings);
       break;

@@ -58,64 +58,58 @@ void appendExtension(char* name, const char* extension) {
   std::strncat(name, extension, room);
 }
 
-void openDialog(HWND dialog, int nameId, int extensionId) {
-  qoCenterWindow(dialog);
-  SetWindowTextA(dialog, running->caption);
-  SendDlgItemMessageA(dialog, nameId, EM_LIMITTEXT, kNameLimit, 0);
-  SetDlgItemTextA(dialog, extensionId, running->extension);
-}
-
-INT_PTR CALLBACK newNameProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
-  if (message == WM_INITDIALOG) {
-    openDialog(dialog, kNewName, kNewNameExtension);
-    return TRUE;
-  }
-  if (message != WM_COMMAND) return FALSE;
-  switch (LOWORD(wParam)) {
-    case IDOK:
-      readItem(dialog, kNewName, running->name, kNameSize);
-      if (running->name[0] && acceptName(dialog, running->besidePath)) EndDialog(dialog, 1);
-      return TRUE;
-    case IDCANCEL: EndDialog(dialog, 0); return TRUE;
-    default: return FALSE;
-  }
-}
 
 void browseBaseTable(HWND dialog) {
   char file[MAX_PATH] = {};
   if (chooseTableFile(dialog, kMsgChooseBaseTable, file)) SetDlgItemTextA(dialog, kBaseTable, file);
 }
 
-INT_PTR CALLBACK otherBaseProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+// OK: the names from the dialog; true when the dialog may end.
+bool confirmNames(HWND dialog) {
+  if (!running->baseTable) {
+    readItem(dialog, kNewName, running->name, kNameSize);
+    return running->name[0] && acceptName(dialog, running->besidePath);
+  }
+  readItem(dialog, kBaseTable, running->baseTable, kTableSize);
+  readItem(dialog, kBaseNewName, running->name, kNameSize);
+  if (!qoIsFile(running->baseTable)) {
+    qoErrorSetMsg(kMsgFileNotFound);
+    qoErrorSetFile(running->baseTable);
+    qoErrorShow(dialog);
+    return false;
+  }
+  return running->name[0] && acceptName(dialog, running->baseTable);
+}
+
+// Both dialogs: the new-file-name one, and with a base table the one that
+// names a document on another base table.
+INT_PTR CALLBACK nameDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  bool otherBase = running->baseTable != nullptr;
   if (message == WM_INITDIALOG) {
-    openDialog(dialog, kBaseNewName, kBaseExtension);
+    qoCenterWindow(dialog);
+    SetWindowTextA(dialog, running->caption);
+    SendDlgItemMessageA(dialog, otherBase ? kBaseNewName : kNewName, EM_LIMITTEXT, kNameLimit, 0);
+    SetDlgItemTextA(dialog, otherBase ? kBaseExtension : kNewNameExtension, running->extension);
     return TRUE;
   }
   if (message != WM_COMMAND) return FALSE;
   switch (LOWORD(wParam)) {
-    case kBaseBrowse:
-      if (HIWORD(wParam) == BN_CLICKED) browseBaseTable(dialog);
-      return TRUE;
     case IDOK:
-      readItem(dialog, kBaseTable, running->baseTable, kTableSize);
-      readItem(dialog, kBaseNewName, running->name, kNameSize);
-      if (!qoIsFile(running->baseTable)) {
-        qoErrorSetMsg(kMsgFileNotFound);
-        qoErrorSetFile(running->baseTable);
-        qoErrorShow(dialog);
-        return TRUE;
-      }
-      if (running->name[0] && acceptName(dialog, running->baseTable)) EndDialog(dialog, 1);
+      if (confirmNames(dialog)) EndDialog(dialog, 1);
       return TRUE;
     case IDCANCEL: EndDialog(dialog, 0); return TRUE;
+    case kBaseBrowse:
+      if (!otherBase) return FALSE;
+      if (HIWORD(wParam) == BN_CLICKED) browseBaseTable(dialog);
+      return TRUE;
     default: return FALSE;
   }
 }
 
-int runNameDialog(HWND owner, const char* templateName, DLGPROC proc, Request& request) {
+int runNameDialog(HWND owner, const char* templateName, Request& request) {
   Request* outer = running;
   running = &request;
-  int result = qoDialogBox(library(), templateName, owner, proc);
+  int result = qoDialogBox(library(), templateName, owner, nameDialogProc);
   running = outer;
   if (result != 1) return 0;
   appendExtension(request.name, request.extension);
@@ -128,11 +122,11 @@ extern "C" {
 
 int DlgNewFileName(HWND owner, char* name, const char* extension, const char* besidePath) {
   Request request{name, nullptr, extension, besidePath, kMsgFrameSaveTitle};
-  return runNameDialog(owner, "NEWFILENAME", newNameProc, request);
+  return runNameDialog(owner, "NEWFILENAME", request);
 }
 
 int DlgSaveAsOtherBase(HWND owner, char* baseTable, char* name, const char* extension, const char* caption) {
   Request request{name, baseTable, extension, nullptr, caption};
-  return runNameDialog(owner, "SAVEASBASE", otherBaseProc, request);
+  return runNameDialog(owner, "SAVEASBASE", request);
 }
 }
