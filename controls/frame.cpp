@@ -362,10 +362,6 @@ LRESULT cFrame::wndProcDocm(UINT message, WPARAM wParam, LPARAM lParam) {
       if (type != VIEW_FORM_DESIGN && type != VIEW_REPORT_DESIGN) return 0;
       return saveForOtherBase();
     }
-    case DOC_PATH: {
-      cTable* table = data ? reinterpret_cast<cTable*>(SendMessageA(data, DOC_TABLE, 0, 0)) : nullptr;
-      return table ? reinterpret_cast<LRESULT>(table->path()) : 0;
-    }
     case DOC_FRAMEFILE: return reinterpret_cast<LRESULT>(docName);
     case DOC_TODESIGN:
     case DOC_TORUN: return switchView(message);

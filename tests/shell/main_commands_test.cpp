@@ -170,10 +170,10 @@ class RunningCommands : public qotest::StartUp {
     wc.lpfnWndProc = typedDocument;
     wc.lpszClassName = "typedDocument";
     RegisterClassA(&wc);
-    installMainDocuments(&documents);
+    realDocuments = installMainDocuments(&documents);
   }
   void TearDown() override {
-    installMainDocuments(nullptr);
+    installMainDocuments(realDocuments);
     commandLog = nullptr;
     qoplat::setProcessLauncher({});
     UnregisterClassA("typedDocument", nullptr);
@@ -192,6 +192,7 @@ class RunningCommands : public qotest::StartUp {
   }
   CommandLog log;
   OneDocument documents;
+  cMainDocuments* realDocuments = nullptr;
 };
 
 TEST_F(RunningCommands, PreviewTakesAFormIntoPrintPreviewAndAPreviewBackOthersNot) {
@@ -273,6 +274,7 @@ TEST_F(RunningCommands, HelpNamesWhatIsMissingAndHandsAnExistingFileToItsViewer)
 
 // The top window answers a help request with what the help command answered.
 TEST_F(RunningCommands, AHelpRequestReachingTheTopWindowShowsHelp) {
+  installMainDocuments(realDocuments);
   LRESULT answer = -1;
   qotest::PackageSpec spec;
   EXPECT_EQ(start(spec, [&](HWND main) {

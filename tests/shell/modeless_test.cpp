@@ -328,7 +328,8 @@ TEST_F(ToolDialogs, AToolDialogThatIsNotThereIsReported) {
             }),
             0);
   ASSERT_EQ(boxes.shown().size(), 2u);
-  EXPECT_NE(boxes.shown()[0].text.find("This tool dialog is not built."), std::string::npos);
+  EXPECT_NE(boxes.shown()[0].text.find("The find dialog is not built."), std::string::npos);
+  EXPECT_NE(boxes.shown()[1].text.find("The calculator is not built."), std::string::npos);
 }
 
 }  // namespace
