@@ -10,12 +10,18 @@
 
 namespace {
 
+// Characters kept beyond what a text needs: an unshared text keeps its
+// block for a new value of at least a quarter of it, less this slack.
+constexpr int kKeptSlack = 64;
+
 cStringBuffer* newBuffer(const char* a, int lengthA, const char* b, int lengthB) {
   cStringBuffer* buffer = new cStringBuffer;
   int length = lengthA + lengthB;
   buffer->refs = 1;
   if (length > 0) {
-    buffer->data = new char[length + 1];
+    buffer->block = new char[length + 1];
+    buffer->capacity = length;
+    buffer->data = buffer->block;
     if (lengthA) std::memcpy(buffer->data, a, lengthA);
     if (lengthB) std::memcpy(buffer->data + lengthA, b, lengthB);
     buffer->data[length] = 0;
@@ -26,9 +32,14 @@ cStringBuffer* newBuffer(const char* a, int lengthA, const char* b, int lengthB)
 
 void release(cStringBuffer* buffer) {
   if (--buffer->refs <= 0) {
-    delete[] buffer->data;
+    delete[] buffer->block;
     delete buffer;
   }
+}
+
+// Whether an unshared buffer takes a text of this length in its own block.
+bool fitsInPlace(const cStringBuffer* buffer, int length) {
+  return buffer->refs == 1 && length <= buffer->capacity && buffer->capacity <= 4 * length + kKeptSlack;
 }
 
 int textLength(const char* text) { return text ? static_cast<int>(std::strlen(text)) : 0; }
@@ -59,7 +70,16 @@ void cString::replaceWith(const char* a, int lengthA, const char* b, int lengthB
 void cString::set(const char* text) {
   // The text's own characters (or null for an empty text) change nothing.
   if (text == buf->data) return;
-  replaceWith(text, textLength(text), nullptr, 0);
+  int length = textLength(text);
+  if (!fitsInPlace(buf, length)) {
+    replaceWith(text, length, nullptr, 0);
+    return;
+  }
+  // The new text may lie inside the block itself.
+  if (length) std::memmove(buf->block, text, static_cast<size_t>(length));
+  if (buf->block) buf->block[length] = 0;
+  buf->data = length ? buf->block : nullptr;
+  buf->length = length;
 }
 
 void cString::init(const char* text) { set(text); }
@@ -81,7 +101,7 @@ cString& cString::operator=(const cString& other) {
 
 void cString::setBlank() {
   if (buf->length == 0) return;
-  replaceWith(nullptr, 0, nullptr, 0);
+  set(nullptr);
 }
 
 void cString::append(const char* text) {

@@ -246,7 +246,6 @@ inline constexpr char kMsgNoConditionOrProcedure[] = "조건식 또는 대입문
 inline constexpr char kMsgBuiltinArgumentMissing[] = "Built-in function argument missing.";
 inline constexpr char kMsgBuiltinResultMissing[] = "Built-in function result missing.";
 inline constexpr char kMsgBuiltinObjectMissing[] = "Built-in function object missing.";
-inline constexpr char kMsgMacrosNotBuilt[] = "Running macros is not built.";
 inline constexpr char kMsgFormViewOnlyTail[] = "( )은 꾸민서류에서만 사용할 수 있습니다.";  // after the function's name
 inline constexpr char kMsgAcosOutOfRange[] = "acos : -1보다 작거나 1보다 큰 수를 계산할 수 없습니다.";
 inline constexpr char kMsgAsinOutOfRange[] = "asin : -1보다 작거나 1보다 큰 수를 계산할 수 없습니다.";

@@ -5,12 +5,7 @@
 #include "language/executor.h"
 #include "language/var_objects.h"
 
-uint32_t BuiltinArgs::word() {
-  // The compiler pushes what the catalogue declares; a short call is a fault
-  // of the code, not something to read past.
-  if (next_ >= call_.count) call_.executor->runtimeError(kMsgBuiltinArgumentMissing);
-  return call_.args[next_++];
-}
+void BuiltinArgs::missing() { call_.executor->runtimeError(kMsgBuiltinArgumentMissing); }
 
 std::string BuiltinArgs::text() { return call_.executor->text(word()); }
 

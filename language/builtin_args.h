@@ -45,7 +45,13 @@ class BuiltinArgs {
   void skip() { word(); }
 
  private:
-  uint32_t word();
+  // The compiler pushes what the catalogue declares; a short call is a
+  // fault of the code, not something to read past.
+  uint32_t word() {
+    if (next_ >= call_.count) missing();
+    return call_.args[next_++];
+  }
+  [[noreturn]] void missing();
   void* objectOf(unsigned short type);
 
   const BuiltinCall& call_;

@@ -4,6 +4,7 @@
 // read the event that started the run. A nested run that fails ends only
 // itself: the caller sees false with its message.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "core/buffer.h"
@@ -16,10 +17,12 @@
 #include "language/builtin_table_access.h"
 #include "language/compiler.h"
 #include "language/executor.h"
+#include "language/macro.h"
 #include "language/run_context.h"
 #include "language/run_procedures.h"
 #include "language/run_view.h"
 #include "language/stored_run_table.h"
+#include "language/table_macros.h"
 #include "storage/record_field_flags.h"
 #include "storage/table.h"
 
@@ -75,8 +78,21 @@ void procEx(const BuiltinCall& call, BuiltinResult& r) {
   truth(r, ran);
 }
 
-// Macros wait for the macro runner; until then the call fails and says so.
-void macroEx(const BuiltinCall&, BuiltinResult&) { qoErrorSetMsg(kMsgMacrosNotBuilt); }
+// The named macro of another table file, run by the table runner on the
+// table opened for the call and closed after it: true only when the macro
+// was found and ran.
+void macroEx(const BuiltinCall& call, BuiltinResult& r) {
+  BuiltinArgs a(call);
+  cString file = resolveRunFileName(*call.executor, a.text().c_str());
+  std::string name = a.text();
+  std::unique_ptr<cTable> table(newOpenTable(file.data()));
+  if (!table) return;
+  cMacro macro;
+  bool ran = tableGetMacro(table.get(), macro, name.c_str(), nullptr) &&
+             tableRunMacro(table.get(), &macro, nullptr, nullptr);
+  setCurrentExecutor(call.executor);
+  truth(r, ran);
+}
 
 void subtable(const BuiltinCall& call, BuiltinResult& r, int kind) {
   BuiltinArgs a(call);

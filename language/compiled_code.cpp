@@ -8,20 +8,6 @@
 #include "language/compile_error.h"
 #include "language/vocabulary_tables.h"
 
-int32_t readWordLE(const uint8_t* p) {
-  uint32_t v = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-               static_cast<uint32_t>(p[3]) << 24;
-  return static_cast<int32_t>(v);
-}
-
-void writeWordLE(uint8_t* p, int32_t value) {
-  uint32_t v = static_cast<uint32_t>(value);
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-  p[2] = static_cast<uint8_t>(v >> 16);
-  p[3] = static_cast<uint8_t>(v >> 24);
-}
-
 int32_t CompiledCodeView::word(int32_t offset) const { return readWordLE(code + offset); }
 
 bool hasCompiledCodeVersion(const void* buffer, size_t length) {

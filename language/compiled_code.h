@@ -19,8 +19,19 @@ struct CompiledCodeView {
   int32_t word(int32_t offset) const;
 };
 
-int32_t readWordLE(const uint8_t* p);
-void writeWordLE(uint8_t* p, int32_t value);
+// Inline: the interpreter reads a word for every operand it runs.
+inline int32_t readWordLE(const uint8_t* p) {
+  uint32_t v = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+               static_cast<uint32_t>(p[3]) << 24;
+  return static_cast<int32_t>(v);
+}
+inline void writeWordLE(uint8_t* p, int32_t value) {
+  uint32_t v = static_cast<uint32_t>(value);
+  p[0] = static_cast<uint8_t>(v);
+  p[1] = static_cast<uint8_t>(v >> 8);
+  p[2] = static_cast<uint8_t>(v >> 16);
+  p[3] = static_cast<uint8_t>(v >> 24);
+}
 
 // True when the buffer starts with the version word 1036.
 bool hasCompiledCodeVersion(const void* buffer, size_t length);

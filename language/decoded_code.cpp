@@ -65,6 +65,8 @@ class Decoder {
   size_t fuseCompareJump(size_t i);
   size_t fuseOperate(size_t i);
   size_t fuseTextAppend(size_t i);
+  size_t fuseTextJoin(size_t i);
+  size_t fuseReference(size_t i);
   Instruction* entryAfter(size_t i) { return i < raw_.size() ? &dc_->list[i] : nullptr; }
   Instruction* thread(Instruction* in) const;
 
@@ -192,6 +194,27 @@ void Decoder::decodeOne(size_t i) {
     case Op::MOVD: if (two(8)) in.handler = H::MOVE_8; return;
     case Op::MOVB: if (two(1)) in.handler = H::MOVE_1; return;
     case Op::XOR: if (two(4)) in.handler = H::XOR; return;
+    case Op::STKON:
+    case Op::STKOFF:
+      in.handler = H::STACK_SHIFT;
+      in.index = r.opcode == Op::STKON ? 1 : 0;
+      in.literal = static_cast<int32_t>(r.operand(0));
+      return;
+    case Op::DECLARE_SVAR:
+    case Op::DECLARE_TVAR:
+    case Op::REMOVE_SVAR:
+    case Op::REMOVE_TVAR:
+      in.handler = r.opcode == Op::DECLARE_SVAR || r.opcode == Op::DECLARE_TVAR ? H::DECLARE : H::REMOVE;
+      in.index = r.opcode == Op::DECLARE_SVAR || r.opcode == Op::REMOVE_SVAR ? 0 : 1;
+      in.literal = static_cast<int32_t>(r.operand(0));
+      return;
+    case Op::CALL:
+    case Op::CALLDLL:
+      in.handler = H::CALL;
+      in.literal = static_cast<int32_t>(r.operand(0));
+      in.source[0] = r.operand(1);
+      in.source[1] = r.operand(2);
+      return;
     default: break;
   }
   if (isComparison(r.opcode) || isArithmetic(r.opcode)) {
@@ -288,6 +311,41 @@ size_t Decoder::fuseTextAppend(size_t i) {
   return 3;
 }
 
+// WRITESB a or MOV_STRING_TO_SB a (a text object); ADDSB x; READSB v, a,
+// x and v whole variables (x may be a constant) and v not a: v = a + x
+// without the general rules, the accumulator left as the sequence leaves
+// it.
+size_t Decoder::fuseTextJoin(size_t i) {
+  if (i + 2 >= raw_.size() || (raw_[i].opcode != Op::WRITESB && raw_[i].opcode != Op::MOV_STRING_TO_SB) ||
+      raw_[i + 1].opcode != Op::ADDSB || raw_[i + 2].opcode != Op::READSB)
+    return 0;
+  uint32_t aSegment = raw_[i].operand(0), aOffset = raw_[i].operand(1);
+  uint32_t xSegment = raw_[i + 1].operand(0), xOffset = raw_[i + 1].operand(1);
+  uint32_t segment = raw_[i + 2].operand(0), offset = raw_[i + 2].operand(1);
+  if (!isWholeVariable(aSegment, aOffset) || !isWholeVariable(segment, offset)) return 0;
+  if (xSegment != SEG_CONSTANT && !isWholeVariable(xSegment, xOffset)) return 0;
+  if (aSegment == segment && aOffset == offset) return 0;
+  Instruction& in = dc_->list[i];
+  in.handler = H::TEXT_JOIN;
+  in.index = segment == SEG_STACKVAR ? 0 : 1;
+  in.literal = static_cast<int32_t>(offset);
+  in.source[0] = xSegment;
+  in.source[1] = xOffset;
+  in.source[2] = aSegment;
+  in.source[3] = aOffset;
+  return 3;
+}
+
+// SETPTR s; GETPTR: the reference to s taken at once.
+size_t Decoder::fuseReference(size_t i) {
+  if (i + 1 >= raw_.size() || raw_[i].opcode != Op::SETPTR || raw_[i + 1].opcode != Op::GETPTR) return 0;
+  Instruction& in = dc_->list[i];
+  in.handler = H::REFERENCE;
+  in.source[0] = raw_[i].operand(0);
+  in.source[1] = raw_[i].operand(1);
+  return 2;
+}
+
 // Past labels and plain jumps, a bounded number of them (a jump onto
 // itself stays).
 Instruction* Decoder::thread(Instruction* in) const {
@@ -320,6 +378,8 @@ cDecodedCode* Decoder::run() {
     size_t n = fuseCompareJump(i);
     if (!n) n = fuseOperate(i);
     if (!n) n = fuseTextAppend(i);
+    if (!n) n = fuseTextJoin(i);
+    if (!n) n = fuseReference(i);
     if (n) {
       covers_[i] = static_cast<uint32_t>(n);
     } else {
@@ -329,6 +389,7 @@ cDecodedCode* Decoder::run() {
   for (size_t i = 0; i < raw_.size(); ++i) {
     Instruction& in = dc_->list[i];
     in.next = entryAfter(i + covers_[i]);
+    in.after = entryAfter(i + 1);
     bool jumps = in.handler == H::JUMP || in.handler == H::JUMP_ZERO || in.handler == H::JUMP_NOT_ZERO;
     bool comparesAndJumps = in.handler >= H::COMPARE_JUMP_INT && in.handler <= H::COMPARE_JUMP_REAL;
     if (jumps) in.target = dc_->at(raw_[i].operand(0) / 4);

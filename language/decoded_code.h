@@ -48,6 +48,12 @@ struct cDecodedCode {
     COMPARE_JUMP_BIG,
     COMPARE_JUMP_REAL,
     TEXT_APPEND,
+    TEXT_JOIN,              // (WRITESB a | MOV_STRING_TO_SB a); ADDSB x; READSB v: source[] x then a
+    STACK_SHIFT,            // STKON (index 1) or STKOFF (0) by the literal
+    DECLARE,                // DECLARE_SVAR (index 0) or DECLARE_TVAR (1) of the literal's type
+    REMOVE,                 // REMOVE_SVAR (index 0) or REMOVE_TVAR (1) of the literal's count
+    REFERENCE,              // SETPTR s; GETPTR: AX the handle of s's address, BX s's offset
+    CALL,                   // CALL or CALLDLL: the literal's number, source[] its argument size and result type
     ARITHMETIC,             // + 5 × kind + operation: {a} op= {b}
     OPERATE = ARITHMETIC + 15,  // + 5 × kind + operation: r = c = a op b
     HANDLER_COUNT = OPERATE + 15,
@@ -59,14 +65,17 @@ struct cDecodedCode {
 
   struct Instruction {
     Handler handler = GENERAL;
-    uint8_t index = 0;      // comparison index (= < > <= >= <>); a text append's list (0 stack, 1 temporary)
+    uint8_t index = 0;      // comparison index (= < > <= >= <>); a list (0 stack, 1 temporary); a stack shift's way
     uint8_t jumpWhen = 0;   // a compare-and-jump jumps when the truth is this
     int32_t opcode = 0;     // of the first instruction it stands for
     uint32_t self = 0;      // that instruction's code word
     Instruction* next = nullptr;    // after all it stands for
     Instruction* target = nullptr;  // of a jump
-    int32_t literal = 0;    // SET's word; a text append's variable index
-    uint32_t source[2] = {};  // a text append's text: segment and offset words
+    // The entry of the instruction after the first one it stands for (null
+    // at the end), where the general rules go on when they did not jump.
+    Instruction* after = nullptr;
+    int32_t literal = 0;    // SET's word; a text append's variable index; the word of the others above
+    uint32_t source[4] = {};  // a text append's text, a reference's operand: segment and offset words
     Slot a = nullptr, b = nullptr, r = nullptr, c = nullptr;
     uint8_t* fixed[4] = {};  // addresses that slots of registers and constants point at
   };

@@ -151,6 +151,7 @@ void cExecutor::freeTemporaries() {
   tempStrings_.clear();
   addresses_.clear();
   addressIndex_.clear();
+  for (RecentAddress& recent : recentAddresses_) recent = RecentAddress{};
 }
 
 void cExecutor::runtimeError(const char* message) {
@@ -163,23 +164,23 @@ void cExecutor::raiseError() {
   throw cRunError{};
 }
 
-uint32_t cExecutor::nextWord() {
-  uint32_t word = static_cast<uint32_t>(readWordLE(ip_));
-  ip_ += 4;
-  return word;
-}
-
 uint32_t cExecutor::addressHandle(const void* address, uint32_t bytes) {
   if (!address) return 0;
-  auto found = addressIndex_.find(address);
-  if (found != addressIndex_.end()) {
-    KnownAddress& known = addresses_[found->second - 1];
-    if (bytes > known.bytes) known.bytes = bytes;
-    return found->second;
+  RecentAddress& recent = recentAddresses_[(reinterpret_cast<uintptr_t>(address) >> 3) % kRecentAddresses];
+  uint32_t handle = recent.address == address ? recent.handle : 0;
+  if (!handle) {
+    auto found = addressIndex_.find(address);
+    if (found != addressIndex_.end()) {
+      handle = found->second;
+    } else {
+      addresses_.push_back({address, 0});
+      handle = static_cast<uint32_t>(addresses_.size());
+      addressIndex_.emplace(address, handle);
+    }
+    recent = RecentAddress{address, handle};
   }
-  addresses_.push_back({address, bytes});
-  uint32_t handle = static_cast<uint32_t>(addresses_.size());
-  addressIndex_.emplace(address, handle);
+  KnownAddress& known = addresses_[handle - 1];
+  if (bytes > known.bytes) known.bytes = bytes;
   return handle;
 }
 

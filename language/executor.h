@@ -21,6 +21,7 @@
 #include "core/cstring.h"
 #include "core/memory.h"
 #include "platform/wintypes.h"
+#include "language/compiled_code.h"
 #include "language/dll_functions.h"
 #include "language/run_table.h"
 #include "language/token.h"
@@ -130,7 +131,11 @@ class cExecutor : public cBase {
   // The text at an address resolved as a source with bytes readable there,
   // ending inside them: a copy for the record when the bytes hold no zero.
   const char* boundedText(const void* address, uint32_t bytes);
-  uint32_t nextWord();
+  uint32_t nextWord() {
+    uint32_t word = static_cast<uint32_t>(readWordLE(ip_));
+    ip_ += 4;
+    return word;
+  }
   char* recordPointer(int32_t number);
   void* fieldPointer(char* record, int32_t field, int asSource, uint32_t* size);
   void markWritten();
@@ -190,8 +195,9 @@ class cExecutor : public cBase {
   int32_t recordIndex() const { return recordIndex_; }
   bool running() const { return running_ > 0; }
 
-  // The calls of CALL and CALLDLL.
+  // The calls of CALL and CALLDLL: with the operand words at ip, or given.
   void callBuiltin(int32_t opcode);
+  void callBuiltin(int32_t opcode, int32_t number, int32_t argumentSize, int32_t resultType);
 
  private:
   friend struct cExecutorLoop;
@@ -200,6 +206,14 @@ class cExecutor : public cBase {
   void runGeneral(int32_t opcode);
   void pushWord(const void* from);
   void popWord(void* to);
+  // The bodies of STKON and STKOFF, DECLARE_SVAR and DECLARE_TVAR,
+  // REMOVE_SVAR and REMOVE_TVAR, GETPTR (AX becomes the handle of the
+  // operand's address) and what follows CALL, for both forms.
+  void shiftStack(bool up, int32_t count);
+  void declareVariable(bool stack, uint32_t type);
+  void removeVariables(bool stack, uint32_t count);
+  void takeReference(uint32_t segment, uint32_t offset);
+  void afterCall();
   // SB becomes (or is appended) the text, less a trailing lead byte that
   // lost its trail.
   void setSb(const char* text, size_t length, bool append);
@@ -207,8 +221,16 @@ class cExecutor : public cBase {
   // stack, 1 temporary) with x at the operand words given: v grows where it
   // stands. False, with nothing done, when v is no text variable.
   bool appendThroughSb(int list, int index, uint32_t segment, uint32_t offset);
+  // WRITESB a (or MOV_STRING_TO_SB a, a text object); ADDSB x; READSB v
+  // with the words of x and a given, v the text variable index of a list:
+  // false, with nothing done, when an operand is not as that needs.
+  bool joinThroughSb(bool fromObject, const uint32_t words[4], int list, int index);
+  // The text ADDSB reads at a constant or a whole variable; null when there
+  // is none there.
+  const char* plainSource(uint32_t segment, uint32_t offset);
   // Keeps the decoded form's variable slots in step with a list from an
-  // index on.
+  // index on; slotsSeen_ is the count of variable blocks changed that they
+  // are in step with.
   void variablesChanged(cVarList& list, int from);
   // Points the decoded form's field slots at the current record (when it
   // lies in the window).
@@ -218,6 +240,11 @@ class cExecutor : public cBase {
   // View, table, event, flags and (unless EXEC_NO_VARIABLES) variables
   // and user-library functions from the context.
   void takeContext(const cRunContext* context, uint32_t flags);
+  // REMOVE_TVAR of the last temporary: a text result's temporary is kept
+  // for the next DECLARE_TVAR of its type, which takes it back emptied
+  // (reuseTemporary: false when none is kept).
+  void spareLastTemporary();
+  bool reuseTemporary(unsigned short type);
   const char* keepTemporary(const char* text, size_t length, uint32_t* size);
   void* convertFieldSource(char* record, cRunTable* table, const RunField& info, int32_t field, uint32_t* size);
   void* parentField(int n, int32_t field, int asSource, uint32_t* size);
@@ -261,12 +288,21 @@ class cExecutor : public cBase {
   std::unique_ptr<uint8_t[]> stack_;
   int32_t sp_ = 0;
   std::vector<std::unique_ptr<char[]>> tempStrings_;
+  std::vector<std::unique_ptr<cVar>> spareTemporaries_;
   struct KnownAddress {
     const void* address;
     uint32_t bytes;  // readable there; 0 when not known
   };
   std::vector<KnownAddress> addresses_;
   std::unordered_map<const void*, uint32_t> addressIndex_;
+  // The handles of addresses taken lately, by a few bits of the address:
+  // a loop takes the same few again and again.
+  struct RecentAddress {
+    const void* address = nullptr;
+    uint32_t handle = 0;
+  };
+  static constexpr size_t kRecentAddresses = 8;
+  RecentAddress recentAddresses_[kRecentAddresses];
   int32_t prepared_ = 0;
   // Nothing of a run is left to end (see finish()).
   bool finished_ = false;
@@ -285,6 +321,7 @@ class cExecutor : public cBase {
   NarrowStage stages_[2];
   int running_ = 0;
   bool decodedForm_ = true;
+  uint32_t slotsSeen_ = 0;
   // A record position was resolved: the current record may have moved.
   bool positionsTouched_ = false;
   bool wroteBack_ = false;

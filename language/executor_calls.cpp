@@ -118,6 +118,10 @@ void cExecutor::callBuiltin(int32_t opcode) {
   int32_t number = static_cast<int32_t>(nextWord());
   int32_t argumentSize = static_cast<int32_t>(nextWord());
   int32_t resultType = static_cast<int32_t>(nextWord());
+  callBuiltin(opcode, number, argumentSize, resultType);
+}
+
+void cExecutor::callBuiltin(int32_t opcode, int32_t number, int32_t argumentSize, int32_t resultType) {
   int count = argumentSize > 0 ? argumentSize / 2 : 0;
   if (count * 4 > sp_) runtimeError("Stack error");
   // Copied out: a handler may push or run inner code. Calls of a few words

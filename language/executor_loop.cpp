@@ -25,6 +25,7 @@ struct __attribute__((visibility("hidden"))) cDecodedLoop {
       if (!code) return nullptr;
       ex.decoded_ = {code, deleteDecodedCode};
       code->refreshAllSlots(ex.stackVars_, ex.tempVars_);
+      ex.slotsSeen_ = cVar::blockChanges();
     }
     return ex.decoded_.get();
   }
@@ -59,7 +60,7 @@ void cDecodedLoop::run(int32_t stopCode) {
       &&general, &&next, &&declarations_end, &&return_, &&jump, &&jump_zero, &&jump_not_zero,
       &&test_int, &&test_big, &&test_real, &&push, &&pop, &&set, &&move_4, &&move_8, &&move_1, &&exclusive_or,
       &&compare_int, &&compare_big, &&compare_real, &&compare_jump_int, &&compare_jump_big, &&compare_jump_real,
-      &&text_append,
+      &&text_append, &&text_join, &&stack_shift, &&declare, &&remove, &&reference, &&call,
       QO_KIND_HANDLERS(QO_ARITHMETIC_LABELS)
       QO_KIND_HANDLERS(QO_OPERATE_LABELS)
   };
@@ -78,7 +79,11 @@ general:
   ex.ip_ = ex.codeBase_ + 4 * (static_cast<size_t>(in->self) + 1);
   ex.runGeneral(in->opcode);
   if (ex.positionsTouched_) ex.placeFieldSlots();
-  in = at(*dc);
+  // Where it went on: the next instruction, unless it jumped.
+  if (in->after && ex.ip_ == ex.codeBase_ + 4 * static_cast<size_t>(in->after->self))
+    in = in->after;
+  else
+    in = at(*dc);
   QO_DISPATCH();
 
 next:
@@ -186,6 +191,37 @@ text_append:
   if (!ex.appendThroughSb(in->index, in->literal, in->source[0], in->source[1])) goto general;
   QO_NEXT();
 
+text_join:
+  if (!ex.joinThroughSb(in->opcode == Op::MOV_STRING_TO_SB, in->source, in->index, in->literal)) goto general;
+  QO_NEXT();
+
+stack_shift:
+  ex.shiftStack(in->index == 1, in->literal);
+  QO_NEXT();
+declare:
+  ex.declareVariable(in->index == 0, static_cast<uint32_t>(in->literal));
+  QO_NEXT();
+remove:
+  ex.removeVariables(in->index == 0, static_cast<uint32_t>(in->literal));
+  QO_NEXT();
+
+  // SETPTR leaves the operand words in AX and BX; GETPTR replaces AX.
+reference:
+  ex.setReg32(Reg::AX, static_cast<int32_t>(in->source[0]));
+  ex.setReg32(Reg::BX, static_cast<int32_t>(in->source[1]));
+  ex.takeReference(in->source[0], in->source[1]);
+  if (ex.positionsTouched_) ex.placeFieldSlots();
+  QO_NEXT();
+
+  // ip stands after the call's words, as for the general rules.
+call:
+  ex.ip_ = ex.codeBase_ + 4 * (static_cast<size_t>(in->self) + 4);
+  ex.callBuiltin(in->opcode, in->literal, static_cast<int32_t>(in->source[0]), static_cast<int32_t>(in->source[1]));
+  ex.afterCall();
+  if (ex.parentDirtyCount_ > 0) ex.flushParents();
+  ex.placeFieldSlots();
+  QO_NEXT();
+
 #define QO_ARITHMETIC(T, K, OP)                  \
   arithmetic_##K##_##OP : {                      \
     QO_TWO_OPERANDS();                           \
@@ -231,4 +267,5 @@ void cExecutor::execute(int32_t stopCode) {
 void cExecutor::variablesChanged(cVarList& list, int from) {
   if (!decoded_) return;
   decoded_->refreshSlots(&list == &stackVars_ ? decoded_->stackSlots : decoded_->tempSlots, list, from);
+  slotsSeen_ = cVar::blockChanges();
 }

@@ -192,45 +192,21 @@ void cExecutor::runGeneral(int32_t opcode) {
       break;
     }
     case Op::STKON:
-    case Op::STKOFF: {
-      int32_t count = readWordLE(ip_);
-      ip_ += 4;
-      int64_t top = static_cast<int64_t>(sp_) + (opcode == Op::STKON ? count : -static_cast<int64_t>(count));
-      if (top > kValueStackBytes) runtimeError("Stack overflow");
-      if (top < 0) runtimeError("Stack error");
-      sp_ = static_cast<int32_t>(top);
+    case Op::STKOFF:
+      shiftStack(opcode == Op::STKON, static_cast<int32_t>(nextWord()));
       break;
-    }
     case Op::DECLARE_SVAR:
-    case Op::DECLARE_TVAR: {
-      cVarList& list = opcode == Op::DECLARE_SVAR ? stackVars_ : tempVars_;
-      uint32_t type = nextWord();
-      cVar* var = list.append();
-      var->setType(static_cast<unsigned short>(type & 0xFFFF));
-      if (!var->allocTable(table_)) {
-        list.remove(list.count() - 1);
-        runtimeError("Stack variable push error.");
-      }
-      variablesChanged(list, list.count() - 1);
+    case Op::DECLARE_TVAR:
+      declareVariable(opcode == Op::DECLARE_SVAR, nextWord());
       break;
-    }
     case Op::REMOVE_SVAR:
-    case Op::REMOVE_TVAR: {
-      cVarList& list = opcode == Op::REMOVE_SVAR ? stackVars_ : tempVars_;
-      uint32_t count = nextWord();
-      if (count > static_cast<uint32_t>(list.count())) runtimeError("Stack variable pop error.");
-      for (uint32_t i = 0; i < count; ++i) list.remove(list.count() - 1);
-      variablesChanged(list, list.count());
+    case Op::REMOVE_TVAR:
+      removeVariables(opcode == Op::REMOVE_SVAR, nextWord());
       break;
-    }
     case Op::CALLDLL:
     case Op::CALL:
       callBuiltin(opcode);
-      // A built-in may have given a variable another block, or moved the
-      // record positions.
-      variablesChanged(stackVars_, 0);
-      variablesChanged(tempVars_, 0);
-      positionsTouched_ = true;
+      afterCall();
       break;
     case Op::MOV:
     case Op::MOV64:
@@ -259,11 +235,9 @@ void cExecutor::runGeneral(int32_t opcode) {
       body::store<int32_t>(d, static_cast<int32_t>(nextWord()));
       break;
     }
-    case Op::GETPTR: {
-      void* found = setNextP(static_cast<uint32_t>(reg32(Reg::AX)), static_cast<uint32_t>(reg32(Reg::BX)), 1);
-      setReg32(Reg::AX, static_cast<int32_t>(addressHandle(found, lastBytes_)));
+    case Op::GETPTR:
+      takeReference(static_cast<uint32_t>(reg32(Reg::AX)), static_cast<uint32_t>(reg32(Reg::BX)));
       break;
-    }
     case Op::SETPTR: {
       int32_t segment = static_cast<int32_t>(nextWord());
       int32_t offset = static_cast<int32_t>(nextWord());
@@ -447,6 +421,55 @@ void cExecutor::runGeneral(int32_t opcode) {
   }
   if (stages_[0].field) commitStages();
   if (parentDirtyCount_ > 0) flushParents();
+}
+
+void cExecutor::shiftStack(bool up, int32_t count) {
+  int64_t top = static_cast<int64_t>(sp_) + (up ? count : -static_cast<int64_t>(count));
+  if (top > kValueStackBytes) runtimeError("Stack overflow");
+  if (top < 0) runtimeError("Stack error");
+  sp_ = static_cast<int32_t>(top);
+}
+
+void cExecutor::declareVariable(bool stack, uint32_t type) {
+  cVarList& list = stack ? stackVars_ : tempVars_;
+  if (!stack && reuseTemporary(static_cast<unsigned short>(type & 0xFFFF))) {
+    variablesChanged(list, list.count() - 1);
+    return;
+  }
+  cVar* var = list.append();
+  var->setType(static_cast<unsigned short>(type & 0xFFFF));
+  if (!var->allocTable(table_)) {
+    list.remove(list.count() - 1);
+    runtimeError("Stack variable push error.");
+  }
+  variablesChanged(list, list.count() - 1);
+}
+
+void cExecutor::removeVariables(bool stack, uint32_t count) {
+  cVarList& list = stack ? stackVars_ : tempVars_;
+  if (count > static_cast<uint32_t>(list.count())) runtimeError("Stack variable pop error.");
+  for (uint32_t i = 0; i < count; ++i) {
+    if (stack)
+      list.remove(list.count() - 1);
+    else
+      spareLastTemporary();
+  }
+  variablesChanged(list, list.count());
+}
+
+void cExecutor::takeReference(uint32_t segment, uint32_t offset) {
+  void* found = setNextP(segment, offset, 1);
+  setReg32(Reg::AX, static_cast<int32_t>(addressHandle(found, lastBytes_)));
+}
+
+// A built-in may have given a variable another block, or moved the record
+// positions.
+void cExecutor::afterCall() {
+  if (cVar::blockChanges() != slotsSeen_) {
+    variablesChanged(stackVars_, 0);
+    variablesChanged(tempVars_, 0);
+  }
+  positionsTouched_ = true;
 }
 
 void cExecutor::pushWord(const void* from) {

@@ -39,6 +39,13 @@ class cOwningList {
     list_.remove(index);
     delete doomed;
   }
+  // Takes the item at index out of the list without deleting it: the
+  // caller owns it. Null out of range.
+  T* release(int index) {
+    T* taken = item(index);
+    if (taken) list_.remove(index);
+    return taken;
+  }
   void removeAll() {
     while (list_.count() > 0) remove(list_.count() - 1);
   }

@@ -22,7 +22,11 @@ unsigned blockBytesFor(unsigned size) { return size < kMinBlock ? kMinBlock : si
 
 char* newBlock(unsigned size) { return static_cast<char*>(qo_calloc(1, blockBytesFor(size))); }
 
+uint32_t gBlockChanges = 0;
+
 }  // namespace
+
+uint32_t cVar::blockChanges() { return gBlockChanges; }
 
 cVar::cVar() {}
 
@@ -49,6 +53,7 @@ int cVar::allocTable(cRunTable* table) {
   unsigned size = sizeForType(table, failed);
   if (failed) return 0;
   data_ = newBlock(size);
+  ++gBlockChanges;
   if (!data_) {
     checkMemory(nullptr);
     return 0;
@@ -70,6 +75,7 @@ void cVar::freeData() {
   qo_free(data_);
   data_ = nullptr;
   blockBytes_ = 0;
+  ++gBlockChanges;
 }
 
 unsigned int cVar::dataSize(int flag) const {
@@ -112,6 +118,7 @@ int cVar::setData(const void* value) {
     if (length) std::memcpy(copy, text, length);
     freeData();
     data_ = copy;
+    ++gBlockChanges;
     dataSize_ = length;
     blockBytes_ = blockBytesFor(length + 1);
     return 1;
@@ -155,6 +162,7 @@ void cVar::spliceText(unsigned keep, const char* text, unsigned length) {
       return;
     }
     data_ = grown;
+    ++gBlockChanges;
     blockBytes_ = bytes;
   }
   if (length) std::memmove(data_ + keep, text, length);

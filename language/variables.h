@@ -69,6 +69,10 @@ class cVar : public cBase {
   // The handle held in the block of an object-typed variable, or 0.
   uint32_t objectHandle() const;
 
+  // How many times a block of any variable was made, moved or freed: a
+  // holder of block addresses knows them current while it stays the same.
+  static uint32_t blockChanges();
+
   // True for the type codes whose block is a zero-terminated text.
   static bool isTextType(unsigned short type) { return (type & 0x10) != 0; }
 
@@ -100,6 +104,11 @@ class cVarList : public cBase {
   // A new empty variable added at the end.
   cVar* append();
   void remove(int index) { list_.remove(index); }
+  // Takes the variable at index out of the list, undeleted (null out of
+  // range); adopt appends one the list then owns (its index, or -1 with
+  // the variable deleted).
+  cVar* release(int index) { return list_.release(index); }
+  int adopt(cVar* var) { return list_.append(var); }
   void removeAll() { list_.removeAll(); }
   // The index of that very variable (searched from the end), or -1.
   int getIndex(const cVar* var) const { return list_.indexOf(var); }

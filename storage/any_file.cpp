@@ -9,6 +9,7 @@
 #include "core/str_functions.h"
 #include "storage/table_format.h"
 #include "storage/table_name.h"
+#include "storage/table_users.h"
 
 namespace {
 
@@ -31,27 +32,6 @@ uint16_t kindFromBytes(const unsigned char* bytes, int count, const char* name) 
   if (startsWith(bytes, count, "FD")) return ANYFILE_FORM;
   if (startsWith(bytes, count, "RD")) return ANYFILE_REPORT;
   return ANYFILE_OTHER;
-}
-
-// The supervisor test for deleting a document: a file without a supervisor
-// (every form, report and other document, and a table whose security area
-// names nobody) lets every user delete it. A table with a supervisor is
-// refused until the password check of the rights module is part of the
-// library.
-bool currentUserIsSupervisor(const char* name) {
-  HFILE file = qoOpenFileRead(name);
-  if (!file) return true;
-  unsigned char header[TABLE_HEADER_SIZE];
-  unsigned char id = 0;
-  bool isTable = qoRead(file, header, TABLE_HEADER_SIZE) == TABLE_HEADER_SIZE && tableHeaderHasTag(header);
-  if (isTable) {
-    TABLEHEADER h;
-    tableHeaderDecode(header, h);
-    int32_t security = h.securityPos ? h.securityPos : h.dataStart - TABLE_SECURITY_SIZE;
-    if (qoSetFilePointer(file, security, FILE_BEGIN) == security) qoRead(file, &id, 1);
-  }
-  qoCloseFile(file);
-  return id == 0;
 }
 
 // A form keeps its procedures and the like in a side file with the
@@ -134,7 +114,7 @@ int cAnyFile::basefile(cString& out) {
 int cAnyFile::kill() {
   if (!name.isExistNoError()) return 1;
   if (fileType() == ANYFILE_UNKNOWN) return 0;
-  if ((kind == ANYFILE_TABLE || kind == ANYFILE_FORM || kind == ANYFILE_REPORT) && !currentUserIsSupervisor(name))
+  if ((kind == ANYFILE_TABLE || kind == ANYFILE_FORM || kind == ANYFILE_REPORT) && !dbxIsSupervisor(name))
     return qoErrorSetMsg(kMsgNotAdministrator);
   switch (kind) {
     case ANYFILE_TABLE: return cTableName(name).kill();

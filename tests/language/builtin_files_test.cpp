@@ -5,17 +5,25 @@
 // registry in read-only and writing modes.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include "core/document_messages.h"
 #include "core/error_state.h"
 #include "core/files.h"
 #include "core/notification.h"
+#include "core/value_type.h"
 #include "platform/testkit/common_dialogs.h"
 #include "platform/testkit/temp_folder.h"
 #include "platform/window/window.h"
 #include "services/app_info.h"
 #include "services/environment.h"
+#include "storage/field.h"
+#include "storage/table_name.h"
+#include "storage/table_users.h"
 #include "builtin_fixtures.h"
 
 namespace {
@@ -51,6 +59,66 @@ TEST_F(FileBuiltins, DocumentsAsFiles) {
   for (const auto& c : cases) EXPECT_EQ(intIn(run(c.source)), c.expected) << c.source;
   EXPECT_FALSE(dir.exists("a.txt"));
   EXPECT_FALSE(dir.exists("b.txt"));
+}
+
+// Tables (and forms and reports) go only when the current user is their
+// supervisor, with the right password; anyone else is refused and the file
+// stays.
+TEST_F(FileBuiltins, TablesAreDeletedByTheirSupervisorOnly) {
+  cFldList list;
+  cFld* field = list.append();
+  field->setName("A");
+  field->type = TYPE_INT;
+  const std::string table = dir / "t.yb";
+  ASSERT_TRUE(cTableName(table.c_str()).createTable(list, nullptr));
+  ASSERT_EQ(dbxSetSupervisorInfo(table.c_str(), "관리자", "암호"), 1);
+  const struct {
+    const char* id;
+    const char* password;
+    int32_t deleted;
+  } users[] = {{"", "", 0}, {"관리자", "틀림", 0}, {"손님", "암호", 0}, {"관리자", "암호", 1}};
+  for (const auto& u : users) {
+    qoApp()->setUser(u.id, u.password);
+    qoErrorClear();
+    EXPECT_EQ(intOf("dbDeleteFile(" + at("t.yb") + ")"), u.deleted) << u.id << " " << u.password;
+    EXPECT_EQ(errorMessage(), u.deleted ? "" : "관리자가 아닙니다.") << u.id << " " << u.password;
+    EXPECT_EQ(dir.exists("t.yb"), !u.deleted) << u.id << " " << u.password;
+  }
+  qoApp()->setUser("", "");
+  qoErrorClear();
+}
+
+// The file's times as local date and time, through the global function and
+// the file-name value alike; a missing file gives the empty stamp.
+TEST_F(FileBuiltins, FileTimes) {
+  dir.write("a.txt", "x");
+  std::tm local{};
+  local.tm_year = 2020 - 1900;
+  local.tm_mon = 4;
+  local.tm_mday = 17;
+  local.tm_hour = 13;
+  local.tm_min = 45;
+  local.tm_sec = 30;
+  local.tm_isdst = -1;
+  const timespec times[2] = {{std::mktime(&local), 0}, {std::mktime(&local), 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, (dir / "a.txt").c_str(), times, 0), 0);
+  const std::string file = "cFile f; f.set(" + at("a.txt") + "); ";
+  const struct {
+    std::string source;
+    int32_t date, time;
+  } cases[] = {
+      {"날 = dbFileTime(" + at("a.txt") + ", 2); 때 = dbFileTime(" + at("a.txt") + ", 2);", 20200517, 134530},
+      {"날 = dbFileTime(" + at("a.txt") + ", 1); 때 = dbFileTime(" + at("a.txt") + ", 1);", 20200517, 134530},
+      {file + "날 = f.time(2); 때 = f.time(1);", 20200517, 134530},
+  };
+  for (const auto& c : cases) {
+    std::vector<char> buffer = run(c.source);
+    EXPECT_EQ(fieldIn(buffer, date), c.date) << c.source;
+    EXPECT_EQ(fieldIn(buffer, time), c.time) << c.source;
+  }
+  // Creation is told apart from the last write: the file was made today.
+  EXPECT_EQ(intOf("(dbFileTime(" + at("a.txt") + ", 0) > dbFileTime(" + at("a.txt") + ", 2))"), 1);
+  EXPECT_EQ(intOf("IsNull(dbFileTime(" + at("none.txt") + ", 2))"), 1);
 }
 
 TEST_F(FileBuiltins, TheFileNameValue) {

@@ -10,9 +10,12 @@
 
 #include "core/error_state.h"
 #include "core/event.h"
+#include "language/macro.h"
 #include "language/run_procedures.h"
+#include "language/stored_automation.h"
 #include "storage/dictionary.h"
 #include "storage/dictionary_kinds.h"
+#include "action_table_fixture.h"
 #include "builtin_fixtures.h"
 #include "stored_builtin_fixture.h"
 
@@ -76,12 +79,6 @@ TEST_F(ProcedureBuiltins, CommandsGoToFormsOnly) {
   EXPECT_EQ(intOf("subtableProc(\"명세\", \"합계\", 0)"), 0);
 }
 
-TEST_F(ProcedureBuiltins, MacrosFailUntilTheyCanRun) {
-  EXPECT_EQ(intOf("MacroEx(\"a.yb\", \"정리\")"), 0);
-  EXPECT_EQ(errorMessage(), "Running macros is not built.");
-  qoErrorClear();
-}
-
 TEST_F(ProcedureBuiltins, TheEventValue) {
   EXPECT_EQ(textIn(run("cEvent e; 값 = e.type() + e.value() + e.x() + e.y(); 글자 = e.objName() + e.text();")), "");
   cEvent event(109, "단추");
@@ -130,6 +127,62 @@ TEST_F(StoredProcedureBuiltins, ProceduresOfAnotherTableAndStoredConditions) {
   ASSERT_EQ(holder.conditional("큰것", stored), 1);
   EXPECT_STREQ(stored.data(), "N > 1");
   holder.close();
+  ASSERT_TRUE(table.open(tablePath().c_str()));
+  std::vector<int32_t> ns;
+  for (long i = 0; i < table.entries(); ++i) {
+    std::vector<char> rec(static_cast<size_t>(table.recSize()));
+    table.recRead(rec.data(), i);
+    ns.push_back(valueIn<int32_t>(rec, N));
+  }
+  EXPECT_EQ(ns, (std::vector<int32_t>{10, 20}));
+}
+
+// MacroEx opens the other table file itself and runs the macro of its
+// dictionary there: true only when the macro was found and ran.
+TEST_F(StoredProcedureBuiltins, MacrosOfAnotherTableFile) {
+  append(1, 0);
+  append(2, 0);
+  ASSERT_EQ(dicSetProc(tablePath().c_str(), "곱", "N = N * 10;"), 1);
+  cMacro tenfold;
+  tenfold.append(step("Proc", "곱;0"));
+  ASSERT_EQ(dicSetMacro(tablePath().c_str(), "열배", &tenfold), 1);
+  cMacro failing;
+  failing.append(step("Close"));
+  ASSERT_EQ(dicSetMacro(tablePath().c_str(), "실패", &failing), 1);
+  table.close();
+  cTable holder;
+  ASSERT_TRUE(holder.open(tablePath().c_str())) << message();
+  cStoredRunTable heldRun(holder);
+  cRunContext c;
+  c.table = &heldRun;
+  std::vector<char> record(static_cast<size_t>(holder.recSize()), 0);
+  holder.recRead(record.data(), 0);
+  std::string literal;
+  for (char ch : tablePath()) literal += ch == '/' ? std::string("//") : std::string(1, ch);
+  auto runs = [&](const std::string& source) {
+    qoErrorClear();
+    EXPECT_EQ(procRunTextOnRecord(source.c_str(), &c, 0, record.data()), 1) << source << ": " << message();
+    double r = 0;
+    holder.fldValue(record.data(), R, &r);
+    return r;
+  };
+  const struct {
+    std::string call;
+    double result;
+    const char* message;
+  } cases[] = {
+      {"MacroEx(\"" + literal + "\", \"열배\")", 1, ""},
+      {"MacroEx(\"" + literal + "\", \"없는매크로\")", 0, "매크로 '없는매크로'를 찾을 수 없습니다."},
+      {"MacroEx(\"" + literal + "\", \"실패\")", 0, "닫기 : 사용할 수 없는 기능입니다."},
+      {"MacroEx(\"" + literal + "\", \"\")", 0, "매크로 이름이 지정되지 않았습니다."},
+      {"MacroEx(\"" + literal + "x\", \"열배\")", 0, nullptr},
+  };
+  for (const auto& k : cases) {
+    EXPECT_EQ(runs("R = " + k.call + ";"), k.result) << k.call;
+    if (k.message) EXPECT_NE(message().find(k.message), std::string::npos) << k.call << ": " << message();
+  }
+  holder.close();
+  // The one macro that ran multiplied every record once.
   ASSERT_TRUE(table.open(tablePath().c_str()));
   std::vector<int32_t> ns;
   for (long i = 0; i < table.entries(); ++i) {
