@@ -98,9 +98,10 @@ void replace(const BuiltinCall& call, BuiltinResult&) {
   setText(result, out);
 }
 
-// Cut from the text as a fixed-width field reads it, less a lead byte the
-// cut leaves without its trail; done in one small buffer, as this is the
-// cut procedures make most.
+// Cut from the text as a fixed-width field reads it (trailing bytes 1..32
+// dropped, other control bytes than CR and LF made blanks), less a lead
+// byte the cut leaves without its trail. Only the cut is copied, into one
+// small buffer: this is the cut procedures make most.
 void substring(const BuiltinCall& call, BuiltinResult&) {
   BuiltinArgs a(call);
   cString& result = a.result();
@@ -108,21 +109,23 @@ void substring(const BuiltinCall& call, BuiltinResult&) {
   int64_t start = a.integer();
   int64_t count = a.integer();
   int64_t n = static_cast<int64_t>(std::strlen(source));
+  while (n > 0 && static_cast<unsigned char>(source[n - 1]) <= 32) --n;
+  if (start < 1 || start > n || count < 1) return setText(result, "");
+  int64_t take = std::min(count, n - start + 1);
   char local[64];
   std::string spill;
-  char* text = local;
-  if (n >= static_cast<int64_t>(sizeof local)) {
-    spill.assign(source, static_cast<size_t>(n));
-    text = spill.data();
-  } else {
-    std::memcpy(local, source, static_cast<size_t>(n) + 1);
+  char* cut = local;
+  if (take >= static_cast<int64_t>(sizeof local)) {
+    spill.resize(static_cast<size_t>(take) + 1);
+    cut = spill.data();
   }
-  n = strNullPad(text, static_cast<int>(n));
-  if (start < 1 || start > n || count < 1) return setText(result, "");
-  char* cut = text + start - 1;
-  int take = static_cast<int>(std::min(count, n - start + 1));
-  take = strRemoveInterim(cut, take);
-  cut[take] = 0;
+  for (int64_t k = 0; k < take; ++k) {
+    char c = source[start - 1 + k];
+    unsigned char u = static_cast<unsigned char>(c);
+    cut[k] = u < 32 && u != 13 && u != 10 ? ' ' : c;
+  }
+  int kept = strRemoveInterim(cut, static_cast<int>(take));
+  cut[kept] = 0;
   result = cut;
 }
 

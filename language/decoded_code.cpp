@@ -6,6 +6,7 @@
 #include "language/compiled_code.h"
 #include "language/token.h"
 #include "language/instruction_bodies.h"
+#include "language/var_objects.h"
 #include "language/variables.h"
 
 namespace {
@@ -67,6 +68,9 @@ class Decoder {
   size_t fuseTextAppend(size_t i);
   size_t fuseTextJoin(size_t i);
   size_t fuseReference(size_t i);
+  size_t fuseCall(size_t i);
+  size_t fusePushValue(size_t i);
+  bool isPushOf(size_t i, uint32_t reg) const;
   Instruction* entryAfter(size_t i) { return i < raw_.size() ? &dc_->list[i] : nullptr; }
   Instruction* thread(Instruction* in) const;
 
@@ -336,13 +340,37 @@ size_t Decoder::fuseTextJoin(size_t i) {
   return 3;
 }
 
-// SETPTR s; GETPTR: the reference to s taken at once.
+bool Decoder::isPushOf(size_t i, uint32_t reg) const {
+  return i < raw_.size() && raw_[i].opcode == Op::PUSH && raw_[i].operand(0) == reg;
+}
+
+// SETPTR s; GETPTR [PUSH AX]: the reference to s taken (and pushed) at
+// once.
 size_t Decoder::fuseReference(size_t i) {
   if (i + 1 >= raw_.size() || raw_[i].opcode != Op::SETPTR || raw_[i + 1].opcode != Op::GETPTR) return 0;
   Instruction& in = dc_->list[i];
   in.handler = H::REFERENCE;
   in.source[0] = raw_[i].operand(0);
   in.source[1] = raw_[i].operand(1);
+  in.index = isPushOf(i + 2, static_cast<uint32_t>(Reg::AX)) ? 1 : 0;
+  return 2 + in.index;
+}
+
+// CALL or CALLDLL; STKOFF n: the call and the drop of its arguments.
+size_t Decoder::fuseCall(size_t i) {
+  if (i + 1 >= raw_.size() || dc_->list[i].handler != H::CALL || raw_[i + 1].opcode != Op::STKOFF) return 0;
+  dc_->list[i].source[2] = raw_[i + 1].operand(0);
+  return 2;
+}
+
+// MOV AX, v; PUSH AX: v loaded and pushed.
+size_t Decoder::fusePushValue(size_t i) {
+  if (i + 1 >= raw_.size() || raw_[i].opcode != Op::MOV || !isRegister(raw_[i], 0, Reg::AX) ||
+      !isPushOf(i + 1, static_cast<uint32_t>(Reg::AX)))
+    return 0;
+  Instruction& in = dc_->list[i];
+  if (in.handler != H::MOVE_4) return 0;
+  in.handler = H::PUSH_VALUE;
   return 2;
 }
 
@@ -373,17 +401,20 @@ cDecodedCode* Decoder::run() {
   }
   // Fused entries replace the single ones where they start; the entries
   // of the instructions inside stay for the general form to go on at.
+  // Each fusion tried starts from the entry of the instruction alone.
+  static constexpr size_t (Decoder::*kFusions[])(size_t) = {
+      &Decoder::fuseCompareJump, &Decoder::fuseOperate, &Decoder::fuseTextAppend, &Decoder::fuseTextJoin,
+      &Decoder::fuseReference,   &Decoder::fuseCall,    &Decoder::fusePushValue,
+  };
   for (size_t i = 0; i < raw_.size(); ++i) {
-    Instruction saved = dc_->list[i];
-    size_t n = fuseCompareJump(i);
-    if (!n) n = fuseOperate(i);
-    if (!n) n = fuseTextAppend(i);
-    if (!n) n = fuseTextJoin(i);
-    if (!n) n = fuseReference(i);
-    if (n) {
-      covers_[i] = static_cast<uint32_t>(n);
-    } else {
-      dc_->list[i] = saved;
+    const Instruction alone = dc_->list[i];
+    for (auto fuse : kFusions) {
+      size_t n = (this->*fuse)(i);
+      if (n) {
+        covers_[i] = static_cast<uint32_t>(n);
+        break;
+      }
+      dc_->list[i] = alone;
     }
   }
   for (size_t i = 0; i < raw_.size(); ++i) {
@@ -422,6 +453,8 @@ void cDecodedCode::refreshSlots(std::vector<uint8_t*>& slots, cVarList& variable
           plain = true;
           break;
         default:
+          // An object's handle, whose block stays where it was made.
+          plain = isObjectType(var->type());
           break;
       }
     }

@@ -5,7 +5,7 @@
 // operands as slots that hold their addresses. Registers and constants
 // have fixed addresses; a stack or temporary variable's slot is filled when
 // the variable is declared and cleared when it goes, and stays empty for a
-// variable that is no plain value. An entry may stand for a sequence the
+// variable that is neither a plain value nor an object's handle. An entry may stand for a sequence the
 // compiler emits (a compare, test and conditional jump; a load, operation
 // and store; a text appended to a variable through the accumulator): a
 // fused entry. Any entry whose operands are not all in slots at run time
@@ -52,8 +52,9 @@ struct cDecodedCode {
     STACK_SHIFT,            // STKON (index 1) or STKOFF (0) by the literal
     DECLARE,                // DECLARE_SVAR (index 0) or DECLARE_TVAR (1) of the literal's type
     REMOVE,                 // REMOVE_SVAR (index 0) or REMOVE_TVAR (1) of the literal's count
-    REFERENCE,              // SETPTR s; GETPTR: AX the handle of s's address, BX s's offset
-    CALL,                   // CALL or CALLDLL: the literal's number, source[] its argument size and result type
+    REFERENCE,              // SETPTR s; GETPTR [PUSH AX (index 1)]: AX the handle of s's address, BX s's offset
+    CALL,                   // CALL or CALLDLL [STKOFF]: the literal's number, source[] argument size, result type, stack drop
+    PUSH_VALUE,             // MOV AX, {b}; PUSH AX
     ARITHMETIC,             // + 5 × kind + operation: {a} op= {b}
     OPERATE = ARITHMETIC + 15,  // + 5 × kind + operation: r = c = a op b
     HANDLER_COUNT = OPERATE + 15,
@@ -105,8 +106,8 @@ struct cDecodedCode {
     return &list[static_cast<size_t>(atWord[word])];
   }
   // Fills the slots of the variables of a list from index from on: the
-  // block of a variable of a plain value (at least 8 bytes), null for
-  // anything else and for indices the list does not hold.
+  // block of a variable of a plain value or an object handle (at least 8
+  // bytes), null for anything else and for indices the list does not hold.
   void refreshSlots(std::vector<uint8_t*>& slots, cVarList& variables, int from);
   // Points the field slots into a record, or clears them (null).
   void placeFields(uint8_t* record);

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -204,8 +205,16 @@ class cExecutor : public cBase {
   friend struct cDecodedLoop;
   // One instruction by the general rules, its operand words at ip.
   void runGeneral(int32_t opcode);
-  void pushWord(const void* from);
-  void popWord(void* to);
+  void pushWord(const void* from) {
+    if (sp_ + 4 >= kValueStackBytes) runtimeError("Stack overflow");
+    std::memcpy(stack_.get() + sp_, from, 4);
+    sp_ += 4;
+  }
+  void popWord(void* to) {
+    if (sp_ < 4) runtimeError("Stack error");
+    sp_ -= 4;
+    std::memcpy(to, stack_.get() + sp_, 4);
+  }
   // The bodies of STKON and STKOFF, DECLARE_SVAR and DECLARE_TVAR,
   // REMOVE_SVAR and REMOVE_TVAR, GETPTR (AX becomes the handle of the
   // operand's address) and what follows CALL, for both forms.
@@ -225,9 +234,9 @@ class cExecutor : public cBase {
   // with the words of x and a given, v the text variable index of a list:
   // false, with nothing done, when an operand is not as that needs.
   bool joinThroughSb(bool fromObject, const uint32_t words[4], int list, int index);
-  // The text ADDSB reads at a constant or a whole variable; null when there
-  // is none there.
-  const char* plainSource(uint32_t segment, uint32_t offset);
+  // The text ADDSB reads at a constant or a whole variable, and its length;
+  // null when there is none there.
+  const char* plainSource(uint32_t segment, uint32_t offset, size_t* length);
   // Keeps the decoded form's variable slots in step with a list from an
   // index on; slotsSeen_ is the count of variable blocks changed that they
   // are in step with.
@@ -288,7 +297,11 @@ class cExecutor : public cBase {
   std::unique_ptr<uint8_t[]> stack_;
   int32_t sp_ = 0;
   std::vector<std::unique_ptr<char[]>> tempStrings_;
-  std::vector<std::unique_ptr<cVar>> spareTemporaries_;
+  struct SpareTemporary {
+    std::unique_ptr<cVar> variable;
+    cString* text;  // its object
+  };
+  std::vector<SpareTemporary> spareTemporaries_;
   struct KnownAddress {
     const void* address;
     uint32_t bytes;  // readable there; 0 when not known

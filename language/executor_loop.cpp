@@ -60,7 +60,7 @@ void cDecodedLoop::run(int32_t stopCode) {
       &&general, &&next, &&declarations_end, &&return_, &&jump, &&jump_zero, &&jump_not_zero,
       &&test_int, &&test_big, &&test_real, &&push, &&pop, &&set, &&move_4, &&move_8, &&move_1, &&exclusive_or,
       &&compare_int, &&compare_big, &&compare_real, &&compare_jump_int, &&compare_jump_big, &&compare_jump_real,
-      &&text_append, &&text_join, &&stack_shift, &&declare, &&remove, &&reference, &&call,
+      &&text_append, &&text_join, &&stack_shift, &&declare, &&remove, &&reference, &&call, &&push_value,
       QO_KIND_HANDLERS(QO_ARITHMETIC_LABELS)
       QO_KIND_HANDLERS(QO_OPERATE_LABELS)
   };
@@ -210,6 +210,7 @@ reference:
   ex.setReg32(Reg::AX, static_cast<int32_t>(in->source[0]));
   ex.setReg32(Reg::BX, static_cast<int32_t>(in->source[1]));
   ex.takeReference(in->source[0], in->source[1]);
+  if (in->index) ex.pushWord(ax);
   if (ex.positionsTouched_) ex.placeFieldSlots();
   QO_NEXT();
 
@@ -220,7 +221,15 @@ call:
   ex.afterCall();
   if (ex.parentDirtyCount_ > 0) ex.flushParents();
   ex.placeFieldSlots();
+  if (in->source[2]) ex.shiftStack(false, static_cast<int32_t>(in->source[2]));
   QO_NEXT();
+
+push_value: {
+  QO_TWO_OPERANDS();
+  body::move(d, s, 4);
+  ex.pushWord(d);
+  QO_NEXT();
+}
 
 #define QO_ARITHMETIC(T, K, OP)                  \
   arithmetic_##K##_##OP : {                      \

@@ -471,15 +471,3 @@ void cExecutor::afterCall() {
   }
   positionsTouched_ = true;
 }
-
-void cExecutor::pushWord(const void* from) {
-  if (sp_ + 4 >= kValueStackBytes) runtimeError("Stack overflow");
-  std::memcpy(stack_.get() + sp_, from, 4);
-  sp_ += 4;
-}
-
-void cExecutor::popWord(void* to) {
-  if (sp_ < 4) runtimeError("Stack error");
-  sp_ -= 4;
-  std::memcpy(to, stack_.get() + sp_, 4);
-}

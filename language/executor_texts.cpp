@@ -19,20 +19,22 @@ constexpr size_t kSpareTemporaries = 16;
 void cExecutor::spareLastTemporary() {
   int last = tempVars_.count() - 1;
   cVar* var = tempVars_.get(last);
-  if (var && var->type() == TYPE_CSTRING && var->object() && spareTemporaries_.size() < kSpareTemporaries) {
-    spareTemporaries_.emplace_back(tempVars_.release(last));
-    return;
+  if (var && var->type() == TYPE_CSTRING && spareTemporaries_.size() < kSpareTemporaries) {
+    if (auto* text = static_cast<cString*>(var->object())) {
+      spareTemporaries_.push_back({std::unique_ptr<cVar>(tempVars_.release(last)), text});
+      return;
+    }
   }
   tempVars_.remove(last);
 }
 
 bool cExecutor::reuseTemporary(unsigned short type) {
   if (type != TYPE_CSTRING || spareTemporaries_.empty()) return false;
-  cVar* var = spareTemporaries_.back().release();
+  SpareTemporary spare = std::move(spareTemporaries_.back());
   spareTemporaries_.pop_back();
   // Empty as a new one, its characters kept for the next result.
-  static_cast<cString*>(var->object())->setBlank();
-  return tempVars_.adopt(var) >= 0;
+  spare.text->setBlank();
+  return tempVars_.adopt(spare.variable.release()) >= 0;
 }
 
 void cExecutor::setSb(const char* text, size_t length, bool append) {
@@ -43,28 +45,41 @@ void cExecutor::setSb(const char* text, size_t length, bool append) {
   sb_.resize(static_cast<size_t>(withoutTrailingLead(sb_.data(), static_cast<int>(sb_.size()))));
 }
 
-const char* cExecutor::plainSource(uint32_t segment, uint32_t offset) {
+const char* cExecutor::plainSource(uint32_t segment, uint32_t offset, size_t* length) {
+  const char* text;
+  uint32_t bytes;
   if (segment == SEG_CONSTANT) {
     if (offset >= static_cast<uint32_t>(dataSize_)) return nullptr;
-    return boundedText(dataBase_ + offset, static_cast<uint32_t>(dataSize_) - offset);
+    text = reinterpret_cast<const char*>(dataBase_ + offset);
+    bytes = static_cast<uint32_t>(dataSize_) - offset;
+  } else {
+    cVar* from = (segment == SEG_STACKVAR ? stackVars_ : tempVars_).get(static_cast<int>(offset));
+    if (!from || !from->dataPtr()) return nullptr;
+    text = static_cast<const char*>(from->dataPtr());
+    bytes = from->blockBytes();
   }
-  cVar* from = (segment == SEG_STACKVAR ? stackVars_ : tempVars_).get(static_cast<int>(offset));
-  if (!from || !from->dataPtr()) return nullptr;
-  return boundedText(from->dataPtr(), from->blockBytes());
+  // As boundedText reads it: bytes without a zero are copied and ended.
+  if (const void* end = std::memchr(text, 0, bytes)) {
+    *length = static_cast<size_t>(static_cast<const char*>(end) - text);
+    return text;
+  }
+  *length = bytes;
+  return keepTemporary(text, bytes, nullptr);
 }
 
 bool cExecutor::appendThroughSb(int list, int index, uint32_t segment, uint32_t offset) {
   cVar* var = (list == 0 ? stackVars_ : tempVars_).get(index);
   if (!var || !var->dataPtr() || !cVar::isTextType(var->type())) return false;
   // What ADDSB reads: a constant, or another variable's block.
-  const char* appended = plainSource(segment, offset);
+  size_t appendedLength;
+  const char* appended = plainSource(segment, offset, &appendedLength);
   if (!appended) return false;
   // WRITESB v: the variable's text less a lone trailing lead byte; ADDSB:
   // the text after it, cut the same way; READSB v: the variable takes it.
   const char* text = static_cast<const char*>(var->dataPtr());
   int length = static_cast<int>(strnlen(text, var->blockBytes()));
   var->spliceText(static_cast<unsigned>(withoutTrailingLead(text, length)), appended,
-                  static_cast<unsigned>(std::strlen(appended)));
+                  static_cast<unsigned>(appendedLength));
   text = static_cast<const char*>(var->dataPtr());
   unsigned kept = static_cast<unsigned>(withoutTrailingLead(text, static_cast<int>(var->dataSize())));
   if (kept < var->dataSize()) var->spliceText(kept, nullptr, 0);
@@ -75,7 +90,8 @@ bool cExecutor::appendThroughSb(int list, int index, uint32_t segment, uint32_t 
 bool cExecutor::joinThroughSb(bool fromObject, const uint32_t words[4], int list, int index) {
   cVar* var = (list == 0 ? stackVars_ : tempVars_).get(index);
   if (!var || !var->dataPtr() || !cVar::isTextType(var->type())) return false;
-  const char* appended = plainSource(words[0], words[1]);
+  size_t appendedLength;
+  const char* appended = plainSource(words[0], words[1], &appendedLength);
   cVar* first = (words[2] == SEG_STACKVAR ? stackVars_ : tempVars_).get(static_cast<int>(words[3]));
   if (!appended || !first || !first->dataPtr()) return false;
   if (fromObject) {
@@ -84,13 +100,13 @@ bool cExecutor::joinThroughSb(bool fromObject, const uint32_t words[4], int list
     std::memcpy(&handle, first->dataPtr(), sizeof handle);
     auto* text = static_cast<cString*>(varObjectGet(handle, TYPE_CSTRING));
     if (!text) return false;
-    sb_.assign(text->data() ? text->data() : "");
+    sb_.assign(text->data() ? text->data() : "", static_cast<size_t>(text->length()));
   } else {
     const char* text = boundedText(first->dataPtr(), first->blockBytes());
     setSb(text, std::strlen(text), false);
   }
-  setSb(appended, std::strlen(appended), true);
+  setSb(appended, appendedLength, true);
   lastSegment_ = list == 0 ? SEG_STACKVAR : SEG_TEMPVAR;
-  var->setData(sb_.c_str());
+  var->setText(sb_.data(), static_cast<unsigned>(sb_.size()));
   return true;
 }

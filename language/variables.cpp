@@ -103,24 +103,7 @@ void cVar::replaceObject() {
 int cVar::setData(const void* value) {
   const char* text = static_cast<const char*>(value);
   if (isTextType(type_)) {
-    // A block that holds the text keeps it, unless it is far larger.
-    unsigned length = static_cast<unsigned>(strLen(text));
-    if (data_ && length < blockBytes_ && blockBytes_ <= 4 * (length + 1) + kMinBlock) {
-      spliceText(0, text, length);
-      return 1;
-    }
-    // The copy is made before the old block goes: the value may be it.
-    char* copy = newBlock(length + 1);
-    if (!copy) {
-      checkMemory(nullptr);
-      return 1;
-    }
-    if (length) std::memcpy(copy, text, length);
-    freeData();
-    data_ = copy;
-    ++gBlockChanges;
-    dataSize_ = length;
-    blockBytes_ = blockBytesFor(length + 1);
+    setText(text, static_cast<unsigned>(strLen(text)));
     return 1;
   }
   if (!data_) alloc();
@@ -139,6 +122,26 @@ int cVar::setData(const void* value) {
     std::memset(data_, 0, dataSize_);
   }
   return 1;
+}
+
+void cVar::setText(const char* text, unsigned length) {
+  // A block that holds the text keeps it, unless it is far larger.
+  if (data_ && length < blockBytes_ && blockBytes_ <= 4 * (length + 1) + kMinBlock) {
+    spliceText(0, text, length);
+    return;
+  }
+  // The copy is made before the old block goes: the value may be it.
+  char* copy = newBlock(length + 1);
+  if (!copy) {
+    checkMemory(nullptr);
+    return;
+  }
+  if (length) std::memcpy(copy, text, length);
+  freeData();
+  data_ = copy;
+  ++gBlockChanges;
+  dataSize_ = length;
+  blockBytes_ = blockBytesFor(length + 1);
 }
 
 void cVar::spliceText(unsigned keep, const char* text, unsigned length) {

@@ -57,10 +57,12 @@ class cVar : public cBase {
   // clear them for null). Always 1.
   int setData(const void* value);
 
-  // Text variables: the text becomes its first keep bytes followed by
+  // Text variables: setText is setData of a text whose length is known;
+  // with spliceText the text becomes its first keep bytes followed by
   // length bytes of text (which may lie in the block itself); appendText
   // puts them after the whole text. The block grows with room to spare, so
   // that appending again does not copy the text each time.
+  void setText(const char* text, unsigned length);
   void spliceText(unsigned keep, const char* text, unsigned length);
   void appendText(const char* text, unsigned length);
 
