@@ -51,6 +51,33 @@ TEST(CString, AssigningOwnCharactersOrSelfChangesNothing) {
   EXPECT_EQ(e1.data(), nullptr);
 }
 
+// A text that shares its characters with nobody takes a new value in them
+// while they have room, even after it was emptied; one that shares them
+// leaves the other text alone.
+TEST(CString, AnUnsharedTextIsSetInItsOwnCharacters) {
+  cString a("abcdefgh");
+  const char* block = a.data();
+  a = "xyz";
+  EXPECT_EQ(a.data(), block);
+  EXPECT_EQ(text(a), "xyz");
+  EXPECT_EQ(a.length(), 3);
+  a.setBlank();
+  EXPECT_EQ(a.data(), nullptr);
+  EXPECT_EQ(a.length(), 0);
+  a = "가나다";
+  EXPECT_EQ(a.data(), block);
+  EXPECT_EQ(text(a), "가나다");
+  a = a.data() + 2;  // its own characters, moved to the front
+  EXPECT_EQ(text(a), "나다");
+  cString shared(a);
+  a = "q";
+  EXPECT_EQ(text(shared), "나다");
+  EXPECT_EQ(text(a), "q");
+  EXPECT_NE(a.data(), shared.data());
+  a = "longer than the first block";
+  EXPECT_EQ(text(a), "longer than the first block");
+}
+
 TEST(CString, AppendMayTakeItsOwnCharacters) {
   cString a("ab");
   a.append(a.data());

@@ -1,8 +1,9 @@
 // The decoded form against the general rules: the same program run both
 // ways leaves the same registers, condition result, variables and
 // accumulator, for the sequences the decoder fuses (compare and jump; load,
-// operate, store; a text appended through the accumulator) and for those
-// it must not fuse.
+// operate, store; a text appended or joined through the accumulator; loads
+// and references pushed; calls of built-ins with the drop of their
+// arguments) and for those it must not fuse.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -13,8 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "core/buffer.h"
+#include "core/cstring.h"
 #include "core/error_state.h"
 #include "core/value_type.h"
+#include "language/builtin_args.h"
+#include "language/builtin_dispatch.h"
+#include "language/compiler.h"
 #include "language/executor.h"
 #include "language/executor_values.h"
 #include "language/instruction_set.h"
@@ -273,6 +279,78 @@ TEST(DecodedForm, ALoopOfTheCompilersShapeOverRecords) {
   int32_t sum;
   std::memcpy(&sum, state.variables[0].data(), 4);
   EXPECT_EQ(sum, 2997);  // each record starts again from 0
+}
+
+// Compiled source run both ways: what the decoder fuses in the code the
+// compiler makes for text built-ins (a result's temporary declared and
+// removed each pass, loads and references pushed, the call and the drop of
+// its arguments, a text object joined with a text into a variable).
+State runSourceBothWays(const char* source, int records = 1) {
+  cBuffer compiled;
+  qoErrorClear();
+  EXPECT_EQ(runCompile(&compiled, source, nullptr, nullptr, 0, 0, nullptr), 1) << source << ": " << errorMessage();
+  const uint8_t* bytes = static_cast<const uint8_t*>(compiled.pointer());
+  std::vector<uint8_t> code(bytes, bytes + compiled.size());
+  State general = runOnce(code, false, records);
+  State decoded = runOnce(code, true, records);
+  EXPECT_EQ(decoded, general) << source << "\ndecoded: " << decoded.error << " / general: " << general.error;
+  return decoded;
+}
+
+TEST(DecodedForm, TextBuiltinsInLoopsOfTheCompilersShape) {
+  const std::string fifteen(15, 'A');
+  const struct {
+    const char* source;
+    size_t first;  // the variables from this one on
+    std::vector<std::string> variables;
+  } cases[] = {
+      // Cuts inside, across and past the text, some splitting a character.
+      {"정수 n, i; 문자 s, t; s = \"가나다라마바\"; n = 0; "
+       "for (i = 0; i < 40; i += 1) { t = strSubStr(s, i % 15, i % 5) + \"x\"; n = n + strSize(t); }",
+       2, {"가나다라마바", "마바x"}},
+      // Two results in one statement, one an argument of the other.
+      {"정수 i; 문자 s, t; s = \"ab\"; for (i = 0; i < 6; i += 1) { t = strUpper(strSubStr(s, 1, i)) + s; s = t; }",
+       1, {fifteen + "ab", fifteen + "ab"}},
+      // A text variable joined with another into a third.
+      {"정수 i; 문자 s, t, u; s = \"가\"; t = \"b\"; for (i = 0; i < 3; i += 1) { u = s + t; t = u; }",
+       1, {"가", "가가가b", "가가가b"}},
+  };
+  for (const auto& c : cases) {
+    State state = runSourceBothWays(c.source, 2);
+    EXPECT_EQ(state.failed, 0) << c.source << ": " << state.error;
+    ASSERT_EQ(state.variables.size(), c.first + c.variables.size()) << c.source;
+    EXPECT_EQ(std::vector<std::string>(state.variables.begin() + static_cast<std::ptrdiff_t>(c.first),
+                                       state.variables.end()),
+              c.variables)
+        << c.source;
+  }
+}
+
+// A text result the built-in leaves alone reads as empty, however often the
+// statement has run before (the temporary is kept from pass to pass).
+void fillWhenAsked(const BuiltinCall& call, BuiltinResult&) {
+  BuiltinArgs a(call);
+  cString& result = a.result();
+  if (a.integer()) result = "가나";
+}
+
+TEST(DecodedForm, ATextResultStartsEmptyOnEveryPass) {
+  constexpr int32_t kNumber = 100;
+  setBuiltinHandler(kNumber, fillWhenAsked);
+  Assembler a;
+  int32_t bang = a.text("!");
+  a.op({DECLARE_SVAR, TYPE_STR, DECLARE_SVAR, TYPE_STR, DEND});
+  for (int32_t ask : {1, 0, 1}) {
+    a.op({DECLARE_TVAR, TYPE_CSTRING, MOV, R, Reg::AX, SEG_TEMPVAR, 0, PUSH, Reg::AX, SET, R, Reg::AX, ask, PUSH, Reg::AX});
+    a.op({CALL, kNumber, 4, TYPE_CSTRING, STKOFF, 8, MOV_STRING_TO_SB, SEG_TEMPVAR, 0, ADDSB, C, bang, READSB, S, 0});
+    a.op({WRITESB, S, 1, ADDSB, S, 0, READSB, S, 1, REMOVE_TVAR, 1});
+  }
+  State state = runBothWays(a, 2);
+  setBuiltinHandler(kNumber, nullptr);
+  EXPECT_EQ(state.failed, 0) << state.error;
+  ASSERT_EQ(state.variables.size(), 2u);
+  EXPECT_EQ(state.variables[0], "가나!");
+  EXPECT_EQ(state.variables[1], "가나!!가나!가나!!가나!");
 }
 
 // The trailing-lead rule read from the start of the text, as characters.
