@@ -46,13 +46,17 @@ constexpr VarObjectKind kKinds[] = {
 struct LiveObject {
   const VarObjectKind* kind;
   void* object;
+  unsigned short type;  // the kind's, read on every look-up
 };
 
 // Never destroyed: variables held by static lists may outlive any static
-// table and still free their objects at exit.
+// table and still free their objects at exit. Made with the first object,
+// which comes before any look-up that can find one.
+qoplat::HandleTable<LiveObject>* gLiveObjects = nullptr;
+
 qoplat::HandleTable<LiveObject>& liveObjects() {
-  static auto* table = new qoplat::HandleTable<LiveObject>;
-  return *table;
+  if (!gLiveObjects) gLiveObjects = new qoplat::HandleTable<LiveObject>;
+  return *gLiveObjects;
 }
 
 }  // namespace
@@ -73,7 +77,7 @@ const VarObjectKind* varObjectKind(unsigned short type) {
 uint32_t varObjectCreate(unsigned short type) {
   const VarObjectKind* kind = varObjectKind(type);
   if (!kind) return 0;
-  LiveObject* live = new LiveObject{kind, kind->create()};
+  LiveObject* live = new LiveObject{kind, kind->create(), kind->type};
   uint32_t handle = liveObjects().add(live);
   if (!handle) {
     kind->destroy(live->object);
@@ -90,6 +94,6 @@ void varObjectDestroy(uint32_t handle) {
 }
 
 void* varObjectGet(uint32_t handle, unsigned short type) {
-  LiveObject* live = liveObjects().get(handle);
-  return live && live->kind->type == type ? live->object : nullptr;
+  LiveObject* live = gLiveObjects ? gLiveObjects->get(handle) : nullptr;
+  return live && live->type == type ? live->object : nullptr;
 }

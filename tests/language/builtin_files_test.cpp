@@ -116,9 +116,13 @@ TEST_F(FileBuiltins, FileTimes) {
     EXPECT_EQ(fieldIn(buffer, date), c.date) << c.source;
     EXPECT_EQ(fieldIn(buffer, time), c.time) << c.source;
   }
-  // Creation is told apart from the last write: the file was made today.
-  EXPECT_EQ(intOf("(dbFileTime(" + at("a.txt") + ", 0) > dbFileTime(" + at("a.txt") + ", 2))"), 1);
-  EXPECT_EQ(intOf("IsNull(dbFileTime(" + at("none.txt") + ", 2))"), 1);
+  // Creation is told apart from the last write: the file was made now, not
+  // in 2020.
+  const int32_t created = dateOf("dbFileTime(" + at("a.txt") + ", 0)");
+  EXPECT_GT(created, 20200517);
+  EXPECT_NE(created, QO_EMPTY_INT);
+  EXPECT_EQ(dateOf("dbFileTime(" + at("none.txt") + ", 2)"), QO_EMPTY_INT);
+  EXPECT_EQ(timeOf("dbFileTime(" + at("none.txt") + ", 0)"), QO_EMPTY_INT);
 }
 
 TEST_F(FileBuiltins, TheFileNameValue) {

@@ -289,7 +289,7 @@ State runSourceBothWays(const char* source, int records = 1) {
   cBuffer compiled;
   qoErrorClear();
   EXPECT_EQ(runCompile(&compiled, source, nullptr, nullptr, 0, 0, nullptr), 1) << source << ": " << errorMessage();
-  const uint8_t* bytes = static_cast<const uint8_t*>(compiled.pointer());
+  const auto* bytes = reinterpret_cast<const uint8_t*>(compiled.pointer());
   std::vector<uint8_t> code(bytes, bytes + compiled.size());
   State general = runOnce(code, false, records);
   State decoded = runOnce(code, true, records);
