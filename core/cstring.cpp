@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "core/str_functions.h"
 #include "platform/text/charcase.h"
@@ -10,18 +11,37 @@
 
 namespace {
 
-// Characters kept beyond what a text needs: an unshared text keeps its
-// block for a new value of at least a quarter of it, less this slack.
+// A buffer and its characters are one block: the buffer, the room for
+// characters it was made with, then that room and a terminator's byte. The
+// characters stay with the buffer while its text is empty (data null), so
+// that a text which shares its buffer with nobody can take a new value in
+// them, as the interpreter's results do again and again, without
+// allocating.
+constexpr size_t kRoomAt = sizeof(cStringBuffer);
+constexpr size_t kCharactersAt = kRoomAt + sizeof(int);
+
+// Characters kept beyond what a text needs: a new value of at least a
+// quarter of the room, less this slack, goes in place.
 constexpr int kKeptSlack = 64;
 
+char* charactersOf(cStringBuffer* buffer) { return reinterpret_cast<char*>(buffer) + kCharactersAt; }
+
+int roomOf(const cStringBuffer* buffer) {
+  int room;
+  std::memcpy(&room, reinterpret_cast<const char*>(buffer) + kRoomAt, sizeof room);
+  return room;
+}
+
 cStringBuffer* newBuffer(const char* a, int lengthA, const char* b, int lengthB) {
-  cStringBuffer* buffer = new cStringBuffer;
   int length = lengthA + lengthB;
+  size_t bytes = kCharactersAt + static_cast<size_t>(length) + 1;
+  void* block = ::operator new(bytes);
+  std::memset(block, 0, bytes);
+  cStringBuffer* buffer = ::new (block) cStringBuffer;
+  std::memcpy(static_cast<char*>(block) + kRoomAt, &length, sizeof length);
   buffer->refs = 1;
   if (length > 0) {
-    buffer->block = new char[length + 1];
-    buffer->capacity = length;
-    buffer->data = buffer->block;
+    buffer->data = charactersOf(buffer);
     if (lengthA) std::memcpy(buffer->data, a, lengthA);
     if (lengthB) std::memcpy(buffer->data + lengthA, b, lengthB);
     buffer->data[length] = 0;
@@ -32,14 +52,15 @@ cStringBuffer* newBuffer(const char* a, int lengthA, const char* b, int lengthB)
 
 void release(cStringBuffer* buffer) {
   if (--buffer->refs <= 0) {
-    delete[] buffer->block;
-    delete buffer;
+    buffer->~cStringBuffer();
+    ::operator delete(static_cast<void*>(buffer));
   }
 }
 
-// Whether an unshared buffer takes a text of this length in its own block.
+// Whether an unshared buffer takes a text of this length in its own room.
 bool fitsInPlace(const cStringBuffer* buffer, int length) {
-  return buffer->refs == 1 && length <= buffer->capacity && buffer->capacity <= 4 * length + kKeptSlack;
+  int room = roomOf(buffer);
+  return buffer->refs == 1 && length <= room && room <= 4 * length + kKeptSlack;
 }
 
 int textLength(const char* text) { return text ? static_cast<int>(std::strlen(text)) : 0; }
@@ -75,10 +96,11 @@ void cString::set(const char* text) {
     replaceWith(text, length, nullptr, 0);
     return;
   }
-  // The new text may lie inside the block itself.
-  if (length) std::memmove(buf->block, text, static_cast<size_t>(length));
-  if (buf->block) buf->block[length] = 0;
-  buf->data = length ? buf->block : nullptr;
+  // The new text may lie inside the characters themselves.
+  char* characters = charactersOf(buf);
+  if (length) std::memmove(characters, text, static_cast<size_t>(length));
+  characters[length] = 0;
+  buf->data = length ? characters : nullptr;
   buf->length = length;
 }
 

@@ -1,10 +1,7 @@
 // cString: a handle to a shared, reference-counted CP949 text. Copies share
-// the buffer; a change to a shared text builds a new buffer, so texts that
-// share one never see each other's changes. A text that shares its buffer
-// with nobody takes a new value in its own characters when they have room
-// (and not far too much of it), so that a text set again and again, as
-// the interpreter's results are, does not allocate each time. An empty text
-// shows no characters: its C-string form is null.
+// the buffer; every change builds a new buffer, so texts that share one
+// never see each other's changes. An empty text has no character block: its
+// C-string form is null.
 #pragma once
 
 #include "core/memory.h"
@@ -12,11 +9,9 @@
 
 class cStringBuffer : public cBase {
  public:
-  char* data;  // the text (length + 1 bytes in block), null when it is empty
+  char* data;  // length + 1 bytes, null when the text is empty
   int length;
   int refs;
-  char* block;   // the characters owned, kept while the text is empty
-  int capacity;  // bytes of block before the terminator's byte
 };
 
 class cString : public cBase {

@@ -1,47 +1,90 @@
 #include "core/linked_list.h"
 
-#include <cstring>
 #include <new>
 
-cLL::cLL() : items_(nullptr), count_(0), capacity_(0) {}
+cLL::cLL() : head(nullptr), tail(nullptr), count_(0) {}
 
-cLL::~cLL() { qo_free(items_); }
-
-bool cLL::reserveOne() {
-  if (count_ < capacity_) return true;
-  int grown = capacity_ < 8 ? 8 : capacity_ * 2;
-  void* block = qo_realloc(items_, static_cast<unsigned>(grown) * sizeof(void*));
-  if (!block) return false;
-  items_ = static_cast<void**>(block);
-  capacity_ = grown;
-  return true;
+cLL::~cLL() {
+  tagQOLITEM* node = head;
+  while (node) {
+    tagQOLITEM* next = node->next;
+    qo_free(node);
+    node = next;
+  }
 }
 
 int cLL::append(void* item) {
-  if (!reserveOne()) return -1;
-  items_[count_] = item;
+  tagQOLITEM* node = static_cast<tagQOLITEM*>(qo_calloc(1, sizeof(tagQOLITEM)));
+  if (!node) return -1;
+  node->data = item;
+  node->prev = tail;
+  if (tail) {
+    tail->next = node;
+  } else {
+    head = node;
+  }
+  tail = node;
   return count_++;
 }
 
 int cLL::insert(int index, void* item) {
-  if (index < 0 || index >= count_) return append(item);
-  if (!reserveOne()) return -1;
-  std::memmove(items_ + index + 1, items_ + index, static_cast<size_t>(count_ - index) * sizeof(void*));
-  items_[index] = item;
+  tagQOLITEM* at = get_item(index);
+  if (!at) return append(item);
+  tagQOLITEM* node = static_cast<tagQOLITEM*>(qo_calloc(1, sizeof(tagQOLITEM)));
+  if (!node) return -1;
+  node->data = item;
+  node->next = at;
+  node->prev = at->prev;
+  if (at->prev) {
+    at->prev->next = node;
+  } else {
+    head = node;
+  }
+  at->prev = node;
   ++count_;
   return index;
 }
 
 int cLL::change(int index, void* item) {
-  if (index < 0 || index >= count_) return -1;
-  items_[index] = item;
+  tagQOLITEM* node = get_item(index);
+  if (!node) return -1;
+  node->data = item;
   return index;
 }
 
 int cLL::remove(int index) {
-  if (index < 0 || index >= count_) return -1;
-  std::memmove(items_ + index, items_ + index + 1, static_cast<size_t>(count_ - index - 1) * sizeof(void*));
+  tagQOLITEM* node = get_item(index);
+  if (!node) return -1;
+  if (node->prev) {
+    node->prev->next = node->next;
+  } else {
+    head = node->next;
+  }
+  if (node->next) {
+    node->next->prev = node->prev;
+  } else {
+    tail = node->prev;
+  }
+  qo_free(node);
   return --count_;
+}
+
+void* cLL::data(int index) const {
+  tagQOLITEM* node = get_item(index);
+  return node ? node->data : nullptr;
+}
+
+tagQOLITEM* cLL::get_item(int index) const {
+  if (index < 0 || index >= count_) return nullptr;
+  // Walk from the nearer end; the node found is the same.
+  if (index < count_ / 2) {
+    tagQOLITEM* node = head;
+    for (int i = 0; i < index; ++i) node = node->next;
+    return node;
+  }
+  tagQOLITEM* node = tail;
+  for (int i = count_ - 1; i > index; --i) node = node->prev;
+  return node;
 }
 
 extern "C" {
