@@ -180,7 +180,9 @@ TEST_F(StoredProcedureBuiltins, MacrosOfAnotherTableFile) {
   };
   for (const auto& k : cases) {
     EXPECT_EQ(rAfter("R = " + k.call + ";"), k.result) << k.call;
-    if (k.message) EXPECT_NE(message().find(k.message), std::string::npos) << k.call << ": " << message();
+    if (k.message) {
+      EXPECT_NE(message().find(k.message), std::string::npos) << k.call << ": " << message();
+    }
   }
   // The one macro that ran multiplied every record once.
   EXPECT_EQ(numbers(), (std::vector<int32_t>{10, 20}));
