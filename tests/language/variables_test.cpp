@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/error_state.h"
+#include "tests/support/error_text.h"
 #include "core/value_arrays.h"
 #include "core/value_type.h"
 #include "language/folder_dialog_state.h"
@@ -227,10 +228,6 @@ class VarExists : public ::testing::Test {
     make(locals, "count", TYPE_INT);
     table.named = {{"price", 3, 8, 0}};
     services.globals = &globals;
-  }
-  std::string message() {
-    cString m = qoErrorGetMsg();
-    return m.data() ? m.data() : "";
   }
 
   GlobalsHost services;

@@ -27,7 +27,6 @@ class Dictionary : public TempFolder {
   }
   std::string table;
   const char* t() const { return table.c_str(); }
-  static std::string str(const cString& s) { return s.data() ? s.data() : ""; }
 };
 
 TEST_F(Dictionary, ItemsLiveInTheDicFileBesideTheTable) {

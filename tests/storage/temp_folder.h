@@ -15,6 +15,7 @@
 
 #include "core/cstring.h"
 #include "core/error_state.h"
+#include "tests/support/error_text.h"
 
 namespace storage_test {
 
@@ -58,10 +59,6 @@ class TempFolder : public testing::Test {
     return names;
   }
 
-  static std::string message() {
-    cString m = qoErrorGetMsg();
-    return m.data() ? m.data() : "";
-  }
   static int32_t i32(const std::vector<unsigned char>& b, size_t at) {
     return static_cast<int32_t>(b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24));
   }
