@@ -9,6 +9,7 @@
 #include "core/str_functions.h"
 #include "storage/dictionary.h"
 #include "storage/dictionary_kinds.h"
+#include "storage/table_name.h"
 
 namespace {
 
@@ -112,4 +113,9 @@ int cChildList::save(const char* tablePath) {
   qoErrorSetMsg(kMsgCannotWriteChildInfo);
   qoErrorSetFile(tablePath);
   return 0;
+}
+
+int cTableName::childCount() const {
+  cChildList children;
+  return children.load(*this) ? children.count() : -1;
 }

@@ -10,6 +10,7 @@
 #include "core/str_functions.h"
 #include "storage/dictionary.h"
 #include "storage/table.h"
+#include "storage/table_name.h"
 
 namespace {
 
@@ -222,4 +223,9 @@ int relForeignFields(cTable* table, int parentNo, cArrayInt& out) {
   if (badName) qoErrorSetFldName(badName);
   qoErrorSetFile(table->path());
   return 0;
+}
+
+int cTableName::parentCount() const {
+  cParentList parents;
+  return parents.load(*this) ? parents.count() : -1;
 }

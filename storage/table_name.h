@@ -55,6 +55,11 @@ class cTableName : public cFileName {
   // (storage/blob_compaction.cpp).
   int optimizeBlob() const;
 
+  // The number of parent links and of child tables that the table's
+  // dictionary lists; -1 when the lists cannot be read.
+  int parentCount() const;
+  int childCount() const;
+
   int kill() const;
   int rename(const char* newPath) const;
 };

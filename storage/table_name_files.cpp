@@ -7,6 +7,8 @@
 #include "core/str_functions.h"
 #include "services/app_info.h"
 #include "storage/dictionary.h"
+#include "storage/file_moves.h"
+#include "storage/index_kept.h"
 #include "storage/positioned_io.h"
 #include "storage/table_companions.h"
 #include "storage/table_documents.h"
@@ -104,6 +106,23 @@ int cTableName::clearProjectStamp(const char* stamp) const {
   return ok;
 }
 
+namespace {
+
+bool moveAsideIfThere(cFileMoves& moves, const char* name) {
+  return !qoio::fileExistsQuiet(name) || moves.moveAside(name);
+}
+
+// Whether nobody else has the table file open: the open without sharing
+// that proves it leaves the file layer's message when it fails.
+bool tableFree(const char* path) {
+  HFILE file = qoOpenFileReadNoShare(path);
+  if (!file) return false;
+  qoCloseFile(file);
+  return true;
+}
+
+}  // namespace
+
 int cTableName::kill() const {
   const char* path = *this;
   if (!qoio::fileExistsQuiet(path)) return 1;
@@ -130,30 +149,26 @@ int cTableName::kill() const {
       return 0;
     }
   }
-  tableDocumentsKill(path);
-  for (int i = 0; i < companions; ++i)
-    if (i < TABLE_FIXED_COMPANIONS) deleteQuietly(tableCompanion(path, fields, i));
-  for (int i = 0; i < tableOldCompanionCount(); ++i) deleteQuietly(tableOldCompanion(path, i));
-  for (int i = TABLE_FIXED_COMPANIONS; i < companions; ++i) deleteQuietly(tableCompanion(path, fields, i));
-  return qoDeleteFile(path);
-}
-
-namespace {
-
-// Moves companions 0 to count - 1 back to the old names (undoing a rename
-// that failed part way).
-void moveBack(const char* oldPath, const char* newPath, int fields, int count) {
-  for (int i = count - 1; i >= 0; --i) {
-    cString from = tableCompanion(newPath, fields, i);
-    if (qoio::fileExistsQuiet(from)) qoRenameFile(from, tableCompanion(oldPath, fields, i));
+  fiKeptCloseTable(path);
+  // Every file is moved aside first and the table file last; only when all
+  // of them moved are they deleted, so a failure on the way puts the table
+  // back whole.
+  cFileMoves moves;
+  for (int i = 0; i < companions; ++i) {
+    if (i == TABLE_FIXED_COMPANIONS)
+      for (int j = 0; j < tableOldCompanionCount(); ++j)
+        if (!moveAsideIfThere(moves, tableOldCompanion(path, j))) return moves.fail(kMsgCannotDeleteFile, path);
+    if (!moveAsideIfThere(moves, tableCompanion(path, fields, i))) return moves.fail(kMsgCannotDeleteFile, path);
   }
+  if (!moves.moveAside(path)) return moves.fail(kMsgCannotDeleteFile, path);
+  if (!moves.dropAside(kMsgCannotDeleteFile, path)) return 0;
+  tableDocumentsKill(path);
+  return 1;
 }
-
-}  // namespace
 
 int cTableName::rename(const char* newPath) const {
   const char* path = *this;
-  if (isOpened()) return 0;
+  if (!tableFree(path)) return 0;
   int fields = fldCount();
   if (fields < 0) return 0;
   if (hasRelations(path)) {
@@ -178,22 +193,20 @@ int cTableName::rename(const char* newPath) const {
       return 0;
     }
   }
+  fiKeptCloseTable(path);
   if (!dbxLockFile(path)) return 0;
-  if (!qoRenameFile(path, newPath)) {
-    dbxUnlockFile(path);
-    return 0;
-  }
-  for (int i = 0; i < companions; ++i) {
+  cFileMoves moves;
+  bool moved = moves.move(path, newPath);
+  for (int i = 0; moved && i < companions; ++i) {
     cString from = tableCompanion(path, fields, i);
-    if (!qoio::fileExistsQuiet(from)) continue;
-    if (!qoRenameFile(from, tableCompanion(newPath, fields, i))) {
-      moveBack(path, newPath, fields, i);
-      qoErrorStop();
-      qoRenameFile(newPath, path);
-      qoErrorStart();
-      dbxUnlockFile(path);
-      return 0;
-    }
+    if (qoio::fileExistsQuiet(from)) moved = moves.move(from, tableCompanion(newPath, fields, i));
+  }
+  if (!moved) {
+    moves.fail(kMsgCannotRenameFile, path);
+    qoErrorStop();
+    dbxUnlockFile(path);
+    qoErrorStart();
+    return 0;
   }
   for (int i = 0; i < tableOldCompanionCount(); ++i) deleteQuietly(tableOldCompanion(path, i));
   tableDocumentsRename(path, newPath);

@@ -42,7 +42,8 @@ void rebuildAfter(cTable* table, int kinds) {
 }
 
 // Writes the records that are not marked deleted to a new file and puts it
-// in the table's place; removed receives the number left out.
+// in the table's place; removed receives the number left out. 0 when a
+// write failed or the user stopped it.
 int compact(cTable* table, HWND progress, long* removed) {
   long total = table->rereadEntries();
   int perBlock = 0;
@@ -64,6 +65,9 @@ int compact(cTable* table, HWND progress, long* removed) {
     if (!rewrite.write(block, live)) return 0;
     kept += live;
     paintProgress(progress, total, at + n - 1);
+    // A stop asked for between blocks drops the new file: the table stays
+    // as it was.
+    if (progressCancelAsked()) return 0;
   }
   if (!rewrite.finish(kept, 0)) return 0;
   *removed = total - kept;

@@ -355,3 +355,9 @@ extern "C" int dbSetChildIndex(cTable* child, cTable* parent, const char* parent
   if (numbers.count() == 0) qoErrorSetMsg(kMsgNoSuchData);
   return 1;
 }
+
+extern "C" int relGetParentPno(cTable* table, const char* record, int parentNo, long* parentPno) {
+  if (parentPno) *parentPno = -1;
+  if (!checkTableHandle(table)) return 0;
+  return relations().getParentPno(table, record, parentNo, parentPno);
+}

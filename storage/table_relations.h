@@ -84,4 +84,9 @@ cTable* dbOpenChildFile(const char* path);
 // record (in link-index order); 1 also when there are none ("해당 자료가
 // 없습니다." left in the error state).
 int dbSetChildIndex(cTable* child, cTable* parent, const char* parentRecord);
+// Looks the record's link value to parent n up in the parent's primary-key
+// index: 2 when no link field is filled, 1 with the parent's record number
+// when found; 0 with "'<parent>'에서 연결 자료를 찾을 수 없습니다." (the link
+// fields noted when they were compared one by one) or the open's message.
+int relGetParentPno(cTable* table, const char* record, int parentNo, long* parentPno);
 }

@@ -362,6 +362,7 @@ BOOL GetFileTime(HFILE file, FILETIME* creation, FILETIME* lastAccess, FILETIME*
 }
 
 BOOL DeleteFileA(LPCSTR name) {
+  if (!qoplat::nameChangeMayProceed()) return FALSE;
   std::string path;
   if (!qoplat::hostPathOf(name, path)) return FALSE;
   if (isFolder(path)) {
@@ -377,6 +378,7 @@ BOOL DeleteFileA(LPCSTR name) {
 }
 
 BOOL MoveFileA(LPCSTR from, LPCSTR to) {
+  if (!qoplat::nameChangeMayProceed()) return FALSE;
   std::string source;
   std::string target;
   if (!qoplat::hostPathOf(from, source) || !qoplat::hostPathOf(to, target)) return FALSE;
@@ -418,6 +420,7 @@ BOOL MoveFileA(LPCSTR from, LPCSTR to) {
 
 BOOL MoveFileExA(LPCSTR from, LPCSTR to, DWORD flags) {
   if (!(flags & MOVEFILE_REPLACE_EXISTING)) return MoveFileA(from, to);
+  if (!qoplat::nameChangeMayProceed()) return FALSE;
   std::string source;
   std::string target;
   if (!qoplat::hostPathOf(from, source) || !qoplat::hostPathOf(to, target)) return FALSE;

@@ -21,6 +21,9 @@ bool extendsFile(int fd, int64_t offset, unsigned count) {
   return fstat(fd, &st) != 0 || offset + static_cast<int64_t>(count) > st.st_size;
 }
 
+std::atomic<int> nameArmedAt{0};
+std::atomic<int> nameCounted{0};
+
 }  // namespace
 
 void armWriteFault(int nth, WriteFault kind) {
@@ -38,6 +41,20 @@ bool writeMayProceed(int fd, int64_t offset, unsigned count) {
   if (armedKind == WriteFault::Kill) raise(SIGKILL);
   if (!extendsFile(fd, offset, count)) return true;
   SetLastError(ERROR_DISK_FULL);
+  return false;
+}
+
+void armNameChangeFault(int nth) {
+  nameCounted = 0;
+  nameArmedAt = nth > 0 ? nth : 0;
+}
+
+int nameChangesSinceArmed() { return nameCounted; }
+
+bool nameChangeMayProceed() {
+  int n = ++nameCounted;
+  if (nameArmedAt == 0 || n != nameArmedAt) return true;
+  SetLastError(ERROR_ACCESS_DENIED);
   return false;
 }
 

@@ -1,5 +1,5 @@
-// A failure point in the file layer for tests of what a full disk or a
-// killed process leaves behind. Counting starts when a fault is armed and
+// Failure points in the file layer for tests of what a full disk, a killed
+// process or a file held for a moment leaves behind. Counting starts when a fault is armed and
 // covers every positioned write of the process (WriteFile included).
 #pragma once
 
@@ -26,5 +26,15 @@ int writesSinceArmed();
 // Called by the file layer before every write: false when this write is
 // to fail (the last error is set).
 bool writeMayProceed(int fd, int64_t offset, unsigned count);
+
+// The same for changes of file names (deleting and renaming a file): the
+// nth change from now (n >= 1) fails once with ERROR_ACCESS_DENIED, as
+// when a virus scanner or backup program holds the file for a moment, and
+// the changes after it go through; n = 0 disarms it.
+void armNameChangeFault(int nth);
+// Deletes and renames counted since the fault was armed.
+int nameChangesSinceArmed();
+// Called by the file layer before every delete and rename.
+bool nameChangeMayProceed();
 
 }  // namespace qoplat

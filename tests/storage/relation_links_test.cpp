@@ -7,6 +7,7 @@
 
 #include "core/data_block.h"
 #include "open_table_fixture.h"
+#include "platform/testkit/message_boxes.h"
 #include "storage/child_list.h"
 #include "storage/dictionary.h"
 #include "storage/dictionary_kinds.h"
@@ -16,6 +17,7 @@
 #include "storage/parent_list.h"
 #include "storage/record_delete.h"
 #include "storage/record_field_flags.h"
+#include "storage/relation_checks.h"
 #include "storage/relation_links.h"
 #include "storage/table_relations.h"
 
@@ -235,6 +237,103 @@ TEST_F(RelationLinks, AChildListOfTwoNamesIs105Bytes) {
   ASSERT_EQ(back.fromBytes(b.data(), static_cast<int>(b.size())), 1);
   EXPECT_EQ(std::string(back.filename(1)), "B.YB");
   EXPECT_EQ(list.append(std::string(48, 'x').c_str()), 0);
+}
+
+// The repair of the lists: of four links only the first can work. The last
+// names the first's parent again, the third a field the child does not
+// have, the second a parent that is gone.
+TEST_F(RelationLinks, TheParentListCheckDropsLinksThatCannotWork) {
+  makeParent({"p1"});
+  makeParent({"q1"}, "Q.YB");
+  makeChild({{"c1", "p1"}});
+  ASSERT_EQ(link(), 1) << message();
+  std::vector<unsigned char> oneLink = item("C.YB", DIC_NAME_PARENT_LIST, DIC_PARENT_LIST);
+  child.getFld(2)->flags |= FLD_LINK;
+  ASSERT_EQ(child._WriteFldAll(), 1);
+  cParentList parents;
+  ASSERT_EQ(parents.load(path("C.YB").c_str()), 1);
+  auto add = [&parents](const char* name, int number, const char* field) {
+    auto* it = new cParentItem;
+    it->name = name;
+    it->indexNo = number;
+    it->linkFields.append(field);
+    parents.append(it);
+  };
+  add("GONE.YB", 1, "PID");
+  add("Q.YB", 2, "NOPE");
+  add("P.YB", 3, "N");
+  ASSERT_EQ(parents.save(path("C.YB").c_str()), 1);
+  for (const char* index : {"C.FF1", "C.FF2", "C.FF3"}) writeBytes(index, {1});
+  cChildList qChildren;
+  ASSERT_EQ(qChildren.append("C.YB"), 1);
+  ASSERT_EQ(qChildren.append("OTHER.YB"), 1);
+  ASSERT_EQ(qChildren.save(path("Q.YB").c_str()), 1);
+
+  qoplat::testkit::MessageBoxRecorder boxes;
+  ASSERT_EQ(relCheckParentList(&child), 1) << message();
+  ASSERT_EQ(boxes.shown().size(), 2u);
+  EXPECT_EQ(boxes.shown()[0].text,
+            "어미서류 'Q.YB'에 연결된 항목 중 'NOPE'을 찾을 수 없습니다.\n이 연결은 복구할 수 없으므로 연결을 해제합니다.");
+  EXPECT_EQ(boxes.shown()[1].text, "어미서류 'GONE.YB'을 찾을 수 없습니다.\n이 연결은 복구할 수 없으므로 연결을 해제합니다.");
+  EXPECT_EQ(boxes.shown()[1].style, static_cast<UINT>(MB_ICONHAND | MB_OK));
+  EXPECT_EQ(item("C.YB", DIC_NAME_PARENT_LIST, DIC_PARENT_LIST), oneLink);
+  EXPECT_TRUE(exists("C.FF0"));
+  for (const char* index : {"C.FF1", "C.FF2", "C.FF3"}) EXPECT_FALSE(exists(index)) << index;
+  cChildList left;
+  ASSERT_EQ(left.load(path("Q.YB").c_str()), 1);
+  ASSERT_EQ(left.count(), 1);
+  EXPECT_STREQ(left.filename(0), "OTHER.YB");
+  EXPECT_EQ(relParentCount(&child), 1);
+  child.close();
+  ASSERT_EQ(child.open(path("C.YB").c_str()), 1) << message();
+  EXPECT_TRUE(child.fldIsForeign(1));
+  EXPECT_FALSE(child.fldIsForeign(2));
+
+  // A sound list is left alone.
+  ASSERT_EQ(relCheckParentList(&child), 1) << message();
+  EXPECT_EQ(boxes.shown().size(), 2u);
+  EXPECT_EQ(item("C.YB", DIC_NAME_PARENT_LIST, DIC_PARENT_LIST), oneLink);
+}
+
+TEST_F(RelationLinks, TheChildListCheckForgetsChildrenThatAreGone) {
+  makeParent({"p1"});
+  makeChild({{"c1", "p1"}});
+  ASSERT_EQ(link(), 1) << message();
+  std::vector<unsigned char> oneChild = item("P.YB", DIC_NAME_CHILD_LIST, DIC_CHILD_LIST);
+  cChildList children;
+  ASSERT_EQ(children.load(path("P.YB").c_str()), 1);
+  ASSERT_EQ(children.append("GONE.YB"), 1);
+  ASSERT_EQ(children.save(path("P.YB").c_str()), 1);
+  ASSERT_EQ(item("P.YB", DIC_NAME_CHILD_LIST, DIC_CHILD_LIST).size(), 105u);
+  cTable parent;
+  ASSERT_EQ(parent.open(path("P.YB").c_str()), 1) << message();
+  ASSERT_EQ(relChildCount(&parent), 2);
+  ASSERT_EQ(relCheckChildList(&parent), 1) << message();
+  EXPECT_EQ(item("P.YB", DIC_NAME_CHILD_LIST, DIC_CHILD_LIST), oneChild);
+  EXPECT_EQ(relChildCount(&parent), 1);
+}
+
+TEST_F(RelationLinks, CountsByPathAndTheParentOfARecord) {
+  makeParent({"p1", "p2"});
+  makeChild({{"c1", "p2"}, {"c2", ""}, {"c3", "p1"}});
+  EXPECT_EQ(cTableName(path("C.YB").c_str()).parentCount(), 0);
+  ASSERT_EQ(link(), 1) << message();
+  EXPECT_EQ(cTableName(path("C.YB").c_str()).parentCount(), 1);
+  EXPECT_EQ(cTableName(path("P.YB").c_str()).childCount(), 1);
+  EXPECT_EQ(cTableName(path("P.YB").c_str()).parentCount(), 0);
+  std::vector<char> r(static_cast<size_t>(child.recSize()));
+  long pno = -5;
+  ASSERT_EQ(child.recRead(r.data(), 0), 1);
+  EXPECT_EQ(relGetParentPno(&child, r.data(), 0, &pno), 1) << message();
+  EXPECT_EQ(pno, 1);
+  ASSERT_EQ(child.recRead(r.data(), 1), 1);
+  EXPECT_EQ(relGetParentPno(&child, r.data(), 0, &pno), 2);
+  EXPECT_EQ(pno, -1);
+  std::memcpy(&r[9], "zz\0\0", 4);
+  EXPECT_EQ(relGetParentPno(&child, r.data(), 0, &pno), 0);
+  EXPECT_EQ(message().substr(0, message().find('\n')), "'P.YB'에서 연결 자료를 찾을 수 없습니다.");
+  EXPECT_EQ(relGetParentPno(nullptr, r.data(), 0, &pno), 0);
+  EXPECT_EQ(message(), "Table handle이 없습니다.");
 }
 
 }  // namespace

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
 #include <string>
 
 #include "core/files.h"
 #include "core/value_type.h"
+#include "platform/files/write_faults.h"
 #include "platform/testkit/child_process.h"
 #include "services/app_info.h"
 #include "storage/dic_info.h"
@@ -22,6 +25,9 @@ class TableName : public TempFolder {
   void SetUp() override {
     TempFolder::SetUp();
     qoApp()->setProjectStamp("");
+    makeTable();
+  }
+  void makeTable() {
     cFldList list;
     cFld* f = list.append();
     f->setName("A");
@@ -32,6 +38,14 @@ class TableName : public TempFolder {
     f->comment = "memo";
     ASSERT_TRUE(cTableName(t()).createTable(list, nullptr));
     for (const char* ext : {"ED", "F1", "FX", "FF0", "PX"}) writeBytes("t." + std::string(ext), {1, 2, 3});
+  }
+  std::map<std::string, std::vector<unsigned char>> snapshot() const {
+    std::map<std::string, std::vector<unsigned char>> all;
+    for (const std::string& name : files()) all[name] = bytes(name);
+    return all;
+  }
+  void clearFolder() const {
+    for (const std::string& name : files()) std::filesystem::remove(path(name));
   }
   const char* t() const {
     static std::string p;
@@ -157,6 +171,78 @@ TEST_F(TableName, WriteFieldTextOfATextFieldWritesOnlyItsComment) {
   f.validation = "";
   EXPECT_TRUE(cTableName(t()).writeFldText(f));
   EXPECT_EQ(info.getList(t(), "M"), 2);
+}
+
+// A delete or rename that fails at any one of its file-name changes puts
+// back what it did: every file under its old name with its old bytes. A
+// failure only after the table file itself is gone cannot undo; the table
+// is then gone whole and the call succeeds.
+TEST_F(TableName, KillFailingAtEachStepLeavesTheTableWhole) {
+  for (int nth = 1;; ++nth) {
+    SCOPED_TRACE(nth);
+    clearFolder();
+    makeTable();
+    auto before = snapshot();
+    qoErrorClear();
+    qoplat::armNameChangeFault(nth);
+    int killed = cTableName(t()).kill();
+    bool hit = qoplat::nameChangesSinceArmed() >= nth;
+    qoplat::armNameChangeFault(0);
+    if (!hit) {
+      EXPECT_TRUE(killed);
+      EXPECT_TRUE(files().empty());
+      EXPECT_GT(nth, 8);  // the five companions and the table moved aside, then deleted
+      break;
+    }
+    if (killed) {
+      for (const std::string& name : files()) EXPECT_EQ(name.substr(name.size() - 4), ".~DL") << name;
+      continue;
+    }
+    EXPECT_EQ(message(), "액세스가 거부되었습니다.\r\n\n서류명 : " + path("t.yb"));
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_TRUE(cTableName(t()).fldCount() == 2);
+  }
+}
+
+TEST_F(TableName, RenameFailingAtEachStepLeavesTheTableWhole) {
+  for (int nth = 1;; ++nth) {
+    SCOPED_TRACE(nth);
+    auto before = snapshot();
+    qoErrorClear();
+    qoplat::armNameChangeFault(nth);
+    int renamed = cTableName(t()).rename(path("u.yb").c_str());
+    bool hit = qoplat::nameChangesSinceArmed() >= nth;
+    qoplat::armNameChangeFault(0);
+    if (!hit) {
+      EXPECT_TRUE(renamed);
+      EXPECT_EQ(files(), (std::vector<std::string>{"u.DIC", "u.ED", "u.F1", "u.FF0", "u.FX", "u.yb"}));
+      break;
+    }
+    if (renamed) {
+      // Only the deletion of the older version's files comes after the
+      // moves, and its failures do not count.
+      EXPECT_TRUE(exists("u.yb"));
+      ASSERT_TRUE(cTableName(path("u.yb").c_str()).rename(t()));
+      std::filesystem::remove(path("t.PX"));
+      writeBytes("t.PX", {1, 2, 3});
+      continue;
+    }
+    EXPECT_EQ(message(), "액세스가 거부되었습니다.\r\n\n서류명 : " + path("t.yb"));
+    EXPECT_EQ(snapshot(), before);
+  }
+}
+
+TEST_F(TableName, RenameOfATableAnotherUserHasOpenSaysSo) {
+  HFILE held = qoOpenFile(t());
+  ASSERT_TRUE(held);
+  std::vector<std::string> before = files();
+  EXPECT_FALSE(cTableName(t()).rename(path("u.yb").c_str()));
+  EXPECT_EQ(message(), "다른 프로세스가 파일을 사용 중이기 때문에 프로세스가 액세스 할 수 없습니다.\r\n\n서류명 : " + path("t.yb"));
+  qoErrorClear();
+  EXPECT_FALSE(cTableName(t()).kill());
+  EXPECT_EQ(message(), "다른 프로세스가 파일을 사용 중이기 때문에 프로세스가 액세스 할 수 없습니다.\r\n\n서류명 : " + path("t.yb"));
+  qoCloseFile(held);
+  EXPECT_EQ(files(), before);
 }
 
 }  // namespace

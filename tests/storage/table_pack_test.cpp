@@ -4,6 +4,7 @@
 
 #include "keyed_table_fixture.h"
 #include "platform/files/write_faults.h"
+#include "services/progress.h"
 #include "storage/record_delete.h"
 #include "storage/record_field_flags.h"
 #include "storage/table_format.h"
@@ -95,6 +96,21 @@ TEST_F(TablePack, AFailedWriteLeavesTheTableAsItWas) {
   EXPECT_TRUE(leftovers().empty());
   table.close();
   ASSERT_EQ(table.open(tablePath().c_str()), 1) << message();
+  EXPECT_EQ(table.entries(), 4);
+  ASSERT_EQ(table.pack(), 1) << message();
+  EXPECT_EQ(storedNs(), (std::vector<int32_t>{0, 10, 30}));
+}
+
+TEST_F(TablePack, AStopAskedForLeavesTheTableAsItWas) {
+  makePlain(4, {2});
+  std::vector<unsigned char> before = bytes("t.yb");
+  cProgressRecorder recorder;
+  progressAskCancel();  // the user clicks the bar while the first block is written
+  EXPECT_EQ(table.pack(), 0);
+  EXPECT_EQ(message(), "실행이 취소되었습니다 !!\n서류명 : " + tablePath());
+  EXPECT_EQ(recorder.ended, 1);
+  EXPECT_EQ(bytes("t.yb"), before);
+  EXPECT_TRUE(leftovers().empty());
   EXPECT_EQ(table.entries(), 4);
   ASSERT_EQ(table.pack(), 1) << message();
   EXPECT_EQ(storedNs(), (std::vector<int32_t>{0, 10, 30}));

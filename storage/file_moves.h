@@ -1,0 +1,43 @@
+// Renames of several files that stand or fall together: every rename made
+// is noted, so that a failure part way puts each file back under its old
+// name. Deleting a group of files goes through it too: the files are first
+// moved aside under unused names, so that nothing is lost until every one
+// of them could be moved.
+#pragma once
+
+#include <vector>
+
+#include "core/cstring.h"
+
+class cFileMoves {
+ public:
+  cFileMoves() = default;
+  cFileMoves(const cFileMoves&) = delete;
+  cFileMoves& operator=(const cFileMoves&) = delete;
+
+  // Renames the file (never over an existing one) and notes it; false with
+  // the system's error code kept for fail (nothing recorded in the error
+  // state).
+  bool move(const char* from, const char* to);
+  // Moves the file to an unused name in its own folder.
+  bool moveAside(const char* from);
+  // Puts every noted file back under its old name, the last moved first,
+  // then records message with the system's text of the failed change and
+  // the file noted; 0.
+  int fail(const char* message, const char* file);
+  // Deletes the files moved aside (the last moved first), without
+  // recording failures: the group is gone once the first of them is.
+  // 1 when the first deletion, the one that decides, succeeded; otherwise
+  // everything is put back and 0 is returned with message.
+  int dropAside(const char* message, const char* file);
+
+ private:
+  struct Move {
+    cString from;
+    cString to;
+  };
+  void undo();
+
+  std::vector<Move> moves;
+  unsigned long lastError = 0;
+};
