@@ -6,6 +6,7 @@
 #include "core/little_endian.h"
 #include "core/str_functions.h"
 #include "core/value_type.h"
+#include "platform/text/charcase.h"
 
 namespace {
 
@@ -68,6 +69,19 @@ int fiCompareValue(int type, const unsigned char* a, const unsigned char* b, int
   }
 }
 
+namespace {
+
+// fiCompareValue for keys: a key holds its whole width (also past a text's
+// NUL), so texts compare a word at a time over equal beginnings.
+int compareKeyValue(int type, const unsigned char* a, const unsigned char* b, int length, bool withCase) {
+  if (type != TYPE_STR) return fiCompareValue(type, a, b, length, withCase);
+  return order(qoplat::compareTextWithin(reinterpret_cast<const char*>(a), reinterpret_cast<const char*>(b), length,
+                                         !withCase),
+               0);
+}
+
+}  // namespace
+
 cIndexKeyOrder::cIndexKeyOrder(const FIHEADER& header) : head(header), length(header.keyLength), textLength(-1) {
   int fields = head.keyFields;
   int total = 0;
@@ -95,7 +109,7 @@ bool cIndexKeyOrder::setSearch(const unsigned char* key, bool whole) {
 int cIndexKeyOrder::compare(const unsigned char* a, const unsigned char* b, bool withCase, int* decidingField) const {
   if (head.kind == INDEX_FIELD) {
     int type = head.keyFields >= 1 ? head.fieldTypes[0] : 0;
-    return fiCompareValue(type, a, b, textLength >= 0 ? textLength : length, withCase);
+    return compareKeyValue(type, a, b, textLength >= 0 ? textLength : length, withCase);
   }
   // A key whose field list does not describe it (each field some bytes of
   // it, all of them together) compares as bytes.
@@ -104,7 +118,7 @@ int cIndexKeyOrder::compare(const unsigned char* a, const unsigned char* b, bool
   int at = 0;
   for (int i = 0; i < fields; ++i) {
     int width = head.fieldWidths[i];
-    int c = fiCompareValue(head.fieldTypes[i], a + at, b + at, width, withCase);
+    int c = compareKeyValue(head.fieldTypes[i], a + at, b + at, width, withCase);
     if (decidingField) *decidingField = i;
     if (c != 0) return c;
     at += width;

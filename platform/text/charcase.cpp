@@ -1,6 +1,23 @@
 #include "platform/text/charcase.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace {
+
+constexpr uint64_t kEveryByteOne = 0x0101010101010101ull;
+constexpr uint64_t kEveryByteHigh = 0x8080808080808080ull;
+
+inline uint64_t eightBytes(const char* at) {
+  uint64_t word;
+  std::memcpy(&word, at, sizeof word);
+  return word;
+}
+
+// Whether eight bytes that both texts hold alike may be passed over as a
+// whole: none is 0x80 or above (none is a lead byte, none a trail byte
+// left open) and none is NUL. A word that fails is compared byte by byte.
+inline bool plainWord(uint64_t word) { return ((word | (word - kEveryByteOne)) & kEveryByteHigh) == 0; }
 
 template <unsigned char (*Map)(unsigned char)>
 DWORD mapBytes(char* text, DWORD length, bool stopAtNul) {
@@ -41,6 +58,17 @@ int compareText(const char* a, const char* b, long n, bool fold) {
     trail = !trail && ca >= 0x80;
   }
   return 0;
+}
+
+int compareTextWithin(const char* a, const char* b, long n, bool fold) {
+  long i = 0;
+  while (i + 8 <= n) {
+    uint64_t x = eightBytes(a + i);
+    if (x != eightBytes(b + i) || !plainWord(x)) break;
+    i += 8;
+  }
+  // After equal plain words no lead byte is open.
+  return compareText(a + i, b + i, n - i, fold);
 }
 
 }  // namespace qoplat

@@ -33,5 +33,9 @@ inline unsigned char asciiUpper(unsigned char c) { return (c >= 'a' && c <= 'z')
 // byte. Answers the difference of the first differing bytes. The one rule
 // behind sorting, keys, searching and selecting everywhere in the system.
 int compareText(const char* a, const char* b, long n, bool fold);
+// The same for two buffers that each hold at least n readable bytes, such
+// as fixed-width fields and index keys: it may read past a NUL, and passes
+// over long equal beginnings eight bytes at a time.
+int compareTextWithin(const char* a, const char* b, long n, bool fold);
 
 }  // namespace qoplat

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 
 #include "core/cstring.h"
 #include "core/memory.h"
+#include "platform/text/charcase.h"
 
 namespace {
 
@@ -37,6 +39,40 @@ TEST(StrCompare, NoCaseFoldsAsciiButNotTrailBytes) {
   EXPECT_TRUE(strIsEqualNoCase("Table", "TABLE"));
   EXPECT_FALSE(strIsEqual("Table", "TABLE"));
   EXPECT_EQ(strnCompareNoCase("ABCx", "abcy", 3), 0);
+}
+
+// Fixed-width texts (keys) compare a word at a time over equal beginnings;
+// the answer's sign is always that of the byte-by-byte rule: bytes after a
+// NUL do not count, a trail byte is never folded, also where a character
+// straddles two words.
+TEST(StrCompare, FixedWidthTextsOrderAsTheByteRule) {
+  const unsigned char alphabet[] = {'a', 'A', 'z', 'Z', '0', 0, 0x81, 0xB0, 0xA1, 0xFE, 'q'};
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> letter(0, sizeof alphabet - 1);
+  std::uniform_int_distribution<int> width(1, 40);
+  auto sign = [](int c) { return c < 0 ? -1 : (c > 0 ? 1 : 0); };
+  for (int round = 0; round < 20000; ++round) {
+    int n = width(random);
+    std::string a(static_cast<size_t>(n), 'x');
+    for (char& c : a) c = static_cast<char>(alphabet[letter(random)]);
+    // Mostly one long plain beginning, then a change or two.
+    if (round % 2) std::fill(a.begin(), a.begin() + n / 2, 'm');
+    std::string b = a;
+    for (int k = round % 3; k > 0; --k)
+      b[static_cast<size_t>(std::uniform_int_distribution<int>(0, n - 1)(random))] =
+          static_cast<char>(alphabet[letter(random)]);
+    if (round % 5 == 0) b[static_cast<size_t>(n - 1)] ^= 0x20;  // a case change at the end
+    for (bool fold : {false, true}) {
+      int expected = sign(qoplat::compareText(a.data(), b.data(), n, fold));
+      ASSERT_EQ(sign(qoplat::compareTextWithin(a.data(), b.data(), n, fold)), expected)
+          << round << " fold " << fold;
+    }
+  }
+  EXPECT_EQ(qoplat::compareTextWithin("name0000000000001\0xy", "NAME0000000000001\0ab", 20, true), 0);
+  EXPECT_LT(qoplat::compareTextWithin("name0000000000001\0xy", "NAME0000000000001\0ab", 20, false), 0);
+  // A lead byte ending the first word: its trail 'A' is not folded.
+  EXPECT_NE(qoplat::compareTextWithin("abcdefg\x81" "Ahijklmn", "abcdefg\x81" "ahijklmn", 16, true), 0);
+  EXPECT_EQ(qoplat::compareTextWithin("abcdefgh" "IJKLMNOP" "\x81" "A", "ABCDEFGH" "ijklmnop" "\x81" "A", 18, true), 0);
 }
 
 TEST(StrCopy, BoundedCopyFillsAndTerminates) {
