@@ -49,19 +49,11 @@ void fail(const char* what) {
 
 void memoOf(long i, char* out) { std::snprintf(out, kMemoBytes + 1, "memo of record %024ld", i); }
 
+// The bench table with an index on T and the memo field M.
 bool createQo(const std::string& path) {
   cFldList list;
-  auto add = [&list](const char* name, uint16_t type, uint16_t width, uint16_t flags) {
-    cFld* f = list.append();
-    f->setName(name);
-    f->type = type;
-    f->width = width;
-    f->flags = flags;
-  };
-  add("ID", TYPE_INT, 0, FLD_PRIMARY);
-  add("V", TYPE_DOUBLE, 0, 0);
-  add("T", TYPE_STR, kTextWidth, FLD_INDEX);
-  add("M", TYPE_TEXT, 0, 0);
+  bench_qo::addBenchFields(list, FLD_INDEX);
+  bench_qo::addField(list, "M", TYPE_TEXT, 0, 0);
   return cTableName(path.c_str()).createTableEx(list, 0, 0, nullptr, nullptr) != 0;
 }
 

@@ -57,19 +57,25 @@ inline std::vector<int32_t> drawKeys(int count, long records) {
   return keys;
 }
 
+inline void addField(cFldList& list, const char* name, uint16_t type, uint16_t width, uint16_t flags) {
+  cFld* f = list.append();
+  f->setName(name);
+  f->type = type;
+  f->width = width;
+  f->flags = flags;
+}
+
+// The fields of the bench table: ID (the key), V and T with T's flags.
+inline void addBenchFields(cFldList& list, uint16_t textFlags) {
+  addField(list, "ID", TYPE_INT, 0, FLD_PRIMARY);
+  addField(list, "V", TYPE_DOUBLE, 0, 0);
+  addField(list, "T", TYPE_STR, bench_sqlite::kTextWidth, textFlags);
+}
+
 // Creates the bench table at path; the caller opens it.
 inline bool createTable(const std::string& path) {
   cFldList list;
-  auto add = [&list](const char* name, uint16_t type, uint16_t width, uint16_t flags) {
-    cFld* f = list.append();
-    f->setName(name);
-    f->type = type;
-    f->width = width;
-    f->flags = flags;
-  };
-  add("ID", TYPE_INT, 0, FLD_PRIMARY);
-  add("V", TYPE_DOUBLE, 0, 0);
-  add("T", TYPE_STR, bench_sqlite::kTextWidth, 0);
+  addBenchFields(list, 0);
   return cTableName(path.c_str()).createTableEx(list, 0, 0, nullptr, nullptr) != 0;
 }
 

@@ -72,9 +72,12 @@ int fiCompareValue(int type, const unsigned char* a, const unsigned char* b, int
 namespace {
 
 // fiCompareValue for keys: a key holds its whole width (also past a text's
-// NUL), so texts compare a word at a time over equal beginnings.
+// NUL), so texts compare a word at a time over equal beginnings. An empty
+// text comes first whatever the length compared (a search for nothing finds
+// only empty keys).
 int compareKeyValue(int type, const unsigned char* a, const unsigned char* b, int length, bool withCase) {
   if (type != TYPE_STR) return fiCompareValue(type, a, b, length, withCase);
+  if (a[0] == 0 || b[0] == 0) return order(a[0] != 0, b[0] != 0);
   return order(qoplat::compareTextWithin(reinterpret_cast<const char*>(a), reinterpret_cast<const char*>(b), length,
                                          !withCase),
                0);

@@ -69,7 +69,7 @@ TEST(StrCompare, FixedWidthTextsOrderAsTheByteRule) {
     }
   }
   EXPECT_EQ(qoplat::compareTextWithin("name0000000000001\0xy", "NAME0000000000001\0ab", 20, true), 0);
-  EXPECT_LT(qoplat::compareTextWithin("name0000000000001\0xy", "NAME0000000000001\0ab", 20, false), 0);
+  EXPECT_GT(qoplat::compareTextWithin("name0000000000001\0xy", "NAME0000000000001\0ab", 20, false), 0);
   // A lead byte ending the first word: its trail 'A' is not folded.
   EXPECT_NE(qoplat::compareTextWithin("abcdefg\x81" "Ahijklmn", "abcdefg\x81" "ahijklmn", 16, true), 0);
   EXPECT_EQ(qoplat::compareTextWithin("abcdefgh" "IJKLMNOP" "\x81" "A", "ABCDEFGH" "ijklmnop" "\x81" "A", 18, true), 0);

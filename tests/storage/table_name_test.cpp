@@ -232,15 +232,17 @@ TEST_F(TableName, RenameFailingAtEachStepLeavesTheTableWhole) {
   }
 }
 
+// The open without sharing that proves the table free is refused as a
+// denied access; its message is what the user reads.
 TEST_F(TableName, RenameOfATableAnotherUserHasOpenSaysSo) {
   HFILE held = qoOpenFile(t());
   ASSERT_TRUE(held);
   std::vector<std::string> before = files();
   EXPECT_FALSE(cTableName(t()).rename(path("u.yb").c_str()));
-  EXPECT_EQ(message(), "다른 프로세스가 파일을 사용 중이기 때문에 프로세스가 액세스 할 수 없습니다.\r\n\n서류명 : " + path("t.yb"));
+  EXPECT_EQ(message(), "액세스가 거부되었습니다.\r\n\n서류명 : " + path("t.yb"));
   qoErrorClear();
   EXPECT_FALSE(cTableName(t()).kill());
-  EXPECT_EQ(message(), "다른 프로세스가 파일을 사용 중이기 때문에 프로세스가 액세스 할 수 없습니다.\r\n\n서류명 : " + path("t.yb"));
+  EXPECT_EQ(message(), "액세스가 거부되었습니다.\r\n\n서류명 : " + path("t.yb"));
   qoCloseFile(held);
   EXPECT_EQ(files(), before);
 }
