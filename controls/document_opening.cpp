@@ -140,7 +140,7 @@ int replaceDocument(const char* name, int kind, int reportValue, const char* ope
     qoErrorShow(state.mainWindow);
     return 0;
   }
-  if (!SendMessageA(current, DOC_QUERYCLOSE, 0, 0)) return 0;
+  if (!queryCurrentClose()) return 0;
   cTable* table = reinterpret_cast<cTable*>(SendMessageA(current, DOC_TABLE, 0, 0));
   cString closedName = documentName(current);
   setCurrentDocument(nullptr);

@@ -158,6 +158,7 @@ TEST_F(MainDocuments, StackedDocumentsComeBackInOrder) {
                  },
                  [&](HWND) {
                    third = current();
+                   EXPECT_EQ(view()->baseTable(), nullptr);  // a form without a base table has none
                    look();
                    post(NOTI_CLOSEDOC);
                  },
@@ -249,6 +250,7 @@ TEST_F(MainDocuments, TheStartDocumentsKindDecidesWhetherTheRunGoesOn) {
       {"OTHER.DAT", true, -1, inWorkFolder("OTHER.DAT") + "\n" + kMsgNotThisProgramsDocument},
       {"NOTES.TXT", true, -1, inWorkFolder("NOTES.TXT") + "\n" + kMsgNotThisProgramsDocument},
       {"LIST.RD", false, -1, kMsgFrameNoView},
+      {"NOTABLE.RD", true, -1, kMsgFileNotFound},  // a report always needs its table
       {"LIST.RD", true, 0, ""},
       {"ALONE.FD", true, 0, ""},
   };

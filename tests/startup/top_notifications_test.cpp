@@ -184,7 +184,7 @@ TEST_F(TopNotifications, AViewsOwnMenuBarReplacesTheLibrarysBar) {
 // remembers its place; modal dialogs disable every open tool dialog.
 TEST_F(TopNotifications, ToolDialogsOpenFollowAndRememberTheirPlace) {
   HWND find = nullptr, again = nullptr, calculator = nullptr, quick = nullptr;
-  std::vector<bool> findVisible, enabled;
+  std::vector<bool> findVisible, enabled, checks;
   EXPECT_EQ(run([&](HWND main) {
               HWND document = current();
               view()->available[32] = 1;
@@ -204,6 +204,13 @@ TEST_F(TopNotifications, ToolDialogsOpenFollowAndRememberTheirPlace) {
               calculator = mainState().calculator;
               send(NOTI_CALCULATOR);  // open already: only focused
               quick = HWND(static_cast<uint32_t>(send(NOTI_QUICKSELECT, document)));
+              // The 그밖에 pop-up checks the calculator while it is open, the
+              // record pop-up the find dialog.
+              HMENU bar = GetMenu(main);
+              SendMessageA(main, WM_INITMENUPOPUP, static_cast<WPARAM>(static_cast<uint32_t>(GetSubMenu(bar, 3))), 0);
+              SendMessageA(main, WM_INITMENUPOPUP, static_cast<WPARAM>(static_cast<uint32_t>(GetSubMenu(bar, 2))), 0);
+              checks.push_back((GetMenuState(GetSubMenu(bar, 3), 32793, MF_BYCOMMAND) & MF_CHECKED) != 0);
+              checks.push_back((GetMenuState(GetSubMenu(bar, 2), 32790, MF_BYCOMMAND) & MF_CHECKED) != 0);
               send(NOTI_MODALBEGIN);
               for (HWND w : {again, calculator, quick}) enabled.push_back(IsWindowEnabled(w));
               send(NOTI_MODALEND);
@@ -229,6 +236,7 @@ TEST_F(TopNotifications, ToolDialogsOpenFollowAndRememberTheirPlace) {
   EXPECT_EQ(tools.made[4].at.y, 50);
   EXPECT_EQ(findVisible, (std::vector<bool>{true, false, true, false}));
   EXPECT_EQ(enabled, (std::vector<bool>{false, false, false, true, true, true}));
+  EXPECT_EQ(checks, (std::vector<bool>{true, true}));
   EXPECT_NE(again, find);
   EXPECT_NE(quick, nullptr);
 }
