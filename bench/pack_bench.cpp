@@ -32,6 +32,7 @@
 
 namespace {
 
+using bench_qo::fail;
 using bench_qo::now;
 using bench_sqlite::kTextWidth;
 using bench_sqlite::textOf;
@@ -40,12 +41,6 @@ constexpr long kRecords = 1000000;
 constexpr long kDeleteEvery = 10;
 constexpr int kMemoBytes = 40;
 constexpr int kBlock = 1000;
-
-void fail(const char* what) {
-  cString m = qoErrorGetMsg();
-  std::fprintf(stderr, "%s failed: %s\n", what, m.data() ? m.data() : "");
-  std::exit(1);
-}
 
 void memoOf(long i, char* out) { std::snprintf(out, kMemoBytes + 1, "memo of record %024ld", i); }
 

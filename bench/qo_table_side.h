@@ -36,15 +36,18 @@ inline double now() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+// Ends the bench with what failed and the message of the error state.
+[[noreturn]] inline void fail(const char* what) {
+  cString m = qoErrorGetMsg();
+  std::fprintf(stderr, "%s failed: %s\n", what, m.data() ? m.data() : "");
+  std::exit(1);
+}
+
 // The wall-clock seconds the work takes; a failure ends the bench with
 // its message.
 inline double secondsOf(const std::function<bool()>& work) {
   double start = now();
-  if (!work()) {
-    cString m = qoErrorGetMsg();
-    std::fprintf(stderr, "failed: %s\n", m.data() ? m.data() : "");
-    std::exit(1);
-  }
+  if (!work()) fail("work");
   return now() - start;
 }
 
