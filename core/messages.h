@@ -390,3 +390,18 @@ inline constexpr char kMsgRecordNew[] = "자료 추가";
 inline constexpr char kMsgTooManyKeyPairs[] = "항목의 갯수가 너무 많습니다.";
 inline constexpr char kMsgCannotMakePairFile[] = "인덱스를 만들 수 없습니다.";
 inline constexpr char kMsgProgressJoin[] = "합침";
+
+// Form objects: the display names of the kinds.
+inline constexpr char kMsgItemKindField[] = "항목";
+inline constexpr char kMsgItemKindBox[] = "상자";
+inline constexpr char kMsgItemKindLine[] = "선";
+inline constexpr char kMsgItemKindLabel[] = "글상자";
+inline constexpr char kMsgItemKindButton[] = "단추";
+inline constexpr char kMsgItemKindChildTable[] = "딸린서류";
+inline constexpr char kMsgItemKindImageBox[] = "그림상자";
+inline constexpr char kMsgItemKindVar[] = "변수상자";
+inline constexpr char kMsgItemKindBaseTable[] = "바탕서류";
+inline constexpr char kMsgItemKindBarcode[] = "바코드";
+inline constexpr char kMsgItemKindCalendar[] = "달력";
+inline constexpr char kMsgItemKindMedia[] = "멀티미디어";
+inline constexpr char kMsgItemKindBackground[] = "바탕";
