@@ -6,6 +6,7 @@
 #include "services/app_info.h"
 #include "storage/index_kept.h"
 #include "storage/index_node.h"
+#include "storage/index_run.h"
 #include "storage/positioned_io.h"
 
 namespace {
@@ -190,4 +191,69 @@ int fiRemoveEntry(HFILE file, FIHEADER& h, const void* keyBytes, int recordNumbe
 int fiRemoveValue(HFILE file, const void* key, int recordNumber) {
   FIHEADER h;
   return fiReadHeader(file, h) ? fiRemoveEntry(file, h, key, recordNumber) : 0;
+}
+
+int cIndexRun::insert(const void* keyBytes, int recordNumber) {
+  const unsigned char* key = static_cast<const unsigned char*>(keyBytes);
+  if (known && fiKeptBatching(file)) {
+    int beside = insertBesideLast(key, recordNumber);
+    if (beside >= 0) return beside;
+  }
+  known = false;
+  FIHEADER h;
+  if (!fiReadHeader(file, h) || !fiInsertEntry(file, h, key, recordNumber)) return 0;
+  remember(key, recordNumber);
+  return 1;
+}
+
+void cIndexRun::remember(const unsigned char* key, int recordNumber) {
+  FIHEADER h;
+  if (!fiReadHeader(file, h)) return;
+  cIndexKeyOrder order(h);
+  cIndexNode root(h), leaf(h);
+  bool exact;
+  if (!root.read(file, 0) || root.count() == 0) return;
+  int r = leafPosition(order, root, key, recordNumber, exact);
+  int last, cmp;
+  if (!leaf.readChild(file, root, r) || !leaf.search(order, key, recordNumber, last, cmp)) return;
+  rootAt = r;
+  leafNode = root.child(r);
+  at = last;
+  lastRecord = recordNumber;
+  lastKey.assign(key, key + h.keyLength);
+  known = true;
+}
+
+int cIndexRun::insertBesideLast(const unsigned char* key, int recordNumber) {
+  FIHEADER h;
+  if (!fiKeptSettleNodes(file) || !fiReadHeader(file, h) || static_cast<size_t>(h.keyLength) != lastKey.size())
+    return -1;
+  cIndexKeyOrder order(h);
+  cIndexNode root(h), leaf(h);
+  if (!root.read(file, 0) || rootAt >= root.count() || root.child(rootAt) != leafNode ||
+      !leaf.read(file, leafNode) || at >= leaf.count() || leaf.count() >= h.maxEntries ||
+      leaf.recordNumber(at) != lastRecord || std::memcmp(leaf.key(at), lastKey.data(), lastKey.size()) != 0)
+    return -1;
+  // Entries order by key, then record number; a primary key is never
+  // equal to another, which the full insertion refuses with its message.
+  bool unique = h.kind == INDEX_PRIMARY;
+  auto precedes = [&](const unsigned char* k1, int n1, const unsigned char* k2, int n2) {
+    int c = order.compare(k1, k2);
+    return c < 0 || (c == 0 && !unique && n1 < n2);
+  };
+  if (!precedes(lastKey.data(), lastRecord, key, recordNumber)) return -1;
+  if (at + 1 < leaf.count()) {
+    if (!precedes(key, recordNumber, leaf.key(at + 1), leaf.recordNumber(at + 1))) return -1;
+  } else if (rootAt + 1 < root.count()) {
+    if (!precedes(key, recordNumber, root.key(rootAt + 1), root.recordNumber(rootAt + 1))) return -1;
+  }
+  if (!leaf.change()) return 0;
+  leaf.insertAt(at + 1, 0, recordNumber, key);
+  FIHEADER counted = h;
+  counted.entries++;
+  if (!fiWriteHeaderWords(file, h, counted)) return 0;
+  ++at;
+  lastRecord = recordNumber;
+  std::memcpy(lastKey.data(), key, lastKey.size());
+  return 1;
 }

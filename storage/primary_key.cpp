@@ -11,6 +11,7 @@
 #include "core/files.h"
 #include "core/messages.h"
 #include "core/value_arrays.h"
+#include "core/value_type.h"
 #include "services/message_boxes.h"
 #include "services/wait_cursor.h"
 #include "storage/field_values.h"
@@ -105,6 +106,27 @@ int cTable::keySetData(cBuffer& out, const char* record) const {
     at += f->size;
   }
   return 1;
+}
+
+cKeyBuilder::cKeyBuilder(const cTable& table) : key(static_cast<size_t>(table.recSize()), 0) {
+  qoErrorStop();
+  for (int i = 0; i < table.fldCount(); ++i) {
+    const cFld* f = table.fldIsPrimary(i) ? table.getFld(i) : nullptr;
+    if (f) parts.push_back({f->offset, f->size, f->type, valueField(table, i) != nullptr});
+  }
+  qoErrorStart();
+}
+
+const unsigned char* cKeyBuilder::build(const char* record) {
+  if (parts.empty()) return nullptr;
+  size_t at = 0;
+  for (const Part& p : parts) {
+    const char* value = record + p.offset;
+    if (p.checked && qoIsEmptyValue(value, p.type, p.size)) return nullptr;
+    std::memcpy(key.data() + at, value, static_cast<size_t>(p.size));
+    at += static_cast<size_t>(p.size);
+  }
+  return key.data();
 }
 
 int cTable::setKey(const cArrayInt& list) {

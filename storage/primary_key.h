@@ -6,6 +6,8 @@
 // keySetData are the table's side of it.
 #pragma once
 
+#include <vector>
+
 class cTable;
 
 constexpr int KEY_MAX_FIELDS = 10;
@@ -14,3 +16,23 @@ constexpr int KEY_MAX_FIELDS = 10;
 void keyDropIndexFile(cTable* table);
 // Clears FLD_PRIMARY on every field in memory; returns the field count.
 int keyClearFlags(cTable* table);
+
+// The key fields of a table taken once, for the keys of many records: the
+// same bytes cTable::keySetData builds, without looking the fields up
+// record by record.
+class cKeyBuilder {
+ public:
+  explicit cKeyBuilder(const cTable& table);
+  // The key of the record, zero-filled to the record size as keySetData
+  // leaves it; null when the table has no key or a key field is empty
+  // (keySetData then gives the message).
+  const unsigned char* build(const char* record);
+
+ private:
+  struct Part {
+    int offset, size, type;
+    bool checked;  // a field of its type's size, whose emptiness counts
+  };
+  std::vector<Part> parts;
+  std::vector<unsigned char> key;
+};

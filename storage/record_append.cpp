@@ -8,7 +8,9 @@
 #include "core/messages.h"
 #include "services/wait_cursor.h"
 #include "storage/index_file.h"
+#include "storage/index_run.h"
 #include "storage/paste_counters.h"
+#include "storage/primary_key.h"
 #include "storage/record.h"
 #include "storage/record_upkeep.h"
 #include "storage/relations.h"
@@ -150,10 +152,14 @@ int cAppendUpkeep::checkLinks() {
 
 int cAppendUpkeep::insertKeys(int keys, uint32_t* flags) {
   long next = first;
+  cIndexRun run(open.key);
+  cKeyBuilder keyOf(*table);
   for (long i = 0; i < count; ++i) {
     if (refused(i)) continue;
     if (keys > 0 && !deleted(i)) {
-      if (!_FiAppendKey(open.key, table, record(i), next)) {
+      // A key that cannot be built fails as a single insertion does.
+      const unsigned char* key = keyOf.build(record(i));
+      if (!(key ? run.insert(key, static_cast<int>(next)) : _FiAppendKey(open.key, table, record(i), next))) {
         if (count == 1 || !keyTaken(i)) return 0;
         refuse(i);
         counters->refusedKey++;
@@ -183,11 +189,11 @@ int cAppendUpkeep::insertLinks() {
 
 int cAppendUpkeep::insertFields() {
   for (size_t k = 0; k < open.fields.size(); ++k) {
-    HFILE file = open.fields[k];
+    cIndexRun run(open.fields[k]);
     const cFld* f = table->getFld(open.fieldNumbers[static_cast<int>(k)]);
     for (long i = 0; i < count; ++i) {
       if (refused(i)) continue;
-      if (!fiInsertValue(file, record(i) + f->offset, static_cast<int>(numberOf(i)))) return 0;
+      if (!run.insert(record(i) + f->offset, static_cast<int>(numberOf(i)))) return 0;
       made.push_back({Kind::Field, static_cast<int>(k), i});
     }
   }

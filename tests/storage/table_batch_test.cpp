@@ -5,9 +5,13 @@
 // or at the end that counts nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "core/messages.h"
 #include "keyed_table_fixture.h"
 #include "platform/files/write_faults.h"
 #include "storage/paste_counters.h"
@@ -242,6 +246,71 @@ TEST_F(TableBatch, ClosingTheTableEndsItsBatch) {
   table.close();
   EXPECT_EQ(header32(4), 2);
   EXPECT_EQ(batch.commit(), 1);
+}
+
+// Records appended in blocks, their keys mostly ascending, put their index
+// entries beside the entry before without a search: the table and both
+// index files end with the same bytes as when each record is appended on
+// its own. The records fill leaves until they split, a key out of order
+// stands in the middle, a repeated key is refused, and the indexed field
+// repeats its values.
+TEST_F(TableBatch, BlocksOfAscendingKeysLeaveTheSameFilesAsOneByOne) {
+  constexpr int kRecords = 5000;
+  std::vector<std::vector<char>> records;
+  for (int i = 0; i < kRecords; ++i) {
+    char id[9];
+    std::snprintf(id, sizeof id, "k%05d", i);
+    if (i == 2500) std::snprintf(id, sizeof id, "a%05d", i);  // before every other key
+    if (i == 3100) std::snprintf(id, sizeof id, "k%05d", 3050);  // taken already
+    records.push_back(rec(id, i == 4000 ? -7 : i / 3, "x"));
+  }
+  makeKeyed({});
+  const std::vector<std::string> names = {"t.yb", "t.FX", "t.F1"};
+  std::vector<std::vector<unsigned char>> empty;
+  for (const std::string& f : names) empty.push_back(bytes(f));
+  auto filesNow = [&] {
+    std::vector<std::vector<unsigned char>> now;
+    for (const std::string& f : names) now.push_back(bytes(f));
+    return now;
+  };
+
+  {
+    cTableBatch batch(&table);
+    for (int i = 0; i < kRecords; ++i) {
+      std::vector<char> r = records[static_cast<size_t>(i)];
+      bool appended = table.recAppend(r.data(), 1, 0, nullptr, nullptr) != 0;
+      ASSERT_EQ(appended, i != 3100) << i << " " << message();
+      if (!appended) EXPECT_EQ(message(), kMsgDuplicatePrimaryKey);
+    }
+    ASSERT_EQ(batch.commit(), 1) << message();
+  }
+  std::vector<std::vector<unsigned char>> oneByOne = filesNow();
+  EXPECT_EQ(header32(4), kRecords - 1);
+
+  table.close();
+  for (size_t k = 0; k < names.size(); ++k) {
+    std::ofstream out(path(names[k]), std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(empty[k].data()), static_cast<std::streamsize>(empty[k].size()));
+  }
+  ASSERT_EQ(table.open(tablePath().c_str()), 1) << message();
+  {
+    cTableBatch batch(&table);
+    std::vector<char> block;
+    for (int first = 0; first < kRecords; first += 700) {
+      int n = std::min(700, kRecords - first);
+      block.clear();
+      for (int i = first; i < first + n; ++i)
+        block.insert(block.end(), records[static_cast<size_t>(i)].begin(), records[static_cast<size_t>(i)].end());
+      cPasteFromFile counters;
+      ASSERT_EQ(table.recAppend(block.data(), static_cast<uint16_t>(n), 0, &counters, nullptr), 1) << message();
+      EXPECT_EQ(counters.refusedKey, first == 2800 ? 1 : 0) << first;
+    }
+    ASSERT_EQ(batch.commit(), 1) << message();
+  }
+  std::vector<std::vector<unsigned char>> inBlocks = filesNow();
+  for (size_t k = 0; k < names.size(); ++k) EXPECT_TRUE(inBlocks[k] == oneByOne[k]) << names[k];
+  EXPECT_GT(oneByOne[1].size(), 512u + 3u * (2001u * 16u + 2u)) << "the key index has split leaves";
+  expectIndexesMatchTheTable(0);
 }
 
 // Pending records: which runs a sequence of writes leaves, and what reads
