@@ -405,3 +405,11 @@ inline constexpr char kMsgItemKindBarcode[] = "바코드";
 inline constexpr char kMsgItemKindCalendar[] = "달력";
 inline constexpr char kMsgItemKindMedia[] = "멀티미디어";
 inline constexpr char kMsgItemKindBackground[] = "바탕";
+
+// Running forms.
+inline constexpr char kMsgFormFieldUnknownTail[] = "' 항목은 사용하지 않는 것입니다.";  // after "'" and the name
+inline constexpr char kMsgFormNoBaseTable[] = "This form does not have base table.\nField type objects can not be used.";
+inline constexpr char kMsgFormNoTableObject[] = "This file might lose some information. Can not make a table object.";
+inline constexpr char kMsgFormNoCalendar[] = "Can not create calendar object.";
+inline constexpr char kMsgFormObjectNameMissing[] = "Object name is not specified.";
+inline constexpr char kMsgFormObjectNotFoundTail[] = "' 이름을 가진 Object를 찾을 수 없습니다.";  // after "'" and the name

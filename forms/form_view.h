@@ -1,0 +1,354 @@
+// cFormView: a designed form running over the records of its base table,
+// the window of class "qoFORMVIEW". As a document it is the view inside a
+// frame; as a modal dialog (runFormDialog) it is a popup with its own
+// message loop that ends when the form accepts FORM_ENDDIALOG.
+//
+// The view owns the loaded form (cFormHeader) with its item tree, gives
+// every item the user works with a live control (form_controls*.cpp),
+// shows the current record in the items and writes it back
+// (form_binding*.cpp), turns window and control messages into item events
+// (form_view_*.cpp) and runs their actions (form_events*.cpp,
+// form_actions*.cpp). Everything here runs on the GUI thread.
+#pragma once
+
+#include <cstdint>
+
+#include "core/cstring.h"
+#include "core/linked_list.h"
+#include "forms/record_base.h"
+#include "platform/wintypes.h"
+#include "shell/font_functions.h"
+#include "shell/view_menus.h"
+
+class cAction;
+class cActionParams;
+class cEvent;
+class cFormHeader;
+class cFrame;
+class cMacro;
+class cNewDesign;
+class cNoti;
+class cOpen;
+class cTable;
+class cUserItem;
+class cVar;
+class cVarList;
+
+// User-rights bits of a table as the form tests them.
+enum : uint16_t {
+  RIGHT_MODIFY = 2,
+  RIGHT_APPEND = 4,
+};
+
+// Focus request modes.
+enum : int {
+  FOCUS_TAB = 0,
+  FOCUS_ASKED = 1,
+  FOCUS_ASKED_TEXT = 2,
+};
+
+// Item-menu command ids (WM_COMMAND to the view).
+enum : int {
+  FORMCMD_UNDO = 11,
+  FORMCMD_COPY = 12,
+  FORMCMD_CUT = 13,
+  FORMCMD_PASTE = 14,
+  FORMCMD_DELETE = 15,
+  FORMCMD_SELECT_ALL = 16,
+  FORMCMD_EDITOR = 17,
+  FORMCMD_LOAD_FILE = 18,
+  FORMCMD_LINK_FILE = 19,
+  FORMCMD_PLAY = 20,
+  FORMCMD_OPEN = 21,
+  FORMCMD_PRINT = 22,
+  FORMCMD_FULL_PICTURE = 23,
+  FORMCMD_FULL_TEXT = 24,
+  FORMCMD_FIND_NAME = 25,
+};
+
+// What DOC_OBJECTCALL carries: the embedded grid item's name, the
+// procedure or macro name, and the flag word.
+struct cObjectCall {
+  const char* item;
+  const char* text;
+  int32_t flag;
+};
+
+class cFormView : public cFR {
+ public:
+  cFormView();
+  // Deletes the form and what the view owns.
+  ~cFormView() override;
+  cFormView(const cFormView&) = delete;
+  cFormView& operator=(const cFormView&) = delete;
+
+  // ---- the view's operations ----
+  void setFocus() override;
+  uint16_t viewType() override;
+  const char* filename() const override;
+  void runProc(const char* text, int mode) override;
+
+  // ---- creation and window ----
+  // (Re)builds the live state: items prepared (first start only),
+  // controls, menus, the record shown, the focus; on first start the
+  // start macro runs.
+  void initView(int firstStart, const char* macroName);
+  LRESULT wndProc(UINT message, WPARAM wParam, LPARAM lParam);
+  // Keeps the current error to be shown once after the message being
+  // handled; a second one while one is pending is dropped.
+  void deferError();
+  void onShowError();
+  LRESULT onDocMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT setFieldValue(int fieldNo, const void* value);
+  LRESULT findInForm(void* request);
+  LRESULT selectRecords(UINT message);
+  LRESULT objectCall(WPARAM how, void* request);
+
+  // ---- window messages ----
+  void onSize(int width, int height);
+  void applyAnchors();
+  void updateScrollBars();
+  void onVScroll(int request);
+  void onHScroll(int request);
+  void scrollToX(int x);
+  void scrollToY(int y);
+  void scrollByX(int delta);
+  void scrollByY(int delta);
+  void scrollFocusIntoView();
+  LRESULT onEraseBkgnd(HDC dc);
+  void onPaint();
+  int drawItems(HDC dc, const RECT& area);
+  void onPaletteChanged(HWND changer);
+  LRESULT onCtlColorEdit(HDC dc, HWND control);
+  LRESULT onCtlColorListBox(HDC dc, HWND control);
+  void onMeasureItem(int id, void* measure);
+  void onDrawItem(int id, void* draw);
+  void onLButtonDown(int x, int y);
+  void onLButtonUp(int x, int y);
+  void onMouseMove(int x, int y);
+  LRESULT onLButtonDblClk(int x, int y);
+  int shellItem(cUserItem* item, int verb, int showErrors);
+  void onContextMenu(HWND window, int screenX, int screenY);
+  void itemMenu(cUserItem* item, int screenX, int screenY);
+  void onCommand(int id, int code, HWND control);
+  // A control's notification into the item's event.
+  void onItemCommand(cUserItem* item, int code);
+  void onCopy();
+  void onCut();
+  void onPaste();
+  void onClear();
+  void onSelectAll();
+  void onUndo();
+  int editQueryAvail(cUserItem* item, int code);
+  LRESULT onDocNotify(WPARAM code, cNoti* noti);
+  LRESULT onDocQueryAvail(int code);
+  LRESULT onQueryClose();
+  int saveToTemp();
+  int embeddedMayClose();
+  LRESULT previewEnter();
+  LRESULT previewLeave();
+  LRESULT setPrintMargins(const int32_t* margins);
+  void onDestroy();
+  // The child whose window is the window or contains it.
+  cUserItem* itemFromWindow(HWND window) const;
+  // The first shown child whose rectangle holds the client point (plus
+  // the scroll origin); withWindows counts children with windows too.
+  cUserItem* itemFromPoint(int x, int y, int withWindows) const;
+  cUserItem* itemFromField(int fieldNo) const;
+  // The last base-table or sub-table child.
+  cUserItem* gridItem() const;
+  LRESULT sendToGrid(UINT message, WPARAM wParam, LPARAM lParam);
+  // The root or child of that name; null with the error set.
+  cUserItem* findObject(const char* name);
+  // The child at index id - 100 of a control id, null outside the range.
+  cUserItem* itemFromControlId(int id) const;
+
+  // ---- record binding, write-back and focus ----
+  void prepareItems();
+  int showRecord(long number, int openEvent);
+  int moveRecord(long number, int force);
+  int saveRecord();
+  int commitFocused(int flushGrids);
+  int commitWordField(cUserItem* item);
+  void showItemValue(cUserItem* item);
+  void refreshFieldItem(cUserItem* item);
+  void showVarItem(cUserItem* item);
+  void refreshAll();
+  int linkChildTable(cUserItem* item, int relink);
+  void relinkChildTables();
+  void varsToItems(cVarList* variables);
+  void onDocReset(int kind, long number);
+  void undoRecord();
+  int canFocus(cUserItem* item, int mode);
+  int focusItem(cUserItem* item, int selectText, int mode);
+  cUserItem* firstFocusable();
+  cUserItem* lastFocusable();
+  cUserItem* nextFocusable();
+  cUserItem* prevFocusable();
+  void focusFirst();
+  void focusLast();
+  void focusNext();
+  void focusPrev();
+  void selectItemText(cUserItem* item);
+  void onKey(int virtualKey);
+
+  // ---- item controls ----
+  int createControls(int firstStart);
+  int createEdit(cUserItem* item, int id);
+  int createWord(cUserItem* item, int id);
+  int createImageWnd(cUserItem* item, int id);
+  int createButton(cUserItem* item, int id);
+  int createUpdown(cUserItem* item, int id);
+  int createSplitter(cUserItem* item, int id);
+  int createCheckbox(cUserItem* item, int id);
+  int createRadio(cUserItem* item, int id);
+  int createComboEdit(cUserItem* item, int id);
+  int createCombo(cUserItem* item, int id);
+  int createListbox(cUserItem* item, int id);
+  int createCalendar(cUserItem* item, int id);
+  int createMedia(cUserItem* item, int id);
+  int createEmbeddedView(cUserItem* item, int id);
+  // A field item's control by the bound field's type.
+  void createFieldControl(cUserItem* item, int id);
+  // Destroys the live control of one item; its kind becomes none.
+  void destroyItemControl(cUserItem* item);
+  // An embedded view's window goes, then the table it showed unless that
+  // is the form's own.
+  void destroyEmbeddedView(cUserItem* item);
+  void destroyControls();
+  void freeChildTables();
+  void moveSplitter(cUserItem* item, int position);
+  int clearImage(cUserItem* item);
+  int copyImage(cUserItem* item);
+  int loadImage(cUserItem* item, int fromFile, int link);
+  int loadWordFile(cUserItem* item, int link);
+
+  // ---- events and the action runner ----
+  void fireEvent(cUserItem* item, uint16_t code);
+  void fireItemEvent(cUserItem* item, uint16_t code, cEvent* event);
+  int run_action(cAction* action, cEvent* event, int showError, int noApply);
+  void applyActionResult(uint32_t resultFlags, int32_t resultRow);
+  int findMacro(cMacro& macro, const char* name);
+  int runMacroSteps(cMacro& macro, cEvent* event);
+  int objSetList(const char* itemName, const char* fileName, const char* macroName, const char* fieldList,
+                 const char* valueField);
+  void dropDownOldCombo(cUserItem* item);
+  void transferComboFields(cUserItem* item);
+  void freeLookupTable();
+
+  // ---- object operations the runner uses ----
+  void markModified();
+  void invalidateItem(cUserItem* item);
+  int objSetFocus(const char* name);
+  int objShow(const char* name);
+  int objHide(const char* name);
+  int objReset(const char* name);
+  int objSetTimer(const char* name, long period);
+  int objKillTimer(const char* name);
+  void setHoverItem(cUserItem* item, int screenX, int screenY);
+  void setCheckGroupRadios(cUserItem* item);
+  void setCheckGroupButtons(cUserItem* item);
+
+  // ---- helpers of the binding and the runner ----
+  void runEventAction(cAction& action, cEvent* event, uint16_t taskCode);
+  int runActionType(cAction& action, cEvent* event);
+  int actionProc(cAction& action, cEvent* event);
+  int actionGoTo(cAction& action);
+  int actionFind(cAction& action);
+  int actionDelete(cAction& action);
+  int actionMenu(cAction& action, const cActionParams& tokens);
+  void enableItem(cUserItem* item, bool enable);
+  int commitField(cUserItem* item);
+  int commitVariable(cUserItem* item);
+  int gridReady(cUserItem* item);
+  void showFocusComment(cUserItem* item);
+  bool tabStop(cUserItem* item);
+  int focusedIndex() const;
+  // Child-table, sub-table and base-table items embed a grid.
+  static bool isGridKind(uint16_t itemKind);
+
+  // ---- state others read ----
+  cFormHeader* formHeader() const { return form; }
+  cUserItem* rootItem() const { return root; }
+  cUserItem* focusedItem() const { return focused; }
+  uint16_t userRights() const { return rights; }
+  int isModal() const { return modal; }
+  int isClosing() const { return closing; }
+  int isPreview() const { return preview; }
+  int scrollOriginX() const { return scrollX; }
+  int scrollOriginY() const { return scrollY; }
+  uint16_t formStyle() const;
+
+  // ---- set up by the creators (form_view_create.cpp) ----
+  void attach(HWND window) { hwnd = window; }
+  void setTable(cTable* base) { table = base; }
+  void setFrame(cFrame* owner) { frame = owner; }
+  void setRecordSize(int size) { record.alloc(size); }
+
+  // ---- fields, in this order ----
+  cFormHeader* form = nullptr;  // owned
+  int32_t readOnlyMedium = 0;   // the document lies on a CD-ROM drive
+  int32_t closing = 0;          // the close event has run: no more events
+  int32_t layoutReady = 0;      // the items are prepared: anchoring works
+  int32_t modal = 0;            // runs as a modal dialog
+  int32_t ownsTable = 0;        // the modal view opened its table itself
+  cFontList fonts;              // fonts of the items
+  cViewMenus menus;             // the form's menu set
+  uint16_t rights = 0;          // user rights of the base table; all without one
+  int32_t errorPending = 0;     // a deferred error is posted, not yet shown
+  cString errorText;            // its text
+  cUserItem* root = nullptr;    // borrowed from the form
+  cUserItem* focused = nullptr;
+  cUserItem* pressed = nullptr;  // label or picture box pressed; the full-screen item
+  cUserItem* hover = nullptr;    // under the mouse
+  int32_t scrollX = 0;           // form coordinate = client coordinate + origin
+  int32_t scrollY = 0;
+  cTable* lookupTable = nullptr;  // cached lookup table of old combo items
+  char lookupFile[260] = {};
+  char lookupMacro[100] = {};
+  void* printBlock = nullptr;  // owned print-setup block
+  char printerName[260] = {};
+  int32_t preview = 0;  // the print preview is shown (view type 11)
+  int32_t previewState[2] = {0, 0};
+  cUserItem* menuItem = nullptr;  // the item whose item menu opened last
+  cLL timers;                     // timer ids started for items
+  HWND popupEditor = nullptr;
+  cUserItem* popupItem = nullptr;
+  // noAppend and noModify are kept by cFR, which tests them.
+  int32_t dataChanged = 0;   // a definition of the form changed
+  int32_t eventRunning = 0;  // a timer event's action runs
+  int32_t actionsRunning = 0;  // depth of the actions under way
+
+  // ---- what the modal run keeps ----
+  cFrame* detachedFrame = nullptr;  // owned while modal
+  long dialogResult = 0;            // wParam of the accepted FORM_ENDDIALOG
+};
+
+// Bounds of the items' control ids.
+inline constexpr int kFormControlIdFirst = 100;
+inline constexpr int kFormControlIdLast = 999;
+
+extern "C" {
+// The form view inside the frame for the open request (a new form from the
+// design block when the request's mode is new); null, the reason shown
+// over the frame's parent.
+HWND createFormView(HWND frame, int id, cOpen* request, cNewDesign* design);
+// Runs a form document as a modal dialog over the table (null: the form's
+// own base table, if it names one) until the form accepts FORM_ENDDIALOG;
+// *result receives that message's wParam. 1 when the form ran, 0 with the
+// error set when it did not start.
+int runFormDialog(HWND caller, const char* path, cTable* table, const char* title, long* result);
+LRESULT CALLBACK FormViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+}
+
+// The view of a form already in memory, inside the frame: the rest of
+// createFormView once the form is loaded or made. The view takes the form
+// (and ownTable, when given) only when its window comes up.
+HWND createFormViewOf(HWND frame, int id, cOpen* request, cFormHeader* form, cTable* ownTable);
+// A new form laid out from a design block (its table may be null).
+cFormHeader* newFormFromTable(const cNewDesign* design, cTable* table);
+// The text limit of an edit bound to a field of that value type.
+int fieldTextLimit(int fieldType, int fieldWidth);
+// The variable of exactly that name in the list (may be null), its index
+// in *index.
+cVar* findVarByName(cVarList* variables, const char* name, int* index);

@@ -1,0 +1,219 @@
+// The record base of designed views: writing the record being edited back
+// as an update or an append with the parent's vetoes, reading it again,
+// the edit rights, and procedure text run on the record or over the table.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/document_messages.h"
+#include "core/value_arrays.h"
+#include "forms/record_base.h"
+#include "form_table_fixture.h"
+#include "storage/record.h"
+
+namespace {
+
+using formtest::FormTable;
+
+class RecordView : public cFR {
+ public:
+  void place(HWND window, cTable* base) {
+    hwnd = window;
+    table = base;
+    if (table) record.alloc(table->recSize() + 1);
+  }
+  void setNoModify(int flag) { noModify = flag; }
+  void setNoAppend(int flag) { noAppend = flag; }
+  std::string field(int i) const { return formtest::text(table->fldValueStrFormatted(record, i, 0)); }
+  // What a person's typing does to the buffer: the record is taken for
+  // editing first.
+  bool type(int i, const char* text) {
+    if (!setRecStatus(REC_WRITING)) return false;
+    int changed = 0;
+    return dbSetFldValueFromStr(table, text, curRno(), record, i, &changed) == 1;
+  }
+};
+
+class RecordBaseTest : public FormTable {
+ protected:
+  void SetUp() override {
+    FormTable::SetUp();
+    makePeople(table);
+    viewWindow = windows.child(top, 1, RECT{0, 0, 200, 100});
+    view.place(viewWindow, &table);
+    table.setCurRno(1);
+    view.readCurRecord();
+    notes.clear();
+  }
+  void TearDown() override {
+    view.setRecStatus(REC_IDLE);
+    FormTable::TearDown();
+  }
+
+  cTable table;
+  HWND viewWindow{};
+  RecordView view;
+};
+
+TEST_F(RecordBaseTest, UpdateIsWrittenBetweenItsNotifications) {
+  EXPECT_EQ(view.field(0), "Lee");
+  ASSERT_TRUE(view.type(0, "Lim"));
+  uint32_t changes = 0xFFFF;
+  EXPECT_EQ(view.writeCurRecord(&changes), 1);
+  EXPECT_EQ(notes, (std::vector<int>{NOTI_BEFOREUPDATE, NOTI_UPDATED}));
+  EXPECT_NE(changes, 0xFFFFu);
+  EXPECT_EQ(view.recStatus(), REC_IDLE);
+  EXPECT_EQ(stored(1, 0), "Lim");
+  EXPECT_EQ(view.field(0), "Lim");
+}
+
+TEST_F(RecordBaseTest, UnchangedRecordOnlyLetsTheLockGo) {
+  ASSERT_EQ(view.setRecStatus(REC_WRITING), 1);
+  EXPECT_EQ(table.recIsLocked(1), 1);
+  EXPECT_EQ(view.writeCurRecord(), 1);
+  EXPECT_TRUE(notes.empty());
+  EXPECT_EQ(view.recStatus(), REC_IDLE);
+  EXPECT_EQ(table.recIsLocked(1), 0);
+}
+
+// Refusals write nothing, say nothing and show the stored record again.
+TEST_F(RecordBaseTest, RefusedUpdatesShowTheStoredRecordAgain) {
+  struct Case {
+    const char* what;
+    bool veto;
+    int noModifyFlag;
+    int32_t viewFlags;
+    std::vector<int> expectedNotes;
+  };
+  const Case cases[] = {
+      {"parent vetoes", true, 0, 0, {NOTI_BEFOREUPDATE}},
+      {"view flag 0x100", false, 0, VIEW_NO_MODIFY, {}},
+      {"form's own no-modify", false, 1, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    notes.clear();
+    vetoes = c.veto ? std::set<int>{NOTI_BEFOREUPDATE} : std::set<int>{};
+    view.setNoModify(c.noModifyFlag);
+    view.setViewFlags(c.viewFlags);
+    ASSERT_TRUE(view.type(1, "99"));
+    EXPECT_EQ(view.writeCurRecord(), 1);
+    EXPECT_EQ(notes, c.expectedNotes);
+    EXPECT_EQ(stored(1, 1), "42");
+    EXPECT_EQ(view.field(1), "42");
+    EXPECT_EQ(view.recStatus(), REC_IDLE);
+    EXPECT_TRUE(boxes.shown().empty());
+  }
+}
+
+TEST_F(RecordBaseTest, AppendFromTheNewRecordRow) {
+  table.setCurRno(3);
+  view.readCurRecord();
+  EXPECT_EQ(view.field(0), "");
+  ASSERT_TRUE(view.type(0, "Choi"));
+  EXPECT_EQ(view.writeCurRecord(), 1);
+  EXPECT_EQ(notes, (std::vector<int>{NOTI_BEFOREAPPEND, NOTI_APPENDED, NOTI_ENTRIES}));
+  EXPECT_EQ(storedCount(), 4);
+  EXPECT_EQ(stored(3, 0), "Choi");
+  EXPECT_EQ(view.recStatus(), REC_IDLE);
+}
+
+TEST_F(RecordBaseTest, NewRecordRowAppendsNothingWhenRefusedOrUntouched) {
+  struct Case {
+    const char* what;
+    const char* typed;  // null: the record taken for editing, nothing typed
+    bool veto;
+    int noAppendFlag;
+    std::vector<int> expectedNotes;
+  };
+  const Case cases[] = {
+      {"nothing differs from new", nullptr, false, 0, {}},
+      {"parent vetoes", "Choi", true, 0, {NOTI_BEFOREAPPEND}},
+      {"form's own no-append", "Choi", false, 1, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    notes.clear();
+    vetoes = c.veto ? std::set<int>{NOTI_BEFOREAPPEND} : std::set<int>{};
+    view.setNoAppend(c.noAppendFlag);
+    table.setCurRno(3);
+    view.readCurRecord();
+    if (c.typed) {
+      ASSERT_TRUE(view.type(0, c.typed));
+    } else {
+      ASSERT_EQ(view.setRecStatus(REC_WRITING), 1);
+      recflagAdd(view.recordBuffer(), RECFLAG_CHANGED);
+    }
+    EXPECT_EQ(view.writeCurRecord(), 1);
+    EXPECT_EQ(notes, c.expectedNotes);
+    EXPECT_EQ(storedCount(), 3);
+    EXPECT_EQ(view.field(0), "");
+    EXPECT_EQ(view.recStatus(), REC_IDLE);
+  }
+}
+
+TEST_F(RecordBaseTest, FailedUpdateKeepsTheEditAndSaysWhy) {
+  // NAME becomes the primary key: a second "Kim" is refused by the table.
+  cArrayInt key;
+  key.append(0);
+  ASSERT_TRUE(table.setKey(key)) << message();
+  view.readCurRecord();
+  ASSERT_TRUE(view.type(0, "Kim"));
+  EXPECT_EQ(view.writeCurRecord(), 0);
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_FALSE(boxes.shown()[0].text.empty());
+  EXPECT_EQ(stored(1, 0), "Lee");
+  EXPECT_EQ(view.field(0), "Kim");
+  EXPECT_EQ(view.recStatus(), REC_WRITING);
+  EXPECT_TRUE(recflagHas(view.recordBuffer(), RECFLAG_CHANGED));
+  EXPECT_EQ(std::count(notes.begin(), notes.end(), NOTI_BEFOREUPDATE), 1);
+  EXPECT_EQ(std::count(notes.begin(), notes.end(), NOTI_UPDATED), 0);
+}
+
+TEST_F(RecordBaseTest, EditRightsFollowTheRowAndTheFlags) {
+  EXPECT_EQ(view.canEditCurrent(), 1);
+  view.setViewFlags(VIEW_NO_MODIFY);
+  EXPECT_EQ(view.canModify(), 0);
+  EXPECT_EQ(view.canEditCurrent(), 0);
+  table.setCurRno(3);
+  EXPECT_EQ(view.canEditCurrent(), 1);  // the new-record row asks the append right
+  view.setViewFlags(VIEW_NO_APPEND);
+  EXPECT_EQ(view.canAppend(), 0);
+  EXPECT_EQ(view.canEditCurrent(), 0);
+}
+
+TEST_F(RecordBaseTest, ProcedureOnTheCurrentRecordLeavesItInEdit) {
+  ASSERT_EQ(view.runProcText(0, "AGE = AGE + 1;", nullptr), 1) << message();
+  EXPECT_EQ(view.field(1), "43");
+  EXPECT_EQ(view.recStatus(), REC_WRITING);
+  EXPECT_EQ(stored(1, 1), "42");
+  EXPECT_EQ(view.writeCurRecord(), 1);
+  EXPECT_EQ(stored(1, 1), "43");
+}
+
+TEST_F(RecordBaseTest, ProcedureOverAllRecordsShowsWhatItWrote) {
+  ASSERT_EQ(view.runProcText(1, "AGE = AGE * 2;", nullptr), 1) << message();
+  EXPECT_EQ(stored(0, 1), "62");
+  EXPECT_EQ(stored(2, 1), "54");
+  EXPECT_EQ(view.field(1), "84");
+  EXPECT_EQ(view.recStatus(), REC_IDLE);
+}
+
+TEST_F(RecordBaseTest, ProcedureThatDoesNotCompileIsShown) {
+  EXPECT_EQ(view.runProcText(0, "AGE = ;", nullptr), 0);
+  EXPECT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(view.recStatus(), REC_IDLE);
+}
+
+TEST_F(RecordBaseTest, ViewWithoutTableReadsAndWritesNothing) {
+  RecordView bare;
+  bare.place(viewWindow, nullptr);
+  bare.readCurRecord();
+  EXPECT_EQ(bare.writeCurRecord(), 1);
+  EXPECT_EQ(bare.runProcText(1, "", nullptr), 1) << message();
+  EXPECT_TRUE(notes.empty());
+}
+
+}  // namespace
