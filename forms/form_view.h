@@ -34,12 +34,6 @@ class cUserItem;
 class cVar;
 class cVarList;
 
-// User-rights bits of a table as the form tests them.
-enum : uint16_t {
-  RIGHT_MODIFY = 2,
-  RIGHT_APPEND = 4,
-};
-
 // Focus request modes.
 enum : int {
   FOCUS_TAB = 0,
