@@ -1,5 +1,6 @@
 // A folder with the base table of form tests: "people.yb" with a text
-// field NAME (12 characters), an integer AGE and a date BORN, filled with
+// field NAME (12 characters), an integer AGE, a date BORN, a long text
+// MEMO and a picture PHOTO, filled with
 // the rows given; and an application top window that notes the
 // notifications reaching it and can veto chosen codes.
 #pragma once
@@ -69,6 +70,8 @@ class FormTable : public testing::Test {
     addField(list, "NAME", TYPE_STR, 12);
     addField(list, "AGE", TYPE_INT);
     addField(list, "BORN", TYPE_DATE);
+    addField(list, "MEMO", TYPE_TEXT);
+    addField(list, "PHOTO", TYPE_IMAGE);
     cTableName name(tablePath().c_str());
     int bad = -1;
     ASSERT_TRUE(name.createTableEx(list, CREATE_NO_INDEX, 0, nullptr, &bad)) << message();

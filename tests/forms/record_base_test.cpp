@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "core/document_messages.h"
+#include "core/messages.h"
 #include "core/value_arrays.h"
 #include "forms/record_base.h"
+#include "forms/user_item.h"
 #include "form_table_fixture.h"
 #include "storage/record.h"
 
@@ -214,6 +216,70 @@ TEST_F(RecordBaseTest, ViewWithoutTableReadsAndWritesNothing) {
   EXPECT_EQ(bare.writeCurRecord(), 1);
   EXPECT_EQ(bare.runProcText(1, "", nullptr), 1) << message();
   EXPECT_TRUE(notes.empty());
+}
+
+// A field item filled for drawing from a long-text field: by the kind of
+// the blob the field holds, its text, the linked file's name or the
+// rich-text block.
+TEST_F(RecordBaseTest, LongTextFieldItemTakesWhatItsBlobHolds) {
+  struct Case {
+    const char* what;
+    uint16_t blobKind;  // 0xFFFF: no blob
+    std::string bytes;
+    uint16_t state;
+    std::string valueText;
+    std::string source;
+    int dataSize;
+  };
+  const Case cases[] = {
+      {"no blob", 0xFFFF, "", CONTENT_TEXT, "", "", 0},
+      {"plain text", 0, "hello", CONTENT_TEXT, "hello", "", 0},
+      {"linked file", 2, "notes.txt", CONTENT_FILE, "", "notes.txt", 0},
+      {"rich text", 5, "{\\rtf1 x}", CONTENT_RICHTEXT, "", "", 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int32_t offset = 0;
+    if (c.blobKind != 0xFFFF)
+      offset = table.blobNew(c.blobKind, c.bytes.data(), static_cast<int32_t>(c.bytes.size()));
+    ASSERT_TRUE(view.setRecStatus(REC_WRITING));
+    int changed = 0;
+    ASSERT_TRUE(table.fldSetValue(1, view.recordBuffer(), 3, &offset, &changed)) << message();
+    cUserItem item;
+    item.kind = ITEM_FIELD;
+    item.fieldNo = 3;
+    item.valueText = "old";
+    view.loadItemValue(&item, 0);
+    EXPECT_EQ(item.contentState, c.state);
+    EXPECT_EQ(formtest::text(item.valueText), c.valueText);
+    EXPECT_EQ(formtest::text(item.source), c.source);
+    EXPECT_EQ(item.richText.size(), c.dataSize);
+    view.setRecStatus(REC_IDLE);
+  }
+}
+
+TEST_F(RecordBaseTest, OtherFieldItemsShowTheFieldsText) {
+  cUserItem age;
+  age.kind = ITEM_FIELD;
+  age.fieldNo = 1;
+  age.rect = RECT{0, 0, 100, 20};
+  view.loadItemValue(&age, 0);
+  EXPECT_EQ(formtest::text(age.valueText), "42");
+  // Items of other kinds are left alone.
+  cUserItem label;
+  label.kind = ITEM_LABEL;
+  label.valueText = "as designed";
+  view.loadItemValue(&label, 0);
+  EXPECT_EQ(formtest::text(label.valueText), "as designed");
+}
+
+TEST_F(RecordBaseTest, RichTextItemNeedsTheEditorLibrary) {
+  cUserItem item;
+  item.kind = ITEM_WORD;
+  item.valueText = "text";
+  EXPECT_EQ(view.prepareWordItem(&item), 0);
+  EXPECT_EQ(message(), kMsgRichTextNotBuilt);
+  EXPECT_EQ(formtest::text(item.valueText), "text");
 }
 
 }  // namespace
