@@ -6,15 +6,16 @@
 
 cActionParams::cActionParams(const char* param, const char* separators) {
   cToken cutter(param, separators);
-  for (char* piece = cutter.next(); piece; piece = cutter.next()) tokens_.emplace_back(piece);
+  for (char* piece = cutter.next(); piece; piece = cutter.next()) {
+    tokens_.emplace_back(piece);
+    numbers_.push_back(actionNumber(piece));
+  }
 }
 
 const cString& cActionParams::text(int index) const {
   static const cString empty;
   return has(index) ? tokens_[static_cast<size_t>(index)] : empty;
 }
-
-long cActionParams::number(int index) const { return actionNumber(text(index)); }
 
 long actionNumber(const char* text) {
   if (!text) return 0;

@@ -16,12 +16,14 @@ class cActionParams {
   // The token (0-based); empty when absent.
   const cString& text(int index) const;
   // The token read as a decimal integer; 0 when absent or not a number.
-  long number(int index) const;
+  // Read once, when the text is cut: a macro asks on every record.
+  long number(int index) const { return has(index) ? numbers_[static_cast<size_t>(index)] : 0; }
   // Whether the token is present and not empty.
   bool filled(int index) const { return text(index).hasContent(); }
 
  private:
   std::vector<cString> tokens_;
+  std::vector<long> numbers_;
 };
 
 // A decimal integer at the start of a text; 0 when there is none.

@@ -1,9 +1,14 @@
 // An ordered list of pointers that owns its items: removing an entry, or
 // destroying the list, deletes the item. The typed lists of the language
-// (variables, library functions) are built on it.
+// (variables, library functions) are built on it. The pointers stand in one
+// array, so that an item is found by its index at once: the interpreter
+// reaches its variables by index, and adds and drops them at the end, on
+// every statement.
 #pragma once
 
-#include "core/linked_list.h"
+#include <new>
+#include <utility>
+#include <vector>
 
 template <class T>
 class cOwningList {
@@ -13,56 +18,58 @@ class cOwningList {
   cOwningList(const cOwningList&) = delete;
   cOwningList& operator=(const cOwningList&) = delete;
 
-  int count() const { return list_.count(); }
+  int count() const { return static_cast<int>(items_.size()); }
   // Null out of range.
   T* item(int index) const {
-    if (index < 0 || index >= list_.count()) return nullptr;
-    return static_cast<T*>(list_.data(index));
+    if (index < 0 || index >= count()) return nullptr;
+    return items_[static_cast<size_t>(index)];
   }
-  // Takes ownership; the index, or -1 (and the item deleted) when no node
-  // could be made.
-  int append(T* item) {
-    int index = list_.append(item);
-    if (index < 0) delete item;
+  // Takes ownership; the index, or -1 (and the item deleted) when no room
+  // could be had.
+  int append(T* item) { return insert(count(), item); }
+  // An index outside 0..count-1 appends; otherwise the item goes before
+  // the one at index.
+  int insert(int index, T* item) {
+    if (index < 0 || index > count()) index = count();
+    try {
+      items_.insert(items_.begin() + index, item);
+    } catch (const std::bad_alloc&) {
+      delete item;
+      return -1;
+    }
     return index;
   }
-  int insert(int index, T* item) {
-    int at = list_.insert(index, item);
-    if (at < 0) delete item;
-    return at;
-  }
   // Puts item at index; the item it replaces is not deleted.
-  int change(int index, T* item) { return list_.change(index, item); }
-  void remove(int index) {
-    T* doomed = item(index);
-    if (!doomed) return;
-    list_.remove(index);
-    delete doomed;
+  int change(int index, T* item) {
+    if (index < 0 || index >= count()) return -1;
+    items_[static_cast<size_t>(index)] = item;
+    return index;
   }
+  void remove(int index) { delete release(index); }
   // Takes the item at index out of the list without deleting it: the
   // caller owns it. Null out of range.
   T* release(int index) {
     T* taken = item(index);
-    if (taken) list_.remove(index);
+    if (taken) items_.erase(items_.begin() + index);
     return taken;
   }
+  // Newest first.
   void removeAll() {
-    while (list_.count() > 0) remove(list_.count() - 1);
+    while (!items_.empty()) remove(count() - 1);
   }
   // The index of that very item, searched from the end, or -1.
   int indexOf(const T* wanted) const {
-    for (int i = list_.count() - 1; i >= 0; --i) {
-      if (list_.data(i) == wanted) return i;
+    for (int i = count() - 1; i >= 0; --i) {
+      if (items_[static_cast<size_t>(i)] == wanted) return i;
     }
     return -1;
   }
   // Swaps two entries in place.
   void swap(int a, int b) {
-    void* first = list_.data(a);
-    list_.change(a, list_.data(b));
-    list_.change(b, first);
+    if (a < 0 || b < 0 || a >= count() || b >= count()) return;
+    std::swap(items_[static_cast<size_t>(a)], items_[static_cast<size_t>(b)]);
   }
 
  private:
-  cLL list_;
+  std::vector<T*> items_;
 };
