@@ -108,9 +108,16 @@ void cExecutor::prepare() {
   parentDirtyCount_ = 0;
   recordIndex_ = 0;
   setPositions();
-  RunningScope scope(running_);
-  execute(kStopAtDeclarationsEnd);
-  ip_ += 4;
+  // Code that declares nothing (every condition, most procedures) starts
+  // its body at once: an executor made ready again for the next record
+  // does not go through the instruction loop for an empty list.
+  if (codeSize_ >= 4 && readWordLE(codeBase_) == kStopAtDeclarationsEnd) {
+    ip_ += 4;
+  } else {
+    RunningScope scope(running_);
+    execute(kStopAtDeclarationsEnd);
+    ip_ += 4;
+  }
   bodyStart_ = ip_;
   // Only now: a run-time error in the declarations leaves no body to start.
   prepared_ = 1;
@@ -149,6 +156,9 @@ int cExecutor::tryRunAt(int32_t index) {
 
 void cExecutor::freeTemporaries() {
   tempStrings_.clear();
+  // Clearing an empty index still wipes all its buckets: a run that took
+  // no address (most conditions) has nothing to forget.
+  if (addresses_.empty()) return;
   addresses_.clear();
   addressIndex_.clear();
   for (RecentAddress& recent : recentAddresses_) recent = RecentAddress{};

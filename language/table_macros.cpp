@@ -1,6 +1,7 @@
 #include "language/table_macros.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -182,12 +183,18 @@ class cTableActions {
     });
   }
 
-  // The tokens of a step's parameter, cut once for the run.
+  // The tokens of a step's parameter, cut once for the run. The kept copy
+  // shares the parameter's characters, which therefore cannot change in
+  // place: the same characters are the same text.
   const cActionParams& params(const cAction& action, const char* separators) {
     auto [at, added] = params_.try_emplace(&action);
     cParsedParams& kept = at->second;
-    const char* text = action.param();
-    if (added || kept.text != text || kept.separators != separators) {
+    const cString& text = action.param();
+    bool same = !added && kept.separators == separators &&
+                (kept.text.data() == text.data() ||
+                 (kept.text.length() == text.length() && text.length() > 0 &&
+                  std::memcmp(kept.text.data(), text.data(), static_cast<size_t>(text.length())) == 0));
+    if (!same) {
       kept.text = text;
       kept.separators = separators;
       kept.params.emplace(text, separators);
@@ -212,7 +219,7 @@ class cTableActions {
   }
 
   struct cParsedParams {
-    std::string text;
+    cString text;
     std::string separators;
     std::optional<cActionParams> params;
   };
