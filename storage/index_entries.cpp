@@ -195,10 +195,12 @@ int fiRemoveValue(HFILE file, const void* key, int recordNumber) {
 
 int cIndexRun::insert(const void* keyBytes, int recordNumber) {
   const unsigned char* key = static_cast<const unsigned char*>(keyBytes);
-  if (known && fiKeptBatching(file)) {
-    int beside = insertBesideLast(key, recordNumber);
-    if (beside >= 0) return beside;
+  if (heldCount > 0 && follows(key, recordNumber)) {
+    hold(key, recordNumber);
+    return 1;
   }
+  if (!flush()) return 0;
+  if (known && fiKeptBatching(file) && holdBesideLast(key, recordNumber)) return 1;
   known = false;
   FIHEADER h;
   if (!fiReadHeader(file, h) || !fiInsertEntry(file, h, key, recordNumber)) return 0;
@@ -207,10 +209,9 @@ int cIndexRun::insert(const void* keyBytes, int recordNumber) {
 }
 
 void cIndexRun::remember(const unsigned char* key, int recordNumber) {
-  FIHEADER h;
-  if (!fiReadHeader(file, h)) return;
-  cIndexKeyOrder order(h);
-  cIndexNode root(h), leaf(h);
+  if (!fiReadHeader(file, header)) return;
+  cIndexKeyOrder order(header);
+  cIndexNode root(header), leaf(header);
   bool exact;
   if (!root.read(file, 0) || root.count() == 0) return;
   int r = leafPosition(order, root, key, recordNumber, exact);
@@ -220,40 +221,92 @@ void cIndexRun::remember(const unsigned char* key, int recordNumber) {
   leafNode = root.child(r);
   at = last;
   lastRecord = recordNumber;
-  lastKey.assign(key, key + h.keyLength);
+  lastKey.assign(key, key + header.keyLength);
   known = true;
 }
 
-int cIndexRun::insertBesideLast(const unsigned char* key, int recordNumber) {
-  FIHEADER h;
-  if (!fiKeptSettleNodes(file) || !fiReadHeader(file, h) || static_cast<size_t>(h.keyLength) != lastKey.size())
-    return -1;
-  cIndexKeyOrder order(h);
-  cIndexNode root(h), leaf(h);
-  if (!root.read(file, 0) || rootAt >= root.count() || root.child(rootAt) != leafNode ||
-      !leaf.read(file, leafNode) || at >= leaf.count() || leaf.count() >= h.maxEntries ||
-      leaf.recordNumber(at) != lastRecord || std::memcmp(leaf.key(at), lastKey.data(), lastKey.size()) != 0)
-    return -1;
+bool cIndexRun::follows(const unsigned char* key, int recordNumber) const {
   // Entries order by key, then record number; a primary key is never
   // equal to another, which the full insertion refuses with its message.
-  bool unique = h.kind == INDEX_PRIMARY;
+  cIndexKeyOrder order(header);
+  bool unique = header.kind == INDEX_PRIMARY;
   auto precedes = [&](const unsigned char* k1, int n1, const unsigned char* k2, int n2) {
     int c = order.compare(k1, k2);
     return c < 0 || (c == 0 && !unique && n1 < n2);
   };
-  if (!precedes(lastKey.data(), lastRecord, key, recordNumber)) return -1;
-  if (at + 1 < leaf.count()) {
-    if (!precedes(key, recordNumber, leaf.key(at + 1), leaf.recordNumber(at + 1))) return -1;
-  } else if (rootAt + 1 < root.count()) {
-    if (!precedes(key, recordNumber, root.key(rootAt + 1), root.recordNumber(rootAt + 1))) return -1;
+  // The leaf takes entries up to its maximum without splitting.
+  return leafCount + heldCount < header.maxEntries && precedes(lastKey.data(), lastRecord, key, recordNumber) &&
+         (!bounded || precedes(key, recordNumber, nextKey.data(), nextRecord));
+}
+
+bool cIndexRun::holdBesideLast(const unsigned char* key, int recordNumber) {
+  FIHEADER h;
+  if (!fiReadHeader(file, h) || h.keyLength != header.keyLength || h.entrySize != header.entrySize) return false;
+  header = h;
+  cIndexNode root(header), leaf(header);
+  if (!root.read(file, 0) || rootAt >= root.count() || root.child(rootAt) != leafNode ||
+      !leaf.read(file, leafNode) || at >= leaf.count() || leaf.recordNumber(at) != lastRecord ||
+      std::memcmp(leaf.key(at), lastKey.data(), lastKey.size()) != 0)
+    return false;
+  // The entry after the last one: in its leaf, else the first of the next
+  // leaf, which its root entry repeats.
+  const cIndexNode* next = at + 1 < leaf.count() ? &leaf : (rootAt + 1 < root.count() ? &root : nullptr);
+  int nextAt = next == &leaf ? at + 1 : rootAt + 1;
+  bounded = next != nullptr;
+  if (bounded) {
+    nextRecord = next->recordNumber(nextAt);
+    nextKey.assign(next->key(nextAt), next->key(nextAt) + header.keyLength);
   }
-  if (!leaf.change()) return 0;
-  leaf.insertAt(at + 1, 0, recordNumber, key);
-  FIHEADER counted = h;
-  counted.entries++;
-  if (!fiWriteHeaderWords(file, h, counted)) return 0;
-  ++at;
+  leafCount = leaf.count();
+  if (!follows(key, recordNumber)) return false;
+  hold(key, recordNumber);
+  return true;
+}
+
+void cIndexRun::hold(const unsigned char* key, int recordNumber) {
+  size_t size = header.entrySize;
+  held.resize((static_cast<size_t>(heldCount) + 1) * size);
+  unsigned char* e = held.data() + static_cast<size_t>(heldCount) * size;
+  qole::putI32(e, 0);
+  qole::putI32(e + 4, recordNumber);
+  std::memcpy(e + FI_ENTRY_KEY, key, static_cast<size_t>(header.keyLength));
+  ++heldCount;
   lastRecord = recordNumber;
   std::memcpy(lastKey.data(), key, lastKey.size());
+}
+
+int cIndexRun::flush() {
+  if (heldCount == 0) return 1;
+  int n = heldCount;
+  heldCount = 0;
+  // Until the entries are in, a failure loses them.
+  heldLost = true;
+  FIHEADER h;
+  if (!fiKeptSettleNodes(file) || !fiReadHeader(file, h)) {
+    known = false;
+    return 0;
+  }
+  cIndexNode leaf(h);
+  if (!leaf.read(file, leafNode) || leaf.count() != leafCount || !leaf.change()) {
+    // The leaf is not as it was when the entries were held: each goes in
+    // on its own.
+    known = false;
+    size_t size = header.entrySize;
+    for (int i = 0; i < n; ++i) {
+      const unsigned char* e = held.data() + static_cast<size_t>(i) * size;
+      if (!fiInsertEntry(file, h, e + FI_ENTRY_KEY, qole::getI32(e + 4))) return 0;
+    }
+    heldLost = false;
+    return 1;
+  }
+  leaf.insertEntries(at + 1, held.data(), n);
+  FIHEADER counted = h;
+  counted.entries += n;
+  if (!fiWriteHeaderWords(file, h, counted)) {
+    known = false;
+    return 0;
+  }
+  heldLost = false;
+  at += n;
   return 1;
 }

@@ -31,6 +31,9 @@ constexpr int64_t kMapSlack = 4 * 1024 * 1024;
 // the next nodes, so that a long batch does not take fresh memory node by
 // node.
 constexpr size_t kNewNodeBytes = size_t{1} << 20;
+// How long a reader without the lock trusts that a kept file still bears
+// its name.
+constexpr DWORD kNameRecheckMs = 50;
 
 // The index lock: the first byte of the index file.
 bool tryLock(HFILE file) { return LockFile(file, 0, 0, 1, 0) != 0; }
@@ -52,6 +55,10 @@ struct cKept {
   int32_t trueCount = -1;  // written when the batch lets go
   uint64_t lastUse = 0;
   int64_t size = 0;
+  // When a reader without the lock last made sure the handle still holds
+  // the file that bears the name (the tick count).
+  DWORD namedAt = 0;
+  bool namedChecked = false;
   cMapping map;
   // Mappings replaced while the lock was held: views taken from them stay
   // good until the lock is given back.
@@ -184,6 +191,7 @@ bool openByName(cKept& k, bool write) {
   k.unmapAll();
   if (k.file) qoCloseFile(k.file);
   k.size = 0;
+  k.namedChecked = false;
   k.writable = true;
   if (!write) {
     qoErrorStop();
@@ -298,11 +306,19 @@ bool fiKeptReadable(HFILE known, const char* tablePath, const char* name) {
   files.leaveParentsFiles();
   cKept* k = known ? files.of(known) : nullptr;
   if (!k || k->inUse || k->locked || k->batching || k->name != name || k->tablePath != tablePath) return false;
-  // The size as it stands, so that no read reaches beyond the file's end;
-  // a file deleted or replaced is left to the locked search, which opens
-  // it again.
+  // A file deleted or replaced is left to the locked search, which opens
+  // it again. Looking costs a system call, more than the rest of a find:
+  // it is done again only after a pause, since what a reader finds counts
+  // only when the table's record agrees, and anything not found is looked
+  // for again under the lock. Reads beyond the size known learn the size
+  // as it stands (fiKeptBytes).
+  DWORD now = GetTickCount();
+  if (k->namedChecked && k->map.at && now - k->namedAt < kNameRecheckMs) return true;
   qoplat::FileState state;
-  return k->refresh(state) && !state.unnamed && k->map.at;
+  if (!k->refresh(state) || state.unnamed || !k->map.at) return false;
+  k->namedAt = now;
+  k->namedChecked = true;
+  return true;
 }
 
 bool fiKeptRelease(HFILE file) {

@@ -24,10 +24,12 @@ HFILE fiKeptOpen(const char* tablePath, const char* name, bool write);
 // while the file is still kept it is taken again without a search.
 HFILE fiKeptOpenKnown(HFILE known, const char* tablePath, const char* name, bool write);
 // Whether `known` is still the kept handle of the file `name` of the table
-// at tablePath, still bearing its name, and no operation or batch of this
-// process holds it. Its bytes (fiKeptBytes, up to the size learnt here) may
-// then be read without the lock, by a reader that checks what it finds
-// against the table: another process may be changing them meanwhile.
+// at tablePath, still bearing its name (looked at again only after a short
+// pause: meanwhile a file replaced by another process may still be read),
+// and no operation or batch of this process holds it. Its bytes
+// (fiKeptBytes) may then be read without the lock, by a reader that checks
+// what it finds against the table: another process may be changing them
+// meanwhile.
 bool fiKeptReadable(HFILE known, const char* tablePath, const char* name);
 // Gives the lock of a kept handle back (inside a batch of its table it is
 // kept until the batch ends). False for a handle that is not kept.

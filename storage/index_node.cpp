@@ -136,6 +136,14 @@ void cIndexNode::insertAt(int i, int child, int recordNumber, const unsigned cha
   setCount(c + 1);
 }
 
+void cIndexNode::insertEntries(int i, const unsigned char* entries, int n) {
+  int c = count();
+  touch(i, c + n - 1);
+  std::memmove(entry(i + n), entry(i), static_cast<size_t>(c - i) * header.entrySize);
+  std::memcpy(entry(i), entries, static_cast<size_t>(n) * header.entrySize);
+  setCount(c + n);
+}
+
 void cIndexNode::removeAt(int i) {
   int c = count();
   touch(i, c - 2);

@@ -49,6 +49,8 @@ class cIndexNode {
   const unsigned char* key(int i) const { return entry(i) + FI_ENTRY_KEY; }
   // Moves later entries up and writes the entry at i; the count grows.
   void insertAt(int i, int child, int recordNumber, const unsigned char* key);
+  // Moves later entries up by n and copies n whole entries in at i.
+  void insertEntries(int i, const unsigned char* entries, int n);
   void removeAt(int i);
   // The position of the first entry whose child is n, or -1.
   int findChild(int n) const;

@@ -2,14 +2,17 @@
 // batch (the records of an append, keys mostly in ascending order): an
 // entry that sorts right after the entry put in before it, and before the
 // entry that follows that one, goes beside it without searching the root
-// and the leaf again. Any other entry, one whose leaf is full (it splits)
-// and every entry outside a batch go through fiInsertEntry. Either way the
-// index ends with the same bytes as entries inserted one by one.
+// and the leaf again. Such entries are held back and go into their leaf
+// together, moving the entries after them once, until the leaf would have
+// to split. Any other entry, one whose leaf is full (it splits) and every
+// entry outside a batch go through fiInsertEntry. Either way the index
+// ends with the same bytes as entries inserted one by one.
 #pragma once
 
 #include <vector>
 
 #include "platform/files/file_api.h"
+#include "storage/index_file.h"
 
 class cIndexRun {
  public:
@@ -17,18 +20,38 @@ class cIndexRun {
 
   // Inserts the entry as fiInsertValue does: 1, or 0 with its message (a
   // primary key already present, a full index, a failed read or write).
+  // An entry held back is in the index after flush.
   int insert(const void* key, int recordNumber);
+  // Puts the entries held back into their leaf: before anything else
+  // reads or changes the index. 1, or 0 with the message.
+  int flush();
+  // Whether entries held back could not be put in (the index lacks them):
+  // the operation has failed, whatever the entry at hand.
+  bool lost() const { return heldLost; }
 
  private:
-  // 1 inserted beside the last entry, 0 failed with the message, -1 the
-  // entry does not go there (or the place is no longer known).
-  int insertBesideLast(const unsigned char* key, int recordNumber);
+  // Whether the entry may be held back after the last one.
+  bool follows(const unsigned char* key, int recordNumber) const;
+  // Starts holding back after the last entry inserted: false when its
+  // place is no longer known or the entry does not go there.
+  bool holdBesideLast(const unsigned char* key, int recordNumber);
+  void hold(const unsigned char* key, int recordNumber);
   // Finds where the entry just inserted stands.
   void remember(const unsigned char* key, int recordNumber);
 
   HFILE file;
+  FIHEADER header;
   bool known = false;
   int rootAt = 0, leafNode = 0, at = 0;  // the last entry's place
   int lastRecord = 0;
   std::vector<unsigned char> lastKey;
+  // Entries held back (whole entries as a node stores them), the entry
+  // that follows them (none at the index's end) and the leaf's count.
+  std::vector<unsigned char> held;
+  int heldCount = 0;
+  bool heldLost = false;
+  bool bounded = false;
+  int nextRecord = 0;
+  std::vector<unsigned char> nextKey;
+  int leafCount = 0;
 };

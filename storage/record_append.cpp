@@ -160,7 +160,7 @@ int cAppendUpkeep::insertKeys(int keys, uint32_t* flags) {
       // A key that cannot be built fails as a single insertion does.
       const unsigned char* key = keyOf.build(record(i));
       if (!(key ? run.insert(key, static_cast<int>(next)) : _FiAppendKey(open.key, table, record(i), next))) {
-        if (count == 1 || !keyTaken(i)) return 0;
+        if (count == 1 || run.lost() || !keyTaken(i)) return 0;
         refuse(i);
         counters->refusedKey++;
         continue;
@@ -169,6 +169,7 @@ int cAppendUpkeep::insertKeys(int keys, uint32_t* flags) {
     }
     numbers[static_cast<size_t>(i)] = next++;
   }
+  if (!run.flush()) return 0;
   if (keys > 0 && flags) *flags |= RECRESULT_KEY;
   return 1;
 }
@@ -196,6 +197,7 @@ int cAppendUpkeep::insertFields() {
       if (!run.insert(record(i) + f->offset, static_cast<int>(numberOf(i)))) return 0;
       made.push_back({Kind::Field, static_cast<int>(k), i});
     }
+    if (!run.flush()) return 0;
   }
   return 1;
 }

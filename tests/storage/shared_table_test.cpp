@@ -102,6 +102,35 @@ TEST_F(SharedTable, AFindByKeySeesAnotherUsersChanges) {
   }
 }
 
+// Right after a find the index is trusted to bear its name for a moment;
+// another user's index built anew meanwhile is still read from the old
+// file, but what it names counts only when the record agrees, and what it
+// does not find is looked for in the new file.
+TEST_F(SharedTable, AFindRightAfterAnotherUserRebuiltTheKeyIndexAnswersFromTheRecords) {
+  makeKeyed({rec("a", 1), rec("b", 2), rec("c", 3)});
+  auto find = [this](const char* id, long& n) { return table.keyFind(rec(id, 0).data(), &n); };
+  long n = -2;
+  ASSERT_EQ(find("b", n), 1) << message();
+  std::string file = tablePath();
+  size_t key1 = static_cast<size_t>(dataStart + recordSize + 5), key2 = key1 + static_cast<size_t>(recordSize);
+  Child other([this, file, key1, key2] {
+    patch("t.yb", key1, {'q', 0});
+    patch("t.yb", key2, {'b', 0});
+    return fiRebuildIndexesOfFile(file.c_str(), FI_REBUILD_PRIMARY);
+  });
+  ASSERT_EQ(other.result(), 1);
+  struct Case {
+    const char* id;
+    long physical;
+  };
+  for (const Case& c : {Case{"b", 2}, Case{"c", -1}, Case{"q", 1}, Case{"a", 0}}) {
+    n = -2;
+    EXPECT_EQ(find(c.id, n), c.physical >= 0 ? 1 : 0) << c.id;
+    EXPECT_EQ(n, c.physical) << c.id;
+  }
+  other.finish();
+}
+
 TEST_F(SharedTable, ALockMarkWhoseOwnerWasKilledIsFree) {
   makeKeyed({rec("a", 1), rec("b", 2)});
   std::string file = tablePath();
