@@ -65,6 +65,15 @@ bool fitsInPlace(const cStringBuffer* buffer, int length) {
 
 int textLength(const char* text) { return text ? static_cast<int>(std::strlen(text)) : 0; }
 
+// One empty buffer that texts emptied while they shared theirs (or while
+// theirs was too large to keep) all take, so that emptying a text never
+// allocates. Being shared, it never takes a value in place. It lives as
+// long as the process.
+cStringBuffer* sharedEmpty() {
+  static cStringBuffer* const empty = newBuffer(nullptr, 0, nullptr, 0);
+  return empty;
+}
+
 // Decimal text of a signed value; the lowest value of the type is written
 // out in full (negating it would overflow).
 int formatSigned(char* out, long long value) { return std::snprintf(out, 24, "%lld", value); }
@@ -93,6 +102,14 @@ void cString::set(const char* text) {
   if (text == buf->data) return;
   int length = textLength(text);
   if (!fitsInPlace(buf, length)) {
+    if (length == 0) {
+      cStringBuffer* empty = sharedEmpty();
+      ++empty->refs;
+      cStringBuffer* old = buf;
+      buf = empty;
+      release(old);
+      return;
+    }
     replaceWith(text, length, nullptr, 0);
     return;
   }

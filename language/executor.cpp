@@ -96,7 +96,10 @@ void cExecutor::prepare() {
   if (!codeBase_) runtimeError("Invalid compiled code.");
   // What a failed preparation declared goes, so that another run starts
   // the declarations afresh.
+  // (The decoded form's slots follow every change of the lists, finish()
+  // included, so empty lists have nothing to refresh.)
   for (cVarList* list : {&stackVars_, &tempVars_}) {
+    if (list->count() == 0) continue;
     while (list->count() > 0) list->remove(list->count() - 1);
     variablesChanged(*list, 0);
   }
@@ -107,13 +110,13 @@ void cExecutor::prepare() {
   for (int n = 0; n < kParentSlots; ++n) parentDirty_[n] = 0;
   parentDirtyCount_ = 0;
   recordIndex_ = 0;
-  setPositions();
   // Code that declares nothing (every condition, most procedures) starts
   // its body at once: an executor made ready again for the next record
   // does not go through the instruction loop for an empty list.
   if (codeSize_ >= 4 && readWordLE(codeBase_) == kStopAtDeclarationsEnd) {
     ip_ += 4;
   } else {
+    setPositions();
     RunningScope scope(running_);
     execute(kStopAtDeclarationsEnd);
     ip_ += 4;

@@ -31,8 +31,11 @@ void cExecutor::finish() {
   closeRunTextFiles(this);
   freeTemporaries();
   // Newest first, as REMOVE_SVAR destroys them.
-  while (stackVars_.count() > 0) stackVars_.remove(stackVars_.count() - 1);
-  while (tempVars_.count() > 0) tempVars_.remove(tempVars_.count() - 1);
+  for (cVarList* list : {&stackVars_, &tempVars_}) {
+    if (list->count() == 0) continue;
+    while (list->count() > 0) list->remove(list->count() - 1);
+    variablesChanged(*list, 0);
+  }
   prepared_ = 0;
 }
 

@@ -67,6 +67,7 @@ class cRunSteps {
  public:
   explicit cRunSteps(cMacro& macro) : macro_(macro) {
     for (int i = 0; i < macro.count(); ++i) steps_.push_back(macro.item(i));
+    went_.resize(steps_.size());
   }
 
   int count() const { return static_cast<int>(steps_.size()); }
@@ -76,7 +77,21 @@ class cRunSteps {
   // success; -2 when a label is missing (its message set).
   int next(const cAction& step, int index) {
     const cString& jump = step.resultJump;
-    if (jump.isBlank() || jump.equals("0")) return index + 1;
+    if (jump.isBlank()) return index + 1;
+    // A step that jumps as it did the last time (its result is the same
+    // shared text, which cannot have changed while kept here) goes where
+    // it went then.
+    Went& went = went_[static_cast<size_t>(index)];
+    if (went.jump.data() == jump.data()) return went.to;
+    int to = resolve(step, index);
+    if (to != -2) went = Went{jump, to};
+    return to;
+  }
+
+ private:
+  int resolve(const cAction& step, int index) {
+    const cString& jump = step.resultJump;
+    if (jump.equals("0")) return index + 1;
     if (jump.equals("-1")) return -1;
     if (step.isNumberJumpLine()) {
       long n = std::strtol(jump, nullptr, 10);
@@ -90,9 +105,14 @@ class cRunSteps {
     return label;
   }
 
- private:
+  struct Went {
+    cString jump;
+    int to = 0;
+  };
+
   cMacro& macro_;
   std::vector<cAction*> steps_;
+  std::vector<Went> went_;
   std::unordered_map<std::string, int> labels_;
 };
 

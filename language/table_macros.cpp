@@ -190,13 +190,14 @@ class cTableActions {
     auto [at, added] = params_.try_emplace(&action);
     cParsedParams& kept = at->second;
     const cString& text = action.param();
-    bool same = !added && kept.separators == separators &&
+    bool same = !added && (kept.separatorsAt == separators || kept.separators == separators) &&
                 (kept.text.data() == text.data() ||
                  (kept.text.length() == text.length() && text.length() > 0 &&
                   std::memcmp(kept.text.data(), text.data(), static_cast<size_t>(text.length())) == 0));
     if (!same) {
       kept.text = text;
       kept.separators = separators;
+      kept.separatorsAt = separators;
       kept.params.emplace(text, separators);
     }
     return *kept.params;
@@ -221,6 +222,8 @@ class cTableActions {
   struct cParsedParams {
     cString text;
     std::string separators;
+    // Where the separators were given: the steps name them by literals.
+    const char* separatorsAt = nullptr;
     std::optional<cActionParams> params;
   };
 

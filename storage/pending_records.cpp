@@ -64,10 +64,21 @@ void cPendingRecords::put(long first, const char* data, long count, unsigned cha
   if (!runs.empty()) {
     auto last = std::prev(runs.end());
     Run& run = last->second;
-    if (last->first + recordsOf(run) == first) {
+    long end = last->first + recordsOf(run);
+    if (end == first) {
       run.bytes.insert(run.bytes.end(), data, data + static_cast<size_t>(count) * size);
       run.own.insert(run.own.end(), static_cast<size_t>(count), ownFlags);
       total += static_cast<size_t>(count) * size;
+      return;
+    }
+    // Records past the last run, as a run that skips records writes them,
+    // start a run of their own there without a search.
+    if (first > end) {
+      Run fresh;
+      fresh.bytes.assign(data, data + static_cast<size_t>(count) * size);
+      fresh.own.assign(static_cast<size_t>(count), ownFlags);
+      total += fresh.bytes.size();
+      runs.emplace_hint(runs.end(), first, std::move(fresh));
       return;
     }
   }
