@@ -125,19 +125,6 @@ void compareLoop(lua_State* lua, const LoopCase& c) {
   report(c.name, median(ours), "lua", median(theirs));
 }
 
-// Whether the math built-in Sqrt runs (built-ins are installed family by
-// family).
-bool mathBuiltinsBuilt() {
-  cBuffer code;
-  qoErrorStop();
-  bool compiled = runCompile(&code, "실수 x; x = Sqrt(4.0);", nullptr, nullptr, 0, 0, nullptr);
-  qoErrorStart();
-  if (!compiled) return false;
-  cExecutor ex;
-  if (!ex.setCode(code.pointer(), static_cast<size_t>(code.size()))) return false;
-  return ex.tryRunAt(0) == 0;
-}
-
 constexpr int kRecords = 1000000;
 constexpr int kWindow = 1000;  // records written per block when the table is made
 
@@ -280,15 +267,14 @@ int main(int argc, char** argv) {
   };
   if (wanted("integer")) compareLoop(lua, integerLoop);
 
-  bool math = mathBuiltinsBuilt();
-  const LoopCase realLoop = math ? LoopCase{
-      "real loop, 1,000,000 x Sqrt",
-      "실수 s; 정수 i; s = 0.0; for (i = 0; i < 1000000; i += 1) s = s + Sqrt(i * 1.0);",
-      "local s = 0.0 for i = 0, 999999 do s = s + math.sqrt(i * 1.0) end",
-  } : LoopCase{
-      "real loop, 1,000,000 x (no math built-ins yet)",
-      "실수 s, x; 정수 i; s = 0.0; x = 1.0; for (i = 0; i < 1000000; i += 1) { x = x * 1.0000001 + 0.5; s = s + x / 3.0; }",
-      "local s, x = 0.0, 1.0 for i = 0, 999999 do x = x * 1.0000001 + 0.5 s = s + x / 3.0 end",
+  // The catalogue's square root is Root(a, n), found by iteration; the
+  // power built-in is the one that goes to the math library as Lua's
+  // operator does. Pow refuses a fractional power of 0, so the loop starts
+  // at 1.
+  const LoopCase realLoop = {
+      "real loop, 1,000,000 x Pow(x, 0.5)",
+      "실수 s; 정수 i; s = 0.0; for (i = 1; i <= 1000000; i += 1) s = s + Pow(i * 1.0, 0.5);",
+      "local s = 0.0 for i = 1, 1000000 do s = s + (i * 1.0) ^ 0.5 end",
   };
   if (wanted("real")) compareLoop(lua, realLoop);
 
