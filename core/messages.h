@@ -413,3 +413,14 @@ inline constexpr char kMsgFormNoTableObject[] = "This file might lose some infor
 inline constexpr char kMsgFormNoCalendar[] = "Can not create calendar object.";
 inline constexpr char kMsgFormObjectNameMissing[] = "Object name is not specified.";
 inline constexpr char kMsgFormObjectNotFoundTail[] = "' 이름을 가진 Object를 찾을 수 없습니다.";  // after "'" and the name
+
+// Form documents.
+inline constexpr char kMsgFormHeaderDamaged[] = "머리 정보를 읽을 수 없습니다. 서류가 외부의 영향으로 손상된 것 같습니다.";
+inline constexpr char kMsgNotFormDocument[] = "꾸민서류가 아닙니다.";
+inline constexpr char kMsgFormVersionTooHigh[] = "Version이 높습니다.";
+inline constexpr char kMsgFormObjectsDamaged[] =
+    "Object 정보를 읽을 수 없습니다. 서류가 외부의 영향으로 손상된 것 같습니다.";
+inline constexpr char kMsgFormListsDamaged[] =
+    "꾸민서류내의 대입문, 조건문 등의 정보를 읽을 수 없습니다. 서류가 외부의 영향으로 손상된 것 같습니다.";
+inline constexpr char kMsgFormMenuInvalidHead[] = "Canceled to read the information of menu '";
+inline constexpr char kMsgFormMenuInvalidTail[] = "' because of invalid data.";
