@@ -1,0 +1,67 @@
+// cFormFile: a form document (".FD") named by its path. It reads a file of
+// any version from 1 to 339 into a form in memory, upgrading it in version
+// order, and writes a form as version 339; it answers the base table
+// without a full load, rewrites the base table's name in place, deletes
+// and renames a form together with its legacy side file (extension
+// "FDD"), and sets or clears the project stamp that binds a form to one
+// application.
+#pragma once
+
+#include "core/cstring.h"
+#include "core/file_name.h"
+
+class cFormHeader;
+
+class cFormFile {
+ public:
+  cFormFile() {}
+  explicit cFormFile(const char* path) : path_(path) {}
+  cFormFile& operator=(const char* path) {
+    path_ = path;
+    return *this;
+  }
+  const cFileName& path() const { return path_; }
+
+  // Reads the file into the form (cleared first): 1, or 0 with the message
+  // in the error state and the form left cleared, without a root. Upgrades
+  // made to an old file stay in memory until the form is saved.
+  int load(cFormHeader& form);
+  // Writes the form as the present version: into a new file beside the
+  // document, put in its place only once it is complete. 1, or 0 with the
+  // reason in the error state and the document as it was.
+  int save(cFormHeader& form);
+
+  // After a load that succeeded: an object of the file was damaged and
+  // left out with the objects after it (and the lists). Such a form is
+  // shown but never written back.
+  bool objectsDamaged() const { return damaged_; }
+  // The version of the file last loaded.
+  int loadedVersion() const { return version_; }
+
+  // The full path of the base table (in the form's folder, default
+  // extension ".YB"), or empty; 1 when the file is a form, 0 otherwise.
+  int basefile(cString& out);
+  // Writes the table's file name into the header in place; 1, or 0 (no
+  // message) when the file cannot be opened without sharing or is not a
+  // form.
+  int renameBasefile(const char* tablePath);
+  // Deletes the form and its side file: both or neither. The form must
+  // load (a form of another project or a damaged one is kept: 0); a form
+  // that no longer exists gives 1.
+  int kill();
+  // Moves the form and its side file to the new path: both or neither.
+  int rename(const char* newPath);
+  int setProjectStamp(const char* stamp);
+  int clearProjectStamp(const char* stamp);
+
+ private:
+  cFileName path_;
+  bool damaged_ = false;
+  int version_ = 0;
+};
+
+// Writes the form document source to destination in the present version,
+// its base table replaced by baseTable when that is not null (a full path;
+// empty for none). 1, or 0 with the reason in the error state; a form
+// whose objects were damaged is not copied.
+int formCopyDocument(const char* source, const char* destination, const char* baseTable);

@@ -1,0 +1,139 @@
+#include "forms/form_file_lists.h"
+
+#include <string>
+
+#include "core/buffer.h"
+#include "core/error_state.h"
+#include "core/messages.h"
+#include "forms/form_file_bytes.h"
+#include "language/macro.h"
+#include "language/menu.h"
+#include "language/procedures.h"
+#include "language/stored_bytes.h"
+#include "services/message_boxes.h"
+
+namespace {
+
+// A list's own refusal (an empty name) leaves the entry out; its message
+// does not outlive the load.
+template <class Add>
+void addQuietly(Add add) {
+  qoErrorStop();
+  add();
+  qoErrorStart();
+}
+
+void toBuffer(const cData& content, cBuffer& buffer) {
+  if (content.size() > 0 && buffer.alloc(content.size())) buffer.copy(content.dataptr(), content.size());
+}
+
+void fromBuffer(const cBuffer& buffer, cData& content) {
+  content.copyIn(static_cast<const char*>(buffer), buffer.size());
+}
+
+}  // namespace
+
+bool readFormListEntries(cFormBytes& in, const std::function<void(const cString&, const cData&)>& add) {
+  int32_t count = 0;
+  if (!in.getI32(count) || count < 0) return false;
+  for (int32_t i = 0; i < count; ++i) {
+    cString name;
+    cData content;
+    if (!in.getText32(name) || !in.getBlock32(content)) return false;
+    add(name, content);
+  }
+  return true;
+}
+
+void writeFormListEntries(cByteWriter& out, int count, const std::function<void(int, cString&, cData&)>& entry) {
+  out.putI32(count);
+  for (int i = count - 1; i >= 0; --i) {
+    cString name;
+    cData content;
+    entry(i, name, content);
+    out.putText(name);
+    out.putI32(content.size());
+    out.putBytes(content.dataptr(), static_cast<size_t>(content.size()));
+  }
+}
+
+bool readFormProcs(cFormBytes& in, cProcList& list) {
+  return readFormListEntries(in, [&](const cString& name, const cData& content) {
+    cString code = std::string(content.dataptr() ? content.dataptr() : "", content.size()).c_str();
+    addQuietly([&] { list.add(name, code); });
+  });
+}
+
+bool readFormMacros(cFormBytes& in, cMacroList& list) {
+  return readFormListEntries(in, [&](const cString& name, const cData& content) {
+    cBuffer buffer;
+    toBuffer(content, buffer);
+    cMacro macro;
+    // A buffer damaged part way keeps the steps before the damage, as the
+    // macro's own reader decides.
+    macro.fromBuffer(buffer);
+    addQuietly([&] { list.add(name, macro); });
+  });
+}
+
+bool readFormMenus(cFormBytes& in, cMenuList& list) {
+  return readFormListEntries(in, [&](const cString& name, const cData& content) {
+    cBuffer buffer;
+    toBuffer(content, buffer);
+    cMenu menu;
+    if (!menu.fromBuffer(buffer)) {
+      cString text = kMsgFormMenuInvalidHead;
+      text << name << kMsgFormMenuInvalidTail;
+      MbOK(nullptr, text);
+      return;
+    }
+    addQuietly([&] { list.add(name, menu); });
+  });
+}
+
+bool readFormBuffers(cFormBytes& in, cBufferList& list) {
+  return readFormListEntries(in, [&](const cString& name, const cData& content) {
+    cBuffer buffer;
+    toBuffer(content, buffer);
+    addQuietly([&] { list.add(name, buffer); });
+  });
+}
+
+void writeFormProcs(cByteWriter& out, const cProcList& list) {
+  writeFormListEntries(out, list.count(), [&](int i, cString& name, cData& content) {
+    const cProc* proc = list.item(i);
+    name = proc->name;
+    content.copyIn(proc->code.data(), proc->code.length());
+  });
+}
+
+void writeFormMacros(cByteWriter& out, const cMacroList& list) {
+  writeFormListEntries(out, list.count(), [&](int i, cString& name, cData& content) {
+    cMacro macro;
+    list.item(i, macro);
+    name = macro.name();
+    cBuffer buffer;
+    macro.toBuffer(buffer);
+    fromBuffer(buffer, content);
+  });
+}
+
+void writeFormMenus(cByteWriter& out, const cMenuList& list) {
+  writeFormListEntries(out, list.count(), [&](int i, cString& name, cData& content) {
+    cMenu menu;
+    list.item(i, menu);
+    name = menu.name();
+    cBuffer buffer;
+    menu.toBuffer(buffer);
+    fromBuffer(buffer, content);
+  });
+}
+
+void writeFormBuffers(cByteWriter& out, cBufferList& list) {
+  writeFormListEntries(out, list.count(), [&](int i, cString& name, cData& content) {
+    name = list.name(i);
+    cBuffer buffer;
+    list.buffer(i, buffer);
+    fromBuffer(buffer, content);
+  });
+}
