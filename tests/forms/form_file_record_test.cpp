@@ -4,9 +4,11 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "forms/form_file_header.h"
 #include "forms/form_file_record.h"
+#include "forms/form_file_versions.h"
 #include "tests/forms/form_bytes_builder.h"
 
 namespace {
@@ -279,6 +281,54 @@ TEST(FormItemRecord, OldButtonActions) {
   const char* name = nullptr;
   const char* param = nullptr;
   for (uint16_t none : {0, 6, 10, 11}) EXPECT_FALSE(oldButtonAction(none, name, param)) << none;
+}
+
+TEST(FormFileVersions, EventPairsOfTheVersionsWithoutCodes) {
+  using Codes = std::vector<int32_t>;
+  struct Case {
+    int version;
+    Codes codes;
+  };
+  const Codes base = {100, 101, 0, 105, 103, 104, 102, 200};
+  auto with = [&](Codes more) {
+    Codes all = base;
+    all.insert(all.end(), more.begin(), more.end());
+    return all;
+  };
+  const Case cases[] = {
+      {200, {}},
+      {209, {}},
+      {210, base},
+      {239, base},
+      {240, with({300})},
+      {280, with({300, 400, 401})},
+      {290, with({204, 300, 400, 401})},
+      {328, with({204, 106, 300, 400, 401})},
+      {329, with({201, 204, 106, 300, 400, 401})},
+      {333, with({201, 202, 203, 204, 106, 300, 400, 401})},
+      {334, {}},
+      {339, {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(formFileOldEventCodes(c.version), c.codes) << c.version;
+}
+
+TEST(FormFileVersions, TextsByVersion) {
+  // name, caption, source, property texts 1 to 5
+  struct Case {
+    int version;
+    bool has[FORMTEXT_COUNT];
+  };
+  const Case cases[] = {
+      {149, {1, 0, 0, 0, 0, 0, 0, 0}},
+      {150, {1, 0, 1, 1, 1, 0, 0, 0}},
+      {269, {1, 0, 1, 1, 1, 0, 0, 0}},
+      {270, {1, 1, 1, 1, 1, 0, 0, 0}},
+      {299, {1, 1, 1, 1, 1, 0, 0, 0}},
+      {300, {1, 1, 1, 1, 1, 1, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    for (int t = 0; t < FORMTEXT_COUNT; ++t) EXPECT_EQ(formFileHasText(c.version, t), c.has[t]) << c.version << " " << t;
+  }
 }
 
 cFormFileHeader sampleHeader() {
