@@ -1,0 +1,206 @@
+// Reading a form document of any version into a form in memory.
+#include <vector>
+
+#include "core/error_state.h"
+#include "core/file_name.h"
+#include "core/messages.h"
+#include "core/str_functions.h"
+#include "forms/form_file.h"
+#include "forms/form_file_bytes.h"
+#include "forms/form_file_header.h"
+#include "forms/form_file_io.h"
+#include "forms/form_file_items.h"
+#include "forms/form_file_lists.h"
+#include "forms/form_file_upgrade.h"
+#include "forms/form_header.h"
+#include "forms/user_item.h"
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/text.h"
+#include "services/app_info.h"
+#include "services/wait_cursor.h"
+
+namespace {
+
+// The root of a form is drawn sunken unless the file says otherwise.
+constexpr int kRootBorderBefore = 338;
+
+// Records without a face name take the program's default font's.
+cString defaultFace() {
+  LOGFONTA font{};
+  HFONT handle = qoApp()->fontDef();
+  if (handle && GetObjectA(handle, sizeof font, &font) && font.lfFaceName[0]) return cString(font.lfFaceName);
+  return cString("System");
+}
+
+void headerToForm(const cFormFileHeader& h, const char* formPath, cFormHeader& form) {
+  form.formStyle = h.style;
+  form.marginLeft = h.margins[0];
+  form.marginTop = h.margins[1];
+  form.marginRight = h.margins[2];
+  form.marginBottom = h.margins[3];
+  form.gapX = h.gapAcross;
+  form.gapY = h.gapDown;
+  form.recordsAcross = h.across;
+  form.recordsDown = h.down;
+  form.orientation = h.orientation;
+  form.paperSize = h.paperSize;
+  form.paperLength = h.paperLength;
+  form.paperWidth = h.paperWidth;
+  form.designerText = h.designerText.c_str();
+  form.designerValue = h.designerValue;
+  form.formFlags = h.formFlags;
+  form.projectStamp = h.projectStamp.c_str();
+  if (!h.baseTable.empty()) {
+    cFileName full;
+    full.fullWithFriend(h.baseTable.c_str(), formPath, "YB");
+    form.baseTable = static_cast<const char*>(full);
+  }
+}
+
+// One load of one file. Each step answers false with the message in the
+// error state when the load fails.
+class cFormReader {
+ public:
+  cFormReader(const char* path, const std::vector<unsigned char>& bytes, cFormHeader& form)
+      : path_(path), bytes_(bytes), form_(form), in_(bytes.data(), bytes.size()), face_(defaultFace()) {}
+
+  bool header();
+  bool objects();
+  void lists();
+  int version() const { return header_.version; }
+  bool damaged() const { return damaged_; }
+
+ private:
+  cItemReading reading() const {
+    cItemReading file;
+    file.version = header_.version;
+    file.defaultFace = face_;
+    file.formPath = path_;
+    return file;
+  }
+  bool oldObjects();
+  bool presentObjects();
+
+  const char* path_;
+  const std::vector<unsigned char>& bytes_;
+  cFormHeader& form_;
+  cFormBytes in_;
+  cString face_;
+  cFormFileHeader header_;
+  bool damaged_ = false;
+};
+
+bool cFormReader::header() {
+  switch (readFormBlock1(bytes_.data(), bytes_.size(), header_)) {
+    case FormMagic::Short: return qoErrorSetMsg(kMsgFormHeaderDamaged);
+    case FormMagic::NotForm: return qoErrorSetMsg(kMsgNotFormDocument);
+    case FormMagic::TooNew: return qoErrorSetMsg(kMsgFormVersionTooHigh);
+    case FormMagic::Good: break;
+  }
+  form_.formStyle = header_.style;
+  if (!readFormBlock2(bytes_.data(), bytes_.size(), header_))
+    return qoErrorSetMsg(header_.version >= 140 ? kMsgFormObjectsDamaged : kMsgFormHeaderDamaged);
+  headerToForm(header_, path_, form_);
+  if (form_.projectStamp.hasContent() && !strIsEqual(form_.projectStamp, qoApp()->projectStamp()))
+    return qoErrorSetMsg(kMsgTableOfOtherProject);
+  return true;
+}
+
+bool cFormReader::objects() {
+  in_.skip(FORMFILE_HEADER_SIZE);
+  return header_.version < 140 ? oldObjects() : presentObjects();
+}
+
+// Below 140 there is no root block: the page and background of the old
+// header make a new background item, and each object is its record and
+// its name. Any damage fails the load.
+bool cFormReader::oldObjects() {
+  cUserItem* root = new cUserItem;
+  root->kind = ITEM_BACKGROUND;
+  root->rect = {0, 0, header_.oldPageWidth, header_.oldPageHeight};
+  root->fillColor = header_.oldBackground;
+  root->borderStyle = BORDER_SUNKEN;
+  form_.setRoot(root);
+  for (int i = 0; i < header_.oldItemCount; ++i) {
+    cUserItem* item = new cUserItem;
+    if (!readOldItem(in_, reading(), *item)) {
+      delete item;
+      return qoErrorSetMsg(kMsgFormObjectsDamaged);
+    }
+    root->appendChild(item);
+  }
+  return true;
+}
+
+// A damaged root fails the load; a damaged object ends the objects there,
+// the form keeping those before it.
+bool cFormReader::presentObjects() {
+  cUserItem* root = new cUserItem;
+  cItemRecord record;
+  if (!readItemBlock(in_, reading(), true, *root, record)) {
+    delete root;
+    return qoErrorSetMsg(kMsgFormObjectsDamaged);
+  }
+  if (header_.version < kRootBorderBefore) root->borderStyle = BORDER_SUNKEN;
+  form_.setRoot(root);
+  for (int i = 0; i < record.childCount; ++i) {
+    cUserItem* item = new cUserItem;
+    cItemRecord own;
+    if (!readItemBlock(in_, reading(), false, *item, own)) {
+      delete item;
+      damaged_ = true;
+      break;
+    }
+    root->appendChild(item);
+  }
+  return true;
+}
+
+// The lists a version has, in order. The first damaged list ends the
+// reading; the form keeps what was read.
+void cFormReader::lists() {
+  const int v = header_.version;
+  bool read = true;
+  if (v >= 331) read = readFormProcs(in_, form_.procedures);
+  if (v >= 332) {
+    read = read && readFormProcs(in_, form_.conditions);
+    // The form keeps no sort definitions yet: their entries are passed over.
+    read = read && readFormListEntries(in_, [](const cString&, const cData&) {});
+    read = read && readFormMacros(in_, form_.macros);
+    read = read && readFormMenus(in_, form_.menus);
+  }
+  if (v >= 333) {
+    read = read && readFormBuffers(in_, form_.buffers1);
+    read = read && readFormBuffers(in_, form_.buffers2);
+  }
+  if (!read) qoErrorSetMsg(kMsgFormListsDamaged);
+}
+
+}  // namespace
+
+int cFormFile::load(cFormHeader& form) {
+  cWaitCursor wait;
+  damaged_ = false;
+  version_ = 0;
+  std::vector<unsigned char> bytes;
+  bool opened = readFormFileBytes(path_, bytes);
+  form.clear();
+  cFormReader reader(path_, bytes, form);
+  if (!opened || !reader.header() || !reader.objects()) {
+    form.clear();
+    qoErrorSetFile(path_);
+    return 0;
+  }
+  version_ = reader.version();
+  damaged_ = reader.damaged();
+  if (damaged_) {
+    // Shown now: the form still opens, with the objects before the damage.
+    qoErrorSetMsg(kMsgFormObjectsDamaged);
+    qoErrorSetFile(path_);
+    qoErrorShow(nullptr);
+  }
+  takeOldEventTexts(form, version_);
+  if (!damaged_) reader.lists();
+  upgradeForm(form, version_, path_);
+  return 1;
+}

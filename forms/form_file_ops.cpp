@@ -1,0 +1,80 @@
+// Operations on a whole form document: delete and rename with its side
+// file, the project stamp, and a copy in the present format.
+#include "core/error_state.h"
+#include "core/files.h"
+#include "core/messages.h"
+#include "core/str_functions.h"
+#include "forms/form_file.h"
+#include "forms/form_file_io.h"
+#include "forms/form_header.h"
+#include "storage/positioned_io.h"
+
+namespace {
+
+// Names tried for the place a form waits in while it is being deleted.
+constexpr int kAsideTries = 100;
+
+// Loads the form; a form whose objects were damaged is refused too, so
+// that it is never written back without them.
+int loadWhole(cFormFile& file, cFormHeader& form) {
+  if (!file.load(form)) return 0;
+  if (!file.objectsDamaged()) return 1;
+  qoErrorSetMsg(kMsgFormObjectsDamaged);
+  qoErrorSetFile(file.path());
+  return 0;
+}
+
+}  // namespace
+
+int cFormFile::kill() {
+  if (!qoio::fileExistsQuiet(path_)) return 1;
+  cFormHeader form;
+  if (!load(form)) return 0;
+  // Both files move aside together first, so that a failure leaves both
+  // where they were.
+  for (int n = 0; n < kAsideTries; ++n) {
+    cString aside = static_cast<const char*>(path_);
+    aside << ".$del" << n;
+    if (qoio::fileExistsQuiet(aside) || qoio::fileExistsQuiet(formSideFileName(aside))) continue;
+    if (!moveFormWithSideFile(path_, aside)) return 0;
+    qoErrorStop();
+    qoDeleteFile(formSideFileName(aside));
+    qoErrorStart();
+    return qoDeleteFile(aside);
+  }
+  return qoErrorSetMsg(kMsgCannotDeleteFile);
+}
+
+int cFormFile::rename(const char* newPath) {
+  cFormHeader form;
+  if (!load(form)) return 0;
+  return moveFormWithSideFile(path_, newPath) ? 1 : 0;
+}
+
+int cFormFile::setProjectStamp(const char* stamp) {
+  cFormHeader form;
+  if (!loadWhole(*this, form)) return 0;
+  if (form.projectStamp.hasContent()) {
+    return strIsEqual(form.projectStamp, stamp) ? 1 : qoErrorSetMsg(kMsgTableOfOtherProject);
+  }
+  form.projectStamp = stamp;
+  return save(form);
+}
+
+int cFormFile::clearProjectStamp(const char* stamp) {
+  cFormHeader form;
+  if (!loadWhole(*this, form)) return 0;
+  if (form.projectStamp.isBlank()) return 1;
+  if (!strIsEqual(form.projectStamp, stamp)) return qoErrorSetMsg(kMsgTableOfOtherProject);
+  form.projectStamp.setBlank();
+  return save(form);
+}
+
+int formCopyDocument(const char* source, const char* destination, const char* baseTable) {
+  cFormHeader form;
+  cFormFile from(source);
+  if (!loadWhole(from, form)) return 0;
+  if (baseTable) form.baseTable = baseTable;
+  cFormFile to(destination);
+  return to.save(form);
+}
