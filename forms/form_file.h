@@ -29,7 +29,7 @@ class cFormFile {
   // Writes the form as the present version: into a new file beside the
   // document, put in its place only once it is complete. 1, or 0 with the
   // reason in the error state and the document as it was.
-  int save(cFormHeader& form);
+  int save(const cFormHeader& form);
 
   // After a load that succeeded: an object of the file was damaged and
   // left out with the objects after it (and the lists). Such a form is

@@ -42,21 +42,22 @@ bool cFormBytes::getText(int32_t length, cString& text) {
   return true;
 }
 
-bool cFormBytes::getText16(cString& text) {
+template <class Length>
+bool cFormBytes::getLengthAndText(cString& text) {
   size_t start = at_;
-  int16_t length = 0;
-  if (getI16(length) && getText(length, text)) return true;
+  Length length = 0;
+  if (left() >= sizeof length) {
+    length = sizeof length == 2 ? static_cast<Length>(qole::getI16(here())) : static_cast<Length>(qole::getI32(here()));
+    at_ += sizeof length;
+    if (getText(length, text)) return true;
+  }
   at_ = start;
   return false;
 }
 
-bool cFormBytes::getText32(cString& text) {
-  size_t start = at_;
-  int32_t length = 0;
-  if (getI32(length) && getText(length, text)) return true;
-  at_ = start;
-  return false;
-}
+bool cFormBytes::getText16(cString& text) { return getLengthAndText<int16_t>(text); }
+
+bool cFormBytes::getText32(cString& text) { return getLengthAndText<int32_t>(text); }
 
 bool cFormBytes::getBlock32(cData& block) {
   size_t start = at_;

@@ -35,6 +35,8 @@ class cFormBytes {
 
  private:
   bool getText(int32_t length, cString& text);
+  template <class Length>
+  bool getLengthAndText(cString& text);
 
   const unsigned char* data_;
   size_t size_;

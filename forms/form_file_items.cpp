@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 #include "core/error_state.h"
 #include "core/file_name.h"
@@ -157,60 +158,52 @@ void putPicture(cByteWriter& out, const cImage& picture, bool written) {
 
 }  // namespace
 
+namespace {
+
+// Calls visit(record field, item field) for every value the record and the
+// object share, so that both directions copy the same list.
+template <class Record, class Item, class Visit>
+void eachSharedField(Record& r, Item& item, Visit visit) {
+  visit(r.kind, item.kind);
+  visit(r.contentState, item.contentState);
+  visit(r.rect[0], item.rect.left);
+  visit(r.rect[1], item.rect.top);
+  visit(r.rect[2], item.rect.right);
+  visit(r.rect[3], item.rect.bottom);
+  for (int i = 0; i < 4; ++i) visit(r.ends[i], item.linePoints[i]);
+  visit(r.colorText, item.textColor);
+  visit(r.colorFill, item.fillColor);
+  visit(r.colorBorder, item.borderColor);
+  visit(r.flags, item.flagBits);
+  visit(r.borderStyle, item.borderStyle);
+  visit(r.fontSize, item.fontSize);
+  visit(r.fontWeight, item.fontWeight);
+  visit(r.italic, item.italic);
+  visit(r.underline, item.underline);
+  visit(r.textLayout, item.textLayout);
+  visit(r.zoom, item.pictureZoom);
+  visit(r.lineStyle, item.lineStyle);
+  visit(r.lineWidth, item.lineWidth);
+  visit(r.repeatAcross, item.repeatAcross);
+  visit(r.repeatDown, item.repeatDown);
+  visit(r.dataType, item.dataType);
+  visit(r.displayFormat, item.displayFormat);
+  visit(r.decimals, item.decimals);
+}
+
+}  // namespace
+
 void recordToItem(const cItemRecord& r, cUserItem& item) {
-  item.kind = r.kind;
-  item.contentState = r.contentState;
-  item.rect = {r.rect[0], r.rect[1], r.rect[2], r.rect[3]};
-  std::copy(r.ends, r.ends + 4, item.linePoints);
-  item.textColor = r.colorText;
-  item.fillColor = r.colorFill;
-  item.borderColor = r.colorBorder;
-  item.flagBits = r.flags;
-  item.borderStyle = r.borderStyle;
-  item.fontSize = r.fontSize;
-  item.fontWeight = r.fontWeight;
-  item.italic = r.italic;
-  item.underline = r.underline;
+  eachSharedField(r, item, [](const auto& from, auto& to) { to = from; });
   std::memcpy(item.faceName, r.face, sizeof item.faceName);
-  item.textLayout = r.textLayout;
-  item.pictureZoom = r.zoom;
-  item.lineStyle = r.lineStyle;
-  item.lineWidth = r.lineWidth;
-  item.repeatAcross = r.repeatAcross;
-  item.repeatDown = r.repeatDown;
-  item.dataType = r.dataType;
-  item.displayFormat = r.displayFormat;
-  item.decimals = r.decimals;
 }
 
 cItemRecord itemToRecord(const cUserItem& item) {
   cItemRecord r;
-  r.kind = item.kind;
-  r.contentState = item.contentState;
-  const int32_t corners[4] = {item.rect.left, item.rect.top, item.rect.right, item.rect.bottom};
-  std::copy(corners, corners + 4, r.rect);
-  std::copy(item.linePoints, item.linePoints + 4, r.ends);
-  r.colorText = item.textColor;
-  r.colorFill = item.fillColor;
-  r.colorBorder = item.borderColor;
-  r.flags = item.flagBits;
-  r.borderStyle = item.borderStyle;
-  r.fontSize = item.fontSize;
-  r.fontWeight = item.fontWeight;
-  r.italic = item.italic;
-  r.underline = item.underline;
+  eachSharedField(r, item, [](auto& to, const auto& from) { to = static_cast<std::remove_reference_t<decltype(to)>>(from); });
   std::memcpy(r.face, item.faceName, sizeof r.face);
   r.face[sizeof r.face - 1] = 0;
-  r.textLayout = item.textLayout;
-  r.zoom = item.pictureZoom;
-  r.lineStyle = item.lineStyle;
-  r.lineWidth = item.lineWidth;
-  r.repeatAcross = item.repeatAcross;
-  r.repeatDown = item.repeatDown;
   r.childCount = static_cast<uint16_t>(item.childCount());
-  r.dataType = item.dataType;
-  r.displayFormat = item.displayFormat;
-  r.decimals = item.decimals;
   return r;
 }
 

@@ -107,33 +107,33 @@ void writeFormProcs(cByteWriter& out, const cProcList& list) {
   });
 }
 
-void writeFormMacros(cByteWriter& out, const cMacroList& list) {
+namespace {
+
+// Macros and menus: each definition written through its own serialiser.
+template <class List, class Definition>
+void writeDefinitions(cByteWriter& out, const List& list) {
   writeFormListEntries(out, list.count(), [&](int i, cString& name, cData& content) {
-    cMacro macro;
-    list.item(i, macro);
-    name = macro.name();
+    Definition definition;
+    list.item(i, definition);
+    name = definition.name();
     cBuffer buffer;
-    macro.toBuffer(buffer);
+    definition.toBuffer(buffer);
     fromBuffer(buffer, content);
   });
 }
 
-void writeFormMenus(cByteWriter& out, const cMenuList& list) {
-  writeFormListEntries(out, list.count(), [&](int i, cString& name, cData& content) {
-    cMenu menu;
-    list.item(i, menu);
-    name = menu.name();
-    cBuffer buffer;
-    menu.toBuffer(buffer);
-    fromBuffer(buffer, content);
-  });
-}
+}  // namespace
 
-void writeFormBuffers(cByteWriter& out, cBufferList& list) {
+void writeFormMacros(cByteWriter& out, const cMacroList& list) { writeDefinitions<cMacroList, cMacro>(out, list); }
+
+void writeFormMenus(cByteWriter& out, const cMenuList& list) { writeDefinitions<cMenuList, cMenu>(out, list); }
+
+void writeFormBuffers(cByteWriter& out, const cBufferList& list) {
   writeFormListEntries(out, list.count(), [&](int i, cString& name, cData& content) {
     name = list.name(i);
     cBuffer buffer;
-    list.buffer(i, buffer);
+    // Copying a buffer out changes nothing in the list.
+    const_cast<cBufferList&>(list).buffer(i, buffer);
     fromBuffer(buffer, content);
   });
 }

@@ -36,4 +36,4 @@ bool readFormBuffers(cFormBytes& in, cBufferList& list);
 void writeFormProcs(cByteWriter& out, const cProcList& list);
 void writeFormMacros(cByteWriter& out, const cMacroList& list);
 void writeFormMenus(cByteWriter& out, const cMenuList& list);
-void writeFormBuffers(cByteWriter& out, cBufferList& list);
+void writeFormBuffers(cByteWriter& out, const cBufferList& list);

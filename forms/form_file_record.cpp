@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/little_endian.h"
+#include "forms/user_item.h"
 
 namespace {
 
@@ -49,11 +50,11 @@ void setFace(const char* text, char* face) {
 
 bool hadOldBorder(uint16_t kind) {
   switch (kind) {
-    case ITEMRECORD_FIELD:
-    case ITEMRECORD_LABEL:
-    case ITEMRECORD_CHILDTABLE:
-    case ITEMRECORD_IMAGEBOX:
-    case ITEMRECORD_VAR: return true;
+    case ITEM_FIELD:
+    case ITEM_LABEL:
+    case ITEM_CHILDTABLE:
+    case ITEM_IMAGEBOX:
+    case ITEM_VAR: return true;
     default: return false;
   }
 }
@@ -80,14 +81,14 @@ void correctOldRecord(int version, cItemRecord& r) {
     r.colorFill = oldIndexedColour(r.colorFill);
     r.colorBorder = oldIndexedColour(r.colorBorder);
   }
-  if (version < 110 && r.kind != ITEMRECORD_FIELD) r.flags |= ITEMRECORD_FLAG_DISABLED;
+  if (version < 110 && r.kind != ITEM_FIELD) r.flags |= ITEMF_DISABLED;
   if (version < 120) {
     r.fontSize = 16;
     r.fontWeight = 100;
     r.italic = 0;
     r.underline = 0;
   }
-  if (version < 180 && hadOldBorder(r.kind)) r.flags |= ITEMRECORD_FLAG_OLDBORDER;
+  if (version < 180 && hadOldBorder(r.kind)) r.flags |= ITEMF_OLDBORDER;
 }
 
 }  // namespace
@@ -131,7 +132,7 @@ void decodeItemRecord(const unsigned char* b, int version, const char* defaultFa
   }
   correctOldRecord(version, r);
   if (r.lineWidth == 0) r.lineWidth = 1;
-  if (r.kind == ITEMRECORD_LINE) placeLine(r);
+  if (r.kind == ITEM_LINE) placeLine(r);
   out = r;
 }
 
@@ -142,7 +143,7 @@ void encodeItemRecord(const cItemRecord& r, unsigned char* b) {
   std::memset(b, 0, ITEMRECORD_SIZE);
   putU16(b, r.kind);
   putU16(b + 2, r.contentState);
-  const int32_t* corners = r.kind == ITEMRECORD_LINE ? r.ends : r.rect;
+  const int32_t* corners = r.kind == ITEM_LINE ? r.ends : r.rect;
   for (int i = 0; i < 4; ++i) putI32(b + 4 + 4 * i, corners[i]);
   putU32(b + 20, r.colorText);
   putU32(b + 24, r.colorFill);

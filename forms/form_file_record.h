@@ -18,24 +18,6 @@ constexpr int ITEMRECORD_SIZE = 100;
 // Bytes of the face name field, NUL included.
 constexpr int ITEMRECORD_FACE_SIZE = 32;
 
-// Kinds the record's corrections look at (the full list is the form
-// object's).
-enum : uint16_t {
-  ITEMRECORD_FIELD = 0,
-  ITEMRECORD_LINE = 2,
-  ITEMRECORD_LABEL = 3,
-  ITEMRECORD_BUTTON = 4,
-  ITEMRECORD_CHILDTABLE = 5,
-  ITEMRECORD_IMAGEBOX = 6,
-  ITEMRECORD_VAR = 9,
-};
-
-// Flag bits the record's corrections set.
-enum : uint32_t {
-  ITEMRECORD_FLAG_DISABLED = 0x2,
-  ITEMRECORD_FLAG_OLDBORDER = 0x200,
-};
-
 struct cItemRecord {
   uint16_t kind = 0;
   uint16_t contentState = 0;

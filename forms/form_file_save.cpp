@@ -44,7 +44,7 @@ cFormFileHeader formToHeader(const cFormHeader& form) {
 
 }  // namespace
 
-int cFormFile::save(cFormHeader& form) {
+int cFormFile::save(const cFormHeader& form) {
   cWaitCursor wait;
   cByteWriter out;
   unsigned char header[FORMFILE_HEADER_SIZE];

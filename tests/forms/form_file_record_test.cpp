@@ -9,6 +9,7 @@
 #include "forms/form_file_header.h"
 #include "forms/form_file_record.h"
 #include "forms/form_file_versions.h"
+#include "forms/user_item.h"
 #include "tests/forms/form_bytes_builder.h"
 
 namespace {
@@ -246,7 +247,7 @@ TEST(FormItemRecord, LineKeepsItsEndPointsAndGetsAThickBox) {
   };
   for (const Case& c : cases) {
     cItemRecord line;
-    line.kind = ITEMRECORD_LINE;
+    line.kind = ITEM_LINE;
     std::copy(c.ends, c.ends + 4, line.ends);
     line.lineWidth = c.width;
     unsigned char b[ITEMRECORD_SIZE];
