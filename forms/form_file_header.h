@@ -45,6 +45,15 @@ struct cFormFileHeader {
   uint32_t oldBackground = 0;
 };
 
+class cFormHeader;
+
+// The header's values into a form (the base table's name completed to a
+// full path in the form's folder), and a form's values into a header (the
+// base table named only when its file is there; a missing one leaves its
+// not-found message in the error state).
+void headerToForm(const cFormFileHeader& header, const char* formPath, cFormHeader& form);
+cFormFileHeader formToHeader(const cFormHeader& form);
+
 // What block 1 says.
 enum class FormMagic { Short, NotForm, TooNew, Good };
 FormMagic readFormBlock1(const unsigned char* bytes, size_t size, cFormFileHeader& out);

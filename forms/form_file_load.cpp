@@ -32,31 +32,6 @@ cString defaultFace() {
   return cString("System");
 }
 
-void headerToForm(const cFormFileHeader& h, const char* formPath, cFormHeader& form) {
-  form.formStyle = h.style;
-  form.marginLeft = h.margins[0];
-  form.marginTop = h.margins[1];
-  form.marginRight = h.margins[2];
-  form.marginBottom = h.margins[3];
-  form.gapX = h.gapAcross;
-  form.gapY = h.gapDown;
-  form.recordsAcross = h.across;
-  form.recordsDown = h.down;
-  form.orientation = h.orientation;
-  form.paperSize = h.paperSize;
-  form.paperLength = h.paperLength;
-  form.paperWidth = h.paperWidth;
-  form.designerText = h.designerText.c_str();
-  form.designerValue = h.designerValue;
-  form.formFlags = h.formFlags;
-  form.projectStamp = h.projectStamp.c_str();
-  if (!h.baseTable.empty()) {
-    cFileName full;
-    full.fullWithFriend(h.baseTable.c_str(), formPath, "YB");
-    form.baseTable = static_cast<const char*>(full);
-  }
-}
-
 // One load of one file. Each step answers false with the message in the
 // error state when the load fails.
 class cFormReader {

@@ -12,38 +12,6 @@
 #include "language/stored_bytes.h"
 #include "services/wait_cursor.h"
 
-namespace {
-
-cFormFileHeader formToHeader(const cFormHeader& form) {
-  cFormFileHeader h;
-  h.style = form.formStyle;
-  h.margins[0] = form.marginLeft;
-  h.margins[1] = form.marginTop;
-  h.margins[2] = form.marginRight;
-  h.margins[3] = form.marginBottom;
-  h.gapAcross = form.gapX;
-  h.gapDown = form.gapY;
-  h.across = form.recordsAcross;
-  h.down = form.recordsDown;
-  h.orientation = form.orientation;
-  h.paperSize = form.paperSize;
-  h.paperLength = form.paperLength;
-  h.paperWidth = form.paperWidth;
-  h.designerText = form.designerText.data() ? form.designerText.data() : "";
-  h.designerValue = form.designerValue;
-  h.formFlags = form.formFlags;
-  h.projectStamp = form.projectStamp.data() ? form.projectStamp.data() : "";
-  // Only a table that is there is named; a missing one leaves its
-  // not-found message without failing the save.
-  if (!form.baseTable.isBlank() && form.baseTable.exists()) {
-    cString name = form.baseTable.getNameExt();
-    h.baseTable = name.data() ? name.data() : "";
-  }
-  return h;
-}
-
-}  // namespace
-
 int cFormFile::save(const cFormHeader& form) {
   cWaitCursor wait;
   cByteWriter out;
