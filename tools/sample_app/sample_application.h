@@ -1,11 +1,17 @@
 // The sample application: a work folder with a program package (program
-// and logo), an address book table and its child table of contacts, written
+// and logo), an address book table and its child table of contacts, and
+// the start form that shows them, written
 // through the run time's own writers. Each document has its own writer, so
 // that forms, reports and queries join as their own functions.
 #pragma once
 
+#include <string>
+
 // The launcher's name in the folder; the package is "<name>.qopi".
 inline constexpr char kSampleLauncherName[] = "addrbook";
+
+// The path of a document in the work folder.
+std::string sampleFilePath(const char* folder, const std::string& name);
 
 // Writes every document of the sample into the folder (a file-layer name,
 // made when missing). 1, or 0 with the message in the error state.
@@ -15,6 +21,21 @@ int writeSampleApplication(const char* folder);
 int writeSampleProgram(const char* folder);
 int writeSampleAddressTable(const char* folder);
 int writeSampleContactTable(const char* folder);
+// The start form; the address table must be there.
+int writeSampleStartForm(const char* folder);
+
+// The start form and what its objects run: the button's macro (a
+// procedure choosing a name, then a search for it), and the procedure
+// that the name field's change runs. All three are kept in the address
+// table's dictionary.
+inline constexpr char kSampleStartForm[] = "ADDRESS.FD";
+inline constexpr char kSampleFindMacro[] = "찾아가기";
+inline constexpr char kSampleChooseProc[] = "찾을사람";
+inline constexpr char kSampleFillProc[] = "주소채움";
+// The program's text variable the macro's search looks for, and the
+// person whose name the macro puts into it.
+inline constexpr char kSampleFindVariable[] = "찾는이름";
+inline constexpr int kSampleFoundPerson = 10;
 
 // How many people the address book holds, and contacts per person.
 inline constexpr int kSamplePeople = 300;

@@ -23,12 +23,6 @@ namespace {
 
 constexpr int kLogoWidth = 320, kLogoHeight = 160;
 
-std::string inFolder(const char* folder, const std::string& name) {
-  std::string path = folder;
-  if (!path.empty() && path.back() != '/' && path.back() != '\\') path += '/';
-  return path + name;
-}
-
 // The logo: the application's name on a blue field, drawn with the
 // system's drawing calls.
 cImage drawLogo() {
@@ -86,8 +80,7 @@ int writeBmp(const std::string& name, const cImage& picture) {
 int writeSampleProgram(const char* folder) {
   cProgram program;
   program.title = "주소록";
-  // The start document: the address table until the sample has its forms.
-  program.startDocument = "ADDRESS.YB";
+  program.startDocument = kSampleStartForm;
   program.defaultFontFace = "굴림";
   program.defaultFontSize = 9;
   program.round = 0;
@@ -96,6 +89,10 @@ int writeSampleProgram(const char* folder) {
   shown->setName("조회건수");
   shown->setType(TYPE_INT);
   shown->setRemark("찾기로 보인 사람 수");
+  cVar* sought = globals.append();
+  sought->setName(kSampleFindVariable);
+  sought->setType(TYPE_STR);
+  sought->setRemark("찾기 단추가 찾는 이름");
   cVar* owner = globals.append();
   owner->setName("작성자");
   owner->setType(TYPE_STR);
@@ -104,9 +101,10 @@ int writeSampleProgram(const char* folder) {
   cFileList files;
   files.append("ADDRESS.YB");
   files.append("CONTACT.YB");
+  files.append(kSampleStartForm);
 
-  std::string package = inFolder(folder, std::string(kSampleLauncherName) + ".qopi");
-  std::string logoFile = inFolder(folder, "logo.bmp");
+  std::string package = sampleFilePath(folder, std::string(kSampleLauncherName) + ".qopi");
+  std::string logoFile = sampleFilePath(folder, "logo.bmp");
   cImage logo = drawLogo();
   if (logo.isEmpty() || !writeBmp(logoFile, logo)) return 0;
   HFILE file = qoCreateFileOver(package.c_str());

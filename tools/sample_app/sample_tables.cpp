@@ -1,5 +1,6 @@
 // The sample's two related tables: the address book and its contacts,
-// each person's number linking the contacts to the person.
+// each person's number (the address book's key) linking the contacts to
+// the person.
 #include <functional>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "storage/field.h"
 #include "storage/paste_counters.h"
 #include "storage/record_field_flags.h"
+#include "storage/relation_links.h"
 #include "storage/table.h"
 #include "storage/table_name.h"
 #include "tools/sample_app/sample_application.h"
@@ -22,12 +24,6 @@ struct FieldSpec {
   uint16_t width;
   uint16_t flags;
 };
-
-std::string inFolder(const char* folder, const char* name) {
-  std::string path = folder;
-  if (!path.empty() && path.back() != '/' && path.back() != '\\') path += '/';
-  return path + name;
-}
 
 // Creates the table and appends count records, each filled by fill on a
 // new record of the table's defaults.
@@ -70,13 +66,13 @@ void putDate(cTable& table, char* record, int field, int year, int month, int da
 
 int writeSampleAddressTable(const char* folder) {
   const std::vector<FieldSpec> fields = {
-      {"번호", TYPE_INT, 0, FLD_INDEX},
+      {"번호", TYPE_INT, 0, FLD_PRIMARY},
       {"이름", TYPE_STR, 20, FLD_INDEX},
       {"전화", TYPE_STR, 16, 0},
       {"주소", TYPE_STR, 60, 0},
       {"생일", TYPE_DATE, 0, 0},
   };
-  return writeTable(inFolder(folder, "ADDRESS.YB"), fields, kSamplePeople, [](cTable& t, char* r, int i) {
+  return writeTable(sampleFilePath(folder, "ADDRESS.YB"), fields, kSamplePeople, [](cTable& t, char* r, int i) {
     SamplePerson p = samplePerson(i + 1);
     putInt(t, r, 0, i + 1);
     putText(t, r, 1, p.name);
@@ -93,7 +89,8 @@ int writeSampleContactTable(const char* folder) {
       {"종류", TYPE_STR, 10, 0},
       {"내용", TYPE_STR, 40, 0},
   };
-  return writeTable(inFolder(folder, "CONTACT.YB"), fields, kSamplePeople * kSampleContactsPerPerson,
+  std::string path = sampleFilePath(folder, "CONTACT.YB");
+  int written = writeTable(path, fields, kSamplePeople * kSampleContactsPerPerson,
                     [](cTable& t, char* r, int i) {
                       int person = i / kSampleContactsPerPerson + 1;
                       SampleContact c = sampleContact(person, i % kSampleContactsPerPerson);
@@ -102,4 +99,13 @@ int writeSampleContactTable(const char* folder) {
                       putText(t, r, 2, c.kind);
                       putText(t, r, 3, c.note);
                     });
+  if (!written) return 0;
+  // Each contact belongs to the person of its number.
+  cTable contacts;
+  if (!contacts.open(path.c_str())) return 0;
+  cSetRelation link;
+  link.fields.append(0);
+  link.parent = sampleFilePath(folder, "ADDRESS.YB").c_str();
+  long count = 0, marked = 0;
+  return dbSetRelation(&contacts, &link, &count, &marked);
 }

@@ -1,0 +1,112 @@
+// The sample application's start form as the generator writes it: read
+// back through the form file, with its objects, their actions, the macro
+// and procedures in the address table's dictionary, and the contacts
+// linked to their person.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/event.h"
+#include "forms/form_file.h"
+#include "forms/form_header.h"
+#include "forms/user_item.h"
+#include "language/action.h"
+#include "language/macro.h"
+#include "language/stored_automation.h"
+#include "storage/dictionary.h"
+#include "storage/table.h"
+#include "storage/table_relations.h"
+#include "tests/storage/temp_folder.h"
+#include "tools/sample_app/sample_application.h"
+
+namespace {
+
+class SampleStartForm : public storage_test::TempFolder {
+ protected:
+  void SetUp() override {
+    TempFolder::SetUp();
+    ASSERT_EQ(writeSampleApplication(folder.c_str()), 1) << message();
+    ASSERT_EQ(cFormFile(path(kSampleStartForm).c_str()).load(form), 1) << message();
+    ASSERT_NE(form.root(), nullptr);
+  }
+  const cUserItem& child(const char* name) {
+    cUserItem* item = form.root()->findChild(name);
+    EXPECT_NE(item, nullptr) << name;
+    static cUserItem none;
+    return item ? *item : none;
+  }
+
+  cFormHeader form;
+};
+
+TEST_F(SampleStartForm, ShowsEveryAddressFieldWithItsLabel) {
+  EXPECT_TRUE(form.baseTable.equalsIgnoreCase(path("ADDRESS.YB").c_str())) << form.baseTable.data();
+  EXPECT_EQ(form.formFlags, 0u);  // record controls shown
+  const cUserItem& root = *form.root();
+  EXPECT_EQ(root.type(), ITEM_BACKGROUND);
+  const char* fields[] = {"번호", "이름", "전화", "주소", "생일"};
+  int y = -1;
+  for (int i = 0; i < 5; ++i) {
+    const cUserItem& label = *root.child(2 * i);
+    const cUserItem& box = *root.child(2 * i + 1);
+    EXPECT_EQ(label.type(), ITEM_LABEL) << i;
+    EXPECT_EQ(label.caption, std::string(fields[i]) + ":");
+    EXPECT_EQ(box.type(), ITEM_FIELD) << i;
+    EXPECT_STREQ(box.source, fields[i]);
+    EXPECT_EQ(box.GetY(), label.GetY()) << i;
+    EXPECT_LE(label.rect.right, box.rect.left) << i;
+    EXPECT_GT(box.GetY(), y) << "one row each";
+    y = box.GetY();
+  }
+}
+
+TEST_F(SampleStartForm, ContactsSitInAChildTableObjectLinkedToThePerson) {
+  const cUserItem& contacts = child("ChildTable1");
+  EXPECT_EQ(contacts.type(), ITEM_CHILDTABLE);
+  EXPECT_STREQ(contacts.source, "CONTACT.YB");
+  EXPECT_LE(contacts.rect.right, form.root()->rect.right);
+
+  cTable address;
+  ASSERT_EQ(address.open(path("ADDRESS.YB").c_str()), 1) << message();
+  std::vector<char> person(static_cast<size_t>(address.recSize()));
+  ASSERT_EQ(address.recRead(person.data(), 3), 1) << message();
+  cTable* list = dbOpenChildFile(path("CONTACT.YB").c_str());
+  ASSERT_NE(list, nullptr) << message();
+  EXPECT_EQ(dbSetChildIndex(list, &address, person.data()), 1) << message();
+  EXPECT_EQ(list->entries(), kSampleContactsPerPerson);
+  delete list;
+}
+
+TEST_F(SampleStartForm, TheButtonsMacroChoosesAPersonThenFindsThem) {
+  const cUserItem& button = child("Button1");
+  EXPECT_EQ(button.type(), ITEM_BUTTON);
+  EXPECT_STREQ(button.caption, "찾기");
+  cAction click;
+  ASSERT_EQ(button.findAction(EVENT_CLICK, click), ACT_MACRO);
+  EXPECT_STREQ(click.param(), kSampleFindMacro);
+
+  cMacro macro;
+  ASSERT_EQ(dicGetMacro(path("ADDRESS.YB").c_str(), kSampleFindMacro, macro), 1) << message();
+  ASSERT_EQ(macro.count(), 2);
+  EXPECT_EQ(macro.item(0)->type(), ACT_PROC);
+  EXPECT_EQ(macro.item(0)->param(), std::string(kSampleChooseProc) + ";1");
+  EXPECT_STREQ(macro.item(1)->name(), "Find");
+  EXPECT_EQ(macro.item(1)->param(), std::string(kSampleFindVariable) + ";이름;1;0;0");
+
+  cString chosen;
+  ASSERT_EQ(dicGetProc(path("ADDRESS.YB").c_str(), kSampleChooseProc, chosen), 1) << message();
+  EXPECT_NE(std::string(chosen).find(kSampleFindVariable), std::string::npos);
+}
+
+TEST_F(SampleStartForm, ChangingTheNameRunsTheAddressProcedure) {
+  const cUserItem& name = child("Field2");
+  EXPECT_STREQ(name.source, "이름");
+  cAction updated;
+  ASSERT_EQ(name.findAction(EVENT_UPDATED, updated), ACT_PROC);
+  EXPECT_EQ(updated.param(), std::string(kSampleFillProc) + ";1");
+  cString text;
+  ASSERT_EQ(dicGetProc(path("ADDRESS.YB").c_str(), kSampleFillProc, text), 1) << message();
+  EXPECT_NE(std::string(text).find("주소 ="), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,120 @@
+// The sample's start form: the address book's fields with their labels,
+// the person's contacts in a child-table object, a button whose macro finds
+// a person and moves there, and a procedure that fills an empty address
+// when a name is typed. The macro and the procedures are kept in the
+// address table's dictionary, where a form with a base table looks for
+// names without a prefix.
+#include <string>
+
+#include "core/event.h"
+#include "forms/form_file.h"
+#include "forms/form_header.h"
+#include "forms/user_item.h"
+#include "language/macro.h"
+#include "language/stored_automation.h"
+#include "services/app_info.h"
+#include "storage/dictionary.h"
+#include "storage/table.h"
+#include "tools/sample_app/sample_application.h"
+#include "tools/sample_app/sample_people.h"
+
+namespace {
+
+// The form's page and the rows of fields, in form units.
+constexpr int kWidth = 620;
+constexpr int kHeight = 440;
+constexpr int kLeft = 12;
+constexpr int kTop = 12;
+constexpr int kRowStep = 32;
+constexpr int kLabelWidth = 60;
+
+cUserItem* newItem(uint16_t kind, cUserItem& root) {
+  cUserItem* item = newObject();
+  item->setType(kind);
+  item->initName(&root);
+  return item;
+}
+
+// Labels and field boxes of every field of the table, one row each.
+int addFieldRows(cUserItem& root, cTable& table) {
+  int y = kTop;
+  for (int field = 0; field < table.fldCount(); ++field) {
+    cUserItem* label = newObject();
+    cUserItem* box = newObject();
+    int32_t placed = cUserItem::setUIDefFld(&root, label, box, kLeft, y, &table, field, 0);
+    if (!placed) {
+      deleteObject(label);
+      deleteObject(box);
+      return 0;
+    }
+    // The labels line up in one column whatever their captions.
+    label->rect.right = label->rect.left + kLabelWidth;
+    root.appendChild(label);
+    int width = box->GetCx();
+    box->rect.left = kLeft + kLabelWidth + 5;
+    box->rect.right = box->rect.left + width;
+    root.appendChild(box);
+    y += kRowStep;
+  }
+  return 1;
+}
+
+cMacro findMacro() {
+  cMacro macro;
+  macro.setName(kSampleFindMacro);
+  macro.append(new cAction("Proc", (std::string(kSampleChooseProc) + ";1").c_str()));
+  // Variable; field; from the start; mode; flag.
+  macro.append(new cAction("Find", (std::string(kSampleFindVariable) + ";이름;1;0;0").c_str()));
+  return macro;
+}
+
+}  // namespace
+
+int writeSampleStartForm(const char* folder) {
+  std::string tablePath = sampleFilePath(folder, "ADDRESS.YB");
+  cTable table;
+  if (!table.open(tablePath.c_str())) return 0;
+
+  cFormHeader form;
+  form.baseTable = tablePath.c_str();
+  form.recordsAcross = form.recordsDown = 1;
+  form.projectStamp = qoApp()->projectStamp();
+
+  cUserItem* root = newObject();
+  root->setType(ITEM_BACKGROUND);
+  root->rect = {0, 0, kWidth, kHeight};
+  root->setColorBFT(0x808080, 0xF0F0F0, 0);
+  root->setBorder(BORDER_SUNKEN);
+  form.setRoot(root);
+  if (!addFieldRows(*root, table)) return 0;
+
+  // Typing a name fills an empty address.
+  cUserItem* nameBox = root->findChild("Field2");
+  if (nameBox) nameBox->eventSetAction(EVENT_UPDATED, "Proc", (std::string(kSampleFillProc) + ";1").c_str());
+
+  cUserItem* contacts = newItem(ITEM_CHILDTABLE, *root);
+  contacts->setSource("CONTACT.YB");
+  contacts->rect = {kLeft, 200, kWidth - 20, kHeight - 20};
+  contacts->setColorBFT(0x808080, 0xFFFFFF, 0);
+  contacts->setBorder(BORDER_SINGLE);
+  root->appendChild(contacts);
+
+  cUserItem* button = newItem(ITEM_BUTTON, *root);
+  button->caption = "찾기";
+  button->rect = {kWidth - 120, kTop, kWidth - 20, kTop + 28};
+  button->setColorBFT(0, 0xC0C0C0, 0);
+  button->eventSetAction(EVENT_CLICK, "Macro", kSampleFindMacro);
+  root->appendChild(button);
+
+  // The procedures and the macro live in the table's dictionary.
+  std::string chosen = std::string(kSampleFindVariable) + " = \"" + samplePerson(kSampleFoundPerson).name + "\";";
+  std::string fill = "if (주소 == \"\") 주소 = 이름 + \" 님의 주소\";";
+  cMacro macro = findMacro();
+  if (!dicSetProc(tablePath.c_str(), kSampleChooseProc, chosen.c_str()) ||
+      !dicSetProc(tablePath.c_str(), kSampleFillProc, fill.c_str()) ||
+      !dicSetMacro(tablePath.c_str(), kSampleFindMacro, &macro))
+    return 0;
+  table.close();
+
+  return cFormFile(sampleFilePath(folder, kSampleStartForm).c_str()).save(form);
+}
