@@ -4,7 +4,11 @@
 // linked to their person.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/event.h"
 #include "forms/form_file.h"
@@ -16,19 +20,27 @@
 #include "storage/dictionary.h"
 #include "storage/table.h"
 #include "storage/table_relations.h"
-#include "tests/storage/temp_folder.h"
+#include "tests/support/error_text.h"
 #include "tools/sample_app/sample_application.h"
 
 namespace {
 
-class SampleStartForm : public storage_test::TempFolder {
+// The sample is written once for the file's tests: they only read it.
+class SampleStartForm : public testing::Test {
  protected:
-  void SetUp() override {
-    TempFolder::SetUp();
+  static void SetUpTestSuite() {
+    char pattern[] = "/tmp/qo_sample_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    folder = pattern;
     ASSERT_EQ(writeSampleApplication(folder.c_str()), 1) << message();
+  }
+  static void TearDownTestSuite() { std::filesystem::remove_all(folder); }
+
+  void SetUp() override {
     ASSERT_EQ(cFormFile(path(kSampleStartForm).c_str()).load(form), 1) << message();
     ASSERT_NE(form.root(), nullptr);
   }
+  static std::string path(const std::string& name) { return folder + "/" + name; }
   const cUserItem& child(const char* name) {
     cUserItem* item = form.root()->findChild(name);
     EXPECT_NE(item, nullptr) << name;
@@ -36,11 +48,16 @@ class SampleStartForm : public storage_test::TempFolder {
     return item ? *item : none;
   }
 
+  static std::string folder;
   cFormHeader form;
 };
 
+std::string SampleStartForm::folder;
+
 TEST_F(SampleStartForm, ShowsEveryAddressFieldWithItsLabel) {
-  EXPECT_TRUE(form.baseTable.equalsIgnoreCase(path("ADDRESS.YB").c_str())) << form.baseTable.data();
+  cTable base;  // the address book beside the form
+  ASSERT_EQ(base.open(form.baseTable), 1) << message();
+  EXPECT_EQ(base.fldCount(), 5);
   EXPECT_EQ(form.formFlags, 0u);  // record controls shown
   const cUserItem& root = *form.root();
   EXPECT_EQ(root.type(), ITEM_BACKGROUND);
@@ -50,7 +67,7 @@ TEST_F(SampleStartForm, ShowsEveryAddressFieldWithItsLabel) {
     const cUserItem& label = *root.child(2 * i);
     const cUserItem& box = *root.child(2 * i + 1);
     EXPECT_EQ(label.type(), ITEM_LABEL) << i;
-    EXPECT_EQ(label.caption, std::string(fields[i]) + ":");
+    EXPECT_EQ(str(label.caption), std::string(fields[i]) + ":");
     EXPECT_EQ(box.type(), ITEM_FIELD) << i;
     EXPECT_STREQ(box.source, fields[i]);
     EXPECT_EQ(box.GetY(), label.GetY()) << i;
@@ -89,9 +106,9 @@ TEST_F(SampleStartForm, TheButtonsMacroChoosesAPersonThenFindsThem) {
   ASSERT_EQ(dicGetMacro(path("ADDRESS.YB").c_str(), kSampleFindMacro, macro), 1) << message();
   ASSERT_EQ(macro.count(), 2);
   EXPECT_EQ(macro.item(0)->type(), ACT_PROC);
-  EXPECT_EQ(macro.item(0)->param(), std::string(kSampleChooseProc) + ";1");
+  EXPECT_EQ(str(macro.item(0)->param()), std::string(kSampleChooseProc) + ";1");
   EXPECT_STREQ(macro.item(1)->name(), "Find");
-  EXPECT_EQ(macro.item(1)->param(), std::string(kSampleFindVariable) + ";이름;1;0;0");
+  EXPECT_EQ(str(macro.item(1)->param()), std::string(kSampleFindVariable) + ";이름;1;0;0");
 
   cString chosen;
   ASSERT_EQ(dicGetProc(path("ADDRESS.YB").c_str(), kSampleChooseProc, chosen), 1) << message();
@@ -103,7 +120,7 @@ TEST_F(SampleStartForm, ChangingTheNameRunsTheAddressProcedure) {
   EXPECT_STREQ(name.source, "이름");
   cAction updated;
   ASSERT_EQ(name.findAction(EVENT_UPDATED, updated), ACT_PROC);
-  EXPECT_EQ(updated.param(), std::string(kSampleFillProc) + ";1");
+  EXPECT_EQ(str(updated.param()), std::string(kSampleFillProc) + ";1");
   cString text;
   ASSERT_EQ(dicGetProc(path("ADDRESS.YB").c_str(), kSampleFillProc, text), 1) << message();
   EXPECT_NE(std::string(text).find("주소 ="), std::string::npos);

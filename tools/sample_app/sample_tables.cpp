@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/date_time.h"
+#include "core/files.h"
 #include "core/value_type.h"
 #include "storage/field.h"
 #include "storage/paste_counters.h"
@@ -107,5 +108,8 @@ int writeSampleContactTable(const char* folder) {
   link.fields.append(0);
   link.parent = sampleFilePath(folder, "ADDRESS.YB").c_str();
   long count = 0, marked = 0;
-  return dbSetRelation(&contacts, &link, &count, &marked);
+  if (!dbSetRelation(&contacts, &link, &count, &marked)) return 0;
+  // A fresh sample needs no copy of the table as it was before the link.
+  qoDeleteFile(sampleFilePath(folder, "CONTACT.~YB").c_str());
+  return 1;
 }
