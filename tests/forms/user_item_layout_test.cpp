@@ -35,6 +35,15 @@ class ItemsOfTable : public storage_test::OpenTable {
     record.assign(static_cast<size_t>(table.recSize()), 0);
   }
 
+  // Puts n into the record's N and makes item a field box of that width
+  // bound to it.
+  bool numberInBox(int32_t n, int width, cUserItem& item) {
+    item.setType(ITEM_FIELD);
+    item.fieldNo = 0;
+    item.rect = {0, 0, width, 24};
+    return table.fldSetValueNoTrigger(record.data(), 0, &n) == 1;
+  }
+
   cTable table;
   std::vector<char> record;
 };
@@ -109,12 +118,8 @@ TEST_F(ItemsOfTable, FieldSizesAndBordersByType) {
 }
 
 TEST_F(ItemsOfTable, FieldTextChangesOnlyWhenTheValueDoes) {
-  int32_t n = 42;
-  ASSERT_TRUE(table.fldSetValueNoTrigger(record.data(), 0, &n));
   cUserItem item;
-  item.setType(ITEM_FIELD);
-  item.fieldNo = 0;
-  item.rect = {0, 0, 200, 24};
+  ASSERT_TRUE(numberInBox(42, 200, item));
   int changed = -1;
   cUserItem::setFieldItemText(&item, &table, record.data(), &changed, 0);
   EXPECT_EQ(changed, 1);
@@ -143,12 +148,8 @@ TEST_F(ItemsOfTable, FieldTextChangesOnlyWhenTheValueDoes) {
 }
 
 TEST_F(ItemsOfTable, ANumberTooWideForItsBoxShowsOneSignificantDigit) {
-  int32_t n = 123456789;
-  ASSERT_TRUE(table.fldSetValueNoTrigger(record.data(), 0, &n));
   cUserItem item;
-  item.setType(ITEM_FIELD);
-  item.fieldNo = 0;
-  item.rect = {0, 0, 20, 24};
+  ASSERT_TRUE(numberInBox(123456789, 20, item));
   int changed = 0;
   cUserItem::setFieldItemText(&item, &table, record.data(), &changed, 0);
   EXPECT_EQ(changed, 1);

@@ -65,8 +65,10 @@ TEST_F(SampleApplication, TheGeneratorWritesAProgramPackageAndTwoRelatedTables) 
   EXPECT_STREQ(program.title, "주소록");
   EXPECT_STREQ(program.defaultFontFace, "굴림");
   EXPECT_EQ(program.projectStamp.length(), 14);
-  ASSERT_EQ(globals.count(), 2);
+  EXPECT_STREQ(program.startDocument, "ADDRESS.FD");
+  ASSERT_EQ(globals.count(), 3);
   EXPECT_STREQ(globals.get(0)->name(), "조회건수");
+  EXPECT_STREQ(globals.get(1)->name(), "찾는이름");
   ASSERT_EQ(logo.width(), 320);
   ASSERT_EQ(logo.height(), 160);
   writePng(logo, std::string(QO_TEST_BINARY_DIR) + "/sample_logo.png");
