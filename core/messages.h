@@ -424,3 +424,11 @@ inline constexpr char kMsgFormListsDamaged[] =
     "꾸민서류내의 대입문, 조건문 등의 정보를 읽을 수 없습니다. 서류가 외부의 영향으로 손상된 것 같습니다.";
 inline constexpr char kMsgFormMenuInvalidHead[] = "Canceled to read the information of menu '";
 inline constexpr char kMsgFormMenuInvalidTail[] = "' because of invalid data.";
+// Form events and actions.
+inline constexpr char kMsgNoFormActionPointer[] = "No action pointer in run_action().";
+inline constexpr char kMsgFormActionUnusableTail[] = "꾸민서류에서 사용할 수 없는 기능입니다.";  // after name and " : "
+inline constexpr char kMsgNoFormMenuName[] = "No Menu Name.";
+inline constexpr char kMsgNotListOrCombo[] = "Specified object is not a list or combo type.";
+inline constexpr char kMsgNotTableObject[] = "Specified object is not a table type.";
+inline constexpr char kMsgFormUpdateNotAllowed[] = "Update is not allowed.";
+inline constexpr char kMsgListControlsNotBuilt[] = "목록 상자와 콤보 상자는 아직 만들어지지 않았습니다.";

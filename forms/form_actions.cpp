@@ -1,0 +1,261 @@
+// The form's action runner: the action types a form runs itself (its
+// records, its objects, its menus, its dialog result) and every other type
+// handed to the common executor. Most types first write the record being
+// edited, so that the action sees what the user typed.
+#include <algorithm>
+#include <memory>
+
+#include "controls/frame.h"
+#include "core/document_messages.h"
+#include "core/error_state.h"
+#include "core/event.h"
+#include "core/messages.h"
+#include "forms/form_view.h"
+#include "forms/user_item.h"
+#include "language/action.h"
+#include "language/action_executor.h"
+#include "language/action_params.h"
+#include "language/action_run.h"
+#include "language/executor.h"
+#include "language/macro.h"
+#include "language/run_procedures.h"
+#include "language/variables.h"
+#include "services/message_boxes.h"
+#include "storage/record.h"
+#include "storage/record_delete.h"
+#include "storage/table.h"
+
+namespace {
+
+// The types that write the record being edited before they run.
+bool commitsFirst(uint16_t type) {
+  switch (type) {
+    case ACT_PROC:
+    case ACT_MACRO:
+    case ACT_UNDO_RECORD:
+    case ACT_DLG_RETURN:
+    case ACT_OBJ_SET_FOCUS:
+    case ACT_OBJ_SHOW:
+    case ACT_OBJ_HIDE:
+    case ACT_OBJ_ENABLE:
+    case ACT_OBJ_DISABLE:
+    case ACT_OBJ_SET_TIMER:
+    case ACT_OBJ_KILL_TIMER:
+    case ACT_MENU_SET_MAIN:
+    case ACT_MENU_POPUP:
+    case ACT_PROGRESS_OPEN:
+    case ACT_PROGRESS_SET_POS:
+    case ACT_PROGRESS_CLOSE:
+    case ACT_SQL_COUNT:
+    case ACT_SQL_INFO_STR: return false;
+    default: return true;
+  }
+}
+
+// The variables of one action run: a fresh list of the form's variables,
+// freed when the run ends.
+struct cFreshVars {
+  explicit cFreshVars(const cFormView& view) : list(view.varList()) {}
+  ~cFreshVars() { deleteVarList(list); }
+  cFreshVars(const cFreshVars&) = delete;
+  cFreshVars& operator=(const cFreshVars&) = delete;
+  cVarList* list;
+};
+
+}  // namespace
+
+int cFormView::run_action(cAction* action, cEvent* event, int showError, int noApply) {
+  if (closing) return 1;
+  if (!action) {
+    MbOK(hwnd, kMsgNoFormActionPointer);
+    return 0;
+  }
+  action->resultJump.setBlank();
+  action->resultFlags = 0;
+  action->resultRow = -1;
+  if (action->type() == ACT_NONE || action->type() == ACT_STOP_MACRO) return 1;
+  ++actionsRunning;
+  int ok = (!commitsFirst(action->type()) || saveRecord()) && runActionType(*action, event);
+  --actionsRunning;
+  if (ok) {
+    if (!noApply) applyActionResult(action->resultFlags, action->resultRow);
+  } else if (showError) {
+    qoErrorShow(hwnd);
+  }
+  return ok;
+}
+
+int cFormView::runActionType(cAction& action, cEvent* event) {
+  cActionParams t(action.param(), ";");
+  switch (action.type()) {
+    case ACT_PROC: return actionProc(action, event);
+    case ACT_MACRO: {
+      cMacro macro;
+      return findMacro(macro, action.param()) && runMacroSteps(macro, event);
+    }
+    case ACT_REC_GOTO: return actionGoTo(action);
+    case ACT_CLOSE:
+      // Posted: the action ends before the form is asked to close.
+      if (modal) PostMessageA(hwnd, FORM_ENDDIALOG, 0, 0);
+      else if (frame) PostMessageA(GetParent(frame->wnd()), WM_CLOSE, 0, 0);
+      return 1;
+    case ACT_FIND: return actionFind(action);
+    case ACT_PRINT: return print(1);
+    case ACT_UNSELECT: {
+      if (!runCommonAction(&action, table, record, hwnd, nullptr)) return 0;
+      action.resultRow = static_cast<int32_t>(curRno());
+      return 1;
+    }
+    case ACT_REC_PASTE: {
+      cFreshVars vars(*this);
+      if (!runCommonAction(&action, table, record, hwnd, vars.list)) return 0;
+      readCurRecord();
+      refreshAll();
+      return 1;
+    }
+    case ACT_DEL_REC:
+    case ACT_UNDEL_REC: return actionDelete(action);
+    case ACT_UNDO_RECORD: undoRecord(); return 1;
+    case ACT_DLG_RETURN: {
+      // Outside a dialog there is nothing to return to; no message.
+      if (!modal) return 0;
+      cActionRun run(action, table, record, hwnd, nullptr);
+      PostMessageA(hwnd, FORM_ENDDIALOG, static_cast<WPARAM>(run.exprLong(t.text(0))), 0);
+      return 1;
+    }
+    case ACT_OBJ_ENABLE:
+    case ACT_OBJ_DISABLE: {
+      for (int i = 0; i < t.count(); ++i) {
+        cUserItem* item = findObject(t.text(i));
+        if (item) enableItem(item, action.type() == ACT_OBJ_ENABLE);
+      }
+      return 1;
+    }
+    case ACT_OBJ_SET_LIST:
+      return objSetList(t.text(0), t.text(1), t.text(2), t.text(3), t.text(4));
+    case ACT_SUBTABLE_PROC:
+    case ACT_SUBTABLE_MACRO: {
+      const bool proc = action.type() == ACT_SUBTABLE_PROC;
+      cObjectCall call{t.text(0), t.text(1), proc && t.number(2) == 0 ? 1 : 0};
+      return SendMessageA(hwnd, DOC_OBJECTCALL, proc ? 1 : 2, reinterpret_cast<LPARAM>(&call)) != 0;
+    }
+    case ACT_MENU_SET_MAIN:
+    case ACT_MENU_POPUP: return actionMenu(action, t);
+    case ACT_PROGRESS_OPEN:
+    case ACT_PROGRESS_SET_POS:
+    case ACT_PROGRESS_CLOSE:
+      // The macro runner shows the progress bar itself.
+      return qoErrorSetMsg(action.nameKor() + kMsgActionUnusableSeparator + kMsgFormActionUnusableTail);
+    case ACT_SQL_COUNT:
+    case ACT_SQL_INFO_STR: {
+      cFreshVars vars(*this);
+      if (!runCommonAction(&action, table, record, hwnd, vars.list)) return 0;
+      varsToItems(vars.list);
+      return 1;
+    }
+    default: {
+      cFreshVars vars(*this);
+      return runCommonAction(&action, table, record, hwnd, vars.list);
+    }
+  }
+}
+
+int cFormView::actionProc(cAction& action, cEvent* event) {
+  cActionParams t(action.param(), ";");
+  const bool keyEvent = event && event->event() == EVENT_KEYDOWN;
+  cFreshVars vars(*this);
+  cActionRun run(action, table, record, hwnd, vars.list);
+  cRunContext context = run.context();
+  context.event = event;
+  if (!table || t.number(1)) {
+    // A key-down event runs on the record as stored: what is being typed
+    // is left in its control.
+    if (table && curRno() < entries()) {
+      if (!keyEvent && !saveRecord()) return 0;
+      if (status != REC_WRITING) readCurRecord();
+    } else if (!keyEvent && !commitFocused(0)) {
+      return 0;
+    }
+    if (!procRunNamedOnRecord(t.text(0), &context, curRno(), record)) return 0;
+    if (table && recflagHas(record, RECFLAG_CHANGED) && !setRecStatus(REC_WRITING)) readCurRecord();
+  } else {
+    if (!saveRecord()) return 0;
+    if (!table->lockAll()) return 0;
+    int ran = procRunAll(t.text(0), &context);
+    table->unlockAll();
+    readCurRecord();
+    if (!ran) return 0;
+  }
+  if (context.flags & RUN_FIELD_WRITTEN) refreshAll();
+  varsToItems(vars.list);
+  if (context.flags & RUN_APPENDED) action.resultFlags |= ACTRESULT_RECORDS;
+  return 1;
+}
+
+int cFormView::actionGoTo(cAction& action) {
+  if (!table) return 1;
+  cActionParams t(action.param(), ";");
+  long count = 1;
+  if (t.filled(1)) {
+    cFreshVars vars(*this);
+    cActionRun run(action, table, record, hwnd, vars.list);
+    count = std::max(run.exprLong(t.text(1)), 1L);
+  }
+  long current = curRno();
+  long n = entries();
+  long row;
+  switch (t.number(0)) {
+    case -2: row = current - count; break;
+    case -3: row = current + count; break;
+    case -4: row = n - 1; break;
+    case -5: row = n; break;
+    case -6: row = count - 1; break;
+    default: row = 0; break;
+  }
+  action.resultFlags |= ACTRESULT_ROW;
+  action.resultRow = static_cast<int32_t>(row);
+  return 1;
+}
+
+int cFormView::actionFind(cAction& action) {
+  cActionParams t(action.param(), ";");
+  if (!table) return 1;
+  int field = table->fldNo(t.text(1));
+  if (field < 0) return 0;
+  // The search by a variable's value is not there yet.
+  return qoErrorSetMsg(action.nameKor() + kMsgActionNotBuiltTail);
+}
+
+int cFormView::actionDelete(cAction& action) {
+  if (!table) return 1;
+  long first = 0;
+  long last = entries() - 1;
+  if (actionNumber(action.param())) first = last = curRno();
+  if (last < first || first < 0) return 1;
+  DELETEINFO info{};
+  int ok = action.type() == ACT_DEL_REC ? table->recDelete(first, last, &info) : table->recUndelete(first, last, &info);
+  if (!ok) return 0;
+  readCurRecord();
+  refreshAll();
+  return 1;
+}
+
+int cFormView::actionMenu(cAction& action, const cActionParams& t) {
+  if (!t.filled(0)) return qoErrorSetMsg(kMsgNoFormMenuName);
+  int ok;
+  if (action.type() == ACT_MENU_SET_MAIN) {
+    ok = viewSetMenus(this, menus, t.text(0));
+  } else {
+    GetCursorPos(&menus.popupAt);
+    ok = viewShowPopupMenu(this, menus, t.text(0));
+  }
+  // Both have shown their failure already.
+  if (!ok) qoErrorClear();
+  return ok;
+}
+
+void cFormView::enableItem(cUserItem* item, bool enable) {
+  if (enable) item->enable();
+  else item->disable();
+  if (item->window) EnableWindow(item->window, enable);
+}

@@ -1,0 +1,80 @@
+// Macros run by a form: looked up in the form document or the table's
+// dictionary, then run step by step through the form's action runner. The
+// record changes the steps report are gathered and applied when a step
+// asks to go to a record, and at the end.
+#include "core/error_state.h"
+#include "core/event.h"
+#include "core/messages.h"
+#include "forms/form_view.h"
+#include "language/action.h"
+#include "language/macro.h"
+#include "language/macro_run.h"
+#include "language/run_procedures.h"
+#include "language/stored_run_table.h"
+#include "language/variables.h"
+#include "storage/dictionary.h"
+#include "storage/table.h"
+
+namespace {
+
+class cFormMacroRunner : public cMacroStepRunner {
+ public:
+  cFormMacroRunner(cFormView& view, cEvent* event) : view_(view), event_(event) {}
+
+  int runStep(cAction& step) override {
+    if (!view_.run_action(&step, event_, 0, 1)) return 0;
+    if (step.resultFlags & ACTRESULT_ROW) {
+      // What earlier steps changed is applied before the move.
+      applyGathered();
+      view_.applyActionResult(step.resultFlags, step.resultRow);
+    } else {
+      flags_ |= step.resultFlags;
+      row_ = step.resultRow;
+    }
+    return 1;
+  }
+
+  long evaluateLong(const char* text) override {
+    cTable* table = view_.baseTable();
+    cVarList* variables = view_.varList();
+    long value;
+    if (table) {
+      cStoredRunTable run(*table);
+      value = qoGetExpressionLong(text, &run, view_.curRno(), view_.recordBuffer(), variables, view_.wnd());
+    } else {
+      value = qoGetExpressionLong(text, nullptr, 0, view_.recordBuffer(), variables, view_.wnd());
+    }
+    deleteVarList(variables);
+    return value;
+  }
+
+  bool closing() override { return view_.isClosing(); }
+
+  void applyGathered() {
+    view_.applyActionResult(flags_, row_);
+    flags_ = 0;
+    row_ = -1;
+  }
+
+ private:
+  cFormView& view_;
+  cEvent* event_;
+  uint32_t flags_ = 0;
+  int32_t row_ = -1;
+};
+
+}  // namespace
+
+int cFormView::findMacro(cMacro& macro, const char* name) {
+  if (!name || !*name) return qoErrorSetMsg(kMsgNoMacroName);
+  cString bare;
+  int inTable = dicWhereByViewKind(viewType(), table != nullptr, name, bare);
+  return macroData(inTable, bare, macro, 0);
+}
+
+int cFormView::runMacroSteps(cMacro& macro, cEvent* event) {
+  cFormMacroRunner runner(*this, event);
+  int ok = ::runMacroSteps(macro, runner);
+  runner.applyGathered();
+  return ok;
+}

@@ -1,0 +1,225 @@
+// The form's objects bound to the current record of its base table:
+// preparing the objects once, showing a record, moving between records
+// (the record being edited is written first), writing the record, showing
+// values again after a script, undoing the record and running procedure
+// text over the form's records.
+#include <algorithm>
+
+#include "core/document_messages.h"
+#include "core/error_state.h"
+#include "core/event.h"
+#include "core/messages.h"
+#include "core/notification.h"
+#include "core/value_text.h"
+#include "forms/form_binding_items.h"
+#include "forms/form_view.h"
+#include "forms/user_item.h"
+#include "language/variables.h"
+#include "services/message_boxes.h"
+#include "shell/doc_functions.h"
+#include "services/wait_cursor.h"
+#include "storage/table.h"
+
+void cFormView::prepareItems() {
+  for (int i = 0; i < root->childCount(); ++i) {
+    cUserItem* item = root->child(i);
+    item->index = i;
+    item->orgSave();
+    switch (item->type()) {
+      case ITEM_LABEL: item->valueText = item->caption; break;
+      case ITEM_CHILDTABLE:
+      case ITEM_SUBTABLE:
+      case ITEM_BASETABLE:
+        item->valueText = item->source;
+        item->viewText = item->source2().isBlank() ? cString(" ") : item->source2();
+        break;
+      default: break;
+    }
+  }
+  layoutReady = 1;
+}
+
+int cFormView::showRecord(long rno, int openEvent) {
+  if (!table) {
+    if (openEvent) fireEvent(root, EVENT_OPEN);
+    return 0;
+  }
+  long count = entries();
+  if (rno < 0 || rno > count || (rno == count && !canAppend())) return 0;
+  table->setCurRno(rno);
+  {
+    cWaitCursor wait;
+    readCurRecord();
+    for (int i = 0; i < root->childCount(); ++i) {
+      cUserItem* item = root->child(i);
+      if (item->type() == ITEM_CHILDTABLE) {
+        showItemValue(item);
+      } else if (item->type() == ITEM_FIELD) {
+        if (item->window) {
+          refreshFieldItem(item);
+        } else {
+          loadItemValue(item, 1);
+          invalidateItem(item);
+        }
+      }
+    }
+    if (openEvent) fireEvent(root, EVENT_OPEN);
+    fireEvent(root, EVENT_RECORDMOVED);
+  }
+  return 1;
+}
+
+void cFormView::refreshFieldItem(cUserItem* item) {
+  if (!table || item->type() != ITEM_FIELD) return;
+  loadItemValue(item, 1);
+  if (preview) prepareWordItem(item);
+  else showItemValue(item);
+}
+
+void cFormView::refreshAll() {
+  if (!table) return;
+  for (int i = 0; i < root->childCount(); ++i) {
+    cUserItem* item = root->child(i);
+    switch (item->type()) {
+      case ITEM_FIELD:
+        if (item->window) {
+          refreshFieldItem(item);
+        } else {
+          loadItemValue(item, 1);
+          invalidateItem(item);
+        }
+        break;
+      case ITEM_SUBTABLE:
+      case ITEM_BASETABLE:
+        if (item->window) DocReset(item->window, 10);
+        break;
+      default: break;
+    }
+  }
+}
+
+void cFormView::relinkChildTables() {
+  for (int i = root->childCount() - 1; i >= 0; --i) {
+    cUserItem* item = root->child(i);
+    if (item->type() == ITEM_CHILDTABLE) linkChildTable(item, 1);
+  }
+}
+
+int cFormView::saveRecord() {
+  if (preview) {
+    writeCurRecord(nullptr);
+    return 1;
+  }
+  cNoti leaving;
+  leaving.value = static_cast<int32_t>(curRno());
+  leaving.send(hwnd, NOTI_LEAVERECORD);
+  uint32_t changed = 0;
+  if (!commitFocused(1) || !writeCurRecord(&changed)) return 0;
+  if (changed == 2) refreshAll();
+  else if (changed == 1) relinkChildTables();
+  return 1;
+}
+
+int cFormView::moveRecord(long rno, int force) {
+  if (!table) return 0;
+  rno = std::clamp(rno, 0L, entries());
+  if (!saveRecord()) return 0;
+  if (!force && rno == curRno()) return 1;
+  if (!showRecord(rno, 0)) return 0;
+  if (focused) selectItemText(focused);
+  cNoti moved;
+  moved.value = static_cast<int32_t>(rno);
+  moved.send(hwnd, NOTI_RECNO);
+  return 1;
+}
+
+void cFormView::onDocReset(int kind, long number) {
+  if (formStyle() == 2 || formStyle() == 3) {
+    sendToGrid(DOC_RESET, static_cast<WPARAM>(kind), number);
+    return;
+  }
+  if (table) table->refreshEntries();
+  moveRecord(number, 1);
+}
+
+void cFormView::undoRecord() {
+  if (formStyle() == 2) {
+    sendToGrid(DOC_UNDORECORD, 0, 0);
+    return;
+  }
+  if (formStyle() == 3) {
+    setRecStatus(REC_IDLE);
+    showRecord(curRno(), 0);
+    sendToGrid(DOC_UNDORECORD, 0, 0);
+    return;
+  }
+  if (focused && isGridKind(focused->type()) && focused->window) {
+    SendMessageA(focused->window, DOC_UNDORECORD, 0, 0);
+    return;
+  }
+  setRecStatus(REC_IDLE);
+  showRecord(curRno(), 0);
+}
+
+void cFormView::runProc(const char* text, int mode) {
+  if (isWorking()) return;
+  if (!canModify()) {
+    MbError(hwnd, kMsgFormUpdateNotAllowed);
+    return;
+  }
+  if (mode < 0 || mode > 2) return;
+  cVarList* variables = varList();
+  if (!table) mode = 0;
+  int ran = 0;
+  if (mode == 1 || mode == 2) {
+    if (saveRecord()) {
+      if (mode == 2 && !table->backup(1)) qoErrorShow(hwnd);
+      else ran = runProcText(1, text, variables);
+    }
+  } else {
+    bool ready;
+    if (table && curRno() < entries()) {
+      ready = saveRecord();
+      if (ready) readCurRecord();
+    } else {
+      ready = commitFocused(0);
+    }
+    if (ready) ran = runProcText(0, text, variables);
+  }
+  if (ran) {
+    refreshAll();
+    varsToItems(variables);
+  }
+  deleteVarList(variables);
+}
+
+void cFormView::varsToItems(cVarList* variables) {
+  if (!variables) return;
+  for (int i = 0; i < variables->count(); ++i) {
+    cVar* var = variables->get(i);
+    if (var->type() >= 96) continue;
+    auto* item = static_cast<cUserItem*>(var->extra());
+    if (!item) continue;
+    uint16_t kind = item->type();
+    if (kind != ITEM_VAR && kind != ITEM_CHECKBOX && kind != ITEM_COMBOOLD && kind != ITEM_BARCODE) continue;
+    cString text;
+    if (item->dataType == TYPE_STR) text = static_cast<const char*>(var->dataPtr());
+    else text = formatValueToStr(var->dataPtr(), item->dataType, item->decimals, item->displayFormat, 0);
+    if (text.equals(item->valueBeforeScript)) continue;
+    item->valueText = text;
+    showVarItem(item);
+  }
+}
+
+void cFormView::showVarItem(cUserItem* item) {
+  switch (item->type()) {
+    case ITEM_VAR:
+    case ITEM_CHECKBOX:
+    case ITEM_COMBOOLD:
+      if (item->window) showItemValue(item);
+      else invalidateItem(item);
+      break;
+    case ITEM_BARCODE: invalidateItem(item); break;
+    default: break;
+  }
+}

@@ -1,0 +1,54 @@
+// Child-table objects show the records of a child table that belong to the
+// form's current record: the embedded view's table gets the matching
+// records as its selection each time the form shows a record, and after a
+// write that changed the record's key.
+#include <vector>
+
+#include "controls/frame.h"
+#include "core/document_messages.h"
+#include "forms/form_view.h"
+#include "forms/user_item.h"
+#include "shell/doc_functions.h"
+#include "shell/view.h"
+#include "storage/table.h"
+#include "storage/table_relations.h"
+
+namespace {
+
+// How the embedded view re-reads its records: the rows of a new parent
+// record, or the same rows again.
+constexpr int kResetChildRelinked = 0x18 | 1;
+constexpr int kResetChildSame = 0x18 | 2;
+
+}  // namespace
+
+int cFormView::linkChildTable(cUserItem* item, int relink) {
+  if (!table || !item || item->type() != ITEM_CHILDTABLE || !item->window) return 0;
+  HWND embedded = item->window;
+  // The embedded view writes the row it is editing first.
+  SendMessageA(embedded, DOC_QUERYCLOSE, 0, 0);
+  int result = 1;
+  int kind = kResetChildSame;
+  if (relink) {
+    kind = kResetChildRelinked;
+    auto* child = reinterpret_cast<cTable*>(SendMessageA(embedded, DOC_TABLE, 0, 0));
+    if (!child) return 0;
+    // On the new-record row the parent is an empty record: no child rows.
+    std::vector<char> fresh;
+    const char* parent = record;
+    if (curRno() >= entries()) {
+      fresh.assign(static_cast<size_t>(table->recSize()) + 1, 0);
+      table->recNewDef(fresh.data());
+      parent = fresh.data();
+    }
+    result = dbSetChildIndex(child, table, parent);
+  }
+  DocReset(embedded, kind);
+  if (cView* view = DocViewClass(embedded)) {
+    if (cFrame* shown = view->viewFrame()) {
+      shown->setEntry(view->entries());
+      shown->setRecNo(view->curRno());
+    }
+  }
+  return result;
+}

@@ -1,0 +1,112 @@
+// What the user typed into the focused object goes into the record buffer
+// (a field) or into the object's own value (a variable box) when the focus
+// leaves it or the record is written; showing a value puts it back into
+// the object's control.
+#include "core/document_messages.h"
+#include "core/error_state.h"
+#include "core/event.h"
+#include "core/notification.h"
+#include "core/value_text.h"
+#include "core/value_type.h"
+#include "forms/form_binding_items.h"
+#include "forms/form_view.h"
+#include "forms/user_item.h"
+#include "storage/field_values.h"
+#include "storage/table.h"
+
+cEdit* itemEdit(const cUserItem* item) {
+  return item->wndType() == ITEMWND_EDIT && item->window ? editOf(item->window) : nullptr;
+}
+
+void putEditText(cEdit* edit, const char* text) {
+  edit->setText(text);
+  edit->setModify(0);
+}
+
+void cFormView::showItemValue(cUserItem* item) {
+  if (!item->window) return;
+  switch (item->type()) {
+    case ITEM_FIELD:
+    case ITEM_VAR:
+      if (cEdit* edit = itemEdit(item)) putEditText(edit, item->valueText);
+      break;
+    case ITEM_CHILDTABLE: linkChildTable(item, 1); break;
+    default: break;
+  }
+}
+
+int cFormView::commitFocused(int flushGrids) {
+  if (preview || !focused) return 1;
+  switch (focused->type()) {
+    case ITEM_FIELD: return commitField(focused);
+    case ITEM_CHILDTABLE:
+    case ITEM_SUBTABLE:
+    case ITEM_BASETABLE:
+      if (flushGrids && focused->window) SendMessageA(focused->window, DOC_SAVECURREC, 0, 0);
+      return 1;
+    case ITEM_VAR: return commitVariable(focused);
+    default: return 1;
+  }
+}
+
+int cFormView::commitField(cUserItem* item) {
+  int field = item->fieldNo;
+  if (!table || field < 0) return 1;
+  uint16_t type = table->fldType(field);
+  if (type == TYPE_TEXT) return commitWordField(item);
+  // A picture is stored as soon as it changes.
+  if (type == TYPE_IMAGE) return 1;
+  cEdit* edit = itemEdit(item);
+  if (!edit || !edit->modified()) return 1;
+  // The record is taken for editing first; a record that cannot be taken
+  // (another user holds it, no right to change it) gets its value back.
+  if (status != REC_WRITING && (!canEditCurrent() || !setRecStatus(REC_WRITING))) {
+    putEditText(edit, item->valueText);
+    return 1;
+  }
+  int changedBeyond = 0;
+  if (!dbSetFldValueFromStr(table, edit->text(), curRno(), record, field, &changedBeyond)) {
+    qoErrorShow(hwnd);
+    return 0;
+  }
+  cNoti changed;
+  changed.value = field;
+  changed.send(hwnd, NOTI_FLDCHANGED);
+  if (changedBeyond) refreshAll();
+  else refreshFieldItem(item);
+  edit->setModify(0);
+  fireEvent(item, EVENT_UPDATED);
+  return 1;
+}
+
+int cFormView::commitVariable(cUserItem* item) {
+  cEdit* edit = itemEdit(item);
+  if (!edit || !edit->modified()) return 1;
+  cString typed = edit->text();
+  cString value;
+  if (typed.hasContent()) {
+    if (item->dataType == TYPE_STR) {
+      value = typed;
+    } else {
+      char stored[8] = {};
+      int parsed = qoValueFromStr(stored, typed, item->dataType, item->displayFormat);
+      if (parsed == 0) {
+        qoErrorShow(hwnd);
+        return 0;
+      }
+      value = parsed > 0 ? formatValueToStr(stored, item->dataType, item->decimals, item->displayFormat, 0) : typed;
+    }
+  }
+  item->valueText = value;
+  showItemValue(item);
+  fireEvent(item, EVENT_UPDATED);
+  return 1;
+}
+
+int cFormView::commitWordField(cUserItem* item) {
+  // A long text is typed into a rich-text control, which the form makes
+  // only where the rich-text editor is there; without one nothing typed
+  // waits to be stored.
+  (void)item;
+  return 1;
+}

@@ -1,0 +1,94 @@
+// Events of a running form: an object's event runs the action bound to its
+// slot; an event the object does not handle and that concerns the whole
+// form (focus, updates, moves, clicks, the mouse) goes to the background
+// object's "On Parent Notify" action. Failures are kept and shown once the
+// message being handled is done. What an action reports (records changed,
+// go to a record) is applied here too.
+#include <cstring>
+
+#include "core/document_messages.h"
+#include "core/error_state.h"
+#include "core/event.h"
+#include "core/notification.h"
+#include "forms/form_view.h"
+#include "forms/user_item.h"
+#include "language/action.h"
+#include "language/variables.h"
+
+namespace {
+
+// The codes that reach the background object when their own object has no
+// action for them.
+bool passesToRoot(uint16_t code) {
+  switch (code) {
+    case EVENT_GOTFOCUS:
+    case EVENT_LOSTFOCUS:
+    case EVENT_UPDATED:
+    case EVENT_MOVED:
+    case EVENT_CLICK:
+    case EVENT_MOUSEENTER:
+    case EVENT_MOUSEEXIT:
+    case EVENT_MOUSEDOWN: return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+void cFormView::fireEvent(cUserItem* item, uint16_t code) {
+  if (!item) return;
+  cEvent event(code, item->getName());
+  if (code == EVENT_MOVED) event.setPos(item->GetX(), item->GetY());
+  fireItemEvent(item, code, &event);
+}
+
+void cFormView::fireItemEvent(cUserItem* item, uint16_t code, cEvent* event) {
+  if (!item || closing || eventRunning) return;
+  // A timer's action that takes long lets no other event in, and a timer
+  // never interrupts another action: its tick is simply dropped.
+  if (code == EVENT_TIMER) {
+    if (actionsRunning > 0) return;
+    eventRunning = 1;
+  }
+  cAction action;
+  if (item->findAction(code, action)) {
+    runEventAction(action, event, code);
+  } else if (item != root && passesToRoot(code) && root && root->findAction(EVENT_PARENTNOTIFY, action)) {
+    runEventAction(action, event, EVENT_PARENTNOTIFY);
+  }
+  if (code == EVENT_TIMER) eventRunning = 0;
+  if (code == EVENT_CLOSE) {
+    closing = 1;
+    saveRecord();
+  }
+}
+
+void cFormView::runEventAction(cAction& action, cEvent* event, uint16_t taskCode) {
+  qoErrorClear();
+  if (run_action(&action, event, 0, 0)) return;
+  qoErrorSetTask(getEventName(taskCode));
+  deferError();
+}
+
+void cFormView::applyActionResult(uint32_t resultFlags, int32_t row) {
+  if (resultFlags & (ACTRESULT_RECORDS | ACTRESULT_ORDER)) {
+    SendMessageA(hwnd, DOC_RESET, 0, 0);
+    if (resultFlags & ACTRESULT_RECORDS) cNoti().send(hwnd, NOTI_ENTRIES);
+  } else if (resultFlags & ACTRESULT_ROW) {
+    SendMessageA(hwnd, DOC_MOVERECORD, 0, row);
+  }
+}
+
+cVar* findVarByName(cVarList* list, const char* name, int* index) {
+  if (index) *index = -1;
+  if (!list || !name) return nullptr;
+  for (int i = 0; i < list->count(); ++i) {
+    cVar* var = list->get(i);
+    const char* own = var->name();
+    if (own && std::strcmp(own, name) == 0) {
+      if (index) *index = i;
+      return var;
+    }
+  }
+  return nullptr;
+}
