@@ -9,6 +9,7 @@
 #include "core/document_messages.h"
 #include "core/error_state.h"
 #include "core/event.h"
+#include "core/files.h"
 #include "core/messages.h"
 #include "forms/form_view.h"
 #include "forms/user_item.h"
@@ -61,6 +62,36 @@ struct cFreshVars {
   cFreshVars& operator=(const cFreshVars&) = delete;
   cVarList* list;
 };
+
+// A sub-table object shows another table file: the new view is made
+// first, and only when it is there the old one goes with its table.
+int changeSubtable(cFormView& view, cAction& action, const cActionParams& t) {
+  cUserItem* item = view.findObject(t.text(0));
+  if (!item) return 0;
+  if (item->type() != ITEM_SUBTABLE) return qoErrorSetMsg(kMsgNotTableObject);
+  HWND old = item->window;
+  if (old && !SendMessageA(old, DOC_QUERYCLOSE, 0, 0)) return 0;
+  cFreshVars vars(view);
+  cActionRun run(action, view.baseTable(), view.recordBuffer(), view.wnd(), vars.list);
+  cString path = view.docRelativePath(run.exprText(t.text(1)));
+  if (!qoIsFile(path)) return 0;
+  item->valueText = path;
+  item->viewText = " ";
+  item->window = nullptr;
+  if (!view.createEmbeddedView(item, kItemControlIdBase + item->index)) {
+    item->window = old;
+    item->valueText = item->source;
+    return 0;
+  }
+  HWND fresh = item->window;
+  if (old) {
+    item->window = old;
+    view.destroyEmbeddedView(item);
+  }
+  item->window = fresh;
+  item->controlKind = ITEMWND_VIEW;
+  return 1;
+}
 
 }  // namespace
 
@@ -123,14 +154,30 @@ int cFormView::runActionType(cAction& action, cEvent* event) {
       PostMessageA(hwnd, FORM_ENDDIALOG, static_cast<WPARAM>(run.exprLong(t.text(0))), 0);
       return 1;
     }
+    case ACT_OBJ_SET_FOCUS: return objSetFocus(t.text(0));
+    case ACT_OBJ_SHOW:
+    case ACT_OBJ_HIDE:
+    case ACT_OBJ_RESET:
+      for (int i = 0; i < t.count(); ++i) {
+        if (action.type() == ACT_OBJ_SHOW) objShow(t.text(i));
+        else if (action.type() == ACT_OBJ_HIDE) objHide(t.text(i));
+        else objReset(t.text(i));
+      }
+      qoErrorClear();
+      return 1;
     case ACT_OBJ_ENABLE:
     case ACT_OBJ_DISABLE: {
+      // Names that match no object are passed over.
       for (int i = 0; i < t.count(); ++i) {
         cUserItem* item = findObject(t.text(i));
         if (item) enableItem(item, action.type() == ACT_OBJ_ENABLE);
       }
+      qoErrorClear();
       return 1;
     }
+    case ACT_OBJ_SET_TIMER: return objSetTimer(t.text(0), t.number(1));
+    case ACT_OBJ_KILL_TIMER: return objKillTimer(t.text(0));
+    case ACT_SUBTABLE_CHANGE: return changeSubtable(*this, action, t);
     case ACT_OBJ_SET_LIST:
       return objSetList(t.text(0), t.text(1), t.text(2), t.text(3), t.text(4));
     case ACT_SUBTABLE_PROC:

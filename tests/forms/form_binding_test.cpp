@@ -1,0 +1,200 @@
+// A running form bound to the records of its table, driven as a person
+// would: the record navigator and the paging keys move the edits along,
+// what is typed is written when the record is left (read back from the
+// file), a write that fails keeps the record in edit, values that do not
+// parse keep the focus, and Tab follows the order of the form's objects.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "controls/frame.h"
+#include "core/document_messages.h"
+#include "core/notification.h"
+#include "platform/files/write_faults.h"
+#include "platform/window/input.h"
+#include "tests/forms/running_form_fixture.h"
+
+namespace formtest {
+namespace {
+
+class FormBinding : public RunningForm {
+ protected:
+  void SetUp() override {
+    RunningForm::SetUp();
+    buildPeopleForm();
+  }
+  // Clicks a button of the frame's record navigator.
+  void navigate(int control) {
+    HWND button = frameGet(frameWindow)->control(control);
+    ASSERT_NE(button, nullptr);
+    ui.click(button, 5, 5);
+    ui.runUntilIdle();
+  }
+  bool noted(int code, int32_t value) const {
+    for (size_t i = 0; i < notes.size(); ++i)
+      if (notes[i] == code && values[i] == value) return true;
+    return false;
+  }
+};
+
+TEST_F(FormBinding, ShowsTheRecordAndTheNavigatorMovesTheEdits) {
+  cFormView* view = open(0);
+  ASSERT_NE(view, nullptr) << message();
+  EXPECT_EQ(shown("Name"), "Kim");
+  EXPECT_EQ(shown("Age"), "31");
+  EXPECT_EQ(view->focusedItem(), item("Name"));
+
+  navigate(FRAME_NEXT);
+  EXPECT_EQ(view->curRno(), 1);
+  EXPECT_EQ(shown("Name"), "Lee");
+  EXPECT_EQ(shown("Age"), "42");
+  EXPECT_TRUE(noted(NOTI_RECNO, 1));
+  EXPECT_TRUE(ui.writePng(frameWindow, std::string(QO_TEST_BINARY_DIR) + "/form_second_record.png"));
+
+  navigate(FRAME_LAST);
+  EXPECT_EQ(shown("Name"), "Park");
+  navigate(FRAME_FIRST);
+  EXPECT_EQ(shown("Name"), "Kim");
+}
+
+TEST_F(FormBinding, WhatIsTypedIsWrittenWhenTheRecordIsLeft) {
+  cFormView* view = open(0);
+  ASSERT_NE(view, nullptr) << message();
+  // The first field has the focus with its text selected: typing replaces it.
+  ui.typeText("Choi");
+  ui.pressKey(VK_TAB);
+  ui.typeText("55");
+  EXPECT_EQ(stored(0, 0), "Kim");  // nothing written while the record is open
+  navigate(FRAME_NEXT);
+  EXPECT_EQ(stored(0, 0), "Choi");
+  EXPECT_EQ(stored(0, 1), "55");
+  EXPECT_EQ(std::count(notes.begin(), notes.end(), NOTI_UPDATED), 1);
+  EXPECT_EQ(shown("Name"), "Lee");
+  navigate(FRAME_PREVIOUS);
+  EXPECT_EQ(shown("Name"), "Choi");
+  EXPECT_EQ(view->recStatus(), REC_IDLE);
+}
+
+TEST_F(FormBinding, EscapeGivesBackTheShownValueAndWritesNothing) {
+  cFormView* view = open(1);
+  ASSERT_NE(view, nullptr) << message();
+  ui.typeText("Nobody");
+  ui.pressKey(VK_ESCAPE);
+  EXPECT_EQ(shown("Name"), "Lee");
+  navigate(FRAME_NEXT);
+  EXPECT_EQ(stored(1, 0), "Lee");
+  EXPECT_EQ(std::count(notes.begin(), notes.end(), NOTI_UPDATED), 0);
+}
+
+TEST_F(FormBinding, AFailedAppendKeepsTheNewRecordInEditUntilItIsWritten) {
+  cFormView* view = open(2);
+  ASSERT_NE(view, nullptr) << message();
+  navigate(FRAME_NEW);
+  ASSERT_EQ(view->curRno(), 3);
+  ui.typeText("Jung");
+  boxes.clear();
+  qoplat::armWriteFault(1, qoplat::WriteFault::DiskFull);
+  navigate(FRAME_FIRST);
+  qoplat::armWriteFault(0, qoplat::WriteFault::DiskFull);
+  // The failure was shown, nothing was lost and the form stayed.
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(storedCount(), 3);
+  EXPECT_EQ(view->curRno(), 3);
+  EXPECT_EQ(view->recStatus(), REC_WRITING);
+  EXPECT_EQ(shown("Name"), "Jung");
+  // With room on the disk, leaving the record writes it.
+  navigate(FRAME_FIRST);
+  EXPECT_EQ(storedCount(), 4);
+  EXPECT_EQ(stored(3, 0), "Jung");
+  EXPECT_EQ(shown("Name"), "Kim");
+}
+
+TEST_F(FormBinding, AValueThatDoesNotParseKeepsTheFocus) {
+  cUserItem* born = addField("Born", "BORN", RECT{80, 110, 200, 134});
+  cFormView* view = open(0);
+  ASSERT_NE(view, nullptr) << message();
+  clickInto("Born");
+  ASSERT_EQ(view->focusedItem(), born);
+  ui.typeText("20241345");
+  boxes.clear();
+  ui.pressKey(VK_TAB);
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(view->focusedItem(), born);
+  EXPECT_EQ(stored(0, 2), "");
+}
+
+TEST_F(FormBinding, PagingKeysMoveRecordsUnlessTheFormForbidsIt) {
+  struct Case {
+    uint32_t formFlags;
+    long afterPageDown;
+  };
+  for (Case c : {Case{0, 1}, Case{FORMF_RECORD_READONLY, 0}}) {
+    SCOPED_TRACE(c.formFlags);
+    SetUpForm();
+    buildPeopleForm();
+    form->formFlags = c.formFlags;
+    cFormView* view = open(0);
+    ASSERT_NE(view, nullptr) << message();
+    ui.pressKey(VK_NEXT);
+    EXPECT_EQ(view->curRno(), c.afterPageDown);
+    ui.pressKey(VK_END, {VK_CONTROL});
+    EXPECT_EQ(view->curRno(), c.afterPageDown == 0 ? 0 : 2);
+    ui.pressKey(VK_PRIOR);
+    EXPECT_EQ(view->curRno(), c.afterPageDown == 0 ? 0 : 1);
+    DestroyWindow(frameWindow);
+    frameWindow = nullptr;
+  }
+}
+
+TEST_F(FormBinding, TabFollowsTheOrderOfTheObjectsAndWraps) {
+  item("Go")->addFlag(ITEMF_NOTABSTOP);
+  cUserItem* off = addField("Off", "BORN", RECT{200, 110, 300, 134});
+  off->disable();
+  cFormView* view = open(0);
+  ASSERT_NE(view, nullptr) << message();
+  struct Step {
+    int key;
+    bool shift;
+    const char* focused;
+  };
+  // The label, the button without a tab stop and the disabled field are
+  // passed over.
+  for (Step s : {Step{VK_TAB, false, "Age"}, Step{VK_TAB, false, "Count"}, Step{VK_TAB, false, "Name"},
+                 Step{VK_TAB, true, "Count"}, Step{VK_DOWN, false, "Name"},
+                 Step{VK_DOWN, false, "Age"}, Step{VK_UP, false, "Name"}}) {
+    ui.pressKey(s.key, s.shift ? std::initializer_list<int>{VK_SHIFT} : std::initializer_list<int>{});
+    EXPECT_EQ(view->focusedItem(), item(s.focused)) << s.focused;
+  }
+  // A click still reaches the disabled field's edit.
+  clickInto("Off");
+  EXPECT_EQ(view->focusedItem(), off);
+  EXPECT_FALSE(view->canFocus(item("Label1"), 2));
+}
+
+TEST_F(FormBinding, AVariableBoxKeepsWhatWasTypedInItsOwnForm) {
+  struct Case {
+    uint16_t type;
+    const char* typed;
+    const char* kept;
+  };
+  for (Case c : {Case{TYPE_DOUBLE, "3.14159", "3.14"}, Case{TYPE_STR, " as typed ", " as typed "}}) {
+    SetUpForm();
+    buildPeopleForm();
+    item("Count")->dataType = c.type;
+    cFormView* view = open(0);
+    ASSERT_NE(view, nullptr) << message();
+    clickInto("Count");
+    ui.typeText(c.typed);
+    ui.pressKey(VK_TAB);
+    EXPECT_EQ(std::string(item("Count")->valueText), c.kept);
+    EXPECT_EQ(shown("Count"), c.kept);
+    EXPECT_EQ(view->focusedItem(), item("Name"));
+    DestroyWindow(frameWindow);
+    frameWindow = nullptr;
+  }
+}
+
+}  // namespace
+}  // namespace formtest

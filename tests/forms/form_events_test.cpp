@@ -1,0 +1,148 @@
+// Events of a running form and the actions they run, driven as a person
+// would: a button's click runs a macro step by step (its jumps, its gathered
+// record changes), an event runs a stored procedure on the record shown,
+// the background object catches what an object leaves, failures are shown
+// once the click has been handled, and nothing runs after the close event.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/document_messages.h"
+#include "core/error_state.h"
+#include "language/macro.h"
+#include "storage/dictionary_kinds.h"
+#include "tests/forms/running_form_fixture.h"
+
+namespace formtest {
+namespace {
+
+struct Step {
+  const char* name;
+  const char* param;
+  const char* jump;
+};
+
+class FormEvents : public RunningForm {
+ protected:
+  void SetUp() override {
+    RunningForm::SetUp();
+    buildPeopleForm();
+  }
+  // Keeps a macro of the steps in the table's dictionary.
+  void keepMacro(cFormView* view, const char* name, std::initializer_list<Step> steps) {
+    cMacro macro;
+    for (const Step& s : steps) {
+      auto* action = new cAction(s.name, s.param);
+      action->setJump(s.jump);
+      macro.append(action);
+    }
+    ASSERT_TRUE(view->macroData(1, name, macro, 1)) << message();
+  }
+  void clickButton() {
+    ui.click(item("Go")->window, 5, 5);
+    ui.runUntilIdle();
+  }
+};
+
+TEST_F(FormEvents, AButtonRunsAMacroAndTheFormShowsTheRecordItChose) {
+  item("Go")->eventSetAction(EVENT_CLICK, "Macro", "ToPark");
+  cFormView* view = open(0);
+  ASSERT_NE(view, nullptr) << message();
+  keepMacro(view, "ToPark", {{"recGoTo", "-6;2+1", ""}});
+  clickButton();
+  EXPECT_EQ(view->curRno(), 2);
+  EXPECT_EQ(shown("Name"), "Park");
+  EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(FormEvents, MacroJumpsPickTheNextStep) {
+  struct Case {
+    const char* jump;
+    long ends;  // the record the form shows afterwards
+  };
+  // 1 goes to the last record, 2 jumps, 3 goes one back, 4 is the label
+  // "there", 5 goes one back.
+  for (Case c : {Case{"", 0}, Case{"0", 0}, Case{"-1", 2}, Case{"there", 1}, Case{"5", 1}, Case{"9", 2}}) {
+    SCOPED_TRACE(c.jump);
+    SetUpForm();
+    buildPeopleForm();
+    item("Go")->eventSetAction(EVENT_CLICK, "Macro", "Walk");
+    cFormView* view = open(0);
+    ASSERT_NE(view, nullptr) << message();
+    keepMacro(view, "Walk",
+              {{"recGoTo", "-4", ""}, {"Jump", "0", c.jump}, {"recGoTo", "-2", ""}, {"", "", "there"},
+               {"recGoTo", "-2", ""}});
+    clickButton();
+    EXPECT_EQ(view->curRno(), c.ends);
+    EXPECT_TRUE(boxes.shown().empty());
+    DestroyWindow(frameWindow);
+    frameWindow = nullptr;
+  }
+}
+
+TEST_F(FormEvents, AMissingLabelFailsTheMacroAtItsStepAfterTheClick) {
+  item("Go")->eventSetAction(EVENT_CLICK, "Macro", "Lost");
+  cFormView* view = open(0);
+  ASSERT_NE(view, nullptr) << message();
+  keepMacro(view, "Lost", {{"recGoTo", "-4", ""}, {"Jump", "0", "nowhere"}, {"recGoTo", "-1", ""}});
+  clickButton();
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  const std::string text = boxes.shown()[0].text;
+  EXPECT_NE(text.find("점프할 이름 'nowhere'를 찾을 수 없습니다."), std::string::npos) << text;
+  EXPECT_NE(text.find("Macro #2"), std::string::npos) << text;
+  // The move of step 1 was made; step 3 never ran.
+  EXPECT_EQ(view->curRno(), 2);
+}
+
+TEST_F(FormEvents, AnEventRunsAStoredProcedureOnTheRecordShown) {
+  item("Go")->eventSetAction(EVENT_CLICK, "Proc", "Older;1");
+  cFormView* view = open(1);
+  ASSERT_NE(view, nullptr) << message();
+  ASSERT_TRUE(view->procSet(1, DIC_PROC, "Older", "AGE = AGE + 1;")) << message();
+  clickButton();
+  EXPECT_EQ(shown("Age"), "43");
+  EXPECT_EQ(view->recStatus(), REC_WRITING);
+  EXPECT_EQ(stored(1, 1), "42");
+  ui.pressKey(VK_NEXT);
+  EXPECT_EQ(stored(1, 1), "43");
+}
+
+TEST_F(FormEvents, TheBackgroundCatchesWhatAnObjectLeaves) {
+  root->eventSetAction(EVENT_PARENTNOTIFY, "recGoTo", "-4");
+  cFormView* view = open(0);
+  ASSERT_NE(view, nullptr) << message();
+  // A double click is the button's own business.
+  ui.doubleClick(item("Go")->window, 5, 5);
+  ui.runUntilIdle();
+  EXPECT_EQ(view->curRno(), 2);
+  view->moveRecord(0, 0);
+  cEvent dbl(EVENT_DBLCLICK, "Go");
+  view->fireItemEvent(item("Go"), EVENT_DBLCLICK, &dbl);
+  EXPECT_EQ(view->curRno(), 0);
+}
+
+TEST_F(FormEvents, FormsRefuseTheProgressStepsAsActions) {
+  cFormView* view = open(0);
+  ASSERT_NE(view, nullptr) << message();
+  cAction open("progressOpen", "x");
+  boxes.clear();
+  EXPECT_EQ(SendMessageA(view->wnd(), DOC_RUNACTION, 0, reinterpret_cast<LPARAM>(&open)), 0);
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown()[0].text.rfind(std::string(open.nameKor()) + " : 꾸민서류에서 사용할 수 없는 기능입니다.", 0),
+            0u)
+      << boxes.shown()[0].text;
+}
+
+TEST_F(FormEvents, NothingRunsAfterTheCloseEvent) {
+  cFormView* view = open(0);
+  ASSERT_NE(view, nullptr) << message();
+  SendMessageA(view->wnd(), DOC_CLOSEEVENT, 0, 0);
+  cAction last("recGoTo", "-4");
+  EXPECT_EQ(SendMessageA(view->wnd(), DOC_RUNACTION, 0, reinterpret_cast<LPARAM>(&last)), 1);
+  ui.runUntilIdle();
+  EXPECT_EQ(view->curRno(), 0);
+}
+
+}  // namespace
+}  // namespace formtest

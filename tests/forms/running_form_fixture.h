@@ -1,0 +1,176 @@
+// A running form over the people table of form_table_fixture.h, opened in
+// a document frame under the test's top window: a label and edits for NAME
+// and AGE, a button and a variable box, each built here in memory. Embedded
+// tables open as child grids that stand in for the table view: a view over
+// the table the form hands them, noting the resets it gets.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "controls/frame.h"
+#include "controls/open_request.h"
+#include "controls/typed_edit.h"
+#include "controls/view_makers.h"
+#include "core/document_messages.h"
+#include "core/event.h"
+#include "forms/form_header.h"
+#include "forms/form_view.h"
+#include "forms/user_item.h"
+#include "language/action.h"
+#include "shell/view.h"
+#include "tests/forms/form_table_fixture.h"
+
+namespace formtest {
+
+// The grid a child-table object embeds, standing in for the table view: it
+// shows the table the frame opened for it and notes the resets.
+class ChildGrid : public cView {
+ public:
+  ChildGrid(cTable* shown, HWND frameWindow) {
+    kind = VIEW_TABLE;
+    table = shown;
+    frame = frameGet(frameWindow);
+  }
+  void attach(HWND window) { hwnd = window; }
+  long entries() const override { return table ? table->entries() : 0; }
+  std::vector<int> resets;
+  int queriedClose = 0;
+};
+
+class ChildGrids : public cViewMakers {
+ public:
+  static constexpr const char* kClassName = "qoTestChildGrid";
+  ChildGrids() {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = &ChildGrids::proc;
+    wc.cbWndExtra = sizeof(LONG_PTR);
+    wc.lpszClassName = kClassName;
+    RegisterClassA(&wc);
+    before = installViewMakers(this);
+  }
+  ~ChildGrids() override {
+    installViewMakers(before);
+    UnregisterClassA(kClassName, nullptr);
+  }
+  ChildGrids(const ChildGrids&) = delete;
+  ChildGrids& operator=(const ChildGrids&) = delete;
+
+  HWND createGridView(HWND frameWindow, int id, cOpen* request) override {
+    made.push_back(std::make_unique<ChildGrid>(request->table, frameWindow));
+    ChildGrid* grid = made.back().get();
+    HWND window = CreateWindowExA(0, kClassName, "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, frameWindow,
+                                  HMENU(static_cast<uint32_t>(id)), nullptr, nullptr);
+    SetWindowLongPtrA(window, 0, reinterpret_cast<LONG_PTR>(grid));
+    grid->attach(window);
+    return window;
+  }
+
+  std::vector<std::unique_ptr<ChildGrid>> made;
+
+ private:
+  static LRESULT CALLBACK proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* grid = reinterpret_cast<ChildGrid*>(GetWindowLongPtrA(window, 0));
+    if (!grid) return DefWindowProcA(window, message, wParam, lParam);
+    switch (message) {
+      case DOC_VIEWCLASS:
+      case DOC_WNDCLASS: return reinterpret_cast<LRESULT>(grid);
+      case DOC_TABLE: return reinterpret_cast<LRESULT>(grid->baseTable());
+      case DOC_QUERYCLOSE: ++grid->queriedClose; return 1;
+      case DOC_SAVECURREC: return 1;
+      case DOC_RESET: grid->resets.push_back(static_cast<int>(wParam)); return 0;
+      default: return DefWindowProcA(window, message, wParam, lParam);
+    }
+  }
+  cViewMakers* before = nullptr;
+};
+
+class RunningForm : public FormTable {
+ protected:
+  void SetUp() override {
+    FormTable::SetUp();
+    makePeople(table);
+  }
+  void TearDown() override {
+    if (frameWindow && IsWindow(frameWindow)) DestroyWindow(frameWindow);
+    FormTable::TearDown();
+  }
+
+  // An item of the kind at the rectangle, named, appended to the root.
+  cUserItem* add(uint16_t kind, const char* name, RECT at) {
+    auto* item = new cUserItem();
+    item->kind = kind;
+    item->name = name;
+    item->rect = at;
+    item->borderStyle = BORDER_SUNKEN;
+    root->appendChild(item);
+    return item;
+  }
+  cUserItem* addField(const char* name, const char* field, RECT at) {
+    cUserItem* item = add(ITEM_FIELD, name, at);
+    item->source = field;
+    return item;
+  }
+  // The people form: label, NAME, AGE, a button and a variable box.
+  void buildPeopleForm() {
+    cUserItem* label = add(ITEM_LABEL, "Label1", RECT{10, 12, 70, 34});
+    label->caption = "이름:";
+    label->borderStyle = BORDER_NONE;
+    addField("Name", "NAME", RECT{80, 10, 240, 34});
+    addField("Age", "AGE", RECT{80, 44, 160, 68});
+    cUserItem* button = add(ITEM_BUTTON, "Go", RECT{260, 10, 340, 38});
+    button->caption = "찾기";
+    cUserItem* var = add(ITEM_VAR, "Count", RECT{80, 80, 160, 104});
+    var->source = "Count";
+    var->dataType = TYPE_DOUBLE;
+    var->decimals = 2;
+  }
+
+  void SetUpForm() {
+    form = std::make_unique<cFormHeader>();
+    root = new cUserItem();
+    root->kind = ITEM_BACKGROUND;
+    root->name = "Panel";
+    root->rect = RECT{0, 0, 420, 200};
+    root->fillColor = 0xC0C0C0;
+    form->setRoot(root);
+  }
+
+  // Opens the form in a frame of the top window; the view of the form.
+  cFormView* open(long record = 0) {
+    table.setCurRno(record);
+    registerFrameProc();
+    frameWindow = CreateWindowExA(0, "qoVIEWFRAME", "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 600, 400, top,
+                                  HMENU(1), nullptr, nullptr);
+    cOpen request;
+    request.kind = DOCKIND_FORM;
+    request.parent = top;
+    request.table = &table;
+    request.name = "people.fd";
+    cFrame* frame = frameGet(frameWindow);
+    frame->setDocName((folder / "people.fd").c_str());
+    HWND window = createFormViewOf(frameWindow, 1, &request, form.release(), nullptr);
+    if (!window) return nullptr;
+    frame->setDataControl(window);
+    frame->resize();
+    ui.runUntilIdle();
+    return static_cast<cFormView*>(DocViewClass(window));
+  }
+
+  cUserItem* item(const char* name) const { return root->findChild(name); }
+  cEdit* edit(const char* name) const { return editOf(item(name)->window); }
+  std::string shown(const char* name) const { return static_cast<const char*>(edit(name)->text()); }
+  // Clicks into the item's control, as a person would.
+  void clickInto(const char* name) { ui.click(item(name)->window, 4, 4); }
+
+  cTable table;
+  std::unique_ptr<cFormHeader> form;
+  cUserItem* root = nullptr;
+  HWND frameWindow{};
+  ChildGrids grids;
+};
+
+}  // namespace formtest
