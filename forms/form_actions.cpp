@@ -74,7 +74,10 @@ int changeSubtable(cFormView& view, cAction& action, const cActionParams& t) {
   cFreshVars vars(view);
   cActionRun run(action, view.baseTable(), view.recordBuffer(), view.wnd(), vars.list);
   cString path = view.docRelativePath(run.exprText(t.text(1)));
-  if (!qoIsFile(path)) return 0;
+  if (!qoIsFile(path)) {
+    qoErrorSetFile(path);
+    return errSetMsg(kMsgFileNotFound, QO_ERRNO_NO_FILE);
+  }
   item->valueText = path;
   item->viewText = " ";
   item->window = nullptr;
