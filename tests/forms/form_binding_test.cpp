@@ -112,7 +112,7 @@ TEST_F(FormBinding, AFailedAppendKeepsTheNewRecordInEditUntilItIsWritten) {
 }
 
 TEST_F(FormBinding, AValueThatDoesNotParseKeepsTheFocus) {
-  cUserItem* born = addField("Born", "BORN", RECT{80, 110, 200, 134});
+  cUserItem* born = addFieldItem("Born", "BORN", RECT{80, 110, 200, 134});
   cFormView* view = open(0);
   ASSERT_NE(view, nullptr) << message();
   clickInto("Born");
@@ -150,7 +150,7 @@ TEST_F(FormBinding, PagingKeysMoveRecordsUnlessTheFormForbidsIt) {
 
 TEST_F(FormBinding, TabFollowsTheOrderOfTheObjectsAndWraps) {
   item("Go")->addFlag(ITEMF_NOTABSTOP);
-  cUserItem* off = addField("Off", "BORN", RECT{200, 110, 300, 134});
+  cUserItem* off = addFieldItem("Off", "BORN", RECT{200, 110, 300, 134});
   off->disable();
   cFormView* view = open(0);
   ASSERT_NE(view, nullptr) << message();

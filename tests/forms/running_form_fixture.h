@@ -93,6 +93,7 @@ class RunningForm : public FormTable {
   void SetUp() override {
     FormTable::SetUp();
     makePeople(table);
+    SetUpForm();
   }
   void TearDown() override {
     if (frameWindow && IsWindow(frameWindow)) DestroyWindow(frameWindow);
@@ -109,7 +110,7 @@ class RunningForm : public FormTable {
     root->appendChild(item);
     return item;
   }
-  cUserItem* addField(const char* name, const char* field, RECT at) {
+  cUserItem* addFieldItem(const char* name, const char* field, RECT at) {
     cUserItem* item = add(ITEM_FIELD, name, at);
     item->source = field;
     return item;
@@ -119,8 +120,8 @@ class RunningForm : public FormTable {
     cUserItem* label = add(ITEM_LABEL, "Label1", RECT{10, 12, 70, 34});
     label->caption = "이름:";
     label->borderStyle = BORDER_NONE;
-    addField("Name", "NAME", RECT{80, 10, 240, 34});
-    addField("Age", "AGE", RECT{80, 44, 160, 68});
+    addFieldItem("Name", "NAME", RECT{80, 10, 240, 34});
+    addFieldItem("Age", "AGE", RECT{80, 44, 160, 68});
     cUserItem* button = add(ITEM_BUTTON, "Go", RECT{260, 10, 340, 38});
     button->caption = "찾기";
     cUserItem* var = add(ITEM_VAR, "Count", RECT{80, 80, 160, 104});
