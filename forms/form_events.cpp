@@ -72,7 +72,8 @@ void cFormView::runEventAction(cAction& action, cEvent* event, uint16_t taskCode
 
 void cFormView::applyActionResult(uint32_t resultFlags, int32_t row) {
   if (resultFlags & (ACTRESULT_RECORDS | ACTRESULT_ORDER)) {
-    SendMessageA(hwnd, DOC_RESET, 0, 0);
+    // The records are read again where the user was.
+    SendMessageA(hwnd, DOC_RESET, 0, curRno());
     if (resultFlags & ACTRESULT_RECORDS) cNoti().send(hwnd, NOTI_ENTRIES);
   } else if (resultFlags & ACTRESULT_ROW) {
     SendMessageA(hwnd, DOC_MOVERECORD, 0, row);
