@@ -1,0 +1,125 @@
+// Moving a running form to the next record: the record read, twenty bound
+// edits given their new texts, the events of the move, and the form and
+// its edits repainted. Goal: under 2 ms a move.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "controls/frame.h"
+#include "controls/open_request.h"
+#include "core/value_type.h"
+#include "forms/form_header.h"
+#include "forms/form_view.h"
+#include "forms/user_item.h"
+#include "platform/testkit/temp_folder.h"
+#include "platform/testkit/ui_driver.h"
+#include "platform/window/paint.h"
+#include "platform/window/window.h"
+#include "platform/window/window_styles.h"
+#include "shell/doc_functions.h"
+#include "storage/field.h"
+#include "storage/field_values.h"
+#include "storage/table.h"
+#include "storage/table_name.h"
+
+namespace {
+
+constexpr int kFields = 20;
+constexpr int kRecords = 1000;
+
+// Ten text fields and ten integers, every record filled.
+bool makeTable(const std::string& path, cTable& table) {
+  cFldList list;
+  for (int i = 0; i < kFields; ++i) {
+    cFld* f = list.append();
+    char name[16];
+    std::snprintf(name, sizeof name, "F%02d", i);
+    f->setName(name);
+    f->type = i % 2 ? TYPE_INT : TYPE_STR;
+    f->width = i % 2 ? 0 : 20;
+  }
+  int bad = -1;
+  if (!cTableName(path.c_str()).createTableEx(list, CREATE_NO_INDEX, 0, nullptr, &bad) || !table.open(path.c_str()))
+    return false;
+  std::vector<char> record(static_cast<size_t>(table.recSize()));
+  for (int r = 0; r < kRecords; ++r) {
+    table.recNew(record.data());
+    for (int i = 0; i < kFields; ++i) {
+      int changed = 0;
+      std::string text = i % 2 ? std::to_string(r * 31 + i) : "Record " + std::to_string(r) + " field " + std::to_string(i);
+      dbSetFldValueFromStr(&table, text.c_str(), -1, record.data(), i, &changed);
+    }
+    uint32_t flags = 0;
+    if (!table.recAppend(record.data(), 1, 0, nullptr, &flags)) return false;
+  }
+  return true;
+}
+
+// Twenty field objects in two columns.
+cFormHeader* makeForm() {
+  auto* form = new cFormHeader();
+  auto* root = new cUserItem();
+  root->kind = ITEM_BACKGROUND;
+  root->rect = RECT{0, 0, 620, 340};
+  form->setRoot(root);
+  for (int i = 0; i < kFields; ++i) {
+    auto* item = new cUserItem();
+    item->kind = ITEM_FIELD;
+    char name[16];
+    std::snprintf(name, sizeof name, "F%02d", i);
+    item->name = name;
+    item->source = name;
+    int x = 10 + (i / 10) * 300;
+    int y = 10 + (i % 10) * 32;
+    item->rect = RECT{x, y, x + 280, y + 26};
+    item->borderStyle = BORDER_SUNKEN;
+    root->appendChild(item);
+  }
+  return form;
+}
+
+void BM_FormMoveToNextRecord(benchmark::State& state) {
+  qoplat::testkit::TempFolder folder;
+  qoplat::testkit::UiDriver ui;
+  cTable table;
+  if (!makeTable(folder / "bench.yb", table)) {
+    state.SkipWithError("cannot make the table");
+    return;
+  }
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.lpszClassName = "QoFormMoveBenchTop";
+  RegisterClassA(&wc);
+  HWND top = CreateWindowExA(0, "QoFormMoveBenchTop", "", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 700, 420,
+                             nullptr, nullptr, nullptr, nullptr);
+  registerFrameProc();
+  HWND frameWindow = CreateWindowExA(0, "qoVIEWFRAME", "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 680, 400,
+                                     top, HMENU(1), nullptr, nullptr);
+  cOpen request;
+  request.kind = DOCKIND_FORM;
+  request.parent = top;
+  request.table = &table;
+  frameGet(frameWindow)->setDocName((folder / "bench.fd").c_str());
+  HWND window = createFormViewOf(frameWindow, 1, &request, makeForm(), nullptr);
+  if (!window) {
+    state.SkipWithError("cannot open the form");
+    return;
+  }
+  frameGet(frameWindow)->setDataControl(window);
+  frameGet(frameWindow)->resize();
+  ui.runUntilIdle();
+  auto* view = static_cast<cFormView*>(DocViewClass(window));
+  long next = 1;
+  for (auto _ : state) {
+    view->moveRecord(next, 0);
+    RedrawWindow(frameWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    next = (next + 1) % kRecords;
+  }
+  state.SetItemsProcessed(state.iterations());
+  DestroyWindow(top);
+}
+BENCHMARK(BM_FormMoveToNextRecord)->Unit(benchmark::kMillisecond);
+
+}  // namespace
