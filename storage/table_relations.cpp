@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "core/error_state.h"
 #include "core/files.h"
 #include "core/messages.h"
 #include "core/str_functions.h"
+#include "platform/files/host_path.h"
 #include "storage/index_file.h"
 #include "storage/link_index.h"
 #include "storage/record.h"
@@ -15,6 +17,14 @@
 #include "storage/table_indexes.h"
 
 namespace {
+
+// One file named two ways (the host's separators or the Windows ones, any
+// letter case) is one file.
+bool sameFileName(const char* a, const char* b) {
+  std::string hostA, hostB;
+  if (!qoplat::hostPathLiteral(a, hostA) || !qoplat::hostPathLiteral(b, hostB)) return false;
+  return qoplat::sameNameIgnoringCase(hostA, hostB);
+}
 
 // The names of the link fields resolved to field numbers; empty when one
 // is not a field of the table.
@@ -322,7 +332,7 @@ extern "C" int dbIsChild(cTable* parent, const char* childPath) {
   if (!children.load(parent->path())) return 0;
   for (int c = 0; c < children.count(); ++c) {
     cString full = cString(parent->dir()) + children.filename(c);
-    if (childPath && strCompareNoCase(full, childPath) == 0) return 1;
+    if (childPath && sameFileName(full, childPath)) return 1;
   }
   qoErrorSetMsg(kMsgNotAChildTable);
   qoErrorSetFile(childPath);

@@ -25,13 +25,6 @@ class FormBinding : public RunningForm {
     RunningForm::SetUp();
     buildPeopleForm();
   }
-  // Clicks a button of the frame's record navigator.
-  void navigate(int control) {
-    HWND button = frameGet(frameWindow)->control(control);
-    ASSERT_NE(button, nullptr);
-    ui.click(button, 5, 5);
-    ui.runUntilIdle();
-  }
   bool noted(int code, int32_t value) const {
     for (size_t i = 0; i < notes.size(); ++i)
       if (notes[i] == code && values[i] == value) return true;
@@ -63,9 +56,9 @@ TEST_F(FormBinding, WhatIsTypedIsWrittenWhenTheRecordIsLeft) {
   cFormView* view = open(0);
   ASSERT_NE(view, nullptr) << message();
   // The first field has the focus with its text selected: typing replaces it.
-  ui.typeText("Choi");
-  ui.pressKey(VK_TAB);
-  ui.typeText("55");
+  type("Choi");
+  press(VK_TAB);
+  type("55");
   EXPECT_EQ(stored(0, 0), "Kim");  // nothing written while the record is open
   navigate(FRAME_NEXT);
   EXPECT_EQ(stored(0, 0), "Choi");
@@ -80,8 +73,8 @@ TEST_F(FormBinding, WhatIsTypedIsWrittenWhenTheRecordIsLeft) {
 TEST_F(FormBinding, EscapeGivesBackTheShownValueAndWritesNothing) {
   cFormView* view = open(1);
   ASSERT_NE(view, nullptr) << message();
-  ui.typeText("Nobody");
-  ui.pressKey(VK_ESCAPE);
+  type("Nobody");
+  press(VK_ESCAPE);
   EXPECT_EQ(shown("Name"), "Lee");
   navigate(FRAME_NEXT);
   EXPECT_EQ(stored(1, 0), "Lee");
@@ -93,13 +86,14 @@ TEST_F(FormBinding, AFailedAppendKeepsTheNewRecordInEditUntilItIsWritten) {
   ASSERT_NE(view, nullptr) << message();
   navigate(FRAME_NEW);
   ASSERT_EQ(view->curRno(), 3);
-  ui.typeText("Jung");
+  type("Jung");
   boxes.clear();
   qoplat::armWriteFault(1, qoplat::WriteFault::DiskFull);
   navigate(FRAME_FIRST);
   qoplat::armWriteFault(0, qoplat::WriteFault::DiskFull);
   // The failure was shown, nothing was lost and the form stayed.
-  ASSERT_EQ(boxes.shown().size(), 1u);
+  ASSERT_FALSE(boxes.shown().empty());
+  for (const auto& box : boxes.shown()) EXPECT_EQ(box.text.rfind("디스크 공간이 부족합니다.", 0), 0u) << box.text;
   EXPECT_EQ(storedCount(), 3);
   EXPECT_EQ(view->curRno(), 3);
   EXPECT_EQ(view->recStatus(), REC_WRITING);
@@ -117,9 +111,9 @@ TEST_F(FormBinding, AValueThatDoesNotParseKeepsTheFocus) {
   ASSERT_NE(view, nullptr) << message();
   clickInto("Born");
   ASSERT_EQ(view->focusedItem(), born);
-  ui.typeText("20241345");
+  type("20241345");
   boxes.clear();
-  ui.pressKey(VK_TAB);
+  press(VK_TAB);
   ASSERT_EQ(boxes.shown().size(), 1u);
   EXPECT_EQ(view->focusedItem(), born);
   EXPECT_EQ(stored(0, 2), "");
@@ -137,11 +131,11 @@ TEST_F(FormBinding, PagingKeysMoveRecordsUnlessTheFormForbidsIt) {
     form->formFlags = c.formFlags;
     cFormView* view = open(0);
     ASSERT_NE(view, nullptr) << message();
-    ui.pressKey(VK_NEXT);
+    press(VK_NEXT);
     EXPECT_EQ(view->curRno(), c.afterPageDown);
-    ui.pressKey(VK_END, {VK_CONTROL});
+    press(VK_END, {VK_CONTROL});
     EXPECT_EQ(view->curRno(), c.afterPageDown == 0 ? 0 : 2);
-    ui.pressKey(VK_PRIOR);
+    press(VK_PRIOR);
     EXPECT_EQ(view->curRno(), c.afterPageDown == 0 ? 0 : 1);
     DestroyWindow(frameWindow);
     frameWindow = nullptr;
@@ -164,7 +158,7 @@ TEST_F(FormBinding, TabFollowsTheOrderOfTheObjectsAndWraps) {
   for (Step s : {Step{VK_TAB, false, "Age"}, Step{VK_TAB, false, "Count"}, Step{VK_TAB, false, "Name"},
                  Step{VK_TAB, true, "Count"}, Step{VK_DOWN, false, "Name"},
                  Step{VK_DOWN, false, "Age"}, Step{VK_UP, false, "Name"}}) {
-    ui.pressKey(s.key, s.shift ? std::initializer_list<int>{VK_SHIFT} : std::initializer_list<int>{});
+    press(s.key, s.shift ? std::initializer_list<int>{VK_SHIFT} : std::initializer_list<int>{});
     EXPECT_EQ(view->focusedItem(), item(s.focused)) << s.focused;
   }
   // A click still reaches the disabled field's edit.
@@ -186,8 +180,8 @@ TEST_F(FormBinding, AVariableBoxKeepsWhatWasTypedInItsOwnForm) {
     cFormView* view = open(0);
     ASSERT_NE(view, nullptr) << message();
     clickInto("Count");
-    ui.typeText(c.typed);
-    ui.pressKey(VK_TAB);
+    type(c.typed);
+    press(VK_TAB);
     EXPECT_EQ(std::string(item("Count")->valueText), c.kept);
     EXPECT_EQ(shown("Count"), c.kept);
     EXPECT_EQ(view->focusedItem(), item("Name"));

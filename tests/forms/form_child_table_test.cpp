@@ -95,19 +95,16 @@ TEST_F(FormChildTable, TheChildGridFollowsTheFormsRecord) {
   ASSERT_FALSE(grid()->resets.empty());
   EXPECT_EQ(grid()->resets.back(), 0x18 | 1);
 
-  ui.click(frameGet(frameWindow)->control(FRAME_NEXT), 5, 5);
-  ui.runUntilIdle();
+  navigate(FRAME_NEXT);
   EXPECT_EQ(shown("Name"), "Lee");
   EXPECT_EQ(petsShown(), (std::vector<std::string>{"dog"}));
   EXPECT_EQ(grid()->entries(), 1);
 
-  ui.click(frameGet(frameWindow)->control(FRAME_LAST), 5, 5);
-  ui.runUntilIdle();
+  navigate(FRAME_LAST);
   EXPECT_TRUE(petsShown().empty());
 
   // The new-record row links to an empty owner: no pets.
-  ui.click(frameGet(frameWindow)->control(FRAME_NEW), 5, 5);
-  ui.runUntilIdle();
+  navigate(FRAME_NEW);
   EXPECT_EQ(view->curRno(), 3);
   EXPECT_TRUE(petsShown().empty());
   EXPECT_TRUE(ui.writePng(frameWindow, std::string(QO_TEST_BINARY_DIR) + "/form_child_table.png"));

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/frame.h"
 #include "core/document_messages.h"
 #include "core/error_state.h"
 #include "language/macro.h"
@@ -104,7 +105,7 @@ TEST_F(FormEvents, AnEventRunsAStoredProcedureOnTheRecordShown) {
   EXPECT_EQ(shown("Age"), "43");
   EXPECT_EQ(view->recStatus(), REC_WRITING);
   EXPECT_EQ(stored(1, 1), "42");
-  ui.pressKey(VK_NEXT);
+  navigate(FRAME_NEXT);
   EXPECT_EQ(stored(1, 1), "43");
 }
 

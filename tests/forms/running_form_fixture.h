@@ -165,7 +165,27 @@ class RunningForm : public FormTable {
   cEdit* edit(const char* name) const { return editOf(item(name)->window); }
   std::string shown(const char* name) const { return static_cast<const char*>(edit(name)->text()); }
   // Clicks into the item's control, as a person would.
-  void clickInto(const char* name) { ui.click(item(name)->window, 4, 4); }
+  void clickInto(const char* name) {
+    ui.click(item(name)->window, 4, 4);
+    ui.runUntilIdle();
+  }
+  // Clicks a button of the frame's record navigator.
+  void navigate(int control) {
+    HWND button = frameGet(frameWindow)->control(control);
+    ASSERT_NE(button, nullptr);
+    ui.click(button, 5, 5);
+    ui.runUntilIdle();
+  }
+  // Keys and text reach the window that has the focus when they are given:
+  // each is handled before the next.
+  void press(int key, std::initializer_list<int> modifiers = {}) {
+    ui.pressKey(key, modifiers);
+    ui.runUntilIdle();
+  }
+  void type(const char* text) {
+    ui.typeText(text);
+    ui.runUntilIdle();
+  }
 
   cTable table;
   std::unique_ptr<cFormHeader> form;

@@ -137,6 +137,14 @@ TEST_F(RelationLinks, RecordsKeepTheLinkBothWays) {
   EXPECT_EQ(view->entries(), 1);
   EXPECT_EQ(view->siPno(0), 1);
   delete view;
+  // The child named the Windows way, as a document's folder makes names.
+  std::string windowsName = path("C.YB");
+  windowsName[windowsName.rfind('/')] = '\\';
+  view = dbOpenChildFile(windowsName.c_str());
+  ASSERT_NE(view, nullptr) << message();
+  ASSERT_EQ(dbSetChildIndex(view, &parent, p2.data()), 1) << message();
+  EXPECT_EQ(view->entries(), 1);
+  delete view;
 }
 
 TEST_F(RelationLinks, RefusalsChangeNothing) {
