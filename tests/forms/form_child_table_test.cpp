@@ -94,6 +94,7 @@ TEST_F(FormChildTable, TheChildGridFollowsTheFormsRecord) {
   EXPECT_EQ(petsShown(), (std::vector<std::string>{"cat", "fish"}));
   ASSERT_FALSE(grid()->resets.empty());
   EXPECT_EQ(grid()->resets.back(), 0x18 | 1);
+  EXPECT_TRUE(ui.writePng(frameWindow, std::string(QO_TEST_BINARY_DIR) + "/form_child_table.png"));
 
   navigate(FRAME_NEXT);
   EXPECT_EQ(shown("Name"), "Lee");
@@ -107,7 +108,6 @@ TEST_F(FormChildTable, TheChildGridFollowsTheFormsRecord) {
   navigate(FRAME_NEW);
   EXPECT_EQ(view->curRno(), 3);
   EXPECT_TRUE(petsShown().empty());
-  EXPECT_TRUE(ui.writePng(frameWindow, std::string(QO_TEST_BINARY_DIR) + "/form_child_table.png"));
 }
 
 TEST_F(FormChildTable, TheGridWritesItsRowBeforeItIsLinkedAgain) {

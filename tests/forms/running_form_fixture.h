@@ -21,6 +21,10 @@
 #include "forms/form_view.h"
 #include "forms/user_item.h"
 #include "language/action.h"
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/text.h"
+#include "platform/window/paint.h"
+#include "platform/window/system_metrics.h"
 #include "shell/view.h"
 #include "tests/forms/form_table_fixture.h"
 
@@ -81,9 +85,36 @@ class ChildGrids : public cViewMakers {
       case DOC_TABLE: return reinterpret_cast<LRESULT>(grid->baseTable());
       case DOC_QUERYCLOSE: ++grid->queriedClose; return 1;
       case DOC_SAVECURREC: return 1;
-      case DOC_RESET: grid->resets.push_back(static_cast<int>(wParam)); return 0;
+      case DOC_RESET:
+        grid->resets.push_back(static_cast<int>(wParam));
+        InvalidateRect(window, nullptr, TRUE);
+        return 0;
+      case WM_PAINT: paint(window, grid); return 0;
       default: return DefWindowProcA(window, message, wParam, lParam);
     }
+  }
+  // One line a record: its fields' texts side by side.
+  static void paint(HWND window, ChildGrid* grid) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(window, &ps);
+    RECT client{};
+    GetClientRect(window, &client);
+    FillRect(dc, &client, HBRUSH(static_cast<uint32_t>(COLOR_WINDOW + 1)));
+    HGDIOBJ font = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    SetBkMode(dc, TRANSPARENT);
+    cTable* shown = grid->baseTable();
+    std::vector<char> r(shown ? static_cast<size_t>(shown->recSize()) : 0);
+    for (long i = 0; shown && i < shown->entries(); ++i) {
+      if (!shown->recRead(r.data(), i)) continue;
+      std::string line;
+      for (int f = 0; f < shown->fldCount(); ++f) {
+        cString value = shown->fldValueStr(r.data(), f);
+        line += std::string(value.data() ? value.data() : "") + "  ";
+      }
+      TextOutA(dc, 6, 4 + static_cast<int>(i) * 18, line.c_str(), static_cast<int>(line.size()));
+    }
+    SelectObject(dc, font);
+    EndPaint(window, &ps);
   }
   cViewMakers* before = nullptr;
 };
