@@ -123,6 +123,52 @@ TEST_F(FormEvents, TheBackgroundCatchesWhatAnObjectLeaves) {
   EXPECT_EQ(view->curRno(), 0);
 }
 
+TEST_F(FormEvents, GoToRecordPicksItsRowFromWhereAndCount) {
+  struct Case {
+    const char* param;
+    long from;
+    long to;
+  };
+  // -1 first, -2 back by the count, -3 on by the count, -4 last, -5 the
+  // new-record row, -6 the count-th record; a count below 1 counts as 1.
+  for (Case c : {Case{"-1", 2, 0}, Case{"-2;1+1", 2, 0}, Case{"-3", 0, 1}, Case{"-4", 0, 2}, Case{"-5", 0, 3},
+                 Case{"-6;3", 0, 2}, Case{"-6;0", 2, 0}, Case{"-3;-4", 1, 2}, Case{"7", 2, 0}}) {
+    SCOPED_TRACE(c.param);
+    SetUpForm();
+    buildPeopleForm();
+    cFormView* view = open(c.from);
+    ASSERT_NE(view, nullptr) << message();
+    cAction go("recGoTo", c.param);
+    EXPECT_EQ(SendMessageA(view->wnd(), DOC_RUNACTION, 0, reinterpret_cast<LPARAM>(&go)), 1) << message();
+    EXPECT_EQ(view->curRno(), c.to);
+    EXPECT_EQ(go.resultFlags, ACTRESULT_ROW);
+    DestroyWindow(frameWindow);
+    frameWindow = nullptr;
+  }
+}
+
+TEST_F(FormEvents, EnterRunsTheFieldsEnterEventThenMovesOn) {
+  item("Name")->eventSetAction(EVENT_ENTER, "recGoTo", "-4");
+  cFormView* view = open(0);
+  ASSERT_NE(view, nullptr) << message();
+  press(VK_RETURN);
+  EXPECT_EQ(view->curRno(), 2);
+  EXPECT_EQ(view->focusedItem(), item("Age"));
+}
+
+TEST_F(FormEvents, DeletingTheCurrentRecordMarksItInTheFile) {
+  item("Go")->eventSetAction(EVENT_CLICK, "DelRec", "1");
+  cFormView* view = open(1);
+  ASSERT_NE(view, nullptr) << message();
+  clickButton();
+  EXPECT_TRUE(boxes.shown().empty());
+  cTable other;
+  ASSERT_TRUE(other.open(tablePath().c_str()));
+  EXPECT_EQ(other.recIsDeleted(0), 0);
+  EXPECT_NE(other.recIsDeleted(1), 0);
+  EXPECT_EQ(view->curRno(), 1);
+}
+
 TEST_F(FormEvents, FormsRefuseTheProgressStepsAsActions) {
   cFormView* view = open(0);
   ASSERT_NE(view, nullptr) << message();
