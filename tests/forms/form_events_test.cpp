@@ -169,6 +169,37 @@ TEST_F(FormEvents, DeletingTheCurrentRecordMarksItInTheFile) {
   EXPECT_EQ(view->curRno(), 1);
 }
 
+TEST_F(FormEvents, ProcedureTextRunsOnTheCurrentRecordOrOnAll) {
+  struct Case {
+    int mode;
+    const char* ages[3];
+  };
+  for (Case c : {Case{0, {"31", "52", "27"}}, Case{1, {"41", "52", "37"}}, Case{5, {"31", "42", "27"}}}) {
+    SCOPED_TRACE(c.mode);
+    SetUpForm();
+    buildPeopleForm();
+    makePeopleAgain();
+    cFormView* view = open(1);
+    ASSERT_NE(view, nullptr) << message();
+    view->runProc("AGE = AGE + 10;", c.mode);
+    EXPECT_EQ(shown("Age"), c.ages[1]);
+    navigate(FRAME_FIRST);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(stored(i, 1), c.ages[i]) << i;
+    DestroyWindow(frameWindow);
+    frameWindow = nullptr;
+  }
+}
+
+TEST_F(FormEvents, ProcedureTextNeedsTheRightToChange) {
+  cFormView* view = open(0);
+  ASSERT_NE(view, nullptr) << message();
+  view->setViewFlags(view->viewFlags() | VIEW_NO_MODIFY);
+  view->runProc("AGE = 0;", 1);
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown()[0].text.rfind("Update is not allowed.", 0), 0u) << boxes.shown()[0].text;
+  EXPECT_EQ(stored(0, 1), "31");
+}
+
 TEST_F(FormEvents, FormsRefuseTheProgressStepsAsActions) {
   cFormView* view = open(0);
   ASSERT_NE(view, nullptr) << message();

@@ -131,6 +131,12 @@ class RunningForm : public FormTable {
     FormTable::TearDown();
   }
 
+  // The people table as it was made.
+  void makePeopleAgain() {
+    table.close();
+    cTableName(tablePath().c_str()).kill();
+    makePeople(table);
+  }
   // An item of the kind at the rectangle, named, appended to the root.
   cUserItem* add(uint16_t kind, const char* name, RECT at) {
     auto* item = new cUserItem();
