@@ -149,6 +149,10 @@ cUserItem* cFormView::prevFocusable() {
   return nullptr;
 }
 
+bool cFormView::isGridKind(uint16_t itemKind) {
+  return itemKind == ITEM_CHILDTABLE || itemKind == ITEM_SUBTABLE || itemKind == ITEM_BASETABLE;
+}
+
 bool cFormView::tabStop(cUserItem* item) { return !item->hasFlag(ITEMF_NOTABSTOP) && canFocus(item, 0); }
 
 int cFormView::focusedIndex() const {
