@@ -432,3 +432,6 @@ inline constexpr char kMsgNotListOrCombo[] = "Specified object is not a list or 
 inline constexpr char kMsgNotTableObject[] = "Specified object is not a table type.";
 inline constexpr char kMsgFormUpdateNotAllowed[] = "Update is not allowed.";
 inline constexpr char kMsgListControlsNotBuilt[] = "목록 상자와 콤보 상자는 아직 만들어지지 않았습니다.";
+inline constexpr char kMsgFormObjectNotSpecified[] = "Object not specified.";
+inline constexpr char kMsgFormObjectNotAccessibleHead[] = "Specified object '";
+inline constexpr char kMsgFormObjectNotAccessibleTail[] = "' is not accessable.";

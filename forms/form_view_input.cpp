@@ -1,0 +1,215 @@
+// What reaches a running form from its item controls and the mouse: control
+// commands and notifications turned into item events, clicks on windowless
+// items, the control colours, and the item lookups they use.
+#include <cstring>
+#include <string>
+
+#include "controls/button.h"
+#include "controls/typed_edit.h"
+#include "core/document_messages.h"
+#include "core/error_state.h"
+#include "core/event.h"
+#include "core/messages.h"
+#include "core/notification.h"
+#include "forms/form_view.h"
+#include "forms/user_item.h"
+#include "platform/window/messages.h"
+#include "platform/window/window.h"
+
+namespace {
+
+// Edit notification: the text changed.
+constexpr int kEditChange = 0x0300;
+
+bool pressable(const cUserItem* item) { return item && (item->kind == ITEM_LABEL || item->kind == ITEM_IMAGEBOX); }
+
+}  // namespace
+
+cUserItem* cFormView::itemFromControlId(int id) const {
+  if (!root || id < kFormControlIdFirst || id > kFormControlIdLast)
+    return nullptr;
+  const int index = id - kFormControlIdFirst;
+  return index < root->childCount() ? root->child(index) : nullptr;
+}
+
+cUserItem* cFormView::itemFromWindow(HWND window) const {
+  if (!root || !window)
+    return nullptr;
+  for (int i = 0; i < root->childCount(); ++i) {
+    cUserItem* item = root->child(i);
+    if (item->window && (item->window == window || IsChild(item->window, window)))
+      return item;
+  }
+  return nullptr;
+}
+
+cUserItem* cFormView::itemFromPoint(int x, int y, int withWindows) const {
+  if (!root)
+    return nullptr;
+  const int formX = x + scrollX;
+  const int formY = y + scrollY;
+  for (int i = 0; i < root->childCount(); ++i) {
+    cUserItem* item = root->child(i);
+    if (item->hasFlag(ITEMF_HIDDEN) || (item->window && !withWindows))
+      continue;
+    const RECT& r = item->rect;
+    if (formX >= r.left && formX <= r.right && formY >= r.top && formY <= r.bottom)
+      return item;
+  }
+  return nullptr;
+}
+
+cUserItem* cFormView::itemFromField(int fieldNo) const {
+  if (!root || fieldNo < 0)
+    return nullptr;
+  for (int i = 0; i < root->childCount(); ++i) {
+    cUserItem* item = root->child(i);
+    if (item->kind == ITEM_FIELD && item->fieldNo == fieldNo)
+      return item;
+  }
+  return nullptr;
+}
+
+cUserItem* cFormView::gridItem() const {
+  if (!root)
+    return nullptr;
+  for (int i = root->childCount() - 1; i >= 0; --i) {
+    cUserItem* item = root->child(i);
+    if (item->kind == ITEM_BASETABLE || item->kind == ITEM_SUBTABLE)
+      return item;
+  }
+  return nullptr;
+}
+
+LRESULT cFormView::sendToGrid(UINT message, WPARAM wParam, LPARAM lParam) {
+  cUserItem* grid = gridItem();
+  return grid && grid->window ? SendMessageA(grid->window, message, wParam, lParam) : 0;
+}
+
+void cFormView::onCommand(int id, int code, HWND control) {
+  if (popupEditor && control == popupEditor)
+    return;
+  if (id >= 1000) {
+    menuCommand(static_cast<uint16_t>(id), 0);
+    return;
+  }
+  if (id >= kFormControlIdFirst) {
+    cUserItem* item = itemFromControlId(id);
+    if (item && item->control() && item->window == control)
+      onItemCommand(item, code);
+  }
+}
+
+void cFormView::onItemCommand(cUserItem* item, int code) {
+  switch (item->wndType()) {
+    case ITEMWND_EDIT:
+      // Typing that cannot take the record for editing is undone.
+      if (code == kEditChange && item->kind == ITEM_FIELD && !setRecStatus(REC_WRITING))
+        refreshFieldItem(item);
+      break;
+    case ITEMWND_BUTTON:
+      if (code != 0)
+        break;
+      if (item->hasFlag(ITEMF_STYLE2))
+        setCheckGroupButtons(item);
+      fireEvent(item, EVENT_CLICK);
+      break;
+    default: break;
+  }
+}
+
+LRESULT cFormView::onCtlColorEdit(HDC dc, HWND control) {
+  cUserItem* item = itemFromWindow(control);
+  if (!item || item->wndType() != ITEMWND_EDIT)
+    return 0;
+  auto* edit = static_cast<cEdit*>(item->control());
+  SetTextColor(dc, edit->textColor());
+  SetBkColor(dc, edit->fillColor());
+  return static_cast<LRESULT>(edit->brush().id);
+}
+
+void cFormView::onLButtonDown(int x, int y) {
+  SetCapture(hwnd);
+  pressed = nullptr;
+  cUserItem* item = itemFromPoint(x, y, 1);
+  if (pressable(item))
+    pressed = item;
+  else if (!item)
+    fireEvent(root, EVENT_CLICK);
+}
+
+void cFormView::onLButtonUp(int x, int y) {
+  if (GetCapture() != hwnd)
+    return;
+  ReleaseCapture();
+  cUserItem* item = itemFromPoint(x, y, 0);
+  if (item && item == pressed && pressable(item))
+    fireEvent(item, EVENT_CLICK);
+}
+
+cUserItem* cFormView::findObject(const char* name) {
+  if (!name || !*name) {
+    qoErrorSetMsg(kMsgFormObjectNameMissing);
+    return nullptr;
+  }
+  if (!root)
+    return nullptr;
+  if (std::strcmp(root->name, name) == 0)
+    return root;
+  for (int i = 0; i < root->childCount(); ++i)
+    if (std::strcmp(root->child(i)->name, name) == 0)
+      return root->child(i);
+  qoErrorSetMsg((std::string("'") + name + kMsgFormObjectNotFoundTail).c_str());
+  return nullptr;
+}
+
+LRESULT cFormView::onDocNotify(WPARAM code, cNoti* noti) {
+  if (!noti)
+    return 0;
+  cUserItem* item = itemFromWindow(noti->hwndFrom);
+  switch (code) {
+    case NOTI_ACTIVATED:
+      if (item)
+        focusItem(item, 0, FOCUS_ASKED_TEXT);
+      if (modal) {
+        cNoti sync;
+        sync.hwndFrom = hwnd;
+        sync.sendTop(NOTI_SYNCDIALOGS);
+      }
+      break;
+    case NOTI_KEYDOWN:
+      onKey(noti->key);
+      endNotiWay(noti);
+      return 0;
+    case NOTI_FLDCHANGED:
+      if (item && isGridKind(item->kind))
+        fireEvent(item, EVENT_SUBTABLEITEM);
+      endNotiWay(noti);
+      return 0;
+    case NOTI_UPDATED:
+    case NOTI_APPENDED:
+    case NOTI_DELETED:
+    case NOTI_UNDELETED:
+      if (item && isGridKind(item->kind))
+        fireEvent(item, EVENT_SUBTABLERECORD);
+      endNotiWay(noti);
+      return 0;
+    case NOTI_OPENDOC:
+    case NOTI_OPENFORM:
+    case NOTI_OPENREPORT:
+    case NOTI_OPENDOCSTACKED: endNotiWay(noti); return 0;
+    case NOTI_KEYEVENT:
+      if (!modal)
+        break;
+      onKey(noti->key);
+      endNotiWay(noti);
+      return 0;
+    default: break;
+  }
+  return noti->send(hwnd, static_cast<WORD>(code));
+}
+
+void cFormView::onSelectAll() {
+  if (focused && focused->wndType() == ITEMWND_EDIT)
+    static_cast<cEdit*>(focused->control())->selectAll();
+}

@@ -1,0 +1,200 @@
+// A running form's place in its frame: the scroll origin with the frame's
+// scroll bars, and the items anchored to the edges of an enlarged window.
+#include <algorithm>
+
+#include "controls/frame.h"
+#include "controls/open_request.h"
+#include "core/event.h"
+#include "forms/form_header.h"
+#include "forms/form_view.h"
+#include "forms/user_item.h"
+#include "platform/window/messages.h"
+#include "platform/window/paint.h"
+#include "platform/window/scroll_bars.h"
+#include "platform/window/window.h"
+
+namespace {
+
+// Every view flag that keeps the record controls off the frame.
+constexpr int32_t kNoRecordControls = 0x27;
+constexpr int kScrollLine = 32;
+
+RECT clientOf(HWND window) {
+  RECT client{};
+  GetClientRect(window, &client);
+  return client;
+}
+
+}  // namespace
+
+void cFormView::onSize(int width, int height) {
+  if (formStyle() == FORMSTYLE_GRID) {
+    cUserItem* grid = gridItem();
+    if (grid && grid->window)
+      MoveWindow(grid->window, 0, 0, width, height, FALSE);
+    return;
+  }
+  if (!root)
+    return;
+  if (root->rect.bottom < height + scrollY)
+    scrollToY(root->rect.bottom - height);
+  if (root->rect.right < width + scrollX)
+    scrollToX(root->rect.right - width);
+  updateScrollBars();
+  applyAnchors();
+}
+
+void cFormView::updateScrollBars() {
+  // A modal form's frame has no window and no scroll bars.
+  if (!frame || !frame->wnd() || !root || !hwnd)
+    return;
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  if (!(flags & FRAME_NO_VSCROLL)) {
+    if (scrollY > 0 || client.bottom < root->rect.bottom) {
+      if (frame->showControl(FRAME_VSCROLL)) {
+        frame->setScrollRange(FRAME_VSCROLL, 0, root->rect.bottom, FALSE);
+        frame->setScrollPos(FRAME_VSCROLL, scrollY, FALSE);
+        frame->setScrollPage(FRAME_VSCROLL, client.bottom, TRUE);
+      }
+    } else {
+      frame->hideControl(FRAME_VSCROLL);
+    }
+    frame->resize();
+  }
+  if (flags & FRAME_NO_HSCROLL)
+    return;
+  const bool needed =
+      (flags & kNoRecordControls) != kNoRecordControls || scrollX > 0 || client.right < root->rect.right;
+  if (needed) {
+    if (frame->showControl(FRAME_HSCROLL)) {
+      frame->setScrollRange(FRAME_HSCROLL, 0, root->rect.right, FALSE);
+      frame->setScrollPos(FRAME_HSCROLL, scrollX, FALSE);
+      frame->setScrollPage(FRAME_HSCROLL, client.right, TRUE);
+    }
+  } else {
+    frame->hideControl(FRAME_HSCROLL);
+  }
+  frame->resize();
+}
+
+void cFormView::scrollToY(int y) {
+  if (!root)
+    return;
+  const RECT client = clientOf(hwnd);
+  y = std::max(0, std::min<int>(y, root->rect.bottom - client.bottom));
+  if (y == scrollY)
+    return;
+  ScrollWindowEx(hwnd, 0, scrollY - y, nullptr, nullptr, nullptr, nullptr,
+                 SW_INVALIDATE | SW_ERASE | SW_SCROLLCHILDREN);
+  scrollY = y;
+  UpdateWindow(hwnd);
+  updateScrollBars();
+}
+
+void cFormView::scrollToX(int x) {
+  if (!root)
+    return;
+  const RECT client = clientOf(hwnd);
+  x = std::max(0, std::min<int>(x, root->rect.right - client.right));
+  if (x == scrollX)
+    return;
+  ScrollWindowEx(hwnd, scrollX - x, 0, nullptr, nullptr, nullptr, nullptr,
+                 SW_INVALIDATE | SW_ERASE | SW_SCROLLCHILDREN);
+  scrollX = x;
+  UpdateWindow(hwnd);
+  if (frame && frame->wnd())
+    frame->setScrollPos(FRAME_HSCROLL, scrollX, TRUE);
+}
+
+void cFormView::scrollByY(int delta) { scrollToY(scrollY + delta); }
+
+void cFormView::scrollByX(int delta) { scrollToX(scrollX + delta); }
+
+void cFormView::onVScroll(int request) {
+  const RECT client = clientOf(hwnd);
+  switch (request) {
+    case SB_LINEUP: scrollByY(-kScrollLine); break;
+    case SB_LINEDOWN: scrollByY(kScrollLine); break;
+    case SB_PAGEUP: scrollByY(-client.bottom / 2); break;
+    case SB_PAGEDOWN: scrollByY(client.bottom / 2); break;
+    case SB_THUMBPOSITION:
+      if (frame && frame->wnd())
+        scrollToY(frame->scrollPos(FRAME_VSCROLL));
+      break;
+    default: break;
+  }
+}
+
+void cFormView::onHScroll(int request) {
+  const RECT client = clientOf(hwnd);
+  switch (request) {
+    case SB_LINELEFT: scrollByX(-kScrollLine); break;
+    case SB_LINERIGHT: scrollByX(kScrollLine); break;
+    case SB_PAGELEFT: scrollByX(-client.right / 2); break;
+    case SB_PAGERIGHT: scrollByX(client.right / 2); break;
+    case SB_THUMBPOSITION:
+      if (frame && frame->wnd())
+        scrollToX(frame->scrollPos(FRAME_HSCROLL));
+      break;
+    default: break;
+  }
+}
+
+void cFormView::scrollFocusIntoView() {
+  if (!focused)
+    return;
+  const RECT client = clientOf(hwnd);
+  const RECT& r = focused->rect;
+  if (r.bottom > scrollY + client.bottom)
+    scrollToY(std::min<int>(r.bottom - client.bottom, r.top));
+  else if (r.top < scrollY)
+    scrollToY(r.top - 5);
+  if (r.right > scrollX + client.right)
+    scrollToX(std::min<int>(r.right - client.right, r.left));
+  else if (r.left < scrollX)
+    scrollToX(r.left - 5);
+}
+
+void cFormView::applyAnchors() {
+  if (!layoutReady || !root)
+    return;
+  const RECT client = clientOf(hwnd);
+  const int right = std::max<int>(root->rect.right, scrollX + client.right);
+  const int bottom = std::max<int>(root->rect.bottom, scrollY + client.bottom);
+  for (int i = 0; i < root->childCount(); ++i) {
+    cUserItem* item = root->child(i);
+    const RECT& design = item->saved.rect;
+    RECT r = item->rect;
+    bool moved = false;
+    if (item->hasFlag(ITEMF_ANCHOR_LEFT)) {
+      r.left = right - (root->rect.right - design.left);
+      moved = true;
+    }
+    if (item->hasFlag(ITEMF_ANCHOR_RIGHT))
+      r.right = right - (root->rect.right - design.right);
+    if (item->hasFlag(ITEMF_ANCHOR_TOP)) {
+      r.top = bottom - (root->rect.bottom - design.top);
+      moved = true;
+    }
+    if (item->hasFlag(ITEMF_ANCHOR_BOTTOM))
+      r.bottom = bottom - (root->rect.bottom - design.bottom);
+    if (r.left == item->rect.left && r.top == item->rect.top && r.right == item->rect.right &&
+        r.bottom == item->rect.bottom)
+      continue;
+    if (item->window) {
+      item->rect = r;
+      const int extra = item->kind == ITEM_COMBOBOX ? 300 : 0;
+      MoveWindow(item->window, r.left - scrollX, r.top - scrollY, r.right - r.left + 1, r.bottom - r.top + 1 + extra,
+                 TRUE);
+    } else if (item->hasFlag(ITEMF_HIDDEN)) {
+      item->rect = r;
+    } else {
+      invalidateItem(item);
+      item->rect = r;
+      invalidateItem(item);
+    }
+    if (moved)
+      fireEvent(item, EVENT_MOVED);
+  }
+}

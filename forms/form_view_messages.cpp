@@ -1,0 +1,196 @@
+// cFormView::wndProc: which handler each window and document message of a
+// running form reaches, and the document messages answered right here.
+#include <cstdint>
+#include <string>
+
+#include "controls/frame.h"
+#include "core/document_messages.h"
+#include "core/error_state.h"
+#include "core/event.h"
+#include "core/notification.h"
+#include "forms/form_header.h"
+#include "forms/form_view.h"
+#include "forms/user_item.h"
+#include "language/action.h"
+#include "language/macro.h"
+#include "platform/window/messages.h"
+#include "platform/window/window.h"
+#include "shell/doc_functions.h"
+#include "storage/table.h"
+
+namespace {
+
+// The messages a view in preview still answers itself.
+bool answeredInPreview(UINT message) {
+  switch (message) {
+    case WM_SETFOCUS:
+    case DOC_WNDCLASS:
+    case DOC_VIEWCLASS:
+    case DOC_TABLE:
+    case DOC_PATH:
+    case DOC_QUERYAVAIL:
+    case DOC_PREVIEWLEAVE: return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+LRESULT cFormView::wndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (preview && !answeredInPreview(message))
+    return qoDefDocProc(hwnd, message, wParam, lParam);
+  switch (message) {
+    case WM_SIZE: onSize(LOWORD(lParam), HIWORD(lParam)); return 0;
+    case WM_SETFOCUS: setFocus(); return 0;
+    case WM_PAINT: onPaint(); return 0;
+    case WM_CLOSE:
+      if (modal)
+        PostMessageA(hwnd, FORM_ENDDIALOG, 0, 0);
+      return 0;
+    case WM_ERASEBKGND: return onEraseBkgnd(HDC(wParam));
+    case WM_KEYDOWN: onKey(static_cast<int>(wParam)); return 0;
+    case WM_COMMAND: onCommand(LOWORD(wParam), HIWORD(wParam), HWND(lParam)); return 0;
+    case WM_TIMER: fireEvent(reinterpret_cast<cUserItem*>(wParam), EVENT_TIMER); return 0;
+    case WM_LBUTTONDOWN: onLButtonDown(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return 0;
+    case WM_LBUTTONUP: onLButtonUp(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return 0;
+    case WM_RBUTTONDOWN: return 0;
+    case WM_VSCROLL: onVScroll(LOWORD(wParam)); return 0;
+    case WM_HSCROLL: onHScroll(LOWORD(wParam)); return 0;
+    case WM_CTLCOLOREDIT: return onCtlColorEdit(HDC(wParam), HWND(lParam));
+    default: break;
+  }
+  if (message >= WM_APP)
+    return onDocMessage(message, wParam, lParam);
+  return qoDefDocProc(hwnd, message, wParam, lParam);
+}
+
+LRESULT cFormView::setFieldValue(int fieldNo, const void* value) {
+  if (!table || !setRecStatus(REC_WRITING))
+    return 0;
+  int changed = 0;
+  if (!table->fldSetValue(curRno(), record, fieldNo, value, &changed)) {
+    qoErrorShow(hwnd);
+    return 0;
+  }
+  if (changed)
+    refreshAll();
+  else
+    refreshFieldItem(itemFromField(fieldNo));
+  return 1;
+}
+
+LRESULT cFormView::objectCall(WPARAM how, void* request) {
+  auto* call = static_cast<cObjectCall*>(request);
+  if (!call || (how != 1 && how != 2))
+    return 0;
+  cUserItem* item = findObject(call->item);
+  if (!item || !item->window ||
+      (item->kind != ITEM_SUBTABLE && item->kind != ITEM_BASETABLE && item->kind != ITEM_CHILDTABLE))
+    return 0;
+  std::string param = call->text ? call->text : "";
+  if (how == 1)
+    param += call->flag == 0 ? ";1" : ";0";
+  cAction action(how == 1 ? "Proc" : "Macro", param.c_str());
+  SendMessageA(item->window, DOC_RUNACTION, 0, reinterpret_cast<LPARAM>(&action));
+  if (item->kind == ITEM_CHILDTABLE)
+    linkChildTable(item, 0);
+  return 1;
+}
+
+LRESULT cFormView::onDocMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  const uint16_t style = formStyle();
+  const bool gridForm = style == FORMSTYLE_GRID || style == FORMSTYLE_GRID_WITH_FIELDS;
+  switch (message) {
+    case DOC_WNDCLASS:
+    case DOC_VIEWCLASS: return reinterpret_cast<LRESULT>(this);
+    case DOC_TABLE: return reinterpret_cast<LRESULT>(table);
+    case DOC_PATH: return table ? reinterpret_cast<LRESULT>(table->path()) : 0;
+    case DOC_CURRNO: return curRno();
+    case DOC_CURFLD: return focused && focused->kind == ITEM_FIELD ? focused->fieldNo : -1;
+    case DOC_GETFLDVALUE:
+      return table && lParam ? table->fldValue(record, static_cast<int16_t>(wParam), reinterpret_cast<void*>(lParam))
+                             : 0;
+    case DOC_SETFLDVALUE: return setFieldValue(static_cast<int16_t>(wParam), reinterpret_cast<const void*>(lParam));
+    case DOC_NOTIFY: return onDocNotify(wParam, reinterpret_cast<cNoti*>(lParam));
+    case DOC_RESET:
+      if (gridForm)
+        return sendToGrid(message, wParam, lParam);
+      onDocReset(static_cast<int>(wParam), static_cast<long>(lParam));
+      return 0;
+    case DOC_SAVECURREC: {
+      if (style == FORMSTYLE_GRID)
+        sendToGrid(message, 0, 0);
+      const int saved = saveRecord();
+      if (style == FORMSTYLE_GRID_WITH_FIELDS)
+        sendToGrid(DOC_RESET, 14, 0);
+      return saved;
+    }
+    case DOC_QUERYCLOSE: return onQueryClose();
+    case DOC_QUERYAVAIL: return onDocQueryAvail(LOWORD(wParam));
+    case DOC_MOVERECORD:
+      if (gridForm)
+        return sendToGrid(message, wParam, lParam);
+      moveRecord(static_cast<long>(lParam), 0);
+      return 1;
+    case DOC_MOVEFLD: return focusItem(itemFromField(static_cast<int>(wParam)), 1, FOCUS_ASKED_TEXT);
+    case DOC_FOCUSNEXT:
+      setFocus();
+      focusNext();
+      return 0;
+    case DOC_FOCUSPREV:
+      setFocus();
+      focusPrev();
+      return 0;
+    case DOC_SELECTALL: onSelectAll(); return 0;
+    case DOC_UNDORECORD: undoRecord(); return 0;
+    case DOC_FREETEMP:
+      freeChildTables();
+      freeLookupTable();
+      return 0;
+    case DOC_RUNACTION: {
+      cEvent event;
+      return run_action(reinterpret_cast<cAction*>(lParam), &event, 1, 0);
+    }
+    case DOC_RUNMACRO: {
+      if (isWorking())
+        return 0;
+      cEvent event;
+      auto* macro = reinterpret_cast<cMacro*>(lParam);
+      const int done = macro ? runMacroSteps(*macro, &event) : 0;
+      if (!done)
+        qoErrorShow(hwnd);
+      return done;
+    }
+    case DOC_EVENT: {
+      auto* event = reinterpret_cast<cEvent*>(lParam);
+      if (!event)
+        return 0;
+      cUserItem* item = itemFromWindow(HWND(wParam));
+      fireItemEvent(item ? item : root, static_cast<uint16_t>(event->event()), event);
+      return 0;
+    }
+    case DOC_SELECTQUICK:
+      if (gridForm)
+        sendToGrid(message, wParam, lParam);
+      return 0;
+    case DOC_WINDOW:
+      return static_cast<LRESULT>(
+          (focused && isGridKind(focused->kind) && focused->window ? focused->window : hwnd).id);
+    case DOC_TABLE2:
+      if (focused && isGridKind(focused->kind) && focused->window)
+        return SendMessageA(focused->window, DOC_TABLE2, 0, 0);
+      return reinterpret_cast<LRESULT>(table);
+    case DOC_CLOSEEVENT: fireEvent(root, EVENT_CLOSE); return 0;
+    case DOC_PRINTSETTING: return 0;
+    case DOC_OBJECTCALL: return objectCall(wParam, reinterpret_cast<void*>(lParam));
+    case DOC_PREFSIZE: return root ? MAKELONG(root->rect.right, root->rect.bottom) : 0;
+    case DOC_FORMVALUE: return reinterpret_cast<LRESULT>(focused);
+    case DOC_QUERYCOUNT:
+    case DOC_QUERYTOTAL: return entries();
+    case DOC_QUERYPOSITION: return curRno() + 1;
+    case FORM_SHOWERROR: onShowError(); return 0;
+    case FORM_FOCUSITEM: focusItem(reinterpret_cast<cUserItem*>(lParam), 1, FOCUS_ASKED_TEXT); return 0;
+    default: break;
+  }
+  return qoDefDocProc(hwnd, message, wParam, lParam);
+}

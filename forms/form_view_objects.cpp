@@ -1,0 +1,156 @@
+// What scripts do to a running form's objects by name: the focus, showing
+// and hiding, timers, resetting an object to what is stored, and the
+// toggle groups of buttons and radio buttons.
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "controls/button.h"
+#include "core/document_messages.h"
+#include "core/error_state.h"
+#include "core/messages.h"
+#include "forms/form_view.h"
+#include "forms/user_item.h"
+#include "platform/window/window.h"
+#include "storage/table.h"
+
+namespace {
+
+// Reset kind that makes an embedded grid read its rows again.
+constexpr WPARAM kGridResetRows = 8;
+
+UINT_PTR timerId(const cUserItem* item) { return reinterpret_cast<UINT_PTR>(item); }
+
+// Every other child of the root of the same kind in the item's group (its
+// property text 1), unchecked.
+template <class Uncheck>
+void clearGroup(cUserItem* root, cUserItem* item, Uncheck uncheck) {
+  if (!root || !item || item->source2().length() == 0)
+    return;
+  for (int i = 0; i < root->childCount(); ++i) {
+    cUserItem* other = root->child(i);
+    if (other != item && other->kind == item->kind && std::strcmp(other->source2(), item->source2()) == 0)
+      uncheck(other);
+  }
+}
+
+}  // namespace
+
+int cFormView::objSetFocus(const char* name) {
+  cUserItem* item = findObject(name);
+  if (!item)
+    return 0;
+  if (!canFocus(item, FOCUS_ASKED_TEXT)) {
+    qoErrorSetMsg((std::string(kMsgFormObjectNotAccessibleHead) + name + kMsgFormObjectNotAccessibleTail).c_str());
+    return 0;
+  }
+  PostMessageA(hwnd, FORM_FOCUSITEM, 0, reinterpret_cast<LPARAM>(item));
+  return 1;
+}
+
+int cFormView::objShow(const char* name) {
+  cUserItem* item = findObject(name);
+  if (!item)
+    return qoErrorSetMsg(kMsgFormObjectNotSpecified);
+  if (item == root)
+    return 1;
+  if (item->hasFlag(ITEMF_HIDDEN)) {
+    item->removeFlag(ITEMF_HIDDEN);
+    if (item->window)
+      ShowWindow(item->window, SW_SHOWNA);
+    else
+      invalidateItem(item);
+  }
+  updateScrollBars();
+  return 1;
+}
+
+int cFormView::objHide(const char* name) {
+  cUserItem* item = findObject(name);
+  if (!item)
+    return qoErrorSetMsg(kMsgFormObjectNotSpecified);
+  if (item == root)
+    return 1;
+  if (!item->hasFlag(ITEMF_HIDDEN)) {
+    item->addFlag(ITEMF_HIDDEN);
+    if (item->window)
+      ShowWindow(item->window, SW_HIDE);
+    else
+      invalidateItem(item);
+    if (item == focused)
+      focusNext();
+  }
+  updateScrollBars();
+  return 1;
+}
+
+int cFormView::objKillTimer(const char* name) {
+  cUserItem* item = findObject(name);
+  if (!item)
+    return 0;
+  for (int i = timers.count() - 1; i >= 0; --i) {
+    if (timers.data(i) != item)
+      continue;
+    KillTimer(hwnd, timerId(item));
+    timers.remove(i);
+  }
+  return 1;
+}
+
+int cFormView::objSetTimer(const char* name, long period) {
+  if (!objKillTimer(name))
+    return 0;
+  cUserItem* item = findObject(name);
+  if (period > 0 && SetTimer(hwnd, timerId(item), static_cast<UINT>(period), nullptr))
+    timers.append(item);
+  return 1;
+}
+
+int cFormView::objReset(const char* name) {
+  cUserItem* item = findObject(name);
+  if (!item)
+    return 0;
+  if (item->wndType() == ITEMWND_NONE && item->kind != ITEM_FIELD) {
+    invalidateItem(item);
+    return 1;
+  }
+  switch (item->kind) {
+    case ITEM_FIELD: {
+      if (!table || item->fieldNo < 0)
+        break;
+      const long current = curRno();
+      if (current < entries()) {
+        std::vector<char> stored(static_cast<size_t>(table->recSize()) + 1);
+        std::vector<char> value(static_cast<size_t>(table->recSize()) + 1);
+        if (table->recRead(stored.data(), current) && table->fldValue(stored.data(), item->fieldNo, value.data())) {
+          int changed = 0;
+          table->fldSetValue(current, record, item->fieldNo, value.data(), &changed);
+        }
+      }
+      refreshFieldItem(item);
+      break;
+    }
+    case ITEM_CHILDTABLE: linkChildTable(item, 1); break;
+    case ITEM_SUBTABLE:
+    case ITEM_BASETABLE:
+      if (item->window)
+        SendMessageA(item->window, DOC_RESET, kGridResetRows, 0);
+      break;
+    case ITEM_COMBOOLD: freeLookupTable(); break;
+    default: break;
+  }
+  return 1;
+}
+
+void cFormView::setCheckGroupButtons(cUserItem* item) {
+  clearGroup(root, item, [](cUserItem* other) {
+    if (other->wndType() == ITEMWND_BUTTON)
+      static_cast<cButton*>(other->control())->setCheck(0);
+  });
+}
+
+void cFormView::setCheckGroupRadios(cUserItem* item) {
+  // Radio buttons have no control yet: their check state is their value.
+  clearGroup(root, item, [](cUserItem* other) { other->valueText = ""; });
+}
