@@ -1,0 +1,237 @@
+// The live controls of a running form's items: which control each kind of
+// item gets, the creators of the controls the run time has, and their
+// destruction. Items without a control are painted by the view.
+#include <string>
+
+#include "controls/button.h"
+#include "controls/edit_masks.h"
+#include "controls/typed_edit.h"
+#include "core/error_state.h"
+#include "core/messages.h"
+#include "core/value_type.h"
+#include "forms/form_header.h"
+#include "forms/form_view.h"
+#include "forms/user_item.h"
+#include "platform/window/window.h"
+#include "shell/font_functions.h"
+#include "storage/field.h"
+#include "storage/table.h"
+
+namespace {
+
+// Text layout bits of an item.
+constexpr uint16_t kLayoutRight = 1;
+constexpr uint16_t kLayoutCentre = 2;
+constexpr uint16_t kLayoutMiddle = 4;
+
+// Places a control's window on the item's rectangle (scroll origin
+// subtracted), the height grown by extraHeight.
+void placeOnItem(HWND window, const cUserItem& item, int originX, int originY, int extraHeight = 0) {
+  MoveWindow(window, item.rect.left - originX, item.rect.top - originY, item.rect.right - item.rect.left + 1,
+             item.rect.bottom - item.rect.top + 1 + extraHeight, TRUE);
+}
+
+}  // namespace
+
+int fieldTextLimit(int fieldType, int fieldWidth) {
+  switch (fieldType) {
+    case TYPE_STR: return fieldWidth;
+    case TYPE_INT: return 13;
+    case TYPE_DOUBLE: return 20;
+    case TYPE_DATE: return 10;
+    case TYPE_TIME: return 8;
+    case TYPE_BOOL: return 1;
+    case TYPE_BIGINT: return 20;
+    default: return 0;
+  }
+}
+
+int cFormView::createControls(int firstStart) {
+  if (!root)
+    return 1;
+  for (int i = 0; i < root->childCount(); ++i) {
+    cUserItem* item = root->child(i);
+    const int id = kFormControlIdFirst + i;
+    if (item->rect.right > root->rect.right || item->rect.bottom > root->rect.bottom)
+      item->outsideRoot = 1;
+    item->applyFont(&fonts);
+    item->setWndType(ITEMWND_NONE);
+    switch (item->kind) {
+      case ITEM_FIELD: createFieldControl(item, id); break;
+      case ITEM_BUTTON: createButton(item, id); break;
+      case ITEM_CHILDTABLE:
+      case ITEM_SUBTABLE:
+      case ITEM_BASETABLE: createEmbeddedView(item, id); break;
+      case ITEM_IMAGEBOX:
+        if (item->contentState == CONTENT_FILE)
+          item->setImage(static_cast<const char*>(docRelativePath(item->source)));
+        break;
+      case ITEM_VAR:
+        item->valueText = "";
+        if (!item->hasFlag(ITEMF_TRANSPARENT) && createEdit(item, id))
+          showItemValue(item);
+        break;
+      case ITEM_BARCODE: item->valueText = ""; break;
+      case ITEM_CALENDAR: createCalendar(item, id); break;
+      case ITEM_CHART:
+        if (firstStart)
+          item->initChart();
+        break;
+      default: break;
+    }
+    if (item->window && item->hasFlag(ITEMF_HIDDEN))
+      ShowWindow(item->window, SW_HIDE);
+  }
+  return 1;
+}
+
+void cFormView::createFieldControl(cUserItem* item, int id) {
+  if (!table) {
+    item->fieldNo = -1;
+    qoErrorSetMsg(kMsgFormNoBaseTable);
+    deferError();
+    return;
+  }
+  const char* name = item->saved.source.length() ? static_cast<const char*>(item->saved.source)
+                                                 : static_cast<const char*>(item->source);
+  item->fieldNo = table->fldNo(name);
+  if (item->fieldNo < 0) {
+    qoErrorSetMsg((std::string("'") + name + kMsgFormFieldUnknownTail).c_str());
+    deferError();
+    return;
+  }
+  if (item->hasFlag(ITEMF_TRANSPARENT))
+    return;
+  const uint16_t type = table->fldType(item->fieldNo);
+  if (type == TYPE_IMAGE)
+    createImageWnd(item, id);
+  else if (type == TYPE_TEXT)
+    createWord(item, id);
+  else
+    createEdit(item, id);
+}
+
+int cFormView::createEdit(cUserItem* item, int id) {
+  destroyItemControl(item);
+  const bool multiLine = item->kind == ITEM_VAR && item->hasFlag(ITEMF_MULTILINE);
+  uint32_t style = 0;
+  if (item->hasFlag(ITEMF_PASSWORD))
+    style |= EDIT_PASSWORD;
+  if (item->textLayout & kLayoutRight)
+    style |= EDIT_RIGHT;
+  if (item->textLayout & kLayoutCentre)
+    style |= EDIT_CENTER;
+  if (multiLine)
+    style |= EDIT_MULTILINE | EDIT_VSCROLL | EDIT_AUTOVSCROLL;
+  else
+    style |= EDIT_MULTILINE | EDIT_AUTOHSCROLL;
+  if (!multiLine && (item->textLayout & kLayoutMiddle))
+    style |= EDIT_VCENTER;
+  auto* edit = new cEdit(hwnd, static_cast<uint16_t>(id), item->borderStyle, style);
+  if (!edit->wnd()) {
+    delete edit;
+    return 0;
+  }
+  item->setWndType(ITEMWND_EDIT);
+  item->setControl(edit, nullptr);
+  item->window = edit->wnd();
+  edit->setFont(item->font());
+  placeOnItem(edit->wnd(), *item, scrollX, scrollY);
+  edit->setFillColor(item->fillColor);
+  edit->setTextColor(item->textColor);
+  edit->setBorderColor(item->borderColor);
+  if (item->kind == ITEM_FIELD) {
+    edit->setDataType(table->fldType(item->fieldNo));
+    edit->setDataFormat(table->fldFormat(item->fieldNo));
+    const cFld* field = table->getFld(item->fieldNo);
+    edit->setTextLimit(fieldTextLimit(table->fldType(item->fieldNo), field ? field->width : 0));
+  } else {
+    edit->setDataType(item->dataType);
+    edit->setDataFormat(item->displayFormat);
+    edit->setTextLimit(0);
+  }
+  if (!multiLine) {
+    edit->setNotifyKey(VK_RETURN);
+    edit->setNotifyKey(VK_TAB);
+  }
+  if (item->isDisabled())
+    edit->setReadOnlyEx(1);
+  return 1;
+}
+
+int cFormView::createButton(cUserItem* item, int id) {
+  destroyItemControl(item);
+  int style = 0;
+  if (item->hasFlag(ITEMF_STYLE1))
+    style = kButtonAutoRepeat;
+  else if (item->hasFlag(ITEMF_STYLE2))
+    style = item->source2().length() ? (kButtonTwoState | kButtonLatching) : kButtonTwoState;
+  auto* button = new cButton(hwnd, static_cast<unsigned short>(id), item->borderStyle, style);
+  if (!button->wnd()) {
+    delete button;
+    return 0;
+  }
+  item->setWndType(ITEMWND_BUTTON);
+  item->setControl(button, nullptr);
+  item->window = button->wnd();
+  button->setFont(item->font());
+  button->setFillColor(item->fillColor);
+  button->setTextColor(item->textColor);
+  button->setText(item->caption);
+  if (!item->image().isEmpty())
+    button->setImage(item->image());
+  button->setComment(item->description);
+  MoveWindow(button->wnd(), item->rect.left - scrollX, item->rect.top - scrollY, item->rect.right - item->rect.left,
+             item->rect.bottom - item->rect.top, TRUE);
+  if (item->isDisabled())
+    button->disable();
+  button->setFocusable(!item->hasFlag(ITEMF_NOTABSTOP));
+  button->show();
+  return 1;
+}
+
+int cFormView::createWord(cUserItem* item, int) {
+  // Long texts need the rich-text editor library, which the run time does
+  // not have yet: the item stays without a control and is painted.
+  destroyItemControl(item);
+  return 0;
+}
+
+int cFormView::createImageWnd(cUserItem* item, int) {
+  // Picture fields are painted from the record until the image field
+  // window exists.
+  destroyItemControl(item);
+  return 0;
+}
+
+int cFormView::createCalendar(cUserItem* item, int) {
+  // The calendar plug-in's host window is not part of the run time yet.
+  destroyItemControl(item);
+  qoErrorSetMsg(kMsgFormNoCalendar);
+  deferError();
+  return 0;
+}
+
+void cFormView::destroyItemControl(cUserItem* item) {
+  if (!item)
+    return;
+  switch (item->wndType()) {
+    case ITEMWND_EDIT: delete static_cast<cEdit*>(item->control()); break;
+    case ITEMWND_BUTTON: delete static_cast<cButton*>(item->control()); break;
+    case ITEMWND_VIEW: destroyEmbeddedView(item); break;
+    default:
+      if (item->window && IsWindow(item->window))
+        DestroyWindow(item->window);
+      break;
+  }
+  item->setControl(nullptr, nullptr);
+  item->window = nullptr;
+  item->setWndType(ITEMWND_NONE);
+}
+
+void cFormView::destroyControls() {
+  if (!root)
+    return;
+  for (int i = root->childCount() - 1; i >= 0; --i) destroyItemControl(root->child(i));
+  focused = nullptr;
+}

@@ -1,0 +1,109 @@
+// Document views embedded in a form's items: the grid of a child table
+// (linked to the form's record), of a sub-table, or of the form's own base
+// table, each made through createView into a frame that becomes the item's
+// window.
+#include <memory>
+
+#include "controls/open_request.h"
+#include "controls/view_creation.h"
+#include "core/document_messages.h"
+#include "core/error_state.h"
+#include "core/messages.h"
+#include "forms/form_header.h"
+#include "forms/form_view.h"
+#include "forms/user_item.h"
+#include "platform/window/window.h"
+#include "storage/table.h"
+#include "storage/table_relations.h"
+
+namespace {
+
+// The grid's own options stay on unless the item keeps them off.
+constexpr uint16_t kGridFixedColumns = 0x0800;
+
+}  // namespace
+
+int cFormView::createEmbeddedView(cUserItem* item, int id) {
+  if (item->window)
+    return 1;
+  const cString path = docRelativePath(item->valueText);
+  cTable* shown = nullptr;
+  std::unique_ptr<cTable> opened;
+  if (item->kind == ITEM_BASETABLE) {
+    if (!table) {
+      qoErrorSetMsg(kMsgFormNoTableObject);
+      deferError();
+      return 0;
+    }
+    shown = table;
+  } else if (item->kind == ITEM_CHILDTABLE) {
+    opened.reset(dbOpenChildFile(path));
+    if (!opened) {
+      deferError();
+      return 0;
+    }
+    shown = opened.get();
+  } else {
+    opened = std::make_unique<cTable>();
+    if (!opened->open(path)) {
+      deferError();
+      return 0;
+    }
+    shown = opened.get();
+  }
+  cOpen request;
+  request.kind = DOCKIND_TABLE;
+  request.mode = OPEN_RUN;
+  request.parent = hwnd;
+  request.name = path;
+  request.embedParam = static_cast<int32_t>(hwnd.id);
+  request.ctrlId = static_cast<int16_t>(id);
+  request.table = shown;
+  request.recNo = item->kind == ITEM_BASETABLE ? static_cast<int32_t>(curRno()) : 0;
+  request.flags = FRAME_EMBEDDED | (item->hasFlag(ITEMF_GRIDOPTION) ? 0 : kGridFixedColumns);
+  if (formStyle() == FORMSTYLE_GRID)
+    request.border = 0;
+  request.font = item->font();
+  request.hostWnd = item->kind == ITEM_CHILDTABLE ? hwnd : nullptr;
+  request.columns = item->viewText.length() ? item->viewText : cString(" ");
+  HWND window = createView(&request);
+  if (!window) {
+    deferError();
+    return 0;
+  }
+  opened.release();
+  item->setWndType(ITEMWND_VIEW);
+  item->window = window;
+  if (formStyle() == FORMSTYLE_GRID) {
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    MoveWindow(window, 0, 0, client.right, client.bottom, TRUE);
+  } else {
+    MoveWindow(window, item->rect.left - scrollX, item->rect.top - scrollY, item->rect.right - item->rect.left + 1,
+               item->rect.bottom - item->rect.top + 1, TRUE);
+  }
+  UpdateWindow(window);
+  return 1;
+}
+
+void cFormView::destroyEmbeddedView(cUserItem* item) {
+  HWND window = item->window;
+  if (!window || !IsWindow(window))
+    return;
+  auto* shown = reinterpret_cast<cTable*>(SendMessageA(window, DOC_TABLE, 0, 0));
+  DestroyWindow(window);
+  if (item->kind != ITEM_BASETABLE && shown && shown != table)
+    delete shown;
+}
+
+void cFormView::freeChildTables() {
+  if (!root)
+    return;
+  for (int i = 0; i < root->childCount(); ++i) {
+    cUserItem* item = root->child(i);
+    if (item->kind != ITEM_CHILDTABLE || !item->window)
+      continue;
+    if (auto* grid = reinterpret_cast<cTable*>(SendMessageA(item->window, DOC_TABLE, 0, 0)))
+      closeParentTables(grid);
+  }
+}
