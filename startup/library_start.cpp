@@ -6,12 +6,14 @@
 #include <cstdlib>
 
 #include "controls/documents_part.h"
+#include "controls/view_makers.h"
+#include "forms/form_dialog_host.h"
+#include "forms/form_view_maker.h"
 #include "language/language_start.h"
 #include "platform/system/modules.h"
 #include "shell/library_objects.h"
 #include "shell/main_documents.h"
 #include "shell/settings_part.h"
-#include "shell/view_language_host.h"
 #include "storage/table_relations.h"
 
 namespace {
@@ -25,13 +27,17 @@ __attribute__((constructor)) void startLibrary() {
   // in their dictionaries.
   setRelations(&tableRelations());
   languageStart();
-  // The language reaches views and the global variables through the shell.
-  setLanguageHost(&shellLanguageHost());
+  // The language reaches views and the global variables through the shell,
+  // and runs form documents as dialogs through the forms.
+  setLanguageHost(&formDialogHost());
   // Start-up and the main window reach the settings file through it.
   installMainSettings(&settingsPart());
   // The main window opens its documents into frames and keeps its menus
   // and toolbar through the document layer, made of controls.
   installMainDocuments(&documentsPart());
+  // Documents open into frames with the view of their kind; forms make
+  // their own views and copies.
+  installViewMakers(&formViewMakers());
   // The library's own module, for its classes and resources; loading it
   // while it is being loaded only counts one more use.
   qolInitLibrary(LoadLibraryA(kLibraryName));

@@ -81,15 +81,14 @@ TEST_F(Launcher, EntryGetsTheArgumentsAndGivesTheExitCode) {
   EXPECT_EQ(report.find("instance=0 "), std::string::npos) << report;
 }
 
-// The application starts headless as far as its start form: with no form
-// view in the library yet, the form cannot be shown, the user is told so
-// and the run's exit code (-1) is the launcher's.
+// The application starts headless and shows its start form: with no
+// display the picture of the main window is written, and the run ends with
+// its exit code without a message.
 TEST_F(Launcher, RunsTheApplicationUpToItsStartFormAndEndsWithItsExitCode) {
   installApplication();
-  EXPECT_EQ(run(), 255);
-  EXPECT_EQ(read("boxes.log"),
-            reinterpret_cast<const char*>(u8"주소록\t이 종류의 서류를 보여 줄 보기가 아직 없습니다.\t16\t1\n"));
-  EXPECT_FALSE(fs::exists(folder / "main.png"));
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(read("boxes.log"), "");
+  EXPECT_TRUE(fs::exists(folder / "main.png"));
   EXPECT_TRUE(fs::is_directory(folder / "TEMP"));
 }
 

@@ -1,0 +1,14 @@
+// What the language reaches of forms: a form document run as a modal
+// dialog by the dialog action and built-in. Everything else the shell's
+// host answers.
+#pragma once
+
+#include "shell/view_language_host.h"
+
+class cFormDialogHost : public cShellLanguageHost {
+ public:
+  int runFormDialog(HWND owner, const char* path, cTable* table, const char* argument, long* result) override;
+};
+
+// The library's one host.
+cFormDialogHost& formDialogHost();
