@@ -1,0 +1,185 @@
+// A form document opened as a person opens it: through createView into a
+// frame in the main window, showing the current record of its base table
+// in its edits, moving with the record navigator, writing what was typed
+// when the record is left; and the same form run as a modal dialog.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "controls/frame.h"
+#include "controls/open_request.h"
+#include "controls/typed_edit.h"
+#include "controls/view_creation.h"
+#include "core/document_messages.h"
+#include "core/messages.h"
+#include "form_builder.h"
+#include "form_table_fixture.h"
+#include "forms/form_view.h"
+#include "forms/form_view_maker.h"
+#include "platform/controls/edit.h"
+#include "platform/window/messages.h"
+#include "platform/window/window.h"
+#include "shell/doc_functions.h"
+
+namespace {
+
+using formtest::FormBuilder;
+using formtest::FormTable;
+
+class FormViewTest : public FormTable {
+ protected:
+  void SetUp() override {
+    FormTable::SetUp();
+    before = installViewMakers(&formViewMakers());
+    makePeople(table);
+    table.close();
+  }
+  void TearDown() override {
+    if (frameWindow && IsWindow(frameWindow))
+      DestroyWindow(frameWindow);
+    installViewMakers(before);
+    FormTable::TearDown();
+  }
+
+  // The people form: labels and fields for NAME and AGE, and a button.
+  void writePeopleForm(const char* extraField = nullptr) {
+    FormBuilder b(360, 150);
+    b.label("lName", "이름", RECT{10, 10, 80, 33});
+    b.field("fName", "NAME", RECT{90, 10, 250, 33});
+    b.label("lAge", "나이", RECT{10, 44, 80, 67});
+    b.field("fAge", "AGE", RECT{90, 44, 170, 67});
+    if (extraField)
+      b.field("fExtra", extraField, RECT{90, 78, 170, 101});
+    b.button("bOk", "확인", RECT{260, 110, 340, 138});
+    b.save(formPath(), tablePath().c_str());
+  }
+  std::string formPath() const { return folder / "people.fd"; }
+
+  // Opens the form document in run mode the way the main window does.
+  HWND openForm() {
+    openTable = std::make_unique<cTable>();
+    EXPECT_TRUE(openTable->open(tablePath().c_str())) << message();
+    cOpen request;
+    request.kind = DOCKIND_FORM;
+    request.parent = top;
+    docName = formPath();
+    request.name = docName.c_str();
+    request.table = openTable.get();
+    frameWindow = createView(&request);
+    if (frameWindow)
+      MoveWindow(frameWindow, 0, 0, 480, 260, TRUE);
+    ui.runUntilIdle();
+    return frameWindow;
+  }
+  cFormView* view() const { return static_cast<cFormView*>(DocViewClass(frameGet(frameWindow)->dataControl())); }
+  cUserItem* item(const char* name) { return view()->findObject(name); }
+  std::string shown(const char* name) {
+    cUserItem* it = item(name);
+    return it && it->window ? static_cast<const char*>(editOf(it->window)->text()) : "(no edit)";
+  }
+  void clickFrameControl(int index) {
+    HWND control = frameGet(frameWindow)->control(index);
+    ASSERT_TRUE(control) << "frame control " << index;
+    RECT r{};
+    GetClientRect(control, &r);
+    ui.click(control, r.right / 2, r.bottom / 2);
+    ui.runUntilIdle();
+  }
+
+  cViewMakers* before = nullptr;
+  cTable table;
+  std::unique_ptr<cTable> openTable;
+  HWND frameWindow{};
+  std::string docName;
+};
+
+TEST_F(FormViewTest, ShowsTheCurrentRecordInItsEdits) {
+  writePeopleForm();
+  ASSERT_TRUE(openForm()) << message();
+  EXPECT_EQ(shown("fName"), "Kim");
+  EXPECT_EQ(shown("fAge"), "31");
+  EXPECT_EQ(view()->viewType(), VIEW_FORM);
+  EXPECT_EQ(GetDlgCtrlID(item("fName")->window), 101);
+  EXPECT_EQ(item("lName")->window, nullptr);  // labels are painted
+  EXPECT_TRUE(boxes.shown().empty());
+  const std::string png = std::string(QO_TEST_BINARY_DIR) + "/form_view_people.png";
+  ASSERT_TRUE(ui.writePng(top, png));
+}
+
+TEST_F(FormViewTest, NavigatorMovesAndTypedTextIsWrittenOnLeaving) {
+  writePeopleForm();
+  ASSERT_TRUE(openForm()) << message();
+  clickFrameControl(FRAME_NEXT);
+  EXPECT_EQ(shown("fName"), "Lee");
+  EXPECT_EQ(SendMessageA(view()->wnd(), DOC_CURRNO, 0, 0), 1);
+  HWND name = item("fName")->window;
+  ui.click(name, 5, 5);
+  ui.runUntilIdle();
+  SendMessageA(name, EM_SETSEL, 0, -1);
+  ui.typeText("Lim");
+  ui.runUntilIdle();
+  EXPECT_EQ(view()->recStatus(), REC_WRITING);
+  clickFrameControl(FRAME_NEXT);
+  EXPECT_EQ(shown("fName"), "Park");
+  EXPECT_EQ(stored(1, 0), "Lim");
+  clickFrameControl(FRAME_FIRST);
+  EXPECT_EQ(shown("fName"), "Kim");
+}
+
+TEST_F(FormViewTest, UnknownFieldIsReportedOnceAfterTheFormOpens) {
+  writePeopleForm("NOSUCH");
+  ASSERT_TRUE(openForm()) << message();
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown()[0].text, std::string("'NOSUCH") + kMsgFormFieldUnknownTail);
+  EXPECT_EQ(item("fExtra")->window, nullptr);
+  EXPECT_EQ(shown("fName"), "Kim");
+}
+
+TEST_F(FormViewTest, DocumentMessagesAnswerFromTheForm) {
+  writePeopleForm();
+  ASSERT_TRUE(openForm()) << message();
+  HWND v = view()->wnd();
+  EXPECT_EQ(SendMessageA(v, DOC_PREFSIZE, 0, 0), MAKELONG(360, 150));
+  EXPECT_EQ(SendMessageA(v, DOC_QUERYCOUNT, 0, 0), 3);
+  EXPECT_EQ(SendMessageA(v, DOC_QUERYPOSITION, 0, 0), 1);
+  EXPECT_STREQ(reinterpret_cast<const char*>(SendMessageA(v, DOC_PATH, 0, 0)), openTable->path());
+  // The focus on a button: no field.
+  view()->focusItem(item("bOk"), 0, FOCUS_ASKED);
+  EXPECT_EQ(SendMessageA(v, DOC_CURFLD, 0, 0), -1);
+  view()->focusItem(item("fAge"), 0, FOCUS_ASKED);
+  EXPECT_EQ(SendMessageA(v, DOC_CURFLD, 0, 0), 1);
+}
+
+TEST_F(FormViewTest, ModalFormEndsWithTheResultItAccepts) {
+  writePeopleForm();
+  long result = -1;
+  ui.whenWaiting([this] {
+    HWND form = FindWindowA("qoFORMVIEW", "사람");
+    ASSERT_TRUE(form);
+    ui.runUntilIdle();
+    ui.writePng(form, std::string(QO_TEST_BINARY_DIR) + "/form_view_dialog.png");
+    PostMessageA(form, FORM_ENDDIALOG, 7, 0);
+  });
+  ASSERT_EQ(runFormDialog(top, formPath().c_str(), nullptr, "사람", &result), 1) << message();
+  EXPECT_EQ(result, 7);
+  EXPECT_FALSE(FindWindowA("qoFORMVIEW", "사람"));
+  EXPECT_TRUE(IsWindowEnabled(top));
+}
+
+TEST_F(FormViewTest, ModalFormClosedByItsCloseBoxGivesZero) {
+  writePeopleForm();
+  long result = -1;
+  ui.whenWaiting([] { PostMessageA(FindWindowA("qoFORMVIEW", "사람"), WM_CLOSE, 0, 0); });
+  ASSERT_EQ(runFormDialog(top, formPath().c_str(), nullptr, "사람", &result), 1) << message();
+  EXPECT_EQ(result, 0);
+}
+
+TEST_F(FormViewTest, ModalFormThatCannotLoadDoesNotStart) {
+  folder.write("bad.fd", "not a form");
+  long result = -1;
+  EXPECT_EQ(runFormDialog(top, (folder / "bad.fd").c_str(), nullptr, "x", &result), 0);
+  EXPECT_FALSE(message().empty());
+  EXPECT_EQ(result, -1);
+}
+
+}  // namespace
