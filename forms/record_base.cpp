@@ -69,6 +69,9 @@ int cFR::writeCurRecord(uint32_t* changeFlags) {
     return 1;
   }
   if (changeFlags) *changeFlags = 0;
+  // A refused write leaves the buffer as the user made it, its changed
+  // mark included, so the next attempt writes it again.
+  const unsigned char flagsBefore = record.flags();
   int written = 0;
   const bool append = current >= entries();
   if (!append) {
@@ -90,6 +93,7 @@ int cFR::writeCurRecord(uint32_t* changeFlags) {
     if (!written) status = REC_WRITING;
   }
   if (!written) {
+    record.flagSet(flagsBefore);
     qoErrorShow(hwnd);
     return 0;
   }
