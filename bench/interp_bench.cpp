@@ -241,7 +241,7 @@ void compareTableRun(const char* what, const std::string& path, const char* proc
 
 }  // namespace
 
-// Arguments name the comparisons to run (integer, real, string, text, date,
+// Arguments name the comparisons to run (integer, real, power, string, text, date,
 // update, reading);
 // none runs them all.
 int main(int argc, char** argv) {
@@ -267,16 +267,23 @@ int main(int argc, char** argv) {
   };
   if (wanted("integer")) compareLoop(lua, integerLoop);
 
+  const LoopCase realLoop = {
+      "real loop, 1,000,000 x (x * 1.0000001 + 0.5, s + x / 3)",
+      "실수 s, x; 정수 i; s = 0.0; x = 1.0; for (i = 0; i < 1000000; i += 1) { x = x * 1.0000001 + 0.5; s = s + x / 3.0; }",
+      "local s, x = 0.0, 1.0 for i = 0, 999999 do x = x * 1.0000001 + 0.5 s = s + x / 3.0 end",
+  };
+  if (wanted("real")) compareLoop(lua, realLoop);
+
   // The catalogue's square root is Root(a, n), found by iteration; the
   // power built-in is the one that goes to the math library as Lua's
   // operator does. Pow refuses a fractional power of 0, so the loop starts
   // at 1.
-  const LoopCase realLoop = {
-      "real loop, 1,000,000 x Pow(x, 0.5)",
+  const LoopCase powerLoop = {
+      "power built-in loop, 1,000,000 x Pow(x, 0.5)",
       "실수 s; 정수 i; s = 0.0; for (i = 1; i <= 1000000; i += 1) s = s + Pow(i * 1.0, 0.5);",
       "local s = 0.0 for i = 1, 1000000 do s = s + (i * 1.0) ^ 0.5 end",
   };
-  if (wanted("real")) compareLoop(lua, realLoop);
+  if (wanted("power")) compareLoop(lua, powerLoop);
 
   const LoopCase stringLoop = {
       "string building, 20,000 x append 5 bytes",

@@ -4,6 +4,7 @@
 // number of decimals. The null real (minus infinity) goes through every
 // one-argument function untouched.
 #include <cfenv>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 
@@ -21,11 +22,17 @@ bool isNull(double value) { return value == QO_EMPTY_DOUBLE; }
 
 // Runs a function of the math library and reports what it flags (a domain
 // error, an overflow, an underflow) as the math-error handler does: a
-// run-time error of the running procedure.
+// run-time error of the running procedure. A finite result well clear of
+// the smallest normal real raised none of the three, so only a result that
+// is not (infinite, not a number, zero or tiny) is worked out again with the
+// floating-point flags cleared and looked at: touching the flags costs more
+// than most of these functions.
 template <class F>
 double reported(const char* name, F compute) {
-  std::feclearexcept(FE_ALL_EXCEPT);
   double value = compute();
+  if (std::isfinite(value) && std::fabs(value) >= 2 * DBL_MIN) return value;
+  std::feclearexcept(FE_ALL_EXCEPT);
+  value = compute();
   int raised = std::fetestexcept(FE_INVALID | FE_OVERFLOW | FE_UNDERFLOW);
   if (raised & FE_INVALID) qoMathError(name, MATH_DOMAIN);
   if (raised & FE_OVERFLOW) qoMathError(name, MATH_OVERFLOW);

@@ -148,6 +148,7 @@ TEST_F(DateNumberBuiltins, RealFunctions) {
       {"Atan2(1, -1)", 3 * M_PI / 4}, {"Cos(0)", 1},             {"Sin(0)", 0},
       {"Tan(0)", 0},                {"Exp(0)", 1},               {"Log(1)", 0},
       {"Log10(1000)", 3},           {"Pow(-2, 3)", -8},          {"Pow(2, 0.5)", std::sqrt(2.0)},
+      {"Pow(0, 3)", 0},             {"Pow(-2, -1)", -0.5},       {"Sin(0) * Pow(3, 2)", 0},
       {"Root(16, 2)", 4},           {"Root(0, 5)", 0},           {"Root(27, 3)", 3},
       {"Larger(2, 3)", 3},          {"Larger(3, 2)", 3},         {"Smaller(2, 3)", 2},
   };
@@ -188,6 +189,9 @@ TEST_F(DateNumberBuiltins, RefusedArgumentsStopTheProcedure) {
       {"금액 = Exp(1000);", "계산 수치나 결과가 큽니다."},
       {"금액 = Pow(10, 400);", "계산 수치나 결과가 큽니다."},
       {"금액 = Exp(-1000);", "계산 수치나 결과가 작습니다."},
+      {"금액 = Pow(10, -400);", "계산 수치나 결과가 작습니다."},
+      {"금액 = Pow(0.1, 330);", "계산 수치나 결과가 작습니다."},
+      {"금액 = Pow(-10, 309);", "계산 수치나 결과가 큽니다."},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(failure(c.source), c.message) << c.source;
