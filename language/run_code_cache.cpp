@@ -1,5 +1,7 @@
 #include "language/run_code_cache.h"
 
+#include <cstring>
+
 #include "language/executor.h"
 #include "language/run_table.h"
 
@@ -23,16 +25,21 @@ cRunCodeCache::KeyView cRunCodeCache::keyOf(bool condition, const char* name, co
 }
 
 cKeptCode* cRunCodeCache::find(bool condition, const char* name, const cRunContext& context) {
-  KeyView key = keyOf(condition, name, context);
+  // The steps of a macro ask for the same few codes record after record:
+  // those are found among the last ones by comparing what they were asked
+  // by, without building the map's key.
+  const char* wantedName = name ? name : "";
+  const char* tablePath = context.table ? context.table->path() : nullptr;
+  const char* wantedPath = tablePath ? tablePath : "";
   for (const Last& last : last_) {
     if (last.kept && last.condition == condition && last.view == context.view && last.table == context.table &&
-        last.locals == context.locals && last.name == std::get<1>(key) && last.path == std::get<3>(key))
+        last.locals == context.locals && std::strcmp(last.name.c_str(), wantedName) == 0 &&
+        std::strcmp(last.path.c_str(), wantedPath) == 0)
       return last.kept;
   }
-  auto found = codes_.find(key);
+  auto found = codes_.find(KeyView(condition, wantedName, context.view, wantedPath, context.locals));
   if (found == codes_.end()) return nullptr;
-  last_[nextLast_] = Last{condition,     std::string(std::get<1>(key)), context.view, context.table,
-                          std::string(std::get<3>(key)), context.locals, &found->second};
+  last_[nextLast_] = Last{condition, wantedName, context.view, context.table, wantedPath, context.locals, &found->second};
   nextLast_ = (nextLast_ + 1) % kLast;
   return &found->second;
 }

@@ -47,7 +47,8 @@ void cAppInfo::setUser(const char* id, const char* password) {
 }
 
 int cAppInfo::catchUserCancel() {
-  qoMsgProcess();
+  // The one application object is this one: its pump is called directly.
+  if (pumpCallback) pumpCallback();
   if (!userCancelFlag) return 0;
   userCancelFlag = 0;
   qoErrorSetMsg(kMsgRunCancelled);

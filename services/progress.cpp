@@ -148,5 +148,10 @@ int progressRunning(void) { return progress().active ? 1 : 0; }
 
 void progressAskCancel(void) { qoApp()->setUserCancel(); }
 
-int progressCancelAsked(void) { return qoApp()->catchUserCancel(); }
+// Asked between the steps of every long operation: the application object
+// is looked up once.
+int progressCancelAsked(void) {
+  static cAppInfo* const app = qoApp();
+  return app->catchUserCancel();
+}
 }
