@@ -98,6 +98,7 @@ void report(const char* what, double ours, const char* peer, double theirs) {
 }
 
 struct LoopCase {
+  const char* key;  // the argument that asks for it
   const char* name;
   const char* qo;
   const char* lua;
@@ -260,64 +261,57 @@ int main(int argc, char** argv) {
   lua_State* lua = luaL_newstate();
   luaL_openlibs(lua);
 
-  const LoopCase integerLoop = {
-      "integer loop, 10,000,000 x (modulo, sum)",
-      "정수 s, i; s = 0; for (i = 0; i < 10000000; i += 1) s = s + i % 7;",
-      "local s = 0 for i = 0, 9999999 do s = s + i % 7 end",
+  const LoopCase loops[] = {
+      {"integer",
+        "integer loop, 10,000,000 x (modulo, sum)",
+        "정수 s, i; s = 0; for (i = 0; i < 10000000; i += 1) s = s + i % 7;",
+        "local s = 0 for i = 0, 9999999 do s = s + i % 7 end",
+      },
+      {"real",
+        "real loop, 1,000,000 x (x * 1.0000001 + 0.5, s + x / 3)",
+        "실수 s, x; 정수 i; s = 0.0; x = 1.0; for (i = 0; i < 1000000; i += 1) { x = x * 1.0000001 + 0.5; s = s + x / 3.0; }",
+        "local s, x = 0.0, 1.0 for i = 0, 999999 do x = x * 1.0000001 + 0.5 s = s + x / 3.0 end",
+      },
+      // The catalogue's square root is Root(a, n), found by iteration; the
+      // power built-in is the one that goes to the math library as Lua's
+      // operator does. Pow refuses a fractional power of 0, so the loop starts
+      // at 1.
+      {"power",
+        "power built-in loop, 1,000,000 x Pow(x, 0.5)",
+        "실수 s; 정수 i; s = 0.0; for (i = 1; i <= 1000000; i += 1) s = s + Pow(i * 1.0, 0.5);",
+        "local s = 0.0 for i = 1, 1000000 do s = s + (i * 1.0) ^ 0.5 end",
+      },
+      {"string",
+        "string building, 20,000 x append 5 bytes",
+        "정수 n; 문자 s; 정수 i; for (i = 0; i < 20000; i += 1) s = s + \"abcde\";",
+        "local s = '' for i = 0, 19999 do s = s .. 'abcde' end",
+      },
+      {"text",
+        "text built-ins, 1,000,000 x (strSubStr, concatenation, strSize)",
+        "정수 n, i; 문자 s, t; s = \"가나다라마바\"; n = 0; "
+        "for (i = 0; i < 1000000; i += 1) { t = strSubStr(s, 3, 4) + \"x\"; n = n + strSize(t); }",
+        "local s = '가나다라마바' local n = 0 for i = 0, 999999 do local t = string.sub(s, 3, 6) .. 'x' n = n + #t end",
+      },
+      // Lua has no dates of this kind: the same work written out, a date built
+      // from its parts through the day number and split again.
+      {"date",
+        "date built-ins, 1,000,000 x (ToDate, Day, Month)",
+        "정수 n, i; 날짜 d; n = 0; "
+        "for (i = 0; i < 1000000; i += 1) { d = ToDate(2024, i % 14, i % 40); n = n + Day(d) + Month(d); }",
+        "local function days(y, m, d) y = y + (m - 1) // 12 m = (m - 1) % 12 + 1 if m <= 2 then y = y - 1 end "
+        "local era = y // 400 local yoe = y - era * 400 local mp = (m + 9) % 12 "
+        "local doy = (153 * mp + 2) // 5 + d - 1 return era * 146097 + yoe * 365 + yoe // 4 - yoe // 100 + doy end "
+        "local function civil(z) local era = z // 146097 local doe = z - era * 146097 "
+        "local yoe = (doe - doe // 1460 + doe // 36524 - doe // 146096) // 365 "
+        "local doy = doe - (365 * yoe + yoe // 4 - yoe // 100) local mp = (5 * doy + 2) // 153 "
+        "local d = doy - (153 * mp + 2) // 5 + 1 local m = mp < 10 and mp + 3 or mp - 9 "
+        "local y = yoe + era * 400 + (m <= 2 and 1 or 0) return y * 10000 + m * 100 + d end "
+        "local n = 0 for i = 0, 999999 do local v = civil(days(2024, i % 14, i % 40)) "
+        "n = n + v % 100 + (v // 100) % 100 end",
+      },
   };
-  if (wanted("integer")) compareLoop(lua, integerLoop);
-
-  const LoopCase realLoop = {
-      "real loop, 1,000,000 x (x * 1.0000001 + 0.5, s + x / 3)",
-      "실수 s, x; 정수 i; s = 0.0; x = 1.0; for (i = 0; i < 1000000; i += 1) { x = x * 1.0000001 + 0.5; s = s + x / 3.0; }",
-      "local s, x = 0.0, 1.0 for i = 0, 999999 do x = x * 1.0000001 + 0.5 s = s + x / 3.0 end",
-  };
-  if (wanted("real")) compareLoop(lua, realLoop);
-
-  // The catalogue's square root is Root(a, n), found by iteration; the
-  // power built-in is the one that goes to the math library as Lua's
-  // operator does. Pow refuses a fractional power of 0, so the loop starts
-  // at 1.
-  const LoopCase powerLoop = {
-      "power built-in loop, 1,000,000 x Pow(x, 0.5)",
-      "실수 s; 정수 i; s = 0.0; for (i = 1; i <= 1000000; i += 1) s = s + Pow(i * 1.0, 0.5);",
-      "local s = 0.0 for i = 1, 1000000 do s = s + (i * 1.0) ^ 0.5 end",
-  };
-  if (wanted("power")) compareLoop(lua, powerLoop);
-
-  const LoopCase stringLoop = {
-      "string building, 20,000 x append 5 bytes",
-      "정수 n; 문자 s; 정수 i; for (i = 0; i < 20000; i += 1) s = s + \"abcde\";",
-      "local s = '' for i = 0, 19999 do s = s .. 'abcde' end",
-  };
-  if (wanted("string")) compareLoop(lua, stringLoop);
-
-  const LoopCase textBuiltinLoop = {
-      "text built-ins, 1,000,000 x (strSubStr, concatenation, strSize)",
-      "정수 n, i; 문자 s, t; s = \"가나다라마바\"; n = 0; "
-      "for (i = 0; i < 1000000; i += 1) { t = strSubStr(s, 3, 4) + \"x\"; n = n + strSize(t); }",
-      "local s = '가나다라마바' local n = 0 for i = 0, 999999 do local t = string.sub(s, 3, 6) .. 'x' n = n + #t end",
-  };
-  if (wanted("text")) compareLoop(lua, textBuiltinLoop);
-
-  // Lua has no dates of this kind: the same work written out, a date built
-  // from its parts through the day number and split again.
-  const LoopCase dateBuiltinLoop = {
-      "date built-ins, 1,000,000 x (ToDate, Day, Month)",
-      "정수 n, i; 날짜 d; n = 0; "
-      "for (i = 0; i < 1000000; i += 1) { d = ToDate(2024, i % 14, i % 40); n = n + Day(d) + Month(d); }",
-      "local function days(y, m, d) y = y + (m - 1) // 12 m = (m - 1) % 12 + 1 if m <= 2 then y = y - 1 end "
-      "local era = y // 400 local yoe = y - era * 400 local mp = (m + 9) % 12 "
-      "local doy = (153 * mp + 2) // 5 + d - 1 return era * 146097 + yoe * 365 + yoe // 4 - yoe // 100 + doy end "
-      "local function civil(z) local era = z // 146097 local doe = z - era * 146097 "
-      "local yoe = (doe - doe // 1460 + doe // 36524 - doe // 146096) // 365 "
-      "local doy = doe - (365 * yoe + yoe // 4 - yoe // 100) local mp = (5 * doy + 2) // 153 "
-      "local d = doy - (153 * mp + 2) // 5 + 1 local m = mp < 10 and mp + 3 or mp - 9 "
-      "local y = yoe + era * 400 + (m <= 2 and 1 or 0) return y * 10000 + m * 100 + d end "
-      "local n = 0 for i = 0, 999999 do local v = civil(days(2024, i % 14, i % 40)) "
-      "n = n + v % 100 + (v // 100) % 100 end",
-  };
-  if (wanted("date")) compareLoop(lua, dateBuiltinLoop);
+  for (const LoopCase& c : loops)
+    if (wanted(c.key)) compareLoop(lua, c);
   lua_close(lua);
 
   std::string tablePath = folder + "/t.yb";
