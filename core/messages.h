@@ -129,6 +129,11 @@ inline constexpr char kMsgCollected[] = "모으기를 한 상태입니다.";
 inline constexpr char kMsgNotCollected[] = "모은 상태가 아닙니다.";
 inline constexpr char kMsgEmptyCondition[] = "조건문의 내용이 없습니다.";
 inline constexpr char kMsgCannotSortByBlob[] = "글이나 그림 항목으로는 재배열할 수 없습니다.";
+inline constexpr char kMsgNoRightToKeepSort[] = "재배열 보관 권한이 없습니다.";
+inline constexpr char kMsgSortNameNotGiven[] = "재배열 이름이 지정되지 않았습니다.";
+// The title of a selection's progress and its task on the error trail.
+inline constexpr char kMsgTaskSelect[] = "모으기";
+inline constexpr char kMsgNoRightToDiagnose[] = "서류 진단의 권리가 없습니다.";
 inline constexpr char kMsgCannotSaveRecord[] = "레코드를 수정하거나 추가할 수 없습니다.";
 inline constexpr char kMsgParentValueNotFoundHead[] = "\n참조항목의 내용을 '";  // then the parent's name and "'"
 inline constexpr char kMsgParentValueNotFoundTail[] = "에서 찾을 수 없습니다.";

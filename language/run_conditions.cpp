@@ -132,8 +132,11 @@ int condPaste(const char* name, cRunView* view, cRunTable* table, const char* so
   return pasteRecordsIf(table, sourcePath, text, locals, runTrigger, state);
 }
 
-int selectRecordsIf(cRunTable*, const char*, cRunView*, cVarList*, long*, long*, int) {
-  return unavailable("Selecting by condition");
+int selectRecordsIf(cRunTable* table, const char* condition, cRunView* view, cVarList* locals, long* count,
+                    long* count2, int allowEmpty) {
+  cTable* stored = table ? table->storedTable() : nullptr;
+  if (!stored) return unavailable("Selecting by condition");
+  return stored->recSelectIf(condition, view, locals, count, count2, allowEmpty);
 }
 
 int pasteRecordsIf(cRunTable* table, const char* sourcePath, const char* text, cVarList* locals, int runTrigger,

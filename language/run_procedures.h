@@ -65,9 +65,10 @@ int condPaste(const char* name, cRunView* view, cRunTable* table, const char* so
 // The selection of the table's records that meet a condition text as a new
 // selection level (count2 is set to -1; allowEmpty 1 pushes an empty result
 // as an empty level), and the append of the records of another table file
-// that meet one. The condition is compiled and run here, in the language;
-// neither is built yet: they fail with "Selecting by condition is not
-// available." and "Pasting by condition is not available.".
+// that meet one, through the stored table of the run table (a table
+// without one fails with "Selecting by condition is not available." and
+// "Pasting by condition is not available."). The condition is compiled
+// with the view and the locals.
 int selectRecordsIf(cRunTable* table, const char* condition, cRunView* view, cVarList* locals, long* count,
                     long* count2, int allowEmpty);
 int pasteRecordsIf(cRunTable* table, const char* sourcePath, const char* condition, cVarList* locals, int runTrigger,

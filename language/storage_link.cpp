@@ -5,14 +5,18 @@
 #include "language/language_start.h"
 
 #include <memory>
+#include <cstring>
 #include <optional>
+#include <string>
 
 #include "core/buffer.h"
 #include "language/builtin_families.h"
 #include "language/compiler.h"
 #include "language/executor.h"
+#include "language/macro.h"
 #include "language/run_lookup.h"
 #include "language/run_procedures.h"
+#include "language/stored_automation.h"
 #include "language/stored_run_table.h"
 #include "language/vocabulary.h"
 #include "storage/language_link.h"
@@ -41,7 +45,10 @@ class cTableContext {
 // in one executor.
 class cCompiledCondition : public cRecordCondition {
  public:
-  cCompiledCondition(cTable* table, cVarList* variables) : context_(table) { context_.get()->locals = variables; }
+  cCompiledCondition(cTable* table, cVarList* variables, cRunView* view) : context_(table) {
+    context_.get()->locals = variables;
+    context_.get()->view = view;
+  }
   bool compile(const char* text) {
     return runCompile(&code_, text, context_.table(), context_.get()->locals, 1, 1, nullptr) &&
            executor_.init(code_, context_.get(), EXEC_ON_RECORD);
@@ -83,10 +90,19 @@ class cStorageLink : public cLanguageLink {
     return runCompile(&code, source, context.table(), nullptr, 0, 1, errorPosition);
   }
 
-  cRecordCondition* compileCondition(cTable* table, const char* text, cVarList* variables) override {
-    auto condition = std::make_unique<cCompiledCondition>(table, variables);
+  cRecordCondition* compileCondition(cTable* table, const char* text, cVarList* variables, void* view) override {
+    auto condition = std::make_unique<cCompiledCondition>(table, variables, static_cast<cRunView*>(view));
     if (!condition->compile(text)) return nullptr;
     return condition.release();
+  }
+
+  int storeOldMacro(const char* tablePath, const char* name, const char* actions, int count) override {
+    cMacro macro;
+    for (int i = 0; i < count; ++i) {
+      const char* at = actions + static_cast<size_t>(i) * 102;
+      macro.append(new cAction(std::string(at, strnlen(at, 21)).c_str(), std::string(at + 21, strnlen(at + 21, 81)).c_str()));
+    }
+    return dicSetMacro(tablePath, name, &macro);
   }
 
   bool isBlankCode(const char* text) override { return ::isBlankCode(text); }

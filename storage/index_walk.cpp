@@ -14,9 +14,9 @@
 
 namespace {
 
-// Hands the record numbers of the index, leaf by leaf, to
-// store(position, numbers, count), which answers false to stop. 0 when the
-// index cannot be read or a buffer cannot be had.
+// Hands the record numbers of the index with their keys, leaf by leaf, to
+// store(position, numbers, keys, count), which answers false to stop. 0
+// when the index cannot be read or a buffer cannot be had.
 template <typename Store>
 int walkIndex(cTable* table, int number, int kind, bool descending, Store store) {
   HFILE file = fiOpenRead(table->path(), number, kind);
@@ -28,8 +28,10 @@ int walkIndex(cTable* table, int number, int kind, bool descending, Store store)
   }
   cIndexNode root(h), leaf(h);
   std::vector<long> numbers;
+  std::vector<const unsigned char*> keys;
   bool ok = root.ok() && leaf.ok();
   if (ok) numbers.resize(static_cast<size_t>(h.maxEntries) + 1);
+  if (ok) keys.resize(numbers.size());
   else qoErrorSetMsg(kMsgOutOfMemory);
   ok = ok && root.read(file, 0);
   cWaitCursor wait;
@@ -39,8 +41,11 @@ int walkIndex(cTable* table, int number, int kind, bool descending, Store store)
   for (int k = 0; ok && k < leaves; ++k) {
     ok = leaf.readChild(file, root, descending ? leaves - 1 - k : k);
     int n = ok ? leaf.count() : 0;
-    for (int j = 0; j < n; ++j) numbers[static_cast<size_t>(j)] = leaf.recordNumber(descending ? n - 1 - j : j);
-    if (ok && !store(position, numbers.data(), n)) break;
+    for (int j = 0; j < n; ++j) {
+      numbers[static_cast<size_t>(j)] = leaf.recordNumber(descending ? n - 1 - j : j);
+      keys[static_cast<size_t>(j)] = leaf.key(descending ? n - 1 - j : j);
+    }
+    if (ok && !store(position, numbers.data(), keys.data(), n)) break;
     position += n;
     paintProgress(progress, h.entries, position);
   }
@@ -54,7 +59,7 @@ int walkIndex(cTable* table, int number, int kind, bool descending, Store store)
 int walkIntoLogicalIndex(cTable* table, int number, int kind, bool descending) {
   if (!table->logicalIndex()) return qoErrorSetMsg("No logical index in siSetPno().");
   long size = table->logicalIndex()->count();
-  return walkIndex(table, number, kind, descending, [&](long position, const long* numbers, int n) {
+  return walkIndex(table, number, kind, descending, [&](long position, const long* numbers, const unsigned char* const*, int n) {
     if (position >= size) return false;
     table->siSetPno(position, numbers, n);
     return true;
@@ -67,7 +72,7 @@ int fiOrderNewIndexByKey(cTable* table, cArrayInt& index) {
   if (!table->fldPrimeCount()) return 0;
   index.removeAll();
   bool stored = true;
-  int walked = walkIndex(table, 0, INDEX_PRIMARY, false, [&](long, const long* numbers, int n) {
+  int walked = walkIndex(table, 0, INDEX_PRIMARY, false, [&](long, const long* numbers, const unsigned char* const*, int n) {
     for (int i = 0; stored && i < n; ++i) stored = index.append(static_cast<int32_t>(numbers[i])) >= 0;
     return stored;
   });
@@ -83,4 +88,15 @@ int fiOrderByField(cTable* table, int fieldNumber, int descending) {
   if (!checkTableHandle(table) || !table->fldIsValid(fieldNumber) || !(table->fldFlag(fieldNumber) & FLD_INDEX))
     return 0;
   return walkIntoLogicalIndex(table, fieldNumber, INDEX_FIELD, descending != 0);
+}
+
+int fiWalkFieldEntries(cTable* table, int fieldNumber, const std::function<bool(long, const unsigned char*)>& visit) {
+  if (!checkTableHandle(table) || !table->fldIsValid(fieldNumber) || !(table->fldFlag(fieldNumber) & FLD_INDEX))
+    return 0;
+  return walkIndex(table, fieldNumber, INDEX_FIELD, false,
+                   [&](long, const long* numbers, const unsigned char* const* keys, int n) {
+                     for (int i = 0; i < n; ++i)
+                       if (!visit(numbers[i], keys[i])) return false;
+                     return true;
+                   });
 }

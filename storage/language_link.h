@@ -42,8 +42,14 @@ class cLanguageLink {
   // when it is given.
   virtual int compileTrigger(cTable* table, const char* source, cBuffer& code, int32_t* errorPosition = nullptr);
   // Compiles a condition text for the table with the caller's variables
-  // (null allowed); null with the compiler's message.
-  virtual cRecordCondition* compileCondition(cTable* table, const char* text, cVarList* variables);
+  // (null allowed) and, when given, the view it runs for (the language's
+  // view object); null with the compiler's message.
+  virtual cRecordCondition* compileCondition(cTable* table, const char* text, cVarList* variables,
+                                             void* view = nullptr);
+  // Stores count macro actions of the older form (102 bytes each: the
+  // action's name in 21 bytes, its parameter in 81) as the table's macro of
+  // that name; without the language no macro is stored (0).
+  virtual int storeOldMacro(const char* tablePath, const char* name, const char* actions, int count);
   // Whether a text holds nothing to run: only blanks (and, with the
   // language installed, comments).
   virtual bool isBlankCode(const char* text);

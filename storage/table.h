@@ -18,6 +18,7 @@ class cBlobData;
 class cCopyToFile;
 class cImage;
 class cPasteFromFile;
+class cSorti;
 class cVarList;
 struct DELETEINFO;
 struct cTableBatchState;
@@ -144,6 +145,26 @@ class cTable : public cBase {
   int reorderWithSI();
   int shuffle();
   int invert();
+
+  // Sorting (storage/table_sort.cpp): the logical order by up to 20
+  // fields, by one field (through its index where that gives the same
+  // order), and the records of the file rewritten in a new order.
+  int sort(const cSorti& keys);
+  int sortFld(int field, int descending);
+  int sortFile(const cSorti& keys);
+
+  // Selections (storage/table_select.cpp): each pushes its result as a new
+  // level; 1, or 0 with the message and nothing pushed.
+  int recSelectRange(long first, long last, long* count);
+  int recSelectGroup(const char* names);
+  int recSelectIf(const char* condition, void* view, cVarList* locals, long* count, long* count2, int allowEmpty);
+  int recSelectDeleted(int deleted, long* count);
+  int recSelectNull();
+  int recSelectQuick(const char* text, int field, int flags);
+
+  // Cuts the file to the records its header counts (the caller holds the
+  // whole-file lock) (storage/table_repair.cpp).
+  int shrinkFileSize();
 
   // Records (storage/record_io.cpp, storage/record_locks.cpp).
   int recRead(char* buffer, long logical);

@@ -3,6 +3,8 @@
 // the walks that put the logical index in key or field order.
 #pragma once
 
+#include <functional>
+
 #include "storage/index_file.h"
 
 class cArrayInt;
@@ -47,6 +49,10 @@ int fiCheckIndexesOnOpen(cTable* table, uint16_t mode);
 // indexed), the index cannot be read or there is no logical index.
 int fiOrderByKey(cTable* table);
 int fiOrderByField(cTable* table, int fieldNumber, int descending);
+// Hands every entry of the index of the field (record number and key), in
+// index order, to visit, which answers false to stop. 0 when the field has
+// no index or it cannot be read.
+int fiWalkFieldEntries(cTable* table, int fieldNumber, const std::function<bool(long, const unsigned char*)>& visit);
 // A new logical index in primary-key order: exactly the records the key
 // index holds; 0 when the table has no key or the index cannot be read.
 int fiOrderNewIndexByKey(cTable* table, cArrayInt& index);

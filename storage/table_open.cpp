@@ -20,6 +20,7 @@
 #include "storage/table_header_words.h"
 #include "storage/table_indexes.h"
 #include "storage/table_lock.h"
+#include "storage/side_file_upgrade.h"
 #include "storage/table_name.h"
 #include "storage/relations.h"
 #include "storage/server_tables.h"
@@ -131,6 +132,11 @@ int cTable::open(const char* path, uint16_t mode) {
       // A trigger that does not compile is shown here and the open goes on.
       loadTriggers();
       compileTriggerAll();
+    }
+    if (ok && !readOnly) {
+      // Side files of earlier versions are read into the current ones once.
+      dicConvertFromVD(path);
+      blobConvertFromBD(this, path);
     }
     if (ok) relations().checkLinksOnOpen(this);
     if (ok && (header.fileStyle & FILESTYLE_SERVER)) {

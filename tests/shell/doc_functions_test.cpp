@@ -329,9 +329,10 @@ TEST_F(DocFunctions, ASelectionReportsCountAndSelectionWithOneRecord) {
 TEST_F(DocFunctions, ASelectionThatFailsOrIsRefusedLeavesTheDocumentAlone) {
   openTable(0);
   long count = 9;
+  // No record holds: the selection fails with its task.
   EXPECT_EQ(DocSelectIf(document, "N > 1", &count), 0);
   ASSERT_EQ(boxes.shown().size(), 1u);
-  EXPECT_EQ(boxes.shown()[0].text, "Selecting by condition is not available.");
+  EXPECT_EQ(boxes.shown()[0].text, "해당 자료가 없습니다.\n하던 일 : 모으기");
   EXPECT_EQ(view.listsMade, 1);  // the view's variables were asked for (and freed)
   EXPECT_EQ(DocSelectDeleted(document, 1, &count), 0);
   EXPECT_EQ(boxes.shown()[1].text, "Selecting deleted records is not available.");

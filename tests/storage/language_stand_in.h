@@ -29,8 +29,8 @@ class StandInLanguage : public cLanguageLink {
   }
   // A condition is "compiled" into a call of the condition function with
   // its text.
-  cRecordCondition* compileCondition(cTable* table, const char* source, cVarList* variables) override {
-    if (!condition) return cLanguageLink::compileCondition(table, source, variables);
+  cRecordCondition* compileCondition(cTable* table, const char* source, cVarList* variables, void* view) override {
+    if (!condition) return cLanguageLink::compileCondition(table, source, variables, view);
     return new Condition(*this, table, source);
   }
   int runCompiledOnRecord(cTable* table, const cBuffer& code, long logical, char* record) override {
