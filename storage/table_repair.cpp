@@ -17,6 +17,7 @@
 #include "storage/positioned_io.h"
 #include "storage/record.h"
 #include "storage/record_field_flags.h"
+#include "storage/relation_checks.h"
 #include "storage/table.h"
 #include "storage/table_format.h"
 #include "storage/table_indexes.h"
@@ -156,7 +157,8 @@ int diagRepairTable(const char* tablePath) {
   if (!table.open(tablePath, kRepairOpenMode)) return 0;
   if (!table.isSingleUser() || !table.lockAll()) return 0;
   int checkFlags = 0;
-  ok = table.shrinkFileSize() && diagCheckBlobFile(&table, &checkFlags) && diagCheckRecords(&table, checkFlags);
+  ok = table.shrinkFileSize() && diagCheckBlobFile(&table, &checkFlags) && diagCheckRecords(&table, checkFlags) &&
+       relCheckParentList(&table) && relCheckChildList(&table);
   table.unlockAll();
   return ok;
 }
