@@ -12,6 +12,7 @@
 #include "core/messages.h"
 #include "core/temp_file.h"
 #include "core/value_type.h"
+#include "services/app_info.h"
 #include "services/progress.h"
 #include "storage/index_key.h"
 #include "storage/positioned_io.h"
@@ -207,6 +208,8 @@ int cSortEngine::run(const int32_t* records, long count, std::vector<int32_t>& s
   cRecordGather gather(table, records, count);
   std::vector<char> window(static_cast<size_t>(gather.window()) * table->recSize());
   cRuns runs(*this);
+  // A stop asked before the sort began is not this sort's.
+  if (withProgress) qoApp()->clearUserCancel();
   HWND progress = withProgress ? initProgress(kMsgTaskSort) : nullptr;
   auto fail = [&]() {
     termProgress(progress);

@@ -1,0 +1,188 @@
+// Sorting and selecting 1,000,000 records beside SQLite: a logical sort on
+// one and on three keys against ORDER BY with the index it creates, and
+// against std::stable_sort of the same keys in memory; a selection by a
+// condition against SELECT ... WHERE. Each runs once; times and the ratio
+// qo/SQLite are printed with the machine's load.
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/error_state.h"
+#include "core/little_endian.h"
+#include "core/value_type.h"
+#include "language/language_start.h"
+#include "qo_table_side.h"
+#include "services/app_info.h"
+#include "storage/sort_definition.h"
+#include "storage/table.h"
+#include "storage/table_batch.h"
+#include "storage/table_name.h"
+#include "storage/table_sort.h"
+
+namespace {
+
+using bench_qo::fail;
+using bench_qo::now;
+
+constexpr long kRecords = 1000000;
+constexpr long kBlock = 1000;
+constexpr int kTextWidth = 20;
+
+struct Row {
+  int32_t k;
+  double v;
+  char t[kTextWidth + 1];
+};
+
+std::vector<Row> drawRows() {
+  std::mt19937 random(777);
+  std::vector<Row> rows(kRecords);
+  for (Row& r : rows) {
+    r.k = static_cast<int32_t>(random() % 500000);
+    r.v = static_cast<double>(random() % 1000) / 1000.0;
+    std::snprintf(r.t, sizeof r.t, "name%06u", static_cast<unsigned>(random() % 1000));
+  }
+  return rows;
+}
+
+void fillQo(cTable& table, const std::vector<Row>& rows) {
+  std::vector<char> block(static_cast<size_t>(table.recSize()) * kBlock);
+  int k = table.getFld(0)->offset, v = table.getFld(1)->offset, t = table.getFld(2)->offset;
+  cTableBatch batch(&table);
+  for (long done = 0; done < kRecords; done += kBlock) {
+    for (long i = 0; i < kBlock; ++i) {
+      char* r = table.recPtr(block.data(), i);
+      const Row& row = rows[static_cast<size_t>(done + i)];
+      table.recNewDef(r);
+      qole::putI32(reinterpret_cast<unsigned char*>(r) + k, row.k);
+      std::memcpy(r + v, &row.v, 8);
+      std::memcpy(r + t, row.t, std::strlen(row.t));
+    }
+    if (!table.recAppend(block.data(), kBlock, 0, nullptr, nullptr)) fail("append");
+  }
+  if (!batch.commit()) fail("append batch");
+}
+
+class cSqlitePeer {
+ public:
+  explicit cSqlitePeer(const std::string& path) { sqlite3_open(path.c_str(), &db); }
+  ~cSqlitePeer() { sqlite3_close(db); }
+  bool exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+  bool fill(const std::vector<Row>& rows) {
+    sqlite3_stmt* insert = nullptr;
+    bool ok = exec("PRAGMA journal_mode=OFF") && exec("PRAGMA synchronous=OFF") &&
+              exec("CREATE TABLE t (k INTEGER, v REAL, t TEXT)") && exec("BEGIN") &&
+              sqlite3_prepare_v2(db, "INSERT INTO t VALUES (?, ?, ?)", -1, &insert, nullptr) == SQLITE_OK;
+    for (size_t i = 0; ok && i < rows.size(); ++i) {
+      sqlite3_bind_int(insert, 1, rows[i].k);
+      sqlite3_bind_double(insert, 2, rows[i].v);
+      sqlite3_bind_text(insert, 3, rows[i].t, -1, SQLITE_STATIC);
+      ok = sqlite3_step(insert) == SQLITE_DONE;
+      sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    return ok && exec("COMMIT");
+  }
+  // Steps through every row of the query; the number of rows.
+  long rowsOf(const char* sql) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK) return -1;
+    long n = 0;
+    while (sqlite3_step(s) == SQLITE_ROW) n += sqlite3_column_int(s, 0) >= 0;
+    sqlite3_finalize(s);
+    return n;
+  }
+
+ private:
+  sqlite3* db = nullptr;
+};
+
+void line(const char* work, double qo, double peer) {
+  std::printf("%-58s %9.3f %9.3f %8.2f\n", work, qo, peer, qo / peer);
+}
+
+}  // namespace
+
+int main() {
+  char pattern[] = "qo_sort_bench_XXXXXX";
+  if (!mkdtemp(pattern)) return 1;
+  std::string folder = std::filesystem::absolute(pattern).string();
+  qoApp()->setTempDir((folder + "/").c_str());
+  languageStart();
+  std::vector<Row> rows = drawRows();
+
+  std::string qoPath = folder + "/bench.yb";
+  cFldList list;
+  bench_qo::addField(list, "K", TYPE_INT, 0, 0);
+  bench_qo::addField(list, "V", TYPE_DOUBLE, 0, 0);
+  bench_qo::addField(list, "T", TYPE_STR, kTextWidth, 0);
+  if (!cTableName(qoPath.c_str()).createTableEx(list, 0, 0, nullptr, nullptr)) fail("create");
+  cTable table;
+  if (!table.open(qoPath.c_str())) fail("open");
+  fillQo(table, rows);
+  table.close();
+  if (!table.open(qoPath.c_str())) fail("reopen");
+  cSqlitePeer lite(folder + "/bench.db");
+  if (!lite.fill(rows)) fail("SQLite set-up");
+
+  cSorti one, three;
+  one.append(0, 1);
+  three.append(2, 1);
+  three.append(1, -1);
+  three.append(0, 1);
+  double start = now();
+  if (!table.sort(one)) fail("sort on one key");
+  double qoOne = now() - start;
+  if (!dbSortRelease(&table)) fail("release");
+  start = now();
+  if (!table.sort(three)) fail("sort on three keys");
+  double qoThree = now() - start;
+  if (!dbSortRelease(&table)) fail("release");
+
+  start = now();
+  long n1 = lite.exec("CREATE INDEX i1 ON t(k)") ? lite.rowsOf("SELECT rowid FROM t ORDER BY k") : -1;
+  double liteOne = now() - start;
+  start = now();
+  long n3 = lite.exec("CREATE INDEX i3 ON t(t, v DESC, k)") ? lite.rowsOf("SELECT rowid FROM t ORDER BY t, v DESC, k") : -1;
+  double liteThree = now() - start;
+  if (n1 != kRecords || n3 != kRecords) fail("SQLite ORDER BY");
+
+  std::vector<Row> copy = rows;
+  start = now();
+  std::stable_sort(copy.begin(), copy.end(), [](const Row& a, const Row& b) { return a.k < b.k; });
+  double memOne = now() - start;
+  copy = rows;
+  start = now();
+  std::stable_sort(copy.begin(), copy.end(), [](const Row& a, const Row& b) {
+    int c = std::strcmp(a.t, b.t);
+    if (c) return c < 0;
+    if (a.v != b.v) return a.v > b.v;
+    return a.k < b.k;
+  });
+  double memThree = now() - start;
+
+  long count = 0, count2 = 0;
+  start = now();
+  if (!table.recSelectIf("V > 0.5", nullptr, nullptr, &count, &count2, 0)) fail("select");
+  double qoSelect = now() - start;
+  start = now();
+  long chosen = lite.rowsOf("SELECT rowid FROM t WHERE v > 0.5");
+  double liteSelect = now() - start;
+  if (chosen != count) std::fprintf(stderr, "the engines chose %ld and %ld records\n", count, chosen);
+
+  std::printf("%-58s %9s %9s %8s\n", "work (1,000,000 records)", "qo (s)", "peer (s)", "qo/peer");
+  line("logical sort, 1 key vs SQLite CREATE INDEX + ORDER BY", qoOne, liteOne);
+  line("logical sort, 3 keys vs SQLite CREATE INDEX + ORDER BY", qoThree, liteThree);
+  line("logical sort, 1 key vs std::stable_sort in memory", qoOne, memOne);
+  line("logical sort, 3 keys vs std::stable_sort in memory", qoThree, memThree);
+  line("selection by condition vs SQLite SELECT ... WHERE", qoSelect, liteSelect);
+  table.close();
+  std::filesystem::remove_all(folder);
+  return 0;
+}
