@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "core/value_arrays.h"
 #include "core/value_type.h"
 #include "language/record_find_var.h"
 #include "language/run_procedures.h"
@@ -66,7 +67,7 @@ TEST_F(StoredSelect, AVariableSuppliesTheValueToFind) {
   EXPECT_EQ(dbFindRecordWithVar(&table, -1, N, "y", &locals, 0, &out), 0);
   EXPECT_EQ(errorMessage().substr(0, 43), "Variable type is different from field type.");
   EXPECT_EQ(dbFindRecordWithVar(&table, -1, N, "zz", &locals, 0, &out), 0);
-  EXPECT_EQ(errorMessage().substr(0, 38), "The variable name is not declared. - zz");
+  EXPECT_EQ(errorMessage().substr(0, 39), "The variable name is not declared. - zz");
 }
 
 }  // namespace
