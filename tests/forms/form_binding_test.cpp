@@ -126,8 +126,7 @@ TEST_F(FormBinding, PagingKeysMoveRecordsUnlessTheFormForbidsIt) {
   };
   for (Case c : {Case{0, 1}, Case{FORMF_RECORD_READONLY, 0}}) {
     SCOPED_TRACE(c.formFlags);
-    SetUpForm();
-    buildPeopleForm();
+    freshPeopleForm();
     form->formFlags = c.formFlags;
     cFormView* view = open(0);
     ASSERT_NE(view, nullptr) << message();
@@ -137,8 +136,7 @@ TEST_F(FormBinding, PagingKeysMoveRecordsUnlessTheFormForbidsIt) {
     EXPECT_EQ(view->curRno(), c.afterPageDown == 0 ? 0 : 2);
     press(VK_PRIOR);
     EXPECT_EQ(view->curRno(), c.afterPageDown == 0 ? 0 : 1);
-    DestroyWindow(frameWindow);
-    frameWindow = nullptr;
+    closeForm();
   }
 }
 
@@ -174,8 +172,7 @@ TEST_F(FormBinding, AVariableBoxKeepsWhatWasTypedInItsOwnForm) {
     const char* kept;
   };
   for (Case c : {Case{TYPE_DOUBLE, "3.14159", "3.14"}, Case{TYPE_STR, " as typed ", " as typed "}}) {
-    SetUpForm();
-    buildPeopleForm();
+    freshPeopleForm();
     item("Count")->dataType = c.type;
     cFormView* view = open(0);
     ASSERT_NE(view, nullptr) << message();
@@ -185,8 +182,7 @@ TEST_F(FormBinding, AVariableBoxKeepsWhatWasTypedInItsOwnForm) {
     EXPECT_EQ(std::string(item("Count")->valueText), c.kept);
     EXPECT_EQ(shown("Count"), c.kept);
     EXPECT_EQ(view->focusedItem(), item("Name"));
-    DestroyWindow(frameWindow);
-    frameWindow = nullptr;
+    closeForm();
   }
 }
 

@@ -66,8 +66,7 @@ TEST_F(FormEvents, MacroJumpsPickTheNextStep) {
   // "there", 5 goes one back.
   for (Case c : {Case{"", 0}, Case{"0", 0}, Case{"-1", 2}, Case{"there", 1}, Case{"5", 1}, Case{"9", 2}}) {
     SCOPED_TRACE(c.jump);
-    SetUpForm();
-    buildPeopleForm();
+    freshPeopleForm();
     item("Go")->eventSetAction(EVENT_CLICK, "Macro", "Walk");
     cFormView* view = open(0);
     ASSERT_NE(view, nullptr) << message();
@@ -77,8 +76,7 @@ TEST_F(FormEvents, MacroJumpsPickTheNextStep) {
     clickButton();
     EXPECT_EQ(view->curRno(), c.ends);
     EXPECT_TRUE(boxes.shown().empty());
-    DestroyWindow(frameWindow);
-    frameWindow = nullptr;
+    closeForm();
   }
 }
 
@@ -134,16 +132,14 @@ TEST_F(FormEvents, GoToRecordPicksItsRowFromWhereAndCount) {
   for (Case c : {Case{"-1", 2, 0}, Case{"-2;1+1", 2, 0}, Case{"-3", 0, 1}, Case{"-4", 0, 2}, Case{"-5", 0, 3},
                  Case{"-6;3", 0, 2}, Case{"-6;0", 2, 0}, Case{"-3;-4", 1, 2}, Case{"7", 2, 0}}) {
     SCOPED_TRACE(c.param);
-    SetUpForm();
-    buildPeopleForm();
+    freshPeopleForm();
     cFormView* view = open(c.from);
     ASSERT_NE(view, nullptr) << message();
     cAction go("recGoTo", c.param);
     EXPECT_EQ(SendMessageA(view->wnd(), DOC_RUNACTION, 0, reinterpret_cast<LPARAM>(&go)), 1) << message();
     EXPECT_EQ(view->curRno(), c.to);
     EXPECT_EQ(go.resultFlags, ACTRESULT_ROW);
-    DestroyWindow(frameWindow);
-    frameWindow = nullptr;
+    closeForm();
   }
 }
 
@@ -176,8 +172,7 @@ TEST_F(FormEvents, ProcedureTextRunsOnTheCurrentRecordOrOnAll) {
   };
   for (Case c : {Case{0, {"31", "52", "27"}}, Case{1, {"41", "52", "37"}}, Case{5, {"31", "42", "27"}}}) {
     SCOPED_TRACE(c.mode);
-    SetUpForm();
-    buildPeopleForm();
+    freshPeopleForm();
     makePeopleAgain();
     cFormView* view = open(1);
     ASSERT_NE(view, nullptr) << message();
@@ -185,8 +180,7 @@ TEST_F(FormEvents, ProcedureTextRunsOnTheCurrentRecordOrOnAll) {
     EXPECT_EQ(shown("Age"), c.ages[1]);
     navigate(FRAME_FIRST);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(stored(i, 1), c.ages[i]) << i;
-    DestroyWindow(frameWindow);
-    frameWindow = nullptr;
+    closeForm();
   }
 }
 

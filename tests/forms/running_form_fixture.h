@@ -131,6 +131,16 @@ class RunningForm : public FormTable {
     FormTable::TearDown();
   }
 
+  // A fresh people form for the next case of a table, and closing the
+  // form of the case before.
+  void freshPeopleForm() {
+    SetUpForm();
+    buildPeopleForm();
+  }
+  void closeForm() {
+    DestroyWindow(frameWindow);
+    frameWindow = nullptr;
+  }
   // The people table as it was made.
   void makePeopleAgain() {
     table.close();
