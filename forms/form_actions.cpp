@@ -18,12 +18,14 @@
 #include "language/action_params.h"
 #include "language/action_run.h"
 #include "language/executor.h"
+#include "language/record_find_var.h"
 #include "language/macro.h"
 #include "language/run_procedures.h"
 #include "language/variables.h"
 #include "services/message_boxes.h"
 #include "storage/record.h"
 #include "storage/record_delete.h"
+#include "storage/record_search.h"
 #include "storage/table.h"
 
 namespace {
@@ -272,8 +274,22 @@ int cFormView::actionFind(cAction& action) {
   if (!table) return 1;
   int field = table->fldNo(t.text(1));
   if (field < 0) return 0;
-  // The search by a variable's value is not there yet.
-  return qoErrorSetMsg(action.nameKor() + kMsgActionNotBuiltTail);
+  uint16_t flags = 0;
+  if (t.number(2)) flags |= FIND_FROM_END;
+  if (t.number(3) == 1) flags |= FIND_BEGINNING | FIND_WHOLE;
+  if (t.number(3) == 2) flags |= FIND_BEGINNING;
+  if (t.number(4)) flags |= FIND_WITH_CASE;
+  cFreshVars vars(*this);
+  long found = -1;
+  if (!dbFindRecordWithVar(table, curRno(), field, t.text(0), vars.list, flags, &found)) return 0;
+  if (found < 0) {
+    // Nothing found: the macro goes where the action's jump says.
+    action.resultJump = action.jump();
+    return 1;
+  }
+  action.resultFlags |= ACTRESULT_ROW;
+  action.resultRow = static_cast<int32_t>(found);
+  return 1;
 }
 
 int cFormView::actionDelete(cAction& action) {

@@ -11,7 +11,9 @@
 #include "controls/frame.h"
 #include "core/document_messages.h"
 #include "core/error_state.h"
+#include "language/language_host.h"
 #include "language/macro.h"
+#include "language/variables.h"
 #include "storage/dictionary_kinds.h"
 #include "tests/forms/running_form_fixture.h"
 
@@ -22,6 +24,29 @@ struct Step {
   const char* name;
   const char* param;
   const char* jump;
+};
+
+// The application's global variables as the language finds them; the
+// host in place before answers everything else.
+class GlobalVariables : public cLanguageHost {
+ public:
+  GlobalVariables() : before_(setLanguageHost(this)) {}
+  ~GlobalVariables() override { setLanguageHost(before_); }
+  GlobalVariables(const GlobalVariables&) = delete;
+  GlobalVariables& operator=(const GlobalVariables&) = delete;
+  cRunView* viewOfWindow(HWND window) override { return before_ ? before_->viewOfWindow(window) : nullptr; }
+  cVarList* globalVariables() override { return &list; }
+  void text(const char* name, const char* value) {
+    cVar* var = list.append();
+    var->setName(name);
+    var->setType(TYPE_STR);
+    var->alloc();
+    var->setData(value);
+  }
+  cVarList list;
+
+ private:
+  cLanguageHost* before_;
 };
 
 class FormEvents : public RunningForm {
@@ -76,6 +101,30 @@ TEST_F(FormEvents, MacroJumpsPickTheNextStep) {
     clickButton();
     EXPECT_EQ(view->curRno(), c.ends);
     EXPECT_TRUE(boxes.shown().empty());
+    closeForm();
+  }
+}
+
+TEST_F(FormEvents, AFoundRecordIsShownAtOnceAndAMissOnlyTakesTheJump) {
+  struct Case {
+    const char* who;
+    long ends;
+  };
+  // From record 2: a find from the start; a miss jumps to the label whose
+  // step goes one record back.
+  for (Case c : {Case{"Kim", 0}, Case{"Pa", 2}, Case{"Nobody", 1}}) {
+    SCOPED_TRACE(c.who);
+    GlobalVariables globals;
+    globals.text("who", c.who);
+    freshPeopleForm();
+    item("Go")->eventSetAction(EVENT_CLICK, "Macro", "Seek");
+    cFormView* view = open(2);
+    ASSERT_NE(view, nullptr) << message();
+    keepMacro(view, "Seek",
+              {{"Find", "who;NAME;1;2", "missing"}, {"StopMacro", "", ""}, {"", "", "missing"}, {"recGoTo", "-2", ""}});
+    clickButton();
+    EXPECT_TRUE(boxes.shown().empty()) << (boxes.shown().empty() ? "" : boxes.shown()[0].text);
+    EXPECT_EQ(view->curRno(), c.ends);
     closeForm();
   }
 }
