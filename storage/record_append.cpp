@@ -1,6 +1,7 @@
 // Appending records at the end of the table file: the batch's index
 // entries (refusing records whose key is taken or whose link finds no
 // parent), the write of the records that stay, and the after-save trigger.
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -303,6 +304,24 @@ int runAfterSave(cTable* table, char* buffer, long count, long logical, const st
   return 1;
 }
 
+// Appends the physical numbers first .. first + n - 1 to the logical
+// index in one go. Its room grows by at least its count each time, so
+// that a batch of many appends moves the index a few times only, not once
+// per block. False with the out-of-memory error.
+bool appendNumbers(cArrayInt* logical, long first, long n) {
+  if (static_cast<long long>(logical->capacity()) - logical->count() <= n &&
+      !logical->expandSize(static_cast<int>(std::max<long long>(n + 1, logical->count()))))
+    return false;
+  int32_t numbers[256];
+  for (long done = 0; done < n;) {
+    long part = std::min<long>(n - done, 256);
+    for (long i = 0; i < part; ++i) numbers[i] = static_cast<int32_t>(first + done + i);
+    if (logical->append(numbers, part) < 0) return false;
+    done += part;
+  }
+  return true;
+}
+
 }  // namespace
 
 int cTable::recAppend(char* buffer, uint16_t count, int runTrigger, cPasteFromFile* counters, uint32_t* flags) {
@@ -331,7 +350,11 @@ int cTable::recAppend(char* buffer, uint16_t count, int runTrigger, cPasteFromFi
     cWaitCursor wait;
     cAppendUpkeep upkeep(this, buffer, count, first, *counters);
     ok = upkeep.run(flags) && writeBatch(this, buffer, count, first, upkeep, written);
-    for (long k = 0; ok && logicalIdx && k < written; ++k)
+    // Selection levels take each record in their own files; without them
+    // the numbers go to the logical index as one run.
+    if (ok && logicalIdx && written > 0 && selectionDepth == 0)
+      ok = appendNumbers(logicalIdx, first, written);
+    for (long k = 0; ok && logicalIdx && selectionDepth > 0 && k < written; ++k)
       if (!siAppend(first + k)) ok = 0;
     if (batch.outermost() && !batch.commit() && ok) {
       // Nothing of the append is in the file: its entries go again.
