@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,23 @@ namespace bench_sqlite {
 
 constexpr int kTextWidth = 20;
 
-inline void textOf(int32_t i, char* out) { std::snprintf(out, kTextWidth + 1, "name%016d", i); }
+// "name" and the number in 16 digits with leading zeros; the keys of the
+// benches are never negative, which are left to snprintf. The text is made
+// for every record on both sides: done by hand it costs a few nanoseconds,
+// not the formatting machinery's hundreds.
+inline void textOf(int32_t i, char* out) {
+  if (i < 0) {
+    std::snprintf(out, kTextWidth + 1, "name%016d", i);
+    return;
+  }
+  std::memcpy(out, "name", 4);
+  uint32_t rest = static_cast<uint32_t>(i);
+  for (int at = kTextWidth - 1; at >= 4; --at) {
+    out[at] = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  }
+  out[kTextWidth] = 0;
+}
 
 class cSqliteSide {
  public:
