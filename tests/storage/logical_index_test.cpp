@@ -6,6 +6,7 @@
 
 #include "core/value_arrays.h"
 #include "open_table_fixture.h"
+#include "storage/paste_counters.h"
 #include "storage/record.h"
 
 namespace {
@@ -135,6 +136,49 @@ TEST_F(LogicalIndex, ARecordAppendedDuringASelectionShowsInEveryLevel) {
   EXPECT_EQ(order(), (std::vector<int32_t>{0, 2, 3}));
   ASSERT_TRUE(table.unselectAll());
   EXPECT_EQ(order(), (std::vector<int32_t>{0, 1, 2, 3}));
+}
+
+// Blocks of appended records, small and larger than the index's room,
+// follow the order the table shows, with or without a selection in force.
+TEST_F(LogicalIndex, AppendedBlocksFollowTheOrderShown) {
+  struct Case {
+    std::vector<int32_t> selection;  // none when empty
+    std::vector<int> blocks;
+  };
+  const Case cases[] = {
+      {{}, {1, 4000, 9000, 20000, 2}},
+      {{2, 0}, {1, 300, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.selection.size());
+    table.close();
+    for (const std::string& f : files()) std::remove(path(f).c_str());
+    openWith(3);
+    std::vector<int32_t> shown = {0, 1, 2};
+    if (!c.selection.empty()) {
+      cArrayInt level;
+      for (int32_t n : c.selection) level.append(n);
+      ASSERT_TRUE(table.siPushLevel(level));
+      shown = c.selection;
+    }
+    int32_t next = 3;
+    for (int n : c.blocks) {
+      std::vector<char> records(static_cast<size_t>(recordSize) * n);
+      for (int i = 0; i < n; ++i) table.recNewDef(table.recPtr(records.data(), i));
+      cPasteFromFile counters;
+      ASSERT_EQ(table.recAppend(records.data(), static_cast<uint16_t>(n), 0, &counters, nullptr), 1) << message();
+      ASSERT_EQ(counters.appended, n);
+      for (int i = 0; i < n; ++i) shown.push_back(next++);
+    }
+    EXPECT_EQ(order(), shown);
+    EXPECT_EQ(table.entries(), static_cast<long>(shown.size()));
+    if (!c.selection.empty()) {
+      ASSERT_TRUE(table.unselect());
+      std::vector<int32_t> all(static_cast<size_t>(next));
+      for (int32_t i = 0; i < next; ++i) all[static_cast<size_t>(i)] = i;
+      EXPECT_EQ(order(), all);
+    }
+  }
 }
 
 TEST_F(LogicalIndex, InsertShiftsLaterNumbers) {
