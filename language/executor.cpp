@@ -313,6 +313,7 @@ void cExecutor::openParent(int n) {
   }
   if (!parentKey_[n]) {
     parentKey_[n] = table_->openParentKey(n);
+    parentKeysOpened_ = true;
     if (!parentKey_[n]) runtimeError(failure.data());
   }
 }

@@ -281,6 +281,8 @@ class cExecutor : public cBase {
   int32_t parentDirty_[kParentSlots] = {};
   int32_t parentDirtyCount_ = 0;
   std::unique_ptr<cParentKey> parentKey_[kParentSlots];
+  // Some parent key was opened since the last finish (most runs open none).
+  bool parentKeysOpened_ = false;
   std::vector<uint8_t> code_;
   const uint8_t* codeBase_ = nullptr;
   int32_t codeSize_ = 0;

@@ -27,7 +27,10 @@ void cExecutor::finish() {
   // Before anything is freed: the application re-reads its globals now.
   if (resultFlags_ & RUN_GLOBAL_WRITTEN) cNoti().globalVarChanged();
   resultFlags_ = 0;
-  for (std::unique_ptr<cParentKey>& key : parentKey_) key.reset();
+  if (parentKeysOpened_) {
+    for (std::unique_ptr<cParentKey>& key : parentKey_) key.reset();
+    parentKeysOpened_ = false;
+  }
   closeRunTextFiles(this);
   freeTemporaries();
   // Newest first, as REMOVE_SVAR destroys them.
