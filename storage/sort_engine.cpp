@@ -1,9 +1,9 @@
 #include "storage/sort_engine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <new>
-#include <numeric>
 #include <queue>
 
 #include "core/error_state.h"
@@ -12,9 +12,9 @@
 #include "core/messages.h"
 #include "core/temp_file.h"
 #include "core/value_type.h"
+#include "platform/text/charcase.h"
 #include "services/app_info.h"
 #include "services/progress.h"
-#include "storage/index_key.h"
 #include "storage/positioned_io.h"
 #include "storage/record.h"
 #include "storage/sort_definition.h"
@@ -33,6 +33,71 @@ constexpr long kCancelEvery = 4096;
 
 bool cancelled(bool withProgress, long step) {
   return withProgress && step % kCancelEvery == 0 && progressCancelAsked();
+}
+
+void putBigEndian(unsigned char* at, uint64_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) at[i] = static_cast<unsigned char>(value >> (8 * (bytes - 1 - i)));
+}
+
+// Writes a field's bytes so that comparing keys byte by byte gives the
+// order of the values: numbers big-endian with the sign turned over (reals
+// with a NaN below every other value and -0.0 as 0.0), texts folded as
+// the text comparison folds them and ended by zeros, any other type as it
+// is; a descending field's bytes turned over.
+void normalize(unsigned char* out, const unsigned char* at, int type, int width, int order) {
+  auto u32 = [&](const unsigned char* p) { return static_cast<uint64_t>(qole::getU32(p)); };
+  switch (type) {
+    case TYPE_SHORT:
+    case TYPE_INT:
+    case TYPE_DATE:
+    case TYPE_TIME:
+    case TYPE_BOOL:
+    case TYPE_BIGINT:
+    case TYPE_TIMESTAMP: {
+      int bytes = type == TYPE_SHORT ? 2 : type == TYPE_BOOL ? 1 : (type == TYPE_BIGINT || type == TYPE_TIMESTAMP) ? 8 : 4;
+      if (width < bytes) {
+        std::memcpy(out, at, static_cast<size_t>(width));
+        break;
+      }
+      uint64_t value = 0;
+      for (int i = bytes - 1; i >= 0; --i) value = (value << 8) | at[i];
+      value ^= uint64_t{1} << (8 * bytes - 1);
+      putBigEndian(out, value, bytes);
+      std::memset(out + bytes, 0, static_cast<size_t>(width - bytes));
+      break;
+    }
+    case TYPE_DOUBLE: {
+      if (width < 8) {
+        std::memcpy(out, at, static_cast<size_t>(width));
+        break;
+      }
+      uint64_t bits = u32(at) | u32(at + 4) << 32;
+      double value;
+      std::memcpy(&value, &bits, sizeof value);
+      if (std::isnan(value))
+        bits = 0;
+      else
+        bits = value == 0 ? uint64_t{1} << 63 : (bits >> 63) ? ~bits : bits | (uint64_t{1} << 63);
+      putBigEndian(out, bits, 8);
+      std::memset(out + 8, 0, static_cast<size_t>(width - 8));
+      break;
+    }
+    case TYPE_STR: {
+      bool trail = false;
+      int i = 0;
+      for (; i < width && at[i]; ++i) {
+        unsigned char c = trail ? at[i] : qoplat::asciiLower(at[i]);
+        out[i] = c;
+        trail = !trail && c >= 0x80;
+      }
+      std::memset(out + i, 0, static_cast<size_t>(width - i));
+      break;
+    }
+    default:
+      std::memcpy(out, at, static_cast<size_t>(width));
+  }
+  if (order < 0)
+    for (int i = 0; i < width; ++i) out[i] = static_cast<unsigned char>(~out[i]);
 }
 
 }  // namespace
@@ -136,7 +201,7 @@ class cSortEngine::cRuns {
     while (!front.empty()) {
       size_t r = front.top();
       front.pop();
-      sorted.push_back(records[qole::getI32(key(r))]);
+      sorted.push_back(records[engine.placeOf(key(r))]);
       long done = static_cast<long>(sorted.size());
       if (cancelled(withProgress, done)) return false;
       if (done % kCancelEvery == 0) paintProgress(progress, 2 * static_cast<int64_t>(total), total + done);
@@ -158,7 +223,7 @@ class cSortEngine::cRuns {
 
 int cSortEngine::prepare(const cSortField* fields, int count) {
   parts.clear();
-  keySize = 4;
+  keySize = 0;
   if (count > kMaxSortFields) return qoErrorSetMsg("Too many sort fields.");
   for (int i = 0; i < count; ++i) {
     if (!table->fldIsValid(fields[i].field)) return qoErrorSetMsg(kMsgBadFieldNumber);
@@ -167,6 +232,9 @@ int cSortEngine::prepare(const cSortField* fields, int count) {
     parts.push_back({f->offset, keySize, f->size, f->type, fields[i].order < 0 ? -1 : 1});
     keySize += f->size;
   }
+  // The record's place in the list closes the key, big-endian: equal
+  // values keep the order they came in.
+  keySize += 4;
   return 1;
 }
 
@@ -178,20 +246,25 @@ int cSortEngine::prepare(const cSorti& keys) {
 }
 
 int cSortEngine::compare(const unsigned char* a, const unsigned char* b) const {
-  for (const Part& p : parts) {
-    int c = fiCompareValue(p.type, a + p.keyOffset, b + p.keyOffset, p.width, false);
-    if (c != 0) return c < 0 ? -p.order : p.order;
-  }
-  int32_t x = qole::getI32(a), y = qole::getI32(b);
-  return x < y ? -1 : (x > y ? 1 : 0);
+  return std::memcmp(a, b, static_cast<size_t>(keySize));
+}
+
+int32_t cSortEngine::placeOf(const unsigned char* key) const {
+  const unsigned char* at = key + keySize - 4;
+  return static_cast<int32_t>((static_cast<uint32_t>(at[0]) << 24) | (static_cast<uint32_t>(at[1]) << 16) |
+                              (static_cast<uint32_t>(at[2]) << 8) | at[3]);
 }
 
 int cSortEngine::run(const int32_t* records, long count, std::vector<int32_t>& sorted, bool withProgress) {
   sorted.clear();
   usedRuns = false;
   if (count <= 0) return 1;
+  if (parts.empty()) {
+    sorted.assign(records, records + count);
+    return 1;
+  }
   // As many keys as the sort memory holds; less when memory is short.
-  long chunk = std::min<long>(count, std::max<long>(2, static_cast<long>(sortMemoryLimit() / (keySize + 4))));
+  long chunk = std::min<long>(count, std::max<long>(2, static_cast<long>(sortMemoryLimit() / (keySize + 4 + sizeof(uint64_t) * 2))));
   std::vector<unsigned char> keys;
   std::vector<int32_t> order;
   for (;;) {
@@ -216,12 +289,29 @@ int cSortEngine::run(const int32_t* records, long count, std::vector<int32_t>& s
     sorted.clear();
     return 0;
   };
+  // The first eight bytes of each key as a number, so that most
+  // comparisons are one of numbers.
+  struct Ranked {
+    uint64_t prefix;
+    int32_t index;
+  };
+  std::vector<Ranked> ranked;
   auto sortHeld = [&](long held) {
-    order.resize(static_cast<size_t>(held));
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
-      return compare(keys.data() + static_cast<size_t>(a) * keySize, keys.data() + static_cast<size_t>(b) * keySize) < 0;
+    ranked.resize(static_cast<size_t>(held));
+    int head = std::min(keySize, 8);
+    for (long i = 0; i < held; ++i) {
+      const unsigned char* key = keys.data() + static_cast<size_t>(i) * keySize;
+      uint64_t prefix = 0;
+      for (int k = 0; k < 8; ++k) prefix = (prefix << 8) | (k < head ? key[k] : 0);
+      ranked[static_cast<size_t>(i)] = {prefix, static_cast<int32_t>(i)};
+    }
+    std::sort(ranked.begin(), ranked.end(), [&](const Ranked& a, const Ranked& b) {
+      if (a.prefix != b.prefix) return a.prefix < b.prefix;
+      return compare(keys.data() + static_cast<size_t>(a.index) * keySize,
+                     keys.data() + static_cast<size_t>(b.index) * keySize) < 0;
     });
+    order.resize(static_cast<size_t>(held));
+    for (long i = 0; i < held; ++i) order[static_cast<size_t>(i)] = ranked[static_cast<size_t>(i)].index;
   };
   long held = 0;
   for (long first = 0; first < count;) {
@@ -236,8 +326,10 @@ int cSortEngine::run(const int32_t* records, long count, std::vector<int32_t>& s
       }
       unsigned char* key = keys.data() + static_cast<size_t>(held++) * keySize;
       const char* record = table->recPtr(window.data(), i);
-      qole::putI32(key, static_cast<int32_t>(first + i));
-      for (const Part& p : parts) std::memcpy(key + p.keyOffset, record + p.recordOffset, static_cast<size_t>(p.width));
+      for (const Part& p : parts)
+        normalize(key + p.keyOffset, reinterpret_cast<const unsigned char*>(record) + p.recordOffset, p.type, p.width,
+                  p.order);
+      putBigEndian(key + keySize - 4, static_cast<uint64_t>(first + i), 4);
     }
     first += n;
     paintProgress(progress, 2 * static_cast<int64_t>(count), first);
@@ -246,7 +338,7 @@ int cSortEngine::run(const int32_t* records, long count, std::vector<int32_t>& s
   if (withProgress && progressCancelAsked()) return fail();
   if (!runs.any()) {
     for (long k = 0; k < held; ++k)
-      sorted.push_back(records[qole::getI32(keys.data() + static_cast<size_t>(order[static_cast<size_t>(k)]) * keySize)]);
+      sorted.push_back(records[placeOf(keys.data() + static_cast<size_t>(order[static_cast<size_t>(k)]) * keySize)]);
   } else {
     usedRuns = true;
     if (!runs.spill(keys.data(), order, held)) return fail();

@@ -49,12 +49,15 @@ class cSortEngine {
   struct Part {
     int recordOffset, keyOffset, width, type, order;
   };
+  // Keys compare byte by byte (storage/sort_engine.cpp writes them so).
   int compare(const unsigned char* a, const unsigned char* b) const;
+  // The record's place in the list, at the end of its key.
+  int32_t placeOf(const unsigned char* key) const;
   class cRuns;
 
   cTable* table;
   std::vector<Part> parts;
-  // Bytes of one key: the record's place in the list, then the fields.
+  // Bytes of one key: the fields, then the record's place in the list.
   int keySize = 4;
   bool usedRuns = false;
 };

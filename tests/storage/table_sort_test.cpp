@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <set>
 
 #include "core/data_block.h"
 #include "storage/dictionary.h"
@@ -106,6 +107,26 @@ TEST_F(TableSort, RefusalsLeaveTheOrderAsItWas) {
   table.siDestroy();
   EXPECT_EQ(table.sort(sortiOf({{0, 1}, {1, 1}})), 0);
   EXPECT_EQ(head(), "sort() can not support physical sort.");
+}
+
+TEST_F(TableSort, RealsHaveOneOrderWithNaNLowestAndBothZerosEqual) {
+  makeTyped(7, 37);
+  table.close();
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  const double values[] = {1.0, nan, -0.0, -inf, 0.0, -nan, -1.0};
+  for (size_t i = 0; i < 7; ++i) put<double>(rows[i].data() + offsets[1], values[i]);
+  writeRows();
+  ASSERT_EQ(table.open(tablePath().c_str()), 1) << message();
+  ASSERT_EQ(table.sortFld(1, 0), 1) << message();
+  EXPECT_EQ(logicalOrder(), (std::vector<int32_t>{1, 5, 3, 6, 2, 4, 0}));
+  // Descending the other way round; the two zeros and the two NaNs stay
+  // side by side.
+  ASSERT_EQ(table.sort(sortiOf({{1, -1}, {0, 1}})), 1) << message();
+  std::vector<int32_t> order = logicalOrder();
+  EXPECT_EQ(order[0], 0);
+  EXPECT_EQ(std::set<int32_t>(order.begin() + 1, order.begin() + 3), (std::set<int32_t>{2, 4}));
+  EXPECT_EQ(std::vector<int32_t>(order.begin() + 3, order.begin() + 5), (std::vector<int32_t>{6, 3}));
+  EXPECT_EQ(std::set<int32_t>(order.begin() + 5, order.end()), (std::set<int32_t>{1, 5}));
 }
 
 TEST_F(TableSort, OneRecordSortsWithoutTouchingAnything) {
