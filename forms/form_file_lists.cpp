@@ -11,6 +11,7 @@
 #include "language/procedures.h"
 #include "language/stored_bytes.h"
 #include "services/message_boxes.h"
+#include "storage/sort_definition.h"
 
 namespace {
 
@@ -61,6 +62,16 @@ bool readFormProcs(cFormBytes& in, cProcList& list) {
   return readFormListEntries(in, [&](const cString& name, const cData& content) {
     cString code = std::string(content.dataptr() ? content.dataptr() : "", content.size()).c_str();
     addQuietly([&] { list.add(name, code); });
+  });
+}
+
+// A sort is kept in its text form; a text that does not parse leaves the
+// entry out, as the dictionary's own reader does.
+bool readFormSorts(cFormBytes& in, cSortList& list) {
+  return readFormListEntries(in, [&](const cString& name, const cData& content) {
+    cSort sort;
+    if (!sort.fromBuffer(content.dataptr(), content.size())) return;
+    addQuietly([&] { list.add(name, sort); });
   });
 }
 
@@ -123,6 +134,16 @@ void writeDefinitions(cByteWriter& out, const List& list) {
 }
 
 }  // namespace
+
+void writeFormSorts(cByteWriter& out, const cSortList& list) {
+  writeFormListEntries(out, list.count(), [&](int i, cString& name, cData& content) {
+    cSort sort;
+    list.item(i, sort);
+    name = list.name(i);
+    cString text = sort.toString();
+    content.copyIn(text.data(), text.length());
+  });
+}
 
 void writeFormMacros(cByteWriter& out, const cMacroList& list) { writeDefinitions<cMacroList, cMacro>(out, list); }
 

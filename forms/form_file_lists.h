@@ -16,6 +16,7 @@ class cFormBytes;
 class cMacroList;
 class cMenuList;
 class cProcList;
+class cSortList;
 
 // Hands each entry of one list to add in file order; false when the list
 // runs past the end of the bytes (the entries before stay added).
@@ -29,11 +30,13 @@ void writeFormListEntries(cByteWriter& out, int count,
 // for procedures and buffers) is left out quietly; a menu whose buffer does
 // not parse is left out after a message box naming it.
 bool readFormProcs(cFormBytes& in, cProcList& list);
+bool readFormSorts(cFormBytes& in, cSortList& list);
 bool readFormMacros(cFormBytes& in, cMacroList& list);
 bool readFormMenus(cFormBytes& in, cMenuList& list);
 bool readFormBuffers(cFormBytes& in, cBufferList& list);
 
 void writeFormProcs(cByteWriter& out, const cProcList& list);
+void writeFormSorts(cByteWriter& out, const cSortList& list);
 void writeFormMacros(cByteWriter& out, const cMacroList& list);
 void writeFormMenus(cByteWriter& out, const cMenuList& list);
 void writeFormBuffers(cByteWriter& out, const cBufferList& list);

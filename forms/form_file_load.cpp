@@ -139,8 +139,7 @@ void cFormReader::lists() {
   if (v >= 331) read = readFormProcs(in_, form_.procedures);
   if (v >= 332) {
     read = read && readFormProcs(in_, form_.conditions);
-    // The form keeps no sort definitions yet: their entries are passed over.
-    read = read && readFormListEntries(in_, [](const cString&, const cData&) {});
+    read = read && readFormSorts(in_, form_.sorts);
     read = read && readFormMacros(in_, form_.macros);
     read = read && readFormMenus(in_, form_.menus);
   }

@@ -25,7 +25,7 @@ int cFormFile::save(const cFormHeader& form) {
   for (int i = 0; i < root.childCount(); ++i) writeItemBlock(out, *root.child(i));
   writeFormProcs(out, form.procedures);
   writeFormProcs(out, form.conditions);
-  out.putI32(0);  // sort definitions: the form keeps none yet
+  writeFormSorts(out, form.sorts);
   writeFormMacros(out, form.macros);
   writeFormMenus(out, form.menus);
   writeFormBuffers(out, form.buffers1);

@@ -149,7 +149,12 @@ void importSideFile(cFormHeader& form, const char* formPath) {
         if (menu.fromBuffer(buffer)) form.menus.change(name, menu);
         break;
       }
-      default: break;  // sorts: the form keeps no sort definitions yet
+      case DIC_SORT: {
+        cSort sort;
+        if (sort.fromBuffer(content.dataptr(), content.size())) form.sorts.change(name, sort);
+        break;
+      }
+      default: break;
     }
   });
 }

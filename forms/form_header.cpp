@@ -76,6 +76,9 @@ void cFormHeader::dicNameList(cArrayStr& out, uint16_t kind, int prefix) const {
     case FORMDIC_CONDITION:
       for (int i = 0; i < conditions.count(); ++i) add(conditions.name(i));
       break;
+    case FORMDIC_SORT:
+      for (int i = 0; i < sorts.count(); ++i) add(sorts.name(i));
+      break;
     case FORMDIC_MENU:
       for (int i = 0; i < menus.count(); ++i) add(menus.name(i));
       break;

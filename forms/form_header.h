@@ -15,9 +15,9 @@
 #include "language/macro.h"
 #include "language/menu.h"
 #include "language/procedures.h"
+#include "storage/sort_definition.h"
 #include "storage/table_name.h"
 
-class cSortList;
 class cUserItem;
 
 // Layouts of a form (formStyle).
@@ -74,10 +74,6 @@ class cFormHeader : public cBase {
   void setRoot(cUserItem* item);
   cUserItem* releaseRoot();
 
-  // The form's sort definitions; null while sorting definitions are not
-  // available to forms.
-  cSortList* sorts() const { return sorts_; }
-
   cTableName baseTable;  // full path; empty without one
   int16_t formStyle = 0;
   uint32_t formFlags = 0;
@@ -99,13 +95,13 @@ class cFormHeader : public cBase {
 
   cProcList procedures;
   cProcList conditions;
+  cSortList sorts;
   cMacroList macros;
   cMenuList menus;
   cBufferList buffers1;
   cBufferList buffers2;
 
  private:
-  cSortList* sorts_ = nullptr;
   cUserItem* root_ = nullptr;
 };
 

@@ -103,7 +103,9 @@ int cFormView::saveToTemp() {
 }
 
 LRESULT cFormView::onQueryClose() {
-  if (working)
+  // An action that pumps messages (a message box, a dialog, a long run)
+  // may see the user close the form: the view must outlive the action.
+  if (working || actionsRunning > 0)
     return 0;
   return saveRecord() && embeddedMayClose() && saveToTemp() ? 1 : 0;
 }

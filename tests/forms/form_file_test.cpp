@@ -156,6 +156,27 @@ TEST_F(FormFiles, ListEntriesComeBackInTheOrderTheyWereWritten) {
   EXPECT_STREQ(back.procedures.name(1), "PROC1");
 }
 
+TEST_F(FormFiles, TheFormsOwnSortsKeepTheirTextsThroughASave) {
+  cFormHeader form;
+  buildEveryKindForm(form);
+  cSort byName;
+  ASSERT_EQ(byName.fromBuffer("SORT01;이름;1;나이;-1;"), 1);
+  ASSERT_EQ(form.sorts.add("BYNAME", byName), 1);
+  ASSERT_EQ(form.sorts.add("EMPTY", cSort()), 1);
+  ASSERT_EQ(save(form, "A.FD"), 1);
+  cFormHeader back;
+  ASSERT_EQ(load(back, "A.FD"), 1);
+  ASSERT_EQ(back.sorts.count(), 2);
+  cSort sort;
+  ASSERT_EQ(back.sorts.item("BYNAME", sort), 1);
+  EXPECT_EQ(str(sort.toString()), "SORT01;이름;1;나이;-1;");
+  // The text form is what the file holds.
+  EXPECT_NE(folder.read("A.FD").find("SORT01;이름;1;나이;-1;"), std::string::npos);
+  cArrayStr names;
+  back.dicNameList(names, FORMDIC_SORT, 0);
+  ASSERT_EQ(names.count(), 2);
+}
+
 TEST_F(FormFiles, AMissingBaseTableIsSavedAsNone) {
   cFormHeader form;
   buildEveryKindForm(form);

@@ -350,9 +350,9 @@ TEST_F(FormFiles, UpgradesOfSubTablesStampsAndBorders) {
 TEST_F(FormFiles, ListsByVersion) {
   struct Case {
     int version;
-    int procedures, conditions, macros, buffers;
+    int procedures, conditions, sorts, macros, buffers;
   };
-  const Case cases[] = {{330, 0, 0, 0, 0}, {331, 1, 0, 0, 0}, {332, 1, 1, 1, 0}, {333, 1, 1, 1, 1}};
+  const Case cases[] = {{330, 0, 0, 0, 0, 0}, {331, 1, 0, 0, 0, 0}, {332, 1, 1, 1, 1, 0}, {333, 1, 1, 1, 1, 1}};
   cMacro macro;
   macro.append(new cAction("Close", ""));
   cBuffer macroBuffer;
@@ -361,7 +361,7 @@ TEST_F(FormFiles, ListsByVersion) {
     OldForm f = sameFormAt(c.version);
     f.lists[0] = {{"P", "x = 1"}};
     f.lists[1] = {{"C", "[A] > 1"}};
-    f.lists[2] = {{"S", "SORT01;"}};
+    f.lists[2] = {{"S", "SORT01;이름;-1;"}};
     f.lists[3] = {{"M", std::string(static_cast<char*>(macroBuffer), macroBuffer.size())}};
     f.lists[5] = {{"B", "bytes"}};
     folder.write("OLD.FD", writeOldForm(f));
@@ -370,6 +370,7 @@ TEST_F(FormFiles, ListsByVersion) {
     EXPECT_EQ(message(), "") << c.version;
     EXPECT_EQ(form.procedures.count(), c.procedures) << c.version;
     EXPECT_EQ(form.conditions.count(), c.conditions) << c.version;
+    EXPECT_EQ(form.sorts.count(), c.sorts) << c.version;
     EXPECT_EQ(form.macros.count(), c.macros) << c.version;
     EXPECT_EQ(form.buffers1.count(), c.buffers) << c.version;
   }
@@ -380,6 +381,7 @@ TEST_F(FormFiles, TheSideFileIsImportedBelow332AndLeftAsItIs) {
   ASSERT_NE(store, nullptr);
   BdnNewData(store, "P", DIC_PROC, "from side", 9);
   BdnNewData(store, "NEW", DIC_COND, "[X] = 1", 7);
+  BdnNewData(store, "BYNAME", DIC_SORT, "SORT01;NAME;-1;", 15);
   BdClose(store);
   std::string side = folder.read("OLD.FDD");
   for (int v : {331, 332}) {
@@ -393,6 +395,9 @@ TEST_F(FormFiles, TheSideFileIsImportedBelow332AndLeftAsItIs) {
     EXPECT_EQ(str(code), v < 332 ? "from side" : "from form") << v;
     EXPECT_EQ(form.procedures.count(), 1) << v;
     EXPECT_EQ(form.conditions.count(), v < 332 ? 1 : 0) << v;
+    cSort sort;
+    EXPECT_EQ(form.sorts.item("BYNAME", sort), v < 332 ? 1 : 0) << v;
+    if (v < 332) EXPECT_EQ(str(sort.toString()), "SORT01;NAME;-1;");
   }
   EXPECT_EQ(folder.read("OLD.FDD"), side);
 }
