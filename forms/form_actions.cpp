@@ -274,11 +274,7 @@ int cFormView::actionFind(cAction& action) {
   if (!table) return 1;
   int field = table->fldNo(t.text(1));
   if (field < 0) return 0;
-  uint16_t flags = 0;
-  if (t.number(2)) flags |= FIND_FROM_END;
-  if (t.number(3) == 1) flags |= FIND_BEGINNING | FIND_WHOLE;
-  if (t.number(3) == 2) flags |= FIND_BEGINNING;
-  if (t.number(4)) flags |= FIND_WITH_CASE;
+  uint16_t flags = findActionFlags(t.number(2), t.number(3), t.number(4));
   cFreshVars vars(*this);
   long found = -1;
   if (!dbFindRecordWithVar(table, curRno(), field, t.text(0), vars.list, flags, &found)) return 0;

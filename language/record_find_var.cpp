@@ -40,3 +40,12 @@ extern "C" int dbFindRecordWithVar(cTable* table, long current, int field, const
   if (findWithVar(table, current, field, name, locals, flags, out)) return 1;
   return qoErrorSetTask("dbFindRecordWithVar()");
 }
+
+uint16_t findActionFlags(long fromStart, long matchMode, long extra) {
+  uint16_t flags = 0;
+  if (fromStart) flags |= FIND_FROM_END;
+  if (matchMode == 1) flags |= FIND_BEGINNING | FIND_WHOLE;
+  if (matchMode == 2) flags |= FIND_BEGINNING;
+  if (extra) flags |= FIND_WITH_CASE;
+  return flags;
+}

@@ -6,6 +6,11 @@
 class cTable;
 class cVarList;
 
+// The search flags of a Find action's tokens: from-start flag, match mode
+// (1 the whole text from its beginning, 2 from its beginning), extra flag
+// (letter case counts).
+uint16_t findActionFlags(long fromStart, long matchMode, long extra);
+
 extern "C" {
 // The variable is looked up by its exact name among the application's
 // globals, then among the locals, each from the last declared; its type

@@ -16,6 +16,7 @@
 #include "language/language_host.h"
 #include "language/macro.h"
 #include "language/macro_run.h"
+#include "language/record_find_var.h"
 #include "language/record_window.h"
 #include "language/run_procedures.h"
 #include "language/run_view.h"
@@ -156,8 +157,17 @@ class cTableActions {
 
   int find(cAction& action) {
     const cActionParams& t = params(action, ";,");
-    if (table_->fldNo(t.text(1)) < 0) return 0;
-    return qoErrorSetMsg(action.nameKor() + kMsgActionNotBuiltTail);
+    int field = table_->fldNo(t.text(1));
+    if (field < 0) return 0;
+    long found = -1;
+    if (!dbFindRecordWithVar(table_, table_->curRno(), field, t.text(0), variables_,
+                             findActionFlags(t.number(2), t.number(3), t.number(4)), &found))
+      return 0;
+    if (found < 0)
+      action.resultJump = action.jump();
+    else
+      table_->setCurRno(found);
+    return 1;
   }
 
   int findIf(cAction& action) {

@@ -12,6 +12,7 @@
 #include "language/macro_run.h"
 #include "language/stored_automation.h"
 #include "language/table_macros.h"
+#include "language/variables.h"
 #include "run_fixtures.h"
 #include "services/app_info.h"
 #include "storage/dictionary.h"
@@ -81,6 +82,35 @@ TEST_F(TableRunner, TypesThatNeedAViewAreRefusedByName) {
     EXPECT_EQ(run(c.name, ""), 0) << c.name;
     EXPECT_EQ(errorMessage(), c.message);
   }
+}
+
+TEST_F(TableRunner, FindMovesToTheRecordWithTheVariablesValueOrTakesTheJump) {
+  cVarList globals;
+  GlobalsHost host;
+  host.globals = &globals;
+  cVar* wanted = globals.append();
+  wanted->setName("찾을");
+  wanted->setType(TYPE_INT);
+  wanted->alloc();
+  int32_t four = 4;
+  wanted->setData(&four);
+
+  table->setCurRno(0);
+  ASSERT_EQ(run("Find", "찾을;번호", "MISS"), 1) << errorMessage();
+  EXPECT_EQ(table->curRno(), 3);
+  EXPECT_EQ(textOf(action.resultJump), "");
+  // Past the record found, nothing more matches: the jump is taken and the
+  // record stays.
+  ASSERT_EQ(run("Find", "찾을,번호", "MISS"), 1) << errorMessage();
+  EXPECT_EQ(table->curRno(), 3);
+  EXPECT_EQ(textOf(action.resultJump), "MISS");
+  // From the start it is found again.
+  ASSERT_EQ(run("Find", "찾을;번호;1", "MISS"), 1) << errorMessage();
+  EXPECT_EQ(table->curRno(), 3);
+  EXPECT_EQ(textOf(action.resultJump), "");
+  EXPECT_EQ(run("Find", "찾을;없는항목", "MISS"), 0);
+  EXPECT_EQ(run("Find", "없는변수;번호", "MISS"), 0);
+  EXPECT_EQ(errorMessage().substr(0, 35), "The variable name is not declared. ");
 }
 
 TEST_F(TableRunner, LabelsStopMacroAndDialogReturnsSucceedWithoutEffect) {
