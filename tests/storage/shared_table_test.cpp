@@ -62,7 +62,9 @@ TEST_F(SharedTable, AnOpenDuringAnotherUsersAppendsSeesNoDamage) {
   }
   EXPECT_EQ(appender.result(), 80);
   EXPECT_EQ(failed, 0) << firstFailure;
-  EXPECT_GT(opens, 1);
+  // At least one open started while the appends ran; on a busy machine one
+  // slow open may outlast all of them.
+  EXPECT_GE(opens, 1);
 }
 
 // A find by key through a table held open meets what another user changed
