@@ -27,6 +27,7 @@
 #include "platform/window/system_metrics.h"
 #include "shell/view.h"
 #include "tests/forms/form_table_fixture.h"
+#include "tests/support/installed_view_makers.h"
 
 namespace formtest {
 
@@ -45,23 +46,10 @@ class ChildGrid : public cView {
   int queriedClose = 0;
 };
 
-class ChildGrids : public cViewMakers {
+class ChildGrids : public qotest::InstalledViewMakers {
  public:
   static constexpr const char* kClassName = "qoTestChildGrid";
-  ChildGrids() {
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = &ChildGrids::proc;
-    wc.cbWndExtra = sizeof(LONG_PTR);
-    wc.lpszClassName = kClassName;
-    RegisterClassA(&wc);
-    before = installViewMakers(this);
-  }
-  ~ChildGrids() override {
-    installViewMakers(before);
-    UnregisterClassA(kClassName, nullptr);
-  }
-  ChildGrids(const ChildGrids&) = delete;
-  ChildGrids& operator=(const ChildGrids&) = delete;
+  ChildGrids() : InstalledViewMakers(kClassName, &ChildGrids::proc) {}
 
   HWND createGridView(HWND frameWindow, int id, cOpen* request) override {
     made.push_back(std::make_unique<ChildGrid>(request->table, frameWindow));
@@ -116,7 +104,6 @@ class ChildGrids : public cViewMakers {
     SelectObject(dc, font);
     EndPaint(window, &ps);
   }
-  cViewMakers* before = nullptr;
 };
 
 class RunningForm : public FormTable {

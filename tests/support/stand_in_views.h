@@ -23,6 +23,7 @@
 #include "platform/window/paint.h"
 #include "platform/window/system_metrics.h"
 #include "platform/window/window.h"
+#include "tests/support/installed_view_makers.h"
 #include "shell/view.h"
 #include "storage/table.h"
 #include "tests/support/document_headers.h"
@@ -57,24 +58,11 @@ class StandInView : public cView {
   std::function<void(HWND)> modal;
 };
 
-class StandInViews : public cViewMakers {
+class StandInViews : public InstalledViewMakers {
  public:
   static constexpr const char* kClassName = "qoTestStandInView";
 
-  StandInViews() {
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = &StandInViews::proc;
-    wc.cbWndExtra = sizeof(LONG_PTR);
-    wc.lpszClassName = kClassName;
-    RegisterClassA(&wc);
-    before = installViewMakers(this);
-  }
-  ~StandInViews() override {
-    installViewMakers(before);
-    UnregisterClassA(kClassName, nullptr);
-  }
-  StandInViews(const StandInViews&) = delete;
-  StandInViews& operator=(const StandInViews&) = delete;
+  StandInViews() : InstalledViewMakers(kClassName, &StandInViews::proc) {}
 
   HWND createGridView(HWND frame, int id, cOpen* request) override {
     return make(frame, id, request, request->kind == DOCKIND_QUERY ? VIEW_QUERY : VIEW_TABLE);
@@ -162,8 +150,6 @@ class StandInViews : public cViewMakers {
       default: return DefWindowProcA(window, message, wParam, lParam);
     }
   }
-
-  cViewMakers* before = nullptr;
 };
 
 }  // namespace qotest
