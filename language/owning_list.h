@@ -49,8 +49,11 @@ class cOwningList {
   // Takes the item at index out of the list without deleting it: the
   // caller owns it. Null out of range.
   T* release(int index) {
-    T* taken = item(index);
-    if (taken) items_.erase(items_.begin() + index);
+    if (index < 0 || index >= count()) return nullptr;
+    // An entry emptied by change(i, nullptr) goes too, or emptying the
+    // list from its end would never finish.
+    T* taken = items_[static_cast<size_t>(index)];
+    items_.erase(items_.begin() + index);
     return taken;
   }
   // Newest first.
