@@ -255,6 +255,31 @@ TEST_F(FormEvents, FormsRefuseTheProgressStepsAsActions) {
       << boxes.shown()[0].text;
 }
 
+// While a box of the running action is up, the user asks the form to
+// close; the form must stay until the action is over.
+class CloseAskedDuringABox : public qoplat::testkit::MessageBoxRecorder {
+ public:
+  int answerBox(HWND owner, const char* text, const char* caption, UINT type) override {
+    closeAnswer = SendMessageA(form, DOC_QUERYCLOSE, 0, 0);
+    return MessageBoxRecorder::answerBox(owner, text, caption, type);
+  }
+  HWND form = nullptr;
+  LRESULT closeAnswer = -1;
+};
+
+TEST_F(FormEvents, AFormIsNotClosedUnderTheActionThatIsRunning) {
+  cFormView* view = open(0);
+  ASSERT_NE(view, nullptr) << message();
+  CloseAskedDuringABox box;
+  box.form = view->wnd();
+  cAction ask("dlgMessageBox", "\"잠깐\";;2");
+  EXPECT_EQ(SendMessageA(view->wnd(), DOC_RUNACTION, 0, reinterpret_cast<LPARAM>(&ask)), 1);
+  ASSERT_EQ(box.shown().size(), 1u);
+  EXPECT_EQ(box.closeAnswer, 0);
+  // Once the action is over, the form may close.
+  EXPECT_EQ(SendMessageA(view->wnd(), DOC_QUERYCLOSE, 0, 0), 1);
+}
+
 TEST_F(FormEvents, NothingRunsAfterTheCloseEvent) {
   cFormView* view = open(0);
   ASSERT_NE(view, nullptr) << message();
