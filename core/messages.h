@@ -440,3 +440,13 @@ inline constexpr char kMsgListControlsNotBuilt[] = "목록 상자와 콤보 상�
 inline constexpr char kMsgFormObjectNotSpecified[] = "Object not specified.";
 inline constexpr char kMsgFormObjectNotAccessibleHead[] = "Specified object '";
 inline constexpr char kMsgFormObjectNotAccessibleTail[] = "' is not accessable.";
+
+// The grid view and its column layouts.
+inline constexpr char kMsgNoTableInfo[] = "No table info.";
+inline constexpr char kMsgTableWindowCannotCreate[] = "Table window can not be created.";
+inline constexpr char kMsgTaskExecuteQuery[] = "Execute Query";
+inline constexpr char kMsgInvalidFid[] = "Invalid fid number.";
+inline constexpr char kMsgNoFidStructure[] = "No fid structure.";
+inline constexpr char kMsgFidTooManyColumns[] = "A layout of more than 4095 columns can not be stored.";
+inline constexpr char kMsgGridActionsNotBuilt[] = "표 보기의 명령과 매크로는 아직 만들어지지 않았습니다.";
+inline constexpr char kMsgGridTransferNotBuilt[] = "표 보기의 자료 옮기기는 아직 만들어지지 않았습니다.";

@@ -15,6 +15,7 @@
 #include "shell/main_documents.h"
 #include "shell/settings_part.h"
 #include "storage/table_relations.h"
+#include "tableview/grid_view_maker.h"
 
 namespace {
 
@@ -35,9 +36,10 @@ __attribute__((constructor)) void startLibrary() {
   // The main window opens its documents into frames and keeps its menus
   // and toolbar through the document layer, made of controls.
   installMainDocuments(&documentsPart());
-  // Documents open into frames with the view of their kind; forms make
-  // their own views and copies.
-  installViewMakers(&formViewMakers());
+  // Documents open into frames with the view of their kind: tables in
+  // grids; forms make their own views and copies.
+  static cGridViewMakers gridMakers(&formViewMakers());
+  installViewMakers(&gridMakers);
   // The library's own module, for its classes and resources; loading it
   // while it is being loaded only counts one more use.
   qolInitLibrary(LoadLibraryA(kLibraryName));

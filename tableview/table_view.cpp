@@ -1,0 +1,315 @@
+// The grid view's object and window: creation from an open request, the
+// window procedure, the layout set-up, resets, the record buffer and the
+// read-only switches.
+#include "tableview/table_view.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "controls/frame.h"
+#include "controls/open_request.h"
+#include "core/document_messages.h"
+#include "core/error_state.h"
+#include "core/messages.h"
+#include "core/notification.h"
+#include "core/value_type.h"
+#include "platform/window/window.h"
+#include "platform/window/window_styles.h"
+#include "services/message_boxes.h"
+#include "shell/doc_functions.h"
+#include "shell/library_classes.h"
+#include "shell/text_draw.h"
+#include "storage/field.h"
+#include "storage/record_field_flags.h"
+#include "storage/table.h"
+#include "storage/table_users.h"
+#include "tableview/column_layout.h"
+
+namespace {
+
+constexpr const char* kGridClass = "qoLISTVIEWDATA";
+constexpr uint16_t kAllRights = 0xFFFF;
+
+// Reset kinds.
+constexpr int kResetColumns = 0x01;
+constexpr int kResetKeepRecord = 0x02;
+constexpr int kResetCurrentRow = 0x04;
+constexpr int kResetQuiet = 0x08;
+constexpr int kResetNoRefresh = 0x10;
+
+void notify(HWND window, WORD code, int32_t value) {
+  cNoti noti;
+  noti.value = value;
+  noti.send(window, code);
+}
+
+}  // namespace
+
+cTableView::cTableView() = default;
+
+cTableView::~cTableView() {
+  // The table of a grid is its opener's; only the grid's own parts go.
+  qoErrorStop();
+  deleteFid(fid);
+  qoErrorStart();
+}
+
+long cTableView::entries() const { return table ? table->entries() : 0; }
+
+HFONT cTableView::gridFont() const {
+  if (requestFont) return requestFont;
+  cNoti noti;
+  noti.value = 0;
+  if (LRESULT answer = noti.send(hwnd, NOTI_QUERYFONT)) return HFONT(answer);
+  return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+}
+
+int cTableView::lineHeight() const { return qoGetTextCy(gridFont()) + 3; }
+
+int cTableView::updatable() const { return !(flags & VIEW_NO_MODIFY) && !noModify && referable; }
+int cTableView::appendable() const { return !(flags & VIEW_NO_APPEND) && !noAppend && referable; }
+
+int cTableView::canEdit() const {
+  if (status == REC_OCCUPIED) return 0;
+  return table && table->curRno() >= entries() ? appendable() : updatable();
+}
+
+void cTableView::setFocus() {
+  SetFocus(hwnd);
+  qoNotifyActivated(hwnd);
+}
+
+int cTableView::setRecStatus(int32_t newStatus) {
+  if (!cView::setRecStatus(newStatus)) return 0;
+  if (table) repaintRecordSelector(table->curRno());
+  return 1;
+}
+
+int cTableView::unselect(int all) {
+  if (isWorking() || !saveCurRec()) return 0;
+  if (!table->selected()) return qoErrorSetMsg(kMsgCollected);
+  int done = all ? table->unselectAll() : table->unselect();
+  onDocReset(kResetKeepRecord, table->curRno());
+  notify(hwnd, NOTI_SELECTED, 0);
+  if (!done) qoErrorShow(hwnd);
+  return done;
+}
+
+void cTableView::SetNoAppendEx(int on) {
+  noAppend = on ? 1 : 0;
+  if (frame) {
+    if (on) {
+      frame->hideControl(FRAME_NEW);
+      if (table->curRno() >= entries()) {
+        int atEdge = 0;
+        moveUp(&atEdge);
+      }
+    } else {
+      frame->showControl(FRAME_NEW);
+    }
+    frame->resize();
+  }
+  invalidateFromCurrentRow();
+  move_block();
+}
+
+void cTableView::SetNoModifyEx(int on) {
+  noModify = on ? 1 : 0;
+  invalidateFromCurrentRow();
+  move_block();
+}
+
+void cTableView::getRecord(long n, char* buffer) {
+  if (n >= entries()) {
+    table->recNewDef(buffer);
+    return;
+  }
+  if (!table->recRead(buffer, n)) qoErrorShow(hwnd);
+}
+
+void cTableView::readCurRecord() {
+  long current = table->curRno();
+  if (current < entries() && entries() > 0) {
+    if (!table->recRead(record, current)) qoErrorShow(hwnd);
+  } else if (parentFormWnd) {
+    // A new row of a child grid takes its link fields from the form's
+    // record.
+    auto* parent = reinterpret_cast<cTable*>(SendMessageA(parentFormWnd, DOC_TABLE, 0, 0));
+    long parentRecord = static_cast<long>(SendMessageA(parentFormWnd, DOC_CURRNO, 0, 0));
+    if (!table->recNewEx(record, parent, parentRecord)) qoErrorShow(hwnd);
+  } else if (!table->recNew(record)) {
+    qoErrorShow(hwnd);
+  }
+  status = (static_cast<unsigned char>(record[0]) & RECFLAG_LOCKED) ? REC_OCCUPIED : REC_IDLE;
+}
+
+int cTableView::saveCurRec() {
+  // Cells are not edited in place yet, so a record is only ever changed
+  // through DOC_SETFLDVALUE-free paths that write at once: nothing waits
+  // here to be written. The lock of a record left writing is released.
+  if (status == REC_WRITING) return setRecStatus(REC_IDLE);
+  return 1;
+}
+
+void cTableView::onDocUndoRecord() {
+  setRecStatus(REC_IDLE);
+  readCurRecord();
+  invalidateCurrentRow();
+}
+
+void cTableView::OnCreate() { ptable_changed(); }
+
+int cTableView::offCurrentRno(long d) { return setCurrentRno(table->curRno() + d); }
+
+void cTableView::showComment() {
+  cFld* field = table->getFld(fid->fldNo(curFid));
+  if (!field) return;
+  if (field->comment.length() > 0)
+    qoNotifyComment(hwnd, field->comment);
+  else
+    qoNotifyComment(hwnd, cType(field).name());
+}
+
+void cTableView::ptable_changed() {
+  deleteFid(fid);
+  fid = nullptr;
+  if (layoutText.length() > 0) fid = ciCreateEx(table, layoutText);
+  if (!fid && layoutText.length() == 0) fid = ciLoad(table, nullptr);
+  qoErrorClear();
+  if (!fid) fid = ciCreate(table, nullptr, nullptr, 0, gridFont(), 0);
+  int first = ciFidFirstShow(fid);
+  curFid = static_cast<uint16_t>(std::max(first, 0));
+  fid->setLeft(curFid);
+  topRno = table->curRno();
+  int line = lineHeight();
+  fid->headerCy = static_cast<int16_t>(line + 2);
+  if (fid->rowCy < line) fid->rowCy = static_cast<int16_t>(line);
+  blockRecord = -1;
+  blockColumn = -1;
+  show_vscroll();
+  refreshHScroll();
+  if (frame) {
+    frame->setEntry(entries());
+    frame->setRecNo(table->curRno());
+  }
+  readCurRecord();
+  move_block();
+  showComment();
+}
+
+void cTableView::onDocReset(int resetKind, long recordNo) {
+  if (!parentFormWnd && !(resetKind & kResetNoRefresh)) table->refreshEntries();
+  if (!(resetKind & kResetKeepRecord)) {
+    long n = entries();
+    long r = std::max(0L, std::min(recordNo, appendable() ? n : n - 1));
+    topRno = r;
+    table->setCurRno(r);
+  }
+  show_vscroll();
+  readCurRecord();
+  if (!(resetKind & kResetQuiet)) notify(hwnd, NOTI_RECNO, static_cast<int32_t>(table->curRno()));
+  if (resetKind & kResetColumns) {
+    curFid = static_cast<uint16_t>(std::max(ciFidFirstShow(fid), 0));
+    fid->setLeft(curFid);
+    refreshHScroll();
+    if (GetFocus() == hwnd || !(resetKind & kResetQuiet))
+      notify(hwnd, NOTI_FLDFOCUS, fid->fldNo(curFid));
+    blockRecord = -1;
+    InvalidateRect(hwnd, nullptr, TRUE);
+  } else if (resetKind & kResetCurrentRow) {
+    invalidateCurrentRow();
+  } else {
+    invalidateRows();
+  }
+  move_block();
+  if (!(resetKind & kResetQuiet) && frame) frame->setEntry(entries());
+  if (frame) frame->setRecNo(table->curRno());
+}
+
+extern "C" HWND createTableView(HWND frameWindow, int id, cOpen* request) {
+  qolSetClassProc(kGridClass, ListViewDataProc);
+  auto view = std::make_unique<cTableView>();
+  view->kind = request->kind;
+  view->frame = frameGet(frameWindow);
+  if (request->kind == DOCKIND_QUERY) {
+    // Query results come with the query documents; until then a query
+    // opens no grid, with the task named as a failed run would.
+    qoErrorSetTask(kMsgTaskExecuteQuery);
+    qoErrorSetMsg(kMsgQueriesNotBuilt);
+    return nullptr;
+  }
+  if (!request->table) {
+    qoErrorSetMsg(kMsgNoTableInfo);
+    qoErrorShow(GetParent(frameWindow));
+    return nullptr;
+  }
+  cTable* table = request->table;
+  view->table = table;
+  if (view->frame && !(request->flags & FRAME_EMBEDDED)) view->frame->setDocName(table->path());
+  view->layoutText = request->columns;
+  uint16_t rights = kAllRights;
+  if (!dbGetUserRight(table, &rights)) rights = 0;
+  if (table->isReadOnly()) rights &= static_cast<uint16_t>(~(RIGHT_MODIFY | RIGHT_ADD));
+  view->rights = rights;
+  view->scratch.assign(static_cast<size_t>(table->recSize()) + 1, 0);
+  uint16_t viewFlags = request->flags;
+  if (!(rights & RIGHT_MODIFY)) viewFlags |= VIEW_NO_MODIFY;
+  if (!(rights & RIGHT_ADD)) viewFlags |= 0x0220;
+  view->requestFont = request->font;
+  view->parentFormWnd = request->hostWnd;
+  long n = table->entries();
+  long current = table->curRno();
+  if (current >= n) current = (rights & RIGHT_ADD) && !(viewFlags & VIEW_NO_APPEND) ? n : n - 1;
+  if (current < 0) current = 0;
+  table->setCurRno(current);
+  view->record.alloc(table->recSize() + 1);
+  if (viewFlags & VIEW_NO_APPEND) viewFlags |= FRAME_NO_NEW_BUTTON;
+  view->flags = viewFlags;
+  if (view->frame) {
+    view->frame->hideControlGeneral();
+    view->frame->setFlags(viewFlags);
+    view->frame->showControlGeneral();
+  }
+  if (viewFlags & FRAME_EMBEDDED) view->ownerFormWnd = request->parent;
+  cTableView* object = view.get();
+  HWND window = CreateWindowExA(0, kGridClass, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0,
+                                1024, 1024, frameWindow, HMENU(static_cast<uint32_t>(static_cast<uint16_t>(id))),
+                                nullptr, object);
+  if (!window) {
+    qoErrorSetSystem(kMsgTableWindowCannotCreate);
+    qoErrorShow(GetParent(frameWindow));
+    return nullptr;
+  }
+  // The window owns the object from here on.
+  view.release();
+  if (request->param && *request->param) MbError(window, kMsgGridActionsNotBuilt);
+  if (object->frame) {
+    object->frame->setEntry(object->entries());
+    object->frame->setRecNo(table->curRno());
+  }
+  return window;
+}
+
+extern "C" LRESULT CALLBACK ListViewDataProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE: {
+      auto* view = static_cast<cTableView*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+      SetWindowLongPtrA(window, 0, reinterpret_cast<LONG_PTR>(view));
+      if (view) {
+        view->attach(window);
+        view->OnCreate();
+      }
+      return 0;
+    }
+    case WM_DESTROY: {
+      auto* view = reinterpret_cast<cTableView*>(GetWindowLongPtrA(window, 0));
+      qoNotifyCommentFree(window);
+      SetWindowLongPtrA(window, 0, 0);
+      delete view;
+      return 0;
+    }
+    default: break;
+  }
+  auto* view = reinterpret_cast<cTableView*>(GetWindowLongPtrA(window, 0));
+  return view ? view->WndProc(message, wParam, lParam) : DefWindowProcA(window, message, wParam, lParam);
+}

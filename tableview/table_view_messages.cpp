@@ -1,0 +1,153 @@
+// The grid's window messages and the document messages that frames, forms
+// and the main window send it, with the capability query behind the menus.
+#include <algorithm>
+
+#include "controls/frame.h"
+#include "core/document_messages.h"
+#include "core/error_state.h"
+#include "core/messages.h"
+#include "core/notification.h"
+#include "platform/window/messages.h"
+#include "platform/window/window.h"
+#include "services/message_boxes.h"
+#include "shell/doc_functions.h"
+#include "storage/record_search.h"
+#include "storage/table.h"
+#include "storage/table_relations.h"
+#include "tableview/column_layout.h"
+#include "tableview/table_view.h"
+
+LRESULT cTableView::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_SIZE:
+      show_vscroll();
+      refreshHScroll();
+      return 0;
+    case WM_SETFOCUS:
+      qoNotifyActivated(hwnd);
+      return 0;
+    case WM_PAINT: onPaint(); return 0;
+    case WM_ERASEBKGND: return 1;
+    case WM_KEYDOWN: onKeyDown(static_cast<int>(wParam)); return 0;
+    case WM_LBUTTONDOWN: onLButtonDown(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return 0;
+    case WM_LBUTTONDBLCLK: onLButtonDblclk(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return 0;
+    case WM_MOUSEWHEEL: {
+      auto delta = static_cast<int16_t>(HIWORD(wParam));
+      if (delta) wm_vscroll(delta > 0 ? SB_LINEUP : SB_LINEDOWN, 0);
+      return 0;
+    }
+    case WM_VSCROLL:
+      wm_vscroll(LOWORD(wParam), frame ? frame->scrollPos(FRAME_VSCROLL) : 0);
+      return 0;
+    case WM_HSCROLL:
+      wm_hscroll(LOWORD(wParam), frame ? frame->scrollPos(FRAME_HSCROLL) : 0);
+      return 0;
+    case WM_UNDO:
+      goto_Cursor();
+      return 1;
+    default: break;
+  }
+  if (message >= WM_APP) return onDocMessage(message, wParam, lParam);
+  return qoDefDocProc(hwnd, message, wParam, lParam);
+}
+
+int cTableView::commitsFirst() { return !isWorking() && saveCurRec(); }
+
+// What the grid leaves to its later parts (cell editing, record transfer,
+// its own commands and macros) fails with a message rather than seeming
+// done.
+int cTableView::notBuilt(const char* text) {
+  MbError(hwnd, text);
+  return 0;
+}
+
+LRESULT cTableView::onDocMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case DOC_WNDCLASS:
+    case DOC_VIEWCLASS: return reinterpret_cast<LRESULT>(this);
+    case DOC_TABLE:
+    case DOC_TABLE2: return reinterpret_cast<LRESULT>(table);
+    case DOC_PATH: return reinterpret_cast<LRESULT>(table->path());
+    case DOC_CURRNO: return table->curRno();
+    case DOC_CURFLD: return fid->fldNo(curFid);
+    case DOC_GETFLDVALUE: return table->fldValue(record, static_cast<int>(wParam), reinterpret_cast<void*>(lParam));
+    case DOC_NOTIFY: return onDocNotify(wParam, reinterpret_cast<cNoti*>(lParam));
+    case DOC_RESET: onDocReset(static_cast<int>(wParam), static_cast<long>(lParam)); return 0;
+    case DOC_SAVECURREC: return saveCurRec();
+    case DOC_QUERYCLOSE: return queryClose();
+    case DOC_QUERYAVAIL: return OnDocQueryAvail(wParam);
+    case DOC_MOVERECORD: return docMoveRecord(static_cast<long>(lParam));
+    case DOC_UNDORECORD: onDocUndoRecord(); return 0;
+    case DOC_FREETEMP: return 0;
+    case DOC_RUNACTION:
+    case DOC_RUNMACRO: return notBuilt(kMsgGridActionsNotBuilt);
+    case DOC_SELECTQUICK: notBuilt(kMsgGridTransferNotBuilt); return 0;
+    case DOC_FIND: return docFind(reinterpret_cast<cFindRequest*>(lParam));
+    case DOC_WINDOW: return LRESULT(hwnd);
+    default: return qoDefDocProc(hwnd, message, wParam, lParam);
+  }
+}
+
+LRESULT cTableView::onDocNotify(WPARAM code, cNoti* noti) {
+  if (code == NOTI_KEYDOWN || code == NOTI_KEYUP) return 0;
+  if (code == NOTI_DBLCLK) return 1;
+  return passNotiToParent(hwnd, code, noti);
+}
+
+LRESULT cTableView::queryClose() {
+  if (!commitsFirst()) return 0;
+  if (layoutText.length() == 0) ciSave(table, fid, nullptr);
+  return 1;
+}
+
+LRESULT cTableView::docMoveRecord(long target) {
+  long n = entries();
+  if (!saveCurRec()) return 0;
+  long r = std::max(0L, std::min(target, n));
+  setCurrentRno(r);
+  goto_Cursor();
+  return 1;
+}
+
+LRESULT cTableView::docFind(cFindRequest* find) {
+  if (!find || !commitsFirst()) return 0;
+  int field = find->word ? fid->fldNo(curFid) : table->fldNo(find->field);
+  long found = -1;
+  if (!dbFindRecord(table, table->curRno(), field, find->text, find->flags, &found)) return 0;
+  int column = 0;
+  if (ciFidFromFno(fid, field, &column) && fid->isVisible(column)) move_CurFid(column);
+  docMoveRecord(found);
+  return 1;
+}
+
+LRESULT cTableView::OnDocQueryAvail(WPARAM code) {
+  bool idle = table->isIdle() != 0;
+  switch (code) {
+    case 9:
+    case 32:
+    case 33:
+    case 34:
+    case 37:
+    case 38:
+    case 40:
+    case 41: return 1;
+    case 10: return idle && appendable();
+    case 11: return (static_cast<unsigned char>(record[0]) & 0x20) != 0;
+    case 12: return entries();
+    case 13:
+    case 14:
+    case 20:
+    case 21: return idle && updatable();
+    case 16:
+    case 17:
+    case 18:
+    case 19:
+    case 24:
+    case 26: return idle;
+    case 22: return table->selected() && idle;
+    case 23: return !table->isReadOnly() && idle && (rights & 0x100);
+    case 42: return tableRelations().parentCount(table) > 0;
+    case 43: return tableRelations().childCount(table) > 0;
+    default: return 0;
+  }
+}

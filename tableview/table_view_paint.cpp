@@ -1,0 +1,329 @@
+// Painting the grid: the header of field names, the record selectors, the
+// cells with their values and the block cursor on the current cell. Only
+// the rows and cells that meet the update region are read and drawn.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/text.h"
+#include "platform/window/paint.h"
+#include "platform/window/system_metrics.h"
+#include "platform/window/window.h"
+#include "core/value_type.h"
+#include "shell/drawing.h"
+#include "shell/library_objects.h"
+#include "storage/record_field_flags.h"
+#include "storage/table.h"
+#include "tableview/column_layout.h"
+#include "tableview/table_view.h"
+
+namespace {
+
+constexpr int kSelectorCx = 17;
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kLightGrey = RGB(192, 192, 192);
+
+bool meets(const RECT& a, const RECT& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+std::string str(const cString& text) {
+  const char* p = text;
+  return p ? p : "";
+}
+
+bool isNumberType(uint16_t type) { return type == TYPE_INT || type == TYPE_DOUBLE || type == TYPE_BIGINT; }
+
+int textWidth(HDC dc, const char* text) {
+  SIZE size{};
+  GetTextExtentPoint32A(dc, text, static_cast<int>(std::strlen(text)), &size);
+  return size.cx;
+}
+
+// A number too wide for its column in exponent form with one significant
+// digit, as the general format with precision 1 writes it.
+std::string exponentForm(double value) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%.0e", value);
+  std::string s = text;
+  // Three exponent digits, as the platform's C library writes them.
+  size_t e = s.find('e');
+  if (e != std::string::npos && s.size() - e == 4) s.insert(e + 2, "0");
+  return s;
+}
+
+void drawCentered(HDC dc, const cBitmap& picture, const RECT& r) {
+  picture.show(dc, r.left + (r.right - r.left - picture.cx()) / 2, r.top + (r.bottom - r.top - picture.cy()) / 2);
+}
+
+}  // namespace
+
+int cTableView::clientHeight() const {
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  return client.bottom;
+}
+
+int cTableView::clientWidth() const {
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  return client.right;
+}
+
+int cTableView::rowTop(long r) const { return fid->headerCy + static_cast<int>(r - topRno) * fid->rowCy; }
+
+long cTableView::recordAt(int y) const {
+  auto offset = static_cast<int16_t>(y - fid->headerCy);
+  return topRno + static_cast<int16_t>(offset / fid->rowCy);
+}
+
+int cTableView::columnAt(int x) const {
+  for (int k = 0; k < fid->count(); ++k)
+    if (fid->isVisible(k) && kSelectorCx + fid->x(k) + fid->cx(k) > x) return k;
+  return -1;
+}
+
+void cTableView::cellRect(RECT* out, int k, long r) const {
+  out->left = kSelectorCx + fid->x(k);
+  out->top = rowTop(r);
+  out->right = out->left + fid->cx(k);
+  out->bottom = out->top + fid->rowCy - 1;
+}
+
+void cTableView::editRect(RECT* out, int k, long r) const {
+  out->left = kSelectorCx + fid->x(k) + 4;
+  out->top = rowTop(r) + 1;
+  out->right = out->left + fid->cx(k) - 8;
+  out->bottom = rowTop(r) + fid->rowCy - 1;
+  if (fid->hasFlag(k, FID_PUSH)) out->left += 12;
+}
+
+int cTableView::rowsToDraw(int height) const {
+  long total = entries() + (appendable() ? 1 : 0);
+  if (topRno >= total) return 0;
+  return static_cast<int>(std::min<long>(total - topRno, (height - fid->headerCy + 1) / fid->rowCy + 1));
+}
+
+void cTableView::invalidateRows() {
+  RECT r{0, fid->headerCy, clientWidth(), clientHeight()};
+  InvalidateRect(hwnd, &r, TRUE);
+}
+
+void cTableView::invalidateFromCurrentRow() {
+  RECT r{0, std::max(0, rowTop(table->curRno())), clientWidth(), clientHeight()};
+  InvalidateRect(hwnd, &r, TRUE);
+}
+
+void cTableView::invalidateCurrentRow() {
+  int top = rowTop(table->curRno());
+  RECT r{0, top, clientWidth(), top + fid->rowCy};
+  if (r.bottom > 0 && r.top < clientHeight()) InvalidateRect(hwnd, &r, TRUE);
+}
+
+void cTableView::onPaint() {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(hwnd, &ps);
+  HGDIOBJ old = SelectObject(dc, gridFont());
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  int rows = rowsToDraw(client.bottom);
+  int right = drawHeader(dc, rows, ps.rcPaint);
+  int bottom = draw_list(dc, rows, right, ps.rcPaint);
+  COLORREF workspace = GetSysColor(COLOR_APPWORKSPACE);
+  qoFillRect(dc, right + 1, 0, client.right, client.bottom, workspace);
+  qoFillRect(dc, 0, bottom, right + 1, client.bottom, workspace);
+  SelectObject(dc, old);
+  EndPaint(hwnd, &ps);
+  // The block cursor is drawn over what was painted.
+  blockRecord = -1;
+  show_block();
+}
+
+int cTableView::drawHeader(HDC dc, int rows, const RECT& update) {
+  LOGFONTA face{};
+  GetObjectA(gridFont(), sizeof face, &face);
+  face.lfWeight = 700;
+  HFONT bold = CreateFontIndirectA(&face);
+  HGDIOBJ old = SelectObject(dc, bold);
+  SetTextColor(dc, kBlack);
+  int last = ciFidLastShow(fid);
+  int right = last >= 0 ? kSelectorCx + fid->x(last) + fid->cx(last) - 1 : kSelectorCx - 1;
+  int gridBottom = fid->headerCy + rows * fid->rowCy - 1;
+  qoFillRect(dc, 0, 0, std::min<int>(right, update.right), gridBottom, kWhite);
+  qoButton(dc, 0, 0, kSelectorCx, fid->headerCy, nullptr);
+  for (int k = fid->left(); k < fid->count(); ++k) {
+    if (!fid->isVisible(k)) continue;
+    int left = kSelectorCx + fid->x(k);
+    int width = fid->cx(k);
+    if (left > update.right) break;
+    qoLine(dc, left + width - 1, 0, left + width - 1, gridBottom, kLightGrey);
+    RECT cell{left, 0, left + width, fid->headerCy};
+    if (!meets(cell, update)) continue;
+    cString name;
+    table->fldName(fid->fldNo(k), name);
+    std::string shown = table->fldIsPrimary(fid->fldNo(k)) ? "(" + str(name) + ")" : str(name);
+    qoButton(dc, cell.left, cell.top, cell.right, cell.bottom, shown.c_str());
+    if (k > 0 && !fid->isVisible(k - 1))
+      for (int i = 0; i < 4; ++i)
+        qoLine(dc, left + 4 + i, fid->headerCy - 10 - i, left + 4 + i, fid->headerCy - 10 - i + 2 * i + 1, kBlack);
+  }
+  SelectObject(dc, old);
+  DeleteObject(bold);
+  return right;
+}
+
+int cTableView::draw_list(HDC dc, int rows, int right, const RECT& update) {
+  int y = fid->headerCy;
+  for (int i = 0; i < rows; ++i, y += fid->rowCy) {
+    long r = topRno + i;
+    RECT selector{0, y, kSelectorCx, y + fid->rowCy};
+    if (selector.bottom <= update.top || selector.top >= update.bottom) continue;
+    const char* buffer = record;
+    if (r != table->curRno()) {
+      getRecord(r, scratch.data());
+      buffer = scratch.data();
+    }
+    if (update.left < kSelectorCx)
+      draw_RecordSelector(dc, r, r < entries() ? static_cast<uint8_t>(buffer[0]) : 0, selector);
+    disp_line(dc, buffer, r, update);
+    qoLine(dc, kSelectorCx, y + fid->rowCy - 1, right + 1, y + fid->rowCy - 1, kLightGrey);
+  }
+  return y;
+}
+
+void cTableView::disp_line(HDC dc, const char* buffer, long r, const RECT& update) {
+  for (int k = fid->left(); k < fid->count(); ++k) {
+    if (!fid->isVisible(k)) continue;
+    RECT rect{};
+    editRect(&rect, k, r);
+    if (rect.right < update.left) continue;
+    if (rect.left > update.right) break;
+    disp_fld(dc, r, k, buffer, rect, 0, 0);
+  }
+}
+
+int cTableView::disp_fld(HDC dc, long r, int k, const char* buffer, const RECT& rect, int plain, int erase) {
+  if (rect.top < fid->headerCy) return 0;
+  if (r >= entries() && !appendable()) return 0;
+  if (erase) qoFillRect(dc, rect.left, rect.top, rect.right, rect.bottom, kWhite);
+  int field = fid->fldNo(k);
+  const cFld* fld = table->getFld(field);
+  bool current = !plain && r == table->curRno() && k == curFid;
+  COLORREF text = kBlack;
+  COLORREF back = kWhite;
+  if (current) {
+    bool readOnly = !canEdit() || (fld && (fld->flags & 1));
+    text = readOnly ? kBlack : kWhite;
+    back = readOnly ? kLightGrey : kBlack;
+  }
+  if (r < entries() && (static_cast<uint8_t>(buffer[0]) & RECFLAG_DELETED)) text = kLightGrey;
+  SetTextColor(dc, text);
+  SetBkColor(dc, back);
+  SetBkMode(dc, OPAQUE);
+  if (current) qoFillRect(dc, rect.left, rect.top, rect.right, rect.bottom, back);
+  uint16_t type = fld ? fld->type : 0;
+  std::string value = str(table->fldValueStrFormatted(buffer, field, 0));
+  bool right = isNumberType(type);
+  if (right && !value.empty() && textWidth(dc, value.c_str()) >= fid->cx(k) - 8) {
+    double number = 0;
+    if (type == TYPE_INT) number = *reinterpret_cast<const int32_t*>(buffer + fld->offset);
+    if (type == TYPE_BIGINT) number = static_cast<double>(*reinterpret_cast<const int64_t*>(buffer + fld->offset));
+    if (type == TYPE_DOUBLE) std::memcpy(&number, buffer + fld->offset, sizeof number);
+    value = exponentForm(number);
+  }
+  if (fid->hasFlag(k, FID_PUSH) && !value.empty()) {
+    qoFillRect(dc, rect.left - 14, rect.top + 1, rect.left - 4, rect.top + 10, kLightGrey);
+    qoBoxRaised(dc, rect.left - 14, rect.top + 1, rect.left - 4, rect.top + 10);
+  }
+  RECT box = rect;
+  DrawTextA(dc, value.c_str(), -1, &box, DT_WORDBREAK | (right ? DT_RIGHT : DT_LEFT));
+  int width = textWidth(dc, value.c_str());
+  if (right && rect.right - rect.left >= width) return std::max(0, static_cast<int>(rect.right + 1 - rect.left - width));
+  return 0;
+}
+
+void cTableView::draw_RecordSelector(HDC dc, long r, uint8_t flagByte, const RECT& rect) {
+  if (rect.top < fid->headerCy || rect.top > clientHeight()) return;
+  const cLibraryObjects& objects = qolObjects();
+  bool isCurrent = r == table->curRno();
+  if (r >= entries()) {
+    qoButton(dc, rect.left, rect.top, rect.right, rect.bottom, "+");
+  } else if (isCurrent && status == REC_OCCUPIED) {
+    qoButton(dc, rect.left, rect.top, rect.right, rect.bottom, nullptr);
+    drawCentered(dc, objects.recordOccupied, rect);
+  } else if (isCurrent && status == REC_WRITING) {
+    qoButton(dc, rect.left, rect.top, rect.right, rect.bottom, nullptr);
+    drawCentered(dc, objects.recordWriting, rect);
+  } else if (flagByte & RECFLAG_DELETED) {
+    qoButton(dc, rect.left, rect.top, rect.right, rect.bottom, "~");
+  } else {
+    qoButton(dc, rect.left, rect.top, rect.right, rect.bottom, nullptr);
+    if (isCurrent) drawCentered(dc, objects.recordCurrent, rect);
+  }
+}
+
+void cTableView::repaintRecordSelector(long r) {
+  if (r < 0 || !hwnd || !fid) return;
+  int top = rowTop(r);
+  RECT rect{0, top, kSelectorCx, top + fid->rowCy};
+  uint8_t flagByte = 0;
+  if (r < entries()) {
+    getRecord(r, scratch.data());
+    flagByte = static_cast<uint8_t>(r == table->curRno() ? record[0] : scratch[0]);
+  }
+  HDC dc = GetDC(hwnd);
+  HGDIOBJ old = SelectObject(dc, gridFont());
+  draw_RecordSelector(dc, r, flagByte, rect);
+  SelectObject(dc, old);
+  ReleaseDC(hwnd, dc);
+}
+
+// The block cursor: the current cell drawn inverted. Drawing it can send
+// messages back to the grid, so a move inside a move is skipped.
+void cTableView::move_block() {
+  static int moving = 0;
+  if (moving || !hwnd || !fid) return;
+  ++moving;
+  hide_block();
+  show_block();
+  --moving;
+}
+
+void cTableView::show_block() {
+  if (!fid->isVisible(curFid)) return;
+  long r = table->curRno();
+  RECT rect{};
+  editRect(&rect, curFid, r);
+  if (rect.top < fid->headerCy || rect.left < 0 || rect.top >= clientHeight()) return;
+  HDC dc = GetDC(hwnd);
+  HGDIOBJ old = SelectObject(dc, gridFont());
+  disp_fld(dc, r, curFid, record, rect, 0, 1);
+  SelectObject(dc, old);
+  ReleaseDC(hwnd, dc);
+  blockRecord = r;
+  blockColumn = curFid;
+}
+
+void cTableView::hide_block() {
+  if (blockRecord >= 0 && blockColumn >= 0 && fid->isVisible(blockColumn)) {
+    RECT rect{};
+    editRect(&rect, blockColumn, blockRecord);
+    if (rect.top >= fid->headerCy) {
+      HDC dc = GetDC(hwnd);
+      HGDIOBJ old = SelectObject(dc, gridFont());
+      const char* buffer = record;
+      if (blockRecord != table->curRno()) {
+        getRecord(blockRecord, scratch.data());
+        buffer = scratch.data();
+      }
+      disp_fld(dc, blockRecord, blockColumn, buffer, rect, 1, 1);
+      SelectObject(dc, old);
+      ReleaseDC(hwnd, dc);
+    }
+  }
+  blockRecord = -1;
+  blockColumn = -1;
+}

@@ -1,0 +1,98 @@
+// The grid of a child-table object in a running form, as the sample
+// application's start form shows its contacts: the real grid view, made
+// through createView, showing the contacts of the form's record and
+// following the form from record to record.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "controls/frame.h"
+#include "controls/open_request.h"
+#include "controls/view_creation.h"
+#include "core/document_messages.h"
+#include "forms/form_view.h"
+#include "forms/user_item.h"
+#include "platform/window/keys.h"
+#include "shell/doc_functions.h"
+#include "tableview/table_view.h"
+#include "tests/forms/form_table_fixture.h"
+#include "tools/sample_app/sample_application.h"
+
+namespace {
+
+class SampleFormGrid : public formtest::FormTable {
+ protected:
+  void SetUp() override {
+    FormTable::SetUp();
+    ASSERT_EQ(writeSampleApplication(folder.path().c_str()), 1) << message();
+    ASSERT_TRUE(address.open((folder / "ADDRESS.YB").c_str())) << message();
+    MoveWindow(top, 0, 0, 760, 560, TRUE);
+  }
+  void TearDown() override {
+    if (frameWindow && IsWindow(frameWindow)) DestroyWindow(frameWindow);
+    FormTable::TearDown();
+  }
+
+  // Opens the start form in a frame of the top window, as the shell does.
+  cFormView* openStartForm() {
+    std::string path = folder / kSampleStartForm;
+    cOpen request;
+    request.kind = DOCKIND_FORM;
+    request.parent = top;
+    request.name = path.c_str();
+    request.table = &address;
+    frameWindow = createView(&request);
+    if (!frameWindow) return nullptr;
+    RECT client{};
+    GetClientRect(top, &client);
+    MoveWindow(frameWindow, 0, 0, client.right, client.bottom, TRUE);
+    ui.runUntilIdle();
+    return static_cast<cFormView*>(DocViewClass(frameWindow));
+  }
+  cTableView* contactsGrid(cFormView* form) {
+    cUserItem* item = form->root->findChild("ChildTable1");
+    if (!item || !item->window) return nullptr;
+    return dynamic_cast<cTableView*>(DocViewClass(frameGet(item->window)->dataControl()));
+  }
+  // The person number of each contact the grid shows, in its order.
+  static std::vector<int> peopleShown(cTableView* grid) {
+    std::vector<int> out;
+    cTable* contacts = grid->baseTable();
+    std::vector<char> r(static_cast<size_t>(contacts->recSize()) + 1);
+    for (long i = 0; i < grid->entries(); ++i) {
+      EXPECT_TRUE(contacts->recRead(r.data(), i));
+      int person = 0;
+      EXPECT_TRUE(contacts->fldValue(r.data(), 0, &person));
+      out.push_back(person);
+    }
+    return out;
+  }
+  void navigate(int control) {
+    ui.click(frameGet(frameWindow)->control(control), 5, 5);
+    ui.runUntilIdle();
+  }
+
+  cTable address;
+  HWND frameWindow{};
+};
+
+TEST_F(SampleFormGrid, TheContactsGridShowsTheRecordsContactsAndFollowsTheForm) {
+  cFormView* form = openStartForm();
+  ASSERT_NE(form, nullptr) << message();
+  EXPECT_TRUE(boxes.shown().empty()) << boxes.shown().front().text;
+  cTableView* grid = contactsGrid(form);
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(peopleShown(grid), (std::vector<int>{1, 1}));
+  EXPECT_EQ(grid->parentForm(), form->wnd());
+  EXPECT_TRUE(ui.writePng(frameWindow, std::string(QO_TEST_BINARY_DIR) + "/sample_start_form_grid.png"));
+
+  navigate(FRAME_NEXT);
+  EXPECT_EQ(form->curRno(), 1);
+  grid = contactsGrid(form);
+  EXPECT_EQ(peopleShown(grid), (std::vector<int>{2, 2}));
+  EXPECT_EQ(grid->baseTable()->curRno(), 0);
+  EXPECT_TRUE(ui.writePng(frameWindow, std::string(QO_TEST_BINARY_DIR) + "/sample_start_form_grid_2.png"));
+}
+
+}  // namespace
