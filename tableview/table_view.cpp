@@ -143,14 +143,6 @@ void cTableView::readCurRecord() {
   status = (static_cast<unsigned char>(record[0]) & RECFLAG_LOCKED) ? REC_OCCUPIED : REC_IDLE;
 }
 
-int cTableView::saveCurRec() {
-  // Cells are not edited in place yet, so a record is only ever changed
-  // through DOC_SETFLDVALUE-free paths that write at once: nothing waits
-  // here to be written. The lock of a record left writing is released.
-  if (status == REC_WRITING) return setRecStatus(REC_IDLE);
-  return 1;
-}
-
 void cTableView::onDocUndoRecord() {
   setRecStatus(REC_IDLE);
   readCurRecord();

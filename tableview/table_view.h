@@ -58,6 +58,9 @@ class cTableView : public cView {
   // Record n, or an empty record at or beyond entries; a read error shown.
   void getRecord(long n, char* buffer);
   int saveCurRec();
+  // The current record's field set as DOC_SETFLDVALUE sets it: the record
+  // is locked for writing first.
+  int setFldValue(int field, const void* value);
   void onDocUndoRecord();
 
   // Layout and resets.
@@ -111,6 +114,9 @@ class cTableView : public cView {
   LRESULT docFind(cFindRequest* find);
   LRESULT queryClose();
   int commitsFirst();
+  int writeCurRecord(uint32_t* outFlags);
+  int newRecChanged(const char* buffer);
+  int dropChanges();
   int notBuilt(const char* message);
 
   // Keys, mouse and scrolling.

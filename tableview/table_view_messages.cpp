@@ -71,6 +71,7 @@ LRESULT cTableView::onDocMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case DOC_CURRNO: return table->curRno();
     case DOC_CURFLD: return fid->fldNo(curFid);
     case DOC_GETFLDVALUE: return table->fldValue(record, static_cast<int>(wParam), reinterpret_cast<void*>(lParam));
+    case DOC_SETFLDVALUE: return setFldValue(static_cast<int>(wParam), reinterpret_cast<const void*>(lParam));
     case DOC_NOTIFY: return onDocNotify(wParam, reinterpret_cast<cNoti*>(lParam));
     case DOC_RESET: onDocReset(static_cast<int>(wParam), static_cast<long>(lParam)); return 0;
     case DOC_SAVECURREC: return saveCurRec();

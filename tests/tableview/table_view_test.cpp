@@ -1,0 +1,214 @@
+// A table opened alone in a document frame shows its rows in the grid view:
+// the record count and current record in the frame, the current record
+// moved by keys, mouse and document messages, the read-only switches, and
+// the refusals of a request the grid cannot show.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "controls/frame.h"
+#include "controls/open_request.h"
+#include "controls/view_creation.h"
+#include "core/document_messages.h"
+#include "core/messages.h"
+#include "platform/window/keys.h"
+#include "shell/doc_functions.h"
+#include "tableview/column_layout.h"
+#include "tableview/table_view.h"
+#include "tests/forms/form_table_fixture.h"
+
+namespace {
+
+// people.yb with as many rows as asked: NAME, AGE, BORN, MEMO, PHOTO.
+class GridAlone : public formtest::FormTable {
+ protected:
+  void TearDown() override {
+    if (frameWindow && IsWindow(frameWindow)) DestroyWindow(frameWindow);
+    FormTable::TearDown();
+  }
+
+  cTableView* open(const std::vector<formtest::Person>& rows = formtest::kPeople, uint16_t flags = 0) {
+    makePeople(table, rows);
+    cOpen request;
+    request.kind = DOCKIND_TABLE;
+    request.parent = top;
+    request.name = tablePathText.c_str();
+    request.table = &table;
+    request.flags = flags;
+    frameWindow = createView(&request);
+    if (!frameWindow) return nullptr;
+    MoveWindow(frameWindow, 0, 0, 520, 300, TRUE);
+    ui.runUntilIdle();
+    grid = dynamic_cast<cTableView*>(DocViewClass(frameGet(frameWindow)->dataControl()));
+    return grid;
+  }
+  std::string box(int control) const {
+    char text[40] = {};
+    GetWindowTextA(frameGet(frameWindow)->control(control), text, sizeof text);
+    return text;
+  }
+  // Keys reach the grid's window as a person's keys do when it has the
+  // focus.
+  void press(int key, std::initializer_list<int> modifiers = {}) {
+    SetFocus(grid->wnd());
+    ui.pressKey(key, modifiers);
+    ui.runUntilIdle();
+  }
+  long current() const { return table.curRno(); }
+  LRESULT send(UINT message, WPARAM w = 0, LPARAM l = 0) { return SendMessageA(grid->wnd(), message, w, l); }
+
+  std::string tablePathText = tablePath();
+  cTable table;
+  HWND frameWindow{};
+  cTableView* grid = nullptr;
+};
+
+TEST_F(GridAlone, ATableOpenedAloneShowsItsRowsAndCount) {
+  ASSERT_NE(open(), nullptr) << message();
+  EXPECT_EQ(grid->viewType(), VIEW_TABLE);
+  EXPECT_EQ(grid->entries(), 3);
+  EXPECT_EQ(box(FRAME_ENTRY), "3");
+  EXPECT_EQ(box(FRAME_RECNO), "1");
+  EXPECT_NE(frameGet(frameWindow)->control(FRAME_NEW), nullptr);
+  EXPECT_EQ(send(DOC_TABLE), reinterpret_cast<LRESULT>(&table));
+  ASSERT_TRUE(ui.writePng(frameWindow, std::string(QO_TEST_BINARY_DIR) + "/grid_alone.png"));
+  // The header of field names, then one row per record: the text of
+  // record 1 ("Lee") is drawn in black in the NAME column of row 1.
+  cFid* layout = grid->layout();
+  int y = grid->rowTop(1) + layout->rowCy / 2;
+  int inked = 0;
+  for (int x = 17 + 4; x < 17 + layout->cx(0) - 4; ++x) inked += ui.pixel(grid->wnd(), x, y) == RGB(0, 0, 0);
+  EXPECT_GT(inked, 3);
+  // The new row after the last record, then the workspace colour.
+  int below = grid->rowTop(4) + 2;
+  EXPECT_EQ(ui.pixel(grid->wnd(), 60, below), GetSysColor(COLOR_APPWORKSPACE));
+}
+
+TEST_F(GridAlone, KeysAndTheMouseMoveTheCurrentRecordAndColumn) {
+  ASSERT_NE(open(), nullptr) << message();
+  press(VK_DOWN);
+  EXPECT_EQ(current(), 1);
+  EXPECT_EQ(box(FRAME_RECNO), "2");
+  press(VK_RIGHT);
+  EXPECT_EQ(grid->currentColumn(), 1);
+  press(VK_END);
+  EXPECT_EQ(grid->currentColumn(), 4);
+  // Right on the last column goes on to the next record's first column.
+  press(VK_RIGHT);
+  EXPECT_EQ(current(), 2);
+  EXPECT_EQ(grid->currentColumn(), 0);
+  press(VK_END, {VK_CONTROL});
+  EXPECT_EQ(current(), 2);
+  // Down from the last record reaches the new row; Up comes back.
+  press(VK_DOWN);
+  EXPECT_EQ(current(), 3);
+  press(VK_UP);
+  EXPECT_EQ(current(), 2);
+  press(VK_HOME, {VK_CONTROL});
+  EXPECT_EQ(current(), 0);
+  // A click on a cell makes it current.
+  cFid* layout = grid->layout();
+  ui.click(grid->wnd(), 17 + layout->x(2) + 5, grid->rowTop(2) + 3);
+  ui.runUntilIdle();
+  EXPECT_EQ(current(), 2);
+  EXPECT_EQ(grid->currentColumn(), 2);
+  EXPECT_EQ(send(DOC_CURFLD), 2);
+}
+
+TEST_F(GridAlone, MovingToARecordClampsToTheRowsThereAre) {
+  ASSERT_NE(open(), nullptr) << message();
+  struct Case {
+    long target;
+    long expected;
+  } cases[] = {{2, 2}, {-3, 0}, {99, 3}, {1, 1}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(send(DOC_MOVERECORD, 0, c.target), 1) << c.target;
+    EXPECT_EQ(current(), c.expected) << c.target;
+    EXPECT_EQ(send(DOC_CURRNO), c.expected);
+  }
+  // The navigator's buttons go through the same message.
+  ui.click(frameGet(frameWindow)->control(FRAME_LAST), 5, 5);
+  ui.runUntilIdle();
+  EXPECT_EQ(current(), 2);
+}
+
+TEST_F(GridAlone, ManyRowsScrollWithTheCurrentRecord) {
+  std::vector<formtest::Person> many;
+  for (int i = 0; i < 60; ++i) many.push_back({"P" + std::to_string(i), i});
+  ASSERT_NE(open(many), nullptr) << message();
+  EXPECT_NE(frameGet(frameWindow)->control(FRAME_VSCROLL), nullptr);
+  press(VK_END, {VK_CONTROL});
+  EXPECT_EQ(current(), 59);
+  // The last record is the last fully visible row.
+  RECT client{};
+  GetClientRect(grid->wnd(), &client);
+  EXPECT_LE(grid->rowTop(59) + grid->layout()->rowCy, client.bottom);
+  EXPECT_GT(grid->rowTop(59) + 2 * grid->layout()->rowCy, client.bottom);
+  EXPECT_EQ(frameGet(frameWindow)->scrollPos(FRAME_VSCROLL), grid->topRow());
+  press(VK_HOME, {VK_CONTROL});
+  EXPECT_EQ(grid->topRow(), 0);
+  // The wheel scrolls one row whatever its size; the current record stays.
+  SendMessageA(grid->wnd(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-240)), 0);
+  EXPECT_EQ(grid->topRow(), 1);
+  EXPECT_EQ(current(), 0);
+  press(VK_NEXT);
+  EXPECT_GT(current(), 5);
+}
+
+TEST_F(GridAlone, AReadOnlyGridRefusesChangesAndShowsNoNewRow) {
+  ASSERT_NE(open(), nullptr) << message();
+  EXPECT_EQ(send(DOC_QUERYAVAIL, 10), 1);
+  EXPECT_EQ(send(DOC_QUERYAVAIL, 13), 1);
+  EXPECT_EQ(send(DOC_QUERYAVAIL, 12), 3);
+
+  grid->SetNoModifyEx(1);
+  EXPECT_EQ(send(DOC_QUERYAVAIL, 13), 0);
+  // A value set into the record is dropped when the record is committed.
+  int age = 77;
+  EXPECT_EQ(send(DOC_SETFLDVALUE, 1, reinterpret_cast<LPARAM>(&age)), 1);
+  EXPECT_EQ(grid->recStatus(), REC_WRITING);
+  EXPECT_EQ(send(DOC_SAVECURREC), 1);
+  EXPECT_EQ(grid->recStatus(), REC_IDLE);
+  EXPECT_EQ(stored(0, 1), "31");
+
+  grid->SetNoAppendEx(1);
+  EXPECT_EQ(send(DOC_QUERYAVAIL, 10), 0);
+  EXPECT_EQ(frameGet(frameWindow)->control(FRAME_NEW), nullptr);
+  EXPECT_EQ(send(DOC_MOVERECORD, 0, 3), 1);
+  EXPECT_EQ(current(), 0) << "no new row to move to";
+  ASSERT_TRUE(ui.writePng(frameWindow, std::string(QO_TEST_BINARY_DIR) + "/grid_read_only.png"));
+
+  grid->SetNoModifyEx(0);
+  grid->SetNoAppendEx(0);
+  grid->setReferable(0);
+  EXPECT_EQ(send(DOC_QUERYAVAIL, 10), 0);
+  EXPECT_EQ(send(DOC_QUERYAVAIL, 13), 0);
+  grid->setReferable(1);
+  // Writable again: the value is written on leaving the record.
+  EXPECT_EQ(send(DOC_SETFLDVALUE, 1, reinterpret_cast<LPARAM>(&age)), 1);
+  EXPECT_EQ(send(DOC_MOVERECORD, 0, 1), 1);
+  EXPECT_EQ(stored(0, 1), "77");
+}
+
+TEST_F(GridAlone, ARequestWithoutATableOrForAQueryOpensNoGrid) {
+  makePeople(table);
+  registerFrameProc();
+  HWND frame = CreateWindowExA(0, "qoVIEWFRAME", "", WS_CHILD | WS_VISIBLE, 0, 0, 300, 200, top, HMENU(1), nullptr,
+                               nullptr);
+  cOpen request;
+  request.kind = DOCKIND_TABLE;
+  request.parent = top;
+  EXPECT_EQ(createTableView(frame, 1, &request), nullptr);
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown()[0].text, kMsgNoTableInfo);
+
+  request.kind = DOCKIND_QUERY;
+  request.table = &table;
+  EXPECT_EQ(createTableView(frame, 1, &request), nullptr);
+  EXPECT_EQ(message(), kMsgQueriesNotBuilt);
+  EXPECT_EQ(boxes.shown().size(), 1u) << "a query's failure is left to its caller";
+  DestroyWindow(frame);
+}
+
+}  // namespace
