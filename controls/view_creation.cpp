@@ -9,6 +9,7 @@
 #include "controls/view_makers.h"
 #include "core/error_state.h"
 #include "core/file_name.h"
+#include "core/temp_file.h"
 #include "core/files.h"
 #include "core/messages.h"
 #include "platform/window/window.h"
@@ -25,24 +26,31 @@ const char* copyExtension(int kind) {
   }
 }
 
-// A fresh temporary name for the frame's copy; any file of that name goes.
+// A temporary file of the frame's own, claimed by creating it: a name
+// taken only by looking could be another process's copy, made in the
+// same millisecond, and the frame deletes its copy when it goes.
+bool claimTempFile(char* name, const char* extension) {
+  HFILE file = qoCreateTempFile(name, nullptr, extension);
+  if (!file) return false;
+  qoCloseFile(file);
+  return true;
+}
+
 void takeTempName(cFrame* frame, const char* extension) {
   char name[261] = {};
-  _GetTempFileName(name, nullptr, extension);
-  if (cFileName(name).isExistNoError()) qoDeleteFile(name);
-  frame->SetTempFile(name);
+  if (claimTempFile(name, extension)) frame->SetTempFile(name);
 }
 
 // The document loaded and written again, in the current format, as the
 // frame's temporary copy; false with the reason shown over the parent.
+// The claimed file is the frame's from the start, so a failed copy goes
+// with the frame.
 bool copyToTemp(cFrame* frame, const cOpen* request) {
   char name[261] = {};
-  _GetTempFileName(name, nullptr, copyExtension(request->kind));
-  if (viewMakers().copyDocument(request->kind, request->name, name, nullptr)) {
+  if (claimTempFile(name, copyExtension(request->kind))) {
     frame->SetTempFile(name);
-    return true;
+    if (viewMakers().copyDocument(request->kind, request->name, name, nullptr)) return true;
   }
-  if (cFileName(name).isExistNoError()) qoDeleteFile(name);
   qoErrorSetFile(request->name);
   qoErrorShow(request->parent);
   return false;

@@ -1,6 +1,7 @@
 #include "controls/view_makers.h"
 
 #include "core/error_state.h"
+#include "core/file_copy.h"
 #include "core/files.h"
 #include "core/messages.h"
 
@@ -27,7 +28,7 @@ HWND cViewMakers::createReportView(HWND, int, cOpen*) {
 }
 
 int cViewMakers::copyDocument(int, const char* source, const char* destination, const char*) {
-  return qoCopyFile(destination, source);
+  return qoCopyFileOver(destination, source);
 }
 
 cViewMakers& viewMakers() { return installed ? *installed : nullMakers; }

@@ -23,7 +23,9 @@ class cViewMakers {
 
   // Writes the document of that kind read from source to destination, in
   // the current format, with its base table set to baseTable when that is
-  // not null; 1, or 0 with the reason in the error state.
+  // not null; 1, or 0 with the reason in the error state. The destination
+  // is the caller's own (a claimed temporary file, a name beside the
+  // document being saved): whatever is there is replaced.
   virtual int copyDocument(int kind, const char* source, const char* destination, const char* baseTable);
 };
 

@@ -1,4 +1,6 @@
 // Copying a file block by block, telling the caller how far it got.
+#include "core/file_copy.h"
+
 #include "core/error_state.h"
 #include "core/file_name.h"
 #include "core/files.h"
@@ -43,7 +45,9 @@ bool copyBytes(HFILE from, HFILE to, int64_t length, const QoCopyStep& step) {
   return false;
 }
 
-bool copyFile(const char* destination, const char* source, const QoCopyStep& step) {
+// Over: the destination may exist (the caller's own file) and is
+// replaced; otherwise it must not exist.
+bool copyFile(const char* destination, const char* source, const QoCopyStep& step, bool over = false) {
   cString to;
   cString from;
   qoResolveAlias(destination, to);
@@ -54,7 +58,7 @@ bool copyFile(const char* destination, const char* source, const QoCopyStep& ste
   int64_t length = qoGetFileLength(in);
   bool ok = false;
   if (length >= 0 && qoDiskSpaceAvailable(to, static_cast<ULONGLONG>(length))) {
-    if (HFILE out = qoCreateFile(to)) {
+    if (HFILE out = over ? qoCreateFileOver(to) : qoCreateFile(to)) {
       // An empty source gives an empty copy.
       ok = length == 0 || copyBytes(in, out, length, step);
       qoCloseFile(out);
@@ -70,6 +74,12 @@ bool copyFile(const char* destination, const char* source, const QoCopyStep& ste
 
 int qoCopyFileStepping(const char* destination, const char* source, const QoCopyStep& step) {
   if (copyFile(destination, source, step)) return 1;
+  qoErrorSetTask(kMsgTaskCopyFile);
+  return 0;
+}
+
+int qoCopyFileOver(const char* destination, const char* source) {
+  if (copyFile(destination, source, nullptr, true)) return 1;
   qoErrorSetTask(kMsgTaskCopyFile);
   return 0;
 }

@@ -323,22 +323,22 @@ void _GetTempFileName(char* out, const char* folder, const char* extension) {
   if (!out) return;
   cString where = (folder && *folder && qoIsDir(folder)) ? cString(folder) : cString(qoAppIdentity().tempDir());
   cString suffix = extension && *extension ? extensionText(extension) : cString(".TMP");
-  DWORD start = GetTickCount();
   // A name that is already taken (by another process, or by a file left
   // behind) is passed over; creating the file with qoCreateFile then
   // refuses any name taken in between.
+  DWORD tick = GetTickCount();
   for (int tries = 0; tries < 1000; ++tries) {
-    cString name = cString("T") + static_cast<unsigned long>(GetTickCount());
+    tick = GetTickCount();
+    cString name = cString("T") + static_cast<unsigned long>(tick);
     char full[QO_MAX_PATH] = {};
     qoMakeFullName(full, name, where, suffix);
     cString resolved;
     qoResolveAlias(full, resolved);
     writeName(out, resolved);
     if (!cFileName(out).isExistNoError()) break;
-    DWORD now = GetTickCount();
-    while (GetTickCount() == now) Sleep(1);
+    while (GetTickCount() == tick) Sleep(1);
   }
   // The next call of this process gets another tick, so another name.
-  while (GetTickCount() == start) Sleep(1);
+  while (GetTickCount() == tick) Sleep(1);
 }
 }

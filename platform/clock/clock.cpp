@@ -14,11 +14,6 @@ ULONGLONG realMonotonicMs() {
   return static_cast<ULONGLONG>(ts.tv_sec) * 1000u + static_cast<ULONGLONG>(ts.tv_nsec / 1000000);
 }
 
-ULONGLONG startMs() {
-  static const ULONGLONG start = realMonotonicMs();
-  return start;
-}
-
 }  // namespace
 
 ClockSource& clockSource() {
@@ -27,8 +22,10 @@ ClockSource& clockSource() {
 }
 
 ULONGLONG ClockSource::ticks() const {
+  // The system's tick, the same in every process, as names made from it
+  // (temporary files) are shared by every process of the machine.
   if (manual_) return manualTicks_;
-  return realMonotonicMs() - startMs() + 1;
+  return realMonotonicMs();
 }
 
 int64_t ClockSource::unixMs() const {

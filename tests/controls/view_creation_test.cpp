@@ -1,12 +1,20 @@
 // Opening documents into frames: what each kind and mode makes, the
 // temporary copy an edited document gets, and the failures that leave no
 // frame behind.
+#include <algorithm>
+#include <atomic>
 #include <cstddef>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
 
 #include "frame_fixture.h"
 #include "core/file_name.h"
 #include "core/files.h"
 #include "core/messages.h"
+#include "platform/clock/clock.h"
 #include "storage/table.h"
 
 namespace frametest {
@@ -168,6 +176,70 @@ TEST_F(CreateView, DestroyingTheFrameDeletesItsCopyButNeverTheDocument) {
   DestroyWindow(frame);
   EXPECT_FALSE(cFileName(copy.c_str()).isExistNoError());
   EXPECT_EQ(folder.read("f.FD"), "FORM");
+}
+
+
+std::string textOfHostFile(const std::filesystem::path& name) {
+  std::ifstream in(name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Another process making its own temporary files in the same folder, each
+// named by the clock's tick as ours are, and slow: the name it chose in an
+// even millisecond it creates only in the next one, unless somebody has
+// it by then.
+class NeighbourTakingTickNames {
+ public:
+  NeighbourTakingTickNames(std::filesystem::path tempFolder, std::string extension)
+      : where(std::move(tempFolder)), suffix(std::move(extension)), worker([this] { run(); }) {}
+  ~NeighbourTakingTickNames() {
+    for (const auto& name : finish()) std::filesystem::remove(name);
+  }
+  // Stops the neighbour; the files it made.
+  const std::vector<std::filesystem::path>& finish() {
+    if (!stop.exchange(true)) worker.join();
+    return made;
+  }
+
+ private:
+  void run() {
+    while (!stop && made.size() < kMostFiles) {
+      DWORD tick = GetTickCount();
+      if (tick % 2 == 0) continue;
+      auto name = where / ("T" + std::to_string(tick - 1) + suffix);
+      if (FILE* file = std::fopen(name.c_str(), "wx")) {
+        std::fputs("NEIGHBOUR", file);
+        std::fclose(file);
+        made.push_back(name);
+      }
+    }
+  }
+  std::filesystem::path where;
+  std::string suffix;
+  static constexpr size_t kMostFiles = 200;
+  std::vector<std::filesystem::path> made;
+  std::atomic<bool> stop{false};
+  std::thread worker;
+};
+
+TEST_F(CreateView, ACopyNeverTakesOverAFileANeighbourMadeAtTheSameTick) {
+  HWND first = openFile(DOCKIND_FORM, "f.FD", "FORM");
+  ASSERT_NE(first, nullptr);
+  std::string firstCopy = frameGet(first)->tempfile();
+  std::replace(firstCopy.begin(), firstCopy.end(), '\\', '/');
+  std::filesystem::path tempFolder = std::filesystem::path(firstCopy).parent_path();
+  DestroyWindow(first);
+  NeighbourTakingTickNames neighbour(tempFolder, ".FD");
+  for (int i = 0; i < 40; ++i) {
+    HWND frame = openFile(DOCKIND_FORM, "f.FD", "FORM");
+    ASSERT_NE(frame, nullptr);
+    std::string copy = frameGet(frame)->tempfile();
+    std::replace(copy.begin(), copy.end(), '\\', '/');
+    EXPECT_EQ(textOfHostFile(copy), "FORM") << copy;
+    DestroyWindow(frame);
+  }
+  // Every file the neighbour made is still there, as it wrote it.
+  for (const auto& name : neighbour.finish()) EXPECT_EQ(textOfHostFile(name), "NEIGHBOUR") << name;
 }
 
 }  // namespace
