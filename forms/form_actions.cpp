@@ -320,4 +320,5 @@ void cFormView::enableItem(cUserItem* item, bool enable) {
   if (enable) item->enable();
   else item->disable();
   if (item->window) EnableWindow(item->window, enable);
+  if (item->window && item->wndType() == ITEMWND_VIEW) lockEmbeddedGrid(item, !enable);
 }

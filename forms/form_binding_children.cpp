@@ -12,6 +12,7 @@
 #include "shell/view.h"
 #include "storage/table.h"
 #include "storage/table_relations.h"
+#include "tableview/table_view.h"
 
 namespace {
 
@@ -43,6 +44,8 @@ int cFormView::linkChildTable(cUserItem* item, int relink) {
     }
     result = dbSetChildIndex(child, table, parent);
   }
+  // A grid whose rows could not be linked takes no changes.
+  if (auto* grid = dynamic_cast<cTableView*>(DocViewClass(embedded))) grid->setReferable(result != 0);
   DocReset(embedded, kind);
   if (cView* view = DocViewClass(embedded)) {
     if (cFrame* shown = view->viewFrame()) {

@@ -13,8 +13,10 @@
 #include "forms/form_view.h"
 #include "forms/user_item.h"
 #include "platform/window/window.h"
+#include "shell/doc_functions.h"
 #include "storage/table.h"
 #include "storage/table_relations.h"
+#include "tableview/table_view.h"
 
 namespace {
 
@@ -74,6 +76,7 @@ int cFormView::createEmbeddedView(cUserItem* item, int id) {
   opened.release();
   item->setWndType(ITEMWND_VIEW);
   item->window = window;
+  if (!item->isEnabled()) lockEmbeddedGrid(item, true);
   if (formStyle() == FORMSTYLE_GRID) {
     RECT client{};
     GetClientRect(hwnd, &client);
@@ -84,6 +87,13 @@ int cFormView::createEmbeddedView(cUserItem* item, int id) {
   }
   UpdateWindow(window);
   return 1;
+}
+
+void cFormView::lockEmbeddedGrid(cUserItem* item, bool locked) {
+  if (auto* grid = dynamic_cast<cTableView*>(DocViewClass(item->window))) {
+    grid->SetNoAppendEx(locked);
+    grid->SetNoModifyEx(locked);
+  }
 }
 
 void cFormView::destroyEmbeddedView(cUserItem* item) {

@@ -209,6 +209,8 @@ class cFormView : public cFR {
   // An embedded view's window goes, then the table it showed unless that
   // is the form's own.
   void destroyEmbeddedView(cUserItem* item);
+  // The embedded grid of a disabled item takes neither new rows nor changes.
+  void lockEmbeddedGrid(cUserItem* item, bool locked);
   void destroyControls();
   void freeChildTables();
   void moveSplitter(cUserItem* item, int position);

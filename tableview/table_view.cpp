@@ -37,11 +37,6 @@ constexpr int kResetCurrentRow = 0x04;
 constexpr int kResetQuiet = 0x08;
 constexpr int kResetNoRefresh = 0x10;
 
-void notify(HWND window, WORD code, int32_t value) {
-  cNoti noti;
-  noti.value = value;
-  noti.send(window, code);
-}
 
 }  // namespace
 
@@ -52,6 +47,12 @@ cTableView::~cTableView() {
   qoErrorStop();
   deleteFid(fid);
   qoErrorStart();
+}
+
+LRESULT cTableView::notify(WORD code, int32_t value) {
+  cNoti noti;
+  noti.value = value;
+  return noti.send(hwnd, code);
 }
 
 long cTableView::entries() const { return table ? table->entries() : 0; }
@@ -75,8 +76,11 @@ int cTableView::canEdit() const {
 }
 
 void cTableView::setFocus() {
-  SetFocus(hwnd);
-  qoNotifyActivated(hwnd);
+  // Taking the focus tells the parent through WM_SETFOCUS.
+  if (GetFocus() != hwnd)
+    SetFocus(hwnd);
+  else
+    qoNotifyActivated(hwnd);
 }
 
 int cTableView::setRecStatus(int32_t newStatus) {
@@ -90,7 +94,7 @@ int cTableView::unselect(int all) {
   if (!table->selected()) return qoErrorSetMsg(kMsgCollected);
   int done = all ? table->unselectAll() : table->unselect();
   onDocReset(kResetKeepRecord, table->curRno());
-  notify(hwnd, NOTI_SELECTED, 0);
+  notify(NOTI_SELECTED, 0);
   if (!done) qoErrorShow(hwnd);
   return done;
 }
@@ -199,13 +203,13 @@ void cTableView::onDocReset(int resetKind, long recordNo) {
   }
   show_vscroll();
   readCurRecord();
-  if (!(resetKind & kResetQuiet)) notify(hwnd, NOTI_RECNO, static_cast<int32_t>(table->curRno()));
+  if (!(resetKind & kResetQuiet)) notify(NOTI_RECNO, static_cast<int32_t>(table->curRno()));
   if (resetKind & kResetColumns) {
     curFid = static_cast<uint16_t>(std::max(ciFidFirstShow(fid), 0));
     fid->setLeft(curFid);
     refreshHScroll();
     if (GetFocus() == hwnd || !(resetKind & kResetQuiet))
-      notify(hwnd, NOTI_FLDFOCUS, fid->fldNo(curFid));
+      notify(NOTI_FLDFOCUS, fid->fldNo(curFid));
     blockRecord = -1;
     InvalidateRect(hwnd, nullptr, TRUE);
   } else if (resetKind & kResetCurrentRow) {

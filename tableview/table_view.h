@@ -30,6 +30,9 @@ extern "C" HWND createTableView(HWND frameWindow, int id, cOpen* request);
 
 class cTableView : public cView {
  public:
+  // The record selectors' strip at the left; the data area starts there.
+  static constexpr int kSelectorCx = 17;
+
   cTableView();
   ~cTableView() override;
 
@@ -114,6 +117,8 @@ class cTableView : public cView {
   LRESULT docFind(cFindRequest* find);
   LRESULT queryClose();
   int commitsFirst();
+  // Sends the notification with the value to the parent; its answer.
+  LRESULT notify(WORD code, int32_t value);
   int writeCurRecord(uint32_t* outFlags);
   int newRecChanged(const char* buffer);
   int dropChanges();

@@ -16,16 +16,9 @@
 
 namespace {
 
-constexpr int kSelectorCx = 17;
 constexpr int kEmbedded = 0x4000;
 
 bool held(int key) { return GetKeyState(key) < 0; }
-
-void notify(HWND window, WORD code, int32_t value) {
-  cNoti noti;
-  noti.value = value;
-  noti.send(window, code);
-}
 
 }  // namespace
 
@@ -33,7 +26,7 @@ void notify(HWND window, WORD code, int32_t value) {
 
 int cTableView::setCurrentRno(long r) {
   long old = table->curRno();
-  notify(hwnd, NOTI_LEAVERECORD, static_cast<int32_t>(old));
+  notify(NOTI_LEAVERECORD, static_cast<int32_t>(old));
   if (!saveCurRec()) return 0;
   long n = entries();
   if (r < 0 || r > n || (r == n && !appendable())) return 0;
@@ -41,7 +34,7 @@ int cTableView::setCurrentRno(long r) {
   table->setCurRno(r);
   repaintRecordSelector(old);
   readCurRecord();
-  notify(hwnd, NOTI_RECNO, static_cast<int32_t>(r));
+  notify(NOTI_RECNO, static_cast<int32_t>(r));
   if (r >= n) invalidateFromCurrentRow();
   if (frame) frame->setRecNo(r);
   return 1;
@@ -51,7 +44,7 @@ int cTableView::move_CurFid(int k) {
   if (k == curFid) return 1;
   if (!fid->isVisible(k)) return 0;
   curFid = static_cast<uint16_t>(k);
-  notify(hwnd, NOTI_FLDFOCUS, fid->fldNo(k));
+  notify(NOTI_FLDFOCUS, fid->fldNo(k));
   goto_Cursor();
   showComment();
   return 1;

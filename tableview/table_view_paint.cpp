@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr int kSelectorCx = 17;
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kLightGrey = RGB(192, 192, 192);

@@ -15,16 +15,6 @@
 #include "storage/table.h"
 #include "tableview/table_view.h"
 
-namespace {
-
-LRESULT notify(HWND window, WORD code, int32_t value) {
-  cNoti noti;
-  noti.value = value;
-  return noti.send(window, code);
-}
-
-}  // namespace
-
 int cTableView::setFldValue(int field, const void* value) {
   if (!setRecStatus(REC_WRITING)) return 1;
   int changed = 0;
@@ -65,7 +55,7 @@ int cTableView::writeCurRecord(uint32_t* outFlags) {
     return 1;
   }
   if (current < entries()) {
-    if (!updatable() || notify(hwnd, NOTI_BEFOREUPDATE, static_cast<int32_t>(current))) return dropChanges();
+    if (!updatable() || notify(NOTI_BEFOREUPDATE, static_cast<int32_t>(current))) return dropChanges();
     record[0] = static_cast<char>(record[0] | RECFLAG_LOCKED);
     int written = table->recUpdate(record, current, outFlags);
     record[0] = static_cast<char>(record[0] & ~RECFLAG_LOCKED);
@@ -75,10 +65,10 @@ int cTableView::writeCurRecord(uint32_t* outFlags) {
     }
     setRecStatus(REC_IDLE);
     readCurRecord();
-    notify(hwnd, NOTI_UPDATED, static_cast<int32_t>(current));
+    notify(NOTI_UPDATED, static_cast<int32_t>(current));
     return written;
   }
-  if (!newRecChanged(record) || !appendable() || notify(hwnd, NOTI_BEFOREAPPEND, static_cast<int32_t>(current)))
+  if (!newRecChanged(record) || !appendable() || notify(NOTI_BEFOREAPPEND, static_cast<int32_t>(current)))
     return dropChanges();
   setRecStatus(REC_IDLE);
   int appended = table->recAppend(record, 1, 1, nullptr, outFlags);
@@ -89,8 +79,8 @@ int cTableView::writeCurRecord(uint32_t* outFlags) {
   }
   setRecStatus(REC_IDLE);
   readCurRecord();
-  notify(hwnd, NOTI_APPENDED, static_cast<int32_t>(current));
-  notify(hwnd, NOTI_ENTRIES, static_cast<int32_t>(entries()));
+  notify(NOTI_APPENDED, static_cast<int32_t>(current));
+  notify(NOTI_ENTRIES, static_cast<int32_t>(entries()));
   return appended;
 }
 

@@ -4,6 +4,9 @@
 // following the form from record to record.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -21,14 +24,24 @@
 
 namespace {
 
+// The sample is written once for the file's tests; a test that changes a
+// contact changes nothing another one looks at.
 class SampleFormGrid : public formtest::FormTable {
  protected:
+  static void SetUpTestSuite() {
+    char pattern[] = "/tmp/qo_grid_sample_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    sample = pattern;
+    ASSERT_EQ(writeSampleApplication(sample.c_str()), 1) << message();
+  }
+  static void TearDownTestSuite() { std::filesystem::remove_all(sample); }
+
   void SetUp() override {
     FormTable::SetUp();
-    ASSERT_EQ(writeSampleApplication(folder.path().c_str()), 1) << message();
-    ASSERT_TRUE(address.open((folder / "ADDRESS.YB").c_str())) << message();
+    ASSERT_TRUE(address.open(path("ADDRESS.YB").c_str())) << message();
     MoveWindow(top, 0, 0, 760, 560, TRUE);
   }
+  static std::string path(const char* name) { return sample + "/" + name; }
   void TearDown() override {
     if (frameWindow && IsWindow(frameWindow)) DestroyWindow(frameWindow);
     FormTable::TearDown();
@@ -36,11 +49,11 @@ class SampleFormGrid : public formtest::FormTable {
 
   // Opens the start form in a frame of the top window, as the shell does.
   cFormView* openStartForm() {
-    std::string path = folder / kSampleStartForm;
+    std::string form = path(kSampleStartForm);
     cOpen request;
     request.kind = DOCKIND_FORM;
     request.parent = top;
-    request.name = path.c_str();
+    request.name = form.c_str();
     request.table = &address;
     frameWindow = createView(&request);
     if (!frameWindow) return nullptr;
@@ -73,9 +86,12 @@ class SampleFormGrid : public formtest::FormTable {
     ui.runUntilIdle();
   }
 
+  static std::string sample;
   cTable address;
   HWND frameWindow{};
 };
+
+std::string SampleFormGrid::sample;
 
 TEST_F(SampleFormGrid, TheContactsGridShowsTheRecordsContactsAndFollowsTheForm) {
   cFormView* form = openStartForm();
@@ -93,6 +109,48 @@ TEST_F(SampleFormGrid, TheContactsGridShowsTheRecordsContactsAndFollowsTheForm) 
   EXPECT_EQ(peopleShown(grid), (std::vector<int>{2, 2}));
   EXPECT_EQ(grid->baseTable()->curRno(), 0);
   EXPECT_TRUE(ui.writePng(frameWindow, std::string(QO_TEST_BINARY_DIR) + "/sample_start_form_grid_2.png"));
+}
+
+TEST_F(SampleFormGrid, TheGridsOwnKeysMoveItsRowAndItsChangeIsWrittenBeforeTheFormMoves) {
+  cFormView* form = openStartForm();
+  ASSERT_NE(form, nullptr) << message();
+  cTableView* grid = contactsGrid(form);
+  ASSERT_NE(grid, nullptr);
+  // A click into the second contact, then the grid's keys.
+  ui.click(grid->wnd(), 17 + grid->layout()->x(3) + 6, grid->rowTop(1) + 3);
+  ui.runUntilIdle();
+  EXPECT_EQ(grid->baseTable()->curRno(), 1);
+  EXPECT_EQ(grid->currentColumn(), 3);
+  ui.pressKey(VK_UP);
+  ui.runUntilIdle();
+  EXPECT_EQ(grid->baseTable()->curRno(), 0);
+  ui.pressKey(VK_LEFT);
+  ui.runUntilIdle();
+  EXPECT_EQ(grid->currentColumn(), 2);
+  EXPECT_EQ(form->curRno(), 0) << "the form's record stays";
+
+  // A change of the contact is written when the form moves on.
+  char note[41] = "전화 드림";
+  EXPECT_EQ(SendMessageA(grid->wnd(), DOC_SETFLDVALUE, 3, reinterpret_cast<LPARAM>(note)), 1);
+  navigate(FRAME_NEXT);
+  cTable contacts;
+  ASSERT_TRUE(contacts.open(path("CONTACT.YB").c_str())) << message();
+  std::vector<char> r(static_cast<size_t>(contacts.recSize()) + 1);
+  ASSERT_TRUE(contacts.recRead(r.data(), 0));
+  EXPECT_EQ(formtest::text(contacts.fldValueStr(r.data(), 3)), "전화 드림");
+}
+
+TEST_F(SampleFormGrid, ADisabledChildTableObjectsGridTakesNoChanges) {
+  cFormView* form = openStartForm();
+  ASSERT_NE(form, nullptr) << message();
+  cTableView* grid = contactsGrid(form);
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(SendMessageA(grid->wnd(), DOC_QUERYAVAIL, 10, 0), 1);
+  form->enableItem(form->root->findChild("ChildTable1"), false);
+  EXPECT_EQ(SendMessageA(grid->wnd(), DOC_QUERYAVAIL, 10, 0), 0);
+  EXPECT_EQ(SendMessageA(grid->wnd(), DOC_QUERYAVAIL, 13, 0), 0);
+  form->enableItem(form->root->findChild("ChildTable1"), true);
+  EXPECT_EQ(SendMessageA(grid->wnd(), DOC_QUERYAVAIL, 13, 0), 1);
 }
 
 }  // namespace
