@@ -311,8 +311,12 @@ void cTableRelations::checkLinksOnOpen(cTable* table) {
 }
 
 const char* relFileNameOf(const char* path) {
-  const char* slash = path ? std::strrchr(path, '/') : nullptr;
-  return slash ? slash + 1 : (path ? path : "");
+  if (!path) return "";
+  // Names from a document's folder end in either separator.
+  const char* name = path;
+  for (const char* p = path; *p; ++p)
+    if (*p == '/' || *p == '\\') name = p + 1;
+  return name;
 }
 
 int relChildParentNo(const char* childPath, const char* parentPath) {

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/cstring.h"
@@ -179,6 +180,10 @@ class cTableView : public cView {
   long blockRecord = -1;
   int blockColumn = -1;
 };
+
+// A number too wide for its column, in exponent form with one significant
+// digit and three exponent digits (123456 is "1e+005").
+std::string cellExponentText(double value);
 
 extern "C" {
 // The grid of the open request inside the frame window: a table (kind 1)

@@ -3,6 +3,7 @@
 // the rows and cells that meet the update region are read and drawn.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -42,23 +43,24 @@ int textWidth(HDC dc, const char* text) {
   return size.cx;
 }
 
-// A number too wide for its column in exponent form with one significant
-// digit, as the general format with precision 1 writes it.
-std::string exponentForm(double value) {
-  char text[40];
-  std::snprintf(text, sizeof text, "%.0e", value);
-  std::string s = text;
-  // Three exponent digits, as the platform's C library writes them.
-  size_t e = s.find('e');
-  if (e != std::string::npos && s.size() - e == 4) s.insert(e + 2, "0");
-  return s;
-}
-
 void drawCentered(HDC dc, const cBitmap& picture, const RECT& r) {
   picture.show(dc, r.left + (r.right - r.left - picture.cx()) / 2, r.top + (r.bottom - r.top - picture.cy()) / 2);
 }
 
 }  // namespace
+
+std::string cellExponentText(double value) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%.0e", value);
+  // Always three exponent digits, as the general number format writes them.
+  char* e = std::strchr(text, 'e');
+  if (!e) return text;
+  int exponent = std::atoi(e + 1);
+  *e = 0;
+  char out[80];
+  std::snprintf(out, sizeof out, "%se%c%03d", text, exponent < 0 ? '-' : '+', exponent < 0 ? -exponent : exponent);
+  return out;
+}
 
 int cTableView::clientHeight() const {
   RECT client{};
@@ -228,10 +230,19 @@ int cTableView::disp_fld(HDC dc, long r, int k, const char* buffer, const RECT& 
   bool right = isNumberType(type);
   if (right && !value.empty() && textWidth(dc, value.c_str()) >= fid->cx(k) - 8) {
     double number = 0;
-    if (type == TYPE_INT) number = *reinterpret_cast<const int32_t*>(buffer + fld->offset);
-    if (type == TYPE_BIGINT) number = static_cast<double>(*reinterpret_cast<const int64_t*>(buffer + fld->offset));
-    if (type == TYPE_DOUBLE) std::memcpy(&number, buffer + fld->offset, sizeof number);
-    value = exponentForm(number);
+    // Field values need not be aligned in the record.
+    if (type == TYPE_INT) {
+      int32_t v = 0;
+      std::memcpy(&v, buffer + fld->offset, sizeof v);
+      number = v;
+    } else if (type == TYPE_BIGINT) {
+      int64_t v = 0;
+      std::memcpy(&v, buffer + fld->offset, sizeof v);
+      number = static_cast<double>(v);
+    } else {
+      std::memcpy(&number, buffer + fld->offset, sizeof number);
+    }
+    value = cellExponentText(number);
   }
   if (fid->hasFlag(k, FID_PUSH) && !value.empty()) {
     qoFillRect(dc, rect.left - 14, rect.top + 1, rect.left - 4, rect.top + 10, kLightGrey);

@@ -144,6 +144,13 @@ TEST_F(RelationLinks, RecordsKeepTheLinkBothWays) {
   ASSERT_NE(view, nullptr) << message();
   ASSERT_EQ(dbSetChildIndex(view, &parent, p2.data()), 1) << message();
   EXPECT_EQ(view->entries(), 1);
+  // The parent named that way too, as the shell opens a form's base table.
+  std::string windowsParent = path("P.YB");
+  windowsParent[windowsParent.rfind('/')] = '\\';
+  cTable parentToo;
+  ASSERT_EQ(parentToo.open(windowsParent.c_str()), 1) << message();
+  ASSERT_EQ(dbSetChildIndex(view, &parentToo, p2.data()), 1) << message();
+  EXPECT_EQ(view->entries(), 1);
   delete view;
 }
 

@@ -41,7 +41,8 @@ class SampleFormGrid : public formtest::FormTable {
     ASSERT_TRUE(address.open(path("ADDRESS.YB").c_str())) << message();
     MoveWindow(top, 0, 0, 760, 560, TRUE);
   }
-  static std::string path(const char* name) { return sample + "/" + name; }
+  // Named as the shell names documents of the work folder.
+  static std::string path(const char* name) { return sample + "\\" + name; }
   void TearDown() override {
     if (frameWindow && IsWindow(frameWindow)) DestroyWindow(frameWindow);
     FormTable::TearDown();

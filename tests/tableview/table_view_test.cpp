@@ -14,6 +14,7 @@
 #include "core/messages.h"
 #include "platform/window/keys.h"
 #include "shell/doc_functions.h"
+#include "storage/record_search.h"
 #include "tableview/column_layout.h"
 #include "tableview/table_view.h"
 #include "tests/forms/form_table_fixture.h"
@@ -189,6 +190,38 @@ TEST_F(GridAlone, AReadOnlyGridRefusesChangesAndShowsNoNewRow) {
   EXPECT_EQ(send(DOC_SETFLDVALUE, 1, reinterpret_cast<LPARAM>(&age)), 1);
   EXPECT_EQ(send(DOC_MOVERECORD, 0, 1), 1);
   EXPECT_EQ(stored(0, 1), "77");
+}
+
+TEST_F(GridAlone, FindMovesToTheRecordFoundAndAMissLeavesTheMessage) {
+  ASSERT_NE(open(), nullptr) << message();
+  cFindRequest find;
+  find.text = "Park";
+  find.field = "NAME";
+  EXPECT_EQ(send(DOC_FIND, 0, reinterpret_cast<LPARAM>(&find)), 1);
+  EXPECT_EQ(current(), 2);
+  EXPECT_EQ(grid->currentColumn(), 0);
+  // The current column's field when the request asks for it.
+  press(VK_RIGHT);
+  find.text = "31";
+  find.word = 1;
+  find.flags = FIND_FROM_END;
+  EXPECT_EQ(send(DOC_FIND, 0, reinterpret_cast<LPARAM>(&find)), 1);
+  EXPECT_EQ(current(), 0);
+  find.text = "99";
+  EXPECT_EQ(send(DOC_FIND, 0, reinterpret_cast<LPARAM>(&find)), 0);
+  EXPECT_EQ(message(), kMsgNoSuchData);
+  EXPECT_EQ(current(), 0);
+  // Nothing selected: nothing to release.
+  EXPECT_EQ(grid->unselect(0), 0);
+  EXPECT_EQ(message(), kMsgCollected);
+}
+
+TEST(GridCellText, ANumberTooWideShowsOneSignificantDigitInExponentForm) {
+  struct Case {
+    double value;
+    const char* shown;
+  } cases[] = {{123456, "1e+005"}, {123456789, "1e+008"}, {-0.00012, "-1e-004"}, {9.6e12, "1e+013"}, {0, "0e+000"}};
+  for (const Case& c : cases) EXPECT_EQ(cellExponentText(c.value), c.shown) << c.value;
 }
 
 TEST_F(GridAlone, ARequestWithoutATableOrForAQueryOpensNoGrid) {
