@@ -129,6 +129,14 @@ TEST_F(SampleFormGrid, TheGridsOwnKeysMoveItsRowAndItsChangeIsWrittenBeforeTheFo
   ui.runUntilIdle();
   EXPECT_EQ(grid->currentColumn(), 2);
   EXPECT_EQ(form->curRno(), 0) << "the form's record stays";
+  // Up on the first contact is the form's: the focus goes to the item
+  // before the grid.
+  EXPECT_EQ(GetFocus(), grid->wnd());
+  ui.pressKey(VK_UP);
+  ui.runUntilIdle();
+  EXPECT_EQ(grid->baseTable()->curRno(), 0);
+  EXPECT_NE(GetFocus(), grid->wnd());
+  EXPECT_NE(GetFocus(), nullptr);
 
   // A change of the contact is written when the form moves on.
   char note[41] = "전화 드림";

@@ -29,14 +29,19 @@ class GridAlone : public formtest::FormTable {
     FormTable::TearDown();
   }
 
-  cTableView* open(const std::vector<formtest::Person>& rows = formtest::kPeople, uint16_t flags = 0) {
+  cTableView* open(const std::vector<formtest::Person>& rows = formtest::kPeople) {
     makePeople(table, rows);
+    return openView();
+  }
+  // The grid of the table in a new frame, with the layout text given.
+  cTableView* openView(const char* columns = "") {
+    if (frameWindow) DestroyWindow(frameWindow);
     cOpen request;
     request.kind = DOCKIND_TABLE;
     request.parent = top;
     request.name = tablePathText.c_str();
     request.table = &table;
-    request.flags = flags;
+    request.columns = columns;
     frameWindow = createView(&request);
     if (!frameWindow) return nullptr;
     MoveWindow(frameWindow, 0, 0, 520, 300, TRUE);
@@ -214,6 +219,25 @@ TEST_F(GridAlone, FindMovesToTheRecordFoundAndAMissLeavesTheMessage) {
   // Nothing selected: nothing to release.
   EXPECT_EQ(grid->unselect(0), 0);
   EXPECT_EQ(message(), kMsgCollected);
+}
+
+TEST_F(GridAlone, ClosingKeepsTheLayoutAsTheTablesDefaultAndOpeningTakesItBack) {
+  ASSERT_NE(open(), nullptr) << message();
+  grid->layout()->setCx(1, 40);
+  grid->layout()->Show(3, 0);
+  EXPECT_EQ(send(DOC_QUERYCLOSE), 1);
+  ASSERT_NE(openView(), nullptr) << message();
+  EXPECT_EQ(grid->layout()->cx(1), 40);
+  EXPECT_FALSE(grid->layout()->isVisible(3));
+  // A form hands its own layout: the table's default stays as it is.
+  ASSERT_NE(openView("19;17;NAME;50;1;"), nullptr) << message();
+  EXPECT_FALSE(grid->layout()->isVisible(1));
+  EXPECT_EQ(send(DOC_QUERYCLOSE), 1);
+  cFid* stored = ciLoad(&table, nullptr);
+  ASSERT_NE(stored, nullptr) << message();
+  EXPECT_EQ(stored->cx(1), 40);
+  EXPECT_TRUE(stored->isVisible(1));
+  deleteFid(stored);
 }
 
 TEST(GridCellText, ANumberTooWideShowsOneSignificantDigitInExponentForm) {
