@@ -13,6 +13,7 @@
 #include "core/document_messages.h"
 #include "core/messages.h"
 #include "platform/window/keys.h"
+#include "platform/window/scroll_bars.h"
 #include "shell/doc_functions.h"
 #include "storage/record_search.h"
 #include "tableview/column_layout.h"
@@ -160,6 +161,43 @@ TEST_F(GridAlone, ManyRowsScrollWithTheCurrentRecord) {
   EXPECT_EQ(current(), 0);
   press(VK_NEXT);
   EXPECT_GT(current(), 5);
+}
+
+TEST_F(GridAlone, TheHorizontalBarCountsShownColumnsOnly) {
+  ASSERT_NE(open(), nullptr) << message();
+  MoveWindow(frameWindow, 0, 0, 200, 300, TRUE);
+  ui.runUntilIdle();
+  cFid* layout = grid->layout();
+  layout->Show(1, 0);
+  layout->Show(2, 0);
+  cFrame* frame = frameGet(frameWindow);
+  ASSERT_NE(frame->control(FRAME_HSCROLL), nullptr);
+  // Shown are NAME, MEMO and PHOTO: position 2 is PHOTO.
+  frame->setScrollPos(FRAME_HSCROLL, 2, 0);
+  send(WM_HSCROLL, SB_THUMBPOSITION);
+  EXPECT_EQ(layout->left(), 4);
+  send(WM_HSCROLL, SB_LINELEFT);
+  EXPECT_EQ(layout->left(), 3);
+  EXPECT_EQ(frame->scrollPos(FRAME_HSCROLL), 1);
+  // The current column comes into view when the cursor moves to it.
+  press(VK_RIGHT);
+  EXPECT_EQ(grid->currentColumn(), 3);
+  press(VK_LEFT);
+  EXPECT_EQ(grid->currentColumn(), 0);
+  EXPECT_EQ(layout->left(), 0);
+}
+
+TEST_F(GridAlone, AnEmptyTableWithoutTheNewRowHasNowhereToMove) {
+  ASSERT_NE(open({}), nullptr) << message();
+  grid->SetNoAppendEx(1);
+  EXPECT_EQ(current(), 0);
+  EXPECT_EQ(grid->setCurrentRno(0), 0);
+  press(VK_DOWN);
+  press(VK_NEXT);
+  EXPECT_EQ(current(), 0);
+  ASSERT_TRUE(ui.writePng(frameWindow, std::string(QO_TEST_BINARY_DIR) + "/grid_empty.png"));
+  // Only the header: the workspace colour right below it.
+  EXPECT_EQ(ui.pixel(grid->wnd(), 60, grid->layout()->headerCy + 3), GetSysColor(COLOR_APPWORKSPACE));
 }
 
 TEST_F(GridAlone, AReadOnlyGridRefusesChangesAndShowsNoNewRow) {
