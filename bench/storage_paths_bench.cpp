@@ -7,11 +7,17 @@
 // one operation, and a full scan with a sum. Also the physical floor of
 // the batch: the same bytes written sequentially with one fdatasync.
 // A plain program: wall-clock seconds, ratio qo / SQLite on every line.
+// With the argument "durable" only the lines flushed record by record run
+// (the batch that the updates need is 100,000 records and not reported),
+// with the argument "interleaved" too the flushed lines run as rounds
+// alternating qo and SQLite, so that a changing load on the disk falls on
+// both sides alike; the median ratio of the rounds is reported.
 // The folder is made under the current directory (a real disk: /tmp may
 // be memory, where a flush costs nothing).
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -132,14 +138,51 @@ void line(const char* what, const char* durability, double qo, double peer) {
   std::printf("%-44s %-44s %9.3f %9.3f %8.2f\n", what, durability, qo, peer, qo / peer);
 }
 
+// A line of count operations each flushed on its own (operation i on
+// either side). Interleaved: rounds of a tenth of them, qo's then SQLite's,
+// the totals on the line and the median of the rounds' ratios below it.
+void flushedLine(const char* what, bool interleaved, int count, const std::function<bool(int)>& qoOne,
+                 const std::function<bool(int)>& peerOne) {
+  const char* durability = "flushed each (SQLite: WAL, sync FULL)";
+  auto run = [](const std::function<bool(int)>& one, int from, int to) {
+    return secondsOf([&] {
+      for (int i = from; i < to; ++i)
+        if (!one(i)) return false;
+      return true;
+    });
+  };
+  if (!interleaved) {
+    double a = run(qoOne, 0, count);
+    line(what, durability, a, run(peerOne, 0, count));
+    return;
+  }
+  constexpr int kRounds = 10;
+  double a = 0, b = 0;
+  std::vector<double> ratios;
+  for (int r = 0; r < kRounds; ++r) {
+    int from = count * r / kRounds, to = count * (r + 1) / kRounds;
+    double qo = run(qoOne, from, to), peer = run(peerOne, from, to);
+    a += qo;
+    b += peer;
+    ratios.push_back(qo / peer);
+  }
+  std::sort(ratios.begin(), ratios.end());
+  line(what, durability, a, b);
+  std::printf("%-44s %-44s %9s %9s %8.2f\n", "  median of 10 interleaved rounds", "", "", "",
+              (ratios[kRounds / 2 - 1] + ratios[kRounds / 2]) / 2);
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  bool interleaved = argc > 1 && std::strcmp(argv[1], "interleaved") == 0;
+  bool durableOnly = interleaved || (argc > 1 && std::strcmp(argv[1], "durable") == 0);
+  long records = durableOnly ? 100000 : kRecords;
   char pattern[] = "qo_storage_paths_XXXXXX";
   if (!mkdtemp(pattern)) return 1;
   std::string folder = std::filesystem::absolute(pattern).string();
   qoApp()->setTempDir((folder + "/").c_str());
-  std::vector<int32_t> keys = drawKeys(std::max(kLookups, kUpdates), kRecords);
+  std::vector<int32_t> keys = drawKeys(std::max(kLookups, kUpdates), records);
 
   cQoSide qo(folder + "/bench.yb");
   cSqliteSide lite(folder + "/bench.db");
@@ -148,55 +191,47 @@ int main() {
     return 1;
   std::printf("%-44s %-44s %9s %9s %8s\n", "work", "durability (both sides)", "qo (s)", "SQLite", "qo/SQL");
 
-  double a = secondsOf([&] {
-    for (int i = 0; i < kDurableAppends; ++i)
-      if (!qo.appendOne(static_cast<int32_t>(kRecords + i))) return false;
-    return true;
-  });
-  double b = secondsOf([&] {
-    for (int i = 0; i < kDurableAppends; ++i)
-      if (!lite.append(static_cast<int32_t>(kRecords + i))) return false;
-    return true;
-  });
-  line("recAppend, 2,000 x one record", "flushed each (SQLite: WAL, sync FULL)", a, b);
+  flushedLine(
+      "recAppend, 2,000 x one record", interleaved, kDurableAppends,
+      [&](int i) { return qo.appendOne(static_cast<int32_t>(records + i)); },
+      [&](int i) { return lite.append(static_cast<int32_t>(records + i)); });
 
-  a = secondsOf([&] { return qo.appendBatch(0, kRecords); });
-  b = secondsOf([&] { return lite.appendBatch(0, kRecords); });
-  line("recAppend, one batch of 1,000,000", "one flush (SQLite: one transaction)", a, b);
-  double floor = secondsOf([&] { return physicalFloor(folder + "/floor.bin", kRecords * qo.recSize()); });
-  line("  the same bytes, one write + fdatasync", "one flush (floor: qo batch / floor)", a, floor);
+  double a = secondsOf([&] { return qo.appendBatch(0, records); });
+  double b = secondsOf([&] { return lite.appendBatch(0, records); });
+  if (!durableOnly) {
+    line("recAppend, one batch of 1,000,000", "one flush (SQLite: one transaction)", a, b);
+    double floor = secondsOf([&] { return physicalFloor(folder + "/floor.bin", records * qo.recSize()); });
+    line("  the same bytes, one write + fdatasync", "one flush (floor: qo batch / floor)", a, floor);
 
-  double seen = 0;
-  a = secondsOf([&] {
-    for (int i = 0; i < kLookups; ++i) {
-      double v = 0;
-      if (!qo.lookUp(keys[static_cast<size_t>(i)], v)) return false;
-      seen += v;
-    }
-    return true;
-  });
-  b = secondsOf([&] {
-    for (int i = 0; i < kLookups; ++i) {
-      double v = 0;
-      if (!lite.lookUp(keys[static_cast<size_t>(i)], v)) return false;
-      seen -= v;
-    }
-    return true;
-  });
-  line("key lookup, 100,000 on 1,000,000", "-", a, b);
-  if (seen != 0) std::fprintf(stderr, "the engines read different values\n");
+    double seen = 0;
+    a = secondsOf([&] {
+      for (int i = 0; i < kLookups; ++i) {
+        double v = 0;
+        if (!qo.lookUp(keys[static_cast<size_t>(i)], v)) return false;
+        seen += v;
+      }
+      return true;
+    });
+    b = secondsOf([&] {
+      for (int i = 0; i < kLookups; ++i) {
+        double v = 0;
+        if (!lite.lookUp(keys[static_cast<size_t>(i)], v)) return false;
+        seen -= v;
+      }
+      return true;
+    });
+    line("key lookup, 100,000 on 1,000,000", "-", a, b);
+    if (seen != 0) std::fprintf(stderr, "the engines read different values\n");
+  }
 
-  a = secondsOf([&] {
-    for (int i = 0; i < kDurableUpdates; ++i)
-      if (!qo.update(keys[static_cast<size_t>(i)], -i)) return false;
-    return true;
-  });
-  b = secondsOf([&] {
-    for (int i = 0; i < kDurableUpdates; ++i)
-      if (!lite.update(keys[static_cast<size_t>(i)], -i)) return false;
-    return true;
-  });
-  line("recUpdate by key, 2,000 one by one", "flushed each (SQLite: WAL, sync FULL)", a, b);
+  flushedLine(
+      "recUpdate by key, 2,000 one by one", interleaved, kDurableUpdates,
+      [&](int i) { return qo.update(keys[static_cast<size_t>(i)], -i); },
+      [&](int i) { return lite.update(keys[static_cast<size_t>(i)], -i); });
+  if (durableOnly) {
+    std::filesystem::remove_all(folder);
+    return 0;
+  }
 
   a = secondsOf([&] { return qo.updateMany(keys, kUpdates); });
   b = secondsOf([&] { return lite.updateMany(keys, kUpdates); });

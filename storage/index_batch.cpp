@@ -7,6 +7,8 @@ void fiBatchBegin(cTable* table) { fiKeptBatchBegin(table->path()); }
 
 int fiBatchEnd(cTable* table, bool tableFlushFollows) { return fiKeptBatchEnd(table->path(), tableFlushFollows); }
 
+int fiBatchAwaitWrites(cTable* table) { return fiKeptBatchAwaitWrites(table->path()); }
+
 int fiBatchRelease(cTable* table) { return fiKeptBatchRelease(table->path()); }
 
 void fiBatchAbandon(cTable* table) { fiKeptBatchAbandon(table->path()); }

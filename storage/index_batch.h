@@ -4,11 +4,12 @@
 // other users until the batch lets go of it, and each changed node is
 // written once at the end, followed by one flush of each index file touched.
 //
-// The table side's order: fiBatchEnd, then the records and the record count
-// (flushed), then fiBatchRelease. Between the first write of fiBatchEnd and
-// fiBatchRelease the index headers count more entries than any index holds,
-// so that a kill in between leaves indexes the checks at open find out and
-// build again from the records that were written.
+// The table side's order: fiBatchEnd, then the records and the record
+// count, fiBatchAwaitWrites, the table's flush, then fiBatchRelease.
+// Between the first write of fiBatchEnd and fiBatchRelease the index
+// headers count more entries than any index holds, so that a kill in
+// between leaves indexes the checks at open find out and build again from
+// the records that were written.
 #pragma once
 
 class cTable;
@@ -23,6 +24,11 @@ void fiBatchBegin(cTable* table);
 // entries of a batch that only put entries in durable too. The locks are
 // kept. 1, or 0 with the message of the failing write. 1 without a batch.
 int fiBatchEnd(cTable* table, bool tableFlushFollows = false);
+// After fiBatchEnd(table, true), before the table's flush: waits until the
+// index bytes that fiBatchEnd only sent on their way have reached the
+// disk, so that the table's flush makes them durable with its own. 1, or
+// 0 with the message when they could not be written.
+int fiBatchAwaitWrites(cTable* table);
 // After fiBatchEnd: writes each index file's true entry count and gives the
 // locks back. 1, or 0 with the message when a count could not be written
 // (that index is then found out at the next open).

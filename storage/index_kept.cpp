@@ -14,6 +14,7 @@
 #include "core/little_endian.h"
 #include "core/messages.h"
 #include "platform/clock/clock.h"
+#include "platform/files/write_out.h"
 #include "platform/system/last_error.h"
 #include "storage/index_file.h"
 #include "storage/positioned_io.h"
@@ -53,6 +54,9 @@ struct cKept {
   bool batching = false;  // changes stay in memory
   bool held = false;      // the lock stays until the table's batch lets go
   int32_t trueCount = -1;  // written when the batch lets go
+  // The batch's bytes are on their way to the disk, to be waited for
+  // before the table's flush.
+  bool writingOut = false;
   uint64_t lastUse = 0;
   int64_t size = 0;
   // When a reader without the lock last made sure the handle still holds
@@ -443,9 +447,11 @@ bool writeChangedBytes(const cKept& k, int64_t offset, const std::vector<unsigne
 // a header that disagrees with its nodes, which the checks at open find.
 // Then new nodes (nothing refers to them yet), the root, the changed
 // leaves, and one flush. When the table's flush follows and the batch only
-// put entries into nodes the file had, the bytes are sent to the disk here
-// and that flush makes them durable with the records: the index and the
-// table then cost one flush of the disk, not two. A power cut before it
+// put entries into nodes the file had, the bytes are only sent on their
+// way to the disk here; the table sends its records after them and waits
+// for these (fiKeptBatchAwaitWrites) before its flush, which makes both
+// durable: the index and the table then cost one flush of the disk, not
+// two, and their writes travel together. A power cut before that flush
 // leaves at most those entries missing, which the check of the table's
 // last record at open finds.
 bool writeBatch(cKept& k, bool flushFollows) {
@@ -477,9 +483,12 @@ bool writeBatch(cKept& k, bool flushFollows) {
   // field index by its count).
   bool grew = k.wroteNew || k.nodes.lower_bound(firstNew) != k.nodes.end();
   bool checkedAtOpen = after.kind == INDEX_PRIMARY || after.kind == INDEX_FIELD;
-  bool written = flushFollows && checkedAtOpen && !k.removed && !grew ? qoplat::writeOutFile(k.file)
-                                                                     : FlushFileBuffers(k.file);
-  if (!written) return false;
+  if (flushFollows && checkedAtOpen && !k.removed && !grew) {
+    if (!qoplat::startWriteOut(k.file)) return false;
+    k.writingOut = true;
+  } else if (!FlushFileBuffers(k.file)) {
+    return false;
+  }
   k.trueCount = after.entries;
   return true;
 }
@@ -487,6 +496,7 @@ bool writeBatch(cKept& k, bool flushFollows) {
 void letGo(cKept& k) {
   k.held = false;
   k.trueCount = -1;
+  k.writingOut = false;
   if (!k.inUse && k.locked) {
     k.dropRetired();
     unlock(k.file);
@@ -539,6 +549,20 @@ bool fiKeptBatchTouched(const char* tablePath) {
   for (auto& k : kept().all)
     if (k->tablePath == tablePath && (k->batching || k->held)) return true;
   return false;
+}
+
+int fiKeptBatchAwaitWrites(const char* tablePath) {
+  int ok = 1;
+  for (auto& k : kept().all) {
+    if (k->tablePath != tablePath || !k->writingOut) continue;
+    k->writingOut = false;
+    if (ok && !qoplat::writeOutFile(k->file)) {
+      qoErrorSetSystem(kMsgCannotWriteFile);
+      qoErrorSetFile(k->name.c_str());
+      ok = 0;
+    }
+  }
+  return ok;
 }
 
 int fiKeptBatchRelease(const char* tablePath) {

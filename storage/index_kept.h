@@ -61,6 +61,7 @@ int fiKeptSettleNodes(HFILE file);
 // Batches by table path (see storage/index_batch.h).
 void fiKeptBatchBegin(const char* tablePath);
 int fiKeptBatchEnd(const char* tablePath, bool flushFollows);
+int fiKeptBatchAwaitWrites(const char* tablePath);
 int fiKeptBatchRelease(const char* tablePath);
 void fiKeptBatchAbandon(const char* tablePath);
 // Whether an index file of the table has taken part in its batch so far

@@ -9,6 +9,7 @@
 #include "core/messages.h"
 #include "core/value_arrays.h"
 #include "platform/clock/clock.h"
+#include "platform/files/write_out.h"
 #include "storage/index_batch.h"
 #include "storage/index_file.h"
 #include "storage/positioned_io.h"
@@ -213,6 +214,30 @@ void dropUnwrittenFromOrder(cTable* table, long fileRecords) {
   while (order->count() > 0 && (*order)[order->count() - 1] >= fileRecords) order->remove(order->count() - 1);
 }
 
+namespace {
+
+// Waits for the index bytes that the batch's end sent on their way to the
+// disk; false with the message when they did not arrive. Quiet when the
+// operation failed already: its own message stands.
+bool indexWritesArrived(cTable* table, bool quiet = false) {
+  if (!quiet) return fiBatchAwaitWrites(table) != 0;
+  qoErrorStop();
+  bool arrived = fiBatchAwaitWrites(table) != 0;
+  qoErrorStart();
+  return arrived;
+}
+
+// Puts the file's counts back to what they were before the batch's
+// appended records were counted (the caller holds the counter lock).
+void uncountAppended(cTable* table, cTableBatchState* batch, long countBefore) {
+  qoErrorStop();
+  table->setFileEntries(countBefore);
+  if (batch->appendedDeleted > 0) table->setDeletedCount(table->deletedCount() - batch->appendedDeleted);
+  qoErrorStart();
+}
+
+}  // namespace
+
 // The order keeps a table whose index files either agree with it or are
 // found out by the checks at open, wherever the process stops: the index
 // entries first, then the records, then the count that takes the appended
@@ -238,10 +263,24 @@ int tableBatchWriteOut(cTable* table) {
   if (records) {
     cCounterGuard guard(table->file);
     ok = guard.held() && writeRuns(table, table->fileRecords, batch->pending);
+    long countBefore = table->fileRecords;
+    bool counted = false;
     if (ok && batch->appended > 0) {
       ok = table->setFileEntries(table->fileRecords + batch->appended);
+      counted = ok != 0;
       if (ok && batch->appendedDeleted > 0) table->setDeletedCount(table->deletedCount() + batch->appendedDeleted);
     }
+    // The records and their count start for the disk while the index
+    // bytes sent ahead of them are waited for: the flush below makes both
+    // durable, and their writes travel together.
+    if (batch->changed) qoplat::startWriteOut(table->file);
+    if (!indexWritesArrived(table, ok == 0) && ok) {
+      ok = 0;
+      // Entries that may not be on the disk count no records.
+      if (counted) uncountAppended(table, batch, countBefore);
+    }
+  } else if (!indexWritesArrived(table)) {
+    ok = 0;
   }
   if (!ok) dropUnwrittenFromOrder(table, table->fileRecords);
   if (batch->changed) FlushFileBuffers(table->file);

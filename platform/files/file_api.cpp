@@ -15,6 +15,7 @@
 #include "platform/files/host_path.h"
 #include "platform/files/posix_io.h"
 #include "platform/files/write_faults.h"
+#include "platform/files/write_out.h"
 #include "platform/handles/locked_handle_table.h"
 #include "platform/system/last_error.h"
 
@@ -293,6 +294,7 @@ BOOL FlushFileBuffers(HFILE file) {
   OpenFile* f = lookup(file);
   if (!f) return FALSE;
   if (fdatasync(f->fd) != 0 && errno != EINVAL) return failFromErrno();
+  qoplat::diskPointReached(f->fd, qoplat::DiskPoint::Flushed);
   return TRUE;
 }
 
@@ -578,9 +580,19 @@ void unmapShared(const unsigned char* at, int64_t length) {
 bool writeOutFile(HFILE file) {
   OpenFile* f = lookup(file);
   if (!f) return false;
+  // Waits for bytes already on their way too (a page changed again while
+  // it was being written is sent once more).
   constexpr unsigned int kWriteAndWait =
       SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER;
-  return sync_file_range(f->fd, 0, 0, kWriteAndWait) == 0 || failFromErrno();
+  if (sync_file_range(f->fd, 0, 0, kWriteAndWait) != 0) return failFromErrno();
+  diskPointReached(f->fd, DiskPoint::WrittenOut);
+  return true;
+}
+
+bool startWriteOut(HFILE file) {
+  OpenFile* f = lookup(file);
+  if (!f) return false;
+  return sync_file_range(f->fd, 0, 0, SYNC_FILE_RANGE_WRITE) == 0 || failFromErrno();
 }
 
 int currentProcessId() {

@@ -24,6 +24,8 @@ bool extendsFile(int fd, int64_t offset, unsigned count) {
 std::atomic<int> nameArmedAt{0};
 std::atomic<int> nameCounted{0};
 
+std::atomic<DiskPointObserver> diskObserver{nullptr};
+
 }  // namespace
 
 void armWriteFault(int nth, WriteFault kind) {
@@ -56,6 +58,12 @@ bool nameChangeMayProceed() {
   if (nameArmedAt == 0 || n != nameArmedAt) return true;
   SetLastError(ERROR_ACCESS_DENIED);
   return false;
+}
+
+void observeDiskPoints(DiskPointObserver observer) { diskObserver = observer; }
+
+void diskPointReached(int fd, DiskPoint point) {
+  if (DiskPointObserver observer = diskObserver) observer(fd, point);
 }
 
 }  // namespace qoplat

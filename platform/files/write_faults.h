@@ -37,4 +37,16 @@ int nameChangesSinceArmed();
 // Called by the file layer before every delete and rename.
 bool nameChangeMayProceed();
 
+// The points where bytes become durable, for tests that cut the power:
+// Flushed after a flush of the file (its bytes and the disk's cache are
+// on the disk for good: so are the bytes of every file written out before
+// it), WrittenOut after the file's bytes reached the disk without a flush
+// (durable at the next flush of any file).
+enum class DiskPoint { Flushed, WrittenOut };
+using DiskPointObserver = void (*)(int fd, DiskPoint point);
+// Calls observer at every such point of the process; null stops it.
+void observeDiskPoints(DiskPointObserver observer);
+// Called by the file layer at each point.
+void diskPointReached(int fd, DiskPoint point);
+
 }  // namespace qoplat

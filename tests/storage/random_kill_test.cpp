@@ -5,12 +5,21 @@
 // microseconds. The table must then open (its indexes agreeing with it, or
 // found out and built anew), every index must agree with every record, and
 // every operation that returned must be in the table.
+//
+// Writers cut by a power failure: the files are put back as the disk
+// holds them for certain at each point where bytes become durable (a
+// flush, and what was written out before it), losing every write after
+// it; also with the table's bytes of that flush on the disk but not the
+// index bytes that travelled with them. The same must hold.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <limits.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -30,6 +39,10 @@ enum class Work { Appends, Updates, AppendBatches, UpdateBatches };
 constexpr int kStartRecords = 12;
 constexpr int kOperations = 24;
 constexpr int kBatch = 4;
+// Operations cut by the power at each of their flush points: the first
+// after the start (whose indexes are settled) and the ones that follow
+// operations of their own kind.
+constexpr int kCutOperations = 6;
 
 class RandomKill : public KeyedTable {
  protected:
@@ -160,6 +173,126 @@ TEST_F(RandomKill, WritersKilledAtRandomMomentsLeaveTablesThatOpenWholeAndKeepWh
   }
   // The moments fell inside the work, not only after it.
   EXPECT_GT(killedMidway, rounds / 2);
+}
+
+// What the disk holds for certain of each table file: a file's bytes at
+// its flush; the bytes of a file written out without a flush, at the next
+// flush of any file. The file layer reports the points; a cut is the files
+// as a power failure right after one of them leaves them.
+class DiskImages {
+ public:
+  using Files = std::map<std::string, std::vector<unsigned char>>;
+  struct Cut {
+    Files files;
+    int returned;  // operations that had returned before the point
+    std::string what;
+  };
+
+  explicit DiskImages(Files start) : durable(std::move(start)) {
+    current() = this;
+    qoplat::observeDiskPoints(&reached);
+  }
+  ~DiskImages() {
+    qoplat::observeDiskPoints(nullptr);
+    current() = nullptr;
+  }
+  DiskImages(const DiskImages&) = delete;
+  DiskImages& operator=(const DiskImages&) = delete;
+
+  int returned = 0;
+  std::vector<Cut> cuts;
+
+ private:
+  static DiskImages*& current() {
+    static DiskImages* images = nullptr;
+    return images;
+  }
+  static std::string nameOf(int fd) {
+    char link[64], target[PATH_MAX];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    ssize_t n = readlink(link, target, sizeof target - 1);
+    if (n <= 0) return "";
+    std::string path(target, static_cast<size_t>(n));
+    return path.substr(path.rfind('/') + 1);
+  }
+  static std::vector<unsigned char> contentOf(int fd) {
+    std::vector<unsigned char> all;
+    unsigned char block[4096];
+    for (off_t at = 0;;) {
+      ssize_t n = pread(fd, block, sizeof block, at);
+      if (n <= 0) return all;
+      all.insert(all.end(), block, block + n);
+      at += n;
+    }
+  }
+  static void reached(int fd, qoplat::DiskPoint point) {
+    DiskImages* images = current();
+    std::string name = nameOf(fd);
+    bool tableFile = images->durable.count(name) > 0;
+    if (point == qoplat::DiskPoint::WrittenOut) {
+      if (tableFile) images->writtenOut[name] = contentOf(fd);
+      return;
+    }
+    Files before = images->durable;
+    for (auto& [file, bytes] : images->writtenOut) images->durable[file] = bytes;
+    bool travelled = !images->writtenOut.empty();
+    images->writtenOut.clear();
+    if (!tableFile) return;
+    images->durable[name] = contentOf(fd);
+    int n = static_cast<int>(images->cuts.size());
+    images->cuts.push_back({images->durable, images->returned, "cut " + std::to_string(n) + " after " + name});
+    if (!travelled) return;
+    // The flush's own file on the disk, the bytes written out before it
+    // not yet: what the disk may hold when the power fails during the flush.
+    before[name] = images->durable[name];
+    images->cuts.push_back({before, images->returned, "cut " + std::to_string(n) + " during " + name});
+  }
+
+  Files durable, writtenOut;
+};
+
+class PowerCut : public RandomKill {
+ protected:
+  DiskImages::Files startFiles() const {
+    DiskImages::Files files;
+    for (size_t i = 0; i < saved.size(); ++i) files[kFiles[i]] = saved[i];
+    return files;
+  }
+  void putBack(const DiskImages::Files& files) {
+    for (const auto& [name, content] : files) writeBytes(name, content);
+  }
+};
+
+TEST_F(PowerCut, EveryFlushPointLeavesATableThatOpensWholeAndKeepsWhatReturned) {
+  makeStart();
+  qoplat::testkit::MessageBoxRecorder boxes;
+  for (Work work : {Work::Appends, Work::Updates, Work::AppendBatches, Work::UpdateBatches}) {
+    restore();
+    std::vector<DiskImages::Cut> cuts;
+    {
+      ASSERT_TRUE(table.open(tablePath().c_str())) << message();
+      DiskImages disk(startFiles());
+      for (int i = 0; i < kCutOperations; ++i) {
+        ASSERT_EQ(operate(work, i), 1) << message();
+        ++disk.returned;
+      }
+      cuts = std::move(disk.cuts);
+    }
+    table.close();
+    // At least one flush per operation that returned.
+    ASSERT_GE(static_cast<int>(cuts.size()), kCutOperations);
+    for (size_t c = 0; c < cuts.size(); ++c) {
+      const DiskImages::Cut& cut = cuts[c];
+      std::string name = "work " + std::to_string(static_cast<int>(work)) + " " + cut.what;
+      putBack(cut.files);
+      ASSERT_TRUE(table.open(tablePath().c_str())) << name << " " << message();
+      table.close();
+      expectIndexesMatchTheTable(static_cast<int>(c));
+      ASSERT_TRUE(table.open(tablePath().c_str())) << name << " " << message();
+      expectReturnedWorkKept(work, cut.returned, name);
+      table.close();
+    }
+  }
 }
 
 }  // namespace
