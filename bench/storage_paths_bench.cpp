@@ -9,9 +9,9 @@
 // A plain program: wall-clock seconds, ratio qo / SQLite on every line.
 // With the argument "durable" only the lines flushed record by record run
 // (the batch that the updates need is 100,000 records and not reported),
-// with the argument "interleaved" too the flushed lines run as rounds
-// alternating qo and SQLite, so that a changing load on the disk falls on
-// both sides alike; the median ratio of the rounds is reported.
+// with the argument "interleaved" too the two sides take turns operation
+// by operation on the flushed lines, and the median time of one operation
+// on each side is reported as well.
 // The folder is made under the current directory (a real disk: /tmp may
 // be memory, where a flush costs nothing).
 #include <fcntl.h>
@@ -23,6 +23,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <numeric>
 #include <random>
 #include <string>
 #include <vector>
@@ -139,8 +140,9 @@ void line(const char* what, const char* durability, double qo, double peer) {
 }
 
 // A line of count operations each flushed on its own (operation i on
-// either side). Interleaved: rounds of a tenth of them, qo's then SQLite's,
-// the totals on the line and the median of the rounds' ratios below it.
+// either side). Interleaved: the two sides take turns operation by
+// operation, so that a changing load on the disk falls on both alike; the
+// totals on the line, then the median time of one operation on each side.
 void flushedLine(const char* what, bool interleaved, int count, const std::function<bool(int)>& qoOne,
                  const std::function<bool(int)>& peerOne) {
   const char* durability = "flushed each (SQLite: WAL, sync FULL)";
@@ -156,20 +158,18 @@ void flushedLine(const char* what, bool interleaved, int count, const std::funct
     line(what, durability, a, run(peerOne, 0, count));
     return;
   }
-  constexpr int kRounds = 10;
-  double a = 0, b = 0;
-  std::vector<double> ratios;
-  for (int r = 0; r < kRounds; ++r) {
-    int from = count * r / kRounds, to = count * (r + 1) / kRounds;
-    double qo = run(qoOne, from, to), peer = run(peerOne, from, to);
-    a += qo;
-    b += peer;
-    ratios.push_back(qo / peer);
+  std::vector<double> qo, peer;
+  for (int i = 0; i < count; ++i) {
+    qo.push_back(run(qoOne, i, i + 1));
+    peer.push_back(run(peerOne, i, i + 1));
   }
-  std::sort(ratios.begin(), ratios.end());
-  line(what, durability, a, b);
-  std::printf("%-44s %-44s %9s %9s %8.2f\n", "  median of 10 interleaved rounds", "", "", "",
-              (ratios[kRounds / 2 - 1] + ratios[kRounds / 2]) / 2);
+  auto total = [](const std::vector<double>& t) { return std::accumulate(t.begin(), t.end(), 0.0); };
+  auto median = [](std::vector<double> t) {
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
+  };
+  line(what, durability, total(qo), total(peer));
+  line("  median of one operation (ms), taking turns", "", median(qo) * 1e3, median(peer) * 1e3);
 }
 
 }  // namespace
