@@ -228,9 +228,10 @@ bool indexWritesArrived(cTable* table, bool quiet = false) {
 }
 
 // Puts the file's counts back to what they were before the batch's
-// appended records were counted (the caller holds the counter lock).
+// appended records were counted.
 void uncountAppended(cTable* table, cTableBatchState* batch, long countBefore) {
   qoErrorStop();
+  cCounterGuard guard(table->fileHandle());
   table->setFileEntries(countBefore);
   if (batch->appendedDeleted > 0) table->setDeletedCount(table->deletedCount() - batch->appendedDeleted);
   qoErrorStart();
@@ -260,27 +261,25 @@ int tableBatchWriteOut(cTable* table) {
   }
   int ok = 1;
   bool records = !batch->pending.empty() || batch->appended > 0;
+  long countBefore = table->fileRecords;
+  bool counted = false;
   if (records) {
     cCounterGuard guard(table->file);
     ok = guard.held() && writeRuns(table, table->fileRecords, batch->pending);
-    long countBefore = table->fileRecords;
-    bool counted = false;
     if (ok && batch->appended > 0) {
       ok = table->setFileEntries(table->fileRecords + batch->appended);
       counted = ok != 0;
       if (ok && batch->appendedDeleted > 0) table->setDeletedCount(table->deletedCount() + batch->appendedDeleted);
     }
-    // The records and their count start for the disk while the index
-    // bytes sent ahead of them are waited for: the flush below makes both
-    // durable, and their writes travel together.
-    if (batch->changed) qoplat::startWriteOut(table->file);
-    if (!indexWritesArrived(table, ok == 0) && ok) {
-      ok = 0;
-      // Entries that may not be on the disk count no records.
-      if (counted) uncountAppended(table, batch, countBefore);
-    }
-  } else if (!indexWritesArrived(table)) {
+  }
+  // The records and their count start for the disk while the index bytes
+  // sent ahead of them are waited for: the flush below makes both durable,
+  // and their writes travel together.
+  if (records && batch->changed) qoplat::startWriteOut(table->file);
+  if (!indexWritesArrived(table, ok == 0) && ok) {
     ok = 0;
+    // Entries that may not be on the disk count no records.
+    if (counted) uncountAppended(table, batch, countBefore);
   }
   if (!ok) dropUnwrittenFromOrder(table, table->fileRecords);
   if (batch->changed) FlushFileBuffers(table->file);
