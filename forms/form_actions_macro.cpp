@@ -21,7 +21,7 @@ class cFormMacroRunner : public cMacroStepRunner {
  public:
   cFormMacroRunner(cFormView& view, cEvent* event) : view_(view), event_(event) {}
 
-  int runStep(cAction& step) override {
+  int runStep(cAction& step, int) override {
     if (!view_.run_action(&step, event_, 0, 1)) return 0;
     if (step.resultFlags & ACTRESULT_ROW) {
       // What earlier steps changed is applied before the move.

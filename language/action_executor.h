@@ -15,6 +15,7 @@ class cActionParams;
 class cTable;
 class cVarList;
 struct cRunContext;
+struct cKeptCodeHint;
 
 // Runs the action on the table (null: a document without a table), with
 // the current record's buffer (may be null), the document window running
@@ -30,6 +31,7 @@ int runCommonAction(cAction* action, cTable* table, char* record, HWND view, cVa
 // an empty record is taken instead) and test the named condition on it in
 // the context; the jump is taken when it holds (1), when it does not (2),
 // or always (any other mode). Clears the result fields first. 1, or 0
-// with the message.
+// with the message. A runner that runs the step again and again gives a
+// hint of its own to find the condition's code again (may be null).
 int runJump(cAction& action, const cActionParams& params, cTable* table, cRunContext& context,
-            const std::function<char*()>& readCurrent);
+            const std::function<char*()>& readCurrent, cKeptCodeHint* hint = nullptr);

@@ -158,7 +158,7 @@ int actionSqlCheckCondition(cActionRun& run) {
 }
 
 int runJump(cAction& action, const cActionParams& t, cTable* table, cRunContext& context,
-            const std::function<char*()>& readCurrent) {
+            const std::function<char*()>& readCurrent, cKeptCodeHint* hint) {
   action.resultFlags = 0;
   action.resultJump.setBlank();
   action.resultRow = -1;
@@ -180,7 +180,7 @@ int runJump(cAction& action, const cActionParams& t, cTable* table, cRunContext&
       }
     }
     int holds = 0;
-    if (!condRunNamedOnRecord(t.text(1), &context, position, current, &holds)) return 0;
+    if (!condRunNamedOnRecord(t.text(1), &context, position, current, &holds, hint)) return 0;
     take = mode == 1 ? holds != 0 : holds == 0;
   }
   if (take) action.resultJump = action.jump();

@@ -32,6 +32,10 @@ qoplat::HandleTable<TextFile>& textFiles() {
   return *table;
 }
 
+// The files in the table: the end of every run looks for its own, and
+// most runs of a process open none.
+size_t openTextFiles = 0;
+
 // Ends the procedure with the file layer's message for the operation
 // (also for a number that names no open file).
 [[noreturn]] void refused(const BuiltinCall& call, const char* message) {
@@ -49,6 +53,7 @@ void opened(const BuiltinCall& call, BuiltinResult& r, HFILE (*opener)(const cha
     qoCloseFile(file);
     refused(call, kMsgCannotOpenFile);
   }
+  ++openTextFiles;
   r.word = handle;
 }
 
@@ -60,6 +65,7 @@ void close(const BuiltinCall& call, BuiltinResult& r) {
   uint32_t handle = static_cast<uint32_t>(a.integer());
   TextFile* text = textFiles().remove(handle);
   if (!text) refused(call, kMsgCannotCloseFile);
+  --openTextFiles;
   bool closed = qoCloseFile(text->file) != 0;
   delete text;
   if (!closed) refused(call, kMsgCannotCloseFile);
@@ -146,6 +152,7 @@ void setPosition(const BuiltinCall& call, BuiltinResult&) {
 }  // namespace
 
 void closeRunTextFiles(const cExecutor* run) {
+  if (openTextFiles == 0) return;
   qoplat::HandleTable<TextFile>& table = textFiles();
   std::vector<uint32_t> mine;
   table.forEach([&](uint32_t handle, TextFile* text) {
@@ -153,6 +160,7 @@ void closeRunTextFiles(const cExecutor* run) {
   });
   for (uint32_t handle : mine) {
     TextFile* text = table.remove(handle);
+    --openTextFiles;
     qoCloseFile(text->file);
     delete text;
   }

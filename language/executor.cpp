@@ -60,6 +60,7 @@ int cExecutor::setCode(const void* buffer, size_t length) {
   dataBase_ = codeBase_ + codeSize_;
   dataSize_ = static_cast<int32_t>(length) - 8 - codeSize_;
   prepared_ = 0;
+  declaresNothing_ = codeSize_ >= 4 && readWordLE(codeBase_) == kStopAtDeclarationsEnd;
   decoded_.reset();
   return 1;
 }
@@ -91,11 +92,7 @@ struct RunningScope {
 };
 }  // namespace
 
-void cExecutor::prepare() {
-  if (prepared_) return;
-  if (!codeBase_) runtimeError("Invalid compiled code.");
-  // What a failed preparation declared goes, so that another run starts
-  // the declarations afresh.
+void cExecutor::dropDeclaredNow() {
   // (The decoded form's slots follow every change of the lists, finish()
   // included, so empty lists have nothing to refresh.)
   for (cVarList* list : {&stackVars_, &tempVars_}) {
@@ -103,17 +100,29 @@ void cExecutor::prepare() {
     while (list->count() > 0) list->remove(list->count() - 1);
     variablesChanged(*list, 0);
   }
-  ip_ = codeBase_;
+}
+
+void cExecutor::clearRunState() {
   sp_ = 0;
   lastSegment_ = 0;
   lastField_ = -1;
   for (int n = 0; n < kParentSlots; ++n) parentDirty_[n] = 0;
   parentDirtyCount_ = 0;
   recordIndex_ = 0;
+}
+
+void cExecutor::prepare() {
+  if (prepared_) return;
+  if (!codeBase_) runtimeError("Invalid compiled code.");
+  // What a failed preparation declared goes, so that another run starts
+  // the declarations afresh.
+  dropDeclared();
+  ip_ = codeBase_;
+  clearRunState();
   // Code that declares nothing (every condition, most procedures) starts
   // its body at once: an executor made ready again for the next record
   // does not go through the instruction loop for an empty list.
-  if (codeSize_ >= 4 && readWordLE(codeBase_) == kStopAtDeclarationsEnd) {
+  if (declaresNothing()) {
     ip_ += 4;
   } else {
     setPositions();
@@ -157,7 +166,7 @@ int cExecutor::tryRunAt(int32_t index) {
   }
 }
 
-void cExecutor::freeTemporaries() {
+void cExecutor::freeTakenTemporaries() {
   tempStrings_.clear();
   // Clearing an empty index still wipes all its buckets: a run that took
   // no address (most conditions) has nothing to forget.

@@ -245,7 +245,21 @@ class cExecutor : public cBase {
   // lies in the window).
   void placeFieldSlots();
   void setPositions();
-  void freeTemporaries();
+  // Most runs take no temporaries: they end without a call.
+  void freeTemporaries() {
+    if (!tempStrings_.empty() || !addresses_.empty()) freeTakenTemporaries();
+  }
+  void freeTakenTemporaries();
+  // The code starts with the end of its declarations: it declares nothing.
+  bool declaresNothing() const { return declaresNothing_; }
+  // Destroys the declared stack and temporary variables, newest first.
+  void dropDeclared() {
+    if (stackVars_.count() > 0 || tempVars_.count() > 0) dropDeclaredNow();
+  }
+  void dropDeclaredNow();
+  // The stack, the last operand, the parents' pending writes and the
+  // record index as a run starts with them.
+  void clearRunState();
   // View, table, event, flags and (unless EXEC_NO_VARIABLES) variables
   // and user-library functions from the context.
   void takeContext(const cRunContext* context, uint32_t flags);
@@ -319,6 +333,7 @@ class cExecutor : public cBase {
   static constexpr size_t kRecentAddresses = 8;
   RecentAddress recentAddresses_[kRecentAddresses];
   int32_t prepared_ = 0;
+  bool declaresNothing_ = false;
   // Nothing of a run is left to end (see finish()).
   bool finished_ = false;
   char* windowBuffer_ = nullptr;

@@ -34,12 +34,15 @@ void cExecutor::finish() {
   closeRunTextFiles(this);
   freeTemporaries();
   // Newest first, as REMOVE_SVAR destroys them.
-  for (cVarList* list : {&stackVars_, &tempVars_}) {
-    if (list->count() == 0) continue;
-    while (list->count() > 0) list->remove(list->count() - 1);
-    variablesChanged(*list, 0);
+  dropDeclared();
+  if (!declaresNothing()) {
+    prepared_ = 0;
+    return;
   }
-  prepared_ = 0;
+  // Code that declares nothing (every condition, most procedures) stays
+  // prepared: what preparing would set afresh is set here, and the next
+  // run starts its body at once.
+  clearRunState();
 }
 
 void cExecutor::takeContext(const cRunContext* context, uint32_t flags) {

@@ -148,9 +148,10 @@ int runMacroSteps(cMacro& macro, cMacroStepRunner& runner) {
       ++index;
       continue;
     }
-    step.resultJump.setBlank();
+    // (Most steps end without a jump: their result is blank already.)
+    if (!step.resultJump.isBlank()) step.resultJump.setBlank();
     step.resultFlags = 0;
-    if (!runner.runStep(step)) return failAt(index);
+    if (!runner.runStep(step, index)) return failAt(index);
     int next = steps.next(step, index);
     if (next == -2) return failAt(index);
     index = next;

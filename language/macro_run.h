@@ -14,8 +14,10 @@ class cMacro;
 class cMacroStepRunner {
  public:
   virtual ~cMacroStepRunner() = default;
-  // Runs one step; 1, or 0 with the message in the error state.
-  virtual int runStep(cAction& step) = 0;
+  // Runs one step, the index-th of the macro (from 0: a runner may keep
+  // what it works out for a step by it); 1, or 0 with the message in the
+  // error state.
+  virtual int runStep(cAction& step, int index) = 0;
   // An integer expression on the current record (read afresh) with the
   // run's variables; 0 when it cannot be evaluated.
   virtual long evaluateLong(const char* text) = 0;

@@ -8,6 +8,7 @@
 namespace {
 
 cRunCodeCache* active = nullptr;
+uint64_t cachesMade = 0;
 
 }  // namespace
 
@@ -15,7 +16,7 @@ cKeptCode::cKeptCode() = default;
 
 cKeptCode::~cKeptCode() = default;
 
-cRunCodeCache::cRunCodeCache() : previous_(active) { active = this; }
+cRunCodeCache::cRunCodeCache() : previous_(active), serial_(++cachesMade) { active = this; }
 
 cRunCodeCache::~cRunCodeCache() { active = previous_; }
 
@@ -55,6 +56,21 @@ cKeptCode* cRunCodeCache::keep(bool condition, const char* name, const cRunConte
 }
 
 cRunCodeCache* activeRunCodeCache() { return active; }
+
+cKeptCode* findKeptCode(bool condition, const char* name, const cRunContext& context, cKeptCodeHint* hint) {
+  if (!active) return nullptr;
+  if (hint && hint->kept && hint->cache == active->serial()) return hint->kept;
+  cKeptCode* kept = active->find(condition, name, context);
+  if (hint && kept) *hint = cKeptCodeHint{active->serial(), kept};
+  return kept;
+}
+
+cKeptCode* keepCode(bool condition, const char* name, const cRunContext& context, const cBuffer& code,
+                    cKeptCodeHint* hint) {
+  cKeptCode* kept = active->keep(condition, name, context, code);
+  if (hint) *hint = cKeptCodeHint{active->serial(), kept};
+  return kept;
+}
 
 cCodeRun::cCodeRun(cKeptCode* kept, const cBuffer& code) : code_(code) {
   if (kept && !kept->busy) {

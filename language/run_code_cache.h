@@ -6,6 +6,7 @@
 // active every run reads and compiles its text afresh.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -42,6 +43,9 @@ class cRunCodeCache {
   cKeptCode* find(bool condition, const char* name, const cRunContext& context);
   // Keeps a copy of the code; returns the kept one.
   cKeptCode* keep(bool condition, const char* name, const cRunContext& context, const cBuffer& code);
+  // Tells this cache from every other made in the process (also one made
+  // later at the same address).
+  uint64_t serial() const { return serial_; }
 
  private:
   // What the code was compiled for: the kind, the name, the view, the
@@ -66,7 +70,26 @@ class cRunCodeCache {
   Last last_[kLast];
   int nextLast_ = 0;
   cRunCodeCache* previous_;
+  uint64_t serial_;
 };
+
+// The code a caller (a macro step) was given the last time it asked for
+// one name in one context: while the same cache is in place the caller
+// gets it again without a search. A caller that asks for another name or
+// in another context starts with an empty one.
+struct cKeptCodeHint {
+  uint64_t cache = 0;
+  cKeptCode* kept = nullptr;
+};
+
+// The code kept for the name in the active cache (through the hint when
+// it still holds), or null with no cache or nothing kept; the hint (may be
+// null) learns what was found.
+cKeptCode* findKeptCode(bool condition, const char* name, const cRunContext& context, cKeptCodeHint* hint);
+// Keeps the code in the active cache (there must be one); the hint (may be
+// null) learns it.
+cKeptCode* keepCode(bool condition, const char* name, const cRunContext& context, const cBuffer& code,
+                    cKeptCodeHint* hint);
 
 // The cache in place, or null.
 cRunCodeCache* activeRunCodeCache();

@@ -92,19 +92,7 @@ int runConditionCode(const cBuffer& code, cRunContext* context, long record, cha
 }
 
 int condRunNamedOnRecord(const char* name, cRunContext* context, long record, char* buffer, int* result) {
-  if (result) *result = 0;
-  cRunContext empty;
-  if (!context) context = &empty;
-  cRunCodeCache* cache = activeRunCodeCache();
-  cKeptCode* kept = cache ? cache->find(true, name, *context) : nullptr;
-  if (kept) return conditionOnRecord(kept, kept->code, context, record, buffer, result);
-  cString text;
-  if (!namedCondition(name, context->view, context->table, text)) return 0;
-  if (!cache) return runCondTrigger(text, context, record, buffer, result);
-  cBuffer code;
-  if (!runCompile(&code, text, context->table, context->locals, 1, 1, nullptr)) return 0;
-  kept = cache->keep(true, name, *context, code);
-  return conditionOnRecord(kept, kept->code, context, record, buffer, result);
+  return condRunNamedOnRecord(name, context, record, buffer, result, nullptr);
 }
 
 int condFindFirst(const char* name, cRunContext* context, long first, long* found, int32_t* errorPosition) {
@@ -145,4 +133,20 @@ int pasteRecordsIf(cRunTable* table, const char* sourcePath, const char* text, c
   if (!stored) return unavailable("Pasting by condition");
   return stored->pasteFromFile(sourcePath, text, locals, runTrigger, state, nullptr);
 }
+}
+
+int condRunNamedOnRecord(const char* name, cRunContext* context, long record, char* buffer, int* result,
+                         cKeptCodeHint* hint) {
+  if (result) *result = 0;
+  cRunContext empty;
+  if (!context) context = &empty;
+  cKeptCode* kept = findKeptCode(true, name, *context, hint);
+  if (kept) return conditionOnRecord(kept, kept->code, context, record, buffer, result);
+  cString text;
+  if (!namedCondition(name, context->view, context->table, text)) return 0;
+  if (!activeRunCodeCache()) return runCondTrigger(text, context, record, buffer, result);
+  cBuffer code;
+  if (!runCompile(&code, text, context->table, context->locals, 1, 1, nullptr)) return 0;
+  kept = keepCode(true, name, *context, code, hint);
+  return conditionOnRecord(kept, kept->code, context, record, buffer, result);
 }

@@ -198,18 +198,7 @@ int procRunOnRecord(const cBuffer& code, cRunContext* context, long record, char
 }
 
 int procRunNamedOnRecord(const char* name, cRunContext* context, long record, char* buffer) {
-  cRunContext empty;
-  context = orEmpty(context, empty);
-  cRunCodeCache* cache = activeRunCodeCache();
-  cKeptCode* kept = cache ? cache->find(false, name, *context) : nullptr;
-  if (!kept) {
-    cBuffer code;
-    if (!namedProcedureCode(name, *context, 1, code)) return 0;
-    if (!cache) return code.size() == 0 ? 1 : procRunOnRecord(code, context, record, buffer);
-    kept = cache->keep(false, name, *context, code);
-  }
-  if (kept->code.size() == 0) return 1;
-  return runOnRecord(kept, kept->code, context, record, buffer);
+  return procRunNamedOnRecord(name, context, record, buffer, nullptr);
 }
 
 int procRunTextOnRecord(const char* text, cRunContext* context, long record, char* buffer) {
@@ -223,4 +212,18 @@ int dbIsNullProc(const char* text) {
   qoErrorSetMsg(kMsgNoConditionOrProcedure);
   return 1;
 }
+}
+
+int procRunNamedOnRecord(const char* name, cRunContext* context, long record, char* buffer, cKeptCodeHint* hint) {
+  cRunContext empty;
+  context = orEmpty(context, empty);
+  cKeptCode* kept = findKeptCode(false, name, *context, hint);
+  if (!kept) {
+    cBuffer code;
+    if (!namedProcedureCode(name, *context, 1, code)) return 0;
+    if (!activeRunCodeCache()) return code.size() == 0 ? 1 : procRunOnRecord(code, context, record, buffer);
+    kept = keepCode(false, name, *context, code, hint);
+  }
+  if (kept->code.size() == 0) return 1;
+  return runOnRecord(kept, kept->code, context, record, buffer);
 }

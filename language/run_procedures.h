@@ -87,6 +87,15 @@ long qoGetExpressionLong(const char* text, cRunTable* table, long record, char* 
 int dbIsNullProc(const char* text);
 }
 
+struct cKeptCodeHint;
+
+// procRunNamedOnRecord and condRunNamedOnRecord for a caller that runs the
+// same name in the same context again and again (a macro step): the hint
+// (may be null) keeps the code found for the next call.
+int procRunNamedOnRecord(const char* name, cRunContext* context, long record, char* buffer, cKeptCodeHint* hint);
+int condRunNamedOnRecord(const char* name, cRunContext* context, long record, char* buffer, int* result,
+                         cKeptCodeHint* hint);
+
 // The same as a text; empty when evaluation fails.
 cString qoGetExpressionStr(const char* text, cRunTable* table, long record, char* buffer, cVarList* locals,
                            HWND window);

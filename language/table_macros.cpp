@@ -4,7 +4,6 @@
 #include <cstring>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "core/error_state.h"
@@ -18,6 +17,7 @@
 #include "language/macro_run.h"
 #include "language/record_find_var.h"
 #include "language/record_window.h"
+#include "language/run_code_cache.h"
 #include "language/run_procedures.h"
 #include "language/run_view.h"
 #include "language/stored_automation.h"
@@ -25,6 +25,7 @@
 #include "services/wait_cursor.h"
 #include "storage/dictionary.h"
 #include "storage/record.h"
+#include "storage/record_field_flags.h"
 #include "storage/record_delete.h"
 #include "storage/table.h"
 #include "storage/table_batch.h"
@@ -64,6 +65,25 @@ bool typeRunsInBatch(uint16_t type) {
   }
 }
 
+// The separators the steps' parameters are cut at (a Jump's at ";"
+// only): one object each, so that a step's kept tokens are known by
+// their address.
+constexpr char kStepSeparators[] = ";,";
+constexpr char kJumpSeparators[] = ";";
+
+// What a step of a run works out once and uses on every record: its
+// parameter cut into tokens and the code of the procedure or condition it
+// names. The kept copy of the parameter shares the action's characters,
+// which therefore cannot change in place: the same characters are the
+// same text.
+struct cStepState {
+  cString text;
+  // The separators it was cut at: the steps name them by literals.
+  const char* separators = nullptr;
+  std::optional<cActionParams> params;
+  cKeptCodeHint code;
+};
+
 // Actions run on a table without a view: one action, or the steps of a
 // macro one after another. What every step needs (the language's view of
 // the table, the run context, a buffer for the current record) is made
@@ -78,46 +98,61 @@ class cTableActions {
     context_.locals = variables;
   }
 
-  int run(cAction& action) {
-    recordRead_ = false;
+  int run(cAction& action, cStepState& state) {
     switch (action.type()) {
       case ACT_NONE:
       case ACT_STOP_MACRO:
       case ACT_DLG_RETURN: return 1;
-      case ACT_PROC: return proc(action);
-      case ACT_MACRO: return macro(action);
-      case ACT_REC_GOTO: return goTo(action);
-      case ACT_FIND: return find(action);
-      case ACT_FIND_IF: return findIf(action);
-      case ACT_DEL_REC:
-      case ACT_UNDEL_REC: return deleteOrUndelete(action);
-      case ACT_JUMP: return jump(action);
-      default:
-        if (refusedOnTable(action.type())) return refuse(action);
-        return runCommonAction(&action, table_, record(), view_, variables_);
+      // A condition only reads the record: what it read stays held.
+      case ACT_JUMP: return jump(action, state);
+      default: break;
     }
+    // Every other step may change the record it was given or the file: it
+    // starts from the record held (or reads it) and leaves none held.
+    recordRead_ = holds(table_->curRno());
+    int ok = runChanging(action, state);
+    held_ = -1;
+    return ok;
   }
 
   // Whether the step can run in the run's batch (see typeRunsInBatch): a
   // procedure only on the current record.
-  bool runsInBatch(const cAction& action) {
+  bool runsInBatch(const cAction& action, cStepState& state) {
     if (!typeRunsInBatch(action.type())) return false;
-    return action.type() != ACT_PROC || params(action, ";,").number(1) != 0;
+    return action.type() != ACT_PROC || params(action, kStepSeparators, state).number(1) != 0;
   }
 
   // An integer expression on the current record (read afresh), with the
   // run's variables and no view window.
   long evaluateLong(const char* text) {
     recordRead_ = false;
-    return qoGetExpressionLong(text, &run_, table_->curRno(), record(), variables_, nullptr);
+    held_ = -1;
+    long value = qoGetExpressionLong(text, &run_, table_->curRno(), record(), variables_, nullptr);
+    held_ = -1;
+    return value;
   }
 
  private:
-  int proc(cAction& action) {
-    const cActionParams& t = params(action, ";,");
+  int runChanging(cAction& action, cStepState& state) {
+    switch (action.type()) {
+      case ACT_PROC: return proc(action, state);
+      case ACT_MACRO: return macro(action);
+      case ACT_REC_GOTO: return goTo(action, state);
+      case ACT_FIND: return find(action, state);
+      case ACT_FIND_IF: return findIf(action);
+      case ACT_DEL_REC:
+      case ACT_UNDEL_REC: return deleteOrUndelete(action);
+      default:
+        if (refusedOnTable(action.type())) return refuse(action);
+        return runCommonAction(&action, table_, record(), view_, variables_);
+    }
+  }
+
+  int proc(cAction& action, cStepState& state) {
+    const cActionParams& t = params(action, kStepSeparators, state);
     if (!t.number(1)) return procRunAll(t.text(0), &context_);
     long current = table_->curRno();
-    if (!procRunNamedOnRecord(t.text(0), &context_, current, record())) return 0;
+    if (!procRunNamedOnRecord(t.text(0), &context_, current, record(), &state.code)) return 0;
     if (!(context_.flags & RUN_FIELD_WRITTEN) || current >= table_->entries()) return 1;
     // The changed record goes back with its index upkeep and triggers.
     records_.writing(current);
@@ -132,8 +167,8 @@ class cTableActions {
     return tableRunMacro(table_, &found, variables_, view_);
   }
 
-  int goTo(cAction& action) {
-    const cActionParams& t = params(action, ";,");
+  int goTo(cAction& action, cStepState& state) {
+    const cActionParams& t = params(action, kStepSeparators, state);
     long count = 0;
     if (t.has(1)) count = qoGetExpressionLong(t.text(1), &run_, table_->curRno(), record(), variables_, nullptr);
     long k = std::max(count, 1L);
@@ -155,8 +190,8 @@ class cTableActions {
     return 1;
   }
 
-  int find(cAction& action) {
-    const cActionParams& t = params(action, ";,");
+  int find(cAction& action, cStepState& state) {
+    const cActionParams& t = params(action, kStepSeparators, state);
     int field = table_->fldNo(t.text(1));
     if (field < 0) return 0;
     long found = -1;
@@ -187,30 +222,30 @@ class cTableActions {
     return table_->recUndelete(first, last, &info);
   }
 
-  int jump(cAction& action) {
-    return runJump(action, params(action, ";"), table_, context_, [this]() -> char* {
-      return records_.read(table_->curRno(), record_.data()) ? record_.data() : nullptr;
-    });
+  int jump(cAction& action, cStepState& state) {
+    return runJump(
+        action, params(action, kJumpSeparators, state), table_, context_,
+        [this]() -> char* {
+          long current = table_->curRno();
+          if (holds(current)) return record_.data();
+          held_ = -1;
+          if (!records_.read(current, record_.data())) return nullptr;
+          hold(current);
+          return record_.data();
+        },
+        &state.code);
   }
 
-  // The tokens of a step's parameter, cut once for the run. The kept copy
-  // shares the parameter's characters, which therefore cannot change in
-  // place: the same characters are the same text.
-  const cActionParams& params(const cAction& action, const char* separators) {
-    auto [at, added] = params_.try_emplace(&action);
-    cParsedParams& kept = at->second;
+  // The tokens of a step's parameter, cut when the step first runs or its
+  // text changed; a new text forgets the code the old one named.
+  const cActionParams& params(const cAction& action, const char* separators, cStepState& state) {
     const cString& text = action.param();
-    bool same = !added && (kept.separatorsAt == separators || kept.separators == separators) &&
-                (kept.text.data() == text.data() ||
-                 (kept.text.length() == text.length() && text.length() > 0 &&
-                  std::memcmp(kept.text.data(), text.data(), static_cast<size_t>(text.length())) == 0));
-    if (!same) {
-      kept.text = text;
-      kept.separators = separators;
-      kept.separatorsAt = separators;
-      kept.params.emplace(text, separators);
-    }
-    return *kept.params;
+    if (state.params && state.separators == separators && state.text.data() == text.data()) return *state.params;
+    state.text = text;
+    state.separators = separators;
+    state.params.emplace(text, separators);
+    state.code = cKeptCodeHint{};
+    return *state.params;
   }
 
   // The current record, read when a step first needs it; a new record
@@ -221,7 +256,8 @@ class cTableActions {
     long current = table_->curRno();
     if (current >= 0 && current < table_->entries()) {
       qoErrorStop();
-      if (!records_.read(current, record_.data())) std::fill(record_.begin(), record_.end(), 0);
+      if (records_.read(current, record_.data())) hold(current);
+      else std::fill(record_.begin(), record_.end(), 0);
       qoErrorStart();
     } else {
       table_->recNewDef(record_.data());
@@ -229,25 +265,29 @@ class cTableActions {
     return record_.data();
   }
 
-  struct cParsedParams {
-    cString text;
-    std::string separators;
-    // Where the separators were given: the steps name them by literals.
-    const char* separatorsAt = nullptr;
-    std::optional<cActionParams> params;
-  };
+  // The buffer holds the stored record as read: the table has changed no
+  // stored record since and no step has written into the buffer.
+  bool holds(long current) const {
+    return held_ == current && heldAt_ == table_->changeCount() && !recflagHas(record_.data(), RECFLAG_CHANGED);
+  }
+  void hold(long current) {
+    held_ = current;
+    heldAt_ = table_->changeCount();
+  }
 
   cTable* table_;
   cVarList* variables_;
   HWND view_;
   cStoredRunTable run_;
-  std::unordered_map<const cAction*, cParsedParams> params_;
   cRunContext context_;
   // The stored records as the steps read them, and the current one as a
-  // step has it (a buffer of its own for every step).
+  // step has it: read afresh for every step that may change it, kept
+  // between steps that only read it (held_ the record it holds, -1 none).
   cRecordWindow records_;
   std::vector<char> record_;
   bool recordRead_ = false;
+  long held_ = -1;
+  uint64_t heldAt_ = 0;
 };
 
 // The table runner of a macro: its steps run through one table batch, so
@@ -258,10 +298,14 @@ class cTableRunner : public cMacroStepRunner {
   cTableRunner(cTable* table, cVarList* variables, HWND view)
       : table_(table), actions_(table, variables, view), batch_(std::in_place, table) {}
 
-  int runStep(cAction& step) override {
-    if (!actions_.runsInBatch(step) && !writeOut()) return 0;
+  int runStep(cAction& step, int index) override {
+    // A label has nothing to run (and needs no batch).
+    if (step.type() == ACT_NONE) return 1;
+    if (static_cast<size_t>(index) >= steps_.size()) steps_.resize(static_cast<size_t>(index) + 1);
+    cStepState& state = steps_[static_cast<size_t>(index)];
+    if (!actions_.runsInBatch(step, state) && !writeOut()) return 0;
     if (!batch_) batch_.emplace(table_);
-    return actions_.run(step);
+    return actions_.run(step, state);
   }
 
   long evaluateLong(const char* text) override { return actions_.evaluateLong(text); }
@@ -288,6 +332,7 @@ class cTableRunner : public cMacroStepRunner {
   cTable* table_;
   cTableActions actions_;
   std::optional<cTableBatch> batch_;
+  std::vector<cStepState> steps_;
 };
 
 }  // namespace
@@ -321,7 +366,8 @@ int tableRunAction(cTable* table, cAction* action, cVarList* variables, HWND vie
   action->resultFlags = 0;
   cWaitCursor wait;
   cTableActions actions(table, variables, view);
-  return actions.run(*action);
+  cStepState state;
+  return actions.run(*action, state);
 }
 
 cTable* dbOpenFileMacro(const char* path, const char* macroName, cVarList* variables) {

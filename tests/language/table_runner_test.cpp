@@ -234,6 +234,23 @@ TEST_F(TableRunner, AStepAfterAWriteOverEveryRecordSeesTheNewValues) {
   EXPECT_EQ(value(1), 4);
 }
 
+TEST_F(TableRunner, AConditionAfterAWriteOnTheCurrentRecordSeesTheNewValue) {
+  // The first jump reads the record (and the runner may keep it for the
+  // next condition); the procedure then rewrites that record, and the
+  // second jump must test what it wrote.
+  ASSERT_EQ(dicSetCond(path.c_str(), "일곱", "값 == 7"), 1);
+  ASSERT_EQ(dicSetProc(path.c_str(), "일곱으로", "값 = 7;"), 1);
+  cMacro macro;
+  macro.append(step("recGoTo", "-6;2"));
+  macro.append(step("Jump", "1;일곱", "-1"));
+  macro.append(step("Proc", "일곱으로;1"));
+  macro.append(step("Jump", "2;일곱", "-1"));
+  macro.append(step("recGoTo", "-4"));
+  ASSERT_EQ(runMacro(macro), 1) << errorMessage();
+  EXPECT_EQ(table->curRno(), 4);
+  EXPECT_EQ(value(1), 7);
+}
+
 TEST_F(TableRunner, WhatAMacroWroteBeforeItFailedIsStored) {
   ASSERT_EQ(dicSetProc(path.c_str(), "열배", "값 = 번호 * 10;"), 1);
   ASSERT_EQ(dicSetCond(path.c_str(), "셋째", "번호 == 3"), 1);
@@ -314,7 +331,7 @@ TEST_F(TableRunner, MacroExAndProcExRunOnAnotherTableFile) {
 class CancellingRunner : public cMacroStepRunner {
  public:
   int steps = 0;
-  int runStep(cAction& step) override {
+  int runStep(cAction& step, int) override {
     if (++steps == 1000) qoApp()->setUserCancel();
     step.resultJump = step.jump();
     return 1;
