@@ -218,37 +218,26 @@ TEST_F(TableRunner, EveryRecordOfAMacroRunStartsItsProcedureAfresh) {
   for (long i = 0; i < 5; ++i) EXPECT_EQ(value(i), 100 + i + 1) << i;
 }
 
-TEST_F(TableRunner, AStepAfterAWriteOverEveryRecordSeesTheNewValues) {
-  // The first jump reads the current record; the procedure over every
-  // record then changes it; the second jump must test the new value.
+TEST_F(TableRunner, AStepAfterAWriteSeesTheNewValues) {
+  // The first jump reads the current record (and the runner may keep it
+  // for the next condition); the procedure then changes it, over every
+  // record or on the current one only; the second jump must test the new
+  // value.
   ASSERT_EQ(dicSetCond(path.c_str(), "비었음", "값 == 0"), 1);
   ASSERT_EQ(dicSetProc(path.c_str(), "채움", "값 = 번호 * 2;"), 1);
-  cMacro macro;
-  macro.append(step("recGoTo", "-6;2"));
-  macro.append(step("Jump", "2;비었음", "-1"));
-  macro.append(step("Proc", "채움;0"));
-  macro.append(step("Jump", "1;비었음", "-1"));
-  macro.append(step("recGoTo", "-4"));
-  ASSERT_EQ(runMacro(macro), 1) << errorMessage();
-  EXPECT_EQ(table->curRno(), 4);
-  EXPECT_EQ(value(1), 4);
-}
-
-TEST_F(TableRunner, AConditionAfterAWriteOnTheCurrentRecordSeesTheNewValue) {
-  // The first jump reads the record (and the runner may keep it for the
-  // next condition); the procedure then rewrites that record, and the
-  // second jump must test what it wrote.
-  ASSERT_EQ(dicSetCond(path.c_str(), "일곱", "값 == 7"), 1);
-  ASSERT_EQ(dicSetProc(path.c_str(), "일곱으로", "값 = 7;"), 1);
-  cMacro macro;
-  macro.append(step("recGoTo", "-6;2"));
-  macro.append(step("Jump", "1;일곱", "-1"));
-  macro.append(step("Proc", "일곱으로;1"));
-  macro.append(step("Jump", "2;일곱", "-1"));
-  macro.append(step("recGoTo", "-4"));
-  ASSERT_EQ(runMacro(macro), 1) << errorMessage();
-  EXPECT_EQ(table->curRno(), 4);
-  EXPECT_EQ(value(1), 7);
+  ASSERT_EQ(dicSetProc(path.c_str(), "비움", "값 = 0;"), 1);
+  for (const char* procedure : {"채움;0", "채움;1"}) {
+    ASSERT_EQ(run("Proc", "비움;0"), 1) << errorMessage();
+    cMacro macro;
+    macro.append(step("recGoTo", "-6;2"));
+    macro.append(step("Jump", "2;비었음", "-1"));
+    macro.append(step("Proc", procedure));
+    macro.append(step("Jump", "1;비었음", "-1"));
+    macro.append(step("recGoTo", "-4"));
+    ASSERT_EQ(runMacro(macro), 1) << procedure << " " << errorMessage();
+    EXPECT_EQ(table->curRno(), 4) << procedure;
+    EXPECT_EQ(value(1), 4) << procedure;
+  }
 }
 
 TEST_F(TableRunner, WhatAMacroWroteBeforeItFailedIsStored) {
