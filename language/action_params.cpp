@@ -12,9 +12,9 @@ cActionParams::cActionParams(const char* param, const char* separators) {
   }
 }
 
-const cString& cActionParams::text(int index) const {
+const cString& cActionParams::absent() {
   static const cString empty;
-  return has(index) ? tokens_[static_cast<size_t>(index)] : empty;
+  return empty;
 }
 
 long actionNumber(const char* text) {

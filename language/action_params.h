@@ -14,7 +14,7 @@ class cActionParams {
   int count() const { return static_cast<int>(tokens_.size()); }
   bool has(int index) const { return index >= 0 && index < count(); }
   // The token (0-based); empty when absent.
-  const cString& text(int index) const;
+  const cString& text(int index) const { return has(index) ? tokens_[static_cast<size_t>(index)] : absent(); }
   // The token read as a decimal integer; 0 when absent or not a number.
   // Read once, when the text is cut: a macro asks on every record.
   long number(int index) const { return has(index) ? numbers_[static_cast<size_t>(index)] : 0; }
@@ -22,6 +22,8 @@ class cActionParams {
   bool filled(int index) const { return text(index).hasContent(); }
 
  private:
+  static const cString& absent();
+
   std::vector<cString> tokens_;
   std::vector<long> numbers_;
 };

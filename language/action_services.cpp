@@ -160,7 +160,7 @@ int actionSqlCheckCondition(cActionRun& run) {
 int runJump(cAction& action, const cActionParams& t, cTable* table, cRunContext& context,
             const std::function<char*()>& readCurrent, cKeptCodeHint* hint) {
   action.resultFlags = 0;
-  action.resultJump.setBlank();
+  if (!action.resultJump.isBlank()) action.resultJump.setBlank();
   action.resultRow = -1;
   long mode = t.number(0);
   bool take = true;

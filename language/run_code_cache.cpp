@@ -72,12 +72,12 @@ cKeptCode* keepCode(bool condition, const char* name, const cRunContext& context
   return kept;
 }
 
-cCodeRun::cCodeRun(cKeptCode* kept, const cBuffer& code) : code_(code) {
+void cCodeRun::takeExecutor(cKeptCode* kept) {
   if (kept && !kept->busy) {
+    // The first run of kept code makes the executor the next ones take.
     kept_ = kept;
     kept->busy = true;
-    if (!kept->executor) kept->executor = std::make_unique<cExecutor>();
-    else loaded_ = true;
+    kept->executor = std::make_unique<cExecutor>();
     executor_ = kept->executor.get();
   } else {
     own_ = std::make_unique<cExecutor>();
@@ -85,24 +85,19 @@ cCodeRun::cCodeRun(cKeptCode* kept, const cBuffer& code) : code_(code) {
   }
 }
 
-cCodeRun::~cCodeRun() {
-  if (!kept_) return;
+void cCodeRun::giveBack() {
   // What the run declared and opened goes now, as with an executor of its
   // own; the next run finds it ready to start.
   if (executor_) executor_->finish();
   kept_->busy = false;
 }
 
-int cCodeRun::start(const cRunContext* context, uint32_t flags) {
-  if (!loaded_) {
-    if (!executor_->init(code_, context, flags)) {
-      // Code that may not run is checked again by the next run.
-      if (kept_) kept_->executor.reset();
-      executor_ = nullptr;
-      return 0;
-    }
-    return 1;
+int cCodeRun::load(const cRunContext* context, uint32_t flags) {
+  if (!executor_->init(code_, context, flags)) {
+    // Code that may not run is checked again by the next run.
+    if (kept_) kept_->executor.reset();
+    executor_ = nullptr;
+    return 0;
   }
-  executor_->restart(context, flags);
   return 1;
 }

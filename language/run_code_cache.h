@@ -14,9 +14,8 @@
 #include <tuple>
 
 #include "core/buffer.h"
+#include "language/executor.h"
 #include "language/run_context.h"
-
-class cExecutor;
 
 // Code kept for one name, with the executor its runs share.
 struct cKeptCode {
@@ -100,17 +99,38 @@ cRunCodeCache* activeRunCodeCache();
 class cCodeRun {
  public:
   // kept may be null; code is what runs (kept->code when kept).
-  cCodeRun(cKeptCode* kept, const cBuffer& code);
-  ~cCodeRun();
+  cCodeRun(cKeptCode* kept, const cBuffer& code) : code_(code) {
+    // The common case, a kept executor taken again for the next record,
+    // without a call.
+    if (kept && kept->executor && !kept->busy) {
+      kept_ = kept;
+      kept->busy = true;
+      executor_ = kept->executor.get();
+      loaded_ = true;
+    } else {
+      takeExecutor(kept);
+    }
+  }
+  ~cCodeRun() {
+    if (kept_) giveBack();
+  }
   cCodeRun(const cCodeRun&) = delete;
   cCodeRun& operator=(const cCodeRun&) = delete;
 
   // Loads the code (once for a kept executor) and takes the context; 1,
   // or 0 with the message when the code may not run.
-  int start(const cRunContext* context, uint32_t flags);
+  int start(const cRunContext* context, uint32_t flags) {
+    if (!loaded_) return load(context, flags);
+    executor_->restart(context, flags);
+    return 1;
+  }
   cExecutor& executor() { return *executor_; }
 
  private:
+  void takeExecutor(cKeptCode* kept);
+  void giveBack();
+  int load(const cRunContext* context, uint32_t flags);
+
   cKeptCode* kept_ = nullptr;
   const cBuffer& code_;
   cExecutor* executor_ = nullptr;
