@@ -1,5 +1,6 @@
 // The checks an open runs on a table's index files: each index must be
 // there and describe the key it is kept for.
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "core/value_arrays.h"
 #include "services/message_boxes.h"
 #include "storage/index_node.h"
+#include "storage/index_node_check.h"
 #include "storage/index_table_file.h"
 #include "storage/positioned_io.h"
 #include "storage/record.h"
@@ -26,23 +28,62 @@ int damaged(cTable* table) {
   return 0;
 }
 
-// Whether the leaves that the root names hold, together, as many entries
-// as the header counts: a change cut short between its node writes and
-// its header write leaves them apart.
-bool nodesHoldTheCount(HFILE file, const FIHEADER& h) {
-  cIndexNode root(h);
-  if (!root.ok() || !root.read(file, 0)) return false;
-  int64_t total = 0;
-  for (int i = 0; i < root.count(); ++i) {
-    unsigned char count[2];
-    if (root.child(i) < 1 || root.child(i) >= h.nextNode) return false;
-    if (!qoio::readAt(file, FI_HEADER_SIZE + static_cast<int64_t>(root.child(i)) * h.nodeSize, count, 2))
-      return false;
-    int n = qole::getI16(count);
-    if (n < 1 || n > h.maxEntries) return false;
-    total += n;
+// What a check reads of an index: the heads of its nodes (an open: the
+// root and one entry per leaf), or every entry with its record (the
+// diagnosis).
+enum class Depth { heads, entries };
+
+// What an index holds for a table: the key fields (in key order) of every
+// record, or of those not marked deleted (links), or of those not marked
+// deleted whose key fields are all set (the primary key).
+struct Holding {
+  int kind;
+  const cArrayInt& fields;
+};
+
+bool recordBelongs(cTable* table, const Holding& what, const char* record) {
+  if (what.kind == INDEX_FIELD) return true;
+  if (recflagHas(record, RECFLAG_DELETED)) return false;
+  return what.kind != INDEX_PRIMARY || !table->keyIsNull(record);
+}
+
+// Every entry names a record that belongs in the index and holds the key
+// fields' bytes as they stand in it, and the index has as many entries as
+// the table has such records (the walk has seen each record named once).
+bool entriesMatchRecords(cTable* table, const Holding& what, HFILE file, const FIHEADER& h) {
+  long records = table->rereadEntries();
+  cIndexNodeWalk walk(file, h, records);
+  std::vector<char> record(static_cast<size_t>(table->recSize()));
+  std::vector<unsigned char> key(h.keyLength);
+  auto matches = [&](const cIndexNode& leaf) {
+    for (int i = 0; i < leaf.count(); ++i) {
+      if (!recReadPhysical(table, record.data(), leaf.recordNumber(i), 1) ||
+          !recordBelongs(table, what, record.data()))
+        return false;
+      size_t at = 0;
+      for (int k = 0; k < what.fields.count(); ++k) {
+        const cFld* f = table->getFld(what.fields[k]);
+        if (!f || at + f->size > key.size()) return false;
+        std::memcpy(key.data() + at, record.data() + f->offset, static_cast<size_t>(f->size));
+        at += f->size;
+      }
+      if (at != key.size() || std::memcmp(key.data(), leaf.key(i), key.size()) != 0) return false;
+    }
+    return true;
+  };
+  bool matched = true;
+  if (!walk.walk(false, [&](const cIndexNode& leaf) { return matched = matches(leaf); }) || !matched) return false;
+  long belonging = 0;
+  for (long p = 0; p < records; ++p) {
+    if (!recReadPhysical(table, record.data(), p, 1)) return false;
+    if (recordBelongs(table, what, record.data())) ++belonging;
   }
-  return total == h.entries;
+  return belonging == h.entries;
+}
+
+bool nodesSound(cTable* table, const Holding& what, Depth depth, HFILE file, const FIHEADER& h) {
+  if (depth == Depth::entries) return entriesMatchRecords(table, what, file, h);
+  return cIndexNodeWalk(file, h, table->rereadEntries()).checkHeads();
 }
 
 // Reads the header of an index through a read-only open and checks its
@@ -50,13 +91,14 @@ bool nodesHoldTheCount(HFILE file, const FIHEADER& h) {
 // open, so that no other user's change of the index is half done. False
 // when the file cannot be opened (its message kept and `opened` false),
 // or the header, the nodes or `check` disagree.
-bool checkIndexFile(cTable* table, int number, int kind, FIHEADER& header, bool& opened,
+bool checkIndexFile(cTable* table, const Holding& what, int number, Depth depth, FIHEADER& header, bool& opened,
                     const std::function<bool(HFILE, const FIHEADER&)>& check = nullptr) {
-  HFILE file = fiOpenRead(table->path(), number, kind);
+  HFILE file = fiOpenRead(table->path(), number, what.kind);
   opened = file != nullptr;
   if (!file) return false;
   qoErrorStop();
-  bool ok = fiReadHeader(file, header) && nodesHoldTheCount(file, header) && (!check || check(file, header));
+  bool ok = fiReadHeader(file, header) && nodesSound(table, what, depth, file, header) &&
+            (!check || check(file, header));
   qoErrorStart();
   fiClose(file);
   return ok;
@@ -102,7 +144,9 @@ bool lastRecordHasItsKey(cTable* table, HFILE index) {
 
 }  // namespace
 
-int fiCheckKeyIndex(cTable* table) {
+namespace {
+
+int checkKeyIndex(cTable* table, Depth depth) {
   cArrayInt key;
   for (int i = 0; i < table->fldCount(); ++i)
     if (table->fldFlag(i) & FLD_PRIMARY) key.append(i);
@@ -112,15 +156,16 @@ int fiCheckKeyIndex(cTable* table) {
   auto check = [table, bounded = holdsNoMoreThanTheRecords(table)](HFILE file, const FIHEADER& header) {
     return bounded(file, header) && lastRecordHasItsKey(table, file);
   };
-  if (!checkIndexFile(table, 0, INDEX_PRIMARY, h, opened, check) || !describesKey(table, h, key))
+  if (!checkIndexFile(table, {INDEX_PRIMARY, key}, 0, depth, h, opened, check) || !describesKey(table, h, key))
     return damaged(table);
   return 1;
 }
 
-int fiCheckLinkIndex(cTable* table, const cArrayInt& linkFields, int number) {
+int checkLinkIndex(cTable* table, const cArrayInt& linkFields, int number, Depth depth) {
   FIHEADER h;
   bool opened;
-  if (!checkIndexFile(table, number, INDEX_FOREIGN, h, opened, holdsNoMoreThanTheRecords(table))) {
+  if (!checkIndexFile(table, {INDEX_FOREIGN, linkFields}, number, depth, h, opened,
+                      holdsNoMoreThanTheRecords(table))) {
     // A link index that does not open keeps the message of its open.
     if (!opened) {
       qoErrorSetFile(table->path());
@@ -131,7 +176,7 @@ int fiCheckLinkIndex(cTable* table, const cArrayInt& linkFields, int number) {
   return describesKey(table, h, linkFields) ? 1 : damaged(table);
 }
 
-int fiCheckLinkIndexes(cTable* table) {
+int checkLinkIndexes(cTable* table, Depth depth) {
   for (int link = 0;; ++link) {
     cArrayInt fields;
     int number = 0;
@@ -141,11 +186,11 @@ int fiCheckLinkIndexes(cTable* table) {
       qoErrorSetFile(table->path());
       return 0;
     }
-    if (!fiCheckLinkIndex(table, fields, number)) return 0;
+    if (!checkLinkIndex(table, fields, number, depth)) return 0;
   }
 }
 
-int fiCheckFieldIndexes(cTable* table) {
+int checkFieldIndexes(cTable* table, Depth depth) {
   for (int i = 0; i < table->fldCount(); ++i) {
     if (!(table->fldFlag(i) & FLD_INDEX)) continue;
     const cFld* f = table->getFld(i);
@@ -158,13 +203,32 @@ int fiCheckFieldIndexes(cTable* table) {
     auto matches = [&](HFILE, const FIHEADER& header) {
       return header.entries == table->rereadEntries() && header.keyLength == f->size && header.fieldTypes[0] == f->type;
     };
-    if (checkIndexFile(table, i, INDEX_FIELD, h, opened, matches)) continue;
+    cArrayInt field;
+    field.append(i);
+    if (checkIndexFile(table, {INDEX_FIELD, field}, i, depth, h, opened, matches)) continue;
     if (opened) return damaged(table);
     qoErrorSetMsg("Can not open an index file of this table.");
     qoErrorSetFile(table->path());
     return 0;
   }
   return 1;
+}
+
+}  // namespace
+
+int fiCheckKeyIndex(cTable* table) { return checkKeyIndex(table, Depth::heads); }
+
+int fiCheckLinkIndex(cTable* table, const cArrayInt& linkFields, int number) {
+  return checkLinkIndex(table, linkFields, number, Depth::heads);
+}
+
+int fiCheckLinkIndexes(cTable* table) { return checkLinkIndexes(table, Depth::heads); }
+
+int fiCheckFieldIndexes(cTable* table) { return checkFieldIndexes(table, Depth::heads); }
+
+int fiCheckIndexEntries(cTable* table) {
+  return checkKeyIndex(table, Depth::entries) && checkLinkIndexes(table, Depth::entries) &&
+         checkFieldIndexes(table, Depth::entries);
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include "services/wait_cursor.h"
 #include "storage/field.h"
 #include "storage/index_node.h"
+#include "storage/index_node_check.h"
 #include "storage/table.h"
 #include "storage/table_indexes.h"
 
@@ -26,29 +27,33 @@ int walkIndex(cTable* table, int number, int kind, bool descending, Store store)
     fiClose(file);
     return 0;
   }
-  cIndexNode root(h), leaf(h);
+  // The walk checks the nodes as it goes: record numbers from a damaged
+  // index must not reach the logical index or the caller.
+  cIndexNodeWalk walker(file, h, table->rereadEntries());
   std::vector<long> numbers;
   std::vector<const unsigned char*> keys;
-  bool ok = root.ok() && leaf.ok();
-  if (ok) numbers.resize(static_cast<size_t>(h.maxEntries) + 1);
-  if (ok) keys.resize(numbers.size());
-  else qoErrorSetMsg(kMsgOutOfMemory);
-  ok = ok && root.read(file, 0);
+  bool ok = true;
+  try {
+    numbers.resize(static_cast<size_t>(h.maxEntries) + 1);
+    keys.resize(numbers.size());
+  } catch (const std::bad_alloc&) {
+    qoErrorSetMsg(kMsgOutOfMemory);
+    ok = false;
+  }
   cWaitCursor wait;
   HWND progress = initProgress(kMsgTaskSort);
   long position = 0;
-  int leaves = ok ? root.count() : 0;
-  for (int k = 0; ok && k < leaves; ++k) {
-    ok = leaf.readChild(file, root, descending ? leaves - 1 - k : k);
-    int n = ok ? leaf.count() : 0;
+  ok = ok && walker.walk(descending, [&](const cIndexNode& leaf) {
+    int n = leaf.count();
     for (int j = 0; j < n; ++j) {
       numbers[static_cast<size_t>(j)] = leaf.recordNumber(descending ? n - 1 - j : j);
       keys[static_cast<size_t>(j)] = leaf.key(descending ? n - 1 - j : j);
     }
-    if (ok && !store(position, numbers.data(), keys.data(), n)) break;
+    if (!store(position, numbers.data(), keys.data(), n)) return false;
     position += n;
     paintProgress(progress, h.entries, position);
-  }
+    return true;
+  });
   termProgress(progress);
   fiClose(file);
   return ok ? 1 : 0;

@@ -35,6 +35,12 @@ int fiBuildIndex(cTable* table, const cArrayInt& fieldNumbers, int kind, int num
 int fiCheckKeyIndex(cTable* table);
 int fiCheckLinkIndexes(cTable* table);
 int fiCheckFieldIndexes(cTable* table);
+// The diagnosis's check of every index of the table, entry by entry: the
+// checks above, then every entry in order, naming a record that belongs in
+// the index (once) and holding that record's key, and as many entries as
+// such records. 1, or 0 with "인덱스 서류가 이상합니다." (or the message of
+// the failing open) and the table path noted.
+int fiCheckIndexEntries(cTable* table);
 // The check of one link index against the link fields in key order.
 int fiCheckLinkIndex(cTable* table, const cArrayInt& linkFields, int number);
 // The checks of an open by its mode: the key unless 0x0020, the links

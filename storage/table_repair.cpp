@@ -47,6 +47,12 @@ cString asideName(const char* path) {
   }
 }
 
+// Every index of the table, entry by entry (see fiCheckIndexEntries).
+bool indexesSound(const char* tablePath) {
+  cTable table;
+  return table.open(tablePath, kRepairOpenMode) && fiCheckIndexEntries(&table);
+}
+
 }  // namespace
 
 int diagResetLayout(HFILE file, const char* tablePath) {
@@ -186,8 +192,12 @@ extern "C" int dbxDiagFile(const char* tablePath, int flags, void*) {
   qoErrorStop();
   int links = parents.load(tablePath) ? parents.count() : 0;
   qoErrorStart();
-  if (primes == 0 && indexed == 0 && links == 0) flags &= ~DIAG_INDEX_FILES;
-  if ((flags & DIAG_INDEX_FILES) && !dbxRebuildIndexFiles(tablePath, 0xFFFF)) return fail();
+  bool hasIndexes = primes > 0 || indexed > 0 || links > 0;
+  if (!hasIndexes) flags &= ~DIAG_INDEX_FILES;
+  // Indexes not asked to be rebuilt are still diagnosed: a damaged one is
+  // reported rather than the table called sound.
+  if ((flags & DIAG_INDEX_FILES) ? !dbxRebuildIndexFiles(tablePath, 0xFFFF) : hasIndexes && !indexesSound(tablePath))
+    return fail();
   if ((flags & DIAG_DICTIONARY) && qoIsFile(dicFileName(tablePath)) && !dicxOptimize(tablePath)) return fail();
   if ((flags & DIAG_BLOB_STORE) && !name.optimizeBlob()) return fail();
   qoNotifyComment(nullptr, "File was diagnosed successfully.");
