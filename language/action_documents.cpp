@@ -2,6 +2,8 @@
 // each asks the shell through a notification or the language host.
 #include "language/action_kinds.h"
 
+#include <cstring>
+
 #include "core/app_identity.h"
 #include "core/document_messages.h"
 #include "core/error_state.h"
@@ -14,6 +16,7 @@
 #include "platform/window/window.h"
 #include "storage/any_file.h"
 #include "storage/table.h"
+#include "storage/table_repair.h"
 
 namespace {
 
@@ -113,7 +116,22 @@ int actionDlgConfig(cActionRun&) {
   return 1;
 }
 
-int actionDiagFile(cActionRun& run) { return run.notBuilt(); }
+// The table file is taken as written; the repairs are named by words in
+// their own token positions, and a file named alone gets the two usual
+// ones (the table file and its indexes).
+int actionDiagFile(cActionRun& run) {
+  cActionParams t(run.action.param(), ";");
+  static constexpr const char* kRepairWords[] = {"yb", "index", "dic", "ed"};
+  int options = 0;
+  bool named = false;
+  for (int i = 0; i < 4; ++i) {
+    if (!t.filled(i + 1)) continue;
+    named = true;
+    if (std::strcmp(t.text(i + 1), kRepairWords[i]) == 0) options |= 1 << i;
+  }
+  if (!named) options = DIAG_TABLE_FILE | DIAG_INDEX_FILES;
+  return dbxDiagFile(t.text(0), options, nullptr);
+}
 
 int actionFindDlg(cActionRun& run) {
   cNoti noti;

@@ -5,6 +5,7 @@
 // with their message.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "platform/window/window.h"
 #include "run_fixtures.h"
 #include "storage/dictionary.h"
+#include "tests/support/error_text.h"
 
 namespace {
 
@@ -170,6 +172,45 @@ TEST_F(ActionExecutor, RecPasteFromAMissingFileJumps) {
   EXPECT_EQ(textOf(action.resultJump), "NOFILE");
 }
 
+TEST_F(ActionExecutor, DiagFileRunsTheRepairsItsWordsName) {
+  std::string other = makeTable("b.yb");
+  {
+    cTable b;
+    ASSERT_EQ(b.open(other.c_str()), 1) << errorMessage();
+    appendRecords(b, 3);
+  }
+  // A record lock left behind by a program that ended abruptly.
+  auto flagAt = [&](long record) -> size_t {
+    std::ifstream in(other, std::ios::binary);
+    unsigned char h[14];
+    in.read(reinterpret_cast<char*>(h), sizeof h);
+    return static_cast<size_t>(h[12] | h[13] << 8) + static_cast<size_t>(record) * (h[10] | h[11] << 8);
+  };
+  auto flag = [&](long record) {
+    std::ifstream in(other, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(flagAt(record)));
+    return in.get();
+  };
+  {
+    std::fstream io(other, std::ios::binary | std::ios::in | std::ios::out);
+    io.seekp(static_cast<std::streamoff>(flagAt(1)));
+    io.put(2);
+  }
+  // Only the dictionary named: the table file is not repaired.
+  ASSERT_EQ(run("DiagFile", (other + ";;;dic").c_str()), 1) << errorMessage();
+  EXPECT_EQ(flag(1), 2);
+  // A file named alone: the table file and its indexes.
+  ASSERT_EQ(run("DiagFile", other.c_str()), 1) << errorMessage();
+  EXPECT_EQ(flag(1), 0);
+  EXPECT_EQ(run("DiagFile", (other + ";yb;index;dic;ed").c_str()), 1) << errorMessage();
+  // The words are exact: "YB" names nothing, so nothing is repaired.
+  EXPECT_EQ(run("DiagFile", (other + ";YB").c_str()), 1) << errorMessage();
+  // A table in use (the one the action runs on) is refused.
+  qoErrorClear();
+  EXPECT_EQ(run("DiagFile", path.c_str()), 0);
+  EXPECT_NE(str(qoErrorGetMsg()).find("Repairing Table.."), std::string::npos);
+}
+
 TEST_F(ActionExecutor, OperationsNotBuiltFailWithTheirName) {
   std::string other = makeTable("b.yb");
   struct Case {
@@ -179,7 +220,6 @@ TEST_F(ActionExecutor, OperationsNotBuiltFailWithTheirName) {
   } cases[] = {
       {"Sort", "S1;1", "재배열 : 아직 만들어지지 않은 기능입니다."},
       {"SelectGroup", "번호", "SelectGroup : 아직 만들어지지 않은 기능입니다."},
-      {"DiagFile", "b.yb", "서류진단 : 아직 만들어지지 않은 기능입니다."},
       {"PrintReport", "t.yb;0;1", "서식 서류를 다루는 기능이 아직 없습니다."},
       {"Query", "\"t.yb\";\"c.yb\"", "Query 서류를 다루는 기능이 아직 없습니다."},
       {"sqlCount", "\"select 1\";n", "The ODBC bridge is not built."},
