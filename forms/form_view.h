@@ -81,6 +81,10 @@ class cFormView : public cFR {
   uint16_t viewType() override;
   const char* filename() const override;
   void runProc(const char* text, int mode) override;
+  // Sort definitions: the form's own (where 0) from its document's list,
+  // the base table's (where 1) as every view.
+  int sortData(int where, const char* name, cSort& sort, int op) override;
+  using cFR::sortData;
 
   // ---- creation and window ----
   // (Re)builds the live state: items prepared (first start only),

@@ -13,6 +13,7 @@
 #include "language/run_procedures.h"
 #include "language/run_view.h"
 #include "language/table_macros.h"
+#include "language/view_sort.h"
 #include "platform/window/window.h"
 #include "storage/table.h"
 #include "storage/table_copies.h"
@@ -82,7 +83,12 @@ int actionUnselect(cActionRun& run) {
   return 1;
 }
 
-int actionSort(cActionRun& run) { return run.notBuilt(); }
+int actionSort(cActionRun& run) {
+  cActionParams t(run.action.param(), ";");
+  if (!sortByDefinition(run.viewObject, run.table, t.text(0), t.number(1) != 0)) return 0;
+  run.action.resultFlags |= ACTRESULT_ORDER;
+  return 1;
+}
 
 int actionShuffle(cActionRun& run) {
   if (run.viewObject && run.viewObject->shuffle()) return 1;

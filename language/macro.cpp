@@ -5,6 +5,7 @@
 #include "core/messages.h"
 #include "language/action_names.h"
 #include "language/stored_bytes.h"
+#include "storage/macro_bytes.h"
 
 namespace {
 
@@ -33,21 +34,12 @@ int cMacro::findJumpLabel(const char* label) const {
 }
 
 void cMacro::toBuffer(cBuffer& buffer) const {
-  buffer.free_mem();
-  if (count() == 0) return;
-  cByteWriter out;
-  out.putBytes(kMacroMagic, kMacroMagicSize);
-  out.putI32(kMacroVersion);
-  out.putI32(count());
+  std::vector<cMacroStepTexts> steps;
   for (int i = 0; i < count(); ++i) {
     const cAction* step = item(i);
-    out.putText(step->name());
-    out.putText(step->param());
-    out.putText(step->jump());
-    out.putText(step->jump2());
-    out.putText(step->description());
+    steps.push_back({step->name(), step->param(), step->jump(), step->jump2(), step->description()});
   }
-  out.toBuffer(buffer);
+  macroBytes(steps, buffer);
 }
 
 namespace {

@@ -2,9 +2,15 @@
 
 #include "core/error_state.h"
 #include "core/messages.h"
+#include "storage/sort_definition.h"
 
 int cRunView::macroData(int, const char* name, cMacro&) {
   return qoErrorSetMsg(cString(kMsgSpecifiedMacroHead) + (name ? name : "") + kMsgSpecifiedMacroTail);
 }
 
 int cRunView::menuData(int, const char*, cMenu&) { return qoErrorSetMsg(kMsgMenuNameMissing); }
+
+int cRunView::sortData(int, const char*, cSort& out) {
+  out.removeAll();
+  return qoErrorSetMsg(kMsgSortNameMissing);
+}

@@ -12,6 +12,7 @@
 class cBuffer;
 class cMacro;
 class cMenu;
+class cSort;
 
 class cRunView {
  public:
@@ -58,6 +59,9 @@ class cRunView {
   // that keeps none fails saying so.
   virtual int macroData(int where, const char* name, cMacro& out);
   virtual int menuData(int where, const char* name, cMenu& out);
+  // A sort definition by name from where it lives (as above), emptied
+  // first; a view that keeps none fails saying so.
+  virtual int sortData(int where, const char* name, cSort& out);
   // The view's shuffle operation: puts its records in random order; 0 when
   // the view has none (its table is then shuffled).
   virtual int shuffle() { return 0; }

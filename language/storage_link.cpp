@@ -96,15 +96,6 @@ class cStorageLink : public cLanguageLink {
     return condition.release();
   }
 
-  int storeOldMacro(const char* tablePath, const char* name, const char* actions, int count) override {
-    cMacro macro;
-    for (int i = 0; i < count; ++i) {
-      const char* at = actions + static_cast<size_t>(i) * 102;
-      macro.append(new cAction(std::string(at, strnlen(at, 21)).c_str(), std::string(at + 21, strnlen(at + 21, 81)).c_str()));
-    }
-    return dicSetMacro(tablePath, name, &macro);
-  }
-
   bool isBlankCode(const char* text) override { return ::isBlankCode(text); }
 
   bool isKeyword(const char* word) override { return word && findKeyword(word) != nullptr; }

@@ -37,7 +37,10 @@ const HWND kRecordedStatusWindow = HWND(0x7ffffff1u);
 void setBarPosition(int position) {
   ProgressState& state = progress();
   if (state.bar) SendMessageA(state.bar, PBM_SETPOS, static_cast<WPARAM>(position), 0);
-  if (cProgressRecorder* r = recorder()) r->positions.push_back(position);
+  if (cProgressRecorder* r = recorder()) {
+    r->positions.push_back(position);
+    if (r->whenMoved) r->whenMoved(position);
+  }
 }
 
 // A click on the running bar asks the operation to stop.

@@ -5,6 +5,7 @@
 // (or with Escape); the operation asks progressCancelAsked between steps.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,9 @@ class cProgressRecorder {
 
   std::vector<std::string> titles;  // status comments shown, in order
   std::vector<int> positions;       // bar positions set, in order
+  // Called with each position as it is recorded: what the user does while
+  // the bar moves (such as asking the operation to stop).
+  std::function<void(int position)> whenMoved;
   int started = 0;
   int ended = 0;
 };

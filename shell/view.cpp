@@ -16,6 +16,7 @@
 #include "services/message_boxes.h"
 #include "storage/dic_info.h"
 #include "storage/dictionary.h"
+#include "storage/sort_definition.h"
 #include "storage/table.h"
 
 namespace {
@@ -125,6 +126,12 @@ int cView::menuData(int where, const char* name, cMenu& menu, int op) {
   if (op == 0) menu.removeAll();
   if (!dictionaryReady(where, "menuData")) return 0;
   return definitionData(table->path(), name, menu, op, dicGetMenu, dicSetMenu);
+}
+
+int cView::sortData(int where, const char* name, cSort& sort, int op) {
+  if (op == 0) sort.removeAll();
+  if (!dictionaryReady(where, "sortData")) return 0;
+  return definitionData(table->path(), name, sort, op, dicGetSort, dicSetSort);
 }
 
 int cView::dicNameList(int where, cArrayStr& out, uint16_t itemKind, int prefix) {

@@ -22,6 +22,7 @@ class cBuffer;
 class cFrame;
 class cMacro;
 class cMenu;
+class cSort;
 class cTable;
 class cUserItem;
 class cVarList;
@@ -73,10 +74,11 @@ class cView : public cWnd, public cRunView {
   int procCompiled(int where, uint16_t procKind, const char* name, cBuffer& out) override;
   virtual int procSet(int where, uint16_t procKind, const char* name, const char* text);
   virtual int procRemove(int where, uint16_t procKind, const char* name);
-  // A macro or menu definition of the base table's dictionary: op 0 reads
-  // (the definition emptied first), 1 stores, any other removes.
+  // A macro, menu or sort definition of the base table's dictionary: op 0
+  // reads (the definition emptied first), 1 stores, any other removes.
   virtual int macroData(int where, const char* name, cMacro& macro, int op);
   virtual int menuData(int where, const char* name, cMenu& menu, int op);
+  virtual int sortData(int where, const char* name, cSort& sort, int op);
   // The names of the base table's dictionary items of a kind, "T:" before
   // each with the prefix flag.
   virtual int dicNameList(int where, cArrayStr& out, uint16_t itemKind, int prefix);
@@ -111,6 +113,7 @@ class cView : public cWnd, public cRunView {
   int hasBaseTable() override { return table != nullptr; }
   int macroData(int where, const char* name, cMacro& out) override { return macroData(where, name, out, 0); }
   int menuData(int where, const char* name, cMenu& out) override { return menuData(where, name, out, 0); }
+  int sortData(int where, const char* name, cSort& out) override { return sortData(where, name, out, 0); }
   // What a run sends or posts to its view goes to the view's window.
   LRESULT sendDocument(UINT message, WPARAM wParam, LPARAM lParam) override;
   void postDocument(UINT message, WPARAM wParam, LPARAM lParam) override;

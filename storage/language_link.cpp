@@ -35,8 +35,6 @@ int cLanguageLink::runConditionOnRecord(cTable*, const char* text, long, char*, 
 
 int cLanguageLink::compileTrigger(cTable*, const char*, cBuffer&, int32_t*) { return qoErrorSetMsg(kNoLanguage); }
 
-int cLanguageLink::storeOldMacro(const char*, const char*, const char*, int) { return 0; }
-
 cRecordCondition* cLanguageLink::compileCondition(cTable*, const char*, cVarList*, void*) {
   qoErrorSetMsg(kNoLanguage);
   return nullptr;

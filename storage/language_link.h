@@ -46,10 +46,6 @@ class cLanguageLink {
   // view object); null with the compiler's message.
   virtual cRecordCondition* compileCondition(cTable* table, const char* text, cVarList* variables,
                                              void* view = nullptr);
-  // Stores count macro actions of the older form (102 bytes each: the
-  // action's name in 21 bytes, its parameter in 81) as the table's macro of
-  // that name; without the language no macro is stored (0).
-  virtual int storeOldMacro(const char* tablePath, const char* name, const char* actions, int count);
   // Whether a text holds nothing to run: only blanks (and, with the
   // language installed, comments).
   virtual bool isBlankCode(const char* text);

@@ -12,7 +12,8 @@
 #include "core/little_endian.h"
 #include "core/value_type.h"
 #include "storage/dictionary.h"
-#include "storage/language_link.h"
+#include "storage/dictionary_kinds.h"
+#include "storage/macro_bytes.h"
 #include "storage/positioned_io.h"
 #include "storage/record.h"
 #include "storage/sort_definition.h"
@@ -26,6 +27,9 @@ constexpr int kDirectoryEntry = 46;
 constexpr int kEntryName = 40;
 constexpr int kOldSortItem = 24;
 constexpr int kOldAction = 102;
+// Of which the name takes 21 bytes and the parameter 81.
+constexpr size_t kOldActionName = 21;
+constexpr size_t kOldActionParam = 81;
 constexpr int kImageFileHeader = 14;
 const uint16_t kConvertedKinds[] = {DIC_PROC, DIC_COND, DIC_SORT, 16, 17, 18, 32};
 
@@ -87,11 +91,21 @@ void convertItem(const char* tablePath, uint16_t kind, const std::string& name, 
       dicxNewData(tablePath, name.c_str(), DIC_SORT, text.data(), text.length());
       return;
     }
-    case 16: {
+    case DIC_MACRO: {
       if (content.size() < 2) return;
       int n = qole::getI16(reinterpret_cast<const unsigned char*>(content.data()));
       if (n < 0 || 2 + static_cast<size_t>(n) * kOldAction > content.size()) return;
-      languageLink().storeOldMacro(tablePath, name.c_str(), content.data() + 2, n);
+      std::vector<cMacroStepTexts> steps;
+      for (int i = 0; i < n; ++i) {
+        const char* action = content.data() + 2 + static_cast<size_t>(i) * kOldAction;
+        steps.push_back({bounded(action, kOldActionName).c_str(), bounded(action + kOldActionName, kOldActionParam).c_str()});
+      }
+      // Stored as the language stores a macro: any macro of that name
+      // replaced, none kept for no actions.
+      cBuffer bytes;
+      macroBytes(steps, bytes);
+      if (dicxDeleteData(tablePath, name.c_str(), DIC_MACRO) && bytes.size() > 0)
+        dicxNewData(tablePath, name.c_str(), DIC_MACRO, static_cast<const char*>(bytes), bytes.size());
       return;
     }
     default:

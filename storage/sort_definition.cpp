@@ -16,8 +16,6 @@ constexpr char kTextMark[] = "SORT01;";
 constexpr int kTextMarkLength = 7;
 constexpr int kBinaryItemSize = 24;
 constexpr int kBinaryOrderAt = 17;
-const char kNoSortName[] = "Sort name is not specified.";
-const char kNoSuchSort[] = "Specified sort name does not exist.";
 
 // A text of at most `width` bytes that ends at its first NUL.
 std::string boundedText(const char* bytes, int width) {
@@ -177,7 +175,7 @@ int cSortList::find(const char* name) const {
 }
 
 int cSortList::add(const char* name, const cSort& sort) {
-  if (!name || !*name) return qoErrorSetMsg(kNoSortName);
+  if (!name || !*name) return qoErrorSetMsg(kMsgSortNameNotSpecified);
   cSort* copy = new cSort(sort);
   copy->name = name;
   if (sorts.append(copy) >= 0) return 1;
@@ -199,7 +197,7 @@ int cSortList::item(const char* name, cSort& out) const { return item(find(name)
 int cSortList::item(int index, cSort& out) const {
   out.removeAll();
   out.name = "";
-  if (index < 0 || index >= sorts.count()) return qoErrorSetMsg(kNoSuchSort);
+  if (index < 0 || index >= sorts.count()) return qoErrorSetMsg(kMsgSortNameMissing);
   out = *static_cast<cSort*>(sorts.data(index));
   return 1;
 }
@@ -211,7 +209,7 @@ const char* cSortList::name(int index) const {
 
 int cSortList::remove(const char* name) {
   int at = find(name);
-  if (at < 0) return qoErrorSetMsg(kNoSuchSort);
+  if (at < 0) return qoErrorSetMsg(kMsgSortNameMissing);
   delete static_cast<cSort*>(sorts.data(at));
   sorts.remove(at);
   return 1;

@@ -217,7 +217,7 @@ int sortByDefinitionItems(cTable* table, const cSort& definition, int physical) 
 }
 
 int sortByDefinition(cTable* table, const char* name, int physical) {
-  if (!name || !*name) return qoErrorSetMsg("Sort name is not specified.");
+  if (!name || !*name) return qoErrorSetMsg(kMsgSortNameNotSpecified);
   if (!checkTableHandle(table)) return 0;
   cString bare;
   dicWhereByViewKind(0, 0, name, bare);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "controls/frame.h"
 #include "controls/open_request.h"
@@ -15,11 +16,14 @@
 #include "form_builder.h"
 #include "form_table_fixture.h"
 #include "forms/form_view.h"
+#include "forms/form_header.h"
 #include "forms/form_view_maker.h"
+#include "language/view_sort.h"
 #include "platform/controls/edit.h"
 #include "platform/window/messages.h"
 #include "platform/window/window.h"
 #include "shell/doc_functions.h"
+#include "storage/sort_definition.h"
 
 namespace {
 
@@ -92,6 +96,41 @@ class FormViewTest : public FormTable {
   HWND frameWindow{};
   std::string docName;
 };
+
+// A form keeps sort definitions of its own: "F:" names one of them; "T:",
+// or no prefix in a form with a base table, one of the table's dictionary.
+TEST_F(FormViewTest, SortsByItsOwnDefinitionsOrByTheTables) {
+  writePeopleForm();
+  ASSERT_TRUE(openForm());
+  cSort older, names;
+  older.fromBuffer("SORT01;AGE;-1;");
+  names.fromBuffer("SORT01;NAME;-1;");
+  ASSERT_EQ(view()->formHeader()->sorts.add("older", older), 1);
+  ASSERT_EQ(dicSetSort(tablePath().c_str(), "names", &names), 1) << message();
+  cSort read;
+  ASSERT_EQ(view()->sortData(0, "older", read, 0), 1) << message();
+  EXPECT_EQ(std::string(read.toString()), "SORT01;AGE;-1;");
+  EXPECT_EQ(view()->sortData(0, "names", read, 0), 0);
+  EXPECT_EQ(message(), "Specified sort name does not exist.");
+  EXPECT_EQ(read.count(), 0);
+  auto order = [&] {
+    const cArrayInt* index = openTable->logicalIndex();
+    std::vector<int> out;
+    for (int i = 0; index && i < index->count(); ++i) out.push_back((*index)[i]);
+    return out;
+  };
+  // Kim 31, Lee 42, Park 27.
+  ASSERT_EQ(sortByDefinition(view(), openTable.get(), "F:older", 0), 1) << message();
+  EXPECT_EQ(order(), (std::vector<int>{1, 0, 2}));
+  ASSERT_EQ(sortByDefinition(view(), openTable.get(), "T:names", 0), 1) << message();
+  EXPECT_EQ(order(), (std::vector<int>{2, 1, 0}));
+  ASSERT_EQ(sortByDefinition(view(), openTable.get(), "F:older", 0), 1) << message();
+  ASSERT_EQ(sortByDefinition(view(), openTable.get(), "names", 0), 1) << message();
+  EXPECT_EQ(order(), (std::vector<int>{2, 1, 0}));
+  EXPECT_EQ(sortByDefinition(view(), openTable.get(), "F:names", 0), 0);
+  EXPECT_EQ(message().substr(0, message().find('\n')), "Specified sort name does not exist.");
+  EXPECT_EQ(order(), (std::vector<int>{2, 1, 0}));
+}
 
 TEST_F(FormViewTest, ShowsTheCurrentRecordInItsEdits) {
   writePeopleForm();

@@ -26,6 +26,7 @@
 #include "platform/window/window.h"
 #include "run_fixtures.h"
 #include "storage/dictionary.h"
+#include "storage/sort_definition.h"
 #include "tests/support/error_text.h"
 
 namespace {
@@ -172,6 +173,23 @@ TEST_F(ActionExecutor, RecPasteFromAMissingFileJumps) {
   EXPECT_EQ(textOf(action.resultJump), "NOFILE");
 }
 
+TEST_F(ActionExecutor, SortOrdersByANamedDefinition) {
+  cSort down;
+  down.fromBuffer("SORT01;번호;-1;");
+  ASSERT_EQ(dicSetSort(path.c_str(), "down", &down), 1) << errorMessage();
+  ASSERT_EQ(run("Sort", "down;0"), 1) << errorMessage();
+  EXPECT_EQ(action.resultFlags, 2u);
+  for (long i = 0; i < 5; ++i) EXPECT_EQ(number(i), 5 - i);
+  // Without a view "T:" names the table's dictionary too.
+  ASSERT_EQ(run("Sort", "T:down;0"), 1) << errorMessage();
+  EXPECT_EQ(number(0), 5);
+  EXPECT_EQ(run("Sort", ";0"), 0);
+  EXPECT_EQ(errorMessage(), "Sort name is not specified.");
+  EXPECT_EQ(run("Sort", "up;0"), 0);
+  EXPECT_EQ(errorMessage(), "Can not find name : up");
+  EXPECT_EQ(action.resultFlags, 0u);
+}
+
 TEST_F(ActionExecutor, DiagFileRunsTheRepairsItsWordsName) {
   std::string other = makeTable("b.yb");
   {
@@ -218,7 +236,6 @@ TEST_F(ActionExecutor, OperationsNotBuiltFailWithTheirName) {
     const char* param;
     const char* message;
   } cases[] = {
-      {"Sort", "S1;1", "재배열 : 아직 만들어지지 않은 기능입니다."},
       {"SelectGroup", "번호", "SelectGroup : 아직 만들어지지 않은 기능입니다."},
       {"PrintReport", "t.yb;0;1", "서식 서류를 다루는 기능이 아직 없습니다."},
       {"Query", "\"t.yb\";\"c.yb\"", "Query 서류를 다루는 기능이 아직 없습니다."},

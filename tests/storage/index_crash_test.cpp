@@ -30,20 +30,11 @@ class IndexCrash : public KeyedTable {
   // next entry splits.
   void makeFullLeaves() {
     std::vector<std::vector<char>> records;
-    for (int i = 0; i < kLeaf; ++i) records.push_back(rec(id(i).c_str(), i));
+    for (int i = 0; i < kLeaf; ++i) records.push_back(rec(numberedId(i).c_str(), i));
     makeKeyed(records);
     table.close();
     for (const char* name : {"t.FX", "t.F1"}) patch(name, 16, {kLeaf, 0});
-    for (const char* name : kFiles) saved.push_back(bytes(name));
-  }
-  void restore() {
-    for (const auto& e : std::filesystem::directory_iterator(folder)) std::filesystem::remove_all(e.path());
-    for (size_t i = 0; i < saved.size(); ++i) writeBytes(kFiles[i], saved[i]);
-  }
-  static std::string id(int i) {
-    char b[9];
-    std::snprintf(b, sizeof b, "k%04d", i);
-    return b;
+    saveFiles();
   }
   int appendOne(const char* key, int32_t n) {
     std::vector<char> r = rec(key, n);
@@ -52,15 +43,13 @@ class IndexCrash : public KeyedTable {
   }
 
   static constexpr unsigned char kLeaf = 8;
-  static constexpr const char* kFiles[] = {"t.yb", "t.FX", "t.F1"};
-  std::vector<std::vector<unsigned char>> saved;
 };
 
 TEST_F(IndexCrash, AFullDiskAtAnyWriteOfASplittingAppendLosesNoEntry) {
   makeFullLeaves();
   int point = 1;
   for (;; ++point) {
-    restore();
+    restoreFiles();
     ASSERT_TRUE(table.open(tablePath().c_str())) << message();
     qoplat::armWriteFault(point, qoplat::WriteFault::DiskFull);
     int ok = appendOne("k0008", 8);
@@ -84,7 +73,7 @@ TEST_F(IndexCrash, AKillAtAnyWriteOfASplittingAppendLeavesATableThatOpensWhole) 
   qoplat::testkit::MessageBoxRecorder boxes;
   int rebuilt = 0;
   int points = sweepKillPoints(
-      [&] { restore(); },
+      [&] { restoreFiles(); },
       [&](int n) {
         if (!table.open(tablePath().c_str())) return false;
         armKillAt(n);
@@ -108,7 +97,7 @@ TEST_F(IndexCrash, AKillAtAnyWriteOfASplittingAppendLeavesATableThatOpensWhole) 
 TEST_F(IndexCrash, AKillAtAnyWriteOfARecordUpdateLeavesATableThatOpens) {
   makeFullLeaves();
   int points = sweepKillPoints(
-      [&] { restore(); },
+      [&] { restoreFiles(); },
       [&](int n) {
         if (!table.open(tablePath().c_str())) return false;
         std::vector<char> changed = rec("a0000", 50);

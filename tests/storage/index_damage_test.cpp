@@ -30,31 +30,24 @@ class IndexDamage : public KeyedTable {
   // hold several leaves, as grown by splits.
   void makeLeaves() {
     std::vector<std::vector<char>> first;
-    for (int i = 0; i < 8; ++i) first.push_back(rec(id(i).c_str(), valueOf(i)));
+    for (int i = 0; i < 8; ++i) first.push_back(rec(numberedId(i).c_str(), valueOf(i)));
     makeKeyed(first);
     table.close();
     for (const char* name : {"t.FX", "t.F1"}) patch(name, 16, {8, 0});
     ASSERT_EQ(table.open(tablePath().c_str()), 1) << message();
     for (int i = 8; i < kRecords; ++i) {
-      std::vector<char> r = rec(id(i).c_str(), valueOf(i));
+      std::vector<char> r = rec(numberedId(i).c_str(), valueOf(i));
       cPasteFromFile counters;
       ASSERT_EQ(table.recAppend(r.data(), 1, 0, &counters, nullptr), 1) << message();
     }
     table.close();
     ASSERT_GE(rootCount("t.FX"), 3);
     ASSERT_GE(rootCount("t.F1"), 3);
-    saved.clear();
-    for (const char* name : kFiles) saved.push_back(bytes(name));
+    saveFiles();
   }
   void restore() {
     table.close();
-    for (const auto& e : std::filesystem::directory_iterator(folder)) std::filesystem::remove_all(e.path());
-    for (size_t i = 0; i < saved.size(); ++i) writeBytes(kFiles[i], saved[i]);
-  }
-  static std::string id(int i) {
-    char b[9];
-    std::snprintf(b, sizeof b, "k%04d", i);
-    return b;
+    restoreFiles();
   }
   static int32_t valueOf(int i) { return (i * 11) % kRecords; }
 
@@ -118,8 +111,6 @@ class IndexDamage : public KeyedTable {
   }
 
   static constexpr int kRecords = 28;
-  static constexpr const char* kFiles[] = {"t.yb", "t.FX", "t.F1"};
-  std::vector<std::vector<unsigned char>> saved;
 };
 
 TEST_F(IndexDamage, EachDamagedNodeIsFoundAndRebuiltWithEveryRecordKept) {
@@ -268,7 +259,7 @@ TEST_F(IndexDamage, FlippedNodeBytesNeverCrashAndAlwaysRepair) {
       fiOrderNewIndexByKey(&t, order);
       fiWalkFieldEntries(&t, 1, [](long, const unsigned char*) { return true; });
       for (int i = 0; i < kRecords; i += 5) {
-        keyEntry(id(i).c_str());
+        keyEntry(numberedId(i).c_str());
         fieldEntries(valueOf(i));
       }
       // A change through the damaged index: it may fail, never crash.

@@ -3,7 +3,9 @@
 // restored after each test.
 #pragma once
 
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -255,12 +257,31 @@ class KeyedTable : public OpenTable {
     return holder;
   }
 
+  // The table file and its two indexes kept aside, and put back into a
+  // folder emptied of everything else.
+  void saveFiles() {
+    saved.clear();
+    for (const char* name : kKeyedFiles) saved.push_back(bytes(name));
+  }
+  void restoreFiles() {
+    for (const auto& e : std::filesystem::directory_iterator(folder)) std::filesystem::remove_all(e.path());
+    for (size_t i = 0; i < saved.size(); ++i) writeBytes(kKeyedFiles[i], saved[i]);
+  }
+  // Keys "k0000", "k0001", ... that sort as their numbers do.
+  static std::string numberedId(int i) {
+    char b[9];
+    std::snprintf(b, sizeof b, "k%04d", i);
+    return b;
+  }
+
   void setTrigger(TriggerSlot slot, char code) {
     language.compiled = runStandInTrigger;
     table.triggerCode(slot).alloc(1);
     table.triggerCode(slot)[0] = code;
   }
 
+  static constexpr const char* kKeyedFiles[] = {"t.yb", "t.FX", "t.F1"};
+  std::vector<std::vector<unsigned char>> saved;
   cTable table;
   StandInLanguage language;
   cRelations* savedRelations = nullptr;

@@ -96,6 +96,42 @@ TEST_F(SideFileUpgrade, TheOldDictionaryIsCarriedOverOnceAndDeleted) {
   EXPECT_EQ(dicText("긴대입문", 1), "new");
 }
 
+// Old macros are carried over by the storage itself: a table opened before
+// the language is started (as here) loses none of them.
+TEST_F(SideFileUpgrade, OldMacrosBecomeStoredMacrosWithoutTheLanguage) {
+  makeTable();
+  auto action = [](const std::string& name, const std::string& param) {
+    std::string a(102, 0);
+    std::memcpy(&a[0], name.data(), std::min<size_t>(name.size(), 21));
+    std::memcpy(&a[21], param.data(), std::min<size_t>(param.size(), 81));
+    return a;
+  };
+  std::string longParam(81, 'p');
+  std::string oldMacro = std::string("\x02\x00", 2) + action("SelectIf", "N > 1") + action("Macro", longParam);
+  std::string none = std::string("\x00\x00", 2);
+  PageFile vd;
+  std::string directory = vdEntry(vd.chain(oldMacro), 16, "모음") + vdEntry(vd.chain(none), 16, "empty");
+  vd.put32(10, vd.chain(directory));
+  writeBytes("t.VD", vd.bytes);
+  openAndClose();
+  cData data;
+  ASSERT_EQ(dicxGetData(tablePath().c_str(), "모음", 16, data), 1) << message();
+  auto text = [](const std::string& t) {
+    std::string b(4, 0);
+    b[0] = static_cast<char>(t.size());
+    return b + t;
+  };
+  std::string zero(4, 0);
+  std::string expected = std::string("MACRO\x82\x00\x00\x00\x02\x00\x00\x00", 13) + text("SelectIf") + text("N > 1") +
+                         zero + zero + zero + text("Macro") + text(longParam) + zero + zero + zero;
+  // The dictionary hands an item back with a NUL after it.
+  EXPECT_EQ(std::string(data.dataptr(), static_cast<size_t>(data.size())), expected + std::string(1, '\0'));
+  qoErrorStop();
+  EXPECT_EQ(dicxGetData(tablePath().c_str(), "empty", 16, data), 0);
+  qoErrorStart();
+  EXPECT_FALSE(exists("t.VD"));
+}
+
 TEST_F(SideFileUpgrade, ChainsThatLeaveTheFileOrRunInACircleAreNotRead) {
   PageFile f;
   int32_t first = f.chain(std::string(1000, 'c'));

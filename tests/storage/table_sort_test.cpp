@@ -4,6 +4,7 @@
 #include <set>
 
 #include "core/data_block.h"
+#include "services/progress.h"
 #include "storage/dictionary.h"
 #include "storage/password_digest.h"
 #include "storage/sort_definition.h"
@@ -174,6 +175,34 @@ TEST_F(TableSort, KeepingTheSortRewritesTheFileAndItsIndexes) {
   ASSERT_EQ(table.open(tablePath().c_str()), 1) << message();
   EXPECT_EQ(fiCheckFieldIndexes(&table), 1) << message();
   for (const std::string& name : files()) EXPECT_EQ(name.find(".TMP"), std::string::npos) << name;
+}
+
+// The user stops a sort once the bar has moved (the records are read and
+// their keys sorted, nothing is stored yet): the order, the file and its
+// indexes stay as they were, and the next sort runs.
+TEST_F(TableSort, ASortCancelledMidwayChangesNothing) {
+  makeTyped(300, 23);
+  ASSERT_EQ(table.shuffle(), 1);
+  std::vector<int32_t> before = logicalOrder();
+  std::vector<std::vector<unsigned char>> stored = storedRows();
+  std::vector<unsigned char> index = bytes("t.F21");
+  cSorti keys = sortiOf({{9, 1}, {0, -1}});
+  cProgressRecorder bar;
+  bar.whenMoved = [](int) { progressAskCancel(); };
+  EXPECT_EQ(table.sort(keys), 0);
+  EXPECT_EQ(head(), "실행이 취소되었습니다 !!");
+  EXPECT_FALSE(bar.positions.empty());
+  EXPECT_EQ(logicalOrder(), before);
+  bar.positions.clear();
+  EXPECT_EQ(table.sortFile(keys), 0);
+  EXPECT_EQ(head(), "실행이 취소되었습니다 !!");
+  EXPECT_FALSE(bar.positions.empty());
+  EXPECT_EQ(storedRows(), stored);
+  EXPECT_EQ(bytes("t.F21"), index);
+  for (const std::string& name : files()) EXPECT_EQ(name.find(".TMP"), std::string::npos) << name;
+  bar.whenMoved = nullptr;
+  ASSERT_EQ(table.sort(keys), 1) << message();
+  EXPECT_EQ(logicalOrder(), modelSort(identity(), {{9, 1}, {0, -1}}));
 }
 
 TEST_F(TableSort, KeepingTheSortIsRefusedWithoutTheRightOrDuringASelection) {
