@@ -1,16 +1,21 @@
 // Sorting and selecting 1,000,000 records beside SQLite: a logical sort on
 // one and on three keys against ORDER BY with the index it creates, and
 // against std::stable_sort of the same keys in memory; a selection by a
-// condition against SELECT ... WHERE. Each runs once; times and the ratio
-// qo/SQLite are printed with the machine's load.
+// condition against SELECT ... WHERE. Each sort runs once, the selection
+// three times (its median counts); times and the ratio qo/SQLite are
+// printed. With "select" (and a record count and a number of rounds) as
+// its arguments the bench only fills both sides and selects, for a
+// profiler.
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/error_state.h"
@@ -30,7 +35,7 @@ namespace {
 using bench_qo::fail;
 using bench_qo::now;
 
-constexpr long kRecords = 1000000;
+long kRecords = 1000000;
 constexpr long kBlock = 1000;
 constexpr int kTextWidth = 20;
 
@@ -107,9 +112,35 @@ void line(const char* work, double qo, double peer) {
   std::printf("%-58s %9.3f %9.3f %8.2f\n", work, qo, peer, qo / peer);
 }
 
+double median(std::vector<double> times) {
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+// The selection by condition on both sides, rounds times each; the median
+// seconds of each side.
+std::pair<double, double> selectBoth(cTable& table, cSqlitePeer& lite, int rounds) {
+  std::vector<double> qo, peer;
+  for (int round = 0; round < rounds; ++round) {
+    long count = 0, count2 = 0;
+    double start = now();
+    if (!table.recSelectIf("V > 0.5", nullptr, nullptr, &count, &count2, 0)) fail("select");
+    qo.push_back(now() - start);
+    if (!table.unselect()) fail("unselect");
+    start = now();
+    long chosen = lite.rowsOf("SELECT rowid FROM t WHERE v > 0.5");
+    peer.push_back(now() - start);
+    if (chosen != count) std::fprintf(stderr, "the engines chose %ld and %ld records\n", count, chosen);
+  }
+  return {median(qo), median(peer)};
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  bool selectOnly = argc > 1 && std::strcmp(argv[1], "select") == 0;
+  if (selectOnly && argc > 2) kRecords = std::atol(argv[2]);
+  int rounds = selectOnly && argc > 3 ? std::max(1, std::atoi(argv[3])) : 3;
   char pattern[] = "qo_sort_bench_XXXXXX";
   if (!mkdtemp(pattern)) return 1;
   std::string folder = std::filesystem::absolute(pattern).string();
@@ -130,6 +161,13 @@ int main() {
   if (!table.open(qoPath.c_str())) fail("reopen");
   cSqlitePeer lite(folder + "/bench.db");
   if (!lite.fill(rows)) fail("SQLite set-up");
+  if (selectOnly) {
+    auto [qoSelect, liteSelect] = selectBoth(table, lite, rounds);
+    line("selection by condition vs SQLite SELECT ... WHERE", qoSelect, liteSelect);
+    table.close();
+    std::filesystem::remove_all(folder);
+    return 0;
+  }
 
   cSorti one, three;
   one.append(0, 1);
@@ -167,14 +205,7 @@ int main() {
   });
   double memThree = now() - start;
 
-  long count = 0, count2 = 0;
-  start = now();
-  if (!table.recSelectIf("V > 0.5", nullptr, nullptr, &count, &count2, 0)) fail("select");
-  double qoSelect = now() - start;
-  start = now();
-  long chosen = lite.rowsOf("SELECT rowid FROM t WHERE v > 0.5");
-  double liteSelect = now() - start;
-  if (chosen != count) std::fprintf(stderr, "the engines chose %ld and %ld records\n", count, chosen);
+  auto [qoSelect, liteSelect] = selectBoth(table, lite, rounds);
 
   std::printf("%-58s %9s %9s %8s\n", "work (1,000,000 records)", "qo (s)", "peer (s)", "qo/peer");
   line("logical sort, 1 key vs SQLite CREATE INDEX + ORDER BY", qoOne, liteOne);

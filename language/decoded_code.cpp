@@ -463,12 +463,16 @@ void cDecodedCode::refreshSlots(std::vector<uint8_t*>& slots, cVarList& variable
 }
 
 void cDecodedCode::placeFields(uint8_t* record) {
-  for (size_t k = 0; k < fields.size(); ++k) {
-    const FieldPlace& place = places[k];
-    uint8_t* at = record && place.plain ? record + place.offset : nullptr;
-    fieldSlots[0][k] = place.width >= 1 ? at : nullptr;
-    fieldSlots[1][k] = place.width >= 4 ? at : nullptr;
-    fieldSlots[2][k] = place.width >= 8 ? at : nullptr;
+  size_t n = fields.size();
+  const FieldPlace* place = places.data();
+  uint8_t** bytes = fieldSlots[0].data();
+  uint8_t** words = fieldSlots[1].data();
+  uint8_t** doubles = fieldSlots[2].data();
+  for (size_t k = 0; k < n; ++k) {
+    uint8_t* at = record && place[k].plain ? record + place[k].offset : nullptr;
+    bytes[k] = place[k].width >= 1 ? at : nullptr;
+    words[k] = place[k].width >= 4 ? at : nullptr;
+    doubles[k] = place[k].width >= 8 ? at : nullptr;
   }
 }
 

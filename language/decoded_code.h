@@ -98,6 +98,7 @@ struct cDecodedCode {
   std::vector<int32_t> fields;
   std::vector<FieldPlace> places;
   const void* placesOf = nullptr;  // the table they were learnt from
+  int32_t placesRecordSize = 0;    // and its record size
   std::vector<uint8_t*> fieldSlots[3];
 
   // The entry of the instruction at a code word, or null.

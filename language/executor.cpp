@@ -166,6 +166,18 @@ int cExecutor::tryRunAt(int32_t index) {
   }
 }
 
+int cExecutor::tryRunWindow(uint8_t* met) {
+  try {
+    for (int32_t i = 0; i < windowCount_; ++i) {
+      runAt(i);
+      met[i] = conditionResult_ ? 1 : 0;
+    }
+    return 1;
+  } catch (const cRunError&) {
+    return 0;
+  }
+}
+
 void cExecutor::freeTakenTemporaries() {
   tempStrings_.clear();
   // Clearing an empty index still wipes all its buckets: a run that took
@@ -454,26 +466,30 @@ void cExecutor::placeFieldSlots() {
   positionsTouched_ = false;
   cDecodedCode* dc = decoded_.get();
   if (!dc || dc->fields.empty()) return;
-  int32_t size = recordSize();
-  if (dc->placesOf != table_) {
-    // A field the table lacks stays with the general rules, which report it.
-    dc->placesOf = table_;
-    qoErrorStop();
-    for (size_t k = 0; k < dc->fields.size(); ++k) {
-      RunField info;
-      bool known = table_ && table_->field(dc->fields[k], &info) && info.offset >= 0 && info.width > 0 &&
-                   info.offset + info.width <= size;
-      dc->places[k].offset = info.offset;
-      dc->places[k].width = known ? info.width : 0;
-      dc->places[k].plain = known && info.type != TYPE_STR && info.type != TYPE_TEXT;
-    }
-    qoErrorStart();
-  }
+  if (dc->placesOf != table_) learnFieldPlaces(*dc);
   int32_t number = numberAt(positions_[POS_CUR]);
   uint8_t* record = nullptr;
-  if (table_ && windowBuffer_ && number >= windowFirst_ && number <= windowFirst_ + windowCount_ - 1)
-    record = reinterpret_cast<uint8_t*>(windowBuffer_) + static_cast<ptrdiff_t>(number - windowFirst_) * size;
+  if (table_ && windowBuffer_ && number >= windowFirst_ && number - windowFirst_ < windowCount_)
+    record = reinterpret_cast<uint8_t*>(windowBuffer_) +
+             static_cast<ptrdiff_t>(number - windowFirst_) * dc->placesRecordSize;
   dc->placeFields(record);
+}
+
+void cExecutor::learnFieldPlaces(cDecodedCode& dc) {
+  // A field the table lacks stays with the general rules, which report it.
+  int32_t size = recordSize();
+  dc.placesOf = table_;
+  dc.placesRecordSize = size;
+  qoErrorStop();
+  for (size_t k = 0; k < dc.fields.size(); ++k) {
+    RunField info;
+    bool known = table_ && table_->field(dc.fields[k], &info) && info.offset >= 0 && info.width > 0 &&
+                 info.offset + info.width <= size;
+    dc.places[k].offset = info.offset;
+    dc.places[k].width = known ? info.width : 0;
+    dc.places[k].plain = known && info.type != TYPE_STR && info.type != TYPE_TEXT;
+  }
+  qoErrorStart();
 }
 
 char* cExecutor::currentRecord() { return recordPointer(numberAt(positions_[POS_CUR])); }

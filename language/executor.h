@@ -111,6 +111,11 @@ class cExecutor : public cBase {
   // The run entry: runAt with the recovery point set. 0 when the record
   // ran, 1 when a run-time error abandoned it (message in the error state).
   int tryRunAt(int32_t index);
+  // Runs the program for every record of the window in turn, as tryRunAt
+  // would one by one, keeping each run's condition result (1 or 0) in
+  // met. 1 when every record ran; 0 when a run-time error abandoned one
+  // (message in the error state), the records before it with their results.
+  int tryRunWindow(uint8_t* met);
   int tryPrepare();
 
   // Operand resolution (see the .cpp for the rules per segment).
@@ -244,6 +249,8 @@ class cExecutor : public cBase {
   // Points the decoded form's field slots at the current record (when it
   // lies in the window).
   void placeFieldSlots();
+  // Where the decoded form's fields lie in the records of the run's table.
+  void learnFieldPlaces(cDecodedCode& dc);
   void setPositions();
   // Most runs take no temporaries: they end without a call.
   void freeTemporaries() {

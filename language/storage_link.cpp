@@ -60,6 +60,12 @@ class cCompiledCondition : public cRecordCondition {
     *result = executor_.conditionResult() ? 1 : 0;
     return 1;
   }
+  // The whole block is the record window: the runs go one after another
+  // without leaving the executor.
+  int testBlock(long first, char* records, long count, int, uint8_t* met) override {
+    executor_.setRecordWindow(records, static_cast<int32_t>(first), static_cast<int32_t>(count));
+    return executor_.tryRunWindow(met);
+  }
 
  private:
   cTableContext context_;

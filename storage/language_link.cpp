@@ -1,5 +1,7 @@
 #include "storage/language_link.h"
 
+#include <cstddef>
+
 #include "core/error_state.h"
 #include "core/installed_service.h"
 #include "core/str_functions.h"
@@ -22,6 +24,15 @@ cInstalledService<cLanguageLink>& installed() {
 }
 
 }  // namespace
+
+int cRecordCondition::testBlock(long first, char* records, long count, int size, uint8_t* met) {
+  for (long i = 0; i < count; ++i) {
+    int result = 0;
+    if (!test(first + i, records + static_cast<ptrdiff_t>(i) * size, &result)) return 0;
+    met[i] = result ? 1 : 0;
+  }
+  return 1;
+}
 
 int cLanguageLink::runCompiledOnRecord(cTable*, const cBuffer&, long, char*) { return qoErrorSetMsg(kNoLanguage); }
 

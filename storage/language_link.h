@@ -24,6 +24,11 @@ class cRecordCondition {
   // *result 1 when the record meets the condition; 0 with the run-time
   // message when the run failed.
   virtual int test(long logical, char* record, int* result) = 0;
+  // Tries the condition on count records laid one after another at
+  // records (size bytes each), the first at the logical number first, as
+  // test would one by one: met[i] becomes 1 or 0 for each. 0 with the
+  // run-time message when a run failed (the records after it untried).
+  virtual int testBlock(long first, char* records, long count, int size, uint8_t* met);
 };
 
 class cLanguageLink {

@@ -1,5 +1,7 @@
 // The selections of a table: each narrows the logical order to the records
 // it chooses and pushes them as a new level (storage/selection_levels.cpp).
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -24,7 +26,8 @@
 
 namespace {
 
-constexpr long kSelectBatch = 1000;
+// The records read at once: about this many bytes of them.
+constexpr long kSelectBatchBytes = 64 * 1024;
 
 // Pushes the chosen records as a level: the current record becomes the
 // first; nothing chosen fails with "해당 자료가 없습니다." unless allowed.
@@ -37,34 +40,58 @@ int pushChosen(cTable* table, const cArrayInt& chosen, bool allowEmpty) {
 
 // Reads the records in logical order in blocks with their physical numbers
 // under the busy state of selecting, with the progress "모으기", and keeps
-// the physical numbers of those choose(record, logical, &chosen) takes.
-// choose answers 0 to stop with its message.
-template <typename Choose>
-int chooseRecords(cTable* table, cArrayInt& chosen, Choose choose) {
+// the physical numbers of those chooseBlock(records, first logical, count,
+// met) marks in met (1 taken, 0 not). chooseBlock answers 0 to stop with
+// its message.
+template <typename ChooseBlock>
+int chooseBlocks(cTable* table, cArrayInt& chosen, ChooseBlock chooseBlock) {
   int previous = table->workSet(WORK_SELECT);
   cWaitCursor wait;
   long count = table->logicalIndex()->count();
   int ok = chosen.expandSize(count > 0 ? static_cast<int>(count) : 1);
   if (!ok) qoErrorSetMsg(kMsgOutOfMemory);
+  long batchRecords = std::max(1L, std::min(count, kSelectBatchBytes / std::max(1, table->recSize())));
   std::vector<char> batch;
-  if (ok) batch.resize(static_cast<size_t>(std::min(count, kSelectBatch)) * table->recSize());
+  std::vector<uint8_t> met;
+  std::vector<int32_t> taken;
+  if (ok) {
+    batch.resize(static_cast<size_t>(batchRecords) * table->recSize());
+    met.resize(static_cast<size_t>(batchRecords));
+    taken.resize(static_cast<size_t>(batchRecords));
+  }
   HWND progress = initProgress(kMsgTaskSelect);
-  for (long first = 0; ok && first < count; first += kSelectBatch) {
-    long n = std::min(kSelectBatch, count - first);
-    ok = table->recReadWithPno(batch.data(), first, n) == n;
+  for (long first = 0; ok && first < count; first += batchRecords) {
+    long n = std::min(batchRecords, count - first);
+    ok = table->recReadWithPno(batch.data(), first, n) == n && chooseBlock(batch.data(), first, n, met.data());
+    // Every number is written and only those taken kept: whether a record
+    // is taken is no pattern to predict.
+    size_t kept = 0;
     for (long i = 0; ok && i < n; ++i) {
-      char* record = table->recPtr(batch.data(), i);
-      int take = 0;
-      ok = choose(record, first + i, &take);
-      if (ok && take) chosen.append(GetHiddenFld(record));
-      paintProgress(progress, count, first + i);
+      taken[kept] = GetHiddenFld(table->recPtr(batch.data(), i));
+      kept += met[static_cast<size_t>(i)];
     }
+    if (kept > 0) chosen.append(taken.data(), static_cast<LONG>(kept));
+    paintProgress(progress, count, first + n - 1);
   }
   qoErrorStop();
   termProgress(progress);
   table->workFree(previous);
   qoErrorStart();
   return ok;
+}
+
+// chooseBlocks with choose(record, logical, &take) asked of one record
+// after another.
+template <typename Choose>
+int chooseRecords(cTable* table, cArrayInt& chosen, Choose choose) {
+  return chooseBlocks(table, chosen, [&](char* records, long first, long n, uint8_t* met) {
+    for (long i = 0; i < n; ++i) {
+      int take = 0;
+      if (!choose(table->recPtr(records, i), first + i, &take)) return 0;
+      met[i] = take ? 1 : 0;
+    }
+    return 1;
+  });
 }
 
 // The field names of a list separated by "," or ";", trimmed; names that
@@ -149,8 +176,8 @@ int cTable::recSelectIf(const char* condition, void* view, cVarList* locals, lon
   if (!condition || !*condition) return qoErrorSetMsg(kMsgNoCondition);
   std::unique_ptr<cRecordCondition> test(languageLink().compileCondition(this, condition, locals, view));
   cArrayInt chosen;
-  int ok = test && chooseRecords(this, chosen, [&](char* record, long logical, int* take) {
-             return test->test(logical, record, take);
+  int ok = test && chooseBlocks(this, chosen, [&](char* records, long first, long n, uint8_t* met) {
+             return test->testBlock(first, records, n, recSize(), met);
            });
   if (ok && count) *count = chosen.count();
   if (ok) ok = pushChosen(this, chosen, allowEmpty != 0);
