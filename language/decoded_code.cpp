@@ -462,20 +462,6 @@ void cDecodedCode::refreshSlots(std::vector<uint8_t*>& slots, cVarList& variable
   }
 }
 
-void cDecodedCode::placeFields(uint8_t* record) {
-  size_t n = fields.size();
-  const FieldPlace* place = places.data();
-  uint8_t** bytes = fieldSlots[0].data();
-  uint8_t** words = fieldSlots[1].data();
-  uint8_t** doubles = fieldSlots[2].data();
-  for (size_t k = 0; k < n; ++k) {
-    uint8_t* at = record && place[k].plain ? record + place[k].offset : nullptr;
-    bytes[k] = place[k].width >= 1 ? at : nullptr;
-    words[k] = place[k].width >= 4 ? at : nullptr;
-    doubles[k] = place[k].width >= 8 ? at : nullptr;
-  }
-}
-
 cDecodedCode* decodeCode(const uint8_t* code, int32_t codeSize, uint8_t* data, int32_t dataSize, uint8_t* registers) {
   if (!code || codeSize <= 0) return nullptr;
   return Decoder(code, codeSize, data, dataSize, registers).run();

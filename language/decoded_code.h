@@ -110,8 +110,21 @@ struct cDecodedCode {
   // block of a variable of a plain value or an object handle (at least 8
   // bytes), null for anything else and for indices the list does not hold.
   void refreshSlots(std::vector<uint8_t*>& slots, cVarList& variables, int from);
-  // Points the field slots into a record, or clears them (null).
-  void placeFields(uint8_t* record);
+  // Points the field slots into a record, or clears them (null); inline,
+  // as every record a run goes through does it.
+  void placeFields(uint8_t* record) {
+    size_t n = fields.size();
+    const FieldPlace* place = places.data();
+    uint8_t** bytes = fieldSlots[0].data();
+    uint8_t** words = fieldSlots[1].data();
+    uint8_t** doubles = fieldSlots[2].data();
+    for (size_t k = 0; k < n; ++k) {
+      uint8_t* at = record && place[k].plain ? record + place[k].offset : nullptr;
+      bytes[k] = place[k].width >= 1 ? at : nullptr;
+      words[k] = place[k].width >= 4 ? at : nullptr;
+      doubles[k] = place[k].width >= 8 ? at : nullptr;
+    }
+  }
   void refreshAllSlots(cVarList& stackVars, cVarList& tempVars) {
     refreshSlots(stackSlots, stackVars, 0);
     refreshSlots(tempSlots, tempVars, 0);

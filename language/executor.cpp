@@ -135,15 +135,22 @@ void cExecutor::prepare() {
   prepared_ = 1;
 }
 
-void cExecutor::runAt(int32_t index) {
-  prepare();
+void cExecutor::runAt(int32_t index) { runRecord(index); }
+
+void cExecutor::runRecord(int32_t index) {
+  if (!prepared_) prepare();
   recordIndex_ = index;
   ip_ = bodyStart_;
   conditionResult_ = 0;
   setPositions();
   {
     RunningScope scope(running_);
-    execute(kStopAtReturn);
+    // A stage left by an instruction that a run-time error abandoned.
+    stages_[0].field = nullptr;
+    if (decodedForm_)
+      runDecoded(kStopAtReturn);
+    else
+      execute(kStopAtReturn);
   }
   freeTemporaries();
 }
@@ -169,7 +176,7 @@ int cExecutor::tryRunAt(int32_t index) {
 int cExecutor::tryRunWindow(uint8_t* met) {
   try {
     for (int32_t i = 0; i < windowCount_; ++i) {
-      runAt(i);
+      runRecord(i);
       met[i] = conditionResult_ ? 1 : 0;
     }
     return 1;

@@ -246,17 +246,24 @@ class cExecutor : public cBase {
   // index on; slotsSeen_ is the count of variable blocks changed that they
   // are in step with.
   void variablesChanged(cVarList& list, int from);
+  // The per-record path is hidden from the library's exports, so that its
+  // calls inside the library are direct and may be inlined.
+#define QO_EXECUTOR_INTERNAL __attribute__((visibility("hidden")))
+  // runAt's body; the decoded form's instruction loop.
+  QO_EXECUTOR_INTERNAL void runRecord(int32_t index);
+  QO_EXECUTOR_INTERNAL void runDecoded(int32_t stopCode);
   // Points the decoded form's field slots at the current record (when it
   // lies in the window).
-  void placeFieldSlots();
+  QO_EXECUTOR_INTERNAL void placeFieldSlots();
   // Where the decoded form's fields lie in the records of the run's table.
   void learnFieldPlaces(cDecodedCode& dc);
-  void setPositions();
+  QO_EXECUTOR_INTERNAL void setPositions();
   // Most runs take no temporaries: they end without a call.
   void freeTemporaries() {
     if (!tempStrings_.empty() || !addresses_.empty()) freeTakenTemporaries();
   }
   void freeTakenTemporaries();
+#undef QO_EXECUTOR_INTERNAL
   // The code starts with the end of its declarations: it declares nothing.
   bool declaresNothing() const { return declaresNothing_; }
   // Destroys the declared stack and temporary variables, newest first.

@@ -258,11 +258,13 @@ stop:
   ex.ip_ = ex.codeBase_ + 4 * static_cast<size_t>(in->self);
 }
 
+void cExecutor::runDecoded(int32_t stopCode) { cDecodedLoop{*this}.run(stopCode); }
+
 void cExecutor::execute(int32_t stopCode) {
   // A stage left by an instruction that a run-time error abandoned.
   stages_[0].field = nullptr;
   if (decodedForm_) {
-    cDecodedLoop{*this}.run(stopCode);
+    runDecoded(stopCode);
     return;
   }
   for (;;) {
