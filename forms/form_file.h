@@ -24,8 +24,14 @@ class cFormFile {
 
   // Reads the file into the form (cleared first): 1, or 0 with the message
   // in the error state and the form left cleared, without a root. Upgrades
-  // made to an old file stay in memory until the form is saved.
-  int load(cFormHeader& form);
+  // made to an old file stay in memory until the form is saved. A damaged
+  // object (see objectsDamaged) is shown at once unless showDamage is
+  // false, for a caller that names the document itself.
+  int load(cFormHeader& form, bool showDamage = true);
+  // The same for a form about to be copied or rewritten, which must be
+  // whole: a damaged object fails it, the message left in the error state
+  // and not shown.
+  int loadWhole(cFormHeader& form);
   // Writes the form as the present version: into a new file beside the
   // document, put in its place only once it is complete. 1, or 0 with the
   // reason in the error state and the document as it was.
@@ -62,6 +68,8 @@ class cFormFile {
 
 // Writes the form document source to destination in the present version,
 // its base table replaced by baseTable when that is not null (a full path;
-// empty for none). 1, or 0 with the reason in the error state; a form
-// whose objects were damaged is not copied.
+// empty for none). 1, or 0 with the reason in the error state. A form
+// whose objects were damaged is never written from what was read of it:
+// without a new base table its bytes are copied as they are (the copy a
+// frame shows read-only), with one it is refused.
 int formCopyDocument(const char* source, const char* destination, const char* baseTable);

@@ -152,7 +152,16 @@ void cFormReader::lists() {
 
 }  // namespace
 
-int cFormFile::load(cFormHeader& form) {
+int cFormFile::loadWhole(cFormHeader& form) {
+  if (!load(form, false)) return 0;
+  if (!damaged_) return 1;
+  form.clear();
+  qoErrorSetMsg(kMsgFormObjectsDamaged);
+  qoErrorSetFile(path_);
+  return 0;
+}
+
+int cFormFile::load(cFormHeader& form, bool showDamage) {
   cWaitCursor wait;
   damaged_ = false;
   version_ = 0;
@@ -167,7 +176,7 @@ int cFormFile::load(cFormHeader& form) {
   }
   version_ = reader.version();
   damaged_ = reader.damaged();
-  if (damaged_) {
+  if (damaged_ && showDamage) {
     // Shown now: the form still opens, with the objects before the damage.
     qoErrorSetMsg(kMsgFormObjectsDamaged);
     qoErrorSetFile(path_);

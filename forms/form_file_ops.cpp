@@ -14,22 +14,13 @@ namespace {
 // Names tried for the place a form waits in while it is being deleted.
 constexpr int kAsideTries = 100;
 
-// Loads the form; a form whose objects were damaged is refused too, so
-// that it is never written back without them.
-int loadWhole(cFormFile& file, cFormHeader& form) {
-  if (!file.load(form)) return 0;
-  if (!file.objectsDamaged()) return 1;
-  qoErrorSetMsg(kMsgFormObjectsDamaged);
-  qoErrorSetFile(file.path());
-  return 0;
-}
-
 }  // namespace
 
 int cFormFile::kill() {
   if (!qoio::fileExistsQuiet(path_)) return 1;
+  // A damaged form is kept for whoever can mend it.
   cFormHeader form;
-  if (!load(form)) return 0;
+  if (!loadWhole(form)) return 0;
   // Both files move aside together first, so that a failure leaves both
   // where they were.
   for (int n = 0; n < kAsideTries; ++n) {
@@ -46,14 +37,16 @@ int cFormFile::kill() {
 }
 
 int cFormFile::rename(const char* newPath) {
+  // Only read to know it is a form of this application: a damaged one
+  // moves as it is, without showing its damage here.
   cFormHeader form;
-  if (!load(form)) return 0;
+  if (!load(form, false)) return 0;
   return moveFormWithSideFile(path_, newPath) ? 1 : 0;
 }
 
 int cFormFile::setProjectStamp(const char* stamp) {
   cFormHeader form;
-  if (!loadWhole(*this, form)) return 0;
+  if (!loadWhole(form)) return 0;
   if (form.projectStamp.hasContent()) {
     return strIsEqual(form.projectStamp, stamp) ? 1 : qoErrorSetMsg(kMsgTableOfOtherProject);
   }
@@ -63,7 +56,7 @@ int cFormFile::setProjectStamp(const char* stamp) {
 
 int cFormFile::clearProjectStamp(const char* stamp) {
   cFormHeader form;
-  if (!loadWhole(*this, form)) return 0;
+  if (!loadWhole(form)) return 0;
   if (form.projectStamp.isBlank()) return 1;
   if (!strIsEqual(form.projectStamp, stamp)) return qoErrorSetMsg(kMsgTableOfOtherProject);
   form.projectStamp.setBlank();
@@ -73,7 +66,11 @@ int cFormFile::clearProjectStamp(const char* stamp) {
 int formCopyDocument(const char* source, const char* destination, const char* baseTable) {
   cFormHeader form;
   cFormFile from(source);
-  if (!loadWhole(from, form)) return 0;
+  if (!from.loadWhole(form)) {
+    if (!from.objectsDamaged() || baseTable) return 0;
+    qoErrorClear();
+    return qoCopyFile(destination, source);
+  }
   if (baseTable) form.baseTable = baseTable;
   cFormFile to(destination);
   return to.save(form);

@@ -238,6 +238,9 @@ class cFormView : public cFR {
 
   // ---- object operations the runner uses ----
   void markModified();
+  // The form's file lost objects in reading: no record is changed or
+  // added through it and the form itself is never saved.
+  void keepReadOnly();
   void invalidateItem(cUserItem* item);
   int objSetFocus(const char* name);
   int objShow(const char* name);
@@ -318,6 +321,9 @@ class cFormView : public cFR {
   int32_t dataChanged = 0;   // a definition of the form changed
   int32_t eventRunning = 0;  // a timer event's action runs
   int32_t actionsRunning = 0;  // depth of the actions under way
+  // Objects of the form's file could not be read: the form shows what was
+  // read before them, read-only, and is never written back without them.
+  int32_t damagedObjects = 0;
 
   // ---- what the modal run keeps ----
   cFrame* detachedFrame = nullptr;  // owned while modal
@@ -343,8 +349,10 @@ LRESULT CALLBACK FormViewProc(HWND window, UINT message, WPARAM wParam, LPARAM l
 
 // The view of a form already in memory, inside the frame: the rest of
 // createFormView once the form is loaded or made. The view takes the form
-// (and ownTable, when given) only when its window comes up.
-HWND createFormViewOf(HWND frame, int id, cOpen* request, cFormHeader* form, cTable* ownTable);
+// (and ownTable, when given) only when its window comes up; a form whose
+// objects were damaged in reading runs read-only.
+HWND createFormViewOf(HWND frame, int id, cOpen* request, cFormHeader* form, cTable* ownTable,
+                      bool objectsDamaged = false);
 // A new form laid out from a design block (its table may be null).
 cFormHeader* newFormFromTable(const cNewDesign* design, cTable* table);
 // The text limit of an edit bound to a field of that value type.

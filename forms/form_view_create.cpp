@@ -53,6 +53,8 @@ void takeTable(cFormView* view, cTable* table) {
   view->rights = tableRights(table);
   if (view->readOnlyMedium)
     view->rights &= static_cast<uint16_t>(~(RIGHT_MODIFY | RIGHT_ADD));
+  if (view->damagedObjects)
+    view->keepReadOnly();
   if (!table)
     return;
   const long count = table->entries();
@@ -94,9 +96,11 @@ uint16_t layoutFlags(const cFormHeader& form, bool hasTable, uint16_t flags) {
 
 }  // namespace
 
-HWND createFormViewOf(HWND frameWindow, int id, cOpen* request, cFormHeader* loaded, cTable* ownTable) {
+HWND createFormViewOf(HWND frameWindow, int id, cOpen* request, cFormHeader* loaded, cTable* ownTable,
+                      bool objectsDamaged) {
   useFormViewProc();
   auto view = std::make_unique<cFormView>();
+  view->damagedObjects = objectsDamaged ? 1 : 0;
   cFrame* frame = frameGet(frameWindow);
   view->setFrame(frame);
   view->form = loaded;
@@ -170,12 +174,19 @@ extern "C" HWND createFormView(HWND frameWindow, int id, cOpen* request, cNewDes
   const char* path = frame && (request->flags & FRAME_IN_PLACE) ? frame->docfile() : frame ? frame->tempfile() : "";
   auto form = std::make_unique<cFormHeader>();
   cFormFile file(path);
-  if (!file.load(*form)) {
+  if (!file.load(*form, false)) {
     qoErrorShow(parent);
     return nullptr;
   }
+  if (file.objectsDamaged()) {
+    // Said once, with the document's own name rather than its copy's; the
+    // form then runs read-only.
+    qoErrorSetMsg(kMsgFormObjectsDamaged);
+    qoErrorSetFile(frame ? frame->docfile() : path);
+    qoErrorShow(parent);
+  }
   cFormHeader* loaded = form.release();
-  HWND window = createFormViewOf(frameWindow, id, request, loaded, nullptr);
+  HWND window = createFormViewOf(frameWindow, id, request, loaded, nullptr, file.objectsDamaged());
   if (!window)
     deleteFormHeader(loaded);
   return window;

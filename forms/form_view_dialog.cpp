@@ -108,14 +108,18 @@ extern "C" int runFormDialog(HWND caller, const char* path, cTable* table, const
     table = own.get();
   }
   auto form = std::make_unique<cFormHeader>();
-  if (!cFormFile(path).load(*form))
+  cFormFile file(path);
+  if (!file.load(*form))
     return 0;
+  view->damagedObjects = file.objectsDamaged() ? 1 : 0;
   view->form = form.release();
   view->root = view->form->root();
   view->setTable(table);
   view->rights = 0xFFFF;
   if (table && !dbGetUserRight(table, &view->rights))
     view->rights = 0;
+  if (view->damagedObjects)
+    view->keepReadOnly();
   if (table) {
     table->setCurRno(0);
     view->setRecordSize(table->recSize() + 1);

@@ -16,7 +16,17 @@
 #include "storage/table.h"
 #include "storage/table_users.h"
 
+void cFormView::keepReadOnly() {
+  rights &= static_cast<uint16_t>(~(RIGHT_MODIFY | RIGHT_ADD));
+  noModify = 1;
+  noAppend = 1;
+}
+
 void cFormView::markModified() {
+  // A form read without some of its objects is never saved: nothing
+  // changed in it may ask for a save.
+  if (damagedObjects)
+    return;
   dataChanged = 1;
   if (frame)
     frame->AddModify(1);
@@ -53,7 +63,7 @@ LRESULT cFormView::onDocQueryAvail(int code) {
     case 24:
     case 26: return !table || !busy;
     case 25: return preview != 0;
-    case 37: return !readOnlyMedium;
+    case 37: return !readOnlyMedium && !damagedObjects;
     case 39:
     case 40:
     case 41: return table != nullptr;
@@ -92,6 +102,10 @@ int cFormView::embeddedMayClose() {
 }
 
 int cFormView::saveToTemp() {
+  // The copy of a damaged form stays as it was read, so that saving it
+  // gives back the file's own damage instead of a form without objects.
+  if (damagedObjects)
+    return 1;
   if ((!frame || !frame->GetModify()) && !dataChanged)
     return 1;
   if (modal || (flags & FRAME_IN_PLACE) || !frame || !root)

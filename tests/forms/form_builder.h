@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -63,7 +66,29 @@ class FormBuilder {
     ASSERT_TRUE(cFormFile(path.c_str()).save(*form)) << static_cast<const char*>(qoErrorGetMsg());
   }
 
+  // Writes the form document with the record of the object after the
+  // first `kept` children cut short, as a disk fault leaves it: a reader
+  // keeps those children and loses the rest. The builder keeps only those.
+  void saveWithDamagedObject(const std::string& path, const char* baseTable, int kept) {
+    save(path, baseTable);
+    const std::string whole = readAll(path);
+    // Where that object's record starts: the file of the kept children
+    // alone, less its empty lists (seven counts of four bytes).
+    while (form->root()->childCount() > kept) form->root()->removeChild(kept);
+    save(path + ".front", nullptr);
+    const size_t start = readAll(path + ".front").size() - 7 * 4;
+    std::remove((path + ".front").c_str());
+    ASSERT_LT(start + 120, whole.size());
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << whole.substr(0, start + 120);
+  }
+
   std::unique_ptr<cFormHeader> form;
+
+ private:
+  static std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
 };
 
 }  // namespace formtest

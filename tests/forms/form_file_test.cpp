@@ -302,9 +302,20 @@ TEST_F(FormFiles, ADamagedObjectKeepsThoseBeforeItWithoutTheLists) {
   EXPECT_NE(boxes.shown()[0].text.find("CUT.FD"), std::string::npos);
   EXPECT_EQ(message(), "");
 
-  // Such a form is not copied (and so never written back without them).
-  EXPECT_EQ(formCopyDocument(path("CUT.FD").c_str(), path("COPY.FD").c_str(), nullptr), 0);
-  EXPECT_FALSE(folder.exists("COPY.FD"));
+  // Such a form is never written from what was read of it: copied, it
+  // keeps its bytes; for another base table, or stamped, it is refused
+  // without a second box; nor is it deleted.
+  boxes.clear();
+  const std::string cut = folder.read("CUT.FD");
+  EXPECT_EQ(formCopyDocument(path("CUT.FD").c_str(), path("COPY.FD").c_str(), nullptr), 1);
+  EXPECT_EQ(folder.read("COPY.FD"), cut);
+  EXPECT_EQ(formCopyDocument(path("CUT.FD").c_str(), path("OTHER.FD").c_str(), ""), 0);
+  EXPECT_FALSE(folder.exists("OTHER.FD"));
+  EXPECT_NE(message().find(kMsgFormObjectsDamaged), std::string::npos);
+  EXPECT_EQ(file.setProjectStamp("S"), 0);
+  EXPECT_EQ(file.kill(), 0);
+  EXPECT_EQ(folder.read("CUT.FD"), cut);
+  EXPECT_TRUE(boxes.shown().empty());
 }
 
 TEST_F(FormFiles, ADamagedListKeepsWhatWasReadAndTheLoadSucceeds) {

@@ -46,7 +46,11 @@ class FormViewTest : public FormTable {
   }
 
   // The people form: labels and fields for NAME and AGE, and a button.
-  void writePeopleForm(const char* extraField = nullptr) {
+  void writePeopleForm(const char* extraField = nullptr) { peopleForm(extraField).save(formPath(), tablePath().c_str()); }
+  // The people form with the record of its fourth object (the age field)
+  // damaged: the name's label and field and the age's label are read.
+  void writeDamagedPeopleForm() { peopleForm(nullptr).saveWithDamagedObject(formPath(), tablePath().c_str(), 3); }
+  static FormBuilder peopleForm(const char* extraField) {
     FormBuilder b(360, 150);
     b.label("lName", "이름", RECT{10, 10, 80, 33});
     b.field("fName", "NAME", RECT{90, 10, 250, 33});
@@ -55,7 +59,16 @@ class FormViewTest : public FormTable {
     if (extraField)
       b.field("fExtra", extraField, RECT{90, 78, 170, 101});
     b.button("bOk", "확인", RECT{260, 110, 340, 138});
-    b.save(formPath(), tablePath().c_str());
+    return b;
+  }
+  std::string formBytes() const { return folder.read("people.fd"); }
+  void typeInto(const char* name, const char* text) {
+    HWND edit = item(name)->window;
+    ui.click(edit, 5, 5);
+    ui.runUntilIdle();
+    SendMessageA(edit, EM_SETSEL, 0, -1);
+    ui.typeText(text);
+    ui.runUntilIdle();
   }
   std::string formPath() const { return folder / "people.fd"; }
 
@@ -151,12 +164,7 @@ TEST_F(FormViewTest, NavigatorMovesAndTypedTextIsWrittenOnLeaving) {
   clickFrameControl(FRAME_NEXT);
   EXPECT_EQ(shown("fName"), "Lee");
   EXPECT_EQ(SendMessageA(view()->wnd(), DOC_CURRNO, 0, 0), 1);
-  HWND name = item("fName")->window;
-  ui.click(name, 5, 5);
-  ui.runUntilIdle();
-  SendMessageA(name, EM_SETSEL, 0, -1);
-  ui.typeText("Lim");
-  ui.runUntilIdle();
+  typeInto("fName", "Lim");
   EXPECT_EQ(view()->recStatus(), REC_WRITING);
   clickFrameControl(FRAME_NEXT);
   EXPECT_EQ(shown("fName"), "Park");
@@ -187,6 +195,66 @@ TEST_F(FormViewTest, DocumentMessagesAnswerFromTheForm) {
   EXPECT_EQ(SendMessageA(v, DOC_CURFLD, 0, 0), -1);
   view()->focusItem(item("fAge"), 0, FOCUS_ASKED);
   EXPECT_EQ(SendMessageA(v, DOC_CURFLD, 0, 0), 1);
+}
+
+// A form whose file lost objects shows what was read, says so once, and
+// neither changes a record nor lets the form be written back.
+TEST_F(FormViewTest, AFormWithADamagedObjectOpensReadOnly) {
+  writeDamagedPeopleForm();
+  const std::string damaged = formBytes();
+  ASSERT_TRUE(openForm()) << message();
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_NE(boxes.shown()[0].text.find(kMsgFormObjectsDamaged), std::string::npos);
+  EXPECT_NE(boxes.shown()[0].text.find("people.fd"), std::string::npos);
+  ASSERT_EQ(view()->rootItem()->childCount(), 3);
+  EXPECT_EQ(shown("fName"), "Kim");
+  const std::string png = std::string(QO_TEST_BINARY_DIR) + "/form_view_damaged.png";
+  ASSERT_TRUE(ui.writePng(top, png));
+
+  // What is typed goes back to the stored value; no record is written or
+  // added, and the navigator offers no new record.
+  typeInto("fName", "Lim");
+  clickFrameControl(FRAME_NEXT);
+  EXPECT_EQ(stored(0, 0), "Kim");
+  clickFrameControl(FRAME_PREVIOUS);
+  EXPECT_EQ(shown("fName"), "Kim");
+  EXPECT_TRUE(view()->viewFlags() & VIEW_NO_APPEND);
+  EXPECT_EQ(SendMessageA(view()->wnd(), DOC_QUERYAVAIL, 37, 0), 0);
+
+  // Nothing asks for a save; one asked for is refused and the file stays.
+  view()->markModified();
+  EXPECT_FALSE(frameGet(frameWindow)->GetModify());
+  boxes.clear();
+  EXPECT_EQ(SendMessageA(frameWindow, DOC_SAVE, 0, 0), 0);
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_NE(boxes.shown()[0].text.find(kMsgFormObjectsDamaged), std::string::npos);
+  EXPECT_EQ(SendMessageA(frameWindow, DOC_QUERYCLOSE, 0, 0), 1);
+  DestroyWindow(frameWindow);
+  frameWindow = nullptr;
+  EXPECT_EQ(formBytes(), damaged);
+  EXPECT_EQ(storedCount(), 3);
+}
+
+// Run as a dialog, the damaged form is read-only as well.
+TEST_F(FormViewTest, ADamagedFormRunAsADialogChangesNoRecord) {
+  writeDamagedPeopleForm();
+  long result = -1;
+  ui.whenWaiting([this] {
+    HWND form = FindWindowA("qoFORMVIEW", "사람");
+    ASSERT_TRUE(form);
+    auto* shownForm = static_cast<cFormView*>(DocViewClass(form));
+    EXPECT_FALSE(shownForm->canModify());
+    EXPECT_FALSE(shownForm->canAppend());
+    HWND edit = shownForm->findObject("fName")->window;
+    ui.click(edit, 5, 5);
+    SendMessageA(edit, EM_SETSEL, 0, -1);
+    ui.typeText("Lim");
+    ui.runUntilIdle();
+    PostMessageA(form, FORM_ENDDIALOG, 1, 0);
+  });
+  ASSERT_EQ(runFormDialog(top, formPath().c_str(), nullptr, "사람", &result), 1) << message();
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(stored(0, 0), "Kim");
 }
 
 TEST_F(FormViewTest, ModalFormEndsWithTheResultItAccepts) {
