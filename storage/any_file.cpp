@@ -7,6 +7,7 @@
 #include "core/files.h"
 #include "core/messages.h"
 #include "core/str_functions.h"
+#include "storage/form_documents.h"
 #include "storage/table_format.h"
 #include "storage/table_name.h"
 #include "storage/table_users.h"
@@ -32,15 +33,6 @@ uint16_t kindFromBytes(const unsigned char* bytes, int count, const char* name) 
   if (startsWith(bytes, count, "FD")) return ANYFILE_FORM;
   if (startsWith(bytes, count, "RD")) return ANYFILE_REPORT;
   return ANYFILE_OTHER;
-}
-
-// A form keeps its procedures and the like in a side file with the
-// extension FDD, which goes wherever the form goes.
-cString formSideFile(const char* formName) {
-  char side[QO_MAX_PATH];
-  side[0] = 0;
-  qoChangeExtension(side, formName, "FDD");
-  return cString(side);
 }
 
 // Where forms and reports keep their base table's file name: a
@@ -118,9 +110,7 @@ int cAnyFile::kill() {
     return qoErrorSetMsg(kMsgNotAdministrator);
   switch (kind) {
     case ANYFILE_TABLE: return cTableName(name).kill();
-    case ANYFILE_FORM:
-      if (!name.kill()) return 0;
-      return qoDeleteFile(formSideFile(name));
+    case ANYFILE_FORM: return formDocuments().kill(name);
     default: return name.kill();
   }
 }
@@ -129,19 +119,7 @@ int cAnyFile::rename(const char* newName) {
   if (!existsWithKind()) return 0;
   switch (kind) {
     case ANYFILE_TABLE: return cTableName(name).rename(newName);
-    case ANYFILE_FORM: {
-      cString side = formSideFile(name);
-      cString newSide = formSideFile(newName);
-      if (!qoRenameFile(name, newName)) return 0;
-      qoErrorStop();
-      bool hasSide = qoIsFile(side) != 0;
-      qoErrorStart();
-      if (hasSide && !qoRenameFile(side, newSide)) {
-        qoRenameFile(newName, name);
-        return 0;
-      }
-      return 1;
-    }
+    case ANYFILE_FORM: return formDocuments().rename(name, newName);
     default: return qoRenameFile(name, newName);
   }
 }
@@ -149,6 +127,7 @@ int cAnyFile::rename(const char* newName) {
 int cAnyFile::setProjectStamp(const char* stamp) {
   if (!existsWithKind()) return 0;
   if (kind == ANYFILE_TABLE) return cTableName(name).setProjectStamp(stamp);
+  if (kind == ANYFILE_FORM) return formDocuments().setProjectStamp(name, stamp);
   if (kind > ANYFILE_REPORT) return qoErrorSetMsg(kMsgWrongFileKind);
   return unsupportedKind("setProjectStamp()");
 }
@@ -156,6 +135,7 @@ int cAnyFile::setProjectStamp(const char* stamp) {
 int cAnyFile::clearProjectStamp(const char* stamp) {
   if (!existsWithKind()) return 0;
   if (kind == ANYFILE_TABLE) return cTableName(name).clearProjectStamp(stamp);
+  if (kind == ANYFILE_FORM) return formDocuments().clearProjectStamp(name, stamp);
   if (kind > ANYFILE_REPORT) return qoErrorSetMsg(kMsgWrongFileKind);
   return unsupportedKind("clearProjectStamp()");
 }

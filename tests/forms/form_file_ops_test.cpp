@@ -3,6 +3,8 @@
 #include <string>
 
 #include "core/messages.h"
+#include "forms/form_file_documents.h"
+#include "storage/any_file.h"
 #include "tests/forms/form_file_fixture.h"
 #include "tests/forms/old_form_writer.h"
 
@@ -110,6 +112,46 @@ TEST_F(FormFileOps, TheCopyIsOfThePresentVersionWithTheNewBaseTable) {
 
   EXPECT_EQ(formCopyDocument(path("NONE.FD").c_str(), path("COPY3.FD").c_str(), nullptr), 0);
   EXPECT_FALSE(folder.exists("COPY3.FD"));
+}
+
+// A document named by its file alone (as the language's document
+// built-ins name it) is deleted, renamed and stamped by the forms' rules.
+TEST_F(FormFileOps, DocumentsByNameFollowTheFormRules) {
+  // As the library's start puts them in place.
+  struct InPlace {
+    cFormDocuments* before = setFormDocuments(&formFileDocuments());
+    ~InPlace() { setFormDocuments(before); }
+  } formRules;
+  makeForm("F.FD", "", true);
+  qoApp()->setProjectStamp("P1");
+  cAnyFile byName(path("F.FD").c_str());
+  ASSERT_EQ(byName.setProjectStamp("P1"), 1) << message();
+  EXPECT_EQ(folder.read("F.FD").substr(166, 3), std::string("P1") + '\0');
+  EXPECT_EQ(byName.setProjectStamp("P2"), 0);
+  EXPECT_EQ(message(), kMsgTableOfOtherProject);
+
+  // Seen from another application: neither deleted nor moved.
+  qoApp()->setProjectStamp("P2");
+  EXPECT_EQ(cAnyFile(path("F.FD").c_str()).kill(), 0);
+  EXPECT_EQ(cAnyFile(path("F.FD").c_str()).rename(path("G.FD").c_str()), 0);
+  EXPECT_TRUE(folder.exists("F.FD"));
+  EXPECT_EQ(folder.read("F.FDD"), "SIDE");
+
+  // The side file's new place is taken: the form stays where it is too.
+  qoApp()->setProjectStamp("P1");
+  folder.write("H.FDD", "TAKEN");
+  EXPECT_EQ(cAnyFile(path("F.FD").c_str()).rename(path("H.FD").c_str()), 0);
+  EXPECT_TRUE(folder.exists("F.FD"));
+  EXPECT_FALSE(folder.exists("H.FD"));
+  ASSERT_EQ(cAnyFile(path("F.FD").c_str()).clearProjectStamp("P1"), 1);
+  ASSERT_EQ(cAnyFile(path("F.FD").c_str()).kill(), 1);
+  EXPECT_FALSE(folder.exists("F.FD"));
+  EXPECT_FALSE(folder.exists("F.FDD"));
+
+  // A file that only starts like a form is no form to delete.
+  folder.write("X.FD", "FD but nothing more");
+  EXPECT_EQ(cAnyFile(path("X.FD").c_str()).kill(), 0);
+  EXPECT_TRUE(folder.exists("X.FD"));
 }
 
 }  // namespace

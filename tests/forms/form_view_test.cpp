@@ -62,8 +62,8 @@ class FormViewTest : public FormTable {
     return b;
   }
   std::string formBytes() const { return folder.read("people.fd"); }
-  void typeInto(const char* name, const char* text) {
-    HWND edit = item(name)->window;
+  void typeInto(const char* name, const char* text) { typeInto(item(name)->window, text); }
+  void typeInto(HWND edit, const char* text) {
     ui.click(edit, 5, 5);
     ui.runUntilIdle();
     SendMessageA(edit, EM_SETSEL, 0, -1);
@@ -245,11 +245,7 @@ TEST_F(FormViewTest, ADamagedFormRunAsADialogChangesNoRecord) {
     auto* shownForm = static_cast<cFormView*>(DocViewClass(form));
     EXPECT_FALSE(shownForm->canModify());
     EXPECT_FALSE(shownForm->canAppend());
-    HWND edit = shownForm->findObject("fName")->window;
-    ui.click(edit, 5, 5);
-    SendMessageA(edit, EM_SETSEL, 0, -1);
-    ui.typeText("Lim");
-    ui.runUntilIdle();
+    typeInto(shownForm->findObject("fName")->window, "Lim");
     PostMessageA(form, FORM_ENDDIALOG, 1, 0);
   });
   ASSERT_EQ(runFormDialog(top, formPath().c_str(), nullptr, "사람", &result), 1) << message();

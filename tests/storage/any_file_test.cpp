@@ -4,6 +4,7 @@
 
 #include "core/value_type.h"
 #include "storage/field.h"
+#include "storage/form_documents.h"
 #include "storage/table_name.h"
 #include "temp_folder.h"
 
@@ -133,13 +134,19 @@ TEST_F(AnyFile, TemporaryTableIsDeletedAlone) {
   EXPECT_EQ(files(), (std::vector<std::string>{"x.ED"}));
 }
 
+// Before the forms put their own rules in place, a form is its files.
 TEST_F(AnyFile, FormsTakeTheirSideFileAlong) {
+  cFormDocuments* installed = setFormDocuments(nullptr);
   writeBytes("f.fd", {'F', 'D'});
   writeBytes("f.FDD", {'B', 'D'});
   EXPECT_TRUE(cAnyFile(path("f.fd").c_str()).rename(path("g.fd").c_str()));
   EXPECT_EQ(files(), (std::vector<std::string>{"g.FDD", "g.fd"}));
   EXPECT_TRUE(cAnyFile(path("g.fd").c_str()).kill());
   EXPECT_TRUE(files().empty());
+  writeBytes("f.fd", {'F', 'D'});
+  EXPECT_FALSE(cAnyFile(path("f.fd").c_str()).setProjectStamp("S"));
+  EXPECT_EQ(message(), "Invalid file type.\n하던 일 : setProjectStamp()");
+  setFormDocuments(installed);
 }
 
 }  // namespace
