@@ -1,6 +1,7 @@
 // Operations on a whole form document: delete and rename with its side
 // file, the project stamp, and a copy in the present format.
 #include "core/error_state.h"
+#include "core/file_copy.h"
 #include "core/files.h"
 #include "core/messages.h"
 #include "core/str_functions.h"
@@ -69,7 +70,7 @@ int formCopyDocument(const char* source, const char* destination, const char* ba
   if (!from.loadWhole(form)) {
     if (!from.objectsDamaged() || baseTable) return 0;
     qoErrorClear();
-    return qoCopyFile(destination, source);
+    return qoCopyFileOver(destination, source);
   }
   if (baseTable) form.baseTable = baseTable;
   cFormFile to(destination);
