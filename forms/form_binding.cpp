@@ -10,7 +10,6 @@
 #include "core/event.h"
 #include "core/messages.h"
 #include "core/notification.h"
-#include "core/value_text.h"
 #include "forms/form_binding_items.h"
 #include "forms/form_view.h"
 #include "forms/user_item.h"
@@ -161,6 +160,8 @@ void cFormView::undoRecord() {
   showRecord(curRno(), 0);
 }
 
+cVarList* cFormView::varList() const { return root ? root->GetVarList() : nullptr; }
+
 void cFormView::runProc(const char* text, int mode) {
   if (isWorking()) return;
   if (!canModify()) {
@@ -199,12 +200,8 @@ void cFormView::varsToItems(cVarList* variables) {
     cVar* var = variables->get(i);
     if (var->type() >= 96) continue;
     auto* item = static_cast<cUserItem*>(var->extra());
-    if (!item) continue;
-    uint16_t kind = item->type();
-    if (kind != ITEM_VAR && kind != ITEM_CHECKBOX && kind != ITEM_COMBOOLD && kind != ITEM_BARCODE) continue;
-    cString text;
-    if (item->dataType == TYPE_STR) text = static_cast<const char*>(var->dataPtr());
-    else text = formatValueToStr(var->dataPtr(), item->dataType, item->decimals, item->displayFormat, 0);
+    if (!item || !item->bearsValue()) continue;
+    cString text = item->valueTextOf(*var, 0);
     if (text.equals(item->valueBeforeScript)) continue;
     item->valueText = text;
     showVarItem(item);

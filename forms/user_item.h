@@ -29,6 +29,8 @@
 class cAction;
 class cFontList;
 class cTable;
+class cVar;
+class cVarList;
 
 // Item kinds. Kind 8 exists as a number only.
 enum : uint16_t {
@@ -178,6 +180,19 @@ class cUserItem : public cBase {
   void* control() const { return control_; }
   // Charts only: makes the chart of the property block; 1 when attached.
   int initChart();
+
+  // As the variables of a procedure run for this form or band: first a
+  // typed variable for each value box with a source (its value parsed, the
+  // text kept in valueBeforeScript), then an object variable for each
+  // child, last one for this item (type TYPE_OBJECT); each variable's extra
+  // pointer is its item. A new list the caller frees, or null.
+  cVarList* GetVarList();
+  // Variable boxes, check boxes, old combo boxes and barcodes hold a value
+  // of their own.
+  bool bearsValue() const;
+  // The value text of a variable of this item: a fixed text as it is,
+  // anything else formatted by the item's type, decimals and format.
+  cString valueTextOf(const cVar& var, int mode) const;
 
   // Kind and live control.
   uint16_t type() const { return kind; }
@@ -376,3 +391,11 @@ cUserItem* newObject(void);
 // Null is ignored.
 void deleteObject(cUserItem* item);
 }
+
+// The values of the list's value variables written back into their items'
+// value texts (formatted blank-for-empty where the item asks for it); a
+// null list does nothing.
+void varListToItems(cVarList* variables);
+// Resets the values of the item's children: number boxes to "0", other
+// value-bearing objects to empty.
+void clearItemValues(cUserItem* item);

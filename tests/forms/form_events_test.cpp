@@ -156,6 +156,22 @@ TEST_F(FormEvents, AnEventRunsAStoredProcedureOnTheRecordShown) {
   EXPECT_EQ(stored(1, 1), "43");
 }
 
+// A procedure sees the form's value boxes as its variables, what was
+// typed in them included, and what it sets in them is shown.
+TEST_F(FormEvents, AProcedureReadsAndSetsTheFormsValueBoxes) {
+  item("Go")->eventSetAction(EVENT_CLICK, "Proc", "Sum;1");
+  cFormView* view = open(1);
+  ASSERT_NE(view, nullptr) << message();
+  ASSERT_TRUE(view->procSet(1, DIC_PROC, "Sum", "AGE = AGE + Count; Count = Count * 2;")) << message();
+  clickInto("Count");
+  type("5");
+  clickButton();
+  EXPECT_TRUE(boxes.shown().empty()) << boxes.shown()[0].text;
+  EXPECT_EQ(shown("Age"), "47");
+  EXPECT_EQ(shown("Count"), "10.00");
+  EXPECT_STREQ(static_cast<const char*>(item("Count")->valueText), "10.00");
+}
+
 TEST_F(FormEvents, TheBackgroundCatchesWhatAnObjectLeaves) {
   root->eventSetAction(EVENT_PARENTNOTIFY, "recGoTo", "-4");
   cFormView* view = open(0);
