@@ -85,6 +85,10 @@ class cFormView : public cFR {
   // the base table's (where 1) as every view.
   int sortData(int where, const char* name, cSort& sort, int op) override;
   using cFR::sortData;
+  // The form's objects as variables (cUserItem::GetVarList of the root); a
+  // new list the caller frees, null without a form.
+  cVarList* varList() const override;
+  cUserItem* uiTop() const override { return root; }
 
   // ---- creation and window ----
   // (Re)builds the live state: items prepared (first start only),
@@ -217,7 +221,12 @@ class cFormView : public cFR {
   void lockEmbeddedGrid(cUserItem* item, bool locked);
   void destroyControls();
   void freeChildTables();
-  void moveSplitter(cUserItem* item, int position);
+  // A split bar moved to the new left (or top, for a horizontal bar) edge,
+  // with the objects it names.
+  void moveSplitter(cUserItem* bar, int position);
+  // The item's new rectangle: its window moved and sized, or the old and
+  // the new place repainted.
+  void placeItem(cUserItem* item, const RECT& r);
   int clearImage(cUserItem* item);
   int copyImage(cUserItem* item);
   int loadImage(cUserItem* item, int fromFile, int link);

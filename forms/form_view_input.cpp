@@ -198,6 +198,11 @@ LRESULT cFormView::onDocNotify(WPARAM code, cNoti* noti) {
     case NOTI_OPENFORM:
     case NOTI_OPENREPORT:
     case NOTI_OPENDOCSTACKED: endNotiWay(noti); return 0;
+    case NOTI_SPLITMOVED:
+      if (item && item->kind == ITEM_SPLITTER)
+        moveSplitter(item, static_cast<int>(noti->value));
+      endNotiWay(noti);
+      return 0;
     case NOTI_KEYEVENT:
       if (!modal)
         break;

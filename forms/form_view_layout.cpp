@@ -1,6 +1,7 @@
 // A running form's place in its frame: the scroll origin with the frame's
 // scroll bars, and the items anchored to the edges of an enlarged window.
 #include <algorithm>
+#include <vector>
 
 #include "controls/frame.h"
 #include "controls/open_request.h"
@@ -8,6 +9,7 @@
 #include "forms/form_header.h"
 #include "forms/form_view.h"
 #include "forms/user_item.h"
+#include "language/action_params.h"
 #include "platform/window/messages.h"
 #include "platform/window/paint.h"
 #include "platform/window/scroll_bars.h"
@@ -182,19 +184,55 @@ void cFormView::applyAnchors() {
     if (r.left == item->rect.left && r.top == item->rect.top && r.right == item->rect.right &&
         r.bottom == item->rect.bottom)
       continue;
-    if (item->window) {
-      item->rect = r;
-      const int extra = item->kind == ITEM_COMBOBOX ? 300 : 0;
-      MoveWindow(item->window, r.left - scrollX, r.top - scrollY, r.right - r.left + 1, r.bottom - r.top + 1 + extra,
-                 TRUE);
-    } else if (item->hasFlag(ITEMF_HIDDEN)) {
-      item->rect = r;
-    } else {
-      invalidateItem(item);
-      item->rect = r;
-      invalidateItem(item);
-    }
+    placeItem(item, r);
     if (moved)
+      fireEvent(item, EVENT_MOVED);
+  }
+}
+
+void cFormView::placeItem(cUserItem* item, const RECT& r) {
+  if (item->window) {
+    item->rect = r;
+    const int extra = item->kind == ITEM_COMBOBOX ? 300 : 0;
+    MoveWindow(item->window, r.left - scrollX, r.top - scrollY, r.right - r.left + 1, r.bottom - r.top + 1 + extra,
+               TRUE);
+  } else if (item->hasFlag(ITEMF_HIDDEN)) {
+    item->rect = r;
+  } else {
+    invalidateItem(item);
+    item->rect = r;
+    invalidateItem(item);
+  }
+}
+
+void cFormView::moveSplitter(cUserItem* bar, int position) {
+  if (!bar || !root || !bar->propertyText[0].hasContent())
+    return;
+  const cActionParams names(bar->propertyText[0], ";");
+  // A horizontal bar moves down or up, a vertical one right or left; the
+  // objects on its near side stretch to it, those beyond it follow it.
+  const bool across = bar->hasFlag(ITEMF_STYLE1);
+  const int shift = position - (across ? bar->rect.top : bar->rect.left);
+  const int line = across ? (bar->rect.top + bar->rect.bottom) / 2 : (bar->rect.left + bar->rect.right) / 2;
+  RECT r = bar->rect;
+  OffsetRect(&r, across ? 0 : shift, across ? shift : 0);
+  placeItem(bar, r);
+  fireEvent(bar, EVENT_MOVED);
+  std::vector<cUserItem*> moved;
+  for (int n = 0; n < names.count(); ++n) {
+    cUserItem* item = names.filled(n) ? root->findChild(names.text(n)) : nullptr;
+    if (!item || item == bar || std::find(moved.begin(), moved.end(), item) != moved.end())
+      continue;
+    moved.push_back(item);
+    r = item->rect;
+    const int centre = across ? (r.top + r.bottom) / 2 : (r.left + r.right) / 2;
+    const bool before = centre < line;
+    if (before)
+      (across ? r.bottom : r.right) += shift;
+    else
+      (across ? r.top : r.left) += shift;
+    placeItem(item, r);
+    if (!before)
       fireEvent(item, EVENT_MOVED);
   }
 }
