@@ -1,10 +1,39 @@
 #include "core/array_growth.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
+
+#include <malloc.h>
 
 #include "core/error_state.h"
 #include "core/memory.h"
+#include "platform/system/huge_pages.h"
+
+namespace {
+
+// A block that grows to this size moves once into a new block that starts
+// on a huge page and is advised for huge pages before anything is copied
+// into it: every 4 KB page touched for the first time costs a fault, and a
+// block this large is touched all over (the order of a million records, a
+// sort). From then on it grows where it is, the system moving its pages
+// rather than copying them.
+constexpr long long kLargeBlockBytes = static_cast<long long>(qoplat::kHugePageBytes / 2);
+
+void* growLarge(void* block, size_t bytes, size_t kept) {
+  size_t whole = (bytes + qoplat::kHugePageBytes - 1) & ~(qoplat::kHugePageBytes - 1);
+  void* grown = std::aligned_alloc(qoplat::kHugePageBytes, whole);
+  if (!grown) return nullptr;
+  qoplat::adviseHugePages(grown, whole);
+  if (block) {
+    std::memcpy(grown, block, kept);
+    qo_free(block);
+  }
+  return grown;
+}
+
+}  // namespace
 
 bool qoGrowBlock(void** items, long long newCapacity, size_t elementSize, int keep, bool zero) {
   long long bytes = newCapacity * static_cast<long long>(elementSize);
@@ -12,13 +41,16 @@ bool qoGrowBlock(void** items, long long newCapacity, size_t elementSize, int ke
     checkMemory(nullptr);
     return false;
   }
-  void* grown = qo_realloc(*items, static_cast<unsigned>(bytes));
+  size_t kept = static_cast<size_t>(std::max(0, keep)) * elementSize;
+  bool becomesLarge = bytes >= kLargeBlockBytes && kept <= static_cast<size_t>(bytes) &&
+                      (!*items || malloc_usable_size(*items) < static_cast<size_t>(kLargeBlockBytes));
+  void* grown = becomesLarge ? growLarge(*items, static_cast<size_t>(bytes), kept)
+                             : qo_realloc(*items, static_cast<unsigned>(bytes));
   if (!grown) {
     checkMemory(nullptr);
     return false;
   }
   if (zero) {
-    size_t kept = static_cast<size_t>(keep) * elementSize;
     std::memset(static_cast<char*>(grown) + kept, 0, static_cast<size_t>(bytes) - kept);
   }
   *items = grown;

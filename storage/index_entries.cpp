@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 
 #include "core/error_state.h"
@@ -208,15 +209,21 @@ int cIndexRun::insert(const void* keyBytes, int recordNumber) {
   return 1;
 }
 
+void cIndexRun::takeHeader(const FIHEADER& h) {
+  header = h;
+  order.emplace(header);
+}
+
 void cIndexRun::remember(const unsigned char* key, int recordNumber) {
-  if (!fiReadHeader(file, header)) return;
-  cIndexKeyOrder order(header);
+  FIHEADER h;
+  if (!fiReadHeader(file, h)) return;
+  takeHeader(h);
   cIndexNode root(header), leaf(header);
   bool exact;
   if (!root.read(file, 0) || root.count() == 0) return;
-  int r = leafPosition(order, root, key, recordNumber, exact);
+  int r = leafPosition(*order, root, key, recordNumber, exact);
   int last, cmp;
-  if (!leaf.readChild(file, root, r) || !leaf.search(order, key, recordNumber, last, cmp)) return;
+  if (!leaf.readChild(file, root, r) || !leaf.search(*order, key, recordNumber, last, cmp)) return;
   rootAt = r;
   leafNode = root.child(r);
   at = last;
@@ -228,10 +235,9 @@ void cIndexRun::remember(const unsigned char* key, int recordNumber) {
 bool cIndexRun::follows(const unsigned char* key, int recordNumber) const {
   // Entries order by key, then record number; a primary key is never
   // equal to another, which the full insertion refuses with its message.
-  cIndexKeyOrder order(header);
   bool unique = header.kind == INDEX_PRIMARY;
   auto precedes = [&](const unsigned char* k1, int n1, const unsigned char* k2, int n2) {
-    int c = order.compare(k1, k2);
+    int c = order->compare(k1, k2);
     return c < 0 || (c == 0 && !unique && n1 < n2);
   };
   // The leaf takes entries up to its maximum without splitting.
@@ -242,7 +248,7 @@ bool cIndexRun::follows(const unsigned char* key, int recordNumber) const {
 bool cIndexRun::holdBesideLast(const unsigned char* key, int recordNumber) {
   FIHEADER h;
   if (!fiReadHeader(file, h) || h.keyLength != header.keyLength || h.entrySize != header.entrySize) return false;
-  header = h;
+  takeHeader(h);
   cIndexNode root(header), leaf(header);
   if (!root.read(file, 0) || rootAt >= root.count() || root.child(rootAt) != leafNode ||
       !leaf.read(file, leafNode) || at >= leaf.count() || leaf.recordNumber(at) != lastRecord ||
@@ -265,7 +271,9 @@ bool cIndexRun::holdBesideLast(const unsigned char* key, int recordNumber) {
 
 void cIndexRun::hold(const unsigned char* key, int recordNumber) {
   size_t size = header.entrySize;
-  held.resize((static_cast<size_t>(heldCount) + 1) * size);
+  size_t needed = (static_cast<size_t>(heldCount) + 1) * size;
+  // Room for a leaf's worth at once: entries are held one by one.
+  if (held.size() < needed) held.resize(std::max(needed, static_cast<size_t>(header.maxEntries) * size));
   unsigned char* e = held.data() + static_cast<size_t>(heldCount) * size;
   qole::putI32(e, 0);
   qole::putI32(e + 4, recordNumber);

@@ -76,9 +76,11 @@ struct cKept {
   int64_t firstNew = -1;
   size_t newBytes = 0;
   std::vector<std::vector<unsigned char>> spare;
-  // Whether the batch took an entry out, or wrote new nodes already.
+  // Whether the batch took an entry out, or wrote new nodes already, and
+  // where the new nodes written already end.
   bool removed = false;
   bool wroteNew = false;
+  int64_t newWrittenEnd = 0;
 
   ~cKept() {
     unmapAll();
@@ -114,6 +116,7 @@ struct cKept {
     firstNew = -1;
     newBytes = 0;
     removed = wroteNew = false;
+    newWrittenEnd = 0;
     batching = false;
   }
   // The offset where nodes new in the batch begin: the node counter of the
@@ -131,13 +134,20 @@ struct cKept {
   bool writeNewNodes() {
     int64_t from = newNodesFrom();
     if (from < 0) return false;
+    int64_t low = -1, high = -1;
     for (auto at = nodes.lower_bound(from); at != nodes.end();) {
       if (!qoio::writeAt(file, at->first, at->second.data(), static_cast<int>(at->second.size()))) return false;
+      if (low < 0) low = at->first;
+      high = at->first + static_cast<int64_t>(at->second.size());
       spare.push_back(std::move(at->second));
       at = nodes.erase(at);
       wroteNew = true;
     }
     newBytes = 0;
+    // On their way to the disk while the batch goes on: the flush at its
+    // end finds them written.
+    if (low >= 0) qoplat::startWriteOut(file, low, high - low);
+    newWrittenEnd = std::max(newWrittenEnd, high);
     return true;
   }
 };
@@ -390,16 +400,20 @@ unsigned char* fiKeptChangeNode(HFILE file, int64_t offset, int nodeSize) {
   } else {
     bytes.resize(static_cast<size_t>(nodeSize));
   }
-  if (offset + nodeSize > k->size) {
+  int64_t from = k->newNodesFrom();
+  bool isNew = from >= 0 && offset >= from;
+  // A node new in the batch and not written yet starts empty, whatever
+  // bytes lie there in the file beyond its last node.
+  bool fresh = isNew && offset >= k->newWrittenEnd;
+  if (!fresh && offset + nodeSize > k->size) {
     qoplat::FileState state;
     k->refresh(state);
   }
-  if (offset + nodeSize <= k->size)
+  if (!fresh && offset + nodeSize <= k->size)
     std::memcpy(bytes.data(), k->map.at + offset, bytes.size());
   else
     std::fill(bytes.begin(), bytes.end(), 0);
-  int64_t from = k->newNodesFrom();
-  if (from >= 0 && offset >= from) k->newBytes += bytes.size();
+  if (isNew) k->newBytes += bytes.size();
   return k->nodes.emplace(offset, std::move(bytes)).first->second.data();
 }
 

@@ -9,10 +9,12 @@
 // ends with the same bytes as entries inserted one by one.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "platform/files/file_api.h"
 #include "storage/index_file.h"
+#include "storage/index_key.h"
 
 class cIndexRun {
  public:
@@ -38,16 +40,21 @@ class cIndexRun {
   void hold(const unsigned char* key, int recordNumber);
   // Finds where the entry just inserted stands.
   void remember(const unsigned char* key, int recordNumber);
+  // Takes the header read as the one entries are held under; the key
+  // order follows it.
+  void takeHeader(const FIHEADER& h);
 
   HFILE file;
   FIHEADER header;
+  // The key order of the header, made once for the many entries held.
+  std::optional<cIndexKeyOrder> order;
   bool known = false;
   int rootAt = 0, leafNode = 0, at = 0;  // the last entry's place
   int lastRecord = 0;
   std::vector<unsigned char> lastKey;
   // Entries held back (whole entries as a node stores them), the entry
   // that follows them (none at the index's end) and the leaf's count.
-  std::vector<unsigned char> held;
+  std::vector<unsigned char> held;  // room for heldCount entries or more
   int heldCount = 0;
   bool heldLost = false;
   bool bounded = false;

@@ -2,6 +2,7 @@
 // entries (refusing records whose key is taken or whose link finds no
 // parent), the write of the records that stay, and the after-save trigger.
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -20,6 +21,10 @@
 #include "storage/server_tables.h"
 
 namespace {
+
+// Whether the record's flag byte, its first, has any of the bits: looked
+// at several times per record by an append of many, so read in place.
+bool flagged(const char* record, unsigned char bits) { return (static_cast<unsigned char>(record[0]) & bits) != 0; }
 
 // The index upkeep of one batch: refusals are decided record by record
 // in buffer order, so every record's physical number is final when its
@@ -50,8 +55,8 @@ class cAppendUpkeep {
 
  private:
   char* record(long i) const { return table->recPtr(buffer, i); }
-  bool refused(long i) const { return recflagHas(record(i), RECFLAG_MARK) != 0; }
-  bool deleted(long i) const { return recflagHas(record(i), RECFLAG_DELETED) != 0; }
+  bool refused(long i) const { return flagged(record(i), RECFLAG_MARK); }
+  bool deleted(long i) const { return flagged(record(i), RECFLAG_DELETED); }
   void refuse(long i) { recflagAdd(record(i), RECFLAG_MARK); }
 
   // Whether the record's key is empty or already in the index (a refusal
@@ -209,12 +214,12 @@ int cAppendUpkeep::insertFields() {
 long writeAccepted(cTable* table, char* buffer, long count, long first) {
   long written = 0;
   for (long i = 0; i < count;) {
-    if (recflagHas(table->recPtr(buffer, i), RECFLAG_MARK)) {
+    if (flagged(table->recPtr(buffer, i), RECFLAG_MARK)) {
       ++i;
       continue;
     }
     long run = 1;
-    while (i + run < count && !recflagHas(table->recPtr(buffer, i + run), RECFLAG_MARK)) ++run;
+    while (i + run < count && !flagged(table->recPtr(buffer, i + run), RECFLAG_MARK)) ++run;
     if (!table->recWriteP(table->recPtr(buffer, i), first + written, run, RECFLAG_DELETED)) return -1;
     written += run;
     i += run;
@@ -243,13 +248,16 @@ long deletedAmong(cTable* table, char* buffer, long count) {
   long n = 0;
   for (long i = 0; i < count; ++i) {
     const char* record = table->recPtr(buffer, i);
-    if (!recflagHas(record, RECFLAG_MARK) && recflagHas(record, RECFLAG_DELETED)) ++n;
+    if ((static_cast<unsigned char>(record[0]) & (RECFLAG_MARK | RECFLAG_DELETED)) == RECFLAG_DELETED) ++n;
   }
   return n;
 }
 
 void clearMarks(cTable* table, char* buffer, long count) {
-  for (long i = 0; i < count; ++i) recflagRemove(table->recPtr(buffer, i), RECFLAG_MARK);
+  for (long i = 0; i < count; ++i) {
+    char* record = table->recPtr(buffer, i);
+    if (flagged(record, RECFLAG_MARK)) recflagRemove(record, RECFLAG_MARK);
+  }
 }
 
 // Writes the records the upkeep accepted and counts them in the header;
@@ -305,13 +313,14 @@ int runAfterSave(cTable* table, char* buffer, long count, long logical, const st
 }
 
 // Appends the physical numbers first .. first + n - 1 to the logical
-// index in one go. Its room grows by at least its count each time, so
-// that a batch of many appends moves the index a few times only, not once
-// per block. False with the out-of-memory error.
+// index in one go. Its room grows by at least three times its count each
+// time, so that a batch of many appends moves the index a few times only,
+// not once per block, and each new block is fresh memory that costs the
+// system a page fault per page touched. False with the out-of-memory error.
 bool appendNumbers(cArrayInt* logical, long first, long n) {
-  if (static_cast<long long>(logical->capacity()) - logical->count() <= n &&
-      !logical->expandSize(static_cast<int>(std::max<long long>(n + 1, logical->count()))))
-    return false;
+  long long spare = static_cast<long long>(logical->capacity()) - logical->count();
+  long long room = std::min(3LL * logical->count(), INT_MAX - static_cast<long long>(logical->capacity()));
+  if (spare <= n && !logical->expandSize(static_cast<int>(std::max<long long>(n + 1, room)))) return false;
   int32_t numbers[256];
   for (long done = 0; done < n;) {
     long part = std::min<long>(n - done, 256);

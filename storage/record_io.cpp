@@ -150,8 +150,11 @@ int cTable::recWriteP(char* buffer, long physical, long count, unsigned char own
     long counted = std::max(0L, std::min(count, fileRecords - physical));
     if (counted > 0) batchState->pending.put(physical, buffer, counted, ownFlags);
     if (counted == count) return 1;
-    return qoio::writeAt(file, recordPos(*this, physical + counted), recPtr(buffer, counted),
-                         static_cast<int>((count - counted) * recSize()));
+    int64_t at = recordPos(*this, physical + counted);
+    int bytes = static_cast<int>((count - counted) * recSize());
+    if (!qoio::writeAt(file, at, recPtr(buffer, counted), bytes)) return 0;
+    tableBatchWroteTail(this, at, bytes);
+    return 1;
   }
   int64_t at = recordPos(*this, physical);
   int bytes = static_cast<int>(count * recSize());
@@ -216,6 +219,11 @@ int recWriteLogical(cTable* table, char* buffer, long logical, long count, unsig
 }
 
 void cTable::recNewDef(char* buffer) const {
+  std::vector<char>* made = batchState ? &batchState->newRecord : nullptr;
+  if (made && made->size() == static_cast<size_t>(recSize())) {
+    std::memcpy(buffer, made->data(), made->size());
+    return;
+  }
   std::memset(buffer, 0, static_cast<size_t>(recSize()));
   for (int i = 0; i < fields.count(); ++i) {
     const cFld* f = fields.item(i);
@@ -227,6 +235,7 @@ void cTable::recNewDef(char* buffer) const {
              (f->type == TYPE_INT || f->type == TYPE_DOUBLE || f->type == TYPE_BIGINT))
       putEmpty(at, f->type);
   }
+  if (made) made->assign(buffer, buffer + recSize());
 }
 
 namespace {

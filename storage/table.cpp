@@ -106,6 +106,7 @@ int cTable::_ReadFldAll() {
 }
 
 int cTable::_WriteFld(const cFld* field, int i) {
+  if (batchState) batchState->newRecord.clear();
   unsigned char bytes[FLDDESC_SIZE];
   fldDescEncode(*field, header.version, bytes);
   return qoio::writeAt(file, fldDescPos(i, header.version), bytes, tableDescriptorSize(header.version));

@@ -21,6 +21,10 @@ namespace {
 
 // What a batch holds in memory before it writes out what it has.
 constexpr size_t kPendingBound = size_t{64} << 20;
+// Appended bytes written beyond the count are sent on their way to the
+// disk in steps of this size while the batch goes on.
+constexpr int64_t kTailWriteOutStep = int64_t{4} << 20;
+constexpr int64_t kTailWriteOutLeast = int64_t{64} << 10;
 // Rewritten records held before they go to the file while no index change
 // is held: nothing of the indexes needs to precede them.
 constexpr size_t kRewritesBound = size_t{1} << 20;
@@ -193,6 +197,13 @@ int writeRuns(cTable* table, long fileRecords, cPendingRecords& pending) {
   return writer.flush() ? 1 : 0;
 }
 
+// Starts the way to the disk of the appended bytes not started yet.
+void startTailWriteOut(cTable* table, cTableBatchState* batch) {
+  if (batch->tailTo > batch->tailFrom)
+    qoplat::startWriteOut(table->fileHandle(), batch->tailFrom, batch->tailTo - batch->tailFrom);
+  batch->tailFrom = batch->tailTo;
+}
+
 }  // namespace
 
 // Gives the batch's append lock back and forgets the batch.
@@ -248,6 +259,9 @@ int tableBatchWriteOut(cTable* table) {
   if (!batch) return 1;
   batch->dropRead();
   table->noteChange();
+  // Many appended records go to the disk while the index files are
+  // written and flushed (a few go with the table's flush).
+  if (batch->tailTo - batch->tailFrom >= kTailWriteOutLeast) startTailWriteOut(table, batch);
   if (!fiBatchEnd(table, batch->changed)) {
     // No record goes in after index entries that did not: the indexes are
     // found out at the next open.
@@ -329,6 +343,14 @@ long tableBatchAppendAt(cTable* table) {
     batch->lockedFirst = first;
   }
   return table->entriesFile();
+}
+
+void tableBatchWroteTail(cTable* table, int64_t at, int64_t bytes) {
+  cTableBatchState* batch = table->batch();
+  if (!batch) return;
+  if (at < batch->tailFrom || at > batch->tailTo) batch->tailFrom = at;
+  batch->tailTo = at + bytes;
+  if (batch->tailTo - batch->tailFrom >= kTailWriteOutStep) startTailWriteOut(table, batch);
 }
 
 void tableBatchAppended(cTable* table, long written, long deleted) {

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -34,6 +35,13 @@ struct cTableBatchState {
   cPendingRecords pending;
   // Whether anything is to be flushed at the end.
   bool changed = false;
+  // The new record of the table as recNewDef makes it, made at its first
+  // call in the batch (the fields stay as they are through one operation
+  // over records; writing a field's description drops it).
+  std::vector<char> newRecord;
+  // The bytes written beyond the count whose way to the disk is not
+  // started yet (offsets in the table file; empty when from == to).
+  int64_t tailFrom = 0, tailTo = 0;
 
   // The stored bytes of the last single record read from the file in the
   // batch, which an update of that record that follows takes as the record
@@ -99,6 +107,10 @@ long tableBatchAppendAt(cTable* table);
 // Counts records appended (written into the batch) and the deleted among
 // them; they are counted in the file when the batch writes out.
 void tableBatchAppended(cTable* table, long written, long deleted);
+// Notes bytes of appended records written beyond the count: every few
+// megabytes their way to the disk is started, so that the flush at the
+// end finds them written.
+void tableBatchWroteTail(cTable* table, int64_t at, int64_t bytes);
 // Ends the table's batch whatever its depth (the table is closing): what
 // it holds is written. 1, or 0 with the message.
 int tableBatchClose(cTable* table);

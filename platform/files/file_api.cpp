@@ -595,6 +595,11 @@ bool startWriteOut(HFILE file) {
   return sync_file_range(f->fd, 0, 0, SYNC_FILE_RANGE_WRITE) == 0 || failFromErrno();
 }
 
+bool startWriteOut(HFILE file, int64_t offset, int64_t length) {
+  OpenFile* f = lookup(file);
+  return f && length > 0 && sync_file_range(f->fd, offset, length, SYNC_FILE_RANGE_WRITE) == 0;
+}
+
 int currentProcessId() {
   // Asked before every use of a long-lived handle: kept, and learnt anew
   // in a child as it is made.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <string>
@@ -51,6 +52,38 @@ TEST(ArrayInt, SingleAppendsGrowInSteps) {
   EXPECT_EQ(a.count(), 100000);
   EXPECT_EQ(a.value(99999), 99999);
   EXPECT_EQ(a.find(54321), 54321);
+}
+
+// Blocks of a megabyte and more grow into a new block rather than in
+// place: what the array held comes along, and a block that grew so is
+// copied and freed as any other.
+TEST(ArrayInt, LargeBlocksKeepTheirElementsAsTheyGrow) {
+  cArrayInt a;
+  std::vector<int32_t> part(1000);
+  for (int block = 0; block < 900; ++block) {
+    // Room doubles, as a long run of appends makes it.
+    if (a.capacity() - a.count() <= 1000) ASSERT_EQ(a.expandSize(std::max(1000, a.count())), 1);
+    for (int i = 0; i < 1000; ++i) part[static_cast<size_t>(i)] = block * 1000 + i;
+    ASSERT_EQ(a.append(part.data(), 1000), block * 1000);
+  }
+  ASSERT_EQ(a.count(), 900000);
+  for (int i : {0, 262143, 262144, 524287, 524288, 899999}) EXPECT_EQ(a.value(i), i);
+  ASSERT_EQ(a.expandSize(1 << 20), 1);
+  EXPECT_EQ(a.value(899999), 899999);
+  int32_t one = -5;
+  EXPECT_EQ(a.insert(1, &one, 1), 1);
+  EXPECT_EQ(arrayValues(a).at(2), 1);
+  cArrayInt copy(a);
+  EXPECT_EQ(arrayValues(copy), arrayValues(a));
+
+  cArrayStr texts;
+  for (int i = 0; i < 200000; ++i) ASSERT_GE(texts.append(i % 1000 == 0 ? "mark" : ""), 0);
+  EXPECT_STREQ(texts.text(199000), "mark");
+  EXPECT_EQ(texts.text(199001), nullptr);
+  cArrayStr copied(texts);
+  EXPECT_EQ(copied.count(), 200000);
+  EXPECT_STREQ(copied.text(1000), "mark");
+  EXPECT_EQ(copied.text(199999), nullptr);
 }
 
 TEST(ArrayInt, BulkAppendInsertReplace) {

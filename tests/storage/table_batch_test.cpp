@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "core/little_endian.h"
 #include "core/messages.h"
+#include "core/value_type.h"
 #include "keyed_table_fixture.h"
 #include "platform/files/write_faults.h"
 #include "storage/paste_counters.h"
@@ -254,6 +256,27 @@ TEST_F(TableBatch, ClosingTheTableEndsItsBatch) {
 // its own. The records fill leaves until they split, a key out of order
 // stands in the middle, a repeated key is refused, and the indexed field
 // repeats its values.
+// A batch makes the new record once; a field description written in the
+// batch makes it again.
+TEST_F(TableBatch, NewRecordsFollowAFieldChangedInTheBatch) {
+  makeKeyed({rec("a", 1)});
+  std::vector<char> outside(static_cast<size_t>(recordSize)), inside(outside.size(), 'x');
+  table.recNewDef(outside.data());
+  const int n = table.getFld(1)->offset;
+  EXPECT_EQ(qole::getI32(reinterpret_cast<const unsigned char*>(outside.data()) + n), 0);
+  cTableBatch batch(&table);
+  table.recNewDef(inside.data());
+  EXPECT_EQ(inside, outside);
+  // A link number starts empty, not 0.
+  ASSERT_EQ(table.fldSetFlag(1, static_cast<uint16_t>(table.fldFlag(1) | FLD_LINK)), 1) << message();
+  table.recNewDef(inside.data());
+  EXPECT_EQ(qole::getI32(reinterpret_cast<const unsigned char*>(inside.data()) + n), QO_EMPTY_INT);
+  std::vector<char> again(outside.size(), 'y');
+  table.recNewDef(again.data());
+  EXPECT_EQ(again, inside);
+  EXPECT_EQ(batch.commit(), 1) << message();
+}
+
 TEST_F(TableBatch, BlocksOfAscendingKeysLeaveTheSameFilesAsOneByOne) {
   constexpr int kRecords = 5000;
   std::vector<std::vector<char>> records;
