@@ -19,7 +19,6 @@ namespace {
 constexpr UINT kHoverMilliseconds = 50;
 constexpr UINT kStartMilliseconds = 500;
 constexpr UINT kRepeatMilliseconds = 50;
-constexpr int k3DBorder = 4;
 constexpr LRESULT kDialogCodeUndefaultPushButton = 0x20;
 
 }  // namespace

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int k3DBorder = 4;
-
 // Blits a monochrome source into a colour destination: 0 bits come in as
 // `zeros`, 1 bits as `ones`.
 void blitMono(HDC dest, int x, int y, int cx, int cy, HDC mono, COLORREF zeros, COLORREF ones, DWORD rop) {

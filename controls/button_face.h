@@ -25,6 +25,9 @@ void freePictureSet(cPictureSet* set);
 // The seven colours in the window object's order.
 enum ButtonColour { kFill, kText, kFrame, kHighlight, kLight, kShadow, kDarkShadow, kButtonColourCount };
 
+// The border of a 3-D button; a flat one has none.
+inline constexpr int k3DBorder = 4;
+
 struct cButtonLook {
   HFONT font = nullptr;
   int32_t state = 0;   // the button's state bits

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr unsigned kSelected = 1, kGrayed = 2, kDisabled = 4, kChecked = 8;
+constexpr unsigned kItemSelected = 1, kItemGrayed = 2, kItemDisabled = 4, kItemChecked = 8;
 constexpr int kBox = 18;
 constexpr int kCaptionLeft = 21;
 
@@ -28,18 +28,18 @@ void pictureBox(HDC dc, unsigned state, const MENUIMAGE& image) {
   RECT box{image.item.left, image.item.top, image.item.left + kBox, image.item.top + kBox};
   int cx = std::min<int>(image.cx, kBox), cy = std::min<int>(image.cy, kBox);
   int x = box.left + std::max(0, (kBox - image.cx) / 2), y = box.top + std::max(0, (kBox - image.cy) / 2);
-  if (state & (kGrayed | kDisabled)) {
+  if (state & (kItemGrayed | kItemDisabled)) {
     fill(dc, box, COLOR_BTNFACE);
     drawEmbossed(dc, image.grey, image.greyMask, x, y, cx, cy, GetSysColor(COLOR_BTNHIGHLIGHT),
                  GetSysColor(COLOR_BTNSHADOW));
-  } else if (state & kChecked) {
-    fill(dc, box, state & kSelected ? COLOR_BTNFACE : COLOR_3DLIGHT);
+  } else if (state & kItemChecked) {
+    fill(dc, box, state & kItemSelected ? COLOR_BTNFACE : COLOR_3DLIGHT);
     drawMaskedPicture(dc, image.picture, image.mask, nullptr, x, y, cx, cy);
     frame(dc, box, COLOR_3DDKSHADOW, COLOR_BTNHIGHLIGHT);
   } else {
     fill(dc, box, COLOR_BTNFACE);
     drawMaskedPicture(dc, image.picture, image.mask, nullptr, x, y, cx, cy);
-    if (state & kSelected) frame(dc, box, COLOR_BTNHIGHLIGHT, COLOR_3DDKSHADOW);
+    if (state & kItemSelected) frame(dc, box, COLOR_BTNHIGHLIGHT, COLOR_3DDKSHADOW);
   }
 }
 
@@ -51,12 +51,12 @@ void drawLine(HDC dc, const char* text, RECT r, int colourIndex) {
 void caption(HDC dc, unsigned state, const MENUIMAGE& image) {
   RECT r = image.item;
   r.left += kCaptionLeft;
-  bool selected = state & kSelected;
+  bool selected = state & kItemSelected;
   fill(dc, r, selected ? COLOR_HIGHLIGHT : COLOR_BTNFACE);
   if (!image.caption) return;
   int oldMode = SetBkMode(dc, TRANSPARENT);
   COLORREF oldColour = GetTextColor(dc);
-  if (state & (kGrayed | kDisabled)) {
+  if (state & (kItemGrayed | kItemDisabled)) {
     RECT lower = r;
     OffsetRect(&lower, 1, 1);
     drawLine(dc, image.caption, lower, COLOR_BTNHIGHLIGHT);

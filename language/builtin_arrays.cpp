@@ -214,7 +214,7 @@ void text(const BuiltinCall& call, BuiltinResult&) {
   result = t ? t : "";
 }
 
-void size(const BuiltinCall& call, BuiltinResult& r) {
+void textLengthAt(const BuiltinCall& call, BuiltinResult& r) {
   BuiltinArgs a(call);
   auto& array = arrayOf<Strs>(a);
   int32_t at = a.integer();
@@ -322,7 +322,7 @@ void installArrayBuiltins() {
       {{155, -1}, add<Strs>},       {{156, -1}, insert<Strs>},    {{157, -1}, replace<Strs>},
       {{158, -1}, remove<Strs>},    {{159, -1}, removeAll<Strs>}, {{160, -1}, addBySep},
       {{161, -1}, addBySize},       {{162, -1}, count<Strs>},     {{163, -1}, setCount<Strs>},
-      {{164, -1}, text},            {{165, -1}, size},            {{166, -1}, fill<Strs>},
+      {{164, -1}, text},            {{165, -1}, textLengthAt},            {{166, -1}, fill<Strs>},
       {{167, -1}, find<Strs>},      {{168, -1}, sort<Strs>},      {{169, -1}, shuffle<Strs>},
       {{210, -1}, imageAdd},        {{211, -1}, imageCount},      {{212, -1}, imageAt},
       {{213, -1}, imageInsert},     {{214, -1}, imageRemove},     {{215, -1}, imageRemoveAll},

@@ -128,7 +128,7 @@ void renameTo(const BuiltinCall& call, BuiltinResult& r) {
   std::string target = a.text();
   truth(r, name.rename(target.c_str()) != 0);
 }
-void size(const BuiltinCall& call, BuiltinResult& r) {
+void fileSize(const BuiltinCall& call, BuiltinResult& r) {
   BuiltinArgs a(call);
   cFileName& name = nameOf(a);
   r.wide = static_cast<uint64_t>(qoIsFile(name) ? name.size() : 0);
@@ -171,7 +171,7 @@ void installFileBuiltins() {
       {{399, -1}, getFileNameOnly}, {{400, -1}, getExtension},  {{401, -1}, getDirectory},
       {{402, -1}, copyTo},         {{403, -1}, remove},         {{404, -1}, exists},
       {{405, -1}, isDirectory},    {{406, -1}, isFile},         {{407, -1}, renameTo},
-      {{408, -1}, size},           {{409, -1}, time},           {{410, -1}, makeSubFolder},
+      {{408, -1}, fileSize},           {{409, -1}, time},           {{410, -1}, makeSubFolder},
   };
   installBuiltins(entries);
 }

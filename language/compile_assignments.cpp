@@ -8,9 +8,6 @@
 
 namespace {
 
-constexpr OperandWords kSI{SEG_REGISTER, Reg::SI};
-constexpr OperandWords kDI{SEG_REGISTER, Reg::DI};
-
 bool isFormObject(int type) { return type >= TYPE_OBJECT && type <= 109; }
 
 // The object assignment of a type onto itself, or 0.

@@ -13,9 +13,6 @@
 
 namespace {
 
-constexpr OperandWords kAX{SEG_REGISTER, Reg::AX};
-constexpr OperandWords kSI{SEG_REGISTER, Reg::SI};
-
 constexpr int kToString = 462;      // its argument of type double calls 463
 constexpr int kToStringReal = 463;
 constexpr int kTableSetFld = 98;

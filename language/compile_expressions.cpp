@@ -14,10 +14,6 @@
 
 namespace {
 
-constexpr OperandWords kAX{SEG_REGISTER, Reg::AX};
-constexpr OperandWords kCX{SEG_REGISTER, Reg::CX};
-constexpr OperandWords kSI{SEG_REGISTER, Reg::SI};
-
 bool isDateOrTime(int type) { return type == TYPE_DATE || type == TYPE_TIME; }
 int32_t toLongOf(int type) { return type == TYPE_DATE ? Op::DATETOLONG : Op::TIMETOLONG; }
 bool isComparison(int32_t op) { return op >= Op::EQ && op <= Op::NE; }

@@ -15,6 +15,7 @@
 #include "core/linked_list.h"
 #include "core/memory.h"
 #include "language/code_work_area.h"
+#include "language/instruction_set.h"
 #include "language/scanner.h"
 #include "language/token_stack.h"
 
@@ -52,6 +53,12 @@ struct OperandWords {
   int32_t segment;
   int32_t offset;
 };
+
+// The registers as operands of the code the compiler writes.
+inline constexpr OperandWords kAX{SEG_REGISTER, Reg::AX};
+inline constexpr OperandWords kCX{SEG_REGISTER, Reg::CX};
+inline constexpr OperandWords kSI{SEG_REGISTER, Reg::SI};
+inline constexpr OperandWords kDI{SEG_REGISTER, Reg::DI};
 
 class cCompiler : public cBase {
  public:

@@ -6,7 +6,7 @@
 
 namespace {
 
-cInstalledService<cLanguageHost>& installed() {
+cInstalledService<cLanguageHost>& installedLanguageHost() {
   static cInstalledService<cLanguageHost> slot;
   return slot;
 }
@@ -47,6 +47,6 @@ int cLanguageHost::sqlSetOption(const char*, long) { return qoErrorSetMsg(kMsgOd
 
 int cLanguageHost::sqlCheckCondition(const char*, const char*, cString&) { return qoErrorSetMsg(kMsgOdbcNotBuilt); }
 
-cLanguageHost& languageHost() { return installed().get(); }
+cLanguageHost& languageHost() { return installedLanguageHost().get(); }
 
-cLanguageHost* setLanguageHost(cLanguageHost* host) { return installed().install(host); }
+cLanguageHost* setLanguageHost(cLanguageHost* host) { return installedLanguageHost().install(host); }

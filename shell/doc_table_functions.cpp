@@ -29,14 +29,14 @@ enum : long {
   kMoveNewRow = -5,
 };
 
-LRESULT sendDoc(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+LRESULT sendToDocument(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
   return SendMessageA(window, message, wParam, lParam);
 }
 
 // The document's table, or null after showing over the window that there is
 // none, with the function's name as the task.
 cTable* documentTable(HWND window, const char* functionName) {
-  cTable* table = reinterpret_cast<cTable*>(sendDoc(window, DOC_TABLE));
+  cTable* table = reinterpret_cast<cTable*>(sendToDocument(window, DOC_TABLE));
   if (table) return table;
   qoErrorSetMsg(kMsgNoTableHandle);
   qoErrorSetTask(cString(functionName) + "()");
@@ -49,8 +49,8 @@ cTable* documentTable(HWND window, const char* functionName) {
 void afterTableChange(HWND window, bool selected) {
   DocReset(window, 0);
   cNoti noti;
-  sendDoc(window, DOC_NOTIFY, NOTI_ENTRIES, reinterpret_cast<LPARAM>(&noti));
-  if (selected) sendDoc(window, DOC_NOTIFY, NOTI_SELECTED, reinterpret_cast<LPARAM>(&noti));
+  sendToDocument(window, DOC_NOTIFY, NOTI_ENTRIES, reinterpret_cast<LPARAM>(&noti));
+  if (selected) sendToDocument(window, DOC_NOTIFY, NOTI_SELECTED, reinterpret_cast<LPARAM>(&noti));
 }
 
 int afterSelection(HWND window, int done) {
@@ -68,10 +68,10 @@ extern "C" {
 
 int DocMoveRecord(HWND window, long target) {
   if (!window) return 0;
-  if (!sendDoc(window, DOC_SAVECURREC)) return 0;
+  if (!sendToDocument(window, DOC_SAVECURREC)) return 0;
   const cView* view = DocViewClass(window);
   const long count = view ? view->entries() : 0;
-  const long current = static_cast<long>(sendDoc(window, DOC_CURRNO));
+  const long current = static_cast<long>(sendToDocument(window, DOC_CURRNO));
   long record = target;
   switch (target) {
     case kMoveFirst: record = 0; break;
@@ -81,7 +81,7 @@ int DocMoveRecord(HWND window, long target) {
     case kMoveNewRow: record = count; break;
     default: break;
   }
-  return sendDoc(window, DOC_MOVERECORD, 0, static_cast<LPARAM>(record)) ? 1 : 0;
+  return sendToDocument(window, DOC_MOVERECORD, 0, static_cast<LPARAM>(record)) ? 1 : 0;
 }
 
 int DocPack(HWND window, long* count) {
@@ -114,7 +114,7 @@ int DocPack(HWND window, long* count) {
 int DocSelectDeleted(HWND window, int which, long* count) {
   if (count) *count = 0;
   if (!window) return 0;
-  if (!sendDoc(window, DOC_SAVECURREC)) return 0;
+  if (!sendToDocument(window, DOC_SAVECURREC)) return 0;
   cTable* table = documentTable(window, "DocSelectDeleted");
   if (!table) return 0;
   return afterSelection(window, docTableWork().get().selectDeleted(table, which, count));
@@ -123,7 +123,7 @@ int DocSelectDeleted(HWND window, int which, long* count) {
 int DocSelectIf(HWND window, const char* condition, long* count) {
   if (count) *count = 0;
   if (!window) return 0;
-  if (!sendDoc(window, DOC_SAVECURREC)) return 0;
+  if (!sendToDocument(window, DOC_SAVECURREC)) return 0;
   cTable* table = documentTable(window, "DocSelectIf");
   if (!table) return 0;
   cView* view = DocViewClass(window);

@@ -4,7 +4,7 @@
 
 namespace {
 
-cInstalledService<cMainDocuments>& installed() {
+cInstalledService<cMainDocuments>& installedMainDocuments() {
   static cInstalledService<cMainDocuments> slot;
   return slot;
 }
@@ -24,6 +24,6 @@ bool cMainDocuments::openStartDocument(const char*) { return true; }
 void cMainDocuments::goBack() {}
 LRESULT cMainDocuments::onTopNotify(HWND, WPARAM, cNoti*) { return 0; }
 
-cMainDocuments& mainDocuments() { return installed().get(); }
+cMainDocuments& mainDocuments() { return installedMainDocuments().get(); }
 
-cMainDocuments* installMainDocuments(cMainDocuments* documents) { return installed().install(documents); }
+cMainDocuments* installMainDocuments(cMainDocuments* documents) { return installedMainDocuments().install(documents); }

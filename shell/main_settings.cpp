@@ -4,7 +4,7 @@
 
 namespace {
 
-cInstalledService<cMainSettings>& installed() {
+cInstalledService<cMainSettings>& installedMainSettings() {
   static cInstalledService<cMainSettings> slot;
   return slot;
 }
@@ -18,6 +18,6 @@ bool cMainSettings::applySettings(HWND, cSettingsRecord*) { return false; }
 LRESULT cMainSettings::onMainCommand(HWND, WPARAM, LPARAM) { return 0; }
 int cMainSettings::showHelp(HWND, int*) { return 0; }
 
-cMainSettings& mainSettings() { return installed().get(); }
+cMainSettings& mainSettings() { return installedMainSettings().get(); }
 
-cMainSettings* installMainSettings(cMainSettings* settings) { return installed().install(settings); }
+cMainSettings* installMainSettings(cMainSettings* settings) { return installedMainSettings().install(settings); }

@@ -6,7 +6,7 @@
 
 namespace {
 
-cInstalledService<cStartLibraries>& installed() {
+cInstalledService<cStartLibraries>& installedStartLibraries() {
   static cInstalledService<cStartLibraries> slot;
   return slot;
 }
@@ -36,6 +36,6 @@ bool cStartLibraries::askLogin(HWND owner) {
   return false;
 }
 
-cStartLibraries& startLibraries() { return installed().get(); }
+cStartLibraries& startLibraries() { return installedStartLibraries().get(); }
 
-cStartLibraries* installStartLibraries(cStartLibraries* libraries) { return installed().install(libraries); }
+cStartLibraries* installStartLibraries(cStartLibraries* libraries) { return installedStartLibraries().install(libraries); }

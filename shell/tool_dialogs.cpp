@@ -14,7 +14,7 @@ constexpr int kCalculatorCommand = 32793;
 constexpr WPARAM kCanFind = 32;
 constexpr WPARAM kCanQuickSelect = 17;
 
-cInstalledService<cToolDialogMakers>& installed() {
+cInstalledService<cToolDialogMakers>& installedToolDialogs() {
   static cInstalledService<cToolDialogMakers> slot;
   return slot;
 }
@@ -90,9 +90,9 @@ HWND cToolDialogMakers::createQuickSelectDialog(HWND, int, int, HWND) {
   return nullptr;
 }
 
-cToolDialogMakers& toolDialogMakers() { return installed().get(); }
+cToolDialogMakers& toolDialogMakers() { return installedToolDialogs().get(); }
 
-cToolDialogMakers* installToolDialogMakers(cToolDialogMakers* makers) { return installed().install(makers); }
+cToolDialogMakers* installToolDialogMakers(cToolDialogMakers* makers) { return installedToolDialogs().install(makers); }
 
 void toggleModeless(HWND owner, int command) {
   cMainState& state = mainState();

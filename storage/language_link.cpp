@@ -18,7 +18,7 @@ int blankOrNoLanguage(const char* text) {
   return qoErrorSetMsg(kNoLanguage);
 }
 
-cInstalledService<cLanguageLink>& installed() {
+cInstalledService<cLanguageLink>& installedLanguageLink() {
   static cInstalledService<cLanguageLink> slot;
   return slot;
 }
@@ -61,8 +61,8 @@ int cLanguageLink::runDefaultValues(cTable* table, char* record, long logical) {
   return runCompiledOnRecord(table, table->triggerCode(TRIGGER_DEFAULT_VALUES), logical, record);
 }
 
-cLanguageLink& languageLink() { return installed().get(); }
+cLanguageLink& languageLink() { return installedLanguageLink().get(); }
 
 cLanguageLink* setLanguageLink(cLanguageLink* link) {
-  return installed().install(link);
+  return installedLanguageLink().install(link);
 }

@@ -9,7 +9,7 @@ namespace {
 
 
 
-cInstalledService<cRelations>& installed() {
+cInstalledService<cRelations>& installedRelations() {
   static cInstalledService<cRelations> slot;
   return slot;
 }
@@ -45,10 +45,10 @@ int cChildLinks::isReferenced(const char* parentRecord) {
   return relations().keyIsFree(parent, parentRecord) ? 0 : 1;
 }
 
-cRelations& relations() { return installed().get(); }
+cRelations& relations() { return installedRelations().get(); }
 
 cRelations* setRelations(cRelations* relations) {
-  return installed().install(relations);
+  return installedRelations().install(relations);
 }
 
 int relParentCount(cTable* table) { return relations().parentCount(table); }

@@ -7,7 +7,7 @@ namespace {
 
 const char kNoServer[] = "odbcOpenServerTable";
 
-cInstalledService<cServerTables>& installed() {
+cInstalledService<cServerTables>& installedServerTables() {
   static cInstalledService<cServerTables> slot;
   return slot;
 }
@@ -24,8 +24,8 @@ int cServerTables::read(void*, char*, long, long) { return qoErrorSetMsg(kNoServ
 int cServerTables::update(void*, char*, long, long) { return qoErrorSetMsg(kNoServer); }
 int cServerTables::append(void*, char*) { return qoErrorSetMsg(kNoServer); }
 
-cServerTables& serverTables() { return installed().get(); }
+cServerTables& serverTables() { return installedServerTables().get(); }
 
 cServerTables* setServerTables(cServerTables* tables) {
-  return installed().install(tables);
+  return installedServerTables().install(tables);
 }

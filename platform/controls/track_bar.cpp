@@ -21,8 +21,8 @@ constexpr int kEdge = 2;        // thumb from the control's side
 constexpr int kTickArea = 4;    // a row of ticks and its gap
 constexpr int kChannel = 6;     // channel thickness: a sunken edge round two pixels
 constexpr UINT_PTR kPageTimer = 1;
-constexpr UINT kFirstDelay = 200;
-constexpr UINT kRepeatDelay = 50;
+constexpr UINT kPageFirstDelay = 200;
+constexpr UINT kPageRepeatDelay = 50;
 
 class TrackBar {
  public:
@@ -258,7 +258,7 @@ LRESULT TrackBar::message(UINT message, WPARAM wParam, LPARAM lParam) {
       paging_ = mouse < alongOf(pos_) ? -1 : 1;
       pageMouse_ = p;
       pageTowards(p);
-      SetTimer(self_, kPageTimer, kFirstDelay, nullptr);
+      SetTimer(self_, kPageTimer, kPageFirstDelay, nullptr);
       return 0;
     }
     case WM_MOUSEMOVE:
@@ -273,7 +273,7 @@ LRESULT TrackBar::message(UINT message, WPARAM wParam, LPARAM lParam) {
       if (wParam != kPageTimer) break;
       if (paging_) {
         pageTowards(pageMouse_);
-        SetTimer(self_, kPageTimer, kRepeatDelay, nullptr);
+        SetTimer(self_, kPageTimer, kPageRepeatDelay, nullptr);
       }
       return 0;
     case WM_LBUTTONUP:

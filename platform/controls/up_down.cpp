@@ -21,8 +21,8 @@ namespace qoplat::controls {
 namespace {
 
 constexpr UINT_PTR kRepeatTimer = 1;
-constexpr UINT kFirstDelay = 500;
-constexpr UINT kRepeatDelay = 50;
+constexpr UINT kHoldFirstDelay = 500;
+constexpr UINT kHoldRepeatDelay = 50;
 constexpr char kBuddyProp[] = "qoUpDownOfBuddy";
 
 LRESULT CALLBACK buddyProc(HWND buddy, UINT message, WPARAM wParam, LPARAM lParam);
@@ -218,7 +218,7 @@ void UpDown::press(int direction) {
   SetCapture(self_);
   InvalidateRect(self_, nullptr, FALSE);
   step(direction);
-  if (IsWindow(self_) && held_) SetTimer(self_, kRepeatTimer, kFirstDelay, nullptr);
+  if (IsWindow(self_) && held_) SetTimer(self_, kRepeatTimer, kHoldFirstDelay, nullptr);
 }
 
 void UpDown::endPress() {
@@ -275,7 +275,7 @@ LRESULT UpDown::message(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_TIMER:
       if (wParam != kRepeatTimer) break;
       if (held_ && over_) step(held_);
-      if (IsWindow(self_) && held_) SetTimer(self_, kRepeatTimer, kRepeatDelay, nullptr);
+      if (IsWindow(self_) && held_) SetTimer(self_, kRepeatTimer, kHoldRepeatDelay, nullptr);
       return 0;
     case WM_LBUTTONUP: endPress(); return 0;
     case WM_CAPTURECHANGED:

@@ -1,6 +1,5 @@
 #include "platform/dialogs/file_dialog.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 #include "platform/controls/dialog.h"
 #include "platform/controls/listbox.h"
 #include "platform/dialogs/dialog_layout.h"
+#include "platform/dialogs/file_names.h"
 #include "platform/files/host_path.h"
 #include "platform/text/cp949.h"
 #include "platform/window/owner_draw.h"
@@ -19,14 +19,8 @@
 namespace qoplat::dialogs {
 namespace {
 
-constexpr char kParentEntry[] = "..";
-
 FileDialog* stateOf(HWND dialog) { return reinterpret_cast<FileDialog*>(GetPropA(dialog, "QoFileDialog")); }
 
-bool isFolder(const std::string& hostPath) {
-  struct stat st;
-  return stat(hostPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
 bool exists(const std::string& hostPath) { return access(hostPath.c_str(), F_OK) == 0; }
 
 std::string itemText(HWND dialog, int id, UINT getText, UINT getLength, WPARAM index) {

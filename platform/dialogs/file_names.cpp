@@ -1,6 +1,7 @@
 #include "platform/dialogs/file_names.h"
 
 #include <fnmatch.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
@@ -59,6 +60,11 @@ FolderEntries listFolder(const std::string& hostFolder, const std::string& patte
   std::sort(e.folders.begin(), e.folders.end());
   std::sort(e.files.begin(), e.files.end());
   return e;
+}
+
+bool isFolder(const std::string& hostPath) {
+  struct stat st;
+  return stat(hostPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 std::string folderPart(const std::string& path) {

@@ -33,6 +33,11 @@ bool patternHasWildcard(const std::string& text);
 // when the buffer is too small.
 bool writeFileResult(OPENFILENAMEA* ofn, const std::vector<std::string>& names, int filterIndex);
 
+// The entry a folder list shows for going up one folder.
+inline constexpr char kParentEntry[] = "..";
+// Whether the host path (UTF-8) names a folder.
+bool isFolder(const std::string& hostPath);
+
 // The folder and name parts of a host path in CP949.
 std::string folderPart(const std::string& path);
 std::string namePart(const std::string& path);

@@ -2,7 +2,6 @@
 // (".." goes up, a double click goes in), with the caller's callback told of
 // the start and of each selection and able to select, show a status text,
 // rename and enable OK. Items are the folders' host paths (CP949).
-#include <sys/stat.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -30,7 +29,6 @@ constexpr int kTitle = 0x3742;
 constexpr int kStatus = 0x3743;
 constexpr int kFolders = 0x3741;
 constexpr int kPath = 0x3744;
-constexpr char kParentEntry[] = "..";
 
 struct Browser {
   BROWSEINFOA* info;
@@ -38,11 +36,6 @@ struct Browser {
   std::string selected;  // the folder chosen, host UTF-8
   HWND dialog{};
 };
-
-bool isFolder(const std::string& host) {
-  struct stat st;
-  return stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
 
 LPITEMIDLIST makeItem(const std::string& cp949) {
   auto* item = static_cast<ITEMIDLIST*>(std::malloc(cp949.size() + 1));

@@ -33,7 +33,6 @@ CaptionButtons captionButtons(Window* w, const RECT& caption) {
   return b;
 }
 
-bool inside(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
 
 void fillColor(HDC dc, const RECT& r, int color) { FillRect(dc, &r, GetSysColorBrush(color)); }
 
@@ -64,7 +63,7 @@ LRESULT ncHitTest(Window* w, POINT screen) {
   POINT p{screen.x - o.x, screen.y - o.y};
   int width = w->rect.right - w->rect.left, height = w->rect.bottom - w->rect.top;
   if (p.x < 0 || p.y < 0 || p.x >= width || p.y >= height) return HTNOWHERE;
-  if (inside(w->client, p)) return HTCLIENT;
+  if (PtInRect(&w->client, p)) return HTCLIENT;
   NcLayout l = ncLayout(w);
   if (l.frame > 0 && (p.x < l.frame || p.y < l.frame || p.x >= width - l.frame || p.y >= height - l.frame)) {
     if (!l.thickFrame) return HTBORDER;
@@ -75,17 +74,17 @@ LRESULT ncHitTest(Window* w, POINT screen) {
     if (p.x < l.frame) return top ? HTTOPLEFT : bottom ? HTBOTTOMLEFT : HTLEFT;
     return top ? HTTOPRIGHT : bottom ? HTBOTTOMRIGHT : HTRIGHT;
   }
-  if (inside(l.caption, p)) {
+  if (PtInRect(&l.caption, p)) {
     CaptionButtons b = captionButtons(w, l.caption);
-    if (inside(b.close, p)) return HTCLOSE;
-    if (inside(b.max, p)) return HTMAXBUTTON;
-    if (inside(b.min, p)) return HTMINBUTTON;
-    if (inside(b.sysMenu, p)) return HTSYSMENU;
+    if (PtInRect(&b.close, p)) return HTCLOSE;
+    if (PtInRect(&b.max, p)) return HTMAXBUTTON;
+    if (PtInRect(&b.min, p)) return HTMINBUTTON;
+    if (PtInRect(&b.sysMenu, p)) return HTSYSMENU;
     return HTCAPTION;
   }
-  if (inside(l.menuBar, p)) return HTMENU;
-  if (inside(l.vscroll, p)) return HTVSCROLL;
-  if (inside(l.hscroll, p)) return HTHSCROLL;
+  if (PtInRect(&l.menuBar, p)) return HTMENU;
+  if (PtInRect(&l.vscroll, p)) return HTVSCROLL;
+  if (PtInRect(&l.hscroll, p)) return HTHSCROLL;
   return HTBORDER;
 }
 

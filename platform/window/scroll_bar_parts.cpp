@@ -13,7 +13,6 @@
 namespace qoplat::win {
 namespace {
 
-bool inside(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
 bool isEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
 void arrowButton(HDC dc, RECT r, UINT kind, bool pushed, bool disabled) {
@@ -88,10 +87,10 @@ int thumbValue(const ScrollBarState& s, const BarParts& p, bool vertical, int of
 int barPartAt(const ScrollBarState& s, const RECT& r, bool vertical, POINT p) {
   if (s.disabled) return -1;  // a disabled bar takes no clicks
   BarParts parts = barParts(s, r, vertical);
-  if (inside(parts.first, p)) return (s.disabledArrows & ESB_DISABLE_LTUP) ? -1 : SB_LINEUP;
-  if (inside(parts.last, p)) return (s.disabledArrows & ESB_DISABLE_RTDN) ? -1 : SB_LINEDOWN;
-  if (inside(parts.thumb, p)) return SB_THUMBPOSITION;
-  if (isEmpty(parts.thumb) || !inside(parts.track, p)) return -1;
+  if (PtInRect(&parts.first, p)) return (s.disabledArrows & ESB_DISABLE_LTUP) ? -1 : SB_LINEUP;
+  if (PtInRect(&parts.last, p)) return (s.disabledArrows & ESB_DISABLE_RTDN) ? -1 : SB_LINEDOWN;
+  if (PtInRect(&parts.thumb, p)) return SB_THUMBPOSITION;
+  if (isEmpty(parts.thumb) || !PtInRect(&parts.track, p)) return -1;
   bool before = vertical ? p.y < parts.thumb.top : p.x < parts.thumb.left;
   return before ? SB_PAGEUP : SB_PAGEDOWN;
 }
