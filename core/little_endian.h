@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace qole {
 
@@ -27,5 +28,11 @@ inline void putU32(unsigned char* p, uint32_t v) {
   p[3] = static_cast<unsigned char>(v >> 24);
 }
 inline void putI32(unsigned char* p, int32_t v) { putU32(p, static_cast<uint32_t>(v)); }
+// Appends the 4 little-endian bytes of v to a growing record.
+inline void appendI32(std::vector<unsigned char>& out, int32_t v) {
+  unsigned char word[4];
+  putI32(word, v);
+  out.insert(out.end(), word, word + 4);
+}
 
 }  // namespace qole

@@ -10,15 +10,9 @@ constexpr char kMacroMagic[] = "MACRO";
 constexpr size_t kMacroMagicSize = 5;
 constexpr int32_t kMacroVersion = 130;
 
-void putI32(std::vector<unsigned char>& bytes, int32_t v) {
-  unsigned char word[4];
-  qole::putI32(word, v);
-  bytes.insert(bytes.end(), word, word + 4);
-}
-
 void putText(std::vector<unsigned char>& bytes, const cString& text) {
   int32_t n = text.length();
-  putI32(bytes, n);
+  qole::appendI32(bytes, n);
   if (n > 0) bytes.insert(bytes.end(), text.data(), text.data() + n);
 }
 
@@ -28,8 +22,8 @@ void macroBytes(const std::vector<cMacroStepTexts>& steps, cBuffer& out) {
   out.free_mem();
   if (steps.empty()) return;
   std::vector<unsigned char> bytes(kMacroMagic, kMacroMagic + kMacroMagicSize);
-  putI32(bytes, kMacroVersion);
-  putI32(bytes, static_cast<int32_t>(steps.size()));
+  qole::appendI32(bytes, kMacroVersion);
+  qole::appendI32(bytes, static_cast<int32_t>(steps.size()));
   for (const cMacroStepTexts& step : steps)
     for (const cString* text : {&step.name, &step.param, &step.jump, &step.jump2, &step.description})
       putText(bytes, *text);

@@ -47,15 +47,9 @@ struct ItemReader {
   }
 };
 
-void putI32(std::vector<unsigned char>& out, int32_t v) {
-  unsigned char b[4];
-  qole::putI32(b, v);
-  out.insert(out.end(), b, b + 4);
-}
-
 void putText(std::vector<unsigned char>& out, const char* text) {
   int32_t length = text ? static_cast<int32_t>(std::strlen(text)) : 0;
-  putI32(out, length);
+  qole::appendI32(out, length);
   if (length) out.insert(out.end(), text, text + length);
 }
 
@@ -130,16 +124,16 @@ int cParentList::fromBytes(const char* bytes, int length) {
 
 void cParentList::toBytes(std::vector<unsigned char>& out) const {
   out.assign({'P', 'A', 'R'});
-  putI32(out, kListVersion);
-  putI32(out, count());
+  qole::appendI32(out, kListVersion);
+  qole::appendI32(out, count());
   for (int i = 0; i < count(); ++i) {
     const cParentItem* it = item(i);
     cString name = it->name;
     name.toUpper();
     putText(out, name);
-    putI32(out, it->indexNo);
-    putI32(out, it->checkMark);
-    putI32(out, it->linkFields.count());
+    qole::appendI32(out, it->indexNo);
+    qole::appendI32(out, it->checkMark);
+    qole::appendI32(out, it->linkFields.count());
     for (int k = 0; k < it->linkFields.count(); ++k) putText(out, it->linkFields.text(k));
   }
 }

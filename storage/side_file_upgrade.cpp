@@ -33,7 +33,7 @@ constexpr size_t kOldActionParam = 81;
 constexpr int kImageFileHeader = 14;
 const uint16_t kConvertedKinds[] = {DIC_PROC, DIC_COND, DIC_SORT, 16, 17, 18, 32};
 
-cString withExtension(const char* path, const char* extension) {
+cString sideFileName(const char* path, const char* extension) {
   cFileName name(path);
   name.changeExtension(extension);
   return cString(static_cast<const char*>(name));
@@ -142,7 +142,7 @@ std::string linesOfBlock(const char* block, int size, int lineWidth) {
 }
 
 void dicConvertFromVD(const char* tablePath) {
-  cString vd = withExtension(tablePath, "VD");
+  cString vd = sideFileName(tablePath, "VD");
   if (!qoio::fileExistsQuiet(vd) || qoio::fileExistsQuiet(dicFileName(tablePath))) return;
   std::string bytes, directory;
   qoErrorStop();
@@ -163,7 +163,7 @@ void dicConvertFromVD(const char* tablePath) {
 }
 
 void blobConvertFromBD(cTable* table, const char* tablePath) {
-  cString bd = withExtension(tablePath, "BD");
+  cString bd = sideFileName(tablePath, "BD");
   if (!table->fldBlobCount() || !qoio::fileExistsQuiet(bd) || qoio::fileExistsQuiet(table->blobFileName())) return;
   std::string bytes;
   if (!readWhole(bd, bytes)) return;
@@ -211,7 +211,7 @@ void blobConvertFromBD(cTable* table, const char* tablePath) {
 }
 
 void dicConvertFromENV(const char* oldTablePath, const char* newTablePath) {
-  cString env = withExtension(oldTablePath, "ENV");
+  cString env = sideFileName(oldTablePath, "ENV");
   if (!qoio::fileExistsQuiet(env) || qoio::fileExistsQuiet(dicFileName(newTablePath))) return;
   std::string bytes;
   if (!readWhole(env, bytes) || bytes.empty()) return;
@@ -248,7 +248,7 @@ void dicConvertFromENV(const char* oldTablePath, const char* newTablePath) {
   if (!named) return;
   for (int n = 1; n <= 9; ++n) {
     std::string extension = "AS" + std::to_string(n), side;
-    cString sidePath = withExtension(oldTablePath, extension.c_str());
+    cString sidePath = sideFileName(oldTablePath, extension.c_str());
     if (!qoio::fileExistsQuiet(sidePath) || !readWhole(sidePath, side) || side.size() < 32) continue;
     std::string name = nameOr(bounded(side.data() + 2, 30), n + 10), text;
     for (size_t i = 32; i < side.size() && side[i]; ++i) {
