@@ -5,20 +5,18 @@
 #include <cstdlib>
 #include <cstring>
 
-#include <malloc.h>
-
 #include "core/error_state.h"
 #include "core/memory.h"
 #include "platform/system/huge_pages.h"
 
 namespace {
 
-// A block that grows to this size moves once into a new block that starts
-// on a huge page and is advised for huge pages before anything is copied
-// into it: every 4 KB page touched for the first time costs a fault, and a
-// block this large is touched all over (the order of a million records, a
-// sort). From then on it grows where it is, the system moving its pages
-// rather than copying them.
+// Blocks from this size on grow into a new block that starts on a huge
+// page and is advised for huge pages before anything is copied into it:
+// every 4 KB page touched for the first time costs a fault, and a block
+// this large is touched all over (the order of a million records, a sort).
+// Growing in place would save the copy only where the system can move the
+// pages; elsewhere it copies into fresh small pages.
 constexpr long long kLargeBlockBytes = static_cast<long long>(qoplat::kHugePageBytes / 2);
 
 void* growLarge(void* block, size_t bytes, size_t kept) {
@@ -42,10 +40,9 @@ bool qoGrowBlock(void** items, long long newCapacity, size_t elementSize, int ke
     return false;
   }
   size_t kept = static_cast<size_t>(std::max(0, keep)) * elementSize;
-  bool becomesLarge = bytes >= kLargeBlockBytes && kept <= static_cast<size_t>(bytes) &&
-                      (!*items || malloc_usable_size(*items) < static_cast<size_t>(kLargeBlockBytes));
-  void* grown = becomesLarge ? growLarge(*items, static_cast<size_t>(bytes), kept)
-                             : qo_realloc(*items, static_cast<unsigned>(bytes));
+  bool large = bytes >= kLargeBlockBytes && kept <= static_cast<size_t>(bytes);
+  void* grown = large ? growLarge(*items, static_cast<size_t>(bytes), kept)
+                      : qo_realloc(*items, static_cast<unsigned>(bytes));
   if (!grown) {
     checkMemory(nullptr);
     return false;
