@@ -1,7 +1,6 @@
 #include "controls/view_makers.h"
 
 #include "core/error_state.h"
-#include "core/file_copy.h"
 #include "core/files.h"
 #include "core/messages.h"
 

@@ -1,6 +1,4 @@
 // Copying a file block by block, telling the caller how far it got.
-#include "core/file_copy.h"
-
 #include "core/error_state.h"
 #include "core/file_name.h"
 #include "core/files.h"

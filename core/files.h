@@ -62,6 +62,10 @@ int qoDeleteFile(const char* name);
 void _DeleteFile(const char* name);
 int qoRenameFile(const char* oldName, const char* newName);
 int qoCopyFile(const char* destination, const char* source);
+// Copies the source over the destination, which may exist (a file the
+// caller claimed for the copy); 1, or 0 with the reason in the error state
+// and no half copy left behind.
+int qoCopyFileOver(const char* destination, const char* source);
 ULONGLONG qoDiskFreeSpace(const char* name);
 int qoDiskSpaceAvailable(const char* name, ULONGLONG count);
 UINT qoGetDriveType(const char* name);

@@ -1,7 +1,6 @@
 // Operations on a whole form document: delete and rename with its side
 // file, the project stamp, and a copy in the present format.
 #include "core/error_state.h"
-#include "core/file_copy.h"
 #include "core/files.h"
 #include "core/messages.h"
 #include "core/str_functions.h"
