@@ -4,13 +4,18 @@
 # plain literal is compiled into the system's own bytes.
 set(QO_CHARSET_FLAGS -finput-charset=UTF-8 -fexec-charset=CP949)
 set(QO_WARNING_FLAGS -Wall -Wextra)
+# No program replaces a function of our libraries by one of its own, so a
+# library's calls to its own functions may bind and inline directly instead
+# of going through the symbol table (the hot paths of the engine and the
+# interpreter call across files a great deal).
+set(QO_CODEGEN_FLAGS -fno-semantic-interposition)
 set(QO_SANITIZE_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
 # Edge and comparison hooks for the coverage-guided fuzzers of tests/fuzz.
 set(QO_FUZZ_FLAGS -fsanitize-coverage=trace-pc,trace-cmp)
 
 # Applies the house flags to one target.
 function(qo_target_defaults target)
-  target_compile_options(${target} PRIVATE ${QO_CHARSET_FLAGS} ${QO_WARNING_FLAGS})
+  target_compile_options(${target} PRIVATE ${QO_CHARSET_FLAGS} ${QO_WARNING_FLAGS} ${QO_CODEGEN_FLAGS})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   if(QO_SANITIZE)
     target_compile_options(${target} PRIVATE ${QO_SANITIZE_FLAGS})
