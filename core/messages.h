@@ -336,6 +336,10 @@ inline constexpr char kMsgToolPrint[] = "인쇄";
 inline constexpr char kMsgToolZoom[] = "크게 또는 작게 본다.";
 inline constexpr char kMsgToolBack[] = "앞화면";
 inline constexpr char kMsgFindDialogNotBuilt[] = "The find dialog is not built.";
+// The match modes of the find and quick-select dialogs, in list order.
+inline constexpr char kMsgFindModeWhole[] = "전체 내용 일치";
+inline constexpr char kMsgFindModePart[] = "일부 내용 일치";
+inline constexpr char kMsgFindModeStart[] = "시작 부분 일치";
 inline constexpr char kMsgCalculatorNotBuilt[] = "The calculator is not built.";
 inline constexpr char kMsgQuickSelectNotBuilt[] = "The quick-select dialog is not built.";
 
