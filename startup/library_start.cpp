@@ -11,6 +11,7 @@
 #include "forms/form_file_documents.h"
 #include "forms/form_view_maker.h"
 #include "language/language_start.h"
+#include "shell/find_dialog.h"
 #include "platform/system/modules.h"
 #include "shell/library_objects.h"
 #include "shell/main_documents.h"
@@ -42,6 +43,9 @@ __attribute__((constructor)) void startLibrary() {
   // grids; forms make their own views and copies.
   static cGridViewMakers gridMakers(&formViewMakers());
   installViewMakers(&gridMakers);
+  // The main window opens its modeless tool dialogs through the makers.
+  static cBuiltToolDialogs toolDialogs;
+  installToolDialogMakers(&toolDialogs);
   // The library's own module, for its classes and resources; loading it
   // while it is being loaded only counts one more use.
   qolInitLibrary(LoadLibraryA(kLibraryName));

@@ -5,8 +5,12 @@
 #include "core/messages.h"
 #include "core/str_functions.h"
 #include "core/value_type.h"
+#include "platform/controls/combobox.h"
+#include "platform/controls/listbox.h"
+#include "platform/window/window.h"
 #include "storage/field.h"
 #include "storage/language_link.h"
+#include "storage/table.h"
 
 namespace {
 
@@ -14,6 +18,34 @@ int identifierFailure(const char* name, const char* message) {
   qoErrorSetMsg(message);
   qoErrorSetFldName(name);
   return 0;
+}
+
+// The messages that fill one kind of box.
+struct BoxMessages {
+  UINT reset, add, setData, select;
+};
+constexpr BoxMessages kComboBox{CB_RESETCONTENT, CB_ADDSTRING, CB_SETITEMDATA, CB_SETCURSEL};
+constexpr BoxMessages kListBox{LB_RESETCONTENT, LB_ADDSTRING, LB_SETITEMDATA, LB_SETCURSEL};
+
+int fillWithFieldNames(HWND box, const BoxMessages& messages, cTable* table, unsigned filter, int* count) {
+  if (count) *count = 0;
+  if (!box) {
+    qoErrorSetMsg(kMsgNoWindow);
+    return 0;
+  }
+  SendMessageA(box, messages.reset, 0, 0);
+  int added = 0;
+  for (int i = 0; table && i < table->fldCount(); ++i) {
+    const cFld* field = table->getFld(i);
+    if (!field || fldFilterLeavesOut(*field, filter)) continue;
+    LRESULT at = SendMessageA(box, messages.add, 0, reinterpret_cast<LPARAM>(static_cast<const char*>(field->name)));
+    if (at < 0) continue;
+    SendMessageA(box, messages.setData, static_cast<WPARAM>(at), i);
+    ++added;
+  }
+  if (added) SendMessageA(box, messages.select, 0, 0);
+  if (count) *count = added;
+  return 1;
 }
 }  // namespace
 
@@ -98,4 +130,17 @@ bool fldFilterLeavesOut(const cFld& field, unsigned filter) {
   for (const TypeBit& t : types)
     if (field.type == t.type) return (filter & t.bit) != 0;
   return false;
+}
+
+extern "C" {
+
+int CbSetFldList(HWND combo, cTable* table, unsigned filter, int* count) {
+  return fillWithFieldNames(combo, kComboBox, table, filter, count);
+}
+
+int LbSetFldList(HWND list, cTable* table, unsigned filter, int* count) {
+  if (!fillWithFieldNames(list, kListBox, table, filter, count)) return 0;
+  SendMessageA(list, LB_SETTOPINDEX, 0, 0);
+  return 1;
+}
 }

@@ -1,6 +1,7 @@
 // Small services several parts of the storage engine share: the size of a
 // batch of records, the check of field and variable names, fixed-width text
-// preparation for export files, and repeated bytes for new files.
+// preparation for export files, repeated bytes for new files, and dialog
+// boxes filled with a table's field names.
 #pragma once
 
 #include "platform/wintypes.h"
@@ -10,6 +11,7 @@ constexpr int QO_TRANSFER_BUFFER = 1024000;
 
 class cFile;
 class cFld;
+class cTable;
 
 // Bits of the field-list filter of the box-filling helpers: a set bit
 // leaves out the fields it names.
@@ -41,6 +43,12 @@ int qoIsValidIdentifier(const char* name, int allowBlanks);
 // Replaces CR and LF before the first NUL by blanks, and the first NUL and
 // every byte after it by the pad byte.
 void padFieldText(char* buffer, int length, char pad);
+// Empties the box and adds the names of the table's fields that the filter
+// keeps, in field order, each item's data the field's number; the first is
+// selected when there is one (a list box scrolls to it). *count (may be
+// null) receives the number added. 0 with "No hwnd." without a box.
+int CbSetFldList(HWND combo, cTable* table, unsigned filter, int* count);
+int LbSetFldList(HWND list, cTable* table, unsigned filter, int* count);
 }
 
 // The smaller of the batch counts of two record sizes (taken as 16-bit).

@@ -11,6 +11,7 @@
 
 #include "core/document_messages.h"
 #include "core/error_state.h"
+#include "core/messages.h"
 #include "core/notification.h"
 #include "platform/controls/dialog.h"
 #include "platform/system/modules.h"
@@ -246,12 +247,18 @@ class ToolMakers : public cToolDialogMakers {
 
 class ToolDialogs : public qotest::StartUp {
  protected:
+  void SetUp() override {
+    StartUp::SetUp();
+    built = &toolDialogMakers();
+  }
   void TearDown() override {
-    installToolDialogMakers(nullptr);
+    installToolDialogMakers(built);
     place = nullptr;
     StartUp::TearDown();
   }
   ToolMakers makers;
+  // The makers the library installed when it started.
+  cToolDialogMakers* built = nullptr;
 };
 
 TEST_F(ToolDialogs, F4OpensTheFindDialogWhichTakesItsKeysAndReopensWhereItWasClosed) {
@@ -318,18 +325,25 @@ TEST_F(ToolDialogs, TheCalculatorCommandOpensAndClosesItRememberingItsPlace) {
   EXPECT_EQ(makers.asked[1].y, 44);
 }
 
-TEST_F(ToolDialogs, AToolDialogThatIsNotThereIsReported) {
+TEST_F(ToolDialogs, TheFindCommandOpensTheFindWindowAndAToolDialogThatIsNotThereIsReported) {
+  std::string caption;
   EXPECT_EQ(start(qotest::PackageSpec(), [&](HWND main) {
               SendMessageA(main, WM_COMMAND, 32790, 0);
+              HWND find = mainState().findDialog;
+              char text[32] = {};
+              GetWindowTextA(find, text, sizeof text);
+              caption = text;
+              EXPECT_TRUE(IsWindowVisible(find));
               SendMessageA(main, WM_COMMAND, 32793, 0);
-              EXPECT_EQ(mainState().findDialog, nullptr);
               EXPECT_EQ(mainState().calculator, nullptr);
+              SendMessageA(main, WM_COMMAND, 32790, 0);
+              EXPECT_FALSE(IsWindow(find));
               closeMainWindow(main);
             }),
             0);
-  ASSERT_EQ(boxes.shown().size(), 2u);
-  EXPECT_NE(boxes.shown()[0].text.find("The find dialog is not built."), std::string::npos);
-  EXPECT_NE(boxes.shown()[1].text.find("The calculator is not built."), std::string::npos);
+  EXPECT_EQ(caption, kMsgToolFind);
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_NE(boxes.shown()[0].text.find("The calculator is not built."), std::string::npos);
 }
 
 }  // namespace

@@ -6,8 +6,15 @@
 #include <string>
 
 #include "core/error_state.h"
+#include "core/messages.h"
 #include "core/value_type.h"
+#include "open_table_fixture.h"
+#include "platform/controls/combobox.h"
+#include "platform/controls/listbox.h"
+#include "platform/window/window.h"
+#include "platform/window/window_styles.h"
 #include "storage/field.h"
+#include "storage/table.h"
 #include "tests/support/error_text.h"
 
 namespace {
@@ -96,6 +103,66 @@ TEST(FieldFilter, KeyFieldsThatAreNotBlobText) {
   ole.flags = FLD_LINK;
   EXPECT_TRUE(fldFilterLeavesOut(ole, FLDFILTER_LINK));
   EXPECT_TRUE(fldFilterLeavesOut(cFld(), FLDFILTER_NOT_INDEX));
+}
+
+class FieldNameBoxes : public storage_test::OpenTable {};
+
+// The names the filter keeps, each with its field's number, the first
+// selected; both kinds of box alike.
+TEST_F(FieldNameBoxes, FillWithTheFieldsTheFilterKeeps) {
+  cFldList list;
+  addField(list, "NAME", TYPE_STR, 8);
+  addField(list, "PHOTO", TYPE_IMAGE);
+  addField(list, "N", TYPE_INT);
+  addField(list, "MEMO", TYPE_TEXT);
+  makeTableOf(list);
+  cTable table;
+  ASSERT_TRUE(table.open(tablePath().c_str())) << message();
+  struct Box {
+    const char* windowClass;
+    DWORD style;
+    int (*fill)(HWND, cTable*, unsigned, int*);
+    UINT count, text, data, selected;
+  } boxes[] = {{"COMBOBOX", CBS_DROPDOWNLIST, CbSetFldList, CB_GETCOUNT, CB_GETLBTEXT, CB_GETITEMDATA, CB_GETCURSEL},
+               {"LISTBOX", 0, LbSetFldList, LB_GETCOUNT, LB_GETTEXT, LB_GETITEMDATA, LB_GETCURSEL}};
+  for (const Box& b : boxes) {
+    HWND box = CreateWindowExA(0, b.windowClass, "", WS_POPUP | b.style, 0, 0, 100, 100, nullptr, nullptr,
+                               nullptr, nullptr);
+    ASSERT_TRUE(box) << b.windowClass;
+    struct Fill {
+      unsigned filter;
+      std::vector<std::string> names;
+      std::vector<LRESULT> numbers;
+    } fills[] = {{FLDFILTER_IMAGE, {"NAME", "N", "MEMO"}, {0, 2, 3}},
+                 {0, {"NAME", "PHOTO", "N", "MEMO"}, {0, 1, 2, 3}},
+                 {FLDFILTER_STR | FLDFILTER_TEXT, {"PHOTO", "N"}, {1, 2}}};
+    for (const Fill& f : fills) {
+      int count = -1;
+      EXPECT_EQ(b.fill(box, &table, f.filter, &count), 1);
+      EXPECT_EQ(count, static_cast<int>(f.names.size()));
+      std::vector<std::string> names;
+      std::vector<LRESULT> numbers;
+      for (int i = 0; i < SendMessageA(box, b.count, 0, 0); ++i) {
+        char text[32] = {};
+        SendMessageA(box, b.text, i, reinterpret_cast<LPARAM>(text));
+        names.push_back(text);
+        numbers.push_back(SendMessageA(box, b.data, i, 0));
+      }
+      EXPECT_EQ(names, f.names) << b.windowClass << " " << f.filter;
+      EXPECT_EQ(numbers, f.numbers);
+      EXPECT_EQ(SendMessageA(box, b.selected, 0, 0), 0);
+    }
+    // Every field left out: an empty box, nothing selected.
+    int count = -1;
+    EXPECT_EQ(b.fill(box, &table, FLDFILTER_PRIMARY | FLDFILTER_NOT_PRIMARY, &count), 1);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(SendMessageA(box, b.count, 0, 0), 0);
+    EXPECT_EQ(SendMessageA(box, b.selected, 0, 0), -1);
+    DestroyWindow(box);
+    qoErrorClear();
+    EXPECT_EQ(b.fill(nullptr, &table, 0, &count), 0);
+    EXPECT_EQ(message(), kMsgNoWindow);
+  }
 }
 
 }  // namespace

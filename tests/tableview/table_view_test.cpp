@@ -19,6 +19,7 @@
 #include "tableview/column_layout.h"
 #include "tableview/table_view.h"
 #include "tests/forms/form_table_fixture.h"
+#include "tests/support/grid_frame.h"
 
 namespace {
 
@@ -37,17 +38,10 @@ class GridAlone : public formtest::FormTable {
   // The grid of the table in a new frame, with the layout text given.
   cTableView* openView(const char* columns = "") {
     if (frameWindow) DestroyWindow(frameWindow);
-    cOpen request;
-    request.kind = DOCKIND_TABLE;
-    request.parent = top;
-    request.name = tablePathText.c_str();
-    request.table = &table;
-    request.columns = columns;
-    frameWindow = createView(&request);
+    frameWindow = qotest::openGridFrame(top, table, tablePathText.c_str(), columns);
     if (!frameWindow) return nullptr;
-    MoveWindow(frameWindow, 0, 0, 520, 300, TRUE);
     ui.runUntilIdle();
-    grid = dynamic_cast<cTableView*>(DocViewClass(frameGet(frameWindow)->dataControl()));
+    grid = qotest::gridOfFrame(frameWindow);
     return grid;
   }
   std::string box(int control) const {

@@ -1,0 +1,32 @@
+// A table opened alone in a new document frame, shown in the grid view as
+// the main window shows a table document.
+#pragma once
+
+#include "controls/frame.h"
+#include "controls/open_request.h"
+#include "controls/view_creation.h"
+#include "shell/doc_functions.h"
+#include "storage/table.h"
+#include "tableview/table_view.h"
+
+namespace qotest {
+
+// The frame of the table's grid, child of parent, sized 520 x 300; null
+// with the reason in the error state. The layout text may be empty.
+inline HWND openGridFrame(HWND parent, cTable& table, const char* path, const char* columns = "") {
+  cOpen request;
+  request.kind = DOCKIND_TABLE;
+  request.parent = parent;
+  request.name = path;
+  request.table = &table;
+  request.columns = columns;
+  HWND frame = createView(&request);
+  if (frame) MoveWindow(frame, 0, 0, 520, 300, TRUE);
+  return frame;
+}
+
+inline cTableView* gridOfFrame(HWND frame) {
+  return frame ? dynamic_cast<cTableView*>(DocViewClass(frameGet(frame)->dataControl())) : nullptr;
+}
+
+}  // namespace qotest
