@@ -157,10 +157,19 @@ int actionSqlCheckCondition(cActionRun& run) {
   return 1;
 }
 
-int runJump(cAction& action, const cActionParams& t, cTable* table, cRunContext& context,
-            const std::function<char*()>& readCurrent, cKeptCodeHint* hint) {
-  action.resultFlags = 0;
+namespace {
+
+// A jump that failed leaves no result.
+int noJump(cAction& action) {
   if (!action.resultJump.isBlank()) action.resultJump.setBlank();
+  return 0;
+}
+
+}  // namespace
+
+int runJump(cAction& action, const cActionParams& t, cTable* table, cRunContext& context, cReadCurrent readCurrent,
+            cKeptCodeHint* hint) {
+  action.resultFlags = 0;
   action.resultRow = -1;
   long mode = t.number(0);
   bool take = true;
@@ -172,7 +181,7 @@ int runJump(cAction& action, const cActionParams& t, cTable* table, cRunContext&
       position = table->curRno();
       if (position < table->entries()) {
         current = readCurrent();
-        if (!current) return 0;
+        if (!current) return noJump(action);
       } else {
         // Past the last record the condition sees an empty record.
         past.assign(static_cast<size_t>(table->recSize()), 0);
@@ -180,9 +189,14 @@ int runJump(cAction& action, const cActionParams& t, cTable* table, cRunContext&
       }
     }
     int holds = 0;
-    if (!condRunNamedOnRecord(t.text(1), &context, position, current, &holds, hint)) return 0;
+    if (!condRunNamedOnRecord(t.text(1), &context, position, current, &holds, hint)) return noJump(action);
     take = mode == 1 ? holds != 0 : holds == 0;
   }
-  if (take) action.resultJump = action.jump();
+  // A step that jumps as it did the last time keeps the text it shares
+  // with its jump target (no change to make).
+  if (take)
+    action.resultJump = action.jump();
+  else if (!action.resultJump.isBlank())
+    action.resultJump.setBlank();
   return 1;
 }

@@ -148,8 +148,10 @@ int runMacroSteps(cMacro& macro, cMacroStepRunner& runner) {
       ++index;
       continue;
     }
-    // (Most steps end without a jump: their result is blank already.)
-    if (!step.resultJump.isBlank()) step.resultJump.setBlank();
+    // (Most steps end without a jump: their result is blank already. A
+    // Jump sets its whole result itself, and one that jumps as it did the
+    // last time keeps the text it has.)
+    if (step.type() != ACT_JUMP && !step.resultJump.isBlank()) step.resultJump.setBlank();
     step.resultFlags = 0;
     if (!runner.runStep(step, index)) return failAt(index);
     int next = steps.next(step, index);

@@ -58,12 +58,13 @@ void cRecordWindow::writing(long logical) {
   beforeWrite_ = table_->changeCount();
 }
 
-void cRecordWindow::wrote(const char* buffer) {
+bool cRecordWindow::wrote(const char* buffer) {
   long physical = writingPhysical_;
   writingPhysical_ = -1;
   // Anything besides the one write (a trigger's, another record's) leaves
   // the window to be read again.
-  if (physical < 0 || table_->changeCount() != beforeWrite_ + 1) return;
+  if (physical < 0 || table_->changeCount() != beforeWrite_ + 1) return false;
   std::memcpy(table_->recPtr(bytes_.data(), physical - first_), buffer, static_cast<size_t>(table_->recSize()));
   readAt_ = table_->changeCount();
+  return true;
 }

@@ -21,9 +21,11 @@ class cRecordWindow {
   int read(long logical, char* buffer);
   // Call before writing the record at the logical number through the
   // table; wrote() after the write takes the bytes written into the
-  // window when that write was the only change.
+  // window when that write was the only change, and tells whether it did
+  // (the next read of the record then gives those bytes, as read() hands
+  // them out).
   void writing(long logical);
-  void wrote(const char* buffer);
+  bool wrote(const char* buffer);
 
  private:
   bool holds(long physical) const;

@@ -103,15 +103,16 @@ class cTableActions {
       case ACT_NONE:
       case ACT_STOP_MACRO:
       case ACT_DLG_RETURN: return 1;
-      // A condition only reads the record: what it read stays held.
       case ACT_JUMP: return jump(action, state);
       default: break;
     }
     // Every other step may change the record it was given or the file: it
-    // starts from the record held (or reads it) and leaves none held.
+    // starts from the record held (or reads it) and leaves none held, but
+    // for a record it wrote that the window took.
     recordRead_ = holds(table_->curRno());
+    heldAfter_ = -1;
     int ok = runChanging(action, state);
-    held_ = -1;
+    held_ = heldAfter_;
     return ok;
   }
 
@@ -120,6 +121,21 @@ class cTableActions {
   bool runsInBatch(const cAction& action, cStepState& state) {
     if (!typeRunsInBatch(action.type())) return false;
     return action.type() != ACT_PROC || params(action, kStepSeparators, state).number(1) != 0;
+  }
+
+  // A condition only reads the record: what it read stays held.
+  int jump(cAction& action, cStepState& state) {
+    return runJump(
+        action, params(action, kJumpSeparators, state), table_, context_,
+        [this]() -> char* {
+          long current = table_->curRno();
+          if (holds(current)) return record_.data();
+          held_ = -1;
+          if (!records_.read(current, record_.data())) return nullptr;
+          hold(current);
+          return record_.data();
+        },
+        &state.code);
   }
 
   // An integer expression on the current record (read afresh), with the
@@ -157,7 +173,12 @@ class cTableActions {
     // The changed record goes back with its index upkeep and triggers.
     records_.writing(current);
     if (!table_->recUpdate(record(), current, nullptr)) return 0;
-    records_.wrote(record());
+    if (records_.wrote(record())) {
+      // The buffer now holds the stored record, as a read would give it.
+      recflagRemove(record_.data(), RECFLAG_MARK | RECFLAG_CHANGED);
+      heldAfter_ = current;
+      heldAt_ = table_->changeCount();
+    }
     return 1;
   }
 
@@ -222,19 +243,7 @@ class cTableActions {
     return table_->recUndelete(first, last, &info);
   }
 
-  int jump(cAction& action, cStepState& state) {
-    return runJump(
-        action, params(action, kJumpSeparators, state), table_, context_,
-        [this]() -> char* {
-          long current = table_->curRno();
-          if (holds(current)) return record_.data();
-          held_ = -1;
-          if (!records_.read(current, record_.data())) return nullptr;
-          hold(current);
-          return record_.data();
-        },
-        &state.code);
-  }
+
 
   // The tokens of a step's parameter, cut when the step first runs or its
   // text changed; a new text forgets the code the old one named.
@@ -287,6 +296,8 @@ class cTableActions {
   std::vector<char> record_;
   bool recordRead_ = false;
   long held_ = -1;
+  // What a changing step leaves held (see run).
+  long heldAfter_ = -1;
   uint64_t heldAt_ = 0;
 };
 
@@ -303,6 +314,12 @@ class cTableRunner : public cMacroStepRunner {
     if (step.type() == ACT_NONE) return 1;
     if (static_cast<size_t>(index) >= steps_.size()) steps_.resize(static_cast<size_t>(index) + 1);
     cStepState& state = steps_[static_cast<size_t>(index)];
+    // A condition, the most frequent step of a loop over the records,
+    // goes straight to its run.
+    if (step.type() == ACT_JUMP) {
+      if (!batch_) batch_.emplace(table_);
+      return actions_.jump(step, state);
+    }
     if (!actions_.runsInBatch(step, state) && !writeOut()) return 0;
     if (!batch_) batch_.emplace(table_);
     return actions_.run(step, state);

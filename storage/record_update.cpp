@@ -134,9 +134,10 @@ int cTable::recUpdate(char* buffer, long logical, uint32_t* flags) {
   // a batch of this update alone ends here, flushing the table.
   cTableBatch batch(this);
   // The stored record is read only for those who look at it: the index
-  // upkeep and the before-save trigger.
+  // upkeep (a key or an indexed field, found in one pass over the fields)
+  // and the before-save trigger.
   std::vector<char> old;
-  if (hasTrigger(TRIGGER_BEFORE_SAVE) || fldPrimeCount() > 0 || fldIndexCount() > 0 || relParentCount(this) > 0) {
+  if (hasTrigger(TRIGGER_BEFORE_SAVE) || fldFlagCount(FLD_PRIMARY | FLD_INDEX) > 0 || relParentCount(this) > 0) {
     old.resize(static_cast<size_t>(recSize()));
     if (batchState && batchState->takeRead(pno, old.data()))
       recflagRemove(old.data(), RECFLAG_MARK | RECFLAG_CHANGED);
