@@ -240,6 +240,26 @@ TEST_F(TableRunner, AStepAfterAWriteSeesTheNewValues) {
   }
 }
 
+TEST_F(TableRunner, AStepAfterAWriteOnTheRecordStartsFromWhatWasWritten) {
+  // The second procedure and the condition after it work on the record
+  // the first procedure wrote; both writes reach the file.
+  ASSERT_EQ(dicSetProc(path.c_str(), "두배", "값 = 번호 * 2;"), 1);
+  ASSERT_EQ(dicSetProc(path.c_str(), "하나더", "값 = 값 + 1;"), 1);
+  ASSERT_EQ(dicSetCond(path.c_str(), "일곱", "값 == 7"), 1);
+  cMacro macro;
+  macro.append(step("recGoTo", "-6;3"));
+  macro.append(step("Proc", "두배;1"));
+  macro.append(step("Proc", "하나더;1"));
+  macro.append(step("Jump", "1;일곱", "-1"));
+  macro.append(step("recGoTo", "-4"));
+  ASSERT_EQ(runMacro(macro), 1) << errorMessage();
+  EXPECT_EQ(table->curRno(), 2);
+  cTable other;
+  ASSERT_EQ(other.open(path.c_str()), 1) << errorMessage();
+  EXPECT_EQ(intAt(other, 2, 1), 7);
+  EXPECT_EQ(intAt(other, 1, 1), 0);
+}
+
 TEST_F(TableRunner, WhatAMacroWroteBeforeItFailedIsStored) {
   ASSERT_EQ(dicSetProc(path.c_str(), "열배", "값 = 번호 * 10;"), 1);
   ASSERT_EQ(dicSetCond(path.c_str(), "셋째", "번호 == 3"), 1);
