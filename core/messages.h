@@ -125,6 +125,8 @@ inline constexpr char kMsgNoMaximumOfTypeTail[] = " 형식은 최대값를 구�
 // Records, selections and sorting.
 inline constexpr char kMsgRecordOutOfRange[] = "레코드 범위를 벗어났습니다.";
 inline constexpr char kMsgNoSuchData[] = "해당 자료가 없습니다.";
+inline constexpr char kMsgNoMoreFound[] = "더 이상 찾는 자료가 없습니다.";
+inline constexpr char kMsgNoFindString[] = "No find string.";
 inline constexpr char kMsgCollected[] = "모으기를 한 상태입니다.";
 inline constexpr char kMsgNotCollected[] = "모은 상태가 아닙니다.";
 inline constexpr char kMsgEmptyCondition[] = "조건문의 내용이 없습니다.";

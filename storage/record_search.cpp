@@ -20,7 +20,6 @@
 namespace {
 
 constexpr long kScanBatch = 1000;
-const char kNoFindString[] = "No find string.";
 
 // Fixed text and the text of the blob store are sought as texts.
 bool isText(int type) { return (type & 0x10) != 0 || type == TYPE_TEXT; }
@@ -104,7 +103,7 @@ int findRecordValue(cTable* table, const void* value, int field, long start, uin
   cWaitCursor wait;
   const cFld* f = table->getFld(field);
   int length = isText(f->type) ? static_cast<int>(std::strlen(static_cast<const char*>(value))) : f->size;
-  if (isText(f->type) && length == 0) return qoErrorSetMsg(kNoFindString);
+  if (isText(f->type) && length == 0) return qoErrorSetMsg(kMsgNoFindString);
   bool backward = (flags & FIND_BACKWARD) != 0;
   long count = table->entries();
   if (flags & FIND_FROM_END) start = backward ? count - 1 : 0;
@@ -144,7 +143,7 @@ int dbFindRecord(cTable* table, long current, int field, const char* text, uint1
   *out = -1;
   if (!checkTableHandle(table)) return 0;
   if (field < 0 || !table->fldIsValid(field)) return qoErrorSetMsg(kMsgBadFieldName);
-  if (!text || !*text) return qoErrorSetMsg(kNoFindString);
+  if (!text || !*text) return qoErrorSetMsg(kMsgNoFindString);
   long start = findRecordStart(table, current, flags);
   const cFld* f = table->getFld(field);
   // The value in the field's stored form: texts as they are, whatever their

@@ -85,6 +85,10 @@ class cTableView : public cView {
   void bringColumnIntoView();
   int jump(int x, int y);
   int findFidShowNew(int column) const;
+  // The first cell of a shown column whose text matches the request, from
+  // the cell after the current one (flag 1: from the first or, upward, the
+  // last cell); 1 with its record and column, 0 with the message.
+  int find_allfld(const cFindRequest* find, long* record, int* column);
 
   // Painting.
   void onPaint();

@@ -112,6 +112,14 @@ LRESULT cTableView::docMoveRecord(long target) {
 
 LRESULT cTableView::docFind(cFindRequest* find) {
   if (!find || !commitsFirst()) return 0;
+  if (find->flags & FIND_FROM_DIALOG) {
+    long found = -1;
+    int column = 0;
+    if (!find_allfld(find, &found, &column)) return 0;
+    move_CurFid(column);
+    docMoveRecord(found);
+    return 1;
+  }
   int field = find->word ? fid->fldNo(curFid) : table->fldNo(find->field);
   long found = -1;
   if (!dbFindRecord(table, table->curRno(), field, find->text, find->flags, &found)) return 0;

@@ -202,6 +202,22 @@ TEST_F(FindDialog, FindsAndFindsNextInTheGridAndShowsAMissOverTheDialog) {
   EXPECT_EQ(grid->currentColumn(), 1);
 }
 
+TEST_F(FindDialog, WithoutTheCurrentFieldBoxTheGridSearchesEveryShownColumn) {
+  openGrid(kNames);
+  openDialog(frame);
+  choose(kFindMode, FINDMODE_PART);
+  type("2");
+  press(kFindFromStart);
+  EXPECT_EQ(current(), 1);  // Lee's 42
+  EXPECT_EQ(grid->currentColumn(), 1);
+  press(kFindNext);
+  EXPECT_EQ(current(), 2);  // Park's 27
+  press(kFindNext);
+  EXPECT_EQ(current(), 2);
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown()[0].text, kMsgNoMoreFound);
+}
+
 TEST_F(FindDialog, TheRequestCarriesTheModeTheBoxesAndTheField) {
   struct Case {
     bool fields, inFieldOffered;

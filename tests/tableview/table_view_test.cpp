@@ -253,6 +253,62 @@ TEST_F(GridAlone, FindMovesToTheRecordFoundAndAMissLeavesTheMessage) {
   EXPECT_EQ(message(), kMsgCollected);
 }
 
+// Every shown column, cell by cell from the cell after the current one,
+// compared with the text the cell shows.
+TEST_F(GridAlone, FindInEveryShownColumnGoesCellByCellFromTheCurrentCell) {
+  ASSERT_NE(open(), nullptr) << message();  // Kim 31, Lee 42, Park 27
+  struct Case {
+    long record;
+    int column;
+    uint16_t flags;
+    const char* text;
+    long foundRecord;  // -1: nothing more
+    int foundColumn;
+  } cases[] = {
+      {0, 0, FIND_FROM_DIALOG, "2", 1, 1},
+      {1, 1, FIND_FROM_DIALOG, "2", 2, 1},
+      {2, 1, FIND_FROM_DIALOG, "2", -1, 0},
+      {2, 1, FIND_FROM_DIALOG | FIND_FROM_END, "2", 1, 1},
+      {2, 1, FIND_FROM_DIALOG | FIND_BACKWARD, "2", 1, 1},
+      {1, 1, FIND_FROM_DIALOG | FIND_BACKWARD | FIND_FROM_END, "k", 2, 0},
+      {0, 0, FIND_FROM_DIALOG | FIND_BACKWARD, "k", -1, 0},
+      {0, 1, FIND_FROM_DIALOG | FIND_BEGINNING, "4", 1, 1},
+      {0, 1, FIND_FROM_DIALOG | FIND_BEGINNING, "2", 2, 1},  // not "42"
+      {0, 0, FIND_FROM_DIALOG | FIND_BEGINNING | FIND_WHOLE, "park", 2, 0},
+      {0, 0, FIND_FROM_DIALOG | FIND_BEGINNING | FIND_WHOLE | FIND_WITH_CASE, "park", -1, 0},
+      {0, 0, FIND_FROM_DIALOG | FIND_BEGINNING | FIND_WHOLE, "par", -1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " " + std::to_string(c.flags) + " from " + std::to_string(c.record));
+    ASSERT_EQ(send(DOC_MOVERECORD, 0, c.record), 1);
+    grid->move_CurFid(c.column);
+    cFindRequest find;
+    find.text = c.text;
+    find.flags = c.flags;
+    LRESULT found = send(DOC_FIND, 0, reinterpret_cast<LPARAM>(&find));
+    if (c.foundRecord < 0) {
+      EXPECT_EQ(found, 0);
+      EXPECT_EQ(message(), kMsgNoMoreFound);
+      EXPECT_EQ(current(), c.record);
+      continue;
+    }
+    EXPECT_EQ(found, 1);
+    EXPECT_EQ(current(), c.foundRecord);
+    EXPECT_EQ(grid->currentColumn(), c.foundColumn);
+  }
+  // A hidden column is passed over; an empty text is refused.
+  grid->layout()->Show(1, 0);
+  ASSERT_EQ(send(DOC_MOVERECORD, 0, 0), 1);
+  cFindRequest find;
+  find.text = "42";
+  find.flags = FIND_FROM_DIALOG | FIND_FROM_END;
+  EXPECT_EQ(send(DOC_FIND, 0, reinterpret_cast<LPARAM>(&find)), 0);
+  EXPECT_EQ(message(), kMsgNoMoreFound);
+  find.text = "";
+  EXPECT_EQ(send(DOC_FIND, 0, reinterpret_cast<LPARAM>(&find)), 0);
+  EXPECT_EQ(message(), kMsgNoFindString);
+}
+
 TEST_F(GridAlone, ClosingKeepsTheLayoutAsTheTablesDefaultAndOpeningTakesItBack) {
   ASSERT_NE(open(), nullptr) << message();
   grid->layout()->setCx(1, 40);
