@@ -30,7 +30,6 @@ namespace {
 
 constexpr const char* kFormViewClass = "qoFORMVIEW";
 constexpr UINT kDriveCdRom = 5;
-constexpr uint16_t kAllRights = 0xFFFF;
 
 // The form's view flags beyond those of the open request.
 constexpr uint16_t kGridFormFlags = 0x3F;

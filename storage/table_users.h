@@ -21,6 +21,9 @@ enum : uint16_t {
   RIGHT_SUPERVISOR = 0xFFFF,
 };
 
+// The rights a view starts from before it asks the table for the user's word.
+inline constexpr uint16_t kAllRights = 0xFFFF;
+
 // Busy-state codes of cTable::workSet.
 enum : int {
   WORK_IDLE = 0,

@@ -28,7 +28,6 @@
 namespace {
 
 constexpr const char* kGridClass = "qoLISTVIEWDATA";
-constexpr uint16_t kAllRights = 0xFFFF;
 
 // Reset kinds.
 constexpr int kResetColumns = 0x01;
