@@ -98,7 +98,8 @@ void convertItem(const char* tablePath, uint16_t kind, const std::string& name, 
       std::vector<cMacroStepTexts> steps;
       for (int i = 0; i < n; ++i) {
         const char* action = content.data() + 2 + static_cast<size_t>(i) * kOldAction;
-        steps.push_back({bounded(action, kOldActionName).c_str(), bounded(action + kOldActionName, kOldActionParam).c_str()});
+        // An old action has a name and a parameter only: no jumps, no description.
+        steps.push_back({bounded(action, kOldActionName).c_str(), bounded(action + kOldActionName, kOldActionParam).c_str(), {}, {}, {}});
       }
       // Stored as the language stores a macro: any macro of that name
       // replaced, none kept for no actions.

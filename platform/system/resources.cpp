@@ -28,7 +28,7 @@ bool definedByProgram(void* symbol) {
 const QoResourceTable* tableOf(HINSTANCE module) {
   if (!module) module = GetModuleHandleA(nullptr);
   DWORD saved = GetLastError();
-  auto resources = reinterpret_cast<QoResourcesFunction>(GetProcAddress(module, "qoResources"));
+  auto resources = reinterpret_cast<QoResourcesFunction>(reinterpret_cast<void*>(GetProcAddress(module, "qoResources")));
   SetLastError(saved);
   if (!resources) return nullptr;
   if (module == GetModuleHandleA(nullptr) && !definedByProgram(reinterpret_cast<void*>(resources))) return nullptr;

@@ -60,8 +60,12 @@ TEST_F(Bubble, IsPulledBackInsideTheScreenAtTheRightAndBottomOnly) {
     GetWindowRect(bubbleWindow(), &r);
     EXPECT_EQ(r.left, c.pulledX ? w - (r.right - r.left) : c.at.x);
     EXPECT_EQ(r.top, c.pulledY ? h - (r.bottom - r.top) : c.at.y);
-    if (c.pulledX) EXPECT_EQ(r.right, w);
-    if (c.pulledY) EXPECT_EQ(r.bottom, h);
+    if (c.pulledX) {
+      EXPECT_EQ(r.right, w);
+    }
+    if (c.pulledY) {
+      EXPECT_EQ(r.bottom, h);
+    }
   }
 }
 

@@ -66,7 +66,9 @@ TEST_F(PushButton, APlainButtonClicksOnlyWhenReleasedInside) {
     EXPECT_EQ(commandCount(kId), c.clicks);
     EXPECT_EQ(b->state() & kButtonPressed, 0);
     EXPECT_NE(GetCapture(), b->wnd());
-    if (c.clicks) EXPECT_EQ(commands.back().from, b->wnd());
+    if (c.clicks) {
+      EXPECT_EQ(commands.back().from, b->wnd());
+    }
   }
 }
 

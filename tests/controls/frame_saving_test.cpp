@@ -375,7 +375,9 @@ TEST_F(FormOverTable, ADesignIsSavedForAnotherBaseTableBesideItAndOpened) {
   ui.runUntilIdle();
   ASSERT_EQ(notesOf(NOTI_OPENDOC), 1);
   for (const Note& note : notes)
-    if (note.code == NOTI_OPENDOC) EXPECT_EQ(nameOf(note.docName.c_str()), "moved.FD");
+    if (note.code == NOTI_OPENDOC) {
+      EXPECT_EQ(nameOf(note.docName.c_str()), "moved.FD");
+    }
 }
 
 TEST_F(FormOverTable, OnlyFormAndReportDesignsSaveForAnotherBase) {

@@ -62,7 +62,9 @@ TEST(ArrayInt, LargeBlocksKeepTheirElementsAsTheyGrow) {
   std::vector<int32_t> part(1000);
   for (int block = 0; block < 900; ++block) {
     // Room doubles, as a long run of appends makes it.
-    if (a.capacity() - a.count() <= 1000) ASSERT_EQ(a.expandSize(std::max(1000, a.count())), 1);
+    if (a.capacity() - a.count() <= 1000) {
+      ASSERT_EQ(a.expandSize(std::max(1000, a.count())), 1);
+    }
     for (int i = 0; i < 1000; ++i) part[static_cast<size_t>(i)] = block * 1000 + i;
     ASSERT_EQ(a.append(part.data(), 1000), block * 1000);
   }

@@ -397,7 +397,9 @@ TEST_F(FormFiles, TheSideFileIsImportedBelow332AndLeftAsItIs) {
     EXPECT_EQ(form.conditions.count(), v < 332 ? 1 : 0) << v;
     cSort sort;
     EXPECT_EQ(form.sorts.item("BYNAME", sort), v < 332 ? 1 : 0) << v;
-    if (v < 332) EXPECT_EQ(str(sort.toString()), "SORT01;NAME;-1;");
+    if (v < 332) {
+      EXPECT_EQ(str(sort.toString()), "SORT01;NAME;-1;");
+    }
   }
   EXPECT_EQ(folder.read("OLD.FDD"), side);
 }

@@ -68,7 +68,9 @@ TEST_F(ItemVars, ValueBoxesThenEveryObjectThenTheFormItself) {
     SCOPED_TRACE(i);
     EXPECT_EQ(name(var), expected[i].name);
     EXPECT_EQ(var->type(), expected[i].type);
-    if (expected[i].item) EXPECT_EQ(var->extra(), expected[i].item);
+    if (expected[i].item) {
+      EXPECT_EQ(var->extra(), expected[i].item);
+    }
     EXPECT_NE(var->extra(), nullptr);
   }
   int32_t stored = 0;

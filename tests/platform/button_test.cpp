@@ -26,8 +26,6 @@ struct Buttons : qotest::FocusedWindow {
   UINT state(HWND b) { return static_cast<UINT>(SendMessageA(b, BM_GETSTATE, 0, 0)); }
 };
 
-}  // namespace
-
 TEST_F(Buttons, AClickPushesCapturesAndClicksOnRelease) {
   HWND b = add("확인", BS_PUSHBUTTON | WS_TABSTOP, RECT{10, 10, 90, 33}, 1);
   ui.runUntilIdle();
@@ -49,7 +47,9 @@ TEST_F(Buttons, AClickPushesCapturesAndClicksOnRelease) {
                                      WM_CAPTURECHANGED, WM_COMMAND}));
   EXPECT_EQ(commandCodes(log, b), std::vector<int>{BN_CLICKED});
   for (const qotest::Logged& l : log.entries)
-    if (l.message == WM_COMMAND) EXPECT_EQ(LOWORD(l.wParam), 1);
+    if (l.message == WM_COMMAND) {
+      EXPECT_EQ(LOWORD(l.wParam), 1);
+    }
 }
 
 TEST_F(Buttons, ReleasedAwayFromTheButtonDoesNotClick) {
@@ -314,3 +314,5 @@ TEST_F(Buttons, PictureOfButtonsInTheirStates) {
   (void)radio2;
   (void)multi;
 }
+
+}  // namespace

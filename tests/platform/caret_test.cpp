@@ -9,7 +9,6 @@ using qotest::kWhite;
 
 namespace {
 
-
 struct CaretFixture : qotest::FocusedWindow {
   void SetUp() override {
     FocusedWindow::SetUp();
@@ -19,8 +18,6 @@ struct CaretFixture : qotest::FocusedWindow {
   void TearDown() override { SetCaretBlinkTime(530); }
   COLORREF at() { return ui.pixel(w, 10, 10); }
 };
-
-}  // namespace
 
 TEST_F(CaretFixture, BlinksEveryBlinkTimeByInvertingItsRectangle) {
   EXPECT_EQ(GetCaretBlinkTime(), 530u);
@@ -93,3 +90,5 @@ TEST_F(CaretFixture, HiddenWhilePainting) {
   EXPECT_EQ(seen, kWhite);
   EXPECT_EQ(at(), kBlack);
 }
+
+}  // namespace

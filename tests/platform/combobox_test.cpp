@@ -56,8 +56,6 @@ struct ComboBox : qotest::ListControls {
 
 const std::vector<int> chosenAndClosed{CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP};
 
-}  // namespace
-
 // A click on the button opens the list below the combo, holding the mouse;
 // a click on an item chooses it and closes the list.
 TEST_F(ComboBox, ClickOpensTheListAndAClickOnAnItemChooses) {
@@ -461,3 +459,5 @@ TEST_F(ComboBox, SimpleComboShowsItsList) {
   EXPECT_TRUE(notes.empty());
   EXPECT_TRUE(ui.writePng(top, png("combobox_simple.png")));
 }
+
+}  // namespace

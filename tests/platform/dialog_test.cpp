@@ -61,8 +61,6 @@ class DialogTest : public ::testing::Test {
 
 HWND controlOf(HWND dialog, int id) { return GetDlgItem(dialog, id); }
 
-}  // namespace
-
 TEST_F(DialogTest, TemplateBytesReadBackAsWritten) {
   auto bytes = dialogBytes({item("QoTestEdit", "가나", 100, WS_TABSTOP, 5, 6, 70, 12)});
   qoplat::controls::DialogTemplate t;
@@ -415,3 +413,5 @@ TEST_F(DialogTest, ItemHelpersReadAndWriteControlsById) {
   DestroyWindow(dialog);
   EXPECT_FALSE(EndDialog(dialog, 1));
 }
+
+}  // namespace

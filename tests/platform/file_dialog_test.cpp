@@ -65,8 +65,6 @@ class FileDialogTest : public ::testing::Test {
   CommonDialogRecorder dialogs;
 };
 
-}  // namespace
-
 TEST_F(FileDialogTest, ScriptedChoicesAreWrittenAsTheDialogWritesThem) {
   struct Case {
     const char* name;
@@ -88,7 +86,9 @@ TEST_F(FileDialogTest, ScriptedChoicesAreWrittenAsTheDialogWritesThem) {
     EXPECT_EQ(std::string(r.file, k.file.size()), k.file) << k.name;
     EXPECT_EQ(r.file[k.file.size()], 0) << k.name;
     EXPECT_EQ(r.ofn.nFileOffset, k.offset) << k.name;
-    if (k.chosen.size() == 1) EXPECT_EQ(r.ofn.nFileExtension, k.extension) << k.name;
+    if (k.chosen.size() == 1) {
+      EXPECT_EQ(r.ofn.nFileExtension, k.extension) << k.name;
+    }
     EXPECT_STREQ(r.title, k.title) << k.name;
     EXPECT_EQ(r.ofn.nFilterIndex, 2u) << k.name;
   }
@@ -174,8 +174,6 @@ TEST_F(FileDialogTest, SavingOverAFileAsksFirstAndANewNameTakesTheDefaultExtensi
   EXPECT_EQ(std::string(r.title), "새 서류.yb");
 }
 
-namespace {
-
 // What the Explorer hook saw and did.
 struct HookLog {
   std::vector<UINT> notices;
@@ -212,8 +210,6 @@ UINT_PTR CALLBACK explorerHook(HWND hook, UINT message, WPARAM, LPARAM lParam) {
   }
   return FALSE;
 }
-
-}  // namespace
 
 TEST_F(FileDialogTest, AnExplorerHookWithAChildTemplateSeesTheDialogAndMayRefuseItsChoice) {
   HMODULE module = LoadLibraryA(QO_TEST_RESOURCES);
@@ -266,8 +262,6 @@ TEST(FileDialogHeadless, WithNoOneToAnswerTheDialogIsCancelled) {
   EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(CDERR_STRUCTSIZE));
 }
 
-namespace {
-
 // An old-style hook that turns the open dialog into a folder chooser.
 std::string* chosenFolder = nullptr;
 
@@ -285,8 +279,6 @@ UINT_PTR CALLBACK folderHook(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
   }
   return FALSE;
 }
-
-}  // namespace
 
 TEST_F(FileDialogTest, AnOldStyleTemplateWithAHookChoosesAFolder) {
   HMODULE module = LoadLibraryA(QO_TEST_RESOURCES);
@@ -326,3 +318,5 @@ TEST_F(FileDialogTest, AnOldStyleTemplateWithAHookChoosesAFolder) {
   EXPECT_EQ(chosen, folder / "sub");
   FreeLibrary(module);
 }
+
+}  // namespace

@@ -75,8 +75,6 @@ struct FrameControls : ::testing::Test {
   void TearDown() override { DestroyWindow(w); }
 };
 
-}  // namespace
-
 TEST_F(FrameControls, PiecesShowTheirStates) {
   EXPECT_TRUE(ui.writePng(w, std::string(QO_TEST_BINARY_DIR) + "/frame_controls.png"));
   const COLORREF black = RGB(0, 0, 0), white = RGB(255, 255, 255);
@@ -140,3 +138,5 @@ TEST_F(FrameControls, BadArgumentsFail) {
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
   ReleaseDC(w, dc);
 }
+
+}  // namespace

@@ -57,8 +57,6 @@ struct Header : qotest::FocusedWindow {
   }
 };
 
-}  // namespace
-
 TEST_F(Header, AButtonItemGoesDownUnderThePressAndClicksOnRelease) {
   make();
   COLORREF up = ui.pixel(h, 150, 0);
@@ -300,3 +298,5 @@ TEST_F(Header, Picture) {
   ui.release(h, 340, 12);
   ui.runUntilIdle();
 }
+
+}  // namespace

@@ -25,8 +25,6 @@ unsigned int imeCode(const char* c) {
 
 struct InputMethod : qotest::FocusedWindow {};
 
-}  // namespace
-
 // A character typed in Korean comes as a one-character composition whose
 // result DefWindowProc turns into WM_IME_CHAR, then WM_CHAR lead and trail.
 TEST_F(InputMethod, TypedKoreanCharacterComesAsCompositionThenImeCharThenCharPair) {
@@ -91,3 +89,5 @@ TEST_F(InputMethod, CompositionStepsAreShownThenTheLastIsCommitted) {
   auto m = log.messages(w);
   EXPECT_EQ(std::count(m.begin(), m.end(), WM_IME_STARTCOMPOSITION), 1);
 }
+
+}  // namespace

@@ -52,8 +52,6 @@ struct ListBox : qotest::ListControls {
 const std::vector<int> none;
 const std::vector<int> selChange{LBN_SELCHANGE};
 
-}  // namespace
-
 // The system's order: ASCII letters folded to lower case, bytes unsigned, so
 // "_" sorts before letters and Korean after every ASCII text, in code order;
 // equal texts keep their arrival order.
@@ -501,3 +499,5 @@ TEST_F(ListBox, PicturesOfSelections) {
   EXPECT_EQ(ui.pixel(list, 80, centre(2).y), GetSysColor(COLOR_HIGHLIGHT));
   EXPECT_TRUE(ui.writePng(top, png("listbox_ownerdraw.png")));
 }
+
+}  // namespace

@@ -29,8 +29,6 @@ struct MenuItems : qotest::FocusedWindow {
   }
 };
 
-}  // namespace
-
 // A character no item marks: the owner is asked, and its answer ignores
 // (a beep), chooses, selects or closes.
 TEST_F(MenuItems, UnmatchedCharacterAsksTheOwnerWithMenuChar) {
@@ -249,3 +247,5 @@ TEST_F(MenuItems, MenuBarItemOfTheOpenDropDownIsPushed) {
   EXPECT_EQ(open, GetSysColor(COLOR_BTNSHADOW));
   EXPECT_EQ(barPixel(0, 0), GetSysColor(COLOR_MENU));
 }
+
+}  // namespace

@@ -43,8 +43,6 @@ class MessageBoxDialogTest : public ::testing::Test {
   void SetUp() override { boxes.showDialogs(); }
 };
 
-}  // namespace
-
 TEST_F(MessageBoxDialogTest, EveryButtonSetWithItsDefaultButton) {
   struct Case {
     UINT type;
@@ -168,3 +166,5 @@ TEST_F(MessageBoxDialogTest, DrawnWithIconTextAndButtons) {
     EXPECT_EQ(face, GetSysColor(COLOR_BTNFACE)) << c.file;
   }
 }
+
+}  // namespace

@@ -13,8 +13,6 @@ struct ProgressBars : qotest::FocusedWindow {
   HWND add(DWORD style, RECT r) { return makeControl(PROGRESS_CLASSA, "", style, r, w, 100); }
 };
 
-}  // namespace
-
 TEST_F(ProgressBars, RangePositionAndSteps) {
   HWND bar = add(0, RECT{10, 10, 210, 30});
   EXPECT_EQ(SendMessageA(bar, PBM_GETPOS, 0, 0), 0);
@@ -69,3 +67,5 @@ TEST_F(ProgressBars, PictureOfBlocksAndSmoothBars) {
   EXPECT_EQ(ui.pixel(upright, 8, 95), GetSysColor(COLOR_HIGHLIGHT)) << "a vertical bar fills from the bottom";
   EXPECT_EQ(ui.pixel(upright, 8, 5), GetSysColor(COLOR_3DFACE));
 }
+
+}  // namespace

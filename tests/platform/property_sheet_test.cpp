@@ -99,8 +99,6 @@ struct Sheet : qotest::FocusedWindow {
 
 using Events = std::vector<std::string>;
 
-}  // namespace
-
 TEST_F(Sheet, PagesComeWhenShownCtrlTabMovesApplyFollowsChangesAndOkAppliesAll) {
   bool ownerEnabled = true;
   ui.whenWaiting([&] {
@@ -245,3 +243,5 @@ TEST_F(Sheet, Picture) {
   });
   EXPECT_EQ(PropertySheetA(&header), 0);
 }
+
+}  // namespace

@@ -24,8 +24,6 @@ class ResourcesTest : public ::testing::Test {
 
 INT_PTR CALLBACK plainProc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
 
-}  // namespace
-
 TEST_F(ResourcesTest, StringsAreCutWholeCharactersAtATime) {
   ASSERT_TRUE(module);
   char buffer[64];
@@ -203,3 +201,5 @@ TEST_F(ResourcesTest, IconsAndCursorsWithTheirTransparentPart) {
   EXPECT_FALSE(LoadIconA(module, "NOSUCH"));
   EXPECT_FALSE(LoadCursorA(module, MAKEINTRESOURCEA(5)));  // an icon of that number is no cursor
 }
+
+}  // namespace

@@ -50,8 +50,6 @@ struct ScrollBarControls : qotest::FocusedWindow {
   }
 };
 
-}  // namespace
-
 TEST_F(ScrollBarControls, ArrowsStepAndRepeatWhileHeld) {
   ui.click(bar, 8, 195);
   ui.runUntilIdle();
@@ -193,3 +191,5 @@ TEST_F(ScrollBarControls, PictureOfBars) {
   });
   ui.runUntilIdle();
 }
+
+}  // namespace

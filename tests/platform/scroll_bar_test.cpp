@@ -66,8 +66,6 @@ struct ScrollBars : ::testing::Test {
   }
 };
 
-}  // namespace
-
 TEST_F(ScrollBars, ClickOnAnArrowStepsOnceThenEnds) {
   ui.click(w, downArrow().x, downArrow().y);
   ui.runUntilIdle();
@@ -178,3 +176,5 @@ TEST_F(ScrollBars, ScrollInfoKeepsThePositionInsideRangeAndPage) {
   EXPECT_EQ(GetScrollPos(w, SB_HORZ), 0);  // a page wider than the range
   EXPECT_FALSE(GetWindowLongA(w, GWL_STYLE) & WS_HSCROLL);  // nothing to scroll: the bar goes
 }
+
+}  // namespace

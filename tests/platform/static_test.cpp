@@ -22,8 +22,6 @@ HBITMAP smallBitmap() {
   return CreateBitmap(6, 4, 1, 32, bits.data());
 }
 
-}  // namespace
-
 TEST_F(Statics, ClicksGoThroughUnlessTheStaticNotifies) {
   HWND plain = add("글", SS_LEFT, RECT{10, 10, 110, 30});
   HWND notify = add("알림", SS_LEFT | SS_NOTIFY, RECT{10, 40, 110, 60}, 5);
@@ -129,3 +127,5 @@ TEST_F(Statics, PictureOfStaticKinds) {
   DestroyWindow(pic);
   DeleteObject(bmp);
 }
+
+}  // namespace

@@ -24,8 +24,6 @@ struct StatusBars : qotest::FocusedWindow {
   }
 };
 
-}  // namespace
-
 TEST_F(StatusBars, ItSitsAlongTheParentsBottomAndFollowsItsSize) {
   ASSERT_TRUE(bar);
   RECT c;
@@ -170,3 +168,5 @@ TEST(CommonControls, StartingChecksTheRecordSize) {
   for (const char* name : {STATUSCLASSNAMEA, PROGRESS_CLASSA, TRACKBAR_CLASSA, UPDOWN_CLASSA})
     EXPECT_TRUE(GetClassInfoA(nullptr, name, &wc)) << name;
 }
+
+}  // namespace

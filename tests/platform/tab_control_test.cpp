@@ -50,8 +50,6 @@ struct Tabs : qotest::FocusedWindow {
   }
 };
 
-}  // namespace
-
 TEST_F(Tabs, APressChoosesATabUnlessTheParentRefuses) {
   make(TCS_TABS, {"일반", "색깔", "글꼴"});
   EXPECT_EQ(current(), 0) << "the first tab inserted is the chosen one";
@@ -223,3 +221,5 @@ TEST_F(Tabs, Picture) {
   SendMessageA(t, TCM_SETCURSEL, 2, 0);
   EXPECT_TRUE(ui.writePng(w, std::string(QO_TEST_BINARY_DIR) + "/tab_buttons.png"));
 }
+
+}  // namespace

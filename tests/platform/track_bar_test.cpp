@@ -34,8 +34,6 @@ struct TrackBars : qotest::FocusedWindow {
   }
 };
 
-}  // namespace
-
 TEST_F(TrackBars, KeysMoveTheThumbAndTellTheParent) {
   EXPECT_EQ(SendMessageA(bar, WM_GETDLGCODE, 0, 0), DLGC_WANTARROWS);
   SetFocus(bar);
@@ -135,3 +133,5 @@ TEST_F(TrackBars, PictureOfTrackBars) {
   EXPECT_EQ(ui.pixel(bar, thumb.left, thumb.top + 3), GetSysColor(COLOR_3DHILIGHT));
   EXPECT_EQ(ui.pixel(bar, thumb.right - 1, thumb.top + 3), GetSysColor(COLOR_3DDKSHADOW));
 }
+
+}  // namespace

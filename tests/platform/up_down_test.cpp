@@ -49,8 +49,6 @@ struct UpDowns : qotest::FocusedWindow {
   int pos() const { return static_cast<int>(SendMessageA(spin, UDM_GETPOS32, 0, 0)); }
 };
 
-}  // namespace
-
 TEST_F(UpDowns, ItSitsAgainstItsBuddyAndShowsThePosition) {
   RECT e, s;
   GetWindowRect(edit, &e);
@@ -192,3 +190,5 @@ TEST_F(UpDowns, PictureOfUpDowns) {
   (void)across;
   (void)off;
 }
+
+}  // namespace

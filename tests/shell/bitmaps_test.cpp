@@ -132,7 +132,9 @@ TEST(TransparentDrawing, PlacesTheImageByZoomAndCentring) {
     EXPECT_EQ(rows.back(), c.lastRow) << c.name;
     int y = c.firstRow + 2;  // below the key corner, also when doubled
     for (int x : {1, 7, 30, c.lastColumn})
-      if (c.columnAt) EXPECT_EQ(GetPixel(canvas.dc, x, y), columnColour(c.columnAt(x))) << c.name << " x " << x;
+      if (c.columnAt) {
+        EXPECT_EQ(GetPixel(canvas.dc, x, y), columnColour(c.columnAt(x))) << c.name << " x " << x;
+      }
     EXPECT_NE(GetPixel(canvas.dc, c.lastColumn, y), kBack) << c.name;
     EXPECT_EQ(GetPixel(canvas.dc, c.lastColumn + 1, y), kBack) << c.name;
   }

@@ -187,7 +187,7 @@ TEST_F(ControlWrappers, ScrollWrappersWorkOnBarsAndIgnoreANullWindow) {
   EXPECT_EQ(min, 0);
   EXPECT_EQ(max, 100);
   EXPECT_EQ(sbmGetPos(bar, SB_CTL), 40);
-  SCROLLINFO info{sizeof info, SIF_PAGE};
+  SCROLLINFO info{sizeof info, SIF_PAGE, 0, 0, 0, 0, 0};
   GetScrollInfo(bar, SB_CTL, &info);
   EXPECT_EQ(info.nPage, 10u);
 

@@ -134,8 +134,6 @@ class MainWindow : public StartUp {
   cMainSettings* settingsBefore = installMainSettings(nullptr);
 };
 
-}  // namespace
-
 TEST_F(MainWindow, CloseAsksEveryDocumentFirstAndClosesThemAll) {
   TestDocuments three(3);
   installMainDocuments(&three);
@@ -305,14 +303,14 @@ TEST_F(MainWindow, SavedPositionAndShowCommand) {
   struct Case {
     SavedPlacement placement;
     int32_t flags;
-    RECT expected;  // left, top, width, height; {-1} centred
+    RECT expected;  // left, top, width, height; left -1: centred
     bool maximised;
   } cases[] = {
       {{true, 10, 20, 500, 300, 1}, 0, {10, 20, 500, 300}, false},
       {{true, 10, 20, 500, 300, 2}, 0, {10, 20, 500, 300}, false},
       {{true, 10, 20, 500, 300, 3}, 0, {}, true},
-      {{true, 10, 20, 500, 300, 1}, kProgramFixedSize, {-1}, false},
-      {{false, 0, 0, 0, 0, 0}, 0, {-1}, false},
+      {{true, 10, 20, 500, 300, 1}, kProgramFixedSize, {-1, 0, 0, 0}, false},
+      {{false, 0, 0, 0, 0, 0}, 0, {-1, 0, 0, 0}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.placement.showCommand + 10 * c.flags);
@@ -364,3 +362,5 @@ TEST_F(MainWindow, StatusBarShowsCommentsOnBehalfOfWindows) {
             0);
   EXPECT_EQ(shown, (std::vector<std::string>{"이름을 입력합니다.", "이름을 입력합니다.", ""}));
 }
+
+}  // namespace

@@ -32,11 +32,10 @@ TEST_F(ShellResourcesTest, LoginTemplateHasTheControlsTheLoginNeeds) {
   EXPECT_EQ(t.items[5].style & BS_TYPEMASK, static_cast<DWORD>(BS_DEFPUSHBUTTON));
 }
 
-// The diagnosis dialog as its Part lays it out, driven by the keyboard.
+// The diagnosis dialog laid out in dialog units, driven by the keyboard.
 TEST_F(ShellResourcesTest, DiagnosisDialogLaidOutInDialogUnitsAndDriven) {
   ASSERT_TRUE(module);
   qoplat::testkit::UiDriver ui;
-  int ended = -1;
   handler() = [&](HWND d, UINT m, WPARAM w, LPARAM) -> INT_PTR {
     if (m == WM_INITDIALOG) {
       CheckDlgButton(d, 2040, BST_CHECKED);

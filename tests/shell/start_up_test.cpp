@@ -163,7 +163,9 @@ TEST_F(StartUp, FailuresShowTheirMessageAndEndWithMinusOne) {
     c.arrange(*this, spec);
     EXPECT_EQ(start(spec), -1);
     ASSERT_EQ(boxes.shown().size(), 1u);
-    if (c.text) EXPECT_EQ(boxes.shown()[0].text, c.text);
+    if (c.text) {
+      EXPECT_EQ(boxes.shown()[0].text, c.text);
+    }
     EXPECT_EQ(boxes.shown()[0].caption, c.caption);
     EXPECT_TRUE(boxes.shown()[0].style & MB_ICONHAND);
     EXPECT_FALSE(qoApp()->getAppTopWindow());

@@ -70,8 +70,6 @@ class MainDocuments : public qotest::StartUp {
   }
 };
 
-}  // namespace
-
 TEST_F(MainDocuments, TheStartFormOpensInAFrameBetweenToolbarAndStatusBar) {
   std::string frameClass, document;
   int type = 0;
@@ -367,3 +365,5 @@ TEST_F(MainDocuments, MenuStatesFollowTheFormAndThePreview) {
   EXPECT_TRUE(previewChecked);
   EXPECT_EQ(afterBack, (std::vector<std::string>{"서류(&F)", "편집(&E)", "자료(&R)", "그밖에(&O)"}));
 }
+
+}  // namespace

@@ -102,8 +102,6 @@ class TopNotifications : public qotest::StartUp {
   ToolDialogs tools;
 };
 
-}  // namespace
-
 TEST_F(TopNotifications, SwitchingKeysConfigurationHelpAndLogin) {
   class Settings : public cMainSettings {
    public:
@@ -302,3 +300,5 @@ TEST_F(TopNotifications, ADocumentClosedDuringItsModalDialogClosesAfterIt) {
   EXPECT_TRUE(aliveAfterDialog);
   EXPECT_EQ(atEnd, (std::vector<bool>{false, true, true}));
 }
+
+}  // namespace

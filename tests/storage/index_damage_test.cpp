@@ -182,7 +182,9 @@ TEST_F(IndexDamage, EachDamagedNodeIsFoundAndRebuiltWithEveryRecordKept) {
     c.damage(c.file);
     qoErrorClear();
     EXPECT_EQ(openChecks(), c.foundAtOpen ? 0 : 1) << c.what;
-    if (c.foundAtOpen) EXPECT_EQ(head(), kBadIndex) << c.what;
+    if (c.foundAtOpen) {
+      EXPECT_EQ(head(), kBadIndex) << c.what;
+    }
     EXPECT_EQ(entryChecks(), 0) << c.what;
     EXPECT_EQ(head(), kBadIndex) << c.what;
     // Diagnosed without the rebuild, the damage is reported, not passed.

@@ -205,7 +205,9 @@ TEST_F(KeptIndex, ABatchKilledWhileItWritesNewNodesEarlyLeavesAnIndexThatAgrees)
       [&](int n) {
         bool agrees = expectAgreesOrFoundOut(killPoint(n));
         // Before the batch's end nothing it wrote is referred to.
-        if (n == 1) EXPECT_TRUE(agrees);
+        if (n == 1) {
+          EXPECT_TRUE(agrees);
+        }
       });
   EXPECT_GT(points, 3);
 }

@@ -80,7 +80,9 @@ TEST_F(RecordSearch, EveryPathFindsWhatTheModelFinds) {
       int ok = dbFindRecord(&table, current, field, sought.c_str(), flags, &found);
       ASSERT_EQ(found, expected) << "field " << field << " '" << sought << "' flags " << flags << " from " << current;
       ASSERT_EQ(ok, expected >= 0 ? 1 : 0);
-      if (!ok) ASSERT_EQ(head(), "해당 자료가 없습니다.");
+      if (!ok) {
+        ASSERT_EQ(head(), "해당 자료가 없습니다.");
+      }
     }
   }
 }
@@ -132,7 +134,9 @@ TEST_F(RecordSearch, TextModesAndRefusals) {
     long found = -7;
     EXPECT_EQ(dbFindRecord(&table, c.current, c.field, c.text, c.flags, &found), c.message ? 0 : 1) << c.text;
     EXPECT_EQ(found, c.found) << c.text << " " << c.flags;
-    if (c.message) EXPECT_NE(message().find(c.message), std::string::npos) << c.text << ": " << message();
+    if (c.message) {
+      EXPECT_NE(message().find(c.message), std::string::npos) << c.text << ": " << message();
+    }
   }
   // Through the index, a record outside the selection is never found.
   ASSERT_EQ(table.siPushLevel(arrayOf({1, 2})), 1);

@@ -303,7 +303,9 @@ TEST_F(TableBatch, BlocksOfAscendingKeysLeaveTheSameFilesAsOneByOne) {
       std::vector<char> r = records[static_cast<size_t>(i)];
       bool appended = table.recAppend(r.data(), 1, 0, nullptr, nullptr) != 0;
       ASSERT_EQ(appended, i != 3100) << i << " " << message();
-      if (!appended) EXPECT_EQ(message(), kMsgDuplicatePrimaryKey);
+      if (!appended) {
+        EXPECT_EQ(message(), kMsgDuplicatePrimaryKey);
+      }
     }
     ASSERT_EQ(batch.commit(), 1) << message();
   }

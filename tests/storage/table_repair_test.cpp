@@ -34,7 +34,9 @@ class TableRepair : public OpenTable {
             le32(t.blobNew(0, memo.data(), static_cast<int32_t>(memo.size()))));
     }
     t.close();
-    if (nFlags) ASSERT_EQ(fiRebuildIndexesOfFile(tablePath().c_str(), FI_REBUILD_FIELDS), 1) << message();
+    if (nFlags) {
+      ASSERT_EQ(fiRebuildIndexesOfFile(tablePath().c_str(), FI_REBUILD_FIELDS), 1) << message();
+    }
   }
   int64_t fileLength() const { return static_cast<int64_t>(bytes("t.yb").size()); }
   // The table opens with every check and its field indexes pass theirs.
@@ -102,7 +104,9 @@ TEST_F(TableRepair, DamagedFilesAreRepairedWithNothingRecoverableLost) {
     {
       cTable before;
       EXPECT_EQ(before.open(tablePath().c_str()), c.opensBefore ? 1 : 0) << c.what;
-      if (!c.opensBefore) EXPECT_EQ(head(), "서류의 구조가 잘못 되었습니다.") << c.what;
+      if (!c.opensBefore) {
+        EXPECT_EQ(head(), "서류의 구조가 잘못 되었습니다.") << c.what;
+      }
     }
     ASSERT_EQ(dbxDiagFile(tablePath().c_str(), DIAG_TABLE_FILE | DIAG_INDEX_FILES, nullptr), 1) << c.what << ": " << message();
     EXPECT_EQ(header32(4), c.records) << c.what;
