@@ -32,8 +32,8 @@ int DocUiSetBorderStyle(HWND window, int style);
 LRESULT DocRepShowBandDlg(HWND window);
 int DocQueryAvailRepPage(HWND window, int page);
 
-// Work on the document's table, asking the user where the Part of each
-// says so; failures are shown over the window.
+// Work on the document's table (packing asks the user first); failures are
+// shown over the window.
 int DocPack(HWND window, long* count);
 // which: 1 selects the deleted records, 0 the undeleted ones.
 int DocSelectDeleted(HWND window, int which, long* count);
