@@ -342,6 +342,12 @@ inline constexpr char kMsgFindDialogNotBuilt[] = "The find dialog is not built."
 inline constexpr char kMsgFindModeWhole[] = "전체 내용 일치";
 inline constexpr char kMsgFindModePart[] = "일부 내용 일치";
 inline constexpr char kMsgFindModeStart[] = "시작 부분 일치";
+// The record range dialog.
+inline constexpr char kMsgRangeNoBuffer[] = "No range or range buffer in DlgGetRange().";
+inline constexpr char kMsgRangeInvalid[] = "Invalid range in DlgGetRange().";
+inline constexpr char kMsgRangeStartAfterEnd[] = "Start value is greater than end value.";
+inline constexpr char kMsgRangeStartTooSmallHead[] = "Start value must be greater than or equal to ";  // then the bound and "."
+inline constexpr char kMsgRangeEndTooLargeHead[] = "End value must be less than or equal to ";  // then the bound and "."
 inline constexpr char kMsgCalculatorNotBuilt[] = "The calculator is not built.";
 inline constexpr char kMsgQuickSelectNotBuilt[] = "The quick-select dialog is not built.";
 
@@ -448,6 +454,19 @@ inline constexpr char kMsgListControlsNotBuilt[] = "목록 상자와 콤보 상�
 inline constexpr char kMsgFormObjectNotSpecified[] = "Object not specified.";
 inline constexpr char kMsgFormObjectNotAccessibleHead[] = "Specified object '";
 inline constexpr char kMsgFormObjectNotAccessibleTail[] = "' is not accessable.";
+inline constexpr char kMsgFormFocusNotField[] = "현재 Object는 항목이 아닙니다.";
+inline constexpr char kMsgFormCopyToTitle[] = "Copy To";
+// The item menu of a form's objects.
+inline constexpr char kMsgItemMenuUndo[] = "실행취소(&U)";
+inline constexpr char kMsgItemMenuCopy[] = "베껴두기(&C)";
+inline constexpr char kMsgItemMenuCut[] = "오려두기(&T)";
+inline constexpr char kMsgItemMenuPaste[] = "붙여넣기(&P)";
+inline constexpr char kMsgItemMenuDelete[] = "삭제(&D)";
+inline constexpr char kMsgItemMenuSelectAll[] = "모두선택(&A)";
+inline constexpr char kMsgItemMenuPlay[] = "재생";
+inline constexpr char kMsgItemMenuOpen[] = "열기(&O)";
+inline constexpr char kMsgItemMenuFindName[] = "서류명 찾기..";
+inline constexpr char kMsgItemMenuFindNameTitle[] = "서류 찾기";
 
 // The grid view and its column layouts.
 inline constexpr char kMsgNoTableInfo[] = "No table info.";
