@@ -102,7 +102,13 @@ class cFormView : public cFR {
   void onShowError();
   LRESULT onDocMessage(UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT setFieldValue(int fieldNo, const void* value);
+  // DOC_FIND: a focused grid's own search, else the record found by the
+  // request in the chosen or the focused field becomes the current one.
+  // 1 when found, 0 with the reason in the error state.
   LRESULT findInForm(void* request);
+  // DOC_SELECTRANGE, DOC_SELECTGROUP (each after its dialog) and
+  // DOC_SELECTNULL: the records kept become a new selection and the parent
+  // hears of it; a failure is shown.
   LRESULT selectRecords(UINT message);
   LRESULT objectCall(WPARAM how, void* request);
 
@@ -247,6 +253,9 @@ class cFormView : public cFR {
 
   // ---- object operations the runner uses ----
   void markModified();
+  // DOC_COPYRECORDS: the current record appended to a table document the
+  // person names; 1 when copied (the parent told), 0 after showing why not.
+  int copyCurRecordToFile();
   // The form's file lost objects in reading: no record is changed or
   // added through it and the form itself is never saved.
   void keepReadOnly();

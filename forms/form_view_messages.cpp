@@ -173,6 +173,14 @@ LRESULT cFormView::onDocMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       if (gridForm)
         sendToGrid(message, wParam, lParam);
       return 0;
+    case DOC_SELECTRANGE:
+    case DOC_SELECTGROUP:
+    case DOC_SELECTNULL: return selectRecords(message);
+    case DOC_COPYRECORDS:
+      if (!isWorking() && saveRecord())
+        copyCurRecordToFile();
+      return 0;
+    case DOC_FIND: return findInForm(reinterpret_cast<void*>(lParam));
     case DOC_WINDOW:
       return static_cast<LRESULT>(
           (focused && isGridKind(focused->kind) && focused->window ? focused->window : hwnd).id);

@@ -17,6 +17,22 @@ std::string dialogFilter(const char* text) {
   return filter + '\0';
 }
 
+// The record of a table-document choice starting in the work folder.
+OPENFILENAMEA tableFileRecord(HWND owner, const char* title, const std::string& filter, char* file, DWORD flags) {
+  file[0] = '\0';
+  OPENFILENAMEA record{};
+  record.lStructSize = sizeof record;
+  record.hwndOwner = owner;
+  record.lpstrFilter = filter.c_str();
+  record.lpstrFile = file;
+  record.nMaxFile = MAX_PATH;
+  record.lpstrInitialDir = qoApp()->workDir();
+  record.lpstrTitle = title;
+  record.lpstrDefExt = "YB";
+  record.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | flags;
+  return record;
+}
+
 }  // namespace
 
 bool chooseFolder(HWND owner, const char* title, char* folder) {
@@ -34,16 +50,12 @@ bool chooseFolder(HWND owner, const char* title, char* folder) {
 
 bool chooseTableFile(HWND owner, const char* title, char* file) {
   std::string filter = dialogFilter(kMsgTableFileFilter);
-  file[0] = '\0';
-  OPENFILENAMEA open{};
-  open.lStructSize = sizeof open;
-  open.hwndOwner = owner;
-  open.lpstrFilter = filter.c_str();
-  open.lpstrFile = file;
-  open.nMaxFile = MAX_PATH;
-  open.lpstrInitialDir = qoApp()->workDir();
-  open.lpstrTitle = title;
-  open.lpstrDefExt = "YB";
-  open.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
+  OPENFILENAMEA open = tableFileRecord(owner, title, filter, file, OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST);
   return GetOpenFileNameA(&open) != FALSE;
+}
+
+bool chooseTableFileToSave(HWND owner, const char* title, char* file) {
+  std::string filter = dialogFilter(kMsgTableFileFilter);
+  OPENFILENAMEA save = tableFileRecord(owner, title, filter, file, OFN_PATHMUSTEXIST);
+  return GetSaveFileNameA(&save) != FALSE;
 }

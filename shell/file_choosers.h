@@ -1,6 +1,7 @@
-// The two file choices the settings and saving dialogs offer behind their
-// ".." buttons: a folder, and an existing table document. Both start in
-// the application's work folder and answer false when the person cancels.
+// The file choices the settings, saving and copying commands offer: a
+// folder, an existing table document, and a table document to write into.
+// All start in the application's work folder and answer false when the
+// person cancels.
 #pragma once
 
 #include "platform/wintypes.h"
@@ -9,3 +10,6 @@
 bool chooseFolder(HWND owner, const char* title, char* folder);
 // `file` (MAX_PATH bytes) receives the chosen table document (".YB").
 bool chooseTableFile(HWND owner, const char* title, char* file);
+// `file` (MAX_PATH bytes) receives the table document named in the save
+// dialog (".YB" added to a name without an extension); it need not exist.
+bool chooseTableFileToSave(HWND owner, const char* title, char* file);

@@ -50,6 +50,7 @@ class FormTable : public testing::Test {
       auto* noti = reinterpret_cast<cNoti*>(lParam);
       notes.push_back(static_cast<int>(code));
       values.push_back(noti->value);
+      texts.push_back(text(noti->text));
       LRESULT answer = vetoes.count(static_cast<int>(code)) ? 1 : 0;
       endNotiWay(noti);
       return answer;
@@ -117,6 +118,7 @@ class FormTable : public testing::Test {
   HWND top{};
   std::vector<int> notes;
   std::vector<int32_t> values;
+  std::vector<std::string> texts;  // the notifications' texts
   std::set<int> vetoes;
 };
 

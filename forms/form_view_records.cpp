@@ -1,0 +1,104 @@
+// The form view's commands on the records of its table as a whole: finding
+// a record (the find dialog's request), keeping a range, a group or the
+// records with empty fields as a new selection, and copying the current
+// record into another table document.
+#include "core/document_messages.h"
+#include "core/error_state.h"
+#include "core/files.h"
+#include "core/messages.h"
+#include "core/notification.h"
+#include "forms/form_view.h"
+#include "forms/user_item.h"
+#include "platform/window/window.h"
+#include "services/message_boxes.h"
+#include "shell/doc_functions.h"
+#include "shell/file_choosers.h"
+#include "shell/selection_dialogs.h"
+#include "storage/record_search.h"
+#include "storage/table.h"
+#include "storage/table_copies.h"
+
+LRESULT cFormView::findInForm(void* request) {
+  auto* find = static_cast<cFindRequest*>(request);
+  if (focused && isGridKind(focused->kind))
+    return focused->window ? SendMessageA(focused->window, DOC_FIND, 0, reinterpret_cast<LPARAM>(find)) : 0;
+  if (!find || !saveRecord())
+    return 0;
+  if (!table) {
+    qoErrorSetMsg(kMsgFormNoBaseTable);
+    return 0;
+  }
+  int field = 0;
+  if (find->word) {
+    // The list of fields was hidden: the search is in the focused field.
+    if (!focused || focused->kind != ITEM_FIELD) {
+      qoErrorSetMsg(kMsgFormFocusNotField);
+      return 0;
+    }
+    field = focused->fieldNo;
+  } else {
+    field = table->fldNo(find->field);
+  }
+  long found = -1;
+  if (!dbFindRecord(table, curRno(), field, find->text, find->flags, &found))
+    return 0;
+  DocMoveRecord(hwnd, found);
+  scrollFocusIntoView();
+  return 1;
+}
+
+LRESULT cFormView::selectRecords(UINT message) {
+  if (isWorking() || !table || !saveRecord())
+    return 0;
+  int selected = 0;
+  if (message == DOC_SELECTRANGE) {
+    int bounds[2] = {1, static_cast<int>(entries())};
+    int range[2] = {0, 0};
+    if (!DlgGetRange(hwnd, bounds, range))
+      return 0;
+    long count = 0;
+    selected = table->recSelectRange(range[0] - 1, range[1] - 1, &count);
+  } else if (message == DOC_SELECTGROUP) {
+    cString names;
+    if (!DlgGroupFlds(hwnd, table, names))
+      return 0;
+    selected = table->recSelectGroup(names);
+  } else {
+    selected = table->recSelectNull();
+  }
+  if (!selected) {
+    qoErrorShow(hwnd);
+    return 0;
+  }
+  DocReset(hwnd, 0);
+  cNoti entriesChanged;
+  entriesChanged.send(hwnd, NOTI_ENTRIES);
+  cNoti selectedNow;
+  selectedNow.send(hwnd, NOTI_SELECTED);
+  return 0;
+}
+
+int cFormView::copyCurRecordToFile() {
+  if (!table)
+    return 0;
+  char file[MAX_PATH] = {};
+  if (!chooseTableFileToSave(hwnd, kMsgFormCopyToTitle, file))
+    return 0;
+  if (!qoIsFile(file)) {
+    MbOK(hwnd, kMsgFileNotFound);
+    return 0;
+  }
+  cCopyToFile copy;
+  copy.mode = COPY_APPEND;
+  copy.target = file;
+  copy.first = copy.last = static_cast<int32_t>(curRno());
+  copy.runTrigger = 1;
+  if (!table->copyToFile(copy)) {
+    qoErrorShow(hwnd);
+    return 0;
+  }
+  cNoti copied;
+  copied.text = file;
+  copied.send(hwnd, NOTI_RECORDSCOPIED);
+  return 1;
+}
