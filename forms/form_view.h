@@ -134,6 +134,8 @@ class cFormView : public cFR {
   void onLButtonDown(int x, int y);
   void onLButtonUp(int x, int y);
   void onMouseMove(int x, int y);
+  LRESULT onControlDoubleClick(cUserItem* item, cNoti* noti);
+  void onTextCommand(const cNoti* noti);
   LRESULT onLButtonDblClk(int x, int y);
   int shellItem(cUserItem* item, int verb, int showErrors);
   void onContextMenu(HWND window, int screenX, int screenY);
@@ -141,6 +143,13 @@ class cFormView : public cFR {
   void onCommand(int id, int code, HWND control);
   // A control's notification into the item's event.
   void onItemCommand(cUserItem* item, int code);
+  // Commands 11 to 25 of the item menu.
+  void onItemMenuCommand(int id);
+  // The open dialog's file becomes the item's text ("서류명 찾기..").
+  void chooseDocumentName(cUserItem* item);
+  // The field's value as stored in the file put back into the record
+  // buffer (*changed: other fields changed too); 0 on the new-record row.
+  int restoreStoredValue(cUserItem* item, int* changed);
   void onCopy();
   void onCut();
   void onPaste();

@@ -13,6 +13,8 @@
 #include "core/notification.h"
 #include "forms/form_view.h"
 #include "forms/user_item.h"
+#include "controls/bubble.h"
+#include "platform/window/caret.h"
 #include "platform/window/messages.h"
 #include "platform/window/window.h"
 
@@ -22,6 +24,10 @@ namespace {
 constexpr int kEditChange = 0x0300;
 
 bool pressable(const cUserItem* item) { return item && (item->kind == ITEM_LABEL || item->kind == ITEM_IMAGEBOX); }
+
+// Labels, picture boxes and edits show their description as a tip while the
+// mouse is over them.
+bool showsTip(const cUserItem* item) { return pressable(item) || item->wndType() == ITEMWND_EDIT; }
 
 }  // namespace
 
@@ -89,6 +95,10 @@ LRESULT cFormView::sendToGrid(UINT message, WPARAM wParam, LPARAM lParam) {
 void cFormView::onCommand(int id, int code, HWND control) {
   if (popupEditor && control == popupEditor)
     return;
+  if (id >= FORMCMD_UNDO && id <= FORMCMD_FIND_NAME) {
+    onItemMenuCommand(id);
+    return;
+  }
   if (id >= 1000) {
     menuCommand(static_cast<uint16_t>(id), 0);
     return;
@@ -145,6 +155,55 @@ void cFormView::onLButtonUp(int x, int y) {
   cUserItem* item = itemFromPoint(x, y, 0);
   if (item && item == pressed && pressable(item))
     fireEvent(item, EVENT_CLICK);
+}
+
+void cFormView::onMouseMove(int x, int y) {
+  cUserItem* item = itemFromPoint(x, y, 0);
+  POINT at{x, y};
+  ClientToScreen(hwnd, &at);
+  setHoverItem(item ? item : root, at.x, at.y);
+  HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);
+  if (pressable(item) && item->hasEvent(EVENT_CLICK))
+    SetCursor(LoadCursorA(nullptr, IDC_HAND));
+  else if (GetCursor() != arrow)
+    SetCursor(arrow);
+}
+
+void cFormView::setHoverItem(cUserItem* item, int screenX, int screenY) {
+  if (item == hover)
+    return;
+  if (cUserItem* previous = hover) {
+    if (showsTip(previous))
+      bubbleHide(hwnd);
+    fireEvent(previous, EVENT_MOUSEEXIT);
+  }
+  hover = item;
+  if (!item)
+    return;
+  if (showsTip(item))
+    bubbleShow(screenX, screenY + 20, hwnd, item->description);
+  fireEvent(item, EVENT_MOUSEENTER);
+}
+
+// A control's double click: its own event, else a double click of the view
+// at that point.
+LRESULT cFormView::onControlDoubleClick(cUserItem* item, cNoti* noti) {
+  if (item && item->hasEvent(EVENT_DBLCLICK)) {
+    fireEvent(item, EVENT_DBLCLICK);
+    return 1;
+  }
+  POINT at{noti->x, noti->y};
+  MapWindowPoints(noti->hwndFrom, hwnd, &at, 1);
+  return onLButtonDblClk(at.x, at.y);
+}
+
+// A command text from below reaches the form's parent-notify event as a
+// command event of the form itself.
+void cFormView::onTextCommand(const cNoti* noti) {
+  cEvent event(EVENT_COMMAND, root ? static_cast<const char*>(root->getName()) : "");
+  event.setCommand(noti->text);
+  event.setValue(COMMAND_FROM_OTHERS);
+  fireItemEvent(root, EVENT_PARENTNOTIFY, &event);
 }
 
 cUserItem* cFormView::findObject(const char* name) {
@@ -207,6 +266,36 @@ LRESULT cFormView::onDocNotify(WPARAM code, cNoti* noti) {
       if (!modal)
         break;
       onKey(noti->key);
+      endNotiWay(noti);
+      return 0;
+    case NOTI_RECNO:
+      if (formStyle() == FORMSTYLE_GRID_WITH_FIELDS)
+        moveRecord(curRno(), 1);
+      endNotiWay(noti);
+      return 0;
+    case NOTI_IMAGEBUTTONUP:
+      if (item && item->kind == ITEM_IMAGEBOX)
+        fireEvent(item, EVENT_CLICK);
+      endNotiWay(noti);
+      return 0;
+    case NOTI_DBLCLK: {
+      const LRESULT answer = onControlDoubleClick(item, noti);
+      endNotiWay(noti);
+      return answer;
+    }
+    case NOTI_MOUSEMOVE: {
+      POINT at{noti->x, noti->y};
+      ClientToScreen(noti->hwndFrom, &at);
+      setHoverItem(item, at.x, at.y);
+      endNotiWay(noti);
+      return 0;
+    }
+    case NOTI_MOUSEDOWN:
+      fireEvent(item, EVENT_MOUSEDOWN);
+      endNotiWay(noti);
+      return 0;
+    case NOTI_TEXTCOMMAND:
+      onTextCommand(noti);
       endNotiWay(noti);
       return 0;
     default: break;

@@ -53,6 +53,15 @@ LRESULT cFormView::wndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_TIMER: fireEvent(reinterpret_cast<cUserItem*>(wParam), EVENT_TIMER); return 0;
     case WM_LBUTTONDOWN: onLButtonDown(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return 0;
     case WM_LBUTTONUP: onLButtonUp(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return 0;
+    case WM_MOUSEMOVE: onMouseMove(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return 0;
+    case WM_LBUTTONDBLCLK: onLButtonDblClk(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return 0;
+    case WM_CONTEXTMENU: onContextMenu(HWND(static_cast<uint32_t>(wParam)), GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return 0;
+    case WM_CUT: onCut(); return 0;
+    case WM_COPY: onCopy(); return 0;
+    case WM_PASTE: onPaste(); return 0;
+    case WM_CLEAR: onClear(); return 0;
+    case WM_UNDO: onUndo(); return 0;
+    case WM_PALETTECHANGED: onPaletteChanged(HWND(static_cast<uint32_t>(wParam))); return 0;
     case WM_RBUTTONDOWN: return 0;
     case WM_VSCROLL: onVScroll(LOWORD(wParam)); return 0;
     case WM_HSCROLL: onHScroll(LOWORD(wParam)); return 0;

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "controls/button.h"
 #include "core/document_messages.h"
@@ -119,15 +118,8 @@ int cFormView::objReset(const char* name) {
     case ITEM_FIELD: {
       if (!table || item->fieldNo < 0)
         break;
-      const long current = curRno();
-      if (current < entries()) {
-        std::vector<char> stored(static_cast<size_t>(table->recSize()) + 1);
-        std::vector<char> value(static_cast<size_t>(table->recSize()) + 1);
-        if (table->recRead(stored.data(), current) && table->fldValue(stored.data(), item->fieldNo, value.data())) {
-          int changed = 0;
-          table->fldSetValue(current, record, item->fieldNo, value.data(), &changed);
-        }
-      }
+      int changed = 0;
+      restoreStoredValue(item, &changed);
       refreshFieldItem(item);
       break;
     }

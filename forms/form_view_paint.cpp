@@ -110,6 +110,16 @@ LRESULT cFormView::onEraseBkgnd(HDC dc) {
   return 1;
 }
 
+void cFormView::onPaletteChanged(HWND changer) {
+  if (changer == hwnd || IsChild(hwnd, changer))
+    return;
+  HDC dc = GetDC(hwnd);
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  drawItems(dc, client);
+  ReleaseDC(hwnd, dc);
+}
+
 void cFormView::onPaint() {
   PAINTSTRUCT ps{};
   HDC dc = BeginPaint(hwnd, &ps);

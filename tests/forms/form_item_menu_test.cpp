@@ -1,0 +1,144 @@
+// The running form's edit commands and item menu, used as a person would:
+// a right click on a field opens its menu with the commands greyed as they
+// apply, the clipboard commands act on the focused edit, undo from the
+// frame takes a field back to the value stored in the file, and the
+// document-name command puts a chosen file's name into the field.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <string>
+#include <vector>
+
+#include "controls/bubble.h"
+#include "platform/testkit/common_dialogs.h"
+#include "platform/ui/clipboard.h"
+#include "platform/window/menus.h"
+#include "tests/forms/running_form_fixture.h"
+
+namespace {
+
+using formtest::RunningForm;
+
+class FormItemMenu : public RunningForm {
+ protected:
+  // The entries of a menu: text, and "-" for a greyed one's prefix.
+  static std::vector<std::string> entriesOf(HMENU menu) {
+    std::vector<std::string> entries;
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+      char text[64] = {};
+      GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+      const UINT state = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
+      if (state & MF_SEPARATOR)
+        entries.push_back("|");
+      else
+        entries.push_back(std::string(state & MF_GRAYED ? "-" : "") + text);
+    }
+    return entries;
+  }
+  void rightClick(const char* name) {
+    ui.click(item(name)->window, 4, 4, qoplat::MouseButton::Right);
+    ui.runUntilIdle();
+  }
+  // What the menu of the item offers, read while it is open; Escape closes it.
+  std::vector<std::string> menuOf(const char* name) {
+    std::vector<std::string> seen;
+    ui.whenWaiting([&] {
+      seen = entriesOf(ui.menusOpened().back());
+      ui.pressKey(VK_ESCAPE);
+    });
+    rightClick(name);
+    return seen;
+  }
+  void choose(const char* name, UINT command) {
+    ui.answerMenus({command});
+    rightClick(name);
+  }
+  static void emptyClipboard() {
+    OpenClipboard(nullptr);
+    EmptyClipboard();
+    CloseClipboard();
+  }
+  qoplat::testkit::CommonDialogRecorder fileDialogs;
+};
+
+TEST_F(FormItemMenu, AFieldsMenuOffersTheEditCommandsAsTheyApply) {
+  buildPeopleForm();
+  cFormView* view = open();
+  ASSERT_NE(view, nullptr);
+  clickInto("Name");
+  press(VK_END);
+  // Nothing selected, nothing to undo: only paste (when the clipboard
+  // holds text) and select all.
+  emptyClipboard();
+  EXPECT_EQ(menuOf("Name"), (std::vector<std::string>{"-실행취소(&U)", "-베껴두기(&C)", "-오려두기(&T)",
+                                                      "-붙여넣기(&P)", "-삭제(&D)", "모두선택(&A)"}));
+  choose("Name", FORMCMD_SELECT_ALL);
+  choose("Name", FORMCMD_CUT);
+  EXPECT_EQ(formtest::text(edit("Name")->text()), "");
+  EXPECT_EQ(menuOf("Name"), (std::vector<std::string>{"실행취소(&U)", "-베껴두기(&C)", "-오려두기(&T)",
+                                                      "붙여넣기(&P)", "-삭제(&D)", "-모두선택(&A)"}));
+  choose("Name", FORMCMD_PASTE);
+  choose("Name", FORMCMD_PASTE);
+  EXPECT_EQ(shown("Name"), "KimKim");
+  emptyClipboard();  // the clipboard's text goes with it
+}
+
+TEST_F(FormItemMenu, UndoFromTheFrameTakesTheFieldBackToItsStoredValue) {
+  buildPeopleForm();
+  cFormView* view = open(1);
+  ASSERT_NE(view, nullptr);
+  clickInto("Name");
+  press(VK_END);
+  type("son");
+  EXPECT_EQ(shown("Name"), "Leeson");
+  SendMessageA(frameWindow, WM_UNDO, 0, 0);
+  ui.runUntilIdle();
+  EXPECT_EQ(shown("Name"), "Lee");
+  // The variable box undoes its own typing.
+  clickInto("Count");
+  press(VK_END);
+  type("7");
+  SendMessageA(frameWindow, WM_UNDO, 0, 0);
+  ui.runUntilIdle();
+  EXPECT_EQ(stored(1, 0), "Lee");
+}
+
+TEST_F(FormItemMenu, ADocumentNameFieldTakesTheNameOfAChosenFile) {
+  buildPeopleForm();
+  item("Name")->displayFormat = 1;
+  cFormView* view = open();
+  ASSERT_NE(view, nullptr);
+  clickInto("Name");
+  std::vector<std::string> entries = menuOf("Name");
+  ASSERT_FALSE(entries.empty());
+  EXPECT_NE(std::find(entries.begin(), entries.end(), "서류명 찾기.."), entries.end());
+  fileDialogs.chooseFiles({"/d/a.txt"});
+  choose("Name", FORMCMD_FIND_NAME);
+  ASSERT_EQ(fileDialogs.asked().size(), 1u);
+  EXPECT_EQ(fileDialogs.asked()[0].title, "서류 찾기");
+  EXPECT_EQ(shown("Name"), "/d/a.txt");
+  EXPECT_TRUE(edit("Name")->modified());
+}
+
+TEST_F(FormItemMenu, ALabelUnderTheMouseShowsItsDescriptionAsATip) {
+  buildPeopleForm();
+  item("Label1")->description = "성명을 적습니다";
+  cFormView* view = open();
+  ASSERT_NE(view, nullptr);
+  ui.moveTo(view->wnd(), 20, 20);
+  ui.runUntilIdle();
+  EXPECT_EQ(view->hover, item("Label1"));
+  ASSERT_TRUE(bubbleWindow());
+  EXPECT_TRUE(IsWindowVisible(bubbleWindow()));
+  char tip[40] = {};
+  GetWindowTextA(bubbleWindow(), tip, sizeof tip);
+  EXPECT_STREQ(tip, "성명을 적습니다");
+  // Off the label, over the form itself: the tip goes.
+  ui.moveTo(view->wnd(), 300, 150);
+  ui.runUntilIdle();
+  EXPECT_EQ(view->hover, view->rootItem());
+  EXPECT_FALSE(IsWindowVisible(bubbleWindow()));
+}
+
+}  // namespace
