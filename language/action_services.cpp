@@ -193,9 +193,10 @@ int runJump(cAction& action, const cActionParams& t, cTable* table, cRunContext&
     take = mode == 1 ? holds != 0 : holds == 0;
   }
   // A step that jumps as it did the last time keeps the text it shares
-  // with its jump target (no change to make).
-  if (take)
-    action.resultJump = action.jump();
+  // with its jump target (the same characters: no change to make).
+  if (take) {
+    if (action.resultJump.data() != action.jump().data()) action.resultJump = action.jump();
+  }
   else if (!action.resultJump.isBlank())
     action.resultJump.setBlank();
   return 1;

@@ -71,6 +71,11 @@ class cExecutor : public cBase {
   // another context, as a new executor given the same code would be; the
   // decoded form and the application's rounding mode are kept.
   void restart(const cRunContext* context, uint32_t flags);
+  // restart, then tryRunAt on a window of the one record buffer (its
+  // logical number): the next run of kept code, in one call. 1 when the
+  // record ran, 0 when a run-time error abandoned it (message in the
+  // error state).
+  int rerunOnRecord(const cRunContext* context, uint32_t flags, char* buffer, int32_t record);
   // Takes a copy of a stored buffer after verifying it; 0 with "Invalid
   // compiled code." in the error state when it may not run.
   int setCode(const void* buffer, size_t length);

@@ -57,7 +57,7 @@ void cExecutor::takeContext(const cRunContext* context, uint32_t flags) {
     globals_ = languageHost().globalVariables();
     const cDllFuncList* functions = applicationDllFunctions();
     if (functions) dllFunctions_ = *functions;
-    else dllFunctions_.removeAll();
+    else if (dllFunctions_.count() > 0) dllFunctions_.removeAll();
   }
 }
 
@@ -70,7 +70,7 @@ int cExecutor::init(const cBuffer& code, const cRunContext* context, uint32_t fl
 }
 
 void cExecutor::restart(const cRunContext* context, uint32_t flags) {
-  finish();
+  if (!finished_) finish();
   // The state a run leaves behind goes, as in a new executor; the code and
   // its decoded form stay.
   recordIndex_ = 0;
@@ -93,6 +93,14 @@ void cExecutor::restart(const cRunContext* context, uint32_t flags) {
   stages_[1] = NarrowStage{};
   // The rounding is the program's, the same for every run.
   takeContext(context, flags);
+}
+
+int cExecutor::rerunOnRecord(const cRunContext* context, uint32_t flags, char* buffer, int32_t record) {
+  restart(context, flags);
+  windowBuffer_ = buffer;
+  windowFirst_ = record;
+  windowCount_ = 1;
+  return tryRunAt(0) == 0;
 }
 
 uint16_t cExecutor::viewType() const {

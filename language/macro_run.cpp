@@ -137,13 +137,15 @@ int runMacroSteps(cMacro& macro, cMacroStepRunner& runner) {
   cRunProgress progress;
   cRunSteps steps(macro);
   int index = 0;
-  while (index >= 0 && index < steps.count()) {
+  const int count = steps.count();
+  while (index >= 0 && index < count) {
     if (runner.closing()) return 1;
     // A run that loops without end is stopped by the user's cancel.
     if (progressCancelAsked()) return failAt(index);
     cAction& step = steps.at(index);
-    if (step.type() == ACT_STOP_MACRO) return 1;
-    if (isProgressStep(step.type())) {
+    const uint16_t type = step.type();
+    if (type == ACT_STOP_MACRO) return 1;
+    if (isProgressStep(type)) {
       if (runner.runsProgress()) runProgressStep(step, runner, progress);
       ++index;
       continue;
@@ -151,7 +153,7 @@ int runMacroSteps(cMacro& macro, cMacroStepRunner& runner) {
     // (Most steps end without a jump: their result is blank already. A
     // Jump sets its whole result itself, and one that jumps as it did the
     // last time keeps the text it has.)
-    if (step.type() != ACT_JUMP && !step.resultJump.isBlank()) step.resultJump.setBlank();
+    if (type != ACT_JUMP && !step.resultJump.isBlank()) step.resultJump.setBlank();
     step.resultFlags = 0;
     if (!runner.runStep(step, index)) return failAt(index);
     int next = steps.next(step, index);

@@ -125,6 +125,15 @@ class cCodeRun {
     return 1;
   }
   cExecutor& executor() { return *executor_; }
+  // start, then one run on a window of the one record buffer (its logical
+  // number); 1, or 0 with the message when the code may not run or a
+  // run-time error abandoned it.
+  int runOnRecord(const cRunContext* context, uint32_t flags, char* buffer, long record) {
+    if (loaded_) return executor_->rerunOnRecord(context, flags, buffer, static_cast<int32_t>(record));
+    if (!load(context, flags)) return 0;
+    executor_->setRecordWindow(buffer, static_cast<int32_t>(record), 1);
+    return executor_->tryRunAt(0) == 0;
+  }
 
  private:
   void takeExecutor(cKeptCode* kept);

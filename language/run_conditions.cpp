@@ -77,11 +77,8 @@ namespace {
 int conditionOnRecord(cKeptCode* kept, const cBuffer& code, cRunContext* context, long record, char* buffer,
                       int* result) {
   cCodeRun run(kept, code);
-  if (!run.start(context, EXEC_ON_RECORD)) return 0;
-  cExecutor& executor = run.executor();
-  executor.setRecordWindow(buffer, static_cast<int32_t>(record), 1);
-  if (executor.tryRunAt(0)) return 0;
-  if (result) *result = executor.conditionResult();
+  if (!run.runOnRecord(context, EXEC_ON_RECORD, buffer, record)) return 0;
+  if (result) *result = run.executor().conditionResult();
   return 1;
 }
 

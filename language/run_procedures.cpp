@@ -181,10 +181,8 @@ int runOnRecord(cKeptCode* kept, const cBuffer& code, cRunContext* context, long
   context = orEmpty(context, empty);
   context->flags = 0;
   cCodeRun run(kept, code);
-  if (!run.start(context, EXEC_ON_RECORD)) return 0;
+  if (!run.runOnRecord(context, EXEC_ON_RECORD, buffer, record)) return 0;
   cExecutor& executor = run.executor();
-  executor.setRecordWindow(buffer, static_cast<int32_t>(record), 1);
-  if (executor.tryRunAt(0)) return 0;
   if (executor.recordWritten() && context->table && buffer)
     recflagAdd(buffer, RECFLAG_CHANGED);
   context->flags = executor.resultFlags();
