@@ -196,12 +196,14 @@ void value(const BuiltinCall& call, BuiltinResult& r) {
 template <class K, typename K::Value (cStatArray<typename K::Value>::*F)() const>
 void statistic(const BuiltinCall& call, BuiltinResult& r) {
   BuiltinArgs a(call);
-  K::give(r, (arrayOf<K>(a).*F)());
+  const cStatArray<typename K::Value>& array = arrayOf<K>(a);
+  K::give(r, (array.*F)());
 }
 template <class K, double (cStatArray<typename K::Value>::*F)() const>
 void realStatistic(const BuiltinCall& call, BuiltinResult& r) {
   BuiltinArgs a(call);
-  r.real = (arrayOf<K>(a).*F)();
+  const cStatArray<typename K::Value>& array = arrayOf<K>(a);
+  r.real = (array.*F)();
 }
 
 // The text methods of their own.

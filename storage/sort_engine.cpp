@@ -90,7 +90,7 @@ void normalize(unsigned char* out, const unsigned char* at, int type, int width,
         out[i] = c;
         trail = !trail && c >= 0x80;
       }
-      std::memset(out + i, 0, static_cast<size_t>(width - i));
+      if (i < width) std::memset(out + i, 0, static_cast<size_t>(width - i));
       break;
     }
     default:

@@ -87,7 +87,8 @@ int dpiOf(const FontDialog& s) { return s.cf->hDC ? GetDeviceCaps(s.cf->hDC, LOG
 void readChoice(HWND d, FontDialog& s) {
   char text[LF_FACESIZE] = "";
   GetDlgItemTextA(d, kFace, text, sizeof text);
-  if (*text) std::strncpy(s.font.lfFaceName, text, LF_FACESIZE - 1);
+  // The whole buffer: the name and its ending zero, whatever the record held before.
+  if (*text) std::memcpy(s.font.lfFaceName, text, sizeof text);
   LRESULT style = SendDlgItemMessageA(d, kStyle, CB_GETCURSEL, 0, 0);
   if (style >= 0) {
     s.font.lfWeight = style >= 2 ? FW_BOLD : FW_NORMAL;
