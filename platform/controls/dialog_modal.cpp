@@ -40,6 +40,10 @@ INT_PTR runModalDialog(HWND dialog) {
     MSG msg;
     if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
       if (!WaitMessage()) {
+        // A scripted step run while waiting may have ended the dialog: its
+        // result stands.
+        info = dialogInfo(dialog);
+        if (!info || info->ended) continue;
         // Nothing can ever arrive (no display, nothing queued): rather than
         // hang, the dialog ends as cancelled.
         std::fprintf(stderr, "DialogBox: no input source; the dialog ends as cancelled\n");

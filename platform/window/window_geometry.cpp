@@ -1,6 +1,7 @@
 // Window rectangles, moving and sizing, z-order, coordinate mapping and the
 // windows under a point.
 #include <algorithm>
+#include <vector>
 
 #include "platform/system/last_error.h"
 #include "platform/window/backend.h"
@@ -88,6 +89,31 @@ HWND solidChildAt(Window* parent, POINT inClient, POINT screen) {
   return nullptr;
 }
 
+// Whether `owner` owns `w`, directly or through the owners between them.
+bool ownedBy(const Window* w, HWND owner) {
+  for (int depth = 0; w && w->owner && depth < 64; ++depth) {
+    if (w->owner == owner) return true;
+    w = find(w->owner);
+  }
+  return false;
+}
+
+// A window raised to the top takes the windows it owns with it: they stay
+// above their owner, in their order, so a click into a main window never
+// buries the find window or a tool window it owns. Owned windows outside
+// the owner's band (topmost or not) keep their places.
+void liftOwnedWindows(Window* owner) {
+  auto& list = state().topLevels;
+  bool band = owner->exStyle & WS_EX_TOPMOST;
+  std::vector<HWND> owned;
+  for (HWND h : list)
+    if (Window* o = find(h); o && topmost(h) == band && ownedBy(o, owner->self)) owned.push_back(h);
+  if (owned.empty()) return;
+  std::erase_if(list, [&](HWND h) { return std::find(owned.begin(), owned.end(), h) != owned.end(); });
+  auto at = std::find(list.begin(), list.end(), owner->self);
+  list.insert(at, owned.begin(), owned.end());
+}
+
 }  // namespace
 
 void placeTopLevelOnTop(Window* w) {
@@ -96,6 +122,7 @@ void placeTopLevelOnTop(Window* w) {
   if (!(w->exStyle & WS_EX_TOPMOST))
     while (pos < list.size() && topmost(list[pos])) ++pos;
   list.insert(list.begin() + static_cast<ptrdiff_t>(pos), w->self);
+  liftOwnedWindows(w);
 }
 
 Region windowArea(Window* w) {

@@ -330,6 +330,26 @@ TEST_F(DialogTest, ModalDialogDisablesItsOwnerAndReturnsTheEndCode) {
   DestroyWindow(owner);
 }
 
+// A person's step that ends the dialog and lets everything settle leaves
+// nothing to wait for: the end code the step gave stands, it is never
+// taken for a dialog nobody can answer.
+TEST_F(DialogTest, ModalDialogEndedByAStepThatRanUntilIdleKeepsItsCode) {
+  HWND owner = makeTopLevel();
+  auto bytes = dialogBytes({item("QoTestButton", "확인", IDOK, WS_TABSTOP | BS_DEFPUSHBUTTON, 40, 40, 40, 14)},
+                           WS_POPUP | WS_CAPTION | DS_MODALFRAME);
+  procHandler() = [&](HWND d, UINT m, WPARAM w, LPARAM) -> INT_PTR {
+    if (m == WM_COMMAND && LOWORD(w) == IDOK) EndDialog(d, 7);
+    return m == WM_INITDIALOG;
+  };
+  ui.whenWaiting([&] {
+    PostMessageA(GetActiveWindow(), WM_COMMAND, IDOK, 0);  // as a pressed button says
+    ui.runUntilIdle();
+  });
+  EXPECT_EQ(DialogBoxIndirectParamA(nullptr, bytes.data(), owner, testProc, 0), 7);
+  EXPECT_TRUE(IsWindowEnabled(owner));
+  DestroyWindow(owner);
+}
+
 TEST_F(DialogTest, ModalDialogCentredAndEndedBeforeItShows) {
   auto bytes = dialogBytes({}, WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_CENTER);
   RECT where{};

@@ -157,3 +157,30 @@ TEST(WindowRegions, TopmostWindowsStayAbove) {
   EXPECT_FALSE(isTopmost(c));
   EXPECT_FALSE(isTopmost(owned));
 }
+
+// Raising or activating a window lifts the windows it owns with it, in their
+// order, so they stay above their owner (a click into a main window never
+// buries the tool window it owns); windows it does not own stay beneath.
+TEST(WindowRegions, OwnedWindowsStayAboveTheirRaisedOwner) {
+  MessageLog log;
+  HWND owner = qotest::makeTopLevel("QoTestRecorder", WS_POPUP | WS_VISIBLE, RECT{0, 0, 200, 200});
+  HWND tool = CreateWindowExA(0, "QoTestRecorder", "tool", WS_POPUP | WS_VISIBLE, 50, 50, 60, 60, owner, nullptr,
+                              nullptr, nullptr);
+  HWND ownedByTool = CreateWindowExA(0, "QoTestRecorder", "tip", WS_POPUP | WS_VISIBLE, 60, 60, 10, 10, tool,
+                                     nullptr, nullptr, nullptr);
+  HWND other = qotest::makeTopLevel("QoTestRecorder", WS_POPUP | WS_VISIBLE, RECT{0, 0, 300, 300});
+  auto order = [] {
+    std::vector<HWND> z;
+    for (HWND h = GetTopWindow(nullptr); h; h = GetWindow(h, GW_HWNDNEXT)) z.push_back(h);
+    return z;
+  };
+  EXPECT_EQ(order(), (std::vector<HWND>{other, ownedByTool, tool, owner}));
+  SetActiveWindow(owner);
+  EXPECT_EQ(order(), (std::vector<HWND>{ownedByTool, tool, owner, other}));
+  EXPECT_EQ(WindowFromPoint(POINT{55, 55}), tool);
+  SetWindowPos(other, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  SetWindowPos(owner, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  EXPECT_EQ(order(), (std::vector<HWND>{ownedByTool, tool, owner, other}));
+  DestroyWindow(other);
+  DestroyWindow(owner);
+}
