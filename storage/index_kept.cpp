@@ -81,6 +81,10 @@ struct cKept {
   bool removed = false;
   bool wroteNew = false;
   int64_t newWrittenEnd = 0;
+  // A batch of this process marked the header's count unsettled and never
+  // settled it (its end failed): what the file holds is not to be trusted,
+  // nor its count counted on, until it is built anew.
+  bool leftUnsettled = false;
 
   ~cKept() {
     unmapAll();
@@ -261,6 +265,7 @@ bool lockCurrent(cKept& k, bool write) {
     // Deleted or replaced since it was kept: the name is opened again.
     if (k.locked) unlock(k.file);
     k.locked = false;
+    k.leftUnsettled = false;
     if (!openByName(k, write)) return false;
   }
 }
@@ -300,7 +305,13 @@ HFILE fiKeptOpenKnown(HFILE known, const char* tablePath, const char* name, bool
     }
   }
   k->lastUse = ++files.clock;
-  if (!lockCurrent(*k, write)) {
+  bool current = lockCurrent(*k, write);
+  if (current && k->leftUnsettled) {
+    qoErrorSetMsg(kMsgBadIndexFile);
+    qoErrorSetFile(k->name.c_str());
+    current = false;
+  }
+  if (!current) {
     if (!k->file) {
       files.remove(k);
     } else if (k->locked && !k->held) {
@@ -319,7 +330,9 @@ bool fiKeptReadable(HFILE known, const char* tablePath, const char* name) {
   cKeptFiles& files = kept();
   files.leaveParentsFiles();
   cKept* k = known ? files.of(known) : nullptr;
-  if (!k || k->inUse || k->locked || k->batching || k->name != name || k->tablePath != tablePath) return false;
+  if (!k || k->inUse || k->locked || k->batching || k->leftUnsettled || k->name != name ||
+      k->tablePath != tablePath)
+    return false;
   // A file deleted or replaced is left to the locked search, which opens
   // it again. Looking costs a system call, more than the rest of a find:
   // it is done again only after a pause, since what a reader finds counts
@@ -484,6 +497,7 @@ bool writeBatch(cKept& k, bool flushFollows) {
   fiHeaderToBytes(after, marked);
   qole::putI32(marked + 4, kCountUnsettled);
   if (!qoio::writeAt(k.file, 0, marked, FI_HEADER_SIZE)) return false;
+  k.leftUnsettled = true;
   auto writeNodes = [&](auto pick) {
     for (const auto& [offset, bytes] : k.nodes)
       if (pick(offset) && !writeChangedBytes(k, offset, bytes)) return false;
@@ -497,10 +511,14 @@ bool writeBatch(cKept& k, bool flushFollows) {
   // field index by its count).
   bool grew = k.wroteNew || k.nodes.lower_bound(firstNew) != k.nodes.end();
   bool checkedAtOpen = after.kind == INDEX_PRIMARY || after.kind == INDEX_FIELD;
-  if (flushFollows && checkedAtOpen && !k.removed && !grew) {
-    if (!qoplat::startWriteOut(k.file)) return false;
-    k.writingOut = true;
-  } else if (!FlushFileBuffers(k.file)) {
+  bool sent;
+  if (flushFollows && checkedAtOpen && !k.removed && !grew)
+    sent = k.writingOut = qoplat::startWriteOut(k.file);
+  else
+    sent = FlushFileBuffers(k.file) != 0;
+  if (!sent) {
+    // The entries may not be on the disk: the count stays unsettled.
+    qoErrorSetSystem(kMsgCannotWriteFile);
     return false;
   }
   k.trueCount = after.entries;
@@ -586,7 +604,9 @@ int fiKeptBatchRelease(const char* tablePath) {
     if (k->trueCount >= 0) {
       unsigned char count[4];
       qole::putI32(count, k->trueCount);
-      if (!qoio::writeAt(k->file, 4, count, 4)) {
+      if (qoio::writeAt(k->file, 4, count, 4)) {
+        k->leftUnsettled = false;
+      } else {
         qoErrorSetFile(k->name.c_str());
         ok = 0;
       }

@@ -85,6 +85,17 @@ int changeFieldEntries(cOpenIndexes& open, cTable* table, const std::vector<char
   return 1;
 }
 
+// Whether the file holds the record at the logical number as the buffer
+// has it (its flag byte aside, which keeps the stored bits): a failed end
+// of the batch may have written it without being able to make it durable.
+bool storedAsWritten(cTable* table, long logical, const char* buffer) {
+  std::vector<char> stored(static_cast<size_t>(table->recSize()));
+  qoErrorStop();
+  bool read = table->recRead(stored.data(), logical) != 0;
+  qoErrorStart();
+  return read && std::memcmp(stored.data() + 1, buffer + 1, stored.size() - 1) == 0;
+}
+
 }  // namespace
 
 int updateKeys(cTable* table, const char* oldRecord, const char* newRecord, long pno, uint32_t* flags) {
@@ -162,10 +173,13 @@ int cTable::recUpdate(char* buffer, long logical, uint32_t* flags) {
   }
 
   if (!recWriteLogical(this, buffer, logical, 1) || (batch.outermost() && !batch.commit())) {
-    // Nothing was stored: the indexes go back to the stored record.
-    qoErrorStop();
-    if (!old.empty()) updateKeys(this, buffer, old.data(), pno, nullptr);
-    qoErrorStart();
+    // The indexes go back to the stored record when the record did not
+    // reach the file; when it did but its flush failed, they follow it.
+    if (!old.empty() && !storedAsWritten(this, logical, buffer)) {
+      qoErrorStop();
+      updateKeys(this, buffer, old.data(), pno, nullptr);
+      qoErrorStart();
+    }
     return 0;
   }
   *flags |= RECRESULT_WRITTEN;

@@ -248,6 +248,17 @@ void uncountAppended(cTable* table, cTableBatchState* batch, long countBefore) {
   qoErrorStart();
 }
 
+// Flushes the table file; false with the file layer's message (quiet when
+// the operation failed already: its own message stands).
+bool tableFlushed(cTable* table, bool quiet) {
+  if (FlushFileBuffers(table->fileHandle())) return true;
+  if (!quiet) {
+    qoErrorSetSystem(kMsgCannotWriteFile);
+    qoErrorSetFile(table->path());
+  }
+  return false;
+}
+
 }  // namespace
 
 // The order keeps a table whose index files either agree with it or are
@@ -294,9 +305,19 @@ int tableBatchWriteOut(cTable* table) {
     ok = 0;
     // Entries that may not be on the disk count no records.
     if (counted) uncountAppended(table, batch, countBefore);
+    counted = false;
+  }
+  if (batch->changed && !tableFlushed(table, ok == 0) && ok) {
+    ok = 0;
+    // Records that may not be on the disk are not counted: the count goes
+    // back, and goes to the disk when a flush can be had. A file system
+    // that refused this flush for room or for a fault may take the next.
+    if (counted) {
+      uncountAppended(table, batch, countBefore);
+      tableFlushed(table, true);
+    }
   }
   if (!ok) dropUnwrittenFromOrder(table, table->fileRecords);
-  if (batch->changed) FlushFileBuffers(table->file);
   // The index counts are settled once the records they count are in. When
   // the records did not go in, the entries settled with them are taken
   // back by the append that made them, or exceed the records and are

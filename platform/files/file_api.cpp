@@ -293,6 +293,7 @@ BOOL SetEndOfFile(HFILE file) {
 BOOL FlushFileBuffers(HFILE file) {
   OpenFile* f = lookup(file);
   if (!f) return FALSE;
+  if (!qoplat::flushMayProceed()) return FALSE;
   if (fdatasync(f->fd) != 0 && errno != EINVAL) return failFromErrno();
   qoplat::diskPointReached(f->fd, qoplat::DiskPoint::Flushed);
   return TRUE;

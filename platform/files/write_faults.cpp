@@ -24,6 +24,9 @@ bool extendsFile(int fd, int64_t offset, unsigned count) {
 std::atomic<int> nameArmedAt{0};
 std::atomic<int> nameCounted{0};
 
+std::atomic<int> flushArmedAt{0};
+std::atomic<int> flushCounted{0};
+
 std::atomic<DiskPointObserver> diskObserver{nullptr};
 
 }  // namespace
@@ -57,6 +60,20 @@ bool nameChangeMayProceed() {
   int n = ++nameCounted;
   if (nameArmedAt == 0 || n != nameArmedAt) return true;
   SetLastError(ERROR_ACCESS_DENIED);
+  return false;
+}
+
+void armFlushFault(int nth) {
+  if (nth > 0) flushCounted = 0;
+  flushArmedAt = nth > 0 ? nth : 0;
+}
+
+int flushesSinceArmed() { return flushCounted; }
+
+bool flushMayProceed() {
+  int n = ++flushCounted;
+  if (flushArmedAt == 0 || n != flushArmedAt) return true;
+  SetLastError(ERROR_DISK_FULL);
   return false;
 }
 

@@ -37,6 +37,18 @@ int nameChangesSinceArmed();
 // Called by the file layer before every delete and rename.
 bool nameChangeMayProceed();
 
+// The same for flushes of a file's buffers (FlushFileBuffers): the nth
+// flush from now (n >= 1) fails once as on a full disk, as a file system
+// that finds room for written bytes only when they go to the disk fails
+// it, and the flushes after it go through; n = 0 disarms it.
+void armFlushFault(int nth);
+// Flushes counted since the fault was last armed (disarming keeps the
+// count), so that a test can tell whether an operation reached the nth.
+int flushesSinceArmed();
+// Called by the file layer before every flush: false (the last error set)
+// when this flush is to fail.
+bool flushMayProceed();
+
 // The points where bytes become durable, for tests that cut the power:
 // Flushed after a flush of the file (its bytes and the disk's cache are
 // on the disk for good: so are the bytes of every file written out before

@@ -2,7 +2,7 @@
 // beyond the file's count, read back as written and taken in at the end
 // with the count, the append lock held from the first append to the end,
 // stored lock marks of other users kept, and a full disk met by an append
-// or at the end that counts nothing.
+// or at the end, or a flush that fails, that counts nothing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,6 +28,7 @@ class TableBatch : public KeyedTable {
  protected:
   void TearDown() override {
     qoplat::armWriteFault(0, qoplat::WriteFault::DiskFull);
+    qoplat::armFlushFault(0);
     KeyedTable::TearDown();
   }
   int appendOne(const std::string& id, int32_t n) {
@@ -239,6 +240,114 @@ TEST_F(TableBatch, AFullDiskAtTheEndCountsNothingAndKeepsWhatWasStored) {
   EXPECT_EQ(keyEntry("b"), 1);
   EXPECT_EQ(keyEntry("c0"), -1);
   EXPECT_TRUE(appendOne("c0", 3)) << message();
+}
+
+// Every flush the end of a batch makes (the index files' and the table's),
+// failing in turn: the batch fails with the file layer's message, the count
+// in the file and in memory stays as it was, and once the table is opened
+// again its indexes agree with the records stored before.
+TEST_F(TableBatch, AFlushFailingAtTheEndCountsNothingAndKeepsWhatWasStored) {
+  std::vector<char> many;
+  for (int i = 0; i < 2000; ++i) {
+    std::vector<char> r = rec(("c" + std::to_string(i)).c_str(), 3 + i);
+    many.insert(many.end(), r.begin(), r.end());
+  }
+  makeKeyed({rec("a", 1), rec("b", 2)});
+  table.close();
+  saveFiles();
+  for (int point = 1;; ++point) {
+    restoreFiles();
+    ASSERT_TRUE(table.open(tablePath().c_str())) << point << " " << message();
+    int ended;
+    {
+      cTableBatch batch(&table);
+      cPasteFromFile counters;
+      ASSERT_TRUE(table.recAppend(many.data(), 2000, 0, &counters, nullptr)) << message();
+      qoplat::armFlushFault(point);
+      ended = batch.commit();
+      qoplat::armFlushFault(0);
+    }
+    if (qoplat::flushesSinceArmed() < point) {
+      // Past the last flush: the batch went in whole.
+      EXPECT_EQ(ended, 1) << message();
+      EXPECT_GT(point, 2);
+      EXPECT_EQ(header32(4), 2002);
+      break;
+    }
+    EXPECT_EQ(ended, 0) << point;
+    EXPECT_EQ(message().rfind("디스크 공간이 부족합니다.", 0), 0u) << point << " " << message();
+    EXPECT_EQ(header32(4), 2) << point;
+    EXPECT_EQ(table.entries(), 2) << point;
+    EXPECT_EQ(table.entriesFile(), 2) << point;
+    table.close();
+    ASSERT_TRUE(table.open(tablePath().c_str())) << point << " " << message();
+    expectIndexesMatchTheTable(point);
+    EXPECT_EQ(keyEntry("b"), 1) << point;
+    EXPECT_EQ(keyEntry("c0"), -1) << point;
+    EXPECT_TRUE(appendOne("c0", 3)) << point << " " << message();
+    EXPECT_EQ(keyEntry("c0"), 2) << point;
+    table.close();
+  }
+}
+
+// One record appended or rewritten, each flush it makes failing in turn:
+// the append leaves neither its record counted nor its entries behind; the
+// update reports the failure, and its record and indexes agree (the new
+// record where only the table's own flush failed, at once; after an index
+// file's flush failed, once the table is opened again, the index found out
+// and built anew).
+TEST_F(TableBatch, AFlushFailingUnderOneRecordLeavesIndexesThatAgreeWithTheFile) {
+  makeKeyed({rec("a", 1), rec("b", 2)});
+  table.close();
+  saveFiles();
+  bool appendsHit = true, updatesHit = true, keptNewRecord = false;
+  for (int point = 1; appendsHit || updatesHit; ++point) {
+    restoreFiles();
+    ASSERT_TRUE(table.open(tablePath().c_str())) << point << " " << message();
+    qoplat::armFlushFault(point);
+    int appended = appendOne("c", 3);
+    qoplat::armFlushFault(0);
+    appendsHit = qoplat::flushesSinceArmed() >= point;
+    if (appendsHit) {
+      EXPECT_EQ(appended, 0) << point;
+      EXPECT_EQ(message().rfind("디스크 공간이 부족합니다.", 0), 0u) << point << " " << message();
+      EXPECT_EQ(header32(4), 2) << point;
+      EXPECT_EQ(table.entries(), 2) << point;
+      EXPECT_EQ(keyEntry("c"), -1) << point;
+      EXPECT_EQ(fieldEntries(3), std::vector<int>{}) << point;
+    }
+    table.close();
+
+    restoreFiles();
+    ASSERT_TRUE(table.open(tablePath().c_str())) << point << " " << message();
+    std::vector<char> changed = rec("z", 9);
+    qoplat::armFlushFault(point);
+    int updated = table.recUpdate(changed.data(), 1, nullptr);
+    qoplat::armFlushFault(0);
+    updatesHit = qoplat::flushesSinceArmed() >= point;
+    bool rewritten = text(stored(1).data(), 5) == "z";
+    if (updatesHit) {
+      EXPECT_EQ(updated, 0) << point;
+      EXPECT_EQ(message().rfind("디스크 공간이 부족합니다.", 0), 0u) << point << " " << message();
+      if (rewritten) {
+        keptNewRecord = true;
+        EXPECT_EQ(keyEntry("z"), 1) << point;
+        EXPECT_EQ(keyEntry("b"), -1) << point;
+        EXPECT_EQ(fieldEntries(9), std::vector<int>{1}) << point;
+        EXPECT_EQ(fieldEntries(2), std::vector<int>{}) << point;
+      }
+    }
+    table.close();
+    ASSERT_TRUE(table.open(tablePath().c_str())) << point << " " << message();
+    expectIndexesMatchTheTable(point);
+    EXPECT_EQ(keyEntry(rewritten ? "z" : "b"), 1) << point;
+    // Flushes go through again: the table goes on as before.
+    EXPECT_TRUE(appendOne("c", 3)) << point << " " << message();
+    EXPECT_EQ(keyEntry("c"), 2) << point;
+    expectIndexesMatchTheTable(point);
+    table.close();
+  }
+  EXPECT_TRUE(keptNewRecord);
 }
 
 TEST_F(TableBatch, ClosingTheTableEndsItsBatch) {
