@@ -12,6 +12,8 @@
 // with the argument "interleaved" too the two sides take turns operation
 // by operation on the flushed lines, and the median time of one operation
 // on each side is reported as well.
+// With the argument "batch" (and a record count, 100,000 unless given)
+// only the batch and its floor run: the line to profile.
 // The folder is made under the current directory (a real disk: /tmp may
 // be memory, where a flush costs nothing).
 #include <fcntl.h>
@@ -177,7 +179,9 @@ void flushedLine(const char* what, bool interleaved, int count, const std::funct
 int main(int argc, char** argv) {
   bool interleaved = argc > 1 && std::strcmp(argv[1], "interleaved") == 0;
   bool durableOnly = interleaved || (argc > 1 && std::strcmp(argv[1], "durable") == 0);
+  bool batchOnly = argc > 1 && std::strcmp(argv[1], "batch") == 0;
   long records = durableOnly ? 100000 : kRecords;
+  if (batchOnly) records = argc > 2 ? std::atol(argv[2]) : 100000;
   char pattern[] = "qo_storage_paths_XXXXXX";
   if (!mkdtemp(pattern)) return 1;
   std::string folder = std::filesystem::absolute(pattern).string();
@@ -190,6 +194,14 @@ int main(int argc, char** argv) {
       !lite.exec("PRAGMA synchronous=FULL"))
     return 1;
   std::printf("%-44s %-44s %9s %9s %8s\n", "work", "durability (both sides)", "qo (s)", "SQLite", "qo/SQL");
+
+  if (batchOnly) {
+    double a = secondsOf([&] { return qo.appendBatch(0, records); });
+    double floor = secondsOf([&] { return physicalFloor(folder + "/floor.bin", records * qo.recSize()); });
+    line("recAppend, one batch", "one flush (floor: qo batch / floor)", a, floor);
+    std::filesystem::remove_all(folder);
+    return 0;
+  }
 
   flushedLine(
       "recAppend, 2,000 x one record", interleaved, kDurableAppends,
