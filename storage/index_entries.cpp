@@ -4,6 +4,7 @@
 #include "core/error_state.h"
 #include "core/little_endian.h"
 #include "core/messages.h"
+#include "core/value_type.h"
 #include "services/app_info.h"
 #include "storage/index_kept.h"
 #include "storage/index_node.h"
@@ -212,6 +213,14 @@ int cIndexRun::insert(const void* keyBytes, int recordNumber) {
 void cIndexRun::takeHeader(const FIHEADER& h) {
   header = h;
   order.emplace(header);
+  // As the order compares them: a field index by its first field's type,
+  // another index by its one field when that field makes up the key; the
+  // integer types by their first four bytes.
+  int type = h.keyFields >= 1 ? h.fieldTypes[0] : 0;
+  bool oneField = h.kind == INDEX_FIELD || (h.keyFields == 1 && h.fieldWidths[0] == h.keyLength);
+  bool int32Type = type == TYPE_INT || type == TYPE_DATE || type == TYPE_TIME || type == TYPE_TEXT ||
+                   type == TYPE_IMAGE;
+  int32Keys = oneField && int32Type && h.keyLength >= 4;
 }
 
 void cIndexRun::remember(const unsigned char* key, int recordNumber) {
@@ -237,11 +246,11 @@ bool cIndexRun::follows(const unsigned char* key, int recordNumber) const {
   // equal to another, which the full insertion refuses with its message.
   bool unique = header.kind == INDEX_PRIMARY;
   auto precedes = [&](const unsigned char* k1, int n1, const unsigned char* k2, int n2) {
-    int c = order->compare(k1, k2);
+    int c = compareKeys(k1, k2);
     return c < 0 || (c == 0 && !unique && n1 < n2);
   };
   // The leaf takes entries up to its maximum without splitting.
-  return leafCount + heldCount < header.maxEntries && precedes(lastKey.data(), lastRecord, key, recordNumber) &&
+  return leafCount + heldCount < header.maxEntries && precedes(lastKeyBytes(), lastRecord, key, recordNumber) &&
          (!bounded || precedes(key, recordNumber, nextKey.data(), nextRecord));
 }
 
@@ -273,18 +282,27 @@ void cIndexRun::hold(const unsigned char* key, int recordNumber) {
   size_t size = header.entrySize;
   size_t needed = (static_cast<size_t>(heldCount) + 1) * size;
   // Room for a leaf's worth at once: entries are held one by one.
-  if (held.size() < needed) held.resize(std::max(needed, static_cast<size_t>(header.maxEntries) * size));
-  unsigned char* e = held.data() + static_cast<size_t>(heldCount) * size;
+  if (heldRoom < needed) {
+    size_t room = std::max(needed, static_cast<size_t>(header.maxEntries) * size);
+    std::unique_ptr<unsigned char[]> more(new unsigned char[room]);
+    if (heldCount > 0) std::memcpy(more.get(), held.get(), static_cast<size_t>(heldCount) * size);
+    held = std::move(more);
+    heldRoom = room;
+  }
+  unsigned char* e = held.get() + static_cast<size_t>(heldCount) * size;
   qole::putI32(e, 0);
   qole::putI32(e + 4, recordNumber);
-  std::memcpy(e + FI_ENTRY_KEY, key, static_cast<size_t>(header.keyLength));
+  if (header.keyLength == 4)
+    std::memcpy(e + FI_ENTRY_KEY, key, 4);
+  else
+    std::memcpy(e + FI_ENTRY_KEY, key, static_cast<size_t>(header.keyLength));
   ++heldCount;
   lastRecord = recordNumber;
-  std::memcpy(lastKey.data(), key, lastKey.size());
 }
 
 int cIndexRun::flush() {
   if (heldCount == 0) return 1;
+  std::memcpy(lastKey.data(), lastKeyBytes(), lastKey.size());
   int n = heldCount;
   heldCount = 0;
   // Until the entries are in, a failure loses them.
@@ -301,13 +319,13 @@ int cIndexRun::flush() {
     known = false;
     size_t size = header.entrySize;
     for (int i = 0; i < n; ++i) {
-      const unsigned char* e = held.data() + static_cast<size_t>(i) * size;
+      const unsigned char* e = held.get() + static_cast<size_t>(i) * size;
       if (!fiInsertEntry(file, h, e + FI_ENTRY_KEY, qole::getI32(e + 4))) return 0;
     }
     heldLost = false;
     return 1;
   }
-  leaf.insertEntries(at + 1, held.data(), n);
+  leaf.insertEntries(at + 1, held.get(), n);
   FIHEADER counted = h;
   counted.entries += n;
   if (!fiWriteHeaderWords(file, h, counted)) {

@@ -133,6 +133,24 @@ struct cKept {
     }
     return firstNew;
   }
+  // Writes a node new in the file. Where it lies wholly beyond the file's
+  // end and a later write of the same run of new nodes takes the file past
+  // it (`last` false), its zero bytes at the end are left out: the file
+  // holds them as a hole, which reads as zeros, and the disk takes only
+  // the entries (a new node is about half full).
+  bool writeNewNode(int64_t offset, const std::vector<unsigned char>& bytes, bool last) {
+    size_t length = bytes.size();
+    if (!last && offset >= std::max(size, newWrittenEnd)) {
+      const unsigned char* b = bytes.data();
+      for (uint64_t word = 0; length >= 8; length -= 8) {
+        std::memcpy(&word, b + length - 8, 8);
+        if (word != 0) break;
+      }
+      while (length > 0 && b[length - 1] == 0) --length;
+      if (length == 0) return true;
+    }
+    return qoio::writeAt(file, offset, bytes.data(), static_cast<int>(length));
+  }
   // Writes the new nodes held to the file and keeps their buffers for
   // reuse. No node view of an operation may be held across this.
   bool writeNewNodes() {
@@ -140,7 +158,7 @@ struct cKept {
     if (from < 0) return false;
     int64_t low = -1, high = -1;
     for (auto at = nodes.lower_bound(from); at != nodes.end();) {
-      if (!qoio::writeAt(file, at->first, at->second.data(), static_cast<int>(at->second.size()))) return false;
+      if (!writeNewNode(at->first, at->second, std::next(at) == nodes.end())) return false;
       if (low < 0) low = at->first;
       high = at->first + static_cast<int64_t>(at->second.size());
       spare.push_back(std::move(at->second));
@@ -503,7 +521,16 @@ bool writeBatch(cKept& k, bool flushFollows) {
       if (pick(offset) && !writeChangedBytes(k, offset, bytes)) return false;
     return true;
   };
-  if (!writeNodes([&](int64_t at) { return at >= firstNew; }) ||
+  auto writeNew = [&]() {
+    for (auto at = k.nodes.lower_bound(firstNew); at != k.nodes.end(); ++at) {
+      bool written = at->first >= std::max(k.size, k.newWrittenEnd)
+                         ? k.writeNewNode(at->first, at->second, std::next(at) == k.nodes.end())
+                         : writeChangedBytes(k, at->first, at->second);
+      if (!written) return false;
+    }
+    return true;
+  };
+  if (!writeNew() ||
       !writeNodes([&](int64_t at) { return at == FI_HEADER_SIZE; }) ||
       !writeNodes([&](int64_t at) { return at > FI_HEADER_SIZE && at < firstNew; }))
     return false;

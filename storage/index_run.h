@@ -9,9 +9,11 @@
 // ends with the same bytes as entries inserted one by one.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <vector>
 
+#include "core/little_endian.h"
 #include "platform/files/file_api.h"
 #include "storage/index_file.h"
 #include "storage/index_key.h"
@@ -43,18 +45,36 @@ class cIndexRun {
   // Takes the header read as the one entries are held under; the key
   // order follows it.
   void takeHeader(const FIHEADER& h);
+  // Two keys compared as the key order compares them: keys of one field
+  // of four-byte integers (the usual key), which most runs hold, without
+  // the order's general path.
+  int compareKeys(const unsigned char* a, const unsigned char* b) const {
+    if (!int32Keys) return order->compare(a, b);
+    int32_t x = qole::getI32(a), y = qole::getI32(b);
+    return (x > y) - (x < y);
+  }
+  // The key of the last entry inserted or held.
+  const unsigned char* lastKeyBytes() const {
+    if (heldCount == 0) return lastKey.data();
+    return held.get() + static_cast<size_t>(heldCount - 1) * header.entrySize + FI_ENTRY_KEY;
+  }
 
   HFILE file;
   FIHEADER header;
   // The key order of the header, made once for the many entries held.
   std::optional<cIndexKeyOrder> order;
+  bool int32Keys = false;
   bool known = false;
   int rootAt = 0, leafNode = 0, at = 0;  // the last entry's place
   int lastRecord = 0;
+  // The last key inserted; while entries are held, the last of them.
   std::vector<unsigned char> lastKey;
   // Entries held back (whole entries as a node stores them), the entry
   // that follows them (none at the index's end) and the leaf's count.
-  std::vector<unsigned char> held;  // room for heldCount entries or more
+  // Room for heldRoom bytes of entries, left as it comes (every byte
+  // used is written first).
+  std::unique_ptr<unsigned char[]> held;
+  size_t heldRoom = 0;
   int heldCount = 0;
   bool heldLost = false;
   bool bounded = false;

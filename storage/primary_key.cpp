@@ -112,7 +112,8 @@ cKeyBuilder::cKeyBuilder(const cTable& table) : key(static_cast<size_t>(table.re
   qoErrorStop();
   for (int i = 0; i < table.fldCount(); ++i) {
     const cFld* f = table.fldIsPrimary(i) ? table.getFld(i) : nullptr;
-    if (f) parts.push_back({f->offset, f->size, f->type, valueField(table, i) != nullptr});
+    if (f) parts.push_back({f->offset, f->size, f->type, valueField(table, i) != nullptr,
+                            f->type == TYPE_INT && f->size == 4});
   }
   qoErrorStart();
 }
@@ -122,6 +123,15 @@ const unsigned char* cKeyBuilder::build(const char* record) {
   size_t at = 0;
   for (const Part& p : parts) {
     const char* value = record + p.offset;
+    if (p.int32) {
+      // Built for every record of an append: no call for the usual key.
+      int32_t n;
+      std::memcpy(&n, value, 4);
+      if (p.checked && n == QO_EMPTY_INT) return nullptr;
+      std::memcpy(key.data() + at, value, 4);
+      at += 4;
+      continue;
+    }
     if (p.checked && qoIsEmptyValue(value, p.type, p.size)) return nullptr;
     std::memcpy(key.data() + at, value, static_cast<size_t>(p.size));
     at += static_cast<size_t>(p.size);

@@ -32,6 +32,7 @@ class cKeyBuilder {
   struct Part {
     int offset, size, type;
     bool checked;  // a field of its type's size, whose emptiness counts
+    bool int32;    // a four-byte integer field (the usual key)
   };
   std::vector<Part> parts;
   std::vector<unsigned char> key;

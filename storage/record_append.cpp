@@ -38,6 +38,7 @@ class cAppendUpkeep {
       : table(table), buffer(buffer), count(count), numbers(static_cast<size_t>(count), -1) {
     this->first = first;
     this->counters = &counters;
+    made.reserve(static_cast<size_t>(count));
   }
 
   int run(uint32_t* flags);
@@ -210,16 +211,22 @@ int cAppendUpkeep::insertFields() {
 
 // Writes the records that are not refused to consecutive physical numbers
 // from first on, runs of them in one write each; the number written, or
-// -1 when a write failed.
-long writeAccepted(cTable* table, char* buffer, long count, long first) {
+// -1 when a write failed. deleted receives how many of them are marked
+// deleted.
+long writeAccepted(cTable* table, char* buffer, long count, long first, long& deleted) {
   long written = 0;
+  deleted = 0;
   for (long i = 0; i < count;) {
     if (flagged(table->recPtr(buffer, i), RECFLAG_MARK)) {
       ++i;
       continue;
     }
-    long run = 1;
-    while (i + run < count && !flagged(table->recPtr(buffer, i + run), RECFLAG_MARK)) ++run;
+    long run = 0;
+    for (; i + run < count; ++run) {
+      unsigned char flags = static_cast<unsigned char>(*table->recPtr(buffer, i + run));
+      if (flags & RECFLAG_MARK) break;
+      if (flags & RECFLAG_DELETED) ++deleted;
+    }
     if (!table->recWriteP(table->recPtr(buffer, i), first + written, run, RECFLAG_DELETED)) return -1;
     written += run;
     i += run;
@@ -244,15 +251,6 @@ long appendOnServer(cTable* table, char* buffer, long count, bool& failed) {
   return written;
 }
 
-long deletedAmong(cTable* table, char* buffer, long count) {
-  long n = 0;
-  for (long i = 0; i < count; ++i) {
-    const char* record = table->recPtr(buffer, i);
-    if ((static_cast<unsigned char>(record[0]) & (RECFLAG_MARK | RECFLAG_DELETED)) == RECFLAG_DELETED) ++n;
-  }
-  return n;
-}
-
 void clearMarks(cTable* table, char* buffer, long count) {
   for (long i = 0; i < count; ++i) {
     char* record = table->recPtr(buffer, i);
@@ -268,13 +266,14 @@ int writeBatch(cTable* table, char* buffer, long count, long first, cAppendUpkee
     written = appendOnServer(table, buffer, count, failed);
     return failed ? 0 : 1;
   }
-  written = writeAccepted(table, buffer, count, first);
+  long deleted = 0;
+  written = writeAccepted(table, buffer, count, first, deleted);
   if (written < 0) {
     upkeep.rollback();
     written = 0;
     return 0;
   }
-  tableBatchAppended(table, written, deletedAmong(table, buffer, count));
+  tableBatchAppended(table, written, deleted);
   return 1;
 }
 
@@ -381,6 +380,7 @@ int cTable::recAppend(char* buffer, uint16_t count, int runTrigger, cPasteFromFi
     ok = runAfterSave(this, buffer, count, logical, numbers, flags);
     if (!rewrites.commit()) ok = 0;
   }
-  clearMarks(this, buffer, count);
+  // Every record not marked was written: with all written, none is.
+  if (written != count) clearMarks(this, buffer, count);
   return ok;
 }

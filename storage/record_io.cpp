@@ -136,7 +136,10 @@ int cTable::recWriteP(char* buffer, long physical, long count, unsigned char own
   if (count < 1) return 1;
   if (physical < 0) return qoErrorSetMsg(kMsgRecordOutOfRange);
   noteChange();
-  for (long i = 0; i < count; ++i) recflagRemove(recPtr(buffer, i), kBufferOnlyFlags);
+  for (long i = 0; i < count; ++i) {
+    char* flags = recPtr(buffer, i);
+    *flags = static_cast<char>(static_cast<unsigned char>(*flags) & ~kBufferOnlyFlags);
+  }
   if (serverLink) {
     return serverTables().update(serverLink, buffer, physical, count);
   }
