@@ -195,7 +195,7 @@ int fiRemoveValue(HFILE file, const void* key, int recordNumber) {
   return fiReadHeader(file, h) ? fiRemoveEntry(file, h, key, recordNumber) : 0;
 }
 
-int cIndexRun::insert(const void* keyBytes, int recordNumber) {
+int cIndexRun::insertEntry(const void* keyBytes, int recordNumber) {
   const unsigned char* key = static_cast<const unsigned char*>(keyBytes);
   if (heldCount > 0 && follows(key, recordNumber)) {
     hold(key, recordNumber);
@@ -215,12 +215,12 @@ void cIndexRun::takeHeader(const FIHEADER& h) {
   order.emplace(header);
   // As the order compares them: a field index by its first field's type,
   // another index by its one field when that field makes up the key; the
-  // integer types by their first four bytes.
+  // integer types as four-byte numbers.
   int type = h.keyFields >= 1 ? h.fieldTypes[0] : 0;
   bool oneField = h.kind == INDEX_FIELD || (h.keyFields == 1 && h.fieldWidths[0] == h.keyLength);
   bool int32Type = type == TYPE_INT || type == TYPE_DATE || type == TYPE_TIME || type == TYPE_TEXT ||
                    type == TYPE_IMAGE;
-  int32Keys = oneField && int32Type && h.keyLength >= 4;
+  int32Keys = oneField && int32Type && h.keyLength == 4;
 }
 
 void cIndexRun::remember(const unsigned char* key, int recordNumber) {

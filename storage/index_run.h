@@ -9,6 +9,7 @@
 // ends with the same bytes as entries inserted one by one.
 #pragma once
 
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -25,7 +26,26 @@ class cIndexRun {
   // Inserts the entry as fiInsertValue does: 1, or 0 with its message (a
   // primary key already present, a full index, a failed read or write).
   // An entry held back is in the index after flush.
-  int insert(const void* key, int recordNumber);
+  int insert(const void* key, int recordNumber) {
+    // The usual entry of an append, held here without a call: an integer
+    // key after the last one held, in the leaf's room, at the index's end.
+    size_t size = header.entrySize;
+    if (heldCount > 0 && int32Keys && !bounded && leafCount + heldCount < header.maxEntries &&
+        (static_cast<size_t>(heldCount) + 1) * size <= heldRoom) {
+      const unsigned char* k = static_cast<const unsigned char*>(key);
+      int32_t value = qole::getI32(k), last = qole::getI32(lastKeyBytes());
+      if (value > last || (value == last && header.kind != INDEX_PRIMARY && recordNumber > lastRecord)) {
+        unsigned char* e = held.get() + static_cast<size_t>(heldCount) * size;
+        qole::putI32(e, 0);
+        qole::putI32(e + 4, recordNumber);
+        std::memcpy(e + FI_ENTRY_KEY, k, 4);
+        ++heldCount;
+        lastRecord = recordNumber;
+        return 1;
+      }
+    }
+    return insertEntry(key, recordNumber);
+  }
   // Puts the entries held back into their leaf: before anything else
   // reads or changes the index. 1, or 0 with the message.
   int flush();
@@ -34,6 +54,8 @@ class cIndexRun {
   bool lost() const { return heldLost; }
 
  private:
+  // insert's general path.
+  int insertEntry(const void* key, int recordNumber);
   // Whether the entry may be held back after the last one.
   bool follows(const unsigned char* key, int recordNumber) const;
   // Starts holding back after the last entry inserted: false when its
@@ -45,9 +67,9 @@ class cIndexRun {
   // Takes the header read as the one entries are held under; the key
   // order follows it.
   void takeHeader(const FIHEADER& h);
-  // Two keys compared as the key order compares them: keys of one field
-  // of four-byte integers (the usual key), which most runs hold, without
-  // the order's general path.
+  // Two keys compared as the key order compares them: keys that are one
+  // field of a four-byte integer (the usual key), which most runs hold,
+  // without the order's general path.
   int compareKeys(const unsigned char* a, const unsigned char* b) const {
     if (!int32Keys) return order->compare(a, b);
     int32_t x = qole::getI32(a), y = qole::getI32(b);

@@ -112,26 +112,17 @@ cKeyBuilder::cKeyBuilder(const cTable& table) : key(static_cast<size_t>(table.re
   qoErrorStop();
   for (int i = 0; i < table.fldCount(); ++i) {
     const cFld* f = table.fldIsPrimary(i) ? table.getFld(i) : nullptr;
-    if (f) parts.push_back({f->offset, f->size, f->type, valueField(table, i) != nullptr,
-                            f->type == TYPE_INT && f->size == 4});
+    if (f) parts.push_back({f->offset, f->size, f->type, valueField(table, i) != nullptr});
   }
+  oneInt32 = parts.size() == 1 && parts[0].type == TYPE_INT && parts[0].size == 4;
   qoErrorStart();
 }
 
-const unsigned char* cKeyBuilder::build(const char* record) {
+const unsigned char* cKeyBuilder::buildParts(const char* record) {
   if (parts.empty()) return nullptr;
   size_t at = 0;
   for (const Part& p : parts) {
     const char* value = record + p.offset;
-    if (p.int32) {
-      // Built for every record of an append: no call for the usual key.
-      int32_t n;
-      std::memcpy(&n, value, 4);
-      if (p.checked && n == QO_EMPTY_INT) return nullptr;
-      std::memcpy(key.data() + at, value, 4);
-      at += 4;
-      continue;
-    }
     if (p.checked && qoIsEmptyValue(value, p.type, p.size)) return nullptr;
     std::memcpy(key.data() + at, value, static_cast<size_t>(p.size));
     at += static_cast<size_t>(p.size);

@@ -6,7 +6,11 @@
 // keySetData are the table's side of it.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
 #include <vector>
+
+#include "core/value_type.h"
 
 class cTable;
 
@@ -26,14 +30,25 @@ class cKeyBuilder {
   // The key of the record, zero-filled to the record size as keySetData
   // leaves it; null when the table has no key or a key field is empty
   // (keySetData then gives the message).
-  const unsigned char* build(const char* record);
+  const unsigned char* build(const char* record) {
+    if (!oneInt32) return buildParts(record);
+    // The usual key, one four-byte integer field: built for every record
+    // of an append, without a call.
+    int32_t n;
+    std::memcpy(&n, record + parts[0].offset, 4);
+    if (parts[0].checked && n == QO_EMPTY_INT) return nullptr;
+    std::memcpy(key.data(), &n, 4);
+    return key.data();
+  }
 
  private:
+  const unsigned char* buildParts(const char* record);
+
   struct Part {
     int offset, size, type;
     bool checked;  // a field of its type's size, whose emptiness counts
-    bool int32;    // a four-byte integer field (the usual key)
   };
   std::vector<Part> parts;
   std::vector<unsigned char> key;
+  bool oneInt32 = false;
 };
