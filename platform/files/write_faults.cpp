@@ -21,11 +21,23 @@ bool extendsFile(int fd, int64_t offset, unsigned count) {
   return fstat(fd, &st) != 0 || offset + static_cast<int64_t>(count) > st.st_size;
 }
 
-std::atomic<int> nameArmedAt{0};
-std::atomic<int> nameCounted{0};
+// A fault that fails the nth of its operations once, counted from its
+// arming; disarming (n = 0) keeps the count.
+struct cOnceFault {
+  std::atomic<int> armedAt{0};
+  std::atomic<int> counted{0};
 
-std::atomic<int> flushArmedAt{0};
-std::atomic<int> flushCounted{0};
+  void arm(int nth) {
+    if (nth > 0) counted = 0;
+    armedAt = nth > 0 ? nth : 0;
+  }
+  bool mayProceed() {
+    int n = ++counted;
+    return armedAt == 0 || n != armedAt;
+  }
+};
+
+cOnceFault nameFault, flushFault;
 
 std::atomic<DiskPointObserver> diskObserver{nullptr};
 
@@ -49,30 +61,22 @@ bool writeMayProceed(int fd, int64_t offset, unsigned count) {
   return false;
 }
 
-void armNameChangeFault(int nth) {
-  nameCounted = 0;
-  nameArmedAt = nth > 0 ? nth : 0;
-}
+void armNameChangeFault(int nth) { nameFault.arm(nth); }
 
-int nameChangesSinceArmed() { return nameCounted; }
+int nameChangesSinceArmed() { return nameFault.counted; }
 
 bool nameChangeMayProceed() {
-  int n = ++nameCounted;
-  if (nameArmedAt == 0 || n != nameArmedAt) return true;
+  if (nameFault.mayProceed()) return true;
   SetLastError(ERROR_ACCESS_DENIED);
   return false;
 }
 
-void armFlushFault(int nth) {
-  if (nth > 0) flushCounted = 0;
-  flushArmedAt = nth > 0 ? nth : 0;
-}
+void armFlushFault(int nth) { flushFault.arm(nth); }
 
-int flushesSinceArmed() { return flushCounted; }
+int flushesSinceArmed() { return flushFault.counted; }
 
 bool flushMayProceed() {
-  int n = ++flushCounted;
-  if (flushArmedAt == 0 || n != flushArmedAt) return true;
+  if (flushFault.mayProceed()) return true;
   SetLastError(ERROR_DISK_FULL);
   return false;
 }

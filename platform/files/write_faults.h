@@ -32,7 +32,8 @@ bool writeMayProceed(int fd, int64_t offset, unsigned count);
 // when a virus scanner or backup program holds the file for a moment, and
 // the changes after it go through; n = 0 disarms it.
 void armNameChangeFault(int nth);
-// Deletes and renames counted since the fault was armed.
+// Deletes and renames counted since the fault was last armed (disarming
+// keeps the count).
 int nameChangesSinceArmed();
 // Called by the file layer before every delete and rename.
 bool nameChangeMayProceed();
