@@ -19,6 +19,7 @@
 #include "storage/relations.h"
 #include "storage/server_tables.h"
 #include "storage/table_batch.h"
+#include "storage/table_growth.h"
 #include "storage/table_users.h"
 
 namespace {
@@ -192,6 +193,7 @@ int cTable::_OpenStructure(const char* path, uint16_t mode) {
 void cTable::close() {
   // What a batch still holds is written before the file goes.
   if (batchState) tableBatchClose(this);
+  tableCutGrowth(this);
   noteChange();
   qoErrorStop();
   siDestroy();

@@ -15,6 +15,7 @@
 #include "storage/positioned_io.h"
 #include "storage/record.h"
 #include "storage/table.h"
+#include "storage/table_growth.h"
 #include "storage/table_lock.h"
 
 namespace {
@@ -297,6 +298,8 @@ int tableBatchWriteOut(cTable* table) {
       if (ok && batch->appendedDeleted > 0) table->setDeletedCount(table->deletedCount() + batch->appendedDeleted);
     }
   }
+  // Room for the appends to come goes to the disk with this flush.
+  if (counted) tableGrowAhead(table, table->fileRecords, batch->appended);
   // The records and their count start for the disk while the index bytes
   // sent ahead of them are waited for: the flush below makes both durable,
   // and their writes travel together.
