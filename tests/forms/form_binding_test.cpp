@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,14 @@ TEST_F(FormBinding, AFailedAppendKeepsTheNewRecordInEditUntilItIsWritten) {
   navigate(FRAME_NEW);
   ASSERT_EQ(view->curRno(), 3);
   type("Jung");
+  // The file ends at its records, as a table closed by its last user does:
+  // the new record needs room on the disk (appends into room made ahead
+  // need none).
+  {
+    cTable other;
+    ASSERT_TRUE(other.open(tablePath().c_str())) << message();
+    std::filesystem::resize_file(tablePath(), static_cast<uintmax_t>(dbGetSize(&other, other.entriesFile())));
+  }
   boxes.clear();
   qoplat::armWriteFault(1, qoplat::WriteFault::DiskFull);
   navigate(FRAME_FIRST);
