@@ -276,6 +276,11 @@ TEST_F(PowerCut, EveryFlushPointLeavesATableThatOpensWholeAndKeepsWhatReturned) 
         ASSERT_EQ(operate(work, i), 1) << message();
         ++disk.returned;
       }
+      // The first single append made room ahead of the records and the
+      // others went into it: the cuts hold both.
+      if (work == Work::Appends) {
+        EXPECT_GT(bytes("t.yb").size(), static_cast<size_t>(dataStart + (kStartRecords + kCutOperations) * recordSize));
+      }
       cuts = std::move(disk.cuts);
     }
     table.close();
