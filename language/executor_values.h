@@ -63,11 +63,10 @@ inline bool compareResult(int index, int order) {
   int bit = (order > 0) - (order < 0) + 1;
   return (kHolds[index] >> bit) & 1;
 }
-// strcmp-like order of two values (0 when unordered), without a branch:
-// a condition over records that differ is no pattern to predict.
+// strcmp-like order of two values (0 when unordered).
 template <typename T>
 int orderOf(T a, T b) {
-  return static_cast<int>(a > b) - static_cast<int>(a < b);
+  return a < b ? -1 : (a > b ? 1 : 0);
 }
 
 // Real to integer by rounding mode (1 truncate, 2 away from zero, other:
