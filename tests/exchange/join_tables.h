@@ -28,7 +28,7 @@
 
 namespace exchange_test {
 
-struct FieldSpec {
+struct FieldDef {
   const char* name;
   uint16_t type;
   uint16_t width = 0;
@@ -51,9 +51,9 @@ class JoinTables : public storage_test::OpenTable {
     OpenTable::TearDown();
   }
   // Creates the table file (index files built for key fields).
-  void create(const std::string& name, const std::vector<FieldSpec>& fields) {
+  void create(const std::string& name, const std::vector<FieldDef>& fields) {
     cFldList list;
-    for (const FieldSpec& f : fields) addField(list, f.name, f.type, f.width, f.flags);
+    for (const FieldDef& f : fields) addField(list, f.name, f.type, f.width, f.flags);
     int bad = -1;
     ASSERT_TRUE(cTableName(path(name).c_str()).createTableEx(list, 0, 0, nullptr, &bad)) << message();
   }
@@ -65,7 +65,7 @@ class JoinTables : public storage_test::OpenTable {
     return tables.back().get();
   }
   // Creates, fills and opens a table.
-  cTable* make(const std::string& name, const std::vector<FieldSpec>& fields, const std::vector<Row>& rows) {
+  cTable* make(const std::string& name, const std::vector<FieldDef>& fields, const std::vector<Row>& rows) {
     create(name, fields);
     cTable* t = open(name);
     cTableBatch batch(t);

@@ -35,9 +35,9 @@ class Launcher : public testing::Test {
 
   // The run time itself, with a program package for the copy "shop" and its
   // start document.
-  void installApplication(const qotest::PackageSpec& spec = qotest::PackageSpec()) {
+  void installApplication(const qotest::PackageContents& package = qotest::PackageContents()) {
     installMainLibrary(QO_BIN_DIR "/qo.11");
-    ASSERT_EQ(qotest::writeProgramPackage(folder.string(), "shop", spec), 1);
+    ASSERT_EQ(qotest::writeProgramPackage(folder.string(), "shop", package), 1);
     qotest::writeDocumentHeader((folder / "START.FD").string(), false);
   }
 

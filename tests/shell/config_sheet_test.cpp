@@ -35,7 +35,7 @@ class ConfigSheet : public qotest::StartUp {
  protected:
   void SetUp() override {
     StartUp::SetUp();
-    spec.aliases = {{"DATA", "C:\\DATA"}, {"PICS", "C:\\PICS"}};
+    package.aliases = {{"DATA", "C:\\DATA"}, {"PICS", "C:\\PICS"}};
   }
   std::string ini() const { return folder / "addrbook.INI"; }
   std::string key(const char* section, const char* name) const {
@@ -72,7 +72,7 @@ class ConfigSheet : public qotest::StartUp {
   // command, the person's steps queued for when it waits; `after` runs
   // once the command returned, before the main window closes.
   void runSheet(std::vector<std::function<void()>> steps, std::function<void()> after = {}) {
-    EXPECT_EQ(start(spec, [&, steps, after](HWND main) {
+    EXPECT_EQ(start(package, [&, steps, after](HWND main) {
                 shelltest::inSteps(ui, steps);
                 SendMessageA(main, WM_COMMAND, kSettingsCommand, 0);
                 if (after) after();
@@ -90,7 +90,7 @@ class ConfigSheet : public qotest::StartUp {
     };
   }
 
-  qotest::PackageSpec spec;
+  qotest::PackageContents package;
 };
 
 TEST_F(ConfigSheet, OkWritesTheSettingsFileAndTheApplicationUsesThemAtOnce) {
@@ -210,7 +210,7 @@ TEST_F(ConfigSheet, ToolDialogsAreDisabledWhileTheSheetRunsAndItsPagesArePicture
       nextPage();
     };
   };
-  EXPECT_EQ(start(spec, [&](HWND main) {
+  EXPECT_EQ(start(package, [&](HWND main) {
               tool = CreateWindowExA(0, "#32770", "찾기", WS_POPUP | WS_VISIBLE, 0, 0, 120, 60, main, nullptr,
                                      nullptr, nullptr);
               mainState().findDialog = tool;

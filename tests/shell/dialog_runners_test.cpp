@@ -222,9 +222,9 @@ TEST_F(DialogRunnersInTheMainWindow, ToolDialogsAreDisabledMeanwhileAndOnlyTheDi
   seenWhileOpening = &seen;
   DialogsWhileOpening opening;
   before = installMainDocuments(&opening);
-  qotest::PackageSpec spec;
-  spec.logo = qotest::bandedPicture(240, 90);
-  EXPECT_EQ(start(spec, closeMainWindow), 0);
+  qotest::PackageContents package;
+  package.logo = qotest::bandedPicture(240, 90);
+  EXPECT_EQ(start(package, closeMainWindow), 0);
   seenWhileOpening = nullptr;
   EXPECT_FALSE(seen.toolEnabledInside);
   EXPECT_TRUE(seen.toolEnabledAfter);

@@ -182,9 +182,9 @@ class RunningCommands : public qotest::StartUp {
   // Starts the application, sends the commands to its main window and
   // closes it.
   void run(std::initializer_list<int> commands, const char* helpFile = "") {
-    qotest::PackageSpec spec;
-    spec.helpFile = helpFile;
-    EXPECT_EQ(start(spec, [&](HWND main) {
+    qotest::PackageContents package;
+    package.helpFile = helpFile;
+    EXPECT_EQ(start(package, [&](HWND main) {
                 for (int command : commands) SendMessageA(main, WM_COMMAND, command, 0);
                 closeMainWindow(main);
               }),
@@ -250,9 +250,9 @@ TEST_F(RunningCommands, HelpNamesWhatIsMissingAndHandsAnExistingFileToItsViewer)
     boxes.clear();
     started.clear();
     int answer = -1;
-    qotest::PackageSpec spec;
-    spec.helpFile = c.helpFile;
-    EXPECT_EQ(start(spec, [&](HWND main) {
+    qotest::PackageContents package;
+    package.helpFile = c.helpFile;
+    EXPECT_EQ(start(package, [&](HWND main) {
                 answer = showHelp(main, c.request);
                 closeMainWindow(main);
               }),
@@ -276,8 +276,8 @@ TEST_F(RunningCommands, HelpNamesWhatIsMissingAndHandsAnExistingFileToItsViewer)
 TEST_F(RunningCommands, AHelpRequestReachingTheTopWindowShowsHelp) {
   installMainDocuments(realDocuments);
   LRESULT answer = -1;
-  qotest::PackageSpec spec;
-  EXPECT_EQ(start(spec, [&](HWND main) {
+  qotest::PackageContents package;
+  EXPECT_EQ(start(package, [&](HWND main) {
               int request[2] = {kHelpContents, 0};
               cNoti help;
               help.data = request;

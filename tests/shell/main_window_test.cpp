@@ -28,7 +28,7 @@
 
 namespace {
 
-using qotest::PackageSpec;
+using qotest::PackageContents;
 using qotest::StartUp;
 
 // Document windows that answer the main window's questions as the test says.
@@ -139,7 +139,7 @@ TEST_F(MainWindow, CloseAsksEveryDocumentFirstAndClosesThemAll) {
   installMainDocuments(&three);
   std::vector<bool> aliveAfterRefusal;
   RECT documentRect{};
-  int code = start(PackageSpec(), [&](HWND main) {
+  int code = start(PackageContents(), [&](HWND main) {
     GetClientRect(opened.back().window, &documentRect);
     opened[0].agreesToClose = false;  // the bottom one refuses
     SendMessageA(main, WM_CLOSE, 0, 0);
@@ -172,7 +172,7 @@ TEST_F(MainWindow, EveryDocumentsTableIsClosedWhenTheRunEnds) {
   installMainDocuments(&three);
   int usersWhileRunning = 0;
   // Nothing closes the window: the loop ends when no input can come.
-  EXPECT_EQ(start(PackageSpec(), [&](HWND) { usersWhileRunning = tableUserCount(opened[0].table->fileHandle()); }), 0);
+  EXPECT_EQ(start(PackageContents(), [&](HWND) { usersWhileRunning = tableUserCount(opened[0].table->fileHandle()); }), 0);
   EXPECT_EQ(usersWhileRunning, 3);
   for (const TestDocument& d : opened) EXPECT_FALSE(IsWindow(d.window));
   cTable alone;
@@ -183,7 +183,7 @@ TEST_F(MainWindow, EveryDocumentsTableIsClosedWhenTheRunEnds) {
 TEST_F(MainWindow, CloseDuringALongOperationWaitsForIt) {
   TestDocuments one(1);
   installMainDocuments(&one);
-  int code = start(PackageSpec(), [&](HWND main) {
+  int code = start(PackageContents(), [&](HWND main) {
     // The operation starts from the loop; the close arrives while it pumps.
     PostMessageA(opened[0].window, kRunLongOperation, 0, 0);
     closeMainWindow(main);
@@ -199,7 +199,7 @@ TEST_F(MainWindow, CloseDuringALongOperationWaitsForIt) {
 TEST_F(MainWindow, QuitTakenByALongOperationEndsTheRun) {
   TestDocuments one(1);
   installMainDocuments(&one);
-  EXPECT_EQ(start(PackageSpec(), [&](HWND) { PostMessageA(opened[0].window, kQuitInLongOperation, 0, 0); }), 7);
+  EXPECT_EQ(start(PackageContents(), [&](HWND) { PostMessageA(opened[0].window, kQuitInLongOperation, 0, 0); }), 7);
   EXPECT_FALSE(IsWindow(opened[0].window));
 }
 
@@ -208,7 +208,7 @@ TEST_F(MainWindow, ToolDialogsTakeTheirKeysFirst) {
   Commands commands;
   installMainSettings(&commands);
   HWND focusAfterTab = nullptr, second = nullptr;
-  EXPECT_EQ(start(PackageSpec(), [&](HWND main) {
+  EXPECT_EQ(start(PackageContents(), [&](HWND main) {
               HWND dialog = CreateWindowExA(WS_EX_CONTROLPARENT, "#32770", "찾기", WS_POPUP | WS_VISIBLE, 0, 0, 200,
                                             100, main, nullptr, nullptr, nullptr);
               HWND first = CreateWindowExA(0, "edit", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 5, 5, 80, 20, dialog,
@@ -234,7 +234,7 @@ TEST_F(MainWindow, ToolDialogsTakeTheirKeysFirst) {
 TEST_F(MainWindow, MainKeysReachTheMainCommands) {
   Commands commands;
   installMainSettings(&commands);
-  int code = start(PackageSpec(), [&](HWND main) {
+  int code = start(PackageContents(), [&](HWND main) {
     ui.pressKey(VK_F4);
     ui.pressKey(VK_F3);
     ui.pressKey(VK_TAB, {VK_CONTROL});
@@ -261,9 +261,9 @@ TEST_F(MainWindow, LogoNeverCoversAMessageBox) {
     bool logoBefore = false, logoAfter = true;
   } opening;
   installMainDocuments(&opening);
-  PackageSpec spec;
-  spec.logo = qotest::bandedPicture(240, 90);
-  EXPECT_EQ(start(spec, closeMainWindow), 0);
+  PackageContents package;
+  package.logo = qotest::bandedPicture(240, 90);
+  EXPECT_EQ(start(package, closeMainWindow), 0);
   EXPECT_TRUE(opening.logoBefore);
   EXPECT_FALSE(opening.logoAfter);
 }
@@ -276,14 +276,14 @@ TEST_F(MainWindow, ASecondCopyBringsTheFirstToTheFrontAndEnds) {
   HWND first = CreateWindowExA(0, "qoQOP", "주소록", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr, nullptr,
                                nullptr);
   ShowWindow(first, SW_MINIMIZE);
-  EXPECT_EQ(start(PackageSpec()), -1);
+  EXPECT_EQ(start(PackageContents()), -1);
   EXPECT_EQ(GetForegroundWindow(), first);
   EXPECT_FALSE(IsIconic(first));
   EXPECT_TRUE(boxes.shown().empty());
   DestroyWindow(first);
   UnregisterClassA("qoQOP", nullptr);
   // Several copies may run when the program allows it.
-  PackageSpec many;
+  PackageContents many;
   many.flags = kProgramManyInstances;
   EXPECT_EQ(start(many, closeMainWindow), 0);
 }
@@ -315,11 +315,11 @@ TEST_F(MainWindow, SavedPositionAndShowCommand) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.placement.showCommand + 10 * c.flags);
     saved.value = c.placement;
-    PackageSpec spec;
-    spec.flags = c.flags;
+    PackageContents package;
+    package.flags = c.flags;
     RECT rect{};
     bool zoomed = false;
-    EXPECT_EQ(start(spec, [&](HWND main) {
+    EXPECT_EQ(start(package, [&](HWND main) {
                 GetWindowRect(main, &rect);
                 zoomed = IsZoomed(main);
                 closeMainWindow(main);
@@ -348,7 +348,7 @@ TEST_F(MainWindow, StatusBarShowsCommentsOnBehalfOfWindows) {
     SendMessageA(GetDlgItem(main, 3), SB_GETTEXTA, 0, reinterpret_cast<LPARAM>(text));
     return std::string(text);
   };
-  EXPECT_EQ(start(PackageSpec(), [&](HWND main) {
+  EXPECT_EQ(start(PackageContents(), [&](HWND main) {
               HWND field = CreateWindowExA(0, "static", "", WS_CHILD, 0, 0, 1, 1, main, nullptr, nullptr, nullptr);
               HWND other = CreateWindowExA(0, "static", "", WS_CHILD, 0, 0, 1, 1, main, nullptr, nullptr, nullptr);
               qoNotifyComment(field, "이름을 입력합니다.");

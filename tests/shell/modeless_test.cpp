@@ -265,7 +265,7 @@ TEST_F(ToolDialogs, F4OpensTheFindDialogWhichTakesItsKeysAndReopensWhereItWasClo
   installToolDialogMakers(&makers);
   HWND first = nullptr, focusAfterTab = nullptr, secondEdit = nullptr, reopened = nullptr;
   RECT reopenedAt{};
-  EXPECT_EQ(start(qotest::PackageSpec(), [&](HWND main) {
+  EXPECT_EQ(start(qotest::PackageContents(), [&](HWND main) {
               ui.pressKey(VK_F4);
               ui.whenWaiting([&, main] {
                 first = mainState().findDialog;
@@ -306,7 +306,7 @@ TEST_F(ToolDialogs, F4OpensTheFindDialogWhichTakesItsKeysAndReopensWhereItWasClo
 TEST_F(ToolDialogs, TheCalculatorCommandOpensAndClosesItRememberingItsPlace) {
   installToolDialogMakers(&makers);
   std::vector<bool> open;
-  EXPECT_EQ(start(qotest::PackageSpec(), [&](HWND main) {
+  EXPECT_EQ(start(qotest::PackageContents(), [&](HWND main) {
               SendMessageA(main, WM_COMMAND, 32793, 0);
               HWND calculator = mainState().calculator;
               open.push_back(IsWindow(calculator) && IsWindowVisible(calculator));
@@ -327,7 +327,7 @@ TEST_F(ToolDialogs, TheCalculatorCommandOpensAndClosesItRememberingItsPlace) {
 
 TEST_F(ToolDialogs, TheFindCommandOpensTheFindWindowAndAToolDialogThatIsNotThereIsReported) {
   std::string caption;
-  EXPECT_EQ(start(qotest::PackageSpec(), [&](HWND main) {
+  EXPECT_EQ(start(qotest::PackageContents(), [&](HWND main) {
               SendMessageA(main, WM_COMMAND, 32790, 0);
               HWND find = mainState().findDialog;
               char text[32] = {};

@@ -18,7 +18,7 @@
 
 namespace {
 
-using qotest::PackageSpec;
+using qotest::PackageContents;
 using qotest::StartUp;
 
 class ProgressBar : public StartUp {};
@@ -39,7 +39,7 @@ TEST_F(ProgressBar, SitsRightOfItsTitleInTheStatusBarAndMovesWithTheWork) {
   RECT barRect{}, statusRect{};
   int titleWidth = 0, idOfBar = 0, positionMidway = -1, stopped = -1;
   bool barChildOfStatus = false, goneAfter = false;
-  int code = start(PackageSpec(), [&](HWND main) {
+  int code = start(PackageContents(), [&](HWND main) {
     HWND status = GetDlgItem(main, kStatusBarId);
     HWND progress = initProgress("자료를 베끼는 중");
     EXPECT_EQ(progress, status);
@@ -88,7 +88,7 @@ TEST_F(ProgressBar, AClickOnTheBarOrEscapeStopsTheOperation) {
     int stopped = -1;
     std::string error;
     bool askedAfter = true;
-    int code = start(PackageSpec(), [&](HWND main) {
+    int code = start(PackageContents(), [&](HWND main) {
       HWND progress = initProgress("재배열");
       HWND bar = progressBarWindow();
       stopped = runOperation(progress, 1000, [&] { c.ask(ui, bar); });

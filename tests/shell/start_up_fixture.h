@@ -38,8 +38,8 @@ class StartUp : public testing::Test {
 
   // Writes the package and runs qoxInit; `whileRunning` runs once the
   // application waits for input, with its main window.
-  int start(const PackageSpec& spec, std::function<void(HWND)> whileRunning = {}) {
-    EXPECT_EQ(writeProgramPackage(folder.path(), kAppName, spec), 1);
+  int start(const PackageContents& package, std::function<void(HWND)> whileRunning = {}) {
+    EXPECT_EQ(writeProgramPackage(folder.path(), kAppName, package), 1);
     return run(std::move(whileRunning));
   }
   int run(std::function<void(HWND)> whileRunning = {}) {

@@ -22,7 +22,7 @@ namespace {
 using shelltest::classOf;
 using shelltest::textOf;
 
-using qotest::PackageSpec;
+using qotest::PackageContents;
 using qotest::StartUp;
 
 // What the main window looked like while the application ran.
@@ -61,15 +61,15 @@ StartSeen look(HWND main) {
 }  // namespace
 
 TEST_F(StartUp, ShowsTheMainWindowWithTitleAndStatusBarAndEndsWhenItIsClosed) {
-  PackageSpec spec;
-  spec.globals = {"합계", "이름"};
-  spec.aliases = {{"DATA", "C:\\DATA"}};
+  PackageContents package;
+  package.globals = {"합계", "이름"};
+  package.aliases = {{"DATA", "C:\\DATA"}};
   StartSeen seen;
   std::string project, name;
   cAliasList aliases;
   int globals = -1;
   bool pumpSet = false;
-  int exitCode = start(spec, [&](HWND main) {
+  int exitCode = start(package, [&](HWND main) {
     seen = look(main);
     project = qoApp()->projectStamp();
     name = qoApp()->appName();
@@ -119,10 +119,10 @@ TEST_F(StartUp, ProgramFlagsShapeTheFrame) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.flags);
-    PackageSpec spec;
-    spec.flags = c.flags;
+    PackageContents package;
+    package.flags = c.flags;
     StartSeen seen;
-    EXPECT_EQ(start(spec, [&](HWND main) {
+    EXPECT_EQ(start(package, [&](HWND main) {
                 seen = look(main);
                 closeMainWindow(main);
               }),
@@ -137,31 +137,31 @@ TEST_F(StartUp, ProgramFlagsShapeTheFrame) {
 TEST_F(StartUp, FailuresShowTheirMessageAndEndWithMinusOne) {
   struct Case {
     const char* what;
-    std::function<void(StartUp&, PackageSpec&)> arrange;
+    std::function<void(StartUp&, PackageContents&)> arrange;
     const char* text;
     const char* caption;
   };
   const Case cases[] = {
       {"user library missing",
-       [](StartUp&, PackageSpec& spec) { spec.functions = {"합계;nolib.so;sum"}; },
+       [](StartUp&, PackageContents& package) { package.functions = {"합계;nolib.so;sum"}; },
        nullptr, "주소록"},
-      {"TEMP is a file", [](StartUp& t, PackageSpec&) { t.folder.write("TEMP", "x"); },
+      {"TEMP is a file", [](StartUp& t, PackageContents&) { t.folder.write("TEMP", "x"); },
        "Can't use temporary folder!", "주소록"},
-      {"rich text", [](StartUp&, PackageSpec& spec) { spec.flags = kProgramLoadRichText; },
+      {"rich text", [](StartUp&, PackageContents& package) { package.flags = kProgramLoadRichText; },
        "The rich-text library is not built.", "주소록"},
-      {"ODBC", [](StartUp&, PackageSpec& spec) { spec.flags = kProgramLoadOdbc; }, "The ODBC bridge is not built.",
+      {"ODBC", [](StartUp&, PackageContents& package) { package.flags = kProgramLoadOdbc; }, "The ODBC bridge is not built.",
        "주소록"},
-      {"login", [](StartUp&, PackageSpec& spec) { spec.flags = kProgramLogin; }, "The login dialog is not built.",
+      {"login", [](StartUp&, PackageContents& package) { package.flags = kProgramLogin; }, "The login dialog is not built.",
        "주소록"},
-      {"start document missing", [](StartUp&, PackageSpec& spec) { spec.startDocument = "NONE.FD"; },
+      {"start document missing", [](StartUp&, PackageContents& package) { package.startDocument = "NONE.FD"; },
        "작업경로가 잘못 지정되었거나, 시작 서류가 지정되어 있지 않습니다.", "주소록"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    PackageSpec spec;
+    PackageContents package;
     boxes.clear();
-    c.arrange(*this, spec);
-    EXPECT_EQ(start(spec), -1);
+    c.arrange(*this, package);
+    EXPECT_EQ(start(package), -1);
     ASSERT_EQ(boxes.shown().size(), 1u);
     if (c.text) {
       EXPECT_EQ(boxes.shown()[0].text, c.text);
@@ -176,7 +176,7 @@ TEST_F(StartUp, FailuresShowTheirMessageAndEndWithMinusOne) {
 }
 
 TEST_F(StartUp, DamagedOrMissingPackagesFailCleanly) {
-  ASSERT_EQ(writeProgramPackage(folder.path(), kAppName, PackageSpec()), 1);
+  ASSERT_EQ(writeProgramPackage(folder.path(), kAppName, PackageContents()), 1);
   std::string whole = folder.read(std::string(kAppName) + ".qopi");
   const std::string damaged[] = {
       whole.substr(0, whole.size() / 2),  // cut short
@@ -200,12 +200,12 @@ TEST_F(StartUp, DamagedOrMissingPackagesFailCleanly) {
 // The logo shows centred before the main window and stays two seconds on
 // the clock, however quick the start is; the wait sleeps.
 TEST_F(StartUp, LogoShowsForTwoSecondsAndIsGoneBeforeTheLoop) {
-  PackageSpec spec;
-  spec.logo = qotest::bandedPicture(240, 90);
+  PackageContents package;
+  package.logo = qotest::bandedPicture(240, 90);
   DWORD started = GetTickCount();
   DWORD atLoop = 0;
   bool logoLeft = true;
-  EXPECT_EQ(start(spec, [&](HWND main) {
+  EXPECT_EQ(start(package, [&](HWND main) {
               atLoop = GetTickCount();
               logoLeft = FindWindowA("qoproLOGOCLASS", nullptr) != nullptr;
               closeMainWindow(main);
@@ -217,7 +217,7 @@ TEST_F(StartUp, LogoShowsForTwoSecondsAndIsGoneBeforeTheLoop) {
   EXPECT_FALSE(GetClassInfoA(nullptr, "qoproLOGOCLASS", &info));
   // Without a logo nothing waits.
   started = GetTickCount();
-  EXPECT_EQ(start(PackageSpec(), [&](HWND main) {
+  EXPECT_EQ(start(PackageContents(), [&](HWND main) {
               atLoop = GetTickCount();
               closeMainWindow(main);
             }),

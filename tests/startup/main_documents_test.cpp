@@ -24,7 +24,7 @@
 
 namespace {
 
-using qotest::PackageSpec;
+using qotest::PackageContents;
 using qotest::StandInView;
 using qotest::writeDocumentHeader;
 using startuptest::barCaptions;
@@ -57,8 +57,8 @@ class MainDocuments : public qotest::StartUp {
   }
   // Runs the steps one after another, each once the application waits for
   // input again, then closes the main window.
-  int run(std::vector<std::function<void(HWND)>> steps, PackageSpec spec = PackageSpec()) {
-    return start(spec, [this, steps](HWND main) { next(main, steps, 0); });
+  int run(std::vector<std::function<void(HWND)>> steps, PackageContents package = PackageContents()) {
+    return start(package, [this, steps](HWND main) { next(main, steps, 0); });
   }
   void next(HWND main, std::vector<std::function<void(HWND)>> steps, size_t at) {
     if (at == steps.size()) {
@@ -256,9 +256,9 @@ TEST_F(MainDocuments, TheStartDocumentsKindDecidesWhetherTheRunGoesOn) {
     SCOPED_TRACE(c.start);
     views.makeReports = c.reportViews;
     boxes.clear();
-    PackageSpec spec;
-    spec.startDocument = c.start;
-    EXPECT_EQ(start(spec, closeMainWindow), c.exitCode);
+    PackageContents package;
+    package.startDocument = c.start;
+    EXPECT_EQ(start(package, closeMainWindow), c.exitCode);
     if (c.message.empty()) {
       EXPECT_TRUE(boxes.shown().empty());
     } else {

@@ -27,7 +27,7 @@
 
 namespace {
 
-using qotest::PackageSpec;
+using qotest::PackageContents;
 using startuptest::barCaptions;
 
 // Tool dialogs standing in for the find, calculator and quick-select
@@ -94,7 +94,7 @@ class TopNotifications : public qotest::StartUp {
     return record.sendTop(code);
   }
   int run(std::function<void(HWND)> whileRunning) {
-    return start(PackageSpec(), [whileRunning](HWND main) {
+    return start(PackageContents(), [whileRunning](HWND main) {
       whileRunning(main);
       closeMainWindow(main);
     });
@@ -261,7 +261,7 @@ TEST_F(TopNotifications, ADocumentClosedDuringItsModalDialogClosesAfterIt) {
   HWND stacked = nullptr, under = nullptr;
   bool aliveInDialog = false, currentInDialog = false, aliveAfterDialog = false;
   std::vector<bool> atEnd;
-  EXPECT_EQ(start(PackageSpec(),
+  EXPECT_EQ(start(PackageContents(),
                   [&](HWND main) {
                     under = current();
                     qotest::writeDocumentHeader(folder / "TOP.FD", false);

@@ -19,7 +19,7 @@
 
 namespace qotest {
 
-struct PackageSpec {
+struct PackageContents {
   std::string title = "주소록";
   int32_t flags = 0;
   std::string startDocument = "START.FD";
@@ -59,33 +59,33 @@ inline std::string bandedPicture(int width, int height) {
 }
 
 // Writes "<folder>/<name>.qopi" (host path) and answers 1 when it was written.
-inline int writeProgramPackage(const std::string& folder, const std::string& name, const PackageSpec& spec) {
+inline int writeProgramPackage(const std::string& folder, const std::string& name, const PackageContents& package) {
   cProgram program;
-  program.title = spec.title.c_str();
-  program.flags = spec.flags;
-  program.startDocument = spec.startDocument.c_str();
-  program.helpFile = spec.helpFile.c_str();
-  program.defaultFontFace = spec.defaultFontFace.c_str();
-  program.defaultFontSize = spec.defaultFontSize;
+  program.title = package.title.c_str();
+  program.flags = package.flags;
+  program.startDocument = package.startDocument.c_str();
+  program.helpFile = package.helpFile.c_str();
+  program.defaultFontFace = package.defaultFontFace.c_str();
+  program.defaultFontSize = package.defaultFontSize;
   program.projectStamp = "20261215030000";
   cVarList variables;
-  for (const std::string& g : spec.globals) variables.append()->setName(g.c_str());
+  for (const std::string& g : package.globals) variables.append()->setName(g.c_str());
   cDllFuncList functions;
-  for (const std::string& f : spec.functions) {
+  for (const std::string& f : package.functions) {
     auto* func = new cDllFunc;
     func->setNamesText(f.c_str());
     functions.append(func);
   }
   cAliasList aliases;
-  for (const auto& a : spec.aliases) aliases.append(a.first.c_str(), a.second.c_str());
+  for (const auto& a : package.aliases) aliases.append(a.first.c_str(), a.second.c_str());
   cFileList files;
   std::string path = folder + "/" + name + ".qopi";
   HFILE file = qoCreateFileOver(path.c_str());
   if (!file) return 0;
   int ok = program.save(file, &variables, functions, aliases, files, nullptr);
   unsigned char length[4];
-  qole::putI32(length, static_cast<int32_t>(spec.logo.size()));
-  ok = ok && qoWrite(file, length, 4) && (spec.logo.empty() || qoWrite(file, spec.logo.data(), DWORD(spec.logo.size())));
+  qole::putI32(length, static_cast<int32_t>(package.logo.size()));
+  ok = ok && qoWrite(file, length, 4) && (package.logo.empty() || qoWrite(file, package.logo.data(), DWORD(package.logo.size())));
   qoCloseFile(file);
   return ok && encodeFile(path.c_str());
 }

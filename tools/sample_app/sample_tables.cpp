@@ -19,7 +19,7 @@
 
 namespace {
 
-struct FieldSpec {
+struct FieldDef {
   const char* name;
   uint16_t type;
   uint16_t width;
@@ -28,10 +28,10 @@ struct FieldSpec {
 
 // Creates the table and appends count records, each filled by fill on a
 // new record of the table's defaults.
-int writeTable(const std::string& path, const std::vector<FieldSpec>& specs, int count,
+int writeTable(const std::string& path, const std::vector<FieldDef>& defs, int count,
                const std::function<void(cTable&, char*, int)>& fill) {
   cFldList list;
-  for (const FieldSpec& s : specs) {
+  for (const FieldDef& s : defs) {
     cFld* f = list.append();
     f->setName(s.name);
     f->type = s.type;
@@ -66,7 +66,7 @@ void putDate(cTable& table, char* record, int field, int year, int month, int da
 }  // namespace
 
 int writeSampleAddressTable(const char* folder) {
-  const std::vector<FieldSpec> fields = {
+  const std::vector<FieldDef> fields = {
       {"번호", TYPE_INT, 0, FLD_PRIMARY},
       {"이름", TYPE_STR, 20, FLD_INDEX},
       {"전화", TYPE_STR, 16, 0},
@@ -84,7 +84,7 @@ int writeSampleAddressTable(const char* folder) {
 }
 
 int writeSampleContactTable(const char* folder) {
-  const std::vector<FieldSpec> fields = {
+  const std::vector<FieldDef> fields = {
       {"번호", TYPE_INT, 0, FLD_INDEX},
       {"일자", TYPE_DATE, 0, 0},
       {"종류", TYPE_STR, 10, 0},
