@@ -57,13 +57,8 @@ std::string searchText(HWND dialog) {
   HWND edit = item(dialog, kFindText);
   std::string text(static_cast<size_t>(GetWindowTextLengthA(edit)) + 1, '\0');
   text.resize(static_cast<size_t>(GetWindowTextA(edit, text.data(), static_cast<int>(text.size()))));
-  size_t end = 0;
-  while (end < text.size()) {
-    size_t step = static_cast<unsigned char>(text[end]) >= 0x80 && end + 1 < text.size() ? 2 : 1;
-    if (end + step > static_cast<size_t>(kFindTextMax)) break;
-    end += step;
-  }
-  text.resize(end);
+  if (text.size() > static_cast<size_t>(kFindTextMax))
+    text.resize(static_cast<size_t>(strRemoveInterim(text.data(), kFindTextMax)));
   return text;
 }
 
