@@ -13,7 +13,9 @@
 // by operation on the flushed lines, and the median time of one operation
 // on each side is reported as well.
 // With the argument "batch" (and a record count, 100,000 unless given)
-// only the batch and its floor run: the line to profile.
+// only the batch and its floor run: the line to profile. With "appends"
+// only the flushed one-record appends run (interleaved: "appends
+// interleaved"), the other line to profile.
 // The folder is made under the current directory (a real disk: /tmp may
 // be memory, where a flush costs nothing).
 #include <fcntl.h>
@@ -177,7 +179,8 @@ void flushedLine(const char* what, bool interleaved, int count, const std::funct
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool interleaved = argc > 1 && std::strcmp(argv[1], "interleaved") == 0;
+  bool appendsOnly = argc > 1 && std::strcmp(argv[1], "appends") == 0;
+  bool interleaved = argc > 1 + appendsOnly && std::strcmp(argv[1 + appendsOnly], "interleaved") == 0;
   bool durableOnly = interleaved || (argc > 1 && std::strcmp(argv[1], "durable") == 0);
   bool batchOnly = argc > 1 && std::strcmp(argv[1], "batch") == 0;
   long records = durableOnly ? 100000 : kRecords;
@@ -207,6 +210,10 @@ int main(int argc, char** argv) {
       "recAppend, 2,000 x one record", interleaved, kDurableAppends,
       [&](int i) { return qo.appendOne(static_cast<int32_t>(records + i)); },
       [&](int i) { return lite.append(static_cast<int32_t>(records + i)); });
+  if (appendsOnly) {
+    std::filesystem::remove_all(folder);
+    return 0;
+  }
 
   double a = secondsOf([&] { return qo.appendBatch(0, records); });
   double b = secondsOf([&] { return lite.appendBatch(0, records); });
