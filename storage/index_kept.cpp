@@ -419,31 +419,37 @@ bool fiKeptBatching(HFILE file) {
   return k && k->batching;
 }
 
-unsigned char* fiKeptChangeNode(HFILE file, int64_t offset, int nodeSize) {
+unsigned char* fiKeptChangeNode(HFILE file, int64_t offset, int nodeSize, const unsigned char* whole) {
   cKept* k = kept().of(file);
   if (!k || !k->batching) return nullptr;
   auto found = k->nodes.find(offset);
-  if (found != k->nodes.end()) return found->second.data();
+  if (found != k->nodes.end()) {
+    unsigned char* copy = found->second.data();
+    if (whole && whole != copy) std::memcpy(copy, whole, static_cast<size_t>(nodeSize));
+    return copy;
+  }
   std::vector<unsigned char> bytes;
   if (!k->spare.empty() && k->spare.back().size() == static_cast<size_t>(nodeSize)) {
     bytes = std::move(k->spare.back());
     k->spare.pop_back();
-  } else {
-    bytes.resize(static_cast<size_t>(nodeSize));
   }
   int64_t from = k->newNodesFrom();
   bool isNew = from >= 0 && offset >= from;
   // A node new in the batch and not written yet starts empty, whatever
   // bytes lie there in the file beyond its last node.
   bool fresh = isNew && offset >= k->newWrittenEnd;
-  if (!fresh && offset + nodeSize > k->size) {
+  if (!whole && !fresh && offset + nodeSize > k->size) {
     qoplat::FileState state;
     k->refresh(state);
   }
-  if (!fresh && offset + nodeSize <= k->size)
-    std::memcpy(bytes.data(), k->map.at + offset, bytes.size());
+  // Filled once: a node is tens of kilobytes and a single append changes
+  // a few of its bytes.
+  if (whole)
+    bytes.assign(whole, whole + nodeSize);
+  else if (!fresh && offset + nodeSize <= k->size)
+    bytes.assign(k->map.at + offset, k->map.at + offset + nodeSize);
   else
-    std::fill(bytes.begin(), bytes.end(), 0);
+    bytes.assign(static_cast<size_t>(nodeSize), 0);
   if (isNew) k->newBytes += bytes.size();
   return k->nodes.emplace(offset, std::move(bytes)).first->second.data();
 }
@@ -471,6 +477,27 @@ namespace {
 // Marks the entry count of a header as more than any index holds.
 constexpr int32_t kCountUnsettled = INT32_MAX;
 
+// Where a and b first differ in [from, to) (to when they agree): a node
+// is tens of kilobytes and an append changes a few bytes of it, so the
+// equal stretches are passed a block at a time.
+int firstDifference(const unsigned char* a, const unsigned char* b, int from, int to) {
+  constexpr int kBlock = 64, kStretch = 1024;
+  while (to - from >= kStretch && std::memcmp(a + from, b + from, kStretch) == 0) from += kStretch;
+  while (to - from >= kBlock && std::memcmp(a + from, b + from, kBlock) == 0) from += kBlock;
+  while (from < to && a[from] == b[from]) ++from;
+  return from;
+}
+
+// The end of the last difference of a and b in [from, to) (from when
+// they agree).
+int lastDifference(const unsigned char* a, const unsigned char* b, int from, int to) {
+  constexpr int kBlock = 64, kStretch = 1024;
+  while (to - from >= kStretch && std::memcmp(a + to - kStretch, b + to - kStretch, kStretch) == 0) to -= kStretch;
+  while (to - from >= kBlock && std::memcmp(a + to - kBlock, b + to - kBlock, kBlock) == 0) to -= kBlock;
+  while (to > from && a[to - 1] == b[to - 1]) --to;
+  return to;
+}
+
 // Writes a node changed in the batch: a node new in the file whole, else
 // its count word when it changed and the bytes from the first to the last
 // entry byte that differ from the file's, so that a change of a few
@@ -480,9 +507,8 @@ bool writeChangedBytes(const cKept& k, int64_t offset, const std::vector<unsigne
   if (offset + size > k.size) return qoio::writeAt(k.file, offset, bytes.data(), size);
   const unsigned char* stored = k.map.at + offset;
   if (std::memcmp(stored, bytes.data(), 2) != 0 && !qoio::writeAt(k.file, offset, bytes.data(), 2)) return false;
-  int from = 2, to = size;
-  while (from < to && stored[from] == bytes[static_cast<size_t>(from)]) ++from;
-  while (to > from && stored[to - 1] == bytes[static_cast<size_t>(to - 1)]) --to;
+  int from = firstDifference(stored, bytes.data(), 2, size);
+  int to = lastDifference(stored, bytes.data(), from, size);
   return from == to || qoio::writeAt(k.file, offset + from, bytes.data() + from, to - from);
 }
 

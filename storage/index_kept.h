@@ -46,8 +46,9 @@ const unsigned char* fiKeptBytes(HFILE file, int64_t offset, int count);
 bool fiKeptBatching(HFILE file);
 // The changeable copy of the node of nodeSize bytes at offset kept for the
 // batch, made from the file's bytes on first use (zeros for a node beyond
-// the end of the file); null when out of memory.
-unsigned char* fiKeptChangeNode(HFILE file, int64_t offset, int nodeSize);
+// the end of the file); null when out of memory. With `whole`, the copy
+// holds those nodeSize bytes instead, whether made now or kept already.
+unsigned char* fiKeptChangeNode(HFILE file, int64_t offset, int nodeSize, const unsigned char* whole = nullptr);
 // Tells the batch of a kept file that an entry was taken out of it.
 void fiKeptNoteRemoval(HFILE file);
 // The changeable copy of the 512-byte header kept for the batch.

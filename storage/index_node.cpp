@@ -90,16 +90,15 @@ bool cIndexNode::copyFrom(const unsigned char* bytes) {
 bool cIndexNode::write(HFILE file, int n) {
   if (!data) return false;
   if (fiKeptBatching(file)) {
-    unsigned char* copy = fiKeptChangeNode(file, nodeOffset(header, n), header.nodeSize);
-    if (!copy) return false;
-    if (copy != data) std::memcpy(copy, data, static_cast<size_t>(header.nodeSize));
-    return true;
+    return fiKeptChangeNode(file, nodeOffset(header, n), header.nodeSize, data) != nullptr;
   }
   return qoio::writeAt(file, nodeOffset(header, n), data, header.nodeSize);
 }
 
 bool cIndexNode::writeChanges(HFILE file, int n) {
-  if (staged) return true;
+  // A node changed in a batch's copy is written with the batch; a node
+  // still read in place from the file was not changed.
+  if (staged || (original && data == original)) return true;
   if (!original || fiKeptBatching(file)) return write(file, n);
   int64_t at = nodeOffset(header, n);
   bool countChanged = std::memcmp(data, original, 2) != 0;
