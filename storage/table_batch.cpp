@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 #include <vector>
 
 #include "core/error_state.h"
@@ -36,28 +37,33 @@ long lockedRecords(long first) { return std::max(1L, INT_MAX - first); }
 
 // Takes the append lock over the records from the file's record count on,
 // reading the count again under the lock until no other user has appended
-// in between. Another appender holds the lock only while it appends: it
-// is waited for as long as an index file is (sleeping between tries),
-// then the append fails with the lock's message. The count, or -1.
+// in between. The count known in memory is tried first: it is read under
+// the lock anyway, and is right unless another user appended since.
+// Another appender holds the lock only while it appends: it is waited for
+// as long as an index file is (sleeping between tries), then the append
+// fails with the lock's message. The count, or -1.
 long lockAppendRange(cTable* table) {
   DWORD start = GetTickCount();
+  long first = table->entriesFile();
   for (;;) {
-    long first = table->rereadEntries();
     bool late = GetTickCount() - start > FI_OPEN_WAIT_MS;
     if (!late) qoErrorStop();
     bool locked = lockRecordRange(table, first, lockedRecords(first), 1) != 0;
     if (!late) qoErrorStart();
     if (locked) {
-      if (table->rereadEntries() == first) return first;
+      long now = table->rereadEntries();
+      if (now == first) return first;
       lockRecordRange(table, first, lockedRecords(first), 0);
       if (late) {
         qoErrorSetMsg(kMsgRecordInUse);
         return -1;
       }
+      first = now;
     } else if (late) {
       return -1;
     } else {
       Sleep(QO_OPEN_RETRY_PAUSE_MS);
+      first = table->rereadEntries();
     }
   }
 }
@@ -290,8 +296,12 @@ int tableBatchWriteOut(cTable* table) {
   long countBefore = table->fileRecords;
   bool counted = false;
   if (records) {
-    cCounterGuard guard(table->file);
-    ok = guard.held() && writeRuns(table, table->fileRecords, batch->pending);
+    // The count is written under the append lock alone, which no one else
+    // writes it without: the counter lock is for the records rewritten in
+    // place and the deleted count, which others change too.
+    std::optional<cCounterGuard> guard;
+    if (!batch->pending.empty() || batch->appendedDeleted > 0) guard.emplace(table->file);
+    ok = (!guard || guard->held()) && writeRuns(table, table->fileRecords, batch->pending);
     if (ok && batch->appended > 0) {
       ok = table->setFileEntries(table->fileRecords + batch->appended);
       counted = ok != 0;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "keyed_table_fixture.h"
+#include "platform/files/write_faults.h"
 #include "platform/testkit/manual_clock.h"
 #include "storage/paste_counters.h"
 
@@ -86,11 +87,13 @@ TEST_F(RecordAppend, AfterSaveTriggerRunsOnEveryRecordAndTheIndexesFollow) {
 
 TEST_F(RecordAppend, FailedWriteLeavesTheIndexesAsTheyWere) {
   makeKeyed({rec("a", 1)});
-  auto holder = holdCounterLock();
-  qoplat::testkit::ManualClock clock;
   std::vector<std::vector<char>> records = {rec("x", 10), rec("y", 11)};
-  EXPECT_EQ(append(records), 0);
-  EXPECT_EQ(head(), "대기시간을 초과하였습니다.");
+  // The index entries go into nodes the files have; the records need room.
+  qoplat::armWriteFault(1, qoplat::WriteFault::DiskFull);
+  int ok = append(records);
+  qoplat::armWriteFault(0, qoplat::WriteFault::DiskFull);
+  EXPECT_EQ(ok, 0);
+  EXPECT_EQ(message().rfind("디스크 공간이 부족합니다.", 0), 0u) << message();
   EXPECT_EQ(header32(4), 1);
   EXPECT_EQ(counters.appended, 0);
   EXPECT_EQ(keyEntry("x"), -1);
@@ -98,6 +101,27 @@ TEST_F(RecordAppend, FailedWriteLeavesTheIndexesAsTheyWere) {
   EXPECT_EQ(entryCount(INDEX_PRIMARY, 0), 1);
   EXPECT_EQ(entryCount(INDEX_FIELD, 1), 1);
   EXPECT_EQ(table.entries(), 1);
+}
+
+// The counter lock keeps apart what other users change too: the flags of
+// records in the file and the deleted count. Appended records and the
+// record count are the append lock's alone.
+TEST_F(RecordAppend, OnlyAnAppendOfDeletedRecordsWaitsForAnotherUsersCounterLock) {
+  makeKeyed({rec("a", 1)});
+  auto holder = holdCounterLock();
+  qoplat::testkit::ManualClock clock;
+  std::vector<std::vector<char>> records = {rec("x", 10), rec("y", 11)};
+  ASSERT_EQ(append(records), 1) << message();
+  EXPECT_EQ(header32(4), 3);
+  EXPECT_EQ(keyEntry("y"), 2);
+
+  records = {rec("p", 20), rec("q", 21, "", "", RECFLAG_DELETED)};
+  EXPECT_EQ(append(records), 0);
+  EXPECT_EQ(head(), "대기시간을 초과하였습니다.");
+  EXPECT_EQ(header32(4), 3);
+  EXPECT_EQ(keyEntry("p"), -1);
+  EXPECT_EQ(entryCount(INDEX_PRIMARY, 0), 3);
+  EXPECT_EQ(table.entries(), 3);
 }
 
 TEST_F(RecordAppend, LinksWithoutParentAreRefusedInABatch) {
