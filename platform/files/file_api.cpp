@@ -253,9 +253,9 @@ BOOL SetFilePointerEx(HFILE file, LONGLONG distance, LONGLONG* newPosition, DWOR
   if (method == FILE_CURRENT) {
     base = f->position;
   } else if (method == FILE_END) {
-    struct stat st;
-    if (fstat(f->fd, &st) != 0) return failFromErrno();
-    base = st.st_size;
+    qoplat::UntimedState st;
+    if (!qoplat::untimedState(f->fd, st)) return failFromErrno();
+    base = st.size;
   } else if (method != FILE_BEGIN) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
@@ -273,9 +273,9 @@ BOOL SetFilePointerEx(HFILE file, LONGLONG distance, LONGLONG* newPosition, DWOR
 BOOL GetFileSizeEx(HFILE file, LONGLONG* size) {
   OpenFile* f = lookup(file);
   if (!f) return FALSE;
-  struct stat st;
-  if (fstat(f->fd, &st) != 0) return failFromErrno();
-  if (size) *size = st.st_size;
+  qoplat::UntimedState st;
+  if (!qoplat::untimedState(f->fd, st)) return failFromErrno();
+  if (size) *size = st.size;
   return TRUE;
 }
 
@@ -555,11 +555,11 @@ HFILE openOutsideShares(LPCSTR name, bool writable) {
 bool fileState(HFILE file, FileState& state) {
   OpenFile* f = lookup(file);
   if (!f) return false;
-  struct stat st;
-  if (fstat(f->fd, &st) != 0) return failFromErrno();
-  state.unnamed = st.st_nlink == 0;
-  state.size = st.st_size;
-  state.readOnly = S_ISREG(st.st_mode) && !(st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH));
+  qoplat::UntimedState st;
+  if (!qoplat::untimedState(f->fd, st)) return failFromErrno();
+  state.unnamed = st.links == 0;
+  state.size = st.size;
+  state.readOnly = S_ISREG(st.mode) && !(st.mode & (S_IWUSR | S_IWGRP | S_IWOTH));
   return true;
 }
 

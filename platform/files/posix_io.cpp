@@ -1,6 +1,7 @@
 #include "platform/files/posix_io.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -37,6 +38,15 @@ bool rangeHeldByOthers(int fd, short type, int64_t offset, int64_t length) {
   struct flock lock = rangeLock(type, offset, length);
   if (fcntl(fd, F_OFD_GETLK, &lock) != 0) return false;
   return lock.l_type != F_UNLCK;
+}
+
+bool untimedState(int fd, UntimedState& state) {
+  struct statx st;
+  if (statx(fd, "", AT_EMPTY_PATH, STATX_SIZE | STATX_NLINK | STATX_MODE, &st) != 0) return false;
+  state.size = static_cast<int64_t>(st.stx_size);
+  state.links = st.stx_nlink;
+  state.mode = st.stx_mode;
+  return true;
 }
 
 bool readWholeFile(int fd, std::string& content) {

@@ -24,6 +24,18 @@ bool lockRange(int fd, short type, int64_t offset, int64_t length);
 // `type` over the range.
 bool rangeHeldByOthers(int fd, short type, int64_t offset, int64_t length);
 
+// What an open file's size, link count and mode are, without its times.
+// Asking for a file's times marks them as looked at, and the file system
+// then gives its next write a new fine-grained time: every write dirties
+// the inode, and every flush writes the inode too, one more wait on the
+// disk. Callers that want no times ask here. False with errno.
+struct UntimedState {
+  int64_t size = 0;
+  uint32_t links = 0;
+  uint32_t mode = 0;
+};
+bool untimedState(int fd, UntimedState& state);
+
 // Reads the whole file from offset 0; false with errno on a read error.
 bool readWholeFile(int fd, std::string& content);
 
