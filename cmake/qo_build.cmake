@@ -4,6 +4,16 @@
 # plain literal is compiled into the system's own bytes.
 set(QO_CHARSET_FLAGS -finput-charset=UTF-8 -fexec-charset=CP949)
 set(QO_WARNING_FLAGS -Wall -Wextra)
+# The test build stays free of warnings: one is an error there. Only with
+# the compiler the suite is kept clean with, since another version warns
+# of other things.
+if(QO_WERROR)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    list(APPEND QO_WARNING_FLAGS -Werror)
+  else()
+    message(STATUS "QO_WERROR: warnings stay warnings with ${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION}")
+  endif()
+endif()
 # No program replaces a function of our libraries by one of its own, so a
 # library's calls to its own functions may bind and inline directly instead
 # of going through the symbol table (the hot paths of the engine and the
