@@ -86,14 +86,15 @@ bool nodesSound(cTable* table, const Holding& what, Depth depth, HFILE file, con
   return cIndexNodeWalk(file, h, table->rereadEntries()).checkHeads();
 }
 
-// Reads the header of an index through a read-only open and checks its
-// nodes against it; `check`, when given, runs while the file is still
-// open, so that no other user's change of the index is half done. False
+// Reads the header of an index through a read-only open (as it stands, a
+// count left unsettled too: the check finds it out) and checks its nodes
+// against it; `check`, when given, runs while the file is still open, so
+// that no other user's change of the index is half done. False
 // when the file cannot be opened (its message kept and `opened` false),
 // or the header, the nodes or `check` disagree.
 bool checkIndexFile(cTable* table, const Holding& what, int number, Depth depth, FIHEADER& header, bool& opened,
                     const std::function<bool(HFILE, const FIHEADER&)>& check = nullptr) {
-  HFILE file = fiOpenRead(table->path(), number, what.kind);
+  HFILE file = fiOpenToCheck(table->path(), number, what.kind);
   opened = file != nullptr;
   if (!file) return false;
   qoErrorStop();

@@ -81,6 +81,16 @@ bool storeNewLeaf(HFILE file, FIHEADER& h, const cIndexKeyOrder& order, cIndexNo
   return root.writeChanges(file, 0);
 }
 
+// Whether the entry count read from the file can take `change` entries
+// and stay a count: from 0 to below the unsettled mark. A count beyond
+// (a file damaged, or left unsettled) is refused before anything is
+// written, never counted on.
+bool countTakes(const FIHEADER& h, int change) {
+  if (h.entries < 0 || h.entries >= FI_COUNT_UNSETTLED) return false;
+  int64_t after = int64_t{h.entries} + change;
+  return after >= 0 && after < FI_COUNT_UNSETTLED;
+}
+
 int refuseDuplicateKey() {
   cString text(kMsgDuplicatePrimaryKey);
   if (qoApp() && qoApp()->isDBMS()) text << "\n" << kMsgRestoreWithEditMenu;
@@ -104,6 +114,7 @@ bool keyBesides(const cIndexKeyOrder& order, const cIndexNode& root, int r, cons
 
 int fiInsertEntry(HFILE file, FIHEADER& h, const void* keyBytes, int recordNumber) {
   const unsigned char* key = static_cast<const unsigned char*>(keyBytes);
+  if (!countTakes(h, 1)) return qoErrorSetMsg(kMsgBadIndexFile);
   if (!fiKeptSettleNodes(file)) return 0;
   cIndexKeyOrder order(h);
   cIndexNode root(h), leaf(h);
@@ -164,6 +175,7 @@ int fiInsertValue(HFILE file, const void* key, int recordNumber) {
 
 int fiRemoveEntry(HFILE file, FIHEADER& h, const void* keyBytes, int recordNumber) {
   const unsigned char* key = static_cast<const unsigned char*>(keyBytes);
+  if (!countTakes(h, -1)) return qoErrorSetMsg(kMsgBadIndexFile);
   if (!fiKeptSettleNodes(file)) return 0;
   fiKeptNoteRemoval(file);
   cIndexKeyOrder order(h);
@@ -311,6 +323,10 @@ int cIndexRun::flush() {
   if (!fiKeptSettleNodes(file) || !fiReadHeader(file, h)) {
     known = false;
     return 0;
+  }
+  if (!countTakes(h, n)) {
+    known = false;
+    return qoErrorSetMsg(kMsgBadIndexFile);
   }
   cIndexNode leaf(h);
   if (!leaf.read(file, leafNode) || leaf.count() != leafCount || !leaf.change()) {

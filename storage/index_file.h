@@ -26,6 +26,10 @@ constexpr int FI_ENTRY_KEY = 8;
 // match must be equal with case too.
 constexpr int FI_FIND_WHOLE = 8;
 constexpr int FI_FIND_CASE = 0x10;
+// The entry count of a header whose batch has written its nodes but not yet
+// settled its count (more than any index holds): until the count is
+// settled the nodes may disagree with the table. A real count stays below.
+constexpr int32_t FI_COUNT_UNSETTLED = INT32_MAX;
 
 struct FIHEADER {
   uint16_t version = 1;
@@ -56,6 +60,11 @@ bool fiHeaderFromBytes(const unsigned char* bytes, FIHEADER& header);
 cString fiFileName(const char* tablePath, int number, int kind);
 HFILE fiOpenRead(const char* tablePath, int number, int kind);
 HFILE fiOpenWrite(const char* tablePath, int number, int kind);
+// Both refuse a file whose entry count is unsettled ("인덱스 서류가
+// 이상합니다." with its name): its writer died or failed before settling
+// it. The checks that judge whether an index is to be built anew read it
+// as it stands through this one instead.
+HFILE fiOpenToCheck(const char* tablePath, int number, int kind);
 // Gives the file back to other users (it stays open for the next use).
 int fiClose(HFILE file);
 void fiCloseAll(HFILE* files, int count);

@@ -115,6 +115,10 @@ HFILE fiOpenWrite(const char* tablePath, int number, int kind) {
   return fiKeptOpen(tablePath, fiFileName(tablePath, number, kind), true);
 }
 
+HFILE fiOpenToCheck(const char* tablePath, int number, int kind) {
+  return fiKeptOpenToCheck(tablePath, fiFileName(tablePath, number, kind));
+}
+
 int fiClose(HFILE file) { return fiKeptRelease(file) ? 1 : qoCloseFile(file); }
 
 void fiCloseAll(HFILE* files, int count) {

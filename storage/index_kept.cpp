@@ -240,10 +240,17 @@ bool openByName(cKept& k, bool write) {
   return k.file != nullptr;
 }
 
+// Whether the header's entry count is marked unsettled.
+bool countUnsettled(const cKept& k) {
+  return k.size >= FI_HEADER_SIZE && qole::getI32(k.map.at + 4) == FI_COUNT_UNSETTLED;
+}
+
 // Takes the index lock, waiting as long as an open without sharing waited
 // for another user, and makes sure the handle still holds the file that
-// bears the name.
-bool lockCurrent(cKept& k, bool write) {
+// bears the name. Unless asItStands, a count found unsettled with the lock
+// taken refuses the file: a live writer settles its count before it gives
+// the lock back, so the batch that marked it has ended without settling.
+bool lockCurrent(cKept& k, bool write, bool asItStands) {
   // Held since its batch's first use, when it was checked: no other user
   // has changed or replaced it since.
   if (k.locked && k.held) return true;
@@ -279,7 +286,12 @@ bool lockCurrent(cKept& k, bool write) {
       qoErrorSetFile(k.name.c_str());
       return false;
     }
-    if (!state.unnamed) return true;
+    if (!state.unnamed) {
+      if (asItStands || !countUnsettled(k)) return true;
+      qoErrorSetMsg(kMsgBadIndexFile);
+      qoErrorSetFile(k.name.c_str());
+      return false;
+    }
     // Deleted or replaced since it was kept: the name is opened again.
     if (k.locked) unlock(k.file);
     k.locked = false;
@@ -288,13 +300,7 @@ bool lockCurrent(cKept& k, bool write) {
   }
 }
 
-}  // namespace
-
-HFILE fiKeptOpen(const char* tablePath, const char* name, bool write) {
-  return fiKeptOpenKnown(nullptr, tablePath, name, write);
-}
-
-HFILE fiKeptOpenKnown(HFILE known, const char* tablePath, const char* name, bool write) {
+HFILE openKept(HFILE known, const char* tablePath, const char* name, bool write, bool asItStands) {
   cKeptFiles& files = kept();
   files.leaveParentsFiles();
   cKept* k = known ? files.of(known) : nullptr;
@@ -323,8 +329,8 @@ HFILE fiKeptOpenKnown(HFILE known, const char* tablePath, const char* name, bool
     }
   }
   k->lastUse = ++files.clock;
-  bool current = lockCurrent(*k, write);
-  if (current && k->leftUnsettled) {
+  bool current = lockCurrent(*k, write, asItStands);
+  if (current && k->leftUnsettled && !asItStands) {
     qoErrorSetMsg(kMsgBadIndexFile);
     qoErrorSetFile(k->name.c_str());
     current = false;
@@ -342,6 +348,20 @@ HFILE fiKeptOpenKnown(HFILE known, const char* tablePath, const char* name, bool
   if (files.inBatch(k->tablePath)) k->batching = k->held = true;
   files.closeIdleBeyondLimit();
   return k->file;
+}
+
+}  // namespace
+
+HFILE fiKeptOpen(const char* tablePath, const char* name, bool write) {
+  return openKept(nullptr, tablePath, name, write, false);
+}
+
+HFILE fiKeptOpenKnown(HFILE known, const char* tablePath, const char* name, bool write) {
+  return openKept(known, tablePath, name, write, false);
+}
+
+HFILE fiKeptOpenToCheck(const char* tablePath, const char* name) {
+  return openKept(nullptr, tablePath, name, false, true);
 }
 
 bool fiKeptReadable(HFILE known, const char* tablePath, const char* name) {
@@ -474,9 +494,6 @@ unsigned char* fiKeptChangeHeader(HFILE file) {
 
 namespace {
 
-// Marks the entry count of a header as more than any index holds.
-constexpr int32_t kCountUnsettled = INT32_MAX;
-
 // Where a and b first differ in [from, to) (to when they agree): a node
 // is tens of kilobytes and an append changes a few bytes of it, so the
 // equal stretches are passed a block at a time.
@@ -539,7 +556,7 @@ bool writeBatch(cKept& k, bool flushFollows) {
   }
   unsigned char marked[FI_HEADER_SIZE];
   fiHeaderToBytes(after, marked);
-  qole::putI32(marked + 4, kCountUnsettled);
+  qole::putI32(marked + 4, FI_COUNT_UNSETTLED);
   if (!qoio::writeAt(k.file, 0, marked, FI_HEADER_SIZE)) return false;
   k.leftUnsettled = true;
   auto writeNodes = [&](auto pick) {

@@ -18,8 +18,15 @@
 
 // A locked handle of the index file `name` (of the table at tablePath),
 // kept open when it was not before; null with the message of the open or
-// of the wait. write: the handle must write.
+// of the wait. write: the handle must write. A file whose entry count is
+// unsettled when its lock is taken is refused ("인덱스 서류가 이상합니다."),
+// for reading too: the batch that marked it never settled it (its writer
+// was killed, or its end failed), so its nodes may disagree with the table
+// until it is built anew.
 HFILE fiKeptOpen(const char* tablePath, const char* name, bool write);
+// A locked read handle of the file as it stands, an unsettled count too:
+// for the checks that judge whether it is to be built anew.
+HFILE fiKeptOpenToCheck(const char* tablePath, const char* name);
 // The same for a caller that had the handle `known` of that file before:
 // while the file is still kept it is taken again without a search.
 HFILE fiKeptOpenKnown(HFILE known, const char* tablePath, const char* name, bool write);
@@ -29,7 +36,9 @@ HFILE fiKeptOpenKnown(HFILE known, const char* tablePath, const char* name, bool
 // and no operation or batch of this process holds it. Its bytes
 // (fiKeptBytes) may then be read without the lock, by a reader that checks
 // what it finds against the table: another process may be changing them
-// meanwhile.
+// meanwhile, or may have died leaving its count unsettled, which is not
+// looked at here (a live writer's batch end would make every reader wait
+// for it): what the table confirms is true whatever the index holds.
 bool fiKeptReadable(HFILE known, const char* tablePath, const char* name);
 // Gives the lock of a kept handle back (inside a batch of its table it is
 // kept until the batch ends). False for a handle that is not kept.

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "keyed_table_fixture.h"
 #include "kill_points.h"
@@ -13,6 +16,7 @@
 #include "platform/testkit/message_boxes.h"
 #include "storage/paste_counters.h"
 #include "storage/record_field_flags.h"
+#include "storage/table_batch.h"
 
 namespace storage_test {
 namespace {
@@ -164,6 +168,187 @@ TEST_F(IndexCrash, ACountThatDisagreesWithTheNodesIsRebuiltOnlyWhenAlone) {
   table.close();
   std::vector<std::string> names = files();
   EXPECT_TRUE(std::none_of(names.begin(), names.end(), [](const std::string& n) { return n.back() == '~'; }));
+}
+
+// A user who has the table open while another process's batch dies
+// between marking an index's count unsettled and settling it: each of the
+// user's operations that needs that index is refused as damaged and
+// changes nothing; a new open builds the index anew and all works again.
+class UnsettledIndex : public KeyedTable {
+ protected:
+  void TearDown() override {
+    qoplat::armWriteFault(0, qoplat::WriteFault::DiskFull);
+    KeyedTable::TearDown();
+  }
+
+  struct Operation {
+    const char* name;
+    std::function<int()> run;
+  };
+  std::vector<Operation> keyOperations() {
+    return {{"insert", [this] { return appendOne("x", 9); }},
+            {"update of a key", [this] {
+               std::vector<char> r = rec("y", 1);
+               return table.recUpdate(r.data(), 0, nullptr);
+             }},
+            {"delete", [this] { return table.recDelete(1); }},
+            {"find of a key not held", [this] {
+               long n = -1;
+               return table.keyFind(rec("zz", 0).data(), &n);
+             }}};
+  }
+  std::vector<Operation> fieldOperations() {
+    return {{"insert", [this] { return appendOne("x", 9); }},
+            {"update of N", [this] {
+               std::vector<char> r = rec("a", 50);
+               return table.recUpdate(r.data(), 0, nullptr);
+             }}};
+  }
+  int appendOne(const char* key, int32_t n) {
+    std::vector<char> r = rec(key, n);
+    return table.recAppend(r.data(), 1, 0, nullptr, nullptr);
+  }
+  // This user's table, opened and its key index read (and so kept).
+  void openAndFind() {
+    ASSERT_TRUE(table.open(tablePath().c_str())) << message();
+    long n = -1;
+    ASSERT_EQ(table.keyFind(rec("a", 0).data(), &n), 1) << message();
+    ASSERT_EQ(n, 0);
+  }
+  // Each operation fails with the message of a damaged index naming the
+  // file, and the table and its indexes keep every byte.
+  void expectRefusedUnchanged(const std::vector<Operation>& operations, const char* index, int point) {
+    std::vector<std::vector<unsigned char>> before;
+    for (const char* name : kKeyedFiles) before.push_back(bytes(name));
+    for (const Operation& o : operations) {
+      qoErrorClear();
+      EXPECT_EQ(o.run(), 0) << o.name << " " << point;
+      EXPECT_EQ(head(), "인덱스 서류가 이상합니다.") << o.name << " " << point;
+      EXPECT_NE(message().find(path(index)), std::string::npos) << o.name << " " << message();
+    }
+    for (size_t i = 0; i < before.size(); ++i)
+      EXPECT_TRUE(bytes(kKeyedFiles[i]) == before[i]) << kKeyedFiles[i] << " " << point;
+  }
+  // Opened anew, the table has its indexes built again from its records,
+  // and an insertion and a find work.
+  void expectRebuiltOnOpen(int point) {
+    table.close();
+    qoplat::testkit::MessageBoxRecorder boxes;
+    ASSERT_TRUE(table.open(tablePath().c_str())) << point << " " << message();
+    ASSERT_EQ(boxes.shown().size(), 1u) << point;
+    EXPECT_EQ(boxes.shown()[0].text, tablePath() + "\n" + "인덱스 서류가 이상하여 다시 만들었습니다.");
+    expectIndexesMatchTheTable(point);
+    long records = table.entries();
+    ASSERT_EQ(appendOne("x", 9), 1) << point << " " << message();
+    long n = -1;
+    EXPECT_EQ(table.keyFind(rec("x", 0).data(), &n), 1) << point << " " << message();
+    EXPECT_EQ(n, records);
+    expectIndexesMatchTheTable(point);
+  }
+};
+
+TEST_F(UnsettledIndex, AWriterKilledBeforeSettlingLeavesAnIndexThatOthersRefuseUntilItIsRebuilt) {
+  makeKeyed({rec("a", 1), rec("b", 2), rec("c", 3)});
+  table.close();
+  saveFiles();
+  std::string file = tablePath();
+  int unsettled = 0;
+  int points = sweepKillPoints(
+      [&] {
+        table.close();
+        restoreFiles();
+        openAndFind();
+      },
+      [&](int n) {
+        // Another process appends three records in one batch.
+        cTable other;
+        if (!other.open(file.c_str())) return false;
+        cTableBatch batch(&other);
+        armKillAt(n);
+        for (int i = 0; i < 3; ++i) {
+          std::vector<char> r = rec(("w" + std::to_string(i)).c_str(), 100 + i);
+          if (!other.recAppend(r.data(), 1, 0, nullptr, nullptr)) return false;
+        }
+        return batch.commit() == 1;
+      },
+      [&](int n) {
+        std::vector<unsigned char> key = bytes("t.FX"), field = bytes("t.F1");
+        bool keyUnsettled = i32(key, 4) == INT32_MAX, fieldUnsettled = i32(field, 4) == INT32_MAX;
+        if (!keyUnsettled && !fieldUnsettled) return;
+        ++unsettled;
+        if (keyUnsettled) {
+          expectRefusedUnchanged(keyOperations(), "t.FX", n);
+          // A key the table confirms is still found without the lock.
+          long found = -1;
+          EXPECT_EQ(table.keyFind(rec("b", 0).data(), &found), 1) << n << " " << message();
+          EXPECT_EQ(found, 1);
+        } else {
+          expectRefusedUnchanged(fieldOperations(), "t.F1", n);
+        }
+        expectRebuiltOnOpen(n);
+      });
+  EXPECT_GT(points, 3);
+  EXPECT_GT(unsettled, 1);
+}
+
+// The same for a count of INT32_MAX written into an index file by hand.
+TEST_F(UnsettledIndex, ACountMarkedUnsettledByHandIsRefusedUntilTheTableIsOpenedAgain) {
+  for (const char* index : {"t.FX", "t.F1"}) {
+    for (const auto& e : std::filesystem::directory_iterator(folder)) std::filesystem::remove_all(e.path());
+    makeKeyed({rec("a", 1), rec("b", 2), rec("c", 3)});
+    table.close();
+    openAndFind();
+    patch(index, 4, le32(INT32_MAX));
+    bool key = std::string(index) == "t.FX";
+    expectRefusedUnchanged(key ? keyOperations() : fieldOperations(), index, 0);
+    expectRebuiltOnOpen(0);
+    table.close();
+  }
+}
+
+// A count read from the file is never counted past what a count holds:
+// an insertion into a count at the last below the unsettled mark, or a
+// removal from a count of 0, is refused as a damaged file and writes
+// nothing.
+TEST_F(UnsettledIndex, ACountThatCannotTakeTheChangeIsADamagedFile) {
+  makeKeyed({rec("a", 1), rec("b", 2), rec("c", 3)});
+  table.close();
+  struct Case {
+    int32_t count;
+    bool insert;
+  };
+  for (const Case& c : {Case{INT32_MAX - 1, true}, Case{0, false}}) {
+    patch("t.FX", 4, le32(c.count));
+    std::vector<unsigned char> before = bytes("t.FX");
+    HFILE f = fiOpenWrite(tablePath().c_str(), 0, INDEX_PRIMARY);
+    ASSERT_NE(f, nullptr) << message();
+    char key[8] = {};
+    key[0] = c.insert ? 'd' : 'b';
+    qoErrorClear();
+    EXPECT_EQ(c.insert ? fiInsertValue(f, key, 3) : fiRemoveValue(f, key, 1), 0) << c.count;
+    EXPECT_EQ(head(), "인덱스 서류가 이상합니다.") << c.count;
+    fiClose(f);
+    EXPECT_TRUE(bytes("t.FX") == before) << c.count;
+  }
+  // Ascending keys of one append go into their leaf together: the first
+  // fits the count, the two held after it would pass the mark.
+  patch("t.FX", 4, le32(3));
+  ASSERT_TRUE(table.open(tablePath().c_str())) << message();
+  patch("t.FX", 4, le32(INT32_MAX - 2));
+  std::vector<char> records;
+  for (const char* id : {"d", "e", "f"}) {
+    std::vector<char> r = rec(id, 4);
+    records.insert(records.end(), r.begin(), r.end());
+  }
+  cPasteFromFile counters;
+  qoErrorClear();
+  EXPECT_EQ(table.recAppend(records.data(), 3, 0, &counters, nullptr), 0);
+  EXPECT_EQ(head(), "인덱스 서류가 이상합니다.");
+  // The append is undone: its entry is out again (its bytes may stay in
+  // the leaf beyond the leaf's count) and the count is as it was.
+  EXPECT_EQ(keyEntry("d"), -1);
+  EXPECT_EQ(entryCount(INDEX_PRIMARY, 0), INT32_MAX - 2);
+  EXPECT_EQ(header32(4), 3);
 }
 
 }  // namespace
