@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 
 #include <string>
 
@@ -184,6 +186,72 @@ TEST_F(Files, PositionsAre64BitAndLengthFollowsSetEndOfFile) {
   EXPECT_FALSE(SetFilePointerEx(f, -1, nullptr, FILE_BEGIN));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NEGATIVE_SEEK));
   EXPECT_TRUE(FlushFileBuffers(f));
+  CloseHandle(f);
+}
+
+TEST_F(Files, AKeptHandleSeesItsFilesSizeWriteRightAndName) {
+  HFILE kept = qoplat::openOutsideShares(file().c_str(), true);
+  ASSERT_TRUE(kept);
+  qoplat::FileState state;
+  ASSERT_TRUE(qoplat::fileState(kept, state));
+  EXPECT_EQ(state.size, 10);
+  EXPECT_FALSE(state.unnamed);
+  EXPECT_FALSE(state.readOnly);
+  DWORD done = 0;
+  ASSERT_TRUE(qoplat::writeFileAt(kept, 20, "x", 1, &done));
+  chmod(file().c_str(), 0444);
+  ASSERT_TRUE(qoplat::fileState(kept, state));
+  EXPECT_EQ(state.size, 21);
+  EXPECT_TRUE(state.readOnly);
+  chmod(file().c_str(), 0644);
+  dir.write("new.tmp", "new");
+  ASSERT_TRUE(MoveFileExA((dir / "new.tmp").c_str(), file().c_str(), MOVEFILE_REPLACE_EXISTING));
+  ASSERT_TRUE(qoplat::fileState(kept, state));
+  EXPECT_TRUE(state.unnamed);  // replaced by another file under its name
+  EXPECT_EQ(state.size, 21);   // and still holding its own bytes
+  CloseHandle(kept);
+  HFILE again = qoplat::openOutsideShares(file().c_str(), false);
+  ASSERT_TRUE(again);
+  ASSERT_TRUE(DeleteFileA(file().c_str()));
+  ASSERT_TRUE(qoplat::fileState(again, state));
+  EXPECT_TRUE(state.unnamed);
+  CloseHandle(again);
+}
+
+// Asking a file's size or state does not ask its times: a file whose change
+// time was asked for is stamped with a fine-grained time at its next write,
+// which the next flush of the file then writes to the disk with a wait of
+// its own. A file system with coarse times only passes trivially.
+TEST_F(Files, AskingASizeOrStateLeavesTheNextWritesTimeCoarse) {
+  struct Ask {
+    const char* what;
+    bool (*ask)(HFILE);
+  };
+  const Ask asks[] = {
+      {"fileState", [](HFILE f) { qoplat::FileState s; return qoplat::fileState(f, s); }},
+      {"GetFileSizeEx", [](HFILE f) { LONGLONG size; return GetFileSizeEx(f, &size) != 0; }},
+      {"SetFilePointerEx from the end", [](HFILE f) { return SetFilePointerEx(f, 0, nullptr, FILE_END) != 0; }},
+  };
+  HFILE f = qoplat::openOutsideShares(file().c_str(), true);
+  ASSERT_TRUE(f);
+  for (const Ask& a : asks) {
+    // The coarse clock may tick (or another file be stamped finely) just
+    // after the clock is read: one of a few tries stamped coarsely shows it.
+    bool coarse = false;
+    for (int attempt = 0; attempt < 3 && !coarse; ++attempt) {
+      DWORD done = 0;
+      ASSERT_TRUE(qoplat::writeFileAt(f, 0, "a", 1, &done));
+      ASSERT_TRUE(a.ask(f)) << a.what;
+      timespec before{};
+      clock_gettime(CLOCK_REALTIME, &before);
+      ASSERT_TRUE(qoplat::writeFileAt(f, 1, "b", 1, &done));
+      struct statx times {};
+      ASSERT_EQ(statx(AT_FDCWD, file().c_str(), 0, STATX_CTIME, &times), 0);
+      coarse = times.stx_ctime.tv_sec < before.tv_sec ||
+               (times.stx_ctime.tv_sec == before.tv_sec && times.stx_ctime.tv_nsec < before.tv_nsec);
+    }
+    EXPECT_TRUE(coarse) << a.what;
+  }
   CloseHandle(f);
 }
 
