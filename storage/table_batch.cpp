@@ -280,9 +280,17 @@ int tableBatchWriteOut(cTable* table) {
   // Many appended records go to the disk while the index files are
   // written and flushed (a few go with the table's flush).
   if (batch->tailTo - batch->tailFrom >= kTailWriteOutLeast) startTailWriteOut(table, batch);
-  if (!fiBatchEnd(table, batch->changed)) {
-    // No record goes in after index entries that did not: the indexes are
-    // found out at the next open.
+  // The count is written under the append lock alone, which no one else
+  // writes it without: the counter lock is for the records rewritten in
+  // place and the deleted count, which others change too. It is taken
+  // before any index entry goes out: a rewrite changes no count, so the
+  // checks at open would never find entries written for records that
+  // another user's lock then kept out.
+  std::optional<cCounterGuard> guard;
+  if (!batch->pending.empty() || batch->appendedDeleted > 0) guard.emplace(table->file);
+  if ((guard && !guard->held()) || !fiBatchEnd(table, batch->changed)) {
+    // Nothing goes in without the counter lock, and no record after index
+    // entries that did not (those indexes are found out at the next open).
     fiBatchAbandon(table);
     batch->pending.clear();
     batch->appended = 0;
@@ -296,18 +304,14 @@ int tableBatchWriteOut(cTable* table) {
   long countBefore = table->fileRecords;
   bool counted = false;
   if (records) {
-    // The count is written under the append lock alone, which no one else
-    // writes it without: the counter lock is for the records rewritten in
-    // place and the deleted count, which others change too.
-    std::optional<cCounterGuard> guard;
-    if (!batch->pending.empty() || batch->appendedDeleted > 0) guard.emplace(table->file);
-    ok = (!guard || guard->held()) && writeRuns(table, table->fileRecords, batch->pending);
+    ok = writeRuns(table, table->fileRecords, batch->pending);
     if (ok && batch->appended > 0) {
       ok = table->setFileEntries(table->fileRecords + batch->appended);
       counted = ok != 0;
       if (ok && batch->appendedDeleted > 0) table->setDeletedCount(table->deletedCount() + batch->appendedDeleted);
     }
   }
+  guard.reset();
   // Room for the appends to come goes to the disk with this flush.
   if (counted) tableGrowAhead(table, table->fileRecords, batch->appended);
   // The records and their count start for the disk while the index bytes

@@ -6,6 +6,7 @@
 #include "platform/testkit/manual_clock.h"
 #include "platform/testkit/message_boxes.h"
 #include "storage/paste_counters.h"
+#include "storage/table_batch.h"
 
 namespace storage_test {
 namespace {
@@ -117,6 +118,41 @@ TEST_F(RecordUpdate, FailedWriteLeavesTheIndexesAsTheyWere) {
   EXPECT_EQ(fieldEntries(2), std::vector<int>{1});
   EXPECT_TRUE(fieldEntries(5).empty());
   EXPECT_EQ(text(stored(1).data(), 5), "b");
+}
+
+// Updates joined in one operation whose records another user's counter
+// lock keeps out: none of their index changes go in either. An update
+// changes no count, so entries left for records never written would go
+// unseen by the checks at open, and a key no record held any more would
+// be taken twice.
+TEST_F(RecordUpdate, AnOperationWhoseRecordsCannotBeWrittenLeavesTheIndexesAsTheyWere) {
+  makeKeyed({rec("a", 1), rec("b", 2), rec("c", 3)});
+  std::vector<unsigned char> key = bytes("t.FX"), field = bytes("t.F1");
+  int ok = 1;
+  {
+    cTableBatch operation(&table);
+    std::vector<char> r0 = changed(0, "y", 8), r1 = changed(1, "z", 9);
+    ASSERT_EQ(table.recUpdate(r0.data(), 0, &flags), 1) << message();
+    ASSERT_EQ(table.recUpdate(r1.data(), 1, &flags), 1) << message();
+    auto holder = holdCounterLock();
+    qoplat::testkit::ManualClock clock;
+    ok = operation.commit();
+  }
+  EXPECT_EQ(ok, 0);
+  EXPECT_EQ(head(), "대기시간을 초과하였습니다.");
+  EXPECT_EQ(text(stored(0).data(), 5), "a");
+  EXPECT_EQ(text(stored(1).data(), 5), "b");
+  EXPECT_EQ(keyEntry("a"), 0);
+  EXPECT_EQ(keyEntry("y"), -1);
+  EXPECT_EQ(fieldEntries(8), std::vector<int>{});
+  EXPECT_TRUE(bytes("t.FX") == key);
+  EXPECT_TRUE(bytes("t.F1") == field);
+  // Opened again, the key of record 0 is still its own.
+  table.close();
+  ASSERT_TRUE(table.open(tablePath().c_str())) << message();
+  std::vector<char> again = rec("a", 7);
+  EXPECT_EQ(table.recAppend(again.data(), 1, 0, nullptr, nullptr), 0);
+  EXPECT_EQ(head(), "기본항목은 중복될 수 없습니다.") << message();
 }
 
 TEST_F(RecordUpdate, ChangedLinkMustFindItsParent) {
