@@ -292,16 +292,35 @@ TEST_F(UnsettledIndex, AWriterKilledBeforeSettlingLeavesAnIndexThatOthersRefuseU
 }
 
 // The same for a count of INT32_MAX written into an index file by hand.
+// Another process's open is refused while this user has the table open
+// (an index in use is not replaced), and builds it anew once alone.
 TEST_F(UnsettledIndex, ACountMarkedUnsettledByHandIsRefusedUntilTheTableIsOpenedAgain) {
-  for (const char* index : {"t.FX", "t.F1"}) {
+  std::string file = tablePath();
+  auto openElsewhere = [file] {
+    Child other([file] {
+      cTable t;
+      return t.open(file.c_str()) ? 1 : head() == "인덱스 서류가 이상합니다." ? 2 : 0;
+    });
+    return other.result();
+  };
+  for (bool key : {true, false}) {
+    const char* index = key ? "t.FX" : "t.F1";
     for (const auto& e : std::filesystem::directory_iterator(folder)) std::filesystem::remove_all(e.path());
     makeKeyed({rec("a", 1), rec("b", 2), rec("c", 3)});
     table.close();
     openAndFind();
     patch(index, 4, le32(INT32_MAX));
-    bool key = std::string(index) == "t.FX";
     expectRefusedUnchanged(key ? keyOperations() : fieldOperations(), index, 0);
-    expectRebuiltOnOpen(0);
+    EXPECT_EQ(openElsewhere(), 2) << index;
+    if (key) {
+      table.close();
+      EXPECT_EQ(openElsewhere(), 1) << index;
+      EXPECT_EQ(entryCount(INDEX_PRIMARY, 0), 3);
+      openAndFind();
+      expectIndexesMatchTheTable(0);
+    } else {
+      expectRebuiltOnOpen(0);
+    }
     table.close();
   }
 }
