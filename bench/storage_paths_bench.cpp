@@ -1,7 +1,8 @@
 // The table engine's public paths beside SQLite, each line with the
 // durability both sides give it: recAppend one record per call (each
 // flushed to the disk before it returns; SQLite in WAL mode with
-// synchronous=FULL, one transaction per record), one batch of 1,000,000
+// synchronous=FULL, one transaction per record: 2,000 from a new log and
+// 2,000 more past its first checkpoint), one batch of 1,000,000
 // appended records (one flush at the end; SQLite in one transaction), key
 // lookups through the table, recUpdate one by one (durable each) and as
 // one operation, and a full scan with a sum. Also the physical floor of
@@ -206,10 +207,16 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  flushedLine(
-      "recAppend, 2,000 x one record", interleaved, kDurableAppends,
-      [&](int i) { return qo.appendOne(static_cast<int32_t>(records + i)); },
-      [&](int i) { return lite.append(static_cast<int32_t>(records + i)); });
+  // SQLite's write-ahead log grows with each of the first thousand or so
+  // commits (each flush then writes the log's new size too) until its
+  // first checkpoint starts it over in the room it has: the second line
+  // is both sides going on, SQLite in its steady state.
+  for (const char* what : {"recAppend, 2,000 x one record", "  2,000 more (SQLite's log past a checkpoint)"}) {
+    int first = static_cast<int>(qo.entries());
+    flushedLine(
+        what, interleaved, kDurableAppends, [&](int i) { return qo.appendOne(static_cast<int32_t>(records + first + i)); },
+        [&](int i) { return lite.append(static_cast<int32_t>(records + first + i)); });
+  }
   if (appendsOnly) {
     std::filesystem::remove_all(folder);
     return 0;
