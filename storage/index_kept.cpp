@@ -529,10 +529,36 @@ bool writeChangedBytes(const cKept& k, int64_t offset, const std::vector<unsigne
   return from == to || qoio::writeAt(k.file, offset + from, bytes.data() + from, to - from);
 }
 
+// Whether the batch moves or rewrites entries that a node of the file
+// already held, or takes entries out of it: not only bytes beyond a node's
+// old count, nor only new nodes. A disk that loses power in the middle of
+// a flush keeps any subset of its pages: such a change may come back with
+// the page of the moved entries but neither the node's count word nor the
+// header, and the counts still agree while an entry is lost or doubled.
+bool rewritesHeldEntries(const cKept& k, int64_t firstNew, int entrySize) {
+  for (const auto& [offset, bytes] : k.nodes) {
+    int size = static_cast<int>(bytes.size());
+    if (offset >= firstNew || offset + size > k.size) continue;
+    const unsigned char* stored = k.map.at + offset;
+    int held = qole::getI16(stored);
+    if (held <= 0) continue;
+    if (qole::getI16(bytes.data()) < held) return true;
+    int end = std::min(size, 2 + held * entrySize);
+    if (firstDifference(stored, bytes.data(), 2, end) < end) return true;
+  }
+  return false;
+}
+
 // Writes the batch's changes of one file. First the header, its entry
 // count marked as more than any index holds: until the count is settled
 // (fiKeptBatchRelease, after the table's records are written) a kill leaves
 // a header that disagrees with its nodes, which the checks at open find.
+// When the batch moves entries the file held (rewritesHeldEntries), the
+// marked header is flushed on its own before any node is written: a power
+// cut during the nodes' flush then finds it marked, whatever pages of that
+// flush the disk kept. Entries only added after a node's last (increasing
+// keys) need no such flush: a landing torn there leaves them beyond the
+// count, which the check of the table's last record finds.
 // Then new nodes (nothing refers to them yet), the root, the changed
 // leaves, and one flush. When the table's flush follows and the batch only
 // put entries into nodes the file had, the bytes are only sent on their
@@ -559,6 +585,10 @@ bool writeBatch(cKept& k, bool flushFollows) {
   qole::putI32(marked + 4, FI_COUNT_UNSETTLED);
   if (!qoio::writeAt(k.file, 0, marked, FI_HEADER_SIZE)) return false;
   k.leftUnsettled = true;
+  if (rewritesHeldEntries(k, firstNew, after.entrySize) && !FlushFileBuffers(k.file)) {
+    qoErrorSetSystem(kMsgCannotWriteFile);
+    return false;
+  }
   auto writeNodes = [&](auto pick) {
     for (const auto& [offset, bytes] : k.nodes)
       if (pick(offset) && !writeChangedBytes(k, offset, bytes)) return false;

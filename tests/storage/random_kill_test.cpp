@@ -10,7 +10,11 @@
 // holds them for certain at each point where bytes become durable (a
 // flush, and what was written out before it), losing every write after
 // it; also with the table's bytes of that flush on the disk but not the
-// index bytes that travelled with them. The same must hold.
+// index bytes that travelled with them; and as a disk with a volatile
+// cache may leave them when the power fails during a flush, keeping some
+// of the 4 KB pages the flush was to make durable and not others. Before
+// each operation the kernel may have written every dirty page back (a
+// pause, anybody's sync), settled index counts too. The same must hold.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <limits.h>
@@ -18,9 +22,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,19 +36,27 @@
 #include "platform/files/write_faults.h"
 #include "platform/testkit/message_boxes.h"
 #include "storage/paste_counters.h"
+#include "storage/record.h"
 #include "storage/table_batch.h"
+#include "storage/table_indexes.h"
 
 namespace storage_test {
 namespace {
 
-enum class Work { Appends, Updates, AppendBatches, UpdateBatches };
+// Inside: appends whose keys fall between keys the index holds, each
+// deleted by the next operation, so that the entries after it move up and
+// back again.
+enum class Work { Appends, Updates, AppendBatches, UpdateBatches, Inside };
 
-constexpr int kStartRecords = 12;
+// Enough records that the key index's leaf reaches over a 4 KB page of its
+// file, stored with their keys in falling order: the table's last record
+// holds the smallest key, the leaf's last entry is the first record's.
+constexpr int kStartRecords = 40;
 constexpr int kOperations = 24;
 constexpr int kBatch = 4;
-// Operations cut by the power at each of their flush points: the first
-// after the start (whose indexes are settled) and the ones that follow
-// operations of their own kind.
+// Operations cut by the power at each of their flush points, each begun
+// on a disk that holds everything written before it (index counts
+// settled).
 constexpr int kCutOperations = 6;
 
 class RandomKill : public KeyedTable {
@@ -58,7 +73,7 @@ class RandomKill : public KeyedTable {
   }
   void makeStart() {
     std::vector<std::vector<char>> records;
-    for (int i = 0; i < kStartRecords; ++i) records.push_back(rec(id('k', i).c_str(), i));
+    for (int i = 0; i < kStartRecords; ++i) records.push_back(rec(id('k', kStartRecords - 1 - i).c_str(), i));
     makeKeyed(records);
     table.close();
     for (const char* name : kFiles) saved.push_back(bytes(name));
@@ -67,10 +82,26 @@ class RandomKill : public KeyedTable {
     for (size_t i = 0; i < saved.size(); ++i) writeBytes(kFiles[i], saved[i]);
   }
 
+  // The key of the record that operation i (even) of the inside work
+  // appends: between k0001 and k0002.
+  static std::string insideKey(int i) {
+    char b[16];
+    std::snprintf(b, sizeof b, "k0001-%02d", i % 100);
+    return b;
+  }
+
   // Operation i of the work: appends add keys a0000, a0001, ... with
   // N = 1000 + number; updates give record j (of the first ones) the key
-  // u.. and N = 2000 + number. 1 when it returned done.
+  // u.. and N = 2000 + number; the inside work appends a record keyed
+  // insideKey(i) with N = 1000 + i, and deletes it by the next operation.
+  // 1 when it returned done.
   int operate(Work work, int i) {
+    if (work == Work::Inside) {
+      if (i % 2 == 1) return table.recDelete(kStartRecords + i / 2);
+      std::vector<char> r = rec(insideKey(i).c_str(), 1000 + i);
+      cPasteFromFile counters;
+      return table.recAppend(r.data(), 1, 0, &counters, nullptr);
+    }
     bool batch = work == Work::AppendBatches || work == Work::UpdateBatches;
     bool appends = work == Work::Appends || work == Work::AppendBatches;
     int count = batch ? kBatch : 1;
@@ -123,8 +154,18 @@ class RandomKill : public KeyedTable {
     return returned;
   }
 
+  // The indexes agree with the table, entry by entry (the key index holds
+  // no deleted record).
+  void expectIndexesAgree(Work work, int point, const std::string& name) {
+    if (work != Work::Inside) return expectIndexesMatchTheTable(point);
+    ASSERT_TRUE(table.open(tablePath().c_str())) << name << " " << message();
+    EXPECT_EQ(fiCheckIndexEntries(&table), 1) << name << " " << message();
+    table.close();
+  }
+
   // Every operation that returned is in the table.
   void expectReturnedWorkKept(Work work, int returned, const std::string& round) {
+    if (work == Work::Inside) return expectInsideWorkKept(returned, round);
     bool batch = work == Work::AppendBatches || work == Work::UpdateBatches;
     int changes = returned * (batch ? kBatch : 1);
     std::vector<char> r(static_cast<size_t>(recordSize));
@@ -143,6 +184,21 @@ class RandomKill : public KeyedTable {
     }
   }
 
+  // Each append that returned is in the table, its key found while the
+  // delete after it has not returned, and gone once it has.
+  void expectInsideWorkKept(int returned, const std::string& round) {
+    for (int i = 0; i < returned; i += 2) {
+      long physical = kStartRecords + i / 2;
+      ASSERT_GT(table.entries(), physical) << round;
+      EXPECT_EQ(intAt(stored(physical).data(), 13), 1000 + i) << round;
+      bool deleted = (storedFlags(physical) & RECFLAG_DELETED) != 0;
+      if (i + 1 < returned) {
+        EXPECT_TRUE(deleted) << round;
+      }
+      EXPECT_EQ(keyEntry(insideKey(i).c_str()), deleted ? -1 : physical) << round;
+    }
+  }
+
   static constexpr const char* kFiles[] = {"t.yb", "t.FX", "t.F1"};
   std::vector<std::vector<unsigned char>> saved;
 };
@@ -151,7 +207,8 @@ TEST_F(RandomKill, WritersKilledAtRandomMomentsLeaveTablesThatOpenWholeAndKeepWh
   makeStart();
   qoplat::testkit::MessageBoxRecorder boxes;
   std::mt19937 random(20261215);
-  const std::vector<Work> kinds = {Work::Appends, Work::Updates, Work::AppendBatches, Work::UpdateBatches};
+  const std::vector<Work> kinds = {Work::Appends, Work::Updates, Work::AppendBatches, Work::UpdateBatches,
+                                   Work::Inside};
   const int rounds = 6 * static_cast<int>(kinds.size());
   int killedMidway = 0;
   for (int round = 0; round < rounds; ++round) {
@@ -166,7 +223,7 @@ TEST_F(RandomKill, WritersKilledAtRandomMomentsLeaveTablesThatOpenWholeAndKeepWh
     if (returned < kOperations) ++killedMidway;
     ASSERT_TRUE(table.open(tablePath().c_str())) << name << " " << message();
     table.close();
-    expectIndexesMatchTheTable(round);
+    expectIndexesAgree(work, round, name);
     ASSERT_TRUE(table.open(tablePath().c_str())) << name << " " << message();
     expectReturnedWorkKept(work, returned, name);
     table.close();
@@ -178,7 +235,11 @@ TEST_F(RandomKill, WritersKilledAtRandomMomentsLeaveTablesThatOpenWholeAndKeepWh
 // What the disk holds for certain of each table file: a file's bytes at
 // its flush; the bytes of a file written out without a flush, at the next
 // flush of any file. The file layer reports the points; a cut is the files
-// as a power failure right after one of them leaves them.
+// as a power failure right after one of them leaves them, or during it:
+// the disk's cache keeps the pages of one flush in any order, so a failure
+// during the flush may keep any subset of the pages written since the last
+// durable point. The subsets taken: each page alone lost, each page alone
+// kept, and every index file's header page lost with the rest kept.
 class DiskImages {
  public:
   using Files = std::map<std::string, std::vector<unsigned char>>;
@@ -187,8 +248,9 @@ class DiskImages {
     int returned;  // operations that had returned before the point
     std::string what;
   };
+  static constexpr size_t kPage = 4096;
 
-  explicit DiskImages(Files start) : durable(std::move(start)) {
+  DiskImages(Files start, std::string tableName) : durable(std::move(start)), tableName(std::move(tableName)) {
     current() = this;
     qoplat::observeDiskPoints(&reached);
   }
@@ -202,7 +264,72 @@ class DiskImages {
   int returned = 0;
   std::vector<Cut> cuts;
 
+  // The kernel wrote every dirty page back and the disk took them: the
+  // files as they stand are durable.
+  void writeBack(Files now) {
+    durable = std::move(now);
+    writtenOut.clear();
+  }
+
  private:
+  struct Page {
+    std::string file;
+    size_t index;
+  };
+  // Copies page `index` of `from` over `to`; a page beyond the end of
+  // `from` reads as zeros.
+  static void copyPage(const std::vector<unsigned char>& from, std::vector<unsigned char>& to, size_t index) {
+    size_t at = index * kPage, end = std::min(to.size(), at + kPage);
+    for (size_t i = at; i < end; ++i) to[i] = i < from.size() ? from[i] : 0;
+  }
+  // The pages of each file that differ between the two points.
+  static std::vector<Page> pagesBetween(const Files& before, const Files& after) {
+    std::vector<Page> pages;
+    for (const auto& [file, now] : after) {
+      const std::vector<unsigned char>& was = before.at(file);
+      for (size_t index = 0; index * kPage < now.size(); ++index) {
+        size_t at = index * kPage, end = std::min(now.size(), at + kPage);
+        for (size_t i = at; i < end; ++i) {
+          if ((i < was.size() ? was[i] : 0) == now[i]) continue;
+          pages.push_back({file, index});
+          break;
+        }
+      }
+    }
+    return pages;
+  }
+  // The files at `after` with only the pages `keep` says of those written
+  // since `before`; the sizes are those of `after`.
+  static Files partly(const Files& before, const Files& after, const std::vector<Page>& pages,
+                      const std::function<bool(const Page&)>& keep) {
+    Files image = after;
+    for (const Page& p : pages)
+      if (!keep(p)) copyPage(before.at(p.file), image[p.file], p.index);
+    return image;
+  }
+  // A cut, unless the same files were cut already with as many operations
+  // returned.
+  void add(Files files, std::string what) {
+    uint64_t hash = 14695981039346656037ull;
+    for (const auto& [file, content] : files)
+      for (unsigned char b : content) hash = (hash ^ b) * 1099511628211ull;
+    if (!seen.insert({hash, returned}).second) return;
+    cuts.push_back({std::move(files), returned, std::move(what)});
+  }
+  void addTornCuts(const Files& before, int n) {
+    std::vector<Page> pages = pagesBetween(before, durable);
+    if (pages.size() < 2) return;
+    auto torn = [&](const std::function<bool(const Page&)>& keep, const std::string& what) {
+      add(partly(before, durable, pages, keep), "cut " + std::to_string(n) + " torn: " + what);
+    };
+    for (const Page& p : pages) {
+      std::string page = p.file + " page " + std::to_string(p.index);
+      torn([&](const Page& q) { return q.file == p.file && q.index == p.index; }, "only " + page + " kept");
+      torn([&](const Page& q) { return q.file != p.file || q.index != p.index; }, "only " + page + " lost");
+    }
+    torn([&](const Page& q) { return q.index != 0 || q.file == tableName; }, "index headers lost");
+  }
+
   static DiskImages*& current() {
     static DiskImages* images = nullptr;
     return images;
@@ -240,15 +367,18 @@ class DiskImages {
     if (!tableFile) return;
     images->durable[name] = contentOf(fd);
     int n = static_cast<int>(images->cuts.size());
-    images->cuts.push_back({images->durable, images->returned, "cut " + std::to_string(n) + " after " + name});
+    images->add(images->durable, "cut " + std::to_string(n) + " after " + name);
+    images->addTornCuts(before, n);
     if (!travelled) return;
     // The flush's own file on the disk, the bytes written out before it
     // not yet: what the disk may hold when the power fails during the flush.
     before[name] = images->durable[name];
-    images->cuts.push_back({before, images->returned, "cut " + std::to_string(n) + " during " + name});
+    images->add(before, "cut " + std::to_string(n) + " during " + name);
   }
 
   Files durable, writtenOut;
+  std::string tableName;
+  std::set<std::pair<uint64_t, int>> seen;
 };
 
 class PowerCut : public RandomKill {
@@ -256,6 +386,11 @@ class PowerCut : public RandomKill {
   DiskImages::Files startFiles() const {
     DiskImages::Files files;
     for (size_t i = 0; i < saved.size(); ++i) files[kFiles[i]] = saved[i];
+    return files;
+  }
+  DiskImages::Files currentFiles() const {
+    DiskImages::Files files;
+    for (const char* name : kFiles) files[name] = bytes(name);
     return files;
   }
   void putBack(const DiskImages::Files& files) {
@@ -266,13 +401,14 @@ class PowerCut : public RandomKill {
 TEST_F(PowerCut, EveryFlushPointLeavesATableThatOpensWholeAndKeepsWhatReturned) {
   makeStart();
   qoplat::testkit::MessageBoxRecorder boxes;
-  for (Work work : {Work::Appends, Work::Updates, Work::AppendBatches, Work::UpdateBatches}) {
+  for (Work work : {Work::Appends, Work::Updates, Work::AppendBatches, Work::UpdateBatches, Work::Inside}) {
     restore();
     std::vector<DiskImages::Cut> cuts;
     {
       ASSERT_TRUE(table.open(tablePath().c_str())) << message();
-      DiskImages disk(startFiles());
+      DiskImages disk(startFiles(), kFiles[0]);
       for (int i = 0; i < kCutOperations; ++i) {
+        disk.writeBack(currentFiles());
         ASSERT_EQ(operate(work, i), 1) << message();
         ++disk.returned;
       }
@@ -289,10 +425,11 @@ TEST_F(PowerCut, EveryFlushPointLeavesATableThatOpensWholeAndKeepsWhatReturned) 
     for (size_t c = 0; c < cuts.size(); ++c) {
       const DiskImages::Cut& cut = cuts[c];
       std::string name = "work " + std::to_string(static_cast<int>(work)) + " " + cut.what;
+      SCOPED_TRACE(name);
       putBack(cut.files);
       ASSERT_TRUE(table.open(tablePath().c_str())) << name << " " << message();
       table.close();
-      expectIndexesMatchTheTable(static_cast<int>(c));
+      expectIndexesAgree(work, static_cast<int>(c), name);
       ASSERT_TRUE(table.open(tablePath().c_str())) << name << " " << message();
       expectReturnedWorkKept(work, cut.returned, name);
       table.close();

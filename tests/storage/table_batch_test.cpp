@@ -350,6 +350,42 @@ TEST_F(TableBatch, AFlushFailingUnderOneRecordLeavesIndexesThatAgreeWithTheFile)
   EXPECT_TRUE(keptNewRecord);
 }
 
+// A key that falls between keys an index holds moves the entries after it:
+// the index's header goes to the disk marked unsettled, alone, before any
+// of them is written. When that flush fails the append fails with the file
+// layer's message, no node of either index is touched, the header stays
+// marked, and the next open builds the index anew.
+TEST_F(TableBatch, AFlushFailingBeforeMovedEntriesLeavesTheNodesAndAnUnsettledCount) {
+  makeKeyed({rec("a", 1), rec("c", 3)});
+  table.close();
+  saveFiles();
+  ASSERT_TRUE(table.open(tablePath().c_str())) << message();
+  qoplat::armFlushFault(1);
+  EXPECT_EQ(appendOne("b", 2), 0);
+  qoplat::armFlushFault(0);
+  EXPECT_EQ(message().rfind("디스크 공간이 부족합니다.", 0), 0u) << message();
+  EXPECT_EQ(header32(4), 2);
+  EXPECT_EQ(table.entries(), 2);
+  int marked = 0;
+  for (size_t i = 1; i < saved.size(); ++i) {
+    std::vector<unsigned char> now = bytes(kKeyedFiles[i]);
+    ASSERT_EQ(now.size(), saved[i].size()) << kKeyedFiles[i];
+    EXPECT_TRUE(std::equal(now.begin() + FI_HEADER_SIZE, now.end(), saved[i].begin() + FI_HEADER_SIZE))
+        << kKeyedFiles[i];
+    int32_t count = i32(now, 4);
+    if (count == FI_COUNT_UNSETTLED) ++marked;
+    else EXPECT_EQ(count, 2) << kKeyedFiles[i];
+  }
+  EXPECT_EQ(marked, 1);
+  table.close();
+  ASSERT_TRUE(table.open(tablePath().c_str())) << message();
+  expectIndexesMatchTheTable(0);
+  EXPECT_EQ(keyEntry("b"), -1);
+  EXPECT_TRUE(appendOne("b", 2)) << message();
+  EXPECT_EQ(keyEntry("b"), 2);
+  EXPECT_EQ(keyEntry("c"), 1);
+}
+
 TEST_F(TableBatch, ClosingTheTableEndsItsBatch) {
   makeKeyed({rec("a", 1)});
   cTableBatch batch(&table);
