@@ -37,14 +37,15 @@ class cSqliteSide {
  public:
   explicit cSqliteSide(const std::string& path) : path(path) {}
   ~cSqliteSide() {
-    for (sqlite3_stmt* s : {insert, select, change, total}) sqlite3_finalize(s);
+    for (sqlite3_stmt* s : {insert, select, change, total, erase}) sqlite3_finalize(s);
     sqlite3_close(db);
   }
   bool create() {
     return sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
            exec("CREATE TABLE t (id INTEGER PRIMARY KEY, v REAL, t TEXT)") &&
            prepare("INSERT INTO t VALUES (?, ?, ?)", insert) && prepare("SELECT v FROM t WHERE id = ?", select) &&
-           prepare("UPDATE t SET v = ? WHERE id = ?", change) && prepare("SELECT SUM(v) FROM t", total);
+           prepare("UPDATE t SET v = ? WHERE id = ?", change) && prepare("SELECT SUM(v) FROM t", total) &&
+           prepare("DELETE FROM t WHERE id = ?", erase);
   }
   bool exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
   bool append(int32_t id) {
@@ -72,6 +73,10 @@ class cSqliteSide {
     sqlite3_bind_int(change, 2, id);
     return stepDone(change);
   }
+  bool remove(int32_t id) {
+    sqlite3_bind_int(erase, 1, id);
+    return stepDone(erase) && sqlite3_changes(db) == 1;
+  }
   bool updateMany(const std::vector<int32_t>& keys, int count) {
     bool ok = exec("BEGIN");
     for (int i = 0; ok && i < count; ++i) ok = update(keys[static_cast<size_t>(i)], i);
@@ -93,7 +98,7 @@ class cSqliteSide {
 
   std::string path;
   sqlite3* db = nullptr;
-  sqlite3_stmt *insert = nullptr, *select = nullptr, *change = nullptr, *total = nullptr;
+  sqlite3_stmt *insert = nullptr, *select = nullptr, *change = nullptr, *total = nullptr, *erase = nullptr;
 };
 
 }  // namespace bench_sqlite

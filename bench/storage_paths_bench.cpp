@@ -4,7 +4,8 @@
 // synchronous=FULL, one transaction per record: 2,000 from a new log and
 // 2,000 more past its first checkpoint), one batch of 1,000,000
 // appended records (one flush at the end; SQLite in one transaction), key
-// lookups through the table, recUpdate one by one (durable each) and as
+// lookups through the table, recAppend of keys inside the order and
+// recDelete one record per call (durable each), recUpdate one by one and as
 // one operation, and a full scan with a sum. Also the physical floor of
 // the batch: the same bytes written sequentially with one fdatasync.
 // A plain program: wall-clock seconds, ratio qo / SQLite on every line.
@@ -16,7 +17,8 @@
 // With the argument "batch" (and a record count, 100,000 unless given)
 // only the batch and its floor run: the line to profile. With "appends"
 // only the flushed one-record appends run (interleaved: "appends
-// interleaved"), the other line to profile.
+// interleaved"), the other line to profile, then appends whose keys fall
+// inside the order and deletes of them, one by one.
 // The folder is made under the current directory (a real disk: /tmp may
 // be memory, where a flush costs nothing).
 #include <fcntl.h>
@@ -110,6 +112,12 @@ class cQoSide {
     if (n < 0 || !table.recRead(r.data(), n)) return false;
     std::memcpy(r.data() + 9, &v, 8);
     return table.recUpdate(r.data(), n, nullptr) != 0;
+  }
+  // Deletes the record with the key (its logical number is its physical
+  // one: the table has no order of its own).
+  bool remove(int32_t id) {
+    long n = find(id);
+    return n >= 0 && table.recDelete(n) != 0;
   }
   bool updateMany(const std::vector<int32_t>& keys, int count) {
     cTableBatch batch(&table);
@@ -217,7 +225,28 @@ int main(int argc, char** argv) {
         what, interleaved, kDurableAppends, [&](int i) { return qo.appendOne(static_cast<int32_t>(records + first + i)); },
         [&](int i) { return lite.append(static_cast<int32_t>(records + first + i)); });
   }
+  // Keys that fall between keys appended before them (distinct, above the
+  // appended ones, in a shuffled order): each append moves the entries
+  // after its key, and each delete, in another order, moves them back.
+  // Run last on the other lines, whose scan would count the deleted records.
+  auto insideAndDeletes = [&] {
+    std::vector<int32_t> inside(kDurableAppends);
+    for (int i = 0; i < kDurableAppends; ++i)
+      inside[static_cast<size_t>(i)] = static_cast<int32_t>(records + 2 * kDurableAppends + 2 * i);
+    std::mt19937 shuffle(54321);
+    std::shuffle(inside.begin(), inside.end(), shuffle);
+    flushedLine(
+        "recAppend, 2,000 x one record, keys inside", interleaved, kDurableAppends,
+        [&](int i) { return qo.appendOne(inside[static_cast<size_t>(i)]); },
+        [&](int i) { return lite.append(inside[static_cast<size_t>(i)]); });
+    std::shuffle(inside.begin(), inside.end(), shuffle);
+    flushedLine(
+        "recDelete by key, 2,000 one by one", interleaved, kDurableAppends,
+        [&](int i) { return qo.remove(inside[static_cast<size_t>(i)]); },
+        [&](int i) { return lite.remove(inside[static_cast<size_t>(i)]); });
+  };
   if (appendsOnly) {
+    insideAndDeletes();
     std::filesystem::remove_all(folder);
     return 0;
   }
@@ -255,6 +284,7 @@ int main(int argc, char** argv) {
       [&](int i) { return qo.update(keys[static_cast<size_t>(i)], -i); },
       [&](int i) { return lite.update(keys[static_cast<size_t>(i)], -i); });
   if (durableOnly) {
+    insideAndDeletes();
     std::filesystem::remove_all(folder);
     return 0;
   }
@@ -274,6 +304,7 @@ int main(int argc, char** argv) {
   });
   line("full scan, sum of a real", "-", a, b);
   if (qoSum != liteSum) std::fprintf(stderr, "the sums differ: %f %f\n", qoSum, liteSum);
+  insideAndDeletes();
   std::filesystem::remove_all(folder);
   return 0;
 }
