@@ -295,7 +295,7 @@ BOOL FlushFileBuffers(HFILE file) {
   if (!f) return FALSE;
   if (!qoplat::flushMayProceed()) return FALSE;
   if (fdatasync(f->fd) != 0 && errno != EINVAL) return failFromErrno();
-  qoplat::diskPointReached(f->fd, qoplat::DiskPoint::Flushed);
+  qoplat::diskPointReached(f->fd, qoplat::DiskPoint::Flushed, 0, 0);
   return TRUE;
 }
 
@@ -578,15 +578,17 @@ void unmapShared(const unsigned char* at, int64_t length) {
   if (at) munmap(const_cast<unsigned char*>(at), static_cast<size_t>(length));
 }
 
-bool writeOutFile(HFILE file) {
+bool writeOutFile(HFILE file) { return writeOutRange(file, 0, 0); }
+
+bool writeOutRange(HFILE file, int64_t offset, int64_t length) {
   OpenFile* f = lookup(file);
   if (!f) return false;
   // Waits for bytes already on their way too (a page changed again while
   // it was being written is sent once more).
   constexpr unsigned int kWriteAndWait =
       SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER;
-  if (sync_file_range(f->fd, 0, 0, kWriteAndWait) != 0) return failFromErrno();
-  diskPointReached(f->fd, DiskPoint::WrittenOut);
+  if (sync_file_range(f->fd, offset, length, kWriteAndWait) != 0) return failFromErrno();
+  diskPointReached(f->fd, DiskPoint::WrittenOut, offset, length);
   return true;
 }
 

@@ -190,6 +190,10 @@ void unmapShared(const unsigned char* at, int64_t length);
 // same file system makes them durable along with its own. Only for bytes
 // within the file's size as the disk knows it (a size change is not sent).
 bool writeOutFile(HFILE file);
+// The same for the bytes of [offset, offset + length) only (length 0: to
+// the file's end): changed bytes outside the range stay in the system's
+// cache until something else sends them.
+bool writeOutRange(HFILE file, int64_t offset, int64_t length);
 // The calling process's id. A child made by fork shares its parent's open
 // file descriptions, and with them their LockFile ranges: holders of
 // long-lived handles compare it to tell that they are now in a child.

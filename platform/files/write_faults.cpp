@@ -83,8 +83,8 @@ bool flushMayProceed() {
 
 void observeDiskPoints(DiskPointObserver observer) { diskObserver = observer; }
 
-void diskPointReached(int fd, DiskPoint point) {
-  if (DiskPointObserver observer = diskObserver) observer(fd, point);
+void diskPointReached(int fd, DiskPoint point, int64_t offset, int64_t length) {
+  if (DiskPointObserver observer = diskObserver) observer(fd, point, offset, length);
 }
 
 }  // namespace qoplat

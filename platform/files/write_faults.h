@@ -53,13 +53,14 @@ bool flushMayProceed();
 // The points where bytes become durable, for tests that cut the power:
 // Flushed after a flush of the file (its bytes and the disk's cache are
 // on the disk for good: so are the bytes of every file written out before
-// it), WrittenOut after the file's bytes reached the disk without a flush
-// (durable at the next flush of any file).
+// it), WrittenOut after the file's bytes in [offset, offset + length)
+// reached the disk without a flush (durable at the next flush of any
+// file). A length of 0 reaches to the file's end.
 enum class DiskPoint { Flushed, WrittenOut };
-using DiskPointObserver = void (*)(int fd, DiskPoint point);
+using DiskPointObserver = void (*)(int fd, DiskPoint point, int64_t offset, int64_t length);
 // Calls observer at every such point of the process; null stops it.
 void observeDiskPoints(DiskPointObserver observer);
 // Called by the file layer at each point.
-void diskPointReached(int fd, DiskPoint point);
+void diskPointReached(int fd, DiskPoint point, int64_t offset, int64_t length);
 
 }  // namespace qoplat

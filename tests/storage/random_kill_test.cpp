@@ -352,7 +352,9 @@ class DiskImages {
       at += n;
     }
   }
-  static void reached(int fd, qoplat::DiskPoint point) {
+  // A write-out of a part of a file is taken as of the whole file: its
+  // other bytes then count as durable earlier than the disk may have them.
+  static void reached(int fd, qoplat::DiskPoint point, int64_t, int64_t) {
     DiskImages* images = current();
     std::string name = nameOf(fd);
     bool tableFile = images->durable.count(name) > 0;
