@@ -352,14 +352,23 @@ class DiskImages {
       at += n;
     }
   }
-  // A write-out of a part of a file is taken as of the whole file: its
-  // other bytes then count as durable earlier than the disk may have them.
-  static void reached(int fd, qoplat::DiskPoint point, int64_t, int64_t) {
+  // The pages a write-out of [offset, offset + length) sent (length 0: to
+  // the end) over what the file had on its way to the disk already.
+  void takeWrittenOut(const std::string& name, const std::vector<unsigned char>& now, int64_t offset,
+                      int64_t length) {
+    auto sent = writtenOut.find(name);
+    std::vector<unsigned char> image = sent != writtenOut.end() ? sent->second : durable[name];
+    image.resize(now.size());
+    size_t end = length == 0 ? now.size() : std::min(now.size(), static_cast<size_t>(offset + length));
+    for (size_t index = static_cast<size_t>(offset) / kPage; index * kPage < end; ++index) copyPage(now, image, index);
+    writtenOut[name] = std::move(image);
+  }
+  static void reached(int fd, qoplat::DiskPoint point, int64_t offset, int64_t length) {
     DiskImages* images = current();
     std::string name = nameOf(fd);
     bool tableFile = images->durable.count(name) > 0;
     if (point == qoplat::DiskPoint::WrittenOut) {
-      if (tableFile) images->writtenOut[name] = contentOf(fd);
+      if (tableFile) images->takeWrittenOut(name, contentOf(fd), offset, length);
       return;
     }
     Files before = images->durable;
