@@ -55,8 +55,10 @@ struct cKept {
   bool held = false;      // the lock stays until the table's batch lets go
   int32_t trueCount = -1;  // written when the batch lets go
   // The batch's bytes are on their way to the disk, to be waited for
-  // before the table's flush.
+  // before the table's flush: those of [outFrom, outFrom + outLength)
+  // only, or (outLength 0) the whole file's.
   bool writingOut = false;
+  int64_t outFrom = 0, outLength = 0;
   uint64_t lastUse = 0;
   int64_t size = 0;
   // When a reader without the lock last made sure the handle still holds
@@ -519,14 +521,32 @@ int lastDifference(const unsigned char* a, const unsigned char* b, int from, int
 // its count word when it changed and the bytes from the first to the last
 // entry byte that differ from the file's, so that a change of a few
 // entries costs the flush a page or two, not the whole node.
-bool writeChangedBytes(const cKept& k, int64_t offset, const std::vector<unsigned char>& bytes) {
+// The bytes of a file that a batch end wrote, from its first to its last.
+struct cWrittenSpan {
+  int64_t from = INT64_MAX, to = 0;
+  bool write(HFILE file, int64_t at, const void* bytes, int count) {
+    from = std::min(from, at);
+    to = std::max(to, at + count);
+    return qoio::writeAt(file, at, bytes, count);
+  }
+  bool empty() const { return to <= from; }
+};
+
+bool writeChangedBytes(const cKept& k, int64_t offset, const std::vector<unsigned char>& bytes, cWrittenSpan& span) {
   int size = static_cast<int>(bytes.size());
-  if (offset + size > k.size) return qoio::writeAt(k.file, offset, bytes.data(), size);
+  if (offset + size > k.size) return span.write(k.file, offset, bytes.data(), size);
   const unsigned char* stored = k.map.at + offset;
-  if (std::memcmp(stored, bytes.data(), 2) != 0 && !qoio::writeAt(k.file, offset, bytes.data(), 2)) return false;
+  if (std::memcmp(stored, bytes.data(), 2) != 0 && !span.write(k.file, offset, bytes.data(), 2)) return false;
   int from = firstDifference(stored, bytes.data(), 2, size);
   int to = lastDifference(stored, bytes.data(), from, size);
-  return from == to || qoio::writeAt(k.file, offset + from, bytes.data() + from, to - from);
+  return from == to || span.write(k.file, offset + from, bytes.data() + from, to - from);
+}
+
+// Whether the header the batch ends with differs from the file's in its
+// entry count only (no node taken from the free list or added).
+bool onlyCountChanges(const cKept& k, const unsigned char* header) {
+  return std::memcmp(header, k.map.at, 4) == 0 &&
+         std::memcmp(header + 8, k.map.at + 8, FI_HEADER_SIZE - 8) == 0;
 }
 
 // Whether the batch moves or rewrites entries that a node of the file
@@ -583,22 +603,24 @@ bool writeBatch(cKept& k, bool flushFollows) {
   unsigned char marked[FI_HEADER_SIZE];
   fiHeaderToBytes(after, marked);
   qole::putI32(marked + 4, FI_COUNT_UNSETTLED);
+  bool countOnly = onlyCountChanges(k, marked);
   if (!qoio::writeAt(k.file, 0, marked, FI_HEADER_SIZE)) return false;
   k.leftUnsettled = true;
   if (rewritesHeldEntries(k, firstNew, after.entrySize) && !FlushFileBuffers(k.file)) {
     qoErrorSetSystem(kMsgCannotWriteFile);
     return false;
   }
+  cWrittenSpan span;
   auto writeNodes = [&](auto pick) {
     for (const auto& [offset, bytes] : k.nodes)
-      if (pick(offset) && !writeChangedBytes(k, offset, bytes)) return false;
+      if (pick(offset) && !writeChangedBytes(k, offset, bytes, span)) return false;
     return true;
   };
   auto writeNew = [&]() {
     for (auto at = k.nodes.lower_bound(firstNew); at != k.nodes.end(); ++at) {
       bool written = at->first >= std::max(k.size, k.newWrittenEnd)
                          ? k.writeNewNode(at->first, at->second, std::next(at) == k.nodes.end())
-                         : writeChangedBytes(k, at->first, at->second);
+                         : writeChangedBytes(k, at->first, at->second, span);
       if (!written) return false;
     }
     return true;
@@ -612,10 +634,20 @@ bool writeBatch(cKept& k, bool flushFollows) {
   bool grew = k.wroteNew || k.nodes.lower_bound(firstNew) != k.nodes.end();
   bool checkedAtOpen = after.kind == INDEX_PRIMARY || after.kind == INDEX_FIELD;
   bool sent;
-  if (flushFollows && checkedAtOpen && !k.removed && !grew)
-    sent = k.writingOut = qoplat::startWriteOut(k.file);
-  else
+  if (flushFollows && checkedAtOpen && !k.removed && !grew) {
+    // When only the count changes in the header, the header's page stays
+    // in the system's cache: the disk keeps a header settled after an
+    // earlier flush of its nodes, whose count a cut of this flush finds
+    // short of the nodes' entries (or, the count words not landed, the
+    // table's last record without its entry). The count is settled in
+    // the cache after the table's flush, for the users that follow.
+    k.outFrom = countOnly && !span.empty() ? span.from : 0;
+    k.outLength = countOnly && !span.empty() ? span.to - span.from : 0;
+    sent = k.writingOut = k.outLength > 0 ? qoplat::startWriteOut(k.file, k.outFrom, k.outLength)
+                                          : qoplat::startWriteOut(k.file);
+  } else {
     sent = FlushFileBuffers(k.file) != 0;
+  }
   if (!sent) {
     // The entries may not be on the disk: the count stays unsettled.
     qoErrorSetSystem(kMsgCannotWriteFile);
@@ -688,7 +720,7 @@ int fiKeptBatchAwaitWrites(const char* tablePath) {
   for (auto& k : kept().all) {
     if (k->tablePath != tablePath || !k->writingOut) continue;
     k->writingOut = false;
-    if (ok && !qoplat::writeOutFile(k->file)) {
+    if (ok && !qoplat::writeOutRange(k->file, k->outFrom, k->outLength)) {
       qoErrorSetSystem(kMsgCannotWriteFile);
       qoErrorSetFile(k->name.c_str());
       ok = 0;

@@ -600,7 +600,8 @@ bool startWriteOut(HFILE file) {
 
 bool startWriteOut(HFILE file, int64_t offset, int64_t length) {
   OpenFile* f = lookup(file);
-  return f && length > 0 && sync_file_range(f->fd, offset, length, SYNC_FILE_RANGE_WRITE) == 0;
+  if (!f || length <= 0) return false;
+  return sync_file_range(f->fd, offset, length, SYNC_FILE_RANGE_WRITE) == 0 || failFromErrno();
 }
 
 int currentProcessId() {
