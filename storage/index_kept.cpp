@@ -606,7 +606,8 @@ bool writeBatch(cKept& k, bool flushFollows) {
   bool countOnly = onlyCountChanges(k, marked);
   if (!qoio::writeAt(k.file, 0, marked, FI_HEADER_SIZE)) return false;
   k.leftUnsettled = true;
-  if (rewritesHeldEntries(k, firstNew, after.entrySize) && !FlushFileBuffers(k.file)) {
+  bool markDurable = rewritesHeldEntries(k, firstNew, after.entrySize);
+  if (markDurable && !FlushFileBuffers(k.file)) {
     qoErrorSetSystem(kMsgCannotWriteFile);
     return false;
   }
@@ -634,7 +635,9 @@ bool writeBatch(cKept& k, bool flushFollows) {
   bool grew = k.wroteNew || k.nodes.lower_bound(firstNew) != k.nodes.end();
   bool checkedAtOpen = after.kind == INDEX_PRIMARY || after.kind == INDEX_FIELD;
   bool sent;
-  if (flushFollows && checkedAtOpen && !k.removed && !grew) {
+  // Entries taken out travel with the table's flush too once the marked
+  // header is on the disk: a cut of that flush finds it marked.
+  if (flushFollows && checkedAtOpen && (!k.removed || markDurable) && !grew) {
     // When only the count changes in the header, the header's page stays
     // in the system's cache: the disk keeps a header settled after an
     // earlier flush of its nodes, whose count a cut of this flush finds

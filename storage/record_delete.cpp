@@ -99,13 +99,20 @@ class cDeleteIndexes {
 // What happened to one record.
 enum class Outcome { kUnchanged, kChanged, kRefused };
 
+// One delete or undelete operation. Its batch opens before the index
+// files do, so that their changes stay in memory with the records' until
+// the batch's end writes them in order (the index entries with their count
+// marked unsettled, the records, the deleted count) and flushes: a kill at
+// any moment is found out at the next open, and the change is durable when
+// it returns.
 struct cDeleteWork {
   cTable* table;
   bool undelete;
+  cTableBatch batch;
   cDeleteIndexes indexes;
   cRecordCondition* condition = nullptr;
 
-  cDeleteWork(cTable* table, bool undelete) : table(table), undelete(undelete), indexes(table) {}
+  cDeleteWork(cTable* table, bool undelete) : table(table), undelete(undelete), batch(table), indexes(table) {}
 
   // Deletes or undeletes one record read at its logical number.
   Outcome apply(char* record, long logical) {
@@ -131,16 +138,9 @@ struct cDeleteWork {
 
   int writeBack(char* record, long logical) { return recWriteLogical(table, record, logical, 1, RECFLAG_DELETED); }
 
-  // Adds the records changed to the header's deleted count, under the
-  // counter lock that keeps other users' changes of it apart.
-  int count(long changed) {
-    if (changed == 0) return 1;
-    cCounterGuard guard(table->fileHandle());
-    if (!guard.held()) return 0;
-    long now = table->deletedCount() + (undelete ? -changed : changed);
-    table->setDeletedCount(std::max(0L, now));
-    return 1;
-  }
+  // Adds the records changed to the header's deleted count, which takes
+  // them with the records at the batch's end.
+  int count(long changed) { return tableBatchChangedDeleted(table, undelete ? -changed : changed); }
 };
 
 int refuseWithoutRight(cTable* table) {
@@ -169,7 +169,12 @@ int changeOne(cTable* table, long n, bool undelete) {
   if (outcome == Outcome::kUnchanged) return 1;
   if (outcome == Outcome::kRefused) return 0;
   bool triggered = work.runTrigger(record, n);
-  if (!work.writeBack(record, n) || !work.count(1)) return 0;
+  if (!work.writeBack(record, n) || !work.count(1)) {
+    // The record's index change goes no further than the record did.
+    work.batch.abandon();
+    return 0;
+  }
+  if (!work.batch.commit()) return 0;
   return triggered ? 1 : 0;
 }
 
@@ -193,7 +198,6 @@ int changeMany(cDeleteWork& work, long first, long last, DELETEINFO* info) {
   HWND progress = last - first > 0 ? initProgress(work.undelete ? kMsgProgressUndeleteRecords
                                                                 : kMsgProgressDeleteRecords)
                                    : nullptr;
-  cTableBatch batch(table);
   long changed = 0, refused = 0;
   int result = 1;
   for (long at = first; result && at <= last;) {
@@ -223,8 +227,8 @@ int changeMany(cDeleteWork& work, long first, long last, DELETEINFO* info) {
     at += n;
   }
   termProgress(progress);
-  if (!batch.commit()) result = 0;
   if (!work.count(changed)) result = 0;
+  if (!work.batch.commit()) result = 0;
   if (info) {
     info->changed = static_cast<uint32_t>(changed);
     info->refused = static_cast<int32_t>(refused);

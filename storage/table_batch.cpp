@@ -287,7 +287,7 @@ int tableBatchWriteOut(cTable* table) {
   // checks at open would never find entries written for records that
   // another user's lock then kept out.
   std::optional<cCounterGuard> guard;
-  if (!batch->pending.empty() || batch->appendedDeleted > 0) guard.emplace(table->file);
+  if (!batch->pending.empty() || batch->appendedDeleted > 0 || batch->deletedChange != 0) guard.emplace(table->file);
   if ((guard && !guard->held()) || !fiBatchEnd(table, batch->changed)) {
     // Nothing goes in without the counter lock, and no record after index
     // entries that did not (those indexes are found out at the next open).
@@ -295,6 +295,7 @@ int tableBatchWriteOut(cTable* table) {
     batch->pending.clear();
     batch->appended = 0;
     batch->appendedDeleted = 0;
+    batch->deletedChange = 0;
     dropUnwrittenFromOrder(table, table->fileRecords);
     fiBatchBegin(table);
     return 0;
@@ -305,6 +306,8 @@ int tableBatchWriteOut(cTable* table) {
   bool counted = false;
   if (records) {
     ok = writeRuns(table, table->fileRecords, batch->pending);
+    if (ok && batch->deletedChange != 0)
+      table->setDeletedCount(std::max(0L, table->deletedCount() + batch->deletedChange));
     if (ok && batch->appended > 0) {
       ok = table->setFileEntries(table->fileRecords + batch->appended);
       counted = ok != 0;
@@ -350,6 +353,7 @@ int tableBatchWriteOut(cTable* table) {
   batch->pending.clear();
   batch->appended = 0;
   batch->appendedDeleted = 0;
+  batch->deletedChange = 0;
   batch->changed = false;
   return ok;
 }
@@ -389,6 +393,18 @@ void tableBatchWroteTail(cTable* table, int64_t at, int64_t bytes) {
   if (at < batch->tailFrom || at > batch->tailTo) batch->tailFrom = at;
   batch->tailTo = at + bytes;
   if (batch->tailTo - batch->tailFrom >= kTailWriteOutStep) startTailWriteOut(table, batch);
+}
+
+int tableBatchChangedDeleted(cTable* table, long change) {
+  if (change == 0) return 1;
+  if (cTableBatchState* batch = table->batch()) {
+    batch->deletedChange += change;
+    return 1;
+  }
+  cCounterGuard guard(table->fileHandle());
+  if (!guard.held()) return 0;
+  table->setDeletedCount(std::max(0L, table->deletedCount() + change));
+  return 1;
 }
 
 void tableBatchAppended(cTable* table, long written, long deleted) {

@@ -32,6 +32,10 @@ struct cTableBatchState {
   // from the table's file count on), and how many of them are deleted.
   long appended = 0;
   long appendedDeleted = 0;
+  // Records of the file the batch marked deleted (less those it restored)
+  // among those it rewrites: the header's deleted count takes them with
+  // the records.
+  long deletedChange = 0;
   cPendingRecords pending;
   // Whether anything is to be flushed at the end.
   bool changed = false;
@@ -107,6 +111,11 @@ long tableBatchAppendAt(cTable* table);
 // Counts records appended (written into the batch) and the deleted among
 // them; they are counted in the file when the batch writes out.
 void tableBatchAppended(cTable* table, long written, long deleted);
+// Counts records of the file that the batch's rewrites mark deleted
+// (change > 0) or restore (change < 0): the header's deleted count takes
+// them when the records are written. Without a batch the count is changed
+// at once. 1, or 0 with the message.
+int tableBatchChangedDeleted(cTable* table, long change);
 // Notes bytes of appended records written beyond the count: every few
 // megabytes their way to the disk is started, so that the flush at the
 // end finds them written.

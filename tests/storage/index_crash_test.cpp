@@ -3,6 +3,8 @@
 // lost, and what the checks at opening find is built anew.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -17,6 +19,7 @@
 #include "storage/paste_counters.h"
 #include "storage/record_field_flags.h"
 #include "storage/table_batch.h"
+#include "storage/table_indexes.h"
 
 namespace storage_test {
 namespace {
@@ -116,6 +119,74 @@ TEST_F(IndexCrash, AKillAtAnyWriteOfARecordUpdateLeavesATableThatOpens) {
         EXPECT_EQ(entryCount(INDEX_FIELD, 1), kLeaf) << n;
       });
   EXPECT_GT(points, 5);
+}
+
+// A delete takes the record's key entry out and marks the record; an
+// undelete puts both back. A kill at any of their writes leaves the two in
+// step, or an index that the open finds out and builds anew.
+TEST_F(IndexCrash, AKillAtAnyWriteOfADeleteOrUndeleteLeavesIndexesInStepWithTheRecords) {
+  makeFullLeaves();
+  qoplat::testkit::MessageBoxRecorder boxes;
+  for (bool undelete : {false, true}) {
+    if (undelete) {
+      restoreFiles();
+      ASSERT_TRUE(table.open(tablePath().c_str())) << message();
+      ASSERT_EQ(table.recDelete(3), 1) << message();
+      table.close();
+      saveFiles();
+    }
+    int points = sweepKillPoints(
+        [&] { restoreFiles(); },
+        [&](int n) {
+          if (!table.open(tablePath().c_str())) return false;
+          armKillAt(n);
+          return (undelete ? table.recUndelete(3) : table.recDelete(3)) != 0;
+        },
+        [&](int n) {
+          std::string name = (undelete ? "undelete, kill " : "delete, kill ") + std::to_string(n);
+          cTable again;
+          ASSERT_TRUE(again.open(tablePath().c_str())) << name << " " << message();
+          EXPECT_EQ(fiCheckIndexEntries(&again), 1) << name << " " << message();
+          again.close();
+          bool deleted = (storedFlags(3) & RECFLAG_DELETED) != 0;
+          EXPECT_EQ(keyEntry(numberedId(3).c_str()), deleted ? -1 : 3) << name;
+        });
+    EXPECT_GT(points, 3) << undelete;
+  }
+}
+
+// What the disk holds of a table at each of its flushes, for the test below.
+std::vector<std::vector<unsigned char>>& tableFlushes() {
+  static std::vector<std::vector<unsigned char>> flushes;
+  return flushes;
+}
+
+void keepTableFlush(int fd, qoplat::DiskPoint point, int64_t, int64_t) {
+  char link[64], target[4096];
+  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  ssize_t n = readlink(link, target, sizeof target - 1);
+  std::string path(target, n > 0 ? static_cast<size_t>(n) : 0);
+  if (point != qoplat::DiskPoint::Flushed || path.size() < 5 || path.compare(path.size() - 5, 5, "/t.yb") != 0) return;
+  std::vector<unsigned char> bytes(static_cast<size_t>(lseek(fd, 0, SEEK_END)));
+  if (pread(fd, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size())) bytes.clear();
+  tableFlushes().push_back(std::move(bytes));
+}
+
+TEST_F(IndexCrash, ADeleteAndAnUndeleteAreOnTheDiskWhenTheyReturn) {
+  makeFullLeaves();
+  ASSERT_TRUE(table.open(tablePath().c_str())) << message();
+  for (bool undelete : {false, true}) {
+    tableFlushes().clear();
+    qoplat::observeDiskPoints(&keepTableFlush);
+    int ok = undelete ? table.recUndelete(3) : table.recDelete(3);
+    qoplat::observeDiskPoints(nullptr);
+    ASSERT_EQ(ok, 1) << message();
+    ASSERT_FALSE(tableFlushes().empty()) << undelete;
+    const std::vector<unsigned char>& durable = tableFlushes().back();
+    ASSERT_GT(durable.size(), static_cast<size_t>(dataStart + 4 * recordSize));
+    EXPECT_EQ((durable[static_cast<size_t>(dataStart + 3 * recordSize)] & RECFLAG_DELETED) != 0, !undelete);
+    EXPECT_EQ(i32(durable, 32), undelete ? 0 : 1);
+  }
 }
 
 // A power cut while one append is being made durable may keep the record
