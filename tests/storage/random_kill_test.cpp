@@ -45,8 +45,9 @@ namespace {
 
 // Inside: appends whose keys fall between keys the index holds, each
 // deleted by the next operation, so that the entries after it move up and
-// back again.
-enum class Work { Appends, Updates, AppendBatches, UpdateBatches, Inside };
+// back again. Deletes: one record of the start each, not the last one,
+// whose key lies in the middle of the order.
+enum class Work { Appends, Updates, AppendBatches, UpdateBatches, Inside, Deletes };
 
 // Enough records that the key index's leaf reaches over a 4 KB page of its
 // file, stored with their keys in falling order: the table's last record
@@ -58,6 +59,9 @@ constexpr int kBatch = 4;
 // on a disk that holds everything written before it (index counts
 // settled).
 constexpr int kCutOperations = 6;
+// Of which the first ones are also cut during their flushes with some of
+// the pages kept (every operation of a work writes the same pages).
+constexpr int kTornOperations = 3;
 
 class RandomKill : public KeyedTable {
  protected:
@@ -82,6 +86,9 @@ class RandomKill : public KeyedTable {
     for (size_t i = 0; i < saved.size(); ++i) writeBytes(kFiles[i], saved[i]);
   }
 
+  // The record of the start that operation i of the deletes takes out.
+  static long deletedBy(int i) { return kStartRecords - 15 - i; }
+
   // The key of the record that operation i (even) of the inside work
   // appends: between k0001 and k0002.
   static std::string insideKey(int i) {
@@ -96,6 +103,7 @@ class RandomKill : public KeyedTable {
   // insideKey(i) with N = 1000 + i, and deletes it by the next operation.
   // 1 when it returned done.
   int operate(Work work, int i) {
+    if (work == Work::Deletes) return table.recDelete(deletedBy(i));
     if (work == Work::Inside) {
       if (i % 2 == 1) return table.recDelete(kStartRecords + i / 2);
       std::vector<char> r = rec(insideKey(i).c_str(), 1000 + i);
@@ -157,7 +165,7 @@ class RandomKill : public KeyedTable {
   // The indexes agree with the table, entry by entry (the key index holds
   // no deleted record).
   void expectIndexesAgree(Work work, int point, const std::string& name) {
-    if (work != Work::Inside) return expectIndexesMatchTheTable(point);
+    if (work != Work::Inside && work != Work::Deletes) return expectIndexesMatchTheTable(point);
     ASSERT_TRUE(table.open(tablePath().c_str())) << name << " " << message();
     EXPECT_EQ(fiCheckIndexEntries(&table), 1) << name << " " << message();
     table.close();
@@ -166,6 +174,7 @@ class RandomKill : public KeyedTable {
   // Every operation that returned is in the table.
   void expectReturnedWorkKept(Work work, int returned, const std::string& round) {
     if (work == Work::Inside) return expectInsideWorkKept(returned, round);
+    if (work == Work::Deletes) return expectDeletesKept(returned, round);
     bool batch = work == Work::AppendBatches || work == Work::UpdateBatches;
     int changes = returned * (batch ? kBatch : 1);
     std::vector<char> r(static_cast<size_t>(recordSize));
@@ -199,6 +208,15 @@ class RandomKill : public KeyedTable {
     }
   }
 
+  // Each delete that returned took its record's key out and marked it.
+  void expectDeletesKept(int returned, const std::string& round) {
+    for (int i = 0; i < returned; ++i) {
+      long physical = deletedBy(i);
+      EXPECT_NE(storedFlags(physical) & RECFLAG_DELETED, 0) << round << " record " << physical;
+      EXPECT_EQ(keyEntry(id('k', static_cast<int>(kStartRecords - 1 - physical)).c_str()), -1) << round;
+    }
+  }
+
   static constexpr const char* kFiles[] = {"t.yb", "t.FX", "t.F1"};
   std::vector<std::vector<unsigned char>> saved;
 };
@@ -208,7 +226,7 @@ TEST_F(RandomKill, WritersKilledAtRandomMomentsLeaveTablesThatOpenWholeAndKeepWh
   qoplat::testkit::MessageBoxRecorder boxes;
   std::mt19937 random(20261215);
   const std::vector<Work> kinds = {Work::Appends, Work::Updates, Work::AppendBatches, Work::UpdateBatches,
-                                   Work::Inside};
+                                   Work::Inside,  Work::Deletes};
   const int rounds = 6 * static_cast<int>(kinds.size());
   int killedMidway = 0;
   for (int round = 0; round < rounds; ++round) {
@@ -379,7 +397,7 @@ class DiskImages {
     images->durable[name] = contentOf(fd);
     int n = static_cast<int>(images->cuts.size());
     images->add(images->durable, "cut " + std::to_string(n) + " after " + name);
-    images->addTornCuts(before, n);
+    if (images->returned < kTornOperations) images->addTornCuts(before, n);
     if (!travelled) return;
     // The flush's own file on the disk, the bytes written out before it
     // not yet: what the disk may hold when the power fails during the flush.
@@ -412,7 +430,8 @@ class PowerCut : public RandomKill {
 TEST_F(PowerCut, EveryFlushPointLeavesATableThatOpensWholeAndKeepsWhatReturned) {
   makeStart();
   qoplat::testkit::MessageBoxRecorder boxes;
-  for (Work work : {Work::Appends, Work::Updates, Work::AppendBatches, Work::UpdateBatches, Work::Inside}) {
+  for (Work work :
+       {Work::Appends, Work::Updates, Work::AppendBatches, Work::UpdateBatches, Work::Inside, Work::Deletes}) {
     restore();
     std::vector<DiskImages::Cut> cuts;
     {

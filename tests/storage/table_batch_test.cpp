@@ -20,6 +20,7 @@
 #include "storage/pending_records.h"
 #include "storage/record.h"
 #include "storage/table_batch.h"
+#include "storage/table_indexes.h"
 
 namespace storage_test {
 namespace {
@@ -384,6 +385,37 @@ TEST_F(TableBatch, AFlushFailingBeforeMovedEntriesLeavesTheNodesAndAnUnsettledCo
   EXPECT_TRUE(appendOne("b", 2)) << message();
   EXPECT_EQ(keyEntry("b"), 2);
   EXPECT_EQ(keyEntry("c"), 1);
+}
+
+// A single delete goes through the batch: its flushes failing in turn, it
+// reports the failure, and once the table is opened again the key index
+// agrees with the record (deleted and gone from it, or kept in it).
+TEST_F(TableBatch, AFlushFailingUnderOneDeleteLeavesTheKeyIndexAgreeingWithTheRecord) {
+  makeKeyed({rec("a", 1), rec("b", 2), rec("c", 3)});
+  table.close();
+  saveFiles();
+  for (int point = 1;; ++point) {
+    restoreFiles();
+    ASSERT_TRUE(table.open(tablePath().c_str())) << point << " " << message();
+    qoplat::armFlushFault(point);
+    int deleted = table.recDelete(1);
+    qoplat::armFlushFault(0);
+    if (qoplat::flushesSinceArmed() < point) {
+      EXPECT_EQ(deleted, 1) << message();
+      EXPECT_GT(point, 2);
+      EXPECT_EQ(keyEntry("b"), -1);
+      break;
+    }
+    EXPECT_EQ(deleted, 0) << point;
+    EXPECT_EQ(message().rfind("디스크 공간이 부족합니다.", 0), 0u) << point << " " << message();
+    table.close();
+    ASSERT_TRUE(table.open(tablePath().c_str())) << point << " " << message();
+    EXPECT_EQ(fiCheckIndexEntries(&table), 1) << point << " " << message();
+    bool gone = (storedFlags(1) & RECFLAG_DELETED) != 0;
+    EXPECT_EQ(keyEntry("b"), gone ? -1 : 1) << point;
+    EXPECT_EQ(keyEntry("c"), 2) << point;
+    table.close();
+  }
 }
 
 TEST_F(TableBatch, ClosingTheTableEndsItsBatch) {
