@@ -87,6 +87,10 @@ struct cKept {
   // settled it (its end failed): what the file holds is not to be trusted,
   // nor its count counted on, until it is built anew.
   bool leftUnsettled = false;
+  // At a batch's end: where each changed node within the file first
+  // differs from the file's bytes after its count word (its size where
+  // it does not), by offset; found once for the check and the writes.
+  std::vector<std::pair<int64_t, int>> firstDiffs;
 
   ~cKept() {
     unmapAll();
@@ -532,12 +536,27 @@ struct cWrittenSpan {
   bool empty() const { return to <= from; }
 };
 
+// Fills k.firstDiffs for the batch's nodes.
+void findFirstDifferences(cKept& k) {
+  k.firstDiffs.clear();
+  for (const auto& [offset, bytes] : k.nodes) {
+    int size = static_cast<int>(bytes.size());
+    if (offset + size <= k.size)
+      k.firstDiffs.emplace_back(offset, firstDifference(k.map.at + offset, bytes.data(), 2, size));
+  }
+}
+
+int firstDifferenceAt(const cKept& k, int64_t offset) {
+  auto at = std::lower_bound(k.firstDiffs.begin(), k.firstDiffs.end(), std::make_pair(offset, 0));
+  return at->second;
+}
+
 bool writeChangedBytes(const cKept& k, int64_t offset, const std::vector<unsigned char>& bytes, cWrittenSpan& span) {
   int size = static_cast<int>(bytes.size());
   if (offset + size > k.size) return span.write(k.file, offset, bytes.data(), size);
   const unsigned char* stored = k.map.at + offset;
   if (std::memcmp(stored, bytes.data(), 2) != 0 && !span.write(k.file, offset, bytes.data(), 2)) return false;
-  int from = firstDifference(stored, bytes.data(), 2, size);
+  int from = firstDifferenceAt(k, offset);
   int to = lastDifference(stored, bytes.data(), from, size);
   return from == to || span.write(k.file, offset + from, bytes.data() + from, to - from);
 }
@@ -559,12 +578,10 @@ bool rewritesHeldEntries(const cKept& k, int64_t firstNew, int entrySize) {
   for (const auto& [offset, bytes] : k.nodes) {
     int size = static_cast<int>(bytes.size());
     if (offset >= firstNew || offset + size > k.size) continue;
-    const unsigned char* stored = k.map.at + offset;
-    int held = qole::getI16(stored);
+    int held = qole::getI16(k.map.at + offset);
     if (held <= 0) continue;
     if (qole::getI16(bytes.data()) < held) return true;
-    int end = std::min(size, 2 + held * entrySize);
-    if (firstDifference(stored, bytes.data(), 2, end) < end) return true;
+    if (firstDifferenceAt(k, offset) < std::min(size, 2 + held * entrySize)) return true;
   }
   return false;
 }
@@ -606,6 +623,7 @@ bool writeBatch(cKept& k, bool flushFollows) {
   bool countOnly = onlyCountChanges(k, marked);
   if (!qoio::writeAt(k.file, 0, marked, FI_HEADER_SIZE)) return false;
   k.leftUnsettled = true;
+  findFirstDifferences(k);
   bool markDurable = rewritesHeldEntries(k, firstNew, after.entrySize);
   if (markDurable && !FlushFileBuffers(k.file)) {
     qoErrorSetSystem(kMsgCannotWriteFile);
