@@ -14,7 +14,9 @@
 // cache may leave them when the power fails during a flush, keeping some
 // of the 4 KB pages the flush was to make durable and not others. Before
 // each operation the kernel may have written every dirty page back (a
-// pause, anybody's sync), settled index counts too. The same must hold.
+// pause, anybody's sync), settled index counts too; and right after each
+// operation returned, the disk holds what its flushes made durable. The
+// same must hold.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <limits.h>
@@ -282,6 +284,10 @@ class DiskImages {
   int returned = 0;
   std::vector<Cut> cuts;
 
+  // A cut right after an operation returned: the disk as of the last
+  // flush, so that an operation that returned without a flush shows.
+  void cutAfterReturn() { add(durable, "after operation " + std::to_string(returned) + " returned"); }
+
   // The kernel wrote every dirty page back and the disk took them: the
   // files as they stand are durable.
   void writeBack(Files now) {
@@ -441,6 +447,7 @@ TEST_F(PowerCut, EveryFlushPointLeavesATableThatOpensWholeAndKeepsWhatReturned) 
         disk.writeBack(currentFiles());
         ASSERT_EQ(operate(work, i), 1) << message();
         ++disk.returned;
+        disk.cutAfterReturn();
       }
       // The first single append made room ahead of the records and the
       // others went into it: the cuts hold both.
