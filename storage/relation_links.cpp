@@ -121,8 +121,7 @@ int relMarkChildrenForCheck(cTable* table) {
   return 1;
 }
 
-int relCheckLinks(cTable* parent, cTable* child, const cArrayInt& linkFields, HFILE childKeyIndex, long* count,
-                  long* marked) {
+int relCheckLinks(cTable* parent, cTable* child, const cArrayInt& linkFields, long* count, long* marked) {
   if (count) *count = 0;
   if (marked) *marked = 0;
   cWaitCursor wait;
@@ -131,11 +130,6 @@ int relCheckLinks(cTable* parent, cTable* child, const cArrayInt& linkFields, HF
   if (keys.count() != linkFields.count()) return qoErrorSetMsg(kMsgKeyAndLinkCountsDiffer);
   HFILE parentIndex = fiOpenRead(parent->path(), 0, INDEX_PRIMARY);
   if (!parentIndex) return 0;
-  cOpenIndexes links;
-  if (relParentCount(child) > 0 && !links.openLinks(child, cArrayInt())) {
-    fiClose(parentIndex);
-    return 0;
-  }
   long deletedBefore = child->deletedCount();
   long total = child->rereadEntries();
   int perBlock = 0;
@@ -144,7 +138,18 @@ int relCheckLinks(cTable* parent, cTable* child, const cArrayInt& linkFields, HF
   long skipped = 0, orphans = 0;
   int ok = 1;
   {
+    // The batch opens before the child's index files do, so that the
+    // entries taken out stay in memory with the records' marks until its
+    // end writes them in order (entries marked unsettled, records, the
+    // deleted count) and flushes.
     cTableBatch batch(child);
+    cOpenIndexes links;
+    HFILE childKeyIndex = nullptr;
+    if (child->fldPrimeCount() > 0) {
+      childKeyIndex = fiOpenWrite(child->path(), 0, INDEX_PRIMARY);
+      if (!childKeyIndex) ok = 0;
+    }
+    if (ok && relParentCount(child) > 0 && !links.openLinks(child, cArrayInt())) ok = 0;
     for (long at = 0; ok && at < total; at += perBlock) {
       long n = std::min<long>(perBlock, total - at);
       if (!recReadPhysical(child, block, at, n)) {
@@ -177,13 +182,18 @@ int relCheckLinks(cTable* parent, cTable* child, const cArrayInt& linkFields, HF
         ++orphans;
       }
     }
-    if (!batch.commit()) ok = 0;
+    // A failure part way leaves the child as it was: an entry taken out
+    // goes no further than its record's mark.
+    if (ok && !tableBatchChangedDeleted(child, orphans)) ok = 0;
+    if (!ok) {
+      batch.abandon();
+      orphans = 0;
+    } else if (!batch.commit()) {
+      ok = 0;
+    }
+    if (childKeyIndex) fiClose(childKeyIndex);
   }
   fiClose(parentIndex);
-  if (orphans > 0) {
-    cCounterGuard guard(child->fileHandle());
-    child->setDeletedCount(child->deletedCount() + orphans);
-  }
   if (marked) *marked = orphans;
   if (count) *count = total - skipped - orphans - deletedBefore;
   if (ok && orphans > 0 && child->fldPrimeCount() > 0) ok = relMarkChildrenForCheck(child);
@@ -209,17 +219,11 @@ int relCheckOnOpen(cTable* table) {
     if (!item->checkMark) continue;
     cArrayInt fields;
     if (!relForeignFields(table, i, fields)) return 0;
-    HFILE key = nullptr;
-    if (table->fldPrimeCount() > 0) {
-      key = fiOpenWrite(table->path(), 0, INDEX_PRIMARY);
-      if (!key) return 0;
-    }
     cTable parent;
     int ok = parent.open(cString(table->dir()) + item->name);
     long count = 0, marked = 0;
-    if (ok) ok = relCheckLinks(&parent, table, fields, key, &count, &marked);
+    if (ok) ok = relCheckLinks(&parent, table, fields, &count, &marked);
     parent.close();
-    if (key) fiClose(key);
     if (!ok) return 0;
     item->checkMark = 0;
     cleared = true;
@@ -274,11 +278,7 @@ extern "C" int dbSetRelation(cTable* child, cSetRelation* request, long* count, 
   if (!flagLinkFields(child, request->fields, true)) return 0;
   if (!tableRelations().reload(child)) return 0;
   if (!fiBuildIndex(child, request->fields, INDEX_FOREIGN, indexNo)) return 0;
-  HFILE childKey = child->fldPrimeCount() > 0 ? fiOpenWrite(child->path(), 0, INDEX_PRIMARY) : nullptr;
-  if (child->fldPrimeCount() > 0 && !childKey) return 0;
-  int ok = relCheckLinks(&parent, child, request->fields, childKey, count, marked);
-  if (childKey) fiClose(childKey);
-  return ok;
+  return relCheckLinks(&parent, child, request->fields, count, marked);
 }
 
 extern "C" int dbReleaseRelation(cTable* child, const cFileName* parent) {

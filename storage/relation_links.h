@@ -31,14 +31,14 @@ int dbReleaseRelation(cTable* child, const cFileName* parent);
 
 // The link check: every child record (read physically) that is not marked
 // deleted and has a filled link value that no live parent record holds is
-// marked deleted, with its primary-key entry (in childKeyIndex, the child's
-// primary-key index open for writing, or null) and its link entries taken
-// out. marked receives their number; count the child's records less those
-// marked and those that were deleted already. When a record with a primary
-// key was marked, the child's own children are marked for a check on their
-// next open. 1, or 0 with the message.
-int relCheckLinks(cTable* parent, cTable* child, const cArrayInt& linkFields, HFILE childKeyIndex, long* count,
-                  long* marked);
+// marked deleted, with its primary-key entry and its link entries taken
+// out, in one batch of the child with its deleted count (durable when it
+// returns; a kill is found out at the next open). marked receives their
+// number; count the child's records less those marked and those that were
+// deleted already. When a record with a primary key was marked, the
+// child's own children are marked for a check on their next open. 1, or 0
+// with the message.
+int relCheckLinks(cTable* parent, cTable* child, const cArrayInt& linkFields, long* count, long* marked);
 // Sets the check mark of this table in the parent lists of its children.
 int relMarkChildrenForCheck(cTable* table);
 // The check of the links marked for it, run when the table opens: only by

@@ -284,7 +284,7 @@ TEST_F(Join, TheLinkCheckAndThePairingFindTheSameOrphans) {
   EXPECT_EQ(lone, (std::vector<long>{4, 2, 1}));
 
   long count = 0, marked = 0;
-  ASSERT_EQ(relCheckLinks(parent, child, fields({1}), nullptr, &count, &marked), 1) << message();
+  ASSERT_EQ(relCheckLinks(parent, child, fields({1}), &count, &marked), 1) << message();
   // The child without a link value stays; the other two are marked.
   EXPECT_EQ(marked, 2);
   std::vector<long> deleted;

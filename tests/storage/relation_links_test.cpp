@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <map>
 #include <memory>
 
 #include "core/data_block.h"
+#include "kill_points.h"
 #include "open_table_fixture.h"
 #include "platform/testkit/message_boxes.h"
 #include "storage/child_list.h"
@@ -19,6 +22,7 @@
 #include "storage/record_field_flags.h"
 #include "storage/relation_checks.h"
 #include "storage/relation_links.h"
+#include "storage/table_indexes.h"
 #include "storage/table_relations.h"
 
 namespace storage_test {
@@ -73,6 +77,14 @@ class RelationLinks : public OpenTable {
     if (!dicxGetData(path(table).c_str(), name, kind, data) || data.size() < 1) return {};
     // The store hands the item back with a NUL after it.
     return std::vector<unsigned char>(data.dataptr(), data.dataptr() + data.size() - 1);
+  }
+  // Deletes parent record n with the parent's relations dropped, so that
+  // its children keep their link to it.
+  void deleteParentBehindTheLink(long n) {
+    cTable parent;
+    ASSERT_EQ(parent.open(path("P.YB").c_str()), 1) << message();
+    tableRelations().drop(&parent);
+    ASSERT_EQ(parent.recDelete(n), 1) << message();
   }
   bool childDeleted(long physical) {
     std::vector<unsigned char> b = bytes("C.YB");
@@ -210,12 +222,7 @@ TEST_F(RelationLinks, ACheckMarkedForOpenRunsOnlyForTheSingleUser) {
   child.close();
   // Parent record p2 goes behind the link's back and the child is marked
   // for a check.
-  {
-    cTable parent;
-    ASSERT_EQ(parent.open(path("P.YB").c_str()), 1) << message();
-    tableRelations().drop(&parent);
-    ASSERT_EQ(parent.recDelete(1), 1) << message();
-  }
+  deleteParentBehindTheLink(1);
   cParentList parents;
   ASSERT_EQ(parents.load(path("C.YB").c_str()), 1);
   parents.item(0)->checkMark = 1;
@@ -238,6 +245,41 @@ TEST_F(RelationLinks, ACheckMarkedForOpenRunsOnlyForTheSingleUser) {
   cParentList after;
   ASSERT_EQ(after.load(path("C.YB").c_str()), 1);
   EXPECT_EQ(after.item(0)->checkMark, 0);
+}
+
+// The check marks a child whose parent is gone deleted and takes its key
+// and link entries out: a kill at any of its writes leaves the child's
+// indexes in step with its records, or found out by the open.
+TEST_F(RelationLinks, AKillWhileOrphansAreMarkedLeavesTheChildsIndexesInStepWithItsRecords) {
+  makeParent({"p1", "p2", "p3"});
+  makeChild({{"c1", "p1"}, {"c2", "p2"}, {"c3", "p3"}, {"c4", "p2"}});
+  ASSERT_EQ(link(), 1) << message();
+  child.close();
+  deleteParentBehindTheLink(1);
+  std::map<std::string, std::vector<unsigned char>> start;
+  for (const auto& e : std::filesystem::directory_iterator(folder))
+    start[e.path().filename().string()] = bytes(e.path().filename().string().c_str());
+  qoplat::testkit::MessageBoxRecorder boxes;
+  int points = sweepKillPoints(
+      [&] {
+        for (const auto& e : std::filesystem::directory_iterator(folder)) std::filesystem::remove_all(e.path());
+        for (const auto& [name, content] : start) writeBytes(name.c_str(), content);
+      },
+      [&](int n) {
+        cTable parent;
+        if (!parent.open(path("P.YB").c_str()) || !child.open(path("C.YB").c_str())) return false;
+        cArrayInt fields;
+        fields.append(1);
+        long count = 0, marked = 0;
+        armKillAt(n);
+        return relCheckLinks(&parent, &child, fields, &count, &marked) == 1;
+      },
+      [&](int n) {
+        ASSERT_EQ(child.open(path("C.YB").c_str()), 1) << n << " " << message();
+        EXPECT_EQ(fiCheckIndexEntries(&child), 1) << n << " " << message();
+        child.close();
+      });
+  EXPECT_GT(points, 3);
 }
 
 TEST_F(RelationLinks, AChildListOfTwoNamesIs105Bytes) {
