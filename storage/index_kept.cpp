@@ -662,8 +662,9 @@ bool writeBatch(cKept& k, bool flushFollows) {
     // short of the nodes' entries (or, the count words not landed, the
     // table's last record without its entry). The count is settled in
     // the cache after the table's flush, for the users that follow.
-    k.outFrom = countOnly && !span.empty() ? span.from : 0;
-    k.outLength = countOnly && !span.empty() ? span.to - span.from : 0;
+    bool ranged = countOnly && !span.empty();
+    k.outFrom = ranged ? span.from : 0;
+    k.outLength = ranged ? span.to - span.from : 0;
     sent = k.writingOut = k.outLength > 0 ? qoplat::startWriteOut(k.file, k.outFrom, k.outLength)
                                           : qoplat::startWriteOut(k.file);
   } else {

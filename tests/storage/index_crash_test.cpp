@@ -3,8 +3,6 @@
 // lost, and what the checks at opening find is built anew.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -12,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "disk_point_files.h"
 #include "keyed_table_fixture.h"
 #include "kill_points.h"
 #include "platform/files/write_faults.h"
@@ -162,14 +161,7 @@ std::vector<std::vector<unsigned char>>& tableFlushes() {
 }
 
 void keepTableFlush(int fd, qoplat::DiskPoint point, int64_t, int64_t) {
-  char link[64], target[4096];
-  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-  ssize_t n = readlink(link, target, sizeof target - 1);
-  std::string path(target, n > 0 ? static_cast<size_t>(n) : 0);
-  if (point != qoplat::DiskPoint::Flushed || path.size() < 5 || path.compare(path.size() - 5, 5, "/t.yb") != 0) return;
-  std::vector<unsigned char> bytes(static_cast<size_t>(lseek(fd, 0, SEEK_END)));
-  if (pread(fd, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size())) bytes.clear();
-  tableFlushes().push_back(std::move(bytes));
+  if (point == qoplat::DiskPoint::Flushed && fileNameOf(fd) == "t.yb") tableFlushes().push_back(contentOf(fd));
 }
 
 TEST_F(IndexCrash, ADeleteAndAnUndeleteAreOnTheDiskWhenTheyReturn) {

@@ -33,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "disk_point_files.h"
 #include "keyed_table_fixture.h"
 #include "kill_points.h"
 #include "platform/files/write_faults.h"
@@ -358,24 +359,6 @@ class DiskImages {
     static DiskImages* images = nullptr;
     return images;
   }
-  static std::string nameOf(int fd) {
-    char link[64], target[PATH_MAX];
-    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-    ssize_t n = readlink(link, target, sizeof target - 1);
-    if (n <= 0) return "";
-    std::string path(target, static_cast<size_t>(n));
-    return path.substr(path.rfind('/') + 1);
-  }
-  static std::vector<unsigned char> contentOf(int fd) {
-    std::vector<unsigned char> all;
-    unsigned char block[4096];
-    for (off_t at = 0;;) {
-      ssize_t n = pread(fd, block, sizeof block, at);
-      if (n <= 0) return all;
-      all.insert(all.end(), block, block + n);
-      at += n;
-    }
-  }
   // The pages a write-out of [offset, offset + length) sent (length 0: to
   // the end) over what the file had on its way to the disk already.
   void takeWrittenOut(const std::string& name, const std::vector<unsigned char>& now, int64_t offset,
@@ -389,7 +372,7 @@ class DiskImages {
   }
   static void reached(int fd, qoplat::DiskPoint point, int64_t offset, int64_t length) {
     DiskImages* images = current();
-    std::string name = nameOf(fd);
+    std::string name = fileNameOf(fd);
     bool tableFile = images->durable.count(name) > 0;
     if (point == qoplat::DiskPoint::WrittenOut) {
       if (tableFile) images->takeWrittenOut(name, contentOf(fd), offset, length);
