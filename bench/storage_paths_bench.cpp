@@ -15,10 +15,11 @@
 // by operation on the flushed lines, and the median time of one operation
 // on each side is reported as well.
 // With the argument "batch" (and a record count, 100,000 unless given)
-// only the batch and its floor run: the line to profile. With "appends"
-// only the flushed one-record appends run (interleaved: "appends
-// interleaved"), the other line to profile, then appends whose keys fall
-// inside the order and deletes of them, one by one.
+// only the batch and its floor run, with the time of the batch's end (its
+// write-out and flush after the last append): the line to profile. With
+// "appends" only the flushed one-record appends run (interleaved:
+// "appends interleaved"), the other line to profile, then appends whose
+// keys fall inside the order and deletes of them, one by one.
 // The folder is made under the current directory (a real disk: /tmp may
 // be memory, where a flush costs nothing).
 #include <fcntl.h>
@@ -87,8 +88,14 @@ class cQoSide {
       if (!table.recAppend(block.data(), static_cast<uint16_t>(n), 0, &counters, nullptr) || counters.appended != n)
         return false;
     }
-    return batch.commit() != 0;
+    double start = now();
+    bool committed = batch.commit() != 0;
+    endSeconds = now() - start;
+    return committed;
   }
+  // The seconds the last batch took from its last append to its return:
+  // the write-out and the flush that the loop could not overlap.
+  double endSeconds = 0;
   // The physical number of the record with the key, through the table's
   // primary-key index (the records went in in key order, so it is also
   // their logical number).
@@ -211,6 +218,7 @@ int main(int argc, char** argv) {
     double a = secondsOf([&] { return qo.appendBatch(0, records); });
     double floor = secondsOf([&] { return physicalFloor(folder + "/floor.bin", records * qo.recSize()); });
     line("recAppend, one batch", "one flush (floor: qo batch / floor)", a, floor);
+    line("  of which the end (write-out, flush)", "(its share of the batch)", qo.endSeconds, a);
     std::filesystem::remove_all(folder);
     return 0;
   }

@@ -30,8 +30,9 @@ constexpr int64_t kMapSlack = 4 * 1024 * 1024;
 // nodes go to the file before the next change (nothing in the file refers
 // to them until the batch's end writes the root) and their memory serves
 // the next nodes, so that a long batch does not take fresh memory node by
-// node.
-constexpr size_t kNewNodeBytes = size_t{1} << 20;
+// node (memory touched for the first time costs a fault per page, more
+// than the write of the node does).
+constexpr size_t kNewNodeBytes = size_t{256} << 10;
 // How long a reader without the lock trusts that a kept file still bears
 // its name.
 constexpr DWORD kNameRecheckMs = 50;
@@ -158,20 +159,24 @@ struct cKept {
     return qoio::writeAt(file, offset, bytes.data(), static_cast<int>(length));
   }
   // Writes the new nodes held to the file and keeps their buffers for
-  // reuse. No node view of an operation may be held across this.
+  // reuse, but for the last one: the leaf that an append in key order is
+  // filling, which stays in memory rather than being written now, read
+  // back and copied again at the next entry. No node view of an operation
+  // may be held across this.
   bool writeNewNodes() {
     int64_t from = newNodesFrom();
     if (from < 0) return false;
+    auto newest = nodes.lower_bound(from) == nodes.end() ? nodes.end() : std::prev(nodes.end());
     int64_t low = -1, high = -1;
-    for (auto at = nodes.lower_bound(from); at != nodes.end();) {
-      if (!writeNewNode(at->first, at->second, std::next(at) == nodes.end())) return false;
+    for (auto at = nodes.lower_bound(from); at != newest;) {
+      if (!writeNewNode(at->first, at->second, std::next(at) == newest)) return false;
       if (low < 0) low = at->first;
       high = at->first + static_cast<int64_t>(at->second.size());
       spare.push_back(std::move(at->second));
       at = nodes.erase(at);
       wroteNew = true;
     }
-    newBytes = 0;
+    newBytes = newest == nodes.end() ? 0 : newest->second.size();
     // On their way to the disk while the batch goes on: the flush at its
     // end finds them written.
     if (low >= 0) qoplat::startWriteOut(file, low, high - low);

@@ -8,6 +8,7 @@
 
 #include "core/error_state.h"
 #include "core/messages.h"
+#include "platform/system/huge_pages.h"
 #include "services/wait_cursor.h"
 #include "storage/index_file.h"
 #include "storage/index_run.h"
@@ -315,11 +316,20 @@ int runAfterSave(cTable* table, char* buffer, long count, long logical, const st
 // index in one go. Its room grows by at least three times its count each
 // time, so that a batch of many appends moves the index a few times only,
 // not once per block, and each new block is fresh memory that costs the
-// system a page fault per page touched. False with the out-of-memory error.
+// system a page fault per page touched. Once the room reaches a fraction
+// of a huge page it grows in whole huge pages, which the system backs at
+// one fault each (a block below half a huge page gets small pages, a fault
+// every 4 KB). False with the out-of-memory error.
 bool appendNumbers(cArrayInt* logical, long first, long n) {
-  long long spare = static_cast<long long>(logical->capacity()) - logical->count();
-  long long room = std::min(3LL * logical->count(), INT_MAX - static_cast<long long>(logical->capacity()));
-  if (spare <= n && !logical->expandSize(static_cast<int>(std::max<long long>(n + 1, room)))) return false;
+  constexpr long long kWholePagesFrom = static_cast<long long>(qoplat::kHugePageBytes / 8);
+  constexpr long long kPerHugePage = static_cast<long long>(qoplat::kHugePageBytes / sizeof(int32_t));
+  long long capacity = logical->capacity();
+  long long spare = capacity - logical->count();
+  long long grow = std::max<long long>(n + 1, 3LL * logical->count());
+  if ((capacity + grow) * static_cast<long long>(sizeof(int32_t)) >= kWholePagesFrom)
+    grow = (capacity + grow + kPerHugePage - 1) / kPerHugePage * kPerHugePage - capacity;
+  grow = std::min(grow, INT_MAX - capacity);
+  if (spare <= n && !logical->expandSize(static_cast<int>(grow))) return false;
   int32_t numbers[256];
   for (long done = 0; done < n;) {
     long part = std::min<long>(n - done, 256);
