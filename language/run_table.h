@@ -67,7 +67,15 @@ class cRunTable {
   // (1, or 0 with the message). Tables that write at once need neither.
   virtual void beginWrites() {}
   virtual int endWrites() { return 1; }
-  // Reads and writes one record by physical number.
+  // Commits one record the run holds as the record at a logical number
+  // (the record-save built-in without a view). Tables that keep indexes
+  // take it as a change of that record of its own: a refusal answers 0 with
+  // its message and stores nothing.
+  virtual int saveRecord(char* record, long number) { return writeRecords(record, number, 1); }
+  // Reads and writes one record by physical number (the parent records a
+  // run assigns fields of). A write between beginWrites and endWrites of
+  // the child table it is the parent of may be held to endWrites as that
+  // run's are; otherwise it is stored when it returns.
   virtual int readPhysical(int32_t pno, char* record) = 0;
   virtual int writePhysical(int32_t pno, const char* record) = 0;
   // Fills a record buffer with the table's defaults of a new record.

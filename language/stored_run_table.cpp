@@ -104,7 +104,7 @@ class cStoredParentKey : public cParentKey {
 
 }  // namespace
 
-cStoredRunTable::cStoredRunTable(cTable& table) : table_(table) {}
+cStoredRunTable::cStoredRunTable(cTable& table, cStoredRunTable* child) : table_(table), child_(child) {}
 
 cStoredRunTable::~cStoredRunTable() = default;
 
@@ -156,7 +156,28 @@ int cStoredRunTable::endWrites() {
   if (batches_.empty()) return 1;
   int ok = batches_.back()->commit();
   batches_.pop_back();
+  if (!batches_.empty()) return ok;
+  for (std::unique_ptr<cStoredRunTable>& parent : parents_)
+    if (parent && !parent->commitHeld()) ok = 0;
   return ok;
+}
+
+int cStoredRunTable::commitHeld() {
+  if (!held_) return 1;
+  int ok = held_->commit();
+  held_.reset();
+  return ok;
+}
+
+int cStoredRunTable::saveRecord(char* record, long number) {
+  // Within an operation under way on the table (a run over a range, the
+  // update or append whose trigger this run is) the record joins that
+  // operation's writes, and the operation keeps the indexes: a range
+  // rebuilds them after it, an update or append stores the record again
+  // with its entries.
+  if (table_.batch()) return writeRecords(record, number, 1);
+  uint32_t flags = 0;
+  return table_.recUpdate(record, number, &flags);
 }
 
 int cStoredRunTable::readPhysical(int32_t pno, char* record) {
@@ -170,7 +191,17 @@ int cStoredRunTable::writePhysical(int32_t pno, const char* record) {
   if (pno < 0 || pno >= table_.entriesFile()) return qoErrorSetMsg(kMsgRecordOutOfRange);
   // The writer clears the buffer-only flags in what it is given.
   std::vector<char> copy(record, record + table_.recSize());
-  return table_.recWriteP(copy.data(), pno, 1);
+  if (child_ && !child_->batches_.empty()) {
+    // Read back as written until the child's run commits them together.
+    if (!held_) held_ = std::make_unique<cTableBatch>(&table_);
+    return tableBatchBound(&table_) && table_.recWriteP(copy.data(), pno, 1);
+  }
+  cTableBatch batch(&table_);
+  if (!table_.recWriteP(copy.data(), pno, 1)) {
+    batch.abandon();
+    return 0;
+  }
+  return batch.commit();
 }
 
 int cStoredRunTable::newRecord(char* record) { return table_.recNew(record); }
@@ -182,7 +213,7 @@ int cStoredRunTable::findParent(const char* fileName, int* parentNo) {
 cRunTable* cStoredRunTable::parentAdapter(int n, cTable* parent) {
   if (!parent) return nullptr;
   std::unique_ptr<cStoredRunTable>& slot = parents_[n];
-  if (!slot || &slot->table() != parent) slot.reset(new cStoredRunTable(*parent));
+  if (!slot || &slot->table() != parent) slot.reset(new cStoredRunTable(*parent, this));
   return slot.get();
 }
 

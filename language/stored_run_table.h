@@ -1,6 +1,12 @@
 // A table of the storage engine as the language compiles against and runs
 // over it. The parent tables it hands out are adapters it owns, one per
 // parent slot, over the parents the table holds open.
+//
+// Every write is a change that is on the disk when it is over: a run over
+// a range holds its records in one batch of the table and the parent
+// records it writes in one batch per parent, all committed when the run's
+// writes end; outside a range a parent record write and a saved record
+// each commit at once, a saved record through the table's update path.
 #pragma once
 
 #include <memory>
@@ -13,7 +19,7 @@ class cTableBatch;
 
 class cStoredRunTable : public cRunTable {
  public:
-  explicit cStoredRunTable(cTable& table);
+  explicit cStoredRunTable(cTable& table, cStoredRunTable* child = nullptr);
   ~cStoredRunTable() override;
   cStoredRunTable(const cStoredRunTable&) = delete;
   cStoredRunTable& operator=(const cStoredRunTable&) = delete;
@@ -34,6 +40,7 @@ class cStoredRunTable : public cRunTable {
   // The writes of a run go through one batch of the table.
   void beginWrites() override;
   int endWrites() override;
+  int saveRecord(char* record, long number) override;
   int readPhysical(int32_t pno, char* record) override;
   int writePhysical(int32_t pno, const char* record) override;
   int newRecord(char* record) override;
@@ -54,8 +61,16 @@ class cStoredRunTable : public cRunTable {
   // The adapter over the parent table of slot n, made anew when the slot
   // holds another table than the one it was made for.
   cRunTable* parentAdapter(int n, cTable* parent);
+  // Commits the parent records a run over a range of the child wrote; 1,
+  // or 0 with the message.
+  int commitHeld();
 
   cTable& table_;
+  // The table whose parent this adapter is (null for the run's own).
+  cStoredRunTable* child_;
   std::unique_ptr<cStoredRunTable> parents_[kParentSlots];
   std::vector<std::unique_ptr<cTableBatch>> batches_;
+  // The batch a parent adapter holds its writes in during the child's run
+  // over a range.
+  std::unique_ptr<cTableBatch> held_;
 };
