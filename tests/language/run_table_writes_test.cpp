@@ -199,6 +199,17 @@ TEST_F(RunTableWrites, ARunOverARangeHoldsItsParentWritesAndFlushesEachParentOnc
   EXPECT_EQ(storedItem(2, AMT), 80);
 }
 
+// As the run's own records before the failing one keep what it wrote.
+TEST_F(RunTableWrites, ARunOverARangeThatFailsKeepsTheParentWritesOfTheRecordsBeforeTheFailure) {
+  cBuffer code = compiled("OWNER.TOTAL = OWNER.TOTAL + AMT; if (AMT == 3) OWNER.TOTAL = Pow(0.0, 0.5);");
+  FlushedBytes disk(filesNow());
+  cRunContext c = context();
+  EXPECT_EQ(procRunCompiled(code, &c, 0, 2), 0);
+  EXPECT_EQ(message().rfind(kMsgNonPositiveFractionalPower, 0), 0u) << message();
+  EXPECT_EQ(flushedTotal(0), 8);  // the third record's own sum went in before it failed
+  EXPECT_EQ(flushedTotal(1), 7);
+}
+
 TEST_F(RunTableWrites, AParentWriteThatCannotBeFlushedFailsTheRunWithTheWriteMessage) {
   qoplat::testkit::MessageBoxRecorder boxes;
   cBuffer code = compiled("OWNER.TOTAL = 9; AMT = 1;");
