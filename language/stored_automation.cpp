@@ -28,12 +28,11 @@ int getStored(const char* tablePath, const char* name, uint16_t kind, const char
 
 template <class List>
 int setStored(const char* tablePath, const char* name, uint16_t kind, const List* list) {
-  if (!dicxDeleteData(tablePath, name, kind)) return 0;
-  if (!list || list->count() == 0) return 1;
+  if (!list || list->count() == 0) return dicxDeleteData(tablePath, name, kind);
   cBuffer buffer;
   list->toBuffer(buffer);
   if (buffer.size() <= 0) return qoErrorSetMsg(kMsgOutOfMemory);
-  return dicxNewData(tablePath, name, kind, static_cast<const char*>(buffer), buffer.size());
+  return dicxReplaceData(tablePath, name, kind, static_cast<const char*>(buffer), buffer.size());
 }
 
 }  // namespace

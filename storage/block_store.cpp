@@ -27,7 +27,14 @@ struct Directory {
   int32_t length = 0;
   unsigned char* data = nullptr;
   int count = 0;
+  // The count put in front of an old directory (not in the file).
+  int front = 0;
   ~Directory() { qo_free(data); }
+  // Where the entry at index lies in the file.
+  int64_t entryAt(int index) const {
+    return static_cast<int64_t>(offset) + BD_BLOCK_HEADER_SIZE + BD_DIRECTORY_COUNT_SIZE - front +
+           static_cast<int64_t>(index) * DICINFO_SIZE;
+  }
 };
 
 bool readDirectory(HFILE file, const BdHeader& header, int extra, Directory& dir) {
@@ -43,9 +50,39 @@ bool readDirectory(HFILE file, const BdHeader& header, int extra, Directory& dir
     return errorMsg(kMsgCannotReadBlockInfo);
   if (old) qole::putI32(dir.data, block.length / DICINFO_SIZE);
   dir.offset = header.directory;
+  dir.front = front;
   dir.length = block.length + front;
   dir.count = bdDirectoryCount(dir.data, dir.length);
   if (dir.count < 0) return errorMsg(kMsgCannotReadBlockInfo);
+  return true;
+}
+
+// Makes the store's writes so far durable before a write that must not
+// reach the disk ahead of them.
+bool durable(HFILE file) { return qoio::flushFile(file); }
+
+// Marks a block deleted that nothing names any more; one marked already
+// (a store whose change was cut short) stays as it is.
+void retire(HFILE file, int32_t offset) {
+  BdBlockHeader block;
+  qoErrorStop();
+  bool live = readBlockHeader(file, offset, block) && block.kind != BD_KIND_DELETED;
+  qoErrorStart();
+  if (live) BdDeleteData(file, offset);
+}
+
+// Turns the header to a new directory block, which already holds every
+// entry, then marks the old one deleted: wherever the writing stops, the
+// header names a whole directory that is not marked deleted. In order
+// (ordered), the new block reaches the disk before the header names it,
+// and the header before the old block is marked.
+bool switchDirectory(HFILE file, int32_t old, int32_t moved, bool ordered) {
+  BdHeader header;
+  if ((ordered && !durable(file)) || !readHeader(file, header)) return false;
+  header.directory = moved;
+  header.version = BD_VERSION;
+  if (!writeHeader(file, header)) return false;
+  if (old && (!ordered || durable(file))) retire(file, old);
   return true;
 }
 
@@ -60,14 +97,8 @@ void convertDirectory(HFILE file, BdHeader header) {
   }
   Directory dir;
   if (!readDirectory(file, header, 0, dir)) return;
-  int32_t old = header.directory;
   int32_t moved = BdNewData(file, BD_KIND_NAMED, dir.data, dir.length);
-  if (!moved) return;
-  BdDeleteData(file, old);
-  if (!readHeader(file, header)) return;
-  header.directory = moved;
-  header.version = BD_VERSION;
-  writeHeader(file, header);
+  if (moved && switchDirectory(file, dir.offset, moved, true)) durable(file);
 }
 
 bool createStore(const char* path) {
@@ -92,6 +123,40 @@ int findEntry(const unsigned char* data, int count, const char* name, uint16_t k
     if (entry.kind == kind && std::strcmp(entry.name, name) == 0) return i;
   }
   return -1;
+}
+
+// Enters an item whose block was appended at offset into the directory.
+// In order (ordered), the item's block reaches the disk before the entry
+// that names it, so that a cut leaves no entry naming bytes the disk lacks.
+bool enterItem(HFILE file, const char* name, uint16_t kind, int32_t offset, bool ordered) {
+  DICINFO entry;
+  dicInfoSet(entry, offset, kind, name);
+  BdHeader header;
+  if (!readHeader(file, header)) return false;
+  if (!header.directory) {
+    unsigned char fresh[BD_DIRECTORY_COUNT_SIZE + BD_DIRECTORY_STEP] = {};
+    qole::putI32(fresh, 1);
+    dicInfoEncode(entry, fresh + BD_DIRECTORY_COUNT_SIZE);
+    int32_t moved = BdNewData(file, BD_KIND_NAMED, fresh, sizeof fresh);
+    return moved && switchDirectory(file, 0, moved, ordered);
+  }
+  Directory dir;
+  if (!readDirectory(file, header, BD_DIRECTORY_STEP, dir)) return false;
+  int count = dir.count + 1;
+  dicInfoEncode(entry, dir.data + BD_DIRECTORY_COUNT_SIZE + dir.count * DICINFO_SIZE);
+  qole::putI32(dir.data, count);
+  if (static_cast<int64_t>(count) * DICINFO_SIZE <= dir.length - BD_DIRECTORY_COUNT_SIZE)
+    return (!ordered || durable(file)) &&
+           writeAt(file, static_cast<int64_t>(dir.offset) + BD_BLOCK_HEADER_SIZE, dir.data, dir.length);
+  int32_t moved = BdNewData(file, BD_KIND_NAMED, dir.data, dir.length + BD_DIRECTORY_STEP);
+  return moved && switchDirectory(file, dir.offset, moved, ordered);
+}
+
+int32_t addItem(HFILE file, const char* name, uint16_t kind, const void* data, int32_t length, bool ordered) {
+  if (!data || length <= 0) return errorMsg("No data in BdnNewData().");
+  int32_t offset = BdNewData(file, BD_KIND_NAMED, data, length);
+  if (!offset) return 0;
+  return enterItem(file, name, kind, offset, ordered) ? offset : 0;
 }
 
 }  // namespace
@@ -182,65 +247,10 @@ int BdnGetDataSize(HFILE file, const char* name, uint16_t kind, int32_t* size) {
   return 1;
 }
 
-int BdnDeleteData(HFILE file, const char* name, uint16_t kind) {
-  BdHeader header;
-  if (!readHeader(file, header)) return 0;
-  if (!header.directory || !name) return 1;
-  Directory dir;
-  if (!readDirectory(file, header, 0, dir)) return 0;
-  int index = findEntry(dir.data, dir.count, name, kind);
-  if (index < 0) return 1;
-  DICINFO entry;
-  bdDirectoryEntry(dir.data, index, entry);
-  unsigned char* at = dir.data + BD_DIRECTORY_COUNT_SIZE + index * DICINFO_SIZE;
-  std::memmove(at, at + DICINFO_SIZE, static_cast<size_t>(dir.count - index - 1) * DICINFO_SIZE);
-  std::memset(dir.data + BD_DIRECTORY_COUNT_SIZE + (dir.count - 1) * DICINFO_SIZE, 0, DICINFO_SIZE);
-  qole::putI32(dir.data, dir.count - 1);
-  if (dir.count > 1) {
-    if (!writeAt(file, static_cast<int64_t>(dir.offset) + BD_BLOCK_HEADER_SIZE, dir.data, dir.length)) return 0;
-  } else {
-    if (!BdDeleteData(file, dir.offset)) return 0;
-    if (!readHeader(file, header)) return 0;
-    header.directory = 0;
-    if (!writeHeader(file, header)) return 0;
-  }
-  // A block already marked deleted (a damaged store) is gone all the same.
-  BdBlockHeader block;
-  if (readBlockHeader(file, entry.offset, block) && block.kind == BD_KIND_DELETED) return 1;
-  return BdDeleteData(file, entry.offset);
-}
+int BdnDeleteData(HFILE file, const char* name, uint16_t kind) { return BdnRemoveData(file, name, kind) >= 0; }
 
 int32_t BdnNewData(HFILE file, const char* name, uint16_t kind, const void* data, int32_t length) {
-  if (!data || length <= 0) return errorMsg("No data in BdnNewData().");
-  DICINFO entry;
-  dicInfoSet(entry, 0, kind, name);
-  int32_t offset = BdNewData(file, BD_KIND_NAMED, data, length);
-  if (!offset) return 0;
-  entry.offset = offset;
-  BdHeader header;
-  if (!readHeader(file, header)) return 0;
-  if (!header.directory) {
-    unsigned char fresh[BD_DIRECTORY_COUNT_SIZE + BD_DIRECTORY_STEP] = {};
-    qole::putI32(fresh, 1);
-    dicInfoEncode(entry, fresh + BD_DIRECTORY_COUNT_SIZE);
-    int32_t moved = BdNewData(file, BD_KIND_NAMED, fresh, sizeof fresh);
-    if (!moved || !readHeader(file, header)) return 0;
-    header.directory = moved;
-    return writeHeader(file, header) ? offset : 0;
-  }
-  Directory dir;
-  if (!readDirectory(file, header, BD_DIRECTORY_STEP, dir)) return 0;
-  int count = dir.count + 1;
-  dicInfoEncode(entry, dir.data + BD_DIRECTORY_COUNT_SIZE + dir.count * DICINFO_SIZE);
-  qole::putI32(dir.data, count);
-  if (static_cast<int64_t>(count) * DICINFO_SIZE <= dir.length - BD_DIRECTORY_COUNT_SIZE)
-    return writeAt(file, static_cast<int64_t>(dir.offset) + BD_BLOCK_HEADER_SIZE, dir.data, dir.length) ? offset : 0;
-  int32_t moved = BdNewData(file, BD_KIND_NAMED, dir.data, dir.length + BD_DIRECTORY_STEP);
-  if (!moved) return 0;
-  BdDeleteData(file, dir.offset);
-  if (!readHeader(file, header)) return 0;
-  header.directory = moved;
-  return writeHeader(file, header) ? offset : 0;
+  return addItem(file, name, kind, data, length, true);
 }
 
 int dicIsName(HFILE file, const char* name, uint16_t kind) {
@@ -302,3 +312,56 @@ int BdReadData(HFILE file, int32_t offset, cData& data) {
   data.movePtrIn(bytes, block.length + 1);
   return 1;
 }
+
+int BdnRemoveData(HFILE file, const char* name, uint16_t kind) {
+  BdHeader header;
+  if (!readHeader(file, header)) return -1;
+  if (!header.directory || !name) return 0;
+  Directory dir;
+  if (!readDirectory(file, header, 0, dir)) return -1;
+  int index = findEntry(dir.data, dir.count, name, kind);
+  if (index < 0) return 0;
+  DICINFO entry;
+  bdDirectoryEntry(dir.data, index, entry);
+  unsigned char* at = dir.data + BD_DIRECTORY_COUNT_SIZE + index * DICINFO_SIZE;
+  std::memmove(at, at + DICINFO_SIZE, static_cast<size_t>(dir.count - index - 1) * DICINFO_SIZE);
+  std::memset(dir.data + BD_DIRECTORY_COUNT_SIZE + (dir.count - 1) * DICINFO_SIZE, 0, DICINFO_SIZE);
+  qole::putI32(dir.data, dir.count - 1);
+  if (dir.count > 1) {
+    if (!writeAt(file, static_cast<int64_t>(dir.offset) + BD_BLOCK_HEADER_SIZE, dir.data, dir.length)) return -1;
+  } else {
+    if (!BdDeleteData(file, dir.offset)) return -1;
+    if (!readHeader(file, header)) return -1;
+    header.directory = 0;
+    if (!writeHeader(file, header)) return -1;
+  }
+  // A block already marked deleted (a damaged store) is gone all the same.
+  BdBlockHeader block;
+  if (readBlockHeader(file, entry.offset, block) && block.kind == BD_KIND_DELETED) return 1;
+  return BdDeleteData(file, entry.offset) ? 1 : -1;
+}
+
+int32_t BdnReplaceData(HFILE file, const char* name, uint16_t kind, const void* data, int32_t length) {
+  if (!data || length <= 0) return errorMsg("No data in BdnNewData().");
+  BdHeader header;
+  if (!readHeader(file, header)) return 0;
+  Directory dir;
+  if (header.directory && !readDirectory(file, header, 0, dir)) return 0;
+  int index = name ? findEntry(dir.data, dir.count, name, kind) : -1;
+  int32_t offset = BdNewData(file, BD_KIND_NAMED, data, length);
+  if (!offset) return 0;
+  if (index < 0) return enterItem(file, name, kind, offset, true) ? offset : 0;
+  DICINFO old;
+  bdDirectoryEntry(dir.data, index, old);
+  unsigned char named[4];
+  qole::putI32(named, offset);
+  if (!durable(file) || !writeAt(file, dir.entryAt(index), named, sizeof named) || !durable(file)) return 0;
+  retire(file, old.offset);
+  return offset;
+}
+
+int32_t BdnAppendData(HFILE file, const char* name, uint16_t kind, const void* data, int32_t length) {
+  return addItem(file, name, kind, data, length, false);
+}
+
+bool BdFlush(HFILE file) { return durable(file); }

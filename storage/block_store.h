@@ -40,3 +40,24 @@ bool BdHasDirectory(HFILE file);
 int dicGetOffset(const void* directory, const char* name, uint16_t kind, int32_t* offset);
 // The block's data with one NUL byte appended, moved into data.
 int BdReadData(HFILE file, int32_t offset, cData& data);
+
+// The changes of named items that others read while they happen. Each
+// write that a later one depends on reaches the disk first, so that a
+// store cut short at any point (killed, out of room, without power) holds
+// every item whole, in its old or its new form; what the last step wrote
+// is made durable by BdFlush.
+//
+// BdnDeleteData that tells what it did: 1 removed, 0 no such item (nothing
+// written), -1 failed.
+int BdnRemoveData(HFILE file, const char* name, uint16_t kind);
+// Puts data in the place of the named item, or adds it when there is
+// none. The new block is appended, then the entry's offset alone is
+// rewritten in place (one small write), then the old block is marked
+// deleted; the entry keeps its place. The new block's offset, or 0.
+int32_t BdnReplaceData(HFILE file, const char* name, uint16_t kind, const void* data, int32_t length);
+// BdnNewData without the order, for a store that nobody reads before it
+// is complete and flushed (a compaction's new file).
+int32_t BdnAppendData(HFILE file, const char* name, uint16_t kind, const void* data, int32_t length);
+// Makes every write to the store durable; false with the file layer's
+// message.
+bool BdFlush(HFILE file);

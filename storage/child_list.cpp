@@ -103,12 +103,14 @@ int cChildList::load(const char* tablePath) {
 }
 
 int cChildList::save(const char* tablePath) {
-  qoErrorStop();
-  dicxDeleteData(tablePath, DIC_NAME_CHILD_LIST, DIC_CHILD_LIST);
-  qoErrorStart();
-  if (count() == 0) return 1;
+  if (count() == 0) {
+    qoErrorStop();
+    dicxDeleteData(tablePath, DIC_NAME_CHILD_LIST, DIC_CHILD_LIST);
+    qoErrorStart();
+    return 1;
+  }
   std::vector<unsigned char> bytes = toBytes();
-  if (dicxNewData(tablePath, DIC_NAME_CHILD_LIST, DIC_CHILD_LIST, bytes.data(), static_cast<int32_t>(bytes.size())))
+  if (dicxReplaceData(tablePath, DIC_NAME_CHILD_LIST, DIC_CHILD_LIST, bytes.data(), static_cast<int32_t>(bytes.size())))
     return 1;
   qoErrorSetMsg(kMsgCannotWriteChildInfo);
   qoErrorSetFile(tablePath);

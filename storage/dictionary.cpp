@@ -19,14 +19,6 @@ const char kNoData[] = "No data found.";
 // A directory without entries, for lookups in a store that has none.
 const unsigned char kNoItems[BD_DIRECTORY_COUNT_SIZE] = {};
 
-// Replaces an item: the old one is deleted first; an empty text only
-// deletes.
-int replaceText(const char* tablePath, const char* name, uint16_t kind, const char* text, int length) {
-  if (!dicxDeleteData(tablePath, name, kind)) return 0;
-  if (!text || !text[0] || length <= 0) return 1;
-  return dicxNewData(tablePath, name, kind, text, length);
-}
-
 // Runs work on the table's dictionary opened for the one call; a table
 // without a dictionary gives whenMissing.
 template <typename Work>
@@ -47,6 +39,26 @@ int dicWritable(const char* tablePath) {
   qoErrorSetMsg(kMsgTableReadOnly);
   qoErrorSetFile(tablePath);
   return 0;
+}
+
+// Runs a change on the dictionary opened for writing (created when
+// missing) and closes it once what the change wrote is on the disk: a
+// change is durable when it returns, and one that cannot be made so fails.
+// Dictionary changes are rare, so the flush costs little.
+template <typename Change>
+int changeDictionary(const char* tablePath, Change change) {
+  if (!dicWritable(tablePath)) return 0;
+  HFILE dic = dicOpen(tablePath, 1, 1);
+  if (!dic) return 0;
+  int ok = change(dic) && BdFlush(dic);
+  if (!BdClose(dic)) ok = 0;
+  return ok;
+}
+
+// Replaces an item; an empty text only deletes.
+int replaceText(const char* tablePath, const char* name, uint16_t kind, const char* text, int length) {
+  if (!text || !text[0] || length <= 0) return dicxDeleteData(tablePath, name, kind);
+  return dicxReplaceData(tablePath, name, kind, text, length);
 }
 
 }  // namespace
@@ -94,17 +106,21 @@ int dicxGetData(const char* tablePath, const char* name, uint16_t kind, cData& o
 
 int dicxDeleteData(const char* tablePath, const char* name, uint16_t kind) {
   if (!dicWritable(tablePath)) return 0;
-  return onDictionary(tablePath, 1, 1, [&](HFILE dic) { return BdnDeleteData(dic, name, kind); });
+  return onDictionary(tablePath, 1, 1, [&](HFILE dic) {
+    int removed = BdnRemoveData(dic, name, kind);
+    return removed == 0 || (removed > 0 && BdFlush(dic)) ? 1 : 0;
+  });
 }
 
 int dicxNewData(const char* tablePath, const char* name, uint16_t kind, const void* data, int32_t length) {
   if (!data || length <= 0) return 0;
-  if (!dicWritable(tablePath)) return 0;
-  HFILE dic = dicOpen(tablePath, 1, 1);
-  if (!dic) return 0;
-  int ok = BdnNewData(dic, name, kind, data, length) != 0;
-  BdClose(dic);
-  return ok;
+  return changeDictionary(tablePath, [&](HFILE dic) { return BdnNewData(dic, name, kind, data, length) != 0; });
+}
+
+int dicxReplaceData(const char* tablePath, const char* name, uint16_t kind, const void* data, int32_t length) {
+  if (!data || length <= 0) return 0;
+  return changeDictionary(tablePath,
+                          [&](HFILE dic) { return BdnReplaceData(dic, name, kind, data, length) != 0; });
 }
 
 int dicxIsName(const char* tablePath, const char* name, uint16_t kind) {
@@ -142,12 +158,10 @@ int dicxGetUserList(const char* tablePath, cData& out) {
 }
 
 int dicxSetUserList(const char* tablePath, const void* data, int length) {
-  if (!dicxDeleteData(tablePath, DIC_NAME_USERLIST, DIC_USERLIST)) return 0;
-  if (!data || length < 2) return 1;
   const unsigned char* bytes = static_cast<const unsigned char*>(data);
-  int16_t count = static_cast<int16_t>(bytes[0] | (bytes[1] << 8));
-  if (count <= 0) return 1;
-  return dicxNewData(tablePath, DIC_NAME_USERLIST, DIC_USERLIST, data, length);
+  if (!data || length < 2 || static_cast<int16_t>(bytes[0] | (bytes[1] << 8)) <= 0)
+    return dicxDeleteData(tablePath, DIC_NAME_USERLIST, DIC_USERLIST);
+  return dicxReplaceData(tablePath, DIC_NAME_USERLIST, DIC_USERLIST, data, length);
 }
 }
 
@@ -188,9 +202,8 @@ int dicSetCompiled(const char* tablePath, uint16_t kind, const char* name, const
     qoErrorSetTask("dicSetCompiled");
     return 0;
   }
-  if (!dicxDeleteData(tablePath, name, kind)) return 0;
-  if (code.size() <= 0) return 1;
-  return dicxNewData(tablePath, name, kind, static_cast<const char*>(code), code.size());
+  if (code.size() <= 0) return dicxDeleteData(tablePath, name, kind);
+  return dicxReplaceData(tablePath, name, kind, static_cast<const char*>(code), code.size());
 }
 
 int dicWhereByViewKind(int viewKind, int hasBaseTable, const char* name, cString& out) {

@@ -2,7 +2,8 @@
 // keeps the table's named definitions, each an item of the store's
 // directory with a name and a kind (storage/dictionary_kinds.h). Every
 // function takes the table's path, opens the dictionary for the one call
-// and closes it again.
+// and closes it again; a call that changed it returns once the change is
+// on the disk.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +20,11 @@ HFILE dicOpen(const char* tablePath, int forWrite, int create);
 int dicxGetData(const char* tablePath, const char* name, uint16_t kind, cData& out);
 int dicxDeleteData(const char* tablePath, const char* name, uint16_t kind);
 int dicxNewData(const char* tablePath, const char* name, uint16_t kind, const void* data, int32_t length);
+// Puts the data in the place of the item, or adds it: whenever the writing
+// stops, the dictionary holds the old item or the new one, never neither
+// (BdnReplaceData). False without a message for missing data or a length
+// of 0 or less.
+int dicxReplaceData(const char* tablePath, const char* name, uint16_t kind, const void* data, int32_t length);
 int dicxIsName(const char* tablePath, const char* name, uint16_t kind);
 int dicxOptimize(const char* tablePath);
 

@@ -24,7 +24,7 @@ bool copyLiveItems(HFILE from, HFILE to) {
     cData item;
     bool live = BdReadData(from, entry.offset, item) != 0;
     qoErrorStart();
-    if (live) ok = BdnNewData(to, entry.name, entry.kind, item.dataptr(), item.size() - 1) != 0;
+    if (live) ok = BdnAppendData(to, entry.name, entry.kind, item.dataptr(), item.size() - 1) != 0;
   }
   qo_free(directory);
   return ok;
@@ -48,7 +48,8 @@ int dicxOptimize(const char* tablePath) {
   _GetTempFileName(temp, folder, ".DIC");
   _DeleteFile(temp);
   HFILE fresh = BdOpen(temp, 1, 1);
-  bool ok = fresh && copyLiveItems(old, fresh);
+  // Nobody reads the new store before it is whole and on the disk.
+  bool ok = fresh && copyLiveItems(old, fresh) && BdFlush(fresh);
   if (fresh && !BdClose(fresh)) ok = false;
   // The new store takes the old one's name while the old one is still held,
   // so that no writer can slip an item in between.

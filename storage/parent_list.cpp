@@ -149,13 +149,16 @@ int cParentList::load(const char* tablePath) {
 }
 
 int cParentList::save(const char* tablePath) {
-  qoErrorStop();
-  dicxDeleteData(tablePath, DIC_NAME_PARENT_LIST, DIC_PARENT_LIST);
-  qoErrorStart();
-  if (count() == 0) return 1;
+  if (count() == 0) {
+    qoErrorStop();
+    dicxDeleteData(tablePath, DIC_NAME_PARENT_LIST, DIC_PARENT_LIST);
+    qoErrorStart();
+    return 1;
+  }
   std::vector<unsigned char> bytes;
   toBytes(bytes);
-  if (dicxNewData(tablePath, DIC_NAME_PARENT_LIST, DIC_PARENT_LIST, bytes.data(), static_cast<int32_t>(bytes.size())))
+  if (dicxReplaceData(tablePath, DIC_NAME_PARENT_LIST, DIC_PARENT_LIST, bytes.data(),
+                      static_cast<int32_t>(bytes.size())))
     return 1;
   qoErrorSetMsg(kMsgCannotWriteParentInfo);
   qoErrorSetFile(tablePath);

@@ -23,6 +23,16 @@ void noteWriteFailure(DWORD error) {
     qoErrorSetMsg(kMsgCannotWriteFile);
 }
 
+// Shown to the user as the file layer shows it, which empties the error
+// state: the operation that fails because of it says why all the same.
+bool reportWriteFailure() {
+  DWORD error = GetLastError();
+  noteWriteFailure(error);
+  qoErrorShow(QueryAppTopWindow());
+  noteWriteFailure(error);
+  return false;
+}
+
 }  // namespace
 
 // One positioned system call each: the handle's position is left alone.
@@ -42,14 +52,10 @@ bool writeAt(HFILE file, int64_t pos, const void* data, int count) {
   DWORD done = 0;
   if (qoplat::writeFileAt(file, pos, data, static_cast<DWORD>(count), &done) && done == static_cast<DWORD>(count))
     return true;
-  // Shown to the user as the file layer shows it, which empties the error
-  // state: the operation that fails because of it says why all the same.
-  DWORD error = GetLastError();
-  noteWriteFailure(error);
-  qoErrorShow(QueryAppTopWindow());
-  noteWriteFailure(error);
-  return false;
+  return reportWriteFailure();
 }
+
+bool flushFile(HFILE file) { return FlushFileBuffers(file) || reportWriteFailure(); }
 
 bool fileExistsQuiet(const char* name) {
   qoErrorStop();

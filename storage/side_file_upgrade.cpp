@@ -105,8 +105,10 @@ void convertItem(const char* tablePath, uint16_t kind, const std::string& name, 
       // replaced, none kept for no actions.
       cBuffer bytes;
       macroBytes(steps, bytes);
-      if (dicxDeleteData(tablePath, name.c_str(), DIC_MACRO) && bytes.size() > 0)
-        dicxNewData(tablePath, name.c_str(), DIC_MACRO, static_cast<const char*>(bytes), bytes.size());
+      if (bytes.size() > 0)
+        dicxReplaceData(tablePath, name.c_str(), DIC_MACRO, static_cast<const char*>(bytes), bytes.size());
+      else
+        dicxDeleteData(tablePath, name.c_str(), DIC_MACRO);
       return;
     }
     default:

@@ -333,9 +333,11 @@ int cTable::conditional(const char* name, cString& out) const {
 }
 
 int cTable::setConditional(const char* name, const char* text) const {
-  dicxDeleteData(pathName, name, DIC_COND);
-  if (!text || !text[0]) return 1;
-  return dicxNewData(pathName, name, DIC_COND, text, static_cast<int32_t>(std::strlen(text)));
+  if (!text || !text[0]) {
+    dicxDeleteData(pathName, name, DIC_COND);
+    return 1;
+  }
+  return dicxReplaceData(pathName, name, DIC_COND, text, static_cast<int32_t>(std::strlen(text)));
 }
 
 int listIndexedFields(const cTable* table, cArrayInt* out) {

@@ -271,12 +271,12 @@ cFid* ciLoad(cTable* table, const char* view) {
 void ciSave(cTable* table, const cFid* layout, const char* view) {
   if (!table || table->isReadOnly()) return;
   const char* name = viewName(view);
-  dicxDeleteData(table->path(), name, DIC_COLUMNS);
-  if (!layout) return;
-  int n = layout->count();
+  int n = layout ? layout->count() : 0;
   // The stored length is a signed 16-bit count of bytes.
-  if (8 * n + 6 > 0x7FFF) {
-    qoErrorSetMsg(kMsgFidTooManyColumns);
+  bool tooMany = 8 * n + 6 > 0x7FFF;
+  if (!layout || tooMany) {
+    dicxDeleteData(table->path(), name, DIC_COLUMNS);
+    if (tooMany) qoErrorSetMsg(kMsgFidTooManyColumns);
     return;
   }
   std::vector<unsigned char> bytes(static_cast<size_t>(8 * n + 6));
@@ -291,7 +291,7 @@ void ciSave(cTable* table, const cFid* layout, const char* view) {
     qole::putI16(p + 6 + 4 * n + 2 * i, static_cast<int16_t>(it->x));
     qole::putU16(p + 6 + 6 * n + 2 * i, static_cast<uint16_t>(it->flags & ~FID_PUSH));
   }
-  dicxNewData(table->path(), name, DIC_COLUMNS, bytes.data(), static_cast<int32_t>(bytes.size()));
+  dicxReplaceData(table->path(), name, DIC_COLUMNS, bytes.data(), static_cast<int32_t>(bytes.size()));
 }
 
 void deleteFid(cFid* layout) { delete layout; }
