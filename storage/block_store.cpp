@@ -82,7 +82,9 @@ bool switchDirectory(HFILE file, int32_t old, int32_t moved, bool ordered) {
   header.directory = moved;
   header.version = BD_VERSION;
   if (!writeHeader(file, header)) return false;
-  if (old && (!ordered || durable(file))) retire(file, old);
+  if (!old) return true;
+  if (ordered && !durable(file)) return false;
+  retire(file, old);
   return true;
 }
 
@@ -101,10 +103,11 @@ void convertDirectory(HFILE file, BdHeader header) {
   if (moved && switchDirectory(file, dir.offset, moved, true)) durable(file);
 }
 
+// A new store's header is on the disk before any block is written after it.
 bool createStore(const char* path) {
   HFILE file = qoCreateFile(path);
   if (!file) return false;
-  bool ok = writeHeader(file, bdNewHeader());
+  bool ok = writeHeader(file, bdNewHeader()) && durable(file);
   qoCloseFile(file);
   if (!ok) _DeleteFile(path);
   return ok;
@@ -179,6 +182,12 @@ HFILE BdOpen(const char* path, int forWrite, int create) {
     HFILE file = write ? qoOpenFileNoShare(path) : qoOpenFileRead(path);
     if (!file) {
       if (GetLastError() == ERROR_ACCESS_DENIED) continue;
+      return openFailed(path);
+    }
+    // A store whose making was cut short before its header was written
+    // holds nothing: it is made again.
+    if (write && create && qoGetFileLength(file) == 0 && (!writeHeader(file, bdNewHeader()) || !durable(file))) {
+      qoCloseFile(file);
       return openFailed(path);
     }
     BdHeader header;

@@ -11,6 +11,7 @@
 #include "platform/testkit/child_process.h"
 #include "platform/testkit/manual_clock.h"
 #include "storage/dictionary_kinds.h"
+#include "kill_points.h"
 #include "temp_folder.h"
 
 namespace {
@@ -257,6 +258,90 @@ TEST_F(BlockStore, OldStoreOpenedForReadingIsConvertedOnce) {
   EXPECT_EQ(u16(b, 43 + 2), 1);  // the old directory block is deleted
   EXPECT_EQ(i32(b, dir + 8), 2);
   EXPECT_EQ(i32(b, 16), 92 + 8);
+}
+
+// The conversion writes the new directory, then the header naming it, then
+// marks the old one deleted: a kill anywhere leaves both items readable.
+TEST_F(BlockStore, OldStoreConversionKilledAtEachWriteKeepsItsItems) {
+  std::vector<unsigned char> old = oldStore(true);
+  int points = storage_test::sweepKillPoints(
+      [&] { writeBytes("s.ED", old); },
+      [&](int n) {
+        storage_test::armKillAt(n);
+        HFILE f = open(true, false);
+        BdClose(f);
+        return f != nullptr;
+      },
+      [&](int n) {
+        HFILE f = open(false, false);
+        ASSERT_TRUE(f) << n << " " << message();
+        for (const char* name : {"P", "Q"}) {
+          int32_t size = 0;
+          EXPECT_TRUE(BdnGetDataSize(f, name, name[0] == 'P' ? 1 : 2, &size)) << n << " " << name << " " << message();
+          EXPECT_EQ(size, 3) << n;
+        }
+        BdClose(f);
+        std::vector<unsigned char> b = store();
+        EXPECT_EQ(u16(b, 2), 101) << n;
+        EXPECT_EQ(u16(b, i32(b, 12) + 2), 0) << n;  // the directory named is live
+      });
+  EXPECT_EQ(points, 6);
+}
+
+TEST_F(BlockStore, ReplacingRewritesTheEntrysOffsetInItsPlace) {
+  HFILE f = open();
+  BdnNewData(f, "A", 1, "a", 1);
+  int32_t oldB = BdnNewData(f, "B", 1, "b", 1);
+  BdnNewData(f, "C", 1, "c", 1);
+  BdClose(f);
+  std::vector<unsigned char> before = store();
+  int32_t dir = i32(before, 12);
+  f = open();
+  int32_t newB = BdnReplaceData(f, "B", 1, "bbbb", 4);
+  BdClose(f);
+  EXPECT_EQ(newB, static_cast<int32_t>(before.size()));
+  std::vector<unsigned char> b = store();
+  ASSERT_EQ(b.size(), before.size() + 8 + 4);
+  const unsigned char block[] = {'B', 'L', 0, 0, 4, 0, 0, 0, 'b', 'b', 'b', 'b'};
+  EXPECT_EQ(0, std::memcmp(b.data() + newB, block, sizeof block));
+  // Besides the new block, only the header's end and deleted bytes, the
+  // entry's offset and the old block's kind changed.
+  EXPECT_EQ(i32(b, 4), newB + 12);
+  EXPECT_EQ(i32(b, 16), 8 + 1);
+  int32_t entryB = dir + 8 + 4 + 46;
+  EXPECT_EQ(i32(b, entryB), newB);
+  EXPECT_EQ(u16(b, oldB + 2), 1);
+  std::vector<size_t> changed;
+  for (size_t i = 0; i < before.size(); ++i)
+    if (b[i] != before[i]) changed.push_back(i);
+  for (size_t i : changed)
+    EXPECT_TRUE((i >= 4 && i < 8) || (i >= 16 && i < 20) || (i >= static_cast<size_t>(entryB) && i < entryB + 4u) ||
+                i == static_cast<size_t>(oldB + 2))
+        << i;
+  EXPECT_EQ(i32(b, dir + 8), 3);
+  EXPECT_EQ(b[dir + 12 + 6], 'A');
+  EXPECT_EQ(b[dir + 12 + 46 + 6], 'B');
+  EXPECT_EQ(b[dir + 12 + 92 + 6], 'C');
+  // A name the directory lacks is added after the others.
+  f = open();
+  EXPECT_GT(BdnReplaceData(f, "D", 1, "d", 1), 0);
+  BdClose(f);
+  b = store();
+  EXPECT_EQ(i32(b, dir + 8), 4);
+  EXPECT_EQ(b[dir + 12 + 138 + 6], 'D');
+}
+
+// A kill between making a store and writing its header leaves an empty
+// file, which the next writer makes into a store again.
+TEST_F(BlockStore, AnEmptyFileIsMadeANewStoreByAWriterThatMayCreate) {
+  writeBytes("s.ED", {});
+  EXPECT_FALSE(open(false, false));
+  EXPECT_EQ(message(), "서류 형식이 이상합니다.\n서류명 : " + path("s.ED"));
+  HFILE f = open();
+  ASSERT_TRUE(f);
+  EXPECT_GT(BdnNewData(f, "A", 1, "a", 1), 0);
+  BdClose(f);
+  EXPECT_EQ(i32(store(), 4), static_cast<int32_t>(store().size()));
 }
 
 TEST_F(BlockStore, OldStoreWithoutDirectoryKeepsItsVersionWhenRead) {
