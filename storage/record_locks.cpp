@@ -1,6 +1,8 @@
 // Record locks: the lock mark in a record's flag byte with the header's
 // count of locked records, and byte-range locks over records being
 // appended.
+#include <algorithm>
+
 #include "core/error_state.h"
 #include "core/messages.h"
 #include "storage/positioned_io.h"
@@ -67,11 +69,19 @@ int cTable::_ChangeRecordLock(long logical, bool lock) {
   }
   int32_t locked = 0;
   readI32At(file, TH_OFFSET_LOCKED_RECORDS, locked);
-  locked += lock ? 1 : -1;
-  if (locked < 0) locked = 0;
-  int ok = writeI32At(file, TH_OFFSET_LOCKED_RECORDS, locked);
-  FlushFileBuffers(file);
-  return ok;
+  int32_t counted = std::max(0, locked + (lock ? 1 : -1));
+  if (writeI32At(file, TH_OFFSET_LOCKED_RECORDS, counted) && qoio::flushFile(file)) return 1;
+  // A lock its taker is told failed holds nothing: the mark and the count
+  // go back as they were (quietly: the failure's message stands).
+  if (lock) {
+    qoErrorStop();
+    flags = static_cast<unsigned char>(flags & ~RECFLAG_LOCKED);
+    qoio::writeAt(file, at, &flags, 1);
+    writeI32At(file, TH_OFFSET_LOCKED_RECORDS, locked);
+    qoErrorStart();
+    releaseMarkByte(file, at);
+  }
+  return 0;
 }
 
 int cTable::recLock(long logical) { return _ChangeRecordLock(logical, true); }

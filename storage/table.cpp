@@ -115,10 +115,12 @@ int cTable::_WriteFld(const cFld* field, int i) {
 
 int cTable::_WriteFldAll() { return _WriteFldAll(fields); }
 
+// The descriptors are on the disk when the change returns: the indexes and
+// relations built on them next must not outlive them.
 int cTable::_WriteFldAll(const cFldList& list) {
   for (int i = 0; i < list.count(); ++i)
     if (!_WriteFld(list.item(i), i)) return 0;
-  return 1;
+  return qoio::flushFile(file);
 }
 
 int cTable::_ReadFldTextAll() {
@@ -296,7 +298,7 @@ uint16_t cTable::fldFlag(int i) const { return fldIsValid(i) ? fields.item(i)->f
 int cTable::fldSetFlag(int i, uint16_t flags) {
   if (!fldIsValid(i)) return 0;
   fields.item(i)->flags = flags;
-  return _WriteFld(fields.item(i), i);
+  return _WriteFld(fields.item(i), i) && qoio::flushFile(file);
 }
 
 int cTable::fldFlagCount(uint16_t mask) const {

@@ -7,6 +7,7 @@
 #include "storage/field.h"
 #include "storage/field_descriptor.h"
 #include "storage/index_table_file.h"
+#include "storage/positioned_io.h"
 #include "storage/server_connect.h"
 #include "storage/table_format.h"
 #include "storage/table_layout.h"
@@ -60,6 +61,8 @@ bool writeTableFile(const char* path, const cFldList& list, uint16_t recordSize,
     qole::putI32(length, text.length());
     ok = qoWrite(file, length, 4) && qoWrite(file, text.data(), static_cast<DWORD>(text.length()));
   }
+  // The table is on the disk before its index files and dictionary name it.
+  if (ok) ok = qoio::flushFile(file);
   if (!qoCloseFile(file)) ok = false;
   // A table file that was not written whole is no table: remove it.
   if (!ok) _DeleteFile(path);

@@ -80,12 +80,14 @@ uint16_t tableWord(cTable* table, int offset) {
   return value;
 }
 
-// Writes the word unless the table is on a read-only drive; 1 for any
-// valid handle.
+// Writes the word unless the table is on a read-only drive (1 for any
+// valid handle then). The word is on the disk when the call returns; a
+// write or flush that fails gives 0 with the file layer's message, not 1.
 int setTableWord(cTable* table, int offset, uint16_t value) {
   if (!checkTableHandle(table)) return 0;
-  if (table->isOpen() && !table->isReadOnly()) writeU16At(table->fileHandle(), offset, value);
-  return 1;
+  if (!table->isOpen() || table->isReadOnly()) return 1;
+  HFILE file = table->fileHandle();
+  return writeU16At(file, offset, value) && qoio::flushFile(file);
 }
 
 }  // namespace

@@ -19,14 +19,21 @@ int changeLock(HFILE file, int lock) {
   if (!qoio::readAt(file, 0, header, TABLE_HEADER_SIZE)) return 0;
   if (lock && qole::getI32(header + TH_OFFSET_LOCKED_RECORDS) != 0)
     return qoErrorSetMsg(kMsgRecordsBeingEntered);
-  unsigned char counter = header[TH_OFFSET_LOCK_COUNTER];
+  unsigned char was = header[TH_OFFSET_LOCK_COUNTER];
+  unsigned char counter = was;
   if (lock)
     ++counter;
   else if (counter)
     --counter;
   if (!qoio::writeAt(file, TH_OFFSET_LOCK_COUNTER, &counter, 1)) return 0;
-  FlushFileBuffers(file);
-  return 1;
+  if (qoio::flushFile(file)) return 1;
+  // A lock its taker is told failed is not held: nobody would give it back.
+  if (lock) {
+    qoErrorStop();
+    qoio::writeAt(file, TH_OFFSET_LOCK_COUNTER, &was, 1);
+    qoErrorStart();
+  }
+  return 0;
 }
 
 int lockByPath(const char* path, int lock) {

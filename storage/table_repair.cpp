@@ -78,8 +78,7 @@ int diagResetLayout(HFILE file, const char* tablePath) {
 }
 
 int cTable::shrinkFileSize() {
-  if (!isLocked()) return 0;
-  FlushFileBuffers(file);
+  if (!isLocked() || !qoio::flushFile(file)) return 0;
   long count = rereadEntries();
   if (count < 0) count = 0;
   int64_t length = static_cast<int64_t>(header.dataStart) + static_cast<int64_t>(count) * recSize();
@@ -147,7 +146,12 @@ int diagCheckRecords(cTable* table, int checkFlags) {
       paintProgress(progress, total, first + i);
     }
   }
-  if (ok) table->setDeletedCount(deleted);
+  // The cleared marks and the count are on the disk before the repair
+  // calls the table sound.
+  if (ok) {
+    table->setDeletedCount(deleted);
+    ok = qoio::flushFile(table->fileHandle());
+  }
   termProgress(progress);
   table->workFree(previous);
   return ok;

@@ -179,8 +179,12 @@ int tableChangeUsers(HFILE file, int delta) {
   if (changed < 0) changed = 0;
   if (changed > INT32_MAX) changed = INT32_MAX;
   if (!writeI32At(file, at, static_cast<int32_t>(changed))) return 0;
-  FlushFileBuffers(file);
-  return 1;
+  if (qoio::flushFile(file)) return 1;
+  // Not counted: the caller goes on as if the count had not changed.
+  qoErrorStop();
+  writeI32At(file, at, users);
+  qoErrorStart();
+  return 0;
 }
 
 int32_t tableUserCount(HFILE file) {
@@ -204,8 +208,7 @@ int cTableName::clearlock() const {
   if (ok) {
     unsigned char zero = 0;
     ok = qoio::writeAt(file, TH_OFFSET_LOCK_COUNTER, &zero, 1) && writeI32At(file, counterAt, 0) &&
-         clearRecordLocks(file);
-    FlushFileBuffers(file);
+         clearRecordLocks(file) && qoio::flushFile(file);
   }
   if (!ok) qoErrorSetFile(path);
   qoCloseFile(file);
@@ -286,9 +289,7 @@ int dbSetSupervisorInfo(cTable* table, const char* id, const char* password) {
   int n = strCharBoundary(text, static_cast<int>(std::strlen(text)), TABLE_SUPERVISOR_ID_SIZE - 1);
   std::memcpy(bytes, text, n);
   passwordDigestWrite(bytes + TABLE_SUPERVISOR_ID_SIZE, password);
-  int ok = qoio::writeAt(file, at, bytes, sizeof bytes);
-  if (ok) FlushFileBuffers(file);
-  return ok;
+  return qoio::writeAt(file, at, bytes, sizeof bytes) && qoio::flushFile(file);
 }
 
 int dbxSetSupervisorInfo(const char* path, const char* id, const char* password) {

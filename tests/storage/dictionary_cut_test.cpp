@@ -18,6 +18,7 @@
 #include "disk_point_files.h"
 #include "kill_points.h"
 #include "temp_folder.h"
+#include "tests/support/case_names.h"
 
 namespace {
 
@@ -247,11 +248,6 @@ TEST_P(DictionaryCut, PowerCutAtEachFlushKeepsEveryItemWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, DictionaryCut, testing::ValuesIn(kChanges),
-                         [](const testing::TestParamInfo<Change>& info) {
-                           std::string name;
-                           for (const char* c = info.param.what; *c; ++c)
-                             if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
-                           return name;
-                         });
+                         [](const testing::TestParamInfo<Change>& info) { return caseName(info.param.what); });
 
 }  // namespace
