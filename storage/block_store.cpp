@@ -1,5 +1,6 @@
 #include "storage/block_store.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/data_block.h"
@@ -153,6 +154,27 @@ bool enterItem(HFILE file, const char* name, uint16_t kind, int32_t offset, bool
            writeAt(file, static_cast<int64_t>(dir.offset) + BD_BLOCK_HEADER_SIZE, dir.data, dir.length);
   int32_t moved = BdNewData(file, BD_KIND_NAMED, dir.data, dir.length + BD_DIRECTORY_STEP);
   return moved && switchDirectory(file, dir.offset, moved, ordered);
+}
+
+// Writes the directory copy's entries from index on, moved up one place
+// over the removed one, then its count. They go front to back a page of
+// the file at a time, each page on the disk before the next, and the count
+// last: wherever the writing stops, every other entry lies within the
+// count, in its old place or its new one (then once more in the other).
+bool closeUp(HFILE file, const Directory& dir, int index) {
+  // The disk writes a page whole or not at all.
+  constexpr int64_t kDiskPage = 4096;
+  const unsigned char* bytes = dir.data + BD_DIRECTORY_COUNT_SIZE + index * DICINFO_SIZE;
+  for (int64_t from = dir.entryAt(index), end = dir.entryAt(dir.count); from < end;) {
+    int64_t upTo = std::min(end, (from / kDiskPage + 1) * kDiskPage);
+    int n = static_cast<int>(upTo - from);
+    if (!writeAt(file, from, bytes, n) || !durable(file)) return false;
+    from = upTo;
+    bytes += n;
+  }
+  // A directory of the old form keeps no count.
+  return dir.front || writeAt(file, static_cast<int64_t>(dir.offset) + BD_BLOCK_HEADER_SIZE, dir.data,
+                              BD_DIRECTORY_COUNT_SIZE);
 }
 
 int32_t addItem(HFILE file, const char* name, uint16_t kind, const void* data, int32_t length, bool ordered) {
@@ -337,7 +359,7 @@ int BdnRemoveData(HFILE file, const char* name, uint16_t kind) {
   std::memset(dir.data + BD_DIRECTORY_COUNT_SIZE + (dir.count - 1) * DICINFO_SIZE, 0, DICINFO_SIZE);
   qole::putI32(dir.data, dir.count - 1);
   if (dir.count > 1) {
-    if (!writeAt(file, static_cast<int64_t>(dir.offset) + BD_BLOCK_HEADER_SIZE, dir.data, dir.length)) return -1;
+    if (!closeUp(file, dir, index)) return -1;
   } else {
     if (!BdDeleteData(file, dir.offset)) return -1;
     if (!readHeader(file, header)) return -1;

@@ -14,7 +14,6 @@
 #include "platform/files/write_faults.h"
 #include "storage/block_store.h"
 #include "storage/dictionary_kinds.h"
-#include "storage/parent_list.h"
 #include "disk_point_files.h"
 #include "kill_points.h"
 #include "temp_folder.h"
@@ -25,8 +24,9 @@ namespace {
 using storage_test::TempFolder;
 
 // A change of one item in a dictionary of `items` procedures "P0".."Pn-1":
-// the text of `name` becomes `text`. Replacing P2 rewrites one entry; the
-// 101st item makes the directory move to a larger block.
+// `name` gets a text of `textLength` bytes. Replacing rewrites one entry;
+// the 101st item makes the directory move to a larger block; the first one
+// makes the dictionary.
 struct Change {
   const char* what;
   int items;
@@ -39,6 +39,8 @@ const Change kChanges[] = {
     {"replace the first of many", 100, "P0", 30},
     {"add the 101st", 100, "P100", 30},
     {"add the first", 0, "P0", 30},
+    // The entries after it move up, over a page boundary of the file.
+    {"delete the first of many", 100, "P0", 0},
 };
 
 void PrintTo(const Change& c, std::ostream* out) { *out << c.what; }
@@ -79,19 +81,20 @@ class DictionaryCut : public TempFolder, public testing::WithParamInterface<Chan
       writeBytes("cust.DIC", start);
   }
 
-  // Every item whole; the changed one old or new (absent when new). True
-  // when it is new.
+  // Every item whole; the changed one old or new (absent when new or when
+  // deleted). True when it is new or gone.
   bool expectWhole(const std::string& where) {
     const Change& c = GetParam();
     bool changed = false;
     cString text;
     for (int i = 0; i < c.items; ++i) {
       std::string name = "P" + std::to_string(i);
-      EXPECT_TRUE(dicGetProc(t(), name.c_str(), text)) << where << " " << name << " " << message();
-      if (name == c.name && str(text) == newText) {
+      bool found = dicGetProc(t(), name.c_str(), text);
+      if (name == c.name && (found ? !newText.empty() && str(text) == newText : newText.empty())) {
         changed = true;
         continue;
       }
+      EXPECT_TRUE(found) << where << " " << name << " " << message();
       EXPECT_EQ(str(text), textOf(i)) << where << " " << name;
     }
     if (std::stoi(c.name + 1) >= c.items && dicGetProc(t(), c.name, text)) {
