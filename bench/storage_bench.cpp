@@ -1,6 +1,8 @@
 // Block store and dictionary speed: appending blocks, adding named items
-// (the directory grows in steps of 100), and looking an item up by name in
-// a dictionary of many items (the directory is read whole each time).
+// (the directory grows in steps of 100), looking an item up by name in a
+// dictionary of many items (the directory is read whole each time), and
+// replacing a dictionary item as a definition's save does, on the disk
+// when it returns (its flushes are most of its time).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -37,7 +39,7 @@ void AddNamedItems(benchmark::State& state) {
     std::string store = folder + "/n.DIC";
     HFILE file = BdOpen(store.c_str(), 1, 1);
     state.ResumeTiming();
-    for (int i = 0; i < state.range(0); ++i) BdnNewData(file, std::to_string(i).c_str(), 1, "text", 4);
+    for (int i = 0; i < state.range(0); ++i) BdnAppendData(file, std::to_string(i).c_str(), 1, "text", 4);
     state.PauseTiming();
     BdClose(file);
     std::filesystem::remove_all(folder);
@@ -51,7 +53,7 @@ void LookUpByName(benchmark::State& state) {
   std::string folder = freshFolder();
   std::string table = folder + "/t.yb";
   HFILE file = dicOpen(table.c_str(), 1, 1);
-  for (int i = 0; i < state.range(0); ++i) BdnNewData(file, ("P" + std::to_string(i)).c_str(), DIC_PROC, "a = 1", 5);
+  for (int i = 0; i < state.range(0); ++i) BdnAppendData(file, ("P" + std::to_string(i)).c_str(), DIC_PROC, "a = 1", 5);
   BdClose(file);
   std::string last = "P" + std::to_string(state.range(0) - 1);
   for (auto _ : state) {
@@ -61,5 +63,17 @@ void LookUpByName(benchmark::State& state) {
   std::filesystem::remove_all(folder);
 }
 BENCHMARK(LookUpByName)->Arg(100)->Arg(1000);
+
+void ReplaceDictionaryItem(benchmark::State& state) {
+  std::string folder = freshFolder();
+  std::string table = folder + "/t.yb";
+  HFILE file = dicOpen(table.c_str(), 1, 1);
+  for (int i = 0; i < 100; ++i) BdnAppendData(file, ("P" + std::to_string(i)).c_str(), DIC_PROC, "a = 1", 5);
+  BdClose(file);
+  std::string text(static_cast<size_t>(state.range(0)), 'a');
+  for (auto _ : state) benchmark::DoNotOptimize(dicSetProc(table.c_str(), "P50", text.c_str()));
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(ReplaceDictionaryItem)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
