@@ -7,13 +7,17 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/files/write_faults.h"
 #include "storage/block_store.h"
 #include "storage/dictionary_kinds.h"
+#include "storage/parent_list.h"
 #include "disk_point_files.h"
 #include "kill_points.h"
 #include "temp_folder.h"
@@ -248,6 +252,61 @@ TEST_P(DictionaryCut, PowerCutAtEachFlushKeepsEveryItemWhole) {
     expectWhole(cut.what);
     expectStillWritable(cut.what);
   }
+}
+
+// A relation lives in the child's parent list: adding a second parent
+// saves the list again, and a kill at any point must leave the first
+// relation in place (with or without the second).
+TEST(ParentListCut, SavedAgainAndKilledAtEachWriteKeepsTheRelations) {
+  char pattern[] = "/tmp/qo_storage_XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  std::string folder = pattern, child = folder + "/C.yb";
+  auto parent = [](const char* name, int index, const char* field) {
+    auto* item = new cParentItem;
+    item->name = name;
+    item->indexNo = index;
+    item->linkFields.append(field);
+    return item;
+  };
+  auto listed = [&] {
+    cParentList list;
+    EXPECT_TRUE(list.load(child.c_str())) << message();
+    std::string names;
+    for (int i = 0; i < list.count(); ++i) names += str(list.item(i)->name) + ";";
+    return names;
+  };
+  {
+    cParentList one;
+    one.append(parent("A.YB", 0, "AK"));
+    ASSERT_TRUE(one.save(child.c_str())) << message();
+    ASSERT_TRUE(dicSetProc(child.c_str(), "P", "p = 1"));
+  }
+  std::vector<unsigned char> start;
+  {
+    std::ifstream in(folder + "/C.DIC", std::ios::binary);
+    start.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  int points = storage_test::sweepKillPoints(
+      [&] {
+        std::ofstream out(folder + "/C.DIC", std::ios::binary);
+        out.write(reinterpret_cast<const char*>(start.data()), static_cast<std::streamsize>(start.size()));
+      },
+      [&](int n) {
+        cParentList two;
+        two.append(parent("A.YB", 0, "AK"));
+        two.append(parent("B.YB", 1, "BK"));
+        storage_test::armKillAt(n);
+        return two.save(child.c_str()) != 0;
+      },
+      [&](int n) {
+        std::string names = listed();
+        EXPECT_TRUE(names == "A.YB;" || names == "A.YB;B.YB;") << "killed at write " << n << ": " << names;
+        cString text;
+        EXPECT_TRUE(dicGetProc(child.c_str(), "P", text)) << n;
+      });
+  EXPECT_GE(points, 4);
+  EXPECT_EQ(listed(), "A.YB;B.YB;");
+  std::filesystem::remove_all(folder);
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, DictionaryCut, testing::ValuesIn(kChanges),
