@@ -148,10 +148,6 @@ int fiInsertEntry(HFILE file, FIHEADER& h, const void* keyBytes, int recordNumbe
       std::memcpy(upper.entry(0), leaf.entry(kept), static_cast<size_t>(all - kept) * h.entrySize);
       upper.setCount(all - kept);
       leaf.setCount(kept);
-      // The entries that moved are cleared from the leaf they left: bytes
-      // beyond the entries in use mean nothing, and a leaf that ends in
-      // zeros reaches the file (and the disk) as its entries alone.
-      std::memset(leaf.entry(kept), 0, static_cast<size_t>(all - kept) * h.entrySize);
       // The upper half goes to its new leaf and the root hands it that
       // range before the full leaf is shortened: until the last write the
       // upper half stands in both leaves, never in neither, and the entry

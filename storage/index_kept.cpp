@@ -79,6 +79,9 @@ struct cKept {
   int64_t firstNew = -1;
   size_t newBytes = 0;
   std::vector<std::vector<unsigned char>> spare;
+  // New nodes gathered for one write at runAt (-1: none).
+  std::vector<unsigned char> run;
+  int64_t runAt = -1;
   // Whether the batch took an entry out, or wrote new nodes already, and
   // where the new nodes written already end.
   bool removed = false;
@@ -126,6 +129,8 @@ struct cKept {
     spare.clear();
     firstNew = -1;
     newBytes = 0;
+    run.clear();
+    runAt = -1;
     removed = wroteNew = false;
     newWrittenEnd = 0;
     batching = false;
@@ -140,23 +145,22 @@ struct cKept {
     }
     return firstNew;
   }
-  // Writes a node new in the file. Where it lies wholly beyond the file's
-  // end and a later write of the same run of new nodes takes the file past
-  // it (`last` false), its zero bytes at the end are left out: the file
-  // holds them as a hole, which reads as zeros, and the disk takes only
-  // the entries (a new node is about half full).
-  bool writeNewNode(int64_t offset, const std::vector<unsigned char>& bytes, bool last) {
-    size_t length = bytes.size();
-    if (!last && offset >= std::max(size, newWrittenEnd)) {
-      const unsigned char* b = bytes.data();
-      for (uint64_t word = 0; length >= 8; length -= 8) {
-        std::memcpy(&word, b + length - 8, 8);
-        if (word != 0) break;
-      }
-      while (length > 0 && b[length - 1] == 0) --length;
-      if (length == 0) return true;
-    }
-    return qoio::writeAt(file, offset, bytes.data(), static_cast<int>(length));
+  // Nodes new in the file go to it in runs: consecutive nodes are gathered
+  // and written whole with one write. A write costs the file system a
+  // stretch of the file to place, and a node written alone (or with a hole
+  // after its entries) one stretch each, more than its bytes cost.
+  bool addToRun(int64_t offset, const std::vector<unsigned char>& bytes) {
+    if (runAt >= 0 && offset != runAt + static_cast<int64_t>(run.size()) && !writeRun()) return false;
+    if (runAt < 0) runAt = offset;
+    run.insert(run.end(), bytes.begin(), bytes.end());
+    return true;
+  }
+  bool writeRun() {
+    if (runAt < 0) return true;
+    bool ok = qoio::writeAt(file, runAt, run.data(), static_cast<int>(run.size()));
+    runAt = -1;
+    run.clear();
+    return ok;
   }
   // Writes the new nodes held to the file and keeps their buffers for
   // reuse, but for the last one: the leaf that an append in key order is
@@ -169,13 +173,14 @@ struct cKept {
     auto newest = nodes.lower_bound(from) == nodes.end() ? nodes.end() : std::prev(nodes.end());
     int64_t low = -1, high = -1;
     for (auto at = nodes.lower_bound(from); at != newest;) {
-      if (!writeNewNode(at->first, at->second, std::next(at) == newest)) return false;
+      if (!addToRun(at->first, at->second)) return false;
       if (low < 0) low = at->first;
       high = at->first + static_cast<int64_t>(at->second.size());
       spare.push_back(std::move(at->second));
       at = nodes.erase(at);
       wroteNew = true;
     }
+    if (!writeRun()) return false;
     newBytes = newest == nodes.end() ? 0 : newest->second.size();
     // On their way to the disk while the batch goes on: the flush at its
     // end finds them written.
@@ -643,11 +648,11 @@ bool writeBatch(cKept& k, bool flushFollows) {
   auto writeNew = [&]() {
     for (auto at = k.nodes.lower_bound(firstNew); at != k.nodes.end(); ++at) {
       bool written = at->first >= std::max(k.size, k.newWrittenEnd)
-                         ? k.writeNewNode(at->first, at->second, std::next(at) == k.nodes.end())
-                         : writeChangedBytes(k, at->first, at->second, span);
+                         ? k.addToRun(at->first, at->second)
+                         : k.writeRun() && writeChangedBytes(k, at->first, at->second, span);
       if (!written) return false;
     }
-    return true;
+    return k.writeRun();
   };
   if (!writeNew() ||
       !writeNodes([&](int64_t at) { return at == FI_HEADER_SIZE; }) ||

@@ -65,7 +65,8 @@ unsigned char* fiKeptChangeHeader(HFILE file);
 // Called before an operation changes nodes, when it holds no node view:
 // when the batch holds more new nodes than its bound, writes them to the
 // file (where nothing refers to them until the batch's end) and reuses
-// their memory. 1, or 0 with the message of the failed write.
+// their memory, but for the newest, which an append in key order is still
+// filling. 1, or 0 with the message of the failed write.
 int fiKeptSettleNodes(HFILE file);
 
 // Batches by table path (see storage/index_batch.h).

@@ -315,19 +315,19 @@ int runAfterSave(cTable* table, char* buffer, long count, long logical, const st
 // Appends the physical numbers first .. first + n - 1 to the logical
 // index in one go. Its room grows by at least three times its count each
 // time, so that a batch of many appends moves the index a few times only,
-// not once per block, and each new block is fresh memory that costs the
-// system a page fault per page touched. Once the room reaches a fraction
-// of a huge page it grows in whole huge pages, which the system backs at
-// one fault each (a block below half a huge page gets small pages, a fault
-// every 4 KB). False with the out-of-memory error.
+// not once per block. Each new block is fresh memory that costs the system
+// a page fault per page touched, and the numbers moved into it touch it
+// all over: once the index passes a fraction of a huge page it takes room
+// for millions of numbers at once, address space that is backed (a huge
+// page at a time) only where numbers are written, so that it does not
+// move again. False with the out-of-memory error.
 bool appendNumbers(cArrayInt* logical, long first, long n) {
-  constexpr long long kWholePagesFrom = static_cast<long long>(qoplat::kHugePageBytes / 8);
-  constexpr long long kPerHugePage = static_cast<long long>(qoplat::kHugePageBytes / sizeof(int32_t));
+  constexpr long long kLargeFrom = static_cast<long long>(qoplat::kHugePageBytes / 8 / sizeof(int32_t));
+  constexpr long long kLargeRoom = 16LL << 20;
   long long capacity = logical->capacity();
   long long spare = capacity - logical->count();
   long long grow = std::max<long long>(n + 1, 3LL * logical->count());
-  if ((capacity + grow) * static_cast<long long>(sizeof(int32_t)) >= kWholePagesFrom)
-    grow = (capacity + grow + kPerHugePage - 1) / kPerHugePage * kPerHugePage - capacity;
+  if (capacity + grow >= kLargeFrom) grow = std::max(grow, kLargeRoom - capacity);
   grow = std::min(grow, INT_MAX - capacity);
   if (spare <= n && !logical->expandSize(static_cast<int>(grow))) return false;
   int32_t numbers[256];

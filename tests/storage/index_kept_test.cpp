@@ -193,8 +193,8 @@ TEST_F(KeptIndex, ABatchKilledWhileItWritesNewNodesEarlyLeavesAnIndexThatAgrees)
   saveKeyIndex();
   std::string file = tablePath();
   // Kill points spread over the new nodes written while the batch runs
-  // and the writes of its end.
-  auto killPoint = [](int n) { return 1 + (n - 1) * 9; };
+  // (a run of consecutive nodes with one write) and the writes of its end.
+  auto killPoint = [](int n) { return 1 + (n - 1) * 3; };
   int points = sweepKillPoints(
       [&] { restoreKeyIndex(); },
       [&](int n) {
