@@ -79,8 +79,10 @@ void loadField(const BuiltinCall& call, BuiltinResult& r) {
   r.word = 1;
 }
 
-// The picture becomes the field's new blob before the old one is freed,
-// so that a failed write leaves the record with its old picture.
+// The picture becomes the field's new blob. The old one is freed only when
+// the stored record does not hold it: the record is written later by the
+// run, and a run that fails or stops first leaves the stored record with
+// its old picture.
 void saveField(const BuiltinCall& call, BuiltinResult& r) {
   BuiltinArgs a(call);
   cImage& image = imageOf(a);
@@ -102,7 +104,9 @@ void saveField(const BuiltinCall& call, BuiltinResult& r) {
     if (!fresh) return;
   }
   table->fldSetValueNoTrigger(record, field, &fresh);
-  if (old) table->blobDelete(old);
+  long logical = static_cast<long>(call.executor->position(POS_CUR)) - 1;
+  if (old && old != fresh && !blobHeldByStoredRecord(table, logical, *table->getFld(field), old))
+    table->blobDelete(old);
   call.executor->markCurrentRecordWritten();
   r.word = 1;
 }

@@ -36,22 +36,6 @@ const cFld* pasteField(cTable* table, int i, uint16_t type, const char* wrongTyp
   return f;
 }
 
-int32_t offsetIn(const char* record, const cFld& f) {
-  return qole::getI32(reinterpret_cast<const unsigned char*>(record + f.offset));
-}
-
-// Whether the record as stored in the file refers to the block: then the
-// block stays until the changed record is written, so that an edit given up
-// still finds its value (the store's compaction drops it once unused).
-bool storedRecordHolds(cTable* table, long logical, const cFld& f, int32_t offset) {
-  if (logical < 0 || logical >= table->entries()) return false;
-  std::vector<char> stored(static_cast<size_t>(table->recSize()));
-  qoErrorStop();
-  bool read = table->recRead(stored.data(), logical) != 0;
-  qoErrorStart();
-  return read && offsetIn(stored.data(), f) == offset;
-}
-
 // Stores the bytes as a new blob and its offset into the field (with the
 // field's statements and validation). A refused offset takes its blob
 // away again; a taken one frees the blob the field held before.
@@ -59,14 +43,14 @@ int pasteBlob(cTable* table, long logical, char* buffer, int i, uint16_t kind, c
   const cFld* f = table->getFld(i);
   int32_t fresh = table->blobNew(kind, data, size);
   if (!fresh) return 0;
-  int32_t old = offsetIn(buffer, *f);
+  int32_t old = blobOffsetIn(buffer, *f);
   if (!table->fldSetValue(logical, buffer, i, &fresh, nullptr)) {
     qoErrorStop();
     table->blobDelete(fresh);
     qoErrorStart();
     return 0;
   }
-  if (old && old != fresh && !storedRecordHolds(table, logical, *f, old)) table->blobDelete(old);
+  if (old && old != fresh && !blobHeldByStoredRecord(table, logical, *f, old)) table->blobDelete(old);
   return 1;
 }
 

@@ -40,6 +40,19 @@ bool blobWriteOffset(HFILE table, int32_t dataStart, int recordSize, long physic
   return qoio::writeAt(table, dataStart + static_cast<int64_t>(physical) * recordSize + fieldOffset, bytes, 4);
 }
 
+int32_t blobOffsetIn(const char* record, const cFld& f) {
+  return qole::getI32(reinterpret_cast<const unsigned char*>(record + f.offset));
+}
+
+bool blobHeldByStoredRecord(cTable* table, long logical, const cFld& f, int32_t offset) {
+  if (logical < 0 || logical >= table->entries()) return false;
+  std::vector<char> stored(static_cast<size_t>(table->recSize()));
+  qoErrorStop();
+  bool read = table->recRead(stored.data(), logical) != 0;
+  qoErrorStart();
+  return read && blobOffsetIn(stored.data(), f) == offset;
+}
+
 cFileName cTable::blobFileName() const { return storeName(pathName); }
 
 int cTable::blobKill() const {
@@ -91,6 +104,7 @@ int32_t cTable::blobNew(uint16_t kind, const void* data, int32_t length) const {
   if (!store) return 0;
   int32_t offset = BdNewData(store, kind, data, length);
   BdClose(store);
+  noteBlobWritten();
   return offset;
 }
 
@@ -101,7 +115,23 @@ bool cTable::blobDelete(int32_t offset) const {
   if (!store) return false;
   bool ok = BdDeleteData(store, offset) != 0;
   BdClose(store);
+  noteBlobWritten();
   return ok;
+}
+
+int cTable::blobFlush() const {
+  if (!blobWritten) return 1;
+  cFileName name = blobFileName();
+  HFILE store = qoOpenFileRead(name);
+  bool ok = store && FlushFileBuffers(store);
+  if (store) qoCloseFile(store);
+  if (!ok) {
+    qoErrorSetSystem(kMsgCannotWriteFile);
+    qoErrorSetFile(name);
+    return 0;
+  }
+  blobWritten = false;
+  return 1;
 }
 
 bool cTable::blobCopyFromFile(const char* sourcePath, long firstRecord, int firstField, int lastField) {
@@ -119,7 +149,7 @@ bool cTable::blobCopyFromFile(const char* sourcePath, long firstRecord, int firs
     if (!source) return false;
     BdClose(source);
   }
-  cBlobCarrier carrier(sourcePath, pathName, offsets);
+  cBlobCarrier carrier(sourcePath, *this, offsets);
   int perBlock = 0;
   _GetBufferSize(&perBlock, recSize());
   std::vector<char> block(static_cast<size_t>(perBlock) * static_cast<size_t>(recSize()));
@@ -130,7 +160,8 @@ bool cTable::blobCopyFromFile(const char* sourcePath, long firstRecord, int firs
     long got = std::min<long>(perBlock, total - p);
     if (!recReadPhysical(this, block.data(), p, got)) break;
     before.assign(block.begin(), block.begin() + got * recSize());
-    if (!carrier.carry(block.data(), got, recSize())) return false;
+    // The copies are on the disk before the offsets that name them.
+    if (!carrier.carry(block.data(), got, recSize()) || !blobFlush()) return false;
     for (long r = 0; r < got; ++r)
       for (int at : offsets) {
         size_t byte = static_cast<size_t>(r * recSize() + at);

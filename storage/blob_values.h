@@ -11,6 +11,9 @@
 #include "core/data_block.h"
 #include "platform/files/file_api.h"
 
+class cFld;
+class cTable;
+
 // Kinds of blob blocks.
 enum : uint16_t {
   BLOB_OLD = 0,
@@ -47,3 +50,12 @@ HFILE openED(const char* tablePath, int forWrite, int create);
 // Writes a blob offset into the field at fieldOffset of the stored record
 // at physical, leaving the rest of the record as it is.
 bool blobWriteOffset(HFILE table, int32_t dataStart, int recordSize, long physical, int fieldOffset, int32_t value);
+
+// The blob offset a record buffer holds in a text or image field.
+int32_t blobOffsetIn(const char* record, const cFld& f);
+// Whether the record of that logical number as stored in the file holds
+// the offset in the field: then its block stays when the field takes a new
+// value, until the changed record is written, so that an edit given up, a
+// failed write or a stopped run still finds the value (the store's
+// compaction drops the block once no record names it).
+bool blobHeldByStoredRecord(cTable* table, long logical, const cFld& f, int32_t offset);

@@ -101,9 +101,9 @@ std::vector<int> blobFieldOffsets(const cTable& table) {
   return offsets;
 }
 
-cBlobCarrier::cBlobCarrier(const char* sourceTable, const char* targetTable, std::vector<int> fieldOffsets)
-    : source(sourceTable), target(targetTable), oneStore(sameTableFile(sourceTable, targetTable)),
-      offsets(std::move(fieldOffsets)) {}
+cBlobCarrier::cBlobCarrier(const char* sourceTable, const cTable& into, std::vector<int> fieldOffsets)
+    : source(sourceTable), target(into.path()), targetTable(into),
+      oneStore(sameTableFile(sourceTable, target.c_str())), offsets(std::move(fieldOffsets)) {}
 
 bool cBlobCarrier::carry(char* records, long count, int recordSize) {
   bool any = false;
@@ -122,6 +122,7 @@ bool cBlobCarrier::carry(char* records, long count, int recordSize) {
     return false;
   }
   if (oneStore) from = to;
+  targetTable.noteBlobWritten();
   bool ok = true;
   std::vector<char> bytes;
   for (long r = 0; ok && r < count; ++r) {
@@ -157,6 +158,7 @@ void cBlobCarrier::drop(char* records, long count, int recordSize, const std::ve
       if (!offset) continue;
       if (!store) store = openED(target.c_str(), 1, 0);
       if (store) BdDeleteData(store, offset);
+      targetTable.noteBlobWritten();
       putOffset(record, at, 0);
     }
   }

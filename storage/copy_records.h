@@ -46,10 +46,11 @@ std::vector<int> blobFieldOffsets(const cTable& table);
 // source table's blob store into the target table's (the same store when
 // the two names are one file: the blocks are copied within it), and puts
 // the offsets of the copies into the records. The stores are opened for
-// one call of carry and closed again.
+// one call of carry and closed again. The target table notes that its
+// store was written (cTable::blobFlush).
 class cBlobCarrier {
  public:
-  cBlobCarrier(const char* sourceTable, const char* targetTable, std::vector<int> offsets);
+  cBlobCarrier(const char* sourceTable, const cTable& targetTable, std::vector<int> offsets);
   // The records' values at the offsets: each block copied with its kind;
   // an offset whose block is empty, deleted or unreadable (or a source
   // without a store) becomes 0. False with the message when the target
@@ -61,6 +62,7 @@ class cBlobCarrier {
 
  private:
   std::string source, target;
+  const cTable& targetTable;
   bool oneStore;
   std::vector<int> offsets;
 };

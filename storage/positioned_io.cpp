@@ -1,14 +1,11 @@
 #include "storage/positioned_io.h"
 
-#include <cstdio>
-#include <string>
-
 #include "core/app_identity.h"
 #include "core/error_state.h"
 #include "core/file_name.h"
 #include "core/files.h"
 #include "core/messages.h"
-#include "platform/files/host_path.h"
+#include "platform/files/file_api.h"
 #include "platform/system/last_error.h"
 
 namespace qoio {
@@ -66,13 +63,10 @@ bool fileExistsQuiet(const char* name) {
 
 bool replaceFile(const char* target, const char* source) {
   cString from, to;
-  std::string hostFrom, hostTo;
-  bool named = qoResolveAlias(source, from) && qoResolveAlias(target, to) && qoplat::hostPathOf(from, hostFrom) &&
-               qoplat::hostPathOf(to, hostTo);
+  bool named = qoResolveAlias(source, from) && qoResolveAlias(target, to);
   // One rename puts the new file in place: at no moment is the name
   // missing or the old and new contents mixed.
-  if (named && std::rename(hostFrom.c_str(), hostTo.c_str()) == 0) return true;
-  if (named) qoplat::setLastErrorFromErrno();
+  if (named && MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING)) return true;
   cString text(kMsgCannotRenameFile);
   text << "\n" << source << "\n--> " << target;
   qoErrorSetSystem(text);

@@ -11,6 +11,8 @@
 #include "core/files.h"
 #include "core/little_endian.h"
 #include "core/value_type.h"
+#include "storage/blob_store_exchange.h"
+#include "storage/block_store.h"
 #include "storage/dictionary.h"
 #include "storage/dictionary_kinds.h"
 #include "storage/macro_bytes.h"
@@ -165,52 +167,49 @@ void dicConvertFromVD(const char* tablePath) {
   deleteQuietly(vd);
 }
 
-void blobConvertFromBD(cTable* table, const char* tablePath) {
+bool blobConvertFromBD(cTable* table, const char* tablePath) {
   cString bd = sideFileName(tablePath, "BD");
-  if (!table->fldBlobCount() || !qoio::fileExistsQuiet(bd) || qoio::fileExistsQuiet(table->blobFileName())) return;
+  if (!table->fldBlobCount() || !qoio::fileExistsQuiet(bd) || qoio::fileExistsQuiet(table->blobFileName()))
+    return true;
   std::string bytes;
-  if (!readWhole(bd, bytes)) return;
-  std::vector<const cFld*> blobs;
-  for (int i = 0; i < table->fldCount(); ++i) {
-    const cFld* f = table->getFld(i);
-    if (f->type == TYPE_TEXT || f->type == TYPE_IMAGE) blobs.push_back(f);
+  if (!readWhole(bd, bytes)) return true;
+  // The records are rewritten as a whole beside the table with the new
+  // offsets and take its place together with the new store: a failure or
+  // a stop on the way leaves the old file whole for the next opening, and
+  // the BD file goes only when the records no longer name its pages. Only
+  // one user converts, under the whole-file lock.
+  qoErrorStop();
+  bool locked = table->lockAll() != 0;
+  bool alone = locked && table->isSingleUser();
+  qoErrorStart();
+  if (!alone) {
+    if (locked) table->unlockAll();
+    return true;
   }
-  // Every value goes into the new store first; the records take their new
-  // offsets only when all are there, so a failure leaves the old file whole
-  // for the next opening.
-  std::vector<std::pair<long, std::vector<char>>> changed;
-  std::vector<char> record(static_cast<size_t>(table->recSize()));
-  long total = table->entriesFile();
-  bool ok = true;
-  for (long p = 0; ok && p < total; ++p) {
-    ok = recReadPhysical(table, record.data(), p, 1) != 0;
-    bool found = false;
-    for (const cFld* f : blobs) {
-      if (!ok) break;
-      unsigned char* at = reinterpret_cast<unsigned char*>(record.data()) + f->offset;
-      int32_t page = qole::getI32(at);
-      if (page == 0) continue;
-      found = true;
-      std::string content;
-      int32_t offset = 0;
-      size_t skip = f->type == TYPE_IMAGE ? kImageFileHeader : 0;
-      if (chainOf(bytes, page, content) && content.size() > skip) {
-        offset = table->blobNew(0, content.data() + skip, static_cast<int32_t>(content.size() - skip));
-        ok = offset != 0;
-      }
-      qole::putI32(at, offset);
-    }
-    if (ok && found) changed.emplace_back(p, record);
+  bool done, made;
+  {
+    cBlobStoreExchange exchange(*table);
+    HFILE store = exchange.beginStore();
+    done = store && exchange.rewriteRecords(
+                        [&](const cFld& f, int32_t& value) {
+                          std::string content;
+                          size_t skip = f.type == TYPE_IMAGE ? kImageFileHeader : 0;
+                          bool found = chainOf(bytes, value, content) && content.size() > skip;
+                          value = found ? BdNewData(store, 0, content.data() + skip,
+                                                    static_cast<int32_t>(content.size() - skip))
+                                        : 0;
+                          return !found || value != 0;
+                        },
+                        nullptr);
+    done = done && exchange.putInPlace();
+    made = exchange.made();
   }
-  if (!ok) {
-    qoErrorStop();
-    table->blobKill();
-    qoErrorStart();
-    return;
-  }
-  for (auto& [p, bytesOfRecord] : changed)
-    if (!table->recWriteP(bytesOfRecord.data(), p, 1)) return;
-  deleteQuietly(bd);
+  // An exchange made and not finished is finished by the next opening:
+  // until then the records do not match the store.
+  bool matching = done || !made;
+  table->unlockAll();
+  if (done) deleteQuietly(bd);
+  return matching;
 }
 
 void dicConvertFromENV(const char* oldTablePath, const char* newTablePath) {

@@ -1,8 +1,8 @@
 // Reading the side files of earlier versions once into the current ones:
 // the old dictionary (VD) and blob file (BD), both chains of 512-byte
 // pages, and the environment file (ENV) with its procedure side files (AS1
-// to AS9). None reports a result; a failure leaves the old files and
-// whatever was already written, so the upgrade is tried again later.
+// to AS9). A failure leaves the old files and whatever was already
+// written, so the upgrade is tried again later.
 #pragma once
 
 #include <string>
@@ -20,9 +20,14 @@ bool readPageChain(const std::string& file, long firstPage, std::string& out);
 // lists are written into the dictionary and the VD file is deleted.
 void dicConvertFromVD(const char* tablePath);
 // When the BD file exists, the ED file does not and the table has text or
-// picture fields: every value is written into the blob store, the records
-// rewritten with the new offsets, and the BD file deleted.
-void blobConvertFromBD(cTable* table, const char* tablePath);
+// picture fields: every value is written into a new blob store, the
+// records written anew with the new offsets, the two put in place as a
+// pair (storage/blob_store_exchange.h), and the BD file deleted. Done only
+// while this table alone has the file open. False only when the new store
+// took its place and the new records did not: the records do not match
+// the store until the next opening puts them in place (the message says
+// why).
+bool blobConvertFromBD(cTable* table, const char* tablePath);
 // When the old table's ENV file exists and the new table's DIC file does
 // not: its conditions, record trigger and procedures, and the procedures
 // of the side files AS1 to AS9, are written into the new dictionary. The

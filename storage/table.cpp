@@ -218,6 +218,7 @@ void cTable::close() {
   rights = 0;
   currentRecord = 0;
   busyState = 0;
+  blobWritten = false;
   childView = 0;
   header = TABLEHEADER{};
   fields.removeAll();

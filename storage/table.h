@@ -256,6 +256,12 @@ class cTable : public cBase {
   int32_t blobNew(uint16_t kind, const void* data, int32_t length) const;
   bool blobDelete(int32_t offset) const;
   bool blobCopyFromFile(const char* sourcePath, long firstRecord, int firstField, int lastField);
+  // Values written to the store are made durable before any record that
+  // points at them: whoever writes or deletes a block notes it, and the
+  // writer of the records flushes the store first (1, or 0 with the
+  // message; nothing to do when nothing was written since the last flush).
+  void noteBlobWritten() const { blobWritten = true; }
+  int blobFlush() const;
 
   // Field values of a record buffer, and aggregates over a range of
   // records (storage/field_values.h declares the flat functions with them).
@@ -321,6 +327,8 @@ class cTable : public cBase {
   long fileRecords = 0;
   cTableBatchState* batchState = nullptr;
   uint64_t changes = 0;
+  // The blob store was written and not flushed since (see blobFlush).
+  mutable bool blobWritten = false;
   // The primary-key index keyFind had last, and its file name.
   HFILE keyIndex = nullptr;
   cString keyIndexName;

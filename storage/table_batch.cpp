@@ -305,7 +305,8 @@ int tableBatchWriteOut(cTable* table) {
   long countBefore = table->fileRecords;
   bool counted = false;
   if (records) {
-    ok = writeRuns(table, table->fileRecords, batch->pending);
+    // Blob values the records name are on the disk before the records.
+    ok = table->blobFlush() && writeRuns(table, table->fileRecords, batch->pending);
     if (ok && batch->deletedChange != 0)
       table->setDeletedCount(std::max(0L, table->deletedCount() + batch->deletedChange));
     if (ok && batch->appended > 0) {
@@ -367,7 +368,8 @@ int tableBatchBound(cTable* table) {
     table->noteChange();
     batch->dropRead();
     cCounterGuard guard(table->fileHandle());
-    int ok = guard.held() && writeRuns(table, table->entriesFile() - batch->appended, batch->pending);
+    int ok = guard.held() && table->blobFlush() &&
+             writeRuns(table, table->entriesFile() - batch->appended, batch->pending);
     batch->pending.clear();
     return ok;
   }

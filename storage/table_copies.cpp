@@ -56,7 +56,7 @@ int appendSteps(cTable& source, cTable& target, cCopyToFile& r, const cFieldMap&
   cRecord in(static_cast<int>(kStepRecords * source.recSize()));
   cRecord out(static_cast<int>(kStepRecords * target.recSize()));
   if (!in || !out) return qoErrorSetMsg(kMsgOutOfMemory);
-  cBlobCarrier blobs(source.path(), target.path(), map.blobOffsets());
+  cBlobCarrier blobs(source.path(), target, map.blobOffsets());
   for (long at = first; at <= last; at += kStepRecords) {
     long n = std::min(kStepRecords, last - at + 1);
     long got = source.recRead(in, at, n);
@@ -114,7 +114,7 @@ int copyWhole(cTable& source, const char* path, cCopyToFile& r) {
   _GetBufferSize(&perBlock, source.recSize());
   cRecord block(perBlock * source.recSize());
   if (!block) return qoErrorSetMsg(kMsgOutOfMemory);
-  cBlobCarrier blobs(source.path(), path, blobFieldOffsets(target));
+  cBlobCarrier blobs(source.path(), target, blobFieldOffsets(target));
   HWND progress = initProgress(kMsgTaskCopyRecordsOut);
   long written = 0, deleted = 0;
   int ok = 1;
@@ -134,7 +134,10 @@ int copyWhole(cTable& source, const char* path, cCopyToFile& r) {
     if (ok && progressCancelAsked()) ok = 0;
   }
   termProgress(progress);
-  if (ok) ok = target.setFileEntries(written) && (deleted == 0 || writeDeletedCount(target, deleted));
+  // The values go to the disk before the count takes in the records that
+  // name them.
+  if (ok) ok = target.blobFlush() && target.setFileEntries(written);
+  if (ok && deleted > 0) ok = writeDeletedCount(target, deleted);
   if (ok) ok = FlushFileBuffers(target.fileHandle()) != 0;
   r.appended = static_cast<int32_t>(written);
   return ok && nothingCopied(r);

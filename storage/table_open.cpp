@@ -11,6 +11,7 @@
 #include "core/value_arrays.h"
 #include "core/value_type.h"
 #include "storage/backup_copy.h"
+#include "storage/blob_store_exchange.h"
 #include "storage/field.h"
 #include "storage/index_table_file.h"
 #include "storage/positioned_io.h"
@@ -67,6 +68,9 @@ int cTable::open(const char* path, uint16_t mode) {
     qoErrorSetTask("Open Table");
     return 0;
   }
+  // A blob store and records written anew together and left by a stopped
+  // process are put in place, or dropped, before anything reads them.
+  blobStoreExchangeSettle(path);
   // The header is checked before anything is written to the file: a file
   // that is not a table of ours is left exactly as it is.
   pathName = path;
@@ -136,7 +140,7 @@ int cTable::open(const char* path, uint16_t mode) {
     if (ok && !readOnly) {
       // Side files of earlier versions are read into the current ones once.
       dicConvertFromVD(path);
-      blobConvertFromBD(this, path);
+      ok = blobConvertFromBD(this, path);
     }
     if (ok) relations().checkLinksOnOpen(this);
     if (ok && (header.fileStyle & FILESTYLE_SERVER)) {

@@ -34,7 +34,7 @@ class cPaste {
   cPaste(cTable& target, cTable& source, cRecordCondition& condition, const cFieldMap& map, int runTrigger,
          cPasteFromFile& counters)
       : target(target), source(source), condition(condition), map(map), runTrigger(runTrigger), counters(counters),
-        blobs(source.path(), target.path(), map.blobOffsets()) {}
+        blobs(source.path(), target, map.blobOffsets()) {}
 
   // Every record of the source file, deleted ones too. 1, or 0 with the
   // message (a cancel leaves the run-cancelled message).

@@ -132,7 +132,7 @@ int projectRecords(cTable& source, cTable& target, const std::vector<int>& numbe
   cRecord out(static_cast<int>(kStepRecords * target.recSize()));
   if (!in || !out) return qoErrorSetMsg(kMsgOutOfMemory);
   cProjection projection(source, target, numbers, options);
-  cBlobCarrier blobs(source.path(), target.path(), blobFieldOffsets(target));
+  cBlobCarrier blobs(source.path(), target, blobFieldOffsets(target));
   HWND progress = initProgress(kProjectTitle);
   qoApp()->clearUserCancel();
   long written = 0;
@@ -152,7 +152,7 @@ int projectRecords(cTable& source, cTable& target, const std::vector<int>& numbe
     if (ok && progressCancelAsked()) ok = 0;
   }
   termProgress(progress);
-  if (ok) ok = target.setFileEntries(written) && FlushFileBuffers(target.fileHandle());
+  if (ok) ok = target.blobFlush() && target.setFileEntries(written) && FlushFileBuffers(target.fileHandle());
   return ok;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/error_state.h"
 #include "core/files.h"
 #include "core/little_endian.h"
 #include "core/temp_file.h"
@@ -19,17 +20,21 @@ constexpr size_t kWriteBytes = 4 << 20;
 
 cTableRewrite::~cTableRewrite() {
   if (file) qoCloseFile(file);
-  if (!replaced && name.hasContent()) qoDeleteFile(name);
+  if (replaced || !name.hasContent()) return;
+  // Quietly: the failure that left the file has the message.
+  qoErrorStop();
+  if (qoIsFile(name)) qoDeleteFile(name);
+  qoErrorStart();
 }
 
-bool cTableRewrite::begin(long records) {
+bool cTableRewrite::begin(long records, const char* fixedName) {
   int64_t start = table->headerCopy().dataStart;
   int64_t length = start + static_cast<int64_t>(records) * table->recSize();
   if (!qoDiskSpaceAvailable(table->path(), static_cast<ULONGLONG>(length))) return false;
   char made[QO_MAX_PATH];
-  file = qoCreateTempFile(made, table->dir(), "~YB");
+  file = fixedName ? qoCreateFileOver(fixedName) : qoCreateTempFile(made, table->dir(), "~YB");
   if (!file) return false;
-  name = made;
+  name = fixedName ? fixedName : made;
   pending.resize(static_cast<size_t>(start));
   if (!qoio::readAt(table->fileHandle(), 0, pending.data(), static_cast<int>(start))) return false;
   pending.reserve(kWriteBytes + static_cast<size_t>(table->recSize()));
@@ -48,7 +53,7 @@ bool cTableRewrite::flush() {
   return ok;
 }
 
-bool cTableRewrite::finish(long recordCount, long deletedCount) {
+bool cTableRewrite::complete(long recordCount, long deletedCount) {
   unsigned char word[4];
   if (!flush()) return false;
   qole::putI32(word, static_cast<int32_t>(recordCount));
@@ -58,7 +63,17 @@ bool cTableRewrite::finish(long recordCount, long deletedCount) {
   if (!FlushFileBuffers(file)) return false;
   qoCloseFile(file);
   file = nullptr;
-  if (!table->_ReplaceFile(name)) return false;
+  return true;
+}
+
+bool cTableRewrite::finish(long recordCount, long deletedCount) {
+  if (!complete(recordCount, deletedCount) || !table->_ReplaceFile(name)) return false;
   replaced = true;
   return table->rereadEntries() == recordCount;
+}
+
+bool cTableRewrite::handOver(long recordCount, long deletedCount) {
+  if (!complete(recordCount, deletedCount)) return false;
+  replaced = true;
+  return true;
 }

@@ -19,21 +19,27 @@ class cTableRewrite {
   cTableRewrite(const cTableRewrite&) = delete;
   cTableRewrite& operator=(const cTableRewrite&) = delete;
 
-  // Creates the new file (extension "~YB" in the table's folder) with room
-  // for the records and copies the bytes before the records into it.
-  bool begin(long records);
+  // Creates the new file (extension "~YB" in the table's folder, or the
+  // name given, over any file of that name) with room for the records and
+  // copies the bytes before the records into it.
+  bool begin(long records, const char* fixedName = nullptr);
   // Appends count records.
   bool write(const char* records, long count);
   // Sets the record and deleted counts, flushes and puts the new file in
   // the table's place.
   bool finish(long recordCount, long deletedCount);
+  // Sets the counts and flushes, and leaves the new file to the caller,
+  // who puts it in the table's place together with another file.
+  bool handOver(long recordCount, long deletedCount);
 
  private:
   bool flush();
+  bool complete(long recordCount, long deletedCount);
 
   cTable* table;
   HFILE file = nullptr;
   cString name;
   std::vector<char> pending;
+  // The new file took the table's place or was handed over.
   bool replaced = false;
 };

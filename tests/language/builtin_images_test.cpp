@@ -47,6 +47,29 @@ TEST_F(ImageBuiltins, APictureSavedIntoAFieldLoadsBackTheSame) {
   EXPECT_EQ(valueIn<int32_t>(b, N), 132);
 }
 
+// The record takes the saved picture only when the run's record is
+// written: a run given up before that (failed or stopped) leaves the
+// stored record with its picture, still readable.
+TEST_F(ImageBuiltins, ARunGivenUpBeforeItsRecordIsWrittenKeepsTheStoredPicture) {
+  append(1, 0);
+  pictureFile();
+  std::vector<char> b;
+  ASSERT_TRUE(runOn(0, "cImage p; p.loadFile(\"p.bmp\"); p.save(\"PIC\");", &b)) << message();
+  uint32_t flags = 0;
+  ASSERT_EQ(table.recUpdate(b.data(), 0, &flags), 1) << message();
+  int32_t stored = valueIn<int32_t>(b, PIC);
+  ASSERT_TRUE(runOn(0, "cImage p; p.loadFile(\"p.bmp\"); p.scale(6, 4, 1); p.save(\"PIC\");", &b)) << message();
+  ASSERT_NE(valueIn<int32_t>(b, PIC), stored);
+  std::vector<char> kept(static_cast<size_t>(table.recSize()));
+  ASSERT_TRUE(table.recRead(kept.data(), 0));
+  EXPECT_EQ(valueIn<int32_t>(kept, PIC), stored);
+  EXPECT_EQ(table.fldImage(kept.data(), PIC).width(), 3);
+  // Written, the record has the new picture.
+  ASSERT_EQ(table.recUpdate(b.data(), 0, &flags), 1) << message();
+  ASSERT_TRUE(table.recRead(kept.data(), 0));
+  EXPECT_EQ(table.fldImage(kept.data(), PIC).width(), 6);
+}
+
 TEST_F(ImageBuiltins, FieldsThatAreNoImageFieldsAreRefused) {
   append(1, 0);
   std::vector<char> b;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/image.h"
+#include "disk_images.h"
 #include "field_values_fixture.h"
 #include "language_stand_in.h"
 #include "platform/gdi/gdi.h"
@@ -259,6 +260,36 @@ TEST_F(BlobPaste, ARefusedPasteLeavesNoUnusedBlob) {
   ASSERT_NE(offsetSeen, 0);
   EXPECT_EQ(table.blobSize(offsetSeen), 0);
   EXPECT_EQ(bytesOf(record), before);
+}
+
+// A text and a picture pasted into a record that is then saved: a power
+// cut right after the save returned finds both values, the store's bytes
+// having gone to the disk before the record that names them.
+TEST_F(BlobPaste, APowerCutRightAfterTheSaveFindsThePastedValues) {
+  writeBytes("a.txt", {'a'});
+  ASSERT_TRUE(dbPasteText(&table, 0, record, F_MEMO, path("a.txt").c_str()));
+  ASSERT_EQ(table.recUpdate(record, 0, nullptr), 1) << message();
+  writeBytes("b.txt", {'b', 'c'});
+  writeBytes("p.bmp", smallBmp());
+  std::vector<DiskImages::Cut> cuts;
+  {
+    DiskImages disk({{"t.yb", bytes("t.yb")}, {"t.ED", bytes("t.ED")}}, "t.yb");
+    ASSERT_TRUE(dbPasteText(&table, 0, record, F_MEMO, path("b.txt").c_str())) << message();
+    ASSERT_TRUE(dbPasteImage(&table, 0, record, F_PIC, path("p.bmp").c_str(), 0)) << message();
+    ASSERT_EQ(table.recUpdate(record, 0, nullptr), 1) << message();
+    ++disk.returned;
+    disk.cutAfterReturn();
+    cuts = std::move(disk.cuts);
+  }
+  table.close();
+  ASSERT_FALSE(cuts.empty());
+  for (const auto& [name, content] : cuts.back().files) writeBytes(name, content);
+  ASSERT_TRUE(table.open(tablePath().c_str())) << message();
+  ASSERT_TRUE(table.recRead(record, 0));
+  EXPECT_EQ(blobText(table, memo()), "bc");
+  cImage picture = table.fldImage(record, F_PIC);
+  EXPECT_EQ(picture.width(), 2);
+  EXPECT_EQ(picture.height(), 2);
 }
 
 }  // namespace

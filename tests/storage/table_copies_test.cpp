@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/value_arrays.h"
+#include "disk_images.h"
 #include "keyed_table_fixture.h"
 #include "platform/files/write_faults.h"
 #include "services/app_info.h"
@@ -564,6 +565,36 @@ TEST_F(Pasting, RecordsTheConditionHoldsForComeInUndeletedWithTheirTexts) {
   EXPECT_EQ(memoOf("t.yb", intAt(t.records[2].data(), 17)), "memo 6");
   EXPECT_EQ(bytes("s.yb"), source);
   EXPECT_EQ(table.entries(), 3);
+}
+
+// A power cut right after the paste returned: the disk holds what the
+// paste's flushes made durable, and every record pasted finds its text
+// there (the store went to the disk before the records naming it).
+TEST_F(Pasting, APowerCutRightAfterThePasteFindsThePastedTexts) {
+  makeSource({{1, "old", "old memo"}});
+  makeLikeSource("s.yb");
+  writeRows("s.yb", {{5, "five", "memo 5"}, {6, "six", "memo 6"}});
+  std::vector<DiskImages::Cut> cuts;
+  {
+    DiskImages disk({{"t.yb", bytes("t.yb")}, {"t.ED", bytes("t.ED")}}, "t.yb");
+    ASSERT_EQ(table.pasteFromFile(path("s.yb").c_str(), nullptr, nullptr, 0, nullptr, nullptr), 1) << message();
+    ++disk.returned;
+    disk.cutAfterReturn();
+    cuts = std::move(disk.cuts);
+  }
+  table.close();
+  ASSERT_FALSE(cuts.empty());
+  ASSERT_EQ(cuts.back().returned, 1);
+  const std::vector<std::string> memos = {"old memo", "memo 5", "memo 6"};
+  for (const DiskImages::Cut& cut : cuts) {
+    SCOPED_TRACE(cut.what);
+    for (const auto& [name, content] : cut.files) writeBytes(name, content);
+    Stored t = read("t.yb");
+    if (cut.returned) {
+      ASSERT_EQ(t.count, 3);
+    }
+    for (int32_t p = 0; p < t.count; ++p) EXPECT_EQ(memoOf("t.yb", intAt(t.records[p].data(), 17)), memos[p]) << p;
+  }
 }
 
 TEST_F(Pasting, ALockedSourceOrAFailingConditionChangesNothing) {
