@@ -504,6 +504,27 @@ TEST_F(Projections, TextsGoIntoTheProjectionsOwnStore) {
   EXPECT_EQ(intAt(p.records[1].data(), 5), 0);
 }
 
+// A power cut right after the projection returned: its records and the
+// texts they name are on the disk (the projection's files are new: the
+// disk holds nothing of them but what was flushed).
+TEST_F(Projections, APowerCutRightAfterTheProjectionFindsItsTexts) {
+  makeSource({{1, "a", "memo a"}, {2, "b", "memo b"}});
+  std::vector<DiskImages::Cut> cuts;
+  {
+    DiskImages disk({{"p.yb", {}}, {"p.ED", {}}}, "p.yb");
+    ASSERT_EQ(project("p.yb", {2}, 0), 1) << message();
+    ++disk.returned;
+    disk.cutAfterReturn();
+    cuts = std::move(disk.cuts);
+  }
+  ASSERT_FALSE(cuts.empty());
+  for (const auto& [name, content] : cuts.back().files) writeBytes(name, content);
+  Stored p = read("p.yb");
+  ASSERT_EQ(p.count, 2);
+  EXPECT_EQ(memoOf("p.yb", intAt(p.records[0].data(), 5)), "memo a");
+  EXPECT_EQ(memoOf("p.yb", intAt(p.records[1].data(), 5)), "memo b");
+}
+
 TEST_F(Projections, AnExistingTargetIsLeftAlone) {
   makeSource({{1, "a", nullptr}});
   writeBytes("p.yb", {1, 2, 3});
