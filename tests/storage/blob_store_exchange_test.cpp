@@ -20,8 +20,8 @@
 namespace storage_test {
 namespace {
 
-constexpr int kMemoField = 2;
-constexpr int kMemoRecords = 3;
+constexpr int kExchangedMemoField = 2;
+constexpr int kExchangedRecords = 3;
 
 class BlobExchange : public OpenTable {
  protected:
@@ -37,18 +37,18 @@ class BlobExchange : public OpenTable {
   // holds deleted blocks and compaction moves every live value.
   void makeCompactable() {
     makeTable();
-    appendRecords(kMemoRecords);
+    appendRecords(kExchangedRecords);
     cTable t;
     ASSERT_TRUE(t.open(tablePath().c_str())) << message();
     std::vector<char> record(static_cast<size_t>(t.recSize()));
     for (int round = 0; round < 2; ++round)
-      for (int i = 0; i < kMemoRecords; ++i) {
+      for (int i = 0; i < kExchangedRecords; ++i) {
         std::string text = round ? memoText(i) : "first " + memoText(i);
         ASSERT_TRUE(t.recRead(record.data(), i));
-        int32_t old = blobOffsetIn(record.data(), *t.getFld(kMemoField));
+        int32_t old = blobOffsetIn(record.data(), *t.getFld(kExchangedMemoField));
         int32_t fresh = t.blobNew(BLOB_TEXT, text.data(), static_cast<int32_t>(text.size()));
         ASSERT_NE(fresh, 0) << message();
-        ASSERT_TRUE(t.fldSetValueNoTrigger(record.data(), kMemoField, &fresh));
+        ASSERT_TRUE(t.fldSetValueNoTrigger(record.data(), kExchangedMemoField, &fresh));
         ASSERT_TRUE(recWriteLogical(&t, record.data(), i, 1)) << message();
         if (old) {
           ASSERT_TRUE(t.blobDelete(old));
@@ -69,11 +69,11 @@ class BlobExchange : public OpenTable {
     SCOPED_TRACE(what);
     cTable t;
     ASSERT_TRUE(t.open(tablePath().c_str())) << message();
-    ASSERT_EQ(t.entries(), kMemoRecords);
+    ASSERT_EQ(t.entries(), kExchangedRecords);
     std::vector<char> record(static_cast<size_t>(t.recSize()));
-    for (int i = 0; i < kMemoRecords; ++i) {
+    for (int i = 0; i < kExchangedRecords; ++i) {
       ASSERT_TRUE(t.recRead(record.data(), i));
-      cString text = t.fldText(record.data(), kMemoField);
+      cString text = t.fldText(record.data(), kExchangedMemoField);
       EXPECT_EQ(std::string(text.data() ? text.data() : ""), memoText(i)) << "record " << i;
     }
     t.close();
@@ -95,7 +95,7 @@ TEST_F(BlobExchange, CompactionKilledAtAnyWriteLeavesEveryRecordWithItsValue) {
       },
       [&](int n) { expectEveryValueKept("killed at write " + std::to_string(n)); }, 200);
   // Every value copied is a point of its own.
-  ASSERT_GT(points, kMemoRecords);
+  ASSERT_GT(points, kExchangedRecords);
   restore();
   ASSERT_TRUE(cTableName(tablePath().c_str()).optimizeBlob()) << message();
   EXPECT_LT(bytes("t.ED").size(), grown);
@@ -155,7 +155,7 @@ class OldBlobFile : public BlobExchange {
     addField(list, "MEMO", TYPE_TEXT);
     addField(list, "PIC", TYPE_IMAGE);
     makeTableOf(list);
-    appendRecords(kMemoRecords);
+    appendRecords(kExchangedRecords);
     std::vector<unsigned char> bd(512, 0);
     auto chain = [&](const std::string& content) {
       int32_t page = static_cast<int32_t>(bd.size() / 512);
@@ -165,7 +165,7 @@ class OldBlobFile : public BlobExchange {
       std::memcpy(at + 6, content.data(), content.size());
       return page;
     };
-    for (int i = 0; i < kMemoRecords; ++i)
+    for (int i = 0; i < kExchangedRecords; ++i)
       patch("t.yb", static_cast<size_t>(dataStart) + static_cast<size_t>(i) * recordSize + 17, le32(chain(memoText(i))));
     patch("t.yb", static_cast<size_t>(dataStart) + 2u * recordSize + 21, le32(chain(std::string(14, 'H') + "pixels")));
     writeBytes("t.BD", bd);
@@ -187,7 +187,7 @@ TEST_F(OldBlobFile, ConversionKilledAtAnyWriteIsMadeWholeByALaterOpening) {
         EXPECT_TRUE(exists("t.ED"));
       },
       200);
-  ASSERT_GT(points, kMemoRecords);
+  ASSERT_GT(points, kExchangedRecords);
   restore();
   expectEveryValueKept("done");
   EXPECT_FALSE(exists("t.BD"));
