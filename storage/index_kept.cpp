@@ -129,7 +129,8 @@ struct cKept {
     spare.clear();
     firstNew = -1;
     newBytes = 0;
-    run.clear();
+    // An idle kept file holds no buffers of the batch.
+    std::vector<unsigned char>().swap(run);
     runAt = -1;
     removed = wroteNew = false;
     newWrittenEnd = 0;
