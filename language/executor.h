@@ -50,6 +50,13 @@ enum : uint32_t {
   RUN_GLOBAL_WRITTEN = 16,
 };
 
+// The index files a run's stored records put out of step, by the flags of
+// cRunTable::rebuildIndexFiles: 2 the parent-link indexes (a link field
+// written), 4 the field indexes (an indexed field written).
+inline int indexesBehindRun(uint32_t resultFlags) {
+  return ((resultFlags & RUN_LINK_WRITTEN) ? 2 : 0) | ((resultFlags & RUN_INDEXED_WRITTEN) ? 4 : 0);
+}
+
 class cExecutor : public cBase {
  public:
   cExecutor();
@@ -294,6 +301,9 @@ class cExecutor : public cBase {
   void* registerAddress(uint32_t offset, int asSource, uint32_t* size);
   int32_t recordSize() const;
   int runBlockRange(cRunBlock& block, long first, long last, HWND progress);
+  // Stores the changed records of the block's first count records (at
+  // logical number start on).
+  int writeBack(cRunBlock& block, long start, long count);
 
   cDllFuncList dllFunctions_;
   cVarList* globals_ = nullptr;

@@ -51,13 +51,20 @@ int cExecutor::runBlockRange(cRunBlock& block, long first, long last, HWND progr
       // The records of the block that ran before the failing one keep what
       // the run wrote; the failure itself is the caller's to report.
       // A failed write leaves its own message in place of the run's.
-      if (recordWritten_ && i > 0) block.writeChanged(table_, start, i, wroteBack_);
+      if (recordWritten_ && i > 0) writeBack(block, start, i);
       return 0;
     }
     if (recordWritten_) {
-      if (!block.writeChanged(table_, start, n, wroteBack_)) return 0;
+      if (!writeBack(block, start, n)) return 0;
       recordWritten_ = 0;
     }
   }
   return 1;
+}
+
+int cExecutor::writeBack(cRunBlock& block, long start, long count) {
+  // The indexes the written fields put out of step are built anew after
+  // the run; until then they are marked so.
+  return table_->indexesFallBehind(indexesBehindRun(resultFlags_)) &&
+         block.writeChanged(table_, start, count, wroteBack_);
 }

@@ -69,16 +69,16 @@ void rebuildIndex(cRunTable* table, int flags) {
 // The link and field index files follow what the run stored; after a
 // failed run only when it stored records, keeping the run's message.
 void rebuildTouchedIndexes(const cExecutor& executor, cRunTable* table, bool succeeded) {
-  uint32_t flags = executor.resultFlags();
-  if (!table || !(flags & (RUN_LINK_WRITTEN | RUN_INDEXED_WRITTEN))) return;
+  int behind = indexesBehindRun(executor.resultFlags());
+  if (!table || !behind) return;
   if (!succeeded && !executor.wroteBack()) return;
   cString failure;
   if (!succeeded) {
     failure = qoErrorGetMsg();
     qoErrorClear();
   }
-  if (flags & RUN_LINK_WRITTEN) rebuildIndex(table, 2);
-  if (flags & RUN_INDEXED_WRITTEN) rebuildIndex(table, 4);
+  if (behind & 2) rebuildIndex(table, 2);
+  if (behind & 4) rebuildIndex(table, 4);
   if (!succeeded) qoErrorSetMsg(failure);
 }
 

@@ -72,6 +72,15 @@ class cRunTable {
   // take it as a change of that record of its own: a refusal answers 0 with
   // its message and stores nothing.
   virtual int saveRecord(char* record, long number) { return writeRecords(record, number, 1); }
+  // Before writeRecords stores records whose changes put index files out
+  // of step (flags as rebuildIndexFiles takes them), which the caller
+  // builds anew after the run: they are marked so before the records go
+  // to the file, so that a run stopped in between leaves indexes that the
+  // checks at open find out. 1, or 0 with the message.
+  virtual int indexesFallBehind(int flags) {
+    (void)flags;
+    return 1;
+  }
   // Reads and writes one record by physical number (the parent records a
   // run assigns fields of). A write between beginWrites and endWrites of
   // the child table it is the parent of may be held to endWrites as that

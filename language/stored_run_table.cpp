@@ -180,6 +180,8 @@ int cStoredRunTable::saveRecord(char* record, long number) {
   return table_.recUpdate(record, number, &flags);
 }
 
+int cStoredRunTable::indexesFallBehind(int flags) { return tableBatchIndexesFallBehind(&table_, flags); }
+
 int cStoredRunTable::readPhysical(int32_t pno, char* record) {
   if (pno < 0 || pno >= table_.entriesFile()) return qoErrorSetMsg(kMsgRecordOutOfRange);
   if (!recReadPhysical(&table_, record, pno, 1)) return 0;

@@ -41,6 +41,7 @@ class cStoredRunTable : public cRunTable {
   void beginWrites() override;
   int endWrites() override;
   int saveRecord(char* record, long number) override;
+  int indexesFallBehind(int flags) override;
   int readPhysical(int32_t pno, char* record) override;
   int writePhysical(int32_t pno, const char* record) override;
   int newRecord(char* record) override;

@@ -74,8 +74,8 @@ void cAppendGuard::rollBack() {
     }
     table->rereadEntries();
     table->siDestroy();
-    table->siCreate();
     fiRebuildKinds(table, FI_REBUILD_PRIMARY | FI_REBUILD_LINKS | FI_REBUILD_FIELDS);
+    table->siCreate();
   }
   qoErrorStart();
 }

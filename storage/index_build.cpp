@@ -74,7 +74,10 @@ bool cIndexBuilder::flushLeaf() {
 
 bool cIndexBuilder::finish() {
   if (!file || !flushLeaf()) return false;
-  bool written = fiWriteHeader(file, head) && qoio::writeAt(file, FI_HEADER_SIZE, root.data(), head.nodeSize);
+  // On the disk before it takes the index's name: a power cut after the
+  // rename must not bring back the name over a file of missing nodes.
+  bool written = fiWriteHeader(file, head) && qoio::writeAt(file, FI_HEADER_SIZE, root.data(), head.nodeSize) &&
+                 FlushFileBuffers(file);
   int closed = qoCloseFile(file);
   file = nullptr;
   if (written && closed && qoio::replaceFile(target, building)) return true;

@@ -91,6 +91,10 @@ struct cKept {
   // settled it (its end failed): what the file holds is not to be trusted,
   // nor its count counted on, until it is built anew.
   bool leftUnsettled = false;
+  // This process marked the count unsettled ahead of a change of the
+  // records the index names, and builds the file anew after it: no batch
+  // settles the count meanwhile.
+  bool rebuildDue = false;
   // At a batch's end: where each changed node within the file first
   // differs from the file's bytes after its count word (its size where
   // it does not), by offset; found once for the check and the writes.
@@ -313,6 +317,7 @@ bool lockCurrent(cKept& k, bool write, bool asItStands) {
     if (k.locked) unlock(k.file);
     k.locked = false;
     k.leftUnsettled = false;
+    k.rebuildDue = false;
     if (!openByName(k, write)) return false;
   }
 }
@@ -766,7 +771,7 @@ int fiKeptBatchRelease(const char* tablePath) {
   int ok = 1;
   for (auto& k : kept().all) {
     if (k->tablePath != tablePath || !k->held || k->batching) continue;
-    if (k->trueCount >= 0) {
+    if (k->trueCount >= 0 && !k->rebuildDue) {
       unsigned char count[4];
       qole::putI32(count, k->trueCount);
       if (qoio::writeAt(k->file, 4, count, 4)) {
@@ -779,4 +784,58 @@ int fiKeptBatchRelease(const char* tablePath) {
     letGo(*k);
   }
   return ok;
+}
+
+namespace {
+
+// The kept file of the name taken for a change of its count word, as it
+// stands; null with the message of the open.
+cKept* takeAsItStands(const char* tablePath, const char* name) {
+  HFILE file = openKept(nullptr, tablePath, name, true, true);
+  if (!file) return nullptr;
+  cKept* k = kept().of(file);
+  if (k->size >= FI_HEADER_SIZE) return k;
+  qoErrorSetMsg(kMsgBadIndexFile);
+  qoErrorSetFile(name);
+  fiKeptRelease(file);
+  return nullptr;
+}
+
+bool writeCount(cKept& k, int32_t count) {
+  unsigned char word[4];
+  qole::putI32(word, count);
+  return qoio::writeAt(k.file, 4, word, 4);
+}
+
+}  // namespace
+
+int fiKeptMarkForRebuild(const char* tablePath, const char* name, int32_t* formerCount) {
+  cKept* k = takeAsItStands(tablePath, name);
+  if (!k) return 0;
+  *formerCount = qole::getI32(k->map.at + 4);
+  bool ok = k->rebuildDue;
+  if (!ok) {
+    ok = writeCount(*k, FI_COUNT_UNSETTLED);
+    if (ok && !FlushFileBuffers(k->file)) {
+      qoErrorSetSystem(kMsgCannotWriteFile);
+      qoErrorStop();
+      writeCount(*k, *formerCount);
+      qoErrorStart();
+      ok = false;
+    }
+    if (!ok) qoErrorSetFile(name);
+  }
+  if (ok) k->leftUnsettled = k->rebuildDue = true;
+  fiKeptRelease(k->file);
+  return ok ? 1 : 0;
+}
+
+int fiKeptUnmark(const char* tablePath, const char* name, int32_t count) {
+  cKept* k = takeAsItStands(tablePath, name);
+  if (!k) return 0;
+  bool ok = writeCount(*k, count);
+  if (ok) k->leftUnsettled = k->rebuildDue = false;
+  fiKeptRelease(k->file);
+  if (!ok) qoErrorSetFile(name);
+  return ok ? 1 : 0;
 }

@@ -69,6 +69,17 @@ unsigned char* fiKeptChangeHeader(HFILE file);
 // filling. 1, or 0 with the message of the failed write.
 int fiKeptSettleNodes(HFILE file);
 
+// Marks the file's entry count unsettled and flushes it, ahead of a change
+// of the records it names after which it is built anew: a process stopped
+// in between leaves a file that the checks at open find out. Until it is
+// replaced, this process refuses it too (but for the checks) and no batch
+// settles its count. formerCount receives the count it held. A file this
+// process marked already is left as it is. 1, or 0 with the message (the
+// file then keeps its count).
+int fiKeptMarkForRebuild(const char* tablePath, const char* name, int32_t* formerCount);
+// Gives a file marked so its count back: the change did not take place.
+int fiKeptUnmark(const char* tablePath, const char* name, int32_t count);
+
 // Batches by table path (see storage/index_batch.h).
 void fiKeptBatchBegin(const char* tablePath);
 int fiKeptBatchEnd(const char* tablePath, bool flushFollows);

@@ -5,19 +5,16 @@
 #include <vector>
 
 #include "core/error_state.h"
-#include "core/files.h"
 #include "core/messages.h"
 #include "core/notification.h"
-#include "core/temp_file.h"
 #include "core/value_arrays.h"
 #include "services/progress.h"
+#include "storage/physical_sort.h"
 #include "storage/table.h"
 #include "storage/table_indexes.h"
 #include "storage/table_users.h"
 
 namespace {
-
-constexpr long kReorderBlock = 1000;
 
 int noIndex(const char* where) { return qoErrorSetMsg(where); }
 
@@ -166,36 +163,13 @@ int cTable::reorderWithSI() {
     return 0;
   }
   qoNotifyComment(nullptr, "Rearrange data...");
-  long count = logicalIdx->count();
+  // Written beside the table and renamed into its place, so that a stop
+  // midway leaves the table as it was; every index file is built anew for
+  // the records' new numbers.
   int ok = 1;
-  if (count > 1) {
-    long block = count < kReorderBlock ? count : kReorderBlock;
-    std::vector<char> records(static_cast<size_t>(block) * recSize());
-    char tempName[QO_MAX_PATH];
-    HFILE temp = qoCreateTempFile(tempName, folder, "TMP");
-    ok = temp != nullptr;
-    // Copy in logical order into the temporary file, then back from its
-    // start to physical numbers 0, 1, 2, ...
-    for (long at = 0; ok && at < count; at += block) {
-      long n = count - at < block ? count - at : block;
-      ok = recRead(records.data(), at, n) == n &&
-           qoWrite(temp, records.data(), static_cast<DWORD>(n * recSize()));
-    }
-    if (ok) ok = qoSetFilePointer(temp, 0, 0) == 0;
-    for (long at = 0; ok && at < count; at += block) {
-      long n = count - at < block ? count - at : block;
-      DWORD bytes = static_cast<DWORD>(n * recSize());
-      ok = qoRead(temp, records.data(), bytes) == bytes && recWriteP(records.data(), at, n, RECFLAG_DELETED | RECFLAG_LOCKED);
-    }
-    if (temp) {
-      qoCloseFile(temp);
-      qoDeleteFile(tempName);
-    }
-    if (ok) {
-      FlushFileBuffers(file);
-      siDestroy();
-      ok = siCreate();
-    }
+  if (logicalIdx->count() > 1) {
+    std::vector<int32_t> order(logicalIdx->valuePtr(0), logicalIdx->valuePtr(0) + logicalIdx->count());
+    ok = tableRewriteAlong(this, order);
   }
   qoNotifyCommentFree(nullptr);
   unlockAll();

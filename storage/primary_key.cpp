@@ -16,6 +16,7 @@
 #include "services/wait_cursor.h"
 #include "storage/field_values.h"
 #include "storage/index_file.h"
+#include "storage/index_marks.h"
 #include "storage/index_table_file.h"
 #include "storage/physical_sort.h"
 #include "storage/positioned_io.h"
@@ -157,7 +158,12 @@ int cTable::setKey(const cArrayInt& list) {
   primeFldArr(keyFields);
   std::vector<cSortField> order;
   for (int k = 0; k < keyFields.count(); ++k) order.push_back({keyFields[k], 1});
-  int ok = tableSortRecords(this, order.data(), static_cast<int>(order.size()));
+  // The sort moves records and the repeated keys are marked deleted, which
+  // the link indexes leave out: the indexes are marked first, so that a
+  // stop before they are built anew leaves them to be found out at open.
+  cIndexMarks marks;
+  bool indexesMarked = marks.mark(this, FI_REBUILD_LINKS | FI_REBUILD_FIELDS) != 0;
+  int ok = indexesMarked && tableSortRecords(this, order.data(), static_cast<int>(order.size()));
   long marked = ok ? markRepeatedKeys(this) : 0;
   if (marked < 0) ok = 0;
   if (ok && marked > 0) {
@@ -168,8 +174,16 @@ int cTable::setKey(const cArrayInt& list) {
     MbOK(nullptr, text);
   }
   // The sort moved records to other physical numbers: every index of the
-  // table names records by those numbers, so all are built anew.
-  if (ok) ok = fiRebuildKinds(this, FI_REBUILD_PRIMARY | FI_REBUILD_LINKS | FI_REBUILD_FIELDS);
+  // table names records by those numbers, so all are built anew; after a
+  // failure too, once marked (the failure's message stays).
+  const int every = FI_REBUILD_PRIMARY | FI_REBUILD_LINKS | FI_REBUILD_FIELDS;
+  if (ok) {
+    ok = fiRebuildKinds(this, every);
+  } else if (indexesMarked) {
+    qoErrorStop();
+    fiRebuildKinds(this, every);
+    qoErrorStart();
+  }
   if (ok && logicalIndex()) {
     siDestroy();
     siCreate();

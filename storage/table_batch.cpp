@@ -13,6 +13,7 @@
 #include "platform/files/write_out.h"
 #include "storage/index_batch.h"
 #include "storage/index_file.h"
+#include "storage/index_marks.h"
 #include "storage/positioned_io.h"
 #include "storage/record.h"
 #include "storage/table.h"
@@ -204,6 +205,16 @@ int writeRuns(cTable* table, long fileRecords, cPendingRecords& pending) {
   return writer.flush() ? 1 : 0;
 }
 
+// Marks the index files the batch's rewrites put out of step, before the
+// records go to the file.
+bool indexesBehindMarked(cTable* table, cTableBatchState* batch) {
+  if (!batch->indexesBehind) return true;
+  cIndexMarks marks;
+  if (!marks.mark(table, batch->indexesBehind)) return false;
+  batch->indexesBehind = 0;
+  return true;
+}
+
 // Starts the way to the disk of the appended bytes not started yet.
 void startTailWriteOut(cTable* table, cTableBatchState* batch) {
   if (batch->tailTo > batch->tailFrom)
@@ -305,8 +316,10 @@ int tableBatchWriteOut(cTable* table) {
   long countBefore = table->fileRecords;
   bool counted = false;
   if (records) {
-    // Blob values the records name are on the disk before the records.
-    ok = table->blobFlush() && writeRuns(table, table->fileRecords, batch->pending);
+    // Blob values the records name are on the disk before the records, and
+    // so are the marks of the indexes they put out of step.
+    ok = table->blobFlush() && indexesBehindMarked(table, batch) &&
+         writeRuns(table, table->fileRecords, batch->pending);
     if (ok && batch->deletedChange != 0)
       table->setDeletedCount(std::max(0L, table->deletedCount() + batch->deletedChange));
     if (ok && batch->appended > 0) {
@@ -362,7 +375,10 @@ int tableBatchWriteOut(cTable* table) {
 int tableBatchBound(cTable* table) {
   cTableBatchState* batch = table->batch();
   if (!batch || batch->pending.bytes() < kRewritesBound) return 1;
-  if (!fiBatchTouched(table)) {
+  // Rewrites that put indexes out of step wait for the marks, which the
+  // write-out makes: marked, an index is refused to this process too
+  // until it is built anew, and the operation may still need it.
+  if (!fiBatchTouched(table) && !batch->indexesBehind) {
     // The records are rewritten in place now, as single writes would be;
     // the one flush stays for the end.
     table->noteChange();
@@ -395,6 +411,15 @@ void tableBatchWroteTail(cTable* table, int64_t at, int64_t bytes) {
   if (at < batch->tailFrom || at > batch->tailTo) batch->tailFrom = at;
   batch->tailTo = at + bytes;
   if (batch->tailTo - batch->tailFrom >= kTailWriteOutStep) startTailWriteOut(table, batch);
+}
+
+int tableBatchIndexesFallBehind(cTable* table, int kinds) {
+  if (kinds == 0) return 1;
+  if (cTableBatchState* batch = table->batch()) {
+    batch->indexesBehind |= kinds;
+    return 1;
+  }
+  return cIndexMarks().mark(table, kinds);
 }
 
 int tableBatchChangedDeleted(cTable* table, long change) {

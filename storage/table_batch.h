@@ -39,6 +39,9 @@ struct cTableBatchState {
   cPendingRecords pending;
   // Whether anything is to be flushed at the end.
   bool changed = false;
+  // Index kinds (FI_REBUILD_* flags) that the records rewritten put out of
+  // step, to be marked before the records go to the file.
+  int indexesBehind = 0;
   // The new record of the table as recNewDef makes it, made at its first
   // call in the batch (the fields stay as they are through one operation
   // over records; writing a field's description drops it).
@@ -116,6 +119,13 @@ void tableBatchAppended(cTable* table, long written, long deleted);
 // them when the records are written. Without a batch the count is changed
 // at once. 1, or 0 with the message.
 int tableBatchChangedDeleted(cTable* table, long change);
+// Index kinds (FI_REBUILD_* flags of storage/index_table_file.h) that the
+// records rewritten from now on put out of step until the caller builds
+// them anew after the batch (a procedure writing indexed or link fields):
+// they are marked (storage/index_marks.h) before the first of those
+// records goes to the file, at once without a batch. 1, or 0 with the
+// message.
+int tableBatchIndexesFallBehind(cTable* table, int kinds);
 // Notes bytes of appended records written beyond the count: every few
 // megabytes their way to the disk is started, so that the flush at the
 // end finds them written.

@@ -34,11 +34,12 @@ int mayRewrite(cTable* table) {
   return 1;
 }
 
-// The logical index and the index files after the records changed; a
-// failed rebuild is shown at once and does not fail the operation.
+// The index files, then the logical index (a keyed table's follows its
+// key index) after the records changed; a failed rebuild is shown at once
+// and does not fail the operation.
 void rebuildAfter(cTable* table, int kinds) {
   table->siDestroy();
-  if (!table->siCreate() || !fiRebuildKinds(table, kinds)) qoErrorShow(nullptr);
+  if (!fiRebuildKinds(table, kinds) || !table->siCreate()) qoErrorShow(nullptr);
 }
 
 // Writes the records that are not marked deleted to a new file and puts it

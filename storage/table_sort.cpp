@@ -12,6 +12,7 @@
 #include "services/wait_cursor.h"
 #include "storage/dictionary.h"
 #include "storage/index_key.h"
+#include "storage/physical_sort.h"
 #include "storage/sort_definition.h"
 #include "storage/sort_engine.h"
 #include "storage/table.h"
@@ -89,20 +90,6 @@ int storeLogicalOrder(cTable* table, const std::vector<int32_t>& order) {
   return ok;
 }
 
-// The file order for a physical sort: the sorted records, then those the
-// logical index leaves out (deleted records a keyed table hides) in file
-// order, so that every record of the file is written once.
-std::vector<int32_t> wholeFileOrder(const std::vector<int32_t>& sorted, long fileRecords) {
-  std::vector<char> placed(static_cast<size_t>(fileRecords), 0);
-  std::vector<int32_t> order;
-  order.reserve(static_cast<size_t>(fileRecords));
-  for (int32_t pno : sorted)
-    if (pno >= 0 && pno < fileRecords && !placed[static_cast<size_t>(pno)]++) order.push_back(pno);
-  for (long pno = 0; pno < fileRecords; ++pno)
-    if (!placed[static_cast<size_t>(pno)]) order.push_back(static_cast<int32_t>(pno));
-  return order;
-}
-
 int sortLocked(cTable* table, const cSorti& keys, bool physical) {
   cSortEngine engine(table);
   std::vector<int32_t> records = logicalOrder(table), sorted;
@@ -111,12 +98,7 @@ int sortLocked(cTable* table, const cSorti& keys, bool physical) {
   table->workFree(previous);
   if (!ok) return 0;
   if (!physical) return storeLogicalOrder(table, sorted);
-  std::vector<int32_t> order = wholeFileOrder(sorted, table->rereadEntries());
-  std::vector<int32_t> identity(order.size());
-  for (size_t i = 0; i < identity.size(); ++i) identity[i] = static_cast<int32_t>(i);
-  if (order != identity && !tableWriteInOrder(table, order)) return 0;
-  table->siDestroy();
-  return table->siCreate();
+  return tableRewriteAlong(table, sorted);
 }
 
 }  // namespace
@@ -178,10 +160,10 @@ int cTable::sortFile(const cSorti& keys) {
   // Checked before the logical index is dropped, so a refusal changes nothing.
   if (selectionDepth > 0) return qoErrorSetMsg(kMsgCollected);
   siDestroy();
+  // The sort builds the index files anew when it moved records.
   int ok = SortDirect(this, keys);
-  int rebuilt = siCreate();
-  if (ok && rebuilt && !dbRebuildIndexFiles(this, 0xFFFF)) return failWithPath(this);
-  return ok && rebuilt;
+  int made = siCreate();
+  return ok && made;
 }
 
 extern "C" {

@@ -40,6 +40,7 @@ struct cOnceFault {
 cOnceFault nameFault, flushFault;
 
 std::atomic<DiskPointObserver> diskObserver{nullptr};
+std::atomic<WriteObserver> writeObserver{nullptr};
 
 }  // namespace
 
@@ -51,7 +52,10 @@ void armWriteFault(int nth, WriteFault kind) {
 
 int writesSinceArmed() { return counted; }
 
+void observeWrites(WriteObserver observer) { writeObserver = observer; }
+
 bool writeMayProceed(int fd, int64_t offset, unsigned count) {
+  if (WriteObserver observer = writeObserver) observer(fd);
   int nth = armedAt;
   int n = ++counted;
   if (nth == 0 || n < nth) return true;

@@ -23,6 +23,12 @@ void armWriteFault(int nth, WriteFault kind);
 // operation has.
 int writesSinceArmed();
 
+// Calls observer before every write of the process (with the descriptor
+// written), so that a test can take what the disk holds at each moment a
+// kill could stop the process; null stops it.
+using WriteObserver = void (*)(int fd);
+void observeWrites(WriteObserver observer);
+
 // Called by the file layer before every write: false when this write is
 // to fail (the last error is set).
 bool writeMayProceed(int fd, int64_t offset, unsigned count);
