@@ -106,7 +106,9 @@ bool cBlobStoreExchange::putInPlace() {
   if (!rewrite.handOver(table.rereadEntries(), table.deletedCount())) return false;
   if (!qoio::replaceFile(storeName, newStoreName)) return false;
   storeIn = true;
-  return table._ReplaceFile(newTableName) != 0;
+  // The records keep their numbers and every indexed value: only blob
+  // offsets change.
+  return table._ReplaceFile(newTableName, 0) != 0;
 }
 
 void blobStoreExchangeSettle(const char* tablePath) {

@@ -64,7 +64,8 @@ void cAppendGuard::rollBack() {
   // Appended records were placed beyond the count at once: they go too.
   if (length >= 0 && qoGetFileLength(table->fileHandle()) > length) qoSetFileLength(table->fileHandle(), length);
   if (store) store->restore();
-  if (emptied && table->_ReplaceFile(tableCopy->name())) {
+  const int every = FI_REBUILD_PRIMARY | FI_REBUILD_LINKS | FI_REBUILD_FIELDS;
+  if (emptied && table->_ReplaceFile(tableCopy->name(), every)) {
     tableCopy->placedByCaller();
     cFileName blobs = storeOf(table);
     if (storeCopy) {
@@ -74,7 +75,7 @@ void cAppendGuard::rollBack() {
     }
     table->rereadEntries();
     table->siDestroy();
-    fiRebuildKinds(table, FI_REBUILD_PRIMARY | FI_REBUILD_LINKS | FI_REBUILD_FIELDS);
+    fiRebuildKinds(table, every);
     table->siCreate();
   }
   qoErrorStart();

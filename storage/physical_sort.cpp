@@ -56,17 +56,16 @@ int tableRewriteAlong(cTable* table, const std::vector<int32_t>& logicalOrder) {
   return table->siCreate();
 }
 
-int cTable::_ReplaceFile(const char* rewritten) {
+int cTable::_ReplaceFile(const char* rewritten, int staleIndexes) {
   // The new file is opened before it takes the table's name, so the table
   // is never left without a handle on its records.
   HFILE fresh = qoOpenFile(rewritten);
   if (!fresh) return 0;
-  // The new file holds other records, or the same at other numbers: every
-  // index names them by the old ones until the caller builds it anew.
-  // Marked before the rename, the indexes a process stopped from here on
-  // leaves are found out at open.
+  // Indexes that name the records by their old numbers until the caller
+  // builds them anew: marked before the rename, those a process stopped
+  // from here on leaves are found out at open.
   cIndexMarks marks;
-  if (!marks.mark(this, kEveryIndex)) {
+  if (!marks.mark(this, staleIndexes)) {
     qoCloseFile(fresh);
     return 0;
   }

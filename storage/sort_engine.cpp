@@ -15,6 +15,7 @@
 #include "platform/text/charcase.h"
 #include "services/app_info.h"
 #include "services/progress.h"
+#include "storage/index_table_file.h"
 #include "storage/positioned_io.h"
 #include "storage/record.h"
 #include "storage/sort_definition.h"
@@ -372,7 +373,7 @@ int tableWriteInOrder(cTable* table, const std::vector<int32_t>& order) {
   }
   ok = ok && FlushFileBuffers(to);
   qoCloseFile(to);
-  if (ok) ok = table->_ReplaceFile(rewritten) != 0;
+  if (ok) ok = table->_ReplaceFile(rewritten, FI_REBUILD_PRIMARY | FI_REBUILD_LINKS | FI_REBUILD_FIELDS) != 0;
   if (!ok) {
     qoErrorStop();
     qoDeleteFile(rewritten);

@@ -245,8 +245,11 @@ class cTable : public cBase {
   uint64_t changeCount() const { return changes; }
   void noteChange() { ++changes; }
   // Puts a rewritten copy of the table file in the file's place and works
-  // on the copy from then on (storage/physical_sort.cpp).
-  int _ReplaceFile(const char* rewritten);
+  // on the copy from then on (storage/physical_sort.cpp). staleIndexes:
+  // the index kinds (FI_REBUILD_* flags) that the copy puts out of step
+  // (other records, or the same at other numbers), which the caller builds
+  // anew: they are marked unsettled before the rename.
+  int _ReplaceFile(const char* rewritten, int staleIndexes);
 
   // Blob values in the ".ED" store (storage/blob_values.cpp).
   cFileName blobFileName() const;

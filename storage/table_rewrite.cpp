@@ -7,6 +7,7 @@
 #include "core/files.h"
 #include "core/little_endian.h"
 #include "core/temp_file.h"
+#include "storage/index_table_file.h"
 #include "storage/positioned_io.h"
 #include "storage/table.h"
 #include "storage/table_format.h"
@@ -67,7 +68,8 @@ bool cTableRewrite::complete(long recordCount, long deletedCount) {
 }
 
 bool cTableRewrite::finish(long recordCount, long deletedCount) {
-  if (!complete(recordCount, deletedCount) || !table->_ReplaceFile(name)) return false;
+  const int every = FI_REBUILD_PRIMARY | FI_REBUILD_LINKS | FI_REBUILD_FIELDS;
+  if (!complete(recordCount, deletedCount) || !table->_ReplaceFile(name, every)) return false;
   replaced = true;
   return table->rereadEntries() == recordCount;
 }

@@ -26,7 +26,8 @@ class cTableRewrite {
   // Appends count records.
   bool write(const char* records, long count);
   // Sets the record and deleted counts, flushes and puts the new file in
-  // the table's place.
+  // the table's place, the table's indexes marked unsettled first: the
+  // caller builds them anew.
   bool finish(long recordCount, long deletedCount);
   // Sets the counts and flushes, and leaves the new file to the caller,
   // who puts it in the table's place together with another file.
