@@ -184,6 +184,21 @@ Files filesOf(const std::string& folder) {
 
 void takeMoment(int) { moments().taken.push_back(filesOf(moments().folder)); }
 
+// Whether two moments differ in a file an open reads: files being written
+// beside the table (an index's "~" file, a temporary copy) are not.
+bool sameToAnOpen(const Files& a, const Files& b) {
+  auto scratch = [](const std::string& name) {
+    return name.back() == '~' || name.find(".TMP") != std::string::npos || name.find(".~YB") != std::string::npos;
+  };
+  auto settled = [&](const Files& files) {
+    Files kept;
+    for (const auto& [name, content] : files)
+      if (!scratch(name)) kept[name] = content;
+    return kept;
+  };
+  return settled(a) == settled(b);
+}
+
 // What the open and the checks find after a stop: the child opens (its
 // indexes built anew when found out), every index entry names a record
 // that holds its key and every record that belongs has its entry, and the
@@ -223,8 +238,9 @@ TEST_F(RewriteKill, AStopAtAnyWriteLeavesIndexesThatAgreeOrAreRebuiltAtOpen) {
     std::vector<Files> taken = std::move(moments().taken);
     int rebuilt = 0;
     for (size_t n = 0; n < taken.size(); ++n) {
-      // A write that left the files as the one before it leaves nothing new.
-      if (n > 0 && taken[n] == taken[n - 1]) continue;
+      // A write that left the files an open reads as the one before it
+      // leaves nothing new to find.
+      if (n > 0 && sameToAnOpen(taken[n], taken[n - 1])) continue;
       restore(taken[n]);
       if (opensWhole(op, std::string(op.name) + ", before write " + std::to_string(n + 1))) ++rebuilt;
     }
@@ -287,6 +303,8 @@ TEST_F(RewriteKill, EachOperationLeavesIndexesThatAgreeWithTheRecords) {
 // builds anew.
 TEST_F(RewriteKill, AFailedFlushAnywhereLeavesIndexesInUseOrFoundOut) {
   for (const Operation& op : operations()) {
+    // The reorder fails as the kept sort does (one rewrite serves both).
+    if (std::string(op.name) == "reorder") continue;
     int keptAsItWas = 0;
     for (int n = 1;; ++n) {
       std::string at = std::string(op.name) + ", flush " + std::to_string(n);
