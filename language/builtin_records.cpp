@@ -206,7 +206,7 @@ void save(const BuiltinCall& call, BuiltinResult& r) {
     return;
   }
   cRunTable* table = ex.table();
-  r.word = table && ex.windowBuffer() ? (table->saveRecord(ex.windowBuffer(), ex.windowFirst()) ? 1 : 0) : 1;
+  r.word = table && ex.windowBuffer() ? (table->saveRecord(ex.windowBuffer(), ex.windowFirst(), indexesBehindRun(ex.resultFlags())) ? 1 : 0) : 1;
 }
 
 // Emptying needs the right to pack and sole use of the table; a view

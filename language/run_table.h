@@ -70,8 +70,13 @@ class cRunTable {
   // Commits one record the run holds as the record at a logical number
   // (the record-save built-in without a view). Tables that keep indexes
   // take it as a change of that record of its own: a refusal answers 0 with
-  // its message and stores nothing.
-  virtual int saveRecord(char* record, long number) { return writeRecords(record, number, 1); }
+  // its message and stores nothing. indexesBehind: the index files the
+  // run's written fields put out of step so far (as indexesFallBehind takes
+  // them), for a save that joins the run's own writes.
+  virtual int saveRecord(char* record, long number, int indexesBehind) {
+    (void)indexesBehind;
+    return writeRecords(record, number, 1);
+  }
   // Before writeRecords stores records whose changes put index files out
   // of step (flags as rebuildIndexFiles takes them), which the caller
   // builds anew after the run: they are marked so before the records go

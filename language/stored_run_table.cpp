@@ -169,13 +169,18 @@ int cStoredRunTable::commitHeld() {
   return ok;
 }
 
-int cStoredRunTable::saveRecord(char* record, long number) {
+int cStoredRunTable::saveRecord(char* record, long number, int indexesBehind) {
   // Within an operation under way on the table (a run over a range, the
   // update or append whose trigger this run is) the record joins that
   // operation's writes, and the operation keeps the indexes: a range
   // rebuilds them after it, an update or append stores the record again
-  // with its entries.
-  if (table_.batch()) return writeRecords(record, number, 1);
+  // with its entries. A range's own writes may reach the file before its
+  // next block is written back: the indexes it will rebuild are marked
+  // out of step first, as for that block.
+  if (table_.batch()) {
+    if (!batches_.empty() && !indexesFallBehind(indexesBehind)) return 0;
+    return writeRecords(record, number, 1);
+  }
   uint32_t flags = 0;
   return table_.recUpdate(record, number, &flags);
 }

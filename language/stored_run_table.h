@@ -40,7 +40,7 @@ class cStoredRunTable : public cRunTable {
   // The writes of a run go through one batch of the table.
   void beginWrites() override;
   int endWrites() override;
-  int saveRecord(char* record, long number) override;
+  int saveRecord(char* record, long number, int indexesBehind) override;
   int indexesFallBehind(int flags) override;
   int readPhysical(int32_t pno, char* record) override;
   int writePhysical(int32_t pno, const char* record) override;
