@@ -131,7 +131,8 @@ int findEntry(const unsigned char* data, int count, const char* name, uint16_t k
 
 // Enters an item whose block was appended at offset into the directory.
 // In order (ordered), the item's block reaches the disk before the entry
-// that names it, so that a cut leaves no entry naming bytes the disk lacks.
+// that names it is counted, so that a cut leaves no entry naming bytes the
+// disk lacks.
 bool enterItem(HFILE file, const char* name, uint16_t kind, int32_t offset, bool ordered) {
   DICINFO entry;
   dicInfoSet(entry, offset, kind, name);
@@ -149,32 +150,42 @@ bool enterItem(HFILE file, const char* name, uint16_t kind, int32_t offset, bool
   int count = dir.count + 1;
   dicInfoEncode(entry, dir.data + BD_DIRECTORY_COUNT_SIZE + dir.count * DICINFO_SIZE);
   qole::putI32(dir.data, count);
-  if (static_cast<int64_t>(count) * DICINFO_SIZE <= dir.length - BD_DIRECTORY_COUNT_SIZE)
-    return (!ordered || durable(file)) &&
-           writeAt(file, static_cast<int64_t>(dir.offset) + BD_BLOCK_HEADER_SIZE, dir.data, dir.length);
+  if (static_cast<int64_t>(count) * DICINFO_SIZE <= dir.length - BD_DIRECTORY_COUNT_SIZE) {
+    // The entry goes into the room after the others, and the count takes
+    // it in only once the entry (and the item's block) are on the disk: a
+    // cut never counts an entry that is not there.
+    const unsigned char* added = dir.data + BD_DIRECTORY_COUNT_SIZE + dir.count * DICINFO_SIZE;
+    return writeAt(file, dir.entryAt(dir.count), added, DICINFO_SIZE) && (!ordered || durable(file)) &&
+           writeAt(file, static_cast<int64_t>(dir.offset) + BD_BLOCK_HEADER_SIZE, dir.data, BD_DIRECTORY_COUNT_SIZE);
+  }
   int32_t moved = BdNewData(file, BD_KIND_NAMED, dir.data, dir.length + BD_DIRECTORY_STEP);
   return moved && switchDirectory(file, dir.offset, moved, ordered);
 }
 
 // Writes the directory copy's entries from index on, moved up one place
-// over the removed one, then its count. They go front to back a page of
-// the file at a time, each page on the disk before the next, and the count
-// last: wherever the writing stops, every other entry lies within the
-// count, in its old place or its new one (then once more in the other).
+// over the removed one, then its count, then clears the place the last
+// entry left. The entries go front to back a page of the file at a time,
+// each page on the disk before the next, and the count after them:
+// wherever the writing stops, every other entry lies within the count, in
+// its old place or its new one (then once more in the other), and nothing
+// else does.
 bool closeUp(HFILE file, const Directory& dir, int index) {
   // The disk writes a page whole or not at all.
   constexpr int64_t kDiskPage = 4096;
+  int last = dir.count - 1;
   const unsigned char* bytes = dir.data + BD_DIRECTORY_COUNT_SIZE + index * DICINFO_SIZE;
-  for (int64_t from = dir.entryAt(index), end = dir.entryAt(dir.count); from < end;) {
+  for (int64_t from = dir.entryAt(index), end = dir.entryAt(last); from < end;) {
     int64_t upTo = std::min(end, (from / kDiskPage + 1) * kDiskPage);
     int n = static_cast<int>(upTo - from);
     if (!writeAt(file, from, bytes, n) || !durable(file)) return false;
     from = upTo;
     bytes += n;
   }
-  // A directory of the old form keeps no count.
-  return dir.front || writeAt(file, static_cast<int64_t>(dir.offset) + BD_BLOCK_HEADER_SIZE, dir.data,
-                              BD_DIRECTORY_COUNT_SIZE);
+  // A directory of the old form keeps no count: its last entry stays twice.
+  if (dir.front) return true;
+  static const unsigned char kCleared[DICINFO_SIZE] = {};
+  return writeAt(file, static_cast<int64_t>(dir.offset) + BD_BLOCK_HEADER_SIZE, dir.data, BD_DIRECTORY_COUNT_SIZE) &&
+         durable(file) && writeAt(file, dir.entryAt(last), kCleared, DICINFO_SIZE);
 }
 
 int32_t addItem(HFILE file, const char* name, uint16_t kind, const void* data, int32_t length, bool ordered) {

@@ -16,6 +16,7 @@
 
 #include "platform/files/write_faults.h"
 #include "storage/block_store.h"
+#include "storage/dic_info.h"
 #include "storage/dictionary_kinds.h"
 #include "storage/parent_list.h"
 #include "disk_point_files.h"
@@ -41,6 +42,7 @@ struct Change {
 const Change kChanges[] = {
     {"replace", 5, "P2", 6000},
     {"replace the first of many", 100, "P0", 30},
+    {"add with room", 5, "P5", 30},
     {"add the 101st", 100, "P100", 30},
     {"add the first", 0, "P0", 30},
     // The entries after it move up, over a page boundary of the file.
@@ -105,6 +107,10 @@ class DictionaryCut : public TempFolder, public testing::WithParamInterface<Chan
       EXPECT_EQ(str(text), newText) << where;
       changed = true;
     }
+    // Nothing counted in the directory but the items.
+    cDicInfo all;
+    for (int i = 0; i < all.getList(t(), DIC_ANY_KIND); ++i)
+      EXPECT_NE(all.item(i)->name[0], 0) << where << " entry " << i;
     return changed;
   }
   // The dictionary takes further changes and keeps every item through them
