@@ -367,7 +367,6 @@ int BdnRemoveData(HFILE file, const char* name, uint16_t kind) {
   bdDirectoryEntry(dir.data, index, entry);
   unsigned char* at = dir.data + BD_DIRECTORY_COUNT_SIZE + index * DICINFO_SIZE;
   std::memmove(at, at + DICINFO_SIZE, static_cast<size_t>(dir.count - index - 1) * DICINFO_SIZE);
-  std::memset(dir.data + BD_DIRECTORY_COUNT_SIZE + (dir.count - 1) * DICINFO_SIZE, 0, DICINFO_SIZE);
   qole::putI32(dir.data, dir.count - 1);
   if (dir.count > 1) {
     if (!closeUp(file, dir, index)) return -1;
