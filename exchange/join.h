@@ -67,7 +67,7 @@ class cJoin : public cBase {
   // The pair file created (first pairing) or emptied; null with the message.
   HFILE openPairFile();
   int build();
-  int fillResult(const char* path, cFileName& store);
+  int fillResult(const char* path);
 
   cString resultPath;
   cTable* tableA;

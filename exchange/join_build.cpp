@@ -12,12 +12,15 @@
 #include "core/value_type.h"
 #include "exchange/join.h"
 #include "exchange/user_cancel.h"
+#include "platform/system/last_error.h"
 #include "services/progress.h"
 #include "storage/field.h"
+#include "storage/copy_records.h"
 #include "storage/positioned_io.h"
 #include "storage/table.h"
 #include "storage/table_helpers.h"
 #include "storage/table_name.h"
+#include "storage/table_swap.h"
 
 namespace {
 
@@ -88,37 +91,61 @@ class cPairSource {
   int32_t last = 0;
 };
 
-bool blobStoreExists(const cTable* table) { return qoio::fileExistsQuiet(table->blobFileName()); }
+// The offsets of the result's blob fields that come from one side: A's
+// fields lie before B's first one.
+std::vector<int> sideBlobOffsets(const cTable& result, int fieldsA, bool sideA) {
+  int split = fieldsA < result.fldCount() ? result.getFld(fieldsA)->offset : result.recSize();
+  std::vector<int> offsets;
+  for (int at : blobFieldOffsets(result))
+    if ((at < split) == sideA) offsets.push_back(at);
+  return offsets;
+}
+
+// Copies the values of the gathered records into the result's store, then
+// writes the records.
+int writeGathered(cTable& result, char* records, long at, long count, cBlobCarrier& a, cBlobCarrier& b) {
+  int size = result.recSize();
+  return a.carry(records, count, size) && b.carry(records, count, size) && result.recWriteP(records, at, count);
+}
 
 }  // namespace
 
+// The result is made under a free name beside the result path and takes
+// its place only once complete: a crash while it is built leaves no
+// result, never one whose records name the wrong text and picture values.
 int cJoin::build() {
   cFldList list;
   addFields(list, tableA, "");
   addFields(list, tableB, "_");
   int bad = -1;
-  if (!cTableName(resultPath).createTableEx(list, CREATE_NO_INDEX | CREATE_NO_FLD_TEXT, 0, nullptr, &bad)) return 0;
-  cFileName store;
-  if (fillResult(resultPath, store)) return 1;
-  // Only what the build made is taken away: the table file it created
-  // and the store the blob copy may have begun.
-  qoErrorStop();
-  _DeleteFile(resultPath);
-  if (!store.isBlank()) _DeleteFile(store);
-  qoErrorStart();
+  // A taken result path is left alone, as a table is never created over
+  // an existing file.
+  if (qoio::fileExistsQuiet(resultPath)) {
+    SetLastError(ERROR_FILE_EXISTS);
+    qoErrorSetSystem(kMsgCannotCreateFile);
+    qoErrorSetFile(resultPath);
+    return 0;
+  }
+  cString made = tableMadeName(resultPath);
+  if (!cTableName(made).createTableEx(list, CREATE_NO_INDEX | CREATE_NO_FLD_TEXT, 0, nullptr, &bad)) return 0;
+  if (fillResult(made) && tableSwapIn(resultPath, made)) return 1;
+  deleteMadeTable(made);
   return 0;
 }
 
-int cJoin::fillResult(const char* path, cFileName& store) {
+int cJoin::fillResult(const char* path) {
   cTable result;
   if (!result.open(path, 0x00FF)) return 0;
-  store = result.blobFileName();
   cHeldFile pairFile(qoOpenFileNoShare(pairFileName));
   if (!pairFile.get()) return 0;
   int fieldsA = tableA->fldCount();
   std::vector<Copy> copiesA = copiesOf(tableA, result, 0);
   std::vector<Copy> copiesB = copiesOf(tableB, result, fieldsA);
   cPairSource a(tableA), b(tableB);
+  // The text and picture values go into the result's store as the records
+  // are gathered, so each record is written once, its offsets final.
+  cBlobCarrier blobsA(tableA->path(), path, sideBlobOffsets(result, fieldsA, true));
+  cBlobCarrier blobsB(tableB->path(), path, sideBlobOffsets(result, fieldsA, false));
   int size = result.recSize();
   std::vector<char> block(static_cast<size_t>(kRecordsPerWrite) * size);
   std::vector<unsigned char> pairBytes;
@@ -145,20 +172,16 @@ int cJoin::fillResult(const char* path, cFileName& store) {
     for (const Copy& c : copiesA) std::memcpy(record + c.to, a.bytes() + c.from, static_cast<size_t>(c.size));
     for (const Copy& c : copiesB) std::memcpy(record + c.to, b.bytes() + c.from, static_cast<size_t>(c.size));
     if (++gathered == kRecordsPerWrite) {
-      ok = result.recWriteP(block.data(), written, gathered);
+      ok = writeGathered(result, block.data(), written, gathered, blobsA, blobsB);
       written += gathered;
       gathered = 0;
     }
     paintProgress(progress, total, k);
     if (ok && cancel.asked()) ok = 0;
   }
-  if (ok && gathered > 0) ok = result.recWriteP(block.data(), written, gathered);
+  if (ok && gathered > 0) ok = writeGathered(result, block.data(), written, gathered, blobsA, blobsB);
   written += gathered;
   if (ok) ok = result.setFileEntries(written);
-  if (ok && tableA->fldBlobCount() > 0 && blobStoreExists(tableA))
-    ok = result.blobCopyFromFile(tableA->path(), 0, 0, fieldsA - 1);
-  if (ok && tableB->fldBlobCount() > 0 && blobStoreExists(tableB))
-    ok = result.blobCopyFromFile(tableB->path(), 0, fieldsA, fieldsA + tableB->fldCount() - 1);
   if (ok) pairs = static_cast<int>(written);
   termProgress(progress);
   return ok;

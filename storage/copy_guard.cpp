@@ -1,42 +1,33 @@
 #include "storage/copy_guard.h"
 
 #include "core/error_state.h"
-#include "core/file_name.h"
 #include "core/files.h"
 #include "core/messages.h"
 #include "storage/index_table_file.h"
 #include "storage/positioned_io.h"
 #include "storage/table.h"
-
-namespace {
-
-cFileName storeOf(const cTable* table) {
-  cFileName name(table->path());
-  name.changeExtension("ED");
-  return name;
-}
-
-}  // namespace
+#include "storage/table_swap.h"
 
 cAppendGuard::~cAppendGuard() {
   if (!done) rollBack();
 }
 
 int cAppendGuard::emptyFirst() {
-  tableCopy = std::make_unique<cBackupCopy>();
-  if (!tableCopy->take(table->fileHandle(), table->dir(), kMsgTaskCopyRecordsInto)) return 0;
-  cFileName blobs = storeOf(table);
-  hadStore = qoio::fileExistsQuiet(blobs);
-  if (hadStore) {
-    storeCopy = std::make_unique<cBackupCopy>();
-    HFILE source = qoOpenFileRead(blobs);
-    bool ok = source && storeCopy->take(source, table->dir(), kMsgTaskCopyRecordsInto);
-    if (source) qoCloseFile(source);
-    if (!ok) return 0;
+  restorePoint = std::make_unique<cTableRestorePoint>(table);
+  if (!restorePoint->take(kMsgTaskCopyRecordsInto)) {
+    restorePoint.reset();
+    return 0;
   }
-  if (!table->empty()) return 0;
-  emptied = true;
-  return 1;
+  long before = table->entries();
+  if (table->empty()) {
+    emptied = true;
+    return 1;
+  }
+  // Refused before it changed anything (another user, a selection, no
+  // right): nothing to put back. Failed part way: the point puts it back.
+  emptied = table->rereadEntries() != before;
+  if (!emptied) restorePoint->drop();
+  return 0;
 }
 
 void cAppendGuard::begin() {
@@ -51,6 +42,7 @@ int cAppendGuard::commit() {
     return 0;
   }
   batch.reset();
+  if (restorePoint) restorePoint->drop();
   done = true;
   return 1;
 }
@@ -65,14 +57,7 @@ void cAppendGuard::rollBack() {
   if (length >= 0 && qoGetFileLength(table->fileHandle()) > length) qoSetFileLength(table->fileHandle(), length);
   if (store) store->restore();
   const int every = FI_REBUILD_PRIMARY | FI_REBUILD_LINKS | FI_REBUILD_FIELDS;
-  if (emptied && table->_ReplaceFile(tableCopy->name(), every)) {
-    tableCopy->placedByCaller();
-    cFileName blobs = storeOf(table);
-    if (storeCopy) {
-      storeCopy->putInPlaceOf(blobs);
-    } else if (qoio::fileExistsQuiet(blobs)) {
-      qoDeleteFile(blobs);
-    }
+  if (emptied && restorePoint->putBack()) {
     table->rereadEntries();
     table->siDestroy();
     fiRebuildKinds(table, every);

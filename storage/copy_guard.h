@@ -1,17 +1,17 @@
 // Appending many records into an existing table as one whole: either
 // every step goes in, or the table is left as it was. The appends run in
 // one table batch; the blob store and the file's length are remembered
-// before the first, and a target emptied first keeps copies of its table
-// file and blob store until the end, to put back when the appends do not
-// complete.
+// before the first, and a target emptied first keeps a restore point until
+// the end, put back when the appends do not complete, and at the next open
+// when a crash cut them.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 
-#include "storage/backup_copy.h"
 #include "storage/copy_records.h"
 #include "storage/table_batch.h"
+#include "storage/table_swap.h"
 
 class cTable;
 
@@ -23,8 +23,8 @@ class cAppendGuard {
   cAppendGuard(const cAppendGuard&) = delete;
   cAppendGuard& operator=(const cAppendGuard&) = delete;
 
-  // Empties the table (cTable::empty), having copied its table file and
-  // blob store aside first. 1, or 0 with the message (nothing changed).
+  // Empties the table (cTable::empty), having taken its restore point
+  // first. 1, or 0 with the message (roll back to put it back).
   int emptyFirst();
   // Opens the batch the appends join; call once, before the first append.
   void begin();
@@ -38,8 +38,7 @@ class cAppendGuard {
   std::unique_ptr<cTableBatch> batch;
   std::unique_ptr<cBlobStoreMark> store;
   int64_t length = -1;
-  std::unique_ptr<cBackupCopy> tableCopy, storeCopy;
-  bool hadStore = false;
+  std::unique_ptr<cTableRestorePoint> restorePoint;
   bool emptied = false;
   bool done = false;
 };

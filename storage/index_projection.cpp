@@ -286,7 +286,7 @@ bool cIndexProjection::mergeRuns(long count, long runRecords) {
   if (merged && !qoCloseFile(merged)) ok = false;
   delete projection;
   projection = nullptr;
-  ok = ok && qoio::replaceFile(fileName, mergedName);
+  ok = ok && qoio::replaceWorkFile(fileName, mergedName);
   if (!ok) {
     qoErrorStop();
     _DeleteFile(mergedName);

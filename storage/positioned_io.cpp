@@ -1,11 +1,15 @@
 #include "storage/positioned_io.h"
 
+#include <string>
+
 #include "core/app_identity.h"
 #include "core/error_state.h"
 #include "core/file_name.h"
 #include "core/files.h"
 #include "core/messages.h"
 #include "platform/files/file_api.h"
+#include "platform/files/folder_sync.h"
+#include "platform/files/host_path.h"
 #include "platform/system/last_error.h"
 
 namespace qoio {
@@ -61,16 +65,44 @@ bool fileExistsQuiet(const char* name) {
   return exists;
 }
 
-bool replaceFile(const char* target, const char* source) {
+namespace {
+
+bool renameOver(const char* target, const char* source, bool durable) {
   cString from, to;
-  bool named = qoResolveAlias(source, from) && qoResolveAlias(target, to);
+  std::string hostTo;
+  bool named = qoResolveAlias(source, from) && qoResolveAlias(target, to) && qoplat::hostPathOf(to, hostTo);
   // One rename puts the new file in place: at no moment is the name
   // missing or the old and new contents mixed.
-  if (named && MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING)) return true;
+  if (named && MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING)) {
+    // The new file holds the name from here on, whatever the flush of the
+    // folder gives: its failure is shown, and the caller goes on with the
+    // new file, as it must.
+    if (durable && !qoplat::syncFolderOf(hostTo)) {
+      qoErrorSetSystem(kMsgCannotWriteFile);
+      qoErrorSetFile(target);
+      qoErrorShow(QueryAppTopWindow());
+    }
+    return true;
+  }
   cString text(kMsgCannotRenameFile);
   text << "\n" << source << "\n--> " << target;
   qoErrorSetSystem(text);
   return false;
 }
+
+}  // namespace
+
+bool replaceFile(const char* target, const char* source) { return renameOver(target, source, true); }
+
+bool syncFolderOf(const char* name) {
+  cString resolved;
+  std::string host;
+  if (qoResolveAlias(name, resolved) && qoplat::hostPathOf(resolved, host) && qoplat::syncFolderOf(host)) return true;
+  qoErrorSetSystem(kMsgCannotWriteFile);
+  qoErrorSetFile(name);
+  return false;
+}
+
+bool replaceWorkFile(const char* target, const char* source) { return renameOver(target, source, false); }
 
 }  // namespace qoio

@@ -18,7 +18,15 @@ bool flushFile(HFILE file);
 // Whether the file exists, without leaving a message.
 bool fileExistsQuiet(const char* name);
 // Puts the file `source` in the place of `target` in one step, replacing
-// it even while it is held open (holders keep the old contents).
+// it even while it is held open (holders keep the old contents). The
+// folder is flushed after the rename, so that a power cut after the return
+// does not bring the old file back (the caller flushed `source` first).
 bool replaceFile(const char* target, const char* source);
+// The same for a working file that nothing keeps after the process ends:
+// no flush of the folder.
+bool replaceWorkFile(const char* target, const char* source);
+// Flushes the names of the folder that holds the file (renames, new and
+// deleted files) to the disk; false with the message.
+bool syncFolderOf(const char* name);
 
 }  // namespace qoio

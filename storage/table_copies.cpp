@@ -22,9 +22,11 @@
 #include "storage/record.h"
 #include "storage/record_field_flags.h"
 #include "storage/table.h"
+#include "storage/table_documents.h"
 #include "storage/table_format.h"
 #include "storage/table_helpers.h"
 #include "storage/table_name.h"
+#include "storage/table_swap.h"
 
 namespace {
 
@@ -74,16 +76,6 @@ int appendSteps(cTable& source, cTable& target, cCopyToFile& r, const cFieldMap&
   }
   return nothingCopied(r);
 }
-
-// A free name for a new table in the folder of the target.
-cString newTableNameBeside(const char* target) {
-  char folder[QO_MAX_PATH] = {};
-  qoSplitPath(folder, target, QO_PATH_DRIVE_FOLDER);
-  char name[QO_MAX_PATH] = {};
-  _GetTempFileName(name, folder, "YB");
-  return cString(name);
-}
-
 
 bool writeDeletedCount(cTable& table, long deleted) {
   unsigned char word[4];
@@ -144,13 +136,16 @@ int copyWhole(cTable& source, const char* path, cCopyToFile& r) {
 }
 
 // Makes the target anew: the new table is written under a free name beside
-// it and takes the target's name (the old target deleted with its
-// companions) only once complete.
+// it and takes the target's place (the old target's companions deleted or
+// replaced by the new one's) only once complete, so that a crash leaves
+// the old target or the new one whole.
 int copyIntoNewTable(cTable& source, cCopyToFile& r) {
   cString target;
   if (!qoResolveAlias(r.target, target)) return 0;
   if (sameTableFile(source.path(), target)) return qoErrorSetMsg(kMsgCannotEmptyOwnTable);
-  cString made = newTableNameBeside(target);
+  if (!tableMayBeDeleted(target)) return 0;
+  bool replaces = qoio::fileExistsQuiet(target);
+  cString made = tableMadeName(target);
   int ok;
   if (r.fields && r.fieldCount > 0) {
     cArrayInt chosen;
@@ -172,9 +167,10 @@ int copyIntoNewTable(cTable& source, cCopyToFile& r) {
   } else {
     ok = copyWhole(source, made, r);
   }
-  if (ok) ok = cTableName(target).kill();
-  if (ok) ok = cTableName(made).rename(target);
+  if (ok) ok = tableSwapIn(target, made);
   if (!ok) deleteMadeTable(made);
+  // The forms and reports of the table that was deleted go with it.
+  if (ok && replaces) tableDocumentsKill(target);
   return ok;
 }
 

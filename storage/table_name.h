@@ -63,3 +63,9 @@ class cTableName : public cFileName {
   int kill() const;
   int rename(const char* newPath) const;
 };
+
+// What deleting the table at path asks first: a table of the running
+// project or of none, without parent links or child tables, none of its
+// files held by someone else. 1, also when there is no table at path, or 0
+// with the message.
+int tableMayBeDeleted(const char* path);

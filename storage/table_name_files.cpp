@@ -123,8 +123,7 @@ bool tableFree(const char* path) {
 
 }  // namespace
 
-int cTableName::kill() const {
-  const char* path = *this;
+int tableMayBeDeleted(const char* path) {
   if (!qoio::fileExistsQuiet(path)) return 1;
   unsigned char header[TABLE_HEADER_SIZE];
   HFILE file = openHeader(path, false, header);
@@ -138,7 +137,7 @@ int cTableName::kill() const {
     qoErrorSetFile(path);
     return 0;
   }
-  int fields = fldCount();
+  int fields = cTableName(path).fldCount();
   if (fields < 0) return 0;
   // Nothing is deleted while any companion is held by someone else.
   int companions = tableCompanionCount(fields);
@@ -149,6 +148,16 @@ int cTableName::kill() const {
       return 0;
     }
   }
+  return 1;
+}
+
+int cTableName::kill() const {
+  const char* path = *this;
+  if (!qoio::fileExistsQuiet(path)) return 1;
+  if (!tableMayBeDeleted(path)) return 0;
+  int fields = fldCount();
+  if (fields < 0) return 0;
+  int companions = tableCompanionCount(fields);
   fiKeptCloseTable(path);
   // Every file is moved aside first and the table file last; only when all
   // of them moved are they deleted, so a failure on the way puts the table

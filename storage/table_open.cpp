@@ -23,6 +23,7 @@
 #include "storage/table_lock.h"
 #include "storage/side_file_upgrade.h"
 #include "storage/table_name.h"
+#include "storage/table_swap.h"
 #include "storage/relations.h"
 #include "storage/server_tables.h"
 #include "storage/table_users.h"
@@ -62,6 +63,10 @@ int cTable::open(const char* path) {
 
 int cTable::open(const char* path, uint16_t mode) {
   close();
+  // A replacement of this table that a crash cut short is finished first:
+  // the table is then the new one whole, never the old one with some of
+  // the new one's files.
+  if (path) tableSwapFinishCut(path);
   if (!path) qoErrorSetMsg(kMsgFileNotFound);
   if (!path || !qoIsFile(path)) {
     qoErrorSetFile(path);

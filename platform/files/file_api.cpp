@@ -435,6 +435,19 @@ BOOL MoveFileExA(LPCSTR from, LPCSTR to, DWORD flags) {
   return TRUE;
 }
 
+BOOL CreateHardLinkA(LPCSTR newName, LPCSTR existing, void*) {
+  if (!qoplat::nameChangeMayProceed()) return FALSE;
+  std::string source;
+  std::string target;
+  if (!qoplat::hostPathOf(existing, source) || !qoplat::hostPathOf(newName, target)) return FALSE;
+  if (link(source.c_str(), target.c_str()) == 0) return TRUE;
+  if (errno == EEXIST) {
+    SetLastError(ERROR_ALREADY_EXISTS);
+    return FALSE;
+  }
+  return failFromErrno();
+}
+
 BOOL CreateDirectoryA(LPCSTR name, void*) {
   std::string path;
   if (!qoplat::hostPathOf(name, path)) return FALSE;

@@ -125,6 +125,9 @@ BOOL MoveFileA(LPCSTR from, LPCSTR to);
 // MoveFileA.
 #define MOVEFILE_REPLACE_EXISTING 0x00000001u
 BOOL MoveFileExA(LPCSTR from, LPCSTR to, DWORD flags);
+// Gives the existing file a second name in the same file system; never
+// replaces an existing file (ERROR_ALREADY_EXISTS).
+BOOL CreateHardLinkA(LPCSTR newName, LPCSTR existing, void* security);
 
 BOOL CreateDirectoryA(LPCSTR name, void* security);
 BOOL RemoveDirectoryA(LPCSTR name);

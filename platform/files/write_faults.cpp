@@ -37,7 +37,7 @@ struct cOnceFault {
   }
 };
 
-cOnceFault nameFault, flushFault;
+cOnceFault nameFault, nameKill, flushFault;
 
 std::atomic<DiskPointObserver> diskObserver{nullptr};
 std::atomic<WriteObserver> writeObserver{nullptr};
@@ -69,7 +69,10 @@ void armNameChangeFault(int nth) { nameFault.arm(nth); }
 
 int nameChangesSinceArmed() { return nameFault.counted; }
 
+void armNameChangeKill(int nth) { nameKill.arm(nth); }
+
 bool nameChangeMayProceed() {
+  if (!nameKill.mayProceed()) raise(SIGKILL);
   if (nameFault.mayProceed()) return true;
   SetLastError(ERROR_ACCESS_DENIED);
   return false;

@@ -43,6 +43,11 @@ void armNameChangeFault(int nth);
 int nameChangesSinceArmed();
 // Called by the file layer before every delete and rename.
 bool nameChangeMayProceed();
+// The nth change of names from now (n >= 1; creating a second name for a
+// file counts) ends the process at once (SIGKILL) before it is made, so
+// that a test can look at what a crash between two renames leaves; n = 0
+// disarms it. Counted apart from armNameChangeFault.
+void armNameChangeKill(int nth);
 
 // The same for flushes of a file's buffers (FlushFileBuffers): the nth
 // flush from now (n >= 1) fails once as on a full disk, as a file system
@@ -61,8 +66,10 @@ bool flushMayProceed();
 // on the disk for good: so are the bytes of every file written out before
 // it), WrittenOut after the file's bytes in [offset, offset + length)
 // reached the disk without a flush (durable at the next flush of any
-// file). A length of 0 reaches to the file's end.
-enum class DiskPoint { Flushed, WrittenOut };
+// file), FolderSynced after the names of a folder were flushed (the
+// descriptor is the folder's; offset and length 0). A length of 0 reaches
+// to the file's end.
+enum class DiskPoint { Flushed, WrittenOut, FolderSynced };
 using DiskPointObserver = void (*)(int fd, DiskPoint point, int64_t offset, int64_t length);
 // Calls observer at every such point of the process; null stops it.
 void observeDiskPoints(DiskPointObserver observer);

@@ -1,12 +1,14 @@
 // The result table of a join: its fields and records, the blobs of both
 // sides, a name clash, and a build that fails halfway (a cancel, a full
 // disk at any write) leaving no result and the sources as they were.
+#include <algorithm>
 #include <filesystem>
 
 #include "core/error_state.h"
 #include "join_tables.h"
 #include "platform/files/write_faults.h"
 #include "platform/testkit/message_boxes.h"
+#include "tests/storage/kill_points.h"
 #include "services/app_info.h"
 #include "services/progress.h"
 
@@ -144,13 +146,76 @@ TEST_F(JoinResult, AResultPathThatIsTakenIsLeftAlone) {
   EXPECT_EQ(bytes("R.TMP"), (std::vector<unsigned char>{'k', 'e', 'e', 'p'}));
 }
 
+// Kills at every write, then at every change of names, of a build: the
+// result is missing or whole, its records naming their own texts and
+// pictures (the open finishes a result that had taken its pending name).
+TEST_F(JoinResult, ABuildKilledAnywhereLeavesNoResultOrAWholeOne) {
+  std::vector<std::string> start = files();
+  auto restore = [&] {
+    for (const std::string& name : files())
+      if (std::find(start.begin(), start.end(), name) == start.end()) std::filesystem::remove(path(name));
+  };
+  auto check = [&](const std::string& where) {
+    SCOPED_TRACE(where);
+    cTable r;
+    int opened = r.open(result.c_str());
+    r.close();
+    qoErrorClear();
+    if (!opened) {
+      EXPECT_FALSE(std::filesystem::exists(result));
+      return;
+    }
+    EXPECT_EQ(records(), allPairs());
+  };
+  // The pairing's own writes and renames are passed over: the kills fall
+  // in the build.
+  int pairingWrites = 0, pairingNameChanges = 0;
+  {
+    cJoin join(result.c_str(), a, fields({0}), 1, b, fields({0}), 0, 3);
+    qoplat::armWriteFault(1 << 30, qoplat::WriteFault::DiskFull);
+    qoplat::armNameChangeFault(1 << 30);
+    ASSERT_EQ(join.match(), 1) << message();
+    pairingWrites = qoplat::writesSinceArmed();
+    pairingNameChanges = qoplat::nameChangesSinceArmed();
+    qoplat::armWriteFault(0, qoplat::WriteFault::DiskFull);
+    qoplat::armNameChangeFault(0);
+  }
+  struct Sweep {
+    const char* what;
+    void (*arm)(int);
+    int passedOver;
+  };
+  for (Sweep sweep : {Sweep{"write", storage_test::armKillAt, pairingWrites},
+                      Sweep{"name change", qoplat::armNameChangeKill, pairingNameChanges}}) {
+    int points = storage_test::sweepKillPoints(
+        restore, [&](int n) {
+          cJoin join(result.c_str(), a, fields({0}), 1, b, fields({0}), 0, 3);
+          sweep.arm(sweep.passedOver + n);
+          return join.run() == 1;
+        },
+        [&](int n) { check(std::string(sweep.what) + " " + std::to_string(n)); }, 300);
+    EXPECT_GT(points, 3) << sweep.what;
+  }
+}
+
 int pumpCalls = 0;
 std::string cancelOnceThere;
 
-// The user clicks the progress bar: at once, or once the result exists.
+// Whether the file is there; for a folder, whether a table is being made
+// in it (under a free name, "T" and a number).
+bool made(const std::string& name) {
+  if (!std::filesystem::is_directory(name)) return std::filesystem::exists(name);
+  for (const auto& entry : std::filesystem::directory_iterator(name)) {
+    std::string file = entry.path().filename().string();
+    if (file[0] == 'T' && file.size() > 3 && file.substr(file.size() - 3) == ".YB") return true;
+  }
+  return false;
+}
+
+// The user clicks the progress bar: at once, or once the file is there.
 int cancellingPump() {
   ++pumpCalls;
-  if (cancelOnceThere.empty() || std::filesystem::exists(cancelOnceThere)) progressAskCancel();
+  if (cancelOnceThere.empty() || made(cancelOnceThere)) progressAskCancel();
   return 1;
 }
 
@@ -186,12 +251,13 @@ TEST_F(JoinCancel, ACancelDuringThePairingKeepsThePairsWrittenBeforeIt) {
 }
 
 TEST_F(JoinCancel, ACancelDuringTheBuildLeavesNoResultAndDropsTheLevels) {
-  cancelOnceThere = result;
+  cancelOnceThere = std::filesystem::path(result).parent_path().string();
   cJoin join(result.c_str(), a, fields({0}), 0, big, fields({0}), 0, 0);
   EXPECT_EQ(join.run(), 0);
   EXPECT_EQ(head(), "실행이 취소되었습니다 !!");
   EXPECT_FALSE(std::filesystem::exists(result));
   EXPECT_FALSE(std::filesystem::exists(path("R.ED")));
+  EXPECT_FALSE(made(cancelOnceThere));
   EXPECT_EQ(a->selected(), 0);
   EXPECT_EQ(big->selected(), 0);
   EXPECT_EQ(order(a), (std::vector<long>{0, 1, 2}));

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +22,7 @@
 #include "core/value_arrays.h"
 #include "disk_images.h"
 #include "keyed_table_fixture.h"
+#include "kill_points.h"
 #include "platform/files/write_faults.h"
 #include "services/app_info.h"
 #include "services/progress.h"
@@ -455,6 +457,63 @@ TEST_F(Copies, ACancelledCreatingCopyLeavesNoTarget) {
   EXPECT_EQ(copy(COPY_CREATE, "u.yb"), 0);
   EXPECT_EQ(head(), "실행이 취소되었습니다 !!");
   EXPECT_TRUE(otherFiles({"t.ED", "t.yb"}).empty());
+}
+
+// Kills at every change of names of a copy that makes the target anew
+// and of one that empties it first, and at every write of the latter
+// (the former writes only the table it makes, beside the target): the
+// next open finds the old target with its own store and index file, or
+// the new record with its own text, never a mix and never no table.
+TEST_F(Copies, ACopyReplacingTheTargetKilledAnywhereLeavesTheOldOrTheNewWhole) {
+  makeSource({{1, "a", "memo a"}});
+  makeLikeSource("u.yb");
+  writeRows("u.yb", {{9, "old", "old memo"}});
+  // An index file the old target has and the new one has not.
+  writeBytes("u.F0", {'o', 'l', 'd'});
+  const std::vector<std::string> kept = {"t.ED", "t.yb", "u.ED", "u.F0", "u.yb"};
+  std::map<std::string, std::vector<unsigned char>> start;
+  for (const std::string& name : kept) start[name] = bytes(name);
+  auto restore = [&] {
+    for (const std::string& name : otherFiles(kept)) std::filesystem::remove(path(name));
+    for (const auto& [name, content] : start) writeBytes(name, content);
+  };
+  auto expectOldOrNew = [&](const std::string& where) {
+    SCOPED_TRACE(where);
+    cTable u;
+    ASSERT_EQ(u.open(path("u.yb").c_str()), 1) << message();
+    u.close();
+    Stored s = read("u.yb");
+    ASSERT_EQ(s.count, 1);
+    std::string memo = std::to_string(intAt(s.records[0].data(), 5)) + " " +
+                       memoOf("u.yb", intAt(s.records[0].data(), 17));
+    bool old = memo == "9 old memo";
+    EXPECT_EQ(memo, old ? "9 old memo" : "1 memo a");
+    EXPECT_EQ(exists("u.F0"), old);
+    EXPECT_EQ(old ? bytes("u.F0") : start["u.F0"], start["u.F0"]);
+  };
+  struct Sweep {
+    int32_t mode;
+    const char* what;
+    void (*arm)(int);
+  };
+  for (Sweep sweep : {Sweep{COPY_CREATE, "name change", qoplat::armNameChangeKill},
+                      Sweep{COPY_EMPTY_APPEND, "name change", qoplat::armNameChangeKill},
+                      Sweep{COPY_EMPTY_APPEND, "write", armKillAt}}) {
+    std::string what = "mode " + std::to_string(sweep.mode) + " " + sweep.what;
+    int points = sweepKillPoints(
+        restore,
+        [&](int n) {
+          sweep.arm(n);
+          return copy(sweep.mode, "u.yb") == 1;
+        },
+        [&](int n) { expectOldOrNew(what + " " + std::to_string(n)); }, 300);
+    EXPECT_GT(points, 3) << what;
+    // Run through, the copy leaves the new record and no other file.
+    restore();
+    ASSERT_EQ(copy(sweep.mode, "u.yb"), 1) << message();
+    expectOldOrNew(what + " returned");
+    EXPECT_TRUE(otherFiles({"t.ED", "t.yb", "u.ED", "u.yb"}).empty()) << what;
+  }
 }
 
 class Projections : public Copies {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "disk_point_files.h"
 #include "keyed_table_fixture.h"
 #include "platform/files/write_faults.h"
 #include "services/progress.h"
@@ -54,6 +55,43 @@ TEST_F(TablePack, PackingKeepsTheLiveRecordsInTheirOrderAndCutsTheFile) {
   std::vector<char> r(static_cast<size_t>(recordSize));
   ASSERT_EQ(table.recRead(r.data(), 2), 1);
   EXPECT_EQ(intAt(r.data(), 5), 40);
+}
+
+// What the disk is told when, during a pack: the table file's length as
+// the folder's names are flushed.
+struct FolderFlush {
+  std::string folder;
+  uintmax_t tableLength;
+};
+std::vector<FolderFlush>& folderFlushes() {
+  static std::vector<FolderFlush> seen;
+  return seen;
+}
+std::string& watchedTable() {
+  static std::string name;
+  return name;
+}
+void noteFolderFlush(int fd, qoplat::DiskPoint point, int64_t, int64_t) {
+  if (point != qoplat::DiskPoint::FolderSynced) return;
+  std::error_code error;
+  folderFlushes().push_back({fileNameOf(fd), std::filesystem::file_size(watchedTable(), error)});
+}
+
+// A power cut right after the pack returned must not bring the unpacked
+// table back: the folder is flushed once the packed file holds the name.
+TEST_F(TablePack, TheFolderIsFlushedAfterThePackedFileTookTheName) {
+  makePlain(5, {1, 3});
+  watchedTable() = tablePath();
+  folderFlushes().clear();
+  qoplat::observeDiskPoints(&noteFolderFlush);
+  int packed = table.pack();
+  qoplat::observeDiskPoints(nullptr);
+  ASSERT_EQ(packed, 1) << message();
+  uintmax_t packedLength = static_cast<uintmax_t>(dataStart + 3 * recordSize);
+  std::string folder = std::filesystem::path(tablePath()).parent_path().filename().string();
+  bool flushedAfter = false;
+  for (const FolderFlush& f : folderFlushes()) flushedAfter = flushedAfter || (f.folder == folder && f.tableLength == packedLength);
+  EXPECT_TRUE(flushedAfter);
 }
 
 TEST_F(TablePack, NothingDeletedWritesNothing) {
