@@ -337,6 +337,31 @@ TEST_F(Files, AReplacingMovePutsTheNewFileInPlaceWhileTheOldIsHeld) {
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
 }
 
+TEST_F(Files, ASecondNameSharesTheBytesAndNeverReplaces) {
+  std::string second = dir / "second.yb";
+  ASSERT_TRUE(CreateHardLinkA(second.c_str(), file().c_str(), nullptr));
+  EXPECT_TRUE(DeleteFileA(file().c_str()));
+  EXPECT_EQ(dir.read("second.yb"), "0123456789");
+  dir.write("taken.yb", "taken");
+  EXPECT_FALSE(CreateHardLinkA((dir / "TAKEN.YB").c_str(), second.c_str(), nullptr));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+  EXPECT_EQ(dir.read("taken.yb"), "taken");
+}
+
+// A kill armed at the nth change of names ends the process before it: the
+// renames before it stand, the one it met and those after it do not.
+TEST_F(Files, AnArmedKillAtANameChangeEndsTheProcessBeforeIt) {
+  ChildProcess child([this](ChildProcess&) {
+    qoplat::armNameChangeKill(2);
+    MoveFileA(file().c_str(), (dir / "first.yb").c_str());
+    MoveFileA((dir / "first.yb").c_str(), (dir / "second.yb").c_str());
+    return 0;
+  });
+  EXPECT_EQ(child.finish(), -1);  // ended by a signal
+  EXPECT_TRUE(dir.exists("first.yb"));
+  EXPECT_FALSE(dir.exists("second.yb"));
+}
+
 TEST_F(Files, DeleteRefusesFoldersAndReportsMissingFiles) {
   EXPECT_FALSE(DeleteFileA(dir.path().c_str()));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
