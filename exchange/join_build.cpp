@@ -144,8 +144,8 @@ int cJoin::fillResult(const char* path) {
   cPairSource a(tableA), b(tableB);
   // The text and picture values go into the result's store as the records
   // are gathered, so each record is written once, its offsets final.
-  cBlobCarrier blobsA(tableA->path(), path, sideBlobOffsets(result, fieldsA, true));
-  cBlobCarrier blobsB(tableB->path(), path, sideBlobOffsets(result, fieldsA, false));
+  cBlobCarrier blobsA(tableA->path(), result, sideBlobOffsets(result, fieldsA, true));
+  cBlobCarrier blobsB(tableB->path(), result, sideBlobOffsets(result, fieldsA, false));
   int size = result.recSize();
   std::vector<char> block(static_cast<size_t>(kRecordsPerWrite) * size);
   std::vector<unsigned char> pairBytes;
@@ -181,7 +181,8 @@ int cJoin::fillResult(const char* path) {
   }
   if (ok && gathered > 0) ok = writeGathered(result, block.data(), written, gathered, blobsA, blobsB);
   written += gathered;
-  if (ok) ok = result.setFileEntries(written);
+  // The values the records name are on the disk before the count.
+  if (ok) ok = result.blobFlush() && result.setFileEntries(written);
   if (ok) pairs = static_cast<int>(written);
   termProgress(progress);
   return ok;
