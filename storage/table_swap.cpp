@@ -6,6 +6,7 @@
 #include "core/file_name.h"
 #include "core/files.h"
 #include "core/messages.h"
+#include "platform/system/last_error.h"
 #include "storage/backup_copy.h"
 #include "storage/index_kept.h"
 #include "storage/positioned_io.h"
@@ -26,6 +27,17 @@ int fieldsOf(const char* path) {
 
 bool deleteIfThere(const char* name) { return !qoio::fileExistsQuiet(name) || qoDeleteFile(name); }
 
+// A flushed copy of `from`, made in the folder and put in place of `to` in
+// one step; `from` stays as it is.
+bool copyInPlaceOf(const char* from, const char* to, const char* folder, const char* title) {
+  HFILE source = qoOpenFileRead(from);
+  if (!source) return false;
+  cBackupCopy copy;
+  bool ok = copy.take(source, folder, title);
+  qoCloseFile(source);
+  return ok && copy.putInPlaceOf(to);
+}
+
 // Replaces `target` by the file `pending`, which keeps its own name: a
 // second name of the pending file ("~" added, left over only by a crash
 // here) is renamed over the target.
@@ -34,6 +46,11 @@ bool replaceKeeping(const char* target, const char* pending) {
   second << "~";
   if (!deleteIfThere(second)) return false;
   if (!CreateHardLinkA(second, pending, nullptr)) {
+    // A file system without second names (FAT, some network shares) gets
+    // a flushed copy of the pending file instead, which keeps it whole too.
+    char folder[QO_MAX_PATH] = {};
+    qoSplitPath(folder, target, 2);
+    if (GetLastError() != ERROR_ALREADY_EXISTS && copyInPlaceOf(pending, target, folder, nullptr)) return true;
     cString text(kMsgCannotRenameFile);
     text << "\n" << pending << "\n--> " << target;
     qoErrorSetSystem(text);
@@ -185,25 +202,20 @@ void tableSwapFinishCut(const char* path) {
 
 namespace {
 
-// Companions that do not change while a table is emptied and filled: the
-// dictionary and the backups, which are only ever replaced whole.
+// Companions that emptying and filling a table leave as they are: the
+// dictionary and the backups.
 bool unchangedInPlace(int companion) { return companion == 0 || companion == 2 || companion == 4; }
 
-// The companion `from` of the table, copied (or given a second name) as
-// `to`.
+// The companion `from` of the table, given a second name (link) or copied
+// as `to`; a file system without second names gets a copy.
 bool keepCompanion(const char* from, const char* to, bool link, const char* folder, const char* title) {
-  if (link) {
-    if (CreateHardLinkA(to, from, nullptr)) return true;
+  if (link && CreateHardLinkA(to, from, nullptr)) return true;
+  if (link && GetLastError() == ERROR_ALREADY_EXISTS) {
     qoErrorSetSystem(kMsgCannotWriteFile);
     qoErrorSetFile(to);
     return false;
   }
-  HFILE source = qoOpenFileRead(from);
-  if (!source) return false;
-  cBackupCopy copy;
-  bool ok = copy.take(source, folder, title);
-  qoCloseFile(source);
-  return ok && copy.putInPlaceOf(to);
+  return copyInPlaceOf(from, to, folder, title);
 }
 
 }  // namespace

@@ -437,6 +437,10 @@ BOOL MoveFileExA(LPCSTR from, LPCSTR to, DWORD flags) {
 
 BOOL CreateHardLinkA(LPCSTR newName, LPCSTR existing, void*) {
   if (!qoplat::nameChangeMayProceed()) return FALSE;
+  if (qoplat::secondNamesRefused()) {
+    SetLastError(ERROR_NOT_SUPPORTED);
+    return FALSE;
+  }
   std::string source;
   std::string target;
   if (!qoplat::hostPathOf(existing, source) || !qoplat::hostPathOf(newName, target)) return FALSE;

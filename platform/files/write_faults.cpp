@@ -38,6 +38,7 @@ struct cOnceFault {
 };
 
 cOnceFault nameFault, nameKill, flushFault;
+std::atomic<bool> noSecondNames{false};
 
 std::atomic<DiskPointObserver> diskObserver{nullptr};
 std::atomic<WriteObserver> writeObserver{nullptr};
@@ -77,6 +78,10 @@ bool nameChangeMayProceed() {
   SetLastError(ERROR_ACCESS_DENIED);
   return false;
 }
+
+void refuseSecondNames(bool refuse) { noSecondNames = refuse; }
+
+bool secondNamesRefused() { return noSecondNames; }
 
 void armFlushFault(int nth) { flushFault.arm(nth); }
 

@@ -48,6 +48,11 @@ bool nameChangeMayProceed();
 // that a test can look at what a crash between two renames leaves; n = 0
 // disarms it. Counted apart from armNameChangeFault.
 void armNameChangeKill(int nth);
+// While set, creating a second name for a file fails with
+// ERROR_NOT_SUPPORTED, as on a file system without hard links (FAT, some
+// network shares).
+void refuseSecondNames(bool refuse);
+bool secondNamesRefused();
 
 // The same for flushes of a file's buffers (FlushFileBuffers): the nth
 // flush from now (n >= 1) fails once as on a full disk, as a file system

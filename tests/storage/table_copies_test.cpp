@@ -54,6 +54,7 @@ class Copies : public KeyedTable {
  protected:
   void TearDown() override {
     qoApp()->setPumpCallback(nullptr);
+    qoplat::refuseSecondNames(false);
     qoApp()->clearUserCancel();
     qoplat::armWriteFault(0, qoplat::WriteFault::DiskFull);
     KeyedTable::TearDown();
@@ -514,6 +515,44 @@ TEST_F(Copies, ACopyReplacingTheTargetKilledAnywhereLeavesTheOldOrTheNewWhole) {
     expectOldOrNew(what + " returned");
     EXPECT_TRUE(otherFiles({"t.ED", "t.yb", "u.ED", "u.yb"}).empty()) << what;
   }
+}
+
+// On a file system without second names for a file (FAT, some network
+// shares) the copies that replace a target put copies of their files in
+// place instead: the target is replaced, and given back when the copy
+// that emptied it first is cancelled.
+TEST_F(Copies, WithoutSecondNamesForFilesACopyStillReplacesOrGivesBackTheTarget) {
+  makeSource({{1, "a", "memo a"}});
+  makeLikeSource("u.yb");
+  writeRows("u.yb", {{9, "old", "old memo"}});
+  writeBytes("u.F0", {'o', 'l', 'd'});
+  const std::vector<std::string> kept = {"t.ED", "t.yb", "u.ED", "u.F0", "u.yb"};
+  std::map<std::string, std::vector<unsigned char>> start;
+  for (const std::string& name : kept) start[name] = bytes(name);
+  auto restore = [&] {
+    for (const std::string& name : otherFiles(kept)) std::filesystem::remove(path(name));
+    for (const auto& [name, content] : start) writeBytes(name, content);
+  };
+  qoplat::refuseSecondNames(true);
+  for (int32_t mode : {COPY_CREATE, COPY_EMPTY_APPEND}) {
+    SCOPED_TRACE(mode);
+    restore();
+    ASSERT_EQ(copy(mode, "u.yb"), 1) << message();
+    Stored u = read("u.yb");
+    ASSERT_EQ(u.count, 1);
+    EXPECT_EQ(intAt(u.records[0].data(), 5), 1);
+    EXPECT_EQ(memoOf("u.yb", intAt(u.records[0].data(), 17)), "memo a");
+    EXPECT_FALSE(exists("u.F0"));
+    EXPECT_TRUE(otherFiles({"t.ED", "t.yb", "u.ED", "u.yb"}).empty());
+  }
+  restore();
+  qoApp()->setPumpCallback(cancellingPump);
+  pumpsBeforeCancel = 0;
+  EXPECT_EQ(copy(COPY_EMPTY_APPEND, "u.yb"), 0);
+  qoplat::refuseSecondNames(false);
+  EXPECT_EQ(bytes("u.yb"), start["u.yb"]);
+  EXPECT_EQ(bytes("u.ED"), start["u.ED"]);
+  EXPECT_TRUE(otherFiles(kept).empty());
 }
 
 class Projections : public Copies {
