@@ -153,6 +153,24 @@ class Copies : public KeyedTable {
 
   int fullDiskChild();
 
+  // A source of one record with a text, and a target "u.yb" of one other
+  // record with its own text and an index file the new one will not have;
+  // their files are kept to be put back by restoreReplacedTarget.
+  void makeReplacedTarget() {
+    makeSource({{1, "a", "memo a"}});
+    makeLikeSource("u.yb");
+    writeRows("u.yb", {{9, "old", "old memo"}});
+    writeBytes("u.F0", {'o', 'l', 'd'});
+    for (const std::string& name : replacedKept) replacedStart[name] = bytes(name);
+  }
+  // The folder as makeReplacedTarget left it: other files removed.
+  void restoreReplacedTarget() {
+    for (const std::string& name : otherFiles(replacedKept)) std::filesystem::remove(path(name));
+    for (const auto& [name, content] : replacedStart) writeBytes(name, content);
+  }
+  const std::vector<std::string> replacedKept = {"t.ED", "t.yb", "u.ED", "u.F0", "u.yb"};
+  std::map<std::string, std::vector<unsigned char>> replacedStart;
+
   cCopyToFile request;
 };
 
@@ -466,18 +484,9 @@ TEST_F(Copies, ACancelledCreatingCopyLeavesNoTarget) {
 // next open finds the old target with its own store and index file, or
 // the new record with its own text, never a mix and never no table.
 TEST_F(Copies, ACopyReplacingTheTargetKilledAnywhereLeavesTheOldOrTheNewWhole) {
-  makeSource({{1, "a", "memo a"}});
-  makeLikeSource("u.yb");
-  writeRows("u.yb", {{9, "old", "old memo"}});
-  // An index file the old target has and the new one has not.
-  writeBytes("u.F0", {'o', 'l', 'd'});
-  const std::vector<std::string> kept = {"t.ED", "t.yb", "u.ED", "u.F0", "u.yb"};
-  std::map<std::string, std::vector<unsigned char>> start;
-  for (const std::string& name : kept) start[name] = bytes(name);
-  auto restore = [&] {
-    for (const std::string& name : otherFiles(kept)) std::filesystem::remove(path(name));
-    for (const auto& [name, content] : start) writeBytes(name, content);
-  };
+  makeReplacedTarget();
+  std::map<std::string, std::vector<unsigned char>>& start = replacedStart;
+  auto restore = [&] { restoreReplacedTarget(); };
   auto expectOldOrNew = [&](const std::string& where) {
     SCOPED_TRACE(where);
     cTable u;
@@ -522,17 +531,9 @@ TEST_F(Copies, ACopyReplacingTheTargetKilledAnywhereLeavesTheOldOrTheNewWhole) {
 // place instead: the target is replaced, and given back when the copy
 // that emptied it first is cancelled.
 TEST_F(Copies, WithoutSecondNamesForFilesACopyStillReplacesOrGivesBackTheTarget) {
-  makeSource({{1, "a", "memo a"}});
-  makeLikeSource("u.yb");
-  writeRows("u.yb", {{9, "old", "old memo"}});
-  writeBytes("u.F0", {'o', 'l', 'd'});
-  const std::vector<std::string> kept = {"t.ED", "t.yb", "u.ED", "u.F0", "u.yb"};
-  std::map<std::string, std::vector<unsigned char>> start;
-  for (const std::string& name : kept) start[name] = bytes(name);
-  auto restore = [&] {
-    for (const std::string& name : otherFiles(kept)) std::filesystem::remove(path(name));
-    for (const auto& [name, content] : start) writeBytes(name, content);
-  };
+  makeReplacedTarget();
+  std::map<std::string, std::vector<unsigned char>>& start = replacedStart;
+  auto restore = [&] { restoreReplacedTarget(); };
   qoplat::refuseSecondNames(true);
   for (int32_t mode : {COPY_CREATE, COPY_EMPTY_APPEND}) {
     SCOPED_TRACE(mode);
@@ -552,7 +553,7 @@ TEST_F(Copies, WithoutSecondNamesForFilesACopyStillReplacesOrGivesBackTheTarget)
   qoplat::refuseSecondNames(false);
   EXPECT_EQ(bytes("u.yb"), start["u.yb"]);
   EXPECT_EQ(bytes("u.ED"), start["u.ED"]);
-  EXPECT_TRUE(otherFiles(kept).empty());
+  EXPECT_TRUE(otherFiles(replacedKept).empty());
 }
 
 class Projections : public Copies {
