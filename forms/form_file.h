@@ -23,8 +23,9 @@ class cFormFile {
   const cFileName& path() const { return path_; }
 
   // Reads the file into the form (cleared first): 1, or 0 with the message
-  // in the error state and the form left cleared, without a root. Upgrades
-  // made to an old file stay in memory until the form is saved. A damaged
+  // in the error state and the form left cleared, without a root. A file
+  // of an older version is upgraded and, when it can be written and no
+  // object of it was damaged, saved back in the present version. A damaged
   // object (see objectsDamaged) is shown at once unless showDamage is
   // false, for a caller that names the document itself.
   int load(cFormHeader& form, bool showDamage = true);
@@ -61,6 +62,8 @@ class cFormFile {
   int clearProjectStamp(const char* stamp);
 
  private:
+  void saveConverted(const cFormHeader& form);
+
   cFileName path_;
   bool damaged_ = false;
   int version_ = 0;

@@ -87,7 +87,7 @@ bool readFormMacros(cFormBytes& in, cMacroList& list) {
   });
 }
 
-bool readFormMenus(cFormBytes& in, cMenuList& list) {
+bool readFormMenus(cFormBytes& in, cMenuList& list, int* skipped) {
   return readFormListEntries(in, [&](const cString& name, const cData& content) {
     cBuffer buffer;
     toBuffer(content, buffer);
@@ -96,6 +96,7 @@ bool readFormMenus(cFormBytes& in, cMenuList& list) {
       cString text = kMsgFormMenuInvalidHead;
       text << name << kMsgFormMenuInvalidTail;
       MbOK(nullptr, text);
+      if (skipped) ++*skipped;
       return;
     }
     addQuietly([&] { list.add(name, menu); });

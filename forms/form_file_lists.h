@@ -32,7 +32,9 @@ void writeFormListEntries(cByteWriter& out, int count,
 bool readFormProcs(cFormBytes& in, cProcList& list);
 bool readFormSorts(cFormBytes& in, cSortList& list);
 bool readFormMacros(cFormBytes& in, cMacroList& list);
-bool readFormMenus(cFormBytes& in, cMenuList& list);
+// A menu whose buffer does not parse is skipped after a message box and
+// counted in skipped when given.
+bool readFormMenus(cFormBytes& in, cMenuList& list, int* skipped = nullptr);
 bool readFormBuffers(cFormBytes& in, cBufferList& list);
 
 void writeFormProcs(cByteWriter& out, const cProcList& list);

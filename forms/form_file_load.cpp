@@ -11,6 +11,7 @@
 #include "forms/form_file_io.h"
 #include "forms/form_file_items.h"
 #include "forms/form_file_lists.h"
+#include "forms/form_file_record.h"
 #include "forms/form_file_upgrade.h"
 #include "forms/form_header.h"
 #include "forms/user_item.h"
@@ -44,6 +45,9 @@ class cFormReader {
   void lists();
   int version() const { return header_.version; }
   bool damaged() const { return damaged_; }
+  // Something of the file was left out of the form: a damaged object or
+  // list, or a menu that does not parse.
+  bool incomplete() const { return damaged_ || listsIncomplete_; }
 
  private:
   cItemReading reading() const {
@@ -63,6 +67,7 @@ class cFormReader {
   cString face_;
   cFormFileHeader header_;
   bool damaged_ = false;
+  bool listsIncomplete_ = false;
 };
 
 bool cFormReader::header() {
@@ -141,13 +146,18 @@ void cFormReader::lists() {
     read = read && readFormProcs(in_, form_.conditions);
     read = read && readFormSorts(in_, form_.sorts);
     read = read && readFormMacros(in_, form_.macros);
-    read = read && readFormMenus(in_, form_.menus);
+    int skippedMenus = 0;
+    read = read && readFormMenus(in_, form_.menus, &skippedMenus);
+    if (skippedMenus > 0) listsIncomplete_ = true;
   }
   if (v >= 333) {
     read = read && readFormBuffers(in_, form_.buffers1);
     read = read && readFormBuffers(in_, form_.buffers2);
   }
-  if (!read) qoErrorSetMsg(kMsgFormListsDamaged);
+  if (!read) {
+    listsIncomplete_ = true;
+    qoErrorSetMsg(kMsgFormListsDamaged);
+  }
 }
 
 }  // namespace
@@ -185,5 +195,21 @@ int cFormFile::load(cFormHeader& form, bool showDamage) {
   takeOldEventTexts(form, version_);
   if (!damaged_) reader.lists();
   upgradeForm(form, version_, path_);
+  if (version_ < FORMFILE_VERSION && !reader.incomplete()) saveConverted(form);
   return 1;
+}
+
+// A converted form is written back in the present version, so that the
+// next load reads what this one made instead of converting again (which
+// would store the old event texts as procedures once more and run them in
+// place of the ones a designer has since changed). A form that cannot be
+// written (a read-only folder or medium) stays converted in memory only;
+// the conversion finds the procedures it stored before by their text.
+// A form read incompletely, or whose base table is not there now, is left
+// as it is: saving it would drop what was not read, or the table's name.
+void cFormFile::saveConverted(const cFormHeader& form) {
+  qoErrorStop();
+  bool baseThere = form.baseTable.isBlank() || cFileName(form.baseTable).isExistNoError();
+  if (baseThere) save(form);
+  qoErrorStart();
 }

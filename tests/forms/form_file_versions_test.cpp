@@ -1,5 +1,6 @@
 // Form documents of older versions: each laid out by hand from the layout
 // of its version, read and upgraded into the form of the present.
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -233,20 +234,31 @@ TEST_F(FormFiles, EventPairsOfVersions210To333TakeTheirCodes) {
   EXPECT_EQ(form.root()->child(2)->findAction(204, action), 0);
 }
 
-TEST_F(FormFiles, EventsBefore260CallProceduresStoredInTheBaseTable) {
+// An old form whose events call procedures of T.YB's dictionary, which
+// already has a procedure _LOAD_1 of its own.
+std::string oldFormWithEventTexts(qoplat::testkit::TempFolder& folder) {
   OldForm f = sameFormAt(250);
   f.root.events = {{100, "a = 1", ""}, {102, "b = 2", ""}};
   f.objects[0].events = {{105, "c = 3", ""}};
   std::string file = writeOldForm(f);
   folder.write("OLD.FD", file);
-  // The table's dictionary already has a procedure _LOAD_1 of its own.
-  ASSERT_EQ(dicSetProc(path("T.YB").c_str(), "_LOAD_1", "mine"), 1);
-  cFormHeader form;
-  ASSERT_EQ(load(form, "OLD.FD"), 1) << message();
+  folder.write("T.YB", "");
+  EXPECT_EQ(dicSetProc((folder / "T.YB").c_str(), "_LOAD_1", "mine"), 1);
+  return file;
+}
+
+std::string loadProcedureOf(const cFormHeader& form) {
   cAction action;
   form.root()->findAction(100, action);
-  EXPECT_EQ(str(action.name()), "Proc");
-  EXPECT_EQ(str(action.param()), "_LOAD_2;1");
+  return str(action.name()) + " " + str(action.param());
+}
+
+TEST_F(FormFiles, EventsBefore260CallProceduresStoredInTheBaseTable) {
+  oldFormWithEventTexts(folder);
+  cFormHeader form;
+  ASSERT_EQ(load(form, "OLD.FD"), 1) << message();
+  EXPECT_EQ(loadProcedureOf(form), "Proc _LOAD_2;1");
+  cAction action;
   form.root()->findAction(102, action);
   EXPECT_EQ(str(action.param()), "_CURRENT_1;1");
   form.root()->child(0)->findAction(105, action);
@@ -256,17 +268,77 @@ TEST_F(FormFiles, EventsBefore260CallProceduresStoredInTheBaseTable) {
   EXPECT_EQ(str(text), "a = 1");
   ASSERT_EQ(dicGetProc(path("T.YB").c_str(), "_AFTERUPDATE_1", text), 1);
   EXPECT_EQ(str(text), "c = 3");
-  // Nothing is written back by the load; loading again stores nothing new.
-  EXPECT_EQ(folder.read("OLD.FD"), file);
-  ASSERT_EQ(load(form, "OLD.FD"), 1);
-  form.root()->findAction(100, action);
-  EXPECT_EQ(str(action.param()), "_LOAD_2;1");
-  EXPECT_EQ(dicxIsName(path("T.YB").c_str(), "_LOAD_3", DIC_PROC), 0);
-  // Saved explicitly, it is a form of the present version.
-  ASSERT_EQ(save(form, "OLD.FD"), 1);
+}
+
+// The converted form is saved back at once, so a designer's later change
+// to the procedure it made is what runs: the next load converts nothing.
+TEST_F(FormFiles, AConvertedFormIsSavedBackAndItsProceduresAreStoredOnce) {
+  oldFormWithEventTexts(folder);
+  cFormHeader form;
+  cFormFile first(path("OLD.FD").c_str());
+  ASSERT_EQ(first.load(form), 1) << message();
+  EXPECT_EQ(first.loadedVersion(), 250);
+  ASSERT_EQ(dicSetProc(path("T.YB").c_str(), "_LOAD_2", "a = 2"), 1);
+
   cFormFile again(path("OLD.FD").c_str());
+  ASSERT_EQ(again.load(form), 1) << message();
+  EXPECT_EQ(again.loadedVersion(), 339);
+  EXPECT_EQ(loadProcedureOf(form), "Proc _LOAD_2;1");
+  EXPECT_EQ(dicxIsName(path("T.YB").c_str(), "_LOAD_3", DIC_PROC), 0);
+  cString text;
+  ASSERT_EQ(dicGetProc(path("T.YB").c_str(), "_LOAD_2", text), 1);
+  EXPECT_EQ(str(text), "a = 2");
+  // Nothing but the version and the conversion differs from a form saved
+  // by hand.
+  EXPECT_EQ(form.root()->childCount(), 3);
+  EXPECT_EQ(str(form.root()->child(0)->source), "NAME");
+}
+
+// A form that cannot be written back stays as it was on the disk; loading
+// it again converts again but finds the procedures it stored by their
+// text instead of storing them once more. (Every name the new file could
+// take beside the form is taken here, so the save fails even for a user
+// whom file modes do not stop.)
+TEST_F(FormFiles, AFormThatCannotBeWrittenConvertsWithoutStoringTwice) {
+  std::string file = oldFormWithEventTexts(folder);
+  for (int n = 0; n < 100; ++n) folder.write("OLD.FD.$" + std::to_string(n) + "/taken", "");
+  cFormHeader form;
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_EQ(load(form, "OLD.FD"), 1) << message();
+    EXPECT_EQ(loadProcedureOf(form), "Proc _LOAD_2;1");
+    EXPECT_TRUE(qoErrorGetMsg().isBlank()) << message();
+    EXPECT_EQ(folder.read("OLD.FD"), file);
+  }
+  EXPECT_EQ(dicxIsName(path("T.YB").c_str(), "_LOAD_3", DIC_PROC), 0);
+}
+
+// What was not read of an old form, or the name of a base table that is
+// not there now, would be lost by writing it back: such a form is kept.
+TEST_F(FormFiles, AnOldFormReadIncompletelyOrWithoutItsTableIsNotWrittenBack) {
+  OldForm f = sameFormAt(331);
+  f.lists[0] = {{"P", "x = 1"}};
+  std::string whole = writeOldForm(f);
+  // The procedure list ends inside its one entry.
+  std::string cut = whole.substr(0, whole.size() - 3);
+  folder.write("CUT.FD", cut);
+  folder.write("T.YB", "");
+  cFormHeader form;
+  ASSERT_EQ(load(form, "CUT.FD"), 1);
+  EXPECT_EQ(folder.read("CUT.FD"), cut);
+  qoErrorClear();
+
+  folder.write("NOTABLE.FD", whole);
+  ASSERT_EQ(std::remove(path("T.YB").c_str()), 0);
+  ASSERT_EQ(load(form, "NOTABLE.FD"), 1) << message();
+  EXPECT_EQ(folder.read("NOTABLE.FD"), whole);
+
+  folder.write("T.YB", "");
+  ASSERT_EQ(load(form, "NOTABLE.FD"), 1) << message();
+  EXPECT_NE(folder.read("NOTABLE.FD"), whole);
+  cFormFile again(path("NOTABLE.FD").c_str());
   ASSERT_EQ(again.load(form), 1);
   EXPECT_EQ(again.loadedVersion(), 339);
+  EXPECT_EQ(static_cast<const char*>(form.baseTable), completed("T.YB"));
 }
 
 TEST_F(FormFiles, PicturesByVersion) {
