@@ -28,11 +28,11 @@
 #include "exchange/join.h"
 #include "qo_table_side.h"
 #include "services/app_info.h"
-#include "storage/field.h"
-#include "storage/paste_counters.h"
-#include "storage/table.h"
-#include "storage/table_batch.h"
-#include "storage/table_name.h"
+#include "storage/tables/field.h"
+#include "storage/records/paste_counters.h"
+#include "storage/tables/table.h"
+#include "storage/records/table_batch.h"
+#include "storage/tables/table_name.h"
 
 namespace {
 

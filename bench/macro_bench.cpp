@@ -12,17 +12,17 @@
 #include <vector>
 
 #include "core/value_type.h"
-#include "language/language_start.h"
-#include "language/macro.h"
-#include "language/run_context.h"
-#include "language/run_procedures.h"
-#include "language/stored_run_table.h"
-#include "language/table_macros.h"
+#include "language/host/language_start.h"
+#include "language/actions/macro.h"
+#include "language/executor/run_context.h"
+#include "language/executor/run_procedures.h"
+#include "language/executor/stored_run_table.h"
+#include "language/actions/table_macros.h"
 #include "services/app_info.h"
-#include "storage/dictionary.h"
-#include "storage/field.h"
-#include "storage/table.h"
-#include "storage/table_name.h"
+#include "storage/dictionary/dictionary.h"
+#include "storage/tables/field.h"
+#include "storage/tables/table.h"
+#include "storage/tables/table_name.h"
 
 namespace {
 

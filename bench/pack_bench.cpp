@@ -21,14 +21,14 @@
 #include "qo_table_side.h"
 #include "services/app_info.h"
 #include "sqlite_table_side.h"
-#include "storage/blob_values.h"
-#include "storage/block_store.h"
-#include "storage/field.h"
-#include "storage/record_delete.h"
-#include "storage/record_field_flags.h"
-#include "storage/table.h"
-#include "storage/table_batch.h"
-#include "storage/table_name.h"
+#include "storage/files/blob_values.h"
+#include "storage/files/block_store.h"
+#include "storage/tables/field.h"
+#include "storage/records/record_delete.h"
+#include "storage/records/record_field_flags.h"
+#include "storage/tables/table.h"
+#include "storage/records/table_batch.h"
+#include "storage/tables/table_name.h"
 
 namespace {
 

@@ -20,9 +20,9 @@
 #include "core/little_endian.h"
 #include "core/value_type.h"
 #include "sqlite_table_side.h"
-#include "storage/field.h"
-#include "storage/table.h"
-#include "storage/table_name.h"
+#include "storage/tables/field.h"
+#include "storage/tables/table.h"
+#include "storage/tables/table_name.h"
 
 namespace bench_qo {
 

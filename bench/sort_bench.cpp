@@ -21,14 +21,14 @@
 #include "core/error_state.h"
 #include "core/little_endian.h"
 #include "core/value_type.h"
-#include "language/language_start.h"
+#include "language/host/language_start.h"
 #include "qo_table_side.h"
 #include "services/app_info.h"
-#include "storage/sort_definition.h"
-#include "storage/table.h"
-#include "storage/table_batch.h"
-#include "storage/table_name.h"
-#include "storage/table_sort.h"
+#include "storage/sorting/sort_definition.h"
+#include "storage/tables/table.h"
+#include "storage/records/table_batch.h"
+#include "storage/tables/table_name.h"
+#include "storage/sorting/table_sort.h"
 
 namespace {
 

@@ -18,10 +18,10 @@
 
 #include "core/little_endian.h"
 #include "core/value_type.h"
-#include "storage/field.h"
-#include "storage/index_file.h"
-#include "storage/table.h"
-#include "storage/table_name.h"
+#include "storage/tables/field.h"
+#include "storage/indexes/index_file.h"
+#include "storage/tables/table.h"
+#include "storage/tables/table_name.h"
 #include "qo_table_side.h"
 #include "sqlite_table_side.h"
 

@@ -14,8 +14,8 @@
 #include "shell/main_documents.h"
 #include "shell/main_state.h"
 #include "shell/view.h"
-#include "storage/any_file.h"
-#include "storage/table.h"
+#include "storage/files/any_file.h"
+#include "storage/tables/table.h"
 
 namespace {
 

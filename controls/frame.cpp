@@ -18,7 +18,7 @@
 #include "shell/drawing.h"
 #include "shell/library_classes.h"
 #include "shell/view.h"
-#include "storage/table.h"
+#include "storage/tables/table.h"
 
 namespace {
 

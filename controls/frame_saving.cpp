@@ -19,7 +19,7 @@
 #include "services/message_boxes.h"
 #include "shell/save_name_dialogs.h"
 #include "shell/view.h"
-#include "storage/table.h"
+#include "storage/tables/table.h"
 
 namespace {
 

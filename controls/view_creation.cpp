@@ -14,7 +14,7 @@
 #include "core/messages.h"
 #include "platform/window/window.h"
 #include "platform/window/window_styles.h"
-#include "storage/table.h"
+#include "storage/tables/table.h"
 
 namespace {
 

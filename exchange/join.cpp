@@ -10,7 +10,7 @@
 #include "exchange/join_side.h"
 #include "services/app_info.h"
 #include "services/wait_cursor.h"
-#include "storage/table.h"
+#include "storage/tables/table.h"
 
 namespace {
 

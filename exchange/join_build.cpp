@@ -14,13 +14,13 @@
 #include "exchange/user_cancel.h"
 #include "platform/system/last_error.h"
 #include "services/progress.h"
-#include "storage/field.h"
-#include "storage/copy_records.h"
-#include "storage/positioned_io.h"
-#include "storage/table.h"
-#include "storage/table_helpers.h"
-#include "storage/table_name.h"
-#include "storage/table_swap.h"
+#include "storage/tables/field.h"
+#include "storage/rewrites/copy_records.h"
+#include "storage/files/positioned_io.h"
+#include "storage/tables/table.h"
+#include "storage/tables/table_helpers.h"
+#include "storage/tables/table_name.h"
+#include "storage/rewrites/table_swap.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 
 #include "core/value_arrays.h"
 #include "core/value_type.h"
-#include "storage/field.h"
-#include "storage/field_values.h"
-#include "storage/index_key.h"
-#include "storage/table.h"
+#include "storage/tables/field.h"
+#include "storage/tables/field_values.h"
+#include "storage/indexes/index_key.h"
+#include "storage/tables/table.h"
 
 namespace {
 

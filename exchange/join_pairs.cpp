@@ -7,7 +7,7 @@
 #include "core/little_endian.h"
 #include "exchange/join_keys.h"
 #include "exchange/join_side.h"
-#include "storage/positioned_io.h"
+#include "storage/files/positioned_io.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include "core/temp_file.h"
 #include "core/value_arrays.h"
 #include "exchange/user_cancel.h"
-#include "storage/positioned_io.h"
-#include "storage/record.h"
-#include "storage/record_field_flags.h"
-#include "storage/table.h"
-#include "storage/table_helpers.h"
+#include "storage/files/positioned_io.h"
+#include "storage/records/record.h"
+#include "storage/records/record_field_flags.h"
+#include "storage/tables/table.h"
+#include "storage/tables/table_helpers.h"
 
 namespace {
 

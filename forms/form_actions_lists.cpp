@@ -8,7 +8,7 @@
 #include "core/messages.h"
 #include "forms/form_view.h"
 #include "forms/user_item.h"
-#include "storage/table.h"
+#include "storage/tables/table.h"
 
 int cFormView::objSetList(const char* itemName, const char*, const char*, const char*, const char*) {
   cUserItem* target = findObject(itemName);

@@ -6,14 +6,14 @@
 #include "core/event.h"
 #include "core/messages.h"
 #include "forms/form_view.h"
-#include "language/action.h"
-#include "language/macro.h"
-#include "language/macro_run.h"
-#include "language/run_procedures.h"
-#include "language/stored_run_table.h"
-#include "language/variables.h"
-#include "storage/dictionary.h"
-#include "storage/table.h"
+#include "language/actions/action.h"
+#include "language/actions/macro.h"
+#include "language/actions/macro_run.h"
+#include "language/executor/run_procedures.h"
+#include "language/executor/stored_run_table.h"
+#include "language/executor/variables.h"
+#include "storage/dictionary/dictionary.h"
+#include "storage/tables/table.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 #include "forms/form_binding_items.h"
 #include "forms/form_view.h"
 #include "forms/user_item.h"
-#include "language/variables.h"
+#include "language/executor/variables.h"
 #include "services/message_boxes.h"
 #include "shell/doc_functions.h"
 #include "services/wait_cursor.h"
-#include "storage/table.h"
+#include "storage/tables/table.h"
 
 void cFormView::prepareItems() {
   for (int i = 0; i < root->childCount(); ++i) {

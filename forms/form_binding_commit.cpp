@@ -11,8 +11,8 @@
 #include "forms/form_binding_items.h"
 #include "forms/form_view.h"
 #include "forms/user_item.h"
-#include "storage/field_values.h"
-#include "storage/table.h"
+#include "storage/tables/field_values.h"
+#include "storage/tables/table.h"
 
 cEdit* itemEdit(const cUserItem* item) {
   return item->wndType() == ITEMWND_EDIT && item->window ? editOf(item->window) : nullptr;

@@ -8,7 +8,7 @@
 #include "forms/form_view.h"
 #include "forms/user_item.h"
 #include "platform/window/input.h"
-#include "storage/table.h"
+#include "storage/tables/table.h"
 
 namespace {
 

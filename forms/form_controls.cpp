@@ -14,8 +14,8 @@
 #include "forms/user_item.h"
 #include "platform/window/window.h"
 #include "shell/font_functions.h"
-#include "storage/field.h"
-#include "storage/table.h"
+#include "storage/tables/field.h"
+#include "storage/tables/table.h"
 
 namespace {
 

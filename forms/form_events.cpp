@@ -12,8 +12,8 @@
 #include "core/notification.h"
 #include "forms/form_view.h"
 #include "forms/user_item.h"
-#include "language/action.h"
-#include "language/variables.h"
+#include "language/actions/action.h"
+#include "language/executor/variables.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // both or neither.
 #pragma once
 
-#include "storage/form_documents.h"
+#include "storage/files/form_documents.h"
 
 class cFormFileDocuments : public cFormDocuments {
  public:

@@ -7,7 +7,7 @@
 #include "core/file_name.h"
 #include "core/files.h"
 #include "core/messages.h"
-#include "storage/positioned_io.h"
+#include "storage/files/positioned_io.h"
 
 namespace {
 

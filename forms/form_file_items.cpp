@@ -12,8 +12,8 @@
 #include "forms/form_file_bytes.h"
 #include "forms/form_file_versions.h"
 #include "forms/user_item.h"
-#include "language/action.h"
-#include "language/stored_bytes.h"
+#include "language/actions/action.h"
+#include "language/code/stored_bytes.h"
 
 namespace {
 

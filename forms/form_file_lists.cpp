@@ -6,12 +6,12 @@
 #include "core/error_state.h"
 #include "core/messages.h"
 #include "forms/form_file_bytes.h"
-#include "language/macro.h"
-#include "language/menu.h"
-#include "language/procedures.h"
-#include "language/stored_bytes.h"
+#include "language/actions/macro.h"
+#include "language/actions/menu.h"
+#include "language/code/procedures.h"
+#include "language/code/stored_bytes.h"
 #include "services/message_boxes.h"
-#include "storage/sort_definition.h"
+#include "storage/sorting/sort_definition.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "forms/form_file_old_procs.h"
 
 #include "core/error_state.h"
-#include "storage/dictionary.h"
-#include "storage/dictionary_kinds.h"
+#include "storage/dictionary/dictionary.h"
+#include "storage/dictionary/dictionary_kinds.h"
 
 namespace {
 

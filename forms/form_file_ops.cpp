@@ -7,7 +7,7 @@
 #include "forms/form_file.h"
 #include "forms/form_file_io.h"
 #include "forms/form_header.h"
-#include "storage/positioned_io.h"
+#include "storage/files/positioned_io.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "forms/form_file_lists.h"
 #include "forms/form_header.h"
 #include "forms/user_item.h"
-#include "language/stored_bytes.h"
+#include "language/code/stored_bytes.h"
 #include "services/wait_cursor.h"
 
 int cFormFile::save(const cFormHeader& form) {

@@ -3,10 +3,10 @@
 #include "core/error_state.h"
 #include "core/memory.h"
 #include "forms/form_file_io.h"
-#include "storage/block_store.h"
-#include "storage/dic_info.h"
-#include "storage/dictionary_kinds.h"
-#include "storage/positioned_io.h"
+#include "storage/files/block_store.h"
+#include "storage/dictionary/dic_info.h"
+#include "storage/dictionary/dictionary_kinds.h"
+#include "storage/files/positioned_io.h"
 
 void readFormSideFile(const char* formPath,
                       const std::function<void(uint16_t, const cString&, const cData&)>& take) {

@@ -7,8 +7,8 @@
 #include "forms/form_file_side.h"
 #include "forms/form_header.h"
 #include "forms/user_item.h"
-#include "language/action.h"
-#include "storage/dictionary_kinds.h"
+#include "language/actions/action.h"
+#include "storage/dictionary/dictionary_kinds.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include "core/cstring.h"
 #include "core/memory.h"
 #include "core/value_arrays.h"
-#include "language/macro.h"
-#include "language/menu.h"
-#include "language/procedures.h"
-#include "storage/sort_definition.h"
-#include "storage/table_name.h"
+#include "language/actions/macro.h"
+#include "language/actions/menu.h"
+#include "language/code/procedures.h"
+#include "storage/sorting/sort_definition.h"
+#include "storage/tables/table_name.h"
 
 class cUserItem;
 

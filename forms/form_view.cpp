@@ -9,10 +9,10 @@
 #include "core/notification.h"
 #include "forms/form_header.h"
 #include "forms/user_item.h"
-#include "language/macro.h"
+#include "language/actions/macro.h"
 #include "platform/window/messages.h"
 #include "platform/window/window.h"
-#include "storage/table.h"
+#include "storage/tables/table.h"
 
 cFormView::cFormView() { kind = VIEW_FORM; }
 

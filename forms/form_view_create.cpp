@@ -23,8 +23,8 @@
 #include "services/message_boxes.h"
 #include "shell/doc_functions.h"
 #include "shell/library_classes.h"
-#include "storage/table.h"
-#include "storage/table_users.h"
+#include "storage/tables/table.h"
+#include "storage/tables/table_users.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "core/messages.h"
 #include "forms/form_header.h"
 #include "forms/form_view.h"
-#include "storage/sort_definition.h"
+#include "storage/sorting/sort_definition.h"
 
 namespace {
 

@@ -22,8 +22,8 @@
 #include "services/app_info.h"
 #include "shell/library_classes.h"
 #include "shell/message_pump.h"
-#include "storage/table.h"
-#include "storage/table_users.h"
+#include "storage/tables/table.h"
+#include "storage/tables/table_users.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "platform/dialogs/common_dialogs.h"
 #include "platform/window/menus.h"
 #include "platform/window/window.h"
-#include "storage/table.h"
+#include "storage/tables/table.h"
 
 namespace {
 

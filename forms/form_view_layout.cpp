@@ -9,7 +9,7 @@
 #include "forms/form_header.h"
 #include "forms/form_view.h"
 #include "forms/user_item.h"
-#include "language/action_params.h"
+#include "language/actions/action_params.h"
 #include "platform/window/messages.h"
 #include "platform/window/paint.h"
 #include "platform/window/scroll_bars.h"

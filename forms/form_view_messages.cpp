@@ -11,12 +11,12 @@
 #include "forms/form_header.h"
 #include "forms/form_view.h"
 #include "forms/user_item.h"
-#include "language/action.h"
-#include "language/macro.h"
+#include "language/actions/action.h"
+#include "language/actions/macro.h"
 #include "platform/window/messages.h"
 #include "platform/window/window.h"
 #include "shell/doc_functions.h"
-#include "storage/table.h"
+#include "storage/tables/table.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "forms/form_view.h"
 #include "forms/user_item.h"
 #include "services/wait_cursor.h"
-#include "storage/table.h"
+#include "storage/tables/table.h"
 
 namespace {
 

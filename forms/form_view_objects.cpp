@@ -12,7 +12,7 @@
 #include "forms/form_view.h"
 #include "forms/user_item.h"
 #include "platform/window/window.h"
-#include "storage/table.h"
+#include "storage/tables/table.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "services/app_info.h"
 #include "shell/drawing.h"
 #include "shell/gdi_selection.h"
-#include "storage/table.h"
+#include "storage/tables/table.h"
 
 namespace {
 

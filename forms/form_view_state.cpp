@@ -12,9 +12,9 @@
 #include "platform/controls/edit.h"
 #include "platform/ui/clipboard.h"
 #include "platform/window/window.h"
-#include "storage/record_field_flags.h"
-#include "storage/table.h"
-#include "storage/table_users.h"
+#include "storage/records/record_field_flags.h"
+#include "storage/tables/table.h"
+#include "storage/tables/table_users.h"
 
 void cFormView::keepReadOnly() {
   rights &= static_cast<uint16_t>(~(RIGHT_MODIFY | RIGHT_ADD));

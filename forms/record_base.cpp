@@ -8,11 +8,11 @@
 #include "core/error_state.h"
 #include "core/file_name.h"
 #include "core/notification.h"
-#include "language/run_procedures.h"
-#include "language/stored_run_table.h"
-#include "storage/paste_counters.h"
-#include "storage/record.h"
-#include "storage/table.h"
+#include "language/executor/run_procedures.h"
+#include "language/executor/stored_run_table.h"
+#include "storage/records/paste_counters.h"
+#include "storage/records/record.h"
+#include "storage/tables/table.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "core/value_type.h"
 #include "forms/record_base.h"
 #include "forms/user_item.h"
-#include "storage/blob_values.h"
-#include "storage/table.h"
+#include "storage/files/blob_values.h"
+#include "storage/tables/table.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <utility>
 
-#include "language/action.h"
+#include "language/actions/action.h"
 
 cUserItem::cUserItem() {}
 

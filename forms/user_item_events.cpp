@@ -2,7 +2,7 @@
 // owned action. A code of 0 marks a free slot.
 #include "forms/user_item.h"
 
-#include "language/action.h"
+#include "language/actions/action.h"
 
 namespace {
 

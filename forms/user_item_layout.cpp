@@ -4,7 +4,7 @@
 
 #include "core/value_type.h"
 #include "forms/user_item.h"
-#include "storage/table.h"
+#include "storage/tables/table.h"
 #include "tableview/field_width.h"
 
 int32_t cUserItem::setUIDefFld(cUserItem* parent, cUserItem* label, cUserItem* field, int x, int y, cTable* table,

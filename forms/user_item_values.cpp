@@ -8,7 +8,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/text.h"
 #include "shell/font_functions.h"
-#include "storage/table.h"
+#include "storage/tables/table.h"
 
 namespace {
 

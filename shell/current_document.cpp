@@ -7,7 +7,7 @@
 #include "shell/main_documents.h"
 #include "shell/main_state.h"
 #include "shell/view.h"
-#include "storage/table.h"
+#include "storage/tables/table.h"
 
 cFileName workFolderPath(const char* name) {
   cMainState& state = mainState();

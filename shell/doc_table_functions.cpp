@@ -8,16 +8,16 @@
 #include "core/error_state.h"
 #include "core/messages.h"
 #include "core/notification.h"
-#include "language/run_procedures.h"
-#include "language/stored_run_table.h"
-#include "language/variables.h"
+#include "language/executor/run_procedures.h"
+#include "language/executor/stored_run_table.h"
+#include "language/executor/variables.h"
 #include "platform/ui/message_box.h"
 #include "platform/window/window.h"
 #include "services/message_boxes.h"
 #include "shell/doc_functions.h"
 #include "shell/doc_table_work.h"
 #include "shell/view.h"
-#include "storage/table.h"
+#include "storage/tables/table.h"
 
 namespace {
 

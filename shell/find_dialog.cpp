@@ -17,9 +17,9 @@
 #include "shell/dialog_runners.h"
 #include "shell/library_objects.h"
 #include "shell/resources/dialog_ids.h"
-#include "storage/record_search.h"
-#include "storage/table.h"
-#include "storage/table_helpers.h"
+#include "storage/sorting/record_search.h"
+#include "storage/tables/table.h"
+#include "storage/tables/table_helpers.h"
 
 using namespace qo::dlg;
 

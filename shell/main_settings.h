@@ -7,7 +7,7 @@
 #include "core/alias_list.h"
 #include "core/cstring.h"
 #include "core/memory.h"
-#include "language/dll_functions.h"
+#include "language/builtins/dll_functions.h"
 #include "platform/wintypes.h"
 
 // The settings record: what the program package and the settings file say

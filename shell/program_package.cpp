@@ -13,10 +13,10 @@
 #include "core/little_endian.h"
 #include "core/messages.h"
 #include "core/temp_file.h"
-#include "language/dll_functions.h"
-#include "language/variables.h"
+#include "language/builtins/dll_functions.h"
+#include "language/executor/variables.h"
 #include "shell/program.h"
-#include "storage/positioned_io.h"
+#include "storage/files/positioned_io.h"
 
 namespace {
 

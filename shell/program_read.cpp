@@ -15,8 +15,8 @@
 #include "core/little_endian.h"
 #include "core/messages.h"
 #include "core/str_functions.h"
-#include "language/dll_functions.h"
-#include "language/variables.h"
+#include "language/builtins/dll_functions.h"
+#include "language/executor/variables.h"
 #include "shell/program.h"
 
 namespace {

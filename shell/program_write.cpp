@@ -8,8 +8,8 @@
 #include "core/files.h"
 #include "core/image.h"
 #include "core/little_endian.h"
-#include "language/dll_functions.h"
-#include "language/variables.h"
+#include "language/builtins/dll_functions.h"
+#include "language/executor/variables.h"
 #include "shell/program.h"
 
 namespace {

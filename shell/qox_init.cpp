@@ -6,7 +6,7 @@
 #include "core/file_name.h"
 #include "core/files.h"
 #include "core/messages.h"
-#include "language/variables.h"
+#include "language/executor/variables.h"
 #include "platform/controls/common_controls.h"
 #include "platform/gdi/text.h"
 #include "platform/system/modules.h"

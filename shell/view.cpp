@@ -10,14 +10,14 @@
 #include "core/error_state.h"
 #include "core/messages.h"
 #include "core/value_arrays.h"
-#include "language/macro.h"
-#include "language/menu.h"
-#include "language/stored_automation.h"
+#include "language/actions/macro.h"
+#include "language/actions/menu.h"
+#include "language/actions/stored_automation.h"
 #include "services/message_boxes.h"
-#include "storage/dic_info.h"
-#include "storage/dictionary.h"
-#include "storage/sort_definition.h"
-#include "storage/table.h"
+#include "storage/dictionary/dic_info.h"
+#include "storage/dictionary/dictionary.h"
+#include "storage/sorting/sort_definition.h"
+#include "storage/tables/table.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include <cstdint>
 
 #include "core/cstring.h"
-#include "language/run_view.h"
+#include "language/executor/run_view.h"
 #include "platform/window/window.h"
 #include "shell/wnd.h"
-#include "storage/record.h"
+#include "storage/records/record.h"
 
 class cArrayStr;
 class cBuffer;

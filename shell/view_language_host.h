@@ -2,7 +2,7 @@
 // the application's global variables. Installed at the library's start.
 #pragma once
 
-#include "language/language_host.h"
+#include "language/host/language_host.h"
 
 class cShellLanguageHost : public cLanguageHost {
  public:

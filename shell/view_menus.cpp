@@ -3,10 +3,10 @@
 #include "core/error_state.h"
 #include "core/messages.h"
 #include "core/notification.h"
-#include "language/action.h"
+#include "language/actions/action.h"
 #include "platform/window/menus.h"
 #include "shell/view.h"
-#include "storage/dictionary.h"
+#include "storage/dictionary/dictionary.h"
 
 namespace {
 

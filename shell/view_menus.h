@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "core/cstring.h"
-#include "language/menu_build.h"
+#include "language/actions/menu_build.h"
 #include "platform/window/window.h"
 
 class cAction;

@@ -10,14 +10,14 @@
 #include "forms/form_dialog_host.h"
 #include "forms/form_file_documents.h"
 #include "forms/form_view_maker.h"
-#include "language/language_start.h"
+#include "language/host/language_start.h"
 #include "shell/find_dialog.h"
 #include "platform/system/modules.h"
 #include "shell/library_objects.h"
 #include "shell/main_documents.h"
 #include "shell/settings_part.h"
-#include "storage/form_documents.h"
-#include "storage/table_relations.h"
+#include "storage/files/form_documents.h"
+#include "storage/relations/table_relations.h"
 #include "tableview/grid_view_maker.h"
 
 namespace {

@@ -13,9 +13,9 @@
 #include "core/messages.h"
 #include "core/value_type.h"
 #include "shell/text_draw.h"
-#include "storage/dictionary.h"
-#include "storage/field.h"
-#include "storage/table.h"
+#include "storage/dictionary/dictionary.h"
+#include "storage/tables/field.h"
+#include "storage/tables/table.h"
 #include "tableview/field_width.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "core/value_type.h"
-#include "storage/field.h"
-#include "storage/table.h"
+#include "storage/tables/field.h"
+#include "storage/tables/table.h"
 
 int GetDefFldWidth(cTable* table, int fieldNo) {
   if (!table || fieldNo < 0 || fieldNo >= table->fldCount()) return 0;

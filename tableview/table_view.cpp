@@ -19,10 +19,10 @@
 #include "shell/doc_functions.h"
 #include "shell/library_classes.h"
 #include "shell/text_draw.h"
-#include "storage/field.h"
-#include "storage/record_field_flags.h"
-#include "storage/table.h"
-#include "storage/table_users.h"
+#include "storage/tables/field.h"
+#include "storage/records/record_field_flags.h"
+#include "storage/tables/table.h"
+#include "storage/tables/table_users.h"
 #include "tableview/column_layout.h"
 
 namespace {

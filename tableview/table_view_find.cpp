@@ -9,8 +9,8 @@
 #include "core/str_functions.h"
 #include "platform/text/charcase.h"
 #include "services/wait_cursor.h"
-#include "storage/record_search.h"
-#include "storage/table.h"
+#include "storage/sorting/record_search.h"
+#include "storage/tables/table.h"
 #include "tableview/column_layout.h"
 #include "tableview/table_view.h"
 

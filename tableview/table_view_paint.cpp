@@ -15,8 +15,8 @@
 #include "core/value_type.h"
 #include "shell/drawing.h"
 #include "shell/library_objects.h"
-#include "storage/record_field_flags.h"
-#include "storage/table.h"
+#include "storage/records/record_field_flags.h"
+#include "storage/tables/table.h"
 #include "tableview/column_layout.h"
 #include "tableview/table_view.h"
 

@@ -8,11 +8,11 @@
 #include "core/document_messages.h"
 #include "core/error_state.h"
 #include "core/notification.h"
-#include "storage/paste_counters.h"
-#include "storage/record_field_flags.h"
+#include "storage/records/paste_counters.h"
+#include "storage/records/record_field_flags.h"
 #include "platform/window/paint.h"
 #include "platform/window/window.h"
-#include "storage/table.h"
+#include "storage/tables/table.h"
 #include "tableview/table_view.h"
 
 int cTableView::setFldValue(int field, const void* value) {

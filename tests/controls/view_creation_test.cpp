@@ -15,7 +15,7 @@
 #include "core/files.h"
 #include "core/messages.h"
 #include "platform/clock/clock.h"
-#include "storage/table.h"
+#include "storage/tables/table.h"
 
 namespace frametest {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/error_state.h"
-#include "storage/field.h"
+#include "storage/tables/field.h"
 #include "tests/support/error_text.h"
 
 namespace {

@@ -18,12 +18,12 @@
 #include "core/little_endian.h"
 #include "core/value_type.h"
 #include "exchange/join.h"
-#include "storage/blob_values.h"
-#include "storage/field.h"
-#include "storage/paste_counters.h"
-#include "storage/table.h"
-#include "storage/table_batch.h"
-#include "storage/table_name.h"
+#include "storage/files/blob_values.h"
+#include "storage/tables/field.h"
+#include "storage/records/paste_counters.h"
+#include "storage/tables/table.h"
+#include "storage/records/table_batch.h"
+#include "storage/tables/table_name.h"
 #include "tests/storage/open_table_fixture.h"
 
 namespace exchange_test {

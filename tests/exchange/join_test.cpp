@@ -6,7 +6,7 @@
 #include "core/error_state.h"
 #include "join_tables.h"
 #include "services/app_info.h"
-#include "storage/relation_links.h"
+#include "storage/relations/relation_links.h"
 
 namespace exchange_test {
 namespace {

@@ -54,10 +54,10 @@ class IncludeCheckOnATree : public ::testing::Test {
 };
 
 TEST_F(IncludeCheckOnATree, AnUpwardIncludeIsNamedByFileAndLine) {
-  write("core/a.cpp", "#include \"core/a.h\"\n#include <vector>\n  #  include \"storage/table.h\"\n");
-  write("storage/table.h", "#include \"core/a.h\"\n#include \"platform/wintypes.h\"\n");
+  write("core/a.cpp", "#include \"core/a.h\"\n#include <vector>\n  #  include \"storage/tables/table.h\"\n");
+  write("storage/tables/table.h", "#include \"core/a.h\"\n#include \"platform/wintypes.h\"\n");
   EXPECT_EQ(breaches(read()),
-            "core/a.cpp:3: #include \"storage/table.h\": reaches up from floor 2 (core) to floor 4 (storage)\n");
+            "core/a.cpp:3: #include \"storage/tables/table.h\": reaches up from floor 2 (core) to floor 4 (storage)\n");
 }
 
 TEST_F(IncludeCheckOnATree, FoldersOutsideTheRunTimeAndTheTestKitKeepTheirPlace) {

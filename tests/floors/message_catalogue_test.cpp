@@ -78,7 +78,7 @@ TEST_F(MessageCheckOnATree, AMessageOutsideTheCatalogueIsNamedByFileAndLine) {
                               u8"const char* s = \"Block \\\"이\\\"\";\n"
                               u8"const char* r = R\"x(첫 줄\n둘째 줄)x\"; const char* e = \"plain\";\n"));
   write("core/messages.h", utf8(u8"inline constexpr char kMsgOutOfMemory[] = \"메모리가 부족합니다.\";\n"));
-  write("language/vocabulary_tables.cpp", utf8(u8"const char* k = \"만약\";\n"));
+  write("language/vocabulary/vocabulary_tables.cpp", utf8(u8"const char* k = \"만약\";\n"));
   write("platform/b.cpp", utf8(u8"const char* m = \"대기\";\n"));
   write("launcher/c.cpp", utf8(u8"const char* m = \"실행\";\n"));
   write("tests/storage/d.cpp", utf8(u8"const char* m = \"서류\";\n"));

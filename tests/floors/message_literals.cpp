@@ -19,14 +19,14 @@ const char kCatalogue[] = "core/messages.h";
 // The files allowed to hold Korean text that is not a message, and why.
 const std::map<std::string, std::string>& wordFiles() {
   static const std::map<std::string, std::string> files = {
-      {"language/vocabulary_tables.cpp", "the language's keywords, function and class names"},
-      {"language/builtin_strings.cpp", "the Korean and Chinese digit, place and group words numbers are written in"},
+      {"language/vocabulary/vocabulary_tables.cpp", "the language's keywords, function and class names"},
+      {"language/builtins/builtin_strings.cpp", "the Korean and Chinese digit, place and group words numbers are written in"},
       {"core/date_patterns.cpp", "the day, month, weekday and hour words of date and time patterns"},
       {"core/lunar_calendar.cpp", "the names of the ten stems, twelve branches and their animals"},
       {"core/value_type.cpp", "the names of the value types"},
       {"core/value_format.cpp", "what a text or picture reference of a record reads as"},
       {"core/event.cpp", "the names of the events"},
-      {"language/action_names.cpp", "the Korean names of the action types"},
+      {"language/actions/action_names.cpp", "the Korean names of the action types"},
   };
   return files;
 }

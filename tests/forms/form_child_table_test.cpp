@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "controls/frame.h"
-#include "storage/index_table_file.h"
-#include "storage/paste_counters.h"
-#include "storage/record_field_flags.h"
-#include "storage/relation_links.h"
+#include "storage/indexes/index_table_file.h"
+#include "storage/records/paste_counters.h"
+#include "storage/records/record_field_flags.h"
+#include "storage/relations/relation_links.h"
 #include "tests/forms/running_form_fixture.h"
 
 namespace formtest {

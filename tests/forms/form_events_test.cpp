@@ -11,10 +11,10 @@
 #include "controls/frame.h"
 #include "core/document_messages.h"
 #include "core/error_state.h"
-#include "language/language_host.h"
-#include "language/macro.h"
-#include "language/variables.h"
-#include "storage/dictionary_kinds.h"
+#include "language/host/language_host.h"
+#include "language/actions/macro.h"
+#include "language/executor/variables.h"
+#include "storage/dictionary/dictionary_kinds.h"
 #include "tests/forms/running_form_fixture.h"
 
 namespace formtest {

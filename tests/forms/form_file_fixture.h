@@ -13,7 +13,7 @@
 #include "forms/form_file.h"
 #include "forms/form_header.h"
 #include "forms/user_item.h"
-#include "language/action.h"
+#include "language/actions/action.h"
 #include "platform/files/write_faults.h"
 #include "platform/testkit/message_boxes.h"
 #include "platform/testkit/temp_folder.h"

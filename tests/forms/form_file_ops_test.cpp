@@ -4,7 +4,7 @@
 
 #include "core/messages.h"
 #include "forms/form_file_documents.h"
-#include "storage/any_file.h"
+#include "storage/files/any_file.h"
 #include "tests/forms/form_file_fixture.h"
 #include "tests/forms/old_form_writer.h"
 

@@ -5,7 +5,7 @@
 
 #include "core/event.h"
 #include "core/notification.h"
-#include "storage/dictionary_kinds.h"
+#include "storage/dictionary/dictionary_kinds.h"
 #include "tests/forms/running_form_fixture.h"
 
 namespace formtest {

@@ -18,12 +18,12 @@
 #include "forms/form_view.h"
 #include "forms/form_header.h"
 #include "forms/form_view_maker.h"
-#include "language/view_sort.h"
+#include "language/actions/view_sort.h"
 #include "platform/controls/edit.h"
 #include "platform/window/messages.h"
 #include "platform/window/window.h"
 #include "shell/doc_functions.h"
-#include "storage/sort_definition.h"
+#include "storage/sorting/sort_definition.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "forms/record_base.h"
 #include "forms/user_item.h"
 #include "form_table_fixture.h"
-#include "storage/record.h"
+#include "storage/records/record.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "forms/form_header.h"
 #include "forms/form_view.h"
 #include "forms/user_item.h"
-#include "language/action.h"
+#include "language/actions/action.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/text.h"
 #include "platform/window/paint.h"

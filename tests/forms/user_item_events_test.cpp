@@ -7,7 +7,7 @@
 #include "core/event.h"
 #include "core/messages.h"
 #include "forms/user_item.h"
-#include "language/action.h"
+#include "language/actions/action.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "core/event.h"
 #include "core/memory.h"
 #include "core/messages.h"
-#include "language/action.h"
+#include "language/actions/action.h"
 
 namespace {
 

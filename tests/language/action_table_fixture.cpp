@@ -2,11 +2,11 @@
 
 #include "core/error_state.h"
 #include "core/value_type.h"
-#include "language/stored_automation.h"
+#include "language/actions/stored_automation.h"
 #include "run_fixtures.h"
 #include "services/app_info.h"
-#include "storage/field.h"
-#include "storage/table_name.h"
+#include "storage/tables/field.h"
+#include "storage/tables/table_name.h"
 
 void ActionTable::SetUp() {
   while (qoErrorSuppressed()) qoErrorStart();

@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "language/macro.h"
+#include "language/actions/macro.h"
 #include "platform/testkit/temp_folder.h"
-#include "storage/table.h"
+#include "storage/tables/table.h"
 
 class ActionTable : public ::testing::Test {
  protected:

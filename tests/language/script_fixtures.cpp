@@ -6,11 +6,11 @@
 
 #include "core/error_state.h"
 #include "core/value_type.h"
-#include "language/builtin_dispatch.h"
-#include "language/compiled_code.h"
-#include "language/compiler.h"
-#include "language/executor.h"
-#include "language/vocabulary.h"
+#include "language/builtins/builtin_dispatch.h"
+#include "language/code/compiled_code.h"
+#include "language/compiler/compiler.h"
+#include "language/executor/executor.h"
+#include "language/vocabulary/vocabulary.h"
 
 int ScriptTable::addNamed(const char* name, uint16_t type, int32_t width, uint16_t flags) {
   int number = addField(type, width, flags);

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "core/buffer.h"
-#include "language/builtin_dispatch.h"
-#include "language/run_context.h"
-#include "language/run_view.h"
+#include "language/builtins/builtin_dispatch.h"
+#include "language/executor/run_context.h"
+#include "language/executor/run_view.h"
 #include "run_fixtures.h"
 
 struct ScriptTable : RunTable {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "language/run_context.h"
-#include "language/stored_run_table.h"
+#include "language/executor/run_context.h"
+#include "language/executor/stored_run_table.h"
 #include "tests/storage/open_table_fixture.h"
 
 class StoredBuiltinRun : public storage_test::OpenTable {

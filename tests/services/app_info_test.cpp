@@ -4,15 +4,15 @@
 
 #include "core/error_state.h"
 #include "core/value_type.h"
-#include "language/compiler.h"
-#include "language/dll_functions.h"
+#include "language/compiler/compiler.h"
+#include "language/builtins/dll_functions.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/text.h"
 #include "platform/testkit/temp_folder.h"
 #include "services/app_info.h"
-#include "storage/field.h"
-#include "storage/table.h"
-#include "storage/table_name.h"
+#include "storage/tables/field.h"
+#include "storage/tables/table.h"
+#include "storage/tables/table_name.h"
 
 namespace {
 

@@ -13,16 +13,16 @@
 #include "core/error_state.h"
 #include "core/notification.h"
 #include "core/value_type.h"
-#include "language/variables.h"
+#include "language/executor/variables.h"
 #include "platform/testkit/message_boxes.h"
 #include "platform/testkit/temp_folder.h"
 #include "platform/testkit/ui_driver.h"
 #include "scripted_windows.h"
 #include "shell/doc_table_work.h"
 #include "shell/view.h"
-#include "storage/field.h"
-#include "storage/table.h"
-#include "storage/table_name.h"
+#include "storage/tables/field.h"
+#include "storage/tables/table.h"
+#include "storage/tables/table_name.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "platform/window/paint.h"
 #include "shell/control_wrappers.h"
 #include "shell/resources/dialog_ids.h"
-#include "storage/record_search.h"
+#include "storage/sorting/record_search.h"
 #include "tests/forms/form_table_fixture.h"
 #include "tests/support/grid_frame.h"
 

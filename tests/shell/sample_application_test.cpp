@@ -10,13 +10,13 @@
 #include "core/date_time.h"
 #include "core/error_state.h"
 #include "core/image.h"
-#include "language/dll_functions.h"
-#include "language/variables.h"
+#include "language/builtins/dll_functions.h"
+#include "language/executor/variables.h"
 #include "platform/testkit/temp_folder.h"
 #include "services/app_info.h"
 #include "shell/program.h"
 #include "shell/program_package.h"
-#include "storage/table.h"
+#include "storage/tables/table.h"
 
 namespace {
 

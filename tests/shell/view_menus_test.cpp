@@ -11,10 +11,10 @@
 #include "core/document_messages.h"
 #include "core/error_state.h"
 #include "core/notification.h"
-#include "language/action.h"
-#include "language/macro.h"
-#include "language/menu.h"
-#include "language/stored_automation.h"
+#include "language/actions/action.h"
+#include "language/actions/macro.h"
+#include "language/actions/menu.h"
+#include "language/actions/stored_automation.h"
 #include "platform/testkit/message_boxes.h"
 #include "platform/testkit/temp_folder.h"
 #include "platform/testkit/ui_driver.h"
@@ -23,7 +23,7 @@
 #include "view_table.h"
 #include "services/app_info.h"
 #include "shell/view.h"
-#include "storage/table.h"
+#include "storage/tables/table.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 
 #include "core/error_state.h"
 #include "core/value_type.h"
-#include "storage/field.h"
-#include "storage/table.h"
-#include "storage/table_name.h"
+#include "storage/tables/field.h"
+#include "storage/tables/table.h"
+#include "storage/tables/table_name.h"
 
 namespace shelltest {
 

@@ -13,15 +13,15 @@
 #include "core/document_messages.h"
 #include "core/error_state.h"
 #include "core/value_arrays.h"
-#include "language/language_host.h"
+#include "language/host/language_host.h"
 #include "platform/testkit/child_process.h"
 #include "platform/testkit/message_boxes.h"
 #include "platform/testkit/temp_folder.h"
 #include "scripted_windows.h"
 #include "view_table.h"
 #include "services/app_info.h"
-#include "storage/dictionary_kinds.h"
-#include "storage/table.h"
+#include "storage/dictionary/dictionary_kinds.h"
+#include "storage/tables/table.h"
 
 namespace {
 

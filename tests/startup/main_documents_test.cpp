@@ -17,7 +17,7 @@
 #include "shell/main_documents.h"
 #include "shell/main_state.h"
 #include "shell/view.h"
-#include "storage/table_users.h"
+#include "storage/tables/table_users.h"
 #include "tests/shell/start_up_fixture.h"
 #include "tests/shell/view_table.h"
 #include "tests/startup/main_window_look.h"

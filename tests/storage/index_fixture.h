@@ -7,8 +7,8 @@
 #include <string>
 
 #include "core/value_type.h"
-#include "storage/index_build.h"
-#include "storage/index_file.h"
+#include "storage/indexes/index_build.h"
+#include "storage/indexes/index_file.h"
 #include "temp_folder.h"
 
 namespace storage_test {

@@ -16,11 +16,11 @@
 #include "core/value_arrays.h"
 #include "language_stand_in.h"
 #include "open_table_fixture.h"
-#include "storage/index_build.h"
-#include "storage/index_file.h"
-#include "storage/index_table_file.h"
-#include "storage/relations.h"
-#include "storage/table_lock.h"
+#include "storage/indexes/index_build.h"
+#include "storage/indexes/index_file.h"
+#include "storage/indexes/index_table_file.h"
+#include "storage/relations/relations.h"
+#include "storage/tables/table_lock.h"
 
 namespace storage_test {
 

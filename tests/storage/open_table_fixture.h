@@ -14,9 +14,9 @@
 
 #include "core/value_type.h"
 #include "services/app_info.h"
-#include "storage/field.h"
-#include "storage/table.h"
-#include "storage/table_name.h"
+#include "storage/tables/field.h"
+#include "storage/tables/table.h"
+#include "storage/tables/table_name.h"
 #include "temp_folder.h"
 
 namespace storage_test {

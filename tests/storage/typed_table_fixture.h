@@ -15,8 +15,8 @@
 
 #include "core/value_arrays.h"
 #include "open_table_fixture.h"
-#include "storage/index_table_file.h"
-#include "storage/table_indexes.h"
+#include "storage/indexes/index_table_file.h"
+#include "storage/indexes/table_indexes.h"
 
 namespace storage_test {
 

@@ -6,7 +6,7 @@
 #include "controls/open_request.h"
 #include "controls/view_creation.h"
 #include "shell/doc_functions.h"
-#include "storage/table.h"
+#include "storage/tables/table.h"
 #include "tableview/table_view.h"
 
 namespace qotest {

@@ -12,8 +12,8 @@
 #include "core/file_list.h"
 #include "core/files.h"
 #include "core/little_endian.h"
-#include "language/dll_functions.h"
-#include "language/variables.h"
+#include "language/builtins/dll_functions.h"
+#include "language/executor/variables.h"
 #include "shell/program.h"
 #include "shell/program_package.h"
 

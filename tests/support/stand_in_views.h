@@ -25,7 +25,7 @@
 #include "platform/window/window.h"
 #include "tests/support/installed_view_makers.h"
 #include "shell/view.h"
-#include "storage/table.h"
+#include "storage/tables/table.h"
 #include "tests/support/document_headers.h"
 
 namespace qotest {

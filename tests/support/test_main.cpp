@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "core/error_state.h"
-#include "language/language_start.h"
+#include "language/host/language_start.h"
 #include "platform/window/window.h"
-#include "storage/table_relations.h"
+#include "storage/relations/table_relations.h"
 
 namespace {
 

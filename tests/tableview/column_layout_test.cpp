@@ -9,7 +9,7 @@
 #include "core/data_block.h"
 #include "core/document_messages.h"
 #include "core/messages.h"
-#include "storage/dictionary.h"
+#include "storage/dictionary/dictionary.h"
 #include "tableview/column_layout.h"
 #include "tests/forms/form_table_fixture.h"
 

@@ -15,7 +15,7 @@
 #include "platform/window/keys.h"
 #include "platform/window/scroll_bars.h"
 #include "shell/doc_functions.h"
-#include "storage/record_search.h"
+#include "storage/sorting/record_search.h"
 #include "tableview/column_layout.h"
 #include "tableview/table_view.h"
 #include "tests/forms/form_table_fixture.h"

@@ -8,7 +8,7 @@
 
 #include "core/data_block.h"
 #include "core/memory.h"
-#include "storage/block_store.h"
+#include "storage/files/block_store.h"
 #include "tests/fuzz/harnesses/harnesses.h"
 #include "tests/fuzz/support/fuzz_support.h"
 

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "core/buffer.h"
-#include "language/compiled_code.h"
-#include "language/compiler.h"
-#include "language/stored_run_table.h"
-#include "storage/table.h"
+#include "language/code/compiled_code.h"
+#include "language/compiler/compiler.h"
+#include "language/executor/stored_run_table.h"
+#include "storage/tables/table.h"
 #include "tests/fuzz/harnesses/harnesses.h"
 #include "tests/fuzz/support/fuzz_support.h"
 #include "tests/fuzz/support/model_table.h"

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "core/value_arrays.h"
-#include "storage/index_file.h"
-#include "storage/table.h"
-#include "storage/table_indexes.h"
+#include "storage/indexes/index_file.h"
+#include "storage/tables/table.h"
+#include "storage/indexes/table_indexes.h"
 #include "tests/fuzz/harnesses/harnesses.h"
 #include "tests/fuzz/support/fuzz_support.h"
 #include "tests/fuzz/support/model_table.h"

@@ -8,9 +8,9 @@
 
 #include "core/cstring.h"
 #include "core/value_type.h"
-#include "storage/blob_values.h"
-#include "storage/dictionary.h"
-#include "storage/table.h"
+#include "storage/files/blob_values.h"
+#include "storage/dictionary/dictionary.h"
+#include "storage/tables/table.h"
 #include "tests/fuzz/harnesses/harnesses.h"
 #include "tests/fuzz/support/fuzz_support.h"
 

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "core/error_state.h"
-#include "language/language_start.h"
+#include "language/host/language_start.h"
 #include "services/app_info.h"
 
 namespace fuzz {

@@ -10,12 +10,12 @@
 #include "core/cstring.h"
 #include "core/error_state.h"
 #include "core/value_type.h"
-#include "storage/blob_values.h"
-#include "storage/dictionary.h"
-#include "storage/field.h"
-#include "storage/index_table_file.h"
-#include "storage/table.h"
-#include "storage/table_name.h"
+#include "storage/files/blob_values.h"
+#include "storage/dictionary/dictionary.h"
+#include "storage/tables/field.h"
+#include "storage/indexes/index_table_file.h"
+#include "storage/tables/table.h"
+#include "storage/tables/table_name.h"
 #include "tests/fuzz/support/fuzz_support.h"
 
 namespace fuzz {

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "core/buffer.h"
-#include "language/compiled_code.h"
-#include "language/run_context.h"
-#include "language/run_procedures.h"
-#include "language/stored_run_table.h"
-#include "storage/table.h"
+#include "language/code/compiled_code.h"
+#include "language/executor/run_context.h"
+#include "language/executor/run_procedures.h"
+#include "language/executor/stored_run_table.h"
+#include "storage/tables/table.h"
 #include "tests/fuzz/support/model_table.h"
 
 namespace fuzz {

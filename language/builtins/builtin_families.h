@@ -1,0 +1,48 @@
+// The built-in families: each installs its handlers into the CALL table
+// when the language starts.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "language/builtins/builtin_dispatch.h"
+
+// A handler with the numbers it serves: a method and its global twin, -1
+// for none.
+struct BuiltinEntry {
+  int32_t numbers[2];
+  BuiltinHandler handler;
+};
+
+void installBuiltins(const BuiltinEntry* entries, size_t count);
+template <size_t N>
+void installBuiltins(const BuiltinEntry (&entries)[N]) {
+  installBuiltins(entries, N);
+}
+
+// Text measuring, searching, cutting and converting, and number texts.
+void installStringBuiltins();
+// Dates and times: building, parts, weekdays, lunar dates, pattern texts.
+void installDateBuiltins();
+// Numbers: rounding by place, powers and roots, trigonometry, random
+// numbers, colours, comparisons.
+void installNumberBuiltins();
+// Methods of the text, integer, real and picture arrays.
+void installArrayBuiltins();
+// Methods of the picture value.
+void installImageBuiltins();
+// Sums, means, bounds and spreads of a field over the run's records.
+void installAggregateBuiltins();
+// Fields, records and counts of the run's table and view.
+void installRecordBuiltins();
+// Documents as files and the file-name value.
+void installFileBuiltins();
+// Text files and the open-file value.
+void installTextFileBuiltins();
+// The settings file, the registry and the folder chooser values.
+void installSettingsBuiltins();
+// Procedures, macros, conditions, form commands and the event value.
+void installProcedureBuiltins();
+
+// Every family that is built, at the language's start.
+void installBuiltinFamilies();

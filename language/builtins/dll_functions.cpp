@@ -1,0 +1,119 @@
+#include "language/builtins/dll_functions.h"
+
+#include <cstring>
+#include <string>
+
+#include "core/files.h"
+#include "core/str_functions.h"
+#include "platform/files/host_path.h"
+#include "platform/text/cp949.h"
+#include "services/app_info.h"
+
+cDllFunc::cDllFunc() {}
+
+cDllFunc::cDllFunc(const cDllFunc& other) { *this = other; }
+
+cDllFunc::~cDllFunc() {}
+
+cDllFunc& cDllFunc::operator=(const cDllFunc& other) {
+  if (this == &other) return *this;
+  alias = other.alias;
+  library = other.library;
+  function = other.function;
+  returnType = other.returnType;
+  std::memcpy(argTypes, other.argTypes, sizeof argTypes);
+  module = other.module;
+  address = other.address;
+  return *this;
+}
+
+int cDllFunc::argCount() const {
+  int n = 0;
+  while (n < kDllMaxArgs && argTypes[n]) ++n;
+  return n;
+}
+
+void cDllFunc::setNamesText(const char* joined) {
+  cString* parts[] = {&alias, &library, &function};
+  const char* p = joined ? joined : "";
+  for (int i = 0; i < 3; ++i) {
+    const char* end = i < 2 ? std::strchr(p, ';') : nullptr;
+    size_t n = end ? static_cast<size_t>(end - p) : std::strlen(p);
+    std::string part(p, n);
+    *parts[i] = part.c_str();
+    p += n;
+    if (*p == ';') ++p;
+  }
+}
+
+cString cDllFunc::namesText() const { return alias + ";" + library + ";" + function; }
+
+cDllFuncList::cDllFuncList(const cDllFuncList& other) : cBase() { *this = other; }
+
+cDllFuncList& cDllFuncList::operator=(const cDllFuncList& other) {
+  if (this == &other) return *this;
+  removeAll();
+  for (int i = 0; i < other.count(); ++i) append(new cDllFunc(*other.item(i)));
+  return *this;
+}
+
+cDllFunc* cDllFuncList::findByAlias(const char* name, int* index) const {
+  for (int i = count() - 1; i >= 0; --i) {
+    cDllFunc* func = item(i);
+    if (strIsEqual(func->alias, name)) {
+      if (index) *index = i;
+      return func;
+    }
+  }
+  return nullptr;
+}
+
+namespace {
+
+bool isAbsolute(const char* path) {
+  if (!path || !*path) return false;
+  if (path[0] == '/' || path[0] == '\\') return true;
+  return isAlpha(static_cast<unsigned char>(path[0])) && path[1] == ':';
+}
+
+// The library's path with drive letters and network prefixes mapped onto
+// the host, as the loader expects it (CP949).
+std::string hostLibraryName(const char* library) {
+  cString path = userLibraryPath(library);
+  std::string host;
+  if (!path.data() || !qoplat::hostPathLiteral(path, host)) return path.data() ? path.data() : "";
+  return qoplat::utf8ToCp949(host);
+}
+
+}  // namespace
+
+cString userLibraryPath(const char* library) {
+  if (isAbsolute(library)) return cString(library);
+  return cString(qoApp()->appDir()) + library;
+}
+
+int bindDllFunctions(cDllFuncList* list) {
+  if (!list) return 1;
+  for (int i = 0; i < list->count(); ++i) {
+    cDllFunc* func = list->item(i);
+    func->module = qoLoadLibrary(hostLibraryName(func->library).c_str());
+    if (!func->module) return 0;
+    func->address = qoGetProcAddress(func->module, func->function);
+    if (!func->address) {
+      FreeLibrary(func->module);
+      func->module = nullptr;
+      return 0;
+    }
+  }
+  return 1;
+}
+
+void unbindDllFunctions(cDllFuncList* list) {
+  if (!list) return;
+  for (int i = 0; i < list->count(); ++i) {
+    cDllFunc* func = list->item(i);
+    if (func->module) FreeLibrary(func->module);
+    func->module = nullptr;
+    func->address = nullptr;
+  }
+}

@@ -1,0 +1,153 @@
+// CALL and CALLDLL: built-ins by number through the handler table, user
+// library functions through libffi with their declared argument types.
+#include <ffi.h>
+
+#include <cstring>
+#include <vector>
+
+#include "core/value_type.h"
+#include "language/builtins/builtin_dispatch.h"
+#include "language/executor/executor.h"
+#include "language/code/instruction_set.h"
+
+namespace {
+
+// Puts the current executor back when the call ends, however it ends, so
+// that a built-in that ran an inner procedure leaves its caller current.
+struct CurrentExecutorScope {
+  cExecutor* saved;
+  explicit CurrentExecutorScope(cExecutor* executor) : saved(currentExecutor()) { setCurrentExecutor(executor); }
+  ~CurrentExecutorScope() { setCurrentExecutor(saved); }
+};
+
+bool isWideType(int type) { return type == TYPE_DOUBLE || type == TYPE_BIGINT || type == TYPE_TIMESTAMP; }
+bool isTextResult(int type) { return cVar::isTextType(static_cast<unsigned short>(type)) || type == TYPE_TEXT; }
+
+// One argument prepared for libffi.
+union FfiValue {
+  uint32_t word;
+  uint64_t wide;
+  double real;
+  const void* pointer;
+};
+
+}  // namespace
+
+namespace {
+
+void storeResult(cExecutor& ex, int32_t resultType, const BuiltinResult& result) {
+  switch (resultType) {
+    case TYPE_DOUBLE:
+      ex.setRegReal(Reg::AX, result.real);
+      break;
+    case TYPE_BIGINT:
+    case TYPE_TIMESTAMP:
+      ex.setReg64(Reg::AX, static_cast<int64_t>(result.wide));
+      break;
+    case TYPE_SHORT:
+      ex.setReg32(Reg::AX, static_cast<int32_t>(result.word & 0xFFFF));
+      break;
+    default:
+      ex.setReg32(Reg::AX, static_cast<int32_t>(result.word));
+      break;
+  }
+}
+
+// Calls a bound user-library function with the words as its declared
+// arguments; words beyond the declaration go as 32-bit words.
+void callUserFunction(cExecutor& ex, const cDllFunc& func, const uint32_t* words, int count, int32_t resultType,
+                      BuiltinResult& result) {
+  std::vector<ffi_type*> types;
+  std::vector<FfiValue> values;
+  values.reserve(static_cast<size_t>(count));
+  int declared = func.argCount();
+  int word = 0;
+  for (int arg = 0; word < count; ++arg) {
+    int type = arg < declared ? func.argTypes[arg] : 0;
+    FfiValue value{};
+    if (isWideType(type) && word + 1 < count) {
+      uint64_t wide = words[word] | (static_cast<uint64_t>(words[word + 1]) << 32);
+      word += 2;
+      if (type == TYPE_DOUBLE) {
+        std::memcpy(&value.real, &wide, 8);
+        types.push_back(&ffi_type_double);
+      } else {
+        value.wide = wide;
+        types.push_back(&ffi_type_sint64);
+      }
+    } else if (isTextResult(type)) {
+      value.pointer = ex.text(words[word++]);
+      types.push_back(&ffi_type_pointer);
+    } else {
+      value.word = words[word++];
+      types.push_back(&ffi_type_uint32);
+    }
+    values.push_back(value);
+  }
+  std::vector<void*> pointers;
+  for (FfiValue& value : values) pointers.push_back(&value);
+
+  ffi_type* returns = &ffi_type_uint32;
+  if (resultType == TYPE_DOUBLE) returns = &ffi_type_double;
+  else if (resultType == TYPE_BIGINT || resultType == TYPE_TIMESTAMP) returns = &ffi_type_sint64;
+  else if (isTextResult(resultType)) returns = &ffi_type_pointer;
+
+  ffi_cif cif;
+  if (ffi_prep_cif(&cif, FFI_DEFAULT_ABI, static_cast<unsigned>(types.size()), returns, types.data()) != FFI_OK)
+    ex.runtimeError("No DLL function address.");
+  union {
+    ffi_arg word;
+    uint64_t wide;
+    double real;
+    void* pointer;
+  } answer{};
+  ffi_call(&cif, reinterpret_cast<void (*)()>(func.address), &answer, pointers.data());
+  if (returns == &ffi_type_double)
+    result.real = answer.real;
+  else if (returns == &ffi_type_sint64)
+    result.wide = answer.wide;
+  else if (returns == &ffi_type_pointer)
+    result.word = ex.addressHandle(answer.pointer);
+  else
+    result.word = static_cast<uint32_t>(answer.word);
+}
+
+}  // namespace
+
+void cExecutor::callBuiltin(int32_t opcode) {
+  int32_t number = static_cast<int32_t>(nextWord());
+  int32_t argumentSize = static_cast<int32_t>(nextWord());
+  int32_t resultType = static_cast<int32_t>(nextWord());
+  callBuiltin(opcode, number, argumentSize, resultType);
+}
+
+void cExecutor::callBuiltin(int32_t opcode, int32_t number, int32_t argumentSize, int32_t resultType) {
+  int count = argumentSize > 0 ? argumentSize / 2 : 0;
+  if (count * 4 > sp_) runtimeError("Stack error");
+  // Copied out: a handler may push or run inner code. Calls of a few words
+  // (nearly all) copy onto the stack of this call, not the heap.
+  constexpr int kLocalWords = 16;
+  uint32_t local[kLocalWords];
+  std::vector<uint32_t> spill;
+  uint32_t* words = local;
+  if (count > kLocalWords) {
+    spill.resize(static_cast<size_t>(count));
+    words = spill.data();
+  }
+  if (count) std::memcpy(words, stack_.get() + sp_ - count * 4, static_cast<size_t>(count) * 4);
+
+  CurrentExecutorScope scope(this);
+  BuiltinResult result;
+  if (opcode == Op::CALLDLL) {
+    const cDllFunc* func = dllFunctions_.item(number);
+    if (!func) runtimeError("No DLL function.");
+    if (!func->address) runtimeError("No DLL function address.");
+    callUserFunction(*this, *func, words, count, resultType, result);
+  } else {
+    BuiltinHandler handler = builtinHandler(number);
+    if (!handler) runtimeError("Unknown command in _Execute().");
+    BuiltinCall call{this, number, words, count, resultType};
+    handler(call, result);
+  }
+  storeResult(*this, resultType, result);
+}

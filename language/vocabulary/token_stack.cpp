@@ -1,0 +1,29 @@
+#include "language/vocabulary/token_stack.h"
+
+#include "core/messages.h"
+#include "language/compiler/compile_error.h"
+
+void cTokenStack::push(const Token& token) {
+  if (count_ >= kTokenStackSize) compileFail(kMsgExpressionTooComplex);
+  entries_[count_++] = token;
+}
+
+Token cTokenStack::pop() {
+  if (count_ <= 0) compileFail("Error in pop_tok()");
+  return entries_[--count_];
+}
+
+Token* cTokenStack::peek(int depth) {
+  if (depth < 0 || depth >= count_) return nullptr;
+  return &entries_[count_ - 1 - depth];
+}
+
+void cTokenStack::noteSaved() {
+  if (saved_ >= kMaxSavedValues) compileFail("Error in push_tok().");
+  ++saved_;
+}
+
+void cTokenStack::noteRestored() {
+  if (saved_ <= 0) compileFail("Error in pop_tok()");
+  --saved_;
+}

@@ -1,0 +1,217 @@
+#include "storage/dictionary/dictionary.h"
+
+#include <cstring>
+
+#include "core/buffer.h"
+#include "core/data_block.h"
+#include "core/error_state.h"
+#include "core/file_name.h"
+#include "core/files.h"
+#include "core/messages.h"
+#include "storage/files/block_store.h"
+#include "storage/files/block_store_io.h"
+
+using qoio::fileExistsQuiet;
+
+namespace {
+
+const char kNoData[] = "No data found.";
+// A directory without entries, for lookups in a store that has none.
+const unsigned char kNoItems[BD_DIRECTORY_COUNT_SIZE] = {};
+
+// Runs work on the table's dictionary opened for the one call; a table
+// without a dictionary gives whenMissing.
+template <typename Work>
+int onDictionary(const char* tablePath, int forWrite, int whenMissing, Work work) {
+  cString file = dicFileName(tablePath);
+  if (!fileExistsQuiet(file)) return whenMissing;
+  HFILE dic = BdOpen(file, forWrite, 0);
+  if (!dic) return 0;
+  int result = work(dic);
+  BdClose(dic);
+  return result;
+}
+
+// A table on a read-only medium keeps its dictionary as it is; writing to
+// it is refused rather than reported as done.
+int dicWritable(const char* tablePath) {
+  if (qoGetDriveType(tablePath) != DRIVE_CDROM) return 1;
+  qoErrorSetMsg(kMsgTableReadOnly);
+  qoErrorSetFile(tablePath);
+  return 0;
+}
+
+// Runs a change on the dictionary opened for writing (created when
+// missing) and closes it once what the change wrote is on the disk: a
+// change is durable when it returns, and one that cannot be made so fails.
+// Dictionary changes are rare, so the flush costs little.
+template <typename Change>
+int changeDictionary(const char* tablePath, Change change) {
+  if (!dicWritable(tablePath)) return 0;
+  HFILE dic = dicOpen(tablePath, 1, 1);
+  if (!dic) return 0;
+  int ok = change(dic) && BdFlush(dic);
+  if (!BdClose(dic)) ok = 0;
+  return ok;
+}
+
+// Replaces an item; an empty text only deletes.
+int replaceText(const char* tablePath, const char* name, uint16_t kind, const char* text, int length) {
+  if (!text || !text[0] || length <= 0) return dicxDeleteData(tablePath, name, kind);
+  return dicxReplaceData(tablePath, name, kind, text, length);
+}
+
+}  // namespace
+
+cString dicFileName(const char* tablePath) {
+  char name[QO_MAX_PATH];
+  name[0] = 0;
+  qoChangeExtension(name, tablePath, "DIC");
+  return cString(name);
+}
+
+extern "C" {
+
+HFILE dicOpen(const char* tablePath, int forWrite, int create) {
+  cString name = dicFileName(tablePath);
+  if (!create && !fileExistsQuiet(name)) {
+    errSetMsg(kMsgFileNotFound, QO_ERRNO_NO_FILE);
+    qoErrorSetFile(name);
+    return nullptr;
+  }
+  return BdOpen(name, forWrite, create);
+}
+
+int dicxGetData(const char* tablePath, const char* name, uint16_t kind, cData& out) {
+  out.free_mem();
+  if (!fileExistsQuiet(dicFileName(tablePath))) return errSetMsg(kNoData, QO_ERRNO_NO_ENTRY);
+  return onDictionary(tablePath, 0, 0, [&](HFILE dic) {
+    void* directory = BdReadDirectory(dic, nullptr);
+    int32_t offset = 0;
+    int ok = 0;
+    if (!directory) {
+      // A store without any named item has no directory: the item is missing.
+      if (BdHasDirectory(dic))
+        errSetMsg(kNoData, QO_ERRNO_NO_ENTRY);
+      else
+        dicGetOffset(kNoItems, name, kind, &offset);
+    } else if (dicGetOffset(directory, name, kind, &offset)) {
+      ok = BdReadData(dic, offset, out);
+      if (!ok) errSetMsg(kNoData, QO_ERRNO_NO_ENTRY);
+    }
+    qo_free(directory);
+    return ok;
+  });
+}
+
+int dicxDeleteData(const char* tablePath, const char* name, uint16_t kind) {
+  if (!dicWritable(tablePath)) return 0;
+  return onDictionary(tablePath, 1, 1, [&](HFILE dic) {
+    int removed = BdnRemoveData(dic, name, kind);
+    return removed == 0 || (removed > 0 && BdFlush(dic)) ? 1 : 0;
+  });
+}
+
+int dicxNewData(const char* tablePath, const char* name, uint16_t kind, const void* data, int32_t length) {
+  if (!data || length <= 0) return 0;
+  return changeDictionary(tablePath, [&](HFILE dic) { return BdnNewData(dic, name, kind, data, length) != 0; });
+}
+
+int dicxReplaceData(const char* tablePath, const char* name, uint16_t kind, const void* data, int32_t length) {
+  if (!data || length <= 0) return 0;
+  return changeDictionary(tablePath,
+                          [&](HFILE dic) { return BdnReplaceData(dic, name, kind, data, length) != 0; });
+}
+
+int dicxIsName(const char* tablePath, const char* name, uint16_t kind) {
+  return onDictionary(tablePath, 0, 0, [&](HFILE dic) { return dicIsName(dic, name, kind); });
+}
+
+int dicSetBeforeSaveRec(const char* p, const char* text, int length) {
+  return replaceText(p, DIC_NAME_BEFORE_SAVE, DIC_BEFORE_SAVE, text, length);
+}
+int dicSetAfterSaveRec(const char* p, const char* text, int length) {
+  return replaceText(p, DIC_NAME_AFTER_SAVE, DIC_AFTER_SAVE, text, length);
+}
+int dicSetAfterDelRec(const char* p, const char* text, int length) {
+  return replaceText(p, DIC_NAME_AFTER_DELETE, DIC_AFTER_DELETE, text, length);
+}
+int dicSetAfterUndelRec(const char* p, const char* text, int length) {
+  return replaceText(p, DIC_NAME_AFTER_UNDELETE, DIC_AFTER_UNDELETE, text, length);
+}
+int dicSetDefVal(const char* p, const char* text, int length) {
+  return replaceText(p, DIC_NAME_DEFVALS, DIC_DEFVALS, text, length);
+}
+
+int dicSetFld(const char* tablePath, const char* name, const char* text, uint16_t kind) {
+  return replaceText(tablePath, name, kind, text, text ? static_cast<int>(strlen(text)) : 0);
+}
+int dicSetProc(const char* tablePath, const char* name, const char* text) {
+  return dicSetFld(tablePath, name, text, DIC_PROC);
+}
+int dicSetCond(const char* tablePath, const char* name, const char* text) {
+  return dicSetFld(tablePath, name, text, DIC_COND);
+}
+
+int dicxGetUserList(const char* tablePath, cData& out) {
+  return dicxGetData(tablePath, DIC_NAME_USERLIST, DIC_USERLIST, out);
+}
+
+int dicxSetUserList(const char* tablePath, const void* data, int length) {
+  const unsigned char* bytes = static_cast<const unsigned char*>(data);
+  if (!data || length < 2 || static_cast<int16_t>(bytes[0] | (bytes[1] << 8)) <= 0)
+    return dicxDeleteData(tablePath, DIC_NAME_USERLIST, DIC_USERLIST);
+  return dicxReplaceData(tablePath, DIC_NAME_USERLIST, DIC_USERLIST, data, length);
+}
+}
+
+int dicGetText(const char* tablePath, const char* name, uint16_t kind, cString& out) {
+  cData data;
+  if (!dicxGetData(tablePath, name, kind, data)) {
+    out.setBlank();
+    return 0;
+  }
+  out = data.dataptr();
+  return 1;
+}
+
+int dicGetBeforeSaveRec(const char* p, cString& out) { return dicGetText(p, DIC_NAME_BEFORE_SAVE, DIC_BEFORE_SAVE, out); }
+int dicGetAfterSaveRec(const char* p, cString& out) { return dicGetText(p, DIC_NAME_AFTER_SAVE, DIC_AFTER_SAVE, out); }
+int dicGetAfterDelRec(const char* p, cString& out) { return dicGetText(p, DIC_NAME_AFTER_DELETE, DIC_AFTER_DELETE, out); }
+int dicGetAfterUndelRec(const char* p, cString& out) {
+  return dicGetText(p, DIC_NAME_AFTER_UNDELETE, DIC_AFTER_UNDELETE, out);
+}
+int dicGetDefVal(const char* p, cString& out) { return dicGetText(p, DIC_NAME_DEFVALS, DIC_DEFVALS, out); }
+int dicGetFld(const char* p, const char* name, uint16_t kind, cString& out) { return dicGetText(p, name, kind, out); }
+int dicGetProc(const char* p, const char* name, cString& out) { return dicGetText(p, name, DIC_PROC, out); }
+int dicGetCond(const char* p, const char* name, cString& out) { return dicGetText(p, name, DIC_COND, out); }
+
+int dicGetCompiled(const char* tablePath, uint16_t kind, const char* name, cBuffer& out) {
+  out.free_mem();
+  if (kind != DIC_COMPILED) return 0;
+  cData data;
+  if (!dicxGetData(tablePath, name, kind, data)) return 0;
+  if (!out.alloc(data.size())) return 0;
+  out.copy(data.dataptr(), data.size());
+  return 1;
+}
+
+int dicSetCompiled(const char* tablePath, uint16_t kind, const char* name, const cBuffer& code) {
+  if (kind != DIC_COMPILED) {
+    qoErrorSetMsg("The specified type is not supported.");
+    qoErrorSetTask("dicSetCompiled");
+    return 0;
+  }
+  if (code.size() <= 0) return dicxDeleteData(tablePath, name, kind);
+  return dicxReplaceData(tablePath, name, kind, static_cast<const char*>(code), code.size());
+}
+
+int dicWhereByViewKind(int viewKind, int hasBaseTable, const char* name, cString& out) {
+  if (name && (name[0] == 'F' || name[0] == 'T') && name[1] == ':') {
+    out = name + 2;
+    return name[0] == 'T';
+  }
+  out = name;
+  if ((viewKind == 3 || viewKind == 7) && !hasBaseTable) return 0;
+  return 1;
+}

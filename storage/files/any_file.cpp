@@ -1,0 +1,141 @@
+#include "storage/files/any_file.h"
+
+#include <cstring>
+
+#include "core/error_state.h"
+#include "core/file.h"
+#include "core/files.h"
+#include "core/messages.h"
+#include "core/str_functions.h"
+#include "storage/files/form_documents.h"
+#include "storage/tables/table_format.h"
+#include "storage/tables/table_name.h"
+#include "storage/tables/table_users.h"
+
+namespace {
+
+constexpr int kProbeBytes = 16;
+
+bool startsWith(const unsigned char* bytes, int count, const char* magic) {
+  int n = static_cast<int>(std::strlen(magic));
+  return count >= n && std::memcmp(bytes, magic, n) == 0;
+}
+
+uint16_t kindFromBytes(const unsigned char* bytes, int count, const char* name) {
+  if (startsWith(bytes, count, "QOQUERY")) return ANYFILE_QUERY;
+  if (startsWith(bytes, count, "QOP")) return ANYFILE_PROGRAM;
+  if (startsWith(bytes, count, "YB")) {
+    char extension[QO_MAX_PATH];
+    extension[0] = 0;
+    qoSplitPath(extension, name, 4);
+    return strIsEqualNoCase(extension, ".~YB") ? ANYFILE_TEMP_TABLE : ANYFILE_TABLE;
+  }
+  if (startsWith(bytes, count, "FD")) return ANYFILE_FORM;
+  if (startsWith(bytes, count, "RD")) return ANYFILE_REPORT;
+  return ANYFILE_OTHER;
+}
+
+// Where forms and reports keep their base table's file name: a
+// NUL-terminated field of the 512-byte header.
+constexpr int kDocumentHeaderSize = 512;
+constexpr int kFormBaseNameAt = 24, kFormBaseNameWidth = 80;
+constexpr int kReportBaseNameAt = 32, kReportBaseNameWidth = 128;
+
+// The base table named in a form's or report's header, as a full path in
+// the document's folder with the tables' extension; empty when the header
+// names none (a short file reads as zeros). 0 only when the file cannot be
+// opened.
+int headerBaseTable(const cFileName& document, int at, int width, cString& out) {
+  cFile file;
+  if (!file.openRead(document)) return 0;
+  unsigned char header[kDocumentHeaderSize] = {};
+  qoErrorStop();
+  file.read(header, kDocumentHeaderSize);
+  qoErrorStart();
+  file.close();
+  char base[kReportBaseNameWidth] = {};
+  for (int i = 0; i < width - 1 && header[at + i]; ++i) base[i] = static_cast<char>(header[at + i]);
+  if (!base[0]) return 1;
+  cFileName full;
+  full.fullWithFriend(base, document, "YB");
+  out = static_cast<const char*>(full);
+  return 1;
+}
+
+int unsupportedKind(const char* task) {
+  qoErrorSetMsg("Invalid file type.");
+  if (task) qoErrorSetTask(task);
+  return 0;
+}
+
+}  // namespace
+
+uint16_t cAnyFile::fileType() {
+  if (kind) return kind;
+  if (name.isExtension("qot") || name.isExtension("rtf") || name.isExtension("txt")) return kind = ANYFILE_TEXT;
+  cFile file;
+  if (!file.openRead(name)) return ANYFILE_UNKNOWN;
+  unsigned char bytes[kProbeBytes];
+  qoErrorStop();
+  int count = static_cast<int>(file.read(bytes, kProbeBytes));
+  qoErrorStart();
+  file.close();
+  return kind = kindFromBytes(bytes, count, name);
+}
+
+bool cAnyFile::existsWithKind() { return name.exists() && fileType() != ANYFILE_UNKNOWN; }
+
+int cAnyFile::basefile(cString& out) {
+  out.setBlank();
+  if (!existsWithKind()) return 0;
+  switch (kind) {
+    case ANYFILE_TABLE: {
+      char full[QO_MAX_PATH];
+      full[0] = 0;
+      qoMakeFullName(full, name, nullptr, nullptr);
+      out = full;
+      return 1;
+    }
+    case ANYFILE_TEXT: return 1;
+    case ANYFILE_FORM: return headerBaseTable(name, kFormBaseNameAt, kFormBaseNameWidth, out);
+    case ANYFILE_REPORT: return headerBaseTable(name, kReportBaseNameAt, kReportBaseNameWidth, out);
+    default: return unsupportedKind("basefile()");
+  }
+}
+
+int cAnyFile::kill() {
+  if (!name.isExistNoError()) return 1;
+  if (fileType() == ANYFILE_UNKNOWN) return 0;
+  if ((kind == ANYFILE_TABLE || kind == ANYFILE_FORM || kind == ANYFILE_REPORT) && !dbxIsSupervisor(name))
+    return qoErrorSetMsg(kMsgNotAdministrator);
+  switch (kind) {
+    case ANYFILE_TABLE: return cTableName(name).kill();
+    case ANYFILE_FORM: return formDocuments().kill(name);
+    default: return name.kill();
+  }
+}
+
+int cAnyFile::rename(const char* newName) {
+  if (!existsWithKind()) return 0;
+  switch (kind) {
+    case ANYFILE_TABLE: return cTableName(name).rename(newName);
+    case ANYFILE_FORM: return formDocuments().rename(name, newName);
+    default: return qoRenameFile(name, newName);
+  }
+}
+
+int cAnyFile::setProjectStamp(const char* stamp) {
+  if (!existsWithKind()) return 0;
+  if (kind == ANYFILE_TABLE) return cTableName(name).setProjectStamp(stamp);
+  if (kind == ANYFILE_FORM) return formDocuments().setProjectStamp(name, stamp);
+  if (kind > ANYFILE_REPORT) return qoErrorSetMsg(kMsgWrongFileKind);
+  return unsupportedKind("setProjectStamp()");
+}
+
+int cAnyFile::clearProjectStamp(const char* stamp) {
+  if (!existsWithKind()) return 0;
+  if (kind == ANYFILE_TABLE) return cTableName(name).clearProjectStamp(stamp);
+  if (kind == ANYFILE_FORM) return formDocuments().clearProjectStamp(name, stamp);
+  if (kind > ANYFILE_REPORT) return qoErrorSetMsg(kMsgWrongFileKind);
+  return unsupportedKind("clearProjectStamp()");
+}

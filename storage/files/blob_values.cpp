@@ -1,0 +1,174 @@
+#include "storage/files/blob_values.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "core/error_state.h"
+#include "core/file_name.h"
+#include "core/files.h"
+#include "core/little_endian.h"
+#include "core/memory.h"
+#include "core/messages.h"
+#include "core/value_type.h"
+#include "storage/files/block_store.h"
+#include "storage/rewrites/copy_records.h"
+#include "storage/files/positioned_io.h"
+#include "storage/records/record.h"
+#include "storage/tables/table.h"
+#include "storage/tables/table_helpers.h"
+
+namespace {
+
+cFileName storeName(const char* tablePath) {
+  cFileName name(tablePath);
+  name.changeExtension("ED");
+  return name;
+}
+
+bool isBlobType(uint16_t type) { return type == TYPE_TEXT || type == TYPE_IMAGE; }
+
+}  // namespace
+
+extern "C" HFILE openED(const char* tablePath, int forWrite, int create) {
+  return BdOpen(storeName(tablePath), forWrite, create);
+}
+
+bool blobWriteOffset(HFILE table, int32_t dataStart, int recordSize, long physical, int fieldOffset, int32_t value) {
+  unsigned char bytes[4];
+  qole::putI32(bytes, value);
+  return qoio::writeAt(table, dataStart + static_cast<int64_t>(physical) * recordSize + fieldOffset, bytes, 4);
+}
+
+int32_t blobOffsetIn(const char* record, const cFld& f) {
+  return qole::getI32(reinterpret_cast<const unsigned char*>(record + f.offset));
+}
+
+bool blobHeldByStoredRecord(cTable* table, long logical, const cFld& f, int32_t offset) {
+  if (logical < 0 || logical >= table->entries()) return false;
+  std::vector<char> stored(static_cast<size_t>(table->recSize()));
+  qoErrorStop();
+  bool read = table->recRead(stored.data(), logical) != 0;
+  qoErrorStart();
+  return read && blobOffsetIn(stored.data(), f) == offset;
+}
+
+cFileName cTable::blobFileName() const { return storeName(pathName); }
+
+int cTable::blobKill() const {
+  cFileName name = blobFileName();
+  if (!qoio::fileExistsQuiet(name)) return 1;
+  return qoDeleteFile(name);
+}
+
+int cTable::blobSize(int32_t offset) const {
+  if (offset < BD_HEADER_SIZE) return 0;
+  qoErrorStop();
+  HFILE store = openED(pathName, 0, 0);
+  qoErrorStart();
+  if (!store) return 0;
+  int size = BdGetDataSize(store, offset);
+  BdClose(store);
+  return size;
+}
+
+bool cTable::blobRead(int32_t offset, cBlobData& out) const {
+  out.free_mem();
+  HFILE store = openED(pathName, 0, 0);
+  if (!store) return false;
+  int32_t length = BdGetDataSize(store, offset);
+  bool ok = true;
+  if (length > 0) {
+    char* bytes = static_cast<char*>(qo_malloc(static_cast<unsigned>(length) + 1));
+    uint16_t kind = 0;
+    ok = bytes && BdGetData(store, offset, &kind, bytes);
+    if (ok) {
+      bytes[length] = 0;
+      out.value.movePtrIn(bytes, length);
+      out.setType(kind);
+    } else {
+      qo_free(bytes);
+      if (!bytes) qoErrorSetMsg(kMsgOutOfMemory);
+      out.setType(BLOB_TEXT);
+    }
+  } else {
+    out.setType(BLOB_TEXT);
+  }
+  BdClose(store);
+  return ok;
+}
+
+int32_t cTable::blobNew(uint16_t kind, const void* data, int32_t length) const {
+  if (!data || length <= 0) return 0;
+  HFILE store = openED(pathName, 1, 1);
+  if (!store) return 0;
+  int32_t offset = BdNewData(store, kind, data, length);
+  BdClose(store);
+  noteBlobWritten();
+  return offset;
+}
+
+bool cTable::blobDelete(int32_t offset) const {
+  cFileName name = blobFileName();
+  if (!qoio::fileExistsQuiet(name)) return false;
+  HFILE store = openED(pathName, 1, 0);
+  if (!store) return false;
+  bool ok = BdDeleteData(store, offset) != 0;
+  BdClose(store);
+  noteBlobWritten();
+  return ok;
+}
+
+int cTable::blobFlush() const {
+  if (!blobWritten) return 1;
+  cFileName name = blobFileName();
+  HFILE store = qoOpenFileRead(name);
+  bool ok = store && FlushFileBuffers(store);
+  if (store) qoCloseFile(store);
+  if (!ok) {
+    qoErrorSetSystem(kMsgCannotWriteFile);
+    qoErrorSetFile(name);
+    return 0;
+  }
+  blobWritten = false;
+  return 1;
+}
+
+bool cTable::blobCopyFromFile(const char* sourcePath, long firstRecord, int firstField, int lastField) {
+  if (!fldBlobCount()) return true;
+  std::vector<int> offsets;
+  for (int i = std::max(firstField, 0); i <= lastField && i < fields.count(); ++i) {
+    const cFld* f = fields.item(i);
+    if (isBlobType(f->type) && f->offset + 4 <= recSize()) offsets.push_back(f->offset);
+  }
+  if (offsets.empty()) return true;
+  // A source without a store fails as the store's open does. From the
+  // table's own store the blocks are copied within it.
+  if (!sameTableFile(sourcePath, pathName)) {
+    HFILE source = openED(sourcePath, 0, 0);
+    if (!source) return false;
+    BdClose(source);
+  }
+  cBlobCarrier carrier(sourcePath, *this, offsets);
+  int perBlock = 0;
+  _GetBufferSize(&perBlock, recSize());
+  std::vector<char> block(static_cast<size_t>(perBlock) * static_cast<size_t>(recSize()));
+  std::vector<char> before;
+  long total = rereadEntries();
+  noteChange();
+  for (long p = std::max(firstRecord, 0L); p < total; p += perBlock) {
+    long got = std::min<long>(perBlock, total - p);
+    if (!recReadPhysical(this, block.data(), p, got)) break;
+    before.assign(block.begin(), block.begin() + got * recSize());
+    // The copies are on the disk before the offsets that name them.
+    if (!carrier.carry(block.data(), got, recSize()) || !blobFlush()) return false;
+    for (long r = 0; r < got; ++r)
+      for (int at : offsets) {
+        size_t byte = static_cast<size_t>(r * recSize() + at);
+        if (std::memcmp(&block[byte], &before[byte], 4) == 0) continue;
+        int32_t offset = qole::getI32(reinterpret_cast<unsigned char*>(&block[byte]));
+        blobWriteOffset(file, header.dataStart, recSize(), p + r, at, offset);
+      }
+  }
+  return true;
+}

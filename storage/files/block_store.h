@@ -1,0 +1,63 @@
+// The block store: a "BD" file of appended, kind-tagged blocks of bytes with
+// an optional directory that names blocks. Blob stores, table dictionaries
+// and the forms' side files use it. A store is opened for one operation and
+// closed again: writers without sharing, readers shared, waiting up to
+// 2000 ms while another process holds it.
+#pragma once
+
+#include <cstdint>
+
+#include "core/memory.h"
+#include "platform/files/file_api.h"
+#include "storage/files/block_store_format.h"
+
+class cData;
+
+// How long an open waits while another process holds the store.
+constexpr DWORD BD_OPEN_WAIT_MS = 2000;
+
+extern "C" {
+HFILE BdOpen(const char* path, int forWrite, int create);
+int BdClose(HFILE file);
+int BdGetDataSize(HFILE file, int32_t offset);
+int BdGetData(HFILE file, int32_t offset, uint16_t* kind, void* buffer);
+int BdDeleteData(HFILE file, int32_t offset);
+int32_t BdNewData(HFILE file, uint16_t kind, const void* data, int32_t length);
+int BdnGetDataSize(HFILE file, const char* name, uint16_t kind, int32_t* size);
+int BdnDeleteData(HFILE file, const char* name, uint16_t kind);
+int32_t BdnNewData(HFILE file, const char* name, uint16_t kind, const void* data, int32_t length);
+int dicIsName(HFILE file, const char* name, uint16_t kind);
+}
+
+// A copy of the directory block's data (count and entries), from qo_malloc;
+// null when the store has no directory (no message) or the directory cannot
+// be read. The count it holds has been checked against its length.
+void* BdReadDirectory(HFILE file, int32_t* size);
+// Whether the store has a directory (false also when its header cannot be
+// read).
+bool BdHasDirectory(HFILE file);
+// The offset of the first entry of that kind and exactly that name.
+int dicGetOffset(const void* directory, const char* name, uint16_t kind, int32_t* offset);
+// The block's data with one NUL byte appended, moved into data.
+int BdReadData(HFILE file, int32_t offset, cData& data);
+
+// The changes of named items that others read while they happen. Each
+// write that a later one depends on reaches the disk first, so that a
+// store cut short at any point (killed, out of room, without power) holds
+// every item whole, in its old or its new form; what the last step wrote
+// is made durable by BdFlush.
+//
+// BdnDeleteData that tells what it did: 1 removed, 0 no such item (nothing
+// written), -1 failed.
+int BdnRemoveData(HFILE file, const char* name, uint16_t kind);
+// Puts data in the place of the named item, or adds it when there is
+// none. The new block is appended, then the entry's offset alone is
+// rewritten in place (one small write), then the old block is marked
+// deleted; the entry keeps its place. The new block's offset, or 0.
+int32_t BdnReplaceData(HFILE file, const char* name, uint16_t kind, const void* data, int32_t length);
+// BdnNewData without the order, for a store that nobody reads before it
+// is complete and flushed (a compaction's new file).
+int32_t BdnAppendData(HFILE file, const char* name, uint16_t kind, const void* data, int32_t length);
+// Makes every write to the store durable; false with the file layer's
+// message.
+bool BdFlush(HFILE file);

@@ -1,0 +1,39 @@
+// The order of index keys: each key field compares as a value of its type
+// (text through the system's one case-folding comparator), the first field
+// that differs decides; entries with equal keys go by record number.
+#pragma once
+
+#include "storage/indexes/index_file.h"
+
+// The one total order of reals that indexes, sorts and comparisons share:
+// a NaN below every other value (minus infinity included) and equal to any
+// NaN, -0.0 equal to 0.0; negative, 0 or positive.
+int fiCompareReals(double x, double y);
+// One value of the type over `length` bytes: negative, 0 or positive.
+// Text compares at most `length` bytes and stops at a NUL; withCase
+// compares text bytes as they are. Short, timestamp and blob references
+// compare as signed numbers; types without a value order compare as bytes.
+int fiCompareValue(int type, const unsigned char* a, const unsigned char* b, int length, bool withCase);
+
+// How the keys of one index compare during one operation.
+class cIndexKeyOrder {
+ public:
+  explicit cIndexKeyOrder(const FIHEADER& header);
+  // A search on a field index of fixed text compares only the search
+  // text's own length (unless whole is set). False when the search text is
+  // longer than the key and so cannot be found.
+  bool setSearch(const unsigned char* key, bool whole);
+  // Key comparison (a is the sought key); decidingField receives the key
+  // field that decided a multi-field comparison.
+  int compare(const unsigned char* a, const unsigned char* b, bool withCase = false, int* decidingField = nullptr) const;
+  int keyLength() const { return length; }
+  bool isFieldText() const;
+  const FIHEADER& header() const { return head; }
+
+ private:
+  const FIHEADER& head;
+  int length;
+  int textLength;
+  // Whether the key fields make up the key (worked out once per operation).
+  bool fieldsDescribeKey;
+};

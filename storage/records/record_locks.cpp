@@ -1,0 +1,126 @@
+// Record locks: the lock mark in a record's flag byte with the header's
+// count of locked records, and byte-range locks over records being
+// appended.
+#include <algorithm>
+
+#include "core/error_state.h"
+#include "core/messages.h"
+#include "storage/files/positioned_io.h"
+#include "storage/records/record.h"
+#include "storage/tables/table.h"
+#include "storage/tables/table_header_words.h"
+#include "storage/tables/table_lock.h"
+
+namespace {
+
+const char kNotLocked[] = "Current record unlocked.";
+
+// A record's lock mark is backed by a byte-range lock on its flag byte,
+// held by the handle of the user who set the mark: the system gives it
+// back when that user's process ends, however it ends. A mark without it
+// is left over from a user who is gone and counts as free.
+bool holdMarkByte(HFILE file, int64_t at) {
+  return LockFile(file, static_cast<DWORD>(at), static_cast<DWORD>(at >> 32), 1, 0) != 0;
+}
+
+void releaseMarkByte(HFILE file, int64_t at) {
+  UnlockFile(file, static_cast<DWORD>(at), static_cast<DWORD>(at >> 32), 1, 0);
+}
+
+// Whether the mark at `at` has a living owner (this handle or another).
+bool markIsHeld(HFILE file, int64_t at) {
+  if (!holdMarkByte(file, at)) return true;
+  releaseMarkByte(file, at);
+  return false;
+}
+
+}  // namespace
+
+int cTable::_ChangeRecordLock(long logical, bool lock) {
+  if (serverLink) return 1;
+  if (!file) return 0;
+  if (logical >= entries()) return 1;
+  long physical = logicalIdx ? siPno(logical) : logical;
+  if (physical < 0 || physical >= entriesFile()) return 0;
+  // The whole-file lock, the record's mark and the count change together
+  // under the counter lock, so two users cannot both take the record.
+  cCounterGuard guard(file);
+  if (!guard.held()) return 0;
+  if (IsTableLocked(file)) return 0;
+  noteChange();
+  int64_t at = headerCopy().dataStart + static_cast<int64_t>(physical) * recSize();
+  unsigned char flags = 0;
+  if (!qoio::readAt(file, at, &flags, 1)) return 0;
+  if (!lock && !(flags & RECFLAG_LOCKED)) return qoErrorSetMsg(kNotLocked);
+  if (!lock) {
+    flags &= ~RECFLAG_LOCKED;
+    if (!qoio::writeAt(file, at, &flags, 1)) return 0;
+    releaseMarkByte(file, at);
+  } else {
+    if (!holdMarkByte(file, at)) return qoErrorSetMsg(kMsgRecordInUse);
+    // A mark left by a user who is gone is taken over as it stands: it is
+    // already in the locked-record count.
+    if (flags & RECFLAG_LOCKED) return 1;
+    flags |= RECFLAG_LOCKED;
+    if (!qoio::writeAt(file, at, &flags, 1)) {
+      releaseMarkByte(file, at);
+      return 0;
+    }
+  }
+  int32_t locked = 0;
+  readI32At(file, TH_OFFSET_LOCKED_RECORDS, locked);
+  int32_t counted = std::max(0, locked + (lock ? 1 : -1));
+  if (writeI32At(file, TH_OFFSET_LOCKED_RECORDS, counted) && qoio::flushFile(file)) return 1;
+  // A lock its taker is told failed holds nothing: the mark and the count
+  // go back as they were (quietly: the failure's message stands).
+  if (lock) {
+    qoErrorStop();
+    flags = static_cast<unsigned char>(flags & ~RECFLAG_LOCKED);
+    qoio::writeAt(file, at, &flags, 1);
+    writeI32At(file, TH_OFFSET_LOCKED_RECORDS, locked);
+    qoErrorStart();
+    releaseMarkByte(file, at);
+  }
+  return 0;
+}
+
+int cTable::recLock(long logical) { return _ChangeRecordLock(logical, true); }
+
+int cTable::recUnlock(long logical) { return _ChangeRecordLock(logical, false); }
+
+int cTable::recIsLocked(long logical) {
+  if (!file || logical < 0 || logical >= entries()) return 0;
+  long physical = logicalIdx ? siPno(logical) : logical;
+  if (physical < 0) return 1;
+  unsigned char flags = 0;
+  int64_t at = headerCopy().dataStart + static_cast<int64_t>(physical) * recSize();
+  if (!qoio::readAt(file, at, &flags, 1)) return 0;
+  return (flags & RECFLAG_LOCKED) && markIsHeld(file, at);
+}
+
+extern "C" int lockRecordRange(cTable* table, long first, long count, int lock) {
+  if (!checkTableHandle(table) || !table->isOpen() || first < 0 || count < 1) return 0;
+  uint64_t at = static_cast<uint64_t>(table->headerCopy().dataStart) + static_cast<uint64_t>(first) * table->recSize();
+  uint64_t length = static_cast<uint64_t>(count) * table->recSize();
+  DWORD lowAt = static_cast<DWORD>(at), highAt = static_cast<DWORD>(at >> 32);
+  DWORD lowLength = static_cast<DWORD>(length), highLength = static_cast<DWORD>(length >> 32);
+  BOOL done = lock ? LockFile(table->fileHandle(), lowAt, highAt, lowLength, highLength)
+                   : UnlockFile(table->fileHandle(), lowAt, highAt, lowLength, highLength);
+  if (done) return 1;
+  qoErrorSetSystem(lock ? kMsgRecordInUse : kNotLocked);
+  return 0;
+}
+
+bool recLockedByOther(cTable* table, long physical) {
+  HFILE file = table->fileHandle();
+  if (!file || table->serverLinkHandle() || physical < 0) return false;
+  unsigned char flags = 0;
+  int64_t at = table->headerCopy().dataStart + static_cast<int64_t>(physical) * table->recSize();
+  if (!qoio::readAt(file, at, &flags, 1) || !(flags & RECFLAG_LOCKED)) return false;
+  if (!markIsHeld(file, at)) return false;
+  // Only the handle that holds a range may give it back: when this one can,
+  // the mark is this user's own, and is taken again at once.
+  if (!UnlockFile(file, static_cast<DWORD>(at), static_cast<DWORD>(at >> 32), 1, 0)) return true;
+  holdMarkByte(file, at);
+  return false;
+}

@@ -1,0 +1,285 @@
+#include "storage/rewrites/table_swap.h"
+
+#include <algorithm>
+
+#include "core/error_state.h"
+#include "core/file_name.h"
+#include "core/files.h"
+#include "core/messages.h"
+#include "platform/system/last_error.h"
+#include "storage/files/backup_copy.h"
+#include "storage/indexes/index_kept.h"
+#include "storage/files/positioned_io.h"
+#include "storage/tables/table.h"
+#include "storage/tables/table_companions.h"
+#include "storage/tables/table_name.h"
+
+namespace {
+
+// The field count of the table at path, 0 when it is missing or unreadable.
+int fieldsOf(const char* path) {
+  if (!qoio::fileExistsQuiet(path)) return 0;
+  qoErrorStop();
+  int fields = cTableName(path).fldCount();
+  qoErrorStart();
+  return std::max(fields, 0);
+}
+
+bool deleteIfThere(const char* name) { return !qoio::fileExistsQuiet(name) || qoDeleteFile(name); }
+
+// A flushed copy of `from`, made in the folder and put in place of `to` in
+// one step; `from` stays as it is.
+bool copyInPlaceOf(const char* from, const char* to, const char* folder, const char* title) {
+  HFILE source = qoOpenFileRead(from);
+  if (!source) return false;
+  cBackupCopy copy;
+  bool ok = copy.take(source, folder, title);
+  qoCloseFile(source);
+  return ok && copy.putInPlaceOf(to);
+}
+
+// Replaces `target` by the file `pending`, which keeps its own name: a
+// second name of the pending file ("~" added, left over only by a crash
+// here) is renamed over the target.
+bool replaceKeeping(const char* target, const char* pending) {
+  cString second(pending);
+  second << "~";
+  if (!deleteIfThere(second)) return false;
+  if (!CreateHardLinkA(second, pending, nullptr)) {
+    // A file system without second names (FAT, some network shares) gets
+    // a flushed copy of the pending file instead, which keeps it whole too.
+    char folder[QO_MAX_PATH] = {};
+    qoSplitPath(folder, target, 2);
+    if (GetLastError() != ERROR_ALREADY_EXISTS && copyInPlaceOf(pending, target, folder, nullptr)) return true;
+    cString text(kMsgCannotRenameFile);
+    text << "\n" << pending << "\n--> " << target;
+    qoErrorSetSystem(text);
+    return false;
+  }
+  if (qoio::replaceWorkFile(target, second)) return true;
+  _DeleteFile(second);
+  return false;
+}
+
+// Holds the pending table file without sharing while a replacement is
+// being finished, so that two processes never finish it at once.
+class cPendingHold {
+ public:
+  // The file layer's message when another process holds it.
+  explicit cPendingHold(const char* pending) : file(qoOpenFileReadNoShare(pending)) {}
+  ~cPendingHold() {
+    if (file) qoCloseFile(file);
+  }
+  cPendingHold(const cPendingHold&) = delete;
+  cPendingHold& operator=(const cPendingHold&) = delete;
+  bool held() const { return file != nullptr; }
+
+ private:
+  HFILE file = nullptr;
+};
+
+// Step 2 of the replacement: every companion of the target replaced by
+// the pending one's or deleted. `fields` is the larger field count of the
+// two tables, so that every index file of either is met.
+int finishCompanions(const char* target, const cString& pending, int fields) {
+  fiKeptCloseTable(target);
+  for (int i = 0; i < tableCompanionCount(fields); ++i) {
+    cString from = tableCompanion(pending, fields, i);
+    cString to = tableCompanion(target, fields, i);
+    bool done = qoio::fileExistsQuiet(from) ? replaceKeeping(to, from) : deleteIfThere(to);
+    if (!done) return 0;
+  }
+  for (int i = 0; i < tableOldCompanionCount(); ++i)
+    if (!deleteIfThere(tableOldCompanion(target, i))) return 0;
+  // The companions' new names reach the disk before the table file's.
+  return qoio::syncFolderOf(target);
+}
+
+// What is left of the pending table once its table file is gone.
+void dropPendingCompanions(const cString& pending, int fields) {
+  qoErrorStop();
+  for (int i = 0; i < tableCompanionCount(fields); ++i) qoDeleteFile(tableCompanion(pending, fields, i));
+  qoErrorStart();
+}
+
+// Steps 2 and 3: the companions, then the table file, then the pending
+// companions dropped. Every step can be done again.
+int finish(const char* target, const cString& pending, int fields) {
+  if (!finishCompanions(target, pending, fields) || !qoio::replaceFile(target, pending)) return 0;
+  dropPendingCompanions(pending, fields);
+  return 1;
+}
+
+// Finishes the replacement whose pending table stands beside the target,
+// unless another process holds it (finishing it itself).
+int finishPending(const char* target, const cString& pending) {
+  int fields = std::max(fieldsOf(target), fieldsOf(pending));
+  cPendingHold hold(pending);
+  if (!hold.held()) return 0;
+  return finish(target, pending, fields);
+}
+
+// A made file's bytes on the disk before its name can stand for the target.
+bool flushFile(const char* name) {
+  HFILE file = qoOpenFile(name);
+  if (!file) return false;
+  bool flushed = FlushFileBuffers(file) != 0;
+  if (!flushed) {
+    qoErrorSetSystem(kMsgCannotWriteFile);
+    qoErrorSetFile(name);
+  }
+  qoCloseFile(file);
+  return flushed;
+}
+
+// Step 1: the made table's files, flushed, take the pending names,
+// companions first and the table file last; pending companions left by a
+// replacement cut before its table file's rename are dropped on the way.
+int stage(const char* target, const char* made, const cString& pending) {
+  int fields = std::max(fieldsOf(target), fieldsOf(made));
+  int count = tableCompanionCount(fields);
+  for (int i = 0; i < count; ++i) {
+    cString from = tableCompanion(made, fields, i);
+    cString to = tableCompanion(pending, fields, i);
+    bool done = qoio::fileExistsQuiet(from) ? flushFile(from) && qoio::replaceWorkFile(to, from) : deleteIfThere(to);
+    if (!done) return 0;
+  }
+  return flushFile(made) && qoio::replaceFile(pending, made);
+}
+
+// Deletes the made table as far as it was staged.
+void dropStaged(const char* made, const cString& pending) {
+  int fields = std::max(fieldsOf(made), fieldsOf(pending));
+  qoErrorStop();
+  for (int i = 0; i < tableCompanionCount(fields); ++i) {
+    qoDeleteFile(tableCompanion(made, fields, i));
+    qoDeleteFile(tableCompanion(pending, fields, i));
+  }
+  qoDeleteFile(made);
+  qoErrorStart();
+}
+
+}  // namespace
+
+cString tableMadeName(const char* target) {
+  char folder[QO_MAX_PATH] = {};
+  qoSplitPath(folder, target, QO_PATH_DRIVE_FOLDER);
+  char name[QO_MAX_PATH] = {};
+  _GetTempFileName(name, folder, "YB");
+  return cString(name);
+}
+
+cString tablePendingName(const char* target) {
+  cString resolved;
+  if (!qoResolveAlias(target, resolved)) resolved = target;
+  char folder[QO_MAX_PATH] = {}, name[QO_MAX_PATH] = {};
+  qoSplitPath(folder, resolved, QO_PATH_DRIVE_FOLDER);
+  qoSplitPath(name, resolved, QO_PATH_NAME_EXTENSION);
+  cString pending(folder);
+  pending << "~" << name;
+  return pending;
+}
+
+int tableSwapIn(const char* target, const char* made) {
+  cString pending = tablePendingName(target);
+  // A replacement of the same target that a crash cut after its pending
+  // table took its name is finished first: its table is the target now.
+  if (qoio::fileExistsQuiet(pending) && !finishPending(target, pending)) return 0;
+  if (!stage(target, made, pending)) {
+    dropStaged(made, pending);
+    return 0;
+  }
+  return finishPending(target, pending);
+}
+
+void tableSwapFinishCut(const char* path) {
+  cString pending = tablePendingName(path);
+  if (!qoio::fileExistsQuiet(pending)) return;
+  qoErrorStop();
+  finishPending(path, pending);
+  qoErrorStart();
+}
+
+namespace {
+
+// Companions that emptying and filling a table leave as they are: the
+// dictionary and the backups.
+bool unchangedInPlace(int companion) { return companion == 0 || companion == 2 || companion == 4; }
+
+// The companion `from` of the table, given a second name (link) or copied
+// as `to`; a file system without second names gets a copy.
+bool keepCompanion(const char* from, const char* to, bool link, const char* folder, const char* title) {
+  if (link && CreateHardLinkA(to, from, nullptr)) return true;
+  if (link && GetLastError() == ERROR_ALREADY_EXISTS) {
+    qoErrorSetSystem(kMsgCannotWriteFile);
+    qoErrorSetFile(to);
+    return false;
+  }
+  return copyInPlaceOf(from, to, folder, title);
+}
+
+}  // namespace
+
+cTableRestorePoint::~cTableRestorePoint() { release(); }
+
+void cTableRestorePoint::release() {
+  if (hold) qoCloseFile(hold);
+  hold = nullptr;
+}
+
+int cTableRestorePoint::take(const char* title) {
+  const char* path = table->path();
+  pending = tablePendingName(path);
+  fields = table->fldCount();
+  // A pending table that is there still is another process's change.
+  if (qoio::fileExistsQuiet(pending)) {
+    qoErrorSetMsg(kMsgTableLocked);
+    qoErrorSetFile(path);
+    return 0;
+  }
+  cBackupCopy copy;
+  if (!copy.take(table->fileHandle(), table->dir(), title)) return 0;
+  cString made(copy.name());
+  int ok = 1;
+  for (int i = 0; ok && i < tableCompanionCount(fields); ++i) {
+    cString from = tableCompanion(path, fields, i);
+    if (qoio::fileExistsQuiet(from))
+      ok = keepCompanion(from, tableCompanion(made, fields, i), unchangedInPlace(i), table->dir(), title);
+  }
+  if (ok) ok = stage(path, made, pending);
+  if (!ok) {
+    dropStaged(made, pending);
+    return 0;
+  }
+  copy.placedByCaller();
+  hold = qoOpenFileReadNoShare(pending);
+  return 1;
+}
+
+int cTableRestorePoint::putBack() {
+  const char* path = table->path();
+  int ok = finishCompanions(path, pending, fields);
+  // The table reopens its file under its own name: the pending one may be
+  // opened by it only once nothing else holds it.
+  release();
+  // The index files were put back with it: none is out of step.
+  if (ok) ok = table->_ReplaceFile(pending, 0);
+  if (ok) dropPendingCompanions(pending, fields);
+  pending = "";
+  return ok;
+}
+
+void cTableRestorePoint::drop() {
+  if (pending.isBlank()) return;
+  // Moved aside while still held, so that no open takes it for a crash's.
+  char folder[QO_MAX_PATH] = {}, aside[QO_MAX_PATH] = {};
+  qoSplitPath(folder, pending, QO_PATH_DRIVE_FOLDER);
+  _GetTempFileName(aside, folder, "~DL");
+  qoErrorStop();
+  bool moved = qoio::replaceFile(aside, pending);
+  release();
+  qoDeleteFile(moved ? aside : pending.data());
+  dropPendingCompanions(pending, fields);
+  qoErrorStart();
+  pending = "";
+}

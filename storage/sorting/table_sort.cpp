@@ -1,0 +1,209 @@
+#include "storage/sorting/table_sort.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "core/error_state.h"
+#include "core/messages.h"
+#include "core/notification.h"
+#include "core/value_arrays.h"
+#include "core/value_type.h"
+#include "services/wait_cursor.h"
+#include "storage/dictionary/dictionary.h"
+#include "storage/indexes/index_key.h"
+#include "storage/sorting/physical_sort.h"
+#include "storage/sorting/sort_definition.h"
+#include "storage/sorting/sort_engine.h"
+#include "storage/tables/table.h"
+#include "storage/indexes/table_indexes.h"
+#include "storage/tables/table_users.h"
+
+namespace {
+
+const char kSortTask[] = "_Sort().";
+
+int failWithPath(cTable* table) {
+  qoErrorSetFile(table->path());
+  return 0;
+}
+
+std::vector<int32_t> logicalOrder(const cTable* table) {
+  const cArrayInt* index = table->logicalIndex();
+  return std::vector<int32_t>(index->valuePtr(0), index->valuePtr(0) + index->count());
+}
+
+// The logical order by one field read from its index, exactly as the sort
+// would give it: records of equal values keep their present logical order
+// whichever the direction. Only when the logical index holds every record
+// of the file once; false when the index does not fit that or cannot be read.
+bool orderByFieldIndex(cTable* table, int field, int descending, std::vector<int32_t>& out) {
+  const cArrayInt* index = table->logicalIndex();
+  long n = index ? index->count() : 0;
+  const cFld* f = table->getFld(field);
+  if (!index || n != table->entriesFile() || !f ||
+      static_cast<size_t>(n) * sizeof(int32_t) * 3 > sortMemoryLimit())
+    return false;
+  std::vector<int32_t> place(static_cast<size_t>(n), -1);
+  for (long i = 0; i < n; ++i) {
+    int32_t pno = (*index)[static_cast<int>(i)];
+    if (pno < 0 || pno >= n || place[static_cast<size_t>(pno)] >= 0) return false;
+    place[static_cast<size_t>(pno)] = static_cast<int32_t>(i);
+  }
+  // Entries in index order, cut into groups of equal values.
+  std::vector<int32_t> entries;
+  std::vector<size_t> groups;
+  std::vector<unsigned char> previous(static_cast<size_t>(f->size));
+  bool sound = true;
+  qoErrorStop();
+  int walked = fiWalkFieldEntries(table, field, [&](long pno, const unsigned char* key) {
+    if (pno < 0 || pno >= n || static_cast<long>(entries.size()) >= n) return sound = false;
+    if (entries.empty() || fiCompareValue(f->type, previous.data(), key, f->size, false) != 0) groups.push_back(entries.size());
+    std::memcpy(previous.data(), key, previous.size());
+    entries.push_back(static_cast<int32_t>(pno));
+    return true;
+  });
+  qoErrorStart();
+  if (!walked || !sound || static_cast<long>(entries.size()) != n) return false;
+  groups.push_back(entries.size());
+  out.clear();
+  out.reserve(static_cast<size_t>(n));
+  for (size_t g = 0; g + 1 < groups.size(); ++g) {
+    size_t k = descending ? groups.size() - 2 - g : g;
+    size_t from = out.size();
+    out.insert(out.end(), entries.begin() + static_cast<long>(groups[k]), entries.begin() + static_cast<long>(groups[k + 1]));
+    std::sort(out.begin() + static_cast<long>(from), out.end(),
+              [&](int32_t a, int32_t b) { return place[static_cast<size_t>(a)] < place[static_cast<size_t>(b)]; });
+  }
+  // Every record exactly once.
+  std::vector<char> seen(static_cast<size_t>(n), 0);
+  for (int32_t pno : out)
+    if (seen[static_cast<size_t>(pno)]++) return false;
+  return true;
+}
+
+int storeLogicalOrder(cTable* table, const std::vector<int32_t>& order) {
+  qoNotifyComment(nullptr, "Writing...");
+  std::vector<long> values(order.begin(), order.end());
+  int ok = values.empty() || table->siSetPno(0, values.data(), static_cast<long>(values.size()));
+  qoNotifyCommentFree(nullptr);
+  return ok;
+}
+
+int sortLocked(cTable* table, const cSorti& keys, bool physical) {
+  cSortEngine engine(table);
+  std::vector<int32_t> records = logicalOrder(table), sorted;
+  int previous = table->workSet(WORK_SORT);
+  int ok = engine.prepare(keys) && engine.run(records.data(), static_cast<long>(records.size()), sorted, true);
+  table->workFree(previous);
+  if (!ok) return 0;
+  if (!physical) return storeLogicalOrder(table, sorted);
+  return tableRewriteAlong(table, sorted);
+}
+
+}  // namespace
+
+int _Sort(cTable* table, const cSorti& keys, int physical) {
+  long count = table->logicalIndex() ? table->logicalIndex()->count() : table->rereadEntries();
+  if (count <= 1) return 1;
+  if (keys.count() > kMaxSortFields) {
+    qoErrorSetMsg("Too many sort fields.");
+    return qoErrorSetTask(kSortTask);
+  }
+  bool made = false;
+  if (!table->logicalIndex()) {
+    if (!table->siCreate()) return qoErrorSetTask(kSortTask);
+    made = true;
+    physical = 1;
+  }
+  int ok;
+  if (physical) {
+    ok = table->lockAll();
+    if (ok) {
+      ok = sortLocked(table, keys, true);
+      table->unlockAll();
+    }
+  } else {
+    ok = sortLocked(table, keys, false);
+  }
+  if (!ok) qoErrorSetTask(kSortTask);
+  if (made) table->siDestroy();
+  return ok;
+}
+
+int cTable::sort(const cSorti& keys) {
+  if (!logicalIdx) return qoErrorSetMsg("sort() can not support physical sort.");
+  if (keys.count() == 1) return sortFld(keys.fldno(0), keys.order(0) < 0);
+  cWaitCursor wait;
+  return _Sort(this, keys, 0) ? 1 : failWithPath(this);
+}
+
+int cTable::sortFld(int field, int descending) {
+  if (!fldIsValid(field)) return qoErrorSetMsg(kMsgBadFieldNumber);
+  uint16_t type = fldType(field);
+  if (type == TYPE_TEXT || type == TYPE_IMAGE) return qoErrorSetMsg(kMsgCannotSortByBlob);
+  if (!logicalIdx) return qoErrorSetMsg("sort() can not support physical sort.");
+  cSorti keys;
+  keys.append(field, descending ? -1 : 1);
+  cWaitCursor wait;
+  // A selection or a child's subset sorts its own records; otherwise the
+  // field's index gives the order at once when it gives the same order.
+  std::vector<int32_t> order;
+  if (selectionDepth == 0 && !childView && (fldFlag(field) & FLD_INDEX) &&
+      orderByFieldIndex(this, field, descending, order))
+    return storeLogicalOrder(this, order);
+  return _Sort(this, keys, 0) ? 1 : failWithPath(this);
+}
+
+int cTable::sortFile(const cSorti& keys) {
+  if (!(rights & RIGHT_KEEPSORT)) return qoErrorSetMsg(kMsgNoRightToKeepSort);
+  // Checked before the logical index is dropped, so a refusal changes nothing.
+  if (selectionDepth > 0) return qoErrorSetMsg(kMsgCollected);
+  siDestroy();
+  // The sort builds the index files anew when it moved records.
+  int ok = SortDirect(this, keys);
+  int made = siCreate();
+  return ok && made;
+}
+
+extern "C" {
+
+int SortDirect(cTable* table, const cSorti& keys) {
+  if (!checkTableHandle(table)) return 0;
+  if (table->selected() > 0) return qoErrorSetMsg(kMsgCollected);
+  if (!table->isSingleUser()) return qoErrorSetTask("SortDirect");
+  if (table->rereadEntries() <= 1) return 1;
+  cWaitCursor wait;
+  return _Sort(table, keys, 1) ? 1 : qoErrorSetTask("SortDirect");
+}
+
+int dbSortRelease(cTable* table) {
+  if (!checkTableHandle(table)) return 0;
+  if (table->selected() > 0) return qoErrorSetMsg(kMsgCollected);
+  table->siDestroy();
+  return table->siCreate();
+}
+}
+
+int sortByDefinitionItems(cTable* table, const cSort& definition, int physical) {
+  cSorti keys;
+  qoErrorStop();
+  for (int i = 0; i < definition.count(); ++i) {
+    const cSortItem* item = definition.item(i);
+    int field = item->name.hasContent() ? table->fldNo(item->name) : -1;
+    if (field >= 0) keys.append(field, item->order);
+  }
+  qoErrorStart();
+  int ok = physical ? table->sortFile(keys) : table->sort(keys);
+  return ok ? 1 : failWithPath(table);
+}
+
+int sortByDefinition(cTable* table, const char* name, int physical) {
+  if (!name || !*name) return qoErrorSetMsg(kMsgSortNameNotSpecified);
+  if (!checkTableHandle(table)) return 0;
+  cString bare;
+  dicWhereByViewKind(0, 0, name, bare);
+  cSort definition;
+  if (!dicGetSort(table->path(), bare, definition)) return failWithPath(table);
+  return sortByDefinitionItems(table, definition, physical);
+}

@@ -1,0 +1,80 @@
+// Setting a field value with the field's statements and validation. All of
+// it happens on a scratch copy of the record, so that a refusal at any step
+// leaves the caller's buffer as it was.
+#include <cstring>
+#include <vector>
+
+#include "core/error_state.h"
+#include "core/messages.h"
+#include "core/str_functions.h"
+#include "storage/tables/field_values.h"
+#include "storage/records/language_link.h"
+#include "storage/records/record.h"
+
+namespace {
+
+const char kSetValueTask[] = "Set Field Value";
+// Notes the field and the task of a step that failed; always 0.
+int stepFailed(const cFld& field, const char* task) {
+  qoErrorSetFldName(field.name);
+  qoErrorSetTask(task);
+  return 0;
+}
+
+// Runs a statement text of the field on the scratch record: 1, or 0 with
+// the error state set.
+int runStatement(cTable* table, const cString& text, long logical, char* record) {
+  return languageLink().runTextOnRecord(table, text, logical, record) ? 1 : 0;
+}
+
+// The field's validation condition on the scratch record: 1 when it is met
+// or there is none.
+int validate(cTable* table, const cFld& f, long logical, char* record) {
+  if (f.validation.isBlank()) return 1;
+  int met = 0;
+  if (!languageLink().runConditionOnRecord(table, f.validation, logical, record, &met)) return 0;
+  if (met) return 1;
+  qoErrorSetMsg(f.validationMsg.hasContent() ? f.validationMsg.data() : kMsgFieldFailsRule);
+  return stepFailed(f, kSetValueTask);
+}
+
+}  // namespace
+
+int cTable::fldSetValue(long logical, char* buffer, int i, const void* value, int* changed) {
+  if (changed) *changed = 0;
+  const cFld* f = valueField(*this, i);
+  if (!f) return 0;
+  if (!buffer) {
+    qoErrorSetMsg("No buffer designate!!");
+    return 0;
+  }
+  std::vector<char> scratch(buffer, buffer + recSize());
+  char* record = scratch.data();
+  bool ranStatement = false;
+
+  if (f->beforeUpdate.hasContent()) {
+    if (!runStatement(this, f->beforeUpdate, logical, record)) return stepFailed(*f, kMsgTaskBeforeFieldChange);
+    ranStatement = true;
+  }
+
+  fldSetValueNoTrigger(record, i, value);
+
+  if (!validate(this, *f, logical, record)) return 0;
+
+  if (refuseFaultyTrigger(TRIGGER_AFTER_ANY_FIELD)) return stepFailed(*f, kMsgTaskAfterFieldChange);
+  if (hasTrigger(TRIGGER_AFTER_ANY_FIELD)) {
+    if (!languageLink().runCompiledOnRecord(this, triggerCode(TRIGGER_AFTER_ANY_FIELD), logical, record))
+      return stepFailed(*f, kMsgTaskAfterFieldChange);
+    ranStatement = true;
+  }
+
+  if (f->afterUpdate.hasContent()) {
+    if (!runStatement(this, f->afterUpdate, logical, record)) return stepFailed(*f, kMsgTaskAfterFieldChange);
+    ranStatement = true;
+  }
+
+  std::memcpy(buffer, record, scratch.size());
+  recflagAdd(buffer, RECFLAG_CHANGED);
+  if (changed) *changed = ranStatement ? 1 : 0;
+  return 1;
+}

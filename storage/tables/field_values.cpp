@@ -1,0 +1,115 @@
+// Taking values out of record buffers, the empty-value test, and the plain
+// store of a value without statements.
+#include "storage/tables/field_values.h"
+
+#include <cstring>
+#include <vector>
+
+#include "core/error_state.h"
+#include "core/messages.h"
+#include "core/str_functions.h"
+#include "core/value_text.h"
+#include "core/value_type.h"
+#include "storage/records/record.h"
+#include "storage/tables/table_layout.h"
+
+namespace {
+
+// Puts a value into the field's bytes. Fixed-width text is cut to the
+// field's size as a C string: trailing blanks dropped, control bytes other
+// than CR and LF made blanks, a two-byte character cut in half removed; a
+// null value leaves the field zero-filled.
+void storeValue(const cFld& f, char* record, const void* value) {
+  char* at = record + f.offset;
+  if (f.type != TYPE_STR) {
+    if (value) std::memcpy(at, value, f.size);
+    else std::memset(at, 0, f.size);
+    return;
+  }
+  std::memset(at, 0, f.size);
+  if (!value) return;
+  const char* text = static_cast<const char*>(value);
+  std::vector<char> cut(static_cast<size_t>(f.size) + 1, 0);
+  std::memcpy(cut.data(), text, strnlen(text, f.size));
+  strNullPad(cut.data(), f.size);
+  strRemoveInterim(cut.data(), f.size);
+  std::memcpy(at, cut.data(), std::strlen(cut.data()));
+}
+
+}  // namespace
+
+const cFld* valueField(const cTable& table, int i) {
+  const cFld* f = table.getFld(i);
+  if (!f) return nullptr;
+  uint16_t natural = f->type == TYPE_STR ? f->size : tableStorageSize(f->type, f->width);
+  if (natural && f->size != natural) {
+    qoErrorSetMsg(kMsgBadFieldNumber);
+    return nullptr;
+  }
+  return f;
+}
+
+int cTable::fldSetValueNoTrigger(char* buffer, int i, const void* value) const {
+  const cFld* f = valueField(*this, i);
+  if (!f || !buffer) return 0;
+  storeValue(*f, buffer, value);
+  return 1;
+}
+
+int cTable::fldValue(const char* buffer, int i, void* out) const {
+  const cFld* f = valueField(*this, i);
+  if (!f || !buffer || !out) return 0;
+  if (f->type == TYPE_STR) strCopyN(static_cast<char*>(out), buffer + f->offset, f->size);
+  else std::memcpy(out, buffer + f->offset, f->size);
+  return 1;
+}
+
+cString cTable::fldValueStr(const char* buffer, int i) const {
+  const cFld* f = valueField(*this, i);
+  if (!f || !buffer || f->type != TYPE_STR) return cString();
+  std::vector<char> text(static_cast<size_t>(f->size) + 1, 0);
+  strCopyN(text.data(), buffer + f->offset, f->size);
+  return cString(text.data());
+}
+
+cString cTable::fldValueStrFormatted(const char* buffer, int i, int mode) const {
+  const cFld* f = valueField(*this, i);
+  if (!f || !buffer) return cString();
+  return qoFieldValueText(buffer + f->offset, f->type, f->size, f->decimals, f->format, mode);
+}
+
+int cTable::fldIsNull(const char* buffer, int i) const {
+  const cFld* f = valueField(*this, i);
+  if (!f || !buffer) return 0;
+  return qoIsEmptyValue(buffer + f->offset, f->type, f->size) ? 1 : 0;
+}
+
+int cTable::recHasNull(const char* buffer) const {
+  if (!buffer) return 0;
+  for (int i = 0; i < fldCount(); ++i)
+    if (fldIsNull(buffer, i)) return 1;
+  return 0;
+}
+
+extern "C" int dbEmptyFldValue(cTable* table, char* buffer, int field) {
+  if (!checkTableHandle(table)) return 0;
+  const cFld* f = valueField(*table, field);
+  if (!f || !buffer) return 0;
+  std::memset(buffer + f->offset, 0, f->size);
+  recflagAdd(buffer, RECFLAG_CHANGED);
+  return 1;
+}
+
+extern "C" int dbSetFldValueFromStr(cTable* table, const char* text, long logical, char* record, int field,
+                                    int* changed) {
+  if (changed) *changed = 0;
+  if (!checkTableHandle(table)) return 0;
+  const cFld* f = valueField(*table, field);
+  if (!f) return 0;
+  if (f->type == TYPE_STR) return table->fldSetValue(logical, record, field, text, changed) ? 1 : 0;
+  unsigned char value[8] = {};
+  int parsed = qoValueFromStr(value, text, f->type, f->format);
+  if (parsed < 0) qoErrorSetMsg("Error - dbSetFldValueFromStr");
+  if (parsed <= 0) return 0;
+  return table->fldSetValue(logical, record, field, value, changed) ? 1 : 0;
+}

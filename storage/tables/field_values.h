@@ -1,0 +1,56 @@
+// Field values of record buffers: putting a value into a field (with the
+// field's statements and validation, or without), taking it out, the test
+// for an empty value, the comparison of two stored values, pasting text and
+// pictures into blob fields, and the aggregates over a range of records.
+// The cTable members are declared in storage/tables/table.h; this header adds the
+// flat functions that go with them.
+#pragma once
+
+#include <cstdint>
+
+#include "storage/tables/table.h"
+
+extern "C" {
+// Compares two stored values of a type: 1 when a > b, 0 when equal, -1 when
+// a < b. Fixed-width text compares at most size bytes, with case when
+// withCase is 1 and through the shared comparator otherwise; short, int,
+// date, time, bigint, timestamp and blob references as signed numbers;
+// double as reals (an unordered pair gives -1); bool gives the difference
+// of the two signed bytes. Any other type gives -1.
+int dbCompareFldEx(const void* a, const void* b, uint16_t type, int size, int withCase);
+// The comparison of one field of two record buffers into *result; 1, or 0
+// for a bad table handle or field.
+int dbCompareFld(cTable* table, int field, const char* a, const char* b, int withCase, int* result);
+// Zeroes the field's bytes and marks the buffer changed.
+int dbEmptyFldValue(cTable* table, char* buffer, int field);
+// Parses the text by the field's type and stores it with
+// cTable::fldSetValue; fixed-width text is passed on as it is.
+int dbSetFldValueFromStr(cTable* table, const char* text, long logical, char* record, int field, int* changed);
+// Stores a picture as the image field's new blob: from the clipboard when
+// file is null, else the file's picture (link 0, a relative name taken from
+// the table's folder) or the file's name itself (link 1). Needs the modify
+// right. 1 once the field holds the new blob; 0 when there is no picture or
+// the field refuses it (the new blob is then removed again). The blob the
+// field held before is freed, unless the record as stored in the file still
+// refers to it: then it stays for an edit that is given up, until the
+// store's compaction drops it.
+int dbPasteImage(cTable* table, long logical, char* buffer, int field, const char* file, int link);
+// Stores a text as the text field's new blob: the file's bytes, or the
+// clipboard's text when file is null; as for dbPasteImage otherwise.
+int dbPasteText(cTable* table, long logical, char* buffer, int field, const char* file);
+}
+
+// Reads a whole file (opened for reading without sharing) into a new block
+// from qo_malloc that the caller frees; null when the file cannot be opened
+// or is empty. The block is not NUL-terminated: its length goes to *size.
+char* dbLoadTextFile(const char* path, int32_t* size = nullptr);
+
+// The field for reading or writing its value: null with "항목 번호가
+// 이상합니다." when the number names no field or its size is not that of
+// its type.
+const cFld* valueField(const cTable& table, int i);
+
+// The plain text of the blob at a text field's offset into out (empty for
+// offset 0, and for rich text, which needs the rich-text library); false
+// when the blob cannot be read.
+bool blobPlainText(const cTable& table, int32_t offset, cString* out);

@@ -1,0 +1,90 @@
+#include <cstring>
+
+#include "core/error_state.h"
+#include "core/files.h"
+#include "core/little_endian.h"
+#include "core/messages.h"
+#include "storage/tables/field.h"
+#include "storage/tables/field_descriptor.h"
+#include "storage/indexes/index_table_file.h"
+#include "storage/files/positioned_io.h"
+#include "storage/tables/server_connect.h"
+#include "storage/tables/table_format.h"
+#include "storage/tables/table_layout.h"
+#include "storage/tables/table_name.h"
+
+namespace {
+
+int refuse(const char* message) { return qoErrorSetMsg(message); }
+
+// Everything in front of the record area: header, descriptors, the zero gap
+// and the zeroed security area.
+unsigned char* buildPrefix(const cFldList& list, uint16_t recordSize, uint16_t style, int32_t dataStart) {
+  unsigned char* bytes = static_cast<unsigned char*>(qo_calloc(1, static_cast<unsigned>(dataStart)));
+  if (!bytes) return nullptr;
+  int count = list.count();
+  TABLEHEADER h{};
+  h.tag[0] = 'Y';
+  h.tag[1] = 'B';
+  h.version = TABLE_VERSION;
+  h.fieldCount = static_cast<uint16_t>(count);
+  h.recordSize = recordSize;
+  h.dataStart = dataStart;
+  h.fileStyle = style;
+  h.backupFlags = style == 0 ? BACKUP_NEW_TABLE : 0;
+  h.reserved2 = 1;
+  h.securityPos = tableSecurityPos(count, TABLE_VERSION);
+  h.userCounterPos = tableUserCounterPos(count, TABLE_VERSION);
+  tableHeaderEncode(h, bytes);
+  for (int i = 0; i < count; ++i) fldDescEncode(*list.item(i), TABLE_VERSION, bytes + fldDescPos(i, TABLE_VERSION));
+  return bytes;
+}
+
+bool writeTableFile(const char* path, const cFldList& list, uint16_t recordSize, uint16_t style,
+                    const cConnect* link) {
+  int32_t dataStart = tableDataStart(list.count(), TABLE_VERSION);
+  unsigned char* prefix = buildPrefix(list, recordSize, style, dataStart);
+  if (!prefix) return refuse(kMsgOutOfMemory);
+  HFILE file = qoCreateFile(path);
+  if (!file) {
+    qo_free(prefix);
+    return false;
+  }
+  bool ok = qoWrite(file, prefix, static_cast<DWORD>(dataStart)) != 0;
+  qo_free(prefix);
+  if (ok && (style & FILESTYLE_SERVER)) {
+    // A server-linked table always carries its connection text, empty
+    // values and all, so that readers find the length they expect.
+    cConnect none;
+    cString text = serverLinkText(link ? *link : none);
+    unsigned char length[4];
+    qole::putI32(length, text.length());
+    ok = qoWrite(file, length, 4) && qoWrite(file, text.data(), static_cast<DWORD>(text.length()));
+  }
+  // The table is on the disk before its index files and dictionary name it.
+  if (ok) ok = qoio::flushFile(file);
+  if (!qoCloseFile(file)) ok = false;
+  // A table file that was not written whole is no table: remove it.
+  if (!ok) _DeleteFile(path);
+  return ok;
+}
+
+}  // namespace
+
+int cTableName::createTable(cFldList& list, int* badIndex) { return createTableEx(list, 0, 0, nullptr, badIndex); }
+
+int cTableName::createTableEx(cFldList& list, uint16_t options, uint16_t style, const cConnect* link,
+                              int* badIndex) {
+  if (list.count() == 0) return refuse(kMsgNoFieldsGiven);
+  if (list.count() > TABLE_MAX_FIELDS) return refuse(kMsgTooManyFields);
+  if (!list.checkValid(badIndex, !(options & CREATE_NO_DUP_CHECK))) return 0;
+  long recordSize = tableLayoutFields(list);
+  if (recordSize > TABLE_MAX_RECORD_SIZE) return refuse(kMsgRecordTooLarge);
+  if (!writeTableFile(*this, list, static_cast<uint16_t>(recordSize), style, link)) return 0;
+  // Key and indexed fields start with empty index files.
+  if (!(options & CREATE_NO_INDEX) &&
+      !fiRebuildIndexesOfFile(*this, FI_REBUILD_PRIMARY | FI_REBUILD_LINKS | FI_REBUILD_FIELDS))
+    return 0;
+  if (options & CREATE_NO_FLD_TEXT) return 1;
+  return writeFldTextAll(list);
+}

@@ -1,0 +1,146 @@
+#include "storage/tables/table_helpers.h"
+
+#include "core/error_state.h"
+#include "core/file.h"
+#include "core/messages.h"
+#include "core/str_functions.h"
+#include "core/value_type.h"
+#include "platform/controls/combobox.h"
+#include "platform/controls/listbox.h"
+#include "platform/window/window.h"
+#include "storage/tables/field.h"
+#include "storage/records/language_link.h"
+#include "storage/tables/table.h"
+
+namespace {
+
+int identifierFailure(const char* name, const char* message) {
+  qoErrorSetMsg(message);
+  qoErrorSetFldName(name);
+  return 0;
+}
+
+// The messages that fill one kind of box.
+struct BoxMessages {
+  UINT reset, add, setData, select;
+};
+constexpr BoxMessages kComboBox{CB_RESETCONTENT, CB_ADDSTRING, CB_SETITEMDATA, CB_SETCURSEL};
+constexpr BoxMessages kListBox{LB_RESETCONTENT, LB_ADDSTRING, LB_SETITEMDATA, LB_SETCURSEL};
+
+int fillWithFieldNames(HWND box, const BoxMessages& messages, cTable* table, unsigned filter, int* count) {
+  if (count) *count = 0;
+  if (!box) {
+    qoErrorSetMsg(kMsgNoWindow);
+    return 0;
+  }
+  SendMessageA(box, messages.reset, 0, 0);
+  int added = 0;
+  for (int i = 0; table && i < table->fldCount(); ++i) {
+    const cFld* field = table->getFld(i);
+    if (!field || fldFilterLeavesOut(*field, filter)) continue;
+    LRESULT at = SendMessageA(box, messages.add, 0, reinterpret_cast<LPARAM>(static_cast<const char*>(field->name)));
+    if (at < 0) continue;
+    SendMessageA(box, messages.setData, static_cast<WPARAM>(at), i);
+    ++added;
+  }
+  if (added) SendMessageA(box, messages.select, 0, 0);
+  if (count) *count = added;
+  return 1;
+}
+}  // namespace
+
+extern "C" {
+
+int _GetBufferSize(int* recordCount, int recordSize) {
+  int count = recordSize > 0 ? QO_TRANSFER_BUFFER / recordSize : 0;
+  if (recordCount) *recordCount = count;
+  return count * recordSize;
+}
+
+int qoIsValidIdentifier(const char* name, int allowBlanks) {
+  if (!name) {
+    qoErrorSetMsg("Null pointer error");
+    return 0;
+  }
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(name);
+  if (!isIdentFirstChar(p[0])) return identifierFailure(name, kMsgNameUnfitForFieldOrVariable);
+  if (p[0] >= 0x80) {
+    if (!p[1]) return identifierFailure(name, kMsgNameUnfitForFieldOrVariable);
+    p += 2;
+  } else {
+    ++p;
+  }
+  while (*p) {
+    if (*p >= 0x80) {
+      if (!p[1]) return identifierFailure(name, kMsgNameUnfitForFieldOrVariable);
+      p += 2;
+      continue;
+    }
+    bool ok = isAlnum(*p) || *p == '_' || (*p == ' ' && allowBlanks == 1);
+    if (!ok) return identifierFailure(name, kMsgNameUnfitForFieldOrVariable);
+    ++p;
+  }
+  if (languageLink().isKeyword(name))
+    return identifierFailure(name, kMsgKeywordAsName);
+  return 1;
+}
+
+void padFieldText(char* buffer, int length, char pad) {
+  if (!buffer) return;
+  int i = 0;
+  for (; i < length && buffer[i]; ++i)
+    if (buffer[i] == '\r' || buffer[i] == '\n') buffer[i] = ' ';
+  for (; i < length; ++i) buffer[i] = pad;
+}
+}
+
+int minBufferRecCount(unsigned recordSizeA, unsigned recordSizeB) {
+  int a = 0, b = 0;
+  _GetBufferSize(&a, static_cast<uint16_t>(recordSizeA));
+  _GetBufferSize(&b, static_cast<uint16_t>(recordSizeB));
+  return a < b ? a : b;
+}
+
+bool isIdentFirstChar(unsigned char c) { return isAlpha(c) || c == '_' || c >= 0x80; }
+
+int writeCharRepeat(cFile& file, char byte, long count) {
+  for (long i = 0; i < count; ++i)
+    if (!file.write(&byte, 1)) return 0;
+  return 1;
+}
+
+bool fldFilterLeavesOut(const cFld& field, unsigned filter) {
+  struct Flag {
+    uint16_t flag;
+    unsigned whenSet;
+    unsigned whenClear;
+  };
+  const Flag flags[] = {{FLD_PRIMARY, FLDFILTER_PRIMARY, FLDFILTER_NOT_PRIMARY},
+                        {FLD_LINK, FLDFILTER_LINK, FLDFILTER_NOT_LINK},
+                        {FLD_INDEX, FLDFILTER_INDEX, FLDFILTER_NOT_INDEX}};
+  for (const Flag& f : flags)
+    if (filter & ((field.flags & f.flag) ? f.whenSet : f.whenClear)) return true;
+  struct TypeBit {
+    uint16_t type;
+    unsigned bit;
+  };
+  const TypeBit types[] = {{TYPE_STR, FLDFILTER_STR},   {TYPE_INT, FLDFILTER_INT},     {TYPE_BIGINT, FLDFILTER_BIGINT},
+                           {TYPE_DOUBLE, FLDFILTER_DOUBLE}, {TYPE_DATE, FLDFILTER_DATE}, {TYPE_TIME, FLDFILTER_TIME},
+                           {TYPE_BOOL, FLDFILTER_BOOL}, {TYPE_TEXT, FLDFILTER_TEXT},   {TYPE_IMAGE, FLDFILTER_IMAGE}};
+  for (const TypeBit& t : types)
+    if (field.type == t.type) return (filter & t.bit) != 0;
+  return false;
+}
+
+extern "C" {
+
+int CbSetFldList(HWND combo, cTable* table, unsigned filter, int* count) {
+  return fillWithFieldNames(combo, kComboBox, table, filter, count);
+}
+
+int LbSetFldList(HWND list, cTable* table, unsigned filter, int* count) {
+  if (!fillWithFieldNames(list, kListBox, table, filter, count)) return 0;
+  SendMessageA(list, LB_SETTOPINDEX, 0, 0);
+  return 1;
+}
+}

@@ -1,0 +1,91 @@
+#include "storage/tables/table_lock.h"
+
+#include "core/error_state.h"
+#include "core/files.h"
+#include "core/little_endian.h"
+#include "core/messages.h"
+#include "platform/clock/clock.h"
+#include "storage/files/positioned_io.h"
+#include "storage/tables/table.h"
+#include "storage/tables/table_format.h"
+
+namespace {
+
+constexpr DWORD kCounterLockWaitMs = 2000;
+constexpr DWORD kCounterLockPauseMs = 2;
+
+int changeLock(HFILE file, int lock) {
+  unsigned char header[TABLE_HEADER_SIZE];
+  if (!qoio::readAt(file, 0, header, TABLE_HEADER_SIZE)) return 0;
+  if (lock && qole::getI32(header + TH_OFFSET_LOCKED_RECORDS) != 0)
+    return qoErrorSetMsg(kMsgRecordsBeingEntered);
+  unsigned char was = header[TH_OFFSET_LOCK_COUNTER];
+  unsigned char counter = was;
+  if (lock)
+    ++counter;
+  else if (counter)
+    --counter;
+  if (!qoio::writeAt(file, TH_OFFSET_LOCK_COUNTER, &counter, 1)) return 0;
+  if (qoio::flushFile(file)) return 1;
+  // A lock its taker is told failed is not held: nobody would give it back.
+  if (lock) {
+    qoErrorStop();
+    qoio::writeAt(file, TH_OFFSET_LOCK_COUNTER, &was, 1);
+    qoErrorStart();
+  }
+  return 0;
+}
+
+int lockByPath(const char* path, int lock) {
+  HFILE file = qoOpenFile(path);
+  if (!file) return 0;
+  int ok = IsTableFile(file);
+  if (!ok) qoErrorSetFile(path);
+  if (ok) ok = qoLockFile(file, lock);
+  qoCloseFile(file);
+  return ok;
+}
+
+}  // namespace
+
+cCounterGuard::cCounterGuard(HFILE f) : file(f) {
+  DWORD start = GetTickCount();
+  while (!LockFile(file, TH_OFFSET_LOCK_COUNTER, 0, 1, 0)) {
+    if (GetTickCount() - start > kCounterLockWaitMs) {
+      qoErrorSetMsg(kMsgWaitTimedOut);
+      return;
+    }
+    Sleep(kCounterLockPauseMs);
+  }
+  locked = true;
+}
+
+cCounterGuard::~cCounterGuard() {
+  if (locked) UnlockFile(file, TH_OFFSET_LOCK_COUNTER, 0, 1, 0);
+}
+
+extern "C" {
+
+int qoLockFile(HFILE file, int lock) {
+  cCounterGuard guard(file);
+  if (!guard.held()) return 0;
+  return changeLock(file, lock);
+}
+
+int IsTableLocked(HFILE file) {
+  unsigned char counter = 0;
+  qoio::readAt(file, TH_OFFSET_LOCK_COUNTER, &counter, 1);
+  if (counter) qoErrorSetMsg(kMsgTableLocked);
+  return counter;
+}
+
+int dbxLockFile(const char* path) { return lockByPath(path, 1); }
+
+int dbxUnlockFile(const char* path) { return lockByPath(path, 0); }
+}
+
+cWholeFileLock::cWholeFileLock(cTable* table) : table(table), held(qoLockFile(table->fileHandle(), 1) != 0) {}
+
+cWholeFileLock::~cWholeFileLock() {
+  if (held) qoLockFile(table->fileHandle(), 0);
+}

@@ -1,0 +1,246 @@
+// Opening and closing a table with user counting and rights, the header
+// counters read from the file, the busy state and backups.
+#include <cstring>
+#include <vector>
+
+#include "core/error_state.h"
+#include "core/files.h"
+#include "core/little_endian.h"
+#include "core/messages.h"
+#include "core/notification.h"
+#include "core/value_arrays.h"
+#include "core/value_type.h"
+#include "storage/files/backup_copy.h"
+#include "storage/files/blob_store_exchange.h"
+#include "storage/tables/field.h"
+#include "storage/indexes/index_table_file.h"
+#include "storage/files/positioned_io.h"
+#include "storage/tables/table.h"
+#include "storage/records/table_batch.h"
+#include "storage/tables/table_format.h"
+#include "storage/tables/table_header_words.h"
+#include "storage/indexes/table_indexes.h"
+#include "storage/tables/table_lock.h"
+#include "storage/repair/side_file_upgrade.h"
+#include "storage/tables/table_name.h"
+#include "storage/rewrites/table_swap.h"
+#include "storage/relations/relations.h"
+#include "storage/tables/server_tables.h"
+#include "storage/tables/table_users.h"
+
+namespace {
+
+constexpr uint16_t kOldDocNameType = 17;
+
+void sendWork(WORD code, int state) {
+  cNoti noti;
+  noti.value = state;
+  noti.sendTop(code);
+}
+
+// The connection text of a server-linked table at the data start.
+bool readServerLink(HFILE file, int32_t dataStart, cString& out) {
+  int32_t length = 0;
+  int64_t size = qoGetFileLength(file);
+  if (!readI32At(file, dataStart, length) || length < 0 || dataStart + 4 + static_cast<int64_t>(length) > size)
+    return qoErrorSetMsg(kMsgBadFileStructure);
+  std::vector<char> text(static_cast<size_t>(length) + 1, 0);
+  if (length && !qoio::readAt(file, dataStart + 4, text.data(), length)) return false;
+  out = text.data();
+  return true;
+}
+
+}  // namespace
+
+extern "C" cTable* new_cTable(void) { return new cTable(); }
+
+extern "C" void delete_cTable(cTable* table) { delete table; }
+
+int cTable::open(const char* path) {
+  if (!open(path, 0)) return 0;
+  return siCreate();
+}
+
+int cTable::open(const char* path, uint16_t mode) {
+  close();
+  // A replacement of this table that a crash cut short is finished first:
+  // the table is then the new one whole, never the old one with some of
+  // the new one's files.
+  if (path) tableSwapFinishCut(path);
+  if (!path) qoErrorSetMsg(kMsgFileNotFound);
+  if (!path || !qoIsFile(path)) {
+    qoErrorSetFile(path);
+    qoErrorSetTask("Open Table");
+    return 0;
+  }
+  // A blob store and records written anew together and left by a stopped
+  // process are put in place, or dropped, before anything reads them.
+  blobStoreExchangeSettle(path);
+  // The header is checked before anything is written to the file: a file
+  // that is not a table of ours is left exactly as it is.
+  pathName = path;
+  file = tableOpenShared(path, true);
+  int ok = file && IsTableFile(file) && _ReadHeader(mode);
+  if (file) qoCloseFile(file);
+  file = nullptr;
+  if (ok) {
+    cTableName(path).clearlock();
+    rights = dbxGetUserRight(path);
+    if (!rights) {
+      qoErrorSetMsg(kMsgNoRightToOpen);
+      ok = 0;
+    }
+  }
+  cString serverLinkText;
+  for (bool again = ok != 0; again;) {
+    again = false;
+    file = tableOpenChecked(path);
+    ok = file != nullptr;
+    if (ok) {
+      char dirPart[QO_MAX_PATH];
+      dirPart[0] = 0;
+      qoSplitPath(dirPart, path, 2);
+      folder = dirPart;
+      readOnly = qoGetDriveType(path) == DRIVE_CDROM;
+      ok = _ReadHeader(mode);
+    }
+    if (ok && !readOnly) {
+      ok = tableChangeUsers(file, 1);
+      userCounted = ok != 0;
+    }
+    if (ok && !readOnly) ok = tableUserCounter(file, true) >= 0;
+    if (ok) ok = _ReadFldAll();
+    if (ok && !(mode & 0x0001)) ok = _ReadFldTextAll();
+    if (ok) {
+      uint16_t relationMode = mode;
+      if (relationMode & 0x0008) relationMode |= 0x0040;
+      ok = relations().load(this, relationMode);
+    }
+    if (ok && header.version == TABLE_VERSION_300) {
+      // Converted once; then the file is opened again as version 301.
+      ok = _Convert300();
+      if (userCounted) tableChangeUsers(file, -1);
+      userCounted = false;
+      qoCloseFile(file);
+      file = nullptr;
+      // A converted file gets its primary-key index anew.
+      if (ok) ok = fiRebuildIndexesOfFile(path, FI_REBUILD_PRIMARY);
+      again = ok != 0;
+      continue;
+    }
+    if (ok) ok = fiCheckIndexesOnOpen(this, (mode & 0x0008) ? mode | 0x0040 : mode);
+    if (ok) {
+      for (int i = 0; i < fields.count(); ++i) {
+        cFld* f = fields.item(i);
+        if (f->type != kOldDocNameType) continue;
+        f->type = TYPE_STR;
+        f->format = 1;
+      }
+    }
+    if (ok && !(mode & 0x0001)) {
+      // A trigger that does not compile is shown here and the open goes on.
+      loadTriggers();
+      compileTriggerAll();
+    }
+    if (ok && !readOnly) {
+      // Side files of earlier versions are read into the current ones once.
+      dicConvertFromVD(path);
+      ok = blobConvertFromBD(this, path);
+    }
+    if (ok) relations().checkLinksOnOpen(this);
+    if (ok && (header.fileStyle & FILESTYLE_SERVER)) {
+      ok = readServerLink(file, header.dataStart, serverLinkText);
+      if (ok) {
+        serverLink = serverTables().open(this, serverLinkText);
+        ok = serverLink != nullptr;
+      }
+    }
+  }
+  if (ok) return 1;
+  // A failed open leaves nothing behind: the user it counted is taken back
+  // and the object is closed.
+  qoErrorStop();
+  if (file && userCounted) tableChangeUsers(file, -1);
+  qoErrorStart();
+  userCounted = false;
+  close();
+  qoErrorSetFile(path);
+  qoErrorSetTask("Open Table");
+  return 0;
+}
+
+long cTable::entries() const {
+  if (logicalIdx) return logicalIdx->count();
+  return entriesFile();
+}
+
+long cTable::entriesFile() const { return fileRecords + (batchState ? batchState->appended : 0); }
+
+long cTable::rereadEntries() {
+  int32_t count = 0;
+  fileRecords = file && readI32At(file, TH_OFFSET_RECORD_COUNT, count) && count > 0 ? count : 0;
+  return entriesFile();
+}
+
+int cTable::setFileEntries(long n) {
+  if (!file || !writeI32At(file, TH_OFFSET_RECORD_COUNT, static_cast<int32_t>(n))) return 0;
+  fileRecords = n;
+  return 1;
+}
+
+long cTable::deletedCount() const {
+  int32_t count = 0;
+  if (!file || !readI32At(file, TH_OFFSET_DELETED_COUNT, count)) return 0;
+  return count;
+}
+
+long cTable::setDeletedCount(long n) {
+  if (file) writeI32At(file, TH_OFFSET_DELETED_COUNT, static_cast<int32_t>(n));
+  return n;
+}
+
+int cTable::workSet(int state) {
+  int previous = busyState;
+  busyState = state;
+  sendWork(NOTI_WORKSET, state);
+  return previous;
+}
+
+void cTable::workFree(int previous) {
+  sendWork(NOTI_WORKFREE, busyState);
+  busyState = previous;
+}
+
+int cTable::backup(uint16_t operationBits, int withBlobs) {
+  if (!(dbGetBackupFlag(this) & operationBits)) return 1;
+  return backup(withBlobs);
+}
+
+int cTable::backup(int withBlobs) {
+  if (!file) return 0;
+  int64_t length = qoGetFileLength(file);
+  if (length <= 0) return 1;
+  cFileName target(pathName), blobs(pathName), blobTarget(pathName);
+  target.changeExtension("~YB");
+  blobs.changeExtension("ED");
+  blobTarget.changeExtension("~ED");
+  bool withStore = withBlobs && qoio::fileExistsQuiet(blobs);
+  // Both copies are written new beside the old ones and put in their
+  // place only when both are complete: a failed backup leaves the previous
+  // pair as it was, and the two always belong to the same moment.
+  cBackupCopy table, store;
+  int ok =
+      qoDiskSpaceAvailable(target, static_cast<ULONGLONG>(length)) && table.take(file, folder, kMsgTaskBackUpTableFile);
+  // The copy was taken while the table was open: its counters are ours.
+  if (ok) ok = cTableName(table.name()).clearlock();
+  if (ok && withStore) {
+    HFILE source = qoOpenFileRead(blobs);
+    ok = source && store.take(source, folder, kMsgTaskBackUpBlobFile);
+    if (source) qoCloseFile(source);
+  }
+  if (ok && withStore) ok = store.putInPlaceOf(blobTarget);
+  if (ok) ok = table.putInPlaceOf(target);
+  if (ok) return 1;
+  qoErrorSetTask(kMsgTaskBackUpTable);
+  return 0;
+}

@@ -1,0 +1,282 @@
+// The file, text-file, settings and registry built-ins from procedure
+// source, on real files in a temporary folder: documents as files, the
+// file-name and open-file values, text files that end the procedure when
+// refused and close with the run, the settings file read whole, the
+// registry in read-only and writing modes.
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include "core/document_messages.h"
+#include "core/error_state.h"
+#include "core/files.h"
+#include "core/notification.h"
+#include "core/value_type.h"
+#include "platform/testkit/common_dialogs.h"
+#include "platform/testkit/temp_folder.h"
+#include "platform/window/window.h"
+#include "services/app_info.h"
+#include "services/environment.h"
+#include "storage/tables/field.h"
+#include "storage/tables/table_name.h"
+#include "storage/tables/table_users.h"
+#include "tests/language/builtin_fixtures.h"
+
+namespace {
+
+class FileBuiltins : public BuiltinRun {
+ protected:
+  qoplat::testkit::TempFolder dir;
+
+  void SetUp() override {
+    BuiltinRun::SetUp();
+    dir.holdUserFolders();
+  }
+  // A text literal of a path: the language's escape character is "/", so
+  // each "/" of the path is written twice.
+  std::string at(const std::string& name) const {
+    std::string out = "\"";
+    for (char c : dir / name) out += c == '/' ? std::string("//") : std::string(1, c);
+    return out + "\"";
+  }
+};
+
+TEST_F(FileBuiltins, DocumentsAsFiles) {
+  dir.write("a.txt", "hello");
+  const struct {
+    std::string source;
+    int32_t expected;
+  } cases[] = {
+      {"값 = dbIsFile(" + at("a.txt") + ") * 10 + dbIsFile(" + at("none.txt") + ");", 10},
+      {"값 = dbFileSize(" + at("a.txt") + ") * 10 + dbFileSize(" + at("none.txt") + ");", 50},
+      {"값 = dbRenameFile(" + at("a.txt") + ", " + at("b.txt") + ");", 1},
+      {"값 = dbDeleteFile(" + at("b.txt") + ") * 10 + dbDeleteFile(" + at("none.txt") + ");", 11},
+  };
+  for (const auto& c : cases) EXPECT_EQ(intIn(run(c.source)), c.expected) << c.source;
+  EXPECT_FALSE(dir.exists("a.txt"));
+  EXPECT_FALSE(dir.exists("b.txt"));
+}
+
+// Tables (and forms and reports) go only when the current user is their
+// supervisor, with the right password; anyone else is refused and the file
+// stays.
+TEST_F(FileBuiltins, TablesAreDeletedByTheirSupervisorOnly) {
+  cFldList list;
+  cFld* field = list.append();
+  field->setName("A");
+  field->type = TYPE_INT;
+  const std::string table = dir / "t.yb";
+  ASSERT_TRUE(cTableName(table.c_str()).createTable(list, nullptr));
+  ASSERT_EQ(dbxSetSupervisorInfo(table.c_str(), "관리자", "암호"), 1);
+  const struct {
+    const char* id;
+    const char* password;
+    int32_t deleted;
+  } users[] = {{"", "", 0}, {"관리자", "틀림", 0}, {"손님", "암호", 0}, {"관리자", "암호", 1}};
+  for (const auto& u : users) {
+    qoApp()->setUser(u.id, u.password);
+    qoErrorClear();
+    EXPECT_EQ(intOf("dbDeleteFile(" + at("t.yb") + ")"), u.deleted) << u.id << " " << u.password;
+    EXPECT_EQ(errorMessage(), u.deleted ? "" : "관리자가 아닙니다.") << u.id << " " << u.password;
+    EXPECT_EQ(dir.exists("t.yb"), !u.deleted) << u.id << " " << u.password;
+  }
+  qoApp()->setUser("", "");
+  qoErrorClear();
+}
+
+// The file's times as local date and time, through the global function and
+// the file-name value alike; a missing file gives the empty stamp.
+TEST_F(FileBuiltins, FileTimes) {
+  dir.write("a.txt", "x");
+  std::tm local{};
+  local.tm_year = 2020 - 1900;
+  local.tm_mon = 4;
+  local.tm_mday = 17;
+  local.tm_hour = 13;
+  local.tm_min = 45;
+  local.tm_sec = 30;
+  local.tm_isdst = -1;
+  const timespec times[2] = {{std::mktime(&local), 0}, {std::mktime(&local), 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, (dir / "a.txt").c_str(), times, 0), 0);
+  const std::string file = "cFile f; f.set(" + at("a.txt") + "); ";
+  const struct {
+    std::string source;
+    int32_t date, time;
+  } cases[] = {
+      {"날 = dbFileTime(" + at("a.txt") + ", 2); 때 = dbFileTime(" + at("a.txt") + ", 2);", 20200517, 134530},
+      {"날 = dbFileTime(" + at("a.txt") + ", 1); 때 = dbFileTime(" + at("a.txt") + ", 1);", 20200517, 134530},
+      {file + "날 = f.time(2); 때 = f.time(1);", 20200517, 134530},
+  };
+  for (const auto& c : cases) {
+    std::vector<char> buffer = run(c.source);
+    EXPECT_EQ(fieldIn(buffer, date), c.date) << c.source;
+    EXPECT_EQ(fieldIn(buffer, time), c.time) << c.source;
+  }
+  // Creation is told apart from the last write: the file was made now, not
+  // in 2020.
+  const int32_t created = dateOf("dbFileTime(" + at("a.txt") + ", 0)");
+  EXPECT_GT(created, 20200517);
+  EXPECT_NE(created, QO_EMPTY_INT);
+  EXPECT_EQ(dateOf("dbFileTime(" + at("none.txt") + ", 2)"), QO_EMPTY_INT);
+  EXPECT_EQ(timeOf("dbFileTime(" + at("none.txt") + ", 0)"), QO_EMPTY_INT);
+}
+
+TEST_F(FileBuiltins, TheFileNameValue) {
+  dir.write("data/x.txt", "12345");
+  const std::string file = "cFile f; f.set(" + at("data/x.txt") + "); ";
+  const struct {
+    std::string source;
+    std::string expected;
+  } texts[] = {
+      {file + "글자 = f.getFileName();", "x.txt"},
+      {file + "글자 = f.getFileNameOnly();", "x"},
+      {file + "글자 = f.getExtension();", ".txt"},
+      {file + "글자 = f.getDirectory();", dir / "data/"},
+      {file + "글자 = f.makeSubFolder(\"a\");", dir / "data/a/"},
+  };
+  for (const auto& c : texts) EXPECT_EQ(textIn(run(c.source)), c.expected) << c.source;
+  EXPECT_TRUE(dir.exists("data/a"));
+  const struct {
+    std::string source;
+    int32_t expected;
+  } values[] = {
+      {file + "값 = f.exists() * 100 + f.isFile() * 10 + f.isDirectory();", 110},
+      {"cFile f; f.set(" + at("data") + "); 값 = f.exists() * 100 + f.isFile() * 10 + f.isDirectory();", 101},
+      {file + "값 = f.size();", 5},
+      {file + "값 = f.copyTo(" + at("data/y.txt") + ") * 10 + f.copyTo(" + at("data/y.txt") + ");", 10},
+      {file + "값 = f.renameTo(" + at("data/z.txt") + ");", 1},
+      {"cFile f; f.set(" + at("data/z.txt") + "); 값 = f.delete() * 10 + f.exists();", 10},
+  };
+  for (const auto& c : values) EXPECT_EQ(intIn(run(c.source)), c.expected) << c.source;
+  EXPECT_EQ(dir.read("data/y.txt"), "12345");
+}
+
+TEST_F(FileBuiltins, TextFilesAreWrittenAndRefusalsEndTheProcedure) {
+  EXPECT_EQ(intIn(run("정수 h; h = tfCreate(" + at("t.txt") + "); 값 = tfWrite(h, \"가나 ab\"); tfWrite(h, \"!\"); "
+                      "값 = 값 * 10 + tfClose(h);")),
+            71);
+  EXPECT_EQ(dir.read("t.txt"), "\xB0\xA1\xB3\xAA ab!");
+  EXPECT_EQ(intIn(run("정수 h; h = tfOpen(" + at("t.txt") + "); 값 = tfWrite(h, \"x\"); tfClose(h);")), 1);
+  EXPECT_EQ(dir.read("t.txt"), "x\xA1\xB3\xAA ab!");
+  EXPECT_EQ(failure("정수 h; h = tfOpen(" + at("none.txt") + "); 값 = 5;"), "서류를 꺼낼 수 없습니다.");
+  qoErrorClear();
+  EXPECT_EQ(failure("값 = tfWrite(12345, \"x\");"), "서류에 쓸 수 없습니다.");
+  qoErrorClear();
+  EXPECT_EQ(failure("값 = tfClose(0);"), "서류를 닫지 못했습니다.");
+  qoErrorClear();
+}
+
+TEST_F(FileBuiltins, TextFilesCloseWithTheRun) {
+  run("정수 h; h = tfCreate(" + at("open.txt") + "); tfWrite(h, \"kept\");");
+  // Nobody holds it any more: it opens without sharing.
+  HFILE file = qoOpenFileNoShare((dir / "open.txt").c_str());
+  ASSERT_NE(file, HFILE());
+  qoCloseFile(file);
+  EXPECT_EQ(dir.read("open.txt"), "kept");
+}
+
+TEST_F(FileBuiltins, TheOpenFileValue) {
+  dir.write("old.bin", "exists");
+  const std::string f = "cFileio f; ";
+  const struct {
+    std::string source;
+    std::string expected;
+  } texts[] = {
+      {f + "f.createOver(" + at("io.bin") + "); f.writeString(\"abcdef\"); f.setPosition(2); 글자 = f.readString(3);",
+       "cde"},
+      {f + "f.open(" + at("io.bin") + "); f.setPosition(6); 글자 = f.readString(10) + \"|\" + f.readString(0);", "|"},
+      {f + "f.openReadOnly(" + at("io.bin") + "); 글자 = f.readString(9223372036854775807);", "abcdef"},
+  };
+  for (const auto& c : texts) EXPECT_EQ(textIn(run(c.source)), c.expected) << c.source;
+  const struct {
+    std::string source;
+    int32_t expected;
+  } values[] = {
+      {f + "값 = f.create(" + at("old.bin") + ") * 10 + f.create(" + at("new.bin") + ");", 1},
+      {f + "f.open(" + at("io.bin") + "); 값 = f.writeString(\"\") * 100 + f.getLength();", 6},
+      {f + "f.open(" + at("io.bin") + "); f.setLength(3); 값 = f.getLength() * 10 + f.getPosition();", 30},
+      {f + "값 = f.open(" + at("none.bin") + ");", 0},
+  };
+  for (const auto& c : values) EXPECT_EQ(intIn(run(c.source)), c.expected) << c.source;
+}
+
+// The application's top window, answering the settings file's name.
+class SettingsTop {
+ public:
+  explicit SettingsTop(const std::string& file) {
+    name() = file;
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = &SettingsTop::proc;
+    wc.lpszClassName = "QoSettingsTop";
+    RegisterClassA(&wc);
+    window_ = CreateWindowExA(0, "QoSettingsTop", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    qoApp()->setAppTopWindow(window_);
+  }
+  ~SettingsTop() {
+    qoApp()->setAppTopWindow(HWND());
+    DestroyWindow(window_);
+  }
+
+ private:
+  static std::string& name() {
+    static std::string file;
+    return file;
+  }
+  static LRESULT CALLBACK proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == DOC_NOTIFY && wParam == NOTI_QUERYENV) {
+      cEnvironmentValues values;
+      values.iniFile = name().c_str();
+      envRecordFill(reinterpret_cast<cNoti*>(lParam)->data, values);
+    }
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+  }
+  HWND window_;
+};
+
+TEST_F(FileBuiltins, TheSettingsFile) {
+  SettingsTop top(dir / "APP.INI");
+  // No settings file: nothing read, nothing written, nothing made.
+  EXPECT_EQ(intIn(run("값 = iniSetString(\"s\", \"k\", \"v\") * 10 + iniGetValue(\"s\", \"k\");")), 0);
+  EXPECT_FALSE(dir.exists("APP.INI"));
+  std::string longValue(3000, 'x');
+  dir.write("APP.INI", "[s]\nn=1234567890123\nlong=" + longValue + "\n");
+  EXPECT_EQ(intOf("iniGetValue(\"s\", \"n\")"), 123456789);
+  EXPECT_EQ(intOf("iniGetValue(\"s\", \"none\")"), 0);
+  EXPECT_EQ(intOf("strSize(iniGetString(\"s\", \"long\"))"), 3000);
+  EXPECT_EQ(intOf("iniSetValue(\"t\", \"v\", -42) * 10 + iniSetString(\"t\", \"w\", \"가\")"), 11);
+  EXPECT_EQ(intOf("iniGetValue(\"t\", \"v\")"), -42);
+  EXPECT_EQ(textOf("iniGetString(\"t\", \"w\") + iniGetString(\"t\", \"none\")"), "가");
+}
+
+TEST_F(FileBuiltins, TheRegistryValue) {
+  const std::string writer = "cRegistry r; r.open(HKEY_CURRENT_USER, 1); ";
+  EXPECT_EQ(intIn(run(writer + "값 = r.createFolder(\"Software\\\\qo\"); r.setText(\"Software\\\\qo\", \"n\", \"가나\");")), 1);
+  EXPECT_EQ(textIn(run("cRegistry r; r.open(HKEY_CURRENT_USER, 0); 글자 = r.text(\"Software\\\\qo\", \"n\");")), "가나");
+  // Read-only: writing does nothing.
+  run("cRegistry r; r.open(HKEY_CURRENT_USER, 0); r.setText(\"Software\\\\qo\", \"n\", \"x\");");
+  EXPECT_EQ(textIn(run(writer + "글자 = r.text(\"Software\\\\qo\", \"n\");")), "가나");
+  EXPECT_EQ(intIn(run(writer + "값 = r.deleteName(\"Software\\\\qo\", \"n\") * 10 + r.deleteFolder(\"Software\\\\qo\");")),
+            11);
+  EXPECT_EQ(textIn(run(writer + "글자 = r.text(\"Software\\\\qo\", \"n\");")), "");
+}
+
+TEST_F(FileBuiltins, TheFolderChooser) {
+  qoplat::testkit::CommonDialogRecorder dialogs;
+  dialogs.chooseFolder(dir / "data");
+  dialogs.cancel();
+  const std::string folder = "cFolderDlg d; d.setComment(\"고르세요\"); 값 = d.show(); ";
+  std::vector<char> buffer = run(folder + "글자 = d.getPath();");
+  EXPECT_EQ(intIn(buffer), 1);
+  EXPECT_EQ(textIn(buffer), dir / "data");
+  buffer = run(folder + "글자 = d.getPath() + d.getName();");
+  EXPECT_EQ(intIn(buffer), 2);
+  EXPECT_EQ(textIn(buffer), "");
+  ASSERT_EQ(dialogs.asked().size(), 2u);
+  EXPECT_EQ(dialogs.asked()[0].title, "고르세요");
+}
+
+}  // namespace

@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "tests/storage/open_table_fixture.h"
+#include "storage/files/blob_values.h"
+#include "storage/files/block_store.h"
+#include "storage/records/record.h"
+
+namespace {
+
+using storage_test::Child;
+using storage_test::OpenTable;
+
+class BlobValues : public OpenTable {
+ protected:
+  void openWith(int count) {
+    makeTable();
+    appendRecords(count);
+    ASSERT_TRUE(table.open(tablePath().c_str())) << message();
+  }
+  // Stores a text as record p's MEMO value, the way a value is replaced:
+  // new block, record committed, old block freed.
+  void setMemo(long p, const char* text) {
+    cRecord r(recordSize);
+    ASSERT_TRUE(table.recRead(r, p));
+    int32_t old;
+    std::memcpy(&old, r + 17, 4);
+    int32_t fresh = table.blobNew(BLOB_TEXT, text, static_cast<int32_t>(std::strlen(text)));
+    ASSERT_NE(fresh, 0);
+    std::memcpy(r + 17, &fresh, 4);
+    ASSERT_TRUE(recWriteLogical(&table, r, p, 1));
+    if (old) {
+      ASSERT_TRUE(table.blobDelete(old));
+    }
+  }
+  int32_t memoOffset(long p) const {
+    return i32(bytes("t.yb"), static_cast<size_t>(dataStart) + static_cast<size_t>(p) * recordSize + 17);
+  }
+  std::string memo(long p) {
+    cBlobData value;
+    EXPECT_TRUE(table.blobRead(memoOffset(p), value));
+    return value.value.dataptr() ? std::string(value.value.dataptr(), value.value.size()) : std::string();
+  }
+  cTable table;
+};
+
+TEST_F(BlobValues, NoValueReadsAsEmptyPlainText) {
+  openWith(1);
+  ASSERT_TRUE(table.blobNew(BLOB_TEXT, "x", 1));
+  cBlobData value;
+  value.setType(9);
+  EXPECT_TRUE(table.blobRead(0, value));
+  EXPECT_EQ(value.type(), BLOB_TEXT);
+  EXPECT_EQ(value.value.size(), 0);
+}
+
+TEST_F(BlobValues, AnEmptyValueMakesNoStore) {
+  openWith(1);
+  EXPECT_EQ(table.blobNew(BLOB_TEXT, "x", 0), 0);
+  EXPECT_EQ(table.blobNew(BLOB_TEXT, nullptr, 3), 0);
+  EXPECT_FALSE(exists("t.ED"));
+  EXPECT_FALSE(table.blobDelete(32));
+  EXPECT_EQ(table.blobSize(32), 0);
+}
+
+TEST_F(BlobValues, ValuesKeepTheirKindAndBytes) {
+  openWith(1);
+  const char image[] = {'B', 'M', 0, 1, 2};
+  int32_t at = table.blobNew(BLOB_IMAGE, image, 5);
+  ASSERT_GE(at, 32);
+  EXPECT_EQ(table.blobSize(at), 5);
+  cBlobData value;
+  ASSERT_TRUE(table.blobRead(at, value));
+  EXPECT_EQ(value.type(), BLOB_IMAGE);
+  ASSERT_EQ(value.value.size(), 5);
+  EXPECT_EQ(0, std::memcmp(value.value.dataptr(), image, 5));
+  EXPECT_EQ(value.value.dataptr()[5], 0);
+  ASSERT_TRUE(table.blobDelete(at));
+  EXPECT_EQ(table.blobSize(at), 0);
+  EXPECT_TRUE(table.blobRead(at, value));
+  EXPECT_EQ(value.value.size(), 0);
+}
+
+TEST_F(BlobValues, CompactionKeepsOnlyLiveValuesAndRepointsRecords) {
+  openWith(3);
+  setMemo(0, "first");
+  setMemo(1, "second value");
+  setMemo(0, "first, changed");
+  setMemo(2, "third");
+  setMemo(2, "third, changed");
+  size_t grown = bytes("t.ED").size();
+  table.close();
+  ASSERT_TRUE(cTableName(tablePath().c_str()).optimizeBlob()) << message();
+  EXPECT_LT(bytes("t.ED").size(), grown);
+  ASSERT_TRUE(table.open(tablePath().c_str()));
+  EXPECT_EQ(memo(0), "first, changed");
+  EXPECT_EQ(memo(1), "second value");
+  EXPECT_EQ(memo(2), "third, changed");
+  EXPECT_EQ(files(), (std::vector<std::string>{"t.ED", "t.yb"}));
+}
+
+TEST_F(BlobValues, CompactionIsRefusedWhileAnotherUserIsIn) {
+  openWith(2);
+  setMemo(0, "a");
+  setMemo(0, "b");
+  std::vector<unsigned char> store = bytes("t.ED");
+  std::vector<unsigned char> records = bytes("t.yb");
+  EXPECT_FALSE(cTableName(tablePath().c_str()).optimizeBlob());
+  EXPECT_EQ(head(), "다른 사용자가 함께 사용하고 있습니다.");
+  EXPECT_EQ(bytes("t.ED"), store);
+  table.close();
+  records[16] = 0;
+  std::vector<unsigned char> now = bytes("t.yb");
+  now[static_cast<size_t>(dataStart) - 512 + 30] = records[static_cast<size_t>(dataStart) - 512 + 30];
+  EXPECT_EQ(now, records);
+}
+
+TEST_F(BlobValues, CompactionWithoutTextOrImageFieldsDeletesTheStore) {
+  cFldList list;
+  addField(list, "N", TYPE_INT);
+  makeTableOf(list);
+  writeBytes("t.ED", {});
+  ASSERT_TRUE(cTableName(tablePath().c_str()).optimizeBlob()) << message();
+  EXPECT_FALSE(exists("t.ED"));
+  EXPECT_TRUE(cTableName(tablePath().c_str()).optimizeBlob());
+}
+
+TEST_F(BlobValues, CopyingFromAnotherTableTakesTheValuesAlong) {
+  openWith(2);
+  setMemo(0, "zero");
+  setMemo(1, "one");
+  table.close();
+  std::filesystem::copy_file(path("t.yb"), path("u.yb"));
+  std::filesystem::rename(path("t.ED"), path("u.ED"));
+  ASSERT_TRUE(table.open(tablePath().c_str()));
+  std::vector<unsigned char> before = bytes("t.yb");
+  // A first field above the last changes nothing.
+  EXPECT_TRUE(table.blobCopyFromFile(path("u.yb").c_str(), 0, 2, 1));
+  EXPECT_EQ(bytes("t.yb"), before);
+  EXPECT_TRUE(table.blobCopyFromFile(path("u.yb").c_str(), 1, 0, 2));
+  EXPECT_EQ(memo(1), "one");
+  EXPECT_EQ(memoOffset(0), i32(before, static_cast<size_t>(dataStart) + 17));
+}
+
+TEST_F(BlobValues, CopyingFromItsOwnStoreCopiesTheBlocksWithinIt) {
+  openWith(2);
+  setMemo(0, "zero");
+  setMemo(1, "one");
+  int32_t zero = memoOffset(0), one = memoOffset(1);
+  EXPECT_TRUE(table.blobCopyFromFile(path("T.YB").c_str(), 0, 0, 2)) << message();
+  EXPECT_NE(memoOffset(0), zero);
+  EXPECT_NE(memoOffset(1), one);
+  EXPECT_EQ(memo(0), "zero");
+  EXPECT_EQ(memo(1), "one");
+}
+
+}  // namespace

@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "core/value_arrays.h"
+#include "tests/storage/open_table_fixture.h"
+#include "storage/records/record.h"
+
+namespace {
+
+using storage_test::Child;
+using storage_test::OpenTable;
+
+class Records : public OpenTable {
+ protected:
+  void openWith(int count) {
+    makeTable();
+    appendRecords(count);
+    ASSERT_TRUE(table.open(tablePath().c_str())) << message();
+  }
+  static int32_t n(const char* record) {
+    int32_t v;
+    std::memcpy(&v, record + 5, 4);
+    return v;
+  }
+  cTable table;
+};
+
+TEST_F(Records, ReadingPastTheEndFillsZerosAndCountsTheAskedNumber) {
+  openWith(100);
+  cRecord buffer(10 * recordSize);
+  std::memset(buffer, 0x55, 10 * recordSize);
+  EXPECT_EQ(table.recRead(buffer, 95, 10), 10);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(n(table.recPtr(buffer, i)), 95 + i);
+  for (int i = 5 * recordSize; i < 10 * recordSize; ++i) ASSERT_EQ(buffer[i], 0) << i;
+  std::memset(buffer, 0x55, 10 * recordSize);
+  EXPECT_EQ(table.recRead(buffer, 100, 10), 0);
+  EXPECT_EQ(head(), "레코드 범위를 벗어났습니다.");
+  for (int i = 0; i < 10 * recordSize; ++i) ASSERT_EQ(buffer[i], 0) << i;
+}
+
+TEST_F(Records, ALogicalIndexReadsRunsInLogicalOrderWithTheirNumbers) {
+  openWith(10);
+  cArrayInt order;
+  for (int32_t p : {7, 8, 9, 2, 3}) order.append(p);
+  ASSERT_TRUE(table.siPushLevel(order));
+  cRecord buffer(5 * recordSize);
+  ASSERT_EQ(table.recReadWithPno(buffer, 0, 5), 5);
+  const int32_t expected[] = {7, 8, 9, 2, 3};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(n(table.recPtr(buffer, i)), expected[i]);
+    EXPECT_EQ(recGetPno(table.recPtr(buffer, i)), expected[i]);
+  }
+  EXPECT_EQ(dbGetPhysicalRecNo(&table, 3), 2);
+  EXPECT_EQ(dbGetLogicalRecNo(&table, 9), 2);
+  EXPECT_EQ(dbGetLogicalRecNo(&table, 5), -1);
+}
+
+TEST_F(Records, WritingInLogicalOrderPutsEachRecordAtItsPhysicalPlace) {
+  // Runs of following physical numbers (7 8 9, then 2 3) with a deleted
+  // record among them that keeps its stored mark.
+  openWith(10);
+  cRecord deleted(recordSize);
+  ASSERT_TRUE(table.recRead(deleted, 8));
+  deleted.flagAdd(RECFLAG_DELETED);
+  ASSERT_TRUE(recWriteLogical(&table, deleted, 8, 1, RECFLAG_DELETED));
+  cArrayInt order;
+  for (int32_t p : {7, 8, 9, 2, 3}) order.append(p);
+  ASSERT_TRUE(table.siPushLevel(order));
+  cRecord buffer(5 * recordSize);
+  ASSERT_EQ(table.recRead(buffer, 0, 5), 5);
+  for (int i = 0; i < 5; ++i) {
+    int32_t v = 100 + i;
+    std::memcpy(table.recPtr(buffer, i) + 5, &v, 4);
+    recflagSet(table.recPtr(buffer, i), 0);
+  }
+  ASSERT_TRUE(recWriteLogical(&table, buffer, 0, 5));
+  table.siDestroy();
+  ASSERT_TRUE(table.siCreate());
+  cRecord all(10 * recordSize);
+  ASSERT_EQ(table.recRead(all, 0, 10), 10);
+  const int32_t expected[] = {0, 1, 103, 104, 4, 5, 6, 100, 101, 102};
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(n(table.recPtr(all, i)), expected[i]) << i;
+  EXPECT_TRUE(recflagHas(table.recPtr(all, 8), RECFLAG_DELETED));
+  EXPECT_FALSE(recflagHas(table.recPtr(all, 7), RECFLAG_DELETED));
+}
+
+TEST_F(Records, BufferOnlyFlagsAreNeverDelivered) {
+  makeTable();
+  appendRecords(1, 0, 0x31);
+  ASSERT_TRUE(table.open(tablePath().c_str()));
+  cRecord r(recordSize);
+  ASSERT_TRUE(table.recRead(r, 0));
+  EXPECT_EQ(r.flags(), 0x01);
+  EXPECT_TRUE(table.recIsDeleted(0));
+  r.flagAdd(RECFLAG_MARK | RECFLAG_CHANGED);
+  ASSERT_TRUE(recWriteLogical(&table, r, 0, 1, RECFLAG_DELETED));
+  EXPECT_EQ(r.flags(), 0x01);
+  EXPECT_EQ(storedFlags(0), 0x01);
+}
+
+TEST_F(Records, LocksRefuseASecondTakerAndTheCountStaysAtZero) {
+  openWith(3);
+  ASSERT_TRUE(table.recLock(1));
+  EXPECT_EQ(storedFlags(1), RECFLAG_LOCKED);
+  EXPECT_EQ(header32(52), 1);
+  EXPECT_TRUE(table.recIsLocked(1));
+  EXPECT_FALSE(table.recLock(1));
+  EXPECT_EQ(head(), "현재 자료를 다른 사람이 쓰고 있습니다.");
+  ASSERT_TRUE(table.recUnlock(1));
+  EXPECT_FALSE(table.recUnlock(1));
+  EXPECT_EQ(head(), "Current record unlocked.");
+  EXPECT_EQ(header32(52), 0);
+  // A count that is already 0 stays there.
+  patch("t.yb", static_cast<size_t>(dataStart) + 2 * recordSize, {RECFLAG_LOCKED});
+  ASSERT_TRUE(table.recUnlock(2));
+  EXPECT_EQ(header32(52), 0);
+}
+
+TEST_F(Records, ANewRecordIsLockedWithoutTouchingTheFile) {
+  openWith(3);
+  std::vector<unsigned char> before = bytes("t.yb");
+  EXPECT_TRUE(table.recLock(3));
+  EXPECT_EQ(bytes("t.yb"), before);
+}
+
+TEST_F(Records, AWholeFileLockRefusesRecordLocks) {
+  openWith(3);
+  ASSERT_TRUE(table.lockAll());
+  EXPECT_FALSE(table.recLock(0));
+  EXPECT_EQ(head(), "서류가 잠겨 있습니다.");
+}
+
+TEST_F(Records, WritingBackKeepsTheMarksAnotherUserSet) {
+  openWith(3);
+  cRecord r(recordSize);
+  ASSERT_TRUE(table.recRead(r, 0));
+  // Meanwhile another user locks the record and marks it deleted.
+  patch("t.yb", static_cast<size_t>(dataStart), {RECFLAG_LOCKED | RECFLAG_DELETED});
+  int32_t changed = 42;
+  std::memcpy(r + 5, &changed, 4);
+  ASSERT_TRUE(recWriteLogical(&table, r, 0, 1));
+  EXPECT_EQ(storedFlags(0), RECFLAG_LOCKED | RECFLAG_DELETED);
+  EXPECT_EQ(storedN(0), 42);
+  // Deleting says so: the deleted bit is the writer's own.
+  r.flagSet(0);
+  ASSERT_TRUE(recWriteLogical(&table, r, 0, 1, RECFLAG_DELETED));
+  EXPECT_EQ(storedFlags(0), RECFLAG_LOCKED);
+}
+
+TEST_F(Records, NewRecordsStartEmptyWhereKeysAndDatesNeedIt) {
+  cFldList list;
+  addField(list, "PLAIN", TYPE_INT);
+  addField(list, "KEY", TYPE_INT, 0, FLD_PRIMARY);
+  addField(list, "DAY", TYPE_DATE);
+  addField(list, "LINKED", TYPE_DOUBLE, 10, FLD_LINK);
+  addField(list, "BIG", TYPE_BIGINT, 0, FLD_PRIMARY);
+  makeTableOf(list);
+  ASSERT_TRUE(table.open(tablePath().c_str(), 0x00FF)) << message();
+  cRecord r(table.recSize());
+  std::memset(r, 0x77, table.recSize());
+  table.recNewDef(r);
+  int32_t i32v;
+  std::memcpy(&i32v, r + 5, 4);
+  EXPECT_EQ(i32v, 0);
+  std::memcpy(&i32v, r + 9, 4);
+  EXPECT_EQ(i32v, QO_EMPTY_INT);
+  std::memcpy(&i32v, r + 13, 4);
+  EXPECT_EQ(i32v, QO_EMPTY_DATE);
+  double d;
+  std::memcpy(&d, r + 17, 8);
+  EXPECT_TRUE(std::isinf(d) && d < 0);
+  int64_t big;
+  std::memcpy(&big, r + 25, 8);
+  EXPECT_EQ(big, QO_EMPTY_BIGINT);
+  EXPECT_EQ(r.flags(), 0);
+  EXPECT_TRUE(table.recNew(r));
+}
+
+TEST_F(Records, RecordsOthersAppendedAreTakenInOnRefresh) {
+  openWith(4);
+  appendRecords(3, 100);
+  // The count is kept in memory: another user's records are taken in when
+  // the table is refreshed, not at every look at the count.
+  EXPECT_EQ(table.entriesFile(), 4);
+  EXPECT_EQ(table.entries(), 4);
+  EXPECT_EQ(table.refreshEntries(), 3);
+  EXPECT_EQ(table.entriesFile(), 7);
+  EXPECT_EQ(table.entries(), 7);
+  cRecord r(recordSize);
+  ASSERT_TRUE(table.recRead(r, 6));
+  EXPECT_EQ(n(r), 102);
+  EXPECT_EQ(table.refreshEntries(), 0);
+}
+
+TEST_F(Records, NegativeNumbersFailAndEmptyWritesSucceed) {
+  openWith(1);
+  cRecord r(recordSize);
+  EXPECT_FALSE(recWriteLogical(&table, r, -1, 1));
+  EXPECT_TRUE(table.recWriteP(r, 0, 0));
+}
+
+TEST_F(Records, AppendRangesAreLockedAgainstOtherUsers) {
+  openWith(2);
+  cTable other;
+  ASSERT_TRUE(other.open(tablePath().c_str()));
+  ASSERT_TRUE(lockRecordRange(&table, 2, 3, 1));
+  EXPECT_FALSE(lockRecordRange(&other, 4, 1, 1));
+  // The system's own text of the refusal.
+  EXPECT_FALSE(message().empty());
+  ASSERT_TRUE(lockRecordRange(&table, 2, 3, 0));
+  EXPECT_TRUE(lockRecordRange(&other, 4, 1, 1));
+}
+
+// A record locked in one process is refused in another; when that process
+// is killed, the next open that finds nobody else in the table clears it.
+TEST_F(Records, ALockOfAKilledProcessDoesNotBlockTheOthers) {
+  makeTable();
+  appendRecords(5);
+  std::string p = tablePath();
+  {
+    Child holder([p] {
+      static cTable t;
+      if (!t.open(p.c_str())) return 1;
+      return t.recLock(2) ? 0 : 2;
+    });
+    ASSERT_EQ(holder.result(), 0);
+    ASSERT_TRUE(table.open(p.c_str()));
+    EXPECT_TRUE(table.recIsLocked(2));
+    EXPECT_FALSE(table.recLock(2));
+    EXPECT_EQ(head(), "현재 자료를 다른 사람이 쓰고 있습니다.");
+    EXPECT_TRUE(table.recLock(3));
+    EXPECT_TRUE(table.recUnlock(3));
+    holder.kill();
+  }
+  table.close();
+  ASSERT_TRUE(table.open(p.c_str()));
+  EXPECT_FALSE(table.recIsLocked(2));
+  EXPECT_TRUE(table.recLock(2));
+  EXPECT_EQ(header32(52), 1);
+  EXPECT_EQ(userCounter(), 1);
+}
+
+// Two processes race for the same records; each record is won exactly once.
+TEST_F(Records, RacingLockersWinEachRecordOnce) {
+  makeTable();
+  appendRecords(40);
+  std::string p = tablePath();
+  auto grab = [p] {
+    static cTable t;
+    if (!t.open(p.c_str())) return -1;
+    int won = 0;
+    for (long i = 0; i < 40; ++i) won += t.recLock(i);
+    return won;
+  };
+  Child a(grab), b(grab);
+  int wonA = a.result(), wonB = b.result();
+  EXPECT_EQ(wonA + wonB, 40);
+  EXPECT_EQ(header32(52), 40);
+  a.finish();
+  b.finish();
+}
+
+}  // namespace
