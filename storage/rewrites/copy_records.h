@@ -12,6 +12,9 @@
 
 class cTable;
 
+// Records read and written per step of a copy, an append or a projection.
+constexpr long kCopyStepRecords = 1000;
+
 // For every field of the source, the target field of the same name (exact,
 // with case) and the same type, if any.
 class cFieldMap {

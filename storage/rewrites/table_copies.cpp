@@ -30,8 +30,6 @@
 
 namespace {
 
-// Records moved per step of an append.
-constexpr long kStepRecords = 1000;
 // The busy state of a table whose records are being copied out.
 constexpr int kWorkCopyingOut = 7;
 
@@ -55,12 +53,12 @@ int nothingCopied(const cCopyToFile& r) {
 int appendSteps(cTable& source, cTable& target, cCopyToFile& r, const cFieldMap& map, HWND progress) {
   long first = 0, last = -1;
   requestRange(source, r, first, last);
-  cRecord in(static_cast<int>(kStepRecords * source.recSize()));
-  cRecord out(static_cast<int>(kStepRecords * target.recSize()));
+  cRecord in(static_cast<int>(kCopyStepRecords * source.recSize()));
+  cRecord out(static_cast<int>(kCopyStepRecords * target.recSize()));
   if (!in || !out) return qoErrorSetMsg(kMsgOutOfMemory);
   cBlobCarrier blobs(source.path(), target, map.blobOffsets());
-  for (long at = first; at <= last; at += kStepRecords) {
-    long n = std::min(kStepRecords, last - at + 1);
+  for (long at = first; at <= last; at += kCopyStepRecords) {
+    long n = std::min(kCopyStepRecords, last - at + 1);
     long got = source.recRead(in, at, n);
     if (got <= 0) break;
     std::memset(out, 0, static_cast<size_t>(got * target.recSize()));

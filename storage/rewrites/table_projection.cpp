@@ -25,8 +25,6 @@ namespace {
 
 const char kProjectTitle[] = "Project";
 const char kRecNoName[] = "RecNo";
-// Records read and written per step.
-constexpr long kStepRecords = 1000;
 
 // The chosen field numbers, or every field when none is chosen.
 std::vector<int> chosenFields(const cTable& table, const cArrayInt* fields) {
@@ -128,8 +126,8 @@ class cProjection {
 int projectRecords(cTable& source, cTable& target, const std::vector<int>& numbers, int options) {
   bool physical = (options & PROJECT_PHYSICAL) != 0;
   long total = physical ? source.rereadEntries() : source.entries();
-  cRecord in(static_cast<int>(kStepRecords * source.recSize()));
-  cRecord out(static_cast<int>(kStepRecords * target.recSize()));
+  cRecord in(static_cast<int>(kCopyStepRecords * source.recSize()));
+  cRecord out(static_cast<int>(kCopyStepRecords * target.recSize()));
   if (!in || !out) return qoErrorSetMsg(kMsgOutOfMemory);
   cProjection projection(source, target, numbers, options);
   cBlobCarrier blobs(source.path(), target, blobFieldOffsets(target));
@@ -137,8 +135,8 @@ int projectRecords(cTable& source, cTable& target, const std::vector<int>& numbe
   qoApp()->clearUserCancel();
   long written = 0;
   int ok = 1;
-  for (long at = 0; ok && at < total; at += kStepRecords) {
-    long n = std::min(kStepRecords, total - at);
+  for (long at = 0; ok && at < total; at += kCopyStepRecords) {
+    long n = std::min(kCopyStepRecords, total - at);
     long got = physical ? (recReadPhysical(&source, in, at, n) ? n : 0) : source.recRead(in, at, n);
     if (got <= 0) break;
     long kept = 0;

@@ -36,6 +36,15 @@ TEST(IncludeFloors, NoFileOfTheTreeIncludesAFloorAbove) {
   EXPECT_EQ(breaches(includes), "");
 }
 
+TEST(IncludeFloors, EveryFolderWithSourcesIsKnownToTheRules) {
+  std::string unknown;
+  for (const std::string& file : floors::sourceFiles(sourceRoot())) {
+    std::string folder = floors::unknownFolder(file);
+    if (!folder.empty()) unknown += file + ": " + folder + "/ is no folder the floors know\n";
+  }
+  EXPECT_EQ(unknown, "");
+}
+
 TEST(IncludeFloors, NoTwoFoldersOfTheTreeIncludeEachOther) {
   EXPECT_EQ(joined(floors::findCircle(floors::readIncludes(sourceRoot()))), "");
 }
@@ -75,24 +84,59 @@ TEST_F(IncludeCheckOnATree, FoldersOutsideTheRunTimeAndTheTestKitKeepTheirPlace)
 }
 
 // The library start wires every folder of the run time together; it may
-// include them all, and no folder of the run time may include it.
-TEST_F(IncludeCheckOnATree, TheLibraryStartStandsAboveEveryFolder) {
+// include them all, and no folder of the run time may include it. The
+// application stands on every view and nothing below includes it.
+TEST_F(IncludeCheckOnATree, TheApplicationAndTheLibraryStartStandAboveEveryFolder) {
   write("startup/library_start.cpp",
-        "#include \"controls/view_makers.h\"\n#include \"shell/main_documents.h\"\n#include \"core/memory.h\"\n");
+        "#include \"controls/view_makers.h\"\n#include \"app/main_documents.h\"\n#include \"core/memory.h\"\n");
+  write("app/main_window.cpp", "#include \"forms/form_view.h\"\n#include \"shell/view.h\"\n");
   write("controls/frame.cpp", "#include \"startup/library_start.h\"\n");
   write("core/a.cpp", "#include \"startup/library_start.h\"\n");
+  write("shell/view.cpp", "#include \"app/main_state.h\"\n");
+  write("app/b.cpp", "#include \"startup/library_start.h\"\n");
   EXPECT_EQ(breaches(read()),
-            "controls/frame.cpp:1: #include \"startup/library_start.h\": reaches up from floor 6 (controls) to floor 7 "
+            "app/b.cpp:1: #include \"startup/library_start.h\": reaches up from floor 7 (app) to floor 8 (startup)\n"
+            "controls/frame.cpp:1: #include \"startup/library_start.h\": reaches up from floor 6 (controls) to floor 8 "
             "(startup)\n"
-            "core/a.cpp:1: #include \"startup/library_start.h\": reaches up from floor 2 (core) to floor 7 (startup)\n");
+            "core/a.cpp:1: #include \"startup/library_start.h\": reaches up from floor 2 (core) to floor 8 (startup)\n"
+            "shell/view.cpp:1: #include \"app/main_state.h\": reaches up from floor 6 (shell) to floor 7 (app)\n");
 }
 
-TEST_F(IncludeCheckOnATree, ACircleOfFoldersOnOneFloorIsFound) {
+// The folders of floor 6 stand in the order shell, exchange, controls,
+// tableview, forms: each includes only those before it.
+TEST_F(IncludeCheckOnATree, TheViewsOfOneFloorIncludeOnlyThoseBeforeThem) {
+  write("forms/f.cpp", "#include \"tableview/t.h\"\n#include \"controls/c.h\"\n#include \"exchange/e.h\"\n");
+  write("tableview/t.h", "#include \"controls/c.h\"\n#include \"shell/s.h\"\n");
+  write("controls/c.h", "#include \"exchange/e.h\"\n#include \"tableview/t.h\"\n");
+  write("shell/s.h", "#include \"exchange/e.h\"\n");
+  EXPECT_EQ(breaches(read()),
+            "controls/c.h:2: #include \"tableview/t.h\": reaches across floor 6 from controls to tableview, which "
+            "stands above it\n"
+            "shell/s.h:1: #include \"exchange/e.h\": reaches across floor 6 from shell to exchange, which stands "
+            "above it\n");
+}
+
+TEST_F(IncludeCheckOnATree, AFolderTheRulesDoNotKnowIsNamed) {
+  write("reports/r.cpp", "#include \"core/a.h\"\n");
+  write("tools/t.cpp", "#include \"core/a.h\"\n");
+  write("storage/tables/t.cpp", "#include \"core/a.h\"\n");
+  write("CMakeLists.txt", "");
+  std::string unknown;
+  for (const std::string& file : floors::sourceFiles(folder.path())) unknown += floors::unknownFolder(file);
+  EXPECT_EQ(unknown, "reports");
+  write("core/a.cpp", "#include \"reports/r.h\"\n");
+  EXPECT_EQ(breaches(read()), "core/a.cpp:1: #include \"reports/r.h\": includes reports/, which is no floor of the run time\n");
+}
+
+// Every circle between folders has an include that reaches up; the circle
+// is named as well, by its folders.
+TEST_F(IncludeCheckOnATree, ACircleOfFoldersIsFound) {
   write("shell/a.cpp", "#include \"forms/b.h\"\n");
   write("forms/b.h", "#include \"tableview/c.h\"\n");
   write("tableview/c.h", "#include \"shell/a.h\"\n#include \"core/memory.h\"\n");
   write("controls/d.h", "#include \"shell/a.h\"\n");
-  EXPECT_EQ(breaches(read()), "");
+  EXPECT_EQ(breaches(read()),
+            "shell/a.cpp:1: #include \"forms/b.h\": reaches across floor 6 from shell to forms, which stands above it\n");
   EXPECT_EQ(joined(floors::findCircle(read())), "shell -> forms -> tableview -> shell");
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -12,14 +13,24 @@ namespace floors {
 
 namespace {
 
-// The floors of the run time's folders, bottom to top.
-const std::map<std::string, int>& floorOf() {
-  static const std::map<std::string, int> floors = {
-      {"platform", 1}, {"core", 2},     {"services", 3}, {"storage", 4},   {"language", 5},
-      {"shell", 6},    {"controls", 6}, {"forms", 6},    {"tableview", 6}, {"exchange", 6},
-      {"startup", 7},
-  };
-  return floors;
+// The folders of the run time, bottom to top, with their floors. The
+// folders of floor 6 stand in this order too: each includes only those
+// before it (the views build on the shell's kit, the controls on the
+// exchange's dialogs, the grids and forms on the controls).
+struct Floor {
+  const char* folder;
+  int floor;
+};
+constexpr Floor kFloors[] = {
+    {"platform", 1}, {"core", 2},      {"services", 3},  {"storage", 4}, {"language", 5}, {"shell", 6},
+    {"exchange", 6}, {"controls", 6},  {"tableview", 6}, {"forms", 6},   {"app", 7},      {"startup", 8},
+};
+
+// The place of a folder of the run time in kFloors, or -1.
+int rankOf(const std::string& folder) {
+  for (size_t i = 0; i < std::size(kFloors); ++i)
+    if (folder == kFloors[i].folder) return static_cast<int>(i);
+  return -1;
 }
 
 // Folders that meet the run time through its exported entry points only.
@@ -28,6 +39,12 @@ bool outsideTheRunTime(const std::string& folder) {
 }
 
 bool testCode(const std::string& folder) { return folder == "tests" || folder == "bench"; }
+
+// Folders that are no part of the run time: its tests, benchmarks and
+// tools, and the deliverables that meet it from outside.
+bool knownBesideTheRunTime(const std::string& folder) {
+  return testCode(folder) || outsideTheRunTime(folder) || folder == "tools" || folder == "platform/testkit";
+}
 
 bool skipped(const fs::path& entry) {
   std::string name = entry.filename().string();
@@ -91,8 +108,14 @@ std::string folderOf(const std::string& path) {
 }
 
 int floorNumber(const std::string& folder) {
-  auto found = floorOf().find(folder);
-  return found == floorOf().end() ? 0 : found->second;
+  int rank = rankOf(folder);
+  return rank < 0 ? 0 : kFloors[rank].floor;
+}
+
+std::string unknownFolder(const std::string& file) {
+  std::string folder = folderOf(file);
+  if (file.find('/') == std::string::npos || rankOf(folder) >= 0 || knownBesideTheRunTime(folder)) return {};
+  return folder;
 }
 
 std::string breach(const Include& include) {
@@ -106,14 +129,18 @@ std::string breach(const Include& include) {
   if (outsideTheRunTime(from))
     return to == "platform" ? std::string() : "meets the run time through its entry points only";
   if (from == "platform/testkit") return to == "platform" ? std::string() : "the test kit stands on the platform only";
-  auto fromFloor = floorOf().find(from);
-  auto toFloor = floorOf().find(to);
-  if (fromFloor == floorOf().end()) return {};
-  if (toFloor == floorOf().end()) return "includes " + to + "/, which is no floor of the run time";
-  if (toFloor->second > fromFloor->second) return "reaches up from floor " + std::to_string(fromFloor->second) +
-                                                   " (" + from + ") to floor " + std::to_string(toFloor->second) +
-                                                   " (" + to + ")";
-  return {};
+  int fromRank = rankOf(from);
+  int toRank = rankOf(to);
+  if (fromRank < 0) return {};
+  if (toRank < 0) return "includes " + to + "/, which is no floor of the run time";
+  if (toRank < fromRank) return {};
+  int fromFloor = kFloors[fromRank].floor;
+  int toFloor = kFloors[toRank].floor;
+  if (toFloor == fromFloor)
+    return "reaches across floor " + std::to_string(fromFloor) + " from " + from + " to " + to +
+           ", which stands above it";
+  return "reaches up from floor " + std::to_string(fromFloor) + " (" + from + ") to floor " +
+         std::to_string(toFloor) + " (" + to + ")";
 }
 
 std::vector<std::string> findCircle(const std::vector<Include>& includes) {

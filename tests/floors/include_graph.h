@@ -1,8 +1,10 @@
 // The include graph of the source tree between its folders, and the rules
 // that keep the folders in floors: a file includes only its own floor and
-// those below, the deliverables outside the run time include no run-time
-// internals, only tests and benchmarks include the test kit, and no two
-// folders include each other, however indirectly.
+// those below (on floor 6, of its own floor only the folders before its
+// own), the deliverables outside the run time include no run-time
+// internals, only tests and benchmarks include the test kit, no two
+// folders include each other, however indirectly, and every folder with
+// sources is known to the rules.
 #pragma once
 
 #include <filesystem>
@@ -33,6 +35,12 @@ std::string folderOf(const std::string& path);
 // The floor of a folder of the run time (1 for platform/), or 0 for a
 // folder that is none.
 int floorNumber(const std::string& folder);
+
+// The top folder of a source file (relative to the root) that the rules do
+// not know: neither a floor of the run time nor tests, benchmarks, tools or
+// a deliverable outside the run time. Empty for a known folder and for a
+// file at the root.
+std::string unknownFolder(const std::string& file);
 
 // What is wrong with one include, or empty when it keeps the rules.
 std::string breach(const Include& include);
