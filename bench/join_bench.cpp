@@ -28,10 +28,10 @@
 #include "exchange/join.h"
 #include "qo_table_side.h"
 #include "services/app_info.h"
-#include "storage/tables/field.h"
 #include "storage/records/paste_counters.h"
-#include "storage/tables/table.h"
 #include "storage/records/table_batch.h"
+#include "storage/tables/field.h"
+#include "storage/tables/table.h"
 #include "storage/tables/table_name.h"
 
 namespace {

@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "core/value_type.h"
-#include "language/host/language_start.h"
 #include "language/actions/macro.h"
+#include "language/actions/table_macros.h"
 #include "language/executor/run_context.h"
 #include "language/executor/run_procedures.h"
 #include "language/executor/stored_run_table.h"
-#include "language/actions/table_macros.h"
+#include "language/host/language_start.h"
 #include "services/app_info.h"
 #include "storage/dictionary/dictionary.h"
 #include "storage/tables/field.h"

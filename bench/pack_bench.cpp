@@ -23,11 +23,11 @@
 #include "sqlite_table_side.h"
 #include "storage/files/blob_values.h"
 #include "storage/files/block_store.h"
-#include "storage/tables/field.h"
 #include "storage/records/record_delete.h"
 #include "storage/records/record_field_flags.h"
-#include "storage/tables/table.h"
 #include "storage/records/table_batch.h"
+#include "storage/tables/field.h"
+#include "storage/tables/table.h"
 #include "storage/tables/table_name.h"
 
 namespace {

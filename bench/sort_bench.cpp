@@ -24,11 +24,11 @@
 #include "language/host/language_start.h"
 #include "qo_table_side.h"
 #include "services/app_info.h"
-#include "storage/sorting/sort_definition.h"
-#include "storage/tables/table.h"
 #include "storage/records/table_batch.h"
-#include "storage/tables/table_name.h"
+#include "storage/sorting/sort_definition.h"
 #include "storage/sorting/table_sort.h"
+#include "storage/tables/table.h"
+#include "storage/tables/table_name.h"
 
 namespace {
 

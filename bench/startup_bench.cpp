@@ -10,12 +10,12 @@
 
 #include <time.h>
 
+#include "app/qox_init.h"
 #include "platform/system/modules.h"
 #include "platform/testkit/temp_folder.h"
 #include "platform/testkit/ui_driver.h"
 #include "platform/window/window.h"
 #include "services/app_info.h"
-#include "shell/qox_init.h"
 
 namespace {
 

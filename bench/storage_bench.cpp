@@ -10,8 +10,8 @@
 #include <string>
 
 #include "core/data_block.h"
-#include "storage/files/block_store.h"
 #include "storage/dictionary/dictionary.h"
+#include "storage/files/block_store.h"
 
 namespace {
 

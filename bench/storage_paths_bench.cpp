@@ -41,14 +41,14 @@
 #include "core/error_state.h"
 #include "core/little_endian.h"
 #include "core/value_type.h"
-#include "services/app_info.h"
-#include "storage/tables/field.h"
-#include "storage/records/paste_counters.h"
-#include "storage/tables/table.h"
-#include "storage/records/table_batch.h"
-#include "storage/tables/table_name.h"
 #include "qo_table_side.h"
+#include "services/app_info.h"
 #include "sqlite_table_side.h"
+#include "storage/records/paste_counters.h"
+#include "storage/records/table_batch.h"
+#include "storage/tables/field.h"
+#include "storage/tables/table.h"
+#include "storage/tables/table_name.h"
 
 namespace {
 

@@ -18,12 +18,12 @@
 
 #include "core/little_endian.h"
 #include "core/value_type.h"
-#include "storage/tables/field.h"
-#include "storage/indexes/index_file.h"
-#include "storage/tables/table.h"
-#include "storage/tables/table_name.h"
 #include "qo_table_side.h"
 #include "sqlite_table_side.h"
+#include "storage/indexes/index_file.h"
+#include "storage/tables/field.h"
+#include "storage/tables/table.h"
+#include "storage/tables/table_name.h"
 
 namespace {
 

@@ -14,13 +14,13 @@
 #include "exchange/user_cancel.h"
 #include "platform/system/last_error.h"
 #include "services/progress.h"
-#include "storage/tables/field.h"
-#include "storage/rewrites/copy_records.h"
 #include "storage/files/positioned_io.h"
+#include "storage/rewrites/copy_records.h"
+#include "storage/rewrites/table_swap.h"
+#include "storage/tables/field.h"
 #include "storage/tables/table.h"
 #include "storage/tables/table_helpers.h"
 #include "storage/tables/table_name.h"
-#include "storage/rewrites/table_swap.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include "core/value_arrays.h"
 #include "core/value_type.h"
+#include "storage/indexes/index_key.h"
 #include "storage/tables/field.h"
 #include "storage/tables/field_values.h"
-#include "storage/indexes/index_key.h"
 #include "storage/tables/table.h"
 
 namespace {

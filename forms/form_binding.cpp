@@ -15,8 +15,8 @@
 #include "forms/user_item.h"
 #include "language/executor/variables.h"
 #include "services/message_boxes.h"
-#include "shell/doc_functions.h"
 #include "services/wait_cursor.h"
+#include "shell/doc_functions.h"
 #include "storage/tables/table.h"
 
 void cFormView::prepareItems() {

@@ -10,8 +10,8 @@
 #include "forms/user_item.h"
 #include "shell/doc_functions.h"
 #include "shell/view.h"
-#include "storage/tables/table.h"
 #include "storage/relations/table_relations.h"
+#include "storage/tables/table.h"
 #include "tableview/table_view.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include "forms/user_item.h"
 #include "platform/window/window.h"
 #include "shell/doc_functions.h"
-#include "storage/tables/table.h"
 #include "storage/relations/table_relations.h"
+#include "storage/tables/table.h"
 #include "tableview/table_view.h"
 
 namespace {

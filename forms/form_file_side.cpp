@@ -3,9 +3,9 @@
 #include "core/error_state.h"
 #include "core/memory.h"
 #include "forms/form_file_io.h"
-#include "storage/files/block_store.h"
 #include "storage/dictionary/dic_info.h"
 #include "storage/dictionary/dictionary_kinds.h"
+#include "storage/files/block_store.h"
 #include "storage/files/positioned_io.h"
 
 void readFormSideFile(const char* formPath,

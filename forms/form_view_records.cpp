@@ -14,9 +14,9 @@
 #include "shell/doc_functions.h"
 #include "shell/file_choosers.h"
 #include "shell/selection_dialogs.h"
+#include "storage/rewrites/table_copies.h"
 #include "storage/sorting/record_search.h"
 #include "storage/tables/table.h"
-#include "storage/rewrites/table_copies.h"
 
 LRESULT cFormView::findInForm(void* request) {
   auto* find = static_cast<cFindRequest*>(request);

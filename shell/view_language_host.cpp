@@ -1,12 +1,12 @@
 #include "shell/view_language_host.h"
 
 #include "shell/doc_functions.h"
-#include "shell/main_state.h"
+#include "shell/running_application.h"
 #include "shell/view.h"
 
 cRunView* cShellLanguageHost::viewOfWindow(HWND window) { return window ? DocViewClass(window) : nullptr; }
 
-cVarList* cShellLanguageHost::globalVariables() { return mainState().globals; }
+cVarList* cShellLanguageHost::globalVariables() { return applicationGlobals(); }
 
 cShellLanguageHost& shellLanguageHost() {
   static cShellLanguageHost host;

@@ -5,17 +5,17 @@
 // the library makes what its windows share.
 #include <cstdlib>
 
-#include "controls/documents_part.h"
+#include "app/documents_part.h"
+#include "app/find_dialog.h"
+#include "app/main_documents.h"
+#include "app/settings_part.h"
 #include "controls/view_makers.h"
 #include "forms/form_dialog_host.h"
 #include "forms/form_file_documents.h"
 #include "forms/form_view_maker.h"
 #include "language/host/language_start.h"
-#include "shell/find_dialog.h"
 #include "platform/system/modules.h"
 #include "shell/library_objects.h"
-#include "shell/main_documents.h"
-#include "shell/settings_part.h"
 #include "storage/files/form_documents.h"
 #include "storage/relations/table_relations.h"
 #include "tableview/grid_view_maker.h"

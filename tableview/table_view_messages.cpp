@@ -11,9 +11,9 @@
 #include "platform/window/window.h"
 #include "services/message_boxes.h"
 #include "shell/doc_functions.h"
+#include "storage/relations/table_relations.h"
 #include "storage/sorting/record_search.h"
 #include "storage/tables/table.h"
-#include "storage/relations/table_relations.h"
 #include "tableview/column_layout.h"
 #include "tableview/table_view.h"
 

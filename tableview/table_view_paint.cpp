@@ -7,12 +7,12 @@
 #include <cstring>
 #include <string>
 
+#include "core/value_type.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/text.h"
 #include "platform/window/paint.h"
 #include "platform/window/system_metrics.h"
 #include "platform/window/window.h"
-#include "core/value_type.h"
 #include "shell/drawing.h"
 #include "shell/library_objects.h"
 #include "storage/records/record_field_flags.h"

@@ -8,10 +8,10 @@
 #include "core/document_messages.h"
 #include "core/error_state.h"
 #include "core/notification.h"
-#include "storage/records/paste_counters.h"
-#include "storage/records/record_field_flags.h"
 #include "platform/window/paint.h"
 #include "platform/window/window.h"
+#include "storage/records/paste_counters.h"
+#include "storage/records/record_field_flags.h"
 #include "storage/tables/table.h"
 #include "tableview/table_view.h"
 

@@ -9,14 +9,14 @@
 #include "core/files.h"
 #include "core/messages.h"
 #include "core/notification.h"
-#include "language/host/language_host.h"
-#include "language/executor/run_procedures.h"
-#include "language/executor/run_view.h"
 #include "language/actions/table_macros.h"
 #include "language/actions/view_sort.h"
+#include "language/executor/run_procedures.h"
+#include "language/executor/run_view.h"
+#include "language/host/language_host.h"
 #include "platform/window/window.h"
-#include "storage/tables/table.h"
 #include "storage/rewrites/table_copies.h"
+#include "storage/tables/table.h"
 
 namespace {
 

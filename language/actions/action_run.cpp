@@ -3,9 +3,9 @@
 #include "core/error_state.h"
 #include "core/file_name.h"
 #include "core/messages.h"
-#include "language/host/language_host.h"
 #include "language/executor/run_procedures.h"
 #include "language/executor/run_view.h"
+#include "language/host/language_host.h"
 #include "storage/tables/table.h"
 
 cActionRun::cActionRun(cAction& action, cTable* table, char* record, HWND view, cVarList* variables)

@@ -12,8 +12,8 @@
 #include "core/shell_open.h"
 #include "core/str_functions.h"
 #include "language/actions/action_executor.h"
-#include "language/host/language_host.h"
 #include "language/executor/run_procedures.h"
+#include "language/host/language_host.h"
 #include "platform/ui/message_box.h"
 #include "storage/tables/table.h"
 

@@ -5,8 +5,8 @@
 #include "language/executor/run_view.h"
 #include "storage/dictionary/dictionary.h"
 #include "storage/sorting/sort_definition.h"
-#include "storage/tables/table.h"
 #include "storage/sorting/table_sort.h"
+#include "storage/tables/table.h"
 
 int sortByDefinition(cRunView* view, cTable* table, const char* name, int physical) {
   if (!view) return sortByDefinition(table, name, physical);

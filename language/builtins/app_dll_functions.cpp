@@ -2,8 +2,8 @@
 // information object hands out: the language keeps the list that every
 // compilation and executor reads, so the members that fill it are defined
 // here.
-#include "language/compiler/compiler.h"
 #include "language/builtins/dll_functions.h"
+#include "language/compiler/compiler.h"
 #include "services/app_info.h"
 
 namespace {

@@ -21,8 +21,8 @@
 #include "language/executor/executor.h"
 #include "language/executor/run_view.h"
 #include "storage/indexes/index_file.h"
-#include "storage/tables/table.h"
 #include "storage/indexes/table_index_ops.h"
+#include "storage/tables/table.h"
 
 namespace {
 

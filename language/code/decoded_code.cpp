@@ -4,10 +4,10 @@
 
 #include "core/value_type.h"
 #include "language/code/compiled_code.h"
-#include "language/vocabulary/token.h"
 #include "language/code/instruction_bodies.h"
 #include "language/executor/var_objects.h"
 #include "language/executor/variables.h"
+#include "language/vocabulary/token.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <type_traits>
 
 #include "core/value_type.h"
-#include "language/executor/executor_values.h"
 #include "language/code/instruction_set.h"
+#include "language/executor/executor_values.h"
 
 namespace body {
 

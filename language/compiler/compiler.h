@@ -14,8 +14,8 @@
 #include "core/cstring.h"
 #include "core/linked_list.h"
 #include "core/memory.h"
-#include "language/compiler/code_work_area.h"
 #include "language/code/instruction_set.h"
+#include "language/compiler/code_work_area.h"
 #include "language/vocabulary/scanner.h"
 #include "language/vocabulary/token_stack.h"
 

@@ -9,8 +9,8 @@
 #include "language/compiler/compile_error.h"
 #include "language/compiler/compiler.h"
 #include "language/compiler/condition_text.h"
-#include "language/host/language_host.h"
 #include "language/executor/variables.h"
+#include "language/host/language_host.h"
 
 namespace {
 

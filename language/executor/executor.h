@@ -21,12 +21,12 @@
 
 #include "core/cstring.h"
 #include "core/memory.h"
-#include "platform/wintypes.h"
-#include "language/code/compiled_code.h"
 #include "language/builtins/dll_functions.h"
+#include "language/code/compiled_code.h"
 #include "language/executor/run_table.h"
-#include "language/vocabulary/token.h"
 #include "language/executor/variables.h"
+#include "language/vocabulary/token.h"
+#include "platform/wintypes.h"
 
 class cBuffer;
 class cRunView;

@@ -7,8 +7,8 @@
 
 #include "core/value_type.h"
 #include "language/builtins/builtin_dispatch.h"
-#include "language/executor/executor.h"
 #include "language/code/instruction_set.h"
+#include "language/executor/executor.h"
 
 namespace {
 

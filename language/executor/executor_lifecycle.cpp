@@ -5,13 +5,13 @@
 
 #include "core/buffer.h"
 #include "core/notification.h"
+#include "language/code/instruction_set.h"
 #include "language/compiler/compiler.h"
 #include "language/executor/executor.h"
-#include "language/code/instruction_set.h"
-#include "language/host/language_host.h"
 #include "language/executor/run_context.h"
 #include "language/executor/run_text_files.h"
 #include "language/executor/run_view.h"
+#include "language/host/language_host.h"
 #include "services/environment.h"
 
 cExecutor::cExecutor() : stack_(new uint8_t[kValueStackBytes]()) {}

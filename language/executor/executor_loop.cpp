@@ -9,9 +9,9 @@
 
 #include "language/code/compiled_code.h"
 #include "language/code/decoded_code.h"
-#include "language/executor/executor.h"
 #include "language/code/instruction_bodies.h"
 #include "language/code/instruction_set.h"
+#include "language/executor/executor.h"
 
 static_assert(std::endian::native == std::endian::little, "code words are read as host words");
 

@@ -11,10 +11,10 @@
 #include "core/value_arrays.h"
 #include "core/value_type.h"
 #include "language/code/compiled_code.h"
-#include "language/executor/executor.h"
-#include "language/executor/executor_values.h"
 #include "language/code/instruction_bodies.h"
 #include "language/code/instruction_set.h"
+#include "language/executor/executor.h"
+#include "language/executor/executor_values.h"
 #include "language/executor/var_objects.h"
 
 namespace {

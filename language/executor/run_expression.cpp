@@ -9,8 +9,8 @@
 #include "core/memory.h"
 #include "language/compiler/compiler.h"
 #include "language/executor/run_procedures.h"
-#include "language/host/language_host.h"
 #include "language/executor/variables.h"
+#include "language/host/language_host.h"
 
 namespace {
 

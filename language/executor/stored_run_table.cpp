@@ -7,15 +7,15 @@
 #include "core/messages.h"
 #include "core/value_arrays.h"
 #include "core/value_type.h"
-#include "storage/tables/field.h"
-#include "storage/tables/field_values.h"
 #include "storage/indexes/index_file.h"
-#include "storage/relations/parent_list.h"
+#include "storage/indexes/table_indexes.h"
 #include "storage/records/record.h"
 #include "storage/records/record_field_flags.h"
-#include "storage/tables/table.h"
 #include "storage/records/table_batch.h"
-#include "storage/indexes/table_indexes.h"
+#include "storage/relations/parent_list.h"
+#include "storage/tables/field.h"
+#include "storage/tables/field_values.h"
+#include "storage/tables/table.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include "core/cstring.h"
 #include "core/event.h"
-#include "core/image.h"
 #include "core/file.h"
 #include "core/file_name.h"
+#include "core/image.h"
 #include "core/registry.h"
 #include "core/value_arrays.h"
 #include "core/value_type.h"

@@ -7,9 +7,9 @@
 #include "core/messages.h"
 #include "core/str_functions.h"
 #include "core/value_type.h"
-#include "language/host/language_host.h"
 #include "language/executor/run_table.h"
 #include "language/executor/var_objects.h"
+#include "language/host/language_host.h"
 #include "storage/tables/table_helpers.h"
 
 namespace {

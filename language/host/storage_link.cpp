@@ -10,13 +10,13 @@
 #include <string>
 
 #include "core/buffer.h"
+#include "language/actions/macro.h"
+#include "language/actions/stored_automation.h"
 #include "language/builtins/builtin_families.h"
+#include "language/code/run_lookup.h"
 #include "language/compiler/compiler.h"
 #include "language/executor/executor.h"
-#include "language/actions/macro.h"
-#include "language/code/run_lookup.h"
 #include "language/executor/run_procedures.h"
-#include "language/actions/stored_automation.h"
 #include "language/executor/stored_run_table.h"
 #include "language/vocabulary/vocabulary.h"
 #include "storage/records/language_link.h"

@@ -2,9 +2,9 @@
 
 #include "core/linked_list.h"
 #include "core/little_endian.h"
-#include "storage/files/block_store.h"
 #include "storage/dictionary/dic_info.h"
 #include "storage/dictionary/dictionary.h"
+#include "storage/files/block_store.h"
 
 struct cDicInfo::Shared {
   cLL list;

@@ -3,9 +3,9 @@
 #include "core/file_name.h"
 #include "core/files.h"
 #include "core/little_endian.h"
+#include "storage/dictionary/dictionary.h"
 #include "storage/files/block_store.h"
 #include "storage/files/block_store_io.h"
-#include "storage/dictionary/dictionary.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include "core/messages.h"
 #include "core/value_type.h"
 #include "storage/files/block_store.h"
-#include "storage/rewrites/copy_records.h"
 #include "storage/files/positioned_io.h"
 #include "storage/records/record.h"
+#include "storage/rewrites/copy_records.h"
 #include "storage/tables/table.h"
 #include "storage/tables/table_helpers.h"
 

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "storage/files/positioned_io.h"
 #include "storage/files/block_store_format.h"
+#include "storage/files/positioned_io.h"
 
 namespace qobd {
 

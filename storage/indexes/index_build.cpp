@@ -8,8 +8,8 @@
 #include "core/files.h"
 #include "core/little_endian.h"
 #include "core/messages.h"
-#include "storage/indexes/index_key.h"
 #include "storage/files/positioned_io.h"
+#include "storage/indexes/index_key.h"
 
 namespace {
 

@@ -9,14 +9,14 @@
 #include "core/value_arrays.h"
 #include "services/progress.h"
 #include "services/wait_cursor.h"
-#include "storage/tables/field.h"
 #include "storage/indexes/index_build.h"
 #include "storage/indexes/index_projection.h"
+#include "storage/indexes/table_indexes.h"
 #include "storage/records/record.h"
+#include "storage/tables/field.h"
 #include "storage/tables/table.h"
 #include "storage/tables/table_format.h"
 #include "storage/tables/table_helpers.h"
-#include "storage/indexes/table_indexes.h"
 
 namespace {
 

@@ -9,16 +9,16 @@
 #include "core/messages.h"
 #include "core/value_arrays.h"
 #include "services/message_boxes.h"
+#include "storage/files/positioned_io.h"
 #include "storage/indexes/index_node.h"
 #include "storage/indexes/index_node_check.h"
 #include "storage/indexes/index_table_file.h"
-#include "storage/files/positioned_io.h"
-#include "storage/records/record.h"
-#include "storage/tables/field.h"
-#include "storage/tables/table.h"
 #include "storage/indexes/table_index_ops.h"
 #include "storage/indexes/table_indexes.h"
+#include "storage/records/record.h"
 #include "storage/relations/relations.h"
+#include "storage/tables/field.h"
+#include "storage/tables/table.h"
 
 namespace {
 

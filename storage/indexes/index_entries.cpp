@@ -6,10 +6,10 @@
 #include "core/messages.h"
 #include "core/value_type.h"
 #include "services/app_info.h"
+#include "storage/files/positioned_io.h"
 #include "storage/indexes/index_kept.h"
 #include "storage/indexes/index_node.h"
 #include "storage/indexes/index_run.h"
-#include "storage/files/positioned_io.h"
 
 namespace {
 

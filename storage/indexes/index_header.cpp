@@ -7,9 +7,9 @@
 #include "core/files.h"
 #include "core/little_endian.h"
 #include "core/messages.h"
+#include "storage/files/positioned_io.h"
 #include "storage/indexes/index_file.h"
 #include "storage/indexes/index_kept.h"
-#include "storage/files/positioned_io.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "platform/clock/clock.h"
 #include "platform/files/write_out.h"
 #include "platform/system/last_error.h"
-#include "storage/indexes/index_file.h"
 #include "storage/files/positioned_io.h"
+#include "storage/indexes/index_file.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 
 #include "core/error_state.h"
 #include "core/value_arrays.h"
-#include "storage/tables/field.h"
+#include "storage/files/positioned_io.h"
 #include "storage/indexes/index_file.h"
 #include "storage/indexes/index_kept.h"
 #include "storage/indexes/index_table_file.h"
-#include "storage/files/positioned_io.h"
 #include "storage/relations/relations.h"
+#include "storage/tables/field.h"
 #include "storage/tables/table.h"
 
 namespace {

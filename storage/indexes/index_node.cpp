@@ -7,8 +7,8 @@
 #include "core/little_endian.h"
 #include "core/memory.h"
 #include "core/messages.h"
-#include "storage/indexes/index_kept.h"
 #include "storage/files/positioned_io.h"
+#include "storage/indexes/index_kept.h"
 
 cIndexNode::cIndexNode(const FIHEADER& header) : header(header) {}
 

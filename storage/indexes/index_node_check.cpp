@@ -7,8 +7,8 @@
 #include "core/error_state.h"
 #include "core/little_endian.h"
 #include "core/messages.h"
-#include "storage/indexes/index_kept.h"
 #include "storage/files/positioned_io.h"
+#include "storage/indexes/index_kept.h"
 
 cIndexNodeWalk::cIndexNodeWalk(HFILE file, const FIHEADER& header, long records)
     : file(file), header(header), records(std::max(records, 0L)), order(header), root(header) {}

@@ -4,8 +4,8 @@
 #include "core/messages.h"
 #include "services/wait_cursor.h"
 #include "storage/indexes/index_table_file.h"
-#include "storage/tables/table.h"
 #include "storage/indexes/table_indexes.h"
+#include "storage/tables/table.h"
 #include "storage/tables/table_lock.h"
 
 namespace {

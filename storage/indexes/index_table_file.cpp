@@ -4,12 +4,12 @@
 #include "core/files.h"
 #include "core/messages.h"
 #include "core/value_arrays.h"
-#include "storage/tables/field.h"
-#include "storage/indexes/index_file.h"
 #include "storage/files/positioned_io.h"
-#include "storage/tables/table.h"
+#include "storage/indexes/index_file.h"
 #include "storage/indexes/table_indexes.h"
 #include "storage/relations/relations.h"
+#include "storage/tables/field.h"
+#include "storage/tables/table.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include "core/value_arrays.h"
 #include "services/progress.h"
 #include "services/wait_cursor.h"
-#include "storage/tables/field.h"
 #include "storage/indexes/index_node.h"
 #include "storage/indexes/index_node_check.h"
-#include "storage/tables/table.h"
 #include "storage/indexes/table_indexes.h"
+#include "storage/tables/field.h"
+#include "storage/tables/table.h"
 
 namespace {
 

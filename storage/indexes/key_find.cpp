@@ -8,9 +8,9 @@
 #include "core/error_state.h"
 #include "storage/indexes/index_file.h"
 #include "storage/indexes/index_kept.h"
+#include "storage/indexes/table_index_ops.h"
 #include "storage/records/record.h"
 #include "storage/tables/table.h"
-#include "storage/indexes/table_index_ops.h"
 
 namespace {
 

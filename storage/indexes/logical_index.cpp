@@ -9,9 +9,9 @@
 #include "core/notification.h"
 #include "core/value_arrays.h"
 #include "services/progress.h"
+#include "storage/indexes/table_indexes.h"
 #include "storage/sorting/physical_sort.h"
 #include "storage/tables/table.h"
-#include "storage/indexes/table_indexes.h"
 #include "storage/tables/table_users.h"
 
 namespace {

@@ -14,17 +14,17 @@
 #include "core/value_type.h"
 #include "services/message_boxes.h"
 #include "services/wait_cursor.h"
-#include "storage/tables/field_values.h"
+#include "storage/files/positioned_io.h"
 #include "storage/indexes/index_file.h"
 #include "storage/indexes/index_marks.h"
 #include "storage/indexes/index_table_file.h"
-#include "storage/sorting/physical_sort.h"
-#include "storage/files/positioned_io.h"
+#include "storage/indexes/table_indexes.h"
 #include "storage/records/record.h"
 #include "storage/relations/relations.h"
+#include "storage/sorting/physical_sort.h"
+#include "storage/tables/field_values.h"
 #include "storage/tables/table.h"
 #include "storage/tables/table_helpers.h"
-#include "storage/indexes/table_indexes.h"
 
 namespace {
 

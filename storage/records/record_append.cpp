@@ -12,13 +12,13 @@
 #include "services/wait_cursor.h"
 #include "storage/indexes/index_file.h"
 #include "storage/indexes/index_run.h"
-#include "storage/records/paste_counters.h"
 #include "storage/indexes/primary_key.h"
+#include "storage/indexes/table_index_ops.h"
+#include "storage/records/paste_counters.h"
 #include "storage/records/record.h"
 #include "storage/records/record_upkeep.h"
-#include "storage/relations/relations.h"
-#include "storage/indexes/table_index_ops.h"
 #include "storage/records/table_batch.h"
+#include "storage/relations/relations.h"
 #include "storage/tables/server_tables.h"
 
 namespace {

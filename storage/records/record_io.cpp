@@ -10,14 +10,14 @@
 #include "core/messages.h"
 #include "core/value_arrays.h"
 #include "core/value_type.h"
-#include "storage/records/language_link.h"
 #include "storage/files/positioned_io.h"
+#include "storage/records/language_link.h"
 #include "storage/records/record.h"
-#include "storage/tables/table.h"
 #include "storage/records/table_batch.h"
-#include "storage/tables/table_lock.h"
 #include "storage/relations/relations.h"
 #include "storage/tables/server_tables.h"
+#include "storage/tables/table.h"
+#include "storage/tables/table_lock.h"
 
 namespace {
 

@@ -6,14 +6,14 @@
 #include "core/error_state.h"
 #include "core/messages.h"
 #include "services/wait_cursor.h"
-#include "storage/tables/field_values.h"
 #include "storage/indexes/index_file.h"
+#include "storage/indexes/table_index_ops.h"
 #include "storage/records/paste_counters.h"
 #include "storage/records/record.h"
 #include "storage/records/record_upkeep.h"
-#include "storage/relations/relations.h"
 #include "storage/records/table_batch.h"
-#include "storage/indexes/table_index_ops.h"
+#include "storage/relations/relations.h"
+#include "storage/tables/field_values.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include "core/error_state.h"
 #include "core/messages.h"
 #include "services/app_info.h"
+#include "storage/indexes/table_index_ops.h"
 #include "storage/records/language_link.h"
 #include "storage/relations/relations.h"
-#include "storage/indexes/table_index_ops.h"
 
 void cOpenIndexes::closeAll() {
   if (key) fiClose(key);

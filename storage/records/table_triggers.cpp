@@ -8,8 +8,8 @@
 #include "core/error_state.h"
 #include "core/memory.h"
 #include "core/messages.h"
-#include "storage/files/block_store.h"
 #include "storage/dictionary/dictionary.h"
+#include "storage/files/block_store.h"
 #include "storage/records/language_link.h"
 #include "storage/tables/table.h"
 

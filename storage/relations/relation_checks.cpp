@@ -5,14 +5,14 @@
 #include "core/messages.h"
 #include "core/str_functions.h"
 #include "services/message_boxes.h"
-#include "storage/relations/child_list.h"
-#include "storage/tables/field.h"
-#include "storage/indexes/index_file.h"
-#include "storage/relations/parent_list.h"
 #include "storage/files/positioned_io.h"
+#include "storage/indexes/index_file.h"
+#include "storage/relations/child_list.h"
+#include "storage/relations/parent_list.h"
 #include "storage/relations/relation_links.h"
-#include "storage/tables/table.h"
 #include "storage/relations/table_relations.h"
+#include "storage/tables/field.h"
+#include "storage/tables/table.h"
 
 namespace {
 

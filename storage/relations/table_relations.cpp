@@ -10,11 +10,11 @@
 #include "core/str_functions.h"
 #include "platform/files/host_path.h"
 #include "storage/indexes/index_file.h"
-#include "storage/relations/link_index.h"
+#include "storage/indexes/table_indexes.h"
 #include "storage/records/record.h"
+#include "storage/relations/link_index.h"
 #include "storage/relations/relation_links.h"
 #include "storage/tables/table.h"
-#include "storage/indexes/table_indexes.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include "core/error_state.h"
 #include "core/files.h"
 #include "core/messages.h"
-#include "storage/indexes/index_table_file.h"
 #include "storage/files/positioned_io.h"
-#include "storage/tables/table.h"
+#include "storage/indexes/index_table_file.h"
 #include "storage/rewrites/table_swap.h"
+#include "storage/tables/table.h"
 
 cAppendGuard::~cAppendGuard() {
   if (!done) rollBack();

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "storage/rewrites/copy_records.h"
 #include "storage/records/table_batch.h"
+#include "storage/rewrites/copy_records.h"
 #include "storage/rewrites/table_swap.h"
 
 class cTable;

@@ -15,18 +15,18 @@
 #include "services/app_info.h"
 #include "services/progress.h"
 #include "services/wait_cursor.h"
-#include "storage/rewrites/copy_guard.h"
-#include "storage/rewrites/copy_records.h"
-#include "storage/records/paste_counters.h"
 #include "storage/files/positioned_io.h"
+#include "storage/files/table_documents.h"
+#include "storage/records/paste_counters.h"
 #include "storage/records/record.h"
 #include "storage/records/record_field_flags.h"
+#include "storage/rewrites/copy_guard.h"
+#include "storage/rewrites/copy_records.h"
+#include "storage/rewrites/table_swap.h"
 #include "storage/tables/table.h"
-#include "storage/files/table_documents.h"
 #include "storage/tables/table_format.h"
 #include "storage/tables/table_helpers.h"
 #include "storage/tables/table_name.h"
-#include "storage/rewrites/table_swap.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 #include "storage/records/record.h"
 #include "storage/records/record_field_flags.h"
 #include "storage/records/record_upkeep.h"
+#include "storage/rewrites/table_rewrite.h"
 #include "storage/tables/table.h"
 #include "storage/tables/table_format.h"
 #include "storage/tables/table_helpers.h"
 #include "storage/tables/table_lock.h"
-#include "storage/rewrites/table_rewrite.h"
 #include "storage/tables/table_users.h"
 
 namespace {

@@ -13,12 +13,12 @@
 #include "services/app_info.h"
 #include "services/progress.h"
 #include "services/wait_cursor.h"
-#include "storage/rewrites/copy_records.h"
 #include "storage/files/positioned_io.h"
 #include "storage/records/record.h"
 #include "storage/records/record_field_flags.h"
-#include "storage/tables/table.h"
+#include "storage/rewrites/copy_records.h"
 #include "storage/rewrites/table_copies.h"
+#include "storage/tables/table.h"
 #include "storage/tables/table_name.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include "core/files.h"
 #include "core/little_endian.h"
 #include "core/temp_file.h"
-#include "storage/indexes/index_table_file.h"
 #include "storage/files/positioned_io.h"
+#include "storage/indexes/index_table_file.h"
 #include "storage/tables/table.h"
 #include "storage/tables/table_format.h"
 

@@ -5,9 +5,9 @@
 
 #include "core/error_state.h"
 #include "core/files.h"
+#include "storage/files/positioned_io.h"
 #include "storage/indexes/index_marks.h"
 #include "storage/indexes/index_table_file.h"
-#include "storage/files/positioned_io.h"
 #include "storage/tables/table.h"
 
 namespace {

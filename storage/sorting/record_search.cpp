@@ -13,8 +13,8 @@
 #include "core/value_type.h"
 #include "platform/text/charcase.h"
 #include "services/wait_cursor.h"
-#include "storage/tables/field_values.h"
 #include "storage/indexes/index_file.h"
+#include "storage/tables/field_values.h"
 #include "storage/tables/table.h"
 
 namespace {

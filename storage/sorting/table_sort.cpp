@@ -12,11 +12,11 @@
 #include "services/wait_cursor.h"
 #include "storage/dictionary/dictionary.h"
 #include "storage/indexes/index_key.h"
+#include "storage/indexes/table_indexes.h"
 #include "storage/sorting/physical_sort.h"
 #include "storage/sorting/sort_definition.h"
 #include "storage/sorting/sort_engine.h"
 #include "storage/tables/table.h"
-#include "storage/indexes/table_indexes.h"
 #include "storage/tables/table_users.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include "core/read_as.h"
 #include "core/value_type.h"
 #include "services/wait_cursor.h"
-#include "storage/tables/field_values.h"
 #include "storage/indexes/index_key.h"
+#include "storage/tables/field_values.h"
 #include "storage/tables/table_helpers.h"
 
 namespace {

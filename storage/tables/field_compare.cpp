@@ -2,8 +2,8 @@
 #include <cstdint>
 
 #include "core/value_type.h"
-#include "storage/tables/field_values.h"
 #include "storage/indexes/index_key.h"
+#include "storage/tables/field_values.h"
 #include "storage/tables/table_layout.h"
 
 namespace {

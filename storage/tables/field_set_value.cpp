@@ -7,9 +7,9 @@
 #include "core/error_state.h"
 #include "core/messages.h"
 #include "core/str_functions.h"
-#include "storage/tables/field_values.h"
 #include "storage/records/language_link.h"
 #include "storage/records/record.h"
+#include "storage/tables/field_values.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "core/value_type.h"
 #include "services/app_info.h"
 #include "storage/dictionary/dictionary.h"
-#include "storage/tables/field.h"
 #include "storage/files/positioned_io.h"
+#include "storage/tables/field.h"
 #include "storage/tables/table.h"
 #include "storage/tables/table_format.h"
 

@@ -10,10 +10,10 @@
 #include <iterator>
 #include <thread>
 
-#include "frame_fixture.h"
 #include "core/file_name.h"
 #include "core/files.h"
 #include "core/messages.h"
+#include "frame_fixture.h"
 #include "platform/clock/clock.h"
 #include "storage/tables/table.h"
 

@@ -19,10 +19,10 @@
 #include "core/value_type.h"
 #include "exchange/join.h"
 #include "storage/files/blob_values.h"
-#include "storage/tables/field.h"
 #include "storage/records/paste_counters.h"
-#include "storage/tables/table.h"
 #include "storage/records/table_batch.h"
+#include "storage/tables/field.h"
+#include "storage/tables/table.h"
 #include "storage/tables/table_name.h"
 #include "tests/storage/open_table_fixture.h"
 

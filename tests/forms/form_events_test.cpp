@@ -11,9 +11,9 @@
 #include "controls/frame.h"
 #include "core/document_messages.h"
 #include "core/error_state.h"
-#include "language/host/language_host.h"
 #include "language/actions/macro.h"
 #include "language/executor/variables.h"
+#include "language/host/language_host.h"
 #include "storage/dictionary/dictionary_kinds.h"
 #include "tests/forms/running_form_fixture.h"
 

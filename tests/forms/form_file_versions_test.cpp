@@ -8,9 +8,9 @@
 #include "core/messages.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/text.h"
-#include "storage/files/block_store.h"
 #include "storage/dictionary/dictionary.h"
 #include "storage/dictionary/dictionary_kinds.h"
+#include "storage/files/block_store.h"
 #include "tests/forms/form_file_fixture.h"
 #include "tests/forms/old_form_writer.h"
 

@@ -10,12 +10,12 @@
 #include <utility>
 #include <vector>
 
+#include "app/find_dialog.h"
 #include "core/files.h"
 #include "platform/controls/button.h"
 #include "platform/controls/combobox.h"
 #include "platform/controls/dialog.h"
 #include "platform/testkit/common_dialogs.h"
-#include "shell/find_dialog.h"
 #include "tests/forms/running_form_fixture.h"
 #include "tests/shell/scripted_windows.h"
 

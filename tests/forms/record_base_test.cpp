@@ -10,9 +10,9 @@
 #include "core/document_messages.h"
 #include "core/messages.h"
 #include "core/value_arrays.h"
+#include "form_table_fixture.h"
 #include "forms/record_base.h"
 #include "forms/user_item.h"
-#include "form_table_fixture.h"
 #include "storage/records/record.h"
 
 namespace {

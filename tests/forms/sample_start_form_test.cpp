@@ -18,8 +18,8 @@
 #include "language/actions/macro.h"
 #include "language/actions/stored_automation.h"
 #include "storage/dictionary/dictionary.h"
-#include "storage/tables/table.h"
 #include "storage/relations/table_relations.h"
+#include "storage/tables/table.h"
 #include "tests/support/error_text.h"
 #include "tools/sample_app/sample_application.h"
 

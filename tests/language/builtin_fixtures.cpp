@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "core/value_type.h"
-#include "language/host/language_start.h"
 #include "language/executor/run_procedures.h"
+#include "language/host/language_start.h"
 
 void BuiltinRun::SetUp() {
   ScriptRun::SetUp();

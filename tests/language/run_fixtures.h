@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "core/cstring.h"
+#include "language/code/instruction_set.h"
 #include "language/compiler/code_work_area.h"
 #include "language/executor/executor.h"
-#include "language/code/instruction_set.h"
-#include "language/host/language_host.h"
 #include "language/executor/run_table.h"
+#include "language/host/language_host.h"
 #include "language/vocabulary/token.h"
 
 // Segment words of value operands, for code assembled by hand.

@@ -1,7 +1,7 @@
 #include "stored_builtin_fixture.h"
 
-#include "language/host/language_start.h"
 #include "language/executor/run_procedures.h"
+#include "language/host/language_start.h"
 
 void StoredBuiltinRun::SetUp() {
   OpenTable::SetUp();

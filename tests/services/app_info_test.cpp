@@ -4,8 +4,8 @@
 
 #include "core/error_state.h"
 #include "core/value_type.h"
-#include "language/compiler/compiler.h"
 #include "language/builtins/dll_functions.h"
+#include "language/compiler/compiler.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/text.h"
 #include "platform/testkit/temp_folder.h"

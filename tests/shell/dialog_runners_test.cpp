@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/main_documents.h"
+#include "app/main_state.h"
 #include "core/document_messages.h"
 #include "core/notification.h"
 #include "platform/controls/button.h"
@@ -18,10 +20,8 @@
 #include "platform/window/window_styles.h"
 #include "shell/checked_list_box.h"
 #include "shell/control_wrappers.h"
-#include "shell/main_documents.h"
-#include "shell/main_state.h"
+#include "tests/app/start_up_fixture.h"
 #include "tests/shell/scripted_windows.h"
-#include "tests/shell/start_up_fixture.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "app/main_window.h"
 #include "core/error_state.h"
 #include "core/messages.h"
 #include "platform/controls/progress_bar.h"
@@ -13,8 +14,7 @@
 #include "platform/window/paint.h"
 #include "platform/window/window.h"
 #include "services/progress.h"
-#include "shell/main_window.h"
-#include "tests/shell/start_up_fixture.h"
+#include "tests/app/start_up_fixture.h"
 
 namespace {
 

@@ -20,10 +20,10 @@
 #include "platform/testkit/ui_driver.h"
 #include "platform/window/menus.h"
 #include "scripted_windows.h"
-#include "view_table.h"
 #include "services/app_info.h"
 #include "shell/view.h"
 #include "storage/tables/table.h"
+#include "view_table.h"
 
 namespace {
 

@@ -18,10 +18,10 @@
 #include "platform/testkit/message_boxes.h"
 #include "platform/testkit/temp_folder.h"
 #include "scripted_windows.h"
-#include "view_table.h"
 #include "services/app_info.h"
 #include "storage/dictionary/dictionary_kinds.h"
 #include "storage/tables/table.h"
+#include "view_table.h"
 
 namespace {
 

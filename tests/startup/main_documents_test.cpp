@@ -8,17 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "app/main_documents.h"
+#include "app/main_state.h"
 #include "controls/toolbar.h"
 #include "core/messages.h"
 #include "core/notification.h"
 #include "platform/window/keys.h"
 #include "platform/window/menus.h"
 #include "platform/window/window.h"
-#include "shell/main_documents.h"
-#include "shell/main_state.h"
 #include "shell/view.h"
 #include "storage/tables/table_users.h"
-#include "tests/shell/start_up_fixture.h"
+#include "tests/app/start_up_fixture.h"
 #include "tests/shell/view_table.h"
 #include "tests/startup/main_window_look.h"
 

@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include "app/main_state.h"
 #include "controls/toolbar.h"
 #include "platform/window/menus.h"
 #include "platform/window/window.h"
-#include "shell/main_state.h"
 
 namespace startuptest {
 

@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "app/main_settings.h"
+#include "app/main_state.h"
+#include "app/start_libraries.h"
+#include "app/tool_dialogs.h"
 #include "controls/frame.h"
 #include "core/document_messages.h"
 #include "core/event.h"
@@ -17,12 +21,8 @@
 #include "platform/window/menus.h"
 #include "platform/window/window.h"
 #include "shell/dialog_runners.h"
-#include "shell/main_settings.h"
-#include "shell/main_state.h"
-#include "shell/start_libraries.h"
-#include "shell/tool_dialogs.h"
 #include "shell/view.h"
-#include "tests/shell/start_up_fixture.h"
+#include "tests/app/start_up_fixture.h"
 #include "tests/startup/main_window_look.h"
 
 namespace {

@@ -9,8 +9,8 @@
 
 #include "core/value_type.h"
 #include "open_table_fixture.h"
-#include "storage/tables/field_values.h"
 #include "storage/records/record.h"
+#include "storage/tables/field_values.h"
 
 namespace storage_test {
 

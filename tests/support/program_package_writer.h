@@ -8,14 +8,14 @@
 #include <utility>
 #include <vector>
 
+#include "app/program.h"
+#include "app/program_package.h"
 #include "core/alias_list.h"
 #include "core/file_list.h"
 #include "core/files.h"
 #include "core/little_endian.h"
 #include "language/builtins/dll_functions.h"
 #include "language/executor/variables.h"
-#include "shell/program.h"
-#include "shell/program_package.h"
 
 namespace qotest {
 

@@ -23,10 +23,10 @@
 #include "platform/window/paint.h"
 #include "platform/window/system_metrics.h"
 #include "platform/window/window.h"
-#include "tests/support/installed_view_makers.h"
 #include "shell/view.h"
 #include "storage/tables/table.h"
 #include "tests/support/document_headers.h"
+#include "tests/support/installed_view_makers.h"
 
 namespace qotest {
 

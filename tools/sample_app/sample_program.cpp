@@ -2,6 +2,8 @@
 // file list, then the logo, scrambled as the run time expects it.
 #include <string>
 
+#include "app/program.h"
+#include "app/program_package.h"
 #include "core/alias_list.h"
 #include "core/error_state.h"
 #include "core/file_list.h"
@@ -15,8 +17,6 @@
 #include "platform/gdi/text.h"
 #include "platform/window/paint.h"
 #include "services/app_info.h"
-#include "shell/program.h"
-#include "shell/program_package.h"
 #include "tools/sample_app/sample_application.h"
 
 namespace {

@@ -9,8 +9,8 @@
 
 #include "core/value_arrays.h"
 #include "storage/indexes/index_file.h"
-#include "storage/tables/table.h"
 #include "storage/indexes/table_indexes.h"
+#include "storage/tables/table.h"
 #include "tests/fuzz/harnesses/harnesses.h"
 #include "tests/fuzz/support/fuzz_support.h"
 #include "tests/fuzz/support/model_table.h"

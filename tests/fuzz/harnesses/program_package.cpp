@@ -4,13 +4,13 @@
 // reader with its logo.
 #include <string>
 
+#include "app/program.h"
+#include "app/program_package.h"
 #include "core/alias_list.h"
 #include "core/file_list.h"
 #include "core/image.h"
 #include "language/builtins/dll_functions.h"
 #include "language/executor/variables.h"
-#include "shell/program.h"
-#include "shell/program_package.h"
 #include "tests/fuzz/harnesses/harnesses.h"
 #include "tests/fuzz/support/fuzz_support.h"
 

@@ -8,8 +8,8 @@
 
 #include "core/cstring.h"
 #include "core/value_type.h"
-#include "storage/files/blob_values.h"
 #include "storage/dictionary/dictionary.h"
+#include "storage/files/blob_values.h"
 #include "storage/tables/table.h"
 #include "tests/fuzz/harnesses/harnesses.h"
 #include "tests/fuzz/support/fuzz_support.h"

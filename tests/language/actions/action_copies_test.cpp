@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "tests/language/action_table_fixture.h"
 #include "core/error_state.h"
 #include "language/actions/action.h"
 #include "language/actions/macro.h"
 #include "language/actions/table_macros.h"
-#include "tests/language/run_fixtures.h"
 #include "storage/dictionary/dictionary.h"
 #include "storage/tables/table.h"
+#include "tests/language/action_table_fixture.h"
+#include "tests/language/run_fixtures.h"
 
 namespace {
 

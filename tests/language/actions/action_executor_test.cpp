@@ -9,24 +9,24 @@
 #include <string>
 #include <vector>
 
-#include "tests/language/action_table_fixture.h"
 #include "core/app_identity.h"
-#include "core/read_as.h"
-#include "core/value_arrays.h"
-#include "core/value_type.h"
 #include "core/document_messages.h"
 #include "core/error_state.h"
 #include "core/files.h"
 #include "core/notification.h"
+#include "core/read_as.h"
+#include "core/value_arrays.h"
+#include "core/value_type.h"
 #include "language/actions/action.h"
 #include "language/actions/action_executor.h"
-#include "language/host/language_host.h"
 #include "language/executor/variables.h"
+#include "language/host/language_host.h"
 #include "platform/testkit/message_boxes.h"
 #include "platform/window/window.h"
-#include "tests/language/run_fixtures.h"
 #include "storage/dictionary/dictionary.h"
 #include "storage/sorting/sort_definition.h"
+#include "tests/language/action_table_fixture.h"
+#include "tests/language/run_fixtures.h"
 #include "tests/support/error_text.h"
 
 namespace {

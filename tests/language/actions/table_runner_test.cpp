@@ -6,16 +6,16 @@
 
 #include <string>
 
-#include "tests/language/action_table_fixture.h"
 #include "core/error_state.h"
 #include "language/actions/action.h"
 #include "language/actions/macro_run.h"
 #include "language/actions/stored_automation.h"
 #include "language/actions/table_macros.h"
 #include "language/executor/variables.h"
-#include "tests/language/run_fixtures.h"
 #include "services/app_info.h"
 #include "storage/dictionary/dictionary.h"
+#include "tests/language/action_table_fixture.h"
+#include "tests/language/run_fixtures.h"
 
 namespace {
 

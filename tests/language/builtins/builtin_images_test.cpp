@@ -8,8 +8,8 @@
 
 #include "core/image.h"
 #include "core/value_type.h"
-#include "tests/language/stored_builtin_fixture.h"
 #include "tests/core/packed_dib.h"
+#include "tests/language/stored_builtin_fixture.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "core/date_time.h"
 #include "core/error_state.h"
 #include "core/value_type.h"
-#include "language/host/language_start.h"
 #include "language/executor/run_procedures.h"
+#include "language/host/language_start.h"
 #include "tests/language/builtin_fixtures.h"
 
 namespace {

@@ -20,10 +20,10 @@
 #include "core/value_type.h"
 #include "language/builtins/builtin_args.h"
 #include "language/builtins/builtin_dispatch.h"
+#include "language/code/instruction_set.h"
 #include "language/compiler/compiler.h"
 #include "language/executor/executor.h"
 #include "language/executor/executor_values.h"
-#include "language/code/instruction_set.h"
 #include "tests/language/run_fixtures.h"
 
 namespace {

@@ -7,10 +7,10 @@
 
 #include "core/error_state.h"
 #include "core/value_type.h"
-#include "language/executor/executor.h"
 #include "language/code/instruction_set.h"
-#include "tests/language/run_fixtures.h"
+#include "language/executor/executor.h"
 #include "storage/records/record_field_flags.h"
+#include "tests/language/run_fixtures.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 
 #include "core/error_state.h"
 #include "core/value_type.h"
-#include "language/executor/executor.h"
 #include "language/code/instruction_set.h"
+#include "language/executor/executor.h"
 #include "tests/language/run_fixtures.h"
 
 namespace {

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "core/error_state.h"
+#include "language/code/instruction_set.h"
 #include "language/compiler/compiler.h"
 #include "language/executor/executor.h"
-#include "language/code/instruction_set.h"
 #include "language/executor/run_procedures.h"
-#include "tests/language/script_fixtures.h"
 #include "services/app_info.h"
 #include "storage/dictionary/dictionary.h"
+#include "tests/language/script_fixtures.h"
 
 namespace {
 

@@ -12,15 +12,15 @@
 #include "core/notification.h"
 #include "language/compiler/compiler.h"
 #include "language/executor/executor.h"
-#include "language/host/language_start.h"
 #include "language/executor/run_procedures.h"
 #include "language/executor/variables.h"
+#include "language/host/language_start.h"
 #include "platform/window/window.h"
-#include "tests/language/script_fixtures.h"
 #include "services/app_info.h"
 #include "services/environment.h"
-#include "storage/tables/table.h"
 #include "storage/records/language_link.h"
+#include "storage/tables/table.h"
+#include "tests/language/script_fixtures.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "language/executor/executor.h"
 #include "language/executor/run_procedures.h"
 #include "platform/testkit/message_boxes.h"
-#include "tests/language/script_fixtures.h"
 #include "services/app_info.h"
 #include "services/progress.h"
+#include "tests/language/script_fixtures.h"
 
 namespace {
 

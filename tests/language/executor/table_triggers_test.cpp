@@ -6,12 +6,12 @@
 
 #include <string>
 
-#include "tests/language/action_table_fixture.h"
 #include "core/error_state.h"
 #include "platform/testkit/message_boxes.h"
-#include "tests/language/run_fixtures.h"
 #include "storage/dictionary/dictionary.h"
 #include "storage/records/record_delete.h"
+#include "tests/language/action_table_fixture.h"
+#include "tests/language/run_fixtures.h"
 
 namespace {
 

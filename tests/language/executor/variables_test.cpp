@@ -7,12 +7,12 @@
 #include <string>
 
 #include "core/error_state.h"
-#include "tests/support/error_text.h"
 #include "core/value_arrays.h"
 #include "core/value_type.h"
 #include "language/builtins/folder_dialog_state.h"
 #include "language/executor/var_objects.h"
 #include "tests/language/language_fixtures.h"
+#include "tests/support/error_text.h"
 
 namespace {
 

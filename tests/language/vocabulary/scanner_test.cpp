@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/error_state.h"
-#include "language/compiler/compile_error.h"
 #include "language/builtins/dll_functions.h"
+#include "language/compiler/compile_error.h"
 #include "language/executor/variables.h"
 #include "language/vocabulary/vocabulary.h"
 #include "tests/language/language_fixtures.h"

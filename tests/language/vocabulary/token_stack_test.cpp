@@ -7,8 +7,8 @@
 
 #include "core/error_state.h"
 #include "language/compiler/compile_error.h"
-#include "tests/language/language_fixtures.h"
 #include "language/compiler/condition_text.h"
+#include "tests/language/language_fixtures.h"
 
 namespace {
 

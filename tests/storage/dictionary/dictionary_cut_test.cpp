@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "platform/files/write_faults.h"
-#include "storage/files/block_store.h"
 #include "storage/dictionary/dic_info.h"
 #include "storage/dictionary/dictionary_kinds.h"
+#include "storage/files/block_store.h"
 #include "storage/relations/parent_list.h"
 #include "tests/storage/disk_point_files.h"
 #include "tests/storage/kill_points.h"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/value_type.h"
-#include "storage/tables/field.h"
 #include "storage/files/form_documents.h"
+#include "storage/tables/field.h"
 #include "storage/tables/table_name.h"
 #include "tests/storage/temp_folder.h"
 

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/storage/kill_points.h"
-#include "tests/storage/open_table_fixture.h"
 #include "platform/files/write_faults.h"
 #include "storage/files/blob_values.h"
 #include "storage/records/record.h"
+#include "tests/storage/kill_points.h"
+#include "tests/storage/open_table_fixture.h"
 
 namespace storage_test {
 namespace {

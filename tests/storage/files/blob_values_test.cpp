@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "tests/storage/open_table_fixture.h"
 #include "storage/files/blob_values.h"
 #include "storage/files/block_store.h"
 #include "storage/records/record.h"
+#include "tests/storage/open_table_fixture.h"
 
 namespace {
 

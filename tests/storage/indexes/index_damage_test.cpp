@@ -10,12 +10,12 @@
 #include <functional>
 #include <random>
 
-#include "tests/storage/keyed_table_fixture.h"
 #include "platform/testkit/message_boxes.h"
+#include "storage/indexes/table_indexes.h"
 #include "storage/records/paste_counters.h"
 #include "storage/records/record_field_flags.h"
-#include "storage/indexes/table_indexes.h"
 #include "storage/repair/table_repair.h"
+#include "tests/storage/keyed_table_fixture.h"
 
 namespace storage_test {
 namespace {

@@ -5,8 +5,8 @@
 
 #include "core/files.h"
 #include "core/little_endian.h"
-#include "tests/storage/index_fixture.h"
 #include "platform/testkit/manual_clock.h"
+#include "tests/storage/index_fixture.h"
 
 using storage_test::IndexFolder;
 

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "core/little_endian.h"
-#include "tests/storage/index_fixture.h"
 #include "storage/indexes/index_key.h"
+#include "tests/storage/index_fixture.h"
 
 using storage_test::IndexFolder;
 

@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "tests/storage/keyed_table_fixture.h"
-#include "tests/storage/kill_points.h"
 #include "storage/indexes/index_batch.h"
 #include "storage/indexes/table_indexes.h"
+#include "tests/storage/keyed_table_fixture.h"
+#include "tests/storage/kill_points.h"
 
 namespace storage_test {
 namespace {

@@ -4,9 +4,9 @@
 
 #include "core/little_endian.h"
 #include "core/value_type.h"
-#include "storage/tables/field.h"
 #include "storage/indexes/index_file.h"
 #include "storage/indexes/index_table_file.h"
+#include "storage/tables/field.h"
 #include "storage/tables/table_format.h"
 #include "storage/tables/table_name.h"
 #include "tests/storage/temp_folder.h"

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "core/value_arrays.h"
-#include "tests/storage/open_table_fixture.h"
 #include "storage/records/paste_counters.h"
 #include "storage/records/record.h"
+#include "tests/storage/open_table_fixture.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "core/buffer.h"
-#include "tests/storage/keyed_table_fixture.h"
-#include "tests/storage/relations_in_place.h"
 #include "platform/testkit/message_boxes.h"
 #include "storage/indexes/primary_key.h"
 #include "storage/indexes/table_index_ops.h"
+#include "tests/storage/keyed_table_fixture.h"
+#include "tests/storage/relations_in_place.h"
 
 namespace storage_test {
 namespace {

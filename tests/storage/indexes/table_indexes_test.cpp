@@ -7,15 +7,15 @@
 #include <vector>
 
 #include "core/value_arrays.h"
-#include "tests/storage/open_table_fixture.h"
 #include "platform/testkit/message_boxes.h"
 #include "services/app_info.h"
 #include "storage/indexes/index_file.h"
 #include "storage/indexes/index_projection.h"
 #include "storage/indexes/index_table_file.h"
+#include "storage/indexes/table_indexes.h"
 #include "storage/tables/table.h"
 #include "storage/tables/table_format.h"
-#include "storage/indexes/table_indexes.h"
+#include "tests/storage/open_table_fixture.h"
 #include "tests/storage/relations_in_place.h"
 
 namespace {

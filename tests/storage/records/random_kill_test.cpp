@@ -33,15 +33,15 @@
 #include <string>
 #include <vector>
 
-#include "tests/storage/disk_images.h"
-#include "tests/storage/keyed_table_fixture.h"
-#include "tests/storage/kill_points.h"
 #include "platform/files/write_faults.h"
 #include "platform/testkit/message_boxes.h"
+#include "storage/indexes/table_indexes.h"
 #include "storage/records/paste_counters.h"
 #include "storage/records/record.h"
 #include "storage/records/table_batch.h"
-#include "storage/indexes/table_indexes.h"
+#include "tests/storage/disk_images.h"
+#include "tests/storage/keyed_table_fixture.h"
+#include "tests/storage/kill_points.h"
 
 namespace storage_test {
 namespace {

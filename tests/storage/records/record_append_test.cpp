@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "tests/storage/keyed_table_fixture.h"
 #include "platform/files/write_faults.h"
 #include "platform/testkit/manual_clock.h"
 #include "storage/records/paste_counters.h"
+#include "tests/storage/keyed_table_fixture.h"
 
 namespace storage_test {
 namespace {

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "tests/storage/keyed_table_fixture.h"
 #include "language/host/language_start.h"
 #include "platform/testkit/message_boxes.h"
-#include "tests/storage/relations_in_place.h"
 #include "storage/records/record_delete.h"
 #include "storage/records/record_field_flags.h"
+#include "tests/storage/keyed_table_fixture.h"
+#include "tests/storage/relations_in_place.h"
 
 namespace storage_test {
 namespace {

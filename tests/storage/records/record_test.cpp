@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "core/value_arrays.h"
-#include "tests/storage/open_table_fixture.h"
 #include "storage/records/record.h"
+#include "tests/storage/open_table_fixture.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
-#include "tests/storage/keyed_table_fixture.h"
 #include "platform/testkit/manual_clock.h"
 #include "platform/testkit/message_boxes.h"
 #include "storage/records/paste_counters.h"
 #include "storage/records/table_batch.h"
+#include "tests/storage/keyed_table_fixture.h"
 
 namespace storage_test {
 namespace {

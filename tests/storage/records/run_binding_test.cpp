@@ -15,20 +15,20 @@
 #include "core/value_type.h"
 #include "language/compiler/compiler.h"
 #include "language/executor/executor.h"
-#include "language/host/language_start.h"
 #include "language/executor/run_context.h"
 #include "language/executor/run_procedures.h"
 #include "language/executor/stored_run_table.h"
 #include "language/executor/variables.h"
-#include "tests/storage/open_table_fixture.h"
+#include "language/host/language_start.h"
 #include "storage/files/blob_values.h"
 #include "storage/indexes/index_file.h"
 #include "storage/indexes/index_table_file.h"
 #include "storage/records/language_link.h"
-#include "storage/relations/parent_list.h"
 #include "storage/records/record.h"
+#include "storage/relations/parent_list.h"
 #include "storage/tables/table.h"
 #include "storage/tables/table_format.h"
+#include "tests/storage/open_table_fixture.h"
 
 namespace {
 

@@ -14,13 +14,13 @@
 #include "core/little_endian.h"
 #include "core/messages.h"
 #include "core/value_type.h"
-#include "tests/storage/keyed_table_fixture.h"
 #include "platform/files/write_faults.h"
+#include "storage/indexes/table_indexes.h"
 #include "storage/records/paste_counters.h"
 #include "storage/records/pending_records.h"
 #include "storage/records/record.h"
 #include "storage/records/table_batch.h"
-#include "storage/indexes/table_indexes.h"
+#include "tests/storage/keyed_table_fixture.h"
 
 namespace storage_test {
 namespace {

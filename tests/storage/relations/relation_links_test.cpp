@@ -8,22 +8,22 @@
 #include <memory>
 
 #include "core/data_block.h"
-#include "tests/storage/kill_points.h"
-#include "tests/storage/open_table_fixture.h"
 #include "platform/testkit/message_boxes.h"
-#include "storage/relations/child_list.h"
 #include "storage/dictionary/dictionary.h"
 #include "storage/dictionary/dictionary_kinds.h"
 #include "storage/indexes/index_file.h"
 #include "storage/indexes/index_table_file.h"
+#include "storage/indexes/table_indexes.h"
 #include "storage/records/paste_counters.h"
-#include "storage/relations/parent_list.h"
 #include "storage/records/record_delete.h"
 #include "storage/records/record_field_flags.h"
+#include "storage/relations/child_list.h"
+#include "storage/relations/parent_list.h"
 #include "storage/relations/relation_checks.h"
 #include "storage/relations/relation_links.h"
-#include "storage/indexes/table_indexes.h"
 #include "storage/relations/table_relations.h"
+#include "tests/storage/kill_points.h"
+#include "tests/storage/open_table_fixture.h"
 
 namespace storage_test {
 namespace {

@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "core/data_block.h"
-#include "storage/files/blob_values.h"
 #include "storage/dictionary/dictionary.h"
+#include "storage/files/blob_values.h"
 #include "storage/repair/side_file_upgrade.h"
 #include "tests/storage/open_table_fixture.h"
 

@@ -3,9 +3,6 @@
 #include <cstring>
 
 #include "core/image.h"
-#include "tests/storage/disk_images.h"
-#include "tests/storage/field_values_fixture.h"
-#include "tests/storage/language_stand_in.h"
 #include "platform/gdi/gdi.h"
 #include "platform/system/global_memory.h"
 #include "platform/ui/clipboard.h"
@@ -13,6 +10,9 @@
 #include "platform/window/window.h"
 #include "storage/files/blob_values.h"
 #include "storage/tables/table_users.h"
+#include "tests/storage/disk_images.h"
+#include "tests/storage/field_values_fixture.h"
+#include "tests/storage/language_stand_in.h"
 
 namespace {
 

@@ -16,20 +16,20 @@
 #include <string>
 #include <vector>
 
-#include "tests/storage/disk_point_files.h"
-#include "tests/storage/kill_points.h"
 #include "language/executor/run_context.h"
 #include "language/executor/run_procedures.h"
 #include "language/executor/stored_run_table.h"
-#include "tests/storage/open_table_fixture.h"
 #include "platform/files/write_faults.h"
 #include "platform/testkit/message_boxes.h"
 #include "storage/indexes/index_file.h"
 #include "storage/indexes/index_table_file.h"
+#include "storage/indexes/table_indexes.h"
 #include "storage/records/paste_counters.h"
 #include "storage/relations/relation_links.h"
 #include "storage/sorting/sort_definition.h"
-#include "storage/indexes/table_indexes.h"
+#include "tests/storage/disk_point_files.h"
+#include "tests/storage/kill_points.h"
+#include "tests/storage/open_table_fixture.h"
 
 namespace storage_test {
 namespace {

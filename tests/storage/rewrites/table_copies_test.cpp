@@ -20,9 +20,6 @@
 #include <vector>
 
 #include "core/value_arrays.h"
-#include "tests/storage/disk_images.h"
-#include "tests/storage/keyed_table_fixture.h"
-#include "tests/storage/kill_points.h"
 #include "platform/files/write_faults.h"
 #include "services/app_info.h"
 #include "services/progress.h"
@@ -32,6 +29,9 @@
 #include "storage/records/record_field_flags.h"
 #include "storage/rewrites/table_copies.h"
 #include "storage/tables/table_format.h"
+#include "tests/storage/disk_images.h"
+#include "tests/storage/keyed_table_fixture.h"
+#include "tests/storage/kill_points.h"
 
 namespace storage_test {
 namespace {

@@ -2,14 +2,14 @@
 
 #include <filesystem>
 
-#include "tests/storage/disk_point_files.h"
-#include "tests/storage/keyed_table_fixture.h"
 #include "platform/files/write_faults.h"
 #include "services/progress.h"
 #include "storage/records/record_delete.h"
 #include "storage/records/record_field_flags.h"
-#include "storage/tables/table_format.h"
 #include "storage/rewrites/table_pack.h"
+#include "storage/tables/table_format.h"
+#include "tests/storage/disk_point_files.h"
+#include "tests/storage/keyed_table_fixture.h"
 
 namespace storage_test {
 namespace {

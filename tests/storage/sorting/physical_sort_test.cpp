@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "tests/storage/keyed_table_fixture.h"
 #include "storage/sorting/physical_sort.h"
 #include "storage/tables/table_lock.h"
+#include "tests/storage/keyed_table_fixture.h"
 
 namespace storage_test {
 namespace {

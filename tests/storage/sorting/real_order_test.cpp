@@ -7,11 +7,11 @@
 #include <cstring>
 #include <limits>
 
-#include "tests/storage/keyed_table_fixture.h"
-#include "storage/tables/field_values.h"
 #include "storage/indexes/index_key.h"
 #include "storage/indexes/table_indexes.h"
 #include "storage/records/paste_counters.h"
+#include "storage/tables/field_values.h"
+#include "tests/storage/keyed_table_fixture.h"
 
 namespace storage_test {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <map>
 
-#include "tests/storage/language_stand_in.h"
 #include "storage/records/record_field_flags.h"
 #include "storage/sorting/table_sort.h"
+#include "tests/storage/language_stand_in.h"
 #include "tests/storage/typed_table_fixture.h"
 
 namespace storage_test {

@@ -6,10 +6,10 @@
 #include "core/data_block.h"
 #include "services/progress.h"
 #include "storage/dictionary/dictionary.h"
-#include "storage/tables/password_digest.h"
 #include "storage/sorting/sort_definition.h"
 #include "storage/sorting/sort_engine.h"
 #include "storage/sorting/table_sort.h"
+#include "storage/tables/password_digest.h"
 #include "storage/tables/table_users.h"
 #include "tests/storage/typed_table_fixture.h"
 

@@ -5,9 +5,9 @@
 
 #include <filesystem>
 
-#include "tests/storage/keyed_table_fixture.h"
 #include "platform/files/write_faults.h"
 #include "storage/records/paste_counters.h"
+#include "tests/storage/keyed_table_fixture.h"
 
 namespace storage_test {
 namespace {

@@ -7,12 +7,12 @@
 #include <functional>
 #include <string>
 
-#include "tests/storage/open_table_fixture.h"
 #include "platform/files/write_faults.h"
 #include "storage/records/record.h"
-#include "storage/tables/table_header_words.h"
 #include "storage/repair/table_repair.h"
+#include "storage/tables/table_header_words.h"
 #include "storage/tables/table_users.h"
+#include "tests/storage/open_table_fixture.h"
 #include "tests/support/case_names.h"
 
 namespace {

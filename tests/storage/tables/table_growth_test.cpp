@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/storage/keyed_table_fixture.h"
 #include "platform/files/write_faults.h"
 #include "platform/testkit/message_boxes.h"
 #include "storage/records/paste_counters.h"
+#include "tests/storage/keyed_table_fixture.h"
 
 namespace storage_test {
 namespace {

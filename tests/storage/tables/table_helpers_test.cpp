@@ -8,13 +8,13 @@
 #include "core/error_state.h"
 #include "core/messages.h"
 #include "core/value_type.h"
-#include "tests/storage/open_table_fixture.h"
 #include "platform/controls/combobox.h"
 #include "platform/controls/listbox.h"
 #include "platform/window/window.h"
 #include "platform/window/window_styles.h"
 #include "storage/tables/field.h"
 #include "storage/tables/table.h"
+#include "tests/storage/open_table_fixture.h"
 #include "tests/support/error_text.h"
 
 namespace {

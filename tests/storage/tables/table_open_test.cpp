@@ -3,12 +3,12 @@
 #include <cstring>
 #include <filesystem>
 
-#include "tests/storage/kill_points.h"
-#include "tests/storage/open_table_fixture.h"
 #include "platform/files/write_faults.h"
 #include "services/app_info.h"
 #include "storage/records/record.h"
 #include "storage/tables/table_header_words.h"
+#include "tests/storage/kill_points.h"
+#include "tests/storage/open_table_fixture.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <memory>
 
 #include "core/data_block.h"
-#include "tests/storage/open_table_fixture.h"
 #include "storage/dictionary/dictionary.h"
 #include "storage/tables/password_digest.h"
 #include "storage/tables/table_header_words.h"
 #include "storage/tables/table_lock.h"
 #include "storage/tables/table_users.h"
+#include "tests/storage/open_table_fixture.h"
 
 namespace {
 

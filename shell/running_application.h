@@ -1,0 +1,10 @@
+// What the views' code needs of the running application, which stands
+// above them (app/): the application's global variables. The message
+// pump's nesting is in shell/message_pump.h.
+#pragma once
+
+class cVarList;
+
+// The global variables the program package declares; null before a program
+// is loaded.
+cVarList* applicationGlobals();

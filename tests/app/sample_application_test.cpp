@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/program.h"
+#include "app/program_package.h"
+#include "core/alias_list.h"
+#include "core/date_time.h"
+#include "core/error_state.h"
+#include "core/image.h"
+#include "language/builtins/dll_functions.h"
+#include "language/executor/variables.h"
+#include "platform/testkit/temp_folder.h"
+#include "services/app_info.h"
+#include "storage/tables/table.h"
+
+namespace {
+
+using qoplat::testkit::TempFolder;
+
+// The picture of a 24-bit packed bitmap as a PNG file, to be looked at.
+void writePng(const cImage& picture, const std::string& path) {
+  int w = picture.width(), h = picture.height();
+  int stride = ((w * 24 + 31) / 32) * 4;
+  const unsigned char* rows = static_cast<const unsigned char*>(picture.dib()) + 40;
+  std::vector<unsigned char> rgb(static_cast<size_t>(w) * h * 3);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      for (int c = 0; c < 3; ++c) rgb[(static_cast<size_t>(y) * w + x) * 3 + c] = rows[(h - 1 - y) * stride + x * 3 + 2 - c];
+  png_image png;
+  std::memset(&png, 0, sizeof png);
+  png.version = PNG_IMAGE_VERSION;
+  png.width = static_cast<png_uint_32>(w);
+  png.height = static_cast<png_uint_32>(h);
+  png.format = PNG_FORMAT_RGB;
+  png_image_write_to_file(&png, path.c_str(), 0, rgb.data(), 0, nullptr);
+}
+
+class SampleApplication : public testing::Test {
+ protected:
+  void TearDown() override {
+    qoApp()->setProjectStamp("");
+    qoErrorClear();
+  }
+};
+
+TEST_F(SampleApplication, TheGeneratorWritesAProgramPackageAndTwoRelatedTables) {
+  TempFolder dir;
+  std::string folder = dir / "sample";
+  std::string command = std::string(QO_BIN_DIR) + "/qosample '" + folder + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+
+  cProgram program;
+  cVarList globals;
+  cDllFuncList functions;
+  cAliasList aliases;
+  cImage logo;
+  std::string application = folder + "/addrbook";
+  ASSERT_TRUE(readProgramPackage(application.c_str(), &program, &globals, &functions, &aliases, &logo))
+      << qoErrorGetMsg().data();
+  EXPECT_STREQ(program.title, "주소록");
+  EXPECT_STREQ(program.defaultFontFace, "굴림");
+  EXPECT_EQ(program.projectStamp.length(), 14);
+  EXPECT_STREQ(program.startDocument, "ADDRESS.FD");
+  ASSERT_EQ(globals.count(), 3);
+  EXPECT_STREQ(globals.get(0)->name(), "조회건수");
+  EXPECT_STREQ(globals.get(1)->name(), "찾는이름");
+  ASSERT_EQ(logo.width(), 320);
+  ASSERT_EQ(logo.height(), 160);
+  writePng(logo, std::string(QO_TEST_BINARY_DIR) + "/sample_logo.png");
+  EXPECT_FALSE(dir.exists("sample/logo.bmp"));
+
+  // The tables carry the program's stamp: they open under it.
+  qoApp()->setProjectStamp(program.projectStamp);
+  cTable people;
+  ASSERT_TRUE(people.open((folder + "/ADDRESS.YB").c_str())) << qoErrorGetMsg().data();
+  EXPECT_EQ(people.entries(), 300);
+  std::vector<char> record(static_cast<size_t>(people.recSize()));
+  ASSERT_TRUE(people.recRead(record.data(), 0)) << qoErrorGetMsg().data();
+  int32_t number = 0;
+  people.fldValue(record.data(), 0, &number);
+  EXPECT_EQ(number, 1);
+  EXPECT_GT(people.fldValueStr(record.data(), 1).length(), 0);
+  cTable contacts;
+  ASSERT_TRUE(contacts.open((folder + "/CONTACT.YB").c_str())) << qoErrorGetMsg().data();
+  EXPECT_EQ(contacts.entries(), 600);
+}
+
+}  // namespace

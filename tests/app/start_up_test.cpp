@@ -1,0 +1,226 @@
+// The run time started as the launcher starts it: the program package is
+// read, the main window shows with its status bar and title, the message
+// loop runs until the window is closed, and every failure of start-up ends
+// the run with its message and -1.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/main_window.h"
+#include "core/alias_list.h"
+#include "platform/clock/clock.h"
+#include "platform/controls/common_controls.h"
+#include "platform/controls/status_bar.h"
+#include "platform/window/system_metrics.h"
+#include "platform/window/window.h"
+#include "services/environment.h"
+#include "tests/app/start_up_fixture.h"
+#include "tests/shell/window_names.h"
+
+namespace {
+
+using shelltest::classOf;
+using shelltest::textOf;
+
+using qotest::PackageContents;
+using qotest::StartUp;
+
+// What the main window looked like while the application ran.
+struct StartSeen {
+  HWND main = nullptr;
+  std::string cls, title;
+  DWORD style = 0;
+  RECT rect{};
+  HWND status = nullptr;
+  std::string statusClass;
+  DWORD statusStyle = 0;
+  RECT statusRect{};
+  RECT client{};
+  bool visible = false;
+};
+
+StartSeen look(HWND main) {
+  StartSeen s;
+  s.main = main;
+  s.cls = classOf(main);
+  s.title = textOf(main);
+  s.style = DWORD(GetWindowLongA(main, GWL_STYLE));
+  GetWindowRect(main, &s.rect);
+  GetClientRect(main, &s.client);
+  s.status = GetDlgItem(main, 3);
+  if (s.status) {
+    s.statusClass = classOf(s.status);
+    s.statusStyle = DWORD(GetWindowLongA(s.status, GWL_STYLE));
+    GetWindowRect(s.status, &s.statusRect);
+    MapWindowPoints(nullptr, main, reinterpret_cast<POINT*>(&s.statusRect), 2);
+  }
+  s.visible = IsWindowVisible(main);
+  return s;
+}
+
+}  // namespace
+
+TEST_F(StartUp, ShowsTheMainWindowWithTitleAndStatusBarAndEndsWhenItIsClosed) {
+  PackageContents package;
+  package.globals = {"합계", "이름"};
+  package.aliases = {{"DATA", "C:\\DATA"}};
+  StartSeen seen;
+  std::string project, name;
+  cAliasList aliases;
+  int globals = -1;
+  bool pumpSet = false;
+  int exitCode = start(package, [&](HWND main) {
+    seen = look(main);
+    project = qoApp()->projectStamp();
+    name = qoApp()->appName();
+    aliases = *qoApp()->aliasPath();
+    globals = queryEnvironment().globals ? queryEnvironment().globals->count() : -1;
+    pumpSet = qoApp()->pump() != nullptr;
+    ui.writePng(main, std::string(QO_TEST_BINARY_DIR) + "/main_window.png");
+    closeMainWindow(main);
+  });
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_EQ(seen.cls, "qoQOP");
+  EXPECT_EQ(seen.title, "주소록");
+  EXPECT_TRUE(seen.visible);
+  EXPECT_EQ(seen.style & ~DWORD(WS_VISIBLE), DWORD(0x06CF0000));
+  // Centred on the screen.
+  EXPECT_EQ(seen.rect.left, (GetSystemMetrics(SM_CXFULLSCREEN) - (seen.rect.right - seen.rect.left)) / 2);
+  EXPECT_EQ(seen.rect.top, (GetSystemMetrics(SM_CYFULLSCREEN) - (seen.rect.bottom - seen.rect.top)) / 2);
+  ASSERT_TRUE(seen.status);
+  EXPECT_EQ(seen.statusClass, STATUSCLASSNAMEA);
+  EXPECT_TRUE(seen.statusStyle & SBARS_SIZEGRIP);
+  EXPECT_EQ(seen.statusRect.bottom, seen.client.bottom);  // along the bottom, the whole width
+  EXPECT_EQ(seen.statusRect.right - seen.statusRect.left, seen.client.right);
+  EXPECT_EQ(project, "20261215030000");
+  EXPECT_EQ(name, "주소록");
+  EXPECT_EQ(globals, 2);
+  ASSERT_EQ(aliases.count(), 1);
+  EXPECT_TRUE(pumpSet);
+  EXPECT_TRUE(folder.exists("TEMP"));
+  // Closed: the window, its class and the top window are gone.
+  EXPECT_FALSE(IsWindow(seen.main));
+  EXPECT_FALSE(qoApp()->getAppTopWindow());
+  EXPECT_FALSE(qoApp()->pump());
+  WNDCLASSA info{};
+  EXPECT_FALSE(GetClassInfoA(nullptr, "qoQOP", &info));
+  EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(StartUp, ProgramFlagsShapeTheFrame) {
+  struct Case {
+    int32_t flags;
+    DWORD style;
+    bool status, grip;
+  } cases[] = {
+      {0, 0x06CF0000, true, true},
+      {kProgramFixedSize, 0x06CA0000, true, false},
+      {kProgramNoStatusBar, 0x06CF0000, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flags);
+    PackageContents package;
+    package.flags = c.flags;
+    StartSeen seen;
+    EXPECT_EQ(start(package, [&](HWND main) {
+                seen = look(main);
+                closeMainWindow(main);
+              }),
+              0);
+    EXPECT_EQ(seen.style & ~DWORD(WS_VISIBLE), c.style);
+    EXPECT_EQ(seen.status != nullptr, c.status);
+    EXPECT_EQ((seen.statusStyle & SBARS_SIZEGRIP) != 0, c.grip);
+  }
+}
+
+// Every way start-up fails ends the run with -1 after telling the user why.
+TEST_F(StartUp, FailuresShowTheirMessageAndEndWithMinusOne) {
+  struct Case {
+    const char* what;
+    std::function<void(StartUp&, PackageContents&)> arrange;
+    const char* text;
+    const char* caption;
+  };
+  const Case cases[] = {
+      {"user library missing",
+       [](StartUp&, PackageContents& package) { package.functions = {"합계;nolib.so;sum"}; },
+       nullptr, "주소록"},
+      {"TEMP is a file", [](StartUp& t, PackageContents&) { t.folder.write("TEMP", "x"); },
+       "Can't use temporary folder!", "주소록"},
+      {"rich text", [](StartUp&, PackageContents& package) { package.flags = kProgramLoadRichText; },
+       "The rich-text library is not built.", "주소록"},
+      {"ODBC", [](StartUp&, PackageContents& package) { package.flags = kProgramLoadOdbc; }, "The ODBC bridge is not built.",
+       "주소록"},
+      {"login", [](StartUp&, PackageContents& package) { package.flags = kProgramLogin; }, "The login dialog is not built.",
+       "주소록"},
+      {"start document missing", [](StartUp&, PackageContents& package) { package.startDocument = "NONE.FD"; },
+       "작업경로가 잘못 지정되었거나, 시작 서류가 지정되어 있지 않습니다.", "주소록"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PackageContents package;
+    boxes.clear();
+    c.arrange(*this, package);
+    EXPECT_EQ(start(package), -1);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    if (c.text) {
+      EXPECT_EQ(boxes.shown()[0].text, c.text);
+    }
+    EXPECT_EQ(boxes.shown()[0].caption, c.caption);
+    EXPECT_TRUE(boxes.shown()[0].style & MB_ICONHAND);
+    EXPECT_FALSE(qoApp()->getAppTopWindow());
+    WNDCLASSA info{};
+    EXPECT_FALSE(GetClassInfoA(nullptr, "qoQOP", &info));
+    std::filesystem::remove(folder / "TEMP");
+  }
+}
+
+TEST_F(StartUp, DamagedOrMissingPackagesFailCleanly) {
+  ASSERT_EQ(writeProgramPackage(folder.path(), kAppName, PackageContents()), 1);
+  std::string whole = folder.read(std::string(kAppName) + ".qopi");
+  const std::string damaged[] = {
+      whole.substr(0, whole.size() / 2),  // cut short
+      whole.substr(0, 4),                 // shorter than its stamp
+      std::string(whole.size(), '\x5A'),  // scrambled wrongly
+  };
+  for (const std::string& bytes : damaged) {
+    boxes.clear();
+    folder.write(std::string(kAppName) + ".qopi", bytes);
+    EXPECT_EQ(run(), -1);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_FALSE(boxes.shown()[0].text.empty());
+    EXPECT_FALSE(folder.exists("TEMP"));  // nothing after the package was done
+  }
+  boxes.clear();
+  std::filesystem::remove(folder / (std::string(kAppName) + ".qopi"));
+  EXPECT_EQ(run(), -1);
+  ASSERT_EQ(boxes.shown().size(), 1u);
+}
+
+// The logo shows centred before the main window and stays two seconds on
+// the clock, however quick the start is; the wait sleeps.
+TEST_F(StartUp, LogoShowsForTwoSecondsAndIsGoneBeforeTheLoop) {
+  PackageContents package;
+  package.logo = qotest::bandedPicture(240, 90);
+  DWORD started = GetTickCount();
+  DWORD atLoop = 0;
+  bool logoLeft = true;
+  EXPECT_EQ(start(package, [&](HWND main) {
+              atLoop = GetTickCount();
+              logoLeft = FindWindowA("qoproLOGOCLASS", nullptr) != nullptr;
+              closeMainWindow(main);
+            }),
+            0);
+  EXPECT_GE(atLoop - started, 2000u);
+  EXPECT_FALSE(logoLeft);
+  WNDCLASSA info{};
+  EXPECT_FALSE(GetClassInfoA(nullptr, "qoproLOGOCLASS", &info));
+  // Without a logo nothing waits.
+  started = GetTickCount();
+  EXPECT_EQ(start(PackageContents(), [&](HWND main) {
+              atLoop = GetTickCount();
+              closeMainWindow(main);
+            }),
+            0);
+  EXPECT_LT(atLoop - started, 2000u);
+}
