@@ -15,7 +15,6 @@
 #include "platform/window/window.h"
 #include "services/message_boxes.h"
 #include "shell/doc_functions.h"
-#include "shell/doc_table_work.h"
 #include "shell/view.h"
 #include "storage/tables/table.h"
 
@@ -101,7 +100,7 @@ int DocPack(HWND window, long* count) {
   question << deleted << kMsgDeletedRecordsTail << "\n" << kMsgAskPackDocument;
   if (MbOC(window, question) != IDOK) return 1;
   long removed = 0;
-  const int packed = docTableWork().get().pack(table, &removed);
+  const int packed = table->pack(&removed);
   if (count) *count = removed;
   if (!packed) {
     qoErrorShow(window);
@@ -117,7 +116,7 @@ int DocSelectDeleted(HWND window, int which, long* count) {
   if (!sendToDocument(window, DOC_SAVECURREC)) return 0;
   cTable* table = documentTable(window, "DocSelectDeleted");
   if (!table) return 0;
-  return afterSelection(window, docTableWork().get().selectDeleted(table, which, count));
+  return afterSelection(window, table->recSelectDeleted(which, count));
 }
 
 int DocSelectIf(HWND window, const char* condition, long* count) {

@@ -31,6 +31,9 @@ __attribute__((constructor)) void startLibrary() {
   // in their dictionaries.
   setRelations(&tableRelations());
   languageStart();
+  // Deleting, renaming and stamping a form document go through the forms,
+  // which take its side file along and refuse a form that is none.
+  setFormDocuments(&formFileDocuments());
   // The language reaches views and the global variables through the shell,
   // and runs form documents as dialogs through the forms.
   setLanguageHost(&formDialogHost());

@@ -1,6 +1,6 @@
 // The language's part of the library's start: it puts its link in the
-// storage engine's hands. The library start calls it once; tests that
-// replaced the link call it again to put it back.
+// storage engine's hands, and its built-in families register their
+// handlers. The library start calls it once.
 #pragma once
 
 class cLanguageLink;

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "core/messages.h"
-#include "forms/form_file_documents.h"
 #include "storage/files/any_file.h"
 #include "tests/forms/form_file_fixture.h"
 #include "tests/forms/old_form_writer.h"
@@ -115,13 +114,9 @@ TEST_F(FormFileOps, TheCopyIsOfThePresentVersionWithTheNewBaseTable) {
 }
 
 // A document named by its file alone (as the language's document
-// built-ins name it) is deleted, renamed and stamped by the forms' rules.
+// built-ins name it) is deleted, renamed and stamped by the forms' rules,
+// which the library's start put in place.
 TEST_F(FormFileOps, DocumentsByNameFollowTheFormRules) {
-  // As the library's start puts them in place.
-  struct InPlace {
-    cFormDocuments* before = setFormDocuments(&formFileDocuments());
-    ~InPlace() { setFormDocuments(before); }
-  } formRules;
   makeForm("F.FD", "", true);
   qoApp()->setProjectStamp("P1");
   cAnyFile byName(path("F.FD").c_str());

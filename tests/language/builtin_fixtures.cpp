@@ -4,7 +4,6 @@
 
 #include "core/value_type.h"
 #include "language/executor/run_procedures.h"
-#include "language/host/language_start.h"
 
 void BuiltinRun::SetUp() {
   ScriptRun::SetUp();
@@ -14,7 +13,6 @@ void BuiltinRun::SetUp() {
   date = table.addNamed("날", TYPE_DATE, 4);
   time = table.addNamed("때", TYPE_TIME, 4);
   addRecords(1);
-  languageStart();
 }
 
 std::vector<char> BuiltinRun::run(const std::string& source) {

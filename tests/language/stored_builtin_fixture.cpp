@@ -1,7 +1,6 @@
 #include "stored_builtin_fixture.h"
 
 #include "language/executor/run_procedures.h"
-#include "language/host/language_start.h"
 
 void StoredBuiltinRun::SetUp() {
   OpenTable::SetUp();
@@ -15,7 +14,6 @@ void StoredBuiltinRun::SetUp() {
   addField(list, "T", TYPE_TIME);
   makeTableOf(list);
   ASSERT_TRUE(table.open(tablePath().c_str())) << message();
-  languageStart();
 }
 
 void StoredBuiltinRun::TearDown() {

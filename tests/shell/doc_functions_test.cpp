@@ -11,6 +11,7 @@
 
 #include "core/document_messages.h"
 #include "core/error_state.h"
+#include "core/messages.h"
 #include "core/notification.h"
 #include "core/value_type.h"
 #include "language/executor/variables.h"
@@ -18,7 +19,7 @@
 #include "platform/testkit/temp_folder.h"
 #include "platform/testkit/ui_driver.h"
 #include "scripted_windows.h"
-#include "shell/doc_table_work.h"
+#include "tests/shell/view_table.h"
 #include "shell/view.h"
 #include "storage/tables/field.h"
 #include "storage/tables/table.h"
@@ -85,18 +86,14 @@ class DocFunctions : public testing::Test {
     return out;
   }
 
-  // A table of one field in a fresh folder, held open as the document's.
+  // A table of one field in a fresh folder, held open as the document's:
+  // five records, the first `deleted` of them marked deleted.
   void openTable(long deleted) {
-    cFldList fields;
-    cFld* field = fields.append();
-    field->setName("N");
-    field->type = TYPE_INT;
     std::string path = folder / "t.yb";
-    int bad = -1;
-    ASSERT_TRUE(cTableName(path.c_str()).createTableEx(fields, CREATE_NO_INDEX, 0, nullptr, &bad));
     table = std::make_unique<cTable>();
-    ASSERT_TRUE(table->open(path.c_str()));
-    table->setDeletedCount(deleted);
+    ASSERT_TRUE(shelltest::openViewTable(path, *table, 5));
+    for (long n = 0; n < deleted; ++n) ASSERT_TRUE(table->recDelete(n)) << static_cast<const char*>(qoErrorGetMsg());
+    ASSERT_EQ(table->deletedCount(), deleted);
   }
 
   ScriptedWindows windows;
@@ -257,38 +254,13 @@ TEST_F(DocFunctions, PackAsksFirstAndACancelChangesNothing) {
   EXPECT_EQ(table->deletedCount(), 3);
 }
 
-// A table engine that packs and selects, to see what the functions do
-// with the document after it.
-class WorkingTables : public cDocTableWork {
- public:
-  int pack(cTable*, long* removed) override {
-    *removed = 3;
-    return 1;
-  }
-  int selectDeleted(cTable*, int which, long* count) override {
-    lastWhich = which;
-    *count = 2;
-    return 1;
-  }
-  int lastWhich = -1;
-};
-
-class InstalledTables {
- public:
-  explicit InstalledTables(cDocTableWork* work) : before(docTableWork().install(work)) {}
-  ~InstalledTables() { docTableWork().install(before); }
-
- private:
-  cDocTableWork* before;
-};
-
 TEST_F(DocFunctions, APackedDocumentReadsItsRecordsAgainAndReportsItsCount) {
   openTable(3);
-  WorkingTables work;
-  InstalledTables installed(&work);
   long count = 0;
-  EXPECT_EQ(DocPack(document, &count), 1);
+  EXPECT_EQ(DocPack(document, &count), 1) << static_cast<const char*>(qoErrorGetMsg());
   EXPECT_EQ(count, 3);
+  EXPECT_EQ(table->deletedCount(), 0);
+  EXPECT_EQ(table->entriesFile(), 2);
   const std::vector<Sent> done = actions();
   ASSERT_EQ(done.size(), 2u);
   EXPECT_EQ(done[0].message, static_cast<UINT>(DOC_RESET));
@@ -299,24 +271,26 @@ TEST_F(DocFunctions, APackedDocumentReadsItsRecordsAgainAndReportsItsCount) {
 
 TEST_F(DocFunctions, AFailedPackIsShownOverTheDocument) {
   openTable(3);
+  // The records are gathered in a selection: the engine refuses to pack.
+  long selected = 0;
+  ASSERT_TRUE(table->recSelectDeleted(0, &selected));
   long count = 9;
   EXPECT_EQ(DocPack(document, &count), 0);
   EXPECT_EQ(count, 0);
   ASSERT_EQ(boxes.shown().size(), 2u);  // the question, then the failure
-  EXPECT_EQ(boxes.shown()[1].text, "Packing tables is not available.");
+  EXPECT_EQ(boxes.shown()[1].text.rfind(kMsgCollected, 0), 0u) << boxes.shown()[1].text;
+  EXPECT_EQ(table->deletedCount(), 3);
   EXPECT_EQ(boxes.shown()[1].owner, document);
   EXPECT_TRUE(actions().empty());
   EXPECT_FALSE(qoErrorPending());
 }
 
 TEST_F(DocFunctions, ASelectionReportsCountAndSelectionWithOneRecord) {
-  openTable(0);
-  WorkingTables work;
-  InstalledTables installed(&work);
+  openTable(3);
   long count = 0;
-  EXPECT_EQ(DocSelectDeleted(document, 0, &count), 1);
-  EXPECT_EQ(work.lastWhich, 0);
+  EXPECT_EQ(DocSelectDeleted(document, 0, &count), 1);  // the records not marked deleted
   EXPECT_EQ(count, 2);
+  EXPECT_EQ(table->entries(), 2);
   EXPECT_EQ(sent.front().message, static_cast<UINT>(DOC_SAVECURREC));
   const std::vector<Sent> done = actions();
   ASSERT_EQ(done.size(), 3u);
@@ -334,8 +308,9 @@ TEST_F(DocFunctions, ASelectionThatFailsOrIsRefusedLeavesTheDocumentAlone) {
   ASSERT_EQ(boxes.shown().size(), 1u);
   EXPECT_EQ(boxes.shown()[0].text, "해당 자료가 없습니다.\n하던 일 : 모으기");
   EXPECT_EQ(view.listsMade, 1);  // the view's variables were asked for (and freed)
+  // No record is marked deleted: nothing to gather.
   EXPECT_EQ(DocSelectDeleted(document, 1, &count), 0);
-  EXPECT_EQ(boxes.shown()[1].text, "Selecting deleted records is not available.");
+  EXPECT_EQ(boxes.shown()[1].text, "해당 자료가 없습니다.");
   EXPECT_TRUE(actions().empty());
   boxes.clear();
   saveAnswer = 0;

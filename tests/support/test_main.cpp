@@ -9,9 +9,7 @@
 #include <vector>
 
 #include "core/error_state.h"
-#include "language/host/language_start.h"
 #include "platform/window/window.h"
-#include "storage/relations/table_relations.h"
 
 namespace {
 
@@ -70,8 +68,7 @@ int main(int argc, char** argv) {
     GTEST_FLAG_SET(filter, filter);
   }
   testing::UnitTest::GetInstance()->listeners().Append(new FreshStateBetweenCases);
-  // What the library's start installs, the tests start from as well.
-  setRelations(&tableRelations());
-  languageStart();
+  // The tests start from what the library's start installed when the
+  // program loaded it.
   return RUN_ALL_TESTS();
 }

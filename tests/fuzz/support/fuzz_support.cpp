@@ -8,7 +8,6 @@
 #include <filesystem>
 
 #include "core/error_state.h"
-#include "language/host/language_start.h"
 #include "services/app_info.h"
 
 namespace fuzz {
@@ -75,9 +74,6 @@ void clearFolder() {
 }
 
 void resetProcess() {
-  // What the library's start installs (the fuzzers have no test main).
-  static const bool started = (languageStart(), true);
-  (void)started;
   while (qoErrorSuppressed()) qoErrorStart();
   qoErrorClear();
   clearFolder();

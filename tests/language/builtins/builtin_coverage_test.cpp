@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "language/builtins/builtin_dispatch.h"
-#include "language/host/language_start.h"
 #include "language/vocabulary/vocabulary.h"
 
 namespace {
@@ -30,7 +29,6 @@ const Family kFamilies[] = {
 };
 
 TEST(BuiltinCoverage, NoBuiltInOfTheBuiltFamiliesAnswersNotBuilt) {
-  languageStart();
   for (const Family& family : kFamilies) {
     std::string missing;
     for (const auto& [first, last] : family.ranges)

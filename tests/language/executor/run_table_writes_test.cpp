@@ -18,7 +18,6 @@
 #include "language/executor/run_context.h"
 #include "language/executor/run_procedures.h"
 #include "language/executor/stored_run_table.h"
-#include "language/host/language_start.h"
 #include "platform/files/write_faults.h"
 #include "platform/testkit/message_boxes.h"
 #include "storage/dictionary/dictionary.h"
@@ -81,7 +80,6 @@ class RunTableWrites : public storage_test::OpenTable {
 
   void SetUp() override {
     OpenTable::SetUp();
-    languageStart();
     makeTable("OWNER.YB", {{"ID", TYPE_STR, 4, FLD_PRIMARY}, {"TOTAL", TYPE_INT, 0, 0}});
     makeTable("ITEM.YB", {{"PID", TYPE_STR, 4, 0},
                           {"AMT", TYPE_INT, 0, 0},

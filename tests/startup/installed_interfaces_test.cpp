@@ -1,0 +1,57 @@
+// The library start as shipped: once qo.11 is loaded, every interface a
+// higher floor hands a lower one holds its real implementation, and only
+// the parts of the system not built yet keep their null objects. Those are
+// listed here by name: whoever builds one replaces its entry with the
+// implementation the start then installs. Nothing in this test program
+// installs anything itself.
+#include <gtest/gtest.h>
+
+#include <typeinfo>
+
+#include "app/documents_part.h"
+#include "app/find_dialog.h"
+#include "app/main_documents.h"
+#include "app/main_settings.h"
+#include "app/settings_part.h"
+#include "app/start_libraries.h"
+#include "app/tool_dialogs.h"
+#include "controls/view_makers.h"
+#include "forms/form_dialog_host.h"
+#include "forms/form_file_documents.h"
+#include "language/host/language_host.h"
+#include "language/host/language_start.h"
+#include "storage/files/form_documents.h"
+#include "storage/records/language_link.h"
+#include "storage/relations/relations.h"
+#include "storage/relations/table_relations.h"
+#include "storage/tables/server_tables.h"
+#include "tableview/grid_view_maker.h"
+
+namespace {
+
+TEST(LibraryStart, EveryInstalledInterfaceHoldsItsImplementation) {
+  // Storage reaches the relations its dictionaries record, the language
+  // for field statements and triggers, and the forms for form documents.
+  EXPECT_EQ(&relations(), static_cast<cRelations*>(&tableRelations()));
+  EXPECT_EQ(&languageLink(), &storageLanguageLink());
+  EXPECT_EQ(&formDocuments(), static_cast<cFormDocuments*>(&formFileDocuments()));
+  // The language reaches views, globals and form dialogs.
+  EXPECT_EQ(&languageHost(), static_cast<cLanguageHost*>(&formDialogHost()));
+  // Frames make grid, form and report views.
+  EXPECT_EQ(typeid(viewMakers()), typeid(cGridViewMakers));
+  // The application's settings, documents and tool dialogs.
+  EXPECT_EQ(&mainSettings(), static_cast<cMainSettings*>(&settingsPart()));
+  EXPECT_EQ(&mainDocuments(), static_cast<cMainDocuments*>(&documentsPart()));
+  EXPECT_EQ(typeid(toolDialogMakers()), typeid(cBuiltToolDialogs));
+}
+
+// The null object of an interface is its own class.
+TEST(LibraryStart, OnlyThePartsNotBuiltKeepTheirNullObjects) {
+  // The ODBC bridge: tables kept on a database server.
+  EXPECT_EQ(typeid(serverTables()), typeid(cServerTables));
+  // The rich-text editor library, the ODBC bridge's loading and the login
+  // dialog, which a program asks for at start-up by its flags.
+  EXPECT_EQ(typeid(startLibraries()), typeid(cStartLibraries));
+}
+
+}  // namespace
