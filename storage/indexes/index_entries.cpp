@@ -139,9 +139,21 @@ int fiInsertEntry(HFILE file, FIHEADER& h, const void* keyBytes, int recordNumbe
       qoErrorSetMsg(kMsgIndexFull);
       return 0;
     }
-    if (!leaf.change()) return 0;
-    leaf.insertAt(at, 0, recordNumber, key);
-    if (splits) {
+    // A full leaf meeting a key beyond the index's last (or before its
+    // first) is where keys arriving in order go: the leaf stays full and
+    // the key starts a leaf of its own, which the following keys fill. A
+    // split in halves there would leave every leaf of an ordered run half
+    // empty, and the root's leaves would hold half the entries they can.
+    bool pastLast = at == leaf.count() && r == root.count() - 1;
+    bool beforeFirst = at == 0 && r == 0;
+    if (splits && (pastLast || beforeFirst)) {
+      cIndexNode single(h);
+      if (!single.change()) return 0;
+      single.insertAt(0, 0, recordNumber, key);
+      if (!storeNewLeaf(file, changed, order, root, single)) return 0;
+    } else if (splits) {
+      if (!leaf.change()) return 0;
+      leaf.insertAt(at, 0, recordNumber, key);
       int all = leaf.count(), kept = all / 2;
       cIndexNode upper(h);
       if (!upper.change()) return 0;
@@ -157,6 +169,8 @@ int fiInsertEntry(HFILE file, FIHEADER& h, const void* keyBytes, int recordNumbe
           !leaf.write(file, n))
         return 0;
     } else {
+      if (!leaf.change()) return 0;
+      leaf.insertAt(at, 0, recordNumber, key);
       if (!refreshRootEntry(order, root, r, n, leaf) || !leaf.writeChanges(file, n) || !root.writeChanges(file, 0))
         return 0;
     }

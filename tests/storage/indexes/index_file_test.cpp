@@ -140,20 +140,72 @@ TEST_F(IndexFile, FirstInsertionWritesLeafOneAndARootOfOneEntry) {
   EXPECT_EQ(at(leaf, 12, 0, 8), 42);
 }
 
-TEST_F(IndexFile, EntryTwoThousandAndOneSplitsTheLeafInHalves) {
-  makeIndex(INDEX_FIELD, {{TYPE_INT, 4}});
-  for (int i = 0; i < 2001; ++i) ASSERT_EQ(insert(intKey(i * 2), i), 1) << i << message();
-  FIHEADER h = header();
-  EXPECT_EQ(h.entries, 2001);
-  EXPECT_EQ(h.nextNode, 3);
-  auto root = node(0);
-  ASSERT_EQ(count(root), 2);
-  EXPECT_EQ(count(node(1)), 1000);
-  EXPECT_EQ(count(node(2)), 1001);
-  EXPECT_EQ(at(root, 12, 0, 0), 1);
-  EXPECT_EQ(at(root, 12, 1, 0), 2);
-  EXPECT_EQ(at(root, 12, 1, 8), 2000);  // first key of the upper half
-  EXPECT_EQ(at(node(2), 12, 0, 4), 1000);
+// Where the entry that overfills a full leaf goes (leaves of 20 entries
+// here, as of 2,000 in the files this system writes): keys arriving in
+// order (after the last key, or before the first) keep the full leaf and
+// start a leaf of their own; a key inside the leaf splits it in halves.
+TEST_F(IndexFile, AnOverfullLeafSplitsInHalvesOnlyInsideTheOrder) {
+  struct Case {
+    const char* what;
+    int32_t key;           // the 21st key; the first 20 are 0, 2, ... 38
+    int lowerCount, upperCount;
+    int32_t upperFirstKey;  // in the root's second entry and the upper leaf
+    int upperNode;          // the node holding the upper keys
+  } cases[] = {
+      {"after the last key", 40, 20, 1, 40, 2},
+      {"before the first key", -2, 1, 20, 0, 1},
+      {"inside the leaf", 19, 10, 11, 19, 2},
+  };
+  int number = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (file) fiClose(file);
+    file = nullptr;
+    makeIndex(INDEX_FIELD, {{TYPE_INT, 4}}, 20, number++);
+    for (int i = 0; i < 20; ++i) ASSERT_EQ(insert(intKey(i * 2), i), 1) << i << message();
+    ASSERT_EQ(insert(intKey(c.key), 20), 1) << message();
+    FIHEADER h = header();
+    EXPECT_EQ(h.entries, 21);
+    EXPECT_EQ(h.nextNode, 3);
+    auto root = node(0);
+    ASSERT_EQ(count(root), 2);
+    int lowerNode = 3 - c.upperNode;
+    EXPECT_EQ(at(root, 12, 0, 0), lowerNode);
+    EXPECT_EQ(at(root, 12, 1, 0), c.upperNode);
+    EXPECT_EQ(at(root, 12, 1, 8), c.upperFirstKey);
+    EXPECT_EQ(count(node(lowerNode)), c.lowerCount);
+    EXPECT_EQ(count(node(c.upperNode)), c.upperCount);
+    EXPECT_EQ(at(node(c.upperNode), 12, 0, 8), c.upperFirstKey);
+  }
+}
+
+// Keys inserted in order fill every leaf: 61 ascending entries take three
+// full leaves of 20 and a fourth of one, the root listing the four in the
+// order of their first keys; so do keys inserted in descending order, the
+// leaf of one entry then first.
+TEST_F(IndexFile, KeysInOrderFillEveryLeaf) {
+  for (bool descending : {false, true}) {
+    SCOPED_TRACE(descending ? "descending" : "ascending");
+    if (file) fiClose(file);
+    file = nullptr;
+    makeIndex(INDEX_PRIMARY, {{TYPE_INT, 4}}, 20, descending ? 1 : 0);
+    for (int i = 0; i < 61; ++i) {
+      int32_t key = descending ? 60 - i : i;
+      ASSERT_EQ(insert(intKey(key), key), 1) << i << message();
+    }
+    auto root = node(0);
+    ASSERT_EQ(count(root), 4);
+    for (int r = 0; r < 4; ++r) {
+      int32_t first = descending ? (r == 0 ? 0 : 1 + (r - 1) * 20) : r * 20;
+      int n = at(root, 12, r, 0);
+      EXPECT_EQ(at(root, 12, r, 8), first) << r;
+      EXPECT_EQ(count(node(n)), (descending ? r == 0 : r == 3) ? 1 : 20) << r;
+      EXPECT_EQ(at(node(n), 12, 0, 8), first) << r;
+    }
+    int found = -1;
+    EXPECT_EQ(fiFindEntry(file, intKey(43).data(), &found, FI_FIND_WHOLE, nullptr, nullptr, nullptr), 1);
+    EXPECT_EQ(found, 43);
+  }
 }
 
 // A leaf is split before it is stored over the maximum: one that says it

@@ -515,6 +515,52 @@ TEST_F(TableBatch, BlocksOfAscendingKeysLeaveTheSameFilesAsOneByOne) {
   expectIndexesMatchTheTable(0);
 }
 
+// Keys appended in ascending order fill the leaves of the key index and of
+// a field index whole: 4,001 records take two full leaves of 2,000 and a
+// third of one, each leaf's first key listed in the root in order.
+TEST_F(TableBatch, KeysAppendedInOrderFillEveryLeaf) {
+  constexpr int kRecords = 4001;
+  makeKeyed({});
+  {
+    cTableBatch batch(&table);
+    std::vector<char> block;
+    for (int i = 0; i < kRecords; ++i) {
+      char id[9];
+      std::snprintf(id, sizeof id, "k%05d", i);
+      std::vector<char> r = rec(id, i, "x");
+      block.insert(block.end(), r.begin(), r.end());
+      if (block.size() == 1000u * r.size() || i + 1 == kRecords) {
+        cPasteFromFile counters;
+        ASSERT_EQ(table.recAppend(block.data(), static_cast<uint16_t>(block.size() / r.size()), 0, &counters, nullptr),
+                  1)
+            << message();
+        block.clear();
+      }
+    }
+    ASSERT_EQ(batch.commit(), 1) << message();
+  }
+  // The key (ID, text of 8) and the field index of N (an integer).
+  for (auto [name, entry] : {std::pair{"t.FX", size_t{16}}, std::pair{"t.F1", size_t{12}}}) {
+    SCOPED_TRACE(name);
+    std::vector<unsigned char> b = bytes(name);
+    const size_t nodeSize = 2001u * entry + 2u;
+    ASSERT_EQ(i32(b, 8), static_cast<int32_t>(nodeSize));
+    EXPECT_EQ(i32(b, 4), kRecords);
+    EXPECT_EQ(i32(b, 18), 4);  // the next new node: three leaves
+    auto node = [&](int n) { return FI_HEADER_SIZE + static_cast<size_t>(n) * nodeSize; };
+    ASSERT_EQ(u16(b, node(0)), 3);
+    const int counts[] = {2000, 2000, 1};
+    for (int leaf = 1; leaf <= 3; ++leaf) {
+      size_t rootEntry = node(0) + 2 + static_cast<size_t>(leaf - 1) * entry;
+      EXPECT_EQ(i32(b, rootEntry), leaf);
+      EXPECT_EQ(i32(b, rootEntry + 4), (leaf - 1) * 2000);  // the first record of the leaf
+      EXPECT_EQ(u16(b, node(leaf)), counts[leaf - 1]);
+      EXPECT_EQ(i32(b, node(leaf) + 2 + 4), (leaf - 1) * 2000);
+    }
+  }
+  expectIndexesMatchTheTable(0);
+}
+
 // Pending records: which runs a sequence of writes leaves, and what reads
 // through them see.
 TEST(PendingRecords, WritesJoinIntoRunsOfConsecutiveRecords) {
