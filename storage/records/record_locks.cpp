@@ -70,7 +70,10 @@ int cTable::_ChangeRecordLock(long logical, bool lock) {
   int32_t locked = 0;
   readI32At(file, TH_OFFSET_LOCKED_RECORDS, locked);
   int32_t counted = std::max(0, locked + (lock ? 1 : -1));
-  if (writeI32At(file, TH_OFFSET_LOCKED_RECORDS, counted) && qoio::flushFile(file)) return 1;
+  // Not flushed, as the whole-file lock: the mark and its count are for
+  // the users alive beside its taker, and a mark no user holds any more is
+  // taken over as it stands.
+  if (writeI32At(file, TH_OFFSET_LOCKED_RECORDS, counted)) return 1;
   // A lock its taker is told failed holds nothing: the mark and the count
   // go back as they were (quietly: the failure's message stands).
   if (lock) {

@@ -25,15 +25,10 @@ int changeLock(HFILE file, int lock) {
     ++counter;
   else if (counter)
     --counter;
-  if (!qoio::writeAt(file, TH_OFFSET_LOCK_COUNTER, &counter, 1)) return 0;
-  if (qoio::flushFile(file)) return 1;
-  // A lock its taker is told failed is not held: nobody would give it back.
-  if (lock) {
-    qoErrorStop();
-    qoio::writeAt(file, TH_OFFSET_LOCK_COUNTER, &was, 1);
-    qoErrorStart();
-  }
-  return 0;
+  // Not flushed: the mark is for the users alive beside its taker, who
+  // read the file's pages whether flushed or not. A mark a power cut
+  // leaves behind has no taker left, as one a killed taker leaves.
+  return qoio::writeAt(file, TH_OFFSET_LOCK_COUNTER, &counter, 1) ? 1 : 0;
 }
 
 int lockByPath(const char* path, int lock) {

@@ -178,13 +178,10 @@ int tableChangeUsers(HFILE file, int delta) {
   int64_t changed = static_cast<int64_t>(users) + delta;
   if (changed < 0) changed = 0;
   if (changed > INT32_MAX) changed = INT32_MAX;
-  if (!writeI32At(file, at, static_cast<int32_t>(changed))) return 0;
-  if (qoio::flushFile(file)) return 1;
-  // Not counted: the caller goes on as if the count had not changed.
-  qoErrorStop();
-  writeI32At(file, at, users);
-  qoErrorStart();
-  return 0;
+  // Not flushed: only users alive at the same time read the count, and
+  // they read the file's pages, flushed or not; after a power cut nobody
+  // is alive, and the count's share locks say who has the file open.
+  return writeI32At(file, at, static_cast<int32_t>(changed)) ? 1 : 0;
 }
 
 int32_t tableUserCount(HFILE file) {
@@ -205,10 +202,16 @@ int cTableName::clearlock() const {
   int ok = IsTableFile(file);
   int32_t counterAt = ok ? tableUserCounter(file, true) : -1;
   if (ok && counterAt < 0) ok = qoErrorSetMsg(kMsgBadFileStructure);
+  // Only the words that hold something are written, and nothing is
+  // flushed: the state is for users alive together, and the next open
+  // clears whatever a power cut brings back.
   if (ok) {
+    unsigned char lockWord = 0;
+    int32_t users = 0;
+    ok = qoio::readAt(file, TH_OFFSET_LOCK_COUNTER, &lockWord, 1) && readI32At(file, counterAt, users);
     unsigned char zero = 0;
-    ok = qoio::writeAt(file, TH_OFFSET_LOCK_COUNTER, &zero, 1) && writeI32At(file, counterAt, 0) &&
-         clearRecordLocks(file) && qoio::flushFile(file);
+    ok = ok && (lockWord == 0 || qoio::writeAt(file, TH_OFFSET_LOCK_COUNTER, &zero, 1)) &&
+         (users == 0 || writeI32At(file, counterAt, 0)) && clearRecordLocks(file);
   }
   if (!ok) qoErrorSetFile(path);
   qoCloseFile(file);

@@ -62,22 +62,6 @@ void openIt(TableFlushFailure& f) { f.openTable(); }
 void nothing(TableFlushFailure&) {}
 
 const Operation kOperations[] = {
-    {"record lock", openIt, [](TableFlushFailure& f) { return f.table.recLock(1); },
-     [](TableFlushFailure& f, const std::string& where) {
-       // Not taken: no mark, no count, and the lock can be taken again.
-       EXPECT_EQ(f.flagsOf(1) & RECFLAG_LOCKED, 0) << where;
-       EXPECT_EQ(f.word(52), 0) << where;
-       cTable other;
-       ASSERT_TRUE(other.open(f.tablePathText().c_str())) << where;
-       EXPECT_FALSE(other.recIsLocked(1)) << where;
-       EXPECT_TRUE(other.recLock(1)) << where << " " << message();
-     }},
-    {"record unlock",
-     [](TableFlushFailure& f) {
-       f.openTable();
-       ASSERT_TRUE(f.table.recLock(1));
-     },
-     [](TableFlushFailure& f) { return f.table.recUnlock(1); }, nullptr},
     {"file style", openIt, [](TableFlushFailure& f) { return dbSetFileStyleFlag(&f.table, 7); }, nullptr},
     {"backup flags", openIt, [](TableFlushFailure& f) { return dbSetBackupFlag(&f.table, 3); }, nullptr},
     {"field flags", openIt, [](TableFlushFailure& f) { return f.table.fldSetFlag(1, f.table.fldFlag(1)); }, nullptr},
@@ -89,16 +73,6 @@ const Operation kOperations[] = {
      },
      nullptr},
     {"supervisor", openIt, [](TableFlushFailure& f) { return dbSetSupervisorInfo(&f.table, "kim", "pw"); }, nullptr},
-    {"open (user counter)", nothing, [](TableFlushFailure& f) { return f.table.open(f.tablePathText().c_str()); },
-     [](TableFlushFailure& f, const std::string& where) {
-       EXPECT_FALSE(f.table.isOpen()) << where;
-       EXPECT_EQ(f.users(), 0) << where;
-     },
-     // The open first resets stale counters, and goes on whether or not
-     // that reset could be made.
-     2},
-    {"stale-state reset", [](TableFlushFailure& f) { f.patchTable(16, {3}); },
-     [](TableFlushFailure& f) { return cTableName(f.tablePathText().c_str()).clearlock(); }, nullptr},
     {"creation", nothing,
      [](TableFlushFailure& f) {
        cFldList list;
@@ -108,14 +82,6 @@ const Operation kOperations[] = {
        return cTableName((f.tablePathText() + ".new.yb").c_str()).createTableEx(list, CREATE_NO_INDEX, 0, nullptr, nullptr);
      },
      [](TableFlushFailure& f, const std::string& where) { EXPECT_FALSE(f.has("t.yb.new.yb")) << where; }},
-    {"whole-file lock", openIt, [](TableFlushFailure& f) { return f.table.lockAll(); },
-     [](TableFlushFailure& f, const std::string& where) { EXPECT_EQ(f.lockByte(), 0) << where; }},
-    {"whole-file unlock",
-     [](TableFlushFailure& f) {
-       f.openTable();
-       ASSERT_TRUE(f.table.lockAll());
-     },
-     [](TableFlushFailure& f) { return f.table.unlockAll(); }, nullptr},
     {"repair: cut to the records",
      [](TableFlushFailure& f) {
        f.openTable();

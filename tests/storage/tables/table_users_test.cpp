@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/data_block.h"
+#include "platform/files/write_faults.h"
 #include "storage/dictionary/dictionary.h"
 #include "storage/tables/password_digest.h"
 #include "storage/tables/table_header_words.h"
@@ -60,6 +61,42 @@ TEST_F(TableUsers, OpenCountsTheUserAndCloseGivesItBack) {
   EXPECT_TRUE(a.isSingleUser());
   a.close();
   EXPECT_EQ(userCounter(), 0);
+}
+
+// The user count, the whole-file lock and record lock marks are read only
+// by users alive beside their writer, who read the file's pages flushed or
+// not: opening, locking, unlocking and closing flush nothing, and a second
+// handle sees each word at once. The stale-state reset at open of a table
+// nobody has open flushes nothing either.
+TEST_F(TableUsers, OpeningLockingAndClosingFlushNothingAndOthersSeeThemAtOnce) {
+  makeTable();
+  appendRecords(2);
+  patch("t.yb", 16, {3});
+  qoplat::armFlushFault(1 << 30);
+  {
+    cTable a, b;
+    ASSERT_TRUE(a.open(tablePath().c_str())) << message();
+    EXPECT_EQ(lockCounter(), 0);
+    ASSERT_TRUE(b.open(tablePath().c_str())) << message();
+    EXPECT_EQ(userCounter(), 2);
+    ASSERT_TRUE(a.recLock(1)) << message();
+    EXPECT_EQ(header32(52), 1);
+    EXPECT_TRUE(b.recIsLocked(1));
+    EXPECT_FALSE(b.recLock(1));
+    ASSERT_TRUE(a.recUnlock(1)) << message();
+    EXPECT_FALSE(b.recIsLocked(1));
+    ASSERT_TRUE(a.lockAll()) << message();
+    EXPECT_EQ(lockCounter(), 1);
+    EXPECT_TRUE(b.isLocked());
+    ASSERT_TRUE(a.unlockAll()) << message();
+    EXPECT_FALSE(b.isLocked());
+    b.close();
+    EXPECT_EQ(userCounter(), 1);
+    a.close();
+    EXPECT_EQ(userCounter(), 0);
+  }
+  EXPECT_EQ(qoplat::flushesSinceArmed(), 0);
+  qoplat::armFlushFault(0);
 }
 
 TEST_F(TableUsers, FailedOpenLeavesTheCounterAsItWas) {
