@@ -3,6 +3,7 @@
 // kept index as it stands, without its lock, and takes what it finds when
 // the record it names holds the key; otherwise (not found, or another
 // user's change met halfway) it searches again under the index lock.
+#include <cstring>
 #include <vector>
 
 #include "core/error_state.h"
@@ -18,15 +19,12 @@ namespace {
 // lock, so an entry found counts only when the record it names is counted
 // in the file, not deleted, and holds the sought key: that record then is
 // the one with the key, whatever the index held.
-bool foundWithoutLock(cTable* table, HFILE index, const char* record, long& physical) {
+bool foundWithoutLock(cTable* table, HFILE index, const char* record, long& physical, char* stored) {
   qoErrorStop();
   long candidate = -1;
   bool found = fiFindKey(index, table, record, &candidate) && candidate >= 0 && candidate < table->entriesFile();
-  if (found) {
-    std::vector<char> stored(static_cast<size_t>(table->recSize()));
-    found = recReadPhysical(table, stored.data(), candidate, 1) && !recflagHas(stored.data(), RECFLAG_DELETED) &&
-            !table->keyIsDiffer(record, stored.data());
-  }
+  found = found && recReadPhysical(table, stored, candidate, 1) && !recflagHas(stored, RECFLAG_DELETED) &&
+          !table->keyIsDiffer(record, stored);
   qoErrorStart();
   if (found) physical = candidate;
   return found;
@@ -34,20 +32,28 @@ bool foundWithoutLock(cTable* table, HFILE index, const char* record, long& phys
 
 }  // namespace
 
-int cTable::keyFind(const char* record, long* outPhysical) {
+int cTable::keyFind(const char* record, long* outPhysical, char* found) {
   if (outPhysical) *outPhysical = -1;
   if (!file) return 0;
   if (keyIndexName.isBlank()) keyIndexName = fiFileName(pathName, 0, INDEX_PRIMARY);
+  // The record is read into a buffer of its own: the caller's may be the
+  // one that holds the sought key.
+  std::vector<char> stored(static_cast<size_t>(recSize()));
   long physical = -1;
-  if (!batchState && fiKeptReadable(keyIndex, pathName, keyIndexName) &&
-      foundWithoutLock(this, keyIndex, record, physical)) {
-    if (outPhysical) *outPhysical = physical;
-    return 1;
+  bool withoutLock = !batchState && fiKeptReadable(keyIndex, pathName, keyIndexName) &&
+                     foundWithoutLock(this, keyIndex, record, physical, stored.data());
+  if (!withoutLock) {
+    HFILE index = fiKeptOpenKnown(keyIndex, pathName, keyIndexName, false);
+    if (!index) return 0;
+    keyIndex = index;
+    int had = fiFindKey(index, this, record, &physical);
+    fiClose(index);
+    if (!had || (found && !recReadPhysical(this, stored.data(), physical, 1))) return 0;
   }
-  HFILE index = fiKeptOpenKnown(keyIndex, pathName, keyIndexName, false);
-  if (!index) return 0;
-  keyIndex = index;
-  int found = fiFindKey(index, this, record, outPhysical);
-  fiClose(index);
-  return found;
+  if (found) {
+    std::memcpy(found, stored.data(), stored.size());
+    recflagRemove(found, kBufferOnlyFlagBits);
+  }
+  if (outPhysical) *outPhysical = physical;
+  return 1;
 }

@@ -59,6 +59,8 @@ int recWriteLogical(cTable* table, char* buffer, long logical, long count, unsig
 // The flag bits of a record that belong to the file (other users set them
 // too), as against those a buffer only carries.
 constexpr unsigned char kStoredFlagBits = RECFLAG_DELETED | RECFLAG_LOCKED;
+// The flag bits only a buffer carries, which a read of records clears.
+constexpr unsigned char kBufferOnlyFlagBits = RECFLAG_MARK | RECFLAG_CHANGED;
 // Puts the stored deleted and locked bits of the count records in the file
 // at the physical number into the records' flag bytes, except the bits
 // that each record's writer sets itself (ownFlags, one per record), with

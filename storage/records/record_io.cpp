@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr unsigned char kBufferOnlyFlags = RECFLAG_MARK | RECFLAG_CHANGED;
 // Records whose stored flags are read back at once.
 constexpr long kFlagReadBytes = 1 << 20;
 
@@ -104,7 +103,7 @@ long cTable::_ReadRecords(char* buffer, long logical, long count, bool withPno) 
   bool server = serverLink != nullptr;
   for (long i = 0; i < k; ++i) {
     char* record = recPtr(buffer, i);
-    if (!server) recflagRemove(record, kBufferOnlyFlags);
+    if (!server) recflagRemove(record, kBufferOnlyFlagBits);
     if (withPno) SetHiddenFld(record, static_cast<int32_t>(numbers[static_cast<size_t>(i)]));
   }
   if (count > k) std::memset(recPtr(buffer, k), 0, static_cast<size_t>(count - k) * recSize());
@@ -138,7 +137,7 @@ int cTable::recWriteP(char* buffer, long physical, long count, unsigned char own
   noteChange();
   for (long i = 0; i < count; ++i) {
     char* flags = recPtr(buffer, i);
-    *flags = static_cast<char>(static_cast<unsigned char>(*flags) & ~kBufferOnlyFlags);
+    *flags = static_cast<char>(static_cast<unsigned char>(*flags) & ~kBufferOnlyFlagBits);
   }
   if (serverLink) {
     return serverTables().update(serverLink, buffer, physical, count);

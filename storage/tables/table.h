@@ -231,7 +231,9 @@ class cTable : public cBase {
   // buffer: its physical number in *outPhysical (-1 first). The table keeps
   // its primary-key index at hand from one call to the next. 0 with
   // "해당 자료가 없습니다." when it is not there (storage/indexes/key_find.cpp).
-  int keyFind(const char* record, long* outPhysical);
+  // With `found`, the record found comes there as recRead reads it, from
+  // the one read that also checked its key.
+  int keyFind(const char* record, long* outPhysical, char* found = nullptr);
   // Rewriting and appending records with their index upkeep and record
   // triggers (storage/records/record_update.cpp, storage/records/record_append.cpp).
   int recUpdate(char* buffer, long logical, uint32_t* flags);
