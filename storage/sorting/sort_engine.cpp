@@ -349,35 +349,3 @@ int cSortEngine::run(const int32_t* records, long count, std::vector<int32_t>& s
   termProgress(progress);
   return 1;
 }
-
-int tableWriteInOrder(cTable* table, const std::vector<int32_t>& order) {
-  int64_t dataStart = table->headerCopy().dataStart;
-  long total = static_cast<long>(order.size());
-  int64_t length = dataStart + static_cast<int64_t>(total) * table->recSize();
-  if (!qoDiskSpaceAvailable(table->path(), static_cast<ULONGLONG>(length))) return 0;
-  char rewritten[QO_MAX_PATH];
-  HFILE to = qoCreateTempFile(rewritten, table->dir(), "TMP");
-  if (!to) return 0;
-  // The header and field descriptors go along as they are.
-  std::vector<char> block(static_cast<size_t>(dataStart));
-  bool ok = qoio::readAt(table->fileHandle(), 0, block.data(), static_cast<int>(dataStart)) &&
-            qoio::writeAt(to, 0, block.data(), static_cast<int>(dataStart));
-  cRecordGather gather(table, order.data(), total);
-  block.resize(static_cast<size_t>(gather.window()) * table->recSize());
-  int64_t at = dataStart;
-  for (long first = 0; ok && first < total;) {
-    long n = gather.read(first, block.data());
-    ok = n > 0 && qoio::writeAt(to, at, block.data(), static_cast<int>(n * table->recSize()));
-    at += static_cast<int64_t>(n) * table->recSize();
-    first += n;
-  }
-  ok = ok && FlushFileBuffers(to);
-  qoCloseFile(to);
-  if (ok) ok = table->_ReplaceFile(rewritten, FI_REBUILD_PRIMARY | FI_REBUILD_LINKS | FI_REBUILD_FIELDS) != 0;
-  if (!ok) {
-    qoErrorStop();
-    qoDeleteFile(rewritten);
-    qoErrorStart();
-  }
-  return ok ? 1 : 0;
-}

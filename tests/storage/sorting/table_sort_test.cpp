@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <numeric>
 #include <set>
 
@@ -161,20 +162,29 @@ TEST_F(TableSort, AFieldIndexGivesExactlyTheOrderOfTheSort) {
   }
 }
 
+// The records are written in their new order from the file read whole or,
+// with the sort memory lowered below the file's size, from runs of
+// stretches of it merged: the same file either way.
 TEST_F(TableSort, KeepingTheSortRewritesTheFileAndItsIndexes) {
-  makeTyped(120, 17);
-  SortKeys keys = {{9, 1}, {0, -1}};
-  std::vector<int32_t> expected = modelSort(identity(), keys);
-  ASSERT_EQ(table.sortFile(sortiOf(keys)), 1) << message();
-  std::vector<std::vector<unsigned char>> stored = storedRows();
-  ASSERT_EQ(stored.size(), expected.size());
-  for (size_t i = 0; i < expected.size(); ++i) ASSERT_EQ(stored[i], rows[static_cast<size_t>(expected[i])]) << i;
-  EXPECT_EQ(logicalOrder(), identity());
-  // The field index was built for the new file: it opens and checks.
-  table.close();
-  ASSERT_EQ(table.open(tablePath().c_str()), 1) << message();
-  EXPECT_EQ(fiCheckFieldIndexes(&table), 1) << message();
-  for (const std::string& name : files()) EXPECT_EQ(name.find(".TMP"), std::string::npos) << name;
+  for (size_t limit : {savedLimit, size_t{600}}) {
+    SCOPED_TRACE(limit);
+    table.close();
+    for (const std::string& name : files()) std::filesystem::remove(path(name));
+    makeTyped(120, 17);
+    setSortMemoryLimit(limit);
+    SortKeys keys = {{9, 1}, {0, -1}};
+    std::vector<int32_t> expected = modelSort(identity(), keys);
+    ASSERT_EQ(table.sortFile(sortiOf(keys)), 1) << message();
+    std::vector<std::vector<unsigned char>> stored = storedRows();
+    ASSERT_EQ(stored.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) ASSERT_EQ(stored[i], rows[static_cast<size_t>(expected[i])]) << i;
+    EXPECT_EQ(logicalOrder(), identity());
+    // The field index was built for the new file: it opens and checks.
+    table.close();
+    ASSERT_EQ(table.open(tablePath().c_str()), 1) << message();
+    EXPECT_EQ(fiCheckFieldIndexes(&table), 1) << message();
+    for (const std::string& name : files()) EXPECT_EQ(name.find(".TMP"), std::string::npos) << name;
+  }
 }
 
 // The user stops a sort once the bar has moved (the records are read and
