@@ -406,3 +406,49 @@ int32_t BdnAppendData(HFILE file, const char* name, uint16_t kind, const void* d
 }
 
 bool BdFlush(HFILE file) { return durable(file); }
+
+namespace {
+
+// Gathered blocks go out once they pass this size.
+constexpr size_t kAppenderWriteBytes = size_t{1} << 20;
+
+}  // namespace
+
+int32_t cBlockAppender::add(uint16_t kind, const void* data, int32_t length) {
+  if (failed) return 0;
+  if (length <= 0) return errorMsg(kMsgZeroLengthData);
+  if (!data) return errorMsg("Null pointer error");
+  if (!started) {
+    if (!readHeader(file, header)) {
+      failed = true;
+      return 0;
+    }
+    started = true;
+    gatheredAt = header.end;
+  }
+  int64_t offset = gatheredAt + static_cast<int64_t>(gathered.size());
+  if (offset + BD_BLOCK_HEADER_SIZE + length > INT32_MAX) return errorMsg(kMsgCannotWriteFile);
+  putBlock(gathered, kind, data, length);
+  if (gathered.size() >= kAppenderWriteBytes && !writeGathered()) return 0;
+  return static_cast<int32_t>(offset);
+}
+
+bool cBlockAppender::writeGathered() {
+  if (gathered.empty()) return true;
+  if (!writeAt(file, gatheredAt, gathered.data(), static_cast<int>(gathered.size()))) {
+    failed = true;
+    return false;
+  }
+  gatheredAt += static_cast<int64_t>(gathered.size());
+  gathered.clear();
+  return true;
+}
+
+bool cBlockAppender::finish() {
+  if (failed) return false;
+  if (!started) return true;
+  if (!writeGathered()) return false;
+  header.end = static_cast<int32_t>(gatheredAt);
+  started = false;
+  return writeHeader(file, header);
+}

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/memory.h"
 #include "platform/files/file_api.h"
@@ -61,3 +62,31 @@ int32_t BdnAppendData(HFILE file, const char* name, uint16_t kind, const void* d
 // Makes every write to the store durable; false with the file layer's
 // message.
 bool BdFlush(HFILE file);
+
+// Blocks appended one after another by one operation (the text and
+// picture values of a block of records): the store's header is read once,
+// the blocks are gathered in memory and written together, and the store's
+// end is moved once, by finish, after them. A block's offset is final when
+// add gives it; nothing may name it before finish has returned true. A
+// store left without finish keeps its old end: the gathered blocks lie
+// beyond it, unnamed. Nothing else appends to the store meanwhile.
+class cBlockAppender {
+ public:
+  explicit cBlockAppender(HFILE file) : file(file) {}
+  // The offset the block will have, or 0 with the message.
+  int32_t add(uint16_t kind, const void* data, int32_t length);
+  // Writes the blocks gathered and then the store's new end; false with
+  // the message.
+  bool finish();
+
+ private:
+  bool writeGathered();
+
+  HFILE file;
+  BdHeader header{};
+  bool started = false;
+  bool failed = false;
+  // Blocks not yet written, from gatheredAt on.
+  std::vector<unsigned char> gathered;
+  int64_t gatheredAt = 0;
+};

@@ -1,5 +1,8 @@
 #include "storage/files/block_store_io.h"
 
+#include <cstring>
+#include <vector>
+
 #include "core/error_state.h"
 #include "core/files.h"
 #include "core/messages.h"
@@ -52,6 +55,14 @@ bool readLiveBlock(HFILE file, int32_t offset, BdBlockHeader& block, const char*
   return true;
 }
 
+bool putBlock(std::vector<unsigned char>& to, uint16_t kind, const void* data, int32_t length) {
+  size_t at = to.size();
+  to.resize(at + BD_BLOCK_HEADER_SIZE + static_cast<size_t>(length));
+  bdEncodeBlockHeader({kind, length}, to.data() + at);
+  std::memcpy(to.data() + at + BD_BLOCK_HEADER_SIZE, data, static_cast<size_t>(length));
+  return true;
+}
+
 int32_t appendBlock(HFILE file, uint16_t kind, const void* data, int32_t length) {
   if (length <= 0) return errorMsg(kMsgZeroLengthData);
   if (!data) return errorMsg("Null pointer error");
@@ -60,8 +71,10 @@ int32_t appendBlock(HFILE file, uint16_t kind, const void* data, int32_t length)
   int32_t offset = header.end;
   if (static_cast<int64_t>(offset) + BD_BLOCK_HEADER_SIZE + length > INT32_MAX)
     return errorMsg(kMsgCannotWriteFile);
-  if (!writeBlockHeader(file, offset, {kind, length})) return 0;
-  if (!writeAt(file, static_cast<int64_t>(offset) + BD_BLOCK_HEADER_SIZE, data, length)) return 0;
+  // The block's header and data in one write.
+  std::vector<unsigned char> block;
+  putBlock(block, kind, data, length);
+  if (!writeAt(file, offset, block.data(), static_cast<int>(block.size()))) return 0;
   header.end = offset + BD_BLOCK_HEADER_SIZE + length;
   return writeHeader(file, header) ? offset : 0;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "storage/files/block_store_format.h"
 #include "storage/files/positioned_io.h"
@@ -29,5 +30,7 @@ bool readLiveBlock(HFILE file, int32_t offset, BdBlockHeader& block, const char*
 
 // Appends a block at the end offset and moves the end on; its offset or 0.
 int32_t appendBlock(HFILE file, uint16_t kind, const void* data, int32_t length);
+// Puts a block (its header, then its data) at the end of `to`.
+bool putBlock(std::vector<unsigned char>& to, uint16_t kind, const void* data, int32_t length);
 
 }  // namespace qobd

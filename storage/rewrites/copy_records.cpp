@@ -125,6 +125,8 @@ bool cBlobCarrier::carry(char* records, long count, int recordSize) {
   targetTable.noteBlobWritten();
   bool ok = true;
   std::vector<char> bytes;
+  // The block's values go out together, the store's end once after them.
+  cBlockAppender appender(to);
   for (long r = 0; ok && r < count; ++r) {
     char* record = records + r * static_cast<long>(recordSize);
     for (int at : offsets) {
@@ -133,7 +135,7 @@ bool cBlobCarrier::carry(char* records, long count, int recordSize) {
       uint16_t kind = 0;
       int32_t copied = 0;
       if (from && readBlock(from, offset, bytes, kind)) {
-        copied = BdNewData(to, kind, bytes.data(), static_cast<int32_t>(bytes.size()));
+        copied = appender.add(kind, bytes.data(), static_cast<int32_t>(bytes.size()));
         if (!copied) {
           ok = false;
           break;
@@ -142,6 +144,7 @@ bool cBlobCarrier::carry(char* records, long count, int recordSize) {
       putOffset(record, at, copied);
     }
   }
+  ok = ok && appender.finish();
   if (from && from != to) BdClose(from);
   BdClose(to);
   return ok;
