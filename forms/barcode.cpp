@@ -1,8 +1,10 @@
 #include "forms/barcode.h"
 
 #include <cstring>
+#include <string>
 
 #include "core/files.h"
+#include "platform/system/modules.h"
 
 namespace {
 
@@ -53,11 +55,34 @@ int cBarcode::draw(HDC dc, const char* text, const RECT* rect) const {
   return drawBarcodeWith("QOBAR.11.DLL", params(dc, text, rect));
 }
 
+namespace {
+
+// The plug-in of the last drawing: a drawing finds it by its name again
+// only when the file it was loaded from has changed or gone (a search of
+// the folder for the name costs most of a drawing).
+struct KeptPlugin {
+  std::string name, path;
+  qoplat::LibraryStamp stamp;
+  DrawBarcodeEntry entry = nullptr;
+};
+
+}  // namespace
+
 int drawBarcodeWith(const char* library, const BARCODEPARAMS& block) {
-  // Never freed: the loader counts the references of every draw.
-  HMODULE plugin = qoLoadLibrary(library);
-  if (!plugin) return 0;
-  auto entry = reinterpret_cast<DrawBarcodeEntry>(reinterpret_cast<void*>(qoGetProcAddress(plugin, "DrawBarcode")));
-  if (!entry) return 0;
-  return entry(&block);
+  static KeptPlugin kept;
+  qoplat::LibraryStamp now;
+  bool same = kept.entry && kept.name == library && qoplat::libraryStamp(kept.path, now) && now == kept.stamp;
+  if (!same) {
+    kept.entry = nullptr;
+    // Never freed: the loader counts the references of every load.
+    HMODULE plugin = qoLoadLibrary(library);
+    if (!plugin) return 0;
+    auto entry = reinterpret_cast<DrawBarcodeEntry>(reinterpret_cast<void*>(qoGetProcAddress(plugin, "DrawBarcode")));
+    if (!entry) return 0;
+    kept.name = library;
+    kept.path = qoplat::resolveLibraryPath(library);
+    if (qoplat::libraryStamp(kept.path, kept.stamp)) kept.entry = entry;
+    return entry(&block);
+  }
+  return kept.entry(&block);
 }

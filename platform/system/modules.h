@@ -5,6 +5,7 @@
 // same file, and letters match without regard to ASCII case.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/wintypes.h"
@@ -36,5 +37,16 @@ std::string runtimeLibraryFolder();
 
 // Full host path of the file a library name maps to, or "" when none exists.
 std::string resolveLibraryPath(const char* name);
+
+// What tells a library file apart from the file once at its path: device,
+// file number, size and time of its last change. Equal stamps: the same
+// file, unchanged (library files are written by installers, never by us).
+struct LibraryStamp {
+  uint64_t device = 0, number = 0;
+  int64_t size = 0, changedNs = 0;
+  bool operator==(const LibraryStamp&) const = default;
+};
+// The stamp of the file at the host path; false when there is none.
+bool libraryStamp(const std::string& path, LibraryStamp& stamp);
 
 }  // namespace qoplat

@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <filesystem>
 #include <string>
 
 #include "core/error_state.h"
+#include "platform/system/modules.h"
+#include "platform/testkit/temp_folder.h"
 #include "tests/platform/canvas.h"
 
 namespace {
@@ -121,6 +124,33 @@ TEST(BarcodeDraw, AMissingPluginOrEntryGivesZeroWithTheLoadersMessage) {
   ASSERT_TRUE(qoErrorPending());
   EXPECT_NE(std::string(qoErrorGetMsg()).find("DrawBarcode"), std::string::npos) << static_cast<const char*>(qoErrorGetMsg());
   EXPECT_EQ(canvas.at(50, 20), qotest::kWhite);
+}
+
+// The plug-in found once is kept for the drawings that follow while its
+// file stays as it was: once the file is gone a drawing looks for it
+// again and fails with the loader's message; put back, it draws again.
+TEST(BarcodeDraw, APluginWhoseFileWentIsLookedForAgain) {
+  ClearedErrors cleared;
+  qoplat::testkit::TempFolder folder;
+  std::string plugin = qoplat::resolveLibraryPath("QOBAR.11.DLL");
+  ASSERT_FALSE(plugin.empty());
+  std::string copy = folder / "qobar.11";
+  std::filesystem::copy_file(plugin, copy);
+  std::string name = folder / "QOBAR.11.DLL";
+  qotest::Canvas canvas(200, 60);
+  RECT rect{0, 0, 200, 60};
+  BARCODEPARAMS p = cBarcode().params(canvas.dc, "590123412345", &rect);
+  p.marginX = 10;
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_EQ(drawBarcodeWith(name.c_str(), p), 1) << round << " " << static_cast<const char*>(qoErrorGetMsg());
+    EXPECT_EQ(canvas.at(10, 30), qotest::kBlack);
+    std::filesystem::remove(copy);
+    EXPECT_EQ(drawBarcodeWith(name.c_str(), p), 0) << round;
+    ASSERT_TRUE(qoErrorPending());
+    EXPECT_NE(std::string(qoErrorGetMsg()).find("QOBAR.11.DLL"), std::string::npos);
+    qoErrorClear();
+    std::filesystem::copy_file(plugin, copy);
+  }
 }
 
 }  // namespace
