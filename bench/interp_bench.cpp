@@ -284,7 +284,9 @@ int main(int argc, char** argv) {
       {"string",
         "string building, 20,000 x append 5 bytes",
         "정수 n; 문자 s; 정수 i; for (i = 0; i < 20000; i += 1) s = s + \"abcde\";",
-        "local s = '' for i = 0, 19999 do s = s .. 'abcde' end",
+        // As a Lua programmer builds a string in a loop: pieces in a table,
+        // joined once.
+        "local t = {} for i = 0, 19999 do t[#t + 1] = 'abcde' end local s = table.concat(t)",
       },
       {"text",
         "text built-ins, 1,000,000 x (strSubStr, concatenation, strSize)",
@@ -292,22 +294,17 @@ int main(int argc, char** argv) {
         "for (i = 0; i < 1000000; i += 1) { t = strSubStr(s, 3, 4) + \"x\"; n = n + strSize(t); }",
         "local s = '가나다라마바' local n = 0 for i = 0, 999999 do local t = string.sub(s, 3, 6) .. 'x' n = n + #t end",
       },
-      // Lua has no dates of this kind: the same work written out, a date built
-      // from its parts through the day number and split again.
+      // Lua's own dates: a date made from its parts by os.time (which
+      // carries a month or day out of range over, as ToDate does, and puts
+      // the carried parts back into the table: each round sets them all)
+      // and split again by os.date.
       {"date",
         "date built-ins, 1,000,000 x (ToDate, Day, Month)",
         "정수 n, i; 날짜 d; n = 0; "
         "for (i = 0; i < 1000000; i += 1) { d = ToDate(2024, i % 14, i % 40); n = n + Day(d) + Month(d); }",
-        "local function days(y, m, d) y = y + (m - 1) // 12 m = (m - 1) % 12 + 1 if m <= 2 then y = y - 1 end "
-        "local era = y // 400 local yoe = y - era * 400 local mp = (m + 9) % 12 "
-        "local doy = (153 * mp + 2) // 5 + d - 1 return era * 146097 + yoe * 365 + yoe // 4 - yoe // 100 + doy end "
-        "local function civil(z) local era = z // 146097 local doe = z - era * 146097 "
-        "local yoe = (doe - doe // 1460 + doe // 36524 - doe // 146096) // 365 "
-        "local doy = doe - (365 * yoe + yoe // 4 - yoe // 100) local mp = (5 * doy + 2) // 153 "
-        "local d = doy - (153 * mp + 2) // 5 + 1 local m = mp < 10 and mp + 3 or mp - 9 "
-        "local y = yoe + era * 400 + (m <= 2 and 1 or 0) return y * 10000 + m * 100 + d end "
-        "local n = 0 for i = 0, 999999 do local v = civil(days(2024, i % 14, i % 40)) "
-        "n = n + v % 100 + (v // 100) % 100 end",
+        "local n = 0 local parts = {year = 2024, month = 1, day = 1, hour = 12} "
+        "for i = 0, 999999 do parts.year = 2024 parts.month = i % 14 parts.day = i % 40 parts.hour = 12 "
+        "local d = os.date('*t', os.time(parts)) n = n + d.day + d.month end",
       },
   };
   for (const LoopCase& c : loops)

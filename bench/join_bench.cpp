@@ -6,7 +6,10 @@
 // the inner join), the pairing with A's records without partner (SQLite's
 // left join; its full outer join of these tables finds no index to use and
 // runs for many minutes), and the whole join into a new table (SQLite's
-// CREATE TABLE AS SELECT). Neither side flushes to the disk.
+// CREATE TABLE AS SELECT). The pairings write nothing to keep; the join
+// into a new table is on the disk when it returns on both sides: qo's
+// result is flushed and put in place, SQLite commits in WAL mode with
+// synchronous=FULL.
 // A plain program: wall-clock seconds, ratio qo / SQLite on every line.
 // The folder is made under the current directory.
 #include <sqlite3.h>
@@ -213,6 +216,7 @@ int main() {
     pairs = join.pairCount();
     return ok;
   });
+  if (!lite.exec("PRAGMA journal_mode=WAL") || !lite.exec("PRAGMA synchronous=FULL")) return 1;
   s = secondsOf([&] { return lite.exec("CREATE TABLE r AS SELECT a.*, b.* FROM a JOIN b ON a.k = b.k"); });
   line("join into a new table (CREATE TABLE AS SELECT)", q, s);
   if (pairs != lite.rows("SELECT rowid, 0 FROM r")) std::fprintf(stderr, "the results differ\n");

@@ -62,15 +62,19 @@ void fillQo(cTable& table) {
   {
     cTableBatch batch(&table);
     for (long done = 0; done < kRecords; done += kBlock) {
+      // A block's memos go to the store together, before the records.
+      cBlockAppender memos(store);
       for (long i = 0; i < kBlock; ++i) {
         char* r = table.recPtr(block.data(), i);
         bench_qo::fillRecord(table, r, static_cast<int32_t>(done + i));
         char memo[kMemoBytes + 1];
         memoOf(done + i, memo);
-        int32_t offset = BdNewData(store, TYPE_TEXT, memo, kMemoBytes);
+        int32_t offset = memos.add(TYPE_TEXT, memo, kMemoBytes);
         if (!offset) fail("memo");
         qole::putI32(reinterpret_cast<unsigned char*>(r) + memoOffset, offset);
       }
+      if (!memos.finish()) fail("memos");
+      table.noteBlobWritten();
       if (!table.recAppend(block.data(), kBlock, 0, nullptr, nullptr)) fail("append");
     }
     if (!batch.commit()) fail("append batch");

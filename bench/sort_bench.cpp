@@ -1,7 +1,8 @@
 // Sorting and selecting 1,000,000 records beside SQLite: a logical sort on
 // one and on three keys against ORDER BY with the index it creates, and
 // against std::stable_sort of the same keys in memory; a selection by a
-// condition against SELECT ... WHERE. Each sort runs once, the selection
+// condition against SELECT ... WHERE; keeping the one-key sort in the file
+// against CREATE TABLE ... AS SELECT ... ORDER BY. Each sort runs once, the selection
 // three times (its median counts); times and the ratio qo/SQLite are
 // printed. With "select" (and a record count and a number of rounds) as
 // its arguments the bench only fills both sides and selects, for a
@@ -207,12 +208,24 @@ int main(int argc, char** argv) {
 
   auto [qoSelect, liteSelect] = selectBoth(table, lite, rounds);
 
+  // Keeping a sort: the records rewritten in key order into a new file,
+  // on the disk when it returns on both sides (qo flushes the new file and
+  // puts it in place; SQLite commits in WAL mode with synchronous=FULL).
+  start = now();
+  if (!table.sortFile(one)) fail("file sort");
+  double qoFile = now() - start;
+  if (!lite.exec("PRAGMA journal_mode=WAL") || !lite.exec("PRAGMA synchronous=FULL")) fail("SQLite durability");
+  start = now();
+  if (!lite.exec("CREATE TABLE s AS SELECT * FROM t ORDER BY k")) fail("SQLite CREATE TABLE AS ORDER BY");
+  double liteFile = now() - start;
+
   std::printf("%-58s %9s %9s %8s\n", "work (1,000,000 records)", "qo (s)", "peer (s)", "qo/peer");
   line("logical sort, 1 key vs SQLite CREATE INDEX + ORDER BY", qoOne, liteOne);
   line("logical sort, 3 keys vs SQLite CREATE INDEX + ORDER BY", qoThree, liteThree);
   line("logical sort, 1 key vs std::stable_sort in memory", qoOne, memOne);
   line("logical sort, 3 keys vs std::stable_sort in memory", qoThree, memThree);
   line("selection by condition vs SQLite SELECT ... WHERE", qoSelect, liteSelect);
+  line("file sort, 1 key vs SQLite CREATE TABLE AS ... ORDER BY", qoFile, liteFile);
   table.close();
   std::filesystem::remove_all(folder);
   return 0;

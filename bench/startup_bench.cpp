@@ -2,11 +2,25 @@
 // to its main window painted and the message loop waiting for the user. The
 // logo's two seconds pass on the test clock and are not counted; closing
 // the window and releasing everything afterwards are not counted either.
+// Measured warm inside this process, and as a user starts it: a new
+// process (startup_child) from its start to the painted window, beside a
+// new process of the same libraries that only starts and ends; each idle
+// and beside another process writing to the disk and flushing.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <time.h>
 
@@ -64,5 +78,102 @@ void BM_StartToPaintedMainWindow(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_StartToPaintedMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// Another writer on the disk: 1 MB written and flushed over and over in a
+// file of its own while it lives.
+class DiskLoad {
+ public:
+  explicit DiskLoad(const std::string& path) : path_(path) {
+    worker_ = std::thread([this] {
+      int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (fd < 0) return;
+      std::vector<char> block(1 << 20, 'x');
+      for (off_t at = 0; !stop_; at = (at + static_cast<off_t>(block.size())) % (64 << 20)) {
+        if (pwrite(fd, block.data(), block.size(), at) < 0) break;
+        fdatasync(fd);
+      }
+      ::close(fd);
+    });
+  }
+  ~DiskLoad() {
+    stop_ = true;
+    worker_.join();
+    std::filesystem::remove(path_);
+  }
+
+ private:
+  std::string path_;
+  std::atomic<bool> stop_{false};
+  std::thread worker_;
+};
+
+// Starts startup_child with the argument; the seconds from the start to
+// the moment the child writes (its painted window, or its start), and
+// those to its end. False when it failed.
+bool runChild(const std::string& argument, double& toWritten, double& toEnd) {
+  std::string program = std::string(QO_BENCH_BIN_DIR) + "/startup_child";
+  int out[2];
+  if (pipe(out) != 0) return false;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  std::vector<char*> args = {program.data(), const_cast<char*>(argument.c_str()), nullptr};
+  std::vector<std::string> env = {"QO_HEADLESS=1", "HOME=" + std::string(getenv("HOME") ? getenv("HOME") : "/tmp")};
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  double begin = machineSeconds();
+  pid_t child = 0;
+  bool started = posix_spawn(&child, program.c_str(), &actions, nullptr, args.data(), envp.data()) == 0;
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  char text[64] = {};
+  ssize_t n = started ? read(out[0], text, sizeof text - 1) : -1;
+  close(out[0]);
+  int status = 0;
+  if (started) waitpid(child, &status, 0);
+  toEnd = machineSeconds() - begin;
+  if (n <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
+  toWritten = std::atof(text) - begin;
+  return true;
+}
+
+// A new process to its painted main window (argument 1: beside the disk
+// writer).
+void BM_NewProcessToPaintedMainWindow(benchmark::State& state) {
+  static SampleApplication app;
+  if (!app.launcher) {
+    state.SkipWithError("the sample application could not be made");
+    return;
+  }
+  std::unique_ptr<DiskLoad> load;
+  if (state.range(0)) load = std::make_unique<DiskLoad>(app.folder / "load.bin");
+  for (auto _ : state) {
+    double painted = 0, ended = 0;
+    if (!runChild(app.folder.path(), painted, ended)) {
+      state.SkipWithError("the sample application did not start");
+      return;
+    }
+    state.SetIterationTime(painted);
+  }
+}
+BENCHMARK(BM_NewProcessToPaintedMainWindow)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// A new process of the same libraries that only starts and ends.
+void BM_NewProcessThatOnlyStartsAndEnds(benchmark::State& state) {
+  static qoplat::testkit::TempFolder folder;
+  std::unique_ptr<DiskLoad> load;
+  if (state.range(0)) load = std::make_unique<DiskLoad>(folder / "load.bin");
+  for (auto _ : state) {
+    double started = 0, ended = 0;
+    if (!runChild("--end", started, ended)) {
+      state.SkipWithError("the process did not run");
+      return;
+    }
+    state.SetIterationTime(ended);
+  }
+}
+BENCHMARK(BM_NewProcessThatOnlyStartsAndEnds)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace

@@ -7,7 +7,10 @@
 // lookups through the table, recAppend of keys inside the order and
 // recDelete one record per call (durable each), recUpdate one by one and as
 // one operation, and a full scan with a sum. Also the physical floor of
-// the batch: the same bytes written sequentially with one fdatasync.
+// the batch: the same bytes written sequentially with one fdatasync, in a
+// process of its own once the disk has settled. Key lookups are compared
+// with SQLite's statement each and with all of SQLite's inside one read
+// transaction (its fastest form).
 // A plain program: wall-clock seconds, ratio qo / SQLite on every line.
 // With the argument "durable" only the lines flushed record by record run
 // (the batch that the updates need is 100,000 records and not reported),
@@ -23,6 +26,7 @@
 // The folder is made under the current directory (a real disk: /tmp may
 // be memory, where a flush costs nothing).
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -55,6 +59,7 @@ namespace {
 using bench_sqlite::cSqliteSide;
 using bench_sqlite::kTextWidth;
 using bench_qo::drawKeys;
+using bench_qo::fail;
 using bench_qo::now;
 using bench_qo::secondsOf;
 
@@ -106,10 +111,12 @@ class cQoSide {
     table.keyFind(r.data(), &found);
     return found;
   }
+  // The record with the key, read by the find that checks it.
   bool lookUp(int32_t id, double& v) {
-    std::vector<char> r(static_cast<size_t>(table.recSize()));
-    long n = find(id);
-    if (n < 0 || !table.recRead(r.data(), n)) return false;
+    std::vector<char> r(static_cast<size_t>(table.recSize()), 0);
+    qole::putI32(reinterpret_cast<unsigned char*>(r.data()) + 5, id);
+    long found = -1;
+    if (!table.keyFind(r.data(), &found, r.data())) return false;
     std::memcpy(&v, r.data() + 9, 8);
     return true;
   }
@@ -153,6 +160,30 @@ bool physicalFloor(const std::string& path, long bytes) {
   ok = ok && fdatasync(fd) == 0;
   ::close(fd);
   return ok;
+}
+
+// The floor's seconds, measured in a process of its own once the writes
+// before it are on the disk: the batches' write-back would otherwise fall
+// on the floor's flush, and the floor would pay for what came before it.
+double settledFloor(const std::string& path, long bytes) {
+  sync();
+  int ends[2];
+  if (pipe(ends) != 0) return -1;
+  pid_t child = fork();
+  if (child == 0) {
+    double seconds = -1;
+    double start = now();
+    if (physicalFloor(path, bytes)) seconds = now() - start;
+    bool sent = write(ends[1], &seconds, sizeof seconds) == static_cast<ssize_t>(sizeof seconds);
+    _exit(sent ? 0 : 1);
+  }
+  close(ends[1]);
+  double seconds = -1;
+  if (child < 0 || read(ends[0], &seconds, sizeof seconds) != static_cast<ssize_t>(sizeof seconds)) seconds = -1;
+  close(ends[0]);
+  if (child > 0) waitpid(child, nullptr, 0);
+  if (seconds < 0) fail("the floor");
+  return seconds;
 }
 
 void line(const char* what, const char* durability, double qo, double peer) {
@@ -216,7 +247,7 @@ int main(int argc, char** argv) {
 
   if (batchOnly) {
     double a = secondsOf([&] { return qo.appendBatch(0, records); });
-    double floor = secondsOf([&] { return physicalFloor(folder + "/floor.bin", records * qo.recSize()); });
+    double floor = settledFloor(folder + "/floor.bin", records * qo.recSize());
     line("recAppend, one batch", "one flush (floor: qo batch / floor)", a, floor);
     line("  of which the end (write-out, flush)", "(its share of the batch)", qo.endSeconds, a);
     std::filesystem::remove_all(folder);
@@ -263,7 +294,7 @@ int main(int argc, char** argv) {
   double b = secondsOf([&] { return lite.appendBatch(0, records); });
   if (!durableOnly) {
     line("recAppend, one batch of 1,000,000", "one flush (SQLite: one transaction)", a, b);
-    double floor = secondsOf([&] { return physicalFloor(folder + "/floor.bin", records * qo.recSize()); });
+    double floor = settledFloor(folder + "/floor.bin", records * qo.recSize());
     line("  the same bytes, one write + fdatasync", "one flush (floor: qo batch / floor)", a, floor);
 
     double seen = 0;
@@ -283,8 +314,20 @@ int main(int argc, char** argv) {
       }
       return true;
     });
-    line("key lookup, 100,000 on 1,000,000", "-", a, b);
-    if (seen != 0) std::fprintf(stderr, "the engines read different values\n");
+    line("key lookup, 100,000 on 1,000,000", "- (SQLite: a statement each)", a, b);
+    // SQLite's fastest form: every lookup inside one read transaction.
+    double inOneSeen = 0;
+    double inOne = secondsOf([&] {
+      if (!lite.exec("BEGIN")) return false;
+      for (int i = 0; i < kLookups; ++i) {
+        double v = 0;
+        if (!lite.lookUp(keys[static_cast<size_t>(i)], v)) return false;
+        inOneSeen += v;
+      }
+      return lite.exec("COMMIT");
+    });
+    line("key lookup, 100,000 on 1,000,000", "- (SQLite: one read transaction)", a, inOne);
+    if (seen != 0 || inOneSeen == 0) std::fprintf(stderr, "the engines read different values\n");
   }
 
   flushedLine(
