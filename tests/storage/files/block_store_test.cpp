@@ -285,7 +285,10 @@ TEST_F(BlockStore, OldStoreConversionKilledAtEachWriteKeepsItsItems) {
         EXPECT_EQ(u16(b, 2), 101) << n;
         EXPECT_EQ(u16(b, i32(b, 12) + 2), 0) << n;  // the directory named is live
       });
-  EXPECT_EQ(points, 6);
+  // The new directory block (its header and data in one write), the
+  // store's end, the header naming it, the old one marked deleted, and the
+  // deleted count.
+  EXPECT_EQ(points, 5);
 }
 
 TEST_F(BlockStore, ReplacingRewritesTheEntrysOffsetInItsPlace) {

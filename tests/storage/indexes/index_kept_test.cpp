@@ -194,7 +194,7 @@ TEST_F(KeptIndex, ABatchKilledWhileItWritesNewNodesEarlyLeavesAnIndexThatAgrees)
   std::string file = tablePath();
   // Kill points spread over the new nodes written while the batch runs
   // (a run of consecutive nodes with one write) and the writes of its end.
-  auto killPoint = [](int n) { return 1 + (n - 1) * 3; };
+  auto killPoint = [](int n) { return 1 + (n - 1) * 2; };
   int points = sweepKillPoints(
       [&] { restoreKeyIndex(); },
       [&](int n) {
