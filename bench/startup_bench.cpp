@@ -108,9 +108,10 @@ class DiskLoad {
 };
 
 // Starts startup_child with the argument; the seconds from the start to
-// the moment the child writes (its painted window, or its start), and
-// those to its end. False when it failed.
-bool runChild(const std::string& argument, double& toWritten, double& toEnd) {
+// the moment the child writes (its painted window, or its start), the CPU
+// seconds it had used then, and the seconds to its end. False when it
+// failed.
+bool runChild(const std::string& argument, double& toWritten, double& cpu, double& toEnd) {
   std::string program = std::string(QO_BENCH_BIN_DIR) + "/startup_child";
   int out[2];
   if (pipe(out) != 0) return false;
@@ -135,7 +136,9 @@ bool runChild(const std::string& argument, double& toWritten, double& toEnd) {
   if (started) waitpid(child, &status, 0);
   toEnd = machineSeconds() - begin;
   if (n <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
-  toWritten = std::atof(text) - begin;
+  double written = 0;
+  if (std::sscanf(text, "%lf %lf", &written, &cpu) != 2) return false;
+  toWritten = written - begin;
   return true;
 }
 
@@ -149,14 +152,17 @@ void BM_NewProcessToPaintedMainWindow(benchmark::State& state) {
   }
   std::unique_ptr<DiskLoad> load;
   if (state.range(0)) load = std::make_unique<DiskLoad>(app.folder / "load.bin");
+  double cpu = 0;
   for (auto _ : state) {
-    double painted = 0, ended = 0;
-    if (!runChild(app.folder.path(), painted, ended)) {
+    double painted = 0, used = 0, ended = 0;
+    if (!runChild(app.folder.path(), painted, used, ended)) {
       state.SkipWithError("the sample application did not start");
       return;
     }
+    cpu += used;
     state.SetIterationTime(painted);
   }
+  state.counters["cpu_ms"] = 1e3 * cpu / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_NewProcessToPaintedMainWindow)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -165,14 +171,17 @@ void BM_NewProcessThatOnlyStartsAndEnds(benchmark::State& state) {
   static qoplat::testkit::TempFolder folder;
   std::unique_ptr<DiskLoad> load;
   if (state.range(0)) load = std::make_unique<DiskLoad>(folder / "load.bin");
+  double cpu = 0;
   for (auto _ : state) {
-    double started = 0, ended = 0;
-    if (!runChild("--end", started, ended)) {
+    double started = 0, used = 0, ended = 0;
+    if (!runChild("--end", started, used, ended)) {
       state.SkipWithError("the process did not run");
       return;
     }
+    cpu += used;
     state.SetIterationTime(ended);
   }
+  state.counters["cpu_ms"] = 1e3 * cpu / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_NewProcessThatOnlyStartsAndEnds)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
