@@ -52,17 +52,18 @@ bool createQo(const std::string& path) {
   return cTableName(path.c_str()).createTableEx(list, 0, 0, nullptr, nullptr) != 0;
 }
 
-// The records in one batch, each with its memo written to the blob store
-// (opened once), then every tenth record deleted.
+// The records in one batch, each block's memos written to the blob store
+// together before the block is appended (the store is held for those
+// writes only: the batch flushes it before its records), then every
+// tenth record deleted.
 void fillQo(cTable& table) {
-  HFILE store = openED(table.path(), 1, 1);
-  if (!store) fail("blob store");
   std::vector<char> block(static_cast<size_t>(table.recSize()) * kBlock);
   const int memoOffset = table.getFld(3)->offset;
   {
     cTableBatch batch(&table);
     for (long done = 0; done < kRecords; done += kBlock) {
-      // A block's memos go to the store together, before the records.
+      HFILE store = openED(table.path(), 1, 1);
+      if (!store) fail("blob store");
       cBlockAppender memos(store);
       for (long i = 0; i < kBlock; ++i) {
         char* r = table.recPtr(block.data(), i);
@@ -74,12 +75,12 @@ void fillQo(cTable& table) {
         qole::putI32(reinterpret_cast<unsigned char*>(r) + memoOffset, offset);
       }
       if (!memos.finish()) fail("memos");
+      BdClose(store);
       table.noteBlobWritten();
       if (!table.recAppend(block.data(), kBlock, 0, nullptr, nullptr)) fail("append");
     }
     if (!batch.commit()) fail("append batch");
   }
-  BdClose(store);
   cTableBatch batch(&table);
   for (long i = 0; i < kRecords; i += kDeleteEvery)
     if (!table.recDelete(i)) fail("delete");

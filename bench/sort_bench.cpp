@@ -214,6 +214,10 @@ int main(int argc, char** argv) {
   start = now();
   if (!table.sortFile(one)) fail("file sort");
   double qoFile = now() - start;
+  // SQLite as filled (no journal, no flush) first: qo flushes all the same.
+  start = now();
+  if (!lite.exec("CREATE TABLE s0 AS SELECT * FROM t ORDER BY k")) fail("SQLite CREATE TABLE AS ORDER BY");
+  double liteFileUnflushed = now() - start;
   if (!lite.exec("PRAGMA journal_mode=WAL") || !lite.exec("PRAGMA synchronous=FULL")) fail("SQLite durability");
   start = now();
   if (!lite.exec("CREATE TABLE s AS SELECT * FROM t ORDER BY k")) fail("SQLite CREATE TABLE AS ORDER BY");
@@ -226,6 +230,7 @@ int main(int argc, char** argv) {
   line("logical sort, 3 keys vs std::stable_sort in memory", qoThree, memThree);
   line("selection by condition vs SQLite SELECT ... WHERE", qoSelect, liteSelect);
   line("file sort, 1 key vs SQLite CREATE TABLE AS ... ORDER BY", qoFile, liteFile);
+  line("  the same, SQLite without journal or flush", qoFile, liteFileUnflushed);
   table.close();
   std::filesystem::remove_all(folder);
   return 0;

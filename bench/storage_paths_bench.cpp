@@ -22,7 +22,8 @@
 // write-out and flush after the last append): the line to profile. With
 // "appends" only the flushed one-record appends run (interleaved:
 // "appends interleaved"), the other line to profile, then appends whose
-// keys fall inside the order and deletes of them, one by one.
+// keys fall inside the order and deletes of them, one by one. With
+// "lookups" only the key lookups run (ten rounds), for a profiler.
 // The folder is made under the current directory (a real disk: /tmp may
 // be memory, where a flush costs nothing).
 #include <fcntl.h>
@@ -230,6 +231,7 @@ int main(int argc, char** argv) {
   bool interleaved = argc > 1 + appendsOnly && std::strcmp(argv[1 + appendsOnly], "interleaved") == 0;
   bool durableOnly = interleaved || (argc > 1 && std::strcmp(argv[1], "durable") == 0);
   bool batchOnly = argc > 1 && std::strcmp(argv[1], "batch") == 0;
+  bool lookupsOnly = argc > 1 && std::strcmp(argv[1], "lookups") == 0;
   long records = durableOnly ? 100000 : kRecords;
   if (batchOnly) records = argc > 2 ? std::atol(argv[2]) : 100000;
   char pattern[] = "qo_storage_paths_XXXXXX";
@@ -254,6 +256,22 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  if (lookupsOnly) {
+    if (!qo.appendBatch(0, records)) fail("batch");
+    double seen = 0;
+    double a = secondsOf([&] {
+      for (int round = 0; round < 10; ++round)
+        for (int i = 0; i < kLookups; ++i) {
+          double v = 0;
+          if (!qo.lookUp(keys[static_cast<size_t>(i)], v)) return false;
+          seen += v;
+        }
+      return true;
+    });
+    std::printf("key lookups, 1,000,000 on 1,000,000: %.3f s (%.0f)\n", a, seen);
+    std::filesystem::remove_all(folder);
+    return 0;
+  }
   // SQLite's write-ahead log grows with each of the first thousand or so
   // commits (each flush then writes the log's new size too) until its
   // first checkpoint starts it over in the room it has: the second line
