@@ -1,6 +1,8 @@
 #include <cstring>
 
 #include "core/error_state.h"
+#include "core/little_endian.h"
+#include "core/value_type.h"
 #include "core/messages.h"
 #include "storage/indexes/index_node.h"
 
@@ -38,6 +40,40 @@ bool readHeaderAndRoot(HFILE file, FIHEADER* given, FIHEADER& own, const FIHEADE
   return true;
 }
 
+// Whether the index's keys are one four-byte integer each, never two
+// alike: a primary key of one integer, date or time field (the usual key).
+bool uniqueIntegerKeys(const FIHEADER& h) {
+  int type = h.keyFields == 1 ? h.fieldTypes[0] : 0;
+  return h.kind == INDEX_PRIMARY && h.keyLength == 4 && h.fieldWidths[0] == 4 &&
+         (type == TYPE_INT || type == TYPE_DATE || type == TYPE_TIME);
+}
+
+// The position of the entry with that integer key in a leaf of unique
+// integer keys, or -1. Keys of a leaf are mostly spread evenly, so the
+// place the key's value takes between the first and the last key of the
+// range is near its entry: two or three probes instead of the eleven of
+// halving, each probe one more stretch of the leaf to bring in from
+// memory. A range whose keys are not spread evenly is halved after a few
+// such probes.
+int findIntegerKey(const cIndexNode& leaf, int32_t key) {
+  auto at = [&](int i) { return qole::getI32(leaf.key(i)); };
+  int lo = 0, hi = leaf.count() - 1;
+  for (int probes = 0; lo <= hi; ++probes) {
+    int32_t first = at(lo), last = at(hi);
+    if (key < first || key > last) return -1;
+    int mid = lo + (hi - lo) / 2;
+    if (probes < 4 && last > first)
+      mid = lo + static_cast<int>((static_cast<int64_t>(key) - first) * (hi - lo) / (static_cast<int64_t>(last) - first));
+    int32_t k = at(mid);
+    if (k == key) return mid;
+    if (k < key)
+      lo = mid + 1;
+    else
+      hi = mid - 1;
+  }
+  return -1;
+}
+
 }  // namespace
 
 int fiLookup(HFILE file, const cIndexKeyOrder& order, const cIndexNode& root, const unsigned char* key, int flags,
@@ -45,6 +81,14 @@ int fiLookup(HFILE file, const cIndexKeyOrder& order, const cIndexNode& root, co
   if (root.count() == 0) return 0;
   cIndexNode leaf(root.header);
   if (!leaf.ok() || !leaf.readChild(file, root, leafFor(order, root, key, true))) return -1;
+  // Unique keys: the one entry equal to the key is what halving finds too.
+  if (uniqueIntegerKeys(root.header)) {
+    if (decidingField) *decidingField = 0;
+    int found = findIntegerKey(leaf, qole::getI32(key));
+    if (found < 0) return 0;
+    if (outRecordNumber) *outRecordNumber = leaf.recordNumber(found);
+    return 1;
+  }
   int last, cmp;
   if (!leaf.search(order, key, -1, last, cmp, flags, decidingField)) return 0;
   if (outRecordNumber) *outRecordNumber = leaf.recordNumber(last);

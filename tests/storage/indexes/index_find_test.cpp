@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 #include "core/little_endian.h"
@@ -141,6 +142,46 @@ TEST(IndexKeyOrder, AFieldOfNoBytesMakesTheKeyCompareAsBytes) {
   cIndexKeyOrder order(h);
   EXPECT_EQ(order.compare(a.data(), b.data()), -1);  // as numbers 256 > 1
   EXPECT_EQ(order.compare(b.data(), a.data()), 1);
+}
+
+// Integer primary keys spread evenly, unevenly (squares, a crowd at one
+// end, negative and extreme values) are each found with their record, and
+// the values between them are not.
+TEST_F(IndexFind, IntegerKeysAreFoundHoweverTheyAreSpread) {
+  struct Case {
+    const char* what;
+    std::vector<int32_t> keys;  // ascending
+  } cases[] = {
+      {"evenly", {}},
+      {"squares", {}},
+      {"crowded at one end", {}},
+      {"extremes", {INT32_MIN + 1, -5, -4, 0, 1, 1000, INT32_MAX - 1}},
+  };
+  for (int i = 0; i < 300; ++i) cases[0].keys.push_back(i * 3);
+  for (int i = 0; i < 300; ++i) cases[1].keys.push_back(i * i * 5);
+  for (int i = 0; i < 300; ++i) cases[2].keys.push_back(i < 290 ? i * 2 : 1000000 + i * 100000);
+  int number = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (file) fiClose(file);
+    file = nullptr;
+    makeIndex(INDEX_PRIMARY, {{TYPE_INT, 4}}, 40, number++);
+    for (size_t i = 0; i < c.keys.size(); ++i) ASSERT_EQ(insert(intKey(c.keys[i]), static_cast<int>(i)), 1) << message();
+    for (size_t i = 0; i < c.keys.size(); ++i) {
+      int found = -1;
+      EXPECT_EQ(fiFindEntry(file, intKey(c.keys[i]).data(), &found, FI_FIND_WHOLE, nullptr, nullptr, nullptr), 1)
+          << c.keys[i];
+      EXPECT_EQ(found, static_cast<int>(i));
+      int32_t between = c.keys[i] + 1;
+      if (i + 1 < c.keys.size() && between < c.keys[i + 1]) {
+        EXPECT_EQ(fiFindEntry(file, intKey(between).data(), &found, FI_FIND_WHOLE, nullptr, nullptr, nullptr), 0)
+            << between;
+      }
+    }
+    int found = -1;
+    EXPECT_EQ(fiFindEntry(file, intKey(c.keys.front() - 1).data(), &found, 0, nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(fiFindEntry(file, intKey(c.keys.back() + 1).data(), &found, 0, nullptr, nullptr, nullptr), 0);
+  }
 }
 
 TEST_F(IndexFind, TimestampAndShortKeysAreFoundInOrder) {
