@@ -23,10 +23,10 @@
 #include "core/little_endian.h"
 #include "qo_table_side.h"
 #include "services/app_info.h"
-#include "storage/index_file.h"
-#include "storage/paste_counters.h"
-#include "storage/table.h"
-#include "storage/table_batch.h"
+#include "storage/indexes/index_file.h"
+#include "storage/records/paste_counters.h"
+#include "storage/tables/table.h"
+#include "storage/records/table_batch.h"
 
 namespace {
 

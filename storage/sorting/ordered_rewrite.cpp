@@ -12,11 +12,11 @@
 #include "core/error_state.h"
 #include "core/files.h"
 #include "core/temp_file.h"
-#include "storage/index_table_file.h"
-#include "storage/positioned_io.h"
-#include "storage/record.h"
-#include "storage/sort_engine.h"
-#include "storage/table.h"
+#include "storage/indexes/index_table_file.h"
+#include "storage/files/positioned_io.h"
+#include "storage/records/record.h"
+#include "storage/sorting/sort_engine.h"
+#include "storage/tables/table.h"
 
 namespace {
 
