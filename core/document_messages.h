@@ -3,6 +3,8 @@
 // a document as these messages; reports come up as DOC_NOTIFY.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/wintypes.h"
 
 #ifndef WM_APP
@@ -95,6 +97,19 @@
 #define DOC_QUERYTOTAL (WM_APP + 342)
 #define DOC_QUERYFIRST (WM_APP + 343)
 #define DOC_QUERYLAST (WM_APP + 344)
+
+// The drag kind of DOC_DROP and DOC_DROPQUERY for a grid's columns.
+#define DROP_GRID_COLUMNS 5
+
+// What DOC_DROP and DOC_DROPQUERY carry: the window the drag came from and
+// the drop point in screen coordinates.
+struct DROPINFO {
+  HWND source{};
+  uint32_t reserved1 = 0;
+  int32_t x = 0;
+  int32_t y = 0;
+  uint32_t reserved2 = 0;
+};
 
 // Posted by a form view to itself.
 #define FORM_SHOWERROR (WM_APP + 600)

@@ -242,40 +242,59 @@ cFid* ciCreateEx(cTable* table, const char* text) {
   return layout;
 }
 
+bool readStoredLayout(const char* tablePath, const char* view, StoredLayout& out) {
+  cData data;
+  if (!dicxGetData(tablePath, viewName(view), DIC_COLUMNS, data)) return false;
+  const auto* p = reinterpret_cast<const unsigned char*>(data.dataptr());
+  if (data.size() < 6) return false;
+  int n = qole::getI16(p + 4);
+  if (n < 0 || data.size() < 6 + 8 * n) return false;
+  out.headerCy = qole::getI16(p);
+  out.rowCy = qole::getI16(p + 2);
+  out.columns.assign(static_cast<size_t>(n), StoredColumn{});
+  for (int i = 0; i < n; ++i) {
+    StoredColumn& c = out.columns[static_cast<size_t>(i)];
+    c.fldNo = qole::getI16(p + 6 + 2 * i);
+    c.cx = qole::getI16(p + 6 + 2 * n + 2 * i);
+    c.x = qole::getI16(p + 6 + 4 * n + 2 * i);
+    c.flags = static_cast<uint16_t>(qole::getU16(p + 6 + 6 * n + 2 * i) & ~FID_PUSH);
+  }
+  return true;
+}
+
 cFid* ciLoad(cTable* table, const char* view) {
   if (!table) return nullptr;
-  cData data;
-  if (!dicxGetData(table->path(), viewName(view), DIC_COLUMNS, data)) return nullptr;
-  const auto* p = reinterpret_cast<const unsigned char*>(data.dataptr());
-  if (data.size() < 6) return nullptr;
-  int n = qole::getI16(p + 4);
-  if (n < 0 || data.size() < 6 + 8 * n || n != table->fldCount()) return nullptr;
+  StoredLayout stored;
+  if (!readStoredLayout(table->path(), view, stored)) return nullptr;
+  int n = static_cast<int>(stored.columns.size());
+  if (n != table->fldCount()) return nullptr;
+  for (const StoredColumn& c : stored.columns)
+    if (c.fldNo < 0 || c.fldNo >= n) return nullptr;
   FIDITEM* items = newItems(n);
   for (int i = 0; i < n; ++i) {
-    items[i].fldNo = qole::getI16(p + 6 + 2 * i);
-    items[i].cx = qole::getI16(p + 6 + 2 * n + 2 * i);
-    items[i].x = qole::getI16(p + 6 + 4 * n + 2 * i);
-    uint16_t flags = static_cast<uint16_t>(qole::getU16(p + 6 + 6 * n + 2 * i) & ~FID_PUSH);
-    items[i].flags = flags | pushFlag(table, items[i].fldNo);
+    const StoredColumn& c = stored.columns[static_cast<size_t>(i)];
+    items[i].fldNo = c.fldNo;
+    items[i].cx = c.cx;
+    items[i].x = c.x;
+    items[i].flags = c.flags | pushFlag(table, c.fldNo);
   }
-  auto* layout = new cFid(items, n, qole::getI16(p), qole::getI16(p + 2), 0);
-  for (int i = 0; i < n; ++i)
-    if (items[i].fldNo < 0 || items[i].fldNo >= n) {
-      delete layout;
-      return nullptr;
-    }
+  auto* layout = new cFid(items, n, stored.headerCy, stored.rowCy, 0);
   layout->setLeft(std::max(ciFidFirstShow(layout), 0));
   return layout;
 }
 
 void ciSave(cTable* table, const cFid* layout, const char* view) {
   if (!table || table->isReadOnly()) return;
+  cixSave(table->path(), layout, view);
+}
+
+void cixSave(const char* tablePath, const cFid* layout, const char* view) {
   const char* name = viewName(view);
   int n = layout ? layout->count() : 0;
   // The stored length is a signed 16-bit count of bytes.
   bool tooMany = 8 * n + 6 > 0x7FFF;
   if (!layout || tooMany) {
-    dicxDeleteData(table->path(), name, DIC_COLUMNS);
+    dicxDeleteData(tablePath, name, DIC_COLUMNS);
     if (tooMany) qoErrorSetMsg(kMsgFidTooManyColumns);
     return;
   }
@@ -291,7 +310,7 @@ void ciSave(cTable* table, const cFid* layout, const char* view) {
     qole::putI16(p + 6 + 4 * n + 2 * i, static_cast<int16_t>(it->x));
     qole::putU16(p + 6 + 6 * n + 2 * i, static_cast<uint16_t>(it->flags & ~FID_PUSH));
   }
-  dicxReplaceData(table->path(), name, DIC_COLUMNS, bytes.data(), static_cast<int32_t>(bytes.size()));
+  dicxReplaceData(tablePath, name, DIC_COLUMNS, bytes.data(), static_cast<int32_t>(bytes.size()));
 }
 
 void deleteFid(cFid* layout) { delete layout; }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/cstring.h"
 #include "core/memory.h"
@@ -71,6 +72,20 @@ class cFid : public cBase {
   uint16_t flags(int i) const;
   uint16_t hasFlag(int i, uint16_t flag) const;
   int fldNo(int i) const;
+  // A column's own font (owned; null: the view's), text and ground colours.
+  void setFont(int i, HFONT font);
+  HFONT font(int i) const;
+  COLORREF color(int i) const;
+  COLORREF bkcolor(int i) const;
+  void setColor(int i, COLORREF value);
+  void setBkColor(int i, COLORREF value);
+  // Moves columns first..last to stand before column `to` (count: to the
+  // end); 0 when `to` lies inside the block or below 0.
+  int moveColumns(int first, int last, int to);
+  // The columns back in field order; the new change count.
+  int sortByField();
+  // Widths and positions times sx, both heights times sy, truncated.
+  void scale(double sx, double sy);
   // The layout text: heights, then name;width;shown; of every column.
   void toString(cTable* table, cString& out) const;
 
@@ -95,8 +110,29 @@ cFid* ciCreateEx(cTable* table, const char* text);
 // The stored layout of a view name ("DEFAULT" when empty), null when there
 // is none or it no longer fits the table.
 cFid* ciLoad(cTable* table, const char* view);
+// A stored layout as its bytes say, before it is fitted to a table.
+struct StoredColumn {
+  int fldNo = 0;
+  int cx = 0;
+  int x = 0;
+  uint16_t flags = 0;
+};
+struct StoredLayout {
+  int headerCy = 0;
+  int rowCy = 0;
+  std::vector<StoredColumn> columns;
+};
+bool readStoredLayout(const char* tablePath, const char* view, StoredLayout& out);
 // Stores the layout under the view name; nothing for a read-only table.
 void ciSave(cTable* table, const cFid* layout, const char* view);
+// The same by the table's path; a null layout deletes the stored one.
+void cixSave(const char* tablePath, const cFid* layout, const char* view);
+// Fits every stored layout of the table to its present fields: a field
+// that was there before keeps its width and shown state.
+void ciReset(cTable* table);
+void ciScale(cFid* layout, double sx, double sy);
+int moveFid(cFid* layout, int first, int last, int to);
+int resetFidOrder(cFid* layout);
 void deleteFid(cFid* layout);
 
 // The first / last shown column, -1 when none.

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "controls/frame.h"
+#include "controls/typed_edit.h"
 #include "controls/open_request.h"
 #include "core/document_messages.h"
 #include "core/error_state.h"
@@ -45,6 +46,7 @@ cTableView::~cTableView() {
   // The table of a grid is its opener's; only the grid's own parts go.
   qoErrorStop();
   deleteFid(fid);
+  delete editor;
   qoErrorStart();
 }
 
@@ -75,7 +77,14 @@ int cTableView::canEdit() const {
 }
 
 void cTableView::setFocus() {
-  // Taking the focus tells the parent through WM_SETFOCUS.
+  // The editor takes the keys; it tells the parent when it gets them.
+  if (editor && editor->wnd()) {
+    if (GetFocus() != editor->wnd())
+      SetFocus(editor->wnd());
+    else
+      qoNotifyActivated(hwnd);
+    return;
+  }
   if (GetFocus() != hwnd)
     SetFocus(hwnd);
   else
@@ -150,9 +159,16 @@ void cTableView::onDocUndoRecord() {
   setRecStatus(REC_IDLE);
   readCurRecord();
   invalidateCurrentRow();
+  if (editor && editor->wnd()) {
+    editCur(0);
+    UpdateWindow(editor->wnd());
+  }
 }
 
-void cTableView::OnCreate() { ptable_changed(); }
+void cTableView::OnCreate() {
+  makeEditor(false);
+  ptable_changed();
+}
 
 int cTableView::offCurrentRno(long d) { return setCurrentRno(table->curRno() + d); }
 

@@ -5,14 +5,15 @@
 // allowed; a block cursor marks the current record and column. Forms embed
 // it for their child-table, sub-table and base-table objects.
 //
-// This is the grid as far as browsing goes: the column layout, painting,
-// moving the current record and column by keys, mouse and scroll bars, the
-// read-only flags, the link of a child-table grid to its form, and the
-// document messages a form and the main window send it. Cell editing, the
-// record transfers, the grid's commands and macros and list printing are
-// not here: the messages that need them fail with a message.
+// Users browse and edit in it: a cell is edited in place by one typed
+// edit laid over it, rows are added through the new row and deleted,
+// columns and rows are selected, columns moved, sized, hidden and shown,
+// and a cell copied to the clipboard. The record transfers, the grid's
+// macros and list printing are not here: the messages that need them fail
+// with a message.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -22,6 +23,7 @@
 #include "platform/wintypes.h"
 #include "shell/view.h"
 
+class cEdit;
 class cFid;
 class cFindRequest;
 class cNoti;
@@ -43,6 +45,11 @@ class cTableView : public cView {
   long entries() const override;
   int setRecStatus(int32_t status) override;
   int unselect(int how) override;
+  // Deletes (1) or undeletes (0) the marked rows, else the current record.
+  void deleteRow(int deleteFlag) override;
+  // A range of records; how many changed (0 on refusal or failure).
+  long deleteRow2(long first, long last, int deleteFlag);
+  int shuffle() override;
 
   LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam);
   void attach(HWND window) { hwnd = window; }
@@ -66,6 +73,46 @@ class cTableView : public cView {
   // is locked for writing first.
   int setFldValue(int field, const void* value);
   void onDocUndoRecord();
+  // Parses the editor's text into the record buffer; 0 with the message
+  // shown when the text is refused (the editor keeps it).
+  int updateValue();
+  // The editor: one typed edit for all cells, parked collapsed on the
+  // current cell (it only takes the keys) and expanded while typing.
+  cEdit* cellEditor() const { return editor; }
+  int editExpand();
+  void editCur(int caretToEnd);
+  void editSet(const char* text, int modified);
+  void ditto();
+  int copyToClipboard();
+  // A cell's text as the grid shows it.
+  std::string cellValue(const char* buffer, int column) const;
+  void showPanel();
+  // Column and row selections, and the columns' showing and order.
+  int isRecSelected() const { return rnoSelA >= 0 && rnoSelB >= 0; }
+  long recSelFirst() const { return std::min(rnoSelA, rnoSelB); }
+  long recSelLast() const { return std::max(rnoSelA, rnoSelB); }
+  int isFldSelected() const { return fidSel; }
+  int fldSelFirst() const { return std::min(fidSelA, fidSelB); }
+  int fldSelLast() const { return std::max(fidSelA, fidSelB); }
+  void freeRecSelected();
+  void freeFldSelected();
+  void modi_RecSel(long record);
+  void modi_FidSel(int column);
+  int checkRow();
+  int checkAll();
+  void checkAllToggle();
+  int hideColumns();
+  int hide_fids(int first, int last);
+  int show_prevfid(int column);
+  int showColumns();
+  void insertRow();
+  // Moves the selected columns to stand before column `to`.
+  int moveSelectedColumns(int to, bool byMouse);
+  int SortFld(int descending);
+  int sortRelease();
+  // Shows only the listed fields: pairs of field number and width in
+  // characters, ended by a negative number.
+  int ShowFldSet(const int* pairs);
 
   // Layout and resets.
   void ptable_changed();
@@ -146,8 +193,53 @@ class cTableView : public cView {
   void toNext();
   void toLeft();
   void toRight();
-  void onLButtonDown(int x, int y);
+  void onLButtonDown(int x, int y, WPARAM keys);
+  void onLButtonUp(int x, int y);
   void onLButtonDblclk(int x, int y);
+  void onRButtonDown(int x, int y, WPARAM keys);
+  void onMouseMove(int x, int y, WPARAM keys);
+  void wm_timer(int id);
+  int columnBorderAt(int x) const;
+  long rowBorderAt(int y) const;
+  bool isMouseOnPushFld(int x, int y);
+  void xorLine(int x0, int y0, int x1, int y1);
+  void startTimer(int id);
+  void stopTimers(int first, int second);
+  // Editing.
+  void show_edit(int offset, int column, const RECT& rect);
+  void hide_edit();
+  void makeEditor(bool rightAligned);
+  void start_edit(WPARAM keys, int x, int y, int right);
+  void clearCell();
+  void onCommand(int id, HWND control, int code);
+  void setEditorText(const char* text);
+  bool fieldLocked(int column) const;
+  // Selections and menus.
+  void select_fid(int x, bool shift);
+  void select_rec(int y, bool shift);
+  void key_fid_select();
+  void key_rec_select();
+  void modi_FidSel_left();
+  void modi_FidSel_right();
+  void modi_RecSel_up();
+  void modi_RecSel_down();
+  void invertColumns(int first, int last);
+  void invertRows(long first, long last);
+  bool onFieldSelectionKey(int key);
+  void freeSelections();
+  void OnContextMenu(int screenX, int screenY);
+  void popHeaderMenu(int x, int y, int column);
+  void pop_fldmenu(int x, int y, int kind);
+  void onMenuCommand(int id);
+  void quickSelect();
+  int execShell(uint16_t verb, int showError);
+  int afterSort(int ok);
+  LRESULT docDeleteAll(int deleteFlag);
+  LRESULT docDeleteIf(int deleteFlag, const char* condition);
+  LRESULT docMoveFld(int field);
+  LRESULT docDrop(WPARAM kind, const void* drop);
+  LRESULT docSortFields(int physical, const void* list);
+  void reportRefused(long refused, int deleteFlag);
   void wm_vscroll(int code, int position);
   void wm_hscroll(int code, int position);
   void scrollPageUp();
@@ -183,6 +275,30 @@ class cTableView : public cView {
   int32_t vscrollShown = 1;
   long blockRecord = -1;
   int blockColumn = -1;
+
+  cEdit* editor = nullptr;
+  bool editorRight = false;
+  int editorQuiet = 0;
+  int16_t menuFid = 0;
+  int fidSel = 0;
+  int fidSelA = -1;
+  int fidSelB = -1;
+  int fidSelDrag = 0;
+  int fidMoveDrag = 0;
+  long rnoSelA = -1;
+  long rnoSelB = -1;
+  int rnoSelDrag = 0;
+  int colSizeDrag = 0;
+  int sizeFid = 0;
+  int sizeX0 = 0;
+  int sizeX = 0;
+  int rowSizeDrag = 0;
+  long sizeRow = 0;
+  int sizeY0 = 0;
+  int sizeY = 0;
+  int pushDown = 0;
+  int pushX = 0;
+  int pushY = 0;
 };
 
 // A number too wide for its column, in exponent form with one significant

@@ -3,17 +3,21 @@
 #include <algorithm>
 
 #include "controls/frame.h"
+#include "controls/typed_edit.h"
 #include "core/document_messages.h"
 #include "core/error_state.h"
 #include "core/messages.h"
 #include "core/notification.h"
+#include "platform/window/keys.h"
 #include "platform/window/messages.h"
 #include "platform/window/window.h"
 #include "services/message_boxes.h"
 #include "shell/doc_functions.h"
-#include "storage/relations/table_relations.h"
-#include "storage/sorting/record_search.h"
-#include "storage/tables/table.h"
+#include "storage/record_delete.h"
+#include "storage/record_search.h"
+#include "storage/table_users.h"
+#include "storage/table.h"
+#include "storage/table_relations.h"
 #include "tableview/column_layout.h"
 #include "tableview/table_view.h"
 
@@ -23,14 +27,23 @@ LRESULT cTableView::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
       show_vscroll();
       refreshHScroll();
       return 0;
-    case WM_SETFOCUS:
-      qoNotifyActivated(hwnd);
-      return 0;
+    case WM_SETFOCUS: setFocus(); return 0;
     case WM_PAINT: onPaint(); return 0;
     case WM_ERASEBKGND: return 1;
     case WM_KEYDOWN: onKeyDown(static_cast<int>(wParam)); return 0;
-    case WM_LBUTTONDOWN: onLButtonDown(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return 0;
+    case WM_KEYUP:
+      if (wParam == VK_INSERT && GetKeyState(VK_CONTROL) < 0) insertRow();
+      return 0;
+    case WM_LBUTTONDOWN: onLButtonDown(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), wParam); return 0;
+    case WM_LBUTTONUP: onLButtonUp(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return 0;
     case WM_LBUTTONDBLCLK: onLButtonDblclk(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return 0;
+    case WM_RBUTTONDOWN: onRButtonDown(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), wParam); return 0;
+    case WM_MOUSEMOVE: onMouseMove(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), wParam); return 0;
+    case WM_TIMER: wm_timer(static_cast<int>(wParam)); return 0;
+    case WM_CONTEXTMENU: OnContextMenu(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return 0;
+    case WM_COMMAND:
+      onCommand(LOWORD(wParam), HWND(lParam), HIWORD(wParam));
+      return 0;
     case WM_MOUSEWHEEL: {
       auto delta = static_cast<int16_t>(HIWORD(wParam));
       if (delta) wm_vscroll(delta > 0 ? SB_LINEUP : SB_LINEDOWN, 0);
@@ -78,7 +91,34 @@ LRESULT cTableView::onDocMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case DOC_QUERYCLOSE: return queryClose();
     case DOC_QUERYAVAIL: return OnDocQueryAvail(wParam);
     case DOC_MOVERECORD: return docMoveRecord(static_cast<long>(lParam));
+    case DOC_MOVEFLD: return docMoveFld(static_cast<int>(wParam));
     case DOC_UNDORECORD: onDocUndoRecord(); return 0;
+    case DOC_APPENVCHANGED:
+      if (wParam == 0) {
+        int line = lineHeight();
+        fid->headerCy = static_cast<int16_t>(line + 2);
+        if (fid->rowCy < line) fid->rowCy = static_cast<int16_t>(line);
+        blockRecord = -1;
+        InvalidateRect(hwnd, nullptr, TRUE);
+        move_block();
+      }
+      return 0;
+    case DOC_INSERTROW: insertRow(); return 0;
+    case DOC_CHECKROW: return checkRow();
+    case DOC_CHECKALL: return checkAll();
+    case DOC_UNCHECKALL: freeRecSelected(); return 1;
+    case DOC_DELETEALL: return docDeleteAll(static_cast<int>(wParam));
+    case DOC_DELETEIF: return docDeleteIf(static_cast<int>(wParam), reinterpret_cast<const char*>(lParam));
+    case DOC_SORTFLD: return SortFld(static_cast<int>(wParam));
+    case DOC_SHUFFLE: return shuffle();
+    case DOC_SORTRELEASE: return sortRelease();
+    case DOC_HIDECOLUMNS: return hideColumns();
+    case DOC_SHOWCOLUMNS: return showColumns();
+    case DOC_DROP: return docDrop(wParam, reinterpret_cast<const void*>(lParam));
+    case DOC_DROPQUERY: {
+      const auto* drop = reinterpret_cast<const DROPINFO*>(lParam);
+      return wParam == DROP_GRID_COLUMNS && drop && drop->source == hwnd;
+    }
     case DOC_FREETEMP: return 0;
     case DOC_RUNACTION:
     case DOC_RUNMACRO: return notBuilt(kMsgGridActionsNotBuilt);
@@ -90,9 +130,75 @@ LRESULT cTableView::onDocMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT cTableView::onDocNotify(WPARAM code, cNoti* noti) {
-  if (code == NOTI_KEYDOWN || code == NOTI_KEYUP) return 0;
-  if (code == NOTI_DBLCLK) return 1;
+  bool fromEditor = noti && editor && noti->hwndFrom == editor->wnd();
+  if (code == NOTI_KEYDOWN) {
+    if (fromEditor) onKeyDown(noti->key);
+    return 0;
+  }
+  if (code == NOTI_KEYUP) {
+    if (fromEditor && noti->key == VK_INSERT && GetKeyState(VK_CONTROL) < 0) insertRow();
+    return 0;
+  }
+  if (code == NOTI_DBLCLK) {
+    onLButtonDblclk(-1, -1);
+    return 1;
+  }
   return passNotiToParent(hwnd, code, noti);
+}
+
+LRESULT cTableView::docMoveFld(int field) {
+  int column = 0;
+  if (!ciFidFromFno(fid, field, &column) || !fid->isVisible(column)) return 0;
+  freeRecSelected();
+  return move_CurFid(column);
+}
+
+LRESULT cTableView::docDeleteAll(int deleteFlag) {
+  if (!commitsFirst()) return 0;
+  freeRecSelected();
+  long n = entries();
+  if (n <= 0) return 0;
+  if (deleteRow2(0, n - 1, deleteFlag) > 0) {
+    move_block();
+    invalidateRows();
+    notify(deleteFlag ? NOTI_DELETED : NOTI_UNDELETED, static_cast<int32_t>(table->curRno()));
+  }
+  return 0;
+}
+
+LRESULT cTableView::docDeleteIf(int deleteFlag, const char* condition) {
+  if (!commitsFirst()) return 0;
+  if (!(rights & RIGHT_MODIFY)) {
+    MbError(hwnd, kMsgFormUpdateNotAllowed);
+    return 0;
+  }
+  freeSelections();
+  if (!condition || !*condition) return 0;
+  DELETEINFO info;
+  int ok = deleteFlag ? table->recDeleteIf(condition, nullptr, &info) : table->recUndeleteIf(condition, nullptr, &info);
+  if (!ok) {
+    qoErrorShow(hwnd);
+    return 0;
+  }
+  reportRefused(info.refused, deleteFlag);
+  readCurRecord();
+  invalidateRows();
+  move_block();
+  notify(deleteFlag ? NOTI_DELETED : NOTI_UNDELETED, static_cast<int32_t>(table->curRno()));
+  return static_cast<LRESULT>(info.changed);
+}
+
+LRESULT cTableView::docDrop(WPARAM kind, const void* data) {
+  const auto* drop = static_cast<const DROPINFO*>(data);
+  if (kind != DROP_GRID_COLUMNS || !drop || drop->source != hwnd || !fidSel) return 0;
+  POINT p{drop->x, drop->y};
+  ScreenToClient(hwnd, &p);
+  int to = columnAt(p.x);
+  if (to < 0) to = fid->count();
+  int lo = fldSelFirst();
+  int hi = fldSelLast();
+  if (to < lo || to > hi + 1) moveSelectedColumns(to, true);
+  return 0;
 }
 
 LRESULT cTableView::queryClose() {
@@ -104,6 +210,7 @@ LRESULT cTableView::queryClose() {
 LRESULT cTableView::docMoveRecord(long target) {
   long n = entries();
   if (!saveCurRec()) return 0;
+  freeSelections();
   long r = std::max(0L, std::min(target, n));
   setCurrentRno(r);
   goto_Cursor();
@@ -132,6 +239,7 @@ LRESULT cTableView::docFind(cFindRequest* find) {
 LRESULT cTableView::OnDocQueryAvail(WPARAM code) {
   bool idle = table->isIdle() != 0;
   switch (code) {
+    case 4: return editor && editor->modified();
     case 9:
     case 32:
     case 33:

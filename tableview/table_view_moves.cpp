@@ -14,14 +14,6 @@
 #include "tableview/column_layout.h"
 #include "tableview/table_view.h"
 
-namespace {
-
-constexpr int kEmbedded = 0x4000;
-
-bool held(int key) { return GetKeyState(key) < 0; }
-
-}  // namespace
-
 // Record moves.
 
 int cTableView::setCurrentRno(long r) {
@@ -34,6 +26,7 @@ int cTableView::setCurrentRno(long r) {
   table->setCurRno(r);
   repaintRecordSelector(old);
   readCurRecord();
+  repaintRecordSelector(r);
   notify(NOTI_RECNO, static_cast<int32_t>(r));
   if (r >= n) invalidateFromCurrentRow();
   if (frame) frame->setRecNo(r);
@@ -42,7 +35,7 @@ int cTableView::setCurrentRno(long r) {
 
 int cTableView::move_CurFid(int k) {
   if (k == curFid) return 1;
-  if (!fid->isVisible(k)) return 0;
+  if (!updateValue() || !fid->isVisible(k)) return 0;
   curFid = static_cast<uint16_t>(k);
   notify(NOTI_FLDFOCUS, fid->fldNo(k));
   goto_Cursor();
@@ -150,7 +143,7 @@ void cTableView::toRight() {
 void cTableView::toPrev() {
   if (curFid > ciFidFirstShow(fid)) {
     toLeft();
-  } else if (table->curRno() > 0) {
+  } else if (table->curRno() > 0 && updateValue()) {
     offCurrentRno(-1);
     toEnd();
     goto_Cursor();
@@ -169,99 +162,6 @@ void cTableView::toNext() {
     toHome();
     goto_Cursor();
   }
-}
-
-// Keys.
-
-void cTableView::sendToMaster(int key) {
-  if (!parentFormWnd) return;
-  cNoti noti;
-  noti.hwndFrom = hwnd;
-  noti.key = key;
-  noti.value = key;
-  SendMessageA(parentFormWnd, DOC_NOTIFY, NOTI_KEYDOWN, reinterpret_cast<LPARAM>(&noti));
-}
-
-bool cTableView::onCtrlKey(int key) {
-  switch (key) {
-    case VK_RETURN: goto_Cursor(); return true;
-    case VK_PRIOR:
-    case VK_NEXT: return true;
-    case VK_END: moveBottom(); goto_Cursor(); return true;
-    case VK_HOME: moveTop(); goto_Cursor(); return true;
-    default: return false;
-  }
-}
-
-bool cTableView::onPlainKey(int key) {
-  int atEdge = 0;
-  switch (key) {
-    case VK_TAB:
-      if (held(VK_SHIFT))
-        toPrev();
-      else
-        toNext();
-      return true;
-    case VK_RETURN: toNext(); return true;
-    case VK_ESCAPE: goto_Cursor(); return true;
-    case VK_PRIOR: pageUp(); goto_Cursor(); return true;
-    case VK_NEXT: pageDown(); goto_Cursor(); return true;
-    case VK_END: toEnd(); return true;
-    case VK_HOME: toHome(); return true;
-    case VK_LEFT: toPrev(); return true;
-    case VK_RIGHT: toNext(); return true;
-    case VK_UP:
-      moveUp(&atEdge);
-      if (atEdge) sendToMaster(VK_UP);
-      return true;
-    case VK_DOWN:
-      moveDown(&atEdge);
-      if (atEdge) sendToMaster(VK_DOWN);
-      return true;
-    default: return false;
-  }
-}
-
-void cTableView::onKeyDown(int key) {
-  bool handled = false;
-  if (held(VK_CONTROL))
-    handled = onCtrlKey(key);
-  else if (held(VK_MENU))
-    handled = true;
-  else
-    handled = onPlainKey(key);
-  if (!handled && (flags & kEmbedded)) {
-    cNoti noti;
-    noti.key = key;
-    noti.value = key;
-    noti.send(hwnd, NOTI_KEYEVENT);
-  }
-}
-
-// Mouse.
-
-int cTableView::jump(int x, int y) {
-  if (x < kSelectorCx || y < fid->headerCy) return 0;
-  long r = recordAt(y);
-  long last = appendable() ? entries() : entries() - 1;
-  int k = columnAt(x);
-  if (r > last || k < 0) return 0;
-  if (r != table->curRno()) {
-    if (!setCurrentRno(r)) return 0;
-    goto_Cursor();
-  }
-  move_CurFid(k);
-  return 1;
-}
-
-void cTableView::onLButtonDown(int x, int y) {
-  if (GetFocus() != hwnd) setFocus();
-  jump(x, y);
-}
-
-void cTableView::onLButtonDblclk(int x, int y) {
-  cNoti noti;
-  noti.doubleClick(hwnd, x, y);
 }
 
 // Vertical scrolling.

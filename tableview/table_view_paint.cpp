@@ -13,6 +13,8 @@
 #include "platform/window/paint.h"
 #include "platform/window/system_metrics.h"
 #include "platform/window/window.h"
+#include "controls/typed_edit.h"
+#include "core/value_type.h"
 #include "shell/drawing.h"
 #include "shell/library_objects.h"
 #include "storage/records/record_field_flags.h"
@@ -138,7 +140,16 @@ void cTableView::onPaint() {
   qoFillRect(dc, 0, bottom, right + 1, client.bottom, workspace);
   SelectObject(dc, old);
   EndPaint(hwnd, &ps);
-  // The block cursor is drawn over what was painted.
+  // The selections are inverted over what was painted, else the block
+  // cursor is drawn; an open editor stands over its cell as it is.
+  if (fidSel) invertColumns(fldSelFirst(), fldSelLast());
+  if (isRecSelected()) invertRows(recSelFirst(), recSelLast());
+  if (fidSel || isRecSelected()) return;
+  if (editor && !editor->ready()) {
+    blockRecord = table->curRno();
+    blockColumn = curFid;
+    return;
+  }
   blockRecord = -1;
   show_block();
 }
@@ -212,7 +223,8 @@ int cTableView::disp_fld(HDC dc, long r, int k, const char* buffer, const RECT& 
   if (erase) qoFillRect(dc, rect.left, rect.top, rect.right, rect.bottom, kWhite);
   int field = fid->fldNo(k);
   const cFld* fld = table->getFld(field);
-  bool current = !plain && r == table->curRno() && k == curFid;
+  bool current = !plain && r == table->curRno() && k == curFid && !fidSel && !fidMoveDrag && !rnoSelDrag &&
+                 !isRecSelected();
   COLORREF text = kBlack;
   COLORREF back = kWhite;
   if (current) {
@@ -259,7 +271,9 @@ void cTableView::draw_RecordSelector(HDC dc, long r, uint8_t flagByte, const REC
   if (rect.top < fid->headerCy || rect.top > clientHeight()) return;
   const cLibraryObjects& objects = qolObjects();
   bool isCurrent = r == table->curRno();
-  if (r >= entries()) {
+  if (isRecSelected()) {
+    qoButton(dc, rect.left, rect.top, rect.right, rect.bottom, nullptr);
+  } else if (r >= entries()) {
     qoButton(dc, rect.left, rect.top, rect.right, rect.bottom, "+");
   } else if (isCurrent && status == REC_OCCUPIED) {
     qoButton(dc, rect.left, rect.top, rect.right, rect.bottom, nullptr);
@@ -276,7 +290,7 @@ void cTableView::draw_RecordSelector(HDC dc, long r, uint8_t flagByte, const REC
 }
 
 void cTableView::repaintRecordSelector(long r) {
-  if (r < 0 || !hwnd || !fid) return;
+  if (r < 0 || !hwnd || !fid || rnoSelDrag) return;
   int top = rowTop(r);
   RECT rect{0, top, kSelectorCx, top + fid->rowCy};
   uint8_t flagByte = 0;
@@ -295,7 +309,7 @@ void cTableView::repaintRecordSelector(long r) {
 // messages back to the grid, so a move inside a move is skipped.
 void cTableView::move_block() {
   static int moving = 0;
-  if (moving || !hwnd || !fid) return;
+  if (moving || !hwnd || !fid || fidSel || isRecSelected()) return;
   ++moving;
   hide_block();
   show_block();
@@ -307,17 +321,22 @@ void cTableView::show_block() {
   long r = table->curRno();
   RECT rect{};
   editRect(&rect, curFid, r);
-  if (rect.top < fid->headerCy || rect.left < 0 || rect.top >= clientHeight()) return;
+  if (rect.top < fid->headerCy || rect.left < 0 || rect.top >= clientHeight()) {
+    hide_edit();
+    return;
+  }
   HDC dc = GetDC(hwnd);
   HGDIOBJ old = SelectObject(dc, gridFont());
-  disp_fld(dc, r, curFid, record, rect, 0, 1);
+  int offset = disp_fld(dc, r, curFid, record, rect, 0, 1);
   SelectObject(dc, old);
   ReleaseDC(hwnd, dc);
   blockRecord = r;
   blockColumn = curFid;
+  show_edit(offset, curFid, rect);
 }
 
 void cTableView::hide_block() {
+  hide_edit();
   if (blockRecord >= 0 && blockColumn >= 0 && fid->isVisible(blockColumn)) {
     RECT rect{};
     editRect(&rect, blockColumn, blockRecord);

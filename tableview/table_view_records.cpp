@@ -86,8 +86,7 @@ int cTableView::writeCurRecord(uint32_t* outFlags) {
 
 int cTableView::saveCurRec() {
   long n = entries();
-  // Cells are not edited in place yet: values reach the record buffer
-  // only through DOC_SETFLDVALUE, so there is no editor text to parse.
+  if (!updateValue()) return 0;
   bool wasNewRow = table->curRno() >= n;
   uint32_t outFlags = 0;
   int result = writeCurRecord(&outFlags);

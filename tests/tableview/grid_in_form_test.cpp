@@ -12,6 +12,7 @@
 
 #include "controls/frame.h"
 #include "controls/open_request.h"
+#include "controls/typed_edit.h"
 #include "controls/view_creation.h"
 #include "core/document_messages.h"
 #include "forms/form_view.h"
@@ -130,11 +131,12 @@ TEST_F(SampleFormGrid, TheGridsOwnKeysMoveItsRowAndItsChangeIsWrittenBeforeTheFo
   EXPECT_EQ(grid->currentColumn(), 2);
   EXPECT_EQ(form->curRno(), 0) << "the form's record stays";
   // Up on the first contact is the form's: the focus goes to the item
-  // before the grid.
-  EXPECT_EQ(GetFocus(), grid->wnd());
+  // before the grid. The keys reach the grid through its cell editor.
+  EXPECT_EQ(GetFocus(), grid->cellEditor()->wnd());
   ui.pressKey(VK_UP);
   ui.runUntilIdle();
   EXPECT_EQ(grid->baseTable()->curRno(), 0);
+  EXPECT_NE(GetFocus(), grid->cellEditor()->wnd());
   EXPECT_NE(GetFocus(), grid->wnd());
   EXPECT_NE(GetFocus(), nullptr);
 

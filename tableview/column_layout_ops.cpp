@@ -1,0 +1,109 @@
+// Rearranging a column layout: moving a block of columns, putting them
+// back in field order, scaling, the columns' own fonts and colours, and
+// fitting the stored layouts to a table whose fields changed.
+#include <algorithm>
+#include <vector>
+
+#include "storage/dic_info.h"
+#include "storage/field.h"
+#include "storage/table.h"
+#include "tableview/column_layout.h"
+
+void cFid::setFont(int i, HFONT newFont) {
+  FIDITEM* it = item(i);
+  if (!it) return;
+  if (it->font && it->font != newFont) DeleteObject(it->font);
+  it->font = newFont;
+}
+
+HFONT cFid::font(int i) const { return item(i) ? items_[i].font : nullptr; }
+COLORREF cFid::color(int i) const { return item(i) ? items_[i].color : 0; }
+COLORREF cFid::bkcolor(int i) const { return item(i) ? items_[i].bkcolor : 0; }
+
+void cFid::setColor(int i, COLORREF value) {
+  if (item(i)) items_[i].color = value;
+}
+
+void cFid::setBkColor(int i, COLORREF value) {
+  if (item(i)) items_[i].bkcolor = value;
+}
+
+int cFid::moveColumns(int first, int last, int to) {
+  if (to < 0 || (to >= first && to <= last) || first < 0 || last >= count_ || first > last || to > count_) return 0;
+  // Items move whole, fonts with them: the order is rebuilt by index.
+  std::vector<int> order;
+  order.reserve(static_cast<size_t>(count_));
+  auto span = [&order](int a, int b) {
+    for (int i = a; i <= b; ++i) order.push_back(i);
+  };
+  if (to < first) {
+    span(0, to - 1);
+    span(first, last);
+    span(to, first - 1);
+    span(last + 1, count_ - 1);
+  } else {
+    span(0, first - 1);
+    span(last + 1, to - 1);
+    span(first, last);
+    span(to, count_ - 1);
+  }
+  FIDITEM* moved = new FIDITEM[static_cast<size_t>(count_)];
+  for (int i = 0; i < count_; ++i) moved[i] = items_[order[static_cast<size_t>(i)]];
+  delete[] items_;
+  items_ = moved;
+  calcFidX();
+  ++changes;
+  return 1;
+}
+
+int cFid::sortByField() {
+  std::vector<FIDITEM> sorted(items_, items_ + count_);
+  std::stable_sort(sorted.begin(), sorted.end(), [](const FIDITEM& a, const FIDITEM& b) { return a.fldNo < b.fldNo; });
+  for (int i = 0; i < count_; ++i) items_[i] = sorted[static_cast<size_t>(i)];
+  calcFidX();
+  return ++changes;
+}
+
+void cFid::scale(double sx, double sy) {
+  for (int i = 0; i < count_; ++i) {
+    items_[i].cx = static_cast<int32_t>(items_[i].cx * sx);
+    items_[i].x = static_cast<int32_t>(items_[i].x * sx);
+  }
+  headerCy = static_cast<int16_t>(headerCy * sy);
+  rowCy = static_cast<int16_t>(rowCy * sy);
+}
+
+int moveFid(cFid* layout, int first, int last, int to) { return layout ? layout->moveColumns(first, last, to) : 0; }
+int resetFidOrder(cFid* layout) { return layout ? layout->sortByField() : 0; }
+
+void ciScale(cFid* layout, double sx, double sy) {
+  if (layout) layout->scale(sx, sy);
+}
+
+void ciReset(cTable* table) {
+  if (!table) return;
+  cDicInfo list;
+  int n = list.getList(table->path(), DIC_COLUMNS);
+  for (int i = n - 1; i >= 0; --i) {
+    const DICINFO* entry = list.item(i);
+    StoredLayout stored;
+    if (!entry || !readStoredLayout(table->path(), entry->name, stored)) continue;
+    cFid* fresh = ciCreate(table, nullptr, nullptr, 0, nullptr, 0);
+    if (!fresh) continue;
+    fresh->headerCy = static_cast<int16_t>(stored.headerCy);
+    fresh->rowCy = static_cast<int16_t>(stored.rowCy);
+    for (int k = 0; k < fresh->count(); ++k) {
+      const cFld* field = table->getFld(fresh->fldNo(k));
+      if (!field || field->sourceField < 0) continue;
+      for (const StoredColumn& column : stored.columns)
+        if (column.fldNo == field->sourceField) {
+          fresh->setCx(k, column.cx);
+          fresh->setFlags(k, static_cast<uint16_t>(column.flags | (fresh->flags(k) & FID_PUSH)));
+          break;
+        }
+    }
+    fresh->calcFidX();
+    ciSave(table, fresh, entry->name);
+    deleteFid(fresh);
+  }
+}

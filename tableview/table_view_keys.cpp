@@ -1,0 +1,195 @@
+// The grid's keys: they reach it from its own window or, while the cell
+// editor has the focus, as the editor's key notifications. Deleting rows,
+// the selections by keyboard, the column keys, clipboard keys and the
+// plain moves; what neither table takes goes to the form that embeds the
+// grid.
+#include "controls/typed_edit.h"
+#include "core/document_messages.h"
+#include "core/notification.h"
+#include "platform/window/keys.h"
+#include "platform/window/messages.h"
+#include "platform/window/scroll_bars.h"
+#include "platform/window/window.h"
+#include "storage/table.h"
+#include "tableview/column_layout.h"
+#include "tableview/table_view.h"
+
+namespace {
+
+constexpr int kGridEmbedded = 0x4000;
+constexpr int kGridFixedColumns = 0x0800;
+
+bool keyHeld(int key) { return GetKeyState(key) < 0; }
+
+}  // namespace
+
+void cTableView::sendToMaster(int key) {
+  if (!parentFormWnd) return;
+  cNoti noti;
+  noti.hwndFrom = hwnd;
+  noti.key = key;
+  noti.value = key;
+  SendMessageA(parentFormWnd, DOC_NOTIFY, NOTI_KEYDOWN, reinterpret_cast<LPARAM>(&noti));
+}
+
+bool cTableView::onCtrlKey(int key) {
+  bool parked = editor && editor->ready();
+  switch (key) {
+    case VK_RETURN:
+      goto_Cursor();
+      showPanel();
+      return true;
+    case VK_PRIOR:
+    case VK_NEXT: return true;
+    case VK_END:
+      moveBottom();
+      goto_Cursor();
+      return true;
+    case VK_HOME:
+      moveTop();
+      goto_Cursor();
+      return true;
+    case VK_LEFT:
+      if (!(flags & kGridFixedColumns)) show_prevfid(curFid);
+      return true;
+    case VK_RIGHT: {
+      if (flags & kGridFixedColumns) return true;
+      freeSelections();
+      int next = 0;
+      if (ciFidNextShow(fid, curFid, &next)) SendMessageA(hwnd, DOC_HIDECOLUMNS, 0, 0);
+      return true;
+    }
+    case 'C':
+      if (parked) copyToClipboard();
+      return true;
+    case 'V':
+      if (parked && editExpand()) {
+        editCur(1);
+        editor->selectAll();
+        editor->clear();
+        editor->pasteFromClipboard();
+      }
+      return true;
+    case 'X':
+      if (parked && editExpand()) {
+        editCur(1);
+        editor->selectAll();
+        editor->cutToClipboard();
+      }
+      return true;
+    default: return false;
+  }
+}
+
+bool cTableView::onPlainKey(int key) {
+  int atEdge = 0;
+  bool shift = keyHeld(VK_SHIFT);
+  bool fixed = (flags & kGridFixedColumns) != 0;
+  switch (key) {
+    case VK_TAB:
+      if (shift)
+        toPrev();
+      else
+        toNext();
+      return true;
+    case VK_RETURN: toNext(); return true;
+    case VK_ESCAPE:
+      goto_Cursor();
+      show_block();
+      return true;
+    case VK_PRIOR:
+      pageUp();
+      goto_Cursor();
+      return true;
+    case VK_NEXT:
+      pageDown();
+      goto_Cursor();
+      return true;
+    case VK_END: toEnd(); return true;
+    case VK_HOME: toHome(); return true;
+    case VK_LEFT:
+    case VK_RIGHT: {
+      bool left = key == VK_LEFT;
+      if (!shift || fixed) {
+        if (left)
+          toPrev();
+        else
+          toNext();
+        return true;
+      }
+      freeRecSelected();
+      if (!fidSel) {
+        key_fid_select();
+        return true;
+      }
+      int end = left ? fid->prevShow(fidSelB) : -1;
+      if (!left && !ciFidNextShow(fid, fidSelB, &end)) return true;
+      if (end < 0) return true;
+      modi_FidSel(end);
+      if (left && end < fid->left()) SendMessageA(hwnd, WM_HSCROLL, SB_LINELEFT, 0);
+      if (!left && kSelectorCx + fid->x(end) + fid->cx(end) >= clientWidth())
+        SendMessageA(hwnd, WM_HSCROLL, SB_LINERIGHT, 0);
+      return true;
+    }
+    case VK_UP:
+    case VK_DOWN: {
+      bool up = key == VK_UP;
+      if (shift) {
+        freeFldSelected();
+        if (!isRecSelected()) {
+          key_rec_select();
+          return true;
+        }
+        if ((up && rnoSelB == 0) || (!up && rnoSelB == entries() - 1)) return true;
+        long end = rnoSelB + (up ? -1 : 1);
+        modi_RecSel(end);
+        if (up && rowTop(end) < fid->headerCy) SendMessageA(hwnd, WM_VSCROLL, SB_LINEUP, 0);
+        if (!up && rowTop(end) + fid->rowCy > clientHeight()) SendMessageA(hwnd, WM_VSCROLL, SB_LINEDOWN, 0);
+        return true;
+      }
+      if (up)
+        moveUp(&atEdge);
+      else
+        moveDown(&atEdge);
+      if (atEdge) sendToMaster(key);
+      return true;
+    }
+    case VK_INSERT:
+      goto_Cursor();
+      if (editExpand()) editCur(1);
+      return true;
+    case VK_DELETE: clearCell(); return true;
+    case VK_F5: ditto(); return true;
+    default: return false;
+  }
+}
+
+void cTableView::onKeyDown(int key) {
+  bool shift = keyHeld(VK_SHIFT);
+  bool control = keyHeld(VK_CONTROL);
+  if ((control && key == VK_DELETE) || key == VK_F7) {
+    deleteRow(shift ? 0 : 1);
+    return;
+  }
+  if (isRecSelected() && !shift && key != VK_SHIFT) freeRecSelected();
+  if (fidSel && !shift) {
+    onFieldSelectionKey(key);
+    return;
+  }
+  bool handled = false;
+  if (control) {
+    handled = onCtrlKey(key);
+  } else if (keyHeld(VK_MENU)) {
+    // Alt+Down would open a lookup list; the grid has none without lookup
+    // fields, and every other Alt key is taken without effect.
+    handled = true;
+  } else {
+    handled = onPlainKey(key);
+  }
+  if (!handled && (flags & kGridEmbedded)) {
+    cNoti noti;
+    noti.key = key;
+    noti.value = key;
+    noti.send(hwnd, NOTI_KEYEVENT);
+  }
+}

@@ -1,0 +1,299 @@
+// The grid's popup menus (the header menu of a column, the cell menu of
+// the current cell) and their commands: column order, showing and hiding,
+// sorting, shuffling, quick selection, the shell verbs of a file-name cell
+// and the editor's own edit commands.
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <string>
+
+#include "controls/typed_edit.h"
+#include "core/document_messages.h"
+#include "core/error_state.h"
+#include "core/file_name.h"
+#include "core/messages.h"
+#include "core/notification.h"
+#include "core/shell_open.h"
+#include "core/value_type.h"
+#include "platform/dialogs/common_dialogs.h"
+#include "platform/ui/clipboard.h"
+#include "platform/window/menus.h"
+#include "platform/window/window.h"
+#include "storage/field.h"
+#include "storage/table.h"
+#include "storage/table_sort.h"
+#include "tableview/column_layout.h"
+#include "tableview/table_view.h"
+
+namespace {
+
+constexpr int kMenuFixedColumns = 0x0800;
+constexpr int kMenuEmbedded = 0x4000;
+constexpr int kKindEdit = 1;
+constexpr int kKindImage = 2;
+constexpr int kKindText = 4;
+constexpr int kKindFileName = 8;
+
+enum GridCommand : int {
+  CMD_COLUMN_ORDER = 10,
+  CMD_SHOW_COLUMNS = 11,
+  CMD_HIDE_COLUMNS = 12,
+  CMD_SORT_UP = 13,
+  CMD_SORT_DOWN = 14,
+  CMD_SHUFFLE = 15,
+  CMD_STORED_ORDER = 16,
+  CMD_QUICK_SELECT = 17,
+  CMD_UNSELECT = 18,
+  CMD_PANEL = 19,
+  CMD_PLAY = 20,
+  CMD_OPEN = 21,
+  CMD_PRINT = 22,
+  CMD_FIND_NAME = 23,
+  CMD_UNDO_RECORD = 24,
+  CMD_UNDO = 25,
+  CMD_COPY = 26,
+  CMD_CUT = 27,
+  CMD_PASTE = 28,
+  CMD_DELETE = 29,
+  CMD_SELECT_ALL = 30,
+};
+
+void addItem(HMENU menu, int id, const char* text, bool available) {
+  AppendMenuA(menu, MF_STRING | (available ? 0 : MF_GRAYED), static_cast<UINT_PTR>(id), text);
+}
+
+void addSeparatorIfAny(HMENU menu) {
+  if (GetMenuItemCount(menu) > 0) AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+}
+
+std::string lowered(std::string text) {
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 0x80) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+HMENU sortSubmenu(bool storedOrderAvailable) {
+  HMENU sub = CreatePopupMenu();
+  addItem(sub, CMD_SORT_UP, kMsgGridMenuSortUp, true);
+  addItem(sub, CMD_SORT_DOWN, kMsgGridMenuSortDown, true);
+  addItem(sub, CMD_SHUFFLE, kMsgGridMenuShuffle, true);
+  addItem(sub, CMD_STORED_ORDER, kMsgGridMenuStoredOrder, storedOrderAvailable);
+  return sub;
+}
+
+}  // namespace
+
+void cTableView::OnContextMenu(int screenX, int screenY) {
+  POINT p{screenX, screenY};
+  ScreenToClient(hwnd, &p);
+  if (p.x < kSelectorCx) return;
+  if (p.y < fid->headerCy) {
+    int column = columnAt(p.x);
+    if (column >= 0) popHeaderMenu(screenX, screenY, column);
+    return;
+  }
+  const cFld* field = table->getFld(fid->fldNo(curFid));
+  int kind = kKindEdit;
+  if (field && field->type == TYPE_TEXT)
+    kind = kKindText;
+  else if (field && field->type == TYPE_IMAGE)
+    kind = kKindImage;
+  else if (field && field->type == TYPE_STR && field->format == 1)
+    kind = kKindFileName | kKindEdit;
+  pop_fldmenu(screenX, screenY, kind);
+}
+
+void cTableView::popHeaderMenu(int screenX, int screenY, int column) {
+  menuFid = static_cast<int16_t>(column);
+  HMENU menu = CreatePopupMenu();
+  if (!(flags & kMenuFixedColumns)) {
+    addItem(menu, CMD_COLUMN_ORDER, kMsgGridMenuColumnOrder, true);
+    addItem(menu, CMD_SHOW_COLUMNS, kMsgGridMenuShowColumns, true);
+    addItem(menu, CMD_HIDE_COLUMNS, kMsgGridMenuHideColumns, true);
+    AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+  }
+  bool storedOrder = !table->selected() && !parentFormWnd;
+  AppendMenuA(menu, MF_POPUP | MF_STRING, static_cast<UINT_PTR>(static_cast<uint32_t>(sortSubmenu(storedOrder))), kMsgGridMenuSort);
+  TrackPopupMenu(menu, TPM_RIGHTBUTTON, screenX, screenY, 0, hwnd, nullptr);
+  DestroyMenu(menu);
+}
+
+void cTableView::pop_fldmenu(int screenX, int screenY, int kind) {
+  menuFid = static_cast<int16_t>(curFid);
+  // A picture or text cell with nothing in it has no menu.
+  if ((kind & (kKindImage | kKindText)) && cellValue(record, curFid).empty()) return;
+  HMENU menu = CreatePopupMenu();
+  bool editable = canEdit() && !fieldLocked(curFid);
+  if (kind & kKindFileName) {
+    std::string value = cellValue(record, curFid);
+    int verbs = qoShellGetFlag(value.c_str());
+    if (verbs & QO_SHELL_PLAY) addItem(menu, CMD_PLAY, kMsgGridMenuPlay, true);
+    if (verbs & QO_SHELL_OPEN) addItem(menu, CMD_OPEN, kMsgItemMenuOpen, true);
+    if (verbs & QO_SHELL_PRINT) addItem(menu, CMD_PRINT, kMsgToolPrint, true);
+    addItem(menu, CMD_FIND_NAME, kMsgItemMenuFindName, true);
+  }
+  if (!(kind & (kKindImage | kKindText))) {
+    addSeparatorIfAny(menu);
+    addItem(menu, CMD_QUICK_SELECT, kMsgGridMenuQuickSelect, true);
+    addItem(menu, CMD_UNSELECT, kMsgGridMenuUnselect, true);
+    AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+    bool storedOrder = !table->selected() && !parentFormWnd;
+    AppendMenuA(menu, MF_POPUP | MF_STRING, static_cast<UINT_PTR>(static_cast<uint32_t>(sortSubmenu(storedOrder))), kMsgGridMenuSort);
+  }
+  if ((kind & (kKindImage | kKindText)) && !(flags & kMenuEmbedded)) {
+    addSeparatorIfAny(menu);
+    addItem(menu, CMD_PANEL, kMsgGridMenuPanel, true);
+  }
+  if (kind & kKindEdit) {
+    addSeparatorIfAny(menu);
+    EditRange range{0, 0};
+    if (editor) editor->selectedRange(range);
+    bool selected = range.start != range.end;
+    addItem(menu, CMD_UNDO_RECORD, kMsgGridMenuUndoRecord, (static_cast<unsigned char>(record[0]) & 0x20) != 0);
+    AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+    bool canUndo = editor && editor->modified();
+    addItem(menu, CMD_UNDO, kMsgItemMenuUndo, canUndo);
+    addItem(menu, CMD_COPY, kMsgItemMenuCopy, selected);
+    addItem(menu, CMD_CUT, kMsgItemMenuCut, selected && editable);
+    addItem(menu, CMD_PASTE, kMsgItemMenuPaste, editable && IsClipboardFormatAvailable(CF_TEXT));
+    addItem(menu, CMD_DELETE, kMsgItemMenuDelete, selected && editable);
+    addItem(menu, CMD_SELECT_ALL, kMsgItemMenuSelectAll, editor && editor->length() > 0);
+  }
+  if (GetMenuItemCount(menu) > 0) TrackPopupMenu(menu, TPM_RIGHTBUTTON, screenX, screenY, 0, hwnd, nullptr);
+  DestroyMenu(menu);
+}
+
+void cTableView::onMenuCommand(int id) {
+  HWND edit = editor ? editor->wnd() : nullptr;
+  switch (id) {
+    case CMD_COLUMN_ORDER:
+      freeSelections();
+      if (!saveCurRec()) return;
+      resetFidOrder(fid);
+      blockRecord = -1;
+      InvalidateRect(hwnd, nullptr, TRUE);
+      refreshHScroll();
+      move_block();
+      return;
+    case CMD_SHOW_COLUMNS: showColumns(); return;
+    case CMD_HIDE_COLUMNS:
+      curFid = static_cast<uint16_t>(menuFid);
+      SendMessageA(hwnd, DOC_HIDECOLUMNS, 0, 0);
+      return;
+    case CMD_SORT_UP:
+    case CMD_SORT_DOWN:
+      curFid = static_cast<uint16_t>(menuFid);
+      SortFld(id == CMD_SORT_DOWN);
+      return;
+    case CMD_SHUFFLE: PostMessageA(hwnd, DOC_SHUFFLE, 0, 0); return;
+    case CMD_STORED_ORDER: PostMessageA(hwnd, DOC_SORTRELEASE, 0, 0); return;
+    case CMD_QUICK_SELECT: quickSelect(); return;
+    case CMD_UNSELECT: unselect(0); return;
+    case CMD_PANEL: showPanel(); return;
+    case CMD_PLAY: execShell(QO_SHELL_PLAY, 1); return;
+    case CMD_OPEN: execShell(QO_SHELL_OPEN, 1); return;
+    case CMD_PRINT: execShell(QO_SHELL_PRINT, 1); return;
+    case CMD_FIND_NAME: {
+      char file[MAX_PATH] = {};
+      OPENFILENAMEA open{};
+      open.lStructSize = sizeof open;
+      open.hwndOwner = hwnd;
+      open.lpstrFilter = "*.*\0*.*\0";
+      open.lpstrFile = file;
+      open.nMaxFile = MAX_PATH;
+      open.lpstrTitle = kMsgItemMenuFindNameTitle;
+      open.Flags = OFN_EXPLORER | OFN_HIDEREADONLY;
+      if (!GetOpenFileNameA(&open) || !setRecStatus(REC_WRITING) || !editExpand()) return;
+      editSet(file, 1);
+      return;
+    }
+    case CMD_UNDO_RECORD: onDocUndoRecord(); return;
+    case CMD_UNDO:
+      if (editor) editor->undo();
+      return;
+    case CMD_COPY:
+      if (editor) editor->copyToClipboard();
+      return;
+    case CMD_CUT:
+      if (editor && editExpand()) editor->cutToClipboard();
+      return;
+    case CMD_PASTE:
+      if (editor && setRecStatus(REC_WRITING) && editExpand()) editor->pasteFromClipboard();
+      return;
+    case CMD_DELETE:
+      if (editor && editExpand()) editor->clear();
+      return;
+    case CMD_SELECT_ALL:
+      if (edit) editor->selectAll();
+      return;
+    default: return;
+  }
+}
+
+void cTableView::quickSelect() {
+  if (!saveCurRec()) return;
+  int field = fid->fldNo(curFid);
+  std::string text;
+  int mode = 12;
+  EditRange range{0, 0};
+  if (editor && !editor->ready()) editor->selectedRange(range);
+  if (range.start != range.end) {
+    cString shown = editor->text();
+    std::string whole = shown.length() > 0 ? static_cast<const char*>(shown) : "";
+    text = whole.substr(static_cast<size_t>(range.start), static_cast<size_t>(range.end - range.start));
+    mode = 0;
+  } else {
+    text = cellValue(record, curFid);
+  }
+  if (!table->recSelectQuick(lowered(text).c_str(), field, mode)) {
+    qoErrorShow(hwnd);
+    return;
+  }
+  onDocReset(0, 0);
+  notify(NOTI_SELECTED, 0);
+}
+
+int cTableView::execShell(uint16_t verb, int showError) {
+  if (!updateValue()) return 0;
+  std::string value = cellValue(record, curFid);
+  std::string full = value;
+  if (value.find("://") == std::string::npos && value.find('@') == std::string::npos) {
+    std::string folder = table->path();
+    size_t slash = folder.find_last_of("\\/");
+    folder = slash == std::string::npos ? "" : folder.substr(0, slash + 1);
+    char out[MAX_PATH] = {};
+    qoMakeFullName(out, value.c_str(), folder.c_str(), nullptr);
+    full = out;
+  }
+  int done = qoShellExec(full.c_str(), nullptr, verb);
+  if (!done && showError) qoErrorShow(hwnd);
+  return done;
+}
+
+// Sorts and shuffles: the same frame around the table's operation.
+int cTableView::afterSort(int ok) {
+  if (!ok) {
+    qoErrorShow(hwnd);
+    return 0;
+  }
+  onDocReset(0, 0);
+  return 1;
+}
+
+int cTableView::SortFld(int descending) {
+  if (isWorking() || !saveCurRec()) return 0;
+  freeSelections();
+  return afterSort(table->sortFld(fid->fldNo(curFid), descending));
+}
+
+int cTableView::shuffle() {
+  if (isWorking() || !saveCurRec()) return 0;
+  freeSelections();
+  return afterSort(table->shuffle());
+}
+
+int cTableView::sortRelease() {
+  if (isWorking() || !saveCurRec()) return 0;
+  freeSelections();
+  return afterSort(dbSortRelease(table));
+}

@@ -1,0 +1,228 @@
+// Editing in the grid as a person does: typing into a cell and moving on
+// writes the record, Esc forgets what was typed, a refused value is said
+// once and kept for correction, the new row appends, and the keys that
+// delete, clear, copy and repeat values.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "controls/typed_edit.h"
+#include "core/document_messages.h"
+#include "core/notification.h"
+#include "platform/system/global_memory.h"
+#include "platform/ui/clipboard.h"
+#include "platform/window/keys.h"
+#include "storage/record_field_flags.h"
+#include "tableview/column_layout.h"
+#include "tableview/table_view.h"
+#include "tests/tableview/grid_alone_fixture.h"
+
+namespace {
+
+class GridEditing : public gridtest::GridAlone {
+ protected:
+  void TearDown() override {
+    // The process clipboard keeps what a case put on it.
+    if (OpenClipboard(nullptr)) {
+      EmptyClipboard();
+      CloseClipboard();
+    }
+    GridAlone::TearDown();
+  }
+  // The stored text of a field of a record, read from the file.
+  std::string stored(long r, int field) {
+    std::vector<char> buffer(static_cast<size_t>(table.recSize()) + 1);
+    if (!table.recRead(buffer.data(), r)) return "<unreadable>";
+    return formtest::text(table.fldValueStrFormatted(buffer.data(), field, 0));
+  }
+  uint8_t flagByte(long r) {
+    std::vector<char> buffer(static_cast<size_t>(table.recSize()) + 1);
+    table.recRead(buffer.data(), r);
+    return static_cast<uint8_t>(buffer[0]);
+  }
+  // Keys typed into whatever has the focus (the grid's cell editor).
+  void type(const char* text) {
+    ui.typeText(text);
+    ui.runUntilIdle();
+  }
+  void key(int k, std::initializer_list<int> modifiers = {}) {
+    ui.pressKey(k, modifiers);
+    ui.runUntilIdle();
+  }
+  void clickCell(long r, int column) {
+    ui.click(grid->wnd(), 17 + grid->layout()->x(column) + 6, grid->rowTop(r) + 4);
+    ui.runUntilIdle();
+  }
+  std::string editorText() {
+    return formtest::text(grid->cellEditor()->text());
+  }
+  static std::string clipboardText() {
+    std::string text;
+    if (!OpenClipboard(nullptr)) return "<closed>";
+    HGLOBAL block(GetClipboardData(CF_TEXT));
+    if (const char* bytes = block ? static_cast<const char*>(GlobalLock(block)) : nullptr) {
+      text = bytes;
+      GlobalUnlock(block);
+    }
+    CloseClipboard();
+    return text;
+  }
+  bool noted(int code) const {
+    for (int n : notes)
+      if (n == code) return true;
+    return false;
+  }
+};
+
+TEST_F(GridEditing, TypedTextIsWrittenWhenTheCursorLeavesTheRecord) {
+  ASSERT_NE(open(), nullptr) << message();
+  grid->setFocus();
+  ui.runUntilIdle();
+  ASSERT_EQ(GetFocus(), grid->cellEditor()->wnd());
+  // The parked editor takes the first letter and opens over the cell.
+  type("Choi");
+  EXPECT_EQ(editorText(), "Choi");
+  EXPECT_EQ(grid->cellEditor()->ready(), 0);
+  EXPECT_EQ(grid->recStatus(), REC_WRITING);
+  ASSERT_TRUE(ui.writePng(frameWindow, std::string(QO_TEST_BINARY_DIR) + "/grid_editing.png"));
+  key(VK_RETURN);
+  // Enter took the text into the record and went to the next column; the
+  // file still holds the old value until the record is left.
+  EXPECT_EQ(grid->currentColumn(), 1);
+  EXPECT_EQ(stored(0, 0), "Kim");
+  type("35");
+  key(VK_DOWN);
+  EXPECT_EQ(current(), 1);
+  EXPECT_EQ(stored(0, 0), "Choi");
+  EXPECT_EQ(stored(0, 1), "35");
+  EXPECT_EQ(grid->recStatus(), REC_IDLE);
+  EXPECT_TRUE(noted(NOTI_FLDCHANGED));
+  EXPECT_TRUE(noted(NOTI_BEFOREUPDATE));
+  EXPECT_TRUE(noted(NOTI_UPDATED));
+}
+
+TEST_F(GridEditing, EscapeForgetsTheTypedTextAndNothingIsWritten) {
+  ASSERT_NE(open(), nullptr) << message();
+  // A click opens the cell with its text, the caret where it was clicked.
+  clickCell(1, 0);
+  EXPECT_EQ(editorText(), "Lee");
+  EXPECT_EQ(grid->cellEditor()->ready(), 0);
+  key(VK_HOME);
+  type("Xyz");
+  EXPECT_EQ(editorText(), "XyzLee");
+  key(VK_ESCAPE);
+  EXPECT_EQ(editorText(), "");
+  EXPECT_EQ(grid->cellEditor()->ready(), 1);
+  key(VK_DOWN);
+  EXPECT_EQ(current(), 2);
+  EXPECT_EQ(stored(1, 0), "Lee");
+  EXPECT_FALSE(noted(NOTI_UPDATED));
+}
+
+TEST_F(GridEditing, ARefusedValueIsSaidOnceAndKeptForCorrection) {
+  ASSERT_NE(open(), nullptr) << message();
+  grid->setFocus();
+  key(VK_RIGHT);
+  // A letter cannot start a number: nothing opens.
+  type("x");
+  EXPECT_EQ(editorText(), "");
+  EXPECT_EQ(grid->cellEditor()->ready(), 1);
+  type("12x");
+  key(VK_DOWN);
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(current(), 0) << "the cursor stays on the refused record";
+  EXPECT_EQ(editorText(), "12x");
+  EXPECT_EQ(stored(0, 1), "31");
+  // Corrected, the move goes on and the value is written.
+  key(VK_BACK);
+  key(VK_DOWN);
+  EXPECT_EQ(current(), 1);
+  EXPECT_EQ(stored(0, 1), "12");
+  EXPECT_EQ(boxes.shown().size(), 1u);
+}
+
+TEST_F(GridEditing, TheNewRowAppendsWhatIsTypedIntoIt) {
+  ASSERT_NE(open(), nullptr) << message();
+  grid->setFocus();
+  key(VK_END, {VK_CONTROL});
+  key(VK_DOWN);
+  EXPECT_EQ(current(), 3);
+  type("Jung");
+  key(VK_TAB);
+  type("50");
+  key(VK_UP);
+  EXPECT_EQ(grid->entries(), 4);
+  EXPECT_EQ(stored(3, 0), "Jung");
+  EXPECT_EQ(stored(3, 1), "50");
+  EXPECT_TRUE(noted(NOTI_BEFOREAPPEND));
+  EXPECT_TRUE(noted(NOTI_APPENDED));
+  EXPECT_TRUE(noted(NOTI_ENTRIES));
+  // Leaving an untouched new row appends nothing.
+  key(VK_END, {VK_CONTROL});
+  key(VK_DOWN);
+  key(VK_UP);
+  EXPECT_EQ(grid->entries(), 4);
+}
+
+TEST_F(GridEditing, CtrlDeleteDeletesTheCurrentRecordOrTheMarkedRows) {
+  ASSERT_NE(open(), nullptr) << message();
+  clickCell(1, 0);
+  key(VK_DELETE, {VK_CONTROL});
+  EXPECT_TRUE(flagByte(1) & RECFLAG_DELETED);
+  EXPECT_FALSE(flagByte(0) & RECFLAG_DELETED);
+  EXPECT_TRUE(noted(NOTI_DELETED));
+  // Shift+Ctrl+Delete brings it back.
+  key(VK_DELETE, {VK_CONTROL, VK_SHIFT});
+  EXPECT_FALSE(flagByte(1) & RECFLAG_DELETED);
+  // A click in the selector strip marks one row; a Shift-click on another
+  // marks the rows between, the first one clicked staying current.
+  ui.click(grid->wnd(), 5, grid->rowTop(2) + 4);
+  ui.runUntilIdle();
+  ASSERT_TRUE(grid->isRecSelected());
+  EXPECT_EQ(grid->recSelFirst(), 2);
+  EXPECT_EQ(grid->recSelLast(), 2);
+  ui.click(grid->wnd(), 5, grid->rowTop(0) + 4);
+  ui.keyDown(VK_SHIFT);
+  ui.click(grid->wnd(), 5, grid->rowTop(2) + 4);
+  ui.keyUp(VK_SHIFT);
+  ui.runUntilIdle();
+  ASSERT_TRUE(grid->isRecSelected());
+  EXPECT_EQ(grid->recSelFirst(), 0);
+  EXPECT_EQ(grid->recSelLast(), 2);
+  EXPECT_EQ(current(), 0);
+  ASSERT_TRUE(ui.writePng(frameWindow, std::string(QO_TEST_BINARY_DIR) + "/grid_rows_marked.png"));
+  key(VK_F7);
+  EXPECT_EQ(grid->isRecSelected(), 0);
+  for (long r = 0; r < 3; ++r) EXPECT_TRUE(flagByte(r) & RECFLAG_DELETED) << r;
+  EXPECT_EQ(current(), 0) << "the first marked row becomes current";
+}
+
+TEST_F(GridEditing, KeysCopyClearAndRepeatCellValues) {
+  ASSERT_NE(open(), nullptr) << message();
+  grid->setFocus();
+  key(VK_DOWN);
+  // Ctrl+C copies the one cell.
+  key('C', {VK_CONTROL});
+  EXPECT_EQ(clipboardText(), "Lee");
+  // F5 brings the value of the record above.
+  key(VK_F5);
+  EXPECT_EQ(editorText(), "Kim");
+  key(VK_ESCAPE);
+  // Insert opens the cell with its own text; Shift+Home chooses it and the
+  // editor's copy puts the chosen part on the clipboard.
+  key(VK_INSERT);
+  EXPECT_EQ(editorText(), "Lee");
+  key(VK_LEFT, {VK_SHIFT});
+  SendMessageA(grid->wnd(), WM_COMMAND, 26, 0);
+  EXPECT_EQ(clipboardText(), "e");
+  key(VK_ESCAPE);
+  // Delete empties a cell; the empty text is written when the record is
+  // left.
+  key(VK_DELETE);
+  EXPECT_EQ(grid->recStatus(), REC_WRITING);
+  key(VK_DOWN);
+  EXPECT_EQ(stored(1, 0), "");
+}
+
+}  // namespace
