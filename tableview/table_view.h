@@ -107,7 +107,7 @@ class cTableView : public cView {
   int showColumns();
   void insertRow();
   // Moves the selected columns to stand before column `to`.
-  int moveSelectedColumns(int to, bool byMouse);
+  int moveSelectedColumns(int to);
   int SortFld(int descending);
   int sortRelease();
   // Shows only the listed fields: pairs of field number and width in
@@ -223,8 +223,8 @@ class cTableView : public cView {
   void modi_FidSel_right();
   void modi_RecSel_up();
   void modi_RecSel_down();
-  void invertColumns(int first, int last);
-  void invertRows(long first, long last);
+  void invertColumns(int first, int last, HDC paintDc = nullptr);
+  void invertRows(long first, long last, HDC paintDc = nullptr);
   bool onFieldSelectionKey(int key);
   void freeSelections();
   void OnContextMenu(int screenX, int screenY);
@@ -237,6 +237,7 @@ class cTableView : public cView {
   LRESULT docDeleteAll(int deleteFlag);
   LRESULT docDeleteIf(int deleteFlag, const char* condition);
   LRESULT docMoveFld(int field);
+  void selectRecords(UINT message);
   LRESULT docDrop(WPARAM kind, const void* drop);
   LRESULT docSortFields(int physical, const void* list);
   void reportRefused(long refused, int deleteFlag);

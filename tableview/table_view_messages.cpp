@@ -13,12 +13,14 @@
 #include "platform/window/window.h"
 #include "services/message_boxes.h"
 #include "shell/doc_functions.h"
+#include "shell/selection_dialogs.h"
 #include "storage/record_delete.h"
 #include "storage/record_search.h"
 #include "storage/table_users.h"
 #include "storage/table.h"
 #include "storage/table_relations.h"
 #include "tableview/column_layout.h"
+#include "tableview/designer_module.h"
 #include "tableview/table_view.h"
 
 LRESULT cTableView::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -104,11 +106,25 @@ LRESULT cTableView::onDocMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     case DOC_INSERTROW: insertRow(); return 0;
+    case DOC_ADDRECORDS:
+      // The designer module's dialog adds records; without it nothing.
+      if (!commitsFirst()) return 0;
+      if (designerAddRecords(hwnd, table)) {
+        readCurRecord();
+        invalidateFromCurrentRow();
+        move_block();
+        show_vscroll();
+        notify(NOTI_ENTRIES, static_cast<int32_t>(entries()));
+      }
+      return 0;
     case DOC_CHECKROW: return checkRow();
     case DOC_CHECKALL: return checkAll();
     case DOC_UNCHECKALL: freeRecSelected(); return 1;
     case DOC_DELETEALL: return docDeleteAll(static_cast<int>(wParam));
     case DOC_DELETEIF: return docDeleteIf(static_cast<int>(wParam), reinterpret_cast<const char*>(lParam));
+    case DOC_SELECTRANGE:
+    case DOC_SELECTGROUP:
+    case DOC_SELECTNULL: selectRecords(message); return 0;
     case DOC_SORTFLD: return SortFld(static_cast<int>(wParam));
     case DOC_SHUFFLE: return shuffle();
     case DOC_SORTRELEASE: return sortRelease();
@@ -144,6 +160,34 @@ LRESULT cTableView::onDocNotify(WPARAM code, cNoti* noti) {
     return 1;
   }
   return passNotiToParent(hwnd, code, noti);
+}
+
+// The records of a range, of a grouping or with an empty field become a
+// selection level; the grid starts again from its first record.
+void cTableView::selectRecords(UINT message) {
+  if (!commitsFirst()) return;
+  int done = 0;
+  if (message == DOC_SELECTRANGE) {
+    int bounds[2] = {1, static_cast<int>(entries())};
+    int range[2] = {0, 0};
+    if (!DlgGetRange(hwnd, bounds, range)) return;
+    long count = 0;
+    done = table->recSelectRange(range[0] - 1, range[1] - 1, &count);
+  } else if (message == DOC_SELECTGROUP) {
+    cString groupBy;
+    if (!DlgGroupFlds(hwnd, table, groupBy)) return;
+    done = table->recSelectGroup(groupBy);
+  } else {
+    done = table->recSelectNull();
+  }
+  if (!done) {
+    qoErrorShow(hwnd);
+    return;
+  }
+  freeSelections();
+  onDocReset(0, 0);
+  notify(NOTI_ENTRIES, static_cast<int32_t>(entries()));
+  notify(NOTI_SELECTED, 0);
 }
 
 LRESULT cTableView::docMoveFld(int field) {
@@ -197,7 +241,7 @@ LRESULT cTableView::docDrop(WPARAM kind, const void* data) {
   if (to < 0) to = fid->count();
   int lo = fldSelFirst();
   int hi = fldSelLast();
-  if (to < lo || to > hi + 1) moveSelectedColumns(to, true);
+  if (to < lo || to > hi + 1) moveSelectedColumns(to);
   return 0;
 }
 

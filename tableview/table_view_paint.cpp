@@ -139,11 +139,11 @@ void cTableView::onPaint() {
   qoFillRect(dc, right + 1, 0, client.right, client.bottom, workspace);
   qoFillRect(dc, 0, bottom, right + 1, client.bottom, workspace);
   SelectObject(dc, old);
-  EndPaint(hwnd, &ps);
   // The selections are inverted over what was painted, else the block
   // cursor is drawn; an open editor stands over its cell as it is.
-  if (fidSel) invertColumns(fldSelFirst(), fldSelLast());
-  if (isRecSelected()) invertRows(recSelFirst(), recSelLast());
+  if (fidSel) invertColumns(fldSelFirst(), fldSelLast(), dc);
+  if (isRecSelected()) invertRows(recSelFirst(), recSelLast(), dc);
+  EndPaint(hwnd, &ps);
   if (fidSel || isRecSelected()) return;
   if (editor && !editor->ready()) {
     blockRecord = table->curRno();

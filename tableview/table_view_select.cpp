@@ -3,15 +3,18 @@
 // showing and hiding columns; marking rows; deleting the marked rows.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "core/document_messages.h"
 #include "core/error_state.h"
 #include "core/messages.h"
 #include "core/notification.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/text.h"
 #include "platform/window/paint.h"
 #include "platform/window/window.h"
 #include "services/message_boxes.h"
+#include "shell/text_draw.h"
 #include "storage/record_delete.h"
 #include "storage/table.h"
 #include "storage/table_pack.h"
@@ -27,7 +30,7 @@ constexpr int kFixedColumns = 0x0800;
 
 // Bands.
 
-void cTableView::invertColumns(int a, int b) {
+void cTableView::invertColumns(int a, int b, HDC paintDc) {
   if (a > b) std::swap(a, b);
   if (!fid->isVisible(a)) {
     int next = 0;
@@ -40,20 +43,22 @@ void cTableView::invertColumns(int a, int b) {
   int right = kSelectorCx + fid->x(b) + fid->cx(b);
   if (left >= clientWidth() || right <= kSelectorCx) return;
   RECT band{left, 0, right, clientHeight()};
-  HDC dc = GetDC(hwnd);
+  // While painting only the update region is inverted.
+  HDC dc = paintDc ? paintDc : GetDC(hwnd);
   InvertRect(dc, &band);
-  ReleaseDC(hwnd, dc);
+  if (!paintDc) ReleaseDC(hwnd, dc);
 }
 
-void cTableView::invertRows(long a, long b) {
+void cTableView::invertRows(long a, long b, HDC paintDc) {
   if (a > b) std::swap(a, b);
   int top = std::max(static_cast<int>(fid->headerCy), rowTop(a));
   int bottom = std::min(clientHeight(), rowTop(b + 1));
   if (bottom <= top) return;
   RECT band{0, top, clientWidth(), bottom};
-  HDC dc = GetDC(hwnd);
+  // While painting only the update region is inverted.
+  HDC dc = paintDc ? paintDc : GetDC(hwnd);
   InvertRect(dc, &band);
-  ReleaseDC(hwnd, dc);
+  if (!paintDc) ReleaseDC(hwnd, dc);
 }
 
 // Column selection.
@@ -67,16 +72,10 @@ void cTableView::modi_FidSel(int k) {
     return;
   }
   if (k == fidSelB) return;
-  // Only the columns that change state are inverted.
-  if ((fidSelB >= fidSelA) == (k >= fidSelA) || k == fidSelA) {
-    if (std::abs(k - fidSelA) > std::abs(fidSelB - fidSelA))
-      invertColumns(fidSelB + (k > fidSelB ? 1 : -1), k);
-    else
-      invertColumns(k + (k < fidSelB ? 1 : -1), fidSelB);
-  } else {
-    invertColumns(fidSelA + (fidSelB > fidSelA ? 1 : -1), fidSelB);
-    invertColumns(fidSelA + (k > fidSelA ? 1 : -1), k);
-  }
+  // The old band and the new one inverted: what both cover stays, so only
+  // the columns that change state change.
+  invertColumns(fidSelA, fidSelB);
+  invertColumns(fidSelA, k);
   fidSelB = k;
 }
 
@@ -133,15 +132,8 @@ void cTableView::modi_RecSel(long r) {
     return;
   }
   if (r == rnoSelB) return;
-  if ((rnoSelB >= rnoSelA) == (r >= rnoSelA) || r == rnoSelA) {
-    if (std::abs(r - rnoSelA) > std::abs(rnoSelB - rnoSelA))
-      invertRows(rnoSelB + (r > rnoSelB ? 1 : -1), r);
-    else
-      invertRows(r + (r < rnoSelB ? 1 : -1), rnoSelB);
-  } else {
-    invertRows(rnoSelA + (rnoSelB > rnoSelA ? 1 : -1), rnoSelB);
-    invertRows(rnoSelA + (r > rnoSelA ? 1 : -1), r);
-  }
+  invertRows(rnoSelA, rnoSelB);
+  invertRows(rnoSelA, r);
   rnoSelB = r;
 }
 
@@ -244,14 +236,14 @@ bool cTableView::onFieldSelectionKey(int key) {
       break;
     default: break;
   }
-  if (to >= 0 && moveSelectedColumns(to, false)) {
+  if (to >= 0 && moveSelectedColumns(to)) {
     curFid = static_cast<uint16_t>(findFidShowNew(fldSelFirst()));
     bringColumnIntoView();
   }
   return true;
 }
 
-int cTableView::moveSelectedColumns(int to, bool byMouse) {
+int cTableView::moveSelectedColumns(int to) {
   int lo = fldSelFirst();
   int hi = fldSelLast();
   if (!moveFid(fid, lo, hi, to)) return 0;
@@ -263,7 +255,6 @@ int cTableView::moveSelectedColumns(int to, bool byMouse) {
     fidSelA = to + lo - hi - 1;
     fidSelB = to - 1;
   }
-  (void)byMouse;
   blockRecord = -1;
   InvalidateRect(hwnd, nullptr, TRUE);
   refreshHScroll();
@@ -398,4 +389,33 @@ void cTableView::insertRow() {
   readCurRecord();
   invalidateFromCurrentRow();
   move_block();
+}
+
+// Showing only the listed fields, each at its width in average characters
+// (times 1.2) or its default width.
+int cTableView::ShowFldSet(const int* pairs) {
+  if (!pairs) return qoErrorSetMsg(kMsgNoFieldArray);
+  if (!saveCurRec()) return 0;
+  constexpr int kMostPairs = 100;
+  std::vector<int> fields;
+  std::vector<int> widths;
+  for (int i = 0; i < kMostPairs && pairs[2 * i] >= 0; ++i) {
+    fields.push_back(pairs[2 * i]);
+    widths.push_back(pairs[2 * i + 1]);
+  }
+  if (fields.empty()) return qoErrorSetMsg(kMsgNoValidField);
+  cFid* chosen = ciCreate(table, fields.data(), nullptr, static_cast<int>(fields.size()), gridFont(), 0);
+  if (!chosen) return 0;
+  TEXTMETRICA metrics{};
+  qoGetTextMetrics(gridFont(), &metrics);
+  for (size_t i = 0; i < widths.size(); ++i)
+    if (widths[i] > 0) chosen->setCx(static_cast<int>(i), widths[i] * metrics.tmAveCharWidth * 12 / 10);
+  freeSelections();
+  deleteFid(fid);
+  fid = chosen;
+  int line = lineHeight();
+  fid->headerCy = static_cast<int16_t>(line + 2);
+  if (fid->rowCy < line) fid->rowCy = static_cast<int16_t>(line);
+  onDocReset(1, 0);
+  return 1;
 }

@@ -137,3 +137,70 @@ TEST_F(ColumnLayout, WalksOverShownColumnsSkipTheHiddenOnes) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<int> fieldsOf(const cFid* layout) {
+  std::vector<int> out;
+  for (int i = 0; i < layout->count(); ++i) out.push_back(layout->fldNo(i));
+  return out;
+}
+
+TEST_F(ColumnLayout, ColumnBlocksMoveWholeAndComeBackInFieldOrder) {
+  struct Case {
+    int first, last, to;
+    int result;
+    std::vector<int> order;
+  } cases[] = {
+      {2, 3, 0, 1, {2, 3, 0, 1, 4}},
+      {0, 1, 5, 1, {2, 3, 4, 0, 1}},
+      {1, 2, 2, 0, {0, 1, 2, 3, 4}},  // into its own block: refused
+      {1, 1, -1, 0, {0, 1, 2, 3, 4}},
+  };
+  for (const Case& c : cases) {
+    cFid* layout = ciCreate(&table, nullptr, nullptr, 0, nullptr, 0);
+    layout->setColor(c.first, RGB(200, 0, 0));
+    int width = layout->cx(c.first);
+    EXPECT_EQ(moveFid(layout, c.first, c.last, c.to), c.result) << c.first << ".." << c.last << " to " << c.to;
+    EXPECT_EQ(fieldsOf(layout), c.order);
+    // The moved column keeps its width and colour; positions follow.
+    int at = 0;
+    ASSERT_TRUE(ciFidFromFno(layout, c.first, &at));
+    EXPECT_EQ(layout->cx(at), width);
+    EXPECT_EQ(layout->color(at), RGB(200, 0, 0));
+    EXPECT_EQ(layout->x(1) - layout->x(0), layout->cx(0));
+    int changes = layout->changes;
+    EXPECT_EQ(resetFidOrder(layout), changes + 1);
+    EXPECT_EQ(fieldsOf(layout), (std::vector<int>{0, 1, 2, 3, 4}));
+    deleteFid(layout);
+  }
+}
+
+TEST_F(ColumnLayout, ScalingTruncatesWidthsAndPositionsAndMultipliesHeights) {
+  cFid* layout = ciCreate(&table, nullptr, nullptr, 0, nullptr, 0);
+  ciScale(layout, 0.5, 2.0);
+  EXPECT_EQ(layout->cx(0), 56);
+  EXPECT_EQ(layout->cx(1), 44);
+  EXPECT_EQ(layout->item(2)->x, (112 + 88) / 2);
+  EXPECT_EQ(layout->headerCy, 46);
+  EXPECT_EQ(layout->rowCy, 42);
+  ciScale(nullptr, 2, 2);
+  deleteFid(layout);
+}
+
+TEST_F(ColumnLayout, ALayoutStoredByTablePathIsReadBackAndANullOneDeleted) {
+  cFid* layout = ciCreate(&table, nullptr, nullptr, 0, nullptr, 0);
+  layout->setCx(2, 150);
+  layout->Show(4, 0);
+  cixSave(table.path(), layout, "WIDE");
+  cFid* back = ciLoad(&table, "WIDE");
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->cx(2), 150);
+  EXPECT_FALSE(back->isVisible(4));
+  deleteFid(back);
+  cixSave(table.path(), nullptr, "WIDE");
+  EXPECT_EQ(ciLoad(&table, "WIDE"), nullptr);
+  deleteFid(layout);
+}
+
+}  // namespace

@@ -102,6 +102,29 @@ TEST_F(GridEditing, TypedTextIsWrittenWhenTheCursorLeavesTheRecord) {
   EXPECT_TRUE(noted(NOTI_UPDATED));
 }
 
+TEST_F(GridEditing, TheCurrentCellShowsWhetherTheGridHasTheKeys) {
+  ASSERT_NE(open(), nullptr) << message();
+  grid->setFocus();
+  ui.runUntilIdle();
+  ASSERT_TRUE(ui.writePng(frameWindow, std::string(QO_TEST_BINARY_DIR) + "/grid_focused.png"));
+  SetFocus(top);
+  ui.runUntilIdle();
+  ASSERT_TRUE(ui.writePng(frameWindow, std::string(QO_TEST_BINARY_DIR) + "/grid_unfocused.png"));
+  // The parked editor stands on the current cell; without the focus it
+  // has no caret there.
+  RECT cell{};
+  grid->editRect(&cell, 0, 0);
+  RECT placed{};
+  GetWindowRect(grid->cellEditor()->wnd(), &placed);
+  POINT origin{cell.left, cell.top};
+  ClientToScreen(grid->wnd(), &origin);
+  EXPECT_EQ(placed.top, origin.y);
+  EXPECT_NE(GetFocus(), grid->cellEditor()->wnd());
+  // The current cell is drawn inverted whether or not the grid has the
+  // keys; the caret of the parked editor is what shows the focus.
+  EXPECT_EQ(ui.pixel(grid->wnd(), cell.left + 60, grid->rowTop(0) + grid->layout()->rowCy / 2), RGB(0, 0, 0));
+}
+
 TEST_F(GridEditing, EscapeForgetsTheTypedTextAndNothingIsWritten) {
   ASSERT_NE(open(), nullptr) << message();
   // A click opens the cell with its text, the caret where it was clicked.

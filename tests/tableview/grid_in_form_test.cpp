@@ -151,6 +151,49 @@ TEST_F(SampleFormGrid, TheGridsOwnKeysMoveItsRowAndItsChangeIsWrittenBeforeTheFo
   EXPECT_EQ(formtest::text(contacts.fldValueStr(r.data(), 3)), "전화 드림");
 }
 
+TEST_F(SampleFormGrid, AContactTypedIntoTheGridIsWrittenAndANewOneAdded) {
+  ui.advance(1000);
+  cFormView* form = openStartForm();
+  ASSERT_NE(form, nullptr) << message();
+  cTableView* grid = contactsGrid(form);
+  ASSERT_NE(grid, nullptr);
+  // A click opens the note of the first contact with its text, the caret
+  // before it; the text chosen with Shift+End is typed over.
+  ui.click(grid->wnd(), 17 + grid->layout()->x(3) + 6, grid->rowTop(0) + 3);
+  ui.runUntilIdle();
+  EXPECT_EQ(GetFocus(), grid->cellEditor()->wnd());
+  ui.pressKey(VK_END, {VK_SHIFT});
+  ui.typeText("call back");
+  ui.runUntilIdle();
+  EXPECT_TRUE(ui.writePng(frameWindow, std::string(QO_TEST_BINARY_DIR) + "/sample_grid_editing.png"));
+  // Down to the second contact writes the note; Down again reaches the new
+  // row.
+  ui.pressKey(VK_DOWN);
+  ui.runUntilIdle();
+  EXPECT_EQ(grid->baseTable()->curRno(), 1);
+  ui.pressKey(VK_DOWN);
+  ui.runUntilIdle();
+  EXPECT_EQ(grid->baseTable()->curRno(), 2);
+  ui.typeText("new one");
+  // Leaving the grid for the form's next record appends the new contact,
+  // linked to the form's person.
+  navigate(FRAME_NEXT);
+  cTable contacts;
+  ASSERT_TRUE(contacts.open(path("CONTACT.YB").c_str())) << message();
+  std::vector<char> r(static_cast<size_t>(contacts.recSize()) + 1);
+  ASSERT_TRUE(contacts.recRead(r.data(), 0));
+  EXPECT_EQ(formtest::text(contacts.fldValueStr(r.data(), 3)), "call back");
+  bool added = false;
+  for (long i = 0; i < contacts.entries(); ++i) {
+    ASSERT_TRUE(contacts.recRead(r.data(), i));
+    int person = 0;
+    contacts.fldValue(r.data(), 0, &person);
+    if (formtest::text(contacts.fldValueStr(r.data(), 3)) == "new one") added = person == 1;
+  }
+  EXPECT_TRUE(added);
+  EXPECT_TRUE(boxes.shown().empty()) << boxes.shown().front().text;
+}
+
 TEST_F(SampleFormGrid, ADisabledChildTableObjectsGridTakesNoChanges) {
   cFormView* form = openStartForm();
   ASSERT_NE(form, nullptr) << message();

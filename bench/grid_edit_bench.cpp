@@ -1,0 +1,150 @@
+// The grid over a table of 1,000,000 records: a page down with the rows
+// repainted, and a cell edited and committed (the record rewritten and
+// flushed once). Goals: a page down under 5 ms, a committed edit under
+// 2 ms.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "controls/frame.h"
+#include "controls/open_request.h"
+#include "controls/view_creation.h"
+#include "core/value_type.h"
+#include "platform/testkit/temp_folder.h"
+#include "platform/testkit/ui_driver.h"
+#include "platform/window/keys.h"
+#include "platform/window/window.h"
+#include "platform/window/window_styles.h"
+#include "shell/doc_functions.h"
+#include "storage/field.h"
+#include "storage/field_values.h"
+#include "storage/table.h"
+#include "storage/table_name.h"
+#include "tableview/table_view.h"
+
+namespace {
+
+constexpr long kRecords = 1000000;
+constexpr int kBatch = 20000;
+
+// NAME (text of 20), AGE (integer), CITY (text of 12), every record filled.
+bool makeTable(const std::string& path, cTable& table) {
+  cFldList list;
+  const char* names[] = {"NAME", "AGE", "CITY"};
+  const uint16_t types[] = {TYPE_STR, TYPE_INT, TYPE_STR};
+  const uint16_t widths[] = {20, 0, 12};
+  for (int i = 0; i < 3; ++i) {
+    cFld* f = list.append();
+    f->setName(names[i]);
+    f->type = types[i];
+    f->width = widths[i];
+  }
+  int bad = -1;
+  if (!cTableName(path.c_str()).createTableEx(list, CREATE_NO_INDEX, 0, nullptr, &bad) || !table.open(path.c_str()))
+    return false;
+  const size_t size = static_cast<size_t>(table.recSize());
+  std::vector<char> batch(size * kBatch);
+  for (long done = 0; done < kRecords; done += kBatch) {
+    for (int i = 0; i < kBatch; ++i) {
+      char* record = batch.data() + size * static_cast<size_t>(i);
+      table.recNew(record);
+      int changed = 0;
+      std::string name = "Person " + std::to_string(done + i);
+      dbSetFldValueFromStr(&table, name.c_str(), -1, record, 0, &changed);
+      dbSetFldValueFromStr(&table, std::to_string((done + i) % 90).c_str(), -1, record, 1, &changed);
+      dbSetFldValueFromStr(&table, "Seoul", -1, record, 2, &changed);
+    }
+    uint32_t flags = 0;
+    if (!table.recAppend(batch.data(), kBatch, 0, nullptr, &flags)) return false;
+  }
+  return true;
+}
+
+struct GridScene {
+  qoplat::testkit::TempFolder folder;
+  qoplat::testkit::UiDriver ui;
+  cTable table;
+  HWND top{};
+  HWND frame{};
+  cTableView* grid = nullptr;
+
+  bool open() {
+    std::string path = folder.path() + "/million.yb";
+    if (!makeTable(path, table)) return false;
+    top = CreateWindowExA(0, "STATIC", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 800, 600,
+                          nullptr, nullptr, nullptr, nullptr);
+    cOpen request;
+    request.kind = DOCKIND_TABLE;
+    request.parent = top;
+    request.name = path.c_str();
+    request.table = &table;
+    request.columns = "";
+    frame = createView(&request);
+    if (!frame) return false;
+    MoveWindow(frame, 0, 0, 760, 540, TRUE);
+    ui.runUntilIdle();
+    grid = dynamic_cast<cTableView*>(DocViewClass(frameGet(frame)->dataControl()));
+    if (!grid) return false;
+    grid->setFocus();
+    ui.runUntilIdle();
+    return true;
+  }
+  ~GridScene() {
+    if (frame) DestroyWindow(frame);
+    if (top) DestroyWindow(top);
+  }
+};
+
+GridScene& scene() {
+  static GridScene* shared = [] {
+    auto* s = new GridScene();
+    if (!s->open()) std::fprintf(stderr, "grid scene failed\n");
+    return s;
+  }();
+  return *shared;
+}
+
+void BM_GridPageDown(benchmark::State& state) {
+  GridScene& s = scene();
+  if (!s.grid) {
+    state.SkipWithError("no grid");
+    return;
+  }
+  for (auto _ : state) {
+    if (s.table.curRno() > kRecords - 100) {
+      state.PauseTiming();
+      SendMessageA(s.grid->wnd(), DOC_MOVERECORD, 0, 0);
+      s.ui.runUntilIdle();
+      state.ResumeTiming();
+    }
+    s.ui.pressKey(VK_NEXT);
+    s.ui.runUntilIdle();
+  }
+}
+BENCHMARK(BM_GridPageDown)->Unit(benchmark::kMillisecond);
+
+void BM_GridCellEditCommitted(benchmark::State& state) {
+  GridScene& s = scene();
+  if (!s.grid) {
+    state.SkipWithError("no grid");
+    return;
+  }
+  SendMessageA(s.grid->wnd(), DOC_MOVERECORD, 0, 500000);
+  s.ui.runUntilIdle();
+  int n = 0;
+  for (auto _ : state) {
+    // A value typed into the age cell, and Down: parsed, rewritten, flushed.
+    state.PauseTiming();
+    s.ui.pressKey(VK_ESCAPE);
+    s.ui.runUntilIdle();
+    state.ResumeTiming();
+    s.ui.typeText(std::to_string(10 + n++ % 80).c_str());
+    s.ui.pressKey(VK_DOWN);
+    s.ui.runUntilIdle();
+  }
+}
+BENCHMARK(BM_GridCellEditCommitted)->Unit(benchmark::kMillisecond);
+
+}  // namespace
