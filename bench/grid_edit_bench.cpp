@@ -11,6 +11,7 @@
 #include "controls/frame.h"
 #include "controls/open_request.h"
 #include "controls/view_creation.h"
+#include "core/document_messages.h"
 #include "core/value_type.h"
 #include "platform/testkit/temp_folder.h"
 #include "platform/testkit/ui_driver.h"
