@@ -124,7 +124,7 @@ void BM_GridPageDown(benchmark::State& state) {
     s.ui.runUntilIdle();
   }
 }
-BENCHMARK(BM_GridPageDown)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridPageDown)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 void BM_GridCellEditCommitted(benchmark::State& state) {
   GridScene& s = scene();
@@ -146,6 +146,6 @@ void BM_GridCellEditCommitted(benchmark::State& state) {
     s.ui.runUntilIdle();
   }
 }
-BENCHMARK(BM_GridCellEditCommitted)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridCellEditCommitted)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 }  // namespace

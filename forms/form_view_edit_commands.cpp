@@ -17,7 +17,8 @@
 #include "platform/dialogs/common_dialogs.h"
 #include "platform/window/menus.h"
 #include "platform/window/window.h"
-#include "storage/tables/table.h"
+#include "shell/file_choosers.h"
+#include "storage/table.h"
 
 namespace {
 
@@ -172,15 +173,7 @@ int cFormView::shellItem(cUserItem* item, int verb, int showErrors) {
 // text when the record may be edited.
 void cFormView::chooseDocumentName(cUserItem* item) {
   char file[MAX_PATH] = {};
-  OPENFILENAMEA open{};
-  open.lStructSize = sizeof open;
-  open.hwndOwner = hwnd;
-  open.lpstrFilter = "*.*\0*.*\0";
-  open.lpstrFile = file;
-  open.nMaxFile = MAX_PATH;
-  open.lpstrTitle = kMsgItemMenuFindNameTitle;
-  open.Flags = OFN_EXPLORER | OFN_HIDEREADONLY;
-  if (!GetOpenFileNameA(&open) || !item || !item->control() || !setRecStatus(REC_WRITING))
+  if (!::chooseDocumentName(hwnd, file) || !item || !item->control() || !setRecStatus(REC_WRITING))
     return;
   auto* edit = editOf(item->window);
   if (!edit)

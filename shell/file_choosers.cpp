@@ -59,3 +59,16 @@ bool chooseTableFileToSave(HWND owner, const char* title, char* file) {
   OPENFILENAMEA save = tableFileRecord(owner, title, filter, file, OFN_PATHMUSTEXIST);
   return GetSaveFileNameA(&save) != FALSE;
 }
+
+bool chooseDocumentName(HWND owner, char* file) {
+  file[0] = '\0';
+  OPENFILENAMEA open{};
+  open.lStructSize = sizeof open;
+  open.hwndOwner = owner;
+  open.lpstrFilter = "*.*\0*.*\0";
+  open.lpstrFile = file;
+  open.nMaxFile = MAX_PATH;
+  open.lpstrTitle = kMsgItemMenuFindNameTitle;
+  open.Flags = OFN_EXPLORER | OFN_HIDEREADONLY;
+  return GetOpenFileNameA(&open) != FALSE;
+}

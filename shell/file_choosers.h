@@ -13,3 +13,6 @@ bool chooseTableFile(HWND owner, const char* title, char* file);
 // `file` (MAX_PATH bytes) receives the table document named in the save
 // dialog (".YB" added to a name without an extension); it need not exist.
 bool chooseTableFileToSave(HWND owner, const char* title, char* file);
+// `file` (MAX_PATH bytes) receives any document chosen in the open dialog
+// titled "서류 찾기" (every file shown), as a field of document names asks.
+bool chooseDocumentName(HWND owner, char* file);

@@ -15,10 +15,10 @@
 #include "core/notification.h"
 #include "core/shell_open.h"
 #include "core/value_type.h"
-#include "platform/dialogs/common_dialogs.h"
 #include "platform/ui/clipboard.h"
 #include "platform/window/menus.h"
 #include "platform/window/window.h"
+#include "shell/file_choosers.h"
 #include "storage/field.h"
 #include "storage/table.h"
 #include "storage/table_sort.h"
@@ -195,15 +195,7 @@ void cTableView::onMenuCommand(int id) {
     case CMD_PRINT: execShell(QO_SHELL_PRINT, 1); return;
     case CMD_FIND_NAME: {
       char file[MAX_PATH] = {};
-      OPENFILENAMEA open{};
-      open.lStructSize = sizeof open;
-      open.hwndOwner = hwnd;
-      open.lpstrFilter = "*.*\0*.*\0";
-      open.lpstrFile = file;
-      open.nMaxFile = MAX_PATH;
-      open.lpstrTitle = kMsgItemMenuFindNameTitle;
-      open.Flags = OFN_EXPLORER | OFN_HIDEREADONLY;
-      if (!GetOpenFileNameA(&open) || !setRecStatus(REC_WRITING) || !editExpand()) return;
+      if (!chooseDocumentName(hwnd, file) || !setRecStatus(REC_WRITING) || !editExpand()) return;
       editSet(file, 1);
       return;
     }
