@@ -325,7 +325,16 @@ void cTableView::onCommand(int id, HWND, int code) {
       }
       case EN_UPDATE:
         if (editorQuiet || !editor) return;
-        if (setRecStatus(REC_WRITING)) editExpand();
+        if (setRecStatus(REC_WRITING)) {
+          editExpand();
+        } else if (status == REC_IDLE) {
+          // Another user holds the record: the message has been shown once;
+          // what was typed goes and the record counts as occupied until the
+          // cursor leaves it, so further keys are refused without a word.
+          status = REC_OCCUPIED;
+          repaintRecordSelector(table->curRno());
+          move_block();
+        }
         return;
       default: return;
     }

@@ -86,12 +86,21 @@ bool cTableView::onPlainKey(int key) {
   bool shift = keyHeld(VK_SHIFT);
   bool fixed = (flags & kGridFixedColumns) != 0;
   switch (key) {
-    case VK_TAB:
-      if (shift)
+    case VK_TAB: {
+      // At the first cell (Shift+Tab) or the last one (Tab) the key goes on
+      // to the form, which moves the focus to its previous or next object.
+      long last = appendable() ? entries() : entries() - 1;
+      bool atEdge = shift ? table->curRno() <= 0 && curFid <= ciFidFirstShow(fid)
+                          : table->curRno() >= last && curFid >= ciFidLastShow(fid);
+      if (atEdge && parentFormWnd && updateValue()) {
+        sendToMaster(VK_TAB);
+      } else if (shift) {
         toPrev();
-      else
+      } else {
         toNext();
+      }
       return true;
+    }
     case VK_RETURN: toNext(); return true;
     case VK_ESCAPE:
       goto_Cursor();

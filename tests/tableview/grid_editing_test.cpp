@@ -165,6 +165,23 @@ TEST_F(GridEditing, ARefusedValueIsSaidOnceAndKeptForCorrection) {
   EXPECT_EQ(boxes.shown().size(), 1u);
 }
 
+TEST_F(GridEditing, ARecordAnotherUserHoldsIsNotEdited) {
+  ASSERT_NE(open(), nullptr) << message();
+  cTable other;
+  ASSERT_TRUE(other.open(tablePath().c_str())) << message();
+  ASSERT_TRUE(other.recLock(0)) << message();
+  grid->setFocus();
+  ui.runUntilIdle();
+  type("Han");
+  EXPECT_EQ(boxes.shown().size(), 1u) << "the refusal is said once";
+  EXPECT_EQ(editorText(), "");
+  EXPECT_EQ(grid->recStatus(), REC_OCCUPIED);
+  ASSERT_TRUE(ui.writePng(frameWindow, std::string(QO_TEST_BINARY_DIR) + "/grid_record_occupied.png"));
+  key(VK_DOWN);
+  EXPECT_EQ(stored(0, 0), "Kim");
+  other.recUnlock(0);
+}
+
 TEST_F(GridEditing, TheNewRowAppendsWhatIsTypedIntoIt) {
   ASSERT_NE(open(), nullptr) << message();
   grid->setFocus();

@@ -138,6 +138,16 @@ TEST_F(SampleFormGrid, TheGridsOwnKeysMoveItsRowAndItsChangeIsWrittenBeforeTheFo
   EXPECT_EQ(grid->baseTable()->curRno(), 0);
   EXPECT_NE(GetFocus(), grid->cellEditor()->wnd());
   EXPECT_NE(GetFocus(), grid->wnd());
+  // Shift+Tab on the first cell leaves the grid for the form's object
+  // before it, as Up on the first contact does.
+  ui.click(grid->wnd(), 17 + grid->layout()->x(0) + 6, grid->rowTop(0) + 3);
+  ui.runUntilIdle();
+  ASSERT_EQ(GetFocus(), grid->cellEditor()->wnd());
+  ui.pressKey(VK_HOME);
+  ui.pressKey(VK_TAB, {VK_SHIFT});
+  ui.runUntilIdle();
+  EXPECT_NE(GetFocus(), grid->cellEditor()->wnd());
+  EXPECT_NE(GetFocus(), nullptr);
   EXPECT_NE(GetFocus(), nullptr);
 
   // A change of the contact is written when the form moves on.
