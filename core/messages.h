@@ -484,7 +484,6 @@ inline constexpr char kMsgRecordsCannotUndelete[] = "개의 레코드는 복구�
 inline constexpr char kMsgGridMenuColumnOrder[] = "항목원래위치로";
 inline constexpr char kMsgGridMenuShowColumns[] = "항목보기..";
 inline constexpr char kMsgGridMenuHideColumns[] = "항목숨기기";
-inline constexpr char kMsgGridMenuSort[] = "재배열";
 inline constexpr char kMsgGridMenuSortUp[] = "재배열123";
 inline constexpr char kMsgGridMenuSortDown[] = "재배열321";
 inline constexpr char kMsgGridMenuShuffle[] = "섞기";

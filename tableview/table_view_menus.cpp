@@ -113,7 +113,7 @@ void cTableView::popHeaderMenu(int screenX, int screenY, int column) {
     AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
   }
   bool storedOrder = !table->selected() && !parentFormWnd;
-  AppendMenuA(menu, MF_POPUP | MF_STRING, static_cast<UINT_PTR>(static_cast<uint32_t>(sortSubmenu(storedOrder))), kMsgGridMenuSort);
+  AppendMenuA(menu, MF_POPUP | MF_STRING, static_cast<UINT_PTR>(static_cast<uint32_t>(sortSubmenu(storedOrder))), kMsgTaskSort);
   TrackPopupMenu(menu, TPM_RIGHTBUTTON, screenX, screenY, 0, hwnd, nullptr);
   DestroyMenu(menu);
 }
@@ -138,7 +138,7 @@ void cTableView::pop_fldmenu(int screenX, int screenY, int kind) {
     addItem(menu, CMD_UNSELECT, kMsgGridMenuUnselect, true);
     AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
     bool storedOrder = !table->selected() && !parentFormWnd;
-    AppendMenuA(menu, MF_POPUP | MF_STRING, static_cast<UINT_PTR>(static_cast<uint32_t>(sortSubmenu(storedOrder))), kMsgGridMenuSort);
+    AppendMenuA(menu, MF_POPUP | MF_STRING, static_cast<UINT_PTR>(static_cast<uint32_t>(sortSubmenu(storedOrder))), kMsgTaskSort);
   }
   if ((kind & (kKindImage | kKindText)) && !(flags & kMenuEmbedded)) {
     addSeparatorIfAny(menu);

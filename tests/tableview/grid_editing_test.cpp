@@ -238,6 +238,44 @@ TEST_F(GridEditing, CtrlDeleteDeletesTheCurrentRecordOrTheMarkedRows) {
   EXPECT_EQ(current(), 0) << "the first marked row becomes current";
 }
 
+TEST_F(GridEditing, DocumentMessagesMarkRowsMoveToAFieldAndDeleteAll) {
+  ASSERT_NE(open(), nullptr) << message();
+  SendMessageA(grid->wnd(), DOC_MOVERECORD, 0, 1);
+  // All rows marked without moving the cursor; released, the first is
+  // current.
+  EXPECT_EQ(SendMessageA(grid->wnd(), DOC_CHECKALL, 0, 0), 1);
+  EXPECT_EQ(grid->recSelFirst(), 0);
+  EXPECT_EQ(grid->recSelLast(), 2);
+  EXPECT_EQ(current(), 1);
+  EXPECT_EQ(SendMessageA(grid->wnd(), DOC_UNCHECKALL, 0, 0), 1);
+  EXPECT_FALSE(grid->isRecSelected());
+  EXPECT_EQ(current(), 0);
+  SendMessageA(grid->wnd(), DOC_MOVERECORD, 0, 2);
+  EXPECT_EQ(SendMessageA(grid->wnd(), DOC_CHECKROW, 0, 0), 1);
+  EXPECT_EQ(grid->recSelFirst(), 2);
+  EXPECT_EQ(grid->recSelLast(), 2);
+  // A field's column becomes current; a hidden one is refused.
+  EXPECT_EQ(SendMessageA(grid->wnd(), DOC_MOVEFLD, 2, 0), 1);
+  EXPECT_EQ(grid->currentColumn(), 2);
+  grid->layout()->Show(3, 0);
+  EXPECT_EQ(SendMessageA(grid->wnd(), DOC_MOVEFLD, 3, 0), 0);
+  // A drop of columns is taken only from the grid's own drag.
+  DROPINFO drop;
+  drop.source = grid->wnd();
+  EXPECT_EQ(SendMessageA(grid->wnd(), DOC_DROPQUERY, DROP_GRID_COLUMNS, reinterpret_cast<LPARAM>(&drop)), 1);
+  drop.source = top;
+  EXPECT_EQ(SendMessageA(grid->wnd(), DOC_DROPQUERY, DROP_GRID_COLUMNS, reinterpret_cast<LPARAM>(&drop)), 0);
+  EXPECT_EQ(SendMessageA(grid->wnd(), DOC_DROPQUERY, DROP_GRID_COLUMNS, 0), 0);
+  // Without the designer module adding records does nothing.
+  EXPECT_EQ(SendMessageA(grid->wnd(), DOC_ADDRECORDS, 0, 0), 0);
+  EXPECT_EQ(grid->entries(), 3);
+  // Every record deleted, then brought back.
+  SendMessageA(grid->wnd(), DOC_DELETEALL, 1, 0);
+  for (long r = 0; r < 3; ++r) EXPECT_TRUE(flagByte(r) & RECFLAG_DELETED) << r;
+  SendMessageA(grid->wnd(), DOC_DELETEALL, 0, 0);
+  for (long r = 0; r < 3; ++r) EXPECT_FALSE(flagByte(r) & RECFLAG_DELETED) << r;
+}
+
 TEST_F(GridEditing, KeysCopyClearAndRepeatCellValues) {
   ASSERT_NE(open(), nullptr) << message();
   grid->setFocus();
