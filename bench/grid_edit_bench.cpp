@@ -19,10 +19,10 @@
 #include "platform/window/window.h"
 #include "platform/window/window_styles.h"
 #include "shell/doc_functions.h"
-#include "storage/field.h"
-#include "storage/field_values.h"
-#include "storage/table.h"
-#include "storage/table_name.h"
+#include "storage/tables/field.h"
+#include "storage/tables/field_values.h"
+#include "storage/tables/table.h"
+#include "storage/tables/table_name.h"
 #include "tableview/table_view.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "platform/window/menus.h"
 #include "platform/window/window.h"
 #include "shell/file_choosers.h"
-#include "storage/table.h"
+#include "storage/tables/table.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "storage/dic_info.h"
-#include "storage/field.h"
-#include "storage/table.h"
+#include "storage/dictionary/dic_info.h"
+#include "storage/tables/field.h"
+#include "storage/tables/table.h"
 #include "tableview/column_layout.h"
 
 void cFid::setFont(int i, HFONT newFont) {

@@ -15,7 +15,7 @@
 #include "shell/library_objects.h"
 #include "shell/resources/dialog_ids.h"
 #include "shell/window_placement.h"
-#include "storage/table.h"
+#include "storage/tables/table.h"
 #include "tableview/column_layout.h"
 
 namespace {

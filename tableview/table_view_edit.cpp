@@ -22,9 +22,9 @@
 #include "platform/window/paint.h"
 #include "platform/window/window.h"
 #include "shell/text_draw.h"
-#include "storage/field.h"
-#include "storage/field_values.h"
-#include "storage/table.h"
+#include "storage/tables/field.h"
+#include "storage/tables/field_values.h"
+#include "storage/tables/table.h"
 #include "tableview/column_layout.h"
 #include "tableview/table_view.h"
 

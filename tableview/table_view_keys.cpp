@@ -10,7 +10,7 @@
 #include "platform/window/messages.h"
 #include "platform/window/scroll_bars.h"
 #include "platform/window/window.h"
-#include "storage/table.h"
+#include "storage/tables/table.h"
 #include "tableview/column_layout.h"
 #include "tableview/table_view.h"
 

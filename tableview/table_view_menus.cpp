@@ -19,9 +19,9 @@
 #include "platform/window/menus.h"
 #include "platform/window/window.h"
 #include "shell/file_choosers.h"
-#include "storage/field.h"
-#include "storage/table.h"
-#include "storage/table_sort.h"
+#include "storage/tables/field.h"
+#include "storage/tables/table.h"
+#include "storage/sorting/table_sort.h"
 #include "tableview/column_layout.h"
 #include "tableview/table_view.h"
 

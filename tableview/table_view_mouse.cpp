@@ -15,11 +15,10 @@
 #include "platform/window/messages.h"
 #include "platform/window/scroll_bars.h"
 #include "platform/window/window.h"
-#include "platform/window/window.h"
 #include "shell/library_objects.h"
 #include "shell/text_draw.h"
-#include "storage/field.h"
-#include "storage/table.h"
+#include "storage/tables/field.h"
+#include "storage/tables/table.h"
 #include "tableview/column_layout.h"
 #include "tableview/table_view.h"
 

@@ -14,7 +14,6 @@
 #include "platform/window/system_metrics.h"
 #include "platform/window/window.h"
 #include "controls/typed_edit.h"
-#include "core/value_type.h"
 #include "shell/drawing.h"
 #include "shell/library_objects.h"
 #include "storage/records/record_field_flags.h"

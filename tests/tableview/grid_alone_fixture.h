@@ -9,7 +9,7 @@
 
 #include "controls/frame.h"
 #include "platform/window/window.h"
-#include "storage/table.h"
+#include "storage/tables/table.h"
 #include "tableview/table_view.h"
 #include "tests/forms/form_table_fixture.h"
 #include "tests/support/grid_frame.h"

@@ -13,7 +13,7 @@
 #include "platform/system/global_memory.h"
 #include "platform/ui/clipboard.h"
 #include "platform/window/keys.h"
-#include "storage/record_field_flags.h"
+#include "storage/records/record_field_flags.h"
 #include "tableview/column_layout.h"
 #include "tableview/table_view.h"
 #include "tests/tableview/grid_alone_fixture.h"
