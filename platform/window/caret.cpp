@@ -60,6 +60,13 @@ void erase() {
   if (caret().drawn) toggle();
 }
 
+// The input method learns where the caret of the focus window stands.
+void tellWhereCaretIs() {
+  Caret& c = caret();
+  if (!find(c.owner) || c.owner != state().focus) return;
+  displayBackend().caretPlaced(c.owner, RECT{c.pos.x, c.pos.y, c.pos.x + c.width, c.pos.y + c.height});
+}
+
 // Shows the caret now; it stays on for a whole blink time.
 void draw() {
   Caret& c = caret();
@@ -113,6 +120,7 @@ BOOL CreateCaret(HWND window, HBITMAP bitmap, int width, int height) {
   }
   c.width = width > 0 ? width : GetSystemMetrics(SM_CXBORDER);
   c.height = height > 0 ? height : GetSystemMetrics(SM_CYBORDER);
+  tellWhereCaretIs();
   return TRUE;
 }
 
@@ -144,8 +152,10 @@ BOOL SetCaretPos(int x, int y) {
   Caret& c = caret();
   if (!c.owner) return FALSE;
   erase();
+  bool moved = c.pos.x != x || c.pos.y != y;
   c.pos = POINT{x, y};
   draw();
+  if (moved) tellWhereCaretIs();
   return TRUE;
 }
 

@@ -2,6 +2,8 @@
 #include <algorithm>
 
 #include "platform/system/last_error.h"
+#include "platform/window/backend.h"
+#include "platform/window/input.h"
 #include "platform/window/window_state.h"
 
 namespace qoplat::win {
@@ -11,6 +13,12 @@ HWND setFocusWindow(HWND hwnd) {
   WindowSystem& s = state();
   HWND old = s.focus;
   if (old == hwnd) return old;
+  // The syllable being composed stays with the window it was typed in; the
+  // input method starts afresh (WM_KILLFOCUS lets the window commit its copy).
+  bool composing = inputCompositionOpen();
+  inputCompositionLeft();
+  displayBackend().keyboardFocusMoving(old, hwnd, composing && find(old));
+  if (s.focus != old) return old;
   s.focus = hwnd;
   if (find(old)) {
     SendMessageA(old, WM_KILLFOCUS, static_cast<WPARAM>(hwnd.id), 0);

@@ -181,8 +181,8 @@ namespace {
 
 // One key stroke the input method takes: a VK_PROCESSKEY press whose
 // translation brings the IME messages.
-void imeKeyStroke(std::vector<win::ImeMessage> messages) {
-  HWND target = state().focus ? state().focus : state().active;
+void imeKeyStroke(std::vector<win::ImeMessage> messages, HWND to = HWND()) {
+  HWND target = to ? to : state().focus ? state().focus : state().active;
   if (!find(target)) return;
   pushImeMessages(std::move(messages));
   postInput(MSG{target, WM_KEYDOWN, VK_PROCESSKEY, 1, GetTickCount(), input().cursor});
@@ -198,14 +198,19 @@ void inputCompositionChanged(unsigned int cp949Char) {
   imeKeyStroke(std::move(m));
 }
 
-void inputComposedChar(unsigned int cp949Char) {
+void inputComposedChar(unsigned int cp949Char, HWND to) {
   std::vector<win::ImeMessage> m;
-  if (!input().composing) m.push_back({WM_IME_STARTCOMPOSITION, 0, 0});
-  input().composing = false;
+  bool elsewhere = to && to != state().focus;
+  if (!input().composing || elsewhere) m.push_back({WM_IME_STARTCOMPOSITION, 0, 0});
+  if (!elsewhere) input().composing = false;
   m.push_back({WM_IME_COMPOSITION, cp949Char, GCS_RESULTSTR});
   m.push_back({WM_IME_ENDCOMPOSITION, 0, 0});
-  imeKeyStroke(std::move(m));
+  imeKeyStroke(std::move(m), to);
 }
+
+bool inputCompositionOpen() { return input().composing; }
+
+void inputCompositionLeft() { input().composing = false; }
 
 void inputCompositionCancelled() {
   if (!input().composing) return;

@@ -20,8 +20,14 @@ void inputKey(int virtualKey, bool down, unsigned scanCode = 0, bool extended = 
 // The character being composed changed; the first change starts a composition.
 void inputCompositionChanged(unsigned int cp949Char);
 // A character committed: it ends the open composition, or arrives as one
-// composed and committed at once.
-void inputComposedChar(unsigned int cp949Char);
+// composed and committed at once. It goes to the focus, or to the window
+// named (one the focus has just left, whose syllable it settles).
+void inputComposedChar(unsigned int cp949Char, HWND to = HWND());
+// The focus leaves the composition's window, which commits its copy: the
+// window system holds no composition any more (no message is sent).
+void inputCompositionLeft();
+// Whether the window system shows a composition now (the focus window has it).
+bool inputCompositionOpen();
 // The composition was taken back (the person erased what was being built):
 // it ends with nothing committed. Nothing happens when none is open.
 void inputCompositionCancelled();

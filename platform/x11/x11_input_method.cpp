@@ -1,8 +1,9 @@
-// Korean input through XIM (the ibus or fcitx server when one runs). The
-// input method shows its composition through our preedit callbacks, so the
-// character being built reaches the window as WM_IME_COMPOSITION, and the
-// committed text as a key event without a keycode, as a composed character.
-// Without an input method, keys are looked up plainly.
+// Korean input through XIM (the ibus or fcitx server when one runs). On the
+// spot, the input method shows its composition through our preedit
+// callbacks, so the character being built reaches the window as
+// WM_IME_COMPOSITION; over the spot it shows it in its own window at the
+// caret. The committed text comes as a key event without a keycode, as a
+// composed character. Without an input method, keys are looked up plainly.
 #include <clocale>
 #include <cstring>
 #include <langinfo.h>
@@ -14,20 +15,41 @@
 namespace qoplat::x11 {
 namespace {
 
+constexpr XIMStyle kOnTheSpot = XIMPreeditCallbacks | XIMStatusNothing;
+constexpr XIMStyle kOverTheSpot = XIMPreeditPosition | XIMStatusNothing;
+constexpr XIMStyle kRoot = XIMPreeditNothing | XIMStatusNothing;
+
+// How long a syllable settled at a focus change may take to come back from
+// the input method (some commit it, others drop it) before what it commits
+// is taken as new typing; and how soon a key may follow without ending the
+// wait (the input method answers the settling first).
+constexpr long long kResetCommitMs = 1500;
+constexpr long long kResetKeyMs = 200;
+
+InputStyle& preferredStyle() {
+  static InputStyle style = InputStyle::Automatic;
+  return style;
+}
+
 // The character being composed, from the preedit text (UTF-8 in our
 // locale): the last character, as Korean input methods show one syllable.
-void preeditDraw(XIM, XPointer, XPointer data) {
+void preeditDraw(XIC, XPointer client, XPointer data) {
+  auto* im = reinterpret_cast<InputMethod*>(client);
   auto* draw = reinterpret_cast<XIMPreeditDrawCallbackStruct*>(data);
   if (!draw) return;
   bool empty = !draw->text || draw->text->length == 0 || draw->text->encoding_is_wchar || !draw->text->string.multi_byte;
   // Everything erased: the character being built was taken back. (When a
   // commit follows, it arrives as a composition of its own.)
   if (empty) {
-    if (draw->chg_first == 0) inputCompositionCancelled();
+    if (draw->chg_first == 0) {
+      im->preeditShown(false);
+      inputCompositionCancelled();
+    }
     return;
   }
   std::string text = utf8ToCp949(draw->text->string.multi_byte);
   if (text.empty()) return;
+  im->preeditShown(true);
   auto lead = static_cast<unsigned char>(text[text.size() >= 2 ? text.size() - 2 : 0]);
   unsigned c = (text.size() >= 2 && lead >= 0x81)
                    ? (static_cast<unsigned>(lead) << 8) | static_cast<unsigned char>(text.back())
@@ -36,16 +58,30 @@ void preeditDraw(XIM, XPointer, XPointer data) {
 }
 
 // The start callback answers the longest preedit we take: no limit.
-int preeditStart(XIM, XPointer, XPointer) { return -1; }
-void preeditDone(XIM, XPointer, XPointer) { inputCompositionCancelled(); }
-void preeditIgnored(XIM, XPointer, XPointer) {}
+int preeditStart(XIC, XPointer, XPointer) { return -1; }
+void preeditDone(XIC, XPointer client, XPointer) {
+  reinterpret_cast<InputMethod*>(client)->preeditShown(false);
+  inputCompositionCancelled();
+}
+void preeditIgnored(XIC, XPointer, XPointer) {}
 
 bool utf8Locale() {
   const char* codeset = nl_langinfo(CODESET);
   return codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
 }
 
+bool offered(XIM im, XIMStyle style) {
+  XIMStyles* styles = nullptr;
+  XGetIMValues(im, XNQueryInputStyle, &styles, nullptr);
+  bool found = false;
+  for (int i = 0; styles && i < styles->count_styles; ++i) found |= styles->supported_styles[i] == style;
+  if (styles) XFree(styles);
+  return found;
+}
+
 }  // namespace
+
+void preferInputStyle(InputStyle style) { preferredStyle() = style; }
 
 InputMethod::InputMethod(Display* display) : display_(display) {
   // The input method speaks the locale's encoding; ours must be UTF-8 for
@@ -57,62 +93,165 @@ InputMethod::InputMethod(Display* display) : display_(display) {
 }
 
 InputMethod::~InputMethod() {
-  for (auto& [window, ic] : contexts_) XDestroyIC(ic);
+  for (auto& [window, context] : contexts_) XDestroyIC(context.ic);
+  if (fontSet_) XFreeFontSet(display_, fontSet_);
   if (im_) XCloseIM(im_);
+}
+
+XIC InputMethod::createOnTheSpot(::Window window) {
+  // Xlib keeps every callback as an XIMProc and calls the start one for its answer.
+  auto client = reinterpret_cast<XPointer>(this);
+  callbacks_[0] = XIMCallback{client, reinterpret_cast<XIMProc>(reinterpret_cast<void (*)()>(preeditStart))};
+  callbacks_[1] = XIMCallback{client, reinterpret_cast<XIMProc>(preeditDone)};
+  callbacks_[2] = XIMCallback{client, reinterpret_cast<XIMProc>(preeditDraw)};
+  callbacks_[3] = XIMCallback{client, reinterpret_cast<XIMProc>(preeditIgnored)};
+  XVaNestedList preedit =
+      XVaCreateNestedList(0, XNPreeditStartCallback, &callbacks_[0], XNPreeditDoneCallback, &callbacks_[1],
+                          XNPreeditDrawCallback, &callbacks_[2], XNPreeditCaretCallback, &callbacks_[3], nullptr);
+  XIC ic = XCreateIC(im_, XNInputStyle, kOnTheSpot, XNClientWindow, window, XNFocusWindow, window,
+                     XNPreeditAttributes, preedit, nullptr);
+  XFree(preedit);
+  return ic;
+}
+
+XIC InputMethod::createOverTheSpot(::Window window) {
+  // The input method draws the syllable itself, in a font of the set we name.
+  if (!fontSet_) {
+    char** missing = nullptr;
+    int missingCount = 0;
+    char* fallback = nullptr;
+    fontSet_ = XCreateFontSet(display_, "-*-*-medium-r-normal--16-*-*-*-*-*-*-*,-*-*-*-*-*--*-*-*-*-*-*-*-*,*",
+                              &missing, &missingCount, &fallback);
+    if (missing) XFreeStringList(missing);
+  }
+  XPoint spot{0, 0};
+  XVaNestedList preedit = fontSet_ ? XVaCreateNestedList(0, XNSpotLocation, &spot, XNFontSet, fontSet_, nullptr)
+                                   : XVaCreateNestedList(0, XNSpotLocation, &spot, nullptr);
+  XIC ic = XCreateIC(im_, XNInputStyle, kOverTheSpot, XNClientWindow, window, XNFocusWindow, window,
+                     XNPreeditAttributes, preedit, nullptr);
+  XFree(preedit);
+  return ic;
 }
 
 void InputMethod::windowCreated(::Window window) {
   if (!im_) return;
-  XIMStyles* styles = nullptr;
-  XGetIMValues(im_, XNQueryInputStyle, &styles, nullptr);
-  bool callbacks = false;
-  for (int i = 0; styles && i < styles->count_styles; ++i)
-    if (styles->supported_styles[i] == (XIMPreeditCallbacks | XIMStatusNothing)) callbacks = true;
-  if (styles) XFree(styles);
-  XIC ic = nullptr;
-  if (callbacks) {
-    // Xlib keeps every callback as an XIMProc and calls the start one for its answer.
-    static XIMCallback start{nullptr, reinterpret_cast<XIMProc>(reinterpret_cast<void (*)()>(preeditStart))};
-    static XIMCallback done{nullptr, preeditDone};
-    static XIMCallback draw{nullptr, preeditDraw};
-    static XIMCallback caret{nullptr, preeditIgnored};
-    XVaNestedList preedit = XVaCreateNestedList(0, XNPreeditStartCallback, &start, XNPreeditDoneCallback, &done,
-                                                XNPreeditDrawCallback, &draw, XNPreeditCaretCallback, &caret, nullptr);
-    ic = XCreateIC(im_, XNInputStyle, XIMPreeditCallbacks | XIMStatusNothing, XNClientWindow, window,
-                   XNFocusWindow, window, XNPreeditAttributes, preedit, nullptr);
-    XFree(preedit);
-  }
-  if (!ic)
-    ic = XCreateIC(im_, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, window, XNFocusWindow,
-                   window, nullptr);
-  if (!ic) return;
+  InputStyle want = preferredStyle();
+  Context context;
+  if (want != InputStyle::OverTheSpot && offered(im_, kOnTheSpot) && (context.ic = createOnTheSpot(window)))
+    context.style = InputStyle::OnTheSpot;
+  if (!context.ic && want != InputStyle::OnTheSpot && offered(im_, kOverTheSpot) &&
+      (context.ic = createOverTheSpot(window)))
+    context.style = InputStyle::OverTheSpot;
+  if (!context.ic && (context.ic = XCreateIC(im_, XNInputStyle, kRoot, XNClientWindow, window, XNFocusWindow, window,
+                                             nullptr)))
+    context.style = InputStyle::Root;
+  if (!context.ic) return;
   // The input method may need more events than ours (e.g. key releases).
   long mask = 0;
-  XGetICValues(ic, XNFilterEvents, &mask, nullptr);
+  XGetICValues(context.ic, XNFilterEvents, &mask, nullptr);
   XWindowAttributes attributes{};
   XGetWindowAttributes(display_, window, &attributes);
   XSelectInput(display_, window, attributes.your_event_mask | mask);
-  contexts_[window] = ic;
+  contexts_[window] = context;
 }
 
 void InputMethod::windowDestroyed(::Window window) {
   auto it = contexts_.find(window);
   if (it == contexts_.end()) return;
-  XDestroyIC(it->second);
+  XDestroyIC(it->second.ic);
   contexts_.erase(it);
   if (focused_ == window) focused_ = 0;
+}
+
+InputStyle InputMethod::styleOf(::Window window) const {
+  auto it = contexts_.find(window);
+  return it == contexts_.end() ? InputStyle::Absent : it->second.style;
 }
 
 void InputMethod::focus(::Window window, bool in) {
   auto it = contexts_.find(window);
   if (it == contexts_.end()) return;
   if (in) {
-    XSetICFocus(it->second);
+    XSetICFocus(it->second.ic);
     focused_ = window;
   } else {
-    XUnsetICFocus(it->second);
+    XUnsetICFocus(it->second.ic);
     if (focused_ == window) focused_ = 0;
   }
+}
+
+void InputMethod::place(::Window window, int x, int y) {
+  auto it = contexts_.find(window);
+  if (it == contexts_.end() || it->second.style == InputStyle::Root) return;
+  Context& context = it->second;
+  XPoint spot{static_cast<short>(x), static_cast<short>(y)};
+  context.spotPending = !(context.spotKnown && context.spot.x == spot.x && context.spot.y == spot.y);
+  context.wanted = spot;
+}
+
+void InputMethod::sendPlaces() {
+  // Telling the input method waits for its answer, and Xlib puts back text
+  // it commits meanwhile in front of the queue (out of order when more
+  // comes): so only between bursts of events, once per caret position.
+  for (auto& [window, context] : contexts_) {
+    if (!context.spotPending) continue;
+    context.spotPending = false;
+    context.spotKnown = true;
+    context.spot = context.wanted;
+    XVaNestedList preedit = XVaCreateNestedList(0, XNSpotLocation, &context.spot, nullptr);
+    XSetICValues(context.ic, XNPreeditAttributes, preedit, nullptr);
+    XFree(preedit);
+  }
+}
+
+bool InputMethod::spotOf(::Window window, POINT* spot) const {
+  // As last told: asking the input method back is not answered by all.
+  auto it = contexts_.find(window);
+  if (it == contexts_.end() || !it->second.spotKnown || it->second.spotPending) return false;
+  *spot = POINT{it->second.spot.x, it->second.spot.y};
+  return true;
+}
+
+std::string InputMethod::settle(::Window window, bool windowHadComposition, HWND from) {
+  auto it = contexts_.find(window);
+  if (it == contexts_.end()) return {};
+  Context& context = it->second;
+  // On the spot we know whether a syllable is open; over the spot only the
+  // input method knows.
+  if (context.style == InputStyle::Root) return {};
+  if (context.style == InputStyle::OnTheSpot && !preeditShown_ && !windowHadComposition) return {};
+  preeditShown_ = false;
+  char* held = Xutf8ResetIC(context.ic);
+  std::string text = held ? held : "";
+  if (held) XFree(held);
+  // Some input methods hand the syllable back in the answer, others commit
+  // it a moment later as typed text: that commit is the same syllable.
+  long long now = monotonicMs();
+  settling_ = Settling{text.empty(), windowHadComposition, from, now + kResetKeyMs, now + kResetCommitMs};
+  if (windowHadComposition) return {};
+  return text;
+}
+
+bool InputMethod::settling() {
+  if (settling_.waiting && monotonicMs() > settling_.until) settling_.waiting = false;
+  return settling_.waiting;
+}
+
+bool InputMethod::claimCommit(HWND* to) {
+  if (!settling()) return false;
+  settling_.waiting = false;
+  *to = settling_.discard ? HWND() : settling_.to;
+  return true;
+}
+
+void InputMethod::keyPressed() {
+  if (settling_.waiting && monotonicMs() > settling_.keysFrom) settling_.waiting = false;
+}
+
+void InputMethod::preeditShown(bool shown) {
+  preeditShown_ = shown;
+  // A new syllable: whatever the input method had to settle came before it.
+  if (shown) settling_.waiting = false;
 }
 
 bool InputMethod::filter(XEvent& event) { return im_ && XFilterEvent(&event, 0) == True; }
@@ -125,11 +264,12 @@ void InputMethod::lookup(XKeyPressedEvent& event, std::string* utf8, KeySym* key
     utf8->assign(buffer, static_cast<size_t>(std::max(n, 0)));
     return;
   }
+  XIC ic = it->second.ic;
   Status status = 0;
-  int n = Xutf8LookupString(it->second, &event, buffer, sizeof buffer, keysym, &status);
+  int n = Xutf8LookupString(ic, &event, buffer, sizeof buffer, keysym, &status);
   if (status == XBufferOverflow) {
     std::string big(static_cast<size_t>(n), '\0');
-    n = Xutf8LookupString(it->second, &event, big.data(), n, keysym, &status);
+    n = Xutf8LookupString(ic, &event, big.data(), n, keysym, &status);
     if (status == XLookupChars || status == XLookupBoth) *utf8 = big.substr(0, static_cast<size_t>(std::max(n, 0)));
     return;
   }

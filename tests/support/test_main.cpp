@@ -51,6 +51,10 @@ std::string filterForFile(const std::string& name) {
 
 }  // namespace
 
+// Xlib keeps an input method's callbacks that arrive while it waits for an
+// answer and loses them when the input context goes first: its leak, not ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:_XimCbDispatch\n"; }
+
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   // Tests draw headless even where a display is at hand; the display's own

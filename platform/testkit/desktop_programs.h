@@ -1,0 +1,76 @@
+// The programs of a person's desktop for tests on a private X server: a
+// window manager (openbox) and a Korean input method (ibus with
+// ibus-hangul, or fcitx5 with fcitx5-hangul), each started with a home of
+// its own, and ended with its whole process group at the end.
+#pragma once
+
+#include <sys/types.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qoplat::testkit {
+
+// Where a program is on PATH; "" when it is not installed.
+std::string installedProgram(const char* name);
+
+class DesktopProgram {
+ public:
+  // Starts the command with the environment and these NAME=value pairs.
+  DesktopProgram(const std::vector<std::string>& command, const std::vector<std::string>& environment);
+  ~DesktopProgram();
+  DesktopProgram(const DesktopProgram&) = delete;
+  DesktopProgram& operator=(const DesktopProgram&) = delete;
+  bool alive();
+  // True when it has ended, with its wait status.
+  bool ended(int* status);
+
+ private:
+  pid_t pid_ = -1;
+  bool reaped_ = false;
+  int status_ = 0;
+};
+
+class WindowManager {
+ public:
+  // Starts openbox on the display and waits until it manages the screen.
+  explicit WindowManager(const std::string& display);
+  static bool installed() { return !installedProgram("openbox").empty(); }
+  bool running() const { return running_; }
+
+ private:
+  DesktopProgram program_;
+  bool running_ = false;
+};
+
+enum class KoreanInput { Ibus, Fcitx5 };
+
+class InputMethodServer {
+ public:
+  // Starts the input method for the display with Hangul chosen, its XIM
+  // server registered; onTheSpot asks it to offer on-the-spot input
+  // where that is a choice (fcitx5). Point XMODIFIERS at modifiers()
+  // before opening the display.
+  InputMethodServer(KoreanInput which, const std::string& display, bool onTheSpot = true);
+  ~InputMethodServer();
+  InputMethodServer(const InputMethodServer&) = delete;
+  InputMethodServer& operator=(const InputMethodServer&) = delete;
+  // The program that is missing ("" when everything is installed).
+  static std::string missing(KoreanInput which);
+  bool running() const { return running_; }
+  std::string modifiers() const;
+  // Whether it starts with Latin letters: a person then presses
+  // Shift+Space for Hangul (ibus-hangul does; fcitx5 starts in Hangul).
+  bool startsInLatin() const { return which_ == KoreanInput::Ibus; }
+
+ private:
+  KoreanInput which_;
+  std::string home_;
+  std::vector<std::string> environment_;
+  std::unique_ptr<DesktopProgram> bus_;
+  std::unique_ptr<DesktopProgram> server_;
+  bool running_ = false;
+};
+
+}  // namespace qoplat::testkit

@@ -1,0 +1,168 @@
+// Korean typing on a real X server through a real input method (ibus with
+// ibus-hangul, fcitx5 with fcitx5-hangul), in both ways of showing the
+// syllable being built: as a person types a name, clicks the next field
+// and goes on typing.
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "platform/testkit/desktop_programs.h"
+#include "platform/testkit/x_server.h"
+#include "platform/text/cp949.h"
+#include "platform/x11/x11_start.h"
+#include "tests/platform/window_test_support.h"
+
+using qoplat::testkit::InputMethodServer;
+using qoplat::testkit::KoreanInput;
+using qoplat::testkit::pumpUntil;
+using qoplat::x11::InputStyle;
+
+namespace {
+
+struct Way {
+  KoreanInput input;
+  InputStyle style;
+  const char* name;
+};
+
+const Way kWays[] = {
+    {KoreanInput::Ibus, InputStyle::OnTheSpot, "IbusOnTheSpot"},
+    {KoreanInput::Ibus, InputStyle::OverTheSpot, "IbusOverTheSpot"},
+    {KoreanInput::Fcitx5, InputStyle::OnTheSpot, "Fcitx5OnTheSpot"},
+    {KoreanInput::Fcitx5, InputStyle::OverTheSpot, "Fcitx5OverTheSpot"},
+};
+
+std::string textOf(HWND w) {
+  char text[256] = {};
+  GetWindowTextA(w, text, sizeof text);
+  return text;
+}
+
+class KoreanInputTest : public ::testing::TestWithParam<Way> {
+ protected:
+  static void SetUpTestSuite() {
+    if (qoplat::testkit::XServer::installed()) server() = std::make_unique<qoplat::testkit::XServer>();
+  }
+  static void TearDownTestSuite() { server().reset(); }
+  static std::unique_ptr<qoplat::testkit::XServer>& server() {
+    static std::unique_ptr<qoplat::testkit::XServer> s;
+    return s;
+  }
+
+  void SetUp() override {
+    if (!qoplat::testkit::XServer::installed()) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
+    std::string missing = InputMethodServer::missing(GetParam().input);
+    if (!missing.empty()) GTEST_SKIP() << missing << " is not installed";
+    ASSERT_TRUE(server() && server()->running()) << "Xvfb did not start";
+    im = std::make_unique<InputMethodServer>(GetParam().input, server()->name(),
+                                             GetParam().style == InputStyle::OnTheSpot);
+    ASSERT_TRUE(im->running()) << "the input method did not start";
+    const char* old = std::getenv("XMODIFIERS");
+    oldModifiers = old ? old : "";
+    hadModifiers = old != nullptr;
+    setenv("XMODIFIERS", im->modifiers().c_str(), 1);
+    qoplat::x11::preferInputStyle(GetParam().style);
+    ASSERT_NE(qoplat::x11::openDisplay(server()->name().c_str()), nullptr);
+    person = std::make_unique<qoplat::testkit::XPerson>(server()->name());
+  }
+  void TearDown() override {
+    for (HWND w = GetTopWindow(nullptr); w; w = GetTopWindow(nullptr)) DestroyWindow(w);
+    person.reset();
+    qoplat::x11::closeDisplay();
+    qoplat::x11::preferInputStyle(InputStyle::Automatic);
+    hadModifiers ? setenv("XMODIFIERS", oldModifiers.c_str(), 1) : unsetenv("XMODIFIERS");
+    im.reset();
+  }
+
+  HWND field(HWND parent, int id, RECT r) {
+    HWND e = CreateWindowExA(0, "edit", "", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, r.left, r.top,
+                             r.right - r.left, r.bottom - r.top, parent, HMENU(static_cast<uint32_t>(id)), nullptr,
+                             nullptr);
+    SendMessageA(e, WM_SETFONT, static_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT).id), TRUE);
+    return e;
+  }
+  void clickInto(HWND w) {
+    RECT r;
+    GetWindowRect(w, &r);
+    person->click(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+    ASSERT_TRUE(pumpUntil([&] { return GetFocus() == w; }));
+  }
+  // Types Latin keys, which the input method makes Hangul, at a person's
+  // pace: the input method answers each key before the next comes (what it
+  // shows over the spot cannot be watched, so the pace is a time).
+  void type(const char* keys) {
+    for (const char* k = keys; *k; ++k) {
+      person->tap(*k == ' ' ? XK_space : static_cast<KeySym>(*k));
+      pumpUntil([] { return false; }, kKeyPaceMs);
+    }
+  }
+  static constexpr int kKeyPaceMs = 100;
+  // The input method lets go of what it settled (or is known to drop it).
+  void settled() { ASSERT_TRUE(pumpUntil([] { return !qoplat::x11::inputMethodSettling(); }, 5000)); }
+
+  qotest::MessageLog log;  // the test window's class
+  std::unique_ptr<InputMethodServer> im;
+  std::unique_ptr<qoplat::testkit::XPerson> person;
+  std::string oldModifiers;
+  bool hadModifiers = false;
+};
+
+// 홍길동 typed into the name, then a click on the address: the syllable
+// still being built stays with the name, once, and nothing of it reaches
+// the address, where typing goes on as Korean.
+TEST_P(KoreanInputTest, ASyllableBeingBuiltStaysOnceInItsFieldWhenThePersonClicksTheNext) {
+  HWND w = qotest::makeTopLevel("QoTestRecorder", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{100, 100, 420, 260});
+  ASSERT_TRUE(w);
+  HWND name = field(w, 1, RECT{10, 10, 290, 34});
+  HWND address = field(w, 2, RECT{10, 50, 290, 74});
+  UpdateWindow(w);
+  RECT r;
+  GetWindowRect(w, &r);
+  ASSERT_TRUE(pumpUntil([&] {
+    return person->windowAt(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}) == qoplat::x11::xWindowOf(w);
+  }));
+  ASSERT_EQ(qoplat::x11::inputStyleOf(w), GetParam().style);
+  clickInto(name);
+  if (im->startsInLatin()) {
+    person->key(XK_Shift_L, true);
+    person->tap(XK_space);
+    person->key(XK_Shift_L, false);
+  }
+  type("ghdrlfehd");
+  std::string hongGil = "홍길";
+  if (GetParam().style == InputStyle::OnTheSpot)
+    ASSERT_TRUE(pumpUntil([&] { return textOf(name) == "홍길동"; })) << qoplat::cp949ToUtf8(textOf(name));
+  else
+    ASSERT_TRUE(pumpUntil([&] { return textOf(name) == hongGil; })) << qoplat::cp949ToUtf8(textOf(name));
+
+  // The input method learns where the caret is: its candidates show there.
+  POINT caret;
+  ASSERT_TRUE(GetCaretPos(&caret));
+  POINT spot{};
+  ASSERT_TRUE(pumpUntil([&] { return qoplat::x11::inputSpotOf(w, &spot); }));
+  POINT expected{caret.x, caret.y};
+  ClientToScreen(name, &expected);
+  EXPECT_EQ(spot.x, expected.x - r.left);
+  EXPECT_GT(spot.y, expected.y - r.top);
+  EXPECT_LE(spot.y, expected.y - r.top + 24);
+
+  clickInto(address);
+  settled();
+  type("tjdnf ");
+  ASSERT_TRUE(pumpUntil([&] { return textOf(address) == "서울 "; })) << qoplat::cp949ToUtf8(textOf(address));
+  // fcitx5 drops a syllable over the spot when the focus moves (as it does
+  // for every program); ibus hands it back, and it goes where it was typed.
+  if (GetParam().input == KoreanInput::Fcitx5 && GetParam().style == InputStyle::OverTheSpot)
+    EXPECT_EQ(textOf(name), hongGil);
+  else
+    EXPECT_EQ(textOf(name), "홍길동");
+  EXPECT_EQ(textOf(address), "서울 ");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, KoreanInputTest, ::testing::ValuesIn(kWays),
+                         [](const ::testing::TestParamInfo<Way>& info) { return std::string(info.param.name); });
+
+}  // namespace
