@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -88,6 +89,40 @@ TEST_F(SampleApplication, TheGeneratorWritesAProgramPackageAndTwoRelatedTables) 
   cTable contacts;
   ASSERT_TRUE(contacts.open((folder + "/CONTACT.YB").c_str())) << qoErrorGetMsg().data();
   EXPECT_EQ(contacts.entries(), 600);
+}
+
+// What a person types: a folder beside the current one; and a run that
+// fails half-way (a table's name already taken) takes back what it wrote.
+TEST_F(SampleApplication, TheGeneratorTakesARelativeFolderAndAFailedRunLeavesNothingBehind) {
+  TempFolder dir;
+  std::string generator = std::string(QO_BIN_DIR) + "/qosample";
+  std::string inDir = "cd '" + dir.path() + "' && '" + generator + "' ";
+  ASSERT_EQ(std::system((inDir + "apps/sample").c_str()), 0);
+  qoErrorClear();
+  std::string package = dir / "apps/sample/addrbook";
+  cProgram program;
+  cVarList globals;
+  cDllFuncList functions;
+  cAliasList aliases;
+  cImage logo;
+  EXPECT_TRUE(readProgramPackage(package.c_str(), &program, &globals, &functions, &aliases, &logo))
+      << qoErrorGetMsg().data();
+  EXPECT_TRUE(dir.exists("apps/sample/CONTACT.YB"));
+
+  ASSERT_EQ(std::system((inDir + "fresh/./").c_str()), 0);
+  EXPECT_TRUE(dir.exists("fresh/ADDRESS.YB"));
+  // The contacts table's name is taken by a file of the person's own: the
+  // run fails, saying why, and only that file stays.
+  dir.write("other/CONTACT.YB", "mine");
+  EXPECT_NE(std::system((inDir + "other 2>'" + (dir / "said.txt") + "'").c_str()), 0);
+  EXPECT_EQ(dir.read("other/CONTACT.YB"), "mine");
+  for (const char* name : {"other/addrbook.qopi", "other/ADDRESS.YB", "other/ADDRESS.DIC", "other/ADDRESS.ED"})
+    EXPECT_FALSE(dir.exists(name)) << name;
+  EXPECT_NE(dir.read("said.txt").find("qosample:"), std::string::npos);
+  // Run again into the same folder, nothing half-made stands in the way.
+  std::remove((dir / "other/CONTACT.YB").c_str());
+  EXPECT_EQ(std::system((inDir + "other").c_str()), 0);
+  EXPECT_TRUE(dir.exists("other/CONTACT.YB"));
 }
 
 }  // namespace
