@@ -8,6 +8,17 @@
 namespace qoplat {
 namespace {
 
+// The length of the well-formed UTF-8 character at the start (1 for a
+// stray byte, so that a damaged text loses one byte at a time).
+size_t utf8SequenceLength(const char* p, size_t left) {
+  auto lead = static_cast<unsigned char>(p[0]);
+  size_t length = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 && lead < 0xE0 ? 2 : 1;
+  if (lead >= 0xF5 || length > left) return 1;
+  for (size_t i = 1; i < length; ++i)
+    if ((static_cast<unsigned char>(p[i]) & 0xC0) != 0x80) return 1;
+  return length;
+}
+
 // One converter per direction, opened once; iconv descriptors carry state,
 // so each use resets it and the lock keeps concurrent callers apart.
 class Converter {
@@ -17,8 +28,10 @@ class Converter {
     if (cd_ != reinterpret_cast<iconv_t>(-1)) iconv_close(cd_);
   }
 
-  // Converts the whole input; returns false when a sequence had to be replaced.
-  bool run(std::string_view in, std::string& out, char replacement) {
+  // Converts the whole input; returns false when a sequence had to be
+  // replaced. UTF-8 input loses a whole character it cannot carry (one
+  // replacement each), other input one byte at a time.
+  bool run(std::string_view in, std::string& out, char replacement, bool utf8Input = false) {
     std::lock_guard<std::mutex> lock(mutex_);
     out.clear();
     if (cd_ == reinterpret_cast<iconv_t>(-1)) {
@@ -42,8 +55,9 @@ class Converter {
         out.push_back(replacement);
         // The converter may have taken the bad sequence already.
         if (srcLeft == 0) break;
-        ++src;
-        --srcLeft;
+        size_t bad = utf8Input ? utf8SequenceLength(src, srcLeft) : 1;
+        src += bad;
+        srcLeft -= bad;
         iconv(cd_, nullptr, nullptr, nullptr, nullptr);
       }
     }
@@ -79,7 +93,7 @@ std::string cp949ToUtf8(std::string_view cp949) {
 
 std::string utf8ToCp949(std::string_view utf8) {
   std::string out;
-  toCp949().run(utf8, out, '?');
+  toCp949().run(utf8, out, '?', true);
   return out;
 }
 

@@ -22,6 +22,19 @@ TEST(Cp949, BrokenInputIsReplacedNotDropped) {
   EXPECT_EQ(qoplat::cp949ToUtf8(""), "");
 }
 
+TEST(Cp949, ACharacterOutsideCp949BecomesOneQuestionMark) {
+  struct Case {
+    const char* utf8;
+    const char* cp949;
+  } cases[] = {
+      {"\xF0\x9F\x98\x80", "?"},                        // an emoji, four bytes
+      {"\xEC\x9D\xBC\xE0\xA4\x85\xED\x95\x98", "일?하"},  // a Devanagari letter between Korean ones
+      {"a\xF0\x9F\x98\x80\xF0\x9F\x98\x81z", "a??z"},
+      {"a\xE2\x82z", "a??z"},  // a character cut short loses its bytes one by one
+  };
+  for (const Case& c : cases) EXPECT_EQ(qoplat::utf8ToCp949(c.utf8), c.cp949) << c.utf8;
+}
+
 TEST(CharCase, FoldsAsciiOnly) {
   char text[] = "Ab\x81" "Ac";
   CharUpperA(text);
