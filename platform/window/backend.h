@@ -4,6 +4,9 @@
 // top-level surface and feeds input through platform/window/input.h.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "platform/wintypes.h"
 
 namespace qoplat {
@@ -33,6 +36,30 @@ class DisplayBackend {
     (void)format;
     return 0;
   }
+  // The keyboard focus is about to move from one window to another (either
+  // may be null). A syllable the input method still holds belongs to the
+  // window it was typed in: it either settles it there or, when the window
+  // showed it as its own composition, lets the window commit its copy; the
+  // input method then starts afresh for the next window.
+  virtual void keyboardFocusMoving(HWND from, HWND to, bool windowHadComposition) {
+    (void)from;
+    (void)to;
+    (void)windowHadComposition;
+  }
+  // The caret now stands at this rectangle of its window's client area:
+  // where the input method shows its candidates.
+  virtual void caretPlaced(HWND owner, const RECT& client) {
+    (void)owner;
+    (void)client;
+  }
+  // The text a person selected last (CP949), which other programs paste
+  // with the middle button (X's PRIMARY selection); and the text a middle
+  // click pastes here (false when there is none).
+  virtual void primarySelectionOffered(std::string_view cp949) { primary_.assign(cp949); }
+  virtual bool primarySelectionText(std::string* cp949) {
+    *cp949 = primary_;
+    return !primary_.empty();
+  }
   // True when a person sees the windows (a display); message boxes are then
   // real dialogs instead of recorded answers.
   virtual bool showsWindows() const { return false; }
@@ -42,6 +69,9 @@ class DisplayBackend {
     (void)milliseconds;
     return false;
   }
+
+ private:
+  std::string primary_;
 };
 
 // The backend in use; never null. On first use it is chosen: the X11

@@ -136,6 +136,8 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_NCHITTEST: return ncHitTest(w, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
     case WM_NCPAINT: ncPaint(w); return 0;
     case WM_NCACTIVATE:
+      // The caption shows what it is told, also while the activation moves.
+      w->frameActive = wParam != 0;
       w->frameNeeded = true;
       sendFramePaint(w);
       return TRUE;

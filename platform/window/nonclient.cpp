@@ -109,13 +109,14 @@ void ncPaint(Window* w) {
     FrameRect(dc, &r, GetSysColorBrush(COLOR_WINDOWFRAME));
   }
   if (!rectEmpty(l.caption)) {
-    bool active = state().active == topLevelOf(w)->self;
+    bool active = topLevelOf(w)->frameActive;
     fillColor(dc, l.caption, active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
     RECT line{l.caption.left, l.caption.bottom, l.caption.right, l.caption.bottom + 1};
     fillColor(dc, line, COLOR_BTNFACE);
     CaptionButtons b = captionButtons(w, l.caption);
     captionButton(dc, b.close, DFCS_CAPTIONCLOSE);
-    captionButton(dc, b.max, DFCS_CAPTIONMAX);
+    // A maximised window offers to be restored: two windows, one behind the other.
+    captionButton(dc, b.max, (w->style & WS_MAXIMIZE) ? DFCS_CAPTIONRESTORE : DFCS_CAPTIONMAX);
     captionButton(dc, b.min, DFCS_CAPTIONMIN);
     RECT text = l.caption;
     text.left += rectEmpty(b.sysMenu) ? 2 : b.sysMenu.right + 2;

@@ -62,7 +62,11 @@ COLORREF* colors() {
 const ScreenInfo& screenInfo() { return screen(); }
 void setScreenInfo(const ScreenInfo& info) { screen() = info; }
 
-RECT workArea() { return RECT{0, 0, screen().width, screen().height - kTaskBarHeight}; }
+RECT workArea() {
+  const ScreenInfo& s = screen();
+  if (s.work.right > s.work.left && s.work.bottom > s.work.top) return s.work;
+  return RECT{0, 0, s.width, s.height - kTaskBarHeight};
+}
 
 }  // namespace qoplat
 
@@ -98,8 +102,8 @@ int GetSystemMetrics(int index) {
     case SM_CYMINTRACK: return 27;
     case SM_CXMAXTRACK: return s.width + 12;
     case SM_CYMAXTRACK: return s.height + 12;
-    case SM_CXMAXIMIZED: return work.right - work.left + 8;
-    case SM_CYMAXIMIZED: return work.bottom - work.top + 8;
+    case SM_CXMAXIMIZED: return work.right - work.left + 2 * s.maximizedFrame;
+    case SM_CYMAXIMIZED: return work.bottom - work.top + 2 * s.maximizedFrame;
     case SM_CXDOUBLECLK: case SM_CYDOUBLECLK: case SM_CXDRAG: case SM_CYDRAG: return 4;
     case SM_CXSMICON: case SM_CYSMICON: return 16;
     case SM_CYSMCAPTION: return 16;

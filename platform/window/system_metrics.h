@@ -118,6 +118,12 @@ struct ScreenInfo {
   int width = 1024;
   int height = 768;
   int dpi = 96;
+  // The work area the desktop names (empty: the screen without a task bar).
+  RECT work{};
+  // How far a maximised window's frame reaches past the work area: off the
+  // screen as on Windows, or none where a window manager keeps windows
+  // inside the work area.
+  int maximizedFrame = 4;
 };
 const ScreenInfo& screenInfo();
 void setScreenInfo(const ScreenInfo& info);

@@ -68,6 +68,7 @@ struct Window {
   Region update;  // client coordinates
   bool eraseNeeded = false;
   bool frameNeeded = false;
+  bool frameActive = false;  // the caption drawn active (WM_NCACTIVATE's word)
   bool destroying = false;
   bool created = false;
   ScrollBarState hbar, vbar;

@@ -4,9 +4,12 @@
 #include <errno.h>
 #include <poll.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/text/cp949.h"
@@ -21,6 +24,13 @@ namespace {
 Atom atom(Display* d, const char* name) { return XInternAtom(d, name, False); }
 
 constexpr long long kBusyFlushMs = 40;
+
+// The name the program was started under (the launcher's copy names the
+// application), as the desktop groups windows by it.
+std::string programName() {
+  std::string name = program_invocation_short_name ? program_invocation_short_name : "";
+  return name.empty() ? "qo" : name;
+}
 
 // Menus, drop-down lists and tips: pop-ups without a caption, placed by us
 // and never decorated or moved by the window manager.
@@ -40,10 +50,14 @@ Atoms::Atoms(Display* d)
     : wmProtocols(atom(d, "WM_PROTOCOLS")),
       wmDeleteWindow(atom(d, "WM_DELETE_WINDOW")),
       wmTakeFocus(atom(d, "WM_TAKE_FOCUS")),
+      netWmPing(atom(d, "_NET_WM_PING")),
+      netWmPid(atom(d, "_NET_WM_PID")),
       netWmName(atom(d, "_NET_WM_NAME")),
       netWmIcon(atom(d, "_NET_WM_ICON")),
       netWmState(atom(d, "_NET_WM_STATE")),
       netWmStateModal(atom(d, "_NET_WM_STATE_MODAL")),
+      netWmStateMaxVert(atom(d, "_NET_WM_STATE_MAXIMIZED_VERT")),
+      netWmStateMaxHorz(atom(d, "_NET_WM_STATE_MAXIMIZED_HORZ")),
       netWmWindowType(atom(d, "_NET_WM_WINDOW_TYPE")),
       netWmTypeDialog(atom(d, "_NET_WM_WINDOW_TYPE_DIALOG")),
       netWmTypeNormal(atom(d, "_NET_WM_WINDOW_TYPE_NORMAL")),
@@ -103,8 +117,9 @@ void Backend::create(HWND window, TopLevel& top) {
   a.background_pixmap = None;  // the surface paints every pixel; no flash of a background
   a.bit_gravity = NorthWestGravity;
   a.override_redirect = top.overrideRedirect = placedByUs(w);
-  a.event_mask = ExposureMask | StructureNotifyMask | FocusChangeMask | KeyPressMask | KeyReleaseMask |
-                 ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask;
+  a.event_mask = ExposureMask | StructureNotifyMask | FocusChangeMask | PropertyChangeMask | KeyPressMask |
+                 KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask |
+                 LeaveWindowMask;
   const RECT& r = top.rect;
   top.xwin = XCreateWindow(display_, RootWindow(display_, screen_), r.left, r.top,
                            static_cast<unsigned>(std::max<LONG>(r.right - r.left, 1)),
@@ -117,10 +132,29 @@ void Backend::create(HWND window, TopLevel& top) {
 void Backend::setHints(HWND window, TopLevel& top) {
   win::Window* w = win::find(window);
   ::Window x = top.xwin;
-  Atom protocols[] = {atoms_.wmDeleteWindow};
-  XSetWMProtocols(display_, x, protocols, 1);
-  XClassHint cls{const_cast<char*>("qo"), const_cast<char*>("Qo")};
+  // Closing, and the window manager's question whether we still answer.
+  Atom protocols[] = {atoms_.wmDeleteWindow, atoms_.netWmPing};
+  XSetWMProtocols(display_, x, protocols, 2);
+  // Each application is its own program to the desktop (task bar grouping,
+  // window rules): named after the launcher it was started as.
+  std::string name = programName(), className = name;
+  if (!className.empty()) className[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(className[0])));
+  XClassHint cls{name.data(), className.data()};
   XSetClassHint(display_, x, &cls);
+  // Which process on which machine: the window manager offers to end a
+  // program that stops answering, and only on its own machine.
+  long pid = static_cast<long>(getpid());
+  XChangeProperty(display_, x, atoms_.netWmPid, XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(&pid), 1);
+  char host[256] = {};
+  if (gethostname(host, sizeof host - 1) == 0) {
+    XTextProperty machine{};
+    char* hosts[] = {host};
+    if (XStringListToTextProperty(hosts, 1, &machine)) {
+      XSetWMClientMachine(display_, x, &machine);
+      XFree(machine.value);
+    }
+  }
   XWMHints wm{};
   wm.flags = InputHint | StateHint;
   wm.input = True;
@@ -201,7 +235,13 @@ void Backend::topLevelShown(HWND window, const RECT& screenRect) {
   bool moved = !fresh && std::memcmp(&top.rect, &screenRect, sizeof screenRect) != 0;
   top.rect = screenRect;
   if (fresh) create(window, top);
-  if (moved && !applyingServerGeometry_)
+  // Maximising is the window manager's: it sizes the window to its work
+  // area and keeps the place to restore it to; restoring, it puts it back.
+  win::Window* shown = win::find(window);
+  bool maximize = shown && (shown->style & WS_MAXIMIZE) && !top.overrideRedirect;
+  bool maximizing = maximize && !top.maximized && top.mapped && windowManagerRuns();
+  if (maximize != top.maximized) askMaximized(top, maximize);
+  if (moved && !applyingServerGeometry_ && !maximizing)
     XMoveResizeWindow(display_, top.xwin, screenRect.left, screenRect.top,
                       static_cast<unsigned>(std::max<LONG>(screenRect.right - screenRect.left, 1)),
                       static_cast<unsigned>(std::max<LONG>(screenRect.bottom - screenRect.top, 1)));
@@ -221,6 +261,64 @@ void Backend::topLevelShown(HWND window, const RECT& screenRect) {
     top.iconic = false;
     XMapRaised(display_, top.xwin);
   }
+}
+
+bool Backend::windowManagerRuns() {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  bool runs = XGetWindowProperty(display_, RootWindow(display_, screen_), atom(display_, "_NET_SUPPORTING_WM_CHECK"), 0,
+                                 1, False, XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+              data && count == 1;
+  if (data) XFree(data);
+  return runs;
+}
+
+void Backend::askMaximized(TopLevel& top, bool maximized) {
+  top.maximized = maximized;
+  Atom both[] = {atoms_.netWmStateMaxVert, atoms_.netWmStateMaxHorz};
+  if (!top.mapped) {
+    // Not shown yet: the window manager reads the state when it takes the window.
+    if (maximized)
+      XChangeProperty(display_, top.xwin, atoms_.netWmState, XA_ATOM, 32, PropModeAppend,
+                      reinterpret_cast<unsigned char*>(both), 2);
+    return;
+  }
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = top.xwin;
+  e.xclient.message_type = atoms_.netWmState;
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = maximized ? 1 : 0;  // add or remove
+  e.xclient.data.l[1] = static_cast<long>(both[0]);
+  e.xclient.data.l[2] = static_cast<long>(both[1]);
+  e.xclient.data.l[3] = 1;  // asked by the application
+  ::Window root = RootWindow(display_, screen_);
+  XSendEvent(display_, root, False, SubstructureNotifyMask | SubstructureRedirectMask, &e);
+}
+
+void Backend::stateChanged(HWND window, TopLevel& top) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display_, top.xwin, atoms_.netWmState, 0, 64, False, XA_ATOM, &type, &format, &count, &after,
+                         &data) != Success)
+    return;
+  bool vertical = false, horizontal = false;
+  for (unsigned long i = 0; data && format == 32 && i < count; ++i) {
+    Atom a = static_cast<Atom>(reinterpret_cast<const long*>(data)[i]);
+    vertical |= a == atoms_.netWmStateMaxVert;
+    horizontal |= a == atoms_.netWmStateMaxHorz;
+  }
+  if (data) XFree(data);
+  // The window manager maximised or restored the window of its own accord
+  // (a key of the desktop, a double click on a frame of its own).
+  bool maximized = vertical && horizontal;
+  if (!top.mapped || top.iconic || maximized == top.maximized) return;
+  top.maximized = maximized;
+  if (maximized != static_cast<bool>(IsZoomed(window))) ShowWindow(window, maximized ? SW_SHOWMAXIMIZED : SW_RESTORE);
 }
 
 void Backend::topLevelHidden(HWND window) {
@@ -278,6 +376,7 @@ bool Backend::processEvents() {
     XEvent event;
     XNextEvent(display_, &event);
     any = true;
+    if (event.type == KeyPress && event.xkey.keycode && !event.xkey.send_event) inputMethod_.keyPressed();
     if (inputMethod_.filter(event)) continue;
     handle(event);
   }
@@ -308,6 +407,7 @@ void Backend::followActivationAndCapture() {
 bool Backend::waitForInput(DWORD milliseconds) {
   followActivationAndCapture();
   flushDamage();
+  if (!XPending(display_)) inputMethod_.sendPlaces();
   XFlush(display_);
   if (processEvents()) return true;
   if (milliseconds == 0) return false;

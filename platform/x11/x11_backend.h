@@ -8,10 +8,12 @@
 #include <X11/Xutil.h>
 
 #include <map>
+#include <string>
 #include <memory>
 
 #include "platform/gdi/region.h"
 #include "platform/window/backend.h"
+#include "platform/x11/x11_start.h"
 
 namespace qoplat {
 class Surface;
@@ -24,7 +26,8 @@ long long monotonicMs();
 
 struct Atoms {
   explicit Atoms(Display* display);
-  Atom wmProtocols, wmDeleteWindow, wmTakeFocus, netWmName, netWmIcon, netWmState, netWmStateModal,
+  Atom wmProtocols, wmDeleteWindow, wmTakeFocus, netWmPing, netWmPid, netWmName, netWmIcon, netWmState, netWmStateModal,
+      netWmStateMaxVert, netWmStateMaxHorz,
       netWmWindowType, netWmTypeDialog, netWmTypeNormal, netWmTypeMenu, netWmTypeDropdown, utf8String,
       clipboard, targets, multiple, timestamp, incr, textPlainUtf8, textPlain, imagePng, imageBmp, transfer;
 };
@@ -60,18 +63,25 @@ class SelectionClipboard {
   bool heldElsewhere();
   bool offers(UINT format);
   uint32_t fetch(UINT format);
+  // The PRIMARY selection: offered with the text a person selected (CP949),
+  // read as CP949 from whichever program holds it.
+  void offerPrimary(std::string_view cp949);
+  bool fetchPrimary(std::string* cp949);
   // Selection events for our clipboard window; false for others.
   bool handle(const XEvent& event);
 
  private:
-  bool convert(Atom target, std::string* bytes);
+  bool convert(Atom selection, Atom target, std::string* bytes);
   bool targetOffered(Atom target);
   void answer(const XSelectionRequestEvent& request);
-  bool answerTarget(Atom target, ::Window requestor, Atom property);
+  bool answerTarget(Atom selection, Atom target, ::Window requestor, Atom property);
+  Time serverTime();
   Display* display_;
   const Atoms& atoms_;
   ::Window window_;
   Time ownedSince_ = CurrentTime;
+  Time primarySince_ = CurrentTime;
+  std::string primaryText_;  // UTF-8, lines ending in LF
 };
 
 // The input method (XIM): its input context per top-level window and the
@@ -80,20 +90,66 @@ class InputMethod {
  public:
   explicit InputMethod(Display* display);
   ~InputMethod();
+  InputMethod(const InputMethod&) = delete;
+  InputMethod& operator=(const InputMethod&) = delete;
   bool available() const { return im_ != nullptr; }
   void windowCreated(::Window window);
   void windowDestroyed(::Window window);
+  InputStyle styleOf(::Window window) const;
   void focus(::Window window, bool in);
+  // Where the caret is in the window: candidates and an over-the-spot
+  // syllable show there.
+  void place(::Window window, int x, int y);
+  // Tells the input contexts where their carets went (at a quiet moment).
+  void sendPlaces();
+  // The caret's place as the input context was last told it.
+  bool spotOf(::Window window, POINT* spot) const;
+  // The focus leaves a window of this X window: the input method lets go of
+  // the syllable it holds. Answers the text it handed back that belongs to
+  // the window left (UTF-8); none when that window committed its own copy.
+  std::string settle(::Window window, bool windowHadComposition, HWND from);
+  // Committed text (a key event without a keycode) arrived: true when it is
+  // the settled syllable coming back, with the window it belongs to (null:
+  // dropped, that window has its copy).
+  bool claimCommit(HWND* to);
+  // Whether a settled syllable may still come back.
+  bool settling();
+  // The person pressed a key (read from the server, before the input
+  // method has it): typing goes on, what it commits from now on is new.
+  void keyPressed();
+  // The input method shows a syllable (on the spot) or shows none.
+  void preeditShown(bool shown);
   // True when the input method took the key event.
   bool filter(XEvent& event);
   // A key press that reached us: the committed text (UTF-8) and keysym.
   void lookup(XKeyPressedEvent& event, std::string* utf8, KeySym* keysym);
 
  private:
+  struct Context {
+    XIC ic = nullptr;
+    InputStyle style = InputStyle::Absent;
+    bool spotKnown = false;
+    bool spotPending = false;
+    XPoint spot{};
+    XPoint wanted{};
+  };
+  struct Settling {
+    bool waiting = false;
+    bool discard = false;
+    HWND to;
+    long long keysFrom = 0;
+    long long until = 0;
+  };
+  XIC createOnTheSpot(::Window window);
+  XIC createOverTheSpot(::Window window);
   Display* display_;
   XIM im_ = nullptr;
-  std::map<::Window, XIC> contexts_;
+  XFontSet fontSet_ = nullptr;
+  XIMCallback callbacks_[4] = {};
+  std::map<::Window, Context> contexts_;
   ::Window focused_ = 0;
+  bool preeditShown_ = false;
+  Settling settling_;
 };
 
 class Backend : public DisplayBackend {
@@ -114,6 +170,10 @@ class Backend : public DisplayBackend {
   bool clipboardHeldElsewhere() override { return clipboard_.heldElsewhere(); }
   bool clipboardOffers(UINT format) override { return clipboard_.offers(format); }
   uint32_t clipboardFetch(UINT format) override { return clipboard_.fetch(format); }
+  void primarySelectionOffered(std::string_view cp949) override { clipboard_.offerPrimary(cp949); }
+  bool primarySelectionText(std::string* cp949) override { return clipboard_.fetchPrimary(cp949); }
+  void keyboardFocusMoving(HWND from, HWND to, bool windowHadComposition) override;
+  void caretPlaced(HWND owner, const RECT& client) override;
 
   Display* display() const { return display_; }
   // Sends every damaged area to the server and waits until it has them.
@@ -121,6 +181,9 @@ class Backend : public DisplayBackend {
   // The X window showing a top-level window (0 when it has none).
   ::Window xWindowOf(HWND window) const;
   bool sharedMemory() const { return pusher_.sharedMemory(); }
+  InputStyle inputStyleOf(HWND window) const { return inputMethod_.styleOf(xWindowOf(window)); }
+  bool inputMethodSettling() { return inputMethod_.settling(); }
+  bool inputSpotOf(HWND window, POINT* spot) const { return inputMethod_.spotOf(xWindowOf(window), spot); }
 
  private:
   struct TopLevel {
@@ -131,6 +194,7 @@ class Backend : public DisplayBackend {
     bool viewable = false;  // the server has shown it (MapNotify)
     bool iconic = false;    // minimised: the window manager keeps it as an icon
     bool overrideRedirect = false;
+    bool maximized = false;  // what the window manager was asked for
   };
   TopLevel* find(HWND window);
   HWND windowOf(::Window xwin) const;
@@ -138,6 +202,10 @@ class Backend : public DisplayBackend {
   void setHints(HWND window, TopLevel& top);
   void setTitle(HWND window, ::Window xwin);
   void setIcon(HWND window, ::Window xwin);
+  // Maximised by the window manager, which knows the work area and its panels.
+  void askMaximized(TopLevel& top, bool maximized);
+  bool windowManagerRuns();
+  void stateChanged(HWND window, TopLevel& top);
   void flushDamage();
   // Keys go where the window system's active window is; the pointer is
   // held for its capture (menus and drags see clicks anywhere).

@@ -1,4 +1,5 @@
-// The process clipboard on the display's CLIPBOARD selection. When we put
+// The process clipboard on the display's CLIPBOARD selection, and the text
+// a person selected last on the PRIMARY selection (the middle button's). When we put
 // data on the clipboard we own the selection and answer other programs
 // from it: CF_TEXT as UTF-8 (lines ending in LF), pictures (CF_DIB or
 // CF_BITMAP) as image/png and image/bmp. When another program owns it, a
@@ -112,14 +113,41 @@ SelectionClipboard::SelectionClipboard(Display* display, const Atoms& atoms) : d
 
 SelectionClipboard::~SelectionClipboard() { XDestroyWindow(display_, window_); }
 
-void SelectionClipboard::take() {
-  // The selection is taken at a real server time (from a property change),
+Time SelectionClipboard::serverTime() {
+  // A selection is taken at a real server time (from a property change),
   // so that requests and TIMESTAMP name the moment we took it.
   XChangeProperty(display_, window_, atoms_.timestamp, XA_INTEGER, 32, PropModeAppend, nullptr, 0);
   XEvent event;
-  ownedSince_ = waitForEvent(display_, window_, PropertyNotify, &event) ? event.xproperty.time : CurrentTime;
+  return waitForEvent(display_, window_, PropertyNotify, &event) ? event.xproperty.time : CurrentTime;
+}
+
+void SelectionClipboard::take() {
+  ownedSince_ = serverTime();
   XSetSelectionOwner(display_, atoms_.clipboard, window_, ownedSince_);
   XFlush(display_);
+}
+
+void SelectionClipboard::offerPrimary(std::string_view cp949) {
+  primaryText_ = cp949ToUtf8(crlfToLf(cp949));
+  if (XGetSelectionOwner(display_, XA_PRIMARY) == window_) return;
+  primarySince_ = serverTime();
+  XSetSelectionOwner(display_, XA_PRIMARY, window_, primarySince_);
+  XFlush(display_);
+}
+
+bool SelectionClipboard::fetchPrimary(std::string* cp949) {
+  ::Window owner = XGetSelectionOwner(display_, XA_PRIMARY);
+  std::string utf8;
+  if (owner == window_) {
+    utf8 = primaryText_;
+  } else if (owner == None ||
+             (!convert(XA_PRIMARY, atoms_.utf8String, &utf8) && !convert(XA_PRIMARY, atoms_.textPlainUtf8, &utf8) &&
+              !convert(XA_PRIMARY, XA_STRING, &utf8))) {
+    return false;
+  }
+  std::string text = lfToCrlf(utf8ToCp949(utf8));
+  *cp949 = text.substr(0, std::strlen(text.c_str()));
+  return !cp949->empty();
 }
 
 bool SelectionClipboard::heldElsewhere() {
@@ -127,9 +155,9 @@ bool SelectionClipboard::heldElsewhere() {
   return owner != None && owner != window_;
 }
 
-bool SelectionClipboard::convert(Atom target, std::string* bytes) {
+bool SelectionClipboard::convert(Atom selection, Atom target, std::string* bytes) {
   XDeleteProperty(display_, window_, atoms_.transfer);
-  XConvertSelection(display_, atoms_.clipboard, target, atoms_.transfer, window_, CurrentTime);
+  XConvertSelection(display_, selection, target, atoms_.transfer, window_, CurrentTime);
   XEvent event;
   if (!waitForEvent(display_, window_, SelectionNotify, &event) || event.xselection.property == None) return false;
   bytes->clear();
@@ -159,7 +187,7 @@ bool SelectionClipboard::convert(Atom target, std::string* bytes) {
 
 bool SelectionClipboard::targetOffered(Atom target) {
   std::string list;
-  if (!convert(atoms_.targets, &list)) return false;
+  if (!convert(atoms_.clipboard, atoms_.targets, &list)) return false;
   const auto* atoms = reinterpret_cast<const long*>(list.data());
   for (size_t i = 0; i < list.size() / sizeof(long); ++i)
     if (static_cast<Atom>(atoms[i]) == target) return true;
@@ -175,39 +203,43 @@ bool SelectionClipboard::offers(UINT format) {
 uint32_t SelectionClipboard::fetch(UINT format) {
   std::string bytes;
   if (format == CF_TEXT) {
-    if (!convert(atoms_.utf8String, &bytes) && !convert(atoms_.textPlainUtf8, &bytes)) return 0;
+    if (!convert(atoms_.clipboard, atoms_.utf8String, &bytes) && !convert(atoms_.clipboard, atoms_.textPlainUtf8, &bytes)) return 0;
     std::string text = lfToCrlf(utf8ToCp949(bytes));
     return globalOf(text.substr(0, std::strlen(text.c_str())), true).id;
   }
   if (format != CF_DIB && format != CF_BITMAP) return 0;
   std::string dib;
-  if (convert(atoms_.imagePng, &bytes)) dib = dibOfPng(bytes);
-  if (dib.empty() && convert(atoms_.imageBmp, &bytes)) dib = dibOfBmpFile(bytes);
+  if (convert(atoms_.clipboard, atoms_.imagePng, &bytes)) dib = dibOfPng(bytes);
+  if (dib.empty() && convert(atoms_.clipboard, atoms_.imageBmp, &bytes)) dib = dibOfBmpFile(bytes);
   if (dib.empty()) return 0;
   return format == CF_DIB ? globalOf(dib, false).id : bitmapOfDib(dib).id;
 }
 
-bool SelectionClipboard::answerTarget(Atom target, ::Window requestor, Atom property) {
+bool SelectionClipboard::answerTarget(Atom selection, Atom target, ::Window requestor, Atom property) {
   std::string bytes;
   Atom type = target;
   int format = 8;
+  bool primary = selection == XA_PRIMARY;
   if (target == atoms_.targets) {
     std::vector<long> list{static_cast<long>(atoms_.targets), static_cast<long>(atoms_.timestamp)};
-    if (!ourData(CF_TEXT).empty())
+    if (primary ? !primaryText_.empty() : !ourData(CF_TEXT).empty())
       for (Atom a : {atoms_.utf8String, atoms_.textPlainUtf8}) list.push_back(static_cast<long>(a));
-    if (!ourPicture().empty())
+    if (!primary && !ourPicture().empty())
       for (Atom a : {atoms_.imagePng, atoms_.imageBmp}) list.push_back(static_cast<long>(a));
     XChangeProperty(display_, requestor, property, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(list.data()), static_cast<int>(list.size()));
     return true;
   }
   if (target == atoms_.timestamp) {
-    long time = static_cast<long>(ownedSince_);
+    long time = static_cast<long>(primary ? primarySince_ : ownedSince_);
     XChangeProperty(display_, requestor, property, XA_INTEGER, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(&time), 1);
     return true;
   }
-  if (target == atoms_.utf8String || target == atoms_.textPlainUtf8) {
+  if (primary) {
+    if (target != atoms_.utf8String && target != atoms_.textPlainUtf8) return false;
+    bytes = primaryText_;
+  } else if (target == atoms_.utf8String || target == atoms_.textPlainUtf8) {
     std::string text = ourData(CF_TEXT);
     if (text.empty()) return false;
     bytes = cp949ToUtf8(crlfToLf(text));
@@ -234,8 +266,9 @@ void SelectionClipboard::answer(const XSelectionRequestEvent& request) {
   reply.time = request.time;
   // Old clients name no property: the target's name serves.
   Atom property = request.property == None ? request.target : request.property;
-  bool ours = request.selection == atoms_.clipboard && XGetSelectionOwner(display_, atoms_.clipboard) == window_;
-  reply.property = ours && answerTarget(request.target, request.requestor, property) ? property : None;
+  bool ours = (request.selection == atoms_.clipboard || request.selection == XA_PRIMARY) &&
+              XGetSelectionOwner(display_, request.selection) == window_;
+  reply.property = ours && answerTarget(request.selection, request.target, request.requestor, property) ? property : None;
   XSendEvent(display_, request.requestor, False, NoEventMask, reinterpret_cast<XEvent*>(&reply));
   XFlush(display_);
 }

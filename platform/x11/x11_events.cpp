@@ -66,7 +66,9 @@ void Backend::keyEvent(XEvent& event) {
   // A key event the input method made up (keycode 0) carries text only.
   int vk = k.keycode ? virtualKeyOfKeysym(XkbKeycodeToKeysym(display_, static_cast<KeyCode>(k.keycode), 0, 0)) : 0;
   if (!vk) {
-    for (unsigned c : cp949Chars(committed)) inputComposedChar(c);
+    HWND to;
+    if (inputMethod_.claimCommit(&to) && !to) return;
+    for (unsigned c : cp949Chars(committed)) inputComposedChar(c, to);
     return;
   }
   // Auto-repeat reaches X as release-press pairs with one time stamp; a
@@ -78,6 +80,23 @@ void Backend::keyEvent(XEvent& event) {
   }
   ScanCode scan = scanCodeOfKeycode(k.keycode);
   inputKey(vk, down, scan.code, scan.extended);
+}
+
+void Backend::keyboardFocusMoving(HWND from, HWND, bool windowHadComposition) {
+  win::Window* w = win::find(from);
+  TopLevel* top = w ? find(win::topLevelOf(w)->self) : nullptr;
+  if (!top) return;
+  for (unsigned c : cp949Chars(inputMethod_.settle(top->xwin, windowHadComposition, from))) inputComposedChar(c, from);
+}
+
+void Backend::caretPlaced(HWND owner, const RECT& client) {
+  win::Window* w = win::find(owner);
+  TopLevel* top = w ? find(win::topLevelOf(w)->self) : nullptr;
+  if (!top) return;
+  // The spot is where the text's baseline starts, in the X window.
+  POINT spot{client.left, client.bottom};
+  ClientToScreen(owner, &spot);
+  inputMethod_.place(top->xwin, spot.x - top->rect.left, spot.y - top->rect.top);
 }
 
 void Backend::configured(HWND window, TopLevel& top, const XConfigureEvent& event) {
@@ -119,6 +138,9 @@ void Backend::handle(XEvent& event) {
     case KeyRelease:
       keyEvent(event);
       break;
+    case PropertyNotify:
+      if (event.xproperty.atom == atoms_.netWmState) stateChanged(window, *top);
+      break;
     case ConfigureNotify:
       configured(window, *top, event.xconfigure);
       break;
@@ -159,6 +181,15 @@ void Backend::handle(XEvent& event) {
       break;
     }
     case ClientMessage:
+      // The window manager asks whether we still answer: the message goes back to the root.
+      if (event.xclient.message_type == atoms_.wmProtocols &&
+          static_cast<Atom>(event.xclient.data.l[0]) == atoms_.netWmPing) {
+        XEvent pong = event;
+        ::Window root = RootWindow(display_, screen_);
+        pong.xclient.window = root;
+        XSendEvent(display_, root, False, SubstructureNotifyMask | SubstructureRedirectMask, &pong);
+        break;
+      }
       // A disabled window (the owner of a modal dialog) is not closed under it.
       if (event.xclient.message_type == atoms_.wmProtocols &&
           static_cast<Atom>(event.xclient.data.l[0]) == atoms_.wmDeleteWindow && IsWindowEnabled(window))

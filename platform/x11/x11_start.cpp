@@ -1,5 +1,7 @@
 #include "platform/x11/x11_start.h"
 
+#include <X11/Xatom.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -14,6 +16,25 @@ namespace {
 // before, a focus that cannot be given) leaves the window system as it is;
 // Xlib's own handler would end the process.
 int ignoreError(Display*, XErrorEvent*) { return 0; }
+
+// The work area the window manager publishes (_NET_WORKAREA of the first
+// desktop); the whole screen without one.
+RECT workAreaOf(Display* display, int width, int height) {
+  RECT work{0, 0, width, height};
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, DefaultRootWindow(display), XInternAtom(display, "_NET_WORKAREA", False), 0, 4,
+                         False, XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
+      data && format == 32 && count >= 4) {
+    const long* v = reinterpret_cast<const long*>(data);
+    if (v[2] > 0 && v[3] > 0) work = RECT{static_cast<LONG>(v[0]), static_cast<LONG>(v[1]),
+                                          static_cast<LONG>(v[0] + v[2]), static_cast<LONG>(v[1] + v[3])};
+  }
+  if (data) XFree(data);
+  return work;
+}
 
 std::unique_ptr<Backend>& openOne() {
   static std::unique_ptr<Backend> backend;
@@ -46,6 +67,10 @@ DisplayBackend* openDisplay(const char* name) {
   ScreenInfo screen;
   screen.width = DisplayWidth(display, DefaultScreen(display));
   screen.height = DisplayHeight(display, DefaultScreen(display));
+  // The desktop keeps windows off its panels; a maximised window fills what
+  // is left, frame and all, as the window manager sizes it.
+  screen.work = workAreaOf(display, screen.width, screen.height);
+  screen.maximizedFrame = 0;
   setScreenInfo(screen);
   setDisplayBackend(openOne().get());
   return openOne().get();
@@ -66,5 +91,11 @@ void syncDisplay() {
 }
 
 unsigned long xWindowOf(HWND window) { return openOne() ? openOne()->xWindowOf(window) : 0; }
+
+InputStyle inputStyleOf(HWND window) { return openOne() ? openOne()->inputStyleOf(window) : InputStyle::Absent; }
+
+bool inputSpotOf(HWND window, POINT* spot) { return openOne() && openOne()->inputSpotOf(window, spot); }
+
+bool inputMethodSettling() { return openOne() && openOne()->inputMethodSettling(); }
 
 }  // namespace qoplat::x11

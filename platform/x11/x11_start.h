@@ -24,4 +24,20 @@ void syncDisplay();
 // The X window id showing a top-level window; 0 without one.
 unsigned long xWindowOf(HWND window);
 
+// How the input method shows the syllable being composed: in the text by
+// us (on the spot), in its own little window at the caret (over the spot),
+// or in a window of its own elsewhere (root, when it offers nothing else).
+// Automatic takes on the spot when the input method offers it. The choice
+// applies to windows shown after it.
+enum class InputStyle { Absent, Automatic, OnTheSpot, OverTheSpot, Root };
+void preferInputStyle(InputStyle style);
+// The style a top-level window's input context has (Absent without one).
+InputStyle inputStyleOf(HWND window);
+// Where the input context of a top-level window has the caret (its X
+// window's coordinates); false without one.
+bool inputSpotOf(HWND window, POINT* spot);
+// Whether a syllable the input method held when the focus moved may still
+// come back from it (tests wait for the input method to settle).
+bool inputMethodSettling();
+
 }  // namespace qoplat::x11

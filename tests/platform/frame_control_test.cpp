@@ -139,4 +139,60 @@ TEST_F(FrameControls, BadArgumentsFail) {
   ReleaseDC(w, dc);
 }
 
+
+// The caption's maximise button shows what a click does: a normal window
+// offers to be maximised, a maximised one to be restored.
+TEST_F(FrameControls, TheMaximizeButtonShowsRestoreWhileTheWindowIsMaximized) {
+  // The button's rectangle in client coordinates, found as the pointer finds it.
+  auto maxButton = [&] {
+    RECT wr;
+    GetWindowRect(w, &wr);
+    POINT origin{0, 0};
+    ClientToScreen(w, &origin);
+    int y = (wr.top + origin.y) / 2 + 2;
+    RECT b{0, 0, 0, 0};
+    for (int x = wr.left; x < wr.right; ++x) {
+      if (SendMessageA(w, WM_NCHITTEST, 0, MAKELPARAM(x, y)) != HTMAXBUTTON) continue;
+      if (!b.right) b.left = x - origin.x;
+      b.right = x + 1 - origin.x;
+    }
+    for (b.top = y - origin.y; SendMessageA(w, WM_NCHITTEST, 0, MAKELPARAM(b.left + origin.x, b.top - 1 + origin.y)) == HTMAXBUTTON;)
+      --b.top;
+    for (b.bottom = y + 1 - origin.y;
+         SendMessageA(w, WM_NCHITTEST, 0, MAKELPARAM(b.left + origin.x, b.bottom + origin.y)) == HTMAXBUTTON;)
+      ++b.bottom;
+    return b;
+  };
+  // How many pixels of the button differ from the piece drawn alone.
+  auto differing = [&](UINT kind) {
+    RECT b = maxButton();
+    int width = b.right - b.left, height = b.bottom - b.top;
+    EXPECT_GT(width, 8);
+    EXPECT_GT(height, 8);
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    RECT piece{0, 0, width, height};
+    DrawFrameControl(dc, &piece, DFC_CAPTION, kind);
+    int count = 0;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) count += ui.pixel(w, b.left + x, b.top + y) != GetPixel(dc, x, y);
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    return count;
+  };
+  EXPECT_EQ(differing(DFCS_CAPTIONMAX), 0);
+  ShowWindow(w, SW_SHOWMAXIMIZED);
+  ui.runUntilIdle();
+  EXPECT_TRUE(ui.writePng(w, std::string(QO_TEST_BINARY_DIR) + "/caption_maximized.png"));
+  EXPECT_EQ(differing(DFCS_CAPTIONRESTORE), 0);
+  EXPECT_GT(differing(DFCS_CAPTIONMAX), 10);
+  ShowWindow(w, SW_RESTORE);
+  ui.runUntilIdle();
+  EXPECT_EQ(differing(DFCS_CAPTIONMAX), 0);
+}
+
 }  // namespace

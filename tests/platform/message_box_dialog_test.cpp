@@ -100,9 +100,9 @@ TEST_F(MessageBoxDialogTest, EscapeMnemonicsAndClicks) {
   }
 }
 
-TEST_F(MessageBoxDialogTest, SizedToItsTextWithTheOwnerDisabled) {
+TEST_F(MessageBoxDialogTest, SizedToItsTextOverItsDisabledOwner) {
   qotest::MessageLog log;
-  HWND owner = qotest::makeTopLevel();
+  HWND owner = qotest::makeTopLevel("QoTestRecorder", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{150, 120, 850, 620});
   ShownBox small, wide, tall;
   ui.whenWaiting([&] {
     small = look(owner);
@@ -125,7 +125,10 @@ TEST_F(MessageBoxDialogTest, SizedToItsTextWithTheOwnerDisabled) {
   EXPECT_GT(wide.rect.right - wide.rect.left, small.rect.right - small.rect.left);
   EXPECT_GT(tall.rect.bottom - tall.rect.top, small.rect.bottom - small.rect.top);
   RECT work = qoplat::workArea();
-  EXPECT_NEAR((wide.rect.left + wide.rect.right) / 2, (work.left + work.right) / 2, 1);
+  RECT owned;
+  GetWindowRect(owner, &owned);
+  EXPECT_NEAR((wide.rect.left + wide.rect.right) / 2, (owned.left + owned.right) / 2, 1);
+  EXPECT_NEAR((wide.rect.top + wide.rect.bottom) / 2, (owned.top + owned.bottom) / 2, 1);
   // A text wider than the screen allows wraps instead.
   std::string words;
   for (int i = 0; i < 60; ++i) words += "낱말 ";
@@ -137,6 +140,16 @@ TEST_F(MessageBoxDialogTest, SizedToItsTextWithTheOwnerDisabled) {
   MessageBoxA(owner, words.c_str(), "제목", MB_OK);
   EXPECT_LE(wrapped.rect.right - wrapped.rect.left, (work.right - work.left) * 3 / 4);
   EXPECT_GT(wrapped.rect.bottom - wrapped.rect.top, small.rect.bottom - small.rect.top);
+  // An owner at the screen's edge: the box stays whole on the screen.
+  MoveWindow(owner, work.right - 100, work.bottom - 80, 400, 300, TRUE);
+  ShownBox edge;
+  ui.whenWaiting([&] {
+    edge = look(owner);
+    ui.pressKey(VK_RETURN);
+  });
+  MessageBoxA(owner, "짧다.", "제목", MB_OK);
+  EXPECT_EQ(edge.rect.right, work.right);
+  EXPECT_EQ(edge.rect.bottom, work.bottom);
   DestroyWindow(owner);
 }
 

@@ -9,7 +9,12 @@
 
 #include <unistd.h>
 
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <string>
 
@@ -20,6 +25,7 @@
 #include "platform/system/modules.h"
 #include "platform/window/icons.h"
 #include "platform/ui/message_box.h"
+#include "platform/testkit/desktop_programs.h"
 #include "platform/testkit/ui_driver.h"
 #include "platform/text/cp949.h"
 #include "tests/platform/window_test_support.h"
@@ -367,6 +373,100 @@ TEST_F(X11DisplayTest, TheClassIconIsTheWindowManagersIcon) {
   DestroyWindow(w);
   UnregisterClassA("QoTestWithIcon", nullptr);
   FreeLibrary(module);
+}
+
+TEST_F(X11DisplayTest, TheDesktopKnowsTheProgramItsProcessAndMachineAndHearsItAnswer) {
+  HWND w = shownRecorder();
+  Display* d = person->display();
+  // Named after the program it was started as, not the same for every application.
+  XClassHint cls{};
+  ASSERT_TRUE(XGetClassHint(d, xWindow(w), &cls));
+  EXPECT_STREQ(cls.res_name, program_invocation_short_name);
+  std::string className = program_invocation_short_name;
+  className[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(className[0])));
+  EXPECT_EQ(className, cls.res_class);
+  XFree(cls.res_name);
+  XFree(cls.res_class);
+  std::string pid = person->property(xWindow(w), "_NET_WM_PID");
+  ASSERT_EQ(pid.size(), sizeof(long));
+  EXPECT_EQ(*reinterpret_cast<const long*>(pid.data()), static_cast<long>(getpid()));
+  char host[256] = {};
+  gethostname(host, sizeof host - 1);
+  EXPECT_EQ(person->property(xWindow(w), "WM_CLIENT_MACHINE"), host);
+  // The window manager's ping comes back to the root window with its time stamp.
+  Atom protocols = XInternAtom(d, "WM_PROTOCOLS", False), ping = XInternAtom(d, "_NET_WM_PING", False);
+  XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = xWindow(w);
+  e.xclient.message_type = protocols;
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = static_cast<long>(ping);
+  e.xclient.data.l[1] = 4242;
+  e.xclient.data.l[2] = static_cast<long>(xWindow(w));
+  XSendEvent(d, xWindow(w), False, NoEventMask, &e);
+  XSync(d, False);
+  bool answered = false;
+  EXPECT_TRUE(pumpUntil([&] {
+    XEvent got;
+    while (XCheckTypedEvent(d, ClientMessage, &got))
+      answered |= got.xclient.window == DefaultRootWindow(d) && got.xclient.message_type == protocols &&
+                  static_cast<Atom>(got.xclient.data.l[0]) == ping && got.xclient.data.l[1] == 4242 &&
+                  static_cast<::Window>(got.xclient.data.l[2]) == xWindow(w);
+    return answered;
+  }));
+  XSelectInput(d, DefaultRootWindow(d), NoEventMask);
+}
+
+// As in every X program: what a person selects, another program pastes with
+// the middle button (the PRIMARY selection), and a middle click pastes what
+// another program's selection holds, at the pointer. Read and written by
+// xclip, as another program.
+TEST_F(X11DisplayTest, SelectedTextIsThePrimarySelectionAndTheMiddleButtonPastesIt) {
+  if (qoplat::testkit::installedProgram("xclip").empty()) GTEST_SKIP() << "xclip is not installed (Debian package xclip)";
+  HWND w = shownRecorder(RECT{100, 100, 500, 300});
+  HWND edit = child(w, "edit", "이름: 홍길동 님", WS_BORDER | ES_AUTOHSCROLL, RECT{10, 10, 380, 34}, 1);
+  HWND multi = child(w, "edit", "첫째 줄\r\n둘째", WS_BORDER | ES_MULTILINE, RECT{10, 50, 380, 130}, 2);
+  shownOnScreen(w);
+  SetFocus(edit);
+  SendMessageA(edit, EM_SETSEL, 4, 10);  // 홍길동
+  std::string folder = std::string(QO_TEST_BINARY_DIR);
+  std::string out = folder + "/primary_out.txt", in = folder + "/primary_in.txt";
+  std::remove(out.c_str());
+  std::vector<std::string> env{"DISPLAY=" + server()->name()};
+  {
+    qoplat::testkit::DesktopProgram reader({"sh", "-c", "xclip -o -selection primary > '" + out + "'"}, env);
+    int status = -1;
+    ASSERT_TRUE(pumpUntil([&] { return reader.ended(&status); }, 5000));
+  }
+  std::ifstream got(out);
+  std::string text((std::istreambuf_iterator<char>(got)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, qoplat::cp949ToUtf8("홍길동"));
+
+  // Another program selects two lines; the middle button pastes them where
+  // it is pressed: both lines in a multi-line edit, the first in a single-line one.
+  std::ofstream(in) << qoplat::cp949ToUtf8("서울시\n종로구");
+  Display* d = person->display();
+  ::Window ours = XGetSelectionOwner(d, XA_PRIMARY);
+  ASSERT_NE(ours, static_cast<::Window>(None));
+  qoplat::testkit::DesktopProgram writer({"sh", "-c", "xclip -i -selection primary -loops 10 < '" + in + "'"}, env);
+  ASSERT_TRUE(pumpUntil([&] {
+    ::Window owner = XGetSelectionOwner(d, XA_PRIMARY);
+    return owner != None && owner != ours;
+  }, 5000));
+  RECT r;
+  GetWindowRect(multi, &r);
+  // After 둘째, at the end of the second line.
+  person->click(POINT{r.left + 300, r.top + 24}, 2);
+  ASSERT_TRUE(pumpUntil([&] { return GetWindowTextLengthA(multi) > 16; }, 5000));
+  char buffer[128] = {};
+  GetWindowTextA(multi, buffer, sizeof buffer);
+  EXPECT_STREQ(buffer, "첫째 줄\r\n둘째서울시\r\n종로구");
+  GetWindowRect(edit, &r);
+  person->click(POINT{r.left + 3, (r.top + r.bottom) / 2}, 2);
+  ASSERT_TRUE(pumpUntil([&] { return GetWindowTextLengthA(edit) > 15; }, 5000));
+  GetWindowTextA(edit, buffer, sizeof buffer);
+  EXPECT_STREQ(buffer, "서울시이름: 홍길동 님");
 }
 
 TEST_F(X11DisplayTest, TheWindowManagerSizesWithinTheWindowsTrackingLimits) {

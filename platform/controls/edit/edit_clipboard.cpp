@@ -1,11 +1,13 @@
-// Cut, copy, paste and clear through the process clipboard (CF_TEXT).
-// A password is never copied out; a single-line edit takes a pasted text
-// up to its first line break.
+// Cut, copy, paste and clear through the process clipboard (CF_TEXT), and
+// the selection other programs paste with the middle button. A password
+// is never copied out; a single-line edit takes a pasted text up to its
+// first line break.
 #include <cstring>
 
 #include "platform/controls/edit/edit_control.h"
 #include "platform/controls/edit/edit_text.h"
 #include "platform/ui/clipboard.h"
+#include "platform/window/backend.h"
 
 namespace qoplat::controls::edit {
 
@@ -49,6 +51,28 @@ void paste(EditControl& e) {
   CloseClipboard();
   if (text.empty()) return;
   if (!e.multiline()) text = firstLine(text);
+  replaceSelection(e, text, Source::Pasted, true);
+}
+
+void offerSelection(const EditControl& e) {
+  if (e.password() || e.anchor == e.caret) return;
+  displayBackend().primarySelectionOffered(std::string_view(e.text).substr(e.selStart(), e.selEnd() - e.selStart()));
+}
+
+void pasteSelectionAt(EditControl& e, POINT p) {
+  HWND hwnd = e.hwnd;
+  if (GetFocus() != hwnd) {
+    SetFocus(hwnd);
+    if (!editOf(hwnd)) return;
+  }
+  std::string text;
+  if (e.readOnly() || !displayBackend().primarySelectionText(&text) || text.empty()) return;
+  if (!e.multiline()) text = firstLine(text);
+  size_t line;
+  size_t pos = charAt(e, p, &line);
+  setSelection(e, pos, pos);
+  caretOnLine(e, line);
+  e.wantedX = -1;
   replaceSelection(e, text, Source::Pasted, true);
 }
 

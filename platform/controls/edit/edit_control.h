@@ -143,6 +143,10 @@ constexpr UINT_PTR kSelectTimer = 1;
 void copySelection(EditControl& e);
 void cutSelection(EditControl& e);
 void paste(EditControl& e);
+// The selection offered to other programs' middle button (never a password);
+// a middle click pastes what a program offers there at the pointer.
+void offerSelection(const EditControl& e);
+void pasteSelectionAt(EditControl& e, POINT p);
 void clearSelection(EditControl& e);
 
 // --- edit_ime.cpp

@@ -198,6 +198,7 @@ LRESULT CALLBACK editProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_LBUTTONDBLCLK: doubleClicked(*e, pointParam(lParam)); return 0;
     case WM_MOUSEMOVE: mouseMoved(*e, pointParam(lParam)); return 0;
     case WM_LBUTTONUP: buttonUp(*e); return 0;
+    case WM_MBUTTONDOWN: pasteSelectionAt(*e, pointParam(lParam)); return 0;
     case WM_CAPTURECHANGED:
       if (e->selecting && windowParam(lParam) != hwnd) {
         e->selecting = false;

@@ -152,6 +152,8 @@ void setSelection(EditControl& e, size_t anchor, size_t caret) {
     }
   }
   placeCaret(e);
+  // What a person selects, other programs paste with the middle button.
+  if (anchor != caret && (e.selStart() != oldStart || e.selEnd() != oldEnd)) offerSelection(e);
 }
 
 void placeCaret(EditControl& e) {

@@ -1,0 +1,194 @@
+// Our windows under a real window manager (openbox), as a person's desktop
+// has one: maximising through it into its work area, the caption that
+// follows which program has the focus, message boxes over their window.
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/testkit/desktop_programs.h"
+#include "platform/ui/message_box.h"
+#include "tests/platform/window_test_support.h"
+#include "tests/platform/x_display.h"
+
+using namespace qotest;
+using qoplat::testkit::pumpUntil;
+
+namespace {
+
+class X11WindowManagerTest : public XDisplayTest {
+ protected:
+  void SetUp() override {
+    if (!qoplat::testkit::XServer::installed()) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
+    if (!qoplat::testkit::WindowManager::installed()) GTEST_SKIP() << "openbox is not installed (Debian package openbox)";
+    ASSERT_TRUE(server() && server()->running()) << "Xvfb did not start";
+    // The window manager first: the display's work area is its.
+    manager = std::make_unique<qoplat::testkit::WindowManager>(server()->name());
+    ASSERT_TRUE(manager->running()) << "openbox did not start";
+    XDisplayTest::SetUp();
+  }
+  void TearDown() override {
+    XDisplayTest::TearDown();
+    manager.reset();
+  }
+
+  // The window manager's state atoms of a window.
+  std::string stateOf(HWND w) {
+    std::string state = person->property(xWindow(w), "_NET_WM_STATE"), names;
+    for (size_t i = 0; i + sizeof(long) <= state.size(); i += sizeof(long)) {
+      char* name = XGetAtomName(person->display(), static_cast<Atom>(*reinterpret_cast<const long*>(state.data() + i)));
+      names += std::string(name ? name : "") + " ";
+      if (name) XFree(name);
+    }
+    return names;
+  }
+  bool maximizedState(HWND w) {
+    std::string s = stateOf(w);
+    return s.find("_NET_WM_STATE_MAXIMIZED_VERT") != std::string::npos &&
+           s.find("_NET_WM_STATE_MAXIMIZED_HORZ") != std::string::npos;
+  }
+  // Where the server shows the window, on the screen.
+  RECT onScreen(HWND w) {
+    ::Window child;
+    int x = 0, y = 0;
+    XTranslateCoordinates(person->display(), xWindow(w), DefaultRootWindow(person->display()), 0, 0, &x, &y, &child);
+    XWindowAttributes a{};
+    XGetWindowAttributes(person->display(), xWindow(w), &a);
+    return RECT{x, y, x + a.width, y + a.height};
+  }
+  // The window manager puts its frame around ours: shown once the server
+  // maps it, painted and sent.
+  void shownManaged(HWND w) {
+    UpdateWindow(w);
+    ASSERT_TRUE(pumpUntil([&] {
+      XWindowAttributes a{};
+      return XGetWindowAttributes(person->display(), xWindow(w), &a) && a.map_state == IsViewable;
+    }));
+    settle();
+  }
+  static std::string text(const RECT& r) {
+    return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+           std::to_string(r.bottom);
+  }
+  static bool same(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+  }
+
+  MessageLog log;  // the test windows' class
+  std::unique_ptr<qoplat::testkit::WindowManager> manager;
+};
+
+TEST_F(X11WindowManagerTest, MaximisingFillsTheWorkAreaThroughTheWindowManagerBothWays) {
+  HWND w = makeTopLevel("QoTestRecorder", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{100, 100, 400, 300});
+  shownManaged(w);
+  RECT work = qoplat::workArea();
+  EXPECT_EQ(work.right - work.left, 1024);  // openbox without panels: the whole screen
+  EXPECT_EQ(work.bottom - work.top, 768);
+  ShowWindow(w, SW_SHOWMAXIMIZED);
+  ASSERT_TRUE(pumpUntil([&] { return maximizedState(w); })) << stateOf(w);
+  ASSERT_TRUE(pumpUntil([&] { return same(onScreen(w), work); })) << text(onScreen(w));
+  settle();
+  RECT r;
+  GetWindowRect(w, &r);
+  EXPECT_TRUE(same(r, work));
+  EXPECT_TRUE(IsZoomed(w));
+  // The whole screen is the window: no band of the desktop below its frame.
+  std::vector<uint32_t> bottom = person->grab(RECT{8, work.bottom - 8, work.right - 8, work.bottom - 7});
+  int black = 0;
+  for (uint32_t p : bottom) black += p == 0;
+  EXPECT_EQ(black, 0);
+
+  ShowWindow(w, SW_RESTORE);
+  ASSERT_TRUE(pumpUntil([&] { return !maximizedState(w); })) << stateOf(w);
+  ASSERT_TRUE(pumpUntil([&] { return same(onScreen(w), RECT{100, 100, 400, 300}); })) << text(onScreen(w));
+  EXPECT_FALSE(IsZoomed(w));
+
+  // The window manager maximises it of its own accord (a key of the desktop).
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = xWindow(w);
+  e.xclient.message_type = XInternAtom(person->display(), "_NET_WM_STATE", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = 1;
+  e.xclient.data.l[1] = static_cast<long>(XInternAtom(person->display(), "_NET_WM_STATE_MAXIMIZED_VERT", False));
+  e.xclient.data.l[2] = static_cast<long>(XInternAtom(person->display(), "_NET_WM_STATE_MAXIMIZED_HORZ", False));
+  e.xclient.data.l[3] = 2;
+  XSendEvent(person->display(), DefaultRootWindow(person->display()), False,
+             SubstructureNotifyMask | SubstructureRedirectMask, &e);
+  XSync(person->display(), False);
+  ASSERT_TRUE(pumpUntil([&] { return IsZoomed(w); }));
+  ASSERT_TRUE(pumpUntil([&] {
+    GetWindowRect(w, &r);
+    return same(r, work);
+  }));
+}
+
+TEST_F(X11WindowManagerTest, TheCaptionFollowsWhichProgramHasTheFocus) {
+  HWND w = makeTopLevel("QoTestRecorder", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{100, 100, 400, 300});
+  shownManaged(w);
+  ASSERT_TRUE(pumpUntil([&] { return GetActiveWindow() == w; }));
+  // Another program's window, clicked by the person.
+  Display* x = person->display();
+  ::Window other = XCreateSimpleWindow(x, DefaultRootWindow(x), 600, 400, 200, 150, 0, 0, 0x808080);
+  XSelectInput(x, other, StructureNotifyMask);
+  XMapWindow(x, other);
+  XSync(x, False);
+  ASSERT_TRUE(pumpUntil([&] { return person->windowAt(POINT{700, 475}) != 0; }));
+  person->click(POINT{700, 475});
+  ASSERT_TRUE(pumpUntil([&] { return GetActiveWindow() == nullptr; }));
+  settle();
+  // The caption is drawn inactive on the screen.
+  RECT r;
+  GetWindowRect(w, &r);
+  POINT captionPoint{r.left + 60, r.top + 12};
+  auto captionColour = [&] { return person->grab(RECT{captionPoint.x, captionPoint.y, captionPoint.x + 1, captionPoint.y + 1})[0]; };
+  COLORREF inactive = GetSysColor(COLOR_INACTIVECAPTION), active = GetSysColor(COLOR_ACTIVECAPTION);
+  auto rgb = [](COLORREF c) { return static_cast<uint32_t>(GetRValue(c)) << 16 | GetGValue(c) << 8 | GetBValue(c); };
+  EXPECT_TRUE(pumpUntil([&] { return captionColour() == rgb(inactive); })) << std::hex << captionColour();
+  // Back to ours by a click on its caption.
+  person->click(captionPoint);
+  ASSERT_TRUE(pumpUntil([&] { return GetActiveWindow() == w; }));
+  settle();
+  EXPECT_TRUE(pumpUntil([&] { return captionColour() == rgb(active); })) << std::hex << captionColour();
+  XDestroyWindow(x, other);
+  XSync(x, False);
+}
+
+TEST_F(X11WindowManagerTest, AMessageBoxShowsOverItsWindowAsItsTransient) {
+  HWND w = makeTopLevel("QoTestRecorder", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{560, 380, 1000, 740});
+  shownManaged(w);
+  static RECT seen;
+  static ::Window transientFor, boxWindow;
+  static qoplat::testkit::XPerson* watcher;
+  seen = RECT{};
+  transientFor = boxWindow = 0;
+  watcher = person.get();
+  // When the box is up on the screen: where it is, then OK.
+  SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR id, DWORD) {
+    HWND box = GetActiveWindow();
+    ::Window x = box ? qoplat::x11::xWindowOf(box) : 0;
+    if (!x || !(GetWindowLongPtrA(box, GWL_STYLE) & WS_POPUP)) return;
+    qoplat::testkit::settleDisplay();
+    boxWindow = x;
+    XGetTransientForHint(watcher->display(), x, &transientFor);
+    ::Window child;
+    int sx = 0, sy = 0;
+    XTranslateCoordinates(watcher->display(), x, DefaultRootWindow(watcher->display()), 0, 0, &sx, &sy, &child);
+    XWindowAttributes a{};
+    XGetWindowAttributes(watcher->display(), x, &a);
+    seen = RECT{sx, sy, sx + a.width, sy + a.height};
+    KillTimer(nullptr, id);
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+  });
+  EXPECT_EQ(MessageBoxA(w, "저장했습니다.", "주소록", MB_OK), IDOK);
+  ASSERT_NE(boxWindow, 0u);
+  EXPECT_EQ(transientFor, xWindow(w));
+  RECT owner;
+  GetWindowRect(w, &owner);
+  EXPECT_NEAR((seen.left + seen.right) / 2, (owner.left + owner.right) / 2, 2);
+  EXPECT_NEAR((seen.top + seen.bottom) / 2, (owner.top + owner.bottom) / 2, 2);
+}
+
+}  // namespace
