@@ -14,6 +14,7 @@
 #include "platform/text/cp949.h"
 #include "platform/x11/x11_start.h"
 #include "tests/platform/window_test_support.h"
+#include "tests/platform/x_display.h"
 
 using qoplat::testkit::InputMethodServer;
 using qoplat::testkit::KoreanInput;
@@ -41,22 +42,14 @@ std::string textOf(HWND w) {
   return text;
 }
 
-class KoreanInputTest : public ::testing::TestWithParam<Way> {
+class KoreanInputTest : public qotest::XDisplayTest, public ::testing::WithParamInterface<Way> {
  protected:
-  static void SetUpTestSuite() {
-    if (qoplat::testkit::XServer::installed()) server() = std::make_unique<qoplat::testkit::XServer>();
-  }
-  static void TearDownTestSuite() { server().reset(); }
-  static std::unique_ptr<qoplat::testkit::XServer>& server() {
-    static std::unique_ptr<qoplat::testkit::XServer> s;
-    return s;
-  }
-
   void SetUp() override {
     if (!qoplat::testkit::XServer::installed()) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
     std::string missing = InputMethodServer::missing(GetParam().input);
     if (!missing.empty()) GTEST_SKIP() << missing << " is not installed";
     ASSERT_TRUE(server() && server()->running()) << "Xvfb did not start";
+    // The input method first: the display finds it when it opens.
     im = std::make_unique<InputMethodServer>(GetParam().input, server()->name(),
                                              GetParam().style == InputStyle::OnTheSpot);
     ASSERT_TRUE(im->running()) << "the input method did not start";
@@ -65,13 +58,10 @@ class KoreanInputTest : public ::testing::TestWithParam<Way> {
     hadModifiers = old != nullptr;
     setenv("XMODIFIERS", im->modifiers().c_str(), 1);
     qoplat::x11::preferInputStyle(GetParam().style);
-    ASSERT_NE(qoplat::x11::openDisplay(server()->name().c_str()), nullptr);
-    person = std::make_unique<qoplat::testkit::XPerson>(server()->name());
+    XDisplayTest::SetUp();
   }
   void TearDown() override {
-    for (HWND w = GetTopWindow(nullptr); w; w = GetTopWindow(nullptr)) DestroyWindow(w);
-    person.reset();
-    qoplat::x11::closeDisplay();
+    XDisplayTest::TearDown();
     qoplat::x11::preferInputStyle(InputStyle::Automatic);
     hadModifiers ? setenv("XMODIFIERS", oldModifiers.c_str(), 1) : unsetenv("XMODIFIERS");
     im.reset();
@@ -105,7 +95,6 @@ class KoreanInputTest : public ::testing::TestWithParam<Way> {
 
   qotest::MessageLog log;  // the test window's class
   std::unique_ptr<InputMethodServer> im;
-  std::unique_ptr<qoplat::testkit::XPerson> person;
   std::string oldModifiers;
   bool hadModifiers = false;
 };
