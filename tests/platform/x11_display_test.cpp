@@ -429,7 +429,7 @@ TEST_F(X11DisplayTest, SelectedTextIsThePrimarySelectionAndTheMiddleButtonPastes
   HWND multi = child(w, "edit", "첫째 줄\r\n둘째", WS_BORDER | ES_MULTILINE, RECT{10, 50, 380, 130}, 2);
   shownOnScreen(w);
   SetFocus(edit);
-  SendMessageA(edit, EM_SETSEL, 4, 10);  // 홍길동
+  SendMessageA(edit, EM_SETSEL, 6, 12);  // 홍길동
   std::string folder = std::string(QO_TEST_BINARY_DIR);
   std::string out = folder + "/primary_out.txt", in = folder + "/primary_in.txt";
   std::remove(out.c_str());

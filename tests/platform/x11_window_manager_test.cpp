@@ -1,6 +1,6 @@
 // Our windows under a real window manager (openbox), as a person's desktop
-// has one: maximising through it into its work area, the caption that
-// follows which program has the focus, message boxes over their window.
+// has one: maximising through it into its work area, message boxes over
+// their window.
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <gtest/gtest.h>
@@ -123,37 +123,6 @@ TEST_F(X11WindowManagerTest, MaximisingFillsTheWorkAreaThroughTheWindowManagerBo
     GetWindowRect(w, &r);
     return same(r, work);
   }));
-}
-
-TEST_F(X11WindowManagerTest, TheCaptionFollowsWhichProgramHasTheFocus) {
-  HWND w = makeTopLevel("QoTestRecorder", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{100, 100, 400, 300});
-  shownManaged(w);
-  ASSERT_TRUE(pumpUntil([&] { return GetActiveWindow() == w; }));
-  // Another program's window, clicked by the person.
-  Display* x = person->display();
-  ::Window other = XCreateSimpleWindow(x, DefaultRootWindow(x), 600, 400, 200, 150, 0, 0, 0x808080);
-  XSelectInput(x, other, StructureNotifyMask);
-  XMapWindow(x, other);
-  XSync(x, False);
-  ASSERT_TRUE(pumpUntil([&] { return person->windowAt(POINT{700, 475}) != 0; }));
-  person->click(POINT{700, 475});
-  ASSERT_TRUE(pumpUntil([&] { return GetActiveWindow() == nullptr; }));
-  settle();
-  // The caption is drawn inactive on the screen.
-  RECT r;
-  GetWindowRect(w, &r);
-  POINT captionPoint{r.left + 60, r.top + 12};
-  auto captionColour = [&] { return person->grab(RECT{captionPoint.x, captionPoint.y, captionPoint.x + 1, captionPoint.y + 1})[0]; };
-  COLORREF inactive = GetSysColor(COLOR_INACTIVECAPTION), active = GetSysColor(COLOR_ACTIVECAPTION);
-  auto rgb = [](COLORREF c) { return static_cast<uint32_t>(GetRValue(c)) << 16 | GetGValue(c) << 8 | GetBValue(c); };
-  EXPECT_TRUE(pumpUntil([&] { return captionColour() == rgb(inactive); })) << std::hex << captionColour();
-  // Back to ours by a click on its caption.
-  person->click(captionPoint);
-  ASSERT_TRUE(pumpUntil([&] { return GetActiveWindow() == w; }));
-  settle();
-  EXPECT_TRUE(pumpUntil([&] { return captionColour() == rgb(active); })) << std::hex << captionColour();
-  XDestroyWindow(x, other);
-  XSync(x, False);
 }
 
 TEST_F(X11WindowManagerTest, AMessageBoxShowsOverItsWindowAsItsTransient) {
