@@ -97,9 +97,9 @@ TEST_F(SampleApplication, TheGeneratorTakesARelativeFolderAndAFailedRunLeavesNot
   TempFolder dir;
   std::string generator = std::string(QO_BIN_DIR) + "/qosample";
   std::string inDir = "cd '" + dir.path() + "' && '" + generator + "' ";
-  ASSERT_EQ(std::system((inDir + "apps/sample").c_str()), 0);
+  ASSERT_EQ(std::system((inDir + "sample").c_str()), 0);
   qoErrorClear();
-  std::string package = dir / "apps/sample/addrbook";
+  std::string package = dir / "sample/addrbook";
   cProgram program;
   cVarList globals;
   cDllFuncList functions;
@@ -107,7 +107,7 @@ TEST_F(SampleApplication, TheGeneratorTakesARelativeFolderAndAFailedRunLeavesNot
   cImage logo;
   EXPECT_TRUE(readProgramPackage(package.c_str(), &program, &globals, &functions, &aliases, &logo))
       << qoErrorGetMsg().data();
-  EXPECT_TRUE(dir.exists("apps/sample/CONTACT.YB"));
+  EXPECT_TRUE(dir.exists("sample/CONTACT.YB"));
 
   ASSERT_EQ(std::system((inDir + "fresh/./").c_str()), 0);
   EXPECT_TRUE(dir.exists("fresh/ADDRESS.YB"));
