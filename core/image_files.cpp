@@ -60,9 +60,10 @@ bool packedFromPng(const std::vector<unsigned char>& file, std::vector<unsigned 
   out.assign(kInfoHeaderSize + static_cast<size_t>(stride) * height, 0);
   qodib::putInfoHeader(out.data(), width, height, 24, static_cast<uint32_t>(stride) * height);
   png_color white{255, 255, 255};
-  // A negative stride writes the rows bottom-up, as a bitmap keeps them.
-  unsigned char* lastRow = out.data() + kInfoHeaderSize + static_cast<size_t>(stride) * (height - 1);
-  bool ok = png_image_finish_read(&image, &white, lastRow, -stride, nullptr) != 0;
+  // A negative stride writes the rows bottom-up, as a bitmap keeps them:
+  // libpng is given the start of the buffer and begins at its last row itself.
+  unsigned char* rows = out.data() + kInfoHeaderSize;
+  bool ok = png_image_finish_read(&image, &white, rows, -stride, nullptr) != 0;
   png_image_free(&image);
   return ok;
 }

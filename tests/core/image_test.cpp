@@ -125,6 +125,76 @@ TEST_F(ImageFiles, PngFilesBecome24BitPicturesOverWhite) {
   EXPECT_EQ(std::vector<unsigned char>(row, row + 6), (std::vector<unsigned char>{0, 0, 255, 255, 255, 255}));
 }
 
+// The colour of the pixel at (x, y), y counted from the top, of a 24-bit
+// picture as 0xRRGGBB, whichever way its rows are kept.
+uint32_t pixelAt(const cImage& image, int x, int y) {
+  const unsigned char* dib = static_cast<const unsigned char*>(image.dib());
+  int32_t height = static_cast<int32_t>(dib[8] | dib[9] << 8 | dib[10] << 16 | static_cast<uint32_t>(dib[11]) << 24);
+  int rows = height < 0 ? -height : height;
+  int stride = ((image.width() * 24 + 31) / 32) * 4;
+  int stored = height < 0 ? y : rows - 1 - y;
+  const unsigned char* p = dib + 40 + static_cast<size_t>(stored) * stride + 3 * x;
+  return static_cast<uint32_t>(p[2]) << 16 | p[1] << 8 | p[0];
+}
+
+// A colour unlike its neighbours for every pixel, so that a row out of
+// place or a shifted one shows.
+uint32_t patternColour(int x, int y) {
+  return static_cast<uint32_t>((x * 37 + y * 11) & 0xFF) << 16 | static_cast<uint32_t>((y * 53) & 0xFF) << 8 |
+         static_cast<uint32_t>((x * 7 + 3) & 0xFF);
+}
+
+// Pictures of one, two, three and many rows, as PNG files and as BMP files
+// kept bottom-up and top-down, all read as the same pixels.
+TEST_F(ImageFiles, PicturesOfEveryRowCountReadPixelForPixel) {
+  constexpr int kWidth = 5;  // rows of 15 bytes, padded to 16 in a bitmap
+  for (int rows : {1, 2, 3, 64}) {
+    SCOPED_TRACE(rows);
+    std::vector<unsigned char> rgb;
+    for (int y = 0; y < rows; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        uint32_t c = patternColour(x, y);
+        rgb.insert(rgb.end(), {static_cast<unsigned char>(c >> 16), static_cast<unsigned char>(c >> 8),
+                               static_cast<unsigned char>(c)});
+      }
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    png.width = kWidth;
+    png.height = static_cast<png_uint_32>(rows);
+    png.format = PNG_FORMAT_RGB;
+    std::string pngName = folder + "/rows" + std::to_string(rows) + ".png";
+    ASSERT_TRUE(png_image_write_to_file(&png, pngName.c_str(), 0, rgb.data(), 0, nullptr));
+
+    std::vector<std::string> names{pngName};
+    for (bool topDown : {false, true}) {
+      std::vector<unsigned char> dib = packed(kWidth, topDown ? -rows : rows, 24);
+      for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+          uint32_t c = patternColour(x, y);
+          unsigned char* p = dib.data() + 40 + static_cast<size_t>(topDown ? y : rows - 1 - y) * 16 + 3 * x;
+          p[0] = static_cast<unsigned char>(c);
+          p[1] = static_cast<unsigned char>(c >> 8);
+          p[2] = static_cast<unsigned char>(c >> 16);
+        }
+      std::vector<unsigned char> file{'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0};
+      file.insert(file.end(), dib.begin(), dib.end());
+      std::string name = "rows" + std::to_string(rows) + (topDown ? "down" : "up") + ".bmp";
+      write(name, file);
+      names.push_back(folder + "/" + name);
+    }
+    for (const std::string& name : names) {
+      SCOPED_TRACE(name);
+      cImage image(name.c_str(), nullptr);
+      ASSERT_FALSE(image.isEmpty());
+      ASSERT_EQ(image.width(), kWidth);
+      ASSERT_EQ(image.height(), rows);
+      for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < kWidth; ++x) ASSERT_EQ(pixelAt(image, x, y), patternColour(x, y)) << x << "," << y;
+    }
+  }
+}
+
 TEST(Image, ABitmapBecomesAPictureOfItsOwnDepth) {
   const uint32_t pixels[4] = {0x00102030, 0x00405060, 0x00708090, 0x00A0B0C0};
   HBITMAP bitmap = CreateBitmap(2, 2, 1, 32, pixels);
