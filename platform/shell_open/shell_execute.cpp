@@ -3,7 +3,6 @@
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -175,18 +174,9 @@ BOOL ShellExecuteExA(SHELLEXECUTEINFOA* info) {
       SetLastError(ERROR_FILE_NOT_FOUND);
       return FALSE;
     }
-    if (S_ISREG(st.st_mode) && access(target.c_str(), X_OK) == 0) {
-      std::string parameters = info->lpParameters ? qoplat::cp949ToUtf8(info->lpParameters) : std::string();
-      std::vector<std::string> argv = qoplat::commandArguments(parameters, std::string());
-      argv.pop_back();  // no target among the parameters
-      argv.insert(argv.begin(), target);
-      if (qoplat::launch(argv, false) < 0) {
-        qoplat::setLastErrorFromErrno();
-        return FALSE;
-      }
-      info->hInstApp = HINSTANCE(33);
-      return TRUE;
-    }
+    // A document goes to the handler of its type even when it carries an
+    // execute bit (files on FAT, NTFS and network shares usually do): a
+    // name taken from a record never starts a program of its own.
     cls = qoplat::classesText(qoplat::extensionOf(file));
   }
   std::string command = cls.empty() ? std::string() : qoplat::classesText(cls + "\\shell\\" + verb + "\\command");

@@ -5,8 +5,9 @@
 // the class of a file the default value of its extension's key; the
 // command is "<class>\shell\<verb>\command" with "%1" standing for the
 // target. The command is split into an argument vector (double quotes
-// group) and started directly, never through a shell. A target that is an
-// executable file is started itself with the parameters as its arguments.
+// group) and started directly, never through a shell. A target file is
+// never started itself, whatever its mode bits: opening a document never
+// runs it.
 #pragma once
 
 #include <functional>

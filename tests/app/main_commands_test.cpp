@@ -1,6 +1,7 @@
 #include "app/main_commands.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <utility>
@@ -227,6 +228,9 @@ TEST_F(RunningCommands, HelpNamesWhatIsMissingAndHandsAnExistingFileToItsViewer)
   folder.write("mime/globs2", "50:text/html:*.htm\n");
   folder.write("ADDR.HTM", "<p>help</p>");
   folder.write("ADDR.ZZZ", "help nobody can show");
+  // Help files on shared folders often carry an execute bit: still shown, never run.
+  chmod((folder / "ADDR.HTM").c_str(), 0755);
+  chmod((folder / "ADDR.ZZZ").c_str(), 0755);
   const int contents[2] = {kHelpContents, 0};
   const int topic[2] = {kHelpContext, 12};
   const int quit[2] = {kHelpQuit, 0};

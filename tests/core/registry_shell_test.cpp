@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <string>
@@ -19,7 +20,7 @@ class RegistryAndShell : public testing::Test {
  protected:
   void SetUp() override {
     dir.holdUserFolders();
-    dir.write("mime/globs2", "50:application/pdf:*.pdf\n50:text/x-made-up:*.mup\n");
+    dir.write("mime/globs2", "50:application/pdf:*.pdf\n50:text/x-made-up:*.mup\n50:text/plain:*.txt\n");
     qoplat::setProcessLauncher([this](const std::vector<std::string>& argv, bool) {
       started.push_back(argv);
       return 0;
@@ -88,6 +89,19 @@ TEST_F(RegistryAndShell, ExecutionFallsBackToOpenAndRefusesUnknownVerbs) {
   EXPECT_EQ(qoShellExec("DOCS:missing.pdf", nullptr, QO_SHELL_OPEN), 0);
   EXPECT_TRUE(qoErrorPending());
   EXPECT_EQ(download(1, 2), 1);
+}
+
+// A name in a record that points at an executable script is opened with
+// the handler of its type, never run.
+TEST_F(RegistryAndShell, AnExecutableDocumentIsOpenedNotRun) {
+  dir.write("run_me.txt", "#!/bin/sh\ntouch ran\n");
+  chmod((dir / "run_me.txt").c_str(), 0755);
+  for (int verb : {QO_SHELL_OPEN, QO_SHELL_PLAY}) {
+    started.clear();
+    EXPECT_EQ(qoShellExec((dir / "run_me.txt").c_str(), "x", verb), 1);
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0], (std::vector<std::string>{"xdg-open", dir / "run_me.txt"}));
+  }
 }
 
 }  // namespace

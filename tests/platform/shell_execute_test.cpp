@@ -21,7 +21,7 @@ class ShellExecute : public testing::Test {
  protected:
   void SetUp() override {
     dir.holdUserFolders();
-    dir.write("mime/globs2", "50:application/pdf:*.pdf\n");
+    dir.write("mime/globs2", "50:application/pdf:*.pdf\n50:text/plain:*.txt\n");
     qoplat::setProcessLauncher([this](const std::vector<std::string>& argv, bool wait) {
       started.push_back(Started{argv, wait});
       return exitStatus;
@@ -65,13 +65,21 @@ TEST_F(ShellExecute, FailuresReadAsWindowsErrors) {
   EXPECT_TRUE(started.size() == 1u);
 }
 
-TEST_F(ShellExecute, AnExecutableStartsItselfWithItsParameters) {
-  dir.write("tool", "#!/bin/sh\n");
+// A document with an execute bit (as files on FAT, NTFS and network
+// shares carry) opens with its type's handler; nothing runs it itself.
+TEST_F(ShellExecute, AnExecutableDocumentOpensWithItsHandlerAndNeverRuns) {
+  dir.write("run_me.txt", "#!/bin/sh\ntouch ran\n");
+  dir.write("tool", "#!/bin/sh\ntouch ran\n");
+  chmod((dir / "run_me.txt").c_str(), 0755);
   chmod((dir / "tool").c_str(), 0755);
-  ASSERT_TRUE(run("open", dir / "tool", "-a \"two words\""));
+  ASSERT_TRUE(run("open", dir / "run_me.txt", "-a \"two words\""));
   ASSERT_EQ(started.size(), 1u);
-  EXPECT_EQ(started[0].argv, (std::vector<std::string>{dir / "tool", "-a", "two words"}));
-  EXPECT_FALSE(started[0].waited);
+  EXPECT_EQ(started[0].argv, (std::vector<std::string>{"xdg-open", dir / "run_me.txt"}));
+  EXPECT_TRUE(started[0].waited);
+  // A program file of no registered type is refused, not started.
+  EXPECT_FALSE(run("open", dir / "tool", "-a"));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_ASSOCIATION));
+  EXPECT_EQ(started.size(), 1u);
 }
 
 TEST(CommandArguments, QuotesGroupAndTheTargetFillsPercentOne) {
