@@ -3,7 +3,9 @@
 #include <cstring>
 #include <string>
 
+#include "core/error_state.h"
 #include "core/files.h"
+#include "core/messages.h"
 #include "core/str_functions.h"
 #include "platform/files/host_path.h"
 #include "platform/text/cp949.h"
@@ -85,10 +87,30 @@ std::string hostLibraryName(const char* library) {
   return qoplat::utf8ToCp949(host);
 }
 
+// Whether a relative name stays inside the folder it is taken in: no ".."
+// step leads above where the name started.
+bool staysInside(const char* relative) {
+  int depth = 0;
+  const char* p = relative;
+  while (*p) {
+    const char* end = p;
+    while (*end && *end != '\\' && *end != '/') ++end;  // never a second byte of a Korean character
+    size_t n = static_cast<size_t>(end - p);
+    if (n == 2 && p[0] == '.' && p[1] == '.') {
+      if (--depth < 0) return false;
+    } else if (n && !(n == 1 && p[0] == '.')) {
+      ++depth;
+    }
+    p = *end ? end + 1 : end;
+  }
+  return true;
+}
+
 }  // namespace
 
 cString userLibraryPath(const char* library) {
   if (isAbsolute(library)) return cString(library);
+  if (!library || !staysInside(library)) return cString();
   return cString(qoApp()->appDir()) + library;
 }
 
@@ -96,7 +118,14 @@ int bindDllFunctions(cDllFuncList* list) {
   if (!list) return 1;
   for (int i = 0; i < list->count(); ++i) {
     cDllFunc* func = list->item(i);
-    func->module = qoLoadLibrary(hostLibraryName(func->library).c_str());
+    std::string host = hostLibraryName(func->library);
+    if (host.empty()) {
+      // No name, or a relative one that climbs out of the application folder.
+      qoErrorSetMsg(kMsgCannotLoadLibrary);
+      qoErrorSetFile(func->library);
+      return 0;
+    }
+    func->module = qoLoadLibrary(host.c_str());
     if (!func->module) return 0;
     func->address = qoGetProcAddress(func->module, func->function);
     if (!func->address) {

@@ -68,7 +68,9 @@ class cDllFuncList : public cBase {
 };
 
 // The host path a user library's file name stands for: a name without an
-// absolute folder is taken in the application's folder.
+// absolute folder is taken in the application's folder; empty when such a
+// name climbs out of that folder ("..\outside\x.so"), which is never
+// loaded.
 cString userLibraryPath(const char* library);
 
 // Loads the library of every declaration in list order and binds its

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "core/error_state.h"
 #include "platform/files/host_path.h"
+#include "platform/testkit/temp_folder.h"
 #include "services/app_info.h"
 
 namespace {
@@ -94,6 +98,41 @@ TEST(DllFunctions, LibrariesAreTakenInTheApplicationFolder) {
   EXPECT_STREQ(userLibraryPath("sub\\user.dll").data(), QO_BIN_DIR "/sub\\user.dll");
   EXPECT_STREQ(userLibraryPath("/opt/lib/user.so").data(), "/opt/lib/user.so");
   EXPECT_STREQ(userLibraryPath("C:\\APP\\USER.DLL").data(), "C:\\APP\\USER.DLL");
+  EXPECT_STREQ(userLibraryPath("sub\\..\\.\\user.dll").data(), QO_BIN_DIR "/sub\\..\\.\\user.dll");
+  // Relative names that climb out of the application folder stand for nothing.
+  for (const char* outside : {"..\\outside\\evil.so", "../evil.so", "sub\\..\\..\\evil.so", "a/./../b/../../evil.so",
+                              ".\\..\\evil.so"}) {
+    EXPECT_EQ(userLibraryPath(outside).data(), nullptr) << outside;
+  }
+}
+
+// A library beside the application folder is loaded only by its absolute
+// name; a relative name climbing out to it is refused with the loader's message.
+TEST(DllFunctions, ARelativeNameNeverLoadsALibraryFromOutsideTheApplicationFolder) {
+  qoplat::testkit::TempFolder dir;
+  dir.write("app/app.exe", "");
+  dir.write("app/sub/.keep", "");
+  std::filesystem::create_directories(dir / "outside");
+  std::filesystem::create_symlink(QO_BIN_DIR "/libqoplatform.so", dir / "outside/evil.so");
+  qoApp()->setAppFileName((dir / "app/app.exe").c_str());
+  for (const char* name : {"..\\outside\\evil.so", "sub\\..\\..\\outside\\evil.so", "../outside/evil.so"}) {
+    SCOPED_TRACE(name);
+    cDllFuncList list;
+    list.append(declare("Ticks", name, "GetTickCount"));
+    qoErrorClear();
+    EXPECT_EQ(bindDllFunctions(&list), 0);
+    EXPECT_EQ(list.item(0)->module, nullptr);
+    EXPECT_EQ(list.item(0)->address, nullptr);
+    std::string shown = qoErrorGetMsg().data();
+    EXPECT_EQ(shown.rfind("Library를 꺼낼 수 없습니다.", 0), 0u) << shown;
+    EXPECT_NE(shown.find(name), std::string::npos) << shown;
+  }
+  cDllFuncList absolute;
+  absolute.append(declare("Ticks", (dir / "outside/evil.so").c_str(), "GetTickCount"));
+  ASSERT_EQ(bindDllFunctions(&absolute), 1) << qoErrorGetMsg().data();
+  EXPECT_NE(absolute.item(0)->address, nullptr);
+  unbindDllFunctions(&absolute);
+  qoApp()->setAppFileName(QO_BIN_DIR "/app.exe");
 }
 
 TEST(DllFunctions, BindingByName) {
