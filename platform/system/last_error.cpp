@@ -1,5 +1,7 @@
 #include "platform/system/last_error.h"
 
+#include "platform/system/disk_full_reports.h"
+
 #include <cerrno>
 #include <cstring>
 #include <string_view>
@@ -7,6 +9,7 @@
 namespace {
 
 thread_local DWORD lastError = ERROR_SUCCESS;
+thread_local uint64_t diskFullCount = 0;
 
 struct SystemText {
   DWORD code;
@@ -102,6 +105,8 @@ DWORD windowsErrorFromErrno(int err) {
   }
 }
 
+uint64_t diskFullReports() { return diskFullCount; }
+
 DWORD setLastErrorFromErrno() {
   DWORD code = windowsErrorFromErrno(errno);
   SetLastError(code);
@@ -114,7 +119,10 @@ extern "C" {
 
 DWORD GetLastError(void) { return lastError; }
 
-void SetLastError(DWORD code) { lastError = code; }
+void SetLastError(DWORD code) {
+  lastError = code;
+  if (code == ERROR_DISK_FULL || code == ERROR_HANDLE_DISK_FULL) ++diskFullCount;
+}
 
 DWORD FormatMessageA(DWORD flags, LPCVOID, DWORD messageId, DWORD, LPSTR buffer, DWORD size, void*) {
   if (!(flags & FORMAT_MESSAGE_FROM_SYSTEM) || !buffer || size == 0) return 0;

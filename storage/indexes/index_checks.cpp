@@ -8,6 +8,8 @@
 #include "core/little_endian.h"
 #include "core/messages.h"
 #include "core/value_arrays.h"
+#include "platform/system/disk_full_reports.h"
+#include "platform/system/last_error.h"
 #include "services/message_boxes.h"
 #include "storage/files/positioned_io.h"
 #include "storage/indexes/index_node.h"
@@ -256,14 +258,27 @@ int fiCheckIndexesOnOpen(cTable* table, uint16_t mode) {
   int kinds = failingKinds(table, mode);
   if (!kinds) return 1;
   if (table->isReadOnly()) return 0;
+  // The check's message is no failure of the rebuild: a write failure the
+  // rebuild shows must not show it.
+  qoErrorClear();
   qoErrorStop();
   bool alone = table->isSingleUser() != 0;
-  if (alone) dbRebuildIndexFiles(table, kinds);
+  uint64_t diskFullBefore = qoplat::diskFullReports();
+  bool rebuilt = alone && dbRebuildIndexFiles(table, kinds);
+  bool roomLacked = !rebuilt && qoplat::diskFullReports() != diskFullBefore;
   qoErrorStart();
   // Checked again, the indexes give the open its message when they still
-  // fail (not rebuilt, or not buildable).
+  // fail (not rebuilt, or not buildable), but for a disk too full to build
+  // them on: the index is not what is wrong then.
   qoErrorClear();
-  if (failingKinds(table, mode)) return 0;
+  if (failingKinds(table, mode)) {
+    if (roomLacked) {
+      SetLastError(ERROR_DISK_FULL);
+      qoErrorSetSystem(kMsgCannotWriteFile);
+      qoErrorSetFile(table->path());
+    }
+    return 0;
+  }
   cString text(table->path());
   text << "\n" << kMsgIndexRebuilt;
   MbOK(nullptr, text);

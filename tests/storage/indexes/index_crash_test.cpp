@@ -74,6 +74,43 @@ TEST_F(IndexCrash, AFullDiskAtAnyWriteOfASplittingAppendLosesNoEntry) {
   EXPECT_GT(point, 2);
 }
 
+// An open that builds an index anew on a full disk says that the disk is
+// full, never that the index is damaged, and leaves a table that opens
+// once there is room.
+TEST_F(IndexCrash, AFullDiskWhileAnOpenBuildsAnIndexSaysTheDiskIsFull) {
+  makeFullLeaves();
+  struct Case {
+    const char* name;
+    std::function<void()> harm;
+  } cases[] = {
+      {"count left unsettled", [this] { patch("t.F1", 4, {0xFF, 0xFF, 0xFF, 0x7F}); }},
+      {"index file missing", [this] { std::filesystem::remove(folder + "/t.F1"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int failures = 0;
+    for (int point = 1;; ++point) {
+      SCOPED_TRACE(point);
+      restoreFiles();
+      c.harm();
+      qoplat::armWriteFault(point, qoplat::WriteFault::DiskFull);
+      int opened = table.open(tablePath().c_str());
+      qoplat::armWriteFault(0, qoplat::WriteFault::DiskFull);
+      if (opened) {
+        table.close();
+        break;
+      }
+      ++failures;
+      EXPECT_EQ(message().rfind("디스크 공간이 부족합니다.", 0), 0u) << message();
+      ASSERT_TRUE(table.open(tablePath().c_str())) << message();
+      table.close();
+      expectIndexesMatchTheTable(point);
+      ASSERT_LT(point, 200);
+    }
+    EXPECT_GT(failures, 0);
+  }
+}
+
 TEST_F(IndexCrash, AKillAtAnyWriteOfASplittingAppendLeavesATableThatOpensWhole) {
   makeFullLeaves();
   qoplat::testkit::MessageBoxRecorder boxes;
