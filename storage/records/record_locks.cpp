@@ -39,7 +39,11 @@ bool markIsHeld(HFILE file, int64_t at) {
 int cTable::_ChangeRecordLock(long logical, bool lock) {
   if (serverLink) return 1;
   if (!file) return 0;
-  if (logical >= entries()) return 1;
+  long count = entries();
+  // The record being added (not appended yet) has nothing in the file to
+  // mark; any number past it names no record at all.
+  if (logical == count) return 1;
+  if (logical < 0 || logical > count) return qoErrorSetMsg(kMsgRecordOutOfRange);
   long physical = logicalIdx ? siPno(logical) : logical;
   if (physical < 0 || physical >= entriesFile()) return 0;
   // The whole-file lock, the record's mark and the count change together

@@ -122,6 +122,15 @@ TEST_F(Records, ANewRecordIsLockedWithoutTouchingTheFile) {
   openWith(3);
   std::vector<unsigned char> before = bytes("t.yb");
   EXPECT_TRUE(table.recLock(3));
+  EXPECT_TRUE(table.recUnlock(3));
+  EXPECT_EQ(bytes("t.yb"), before);
+  // Only the next record is a new one: numbers past it, or below 0, name no record.
+  for (long beyond : {4L, 5L, 1000L, -1L}) {
+    SCOPED_TRACE(beyond);
+    EXPECT_FALSE(table.recLock(beyond));
+    EXPECT_EQ(head(), "레코드 범위를 벗어났습니다.");
+    EXPECT_FALSE(table.recUnlock(beyond));
+  }
   EXPECT_EQ(bytes("t.yb"), before);
 }
 
