@@ -11,6 +11,7 @@
 #include "platform/files/file_api.h"
 #include "platform/profile/private_profile.h"
 #include "platform/system/last_error.h"
+#include "storage/files/positioned_io.h"
 
 namespace {
 
@@ -64,21 +65,31 @@ bool writeAll(const char* fileName, const std::string& content) {
   DWORD done = 0;
   bool ok = content.empty() ||
             (WriteFile(file, content.data(), static_cast<DWORD>(content.size()), &done, nullptr) && done == content.size());
-  ok = FlushFileBuffers(file) && ok;
+  CloseHandle(file);
+  return ok;
+}
+
+// Puts every byte written to the file on the disk.
+bool flushWritten(const char* fileName) {
+  HFILE file = CreateFileA(fileName, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                           nullptr);
+  if (!file) return false;
+  bool ok = FlushFileBuffers(file) != FALSE;
   CloseHandle(file);
   return ok;
 }
 
 // Copies the file beside it, lets edit change the copy through the profile
 // functions and puts the copy in the old file's place once every change is
-// written.
+// written and on the disk; the folder is flushed after the rename, so that
+// a power cut after the return keeps the new settings.
 bool rewriteSettings(const char* fileName, const std::function<bool(const char* copy)>& edit) {
   std::string content;
   bool exists = false;
   if (!usableFile(fileName, content, exists)) return false;
   std::string copy = std::string(fileName) + ".new";
-  bool ok = writeAll(copy.c_str(), content) && edit(copy.c_str()) &&
-            MoveFileExA(copy.c_str(), fileName, MOVEFILE_REPLACE_EXISTING);
+  bool ok = writeAll(copy.c_str(), content) && edit(copy.c_str()) && flushWritten(copy.c_str()) &&
+            qoio::replaceFile(fileName, copy.c_str());
   if (!ok) {
     qoErrorSetSystem("Failure in writing the settings file.");
     qoErrorSetFile(fileName);

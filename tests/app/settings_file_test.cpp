@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "core/error_state.h"
 #include "platform/files/write_faults.h"
 #include "platform/testkit/temp_folder.h"
+#include "tests/storage/disk_point_files.h"
 
 using qoplat::testkit::TempFolder;
 
@@ -111,6 +115,67 @@ TEST_F(SettingsFile, AFailedWriteLeavesTheOldFileWholeAndNoCopyBehind) {
   qoplat::armWriteFault(0, qoplat::WriteFault::DiskFull);
   EXPECT_EQ(dir.read("APP.INI"), old);
   EXPECT_FALSE(dir.exists("APP.INI.new"));
+}
+
+// What reached the disk while settings were saved, in order.
+struct DiskEvent {
+  qoplat::DiskPoint point;
+  std::string file;
+  std::vector<unsigned char> content;
+};
+std::vector<DiskEvent>& diskEvents() {
+  static std::vector<DiskEvent> events;
+  return events;
+}
+void noteDiskPoint(int fd, qoplat::DiskPoint point, int64_t, int64_t) {
+  if (point == qoplat::DiskPoint::WrittenOut) return;
+  diskEvents().push_back({point, storage_test::fileNameOf(fd), storage_test::contentOf(fd)});
+}
+
+// Saved settings survive a power cut: the new file is on the disk whole
+// before it takes the old one's name, and the folder after the rename.
+TEST_F(SettingsFile, SavedSettingsAreOnTheDiskBeforeAndAfterTheyTakeTheName) {
+  dir.write("APP.INI", "[Settings]\r\nWorkDir=D:\\OLD\r\n");
+  cSettingsRecord record = withAliases();
+  record.workFolder = "D:\\NEW";
+  SavedPlacement placement{true, 10, 10, 500, 400, 3};
+  const std::function<bool()> saves[] = {
+      [&] { return writeSettingsFile(name().c_str(), record); },
+      [&] { return writePositionFile(name().c_str(), placement); },
+  };
+  for (const auto& save : saves) {
+    diskEvents().clear();
+    qoplat::observeDiskPoints(&noteDiskPoint);
+    bool saved = save();
+    qoplat::observeDiskPoints(nullptr);
+    ASSERT_TRUE(saved) << qoErrorGetMsg().data();
+    std::string written = dir.read("APP.INI");
+    std::vector<unsigned char> final(written.begin(), written.end());
+    auto flushed = std::find_if(diskEvents().rbegin(), diskEvents().rend(), [&](const DiskEvent& e) {
+      return e.point == qoplat::DiskPoint::Flushed && e.file == "APP.INI.new";
+    });
+    ASSERT_NE(flushed, diskEvents().rend()) << "the new file was never flushed";
+    EXPECT_EQ(flushed->content, final) << "flushed before it was complete";
+    bool folderAfter = std::any_of(diskEvents().rbegin(), flushed, [](const DiskEvent& e) {
+      return e.point == qoplat::DiskPoint::FolderSynced;
+    });
+    EXPECT_TRUE(folderAfter) << "the rename was never flushed";
+  }
+}
+
+// A disk that refuses the flush of the new file keeps the old settings.
+TEST_F(SettingsFile, AFailedFlushLeavesTheOldFileWholeAndNoCopyBehind) {
+  const std::string old = "[Settings]\r\nWorkDir=D:\\OLD\r\n";
+  cSettingsRecord record = withAliases();
+  record.workFolder = "D:\\NEW";
+  dir.write("APP.INI", old);
+  qoplat::armFlushFault(1);
+  EXPECT_FALSE(writeSettingsFile(name().c_str(), record));
+  qoplat::armFlushFault(0);
+  EXPECT_GE(qoplat::flushesSinceArmed(), 1);
+  EXPECT_EQ(dir.read("APP.INI"), old);
+  EXPECT_FALSE(dir.exists("APP.INI.new"));
+  EXPECT_TRUE(qoErrorPending());
 }
 
 TEST_F(SettingsFile, ADamagedFileIsReportedReadAsEmptyAndNeverRewritten) {
