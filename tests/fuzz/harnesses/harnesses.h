@@ -15,6 +15,9 @@ int fuzzCompiledCode(const uint8_t* data, size_t size);
 int fuzzCompiler(const uint8_t* data, size_t size);
 int fuzzValueText(const uint8_t* data, size_t size);
 int fuzzProgramPackage(const uint8_t* data, size_t size);
+int fuzzFormFile(const uint8_t* data, size_t size);
+int fuzzPicture(const uint8_t* data, size_t size);
+int fuzzSettingsFile(const uint8_t* data, size_t size);
 
 struct FuzzHarness {
   const char* name;  // the folder of its corpus and crash inputs under tests/fuzz/
@@ -26,4 +29,5 @@ inline constexpr FuzzHarness kFuzzHarnesses[] = {
     {"block_store", fuzzBlockStore},     {"dictionary", fuzzDictionary}, {"table_file", fuzzTableFile},
     {"index_file", fuzzIndexFile},       {"compiled_code", fuzzCompiledCode}, {"compiler", fuzzCompiler},
     {"value_text", fuzzValueText},       {"program_package", fuzzProgramPackage},
+    {"form_file", fuzzFormFile},         {"picture", fuzzPicture},            {"settings_file", fuzzSettingsFile},
 };
