@@ -61,8 +61,18 @@ void applyInputToKeyState(const MSG& m) {
   }
 }
 
+// A key belongs to the window that has the focus when the program takes
+// it, not when it was pressed: a Tab that moves the focus takes the keys
+// typed ahead after it along to the next field.
+void keysFollowFocus(MSG& m) {
+  if (m.message < WM_KEYFIRST || m.message > WM_KEYLAST) return;
+  HWND focus = state().focus;
+  if (find(focus)) m.hwnd = focus;
+}
+
 bool takeFrom(std::deque<MSG>& list, HWND filter, UINT low, UINT high, bool remove, MSG* out, bool isInput) {
   for (auto it = list.begin(); it != list.end(); ++it) {
+    if (isInput) keysFollowFocus(*it);
     if (!inRange(it->message, low, high) || !matchesWindowFilter(filter, it->hwnd)) continue;
     *out = *it;
     if (remove) {
@@ -130,15 +140,19 @@ void postChar(HWND hwnd, UINT message, unsigned char c, LPARAM lParam) {
 }
 
 // Waits for input, the next timer or the caret's next blink, whichever is
-// first; false when nothing can ever arrive (a blinking caret alone keeps
-// no loop alive).
+// first; false when nothing can ever arrive (headless, a blinking caret
+// alone keeps no loop alive).
 bool idleWait(bool timer, ULONGLONG timerDue) {
   ULONGLONG wake = timer ? timerDue : ~0ull, blink = 0;
   if (nextCaretBlink(&blink)) wake = std::min(wake, blink);
   ULONGLONG now = GetTickCount64();
   DWORD wait = wake == ~0ull ? INFINITE : static_cast<DWORD>(wake > now ? wake - now : 0);
   if (displayBackend().waitForInput(wait)) return true;
-  if (!timer) return false;
+  // A wait cut short by a timer or the caret's blink is no sign that input
+  // has stopped: on a display a person can always come back to the windows.
+  // Only a headless process with no timer, or a display that failed while
+  // waiting without end, has nothing left to wait for.
+  if (!timer && (!displayBackend().showsWindows() || wait == INFINITE)) return false;
   now = GetTickCount64();
   if (wake > now) Sleep(static_cast<DWORD>(wake - now));
   blinkCaretIfDue();
