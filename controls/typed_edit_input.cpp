@@ -108,7 +108,8 @@ LRESULT cEdit::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       noti.mouseMove(hwnd, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
       return 0;
     }
-    case WM_MOUSEWHEEL: return SendMessageA(GetParent(hwnd), message, wParam, lParam);
+    case WM_MOUSEWHEEL:
+    case WM_MOUSEHWHEEL: return SendMessageA(GetParent(hwnd), message, wParam, lParam);
     case WM_CONTEXTMENU:
       return SendMessageA(GetParent(hwnd), message, static_cast<WPARAM>(static_cast<uint32_t>(hwnd)), lParam);
     case WM_SETFOCUS: {

@@ -39,7 +39,11 @@ int cFormView::canFocus(cUserItem* item, int mode) {
 }
 
 int cFormView::gridReady(cUserItem* item) {
-  if (!item->window || !saveRecord()) return 0;
+  if (!item->window) return 0;
+  if (!saveRecord()) {
+    ++savesRefused;
+    return 0;
+  }
   EnableWindow(item->window, TRUE);
   return 1;
 }
@@ -161,13 +165,20 @@ int cFormView::focusedIndex() const {
   return -1;
 }
 
+// Looking for the next item may ask a grid whether it can take the focus,
+// which writes the record first: when that write was refused (and told),
+// the focus stays where it is rather than trying, and telling, again.
 void cFormView::focusNext() {
+  const int refused = savesRefused;
   cUserItem* item = nextFocusable();
+  if (savesRefused != refused) return;
   focusItem(item ? item : firstFocusable(), 1, 0);
 }
 
 void cFormView::focusPrev() {
+  const int refused = savesRefused;
   cUserItem* item = prevFocusable();
+  if (savesRefused != refused) return;
   focusItem(item ? item : lastFocusable(), 1, 0);
 }
 

@@ -89,6 +89,9 @@ class cFormView : public cFR {
   // new list the caller frees, null without a form.
   cVarList* varList() const override;
   cUserItem* uiTop() const override { return root; }
+  // Printing a form and its preview are not built yet: they say so.
+  int print(int how) override;
+  int printSetup() override;
 
   // ---- creation and window ----
   // (Re)builds the live state: items prepared (first start only),
@@ -118,6 +121,7 @@ class cFormView : public cFR {
   void updateScrollBars();
   void onVScroll(int request);
   void onHScroll(int request);
+  void onWheel(int delta, bool horizontal);
   void scrollToX(int x);
   void scrollToY(int y);
   void scrollByX(int delta);
@@ -326,6 +330,7 @@ class cFormView : public cFR {
   cViewMenus menus;             // the form's menu set
   uint16_t rights = 0;          // user rights of the base table; all without one
   int32_t errorPending = 0;     // a deferred error is posted, not yet shown
+  int32_t savesRefused = 0;     // records a grid's readiness could not write (told each time)
   cString errorText;            // its text
   cUserItem* root = nullptr;    // borrowed from the form
   cUserItem* focused = nullptr;

@@ -66,13 +66,19 @@ void cFormView::updateScrollBars() {
   }
   if (flags & FRAME_NO_HSCROLL)
     return;
-  const bool needed =
-      (flags & kNoRecordControls) != kNoRecordControls || scrollX > 0 || client.right < root->rect.right;
+  const bool room = scrollX > 0 || client.right < root->rect.right;
+  const bool needed = (flags & kNoRecordControls) != kNoRecordControls || room;
   if (needed) {
     if (frame->showControl(FRAME_HSCROLL)) {
       frame->setScrollRange(FRAME_HSCROLL, 0, root->rect.right, FALSE);
       frame->setScrollPos(FRAME_HSCROLL, scrollX, FALSE);
       frame->setScrollPage(FRAME_HSCROLL, client.right, TRUE);
+      // Shown beside the record controls with nothing to scroll, the bar
+      // looks as unusable as it is.
+      if (room)
+        frame->enableScrollBar(FRAME_HSCROLL);
+      else
+        frame->disableScrollBar(FRAME_HSCROLL);
     }
   } else {
     frame->hideControl(FRAME_HSCROLL);
@@ -125,6 +131,27 @@ void cFormView::onVScroll(int request) {
         scrollToY(frame->scrollPos(FRAME_VSCROLL));
       break;
     default: break;
+  }
+}
+
+// The wheel: a form larger than its window scrolls a line a notch; one
+// that fits moves through its records, as the paging keys do.
+void cFormView::onWheel(int delta, bool horizontal) {
+  if (!root || !delta)
+    return;
+  const RECT client = clientOf(hwnd);
+  if (horizontal) {
+    if (scrollX > 0 || client.right < root->rect.right)
+      onHScroll(delta > 0 ? SB_LINERIGHT : SB_LINELEFT);
+    return;
+  }
+  if (scrollY > 0 || client.bottom < root->rect.bottom) {
+    onVScroll(delta > 0 ? SB_LINEUP : SB_LINEDOWN);
+    return;
+  }
+  if (table && !(flags & VIEW_NO_KEY_MOVES)) {
+    moveRecord(curRno() + (delta > 0 ? -1 : 1), 0);
+    scrollFocusIntoView();
   }
 }
 

@@ -7,6 +7,7 @@
 #include "core/document_messages.h"
 #include "core/error_state.h"
 #include "core/event.h"
+#include "core/messages.h"
 #include "core/notification.h"
 #include "forms/form_header.h"
 #include "forms/form_view.h"
@@ -15,6 +16,7 @@
 #include "language/actions/macro.h"
 #include "platform/window/messages.h"
 #include "platform/window/window.h"
+#include "services/message_boxes.h"
 #include "shell/doc_functions.h"
 #include "storage/tables/table.h"
 
@@ -65,12 +67,24 @@ LRESULT cFormView::wndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_RBUTTONDOWN: return 0;
     case WM_VSCROLL: onVScroll(LOWORD(wParam)); return 0;
     case WM_HSCROLL: onHScroll(LOWORD(wParam)); return 0;
+    case WM_MOUSEWHEEL:
+    case WM_MOUSEHWHEEL: onWheel(static_cast<int16_t>(HIWORD(wParam)), message == WM_MOUSEHWHEEL); return 0;
     case WM_CTLCOLOREDIT: return onCtlColorEdit(HDC(wParam), HWND(lParam));
     default: break;
   }
   if (message >= WM_APP)
     return onDocMessage(message, wParam, lParam);
   return qoDefDocProc(hwnd, message, wParam, lParam);
+}
+
+int cFormView::print(int) {
+  MbError(hwnd, kMsgFormPrintNotBuilt);
+  return 0;
+}
+
+int cFormView::printSetup() {
+  MbError(hwnd, kMsgFormPrintSetupNotBuilt);
+  return 0;
 }
 
 LRESULT cFormView::setFieldValue(int fieldNo, const void* value) {
@@ -135,6 +149,9 @@ LRESULT cFormView::onDocMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return saved;
     }
     case DOC_QUERYCLOSE: return onQueryClose();
+    case DOC_PREVIEWENTER:
+      MbError(hwnd, kMsgFormPreviewNotBuilt);
+      return 0;
     case DOC_QUERYAVAIL: return onDocQueryAvail(LOWORD(wParam));
     case DOC_MOVERECORD:
       if (gridForm)

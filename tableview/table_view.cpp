@@ -146,9 +146,12 @@ void cTableView::readCurRecord() {
   } else if (parentFormWnd) {
     // A new row of a child grid takes its link fields from the form's
     // record.
+    // On the form's own new record there is no stored record to take them
+    // from yet: the row starts empty.
     auto* parent = reinterpret_cast<cTable*>(SendMessageA(parentFormWnd, DOC_TABLE, 0, 0));
     long parentRecord = static_cast<long>(SendMessageA(parentFormWnd, DOC_CURRNO, 0, 0));
-    if (!table->recNewEx(record, parent, parentRecord)) qoErrorShow(hwnd);
+    bool parentStored = parent && parentRecord >= 0 && parentRecord < parent->entries();
+    if (!(parentStored ? table->recNewEx(record, parent, parentRecord) : table->recNew(record))) qoErrorShow(hwnd);
   } else if (!table->recNew(record)) {
     qoErrorShow(hwnd);
   }

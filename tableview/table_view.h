@@ -50,6 +50,9 @@ class cTableView : public cView {
   // A range of records; how many changed (0 on refusal or failure).
   long deleteRow2(long first, long last, int deleteFlag);
   int shuffle() override;
+  // List printing is not built yet: it says so.
+  int print(int how) override;
+  int printSetup() override;
 
   LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam);
   void attach(HWND window) { hwnd = window; }

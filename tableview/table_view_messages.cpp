@@ -51,6 +51,11 @@ LRESULT cTableView::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
       if (delta) wm_vscroll(delta > 0 ? SB_LINEUP : SB_LINEDOWN, 0);
       return 0;
     }
+    case WM_MOUSEHWHEEL: {
+      auto delta = static_cast<int16_t>(HIWORD(wParam));
+      if (delta) wm_hscroll(delta > 0 ? SB_LINERIGHT : SB_LINELEFT, 0);
+      return 0;
+    }
     case WM_VSCROLL:
       wm_vscroll(LOWORD(wParam), frame ? frame->scrollPos(FRAME_VSCROLL) : 0);
       return 0;
@@ -65,6 +70,10 @@ LRESULT cTableView::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message >= WM_APP) return onDocMessage(message, wParam, lParam);
   return qoDefDocProc(hwnd, message, wParam, lParam);
 }
+
+int cTableView::print(int) { return notBuilt(kMsgGridPrintNotBuilt); }
+
+int cTableView::printSetup() { return notBuilt(kMsgGridPrintSetupNotBuilt); }
 
 int cTableView::commitsFirst() { return !isWorking() && saveCurRec(); }
 

@@ -141,12 +141,18 @@ void inputMouseButton(MouseButton button, bool down, POINT screen) {
   }
 }
 
-void inputMouseWheel(int delta, POINT screen) {
+void inputMouseWheel(int delta, POINT screen, bool horizontal) {
   input().cursor = screen;
-  HWND target = state().focus ? state().focus : state().active;
+  int hit = HTNOWHERE;
+  HWND target = mouseTarget(screen, &hit);
+  Window* w = find(target);
+  Window* top = w ? topLevelOf(w) : nullptr;
+  if (!top || (top->style & WS_DISABLED) || !IsWindowEnabled(target))
+    target = state().focus ? state().focus : state().active;
   if (!find(target)) return;
-  postInput(MSG{target, WM_MOUSEWHEEL, MAKEWPARAM(mouseKeyFlags(), static_cast<short>(delta)),
-                MAKELPARAM(screen.x, screen.y), GetTickCount(), screen});
+  postInput(MSG{target, static_cast<UINT>(horizontal ? WM_MOUSEHWHEEL : WM_MOUSEWHEEL),
+                MAKEWPARAM(mouseKeyFlags(), static_cast<short>(delta)), MAKELPARAM(screen.x, screen.y),
+                GetTickCount(), screen});
 }
 
 void inputKey(int vk, bool down, unsigned scanCode, bool extended) {

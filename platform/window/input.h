@@ -11,7 +11,11 @@ enum class MouseButton { Left, Right, Middle };
 
 void inputMouseMove(POINT screen);
 void inputMouseButton(MouseButton button, bool down, POINT screen);
-void inputMouseWheel(int delta, POINT screen);
+// The wheel turned (positive away from the person) or, horizontal, tilted
+// (positive to the right); one notch is WHEEL_DELTA. It goes to the window
+// under the pointer, as a person expects, unless that one cannot take
+// input now (a modal dialog is open): then to the focus.
+void inputMouseWheel(int delta, POINT screen, bool horizontal = false);
 // A key by virtual-key code; VK_SHIFT / VK_CONTROL / VK_MENU press the left
 // one. A keyboard gives its scan code and extended-key flag for lParam
 // bits 16-24.

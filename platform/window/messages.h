@@ -106,7 +106,8 @@
 #define WM_MBUTTONDBLCLK 0x0209
 #define WM_MOUSEWHEEL 0x020A
 #define WHEEL_DELTA 120  // one notch of the wheel
-#define WM_MOUSELAST 0x020A
+#define WM_MOUSEHWHEEL 0x020E  // the wheel tilted, or turned sideways: positive to the right
+#define WM_MOUSELAST 0x020E
 #define WM_PARENTNOTIFY 0x0210
 #define WM_ENTERMENULOOP 0x0211
 #define WM_EXITMENULOOP 0x0212

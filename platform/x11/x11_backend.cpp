@@ -247,14 +247,14 @@ void Backend::topLevelShown(HWND window, const RECT& screenRect) {
                       static_cast<unsigned>(std::max<LONG>(screenRect.bottom - screenRect.top, 1)));
   if (!top.mapped) {
     top.mapped = true;
-    if (win::Window* w = win::find(window); w && w->surface) top.damage.set(w->surface->bounds());
-    XMapRaised(display_, top.xwin);
+    top.mapPending = true;
   }
   // Minimised by the program: the window manager shows it as an icon until
   // it is restored.
   win::Window* w = win::find(window);
   bool minimized = w && (w->style & WS_MINIMIZE) && !top.overrideRedirect;
   if (minimized && !top.iconic) {
+    if (top.mapPending) mapPainted(window, top);  // an icon of a window the server knows
     top.iconic = true;
     XIconifyWindow(display_, top.xwin, screen_);
   } else if (!minimized && top.iconic) {
@@ -326,6 +326,10 @@ void Backend::topLevelHidden(HWND window) {
   if (!top || !top->mapped) return;
   top->mapped = top->viewable = false;
   if (keysTo_ == window) keysTo_ = nullptr;
+  if (top->mapPending) {
+    top->mapPending = false;
+    return;
+  }
   XUnmapWindow(display_, top->xwin);
 }
 
@@ -347,16 +351,42 @@ void Backend::surfaceChanged(HWND window, const RECT& dirty) {
   if (!top) return;
   top->damage.unite(dirty);
   // Pixels go out when the program next waits for input; one busy for
-  // long (a progress bar in a loop) still shows its changes as it goes.
-  if (monotonicMs() - lastFlushMs_ >= kBusyFlushMs) {
+  // long (a progress bar in a loop) still shows its changes as it goes,
+  // and a window shown goes up as soon as it is painted whole (the logo,
+  // the main window before the logo's time is over).
+  if (top->mapPending && !win::windowNeedingPaint(window)) {
+    mapPainted(window, *top);
+    XFlush(display_);
+  } else if (monotonicMs() - lastFlushMs_ >= kBusyFlushMs) {
     flushDamage();
     XFlush(display_);
   }
 }
 
-void Backend::flushDamage() {
+void Backend::mapPainted(HWND window, TopLevel& top) {
+  top.mapPending = false;
+  top.damage.clear();
+  // The painted pixels become the window's background before the server
+  // shows it: it appears drawn, with no moment of an empty window.
+  Pixmap picture = None;
+  win::Window* w = win::find(window);
+  if (w && w->surface && w->surface->width() > 0 && w->surface->height() > 0) {
+    const Surface& s = *w->surface;
+    picture = XCreatePixmap(display_, top.xwin, static_cast<unsigned>(s.width()), static_cast<unsigned>(s.height()),
+                            static_cast<unsigned>(DefaultDepth(display_, screen_)));
+    pusher_.push(picture, gc_, s, s.bounds());
+    XSetWindowBackgroundPixmap(display_, top.xwin, picture);
+  }
+  XMapRaised(display_, top.xwin);
+  // The server keeps the picture while it is the background; the window
+  // loses it once shown (a window manager may show it later).
+  if (picture != None) XFreePixmap(display_, picture);
+}
+
+void Backend::flushDamage(bool waiting) {
   lastFlushMs_ = monotonicMs();
   for (auto& [id, top] : tops_) {
+    if (top.mapPending && (waiting || !win::windowNeedingPaint(HWND(id)))) mapPainted(HWND(id), top);
     if (top.damage.empty()) continue;
     win::Window* w = win::find(HWND(id));
     if (top.mapped && w && w->surface)
@@ -366,7 +396,7 @@ void Backend::flushDamage() {
 }
 
 void Backend::sync() {
-  flushDamage();
+  flushDamage(true);
   XSync(display_, False);
 }
 
@@ -406,7 +436,7 @@ void Backend::followActivationAndCapture() {
 
 bool Backend::waitForInput(DWORD milliseconds) {
   followActivationAndCapture();
-  flushDamage();
+  flushDamage(true);
   if (!XPending(display_)) inputMethod_.sendPlaces();
   XFlush(display_);
   if (processEvents()) return true;

@@ -191,6 +191,9 @@ class Backend : public DisplayBackend {
     RECT rect{};        // where the window system has it
     Region damage;      // surface areas not yet sent
     bool mapped = false;
+    // Shown by the program, not yet asked of the server: it goes up once
+    // its pixels are painted, so no empty window is ever seen.
+    bool mapPending = false;
     bool viewable = false;  // the server has shown it (MapNotify)
     bool iconic = false;    // minimised: the window manager keeps it as an icon
     bool overrideRedirect = false;
@@ -206,7 +209,10 @@ class Backend : public DisplayBackend {
   void askMaximized(TopLevel& top, bool maximized);
   bool windowManagerRuns();
   void stateChanged(HWND window, TopLevel& top);
-  void flushDamage();
+  // Sends the damaged areas; a window waiting to be shown goes up when it is
+  // painted, or at once when `waiting` (the program has nothing left to do).
+  void flushDamage(bool waiting = false);
+  void mapPainted(HWND window, TopLevel& top);
   // Keys go where the window system's active window is; the pointer is
   // held for its capture (menus and drags see clicks anywhere).
   void followActivationAndCapture();

@@ -46,9 +46,12 @@ void Backend::pointerEvent(const XEvent& event) {
         case Button1: inputMouseButton(MouseButton::Left, down, at); break;
         case Button2: inputMouseButton(MouseButton::Middle, down, at); break;
         case Button3: inputMouseButton(MouseButton::Right, down, at); break;
-        // The wheel is buttons 4 (away from the user) and 5; one notch is 120.
+        // The wheel is buttons 4 (away from the user) and 5, tilted or
+        // turned sideways 6 (left) and 7; one notch is 120.
         case Button4: if (down) inputMouseWheel(WHEEL_DELTA, at); break;
         case Button5: if (down) inputMouseWheel(-WHEEL_DELTA, at); break;
+        case 6: if (down) inputMouseWheel(-WHEEL_DELTA, at, true); break;
+        case 7: if (down) inputMouseWheel(WHEEL_DELTA, at, true); break;
       }
       break;
     }
@@ -148,6 +151,9 @@ void Backend::handle(XEvent& event) {
       // Shown by the window manager (or the server, without one): from now
       // on it can take the keys when it is the active window.
       top->viewable = true;
+      // Shown with its first picture as background: later sizes must not
+      // show that picture again, the window has no background from now on.
+      XSetWindowBackgroundPixmap(display_, xwin, None);
       if (keysTo_ == window) keysTo_ = nullptr;
       // Restored from its icon by the window manager.
       if (top->iconic) {

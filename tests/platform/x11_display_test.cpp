@@ -28,6 +28,7 @@
 #include "platform/testkit/desktop_programs.h"
 #include "platform/testkit/ui_driver.h"
 #include "platform/text/cp949.h"
+#include "platform/x11/x11_backend.h"
 #include "tests/platform/window_test_support.h"
 #include "tests/platform/x_display.h"
 
@@ -224,6 +225,34 @@ TEST_F(X11DisplayTest, OnlyTheDamagedAreaIsRepaintedOnTheServer) {
   EXPECT_EQ(screenPixel(w, 100, 100), 0x00FF00u);
 }
 
+TEST_F(X11DisplayTest, AWindowGoesUpOnlyOncePaintedAndShowsItsPixelsAtOnce) {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.hbrBackground = CreateSolidBrush(RGB(0x33, 0x88, 0xCC));
+  wc.lpszClassName = "QoTestBluePaper";
+  RegisterClassA(&wc);
+  HWND w = makeTopLevel("QoTestBluePaper", WS_POPUP | WS_BORDER, RECT{100, 100, 400, 300});
+  ShowWindow(w, SW_SHOW);
+  ::Window x = xWindow(w);
+  ASSERT_NE(x, 0u);
+  Display* ours = static_cast<qoplat::x11::Backend*>(qoplat::x11::openBackend())->display();
+  auto mapState = [&] {
+    XSync(ours, False);
+    XWindowAttributes a{};
+    XGetWindowAttributes(person->display(), x, &a);
+    return a.map_state;
+  };
+  EXPECT_EQ(mapState(), IsUnmapped) << "shown before it was painted";
+  // Painted: up at once, with its pixels, before we take any event of the
+  // server (no exposure answered yet).
+  UpdateWindow(w);
+  EXPECT_EQ(mapState(), IsViewable);
+  EXPECT_EQ(screenPixel(w, 150, 100), 0x3388CCu);
+  DestroyWindow(w);
+  UnregisterClassA("QoTestBluePaper", nullptr);
+  DeleteObject(wc.hbrBackground);
+}
+
 TEST_F(X11DisplayTest, AProgramBusyForLongStillShowsWhatItPaints) {
   HWND w = shownRecorder();
   paintGreenBehindOurBack(w);
@@ -239,8 +268,10 @@ TEST_F(X11DisplayTest, ClicksDoubleClicksAndTheWheelArriveAsMouseMessages) {
   HWND w = shownRecorder();
   person->click(screenOf(w, 30, 40));
   person->click(screenOf(w, 31, 40));
-  person->press(4);
-  person->release(4);
+  for (int button : {4, 5, 6, 7}) {
+    person->press(button);
+    person->release(button);
+  }
   person->click(screenOf(w, 60, 20), 3);
   settle();
   auto downs = got(WM_LBUTTONDOWN);
@@ -249,9 +280,16 @@ TEST_F(X11DisplayTest, ClicksDoubleClicksAndTheWheelArriveAsMouseMessages) {
   EXPECT_EQ(downs[0].wParam, static_cast<WPARAM>(MK_LBUTTON));
   EXPECT_EQ(got(WM_LBUTTONDBLCLK).size(), 1u);
   EXPECT_EQ(got(WM_LBUTTONUP).size(), 2u);
+  // Away from the person and towards them; tilted left and right.
   auto wheel = got(WM_MOUSEWHEEL);
-  ASSERT_EQ(wheel.size(), 1u);
+  ASSERT_EQ(wheel.size(), 2u);
   EXPECT_EQ(static_cast<short>(HIWORD(wheel[0].wParam)), WHEEL_DELTA);
+  EXPECT_EQ(static_cast<short>(HIWORD(wheel[1].wParam)), -WHEEL_DELTA);
+  auto sideways = got(WM_MOUSEHWHEEL);
+  ASSERT_EQ(sideways.size(), 2u);
+  EXPECT_EQ(static_cast<short>(HIWORD(sideways[0].wParam)), -WHEEL_DELTA);
+  EXPECT_EQ(static_cast<short>(HIWORD(sideways[1].wParam)), WHEEL_DELTA);
+  EXPECT_EQ(sideways[1].lParam, wheel[1].lParam) << "at the pointer, in screen coordinates";
   auto right = got(WM_RBUTTONDOWN);
   ASSERT_EQ(right.size(), 1u);
   EXPECT_EQ(right[0].lParam, MAKELPARAM(60, 20));

@@ -17,6 +17,7 @@
 #include "core/document_messages.h"
 #include "forms/form_view.h"
 #include "forms/user_item.h"
+#include "platform/window/input.h"
 #include "platform/window/keys.h"
 #include "shell/doc_functions.h"
 #include "tableview/table_view.h"
@@ -202,6 +203,55 @@ TEST_F(SampleFormGrid, AContactTypedIntoTheGridIsWrittenAndANewOneAdded) {
   }
   EXPECT_TRUE(added);
   EXPECT_TRUE(boxes.shown().empty()) << boxes.shown().front().text;
+}
+
+TEST_F(SampleFormGrid, TheNewRecordRowComesWithoutAMessageAndAnEmptyContactsGrid) {
+  cFormView* form = openStartForm();
+  ASSERT_NE(form, nullptr) << message();
+  navigate(FRAME_NEXT);
+  ASSERT_EQ(peopleShown(contactsGrid(form)), (std::vector<int>{2, 2}));
+  boxes.clear();
+  navigate(FRAME_NEW);
+  EXPECT_TRUE(boxes.shown().empty()) << boxes.shown().front().text;
+  EXPECT_EQ(form->curRno(), address.entries());
+  cTableView* grid = contactsGrid(form);
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->entries(), 0);
+  EXPECT_TRUE(ui.writePng(frameWindow, std::string(QO_TEST_BINARY_DIR) + "/sample_start_form_new_record.png"));
+}
+
+TEST_F(SampleFormGrid, TheWheelOverTheGridIsTheGridsAndOverTheFieldsMovesTheForm) {
+  cFormView* form = openStartForm();
+  ASSERT_NE(form, nullptr) << message();
+  cTableView* grid = contactsGrid(form);
+  ASSERT_NE(grid, nullptr);
+  ASSERT_NE(GetFocus(), grid->wnd());
+  RECT r{};
+  GetWindowRect(grid->wnd(), &r);
+  // Over the grid the wheel is the grid's (which scrolls its own rows), not
+  // the focused field's: the form stays on its record.
+  qoplat::inputMouseWheel(-WHEEL_DELTA, POINT{r.left + 30, r.bottom - 10});
+  ui.runUntilIdle();
+  EXPECT_EQ(form->curRno(), 0);
+  EXPECT_EQ(peopleShown(contactsGrid(form)), (std::vector<int>{1, 1}));
+  GetWindowRect(form->root->findChild("Field2")->window, &r);
+  qoplat::inputMouseWheel(-WHEEL_DELTA, POINT{r.left + 5, r.top + 5});
+  ui.runUntilIdle();
+  EXPECT_EQ(form->curRno(), 1);
+  EXPECT_EQ(peopleShown(contactsGrid(form)), (std::vector<int>{2, 2}));
+}
+
+TEST_F(SampleFormGrid, PrintingTheGridSaysInKoreanThatListPrintingIsNotThereYet) {
+  cFormView* form = openStartForm();
+  ASSERT_NE(form, nullptr) << message();
+  cTableView* grid = contactsGrid(form);
+  ASSERT_NE(grid, nullptr);
+  boxes.clear();
+  EXPECT_EQ(grid->print(1), 0);
+  EXPECT_EQ(grid->printSetup(), 0);
+  ASSERT_EQ(boxes.shown().size(), 2u);
+  EXPECT_EQ(boxes.shown()[0].text, "표 보기의 목록 인쇄는 아직 만들어지지 않았습니다.");
+  EXPECT_EQ(boxes.shown()[1].text, "표 보기의 인쇄 설정은 아직 만들어지지 않았습니다.");
 }
 
 TEST_F(SampleFormGrid, ADisabledChildTableObjectsGridTakesNoChanges) {

@@ -1,0 +1,83 @@
+// Scrolling a running form: the wheel moves through the records of a form
+// that fits its window, as the paging keys do, and scrolls a larger one;
+// the bar beside the record navigator is usable only when there is
+// something to scroll.
+#include <gtest/gtest.h>
+
+#include "platform/window/input.h"
+#include "platform/window/scroll_bars.h"
+#include "tests/forms/running_form_fixture.h"
+
+namespace formtest {
+namespace {
+
+class FormScrolling : public RunningForm {
+ protected:
+  // Turns the wheel with the pointer over the item's control: notches
+  // away from the person (positive) or towards them.
+  void wheelOver(const char* name, int notches, bool horizontal = false) {
+    RECT r{};
+    GetWindowRect(item(name)->window, &r);
+    qoplat::inputMouseWheel(notches * WHEEL_DELTA, POINT{r.left + 3, r.top + 3}, horizontal);
+    ui.runUntilIdle();
+  }
+};
+
+TEST_F(FormScrolling, AFormThatFitsMovesThroughItsRecords) {
+  buildPeopleForm();
+  cFormView* view = open(0);
+  ASSERT_NE(view, nullptr) << message();
+  wheelOver("Age", -1);
+  EXPECT_EQ(view->curRno(), 1);
+  EXPECT_EQ(shown("Name"), "Lee");
+  wheelOver("Name", -1);
+  EXPECT_EQ(shown("Name"), "Park");
+  wheelOver("Name", 1);
+  EXPECT_EQ(view->curRno(), 1);
+  EXPECT_EQ(shown("Name"), "Lee");
+  EXPECT_EQ(view->scrollOriginY(), 0);
+}
+
+TEST_F(FormScrolling, ALargerFormScrollsALineANotchAndKeepsItsRecord) {
+  buildPeopleForm();
+  root->rect = RECT{0, 0, 900, 1000};
+  addFieldItem("Far", "AGE", RECT{80, 900, 160, 924});
+  cFormView* view = open(0);
+  ASSERT_NE(view, nullptr) << message();
+  wheelOver("Name", -1);
+  EXPECT_EQ(view->scrollOriginY(), 32);
+  wheelOver("Name", -2);  // one line a message, however far it turned
+  EXPECT_EQ(view->scrollOriginY(), 64);
+  wheelOver("Name", 1);
+  EXPECT_EQ(view->scrollOriginY(), 32);
+  wheelOver("Name", 1, true);
+  EXPECT_EQ(view->scrollOriginX(), 32);
+  EXPECT_EQ(view->curRno(), 0);
+  EXPECT_EQ(shown("Name"), "Kim");
+}
+
+TEST_F(FormScrolling, TheBarBesideTheNavigatorIsDisabledWhileTheFormFits) {
+  for (bool wide : {false, true}) {
+    SCOPED_TRACE(wide);
+    freshPeopleForm();
+    if (wide) root->rect = RECT{0, 0, 900, 200};
+    cFormView* view = open(0);
+    ASSERT_NE(view, nullptr) << message();
+    HWND bar = frameGet(frameWindow)->control(FRAME_HSCROLL);
+    ASSERT_TRUE(bar && IsWindowVisible(bar));
+    if (!wide) {
+      EXPECT_TRUE(ui.writePng(frameWindow, std::string(QO_TEST_BINARY_DIR) + "/form_fitting_scroll_bar.png"));
+    }
+    // Asking again for the state it is in changes nothing.
+    EXPECT_FALSE(EnableScrollBar(bar, SB_CTL, wide ? ESB_ENABLE_BOTH : ESB_DISABLE_BOTH));
+    RECT r{};
+    GetWindowRect(bar, &r);
+    ui.click(bar, r.right - r.left - 5, 5);
+    ui.runUntilIdle();
+    EXPECT_EQ(view->scrollOriginX(), wide ? 32 : 0);
+    closeForm();
+  }
+}
+
+}  // namespace
+}  // namespace formtest
