@@ -119,15 +119,19 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   if (s.presenter) return s.presenter(owner, text, caption, type);
   loadEnvironmentScript(s);
   int answer;
+  // A box a person saw on the display is not repeated on stderr; one
+  // answered without them (headless, or scripted) is told there.
+  bool seen = false;
   if (!s.script.empty()) {
     answer = s.script.front();
     s.script.pop_front();
   } else if (qoplat::displayBackend().showsWindows()) {
     answer = qoplat::runMessageBoxDialog(owner, text, caption, type);
+    seen = true;
   } else {
     answer = qoplat::messageBoxDefaultAnswer(type);
   }
-  logToEnvironment(text, caption, type, answer, true);
+  logToEnvironment(text, caption, type, answer, !seen);
   return answer;
 }
 
