@@ -69,6 +69,10 @@ class ListBox {
 
   // The view (listbox_view.cpp).
   int itemHeightOf(int index) const;
+  // The height of a line of text in the list's font: the font's height,
+  // and in a combo's list a pixel of room above and below, so that its
+  // Korean lines touch neither each other nor the border.
+  int textItemHeight() const;
   RECT itemRect(int index) const;
   int itemAt(POINT p, bool* outside) const;
   int fullRows() const;  // items wholly visible from the top item

@@ -1,6 +1,8 @@
 // Painting a list box: the background from the owner's WM_CTLCOLORLISTBOX,
 // then each visible item, drawn by the list (highlight, text with tab stops,
 // focus rectangle on the caret item) or by the owner through WM_DRAWITEM.
+#include <algorithm>
+
 #include "platform/controls/control_common.h"
 #include "platform/controls/list_box.h"
 
@@ -37,12 +39,16 @@ void drawText(ListBox& list, HDC dc, int index, const RECT& r, bool selected, co
     SetTextColor(dc, colors.enabled ? colors.text : GetSysColor(COLOR_GRAYTEXT));
   }
   const std::string& text = list.items[index].text;
-  int x = r.left + 2, length = static_cast<int>(text.size());
+  // The line sits in the middle of an item taller than the font.
+  TEXTMETRICA tm{};
+  GetTextMetricsA(dc, &tm);
+  int x = r.left + 2, y = r.top + std::max<int>((r.bottom - r.top - tm.tmHeight) / 2, 0);
+  int length = static_cast<int>(text.size());
   if (list.style & LBS_USETABSTOPS)
-    TabbedTextOutA(dc, x, r.top, text.c_str(), length, static_cast<int>(list.tabStops.size()),
+    TabbedTextOutA(dc, x, y, text.c_str(), length, static_cast<int>(list.tabStops.size()),
                    list.tabStops.empty() ? nullptr : list.tabStops.data(), x);
   else
-    TextOutA(dc, x, r.top, text.c_str(), length);
+    TextOutA(dc, x, y, text.c_str(), length);
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ UINT ListBox::controlId() const { return static_cast<UINT>(GetDlgCtrlID(itemWind
 LRESULT ListBox::message(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_CREATE:
-      itemHeight = std::max<int>(fontMetrics(hwnd, font).tmHeight, 1);
+      itemHeight = textItemHeight();
       if (ownerDraw() && !variable()) measureFixed();
       if (!ListBox::of(hwnd)) return -1;
       keepIntegralHeight();

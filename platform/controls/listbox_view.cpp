@@ -26,6 +26,11 @@ int ListBox::clientWidth() const {
   return r.right;
 }
 
+int ListBox::textItemHeight() const {
+  int height = std::max<int>(fontMetrics(hwnd, font).tmHeight, 1);
+  return combo ? height + 2 : height;
+}
+
 int ListBox::itemHeightOf(int index) const { return variable() && valid(index) ? items[index].height : itemHeight; }
 
 RECT ListBox::itemRect(int index) const {
@@ -183,7 +188,7 @@ void ListBox::measureItem(int index) {
 
 void ListBox::fontChanged(HFONT newFont, bool repaint) {
   font = newFont;
-  if (!ownerDraw()) itemHeight = std::max<int>(fontMetrics(hwnd, font).tmHeight, 1);
+  if (!ownerDraw()) itemHeight = textItemHeight();
   keepIntegralHeight();
   updateScrollBars();
   if (repaint) invalidateAll();

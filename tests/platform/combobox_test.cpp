@@ -354,6 +354,30 @@ TEST_F(ComboBox, OwnerDrawnFieldAndItems) {
   key(VK_ESCAPE);
 }
 
+TEST_F(ComboBox, TheDroppedListsLinesKeepAPixelRowFreeAboveAndBelow) {
+  make(CBS_DROPDOWNLIST);
+  send(CB_SETCURSEL, 1);
+  clickCombo();
+  ui.runUntilIdle();
+  // As high as the field's line.
+  EXPECT_EQ(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0), send(CB_GETITEMHEIGHT, static_cast<WPARAM>(-1)));
+  RECT client;
+  GetClientRect(list, &client);
+  int count = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    RECT r{};
+    SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r));
+    if (r.bottom > client.bottom) break;
+    for (int y : {static_cast<int>(r.top), static_cast<int>(r.bottom) - 1}) {
+      COLORREF back = ui.pixel(list, r.right - 1, y);
+      int inked = 0;
+      for (int x = r.left; x < r.right; ++x) inked += ui.pixel(list, x, y) != back;
+      EXPECT_EQ(inked, 0) << "item " << i << " row " << y;
+    }
+  }
+  key(VK_ESCAPE);
+}
+
 TEST_F(ComboBox, PictureOfADroppedCombo) {
   make(CBS_DROPDOWNLIST);
   send(CB_SETCURSEL, 1);
