@@ -175,7 +175,9 @@ int cTableView::drawHeader(HDC dc, int rows, const RECT& update) {
     if (!meets(cell, update)) continue;
     cString name;
     table->fldName(fid->fldNo(k), name);
-    std::string shown = table->fldIsPrimary(fid->fldNo(k)) ? "(" + str(name) + ")" : str(name);
+    std::string shown = str(name);
+    if (table->fldIsPrimary(fid->fldNo(k)))
+      shown.insert(0, 1, '(').push_back(')');
     qoButton(dc, cell.left, cell.top, cell.right, cell.bottom, shown.c_str());
     if (k > 0 && !fid->isVisible(k - 1))
       for (int i = 0; i < 4; ++i)

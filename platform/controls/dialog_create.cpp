@@ -59,7 +59,10 @@ RECT dialogWindowRect(const DialogTemplate& t, const SIZE& base, HWND owner, DWO
 }
 
 std::string nameText(const TemplateName& n) {
-  return n.number ? "#" + std::to_string(n.number) : n.text;
+  if (!n.number) return n.text;
+  // Appended rather than "#" + text, which g++ 12 warns about falsely (-Wrestrict).
+  std::string name(1, '#');
+  return name += std::to_string(n.number);
 }
 
 LPCSTR className(const TemplateName& n) {

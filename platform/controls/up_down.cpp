@@ -108,7 +108,7 @@ void UpDown::showInBuddy() {
   } else {
     std::string digits = std::to_string(std::abs(static_cast<long>(pos_)));
     if (!(styleOf(self_) & UDS_NOTHOUSANDS))
-      for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<size_t>(at), ",");
+      for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<size_t>(at), 1, ',');
     std::snprintf(text, sizeof text, "%s%s", pos_ < 0 ? "-" : "", digits.c_str());
   }
   SetWindowTextA(buddy_, text);

@@ -50,10 +50,12 @@ ATOM registerClass(const WNDCLASSEXA& wc) {
   cls->iconSmall = wc.hIconSm;
   cls->cursor = wc.hCursor;
   cls->background = wc.hbrBackground;
-  if (wc.lpszMenuName)
-    cls->menuName = IS_INTRESOURCE(wc.lpszMenuName)
-                        ? "#" + std::to_string(static_cast<unsigned>(reinterpret_cast<ULONG_PTR>(wc.lpszMenuName)))
-                        : std::string(wc.lpszMenuName);
+  if (wc.lpszMenuName && IS_INTRESOURCE(wc.lpszMenuName)) {
+    cls->menuName.assign(1, '#');
+    cls->menuName += std::to_string(static_cast<unsigned>(reinterpret_cast<ULONG_PTR>(wc.lpszMenuName)));
+  } else if (wc.lpszMenuName) {
+    cls->menuName = wc.lpszMenuName;
+  }
   cls->extra.assign(static_cast<size_t>(wc.cbClsExtra), 0);
   ATOM atom = cls->atom;
   state().classes.push_back(std::move(cls));
