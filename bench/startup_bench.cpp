@@ -25,6 +25,7 @@
 #include <time.h>
 
 #include "app/qox_init.h"
+#include "bench/sample_for_bench.h"
 #include "platform/system/modules.h"
 #include "platform/testkit/temp_folder.h"
 #include "platform/testkit/ui_driver.h"
@@ -33,25 +34,18 @@
 
 namespace {
 
-constexpr const char* kAppName = "addrbook";
+using qobench::kSampleAppName;
+using qobench::machineSeconds;
 
-// Seconds on the machine's clock (not the test clock the driver sets).
-double machineSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
-// The sample application made by its generator in a folder of its own,
-// with a stand-in for the launcher's module named after it.
+// The sample application with a stand-in for the launcher's module named
+// after it.
 struct SampleApplication {
   qoplat::testkit::TempFolder folder;
   HMODULE launcher = nullptr;
   SampleApplication() {
-    std::string make = std::string(QO_BENCH_BIN_DIR) + "/qosample '" + folder.path() + "' > /dev/null";
-    if (std::system(make.c_str()) != 0) return;
-    std::filesystem::copy_file(std::string(QO_BENCH_BIN_DIR) + "/qobar.11", folder / kAppName);
-    launcher = LoadLibraryA((folder / kAppName).c_str());
+    if (!qobench::makeSample(folder)) return;
+    std::filesystem::copy_file(std::string(QO_BENCH_BIN_DIR) + "/qobar.11", folder / kSampleAppName);
+    launcher = LoadLibraryA((folder / kSampleAppName).c_str());
   }
 };
 

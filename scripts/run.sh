@@ -5,8 +5,9 @@
 # in the application's folder. Arguments are handed to the launcher.
 #
 # With no display the run is headless: the application starts, its main
-# window is written as a PNG (the path is printed) and closed, and the
-# script ends with the application's exit code.
+# window is written as a PNG (the path is printed) and closed, the script
+# says how to work in it on a display and ends with the application's exit
+# code.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/setup.sh"
@@ -32,6 +33,9 @@ status=0
 QO_HEADLESS_PICTURE="$picture" "$app/$name" "$@" || status=$?
 if [[ -f "$picture" ]]; then
   echo "The main window as it was shown: $picture"
+  echo "This run had no display, so it only showed the window and closed it. To work in the"
+  echo "application, start this script again from a desktop session (an X display, DISPLAY set);"
+  echo "the application then stays open until you close its window (or press Alt+F4)."
 fi
 echo "$name ended with exit code $status"
 exit "$status"
