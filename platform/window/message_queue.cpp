@@ -61,11 +61,12 @@ void applyInputToKeyState(const MSG& m) {
   }
 }
 
-// A key belongs to the window that has the focus when the program takes
-// it, not when it was pressed: a Tab that moves the focus takes the keys
-// typed ahead after it along to the next field.
+// On a display a key belongs to the window that has the focus when the
+// program takes it, not when the server sent it: a Tab that moves the
+// focus takes the keys typed ahead after it along to the next field. (The
+// test kit's keys reach the focus of the moment they are given.)
 void keysFollowFocus(MSG& m) {
-  if (m.message < WM_KEYFIRST || m.message > WM_KEYLAST) return;
+  if (m.message < WM_KEYFIRST || m.message > WM_KEYLAST || !displayBackend().showsWindows()) return;
   HWND focus = state().focus;
   if (find(focus)) m.hwnd = focus;
 }

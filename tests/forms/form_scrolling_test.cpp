@@ -21,6 +21,13 @@ class FormScrolling : public RunningForm {
     qoplat::inputMouseWheel(notches * WHEEL_DELTA, POINT{r.left + 3, r.top + 3}, horizontal);
     ui.runUntilIdle();
   }
+  // The same over a bare place of the form, whatever is scrolled there.
+  void wheelOverForm(cFormView* view, int notches, bool horizontal = false) {
+    RECT r{};
+    GetWindowRect(view->wnd(), &r);
+    qoplat::inputMouseWheel(notches * WHEEL_DELTA, POINT{r.left + 400, r.top + 150}, horizontal);
+    ui.runUntilIdle();
+  }
 };
 
 TEST_F(FormScrolling, AFormThatFitsMovesThroughItsRecords) {
@@ -44,13 +51,13 @@ TEST_F(FormScrolling, ALargerFormScrollsALineANotchAndKeepsItsRecord) {
   addFieldItem("Far", "AGE", RECT{80, 900, 160, 924});
   cFormView* view = open(0);
   ASSERT_NE(view, nullptr) << message();
-  wheelOver("Name", -1);
+  wheelOver("Age", -1);
   EXPECT_EQ(view->scrollOriginY(), 32);
-  wheelOver("Name", -2);  // one line a message, however far it turned
+  wheelOverForm(view, -2);  // one line a message, however far it turned
   EXPECT_EQ(view->scrollOriginY(), 64);
-  wheelOver("Name", 1);
+  wheelOverForm(view, 1);
   EXPECT_EQ(view->scrollOriginY(), 32);
-  wheelOver("Name", 1, true);
+  wheelOverForm(view, 1, true);
   EXPECT_EQ(view->scrollOriginX(), 32);
   EXPECT_EQ(view->curRno(), 0);
   EXPECT_EQ(shown("Name"), "Kim");
