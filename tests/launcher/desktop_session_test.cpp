@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "app/program.h"
+#include "app/program_package.h"
 #include "core/alias_list.h"
 #include "core/error_state.h"
 #include "core/image.h"
-#include "language/dll_functions.h"
-#include "language/variables.h"
-#include "services/app_info.h"
-#include "shell/program.h"
-#include "shell/program_package.h"
+#include "language/builtins/dll_functions.h"
+#include "language/executor/variables.h"
 #include "platform/text/cp949.h"
-#include "storage/table.h"
+#include "services/app_info.h"
+#include "storage/tables/table.h"
 #include "tests/launcher/sample_on_display.h"
 
 namespace {
