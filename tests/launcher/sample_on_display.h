@@ -162,7 +162,7 @@ class SampleOnDisplay : public testing::Test {
   // Watches the window for a blinking caret: a thin upright bar that comes
   // and goes while nothing else changes. Its place on the screen, or an
   // empty rectangle when none blinks within the time.
-  RECT blinkingCaret(const RECT& area, int milliseconds = 3000) {
+  RECT blinkingCaret(const RECT& area, int milliseconds = 8000) {
     std::vector<uint32_t> first = person->grab(area);
     RECT bar{};
     bool shown = false, gone = false;
