@@ -67,6 +67,8 @@ void applyInputToKeyState(const MSG& m) {
 // test kit's keys reach the focus of the moment they are given.)
 void keysFollowFocus(MSG& m) {
   if (m.message < WM_KEYFIRST || m.message > WM_KEYLAST || !displayBackend().showsWindows()) return;
+  // What the input method made stays with the field it was composed in.
+  if ((m.message == WM_KEYDOWN || m.message == WM_KEYUP) && (m.wParam & 0xFF) == VK_PROCESSKEY) return;
   HWND focus = state().focus;
   if (find(focus)) m.hwnd = focus;
 }
