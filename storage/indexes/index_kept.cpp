@@ -18,6 +18,7 @@
 #include "platform/system/last_error.h"
 #include "storage/files/positioned_io.h"
 #include "storage/indexes/index_file.h"
+#include "storage/indexes/index_table_file.h"
 
 namespace {
 
@@ -40,6 +41,14 @@ constexpr DWORD kNameRecheckMs = 50;
 // The index lock: the first byte of the index file.
 bool tryLock(HFILE file) { return LockFile(file, 0, 0, 1, 0) != 0; }
 void unlock(HFILE file) { UnlockFile(file, 0, 0, 1, 0); }
+
+// The mark's keeper: the second byte, held by a live process from the
+// moment it marks the count unsettled ahead of rewriting the records until
+// it builds the file anew or gives the count back. The system drops it
+// with the process, so a count found unsettled under the index lock while
+// nobody holds this byte was left by a writer that is gone.
+bool keepMark(HFILE file) { return LockFile(file, 1, 0, 1, 0) != 0; }
+void dropMark(HFILE file) { UnlockFile(file, 1, 0, 1, 0); }
 
 struct cMapping {
   const unsigned char* at = nullptr;
@@ -95,6 +104,8 @@ struct cKept {
   // records the index names, and builds the file anew after it: no batch
   // settles the count meanwhile.
   bool rebuildDue = false;
+  // ... and holds the mark's keeper byte meanwhile.
+  bool markKept = false;
   // At a batch's end: where each changed node within the file first
   // differs from the file's bytes after its count word (its size where
   // it does not), by offset; found once for the check and the writes.
@@ -226,11 +237,13 @@ struct cKeptFiles {
   }
   void closeIdleBeyondLimit() {
     size_t idle = 0;
-    for (auto& k : all) idle += (!k->inUse && !k->locked) ? 1 : 0;
+    // A file whose mark this process keeps stays open with its keeper byte.
+    auto closable = [](const cKept& k) { return !k.inUse && !k.locked && !k.markKept; };
+    for (auto& k : all) idle += closable(*k) ? 1 : 0;
     while (idle > kMostIdle) {
       cKept* oldest = nullptr;
       for (auto& k : all)
-        if (!k->inUse && !k->locked && (!oldest || k->lastUse < oldest->lastUse)) oldest = k.get();
+        if (closable(*k) && (!oldest || k->lastUse < oldest->lastUse)) oldest = k.get();
       remove(oldest);
       --idle;
     }
@@ -266,16 +279,57 @@ bool countUnsettled(const cKept& k) {
   return k.size >= FI_HEADER_SIZE && qole::getI32(k.map.at + 4) == FI_COUNT_UNSETTLED;
 }
 
+// How an operation takes a kept file whose count it finds unsettled: an
+// operation that uses the file has it built anew when its writer is gone,
+// else refuses it; the checks at open have it built anew too, else look at
+// it as it stands; a change of the count word takes it as it stands.
+enum class cTake { use, check, asItStands };
+
+// The number an index file's name carries: 0 for the key index, the field's
+// for a field index, the link's digit after "FF" for a link index.
+int numberOfIndex(const cKept& k, const FIHEADER& header) {
+  if (header.kind == INDEX_FIELD) return header.fieldNumbers[0];
+  if (header.kind != INDEX_FOREIGN) return 0;
+  char last = k.name.empty() ? 0 : k.name.back();
+  return last >= '0' && last <= '9' ? last - '0' : -1;
+}
+
+// A count found unsettled under the index lock: a live writer settles its
+// count before it gives the lock back, and a live process that marked it
+// ahead of rewriting the records holds the mark's keeper byte. When that
+// byte is free too, the process that marked it is gone (or its batch end
+// failed and it let the file go): the file is built anew from the table's
+// records here, under the index lock, which every writer of this index
+// holds from its first change of it until the records it wrote are
+// counted in the table. The new file takes the old one's name; the
+// caller opens it again. True when the file was replaced.
+bool rebuildLeftUnsettled(cKept& k) {
+  if (k.leftUnsettled || k.rebuildDue || !keepMark(k.file)) return false;
+  dropMark(k.file);
+  FIHEADER header;
+  if (!fiHeaderFromBytes(k.map.at, header) || header.keyFields < 1 || header.keyFields > FI_MAX_KEY_FIELDS)
+    return false;
+  int number = numberOfIndex(k, header);
+  if (number < 0) return false;
+  int fields[FI_MAX_KEY_FIELDS];
+  for (int i = 0; i < header.keyFields; ++i) fields[i] = header.fieldNumbers[i];
+  qoErrorStop();
+  bool built = fiBuildIndexOfFile(k.tablePath.c_str(), fields, header.keyFields, header.kind, number) != 0;
+  qoErrorStart();
+  qoplat::FileState state;
+  return built && qoplat::fileState(k.file, state) && state.unnamed;
+}
+
 // Takes the index lock, waiting as long as an open without sharing waited
 // for another user, and makes sure the handle still holds the file that
-// bears the name. Unless asItStands, a count found unsettled with the lock
-// taken refuses the file: a live writer settles its count before it gives
-// the lock back, so the batch that marked it has ended without settling.
-bool lockCurrent(cKept& k, bool write, bool asItStands) {
+// bears the name. A count found unsettled with the lock taken is dealt
+// with as `take` says (see rebuildLeftUnsettled).
+bool lockCurrent(cKept& k, bool write, cTake take) {
   // Held since its batch's first use, when it was checked: no other user
   // has changed or replaced it since.
   if (k.locked && k.held) return true;
   DWORD start = GetTickCount();
+  bool rebuilt = false;
   for (;;) {
     if (!k.locked) {
       if (!tryLock(k.file)) {
@@ -308,7 +362,13 @@ bool lockCurrent(cKept& k, bool write, bool asItStands) {
       return false;
     }
     if (!state.unnamed) {
-      if (asItStands || !countUnsettled(k)) return true;
+      if (take == cTake::asItStands || !countUnsettled(k)) return true;
+      // Replaced by a file built anew: opened again by its name below.
+      if (!rebuilt && k.locked && rebuildLeftUnsettled(k)) {
+        rebuilt = true;
+        continue;
+      }
+      if (take == cTake::check) return true;
       qoErrorSetMsg(kMsgBadIndexFile);
       qoErrorSetFile(k.name.c_str());
       return false;
@@ -318,11 +378,12 @@ bool lockCurrent(cKept& k, bool write, bool asItStands) {
     k.locked = false;
     k.leftUnsettled = false;
     k.rebuildDue = false;
+    k.markKept = false;
     if (!openByName(k, write)) return false;
   }
 }
 
-HFILE openKept(HFILE known, const char* tablePath, const char* name, bool write, bool asItStands) {
+HFILE openKept(HFILE known, const char* tablePath, const char* name, bool write, cTake take) {
   cKeptFiles& files = kept();
   files.leaveParentsFiles();
   cKept* k = known ? files.of(known) : nullptr;
@@ -351,8 +412,8 @@ HFILE openKept(HFILE known, const char* tablePath, const char* name, bool write,
     }
   }
   k->lastUse = ++files.clock;
-  bool current = lockCurrent(*k, write, asItStands);
-  if (current && k->leftUnsettled && !asItStands) {
+  bool current = lockCurrent(*k, write, take);
+  if (current && k->leftUnsettled && take == cTake::use) {
     qoErrorSetMsg(kMsgBadIndexFile);
     qoErrorSetFile(k->name.c_str());
     current = false;
@@ -375,15 +436,15 @@ HFILE openKept(HFILE known, const char* tablePath, const char* name, bool write,
 }  // namespace
 
 HFILE fiKeptOpen(const char* tablePath, const char* name, bool write) {
-  return openKept(nullptr, tablePath, name, write, false);
+  return openKept(nullptr, tablePath, name, write, cTake::use);
 }
 
 HFILE fiKeptOpenKnown(HFILE known, const char* tablePath, const char* name, bool write) {
-  return openKept(known, tablePath, name, write, false);
+  return openKept(known, tablePath, name, write, cTake::use);
 }
 
 HFILE fiKeptOpenToCheck(const char* tablePath, const char* name) {
-  return openKept(nullptr, tablePath, name, false, true);
+  return openKept(nullptr, tablePath, name, false, cTake::check);
 }
 
 bool fiKeptReadable(HFILE known, const char* tablePath, const char* name) {
@@ -791,7 +852,7 @@ namespace {
 // The kept file of the name taken for a change of its count word, as it
 // stands; null with the message of the open.
 cKept* takeAsItStands(const char* tablePath, const char* name) {
-  HFILE file = openKept(nullptr, tablePath, name, true, true);
+  HFILE file = openKept(nullptr, tablePath, name, true, cTake::asItStands);
   if (!file) return nullptr;
   cKept* k = kept().of(file);
   if (k->size >= FI_HEADER_SIZE) return k;
@@ -825,7 +886,14 @@ int fiKeptMarkForRebuild(const char* tablePath, const char* name, int32_t* forme
     }
     if (!ok) qoErrorSetFile(name);
   }
-  if (ok) k->leftUnsettled = k->rebuildDue = true;
+  if (ok) {
+    k->leftUnsettled = k->rebuildDue = true;
+    // Kept while this process lives or until the file is built anew or
+    // given its count back: other users refuse the file meanwhile rather
+    // than build it from records that are still being rewritten. Another
+    // live process that marked it first holds it already.
+    if (!k->markKept) k->markKept = keepMark(k->file);
+  }
   fiKeptRelease(k->file);
   return ok ? 1 : 0;
 }
@@ -835,6 +903,8 @@ int fiKeptUnmark(const char* tablePath, const char* name, int32_t count) {
   if (!k) return 0;
   bool ok = writeCount(*k, count);
   if (ok) k->leftUnsettled = k->rebuildDue = false;
+  if (ok && k->markKept) dropMark(k->file);
+  if (ok) k->markKept = false;
   fiKeptRelease(k->file);
   if (!ok) qoErrorSetFile(name);
   return ok ? 1 : 0;

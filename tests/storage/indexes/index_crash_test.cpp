@@ -12,6 +12,8 @@
 
 #include "platform/files/write_faults.h"
 #include "platform/testkit/message_boxes.h"
+#include "storage/indexes/index_marks.h"
+#include "storage/indexes/index_table_file.h"
 #include "storage/indexes/table_indexes.h"
 #include "storage/records/paste_counters.h"
 #include "storage/records/record_field_flags.h"
@@ -124,12 +126,17 @@ TEST_F(IndexCrash, AKillAtAnyWriteOfASplittingAppendLeavesATableThatOpensWhole) 
       },
       [&](int n) {
         size_t before = boxes.shown().size();
+        // An index the killed writer left marked is built anew by the
+        // open's check without a word: nobody keeps the mark.
+        bool marked = i32(bytes("t.FX"), 4) == INT32_MAX || i32(bytes("t.F1"), 4) == INT32_MAX;
         cTable again;
         EXPECT_TRUE(again.open(tablePath().c_str())) << n << " " << message();
         again.close();
         if (boxes.shown().size() > before) {
           ++rebuilt;
           EXPECT_NE(boxes.shown().back().text.find("인덱스 서류가 이상하여 다시 만들었습니다."), std::string::npos);
+        } else if (marked) {
+          ++rebuilt;
         }
         expectIndexesMatchTheTable(n);
       });
@@ -271,9 +278,11 @@ TEST_F(IndexCrash, ACountThatDisagreesWithTheNodesIsRebuiltOnlyWhenAlone) {
 }
 
 // A user who has the table open while another process's batch dies
-// between marking an index's count unsettled and settling it: each of the
-// user's operations that needs that index is refused as damaged and
-// changes nothing; a new open builds the index anew and all works again.
+// between marking an index's count unsettled and settling it: the user's
+// next operation that needs that index builds it anew from the records
+// and goes on, with the table still open and nobody told. Only a count
+// that a live user marked ahead of rewriting the records is refused (as
+// damaged, changing nothing) until that user is done or gone.
 class UnsettledIndex : public KeyedTable {
  protected:
   void TearDown() override {
@@ -284,6 +293,7 @@ class UnsettledIndex : public KeyedTable {
   struct Operation {
     const char* name;
     std::function<int()> run;
+    int result = 1;  // when the index is sound
   };
   std::vector<Operation> keyOperations() {
     return {{"insert", [this] { return appendOne("x", 9); }},
@@ -295,7 +305,7 @@ class UnsettledIndex : public KeyedTable {
             {"find of a key not held", [this] {
                long n = -1;
                return table.keyFind(rec("zz", 0).data(), &n);
-             }}};
+             }, 0}};
   }
   std::vector<Operation> fieldOperations() {
     return {{"insert", [this] { return appendOne("x", 9); }},
@@ -329,6 +339,20 @@ class UnsettledIndex : public KeyedTable {
     for (size_t i = 0; i < before.size(); ++i)
       EXPECT_TRUE(bytes(kKeyedFiles[i]) == before[i]) << kKeyedFiles[i] << " " << point;
   }
+  // Each operation goes through on the table as it is open, and the
+  // indexes agree with the records after each; no message is shown.
+  void expectOperationsGoOn(const std::vector<Operation>& operations, int point) {
+    qoplat::testkit::MessageBoxRecorder boxes;
+    for (const Operation& o : operations) {
+      qoErrorClear();
+      EXPECT_EQ(o.run(), o.result) << o.name << " " << point << " " << message();
+      if (o.result == 0) {
+        EXPECT_EQ(head(), "해당 자료가 없습니다.") << o.name << " " << point;
+      }
+      EXPECT_EQ(fiCheckIndexEntries(&table), 1) << o.name << " " << point << " " << message();
+    }
+    EXPECT_TRUE(boxes.shown().empty()) << point;
+  }
   // Opened anew, the table has its indexes built again from its records,
   // and an insertion and a find work.
   void expectRebuiltOnOpen(int point) {
@@ -347,7 +371,7 @@ class UnsettledIndex : public KeyedTable {
   }
 };
 
-TEST_F(UnsettledIndex, AWriterKilledBeforeSettlingLeavesAnIndexThatOthersRefuseUntilItIsRebuilt) {
+TEST_F(UnsettledIndex, AWriterKilledBeforeSettlingLeavesAnIndexThatTheNextUseBuildsAnew) {
   makeKeyed({rec("a", 1), rec("b", 2), rec("c", 3)});
   table.close();
   saveFiles();
@@ -376,25 +400,26 @@ TEST_F(UnsettledIndex, AWriterKilledBeforeSettlingLeavesAnIndexThatOthersRefuseU
         bool keyUnsettled = i32(key, 4) == INT32_MAX, fieldUnsettled = i32(field, 4) == INT32_MAX;
         if (!keyUnsettled && !fieldUnsettled) return;
         ++unsettled;
+        table.refreshEntries();
         if (keyUnsettled) {
-          expectRefusedUnchanged(keyOperations(), "t.FX", n);
-          // A key the table confirms is still found without the lock.
+          // A key the table confirms is found without the lock meanwhile.
           long found = -1;
           EXPECT_EQ(table.keyFind(rec("b", 0).data(), &found), 1) << n << " " << message();
           EXPECT_EQ(found, 1);
-        } else {
-          expectRefusedUnchanged(fieldOperations(), "t.F1", n);
         }
-        expectRebuiltOnOpen(n);
+        expectOperationsGoOn(keyUnsettled ? keyOperations() : fieldOperations(), n);
+        long found = -1;
+        EXPECT_EQ(table.keyFind(rec("x", 0).data(), &found), 1) << n << " " << message();
+        EXPECT_EQ(i32(bytes("t.FX"), 4), entryCount(INDEX_PRIMARY, 0)) << n;
       });
   EXPECT_GT(points, 3);
   EXPECT_GT(unsettled, 1);
 }
 
-// The same for a count of INT32_MAX written into an index file by hand.
-// Another process's open is refused while this user has the table open
-// (an index in use is not replaced), and builds it anew once alone.
-TEST_F(UnsettledIndex, ACountMarkedUnsettledByHandIsRefusedUntilTheTableIsOpenedAgain) {
+// The same for a count of INT32_MAX written into an index file by hand:
+// nobody keeps the mark, so the next use builds the file anew, and
+// another process opens the table meanwhile.
+TEST_F(UnsettledIndex, ACountMarkedUnsettledByHandIsBuiltAnewByTheNextUseWhileTheTableIsOpen) {
   std::string file = tablePath();
   auto openElsewhere = [file] {
     Child other([file] {
@@ -410,19 +435,34 @@ TEST_F(UnsettledIndex, ACountMarkedUnsettledByHandIsRefusedUntilTheTableIsOpened
     table.close();
     openAndFind();
     patch(index, 4, le32(INT32_MAX));
-    expectRefusedUnchanged(key ? keyOperations() : fieldOperations(), index, 0);
-    EXPECT_EQ(openElsewhere(), 2) << index;
-    if (key) {
-      table.close();
-      EXPECT_EQ(openElsewhere(), 1) << index;
-      EXPECT_EQ(entryCount(INDEX_PRIMARY, 0), 3);
-      openAndFind();
-      expectIndexesMatchTheTable(0);
-    } else {
-      expectRebuiltOnOpen(0);
-    }
+    EXPECT_EQ(openElsewhere(), 1) << index;
+    EXPECT_EQ(i32(bytes(index), 4), 3) << index;
+    patch(index, 4, le32(INT32_MAX));
+    expectOperationsGoOn(key ? keyOperations() : fieldOperations(), 0);
     table.close();
+    std::vector<std::string> names = files();
+    EXPECT_TRUE(std::none_of(names.begin(), names.end(), [](const std::string& n) { return n.back() == '~'; }));
   }
+}
+
+// A live user that marked the key index ahead of rewriting the records
+// keeps it: others refuse it rather than build it from records still being
+// rewritten. Once that user is gone, the next use builds it anew.
+TEST_F(UnsettledIndex, AnIndexALiveUserMarkedForRebuildingIsRefusedUntilThatUserIsGone) {
+  makeKeyed({rec("a", 1), rec("b", 2), rec("c", 3)});
+  table.close();
+  openAndFind();
+  std::string file = tablePath();
+  auto marker = std::make_unique<Child>([file] {
+    static cTable* held = new cTable;
+    return held->open(file.c_str()) && cIndexMarks().mark(held, FI_REBUILD_PRIMARY) ? 1 : 0;
+  });
+  ASSERT_EQ(marker->result(), 1);
+  ASSERT_EQ(i32(bytes("t.FX"), 4), INT32_MAX);
+  expectRefusedUnchanged(keyOperations(), "t.FX", 0);
+  marker->kill();
+  marker.reset();
+  expectOperationsGoOn(keyOperations(), 0);
 }
 
 // A count read from the file is never counted past what a count holds:
