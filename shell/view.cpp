@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/buffer.h"
 #include "core/document_messages.h"
@@ -166,11 +167,46 @@ long cView::curRno() const { return table ? table->curRno() : 0; }
 
 int cView::unselect(int) { return qoErrorSetMsg(kMsgViewNoUnselect); }
 
+// Whether the record as stored now differs from the view's record, which
+// holds the current record as it was read and nothing changed since: then
+// another user has rewritten (or deleted) it since it was shown, and the
+// view's record becomes the stored one.
+bool cView::takeChangedStoredRecord() {
+  long current = table->curRno();
+  if (current < 0 || current >= table->entries() || record.flagHas(RECFLAG_CHANGED)) return false;
+  size_t size = static_cast<size_t>(table->recSize());
+  std::vector<char> stored(size);
+  qoErrorStop();
+  bool read = table->recRead(stored.data(), current) != 0;
+  qoErrorStart();
+  char* shown = record;
+  if (!read || size <= 5 || (((stored[0] ^ shown[0]) & RECFLAG_DELETED) == 0 &&
+                             std::memcmp(stored.data() + 5, shown + 5, size - 5) == 0))
+    return false;
+  std::memcpy(shown, stored.data(), size);
+  return true;
+}
+
 int cView::setRecStatus(int32_t newStatus) {
   if (!table) return 1;
-  if (newStatus == REC_WRITING && status != REC_WRITING && !table->recLock(table->curRno())) {
-    qoErrorShow(hwnd);
-    return 0;
+  if (newStatus == REC_WRITING && status != REC_WRITING) {
+    if (!table->recLock(table->curRno())) {
+      qoErrorShow(hwnd);
+      return 0;
+    }
+    // An edit starts from the record as stored: one that another user
+    // saved since it was shown is shown again and the edit refused, so
+    // that a save never puts back what the user did not see.
+    // The whole view is shown again once the refused edit is undone.
+    if (takeChangedStoredRecord()) {
+      qoErrorStop();
+      table->recUnlock(table->curRno());
+      qoErrorStart();
+      PostMessageA(hwnd, DOC_RESET, 0, table->curRno());
+      qoErrorSetMsg(kMsgRecordInUse);
+      qoErrorShow(hwnd);
+      return 0;
+    }
   }
   if (newStatus == REC_OCCUPIED && status == REC_WRITING) {
     MbError(hwnd, kMsgViewOccupiedWhileWriting);

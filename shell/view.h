@@ -151,6 +151,7 @@ class cView : public cWnd, public cRunView {
   cString workText;
 
  private:
+  bool takeChangedStoredRecord();
   // The refusals every dictionary operation makes first: no table, or a
   // place other than the table's dictionary (shown at once).
   int dictionaryReady(int where, const char* operation);

@@ -4,6 +4,8 @@
 // file), a write that fails keeps the record in edit, values that do not
 // parse keep the focus, and Tab follows the order of the form's objects.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -112,6 +114,50 @@ TEST_F(FormBinding, AFailedAppendKeepsTheNewRecordInEditUntilItIsWritten) {
   EXPECT_EQ(storedCount(), 4);
   EXPECT_EQ(stored(3, 0), "Jung");
   EXPECT_EQ(shown("Name"), "Kim");
+}
+
+// Another user (another process) saves a new name while this form shows
+// the old one. The edit started on the old value is refused with the
+// lock's message and the form shows what is stored; the next edit starts
+// from it, and leaving the record writes it over the other user's save.
+TEST_F(FormBinding, AnEditStartsFromWhatAnotherUserSavedSinceTheRecordWasShown) {
+  cFormView* view = open(0);
+  ASSERT_NE(view, nullptr) << message();
+  ASSERT_EQ(shown("Name"), "Kim");
+  std::string path = tablePath();
+  pid_t other = fork();
+  if (other == 0) {
+    cTable theirs;
+    std::vector<char> record(600);
+    bool saved = theirs.open(path.c_str()) && theirs.recRead(record.data(), 0) && theirs.recLock(0);
+    if (saved) {
+      int changed = 0;
+      saved = dbSetFldValueFromStr(&theirs, "Han", 0, record.data(), 0, &changed) &&
+              theirs.recUpdate(record.data(), 0, nullptr) && theirs.recUnlock(0);
+    }
+    _exit(saved ? 0 : 1);
+  }
+  int status = -1;
+  waitpid(other, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_EQ(stored(0, 0), "Han");
+
+  boxes.clear();
+  type("C");
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown()[0].text.rfind("현재 자료를 다른 사람이 쓰고 있습니다.", 0), 0u) << boxes.shown()[0].text;
+  EXPECT_EQ(shown("Name"), "Han");
+  EXPECT_EQ(view->recStatus(), REC_IDLE);
+  navigate(FRAME_NEXT);
+  EXPECT_EQ(stored(0, 0), "Han");
+
+  navigate(FRAME_PREVIOUS);
+  EXPECT_EQ(shown("Name"), "Han");
+  boxes.clear();
+  type("Choi");
+  EXPECT_TRUE(boxes.shown().empty());
+  navigate(FRAME_NEXT);
+  EXPECT_EQ(stored(0, 0), "Choi");
 }
 
 TEST_F(FormBinding, AValueThatDoesNotParseKeepsTheFocus) {
