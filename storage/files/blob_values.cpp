@@ -16,6 +16,7 @@
 #include "storage/records/record.h"
 #include "storage/rewrites/copy_records.h"
 #include "storage/tables/table.h"
+#include "storage/tables/table_header_words.h"
 #include "storage/tables/table_helpers.h"
 
 namespace {
@@ -122,7 +123,8 @@ bool cTable::blobDelete(int32_t offset) const {
 int cTable::blobFlush() const {
   if (!blobWritten) return 1;
   cFileName name = blobFileName();
-  HFILE store = qoOpenFileRead(name);
+  // Another user's write holds the store alone for a moment: waited for.
+  HFILE store = tableOpenShared(name, true);
   bool ok = store && FlushFileBuffers(store);
   if (store) qoCloseFile(store);
   if (!ok) {

@@ -13,9 +13,10 @@ class cTable;
 // table tag required and a whole-file lock refused (the open of a table);
 // null with the message and the path noted.
 HFILE tableOpenChecked(const char* path);
-// A shared open of the table file (for reading only when readOnly) that
-// waits up to 2000 ms while another process holds the file for a moment
-// without sharing (the stale-state reset, a block store's writer).
+// A shared open of the table file or its block store (for reading only
+// when readOnly) that waits up to 2000 ms while another process holds the
+// file for a moment without sharing (the stale-state reset, a block
+// store's writer).
 HFILE tableOpenShared(const char* path, bool readOnly);
 bool readU16At(HFILE file, int64_t at, uint16_t& value);
 bool readI32At(HFILE file, int64_t at, int32_t& value);

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 
+#include "core/files.h"
 #include "storage/files/blob_values.h"
 #include "storage/files/block_store.h"
 #include "storage/records/record.h"
@@ -80,6 +83,39 @@ TEST_F(BlobValues, ValuesKeepTheirKindAndBytes) {
   EXPECT_EQ(table.blobSize(at), 0);
   EXPECT_TRUE(table.blobRead(at, value));
   EXPECT_EQ(value.value.size(), 0);
+}
+
+// Another user's write holds the store alone for a moment (a block store
+// is written without sharing): a record that names a new value waits for
+// it to flush the store first, and is written.
+TEST_F(BlobValues, ARecordNamingANewValueWaitsForAnotherUsersMomentOnTheStore) {
+  openWith(1);
+  cRecord r(recordSize);
+  ASSERT_TRUE(table.recRead(r, 0));
+  int32_t fresh = table.blobNew(BLOB_TEXT, "memo", 4);
+  ASSERT_NE(fresh, 0);
+  std::memcpy(r + 17, &fresh, 4);
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  std::string store = path("t.ED");
+  pid_t holder = fork();
+  if (holder == 0) {
+    HFILE held = qoOpenFileNoShare(store.c_str());
+    char opened = held ? 1 : 0;
+    if (write(ready[1], &opened, 1) != 1) _exit(1);
+    usleep(300 * 1000);
+    if (held) qoCloseFile(held);
+    _exit(0);
+  }
+  char opened = 0;
+  ASSERT_EQ(read(ready[0], &opened, 1), 1);
+  close(ready[0]);
+  close(ready[1]);
+  ASSERT_EQ(opened, 1);
+  EXPECT_EQ(table.recUpdate(r, 0, nullptr), 1) << message();
+  waitpid(holder, nullptr, 0);
+  EXPECT_EQ(memoOffset(0), fresh);
+  EXPECT_EQ(memo(0), "memo");
 }
 
 TEST_F(BlobValues, CompactionKeepsOnlyLiveValuesAndRepointsRecords) {
