@@ -550,6 +550,12 @@ int fileOpenedElsewhere(HFILE file) {
   return lock.l_type != F_UNLCK ? 1 : 0;
 }
 
+bool lockHeldElsewhere(HFILE file, int64_t offset, int64_t length) {
+  OpenFile* f = lookup(file);
+  if (!f || offset < 0 || length <= 0) return false;
+  return qoplat::rangeHeldByOthers(f->lockFd >= 0 ? f->lockFd : f->fd, F_WRLCK, offset, length);
+}
+
 HFILE openOutsideShares(LPCSTR name, bool writable) {
   std::string path;
   if (!qoplat::hostPathOf(name, path)) return nullptr;

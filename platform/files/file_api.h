@@ -163,6 +163,10 @@ BOOL writeFileAt(HFILE file, int64_t offset, const void* data, DWORD count, DWOR
 // 1 yes, 0 no, -1 when it cannot be told (a bad handle, or a file system
 // that keeps no share locks).
 int fileOpenedElsewhere(HFILE file);
+// Whether another handle (of this process or another) holds a LockFile
+// range over any byte of [offset, offset + length). One system call,
+// nothing taken.
+bool lockHeldElsewhere(HFILE file, int64_t offset, int64_t length);
 
 // Opens an existing file outside the share modes: the handle holds no share
 // byte, so it refuses no other open, delete or rename, and none refuses it.

@@ -16,6 +16,7 @@
 #include "platform/clock/clock.h"
 #include "platform/files/write_out.h"
 #include "platform/system/last_error.h"
+#include "storage/files/lock_turn.h"
 #include "storage/files/positioned_io.h"
 #include "storage/indexes/index_file.h"
 #include "storage/indexes/index_table_file.h"
@@ -49,6 +50,8 @@ void unlock(HFILE file) { UnlockFile(file, 0, 0, 1, 0); }
 // nobody holds this byte was left by a writer that is gone.
 bool keepMark(HFILE file) { return LockFile(file, 1, 0, 1, 0) != 0; }
 void dropMark(HFILE file) { UnlockFile(file, 1, 0, 1, 0); }
+// The turn of the index lock's waiters (storage/lock_turn.h): the third byte.
+constexpr int64_t kLockTurnAt = 2;
 
 struct cMapping {
   const unsigned char* at = nullptr;
@@ -330,18 +333,27 @@ bool lockCurrent(cKept& k, bool write, cTake take) {
   if (k.locked && k.held) return true;
   DWORD start = GetTickCount();
   bool rebuilt = false;
+  std::unique_ptr<cLockTurn> turn;
+  HFILE turnOf = nullptr;
   for (;;) {
     if (!k.locked) {
-      if (!tryLock(k.file)) {
-        if (GetLastError() != ERROR_LOCK_VIOLATION && !k.writable) {
+      // A file opened again has a turn of its own.
+      if (!turn || turnOf != k.file) {
+        turn = std::make_unique<cLockTurn>(k.file, kLockTurnAt);
+        turnOf = k.file;
+      }
+      bool tried = turn->mayTry();
+      if (!tried || !tryLock(k.file)) {
+        DWORD waited = GetTickCount() - start;
+        if (tried && GetLastError() != ERROR_LOCK_VIOLATION && !k.writable) {
           // A handle that cannot take the lock reads a file that nobody
           // may write.
-        } else if (GetTickCount() - start > FI_OPEN_WAIT_MS) {
+        } else if (waited > FI_OPEN_WAIT_MS) {
           qoErrorSetMsg(kMsgWaitTimedOut);
           qoErrorSetFile(k.name.c_str());
           return false;
         } else {
-          Sleep(QO_OPEN_RETRY_PAUSE_MS);
+          Sleep(turn->pauseAfter(waited, QO_OPEN_RETRY_PAUSE_MS));
           continue;
         }
       } else {

@@ -11,12 +11,14 @@
 #include "core/value_arrays.h"
 #include "platform/clock/clock.h"
 #include "platform/files/write_out.h"
+#include "storage/files/lock_turn.h"
 #include "storage/files/positioned_io.h"
 #include "storage/indexes/index_batch.h"
 #include "storage/indexes/index_file.h"
 #include "storage/indexes/index_marks.h"
 #include "storage/records/record.h"
 #include "storage/tables/table.h"
+#include "storage/tables/table_format.h"
 #include "storage/tables/table_growth.h"
 #include "storage/tables/table_lock.h"
 
@@ -41,31 +43,38 @@ long lockedRecords(long first) { return std::max(1L, INT_MAX - first); }
 // in between. The count known in memory is tried first: it is read under
 // the lock anyway, and is right unless another user appended since.
 // Another appender holds the lock only while it appends: it is waited for
-// as long as an index file is (sleeping between tries), then the append
-// fails with the lock's message. The count, or -1.
+// as long as an index file is (sleeping between tries, and taking turns
+// with the other waiters), then the append fails with the lock's message.
+// The count, or -1.
 long lockAppendRange(cTable* table) {
   DWORD start = GetTickCount();
+  cLockTurn turn(table->fileHandle(), TH_TURN_APPEND_LOCK);
   long first = table->entriesFile();
   for (;;) {
-    bool late = GetTickCount() - start > FI_OPEN_WAIT_MS;
-    if (!late) qoErrorStop();
-    bool locked = lockRecordRange(table, first, lockedRecords(first), 1) != 0;
-    if (!late) qoErrorStart();
-    if (locked) {
-      long now = table->rereadEntries();
-      if (now == first) return first;
-      lockRecordRange(table, first, lockedRecords(first), 0);
-      if (late) {
-        qoErrorSetMsg(kMsgRecordInUse);
-        return -1;
+    DWORD waited = GetTickCount() - start;
+    bool late = waited > FI_OPEN_WAIT_MS;
+    if (turn.mayTry()) {
+      if (!late) qoErrorStop();
+      bool locked = lockRecordRange(table, first, lockedRecords(first), 1) != 0;
+      if (!late) qoErrorStart();
+      if (locked) {
+        long now = table->rereadEntries();
+        if (now == first) return first;
+        lockRecordRange(table, first, lockedRecords(first), 0);
+        if (late) {
+          qoErrorSetMsg(kMsgRecordInUse);
+          return -1;
+        }
+        first = now;
+        continue;
       }
-      first = now;
+      if (late) return -1;
     } else if (late) {
+      qoErrorSetMsg(kMsgRecordInUse);
       return -1;
-    } else {
-      Sleep(QO_OPEN_RETRY_PAUSE_MS);
-      first = table->rereadEntries();
     }
+    Sleep(turn.pauseAfter(waited, QO_OPEN_RETRY_PAUSE_MS));
+    first = table->rereadEntries();
   }
 }
 

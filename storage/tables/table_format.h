@@ -37,6 +37,12 @@ enum {
   TH_OFFSET_LOCKED_RECORDS = 52,
 };
 
+// Bytes of the header that carry only the turns of two locks (see
+// storage/lock_turn.h): the append lock's and the counter lock's. Nothing
+// is written there for them; they are locked, not stored.
+constexpr int64_t TH_TURN_APPEND_LOCK = 17;
+constexpr int64_t TH_TURN_COUNTER_LOCK = 3;
+
 // File style bits.
 enum : uint16_t {
   FILESTYLE_OTHERS_OPEN = 0x0001,

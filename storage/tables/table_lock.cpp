@@ -5,6 +5,7 @@
 #include "core/little_endian.h"
 #include "core/messages.h"
 #include "platform/clock/clock.h"
+#include "storage/files/lock_turn.h"
 #include "storage/files/positioned_io.h"
 #include "storage/tables/table.h"
 #include "storage/tables/table_format.h"
@@ -45,12 +46,14 @@ int lockByPath(const char* path, int lock) {
 
 cCounterGuard::cCounterGuard(HFILE f) : file(f) {
   DWORD start = GetTickCount();
-  while (!LockFile(file, TH_OFFSET_LOCK_COUNTER, 0, 1, 0)) {
-    if (GetTickCount() - start > kCounterLockWaitMs) {
+  cLockTurn turn(file, TH_TURN_COUNTER_LOCK);
+  while (!turn.mayTry() || !LockFile(file, TH_OFFSET_LOCK_COUNTER, 0, 1, 0)) {
+    DWORD waited = GetTickCount() - start;
+    if (waited > kCounterLockWaitMs) {
       qoErrorSetMsg(kMsgWaitTimedOut);
       return;
     }
-    Sleep(kCounterLockPauseMs);
+    Sleep(turn.pauseAfter(waited, kCounterLockPauseMs));
   }
   locked = true;
 }

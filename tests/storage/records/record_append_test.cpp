@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
 
 #include "platform/files/write_faults.h"
 #include "platform/testkit/manual_clock.h"
 #include "storage/records/paste_counters.h"
+#include "storage/records/table_batch.h"
 #include "tests/storage/keyed_table_fixture.h"
 
 namespace storage_test {
@@ -122,6 +128,43 @@ TEST_F(RecordAppend, OnlyAnAppendOfDeletedRecordsWaitsForAnotherUsersCounterLock
   EXPECT_EQ(keyEntry("p"), -1);
   EXPECT_EQ(entryCount(INDEX_PRIMARY, 0), 3);
   EXPECT_EQ(table.entries(), 3);
+}
+
+// Another user appends without a pause: each of its batches holds the
+// append lock for a while and takes it again the moment it gives it back.
+// An append of this user gets its turn within its wait all the same.
+TEST_F(RecordAppend, AnAppendGetsItsTurnBesideAUserWhoAppendsWithoutPause) {
+  makeKeyed({rec("a", 1)});
+  int started[2];
+  ASSERT_EQ(pipe(started), 0);
+  std::string file = tablePath();
+  pid_t other = fork();
+  if (other == 0) {
+    cTable theirs;
+    if (!theirs.open(file.c_str())) _exit(1);
+    for (int i = 0; i < 40; ++i) {
+      cTableBatch batch(&theirs);
+      std::vector<char> r = rec(("o" + std::to_string(i)).c_str(), 100 + i);
+      if (!theirs.recAppend(r.data(), 1, 0, nullptr, nullptr)) _exit(2);
+      if (i == 0 && write(started[1], "1", 1) != 1) _exit(3);
+      usleep(150 * 1000);
+      if (batch.commit() != 1) _exit(4);
+    }
+    _exit(0);
+  }
+  char go = 0;
+  ASSERT_EQ(read(started[0], &go, 1), 1);
+  close(started[0]);
+  close(started[1]);
+  std::vector<std::vector<char>> mine = {rec("m", 7)};
+  int appended = append(mine);
+  std::string why = message();
+  kill(other, SIGKILL);
+  waitpid(other, nullptr, 0);
+  EXPECT_EQ(appended, 1) << why;
+  table.refreshEntries();
+  long found = -1;
+  EXPECT_EQ(table.keyFind(rec("m", 0).data(), &found), 1) << message();
 }
 
 TEST_F(RecordAppend, LinksWithoutParentAreRefusedInABatch) {
