@@ -173,13 +173,14 @@ int cView::unselect(int) { return qoErrorSetMsg(kMsgViewNoUnselect); }
 // view's record becomes the stored one.
 bool cView::takeChangedStoredRecord() {
   long current = table->curRno();
-  if (current < 0 || current >= table->entries() || record.flagHas(RECFLAG_CHANGED)) return false;
+  // A view that keeps no record of its own has nothing shown to compare.
+  char* shown = record;
+  if (!shown || current < 0 || current >= table->entries() || record.flagHas(RECFLAG_CHANGED)) return false;
   size_t size = static_cast<size_t>(table->recSize());
   std::vector<char> stored(size);
   qoErrorStop();
   bool read = table->recRead(stored.data(), current) != 0;
   qoErrorStart();
-  char* shown = record;
   if (!read || size <= 5 || (((stored[0] ^ shown[0]) & RECFLAG_DELETED) == 0 &&
                              std::memcmp(stored.data() + 5, shown + 5, size - 5) == 0))
     return false;

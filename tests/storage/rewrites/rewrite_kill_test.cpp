@@ -199,6 +199,22 @@ bool sameToAnOpen(const Files& a, const Files& b) {
   return settled(a) == settled(b);
 }
 
+// Whether an index file of the child's stands marked (its count
+// unsettled): the open's check builds it anew without a word, as nobody
+// who marked it is there any more.
+bool childIndexMarked(const std::string& folder) {
+  for (const auto& e : std::filesystem::directory_iterator(folder)) {
+    std::string name = e.path().filename().string();
+    if (name.rfind("C.F", 0) != 0 || name.back() == '~') continue;
+    std::ifstream in(e.path(), std::ios::binary);
+    unsigned char count[8] = {};
+    if (in.read(reinterpret_cast<char*>(count), 8) && count[4] == 0xFF && count[5] == 0xFF && count[6] == 0xFF &&
+        count[7] == 0x7F)
+      return true;
+  }
+  return false;
+}
+
 // What the open and the checks find after a stop: the child opens (its
 // indexes built anew when found out), every index entry names a record
 // that holds its key and every record that belongs has its entry, and the
@@ -206,14 +222,16 @@ bool sameToAnOpen(const Files& a, const Files& b) {
 // the open built indexes anew.
 bool RewriteKill::opensWhole(const Operation& op, const std::string& at) {
   size_t before = boxes.shown().size();
+  bool marked = childIndexMarked(folder);
   cTable child;
   EXPECT_EQ(child.open(path("C.YB").c_str()), 1) << at << " " << message();
   EXPECT_EQ(fiCheckIndexEntries(&child), 1) << at << " " << message();
   child.close();
-  bool rebuilt = boxes.shown().size() > before;
-  if (rebuilt) {
+  bool told = boxes.shown().size() > before;
+  if (told) {
     EXPECT_NE(boxes.shown().back().text.find(kRebuiltNote), std::string::npos) << at;
   }
+  bool rebuilt = told || marked;
   EXPECT_EQ(childKeys(true), live) << at;
   std::multiset<std::string> kept = childKeys(false);
   EXPECT_TRUE(kept == all || (std::string(op.name) == "pack" && kept == live)) << at;
