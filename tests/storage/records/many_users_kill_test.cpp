@@ -26,10 +26,10 @@
 #include <vector>
 
 #include "core/error_state.h"
-#include "keyed_table_fixture.h"
-#include "storage/paste_counters.h"
-#include "storage/table_batch.h"
-#include "storage/table_indexes.h"
+#include "storage/indexes/table_indexes.h"
+#include "storage/records/paste_counters.h"
+#include "storage/records/table_batch.h"
+#include "tests/storage/keyed_table_fixture.h"
 
 namespace storage_test {
 namespace {
