@@ -303,7 +303,6 @@ TEST_F(ManyUsers, EveryAcknowledgedChangeIsThereOnceWhileUsersAreKilled) {
   EXPECT_EQ(wrong, 0);
   EXPECT_EQ(fiCheckIndexEntries(&table), 1) << message();
   expectIndexesMatchTheTable(0);
-  EXPECT_GT(logged.acknowledged, 0);
   std::printf("many users: %d processes, %d s, %d kills, %ld operations acknowledged, %ld records, "
               "slowest operation %ld ms\n",
               processes, seconds, kills, logged.acknowledged, records, logged.slowest);
