@@ -500,3 +500,19 @@ inline constexpr char kMsgGridPrintSetupNotBuilt[] = "표 보기의 인쇄 설�
 inline constexpr char kMsgFormPreviewNotBuilt[] = "꾸민 서류의 인쇄 미리보기는 아직 만들어지지 않았습니다.";
 inline constexpr char kMsgFormPrintNotBuilt[] = "꾸민 서류의 인쇄는 아직 만들어지지 않았습니다.";
 inline constexpr char kMsgFormPrintSetupNotBuilt[] = "꾸민 서류의 인쇄 설정은 아직 만들어지지 않았습니다.";
+
+// The lists of forms: lookup lists, list filling and the field transfer of
+// the old combo.
+inline constexpr char kMsgInvalidFieldNameHead[] = "Invalid field name:";
+inline constexpr char kMsgInvalidDestinationHead[] = "Invalid destination name:";
+inline constexpr char kMsgNoSourceFields[] = "No source fields specified.";
+inline constexpr char kMsgTransferCountMismatch[] = "가져올 항목의 수와 받을 항목의 수가 다릅니다.";
+inline constexpr char kMsgTransferTypeMismatch[] = "가져올 항목의 형식이 받을 항목의 형식과 다릅니다.";
+inline constexpr char kMsgTransferTypeRefusedTail[] = " 형식은 사용할 수 없습니다.";
+
+// The names of the colours of the colour list, in its order, and its last
+// entry, another colour.
+inline constexpr const char* kMsgColorNames[16] = {
+    "검정", "감청",   "초록",     "쥐빛남색", "적갈색",    "보라", "아마색", "밝은 회색",
+    "어두운 회색", "파랑", "연두", "하늘색", "빨강", "밝은 보라", "노랑", "흰색"};
+inline constexpr char kMsgColorOther[] = "기타..";

@@ -6,18 +6,27 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "../shell/scripted_windows.h"
+#include "controls/owner_draw.h"
 #include "core/document_messages.h"
 #include "core/notification.h"
 #include "platform/controls/control_common.h"
 #include "platform/testkit/ui_driver.h"
 #include "platform/window/messages.h"
+#include "platform/window/owner_draw.h"
 #include "platform/window/window_styles.h"
 
 namespace controltest {
+
+// A value text as a string ("" for an empty one).
+inline std::string str(const cString& value) {
+  const char* p = value;
+  return p ? p : "";
+}
 
 struct Command {
   WORD id;
@@ -52,6 +61,10 @@ class ControlWindows : public testing::Test {
         return 0;
       }
       if (msg == DOC_NOTIFY) return passNotiToParent(self, wParam, reinterpret_cast<cNoti*>(lParam));
+      if (msg == WM_MEASUREITEM || msg == WM_DRAWITEM) {
+        if (ownerDraw && ownerDraw(msg, wParam, lParam)) return TRUE;
+        if (forwardOwnerDraw(self, msg, wParam, lParam)) return TRUE;
+      }
       return std::nullopt;
     });
     // As the main window and a frame do, the windows leave their children's
@@ -92,12 +105,23 @@ class ControlWindows : public testing::Test {
     ui.pressKey(key);
     ui.runUntilIdle();
   }
+  // How many pixels of the rectangle (client coordinates) differ from the
+  // background: where something was drawn.
+  int inked(HWND w, RECT r, COLORREF background) {
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) n += ui.pixel(w, x, y) != background;
+    return n;
+  }
   // Time passes in small steps, the queue run after each, as it does for a
   // person holding a button.
   void hold(int milliseconds) {
     for (int t = 0; t < milliseconds; t += 10) ui.advance(10);
   }
 
+  // Owner drawing the parent does itself before the run time's lists get
+  // theirs (a colour list, which keeps no object in its window).
+  std::function<bool(UINT, WPARAM, LPARAM)> ownerDraw;
   qoplat::testkit::UiDriver ui;
   // What the windows note outlives them: controls destroyed with the windows
   // still withdraw their comments.
