@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "platform/window/messages.h"
 #include "shell/wnd.h"
 
 // Style bits: repaint through the parent, no background of its own.

@@ -450,7 +450,6 @@ inline constexpr char kMsgNoFormMenuName[] = "No Menu Name.";
 inline constexpr char kMsgNotListOrCombo[] = "Specified object is not a list or combo type.";
 inline constexpr char kMsgNotTableObject[] = "Specified object is not a table type.";
 inline constexpr char kMsgFormUpdateNotAllowed[] = "Update is not allowed.";
-inline constexpr char kMsgListControlsNotBuilt[] = "목록 상자와 콤보 상자는 아직 만들어지지 않았습니다.";
 inline constexpr char kMsgFormObjectNotSpecified[] = "Object not specified.";
 inline constexpr char kMsgFormObjectNotAccessibleHead[] = "Specified object '";
 inline constexpr char kMsgFormObjectNotAccessibleTail[] = "' is not accessable.";
@@ -516,3 +515,10 @@ inline constexpr const char* kMsgColorNames[16] = {
     "검정", "감청",   "초록",     "쥐빛남색", "적갈색",    "보라", "아마색", "밝은 회색",
     "어두운 회색", "파랑", "연두", "하늘색", "빨강", "밝은 보라", "노랑", "흰색"};
 inline constexpr char kMsgColorOther[] = "기타..";
+
+// Object operations of forms.
+inline constexpr char kMsgNotPictureBoxTail[] = "'는 그림상자가 아닙니다.";  // after "'" and the name
+inline constexpr char kMsgSetCheckMeaningless[] = "The 'setCheck' function has no meaning for the specified object.";
+inline constexpr char kMsgDoubleOpenWarning[] =
+    "이 서류는 이중으로 꺼내어져 있습니다. 이중으로 꺼낸 서류에서 수정을 하면 나중에 닫히는 서류의 내용이 이전의 "
+    "내용을 덮어쓰게 되고 앞에서 수정한 내용을 잃어버리게 됩니다.\n수정하지 않은 서류를 먼저 닫으십시오.";

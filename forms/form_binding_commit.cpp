@@ -2,6 +2,9 @@
 // (a field) or into the object's own value (a variable box) when the focus
 // leaves it or the record is written; showing a value puts it back into
 // the object's control.
+#include "controls/check_box.h"
+#include "controls/column_combo.h"
+#include "controls/combo_edit.h"
 #include "core/document_messages.h"
 #include "core/error_state.h"
 #include "core/event.h"
@@ -31,6 +34,17 @@ void cFormView::showItemValue(cUserItem* item) {
       if (cEdit* edit = itemEdit(item)) putEditText(edit, item->valueText);
       break;
     case ITEM_CHILDTABLE: linkChildTable(item, 1); break;
+    case ITEM_CHECKBOX:
+      if (item->wndType() == ITEMWND_CHECK)
+        static_cast<cCheckControl*>(item->control())->setCheck(item->valueText.length() > 0);
+      break;
+    case ITEM_COMBOOLD:
+      if (item->wndType() == ITEMWND_COMBOEDIT) {
+        auto* combo = static_cast<cComboEdit*>(item->control());
+        combo->setText(item->valueText);
+        combo->setModify(0);
+      }
+      break;
     default: break;
   }
 }
@@ -45,6 +59,16 @@ int cFormView::commitFocused(int flushGrids) {
       if (flushGrids && focused->window) SendMessageA(focused->window, DOC_SAVECURREC, 0, 0);
       return 1;
     case ITEM_VAR: return commitVariable(focused);
+    case ITEM_COMBOOLD: return commitOldCombo(focused);
+    case ITEM_COMBOBOX:
+      if (focused->wndType() == ITEMWND_COMBO) {
+        auto* combo = static_cast<cCombo*>(focused->control());
+        if (combo->isModified()) {
+          combo->clearModify();
+          fireEvent(focused, EVENT_UPDATED);
+        }
+      }
+      return 1;
     default: return 1;
   }
 }
@@ -99,6 +123,30 @@ int cFormView::commitVariable(cUserItem* item) {
   }
   item->valueText = value;
   showItemValue(item);
+  fireEvent(item, EVENT_UPDATED);
+  return 1;
+}
+
+// An old combo's text is its value; a text that does not read as the
+// item's type leaves the value empty, without a message.
+int cFormView::commitOldCombo(cUserItem* item) {
+  if (item->wndType() != ITEMWND_COMBOEDIT) return 1;
+  auto* combo = static_cast<cComboEdit*>(item->control());
+  if (!combo->modified()) return 1;
+  cString typed = combo->text();
+  cString value;
+  if (typed.hasContent()) {
+    if (item->dataType == TYPE_STR) {
+      value = typed;
+    } else {
+      char stored[8] = {};
+      int parsed = qoValueFromStr(stored, typed, item->dataType, item->displayFormat);
+      if (parsed > 0) value = formatValueToStr(stored, item->dataType, item->decimals, item->displayFormat, 0);
+      qoErrorClear();
+    }
+  }
+  item->valueText = value;
+  combo->setModify(0);
   fireEvent(item, EVENT_UPDATED);
   return 1;
 }

@@ -11,3 +11,11 @@ cEdit* itemEdit(const cUserItem* item);
 // The text shown and the edit marked unmodified.
 void putEditText(cEdit* edit, const char* text);
 
+
+// The common window object of an object's control (edit, button, check
+// box, radio button, combo, list box, old combo, spin, split bar), null for
+// other controls and none.
+cWnd* itemWindowObject(const cUserItem* item);
+// Deletes the control object of the kinds above other than the edit and
+// the button.
+void deleteItemWindowObject(cUserItem* item);

@@ -9,6 +9,7 @@
 #include "core/error_state.h"
 #include "core/messages.h"
 #include "core/value_type.h"
+#include "forms/form_binding_items.h"
 #include "forms/form_header.h"
 #include "forms/form_view.h"
 #include "forms/user_item.h"
@@ -72,6 +73,13 @@ int cFormView::createControls(int firstStart) {
           showItemValue(item);
         break;
       case ITEM_BARCODE: item->valueText = ""; break;
+      case ITEM_CHECKBOX: createCheckbox(item, id); break;
+      case ITEM_COMBOOLD: createComboEdit(item, id); break;
+      case ITEM_RADIO: createRadio(item, id); break;
+      case ITEM_LISTBOX: createListbox(item, id); break;
+      case ITEM_COMBOBOX: createCombo(item, id); break;
+      case ITEM_UPDOWN: createUpdown(item, id); break;
+      case ITEM_SPLITTER: createSplitter(item, id); break;
       case ITEM_CALENDAR: createCalendar(item, id); break;
       case ITEM_CHART:
         if (firstStart)
@@ -219,6 +227,13 @@ void cFormView::destroyItemControl(cUserItem* item) {
     case ITEMWND_EDIT: delete static_cast<cEdit*>(item->control()); break;
     case ITEMWND_BUTTON: delete static_cast<cButton*>(item->control()); break;
     case ITEMWND_VIEW: destroyEmbeddedView(item); break;
+    case ITEMWND_CHECK:
+    case ITEMWND_RADIO:
+    case ITEMWND_COMBO:
+    case ITEMWND_LIST:
+    case ITEMWND_COMBOEDIT:
+    case ITEMWND_UPDOWN:
+    case ITEMWND_SPLITTER: deleteItemWindowObject(item); break;
     default:
       if (item->window && IsWindow(item->window))
         DestroyWindow(item->window);

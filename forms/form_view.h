@@ -25,6 +25,7 @@ class cActionParams;
 class cEvent;
 class cFormHeader;
 class cFrame;
+class cImage;
 class cMacro;
 class cNewDesign;
 class cNoti;
@@ -145,6 +146,7 @@ class cFormView : public cFR {
   void onContextMenu(HWND window, int screenX, int screenY);
   void itemMenu(cUserItem* item, int screenX, int screenY);
   void onCommand(int id, int code, HWND control);
+  void onCheckClicked(cUserItem* item);
   // A control's notification into the item's event.
   void onItemCommand(cUserItem* item, int code);
   // Commands 11 to 25 of the item menu.
@@ -262,6 +264,7 @@ class cFormView : public cFR {
                  const char* valueField);
   void dropDownOldCombo(cUserItem* item);
   void transferComboFields(cUserItem* item);
+  int transferLookupRow(cUserItem* item, long lookupRecord);
   void freeLookupTable();
 
   // ---- object operations the runner uses ----
@@ -274,6 +277,28 @@ class cFormView : public cFR {
   void keepReadOnly();
   void invalidateItem(cUserItem* item);
   int objSetFocus(const char* name);
+  int objIsEnabled(const char* name);
+  int objEnable(const char* name, int enable);
+  int objIsFocused(const char* name);
+  int objGetText(const char* name, cString& out);
+  int objSetText(const char* name, const char* text);
+  int objSetDescription(const char* name, const char* text);
+  int objSetImage(const char* name, const cImage& picture);
+  int objSetValue(const char* name, int value);
+  int objValue(const char* name);
+  int objIsChecked(const char* name);
+  int objSetCheck(const char* name, int state);
+  COLORREF objColor(const char* name, int which);
+  int objSetColor(const char* name, int which, COLORREF colour);
+  void objCommand(const char* name, const char* command);
+  // The control of an object of the right kind (variable box, list box,
+  // combo box, split bar), else null.
+  void* objEditControl(const char* name);
+  void* objListControl(const char* name);
+  void* objComboControl(const char* name);
+  void* objSplitterControl(const char* name);
+  // Shown when the form's document is open in another window too.
+  void warnDoubleOpen();
   int objShow(const char* name);
   int objHide(const char* name);
   int objReset(const char* name);
@@ -294,6 +319,7 @@ class cFormView : public cFR {
   void enableItem(cUserItem* item, bool enable);
   int commitField(cUserItem* item);
   int commitVariable(cUserItem* item);
+  int commitOldCombo(cUserItem* item);
   int gridReady(cUserItem* item);
   void showFocusComment(cUserItem* item);
   bool tabStop(cUserItem* item);

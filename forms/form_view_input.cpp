@@ -11,7 +11,15 @@
 #include "core/event.h"
 #include "core/messages.h"
 #include "core/notification.h"
+#include "controls/check_box.h"
+#include "controls/column_combo.h"
+#include "controls/combo_edit.h"
+#include "controls/list_box.h"
+#include "forms/form_binding_items.h"
 #include "forms/form_view.h"
+#include "platform/controls/combobox.h"
+#include "platform/controls/listbox.h"
+#include "platform/window/owner_draw.h"
 #include "forms/user_item.h"
 #include "controls/bubble.h"
 #include "platform/window/caret.h"
@@ -124,18 +132,88 @@ void cFormView::onItemCommand(cUserItem* item, int code) {
         setCheckGroupButtons(item);
       fireEvent(item, EVENT_CLICK);
       break;
+    case ITEMWND_CHECK:
+      if (code == 0)
+        onCheckClicked(item);
+      break;
+    case ITEMWND_RADIO:
+      if (code != 0)
+        break;
+      setCheckGroupRadios(item);
+      fireEvent(item, EVENT_CLICK);
+      break;
+    case ITEMWND_COMBO:
+      if (code == CBN_SELCHANGE)
+        fireEvent(item, EVENT_SELCHANGED);
+      else if (code == CBN_DROPDOWN)
+        fireEvent(item, EVENT_DROPDOWN);
+      else if (code == CBN_CLOSEUP)
+        fireEvent(item, EVENT_CLOSEUP);
+      break;
+    case ITEMWND_LIST:
+      if (code == LBN_SELCHANGE)
+        fireEvent(item, EVENT_SELCHANGED);
+      else if (code == LBN_DBLCLK)
+        fireEvent(item, EVENT_DBLCLICK);
+      break;
+    case ITEMWND_COMBOEDIT:
+      if (code == kComboEditOpen)
+        dropDownOldCombo(item);
+      else if (code == kComboEditChosen)
+        transferComboFields(item);
+      break;
     default: break;
   }
 }
 
+// A click of a check box takes the record for editing (or shows the item
+// as it was) and carries the mark into the value text.
+void cFormView::onCheckClicked(cUserItem* item) {
+  auto* box = static_cast<cCheckControl*>(item->control());
+  if (!setRecStatus(REC_WRITING)) {
+    box->setCheck(item->valueText.length() > 0);
+    return;
+  }
+  const bool marked = box->isChecked() != 0;
+  if (marked == (item->valueText.length() > 0))
+    return;
+  item->valueText = marked ? "*" : "";
+  fireEvent(item, EVENT_UPDATED);
+}
+
 LRESULT cFormView::onCtlColorEdit(HDC dc, HWND control) {
   cUserItem* item = itemFromWindow(control);
-  if (!item || item->wndType() != ITEMWND_EDIT)
+  if (!item || (item->wndType() != ITEMWND_EDIT && item->wndType() != ITEMWND_COMBO))
     return 0;
-  auto* edit = static_cast<cEdit*>(item->control());
+  cWnd* edit = itemWindowObject(item);
   SetTextColor(dc, edit->textColor());
   SetBkColor(dc, edit->fillColor());
   return static_cast<LRESULT>(edit->brush().id);
+}
+
+LRESULT cFormView::onCtlColorListBox(HDC dc, HWND control) {
+  cUserItem* item = itemFromWindow(control);
+  if (!item || item->wndType() != ITEMWND_LIST)
+    return 0;
+  SetTextColor(dc, item->textColor);
+  SetBkColor(dc, item->fillColor);
+  return static_cast<LRESULT>(itemWindowObject(item)->brush().id);
+}
+
+void cFormView::onMeasureItem(int id, void* measure) {
+  cUserItem* item = itemFromControlId(id);
+  if (!item) return;
+  auto* record = static_cast<MEASUREITEMSTRUCT*>(measure);
+  if (item->wndType() == ITEMWND_LIST) static_cast<cListbox*>(item->control())->measureItem(record);
+  else if (item->wndType() == ITEMWND_COMBO) static_cast<cCombo*>(item->control())->measureItem(record);
+}
+
+void cFormView::onDrawItem(int id, void* draw) {
+  cUserItem* item = itemFromControlId(id);
+  if (!item) return;
+  auto* record = static_cast<const DRAWITEMSTRUCT*>(draw);
+  if (item->wndType() == ITEMWND_LIST) static_cast<cListbox*>(item->control())->drawItem(record);
+  else if (item->wndType() == ITEMWND_COMBO) static_cast<cCombo*>(item->control())->drawItem(record);
 }
 
 void cFormView::onLButtonDown(int x, int y) {
@@ -257,6 +335,11 @@ LRESULT cFormView::onDocNotify(WPARAM code, cNoti* noti) {
     case NOTI_OPENFORM:
     case NOTI_OPENREPORT:
     case NOTI_OPENDOCSTACKED: endNotiWay(noti); return 0;
+    case NOTI_SPIN:
+      if (item && item->kind == ITEM_UPDOWN)
+        fireEvent(item, noti->value == VK_UP ? EVENT_UPCLICK : EVENT_DOWNCLICK);
+      endNotiWay(noti);
+      return 0;
     case NOTI_SPLITMOVED:
       if (item && item->kind == ITEM_SPLITTER)
         moveSplitter(item, static_cast<int>(noti->value));

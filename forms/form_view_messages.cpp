@@ -70,6 +70,9 @@ LRESULT cFormView::wndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSEWHEEL:
     case WM_MOUSEHWHEEL: onWheel(static_cast<int16_t>(HIWORD(wParam)), message == WM_MOUSEHWHEEL); return 0;
     case WM_CTLCOLOREDIT: return onCtlColorEdit(HDC(wParam), HWND(lParam));
+    case WM_CTLCOLORLISTBOX: return onCtlColorListBox(HDC(wParam), HWND(lParam));
+    case WM_MEASUREITEM: onMeasureItem(static_cast<int>(wParam), reinterpret_cast<void*>(lParam)); return TRUE;
+    case WM_DRAWITEM: onDrawItem(static_cast<int>(wParam), reinterpret_cast<void*>(lParam)); return TRUE;
     default: break;
   }
   if (message >= WM_APP)

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "controls/button.h"
+#include "controls/check_box.h"
 #include "core/document_messages.h"
 #include "core/error_state.h"
 #include "core/messages.h"
@@ -143,6 +144,9 @@ void cFormView::setCheckGroupButtons(cUserItem* item) {
 }
 
 void cFormView::setCheckGroupRadios(cUserItem* item) {
-  // Radio buttons have no control yet: their check state is their value.
-  clearGroup(root, item, [](cUserItem* other) { other->valueText = ""; });
+  clearGroup(root, item, [](cUserItem* other) {
+    other->valueText = "";
+    if (other->wndType() == ITEMWND_RADIO)
+      static_cast<cCheckControl*>(other->control())->setCheck(0);
+  });
 }

@@ -27,6 +27,7 @@ void cFormView::markModified() {
   // changed in it may ask for a save.
   if (damagedObjects)
     return;
+  warnDoubleOpen();
   dataChanged = 1;
   if (frame)
     frame->AddModify(1);

@@ -1,0 +1,208 @@
+// The creators of the controls of check boxes, radio buttons, combos, list
+// boxes, old combos, spin controls and split bars, and the way from a
+// control object of an item back to its common window object.
+#include <cstdlib>
+#include <string>
+
+#include "controls/check_box.h"
+#include "controls/column_combo.h"
+#include "controls/combo_edit.h"
+#include "controls/list_box.h"
+#include "controls/splitter.h"
+#include "controls/updown.h"
+#include "forms/form_binding_items.h"
+#include "forms/form_view.h"
+#include "forms/user_item.h"
+#include "platform/window/window.h"
+
+namespace {
+
+// Room below a combo's item for its list to drop into.
+constexpr int kComboListRoom = 300;
+
+// Gives a freshly made control the item's font and colours and places it on
+// the item's rectangle (scroll origin subtracted).
+void dressControl(cWnd* control, cUserItem* item, int originX, int originY, int extraHeight = 0) {
+  control->setFont(item->font());
+  control->setFillColor(item->fillColor);
+  control->setTextColor(item->textColor);
+  control->movesize(item->rect.left - originX, item->rect.top - originY, item->rect.right - item->rect.left + 1,
+                    item->rect.bottom - item->rect.top + 1 + extraHeight);
+}
+
+int updownStyleOf(const cUserItem& item) {
+  int style = 0;
+  if (item.hasFlag(ITEMF_STYLE2))
+    style = kUpdownOnlyFirst;
+  else if (item.hasFlag(ITEMF_STYLE3))
+    style = kUpdownOnlySecond;
+  if (item.hasFlag(ITEMF_STYLE1))
+    style |= kUpdownHorizontal;
+  return style;
+}
+
+int comboFlagsOf(const cUserItem& item) {
+  int flags = item.hasFlag(ITEMF_STYLE2) ? kComboEditable : 0;
+  if (item.hasFlag(ITEMF_STYLE1)) flags |= kComboSorted;
+  if (item.hasFlag(ITEMF_STYLE3)) flags |= kComboSingleColumn;
+  return flags;
+}
+
+int listFlagsOf(const cUserItem& item) {
+  int flags = 0;
+  if (item.hasFlag(ITEMF_STYLE2))
+    flags = kListExtendedSelection;
+  else if (item.hasFlag(ITEMF_STYLE3))
+    flags = kListMultipleSelection;
+  if (item.hasFlag(ITEMF_STYLE1)) flags |= kListSorted;
+  if (item.hasFlag(ITEMF_STYLE4)) flags |= kListSingleColumn;
+  return flags;
+}
+
+// The old combo's text is editable unless the first value of its fifth
+// property text is a nonzero number.
+int comboEditStyleOf(const cUserItem& item) {
+  const char* text = item.propertyText[4];
+  std::string first = text ? text : "";
+  first = first.substr(0, first.find(';'));
+  char* end = nullptr;
+  long value = std::strtol(first.c_str(), &end, 10);
+  bool number = !first.empty() && end && *end == '\0';
+  return number && value != 0 ? 0 : kComboEditEditable;
+}
+
+// A split bar's range from its source, "low;high"; only both numbers set it.
+void rangeFromSource(cSplitter* bar, const char* source) {
+  std::string text = source ? source : "";
+  size_t semicolon = text.find(';');
+  if (semicolon == std::string::npos) return;
+  char* end = nullptr;
+  std::string lowText = text.substr(0, semicolon), highText = text.substr(semicolon + 1);
+  long low = std::strtol(lowText.c_str(), &end, 10);
+  if (lowText.empty() || *end) return;
+  long high = std::strtol(highText.c_str(), &end, 10);
+  if (highText.empty() || *end) return;
+  bar->setRange(static_cast<int>(low), static_cast<int>(high));
+}
+
+}  // namespace
+
+cWnd* itemWindowObject(const cUserItem* item) {
+  if (!item || !item->control()) return nullptr;
+  switch (item->wndType()) {
+    case ITEMWND_EDIT: return static_cast<cEdit*>(item->control());
+    case ITEMWND_BUTTON: return static_cast<cButton*>(item->control());
+    case ITEMWND_CHECK:
+    case ITEMWND_RADIO: return static_cast<cCheckControl*>(item->control());
+    case ITEMWND_COMBO: return static_cast<cCombo*>(item->control());
+    case ITEMWND_LIST: return static_cast<cListbox*>(item->control());
+    case ITEMWND_COMBOEDIT: return static_cast<cComboEdit*>(item->control());
+    case ITEMWND_UPDOWN: return static_cast<cUpdown*>(item->control());
+    case ITEMWND_SPLITTER: return static_cast<cSplitter*>(item->control());
+    default: return nullptr;
+  }
+}
+
+void deleteItemWindowObject(cUserItem* item) {
+  switch (item->wndType()) {
+    case ITEMWND_CHECK:
+    case ITEMWND_RADIO: delete static_cast<cCheckControl*>(item->control()); break;
+    case ITEMWND_COMBO: delete static_cast<cCombo*>(item->control()); break;
+    case ITEMWND_LIST: delete static_cast<cListbox*>(item->control()); break;
+    case ITEMWND_COMBOEDIT: delete static_cast<cComboEdit*>(item->control()); break;
+    case ITEMWND_UPDOWN: delete static_cast<cUpdown*>(item->control()); break;
+    case ITEMWND_SPLITTER: delete static_cast<cSplitter*>(item->control()); break;
+    default: break;
+  }
+}
+
+// Every creator ends here: the item keeps the control, its kind and window.
+template <class Control>
+int adoptControl(cUserItem* item, Control* control, int kind) {
+  if (!control->wnd()) {
+    delete control;
+    return 0;
+  }
+  item->setWndType(kind);
+  item->setControl(control, nullptr);
+  item->window = control->wnd();
+  return 1;
+}
+
+int cFormView::createCheckbox(cUserItem* item, int id) {
+  destroyItemControl(item);
+  int style = item->hasFlag(ITEMF_TRANSPARENT) ? kCheckTransparent : 0;
+  auto* box = new cCheckbox(hwnd, static_cast<unsigned short>(id), item->caption, style);
+  if (!adoptControl(item, box, ITEMWND_CHECK)) return 0;
+  dressControl(box, item, scrollX, scrollY);
+  box->setCheck(item->valueText.length() > 0);
+  if (item->isDisabled()) box->disable();
+  return 1;
+}
+
+int cFormView::createRadio(cUserItem* item, int id) {
+  destroyItemControl(item);
+  int style = item->hasFlag(ITEMF_TRANSPARENT) ? kCheckTransparent : 0;
+  auto* radio = new cRadioButton(hwnd, static_cast<unsigned short>(id), item->caption, style);
+  if (!adoptControl(item, radio, ITEMWND_RADIO)) return 0;
+  dressControl(radio, item, scrollX, scrollY);
+  radio->setCheck(item->valueText.length() > 0);
+  if (item->isDisabled()) radio->disable();
+  return 1;
+}
+
+int cFormView::createComboEdit(cUserItem* item, int id) {
+  destroyItemControl(item);
+  auto* combo = new cComboEdit(hwnd, static_cast<uint16_t>(id), comboEditStyleOf(*item));
+  if (!adoptControl(item, combo, ITEMWND_COMBOEDIT)) return 0;
+  dressControl(combo, item, scrollX, scrollY);
+  combo->setFocusable(item->isEnabled());
+  combo->setText(item->valueText);
+  combo->setModify(0);
+  return 1;
+}
+
+int cFormView::createCombo(cUserItem* item, int id) {
+  destroyItemControl(item);
+  auto* combo = new cCombo(hwnd, static_cast<uint16_t>(id), comboFlagsOf(*item));
+  if (!adoptControl(item, combo, ITEMWND_COMBO)) return 0;
+  dressControl(combo, item, scrollX, scrollY, kComboListRoom);
+  combo->setItemHeight(-1, item->rect.bottom - item->rect.top - 2 * item->borderWidth() - 3);
+  combo->setFocusable(item->isEnabled());
+  if (item->isDisabled()) combo->disable();
+  combo->show();
+  return 1;
+}
+
+int cFormView::createListbox(cUserItem* item, int id) {
+  destroyItemControl(item);
+  auto* list = new cListbox(hwnd, static_cast<uint16_t>(id), item->border(), listFlagsOf(*item));
+  if (!adoptControl(item, list, ITEMWND_LIST)) return 0;
+  dressControl(list, item, scrollX, scrollY);
+  list->setBorderColor(item->borderColor);
+  list->setFocusable(item->isEnabled());
+  if (item->isDisabled()) list->disable();
+  return 1;
+}
+
+int cFormView::createUpdown(cUserItem* item, int id) {
+  destroyItemControl(item);
+  auto* spin = new cUpdown(hwnd, static_cast<unsigned short>(id), updownStyleOf(*item));
+  if (!adoptControl(item, spin, ITEMWND_UPDOWN)) return 0;
+  dressControl(spin, item, scrollX, scrollY);
+  spin->setComment(item->description);
+  if (item->isDisabled()) spin->disable();
+  spin->show();
+  return 1;
+}
+
+int cFormView::createSplitter(cUserItem* item, int id) {
+  destroyItemControl(item);
+  auto* bar = new cSplitter(hwnd, static_cast<unsigned short>(id), item->border(),
+                            item->hasFlag(ITEMF_STYLE1) ? 0 : kSplitVertical);
+  if (!adoptControl(item, bar, ITEMWND_SPLITTER)) return 0;
+  dressControl(bar, item, scrollX, scrollY);
+  bar->setBorderColor(item->borderColor);
+  rangeFromSource(bar, item->source);
+  return 1;
+}
