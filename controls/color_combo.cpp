@@ -19,6 +19,11 @@ constexpr COLORREF kNamedColors[kNamedColorCount] = {0x000000, 0x800000, 0x00800
                                                      0x008080, 0xC0C0C0, 0x808080, 0xFF0000, 0x00FF00, 0xFFFF00,
                                                      0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
 
+const char* const kColorNames[kNamedColorCount] = {
+    kMsgColorBlack, kMsgColorNavy,  kMsgColorGreen, kMsgColorTeal,  kMsgColorMaroon, kMsgColorPurple,
+    kMsgColorOlive, kMsgColorSilver, kMsgColorGrey, kMsgColorBlue,  kMsgColorLime,   kMsgColorAqua,
+    kMsgColorRed,   kMsgColorFuchsia, kMsgColorYellow, kMsgColorWhite};
+
 void fillSolid(HDC dc, const RECT& r, COLORREF colour) {
   HBRUSH brush = CreateSolidBrush(colour);
   FillRect(dc, &r, brush);
@@ -35,7 +40,7 @@ cColorCombo::cColorCombo(HWND parent, uint16_t id) : lineHeight(qoGetTextCy(qoAp
                          nullptr);
   if (!hwnd) return;
   for (int i = 0; i < kNamedColorCount; ++i) {
-    LRESULT at = SendMessageA(hwnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(kMsgColorNames[i]));
+    LRESULT at = SendMessageA(hwnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(kColorNames[i]));
     SendMessageA(hwnd, CB_SETITEMDATA, WPARAM(at), LPARAM(kNamedColors[i]));
   }
   LRESULT at = SendMessageA(hwnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(kMsgColorOther));
@@ -115,7 +120,7 @@ int cColorCombo::drawItem(const DRAWITEMSTRUCT* draw) const {
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, GetSysColor(focused ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
   RECT textArea{rest.left + 1, rest.top + 1, rest.right - 1, rest.bottom - 1};
-  const char* name = index < kNamedColorCount ? kMsgColorNames[index] : kMsgColorOther;
+  const char* name = index < kNamedColorCount ? kColorNames[index] : kMsgColorOther;
   DrawTextA(dc, name, -1, &textArea, DT_SINGLELINE | DT_NOPREFIX);
   SelectObject(dc, oldFont);
   return 1;
@@ -124,7 +129,7 @@ int cColorCombo::drawItem(const DRAWITEMSTRUCT* draw) const {
 void qoGetColorName(COLORREF colour, cString& name) {
   for (int i = 0; i < kNamedColorCount; ++i) {
     if (kNamedColors[i] == colour) {
-      name = kMsgColorNames[i];
+      name = kColorNames[i];
       return;
     }
   }

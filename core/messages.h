@@ -511,9 +511,22 @@ inline constexpr char kMsgTransferTypeRefusedTail[] = " 형식은 사용할 수 
 
 // The names of the colours of the colour list, in its order, and its last
 // entry, another colour.
-inline constexpr const char* kMsgColorNames[16] = {
-    "검정", "감청",   "초록",     "쥐빛남색", "적갈색",    "보라", "아마색", "밝은 회색",
-    "어두운 회색", "파랑", "연두", "하늘색", "빨강", "밝은 보라", "노랑", "흰색"};
+inline constexpr char kMsgColorBlack[] = "검정";
+inline constexpr char kMsgColorNavy[] = "감청";
+inline constexpr char kMsgColorGreen[] = "초록";
+inline constexpr char kMsgColorTeal[] = "쥐빛남색";
+inline constexpr char kMsgColorMaroon[] = "적갈색";
+inline constexpr char kMsgColorPurple[] = "보라";
+inline constexpr char kMsgColorOlive[] = "아마색";
+inline constexpr char kMsgColorSilver[] = "밝은 회색";
+inline constexpr char kMsgColorGrey[] = "어두운 회색";
+inline constexpr char kMsgColorBlue[] = "파랑";
+inline constexpr char kMsgColorLime[] = "연두";
+inline constexpr char kMsgColorAqua[] = "하늘색";
+inline constexpr char kMsgColorRed[] = "빨강";
+inline constexpr char kMsgColorFuchsia[] = "밝은 보라";
+inline constexpr char kMsgColorYellow[] = "노랑";
+inline constexpr char kMsgColorWhite[] = "흰색";
 inline constexpr char kMsgColorOther[] = "기타..";
 
 // Object operations of forms.
