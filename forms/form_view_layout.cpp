@@ -18,7 +18,7 @@
 namespace {
 
 // Every view flag that keeps the record controls off the frame.
-constexpr int32_t kNoRecordControls = 0x27;
+constexpr int32_t kRecordControlsHidden = 0x27;
 constexpr int kScrollLine = 32;
 
 RECT clientOf(HWND window) {
@@ -67,7 +67,7 @@ void cFormView::updateScrollBars() {
   if (flags & FRAME_NO_HSCROLL)
     return;
   const bool room = scrollX > 0 || client.right < root->rect.right;
-  const bool needed = (flags & kNoRecordControls) != kNoRecordControls || room;
+  const bool needed = (flags & kRecordControlsHidden) != kRecordControlsHidden || room;
   if (needed) {
     if (frame->showControl(FRAME_HSCROLL)) {
       frame->setScrollRange(FRAME_HSCROLL, 0, root->rect.right, FALSE);

@@ -18,4 +18,5 @@ void installBuiltinFamilies() {
   installTextFileBuiltins();
   installSettingsBuiltins();
   installProcedureBuiltins();
+  installListBuiltins();
 }

@@ -44,5 +44,8 @@ void installSettingsBuiltins();
 // Procedures, macros, conditions, form commands and the event value.
 void installProcedureBuiltins();
 
+// The methods of the list box and combo box objects of forms.
+void installListBuiltins();
+
 // Every family that is built, at the language's start.
 void installBuiltinFamilies();

@@ -15,6 +15,8 @@ cInstalledService<cLanguageHost>& installedLanguageHost() {
 
 cRunView* cLanguageHost::viewOfWindow(HWND) { return nullptr; }
 
+cListAccess* cLanguageHost::listAccess(cRunView*, const char*, bool) { return nullptr; }
+
 cVarList* cLanguageHost::globalVariables() { return nullptr; }
 
 int cLanguageHost::printReport(HWND, const char*, cTable*, long, int, const char*, int) {

@@ -8,6 +8,7 @@
 #include "core/cstring.h"
 #include "platform/wintypes.h"
 
+class cListAccess;
 class cRunView;
 class cTable;
 class cVarList;
@@ -28,6 +29,10 @@ class cLanguageHost {
   virtual cRunView* viewOfWindow(HWND window);
   // The application's global variables, null when there are none.
   virtual cVarList* globalVariables();
+  // The list box (or combo box) control of a form object of the view, for
+  // the list and combo methods; null when the view is no form or the object
+  // has no such control. The caller deletes it.
+  virtual cListAccess* listAccess(cRunView* view, const char* object, bool combo);
 
   // Documents, dialogs and devices that actions open. Each answers 1, or 0
   // with the message in the error state; until the floor above installs
