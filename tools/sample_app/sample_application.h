@@ -21,6 +21,8 @@ int writeSampleApplication(const char* folder);
 int writeSampleProgram(const char* folder);
 int writeSampleAddressTable(const char* folder);
 int writeSampleContactTable(const char* folder);
+// The kinds of contact, the contacts' lookup list.
+int writeSampleKindTable(const char* folder);
 // The start form; the address table must be there.
 int writeSampleStartForm(const char* folder);
 

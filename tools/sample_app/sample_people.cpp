@@ -12,6 +12,7 @@ const char* const kCities[] = {"서울특별시 종로구", "서울특별시 마
                                "강원도 춘천시",     "제주특별자치도 제주시"};
 const char* const kStreets[] = {"세종대로", "한강로", "중앙로", "문화로", "평화로", "새마을로", "학교길", "시장길"};
 const char* const kKinds[] = {"전화", "방문", "편지", "전자우편"};
+const char* const kKindMeanings[] = {"전화로 연락함", "찾아가 만남", "우편으로 보냄", "전자우편을 보냄"};
 const char* const kNotes[] = {"안부 인사", "모임 약속", "주소 확인", "생일 축하", "자료 전달", "새해 인사"};
 
 template <class T, size_t N>
@@ -43,3 +44,7 @@ SampleContact sampleContact(int person, int index) {
   c.day = 1 + static_cast<int>((n * 3) % 28);
   return c;
 }
+
+int sampleKindCount() { return static_cast<int>(sizeof kKinds / sizeof kKinds[0]); }
+
+SampleKind sampleKind(int index) { return SampleKind{kKinds[index], kKindMeanings[index]}; }

@@ -20,3 +20,12 @@ struct SampleContact {
 };
 
 SampleContact sampleContact(int person, int index);
+
+// The kinds of contact, the lookup list of a contact's kind: a name and
+// what it means.
+struct SampleKind {
+  const char* name;
+  const char* meaning;
+};
+int sampleKindCount();
+SampleKind sampleKind(int index);

@@ -101,6 +101,7 @@ int writeSampleProgram(const char* folder) {
   cFileList files;
   files.append("ADDRESS.YB");
   files.append("CONTACT.YB");
+  files.append("KINDS.YB");
   files.append(kSampleStartForm);
 
   std::string package = sampleFilePath(folder, std::string(kSampleLauncherName) + ".qopi");

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/event.h"
+#include "core/value_type.h"
 #include "forms/form_file.h"
 #include "forms/form_header.h"
 #include "forms/user_item.h"
@@ -98,6 +99,26 @@ int writeSampleStartForm(const char* folder) {
   contacts->setColorBFT(0x808080, 0xFFFFFF, 0);
   contacts->setBorder(BORDER_SINGLE);
   root->appendChild(contacts);
+
+  // Between the fields and the contacts: whether the person is married,
+  // and whether the entry is a person or a company.
+  cUserItem* married = newItem(ITEM_CHECKBOX, *root);
+  married->caption = "기혼";
+  married->setSource("기혼");
+  married->dataType = TYPE_STR;
+  married->rect = {kLeft, 172, kLeft + 90, 190};
+  married->setColorBFT(0, 0xF0F0F0, 0);
+  root->appendChild(married);
+  const char* sorts[] = {"개인", "회사"};
+  for (int i = 0; i < 2; ++i) {
+    cUserItem* radio = newItem(ITEM_RADIO, *root);
+    radio->caption = sorts[i];
+    radio->setSource2("구분");
+    radio->valueText = i == 0 ? "*" : "";
+    radio->rect = {kLeft + 120 + i * 90, 172, kLeft + 200 + i * 90, 190};
+    radio->setColorBFT(0, 0xF0F0F0, 0);
+    root->appendChild(radio);
+  }
 
   cUserItem* button = newItem(ITEM_BUTTON, *root);
   button->caption = "찾기";

@@ -24,6 +24,9 @@ struct FieldDef {
   uint16_t type;
   uint16_t width;
   uint16_t flags;
+  // A lookup list: the table and the fields it shows.
+  const char* lookupTable = nullptr;
+  const char* lookupFields = nullptr;
 };
 
 // Creates the table and appends count records, each filled by fill on a
@@ -37,6 +40,10 @@ int writeTable(const std::string& path, const std::vector<FieldDef>& defs, int c
     f->type = s.type;
     f->width = s.width;
     f->flags = s.flags;
+    if (s.lookupTable) {
+      f->lookup.setText(0, s.lookupTable);
+      f->lookup.setText(1, s.lookupFields);
+    }
   }
   int bad = -1;
   if (!cTableName(path.c_str()).createTableEx(list, 0, 0, nullptr, &bad)) return 0;
@@ -87,7 +94,7 @@ int writeSampleContactTable(const char* folder) {
   const std::vector<FieldDef> fields = {
       {"번호", TYPE_INT, 0, FLD_INDEX},
       {"일자", TYPE_DATE, 0, 0},
-      {"종류", TYPE_STR, 10, 0},
+      {"종류", TYPE_STR, 10, 0, "KINDS.YB", "종류;설명"},
       {"내용", TYPE_STR, 40, 0},
   };
   std::string path = sampleFilePath(folder, "CONTACT.YB");
@@ -112,4 +119,16 @@ int writeSampleContactTable(const char* folder) {
   // A fresh sample needs no copy of the table as it was before the link.
   qoDeleteFile(sampleFilePath(folder, "CONTACT.~YB").c_str());
   return 1;
+}
+
+int writeSampleKindTable(const char* folder) {
+  const std::vector<FieldDef> fields = {
+      {"종류", TYPE_STR, 10, FLD_INDEX},
+      {"설명", TYPE_STR, 30, 0},
+  };
+  return writeTable(sampleFilePath(folder, "KINDS.YB"), fields, sampleKindCount(), [](cTable& t, char* r, int i) {
+    SampleKind kind = sampleKind(i);
+    putText(t, r, 0, kind.name);
+    putText(t, r, 1, kind.meaning);
+  });
 }
