@@ -16,10 +16,10 @@
 #include "platform/testkit/temp_folder.h"
 #include "platform/window/window.h"
 #include "platform/window/window_styles.h"
-#include "storage/field.h"
-#include "storage/field_values.h"
-#include "storage/table.h"
-#include "storage/table_name.h"
+#include "storage/tables/field.h"
+#include "storage/tables/field_values.h"
+#include "storage/tables/table.h"
+#include "storage/tables/table_name.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/text.h"
 #include "platform/window/paint.h"
-#include "storage/table.h"
+#include "storage/tables/table.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "controls/column_combo.h"
-#include "storage/lookup_list_props.h"
+#include "storage/dictionary/lookup_list_props.h"
 
 class cTable;
 

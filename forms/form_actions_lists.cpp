@@ -21,12 +21,12 @@
 #include "core/value_type.h"
 #include "forms/form_view.h"
 #include "forms/user_item.h"
-#include "language/language_host.h"
-#include "language/table_macros.h"
-#include "language/variables.h"
+#include "language/host/language_host.h"
+#include "language/actions/table_macros.h"
+#include "language/executor/variables.h"
 #include "platform/window/window.h"
-#include "storage/record.h"
-#include "storage/table.h"
+#include "storage/records/record.h"
+#include "storage/tables/table.h"
 
 namespace {
 

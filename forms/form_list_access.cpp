@@ -8,8 +8,8 @@
 #include "forms/form_dialog_host.h"
 #include "forms/form_view.h"
 #include "forms/user_item.h"
-#include "language/list_access.h"
-#include "language/run_view.h"
+#include "language/host/list_access.h"
+#include "language/executor/run_view.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "platform/controls/combo_box.h"
 #include "core/messages.h"
 #include "platform/window/keys.h"
-#include "storage/dictionary_kinds.h"
+#include "storage/dictionary/dictionary_kinds.h"
 #include "tests/forms/running_form_fixture.h"
 
 namespace formtest {

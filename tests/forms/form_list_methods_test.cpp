@@ -6,7 +6,7 @@
 #include "controls/column_combo.h"
 #include "controls/list_box.h"
 #include "core/event.h"
-#include "storage/dictionary_kinds.h"
+#include "storage/dictionary/dictionary_kinds.h"
 #include "tests/forms/running_form_fixture.h"
 
 namespace formtest {

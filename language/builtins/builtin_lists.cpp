@@ -8,12 +8,12 @@
 #include "core/error_state.h"
 #include "core/messages.h"
 #include "core/value_type.h"
-#include "language/builtin_args.h"
-#include "language/builtin_families.h"
-#include "language/executor.h"
-#include "language/language_host.h"
-#include "language/list_access.h"
-#include "language/run_view.h"
+#include "language/builtins/builtin_args.h"
+#include "language/builtins/builtin_families.h"
+#include "language/executor/executor.h"
+#include "language/host/language_host.h"
+#include "language/host/list_access.h"
+#include "language/executor/run_view.h"
 
 namespace {
 
