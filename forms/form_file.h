@@ -24,8 +24,8 @@ class cFormFile {
 
   // Reads the file into the form (cleared first): 1, or 0 with the message
   // in the error state and the form left cleared, without a root. A file
-  // of an older version is upgraded and, when it can be written and no
-  // object of it was damaged, saved back in the present version. A damaged
+  // of an older version is upgraded and saved back in the present version
+  // when it can be written, was read whole and its base table is there. A damaged
   // object (see objectsDamaged) is shown at once unless showDamage is
   // false, for a caller that names the document itself.
   int load(cFormHeader& form, bool showDamage = true);
