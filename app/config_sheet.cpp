@@ -7,8 +7,10 @@
 
 #include "app/main_state.h"
 #include "app/settings_file.h"
+#include "controls/cell_grid.h"
 #include "core/alias_list.h"
 #include "core/cstring.h"
+#include "core/document_messages.h"
 #include "core/error_state.h"
 #include "core/messages.h"
 #include "core/notification.h"
@@ -122,12 +124,76 @@ INT_PTR CALLBACK filePageProc(HWND page, UINT message, WPARAM wParam, LPARAM lPa
   }
 }
 
-// The alias grid is not on the page yet: the aliases pass through the
-// sheet unchanged.
-INT_PTR CALLBACK aliasPageProc(HWND page, UINT message, WPARAM, LPARAM lParam) {
+// The alias page: a grid of alias names and folders over the working list.
+// Rows typed past the end append an alias; the grid's row menu inserts
+// and deletes them.
+cCell* aliasGrid = nullptr;
+
+void makeAliasGrid(HWND page) {
+  static const FLDATTR kAliasColumns[] = {{kMsgConfigAliasColumn, 110, 40, 0}, {kMsgConfigPathColumn, 220, 260, 0}};
+  aliasGrid = newCell(page, kAliasGrid, 0);
+  RECT client;
+  GetClientRect(page, &client);
+  aliasGrid->movesize(10, 10, client.right - 20, client.bottom - 20);
+  aliasGrid->SetFldAttr(2, kAliasColumns);
+}
+
+LRESULT aliasAnswer(WORD code, const cNoti& noti) {
+  cAliasList& aliases = working->aliases;
+  switch (code) {
+    case CELLN_ROWCOUNT: return aliases.count();
+    case CELLN_GETDISPINFO: {
+      auto* info = static_cast<cCellDispInfo*>(noti.data);
+      info->text = noti.col == 0 ? aliases.alias(noti.row) : aliases.path(noti.row);
+      return 0;
+    }
+    case CELLN_CHANGED: {
+      const auto* value = static_cast<const CELLVALUE*>(noti.data);
+      const char* text = value->text ? value->text : "";
+      if (value->row >= aliases.count()) {
+        aliases.append(value->column == 0 ? text : "", value->column == 0 ? "" : text);
+        aliasGrid->EntryChanged();
+      } else if (value->column == 0) {
+        aliases.setAlias(value->row, text);
+      } else {
+        aliases.setPath(value->row, text);
+      }
+      return 1;
+    }
+    case CELLN_CANEDIT:
+    case CELLN_CANOPEN: return 1;
+    case CELLN_INSERTROW:
+      aliases.insert(noti.row, "", "");
+      aliasGrid->EntryChanged();
+      return 1;
+    case CELLN_DELETEROWS: {
+      int first = noti.value & 0xFFFF, last = (noti.value >> 16) & 0xFFFF;
+      if (last < first) return 0;
+      for (int row = last; row >= first; --row)
+        if (row < aliases.count()) aliases.remove(row);
+      aliasGrid->EntryChanged();
+      return 1;
+    }
+    default: return 0;
+  }
+}
+
+INT_PTR CALLBACK aliasPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_INITDIALOG: return TRUE;
-    case WM_NOTIFY: return pageNotify(page, CONFIG_PAGE_ALIAS, lParam, nullptr);
+    case WM_INITDIALOG: makeAliasGrid(page); return TRUE;
+    case WM_DESTROY:
+      deleteCell(aliasGrid);
+      aliasGrid = nullptr;
+      return FALSE;
+    case DOC_NOTIFY: {
+      auto* noti = reinterpret_cast<cNoti*>(lParam);
+      if (!noti || !aliasGrid || noti->hwndFrom != aliasGrid->wnd()) return FALSE;
+      SetWindowLongPtrA(page, DWLP_MSGRESULT, aliasAnswer(static_cast<WORD>(wParam), *noti));
+      return TRUE;
+    }
+    case WM_NOTIFY:
+      if (reinterpret_cast<const NMHDR*>(lParam)->code == PSN_APPLY && aliasGrid) aliasGrid->CloseEdit();
+      return pageNotify(page, CONFIG_PAGE_ALIAS, lParam, nullptr);
     default: return FALSE;
   }
 }

@@ -101,14 +101,16 @@
 // The drag kind of DOC_DROP and DOC_DROPQUERY for a grid's columns.
 #define DROP_GRID_COLUMNS 5
 
-// What DOC_DROP and DOC_DROPQUERY carry: the window the drag came from and
-// the drop point in screen coordinates.
+// What DOC_DROP and DOC_DROPQUERY carry: the window the drag came from,
+// the window under the mouse when it ended, the drop point in screen
+// coordinates and the source owner's drag data (0 until the owner sets it;
+// a grid ignores a drop whose drag data is 0).
 struct DROPINFO {
   HWND source{};
-  uint32_t reserved1 = 0;
+  HWND target{};
   int32_t x = 0;
   int32_t y = 0;
-  uint32_t reserved2 = 0;
+  int32_t dragData = 0;
 };
 
 // Posted by a form view to itself.

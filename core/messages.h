@@ -355,6 +355,9 @@ inline constexpr char kMsgQuickSelectNotBuilt[] = "The quick-select dialog is no
 inline constexpr char kMsgConfigSheetCaption[] = "환경 설정";
 inline constexpr char kMsgConfigWorkDirTitle[] = "작업경로";
 inline constexpr char kMsgConfigPostFileTitle[] = "우편번호 서류 찾기";
+// The alias page's column titles.
+inline constexpr char kMsgConfigAliasColumn[] = "Alias";
+inline constexpr char kMsgConfigPathColumn[] = "경로";
 inline constexpr char kMsgTableFileFilter[] = "바탕서류 (*.YB)|*.yb";
 inline constexpr char kMsgHelpFileNotSet[] = "도움말 서류가 지정되어 있지 않습니다.";
 inline constexpr char kMsgHelpFileMissing[] = "도움말 서류를 찾을 수 없습니다.";
@@ -462,6 +465,9 @@ inline constexpr char kMsgItemMenuCut[] = "오려두기(&T)";
 inline constexpr char kMsgItemMenuPaste[] = "붙여넣기(&P)";
 inline constexpr char kMsgItemMenuDelete[] = "삭제(&D)";
 inline constexpr char kMsgItemMenuSelectAll[] = "모두선택(&A)";
+// The grid control's row items of its cell menu.
+inline constexpr char kMsgCellInsertRow[] = "줄 삽입";
+inline constexpr char kMsgCellDeleteRow[] = "줄 삭제";
 inline constexpr char kMsgItemMenuPlay[] = "재생";
 inline constexpr char kMsgItemMenuOpen[] = "열기(&O)";
 inline constexpr char kMsgItemMenuFindName[] = "서류명 찾기..";

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "app/main_state.h"
+#include "controls/cell_grid.h"
+#include "controls/typed_edit.h"
 #include "core/notification.h"
 #include "platform/controls/dialog.h"
 #include "platform/controls/edit.h"
@@ -225,6 +227,49 @@ TEST_F(ConfigSheet, ToolDialogsAreDisabledWhileTheSheetRunsAndItsPagesArePicture
             0);
   EXPECT_FALSE(toolEnabled);
   EXPECT_EQ(written, (std::vector<bool>{true, true, true}));
+}
+
+TEST_F(ConfigSheet, TheAliasPageEditsTheAliasesInItsGrid) {
+  folder.write("addrbook.INI", "[Settings]\r\nWorkDir=" + folder.path() + "\r\nLineOut=9\r\n");
+  cCell* grid = nullptr;
+  std::vector<std::string> shown;
+  auto clickCell = [&](int column, int row) {
+    RECT r;
+    grid->get_cellrect(&r, column, row);
+    ui.click(grid->wnd(), (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  };
+  runSheet({toPage(CONFIG_PAGE_ALIAS),
+            [&] {
+              grid = cellOf(GetDlgItem(page(), 2108));
+              ASSERT_NE(grid, nullptr);
+              RECT placed{};
+              GetWindowRect(grid->wnd(), &placed);
+              POINT corner{placed.left, placed.top};
+              ScreenToClient(page(), &corner);
+              shown.push_back(std::to_string(corner.x) + "," + std::to_string(corner.y));
+              shown.push_back(std::to_string(grid->entries()));
+              // The new alias is typed into the "+" row, its folder beside it.
+              clickCell(0, 2);
+            },
+            [&] { ui.typeText("WORK"); },
+            [&] { ui.pressKey(VK_TAB); },
+            [&] { ui.typeText("/srv/work"); },
+            [&] { ui.pressKey(VK_RETURN); },
+            [&] {
+              shown.push_back(std::to_string(grid->entries()));
+              // The first alias goes.
+              clickCell(0, 0);
+            },
+            [&] { ui.pressKey(VK_F7); },
+            [&] {
+              shown.push_back(std::to_string(grid->entries()));
+              ui.writePng(sheet(), std::string(QO_TEST_BINARY_DIR) + "/config_sheet_alias_edited.png");
+              clickButton(sheet(), IDOK);
+            }});
+  EXPECT_EQ(shown, (std::vector<std::string>{"10,10", "2", "3", "2"}));
+  EXPECT_EQ(key("Path Alias", "DATA"), "(none)");
+  EXPECT_EQ(key("Path Alias", "PICS"), "C:\\PICS");
+  EXPECT_EQ(key("Path Alias", "WORK"), "/srv/work");
 }
 
 TEST_F(ConfigSheet, AFullDiskLeavesTheOldSettingsFileWhole) {
