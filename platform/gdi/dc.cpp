@@ -341,8 +341,12 @@ int GetDeviceCaps(HDC dc, int index) {
   if (!d) return 0;
   if (d->kind == DcKind::Printer) return qoplat::print::printerDeviceCaps(*d->printer, index);
   const qoplat::ScreenInfo& s = qoplat::screenInfo();
-  d->resolve();
-  bool mono = d->surface && d->surface->mono();
+  // Only a memory DC's answers depend on its surface (a selected bitmap's
+  // size and depth). The screen's and a window's come from the screen's
+  // metrics: resolving a screen DC would make the screen's whole surface,
+  // and the fonts asked at start-up would pay for it.
+  if (d->kind == DcKind::Memory) d->resolve();
+  bool mono = d->kind == DcKind::Memory && d->surface && d->surface->mono();
   switch (index) {
     case HORZRES: return d->kind == DcKind::Memory && d->surface ? d->surface->width() : s.width;
     case VERTRES: return d->kind == DcKind::Memory && d->surface ? d->surface->height() : s.height;
