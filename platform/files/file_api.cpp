@@ -14,6 +14,7 @@
 #include "platform/files/file_times.h"
 #include "platform/files/host_path.h"
 #include "platform/files/posix_io.h"
+#include "platform/files/read_maps.h"
 #include "platform/files/write_faults.h"
 #include "platform/files/write_out.h"
 #include "platform/handles/locked_handle_table.h"
@@ -39,6 +40,7 @@ struct OpenFile {
   bool canRead = false;
   bool canWrite = false;
   std::vector<std::pair<int64_t, int64_t>> locked;  // offset, length
+  qoplat::ReadMaps readMaps;  // for readMappedAt
 };
 
 // The table lives as long as the process: other libraries' statics may close
@@ -220,10 +222,13 @@ HFILE CreateFileA(LPCSTR name, DWORD access, DWORD share, void*, DWORD dispositi
     SetLastError(ERROR_ACCESS_DENIED);
     return nullptr;
   }
-  if ((disposition == CREATE_ALWAYS || disposition == TRUNCATE_EXISTING) && ftruncate(fd, 0) != 0) {
-    qoplat::setLastErrorFromErrno();
-    close(fd);
-    return nullptr;
+  if (disposition == CREATE_ALWAYS || disposition == TRUNCATE_EXISTING) {
+    if (ftruncate(fd, 0) != 0) {
+      qoplat::setLastErrorFromErrno();
+      close(fd);
+      return nullptr;
+    }
+    qoplat::noteFileShortening();
   }
   return handleOf(fd, path, reads, writes);
 }
@@ -287,6 +292,7 @@ BOOL SetEndOfFile(HFILE file) {
     return FALSE;
   }
   if (ftruncate(f->fd, static_cast<off_t>(f->position)) != 0) return failFromErrno();
+  qoplat::noteFileShortening();
   return TRUE;
 }
 
@@ -505,6 +511,15 @@ BOOL readFileAt(HFILE file, int64_t offset, void* buffer, DWORD count, DWORD* do
   }
   if (done) *done = got;
   return TRUE;
+}
+
+BOOL readMappedAt(HFILE file, int64_t offset, void* buffer, DWORD count, DWORD* done) {
+  OpenFile* f = lookup(file);
+  if (f && f->canRead && f->readMaps.copy(f->fd, offset, buffer, count)) {
+    if (done) *done = count;
+    return TRUE;
+  }
+  return readFileAt(file, offset, buffer, count, done);
 }
 
 BOOL writeFileAt(HFILE file, int64_t offset, const void* data, DWORD count, DWORD* done) {

@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "platform/files/read_maps.h"
+
 namespace qoplat {
 namespace {
 
@@ -86,7 +88,9 @@ bool writeAllAt(int fd, const void* data, size_t count, int64_t offset) {
 
 bool rewriteWholeFile(int fd, const std::string& content) {
   if (!writeAllAt(fd, content.data(), content.size(), 0)) return false;
-  return ftruncate(fd, static_cast<off_t>(content.size())) == 0;
+  if (ftruncate(fd, static_cast<off_t>(content.size())) != 0) return false;
+  noteFileShortening();
+  return true;
 }
 
 }  // namespace qoplat

@@ -36,10 +36,14 @@ bool reportWriteFailure() {
 
 }  // namespace
 
-// One positioned system call each: the handle's position is left alone.
-bool readAt(HFILE file, int64_t pos, void* buffer, int count) {
+// Positioned reads and writes leave the handle's position alone.
+namespace {
+
+using PositionedRead = BOOL (*)(HFILE, int64_t, void*, DWORD, DWORD*);
+
+bool readWith(PositionedRead read, HFILE file, int64_t pos, void* buffer, int count) {
   DWORD done = 0;
-  if (!qoplat::readFileAt(file, pos, buffer, static_cast<DWORD>(count), &done)) {
+  if (!read(file, pos, buffer, static_cast<DWORD>(count), &done)) {
     qoErrorSetSystem(kMsgCannotReadFile);
     qoErrorShow(QueryAppTopWindow());
     return false;
@@ -47,6 +51,14 @@ bool readAt(HFILE file, int64_t pos, void* buffer, int count) {
   if (done == static_cast<DWORD>(count)) return true;
   qoErrorSetMsg(kMsgCannotReadFile);
   return false;
+}
+
+}  // namespace
+
+bool readAt(HFILE file, int64_t pos, void* buffer, int count) { return readWith(qoplat::readFileAt, file, pos, buffer, count); }
+
+bool readMappedAt(HFILE file, int64_t pos, void* buffer, int count) {
+  return readWith(qoplat::readMappedAt, file, pos, buffer, count);
 }
 
 bool writeAt(HFILE file, int64_t pos, const void* data, int count) {

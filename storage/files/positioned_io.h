@@ -10,6 +10,9 @@
 namespace qoio {
 
 bool readAt(HFILE file, int64_t pos, void* buffer, int count);
+// The same from shared mappings of the file where it can be: for a table's
+// records, read many times in small pieces.
+bool readMappedAt(HFILE file, int64_t pos, void* buffer, int count);
 bool writeAt(HFILE file, int64_t pos, const void* data, int count);
 // Makes every byte written to the file durable (FlushFileBuffers). A
 // failure is a failed write: shown as the file layer shows one, and left

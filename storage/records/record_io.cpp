@@ -61,8 +61,8 @@ long recReadPhysical(cTable* table, char* buffer, long physical, long count) {
   }
   cTableBatchState* batch = table->batch();
   auto fromFile = [&](long first, long n) {
-    return qoio::readAt(table->fileHandle(), recordPos(*table, first), table->recPtr(buffer, first - physical),
-                        static_cast<int>(n * table->recSize()));
+    return qoio::readMappedAt(table->fileHandle(), recordPos(*table, first), table->recPtr(buffer, first - physical),
+                              static_cast<int>(n * table->recSize()));
   };
   if (!batch) return fromFile(physical, count);
   // Records written in the open batch are read as written; a single record

@@ -218,6 +218,52 @@ TEST_F(Files, AKeptHandleSeesItsFilesSizeWriteRightAndName) {
   CloseHandle(again);
 }
 
+// Mapped reads give what a read gives: bytes written by another handle at
+// once, bytes past the mapped end as the file grows, and a short read (never
+// a fault) once this process has shortened the file under the mapping.
+TEST_F(Files, MappedReadsFollowWritesGrowthAndShortening) {
+  HFILE reader = openExisting(file(), GENERIC_READ, kShareAll);
+  HFILE writer = openExisting(file(), kReadWrite, kShareAll);
+  ASSERT_TRUE(reader && writer);
+  auto mapped = [&](int64_t at, DWORD count) {
+    std::string bytes(count, '\0');
+    DWORD done = 0;
+    EXPECT_TRUE(qoplat::readMappedAt(reader, at, bytes.data(), count, &done));
+    bytes.resize(done);
+    return bytes;
+  };
+  EXPECT_EQ(mapped(2, 3), "234");
+  DWORD done = 0;
+  ASSERT_TRUE(qoplat::writeFileAt(writer, 3, "X", 1, &done));
+  EXPECT_EQ(mapped(2, 3), "2X4");
+  // Grown by a little (read past the mapping) and by much (mapped anew).
+  ASSERT_TRUE(qoplat::writeFileAt(writer, 10, "ab", 2, &done));
+  EXPECT_EQ(mapped(9, 3), "9ab");
+  std::string big(3 << 20, 'z');
+  ASSERT_TRUE(qoplat::writeFileAt(writer, 12, big.data(), static_cast<DWORD>(big.size()), &done));
+  // Read past the end as a read does; after some reads the grown file is
+  // mapped anew and read from there.
+  for (int i = 0; i < 40; ++i) {
+    EXPECT_EQ(mapped(static_cast<int64_t>(big.size()) + 10, 4), "zz");
+    EXPECT_EQ(mapped(10, 4), "abzz");
+  }
+  // Shortened by another handle of this process, then created over.
+  ASSERT_TRUE(SetFilePointerEx(writer, 5, nullptr, FILE_BEGIN));
+  ASSERT_TRUE(SetEndOfFile(writer));
+  EXPECT_EQ(mapped(3, 4), "X4");
+  EXPECT_EQ(mapped(1 << 20, 8), "");
+  CloseHandle(writer);
+  CloseHandle(reader);
+  reader = openExisting(file(), GENERIC_READ, kShareAll);
+  ASSERT_TRUE(reader);
+  EXPECT_EQ(mapped(0, 5), "012X4");
+  HFILE over = CreateFileA(file().c_str(), kReadWrite, kShareAll, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_TRUE(over);
+  EXPECT_EQ(mapped(0, 5), "");
+  CloseHandle(over);
+  CloseHandle(reader);
+}
+
 // Asking a file's size or state does not ask its times: a file whose change
 // time was asked for is stamped with a fine-grained time at its next write,
 // which the next flush of the file then writes to the disk with a wait of
