@@ -390,6 +390,49 @@ inline constexpr char kMsgChooseBaseTable[] = "바탕서류 선택";
 inline constexpr char kMsgTextOutFailed[] = "Failure in TextOut function.";
 inline constexpr char kMsgGetTextMetricsFailed[] = "Failure in GetTextMetrics().";
 
+// Printing: printers, their measures, print jobs and the print set-up of
+// forms.
+inline constexpr char kMsgNoScreenDpi[] = "Can not get screen dpi.";
+inline constexpr char kMsgNoPrinterDpi[] = "Can not get the dpi of the printer.";
+inline constexpr char kMsgNoPrinterPageSize[] = "Can not get the page size of the printer.";
+inline constexpr char kMsgNoPrinterPaperSize[] = "Can not get the paper size of the printer.";
+inline constexpr char kMsgNoPrinterDc[] = "Device context handle이 없습니다.";
+inline constexpr char kMsgTaskGetPrinterDc[] = "getPrinterDC().";
+inline constexpr char kMsgNoPrinterDeviceHead[] = "Can not find the specified printer device : ";
+inline constexpr char kMsgNoPrinterDriverHead[] = "Can not find the printer driver name of ";
+inline constexpr char kMsgNoPrinterDriverTail[] = ".";
+inline constexpr char kMsgNoProfileDevice[] = "Can not find printer device from WIN.INI file.";
+inline constexpr char kMsgNoProfileDeviceName[] = "Can not find printer device name from WIN.INI file.";
+inline constexpr char kMsgNoProfileDriverName[] = "Can not find printer driver name from WIN.INI file.";
+inline constexpr char kMsgOpenPrinterHead[] = "OpenPrinter (";
+inline constexpr char kMsgOpenPrinterTail[] = ") failed.";
+inline constexpr char kMsgDocumentPropertiesFailed[] = "DocumentProperties() failed.";
+inline constexpr char kMsgCreateDcFailed[] = "Device context not returned from CreateDC().";
+inline constexpr char kMsgPrinterNoBitBlt[] = "This printer can not support BitBlt.";
+inline constexpr char kMsgPrintDlgFailed[] = "PrintDlg() 실패.";
+inline constexpr char kMsgStartDocFailed[] = "Failed in StartDoc().";
+inline constexpr char kMsgTaskStartDoc[] = "StartDoc()";
+inline constexpr char kMsgEndDocFailed[] = "Failed in EndDoc().";
+inline constexpr char kMsgStartPageFailed[] = "Failure in StartPage().";
+inline constexpr char kMsgEndPageFailed[] = "Failure in EndPage().";
+inline constexpr char kMsgPrintToFileTitle[] = "Print to File";
+inline constexpr char kMsgPrintToFileName[] = "*.prn";
+inline constexpr char kMsgPrintToFileExtension[] = "prn";
+inline constexpr char kMsgPrintToFileFilter[] = "Printer File(*.prn)|*.prn";
+inline constexpr char kMsgPageRangeFromTail[] = "쪽부터 ";
+inline constexpr char kMsgPageRangeToTail[] = "쪽까지";
+inline constexpr char kMsgPageTail[] = "쪽";
+inline constexpr char kMsgPrintMarginsTooLarge[] = "여백을 너무 크게 설정했습니다.";
+inline constexpr char kMsgPrintTooManyAcross[] = "가로매수가 너무 많습니다.";
+inline constexpr char kMsgPrintableWidthLabel[] = "\n인쇄가능너비:";
+inline constexpr char kMsgPrintAcrossLabel[] = "\n가로매수:";
+inline constexpr char kMsgPrintRecordWidthLabel[] = "\n바탕너비:";
+inline constexpr char kMsgPrintTooManyDown[] = "세로매수가 너무 많습니다.";
+inline constexpr char kMsgPrintableHeightLabel[] = "\n인쇄가능높이:";
+inline constexpr char kMsgPrintDownLabel[] = "\n세로매수:";
+inline constexpr char kMsgPrintRecordHeightLabel[] = "\n바탕높이:";
+inline constexpr char kMsgPrintGapLabel[] = "\n사이여백:";
+
 // Filling list and combo boxes.
 inline constexpr char kMsgCbNullString[] = "Null string added to combo box.";
 inline constexpr char kMsgCbNoSpace[] = "Insufficient space is available in CbAddString().";
@@ -504,7 +547,6 @@ inline constexpr char kMsgGridPrintNotBuilt[] = "표 보기의 목록 인쇄는 
 inline constexpr char kMsgGridPrintSetupNotBuilt[] = "표 보기의 인쇄 설정은 아직 만들어지지 않았습니다.";
 inline constexpr char kMsgFormPreviewNotBuilt[] = "꾸민 서류의 인쇄 미리보기는 아직 만들어지지 않았습니다.";
 inline constexpr char kMsgFormPrintNotBuilt[] = "꾸민 서류의 인쇄는 아직 만들어지지 않았습니다.";
-inline constexpr char kMsgFormPrintSetupNotBuilt[] = "꾸민 서류의 인쇄 설정은 아직 만들어지지 않았습니다.";
 
 // The lists of forms: lookup lists, list filling and the field transfer of
 // the old combo.

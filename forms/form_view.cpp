@@ -8,6 +8,7 @@
 #include "core/event.h"
 #include "core/notification.h"
 #include "forms/form_header.h"
+#include "forms/form_print_block.h"
 #include "forms/user_item.h"
 #include "language/actions/macro.h"
 #include "platform/window/messages.h"
@@ -18,6 +19,7 @@ cFormView::cFormView() { kind = VIEW_FORM; }
 
 cFormView::~cFormView() {
   delete detachedFrame;
+  delete printBlock;
   deleteFormHeader(form);
 }
 

@@ -24,6 +24,7 @@ class cAction;
 class cActionParams;
 class cEvent;
 class cFormHeader;
+struct FormPrintBlock;
 class cFrame;
 class cImage;
 class cMacro;
@@ -90,9 +91,14 @@ class cFormView : public cFR {
   // new list the caller frees, null without a form.
   cVarList* varList() const override;
   cUserItem* uiTop() const override { return root; }
-  // Printing a form and its preview are not built yet: they say so.
+  // Printing a form and its preview are not built yet: they say so. The
+  // print set-up runs the form's print set-up dialog.
   int print(int how) override;
   int printSetup() override;
+  // The print set-up block made ready for the whole table (metrics of the
+  // view's printer): the block, or null with the failure in the error state
+  // (the block is then dropped).
+  FormPrintBlock* preparePrintBlock();
 
   // ---- creation and window ----
   // (Re)builds the live state: items prepared (first start only),
@@ -367,7 +373,7 @@ class cFormView : public cFR {
   cTable* lookupTable = nullptr;  // cached lookup table of old combo items
   char lookupFile[260] = {};
   char lookupMacro[100] = {};
-  void* printBlock = nullptr;  // owned print-setup block
+  FormPrintBlock* printBlock = nullptr;  // owned print set-up block
   char printerName[260] = {};
   int32_t preview = 0;  // the print preview is shown (view type 11)
   int32_t previewState[2] = {0, 0};

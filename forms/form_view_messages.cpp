@@ -85,11 +85,6 @@ int cFormView::print(int) {
   return 0;
 }
 
-int cFormView::printSetup() {
-  MbError(hwnd, kMsgFormPrintSetupNotBuilt);
-  return 0;
-}
-
 LRESULT cFormView::setFieldValue(int fieldNo, const void* value) {
   if (!table || !setRecStatus(REC_WRITING))
     return 0;

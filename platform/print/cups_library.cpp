@@ -25,7 +25,12 @@ const CupsLibrary* loadCups() {
              resolveCups(handle, "cupsAddOption", cups.addOption) &&
              resolveCups(handle, "cupsFreeOptions", cups.freeOptions) &&
              resolveCups(handle, "cupsPrintFile2", cups.printFile2) &&
-             resolveCups(handle, "cupsLastErrorString", cups.lastErrorString);
+             resolveCups(handle, "cupsLastErrorString", cups.lastErrorString) &&
+             resolveCups(handle, "cupsLastError", cups.lastError) && resolveCups(handle, "cupsServer", cups.server) &&
+             resolveCups(handle, "ippPort", cups.ippPort) && resolveCups(handle, "cupsEncryption", cups.encryption) &&
+             resolveCups(handle, "httpConnect2", cups.httpConnect2) &&
+             resolveCups(handle, "httpSetTimeout", cups.httpSetTimeout) &&
+             resolveCups(handle, "httpClose", cups.httpClose);
   return all ? &cups : nullptr;
 }
 

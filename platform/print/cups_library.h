@@ -22,6 +22,15 @@ struct CupsLibrary {
   decltype(&::cupsFreeOptions) freeOptions;
   decltype(&::cupsPrintFile2) printFile2;
   decltype(&::cupsLastErrorString) lastErrorString;
+  decltype(&::cupsLastError) lastError;
+  // Connections of our own, with time bounds, to the server the
+  // environment names.
+  decltype(&::cupsServer) server;
+  decltype(&::ippPort) ippPort;
+  decltype(&::cupsEncryption) encryption;
+  decltype(&::httpConnect2) httpConnect2;
+  decltype(&::httpSetTimeout) httpSetTimeout;
+  decltype(&::httpClose) httpClose;
 };
 
 // The library with every entry point found, loaded once; null when it is

@@ -1,5 +1,7 @@
 #include "platform/print/cups_printers.h"
 
+#include <time.h>
+
 #include <string>
 
 #include "platform/print/cups_library.h"
@@ -7,31 +9,113 @@
 namespace qoplat::print {
 namespace {
 
-// The destinations of the server, freed when the list goes.
-// Without the client library there is no server, so no destination.
+// How long a connection to the server may take, and how long the server
+// may keep answers back over one connection before the call gives up: a
+// question about its printers, and a job being handed over (which a busy
+// server may take a while to spool).
+constexpr int kConnectMilliseconds = 3000;
+int answerMilliseconds = 5000;
+constexpr int kJobAnswerFactor = 12;
+// A server that did not answer is not asked again for a while: a person
+// without a print server is told so once per command, not after each of
+// the questions a command asks.
+constexpr int kQuietSeconds = 30;
+
+struct Silence {
+  std::string server;
+  time_t since = 0;
+};
+Silence& silence() {
+  static Silence s;
+  return s;
+}
+
+long long monotonicMs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// Asked from time to time while the server keeps an answer back: go on
+// waiting until the connection's time is up. libcups sends a request again
+// after a wait that gave up, so the bound is on the connection as a whole.
+int stillWaiting(http_t*, void* deadline) { return monotonicMs() < *static_cast<long long*>(deadline); }
+
+// A connection of our own to the server the environment names, with the
+// time bounds above; null (at once while it keeps silent) when the server
+// cannot be reached or did not answer lately, or without the client
+// library.
+class ServerConnection {
+ public:
+  explicit ServerConnection(int factor = 1) : cups_(cupsLibrary()) {
+    if (!cups_) return;
+    server_ = std::string(cups_->server()) + ":" + std::to_string(cups_->ippPort());
+    Silence& quiet = silence();
+    if (quiet.server == server_ && time(nullptr) - quiet.since < kQuietSeconds) return;
+    http_ = cups_->httpConnect2(cups_->server(), cups_->ippPort(), nullptr, AF_UNSPEC, cups_->encryption(), 1,
+                                kConnectMilliseconds, nullptr);
+    if (!http_) {
+      heardNothing();
+      return;
+    }
+    deadline_ = monotonicMs() + static_cast<long long>(answerMilliseconds) * factor;
+    cups_->httpSetTimeout(http_, 0.1, stillWaiting, &deadline_);
+  }
+  ~ServerConnection() {
+    if (http_) cups_->httpClose(http_);
+  }
+  ServerConnection(const ServerConnection&) = delete;
+  ServerConnection& operator=(const ServerConnection&) = delete;
+  const CupsLibrary* cups() const { return cups_; }
+  http_t* http() const { return http_; }
+  // The last call on the connection found the server silent.
+  void checkAnswered() {
+    ipp_status_t status = cups_->lastError();
+    if (status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || status == IPP_STATUS_ERROR_INTERNAL) heardNothing();
+  }
+
+ private:
+  void heardNothing() { silence() = Silence{server_, time(nullptr)}; }
+  const CupsLibrary* cups_;
+  std::string server_;
+  http_t* http_ = nullptr;
+  long long deadline_ = 0;
+};
+
+// The destinations of the server, freed when the list goes. Without the
+// client library or a server that answers there is none.
 class Destinations {
  public:
-  Destinations() : cups_(cupsLibrary()) {
-    if (cups_) count_ = cups_->getDests2(CUPS_HTTP_DEFAULT, &dests_);
+  Destinations() {
+    if (!connection_.http()) return;
+    count_ = connection_.cups()->getDests2(connection_.http(), &dests_);
+    if (count_ == 0) connection_.checkAnswered();
   }
   ~Destinations() {
-    if (cups_) cups_->freeDests(count_, dests_);
+    if (dests_) connection_.cups()->freeDests(count_, dests_);
   }
   Destinations(const Destinations&) = delete;
   Destinations& operator=(const Destinations&) = delete;
   int count() const { return count_; }
   cups_dest_t* at(int i) const { return &dests_[i]; }
   cups_dest_t* find(const std::string& name) const {
-    return cups_ ? cups_->getDest(name.c_str(), nullptr, count_, dests_) : nullptr;
+    return dests_ ? connection_.cups()->getDest(name.c_str(), nullptr, count_, dests_) : nullptr;
   }
+  const CupsLibrary* cups() const { return connection_.cups(); }
+  http_t* http() const { return connection_.http(); }
 
  private:
-  const CupsLibrary* cups_;
+  ServerConnection connection_;
   cups_dest_t* dests_ = nullptr;
   int count_ = 0;
 };
 
 }  // namespace
+
+void setServerAnswerTime(int milliseconds) {
+  answerMilliseconds = milliseconds;
+  silence() = Silence{};
+}
 
 std::vector<std::string> cupsPrinters() {
   Destinations d;
@@ -58,12 +142,11 @@ bool cupsMediaMargins(const std::string& printer, const std::string& media, Medi
   Destinations d;
   cups_dest_t* dest = d.find(printer);
   if (!dest) return false;
-  const CupsLibrary* cups = cupsLibrary();
-  cups_dinfo_t* info = cups->copyDestInfo(CUPS_HTTP_DEFAULT, dest);
+  const CupsLibrary* cups = d.cups();
+  cups_dinfo_t* info = cups->copyDestInfo(d.http(), dest);
   if (!info) return false;
   cups_size_t size;
-  bool found =
-      cups->getDestMediaByName(CUPS_HTTP_DEFAULT, dest, info, media.c_str(), CUPS_MEDIA_FLAGS_DEFAULT, &size);
+  bool found = cups->getDestMediaByName(d.http(), dest, info, media.c_str(), CUPS_MEDIA_FLAGS_DEFAULT, &size);
   cups->freeDestInfo(info);
   if (!found) return false;
   *out = MediaMargins{size.left, size.top, size.right, size.bottom};
@@ -72,8 +155,12 @@ bool cupsMediaMargins(const std::string& printer, const std::string& media, Medi
 
 int cupsSubmitPdf(const std::string& printer, const std::string& pdfPath, const std::string& title,
                   const JobOptions& options, std::string* error) {
-  const CupsLibrary* cups = cupsLibrary();
-  if (!cups) return 0;
+  ServerConnection connection(kJobAnswerFactor);
+  const CupsLibrary* cups = connection.cups();
+  if (!connection.http()) {
+    if (error) *error = "no print server";
+    return 0;
+  }
   auto addOption = cups->addOption;
   cups_option_t* list = nullptr;
   int count = 0;
@@ -83,7 +170,7 @@ int cupsSubmitPdf(const std::string& printer, const std::string& pdfPath, const 
     if (options.collate) count = addOption("multiple-document-handling", "separate-documents-collated-copies", count, &list);
   }
   count = addOption("document-format", "application/pdf", count, &list);
-  int job = cups->printFile2(CUPS_HTTP_DEFAULT, printer.c_str(), pdfPath.c_str(), title.c_str(), count, list);
+  int job = cups->printFile2(connection.http(), printer.c_str(), pdfPath.c_str(), title.c_str(), count, list);
   cups->freeOptions(count, list);
   if (job <= 0 && error) *error = cups->lastErrorString() ? cups->lastErrorString() : "";
   return job > 0 ? job : 0;

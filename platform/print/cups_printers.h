@@ -32,4 +32,9 @@ struct JobOptions {
 int cupsSubmitPdf(const std::string& printer, const std::string& pdfPath, const std::string& title,
                   const JobOptions& options, std::string* error);
 
+// How long the server may keep an answer back before a call gives up (5
+// seconds unless a test says otherwise); a server that kept silent is not
+// asked again for half a minute.
+void setServerAnswerTime(int milliseconds);
+
 }  // namespace qoplat::print

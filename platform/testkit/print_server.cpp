@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/print/cups_printers.h"
+
 namespace qoplat::testkit {
 namespace {
 
@@ -151,6 +153,17 @@ bool PrintServer::addFileQueue(const std::string& name, const std::string& outpu
   return cupsLastError() <= IPP_STATUS_OK_CONFLICTING;
 }
 
+bool PrintServer::removeQueue(const std::string& name) {
+  if (address_.empty()) return false;
+  char uri[1024];
+  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s", name.c_str());
+  ipp_t* request = ippNewRequest(IPP_OP_CUPS_DELETE_PRINTER);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+  ippDelete(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/admin/"));
+  return cupsLastError() <= IPP_STATUS_OK_CONFLICTING;
+}
+
 bool PrintServer::waitForJobs(int milliseconds) {
   for (int waited = 0;; waited += 20) {
     cups_job_t* jobs = nullptr;
@@ -160,6 +173,31 @@ bool PrintServer::waitForJobs(int milliseconds) {
     if (waited >= milliseconds) return false;
     sleepMs(20);
   }
+}
+
+DeadPrintServer::DeadPrintServer(bool silent) {
+  int port = freeLoopbackPort();
+  if (silent) {
+    // Connections complete in the listening queue and are never taken.
+    socket_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = 0;
+    socklen_t length = sizeof a;
+    if (socket_ >= 0 && bind(socket_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && listen(socket_, 64) == 0 &&
+        getsockname(socket_, reinterpret_cast<sockaddr*>(&a), &length) == 0)
+      port = ntohs(a.sin_port);
+  }
+  cupsSetServer(("127.0.0.1:" + std::to_string(port)).c_str());
+  // Much less than a person waits for a silent server.
+  qoplat::print::setServerAnswerTime(100);
+}
+
+DeadPrintServer::~DeadPrintServer() {
+  qoplat::print::setServerAnswerTime(5000);
+  cupsSetServer(nullptr);
+  if (socket_ >= 0) close(socket_);
 }
 
 }  // namespace qoplat::testkit

@@ -28,6 +28,8 @@ class PrintServer {
   // `makeDefault` makes it the server's default printer. False when the
   // server refused it.
   bool addFileQueue(const std::string& name, const std::string& outputFile, bool makeDefault);
+  // Deletes a queue, as an administrator taking a printer away does.
+  bool removeQueue(const std::string& name);
   // Waits (up to the time given) until the server has no job left to
   // finish; false when one is still pending then.
   bool waitForJobs(int milliseconds = 10000);
@@ -38,6 +40,20 @@ class PrintServer {
   std::string address_;
   std::string savedDestination_[2];
   bool hadDestination_[2] = {false, false};
+};
+
+// Printing pointed at a print server that cannot serve: nothing listens at
+// its address (`Silent` false), or it takes connections and never answers.
+// Pointed back at the usual server when it goes.
+class DeadPrintServer {
+ public:
+  explicit DeadPrintServer(bool silent);
+  ~DeadPrintServer();
+  DeadPrintServer(const DeadPrintServer&) = delete;
+  DeadPrintServer& operator=(const DeadPrintServer&) = delete;
+
+ private:
+  int socket_ = -1;
 };
 
 }  // namespace qoplat::testkit

@@ -18,35 +18,16 @@
 #include "platform/testkit/temp_folder.h"
 #include "platform/text/cp949.h"
 #include "platform/window/window.h"
+#include "tests/support/pdf_text.h"
 
 using qoplat::testkit::PrintServer;
 using qoplat::testkit::TempFolder;
+using qotest::commandOutput;
+using qotest::pdfInfo;
+using qotest::pdfText;
+using qotest::popplerInstalled;
 
 namespace {
-
-// What a command prints (UTF-8).
-std::string commandOutput(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
-  if (!pipe) return out;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  pclose(pipe);
-  return out;
-}
-
-// One field of what pdfinfo says of a file ("Pages", "Page size", "Title").
-std::string pdfInfo(const std::string& path, const std::string& field) {
-  std::string info = "\n" + commandOutput("pdfinfo '" + path + "'");
-  size_t at = info.find("\n" + field + ":");
-  if (at == std::string::npos) return "";
-  at = info.find_first_not_of(' ', at + field.size() + 2);
-  return info.substr(at, info.find('\n', at) - at);
-}
-std::string pdfText(const std::string& path) { return commandOutput("pdftotext -layout '" + path + "' -"); }
-
-bool popplerInstalled() { return std::system("which pdfinfo pdftotext pdfimages >/dev/null 2>&1") == 0; }
 
 DEVMODEA settings(int orientation, int paper, int width = 0, int length = 0) {
   DEVMODEA m{};

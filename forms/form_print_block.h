@@ -1,0 +1,41 @@
+// The print set-up of a running form: the range of records to print, the
+// page they fill, and where the copies of the form go on it. Form printing,
+// the print preview and the print set-up dialog share one block per view;
+// the dialog works on a copy. All lengths of the layout are screen pixels
+// (one form unit is one pixel at the screen's resolution); paper and page
+// sizes are printer dots.
+#pragma once
+
+#include <cstdint>
+
+class cFormHeader;
+class cFormView;
+
+struct FormPrintBlock {
+  int32_t firstRecord = 0;  // the range to print, logical numbers, 0-based
+  int32_t lastRecord = 0;
+  int32_t pageFirstRecord = 0;  // the first record of the current preview page
+  int32_t allRecords = 0;       // nonzero: the range is always the whole table
+  int32_t currentPage = 0;      // the preview's page, 0-based
+  int32_t lastPage = 0;         // page count - 1
+  int32_t paperWidth = 0, paperHeight = 0;  // printer dots
+  int16_t paperWidthScreen = 0, paperHeightScreen = 0;
+  int32_t pageWidth = 0, pageHeight = 0;  // the printable page, printer dots
+  // The area inside the margins, relative to the printable area's corner.
+  double areaLeft = 0, areaTop = 0, areaWidth = 0, areaHeight = 0;
+  int32_t formWidth = 0, formHeight = 0;  // one copy of the form
+  int16_t gapX = 0, gapY = 0;             // between copies
+  int16_t dotsFactor = 0;                 // printer dpi x 4 / screen dpi
+  int32_t printerDpiX = 0, printerDpiY = 0;
+  int32_t screenDpiX = 0, screenDpiY = 0;
+};
+
+// Computes the page metrics of the header's layout on the view's printer
+// into the block (the view's printer name receives the printer used; the
+// header's margins are raised to what the printer can print): 1, or 0 with
+// the printer's failure in the error state.
+int formPrintMetrics(cFormView* view, cFormHeader* header, FormPrintBlock* block);
+// The preview page (bounded by the last) and its first record.
+void setPreviewPage(cFormView* view, int page);
+// The last page of the block's range in the header's records per sheet.
+void computeLastPage(const cFormHeader* header, FormPrintBlock* block);
