@@ -215,7 +215,15 @@ int prPageSetup(HWND owner, const char* printer, int16_t* orientation, int16_t* 
   psd.rtMargin = *margins;
   int confirmed = PageSetupDlgA(&psd) ? 1 : 0;
   if (confirmed) {
-    readFour(psd.hDevMode, orientation, paperSize, paperLength, paperWidth);
+    // The lengths of a paper of the table are its own: only a size of the
+    // caller's own hands them back, so that a set-up confirmed as it stood
+    // changes nothing.
+    int16_t length = *paperLength, width = *paperWidth;
+    readFour(psd.hDevMode, orientation, paperSize, &length, &width);
+    if (*paperSize == DMPAPER_USER) {
+      *paperLength = length;
+      *paperWidth = width;
+    }
     *margins = psd.rtMargin;
   }
   GlobalFree(psd.hDevMode);

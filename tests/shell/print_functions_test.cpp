@@ -24,6 +24,9 @@
 #include "platform/testkit/ui_driver.h"
 #include "platform/text/cp949.h"
 #include "platform/window/window.h"
+#include "shell/dialog_runners.h"
+#include "shell/library_objects.h"
+#include "shell/report_page_setup.h"
 #include "tests/shell/scripted_windows.h"
 #include "tests/support/error_text.h"
 #include "tests/support/pdf_text.h"
@@ -392,6 +395,70 @@ TEST_F(PrintFunctions, ThePageSetUpDialogHandsBackWhatThePersonChose) {
   EXPECT_EQ(prPageSetup(top, "label", &orientation, &paper, &length, &width, &kept), 0);
   EXPECT_EQ(kept.left, 2500);
   EXPECT_EQ(orientation, DMORIENT_LANDSCAPE);
+}
+
+TEST_F(PrintFunctions, AReportsPageSetUpSaysWhetherAValueChanged) {
+  ReportPageValues values;
+  values.marginLeft = 150;
+  values.marginTop = 200;
+  values.marginRight = 150;
+  values.marginBottom = 200;
+  CommonDialogRecorder dialogs;
+  std::string leftShown;
+  // Confirmed as it stood: nothing changed.
+  dialogs.show();
+  shelltest::inSteps(ui, {[&] {
+    HWND dialog = GetActiveWindow();
+    leftShown = itemText(dialog, kLeftMargin);
+    press(dialog, IDOK);
+  }});
+  EXPECT_FALSE(reportPageSetup(top, &values));
+  EXPECT_EQ(leftShown, "15");
+  EXPECT_EQ(values.marginLeft, 150);
+  EXPECT_EQ(values.orientation, DMORIENT_PORTRAIT);
+  // Landscape with a left margin of 22 mm.
+  dialogs.show();
+  shelltest::inSteps(ui, {[&] {
+    HWND dialog = GetActiveWindow();
+    press(dialog, kLandscapeChoice);
+    typeOver(dialog, kLeftMargin, "22");
+    press(dialog, IDOK);
+  }});
+  EXPECT_TRUE(reportPageSetup(top, &values));
+  EXPECT_EQ(values.orientation, DMORIENT_LANDSCAPE);
+  EXPECT_EQ(values.marginLeft, 220);
+  EXPECT_EQ(values.marginTop, 200);
+  EXPECT_EQ(values.paperSize, DMPAPER_A4);
+  // Cancelled: nothing changes.
+  dialogs.cancel();
+  EXPECT_FALSE(reportPageSetup(top, &values));
+  EXPECT_EQ(values.marginLeft, 220);
+}
+
+TEST_F(PrintFunctions, TheReportMarginsDialogKeepsWhatIsTypedWhenConfirmed) {
+  reportMarginChoice() = ReportMarginChoice{10, 12, 15, 15, 0};
+  std::vector<std::string> first;
+  shelltest::inSteps(ui, {[&] {
+                            HWND dialog = GetActiveWindow();
+                            for (int id : {2085, 2086, 2087, 2088}) first.push_back(itemText(dialog, id));
+                            ui.writePng(dialog, std::string(QO_TEST_BINARY_DIR) + "/print_report_margins.png");
+                            typeOver(dialog, 2085, "30");
+                            press(dialog, 2031);
+                            press(dialog, IDOK);
+                          }});
+  EXPECT_EQ(qoDialogBoxParam(qolObjects().instance, "PRINTSETUPREPORT", top, DlgSetPrintReportProc, 0), 1);
+  EXPECT_EQ(first, (std::vector<std::string>{"10", "12", "15", "15"}));
+  EXPECT_EQ(reportMarginChoice().top, 30);
+  EXPECT_EQ(reportMarginChoice().bottom, 12);
+  EXPECT_EQ(reportMarginChoice().landscape, 1);
+  shelltest::inSteps(ui, {[&] {
+    HWND dialog = GetActiveWindow();
+    typeOver(dialog, 2086, "40");
+    press(dialog, IDCANCEL);
+  }});
+  EXPECT_EQ(qoDialogBoxParam(qolObjects().instance, "PRINTSETUPREPORT", top, DlgSetPrintReportProc, 0), 0);
+  EXPECT_EQ(reportMarginChoice().bottom, 12);
+  reportMarginChoice() = ReportMarginChoice{};
 }
 
 // Without a print server that answers, a person is told there is no
