@@ -18,6 +18,7 @@
 #include "platform/testkit/print_server.h"
 #include "tests/forms/running_form_fixture.h"
 #include "tests/shell/scripted_windows.h"
+#include "tests/support/dialog_typing.h"
 
 namespace formtest {
 namespace {
@@ -57,20 +58,8 @@ class FormPrintSetup : public RunningForm {
     GetDlgItemTextA(dialog, id, text, sizeof text);
     return text;
   }
-  void pressIn(HWND dialog, int id) {
-    HWND control = GetDlgItem(dialog, id);
-    RECT r{};
-    GetClientRect(control, &r);
-    ui.click(control, r.right / 2, r.bottom / 2);
-  }
-  void typeOver(HWND dialog, int id, const std::string& text) {
-    pressIn(dialog, id);
-    ui.runUntilIdle();
-    ui.pressKey(VK_HOME);
-    ui.pressKey(VK_END, {VK_SHIFT});
-    if (text.empty()) ui.pressKey(VK_DELETE);
-    else ui.typeText(text.c_str());
-  }
+  void pressIn(HWND dialog, int id) { qotest::clickItem(ui, dialog, id); }
+  void typeOver(HWND dialog, int id, const std::string& text) { qotest::typeOverItem(ui, dialog, id, text); }
 
   std::unique_ptr<qoplat::testkit::PrintServer> server;
 };

@@ -28,6 +28,7 @@
 #include "shell/library_objects.h"
 #include "shell/report_page_setup.h"
 #include "tests/shell/scripted_windows.h"
+#include "tests/support/dialog_typing.h"
 #include "tests/support/error_text.h"
 #include "tests/support/pdf_text.h"
 
@@ -86,19 +87,8 @@ class PrintFunctions : public testing::Test {
   }
   void TearDown() override { qoErrorClear(); }
 
-  void press(HWND dialog, int id) {
-    HWND control = GetDlgItem(dialog, id);
-    RECT r{};
-    GetClientRect(control, &r);
-    ui.click(control, r.right / 2, r.bottom / 2);
-  }
-  void typeOver(HWND dialog, int id, const std::string& text) {
-    press(dialog, id);
-    ui.runUntilIdle();
-    ui.pressKey(VK_HOME);
-    ui.pressKey(VK_END, {VK_SHIFT});
-    ui.typeText(text.c_str());
-  }
+  void press(HWND dialog, int id) { qotest::clickItem(ui, dialog, id); }
+  void typeOver(HWND dialog, int id, const std::string& text) { qotest::typeOverItem(ui, dialog, id, text); }
 
   // Prints the pages the job's context asks for (its range when one was
   // chosen), with the cancel dialog's progress noted before each page; the
