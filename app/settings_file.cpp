@@ -48,7 +48,7 @@ void reportDamaged(const char* fileName) {
 // cannot be read or is damaged.
 bool usableFile(const char* fileName, std::string& content, bool& exists) {
   if (!readOldFile(fileName, content, exists)) {
-    qoErrorSetSystem("Failure in reading the settings file.");
+    qoErrorSetSystem(kMsgFailureInReadingTheSettingsFile);
     qoErrorSetFile(fileName);
     return false;
   }
@@ -91,7 +91,7 @@ bool rewriteSettings(const char* fileName, const std::function<bool(const char* 
   bool ok = writeAll(copy.c_str(), content) && edit(copy.c_str()) && flushWritten(copy.c_str()) &&
             qoio::replaceFile(fileName, copy.c_str());
   if (!ok) {
-    qoErrorSetSystem("Failure in writing the settings file.");
+    qoErrorSetSystem(kMsgFailureInWritingTheSettingsFile);
     qoErrorSetFile(fileName);
     DWORD error = GetLastError();
     DeleteFileA(copy.c_str());

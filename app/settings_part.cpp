@@ -6,6 +6,7 @@
 #include "app/main_state.h"
 #include "app/settings_file.h"
 #include "core/error_state.h"
+#include "core/messages.h"
 #include "platform/window/window.h"
 #include "platform/window/window_styles.h"
 #include "services/app_info.h"
@@ -21,7 +22,7 @@ bool cSettingsPart::readWindowPosition(const char* settingsFile, SavedPlacement*
 void cSettingsPart::saveWindowPosition(HWND mainWindow) {
   RECT rect{};
   if (!GetWindowRect(mainWindow, &rect)) {
-    qoErrorSetSystem("Failure in GetWindowPlacement().");
+    qoErrorSetSystem(kMsgFailureInGetWindowPlacement);
     qoErrorShow(mainWindow);
     return;
   }

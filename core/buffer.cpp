@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/error_state.h"
+#include "core/messages.h"
 #include "core/str_functions.h"
 
 cBuffer::cBuffer() : data_(nullptr), size_(0), offset_(0) {}
@@ -92,8 +93,6 @@ int cBuffer::copyOut(void* target, LONG n) {
 
 namespace {
 
-const char kNoName[] = "Buffer name is not specified.";
-
 int missing(const char* name) {
   std::string message = "Specified buffer '";
   message += name;
@@ -114,7 +113,7 @@ int cBufferList::findLast(const char* name) const {
 }
 
 int cBufferList::add(const char* name, cBuffer& buffer) {
-  if (blank(name)) return qoErrorSetMsg(kNoName);
+  if (blank(name)) return qoErrorSetMsg(kMsgBufferNameIsNotSpecified);
   cBuffer* copy = new cBuffer(buffer);
   copy->setName(name);
   if (append(copy) < 0) {
@@ -132,7 +131,7 @@ int cBufferList::change(const char* name, cBuffer& buffer) {
 }
 
 int cBufferList::buffer(const char* name, cBuffer& target) {
-  if (blank(name)) return qoErrorSetMsg(kNoName);
+  if (blank(name)) return qoErrorSetMsg(kMsgBufferNameIsNotSpecified);
   int index = findLast(name);
   if (index < 0) return missing(name);
   target = *item(index);
@@ -153,7 +152,7 @@ const char* cBufferList::name(int index) const {
 }
 
 int cBufferList::remove(const char* name) {
-  if (blank(name)) return qoErrorSetMsg(kNoName);
+  if (blank(name)) return qoErrorSetMsg(kMsgBufferNameIsNotSpecified);
   int index = findLast(name);
   if (index < 0) return missing(name);
   delete item(index);

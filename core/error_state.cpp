@@ -140,7 +140,7 @@ void qoErrorSetSystem(const char* text) {
 }
 
 const void* checkMemory(const void* block) {
-  if (!block) qoErrorSetSystem("No memory");
+  if (!block) qoErrorSetSystem(kMsgNoMemory);
   return block;
 }
 }

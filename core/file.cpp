@@ -2,6 +2,7 @@
 
 #include "core/error_state.h"
 #include "core/files.h"
+#include "core/messages.h"
 
 int cFile::openWith(const char* text, HFILE (*opener)(const char*)) {
   name = text;
@@ -11,7 +12,7 @@ int cFile::openWith(const char* text, HFILE (*opener)(const char*)) {
 
 bool cFile::isOpen() const {
   if (file) return true;
-  qoErrorSetMsg("File is not specified.");
+  qoErrorSetMsg(kMsgFileIsNotSpecified);
   return false;
 }
 

@@ -39,7 +39,7 @@ bool copyBytes(HFILE from, HFILE to, int64_t length, const QoCopyStep& step) {
   }
   qo_free(block);
   if (copied == length) return true;
-  qoErrorSetMsg("Size of new file is different to the original.");
+  qoErrorSetMsg(kMsgSizeOfNewFileIsDifferentToTheOriginal);
   return false;
 }
 

@@ -3,6 +3,7 @@
 #include "core/app_identity.h"
 #include "core/error_state.h"
 #include "core/files.h"
+#include "core/messages.h"
 #include "core/str_functions.h"
 #include "platform/clock/clock.h"
 
@@ -227,7 +228,7 @@ extern "C" {
 
 void qoMakeFullName(char* out, const char* name, const char* defaultFolder, const char* defaultExtension) {
   if (!out) {
-    qoErrorSetMsg("NO buffer for destination in qoMakeFullName().");
+    qoErrorSetMsg(kMsgNOBufferForDestinationInQoMakeFullName);
     return;
   }
   if (!name || !*name || strSearch(name, "@", -1) >= 0 || startsWithNoCase(name, "www.")) {
@@ -269,7 +270,7 @@ void qoMakeFullName(char* out, const char* name, const char* defaultFolder, cons
 
 void qoSplitPath(char* out, const char* name, int part) {
   if (!out) {
-    qoErrorSetMsg("NO buffer for destination in qoSplitPath().");
+    qoErrorSetMsg(kMsgNOBufferForDestinationInQoSplitPath);
     return;
   }
   cString resolved;

@@ -215,7 +215,7 @@ ULONGLONG qoDiskFreeSpace(const char* name) {
   if (!resolvedName(name, path)) return 0;
   ULONGLONG available = 0;
   if (!GetDiskFreeSpaceExA(path, &available, nullptr, nullptr)) {
-    qoErrorSetSystem("Failure in GetDiskFreeSpace().");
+    qoErrorSetSystem(kMsgFailureInGetDiskFreeSpace);
     return 0;
   }
   return available;
@@ -223,7 +223,7 @@ ULONGLONG qoDiskFreeSpace(const char* name) {
 
 int qoDiskSpaceAvailable(const char* name, ULONGLONG count) {
   if (qoDiskFreeSpace(name) > count) return 1;
-  qoErrorSetMsg("Insufficient Disk Space.");
+  qoErrorSetMsg(kMsgInsufficientDiskSpace);
   return 0;
 }
 
@@ -247,11 +247,11 @@ int qoCreateDir(const char* folder) {
     name = copy;
   }
   if (name.isBlank()) {
-    qoErrorSetMsg("No path information for creating directory");
+    qoErrorSetMsg(kMsgNoPathInformationForCreatingDirectory);
     return 0;
   }
   if (CreateDirectoryA(name, nullptr)) return 1;
-  qoErrorSetMsg("Can not create a new folder.");
+  qoErrorSetMsg(kMsgCanNotCreateANewFolder);
   return 0;
 }
 
@@ -264,7 +264,7 @@ HMODULE qoGetModuleHandle(const char* name) {
 FARPROC qoGetProcAddress(HMODULE module, const char* function) {
   FARPROC address = GetProcAddress(module, function);
   if (!address) {
-    qoErrorSetSystem("GetProcAddress() returned NULL.");
+    qoErrorSetSystem(kMsgGetProcAddressReturnedNULL);
     qoErrorSetTask(function);
   }
   return address;

@@ -583,3 +583,210 @@ inline constexpr char kMsgSetCheckMeaningless[] = "The 'setCheck' function has n
 inline constexpr char kMsgDoubleOpenWarning[] =
     "이 서류는 이중으로 꺼내어져 있습니다. 이중으로 꺼낸 서류에서 수정을 하면 나중에 닫히는 서류의 내용이 이전의 "
     "내용을 덮어쓰게 되고 앞에서 수정한 내용을 잃어버리게 됩니다.\n수정하지 않은 서류를 먼저 닫으십시오.";
+
+// English texts of the core: memory, files, values and the common dialogs' extended errors.
+inline constexpr char kMsgBufferNameIsNotSpecified[] = "Buffer name is not specified.";
+inline constexpr char kMsgDialogErrorCderrStructsize[] =
+    "The lStructSize member of the initialization structure for the corresponding common dialog box is "
+    "invalid.";
+inline constexpr char kMsgDialogErrorCderrInitialization[] =
+    "The common dialog box function failed during initialization. This error often occurs when "
+    "sufficient memory is not available.";
+inline constexpr char kMsgDialogErrorCderrNotemplate[] =
+    "The ENABLETEMPLATE flag was set in the Flags member of the initialization structure for the "
+    "corresponding common dialog box, but you failed to provide a corresponding template.";
+inline constexpr char kMsgDialogErrorCderrNohinstance[] =
+    "The ENABLETEMPLATE flag was set in the Flags member of the initialization structure for the "
+    "corresponding common dialog box, but you failed to provide a corresponding instance handle.";
+inline constexpr char kMsgDialogErrorCderrLoadstrfailure[] =
+    "The common dialog box function failed to load a specified string.";
+inline constexpr char kMsgDialogErrorCderrFindresfailure[] =
+    "The common dialog box function failed to find a specified resource.";
+inline constexpr char kMsgDialogErrorCderrLoadresfailure[] =
+    "The common dialog box function failed to load a specified resource.";
+inline constexpr char kMsgDialogErrorCderrLockresfailure[] =
+    "The common dialog box function failed to lock a specified resource.";
+inline constexpr char kMsgDialogErrorCderrMemallocfailure[] =
+    "The common dialog box function was unable to allocate memory for internal structures.";
+inline constexpr char kMsgDialogErrorCderrMemlockfailure[] =
+    "The common dialog box function was unable to lock the memory associated with a handle.";
+inline constexpr char kMsgDialogErrorCderrNohook[] =
+    "The ENABLEHOOK flag was set in the Flags member of the initialization structure for the "
+    "corresponding common dialog box, but you failed to provide a pointer to a corresponding hook "
+    "procedure.";
+inline constexpr char kMsgDialogErrorCderrRegistermsgfail[] =
+    "The RegisterWindowMessage function returned an error code when it was called by the common dialog "
+    "box function.";
+inline constexpr char kMsgDialogErrorCderrDialogfailure[] =
+    "The dialog box could not be created. The common dialog box function's call to the DialogBox "
+    "function failed. For example, this error occurs if the common dialog box call specifies an invalid "
+    "window handle.";
+inline constexpr char kMsgDialogErrorPderrPrintercodes[] = "Error codes for the Print common dialog box.";
+inline constexpr char kMsgDialogErrorPderrSetupfailure[] =
+    "The PrintDlg function failed to load the required resources.";
+inline constexpr char kMsgDialogErrorPderrParsefailure[] =
+    "The PrintDlg function failed to parse the strings in the [devices] section of the WIN.INI file.";
+inline constexpr char kMsgDialogErrorPderrRetdeffailure[] =
+    "The PD_RETURNDEFAULT flag was specified in the Flags member of the PRINTDLG structure, but the "
+    "hDevMode or hDevNames member was not NULL.";
+inline constexpr char kMsgDialogErrorPderrLoaddrvfailure[] =
+    "The PrintDlg function failed to load the device driver for the specified printer.";
+inline constexpr char kMsgDialogErrorPderrGetdevmodefail[] =
+    "The printer driver failed to initialize a DEVMODE structure.";
+inline constexpr char kMsgDialogErrorPderrInitfailure[] =
+    "The PrintDlg function failed during initialization, and there is no more specific extended error "
+    "code to describe the failure.";
+inline constexpr char kMsgDialogErrorPderrNodevices[] = "No printer drivers were found.";
+inline constexpr char kMsgDialogErrorPderrNodefaultprn[] = "A default printer does not exist.";
+inline constexpr char kMsgDialogErrorPderrDndmmismatch[] =
+    "The data in the DEVMODE and DEVNAMES structures describes two different printers.";
+inline constexpr char kMsgDialogErrorPderrCreateicfailure[] =
+    "The PrintDlg function failed when it attempted to create an information context.";
+inline constexpr char kMsgDialogErrorPderrPrinternotfound[] =
+    "The [devices] section of the WIN.INI file did not contain an entry for the requested printer.";
+inline constexpr char kMsgDialogErrorPderrDefaultdifferent[] =
+    "The printer described by the other structure members did not match the current default printer.";
+inline constexpr char kMsgDialogErrorCferrChoosefontcodes[] = "Error codes for the Font common dialog box.";
+inline constexpr char kMsgDialogErrorCferrNofonts[] = "No fonts exist.";
+inline constexpr char kMsgDialogErrorCferrMaxlessthanmin[] =
+    "The size specified in the nSizeMax member of the CHOOSEFONT structure is less than the size "
+    "specified in the nSizeMin member.";
+inline constexpr char kMsgDialogErrorFnerrFilenamecodes[] = "Error codes for the Open and Save As common dialog boxes.";
+inline constexpr char kMsgDialogErrorFnerrSubclassfailure[] =
+    "An attempt to subclass a list box failed because sufficient memory was not available.";
+inline constexpr char kMsgDialogErrorFnerrInvalidfilename[] = "A file name is invalid.";
+inline constexpr char kMsgDialogErrorFnerrBuffertoosmall[] =
+    "The buffer pointed to by the lpstrFile member of the OPENFILENAME structure is too small for the "
+    "file name specified by the user.";
+inline constexpr char kMsgDialogErrorFrerrFindreplacecodes[] =
+    "Error codes for the Find and Replace common dialog boxes.";
+inline constexpr char kMsgDialogErrorFrerrBufferlengthzero[] =
+    "A member of the FINDREPLACE structure points to an invalid buffer.";
+inline constexpr char kMsgDialogErrorCcerrChoosecolorcodes[] = "Error codes for the Color common dialog box.";
+inline constexpr char kMsgNoMemory[] = "No memory";
+inline constexpr char kMsgFileIsNotSpecified[] = "File is not specified.";
+inline constexpr char kMsgSizeOfNewFileIsDifferentToTheOriginal[] = "Size of new file is different to the original.";
+inline constexpr char kMsgNOBufferForDestinationInQoMakeFullName[] = "NO buffer for destination in qoMakeFullName().";
+inline constexpr char kMsgNOBufferForDestinationInQoSplitPath[] = "NO buffer for destination in qoSplitPath().";
+inline constexpr char kMsgFailureInGetDiskFreeSpace[] = "Failure in GetDiskFreeSpace().";
+inline constexpr char kMsgInsufficientDiskSpace[] = "Insufficient Disk Space.";
+inline constexpr char kMsgNoPathInformationForCreatingDirectory[] = "No path information for creating directory";
+inline constexpr char kMsgCanNotCreateANewFolder[] = "Can not create a new folder.";
+inline constexpr char kMsgGetProcAddressReturnedNULL[] = "GetProcAddress() returned NULL.";
+inline constexpr char kMsgCommandIsInvalidInQoShellExec[] = "Command is invalid in qoShellExec()";
+inline constexpr char kMsgFailureInShellExecute[] = "Failure in ShellExecute.";
+inline constexpr char kMsgNoBufferDesignate[] = "No buffer designate!!";
+inline constexpr char kMsgInvalidDataTypeInGetValueFromStr[] = "Invalid data type in getValueFromStr().";
+inline constexpr char kMsgInvalidType[] = "Invalid type.";
+
+// English texts of the storage engine's own faults, states and progress.
+inline constexpr char kMsgNoDataFound[] = "No data found.";
+inline constexpr char kMsgTheSpecifiedTypeIsNotSupported[] = "The specified type is not supported.";
+inline constexpr char kMsgTaskDicSetCompiled[] = "dicSetCompiled";
+inline constexpr char kMsgInvalidFileType[] = "Invalid file type.";
+inline constexpr char kMsgNoDataInBdnNewData[] = "No data in BdnNewData().";
+inline constexpr char kMsgTaskBdNewData[] = "BdNewData";
+inline constexpr char kMsgNoNameInBdnGetDataSize[] = "No name in BdnGetDataSize().";
+inline constexpr char kMsgBlockIsDeletedInBdnGetDataSize[] = "Block is deleted in BdnGetDataSize().";
+inline constexpr char kMsgNoNameInDicGetOffset[] = "No name in dicGetOffset().";
+inline constexpr char kMsgNoInfoDataInDicGetOffset[] = "No info data in dicGetOffset().";
+inline constexpr char kMsgBlockIsDeletedInBdReadData[] = "Block is deleted in BdReadData().";
+inline constexpr char kMsgNullPointerError[] = "Null pointer error";
+inline constexpr char kMsgCreatingIndex[] = "Creating index...";
+inline constexpr char kMsgCanNotOpenAnIndexFileOfThisTable[] = "Can not open an index file of this table.";
+inline constexpr char kMsgSameDataIsAlreadyExistingInIndexFile[] = "Same data is already existing in index file.";
+inline constexpr char kMsgNoLogicalIndexInSiSetPno[] = "No logical index in siSetPno().";
+inline constexpr char kMsgCanNotCreateLogicalTable[] = "Can not create logical table.";
+inline constexpr char kMsgNoLogicalIndexInSiPno[] = "No logical index in siPno().";
+inline constexpr char kMsgNoLogicalIndexInSiRno[] = "No logical index in siRno().";
+inline constexpr char kMsgNoLogicalIndexInSiInsert[] = "No logical index in siInsert().";
+inline constexpr char kMsgNoLogicalIndexInSiEmpty[] = "No logical index in siEmpty().";
+inline constexpr char kMsgNoLogicalIndexInShuffle[] = "No logical index in _Shuffle().";
+inline constexpr char kMsgNoLogicalIndexInInvert[] = "No logical index in _Invert().";
+inline constexpr char kMsgNoLogicalIndexInReorderWithSI[] = "No logical index in reorderWithSI().";
+inline constexpr char kMsgTaskReorderWithSI[] = "reorderWithSI().";
+inline constexpr char kMsgRearrangeData[] = "Rearrange data...";
+inline constexpr char kMsgFileHandleErrorInFiAppendKey[] = "File handle error in _FiAppendKey().";
+inline constexpr char kMsgTheAutomationLanguageIsNotLoaded[] = "The automation language is not loaded.";
+inline constexpr char kMsgCurrentRecordUnlocked[] = "Current record unlocked.";
+inline constexpr char kMsgChildFileNameIsTooLong[] = "Child file name is too long.";
+inline constexpr char kMsgChildListIsDamaged[] = "Child list is damaged.";
+inline constexpr char kMsgNoRecordBuffer2[] = "No record buffer";
+inline constexpr char kMsgTaskRepairingTable[] = "Repairing Table..";
+inline constexpr char kMsgFileWasDiagnosedSuccessfully[] = "File was diagnosed successfully.";
+inline constexpr char kMsgTaskFindRecord2[] = "_FindRecord2()";
+inline constexpr char kMsgNoLogicalIndexInSiPushLevel[] = "No logical index in siPushLevel().";
+inline constexpr char kMsgReleaseSelected[] = "Release selected...";
+inline constexpr char kMsgNoLogicalIndexInSiAppend[] = "No logical index in siAppend().";
+inline constexpr char kMsgTooManySortFields[] = "Too many sort fields.";
+inline constexpr char kMsgInvalidRecordRange[] = "Invalid record range.";
+inline constexpr char kMsgSelectingWithRange[] = "Selecting with range...";
+inline constexpr char kMsgNoLogicalIndexInRecSelectGroup[] = "No logical index in recSelectGroup().";
+inline constexpr char kMsgFieldNameIsNotSpecified[] = "Field name is not specified.";
+inline constexpr char kMsgSelectingWithGroup[] = "Selecting with group...";
+inline constexpr char kMsgNoLogicalIndexInSelectRecordsIf[] = "No logical index in _SelectRecordsIf().";
+inline constexpr char kMsgNoLogicalIndexInSelectRecordsDeleted[] = "No logical index in _SelectRecordsDeleted().";
+inline constexpr char kMsgNoLogicalIndexInRecSelectNull[] = "No logical index in recSelectNull().";
+inline constexpr char kMsgNoLogicalIndexInRecSelectQuick[] = "No logical index in recSelectQuick().";
+inline constexpr char kMsgWriting[] = "Writing...";
+inline constexpr char kMsgSortCanNotSupportPhysicalSort[] = "sort() can not support physical sort.";
+inline constexpr char kMsgTaskSortDirect[] = "SortDirect";
+inline constexpr char kMsgEndRecordNumberIsGreaterThanStartRecordNumber[] =
+    "End record number is greater than start record number.";
+inline constexpr char kMsgErrorDbSetFldValueFromStr[] = "Error - dbSetFldValueFromStr";
+inline constexpr char kMsgTaskOpenTable[] = "Open Table";
+inline constexpr char kMsgNoFieldNameInGetFldNo[] = "No field name in _GetFldNo().";
+inline constexpr char kMsgNoBuffer[] = "No Buffer";
+
+// English texts of the language's compiler and interpreter faults.
+inline constexpr char kMsgInternalErrorUnknownCommandInSetLabel[] = "Internal error - Unknown command in set_label().";
+inline constexpr char kMsgInternalErrorUnknownLabelInSetLabel[] = "Internal error - Unknown label in set_label().";
+inline constexpr char kMsgInvalidCompiledCode[] = "Invalid compiled code.";
+inline constexpr char kMsgProcedureNameIsNotSpecified[] = "Procedure name is not specified.";
+inline constexpr char kMsgSpecifiedProcedureHead[] = "Specified procedure '";
+inline constexpr char kMsgDoesNotExistTail[] = "' does not exist.";
+inline constexpr char kMsgNoDLLFunction[] = "No DLL function.";
+inline constexpr char kMsgCompileErrorHead[] = "Compile Error: ";
+inline constexpr char kMsgTokStackErrorInExpression[] = "Tok stack error in expression().";
+inline constexpr char kMsgNotOperatorCanBeUsedOnlyInConditional[] = "Not operator (!) can be used only in conditional.";
+inline constexpr char kMsgInvalidTypeCasting[] = "Invalid type casting.";
+inline constexpr char kMsgInvalidTypeInPutOperAC[] = "Invalid type in put_operAC().";
+inline constexpr char kMsgErrorMOVOFFSource[] = "Error - MOVOFF source.";
+inline constexpr char kMsgInvalidTypeInPushTok[] = "Invalid type in push_tok().";
+inline constexpr char kMsgInvalidTypeInPopTok[] = "Invalid type in pop_tok().";
+inline constexpr char kMsgNotConditional[] = "Not conditional.";
+inline constexpr char kMsgTooLongVariableName[] = "Too long variable name.";
+inline constexpr char kMsgTokStackErrorInDeclareVar[] = "Tok stack error in declare_var().";
+inline constexpr char kMsgNoRecordBuffer[] = "No record buffer.";
+inline constexpr char kMsgNoTable[] = "No table.";
+inline constexpr char kMsgOutOfRecordRange[] = "Out of record range.";
+inline constexpr char kMsgNoDLLFunctionAddress[] = "No DLL function address.";
+inline constexpr char kMsgUnknownCommandInExecute[] = "Unknown command in _Execute().";
+inline constexpr char kMsgTableIsNotSpecified[] = "Table is not specified.";
+inline constexpr char kMsgStackVariablePushError[] = "Stack variable push error.";
+inline constexpr char kMsgStackVariablePopError[] = "Stack variable pop error.";
+inline constexpr char kMsgTheVariableNameIsNotDeclaredHead[] = "The variable name is not declared. - ";
+inline constexpr char kMsgDataBufferOfTheVariableIsNotDefined[] = "Data buffer of the variable is not defined.";
+inline constexpr char kMsgVariableTypeIsDifferentFromFieldType[] = "Variable type is different from field type.";
+inline constexpr char kMsgTaskDbFindRecordWithVar[] = "dbFindRecordWithVar()";
+inline constexpr char kMsgIsNotAvailableTail[] = " is not available.";
+inline constexpr char kMsgNoConditionalStringInRunCondTrigger[] = "No conditional string in runCondTrigger()";
+inline constexpr char kMsgNoExpression[] = "No expression.";
+inline constexpr char kMsgMayBeStoredOutsideOfTheTableTail[] = "' may be stored outside of the table.";
+inline constexpr char kMsgConditionalHead[] = "Conditional '";
+inline constexpr char kMsgHasNoExpressionTail[] = "' has no expression.";
+inline constexpr char kMsgTypeOfRecCanNotDeclaredNoTable[] = "Type of 'rec' can not declared: No table";
+inline constexpr char kMsgInvalidHexadecimal[] = "Invalid hexadecimal.";
+inline constexpr char kMsgErrorInPushTok[] = "Error in push_tok().";
+
+// English texts of joins.
+inline constexpr char kMsgNoLogicalIndexInRecSelectRange[] = "No logical index in recSelectRange().";
+
+// English texts of forms.
+inline constexpr char kMsgChangingAFormSOwnSortDefinitionsIsNot[] =
+    "Changing a form's own sort definitions is not built.";
+
+// English texts of the settings file.
+inline constexpr char kMsgFailureInReadingTheSettingsFile[] = "Failure in reading the settings file.";
+inline constexpr char kMsgFailureInWritingTheSettingsFile[] = "Failure in writing the settings file.";
+inline constexpr char kMsgFailureInGetWindowPlacement[] = "Failure in GetWindowPlacement().";

@@ -2,6 +2,7 @@
 
 #include "core/error_state.h"
 #include "core/file_name.h"
+#include "core/messages.h"
 #include "core/registry.h"
 #include "core/str_functions.h"
 #include "platform/shell_open/shell_execute.h"
@@ -75,7 +76,7 @@ int qoShellExec(const char* name, const char* parameters, int verb) {
   }
   const char* verbName = verb == QO_SHELL_OPEN ? "open" : verb == QO_SHELL_PLAY ? "play" : verb == QO_SHELL_PRINT ? "print" : nullptr;
   if (!verbName) {
-    qoErrorSetMsg("Command is invalid in qoShellExec()");
+    qoErrorSetMsg(kMsgCommandIsInvalidInQoShellExec);
     return 0;
   }
   SHELLEXECUTEINFOA info{};
@@ -86,7 +87,7 @@ int qoShellExec(const char* name, const char* parameters, int verb) {
   info.lpParameters = parameters && *parameters ? parameters : nullptr;
   info.nShow = SW_SHOWNORMAL;
   if (ShellExecuteExA(&info)) return 1;
-  qoErrorSetSystem("Failure in ShellExecute.");
+  qoErrorSetSystem(kMsgFailureInShellExecute);
   return 0;
 }
 

@@ -260,7 +260,7 @@ namespace {
 
 bool valueFromStr(char* out, const char* text, short type, short format, int outSize) {
   if (!out) {
-    qoMessageBox(nullptr, "No buffer designate!!", nullptr, MB_ICONHAND, MB_ICONHAND | MB_OK);
+    qoMessageBox(nullptr, kMsgNoBufferDesignate, nullptr, MB_ICONHAND, MB_ICONHAND | MB_OK);
     return false;
   }
   if (type == TYPE_STR) {
@@ -271,7 +271,7 @@ bool valueFromStr(char* out, const char* text, short type, short format, int out
     return true;
   }
   if (qoValueFromStr(out, text, static_cast<unsigned short>(type), static_cast<unsigned short>(format)) < 0) {
-    qoErrorSetMsg("Invalid data type in getValueFromStr().");
+    qoErrorSetMsg(kMsgInvalidDataTypeInGetValueFromStr);
     return false;
   }
   return true;

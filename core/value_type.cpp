@@ -4,6 +4,7 @@
 
 #include "core/date_time.h"
 #include "core/error_state.h"
+#include "core/messages.h"
 #include "core/read_as.h"
 #include "core/str_functions.h"
 
@@ -28,8 +29,6 @@ const TypeTableRow typeTable[TYPE_TABLE_ROWS] = {
 };
 
 namespace {
-
-const char kInvalidType[] = "Invalid type.";
 
 bool isNumberType(unsigned short code) {
   return code == TYPE_SHORT || code == TYPE_INT || code == TYPE_DOUBLE || code == TYPE_BIGINT;
@@ -83,7 +82,7 @@ cType& cType::operator=(unsigned short code) {
 
 const TypeTableRow* cType::row() const {
   if (index_ < 0 || index_ >= TYPE_TABLE_ROWS) {
-    qoErrorSetMsg(kInvalidType);
+    qoErrorSetMsg(kMsgInvalidType);
     return nullptr;
   }
   return &typeTable[index_];

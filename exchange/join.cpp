@@ -98,7 +98,7 @@ int cJoin::pairByKeys() {
   // order cannot be sorted two ways.
   bool sortedLevels = !leaveOutDeletedA && !leaveOutDeletedB && tableA != tableB;
   if (sortedLevels && (!tableA->logicalIndex() || !tableB->logicalIndex()))
-    return qoErrorSetMsg("No logical index in recSelectRange().");
+    return qoErrorSetMsg(kMsgNoLogicalIndexInRecSelectRange);
   cJoinKeyLayout keys;
   keys.set(tableA, keysA, tableB, keysB);
   cUserCancelTest cancel;

@@ -14,7 +14,7 @@ constexpr int kFormDocument = 0;
 
 int cFormView::sortData(int where, const char* name, cSort& sort, int op) {
   if (where != kFormDocument) return cFR::sortData(where, name, sort, op);
-  if (op != 0) return qoErrorSetMsg("Changing a form's own sort definitions is not built.");
+  if (op != 0) return qoErrorSetMsg(kMsgChangingAFormSOwnSortDefinitionsIsNot);
   sort.removeAll();
   if (!form) return qoErrorSetMsg(kMsgSortNameMissing);
   return form->sorts.item(name, sort);

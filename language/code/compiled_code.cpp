@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/error_state.h"
+#include "core/messages.h"
 #include "language/compiler/compile_error.h"
 #include "language/vocabulary/vocabulary_tables.h"
 
@@ -54,10 +55,10 @@ void resolveLabels(int32_t* code, int codeWords) {
   std::vector<int32_t> target(kMaxLabels + 1, -1);
   for (int i = 0; i < codeWords;) {
     int n = instructionLength(code[i]);
-    if (!n || i + n > codeWords) compileFail("Internal error - Unknown command in set_label().");
+    if (!n || i + n > codeWords) compileFail(kMsgInternalErrorUnknownCommandInSetLabel);
     if (code[i] == Op::LABEL) {
       int32_t label = code[i + 1];
-      if (label < 1 || label > kMaxLabels) compileFail("Internal error - Unknown command in set_label().");
+      if (label < 1 || label > kMaxLabels) compileFail(kMsgInternalErrorUnknownCommandInSetLabel);
       target[static_cast<size_t>(label)] = i * 4;
     }
     i += n;
@@ -66,7 +67,7 @@ void resolveLabels(int32_t* code, int codeWords) {
     if (!isJump(code[i])) continue;
     int32_t label = code[i + 1];
     if (label < 1 || label > kMaxLabels || target[static_cast<size_t>(label)] < 0)
-      compileFail("Internal error - Unknown label in set_label().");
+      compileFail(kMsgInternalErrorUnknownLabelInSetLabel);
     code[i + 1] = target[static_cast<size_t>(label)];
   }
 }
@@ -214,7 +215,7 @@ int verifyCompiledCode(const void* buffer, size_t length, std::string* reason) {
     why = verifier.reason();
   }
   if (reason) *reason = ok ? std::string() : why;
-  if (!ok) qoErrorSetMsg("Invalid compiled code.");
+  if (!ok) qoErrorSetMsg(kMsgInvalidCompiledCode);
   return ok ? 1 : 0;
 }
 

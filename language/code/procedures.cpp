@@ -1,18 +1,19 @@
 #include "language/code/procedures.h"
 
 #include "core/error_state.h"
+#include "core/messages.h"
 #include "core/str_functions.h"
 
 namespace {
 
 bool nameGiven(const char* name) {
   if (name && *name) return true;
-  qoErrorSetMsg("Procedure name is not specified.");
+  qoErrorSetMsg(kMsgProcedureNameIsNotSpecified);
   return false;
 }
 
 void reportMissing(const char* name) {
-  qoErrorSetMsg(cString("Specified procedure '") + name + "' does not exist.");
+  qoErrorSetMsg(cString(kMsgSpecifiedProcedureHead) + name + kMsgDoesNotExistTail);
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ int cCompiler::argumentType(bool dll, int function, int index) const {
   }
   const cDllFuncList* list = scanner_.scope().dllFunctions;
   const cDllFunc* f = list ? list->item(function) : nullptr;
-  if (!f) compileFail("No DLL function.");
+  if (!f) compileFail(kMsgNoDLLFunction);
   return index >= 0 && index < kDllMaxArgs ? f->argTypes[index] : 0;
 }
 
@@ -182,7 +182,7 @@ Token cCompiler::callBuiltin(int number, const Token* receiver) {
 Token cCompiler::callDll(int index) {
   const cDllFuncList* list = scanner_.scope().dllFunctions;
   const cDllFunc* f = list ? list->item(index) : nullptr;
-  if (!f) compileFail("No DLL function.");
+  if (!f) compileFail(kMsgNoDLLFunction);
   cString name = f->alias;
   int result = f->returnType;
   scanner_.expect('(');

@@ -1,10 +1,11 @@
 #include "language/compiler/compile_error.h"
 
 #include "core/error_state.h"
+#include "core/messages.h"
 
 void compileFail(const char* message) {
   qoErrorSetMsg(message);
-  qoErrorChangeMsg(cString("Compile Error: ") + cString(message));
+  qoErrorChangeMsg(cString(kMsgCompileErrorHead) + cString(message));
   throw CompileError{};
 }
 

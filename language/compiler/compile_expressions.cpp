@@ -43,12 +43,12 @@ int cCompiler::expression(bool load, bool conditional) {
   ts->conditional = conditional;
   if (conditional) {
     parseOr(*ts);
-    if (ts->count() != 1) compileFail("Tok stack error in expression().");
+    if (ts->count() != 1) compileFail(kMsgTokStackErrorInExpression);
     makeTruth(*ts);
     return TYPE_INT;
   }
   parseAssignment(*ts);
-  if (ts->count() != 1) compileFail("Tok stack error in expression().");
+  if (ts->count() != 1) compileFail(kMsgTokStackErrorInExpression);
   Token* top = ts->peek();
   if (load) loadInto(*top, Reg::AX);
   return static_cast<int>(top->type);
@@ -137,7 +137,7 @@ void cCompiler::parseUnary(cTokenStack& ts) {
     parsePostfix(ts);
     return;
   }
-  if (op.value == OP_NOT && !ts.conditional) compileFail("Not operator (!) can be used only in conditional.");
+  if (op.value == OP_NOT && !ts.conditional) compileFail(kMsgNotOperatorCanBeUsedOnlyInConditional);
   parsePostfix(ts);
   if (op.value == OP_NOT) {
     makeTruth(ts);
@@ -232,7 +232,7 @@ void cCompiler::parseCast(cTokenStack& ts, int target) {
   loadInto(entry, Reg::AX);
   int source = static_cast<int>(entry.type);
   if (source != target) {
-    if (!castAllowed(source, target)) compileFail("Invalid type casting.");
+    if (!castAllowed(source, target)) compileFail(kMsgInvalidTypeCasting);
     emitMove(source, kSI, kAX);
     emitConvertSI(source, target);
     emitMove(target, kAX, kSI);
@@ -318,7 +318,7 @@ void cCompiler::putOper(cTokenStack& ts, int32_t op) {
 // put_operAC); returns the type of the result.
 int cCompiler::binaryCode(int32_t op, int lt, int rt, OperandWords r, bool inCX) {
   auto invalid = [&]() -> int {
-    if (inCX && (lt == TYPE_INT || lt == TYPE_DOUBLE || lt == TYPE_BIGINT)) compileFail("Invalid type in put_operAC().");
+    if (inCX && (lt == TYPE_INT || lt == TYPE_DOUBLE || lt == TYPE_BIGINT)) compileFail(kMsgInvalidTypeInPutOperAC);
     compileFail(kMsgCannotCompute);
   };
   // SI <- R as a day or second number.
@@ -446,7 +446,7 @@ void cCompiler::textOper(cTokenStack& ts, int32_t op) {
   bool leftInSB = left.kind == TOK_REGISTER && left.offset == Reg::SB;
   if (isRegister(right) || (isRegister(left) && !leftInSB)) compileFail(kMsgCannotCompute);
   if (isComparison(op)) {
-    if (leftInSB) compileFail("Error - MOVOFF source.");
+    if (leftInSB) compileFail(kMsgErrorMOVOFFSource);
     textReference(left, Reg::SX, false);
     textReference(right, Reg::SX2, true);
     area_.emit({op + Op::kTextOffset, SEG_REGISTER, Reg::SX, SEG_REGISTER, Reg::SX2});

@@ -165,7 +165,7 @@ void cCompiler::saveBelow(cTokenStack& ts, int depth) {
     Token* entry = ts.peek(d);
     if (entry->kind != TOK_REGISTER || entry->offset != Reg::AX) continue;
     int type = static_cast<int>(entry->type);
-    if (type < TYPE_INT || type > TYPE_BIGINT || type == TYPE_BOOL) compileFail("Invalid type in push_tok().");
+    if (type < TYPE_INT || type > TYPE_BIGINT || type == TYPE_BOOL) compileFail(kMsgInvalidTypeInPushTok);
     ts.noteSaved();
     area_.emit({Op::PUSH, Reg::AX});
     if (type == TYPE_DOUBLE || type == TYPE_BIGINT) area_.emit({Op::PUSH, Reg::BX});
@@ -178,7 +178,7 @@ void cCompiler::saveBelow(cTokenStack& ts, int depth) {
 void cCompiler::restore(Token& entry, cTokenStack& ts) {
   if (entry.kind != TOK_SAVED) return;
   int type = static_cast<int>(entry.type);
-  if (type < TYPE_INT || type > TYPE_BIGINT || type == TYPE_BOOL) compileFail("Invalid type in pop_tok().");
+  if (type < TYPE_INT || type > TYPE_BIGINT || type == TYPE_BOOL) compileFail(kMsgInvalidTypeInPopTok);
   ts.noteRestored();
   if (type == TYPE_DOUBLE || type == TYPE_BIGINT) area_.emit({Op::POP, Reg::BX});
   area_.emit({Op::POP, Reg::AX});

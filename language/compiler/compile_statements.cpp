@@ -138,7 +138,7 @@ void cCompiler::forStatement() {
 void cCompiler::conditionOnly() {
   Token token;
   scanner_.next(token);
-  if (token.kind != TOK_STATEMENT || token.value != Op::IF) compileFail("Not conditional.");
+  if (token.kind != TOK_STATEMENT || token.value != Op::IF) compileFail(kMsgNotConditional);
   int32_t skip = area_.newLabel();
   statementCondition(skip, true);
   scanner_.expect(';');

@@ -100,7 +100,7 @@ void cCompiler::declareVar(int type) {
                    name.kind == TOK_LOCAL || name.kind == TOK_STACKVAR;
       compileFail(named ? kMsgNameTakenByFieldOrVariable : kMsgNoVariableName);
     }
-    if (strLen(name.text) > kMaxVariableName) compileFail("Too long variable name.");
+    if (strLen(name.text) > kMaxVariableName) compileFail(kMsgTooLongVariableName);
     cVar* var = new cVar;
     var->setName(name.text);
     var->setType(static_cast<unsigned short>(type));
@@ -121,9 +121,9 @@ void cCompiler::declareVar(int type) {
       std::strcpy(left.text, name.text);
       ts->push(left);
       parseAssignment(*ts);
-      if (ts->count() != 2) compileFail("Tok stack error in declare_var().");
+      if (ts->count() != 2) compileFail(kMsgTokStackErrorInDeclareVar);
       putAssign(*ts, OP_ASSIGN);
-      if (ts->count() != 1) compileFail("Tok stack error in declare_var().");
+      if (ts->count() != 1) compileFail(kMsgTokStackErrorInDeclareVar);
     } else {
       scanner_.putBack();
     }

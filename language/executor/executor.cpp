@@ -113,7 +113,7 @@ void cExecutor::clearRunState() {
 
 void cExecutor::prepare() {
   if (prepared_) return;
-  if (!codeBase_) runtimeError("Invalid compiled code.");
+  if (!codeBase_) runtimeError(kMsgInvalidCompiledCode);
   // What a failed preparation declared goes, so that another run starts
   // the declarations afresh.
   dropDeclared();
@@ -305,7 +305,7 @@ void* cExecutor::convertFieldSource(char* record, cRunTable* table, const RunFie
 }
 
 void* cExecutor::fieldPointer(char* record, int32_t field, int asSource, uint32_t* size) {
-  if (!record) runtimeError("No record buffer.");
+  if (!record) runtimeError(kMsgNoRecordBuffer);
   RunField info;
   if (!table_->field(field, &info)) raiseError();
   if (size) *size = static_cast<uint32_t>(info.width);
@@ -315,7 +315,7 @@ void* cExecutor::fieldPointer(char* record, int32_t field, int asSource, uint32_
 }
 
 char* cExecutor::recordPointer(int32_t number) {
-  if (!table_) runtimeError("No table.");
+  if (!table_) runtimeError(kMsgNoTable);
   int32_t size = recordSize();
   if (windowBuffer_ && number >= windowFirst_ && number <= windowFirst_ + windowCount_ - 1)
     return windowBuffer_ + static_cast<ptrdiff_t>(number - windowFirst_) * size;
@@ -347,8 +347,8 @@ void cExecutor::openParent(int n) {
 }
 
 void* cExecutor::parentField(int n, int32_t field, int asSource, uint32_t* size) {
-  if (!table_) runtimeError("No table.");
-  if (positions_[POS_CUR] <= 0) runtimeError("Out of record range.");
+  if (!table_) runtimeError(kMsgNoTable);
+  if (positions_[POS_CUR] <= 0) runtimeError(kMsgOutOfRecordRange);
   char* child = recordPointer(windowFirst_ + recordIndex_);
   if (!table_->openedParent(n) || !parentKey_[n]) openParent(n);
   cRunTable* parent = table_->openedParent(n);
@@ -439,7 +439,7 @@ void* cExecutor::setNextP(uint32_t segment, uint32_t offset, int asSource, uint3
     if (n >= kParentSlots) runtimeError("Run Error - Invalid Segment in _SetNextP()");
     result = parentField(n, static_cast<int32_t>(offset & 0xFFFF), asSource, size);
   } else if (segment & SEG_FIELD) {
-    if (!table_) runtimeError("No table.");
+    if (!table_) runtimeError(kMsgNoTable);
     uint32_t p = segment & 15;
     if (p > POS_NEXT) runtimeError(kMsgRecordOutOfRange);
     char* record = recordPointer(numberAt(positions_[p]));
@@ -447,7 +447,7 @@ void* cExecutor::setNextP(uint32_t segment, uint32_t offset, int asSource, uint3
     lastField_ = static_cast<int32_t>(offset);
   } else if (segment & SEG_RECPOS) {
     uint32_t p = segment & 15;
-    if (p > POS_NEXT) runtimeError("Out of record range.");
+    if (p > POS_NEXT) runtimeError(kMsgOutOfRecordRange);
     lastBytes_ = sizeof positions_[p];
     positionsTouched_ = true;
     result = &positions_[p];

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/messages.h"
 #include "core/value_type.h"
 #include "language/builtins/builtin_dispatch.h"
 #include "language/code/instruction_set.h"
@@ -94,7 +95,7 @@ void callUserFunction(cExecutor& ex, const cDllFunc& func, const uint32_t* words
 
   ffi_cif cif;
   if (ffi_prep_cif(&cif, FFI_DEFAULT_ABI, static_cast<unsigned>(types.size()), returns, types.data()) != FFI_OK)
-    ex.runtimeError("No DLL function address.");
+    ex.runtimeError(kMsgNoDLLFunctionAddress);
   union {
     ffi_arg word;
     uint64_t wide;
@@ -140,12 +141,12 @@ void cExecutor::callBuiltin(int32_t opcode, int32_t number, int32_t argumentSize
   BuiltinResult result;
   if (opcode == Op::CALLDLL) {
     const cDllFunc* func = dllFunctions_.item(number);
-    if (!func) runtimeError("No DLL function.");
-    if (!func->address) runtimeError("No DLL function address.");
+    if (!func) runtimeError(kMsgNoDLLFunction);
+    if (!func->address) runtimeError(kMsgNoDLLFunctionAddress);
     callUserFunction(*this, *func, words, count, resultType, result);
   } else {
     BuiltinHandler handler = builtinHandler(number);
-    if (!handler) runtimeError("Unknown command in _Execute().");
+    if (!handler) runtimeError(kMsgUnknownCommandInExecute);
     BuiltinCall call{this, number, words, count, resultType};
     handler(call, result);
   }

@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstring>
 
+#include "core/messages.h"
 #include "language/code/compiled_code.h"
 #include "language/code/decoded_code.h"
 #include "language/code/instruction_bodies.h"
@@ -34,7 +35,7 @@ struct __attribute__((visibility("hidden"))) cDecodedLoop {
   cDecodedCode::Instruction* at(cDecodedCode& dc) {
     cDecodedCode::Instruction* in = nullptr;
     if (ex.ip_ >= ex.codeBase_) in = dc.at(static_cast<uint32_t>((ex.ip_ - ex.codeBase_) / 4));
-    if (!in) ex.runtimeError("Unknown command in _Execute().");
+    if (!in) ex.runtimeError(kMsgUnknownCommandInExecute);
     return in;
   }
 
@@ -49,7 +50,7 @@ struct __attribute__((visibility("hidden"))) cDecodedLoop {
 void cDecodedLoop::run(int32_t stopCode) {
   using I = cDecodedCode::Instruction;
   cDecodedCode* dc = decoded();
-  if (!dc) ex.runtimeError("Unknown command in _Execute().");
+  if (!dc) ex.runtimeError(kMsgUnknownCommandInExecute);
   uint8_t* const ax = ex.registers_ + Reg::AX;
 
 #define QO_ARITHMETIC_LABEL(T, K, OP) &&arithmetic_##K##_##OP,

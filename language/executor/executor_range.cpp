@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/error_state.h"
+#include "core/messages.h"
 #include "language/executor/executor.h"
 #include "language/executor/run_block.h"
 #include "services/app_info.h"
@@ -13,7 +14,7 @@
 int cExecutor::runRange(long first, long last, HWND progress) {
   wroteBack_ = false;
   if (!table_) {
-    qoErrorSetMsg("Table is not specified.");
+    qoErrorSetMsg(kMsgTableIsNotSpecified);
     return 0;
   }
   int previous = table_->workSet(WORK_ASSIGN);

@@ -7,6 +7,7 @@
 
 #include "core/file_name.h"
 #include "core/image.h"
+#include "core/messages.h"
 #include "core/str_functions.h"
 #include "core/value_arrays.h"
 #include "core/value_type.h"
@@ -417,7 +418,7 @@ void cExecutor::runGeneral(int32_t opcode) {
       loop.arithmetic<double>(opcode - Op::DPLUS);
       break;
     default:
-      runtimeError("Unknown command in _Execute().");
+      runtimeError(kMsgUnknownCommandInExecute);
   }
   if (stages_[0].field) commitStages();
   if (parentDirtyCount_ > 0) flushParents();
@@ -440,14 +441,14 @@ void cExecutor::declareVariable(bool stack, uint32_t type) {
   var->setType(static_cast<unsigned short>(type & 0xFFFF));
   if (!var->allocTable(table_)) {
     list.remove(list.count() - 1);
-    runtimeError("Stack variable push error.");
+    runtimeError(kMsgStackVariablePushError);
   }
   variablesChanged(list, list.count() - 1);
 }
 
 void cExecutor::removeVariables(bool stack, uint32_t count) {
   cVarList& list = stack ? stackVars_ : tempVars_;
-  if (count > static_cast<uint32_t>(list.count())) runtimeError("Stack variable pop error.");
+  if (count > static_cast<uint32_t>(list.count())) runtimeError(kMsgStackVariablePopError);
   for (uint32_t i = 0; i < count; ++i) {
     if (stack)
       list.remove(list.count() - 1);

@@ -26,9 +26,9 @@ int findWithVar(cTable* table, long current, int field, const char* name, cVarLi
   if (!table->fldIsValid(field)) return qoErrorSetMsg(kMsgBadFieldName);
   cVar* v = name ? lastNamed(languageHost().globalVariables(), name) : nullptr;
   if (!v && name) v = lastNamed(locals, name);
-  if (!v) return qoErrorSetMsg(cString("The variable name is not declared. - ") + (name ? name : ""));
-  if (!v->dataPtr()) return qoErrorSetMsg("Data buffer of the variable is not defined.");
-  if (v->type() != table->fldType(field)) return qoErrorSetMsg("Variable type is different from field type.");
+  if (!v) return qoErrorSetMsg(cString(kMsgTheVariableNameIsNotDeclaredHead) + (name ? name : ""));
+  if (!v->dataPtr()) return qoErrorSetMsg(kMsgDataBufferOfTheVariableIsNotDefined);
+  if (v->type() != table->fldType(field)) return qoErrorSetMsg(kMsgVariableTypeIsDifferentFromFieldType);
   return findRecordValue(table, v->dataPtr(), field, findRecordStart(table, current, flags), flags, out);
 }
 
@@ -38,7 +38,7 @@ extern "C" int dbFindRecordWithVar(cTable* table, long current, int field, const
                                    uint16_t flags, long* out) {
   *out = -1;
   if (findWithVar(table, current, field, name, locals, flags, out)) return 1;
-  return qoErrorSetTask("dbFindRecordWithVar()");
+  return qoErrorSetTask(kMsgTaskDbFindRecordWithVar);
 }
 
 uint16_t findActionFlags(long fromStart, long matchMode, long extra) {

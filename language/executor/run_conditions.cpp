@@ -54,7 +54,7 @@ int findFirstFrom(const char* name, cRunContext& context, long first, long* foun
   return 1;
 }
 
-int unavailable(const char* what) { return qoErrorSetMsg(cString(what) + " is not available."); }
+int unavailable(const char* what) { return qoErrorSetMsg(cString(what) + kMsgIsNotAvailableTail); }
 
 }  // namespace
 
@@ -62,7 +62,7 @@ extern "C" {
 
 int runCondTrigger(const char* text, cRunContext* context, long record, char* buffer, int* result) {
   if (result) *result = 0;
-  if (!text || !*text) return qoErrorSetMsg("No conditional string in runCondTrigger()");
+  if (!text || !*text) return qoErrorSetMsg(kMsgNoConditionalStringInRunCondTrigger);
   cRunContext empty;
   if (!context) context = &empty;
   cBuffer code;
@@ -94,7 +94,7 @@ int condRunNamedOnRecord(const char* name, cRunContext* context, long record, ch
 
 int condFindFirst(const char* name, cRunContext* context, long first, long* found, int32_t* errorPosition) {
   if (found) *found = -1;
-  if (!context || !context->table) return qoErrorSetMsg("Table is not specified.");
+  if (!context || !context->table) return qoErrorSetMsg(kMsgTableIsNotSpecified);
   cWaitCursor wait;
   if (errorPosition) *errorPosition = -1;
   if (findFirstFrom(name, *context, first, found, errorPosition)) return 1;

@@ -7,6 +7,7 @@
 #include "core/buffer.h"
 #include "core/error_state.h"
 #include "core/memory.h"
+#include "core/messages.h"
 #include "language/compiler/compiler.h"
 #include "language/executor/run_procedures.h"
 #include "language/executor/variables.h"
@@ -34,7 +35,7 @@ extern "C" {
 void* qoGetExpression(const char* text, cRunTable* table, long record, char* buffer, cVarList* locals, HWND window,
                       int type) {
   if (!text) {
-    qoErrorSetMsg("No expression.");
+    qoErrorSetMsg(kMsgNoExpression);
     return nullptr;
   }
   std::unique_ptr<cVarList> temporary;

@@ -44,8 +44,8 @@ int placeName(const NamedKind& kind, const char* name, cRunView* view, cRunTable
   int hasBase = view ? view->hasBaseTable() : 0;
   where = dicWhereByViewKind(viewKind, hasBase, name, bare);
   if (view) return 1;
-  if (!table) return qoErrorSetMsg("Table is not specified.");
-  if (!where) return qoErrorSetMsg(cString(kind.outsideLead) + name + "' may be stored outside of the table.");
+  if (!table) return qoErrorSetMsg(kMsgTableIsNotSpecified);
+  if (!where) return qoErrorSetMsg(cString(kind.outsideLead) + name + kMsgMayBeStoredOutsideOfTheTableTail);
   return 1;
 }
 
@@ -97,7 +97,7 @@ long lastRecord(cRunTable* table) { return table ? table->entries() - 1 : -1; }
 bool isBlankCode(const char* text) { return !text || !*cScanner::skipBlanks(text); }
 
 int conditionHasNoExpression(const char* name) {
-  return qoErrorSetMsg(cString("Conditional '") + name + "' has no expression.");
+  return qoErrorSetMsg(cString(kMsgConditionalHead) + name + kMsgHasNoExpressionTail);
 }
 
 int namedProcedureCode(const char* name, const cRunContext& context, int32_t compileFlags, cBuffer& code) {

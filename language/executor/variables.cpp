@@ -37,7 +37,7 @@ unsigned int cVar::sizeForType(cRunTable* table, bool& failed) const {
   if (isTextType(type_)) return 1;
   if (type_ == TYPE_REC) {
     if (!table) {
-      qoErrorSetMsg("Type of 'rec' can not declared: No table");
+      qoErrorSetMsg(kMsgTypeOfRecCanNotDeclaredNoTable);
       failed = true;
       return 0;
     }

@@ -271,7 +271,7 @@ void cScanner::readHexLiteral(Token& token) {
   long length = p - current_;
   if (length < 3) {
     current_ = p;
-    compileFail("Invalid hexadecimal.");
+    compileFail(kMsgInvalidHexadecimal);
   }
   if (length > kMaxLiteralLength) {
     current_ = p;

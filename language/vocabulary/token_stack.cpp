@@ -19,7 +19,7 @@ Token* cTokenStack::peek(int depth) {
 }
 
 void cTokenStack::noteSaved() {
-  if (saved_ >= kMaxSavedValues) compileFail("Error in push_tok().");
+  if (saved_ >= kMaxSavedValues) compileFail(kMsgErrorInPushTok);
   ++saved_;
 }
 

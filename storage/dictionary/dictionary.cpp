@@ -15,7 +15,6 @@ using qoio::fileExistsQuiet;
 
 namespace {
 
-const char kNoData[] = "No data found.";
 // A directory without entries, for lookups in a store that has none.
 const unsigned char kNoItems[BD_DIRECTORY_COUNT_SIZE] = {};
 
@@ -84,7 +83,7 @@ HFILE dicOpen(const char* tablePath, int forWrite, int create) {
 
 int dicxGetData(const char* tablePath, const char* name, uint16_t kind, cData& out) {
   out.free_mem();
-  if (!fileExistsQuiet(dicFileName(tablePath))) return errSetMsg(kNoData, QO_ERRNO_NO_ENTRY);
+  if (!fileExistsQuiet(dicFileName(tablePath))) return errSetMsg(kMsgNoDataFound, QO_ERRNO_NO_ENTRY);
   return onDictionary(tablePath, 0, 0, [&](HFILE dic) {
     void* directory = BdReadDirectory(dic, nullptr);
     int32_t offset = 0;
@@ -92,12 +91,12 @@ int dicxGetData(const char* tablePath, const char* name, uint16_t kind, cData& o
     if (!directory) {
       // A store without any named item has no directory: the item is missing.
       if (BdHasDirectory(dic))
-        errSetMsg(kNoData, QO_ERRNO_NO_ENTRY);
+        errSetMsg(kMsgNoDataFound, QO_ERRNO_NO_ENTRY);
       else
         dicGetOffset(kNoItems, name, kind, &offset);
     } else if (dicGetOffset(directory, name, kind, &offset)) {
       ok = BdReadData(dic, offset, out);
-      if (!ok) errSetMsg(kNoData, QO_ERRNO_NO_ENTRY);
+      if (!ok) errSetMsg(kMsgNoDataFound, QO_ERRNO_NO_ENTRY);
     }
     qo_free(directory);
     return ok;
@@ -198,8 +197,8 @@ int dicGetCompiled(const char* tablePath, uint16_t kind, const char* name, cBuff
 
 int dicSetCompiled(const char* tablePath, uint16_t kind, const char* name, const cBuffer& code) {
   if (kind != DIC_COMPILED) {
-    qoErrorSetMsg("The specified type is not supported.");
-    qoErrorSetTask("dicSetCompiled");
+    qoErrorSetMsg(kMsgTheSpecifiedTypeIsNotSupported);
+    qoErrorSetTask(kMsgTaskDicSetCompiled);
     return 0;
   }
   if (code.size() <= 0) return dicxDeleteData(tablePath, name, kind);

@@ -63,7 +63,7 @@ int headerBaseTable(const cFileName& document, int at, int width, cString& out) 
 }
 
 int unsupportedKind(const char* task) {
-  qoErrorSetMsg("Invalid file type.");
+  qoErrorSetMsg(kMsgInvalidFileType);
   if (task) qoErrorSetTask(task);
   return 0;
 }

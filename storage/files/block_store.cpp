@@ -189,7 +189,7 @@ bool closeUp(HFILE file, const Directory& dir, int index) {
 }
 
 int32_t addItem(HFILE file, const char* name, uint16_t kind, const void* data, int32_t length, bool ordered) {
-  if (!data || length <= 0) return errorMsg("No data in BdnNewData().");
+  if (!data || length <= 0) return errorMsg(kMsgNoDataInBdnNewData);
   int32_t offset = BdNewData(file, BD_KIND_NAMED, data, length);
   if (!offset) return 0;
   return enterItem(file, name, kind, offset, ordered) ? offset : 0;
@@ -271,12 +271,12 @@ int BdDeleteData(HFILE file, int32_t offset) {
 
 int32_t BdNewData(HFILE file, uint16_t kind, const void* data, int32_t length) {
   int32_t offset = appendBlock(file, kind, data, length);
-  if (!offset) qoErrorSetTask("BdNewData");
+  if (!offset) qoErrorSetTask(kMsgTaskBdNewData);
   return offset;
 }
 
 int BdnGetDataSize(HFILE file, const char* name, uint16_t kind, int32_t* size) {
-  if (!name) return errorMsg("No name in BdnGetDataSize().");
+  if (!name) return errorMsg(kMsgNoNameInBdnGetDataSize);
   void* directory = BdReadDirectory(file, nullptr);
   int32_t offset = 0;
   int found = dicGetOffset(directory, name, kind, &offset);
@@ -284,7 +284,7 @@ int BdnGetDataSize(HFILE file, const char* name, uint16_t kind, int32_t* size) {
   if (!found) return 0;
   BdBlockHeader block;
   if (!readBlockHeader(file, offset, block)) return 0;
-  if (block.kind == BD_KIND_DELETED) return errorMsg("Block is deleted in BdnGetDataSize().");
+  if (block.kind == BD_KIND_DELETED) return errorMsg(kMsgBlockIsDeletedInBdnGetDataSize);
   if (size) *size = block.length;
   return 1;
 }
@@ -323,8 +323,8 @@ bool BdHasDirectory(HFILE file) {
 }
 
 int dicGetOffset(const void* directory, const char* name, uint16_t kind, int32_t* offset) {
-  if (!name) return errorMsg("No name in dicGetOffset().");
-  if (!directory) return errorMsg("No info data in dicGetOffset().");
+  if (!name) return errorMsg(kMsgNoNameInDicGetOffset);
+  if (!directory) return errorMsg(kMsgNoInfoDataInDicGetOffset);
   const unsigned char* data = static_cast<const unsigned char*>(directory);
   int index = findEntry(data, qole::getI32(data), name, kind);
   if (index < 0) {
@@ -343,7 +343,7 @@ int dicGetOffset(const void* directory, const char* name, uint16_t kind, int32_t
 
 int BdReadData(HFILE file, int32_t offset, cData& data) {
   BdBlockHeader block;
-  if (!readLiveBlock(file, offset, block, "Block is deleted in BdReadData().")) return 0;
+  if (!readLiveBlock(file, offset, block, kMsgBlockIsDeletedInBdReadData)) return 0;
   char* bytes = static_cast<char*>(qo_malloc(static_cast<unsigned>(block.length) + 1));
   if (!bytes) return errorMsg(kMsgOutOfMemory);
   if (!readAt(file, static_cast<int64_t>(offset) + BD_BLOCK_HEADER_SIZE, bytes, block.length)) {
@@ -383,7 +383,7 @@ int BdnRemoveData(HFILE file, const char* name, uint16_t kind) {
 }
 
 int32_t BdnReplaceData(HFILE file, const char* name, uint16_t kind, const void* data, int32_t length) {
-  if (!data || length <= 0) return errorMsg("No data in BdnNewData().");
+  if (!data || length <= 0) return errorMsg(kMsgNoDataInBdnNewData);
   BdHeader header;
   if (!readHeader(file, header)) return 0;
   Directory dir;

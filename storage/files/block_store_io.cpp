@@ -65,7 +65,7 @@ bool putBlock(std::vector<unsigned char>& to, uint16_t kind, const void* data, i
 
 int32_t appendBlock(HFILE file, uint16_t kind, const void* data, int32_t length) {
   if (length <= 0) return errorMsg(kMsgZeroLengthData);
-  if (!data) return errorMsg("Null pointer error");
+  if (!data) return errorMsg(kMsgNullPointerError);
   BdHeader header;
   if (!readHeader(file, header)) return 0;
   int32_t offset = header.end;

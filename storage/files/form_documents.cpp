@@ -4,6 +4,7 @@
 #include "core/file_name.h"
 #include "core/files.h"
 #include "core/installed_service.h"
+#include "core/messages.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ cString sideFile(const char* formName) {
 }
 
 int unsupported(const char* task) {
-  qoErrorSetMsg("Invalid file type.");
+  qoErrorSetMsg(kMsgInvalidFileType);
   qoErrorSetTask(task);
   return 0;
 }

@@ -54,7 +54,7 @@ int fiBuild(const char* indexPath, cTable* projection, int kind, const FIHEADER*
     return 0;
   }
   cWaitCursor wait;
-  HWND progress = initProgress("Creating index...");
+  HWND progress = initProgress(kMsgCreatingIndex);
   int batch = 0;
   cBuffer block;
   int size = _GetBufferSize(&batch, projection->recSize());

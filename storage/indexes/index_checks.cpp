@@ -210,7 +210,7 @@ int checkFieldIndexes(cTable* table, Depth depth) {
     field.append(i);
     if (checkIndexFile(table, {INDEX_FIELD, field}, i, depth, h, opened, matches)) continue;
     if (opened) return damaged(table);
-    qoErrorSetMsg("Can not open an index file of this table.");
+    qoErrorSetMsg(kMsgCanNotOpenAnIndexFileOfThisTable);
     qoErrorSetFile(table->path());
     return 0;
   }

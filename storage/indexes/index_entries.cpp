@@ -128,7 +128,7 @@ int fiInsertEntry(HFILE file, FIHEADER& h, const void* keyBytes, int recordNumbe
   } else {
     bool exact;
     int r = leafPosition(order, root, key, recordNumber, exact);
-    if (exact) return unique ? refuseDuplicateKey() : qoErrorSetMsg("Same data is already existing in index file.");
+    if (exact) return unique ? refuseDuplicateKey() : qoErrorSetMsg(kMsgSameDataIsAlreadyExistingInIndexFile);
     int n = root.child(r);
     if (!leaf.readChild(file, root, r)) return 0;
     int at = orderedPosition(order, leaf, key, recordNumber);

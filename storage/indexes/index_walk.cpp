@@ -62,7 +62,7 @@ int walkIndex(cTable* table, int number, int kind, bool descending, Store store)
 // Stores the walk into the table's logical index from position 0 on, as
 // far as the logical index reaches.
 int walkIntoLogicalIndex(cTable* table, int number, int kind, bool descending) {
-  if (!table->logicalIndex()) return qoErrorSetMsg("No logical index in siSetPno().");
+  if (!table->logicalIndex()) return qoErrorSetMsg(kMsgNoLogicalIndexInSiSetPno);
   long size = table->logicalIndex()->count();
   return walkIndex(table, number, kind, descending, [&](long position, const long* numbers, const unsigned char* const*, int n) {
     if (position >= size) return false;

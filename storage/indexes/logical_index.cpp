@@ -27,7 +27,7 @@ std::mt19937_64& shuffleRandom() {
 
 int cTable::siCreate() {
   if (selectionDepth > 0) {
-    qoErrorSetMsg("Can not create logical table.");
+    qoErrorSetMsg(kMsgCanNotCreateLogicalTable);
     qoErrorSetFile(pathName);
     return 0;
   }
@@ -62,7 +62,7 @@ void cTable::siDestroy() {
 
 long cTable::siPno(long index) const {
   if (!logicalIdx) {
-    noIndex("No logical index in siPno().");
+    noIndex(kMsgNoLogicalIndexInSiPno);
     return -1;
   }
   if (index < 0 || index >= logicalIdx->count()) {
@@ -73,7 +73,7 @@ long cTable::siPno(long index) const {
 }
 
 int cTable::siPno(long index, long* out, long n) const {
-  if (!logicalIdx) return noIndex("No logical index in siPno().");
+  if (!logicalIdx) return noIndex(kMsgNoLogicalIndexInSiPno);
   // The whole run must lie in the index, not only its start.
   if (index < 0 || n < 0 || index + n > logicalIdx->count()) return qoErrorSetMsg(kMsgRecordOutOfRange);
   for (long i = 0; i < n; ++i) out[i] = (*logicalIdx)[static_cast<int>(index + i)];
@@ -83,7 +83,7 @@ int cTable::siPno(long index, long* out, long n) const {
 int cTable::siSetPno(long index, long pno) { return siSetPno(index, &pno, 1); }
 
 int cTable::siSetPno(long index, const long* values, long n) {
-  if (!logicalIdx) return noIndex("No logical index in siSetPno().");
+  if (!logicalIdx) return noIndex(kMsgNoLogicalIndexInSiSetPno);
   if (index < 0 || index >= logicalIdx->count()) return qoErrorSetMsg(kMsgRecordOutOfRange);
   for (long i = 0; i < n && index + i < logicalIdx->count(); ++i)
     logicalIdx->replace(static_cast<int>(index + i), static_cast<int32_t>(values[i]));
@@ -91,7 +91,7 @@ int cTable::siSetPno(long index, const long* values, long n) {
 }
 
 int cTable::siRno(long pno, long* index) const {
-  if (!logicalIdx) return noIndex("No logical index in siRno().");
+  if (!logicalIdx) return noIndex(kMsgNoLogicalIndexInSiRno);
   int at = logicalIdx->find(static_cast<int32_t>(pno));
   if (at < 0) return qoErrorSetMsg(kMsgNoSuchData);
   if (index) *index = at;
@@ -99,7 +99,7 @@ int cTable::siRno(long pno, long* index) const {
 }
 
 int cTable::siInsert(long index, int n) {
-  if (!logicalIdx) return noIndex("No logical index in siInsert().");
+  if (!logicalIdx) return noIndex(kMsgNoLogicalIndexInSiInsert);
   if (index < 0 || index >= logicalIdx->count()) return qoErrorSetMsg(kMsgRecordOutOfRange);
   if (n <= 0) return 1;
   int32_t b = (*logicalIdx)[static_cast<int>(index)];
@@ -113,13 +113,13 @@ int cTable::siInsert(long index, int n) {
 }
 
 int cTable::siEmpty() {
-  if (!logicalIdx) return noIndex("No logical index in siEmpty().");
+  if (!logicalIdx) return noIndex(kMsgNoLogicalIndexInSiEmpty);
   logicalIdx->removeAll();
   return 1;
 }
 
 int cTable::shuffle() {
-  if (!logicalIdx) return noIndex("No logical index in _Shuffle().");
+  if (!logicalIdx) return noIndex(kMsgNoLogicalIndexInShuffle);
   int previous = workSet(WORK_SORT);
   HWND progress = initProgress("Shuffle");
   // Every order equally likely: the partner of entry k is drawn from 0..k.
@@ -137,7 +137,7 @@ int cTable::shuffle() {
 }
 
 int cTable::invert() {
-  if (!logicalIdx) return noIndex("No logical index in _Invert().");
+  if (!logicalIdx) return noIndex(kMsgNoLogicalIndexInInvert);
   int previous = workSet(WORK_SORT);
   HWND progress = initProgress("Invert");
   int count = logicalIdx->count();
@@ -154,15 +154,15 @@ int cTable::invert() {
 
 int cTable::reorderWithSI() {
   if (selectionDepth > 0) return qoErrorSetMsg(kMsgCollected);
-  if (!logicalIdx) return noIndex("No logical index in reorderWithSI().");
+  if (!logicalIdx) return noIndex(kMsgNoLogicalIndexInReorderWithSI);
   // The lock first, then the single-user test: whoever opens after the
   // lock finds the table locked, whoever opened before is seen by the test.
-  if (!lockAll()) return qoErrorSetTask("reorderWithSI().");
+  if (!lockAll()) return qoErrorSetTask(kMsgTaskReorderWithSI);
   if (!isSingleUser()) {
     unlockAll();
     return 0;
   }
-  qoNotifyComment(nullptr, "Rearrange data...");
+  qoNotifyComment(nullptr, kMsgRearrangeData);
   // Written beside the table and renamed into its place, so that a stop
   // midway leaves the table as it was; every index file is built anew for
   // the records' new numbers.
@@ -173,6 +173,6 @@ int cTable::reorderWithSI() {
   }
   qoNotifyCommentFree(nullptr);
   unlockAll();
-  if (!ok) qoErrorSetTask("reorderWithSI().");
+  if (!ok) qoErrorSetTask(kMsgTaskReorderWithSI);
   return ok;
 }

@@ -2,6 +2,7 @@
 
 #include "core/buffer.h"
 #include "core/error_state.h"
+#include "core/messages.h"
 #include "core/value_arrays.h"
 #include "storage/indexes/index_file.h"
 #include "storage/relations/relations.h"
@@ -14,7 +15,7 @@ constexpr int kMaxParents = 10;
 }  // namespace
 
 int _FiAppendKey(HFILE file, cTable* table, const char* record, long recordNumber) {
-  if (!file) return qoErrorSetMsg("File handle error in _FiAppendKey().");
+  if (!file) return qoErrorSetMsg(kMsgFileHandleErrorInFiAppendKey);
   cBuffer key;
   if (!table->keySetData(key, record)) return 0;
   return fiInsertValue(file, key, static_cast<int>(recordNumber));

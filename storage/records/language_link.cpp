@@ -4,18 +4,17 @@
 
 #include "core/error_state.h"
 #include "core/installed_service.h"
+#include "core/messages.h"
 #include "core/str_functions.h"
 #include "storage/tables/table.h"
 
 namespace {
 
-const char kNoLanguage[] = "The automation language is not loaded.";
-
 // Without the language a text of blanks still succeeds as it would run;
 // anything else fails honestly.
 int blankOrNoLanguage(const char* text) {
   if (qoIsWhiteString(text)) return 1;
-  return qoErrorSetMsg(kNoLanguage);
+  return qoErrorSetMsg(kMsgTheAutomationLanguageIsNotLoaded);
 }
 
 cInstalledService<cLanguageLink>& installedLanguageLink() {
@@ -34,7 +33,7 @@ int cRecordCondition::testBlock(long first, char* records, long count, int size,
   return 1;
 }
 
-int cLanguageLink::runCompiledOnRecord(cTable*, const cBuffer&, long, char*) { return qoErrorSetMsg(kNoLanguage); }
+int cLanguageLink::runCompiledOnRecord(cTable*, const cBuffer&, long, char*) { return qoErrorSetMsg(kMsgTheAutomationLanguageIsNotLoaded); }
 
 int cLanguageLink::runTextOnRecord(cTable*, const char* text, long, char*) { return blankOrNoLanguage(text); }
 
@@ -44,10 +43,10 @@ int cLanguageLink::runConditionOnRecord(cTable*, const char* text, long, char*, 
   return 1;
 }
 
-int cLanguageLink::compileTrigger(cTable*, const char*, cBuffer&, int32_t*) { return qoErrorSetMsg(kNoLanguage); }
+int cLanguageLink::compileTrigger(cTable*, const char*, cBuffer&, int32_t*) { return qoErrorSetMsg(kMsgTheAutomationLanguageIsNotLoaded); }
 
 cRecordCondition* cLanguageLink::compileCondition(cTable*, const char*, cVarList*, void*) {
-  qoErrorSetMsg(kNoLanguage);
+  qoErrorSetMsg(kMsgTheAutomationLanguageIsNotLoaded);
   return nullptr;
 }
 

@@ -13,8 +13,6 @@
 
 namespace {
 
-const char kNotLocked[] = "Current record unlocked.";
-
 // A record's lock mark is backed by a byte-range lock on its flag byte,
 // held by the handle of the user who set the mark: the system gives it
 // back when that user's process ends, however it ends. A mark without it
@@ -55,7 +53,7 @@ int cTable::_ChangeRecordLock(long logical, bool lock) {
   int64_t at = headerCopy().dataStart + static_cast<int64_t>(physical) * recSize();
   unsigned char flags = 0;
   if (!qoio::readAt(file, at, &flags, 1)) return 0;
-  if (!lock && !(flags & RECFLAG_LOCKED)) return qoErrorSetMsg(kNotLocked);
+  if (!lock && !(flags & RECFLAG_LOCKED)) return qoErrorSetMsg(kMsgCurrentRecordUnlocked);
   if (!lock) {
     flags &= ~RECFLAG_LOCKED;
     if (!qoio::writeAt(file, at, &flags, 1)) return 0;
@@ -114,7 +112,7 @@ extern "C" int lockRecordRange(cTable* table, long first, long count, int lock) 
   BOOL done = lock ? LockFile(table->fileHandle(), lowAt, highAt, lowLength, highLength)
                    : UnlockFile(table->fileHandle(), lowAt, highAt, lowLength, highLength);
   if (done) return 1;
-  qoErrorSetSystem(lock ? kMsgRecordInUse : kNotLocked);
+  qoErrorSetSystem(lock ? kMsgRecordInUse : kMsgCurrentRecordUnlocked);
   return 0;
 }
 

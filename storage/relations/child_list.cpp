@@ -14,8 +14,6 @@
 namespace {
 
 constexpr int kEntrySize = 48;
-const char kNameTooLong[] = "Child file name is too long.";
-const char kMsgNoChildInfo[] = "Child list is damaged.";
 
 std::string upper(const std::string& name) {
   std::string out = name;
@@ -32,7 +30,7 @@ const char* cChildList::filename(int position) const {
 }
 
 int cChildList::append(const char* name) {
-  if (!name || std::strlen(name) > kChildNameMax) return qoErrorSetMsg(kNameTooLong);
+  if (!name || std::strlen(name) > kChildNameMax) return qoErrorSetMsg(kMsgChildFileNameIsTooLong);
   names.emplace_back(name);
   return 1;
 }
@@ -70,19 +68,19 @@ int cChildList::fromBytes(const unsigned char* bytes, int length) {
   const unsigned char* end = bytes + length;
   bool tagged = length >= 5 && std::memcmp(bytes, "CHILD", 5) == 0;
   if (tagged) p += 5;
-  if (end - p < 2) return qoErrorSetMsg(kMsgNoChildInfo);
+  if (end - p < 2) return qoErrorSetMsg(kMsgChildListIsDamaged);
   int n = qole::getI16(p);
   p += 2;
   for (int i = 0; i < n; ++i) {
     int size = kEntrySize;
     if (!tagged) {
-      if (end - p < 2) return qoErrorSetMsg(kMsgNoChildInfo);
+      if (end - p < 2) return qoErrorSetMsg(kMsgChildListIsDamaged);
       size = qole::getI16(p);
       p += 2;
     }
     if (size < 0 || end - p < size) {
       names.clear();
-      return qoErrorSetMsg(kMsgNoChildInfo);
+      return qoErrorSetMsg(kMsgChildListIsDamaged);
     }
     const char* text = reinterpret_cast<const char*>(p);
     names.emplace_back(text, tagged ? strnlen(text, static_cast<size_t>(size)) : static_cast<size_t>(size));

@@ -358,7 +358,7 @@ extern "C" int dbSetChildIndex(cTable* child, cTable* parent, const char* parent
   if (!relGetParentNo(child, relFileNameOf(parent->path()), &parentNo)) return 0;
   child->unselectAll();
   child->siEmpty();
-  if (!parentRecord) return qoErrorSetMsg("No record buffer");
+  if (!parentRecord) return qoErrorSetMsg(kMsgNoRecordBuffer2);
   cBuffer key;
   if (!parent->keySetData(key, parentRecord)) return 0;
   cStoredLinkIndex index;

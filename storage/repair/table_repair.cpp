@@ -174,7 +174,7 @@ int diagRepairTable(const char* tablePath) {
 }
 
 extern "C" int dbxDiagFile(const char* tablePath, int flags, void*) {
-  auto fail = [] { return qoErrorSetTask("Repairing Table.."); };
+  auto fail = [] { return qoErrorSetTask(kMsgTaskRepairingTable); };
   HFILE alone = tablePath ? qoOpenFileNoShare(tablePath) : nullptr;
   if (!alone) {
     if (!tablePath) qoErrorSetMsg(kMsgFileNotFound);
@@ -204,6 +204,6 @@ extern "C" int dbxDiagFile(const char* tablePath, int flags, void*) {
     return fail();
   if ((flags & DIAG_DICTIONARY) && qoIsFile(dicFileName(tablePath)) && !dicxOptimize(tablePath)) return fail();
   if ((flags & DIAG_BLOB_STORE) && !name.optimizeBlob()) return fail();
-  qoNotifyComment(nullptr, "File was diagnosed successfully.");
+  qoNotifyComment(nullptr, kMsgFileWasDiagnosedSuccessfully);
   return 1;
 }

@@ -118,7 +118,7 @@ int findRecordValue(cTable* table, const void* value, int field, long start, uin
   for (long at = start; backward ? at >= 0 : at < count;) {
     long first = backward ? std::max(0L, at - kScanBatch + 1) : at;
     long n = backward ? at - first + 1 : std::min(kScanBatch, count - at);
-    if (table->recRead(batch.data(), first, n) != n) return qoErrorSetTask("_FindRecord2()");
+    if (table->recRead(batch.data(), first, n) != n) return qoErrorSetTask(kMsgTaskFindRecord2);
     for (long k = 0; k < n; ++k) {
       long i = backward ? n - 1 - k : k;
       const char* record = table->recPtr(batch.data(), i);
@@ -154,7 +154,7 @@ int dbFindRecord(cTable* table, long current, int field, const char* text, uint1
   } else {
     value.assign(16, 0);
     int parsed = qoValueFromStr(value.data(), text, f->type, f->format);
-    if (parsed < 0) return qoErrorSetMsg("Invalid data type in getValueFromStr().");
+    if (parsed < 0) return qoErrorSetMsg(kMsgInvalidDataTypeInGetValueFromStr);
     if (parsed == 0) return 0;
   }
   if (!findRecordValue(table, value.data(), field, start, flags, out)) return 0;

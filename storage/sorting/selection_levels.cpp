@@ -56,7 +56,7 @@ bool writeNumbers(HFILE file, int64_t at, const int32_t* values, int n) {
 }  // namespace
 
 int cTable::siPushLevel(const cArrayInt& result) {
-  if (!logicalIdx) return qoErrorSetMsg("No logical index in siPushLevel().");
+  if (!logicalIdx) return qoErrorSetMsg(kMsgNoLogicalIndexInSiPushLevel);
   char name[QO_MAX_PATH];
   HFILE level = qoCreateTempFile(name, nullptr, nullptr);
   if (!level) return 0;
@@ -112,7 +112,7 @@ int cTable::_PopLevel(bool restore) {
 
 int cTable::unselect() {
   if (selectionDepth <= 0 || !logicalIdx) return qoErrorSetMsg(kMsgNotCollected);
-  qoNotifyComment(nullptr, "Release selected...");
+  qoNotifyComment(nullptr, kMsgReleaseSelected);
   long current = siPno(currentRecord);
   int ok = _PopLevel(true);
   qoNotifyCommentFree(nullptr);
@@ -132,7 +132,7 @@ int cTable::unselectAll() {
 }
 
 int cTable::siAppend(long pno) {
-  if (!logicalIdx) return qoErrorSetMsg("No logical index in siAppend().");
+  if (!logicalIdx) return qoErrorSetMsg(kMsgNoLogicalIndexInSiAppend);
   // The record stays visible in every level below the current one.
   char name[kLevelPathSize + 1];
   std::memcpy(name, previousLevel, kLevelPathSize);

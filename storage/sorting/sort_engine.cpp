@@ -225,7 +225,7 @@ class cSortEngine::cRuns {
 int cSortEngine::prepare(const cSortField* fields, int count) {
   parts.clear();
   keySize = 0;
-  if (count > kMaxSortFields) return qoErrorSetMsg("Too many sort fields.");
+  if (count > kMaxSortFields) return qoErrorSetMsg(kMsgTooManySortFields);
   for (int i = 0; i < count; ++i) {
     if (!table->fldIsValid(fields[i].field)) return qoErrorSetMsg(kMsgBadFieldNumber);
     const cFld* f = table->getFld(fields[i].field);
@@ -240,7 +240,7 @@ int cSortEngine::prepare(const cSortField* fields, int count) {
 }
 
 int cSortEngine::prepare(const cSorti& keys) {
-  if (keys.count() > kMaxSortFields) return qoErrorSetMsg("Too many sort fields.");
+  if (keys.count() > kMaxSortFields) return qoErrorSetMsg(kMsgTooManySortFields);
   std::vector<cSortField> fields;
   for (int i = 0; i < keys.count(); ++i) fields.push_back({keys.fldno(i), keys.order(i)});
   return prepare(fields.data(), keys.count());

@@ -123,11 +123,11 @@ std::string lowered(std::string text) {
 }  // namespace
 
 int cTable::recSelectRange(long first, long last, long* count) {
-  if (!logicalIdx) return qoErrorSetMsg("No logical index in recSelectRange().");
+  if (!logicalIdx) return qoErrorSetMsg(kMsgNoLogicalIndexInRecSelectRange);
   if (last > logicalIdx->count() - 1) last = logicalIdx->count() - 1;
-  if (first < 0 || last < first) return qoErrorSetMsg("Invalid record range.");
+  if (first < 0 || last < first) return qoErrorSetMsg(kMsgInvalidRecordRange);
   int previous = workSet(WORK_SELECT);
-  qoNotifyComment(nullptr, "Selecting with range...");
+  qoNotifyComment(nullptr, kMsgSelectingWithRange);
   cArrayInt chosen;
   int ok = chosen.append(logicalIdx->valuePtr(static_cast<int>(first)), last - first + 1) >= 0;
   qoNotifyCommentFree(nullptr);
@@ -139,11 +139,11 @@ int cTable::recSelectRange(long first, long last, long* count) {
 }
 
 int cTable::recSelectGroup(const char* names) {
-  if (!logicalIdx) return qoErrorSetMsg("No logical index in recSelectGroup().");
+  if (!logicalIdx) return qoErrorSetMsg(kMsgNoLogicalIndexInRecSelectGroup);
   std::vector<int> fields = fieldsOfNames(this, names);
-  if (fields.empty()) return qoErrorSetMsg("Field name is not specified.");
+  if (fields.empty()) return qoErrorSetMsg(kMsgFieldNameIsNotSpecified);
   if (logicalIdx->count() == 0) return 1;
-  qoNotifyComment(nullptr, "Selecting with group...");
+  qoNotifyComment(nullptr, kMsgSelectingWithGroup);
   cSorti keys;
   for (int field : fields) keys.append(field, 1);
   int ok = sort(keys);
@@ -172,7 +172,7 @@ int cTable::recSelectIf(const char* condition, void* view, cVarList* locals, lon
                         int allowEmpty) {
   if (count) *count = -1;
   if (count2) *count2 = -1;
-  if (!logicalIdx) return qoErrorSetMsg("No logical index in _SelectRecordsIf().");
+  if (!logicalIdx) return qoErrorSetMsg(kMsgNoLogicalIndexInSelectRecordsIf);
   if (!condition || !*condition) return qoErrorSetMsg(kMsgNoCondition);
   std::unique_ptr<cRecordCondition> test(languageLink().compileCondition(this, condition, locals, view));
   cArrayInt chosen;
@@ -186,7 +186,7 @@ int cTable::recSelectIf(const char* condition, void* view, cVarList* locals, lon
 }
 
 int cTable::recSelectDeleted(int deleted, long* count) {
-  if (!logicalIdx) return qoErrorSetMsg("No logical index in _SelectRecordsDeleted().");
+  if (!logicalIdx) return qoErrorSetMsg(kMsgNoLogicalIndexInSelectRecordsDeleted);
   cArrayInt chosen;
   int ok = chooseRecords(this, chosen, [&](char* record, long, int* take) {
     *take = ((record[0] & RECFLAG_DELETED) != 0) == (deleted == 1);
@@ -197,7 +197,7 @@ int cTable::recSelectDeleted(int deleted, long* count) {
 }
 
 int cTable::recSelectNull() {
-  if (!logicalIdx) return qoErrorSetMsg("No logical index in recSelectNull().");
+  if (!logicalIdx) return qoErrorSetMsg(kMsgNoLogicalIndexInRecSelectNull);
   cArrayInt chosen;
   int ok = chooseRecords(this, chosen, [&](char* record, long, int* take) {
     *take = recHasNull(record);
@@ -207,7 +207,7 @@ int cTable::recSelectNull() {
 }
 
 int cTable::recSelectQuick(const char* text, int field, int flags) {
-  if (!logicalIdx) return qoErrorSetMsg("No logical index in recSelectQuick().");
+  if (!logicalIdx) return qoErrorSetMsg(kMsgNoLogicalIndexInRecSelectQuick);
   if (!fldIsValid(field)) return qoErrorSetMsg(kMsgBadFieldNumber);
   uint16_t type = fldType(field);
   if (type == TYPE_TEXT || type == TYPE_IMAGE || type == TYPE_OLE) return 1;

@@ -83,7 +83,7 @@ bool orderByFieldIndex(cTable* table, int field, int descending, std::vector<int
 }
 
 int storeLogicalOrder(cTable* table, const std::vector<int32_t>& order) {
-  qoNotifyComment(nullptr, "Writing...");
+  qoNotifyComment(nullptr, kMsgWriting);
   std::vector<long> values(order.begin(), order.end());
   int ok = values.empty() || table->siSetPno(0, values.data(), static_cast<long>(values.size()));
   qoNotifyCommentFree(nullptr);
@@ -107,7 +107,7 @@ int _Sort(cTable* table, const cSorti& keys, int physical) {
   long count = table->logicalIndex() ? table->logicalIndex()->count() : table->rereadEntries();
   if (count <= 1) return 1;
   if (keys.count() > kMaxSortFields) {
-    qoErrorSetMsg("Too many sort fields.");
+    qoErrorSetMsg(kMsgTooManySortFields);
     return qoErrorSetTask(kSortTask);
   }
   bool made = false;
@@ -132,7 +132,7 @@ int _Sort(cTable* table, const cSorti& keys, int physical) {
 }
 
 int cTable::sort(const cSorti& keys) {
-  if (!logicalIdx) return qoErrorSetMsg("sort() can not support physical sort.");
+  if (!logicalIdx) return qoErrorSetMsg(kMsgSortCanNotSupportPhysicalSort);
   if (keys.count() == 1) return sortFld(keys.fldno(0), keys.order(0) < 0);
   cWaitCursor wait;
   return _Sort(this, keys, 0) ? 1 : failWithPath(this);
@@ -142,7 +142,7 @@ int cTable::sortFld(int field, int descending) {
   if (!fldIsValid(field)) return qoErrorSetMsg(kMsgBadFieldNumber);
   uint16_t type = fldType(field);
   if (type == TYPE_TEXT || type == TYPE_IMAGE) return qoErrorSetMsg(kMsgCannotSortByBlob);
-  if (!logicalIdx) return qoErrorSetMsg("sort() can not support physical sort.");
+  if (!logicalIdx) return qoErrorSetMsg(kMsgSortCanNotSupportPhysicalSort);
   cSorti keys;
   keys.append(field, descending ? -1 : 1);
   cWaitCursor wait;
@@ -171,10 +171,10 @@ extern "C" {
 int SortDirect(cTable* table, const cSorti& keys) {
   if (!checkTableHandle(table)) return 0;
   if (table->selected() > 0) return qoErrorSetMsg(kMsgCollected);
-  if (!table->isSingleUser()) return qoErrorSetTask("SortDirect");
+  if (!table->isSingleUser()) return qoErrorSetTask(kMsgTaskSortDirect);
   if (table->rereadEntries() <= 1) return 1;
   cWaitCursor wait;
-  return _Sort(table, keys, 1) ? 1 : qoErrorSetTask("SortDirect");
+  return _Sort(table, keys, 1) ? 1 : qoErrorSetTask(kMsgTaskSortDirect);
 }
 
 int dbSortRelease(cTable* table) {

@@ -107,7 +107,7 @@ bool findExtreme(cTable& table, int i, long first, long last, ExtremeKind kind, 
   if (!f) return false;
   bool wholeRange = first < 0 && last < 0;
   if (!wholeRange && last < first) {
-    qoErrorSetMsg("End record number is greater than start record number.");
+    qoErrorSetMsg(kMsgEndRecordNumberIsGreaterThanStartRecordNumber);
     return false;
   }
   bool typeOk = real ? f->type == TYPE_DOUBLE

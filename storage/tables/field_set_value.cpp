@@ -45,7 +45,7 @@ int cTable::fldSetValue(long logical, char* buffer, int i, const void* value, in
   const cFld* f = valueField(*this, i);
   if (!f) return 0;
   if (!buffer) {
-    qoErrorSetMsg("No buffer designate!!");
+    qoErrorSetMsg(kMsgNoBufferDesignate);
     return 0;
   }
   std::vector<char> scratch(buffer, buffer + recSize());

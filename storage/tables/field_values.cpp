@@ -109,7 +109,7 @@ extern "C" int dbSetFldValueFromStr(cTable* table, const char* text, long logica
   if (f->type == TYPE_STR) return table->fldSetValue(logical, record, field, text, changed) ? 1 : 0;
   unsigned char value[8] = {};
   int parsed = qoValueFromStr(value, text, f->type, f->format);
-  if (parsed < 0) qoErrorSetMsg("Error - dbSetFldValueFromStr");
+  if (parsed < 0) qoErrorSetMsg(kMsgErrorDbSetFldValueFromStr);
   if (parsed <= 0) return 0;
   return table->fldSetValue(logical, record, field, value, changed) ? 1 : 0;
 }

@@ -188,7 +188,7 @@ int cTable::_OpenStructure(const char* path, uint16_t mode) {
   if (ok) return 1;
   close();
   qoErrorSetFile(path);
-  qoErrorSetTask("Open Table");
+  qoErrorSetTask(kMsgTaskOpenTable);
   return 0;
 }
 
@@ -249,7 +249,7 @@ uint16_t cTable::fldFormat(int i) const { return fldIsValid(i) ? fields.item(i)-
 
 int cTable::fldNo(const char* name) const {
   if (!name) {
-    qoErrorSetMsg("No field name in _GetFldNo().");
+    qoErrorSetMsg(kMsgNoFieldNameInGetFldNo);
     return -1;
   }
   for (int i = 0; i < fields.count(); ++i)
@@ -285,7 +285,7 @@ int cTable::fldList(cFldList& out, int withTexts) const {
 }
 
 int cTable::fldComment(int i, char* buffer, int size) const {
-  if (!buffer) return qoErrorSetMsg("No Buffer");
+  if (!buffer) return qoErrorSetMsg(kMsgNoBuffer);
   if (!fldIsValid(i) || size <= 0) return 0;
   const cString& comment = fields.item(i)->comment;
   int n = strCharBoundary(comment, comment.length(), size - 1);

@@ -59,7 +59,7 @@ int _GetBufferSize(int* recordCount, int recordSize) {
 
 int qoIsValidIdentifier(const char* name, int allowBlanks) {
   if (!name) {
-    qoErrorSetMsg("Null pointer error");
+    qoErrorSetMsg(kMsgNullPointerError);
     return 0;
   }
   const unsigned char* p = reinterpret_cast<const unsigned char*>(name);

@@ -70,7 +70,7 @@ int cTable::open(const char* path, uint16_t mode) {
   if (!path) qoErrorSetMsg(kMsgFileNotFound);
   if (!path || !qoIsFile(path)) {
     qoErrorSetFile(path);
-    qoErrorSetTask("Open Table");
+    qoErrorSetTask(kMsgTaskOpenTable);
     return 0;
   }
   // A blob store and records written anew together and left by a stopped
@@ -165,7 +165,7 @@ int cTable::open(const char* path, uint16_t mode) {
   userCounted = false;
   close();
   qoErrorSetFile(path);
-  qoErrorSetTask("Open Table");
+  qoErrorSetTask(kMsgTaskOpenTable);
   return 0;
 }
 

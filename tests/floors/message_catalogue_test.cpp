@@ -36,6 +36,13 @@ TEST(MessageCatalogue, NoSourceAbovePlatformHoldsAMessageOutsideTheCatalogue) {
   EXPECT_EQ(breaches(literals), "");
 }
 
+TEST(MessageCatalogue, NoSourceAbovePlatformHoldsAnEnglishMessageOutsideTheCatalogue) {
+  std::string out;
+  for (const floors::KoreanLiteral& l : floors::readEnglishMessages(treeRoot()))
+    out += l.file + ":" + std::to_string(l.line) + ": \"" + l.text + "\": " + floors::englishMessageBreach(l) + "\n";
+  EXPECT_EQ(out, "");
+}
+
 TEST(MessageCatalogue, DefinesEachNameAndEachTextOnce) {
   std::ifstream in(treeRoot() / "core" / "messages.h", std::ios::binary);
   std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -86,6 +93,32 @@ TEST_F(MessageCheckOnATree, AMessageOutsideTheCatalogueIsNamedByFileAndLine) {
   EXPECT_EQ(read(), utf8(u8"storage/a.cpp:4: \"Block \\\"이\\\"\": ") + why + "\n" +
                         utf8(u8"storage/a.cpp:5: \"첫 줄\n둘째 줄\": ") + why + "\n");
   EXPECT_NE(why.find("put the message in core/messages.h as a named constant"), std::string::npos) << why;
+}
+
+// English texts are messages when they read as a sentence or go straight
+// to the error state, the status bar or a message box; names, keys,
+// patterns and texts given to other functions are not.
+TEST_F(MessageCheckOnATree, AnEnglishMessageOutsideTheCatalogueIsNamedByFileAndLine) {
+  write("storage/a.cpp",
+        "// \"Not a message.\" in a comment\n"
+        "const char kNoData[] = \"No data found.\";\n"
+        "int f() { qoErrorSetTask(\"Open Table\"); return g(\"%d records\", \".yb\", \"Open Table\"); }\n"
+        "int h(const char* n) { return qoErrorSetMsg(cString(\"Specified procedure '\") + n + \"' does not exist.\"); }\n"
+        "void k() { qoNotifyComment(nullptr, \"\"); qoErrorSetMsg((std::string(\"'\") + x).c_str()); }\n"
+        "const char* key = \"Software\\\\qo\"; const char* e = \"e.g. this\";\n");
+  write("core/messages.h", "inline constexpr char kMsgInsufficientDiskSpace[] = \"Insufficient Disk Space.\";\n");
+  write("platform/b.cpp", "const char* m = \"Failure in ShellExecute.\";\n");
+  write("tests/storage/d.cpp", "EXPECT_EQ(text, \"No data found.\");\n");
+  std::string out;
+  for (const floors::KoreanLiteral& l : floors::readEnglishMessages(folder.path()))
+    out += l.file + ":" + std::to_string(l.line) + ": " + l.text + "\n";
+  EXPECT_EQ(out,
+            "storage/a.cpp:2: No data found.\n"
+            "storage/a.cpp:3: Open Table\n"
+            "storage/a.cpp:4: Specified procedure '\n"
+            "storage/a.cpp:4: ' does not exist.\n");
+  EXPECT_NE(floors::englishMessageBreach({"storage/a.cpp", 2, "No data found."}).find("core/messages.h"),
+            std::string::npos);
 }
 
 }  // namespace

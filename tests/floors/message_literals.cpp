@@ -42,10 +42,60 @@ bool hasHangul(const std::string& text) {
   return false;
 }
 
-// Reads C++ source text token by token as far as literals and comments go.
+// The functions that take a text for the error state, the status bar or a
+// message box.
+const char* const kMessageFunctions[] = {
+    "qoErrorSetMsg",    "errSetMsg",           "qoErrorChangeMsg", "qoErrorSetTask", "qoErrorSetSystem",
+    "qoErrorSetCommonDlg", "qoNotifyComment", "qoMessageBox",     "MessageBoxA",    "errorMsg",
+};
+
+// Whether a text reads as an English sentence: a capital letter first, two
+// words or more, and a closing '.', '!' or '?'.
+bool readsAsSentence(const std::string& text) {
+  if (text.empty() || !std::isupper(static_cast<unsigned char>(text[0]))) return false;
+  char last = text.back();
+  return (last == '.' || last == '!' || last == '?') && text.find(' ') != std::string::npos &&
+         text.find_first_not_of(' ', text.find(' ')) != std::string::npos;
+}
+
+bool hasLetter(const std::string& text) {
+  return std::any_of(text.begin(), text.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });
+}
+
+// Whether the text at `at` stands inside the argument list of a message
+// function: one of the parentheses still open before it, within the
+// statement, follows that function's name.
+bool insideMessageCall(const std::string& s, size_t at) {
+  int depth = 0;
+  for (size_t i = at; i-- > 0;) {
+    char c = s[i];
+    if (c == ';' || c == '{' || c == '}') return false;
+    if (c == ')') {
+      ++depth;
+    } else if (c == '(') {
+      if (depth > 0) {
+        --depth;
+        continue;
+      }
+      size_t end = i;
+      while (end > 0 && (s[end - 1] == ' ' || s[end - 1] == '\t')) --end;
+      size_t start = end;
+      while (start > 0 && (std::isalnum(static_cast<unsigned char>(s[start - 1])) || s[start - 1] == '_')) --start;
+      std::string name = s.substr(start, end - start);
+      if (std::any_of(std::begin(kMessageFunctions), std::end(kMessageFunctions),
+                      [&](const char* f) { return name == f; }))
+        return true;
+    }
+  }
+  return false;
+}
+
+// Reads C++ source text token by token as far as literals and comments go;
+// keeps the Korean literals, or the English message texts.
 class LiteralScanner {
  public:
-  LiteralScanner(const std::string& file, const std::string& source) : file_(file), s_(source) {}
+  LiteralScanner(const std::string& file, const std::string& source, bool english)
+      : file_(file), s_(source), english_(english) {}
 
   std::vector<KoreanLiteral> run() {
     while (at_ < s_.size()) {
@@ -85,6 +135,7 @@ class LiteralScanner {
   }
   void quoted(char quote, bool keep) {
     int line = line_;
+    size_t start = at_;
     step();
     std::string text;
     while (at_ < s_.size() && s_[at_] != quote && s_[at_] != '\n') {
@@ -92,10 +143,11 @@ class LiteralScanner {
       text += s_[at_++];
     }
     if (at_ < s_.size() && s_[at_] == quote) ++at_;
-    if (keep) add(line, text);
+    if (keep) add(line, text, start);
   }
   void rawString() {
     int line = line_;
+    size_t start = at_;
     size_t open = s_.find('(', at_ + 2);
     if (open == std::string::npos) {
       at_ = s_.size();
@@ -107,14 +159,18 @@ class LiteralScanner {
     std::string text = s_.substr(open + 1, stop - open - 1);
     while (at_ < stop) step();
     at_ = std::min(s_.size(), stop + close.size());
-    add(line, text);
+    add(line, text, start);
   }
-  void add(int line, const std::string& text) {
-    if (hasHangul(text)) found_.push_back({file_, line, text});
+  void add(int line, const std::string& text, size_t start) {
+    bool keep = english_ ? !hasHangul(text) && hasLetter(text) &&
+                               (readsAsSentence(text) || insideMessageCall(s_, start))
+                         : hasHangul(text);
+    if (keep) found_.push_back({file_, line, text});
   }
 
   std::string file_;
   const std::string& s_;
+  bool english_;
   size_t at_ = 0;
   int line_ = 1;
   std::vector<KoreanLiteral> found_;
@@ -122,26 +178,48 @@ class LiteralScanner {
 
 }  // namespace
 
-std::vector<KoreanLiteral> koreanLiterals(const std::string& file, const std::string& source) {
-  return LiteralScanner(file, source).run();
-}
+namespace {
 
-std::vector<KoreanLiteral> readKoreanLiterals(const fs::path& root) {
+std::vector<KoreanLiteral> readLiterals(const fs::path& root, bool english) {
   std::vector<KoreanLiteral> found;
   for (const std::string& file : sourceFiles(root)) {
-    if (floorNumber(folderOf(file)) < 2) continue;
+    if (floorNumber(folderOf(file)) < 2 || (english && file == kCatalogue)) continue;
     std::ifstream in(root / file, std::ios::binary);
     std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    for (KoreanLiteral& literal : koreanLiterals(file, source)) found.push_back(std::move(literal));
+    for (KoreanLiteral& literal : LiteralScanner(file, source, english).run()) found.push_back(std::move(literal));
   }
   return found;
 }
+
+}  // namespace
+
+std::vector<KoreanLiteral> koreanLiterals(const std::string& file, const std::string& source) {
+  return LiteralScanner(file, source, false).run();
+}
+
+std::vector<KoreanLiteral> readKoreanLiterals(const fs::path& root) { return readLiterals(root, false); }
+
+std::vector<KoreanLiteral> englishMessages(const std::string& file, const std::string& source) {
+  return LiteralScanner(file, source, true).run();
+}
+
+std::vector<KoreanLiteral> readEnglishMessages(const fs::path& root) { return readLiterals(root, true); }
 
 std::string messageBreach(const KoreanLiteral& literal) {
   if (literal.file == kCatalogue || wordFiles().count(literal.file)) return {};
   return std::string("a message outside the catalogue: put the message in ") + kCatalogue +
          " as a named constant (kMsg...) and use its name here (only Korean words that are no message, such as "
          "keywords and names, stay in the few files listed in tests/floors/message_literals.cpp)";
+}
+
+}  // namespace floors
+
+namespace floors {
+
+std::string englishMessageBreach(const KoreanLiteral& literal) {
+  if (literal.file == kCatalogue) return {};
+  return std::string("a message outside the catalogue: put the text in ") + kCatalogue +
+         " as a named constant (kMsg...) and use its name here";
 }
 
 }  // namespace floors

@@ -1,7 +1,9 @@
-// The system's messages stay in one catalogue: the Korean string literals of
-// the run time's sources are found (comments and character literals passed
-// over), and one outside the catalogue and outside the few files that hold
-// Korean words that are no messages is named by file and line.
+// The system's messages stay in one catalogue: the message texts of the run
+// time's sources are found (comments and character literals passed over):
+// every string literal with Korean text, and the English ones that read as
+// a message. One outside the catalogue (and, for Korean, outside the few
+// files that hold Korean words that are no messages) is named by file and
+// line.
 #pragma once
 
 #include <filesystem>
@@ -10,7 +12,7 @@
 
 namespace floors {
 
-// One string literal with Korean text in it.
+// One string literal of a source (Korean text, or an English message).
 struct KoreanLiteral {
   std::string file;  // relative to the root, with '/'
   int line;          // from 1
@@ -24,7 +26,23 @@ std::vector<KoreanLiteral> koreanLiterals(const std::string& file, const std::st
 // platform/ below root.
 std::vector<KoreanLiteral> readKoreanLiterals(const std::filesystem::path& root);
 
-// What is wrong with one literal, or empty when it may stand where it is.
+// The English message texts of one source text: the string literals that
+// read as a sentence (a capital letter first, two words or more, a closing
+// '.', '!' or '?'), and any literal with a letter in it given straight to a
+// function that puts a text in the error state, the status bar or a
+// message box (qoErrorSetMsg, qoErrorSetTask, qoNotifyComment,
+// qoMessageBox...).
+std::vector<KoreanLiteral> englishMessages(const std::string& file, const std::string& source);
+
+// Every English message text of the sources of the run time's floors above
+// platform/ below root, the catalogue's own excepted.
+std::vector<KoreanLiteral> readEnglishMessages(const std::filesystem::path& root);
+
+// What is wrong with one Korean literal, or empty when it may stand where it
+// is.
 std::string messageBreach(const KoreanLiteral& literal);
+
+// What is wrong with an English message text outside the catalogue.
+std::string englishMessageBreach(const KoreanLiteral& literal);
 
 }  // namespace floors
