@@ -258,7 +258,7 @@ int qoCreateDir(const char* folder) {
 HMODULE qoLoadLibrary(const char* name) { return noted(LoadLibraryA(name), kMsgCannotLoadLibrary, name); }
 
 HMODULE qoGetModuleHandle(const char* name) {
-  return noted(GetModuleHandleA(name), "GetModuleHandle() returned NULL.", name);
+  return noted(GetModuleHandleA(name), kMsgGetModuleHandleReturnedNULL, name);
 }
 
 FARPROC qoGetProcAddress(HMODULE module, const char* function) {

@@ -13,7 +13,7 @@ bool nameGiven(const char* name) {
 }
 
 void reportMissing(const char* name) {
-  qoErrorSetMsg(cString(kMsgSpecifiedProcedureHead) + name + kMsgDoesNotExistTail);
+  qoErrorSetMsg(cString(kMsgSpecifiedProcedureHead) + name + kMsgSpecifiedMacroTail);
 }
 
 }  // namespace

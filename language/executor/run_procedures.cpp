@@ -45,7 +45,7 @@ int placeName(const NamedKind& kind, const char* name, cRunView* view, cRunTable
   where = dicWhereByViewKind(viewKind, hasBase, name, bare);
   if (view) return 1;
   if (!table) return qoErrorSetMsg(kMsgTableIsNotSpecified);
-  if (!where) return qoErrorSetMsg(cString(kind.outsideLead) + name + kMsgMayBeStoredOutsideOfTheTableTail);
+  if (!where) return qoErrorSetMsg(cString(kind.outsideLead) + name + kMsgMacroOutsideTableTail);
   return 1;
 }
 
