@@ -94,9 +94,9 @@ int cBuffer::copyOut(void* target, LONG n) {
 namespace {
 
 int missing(const char* name) {
-  std::string message = "Specified buffer '";
+  std::string message = kMsgSpecifiedBufferHead;
   message += name;
-  message += "' does not exist.";
+  message += kMsgSpecifiedMacroTail;
   return qoErrorSetMsg(message.c_str());
 }
 

@@ -586,6 +586,7 @@ inline constexpr char kMsgDoubleOpenWarning[] =
 
 // English texts of the core: memory, files, values and the common dialogs' extended errors.
 inline constexpr char kMsgBufferNameIsNotSpecified[] = "Buffer name is not specified.";
+inline constexpr char kMsgSpecifiedBufferHead[] = "Specified buffer '";
 inline constexpr char kMsgDialogErrorCderrStructsize[] =
     "The lStructSize member of the initialization structure for the corresponding common dialog box is "
     "invalid.";
@@ -738,6 +739,11 @@ inline constexpr char kMsgErrorDbSetFldValueFromStr[] = "Error - dbSetFldValueFr
 inline constexpr char kMsgTaskOpenTable[] = "Open Table";
 inline constexpr char kMsgNoFieldNameInGetFldNo[] = "No field name in _GetFldNo().";
 inline constexpr char kMsgNoBuffer[] = "No Buffer";
+inline constexpr char kMsgProgressShuffle[] = "Shuffle";
+inline constexpr char kMsgProgressInvert[] = "Invert";
+inline constexpr char kMsgProgressCheckDeletedRecords[] = "Check deleted records";
+inline constexpr char kMsgTaskRebuildIndexFiles[] = "Rebuild index files";
+inline constexpr char kMsgCanNotFindNameHead[] = "Can not find name : ";
 
 // English texts of the language's compiler and interpreter faults.
 inline constexpr char kMsgInternalErrorUnknownCommandInSetLabel[] = "Internal error - Unknown command in set_label().";
@@ -777,6 +783,23 @@ inline constexpr char kMsgHasNoExpressionTail[] = "' has no expression.";
 inline constexpr char kMsgTypeOfRecCanNotDeclaredNoTable[] = "Type of 'rec' can not declared: No table";
 inline constexpr char kMsgInvalidHexadecimal[] = "Invalid hexadecimal.";
 inline constexpr char kMsgErrorInPushTok[] = "Error in push_tok().";
+inline constexpr char kMsgStackVariableInsertingError[] = "stack variable inserting error.";
+inline constexpr char kMsgTooManyJumpLocations[] = "too many jump locations.";
+inline constexpr char kMsgErrorPutAssign[] = "Error - put_assign";
+inline constexpr char kMsgTypeOfHead[] = "Type of '";
+inline constexpr char kMsgIsInvalidTail[] = "' is invalid.";
+inline constexpr char kMsgInvalidFunctionNumberInGetPara[] = "Invalid function number in get_para()";
+inline constexpr char kMsgStackErrorInPutOper[] = "Stack Error in put_oper()";
+inline constexpr char kMsgStageDownError[] = "stage down error.";
+inline constexpr char kMsgLocalVariableAllocationError[] = "Local variable allocation error";
+inline constexpr char kMsgRunErrorNullDataPointerInSetNextP[] = "Run Error - Null Data Pointer in _SetNextP()";
+inline constexpr char kMsgInternalErrorSB[] = "Internal error - SB";
+inline constexpr char kMsgRunErrorInvalidSegmentInSetNextP[] = "Run Error - Invalid Segment in _SetNextP()";
+inline constexpr char kMsgStackOverflow[] = "Stack overflow";
+inline constexpr char kMsgStackError[] = "Stack error";
+inline constexpr char kMsgNoDLLFunctionAddressHead[] = "No DLL function address : ";
+inline constexpr char kMsgErrorInPopTok[] = "Error in pop_tok()";
+inline constexpr char kMsgCanNotOpenParentTableHead[] = "Can not open parent table '";
 
 // English texts of joins.
 inline constexpr char kMsgNoLogicalIndexInRecSelectRange[] = "No logical index in recSelectRange().";

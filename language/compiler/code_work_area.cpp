@@ -30,7 +30,7 @@ void cCodeWorkArea::emit(std::initializer_list<int32_t> words) {
 
 void cCodeWorkArea::insertAt(int index, std::initializer_list<int32_t> words) {
   int n = static_cast<int>(words.size());
-  if (index < 0 || index > codeWords_) compileFail("stack variable inserting error.");
+  if (index < 0 || index > codeWords_) compileFail(kMsgStackVariableInsertingError);
   if (codeWords_ + n > kCodeWordCapacity) compileFail(kMsgCodeTooLong);
   std::memmove(&code_[static_cast<size_t>(index + n)], &code_[static_cast<size_t>(index)],
                static_cast<size_t>(codeWords_ - index) * 4);
@@ -54,7 +54,7 @@ int32_t cCodeWorkArea::appendText(const char* text) {
 }
 
 int32_t cCodeWorkArea::newLabel() {
-  if (labels_ >= kMaxLabels) compileFail("too many jump locations.");
+  if (labels_ >= kMaxLabels) compileFail(kMsgTooManyJumpLocations);
   return ++labels_;
 }
 

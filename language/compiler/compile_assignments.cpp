@@ -35,10 +35,10 @@ int32_t sameTypeAssignment(int type) {
 void cCompiler::putAssign(cTokenStack& ts, int32_t op) {
   Token right = ts.pop();
   Token* left = ts.peek();
-  if (!left) compileFail("Error - put_assign");
+  if (!left) compileFail(kMsgErrorPutAssign);
   if (right.kind == TOK_SAVED ||
       (right.kind == TOK_REGISTER && right.offset != Reg::AX && right.offset != Reg::SB))
-    compileFail("Error - put_assign");
+    compileFail(kMsgErrorPutAssign);
   checkWritable(*left);
   if (op == OP_ASSIGN)
     assignPlain(*left, right);
@@ -181,8 +181,8 @@ void cCompiler::assignCompound(int32_t op, const Token& left, const Token& right
 void cCompiler::typeMismatch(const Token& left, const Token& right) const {
   int lt = static_cast<int>(left.type);
   int rt = static_cast<int>(right.type);
-  if (!isValueType(lt)) compileFail(cString("Type of '") + left.text + "' is invalid.");
-  if (!isValueType(rt)) compileFail(cString("Type of '") + right.text + "' is invalid.");
+  if (!isValueType(lt)) compileFail(cString(kMsgTypeOfHead) + left.text + kMsgIsInvalidTail);
+  if (!isValueType(rt)) compileFail(cString(kMsgTypeOfHead) + right.text + kMsgIsInvalidTail);
   compileFail(cString("'") + typeDisplayName(lt) + kMsgTypeCannotTakeHead + typeDisplayName(rt) +
               kMsgTypeCannotTakeTail);
 }

@@ -49,7 +49,7 @@ cString cCompiler::functionName(bool dll, int function) const {
 
 int cCompiler::argumentType(bool dll, int function, int index) const {
   if (!dll) {
-    if (function < 0 || function >= kBuiltinCount) compileFail("Invalid function number in get_para()");
+    if (function < 0 || function >= kBuiltinCount) compileFail(kMsgInvalidFunctionNumberInGetPara);
     return builtinArgType(function, index);
   }
   const cDllFuncList* list = scanner_.scope().dllFunctions;
@@ -151,7 +151,7 @@ Token cCompiler::callBuiltin(int number, const Token* receiver) {
   if (number == kAverage || number == kMax || number == kMin || number == kSum) return callFieldAggregate(number);
   if (number == kTableSetFld) return callTableSetFld();
   const KeywordEntry* entry = builtinEntry(number);
-  if (!entry) compileFail("Invalid function number in get_para()");
+  if (!entry) compileFail(kMsgInvalidFunctionNumberInGetPara);
   int result = entry->type;
   cString name = functionName(false, number);
   scanner_.expect('(');

@@ -280,7 +280,7 @@ void cCompiler::memberAccess(cTokenStack& ts) {
 
 // A binary operator on the two top entries; the result replaces them.
 void cCompiler::putOper(cTokenStack& ts, int32_t op) {
-  if (ts.count() < 2) compileFail("Stack Error in put_oper()");
+  if (ts.count() < 2) compileFail(kMsgStackErrorInPutOper);
   Token left = *ts.peek(1);
   Token right = *ts.peek(0);
   if (left.type == TYPE_STR || left.type == TYPE_CSTRING) {

@@ -137,28 +137,28 @@ void cCompiler::beginScope() {
 
 void cCompiler::endScope() {
   if (scope_.stackVars) {
-    if (stackVars_.count() < scope_.stackVars) compileFail("stage down error.");
+    if (stackVars_.count() < scope_.stackVars) compileFail(kMsgStageDownError);
     area_.emit({Op::REMOVE_SVAR, scope_.stackVars});
     destroyVars(stackVars_, stackVars_.count() - scope_.stackVars);
   }
   if (scope_.tempVars) {
-    if (tempVars_.count() < scope_.tempVars) compileFail("stage down error.");
+    if (tempVars_.count() < scope_.tempVars) compileFail(kMsgStageDownError);
     area_.emit({Op::REMOVE_TVAR, scope_.tempVars});
     destroyVars(tempVars_, tempVars_.count() - scope_.tempVars);
   }
-  if (scopeStack_.empty()) compileFail("stage down error.");
+  if (scopeStack_.empty()) compileFail(kMsgStageDownError);
   scope_ = scopeStack_.back();
   scopeStack_.pop_back();
 }
 
 void cCompiler::checkScopeDepth(size_t expected) const {
-  if (scopeStack_.size() != expected) compileFail("Local variable allocation error");
+  if (scopeStack_.size() != expected) compileFail(kMsgLocalVariableAllocationError);
 }
 
 // A temporary's declaration goes in front of the current scope's code; the
 // code emitted so far in the scope moves back.
 int cCompiler::declareTemporary(int type) {
-  if (scope_.insertion > area_.emissionPoint()) compileFail("stack variable inserting error.");
+  if (scope_.insertion > area_.emissionPoint()) compileFail(kMsgStackVariableInsertingError);
   area_.insertAt(scope_.insertion, {Op::DECLARE_TVAR, type});
   scope_.insertion += 2;
   ++scope_.tempVars;

@@ -245,7 +245,7 @@ const char* cExecutor::boundedText(const void* address, uint32_t bytes) {
 void* cExecutor::valueOperand(int asSource, uint32_t width) {
   void* found = operand(asSource);
   if (lastBytes_ >= width) return found;
-  if (lastBytes_ != 2 || width != 4) runtimeError("Run Error - Null Data Pointer in _SetNextP()");
+  if (lastBytes_ != 2 || width != 4) runtimeError(kMsgRunErrorNullDataPointerInSetNextP);
   NarrowStage& stage = stages_[asSource ? 1 : 0];
   std::memset(stage.value, 0, sizeof stage.value);
   std::memcpy(stage.value, found, 2);
@@ -333,7 +333,7 @@ char* cExecutor::recordPointer(int32_t number) {
 void cExecutor::openParent(int n) {
   cString path;
   cRunTable* parent = table_->openParent(n, &path);
-  cString failure = cString("Can not open parent table '") + path + "'.";
+  cString failure = cString(kMsgCanNotOpenParentTableHead) + path + "'.";
   if (!parent) runtimeError(failure.data());
   if (!parentRecord_[n]) {
     int32_t size = parent->recSize();
@@ -386,7 +386,7 @@ void cExecutor::flushParents() {
 
 void* cExecutor::registerAddress(uint32_t offset, int asSource, uint32_t* size) {
   if (offset == static_cast<uint32_t>(Reg::SB)) {
-    if (!asSource) runtimeError("Internal error - SB");
+    if (!asSource) runtimeError(kMsgInternalErrorSB);
     // An empty accumulator is the empty text.
     if (size) *size = static_cast<uint32_t>(sb_.length());
     lastBytes_ = static_cast<uint32_t>(sb_.length()) + 1;
@@ -436,7 +436,7 @@ void* cExecutor::setNextP(uint32_t segment, uint32_t offset, int asSource, uint3
   void* result = nullptr;
   if (segment & SEG_PARENT) {
     int n = static_cast<int>(segment & 15);
-    if (n >= kParentSlots) runtimeError("Run Error - Invalid Segment in _SetNextP()");
+    if (n >= kParentSlots) runtimeError(kMsgRunErrorInvalidSegmentInSetNextP);
     result = parentField(n, static_cast<int32_t>(offset & 0xFFFF), asSource, size);
   } else if (segment & SEG_FIELD) {
     if (!table_) runtimeError(kMsgNoTable);
@@ -463,9 +463,9 @@ void* cExecutor::setNextP(uint32_t segment, uint32_t offset, int asSource, uint3
   } else if (segment == SEG_STACKVAR || segment == SEG_GLOBAL || segment == SEG_LOCAL || segment == SEG_TEMPVAR) {
     result = variableData(segment, offset, asSource, size, variable);
   } else {
-    runtimeError("Run Error - Invalid Segment in _SetNextP()");
+    runtimeError(kMsgRunErrorInvalidSegmentInSetNextP);
   }
-  if (!result) runtimeError("Run Error - Null Data Pointer in _SetNextP()");
+  if (!result) runtimeError(kMsgRunErrorNullDataPointerInSetNextP);
   return result;
 }
 

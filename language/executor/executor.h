@@ -19,6 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/messages.h"
 #include "core/cstring.h"
 #include "core/memory.h"
 #include "language/builtins/dll_functions.h"
@@ -223,12 +224,12 @@ class cExecutor : public cBase {
   // One instruction by the general rules, its operand words at ip.
   void runGeneral(int32_t opcode);
   void pushWord(const void* from) {
-    if (sp_ + 4 >= kValueStackBytes) runtimeError("Stack overflow");
+    if (sp_ + 4 >= kValueStackBytes) runtimeError(kMsgStackOverflow);
     std::memcpy(stack_.get() + sp_, from, 4);
     sp_ += 4;
   }
   void popWord(void* to) {
-    if (sp_ < 4) runtimeError("Stack error");
+    if (sp_ < 4) runtimeError(kMsgStackError);
     sp_ -= 4;
     std::memcpy(to, stack_.get() + sp_, 4);
   }

@@ -124,7 +124,7 @@ void cExecutor::callBuiltin(int32_t opcode) {
 
 void cExecutor::callBuiltin(int32_t opcode, int32_t number, int32_t argumentSize, int32_t resultType) {
   int count = argumentSize > 0 ? argumentSize / 2 : 0;
-  if (count * 4 > sp_) runtimeError("Stack error");
+  if (count * 4 > sp_) runtimeError(kMsgStackError);
   // Copied out: a handler may push or run inner code. Calls of a few words
   // (nearly all) copy onto the stack of this call, not the heap.
   constexpr int kLocalWords = 16;

@@ -96,13 +96,13 @@ struct __attribute__((visibility("hidden"))) cExecutorLoop {
   cString* sourceString() {
     uint32_t handle = static_cast<uint32_t>(body::load<int32_t>(ex.valueOperand(1, 4)));
     cString* text = static_cast<cString*>(varObjectGet(handle, TYPE_CSTRING));
-    if (!text) ex.runtimeError("Run Error - Null Data Pointer in _SetNextP()");
+    if (!text) ex.runtimeError(kMsgRunErrorNullDataPointerInSetNextP);
     return text;
   }
 
   cFileName* fileName(uint32_t handle) {
     cFileName* name = static_cast<cFileName*>(varObjectGet(handle, TYPE_FILE));
-    if (!name) ex.runtimeError("Run Error - Null Data Pointer in _SetNextP()");
+    if (!name) ex.runtimeError(kMsgRunErrorNullDataPointerInSetNextP);
     return name;
   }
   const char* sourceFileName() {
@@ -116,7 +116,7 @@ struct __attribute__((visibility("hidden"))) cExecutorLoop {
     void* s = ex.valueOperand(1, 4);
     T* to = static_cast<T*>(varObjectGet(static_cast<uint32_t>(body::load<int32_t>(d)), type));
     T* from = static_cast<T*>(varObjectGet(static_cast<uint32_t>(body::load<int32_t>(s)), type));
-    if (!to || !from) ex.runtimeError("Run Error - Null Data Pointer in _SetNextP()");
+    if (!to || !from) ex.runtimeError(kMsgRunErrorNullDataPointerInSetNextP);
     if (to != from) *to = *from;
   }
 
@@ -185,7 +185,7 @@ void cExecutor::runGeneral(int32_t opcode) {
     case Op::POP: {
       uint32_t r = nextWord();
       void* at = registerAddress(r, 1, nullptr);
-      if (!at || r == static_cast<uint32_t>(Reg::SB)) runtimeError("Run Error - Null Data Pointer in _SetNextP()");
+      if (!at || r == static_cast<uint32_t>(Reg::SB)) runtimeError(kMsgRunErrorNullDataPointerInSetNextP);
       if (opcode == Op::PUSH)
         pushWord(at);
       else
@@ -291,7 +291,7 @@ void cExecutor::runGeneral(int32_t opcode) {
       void* d = valueOperand(0, 4);
       markWritten();
       cString* text = objectText(static_cast<uint32_t>(body::load<int32_t>(d)));
-      if (!text) runtimeError("Run Error - Null Data Pointer in _SetNextP()");
+      if (!text) runtimeError(kMsgRunErrorNullDataPointerInSetNextP);
       text->set(sb_.empty() ? nullptr : sb_.c_str());
       break;
     }
@@ -426,8 +426,8 @@ void cExecutor::runGeneral(int32_t opcode) {
 
 void cExecutor::shiftStack(bool up, int32_t count) {
   int64_t top = static_cast<int64_t>(sp_) + (up ? count : -static_cast<int64_t>(count));
-  if (top > kValueStackBytes) runtimeError("Stack overflow");
-  if (top < 0) runtimeError("Stack error");
+  if (top > kValueStackBytes) runtimeError(kMsgStackOverflow);
+  if (top < 0) runtimeError(kMsgStackError);
   sp_ = static_cast<int32_t>(top);
 }
 

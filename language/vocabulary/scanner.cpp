@@ -411,7 +411,7 @@ void cScanner::resolveName(Token& token) {
     }
     int index;
     if (const cDllFunc* f = scope_.dllFunctions ? scope_.dllFunctions->findByAlias(name, &index) : nullptr) {
-      if (!f->address) compileFail(cString("No DLL function address : ") + name);
+      if (!f->address) compileFail(cString(kMsgNoDLLFunctionAddressHead) + name);
       token.kind = TOK_DLLFUNC;
       token.value = static_cast<uint32_t>(index);
       token.type = f->returnType;

@@ -9,7 +9,7 @@ void cTokenStack::push(const Token& token) {
 }
 
 Token cTokenStack::pop() {
-  if (count_ <= 0) compileFail("Error in pop_tok()");
+  if (count_ <= 0) compileFail(kMsgErrorInPopTok);
   return entries_[--count_];
 }
 
@@ -24,6 +24,6 @@ void cTokenStack::noteSaved() {
 }
 
 void cTokenStack::noteRestored() {
-  if (saved_ <= 0) compileFail("Error in pop_tok()");
+  if (saved_ <= 0) compileFail(kMsgErrorInPopTok);
   --saved_;
 }

@@ -328,7 +328,7 @@ int dicGetOffset(const void* directory, const char* name, uint16_t kind, int32_t
   const unsigned char* data = static_cast<const unsigned char*>(directory);
   int index = findEntry(data, qole::getI32(data), name, kind);
   if (index < 0) {
-    cString message("Can not find name : ");
+    cString message(kMsgCanNotFindNameHead);
     message += name;
     errSetMsg(message, QO_ERRNO_NO_ENTRY);
     return 0;
@@ -417,7 +417,7 @@ constexpr size_t kAppenderWriteBytes = size_t{1} << 20;
 int32_t cBlockAppender::add(uint16_t kind, const void* data, int32_t length) {
   if (failed) return 0;
   if (length <= 0) return errorMsg(kMsgZeroLengthData);
-  if (!data) return errorMsg("Null pointer error");
+  if (!data) return errorMsg(kMsgNullPointerError);
   if (!started) {
     if (!readHeader(file, header)) {
       failed = true;

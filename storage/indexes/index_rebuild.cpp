@@ -10,14 +10,12 @@
 
 namespace {
 
-const char kTask[] = "Rebuild index files";
-
 // The open of a table for a rebuild: no field texts and triggers, no
 // index checks.
 constexpr uint16_t kOpenForRebuild = 0x0001 | 0x0020 | 0x0040 | 0x0080;
 
 int failed() {
-  qoErrorSetTask(kTask);
+  qoErrorSetTask(kMsgTaskRebuildIndexFiles);
   return 0;
 }
 

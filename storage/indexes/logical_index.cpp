@@ -121,7 +121,7 @@ int cTable::siEmpty() {
 int cTable::shuffle() {
   if (!logicalIdx) return noIndex(kMsgNoLogicalIndexInShuffle);
   int previous = workSet(WORK_SORT);
-  HWND progress = initProgress("Shuffle");
+  HWND progress = initProgress(kMsgProgressShuffle);
   // Every order equally likely: the partner of entry k is drawn from 0..k.
   for (int k = logicalIdx->count() - 1; k >= 1; --k) {
     std::uniform_int_distribution<int> pick(0, k);
@@ -139,7 +139,7 @@ int cTable::shuffle() {
 int cTable::invert() {
   if (!logicalIdx) return noIndex(kMsgNoLogicalIndexInInvert);
   int previous = workSet(WORK_SORT);
-  HWND progress = initProgress("Invert");
+  HWND progress = initProgress(kMsgProgressInvert);
   int count = logicalIdx->count();
   for (int i = 0; i < count - 1 - i; ++i) {
     int32_t a = (*logicalIdx)[i];

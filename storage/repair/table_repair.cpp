@@ -116,7 +116,7 @@ int diagCheckRecords(cTable* table, int checkFlags) {
     const cFld* f = table->getFld(i);
     if (f->type == TYPE_TEXT || f->type == TYPE_IMAGE) blobs.push_back(f);
   }
-  HWND progress = initProgress("Check deleted records");
+  HWND progress = initProgress(kMsgProgressCheckDeletedRecords);
   long deleted = 0;
   int ok = 1;
   for (long first = 0; ok && first < total; first += kCheckBatch) {

@@ -47,6 +47,7 @@ bool hasHangul(const std::string& text) {
 const char* const kMessageFunctions[] = {
     "qoErrorSetMsg",    "errSetMsg",           "qoErrorChangeMsg", "qoErrorSetTask", "qoErrorSetSystem",
     "qoErrorSetCommonDlg", "qoNotifyComment", "qoMessageBox",     "MessageBoxA",    "errorMsg",
+    "compileFail",      "runtimeError",        "initProgress",
 };
 
 // Whether a text reads as an English sentence: a capital letter first, two

@@ -30,8 +30,9 @@ std::vector<KoreanLiteral> readKoreanLiterals(const std::filesystem::path& root)
 // read as a sentence (a capital letter first, two words or more, a closing
 // '.', '!' or '?'), and any literal with a letter in it given straight to a
 // function that puts a text in the error state, the status bar or a
-// message box (qoErrorSetMsg, qoErrorSetTask, qoNotifyComment,
-// qoMessageBox...).
+// message box or a progress window (qoErrorSetMsg, qoErrorSetTask,
+// qoNotifyComment, qoMessageBox, the compiler's and the executor's
+// failures...).
 std::vector<KoreanLiteral> englishMessages(const std::string& file, const std::string& source);
 
 // Every English message text of the sources of the run time's floors above
