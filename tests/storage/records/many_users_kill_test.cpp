@@ -6,20 +6,26 @@
 // table exactly once, no user was refused, and every index agrees with
 // the records entry by entry.
 //
-// The test command runs it for a few seconds; QO_MANY_USERS_SECONDS runs
-// it longer (and QO_MANY_USERS_PROCESSES with more processes) and prints
-// its figures.
+// A run lasts until every kind of change was acknowledged a number of
+// times and users were killed a number of times, however long a loaded
+// machine takes for it (within a generous bound); on an idle machine that
+// is a second or two. QO_MANY_USERS_SECONDS runs it at least that long
+// (and QO_MANY_USERS_PROCESSES with more processes); it prints its
+// figures.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <new>
 #include <random>
 #include <sstream>
 #include <string>
@@ -43,6 +49,21 @@ long monotonicMs() {
 }
 
 enum class Role { single, batch, updater, holder };
+
+// What the processes share: the word that ends the run, and per role how
+// many operations were acknowledged so far (the parent's gauge of the work
+// done; the logs are what the checks read).
+struct Shared {
+  std::atomic<int> stop;
+  std::atomic<long> acknowledged[4];
+};
+
+// Each kind of change (single appends, batches, updates) is acknowledged
+// this often, and users are killed this often, before a run ends.
+constexpr long kEnoughOfEachKind = 12;
+constexpr int kEnoughKills = 6;
+// A run that has not done that by then fails.
+constexpr long kLongestRunMs = 90000;
 
 constexpr int kSeedsPerUpdater = 4;
 
@@ -78,8 +99,9 @@ class ManyUsers : public KeyedTable {
 
   std::string logOf(int slot) const { return folder + "/log" + std::to_string(slot) + ".txt"; }
 
-  // The work of one process, until `untilMs` (monotonicMs) has passed; killed on the way, or ends normally.
-  [[noreturn]] void work(int slot, Role role, int incarnation, long untilMs) {
+  // The work of one process, until the run is told to stop; killed on the
+  // way, or ends normally.
+  [[noreturn]] void work(int slot, Role role, int incarnation, Shared* shared) {
     int fd = open(logOf(slot).c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
     if (fd < 0) _exit(96);
     std::mt19937 random(static_cast<unsigned>(slot * 7919 + incarnation));
@@ -94,9 +116,11 @@ class ManyUsers : public KeyedTable {
       refused("open");
       _exit(0);
     }
+    logLine(fd, "O " + std::to_string(now() - started));
+    std::atomic<long>& done = shared->acknowledged[static_cast<int>(role)];
     long seq = 0;
     long slowest = 0;
-    while (now() < untilMs) {
+    while (!shared->stop.load()) {
       started = now();
       auto id = [&] { return base36(slot, 1) + base36(incarnation, 2) + base36(seq++, 5); };
       switch (role) {
@@ -104,8 +128,12 @@ class ManyUsers : public KeyedTable {
           std::string key = id();
           std::vector<char> r = rec(key.c_str(), static_cast<int32_t>(seq));
           cPasteFromFile counters;
-          if (t.recAppend(r.data(), 1, 0, &counters, nullptr) == 1) logLine(fd, "A " + key + " " + std::to_string(seq));
-          else refused("append");
+          if (t.recAppend(r.data(), 1, 0, &counters, nullptr) == 1) {
+            logLine(fd, "A " + key + " " + std::to_string(seq));
+            ++done;
+          } else {
+            refused("append");
+          }
           break;
         }
         case Role::batch: {
@@ -137,6 +165,7 @@ class ManyUsers : public KeyedTable {
             }
           }
           for (size_t i = 0; i < keys.size(); ++i) logLine(fd, "A " + keys[i] + " " + std::to_string(values[i]));
+          if (!keys.empty()) ++done;
           break;
         }
         case Role::updater: {
@@ -151,8 +180,12 @@ class ManyUsers : public KeyedTable {
           }
           std::memcpy(&r[13], &value, 4);
           logLine(fd, "T " + key + " " + std::to_string(value));
-          if (t.recUpdate(r.data(), logical, nullptr) == 1) logLine(fd, "U " + key + " " + std::to_string(value));
-          else refused("update");
+          if (t.recUpdate(r.data(), logical, nullptr) == 1) {
+            logLine(fd, "U " + key + " " + std::to_string(value));
+            ++done;
+          } else {
+            refused("update");
+          }
           break;
         }
         case Role::holder: {
@@ -160,6 +193,7 @@ class ManyUsers : public KeyedTable {
           std::vector<char> r(static_cast<size_t>(t.recSize()));
           long n = t.entries();
           if (n > 0 && t.recRead(r.data(), static_cast<long>(random() % n)) != 1) refused("read");
+          else ++done;
           usleep(5000);
           break;
         }
@@ -171,10 +205,10 @@ class ManyUsers : public KeyedTable {
     _exit(0);
   }
 
-  pid_t start(int slot, Slot& s, long untilMs) {
+  pid_t start(int slot, Slot& s, Shared* shared) {
     ++s.incarnation;
     pid_t pid = fork();
-    if (pid == 0) work(slot, s.role, s.incarnation, untilMs);
+    if (pid == 0) work(slot, s.role, s.incarnation, shared);
     return pid;
   }
 
@@ -183,7 +217,7 @@ class ManyUsers : public KeyedTable {
     // Per seed: the last acknowledged value, and the value tried after it.
     std::map<std::string, std::pair<int32_t, int32_t>> updated;
     std::vector<std::string> refusals;
-    long acknowledged = 0, slowest = 0;
+    long acknowledged = 0, slowest = 0, slowestOpen = 0;
   };
 
   Logged readLogs(int slots) {
@@ -197,6 +231,12 @@ class ManyUsers : public KeyedTable {
         words >> kind;
         if (kind == "F") {
           out.refusals.push_back(line);
+          continue;
+        }
+        if (kind == "O") {
+          long ms = 0;
+          words >> ms;
+          out.slowestOpen = std::max(out.slowestOpen, ms);
           continue;
         }
         if (kind == "S") {
@@ -226,7 +266,7 @@ class ManyUsers : public KeyedTable {
 };
 
 TEST_F(ManyUsers, EveryAcknowledgedChangeIsThereOnceWhileUsersAreKilled) {
-  const int seconds = envNumber("QO_MANY_USERS_SECONDS", 3);
+  const int seconds = envNumber("QO_MANY_USERS_SECONDS", 0);
   const int processes = std::max(4, envNumber("QO_MANY_USERS_PROCESSES", 5));
   // The roles in turn: a holder, then appenders and updaters.
   const Role order[] = {Role::holder, Role::single, Role::batch, Role::updater, Role::single, Role::batch,
@@ -245,22 +285,41 @@ TEST_F(ManyUsers, EveryAcknowledgedChangeIsThereOnceWhileUsersAreKilled) {
   makeKeyed(seeds);
   table.close();
 
+  void* mapped = mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(mapped, MAP_FAILED);
+  Shared* shared = new (mapped) Shared{};
   auto msNow = monotonicMs;
-  long until = msNow() + seconds * 1000L;
-  for (int i = 0; i < processes; ++i) slots[static_cast<size_t>(i)].pid = start(i, slots[static_cast<size_t>(i)], until);
+  long begun = msNow();
+  for (int i = 0; i < processes; ++i) slots[static_cast<size_t>(i)].pid = start(i, slots[static_cast<size_t>(i)], shared);
 
+  // Users are killed at random moments until the work is done: every kind
+  // of change acknowledged often enough, enough kills, and the time asked
+  // for passed.
+  auto ofKind = [&](Role role) { return shared->acknowledged[static_cast<int>(role)].load(); };
+  const bool killing = envNumber("QO_MANY_USERS_KILLS", 1) != 0;
   std::mt19937 random(12345);
   int kills = 0;
-  const bool killing = envNumber("QO_MANY_USERS_KILLS", 1) != 0;
-  while (killing && msNow() < until - 300) {
+  for (;;) {
     usleep(static_cast<useconds_t>((100 + random() % 300) * 1000));
-    if (msNow() >= until - 300) break;
+    long elapsed = msNow() - begun;
+    bool enough = ofKind(Role::single) >= kEnoughOfEachKind && ofKind(Role::batch) >= kEnoughOfEachKind &&
+                  ofKind(Role::updater) >= kEnoughOfEachKind && (!killing || kills >= kEnoughKills);
+    if ((enough && elapsed >= seconds * 1000L) || elapsed > std::max(kLongestRunMs, seconds * 2000L)) break;
+    if (!killing) continue;
     int victim = static_cast<int>(random() % static_cast<unsigned>(processes));
     Slot& s = slots[static_cast<size_t>(victim)];
     ::kill(s.pid, SIGKILL);
     waitpid(s.pid, nullptr, 0);
     ++kills;
-    s.pid = start(victim, s, until);
+    s.pid = start(victim, s, shared);
+  }
+  shared->stop.store(1);
+  long ranMs = msNow() - begun;
+  EXPECT_GE(ofKind(Role::single), kEnoughOfEachKind) << "single appends acknowledged in " << ranMs << " ms";
+  EXPECT_GE(ofKind(Role::batch), kEnoughOfEachKind) << "batches acknowledged in " << ranMs << " ms";
+  EXPECT_GE(ofKind(Role::updater), kEnoughOfEachKind) << "updates acknowledged in " << ranMs << " ms";
+  if (killing) {
+    EXPECT_GE(kills, kEnoughKills);
   }
   for (Slot& s : slots) {
     int status = 0;
@@ -303,9 +362,10 @@ TEST_F(ManyUsers, EveryAcknowledgedChangeIsThereOnceWhileUsersAreKilled) {
   EXPECT_EQ(wrong, 0);
   EXPECT_EQ(fiCheckIndexEntries(&table), 1) << message();
   expectIndexesMatchTheTable(0);
-  std::printf("many users: %d processes, %d s, %d kills, %ld operations acknowledged, %ld records, "
-              "slowest operation %ld ms\n",
-              processes, seconds, kills, logged.acknowledged, records, logged.slowest);
+  std::printf("many users: %d processes, %ld ms, %d kills, %ld operations acknowledged, %ld records, "
+              "slowest operation %ld ms, slowest open %ld ms\n",
+              processes, ranMs, kills, logged.acknowledged, records, logged.slowest, logged.slowestOpen);
+  munmap(mapped, sizeof(Shared));
 }
 
 }  // namespace
