@@ -13,7 +13,7 @@
 #include "core/str_functions.h"
 #include "language/actions/action_executor.h"
 #include "language/executor/run_procedures.h"
-#include "language/host/language_host.h"
+#include "language/actions/service_families.h"
 #include "platform/ui/message_box.h"
 #include "storage/tables/table.h"
 
@@ -81,8 +81,8 @@ int actionSoundPlay(cActionRun& run) {
   cActionParams t(run.action.param(), ";");
   cString file = run.exprText(t.text(0));
   if (file.hasContent()) file = run.filePath(file);
-  if (file.hasContent() && qoIsFile(file)) return languageHost().playSound(file);
-  languageHost().stopSound();
+  if (file.hasContent() && qoIsFile(file)) return soundFunctions().play(file);
+  soundFunctions().stop();
   return 1;
 }
 
@@ -90,14 +90,14 @@ int actionDial(cActionRun& run) {
   cActionParams t(run.action.param(), ";");
   cString number = run.exprText(t.text(0));
   if (number.isBlank()) return 0;
-  return languageHost().dial(number, run.exprText(t.text(1)));
+  return soundFunctions().dial(number, run.exprText(t.text(1)));
 }
 
 int actionSqlSetConnect(cActionRun& run) {
   cActionParams t(run.action.param(), ";");
   cString texts[5];
   for (int i = 0; i < 5; ++i) texts[i] = run.exprText(t.text(i));
-  return languageHost().sqlSetConnect(texts);
+  return serverFunctions().setConnect(texts);
 }
 
 int actionSqlCount(cActionRun& run) {
@@ -105,7 +105,7 @@ int actionSqlCount(cActionRun& run) {
   cString statement = run.exprText(t.text(0));
   if (statement.isBlank()) return 0;
   long count = 0;
-  if (!languageHost().sqlCount(statement, &count)) return 0;
+  if (!serverFunctions().count(statement, &count)) return 0;
   cString value;
   value << count;
   return run.storeVariable(t.text(1), value);
@@ -123,7 +123,7 @@ int serverCopy(cActionRun& run, bool table) {
   copy.source = source;
   copy.targetPath = target;
   copy.copyMode = actionCopyMode(t.number(2));
-  return table ? languageHost().sqlTable(copy) : languageHost().sqlExecute(copy);
+  return table ? serverFunctions().table(copy) : serverFunctions().execute(copy);
 }
 
 }  // namespace
@@ -136,14 +136,14 @@ int actionSqlInfoStr(cActionRun& run) {
   cActionParams t(run.action.param(), ";");
   if (!t.has(0)) return qoErrorSetMsg(kMsgInfoTypeNotSpecified);
   cString text;
-  if (!languageHost().sqlInfoStr(t.text(0), text)) return 0;
+  if (!serverFunctions().infoStr(t.text(0), text)) return 0;
   return run.storeText(t.text(1), text);
 }
 
 int actionSqlSetOption(cActionRun& run) {
   cActionParams t(run.action.param(), ";");
   if (!t.has(0)) return 1;
-  return languageHost().sqlSetOption(t.text(0), run.exprLong(t.text(1)));
+  return serverFunctions().setOption(t.text(0), run.exprLong(t.text(1)));
 }
 
 int actionSqlCheckCondition(cActionRun& run) {
@@ -151,7 +151,7 @@ int actionSqlCheckCondition(cActionRun& run) {
   cString statement = run.exprText(t.text(0));
   if (statement.isBlank()) return 0;
   cString message;
-  if (!languageHost().sqlCheckCondition(statement, run.exprText(t.text(1)), message)) return 0;
+  if (!serverFunctions().checkCondition(statement, run.exprText(t.text(1)), message)) return 0;
   if (!run.storeText(t.text(2), message)) return 0;
   run.action.resultJump = message.hasContent() ? run.action.jump2() : run.action.jump();
   return 1;

@@ -29,26 +29,6 @@ int cLanguageHost::runFormDialog(HWND, const char*, cTable*, const char*, long*)
 
 int cLanguageHost::runQuery(const char*, cString&) { return qoErrorSetMsg(kMsgQueriesNotBuilt); }
 
-int cLanguageHost::playSound(const char*) { return qoErrorSetMsg(kMsgMediaNotBuilt); }
-
-void cLanguageHost::stopSound() {}
-
-int cLanguageHost::dial(const char*, const char*) { return qoErrorSetMsg(kMsgMediaNotBuilt); }
-
-int cLanguageHost::sqlSetConnect(const cString (&)[5]) { return qoErrorSetMsg(kMsgOdbcNotBuilt); }
-
-int cLanguageHost::sqlCount(const char*, long*) { return qoErrorSetMsg(kMsgOdbcNotBuilt); }
-
-int cLanguageHost::sqlExecute(const cServerCopy&) { return qoErrorSetMsg(kMsgOdbcNotBuilt); }
-
-int cLanguageHost::sqlTable(const cServerCopy&) { return qoErrorSetMsg(kMsgOdbcNotBuilt); }
-
-int cLanguageHost::sqlInfoStr(const char*, cString&) { return qoErrorSetMsg(kMsgOdbcNotBuilt); }
-
-int cLanguageHost::sqlSetOption(const char*, long) { return qoErrorSetMsg(kMsgOdbcNotBuilt); }
-
-int cLanguageHost::sqlCheckCondition(const char*, const char*, cString&) { return qoErrorSetMsg(kMsgOdbcNotBuilt); }
-
 cLanguageHost& languageHost() { return installedLanguageHost().get(); }
 
 cLanguageHost* setLanguageHost(cLanguageHost* host) { return installedLanguageHost().install(host); }

@@ -13,14 +13,6 @@ class cRunView;
 class cTable;
 class cVarList;
 
-// What a server action hands over: the statement or table, the target table
-// file and the copy mode (2 append, 3 replace, 4 create anew).
-struct cServerCopy {
-  const char* source = nullptr;
-  const char* targetPath = nullptr;
-  int copyMode = 2;
-};
-
 class cLanguageHost {
  public:
   virtual ~cLanguageHost() = default;
@@ -34,9 +26,11 @@ class cLanguageHost {
   // has no such control. The caller deletes it.
   virtual cListAccess* listAccess(cRunView* view, const char* object, bool combo);
 
-  // Documents, dialogs and devices that actions open. Each answers 1, or 0
-  // with the message in the error state; until the floor above installs
-  // its host, each fails saying that the function is not there yet.
+  // Documents and dialogs that actions open. Each answers 1, or 0 with the
+  // message in the error state; until the floor above installs its host,
+  // each fails saying that the function is not there yet. (Sound,
+  // telephone and server functions need nothing of the application's
+  // windows: their families register themselves, service_families.h.)
   // Prints a report document (the print dialog shown when asked) over the
   // table from its record, the current record only when asked, running the
   // macro when it opens.
@@ -48,21 +42,6 @@ class cLanguageHost {
   // Runs a query document; the path of the temporary table file that holds
   // its result (the caller deletes it).
   virtual int runQuery(const char* queryPath, cString& resultTablePath);
-  // Plays a sound file, stops the sound playing, dials a number.
-  virtual int playSound(const char* path);
-  virtual void stopSound();
-  virtual int dial(const char* number, const char* calledParty);
-  // Server connections: the current connection's first five texts (data
-  // source, user id, password, server, database), counts, copies into
-  // table files, information texts, options and conditions checked on the
-  // server (message empty when the condition holds).
-  virtual int sqlSetConnect(const cString (&texts)[5]);
-  virtual int sqlCount(const char* statement, long* count);
-  virtual int sqlExecute(const cServerCopy& copy);
-  virtual int sqlTable(const cServerCopy& copy);
-  virtual int sqlInfoStr(const char* name, cString& text);
-  virtual int sqlSetOption(const char* name, long value);
-  virtual int sqlCheckCondition(const char* statement, const char* condition, cString& message);
 };
 
 // The host in place; never null.

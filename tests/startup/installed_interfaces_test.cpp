@@ -18,6 +18,7 @@
 #include "controls/view_makers.h"
 #include "forms/form_dialog_host.h"
 #include "forms/form_file_documents.h"
+#include "language/actions/service_families.h"
 #include "language/host/language_host.h"
 #include "language/host/language_start.h"
 #include "storage/files/form_documents.h"
@@ -52,6 +53,10 @@ TEST(LibraryStart, OnlyThePartsNotBuiltKeepTheirNullObjects) {
   // The rich-text editor library, the ODBC bridge's loading and the login
   // dialog, which a program asks for at start-up by its flags.
   EXPECT_EQ(typeid(startLibraries()), typeid(cStartLibraries));
+  // Sound and telephone, and the server functions of the ODBC bridge: their
+  // families register nothing yet.
+  EXPECT_EQ(&soundFunctions(), &soundFunctionsNotBuilt());
+  EXPECT_EQ(&serverFunctions(), &serverFunctionsNotBuilt());
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // The action executor on a real table: result fields, finding by a named
 // condition, selection levels, message boxes answered through the test
-// kit, conditional jumps, documents announced to the shell, dialogs and
-// server actions through a host, and the operations not built yet failing
-// with their message.
+// kit, conditional jumps, documents announced to the shell, dialogs
+// through a host, server actions through a registered family, and the
+// operations not built yet failing with their message.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -19,6 +19,7 @@
 #include "core/value_type.h"
 #include "language/actions/action.h"
 #include "language/actions/action_executor.h"
+#include "language/actions/service_families.h"
 #include "language/executor/variables.h"
 #include "language/host/language_host.h"
 #include "platform/testkit/message_boxes.h"
@@ -354,27 +355,56 @@ class ScriptedHost : public cLanguageHost {
     *result = 42;
     return 1;
   }
-  int sqlInfoStr(const char*, cString& text) override {
-    text = info.c_str();
-    return 1;
-  }
-  int sqlCheckCondition(const char*, const char*, cString& message) override {
-    message = checkMessage.c_str();
-    return 1;
-  }
-  int sqlCount(const char*, long* count) override {
-    *count = 17;
-    return 1;
-  }
   cVarList globals;
   std::string dialogPath;
   std::string dialogArgument;
   cTable* dialogTable = nullptr;
+
+ private:
+  cLanguageHost* before_;
+};
+
+// A server family, registered as a built one registers itself, that
+// answers as a test tells it to.
+class ScriptedServer {
+ public:
+  ScriptedServer() {
+    scripted() = this;
+    before_ = registerServerFunctions(&functions_);
+  }
+  ~ScriptedServer() {
+    registerServerFunctions(before_);
+    scripted() = nullptr;
+  }
   std::string info;
   std::string checkMessage;
 
  private:
-  cLanguageHost* before_;
+  static ScriptedServer*& scripted() {
+    static ScriptedServer* server = nullptr;
+    return server;
+  }
+  static int infoStr(const char*, cString& text) {
+    text = scripted()->info.c_str();
+    return 1;
+  }
+  static int checkCondition(const char*, const char*, cString& message) {
+    message = scripted()->checkMessage.c_str();
+    return 1;
+  }
+  static int count(const char*, long* count) {
+    *count = 17;
+    return 1;
+  }
+  static cServerFunctions answering() {
+    cServerFunctions functions = serverFunctionsNotBuilt();
+    functions.infoStr = infoStr;
+    functions.checkCondition = checkCondition;
+    functions.count = count;
+    return functions;
+  }
+  cServerFunctions functions_ = answering();
+  const cServerFunctions* before_;
 };
 
 class HostActions : public ActionExecutor {
@@ -396,6 +426,7 @@ class HostActions : public ActionExecutor {
   cVar* result = nullptr;
   cVar* count = nullptr;
   ScriptedHost host;
+  ScriptedServer server;
 };
 
 TEST_F(HostActions, DialogResultsAndServerTextsLandInVariables) {
@@ -408,14 +439,14 @@ TEST_F(HostActions, DialogResultsAndServerTextsLandInVariables) {
   ASSERT_EQ(run("DialogBox", "\"d.qfm\""), 1) << errorMessage();
   EXPECT_EQ(host.dialogArgument, "");
 
-  host.info = "그는 \"예/아니오\"라 했다";
+  server.info = "그는 \"예/아니오\"라 했다";
   ASSERT_EQ(run("sqlInfoStr", "DBMS;결과"), 1) << errorMessage();
-  EXPECT_EQ(text(), host.info);
+  EXPECT_EQ(text(), server.info);
 
-  host.checkMessage = "";
+  server.checkMessage = "";
   ASSERT_EQ(run("sqlCheckCondition", "\"select\";\"c\";결과", "OK"), 1) << errorMessage();
   EXPECT_EQ(textOf(action.resultJump), "OK");
-  host.checkMessage = "틀림";
+  server.checkMessage = "틀림";
   action = cAction("sqlCheckCondition", "\"select\";\"c\";결과");
   action.setJump("OK");
   action.setJump2("BAD");

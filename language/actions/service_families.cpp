@@ -1,0 +1,56 @@
+#include "language/actions/service_families.h"
+
+#include "core/error_state.h"
+#include "core/messages.h"
+
+namespace {
+
+int soundNotBuilt(const char*) { return qoErrorSetMsg(kMsgMediaNotBuilt); }
+void noSoundToStop() {}
+int dialNotBuilt(const char*, const char*) { return qoErrorSetMsg(kMsgMediaNotBuilt); }
+
+int connectNotBuilt(const cString (&)[5]) { return qoErrorSetMsg(kMsgOdbcNotBuilt); }
+int countNotBuilt(const char*, long*) { return qoErrorSetMsg(kMsgOdbcNotBuilt); }
+int copyNotBuilt(const cServerCopy&) { return qoErrorSetMsg(kMsgOdbcNotBuilt); }
+int infoNotBuilt(const char*, cString&) { return qoErrorSetMsg(kMsgOdbcNotBuilt); }
+int optionNotBuilt(const char*, long) { return qoErrorSetMsg(kMsgOdbcNotBuilt); }
+int conditionNotBuilt(const char*, const char*, cString&) { return qoErrorSetMsg(kMsgOdbcNotBuilt); }
+
+const cSoundFunctions*& soundInPlace() {
+  static const cSoundFunctions* functions = &soundFunctionsNotBuilt();
+  return functions;
+}
+
+const cServerFunctions*& serverInPlace() {
+  static const cServerFunctions* functions = &serverFunctionsNotBuilt();
+  return functions;
+}
+
+}  // namespace
+
+const cSoundFunctions& soundFunctionsNotBuilt() {
+  static const cSoundFunctions functions{soundNotBuilt, noSoundToStop, dialNotBuilt};
+  return functions;
+}
+
+const cServerFunctions& serverFunctionsNotBuilt() {
+  static const cServerFunctions functions{connectNotBuilt, countNotBuilt,  copyNotBuilt,     copyNotBuilt,
+                                          infoNotBuilt,    optionNotBuilt, conditionNotBuilt};
+  return functions;
+}
+
+const cSoundFunctions& soundFunctions() { return *soundInPlace(); }
+
+const cServerFunctions& serverFunctions() { return *serverInPlace(); }
+
+const cSoundFunctions* registerSoundFunctions(const cSoundFunctions* functions) {
+  const cSoundFunctions* before = soundInPlace();
+  soundInPlace() = functions ? functions : &soundFunctionsNotBuilt();
+  return before;
+}
+
+const cServerFunctions* registerServerFunctions(const cServerFunctions* functions) {
+  const cServerFunctions* before = serverInPlace();
+  serverInPlace() = functions ? functions : &serverFunctionsNotBuilt();
+  return before;
+}
