@@ -58,7 +58,28 @@ XServer::~XServer() {
   waitpid(pid_, nullptr, 0);
 }
 
-XPerson::XPerson(const std::string& display) : display_(XOpenDisplay(display.c_str())) {}
+namespace {
+
+XErrorHandler& handlerBeforeThePerson() {
+  static XErrorHandler before = nullptr;
+  return before;
+}
+
+// A window the person looks at may be gone by the time they ask about it
+// (a box closing, a window replaced): no fault of the program or the test.
+// Other errors go where they went before.
+int windowGoneMeanwhile(Display* display, XErrorEvent* error) {
+  if (error->error_code == BadWindow || error->error_code == BadDrawable) return 0;
+  XErrorHandler before = handlerBeforeThePerson();
+  return before ? before(display, error) : 0;
+}
+
+}  // namespace
+
+XPerson::XPerson(const std::string& display) : display_(XOpenDisplay(display.c_str())) {
+  XErrorHandler before = XSetErrorHandler(windowGoneMeanwhile);
+  if (before != windowGoneMeanwhile) handlerBeforeThePerson() = before;
+}
 
 XPerson::~XPerson() {
   if (display_) XCloseDisplay(display_);

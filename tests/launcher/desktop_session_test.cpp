@@ -5,16 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
-#include "app/program_package.h"
-#include "core/alias_list.h"
-#include "core/error_state.h"
-#include "core/image.h"
-#include "language/builtins/dll_functions.h"
-#include "language/executor/variables.h"
 #include "platform/text/cp949.h"
-#include "services/app_info.h"
-#include "storage/tables/table.h"
 #include "tests/launcher/sample_on_display.h"
 
 namespace {
@@ -23,83 +14,7 @@ using qotest::SampleOnDisplay;
 using qotest::waitFor;
 using qoplat::cp949ToUtf8;
 
-class DesktopSession : public SampleOnDisplay {
- protected:
-  void TearDown() override {
-    qoApp()->setProjectStamp("");
-    qoErrorClear();
-    SampleOnDisplay::TearDown();
-  }
-
-  // A text field of the first person, read from the table on disk.
-  std::string firstPersonField(int field) {
-    cProgram program;
-    cVarList globals;
-    cDllFuncList functions;
-    cAliasList aliases;
-    cImage logo;
-    std::string application = app() + "/" + kName;
-    if (!readProgramPackage(application.c_str(), &program, &globals, &functions, &aliases, &logo)) return "?";
-    qoApp()->setProjectStamp(program.projectStamp);
-    cTable people;
-    if (!people.open((app() + "/ADDRESS.YB").c_str())) return "?";
-    std::vector<char> record(static_cast<size_t>(people.recSize()));
-    if (!people.recRead(record.data(), 0)) return "?";
-    return std::string(people.fldValueStr(record.data(), field).data());
-  }
-
-  // Starts the application and waits for its main window on the screen.
-  ::Window startedMainWindow() {
-    start();
-    ::Window main = 0;
-    EXPECT_TRUE(waitFor([&] { return ended() || (main = windowTitled("주소록")) != 0; }, 20000))
-        << "no main window; " << stderrText();
-    EXPECT_FALSE(ended()) << "ended with " << exitCode << ": " << stderrText();
-    return main;
-  }
-  // Digits and dots.
-  void typeText(const char* text) {
-    for (const char* c = text; *c; ++c) person->tap(*c == '.' ? XK_period : XK_0 + (*c - '0'));
-  }
-  void altF4() {
-    person->key(XK_Alt_L, true);
-    person->tap(XK_F4);
-    person->key(XK_Alt_L, false);
-  }
-  // The window the server gives the keys to.
-  ::Window keysGoTo() {
-    ::Window focus = 0;
-    int revert = 0;
-    XGetInputFocus(person->display(), &focus, &revert);
-    return focus;
-  }
-  // A shown top-level window of some size other than the main one (a box).
-  ::Window otherWindowShown(::Window main) {
-    Display* d = person->display();
-    ::Window root = DefaultRootWindow(d), parent = 0, *children = nullptr, found = 0;
-    unsigned count = 0;
-    XSync(d, False);
-    if (!XQueryTree(d, root, &root, &parent, &children, &count)) return 0;
-    for (unsigned i = 0; i < count && !found; ++i) {
-      XWindowAttributes a;
-      if (children[i] != main && XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable &&
-          a.width > 10 && a.height > 10)
-        found = children[i];
-    }
-    if (children) XFree(children);
-    return found;
-  }
-  // The lines of the message-box log (QO_MSGBOX_LOG).
-  std::vector<std::string> boxesLogged() const {
-    std::vector<std::string> lines;
-    std::string all = folder.read("boxes.log");
-    for (size_t at = 0, end; (end = all.find('\n', at)) != std::string::npos; at = end + 1)
-      lines.push_back(all.substr(at, end - at));
-    return lines;
-  }
-};
-
-constexpr int kPhoneField = 2;
+class DesktopSession : public SampleOnDisplay {};
 
 // One session of a person at the sample application: it stays open past
 // the caret's blinks, takes a new phone number, tells an impossible date

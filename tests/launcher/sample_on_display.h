@@ -6,6 +6,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 #include <cairo.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -13,6 +14,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -21,9 +23,18 @@
 #include <utility>
 #include <vector>
 
+#include "app/program.h"
+#include "app/program_package.h"
+#include "core/alias_list.h"
+#include "core/error_state.h"
+#include "core/image.h"
+#include "language/builtins/dll_functions.h"
+#include "language/executor/variables.h"
 #include "platform/testkit/temp_folder.h"
 #include "platform/testkit/x_server.h"
 #include "platform/text/cp949.h"
+#include "services/app_info.h"
+#include "storage/tables/table.h"
 
 namespace qotest {
 
@@ -47,6 +58,8 @@ inline bool waitFor(const std::function<bool()>& done, int milliseconds) {
 class SampleOnDisplay : public testing::Test {
  protected:
   static constexpr const char* kName = "addrbook";
+  // The phone number's field of the sample's people.
+  static constexpr int kPhoneField = 2;
 
   // The sample is made once for the file; each case runs a fresh copy.
   static void SetUpTestSuite() {
@@ -74,6 +87,13 @@ class SampleOnDisplay : public testing::Test {
       kill(pid, SIGKILL);
       waitpid(pid, nullptr, 0);
     }
+    for (pid_t other : others) {
+      if (waitpid(other, nullptr, WNOHANG) == other) continue;
+      kill(other, SIGKILL);
+      waitpid(other, nullptr, 0);
+    }
+    qoApp()->setProjectStamp("");
+    qoErrorClear();
     person.reset();
     server.reset();
   }
@@ -83,20 +103,26 @@ class SampleOnDisplay : public testing::Test {
   // Starts the application as scripts/run.sh does, on the private display;
   // what it writes to stderr goes to a file of the folder.
   void start() {
-    std::string display = server->name(), where = app(), errors = folder / "stderr.txt";
-    pid = fork();
-    if (pid == 0) {
-      setenv("DISPLAY", display.c_str(), 1);
-      unsetenv("QO_HEADLESS");
-      unsetenv("QO_MSGBOX_LOG");
-      unsetenv("QO_MSGBOX_ANSWERS");
-      for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
-      if (chdir(where.c_str()) != 0) _exit(126);
-      if (!freopen(errors.c_str(), "w", stderr)) _exit(126);
-      execl((where + "/" + kName).c_str(), kName, static_cast<char*>(nullptr));
-      _exit(127);
-    }
+    pid = launch(folder / "stderr.txt", environment);
     startedAt = monotonicMs();
+  }
+
+  // Starts one more instance of the application on the same folder and
+  // display, with more of its environment; its stderr goes to the named
+  // file of the folder. It is ended with the test.
+  pid_t startAnother(const std::string& errorsName,
+                     const std::vector<std::pair<std::string, std::string>>& more) {
+    pid_t other = launch(folder / errorsName, more);
+    others.push_back(other);
+    return other;
+  }
+
+  // Waits for a process started by startAnother to end; its exit code, or
+  // -1 when it is still running after the time.
+  int exitCodeOf(pid_t other, int milliseconds) {
+    int status = 0;
+    if (!waitFor([&] { return waitpid(other, &status, WNOHANG) == other; }, milliseconds)) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1000 - WTERMSIG(status);
   }
 
   // True once the process has ended; its exit code is then in `exitCode`.
@@ -112,21 +138,26 @@ class SampleOnDisplay : public testing::Test {
 
   std::string stderrText() const { return folder.read("stderr.txt"); }
 
-  // The shown top-level X window whose title is the CP949 text.
-  ::Window windowTitled(const std::string& cp949Title) {
+  // The shown top-level X windows whose title is the CP949 text.
+  std::vector<::Window> windowsTitled(const std::string& cp949Title) {
     Display* d = person->display();
     std::string wanted = qoplat::cp949ToUtf8(cp949Title);
-    ::Window root = DefaultRootWindow(d), parent = 0, *children = nullptr, found = 0;
+    ::Window root = DefaultRootWindow(d), parent = 0, *children = nullptr;
+    std::vector<::Window> found;
     unsigned count = 0;
     XSync(d, False);
-    if (!XQueryTree(d, root, &root, &parent, &children, &count)) return 0;
-    for (unsigned i = 0; i < count && !found; ++i) {
+    if (!XQueryTree(d, root, &root, &parent, &children, &count)) return found;
+    for (unsigned i = 0; i < count; ++i) {
       XWindowAttributes a;
       if (!XGetWindowAttributes(d, children[i], &a) || a.map_state != IsViewable) continue;
-      if (person->property(children[i], "_NET_WM_NAME") == wanted) found = children[i];
+      if (person->property(children[i], "_NET_WM_NAME") == wanted) found.push_back(children[i]);
     }
     if (children) XFree(children);
     return found;
+  }
+  ::Window windowTitled(const std::string& cp949Title) {
+    std::vector<::Window> found = windowsTitled(cp949Title);
+    return found.empty() ? 0 : found[0];
   }
 
   // Where a top-level window is on the screen.
@@ -187,6 +218,74 @@ class SampleOnDisplay : public testing::Test {
     return shown && gone ? bar : RECT{};
   }
 
+  // A text field of the first person, read from the table on disk.
+  std::string firstPersonField(int field) {
+    cProgram program;
+    cVarList globals;
+    cDllFuncList functions;
+    cAliasList aliases;
+    cImage logo;
+    std::string application = app() + "/" + kName;
+    if (!readProgramPackage(application.c_str(), &program, &globals, &functions, &aliases, &logo)) return "?";
+    qoApp()->setProjectStamp(program.projectStamp);
+    cTable people;
+    if (!people.open((app() + "/ADDRESS.YB").c_str())) return "?";
+    std::vector<char> record(static_cast<size_t>(people.recSize()));
+    if (!people.recRead(record.data(), 0)) return "?";
+    return std::string(people.fldValueStr(record.data(), field).data());
+  }
+
+  // Starts the application and waits for its main window on the screen.
+  ::Window startedMainWindow() {
+    start();
+    ::Window main = 0;
+    EXPECT_TRUE(waitFor([&] { return ended() || (main = windowTitled("주소록")) != 0; }, 20000))
+        << "no main window; " << stderrText();
+    EXPECT_FALSE(ended()) << "ended with " << exitCode << ": " << stderrText();
+    return main;
+  }
+  // Digits and dots.
+  void typeText(const char* text) {
+    for (const char* c = text; *c; ++c) person->tap(*c == '.' ? XK_period : XK_0 + (*c - '0'));
+  }
+  void altF4() {
+    person->key(XK_Alt_L, true);
+    person->tap(XK_F4);
+    person->key(XK_Alt_L, false);
+  }
+  // The window the server gives the keys to.
+  ::Window keysGoTo() {
+    ::Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(person->display(), &focus, &revert);
+    return focus;
+  }
+  // A shown top-level window of some size other than the main ones (a box).
+  ::Window otherWindowShown(const std::vector<::Window>& mains) {
+    Display* d = person->display();
+    ::Window root = DefaultRootWindow(d), parent = 0, *children = nullptr, found = 0;
+    unsigned count = 0;
+    XSync(d, False);
+    if (!XQueryTree(d, root, &root, &parent, &children, &count)) return 0;
+    for (unsigned i = 0; i < count && !found; ++i) {
+      XWindowAttributes a;
+      if (std::find(mains.begin(), mains.end(), children[i]) == mains.end() &&
+          XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable && a.width > 10 && a.height > 10)
+        found = children[i];
+    }
+    if (children) XFree(children);
+    return found;
+  }
+  ::Window otherWindowShown(::Window main) { return otherWindowShown(std::vector<::Window>{main}); }
+  // The lines of a message-box log (QO_MSGBOX_LOG) of the folder.
+  std::vector<std::string> boxesLogged(const std::string& name = "boxes.log") const {
+    std::vector<std::string> lines;
+    std::string all = folder.read(name);
+    for (size_t at = 0, end; (end = all.find('\n', at)) != std::string::npos; at = end + 1)
+      lines.push_back(all.substr(at, end - at));
+    return lines;
+  }
+
   // More of the application's environment, set before start().
   std::vector<std::pair<std::string, std::string>> environment;
   // A PNG of a rectangle of the screen, to be looked at.
@@ -211,8 +310,26 @@ class SampleOnDisplay : public testing::Test {
   long long startedAt = 0;
   bool finished = false;
   int exitCode = -1;
+  std::vector<pid_t> others;
 
  private:
+  pid_t launch(const std::string& errors, const std::vector<std::pair<std::string, std::string>>& more) {
+    std::string display = server->name(), where = app();
+    pid_t child = fork();
+    if (child == 0) {
+      setenv("DISPLAY", display.c_str(), 1);
+      unsetenv("QO_HEADLESS");
+      unsetenv("QO_MSGBOX_LOG");
+      unsetenv("QO_MSGBOX_ANSWERS");
+      for (const auto& [name, value] : more) setenv(name.c_str(), value.c_str(), 1);
+      if (chdir(where.c_str()) != 0) _exit(126);
+      if (!freopen(errors.c_str(), "w", stderr)) _exit(126);
+      execl((where + "/" + kName).c_str(), kName, static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    return child;
+  }
+
   static std::unique_ptr<qoplat::testkit::TempFolder>& made() {
     static std::unique_ptr<qoplat::testkit::TempFolder> f;
     return f;
