@@ -82,6 +82,11 @@ int cFormView::commitField(cUserItem* item) {
   if (type == TYPE_IMAGE) return 1;
   cEdit* edit = itemEdit(item);
   if (!edit || !edit->modified()) return 1;
+  // Typing still taking the record is no edit yet: when the record was
+  // refused (another user saved it since it was shown), the box that says
+  // so takes the focus, and committing the typing then would write it over
+  // the other user's save.
+  if (item == typingTakesRecord) return 1;
   // The record is taken for editing first; a record that cannot be taken
   // (another user holds it, no right to change it) gets its value back.
   if (status != REC_WRITING && (!canEditCurrent() || !setRecStatus(REC_WRITING))) {

@@ -366,6 +366,9 @@ class cFormView : public cFR {
   cString errorText;            // its text
   cUserItem* root = nullptr;    // borrowed from the form
   cUserItem* focused = nullptr;
+  // The field whose typing is taking the record for editing, while it does:
+  // a refusal's box takes the focus, and that typing is no edit to commit.
+  cUserItem* typingTakesRecord = nullptr;
   cUserItem* pressed = nullptr;  // label or picture box pressed; the full-screen item
   cUserItem* hover = nullptr;    // under the mouse
   int32_t scrollX = 0;           // form coordinate = client coordinate + origin

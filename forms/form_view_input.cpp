@@ -122,8 +122,13 @@ void cFormView::onItemCommand(cUserItem* item, int code) {
   switch (item->wndType()) {
     case ITEMWND_EDIT:
       // Typing that cannot take the record for editing is undone.
-      if (code == kEditChange && item->kind == ITEM_FIELD && !setRecStatus(REC_WRITING))
-        refreshFieldItem(item);
+      if (code == kEditChange && item->kind == ITEM_FIELD) {
+        typingTakesRecord = item;
+        const bool taken = setRecStatus(REC_WRITING) != 0;
+        typingTakesRecord = nullptr;
+        if (!taken)
+          refreshFieldItem(item);
+      }
       break;
     case ITEMWND_BUTTON:
       if (code != 0)
