@@ -2,7 +2,7 @@
 // caption, and the radio button through the shared radio look.
 #include "controls/check_box.h"
 
-#include "controls/list_box.h"
+#include "controls/column_text.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/text.h"
 #include "platform/window/system_metrics.h"

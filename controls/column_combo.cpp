@@ -33,12 +33,7 @@ DWORD comboStyleOf(int flags) {
 }
 
 std::string itemTextAt(HWND window, int index) {
-  LRESULT n = SendMessageA(window, CB_GETLBTEXTLEN, WPARAM(index), 0);
-  if (n < 0) return {};
-  std::string out(static_cast<size_t>(n) + 1, '\0');
-  SendMessageA(window, CB_GETLBTEXT, WPARAM(index), reinterpret_cast<LPARAM>(out.data()));
-  out.resize(strlen(out.c_str()));
-  return out;
+  return columnItemText(window, index, CB_GETLBTEXTLEN, CB_GETLBTEXT);
 }
 
 std::string windowTextOf(HWND window) {
@@ -217,26 +212,8 @@ int cCombo::measureItem(MEASUREITEMSTRUCT* measure) const {
 
 int cCombo::drawItem(const DRAWITEMSTRUCT* draw) const {
   if (!draw) return 1;
-  HDC dc = draw->hDC;
-  RECT r = draw->rcItem;
-  bool focused = (draw->itemState & ODS_FOCUS) != 0;
-  if (static_cast<int>(draw->itemID) < 0) {
-    if (focused) DrawFocusRect(dc, &r);
-    return 1;
-  }
-  bool lit = (draw->itemState & ODS_SELECTED) || focused;
-  COLORREF back = lit ? GetSysColor(COLOR_HIGHLIGHT) : colorFill;
-  COLORREF fore = lit ? GetSysColor(COLOR_HIGHLIGHTTEXT) : colorText;
-  HBRUSH brush = CreateSolidBrush(back);
-  FillRect(dc, &r, brush);
-  DeleteObject(brush);
-  if (focused) DrawFocusRect(dc, &r);
-  HGDIOBJ oldFont = SelectObject(dc, hfont);
-  std::string itemText = itemTextAt(draw->hwndItem, static_cast<int>(draw->itemID));
-  SetTextColor(dc, fore);
-  SetBkMode(dc, TRANSPARENT);
-  RECT inner{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
-  columns.draw(dc, inner, itemText.c_str(), kComboItemBytes);
-  SelectObject(dc, oldFont);
+  bool lit = (draw->itemState & (ODS_SELECTED | ODS_FOCUS)) != 0;
+  drawColumnRow(columns, *draw, {hfont, colorText, colorFill, lit, false, false, kComboItemBytes}, CB_GETLBTEXTLEN,
+                CB_GETLBTEXT);
   return 1;
 }

@@ -3,8 +3,18 @@
 #include <cstring>
 #include <string>
 
+#include "platform/controls/control_common.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/text.h"
+#include "platform/window/system_metrics.h"
+#include "platform/window/window.h"
+
+namespace {
+
+// Where the text starts in a ticked row.
+constexpr int kTickedTextLeft = 13;
+
+}  // namespace
 
 cColumnSet::cColumnSet(bool single) : singleColumn(single) {
   int n = single ? 1 : kListColumns;
@@ -54,4 +64,51 @@ void cColumnSet::draw(HDC dc, RECT area, const char* text, size_t maxBytes) cons
     if (tab == std::string::npos) break;
     at = tab + 1;
   }
+}
+
+std::string columnItemText(HWND list, int index, UINT lengthMessage, UINT textMessage) {
+  LRESULT n = SendMessageA(list, lengthMessage, WPARAM(index), 0);
+  if (n < 0) return {};
+  std::string out(static_cast<size_t>(n) + 1, '\0');
+  SendMessageA(list, textMessage, WPARAM(index), reinterpret_cast<LPARAM>(out.data()));
+  out.resize(strlen(out.c_str()));
+  return out;
+}
+
+void drawColumnRow(const cColumnSet& columns, const DRAWITEMSTRUCT& draw, const cColumnRowLook& look,
+                   UINT lengthMessage, UINT textMessage) {
+  HDC dc = draw.hDC;
+  RECT r = draw.rcItem;
+  bool focused = (draw.itemState & ODS_FOCUS) != 0;
+  if (static_cast<int>(draw.itemID) < 0) {
+    if (focused) DrawFocusRect(dc, &r);
+    return;
+  }
+  COLORREF back = look.lit ? GetSysColor(COLOR_HIGHLIGHT) : look.fill;
+  COLORREF fore = look.lit ? GetSysColor(COLOR_HIGHLIGHTTEXT) : look.text;
+  HBRUSH brush = CreateSolidBrush(back);
+  FillRect(dc, &r, brush);
+  DeleteObject(brush);
+  if (look.ticked) drawTickMark(dc, r.left, r.top, fore);
+  if (focused) DrawFocusRect(dc, &r);
+  HGDIOBJ oldFont = SelectObject(dc, look.font);
+  std::string text = columnItemText(draw.hwndItem, static_cast<int>(draw.itemID), lengthMessage, textMessage);
+  SetTextColor(dc, fore);
+  SetBkMode(dc, TRANSPARENT);
+  RECT inner{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
+  if (look.tickColumn) inner.left = kTickedTextLeft;
+  columns.draw(dc, inner, text.c_str(), look.maxBytes);
+  SelectObject(dc, oldFont);
+}
+
+void drawTickMark(HDC dc, int left, int top, COLORREF color) {
+  HPEN pen = CreatePen(PS_SOLID, 1, color);
+  HGDIOBJ old = SelectObject(dc, pen);
+  for (int i = 0; i < 3; ++i) {
+    MoveToEx(dc, left + 3, top + 5 + i, nullptr);
+    LineTo(dc, left + 5, top + 7 + i);
+    LineTo(dc, left + 10, top + 2 + i);
+  }
+  SelectObject(dc, old);
+  DeleteObject(pen);
 }

@@ -1,12 +1,15 @@
 // The columns of the run time's lists: an item text holds up to ten column
 // texts separated by tabs, each drawn in its column's width and alignment.
 // The list box and the combo with columns keep the same column set and draw
-// their items through it.
+// their rows through it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "core/value_arrays.h"
+#include "platform/window/owner_draw.h"
 #include "platform/wintypes.h"
 
 inline constexpr int kListColumns = 10;
@@ -42,3 +45,29 @@ class cColumnSet {
   cArrayInt alignments;
   bool singleColumn;
 };
+
+// The text of a list item, read with the list's length and text messages
+// (LB_GETTEXTLEN and LB_GETTEXT, or CB_GETLBTEXTLEN and CB_GETLBTEXT);
+// empty for an item that does not exist.
+std::string columnItemText(HWND list, int index, UINT lengthMessage, UINT textMessage);
+
+// How one owner-drawn row looks.
+struct cColumnRowLook {
+  HFONT font;
+  COLORREF text, fill;
+  bool lit;         // in the highlight colours
+  bool tickColumn;  // the list keeps a column of ticks before the texts
+  bool ticked;      // this row's tick is drawn
+  size_t maxBytes;  // what of the item's text is drawn
+};
+
+// Draws the row of a WM_DRAWITEM: its background, the tick, the focus
+// frame, then the item's text (read with the two messages) in its
+// columns. A row of no item draws only the focus frame.
+void drawColumnRow(const cColumnSet& columns, const DRAWITEMSTRUCT& draw, const cColumnRowLook& look,
+                   UINT lengthMessage, UINT textMessage);
+
+// The thin tick of the run time's check marks: three strokes from
+// (left + 3, top + 5 + i) to (left + 5, top + 7 + i) and on to
+// (left + 10, top + 2 + i), in the pen's colour.
+void drawTickMark(HDC dc, int left, int top, COLORREF color);

@@ -21,8 +21,6 @@ namespace {
 constexpr char kListClass[] = "qoCLISTBOXCLASS";
 // What of an item's text is drawn.
 constexpr size_t kListItemBytes = 999;
-// Where the text starts in an item of a list with ticks.
-constexpr int kTickedTextLeft = 13;
 
 DWORD listStyleOf(int flags, int borderStyle) {
   DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_VSCROLL | WS_HSCROLL | LBS_NOTIFY | LBS_OWNERDRAWFIXED |
@@ -38,28 +36,9 @@ DWORD listExtendedStyleOf(int borderStyle) {
   return borderStyle == 2 || borderStyle == 3 || borderStyle == 5 ? WS_EX_CLIENTEDGE : 0;
 }
 
-std::string listItemText(HWND window, int index) {
-  LRESULT n = SendMessageA(window, LB_GETTEXTLEN, WPARAM(index), 0);
-  if (n < 0) return {};
-  std::string out(static_cast<size_t>(n) + 1, '\0');
-  SendMessageA(window, LB_GETTEXT, WPARAM(index), reinterpret_cast<LPARAM>(out.data()));
-  out.resize(strlen(out.c_str()));
-  return out;
-}
+std::string listItemText(HWND window, int index) { return columnItemText(window, index, LB_GETTEXTLEN, LB_GETTEXT); }
 
 }  // namespace
-
-void drawTickMark(HDC dc, int left, int top, COLORREF color) {
-  HPEN pen = CreatePen(PS_SOLID, 1, color);
-  HGDIOBJ old = SelectObject(dc, pen);
-  for (int i = 0; i < 3; ++i) {
-    MoveToEx(dc, left + 3, top + 5 + i, nullptr);
-    LineTo(dc, left + 5, top + 7 + i);
-    LineTo(dc, left + 10, top + 2 + i);
-  }
-  SelectObject(dc, old);
-  DeleteObject(pen);
-}
 
 int cListbox::objectWord() { return qolBaseClass(BaseClass::ListBox).windowExtra; }
 
@@ -211,29 +190,9 @@ int cListbox::measureItem(MEASUREITEMSTRUCT* measure) const {
 
 int cListbox::drawItem(const DRAWITEMSTRUCT* draw) const {
   if (!draw) return 1;
-  HDC dc = draw->hDC;
-  RECT r = draw->rcItem;
-  bool focused = (draw->itemState & ODS_FOCUS) != 0;
-  if (static_cast<int>(draw->itemID) < 0) {
-    if (focused) DrawFocusRect(dc, &r);
-    return 1;
-  }
   bool selected = (draw->itemState & ODS_SELECTED) != 0;
-  bool lit = selected && !ticks();
-  COLORREF back = lit ? GetSysColor(COLOR_HIGHLIGHT) : colorFill;
-  COLORREF fore = lit ? GetSysColor(COLOR_HIGHLIGHTTEXT) : colorText;
-  HBRUSH brush = CreateSolidBrush(back);
-  FillRect(dc, &r, brush);
-  DeleteObject(brush);
-  if (selected && ticks()) drawTickMark(dc, r.left, r.top, fore);
-  if (focused) DrawFocusRect(dc, &r);
-  HGDIOBJ oldFont = SelectObject(dc, hfont);
-  std::string itemText = listItemText(draw->hwndItem, static_cast<int>(draw->itemID));
-  SetTextColor(dc, fore);
-  SetBkMode(dc, TRANSPARENT);
-  RECT inner{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
-  if (ticks()) inner.left = kTickedTextLeft;
-  columns.draw(dc, inner, itemText.c_str(), kListItemBytes);
-  SelectObject(dc, oldFont);
+  drawColumnRow(columns, *draw,
+                {hfont, colorText, colorFill, selected && !ticks(), ticks(), selected && ticks(), kListItemBytes},
+                LB_GETTEXTLEN, LB_GETTEXT);
   return 1;
 }

@@ -78,7 +78,3 @@ class cListbox : public cWnd {
   int32_t listFlags;
 };
 
-// The thin tick of the run time's check marks: three strokes from
-// (left + 3, top + 5 + i) to (left + 5, top + 7 + i) and on to
-// (left + 10, top + 2 + i), in the pen's colour.
-void drawTickMark(HDC dc, int left, int top, COLORREF color);

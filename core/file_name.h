@@ -82,6 +82,10 @@ void _GetTempFileName(char* out, const char* folder, const char* extension);
 // chain of aliases does not end (the result is then the name as given).
 bool qoResolveAlias(const char* name, cString& resolved);
 
+// Whether two paths name the same file as the system compares names:
+// letters in either case, '\\' and '/' alike.
+bool qoSamePath(const char* a, const char* b);
+
 // True for the address schemes that name no file: "http:", "ftp:",
 // "news:", "mailto:" at the start, ignoring case.
 bool qoIsAddressScheme(const char* name);

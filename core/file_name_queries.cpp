@@ -47,3 +47,15 @@ cTimestamp cFileName::time(int kind) const {
   if (FileTimeToLocalFileTime(&utc, &local) && FileTimeToSystemTime(&local, &parts)) stamp.set(parts);
   return stamp;
 }
+
+bool qoSamePath(const char* a, const char* b) {
+  a = a ? a : "";
+  b = b ? b : "";
+  for (;; ++a, ++b) {
+    char x = *a == '\\' ? '/' : *a, y = *b == '\\' ? '/' : *b;
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+    if (!x) return true;
+  }
+}

@@ -16,6 +16,7 @@
 #include "controls/list_box.h"
 #include "controls/lookup_list.h"
 #include "core/error_state.h"
+#include "core/file_name.h"
 #include "core/messages.h"
 #include "core/notification.h"
 #include "core/value_type.h"
@@ -34,8 +35,6 @@ constexpr int kListFields = 10;
 constexpr size_t kListLineBytes = 999;
 // Room below a dropped lookup list.
 constexpr int kLookupListHeight = 300;
-
-bool samePath(const char* a, const char* b) { return strcasecmp(a ? a : "", b ? b : "") == 0; }
 
 bool blankLine(const std::string& line) {
   return line.find_first_not_of(" \t") == std::string::npos;
@@ -125,7 +124,7 @@ int cFormView::objSetList(const char* itemName, const char* fileName, const char
     return qoErrorSetMsg(kMsgNotListOrCombo);
   cString path = docRelativePath(cString(fileName ? fileName : ""));
   std::unique_ptr<cVarList> variables;
-  if (table && samePath(path, table->path())) variables.reset(varList());
+  if (table && qoSamePath(path, table->path())) variables.reset(varList());
   std::unique_ptr<cTable> source(dbOpenFileMacro(path, macroName, variables.get()));
   if (!source) return 0;
   cArrayStr names;
@@ -175,12 +174,12 @@ void cFormView::dropDownOldCombo(cUserItem* item) {
   std::string macro = sourceText.find(';') == std::string::npos ? "" : sourceText.substr(sourceText.find(';') + 1);
   cTable* lookup = nullptr;
   bool opened = false;
-  if (lookupTable && samePath(lookupFile, file.c_str()) && macro == lookupMacro) {
+  if (lookupTable && qoSamePath(lookupFile, file.c_str()) && macro == lookupMacro) {
     lookup = lookupTable;
   } else {
     cString path = docRelativePath(cString(file.c_str()));
     std::unique_ptr<cVarList> variables;
-    if (table && samePath(path, table->path())) variables.reset(varList());
+    if (table && qoSamePath(path, table->path())) variables.reset(varList());
     lookup = dbOpenFileMacro(path, macro.c_str(), variables.get());
     if (!lookup) {
       qoErrorShow(hwnd);

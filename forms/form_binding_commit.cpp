@@ -108,23 +108,31 @@ int cFormView::commitField(cUserItem* item) {
   return 1;
 }
 
+namespace {
+
+// The value text an item keeps for what was typed: a text item keeps it as
+// typed, another type the value read and shown again in the item's format.
+// The reader's answer: above 0 read, 0 unreadable (with the message),
+// below 0 not a value of the type (the typed text is kept).
+int itemValueOfTyped(const cUserItem* item, const cString& typed, cString& value) {
+  value = typed;
+  if (!typed.hasContent() || item->dataType == TYPE_STR) return 1;
+  char stored[8] = {};
+  int parsed = qoValueFromStr(stored, typed, item->dataType, item->displayFormat);
+  if (parsed > 0) value = formatValueToStr(stored, item->dataType, item->decimals, item->displayFormat, 0);
+  else if (parsed == 0) value = "";
+  return parsed;
+}
+
+}  // namespace
+
 int cFormView::commitVariable(cUserItem* item) {
   cEdit* edit = itemEdit(item);
   if (!edit || !edit->modified()) return 1;
-  cString typed = edit->text();
   cString value;
-  if (typed.hasContent()) {
-    if (item->dataType == TYPE_STR) {
-      value = typed;
-    } else {
-      char stored[8] = {};
-      int parsed = qoValueFromStr(stored, typed, item->dataType, item->displayFormat);
-      if (parsed == 0) {
-        qoErrorShow(hwnd);
-        return 0;
-      }
-      value = parsed > 0 ? formatValueToStr(stored, item->dataType, item->decimals, item->displayFormat, 0) : typed;
-    }
+  if (itemValueOfTyped(item, edit->text(), value) == 0) {
+    qoErrorShow(hwnd);
+    return 0;
   }
   item->valueText = value;
   showItemValue(item);
@@ -138,17 +146,10 @@ int cFormView::commitOldCombo(cUserItem* item) {
   if (item->wndType() != ITEMWND_COMBOEDIT) return 1;
   auto* combo = static_cast<cComboEdit*>(item->control());
   if (!combo->modified()) return 1;
-  cString typed = combo->text();
   cString value;
-  if (typed.hasContent()) {
-    if (item->dataType == TYPE_STR) {
-      value = typed;
-    } else {
-      char stored[8] = {};
-      int parsed = qoValueFromStr(stored, typed, item->dataType, item->displayFormat);
-      if (parsed > 0) value = formatValueToStr(stored, item->dataType, item->decimals, item->displayFormat, 0);
-      qoErrorClear();
-    }
+  if (itemValueOfTyped(item, combo->text(), value) <= 0) {
+    value = "";
+    qoErrorClear();
   }
   item->valueText = value;
   combo->setModify(0);

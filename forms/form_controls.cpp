@@ -226,7 +226,8 @@ void cFormView::destroyItemControl(cUserItem* item) {
   switch (item->wndType()) {
     case ITEMWND_EDIT: delete static_cast<cEdit*>(item->control()); break;
     case ITEMWND_BUTTON: delete static_cast<cButton*>(item->control()); break;
-    case ITEMWND_VIEW: destroyEmbeddedView(item); break;
+    case ITEMWND_VIEW:
+    case ITEMWND_DOCUMENT: destroyEmbeddedView(item); break;
     case ITEMWND_CHECK:
     case ITEMWND_RADIO:
     case ITEMWND_COMBO:

@@ -254,6 +254,9 @@ class cFormView : public cFR {
   // The item's new rectangle: its window moved and sized, or the old and
   // the new place repainted.
   void placeItem(cUserItem* item, const RECT& r);
+  // The object moved or sized to r, hidden and shown around the change
+  // when visible; the root only takes the rectangle.
+  int replaceItem(cUserItem* item, const RECT& r);
   int clearImage(cUserItem* item);
   int copyImage(cUserItem* item);
   int loadImage(cUserItem* item, int fromFile, int link);
@@ -307,6 +310,34 @@ class cFormView : public cFR {
   void warnDoubleOpen();
   int objShow(const char* name);
   int objHide(const char* name);
+  // Show or hide one object (the root answers 1 and stays); a null one
+  // fails with "Object not specified.".
+  int showItem(cUserItem* item);
+  int hideItem(cUserItem* item);
+  // The object's left-top corner to (x, y), fired as a move; the root
+  // stays (0).
+  int objMoveTo(const char* name, int x, int y);
+  // The object's right and bottom to left + width and top + height.
+  int objSetSize(const char* name, int width, int height);
+  // A picture box shows the picture file (found beside the base table);
+  // 0 with the loader's message when it does not load.
+  int objSetImageFile(const char* name, const char* fileName);
+  // A form or report document shown inside the object, working on its own
+  // base table; 0 for any other kind of document, without a message.
+  int objOpen(const char* name, const char* document);
+  // The document inside the object closed with its table; 1 also when the
+  // object or the document is not there.
+  int objClose(const char* name);
+  int closeItemDocument(cUserItem* item);
+  // Asks the object's window whether it may close and closes it; 0 when
+  // it refuses.
+  int closeItemWindow(cUserItem* item);
+  // Printing and print set-up of the document inside the object; 1 when
+  // there is none.
+  int objPrint(const char* name, int how);
+  int objPrintSetup(const char* name);
+  // Posts the form's parent a text command.
+  void postCommand(const char* text) override;
   int objReset(const char* name);
   int objSetTimer(const char* name, long period);
   int objKillTimer(const char* name);

@@ -49,42 +49,6 @@ int cFormView::objSetFocus(const char* name) {
   return 1;
 }
 
-int cFormView::objShow(const char* name) {
-  cUserItem* item = findObject(name);
-  if (!item)
-    return qoErrorSetMsg(kMsgFormObjectNotSpecified);
-  if (item == root)
-    return 1;
-  if (item->hasFlag(ITEMF_HIDDEN)) {
-    item->removeFlag(ITEMF_HIDDEN);
-    if (item->window)
-      ShowWindow(item->window, SW_SHOWNA);
-    else
-      invalidateItem(item);
-  }
-  updateScrollBars();
-  return 1;
-}
-
-int cFormView::objHide(const char* name) {
-  cUserItem* item = findObject(name);
-  if (!item)
-    return qoErrorSetMsg(kMsgFormObjectNotSpecified);
-  if (item == root)
-    return 1;
-  if (!item->hasFlag(ITEMF_HIDDEN)) {
-    item->addFlag(ITEMF_HIDDEN);
-    if (item->window)
-      ShowWindow(item->window, SW_HIDE);
-    else
-      invalidateItem(item);
-    if (item == focused)
-      focusNext();
-  }
-  updateScrollBars();
-  return 1;
-}
-
 int cFormView::objKillTimer(const char* name) {
   cUserItem* item = findObject(name);
   if (!item)

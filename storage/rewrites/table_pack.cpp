@@ -122,10 +122,7 @@ int cTable::empty() {
 
 extern "C" int dbInsertFileRecords(cTable* table, long before, int count) {
   if (!checkTableHandle(table) || !table->isOpen() || refuseReadOnly(table)) return 0;
-  if (!table->isSingleUser()) return 0;
-  if (table->selected()) return qoErrorSetMsg(kMsgCollected);
-  if (table->fldPrimeCount() > 0 || table->fldFlagCount(FLD_LINK) > 0 || table->fldIndexCount() > 0)
-    return qoErrorSetMsg(kMsgTableHasKeysOrLinks);
+  if (!dbIsAvailable(table, DBAVAIL_INSERT)) return 0;
   long total = table->rereadEntries();
   if (before < 0 || before > table->entries()) return qoErrorSetMsg(kMsgRecordOutOfRange);
   long added = static_cast<uint16_t>(count);

@@ -11,6 +11,7 @@
 #include "storage/records/language_link.h"
 #include "storage/tables/field.h"
 #include "storage/tables/table.h"
+#include "storage/tables/table_name.h"
 
 namespace {
 
@@ -27,7 +28,16 @@ struct BoxMessages {
 constexpr BoxMessages kComboBox{CB_RESETCONTENT, CB_ADDSTRING, CB_SETITEMDATA, CB_SETCURSEL};
 constexpr BoxMessages kListBox{LB_RESETCONTENT, LB_ADDSTRING, LB_SETITEMDATA, LB_SETCURSEL};
 
-int fillWithFieldNames(HWND box, const BoxMessages& messages, cTable* table, unsigned filter, int* count) {
+// The fields of an open table, or of a list read from a table by path.
+struct FieldSource {
+  cTable* table = nullptr;
+  const cFldList* list = nullptr;
+  int count() const { return table ? table->fldCount() : list ? list->count() : 0; }
+  const cFld* at(int i) const { return table ? table->getFld(i) : list->item(i); }
+};
+
+int fillWithFieldNames(HWND box, const BoxMessages& messages, const FieldSource& fields, unsigned filter,
+                       int* count) {
   if (count) *count = 0;
   if (!box) {
     qoErrorSetMsg(kMsgNoWindow);
@@ -35,8 +45,8 @@ int fillWithFieldNames(HWND box, const BoxMessages& messages, cTable* table, uns
   }
   SendMessageA(box, messages.reset, 0, 0);
   int added = 0;
-  for (int i = 0; table && i < table->fldCount(); ++i) {
-    const cFld* field = table->getFld(i);
+  for (int i = 0; i < fields.count(); ++i) {
+    const cFld* field = fields.at(i);
     if (!field || fldFilterLeavesOut(*field, filter)) continue;
     LRESULT at = SendMessageA(box, messages.add, 0, reinterpret_cast<LPARAM>(static_cast<const char*>(field->name)));
     if (at < 0) continue;
@@ -46,6 +56,15 @@ int fillWithFieldNames(HWND box, const BoxMessages& messages, cTable* table, uns
   if (added) SendMessageA(box, messages.select, 0, 0);
   if (count) *count = added;
   return 1;
+}
+
+// The same from the fields of the table file at path; 0 when they cannot
+// be read (the reader's message stays).
+int fillWithFieldNamesOf(HWND box, const BoxMessages& messages, const char* path, unsigned filter, int* count) {
+  if (count) *count = 0;
+  cFldList list;
+  if (!path || !cTableName(path).fldList(list, 0)) return 0;
+  return fillWithFieldNames(box, messages, FieldSource{nullptr, &list}, filter, count);
 }
 }  // namespace
 
@@ -135,12 +154,32 @@ bool fldFilterLeavesOut(const cFld& field, unsigned filter) {
 extern "C" {
 
 int CbSetFldList(HWND combo, cTable* table, unsigned filter, int* count) {
-  return fillWithFieldNames(combo, kComboBox, table, filter, count);
+  return fillWithFieldNames(combo, kComboBox, FieldSource{table, nullptr}, filter, count);
 }
 
 int LbSetFldList(HWND list, cTable* table, unsigned filter, int* count) {
-  if (!fillWithFieldNames(list, kListBox, table, filter, count)) return 0;
+  if (!fillWithFieldNames(list, kListBox, FieldSource{table, nullptr}, filter, count)) return 0;
   SendMessageA(list, LB_SETTOPINDEX, 0, 0);
+  return 1;
+}
+
+int CbxSetFldList(HWND combo, const char* tablePath, unsigned filter, int* count) {
+  return fillWithFieldNamesOf(combo, kComboBox, tablePath, filter, count);
+}
+
+int LbxSetFldList(HWND list, const char* tablePath, unsigned filter, int* count) {
+  if (!fillWithFieldNamesOf(list, kListBox, tablePath, filter, count)) return 0;
+  SendMessageA(list, LB_SETTOPINDEX, 0, 0);
+  return 1;
+}
+
+int dbIsAvailable(cTable* table, int operation) {
+  if (!checkTableHandle(table)) return 0;
+  if (operation != DBAVAIL_INSERT) return 1;
+  if (!table->isSingleUser()) return 0;
+  if (table->selected()) return qoErrorSetMsg(kMsgCollected);
+  if (table->fldPrimeCount() > 0 || table->fldFlagCount(FLD_LINK) > 0 || table->fldIndexCount() > 0)
+    return qoErrorSetMsg(kMsgTableHasKeysOrLinks);
   return 1;
 }
 }

@@ -1,7 +1,8 @@
 // Small services several parts of the storage engine share: the size of a
 // batch of records, the check of field and variable names, fixed-width text
 // preparation for export files, repeated bytes for new files, and dialog
-// boxes filled with a table's field names.
+// boxes filled with a table's field names, and whether records may be
+// inserted between others.
 #pragma once
 
 #include "platform/wintypes.h"
@@ -49,7 +50,19 @@ void padFieldText(char* buffer, int length, char pad);
 // null) receives the number added. 0 with "No hwnd." without a box.
 int CbSetFldList(HWND combo, cTable* table, unsigned filter, int* count);
 int LbSetFldList(HWND list, cTable* table, unsigned filter, int* count);
+// The same with the fields read from the table file at tablePath; 0 when
+// they cannot be read.
+int CbxSetFldList(HWND combo, const char* tablePath, unsigned filter, int* count);
+int LbxSetFldList(HWND list, const char* tablePath, unsigned filter, int* count);
+// 1 when the operation may run on the table (0 for an invalid handle).
+// Only inserting records between existing ones is checked: the table must
+// be this user's alone, with no selection active and no key, link or
+// indexed field.
+int dbIsAvailable(cTable* table, int operation);
 }
+
+// The operations dbIsAvailable knows.
+enum : int { DBAVAIL_INSERT = 1 };
 
 // The smaller of the batch counts of two record sizes (taken as 16-bit).
 int minBufferRecCount(unsigned recordSizeA, unsigned recordSizeB);

@@ -132,6 +132,15 @@ TEST_F(FileNames, SplitPathParts) {
   EXPECT_STREQ(qoErrorGetMsg(), "NO buffer for destination in qoSplitPath().");
 }
 
+TEST_F(FileNames, SamePathsDifferOnlyInCaseOrSeparators) {
+  EXPECT_TRUE(qoSamePath("/tmp/work\\Inner.FD", "/TMP/work/inner.fd"));
+  EXPECT_TRUE(qoSamePath(nullptr, ""));
+  EXPECT_FALSE(qoSamePath("/tmp/work/inner.fd", "/tmp/work/inner.fd2"));
+  EXPECT_FALSE(qoSamePath("/tmp/a", "/tmp/b"));
+  // Only ASCII letters fold: the bytes of Korean names compare as they are.
+  EXPECT_FALSE(qoSamePath("/tmp/\xB0\xA1.yb", "/tmp/\xB0\xC1.yb"));
+}
+
 TEST_F(FileNames, ChangeExtensionTouchesOnlyTheLastComponent) {
   struct Case {
     const char* name;

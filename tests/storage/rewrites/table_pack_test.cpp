@@ -8,6 +8,7 @@
 #include "storage/records/record_field_flags.h"
 #include "storage/rewrites/table_pack.h"
 #include "storage/tables/table_format.h"
+#include "storage/tables/table_helpers.h"
 #include "tests/storage/disk_point_files.h"
 #include "tests/storage/keyed_table_fixture.h"
 
@@ -199,6 +200,26 @@ TEST_F(TablePack, InsertingIntoAKeyedTableIsRefused) {
   makeKeyed({rec("a", 1)});
   EXPECT_EQ(dbInsertFileRecords(&table, 0, 1), 0);
   EXPECT_EQ(head(), "기본항목, 참조항목, 인덱스항목이 있는 서류는 자료 끼워넣기를 할 수 없습니다.");
+  EXPECT_EQ(dbIsAvailable(&table, DBAVAIL_INSERT), 0);
+  EXPECT_EQ(dbIsAvailable(&table, 2), 1);  // only inserting is checked
+}
+
+// Whether records may go between others: a plain table yes, not while a
+// selection is active, and never through a handle that is no table.
+TEST_F(TablePack, InsertingIsAvailableOnlyOnAPlainUnselectedTable) {
+  makePlain(3, {});
+  EXPECT_EQ(dbIsAvailable(&table, DBAVAIL_INSERT), 1);
+  long count = 0;
+  ASSERT_EQ(table.recSelectRange(0, 1, &count), 1) << message();
+  qoErrorClear();
+  EXPECT_EQ(dbIsAvailable(&table, DBAVAIL_INSERT), 0);
+  EXPECT_EQ(head(), "모으기를 한 상태입니다.");
+  EXPECT_EQ(dbInsertFileRecords(&table, 0, 1), 0);
+  EXPECT_EQ(table.entries(), 2);
+  ASSERT_EQ(table.unselectAll(), 1);
+  EXPECT_EQ(dbIsAvailable(&table, DBAVAIL_INSERT), 1);
+  cTable closed;
+  EXPECT_EQ(dbIsAvailable(&closed, 5), 0);
 }
 
 }  // namespace

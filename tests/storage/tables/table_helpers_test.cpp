@@ -165,4 +165,47 @@ TEST_F(FieldNameBoxes, FillWithTheFieldsTheFilterKeeps) {
   }
 }
 
+// By path the box shows what it shows for the open table; a path that is
+// no table leaves the box alone and fails with the reader's message.
+TEST_F(FieldNameBoxes, FillFromATableNamedByPath) {
+  cFldList list;
+  addField(list, "CODE", TYPE_STR, 4, FLD_PRIMARY);
+  addField(list, "PHOTO", TYPE_IMAGE);
+  addField(list, "KIND", TYPE_INT);
+  makeTableOf(list);
+  struct Box {
+    const char* windowClass;
+    DWORD style;
+    int (*fill)(HWND, const char*, unsigned, int*);
+    UINT count, text, data, selected, top;
+  } boxes[] = {{"COMBOBOX", CBS_DROPDOWNLIST, CbxSetFldList, CB_GETCOUNT, CB_GETLBTEXT, CB_GETITEMDATA, CB_GETCURSEL, 0},
+               {"LISTBOX", 0, LbxSetFldList, LB_GETCOUNT, LB_GETTEXT, LB_GETITEMDATA, LB_GETCURSEL, LB_GETTOPINDEX}};
+  for (const Box& b : boxes) {
+    HWND box = CreateWindowExA(0, b.windowClass, "", WS_POPUP | b.style, 0, 0, 100, 30, nullptr, nullptr,
+                               nullptr, nullptr);
+    ASSERT_TRUE(box) << b.windowClass;
+    int count = -1;
+    ASSERT_EQ(b.fill(box, tablePath().c_str(), FLDFILTER_NOT_PRIMARY, &count), 1) << message();
+    EXPECT_EQ(count, 1);
+    ASSERT_EQ(b.fill(box, tablePath().c_str(), FLDFILTER_IMAGE, &count), 1) << message();
+    EXPECT_EQ(count, 2);
+    ASSERT_EQ(SendMessageA(box, b.count, 0, 0), 2);
+    char text[32] = {};
+    SendMessageA(box, b.text, 1, reinterpret_cast<LPARAM>(text));
+    EXPECT_STREQ(text, "KIND");
+    EXPECT_EQ(SendMessageA(box, b.data, 1, 0), 2);  // the field's number in the table
+    EXPECT_EQ(SendMessageA(box, b.selected, 0, 0), 0);
+    if (b.top) {
+      EXPECT_EQ(SendMessageA(box, b.top, 0, 0), 0);
+    }
+    qoErrorClear();
+    EXPECT_EQ(b.fill(box, (folder + "/none.yb").c_str(), 0, &count), 0);
+    EXPECT_EQ(count, 0);
+    EXPECT_NE(message(), "");
+    EXPECT_EQ(SendMessageA(box, b.count, 0, 0), 2);  // kept as it was
+    EXPECT_EQ(b.fill(box, nullptr, 0, &count), 0);
+    DestroyWindow(box);
+  }
+}
+
 }  // namespace
