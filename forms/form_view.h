@@ -295,8 +295,8 @@ class cFormView : public cFR {
   int objSetImage(const char* name, const cImage& picture);
   int objSetValue(const char* name, int value);
   int objValue(const char* name);
-  int objIsChecked(const char* name);
-  int objSetCheck(const char* name, int state);
+  int objIsChecked(const char* name) override;
+  int objSetCheck(const char* name, int state) override;
   COLORREF objColor(const char* name, int which);
   int objSetColor(const char* name, int which, COLORREF colour);
   void objCommand(const char* name, const char* command);

@@ -296,10 +296,15 @@ cUserItem* cFormView::findObject(const char* name) {
   }
   if (!root)
     return nullptr;
-  if (std::strcmp(root->name, name) == 0)
+  // An object without a name (a form made without one) is never found.
+  auto named = [name](const cUserItem* item) {
+    const char* own = item->name;
+    return own && std::strcmp(own, name) == 0;
+  };
+  if (named(root))
     return root;
   for (int i = 0; i < root->childCount(); ++i)
-    if (std::strcmp(root->child(i)->name, name) == 0)
+    if (named(root->child(i)))
       return root->child(i);
   qoErrorSetMsg((std::string("'") + name + kMsgFormObjectNotFoundTail).c_str());
   return nullptr;

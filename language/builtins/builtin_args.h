@@ -9,6 +9,9 @@
 #include "core/cstring.h"
 #include "language/builtins/builtin_dispatch.h"
 
+// A true-or-false result.
+inline void truth(BuiltinResult& r, bool value) { r.word = value ? 1 : 0; }
+
 // The arguments from a word index on: one word per int, date, time or text
 // handle, two (low word first) per real or big integer.
 class BuiltinArgs {

@@ -19,4 +19,5 @@ void installBuiltinFamilies() {
   installSettingsBuiltins();
   installProcedureBuiltins();
   installListBuiltins();
+  installCheckBuiltins();
 }

@@ -46,6 +46,9 @@ void installProcedureBuiltins();
 
 // The methods of the list box and combo box objects of forms.
 void installListBuiltins();
+// The check methods of the toggle button, check box and radio button
+// objects of forms.
+void installCheckBuiltins();
 
 // Every family that is built, at the language's start.
 void installBuiltinFamilies();

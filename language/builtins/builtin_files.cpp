@@ -23,8 +23,6 @@ cString resolved(const BuiltinCall& call, BuiltinArgs& a) {
   return resolveRunFileName(*call.executor, name.c_str());
 }
 
-void truth(BuiltinResult& r, bool value) { r.word = value ? 1 : 0; }
-
 // A document that is not there counts as deleted.
 void deleteDocument(const BuiltinCall& call, BuiltinResult& r) {
   BuiltinArgs a(call);

@@ -30,7 +30,6 @@ namespace {
 
 constexpr uint16_t kFormView = 3;
 
-void truth(BuiltinResult& r, bool value) { r.word = value ? 1 : 0; }
 
 // The named procedure of the run's document on the current record, in a
 // nested run with the caller's view, table, locals and event; what it

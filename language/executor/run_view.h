@@ -62,6 +62,16 @@ class cRunView {
   // A sort definition by name from where it lives (as above), emptied
   // first; a view that keeps none fails saying so.
   virtual int sortData(int where, const char* name, cSort& out);
+  // A form's check of the named toggle button, check box or radio button
+  // (0 for any other object), and setting it: 1, or 0 with the message.
+  virtual int objIsChecked(const char* name) {
+    (void)name;
+    return 0;
+  }
+  virtual int objSetCheck(const char* name, int state) {
+    (void)name, (void)state;
+    return 0;
+  }
   // The view's shuffle operation: puts its records in random order; 0 when
   // the view has none (its table is then shuffled).
   virtual int shuffle() { return 0; }

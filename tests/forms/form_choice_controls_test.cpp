@@ -12,7 +12,9 @@
 #include "controls/combo_edit.h"
 #include "controls/list_box.h"
 #include "controls/updown.h"
+#include "core/document_messages.h"
 #include "core/event.h"
+#include "language/actions/action.h"
 #include "platform/controls/combo_box.h"
 #include "core/messages.h"
 #include "platform/window/keys.h"
@@ -130,6 +132,40 @@ TEST_F(ChoiceControls, ARadioButtonTurnsTheOthersOfItsGroupOffAndReportsItsClick
   ui.click(item("Busan")->window, 4, 4);
   ui.runUntilIdle();
   EXPECT_EQ(shown("Count"), "1.00") << "a checked radio button sends nothing";
+}
+
+// A procedure reads and sets the checks of radio buttons and check boxes
+// by name lists: all must be checked, and setting counts the objects set;
+// a label has no check.
+TEST_F(ChoiceControls, ProceduresReadAndSetChecksByName) {
+  const char* names[] = {"Seoul", "Busan"};
+  for (int i = 0; i < 2; ++i) {
+    cUserItem* radio = add(ITEM_RADIO, names[i], RECT{180, 110 + i * 20, 300, 128 + i * 20});
+    radio->caption = names[i];
+    radio->propertyText[0] = "City";
+  }
+  cUserItem* married = add(ITEM_CHECKBOX, "Married", RECT{180, 160, 300, 178});
+  married->caption = "기혼";
+  cFormView* view = open(0);
+  ASSERT_NE(view, nullptr) << message();
+  ASSERT_TRUE(view->procSet(1, DIC_PROC, "Checks",
+                            "Count = Busan.setCheck(1) * 100 + Married.setCheck(1) * 10 + Seoul.isChecked();"))
+      << message();
+  cAction action("Proc", "Checks;1");
+  SendMessageA(view->wnd(), DOC_RUNACTION, 0, reinterpret_cast<LPARAM>(&action));
+  ui.runUntilIdle();
+  EXPECT_EQ(shown("Count"), "110.00");
+  EXPECT_EQ(static_cast<cCheckControl*>(item("Busan")->control())->isChecked(), 1);
+  EXPECT_EQ(static_cast<cCheckControl*>(item("Married")->control())->isChecked(), 1);
+  EXPECT_EQ(text(item("Married")->valueText), "*");
+  ASSERT_TRUE(view->procSet(1, DIC_PROC, "Checks", "Count = Married.isChecked() * 10 + Seoul.setCheck(1);"))
+      << message();
+  SendMessageA(view->wnd(), DOC_RUNACTION, 0, reinterpret_cast<LPARAM>(&action));
+  ui.runUntilIdle();
+  EXPECT_EQ(shown("Count"), "11.00");
+  EXPECT_EQ(view->objIsChecked("Busan"), 0) << "the group's other button went off";
+  EXPECT_EQ(view->objSetCheck("Label1", 1), 0);
+  EXPECT_EQ(message(), "The 'setCheck' function has no meaning for the specified object.");
 }
 
 TEST_F(ChoiceControls, AnOldComboListsTheLookupTableAndItsChoiceIsCopiedIntoTheRecord) {

@@ -57,7 +57,7 @@ std::string SampleStartForm::folder;
 TEST_F(SampleStartForm, ShowsEveryAddressFieldWithItsLabel) {
   cTable base;  // the address book beside the form
   ASSERT_EQ(base.open(form.baseTable), 1) << message();
-  EXPECT_EQ(base.fldCount(), 5);
+  EXPECT_EQ(base.fldCount(), 7);  // the last two kept by the choice objects
   EXPECT_EQ(form.formFlags, 0u);  // record controls shown
   const cUserItem& root = *form.root();
   EXPECT_EQ(root.type(), ITEM_BACKGROUND);
@@ -113,6 +113,40 @@ TEST_F(SampleStartForm, TheButtonsMacroChoosesAPersonThenFindsThem) {
   cString chosen;
   ASSERT_EQ(dicGetProc(path("ADDRESS.YB").c_str(), kSampleChooseProc, chosen), 1) << message();
   EXPECT_NE(std::string(chosen).find(kSampleFindVariable), std::string::npos);
+}
+
+// The married box and the person-or-company buttons keep their choice in
+// the record through procedures, and every record shown puts it back.
+TEST_F(SampleStartForm, TheChoiceObjectsKeepTheirChoiceInTheRecord) {
+  const cUserItem& married = child("CheckBox1");
+  EXPECT_EQ(married.type(), ITEM_CHECKBOX);
+  cAction updated;
+  ASSERT_EQ(married.findAction(EVENT_UPDATED, updated), ACT_PROC);
+  EXPECT_EQ(str(updated.param()), std::string(kSampleMarriedProc) + ";1");
+  for (const char* name : {"개인", "회사"}) {
+    const cUserItem& radio = child(name);
+    EXPECT_EQ(radio.type(), ITEM_RADIO) << name;
+    EXPECT_EQ(str(radio.source2()), kSampleSortField);
+    cAction click;
+    ASSERT_EQ(radio.findAction(EVENT_CLICK, click), ACT_PROC) << name;
+    EXPECT_EQ(str(click.param()), std::string(kSampleSortProc) + ";1");
+  }
+  cAction moved;
+  ASSERT_EQ(form.root()->findAction(EVENT_RECORDMOVED, moved), ACT_PROC);
+  EXPECT_EQ(str(moved.param()), std::string(kSampleShowChoicesProc) + ";1");
+  for (const char* proc : {kSampleMarriedProc, kSampleSortProc, kSampleShowChoicesProc}) {
+    cString text;
+    EXPECT_EQ(dicGetProc(path("ADDRESS.YB").c_str(), proc, text), 1) << proc << ": " << message();
+  }
+  cTable address;
+  ASSERT_EQ(address.open(path("ADDRESS.YB").c_str()), 1) << message();
+  std::vector<char> person(static_cast<size_t>(address.recSize()));
+  ASSERT_EQ(address.recRead(person.data(), 1), 1) << message();
+  EXPECT_EQ(str(address.fldValueStr(person.data(), 5)), "예");
+  EXPECT_EQ(str(address.fldValueStr(person.data(), 6)), "개인");
+  ASSERT_EQ(address.recRead(person.data(), 2), 1) << message();
+  EXPECT_EQ(str(address.fldValueStr(person.data(), 5)), "");
+  EXPECT_EQ(str(address.fldValueStr(person.data(), 6)), "회사");
 }
 
 TEST_F(SampleStartForm, ChangingTheNameRunsTheAddressProcedure) {

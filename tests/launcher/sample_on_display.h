@@ -218,8 +218,9 @@ class SampleOnDisplay : public testing::Test {
     return shown && gone ? bar : RECT{};
   }
 
-  // A text field of the first person, read from the table on disk.
-  std::string firstPersonField(int field) {
+  // A field of a person (the record's number), read from the table on disk
+  // as the application left it; "?" when it cannot be read.
+  std::string storedPersonField(long record, int field) {
     cProgram program;
     cVarList globals;
     cDllFuncList functions;
@@ -230,10 +231,12 @@ class SampleOnDisplay : public testing::Test {
     qoApp()->setProjectStamp(program.projectStamp);
     cTable people;
     if (!people.open((app() + "/ADDRESS.YB").c_str())) return "?";
-    std::vector<char> record(static_cast<size_t>(people.recSize()));
-    if (!people.recRead(record.data(), 0)) return "?";
-    return std::string(people.fldValueStr(record.data(), field).data());
+    std::vector<char> stored(static_cast<size_t>(people.recSize()));
+    if (!people.recRead(stored.data(), record)) return "?";
+    cString value = people.fldValueStr(stored.data(), field);
+    return value.data() ? value.data() : "";
   }
+  std::string firstPersonField(int field) { return storedPersonField(0, field); }
 
   // Starts the application and waits for its main window on the screen.
   ::Window startedMainWindow() {

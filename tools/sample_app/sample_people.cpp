@@ -31,6 +31,8 @@ SamplePerson samplePerson(int number) {
   p.birthYear = 1950 + static_cast<int>(n % 50);
   p.birthMonth = 1 + static_cast<int>(n % 12);
   p.birthDay = 1 + static_cast<int>((n * 11) % 28);
+  p.married = n % 2 == 0;
+  p.company = n % 4 == 3;
   return p;
 }
 

@@ -9,6 +9,8 @@ struct SamplePerson {
   std::string phone;
   std::string address;
   int birthYear, birthMonth, birthDay;
+  bool married;
+  bool company;  // an entry for a company rather than a person
 };
 
 SamplePerson samplePerson(int number);

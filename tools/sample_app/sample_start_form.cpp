@@ -36,10 +36,11 @@ cUserItem* newItem(uint16_t kind, cUserItem& root) {
   return item;
 }
 
-// Labels and field boxes of every field of the table, one row each.
-int addFieldRows(cUserItem& root, cTable& table) {
+// Labels and field boxes of the table's first fields, one row each; the
+// last ones are shown by the choice objects.
+int addFieldRows(cUserItem& root, cTable& table, int count) {
   int y = kTop;
-  for (int field = 0; field < table.fldCount(); ++field) {
+  for (int field = 0; field < count; ++field) {
     cUserItem* label = newObject();
     cUserItem* box = newObject();
     int32_t placed = cUserItem::setUIDefFld(&root, label, box, kLeft, y, &table, field, 0);
@@ -87,7 +88,7 @@ int writeSampleStartForm(const char* folder) {
   root->setColorBFT(0x808080, 0xF0F0F0, 0);
   root->setBorder(BORDER_SUNKEN);
   form.setRoot(root);
-  if (!addFieldRows(*root, table)) return 0;
+  if (!addFieldRows(*root, table, table.fldCount() - 2)) return 0;
 
   // Typing a name fills an empty address.
   cUserItem* nameBox = root->findChild("Field2");
@@ -101,11 +102,13 @@ int writeSampleStartForm(const char* folder) {
   root->appendChild(contacts);
 
   // Between the fields and the contacts: whether the person is married,
-  // and whether the entry is a person or a company.
+  // and whether the entry is a person or a company. Their procedures keep
+  // the choice in the record, and each record shown puts it back.
   cUserItem* married = newItem(ITEM_CHECKBOX, *root);
   married->caption = "기혼";
   married->setSource("기혼");
   married->dataType = TYPE_STR;
+  married->eventSetAction(EVENT_UPDATED, "Proc", (std::string(kSampleMarriedProc) + ";1").c_str());
   married->rect = {kLeft, 172, kLeft + 90, 190};
   married->setColorBFT(0, 0xF0F0F0, 0);
   root->appendChild(married);
@@ -113,12 +116,16 @@ int writeSampleStartForm(const char* folder) {
   for (int i = 0; i < 2; ++i) {
     cUserItem* radio = newItem(ITEM_RADIO, *root);
     radio->caption = sorts[i];
-    radio->setSource2("구분");
+    radio->setName(sorts[i]);
+    radio->setSource2(kSampleSortField);
+    radio->eventSetAction(EVENT_CLICK, "Proc", (std::string(kSampleSortProc) + ";1").c_str());
     radio->valueText = i == 0 ? "*" : "";
     radio->rect = {kLeft + 120 + i * 90, 172, kLeft + 200 + i * 90, 190};
     radio->setColorBFT(0, 0xF0F0F0, 0);
     root->appendChild(radio);
   }
+
+  root->eventSetAction(EVENT_RECORDMOVED, "Proc", (std::string(kSampleShowChoicesProc) + ";1").c_str());
 
   cUserItem* button = newItem(ITEM_BUTTON, *root);
   button->caption = "찾기";
@@ -130,9 +137,18 @@ int writeSampleStartForm(const char* folder) {
   // The procedures and the macro live in the table's dictionary.
   std::string chosen = std::string(kSampleFindVariable) + " = \"" + samplePerson(kSampleFoundPerson).name + "\";";
   std::string fill = "if (주소 == \"\") 주소 = 이름 + \" 님의 주소\";";
+  std::string keepMarried = std::string("if (기혼 == \"*\") ") + kSampleMarriedField + " = \"예\"; else " +
+                            kSampleMarriedField + " = \"\";";
+  std::string sort = std::string("if (회사.isChecked()) ") + kSampleSortField + " = \"회사\"; else " +
+                     kSampleSortField + " = \"개인\";";
+  std::string show = std::string("if (") + kSampleMarriedField + " == \"예\") 기혼 = \"*\"; else 기혼 = \"\"; if (" +
+                     kSampleSortField + " == \"회사\") 회사.setCheck(1); else 개인.setCheck(1);";
   cMacro macro = findMacro();
   if (!dicSetProc(tablePath.c_str(), kSampleChooseProc, chosen.c_str()) ||
       !dicSetProc(tablePath.c_str(), kSampleFillProc, fill.c_str()) ||
+      !dicSetProc(tablePath.c_str(), kSampleMarriedProc, keepMarried.c_str()) ||
+      !dicSetProc(tablePath.c_str(), kSampleSortProc, sort.c_str()) ||
+      !dicSetProc(tablePath.c_str(), kSampleShowChoicesProc, show.c_str()) ||
       !dicSetMacro(tablePath.c_str(), kSampleFindMacro, &macro))
     return 0;
   table.close();

@@ -79,6 +79,8 @@ int writeSampleAddressTable(const char* folder) {
       {"전화", TYPE_STR, 16, 0},
       {"주소", TYPE_STR, 60, 0},
       {"생일", TYPE_DATE, 0, 0},
+      {kSampleMarriedField, TYPE_STR, 2, 0},
+      {kSampleSortField, TYPE_STR, 4, 0},
   };
   return writeTable(sampleFilePath(folder, "ADDRESS.YB"), fields, kSamplePeople, [](cTable& t, char* r, int i) {
     SamplePerson p = samplePerson(i + 1);
@@ -87,6 +89,8 @@ int writeSampleAddressTable(const char* folder) {
     putText(t, r, 2, p.phone);
     putText(t, r, 3, p.address);
     putDate(t, r, 4, p.birthYear, p.birthMonth, p.birthDay);
+    putText(t, r, 5, p.married ? "예" : "");
+    putText(t, r, 6, p.company ? "회사" : "개인");
   });
 }
 

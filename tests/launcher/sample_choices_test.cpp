@@ -1,0 +1,98 @@
+// The sample's married box and person-or-company buttons on a desktop, as
+// a person uses them: clicked, kept in the record when the person moves
+// to the next one, and shown again on coming back.
+#include <X11/keysym.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/launcher/sample_on_display.h"
+
+namespace {
+
+using qotest::SampleOnDisplay;
+using qotest::waitFor;
+
+// The fields that keep the choices, and where the objects stand on the
+// form (the check box's corner is its sunken box's).
+constexpr int kMarriedField = 5;
+constexpr int kSortField = 6;
+constexpr POINT kCheckBoxOnForm{12, 172};
+constexpr POINT kCompanyOnForm{222, 172};
+constexpr uint32_t kShadow = 0x808080;
+constexpr uint32_t kWhite = 0xFFFFFF;
+
+class SampleChoices : public SampleOnDisplay {
+ protected:
+  // The screen corner of an unchecked check box in the area: a 12-pixel
+  // shadow line across and down from it, a white inside.
+  POINT uncheckedBox(const RECT& area) {
+    std::vector<uint32_t> px = person->grab(area);
+    int w = area.right - area.left, h = area.bottom - area.top;
+    auto at = [&](int x, int y) { return px[static_cast<size_t>(y) * w + x] & 0xFFFFFF; };
+    for (int y = 0; y + 13 < h; ++y)
+      for (int x = 0; x + 13 < w; ++x) {
+        bool box = true;
+        for (int i = 0; i < 12 && box; ++i) box = at(x + i, y) == kShadow && at(x, y + i) == kShadow;
+        for (int i = 2; i < 11 && box; ++i)
+          for (int j = 2; j < 11 && box; ++j) box = at(x + i, y + j) == kWhite;
+        if (box) return POINT{area.left + x, area.top + y};
+      }
+    return POINT{-1, -1};
+  }
+  // Whether the box at the corner shows its tick.
+  bool ticked(POINT box) {
+    std::vector<uint32_t> px = person->grab(RECT{box.x + 4, box.y + 6, box.x + 5, box.y + 7});
+    return !px.empty() && (px[0] & 0xFFFFFF) == 0;
+  }
+};
+
+// Record 1 (person 1: not married, a person) is changed by the mouse: the
+// box checked, "회사" chosen; Page Down writes it and shows person 2
+// (married); unchecking there and Page Up writes person 2 and shows
+// person 1's choices again; closing keeps everything.
+TEST_F(SampleChoices, TheMarriedBoxAndTheRadioButtonsAreWrittenAndReadAgain) {
+  ASSERT_EQ(storedPersonField(0, kMarriedField), "");
+  ASSERT_EQ(storedPersonField(0, kSortField), "개인");
+  ::Window main = startedMainWindow();
+  ASSERT_NE(main, 0u);
+  RECT window = screenRect(main);
+  POINT box{-1, -1};
+  ASSERT_TRUE(waitFor([&] { return (box = uncheckedBox(window)).x >= 0; }, 10000))
+      << "no unchecked box on the screen; " << stderrText();
+  const POINT origin{box.x - kCheckBoxOnForm.x, box.y - kCheckBoxOnForm.y};
+
+  person->click(POINT{box.x + 6, box.y + 6});
+  ASSERT_TRUE(waitFor([&] { return ticked(box); }, 5000)) << "the click did not check the box";
+  person->click(POINT{origin.x + kCompanyOnForm.x + 6, origin.y + kCompanyOnForm.y + 9});
+  // The record is written when the person leaves it.
+  ASSERT_TRUE(waitFor([&] { return keysGoTo() == main; }, 5000));
+  usleep(200 * 1000);
+  person->tap(XK_Next);
+  ASSERT_TRUE(waitFor([&] { return storedPersonField(0, kMarriedField) == "예"; }, 5000))
+      << "person 1 was not written; " << stderrText();
+  EXPECT_EQ(storedPersonField(0, kSortField), "회사");
+  ASSERT_TRUE(waitFor([&] { return ticked(box); }, 5000)) << "person 2 is married";
+  writeScreenPng(window, std::string(QO_TEST_BINARY_DIR) + "/sample_choices_second_person.png");
+
+  // Person 2 unmarried by a click, then back to person 1.
+  person->click(POINT{box.x + 6, box.y + 6});
+  ASSERT_TRUE(waitFor([&] { return !ticked(box); }, 5000)) << "the click did not uncheck the box";
+  person->tap(XK_Prior);
+  ASSERT_TRUE(waitFor([&] { return storedPersonField(1, kMarriedField).empty(); }, 5000))
+      << "person 2 was not written; " << stderrText();
+  ASSERT_TRUE(waitFor([&] { return ticked(box); }, 5000)) << "person 1's check was not read again";
+  writeScreenPng(window, std::string(QO_TEST_BINARY_DIR) + "/sample_choices_first_person.png");
+
+  // Closing keeps what was written.
+  person->key(XK_Alt_L, true);
+  person->tap(XK_F4);
+  person->key(XK_Alt_L, false);
+  ASSERT_TRUE(waitFor([&] { return ended(); }, 10000)) << "still running after Alt+F4";
+  EXPECT_EQ(exitCode, 0) << stderrText();
+  EXPECT_EQ(storedPersonField(0, kMarriedField), "예");
+  EXPECT_EQ(storedPersonField(0, kSortField), "회사");
+  EXPECT_EQ(storedPersonField(1, kMarriedField), "");
+}
+
+}  // namespace
