@@ -11,13 +11,27 @@
 #include "shell/radio_look.h"
 #include "shell/text_draw.h"
 
+namespace {
+
+// The strip left of the caption, around the box: a parent that keeps its
+// controls out of its own painting leaves nothing there, so a control that
+// is not transparent paints it in its fill colour before the box.
+void fillBeforeCaption(HDC dc, const RECT& client, COLORREF fill) {
+  qoFillRect(dc, client.left, client.top, client.left + 18, client.bottom, fill);
+}
+
+}  // namespace
+
 void cCheckbox::paint(HDC dc) {
   RECT r;
   GetClientRect(hwnd, &r);
   HGDIOBJ oldFont = hfont ? SelectObject(dc, hfont) : nullptr;
   RECT area{r.left + 18, r.top, r.right, r.bottom};
   bool transparent = styleBits & kCheckTransparent;
-  if (!transparent) qoFillRect(dc, area.left, area.top, area.right, area.bottom, colorFill);
+  if (!transparent) {
+    fillBeforeCaption(dc, r, colorFill);
+    qoFillRect(dc, area.left, area.top, area.right, area.bottom, colorFill);
+  }
   bool enabled = IsWindowEnabled(hwnd) != FALSE;
   COLORREF inside = GetSysColor(!enabled || pressedState ? COLOR_BTNFACE : COLOR_WINDOW);
   qoFillRect(dc, 2, 2, 11, 11, inside);
@@ -60,6 +74,7 @@ void cRadioButton::paint(HDC dc) {
   RECT r;
   GetClientRect(hwnd, &r);
   const char* caption = textValue;
+  if (!(styleBits & kCheckTransparent)) fillBeforeCaption(dc, r, colorFill);
   RADIOSTATE state{checkedState, pressedState, IsWindowEnabled(hwnd) != FALSE, focusedState,
                    (styleBits & kCheckTransparent) ? 1 : 0, caption, hfont, colorFill, colorText, colorBorder,
                    colorHigh, colorLight, colorShadow, colorDark};

@@ -118,8 +118,12 @@ TEST_F(SampleStartForm, TheButtonsMacroChoosesAPersonThenFindsThem) {
 // The married box and the person-or-company buttons keep their choice in
 // the record through procedures, and every record shown puts it back.
 TEST_F(SampleStartForm, TheChoiceObjectsKeepTheirChoiceInTheRecord) {
-  const cUserItem& married = child("CheckBox1");
-  EXPECT_EQ(married.type(), ITEM_CHECKBOX);
+  const cUserItem* box = nullptr;
+  for (int i = 0; i < form.root()->childCount() && !box; ++i)
+    if (form.root()->child(i)->type() == ITEM_CHECKBOX) box = form.root()->child(i);
+  ASSERT_NE(box, nullptr);
+  const cUserItem& married = *box;
+  EXPECT_STREQ(married.source, "기혼");
   cAction updated;
   ASSERT_EQ(married.findAction(EVENT_UPDATED, updated), ACT_PROC);
   EXPECT_EQ(str(updated.param()), std::string(kSampleMarriedProc) + ";1");

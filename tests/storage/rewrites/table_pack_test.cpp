@@ -218,8 +218,7 @@ TEST_F(TablePack, InsertingIsAvailableOnlyOnAPlainUnselectedTable) {
   EXPECT_EQ(table.entries(), 2);
   ASSERT_EQ(table.unselectAll(), 1);
   EXPECT_EQ(dbIsAvailable(&table, DBAVAIL_INSERT), 1);
-  cTable closed;
-  EXPECT_EQ(dbIsAvailable(&closed, 5), 0);
+  EXPECT_EQ(dbIsAvailable(nullptr, 5), 0);
 }
 
 }  // namespace
