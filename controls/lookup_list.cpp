@@ -1,11 +1,13 @@
 #include "controls/lookup_list.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "core/error_state.h"
 #include "core/messages.h"
+#include "core/value_type.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/text.h"
 #include "platform/window/paint.h"
@@ -122,4 +124,33 @@ int CbFillLookupList(cCombo* combo, const cComboProp* properties, cTable* table,
     *width = std::max({*width, columnsWidth, item, kLeastListWidth});
   }
   return 1;
+}
+
+bool lookupTypesMatch(unsigned short from, unsigned short to) {
+  if (from == to) return true;
+  if (from == TYPE_BOOL && (to == TYPE_INT || to == TYPE_BIGINT)) return true;
+  return from == TYPE_INT && to == TYPE_BIGINT;
+}
+
+std::vector<char> lookupValueFor(const std::vector<char>& value, unsigned short from, unsigned short to) {
+  std::vector<char> out(std::max<size_t>(value.size(), 8) + 1, 0);
+  if (from == TYPE_BOOL && to != TYPE_BOOL) {
+    int64_t truth = std::any_of(value.begin(), value.end(), [](char c) { return c != 0; }) ? 1 : 0;
+    if (to == TYPE_INT) {
+      int32_t v = static_cast<int32_t>(truth);
+      std::memcpy(out.data(), &v, 4);
+    } else {
+      std::memcpy(out.data(), &truth, 8);
+    }
+    return out;
+  }
+  if (from == TYPE_INT && to == TYPE_BIGINT) {
+    int32_t v = 0;
+    std::memcpy(&v, value.data(), 4);
+    int64_t wide = v;
+    std::memcpy(out.data(), &wide, 8);
+    return out;
+  }
+  std::memcpy(out.data(), value.data(), value.size());
+  return out;
 }

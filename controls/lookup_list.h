@@ -3,6 +3,8 @@
 // each record side by side, in the table's current order and selection.
 #pragma once
 
+#include <vector>
+
 #include "controls/column_combo.h"
 #include "storage/dictionary/lookup_list_props.h"
 
@@ -19,3 +21,10 @@ int CbFillLookupList(cCombo* combo, const cComboProp* properties, cTable* table,
 // Splits a list of names at ";" and ",", leading blanks skipped and empty
 // names dropped; at most `limit` names.
 int splitNameList(const char* text, int limit, cArrayStr& names);
+
+// Whether a value of type `from` fetched from a lookup record may go into
+// a field of type `to`: the same type, a yes/no into a whole number, an
+// integer into a big integer.
+bool lookupTypesMatch(unsigned short from, unsigned short to);
+// The fetched value (its storage form) converted for the receiving type.
+std::vector<char> lookupValueFor(const std::vector<char>& value, unsigned short from, unsigned short to);

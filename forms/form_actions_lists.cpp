@@ -83,37 +83,7 @@ struct Destination {
   unsigned short type = 0;
 };
 
-bool transferable(unsigned short from, unsigned short to) {
-  if (from == to) return true;
-  if (from == TYPE_BOOL && (to == TYPE_INT || to == TYPE_BIGINT)) return true;
-  return from == TYPE_INT && to == TYPE_BIGINT;
-}
-
 bool refusedType(unsigned short type) { return type == TYPE_TEXT || type == TYPE_IMAGE || type == TYPE_OLE; }
-
-// The value converted for the destination's type, in its storage form.
-std::vector<char> convertedValue(const std::vector<char>& value, unsigned short from, unsigned short to) {
-  std::vector<char> out(std::max<size_t>(value.size(), 8) + 1, 0);
-  if (from == TYPE_BOOL && to != TYPE_BOOL) {
-    int64_t truth = std::any_of(value.begin(), value.end(), [](char c) { return c != 0; }) ? 1 : 0;
-    if (to == TYPE_INT) {
-      int32_t v = static_cast<int32_t>(truth);
-      std::memcpy(out.data(), &v, 4);
-    } else {
-      std::memcpy(out.data(), &truth, 8);
-    }
-    return out;
-  }
-  if (from == TYPE_INT && to == TYPE_BIGINT) {
-    int32_t v = 0;
-    std::memcpy(&v, value.data(), 4);
-    int64_t wide = v;
-    std::memcpy(out.data(), &wide, 8);
-    return out;
-  }
-  std::memcpy(out.data(), value.data(), value.size());
-  return out;
-}
 
 }  // namespace
 
@@ -255,7 +225,7 @@ int cFormView::transferLookupRow(cUserItem* item, long lookupRecord) {
     if (refusedType(from)) return qoErrorSetMsg((cType(from).name() + kMsgTransferTypeRefusedTail).data());
     unsigned short to = destinations[i].type;
     if (TYPE_STR == from && cVar::isTextType(to)) to = TYPE_STR;
-    if (!transferable(from, to)) return qoErrorSetMsg(kMsgTransferTypeMismatch);
+    if (!lookupTypesMatch(from, to)) return qoErrorSetMsg(kMsgTransferTypeMismatch);
     toField = toField || destinations[i].field >= 0;
   }
   if (toField && !setRecStatus(REC_WRITING)) return 0;
@@ -268,7 +238,7 @@ int cFormView::transferLookupRow(cUserItem* item, long lookupRecord) {
     std::vector<char> value(static_cast<size_t>(std::max<int>(field ? field->width : 0, 8)) + 1, 0);
     lookupTable->fldValue(row.data(), sources[i], value.data());
     const Destination& d = destinations[i];
-    std::vector<char> stored = convertedValue(value, from, d.type);
+    std::vector<char> stored = lookupValueFor(value, from, d.type);
     if (d.field >= 0) {
       int changed = 0;
       if (!table->fldSetValue(curRno(), record, d.field, stored.data(), &changed)) return 0;

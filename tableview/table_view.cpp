@@ -47,6 +47,7 @@ cTableView::~cTableView() {
   qoErrorStop();
   deleteFid(fid);
   delete editor;
+  freeLookupParts();
   qoErrorStart();
 }
 
@@ -170,6 +171,7 @@ void cTableView::onDocUndoRecord() {
 
 void cTableView::OnCreate() {
   makeEditor(false);
+  makeLookupParts();
   ptable_changed();
 }
 

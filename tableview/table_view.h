@@ -23,6 +23,9 @@
 #include "platform/wintypes.h"
 #include "shell/view.h"
 
+class cButton;
+class cCombo;
+class cComboProp;
 class cEdit;
 class cFid;
 class cFindRequest;
@@ -90,6 +93,16 @@ class cTableView : public cView {
   // A cell's text as the grid shows it.
   std::string cellValue(const char* buffer, int column) const;
   void showPanel();
+  // Lookup cells: the field's lookup properties (null for another field),
+  // the list dropped under the current cell, the chosen record taken in.
+  const cComboProp* lookupOf(int column) const;
+  int isPopupFid(int column) const;
+  void popSource();
+  void comboSelected();
+  cButton* lookupButton() const { return popupButton; }
+  cCombo* lookupCombo() const { return lookupList; }
+  // The source table kept from the last lookup; null when none.
+  cTable* keptLookupSource() const { return lookupSource; }
   // Column and row selections, and the columns' showing and order.
   int isRecSelected() const { return rnoSelA >= 0 && rnoSelB >= 0; }
   long recSelFirst() const { return std::min(rnoSelA, rnoSelB); }
@@ -216,6 +229,11 @@ class cTableView : public cView {
   void clearCell();
   void onCommand(int id, HWND control, int code);
   void setEditorText(const char* text);
+  void makeLookupParts();
+  void freeLookupParts();
+  void releaseLookupSource();
+  void placePopupButton(int column, const RECT& rect);
+  void lookupEnded(bool chosen);
   bool fieldLocked(int column) const;
   // Selections and menus.
   void select_fid(int x, bool shift);
@@ -281,6 +299,11 @@ class cTableView : public cView {
   int blockColumn = -1;
 
   cEdit* editor = nullptr;
+  cButton* popupButton = nullptr;
+  cCombo* lookupList = nullptr;
+  cTable* lookupSource = nullptr;
+  char lookupSourceName[260] = {};
+  char lookupMacroName[100] = {};
   bool editorRight = false;
   int editorQuiet = 0;
   int16_t menuFid = 0;

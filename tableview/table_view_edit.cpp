@@ -7,12 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "controls/button.h"
 #include "controls/typed_edit.h"
 #include "core/document_messages.h"
 #include "core/error_state.h"
 #include "core/notification.h"
 #include "core/shell_open.h"
 #include "core/value_type.h"
+#include "platform/controls/button.h"
+#include "platform/controls/combo_box.h"
 #include "platform/controls/edit.h"
 #include "platform/system/global_memory.h"
 #include "platform/window/caret.h"
@@ -134,9 +137,11 @@ void cTableView::show_edit(int offset, int k, const RECT& rect) {
     editor->setModify(0);
   }
   editor->setReady(1);
+  placePopupButton(k, rect);
 }
 
 void cTableView::hide_edit() {
+  if (popupButton && popupButton->wnd()) MoveWindow(popupButton->wnd(), -1000, -1000, 16, 16, FALSE);
   if (!editor || !editor->wnd()) return;
   HideCaret(editor->wnd());
   setEditorText("");
@@ -338,6 +343,14 @@ void cTableView::onCommand(int id, HWND, int code) {
         return;
       default: return;
     }
+  }
+  if (id == 2 && code == BN_CLICKED) {
+    popSource();
+    return;
+  }
+  if (id == 3 && (code == CBN_SELENDOK || code == CBN_SELENDCANCEL)) {
+    lookupEnded(code == CBN_SELENDOK);
+    return;
   }
   if (id >= 10 && id <= 30) onMenuCommand(id);
 }

@@ -189,8 +189,9 @@ void cTableView::onKeyDown(int key) {
   if (control) {
     handled = onCtrlKey(key);
   } else if (keyHeld(VK_MENU)) {
-    // Alt+Down would open a lookup list; the grid has none without lookup
-    // fields, and every other Alt key is taken without effect.
+    // Alt+Down drops the lookup list of a lookup cell; every other Alt key
+    // is taken without effect.
+    if (key == VK_DOWN) popSource();
     handled = true;
   } else {
     handled = onPlainKey(key);

@@ -19,6 +19,7 @@
 #include "storage/tables/table_users.h"
 #include "storage/tables/table.h"
 #include "storage/relations/table_relations.h"
+#include "controls/owner_draw.h"
 #include "tableview/column_layout.h"
 #include "tableview/designer_module.h"
 #include "tableview/table_view.h"
@@ -65,6 +66,8 @@ LRESULT cTableView::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_UNDO:
       goto_Cursor();
       return 1;
+    case WM_MEASUREITEM:
+    case WM_DRAWITEM: return forwardOwnerDraw(hwnd, message, wParam, lParam) ? 1 : 0;
     default: break;
   }
   if (message >= WM_APP) return onDocMessage(message, wParam, lParam);
@@ -144,7 +147,7 @@ LRESULT cTableView::onDocMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       const auto* drop = reinterpret_cast<const DROPINFO*>(lParam);
       return wParam == DROP_GRID_COLUMNS && drop && drop->source == hwnd;
     }
-    case DOC_FREETEMP: return 0;
+    case DOC_FREETEMP: releaseLookupSource(); return 0;
     case DOC_RUNACTION:
     case DOC_RUNMACRO: return notBuilt(kMsgGridActionsNotBuilt);
     case DOC_SELECTQUICK: notBuilt(kMsgGridTransferNotBuilt); return 0;
@@ -257,6 +260,7 @@ LRESULT cTableView::docDrop(WPARAM kind, const void* data) {
 LRESULT cTableView::queryClose() {
   if (!commitsFirst()) return 0;
   if (layoutText.length() == 0) ciSave(table, fid, nullptr);
+  releaseLookupSource();
   return 1;
 }
 

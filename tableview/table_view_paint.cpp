@@ -98,7 +98,7 @@ void cTableView::cellRect(RECT* out, int k, long r) const {
 void cTableView::editRect(RECT* out, int k, long r) const {
   out->left = kSelectorCx + fid->x(k) + 4;
   out->top = rowTop(r) + 1;
-  out->right = out->left + fid->cx(k) - 8;
+  out->right = out->left + fid->cx(k) - 8 - (isPopupFid(k) ? 16 : 0);
   out->bottom = rowTop(r) + fid->rowCy - 1;
   if (fid->hasFlag(k, FID_PUSH)) out->left += 12;
 }

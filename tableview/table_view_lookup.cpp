@@ -1,0 +1,207 @@
+// Lookup cells: a field whose lookup properties name a source table and
+// the fields to show gets a small button in its cell; the button or
+// Alt+Down drops a list of the source's records under the cell, and the
+// chosen record's fetched fields go into the current record's receiving
+// fields (or its first shown field into the cell). The last source opened
+// is kept for the next lookup of the same table and macro.
+#include <strings.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "controls/button.h"
+#include "controls/column_combo.h"
+#include "controls/lookup_list.h"
+#include "controls/typed_edit.h"
+#include "core/error_state.h"
+#include "core/file_name.h"
+#include "core/files.h"
+#include "core/messages.h"
+#include "language/actions/table_macros.h"
+#include "platform/window/window.h"
+#include "shell/library_objects.h"
+#include "storage/dictionary/lookup_list_props.h"
+#include "storage/tables/field.h"
+#include "storage/tables/table.h"
+#include "tableview/column_layout.h"
+#include "tableview/table_view.h"
+
+namespace {
+
+constexpr uint16_t kPopupButtonId = 2;
+constexpr uint16_t kLookupListId = 3;
+
+std::string textOf(const cString& text) { return text.length() > 0 ? static_cast<const char*>(text) : ""; }
+
+// The lookup source "table;macro" in its two parts.
+void splitSource(const std::string& source, std::string& file, std::string& macro) {
+  size_t cut = source.find(';');
+  file = source.substr(0, cut);
+  macro = cut == std::string::npos ? "" : source.substr(cut + 1);
+}
+
+// Shows the storage's message with the file it concerns over the grid.
+void showLookupError(HWND window, const char* message, const char* file) {
+  qoErrorSetMsg(message);
+  if (file) qoErrorSetFile(file);
+  qoErrorShow(window);
+}
+
+}  // namespace
+
+const cComboProp* cTableView::lookupOf(int column) const {
+  const cFld* field = table ? table->getFld(fid->fldNo(column)) : nullptr;
+  if (!field || !field->lookup.text(0).hasContent() || !field->lookup.text(1).hasContent()) return nullptr;
+  return &field->lookup;
+}
+
+int cTableView::isPopupFid(int column) const { return lookupOf(column) != nullptr; }
+
+void cTableView::makeLookupParts() {
+  popupButton = newButton(hwnd, kPopupButtonId, 1, 0);
+  popupButton->setBitmap(qolObjects().bitmaps[int(LibraryBitmap::Popup)], nullptr);
+  lookupList = new cCombo(hwnd, kLookupListId, 0);
+  lookupList->setFont(gridFont());
+}
+
+void cTableView::freeLookupParts() {
+  releaseLookupSource();
+  deleteButton(popupButton);
+  popupButton = nullptr;
+  delete lookupList;
+  lookupList = nullptr;
+}
+
+void cTableView::releaseLookupSource() {
+  delete lookupSource;
+  lookupSource = nullptr;
+  lookupSourceName[0] = '\0';
+  lookupMacroName[0] = '\0';
+}
+
+// The button stands right of the editing rectangle of a lookup cell, and
+// out of sight on any other cell.
+void cTableView::placePopupButton(int column, const RECT& rect) {
+  if (!popupButton || !popupButton->wnd()) return;
+  if (!isPopupFid(column) || !canEdit()) {
+    MoveWindow(popupButton->wnd(), -1000, -1000, 16, rect.bottom - rect.top + 1, FALSE);
+    return;
+  }
+  MoveWindow(popupButton->wnd(), rect.right + 3, rect.top - 1, 16, rect.bottom - rect.top + 1, TRUE);
+  ShowWindow(popupButton->wnd(), SW_SHOW);
+}
+
+void cTableView::popSource() {
+  const cComboProp* properties = lookupOf(curFid);
+  if (!properties || !canEdit() || !lookupList) return;
+  RECT cell{};
+  cellRect(&cell, curFid, table->curRno());
+  std::string file, macro;
+  splitSource(textOf(properties->text(0)), file, macro);
+  char folder[QO_MAX_PATH] = {};
+  qoSplitPath(folder, table->path(), QO_PATH_DRIVE_FOLDER);
+  char path[QO_MAX_PATH] = {};
+  qoMakeFullName(path, file.c_str(), folder, nullptr);
+  cTable* source = nullptr;
+  bool opened = false;
+  if (lookupSource && strcasecmp(lookupSourceName, path) == 0 && macro == lookupMacroName) {
+    source = lookupSource;
+  } else {
+    source = dbOpenFileMacro(path, macro.c_str(), nullptr);
+    if (!source) {
+      qoErrorShow(hwnd);
+      return;
+    }
+    opened = true;
+  }
+  cComboProp fill;
+  fill.set(*properties);
+  fill.setText(0, file.c_str());
+  int width = cell.right - cell.left;
+  if (!CbFillLookupList(lookupList, &fill, source, &width)) {
+    if (opened) delete source;
+    else releaseLookupSource();
+    qoErrorShow(hwnd);
+    return;
+  }
+  if (opened) {
+    releaseLookupSource();
+    lookupSource = source;
+    std::snprintf(lookupSourceName, sizeof lookupSourceName, "%s", path);
+    std::snprintf(lookupMacroName, sizeof lookupMacroName, "%s", macro.c_str());
+  }
+  lookupList->setItemHeight(0, fid->rowCy - 7);
+  MoveWindow(lookupList->wnd(), cell.left, cell.top, width, 300, TRUE);
+  lookupList->setDroppedWidth(width);
+  ShowWindow(lookupList->wnd(), SW_SHOW);
+  lookupList->showDropDown();
+  SetFocus(lookupList->wnd());
+}
+
+void cTableView::lookupEnded(bool chosen) {
+  if (lookupList) ShowWindow(lookupList->wnd(), SW_HIDE);
+  setFocus();
+  if (chosen) comboSelected();
+}
+
+void cTableView::comboSelected() {
+  if (!setRecStatus(REC_WRITING)) return;
+  int row = lookupList ? lookupList->curSel() : -1;
+  const cComboProp* properties = lookupOf(curFid);
+  if (row < 0 || !lookupSource || !properties) return;
+  int current = fid->fldNo(curFid);
+  cArrayStr receiving, fetched, shown;
+  splitNameList(textOf(properties->text(3)).c_str(), 0x7FFF, receiving);
+  splitNameList(textOf(properties->text(2)).c_str(), 0x7FFF, fetched);
+  splitNameList(textOf(properties->text(1)).c_str(), 0x7FFF, shown);
+  std::vector<int> to, from;
+  for (int i = 0; i < receiving.count(); ++i) {
+    int field = table->fldNo(receiving[i]);
+    if (field < 0 || !table->fldIsValid(field))
+      return showLookupError(hwnd, (std::string(kMsgInvalidFieldNameHead) + receiving[i]).c_str(), table->path());
+    to.push_back(field);
+  }
+  bool currentAdded = false;
+  if (std::find(to.begin(), to.end(), current) == to.end()) {
+    to.push_back(current);
+    currentAdded = true;
+  }
+  std::string sourceText = textOf(properties->text(0));
+  for (int i = 0; i < fetched.count(); ++i) {
+    int field = lookupSource->fldNo(fetched[i]);
+    if (field < 0 || !lookupSource->fldIsValid(field))
+      return showLookupError(hwnd, (std::string(kMsgInvalidFieldNameHead) + fetched[i]).c_str(), sourceText.c_str());
+    from.push_back(field);
+  }
+  if (currentAdded) {
+    const char* first = shown.count() > 0 ? static_cast<const char*>(shown[0]) : "";
+    int field = lookupSource->fldNo(first);
+    if (field < 0 || !lookupSource->fldIsValid(field))
+      return showLookupError(hwnd, (std::string(kMsgInvalidFieldNameHead) + first).c_str(), sourceText.c_str());
+    from.push_back(field);
+  }
+  if (from.size() != to.size()) return showLookupError(hwnd, kMsgTransferCountMismatch, nullptr);
+  for (size_t i = 0; i < from.size(); ++i)
+    if (!lookupTypesMatch(lookupSource->fldType(from[i]), table->fldType(to[i])))
+      return showLookupError(hwnd, kMsgTransferTypeMismatch, nullptr);
+  std::vector<char> chosen(static_cast<size_t>(lookupSource->recSize()));
+  if (!lookupSource->recRead(chosen.data(), lookupList->valueOf(row))) {
+    qoErrorShow(hwnd);
+    return;
+  }
+  for (size_t i = 0; i < from.size(); ++i) {
+    const cFld* field = lookupSource->getFld(from[i]);
+    std::vector<char> value(static_cast<size_t>(std::max<int>(field ? field->width : 0, 8)) + 1, 0);
+    lookupSource->fldValue(chosen.data(), from[i], value.data());
+    std::vector<char> stored = lookupValueFor(value, lookupSource->fldType(from[i]), table->fldType(to[i]));
+    int changed = 0;
+    if (!table->fldSetValue(table->curRno(), record, to[i], stored.data(), &changed)) {
+      qoErrorShow(hwnd);
+      break;
+    }
+  }
+  invalidateCurrentRow();
+  UpdateWindow(hwnd);
+  move_block();
+}

@@ -1,0 +1,184 @@
+// Lookup cells of the grid: the button beside a lookup field's cell and
+// Alt+Down drop the source table's records under the cell, a choice fills
+// the cell (or the receiving fields), bad properties are said, and the
+// source stays open for the next lookup.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "controls/button.h"
+#include "controls/column_combo.h"
+#include "controls/typed_edit.h"
+#include "core/messages.h"
+#include "platform/testkit/message_boxes.h"
+#include "platform/window/keys.h"
+#include "platform/window/window.h"
+#include "storage/tables/field.h"
+#include "storage/tables/table_name.h"
+#include "tests/tableview/grid_alone_fixture.h"
+
+namespace gridtest {
+namespace {
+
+using formtest::text;
+
+class GridLookup : public GridAlone {
+ protected:
+  // kinds.yb: KIND, NOTE, CODE; orders.yb: ITEM, KIND (a lookup field over
+  // kinds.yb showing KIND and NOTE), CODE.
+  cTableView* openOrders(const char* fetched = "", const char* receiving = "") {
+    makeTable("kinds.yb", {{"친구", "friend", 1}, {"가족", "family", 2}, {"회사", "work", 3}}, nullptr, "", "");
+    makeTable("orders.yb", {{"pen", "", 0}, {"ink", "", 0}}, "kinds.yb", fetched, receiving);
+    tablePathText = folder / "orders.yb";
+    if (!table.open(tablePathText.c_str())) return nullptr;
+    return openView();
+  }
+  struct Row {
+    const char* a;
+    const char* b;
+    int code;
+  };
+  void makeTable(const char* name, std::initializer_list<Row> rows, const char* source, const char* fetched,
+                 const char* receiving) {
+    cFldList list;
+    addField(list, source ? "ITEM" : "KIND", TYPE_STR, 10);
+    addField(list, source ? "KIND" : "NOTE", TYPE_STR, 10);
+    addField(list, "CODE", TYPE_INT);
+    if (source) {
+      cFld* kind = list.item(1);
+      kind->lookup.setText(0, source);
+      kind->lookup.setText(1, "KIND;NOTE");
+      kind->lookup.setText(2, fetched);
+      kind->lookup.setText(3, receiving);
+    }
+    std::string path = folder / name;
+    int bad = -1;
+    ASSERT_TRUE(cTableName(path.c_str()).createTableEx(list, CREATE_NO_INDEX, 0, nullptr, &bad)) << message();
+    cTable made;
+    ASSERT_TRUE(made.open(path.c_str()));
+    std::vector<char> buffer(static_cast<size_t>(made.recSize()));
+    for (const Row& row : rows) {
+      made.recNew(buffer.data());
+      setText(made, buffer.data(), 0, row.a);
+      setText(made, buffer.data(), 1, row.b);
+      setText(made, buffer.data(), 2, std::to_string(row.code));
+      uint32_t flags = 0;
+      ASSERT_TRUE(made.recAppend(buffer.data(), 1, 0, nullptr, &flags)) << message();
+    }
+  }
+  std::string storedOrder(long record, int field) {
+    cTable other;
+    if (!other.open(tablePathText.c_str())) return "(cannot open)";
+    std::vector<char> buffer(static_cast<size_t>(other.recSize()));
+    if (!other.recRead(buffer.data(), record)) return "(cannot read)";
+    return text(other.fldValueStrFormatted(buffer.data(), field, 0));
+  }
+  void clickButton() {
+    HWND button = grid->lookupButton()->wnd();
+    RECT r{};
+    GetClientRect(button, &r);
+    ui.click(button, r.right / 2, r.bottom / 2);
+    ui.runUntilIdle();
+  }
+  qoplat::testkit::MessageBoxRecorder boxes;
+};
+
+TEST_F(GridLookup, TheButtonDropsTheSourceAndTheChoiceFillsTheCell) {
+  ASSERT_NE(openOrders(), nullptr) << message();
+  grid->setFocus();
+  ui.runUntilIdle();
+  // Only the lookup column has the button beside its cell.
+  RECT placed{};
+  GetWindowRect(grid->lookupButton()->wnd(), &placed);
+  POINT corner{placed.left, placed.top};
+  ScreenToClient(grid->wnd(), &corner);
+  EXPECT_LT(corner.x, 0);
+  press(VK_RIGHT);
+  RECT edit{};
+  grid->editRect(&edit, 1, 0);
+  GetWindowRect(grid->lookupButton()->wnd(), &placed);
+  corner = POINT{placed.left, placed.top};
+  ScreenToClient(grid->wnd(), &corner);
+  EXPECT_EQ(corner.x, edit.right + 3);
+  EXPECT_EQ(corner.y, edit.top - 1);
+  EXPECT_EQ(placed.right - placed.left, 16);
+  ASSERT_TRUE(ui.writePng(frameWindow, std::string(QO_TEST_BINARY_DIR) + "/grid_lookup_cell.png"));
+
+  clickButton();
+  cCombo* list = grid->lookupCombo();
+  ASSERT_TRUE(list->isDropped());
+  ASSERT_EQ(list->count(), 3);
+  EXPECT_EQ(text(list->textOf(1)), "가족\tfamily");
+  ASSERT_TRUE(ui.writePng(frameWindow, std::string(QO_TEST_BINARY_DIR) + "/grid_lookup_dropped.png"));
+  ui.pressKey(VK_DOWN);
+  ui.pressKey(VK_DOWN);
+  ui.pressKey(VK_RETURN);
+  ui.runUntilIdle();
+  EXPECT_FALSE(list->isDropped());
+  EXPECT_EQ(GetFocus(), grid->cellEditor()->wnd());
+  EXPECT_EQ(grid->recStatus(), REC_WRITING);
+  press(VK_DOWN);
+  EXPECT_EQ(storedOrder(0, 1), "가족");
+  EXPECT_EQ(storedOrder(0, 0), "pen");
+
+  // Alt+Down on the next row reuses the open source.
+  cTable* kept = grid->keptLookupSource();
+  ASSERT_NE(kept, nullptr);
+  press(VK_DOWN, {VK_MENU});
+  ASSERT_TRUE(list->isDropped());
+  EXPECT_EQ(grid->keptLookupSource(), kept);
+  ui.pressKey(VK_ESCAPE);
+  ui.runUntilIdle();
+  EXPECT_FALSE(list->isDropped());
+  EXPECT_EQ(grid->recStatus(), REC_IDLE);
+  EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(GridLookup, FetchedFieldsGoToTheReceivingOnesAndTheCellTakesTheFirstShown) {
+  ASSERT_NE(openOrders("NOTE;CODE", "ITEM;CODE"), nullptr) << message();
+  press(VK_RIGHT);
+  clickButton();
+  ui.pressKey(VK_END);
+  ui.pressKey(VK_RETURN);
+  ui.runUntilIdle();
+  press(VK_DOWN);
+  EXPECT_EQ(storedOrder(0, 0), "work");
+  EXPECT_EQ(storedOrder(0, 1), "회사");
+  EXPECT_EQ(storedOrder(0, 2), "3");
+  EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(GridLookup, BadPropertiesAreSaidAndTheRecordStaysAsItWas) {
+  struct Case {
+    const char* fetched;
+    const char* receiving;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"NOTE", "CODE", kMsgTransferTypeMismatch},
+      {"NOTE;CODE", "ITEM", kMsgTransferCountMismatch},
+      {"NOTE", "NOSUCH", std::string(kMsgInvalidFieldNameHead) + "NOSUCH"},
+  };
+  for (const Case& c : cases) {
+    if (frameWindow) DestroyWindow(frameWindow);
+    frameWindow = nullptr;
+    table.close();
+    ASSERT_TRUE(cTableName((folder / "orders.yb").c_str()).kill());
+    ASSERT_TRUE(cTableName((folder / "kinds.yb").c_str()).kill());
+    ASSERT_NE(openOrders(c.fetched, c.receiving), nullptr) << message();
+    size_t before = boxes.shown().size();
+    press(VK_RIGHT);
+    clickButton();
+    ui.pressKey(VK_DOWN);
+    ui.pressKey(VK_RETURN);
+    ui.runUntilIdle();
+    ASSERT_EQ(boxes.shown().size(), before + 1) << c.receiving;
+    EXPECT_NE(boxes.shown().back().text.find(c.said), std::string::npos) << boxes.shown().back().text;
+    press(VK_DOWN);
+    EXPECT_EQ(storedOrder(0, 1), "");
+    EXPECT_EQ(storedOrder(0, 0), "pen");
+  }
+}
+
+}  // namespace
+}  // namespace gridtest
