@@ -57,6 +57,9 @@
 #define DOC_WINDOW (WM_APP + 65)
 #define DOC_TABLE2 (WM_APP + 66)
 #define DOC_BACKUP (WM_APP + 67)
+// The grid takes a sort list (DOCSORTLIST) at the same number: with one it
+// sorts (wParam 1 the file, 0 the order), without one it backs up.
+#define DOC_SORTFIELDS DOC_BACKUP
 #define DOC_SORTFLD (WM_APP + 68)
 #define DOC_SHUFFLE (WM_APP + 69)
 #define DOC_SORTRELEASE (WM_APP + 70)
@@ -97,6 +100,14 @@
 #define DOC_QUERYTOTAL (WM_APP + 342)
 #define DOC_QUERYFIRST (WM_APP + 343)
 #define DOC_QUERYLAST (WM_APP + 344)
+
+// The fields DOC_SORTFIELDS sorts by, in order, with their orders (1
+// ascending, -1 descending; no orders: all ascending).
+struct DOCSORTLIST {
+  const int32_t* fields = nullptr;
+  const int32_t* orders = nullptr;
+  int32_t count = 0;
+};
 
 // The drag kind of DOC_DROP and DOC_DROPQUERY for a grid's columns.
 #define DROP_GRID_COLUMNS 5

@@ -261,6 +261,7 @@ class cTableView : public cView {
   void selectRecords(UINT message);
   LRESULT docDrop(WPARAM kind, const void* drop);
   LRESULT docSortFields(int physical, const void* list);
+  LRESULT docBackup();
   void reportRefused(long refused, int deleteFlag);
   void wm_vscroll(int code, int position);
   void wm_hscroll(int code, int position);

@@ -21,7 +21,9 @@
 #include "shell/file_choosers.h"
 #include "storage/tables/field.h"
 #include "storage/tables/table.h"
+#include "storage/sorting/sort_definition.h"
 #include "storage/sorting/table_sort.h"
+#include "storage/tables/table_format.h"
 #include "tableview/column_layout.h"
 #include "tableview/table_view.h"
 
@@ -276,6 +278,34 @@ int cTableView::SortFld(int descending) {
   if (isWorking() || !saveCurRec()) return 0;
   freeSelections();
   return afterSort(table->sortFld(fid->fldNo(curFid), descending));
+}
+
+// Sorts by the listed fields: the file itself (backed up first when the
+// table asks for it) or the grid's order.
+LRESULT cTableView::docSortFields(int physical, const void* list) {
+  const auto* sortList = static_cast<const DOCSORTLIST*>(list);
+  if (!sortList || !commitsFirst()) return 0;
+  if (physical && table->isReadOnly()) {
+    qoErrorSetMsg(kMsgTableReadOnly);
+    qoErrorShow(hwnd);
+    return 0;
+  }
+  if (physical && !table->backup(BACKUP_SORT, 1)) {
+    qoErrorShow(hwnd);
+    return 0;
+  }
+  cSorti keys;
+  for (int i = 0; i < sortList->count; ++i)
+    keys.append(sortList->fields[i], sortList->orders ? sortList->orders[i] : 1);
+  freeSelections();
+  return afterSort(physical ? table->sortFile(keys) : table->sort(keys));
+}
+
+LRESULT cTableView::docBackup() {
+  if (table->isReadOnly()) return 0;
+  if (table->backup(1)) return 1;
+  qoErrorShow(hwnd);
+  return 0;
 }
 
 int cTableView::shuffle() {

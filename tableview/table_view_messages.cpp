@@ -138,6 +138,9 @@ LRESULT cTableView::onDocMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case DOC_SELECTGROUP:
     case DOC_SELECTNULL: selectRecords(message); return 0;
     case DOC_SORTFLD: return SortFld(static_cast<int>(wParam));
+    case DOC_SORTFIELDS:
+      if (!lParam) return docBackup();
+      return docSortFields(static_cast<int>(wParam), reinterpret_cast<const void*>(lParam));
     case DOC_SHUFFLE: return shuffle();
     case DOC_SORTRELEASE: return sortRelease();
     case DOC_HIDECOLUMNS: return hideColumns();
