@@ -14,6 +14,7 @@
 #include "core/messages.h"
 #include "core/notification.h"
 #include "core/value_type.h"
+#include "language/actions/macro.h"
 #include "platform/window/window.h"
 #include "platform/window/window_styles.h"
 #include "services/message_boxes.h"
@@ -298,7 +299,12 @@ extern "C" HWND createTableView(HWND frameWindow, int id, cOpen* request) {
   }
   // The window owns the object from here on.
   view.release();
-  if (request->param && *request->param) MbError(window, kMsgGridActionsNotBuilt);
+  // The open macro runs once the grid is there; a failure is shown and
+  // the grid stays open.
+  if (request->param && *request->param) {
+    cMacro macro;
+    if (!object->findGridMacro(macro, request->param) || !object->runMacro(&macro)) qoErrorShow(window);
+  }
   if (object->frame) {
     object->frame->setEntry(object->entries());
     object->frame->setRecNo(table->curRno());

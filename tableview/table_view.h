@@ -23,7 +23,9 @@
 #include "platform/wintypes.h"
 #include "shell/view.h"
 
+class cAction;
 class cButton;
+class cMacro;
 class cCombo;
 class cComboProp;
 class cEdit;
@@ -55,6 +57,13 @@ class cTableView : public cView {
   int shuffle() override;
   // List printing is not built yet: it says so.
   int print(int how) override;
+  // Macro actions and macros run on the grid; 1, or 0 with the message in
+  // the error state (shown when asked).
+  int runAction(cAction* action, int showError);
+  int runMacro(cMacro* macro);
+  LRESULT onDocRunMacro(cMacro* macro);
+  // The macro of the name: the table's unless the name says otherwise.
+  int findGridMacro(cMacro& macro, const char* name);
   int printSetup() override;
 
   LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam);
@@ -234,6 +243,9 @@ class cTableView : public cView {
   void releaseLookupSource();
   void placePopupButton(int column, const RECT& rect);
   void lookupEnded(bool chosen);
+  int runActionType(cAction& action);
+  int actionProcedure(cAction& action);
+  void pushCell();
   bool fieldLocked(int column) const;
   // Selections and menus.
   void select_fid(int x, bool shift);

@@ -151,8 +151,8 @@ LRESULT cTableView::onDocMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return wParam == DROP_GRID_COLUMNS && drop && drop->source == hwnd;
     }
     case DOC_FREETEMP: releaseLookupSource(); return 0;
-    case DOC_RUNACTION:
-    case DOC_RUNMACRO: return notBuilt(kMsgGridActionsNotBuilt);
+    case DOC_RUNACTION: return runAction(reinterpret_cast<cAction*>(lParam), 1);
+    case DOC_RUNMACRO: return onDocRunMacro(reinterpret_cast<cMacro*>(lParam));
     case DOC_SELECTQUICK: notBuilt(kMsgGridTransferNotBuilt); return 0;
     case DOC_FIND: return docFind(reinterpret_cast<cFindRequest*>(lParam));
     case DOC_WINDOW: return LRESULT(hwnd);

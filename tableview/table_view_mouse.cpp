@@ -239,8 +239,7 @@ void cTableView::onLButtonUp(int x, int y) {
   ReleaseCapture();
   if (pushDown) {
     pushDown = 0;
-    const cFld* field = table->getFld(fid->fldNo(curFid));
-    if (field && field->type == TYPE_STR && (field->format & 1) && !execShell(2, 0)) execShell(1, 1);
+    pushCell();
     return;
   }
   if (colSizeDrag) {

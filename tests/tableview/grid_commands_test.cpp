@@ -6,6 +6,16 @@
 #include <vector>
 
 #include "core/document_messages.h"
+#include "core/error_state.h"
+#include "core/messages.h"
+#include "language/actions/action.h"
+#include "language/actions/macro.h"
+#include "language/actions/stored_automation.h"
+#include "platform/window/keys.h"
+#include "storage/dictionary/dictionary.h"
+#include "storage/records/record.h"
+#include "storage/tables/field.h"
+#include "storage/tables/table_name.h"
 #include "storage/tables/table_format.h"
 #include "storage/tables/table_header_words.h"
 #include "tests/tableview/grid_alone_fixture.h"
@@ -66,6 +76,89 @@ TEST_F(GridCommands, WithoutASortListTheMessageBacksTheTableUp) {
   EXPECT_EQ(send(DOC_BACKUP), 1);
   EXPECT_TRUE(folder.exists("people.~YB"));
   EXPECT_EQ(storedNames(), (std::vector<std::string>{"Kim", "Lee", "Park"}));
+}
+
+
+TEST_F(GridCommands, ActionsRunOnTheGridsRecords) {
+  ASSERT_NE(open(), nullptr) << message();
+  ASSERT_EQ(dicSetProc(tablePathText.c_str(), "Older", "AGE = AGE + 1;"), 1);
+  auto run = [&](const char* name, const char* param) {
+    cAction action(name, param);
+    return grid->runAction(&action, 0);
+  };
+  // On the current record the change waits for the commit.
+  EXPECT_EQ(run("Proc", "Older;1"), 1) << message();
+  EXPECT_EQ(grid->recStatus(), REC_WRITING);
+  EXPECT_EQ(stored(0, 1), "31");
+  press(VK_DOWN);
+  EXPECT_EQ(stored(0, 1), "32");
+  // On all records it is written at once.
+  EXPECT_EQ(run("Proc", "Older"), 1) << message();
+  EXPECT_EQ(stored(0, 1), "33");
+  EXPECT_EQ(stored(2, 1), "28");
+
+  struct Move {
+    const char* param;
+    long to;
+  };
+  const Move moves[] = {{"-6;3", 2}, {"-2;0", 1}, {"-3;1", 2}, {"-4", 2}, {"-5", 3}, {"-1", 0}, {"-6;10", 3}};
+  for (const Move& m : moves) {
+    EXPECT_EQ(run("recGoTo", m.param), 1);
+    EXPECT_EQ(current(), m.to) << m.param;
+  }
+  // Only forms set the focus on objects.
+  EXPECT_EQ(run(text(_GetActionName(ACT_OBJ_SET_FOCUS)).c_str(), "NAME"), 0);
+  EXPECT_EQ(text(qoErrorGetMsg()), text(_GetActionNameKor(ACT_OBJ_SET_FOCUS)) + kMsgActionUnusableSeparator + kMsgGridActionUnusableTail);
+  // DelRec with 1 takes the current record only.
+  EXPECT_EQ(run("recGoTo", "-6;2"), 1);
+  EXPECT_EQ(run("DelRec", "1"), 1) << message();
+  std::vector<char> buffer(static_cast<size_t>(table.recSize()));
+  table.recRead(buffer.data(), 0);
+  EXPECT_FALSE(recflagHas(buffer.data(), RECFLAG_DELETED));
+  table.recRead(buffer.data(), 1);
+  EXPECT_TRUE(recflagHas(buffer.data(), RECFLAG_DELETED));
+}
+
+TEST_F(GridCommands, MacrosRunStepByStepAndAreFoundInTheTable) {
+  ASSERT_NE(open(), nullptr) << message();
+  cMacro macro;
+  macro.append(new cAction("recGoTo", "-6;2"));
+  macro.append(new cAction("StopMacro", ""));
+  macro.append(new cAction("recGoTo", "-6;3"));
+  EXPECT_EQ(send(DOC_RUNMACRO, 0, reinterpret_cast<LPARAM>(&macro)), 1);
+  EXPECT_EQ(current(), 1);
+  ASSERT_EQ(dicSetMacro(tablePathText.c_str(), "ToLast", &macro), 1);
+  cAction byName("Macro", "ToLast");
+  press(VK_UP);
+  EXPECT_EQ(send(DOC_RUNACTION, 0, reinterpret_cast<LPARAM>(&byName)), 1);
+  EXPECT_EQ(current(), 1);
+  cAction missing("Macro", "NoSuch");
+  EXPECT_EQ(grid->runAction(&missing, 0), 0);
+  EXPECT_EQ(text(qoErrorGetMsg()), kMsgMacroNotInTable);
+}
+
+TEST_F(GridCommands, ACellsPushButtonRunsItsFieldsProcedure) {
+  cFldList list;
+  addField(list, "NAME", TYPE_STR, 12);
+  addField(list, "AGE", TYPE_INT);
+  list.item(0)->clickProc = "Older";
+  int bad = -1;
+  ASSERT_TRUE(cTableName(tablePathText.c_str()).createTableEx(list, CREATE_NO_INDEX, 0, nullptr, &bad)) << message();
+  ASSERT_TRUE(table.open(tablePathText.c_str()));
+  std::vector<char> buffer(static_cast<size_t>(table.recSize()));
+  table.recNew(buffer.data());
+  setText(table, buffer.data(), 0, "Kim");
+  setText(table, buffer.data(), 1, "31");
+  uint32_t flags = 0;
+  ASSERT_TRUE(table.recAppend(buffer.data(), 1, 0, nullptr, &flags));
+  ASSERT_EQ(dicSetProc(tablePathText.c_str(), "Older", "AGE = AGE + 1;"), 1);
+  ASSERT_NE(openView(), nullptr) << message();
+  RECT edit{};
+  grid->editRect(&edit, 0, 0);
+  ui.click(grid->wnd(), edit.left - 9, edit.top + 5);
+  ui.runUntilIdle();
+  press(VK_DOWN);
+  EXPECT_EQ(stored(0, 1), "32");
 }
 
 }  // namespace
