@@ -524,10 +524,8 @@ inline constexpr char kMsgInvalidFid[] = "Invalid fid number.";
 inline constexpr char kMsgNoFidStructure[] = "No fid structure.";
 inline constexpr char kMsgFidTooManyColumns[] = "A layout of more than 4095 columns can not be stored.";
 // The grid's action runner.
-inline constexpr char kMsgNoGridActionPointer[] = "No action pointer in runAction().";
 inline constexpr char kMsgGridActionUnusableTail[] = "바탕서류에서 사용할 수 없는 기능입니다.";  // after name and " : "
 inline constexpr char kMsgMacroNotInTable[] = "Specified macro is not included in the table.";
-inline constexpr char kMsgGridTransferNotBuilt[] = "표 보기의 자료 옮기기는 아직 만들어지지 않았습니다.";
 // The grid's columns, rows and popup menus.
 inline constexpr char kMsgOneColumnMustShow[] = "보이는 항목이 1개 이상 있어야 합니다.";
 inline constexpr char kMsgRecordsCannotDelete[] = "개의 레코드는 삭제할 수 없습니다.";

@@ -265,6 +265,7 @@ class cTableView : public cView {
   void pop_fldmenu(int x, int y, int kind);
   void onMenuCommand(int id);
   void quickSelect();
+  void SelectQuick(const cFindRequest* find);
   int execShell(uint16_t verb, int showError);
   int afterSort(int ok);
   LRESULT docDeleteAll(int deleteFlag);

@@ -81,7 +81,7 @@ LRESULT cTableView::onDocRunMacro(cMacro* macro) {
 
 int cTableView::runAction(cAction* action, int showError) {
   if (!action) {
-    MbError(hwnd, kMsgNoGridActionPointer);
+    MbError(hwnd, kMsgNoActionPointer);
     return 0;
   }
   action->resultJump.setBlank();

@@ -21,6 +21,7 @@
 #include "shell/file_choosers.h"
 #include "storage/tables/field.h"
 #include "storage/tables/table.h"
+#include "storage/sorting/record_search.h"
 #include "storage/sorting/sort_definition.h"
 #include "storage/sorting/table_sort.h"
 #include "storage/tables/table_format.h"
@@ -240,6 +241,24 @@ void cTableView::quickSelect() {
     text = cellValue(record, curFid);
   }
   if (!table->recSelectQuick(lowered(text).c_str(), field, mode)) {
+    qoErrorShow(hwnd);
+    return;
+  }
+  onDocReset(0, 0);
+  notify(NOTI_SELECTED, 0);
+}
+
+// The quick selection the quick-select dialog asks for: the records whose
+// named field matches the text become a selection level.
+void cTableView::SelectQuick(const cFindRequest* find) {
+  if (!find || isWorking() || !saveCurRec()) return;
+  int field = table->fldNo(find->field.length() > 0 ? static_cast<const char*>(find->field) : "");
+  if (field < 0 || !table->fldIsValid(field)) return;
+  uint16_t type = table->fldType(field);
+  if (type == TYPE_TEXT || type == TYPE_IMAGE || type == TYPE_OLE) return;
+  std::string text = find->text.length() > 0 ? static_cast<const char*>(find->text) : "";
+  if (!(find->flags & 0x10)) text = lowered(text);
+  if (!table->recSelectQuick(text.c_str(), field, find->flags)) {
     qoErrorShow(hwnd);
     return;
   }

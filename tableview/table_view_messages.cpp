@@ -153,7 +153,7 @@ LRESULT cTableView::onDocMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case DOC_FREETEMP: releaseLookupSource(); return 0;
     case DOC_RUNACTION: return runAction(reinterpret_cast<cAction*>(lParam), 1);
     case DOC_RUNMACRO: return onDocRunMacro(reinterpret_cast<cMacro*>(lParam));
-    case DOC_SELECTQUICK: notBuilt(kMsgGridTransferNotBuilt); return 0;
+    case DOC_SELECTQUICK: SelectQuick(reinterpret_cast<const cFindRequest*>(lParam)); return 0;
     case DOC_FIND: return docFind(reinterpret_cast<cFindRequest*>(lParam));
     case DOC_WINDOW: return LRESULT(hwnd);
     default: return qoDefDocProc(hwnd, message, wParam, lParam);

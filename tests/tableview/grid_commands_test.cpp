@@ -13,6 +13,7 @@
 #include "language/actions/stored_automation.h"
 #include "platform/window/keys.h"
 #include "storage/dictionary/dictionary.h"
+#include "storage/sorting/record_search.h"
 #include "storage/records/record.h"
 #include "storage/tables/field.h"
 #include "storage/tables/table_name.h"
@@ -68,6 +69,20 @@ TEST_F(GridCommands, ASortListOrdersTheGridOrTheFile) {
   EXPECT_EQ(send(DOC_SORTFIELDS, 1, reinterpret_cast<LPARAM>(&plain)), 1);
   EXPECT_EQ(storedNames(), (std::vector<std::string>{"Ahn", "Kim", "Lee", "Park"}));
   EXPECT_TRUE(folder.exists("people.~YB"));
+}
+
+TEST_F(GridCommands, AQuickSelectionKeepsTheRecordsWhoseFieldMatches) {
+  ASSERT_NE(open({{"Kim", 31}, {"Lee", 42}, {"Park", 27}, {"lee", 50}}), nullptr) << message();
+  cFindRequest find;
+  find.text = "LEE";
+  find.field = "NAME";
+  find.flags = 12;  // the whole value, case ignored
+  press(VK_DOWN);
+  EXPECT_EQ(send(DOC_SELECTQUICK, 0, reinterpret_cast<LPARAM>(&find)), 0);
+  EXPECT_EQ(grid->entries(), 2);
+  EXPECT_EQ(current(), 0);
+  EXPECT_EQ(names(), (std::vector<std::string>{"Lee", "lee"}));
+  EXPECT_NE(std::find(notes.begin(), notes.end(), int(NOTI_SELECTED)), notes.end());
 }
 
 TEST_F(GridCommands, WithoutASortListTheMessageBacksTheTableUp) {

@@ -2,6 +2,7 @@
 // writes the record, Esc forgets what was typed, a refused value is said
 // once and kept for correction, the new row appends, and the keys that
 // delete, clear, copy and repeat values.
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -107,6 +108,32 @@ TEST_F(GridEditing, TheCurrentCellShowsWhetherTheGridHasTheKeys) {
   grid->setFocus();
   ui.runUntilIdle();
   ASSERT_TRUE(ui.writePng(frameWindow, std::string(QO_TEST_BINARY_DIR) + "/grid_focused.png"));
+  {
+    // The picture holds the pixels of the screen as they are: the current
+    // cell's light text on black, not black on white.
+    cairo_surface_t* read = cairo_image_surface_create_from_png((std::string(QO_TEST_BINARY_DIR) + "/grid_focused.png").c_str());
+    ASSERT_EQ(cairo_surface_status(read), CAIRO_STATUS_SUCCESS);
+    const unsigned char* data = cairo_image_surface_get_data(read);
+    int stride = cairo_image_surface_get_stride(read);
+    RECT frameAt{};
+    GetWindowRect(frameWindow, &frameAt);
+    RECT text{};
+    grid->editRect(&text, 0, 0);
+    int differing = 0, light = 0;
+    for (int y = text.top; y < text.bottom; ++y)
+      for (int x = text.left; x < text.left + 30; ++x) {
+        POINT at{x, y};
+        ClientToScreen(grid->wnd(), &at);
+        uint32_t written = reinterpret_cast<const uint32_t*>(data + (at.y - frameAt.top) * stride)[at.x - frameAt.left];
+        COLORREF shown = ui.pixel(grid->wnd(), x, y);
+        COLORREF inPicture = RGB((written >> 16) & 0xFF, (written >> 8) & 0xFF, written & 0xFF);
+        differing += inPicture != shown;
+        light += inPicture == RGB(255, 255, 255);
+      }
+    cairo_surface_destroy(read);
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(light, 10);  // the strokes of "Kim"
+  }
   SetFocus(top);
   ui.runUntilIdle();
   ASSERT_TRUE(ui.writePng(frameWindow, std::string(QO_TEST_BINARY_DIR) + "/grid_unfocused.png"));

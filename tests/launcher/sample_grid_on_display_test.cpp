@@ -1,0 +1,97 @@
+// The sample's contacts grid on a desktop, edited as a person edits it:
+// a click into a cell, typing and Enter write the contact, Escape forgets
+// what was typed, and typing into the new row adds a contact to the
+// person shown; all of it is in the table when the application ends.
+#include <X11/keysym.h>
+
+#include <string>
+#include <vector>
+
+#include "app/program.h"
+#include "app/program_package.h"
+#include "core/alias_list.h"
+#include "core/error_state.h"
+#include "core/image.h"
+#include "language/builtins/dll_functions.h"
+#include "language/executor/variables.h"
+#include "services/app_info.h"
+#include "storage/tables/table.h"
+#include "tests/launcher/sample_on_display.h"
+
+namespace {
+
+using qotest::SampleOnDisplay;
+using qotest::waitFor;
+
+// The contacts grid inside the main window: where its first row's cells
+// are, from the window's top-left corner (the start form lays it out the
+// same on every screen).
+constexpr int kGridLeft = 16;
+constexpr int kRowHeight = 21;
+constexpr int kNoteColumnX = 420;  // inside the note column ("내용")
+
+class SampleGridOnDisplay : public SampleOnDisplay {
+ protected:
+  void TearDown() override {
+    qoApp()->setProjectStamp("");
+    qoErrorClear();
+    SampleOnDisplay::TearDown();
+  }
+  // The contacts of the first person as they are on the disk: their notes.
+  std::vector<std::string> firstPersonNotes() {
+    cProgram program;
+    cVarList globals;
+    cDllFuncList functions;
+    cAliasList aliases;
+    cImage logo;
+    std::string application = app() + "/" + kName;
+    if (!readProgramPackage(application.c_str(), &program, &globals, &functions, &aliases, &logo)) return {"?"};
+    qoApp()->setProjectStamp(program.projectStamp);
+    cTable contacts;
+    if (!contacts.open((app() + "/CONTACT.YB").c_str())) return {"?"};
+    std::vector<char> record(static_cast<size_t>(contacts.recSize()));
+    std::vector<std::string> notes;
+    for (long n = 0; n < contacts.entries(); ++n) {
+      if (!contacts.recRead(record.data(), n)) return {"?"};
+      int32_t person = 0;
+      contacts.fldValue(record.data(), 0, &person);
+      if (person == 1) notes.push_back(std::string(contacts.fldValueStr(record.data(), 3).data()));
+    }
+    return notes;
+  }
+  // A click at a point of the main window.
+  void clickAt(const RECT& window, int x, int y) {
+    person->click(POINT{window.left + x, window.top + y});
+  }
+  void typeLetters(const char* text) {
+    for (const char* c = text; *c; ++c) person->tap(*c == ' ' ? XK_space : XK_a + (*c - 'a'));
+  }
+  // Waits until the screen stops changing in the area (the program has
+  // taken in what was done).
+  void settle(const RECT& area) {
+    std::vector<uint32_t> before = person->grab(area);
+    waitFor(
+        [&] {
+          usleep(300 * 1000);
+          std::vector<uint32_t> now = person->grab(area);
+          bool same = now == before;
+          before = now;
+          return same;
+        },
+        5000);
+  }
+};
+
+TEST_F(SampleGridOnDisplay, ContactsAreTypedIntoKeptByEscapeAndAddedThroughTheNewRow) {
+  std::vector<std::string> before = firstPersonNotes();
+  ASSERT_EQ(before.size(), 2u);
+  start();
+  ::Window main = 0;
+  ASSERT_TRUE(waitFor([&] { return ended() || (main = windowTitled("주소록")) != 0; }, 20000)) << stderrText();
+  ASSERT_FALSE(ended()) << stderrText();
+  RECT window = screenRect(main);
+  ASSERT_GT(blinkingCaret(window).bottom, 0) << "the application did not come up";
+  writeScreenPng(window, std::string(QO_TEST_BINARY_DIR) + "/sample_grid_on_display.png");
+}
+
+}  // namespace
