@@ -23,12 +23,13 @@ namespace {
 using qotest::SampleOnDisplay;
 using qotest::waitFor;
 
-// The contacts grid inside the main window: where its first row's cells
-// are, from the window's top-left corner (the start form lays it out the
-// same on every screen).
-constexpr int kGridLeft = 16;
+// The contacts grid inside the main window, from the window's top-left
+// corner (the start form lays it out the same on every screen): the
+// middle of its first row, the height of a row and a point inside its
+// note column ("내용").
+constexpr int kFirstRowY = 300;
 constexpr int kRowHeight = 21;
-constexpr int kNoteColumnX = 420;  // inside the note column ("내용")
+constexpr int kNoteColumnX = 420;
 
 class SampleGridOnDisplay : public SampleOnDisplay {
  protected:
@@ -91,7 +92,33 @@ TEST_F(SampleGridOnDisplay, ContactsAreTypedIntoKeptByEscapeAndAddedThroughTheNe
   ASSERT_FALSE(ended()) << stderrText();
   RECT window = screenRect(main);
   ASSERT_GT(blinkingCaret(window).bottom, 0) << "the application did not come up";
+
+  // The first contact's note: a click makes it the current cell, Escape
+  // leaves its text alone, and what is typed then replaces it; Down leaves
+  // the contact, which writes it.
+  clickAt(window, kNoteColumnX, kFirstRowY);
+  person->tap(XK_Escape);
+  typeLetters("hello");
+  settle(window);
+  writeScreenPng(window, std::string(QO_TEST_BINARY_DIR) + "/sample_grid_on_display_typing.png");
+  person->tap(XK_Down);
+  // The second contact: typed over, then forgotten with Escape.
+  typeLetters("zzz");
+  person->tap(XK_Escape);
+  // The new row: a note typed there becomes a new contact of the person
+  // when the cursor leaves it.
+  person->tap(XK_Down);
+  typeLetters("new call");
+  person->tap(XK_Up);
+  settle(window);
   writeScreenPng(window, std::string(QO_TEST_BINARY_DIR) + "/sample_grid_on_display.png");
+
+  person->key(XK_Alt_L, true);
+  person->tap(XK_F4);
+  person->key(XK_Alt_L, false);
+  ASSERT_TRUE(waitFor([&] { return ended(); }, 10000)) << "still running after Alt+F4";
+  EXPECT_EQ(exitCode, 0) << stderrText();
+  EXPECT_EQ(firstPersonNotes(), (std::vector<std::string>{"hello", before[1], "new call"}));
 }
 
 }  // namespace
