@@ -20,7 +20,7 @@
 #include "platform/window/window.h"
 #include "services/app_info.h"
 #include "shell/dialog_runners.h"
-#include "shell/file_choosers.h"
+#include "shell/file_dialogs.h"
 #include "shell/library_objects.h"
 #include "shell/resources/dialog_ids.h"
 #include "shell/window_placement.h"
@@ -64,12 +64,13 @@ void showLineOut(HWND page, int number) {
 
 void browseWorkFolder(HWND page) {
   char folder[MAX_PATH] = {};
-  if (chooseFolder(GetParent(page), kMsgConfigWorkDirTitle, folder)) SetDlgItemTextA(page, kWorkDir, folder);
+  GetDlgItemTextA(page, kWorkDir, folder, sizeof folder);
+  if (DlgGetDir(GetParent(page), folder, kMsgConfigWorkDirTitle)) SetDlgItemTextA(page, kWorkDir, folder);
 }
 
 void browsePostFile(HWND page) {
   char file[MAX_PATH] = {};
-  if (chooseTableFile(GetParent(page), kMsgConfigPostFileTitle, file)) SetDlgItemTextA(page, kPostFile, file);
+  if (DlgOpenFile(GetParent(page), kMsgConfigPostFileTitle, file, sizeof file, "YB", extYb(), 0)) SetDlgItemTextA(page, kPostFile, file);
 }
 
 void applyFilePage(HWND page) {

@@ -46,6 +46,8 @@ HWND createFindDialog(HWND owner, int x, int y, HWND document);
 class cBuiltToolDialogs : public cToolDialogMakers {
  public:
   HWND createFindDialog(HWND owner, int x, int y, HWND document) override;
+  HWND createCalcDialog(HWND owner, int x, int y) override;
+  HWND createQuickSelectDialog(HWND owner, int x, int y, HWND document) override;
 };
 
 extern "C" INT_PTR CALLBACK FindDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

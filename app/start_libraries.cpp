@@ -3,6 +3,11 @@
 #include "core/error_state.h"
 #include "core/installed_service.h"
 #include "core/messages.h"
+#include "services/app_info.h"
+#include "services/message_boxes.h"
+#include "shell/login_dialog.h"
+#include "storage/files/any_file.h"
+#include "storage/tables/table_users.h"
 
 namespace {
 
@@ -24,16 +29,25 @@ bool cStartLibraries::loadOdbc() {
 }
 void cStartLibraries::freeOdbc() {}
 
-bool cStartLibraries::login(HWND owner, const char*) {
-  qoErrorSetMsg(kMsgLoginNotBuilt);
-  qoErrorShow(owner);
-  return false;
+bool cStartLibraries::login(HWND owner, const char* startDocument) {
+  cString baseName;
+  if (!cAnyFile(startDocument).basefile(baseName)) {
+    qoErrorShow(owner);
+    return false;
+  }
+  for (;;) {
+    if (!askLogin(owner)) return false;
+    if (dbxGetUserRight(baseName) & RIGHT_OPEN) return true;
+    MbError(owner, kMsgNoRightToOpen);
+  }
 }
 
 bool cStartLibraries::askLogin(HWND owner) {
-  qoErrorSetMsg(kMsgLoginNotBuilt);
-  qoErrorShow(owner);
-  return false;
+  char id[kUserIdMax + 1] = {};
+  char password[kUserPasswordMax + 1] = {};
+  if (!DlgGetUserID(owner, id, password, 1, 1)) return false;
+  qoApp()->setUser(id, password);
+  return true;
 }
 
 cStartLibraries& startLibraries() { return installedStartLibraries().get(); }

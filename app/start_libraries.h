@@ -1,8 +1,9 @@
 // The optional parts a program asks for at start-up by its flags: the
 // rich-text editor library, the ODBC bridge and the login against the start
-// document's table. Each belongs to a part of the system that is not built
-// yet and installs itself here; the null object (the class itself) fails
-// each with a message saying what is not built.
+// document's table. The libraries belong to parts of the system that are
+// not built yet and install themselves here; the class itself fails each
+// with a message saying what is not built, and asks for the login with the
+// run time's own dialog.
 #pragma once
 
 #include "platform/wintypes.h"

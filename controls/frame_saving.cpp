@@ -17,6 +17,7 @@
 #include "platform/files/file_api.h"
 #include "platform/ui/message_box.h"
 #include "services/message_boxes.h"
+#include "shell/file_dialogs.h"
 #include "shell/save_name_dialogs.h"
 #include "shell/view.h"
 #include "storage/tables/table.h"
@@ -34,6 +35,12 @@ const char* documentExtension(int type) {
   if (isQueryType(type)) return "YQ";
   if (isFormType(type)) return "FD";
   return "RD";
+}
+
+const char* documentFilter(int type) {
+  if (isQueryType(type)) return extYq();
+  if (isFormType(type)) return extFd();
+  return extRd();
 }
 
 }  // namespace
@@ -100,15 +107,8 @@ bool cFrame::chooseSaveName(char* out) {
     return true;
   }
   char chosen[261] = {};
-  OPENFILENAMEA ofn{};
-  ofn.lStructSize = sizeof ofn;
-  ofn.hwndOwner = hwnd;
-  ofn.lpstrFile = chosen;
-  ofn.nMaxFile = sizeof chosen;
-  ofn.lpstrTitle = kMsgFrameSaveTitle;
-  ofn.lpstrDefExt = documentExtension(type);
-  ofn.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST;
-  if (!GetSaveFileNameA(&ofn) || !chosen[0]) return false;
+  if (!DlgSaveFile(hwnd, kMsgFrameSaveTitle, chosen, documentExtension(type), documentFilter(type), 0) || !chosen[0])
+    return false;
   qoChangeExtension(out, chosen, documentExtension(type));
   // An existing file is only confirmed here: the save puts the new one in
   // its place once it is complete.

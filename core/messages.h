@@ -321,7 +321,7 @@ inline constexpr char kMsgCannotUseTempFolder[] = "Can't use temporary folder!";
 inline constexpr char kMsgStartDocumentMissing[] = "작업경로가 잘못 지정되었거나, 시작 서류가 지정되어 있지 않습니다.";
 inline constexpr char kMsgRichTextNotBuilt[] = "The rich-text library is not built.";
 inline constexpr char kMsgOdbcNotBuilt[] = "The ODBC bridge is not built.";
-inline constexpr char kMsgLoginNotBuilt[] = "The login dialog is not built.";
+inline constexpr char kMsgLoginComment[] = "사용자 이름, 암호를 입력하십시오.";
 
 // The main window's documents, menu bar, toolbar and tool dialogs.
 inline constexpr char kMsgNoDocumentName[] = "서류명이 지정되지 않았습니다.";
@@ -351,6 +351,41 @@ inline constexpr char kMsgRangeEndTooLargeHead[] = "End value must be less than 
 inline constexpr char kMsgCalculatorNotBuilt[] = "The calculator is not built.";
 inline constexpr char kMsgQuickSelectNotBuilt[] = "The quick-select dialog is not built.";
 
+// The file and folder dialogs: the filters ("|" between description and
+// patterns), the document chooser's design button and the failures.
+inline constexpr char kMsgFilterYb[] = "바탕서류 (*.YB)|*.yb";
+inline constexpr char kMsgFilterYbYbi[] = "바탕서류 (*.YB;*.YBI)|*.yb;*.ybi";
+inline constexpr char kMsgFilterAll[] = "모든 서류 (*.*)|*.*";
+inline constexpr char kMsgFilterYq[] = "Query서류 (*.YQ)|*.yq";
+inline constexpr char kMsgFilterFd[] = "꾸민서류 (*.FD)|*.fd";
+inline constexpr char kMsgFilterRd[] = "서식서류 (*.RD)|*.rd";
+inline constexpr char kMsgFilterImages[] =
+    "Image Files (*.bmp;*.gif;*.jpg;*.pcx;*.tga;*.tif)|*.bmp;*.gif;*.jpg;*.pcx;*.tga;*.tif|Bitmap File (*.BMP)|*.bmp|"
+    "Gif File (*.GIF)|*.gif|Jpeg File (*.JPG)|*.jpg|PCX File (*.PCX)|*.pcx|Targa File (*.TGA)|*.tga|Tiff File (*.TIF)|*.tif";
+inline constexpr char kMsgFilterText[] =
+    "Qo Text Format(*.QOT)|*.qot|Rich Text Format(*.RTF)|*.rtf|Text Format(*.TXT)|*.txt|All Files (*.*)|*.*";
+inline constexpr char kMsgFilterDocuments[] =
+    "QO Files|*.yb;*.ybi;*.yq;*.fd;*.rd|바탕서류(*.YB;*.YBI)|*.yb;*.ybi|Query서류(*.YQ)|*.yq|꾸민서류(*.FD)|*.fd|"
+    "서식서류(*.RD)|*.rd|Text File(*.QOT;*.RTF;*.TXT)|*.qot;*.rtf;*.txt|";
+inline constexpr char kMsgFileDesignButton[] = "꾸미기";
+inline constexpr char kMsgFileChooseButton[] = "선택";
+inline constexpr char kMsgOpenDialogFailed[] = "GetOpenFileName function failed.";
+inline constexpr char kMsgSaveDialogFailed[] = "GetSaveFileName function failed.";
+
+// The calculator: its title, the root sign of its button and expressions,
+// and what an evaluation refuses.
+inline constexpr char kMsgCalcTitle[] = "계산기";
+inline constexpr char kMsgCalcRootSign[] = "√";
+inline constexpr char kMsgCalcTooLarge[] = "결과값이 너무 큽니다.";
+inline constexpr char kMsgCalcDivideByZero[] = "0으로 나눌 수 없습니다.";
+inline constexpr char kMsgCalcZeroBase[] = "Can not calculate, if base is zero and exponent is less than zero.";
+inline constexpr char kMsgCalcMissingBracket[] = "')'가 빠졌습니다!!";
+inline constexpr char kMsgCalcUnknown[] = "수식속에 계산할 수 없는 것이 있습니다!!";
+inline constexpr char kMsgCalcStack[] = "error sp";
+inline constexpr char kMsgCalcCannot[] = "Can not calculate!!";
+
+inline constexpr char kMsgDicDeleteOpen[] = "Can not delete the opened format.";
+
 // The settings, the configuration sheet and help.
 inline constexpr char kMsgConfigSheetCaption[] = "환경 설정";
 inline constexpr char kMsgConfigWorkDirTitle[] = "작업경로";
@@ -358,7 +393,6 @@ inline constexpr char kMsgConfigPostFileTitle[] = "우편번호 서류 찾기";
 // The alias page's column titles.
 inline constexpr char kMsgConfigAliasColumn[] = "Alias";
 inline constexpr char kMsgConfigPathColumn[] = "경로";
-inline constexpr char kMsgTableFileFilter[] = "바탕서류 (*.YB)|*.yb";
 inline constexpr char kMsgHelpFileNotSet[] = "도움말 서류가 지정되어 있지 않습니다.";
 inline constexpr char kMsgHelpFileMissing[] = "도움말 서류를 찾을 수 없습니다.";
 inline constexpr char kMsgHelpCannotShow[] = "도움말 서류를 열 수 없습니다.";

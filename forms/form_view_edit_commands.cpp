@@ -17,7 +17,7 @@
 #include "platform/dialogs/common_dialogs.h"
 #include "platform/window/menus.h"
 #include "platform/window/window.h"
-#include "shell/file_choosers.h"
+#include "shell/file_dialogs.h"
 #include "storage/tables/table.h"
 
 namespace {
@@ -173,7 +173,7 @@ int cFormView::shellItem(cUserItem* item, int verb, int showErrors) {
 // text when the record may be edited.
 void cFormView::chooseDocumentName(cUserItem* item) {
   char file[MAX_PATH] = {};
-  if (!::chooseDocumentName(hwnd, file) || !item || !item->control() || !setRecStatus(REC_WRITING))
+  if (!DlgOpenFile(hwnd, kMsgItemMenuFindNameTitle, file, sizeof file, nullptr, extAll(), 0) || !item || !item->control() || !setRecStatus(REC_WRITING))
     return;
   auto* edit = editOf(item->window);
   if (!edit)

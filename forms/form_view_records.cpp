@@ -12,7 +12,7 @@
 #include "platform/window/window.h"
 #include "services/message_boxes.h"
 #include "shell/doc_functions.h"
-#include "shell/file_choosers.h"
+#include "shell/file_dialogs.h"
 #include "shell/selection_dialogs.h"
 #include "storage/rewrites/table_copies.h"
 #include "storage/sorting/record_search.h"
@@ -82,7 +82,7 @@ int cFormView::copyCurRecordToFile() {
   if (!table)
     return 0;
   char file[MAX_PATH] = {};
-  if (!chooseTableFileToSave(hwnd, kMsgFormCopyToTitle, file))
+  if (!DlgSaveFile(hwnd, kMsgFormCopyToTitle, file, "YB", extYb(), 0))
     return 0;
   if (!qoIsFile(file)) {
     MbOK(hwnd, kMsgFileNotFound);

@@ -12,7 +12,7 @@
 #include "platform/window/window.h"
 #include "services/message_boxes.h"
 #include "shell/dialog_runners.h"
-#include "shell/file_choosers.h"
+#include "shell/file_dialogs.h"
 #include "shell/library_objects.h"
 #include "shell/resources/dialog_ids.h"
 #include "shell/window_placement.h"
@@ -61,7 +61,7 @@ void appendExtension(char* name, const char* extension) {
 
 void browseBaseTable(HWND dialog) {
   char file[MAX_PATH] = {};
-  if (chooseTableFile(dialog, kMsgChooseBaseTable, file)) SetDlgItemTextA(dialog, kBaseTable, file);
+  if (DlgOpenFile(dialog, kMsgChooseBaseTable, file, sizeof file, ".YB", extYb(), 0)) SetDlgItemTextA(dialog, kBaseTable, file);
 }
 
 // OK: the names from the dialog; true when the dialog may end.

@@ -18,7 +18,7 @@
 #include "platform/ui/clipboard.h"
 #include "platform/window/menus.h"
 #include "platform/window/window.h"
-#include "shell/file_choosers.h"
+#include "shell/file_dialogs.h"
 #include "storage/tables/field.h"
 #include "storage/tables/table.h"
 #include "storage/sorting/record_search.h"
@@ -198,7 +198,7 @@ void cTableView::onMenuCommand(int id) {
     case CMD_PRINT: execShell(QO_SHELL_PRINT, 1); return;
     case CMD_FIND_NAME: {
       char file[MAX_PATH] = {};
-      if (!chooseDocumentName(hwnd, file) || !setRecStatus(REC_WRITING) || !editExpand()) return;
+      if (!DlgOpenFile(hwnd, kMsgItemMenuFindNameTitle, file, sizeof file, nullptr, extAll(), 0) || !setRecStatus(REC_WRITING) || !editExpand()) return;
       editSet(file, 1);
       return;
     }
