@@ -386,6 +386,21 @@ inline constexpr char kMsgCalcCannot[] = "Can not calculate!!";
 
 inline constexpr char kMsgDicDeleteOpen[] = "Can not delete the opened format.";
 
+// Dialling a number.
+inline constexpr char kMsgDialBadNumber[] = "전화 번호가 이상합니다.\n전화번호:";  // then the dial string
+inline constexpr char kMsgDialBusy[] = "다른 곳에서 전화 걸기를 수행 중입니다.\n잠시후 다시 사용하십시오.";
+inline constexpr char kMsgDialNoProgram[] = "전화 걸기 프로그램을 찾을 수 없습니다.";
+inline constexpr char kMsgDialFailedTail[] = ":전화를 걸지 못했습니다.";  // after "Error x" and the code
+
+// Copying records into another document.
+inline constexpr char kMsgCopyDelimiterBlank[] = "빈칸";
+inline constexpr char kMsgCopyQuoteNone[] = "없음";
+inline constexpr char kMsgCopySaveAsTitle[] = "Save As";
+inline constexpr char kMsgCopyNoFields[] = "항목을 선택하지 않았습니다.";
+inline constexpr char kMsgCopyHelpTopic[] = "자료복사";
+// The one item of the full-screen text's menu.
+inline constexpr char kMsgFullTextClose[] = "Close";
+
 // The settings, the configuration sheet and help.
 inline constexpr char kMsgConfigSheetCaption[] = "환경 설정";
 inline constexpr char kMsgConfigWorkDirTitle[] = "작업경로";

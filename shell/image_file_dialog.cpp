@@ -6,6 +6,7 @@
 #include "core/image.h"
 #include "core/messages.h"
 #include "platform/controls/button.h"
+#include "platform/controls/dialog.h"
 #include "platform/controls/static.h"
 #include "platform/gdi/gdi.h"
 #include "platform/window/owner_draw.h"

@@ -8,6 +8,8 @@ class cShellLanguageHost : public cLanguageHost {
  public:
   cRunView* viewOfWindow(HWND window) override;
   cVarList* globalVariables() override;
+  // The group dialog.
+  int askGroupFields(HWND owner, cTable* table, cString& fields) override;
 };
 
 // The one host of the library.

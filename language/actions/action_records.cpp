@@ -15,6 +15,7 @@
 #include "language/executor/run_view.h"
 #include "language/host/language_host.h"
 #include "platform/window/window.h"
+#include "services/app_info.h"
 #include "storage/rewrites/table_copies.h"
 #include "storage/tables/table.h"
 
@@ -71,7 +72,18 @@ int actionSelectIf(cActionRun& run) {
   return 0;
 }
 
-int actionSelectGroup(cActionRun& run) { return run.notBuilt(); }
+// The parameter names the fields; without one the person is asked, and a
+// cancelled question selects nothing.
+int actionSelectGroup(cActionRun& run) {
+  cString fields(run.action.param());
+  if (fields.isBlank()) {
+    HWND owner = run.view ? run.view : qoApp()->getAppTopWindow();
+    if (!languageHost().askGroupFields(owner, run.table, fields) || fields.isBlank()) return 1;
+  }
+  if (!run.table->recSelectGroup(fields)) return 0;
+  notifySelection(run);
+  return 1;
+}
 
 int actionUnselect(cActionRun& run) {
   int depth = run.table->selected();

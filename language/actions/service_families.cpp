@@ -2,12 +2,12 @@
 
 #include "core/error_state.h"
 #include "core/messages.h"
+#include "services/telephone.h"
 
 namespace {
 
 int soundNotBuilt(const char*) { return qoErrorSetMsg(kMsgMediaNotBuilt); }
 void noSoundToStop() {}
-int dialNotBuilt(const char*, const char*) { return qoErrorSetMsg(kMsgMediaNotBuilt); }
 
 int connectNotBuilt(const cString (&)[5]) { return qoErrorSetMsg(kMsgOdbcNotBuilt); }
 int countNotBuilt(const char*, long*) { return qoErrorSetMsg(kMsgOdbcNotBuilt); }
@@ -29,7 +29,9 @@ const cServerFunctions*& serverInPlace() {
 }  // namespace
 
 const cSoundFunctions& soundFunctionsNotBuilt() {
-  static const cSoundFunctions functions{soundNotBuilt, noSoundToStop, dialNotBuilt};
+  // Dialling is built without the media family: the number goes to the
+  // desktop's telephone handler.
+  static const cSoundFunctions functions{soundNotBuilt, noSoundToStop, qoTelDial};
   return functions;
 }
 

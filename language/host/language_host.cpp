@@ -29,6 +29,8 @@ int cLanguageHost::runFormDialog(HWND, const char*, cTable*, const char*, long*)
 
 int cLanguageHost::runQuery(const char*, cString&) { return qoErrorSetMsg(kMsgQueriesNotBuilt); }
 
+int cLanguageHost::askGroupFields(HWND, cTable*, cString&) { return 0; }
+
 cLanguageHost& languageHost() { return installedLanguageHost().get(); }
 
 cLanguageHost* setLanguageHost(cLanguageHost* host) { return installedLanguageHost().install(host); }

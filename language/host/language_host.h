@@ -42,6 +42,9 @@ class cLanguageHost {
   // Runs a query document; the path of the temporary table file that holds
   // its result (the caller deletes it).
   virtual int runQuery(const char* queryPath, cString& resultTablePath);
+  // Asks the person for the fields of a group selection over the table;
+  // 0 when the person cancels (or nobody can be asked).
+  virtual int askGroupFields(HWND owner, cTable* table, cString& fields);
 };
 
 // The host in place; never null.

@@ -14,7 +14,7 @@
 namespace qoplat {
 namespace {
 
-const char* const kSchemes[] = {"http", "ftp", "news", "mailto"};
+const char* const kSchemes[] = {"http", "ftp", "news", "mailto", "tel"};
 
 std::string lowered(std::string text) {
   for (char& c : text) c = static_cast<char>(asciiLower(static_cast<unsigned char>(c)));

@@ -20,7 +20,7 @@ extern char** environ;
 namespace qoplat {
 namespace {
 
-const char* const kSchemes[] = {"http:", "ftp:", "news:", "mailto:"};
+const char* const kSchemes[] = {"http:", "ftp:", "news:", "mailto:", "tel:"};
 
 // How long a helper (xdg-open, lp) is given to report a failure.
 constexpr DWORD kHelperReportMs = 2000;

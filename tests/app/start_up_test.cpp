@@ -6,11 +6,13 @@
 
 #include <string>
 
+#include "app/main_state.h"
 #include "app/main_window.h"
 #include "core/alias_list.h"
 #include "platform/clock/clock.h"
 #include "platform/controls/common_controls.h"
 #include "platform/controls/status_bar.h"
+#include "platform/window/keys.h"
 #include "platform/window/system_metrics.h"
 #include "platform/window/window.h"
 #include "services/environment.h"
@@ -151,8 +153,6 @@ TEST_F(StartUp, FailuresShowTheirMessageAndEndWithMinusOne) {
        "The rich-text library is not built.", "주소록"},
       {"ODBC", [](StartUp&, PackageContents& package) { package.flags = kProgramLoadOdbc; }, "The ODBC bridge is not built.",
        "주소록"},
-      {"login", [](StartUp&, PackageContents& package) { package.flags = kProgramLogin; }, "The login dialog is not built.",
-       "주소록"},
       {"start document missing", [](StartUp&, PackageContents& package) { package.startDocument = "NONE.FD"; },
        "작업경로가 잘못 지정되었거나, 시작 서류가 지정되어 있지 않습니다.", "주소록"},
   };
@@ -173,6 +173,35 @@ TEST_F(StartUp, FailuresShowTheirMessageAndEndWithMinusOne) {
     EXPECT_FALSE(GetClassInfoA(nullptr, "qoQOP", &info));
     std::filesystem::remove(folder / "TEMP");
   }
+}
+
+// A program that asks for a login asks before its start document opens;
+// the user is the one who logged in, and a cancelled login ends the run
+// without a box.
+TEST_F(StartUp, TheLoginIsAskedBeforeTheStartDocumentAndItsCancelEndsTheRun) {
+  PackageContents package;
+  package.flags = kProgramLogin;
+  std::string caption;
+  bool documentOpenBefore = true;
+  EXPECT_EQ(start(package, [&](HWND) {
+              HWND dialog = GetActiveWindow();
+              char text[32] = {};
+              GetWindowTextA(dialog, text, sizeof text);
+              caption = text;
+              documentOpenBefore = mainState().currentDocument != nullptr;
+              ui.typeText("kim");
+              ui.pressKey(VK_RETURN);
+              ui.whenWaiting([] { closeMainWindow(qoApp()->getAppTopWindow()); });
+            }),
+            0);
+  EXPECT_EQ(caption, "사용자");
+  EXPECT_FALSE(documentOpenBefore);
+  EXPECT_STREQ(qoApp()->userID(), "kim");
+  EXPECT_TRUE(boxes.shown().empty());
+
+  EXPECT_EQ(start(package, [&](HWND) { ui.pressKey(VK_ESCAPE); }), -1);
+  EXPECT_TRUE(boxes.shown().empty());
+  qoApp()->setUser("", "");
 }
 
 TEST_F(StartUp, DamagedOrMissingPackagesFailCleanly) {

@@ -237,12 +237,10 @@ TEST_F(ActionExecutor, OperationsNotBuiltFailWithTheirName) {
     const char* param;
     const char* message;
   } cases[] = {
-      {"SelectGroup", "번호", "SelectGroup : 아직 만들어지지 않은 기능입니다."},
       {"PrintReport", "t.yb;0;1", "서식 서류를 다루는 기능이 아직 없습니다."},
       {"Query", "\"t.yb\";\"c.yb\"", "Query 서류를 다루는 기능이 아직 없습니다."},
       {"sqlCount", "\"select 1\";n", "The ODBC bridge is not built."},
       {"sqlInfoStr", "DBMS;v", "The ODBC bridge is not built."},
-      {"Dial", "\"123\"", "소리와 전화 기능이 아직 없습니다."},
       {"PrintReport", "", "Report file is not specified."},
       {"GoFormView", "", "Form file is not specified."},
       {"GoReportView", ";1", "Report file is not specified."},
@@ -355,10 +353,17 @@ class ScriptedHost : public cLanguageHost {
     *result = 42;
     return 1;
   }
+  int askGroupFields(HWND, cTable* table, cString& fields) override {
+    groupAsked = table;
+    fields = groupAnswer.c_str();
+    return groupAnswer.empty() ? 0 : 1;
+  }
   cVarList globals;
   std::string dialogPath;
   std::string dialogArgument;
   cTable* dialogTable = nullptr;
+  std::string groupAnswer;
+  cTable* groupAsked = nullptr;
 
  private:
   cLanguageHost* before_;
@@ -428,6 +433,29 @@ class HostActions : public ActionExecutor {
   ScriptedHost host;
   ScriptedServer server;
 };
+
+TEST_F(HostActions, SelectGroupKeepsOneRecordOfEachGroupOfTheNamedOrAskedFields) {
+  ASSERT_EQ(run("SelectGroup", "값"), 1) << errorMessage();  // every 값 is 0: one group
+  EXPECT_EQ(table->selected(), 1);
+  EXPECT_EQ(table->entries(), 1);
+  EXPECT_EQ(action.resultFlags, ACTRESULT_RECORDS);
+  EXPECT_EQ(host.groupAsked, nullptr);
+  table->unselectAll();
+
+  // Without fields the person is asked; a cancel selects nothing.
+  host.groupAnswer = "";
+  ASSERT_EQ(run("SelectGroup", ""), 1) << errorMessage();
+  EXPECT_EQ(host.groupAsked, table.get());
+  EXPECT_EQ(table->selected(), 0);
+  host.groupAnswer = "번호, 값";
+  ASSERT_EQ(run("SelectGroup", ""), 1) << errorMessage();
+  EXPECT_EQ(table->selected(), 1);
+  EXPECT_EQ(table->entries(), 5);
+
+  qoErrorClear();
+  EXPECT_EQ(run("SelectGroup", "없는항목"), 0);
+  EXPECT_FALSE(errorMessage().empty());
+}
 
 TEST_F(HostActions, DialogResultsAndServerTextsLandInVariables) {
   folder.write("d.qfm", "form");

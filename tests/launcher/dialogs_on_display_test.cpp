@@ -1,0 +1,118 @@
+// The run time's dialogs on a desktop, reached as a person reaches them in
+// the sample application: the calculator from the 그밖에 menu, and the folder
+// chooser of the settings sheet that opens when the work folder is wrong.
+#include <X11/keysym.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/text/cp949.h"
+#include "tests/launcher/sample_on_display.h"
+
+namespace {
+
+using qotest::SampleOnDisplay;
+using qotest::waitFor;
+using qoplat::cp949ToUtf8;
+
+class DialogsOnDisplay : public SampleOnDisplay {
+ protected:
+  ::Window waitForWindow(const char* title, int milliseconds = 20000) {
+    ::Window found = 0;
+    EXPECT_TRUE(waitFor([&] { return ended() || (found = windowTitled(title)) != 0; }, milliseconds))
+        << "no window " << cp949ToUtf8(title) << "; " << stderrText();
+    return found;
+  }
+  void typeKeys(const char* text) {
+    for (const char* c = text; *c; ++c) {
+      switch (*c) {
+        case '*': person->key(XK_Shift_L, true); person->tap(XK_8); person->key(XK_Shift_L, false); break;
+        case '^': person->key(XK_Shift_L, true); person->tap(XK_6); person->key(XK_Shift_L, false); break;
+        case '/': person->tap(XK_slash); break;
+        default: person->tap(XK_0 + (*c - '0')); break;
+      }
+    }
+  }
+  std::vector<std::string> boxesLogged() const {
+    std::vector<std::string> lines;
+    std::string all = folder.read("boxes.log");
+    for (size_t at = 0, end; (end = all.find('\n', at)) != std::string::npos; at = end + 1)
+      lines.push_back(all.substr(at, end - at));
+    return lines;
+  }
+  void altF4() {
+    person->key(XK_Alt_L, true);
+    person->tap(XK_F4);
+    person->key(XK_Alt_L, false);
+  }
+};
+
+// The calculator opens from the menu, evaluates what is typed when Enter is
+// pressed and says a division by zero in a box of its own.
+TEST_F(DialogsOnDisplay, TheCalculatorOpensFromTheMenuAndEvaluatesWhatIsTyped) {
+  environment = {{"QO_MSGBOX_LOG", folder / "boxes.log"}};
+  start();
+  ::Window main = waitForWindow("주소록");
+  ASSERT_NE(main, 0u);
+  // 그밖에(&O), then its first item, 계산기.
+  ASSERT_TRUE(waitFor(
+      [&] {
+        person->key(XK_Alt_L, true);
+        person->tap(XK_o);
+        person->key(XK_Alt_L, false);
+        person->tap(XK_Return);
+        return waitFor([&] { return windowTitled("계산기") != 0; }, 1500);
+      },
+      15000))
+      << stderrText();
+  ::Window calc = windowTitled("계산기");
+  std::vector<uint32_t> before = person->grab(screenRect(calc));
+  typeKeys("2*3^2");
+  person->tap(XK_Return);
+  ASSERT_TRUE(waitFor([&] { return person->grab(screenRect(calc)) != before; }, 5000));
+  usleep(300 * 1000);
+  writeScreenPng(screenRect(calc), std::string(QO_TEST_BINARY_DIR) + "/calculator_on_display.png");
+  typeKeys("/0");
+  person->tap(XK_Return);
+  ASSERT_TRUE(waitFor([&] { return boxesLogged().size() == 1; }, 10000)) << stderrText();
+  EXPECT_NE(boxesLogged()[0].find(cp949ToUtf8("0으로 나눌 수 없습니다.")), std::string::npos) << boxesLogged()[0];
+  person->tap(XK_Return);  // the box goes
+  altF4();  // the calculator closes
+  ASSERT_TRUE(waitFor([&] { return windowTitled("계산기") == 0; }, 5000));
+  EXPECT_FALSE(ended());
+}
+
+// A work folder that is gone: the start says so, the settings sheet opens,
+// its ".." opens the folder chooser in the application's folder, OK takes
+// that folder and the application starts.
+TEST_F(DialogsOnDisplay, AWrongWorkFolderIsMendedThroughTheFolderChooserAtStart) {
+  std::string ini = std::string(kName) + ".INI";
+  folder.write("app/" + ini, "[Settings]\r\nWorkDir=" + (folder / "gone") + "\r\n");
+  environment = {{"QO_MSGBOX_LOG", folder / "boxes.log"}};
+  start();
+  ASSERT_TRUE(waitFor([&] { return boxesLogged().size() == 1 || ended(); }, 20000)) << stderrText();
+  ASSERT_FALSE(ended()) << stderrText();
+  person->tap(XK_Return);  // the box
+  ::Window sheet = waitForWindow("환경 설정");
+  ASSERT_NE(sheet, 0u);
+  usleep(300 * 1000);
+  person->tap(XK_Tab);    // from the folder to its ".."
+  person->tap(XK_space);  // pressed
+  ::Window chooser = waitForWindow("작업경로");
+  ASSERT_NE(chooser, 0u);
+  usleep(300 * 1000);
+  writeScreenPng(screenRect(chooser), std::string(QO_TEST_BINARY_DIR) + "/folder_chooser_on_display.png");
+  person->tap(XK_Return);  // OK: the folder shown
+  ASSERT_TRUE(waitFor([&] { return windowTitled("작업경로") == 0; }, 5000));
+  usleep(300 * 1000);
+  person->tap(XK_Return);  // the sheet's OK
+  ::Window main = waitForWindow("주소록");
+  ASSERT_NE(main, 0u) << folder.read("boxes.log");
+  std::string settings = folder.read("app/" + ini);
+  EXPECT_NE(settings.find("WorkDir=" + app()), std::string::npos) << settings;
+  altF4();
+  ASSERT_TRUE(waitFor([&] { return ended(); }, 10000));
+  EXPECT_EQ(exitCode, 0) << stderrText();
+}
+
+}  // namespace
