@@ -1,6 +1,7 @@
 #include "app/start_libraries.h"
 
 #include "core/error_state.h"
+#include "core/file_name.h"
 #include "core/installed_service.h"
 #include "core/messages.h"
 #include "services/app_info.h"
@@ -35,9 +36,15 @@ bool cStartLibraries::login(HWND owner, const char* startDocument) {
     qoErrorShow(owner);
     return false;
   }
+  // A start document without a table has no rights to ask for: the login
+  // alone is enough (asking would refuse every user for ever).
+  if (baseName.isBlank()) return askLogin(owner);
+  // The base table's name is kept relative to its document.
+  cFileName base;
+  base.fullWithFriend(baseName, startDocument, "YB");
   for (;;) {
     if (!askLogin(owner)) return false;
-    if (dbxGetUserRight(baseName) & RIGHT_OPEN) return true;
+    if (dbxGetUserRight(base) & RIGHT_OPEN) return true;
     MbError(owner, kMsgNoRightToOpen);
   }
 }

@@ -325,8 +325,8 @@ TEST_F(ToolDialogs, TheCalculatorCommandOpensAndClosesItRememberingItsPlace) {
   EXPECT_EQ(makers.asked[1].y, 44);
 }
 
-TEST_F(ToolDialogs, TheFindCommandOpensTheFindWindowAndAToolDialogThatIsNotThereIsReported) {
-  std::string caption;
+TEST_F(ToolDialogs, TheFindAndCalculatorCommandsOpenAndCloseTheirWindows) {
+  std::string caption, calculatorCaption;
   EXPECT_EQ(start(qotest::PackageContents(), [&](HWND main) {
               SendMessageA(main, WM_COMMAND, 32790, 0);
               HWND find = mainState().findDialog;
@@ -335,6 +335,12 @@ TEST_F(ToolDialogs, TheFindCommandOpensTheFindWindowAndAToolDialogThatIsNotThere
               caption = text;
               EXPECT_TRUE(IsWindowVisible(find));
               SendMessageA(main, WM_COMMAND, 32793, 0);
+              HWND calculator = mainState().calculator;
+              EXPECT_TRUE(IsWindowVisible(calculator));
+              GetWindowTextA(calculator, text, sizeof text);
+              calculatorCaption = text;
+              SendMessageA(main, WM_COMMAND, 32793, 0);
+              EXPECT_FALSE(IsWindow(calculator));
               EXPECT_EQ(mainState().calculator, nullptr);
               SendMessageA(main, WM_COMMAND, 32790, 0);
               EXPECT_FALSE(IsWindow(find));
@@ -342,8 +348,8 @@ TEST_F(ToolDialogs, TheFindCommandOpensTheFindWindowAndAToolDialogThatIsNotThere
             }),
             0);
   EXPECT_EQ(caption, kMsgToolFind);
-  ASSERT_EQ(boxes.shown().size(), 1u);
-  EXPECT_NE(boxes.shown()[0].text.find("The calculator is not built."), std::string::npos);
+  EXPECT_EQ(calculatorCaption, "계산기");
+  EXPECT_TRUE(boxes.shown().empty());
 }
 
 }  // namespace

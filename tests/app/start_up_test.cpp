@@ -195,6 +195,7 @@ TEST_F(StartUp, TheLoginIsAskedBeforeTheStartDocumentAndItsCancelEndsTheRun) {
             }),
             0);
   EXPECT_EQ(caption, "사용자");
+  for (const auto& b : boxes.shown()) ADD_FAILURE() << b.text;
   EXPECT_FALSE(documentOpenBefore);
   EXPECT_STREQ(qoApp()->userID(), "kim");
   EXPECT_TRUE(boxes.shown().empty());

@@ -3,6 +3,7 @@
 // chooser of the settings sheet that opens when the work folder is wrong.
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,12 @@ using qoplat::cp949ToUtf8;
 
 class DialogsOnDisplay : public SampleOnDisplay {
  protected:
+  void SetUp() override {
+    SampleOnDisplay::SetUp();
+    // A window may go between listing the windows and asking about one:
+    // that answer is no failure of the test.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  }
   ::Window waitForWindow(const char* title, int milliseconds = 20000) {
     ::Window found = 0;
     EXPECT_TRUE(waitFor([&] { return ended() || (found = windowTitled(title)) != 0; }, milliseconds))
@@ -39,6 +46,22 @@ class DialogsOnDisplay : public SampleOnDisplay {
     for (size_t at = 0, end; (end = all.find('\n', at)) != std::string::npos; at = end + 1)
       lines.push_back(all.substr(at, end - at));
     return lines;
+  }
+  // A shown top-level window of some size that is none of those given.
+  ::Window windowOtherThan(const std::vector<::Window>& known) {
+    Display* d = person->display();
+    ::Window root = DefaultRootWindow(d), parent = 0, *children = nullptr, found = 0;
+    unsigned count = 0;
+    XSync(d, False);
+    if (!XQueryTree(d, root, &root, &parent, &children, &count)) return 0;
+    for (unsigned i = 0; i < count && !found; ++i) {
+      XWindowAttributes a;
+      if (std::find(known.begin(), known.end(), children[i]) == known.end() &&
+          XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable && a.width > 10 && a.height > 10)
+        found = children[i];
+    }
+    if (children) XFree(children);
+    return found;
   }
   void altF4() {
     person->key(XK_Alt_L, true);
@@ -74,25 +97,33 @@ TEST_F(DialogsOnDisplay, TheCalculatorOpensFromTheMenuAndEvaluatesWhatIsTyped) {
   writeScreenPng(screenRect(calc), std::string(QO_TEST_BINARY_DIR) + "/calculator_on_display.png");
   typeKeys("/0");
   person->tap(XK_Return);
+  ::Window box = 0;
+  ASSERT_TRUE(waitFor([&] { return (box = windowOtherThan({main, calc})) != 0; }, 10000)) << stderrText();
+  writeScreenPng(screenRect(box), std::string(QO_TEST_BINARY_DIR) + "/calculator_box_on_display.png");
+  person->tap(XK_Return);  // the box goes
   ASSERT_TRUE(waitFor([&] { return boxesLogged().size() == 1; }, 10000)) << stderrText();
   EXPECT_NE(boxesLogged()[0].find(cp949ToUtf8("0으로 나눌 수 없습니다.")), std::string::npos) << boxesLogged()[0];
-  person->tap(XK_Return);  // the box goes
   altF4();  // the calculator closes
   ASSERT_TRUE(waitFor([&] { return windowTitled("계산기") == 0; }, 5000));
   EXPECT_FALSE(ended());
 }
 
-// A work folder that is gone: the start says so, the settings sheet opens,
-// its ".." opens the folder chooser in the application's folder, OK takes
-// that folder and the application starts.
+// A work folder without the start document: the start says so, the
+// settings sheet opens, its ".." opens the folder chooser there, a double
+// click on ".." goes up to the application's folder, OK takes it and the
+// application starts.
 TEST_F(DialogsOnDisplay, AWrongWorkFolderIsMendedThroughTheFolderChooserAtStart) {
   std::string ini = std::string(kName) + ".INI";
-  folder.write("app/" + ini, "[Settings]\r\nWorkDir=" + (folder / "gone") + "\r\n");
+  std::filesystem::create_directory(app() + "/empty");
+  folder.write("app/" + ini, "[Settings]\r\nWorkDir=" + app() + "/empty\r\n");
   environment = {{"QO_MSGBOX_LOG", folder / "boxes.log"}};
   start();
-  ASSERT_TRUE(waitFor([&] { return boxesLogged().size() == 1 || ended(); }, 20000)) << stderrText();
-  ASSERT_FALSE(ended()) << stderrText();
-  person->tap(XK_Return);  // the box
+  // The box, under the application's name (the main window is not shown yet).
+  ::Window box = waitForWindow("주소록");
+  ASSERT_NE(box, 0u);
+  usleep(300 * 1000);
+  writeScreenPng(screenRect(box), std::string(QO_TEST_BINARY_DIR) + "/work_folder_box_on_display.png");
+  person->tap(XK_Return);
   ::Window sheet = waitForWindow("환경 설정");
   ASSERT_NE(sheet, 0u);
   usleep(300 * 1000);
@@ -101,7 +132,15 @@ TEST_F(DialogsOnDisplay, AWrongWorkFolderIsMendedThroughTheFolderChooserAtStart)
   ::Window chooser = waitForWindow("작업경로");
   ASSERT_NE(chooser, 0u);
   usleep(300 * 1000);
-  writeScreenPng(screenRect(chooser), std::string(QO_TEST_BINARY_DIR) + "/folder_chooser_on_display.png");
+  RECT at = screenRect(chooser);
+  // The folder list's first entry, "..", where the dialog's layout puts it.
+  POINT up{at.left + 60, at.top + 112};
+  std::vector<uint32_t> before = person->grab(at);
+  person->click(up);
+  person->click(up);
+  ASSERT_TRUE(waitFor([&] { return person->grab(at) != before; }, 5000));
+  usleep(300 * 1000);
+  writeScreenPng(at, std::string(QO_TEST_BINARY_DIR) + "/folder_chooser_on_display.png");
   person->tap(XK_Return);  // OK: the folder shown
   ASSERT_TRUE(waitFor([&] { return windowTitled("작업경로") == 0; }, 5000));
   usleep(300 * 1000);
@@ -110,6 +149,7 @@ TEST_F(DialogsOnDisplay, AWrongWorkFolderIsMendedThroughTheFolderChooserAtStart)
   ASSERT_NE(main, 0u) << folder.read("boxes.log");
   std::string settings = folder.read("app/" + ini);
   EXPECT_NE(settings.find("WorkDir=" + app()), std::string::npos) << settings;
+  EXPECT_EQ(settings.find("empty"), std::string::npos) << settings;
   altF4();
   ASSERT_TRUE(waitFor([&] { return ended(); }, 10000));
   EXPECT_EQ(exitCode, 0) << stderrText();
