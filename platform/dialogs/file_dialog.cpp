@@ -89,9 +89,13 @@ const std::string& currentPatterns(const FileDialog& s) {
   return s.filter < static_cast<int>(s.filters.size()) ? s.filters[s.filter].patterns : all;
 }
 
-void fillLists(FileDialog& s) {
+void tell(FileDialog& s, const std::string& text);
+
+// False (said, nothing changed) when the folder is gone or cannot be read.
+bool fillLists(FileDialog& s) {
   HWND d = s.dialog;
   FolderEntries e = listFolder(s.folder, currentPatterns(s));
+  if (!e.readable) return false;
   SendDlgItemMessageA(d, lst1, LB_RESETCONTENT, 0, 0);
   for (const std::string& f : e.files) SendDlgItemMessageA(d, lst1, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(f.c_str()));
   SendDlgItemMessageA(d, lst2, LB_RESETCONTENT, 0, 0);
@@ -99,15 +103,37 @@ void fillLists(FileDialog& s) {
   for (const std::string& f : e.folders)
     SendDlgItemMessageA(d, lst2, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(("[" + f + "]").c_str()));
   SetDlgItemTextA(d, stc1, utf8ToCp949(s.folder).c_str());
+  return true;
 }
 
 void changeFolder(FileDialog& s, const std::string& hostFolder) {
   std::error_code ec;
   std::string canonical = std::filesystem::weakly_canonical(hostFolder, ec).string();
+  std::string before = s.folder;
   s.folder = canonical.empty() ? hostFolder : canonical;
   if (s.folder.size() > 1 && s.folder.back() == '/') s.folder.pop_back();
-  fillLists(s);
+  if (!fillLists(s)) {
+    tell(s, utf8ToCp949(s.folder) + "\n폴더를 읽을 수 없습니다.");
+    s.folder = before;
+    return;
+  }
   notifyHook(s, CDN_FOLDERCHANGE);
+}
+
+// A name the disk can hold: whole CP949, no control characters, and each
+// part short enough once written in UTF-8.
+bool holdableName(const std::string& cp949) {
+  if (!isValidCp949(cp949)) return false;
+  for (unsigned char c : cp949)
+    if (c < 32) return false;
+  std::string utf8 = cp949ToUtf8(cp949);
+  for (size_t at = 0; at <= utf8.size();) {
+    size_t end = utf8.find_first_of("/\\", at);
+    if (end == std::string::npos) end = utf8.size();
+    if (end - at > 255) return false;
+    at = end + 1;
+  }
+  return true;
 }
 
 void fillTypes(FileDialog& s) {
@@ -174,6 +200,10 @@ void accept(FileDialog& s) {
   DWORD flags = s.ofn->Flags;
   std::vector<std::string> chosen;
   for (const std::string& t : typed) {
+    if (!holdableName(t)) {
+      tell(s, t + "\n파일 이름이 올바르지 않습니다.");
+      return;
+    }
     std::string host = withDefaultExtension(s, hostPathOfTyped(s, t));
     std::string shown = utf8ToCp949(host);
     if ((flags & (OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST)) && !isFolder(folderPart(host))) {

@@ -50,12 +50,17 @@ bool matches(const std::string& utf8Name, const std::string& patterns) {
 FolderEntries listFolder(const std::string& hostFolder, const std::string& patterns) {
   FolderEntries e;
   std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(hostFolder, ec)) {
+  std::filesystem::directory_iterator it(hostFolder, ec);
+  e.readable = !ec;
+  for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+    const auto& entry = *it;
     std::string name = entry.path().filename().string();
     if (name.empty() || name[0] == '.') continue;
+    std::string shown = utf8ToCp949(name);
+    if (cp949ToUtf8(shown) != name) continue;
     std::error_code kindError;
-    if (entry.is_directory(kindError)) e.folders.push_back(utf8ToCp949(name));
-    else if (matches(name, patterns)) e.files.push_back(utf8ToCp949(name));
+    if (entry.is_directory(kindError)) e.folders.push_back(shown);
+    else if (matches(name, patterns)) e.files.push_back(shown);
   }
   std::sort(e.folders.begin(), e.folders.end());
   std::sort(e.files.begin(), e.files.end());

@@ -20,9 +20,11 @@ std::vector<FileFilter> parseFilters(LPCSTR filter);
 struct FolderEntries {
   std::vector<std::string> folders;  // CP949 names, sorted
   std::vector<std::string> files;
+  bool readable = true;  // false when the folder is gone or cannot be read
 };
 // The entries of a folder (host path, UTF-8); files only when they match
-// one of the patterns (ASCII case folded). Hidden entries are left out.
+// one of the patterns (ASCII case folded). Hidden entries are left out, and
+// so are names that CP949 cannot write (the system could not name them).
 FolderEntries listFolder(const std::string& hostFolder, const std::string& patterns);
 bool patternHasWildcard(const std::string& text);
 

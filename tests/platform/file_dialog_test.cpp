@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,48 @@ TEST_F(FileDialogTest, APersonOpensAFileOfASubfolderByClicks) {
   EXPECT_EQ(std::string(r.file), folder / "sub/c.yb");
   EXPECT_STREQ(r.title, "c.yb");
   EXPECT_EQ(r.ofn.nFilterIndex, 1u);
+}
+
+// What the disk cannot give or hold: a folder gone since it was listed is
+// said and the dialog stays where it was; a name CP949 cannot write is not
+// offered; a typed name too long for the disk once written in UTF-8 is
+// refused before anything is written.
+TEST_F(FileDialogTest, AGoneFolderAndNamesTheDiskCannotHoldAreSaidAndNothingIsChosen) {
+  UiDriver ui;
+  MessageBoxRecorder boxes;
+  folder.write("gone/x.yb", "x");
+  folder.write("smile\xF0\x9F\x98\x80.yb", "x");  // no CP949 for it
+  OpenRecord r(folder.path(), OFN_EXPLORER | OFN_HIDEREADONLY);
+  dialogs.show();
+  std::vector<std::string> files, shownFolder;
+  ui.whenWaiting([&] {
+    HWND d = GetActiveWindow();
+    HWND list = GetDlgItem(d, lst1), folders = GetDlgItem(d, lst2);
+    for (int i = 0; i < SendMessageA(list, LB_GETCOUNT, 0, 0); ++i) {
+      char text[64];
+      SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+      files.push_back(text);
+    }
+    std::filesystem::remove_all(folder / "gone");
+    POINT gone = itemPoint(folders, "[gone]");
+    ui.doubleClick(folders, gone.x, gone.y);
+    char text[300] = {};
+    GetDlgItemTextA(d, stc1, text, sizeof text);
+    shownFolder.push_back(text);
+    // 130 Korean characters: 260 bytes here, 390 on the disk.
+    std::string longName;
+    for (int i = 0; i < 130; ++i) longName += "\xB0\xA1";
+    SetDlgItemTextA(d, edt1, longName.c_str());
+    ui.pressKey(VK_RETURN);
+    ui.pressKey(VK_ESCAPE);
+  });
+  EXPECT_FALSE(GetSaveFileNameA(&r.ofn));
+  EXPECT_EQ(files, (std::vector<std::string>{"a.yb", "b.yb"}));
+  EXPECT_EQ(shownFolder, (std::vector<std::string>{folder.path()}));
+  ASSERT_EQ(boxes.shown().size(), 2u);
+  EXPECT_EQ(boxes.shown()[0].text, folder / "gone" + "\n폴더를 읽을 수 없습니다.");
+  EXPECT_NE(boxes.shown()[1].text.find("\n파일 이름이 올바르지 않습니다."), std::string::npos);
+  EXPECT_STREQ(r.file, "");
 }
 
 TEST_F(FileDialogTest, SavingOverAFileAsksFirstAndANewNameTakesTheDefaultExtension) {
