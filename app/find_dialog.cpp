@@ -53,16 +53,7 @@ void focusOn(HWND dialog, int id) {
   SendMessageA(dialog, WM_NEXTDLGCTL, static_cast<WPARAM>(static_cast<uint32_t>(item(dialog, id))), TRUE);
 }
 
-// The edit's text, cut after at most kFindTextMax bytes of whole
-// characters.
-std::string searchText(HWND dialog) {
-  HWND edit = item(dialog, kFindText);
-  std::string text(static_cast<size_t>(GetWindowTextLengthA(edit)) + 1, '\0');
-  text.resize(static_cast<size_t>(GetWindowTextA(edit, text.data(), static_cast<int>(text.size()))));
-  if (text.size() > static_cast<size_t>(kFindTextMax))
-    text.resize(static_cast<size_t>(strRemoveInterim(text.data(), kFindTextMax)));
-  return text;
-}
+std::string searchText(HWND dialog) { return toolDialogText(dialog, kFindText, kFindTextMax); }
 
 void enableFindButtons(HWND dialog) {
   bool any = GetWindowTextLengthA(item(dialog, kFindText)) > 0;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/document_messages.h"
+#include "core/str_functions.h"
 #include "core/notification.h"
 #include "platform/controls/dialog.h"
 #include "platform/window/messages.h"
@@ -92,6 +93,14 @@ void cModeless::toggleRollUp() {
   int width = std::min<int>(now.right - now.left, kRolledUpWidth);
   int height = GetSystemMetrics(SM_CYSMCAPTION) + 2 * GetSystemMetrics(SM_CYEDGE) + 1;
   SetWindowPos(window, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+std::string toolDialogText(HWND dialog, int id, int maxBytes) {
+  HWND edit = GetDlgItem(dialog, id);
+  std::string text(static_cast<size_t>(GetWindowTextLengthA(edit)) + 1, '\0');
+  text.resize(static_cast<size_t>(GetWindowTextA(edit, text.data(), static_cast<int>(text.size()))));
+  if (text.size() > static_cast<size_t>(maxBytes)) text.resize(static_cast<size_t>(strRemoveInterim(text.data(), maxBytes)));
+  return text;
 }
 
 int cModeless::mlDlgProc(UINT message, WPARAM wParam, LPARAM lParam) {

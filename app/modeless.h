@@ -9,9 +9,14 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "core/memory.h"
 #include "platform/wintypes.h"
+
+// The text of a tool dialog's edit, cut after at most `maxBytes` bytes of
+// whole characters.
+std::string toolDialogText(HWND dialog, int id, int maxBytes);
 
 class cModeless : public cBase {
  public:

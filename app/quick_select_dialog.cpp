@@ -25,16 +25,7 @@ namespace {
 constexpr const char* kGatherModes[] = {kMsgFindModeWhole, kMsgFindModePart, kMsgFindModeStart};
 constexpr char kSetTextTag[] = "sfind";
 
-// The edit's text, cut after at most kQuickSelectTextMax bytes of whole
-// characters.
-std::string gatherText(HWND dialog) {
-  HWND edit = GetDlgItem(dialog, kSelectText);
-  std::string text(static_cast<size_t>(GetWindowTextLengthA(edit)) + 1, '\0');
-  text.resize(static_cast<size_t>(GetWindowTextA(edit, text.data(), static_cast<int>(text.size()))));
-  if (text.size() > static_cast<size_t>(kQuickSelectTextMax))
-    text.resize(static_cast<size_t>(strRemoveInterim(text.data(), kQuickSelectTextMax)));
-  return text;
-}
+std::string gatherText(HWND dialog) { return toolDialogText(dialog, kSelectText, kQuickSelectTextMax); }
 
 cTable* boundTable() {
   HWND document = quickSelectState().document;

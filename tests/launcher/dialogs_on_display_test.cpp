@@ -3,7 +3,6 @@
 // chooser of the settings sheet that opens when the work folder is wrong.
 #include <X11/keysym.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -40,29 +39,6 @@ class DialogsOnDisplay : public SampleOnDisplay {
       }
     }
   }
-  std::vector<std::string> boxesLogged() const {
-    std::vector<std::string> lines;
-    std::string all = folder.read("boxes.log");
-    for (size_t at = 0, end; (end = all.find('\n', at)) != std::string::npos; at = end + 1)
-      lines.push_back(all.substr(at, end - at));
-    return lines;
-  }
-  // A shown top-level window of some size that is none of those given.
-  ::Window windowOtherThan(const std::vector<::Window>& known) {
-    Display* d = person->display();
-    ::Window root = DefaultRootWindow(d), parent = 0, *children = nullptr, found = 0;
-    unsigned count = 0;
-    XSync(d, False);
-    if (!XQueryTree(d, root, &root, &parent, &children, &count)) return 0;
-    for (unsigned i = 0; i < count && !found; ++i) {
-      XWindowAttributes a;
-      if (std::find(known.begin(), known.end(), children[i]) == known.end() &&
-          XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable && a.width > 10 && a.height > 10)
-        found = children[i];
-    }
-    if (children) XFree(children);
-    return found;
-  }
   void altF4() {
     person->key(XK_Alt_L, true);
     person->tap(XK_F4);
@@ -98,7 +74,7 @@ TEST_F(DialogsOnDisplay, TheCalculatorOpensFromTheMenuAndEvaluatesWhatIsTyped) {
   typeKeys("/0");
   person->tap(XK_Return);
   ::Window box = 0;
-  ASSERT_TRUE(waitFor([&] { return (box = windowOtherThan({main, calc})) != 0; }, 10000)) << stderrText();
+  ASSERT_TRUE(waitFor([&] { return (box = otherWindowShown({main, calc})) != 0; }, 10000)) << stderrText();
   writeScreenPng(screenRect(box), std::string(QO_TEST_BINARY_DIR) + "/calculator_box_on_display.png");
   person->tap(XK_Return);  // the box goes
   ASSERT_TRUE(waitFor([&] { return boxesLogged().size() == 1; }, 10000)) << stderrText();

@@ -21,6 +21,7 @@
 #include "storage/dictionary/dic_info.h"
 #include "storage/dictionary/dictionary.h"
 #include "storage/dictionary/dictionary_kinds.h"
+#include "tests/shell/dialog_hands.h"
 #include "tests/shell/scripted_windows.h"
 #include "tests/shell/view_table.h"
 
@@ -31,20 +32,8 @@ using namespace qo::dlg;
 class LoginAndChoice : public testing::Test {
  protected:
   void SetUp() override { top = windows.top(); }
-  void press(HWND dialog, int id) {
-    HWND control = GetDlgItem(dialog, id);
-    RECT r{};
-    GetClientRect(control, &r);
-    ui.click(control, r.right / 2, r.bottom / 2);
-  }
-  void typeInto(HWND dialog, int id, const char* text) {
-    HWND edit = GetDlgItem(dialog, id);
-    RECT r{};
-    GetClientRect(edit, &r);
-    ui.click(edit, r.right / 2, r.bottom / 2);
-    ui.runUntilIdle();
-    ui.typeText(text);
-  }
+  void press(HWND dialog, int id) { shelltest::pressControl(ui, dialog, id); }
+  void typeInto(HWND dialog, int id, const char* text) { shelltest::typeIntoControl(ui, dialog, id, text); }
   static bool enabled(HWND dialog, int id) { return IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE; }
 
   shelltest::ScriptedWindows windows;
