@@ -119,8 +119,12 @@ TEST_F(DialogsOnDisplay, AWrongWorkFolderIsMendedThroughTheFolderChooserAtStart)
   writeScreenPng(at, std::string(QO_TEST_BINARY_DIR) + "/folder_chooser_on_display.png");
   person->tap(XK_Return);  // OK: the folder shown
   ASSERT_TRUE(waitFor([&] { return windowTitled("작업경로") == 0; }, 5000));
-  usleep(300 * 1000);
-  person->tap(XK_Return);  // the sheet's OK
+  usleep(500 * 1000);
+  RECT sheetAt = screenRect(sheet);
+  writeScreenPng(sheetAt, std::string(QO_TEST_BINARY_DIR) + "/settings_sheet_on_display.png");
+  // The sheet's "확인", at the foot of the sheet (Return would press the
+  // focused "..").
+  person->click(POINT{sheetAt.right - 150, sheetAt.bottom - 25});
   ::Window main = waitForWindow("주소록");
   ASSERT_NE(main, 0u) << folder.read("boxes.log");
   std::string settings = folder.read("app/" + ini);
