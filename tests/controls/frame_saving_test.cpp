@@ -98,8 +98,11 @@ TEST_F(FrameSaving, SaveAsAsksForANameWritesThereAndTellsTheParent) {
   EXPECT_EQ(folder.read("q.YQ"), "OLD");
   EXPECT_EQ(std::string(frame->docfile()), folder / "copy.YQ");
   EXPECT_EQ(frame->GetModify(), 0);
-  ASSERT_EQ(notes.size(), 1u);
-  EXPECT_EQ(notes[0].code, WPARAM(NOTI_RENAMED));
+  // The save dialog is announced to the top window as a modal dialog.
+  ASSERT_EQ(notes.size(), 3u);
+  EXPECT_EQ(notes[0].code, WPARAM(NOTI_MODALBEGIN));
+  EXPECT_EQ(notes[1].code, WPARAM(NOTI_MODALEND));
+  EXPECT_EQ(notes[2].code, WPARAM(NOTI_RENAMED));
 }
 
 TEST_F(FrameSaving, SaveAsOverAnExistingFileKeepsItUntilTheNewOneIsWhole) {
