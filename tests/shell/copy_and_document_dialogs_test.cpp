@@ -26,9 +26,9 @@
 #include "shell/copy_to_file_dialogs.h"
 #include "shell/document_dialogs.h"
 #include "shell/resources/dialog_ids.h"
-#include "tests/shell/dialog_hands.h"
 #include "tests/shell/scripted_windows.h"
 #include "tests/shell/view_table.h"
+#include "tests/support/dialog_typing.h"
 
 namespace {
 
@@ -42,8 +42,8 @@ class CopyAndDocumentDialogs : public testing::Test {
     fields.assign(8, -1);
     settings.fields = fields.data();
   }
-  void press(HWND dialog, int id) { shelltest::pressControl(ui, dialog, id); }
-  void typeInto(HWND dialog, int id, const char* text) { shelltest::typeIntoControl(ui, dialog, id, text); }
+  void press(HWND dialog, int id) { qotest::clickItem(ui, dialog, id); }
+  void typeInto(HWND dialog, int id, const char* text) { qotest::typeOverItem(ui, dialog, id, text); }
   // An entry of a drop-down list picked at once, as a click in its list
   // does (the keys would pass the entries between).
   void choose(HWND dialog, int id, int index) {

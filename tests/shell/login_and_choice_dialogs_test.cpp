@@ -21,9 +21,9 @@
 #include "storage/dictionary/dic_info.h"
 #include "storage/dictionary/dictionary.h"
 #include "storage/dictionary/dictionary_kinds.h"
-#include "tests/shell/dialog_hands.h"
 #include "tests/shell/scripted_windows.h"
 #include "tests/shell/view_table.h"
+#include "tests/support/dialog_typing.h"
 
 namespace {
 
@@ -32,8 +32,8 @@ using namespace qo::dlg;
 class LoginAndChoice : public testing::Test {
  protected:
   void SetUp() override { top = windows.top(); }
-  void press(HWND dialog, int id) { shelltest::pressControl(ui, dialog, id); }
-  void typeInto(HWND dialog, int id, const char* text) { shelltest::typeIntoControl(ui, dialog, id, text); }
+  void press(HWND dialog, int id) { qotest::clickItem(ui, dialog, id); }
+  void typeInto(HWND dialog, int id, const char* text) { qotest::typeOverItem(ui, dialog, id, text); }
   static bool enabled(HWND dialog, int id) { return IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE; }
 
   shelltest::ScriptedWindows windows;
