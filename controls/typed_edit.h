@@ -104,6 +104,10 @@ class cEdit : public cWnd {
   void reformatMasked(bool afterBackspace);
   void centreLine();
   int caretAtEdge(bool atEnd) const;
+  bool holdsOneLine() const;
+  std::string clipboardText() const;
+  void pasteFirstLine(std::string text);
+  void pasteSelectionAt(LPARAM point);
 
   uint32_t styleFlags;
   int32_t navigation = 0;

@@ -2,12 +2,19 @@
 // the focus and the input method before (or instead of) the system edit.
 #include "controls/typed_edit.h"
 
+#include <string.h>
+
+#include <algorithm>
+
 #include "core/document_messages.h"
 #include "core/notification.h"
 #include "platform/controls/control_common.h"
 #include "platform/controls/dialog_codes.h"
 #include "platform/controls/edit.h"
 #include "platform/gdi/gdi.h"
+#include "platform/system/global_memory.h"
+#include "platform/ui/clipboard.h"
+#include "platform/window/backend.h"
 #include "platform/window/keys.h"
 #include "platform/window/messages.h"
 #include "platform/window/window.h"
@@ -128,8 +135,14 @@ LRESULT cEdit::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       if (wParam == kImeConversionModeChanged && GetFocus() == hwnd && forcesEnglish())
         qoSetCurLanguage(kEnglishInput);
       return systemHandling(message, wParam, lParam);
-    case WM_CUT:
     case WM_PASTE:
+      if (readOnly()) return 0;
+      if (holdsOneLine()) return pasteFirstLine(clipboardText()), 0;
+      return systemHandling(message, wParam, lParam);
+    case WM_MBUTTONDOWN:
+      if (holdsOneLine()) return pasteSelectionAt(lParam), 0;
+      return systemHandling(message, wParam, lParam);
+    case WM_CUT:
     case WM_CLEAR:
       if (readOnly()) return 0;
       return systemHandling(message, wParam, lParam);
@@ -153,6 +166,46 @@ LRESULT cEdit::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return systemHandling(message, wParam, lParam);
     default: return systemHandling(message, wParam, lParam);
   }
+}
+
+// A field of one line is a multi-line system edit only so that its line can
+// stand in the middle of its height: without vertical scrolling it cannot
+// take a second line and would refuse a pasted text of several lines
+// whole. It takes the text's first line, as a one-line edit does.
+bool cEdit::holdsOneLine() const {
+  return (styleFlags & EDIT_MULTILINE) && !(styleFlags & (EDIT_VSCROLL | EDIT_AUTOVSCROLL | EDIT_WANTRETURN));
+}
+
+std::string cEdit::clipboardText() const {
+  std::string text;
+  if (!OpenClipboard(hwnd)) return text;
+  HGLOBAL block(GetClipboardData(CF_TEXT));
+  if (const char* bytes = block ? static_cast<const char*>(GlobalLock(block)) : nullptr) {
+    text.assign(bytes, strnlen(bytes, GlobalSize(block)));
+    GlobalUnlock(block);
+  }
+  CloseClipboard();
+  return text;
+}
+
+void cEdit::pasteFirstLine(std::string text) {
+  text.resize(std::min(text.size(), text.find_first_of("\r\n")));
+  if (!text.empty()) SendMessageA(hwnd, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+// The middle button pastes the text selected in any program (the X
+// primary selection) where it is pressed.
+void cEdit::pasteSelectionAt(LPARAM point) {
+  const HWND self = hwnd;
+  if (GetFocus() != self) {
+    SetFocus(self);
+    if (editOf(self) != this) return;
+  }
+  std::string text;
+  if (readOnly() || !qoplat::displayBackend().primarySelectionText(&text)) return;
+  const auto at = static_cast<WPARAM>(LOWORD(SendMessageA(self, EM_CHARFROMPOS, 0, point)));
+  SendMessageA(self, EM_SETSEL, at, static_cast<LPARAM>(at));
+  pasteFirstLine(std::move(text));
 }
 
 // 1 when the caret stands at the end (or the start) of the text with

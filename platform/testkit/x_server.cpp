@@ -30,7 +30,7 @@ const char* xvfbPath() {
 
 bool XServer::installed() { return xvfbPath() != nullptr; }
 
-XServer::XServer(bool sharedMemory) {
+XServer::XServer(bool sharedMemory, int dpi) {
   const char* xvfb = xvfbPath();
   if (!xvfb) return;
   int fds[2];
@@ -39,9 +39,14 @@ XServer::XServer(bool sharedMemory) {
   if (pid_ == 0) {
     close(fds[0]);
     std::string fd = std::to_string(fds[1]);
+    // The screen holds as much at a higher resolution as at 96 dpi.
+    const int scale = dpi > 96 ? dpi / 96 : 1;
+    std::string size = std::to_string(1024 * scale) + "x" + std::to_string(768 * scale) + "x24";
+    std::string resolution = std::to_string(dpi > 0 ? dpi : 96);
     // -displayfd: the server picks a free display and writes its number.
-    execl(xvfb, xvfb, "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset",
-          sharedMemory ? "+extension" : "-extension", "MIT-SHM", "+extension", "XTEST", static_cast<char*>(nullptr));
+    execl(xvfb, xvfb, "-displayfd", fd.c_str(), "-screen", "0", size.c_str(), "-dpi", resolution.c_str(), "-nolisten",
+          "tcp", "-noreset", sharedMemory ? "+extension" : "-extension", "MIT-SHM", "+extension", "XTEST",
+          static_cast<char*>(nullptr));
     _exit(127);
   }
   close(fds[1]);

@@ -1,4 +1,5 @@
-// A private X server for tests (Xvfb, 1024 x 768 at 24 bits, with MIT-SHM
+// A private X server for tests (Xvfb, 1024 x 768 at 24 bits or as large
+// again each way at a higher resolution, with MIT-SHM
 // and XTest), started on a free display number and stopped at the end; and
 // a person at it: pointer and keys sent through XTest from a connection of
 // their own, the window manager's requests (move, size, close), and
@@ -18,8 +19,9 @@ namespace qoplat::testkit {
 
 class XServer {
  public:
-  // A server without MIT-SHM stands for a remote display.
-  explicit XServer(bool sharedMemory = true);
+  // A server without MIT-SHM stands for a remote display; one of 192 dpi
+  // (its screen twice as large each way) for a dense screen.
+  explicit XServer(bool sharedMemory = true, int dpi = 0);
   ~XServer();
   XServer(const XServer&) = delete;
   XServer& operator=(const XServer&) = delete;

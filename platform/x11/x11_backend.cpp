@@ -75,13 +75,15 @@ Atoms::Atoms(Display* d)
       imageBmp(atom(d, "image/bmp")),
       transfer(atom(d, "QO_CLIPBOARD_TRANSFER")) {}
 
-Backend::Backend(Display* display)
+Backend::Backend(Display* display, int scale)
     : connection_{display},
       display_(display),
       atoms_(display),
       screen_(DefaultScreen(display)),
+      scale_(std::max(scale, 1)),
       gc_(XCreateGC(display, RootWindow(display, DefaultScreen(display)), 0, nullptr)),
-      pusher_(display, DefaultVisual(display, DefaultScreen(display)), DefaultDepth(display, DefaultScreen(display))),
+      pusher_(display, DefaultVisual(display, DefaultScreen(display)), DefaultDepth(display, DefaultScreen(display)),
+              std::max(scale, 1)),
       clipboard_(display, atoms_),
       inputMethod_(display) {}
 
@@ -121,9 +123,8 @@ void Backend::create(HWND window, TopLevel& top) {
                  KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask |
                  LeaveWindowMask;
   const RECT& r = top.rect;
-  top.xwin = XCreateWindow(display_, RootWindow(display_, screen_), r.left, r.top,
-                           static_cast<unsigned>(std::max<LONG>(r.right - r.left, 1)),
-                           static_cast<unsigned>(std::max<LONG>(r.bottom - r.top, 1)), 0, CopyFromParent, InputOutput,
+  top.xwin = XCreateWindow(display_, RootWindow(display_, screen_), toScreen(r.left), toScreen(r.top),
+                           sizeOnScreen(r.right - r.left), sizeOnScreen(r.bottom - r.top), 0, CopyFromParent, InputOutput,
                            CopyFromParent, CWBackPixmap | CWBitGravity | CWOverrideRedirect | CWEventMask, &a);
   setHints(window, top);
   inputMethod_.windowCreated(top.xwin);
@@ -168,15 +169,15 @@ void Backend::setHints(HWND window, TopLevel& top) {
   if (!(w = win::find(window))) return;
   XSizeHints size{};
   size.flags = PPosition | USPosition | PSize | PMinSize | PMaxSize;
-  size.x = top.rect.left;
-  size.y = top.rect.top;
-  size.width = top.rect.right - top.rect.left;
-  size.height = top.rect.bottom - top.rect.top;
+  size.x = toScreen(top.rect.left);
+  size.y = toScreen(top.rect.top);
+  size.width = toScreen(top.rect.right - top.rect.left);
+  size.height = toScreen(top.rect.bottom - top.rect.top);
   if (w->style & WS_THICKFRAME) {
-    size.min_width = mmi.ptMinTrackSize.x;
-    size.min_height = mmi.ptMinTrackSize.y;
-    size.max_width = mmi.ptMaxTrackSize.x;
-    size.max_height = mmi.ptMaxTrackSize.y;
+    size.min_width = toScreen(mmi.ptMinTrackSize.x);
+    size.min_height = toScreen(mmi.ptMinTrackSize.y);
+    size.max_width = toScreen(std::min<LONG>(mmi.ptMaxTrackSize.x, 32767 / scale_));
+    size.max_height = toScreen(std::min<LONG>(mmi.ptMaxTrackSize.y, 32767 / scale_));
   } else {
     size.min_width = size.max_width = size.width;
     size.min_height = size.max_height = size.height;
@@ -242,9 +243,8 @@ void Backend::topLevelShown(HWND window, const RECT& screenRect) {
   bool maximizing = maximize && !top.maximized && top.mapped && windowManagerRuns();
   if (maximize != top.maximized) askMaximized(top, maximize);
   if (moved && !applyingServerGeometry_ && !maximizing)
-    XMoveResizeWindow(display_, top.xwin, screenRect.left, screenRect.top,
-                      static_cast<unsigned>(std::max<LONG>(screenRect.right - screenRect.left, 1)),
-                      static_cast<unsigned>(std::max<LONG>(screenRect.bottom - screenRect.top, 1)));
+    XMoveResizeWindow(display_, top.xwin, toScreen(screenRect.left), toScreen(screenRect.top),
+                      sizeOnScreen(screenRect.right - screenRect.left), sizeOnScreen(screenRect.bottom - screenRect.top));
   if (!top.mapped) {
     top.mapped = true;
     top.mapPending = true;
@@ -372,7 +372,7 @@ void Backend::mapPainted(HWND window, TopLevel& top) {
   win::Window* w = win::find(window);
   if (w && w->surface && w->surface->width() > 0 && w->surface->height() > 0) {
     const Surface& s = *w->surface;
-    picture = XCreatePixmap(display_, top.xwin, static_cast<unsigned>(s.width()), static_cast<unsigned>(s.height()),
+    picture = XCreatePixmap(display_, top.xwin, sizeOnScreen(s.width()), sizeOnScreen(s.height()),
                             static_cast<unsigned>(DefaultDepth(display_, screen_)));
     pusher_.push(picture, gc_, s, s.bounds());
     XSetWindowBackgroundPixmap(display_, top.xwin, picture);

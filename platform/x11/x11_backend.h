@@ -7,6 +7,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <memory>
@@ -33,10 +34,11 @@ struct Atoms {
 };
 
 // Sends rectangles of a surface to an X window: through a shared memory
-// segment when the server offers MIT-SHM, by XPutImage otherwise.
+// segment when the server offers MIT-SHM, by XPutImage otherwise. Each
+// pixel of the surface covers `scale` x `scale` pixels of the screen.
 class ImagePusher {
  public:
-  ImagePusher(Display* display, Visual* visual, int depth);
+  ImagePusher(Display* display, Visual* visual, int depth, int scale);
   ~ImagePusher();
   ImagePusher(const ImagePusher&) = delete;
   ImagePusher& operator=(const ImagePusher&) = delete;
@@ -49,6 +51,7 @@ class ImagePusher {
   Display* display_;
   Visual* visual_;
   int depth_;
+  int scale_;
   bool shmOffered_ = false;
   std::unique_ptr<Shm> shm_;
 };
@@ -154,8 +157,11 @@ class InputMethod {
 
 class Backend : public DisplayBackend {
  public:
-  // Takes the connection over; it is closed with the backend.
-  explicit Backend(Display* display);
+  // Takes the connection over; it is closed with the backend. Each pixel
+  // of the windows' drawing covers `scale` x `scale` pixels of the screen
+  // (a dense screen); positions and sizes the rest of the program sees are
+  // in its own pixels.
+  Backend(Display* display, int scale);
   ~Backend() override;
 
   void topLevelShown(HWND window, const RECT& screenRect) override;
@@ -181,6 +187,7 @@ class Backend : public DisplayBackend {
   // The X window showing a top-level window (0 when it has none).
   ::Window xWindowOf(HWND window) const;
   bool sharedMemory() const { return pusher_.sharedMemory(); }
+  int scale() const { return scale_; }
   InputStyle inputStyleOf(HWND window) const { return inputMethod_.styleOf(xWindowOf(window)); }
   bool inputMethodSettling() { return inputMethod_.settling(); }
   bool inputSpotOf(HWND window, POINT* spot) const { return inputMethod_.spotOf(xWindowOf(window), spot); }
@@ -223,6 +230,12 @@ class Backend : public DisplayBackend {
   void keyEvent(XEvent& event);
   void configured(HWND window, TopLevel& top, const XConfigureEvent& event);
   Cursor xCursor(HCURSOR cursor);
+  // Our pixels as the screen's, and the screen's as ours (rounded down).
+  int toScreen(long ours) const { return static_cast<int>(ours * scale_); }
+  unsigned sizeOnScreen(long ours) const { return static_cast<unsigned>(std::max<long>(ours, 1) * scale_); }
+  LONG fromScreen(int theirs) const {
+    return theirs >= 0 ? theirs / scale_ : -((-theirs + scale_ - 1) / scale_);
+  }
 
   // Closes the connection after every other member has let go of it.
   struct Connection {
@@ -232,6 +245,7 @@ class Backend : public DisplayBackend {
   Display* display_;
   Atoms atoms_;
   int screen_;
+  int scale_;
   GC gc_;
   ImagePusher pusher_;
   SelectionClipboard clipboard_;

@@ -29,12 +29,14 @@ unsigned fontShape(unsigned idc) {
   }
 }
 
-Cursor pictureCursor(Display* display, const IconImage& image) {
-  int w = image.width, h = image.height, bytesPerRow = (w + 7) / 8;
+// On a dense screen the picture is drawn `scale` times as large, as our
+// windows are.
+Cursor pictureCursor(Display* display, const IconImage& image, int scale) {
+  int w = image.width * scale, h = image.height * scale, bytesPerRow = (w + 7) / 8;
   std::vector<char> shape(static_cast<size_t>(bytesPerRow) * h), mask(shape.size());
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
-      uint32_t p = image.argb[static_cast<size_t>(y) * w + x];
+      uint32_t p = image.argb[static_cast<size_t>(y / scale) * image.width + x / scale];
       if ((p >> 24) < 128) continue;
       char bit = static_cast<char>(1 << (x % 8));
       mask[static_cast<size_t>(y) * bytesPerRow + x / 8] |= bit;
@@ -47,7 +49,8 @@ Cursor pictureCursor(Display* display, const IconImage& image) {
   XColor black{}, white{};
   white.red = white.green = white.blue = 0xFFFF;
   Cursor cursor = XCreatePixmapCursor(display, source, maskMap, &black, &white,
-                                      static_cast<unsigned>(image.hotspot.x), static_cast<unsigned>(image.hotspot.y));
+                                      static_cast<unsigned>(image.hotspot.x * scale),
+                                      static_cast<unsigned>(image.hotspot.y * scale));
   XFreePixmap(display, source);
   XFreePixmap(display, maskMap);
   return cursor;
@@ -60,7 +63,7 @@ Cursor Backend::xCursor(HCURSOR cursor) {
   if (it != cursors_.end()) return it->second;
   const IconImage* image = iconImage(cursor.id);
   Cursor made = image && image->width > 0 && image->height > 0
-                    ? pictureCursor(display_, *image)
+                    ? pictureCursor(display_, *image, scale_)
                     : XCreateFontCursor(display_, fontShape(systemCursorId(cursor)));
   cursors_[cursor.id] = made;
   return made;

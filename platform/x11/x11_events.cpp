@@ -35,12 +35,12 @@ std::vector<unsigned> cp949Chars(const std::string& utf8) {
 void Backend::pointerEvent(const XEvent& event) {
   switch (event.type) {
     case MotionNotify:
-      inputMouseMove(POINT{event.xmotion.x_root, event.xmotion.y_root});
+      inputMouseMove(POINT{fromScreen(event.xmotion.x_root), fromScreen(event.xmotion.y_root)});
       break;
     case ButtonPress:
     case ButtonRelease: {
       const XButtonEvent& b = event.xbutton;
-      POINT at{b.x_root, b.y_root};
+      POINT at{fromScreen(b.x_root), fromScreen(b.y_root)};
       bool down = event.type == ButtonPress;
       switch (b.button) {
         case Button1: inputMouseButton(MouseButton::Left, down, at); break;
@@ -99,7 +99,7 @@ void Backend::caretPlaced(HWND owner, const RECT& client) {
   // The spot is where the text's baseline starts, in the X window.
   POINT spot{client.left, client.bottom};
   ClientToScreen(owner, &spot);
-  inputMethod_.place(top->xwin, spot.x - top->rect.left, spot.y - top->rect.top);
+  inputMethod_.place(top->xwin, toScreen(spot.x - top->rect.left), toScreen(spot.y - top->rect.top));
 }
 
 void Backend::configured(HWND window, TopLevel& top, const XConfigureEvent& event) {
@@ -111,12 +111,15 @@ void Backend::configured(HWND window, TopLevel& top, const XConfigureEvent& even
     ::Window child;
     XTranslateCoordinates(display_, top.xwin, RootWindow(display_, screen_), 0, 0, &x, &y, &child);
   }
-  RECT r{x, y, x + event.width, y + event.height};
+  // A size the screen's pixels do not divide into ours is rounded up: the
+  // last of our pixels is cut, no strip is left undrawn.
+  const LONG width = (event.width + scale_ - 1) / scale_, height = (event.height + scale_ - 1) / scale_;
+  RECT r{fromScreen(x), fromScreen(y), fromScreen(x) + width, fromScreen(y) + height};
   if (r.left == top.rect.left && r.top == top.rect.top && r.right == top.rect.right && r.bottom == top.rect.bottom)
     return;
   top.rect = r;
   applyingServerGeometry_ = true;
-  SetWindowPos(window, nullptr, r.left, r.top, event.width, event.height, SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(window, nullptr, r.left, r.top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
   applyingServerGeometry_ = false;
 }
 
@@ -129,7 +132,8 @@ void Backend::handle(XEvent& event) {
   switch (event.type) {
     case Expose: {
       const XExposeEvent& e = event.xexpose;
-      top->damage.unite(RECT{e.x, e.y, e.x + e.width, e.y + e.height});
+      top->damage.unite(RECT{fromScreen(e.x), fromScreen(e.y), fromScreen(e.x + e.width + scale_ - 1),
+                             fromScreen(e.y + e.height + scale_ - 1)});
       break;
     }
     case MotionNotify:

@@ -1,6 +1,7 @@
 // Surface pixels to the X server. The surface's 0xFFRRGGBB words are what a
 // 24-bit TrueColor visual takes as a 32-bit ZPixmap on a little-endian
-// client, so rows are sent as they are.
+// client, so rows are sent as they are; on a dense screen each pixel goes
+// out as a square of screen pixels.
 #include "platform/x11/x11_backend.h"
 // XShm.h needs Xlib.h before it.
 #include <X11/extensions/XShm.h>
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "platform/gdi/surface.h"
 
@@ -28,10 +30,28 @@ int noteShmFailure(Display*, XErrorEvent*) {
   return 0;
 }
 
+// The rows of a part of the surface, each pixel `scale` times across and
+// each row `scale` times down, into an image's rows.
+void copyScaled(const Surface& surface, const RECT& part, int scale, char* out, int bytesPerLine) {
+  const int w = part.right - part.left, wide = w * scale;
+  for (int y = 0; y < part.bottom - part.top; ++y) {
+    char* first = out + static_cast<ptrdiff_t>(y) * scale * bytesPerLine;
+    const uint32_t* from = surface.row(part.top + y) + part.left;
+    if (scale == 1) {
+      std::memcpy(first, from, static_cast<size_t>(w) * 4);
+      continue;
+    }
+    auto* to = reinterpret_cast<uint32_t*>(first);
+    for (int x = 0; x < w; ++x) std::fill_n(to + static_cast<ptrdiff_t>(x) * scale, scale, from[x]);
+    for (int k = 1; k < scale; ++k)
+      std::memcpy(first + static_cast<ptrdiff_t>(k) * bytesPerLine, first, static_cast<size_t>(wide) * 4);
+  }
+}
+
 }  // namespace
 
-ImagePusher::ImagePusher(Display* display, Visual* visual, int depth)
-    : display_(display), visual_(visual), depth_(depth) {
+ImagePusher::ImagePusher(Display* display, Visual* visual, int depth, int scale)
+    : display_(display), visual_(visual), depth_(depth), scale_(scale) {
   // A remote server (or one run without the extension) does not share memory.
   shmOffered_ = XShmQueryExtension(display) == True;
 }
@@ -87,33 +107,48 @@ void ImagePusher::push(::Window target, GC gc, const Surface& surface, const REC
          std::min<LONG>(part.bottom, surface.height())};
   int w = r.right - r.left, h = r.bottom - r.top;
   if (w <= 0 || h <= 0) return;
-  if (shmOffered_ && growShm(w, h)) {
+  const int s = scale_;
+  if (shmOffered_ && growShm(w * s, h * s)) {
     XImage* image = shm_->image;
-    for (int y = 0; y < h; ++y)
-      std::memcpy(image->data + static_cast<ptrdiff_t>(y) * image->bytes_per_line, surface.row(r.top + y) + r.left,
-                  static_cast<size_t>(w) * 4);
-    XShmPutImage(display_, target, gc, image, 0, 0, r.left, r.top, w, h, False);
+    copyScaled(surface, r, s, image->data, image->bytes_per_line);
+    XShmPutImage(display_, target, gc, image, 0, 0, r.left * s, r.top * s, static_cast<unsigned>(w * s),
+                 static_cast<unsigned>(h * s), False);
     // The segment is written again by the next push: the server must be done.
     XSync(display_, False);
     return;
   }
   XImage image{};
-  image.width = surface.width();
-  image.height = surface.height();
+  std::vector<uint32_t> scaled;
+  if (s == 1) {
+    image.width = surface.width();
+    image.height = surface.height();
+    image.data = reinterpret_cast<char*>(const_cast<uint32_t*>(surface.row(0)));
+    image.bytes_per_line = surface.stride();
+  } else {
+    scaled.resize(static_cast<size_t>(w) * s * h * s);
+    image.width = w * s;
+    image.height = h * s;
+    image.data = reinterpret_cast<char*>(scaled.data());
+    image.bytes_per_line = w * s * 4;
+    copyScaled(surface, r, s, image.data, image.bytes_per_line);
+  }
   image.format = ZPixmap;
-  image.data = reinterpret_cast<char*>(const_cast<uint32_t*>(surface.row(0)));
   image.byte_order = LSBFirst;
   image.bitmap_unit = 32;
   image.bitmap_bit_order = LSBFirst;
   image.bitmap_pad = 32;
   image.depth = depth_;
-  image.bytes_per_line = surface.stride();
   image.bits_per_pixel = 32;
   image.red_mask = 0xFF0000;
   image.green_mask = 0xFF00;
   image.blue_mask = 0xFF;
   XInitImage(&image);
-  XPutImage(display_, target, gc, &image, r.left, r.top, r.left, r.top, w, h);
+  if (s == 1)
+    XPutImage(display_, target, gc, &image, r.left, r.top, r.left, r.top, static_cast<unsigned>(w),
+              static_cast<unsigned>(h));
+  else
+    XPutImage(display_, target, gc, &image, 0, 0, r.left * s, r.top * s, static_cast<unsigned>(w * s),
+              static_cast<unsigned>(h * s));
 }
 
 }  // namespace qoplat::x11

@@ -2,9 +2,11 @@
 
 #include <X11/Xatom.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "platform/window/system_metrics.h"
 #include "platform/x11/x11_backend.h"
@@ -36,6 +38,34 @@ RECT workAreaOf(Display* display, int width, int height) {
   return work;
 }
 
+// The screen's resolution: the desktop's chosen one (Xft.dpi among the
+// server's resources, as the desktop's settings tool writes it), else
+// what the screen's physical size says.
+double screenDpi(Display* display) {
+  if (const char* resources = XResourceManagerString(display)) {
+    for (const char* line = resources; line && *line;) {
+      const char* end = std::strchr(line, '\n');
+      std::string entry(line, end ? static_cast<size_t>(end - line) : std::strlen(line));
+      if (entry.rfind("Xft.dpi:", 0) == 0) {
+        double dpi = std::atof(entry.c_str() + 8);
+        if (dpi > 0) return dpi;
+      }
+      line = end ? end + 1 : nullptr;
+    }
+  }
+  // A size no screen has (some servers report a millimetre or two) says nothing.
+  int screen = DefaultScreen(display), millimetres = DisplayWidthMM(display, screen);
+  double dpi = millimetres > 0 ? DisplayWidth(display, screen) * 25.4 / millimetres : 96.0;
+  return dpi <= 600 ? dpi : 96.0;
+}
+
+// Our drawing is made for 96 dots an inch; a dense screen shows each of its
+// pixels as a square of its own: two at 192 dpi, three at 288.
+int drawingScale(Display* display) {
+  int scale = static_cast<int>(screenDpi(display) / 96.0 + 0.02);
+  return std::clamp(scale, 1, 4);
+}
+
 std::unique_ptr<Backend>& openOne() {
   static std::unique_ptr<Backend> backend;
   return backend;
@@ -63,13 +93,18 @@ DisplayBackend* openDisplay(const char* name) {
     return nullptr;
   }
   XSetErrorHandler(ignoreError);
-  openOne() = std::make_unique<Backend>(display);
+  const int scale = drawingScale(display);
+  openOne() = std::make_unique<Backend>(display, scale);
+  // The program sees the screen in its own pixels.
   ScreenInfo screen;
-  screen.width = DisplayWidth(display, DefaultScreen(display));
-  screen.height = DisplayHeight(display, DefaultScreen(display));
+  screen.width = DisplayWidth(display, DefaultScreen(display)) / scale;
+  screen.height = DisplayHeight(display, DefaultScreen(display)) / scale;
   // The desktop keeps windows off its panels; a maximised window fills what
   // is left, frame and all, as the window manager sizes it.
-  screen.work = workAreaOf(display, screen.width, screen.height);
+  RECT work = workAreaOf(display, DisplayWidth(display, DefaultScreen(display)),
+                         DisplayHeight(display, DefaultScreen(display)));
+  screen.work = RECT{(work.left + scale - 1) / scale, (work.top + scale - 1) / scale, work.right / scale,
+                     work.bottom / scale};
   screen.maximizedFrame = 0;
   setScreenInfo(screen);
   setDisplayBackend(openOne().get());
@@ -89,6 +124,8 @@ DisplayBackend* openBackend() { return openOne().get(); }
 void syncDisplay() {
   if (openOne()) openOne()->sync();
 }
+
+int displayScale() { return openOne() ? openOne()->scale() : 1; }
 
 unsigned long xWindowOf(HWND window) { return openOne() ? openOne()->xWindowOf(window) : 0; }
 

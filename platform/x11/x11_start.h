@@ -21,6 +21,10 @@ DisplayBackend* openBackend();
 // Sends what is painted and not yet shown, and waits until the server has
 // it and every event it made before is with us (nothing without a display).
 void syncDisplay();
+// How many screen pixels across one pixel of our drawing covers: 2 on a
+// screen of 192 dpi or more (Xft.dpi, else the screen's size), 1 headless
+// and on an ordinary screen.
+int displayScale();
 // The X window id showing a top-level window; 0 without one.
 unsigned long xWindowOf(HWND window);
 

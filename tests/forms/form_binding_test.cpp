@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,7 +16,11 @@
 #include "controls/frame.h"
 #include "core/document_messages.h"
 #include "core/notification.h"
+#include "platform/controls/edit.h"
 #include "platform/files/write_faults.h"
+#include "platform/system/global_memory.h"
+#include "platform/ui/clipboard.h"
+#include "platform/window/backend.h"
 #include "platform/window/input.h"
 #include "tests/forms/running_form_fixture.h"
 
@@ -239,6 +244,54 @@ TEST_F(FormBinding, AVariableBoxKeepsWhatWasTypedInItsOwnForm) {
     EXPECT_EQ(view->focusedItem(), item("Name"));
     closeForm();
   }
+}
+
+// Text of several lines copied elsewhere: a field of one line takes its
+// first line (from the clipboard with Ctrl+V, from the selection of another
+// program with the middle button), a multi-line box takes it all.
+TEST_F(FormBinding, APastedTextOfSeveralLinesGivesAFieldOfOneLineItsFirstLine) {
+  struct Case {
+    long record;
+    const char* object;
+    bool middleButton;
+    const char* shownAfter;
+  };
+  const char kLines[] = "홍길동\r\n서울시 종로구\r\n";
+  for (Case c : {Case{0, "Name", false, "홍길동"}, Case{1, "Name", true, "홍길동Lee"},
+                 Case{2, "Count", false, "홍길동\r\n서울시 종로구\r\n"}}) {
+    SCOPED_TRACE(std::string(c.object) + (c.middleButton ? " middle button" : " Ctrl+V"));
+    freshPeopleForm();
+    item("Count")->dataType = TYPE_STR;
+    item("Count")->rect = RECT{80, 80, 240, 150};
+    item("Count")->setFlags(ITEMF_MULTILINE);
+    cFormView* view = open(c.record);
+    ASSERT_NE(view, nullptr) << message();
+    clickInto(c.object);
+    SendMessageA(edit(c.object)->wnd(), EM_SETSEL, 0, -1);
+    if (c.middleButton) {  // pasted where it is pressed, at the text's start
+      qoplat::displayBackend().primarySelectionOffered(kLines);
+      ui.click(item(c.object)->window, 4, 4, qoplat::MouseButton::Middle);
+      ui.runUntilIdle();
+    } else {
+      ASSERT_TRUE(OpenClipboard(nullptr));
+      EmptyClipboard();
+      HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, sizeof kLines);
+      std::memcpy(GlobalLock(block), kLines, sizeof kLines);
+      GlobalUnlock(block);
+      SetClipboardData(CF_TEXT, block);
+      CloseClipboard();
+      press('V', {VK_CONTROL});
+    }
+    EXPECT_EQ(shown(c.object), c.shownAfter);
+    if (std::string(c.object) == "Name") {
+      navigate(FRAME_NEXT);
+      EXPECT_EQ(stored(c.record, 0), c.shownAfter);
+    }
+    closeForm();
+  }
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  CloseClipboard();
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "platform/testkit/ui_driver.h"
 #include "platform/text/cp949.h"
 #include "platform/x11/x11_backend.h"
+#include "tests/platform/screen_pictures.h"
 #include "tests/platform/window_test_support.h"
 #include "tests/platform/x_display.h"
 
@@ -36,31 +37,6 @@ using namespace qotest;
 using qoplat::testkit::pumpUntil;
 
 namespace {
-
-// Pixels of a PNG file (0x00RRGGBB, top row first).
-std::vector<uint32_t> pngPixels(const std::string& path, int* width, int* height) {
-  cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
-  std::vector<uint32_t> out;
-  *width = cairo_image_surface_get_width(s);
-  *height = cairo_image_surface_get_height(s);
-  const unsigned char* data = cairo_image_surface_get_data(s);
-  for (int y = 0; data && y < *height; ++y)
-    for (int x = 0; x < *width; ++x)
-      out.push_back(reinterpret_cast<const uint32_t*>(data + y * cairo_image_surface_get_stride(s))[x] & 0xFFFFFF);
-  cairo_surface_destroy(s);
-  return out;
-}
-
-void writePixels(const std::string& path, const std::vector<uint32_t>& pixels, int width, int height) {
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-  unsigned char* data = cairo_image_surface_get_data(s);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x)
-      reinterpret_cast<uint32_t*>(data + y * cairo_image_surface_get_stride(s))[x] = pixels[y * width + x];
-  cairo_surface_mark_dirty(s);
-  cairo_surface_write_to_png(s, path.c_str());
-  cairo_surface_destroy(s);
-}
 
 HWND child(HWND parent, const char* cls, const char* text, DWORD style, RECT r, int id) {
   HWND c = CreateWindowExA(0, cls, text, WS_CHILD | WS_VISIBLE | style, r.left, r.top, r.right - r.left,

@@ -86,12 +86,12 @@ void keyDown(EditControl& e, int key) {
       }
       break;
     case VK_DELETE:
-      if (shift) cutSelection(e);
+      if (shift) SendMessageA(e.hwnd, WM_CUT, 0, 0);
       else if (!e.readOnly()) deleteForward(e);
       break;
     case VK_INSERT:
-      if (shift) paste(e);
-      else if (ctrl) copySelection(e);
+      if (shift) SendMessageA(e.hwnd, WM_PASTE, 0, 0);
+      else if (ctrl) SendMessageA(e.hwnd, WM_COPY, 0, 0);
       break;
   }
 }
@@ -110,9 +110,11 @@ void charTyped(EditControl& e, unsigned char c) {
     return;
   }
   switch (c) {
-    case 3: copySelection(e); return;        // Ctrl+C
-    case 0x16: paste(e); return;             // Ctrl+V
-    case 0x18: cutSelection(e); return;      // Ctrl+X
+    // The clipboard keys send the clipboard messages, which an edit's
+    // owner may have taken over (a field of one line pastes one line).
+    case 3: SendMessageA(e.hwnd, WM_COPY, 0, 0); return;     // Ctrl+C
+    case 0x16: SendMessageA(e.hwnd, WM_PASTE, 0, 0); return;  // Ctrl+V
+    case 0x18: SendMessageA(e.hwnd, WM_CUT, 0, 0); return;    // Ctrl+X
     case 0x1A:                               // Ctrl+Z
       if (!refusesTyping(e)) undoLast(e);
       return;
