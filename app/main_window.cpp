@@ -161,13 +161,19 @@ LRESULT CALLBACK mainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
+HICON applicationIcon() {
+  cMainState& state = mainState();
+  HICON own = LoadIconA(state.launcherInstance, "ICO_1");
+  return own ? own : LoadIconA(state.libraryInstance, "QOAPP");
+}
+
 bool registerMainWindowClass() {
   cMainState& state = mainState();
   WNDCLASSA wc{};
   wc.lpfnWndProc = mainWndProc;
   wc.cbWndExtra = 4;
   wc.hInstance = state.libraryInstance;
-  wc.hIcon = LoadIconA(state.launcherInstance, "ICO_1");
+  wc.hIcon = applicationIcon();
   wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
   wc.hbrBackground = HBRUSH(COLOR_BTNFACE + 1);
   wc.lpszClassName = kMainWindowClass;

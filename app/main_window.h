@@ -9,7 +9,10 @@ constexpr const char* kMainWindowClass = "qoQOP";
 constexpr int kStatusBarId = 3;
 constexpr int kToolbarId = 2;
 
-// The class, with the launcher's icon "ICO_1".
+// The application's icon (the caption's and the desktop's): the launcher's
+// "ICO_1" when it carries one, else the run time's own.
+HICON applicationIcon();
+// The class, with the application's icon.
 bool registerMainWindowClass();
 void unregisterMainWindowClass();
 

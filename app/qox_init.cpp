@@ -226,7 +226,7 @@ int WINAPI qoxInit(HINSTANCE launcherInstance, HINSTANCE, char*, int) {
   if (!fixed) mainSettings().readWindowPosition(state.settingsFile, &saved);
   int showCommand = saved.showCommand == SW_MAXIMIZE ? SW_MAXIMIZE : SW_SHOWNORMAL;
   state.mainWindow = createMainWindow(state.program.title, style, state.menuBar);
-  qoApp()->setIconApp(LoadIconA(launcherInstance, "ICO_1"));
+  qoApp()->setIconApp(applicationIcon());
   if (!hasFlag(kProgramNoToolbar)) mainDocuments().createPreviewToolbar(state.mainWindow, kToolbarId);
   if (!hasFlag(kProgramNoStatusBar)) state.statusBar = createStatusBar(state.mainWindow, !fixed);
   state.accelerators = LoadAcceleratorsA(state.libraryInstance, MAKEINTRESOURCEA(kMainAccelerators));

@@ -2,6 +2,7 @@
 // spot y, then width x height pixels, u32 0xAARRGGBB each, top row first.
 #include "platform/window/icons.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/handles/handle_table.h"
@@ -102,6 +103,36 @@ HICON LoadIconA(HINSTANCE instance, LPCSTR name) {
 BOOL DestroyIcon(HICON icon) { return destroy(static_cast<uint32_t>(icon)); }
 
 BOOL DestroyCursor(HCURSOR cursor) { return destroy(static_cast<uint32_t>(cursor)); }
+
+BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int width, int height, UINT, HBRUSH, UINT) {
+  const qoplat::IconImage* image = qoplat::iconImage(static_cast<uint32_t>(icon));
+  if (!image) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  if (width <= 0) width = image->width;
+  if (height <= 0) height = image->height;
+  // Each pixel drawn is the mean of the opaque pixels of the part of the
+  // picture it covers, drawn where at least half that part is opaque.
+  for (int row = 0; row < height; ++row)
+    for (int col = 0; col < width; ++col) {
+      const int top = row * image->height / height, bottom = std::max(top + 1, (row + 1) * image->height / height);
+      const int left = col * image->width / width, right = std::max(left + 1, (col + 1) * image->width / width);
+      unsigned red = 0, green = 0, blue = 0, opaque = 0, all = 0;
+      for (int sy = top; sy < bottom; ++sy)
+        for (int sx = left; sx < right; ++sx, ++all) {
+          uint32_t p = image->argb[static_cast<size_t>(sy) * image->width + sx];
+          if ((p >> 24) < 0x80) continue;
+          red += (p >> 16) & 0xFF;
+          green += (p >> 8) & 0xFF;
+          blue += p & 0xFF;
+          ++opaque;
+        }
+      if (opaque * 2 >= all && opaque)
+        SetPixelV(dc, x + col, y + row, RGB(red / opaque, green / opaque, blue / opaque));
+    }
+  return TRUE;
+}
 
 BOOL DrawIcon(HDC dc, int x, int y, HICON icon) {
   const qoplat::IconImage* image = qoplat::iconImage(static_cast<uint32_t>(icon));

@@ -15,6 +15,8 @@ BOOL DestroyIcon(HICON icon);
 BOOL DestroyCursor(HCURSOR cursor);
 // Draws the icon's opaque pixels with its top-left corner at (x, y).
 BOOL DrawIcon(HDC dc, int x, int y, HICON icon);
+// Draws the icon at a size (0: its own), e.g. a large icon in a caption.
+BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int width, int height, UINT step, HBRUSH flickerFree, UINT flags);
 }
 
 namespace qoplat {

@@ -7,6 +7,7 @@
 #include "platform/gdi/frame_control.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/text.h"
+#include "platform/window/icons.h"
 #include "platform/window/menus.h"
 #include "platform/window/paint.h"
 #include "platform/window/scroll_bars.h"
@@ -118,6 +119,13 @@ void ncPaint(Window* w) {
     // A maximised window offers to be restored: two windows, one behind the other.
     captionButton(dc, b.max, (w->style & WS_MAXIMIZE) ? DFCS_CAPTIONRESTORE : DFCS_CAPTIONMAX);
     captionButton(dc, b.min, DFCS_CAPTIONMIN);
+    // The window's icon stands where its system menu opens.
+    HICON icon = w->cls ? (w->cls->iconSmall ? w->cls->iconSmall : w->cls->icon) : HICON();
+    if (icon && !rectEmpty(b.sysMenu)) {
+      int side = std::min(b.sysMenu.right - b.sysMenu.left, b.sysMenu.bottom - b.sysMenu.top);
+      DrawIconEx(dc, b.sysMenu.left, b.sysMenu.top + (b.sysMenu.bottom - b.sysMenu.top - side) / 2, icon, side, side, 0,
+                 HBRUSH(), 0);
+    }
     RECT text = l.caption;
     text.left += rectEmpty(b.sysMenu) ? 2 : b.sysMenu.right + 2;
     text.right = (!rectEmpty(b.min) ? b.min.left : !rectEmpty(b.close) ? b.close.left : text.right) - 2;

@@ -43,7 +43,10 @@ void changeUpdate(Window* w, const Region& region, bool invalidate, bool erase, 
     if (!cw || !(cw->style & WS_VISIBLE)) continue;
     Region sub = toChildClient(w, cw, region);
     if (!invalidate || !sub.empty()) changeUpdate(cw, sub, invalidate, erase, childMode);
-    if (invalidate && !sub.empty()) cw->frameNeeded = true;
+    // A border or scroll bar in the area is drawn again too.
+    Region onChild(region);
+    onChild.intersect(cw->rect);
+    if (invalidate && !onChild.empty()) cw->frameNeeded = true;
   }
 }
 
@@ -109,9 +112,7 @@ void invalidateArea(Window* parent, const RECT& rectInParentClient) {
   changeUpdate(parent, Region(rectInParentClient), true, true, 0);
 }
 
-void invalidateClient(Window* w, const Region& clientRegion, bool erase) {
-  changeUpdate(w, clientRegion, true, erase, -1);
-}
+void invalidateUncovered(Window* w, const Region& clientRegion) { changeUpdate(w, clientRegion, true, true, 1); }
 
 void invalidateWhole(Window* w, bool erase) {
   w->frameNeeded = true;

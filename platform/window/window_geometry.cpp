@@ -281,7 +281,7 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, U
       } else if (sized) {
         qoplat::Region grown(RECT{0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top});
         grown.subtract(RECT{0, 0, oldClient.right - oldClient.left, oldClient.bottom - oldClient.top});
-        if (!grown.empty()) invalidateClient(w, grown, true);
+        if (!grown.empty()) invalidateUncovered(w, grown);
         w->frameNeeded = true;
       }
     }

@@ -140,7 +140,9 @@ void caretWindowDestroyed(HWND window);
 void menuWindowDestroyed(Window* w);
 void invalidateArea(Window* parent, const RECT& rectInParentClient);  // what a hidden/moved child uncovers
 void invalidateWhole(Window* w, bool erase);
-void invalidateClient(Window* w, const Region& clientRegion, bool erase);  // this window only
+// What a window that grew uncovers: its new area and the parts of its
+// children there, which were clipped away or never drawn.
+void invalidateUncovered(Window* w, const Region& clientRegion);
 void sendFramePaint(Window* w);
 void mouseWindowDestroyed(HWND window);
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -88,10 +89,7 @@ Backend::Backend(Display* display, int scale)
       inputMethod_(display) {}
 
 Backend::~Backend() {
-  for (auto& [id, top] : tops_) {
-    inputMethod_.windowDestroyed(top.xwin);
-    XDestroyWindow(display_, top.xwin);
-  }
+  for (auto& [id, top] : tops_) forget(top);
   for (auto& [id, cursor] : cursors_) XFreeCursor(display_, cursor);
   XFreeGC(display_, gc_);
   XSync(display_, False);
@@ -200,7 +198,7 @@ void Backend::setHints(HWND window, TopLevel& top) {
     XChangeProperty(display_, x, atoms_.netWmState, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(&atoms_.netWmStateModal), 1);
   setTitle(window, x);
-  setIcon(window, x);
+  setIcon(window, top);
 }
 
 void Backend::setTitle(HWND window, ::Window xwin) {
@@ -217,7 +215,7 @@ void Backend::setTitle(HWND window, ::Window xwin) {
   }
 }
 
-void Backend::setIcon(HWND window, ::Window xwin) {
+void Backend::setIcon(HWND window, TopLevel& top) {
   win::Window* w = win::find(window);
   if (!w || !w->cls) return;
   HICON icon = w->cls->icon ? w->cls->icon : w->cls->iconSmall;
@@ -226,8 +224,42 @@ void Backend::setIcon(HWND window, ::Window xwin) {
   // _NET_WM_ICON: width, height, then ARGB words, each as a long.
   std::vector<long> data{image->width, image->height};
   for (uint32_t p : image->argb) data.push_back(static_cast<long>(p));
-  XChangeProperty(display_, xwin, atoms_.netWmIcon, XA_CARDINAL, 32, PropModeReplace,
+  XChangeProperty(display_, top.xwin, atoms_.netWmIcon, XA_CARDINAL, 32, PropModeReplace,
                   reinterpret_cast<unsigned char*>(data.data()), static_cast<int>(data.size()));
+  // The older way, for window managers and pagers that read only WM_HINTS:
+  // a picture and a mask of its opaque pixels.
+  const auto width = static_cast<unsigned>(image->width), height = static_cast<unsigned>(image->height);
+  ::Window root = RootWindow(display_, screen_);
+  top.iconPicture = XCreatePixmap(display_, root, width, height, static_cast<unsigned>(DefaultDepth(display_, screen_)));
+  std::vector<char> maskBits(static_cast<size_t>((width + 7) / 8) * height);
+  XImage* picture = XCreateImage(display_, DefaultVisual(display_, screen_), static_cast<unsigned>(DefaultDepth(display_, screen_)),
+                                 ZPixmap, 0, nullptr, width, height, 32, 0);
+  if (picture) {
+    picture->data = static_cast<char*>(std::calloc(static_cast<size_t>(picture->bytes_per_line) * height, 1));
+    for (unsigned y = 0; y < height; ++y)
+      for (unsigned x = 0; x < width; ++x) {
+        uint32_t p = image->argb[static_cast<size_t>(y) * width + x];
+        XPutPixel(picture, static_cast<int>(x), static_cast<int>(y), p & 0xFFFFFF);
+        if ((p >> 24) >= 0x80) maskBits[y * ((width + 7) / 8) + x / 8] |= static_cast<char>(1 << (x % 8));
+      }
+    XPutImage(display_, top.iconPicture, gc_, picture, 0, 0, 0, 0, width, height);
+    XDestroyImage(picture);
+  }
+  top.iconMask = XCreateBitmapFromData(display_, root, maskBits.data(), width, height);
+  XWMHints* hints = XGetWMHints(display_, top.xwin);
+  XWMHints wm = hints ? *hints : XWMHints{};
+  if (hints) XFree(hints);
+  wm.flags |= IconPixmapHint | IconMaskHint;
+  wm.icon_pixmap = top.iconPicture;
+  wm.icon_mask = top.iconMask;
+  XSetWMHints(display_, top.xwin, &wm);
+}
+
+void Backend::forget(TopLevel& top) {
+  inputMethod_.windowDestroyed(top.xwin);
+  XDestroyWindow(display_, top.xwin);
+  if (top.iconPicture != None) XFreePixmap(display_, top.iconPicture);
+  if (top.iconMask != None) XFreePixmap(display_, top.iconMask);
 }
 
 void Backend::topLevelShown(HWND window, const RECT& screenRect) {
@@ -336,8 +368,7 @@ void Backend::topLevelHidden(HWND window) {
 void Backend::topLevelDestroyed(HWND window) {
   TopLevel* top = find(window);
   if (!top) return;
-  inputMethod_.windowDestroyed(top->xwin);
-  XDestroyWindow(display_, top->xwin);
+  forget(*top);
   tops_.erase(window.id);
   if (keysTo_ == window) keysTo_ = nullptr;
 }

@@ -205,13 +205,16 @@ class Backend : public DisplayBackend {
     bool iconic = false;    // minimised: the window manager keeps it as an icon
     bool overrideRedirect = false;
     bool maximized = false;  // what the window manager was asked for
+    Pixmap iconPicture = None, iconMask = None;  // the icon in WM_HINTS
   };
   TopLevel* find(HWND window);
   HWND windowOf(::Window xwin) const;
   void create(HWND window, TopLevel& top);
   void setHints(HWND window, TopLevel& top);
   void setTitle(HWND window, ::Window xwin);
-  void setIcon(HWND window, ::Window xwin);
+  void setIcon(HWND window, TopLevel& top);
+  // Lets go of the X window and what belongs to it.
+  void forget(TopLevel& top);
   // Maximised by the window manager, which knows the work area and its panels.
   void askMaximized(TopLevel& top, bool maximized);
   bool windowManagerRuns();

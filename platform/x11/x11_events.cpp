@@ -175,13 +175,19 @@ void Backend::handle(XEvent& event) {
       }
       break;
     case FocusIn:
+      // With the focus on the root, the server tells a window the pointer
+      // enters that it has the keys (NotifyPointer): the window manager
+      // gave it nothing, and the caption stays as it is.
+      if (event.xfocus.detail == NotifyPointer) break;
       if (event.xfocus.mode == NotifyNormal || event.xfocus.mode == NotifyWhileGrabbed) {
         inputMethod_.focus(xwin, true);
         if (GetActiveWindow() != window && IsWindowEnabled(window)) SetActiveWindow(window);
       }
       break;
     case FocusOut: {
-      if (event.xfocus.mode != NotifyNormal || event.xfocus.detail == NotifyInferior) break;
+      if (event.xfocus.mode != NotifyNormal || event.xfocus.detail == NotifyInferior ||
+          event.xfocus.detail == NotifyPointer)
+        break;
       inputMethod_.focus(xwin, false);
       ::Window focus = 0;
       int revert = 0;

@@ -19,18 +19,20 @@ namespace {
 class FrameSaving : public FrameWindows {
  protected:
   // A query document opened into a frame; its copy then changed as the
-  // view would change it.
+  // view would change it. The copy is written over where it is: its name,
+  // once free, could be claimed by another process's frame at any moment.
   cFrame* openQuery(uint16_t flags = 0) {
     HWND window = openFile(DOCKIND_QUERY, "q.YQ", "OLD", flags);
     if (!window) return nullptr;
     cFrame* frame = frameGet(window);
     if (frame->tempfile()[0]) {
       folder.write("changed", "NEW");
-      DeleteFileA(frame->tempfile());
-      qoCopyFile(frame->tempfile(), (folder / "changed").c_str());
+      qoCopyFileOver(frame->tempfile(), (folder / "changed").c_str());
     }
     return frame;
   }
+  // Another program holds the frame's copy and lets nobody read it.
+  static HFILE holdCopy(cFrame* frame) { return qoOpenFileNoShare(frame->tempfile()); }
   LRESULT send(cFrame* frame, UINT message) { return SendMessageA(frame->wnd(), message, 0, 0); }
   // No file but the document is left in the folder (no half-written one).
   void expectOnlyDocument() {
@@ -53,9 +55,11 @@ TEST_F(FrameSaving, AFailedSaveKeepsTheOldFileAndTheModifiedStateAndSaysWhy) {
   cFrame* frame = openQuery();
   ASSERT_NE(frame, nullptr);
   frame->SetModify(1);
-  // The copy vanished: nothing complete can be written.
-  DeleteFileA(frame->tempfile());
+  // The copy cannot be read: nothing complete can be written.
+  HFILE held = holdCopy(frame);
+  ASSERT_TRUE(held);
   EXPECT_EQ(send(frame, DOC_SAVE), 0);
+  qoCloseFile(held);
   EXPECT_EQ(folder.read("q.YQ"), "OLD");
   EXPECT_EQ(frame->GetModify(), 1);
   EXPECT_EQ(boxes.shown().size(), 1u);
@@ -115,15 +119,15 @@ TEST_F(FrameSaving, SaveAsOverAnExistingFileKeepsItUntilTheNewOneIsWhole) {
   EXPECT_EQ(send(frame, DOC_SAVEAS), 0);
   EXPECT_EQ(folder.read("taken.YQ"), "TAKEN");
   // A yes with a failing write leaves it too.
-  std::string copy = frame->tempfile();
-  MoveFileA(copy.c_str(), (copy + ".away").c_str());
+  HFILE held = holdCopy(frame);
+  ASSERT_TRUE(held);
   dialogs.chooseFiles({folder / "taken.YQ"});
   boxes.script({IDYES});
   EXPECT_EQ(send(frame, DOC_SAVEAS), 0);
   EXPECT_EQ(folder.read("taken.YQ"), "TAKEN");
   EXPECT_STREQ(frame->docfile(), doc.c_str());
   // A yes with a whole write replaces it.
-  MoveFileA((copy + ".away").c_str(), copy.c_str());
+  qoCloseFile(held);
   dialogs.chooseFiles({folder / "taken.YQ"});
   boxes.script({IDYES});
   EXPECT_EQ(send(frame, DOC_SAVEAS), 1);

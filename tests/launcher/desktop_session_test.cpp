@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/testkit/desktop_programs.h"
 #include "platform/text/cp949.h"
 #include "tests/launcher/sample_on_display.h"
 
@@ -14,7 +15,39 @@ using qotest::SampleOnDisplay;
 using qotest::waitFor;
 using qoplat::cp949ToUtf8;
 
-class DesktopSession : public SampleOnDisplay {};
+class DesktopSession : public SampleOnDisplay {
+ protected:
+  // The screen's picture of the window once it has stayed the same for a
+  // while but for a blinking caret (a thin bar that comes and goes).
+  std::vector<uint32_t> settledPicture(const RECT& area) {
+    std::vector<uint32_t> last = person->grab(area);
+    waitFor(
+        [&] {
+          usleep(150 * 1000);
+          std::vector<uint32_t> now = person->grab(area);
+          RECT d = difference(last, now, area);
+          last = now;
+          return d.right - d.left <= 3;
+        },
+        8000);
+    return last;
+  }
+  // The pixels where two pictures of the window differ, but for a caret.
+  static RECT differenceBesideTheCaret(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b,
+                                       const RECT& area) {
+    RECT d = difference(a, b, area);
+    return d.right - d.left <= 3 && d.bottom - d.top <= 40 ? RECT{} : d;
+  }
+  static std::string text(const RECT& r) {
+    return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+           std::to_string(r.bottom);
+  }
+  // The colour of the caption's middle, above everything drawn on it.
+  uint32_t captionColour(::Window main) {
+    RECT r = screenRect(main);
+    return person->grab(RECT{(r.left + r.right) / 2, r.top + 5, (r.left + r.right) / 2 + 1, r.top + 6})[0];
+  }
+};
 
 // One session of a person at the sample application: it stays open past
 // the caret's blinks, takes a new phone number, tells an impossible date
@@ -84,6 +117,100 @@ TEST_F(DesktopSession, StaysOpenTakesTypingTellsABadDateOnceAndEndsAtAltF4) {
   EXPECT_EQ(boxesLogged().size(), 1u) << folder.read("boxes.log");
   EXPECT_EQ(firstPersonField(kPhoneField), "0212345678");
   EXPECT_NE(phone, "0212345678");
+}
+
+// The window made smaller and as large again by the person shows just what
+// it showed before: nothing of the smaller picture is left behind.
+TEST_F(DesktopSession, ShrunkAndEnlargedAgainTheWindowShowsWhatItShowedBefore) {
+  ::Window main = startedMainWindow();
+  ASSERT_NE(main, 0u);
+  const RECT area = screenRect(main);
+  const int width = area.right - area.left, height = area.bottom - area.top;
+  // Once the logo's time is over and the start has settled.
+  waitFor([&] { return ended(); }, static_cast<int>(startedAt + 4000 - qotest::monotonicMs()));
+  std::vector<uint32_t> before = settledPicture(area);
+  writeScreenPng(area, std::string(QO_TEST_BINARY_DIR) + "/sample_before_shrinking.png");
+  for (auto [w, h] : {std::pair{width * 3 / 5, height / 2}, std::pair{width / 3, height * 2 / 3}}) {
+    person->resizeWindow(main, w, h);
+    ASSERT_TRUE(waitFor([&] { return screenRect(main).right - screenRect(main).left == w; }, 5000));
+    settledPicture(RECT{area.left, area.top, area.left + w, area.top + h});
+    person->resizeWindow(main, width, height);
+    ASSERT_TRUE(waitFor([&] { return screenRect(main).right - screenRect(main).left == width; }, 5000));
+    std::vector<uint32_t> after = settledPicture(area);
+    std::string png = std::string(QO_TEST_BINARY_DIR) + "/sample_enlarged_again_" + std::to_string(w) + ".png";
+    writeScreenPng(area, png);
+    RECT stale = differenceBesideTheCaret(before, after, area);
+    EXPECT_EQ(stale.right - stale.left, 0) << "differs at " << text(stale) << ", see " << png;
+  }
+  EXPECT_FALSE(ended()) << stderrText();
+}
+
+// The desktop shows the application's icon (the run time's own when its
+// launcher carries none), as the caption does.
+TEST_F(DesktopSession, TheDesktopIsGivenTheApplicationsIcon) {
+  ::Window main = startedMainWindow();
+  ASSERT_NE(main, 0u);
+  std::string icon = person->property(main, "_NET_WM_ICON");
+  ASSERT_GE(icon.size(), 2 * sizeof(long));
+  const long* words = reinterpret_cast<const long*>(icon.data());
+  EXPECT_EQ(words[0], 32);
+  EXPECT_EQ(words[1], 32);
+  EXPECT_EQ(icon.size(), (2 + 32 * 32) * sizeof(long));
+  EXPECT_EQ(static_cast<uint32_t>(words[2]) >> 24, 0u);                 // a clear corner
+  EXPECT_EQ(static_cast<uint32_t>(words[2 + 16 * 32 + 16]) >> 24, 255u);  // an opaque middle
+  XWMHints* hints = XGetWMHints(person->display(), main);
+  ASSERT_NE(hints, nullptr);
+  EXPECT_TRUE(hints->flags & IconPixmapHint);
+  EXPECT_TRUE(hints->flags & IconMaskHint);
+  ::Window root;
+  int x, y;
+  unsigned w = 0, h = 0, border, depth;
+  EXPECT_TRUE(XGetGeometry(person->display(), hints->icon_pixmap, &root, &x, &y, &w, &h, &border, &depth));
+  EXPECT_EQ(w, 32u);
+  EXPECT_EQ(h, 32u);
+  XFree(hints);
+  RECT r = screenRect(main);
+  writeScreenPng(RECT{r.left, r.top, r.left + 200, r.top + 40},
+                 std::string(QO_TEST_BINARY_DIR) + "/sample_caption_icon.png");
+}
+
+// On a desktop with a window manager the caption is drawn inactive while
+// another program has the keys, and nothing of ours takes them back, until
+// the person clicks the window again.
+TEST_F(DesktopSession, TheCaptionStaysInactiveWhileAnotherProgramHasTheKeys) {
+  if (!qoplat::testkit::WindowManager::installed()) GTEST_SKIP() << "openbox is not installed (Debian package openbox)";
+  if (qoplat::testkit::installedProgram("xmessage").empty())
+    GTEST_SKIP() << "xmessage is not installed (Debian package x11-utils)";
+  qoplat::testkit::WindowManager manager(server->name());
+  ASSERT_TRUE(manager.running());
+  ::Window main = startedMainWindow();
+  ASSERT_NE(main, 0u);
+  ASSERT_TRUE(waitFor([&] { return keysGoTo() == main; }, 5000)) << "the keys do not go to the main window";
+  // Once the logo's time is over and the start has settled.
+  waitFor([&] { return ended(); }, static_cast<int>(startedAt + 4000 - qotest::monotonicMs()));
+  const uint32_t active = captionColour(main);
+
+  // Another program's window comes up at the corner of the screen and the
+  // person clicks into it.
+  qoplat::testkit::DesktopProgram other({"xmessage", "-geometry", "200x100+800+640", "another program"},
+                                        {"DISPLAY=" + server->name()});
+  ASSERT_TRUE(waitFor([&] { return keysGoTo() != main && keysGoTo() > PointerRoot; }, 5000))
+      << "the other program did not get the keys";
+  person->click(POINT{900, 660});
+  const ::Window otherKeys = keysGoTo();
+  // Some blinks of the caret later the keys are still with the other
+  // program, and our caption says so.
+  EXPECT_FALSE(waitFor([&] { return keysGoTo() != otherKeys; }, 2000)) << "the keys were taken back";
+  const uint32_t inactive = captionColour(main);
+  writeScreenPng(RECT{0, 0, 1024, 768}, std::string(QO_TEST_BINARY_DIR) + "/sample_caption_inactive.png");
+  EXPECT_NE(inactive, active);
+
+  // The person clicks the caption: the window is active again.
+  RECT m = screenRect(main);
+  person->click(POINT{(m.left + m.right) / 2, m.top + 8});
+  ASSERT_TRUE(waitFor([&] { return keysGoTo() == main; }, 5000));
+  EXPECT_TRUE(waitFor([&] { return captionColour(main) == active; }, 3000));
+  EXPECT_FALSE(ended()) << stderrText();
 }
 
 }  // namespace

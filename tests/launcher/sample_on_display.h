@@ -138,22 +138,29 @@ class SampleOnDisplay : public testing::Test {
 
   std::string stderrText() const { return folder.read("stderr.txt"); }
 
-  // The shown top-level X windows whose title is the CP949 text.
+  // The shown top-level X windows whose title is the CP949 text (inside
+  // the window manager's frame when one runs).
   std::vector<::Window> windowsTitled(const std::string& cp949Title) {
     Display* d = person->display();
-    std::string wanted = qoplat::cp949ToUtf8(cp949Title);
-    ::Window root = DefaultRootWindow(d), parent = 0, *children = nullptr;
-    std::vector<::Window> found;
-    unsigned count = 0;
     XSync(d, False);
-    if (!XQueryTree(d, root, &root, &parent, &children, &count)) return found;
+    std::vector<::Window> found;
+    titledBelow(DefaultRootWindow(d), qoplat::cp949ToUtf8(cp949Title), 2, found);
+    return found;
+  }
+  void titledBelow(::Window parent, const std::string& utf8Title, int depth, std::vector<::Window>& found) {
+    Display* d = person->display();
+    ::Window root = 0, up = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(d, parent, &root, &up, &children, &count)) return;
     for (unsigned i = 0; i < count; ++i) {
       XWindowAttributes a;
       if (!XGetWindowAttributes(d, children[i], &a) || a.map_state != IsViewable) continue;
-      if (person->property(children[i], "_NET_WM_NAME") == wanted) found.push_back(children[i]);
+      if (person->property(children[i], "_NET_WM_NAME") == utf8Title)
+        found.push_back(children[i]);
+      else if (depth > 1)
+        titledBelow(children[i], utf8Title, depth - 1, found);
     }
     if (children) XFree(children);
-    return found;
   }
   ::Window windowTitled(const std::string& cp949Title) {
     std::vector<::Window> found = windowsTitled(cp949Title);
