@@ -78,5 +78,8 @@ void cRadioButton::paint(HDC dc) {
   RADIOSTATE state{checkedState, pressedState, IsWindowEnabled(hwnd) != FALSE, focusedState,
                    (styleBits & kCheckTransparent) ? 1 : 0, caption, hfont, colorFill, colorText, colorBorder,
                    colorHigh, colorLight, colorShadow, colorDark};
+  // The look fills only the caption's area: the circle's corners and the
+  // gap before the caption are filled here, so nothing older shows there.
+  if (!state.transparent) qoFillRect(dc, r.left, r.top, r.right, r.bottom, colorFill);
   qoDrawCheckBox(dc, r.left, r.top, r.right, r.bottom, &state);
 }

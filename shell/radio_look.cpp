@@ -43,9 +43,7 @@ void qoDrawCheckBox(HDC dc, int left, int top, int right, int bottom, const RADI
   if (!state) return;
   int x = left, y = top;
   RECT area{x + 18, top, right, bottom};
-  // Every pixel of the window is drawn: the circle's corners and the gap
-  // before the caption too, so nothing older shows through them.
-  if (!state->transparent) qoFillRect(dc, left, top, right, bottom, state->fill);
+  if (!state->transparent) qoFillRect(dc, area.left, area.top, area.right, area.bottom, state->fill);
   bool open = state->enabled && !state->pressed;
   if (open) qoFillRect(dc, x + 2, y + 2, x + 10, y + 10, GetSysColor(COLOR_WINDOW));
   segments(dc, x, y, state->shadow, {{4, 0, 8, 0}, {2, 1, 10, 1}, {1, 2, 1, 10}, {0, 4, 0, 8}});

@@ -261,8 +261,10 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, U
   if (flags & SWP_HIDEWINDOW) w->style &= ~WS_VISIBLE;
   bool visible = w->style & WS_VISIBLE;
   if (!w->parent && sized) {
+    // A shown window keeps its picture while it is drawn anew; a hidden one
+    // is drawn whole when it is shown.
     auto fresh = std::make_unique<qoplat::Surface>(wp.cx, wp.cy);
-    if (w->surface) fresh->copyFrom(*w->surface, 0, 0, 0, 0, wp.cx, wp.cy);
+    if (w->surface && wasVisible) fresh->copyFrom(*w->surface, 0, 0, 0, 0, wp.cx, wp.cy);
     w->surface = std::move(fresh);
   }
   geometryChanged();
