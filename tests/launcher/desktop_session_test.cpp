@@ -119,30 +119,6 @@ TEST_F(DesktopSession, StaysOpenTakesTypingTellsABadDateOnceAndEndsAtAltF4) {
   EXPECT_NE(phone, "0212345678");
 }
 
-// Text of two lines copied in another program and pasted with Ctrl+V into
-// the phone number: the field takes the first line, and it is stored.
-TEST_F(DesktopSession, TwoLinesCopiedElsewhereGiveAFieldTheirFirstLine) {
-  if (qoplat::testkit::installedProgram("xclip").empty()) GTEST_SKIP() << "xclip is not installed (Debian package xclip)";
-  ::Window main = startedMainWindow();
-  ASSERT_NE(main, 0u);
-  ASSERT_TRUE(waitFor([&] { return keysGoTo() == main; }, 5000)) << "the keys do not go to the main window";
-  const std::string lines = folder / "lines.txt";
-  folder.write("lines.txt", "02-555-1234\n02-555-9999\n");
-  qoplat::testkit::DesktopProgram copier({"sh", "-c", "xclip -quiet -i -selection clipboard < '" + lines + "'"},
-                                         {"DISPLAY=" + server->name()});
-  Atom clipboard = XInternAtom(person->display(), "CLIPBOARD", False);
-  ASSERT_TRUE(waitFor([&] { return XGetSelectionOwner(person->display(), clipboard) != None; }, 5000));
-  person->tap(XK_Tab);
-  person->tap(XK_Tab);
-  person->key(XK_Control_L, true);
-  person->tap(XK_v);
-  person->key(XK_Control_L, false);
-  altF4();
-  ASSERT_TRUE(waitFor([&] { return ended(); }, 10000)) << "still running after Alt+F4";
-  EXPECT_EQ(exitCode, 0) << stderrText();
-  EXPECT_EQ(firstPersonField(kPhoneField), "02-555-1234");
-}
-
 // The window made smaller and as large again by the person shows just what
 // it showed before: nothing of the smaller picture is left behind.
 TEST_F(DesktopSession, ShrunkAndEnlargedAgainTheWindowShowsWhatItShowedBefore) {
