@@ -288,6 +288,9 @@ extern "C" LRESULT CALLBACK CalculatorProc(HWND window, UINT message, WPARAM wPa
     case WM_MOUSEMOVE: mouseMove(*calc, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}); return 0;
     case WM_LBUTTONUP: mouseUp(*calc, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}); return 0;
     case DOC_NOTIFY: return onNotify(*calc, wParam, lParam);
+    // Its place, for the main window to reopen it there: answered as a
+    // window answers, not through a dialog's result.
+    case DOC_MODELESSRECT: return calculatorPlace().mlDlgProc(message, wParam, lParam);
     case WM_DESTROY:
       SetWindowLongPtrA(window, 0, 0);
       delete calc->edit;

@@ -2,6 +2,7 @@
 
 #include "app/main_documents.h"
 #include "app/main_state.h"
+#include "app/main_toolbar.h"
 #include "core/document_messages.h"
 #include "platform/window/window.h"
 #include "services/app_info.h"
@@ -45,7 +46,7 @@ int queryCurrentClose() {
 void afterDocumentSwitch() {
   layoutMainWindow();
   if (HWND current = mainState().currentDocument) SetFocus(current);
-  mainDocuments().refreshMenusAndToolbar();
+  refreshMenusAndToolbar();
 }
 
 void closeDocumentWindow(HWND document, bool withTable) {
@@ -72,7 +73,7 @@ void layoutMainWindow() {
   RECT client{};
   GetClientRect(state.mainWindow, &client);
   int width = client.right, height = client.bottom;
-  int y = 1 + mainDocuments().placeToolbar(1);
+  int y = 1 + placeMainToolbar(1);
   int statusHeight = 0;
   if (state.statusBar) {
     RECT status{};

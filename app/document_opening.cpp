@@ -175,7 +175,7 @@ void goBack() {
   if (!state.documentStack.empty()) {
     popDocument();
   } else if (currentViewType() == VIEW_FORM_PREVIEW) {
-    if (SendMessageA(state.currentDocument, DOC_PREVIEWLEAVE, 0, 0)) mainDocuments().refreshMenusAndToolbar();
+    if (SendMessageA(state.currentDocument, DOC_PREVIEWLEAVE, 0, 0)) refreshMenusAndToolbar();
   } else if (!state.previousDocument.isBlank()) {
     cString previous = state.previousDocument;
     reopenPrevious(previous);

@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "app/calculator.h"
-#include "app/quick_select_dialog.h"
 #include "core/document_messages.h"
 #include "core/error_state.h"
 #include "core/messages.h"
@@ -212,16 +210,6 @@ HWND createFindDialog(HWND owner, int x, int y, HWND document) {
   // controls either.
   bind(dialog, document);
   return dialog;
-}
-
-HWND cBuiltToolDialogs::createFindDialog(HWND owner, int x, int y, HWND document) {
-  return ::createFindDialog(owner, x, y, document);
-}
-
-HWND cBuiltToolDialogs::createCalcDialog(HWND owner, int x, int y) { return ::createCalcDialog(owner, x, y); }
-
-HWND cBuiltToolDialogs::createQuickSelectDialog(HWND owner, int x, int y, HWND document) {
-  return ::createQuickSelectDialog(owner, x, y, document);
 }
 
 extern "C" INT_PTR CALLBACK FindDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {

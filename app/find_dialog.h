@@ -9,7 +9,6 @@
 #include <cstdint>
 
 #include "app/modeless.h"
-#include "app/tool_dialogs.h"
 #include "core/cstring.h"
 #include "platform/wintypes.h"
 
@@ -41,13 +40,5 @@ cFindDialogState& findDialogState();
 // shown, bound to the document (which may be none). Null with the reason in
 // the error state.
 HWND createFindDialog(HWND owner, int x, int y, HWND document);
-
-// The tool dialogs built so far, for the main window to open.
-class cBuiltToolDialogs : public cToolDialogMakers {
- public:
-  HWND createFindDialog(HWND owner, int x, int y, HWND document) override;
-  HWND createCalcDialog(HWND owner, int x, int y) override;
-  HWND createQuickSelectDialog(HWND owner, int x, int y, HWND document) override;
-};
 
 extern "C" INT_PTR CALLBACK FindDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

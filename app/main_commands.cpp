@@ -1,8 +1,8 @@
 #include "app/main_commands.h"
 
+#include "app/config_sheet.h"
 #include "app/current_document.h"
 #include "app/main_documents.h"
-#include "app/main_settings.h"
 #include "app/main_state.h"
 #include "app/tool_dialogs.h"
 #include "core/document_messages.h"
@@ -39,7 +39,7 @@ void togglePreview() {
   } else {
     return;
   }
-  mainDocuments().refreshMenusAndToolbar();
+  refreshMenusAndToolbar();
 }
 
 // Deletes rows through the current document's frame object: 1 the
@@ -77,11 +77,11 @@ LRESULT runMainCommand(HWND mainWindow, int command) {
       break;
     case 32784: deleteRows(1); break;
     case 32785: deleteRows(0); break;
-    case 32788: mainDocuments().goBack(); break;
+    case 32788: runBackCommand(); break;
     case 32790:
     case 32793: toggleModeless(mainWindow, command); break;
     case 32794:
-      mainSettings().applySettings(mainWindow, &mainState().settings);
+      applySettings(mainState().settings, mainWindow);
       break;
     default:
       break;

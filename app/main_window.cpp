@@ -2,8 +2,12 @@
 
 #include "app/current_document.h"
 #include "app/logo.h"
+#include "app/main_commands.h"
 #include "app/main_documents.h"
+#include "app/main_menus.h"
 #include "app/main_state.h"
+#include "app/main_toolbar.h"
+#include "app/settings_part.h"
 #include "app/tool_dialogs.h"
 #include "core/document_messages.h"
 #include "core/event.h"
@@ -83,7 +87,7 @@ LRESULT onNotify(HWND window, WPARAM code, cNoti* record) {
       // The logo never covers a message box or a dialog.
       closeLogo();
       break;
-    default: answer = mainDocuments().onTopNotify(window, code, record); break;
+    default: answer = onTopNotify(window, code, record); break;
   }
   endNotiWay(record);
   return answer;
@@ -98,7 +102,7 @@ LRESULT onClose(HWND window) {
   }
   // Every document may refuse before anything is closed.
   if (!everyDocumentAgreesToClose()) return 0;
-  mainSettings().saveWindowPosition(window);
+  saveWindowPosition(window);
   closeAllDocuments();
   DestroyWindow(window);
   return 0;
@@ -116,7 +120,7 @@ LRESULT CALLBACK mainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case WM_PAINT: {
       PAINTSTRUCT paint;
       HDC dc = BeginPaint(window, &paint);
-      if (mainDocuments().hasToolbar()) drawToolbarEdge(window, paint.rcPaint, dc);
+      if (mainState().toolbar) drawToolbarEdge(window, paint.rcPaint, dc);
       EndPaint(window, &paint);
       return 0;
     }
@@ -128,7 +132,7 @@ LRESULT CALLBACK mainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
       return 0;
     case WM_CLOSE: return onClose(window);
     case WM_DESTROY:
-      mainDocuments().destroyToolbar();
+      destroyMainToolbar();
       PostQuitMessage(0);
       return 0;
     case WM_QUERYENDSESSION: return everyDocumentAgreesToClose() ? 1 : 0;
@@ -137,12 +141,12 @@ LRESULT CALLBACK mainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
       // their documents, so no window is left holding a deleted table.
       if (wParam) closeAllDocuments();
       return 0;
-    case WM_COMMAND: return mainSettings().onMainCommand(window, wParam, lParam);
+    case WM_COMMAND: return runMainCommand(window, LOWORD(wParam));
     case WM_INITMENU:
       qoNotifyComment(window, nullptr);
       return 0;
     case WM_INITMENUPOPUP:
-      if (!HIWORD(lParam)) mainDocuments().initMenuPopup(window, HMENU(static_cast<uint32_t>(wParam)));
+      if (!HIWORD(lParam)) setMainMenuStates(HMENU(static_cast<uint32_t>(wParam)));
       return 0;
     case WM_IME_SETCONTEXT:
     case WM_IME_STARTCOMPOSITION: return 0;

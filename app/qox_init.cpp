@@ -2,14 +2,19 @@
 
 #include <cstring>
 
+#include "app/config_sheet.h"
 #include "app/current_document.h"
+#include "app/document_opening.h"
 #include "app/logo.h"
-#include "app/main_documents.h"
+#include "app/main_menus.h"
 #include "app/main_placement.h"
 #include "app/main_state.h"
+#include "app/main_toolbar.h"
 #include "app/main_window.h"
 #include "app/program.h"
 #include "app/program_package.h"
+#include "app/settings_file.h"
+#include "app/settings_part.h"
 #include "app/start_libraries.h"
 #include "core/error_state.h"
 #include "core/file_name.h"
@@ -57,7 +62,7 @@ bool loadProgram() {
     cFileName settingsFile(app->appFileName());
     settingsFile.changeExtension("INI");
     std::strncpy(state.settingsFile, settingsFile, sizeof state.settingsFile - 1);
-    mainSettings().readSettings(state.settingsFile, &state.settings);
+    readSettingsAtStart(state.settingsFile, &state.settings);
     app->setAliasPath(state.settings.aliases);
     app->setProjectStamp(state.program.projectStamp);
     app->setLineOut(state.settings.lineOut);
@@ -121,7 +126,7 @@ bool checkStartDocument() {
   cMainState& state = mainState();
   while (!startDocumentPath().isExistNoError()) {
     MbError(state.mainWindow, kMsgStartDocumentMissing);
-    if (!mainSettings().applySettings(state.mainWindow, &state.settings)) return false;
+    if (!applySettings(state.settings, state.mainWindow)) return false;
   }
   return true;
 }
@@ -150,7 +155,7 @@ bool openAndShow(const SavedPlacement& saved, int showCommand) {
   if (!qoApp()->setPostFile(state.settings.zipFile)) qoErrorShow(state.mainWindow);
   createDefaultFont();
   if (hasFlag(kProgramLogin) && !startLibraries().login(state.mainWindow, startDocumentPath())) return false;
-  if (!mainDocuments().openStartDocument(state.program.startDocument)) return false;
+  if (!openStartDocument(state.program.startDocument, nullptr, false)) return false;
   RECT place = saved.hasSize ? RECT{saved.left, saved.top, saved.left + saved.width, saved.top + saved.height}
                              : centredPlacement(state.mainWindow, state.currentDocument);
   MoveWindow(state.mainWindow, place.left, place.top, place.right - place.left, place.bottom - place.top, FALSE);
@@ -172,7 +177,8 @@ int shutdown(int exitCode) {
   if (IsWindow(state.mainWindow)) {
     DestroyWindow(state.mainWindow);
     MSG quit;
-    PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);  // the one its destruction posted
+    PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT,
+                 PM_REMOVE);  // the one its destruction posted
   }
   releaseUserLibraries();
   if (state.defaultFont) DeleteObject(state.defaultFont);
@@ -180,7 +186,7 @@ int shutdown(int exitCode) {
   qoApp()->setFontDef(nullptr);
   qoApp()->setPostFile(nullptr);
   releaseGlobals();
-  if (!hasFlag(kProgramNoMenu)) mainDocuments().destroyMenus();
+  if (!hasFlag(kProgramNoMenu)) destroyMainMenus();
   startLibraries().freeOdbc();
   unregisterMainWindowClass();
   qoApp()->setPumpCallback(nullptr);
@@ -218,19 +224,19 @@ int WINAPI qoxInit(HINSTANCE launcherInstance, HINSTANCE, char*, int) {
   InitCommonControls();
   showLogo();
 
-  state.menuBar = hasFlag(kProgramNoMenu) ? nullptr : mainDocuments().buildMenus();
+  state.menuBar = hasFlag(kProgramNoMenu) ? nullptr : buildMainMenus();
   bool fixed = hasFlag(kProgramFixedSize);
   DWORD style = fixed ? WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPSIBLINGS | WS_CLIPCHILDREN
                       : WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
   SavedPlacement saved;
-  if (!fixed) mainSettings().readWindowPosition(state.settingsFile, &saved);
+  if (!fixed) readPositionFile(state.settingsFile, &saved);
   int showCommand = saved.showCommand == SW_MAXIMIZE ? SW_MAXIMIZE : SW_SHOWNORMAL;
   state.mainWindow = createMainWindow(state.program.title, style, state.menuBar);
   qoApp()->setIconApp(applicationIcon());
-  if (!hasFlag(kProgramNoToolbar)) mainDocuments().createPreviewToolbar(state.mainWindow, kToolbarId);
+  if (!hasFlag(kProgramNoToolbar)) createMainToolbar(state.mainWindow, kToolbarId);
   if (!hasFlag(kProgramNoStatusBar)) state.statusBar = createStatusBar(state.mainWindow, !fixed);
   state.accelerators = LoadAcceleratorsA(state.libraryInstance, MAKEINTRESOURCEA(kMainAccelerators));
-  mainDocuments().refreshToolbar();
+  refreshMainToolbar();
 
   if (!checkStartDocument() || !openAndShow(saved, showCommand)) return shutdown(kFailed);
   return shutdown(runMessageLoop());

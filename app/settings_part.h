@@ -1,19 +1,15 @@
-// The settings part of the shell: start-up reads the settings file through
-// it, the main window saves its position through it when it closes, and
-// the configuration sheet and the main window's commands run through it.
+// The settings file as start-up and the main window use it: read at start
+// with a damaged file shown to the user, and the main window's place saved
+// into it when the window closes.
 #pragma once
 
 #include "app/main_settings.h"
+#include "platform/wintypes.h"
 
-class cSettingsPart : public cMainSettings {
- public:
-  void readSettings(const char* settingsFile, cSettingsRecord* record) override;
-  bool readWindowPosition(const char* settingsFile, SavedPlacement* placement) override;
-  void saveWindowPosition(HWND mainWindow) override;
-  bool applySettings(HWND owner, cSettingsRecord* record) override;
-  LRESULT onMainCommand(HWND mainWindow, WPARAM wParam, LPARAM lParam) override;
-  int showHelp(HWND owner, int* request) override;
-};
-
-// The one settings part of the run.
-cSettingsPart& settingsPart();
+// Reads the settings file into the record (its alias paths override those
+// of the package); a file that cannot be read is shown over the top window
+// and the record keeps what it had.
+void readSettingsAtStart(const char* settingsFile, cSettingsRecord* record);
+// Saves the main window's rectangle and show command into the run's
+// settings file; a failure is shown over the window.
+void saveWindowPosition(HWND mainWindow);

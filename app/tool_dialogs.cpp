@@ -1,10 +1,11 @@
 #include "app/tool_dialogs.h"
 
+#include "app/calculator.h"
+#include "app/find_dialog.h"
 #include "app/main_state.h"
+#include "app/quick_select_dialog.h"
 #include "core/document_messages.h"
 #include "core/error_state.h"
-#include "core/installed_service.h"
-#include "core/messages.h"
 #include "platform/window/window.h"
 
 namespace {
@@ -13,11 +14,6 @@ constexpr int kFindCommand = 32790;
 constexpr int kCalculatorCommand = 32793;
 constexpr WPARAM kCanFind = 32;
 constexpr WPARAM kCanQuickSelect = 17;
-
-cInstalledService<cToolDialogMakers>& installedToolDialogs() {
-  static cInstalledService<cToolDialogMakers> slot;
-  return slot;
-}
 
 // One tool dialog: its window slot and its remembered place.
 struct ToolDialog {
@@ -41,7 +37,7 @@ void close(ToolDialog dialog) {
   DestroyWindow(window);
 }
 
-// The dialog made by the makers at its place and shown; the reason shown
+// The dialog made at its place and shown; the reason shown
 // over the owner when it could not be made.
 HWND open(ToolDialog dialog, HWND owner, HWND made) {
   if (!made) {
@@ -55,12 +51,12 @@ HWND open(ToolDialog dialog, HWND owner, HWND made) {
 
 HWND openFind(HWND owner, HWND document) {
   POINT at = mainState().findAt;
-  return open(findDialog(), owner, toolDialogMakers().createFindDialog(owner, at.x, at.y, document));
+  return open(findDialog(), owner, createFindDialog(owner, at.x, at.y, document));
 }
 
 HWND openCalculator(HWND owner) {
   POINT at = mainState().calculatorAt;
-  return open(calculator(), owner, toolDialogMakers().createCalcDialog(owner, at.x, at.y));
+  return open(calculator(), owner, createCalcDialog(owner, at.x, at.y));
 }
 
 void sync(HWND dialog, HWND document, WPARAM question) {
@@ -74,25 +70,6 @@ void sync(HWND dialog, HWND document, WPARAM question) {
 }
 
 }  // namespace
-
-HWND cToolDialogMakers::createFindDialog(HWND, int, int, HWND) {
-  qoErrorSetMsg(kMsgFindDialogNotBuilt);
-  return nullptr;
-}
-
-HWND cToolDialogMakers::createCalcDialog(HWND, int, int) {
-  qoErrorSetMsg(kMsgCalculatorNotBuilt);
-  return nullptr;
-}
-
-HWND cToolDialogMakers::createQuickSelectDialog(HWND, int, int, HWND) {
-  qoErrorSetMsg(kMsgQuickSelectNotBuilt);
-  return nullptr;
-}
-
-cToolDialogMakers& toolDialogMakers() { return installedToolDialogs().get(); }
-
-cToolDialogMakers* installToolDialogMakers(cToolDialogMakers* makers) { return installedToolDialogs().install(makers); }
 
 void toggleModeless(HWND owner, int command) {
   cMainState& state = mainState();
@@ -137,7 +114,7 @@ HWND focusOrOpenQuickSelect(HWND owner, HWND document) {
     return state.quickSelect;
   }
   POINT at = state.quickSelectAt;
-  return open(quickSelect(), owner, toolDialogMakers().createQuickSelectDialog(owner, at.x, at.y, document));
+  return open(quickSelect(), owner, createQuickSelectDialog(owner, at.x, at.y, document));
 }
 
 void forgetClosingToolDialog(HWND dialog) {

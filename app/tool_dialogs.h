@@ -1,28 +1,9 @@
 // The main window's modeless tool dialogs (find, quick select, calculator):
 // opening and closing them, the place each reopens at, and keeping the find
-// and quick-select dialogs on the document they serve. The dialogs belong
-// to parts that are not built yet and install their makers here; the null
-// object (the class itself) makes none and fails each with a message saying
-// which is missing.
+// and quick-select dialogs on the document they serve.
 #pragma once
 
 #include "platform/wintypes.h"
-
-class cToolDialogMakers {
- public:
-  virtual ~cToolDialogMakers() = default;
-  // The dialog, placed at (x, y) (0, 0: centred), not yet shown; the find
-  // and quick-select dialogs serve the document. Null with the reason in the
-  // error state.
-  virtual HWND createFindDialog(HWND owner, int x, int y, HWND document);
-  virtual HWND createCalcDialog(HWND owner, int x, int y);
-  virtual HWND createQuickSelectDialog(HWND owner, int x, int y, HWND document);
-};
-
-cToolDialogMakers& toolDialogMakers();
-// Installs makers (null puts the null object back); answers the ones
-// installed before.
-cToolDialogMakers* installToolDialogMakers(cToolDialogMakers* makers);
 
 // Command 32790 (find) or 32793 (calculator): a closed dialog opens where it
 // last stood (the find dialog for the current document) and shows; an open

@@ -337,7 +337,6 @@ inline constexpr char kMsgToolPrintSetup[] = "인쇄 설정";
 inline constexpr char kMsgToolPrint[] = "인쇄";
 inline constexpr char kMsgToolZoom[] = "크게 또는 작게 본다.";
 inline constexpr char kMsgToolBack[] = "앞화면";
-inline constexpr char kMsgFindDialogNotBuilt[] = "The find dialog is not built.";
 // The match modes of the find and quick-select dialogs, in list order.
 inline constexpr char kMsgFindModeWhole[] = "전체 내용 일치";
 inline constexpr char kMsgFindModePart[] = "일부 내용 일치";
@@ -348,8 +347,6 @@ inline constexpr char kMsgRangeInvalid[] = "Invalid range in DlgGetRange().";
 inline constexpr char kMsgRangeStartAfterEnd[] = "Start value is greater than end value.";
 inline constexpr char kMsgRangeStartTooSmallHead[] = "Start value must be greater than or equal to ";  // then the bound and "."
 inline constexpr char kMsgRangeEndTooLargeHead[] = "End value must be less than or equal to ";  // then the bound and "."
-inline constexpr char kMsgCalculatorNotBuilt[] = "The calculator is not built.";
-inline constexpr char kMsgQuickSelectNotBuilt[] = "The quick-select dialog is not built.";
 
 // The file and folder dialogs: the filters ("|" between description and
 // patterns), the document chooser's design button and the failures.

@@ -5,10 +5,6 @@
 // the library makes what its windows share.
 #include <cstdlib>
 
-#include "app/documents_part.h"
-#include "app/find_dialog.h"
-#include "app/main_documents.h"
-#include "app/settings_part.h"
 #include "controls/view_makers.h"
 #include "forms/form_dialog_host.h"
 #include "forms/form_file_documents.h"
@@ -37,18 +33,10 @@ __attribute__((constructor)) void startLibrary() {
   // The language reaches views and the global variables through the shell,
   // and runs form documents as dialogs through the forms.
   setLanguageHost(&formDialogHost());
-  // Start-up and the main window reach the settings file through it.
-  installMainSettings(&settingsPart());
-  // The main window opens its documents into frames and keeps its menus
-  // and toolbar through the document layer, made of controls.
-  installMainDocuments(&documentsPart());
   // Documents open into frames with the view of their kind: tables in
   // grids; forms make their own views and copies.
   static cGridViewMakers gridMakers(&formViewMakers());
   installViewMakers(&gridMakers);
-  // The main window opens its modeless tool dialogs through the makers.
-  static cBuiltToolDialogs toolDialogs;
-  installToolDialogMakers(&toolDialogs);
   // The library's own module, for its classes and resources; loading it
   // while it is being loaded only counts one more use.
   qolInitLibrary(LoadLibraryA(kLibraryName));

@@ -17,6 +17,7 @@
 #include "platform/window/window.h"
 #include "shell/view.h"
 #include "tests/app/start_up_fixture.h"
+#include "tests/startup/main_window_look.h"
 
 namespace {
 
@@ -120,102 +121,97 @@ TEST_F(MainCommands, ViewCommandsGoToTheCurrentViewAndNeedOne) {
   EXPECT_TRUE(view.asked.empty());
 }
 
-// The main window running, with one document of a view type the test
-// chooses: the commands are sent to the main window as the menus send them.
-struct CommandLog {
-  std::vector<std::string> seen;
-};
-CommandLog* commandLog = nullptr;
-
-class RowFrame : public cWnd {
- public:
-  void deleteRow(int row) override { commandLog->seen.push_back("deleteRow " + std::to_string(row)); }
-};
-
-class TypedView : public cView {
- public:
-  void setType(uint16_t type) { kind = type; }
-};
-
-RowFrame rowFrame;
-TypedView typedView;
-
-LRESULT CALLBACK typedDocument(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case DOC_WNDCLASS: return reinterpret_cast<LRESULT>(&rowFrame);
-    case DOC_VIEWCLASS: return reinterpret_cast<LRESULT>(&typedView);
-    case DOC_PREVIEWENTER: commandLog->seen.push_back("enter preview"); return 1;
-    case DOC_PREVIEWLEAVE: commandLog->seen.push_back("leave preview"); return 1;
-  }
-  return DefWindowProcA(window, message, wParam, lParam);
-}
-
-class OneDocument : public cMainDocuments {
- public:
-  bool openStartDocument(const char*) override {
-    HWND w = CreateWindowExA(0, "typedDocument", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, mainState().mainWindow,
-                             nullptr, nullptr, nullptr);
-    mainState().currentDocument = w;
-    return true;
-  }
-  void refreshMenusAndToolbar() override { commandLog->seen.push_back("refresh"); }
-  void goBack() override { commandLog->seen.push_back("back"); }
-};
-
+// The main window running with its start form (a stand-in view whose type
+// the test chooses): the commands are sent to the main window as the menus
+// send them.
 class RunningCommands : public qotest::StartUp {
  protected:
-  void SetUp() override {
-    StartUp::SetUp();
-    commandLog = &log;
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = typedDocument;
-    wc.lpszClassName = "typedDocument";
-    RegisterClassA(&wc);
-    realDocuments = installMainDocuments(&documents);
-  }
   void TearDown() override {
-    installMainDocuments(realDocuments);
-    commandLog = nullptr;
     qoplat::setProcessLauncher({});
-    UnregisterClassA("typedDocument", nullptr);
     StartUp::TearDown();
   }
-  // Starts the application, sends the commands to its main window and
-  // closes it.
-  void run(std::initializer_list<int> commands, const char* helpFile = "") {
+  static HWND current() { return mainState().currentDocument; }
+  qotest::StandInView* view() const { return views.of(current()); }
+  // Starts the application, runs `before` once it waits for input, then
+  // (once it waits again) sends the commands to its main window, runs
+  // `after` and closes it.
+  void run(std::initializer_list<int> commands, std::function<void(HWND)> before = {},
+           std::function<void(HWND)> after = {}, const char* helpFile = "") {
     qotest::PackageContents package;
     package.helpFile = helpFile;
-    EXPECT_EQ(start(package, [&](HWND main) {
-                for (int command : commands) SendMessageA(main, WM_COMMAND, command, 0);
-                closeMainWindow(main);
-              }),
+    std::vector<int> sent(commands);
+    EXPECT_EQ(start(package,
+                    [&, sent](HWND main) {
+                      if (before) before(main);
+                      ui.whenWaiting([&, sent, main] {
+                        for (int command : sent) SendMessageA(main, WM_COMMAND, command, 0);
+                        if (after) after(main);
+                        closeMainWindow(main);
+                      });
+                    }),
               0);
   }
-  CommandLog log;
-  OneDocument documents;
-  cMainDocuments* realDocuments = nullptr;
 };
 
 TEST_F(RunningCommands, PreviewTakesAFormIntoPrintPreviewAndAPreviewBackOthersNot) {
-  const std::pair<uint16_t, std::vector<std::string>> cases[] = {
-      {VIEW_FORM, {"enter preview", "refresh"}},
-      {VIEW_FORM_PREVIEW, {"leave preview", "refresh"}},
-      {VIEW_REPORT, {}},
-      {VIEW_TABLE, {}},
+  const std::vector<std::string> formBar{"서류(&F)", "편집(&E)", "자료(&R)", "그밖에(&O)"};
+  const std::vector<std::string> previewBar{"서류(&F)", "보기(&V)", "그밖에(&O)"};
+  struct Case {
+    uint16_t type;
+    int enters, leaves;
+    const std::vector<std::string>* barAfter;  // null: the bar stays as it was
   };
-  for (const auto& [type, expected] : cases) {
-    SCOPED_TRACE(type);
-    typedView.setType(type);
-    log.seen.clear();
-    run({32773});
-    EXPECT_EQ(log.seen, expected);
+  const Case cases[] = {
+      {VIEW_FORM, 1, 0, &previewBar},
+      {VIEW_FORM_PREVIEW, 0, 1, &formBar},
+      {VIEW_REPORT, 0, 0, nullptr},
+      {VIEW_TABLE, 0, 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    int enters = -1, leaves = -1;
+    std::vector<std::string> before, after;
+    run(
+        {32773},
+        [&](HWND main) {
+          view()->setType(c.type);
+          refreshMenusAndToolbar();
+          before = startuptest::barCaptions(main);
+        },
+        [&](HWND main) {
+          enters = view()->previewEnters;
+          leaves = view()->previewLeaves;
+          after = startuptest::barCaptions(main);
+        });
+    EXPECT_EQ(enters, c.enters);
+    EXPECT_EQ(leaves, c.leaves);
+    EXPECT_EQ(after, c.barAfter ? *c.barAfter : before);
   }
 }
 
 TEST_F(RunningCommands, RowCommandsDeleteThroughTheDocumentsFrameAndBackGoesBack) {
-  typedView.setType(VIEW_FORM);
-  run({32784, 32785, 32788});
-  EXPECT_EQ(log.seen, (std::vector<std::string>{"deleteRow 1", "deleteRow 0", "back"}));
+  qotest::writeDocumentHeader(folder / "SECOND.FD", false);
+  std::vector<int> deleted;
+  std::string stacked, afterBack;
+  HWND second = nullptr;
+  run(
+      {32784, 32785, 32788},
+      [&](HWND) {
+        cNoti request;
+        request.docName = "SECOND.FD";
+        request.postTop(NOTI_OPENDOCSTACKED);
+      },
+      [&](HWND) {
+        afterBack = view()->name;
+        qotest::StandInView* secondView = views.made.back().get();
+        stacked = secondView->name;
+        deleted = secondView->deletedRows;
+        second = secondView->wnd();
+      });
+  EXPECT_EQ(stacked, "SECOND.FD");
+  EXPECT_EQ(deleted, (std::vector<int>{1, 0}));
+  EXPECT_EQ(afterBack, "START.FD");
+  EXPECT_FALSE(IsWindow(second));
 }
 
 TEST_F(RunningCommands, HelpNamesWhatIsMissingAndHandsAnExistingFileToItsViewer) {
@@ -228,7 +224,8 @@ TEST_F(RunningCommands, HelpNamesWhatIsMissingAndHandsAnExistingFileToItsViewer)
   folder.write("mime/globs2", "50:text/html:*.htm\n");
   folder.write("ADDR.HTM", "<p>help</p>");
   folder.write("ADDR.ZZZ", "help nobody can show");
-  // Help files on shared folders often carry an execute bit: still shown, never run.
+  // Help files on shared folders often carry an execute bit: still shown, never
+  // run.
   chmod((folder / "ADDR.HTM").c_str(), 0755);
   chmod((folder / "ADDR.ZZZ").c_str(), 0755);
   const int contents[2] = {kHelpContents, 0};
@@ -278,7 +275,6 @@ TEST_F(RunningCommands, HelpNamesWhatIsMissingAndHandsAnExistingFileToItsViewer)
 
 // The top window answers a help request with what the help command answered.
 TEST_F(RunningCommands, AHelpRequestReachingTheTopWindowShowsHelp) {
-  installMainDocuments(realDocuments);
   LRESULT answer = -1;
   qotest::PackageContents package;
   EXPECT_EQ(start(package, [&](HWND main) {

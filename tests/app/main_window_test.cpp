@@ -4,13 +4,14 @@
 // box, and a second copy of the program brings the first to the front.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/current_document.h"
-#include "app/main_documents.h"
-#include "app/main_settings.h"
 #include "app/main_state.h"
+#include "app/settings_file.h"
+#include "core/app_message_box.h"
 #include "core/document_messages.h"
 #include "core/notification.h"
 #include "core/value_type.h"
@@ -19,6 +20,7 @@
 #include "platform/window/system_metrics.h"
 #include "platform/window/window.h"
 #include "platform/window/window_picture.h"
+#include "platform/window/window_styles.h"
 #include "services/app_info.h"
 #include "storage/tables/field.h"
 #include "storage/tables/table.h"
@@ -29,134 +31,87 @@
 namespace {
 
 using qotest::PackageContents;
+using qotest::StandInView;
 using qotest::StartUp;
+using qotest::writeDocumentHeader;
 
-// Document windows that answer the main window's questions as the test says.
-struct TestDocument {
-  HWND window = nullptr;
-  cTable* table = nullptr;
-  bool agreesToClose = true;
-  int asked = 0;
-  bool longOperation = false;
-};
-std::vector<TestDocument>* documents = nullptr;
+// The commands the main window received, recorded on their way to it.
+std::vector<int>* receivedCommands = nullptr;
+WNDPROC mainProc = nullptr;
 
-TestDocument* documentOf(HWND window) {
-  for (TestDocument& d : *documents)
-    if (d.window == window) return &d;
-  return nullptr;
+LRESULT CALLBACK recordingCommands(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COMMAND && receivedCommands) receivedCommands->push_back(LOWORD(wParam));
+  return CallWindowProcA(mainProc, window, message, wParam, lParam);
 }
-
-constexpr UINT kRunLongOperation = WM_APP + 900;
-constexpr UINT kQuitInLongOperation = WM_APP + 901;
-constexpr int kPreferredWidth = 320, kPreferredHeight = 180;
-
-LRESULT CALLBACK documentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  TestDocument* d = documents ? documentOf(window) : nullptr;
-  switch (message) {
-    case DOC_QUERYCLOSE:
-      if (d) ++d->asked;
-      return d && d->agreesToClose;
-    case DOC_PREFSIZE: return MAKELONG(kPreferredWidth, kPreferredHeight);
-    case DOC_TABLE: return d ? reinterpret_cast<LRESULT>(d->table) : 0;
-    case kRunLongOperation:
-      // Pumps as long operations do; a close arriving now must wait.
-      for (int i = 0; i < 10; ++i) qoMsgProcess();
-      if (d) d->longOperation = IsWindow(window) && IsWindow(GetParent(window));
-      return 0;
-    case kQuitInLongOperation:
-      PostQuitMessage(7);
-      for (int i = 0; i < 10; ++i) qoMsgProcess();
-      return 0;
-  }
-  return DefWindowProcA(window, message, wParam, lParam);
-}
-
-// Opens the start document and, stacked under it, as many more as asked.
-class TestDocuments : public cMainDocuments {
- public:
-  explicit TestDocuments(int count, std::string table = "") : count_(count), table_(std::move(table)) {}
-  bool openStartDocument(const char*) override {
-    cMainState& state = mainState();
-    for (int i = 0; i < count_; ++i) {
-      if (state.currentDocument) {
-        state.documentStack.push_back(state.currentDocument);
-        ShowWindow(state.currentDocument, SW_HIDE);
-      }
-      HWND w = CreateWindowExA(0, "testDocument", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, state.mainWindow, nullptr,
-                               nullptr, nullptr);
-      cTable* table = nullptr;
-      if (!table_.empty()) {
-        table = new cTable;
-        EXPECT_TRUE(table->open(table_.c_str()));
-      }
-      documents->push_back(TestDocument{w, table});
-      setCurrentDocument(w);
-      afterDocumentSwitch();
-    }
-    return true;
-  }
-
- private:
-  int count_;
-  std::string table_;
-};
-
-class Commands : public cMainSettings {
- public:
-  LRESULT onMainCommand(HWND, WPARAM wParam, LPARAM) override {
-    received.push_back(LOWORD(wParam));
-    return 0;
-  }
-  std::vector<int> received;
-};
 
 class MainWindow : public StartUp {
  protected:
   void SetUp() override {
     StartUp::SetUp();
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = documentProc;
-    wc.lpszClassName = "testDocument";
-    RegisterClassA(&wc);
-    documents = &opened;
+    writeDocumentHeader(folder / "SECOND.FD", false);
+    writeDocumentHeader(folder / "THIRD.FD", false);
   }
   void TearDown() override {
-    installMainDocuments(documentsBefore);
-    installMainSettings(settingsBefore);
-    documents = nullptr;
-    UnregisterClassA("testDocument", nullptr);
+    receivedCommands = nullptr;
     StartUp::TearDown();
   }
-  std::vector<TestDocument> opened;
-  // What the library installed, put back after each case.
-  cMainDocuments* documentsBefore = installMainDocuments(nullptr);
-  cMainSettings* settingsBefore = installMainSettings(nullptr);
+  static HWND current() { return mainState().currentDocument; }
+  // The current document and those stacked under it, from the bottom.
+  static std::vector<HWND> allDocuments() {
+    std::vector<HWND> all = mainState().documentStack;
+    all.push_back(current());
+    return all;
+  }
+  // Opens the forms stacked over the current document as a program asks
+  // for them, one after another, then goes on.
+  void openStacked(std::vector<std::string> names, std::function<void()> then) {
+    if (names.empty()) {
+      then();
+      return;
+    }
+    cNoti request;
+    request.docName = names[0].c_str();
+    request.postTop(NOTI_OPENDOCSTACKED);
+    names.erase(names.begin());
+    ui.whenWaiting([this, names, then] { openStacked(names, then); });
+  }
+  // Records the commands that reach the main window from now on; the main
+  // window still runs them.
+  void recordCommands(HWND main) {
+    receivedCommands = &commands;
+    mainProc = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(main, GWLP_WNDPROC));
+    SetWindowLongPtrA(main, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&recordingCommands));
+  }
+  std::vector<int> commands;
 };
 
 TEST_F(MainWindow, CloseAsksEveryDocumentFirstAndClosesThemAll) {
-  TestDocuments three(3);
-  installMainDocuments(&three);
+  std::vector<HWND> opened;
   std::vector<bool> aliveAfterRefusal;
   RECT documentRect{};
+  LRESULT preferred = 0;
   int code = start(PackageContents(), [&](HWND main) {
-    GetClientRect(opened.back().window, &documentRect);
-    opened[0].agreesToClose = false;  // the bottom one refuses
-    SendMessageA(main, WM_CLOSE, 0, 0);
-    for (const TestDocument& d : opened) aliveAfterRefusal.push_back(IsWindow(d.window));
-    aliveAfterRefusal.push_back(IsWindow(main));
-    opened[0].agreesToClose = true;
-    closeMainWindow(main);
+    openStacked({"SECOND.FD", "THIRD.FD"}, [&, main] {
+      opened = allDocuments();
+      GetWindowRect(current(), &documentRect);
+      preferred = SendMessageA(current(), DOC_PREFSIZE, 0, 0);
+      views.of(opened[0])->agreesToClose = 0;  // the bottom one refuses
+      SendMessageA(main, WM_CLOSE, 0, 0);
+      for (HWND d : opened) aliveAfterRefusal.push_back(IsWindow(d));
+      aliveAfterRefusal.push_back(IsWindow(main));
+      views.of(opened[0])->agreesToClose = 1;
+      closeMainWindow(main);
+    });
   });
   EXPECT_EQ(code, 0);
   // The current document got exactly its preferred size.
-  EXPECT_EQ(documentRect.right, kPreferredWidth);
-  EXPECT_EQ(documentRect.bottom, kPreferredHeight);
+  EXPECT_EQ(documentRect.right - documentRect.left, LOWORD(preferred));
+  EXPECT_EQ(documentRect.bottom - documentRect.top, HIWORD(preferred));
+  ASSERT_EQ(opened.size(), 3u);
   EXPECT_EQ(aliveAfterRefusal, std::vector<bool>(4, true));
-  for (const TestDocument& d : opened) {
-    EXPECT_EQ(d.asked, 2);
-    EXPECT_FALSE(IsWindow(d.window));
-  }
+  ASSERT_EQ(views.made.size(), 3u);
+  for (const auto& view : views.made) EXPECT_EQ(view->closeQuestions, 2) << view->name;
+  for (HWND d : opened) EXPECT_FALSE(IsWindow(d));
 }
 
 // However the loop ends, the documents stacked under the current one are
@@ -168,104 +123,144 @@ TEST_F(MainWindow, EveryDocumentsTableIsClosedWhenTheRunEnds) {
   field->setName("이름");
   field->type = TYPE_INT;
   ASSERT_TRUE(cTableName(path.c_str()).createTable(fields, nullptr));
-  TestDocuments three(3, path);
-  installMainDocuments(&three);
+  for (const char* form : {"START.FD", "SECOND.FD", "THIRD.FD"})
+    writeDocumentHeader(folder / form, false, "ADDRESS.YB");
+  std::vector<HWND> opened;
   int usersWhileRunning = 0;
   // Nothing closes the window: the loop ends when no input can come.
-  EXPECT_EQ(start(PackageContents(), [&](HWND) { usersWhileRunning = tableUserCount(opened[0].table->fileHandle()); }), 0);
+  EXPECT_EQ(start(PackageContents(),
+                  [&](HWND) {
+                    openStacked({"SECOND.FD", "THIRD.FD"}, [&] {
+                      opened = allDocuments();
+                      usersWhileRunning = tableUserCount(views.of(current())->baseTable()->fileHandle());
+                    });
+                  }),
+            0);
+  EXPECT_EQ(opened.size(), 3u);
   EXPECT_EQ(usersWhileRunning, 3);
-  for (const TestDocument& d : opened) EXPECT_FALSE(IsWindow(d.window));
+  for (HWND d : opened) EXPECT_FALSE(IsWindow(d));
   cTable alone;
   ASSERT_TRUE(alone.open(path.c_str()));
   EXPECT_EQ(tableUserCount(alone.fileHandle()), 1);
 }
 
 TEST_F(MainWindow, CloseDuringALongOperationWaitsForIt) {
-  TestDocuments one(1);
-  installMainDocuments(&one);
+  HWND document = nullptr;
+  bool windowsThroughout = false;
   int code = start(PackageContents(), [&](HWND main) {
+    document = current();
+    StandInView* view = views.of(document);
+    // Pumps as long operations do; a close arriving now must wait.
+    view->modal = [&](HWND viewWindow) {
+      for (int i = 0; i < 10; ++i) qoMsgProcess();
+      windowsThroughout = IsWindow(viewWindow) && IsWindow(GetParent(viewWindow));
+    };
     // The operation starts from the loop; the close arrives while it pumps.
-    PostMessageA(opened[0].window, kRunLongOperation, 0, 0);
+    PostMessageA(view->wnd(), StandInView::kRunModal, 0, 0);
     closeMainWindow(main);
   });
   EXPECT_EQ(code, 0);
-  EXPECT_TRUE(opened[0].longOperation);  // its windows were all there when it ended
-  EXPECT_EQ(opened[0].asked, 1);  // then it closed, once
-  EXPECT_FALSE(IsWindow(opened[0].window));
+  EXPECT_TRUE(windowsThroughout);  // its windows were all there when it ended
+  ASSERT_EQ(views.made.size(), 1u);
+  EXPECT_EQ(views.made[0]->closeQuestions, 1);  // then it closed, once
+  EXPECT_FALSE(IsWindow(document));
 }
 
 // A quit that a long operation's pump takes still ends the main loop, with
 // its code, once the operation is over.
 TEST_F(MainWindow, QuitTakenByALongOperationEndsTheRun) {
-  TestDocuments one(1);
-  installMainDocuments(&one);
-  EXPECT_EQ(start(PackageContents(), [&](HWND) { PostMessageA(opened[0].window, kQuitInLongOperation, 0, 0); }), 7);
-  EXPECT_FALSE(IsWindow(opened[0].window));
+  HWND document = nullptr;
+  EXPECT_EQ(start(PackageContents(),
+                  [&](HWND) {
+                    document = current();
+                    StandInView* view = views.of(document);
+                    view->modal = [](HWND) {
+                      PostQuitMessage(7);
+                      for (int i = 0; i < 10; ++i) qoMsgProcess();
+                    };
+                    PostMessageA(view->wnd(), StandInView::kRunModal, 0, 0);
+                  }),
+            7);
+  EXPECT_FALSE(IsWindow(document));
 }
 
 // The modeless tool dialogs see keys before the main window's accelerators.
 TEST_F(MainWindow, ToolDialogsTakeTheirKeysFirst) {
-  Commands commands;
-  installMainSettings(&commands);
   HWND focusAfterTab = nullptr, second = nullptr;
-  EXPECT_EQ(start(PackageContents(), [&](HWND main) {
-              HWND dialog = CreateWindowExA(WS_EX_CONTROLPARENT, "#32770", "찾기", WS_POPUP | WS_VISIBLE, 0, 0, 200,
-                                            100, main, nullptr, nullptr, nullptr);
-              HWND first = CreateWindowExA(0, "edit", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 5, 5, 80, 20, dialog,
-                                           HMENU(1u), nullptr, nullptr);
-              second = CreateWindowExA(0, "edit", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 5, 30, 80, 20, dialog,
-                                       HMENU(2u), nullptr, nullptr);
-              mainState().findDialog = dialog;
-              SetFocus(first);
-              ui.pressKey(VK_TAB);
-              ui.pressKey(VK_F3);  // while it has the focus, even the main window's keys are its own
-              ui.whenWaiting([&, main, dialog] {
-                focusAfterTab = GetFocus();
-                mainState().findDialog = nullptr;
-                DestroyWindow(dialog);
-                closeMainWindow(main);
-              });
-            }),
+  EXPECT_EQ(start(PackageContents(),
+                  [&](HWND main) {
+                    recordCommands(main);
+                    HWND dialog = CreateWindowExA(WS_EX_CONTROLPARENT, "#32770", "찾기", WS_POPUP | WS_VISIBLE, 0, 0,
+                                                  200, 100, main, nullptr, nullptr, nullptr);
+                    HWND first = CreateWindowExA(0, "edit", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 5, 5, 80, 20,
+                                                 dialog, HMENU(1u), nullptr, nullptr);
+                    second = CreateWindowExA(0, "edit", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 5, 30, 80, 20, dialog,
+                                             HMENU(2u), nullptr, nullptr);
+                    mainState().findDialog = dialog;
+                    SetFocus(first);
+                    ui.pressKey(VK_TAB);
+                    ui.pressKey(VK_F3);  // while it has the focus, even the main
+                                         // window's keys are its own
+                    ui.whenWaiting([&, main, dialog] {
+                      focusAfterTab = GetFocus();
+                      mainState().findDialog = nullptr;
+                      DestroyWindow(dialog);
+                      closeMainWindow(main);
+                    });
+                  }),
             0);
   EXPECT_EQ(focusAfterTab, second);
-  EXPECT_TRUE(commands.received.empty());
+  EXPECT_TRUE(commands.empty());
 }
 
+// The accelerators become the main window's commands, which reach the
+// current document: find next, the focus moves, and F4 opens the find
+// dialog over it.
 TEST_F(MainWindow, MainKeysReachTheMainCommands) {
-  Commands commands;
-  installMainSettings(&commands);
+  HWND findDialog = nullptr;
   int code = start(PackageContents(), [&](HWND main) {
-    ui.pressKey(VK_F4);
+    recordCommands(main);
     ui.pressKey(VK_F3);
     ui.pressKey(VK_TAB, {VK_CONTROL});
     ui.pressKey(VK_TAB, {VK_CONTROL, VK_SHIFT});
     ui.pressKey(VK_BACK, {VK_CONTROL});
-    ui.whenWaiting([main] { closeMainWindow(main); });
+    ui.pressKey(VK_F4);
+    ui.whenWaiting([&, main] {
+      findDialog = mainState().findDialog;
+      closeMainWindow(main);
+    });
   });
   EXPECT_EQ(code, 0);
-  EXPECT_EQ(commands.received, (std::vector<int>{32790, 32797, 32795, 32796, 4}));
+  EXPECT_EQ(commands, (std::vector<int>{32797, 32795, 32796, 4, 32790}));
+  EXPECT_TRUE(findDialog);
+  EXPECT_TRUE(boxes.shown().empty());
 }
 
 // A message box announced to the top window closes the logo first.
 TEST_F(MainWindow, LogoNeverCoversAMessageBox) {
-  class BoxWhileOpening : public cMainDocuments {
+  // Sees whether the logo is up when a box comes.
+  class LogoWatch : public qoplat::testkit::MessageBoxRecorder {
    public:
-    bool openStartDocument(const char*) override {
-      HWND logo = FindWindowA("qoproLOGOCLASS", nullptr);
-      logoBefore = logo != nullptr;
-      qoplat::writeWindowPng(logo, QO_TEST_BINARY_DIR "/logo.png");
-      cNoti().sendTop(NOTI_MESSAGEBOX);
-      logoAfter = FindWindowA("qoproLOGOCLASS", nullptr) != nullptr;
-      return true;
+    int answerBox(HWND owner, const char* text, const char* caption, UINT type) override {
+      logoWithBox = FindWindowA("qoproLOGOCLASS", nullptr) != nullptr;
+      return MessageBoxRecorder::answerBox(owner, text, caption, type);
     }
-    bool logoBefore = false, logoAfter = true;
-  } opening;
-  installMainDocuments(&opening);
+    bool logoWithBox = true;
+  } watch;
+  bool logoBefore = false;
+  views.whileMaking = [&](const std::string&) {
+    HWND logo = FindWindowA("qoproLOGOCLASS", nullptr);
+    logoBefore = logo != nullptr;
+    qoplat::writeWindowPng(logo, QO_TEST_BINARY_DIR "/logo.png");
+    qoMessageBox(nullptr, "while opening", nullptr, 0, MB_OK);
+  };
   PackageContents package;
   package.logo = qotest::bandedPicture(240, 90);
   EXPECT_EQ(start(package, closeMainWindow), 0);
-  EXPECT_TRUE(opening.logoBefore);
-  EXPECT_FALSE(opening.logoAfter);
+  views.whileMaking = nullptr;
+  EXPECT_TRUE(logoBefore);
+  ASSERT_EQ(watch.shown().size(), 1u);
+  EXPECT_FALSE(watch.logoWithBox);
 }
 
 TEST_F(MainWindow, ASecondCopyBringsTheFirstToTheFrontAndEnds) {
@@ -291,15 +286,6 @@ TEST_F(MainWindow, ASecondCopyBringsTheFirstToTheFrontAndEnds) {
 // A saved position is used as it was saved; only a maximised show command
 // is kept. Without one, or with a fixed frame, the window is centred.
 TEST_F(MainWindow, SavedPositionAndShowCommand) {
-  class Saved : public cMainSettings {
-   public:
-    bool readWindowPosition(const char*, SavedPlacement* placement) override {
-      *placement = value;
-      return value.hasSize || value.showCommand;
-    }
-    SavedPlacement value;
-  } saved;
-  installMainSettings(&saved);
   struct Case {
     SavedPlacement placement;
     int32_t flags;
@@ -314,9 +300,14 @@ TEST_F(MainWindow, SavedPositionAndShowCommand) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.placement.showCommand + 10 * c.flags);
-    saved.value = c.placement;
     PackageContents package;
     package.flags = c.flags;
+    // The settings file beside the application, as the last run left it.
+    const std::string settingsFile = folder / (std::string(kAppName) + ".INI");
+    std::filesystem::remove(settingsFile);
+    if (c.placement.hasSize) {
+      ASSERT_TRUE(writePositionFile(settingsFile.c_str(), c.placement));
+    }
     RECT rect{};
     bool zoomed = false;
     EXPECT_EQ(start(package, [&](HWND main) {
@@ -326,7 +317,13 @@ TEST_F(MainWindow, SavedPositionAndShowCommand) {
               }),
               0);
     EXPECT_EQ(zoomed, c.maximised);
+    // Closing saved where the window stood for the next run.
+    SavedPlacement saved;
+    ASSERT_TRUE(readPositionFile(settingsFile.c_str(), &saved));
+    EXPECT_EQ(saved.showCommand, c.maximised ? SW_MAXIMIZE : SW_SHOWNORMAL);
     if (c.maximised) continue;
+    EXPECT_EQ(saved.left, rect.left);
+    EXPECT_EQ(saved.top, rect.top);
     int width = rect.right - rect.left, height = rect.bottom - rect.top;
     if (c.expected.left == -1) {
       EXPECT_EQ(rect.left, (GetSystemMetrics(SM_CXFULLSCREEN) - width) / 2);

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "app/main_state.h"
-#include "app/tool_dialogs.h"
 #include "core/document_messages.h"
 #include "core/error_state.h"
 #include "core/messages.h"
@@ -24,6 +23,7 @@
 #include "platform/window/window.h"
 #include "platform/window/window_styles.h"
 #include "shell/dialog_runners.h"
+#include "shell/resources/dialog_ids.h"
 #include "tests/app/start_up_fixture.h"
 #include "tests/shell/scripted_windows.h"
 
@@ -222,107 +222,79 @@ TEST_F(Modeless, ClosingARolledUpDialogReportsItsWholeSizeToTheTopWindowAndDestr
   EXPECT_EQ(object.mlIsSmall(), 0);
 }
 
-// The main window's tool dialogs, made by a stand-in for the find dialog
-// and the calculator from the same kind of dialog.
-class ToolMakers : public cToolDialogMakers {
- public:
-  HWND createFindDialog(HWND owner, int x, int y, HWND document) override {
-    asked.push_back({x, y});
-    documents.push_back(document);
-    return make(owner, x, y, find);
-  }
-  HWND createCalcDialog(HWND owner, int x, int y) override {
-    asked.push_back({x, y});
-    return make(owner, x, y, calculator);
-  }
-  HWND make(HWND owner, int x, int y, cModeless& object) {
-    place = &object;
-    object.mlSetPos(x, y, 0, 0);
-    return qoCreateDialog(mainState().libraryInstance, "GETRANGE", owner, toolProc);
-  }
-  cModeless find, calculator;
-  std::vector<POINT> asked;
-  std::vector<HWND> documents;
-};
-
-class ToolDialogs : public qotest::StartUp {
- protected:
-  void SetUp() override {
-    StartUp::SetUp();
-    built = &toolDialogMakers();
-  }
-  void TearDown() override {
-    installToolDialogMakers(built);
-    place = nullptr;
-    StartUp::TearDown();
-  }
-  ToolMakers makers;
-  // The makers the library installed when it started.
-  cToolDialogMakers* built = nullptr;
-};
+// The main window's own tool dialogs: the find dialog over the start
+// form and the calculator.
+class ToolDialogs : public qotest::StartUp {};
 
 TEST_F(ToolDialogs, F4OpensTheFindDialogWhichTakesItsKeysAndReopensWhereItWasClosed) {
-  installToolDialogMakers(&makers);
-  HWND first = nullptr, focusAfterTab = nullptr, secondEdit = nullptr, reopened = nullptr;
-  RECT reopenedAt{};
-  EXPECT_EQ(start(qotest::PackageContents(), [&](HWND main) {
-              ui.pressKey(VK_F4);
-              ui.whenWaiting([&, main] {
-                first = mainState().findDialog;
-                ASSERT_TRUE(first);
-                EXPECT_TRUE(IsWindowVisible(first));
-                EXPECT_EQ(GetWindow(first, GW_OWNER), main);
-                secondEdit = GetDlgItem(first, 2063);
-                SetFocus(GetDlgItem(first, 2062));
-                ui.pressKey(VK_TAB);  // handed to the dialog by the main loop
-                ui.whenWaiting([&, main] {
-                  focusAfterTab = GetFocus();
-                  MoveWindow(first, 70, 60, 300, 110, TRUE);
-                  // Closed by its close box: the main window remembers the place.
-                  PostMessageA(first, WM_CLOSE, 0, 0);
-                  ui.whenWaiting([&, main] {
-                    EXPECT_EQ(mainState().findDialog, nullptr);
+  HWND first = nullptr, focusAfterTab = nullptr, nextItem = nullptr, reopened = nullptr;
+  RECT firstAt{}, reopenedAt{};
+  EXPECT_EQ(start(qotest::PackageContents(),
+                  [&](HWND main) {
                     ui.pressKey(VK_F4);
                     ui.whenWaiting([&, main] {
-                      reopened = mainState().findDialog;
-                      GetWindowRect(reopened, &reopenedAt);
-                      closeMainWindow(main);
+                      first = mainState().findDialog;
+                      ASSERT_TRUE(first);
+                      EXPECT_TRUE(IsWindowVisible(first));
+                      EXPECT_EQ(GetWindow(first, GW_OWNER), main);
+                      GetWindowRect(first, &firstAt);
+                      HWND text = GetDlgItem(first, qo::dlg::kFindText);
+                      nextItem = GetNextDlgTabItem(first, text, FALSE);
+                      SetFocus(text);
+                      ui.pressKey(VK_TAB);  // handed to the dialog by the main loop
+                      ui.whenWaiting([&, main] {
+                        focusAfterTab = GetFocus();
+                        MoveWindow(first, 70, 60, windowRect(first).right - windowRect(first).left,
+                                   windowRect(first).bottom - windowRect(first).top, TRUE);
+                        // Closed by its close box: the main window remembers the
+                        // place.
+                        PostMessageA(first, WM_CLOSE, 0, 0);
+                        ui.whenWaiting([&, main] {
+                          EXPECT_EQ(mainState().findDialog, nullptr);
+                          ui.pressKey(VK_F4);
+                          ui.whenWaiting([&, main] {
+                            reopened = mainState().findDialog;
+                            GetWindowRect(reopened, &reopenedAt);
+                            closeMainWindow(main);
+                          });
+                        });
+                      });
                     });
-                  });
-                });
-              });
-            }),
+                  }),
             0);
   EXPECT_FALSE(IsWindow(first));
-  EXPECT_EQ(focusAfterTab, secondEdit);
-  ASSERT_EQ(makers.asked.size(), 2u);
-  EXPECT_EQ(makers.asked[0].x, 0);
-  EXPECT_EQ(makers.asked[1].x, 70);
-  EXPECT_EQ(makers.asked[1].y, 60);
+  ASSERT_TRUE(nextItem);
+  EXPECT_NE(nextItem, GetDlgItem(first, qo::dlg::kFindText));
+  EXPECT_EQ(focusAfterTab, nextItem);
+  // The first showing is centred, not at the place it is moved to later.
+  EXPECT_NE(firstAt.left, 70);
   EXPECT_EQ(reopenedAt.left, 70);
   EXPECT_EQ(reopenedAt.top, 60);
+  EXPECT_TRUE(boxes.shown().empty());
 }
 
 TEST_F(ToolDialogs, TheCalculatorCommandOpensAndClosesItRememberingItsPlace) {
-  installToolDialogMakers(&makers);
   std::vector<bool> open;
-  EXPECT_EQ(start(qotest::PackageContents(), [&](HWND main) {
-              SendMessageA(main, WM_COMMAND, 32793, 0);
-              HWND calculator = mainState().calculator;
-              open.push_back(IsWindow(calculator) && IsWindowVisible(calculator));
-              MoveWindow(calculator, 33, 44, 200, 100, TRUE);
-              SendMessageA(main, WM_COMMAND, 32793, 0);
-              open.push_back(IsWindow(calculator) != FALSE);
-              EXPECT_EQ(mainState().calculator, nullptr);
-              SendMessageA(main, WM_COMMAND, 32793, 0);
-              open.push_back(mainState().calculator != nullptr);
-              closeMainWindow(main);
-            }),
+  RECT reopenedAt{};
+  EXPECT_EQ(start(qotest::PackageContents(),
+                  [&](HWND main) {
+                    SendMessageA(main, WM_COMMAND, 32793, 0);
+                    HWND calculator = mainState().calculator;
+                    open.push_back(IsWindow(calculator) && IsWindowVisible(calculator));
+                    RECT size = windowRect(calculator);
+                    MoveWindow(calculator, 33, 44, size.right - size.left, size.bottom - size.top, TRUE);
+                    SendMessageA(main, WM_COMMAND, 32793, 0);
+                    open.push_back(IsWindow(calculator) != FALSE);
+                    EXPECT_EQ(mainState().calculator, nullptr);
+                    SendMessageA(main, WM_COMMAND, 32793, 0);
+                    open.push_back(mainState().calculator != nullptr);
+                    GetWindowRect(mainState().calculator, &reopenedAt);
+                    closeMainWindow(main);
+                  }),
             0);
   EXPECT_EQ(open, (std::vector<bool>{true, false, true}));
-  ASSERT_EQ(makers.asked.size(), 2u);
-  EXPECT_EQ(makers.asked[1].x, 33);
-  EXPECT_EQ(makers.asked[1].y, 44);
+  EXPECT_EQ(reopenedAt.left, 33);
+  EXPECT_EQ(reopenedAt.top, 44);
 }
 
 TEST_F(ToolDialogs, TheFindAndCalculatorCommandsOpenAndCloseTheirWindows) {

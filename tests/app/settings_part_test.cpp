@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/main_state.h"
+#include "app/settings_file.h"
 #include "core/error_state.h"
 #include "platform/testkit/message_boxes.h"
 #include "platform/testkit/temp_folder.h"
@@ -40,12 +41,12 @@ TEST_F(SettingsPart, TheMainWindowsPlaceAndShowCommandAreSavedWhenItCloses) {
   dir.write("APP.INI", "[Settings]\r\nWorkDir=D:\\W\r\nPosition=1,1,60,60,1\r\n");
   HWND window = topWindow(30, 40, 500, 300);
   ASSERT_TRUE(window);
-  settingsPart().saveWindowPosition(window);
+  saveWindowPosition(window);
   EXPECT_EQ(dir.read("APP.INI"), "[Settings]\r\nWorkDir=D:\\W\r\nPosition=30,40,500,300,1\r\n");
   ShowWindow(window, SW_MAXIMIZE);
-  settingsPart().saveWindowPosition(window);
+  saveWindowPosition(window);
   SavedPlacement saved;
-  ASSERT_TRUE(settingsPart().readWindowPosition(mainState().settingsFile, &saved));
+  ASSERT_TRUE(readPositionFile(mainState().settingsFile, &saved));
   EXPECT_EQ(saved.showCommand, SW_MAXIMIZE);
   DestroyWindow(window);
   EXPECT_TRUE(boxes.shown().empty());
@@ -55,7 +56,7 @@ TEST_F(SettingsPart, APlaceThatCannotBeReadIsReportedAndTheOldPositionKept) {
   dir.write("APP.INI", "[Settings]\r\nPosition=1,1,60,60,1\r\n");
   HWND gone = topWindow(0, 0, 100, 100);
   DestroyWindow(gone);
-  settingsPart().saveWindowPosition(gone);
+  saveWindowPosition(gone);
   ASSERT_EQ(boxes.shown().size(), 1u);
   // The system's own text for a window that is gone.
   EXPECT_EQ(boxes.shown()[0].text, "창 핸들이 잘못되었습니다.\r\n");
@@ -67,7 +68,7 @@ TEST_F(SettingsPart, ADamagedFileAtStartIsShownAndTheRecordKeepsItsDefaults) {
   dir.write("APP.INI", std::string(bytes, sizeof bytes - 1));
   cSettingsRecord record;
   record.aliases.append("DATA", "C:\\DATA");
-  settingsPart().readSettings(mainState().settingsFile, &record);
+  readSettingsAtStart(mainState().settingsFile, &record);
   ASSERT_EQ(boxes.shown().size(), 1u);
   EXPECT_EQ(boxes.shown()[0].text, std::string("서류 형식이 이상합니다.\n서류명 : ") + mainState().settingsFile);
   EXPECT_EQ(record.lineOut, -1);

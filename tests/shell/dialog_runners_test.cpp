@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "app/main_documents.h"
 #include "app/main_state.h"
 #include "core/document_messages.h"
 #include "core/notification.h"
@@ -167,14 +166,7 @@ TEST_F(DialogRunners, ACheckListTicksTheChosenItems) {
 // disabled while it runs; qoDialogBox also closes the start-up logo.
 namespace {
 
-class DialogRunnersInTheMainWindow : public qotest::StartUp {
- protected:
-  void TearDown() override {
-    installMainDocuments(before);
-    StartUp::TearDown();
-  }
-  cMainDocuments* before = nullptr;
-};
+class DialogRunnersInTheMainWindow : public qotest::StartUp {};
 
 INT_PTR CALLBACK closingDialog(HWND dialog, UINT message, WPARAM, LPARAM) {
   if (message == WM_INITDIALOG) PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
@@ -197,34 +189,30 @@ INT_PTR CALLBACK looksAtTheTool(HWND dialog, UINT message, WPARAM, LPARAM) {
 }
 
 // Runs both dialogs while the start document opens, the logo still up.
-class DialogsWhileOpening : public cMainDocuments {
- public:
-  bool openStartDocument(const char*) override {
-    SeenWhileOpening& seen = *seenWhileOpening;
-    HMODULE library = LoadLibraryA("qo.11");
-    // A modeless tool dialog of the main window, in the find dialog's place.
-    HWND tool = qoCreateDialog(library, "NEWFILENAME", mainState().mainWindow, staysOpen);
-    mainState().findDialog = tool;
-    qoDialogBoxParam(library, "NEWFILENAME", mainState().mainWindow, looksAtTheTool, 0);
-    seen.toolEnabledAfter = IsWindowEnabled(tool);
-    seen.logoAfterParam = FindWindowA("qoproLOGOCLASS", nullptr) != nullptr;
-    qoDialogBox(library, "NEWFILENAME", mainState().mainWindow, closingDialog);
-    seen.logoAfterDialog = FindWindowA("qoproLOGOCLASS", nullptr) != nullptr;
-    mainState().findDialog = nullptr;
-    DestroyWindow(tool);
-    FreeLibrary(library);
-    return true;
-  }
-};
+void runDialogsWhileOpening() {
+  SeenWhileOpening& seen = *seenWhileOpening;
+  HMODULE library = LoadLibraryA("qo.11");
+  // A modeless tool dialog of the main window, in the find dialog's place.
+  HWND tool = qoCreateDialog(library, "NEWFILENAME", mainState().mainWindow, staysOpen);
+  mainState().findDialog = tool;
+  qoDialogBoxParam(library, "NEWFILENAME", mainState().mainWindow, looksAtTheTool, 0);
+  seen.toolEnabledAfter = IsWindowEnabled(tool);
+  seen.logoAfterParam = FindWindowA("qoproLOGOCLASS", nullptr) != nullptr;
+  qoDialogBox(library, "NEWFILENAME", mainState().mainWindow, closingDialog);
+  seen.logoAfterDialog = FindWindowA("qoproLOGOCLASS", nullptr) != nullptr;
+  mainState().findDialog = nullptr;
+  DestroyWindow(tool);
+  FreeLibrary(library);
+}
 
 TEST_F(DialogRunnersInTheMainWindow, ToolDialogsAreDisabledMeanwhileAndOnlyTheDialogRunnerClosesTheLogo) {
   SeenWhileOpening seen;
   seenWhileOpening = &seen;
-  DialogsWhileOpening opening;
-  before = installMainDocuments(&opening);
+  views.whileMaking = [](const std::string&) { runDialogsWhileOpening(); };
   qotest::PackageContents package;
   package.logo = qotest::bandedPicture(240, 90);
   EXPECT_EQ(start(package, closeMainWindow), 0);
+  views.whileMaking = nullptr;
   seenWhileOpening = nullptr;
   EXPECT_FALSE(seen.toolEnabledInside);
   EXPECT_TRUE(seen.toolEnabledAfter);

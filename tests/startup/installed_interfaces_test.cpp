@@ -8,19 +8,14 @@
 
 #include <typeinfo>
 
-#include "app/documents_part.h"
-#include "app/find_dialog.h"
-#include "app/main_documents.h"
-#include "app/main_settings.h"
-#include "app/settings_part.h"
 #include "app/start_libraries.h"
-#include "app/tool_dialogs.h"
 #include "controls/view_makers.h"
 #include "forms/form_dialog_host.h"
 #include "forms/form_file_documents.h"
 #include "language/actions/service_families.h"
 #include "language/host/language_host.h"
 #include "language/host/language_start.h"
+#include "shell/document_dialogs.h"
 #include "storage/files/form_documents.h"
 #include "storage/records/language_link.h"
 #include "storage/relations/relations.h"
@@ -40,10 +35,6 @@ TEST(LibraryStart, EveryInstalledInterfaceHoldsItsImplementation) {
   EXPECT_EQ(&languageHost(), static_cast<cLanguageHost*>(&formDialogHost()));
   // Frames make grid, form and report views.
   EXPECT_EQ(typeid(viewMakers()), typeid(cGridViewMakers));
-  // The application's settings, documents and tool dialogs.
-  EXPECT_EQ(&mainSettings(), static_cast<cMainSettings*>(&settingsPart()));
-  EXPECT_EQ(&mainDocuments(), static_cast<cMainDocuments*>(&documentsPart()));
-  EXPECT_EQ(typeid(toolDialogMakers()), typeid(cBuiltToolDialogs));
 }
 
 // The null object of an interface is its own class.
@@ -53,6 +44,8 @@ TEST(LibraryStart, OnlyThePartsNotBuiltKeepTheirNullObjects) {
   // The rich-text editor library, the ODBC bridge's loading and the login
   // dialog, which a program asks for at start-up by its flags.
   EXPECT_EQ(typeid(startLibraries()), typeid(cStartLibraries));
+  // The rich-text library, which shows a text over the whole screen.
+  EXPECT_EQ(typeid(richTextViews()), typeid(cRichTextViews));
   // Sound and telephone, and the server functions of the ODBC bridge: their
   // families register nothing yet.
   EXPECT_EQ(&soundFunctions(), &soundFunctionsNotBuilt());

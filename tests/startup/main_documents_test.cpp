@@ -204,7 +204,7 @@ TEST_F(MainDocuments, AReportReplacesTheFormOnItsTableAndBackReturns) {
                    reportButtons = shownButtons();
                    previousAfterReport = mainState().previousDocument.data();
                    ui.writePng(main, std::string(QO_TEST_BINARY_DIR) + "/main_window_report.png");
-                   mainDocuments().goBack();
+                   runBackCommand();
                  },
                  [&](HWND main) {
                    EXPECT_EQ(view()->viewType(), VIEW_FORM);
@@ -343,7 +343,7 @@ TEST_F(MainDocuments, MenuStatesFollowTheFormAndThePreview) {
                  },
                  [&](HWND main) {
                    view()->setType(VIEW_FORM_PREVIEW);
-                   mainDocuments().refreshMenusAndToolbar();
+                   refreshMenusAndToolbar();
                    previewCaptions = barCaptions(main);
                    previewButtons = startuptest::shownButtons();
                    qoplat::win::trackMenuBarItem(main, 0);
@@ -354,7 +354,7 @@ TEST_F(MainDocuments, MenuStatesFollowTheFormAndThePreview) {
                      ui.pressKey(VK_ESCAPE);
                    });
                  },
-                 [&](HWND) { mainDocuments().goBack(); },
+                 [&](HWND) { runBackCommand(); },
                  [&](HWND main) { afterBack = barCaptions(main); }}),
             0);
   EXPECT_EQ(editGrayed, (std::vector<std::pair<UINT, bool>>{

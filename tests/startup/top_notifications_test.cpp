@@ -8,13 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "app/main_settings.h"
+#include "app/find_dialog.h"
+#include "app/help_file.h"
 #include "app/main_state.h"
 #include "app/start_libraries.h"
 #include "app/tool_dialogs.h"
 #include "controls/frame.h"
 #include "core/document_messages.h"
 #include "core/event.h"
+#include "core/messages.h"
 #include "core/notification.h"
 #include "platform/controls/dialog.h"
 #include "platform/window/keys.h"
@@ -29,57 +31,6 @@ namespace {
 
 using qotest::PackageContents;
 using startuptest::barCaptions;
-
-// Tool dialogs standing in for the find, calculator and quick-select
-// dialogs: plain pop-ups that tell their place when asked.
-class ToolDialogs : public cToolDialogMakers {
- public:
-  ToolDialogs() { before = installToolDialogMakers(this); }
-  ~ToolDialogs() override { installToolDialogMakers(before); }
-  ToolDialogs(const ToolDialogs&) = delete;
-  ToolDialogs& operator=(const ToolDialogs&) = delete;
-
-  HWND createFindDialog(HWND owner, int x, int y, HWND document) override {
-    return make(owner, "find", x, y, document);
-  }
-  HWND createCalcDialog(HWND owner, int x, int y) override { return make(owner, "calculator", x, y, nullptr); }
-  HWND createQuickSelectDialog(HWND owner, int x, int y, HWND document) override {
-    return make(owner, "quick select", x, y, document);
-  }
-
-  struct Made {
-    std::string what;
-    POINT at;
-    HWND document;
-    HWND window;
-  };
-  std::vector<Made> made;
-  std::vector<std::pair<HWND, HWND>> updates;  // dialog, document of DOC_TOOLUPDATE
-
- private:
-  static LRESULT CALLBACK proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* self = reinterpret_cast<ToolDialogs*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    if (message == DOC_MODELESSRECT && lParam) {
-      GetWindowRect(window, reinterpret_cast<RECT*>(lParam));
-      return 1;
-    }
-    if (message == DOC_TOOLUPDATE && self) self->updates.emplace_back(window, HWND(static_cast<uint32_t>(wParam)));
-    return DefWindowProcA(window, message, wParam, lParam);
-  }
-  HWND make(HWND owner, const char* what, int x, int y, HWND document) {
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = proc;
-    wc.lpszClassName = "qoTestToolDialog";
-    RegisterClassA(&wc);
-    HWND window =
-        CreateWindowExA(0, "qoTestToolDialog", what, WS_POPUP | WS_CAPTION, x ? x : 100, y ? y : 100, 120, 80, owner,
-                        nullptr, nullptr, nullptr);
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    made.push_back({what, POINT{x, y}, document, window});
-    return window;
-  }
-  cToolDialogMakers* before = nullptr;
-};
 
 class TopNotifications : public qotest::StartUp {
  protected:
@@ -99,23 +50,9 @@ class TopNotifications : public qotest::StartUp {
       closeMainWindow(main);
     });
   }
-  ToolDialogs tools;
 };
 
 TEST_F(TopNotifications, SwitchingKeysConfigurationHelpAndLogin) {
-  class Settings : public cMainSettings {
-   public:
-    LRESULT onMainCommand(HWND, WPARAM wParam, LPARAM) override {
-      commands.push_back(LOWORD(wParam));
-      return 0;
-    }
-    int showHelp(HWND, int* request) override {
-      helpAsked.assign(request, request + 2);
-      return 17;
-    }
-    std::vector<int> commands;
-    std::vector<int> helpAsked;
-  } settings;
   class Login : public cStartLibraries {
    public:
     bool askLogin(HWND owner) override {
@@ -124,17 +61,22 @@ TEST_F(TopNotifications, SwitchingKeysConfigurationHelpAndLogin) {
     }
     HWND askedOver = nullptr;
   } login;
-  cMainSettings* settingsBefore = installMainSettings(&settings);
   cStartLibraries* loginBefore = installStartLibraries(&login);
-  HWND mainWindow = nullptr;
+  HWND mainWindow = nullptr, sheetOwner = nullptr;
   std::vector<LRESULT> answers;
   std::vector<int> events, keys;
   EXPECT_EQ(run([&](HWND main) {
               mainWindow = main;
-              int help[2] = {3, 1234};
+              int help[2] = {kHelpContents, 0};
               answers.push_back(send(NOTI_QUERYSWITCH));
               answers.push_back(send(NOTI_HELP, nullptr, 0, help));
               answers.push_back(send(NOTI_KEYEVENT, nullptr, 0x71));
+              // The configuration sheet runs over the main window; the
+              // person cancels it.
+              ui.whenWaiting([&] {
+                sheetOwner = GetWindow(GetActiveWindow(), GW_OWNER);
+                ui.pressKey(VK_ESCAPE);
+              });
               answers.push_back(send(NOTI_CONFIG));
               answers.push_back(send(NOTI_LOGIN));
               answers.push_back(send(NOTI_SPLITMOVED));  // nobody's code at the top
@@ -142,13 +84,14 @@ TEST_F(TopNotifications, SwitchingKeysConfigurationHelpAndLogin) {
               keys = view()->eventValues;
             }),
             0);
-  installMainSettings(settingsBefore);
   installStartLibraries(loginBefore);
-  EXPECT_EQ(answers, (std::vector<LRESULT>{1, 17, 0, 0, 0, 0}));
-  EXPECT_EQ(settings.helpAsked, (std::vector<int>{3, 1234}));
+  EXPECT_EQ(answers, (std::vector<LRESULT>{1, 0, 0, 0, 0, 0}));
+  // Help is asked of the help command: the program names no help file.
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown()[0].text, kMsgHelpFileNotSet);
   EXPECT_EQ(events, (std::vector<int>{EVENT_KEYDOWN}));
   EXPECT_EQ(keys, (std::vector<int>{0x71}));
-  EXPECT_EQ(settings.commands, (std::vector<int>{32794}));
+  EXPECT_EQ(sheetOwner, mainWindow);
   EXPECT_EQ(login.askedOver, mainWindow);
 }
 
@@ -166,7 +109,8 @@ TEST_F(TopNotifications, AViewsOwnMenuBarReplacesTheLibrarysBar) {
               send(NOTI_MENUS, view()->wnd(), static_cast<int32_t>(static_cast<uint32_t>(ownBar)));
               shown = GetMenu(main);
               own = barCaptions(main);
-              send(NOTI_MENUS, view()->wnd(), 0);  // no menu handle: nothing changes
+              send(NOTI_MENUS, view()->wnd(),
+                   0);  // no menu handle: nothing changes
               afterAll = barCaptions(main);
               SetMenu(main, nullptr);
               DestroyMenu(ownBar);
@@ -181,10 +125,17 @@ TEST_F(TopNotifications, AViewsOwnMenuBarReplacesTheLibrarysBar) {
 // documents that offer finding keep it shown and bound, and closing it
 // remembers its place; modal dialogs disable every open tool dialog.
 TEST_F(TopNotifications, ToolDialogsOpenFollowAndRememberTheirPlace) {
-  HWND find = nullptr, again = nullptr, calculator = nullptr, quick = nullptr;
+  HWND find = nullptr, again = nullptr, calculator = nullptr, calculatorAfterFocus = nullptr, quick = nullptr,
+       calculatorAgain = nullptr, document = nullptr, findBoundTo = nullptr;
+  RECT againAt{}, calculatorAgainAt{};
   std::vector<bool> findVisible, enabled, checks;
+  auto moveTo = [](HWND window, int x, int y) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    MoveWindow(window, x, y, r.right - r.left, r.bottom - r.top, FALSE);
+  };
   EXPECT_EQ(run([&](HWND main) {
-              HWND document = current();
+              document = current();
               view()->available[32] = 1;
               find = HWND(static_cast<uint32_t>(send(NOTI_FINDDIALOG, document)));
               findVisible.push_back(IsWindowVisible(find));
@@ -194,13 +145,16 @@ TEST_F(TopNotifications, ToolDialogsOpenFollowAndRememberTheirPlace) {
               view()->available[32] = 1;
               send(NOTI_SYNCDIALOGS, document);
               findVisible.push_back(IsWindowVisible(find));
-              MoveWindow(find, 300, 200, 120, 80, FALSE);
+              moveTo(find, 300, 200);
               toggleModeless(main, 32790);  // F4 again: closes it
               findVisible.push_back(IsWindow(find));
               again = HWND(static_cast<uint32_t>(send(NOTI_FINDDIALOG, document)));
+              GetWindowRect(again, &againAt);
+              findBoundTo = findDialogState().document;
               send(NOTI_CALCULATOR);
               calculator = mainState().calculator;
               send(NOTI_CALCULATOR);  // open already: only focused
+              calculatorAfterFocus = mainState().calculator;
               quick = HWND(static_cast<uint32_t>(send(NOTI_QUICKSELECT, document)));
               // The 그밖에 pop-up checks the calculator while it is open, the
               // record pop-up the find dialog.
@@ -214,39 +168,31 @@ TEST_F(TopNotifications, ToolDialogsOpenFollowAndRememberTheirPlace) {
               send(NOTI_MODALEND);
               for (HWND w : {again, calculator, quick}) enabled.push_back(IsWindowEnabled(w));
               // The calculator closes itself and says so.
-              MoveWindow(calculator, 40, 50, 120, 80, FALSE);
+              moveTo(calculator, 40, 50);
               send(NOTI_MODELESSCLOSING, calculator);
               DestroyWindow(calculator);
               EXPECT_EQ(mainState().calculator, nullptr);
               send(NOTI_CALCULATOR);
+              calculatorAgain = mainState().calculator;
+              GetWindowRect(calculatorAgain, &calculatorAgainAt);
             }),
             0);
-  ASSERT_EQ(tools.made.size(), 5u);
-  EXPECT_EQ(tools.made[0].what, "find");
-  EXPECT_EQ(tools.made[0].document, tools.made[1].document);
-  EXPECT_EQ(tools.made[1].what, "find");
-  EXPECT_EQ(tools.made[1].at.x, 300);  // where it stood when it closed
-  EXPECT_EQ(tools.made[1].at.y, 200);
-  EXPECT_EQ(tools.made[2].what, "calculator");
-  EXPECT_EQ(tools.made[3].what, "quick select");
-  EXPECT_EQ(tools.made[4].what, "calculator");
-  EXPECT_EQ(tools.made[4].at.x, 40);
-  EXPECT_EQ(tools.made[4].at.y, 50);
   EXPECT_EQ(findVisible, (std::vector<bool>{true, false, true, false}));
+  // Opened anew where it stood when it closed, for the same document.
+  EXPECT_NE(again, find);
+  EXPECT_EQ(againAt.left, 300);
+  EXPECT_EQ(againAt.top, 200);
+  EXPECT_EQ(findBoundTo, document);
+  EXPECT_TRUE(calculator);
+  EXPECT_EQ(calculatorAfterFocus, calculator);
+  EXPECT_TRUE(quick);
   EXPECT_EQ(enabled, (std::vector<bool>{false, false, false, true, true, true}));
   EXPECT_EQ(checks, (std::vector<bool>{true, true}));
-  EXPECT_NE(again, find);
-  EXPECT_NE(quick, nullptr);
-}
-
-// Without the tool dialogs the user is told which one is missing.
-TEST_F(TopNotifications, AMissingToolDialogIsNamed) {
-  installToolDialogMakers(nullptr);
-  LRESULT answer = -1;
-  EXPECT_EQ(run([&](HWND) { answer = send(NOTI_FINDDIALOG, current()); }), 0);
-  EXPECT_EQ(answer, 0);
-  ASSERT_EQ(boxes.shown().size(), 1u);
-  EXPECT_EQ(boxes.shown()[0].text.substr(0, 29), "The find dialog is not built.");
+  EXPECT_TRUE(calculatorAgain);
+  EXPECT_NE(calculatorAgain, calculator);
+  EXPECT_EQ(calculatorAgainAt.left, 40);
+  EXPECT_EQ(calculatorAgainAt.top, 50);
+  EXPECT_TRUE(boxes.shown().empty());
 }
 
 // A script's request to close the document arrives while the document runs

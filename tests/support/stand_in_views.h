@@ -42,15 +42,19 @@ class StandInView : public cView {
   void setType(uint16_t type) { kind = type; }
   long entries() const override { return table ? 42 : 0; }
   HMENU menuHandle() const override { return ownMenu; }
+  void deleteRow(int row) override { deletedRows.push_back(row); }
 
   // What the view answers and what reached it.
   std::string name;
   HMENU ownMenu = nullptr;
   LRESULT agreesToClose = 1;
+  int closeQuestions = 0;               // DOC_QUERYCLOSE asked
   std::map<WPARAM, LRESULT> available;  // DOC_QUERYAVAIL answers (0 when absent)
   std::vector<int> eventCodes;
   std::vector<int> eventValues;
+  int previewEnters = 0;
   int previewLeaves = 0;
+  std::vector<int> deletedRows;  // deleteRow's arguments
   long recordAtOpen = 0;
   // What the view does when it gets kRunModal (a button of the form that
   // runs a dialog, say).
@@ -83,12 +87,15 @@ class StandInViews : public InstalledViewMakers {
   }
 
   bool makeReports = true;
+  // Runs while a view is being made, before its window exists.
+  std::function<void(const std::string& name)> whileMaking;
   std::vector<std::unique_ptr<StandInView>> made;
 
  private:
   HWND make(HWND frame, int id, cOpen* request, uint16_t type) {
     std::string name = request->name ? request->name : "";
     size_t slash = name.find_last_of("/\\");
+    if (whileMaking) whileMaking(slash == std::string::npos ? name : name.substr(slash + 1));
     made.push_back(std::make_unique<StandInView>(type, request->table, frame,
                                                  slash == std::string::npos ? name : name.substr(slash + 1)));
     StandInView* view = made.back().get();
@@ -127,7 +134,7 @@ class StandInViews : public InstalledViewMakers {
       case DOC_VIEWCLASS:
       case DOC_WNDCLASS: return reinterpret_cast<LRESULT>(view);
       case DOC_TABLE: return reinterpret_cast<LRESULT>(view->baseTable());
-      case DOC_QUERYCLOSE: return view->agreesToClose;
+      case DOC_QUERYCLOSE: ++view->closeQuestions; return view->agreesToClose;
       case DOC_PREFSIZE: return MAKELONG(360, 160);
       case DOC_QUERYAVAIL: {
         auto found = view->available.find(wParam);
@@ -139,6 +146,10 @@ class StandInViews : public InstalledViewMakers {
         view->eventValues.push_back(event->value());
         return 0;
       }
+      case DOC_PREVIEWENTER:
+        ++view->previewEnters;
+        view->setType(VIEW_FORM_PREVIEW);
+        return 1;
       case DOC_PREVIEWLEAVE:
         ++view->previewLeaves;
         view->setType(VIEW_FORM);
