@@ -15,6 +15,7 @@
 #include "controls/view_creation.h"
 #include "controls/view_makers.h"
 #include "core/document_messages.h"
+#include "core/app_identity.h"
 #include "core/error_state.h"
 #include "core/files.h"
 #include "core/notification.h"
@@ -47,6 +48,10 @@ class FrameWindows : public testing::Test, public cViewMakers {
  protected:
   void SetUp() override {
     qoErrorClear();
+    // The frames' temporary copies go into a folder of this test's own: the
+    // run time's shared one may hold names another run left or is using.
+    tempBefore = qoAppIdentity().tempDir();
+    qoAppIdentity().setTempDir((temporaries.path() + "/").c_str());
     before = installViewMakers(this);
     top = windows.top([this](HWND, UINT msg, WPARAM code, LPARAM lParam) -> std::optional<LRESULT> {
       if (msg != DOC_NOTIFY) return std::nullopt;
@@ -69,6 +74,7 @@ class FrameWindows : public testing::Test, public cViewMakers {
       if (IsWindow(frame)) DestroyWindow(frame);
     installViewMakers(before);
     windows.setHandler(top, {});
+    qoAppIdentity().setTempDir(tempBefore.c_str());
     qoErrorClear();
   }
 
@@ -163,6 +169,8 @@ class FrameWindows : public testing::Test, public cViewMakers {
   shelltest::ScriptedWindows windows;
   qoplat::testkit::UiDriver ui;
   qoplat::testkit::TempFolder folder;
+  qoplat::testkit::TempFolder temporaries;
+  std::string tempBefore;
   qoplat::testkit::MessageBoxRecorder boxes;
   HWND top{};
   cViewMakers* before = nullptr;
