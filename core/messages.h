@@ -574,6 +574,9 @@ inline constexpr char kMsgGridActionUnusableTail[] = "바탕서류에서 사용�
 inline constexpr char kMsgMacroNotInTable[] = "Specified macro is not included in the table.";
 // The grid's columns, rows and popup menus.
 inline constexpr char kMsgOneColumnMustShow[] = "보이는 항목이 1개 이상 있어야 합니다.";
+// "<chosen>개가 선택되었으나 <shown>개의 항목만 볼 수 있습니다."
+inline constexpr char kMsgColumnsChosenTail[] = "개가 선택되었으나 ";
+inline constexpr char kMsgColumnsSeenTail[] = "개의 항목만 볼 수 있습니다.";
 inline constexpr char kMsgRecordsCannotDelete[] = "개의 레코드는 삭제할 수 없습니다.";
 inline constexpr char kMsgRecordsCannotUndelete[] = "개의 레코드는 복구할 수 없습니다.";
 inline constexpr char kMsgGridMenuColumnOrder[] = "항목원래위치로";

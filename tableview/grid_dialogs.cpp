@@ -2,6 +2,7 @@
 #include "tableview/grid_dialogs.h"
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "core/cstring.h"
@@ -39,6 +40,9 @@ void fillColumns(HWND dialog) {
     SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(static_cast<const char*>(name)));
     SendMessageA(list, LB_SETSEL, layout->isVisible(i) ? TRUE : FALSE, i);
   }
+  // Choosing the rows moved the caret and the scroll: the list opens at its top.
+  SendMessageA(list, LB_SETTOPINDEX, 0, 0);
+  SendMessageA(list, LB_SETCARETINDEX, 0, FALSE);
 }
 
 // OK: at least one column chosen, then the layout follows the choice.
@@ -46,18 +50,25 @@ bool acceptColumns(HWND dialog) {
   HWND list = GetDlgItem(dialog, kShownFields);
   cFid* layout = runningShow->layout;
   std::vector<int> chosen(static_cast<size_t>(layout->count()));
-  int any = 0;
+  int chosenCount = 0;
   for (int i = 0; i < layout->count(); ++i) {
     chosen[static_cast<size_t>(i)] = SendMessageA(list, LB_GETSEL, static_cast<WPARAM>(i), 0) > 0;
-    any += chosen[static_cast<size_t>(i)];
+    chosenCount += chosen[static_cast<size_t>(i)];
   }
-  if (!any) {
+  if (!chosenCount) {
     MbOK(dialog, kMsgOneColumnMustShow);
     return false;
   }
   for (int i = 0; i < layout->count(); ++i)
     if (layout->isVisible(i) != chosen[static_cast<size_t>(i)]) layout->Show(i, chosen[static_cast<size_t>(i)]);
   layout->setLeft(std::max(ciFidFirstShow(layout), 0));
+  // The layout may show fewer columns than were chosen: the person is told
+  // how many will be seen, and the choice still stands.
+  int shown = layout->showCount();
+  if (shown < chosenCount) {
+    std::string text = std::to_string(chosenCount) + kMsgColumnsChosenTail + std::to_string(shown) + kMsgColumnsSeenTail;
+    MbOK(dialog, text.c_str());
+  }
   return true;
 }
 
@@ -93,7 +104,8 @@ INT_PTR CALLBACK rowCountProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) 
   if (message == WM_INITDIALOG) {
     qoCenterWindow(dialog);
     SendDlgItemMessageA(dialog, kInsertRowCount, EM_LIMITTEXT, kRowCountDigits, 0);
-    return TRUE;
+    SetFocus(GetDlgItem(dialog, kInsertRowCount));
+    return FALSE;  // the focus is set
   }
   if (message != WM_COMMAND) return FALSE;
   switch (LOWORD(wParam)) {
@@ -127,5 +139,6 @@ int DlgInsertRow(HWND owner) {
   rowCountAnswer = &count;
   int result = qoDialogBox(qolObjects().instance, "INSERTROW", owner, rowCountProc);
   rowCountAnswer = outer;
+  if (owner) SetFocus(owner);
   return result == 1 ? count : 0;
 }
