@@ -4,18 +4,27 @@
 // the run with its message and -1.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/main_state.h"
 #include "app/main_window.h"
 #include "core/alias_list.h"
 #include "platform/clock/clock.h"
 #include "platform/controls/common_controls.h"
+#include "platform/controls/dialog.h"
 #include "platform/controls/status_bar.h"
 #include "platform/window/keys.h"
 #include "platform/window/system_metrics.h"
 #include "platform/window/window.h"
 #include "services/environment.h"
+#include "storage/dictionary/dictionary.h"
+#include "storage/tables/field.h"
+#include "storage/tables/password_digest.h"
+#include "storage/tables/table_name.h"
+#include "storage/tables/table_users.h"
+#include "tests/support/document_headers.h"
 #include "tests/app/start_up_fixture.h"
 #include "tests/shell/window_names.h"
 
@@ -202,6 +211,60 @@ TEST_F(StartUp, TheLoginIsAskedBeforeTheStartDocumentAndItsCancelEndsTheRun) {
 
   EXPECT_EQ(start(package, [&](HWND) { ui.pressKey(VK_ESCAPE); }), -1);
   EXPECT_TRUE(boxes.shown().empty());
+  qoApp()->setUser("", "");
+}
+
+// A start document whose table the user may not open refuses the login
+// with its message and asks again; a user the table lists gets in.
+TEST_F(StartUp, ALoginWithoutTheRightToOpenTheStartTableIsAskedAgain) {
+  cFldList fields;
+  cFld* field = fields.append();
+  field->setName("NAME");
+  field->type = TYPE_STR;
+  field->width = 12;
+  int bad = -1;
+  std::string table = folder / "PEOPLE.YB";
+  ASSERT_TRUE(cTableName(table.c_str()).createTableEx(fields, CREATE_NO_INDEX, 0, nullptr, &bad));
+  ASSERT_TRUE(dbxSetSupervisorInfo(table.c_str(), "boss", "chief1"));
+  // One listed user, lee, who may open the table; nobody else may.
+  std::vector<unsigned char> users(2 + 32, 0);
+  users[0] = 1;
+  std::memcpy(&users[2], "lee", 3);
+  passwordDigestWrite(&users[2 + 21], "");
+  users[2 + 30] = RIGHT_OPEN;
+  ASSERT_TRUE(dicxSetUserList(table.c_str(), users.data(), static_cast<int>(users.size())));
+  qotest::writeDocumentHeader(folder / "START.FD", false, "PEOPLE.YB");
+
+  PackageContents package;
+  package.flags = kProgramLogin;
+  int logins = 0;
+  std::vector<std::string> typed;
+  // Types the name; then, once the dialog has taken the keys, notes what it
+  // holds, presses Enter and goes on with `next`.
+  std::function<void(const char*, std::function<void()>)> login = [&](const char* id, std::function<void()> next) {
+    ++logins;
+    ui.typeText(id);
+    ui.whenWaiting([&, next] {
+      HWND dialog = GetActiveWindow();
+      char name[32] = {}, secret[32] = {};
+      GetDlgItemTextA(dialog, 2059, name, sizeof name);
+      GetDlgItemTextA(dialog, 2060, secret, sizeof secret);
+      typed.push_back(std::string(name) + "/" + secret);
+      if (logins == 1) ui.writePng(dialog, std::string(QO_TEST_BINARY_DIR) + "/start_login.png");
+      ui.pressKey(VK_RETURN);
+      ui.whenWaiting(next);
+    });
+  };
+  EXPECT_EQ(start(package, [&](HWND) {
+              login("kim", [&] { login("lee", [] { closeMainWindow(qoApp()->getAppTopWindow()); }); });
+            }),
+            0);
+  EXPECT_EQ(typed, (std::vector<std::string>{"kim/", "lee/"}));
+  EXPECT_EQ(logins, 2);
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown()[0].text, "서류를 꺼낼 권한이 없습니다.");
+  EXPECT_TRUE(boxes.shown()[0].style & MB_ICONHAND);
+  EXPECT_STREQ(qoApp()->userID(), "lee");
   qoApp()->setUser("", "");
 }
 
