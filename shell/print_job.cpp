@@ -13,6 +13,7 @@
 #include "services/app_info.h"
 #include "services/message_boxes.h"
 #include "shell/dialog_runners.h"
+#include "shell/file_dialogs.h"
 #include "shell/library_objects.h"
 #include "shell/print_functions.h"
 #include "shell/printer_names.h"
@@ -46,22 +47,9 @@ INT_PTR CALLBACK cancelDialogProc(HWND dialog, UINT message, WPARAM wParam, LPAR
 bool askOutputFile(HWND owner, std::string* file) {
   char name[MAX_PATH] = {};
   std::strncpy(name, kMsgPrintToFileName, sizeof name - 1);
-  // The filter's '|' separators become the NULs the dialog reads.
-  std::string filter = kMsgPrintToFileFilter;
-  for (char& c : filter)
-    if (c == '|') c = '\0';
-  filter.push_back('\0');
-  OPENFILENAMEA ofn{};
-  ofn.lStructSize = sizeof ofn;
-  ofn.hwndOwner = owner;
-  ofn.lpstrFilter = filter.c_str();
-  ofn.nFilterIndex = 1;
-  ofn.lpstrFile = name;
-  ofn.nMaxFile = sizeof name;
-  ofn.lpstrTitle = kMsgPrintToFileTitle;
-  ofn.lpstrDefExt = kMsgPrintToFileExtension;
-  ofn.Flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR;
-  if (!GetSaveFileNameA(&ofn)) return false;
+  if (!DlgSaveFile(owner, kMsgPrintToFileTitle, name, kMsgPrintToFileExtension, kMsgPrintToFileFilter,
+                   QO_FILE_ASK_REPLACE))
+    return false;
   *file = name;
   return true;
 }

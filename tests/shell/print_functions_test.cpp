@@ -24,6 +24,7 @@
 #include "platform/testkit/ui_driver.h"
 #include "platform/text/cp949.h"
 #include "platform/window/window.h"
+#include "services/app_info.h"
 #include "shell/dialog_runners.h"
 #include "shell/library_objects.h"
 #include "shell/report_page_setup.h"
@@ -311,7 +312,11 @@ TEST_F(PrintFunctions, PrintingToAFileAsksForItsNameAndGivesUpWithoutOne) {
   // The file's name as a person types it (CP949), and on the disk (UTF-8).
   const std::string target = qoplat::utf8ToCp949(folder.path()) + "/주소록.prn";
   const std::string onDisk = qoplat::cp949ToUtf8(target);
+  // The save dialog opens in the work folder, as every file the run time
+  // asks for, and asks before it replaces a file.
+  qoplat::testkit::TempFolder work;
   for (bool named : {true, false}) {
+    qoApp()->setWorkDir(qoplat::utf8ToCp949(work.path()).c_str());
     CommonDialogRecorder dialogs;
     dialogs.confirm([](void* record) { static_cast<PRINTDLGA*>(record)->Flags |= PD_PRINTTOFILE; });
     if (named) dialogs.chooseFiles({target});
@@ -324,6 +329,8 @@ TEST_F(PrintFunctions, PrintingToAFileAsksForItsNameAndGivesUpWithoutOne) {
     EXPECT_EQ(dialogs.asked()[1].title, "Print to File");
     EXPECT_EQ(dialogs.asked()[1].defaultExtension, "prn");
     EXPECT_EQ(dialogs.asked()[1].filters, (std::vector<std::string>{"Printer File(*.prn)", "*.prn"}));
+    EXPECT_TRUE(dialogs.asked()[1].flags & OFN_OVERWRITEPROMPT);
+    EXPECT_EQ(qoplat::cp949ToUtf8(dialogs.asked()[1].initialFolder), work.path() + "/");
     if (!named) break;
     EXPECT_EQ(printPages(ctx, 2), 1);
     EXPECT_EQ(prTerm(&ctx, 1), 1);
