@@ -6,6 +6,7 @@
 
 #include "core/error_state.h"
 #include "core/messages.h"
+#include "core/str_functions.h"
 #include "platform/controls/dialog.h"
 #include "platform/gdi/gdi.h"
 #include "platform/window/menus.h"
@@ -46,7 +47,7 @@ INT_PTR CALLBACK cancelDialogProc(HWND dialog, UINT message, WPARAM wParam, LPAR
 // person gives none.
 bool askOutputFile(HWND owner, std::string* file) {
   char name[MAX_PATH] = {};
-  std::strncpy(name, kMsgPrintToFileName, sizeof name - 1);
+  strCopyToField(name, kMsgPrintToFileName);
   if (!DlgSaveFile(owner, kMsgPrintToFileTitle, name, kMsgPrintToFileExtension, kMsgPrintToFileFilter,
                    QO_FILE_ASK_REPLACE))
     return false;
@@ -133,7 +134,7 @@ int prInit(PRINTJOB* job, PRINTCTX* out) {
   };
 
   char printer[kPrinterNameSize] = {};
-  std::strncpy(printer, job->printer, sizeof printer - 1);
+  strCopyToField(printer, job->printer);
   PrinterNames names;
   if (!findJobPrinter(printer, &names)) {
     qoErrorShow(nullptr);

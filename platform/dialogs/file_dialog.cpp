@@ -91,18 +91,43 @@ const std::string& currentPatterns(const FileDialog& s) {
 
 void tell(FileDialog& s, const std::string& text);
 
+// A list filled anew in one go: room made once, and neither scroll bars
+// nor painting redone for each of thousands of names.
+void fillList(HWND list, const std::vector<std::string>& names) {
+  SendMessageA(list, WM_SETREDRAW, FALSE, 0);
+  SendMessageA(list, LB_RESETCONTENT, 0, 0);
+  SendMessageA(list, LB_INITSTORAGE, names.size(), 0);
+  for (const std::string& name : names) SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+  SendMessageA(list, WM_SETREDRAW, TRUE, 0);  // scroll bars set and painted once
+}
+
+// The drive box shows the root the folder lies under (the longest one).
+void selectDrive(FileDialog& s) {
+  HWND drives = GetDlgItem(s.dialog, cmb2);
+  int count = static_cast<int>(SendMessageA(drives, CB_GETCOUNT, 0, 0));
+  int best = -1;
+  size_t bestLength = 0;
+  for (int i = 0; i < count; ++i) {
+    std::string root = cp949ToUtf8(itemText(s.dialog, cmb2, CB_GETLBTEXT, CB_GETLBTEXTLEN, static_cast<WPARAM>(i)));
+    if (root.size() > 1 && root.back() == '/') root.pop_back();
+    bool under = root == "/" || s.folder == root || s.folder.compare(0, root.size() + 1, root + "/") == 0;
+    if (under && (best < 0 || root.size() > bestLength)) best = i, bestLength = root.size();
+  }
+  SendMessageA(drives, CB_SETCURSEL, static_cast<WPARAM>(best), 0);
+}
+
 // False (said, nothing changed) when the folder is gone or cannot be read.
 bool fillLists(FileDialog& s) {
   HWND d = s.dialog;
   FolderEntries e = listFolder(s.folder, currentPatterns(s));
   if (!e.readable) return false;
-  SendDlgItemMessageA(d, lst1, LB_RESETCONTENT, 0, 0);
-  for (const std::string& f : e.files) SendDlgItemMessageA(d, lst1, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(f.c_str()));
-  SendDlgItemMessageA(d, lst2, LB_RESETCONTENT, 0, 0);
-  if (s.folder != "/") SendDlgItemMessageA(d, lst2, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(kParentEntry));
-  for (const std::string& f : e.folders)
-    SendDlgItemMessageA(d, lst2, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(("[" + f + "]").c_str()));
+  fillList(GetDlgItem(d, lst1), e.files);
+  std::vector<std::string> folders;
+  if (s.folder != "/") folders.push_back(kParentEntry);
+  for (const std::string& f : e.folders) folders.push_back("[" + f + "]");
+  fillList(GetDlgItem(d, lst2), folders);
   SetDlgItemTextA(d, stc1, utf8ToCp949(s.folder).c_str());
+  selectDrive(s);
   return true;
 }
 

@@ -2,11 +2,13 @@
 // dialog driven by clicks and keys, with hooks and a child template.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/controls/combobox.h"
 #include "platform/controls/dialog.h"
 #include "platform/controls/listbox.h"
 #include "platform/dialogs/common_dialogs.h"
@@ -16,6 +18,7 @@
 #include "platform/testkit/temp_folder.h"
 #include "platform/testkit/ui_driver.h"
 #include "platform/text/cp949.h"
+#include "platform/window/keys.h"
 
 using qoplat::CommonDialog;
 using qoplat::testkit::CommonDialogRecorder;
@@ -148,6 +151,46 @@ TEST_F(FileDialogTest, APersonOpensAFileOfASubfolderByClicks) {
   EXPECT_EQ(std::string(r.file), folder / "sub/c.yb");
   EXPECT_STREQ(r.title, "c.yb");
   EXPECT_EQ(r.ofn.nFilterIndex, 1u);
+}
+
+// The drive box shows the root the folder lies under, the home folder
+// before "/" for a folder inside it, and follows a root chosen in it.
+TEST_F(FileDialogTest, TheDriveBoxShowsTheRootOfTheFolderShown) {
+  const char* homeBefore = std::getenv("HOME");
+  std::string keptHome = homeBefore ? homeBefore : "";
+  setenv("HOME", folder.path().c_str(), 1);
+  UiDriver ui;
+  const std::string sub = folder / "sub";
+  OpenRecord r(sub, OFN_EXPLORER | OFN_HIDEREADONLY);
+  dialogs.show();
+  std::string shownFirst, shownAfter, folderAfter;
+  auto driveShown = [](HWND d) {
+    LRESULT at = SendDlgItemMessageA(d, cmb2, CB_GETCURSEL, 0, 0);
+    char text[260] = "";
+    if (at >= 0) SendDlgItemMessageA(d, cmb2, CB_GETLBTEXT, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(text));
+    return std::string(text);
+  };
+  ui.whenWaiting([&] {
+    HWND d = GetActiveWindow();
+    shownFirst = driveShown(d);
+    ui.writePng(d, std::string(QO_TEST_BINARY_DIR) + "/file_dialog_drive.png");
+    SetFocus(GetDlgItem(d, cmb2));
+    ui.pressKey(VK_UP);
+    ui.whenWaiting([&] {
+      HWND dialog = GetActiveWindow();
+      shownAfter = driveShown(dialog);
+      char text[260] = "";
+      GetDlgItemTextA(dialog, stc1, text, sizeof text);
+      folderAfter = text;
+      ui.pressKey(VK_ESCAPE);
+    });
+  });
+  EXPECT_FALSE(GetOpenFileNameA(&r.ofn));
+  if (homeBefore) setenv("HOME", keptHome.c_str(), 1);
+  else unsetenv("HOME");
+  EXPECT_EQ(shownFirst, folder.path());
+  EXPECT_EQ(shownAfter, "/");
+  EXPECT_EQ(folderAfter, "/");
 }
 
 // What the disk cannot give or hold: a folder gone since it was listed is
