@@ -14,8 +14,6 @@
 #include "platform/window/window.h"
 #include "platform/window/window_styles.h"
 #include "shell/control_wrappers.h"
-#include "shell/dialog_runners.h"
-#include "shell/library_objects.h"
 #include "shell/resources/dialog_ids.h"
 #include "storage/sorting/record_search.h"
 #include "storage/tables/table.h"
@@ -202,9 +200,7 @@ cFindDialogState& findDialogState() {
 }
 
 HWND createFindDialog(HWND owner, int x, int y, HWND document) {
-  cFindDialogState& state = findDialogState();
-  state.place.mlSetPos(x, y, 0, 0);
-  HWND dialog = qoCreateDialog(qolObjects().instance, "FIND", owner, FindDlgProc);
+  HWND dialog = findDialogState().place.mlCreateDialog("FIND", owner, x, y, FindDlgProc);
   if (!dialog) return nullptr;
   // The first binding always runs: a dialog for no document shows no field
   // controls either.

@@ -11,6 +11,8 @@
 #include "platform/window/system_metrics.h"
 #include "platform/window/window.h"
 #include "platform/window/window_styles.h"
+#include "shell/dialog_runners.h"
+#include "shell/library_objects.h"
 
 namespace {
 
@@ -21,6 +23,11 @@ constexpr int kVisibleEdge = 40;
 constexpr int kRolledUpWidth = 100;
 
 }  // namespace
+
+HWND cModeless::mlCreateDialog(const char* templateName, HWND owner, int x, int y, DLGPROC proc) {
+  mlSetPos(x, y, 0, 0);
+  return qoCreateDialog(qolObjects().instance, templateName, owner, proc);
+}
 
 void cModeless::mlSetPos(int left, int top, int width, int height) {
   x = left;

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/memory.h"
+#include "platform/controls/dialog.h"
 #include "platform/wintypes.h"
 
 // The text of a tool dialog's edit, cut after at most `maxBytes` bytes of
@@ -27,6 +28,10 @@ class cModeless : public cBase {
   // The rectangle to use at the next mlSetWnd; a size of 0 keeps the
   // dialog's own size, a place of 0,0 centres it.
   void mlSetPos(int x, int y, int cx, int cy);
+  // The library's dialog of that template, to be placed at (x, y) (0, 0:
+  // centred at its own size) once it takes itself (mlSetWnd); not yet
+  // shown. Null when it cannot be made.
+  HWND mlCreateDialog(const char* templateName, HWND owner, int x, int y, DLGPROC proc);
   // Takes the dialog and places it; the dialog is unrolled.
   void mlSetWnd(HWND dialog);
   // Remembers the dialog's top-left corner and, unless rolled up, its size.

@@ -11,8 +11,6 @@
 #include "platform/controls/dialog.h"
 #include "platform/window/window.h"
 #include "shell/control_wrappers.h"
-#include "shell/dialog_runners.h"
-#include "shell/library_objects.h"
 #include "shell/resources/dialog_ids.h"
 #include "storage/sorting/record_search.h"
 #include "storage/tables/table.h"
@@ -102,9 +100,7 @@ cQuickSelectState& quickSelectState() {
 }
 
 HWND createQuickSelectDialog(HWND owner, int x, int y, HWND document) {
-  cQuickSelectState& state = quickSelectState();
-  state.place.mlSetPos(x, y, 0, 0);
-  HWND dialog = qoCreateDialog(qolObjects().instance, "QSELECT", owner, QuickSelectDlgProc);
+  HWND dialog = quickSelectState().place.mlCreateDialog("QSELECT", owner, x, y, QuickSelectDlgProc);
   if (!dialog) return nullptr;
   SendMessageA(dialog, DOC_TOOLUPDATE, static_cast<WPARAM>(static_cast<uint32_t>(document)), 0);
   return dialog;
