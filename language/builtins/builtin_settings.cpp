@@ -15,12 +15,12 @@
 #include "language/builtins/builtin_args.h"
 #include "language/builtins/builtin_families.h"
 #include "language/builtins/folder_dialog_state.h"
-#include "platform/dialogs/common_dialogs.h"
 #include "platform/profile/private_profile.h"
 #include "platform/ui/message_box.h"
 #include "platform/window/window.h"
 #include "services/app_info.h"
 #include "services/environment.h"
+#include "services/folder_dialog.h"
 
 namespace {
 
@@ -143,40 +143,19 @@ void setPath(const BuiltinCall& call, BuiltinResult&) {
   cDlgFolder& folder = folderOf(a);
   folder.startPath = a.text().c_str();
 }
-// Starts the chooser in the object's folder.
-int CALLBACK startIn(HWND dialog, UINT message, LPARAM, LPARAM folder) {
-  if (message == BFFM_INITIALIZED && folder) SendMessageA(dialog, BFFM_SETSELECTIONA, TRUE, folder);
-  return 0;
-}
-
 // IDOK with the choice kept in the object, IDCANCEL, or -1 when the item
-// chosen has no file-system path.
+// chosen has no file-system path. The chooser starts in the object's folder.
 void show(const BuiltinCall& call, BuiltinResult& r) {
   BuiltinArgs a(call);
   cDlgFolder& folder = folderOf(a);
-  char name[MAX_PATH] = {};
-  BROWSEINFOA info{};
-  info.hwndOwner = qoApp()->getAppTopWindow();
-  info.pszDisplayName = name;
-  info.lpszTitle = folder.comment.data();
-  info.ulFlags = BIF_RETURNONLYFSDIRS;
-  info.lpfn = startIn;
-  info.lParam = folder.startPath.isBlank() ? 0 : reinterpret_cast<LPARAM>(folder.startPath.data());
-  LPITEMIDLIST item = SHBrowseForFolderA(&info);
-  if (!item) {
-    r.word = IDCANCEL;
-    return;
+  CFolderDialog dialog(folder.comment.data(), folder.startPath.isBlank() ? "" : folder.startPath.data(), HWND(),
+                       BIF_RETURNONLYFSDIRS);
+  int answer = dialog.DoModal();
+  if (answer == IDOK) {
+    folder.chosenPath = dialog.GetFolderPath();
+    folder.chosenName = dialog.GetFolderDisplayName();
   }
-  char path[MAX_PATH] = {};
-  bool hasPath = SHGetPathFromIDListA(item, path);
-  CoTaskMemFree(item);
-  if (!hasPath) {
-    r.word = static_cast<uint32_t>(-1);
-    return;
-  }
-  folder.chosenPath = path;
-  folder.chosenName = name;
-  r.word = IDOK;
+  r.word = static_cast<uint32_t>(answer);
 }
 void getPath(const BuiltinCall& call, BuiltinResult&) {
   BuiltinArgs a(call);

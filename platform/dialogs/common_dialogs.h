@@ -137,6 +137,7 @@ struct OFNOTIFYA {
 #define BFFM_ENABLEOK (WM_USER + 101)
 #define BFFM_SETSELECTIONA (WM_USER + 102)
 #define BFFM_SETOKTEXT (WM_USER + 105)
+#define BFFM_SETEXPANDED (WM_USER + 106)
 
 // An item of the folder browser: a folder's host path (CP949), freed with
 // CoTaskMemFree or ILFree.

@@ -1,7 +1,7 @@
 // SHBrowseForFolder: a folder chosen by walking the folder tree in a list
 // (".." goes up, a double click goes in), with the caller's callback told of
-// the start and of each selection and able to select, show a status text,
-// rename and enable OK. Items are the folders' host paths (CP949).
+// the start and of each selection and able to select or expand, show a
+// status text, rename and enable OK. Items are the folders' host paths (CP949).
 
 #include <cstdlib>
 #include <cstring>
@@ -114,8 +114,10 @@ INT_PTR CALLBACK browserProc(HWND d, UINT message, WPARAM wParam, LPARAM lParam)
   }
   if (!b) return FALSE;
   switch (message) {
-    case BFFM_SETSELECTIONA: {
-      // A path (wParam TRUE) or an item.
+    case BFFM_SETSELECTIONA:
+    case BFFM_SETEXPANDED: {
+      // A path (wParam TRUE) or an item; the list shows a folder's children
+      // with the folder chosen, so expanding and selecting are one.
       const char* path = wParam ? reinterpret_cast<const char*>(lParam) : reinterpret_cast<const ITEMIDLIST*>(lParam)->path;
       std::string host;
       if (path && hostPathOf(path, host) && isFolder(host)) lookIn(*b, host);
