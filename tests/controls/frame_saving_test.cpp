@@ -290,6 +290,7 @@ TEST_F(FormOverTable, SaveAsNamesTheFormBesideItsTable) {
   ui.whenWaiting([&] {
     HWND dialog = GetActiveWindow();
     seen = {caption(dialog), itemText(dialog, 2068)};
+    ui.writePng(dialog, std::string(QO_TEST_BINARY_DIR) + "/new_file_name.png");
     typeInto(dialog, 2067, "copy");
     ui.pressKey(VK_RETURN);
   });
@@ -364,6 +365,7 @@ TEST_F(FormOverTable, ADesignIsSavedForAnotherBaseTableBesideItAndOpened) {
                           },
                           [&] {
                             seen.push_back(itemText(dialog, 2015));
+                            ui.writePng(dialog, std::string(QO_TEST_BINARY_DIR) + "/save_as_other_base.png");
                             SetFocus(GetDlgItem(dialog, 2016));
                             ui.pressKey(VK_RETURN);
                           }});

@@ -244,6 +244,7 @@ TEST_F(FileDialogTest, SavingOverAFileAsksFirstAndANewNameTakesTheDefaultExtensi
   HWND seen{};
   ui.whenWaiting([&] {
     seen = GetActiveWindow();
+    ui.writePng(seen, std::string(QO_TEST_BINARY_DIR) + "/file_dialog_save.png");
     ui.typeText("a.yb");
     ui.pressKey(VK_RETURN);
     // Refused: the dialog stays; a new name without an extension is taken.

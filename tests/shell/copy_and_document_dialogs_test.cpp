@@ -238,6 +238,7 @@ TEST_F(CopyAndDocumentDialogs, TheFullScreenTextWritesBackOnlyAnEditedText) {
                             ui.typeText(" world");
                           },
                           [&] {
+                            ui.writePng(GetActiveWindow(), std::string(QO_TEST_BINARY_DIR) + "/word_full.png");
                             cNoti escape;
                             escape.keyDown(library.view, VK_ESCAPE);
                           }});
