@@ -230,7 +230,7 @@ TEST_F(StartUp, ALoginWithoutTheRightToOpenTheStartTableIsAskedAgain) {
   std::vector<unsigned char> users(2 + 32, 0);
   users[0] = 1;
   std::memcpy(&users[2], "lee", 3);
-  passwordDigestWrite(&users[2 + 21], "");
+  passwordDigestWrite(&users[2 + 21], "pw");
   users[2 + 30] = RIGHT_OPEN;
   ASSERT_TRUE(dicxSetUserList(table.c_str(), users.data(), static_cast<int>(users.size())));
   qotest::writeDocumentHeader(folder / "START.FD", false, "PEOPLE.YB");
@@ -239,27 +239,33 @@ TEST_F(StartUp, ALoginWithoutTheRightToOpenTheStartTableIsAskedAgain) {
   package.flags = kProgramLogin;
   int logins = 0;
   std::vector<std::string> typed;
-  // Types the name; then, once the dialog has taken the keys, notes what it
-  // holds, presses Enter and goes on with `next`.
-  std::function<void(const char*, std::function<void()>)> login = [&](const char* id, std::function<void()> next) {
+  // Types the name and Tab, then the password once the focus has moved
+  // (keys go where the focus is when they are given); then notes what the
+  // dialog holds, presses Enter and goes on with `next`.
+  using Step = std::function<void()>;
+  std::function<void(const char*, const char*, Step)> login = [&](const char* id, const char* password, Step next) {
     ++logins;
     ui.typeText(id);
-    ui.whenWaiting([&, next] {
-      HWND dialog = GetActiveWindow();
-      char name[32] = {}, secret[32] = {};
-      GetDlgItemTextA(dialog, 2059, name, sizeof name);
-      GetDlgItemTextA(dialog, 2060, secret, sizeof secret);
-      typed.push_back(std::string(name) + "/" + secret);
-      if (logins == 1) ui.writePng(dialog, std::string(QO_TEST_BINARY_DIR) + "/start_login.png");
-      ui.pressKey(VK_RETURN);
-      ui.whenWaiting(next);
+    ui.pressKey(VK_TAB);
+    ui.whenWaiting([&, password, next] {
+      ui.typeText(password);
+      ui.whenWaiting([&, next] {
+        HWND dialog = GetActiveWindow();
+        char name[32] = {}, secret[32] = {};
+        GetDlgItemTextA(dialog, 2059, name, sizeof name);
+        GetDlgItemTextA(dialog, 2060, secret, sizeof secret);
+        typed.push_back(std::string(name) + "/" + secret);
+        if (logins == 1) ui.writePng(dialog, std::string(QO_TEST_BINARY_DIR) + "/start_login.png");
+        ui.pressKey(VK_RETURN);
+        ui.whenWaiting(next);
+      });
     });
   };
   EXPECT_EQ(start(package, [&](HWND) {
-              login("kim", [&] { login("lee", [] { closeMainWindow(qoApp()->getAppTopWindow()); }); });
+              login("kim", "x", [&] { login("lee", "pw", [] { closeMainWindow(qoApp()->getAppTopWindow()); }); });
             }),
             0);
-  EXPECT_EQ(typed, (std::vector<std::string>{"kim/", "lee/"}));
+  EXPECT_EQ(typed, (std::vector<std::string>{"kim/x", "lee/pw"}));
   EXPECT_EQ(logins, 2);
   ASSERT_EQ(boxes.shown().size(), 1u);
   EXPECT_EQ(boxes.shown()[0].text, "서류를 꺼낼 권한이 없습니다.");
