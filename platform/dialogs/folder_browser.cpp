@@ -35,6 +35,7 @@ struct Browser {
   std::string folder;    // the folder being looked in, host UTF-8
   std::string selected;  // the folder chosen, host UTF-8
   HWND dialog{};
+  std::string root = "/";  // nothing above it is offered, host UTF-8
 };
 
 LPITEMIDLIST makeItem(const std::string& cp949) {
@@ -84,10 +85,20 @@ void lookIn(Browser& b, const std::string& host, bool notify = true) {
   if (b.folder.size() > 1 && b.folder.back() == '/') b.folder.pop_back();
   HWND list = GetDlgItem(b.dialog, kFolders);
   SendMessageA(list, LB_RESETCONTENT, 0, 0);
-  if (b.folder != "/") SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(kParentEntry));
+  if (b.folder != b.root) SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(kParentEntry));
   for (const std::string& f : listFolder(b.folder, "").folders)
     SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(f.c_str()));
   select(b, b.folder, notify);
+}
+
+// A folder at or below the browser's root.
+bool insideRoot(const Browser& b, const std::string& host) {
+  if (b.root == "/") return true;
+  std::error_code ec;
+  std::string whole = std::filesystem::weakly_canonical(host, ec).string();
+  if (whole.empty()) whole = host;
+  if (whole.size() > 1 && whole.back() == '/') whole.pop_back();
+  return whole == b.root || whole.compare(0, b.root.size() + 1, b.root + "/") == 0;
 }
 
 std::string entryPath(const Browser& b, int index) {
@@ -120,7 +131,7 @@ INT_PTR CALLBACK browserProc(HWND d, UINT message, WPARAM wParam, LPARAM lParam)
       // with the folder chosen, so expanding and selecting are one.
       const char* path = wParam ? reinterpret_cast<const char*>(lParam) : reinterpret_cast<const ITEMIDLIST*>(lParam)->path;
       std::string host;
-      if (path && hostPathOf(path, host) && isFolder(host)) lookIn(*b, host);
+      if (path && hostPathOf(path, host) && isFolder(host) && insideRoot(*b, host)) lookIn(*b, host);
       return TRUE;
     }
     case BFFM_SETSTATUSTEXTA: SetDlgItemTextA(d, kStatus, reinterpret_cast<LPCSTR>(lParam)); return TRUE;
@@ -155,7 +166,15 @@ LPITEMIDLIST SHBrowseForFolderA(BROWSEINFOA* info) {
   Browser b{info, "", "", HWND()};
   const char* home = std::getenv("HOME");
   std::string root;
-  b.folder = info->pidlRoot && qoplat::hostPathOf(info->pidlRoot->path, root) ? root : (home ? home : "/");
+  if (info->pidlRoot && qoplat::hostPathOf(info->pidlRoot->path, root)) {
+    std::error_code ec;
+    std::string whole = std::filesystem::weakly_canonical(root, ec).string();
+    b.root = whole.empty() ? root : whole;
+    if (b.root.size() > 1 && b.root.back() == '/') b.root.pop_back();
+    b.folder = b.root;
+  } else {
+    b.folder = home ? home : "/";
+  }
   switch (qoplat::askCommonDialogWatcher(qoplat::CommonDialog::Folder, info, &choice)) {
     case qoplat::DialogAnswer::Cancel: return nullptr;
     case qoplat::DialogAnswer::Confirm:

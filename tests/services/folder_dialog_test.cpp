@@ -111,7 +111,8 @@ TEST_F(FolderDialog, ACancelAnswersTwoAndAChoiceWithoutTheBrowserIsKept) {
 }
 
 TEST_F(FolderDialog, ARootedPickerOffersOnlyTheFoldersBelowItsRoot) {
-  CFolderDialog picker("", "", HWND(), BIF_RETURNONLYFSDIRS);
+  // The initial folder lies above the root: the picker stays at the root.
+  CFolderDialog picker("", cp949(folder.path()).c_str(), HWND(), BIF_RETURNONLYFSDIRS);
   EXPECT_FALSE(picker.SetRootFolder(cp949(folder / "nowhere").c_str()));
   ASSERT_TRUE(picker.SetRootFolder(cp949(folder / "work").c_str()));
   dialogs.show();
@@ -124,7 +125,7 @@ TEST_F(FolderDialog, ARootedPickerOffersOnlyTheFoldersBelowItsRoot) {
     clickButton(ui, d, IDCANCEL);
   });
   EXPECT_EQ(picker.DoModal(), IDCANCEL);
-  EXPECT_EQ(rows, (std::vector<std::string>{"..", "a", "b", "주소록"}));
+  EXPECT_EQ(rows, (std::vector<std::string>{"a", "b", "주소록"}));  // nothing above the root
   EXPECT_FALSE(statusShown);  // not asked for
 }
 
