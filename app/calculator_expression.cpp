@@ -230,7 +230,16 @@ std::string calcMemoryText(double value) {
   std::snprintf(text, sizeof text, "%g", std::fabs(value));
   std::string shown = text;
   // Only a run of digits is grouped: "1e+06" stays as it is.
-  if (shown.size() >= 4 && shown.find_first_not_of("0123456789") == std::string::npos)
-    for (int at = static_cast<int>(shown.size()) - 3; at > 0; at -= 3) shown.insert(static_cast<size_t>(at), ",");
-  return value < 0 ? "-" + shown : shown;
+  if (shown.size() >= 4 && shown.find_first_not_of("0123456789") == std::string::npos) {
+    size_t lead = shown.size() % 3 == 0 ? 3 : shown.size() % 3;
+    std::string grouped(shown, 0, lead);
+    for (size_t at = lead; at < shown.size(); at += 3) {
+      grouped += ',';
+      grouped.append(shown, at, 3);
+    }
+    shown = grouped;
+  }
+  std::string result(value < 0 ? 1 : 0, '-');
+  result += shown;
+  return result;
 }
