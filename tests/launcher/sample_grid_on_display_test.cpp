@@ -33,11 +33,6 @@ constexpr int kNoteColumnX = 420;
 
 class SampleGridOnDisplay : public SampleOnDisplay {
  protected:
-  void TearDown() override {
-    qoApp()->setProjectStamp("");
-    qoErrorClear();
-    SampleOnDisplay::TearDown();
-  }
   // The contacts of the first person as they are on the disk: their notes.
   std::vector<std::string> firstPersonNotes() {
     cProgram program;
@@ -86,10 +81,8 @@ class SampleGridOnDisplay : public SampleOnDisplay {
 TEST_F(SampleGridOnDisplay, ContactsAreTypedIntoKeptByEscapeAndAddedThroughTheNewRow) {
   std::vector<std::string> before = firstPersonNotes();
   ASSERT_EQ(before.size(), 2u);
-  start();
-  ::Window main = 0;
-  ASSERT_TRUE(waitFor([&] { return ended() || (main = windowTitled("주소록")) != 0; }, 20000)) << stderrText();
-  ASSERT_FALSE(ended()) << stderrText();
+  ::Window main = startedMainWindow();
+  ASSERT_NE(main, 0u);
   RECT window = screenRect(main);
   ASSERT_GT(blinkingCaret(window).bottom, 0) << "the application did not come up";
 
@@ -113,9 +106,7 @@ TEST_F(SampleGridOnDisplay, ContactsAreTypedIntoKeptByEscapeAndAddedThroughTheNe
   settle(window);
   writeScreenPng(window, std::string(QO_TEST_BINARY_DIR) + "/sample_grid_on_display.png");
 
-  person->key(XK_Alt_L, true);
-  person->tap(XK_F4);
-  person->key(XK_Alt_L, false);
+  altF4();
   ASSERT_TRUE(waitFor([&] { return ended(); }, 10000)) << "still running after Alt+F4";
   EXPECT_EQ(exitCode, 0) << stderrText();
   EXPECT_EQ(firstPersonNotes(), (std::vector<std::string>{"hello", before[1], "new call"}));
