@@ -1,8 +1,14 @@
 // The grid over a table of 1,000,000 records: a page down with the rows
 // repainted, and a cell edited and committed (the record rewritten and
 // flushed once). Goals: a page down under 5 ms, a committed edit under
-// 2 ms.
+// 2 ms. Beside them the floor of a commit: one record's bytes written
+// into the same file and flushed, with nothing else. With TMPDIR on a
+// memory file system (/dev/shm) the flushes cost nothing and the figures
+// are the work without them.
 #include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -147,5 +153,31 @@ void BM_GridCellEditCommitted(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_GridCellEditCommitted)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// The flush alone: a record's own bytes written back in place in the
+// middle of the table file, then fdatasync, as the commit ends.
+void BM_BareRecordFlush(benchmark::State& state) {
+  GridScene& s = scene();
+  const std::string path = s.folder.path() + "/million.yb";
+  int fd = ::open(path.c_str(), O_RDWR);
+  if (fd < 0) {
+    state.SkipWithError("no table file");
+    return;
+  }
+  const off_t size = lseek(fd, 0, SEEK_END);
+  const size_t length = static_cast<size_t>(s.table.recSize());
+  std::vector<char> bytes(length);
+  off_t at = size / 2 + 77;
+  for (auto _ : state) {
+    if (pread(fd, bytes.data(), length, at) != static_cast<ssize_t>(length) ||
+        pwrite(fd, bytes.data(), length, at) != static_cast<ssize_t>(length) || fdatasync(fd) != 0) {
+      state.SkipWithError("write failed");
+      break;
+    }
+    at += static_cast<off_t>(length);
+  }
+  ::close(fd);
+}
+BENCHMARK(BM_BareRecordFlush)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 }  // namespace

@@ -1,5 +1,7 @@
 // Update regions, WM_PAINT, window device contexts and scrolling.
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 #include "platform/gdi/dc.h"
 #include "platform/gdi/gdi.h"
@@ -339,21 +341,32 @@ int ScrollWindowEx(HWND window, int dx, int dy, const RECT* scroll, const RECT* 
   // The caret's inverted pixels must not move with the rest.
   BOOL caretHidden = HideCaret(window);
   if (surface && !moved.empty()) {
-    // Copy through a snapshot so overlapping source and destination are safe.
+    // Copy through a snapshot so overlapping source and destination are
+    // safe; whole spans of rows at a time, as a grid scrolls by a row on
+    // every step down past its last line.
     RECT b = moved.bounds();
     int bw = b.right - b.left, bh = b.bottom - b.top;
-    std::vector<uint32_t> snap(static_cast<size_t>(bw) * bh);
-    for (int y = 0; y < bh; ++y)
-      for (int x = 0; x < bw; ++x) {
-        int sx = b.left + x - dx + origin.x, sy = b.top + y - dy + origin.y;
-        snap[static_cast<size_t>(y) * bw + x] =
-            (sx >= 0 && sy >= 0 && sx < surface->width() && sy < surface->height()) ? surface->pixel(sx, sy) : 0;
-      }
+    // Kept between calls: a fresh block of this size is a fresh mapping
+    // of memory, and its pages are faulted in one by one.
+    static std::vector<uint32_t> snap;
+    snap.resize(static_cast<size_t>(bw) * bh);
+    int sx0 = b.left - dx + origin.x;
+    int from = std::max(0, -sx0), to = std::min(bw, surface->width() - sx0);
+    int sy0 = b.top - dy + origin.y;
+    if (from > 0 || to < bw || sy0 < 0 || sy0 + bh > surface->height()) std::fill(snap.begin(), snap.end(), 0u);
+    for (int y = 0; y < bh && from < to; ++y) {
+      int sy = b.top + y - dy + origin.y;
+      if (sy < 0 || sy >= surface->height()) continue;
+      std::memcpy(&snap[static_cast<size_t>(y) * bw + from], surface->row(sy) + sx0 + from,
+                  static_cast<size_t>(to - from) * sizeof(uint32_t));
+    }
     for (int i = 0; i < moved.count(); ++i) {
       RECT r = moved.rect(i);
-      for (int y = r.top; y < r.bottom; ++y)
-        for (int x = r.left; x < r.right; ++x)
-          surface->setPixel(x + origin.x, y + origin.y, snap[static_cast<size_t>(y - b.top) * bw + (x - b.left)]);
+      for (int y = r.top; y < r.bottom; ++y) {
+        uint32_t* out = surface->row(y + origin.y) + r.left + origin.x;
+        const uint32_t* in = &snap[static_cast<size_t>(y - b.top) * bw + (r.left - b.left)];
+        for (int x = 0; x < r.right - r.left; ++x) out[x] = 0xFF000000u | (in[x] & 0xFFFFFFu);
+      }
     }
     surfacePainted(window, qoplat::rectOffset(moved.bounds(), origin.x, origin.y));
   }
