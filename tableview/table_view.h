@@ -173,6 +173,9 @@ class cTableView : public cView {
   void invalidateFromCurrentRow();
   void invalidateCurrentRow();
   void move_block();
+  // The grid's picture drawn into another device context inside the
+  // rectangle, for printing and previewing a form that holds the grid.
+  void draw_image(HDC dc, const RECT* area);
 
   cFid* layout() const { return fid; }
   long topRow() const { return topRno; }
@@ -292,6 +295,7 @@ class cTableView : public cView {
   int disp_fld(HDC dc, long record, int column, const char* buffer, const RECT& rect, int plain, int erase);
   void draw_RecordSelector(HDC dc, long record, uint8_t flagByte, const RECT& rect);
   void repaintRecordSelector(long record);
+  int pictureHeader(HDC dc, int rows, int width, int height);
   void show_block();
   void hide_block();
   int rowsToDraw(int height) const;

@@ -156,6 +156,9 @@ LRESULT cTableView::onDocMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case DOC_SELECTQUICK: SelectQuick(reinterpret_cast<const cFindRequest*>(lParam)); return 0;
     case DOC_FIND: return docFind(reinterpret_cast<cFindRequest*>(lParam));
     case DOC_WINDOW: return LRESULT(hwnd);
+    case DOC_DRAWIMAGE:
+      draw_image(HDC(static_cast<uint32_t>(wParam)), reinterpret_cast<const RECT*>(lParam));
+      return 0;
     default: return qoDefDocProc(hwnd, message, wParam, lParam);
   }
 }
