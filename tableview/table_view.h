@@ -236,6 +236,9 @@ class cTableView : public cView {
   // Editing.
   void show_edit(int offset, int column, const RECT& rect);
   void hide_edit();
+  // The colours of the collapsed editor: those of the block cursor under
+  // it, so that it shows only its caret. Null for an open editor.
+  HBRUSH collapsedEditorColours(HDC dc, HWND control);
   void makeEditor(bool rightAligned);
   void start_edit(WPARAM keys, int x, int y, int right);
   void clearCell();

@@ -153,6 +153,15 @@ void cTableView::hide_edit() {
   UpdateWindow(hwnd);
 }
 
+HBRUSH cTableView::collapsedEditorColours(HDC dc, HWND control) {
+  if (!editor || control != editor->wnd() || !editor->ready()) return nullptr;
+  const cFld* field = table->getFld(fid->fldNo(curFid));
+  bool readOnly = !canEdit() || (field && (field->flags & 1));
+  SetTextColor(dc, readOnly ? RGB(0, 0, 0) : RGB(255, 255, 255));
+  SetBkColor(dc, readOnly ? RGB(192, 192, 192) : RGB(0, 0, 0));
+  return HBRUSH(GetStockObject(readOnly ? LTGRAY_BRUSH : BLACK_BRUSH));
+}
+
 int cTableView::editExpand() {
   if (!editor || !editor->wnd() || !canEdit()) return 0;
   if (!editor->ready()) return 1;

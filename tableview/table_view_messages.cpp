@@ -66,6 +66,11 @@ LRESULT cTableView::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_UNDO:
       goto_Cursor();
       return 1;
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+      if (HBRUSH brush = collapsedEditorColours(HDC(static_cast<uint32_t>(wParam)), HWND(static_cast<uint32_t>(lParam))))
+        return static_cast<LRESULT>(uint32_t(brush));
+      break;
     case WM_MEASUREITEM:
     case WM_DRAWITEM: return forwardOwnerDraw(hwnd, message, wParam, lParam) ? 1 : 0;
     default: break;

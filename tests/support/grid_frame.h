@@ -4,6 +4,7 @@
 
 #include "controls/frame.h"
 #include "controls/open_request.h"
+#include "controls/typed_edit.h"
 #include "controls/view_creation.h"
 #include "shell/doc_functions.h"
 #include "storage/tables/table.h"
@@ -27,6 +28,20 @@ inline HWND openGridFrame(HWND parent, cTable& table, const char* path, const ch
 
 inline cTableView* gridOfFrame(HWND frame) {
   return frame ? dynamic_cast<cTableView*>(DocViewClass(frameGet(frame)->dataControl())) : nullptr;
+}
+
+// The pixels of the grid under its collapsed cell editor that are not the
+// colour given (the block cursor's, which the editor is to show).
+template <class Driver>
+int pixelsUnderEditorNot(Driver& ui, cTableView* grid, COLORREF colour) {
+  RECT placed{};
+  GetWindowRect(grid->cellEditor()->wnd(), &placed);
+  POINT at{placed.left, placed.top};
+  ScreenToClient(grid->wnd(), &at);
+  int other = 0;
+  for (int y = at.y; y < at.y + placed.bottom - placed.top; ++y)
+    for (int x = at.x; x < at.x + placed.right - placed.left; ++x) other += ui.pixel(grid->wnd(), x, y) != colour;
+  return other;
 }
 
 }  // namespace qotest

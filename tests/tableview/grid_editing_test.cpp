@@ -150,6 +150,9 @@ TEST_F(GridEditing, TheCurrentCellShowsWhetherTheGridHasTheKeys) {
   // The current cell is drawn inverted whether or not the grid has the
   // keys; the caret of the parked editor is what shows the focus.
   EXPECT_EQ(ui.pixel(grid->wnd(), cell.left + 60, grid->rowTop(0) + grid->layout()->rowCy / 2), RGB(0, 0, 0));
+  // The parked editor shows the cell's black, not a white bar of its own.
+  EXPECT_EQ(placed.right - placed.left, 2);
+  EXPECT_EQ(qotest::pixelsUnderEditorNot(ui, grid, RGB(0, 0, 0)), 0);
 }
 
 TEST_F(GridEditing, EscapeForgetsTheTypedTextAndNothingIsWritten) {
@@ -328,6 +331,21 @@ TEST_F(GridEditing, KeysCopyClearAndRepeatCellValues) {
   EXPECT_EQ(grid->recStatus(), REC_WRITING);
   key(VK_DOWN);
   EXPECT_EQ(stored(1, 0), "");
+}
+
+TEST_F(GridEditing, CopyTakesTheCellsShownTextAndAnEmptyCellLeavesTheClipboard) {
+  ASSERT_NE(open(), nullptr) << message();
+  grid->setFocus();
+  key(VK_DOWN);
+  key(VK_RIGHT);
+  ASSERT_EQ(grid->currentColumn(), 1);
+  key('C', {VK_CONTROL});
+  EXPECT_EQ(clipboardText(), "42");
+  // The birthday of the same record is empty: the number stays.
+  key(VK_RIGHT);
+  ASSERT_EQ(grid->currentColumn(), 2);
+  key('C', {VK_CONTROL});
+  EXPECT_EQ(clipboardText(), "42");
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "shell/doc_functions.h"
 #include "tableview/table_view.h"
 #include "tests/forms/form_table_fixture.h"
+#include "tests/support/grid_frame.h"
 #include "tools/sample_app/sample_application.h"
 
 namespace {
@@ -105,6 +106,9 @@ TEST_F(SampleFormGrid, TheContactsGridShowsTheRecordsContactsAndFollowsTheForm) 
   EXPECT_EQ(peopleShown(grid), (std::vector<int>{1, 1}));
   EXPECT_EQ(grid->parentForm(), form->wnd());
   EXPECT_TRUE(ui.writePng(frameWindow, std::string(QO_TEST_BINARY_DIR) + "/sample_start_form_grid.png"));
+  // The current cell is black through: the parked editor beside its
+  // right-aligned number shows no white bar.
+  EXPECT_EQ(qotest::pixelsUnderEditorNot(ui, grid, RGB(0, 0, 0)), 0);
 
   navigate(FRAME_NEXT);
   EXPECT_EQ(form->curRno(), 1);
