@@ -146,6 +146,35 @@ TEST(Paint, ScrollWindowExMovesPixelsAndInvalidatesTheUncoveredStrip) {
   DeleteObject(update);
 }
 
+TEST(Paint, ScrollingPartOfAChildMovesOnlyThatPartSidewaysOrDown) {
+  MessageLog log;
+  qoplat::testkit::UiDriver ui;
+  struct Case {
+    int dx, dy;
+    POINT moved;      // a child pixel that now shows the stripe from...
+    POINT from;       // ...this pixel before the scroll
+  } cases[] = {{15, 0, {35, 40}, {20, 40}}, {-7, 0, {13, 50}, {20, 50}}, {0, 6, {22, 30}, {22, 24}}};
+  for (const Case& c : cases) {
+    HWND top = qotest::makeTopLevel("QoTestRecorder", WS_POPUP | WS_VISIBLE, RECT{0, 0, 100, 100});
+    HWND child = qotest::makeChild(top, 1, RECT{10, 10, 70, 70});
+    ui.runUntilIdle();
+    HDC dc = GetDC(top);
+    fill(dc, RECT{0, 0, 100, 100}, RGB(9, 9, 9));
+    ReleaseDC(top, dc);
+    dc = GetDC(child);
+    for (int x = 0; x < 60; ++x)
+      for (int y = 0; y < 60; ++y) fill(dc, RECT{x, y, x + 1, y + 1}, RGB(x * 4, y * 4, 7));
+    ReleaseDC(child, dc);
+    COLORREF before = ui.pixel(child, c.from.x, c.from.y), header = ui.pixel(child, 30, 10);
+    RECT below{0, 20, 60, 60};
+    ScrollWindowEx(child, c.dx, c.dy, &below, &below, nullptr, nullptr, 0);
+    EXPECT_EQ(ui.pixel(child, c.moved.x, c.moved.y), before) << c.dx << "," << c.dy;
+    EXPECT_EQ(ui.pixel(child, 30, 10), header);  // above the scrolled part
+    EXPECT_EQ(ui.pixel(top, 75, 40), RGB(9, 9, 9));  // outside the child
+    DestroyWindow(top);
+  }
+}
+
 TEST(Paint, UpdateWindowPaintsAtOnceAndShowingPaintsChildren) {
   MessageLog log;
   qoplat::testkit::UiDriver ui;
