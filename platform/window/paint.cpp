@@ -89,6 +89,48 @@ HWND findPaint(Window* w, HWND filter) {
   return nullptr;
 }
 
+// Moves the pixels that land in `moved` (client coordinates; origin is the
+// client's place in the surface) by dx, dy, a row span at a time, as a
+// grid scrolls by a row on every step down past its last line. The
+// surface keeps 24-bit pixels: the byte above them is not looked at.
+void shiftPixels(qoplat::Surface& surface, const Region& moved, POINT origin, int dx, int dy) {
+  RECT b = moved.bounds();
+  const int bw = b.right - b.left, bh = b.bottom - b.top;
+  const int sx0 = b.left - dx + origin.x, sy0 = b.top - dy + origin.y;
+  const bool inside = sx0 >= 0 && sy0 >= 0 && sx0 + bw <= surface.width() && sy0 + bh <= surface.height();
+  if (moved.count() == 1 && inside) {
+    // One rectangle: rows in the order that reads each before it is
+    // overwritten; memmove takes care of a sideways overlap.
+    const size_t bytes = static_cast<size_t>(bw) * sizeof(uint32_t);
+    for (int i = 0; i < bh; ++i) {
+      int y = dy > 0 ? bh - 1 - i : i;
+      std::memmove(surface.row(b.top + y + origin.y) + b.left + origin.x, surface.row(sy0 + y) + sx0, bytes);
+    }
+    return;
+  }
+  // Several rectangles may overlap one another's sources: through a copy
+  // (kept between calls: a fresh block of this size is a fresh mapping of
+  // memory whose pages fault in one by one). Pixels from beyond the
+  // surface are black.
+  static std::vector<uint32_t> snap;
+  snap.resize(static_cast<size_t>(bw) * bh);
+  int from = std::max(0, -sx0), to = std::min(bw, surface.width() - sx0);
+  if (!inside) std::fill(snap.begin(), snap.end(), 0u);
+  for (int y = 0; y < bh && from < to; ++y) {
+    int sy = sy0 + y;
+    if (sy < 0 || sy >= surface.height()) continue;
+    std::memcpy(&snap[static_cast<size_t>(y) * bw + from], surface.row(sy) + sx0 + from,
+                static_cast<size_t>(to - from) * sizeof(uint32_t));
+  }
+  for (int i = 0; i < moved.count(); ++i) {
+    RECT r = moved.rect(i);
+    for (int y = r.top; y < r.bottom; ++y)
+      std::memcpy(surface.row(y + origin.y) + r.left + origin.x,
+                  &snap[static_cast<size_t>(y - b.top) * bw + (r.left - b.left)],
+                  static_cast<size_t>(r.right - r.left) * sizeof(uint32_t));
+  }
+}
+
 }  // namespace
 
 // A client DC: the window's own DC for CS_OWNDC classes, else a fresh one.
@@ -341,33 +383,7 @@ int ScrollWindowEx(HWND window, int dx, int dy, const RECT* scroll, const RECT* 
   // The caret's inverted pixels must not move with the rest.
   BOOL caretHidden = HideCaret(window);
   if (surface && !moved.empty()) {
-    // Copy through a snapshot so overlapping source and destination are
-    // safe; whole spans of rows at a time, as a grid scrolls by a row on
-    // every step down past its last line.
-    RECT b = moved.bounds();
-    int bw = b.right - b.left, bh = b.bottom - b.top;
-    // Kept between calls: a fresh block of this size is a fresh mapping
-    // of memory, and its pages are faulted in one by one.
-    static std::vector<uint32_t> snap;
-    snap.resize(static_cast<size_t>(bw) * bh);
-    int sx0 = b.left - dx + origin.x;
-    int from = std::max(0, -sx0), to = std::min(bw, surface->width() - sx0);
-    int sy0 = b.top - dy + origin.y;
-    if (from > 0 || to < bw || sy0 < 0 || sy0 + bh > surface->height()) std::fill(snap.begin(), snap.end(), 0u);
-    for (int y = 0; y < bh && from < to; ++y) {
-      int sy = b.top + y - dy + origin.y;
-      if (sy < 0 || sy >= surface->height()) continue;
-      std::memcpy(&snap[static_cast<size_t>(y) * bw + from], surface->row(sy) + sx0 + from,
-                  static_cast<size_t>(to - from) * sizeof(uint32_t));
-    }
-    for (int i = 0; i < moved.count(); ++i) {
-      RECT r = moved.rect(i);
-      for (int y = r.top; y < r.bottom; ++y) {
-        uint32_t* out = surface->row(y + origin.y) + r.left + origin.x;
-        const uint32_t* in = &snap[static_cast<size_t>(y - b.top) * bw + (r.left - b.left)];
-        for (int x = 0; x < r.right - r.left; ++x) out[x] = 0xFF000000u | (in[x] & 0xFFFFFFu);
-      }
-    }
+    shiftPixels(*surface, moved, origin, dx, dy);
     surfacePainted(window, qoplat::rectOffset(moved.bounds(), origin.x, origin.y));
   }
   if (caretHidden) ShowCaret(window);
