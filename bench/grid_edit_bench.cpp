@@ -155,7 +155,10 @@ void BM_GridCellEditCommitted(benchmark::State& state) {
 BENCHMARK(BM_GridCellEditCommitted)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 // The flush alone: a record's own bytes written back in place in the
-// middle of the table file, then fdatasync, as the commit ends.
+// middle of the table file, then fdatasync, as the commit ends. With the
+// argument 1 the header's word at 52 (the count of writers, which the
+// record's lock changes) is written back too, as a commit leaves two
+// pages to flush.
 void BM_BareRecordFlush(benchmark::State& state) {
   GridScene& s = scene();
   const std::string path = s.folder.path() + "/million.yb";
@@ -167,10 +170,14 @@ void BM_BareRecordFlush(benchmark::State& state) {
   const off_t size = lseek(fd, 0, SEEK_END);
   const size_t length = static_cast<size_t>(s.table.recSize());
   std::vector<char> bytes(length);
+  char word[4];
+  const bool header = state.range(0) != 0;
   off_t at = size / 2 + 77;
   for (auto _ : state) {
-    if (pread(fd, bytes.data(), length, at) != static_cast<ssize_t>(length) ||
-        pwrite(fd, bytes.data(), length, at) != static_cast<ssize_t>(length) || fdatasync(fd) != 0) {
+    bool ok = pread(fd, bytes.data(), length, at) == static_cast<ssize_t>(length) &&
+              pwrite(fd, bytes.data(), length, at) == static_cast<ssize_t>(length);
+    if (ok && header) ok = pread(fd, word, sizeof word, 52) == 4 && pwrite(fd, word, sizeof word, 52) == 4;
+    if (!ok || fdatasync(fd) != 0) {
       state.SkipWithError("write failed");
       break;
     }
@@ -178,6 +185,6 @@ void BM_BareRecordFlush(benchmark::State& state) {
   }
   ::close(fd);
 }
-BENCHMARK(BM_BareRecordFlush)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_BareRecordFlush)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 }  // namespace
