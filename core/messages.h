@@ -595,6 +595,15 @@ inline constexpr char kMsgNoFieldArray[] = "No field array.";
 inline constexpr char kMsgNoValidField[] = "No valid field.";
 inline constexpr char kMsgGridPrintNotBuilt[] = "표 보기의 목록 인쇄는 아직 만들어지지 않았습니다.";
 inline constexpr char kMsgGridPrintSetupNotBuilt[] = "표 보기의 인쇄 설정은 아직 만들어지지 않았습니다.";
+inline constexpr char kMsgGridExportNotBuilt[] = "표 보기에서 다른 형식의 서류로 내보내는 기능은 아직 만들어지지 않았습니다.";
+// The report after records were copied into a table; each head is followed
+// by its number.
+inline constexpr char kMsgRecordsCopiedHead[] = "복사된 레코드:";
+inline constexpr char kMsgRecordsNotCopiedHead[] = "복사하지 못한 레코드:";
+inline constexpr char kMsgRecordsDuplicateKeyHead[] = "기본항목이 중복되는 레코드:";
+inline constexpr char kMsgRecordsNoParentHead[] = "연결할 수 없는 레코드:";
+inline constexpr char kMsgRecordsFailedConditionHead[] = "조건에 맞지 않는 레코드:";
+inline constexpr char kMsgCopyOntoOwnTable[] = "자기 서류입니다.";
 inline constexpr char kMsgFormPreviewNotBuilt[] = "꾸민 서류의 인쇄 미리보기는 아직 만들어지지 않았습니다.";
 inline constexpr char kMsgFormPrintNotBuilt[] = "꾸민 서류의 인쇄는 아직 만들어지지 않았습니다.";
 

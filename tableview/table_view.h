@@ -124,6 +124,9 @@ class cTableView : public cView {
   void modi_RecSel(long record);
   void modi_FidSel(int column);
   int checkRow();
+  // The marked records, or all, copied into another table (the copy
+  // dialog asks where and which fields); 1 when something was written.
+  int copyRecords();
   int checkAll();
   void checkAllToggle();
   int hideColumns();

@@ -135,6 +135,7 @@ LRESULT cTableView::onDocMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     case DOC_CHECKROW: return checkRow();
+    case DOC_COPYRECORDS: return copyRecords();
     case DOC_CHECKALL: return checkAll();
     case DOC_UNCHECKALL: freeRecSelected(); return 1;
     case DOC_DELETEALL: return docDeleteAll(static_cast<int>(wParam));

@@ -1,0 +1,121 @@
+// Copying the grid's records into another table: the marked rows or all of
+// them, every field or the chosen ones, added to the target, put in place
+// of its records or made into a new table, with a report of what was
+// copied and refused.
+#include <string>
+#include <vector>
+
+#include "core/error_state.h"
+#include "core/files.h"
+#include "core/messages.h"
+#include "core/notification.h"
+#include "platform/text/charcase.h"
+#include "services/message_boxes.h"
+#include "shell/copy_to_file_dialogs.h"
+#include "storage/rewrites/table_copies.h"
+#include "storage/tables/table.h"
+#include "storage/tables/table_name.h"
+#include "tableview/table_view.h"
+
+namespace {
+
+// The table a new copy is made in before it takes the target's place.
+std::string newTableBeside(const char* target) {
+  std::string path = target;
+  size_t slash = path.find_last_of("\\/");
+  return (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + "T1234567.yb";
+}
+
+// Two names of one file, whatever their case and separators.
+bool sameTablePath(const char* a, const char* b) {
+  std::string x = a ? a : "", y = b ? b : "";
+  for (std::string* p : {&x, &y})
+    for (char& c : *p)
+      if (c == '\\') c = '/';
+  return lstrcmpiA(x.c_str(), y.c_str()) == 0;
+}
+
+std::string copyReport(const cCopyToFile& copy, int refusedByCondition) {
+  std::string text = kMsgRecordsCopiedHead + std::to_string(copy.appended);
+  const int refused = copy.refusedKey + copy.refusedLink + refusedByCondition;
+  if (refused == 0) return text;
+  text += "\n" + std::string(kMsgRecordsNotCopiedHead) + std::to_string(refused);
+  const std::pair<const char*, int> lines[] = {{kMsgRecordsDuplicateKeyHead, copy.refusedKey},
+                                               {kMsgRecordsNoParentHead, copy.refusedLink},
+                                               {kMsgRecordsFailedConditionHead, refusedByCondition}};
+  for (const auto& [head, count] : lines)
+    if (count > 0) text += "\n" + std::string(head) + std::to_string(count);
+  return text;
+}
+
+}  // namespace
+
+int cTableView::copyRecords() {
+  if (!commitsFirst()) return 0;
+  std::vector<int32_t> chosen(static_cast<size_t>(table->fldCount()) + 1, 0);
+  CopyFileSettings settings;
+  settings.fields = chosen.data();
+  if (!DlgCopyToFile(hwnd, table, table->path(), settings)) return 0;
+  if (settings.kind != COPYKIND_TABLE) return notBuilt(kMsgGridExportNotBuilt);
+
+  cCopyToFile copy;
+  copy.target = settings.path;
+  copy.first = static_cast<int32_t>(isRecSelected() ? recSelFirst() : 0);
+  copy.last = static_cast<int32_t>(isRecSelected() ? recSelLast() : entries() - 1);
+  copy.fields = settings.fieldCount > 0 ? chosen.data() : nullptr;
+  copy.fieldCount = settings.fieldCount;
+  const bool ownTable = sameTablePath(settings.path, table->path());
+  int copied = 0;
+  if (qoIsFile(settings.path)) {
+    int mode = COPY_APPEND, runTrigger = 1;
+    if (!DlgCopyToFileExists(hwnd, &mode, &runTrigger)) return 0;
+    copy.runTrigger = static_cast<uint32_t>(runTrigger);
+    if (mode != COPY_CREATE) {
+      copy.mode = mode;
+      copied = table->copyToFile(copy);
+    } else if (ownTable) {
+      MbOK(hwnd, kMsgCopyOntoOwnTable);
+      return 0;
+    } else {
+      // The old target goes only once the new one is whole.
+      const std::string made = newTableBeside(settings.path);
+      copy.mode = COPY_CREATE;
+      copy.target = made.c_str();
+      copied = table->copyToFile(copy);
+      if (copied && !cTableName(settings.path).kill()) {
+        qoDeleteFile(made.c_str());
+        return 0;
+      }
+      if (copied) copied = cTableName(made.c_str()).rename(settings.path);
+      else qoDeleteFile(made.c_str());
+      copy.target = settings.path;
+    }
+  } else {
+    copy.mode = COPY_CREATE;
+    copy.runTrigger = 0;
+    copied = table->copyToFile(copy);
+    if (!copied) {
+      qoErrorStop();
+      cTableName(settings.path).kill();
+      qoErrorStart();
+    }
+  }
+  if (!copied) {
+    qoErrorShow(hwnd);
+    return 0;
+  }
+  if (ownTable) onDocReset(0, 0);
+  // No condition of the target refuses records apart from the key and
+  // the link, so that count stays 0.
+  MbOK(hwnd, copyReport(copy, 0).c_str());
+  cNoti done;
+  done.text = settings.path;
+  done.send(hwnd, NOTI_RECORDSCOPIED);
+  if (settings.viewAfter) {
+    cNoti open;
+    open.hwndFrom = hwnd;
+    open.docName = settings.path;
+    open.postTop(NOTI_OPENDOC);
+  }
+  return 1;
+}

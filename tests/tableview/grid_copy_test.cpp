@@ -1,0 +1,103 @@
+// Copying the grid's records into another table as a person does it: the
+// copy dialog answered, the marked rows or all of them, a new target, an
+// existing one added to, and the grid's own table refused as a new target.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "core/document_messages.h"
+#include "core/notification.h"
+#include "platform/window/keys.h"
+#include "shell/copy_to_file_dialogs.h"
+#include "shell/resources/dialog_ids.h"
+#include "storage/tables/table.h"
+#include "tests/support/dialog_typing.h"
+#include "tests/tableview/grid_alone_fixture.h"
+
+namespace {
+
+using namespace qo::dlg;
+
+class GridCopy : public gridtest::GridAlone {
+ protected:
+  // The copy dialog given a target name, then the answer to the second
+  // dialog when the target exists (0: none shown).
+  int copyTo(const char* name, int existingChoice = 0) {
+    std::vector<std::function<void()>> steps = {
+        [this, name] { qotest::typeOverItem(ui, GetActiveWindow(), kCopyTarget, name); },
+        [this] { qotest::clickItem(ui, GetActiveWindow(), IDOK); }};
+    if (existingChoice)
+      steps.push_back([this, existingChoice] {
+        HWND dialog = GetActiveWindow();
+        if (existingChoice != kCopyAppend) qotest::clickItem(ui, dialog, existingChoice);
+        qotest::clickItem(ui, dialog, IDOK);
+      });
+    shelltest::inSteps(ui, steps);
+    return static_cast<int>(send(DOC_COPYRECORDS));
+  }
+  // The names in a copied table, read through its own opening.
+  static std::vector<std::string> namesIn(const std::string& path) {
+    cTable other;
+    std::vector<std::string> names;
+    if (!other.open(path.c_str())) return {"(cannot open)"};
+    std::vector<char> buffer(static_cast<size_t>(other.recSize()));
+    for (long r = 0; r < other.entries(); ++r)
+      if (other.recRead(buffer.data(), r)) names.push_back(formtest::text(other.fldValueStrFormatted(buffer.data(), 0, 0)));
+    return names;
+  }
+  std::string copiedPath() const {
+    auto at = std::find(notes.rbegin(), notes.rend(), int(NOTI_RECORDSCOPIED));
+    return at == notes.rend() ? "" : texts[static_cast<size_t>(notes.rend() - at - 1)];
+  }
+};
+
+TEST_F(GridCopy, MarkedRowsMakeANewTableAndAllRowsAreAddedToIt) {
+  ASSERT_NE(open(), nullptr) << message();
+  // Rows 1 and 2 marked in the selector strip.
+  ui.click(grid->wnd(), 5, grid->rowTop(1) + 4);
+  ui.keyDown(VK_SHIFT);
+  ui.click(grid->wnd(), 5, grid->rowTop(2) + 4);
+  ui.keyUp(VK_SHIFT);
+  ui.runUntilIdle();
+  ASSERT_TRUE(grid->isRecSelected());
+  EXPECT_EQ(copyTo("copied"), 1);
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown()[0].text, "복사된 레코드:2");
+  const std::string target = copiedPath();
+  ASSERT_FALSE(target.empty());
+  EXPECT_EQ(namesIn(target), (std::vector<std::string>{"Lee", "Park"}));
+
+  // Without marks every record is copied; the existing target is added to.
+  SendMessageA(grid->wnd(), DOC_UNCHECKALL, 0, 0);
+  boxes.clear();
+  EXPECT_EQ(copyTo("copied", kCopyAppend), 1);
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown()[0].text, "복사된 레코드:3");
+  EXPECT_EQ(namesIn(target), (std::vector<std::string>{"Lee", "Park", "Kim", "Lee", "Park"}));
+
+  // Made anew: the old records go, only once the new table is whole.
+  boxes.clear();
+  EXPECT_EQ(copyTo("copied", kCopyNewTable), 1);
+  EXPECT_EQ(namesIn(target), (std::vector<std::string>{"Kim", "Lee", "Park"}));
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown()[0].text, "복사된 레코드:3");
+  EXPECT_FALSE(folder.exists("T1234567.yb"));
+}
+
+TEST_F(GridCopy, TheGridsOwnTableIsNoNewTargetAndACancelWritesNothing) {
+  ASSERT_NE(open(), nullptr) << message();
+  EXPECT_EQ(copyTo("people", kCopyNewTable), 0);
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown()[0].text, "자기 서류입니다.");
+  EXPECT_EQ(storedCount(), 3);
+  EXPECT_EQ(stored(2, 0), "Park");
+  // Cancelled in the first dialog: nothing said, nothing written.
+  boxes.clear();
+  shelltest::inSteps(ui, {[this] { qotest::clickItem(ui, GetActiveWindow(), IDCANCEL); }});
+  EXPECT_EQ(send(DOC_COPYRECORDS), 0);
+  EXPECT_TRUE(boxes.shown().empty());
+  EXPECT_TRUE(copiedPath().empty());
+}
+
+}  // namespace
