@@ -8,9 +8,9 @@
 // Users browse and edit in it: a cell is edited in place by one typed
 // edit laid over it, rows are added through the new row and deleted,
 // columns and rows are selected, columns moved, sized, hidden and shown,
-// and a cell copied to the clipboard. The record transfers, the grid's
-// macros and list printing are not here: the messages that need them fail
-// with a message.
+// and a cell copied to the clipboard; its records are copied into another
+// table. Exports to other kinds of file and list printing are not here:
+// the messages that need them fail with a message.
 #pragma once
 
 #include <algorithm>
@@ -24,6 +24,7 @@
 #include "shell/view.h"
 
 class cAction;
+class cCopyToFile;
 class cButton;
 class cMacro;
 class cCombo;
@@ -363,3 +364,7 @@ extern "C" {
 HWND createTableView(HWND frameWindow, int id, cOpen* request);
 LRESULT CALLBACK ListViewDataProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 }
+
+// The report after records were copied into a table: the number copied,
+// then, when any were refused, their sum and a line for each reason.
+std::string recordsCopiedReport(const cCopyToFile& copy, int refusedByCondition);

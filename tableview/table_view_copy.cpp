@@ -35,7 +35,9 @@ bool sameTablePath(const char* a, const char* b) {
   return lstrcmpiA(x.c_str(), y.c_str()) == 0;
 }
 
-std::string copyReport(const cCopyToFile& copy, int refusedByCondition) {
+}  // namespace
+
+std::string recordsCopiedReport(const cCopyToFile& copy, int refusedByCondition) {
   std::string text = kMsgRecordsCopiedHead + std::to_string(copy.appended);
   const int refused = copy.refusedKey + copy.refusedLink + refusedByCondition;
   if (refused == 0) return text;
@@ -47,8 +49,6 @@ std::string copyReport(const cCopyToFile& copy, int refusedByCondition) {
     if (count > 0) text += "\n" + std::string(head) + std::to_string(count);
   return text;
 }
-
-}  // namespace
 
 int cTableView::copyRecords() {
   if (!commitsFirst()) return 0;
@@ -107,7 +107,7 @@ int cTableView::copyRecords() {
   if (ownTable) onDocReset(0, 0);
   // No condition of the target refuses records apart from the key and
   // the link, so that count stays 0.
-  MbOK(hwnd, copyReport(copy, 0).c_str());
+  MbOK(hwnd, recordsCopiedReport(copy, 0).c_str());
   cNoti done;
   done.text = settings.path;
   done.send(hwnd, NOTI_RECORDSCOPIED);

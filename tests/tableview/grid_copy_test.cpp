@@ -11,6 +11,7 @@
 #include "platform/window/keys.h"
 #include "shell/copy_to_file_dialogs.h"
 #include "shell/resources/dialog_ids.h"
+#include "storage/rewrites/table_copies.h"
 #include "storage/tables/table.h"
 #include "tests/support/dialog_typing.h"
 #include "tests/tableview/grid_alone_fixture.h"
@@ -98,6 +99,24 @@ TEST_F(GridCopy, TheGridsOwnTableIsNoNewTargetAndACancelWritesNothing) {
   EXPECT_EQ(send(DOC_COPYRECORDS), 0);
   EXPECT_TRUE(boxes.shown().empty());
   EXPECT_TRUE(copiedPath().empty());
+}
+
+TEST(GridCopyReport, SaysTheRefusedRecordsOnlyWhenThereAreAnyAndEachReasonAboveZero) {
+  struct Case {
+    int copied, duplicateKey, noParent, condition;
+    const char* text;
+  } cases[] = {
+      {7, 0, 0, 0, "복사된 레코드:7"},
+      {4, 2, 0, 1, "복사된 레코드:4\n복사하지 못한 레코드:3\n기본항목이 중복되는 레코드:2\n조건에 맞지 않는 레코드:1"},
+      {0, 0, 5, 0, "복사된 레코드:0\n복사하지 못한 레코드:5\n연결할 수 없는 레코드:5"},
+  };
+  for (const Case& c : cases) {
+    cCopyToFile copy;
+    copy.appended = c.copied;
+    copy.refusedKey = c.duplicateKey;
+    copy.refusedLink = c.noParent;
+    EXPECT_EQ(recordsCopiedReport(copy, c.condition), c.text);
+  }
 }
 
 }  // namespace
