@@ -18,6 +18,7 @@ int fuzzProgramPackage(const uint8_t* data, size_t size);
 int fuzzFormFile(const uint8_t* data, size_t size);
 int fuzzPicture(const uint8_t* data, size_t size);
 int fuzzSettingsFile(const uint8_t* data, size_t size);
+int fuzzRichText(const uint8_t* data, size_t size);
 
 struct FuzzHarness {
   const char* name;  // the folder of its corpus and crash inputs under tests/fuzz/
@@ -30,4 +31,5 @@ inline constexpr FuzzHarness kFuzzHarnesses[] = {
     {"index_file", fuzzIndexFile},       {"compiled_code", fuzzCompiledCode}, {"compiler", fuzzCompiler},
     {"value_text", fuzzValueText},       {"program_package", fuzzProgramPackage},
     {"form_file", fuzzFormFile},         {"picture", fuzzPicture},            {"settings_file", fuzzSettingsFile},
+    {"rich_text", fuzzRichText},
 };
