@@ -36,6 +36,7 @@ void Editor::setCaret(Position at, bool extend) {
   caret_ = doc_.clamp(at);
   if (!extend) anchor_ = caret_;
   goalX_ = -1;
+  joinTyping_ = false;
   // Typing after a move takes the looks of the text before the caret.
   const Paragraph& para = doc_.paragraphs[caret_.para];
   if (!para.style.empty()) {
@@ -53,7 +54,12 @@ void Editor::selectAll() {
 void Editor::pushText(Position from, Position newEnd, RichDocument old, bool typing) {
   modified_ = true;
   changed();
-  if (typing && !undo_.empty() && undo_.back().typing && undo_.back().newEnd == from && old.plainText().empty()) {
+  // Typing joins one step until the caret moves, the looks change or a
+  // paragraph ends.
+  bool join = typing && joinTyping_ && !undo_.empty() && undo_.back().typing && undo_.back().newEnd == from &&
+              old.plainText().empty();
+  joinTyping_ = typing && newEnd.para == from.para;
+  if (join) {
     undo_.back().newEnd = newEnd;
     return;
   }
@@ -119,6 +125,7 @@ bool Editor::restyle(const std::function<void(CharStyle&)>& change) {
     CharStyle style = doc_.styles[typingStyle_];
     change(style);
     typingStyle_ = doc_.styleIndex(style);
+    joinTyping_ = false;
     return true;
   }
   Position from = selectionStart();
@@ -199,6 +206,7 @@ bool Editor::undo() {
   if (readOnly_ || undo_.empty()) return false;
   UndoStep step = std::move(undo_.back());
   undo_.pop_back();
+  joinTyping_ = false;
   if (step.kind == UndoStep::Kind::kFormats) {
     for (size_t i = 0; i < step.formats.size() && step.firstPara + i < doc_.paragraphs.size(); ++i)
       doc_.paragraphs[step.firstPara + i].format = step.formats[i];

@@ -102,6 +102,7 @@ class Editor {
   Position caret_, anchor_;
   uint16_t typingStyle_ = 0;
   int goalX_ = -1;
+  bool joinTyping_ = false;  // the next typing joins the last undo step
   std::vector<UndoStep> undo_;
   bool readOnly_ = false;
   bool modified_ = false;
