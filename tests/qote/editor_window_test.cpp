@@ -7,6 +7,7 @@
 
 #include "outside/qote/rtf.h"
 #include "platform/testkit/ui_driver.h"
+#include "platform/ui/clipboard.h"
 #include "platform/window/keys.h"
 #include "platform/window/messages.h"
 #include "tests/qote/editor_entry_points.h"
@@ -38,6 +39,11 @@ class EditorWindow : public testing::Test {
     parentSaw.clear();
   }
   void TearDown() override {
+    // What a case copied leaves with the clipboard, which frees it.
+    if (OpenClipboard(nullptr)) {
+      EmptyClipboard();
+      CloseClipboard();
+    }
     if (parent) DestroyWindow(parent);
     UnregisterClassA("QoRichTextTestParent", nullptr);
   }
