@@ -1,5 +1,6 @@
 #include "app/start_libraries.h"
 
+#include "controls/rich_text_library.h"
 #include "core/error_state.h"
 #include "core/file_name.h"
 #include "core/installed_service.h"
@@ -19,10 +20,7 @@ cInstalledService<cStartLibraries>& installedStartLibraries() {
 
 }  // namespace
 
-bool cStartLibraries::loadRichText() {
-  qoErrorSetMsg(kMsgRichTextNotBuilt);
-  return false;
-}
+bool cStartLibraries::loadRichText() { return LoadWordLibrary() != 0; }
 
 bool cStartLibraries::loadOdbc() {
   qoErrorSetMsg(kMsgOdbcNotBuilt);

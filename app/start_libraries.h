@@ -1,8 +1,8 @@
 // The optional parts a program asks for at start-up by its flags: the
 // rich-text editor library, the ODBC bridge and the login against the start
-// document's table. The libraries belong to parts of the system that are
-// not built yet and install themselves here; the class itself fails each
-// with a message saying what is not built, and asks for the login with the
+// document's table. The rich-text editor is loaded by name; the parts of
+// the system not built yet install themselves here, and the class itself
+// fails each with a message saying what is not built, and asks for the login with the
 // run time's own dialog.
 #pragma once
 

@@ -320,6 +320,9 @@ inline constexpr char kMsgProgramVersionTooHigh[] = "QOP Version이 Program Vers
 inline constexpr char kMsgCannotUseTempFolder[] = "Can't use temporary folder!";
 inline constexpr char kMsgStartDocumentMissing[] = "작업경로가 잘못 지정되었거나, 시작 서류가 지정되어 있지 않습니다.";
 inline constexpr char kMsgRichTextNotBuilt[] = "The rich-text library is not built.";
+inline constexpr char kMsgCanNotLoadHead[] = "Can not load ";  // then the library's file name and "!"
+inline constexpr char kMsgCanNotLoadTail[] = "!";
+inline constexpr char kMsgCanNotReadFile[] = "Can not read the file.";
 inline constexpr char kMsgOdbcNotBuilt[] = "The ODBC bridge is not built.";
 inline constexpr char kMsgLoginComment[] = "사용자 이름, 암호를 입력하십시오.";
 

@@ -5,6 +5,7 @@
 // the library makes what its windows share.
 #include <cstdlib>
 
+#include "controls/rich_text_library.h"
 #include "controls/view_makers.h"
 #include "forms/form_dialog_host.h"
 #include "forms/form_file_documents.h"
@@ -14,6 +15,7 @@
 #include "shell/library_objects.h"
 #include "storage/files/form_documents.h"
 #include "storage/relations/table_relations.h"
+#include "storage/tables/field_values.h"
 #include "tableview/grid_view_maker.h"
 
 namespace {
@@ -26,6 +28,8 @@ __attribute__((constructor)) void startLibrary() {
   // Tables keep their links to each other through the relations recorded
   // in their dictionaries.
   setRelations(&tableRelations());
+  // Rich-text fields read as plain text through the rich-text editor.
+  setRichTextToPlain(&richTextPlain);
   languageStart();
   // Deleting, renaming and stamping a form document go through the forms,
   // which take its side file along and refuse a form that is none.

@@ -99,6 +99,17 @@ uint16_t styleAtSelection(Editor& e) {
   return e.typingStyle();
 }
 
+// An edit the program makes: a read-only editor refuses only the person.
+template <class Edit>
+BOOL programEdit(EditorWindow& w, BOOL repaint, Edit edit) {
+  bool wasReadOnly = w.editor.readOnly();
+  w.editor.setReadOnly(false);
+  bool done = edit(w.editor);
+  w.editor.setReadOnly(wasReadOnly);
+  if (repaint) refresh(w);
+  return done;
+}
+
 }  // namespace
 }  // namespace qote
 
@@ -139,24 +150,16 @@ QOTE_EXPORT BOOL CloseTer(HWND editor, BOOL) {
 QOTE_EXPORT BOOL TerInsertText(HWND editor, LPCSTR text, int32_t, int32_t, BOOL repaint) {
   EditorWindow* w = editorOf(editor);
   if (!w || !text) return FALSE;
-  bool wasReadOnly = w->editor.readOnly();
-  // The program may fill a read-only editor; only the person may not.
-  w->editor.setReadOnly(false);
-  bool done = w->editor.typeText(text) || !*text;
-  w->editor.setReadOnly(wasReadOnly);
-  if (repaint) refresh(*w);
-  return done;
+  return programEdit(*w, repaint, [&](Editor& e) { return e.typeText(text) || !*text; });
 }
 
 QOTE_EXPORT BOOL TerDeleteBlock(HWND editor, BOOL repaint) {
   EditorWindow* w = editorOf(editor);
   if (!w) return FALSE;
-  bool wasReadOnly = w->editor.readOnly();
-  w->editor.setReadOnly(false);
-  w->editor.deleteSelection();
-  w->editor.setReadOnly(wasReadOnly);
-  if (repaint) refresh(*w);
-  return TRUE;
+  return programEdit(*w, repaint, [](Editor& e) {
+    e.deleteSelection();
+    return true;
+  });
 }
 
 QOTE_EXPORT BOOL TerPrint(HWND editor, BOOL ask) {

@@ -457,7 +457,7 @@ class RtfReader {
       doc_.pictures.push_back(std::move(p.picture));
       CharStyle style = stack_.empty() ? state_.chr : stack_.back().chr;
       style.picture = static_cast<int32_t>(doc_.pictures.size() - 1);
-      uint16_t index = doc_.styleIndex(style);
+      uint16_t index = newStyle(style);
       Paragraph& para = doc_.paragraphs.back();
       para.text += kPictureChar;
       para.style.push_back(index);
@@ -580,7 +580,9 @@ class RtfReader {
       if (found != styleCache_.end()) {
         currentStyle_ = found->second;
       } else {
-        currentStyle_ = doc_.styleIndex(style);
+        // Not in the cache means new: no scan of the styles (a hostile file
+        // may hold tens of thousands).
+        currentStyle_ = newStyle(style);
         styleCache_.emplace(key, currentStyle_);
       }
       styleDirty_ = false;
@@ -590,6 +592,13 @@ class RtfReader {
     endedByPar_ = false;
     para.text += text;
     para.style.insert(para.style.end(), text.size(), currentStyle_);
+  }
+
+  // A style the document does not hold yet (style 0 once the table is full).
+  uint16_t newStyle(const CharStyle& style) {
+    if (doc_.styles.size() >= 0xFFFF) return 0;
+    doc_.styles.push_back(style);
+    return static_cast<uint16_t>(doc_.styles.size() - 1);
   }
 
   std::string fromSingleByte(const std::string& bytes) const {

@@ -19,6 +19,10 @@ int32_t blobOffsetOf(const cTable& table, const char* buffer, int i, uint16_t ty
 
 }  // namespace
 
+namespace {
+RichTextToPlain gRichTextToPlain = nullptr;
+}  // namespace
+
 bool blobPlainText(const cTable& table, int32_t offset, cString* out) {
   out->setBlank();
   if (!offset) return true;
@@ -27,7 +31,15 @@ bool blobPlainText(const cTable& table, int32_t offset, cString* out) {
   // Rich text (kind 5) needs the rich-text editor library to become plain
   // text; without it the value reads as empty.
   if (blob.value.dataptr() && (blob.type() == BLOB_OLD || blob.type() == BLOB_TEXT)) out->set(blob.value.dataptr());
+  if (blob.value.dataptr() && blob.type() == BLOB_RICH_TEXT && gRichTextToPlain)
+    gRichTextToPlain(blob.value.dataptr(), blob.value.size(), out);
   return true;
+}
+
+RichTextToPlain setRichTextToPlain(RichTextToPlain convert) {
+  RichTextToPlain before = gRichTextToPlain;
+  gRichTextToPlain = convert;
+  return before;
 }
 
 cString cTable::fldText(const char* buffer, int i) const {

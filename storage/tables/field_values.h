@@ -51,6 +51,11 @@ char* dbLoadTextFile(const char* path, int32_t* size = nullptr);
 const cFld* valueField(const cTable& table, int i);
 
 // The plain text of the blob at a text field's offset into out (empty for
-// offset 0, and for rich text, which needs the rich-text library); false
-// when the blob cannot be read.
+// offset 0; rich text through the rich-text library, empty without it);
+// false when the blob cannot be read.
 bool blobPlainText(const cTable& table, int32_t offset, cString* out);
+
+// Rich text (blob kind 5) becomes plain text through the rich-text editor
+// library, which the library start hands in; answers the one before.
+using RichTextToPlain = bool (*)(const char* bytes, int count, cString* out);
+RichTextToPlain setRichTextToPlain(RichTextToPlain convert);

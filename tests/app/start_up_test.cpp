@@ -127,6 +127,8 @@ TEST_F(StartUp, ProgramFlagsShapeTheFrame) {
       {0, 0x06CF0000, true, true},
       {kProgramFixedSize, 0x06CA0000, true, false},
       {kProgramNoStatusBar, 0x06CF0000, false, false},
+      // The rich-text editor library is loaded before the frame is made.
+      {kProgramLoadRichText, 0x06CF0000, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.flags);
@@ -158,8 +160,6 @@ TEST_F(StartUp, FailuresShowTheirMessageAndEndWithMinusOne) {
        nullptr, "주소록"},
       {"TEMP is a file", [](StartUp& t, PackageContents&) { t.folder.write("TEMP", "x"); },
        "Can't use temporary folder!", "주소록"},
-      {"rich text", [](StartUp&, PackageContents& package) { package.flags = kProgramLoadRichText; },
-       "The rich-text library is not built.", "주소록"},
       {"ODBC", [](StartUp&, PackageContents& package) { package.flags = kProgramLoadOdbc; }, "The ODBC bridge is not built.",
        "주소록"},
       {"start document missing", [](StartUp&, PackageContents& package) { package.startDocument = "NONE.FD"; },

@@ -3,7 +3,6 @@
 // pass both ways.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -11,6 +10,7 @@
 
 #include "outside/qote/rtf.h"
 #include "platform/text/cp949.h"
+#include "tests/support/pdf_text.h"
 #include "tests/qote/rich_text_support.h"
 
 namespace {
@@ -18,21 +18,10 @@ namespace {
 using qote::RichDocument;
 using qotest::styleAt;
 
-std::string runCommand(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return out;
-  char buf[4096];
-  size_t got;
-  while ((got = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, got);
-  pclose(pipe);
-  return out;
-}
-
 class OtherPrograms : public testing::Test {
  protected:
   void SetUp() override {
-    if (runCommand("command -v pandoc").empty()) GTEST_SKIP() << "pandoc is not installed";
+    if (qotest::commandOutput("command -v pandoc").empty()) GTEST_SKIP() << "pandoc is not installed";
     dir_ = std::filesystem::temp_directory_path() / ("qote_pandoc_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir_);
   }
@@ -64,7 +53,7 @@ TEST_F(OtherPrograms, PandocReadsOurTextAndStyles) {
   put("둘째 문단 {괄호}", plain);
   write(path("ours.rtf"), qote::writeRtf(doc));
 
-  std::string html = runCommand("pandoc --wrap=none -f rtf -t html " + path("ours.rtf"));
+  std::string html = qotest::commandOutput("pandoc --wrap=none -f rtf -t html " + path("ours.rtf"));
   EXPECT_NE(html.find(qoplat::cp949ToUtf8("<p>보통 글자 <strong>굵은 글자</strong> 그리고 <em>기울인 글자</em></p>")),
             std::string::npos)
       << html;
@@ -73,7 +62,7 @@ TEST_F(OtherPrograms, PandocReadsOurTextAndStyles) {
 
 TEST_F(OtherPrograms, WeReadPandocsRtf) {
   write(path("in.md"), qoplat::cp949ToUtf8("# 제목\n\n한글 **굵게** *기울임* 보통\n\n둘째 문단\n"));
-  std::string rtf = runCommand("pandoc -s -f markdown -t rtf " + path("in.md"));
+  std::string rtf = qotest::commandOutput("pandoc -s -f markdown -t rtf " + path("in.md"));
   RichDocument doc;
   ASSERT_TRUE(qote::readRtf(rtf, doc)) << rtf;
   EXPECT_EQ(doc.plainText(), "제목\r\n한글 굵게 기울임 보통\r\n둘째 문단");

@@ -9,6 +9,7 @@
 #include "platform/window/caret.h"
 #include "platform/window/window.h"
 #include "storage/files/blob_values.h"
+#include "storage/tables/field_values.h"
 #include "storage/tables/table_users.h"
 #include "tests/storage/disk_images.h"
 #include "tests/storage/field_values_fixture.h"
@@ -85,10 +86,14 @@ TEST_F(BlobPaste, TextFromAFileIsStoredAsPlainText) {
   EXPECT_TRUE(recflagHas(record, RECFLAG_CHANGED));
 }
 
-TEST_F(BlobPaste, RichTextReadsAsEmptyWithoutTheEditorLibrary) {
-  put<int32_t>(F_MEMO, table.blobNew(BLOB_RICH_TEXT, "{\\rtf1 x}", 9));
+TEST_F(BlobPaste, RichTextReadsAsItsPlainTextAndAsEmptyWithoutTheEditorLibrary) {
+  const char rich[] = "{\\rtf1 {\\b x}\\par y}";
+  put<int32_t>(F_MEMO, table.blobNew(BLOB_RICH_TEXT, rich, static_cast<int32_t>(sizeof rich - 1)));
   ASSERT_NE(memo(), 0);
+  EXPECT_STREQ(table.fldText(record, F_MEMO), "x\r\ny");
+  RichTextToPlain before = setRichTextToPlain(nullptr);
   EXPECT_EQ(table.fldText(record, F_MEMO).length(), 0);
+  setRichTextToPlain(before);
   put<int32_t>(F_MEMO, table.blobNew(BLOB_OLD, "old", 3));
   EXPECT_STREQ(table.fldText(record, F_MEMO), "old");
   // Another type, or no value, has no text.
