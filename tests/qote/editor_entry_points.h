@@ -116,6 +116,13 @@ inline std::vector<unsigned char> creationRecord(HWND parent, int width, int hei
   return r;
 }
 
+// Frees the one-byte buffer a creation record names (the editor copied it).
+inline void freeRecordBuffer(const std::vector<unsigned char>& record) {
+  uint32_t handle;
+  std::memcpy(&handle, record.data() + 208, 4);
+  if (handle) GlobalFree(HGLOBAL(handle));
+}
+
 // The stored form of an editor's text as bytes.
 inline std::string storedBytes(const TerApi& api, HWND editor) {
   int32_t count = 0;

@@ -50,7 +50,7 @@ class EditorWindow : public testing::Test {
   HWND make(bool readOnly = false) {
     std::vector<unsigned char> record = qotest::creationRecord(parent, 420, 260, readOnly);
     HWND editor = api.CreateTerWindow(record.data());
-    GlobalFree(HGLOBAL(*reinterpret_cast<uint32_t*>(record.data() + 208)));
+    qotest::freeRecordBuffer(record);
     ui.runUntilIdle();
     return editor;
   }
