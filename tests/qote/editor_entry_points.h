@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/rich_text_library.h"
 #include "platform/gdi/gdi.h"
 #include "platform/system/global_memory.h"
 #include "platform/system/modules.h"
@@ -14,31 +15,8 @@
 
 namespace qotest {
 
-struct TerApi {
-  HWND (*CreateTerWindow)(const unsigned char*);
-  BOOL (*CloseTer)(HWND, BOOL);
-  BOOL (*TerInsertText)(HWND, LPCSTR, int32_t, int32_t, BOOL);
-  BOOL (*TerDeleteBlock)(HWND, BOOL);
-  BOOL (*TerDisplay)(HDC, const RECT*, const char*, int32_t);
-  BOOL (*TerCommand)(HWND, int);
-  BOOL (*ReadTerFile)(HWND, LPCSTR);
-  BOOL (*SaveTerFile)(HWND, LPCSTR, int);
-  BOOL (*TerSetModify)(HWND, BOOL);
-  BOOL (*TerGetModify)(HWND);
-  BOOL (*GetTerFields)(HWND, unsigned char*);
-  BOOL (*SetTerFields)(HWND, const unsigned char*);
-  BOOL (*TerBufferToStr)(const char*, int32_t, char*);
-  BOOL (*TerSetReadOnly)(HWND, BOOL);
-  int32_t (*TerRowColToAbs)(HWND, int32_t, int);
-  BOOL (*TerAbsToRowCol)(HWND, int32_t, int32_t*, int*);
-  BOOL (*SetTerCursorPos)(HWND, int32_t, int, BOOL);
-  BOOL (*GetTerCursorPos)(HWND, int32_t*, int*);
-  UINT (*TerMenuEnable)(HWND, int);
-  UINT (*TerMenuSelect)(HWND, int);
-  BOOL (*SetTerCharStyle)(HWND, UINT, BOOL, BOOL);
-  HGLOBAL (*GetTerBuffer)(HWND, int32_t*);
-  BOOL (*SetTerBuffer)(HWND, HGLOBAL, int32_t, LPCSTR, BOOL);
-};
+// The entry points as the run time binds them.
+using TerApi = cWordEntries;
 
 // Every name the run time resolves.
 inline const char* const kTerEntryPoints[] = {
@@ -51,36 +29,8 @@ inline const char* const kTerEntryPoints[] = {
 };
 
 inline TerApi loadTerApi() {
-  TerApi api{};
-  HMODULE module = LoadLibraryA("QOTE.11.DLL");
-  if (!module) return api;
-  auto get = [&](auto& slot, const char* name) {
-    slot = reinterpret_cast<std::decay_t<decltype(slot)>>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
-  };
-  get(api.CreateTerWindow, "CreateTerWindow");
-  get(api.CloseTer, "CloseTer");
-  get(api.TerInsertText, "TerInsertText");
-  get(api.TerDeleteBlock, "TerDeleteBlock");
-  get(api.TerDisplay, "TerDisplay");
-  get(api.TerCommand, "TerCommand");
-  get(api.ReadTerFile, "ReadTerFile");
-  get(api.SaveTerFile, "SaveTerFile");
-  get(api.TerSetModify, "TerSetModify");
-  get(api.TerGetModify, "TerGetModify");
-  get(api.GetTerFields, "GetTerFields");
-  get(api.SetTerFields, "SetTerFields");
-  get(api.TerBufferToStr, "TerBufferToStr");
-  get(api.TerSetReadOnly, "TerSetReadOnly");
-  get(api.TerRowColToAbs, "TerRowColToAbs");
-  get(api.TerAbsToRowCol, "TerAbsToRowCol");
-  get(api.SetTerCursorPos, "SetTerCursorPos");
-  get(api.GetTerCursorPos, "GetTerCursorPos");
-  get(api.TerMenuEnable, "TerMenuEnable");
-  get(api.TerMenuSelect, "TerMenuSelect");
-  get(api.SetTerCharStyle, "SetTerCharStyle");
-  get(api.GetTerBuffer, "GetTerBuffer");
-  get(api.SetTerBuffer, "SetTerBuffer");
-  return api;
+  if (!LoadWordLibrary()) return TerApi{};
+  return wordEntries();
 }
 
 // The 280-byte creation record of a document view (an empty text from a
