@@ -52,8 +52,10 @@ std::string filterForFile(const std::string& name) {
 }  // namespace
 
 // Xlib keeps an input method's callbacks that arrive while it waits for an
-// answer and loses them when the input context goes first: its leak, not ours.
-extern "C" const char* __lsan_default_suppressions() { return "leak:_XimCbDispatch\n"; }
+// answer and loses them when the input context goes first: its leak, not
+// ours. GLib's start-up (run as the media library or the test kit's video
+// maker loads it) keeps a block that nothing points to: its leak too.
+extern "C" const char* __lsan_default_suppressions() { return "leak:_XimCbDispatch\nleak:libglib-2.0.so\n"; }
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
