@@ -9,12 +9,14 @@
 #include "app/main_toolbar.h"
 #include "app/settings_part.h"
 #include "app/tool_dialogs.h"
+#include "controls/sound.h"
 #include "core/document_messages.h"
 #include "core/event.h"
 #include "core/notification.h"
 #include "platform/controls/common_controls.h"
 #include "platform/controls/status_bar.h"
 #include "platform/gdi/gdi.h"
+#include "platform/media/mci.h"
 #include "platform/window/caret.h"
 #include "platform/window/icons.h"
 #include "platform/window/paint.h"
@@ -132,8 +134,15 @@ LRESULT CALLBACK mainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
       return 0;
     case WM_CLOSE: return onClose(window);
     case WM_DESTROY:
+      if (state.soundDevice == SOUND_DEVICE_MIDI || state.soundDevice == SOUND_DEVICE_CD) qosoundStop(state.soundDevice);
       destroyMainToolbar();
       PostQuitMessage(0);
+      return 0;
+    case MM_MCINOTIFY:
+      // The MIDI sequence or the CD finished (or was stopped): it is closed
+      // so that the next sound can open it again.
+      if (state.soundDevice == SOUND_DEVICE_MIDI || state.soundDevice == SOUND_DEVICE_CD) qosoundClose(state.soundDevice);
+      state.soundDevice = 0;
       return 0;
     case WM_QUERYENDSESSION: return everyDocumentAgreesToClose() ? 1 : 0;
     case WM_ENDSESSION:

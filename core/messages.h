@@ -312,6 +312,11 @@ inline constexpr char kMsgFormsNotBuilt[] = "꾸민 서류를 다루는 기능�
 inline constexpr char kMsgQueriesNotBuilt[] = "Query 서류를 다루는 기능이 아직 없습니다.";
 inline constexpr char kMsgMediaNotBuilt[] = "소리와 전화 기능이 아직 없습니다.";
 
+// Sound files and audio CDs.
+inline constexpr char kMsgNoSoundFile[] = "No sound file.";
+inline constexpr char kMsgPlaySoundFailed[] = "Error returned from PlaySound()";
+inline constexpr char kMsgCdTrackInvalid[] = "NO of track is invalid.";
+
 // The program file and its package.
 inline constexpr char kMsgNotProgramFile[] = "QOP 서류가 아닙니다.";
 inline constexpr char kMsgProgramVersionTooHigh[] = "QOP Version이 Program Version보다 높습니다.";

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/gdi/gdi.h"
+#include "platform/media/mci.h"
 #include "platform/window/caret.h"
 #include "platform/window/icons.h"
 #include "platform/window/system_metrics.h"
@@ -184,6 +185,8 @@ void qolSetClassProc(const char* className, WNDPROC proc) {
 const BaseClassInfo& qolBaseClass(BaseClass which) { return baseClasses[int(which)]; }
 
 void registerLibraryClasses(cLibraryObjects& objects, const std::function<void()>& afterBaseClasses) {
+  // The platform's MCI window class first, so that its superclass finds it.
+  MCIWndRegisterClass();
   for (int i = 0; i < kLibraryClassCount; ++i) {
     if (i == kFirstOwnClassAfterBitmaps) afterBaseClasses();
     registerEntry(size_t(i), objects);

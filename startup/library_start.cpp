@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "controls/rich_text_library.h"
+#include "controls/sound_family.h"
 #include "controls/view_makers.h"
 #include "forms/form_dialog_host.h"
 #include "forms/form_file_documents.h"
@@ -37,6 +38,9 @@ __attribute__((constructor)) void startLibrary() {
   // The language reaches views and the global variables through the shell,
   // and runs form documents as dialogs through the forms.
   setLanguageHost(&formDialogHost());
+  // Sound files, the audio CD, media files and the telephone for the
+  // actions and built-ins.
+  registerSoundFunctions(&builtSoundFunctions());
   // Documents open into frames with the view of their kind: tables in
   // grids; forms make their own views and copies.
   static cGridViewMakers gridMakers(&formViewMakers());

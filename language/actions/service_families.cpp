@@ -8,6 +8,11 @@ namespace {
 
 int soundNotBuilt(const char*) { return qoErrorSetMsg(kMsgMediaNotBuilt); }
 void noSoundToStop() {}
+int cdNotBuilt(int) { return qoErrorSetMsg(kMsgMediaNotBuilt); }
+int noVideoSize(const char*, int* width, int* height) {
+  *width = *height = 0;
+  return qoErrorSetMsg(kMsgMediaNotBuilt);
+}
 
 int connectNotBuilt(const cString (&)[5]) { return qoErrorSetMsg(kMsgOdbcNotBuilt); }
 int countNotBuilt(const char*, long*) { return qoErrorSetMsg(kMsgOdbcNotBuilt); }
@@ -31,7 +36,8 @@ const cServerFunctions*& serverInPlace() {
 const cSoundFunctions& soundFunctionsNotBuilt() {
   // Dialling is built without the media family: the number goes to the
   // desktop's telephone handler.
-  static const cSoundFunctions functions{soundNotBuilt, noSoundToStop, qoTelDial};
+  static const cSoundFunctions functions{soundNotBuilt, noSoundToStop, qoTelDial,
+                                         cdNotBuilt,    noSoundToStop, noVideoSize};
   return functions;
 }
 

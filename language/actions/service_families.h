@@ -16,12 +16,17 @@ struct cServerCopy {
   int copyMode = 2;
 };
 
-// Plays a sound file, stops the sound playing, dials a number. Each
-// answers 1, or 0 with the message in the error state.
+// Plays a sound file, stops the sound playing, dials a number, plays and
+// stops a track of the audio CD, reads the picture size of a video file.
+// Each answers 1, or 0 with the message in the error state or shown.
 struct cSoundFunctions {
   int (*play)(const char* path);
   void (*stop)();
   int (*dial)(const char* number, const char* calledParty);
+  int (*playCD)(int track);
+  void (*stopCD)();
+  // Width and height in pixels; 0 when the file cannot be opened.
+  int (*videoSize)(const char* path, int* width, int* height);
 };
 
 // Server connections: the current connection's first five texts (data

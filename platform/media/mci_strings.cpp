@@ -117,8 +117,8 @@ MCIERROR playCommand(MciDevice& device, const std::vector<std::string>& w, HWND 
   if (notify && device.notifyWindow) mciNotify(device, MCI_NOTIFY_SUPERSEDED);
   if (!stream.playRange(fromMs, toMs)) return MCIERR_HARDWARE;
   if (wait) return waitForEnd(device);
-  if (notify) {
-    if (!notifyWindow || !IsWindow(notifyWindow)) return MCIERR_NO_WINDOW;
+  // Without a window to tell, nobody waits for the end.
+  if (notify && notifyWindow && IsWindow(notifyWindow)) {
     device.notifyWindow = notifyWindow;
     mciWatchDevices();
   }

@@ -41,6 +41,7 @@ struct Note {
   int32_t x;
   int32_t y;
   std::string text;  // the comment of NOTI_COMMENT
+  int32_t value = 0;
 };
 
 class ControlWindows : public testing::Test {
@@ -50,7 +51,7 @@ class ControlWindows : public testing::Test {
       if (msg != DOC_NOTIFY) return std::nullopt;
       cNoti* noti = reinterpret_cast<cNoti*>(lParam);
       const char* comment = code == NOTI_COMMENT && noti->data ? static_cast<const char*>(noti->data) : "";
-      notes.push_back(Note{code, noti->hwndFrom, noti->key, noti->x, noti->y, comment});
+      notes.push_back(Note{code, noti->hwndFrom, noti->key, noti->x, noti->y, comment, noti->value});
       endNotiWay(noti);
       return 0;
     });
