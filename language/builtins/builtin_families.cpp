@@ -18,6 +18,7 @@ void installBuiltinFamilies() {
   installTextFileBuiltins();
   installSettingsBuiltins();
   installProcedureBuiltins();
+  installSoundBuiltins();
   installListBuiltins();
   installCheckBuiltins();
 }

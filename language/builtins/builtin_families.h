@@ -50,5 +50,8 @@ void installListBuiltins();
 // objects of forms.
 void installCheckBuiltins();
 
+// Sound files, audio-CD tracks and the picture size of video files.
+void installSoundBuiltins();
+
 // Every family that is built, at the language's start.
 void installBuiltinFamilies();

@@ -26,6 +26,7 @@ const Family kFamilies[] = {
     {"files, text files, settings files and registry", {{52, 59}, {395, 426}, {434, 440}, {505, 509}}},
     {"array and image values", {{145, 216}}},
     {"procedures, macros, conditions and events", {{65, 71}, {101, 101}, {388, 394}}},
+    {"sound and video", {{75, 79}}},
 };
 
 TEST(BuiltinCoverage, NoBuiltInOfTheBuiltFamiliesAnswersNotBuilt) {
