@@ -80,6 +80,7 @@ int cFormView::createControls(int firstStart) {
       case ITEM_COMBOBOX: createCombo(item, id); break;
       case ITEM_UPDOWN: createUpdown(item, id); break;
       case ITEM_SPLITTER: createSplitter(item, id); break;
+      case ITEM_MEDIA: createMedia(item, id); break;
       case ITEM_CALENDAR: createCalendar(item, id); break;
       case ITEM_CHART:
         if (firstStart)
@@ -234,7 +235,8 @@ void cFormView::destroyItemControl(cUserItem* item) {
     case ITEMWND_LIST:
     case ITEMWND_COMBOEDIT:
     case ITEMWND_UPDOWN:
-    case ITEMWND_SPLITTER: deleteItemWindowObject(item); break;
+    case ITEMWND_SPLITTER:
+    case ITEMWND_MEDIA: deleteItemWindowObject(item); break;
     default:
       if (item->window && IsWindow(item->window))
         DestroyWindow(item->window);

@@ -8,6 +8,7 @@
 #include "controls/column_combo.h"
 #include "controls/combo_edit.h"
 #include "controls/list_box.h"
+#include "controls/media.h"
 #include "controls/splitter.h"
 #include "controls/updown.h"
 #include "forms/form_binding_items.h"
@@ -99,6 +100,7 @@ cWnd* itemWindowObject(const cUserItem* item) {
     case ITEMWND_COMBOEDIT: return static_cast<cComboEdit*>(item->control());
     case ITEMWND_UPDOWN: return static_cast<cUpdown*>(item->control());
     case ITEMWND_SPLITTER: return static_cast<cSplitter*>(item->control());
+    case ITEMWND_MEDIA: return static_cast<cMedia*>(item->control());
     default: return nullptr;
   }
 }
@@ -112,6 +114,7 @@ void deleteItemWindowObject(cUserItem* item) {
     case ITEMWND_COMBOEDIT: delete static_cast<cComboEdit*>(item->control()); break;
     case ITEMWND_UPDOWN: delete static_cast<cUpdown*>(item->control()); break;
     case ITEMWND_SPLITTER: delete static_cast<cSplitter*>(item->control()); break;
+    case ITEMWND_MEDIA: delete static_cast<cMedia*>(item->control()); break;
     default: break;
   }
 }
@@ -193,6 +196,23 @@ int cFormView::createUpdown(cUserItem* item, int id) {
   spin->setComment(item->description);
   if (item->isDisabled()) spin->disable();
   spin->show();
+  return 1;
+}
+
+// The media player's border comes from the item's two style flags and its
+// picture's placement from the two media flags.
+int cFormView::createMedia(cUserItem* item, int id) {
+  destroyItemControl(item);
+  int border = item->hasFlag(ITEMF_STYLE2) ? (item->hasFlag(ITEMF_STYLE1) ? 3 : 2)
+                                           : (item->hasFlag(ITEMF_STYLE1) ? 1 : 0);
+  uint32_t style = item->hasFlag(ITEMF_MEDIA_STYLE1)   ? cMedia::kNaturalSize
+                   : item->hasFlag(ITEMF_MEDIA_STYLE2) ? cMedia::kFitKeepingAspect
+                                                       : 0;
+  auto* player = new cMedia(hwnd, static_cast<unsigned short>(id), border, style);
+  if (!adoptControl(item, player, ITEMWND_MEDIA)) return 0;
+  dressControl(player, item, scrollX, scrollY);
+  player->setFocusable(!item->isDisabled());
+  player->show();
   return 1;
 }
 

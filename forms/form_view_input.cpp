@@ -18,6 +18,7 @@
 #include "forms/form_binding_items.h"
 #include "forms/form_view.h"
 #include "platform/controls/combobox.h"
+#include "platform/media/mci.h"
 #include "platform/controls/listbox.h"
 #include "platform/window/owner_draw.h"
 #include "forms/user_item.h"
@@ -348,6 +349,18 @@ LRESULT cFormView::onDocNotify(WPARAM code, cNoti* noti) {
     case NOTI_SPIN:
       if (item && item->kind == ITEM_UPDOWN)
         fireEvent(item, noti->value == VK_UP ? EVENT_UPCLICK : EVENT_DOWNCLICK);
+      endNotiWay(noti);
+      return 0;
+    case NOTI_MEDIAOPENED:
+      if (item && item->kind == ITEM_MEDIA) {
+        switch (noti->value) {
+          case MCI_MODE_STOP: fireEvent(item, EVENT_MEDIASTOPPED); break;
+          case MCI_MODE_PLAY: fireEvent(item, EVENT_MEDIAPLAYING); break;
+          case MCI_MODE_PAUSE: fireEvent(item, EVENT_MEDIAPAUSED); break;
+          case MCI_MODE_OPEN: fireEvent(item, EVENT_MEDIAOPEN); break;
+          default: break;
+        }
+      }
       endNotiWay(noti);
       return 0;
     case NOTI_SPLITMOVED:

@@ -200,6 +200,7 @@ void* cFormView::objEditControl(const char* name) { return controlOfKind(findObj
 void* cFormView::objListControl(const char* name) { return controlOfKind(findObject(name), ITEM_LISTBOX); }
 void* cFormView::objComboControl(const char* name) { return controlOfKind(findObject(name), ITEM_COMBOBOX); }
 void* cFormView::objSplitterControl(const char* name) { return controlOfKind(findObject(name), ITEM_SPLITTER); }
+void* cFormView::objMediaControl(const char* name) { return controlOfKind(findObject(name), ITEM_MEDIA); }
 
 void cFormView::warnDoubleOpen() {
   cNoti noti;

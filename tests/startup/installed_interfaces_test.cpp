@@ -9,6 +9,7 @@
 #include <typeinfo>
 
 #include "app/start_libraries.h"
+#include "controls/sound_family.h"
 #include "controls/view_makers.h"
 #include "forms/form_dialog_host.h"
 #include "forms/form_file_documents.h"
@@ -33,6 +34,8 @@ TEST(LibraryStart, EveryInstalledInterfaceHoldsItsImplementation) {
   EXPECT_EQ(&formDocuments(), static_cast<cFormDocuments*>(&formFileDocuments()));
   // The language reaches views, globals and form dialogs.
   EXPECT_EQ(&languageHost(), static_cast<cLanguageHost*>(&formDialogHost()));
+  // Actions and built-ins play sounds and dial through the sound family.
+  EXPECT_EQ(&soundFunctions(), &builtSoundFunctions());
   // Frames make grid, form and report views.
   EXPECT_EQ(typeid(viewMakers()), typeid(cGridViewMakers));
 }
@@ -46,9 +49,8 @@ TEST(LibraryStart, OnlyThePartsNotBuiltKeepTheirNullObjects) {
   EXPECT_EQ(typeid(startLibraries()), typeid(cStartLibraries));
   // The rich-text library, which shows a text over the whole screen.
   EXPECT_EQ(typeid(richTextViews()), typeid(cRichTextViews));
-  // Sound and telephone, and the server functions of the ODBC bridge: their
-  // families register nothing yet.
-  EXPECT_EQ(&soundFunctions(), &soundFunctionsNotBuilt());
+  // The server functions of the ODBC bridge: their family registers
+  // nothing yet.
   EXPECT_EQ(&serverFunctions(), &serverFunctionsNotBuilt());
 }
 
