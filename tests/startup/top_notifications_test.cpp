@@ -19,9 +19,13 @@
 #include "core/messages.h"
 #include "core/notification.h"
 #include "platform/controls/dialog.h"
+#include "platform/media/mci.h"
+#include "platform/testkit/media_files.h"
+#include "platform/testkit/temp_folder.h"
 #include "platform/window/keys.h"
 #include "platform/window/menus.h"
 #include "platform/window/window.h"
+#include "services/environment.h"
 #include "shell/dialog_runners.h"
 #include "shell/view.h"
 #include "tests/app/start_up_fixture.h"
@@ -193,6 +197,22 @@ TEST_F(TopNotifications, ToolDialogsOpenFollowAndRememberTheirPlace) {
   EXPECT_EQ(calculatorAgainAt.left, 40);
   EXPECT_EQ(calculatorAgainAt.top, 50);
   EXPECT_TRUE(boxes.shown().empty());
+}
+
+// The main window keeps the sound device it is told of for the environment
+// record and closes it when its play ends, so that it can play again.
+TEST_F(TopNotifications, TheSoundDeviceIsClosedWhenItsPlayEnds) {
+  qoplat::testkit::TempFolder folder;
+  folder.write("tone.wav", qoplat::testkit::toneWaveBytes(100));
+  std::string open = "open \"" + folder / "tone.wav" + "\" alias myseq";
+  run([&](HWND main) {
+    ASSERT_EQ(mciSendStringA(open.c_str(), nullptr, 0, nullptr), 0u);
+    send(NOTI_SOUNDDEVICE, nullptr, 1);
+    EXPECT_EQ(QuerySound(), 1);
+    SendMessageA(main, MM_MCINOTIFY, MCI_NOTIFY_SUCCESSFUL, LPARAM(mciGetDeviceIDA("myseq")));
+    EXPECT_EQ(QuerySound(), 0);
+    EXPECT_EQ(mciGetDeviceIDA("myseq"), 0u) << "closed";
+  });
 }
 
 // A script's request to close the document arrives while the document runs
