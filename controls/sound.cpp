@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "core/app_identity.h"
@@ -39,6 +40,9 @@ cFileName resolved(const char* path) {
 }
 
 int playMidi(const cFileName& file) {
+  // The name goes into a command string between quotes: one that holds a
+  // quote itself cannot be named there, and is not let change the command.
+  if (std::strchr(file, '"')) return showMciError(MCIERR_FILE_NOT_FOUND);
   std::string open = "open \"" + std::string(static_cast<const char*>(file)) + "\" type sequencer alias myseq wait";
   MCIERROR error = mciSendStringA(open.c_str(), nullptr, 0, nullptr);
   if (error) return showMciError(error);

@@ -56,6 +56,11 @@ TEST_F(Sound, FilesPlayByTheirExtension) {
   EXPECT_EQ(qosoundPlay((folder / "gone.wav").c_str()), 0);
   EXPECT_TRUE(startsWith(qoErrorGetMsg(), kMsgPlaySoundFailed));
   EXPECT_EQ(qosoundClose(5), 5) << "no such device: the value comes back";
+  // A quote in a name cannot reach the sequencer's command.
+  EXPECT_EQ(qosoundPlay((folder / "a\" alias other type waveaudio \"x.mid").c_str()), 0);
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown()[0].text, "Cannot find the specified file. Make sure the path and filename are correct.");
+  EXPECT_EQ(mciGetDeviceIDA("other"), 0u);
 }
 
 TEST_F(Sound, AMidiFilePlaysOnTheSequencerOnceAtATime) {
