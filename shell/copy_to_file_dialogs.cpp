@@ -167,13 +167,10 @@ bool acceptCopy(HWND dialog, bool viewAfter) {
   cFileName full;
   full.fullWithFriend(target, runningCopy->documentName, kCopyKinds[kind].extension);
   strCopyToField(settings.path, sizeof settings.path, full);
-  if (kind != COPYKIND_TABLE && qoIsFile(settings.path)) {
-    if (MbAskOverWrite(dialog, settings.path) != 1) return false;
-    if (!qoDeleteFile(settings.path)) {
-      qoErrorShow(dialog);
-      return false;
-    }
-  }
+  // An existing file is only confirmed here: it stays until the copy writes
+  // its replacement, so a copy that is cancelled, refused or fails later
+  // never costs the person the file they had.
+  if (kind != COPYKIND_TABLE && qoIsFile(settings.path) && MbAskOverWrite(dialog, settings.path) != 1) return false;
   CopyFileSettings taken = settings;
   taken.withNames = IsDlgButtonChecked(dialog, kCopyHeader) == BST_CHECKED;
   if (kind == COPYKIND_CSV) {

@@ -114,7 +114,7 @@ TEST_F(CopyAndDocumentDialogs, TheKindDecidesTheControlsTheExtensionAndWhetherTh
   EXPECT_EQ(settings.fieldCount, 0);
 }
 
-TEST_F(CopyAndDocumentDialogs, AnExistingTextIsConfirmedAndDeletedAndSomeFieldsMustBeChosen) {
+TEST_F(CopyAndDocumentDialogs, AnExistingTextIsConfirmedButKeptAndSomeFieldsMustBeChosen) {
   folder.write("old.CSV", "a,b\n");
   qoplat::testkit::MessageBoxRecorder& answers = boxes;
   answers.script({IDNO, IDYES});
@@ -135,7 +135,7 @@ TEST_F(CopyAndDocumentDialogs, AnExistingTextIsConfirmedAndDeletedAndSomeFieldsM
   ASSERT_EQ(answers.shown().size(), 3u);
   EXPECT_NE(answers.shown()[0].text.find("old.CSV"), std::string::npos);
   EXPECT_EQ(answers.shown()[2].text, "항목을 선택하지 않았습니다.");
-  EXPECT_FALSE(folder.exists("old.CSV"));  // deleted on "yes"
+  EXPECT_EQ(folder.read("old.CSV"), "a,b\n");  // kept until a copy writes over it
   EXPECT_EQ(settings.kind, COPYKIND_CSV);
   EXPECT_EQ(settings.delimiter, ',');
   EXPECT_EQ(settings.quote, 0);
