@@ -13,6 +13,7 @@
 
 #include "../shell/scripted_windows.h"
 #include "core/error_state.h"
+#include "core/document_messages.h"
 #include "core/notification.h"
 #include "core/value_type.h"
 #include "platform/testkit/message_boxes.h"
