@@ -53,6 +53,7 @@ struct CopyRequest {
   const char* documentName;
   CopyFileSettings* settings;
   int kind;
+  std::string replaceAgreed;  // the file the person already agreed to replace
 };
 CopyRequest* runningCopy = nullptr;
 
@@ -170,7 +171,10 @@ bool acceptCopy(HWND dialog, bool viewAfter) {
   // An existing file is only confirmed here: it stays until the copy writes
   // its replacement, so a copy that is cancelled, refused or fails later
   // never costs the person the file they had.
-  if (kind != COPYKIND_TABLE && qoIsFile(settings.path) && MbAskOverWrite(dialog, settings.path) != 1) return false;
+  if (kind != COPYKIND_TABLE && qoIsFile(settings.path) && runningCopy->replaceAgreed != settings.path) {
+    if (MbAskOverWrite(dialog, settings.path) != 1) return false;
+    runningCopy->replaceAgreed = settings.path;
+  }
   CopyFileSettings taken = settings;
   taken.withNames = IsDlgButtonChecked(dialog, kCopyHeader) == BST_CHECKED;
   if (kind == COPYKIND_CSV) {
@@ -256,7 +260,7 @@ INT_PTR CALLBACK existsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPAR
 }  // namespace
 
 int DlgCopyToFile(HWND owner, cTable* table, const char* documentName, CopyFileSettings& settings) {
-  CopyRequest request{table, documentName, &settings, COPYKIND_TABLE};
+  CopyRequest request{table, documentName, &settings, COPYKIND_TABLE, {}};
   CopyRequest* outer = runningCopy;
   runningCopy = &request;
   const int result = qoDialogBox(qolObjects().instance, "COPYTOFILE", owner, copyDialogProc);
