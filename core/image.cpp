@@ -116,12 +116,15 @@ int cImage::setCopy(const void* packed, int32_t size) {
 }
 
 int cImage::loadFile(const char* fileName, const char* folder) {
-  if (!fileName || !*fileName) return 0;
-  cFileName path;
-  path.fullWithDir(fileName, folder && *folder ? folder : nullptr, nullptr);
-  std::vector<unsigned char> packed;
-  if (!readPictureFile(path, packed)) return 0;
-  return setCopy(packed.data(), static_cast<int32_t>(packed.size()));
+  cImageData* loaded = imageFileLoad(fileName, folder);
+  if (!loaded->dib || !packedDibSize(static_cast<const unsigned char*>(loaded->dib), loaded->size)) {
+    delete loaded;
+    return 0;
+  }
+  release();
+  data = loaded;
+  wholeBoundary();
+  return 1;
 }
 
 int cImage::loadResource(HINSTANCE module, const char* resourceName) {

@@ -36,7 +36,8 @@ class cImage : public cBase {
  public:
   cImage();
   cImage(const cImage& other);
-  // The picture of an image file (BMP or PNG, by its extension); a name
+  // The picture of an image file (any kind the image file loader reads,
+  // by its extension); a name
   // without a folder is taken from the folder when one is given. Empty when
   // the file cannot be read, with the reason in the error state.
   cImage(const char* fileName, const char* folder);

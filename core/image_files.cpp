@@ -1,80 +1,94 @@
 #include "core/image_files.h"
 
-#include <png.h>
-
 #include <cstring>
-#include <limits>
+#include <vector>
 
 #include "core/dib_layout.h"
-#include "core/file.h"
+#include "core/error_state.h"
 #include "core/file_name.h"
+#include "core/image.h"
 #include "core/little_endian.h"
+#include "core/messages.h"
+#include "core/photo_decoders.h"
+#include "core/picture_readers.h"
+#include "core/picture_reading.h"
+#include "platform/text/cp949.h"
 
 namespace {
 
 using qodib::kInfoHeaderSize;
-constexpr int kFileHeaderSize = 14;
-constexpr png_uint_32 kMaxSide = 1 << 15;
-constexpr int64_t kMaxPixels = int64_t{1} << 26;
-
-bool readWholeFile(const char* path, std::vector<unsigned char>& out) {
-  cFile file;
-  if (!file.openRead(path)) return false;
-  int64_t length = file.length();
-  if (length <= 0 || length > std::numeric_limits<int32_t>::max()) return false;
-  out.resize(static_cast<size_t>(length));
-  return file.read(out.data(), static_cast<DWORD>(length)) == static_cast<DWORD>(length);
-}
+constexpr int kBmpFileHeader = 14;
 
 // A BMP file: its file header, then the packed bitmap, whose rows start
-// where the file header says.
-bool packedFromBmp(const std::vector<unsigned char>& file, std::vector<unsigned char>& out) {
+// where the file header says. The picture is kept as the file holds it
+// (its depth and colours), which shows the same pixels as a 32-bit copy.
+void* packedFromBmp(const std::vector<unsigned char>& file, int32_t* dibSize) {
   int64_t size = static_cast<int64_t>(file.size());
-  if (size < kFileHeaderSize + kInfoHeaderSize || file[0] != 'B' || file[1] != 'M') return false;
+  if (size < kBmpFileHeader + kInfoHeaderSize || file[0] != 'B' || file[1] != 'M') return nullptr;
   int64_t rowsAt = qole::getU32(file.data() + 10);
-  if (rowsAt < kFileHeaderSize + kInfoHeaderSize || rowsAt > size) return false;
-  const unsigned char* info = file.data() + kFileHeaderSize;
+  if (rowsAt < kBmpFileHeader + kInfoHeaderSize || rowsAt > size) return nullptr;
+  const unsigned char* info = file.data() + kBmpFileHeader;
   qodib::DibParts parts;
-  if (!qodib::readParts(info, size - kFileHeaderSize, parts)) return false;
+  if (!qodib::readParts(info, size - kBmpFileHeader, parts)) return nullptr;
   // The header and colours lie before the rows, the rows after them.
-  if (kFileHeaderSize + parts.headerAndColours > rowsAt || rowsAt + parts.rows > size) return false;
-  out.assign(info, info + parts.headerAndColours);
-  out.insert(out.end(), file.data() + rowsAt, file.data() + rowsAt + parts.rows);
-  return true;
+  if (kBmpFileHeader + parts.headerAndColours > rowsAt || rowsAt + parts.rows > size) return nullptr;
+  int64_t total = parts.headerAndColours + parts.rows;
+  auto* block = static_cast<unsigned char*>(qo_malloc(static_cast<unsigned>(total)));
+  if (!block) return nullptr;
+  std::memcpy(block, info, static_cast<size_t>(parts.headerAndColours));
+  std::memcpy(block + parts.headerAndColours, file.data() + rowsAt, static_cast<size_t>(parts.rows));
+  *dibSize = static_cast<int32_t>(total);
+  return block;
 }
 
-// A PNG file as a 24-bit bitmap, transparency laid over white.
-bool packedFromPng(const std::vector<unsigned char>& file, std::vector<unsigned char>& out) {
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&image, file.data(), file.size())) return false;
-  if (image.width == 0 || image.height == 0 || image.width > kMaxSide || image.height > kMaxSide ||
-      static_cast<int64_t>(image.width) * image.height > kMaxPixels) {
-    png_image_free(&image);
-    return false;
+// The formats read through the codec libraries. BMP and DIB files are
+// taken as they are; the others are decoded into 32-bit pictures.
+void* readThroughCodecs(const cFileName& name, int32_t* dibSize) {
+  std::string utf8 = qoplat::cp949ToUtf8(static_cast<const char*>(name));
+  if (utf8.empty()) {
+    std::string message = kMsgCannotConvertNameToWide;
+    message += static_cast<const char*>(name);
+    qoErrorSetMsg(message.c_str());
+    return nullptr;
   }
-  image.format = PNG_FORMAT_BGR;
-  int32_t width = static_cast<int32_t>(image.width), height = static_cast<int32_t>(image.height);
-  int32_t stride = static_cast<int32_t>(qodib::rowBytes(width, 24));
-  out.assign(kInfoHeaderSize + static_cast<size_t>(stride) * height, 0);
-  qodib::putInfoHeader(out.data(), width, height, 24, static_cast<uint32_t>(stride) * height);
-  png_color white{255, 255, 255};
-  // A negative stride writes the rows bottom-up, as a bitmap keeps them:
-  // libpng is given the start of the buffer and begins at its last row itself.
-  unsigned char* rows = out.data() + kInfoHeaderSize;
-  bool ok = png_image_finish_read(&image, &white, rows, -stride, nullptr) != 0;
-  png_image_free(&image);
-  return ok;
+  std::vector<unsigned char> file;
+  if (!qopic::readWholeFile(name, file)) return nullptr;
+  if (name.isExtension("BMP") || name.isExtension("DIB")) return packedFromBmp(file, dibSize);
+  if (name.isExtension("PNG")) return decodePngPicture(file.data(), file.size(), dibSize);
+  if (name.isExtension("TIF") || name.isExtension("TIFF")) return decodeTiffPicture(file.data(), file.size(), dibSize);
+  return decodeJpegPicture(file.data(), file.size(), dibSize);
+}
+
+bool anyExtension(const cFileName& name, std::initializer_list<const char*> extensions) {
+  for (const char* e : extensions)
+    if (name.isExtension(e)) return true;
+  return false;
 }
 
 }  // namespace
 
-bool readPictureFile(const char* path, std::vector<unsigned char>& packed) {
-  cFileName name(path);
-  std::vector<unsigned char> file;
-  if (!readWholeFile(name, file)) return false;
-  if (name.isExtension("BMP") || name.isExtension("DIB")) return packedFromBmp(file, packed);
-  if (name.isExtension("PNG")) return packedFromPng(file, packed);
-  return false;
+cImageData* imageFileLoad(const char* fileName, const char* folder) {
+  cImageData* holder = new cImageData(nullptr, 0);
+  if (!fileName || !*fileName) return holder;
+  cFileName name;
+  name.fullWithDir(fileName, folder && *folder ? folder : nullptr, nullptr);
+  if (!name.exists()) return holder;
+  int32_t size = 0;
+  void* dib = nullptr;
+  if (name.isExtension("GIF")) {
+    dib = cGifReader().read(name, &size);
+  } else if (name.isExtension("PCX")) {
+    dib = cPcxReader().read(name, &size);
+  } else if (name.isExtension("TGA")) {
+    dib = cTgaReader().read(name, &size);
+  } else if (anyExtension(name, {"JPG", "JPEG", "JPE", "JFIF", "TIF", "TIFF", "BMP", "DIB", "PNG"})) {
+    dib = readThroughCodecs(name, &size);
+  } else {
+    qoErrorSetMsg(kMsgUnknownImageFile);
+  }
+  if (dib) {
+    delete holder;
+    holder = new cImageData(dib, size);
+  }
+  return holder;
 }

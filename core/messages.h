@@ -879,3 +879,20 @@ inline constexpr char kMsgChangingAFormSOwnSortDefinitionsIsNot[] =
 inline constexpr char kMsgFailureInReadingTheSettingsFile[] = "Failure in reading the settings file.";
 inline constexpr char kMsgFailureInWritingTheSettingsFile[] = "Failure in writing the settings file.";
 inline constexpr char kMsgFailureInGetWindowPlacement[] = "Failure in GetWindowPlacement().";
+
+// Picture files: the readers, the loader and the BMP file object.
+inline constexpr char kMsgImageErrorOpening[] = "Error opening the file";
+inline constexpr char kMsgImageCorrupted[] = "Corrupted or badly formed file";
+inline constexpr char kMsgImageErrorReading[] = "Error reading the file";
+inline constexpr char kMsgImageErrorAllocating[] = "Error allocating memory";
+inline constexpr char kMsgUnknownImageFile[] = "Unknown image file.";
+inline constexpr char kMsgCannotConvertNameToWide[] = "Can't convert multibyte string to wide character string.\r\n\r\n";
+inline constexpr char kMsgNoImageData[] = "There is no image data.";
+inline constexpr char kMsgCannotReadBitmapHeader[] = "Can not read Bitmap file header.";
+inline constexpr char kMsgBitmapFileIdInvalid[] = "File ID is invalid.";
+inline constexpr char kMsgNotABitmapFile[] = "Not a bitmap file.";
+
+// The picture field window.
+inline constexpr char kMsgImagePasteTitle[] = "서류에서 베껴오기..";
+inline constexpr char kMsgImageLinkTitle[] = "외부서류에 연결하기..";
+inline constexpr char kMsgSelectTableTitle[] = "Select Table";

@@ -108,34 +108,29 @@ TEST_F(ImageFiles, BmpFilesLoadFromTheDefaultFolder) {
   EXPECT_TRUE(cImage("x.gif", folder.c_str()).isEmpty());
 }
 
-TEST_F(ImageFiles, PngFilesBecome24BitPicturesOverWhite) {
+TEST_F(ImageFiles, PngFilesBecome32BitPicturesOverBlack) {
   png_image png;
   std::memset(&png, 0, sizeof png);
   png.version = PNG_IMAGE_VERSION;
-  png.width = 2;
+  png.width = 3;
   png.height = 1;
   png.format = PNG_FORMAT_RGBA;
-  const unsigned char pixels[8] = {255, 0, 0, 255, 0, 0, 0, 0};  // red, transparent
+  const unsigned char pixels[12] = {255, 0, 0, 255, 0, 0, 0, 0, 200, 100, 50, 128};  // red, transparent, half
   std::string name = folder + "/p.png";
   ASSERT_TRUE(png_image_write_to_file(&png, name.c_str(), 0, pixels, 0, nullptr));
   cImage image(name.c_str(), nullptr);
   ASSERT_FALSE(image.isEmpty());
-  EXPECT_EQ(image.width(), 2);
-  const unsigned char* row = static_cast<const unsigned char*>(image.dib()) + 40;
-  EXPECT_EQ(std::vector<unsigned char>(row, row + 6), (std::vector<unsigned char>{0, 0, 255, 255, 255, 255}));
+  EXPECT_EQ(image.width(), 3);
+  const unsigned char* dib = static_cast<const unsigned char*>(image.dib());
+  EXPECT_EQ(dib[14], 32);
+  EXPECT_EQ(image.bits(), dib + 40);  // no colour table
+  EXPECT_EQ(packedPixel(dib, 0, 0), 0xFF0000u);
+  EXPECT_EQ(packedPixel(dib, 1, 0), 0u);
+  EXPECT_EQ(packedPixel(dib, 2, 0), 0x643219u);
 }
 
-// The colour of the pixel at (x, y), y counted from the top, of a 24-bit
-// picture as 0xRRGGBB, whichever way its rows are kept.
-uint32_t pixelAt(const cImage& image, int x, int y) {
-  const unsigned char* dib = static_cast<const unsigned char*>(image.dib());
-  int32_t height = static_cast<int32_t>(dib[8] | dib[9] << 8 | dib[10] << 16 | static_cast<uint32_t>(dib[11]) << 24);
-  int rows = height < 0 ? -height : height;
-  int stride = ((image.width() * 24 + 31) / 32) * 4;
-  int stored = height < 0 ? y : rows - 1 - y;
-  const unsigned char* p = dib + 40 + static_cast<size_t>(stored) * stride + 3 * x;
-  return static_cast<uint32_t>(p[2]) << 16 | p[1] << 8 | p[0];
-}
+// The colour of the pixel at (x, y), y counted from the top, as 0xRRGGBB.
+uint32_t pixelAt(const cImage& image, int x, int y) { return packedPixel(image.dib(), x, y); }
 
 // A colour unlike its neighbours for every pixel, so that a row out of
 // place or a shifted one shows.

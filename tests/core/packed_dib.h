@@ -26,3 +26,30 @@ inline std::vector<unsigned char> packedDib(int width, int height, int bpp, unsi
   for (size_t i = 0; i < colours.size() && i < entries; ++i) put32(40 + 4 * i, colours[i]);
   return b;
 }
+
+// The colour (0xRRGGBB) of the pixel at (x, y), y counted from the top, of
+// a packed bitmap of 1, 4, 8, 24 or 32 bits without compression, whichever
+// way its rows are kept.
+inline uint32_t packedPixel(const void* packed, int x, int y) {
+  const unsigned char* d = static_cast<const unsigned char*>(packed);
+  auto get32 = [&](size_t at) {
+    return static_cast<uint32_t>(d[at] | d[at + 1] << 8 | d[at + 2] << 16 | static_cast<uint32_t>(d[at + 3]) << 24);
+  };
+  uint32_t headerSize = get32(0);
+  int width = static_cast<int>(get32(4)), height = static_cast<int>(get32(8));
+  int bpp = d[14];
+  uint32_t used = get32(32);
+  uint32_t entries = bpp <= 8 ? (used ? used : 1u << bpp) : 0;
+  int rows = height < 0 ? -height : height;
+  int stride = ((width * bpp + 31) / 32) * 4;
+  const unsigned char* row = d + headerSize + 4 * entries + static_cast<size_t>(height < 0 ? y : rows - 1 - y) * stride;
+  auto colour = [&](unsigned i) { return get32(headerSize + 4 * i) & 0xFFFFFF; };
+  switch (bpp) {
+    case 1: return colour((row[x / 8] >> (7 - x % 8)) & 1);
+    case 4: return colour(x % 2 ? row[x / 2] & 15 : row[x / 2] >> 4);
+    case 8: return colour(row[x]);
+    case 24: return static_cast<uint32_t>(row[3 * x + 2] << 16 | row[3 * x + 1] << 8 | row[3 * x]);
+    case 32: return static_cast<uint32_t>(row[4 * x + 2] << 16 | row[4 * x + 1] << 8 | row[4 * x]);
+  }
+  return 0xFFFFFFFF;
+}

@@ -19,6 +19,11 @@ int fuzzFormFile(const uint8_t* data, size_t size);
 int fuzzPicture(const uint8_t* data, size_t size);
 int fuzzSettingsFile(const uint8_t* data, size_t size);
 int fuzzRichText(const uint8_t* data, size_t size);
+int fuzzGifFile(const uint8_t* data, size_t size);
+int fuzzPcxFile(const uint8_t* data, size_t size);
+int fuzzTgaFile(const uint8_t* data, size_t size);
+int fuzzJpegFile(const uint8_t* data, size_t size);
+int fuzzTiffFile(const uint8_t* data, size_t size);
 
 struct FuzzHarness {
   const char* name;  // the folder of its corpus and crash inputs under tests/fuzz/
@@ -32,4 +37,6 @@ inline constexpr FuzzHarness kFuzzHarnesses[] = {
     {"value_text", fuzzValueText},       {"program_package", fuzzProgramPackage},
     {"form_file", fuzzFormFile},         {"picture", fuzzPicture},            {"settings_file", fuzzSettingsFile},
     {"rich_text", fuzzRichText},
+    {"gif_file", fuzzGifFile},           {"pcx_file", fuzzPcxFile},          {"tga_file", fuzzTgaFile},
+    {"jpeg_file", fuzzJpegFile},         {"tiff_file", fuzzTiffFile},
 };

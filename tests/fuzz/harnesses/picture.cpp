@@ -1,10 +1,13 @@
 // A picture as the run time meets one: the input taken as a packed bitmap
 // (a blob value, the clipboard, a form's picture) and as a BMP, DIB and
-// PNG file; each picture that is taken is drawn, fitted and made into a
-// screen bitmap, which reads every row its header names.
+// PNG file, and read by the BMP file object; each picture that is taken is
+// drawn, fitted and made into a screen bitmap, which reads every row its
+// header names.
 #include <string>
 
+#include "core/bmp_file.h"
 #include "core/image.h"
+#include "core/memory.h"
 #include "platform/gdi/gdi.h"
 #include "tests/fuzz/harnesses/harnesses.h"
 #include "tests/fuzz/support/fuzz_support.h"
@@ -45,5 +48,9 @@ int fuzzPicture(const uint8_t* data, size_t size) {
     cImage file(path.c_str(), nullptr);
     usePicture(file);
   }
+  // The BMP file object's own reading.
+  cBmpFile* bmp = bmpFileInit();
+  qo_free(bmpFileRead(bmp, fuzz::pathOf("P.BMP").c_str()));
+  bmpFileDone(bmp);
   return 0;
 }
