@@ -10,7 +10,9 @@
 #include "core/value_type.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/text.h"
+#include "platform/window/messages.h"
 #include "platform/window/paint.h"
+#include "platform/window/window.h"
 #include "storage/tables/table.h"
 
 namespace {

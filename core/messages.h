@@ -896,3 +896,4 @@ inline constexpr char kMsgNotABitmapFile[] = "Not a bitmap file.";
 inline constexpr char kMsgImagePasteTitle[] = "서류에서 베껴오기..";
 inline constexpr char kMsgImageLinkTitle[] = "외부서류에 연결하기..";
 inline constexpr char kMsgSelectTableTitle[] = "Select Table";
+inline constexpr char kMsgItemMenuFullScreen[] = "Full Screen";

@@ -73,6 +73,8 @@ enum : WORD {
   NOTI_MEDIAOPENED = 350,
   NOTI_CALENDAR = 370,
   NOTI_IMAGECLEARED = 390,
+  // The user pasted a picture into a picture window (its owner stores it).
+  NOTI_IMAGEPASTED = 391,
   NOTI_MESSAGEBOX = 400,
   NOTI_DIALOG = 401,
   NOTI_TEXTCOMMAND = 1000,

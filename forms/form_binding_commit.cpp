@@ -32,6 +32,7 @@ void cFormView::showItemValue(cUserItem* item) {
     case ITEM_FIELD:
     case ITEM_VAR:
       if (cEdit* edit = itemEdit(item)) putEditText(edit, item->valueText);
+      else if (item->wndType() == ITEMWND_IMAGE) showItemPicture(item);
       break;
     case ITEM_CHILDTABLE: linkChildTable(item, 1); break;
     case ITEM_CHECKBOX:

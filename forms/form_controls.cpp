@@ -206,13 +206,6 @@ int cFormView::createWord(cUserItem* item, int) {
   return 0;
 }
 
-int cFormView::createImageWnd(cUserItem* item, int) {
-  // Picture fields are painted from the record until the image field
-  // window exists.
-  destroyItemControl(item);
-  return 0;
-}
-
 int cFormView::createCalendar(cUserItem* item, int) {
   // The calendar plug-in's host window is not part of the run time yet.
   destroyItemControl(item);
@@ -236,7 +229,8 @@ void cFormView::destroyItemControl(cUserItem* item) {
     case ITEMWND_COMBOEDIT:
     case ITEMWND_UPDOWN:
     case ITEMWND_SPLITTER:
-    case ITEMWND_MEDIA: deleteItemWindowObject(item); break;
+    case ITEMWND_MEDIA:
+    case ITEMWND_IMAGE: deleteItemWindowObject(item); break;
     default:
       if (item->window && IsWindow(item->window))
         DestroyWindow(item->window);

@@ -1,5 +1,5 @@
 // The creators of the controls of check boxes, radio buttons, combos, list
-// boxes, old combos, spin controls and split bars, and the way from a
+// boxes, old combos, spin controls, split bars and picture fields, and the way from a
 // control object of an item back to its common window object.
 #include <cstdlib>
 #include <string>
@@ -7,6 +7,7 @@
 #include "controls/check_box.h"
 #include "controls/column_combo.h"
 #include "controls/combo_edit.h"
+#include "controls/image_window.h"
 #include "controls/list_box.h"
 #include "controls/media.h"
 #include "controls/splitter.h"
@@ -14,9 +15,15 @@
 #include "forms/form_binding_items.h"
 #include "forms/form_view.h"
 #include "forms/user_item.h"
+#include "core/event.h"
+#include "platform/window/caret.h"
 #include "platform/window/window.h"
+#include "storage/tables/table_users.h"
 
 namespace {
+
+// The item's text layout bit that centres its content.
+constexpr uint16_t kItemLayoutCentred = 2;
 
 // Room below a combo's item for its list to drop into.
 constexpr int kComboListRoom = 300;
@@ -115,6 +122,7 @@ void deleteItemWindowObject(cUserItem* item) {
     case ITEMWND_UPDOWN: delete static_cast<cUpdown*>(item->control()); break;
     case ITEMWND_SPLITTER: delete static_cast<cSplitter*>(item->control()); break;
     case ITEMWND_MEDIA: delete static_cast<cMedia*>(item->control()); break;
+    case ITEMWND_IMAGE: delete static_cast<cImageWnd*>(item->control()); break;
     default: break;
   }
 }
@@ -129,6 +137,28 @@ int adoptControl(cUserItem* item, Control* control, int kind) {
   item->setWndType(kind);
   item->setControl(control, nullptr);
   item->window = control->wnd();
+  return 1;
+}
+
+// A picture field's window: show-only and out of the tab order unless the
+// item is enabled and the form may change records.
+int cFormView::createImageWnd(cUserItem* item, int id) {
+  destroyItemControl(item);
+  uint32_t style = 0;
+  if (item->hasFlag(ITEMF_TRANSPARENT)) style |= IMAGEWND_TRANSPARENT;
+  if (item->hasFlag(ITEMF_IMAGESCROLL)) style |= IMAGEWND_SCROLLBARS;
+  if (item->textLayout & kItemLayoutCentred) style |= IMAGEWND_CENTRED;
+  auto* picture = new cImageWnd(hwnd, static_cast<unsigned short>(id), item->border(), style);
+  if (!adoptControl(item, picture, ITEMWND_IMAGE)) return 0;
+  dressControl(picture, item, scrollX, scrollY);
+  picture->setBorderColor(item->colorBorder());
+  picture->setScale(item->pictureZoom);
+  picture->setImage(item->image());
+  picture->setModify(0);
+  if (item->hasEvent(EVENT_CLICK)) picture->setCursor(LoadCursorA(nullptr, IDC_HAND));
+  const bool editable = item->isEnabled() && (userRights() & RIGHT_MODIFY);
+  picture->setFocusable(editable);
+  picture->SetShowOnly(!editable);
   return 1;
 }
 

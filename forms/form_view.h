@@ -259,6 +259,13 @@ class cFormView : public cFR {
   int replaceItem(cUserItem* item, const RECT& r);
   int clearImage(cUserItem* item);
   int copyImage(cUserItem* item);
+  // The item's picture into its picture window (kept unmodified).
+  void showItemPicture(cUserItem* item);
+  // The availability of an edit command (DOC_QUERYAVAIL codes 0 to 5) on a
+  // picture field's window.
+  int pictureQueryAvail(cUserItem* item, int code);
+  // The pressed item's picture over the whole screen.
+  void showFullPicture();
   int loadImage(cUserItem* item, int fromFile, int link);
   int loadWordFile(cUserItem* item, int link);
 

@@ -4,6 +4,7 @@
 // a document-name field names.
 #include <vector>
 
+#include "controls/image_window.h"
 #include "controls/typed_edit.h"
 #include "core/document_messages.h"
 #include "core/error_state.h"
@@ -37,6 +38,8 @@ bool enabledItem(const cUserItem* item) { return !item->hasFlag(ITEMF_DISABLED);
 
 HWND editWindow(cUserItem* item) { return item && item->wndType() == ITEMWND_EDIT ? item->window : HWND(); }
 
+bool showsPictureWindow(const cUserItem* item) { return item && item->wndType() == ITEMWND_IMAGE; }
+
 // The entries an item's menu may have: edit commands, picture, rich text,
 // document name.
 int itemMenuKinds(const cUserItem* item, const cTable* table) {
@@ -57,19 +60,26 @@ int itemMenuKinds(const cUserItem* item, const cTable* table) {
 }  // namespace
 
 void cFormView::onCopy() {
-  if (HWND edit = editWindow(focused)) SendMessageA(edit, WM_COPY, 0, 0);
+  if (showsPictureWindow(focused)) copyImage(focused);
+  else if (HWND edit = editWindow(focused)) SendMessageA(edit, WM_COPY, 0, 0);
 }
 
 void cFormView::onCut() {
-  if (HWND edit = editWindow(focused)) SendMessageA(edit, WM_CUT, 0, 0);
+  if (showsPictureWindow(focused)) {
+    if (copyImage(focused)) clearImage(focused);
+  } else if (HWND edit = editWindow(focused)) {
+    SendMessageA(edit, WM_CUT, 0, 0);
+  }
 }
 
 void cFormView::onPaste() {
-  if (HWND edit = editWindow(focused)) SendMessageA(edit, WM_PASTE, 0, 0);
+  if (showsPictureWindow(focused)) loadImage(focused, 0, 0);
+  else if (HWND edit = editWindow(focused)) SendMessageA(edit, WM_PASTE, 0, 0);
 }
 
 void cFormView::onClear() {
-  if (HWND edit = editWindow(focused)) SendMessageA(edit, WM_CLEAR, 0, 0);
+  if (showsPictureWindow(focused)) clearImage(focused);
+  else if (HWND edit = editWindow(focused)) SendMessageA(edit, WM_CLEAR, 0, 0);
 }
 
 int cFormView::restoreStoredValue(cUserItem* item, int* changed) {
@@ -135,6 +145,18 @@ void cFormView::itemMenu(cUserItem* item, int screenX, int screenY) {
     ++entries;
   };
   const bool enabled = enabledItem(item);
+  if (kinds & kMenuPicture) {
+    const bool shown = showsPictureWindow(item) && !static_cast<cImageWnd*>(item->control())->image().isEmpty();
+    if (shown) {
+      add(FORMCMD_FULL_PICTURE, kMsgItemMenuFullScreen, true);
+      pressed = item;
+    }
+    if (enabled) {
+      add(FORMCMD_LOAD_FILE, kMsgImagePasteTitle, true);
+      add(FORMCMD_LINK_FILE, kMsgImageLinkTitle, true);
+      if (shown) add(FORMCMD_DELETE, kMsgItemMenuDelete, true);
+    }
+  }
   if (kinds & kMenuDocumentName) {
     const int verbs = qoShellGetFlag(item->valueText);
     if (verbs & QO_SHELL_PLAY) add(FORMCMD_PLAY, kMsgItemMenuPlay, true);
@@ -197,6 +219,11 @@ void cFormView::onItemMenuCommand(int id) {
     case FORMCMD_OPEN: shellItem(menuItem, QO_SHELL_OPEN, 1); break;
     case FORMCMD_PRINT: shellItem(menuItem, QO_SHELL_PRINT, 1); break;
     case FORMCMD_FIND_NAME: chooseDocumentName(menuItem); break;
+    case FORMCMD_LOAD_FILE:
+    case FORMCMD_LINK_FILE:
+      if (showsPictureWindow(focused)) loadImage(focused, 1, id == FORMCMD_LINK_FILE);
+      break;
+    case FORMCMD_FULL_PICTURE: showFullPicture(); break;
     default: break;
   }
 }

@@ -379,6 +379,19 @@ LRESULT cFormView::onDocNotify(WPARAM code, cNoti* noti) {
         moveRecord(curRno(), 1);
       endNotiWay(noti);
       return 0;
+    case NOTI_IMAGECLEARED:
+      if (focused && focused->wndType() == ITEMWND_IMAGE)
+        clearImage(focused);
+      endNotiWay(noti);
+      return 0;
+    case NOTI_IMAGEPASTED:
+      // The window shows what it took from the clipboard; the field stores
+      // the same clipboard picture (or shows its own picture again when the
+      // record cannot take it).
+      if (focused && focused->wndType() == ITEMWND_IMAGE && !loadImage(focused, 0, 0))
+        showItemPicture(focused);
+      endNotiWay(noti);
+      return 0;
     case NOTI_IMAGEBUTTONUP:
       if (item && item->kind == ITEM_IMAGEBOX)
         fireEvent(item, EVENT_CLICK);

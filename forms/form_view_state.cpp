@@ -73,6 +73,8 @@ LRESULT cFormView::onDocQueryAvail(int code) {
 }
 
 int cFormView::editQueryAvail(cUserItem* item, int code) {
+  if (item && item->wndType() == ITEMWND_IMAGE)
+    return pictureQueryAvail(item, code);
   if (!item || item->wndType() != ITEMWND_EDIT)
     return 0;
   HWND edit = item->window;

@@ -1,0 +1,138 @@
+// A picture field of a running form as a person uses it: its window shows
+// the record's picture fitted, its menu offers the full-screen view, the
+// file commands and delete; deleting empties the field's blob, pasting a
+// picture from the clipboard stores it in the field, and a disabled field
+// shows its picture without letting it change.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../core/packed_dib.h"
+#include "controls/image_window.h"
+#include "core/memory.h"
+#include "platform/gdi/gdi.h"
+#include "platform/ui/clipboard.h"
+#include "platform/window/menus.h"
+#include "storage/files/blob_values.h"
+#include "tests/forms/running_form_fixture.h"
+
+namespace {
+
+using formtest::RunningForm;
+
+// A BMP file of w x h in two colours: left half red, right half blue.
+std::vector<unsigned char> twoColourBmp(int w, int h) {
+  std::vector<unsigned char> dib = packedDib(w, h, 24, 0, 0);
+  int stride = ((w * 24 + 31) / 32) * 4;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) dib[40 + static_cast<size_t>(y) * stride + 3 * x + (x < w / 2 ? 2 : 0)] = 255;
+  std::vector<unsigned char> file{'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0};
+  file.insert(file.end(), dib.begin(), dib.end());
+  return file;
+}
+
+class FormPictureField : public RunningForm {
+ protected:
+  // The first person's photo stored from a BMP file, and a form with the
+  // photo field fitted (zoom 0) beside the name.
+  cFormView* openWithPhoto(bool enabled = true) {
+    std::vector<unsigned char> bmp = twoColourBmp(60, 40);
+    std::string file = folder / "face.bmp";
+    FILE* out = fopen(file.c_str(), "wb");
+    fwrite(bmp.data(), 1, bmp.size(), out);
+    fclose(out);
+    std::vector<char> buffer(static_cast<size_t>(table.recSize()));
+    EXPECT_TRUE(table.recRead(buffer.data(), 0));
+    EXPECT_TRUE(dbPasteImage(&table, 0, buffer.data(), 4, file.c_str(), 0)) << message();
+    uint32_t flags = 0;
+    EXPECT_TRUE(table.recUpdate(buffer.data(), 0, &flags)) << message();
+    buildPeopleForm();
+    cUserItem* photo = addFieldItem("Photo", "PHOTO", RECT{260, 50, 380, 150});
+    photo->pictureZoom = 0;
+    photo->textLayout = 2;  // centred
+    if (!enabled) photo->addFlag(ITEMF_DISABLED);
+    return open();
+  }
+  cImageWnd* photoWindow() {
+    cUserItem* photo = item("Photo");
+    return photo->wndType() == ITEMWND_IMAGE ? static_cast<cImageWnd*>(photo->control()) : nullptr;
+  }
+  COLORREF photoPixel(int x, int y) {
+    UpdateWindow(item("Photo")->window);
+    return ui.pixel(item("Photo")->window, x, y);
+  }
+  std::vector<std::string> menuOfPhoto() {
+    std::vector<std::string> seen;
+    ui.whenWaiting([&] {
+      HMENU menu = ui.menusOpened().back();
+      for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        char text[64] = {};
+        GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+        seen.push_back(text);
+      }
+      ui.pressKey(VK_ESCAPE);
+    });
+    ui.click(item("Photo")->window, 10, 10, qoplat::MouseButton::Right);
+    ui.runUntilIdle();
+    return seen;
+  }
+  int32_t storedPhoto(cFormView* view) {
+    return blobOffsetIn(view->recordBuffer(), *table.getFld(4));
+  }
+};
+
+TEST_F(FormPictureField, TheFieldsWindowShowsTheRecordsPictureFitted) {
+  cFormView* view = openWithPhoto();
+  ASSERT_NE(view, nullptr);
+  cImageWnd* window = photoWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->cxImage(), 60);
+  EXPECT_EQ(window->scale(), 0);
+  EXPECT_EQ(window->isShowOnly(), 0);
+  RECT client;
+  GetClientRect(window->wnd(), &client);
+  // 60 x 40 fitted into the window's width, centred: red, then blue.
+  EXPECT_EQ(photoPixel(client.right / 4, client.bottom / 2), RGB(255, 0, 0));
+  EXPECT_EQ(photoPixel(client.right * 3 / 4, client.bottom / 2), RGB(0, 0, 255));
+  UpdateWindow(frameWindow);
+  EXPECT_TRUE(ui.writePng(frameWindow, std::string(QO_TEST_BINARY_DIR) + "/form_picture_field.png"));
+  EXPECT_EQ(menuOfPhoto(), (std::vector<std::string>{"Full Screen", "서류에서 베껴오기..", "외부서류에 연결하기..",
+                                                     "삭제(&D)"}));
+}
+
+TEST_F(FormPictureField, DeleteEmptiesTheFieldAndPasteFillsItFromTheClipboard) {
+  cFormView* view = openWithPhoto();
+  ASSERT_NE(view, nullptr);
+  ASSERT_NE(storedPhoto(view), 0);
+  ui.click(item("Photo")->window, 10, 10);
+  ui.runUntilIdle();
+  // Copy, then delete: the window and the field are empty.
+  press('C', {VK_CONTROL});
+  press(VK_DELETE);
+  EXPECT_TRUE(photoWindow()->image().isEmpty());
+  EXPECT_EQ(storedPhoto(view), 0);
+  EXPECT_EQ(photoPixel(20, 20), item("Photo")->fillColor);
+  // The copied picture pasted back becomes the field's new blob.
+  press('V', {VK_CONTROL});
+  EXPECT_NE(storedPhoto(view), 0);
+  ASSERT_FALSE(photoWindow()->image().isEmpty());
+  EXPECT_EQ(photoWindow()->cxImage(), 60);
+  OpenClipboard(nullptr);
+  EmptyClipboard();
+  CloseClipboard();
+}
+
+TEST_F(FormPictureField, ADisabledFieldShowsItsPictureButKeepsIt) {
+  cFormView* view = openWithPhoto(false);
+  ASSERT_NE(view, nullptr);
+  ASSERT_NE(photoWindow(), nullptr);
+  EXPECT_EQ(photoWindow()->isShowOnly(), 1);
+  EXPECT_EQ(menuOfPhoto(), (std::vector<std::string>{"Full Screen"}));
+  SetFocus(item("Photo")->window);
+  press(VK_DELETE);
+  EXPECT_FALSE(photoWindow()->image().isEmpty());
+  EXPECT_NE(storedPhoto(view), 0);
+}
+
+}  // namespace
