@@ -213,6 +213,40 @@ bool blit(HDC dest, int x, int y, int w, int h, HDC src, int sx, int sy, int sw,
   return true;
 }
 
+// A picture made smaller at the nearest pixel (no halftone, no printer, no
+// mapping that scales) needs only the source pixels its destination pixels
+// fall on: a photograph shown in a small window is not copied whole.
+bool shrunkAtNearestPixel(DcObj* d, const DibFormat& f, int x, int y, int w, int h, int sx, int top, int sw, int sh) {
+  if (isPrinter(d) || d->st.stretchMode == HALFTONE) return false;
+  if (w <= 0 || h <= 0 || sw <= 0 || sh <= 0 || int64_t{w} * h >= int64_t{sw} * sh) return false;
+  if (sx < 0 || top < 0 || sx + sw > f.width || top + sh > f.height) return false;
+  POINT a = d->toSurface(x, y), b = d->toSurface(x + w, y + h);
+  return b.x - a.x == w && b.y - a.y == h;
+}
+
+// The destination's pixels sampled from the bits as the transfer samples a
+// stretched source (each pixel's centre mapped back), then copied 1:1.
+bool shrinkDibBits(HDC dc, const DibFormat& f, const unsigned char* bits, int x, int y, int w, int h, int sx, int top,
+                   int sw, int sh, DWORD rop) {
+  HBITMAP bm = CreateBitmap(w, h, 1, 32, nullptr);
+  BitmapObj* b = bitmapOf(bm);
+  if (!b) return false;
+  std::vector<int> columns(static_cast<size_t>(w));
+  for (int i = 0; i < w; ++i)
+    columns[static_cast<size_t>(i)] = sx + static_cast<int>(std::floor((i + 0.5) / w * sw));
+  for (int j = 0; j < h; ++j) {
+    int row = top + static_cast<int>(std::floor((j + 0.5) / h * sh));
+    for (int i = 0; i < w; ++i) b->surface->setPixel(i, j, dibPixel(f, bits, columns[static_cast<size_t>(i)], row));
+  }
+  HDC mem = CreateCompatibleDC(dc);
+  HGDIOBJ old = SelectObject(mem, bm);
+  bool ok = blit(dc, x, y, w, h, mem, 0, 0, w, h, rop);
+  SelectObject(mem, old);
+  DeleteObject(bm);
+  DeleteDC(mem);
+  return ok;
+}
+
 }  // namespace
 
 void BitmapObj::bitsToSurface() {
@@ -320,6 +354,9 @@ int StretchDIBits(HDC dc, int x, int y, int width, int height, int sx, int sy, i
   std::vector<unsigned char> plain;
   std::vector<bool> set;
   const unsigned char* p = plainDibBits(&f, bits, &plain, &set);
+  int top = f.topDown ? sy : f.height - sy - sheight;
+  if (set.empty() && shrunkAtNearestPixel(d, f, x, y, width, height, sx, top, swidth, sheight))
+    return shrinkDibBits(dc, f, p, x, y, width, height, sx, top, swidth, sheight, rop) ? sheight : 0;
   HDC mem = CreateCompatibleDC(dc);
   HBITMAP bm = CreateBitmap(f.width, f.height, 1, 32, nullptr);
   BitmapObj* b = bitmapOf(bm);
@@ -331,7 +368,6 @@ int StretchDIBits(HDC dc, int x, int y, int width, int height, int sx, int sy, i
     for (int col = 0; col < f.width; ++col) b->surface->setPixel(col, row, dibPixel(f, p, col, row));
   HGDIOBJ old = SelectObject(mem, bm);
   // DIB source coordinates count rows from the bottom of a bottom-up image.
-  int top = f.topDown ? sy : f.height - sy - sheight;
   BOOL ok = blit(dc, x, y, width, height, mem, sx, top, swidth, sheight, rop, set.empty() ? nullptr : &set);
   SelectObject(mem, old);
   DeleteObject(bm);

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <gif_lib.h>
+
 #include "core/bmp_file.h"
 #include "core/error_state.h"
 #include "core/image.h"
@@ -29,6 +31,45 @@ constexpr int kPatternWidth = 13, kPatternHeight = 7;
 uint32_t formatPattern(int x, int y) {
   return static_cast<uint32_t>((x * 19 + y * 3) & 0xFF) << 16 | static_cast<uint32_t>((y * 37 + 5) & 0xFF) << 8 |
          static_cast<uint32_t>((x * 11 + y * 29) & 0xFF);
+}
+
+// A GIF written by giflib: frames of colour indexes (width x height each,
+// top row first) over one global colour table of 2^bits colours.
+bool writeGifFile(const std::string& path, int w, int h, const std::vector<uint32_t>& colours, int bits,
+                  const std::vector<std::vector<unsigned char>>& frames, bool interlaced) {
+  int error = 0;
+  GifFileType* gif = EGifOpenFileName(path.c_str(), false, &error);
+  if (!gif) return false;
+  std::vector<GifColorType> table(static_cast<size_t>(1) << bits, GifColorType{0, 0, 0});
+  for (size_t i = 0; i < colours.size() && i < table.size(); ++i)
+    table[i] = GifColorType{static_cast<GifByteType>(colours[i] >> 16), static_cast<GifByteType>(colours[i] >> 8),
+                            static_cast<GifByteType>(colours[i])};
+  ColorMapObject* map = GifMakeMapObject(1 << bits, table.data());
+  bool ok = EGifPutScreenDesc(gif, w, h, bits, 0, map) == GIF_OK;
+  for (const auto& frame : frames) {
+    ok = ok && EGifPutImageDesc(gif, 0, 0, w, h, interlaced, nullptr) == GIF_OK;
+    // An interlaced image's rows go in the order of its four passes.
+    std::vector<int> order;
+    if (interlaced) {
+      for (int pass = 0, start[] = {0, 4, 2, 1}, step[] = {8, 8, 4, 2}; pass < 4; ++pass)
+        for (int y = start[pass]; y < h; y += step[pass]) order.push_back(y);
+    } else {
+      for (int y = 0; y < h; ++y) order.push_back(y);
+    }
+    for (int y : order)
+      ok = ok && EGifPutLine(gif, const_cast<GifPixelType*>(frame.data() + static_cast<size_t>(y) * w), w) == GIF_OK;
+  }
+  GifFreeMapObject(map);
+  return EGifCloseFile(gif, &error) == GIF_OK && ok;
+}
+
+// The pattern as colour indexes over its own colour table.
+void patternIndexes(std::vector<uint32_t>& colours, std::vector<unsigned char>& indexes) {
+  for (int y = 0; y < kPatternHeight; ++y)
+    for (int x = 0; x < kPatternWidth; ++x) {
+      colours.push_back(formatPattern(x, y));
+      indexes.push_back(static_cast<unsigned char>(colours.size() - 1));
+    }
 }
 
 class PictureFormats : public testing::Test {
@@ -57,8 +98,12 @@ class PictureFormats : public testing::Test {
     std::ifstream in(path(name), std::ios::binary);
     return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   }
-  // Runs a program of the system in the folder; true when it succeeded.
-  bool run(const std::string& command) { return std::system(("cd " + folder + " && " + command).c_str()) == 0; }
+  // Runs programs of the system in the folder; true when they succeeded.
+  // ImageMagick works on one thread: its worker threads only wait for each
+  // other on a busy machine.
+  bool run(const std::string& command) {
+    return std::system(("cd " + folder + " && export MAGICK_THREAD_LIMIT=1 && " + command).c_str()) == 0;
+  }
   // The load's message, or empty.
   std::string loadMessage(const std::string& name) {
     qoErrorClear();
@@ -78,13 +123,18 @@ struct MadeFile {
 
 // Each file made by convert from the pattern reads as the pixels convert
 // itself reads from it (turned upright as the file's orientation says).
+// One convert writes all the files and one reads them all back.
 void expectMadeFilesRead(PictureFormats& t, std::initializer_list<MadeFile> files) {
+  std::string make = "convert pattern.ppm", readBack = "convert";
+  for (const MadeFile& c : files) {
+    make += std::string(" \\( +clone ") + c.options + " -write " + c.name + " +delete \\) +type +compress +interlace";
+    readBack += std::string(" ") + c.name + "[0]";
+  }
+  ASSERT_TRUE(t.run(make + " null: && " + readBack + " -auto-orient -depth 8 +adjoin expected-%d.ppm"));
+  int index = 0;
   for (const MadeFile& c : files) {
     SCOPED_TRACE(c.name);
-    std::string expected = std::string("expected-") + c.name + ".ppm";
-    ASSERT_TRUE(t.run(std::string("convert pattern.ppm ") + c.options + " " + c.name + " && convert " + c.name +
-                      "[0] -auto-orient -depth 8 " + expected));
-    std::vector<unsigned char> want = t.readBytes(expected);
+    std::vector<unsigned char> want = t.readBytes("expected-" + std::to_string(index++) + ".ppm");
     ASSERT_GE(want.size(), static_cast<size_t>(3 * kPatternWidth * kPatternHeight));
     const unsigned char* rgb = want.data() + want.size() - 3 * kPatternWidth * kPatternHeight;
     cImage image(c.name, t.folder.c_str());
@@ -100,10 +150,33 @@ void expectMadeFilesRead(PictureFormats& t, std::initializer_list<MadeFile> file
   }
 }
 
-TEST_F(PictureFormats, GifFilesOfOtherProgramsReadPixelForPixel) {
-  expectMadeFilesRead(*this, {{"plain.gif", "", 8},
-                              {"interlaced.gif", "-interlace GIF", 8},
-                              {"two-colour.gif", "-threshold 50% -colors 2", 1}});
+// GIF files of giflib: 91 colours, interlaced or not, and two colours.
+TEST_F(PictureFormats, GifFilesOfGiflibReadPixelForPixel) {
+  std::vector<uint32_t> colours;
+  std::vector<unsigned char> indexes;
+  patternIndexes(colours, indexes);
+  std::vector<unsigned char> halves;
+  for (int y = 0; y < kPatternHeight; ++y)
+    for (int x = 0; x < kPatternWidth; ++x) halves.push_back(x < kPatternWidth / 2 ? 0 : 1);
+  struct Case {
+    const char* name;
+    bool interlaced;
+    int bits, dibBits;
+  } cases[] = {{"plain.gif", false, 7, 8}, {"interlaced.gif", true, 7, 8}, {"two-colour.gif", false, 1, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bool two = c.bits == 1;
+    std::vector<uint32_t> table = two ? std::vector<uint32_t>{0xFF8000, 0x0000FF} : colours;
+    ASSERT_TRUE(writeGifFile(path(c.name), kPatternWidth, kPatternHeight, table, c.bits, {two ? halves : indexes},
+                             c.interlaced));
+    cImage image(c.name, folder.c_str());
+    ASSERT_FALSE(image.isEmpty()) << qoErrorGetMsg().data();
+    EXPECT_EQ(static_cast<const unsigned char*>(image.dib())[14], c.dibBits);
+    for (int y = 0; y < kPatternHeight; ++y)
+      for (int x = 0; x < kPatternWidth; ++x)
+        ASSERT_EQ(packedPixel(image.dib(), x, y), two ? table[halves[y * kPatternWidth + x]] : formatPattern(x, y))
+            << x << "," << y;
+  }
 }
 
 TEST_F(PictureFormats, PcxAndTgaFilesOfOtherProgramsReadPixelForPixel) {
@@ -180,7 +253,10 @@ TEST_F(PictureFormats, TransparentAreasComeOutBlack) {
 }
 
 TEST_F(PictureFormats, GifFilesAsTheReaderTakesThem) {
-  ASSERT_TRUE(run("convert pattern.ppm plain.gif"));
+  std::vector<uint32_t> colours;
+  std::vector<unsigned char> indexes;
+  patternIndexes(colours, indexes);
+  ASSERT_TRUE(writeGifFile(path("plain.gif"), kPatternWidth, kPatternHeight, colours, 7, {indexes}, false));
   std::vector<unsigned char> gif = readBytes("plain.gif");
   // A 128-byte preamble before the signature.
   std::vector<unsigned char> preamble(128, 'x');
@@ -195,7 +271,8 @@ TEST_F(PictureFormats, GifFilesAsTheReaderTakesThem) {
   writeBytes("nosig.gif", unsigned_);
   EXPECT_EQ(loadMessage("nosig.gif"), kMsgImageCorrupted);
   // An animation shows its first frame only.
-  ASSERT_TRUE(run("convert -size 3x2 xc:red -size 3x2 xc:blue -delay 10 -loop 0 anim.gif"));
+  ASSERT_TRUE(writeGifFile(path("anim.gif"), 3, 2, {0xFF0000, 0x0000FF}, 1,
+                           {std::vector<unsigned char>(6, 0), std::vector<unsigned char>(6, 1)}, false));
   cImage first("anim.gif", folder.c_str());
   ASSERT_FALSE(first.isEmpty());
   EXPECT_EQ(packedPixel(first.dib(), 2, 1), 0xFF0000u);
