@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -24,6 +24,13 @@
 extern char** environ;
 
 namespace {
+
+// <chrono> cannot be compiled for the CP949 texts of the run time.
+double secondsNow() {
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9;
+}
 
 constexpr int kPhotoWidth = 4000, kPhotoHeight = 3000;
 
@@ -76,7 +83,7 @@ void BM_DjpegDecodes4000x3000(benchmark::State& state) {
   std::string name = file;
   char* argv[] = {program, outfile, null, name.data(), nullptr};
   for (auto _ : state) {
-    auto start = std::chrono::steady_clock::now();
+    double start = secondsNow();
     pid_t child;
     if (posix_spawnp(&child, "djpeg", nullptr, nullptr, argv, environ) != 0) {
       state.SkipWithError("djpeg cannot be started (libjpeg-turbo-progs)");
@@ -84,7 +91,7 @@ void BM_DjpegDecodes4000x3000(benchmark::State& state) {
     }
     int status = 0;
     waitpid(child, &status, 0);
-    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    state.SetIterationTime(secondsNow() - start);
   }
 }
 BENCHMARK(BM_DjpegDecodes4000x3000)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);

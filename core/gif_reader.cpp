@@ -157,8 +157,8 @@ bool skipExtension(ByteReader& in) {
 }  // namespace
 
 void* cGifReader::read(const char* path, int32_t* size) {
-  std::vector<unsigned char> file;
-  if (!readWholeFile(path, file)) return readError(kErrorOpening);
+  FileBytes file;
+  if (!file.read(path)) return readError(kErrorOpening);
   ByteReader in(file.data(), file.size());
   unsigned char header[kGifHeader];
   if (!in.read(header, kGifHeader) || std::memcmp(header, "GIF", 3) != 0) {

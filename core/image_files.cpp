@@ -22,7 +22,7 @@ constexpr int kBmpFileHeader = 14;
 // A BMP file: its file header, then the packed bitmap, whose rows start
 // where the file header says. The picture is kept as the file holds it
 // (its depth and colours), which shows the same pixels as a 32-bit copy.
-void* packedFromBmp(const std::vector<unsigned char>& file, int32_t* dibSize) {
+void* packedFromBmp(const qopic::FileBytes& file, int32_t* dibSize) {
   int64_t size = static_cast<int64_t>(file.size());
   if (size < kBmpFileHeader + kInfoHeaderSize || file[0] != 'B' || file[1] != 'M') return nullptr;
   int64_t rowsAt = qole::getU32(file.data() + 10);
@@ -51,8 +51,8 @@ void* readThroughCodecs(const cFileName& name, int32_t* dibSize) {
     qoErrorSetMsg(message.c_str());
     return nullptr;
   }
-  std::vector<unsigned char> file;
-  if (!qopic::readWholeFile(name, file)) return nullptr;
+  qopic::FileBytes file;
+  if (!file.read(name)) return nullptr;
   if (name.isExtension("BMP") || name.isExtension("DIB")) return packedFromBmp(file, dibSize);
   if (name.isExtension("PNG")) return decodePngPicture(file.data(), file.size(), dibSize);
   if (name.isExtension("TIF") || name.isExtension("TIFF")) return decodeTiffPicture(file.data(), file.size(), dibSize);

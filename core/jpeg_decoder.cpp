@@ -52,7 +52,7 @@ bool decodeJpegInto(jpeg_decompress_struct& info, JpegFailure& failure, const un
   bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
   info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRX;
   jpeg_calc_output_dimensions(&info);
-  if (!picture.make(static_cast<int32_t>(info.output_width), static_cast<int32_t>(info.output_height), 32))
+  if (!picture.make(static_cast<int32_t>(info.output_width), static_cast<int32_t>(info.output_height), 32, false))
     return false;
   jpeg_start_decompress(&info);
   JSAMPARRAY cmykRow = cmyk ? (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,

@@ -1,5 +1,7 @@
 #include "core/memory.h"
 
+#include <sys/mman.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -11,6 +13,15 @@ void* qo_malloc(unsigned size) { return std::malloc(size); }
 void* qo_calloc(unsigned count, unsigned size) { return std::calloc(count, size); }
 
 void* qo_realloc(void* block, unsigned size) { return std::realloc(block, size); }
+
+void* qo_malloc_pages(size_t size) {
+  constexpr size_t kLargePage = size_t{1} << 21;
+  if (size < 2 * kLargePage) return std::malloc(size);
+  void* block = nullptr;
+  if (posix_memalign(&block, kLargePage, size) != 0) return nullptr;
+  madvise(block, size, MADV_HUGEPAGE);
+  return block;
+}
 
 void qo_free(void* block) {
   if (block) std::free(block);

@@ -10,6 +10,10 @@ void* qo_malloc(unsigned size);
 void* qo_calloc(unsigned count, unsigned size);
 void* qo_realloc(void* block, unsigned size);
 void qo_free(void* block);
+// A block for a large picture or file: on whole 2 MB pages where the
+// system gives them, so that filling it costs few page faults; not
+// cleared; freed with qo_free.
+void* qo_malloc_pages(size_t size);
 void* memClear(void* block, unsigned size);
 }
 

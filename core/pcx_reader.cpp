@@ -58,8 +58,8 @@ void joinPcxPlanes(const unsigned char* line, int planes, int64_t bytesPerLine, 
 }  // namespace
 
 void* cPcxReader::read(const char* path, int32_t* size) {
-  std::vector<unsigned char> file;
-  if (!readWholeFile(path, file) || file.size() < kPcxHeader || file[0] != 10) return readError(kErrorOpening);
+  FileBytes file;
+  if (!file.read(path) || file.size() < kPcxHeader || file[0] != 10) return readError(kErrorOpening);
   const unsigned char* h = file.data();
   int version = h[1], bitsPerPixel = h[3], planes = h[65];
   int64_t bytesPerLine = qole::getU16(h + 66);

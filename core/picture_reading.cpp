@@ -28,13 +28,17 @@ void* readError(int code) {
   return nullptr;
 }
 
-bool readWholeFile(const char* path, std::vector<unsigned char>& out) {
+FileBytes::~FileBytes() { qo_free(data_); }
+
+bool FileBytes::read(const char* path) {
   cFile file;
   if (!file.openRead(path)) return false;
   int64_t length = file.length();
   if (length < 0 || length > kLargestFile) return false;
-  out.resize(static_cast<size_t>(length));
-  return length == 0 || file.read(out.data(), static_cast<DWORD>(length)) == static_cast<DWORD>(length);
+  data_ = static_cast<unsigned char*>(qo_malloc_pages(static_cast<size_t>(length) + 1));
+  if (!data_) return false;
+  size_ = static_cast<size_t>(length);
+  return length == 0 || file.read(data_, static_cast<DWORD>(length)) == static_cast<DWORD>(length);
 }
 
 bool ByteReader::read(void* out, size_t count) {
@@ -70,15 +74,15 @@ bool pictureSizeAllowed(int64_t width, int64_t height) {
 
 DibBuilder::~DibBuilder() { qo_free(block_); }
 
-bool DibBuilder::make(int32_t width, int32_t height, int bitCount) {
+bool DibBuilder::make(int32_t width, int32_t height, int bitCount, bool cleared) {
   if (!pictureSizeAllowed(width, height)) return false;
   stride_ = qodib::rowBytes(width, bitCount);
   int colours = bitCount <= 8 ? 1 << bitCount : 0;
   bitsAt_ = qodib::kInfoHeaderSize + 4 * colours;
   size_ = bitsAt_ + stride_ * height;
-  block_ = static_cast<unsigned char*>(qo_malloc(static_cast<unsigned>(size_)));
+  block_ = static_cast<unsigned char*>(qo_malloc_pages(static_cast<size_t>(size_)));
   if (!block_) return false;
-  std::memset(block_, 0, static_cast<size_t>(size_));
+  std::memset(block_, 0, static_cast<size_t>(cleared ? size_ : bitsAt_));
   qodib::putInfoHeader(block_, width, height, bitCount, static_cast<uint32_t>(stride_ * height),
                        static_cast<uint32_t>(colours));
   width_ = width;

@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 namespace qopic {
 
@@ -17,10 +16,26 @@ enum ReadError : int { kErrorOpening = 1, kErrorCorrupted = 2, kErrorReading = 3
 // that a reader can return it.
 void* readError(int code);
 
-// The bytes of a file (path as the file layer takes it); false, the file
-// layer's message left, when it cannot be read whole. Files beyond what a
-// picture can need are refused as unreadable.
-bool readWholeFile(const char* path, std::vector<unsigned char>& out);
+// The bytes of a whole file, in a block of their own (large files on large
+// pages: reading a photograph costs few page faults).
+class FileBytes {
+ public:
+  FileBytes() {}
+  ~FileBytes();
+  FileBytes(const FileBytes&) = delete;
+  FileBytes& operator=(const FileBytes&) = delete;
+  // The file at the path (as the file layer takes it); false, the file
+  // layer's message left, when it cannot be read whole. Files beyond what a
+  // picture can need are refused as unreadable.
+  bool read(const char* path);
+  const unsigned char* data() const { return data_; }
+  size_t size() const { return size_; }
+  unsigned char operator[](size_t i) const { return data_[i]; }
+
+ private:
+  unsigned char* data_ = nullptr;
+  size_t size_ = 0;
+};
 
 // A cursor over bytes that never reads past them.
 class ByteReader {
@@ -64,7 +79,9 @@ class DibBuilder {
   DibBuilder& operator=(const DibBuilder&) = delete;
 
   // False when the block cannot be had (a size beyond the limits counts so).
-  bool make(int32_t width, int32_t height, int bitCount);
+  // A decoder that writes every byte of every row may ask for the rows
+  // uncleared.
+  bool make(int32_t width, int32_t height, int bitCount, bool cleared = true);
   int32_t width() const { return width_; }
   int32_t height() const { return height_; }
   int bitCount() const { return bits_; }

@@ -67,8 +67,8 @@ void storeTgaRow(const unsigned char* values, int depth, int32_t width, bool mir
 }  // namespace
 
 void* cTgaReader::read(const char* path, int32_t* size) {
-  std::vector<unsigned char> file;
-  if (!readWholeFile(path, file)) return readError(kErrorOpening);
+  FileBytes file;
+  if (!file.read(path)) return readError(kErrorOpening);
   ByteReader in(file.data(), file.size());
   unsigned char h[kTgaHeader];
   if (!in.read(h, kTgaHeader)) return readError(kErrorReading);
