@@ -1,5 +1,7 @@
 #include "app/qox_init.h"
 
+#include <malloc.h>
+
 #include <cstring>
 
 #include "app/config_sheet.h"
@@ -194,9 +196,19 @@ int shutdown(int exitCode) {
   return exitCode;
 }
 
+// Blocks of up to a few megabytes (the program package, pictures, window
+// surfaces) come from the heap and return to it when freed, so that the
+// next one reuses pages already in the process: memory the system hands
+// out anew costs a page fault per page, the largest part of start-up.
+void keepFreedMemoryForReuse() {
+  mallopt(M_MMAP_THRESHOLD, 8 << 20);
+  mallopt(M_TRIM_THRESHOLD, 32 << 20);
+}
+
 }  // namespace
 
 int WINAPI qoxInit(HINSTANCE launcherInstance, HINSTANCE, char*, int) {
+  keepFreedMemoryForReuse();
   resetMainState();
   cMainState& state = mainState();
   state.launcherInstance = launcherInstance;

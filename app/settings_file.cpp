@@ -169,6 +169,14 @@ bool writePositionFile(const char* fileName, const SavedPlacement& placement) {
   char text[64];
   std::snprintf(text, sizeof text, "%d,%d,%d,%d,%d", placement.left, placement.top, placement.width,
                 placement.height, placement.showCommand);
+  // A window closed where it was opened leaves the file as it is: closing
+  // writes and flushes nothing then.
+  std::string content;
+  bool exists = false;
+  if (!usableFile(fileName, content, exists)) return false;
+  char stored[64] = {};
+  if (exists) GetPrivateProfileStringA(kSettings, "Position", "", stored, sizeof stored, fileName);
+  if (std::strcmp(stored, text) == 0) return true;
   return rewriteSettings(fileName, [&text](const char* copy) {
     return WritePrivateProfileStringA(kSettings, "Position", text, copy) != FALSE;
   });

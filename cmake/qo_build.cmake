@@ -36,6 +36,15 @@ function(qo_target_defaults target)
   endif()
 endfunction()
 
+# Link settings of every shared library of the tree. For the same reason as
+# -fno-semantic-interposition, calls and virtual tables inside a library
+# bind to its own functions when it is linked: the loader then resolves
+# far fewer symbols when the library is loaded and on first calls, a large
+# part of a new process's start.
+function(qo_shared_library_defaults target)
+  target_link_options(${target} PRIVATE -Wl,-O1 -Wl,-Bsymbolic-functions -Wl,--as-needed)
+endfunction()
+
 # Collects the C++ sources below the given folders (relative to the project
 # root) into out_var. New files are picked up without editing any list.
 function(qo_collect_sources out_var)
@@ -63,6 +72,7 @@ function(qo_named_library target file_name)
   add_library(${target} SHARED ${sources})
   set_target_properties(${target} PROPERTIES OUTPUT_NAME ${file_name} PREFIX "" SUFFIX "")
   qo_target_defaults(${target})
+  qo_shared_library_defaults(${target})
 endfunction()
 
 # Compiles the resource files (*.qrc) of a folder (relative to the project

@@ -16,12 +16,11 @@ HBITMAP newBitmap(int width, int height, bool mono) {
   if (width <= 0 || height <= 0 || width > 32767 || height > 32767) return nullptr;
   BitmapObj* b = new BitmapObj;
   b->type = OBJ_BITMAP;
-  b->surface = std::make_unique<Surface>(width, height, mono);
+  b->surface = std::make_unique<Surface>(width, height, mono, 0);
   if (!b->surface->valid()) {
     delete b;
     return nullptr;
   }
-  b->surface->fill(0);
   b->bitsPerPixel = mono ? 1 : 32;
   return HBITMAP(addObject(b));
 }

@@ -120,8 +120,7 @@ Surface* screenSurface() {
   const ScreenInfo& info = screenInfo();
   if (!s || s->width() != info.width || s->height() != info.height) {
     delete s;
-    s = new Surface(info.width, info.height);
-    s->fill(rgbFromColorref(GetSysColor(COLOR_BACKGROUND)));
+    s = new Surface(info.width, info.height, false, rgbFromColorref(GetSysColor(COLOR_BACKGROUND)));
   }
   return s;
 }

@@ -5,13 +5,15 @@
 
 namespace qoplat {
 
-Surface::Surface(int width, int height, bool mono)
+Surface::Surface(int width, int height, bool mono) : Surface(width, height, mono, mono ? 0 : 0xFFFFFF) {}
+
+Surface::Surface(int width, int height, bool mono, uint32_t rgb)
     : width_(std::max(width, 0)), height_(std::max(height, 0)), mono_(mono) {
   surface_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, std::max(width_, 1), std::max(height_, 1));
   if (cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS) {
     data_ = cairo_image_surface_get_data(surface_);
     stride_ = cairo_image_surface_get_stride(surface_);
-    fill(mono ? 0 : 0xFFFFFF);
+    fill(rgb);
   }
 }
 

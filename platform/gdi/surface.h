@@ -13,8 +13,10 @@ namespace qoplat {
 
 class Surface {
  public:
-  // A monochrome surface holds only black and white pixels.
+  // A monochrome surface holds only black and white pixels. A new surface
+  // is white (a monochrome one black) unless another colour is given.
   Surface(int width, int height, bool mono = false);
+  Surface(int width, int height, bool mono, uint32_t rgb);
   ~Surface();
   Surface(const Surface&) = delete;
   Surface& operator=(const Surface&) = delete;

@@ -206,9 +206,9 @@ COLORREF UiDriver::pixel(HWND window, int x, int y) {
   win::Window* top = win::topLevelOf(w);
   POINT o = win::windowOriginInSurface(w);
   int sx = o.x + w->client.left + x, sy = o.y + w->client.top + y;
-  if (!top->surface || sx < 0 || sy < 0 || sx >= top->surface->width() || sy >= top->surface->height())
-    return CLR_INVALID;
-  return colorrefFromRgb(top->surface->pixel(sx, sy));
+  const Surface* surface = win::surfaceOf(top);
+  if (sx < 0 || sy < 0 || sx >= surface->width() || sy >= surface->height()) return CLR_INVALID;
+  return colorrefFromRgb(surface->pixel(sx, sy));
 }
 
 }  // namespace qoplat::testkit

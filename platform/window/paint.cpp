@@ -167,12 +167,18 @@ bool visibleRegion(HWND hwnd, bool whole, Surface** surface, POINT* origin, Regi
   Window* w = find(hwnd);
   if (!w) return false;
   Window* top = topLevelOf(w);
-  *surface = top->surface.get();
   POINT o = windowOriginInSurface(w);
   RECT own = whole ? RECT{0, 0, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top} : w->client;
   *origin = whole ? o : POINT{o.x + w->client.left, o.y + w->client.top};
   vis->clear();
-  if (!isVisibleChain(w) || !*surface) return true;
+  if (!isVisibleChain(w)) {
+    // Nothing is drawn into a hidden window: its surface waits until it is
+    // shown, and its device context draws on a stand-in with nothing visible.
+    static Surface standIn(1, 1);
+    *surface = top->surface ? top->surface.get() : &standIn;
+    return true;
+  }
+  *surface = surfaceOf(top);
   for (Window* a = w; a; a = find(a->parent))
     if (a->self == state().locked) return true;  // LockWindowUpdate holds the drawing back
   vis->set(rectOffset(own, o.x, o.y));

@@ -140,7 +140,6 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     parentWindow->children.push_back(hwnd);  // children join at the bottom: creation order is tab order
   } else {
     placeTopLevelOnTop(w);
-    w->surface = std::make_unique<qoplat::Surface>(width, height);
   }
   w->client = defaultClientRect(w, w->rect);
 

@@ -262,10 +262,14 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, U
   bool visible = w->style & WS_VISIBLE;
   if (!w->parent && sized) {
     // A shown window keeps its picture while it is drawn anew; a hidden one
-    // is drawn whole when it is shown.
-    auto fresh = std::make_unique<qoplat::Surface>(wp.cx, wp.cy);
-    if (w->surface && wasVisible) fresh->copyFrom(*w->surface, 0, 0, 0, 0, wp.cx, wp.cy);
-    w->surface = std::move(fresh);
+    // is drawn whole when it is shown, into a surface made then.
+    if (w->surface && wasVisible) {
+      auto fresh = std::make_unique<qoplat::Surface>(wp.cx, wp.cy);
+      fresh->copyFrom(*w->surface, 0, 0, 0, 0, wp.cx, wp.cy);
+      w->surface = std::move(fresh);
+    } else {
+      w->surface.reset();
+    }
   }
   geometryChanged();
 

@@ -13,10 +13,9 @@ bool writeWindowPng(HWND window, const char* path) {
   win::Window* w = win::find(window);
   if (!w) return false;
   win::Window* top = win::topLevelOf(w);
-  if (!top->surface) return false;
   POINT o = win::windowOriginInSurface(w);
   RECT part{o.x, o.y, o.x + w->rect.right - w->rect.left, o.y + w->rect.bottom - w->rect.top};
-  return top->surface->writePng(path, part);
+  return win::surfaceOf(top)->writePng(path, part);
 }
 
 }  // namespace qoplat

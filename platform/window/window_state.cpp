@@ -45,6 +45,12 @@ Window* topLevelOf(Window* w) {
   return w;
 }
 
+Surface* surfaceOf(Window* top) {
+  if (!top->surface)
+    top->surface = std::make_unique<Surface>(top->rect.right - top->rect.left, top->rect.bottom - top->rect.top);
+  return top->surface.get();
+}
+
 POINT windowOriginInSurface(Window* w) {
   Window* top = topLevelOf(w);
   POINT a = windowOriginOnScreen(w);

@@ -73,7 +73,9 @@ struct Window {
   bool created = false;
   ScrollBarState hbar, vbar;
   std::unique_ptr<Region> shape;  // SetWindowRgn: the window's own pixels, window coordinates
-  std::unique_ptr<Surface> surface;  // top-level windows draw into their own surface
+  // Top-level windows draw into their own surface, made when first drawn
+  // or read (surfaceOf): a window sized or placed while hidden fills none.
+  std::unique_ptr<Surface> surface;
   HDC ownDc;                          // CS_OWNDC / CS_CLASSDC: one DC kept for the window's life
 };
 
@@ -114,6 +116,9 @@ bool windowAreaContains(Window* w, POINT at);
 POINT clientOriginOnScreen(Window* w);
 POINT windowOriginOnScreen(Window* w);
 Window* topLevelOf(Window* w);
+// The surface of a top-level window, made white at the window's size when
+// it has none yet.
+Surface* surfaceOf(Window* top);
 // Offset of the window's top-left corner inside its top-level surface.
 POINT windowOriginInSurface(Window* w);
 bool isVisibleChain(Window* w);

@@ -66,12 +66,11 @@ HWND SetParent(HWND child, HWND newParent) {
   if (np) {
     w->parent = newParent;
     np->children.insert(np->children.begin(), child);
-    w->surface.reset();
   } else {
     w->parent = nullptr;
     placeTopLevelOnTop(w);
-    w->surface = std::make_unique<qoplat::Surface>(w->rect.right - w->rect.left, w->rect.bottom - w->rect.top);
   }
+  w->surface.reset();
   geometryChanged();
   if (visible) ShowWindow(child, SW_SHOWNA);
   return old;

@@ -401,7 +401,7 @@ void Backend::mapPainted(HWND window, TopLevel& top) {
   // shows it: it appears drawn, with no moment of an empty window.
   Pixmap picture = None;
   win::Window* w = win::find(window);
-  if (w && w->surface && w->surface->width() > 0 && w->surface->height() > 0) {
+  if (w && win::surfaceOf(w)->width() > 0 && w->surface->height() > 0) {
     const Surface& s = *w->surface;
     picture = XCreatePixmap(display_, top.xwin, sizeOnScreen(s.width()), sizeOnScreen(s.height()),
                             static_cast<unsigned>(DefaultDepth(display_, screen_)));

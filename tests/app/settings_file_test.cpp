@@ -163,6 +163,24 @@ TEST_F(SettingsFile, SavedSettingsAreOnTheDiskBeforeAndAfterTheyTakeTheName) {
   }
 }
 
+// A window closed where it was opened leaves the settings as they are:
+// closing writes and flushes nothing; a window moved is saved.
+TEST_F(SettingsFile, AnUnchangedPositionWritesAndFlushesNothing) {
+  const std::string old = "[Settings]\r\nPosition=10,10,500,400,3\r\nWorkDir=D:\\OLD\r\n";
+  dir.write("APP.INI", old);
+  diskEvents().clear();
+  qoplat::observeDiskPoints(&noteDiskPoint);
+  bool saved = writePositionFile(name().c_str(), SavedPlacement{true, 10, 10, 500, 400, 3});
+  qoplat::observeDiskPoints(nullptr);
+  EXPECT_TRUE(saved);
+  EXPECT_TRUE(diskEvents().empty());
+  EXPECT_EQ(dir.read("APP.INI"), old);
+  EXPECT_FALSE(dir.exists("APP.INI.new"));
+
+  EXPECT_TRUE(writePositionFile(name().c_str(), SavedPlacement{true, 11, 10, 500, 400, 3}));
+  EXPECT_EQ(dir.read("APP.INI"), "[Settings]\r\nPosition=11,10,500,400,3\r\nWorkDir=D:\\OLD\r\n");
+}
+
 // A disk that refuses the flush of the new file keeps the old settings.
 TEST_F(SettingsFile, AFailedFlushLeavesTheOldFileWholeAndNoCopyBehind) {
   const std::string old = "[Settings]\r\nWorkDir=D:\\OLD\r\n";
