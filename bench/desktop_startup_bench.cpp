@@ -7,8 +7,6 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <benchmark/benchmark.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -17,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/child_process.h"
 #include "bench/sample_for_bench.h"
 #include "platform/testkit/temp_folder.h"
 #include "platform/testkit/x_server.h"
@@ -39,18 +38,6 @@ struct InstalledSample {
     ok = true;
   }
 };
-
-pid_t startOn(const std::string& display, const std::string& folder) {
-  pid_t pid = fork();
-  if (pid == 0) {
-    setenv("DISPLAY", display.c_str(), 1);
-    unsetenv("QO_HEADLESS");
-    if (chdir(folder.c_str()) != 0) _exit(126);
-    execl((folder + "/" + kSampleAppName).c_str(), kSampleAppName, static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  return pid;
-}
 
 // Waits for a top-level window with the title to be mapped; false after
 // ten seconds.
@@ -94,12 +81,15 @@ void BM_NewProcessToMainWindowOnScreen(benchmark::State& state) {
   std::string title = qoplat::cp949ToUtf8("주소록");
   for (auto _ : state) {
     XSync(d, True);
-    double begin = machineSeconds();
-    pid_t pid = startOn(server.name(), app.folder.path());
-    bool shown = mainWindowMapped(d, title);
+    qobench::ProcessStart how;
+    how.program = app.folder / kSampleAppName;
+    how.name = kSampleAppName;
+    how.folder = app.folder.path();
+    how.environment = qobench::ourEnvironmentWith({"DISPLAY=" + server.name()}, {"QO_HEADLESS"});
+    qobench::ChildProcess child(how);
+    bool shown = child.started() && mainWindowMapped(d, title);
     double end = machineSeconds();
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
+    double begin = child.startedAt();
     if (!shown) {
       state.SkipWithError("the main window did not appear");
       break;

@@ -9,8 +9,6 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -25,6 +23,7 @@
 #include <time.h>
 
 #include "app/qox_init.h"
+#include "bench/child_process.h"
 #include "bench/sample_for_bench.h"
 #include "platform/system/modules.h"
 #include "platform/testkit/temp_folder.h"
@@ -106,33 +105,18 @@ class DiskLoad {
 // seconds it had used then, and the seconds to its end. False when it
 // failed.
 bool runChild(const std::string& argument, double& toWritten, double& cpu, double& toEnd) {
-  std::string program = std::string(QO_BENCH_BIN_DIR) + "/startup_child";
-  int out[2];
-  if (pipe(out) != 0) return false;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
-  std::vector<char*> args = {program.data(), const_cast<char*>(argument.c_str()), nullptr};
-  std::vector<std::string> env = {"QO_HEADLESS=1", "HOME=" + std::string(getenv("HOME") ? getenv("HOME") : "/tmp")};
-  std::vector<char*> envp;
-  for (std::string& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  double begin = machineSeconds();
-  pid_t child = 0;
-  bool started = posix_spawn(&child, program.c_str(), &actions, nullptr, args.data(), envp.data()) == 0;
-  posix_spawn_file_actions_destroy(&actions);
-  close(out[1]);
-  char text[64] = {};
-  ssize_t n = started ? read(out[0], text, sizeof text - 1) : -1;
-  close(out[0]);
-  int status = 0;
-  if (started) waitpid(child, &status, 0);
-  toEnd = machineSeconds() - begin;
-  if (n <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
+  qobench::ProcessStart how;
+  how.program = std::string(QO_BENCH_BIN_DIR) + "/startup_child";
+  how.arguments = {argument};
+  how.environment = {"QO_HEADLESS=1", "HOME=" + std::string(getenv("HOME") ? getenv("HOME") : "/tmp")};
+  how.readOutput = true;
+  qobench::ChildProcess child(how);
+  std::string text = child.firstOutput();
+  bool ended = child.wait();
+  toEnd = machineSeconds() - child.startedAt();
   double written = 0;
-  if (std::sscanf(text, "%lf %lf", &written, &cpu) != 2) return false;
-  toWritten = written - begin;
+  if (!ended || std::sscanf(text.c_str(), "%lf %lf", &written, &cpu) != 2) return false;
+  toWritten = written - child.startedAt();
   return true;
 }
 

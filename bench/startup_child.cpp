@@ -12,12 +12,14 @@
 #include <cstring>
 #include <string>
 
+#include "bench/machine_clock.h"
 #include "platform/system/modules.h"
 #include "platform/testkit/ui_driver.h"
 #include "platform/window/window.h"
 
 namespace {
 
+using qobench::machineSeconds;
 using Entry = int (*)(HINSTANCE, HINSTANCE, char*, int);
 using TopWindowQuery = HWND (*)();
 
@@ -26,12 +28,6 @@ double cpuSeconds() {
   timespec used{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
   return double(used.tv_sec) + double(used.tv_nsec) / 1e9;
-}
-
-double machineSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
 template <typename T>

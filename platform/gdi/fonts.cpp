@@ -8,11 +8,14 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <string>
 #include <tuple>
 #include <unordered_map>
 
@@ -251,29 +254,37 @@ class FreeTypeFont : public FontInstance {
   std::unordered_map<unsigned int, Glyph> glyphs_;
 };
 
-std::vector<unsigned int> buildCp949Table() {
-  std::vector<unsigned int> table(126 * 190, 0);
-  for (int lead = 0x81; lead <= 0xFE; ++lead)
+// The code points of one lead byte's 190 trail bytes (0 where the pair is
+// no character), converted when text first uses that lead byte: drawing a
+// few Korean words converts a few rows, not the whole code page.
+const std::array<unsigned int, 190>& cp949Row(unsigned char lead) {
+  struct Rows {
+    std::array<std::once_flag, 126> converted;
+    std::array<std::array<unsigned int, 190>, 126> codes{};
+  };
+  static Rows rows;
+  int r = lead - 0x81;
+  std::call_once(rows.converted[r], [r] {
     for (int trail = 0x41; trail <= 0xFE; ++trail) {
-      char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+      char pair[2] = {static_cast<char>(0x81 + r), static_cast<char>(trail)};
       std::string u = cp949ToUtf8(std::string_view(pair, 2));
       const unsigned char* p = reinterpret_cast<const unsigned char*>(u.data());
       unsigned int cp = 0;
       if (u.size() == 3 && (p[0] & 0xF0) == 0xE0) cp = ((p[0] & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F);
       else if (u.size() == 2 && (p[0] & 0xE0) == 0xC0) cp = ((p[0] & 0x1F) << 6) | (p[1] & 0x3F);
-      table[(lead - 0x81) * 190 + (trail - 0x41)] = cp;
+      rows.codes[r][trail - 0x41] = cp;
     }
-  return table;
+  });
+  return rows.codes[r];
 }
 
 }  // namespace
 
 unsigned int decodeCp949(const unsigned char* text, int remaining, int* bytes) {
-  static const std::vector<unsigned int> table = buildCp949Table();
   unsigned char c = text[0];
   if (c >= 0x81 && c <= 0xFE && remaining >= 2 && text[1] >= 0x41 && text[1] <= 0xFE) {
     *bytes = 2;
-    unsigned int cp = table[(c - 0x81) * 190 + (text[1] - 0x41)];
+    unsigned int cp = cp949Row(c)[text[1] - 0x41];
     return cp ? cp : '?';
   }
   *bytes = 1;

@@ -10,7 +10,9 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/text/cp949.h"
@@ -21,8 +23,6 @@
 
 namespace qoplat::x11 {
 namespace {
-
-Atom atom(Display* d, const char* name) { return XInternAtom(d, name, False); }
 
 constexpr long long kBusyFlushMs = 40;
 
@@ -47,34 +47,46 @@ long long monotonicMs() {
   return static_cast<long long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
 }
 
-Atoms::Atoms(Display* d)
-    : wmProtocols(atom(d, "WM_PROTOCOLS")),
-      wmDeleteWindow(atom(d, "WM_DELETE_WINDOW")),
-      wmTakeFocus(atom(d, "WM_TAKE_FOCUS")),
-      netWmPing(atom(d, "_NET_WM_PING")),
-      netWmPid(atom(d, "_NET_WM_PID")),
-      netWmName(atom(d, "_NET_WM_NAME")),
-      netWmIcon(atom(d, "_NET_WM_ICON")),
-      netWmState(atom(d, "_NET_WM_STATE")),
-      netWmStateModal(atom(d, "_NET_WM_STATE_MODAL")),
-      netWmStateMaxVert(atom(d, "_NET_WM_STATE_MAXIMIZED_VERT")),
-      netWmStateMaxHorz(atom(d, "_NET_WM_STATE_MAXIMIZED_HORZ")),
-      netWmWindowType(atom(d, "_NET_WM_WINDOW_TYPE")),
-      netWmTypeDialog(atom(d, "_NET_WM_WINDOW_TYPE_DIALOG")),
-      netWmTypeNormal(atom(d, "_NET_WM_WINDOW_TYPE_NORMAL")),
-      netWmTypeMenu(atom(d, "_NET_WM_WINDOW_TYPE_POPUP_MENU")),
-      netWmTypeDropdown(atom(d, "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU")),
-      utf8String(atom(d, "UTF8_STRING")),
-      clipboard(atom(d, "CLIPBOARD")),
-      targets(atom(d, "TARGETS")),
-      multiple(atom(d, "MULTIPLE")),
-      timestamp(atom(d, "TIMESTAMP")),
-      incr(atom(d, "INCR")),
-      textPlainUtf8(atom(d, "text/plain;charset=utf-8")),
-      textPlain(atom(d, "text/plain")),
-      imagePng(atom(d, "image/png")),
-      imageBmp(atom(d, "image/bmp")),
-      transfer(atom(d, "QO_CLIPBOARD_TRANSFER")) {}
+Atoms::Atoms(Display* d) {
+  // All asked for in one round trip to the server, not one each.
+  static constexpr std::pair<const char*, Atom Atoms::*> kNames[] = {
+      {"WM_PROTOCOLS", &Atoms::wmProtocols},
+      {"WM_DELETE_WINDOW", &Atoms::wmDeleteWindow},
+      {"WM_TAKE_FOCUS", &Atoms::wmTakeFocus},
+      {"_NET_WM_PING", &Atoms::netWmPing},
+      {"_NET_WM_PID", &Atoms::netWmPid},
+      {"_NET_WM_NAME", &Atoms::netWmName},
+      {"_NET_WM_ICON", &Atoms::netWmIcon},
+      {"_NET_WM_STATE", &Atoms::netWmState},
+      {"_NET_WM_STATE_MODAL", &Atoms::netWmStateModal},
+      {"_NET_WM_STATE_MAXIMIZED_VERT", &Atoms::netWmStateMaxVert},
+      {"_NET_WM_STATE_MAXIMIZED_HORZ", &Atoms::netWmStateMaxHorz},
+      {"_NET_WM_WINDOW_TYPE", &Atoms::netWmWindowType},
+      {"_NET_WM_WINDOW_TYPE_DIALOG", &Atoms::netWmTypeDialog},
+      {"_NET_WM_WINDOW_TYPE_NORMAL", &Atoms::netWmTypeNormal},
+      {"_NET_WM_WINDOW_TYPE_POPUP_MENU", &Atoms::netWmTypeMenu},
+      {"_NET_WM_WINDOW_TYPE_DROPDOWN_MENU", &Atoms::netWmTypeDropdown},
+      {"UTF8_STRING", &Atoms::utf8String},
+      {"CLIPBOARD", &Atoms::clipboard},
+      {"TARGETS", &Atoms::targets},
+      {"MULTIPLE", &Atoms::multiple},
+      {"TIMESTAMP", &Atoms::timestamp},
+      {"INCR", &Atoms::incr},
+      {"text/plain;charset=utf-8", &Atoms::textPlainUtf8},
+      {"text/plain", &Atoms::textPlain},
+      {"image/png", &Atoms::imagePng},
+      {"image/bmp", &Atoms::imageBmp},
+      {"QO_CLIPBOARD_TRANSFER", &Atoms::transfer},
+      {"_MOTIF_WM_HINTS", &Atoms::motifWmHints},
+      {"_NET_SUPPORTING_WM_CHECK", &Atoms::netSupportingWmCheck},
+  };
+  constexpr int kCount = static_cast<int>(std::size(kNames));
+  char* names[kCount];
+  Atom found[kCount] = {};
+  for (int i = 0; i < kCount; ++i) names[i] = const_cast<char*>(kNames[i].first);
+  XInternAtoms(d, names, kCount, False, found);
+  for (int i = 0; i < kCount; ++i) this->*kNames[i].second = found[i];
+}
 
 Backend::Backend(Display* display, int scale)
     : connection_{display},
@@ -184,7 +196,7 @@ void Backend::setHints(HWND window, TopLevel& top) {
   // We draw our own caption and frame, as the headless picture has them:
   // the window manager is asked not to add its own.
   long motif[5] = {2 /* decorations given */, 0, 0 /* none */, 0, 0};
-  Atom motifHints = atom(display_, "_MOTIF_WM_HINTS");
+  Atom motifHints = atoms_.motifWmHints;
   XChangeProperty(display_, x, motifHints, motifHints, 32, PropModeReplace, reinterpret_cast<unsigned char*>(motif), 5);
   HWND owner = w->owner;
   if (TopLevel* ownerTop = find(owner)) XSetTransientForHint(display_, x, ownerTop->xwin);
@@ -300,7 +312,7 @@ bool Backend::windowManagerRuns() {
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
-  bool runs = XGetWindowProperty(display_, RootWindow(display_, screen_), atom(display_, "_NET_SUPPORTING_WM_CHECK"), 0,
+  bool runs = XGetWindowProperty(display_, RootWindow(display_, screen_), atoms_.netSupportingWmCheck, 0,
                                  1, False, XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
               data && count == 1;
   if (data) XFree(data);
@@ -405,7 +417,7 @@ void Backend::mapPainted(HWND window, TopLevel& top) {
     const Surface& s = *w->surface;
     picture = XCreatePixmap(display_, top.xwin, sizeOnScreen(s.width()), sizeOnScreen(s.height()),
                             static_cast<unsigned>(DefaultDepth(display_, screen_)));
-    pusher_.push(picture, gc_, s, s.bounds());
+    pusher_.send(picture, gc_, s, s.bounds());
     XSetWindowBackgroundPixmap(display_, top.xwin, picture);
   }
   XMapRaised(display_, top.xwin);
@@ -472,6 +484,9 @@ bool Backend::waitForInput(DWORD milliseconds) {
   XFlush(display_);
   if (processEvents()) return true;
   if (milliseconds == 0) return false;
+  // The program waits for the person for the first time: its windows are
+  // up, and keys typed from now on go through the input method.
+  inputMethod_.open();
   pollfd fd{ConnectionNumber(display_), POLLIN, 0};
   int timeout = milliseconds == INFINITE ? -1 : static_cast<int>(milliseconds);
   // A signal (a child process ending) does not end the wait: with no timer

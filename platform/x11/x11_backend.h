@@ -9,8 +9,9 @@
 
 #include <algorithm>
 #include <map>
-#include <string>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/gdi/region.h"
 #include "platform/window/backend.h"
@@ -30,7 +31,8 @@ struct Atoms {
   Atom wmProtocols, wmDeleteWindow, wmTakeFocus, netWmPing, netWmPid, netWmName, netWmIcon, netWmState, netWmStateModal,
       netWmStateMaxVert, netWmStateMaxHorz,
       netWmWindowType, netWmTypeDialog, netWmTypeNormal, netWmTypeMenu, netWmTypeDropdown, utf8String,
-      clipboard, targets, multiple, timestamp, incr, textPlainUtf8, textPlain, imagePng, imageBmp, transfer;
+      clipboard, targets, multiple, timestamp, incr, textPlainUtf8, textPlain, imagePng, imageBmp, transfer,
+      motifWmHints, netSupportingWmCheck;
 };
 
 // Sends rectangles of a surface to an X window: through a shared memory
@@ -44,6 +46,10 @@ class ImagePusher {
   ImagePusher& operator=(const ImagePusher&) = delete;
   bool sharedMemory() const { return shm_ != nullptr; }
   void push(::Window target, GC gc, const Surface& surface, const RECT& part);
+  // Through the connection, never shared memory: for a window's first
+  // picture, which a segment of its size (new pages on both sides, two
+  // round trips to attach it) would cost more than it saves.
+  void send(::Window target, GC gc, const Surface& surface, const RECT& part);
 
  private:
   struct Shm;
@@ -95,10 +101,14 @@ class InputMethod {
   ~InputMethod();
   InputMethod(const InputMethod&) = delete;
   InputMethod& operator=(const InputMethod&) = delete;
-  bool available() const { return im_ != nullptr; }
+  // Connects to the input method, once, and gives every window made so far
+  // its input context. Done when the program first waits for input, not at
+  // start: without an input method server Xlib reads the whole compose
+  // table then, which would hold the first window back.
+  void open();
   void windowCreated(::Window window);
   void windowDestroyed(::Window window);
-  InputStyle styleOf(::Window window) const;
+  InputStyle styleOf(::Window window);
   void focus(::Window window, bool in);
   // Where the caret is in the window: candidates and an over-the-spot
   // syllable show there.
@@ -145,7 +155,11 @@ class InputMethod {
   };
   XIC createOnTheSpot(::Window window);
   XIC createOverTheSpot(::Window window);
+  void createContext(::Window window);
   Display* display_;
+  bool localeSupported_ = false;
+  bool opened_ = false;
+  std::vector<::Window> waiting_;  // windows made before the input method was opened
   XIM im_ = nullptr;
   XFontSet fontSet_ = nullptr;
   XIMCallback callbacks_[4] = {};
@@ -188,7 +202,7 @@ class Backend : public DisplayBackend {
   ::Window xWindowOf(HWND window) const;
   bool sharedMemory() const { return pusher_.sharedMemory(); }
   int scale() const { return scale_; }
-  InputStyle inputStyleOf(HWND window) const { return inputMethod_.styleOf(xWindowOf(window)); }
+  InputStyle inputStyleOf(HWND window) { return inputMethod_.styleOf(xWindowOf(window)); }
   bool inputMethodSettling() { return inputMethod_.settling(); }
   bool inputSpotOf(HWND window, POINT* spot) const { return inputMethod_.spotOf(xWindowOf(window), spot); }
 

@@ -117,6 +117,15 @@ void ImagePusher::push(::Window target, GC gc, const Surface& surface, const REC
     XSync(display_, False);
     return;
   }
+  send(target, gc, surface, r);
+}
+
+void ImagePusher::send(::Window target, GC gc, const Surface& surface, const RECT& part) {
+  RECT r{std::max<LONG>(part.left, 0), std::max<LONG>(part.top, 0), std::min<LONG>(part.right, surface.width()),
+         std::min<LONG>(part.bottom, surface.height())};
+  int w = r.right - r.left, h = r.bottom - r.top;
+  if (w <= 0 || h <= 0) return;
+  const int s = scale_;
   XImage image{};
   std::vector<uint32_t> scaled;
   if (s == 1) {

@@ -4,6 +4,7 @@
 // WM_IME_COMPOSITION; over the spot it shows it in its own window at the
 // caret. The committed text comes as a key event without a keycode, as a
 // composed character. Without an input method, keys are looked up plainly.
+#include <algorithm>
 #include <clocale>
 #include <cstring>
 #include <langinfo.h>
@@ -85,11 +86,28 @@ void preferInputStyle(InputStyle style) { preferredStyle() = style; }
 
 InputMethod::InputMethod(Display* display) : display_(display) {
   // The input method speaks the locale's encoding; ours must be UTF-8 for
-  // Korean text (no Korean locale is needed).
+  // Korean text (no Korean locale is needed), as must the window titles.
   if (!utf8Locale() && (!std::setlocale(LC_CTYPE, "") || !utf8Locale())) std::setlocale(LC_CTYPE, "C.UTF-8");
-  if (!XSupportsLocale()) return;
-  XSetLocaleModifiers("");
-  im_ = XOpenIM(display, nullptr, nullptr, nullptr);
+  localeSupported_ = XSupportsLocale();
+}
+
+void InputMethod::open() {
+  if (opened_) return;
+  opened_ = true;
+  if (localeSupported_) {
+    XSetLocaleModifiers("");
+    im_ = XOpenIM(display_, nullptr, nullptr, nullptr);
+  }
+  std::vector<::Window> made;
+  made.swap(waiting_);
+  for (::Window window : made) createContext(window);
+  // The window that took the keys meanwhile.
+  auto it = contexts_.find(focused_);
+  if (it != contexts_.end()) {
+    XSetICFocus(it->second.ic);
+  } else {
+    focused_ = 0;
+  }
 }
 
 InputMethod::~InputMethod() {
@@ -134,6 +152,14 @@ XIC InputMethod::createOverTheSpot(::Window window) {
 }
 
 void InputMethod::windowCreated(::Window window) {
+  if (!opened_) {
+    waiting_.push_back(window);
+    return;
+  }
+  createContext(window);
+}
+
+void InputMethod::createContext(::Window window) {
   if (!im_) return;
   InputStyle want = preferredStyle();
   Context context;
@@ -156,6 +182,7 @@ void InputMethod::windowCreated(::Window window) {
 }
 
 void InputMethod::windowDestroyed(::Window window) {
+  waiting_.erase(std::remove(waiting_.begin(), waiting_.end(), window), waiting_.end());
   auto it = contexts_.find(window);
   if (it == contexts_.end()) return;
   XDestroyIC(it->second.ic);
@@ -163,12 +190,18 @@ void InputMethod::windowDestroyed(::Window window) {
   if (focused_ == window) focused_ = 0;
 }
 
-InputStyle InputMethod::styleOf(::Window window) const {
+InputStyle InputMethod::styleOf(::Window window) {
+  open();
   auto it = contexts_.find(window);
   return it == contexts_.end() ? InputStyle::Absent : it->second.style;
 }
 
 void InputMethod::focus(::Window window, bool in) {
+  if (!opened_) {
+    if (in) focused_ = window;
+    else if (focused_ == window) focused_ = 0;
+    return;
+  }
   auto it = contexts_.find(window);
   if (it == contexts_.end()) return;
   if (in) {
