@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <mutex>
 
@@ -23,17 +24,29 @@ size_t utf8SequenceLength(const char* p, size_t left) {
 // so each use resets it and the lock keeps concurrent callers apart.
 class Converter {
  public:
-  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+  // Opened at the first text that needs it: loading the code page's
+  // module is left out of runs that only see ASCII.
+  Converter(const char* to, const char* from) : to_(to), from_(from) {}
   ~Converter() {
-    if (cd_ != reinterpret_cast<iconv_t>(-1)) iconv_close(cd_);
+    if (opened_ && cd_ != reinterpret_cast<iconv_t>(-1)) iconv_close(cd_);
   }
 
   // Converts the whole input; returns false when a sequence had to be
   // replaced. UTF-8 input loses a whole character it cannot carry (one
   // replacement each), other input one byte at a time.
   bool run(std::string_view in, std::string& out, char replacement, bool utf8Input = false) {
+    // Plain ASCII is the same bytes in both encodings: most names and
+    // paths need no converter at all.
+    if (std::all_of(in.begin(), in.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+      out.assign(in);
+      return true;
+    }
     std::lock_guard<std::mutex> lock(mutex_);
     out.clear();
+    if (!opened_) {
+      cd_ = iconv_open(to_, from_);
+      opened_ = true;
+    }
     if (cd_ == reinterpret_cast<iconv_t>(-1)) {
       out.assign(in);
       return false;
@@ -69,7 +82,10 @@ class Converter {
   }
 
  private:
-  iconv_t cd_;
+  const char* to_;
+  const char* from_;
+  bool opened_ = false;
+  iconv_t cd_ = reinterpret_cast<iconv_t>(-1);
   std::mutex mutex_;
 };
 

@@ -48,6 +48,12 @@ void copyScaled(const Surface& surface, const RECT& part, int scale, char* out, 
   }
 }
 
+// The part cut to the surface.
+RECT onSurface(const Surface& surface, const RECT& part) {
+  return RECT{std::max<LONG>(part.left, 0), std::max<LONG>(part.top, 0), std::min<LONG>(part.right, surface.width()),
+              std::min<LONG>(part.bottom, surface.height())};
+}
+
 }  // namespace
 
 ImagePusher::ImagePusher(Display* display, Visual* visual, int depth, int scale)
@@ -103,8 +109,7 @@ bool ImagePusher::growShm(int width, int height) {
 }
 
 void ImagePusher::push(::Window target, GC gc, const Surface& surface, const RECT& part) {
-  RECT r{std::max<LONG>(part.left, 0), std::max<LONG>(part.top, 0), std::min<LONG>(part.right, surface.width()),
-         std::min<LONG>(part.bottom, surface.height())};
+  RECT r = onSurface(surface, part);
   int w = r.right - r.left, h = r.bottom - r.top;
   if (w <= 0 || h <= 0) return;
   const int s = scale_;
@@ -121,8 +126,7 @@ void ImagePusher::push(::Window target, GC gc, const Surface& surface, const REC
 }
 
 void ImagePusher::send(::Window target, GC gc, const Surface& surface, const RECT& part) {
-  RECT r{std::max<LONG>(part.left, 0), std::max<LONG>(part.top, 0), std::min<LONG>(part.right, surface.width()),
-         std::min<LONG>(part.bottom, surface.height())};
+  RECT r = onSurface(surface, part);
   int w = r.right - r.left, h = r.bottom - r.top;
   if (w <= 0 || h <= 0) return;
   const int s = scale_;
