@@ -70,3 +70,5 @@ HGLOBAL GlobalFree(HGLOBAL memory) {
   delete block;
   return nullptr;
 }
+
+void qoplat::globalBlocksFirst() { blocks(); }

@@ -28,3 +28,10 @@ size_t GlobalSize(HGLOBAL memory);
 // Null when the block was freed; the handle itself when it names no block.
 HGLOBAL GlobalFree(HGLOBAL memory);
 }
+
+namespace qoplat {
+// Makes the table of blocks now if it is not made yet: an object of static
+// storage made after this call is destroyed before the table, and may free
+// blocks as it goes.
+void globalBlocksFirst();
+}  // namespace qoplat

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <mutex>
+#include <set>
 
 #include "platform/gdi/gdi.h"
 #include "platform/system/global_memory.h"
@@ -9,22 +10,6 @@
 #include "platform/window/backend.h"
 
 namespace {
-
-struct Clipboard {
-  std::mutex mutex;
-  bool open = false;
-  HWND opener;
-  HWND owner;
-  std::map<UINT, uint32_t> data;
-  // Another program holds the display's clipboard: what a format holds is
-  // fetched from there once while the clipboard is open.
-  bool elsewhere = false;
-};
-
-Clipboard& clipboard() {
-  static Clipboard c;
-  return c;
-}
 
 void release(UINT format, uint32_t id) {
   switch (format) {
@@ -36,6 +21,40 @@ void release(UINT format, uint32_t id) {
       GlobalFree(HGLOBAL(id));
       break;
   }
+}
+
+struct Clipboard {
+  // Made after the memory blocks' table, so that it is gone before them.
+  Clipboard() { qoplat::globalBlocksFirst(); }
+  // What the clipboard still holds when the process ends is freed with it.
+  ~Clipboard() {
+    for (const auto& [format, id] : data) release(format, id);
+  }
+  std::mutex mutex;
+  bool open = false;
+  HWND opener;
+  HWND owner;
+  std::map<UINT, uint32_t> data;
+  // Another program holds the display's clipboard: what a format holds is
+  // fetched from there once while the clipboard is open, and let go of as
+  // it closes (the other program may change it at any time).
+  bool elsewhere = false;
+  std::set<UINT> fetched;
+};
+
+Clipboard& clipboard() {
+  static Clipboard c;
+  return c;
+}
+
+void releaseFetched(Clipboard& c) {
+  for (UINT format : c.fetched) {
+    auto held = c.data.find(format);
+    if (held == c.data.end()) continue;
+    release(format, held->second);
+    c.data.erase(held);
+  }
+  c.fetched.clear();
 }
 
 // Runs work on the clipboard under its lock when it is open; `failed`
@@ -67,6 +86,7 @@ BOOL OpenClipboard(HWND owner) {
   if (c.elsewhere) {
     for (const auto& [format, id] : c.data) release(format, id);
     c.data.clear();
+    c.fetched.clear();
     c.owner = nullptr;
   }
   return TRUE;
@@ -74,6 +94,7 @@ BOOL OpenClipboard(HWND owner) {
 
 BOOL CloseClipboard() {
   return whileOpen<BOOL>(FALSE, [](Clipboard& c) {
+    releaseFetched(c);
     c.open = false;
     c.opener = nullptr;
     return TRUE;
@@ -84,6 +105,7 @@ BOOL EmptyClipboard() {
   return whileOpen<BOOL>(FALSE, [](Clipboard& c) {
     for (const auto& [format, id] : c.data) release(format, id);
     c.data.clear();
+    c.fetched.clear();
     c.owner = c.opener;
     c.elsewhere = false;
     qoplat::displayBackend().clipboardTaken();
@@ -97,6 +119,7 @@ QoClipData SetClipboardData(UINT format, QoClipData data) {
     if (held != c.data.end() && held->second != data.id) release(format, held->second);
     if (data) c.data[format] = data.id;
     else c.data.erase(format);
+    c.fetched.erase(format);
     return data;
   });
 }
@@ -109,6 +132,7 @@ QoClipData GetClipboardData(UINT format) {
       data.id = held->second;
     } else if (c.elsewhere && (data.id = qoplat::displayBackend().clipboardFetch(format))) {
       c.data[format] = data.id;
+      c.fetched.insert(format);
     }
     return data;
   });

@@ -41,7 +41,9 @@ BOOL EmptyClipboard();
 // the clipboard owns it from then on. Null when the clipboard is not open.
 QoClipData SetClipboardData(UINT format, QoClipData data);
 // The data of a format, still owned by the clipboard; null when the
-// clipboard is not open or holds nothing of the format.
+// clipboard is not open or holds nothing of the format. Data another
+// program put on the display's clipboard is a copy that lives until the
+// clipboard is closed.
 QoClipData GetClipboardData(UINT format);
 BOOL IsClipboardFormatAvailable(UINT format);
 HWND GetClipboardOwner();

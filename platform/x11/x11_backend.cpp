@@ -57,8 +57,10 @@ Atoms::Atoms(Display* d) {
       {"_NET_WM_PID", &Atoms::netWmPid},
       {"_NET_WM_NAME", &Atoms::netWmName},
       {"_NET_WM_ICON", &Atoms::netWmIcon},
+      {"WM_STATE", &Atoms::wmState},
       {"_NET_WM_STATE", &Atoms::netWmState},
       {"_NET_WM_STATE_MODAL", &Atoms::netWmStateModal},
+      {"_NET_WM_STATE_HIDDEN", &Atoms::netWmStateHidden},
       {"_NET_WM_STATE_MAXIMIZED_VERT", &Atoms::netWmStateMaxVert},
       {"_NET_WM_STATE_MAXIMIZED_HORZ", &Atoms::netWmStateMaxHorz},
       {"_NET_WM_WINDOW_TYPE", &Atoms::netWmWindowType},
@@ -302,6 +304,7 @@ void Backend::topLevelShown(HWND window, const RECT& screenRect) {
     top.iconic = true;
     XIconifyWindow(display_, top.xwin, screen_);
   } else if (!minimized && top.iconic) {
+
     top.iconic = false;
     XMapRaised(display_, top.xwin);
   }
@@ -363,6 +366,41 @@ void Backend::stateChanged(HWND window, TopLevel& top) {
   if (!top.mapped || top.iconic || maximized == top.maximized) return;
   top.maximized = maximized;
   if (maximized != static_cast<bool>(IsZoomed(window))) ShowWindow(window, maximized ? SW_SHOWMAXIMIZED : SW_RESTORE);
+}
+
+bool Backend::keptAsIcon(const TopLevel& top) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  bool icon = false;
+  if (windowManagerRuns()) {
+    // A window manager of today says "hidden" of a window it made an icon;
+    // its WM_STATE also says "iconic" of one on another desktop or rolled
+    // up into its caption.
+    if (XGetWindowProperty(display_, top.xwin, atoms_.netWmState, 0, 64, False, XA_ATOM, &type, &format, &count,
+                           &after, &data) == Success)
+      for (unsigned long i = 0; data && format == 32 && i < count; ++i)
+        icon |= static_cast<Atom>(reinterpret_cast<const long*>(data)[i]) == atoms_.netWmStateHidden;
+  } else if (XGetWindowProperty(display_, top.xwin, atoms_.wmState, 0, 2, False, atoms_.wmState, &type, &format,
+                                &count, &after, &data) == Success &&
+             data && format == 32 && count >= 1) {
+    icon = reinterpret_cast<const long*>(data)[0] == IconicState;
+  }
+  if (data) XFree(data);
+  return icon;
+}
+
+void Backend::iconStateChanged(HWND window, TopLevel& top) {
+  // Only what the window manager says changes is taken up: while it has not
+  // yet done what the program asked, its older word must not undo it.
+  bool icon = keptAsIcon(top);
+  if (icon == top.iconByManager) return;
+  top.iconByManager = icon;
+  if (!top.mapped || top.overrideRedirect || icon == top.iconic) return;
+  top.iconic = icon;
+  if (icon) ShowWindow(window, SW_SHOWMINNOACTIVE);
+  else if (IsIconic(window)) ShowWindow(window, SW_RESTORE);
 }
 
 void Backend::topLevelHidden(HWND window) {

@@ -28,7 +28,7 @@ long long monotonicMs();
 
 struct Atoms {
   explicit Atoms(Display* display);
-  Atom wmProtocols, wmDeleteWindow, wmTakeFocus, netWmPing, netWmPid, netWmName, netWmIcon, netWmState, netWmStateModal,
+  Atom wmProtocols, wmDeleteWindow, wmTakeFocus, netWmPing, netWmPid, netWmName, netWmIcon, wmState, netWmState, netWmStateModal, netWmStateHidden,
       netWmStateMaxVert, netWmStateMaxHorz,
       netWmWindowType, netWmTypeDialog, netWmTypeNormal, netWmTypeMenu, netWmTypeDropdown, utf8String,
       clipboard, targets, multiple, timestamp, incr, textPlainUtf8, textPlain, imagePng, imageBmp, transfer,
@@ -217,6 +217,11 @@ class Backend : public DisplayBackend {
     bool mapPending = false;
     bool viewable = false;  // the server has shown it (MapNotify)
     bool iconic = false;    // minimised: the window manager keeps it as an icon
+    // The window manager last said it keeps the window as an icon
+    // (_NET_WM_STATE_HIDDEN, or WM_STATE from an older one); unmapped
+    // without it, the window is only out of sight (another desktop, a new
+    // frame).
+    bool iconByManager = false;
     bool overrideRedirect = false;
     bool maximized = false;  // what the window manager was asked for
     Pixmap iconPicture = None, iconMask = None;  // the icon in WM_HINTS
@@ -233,6 +238,9 @@ class Backend : public DisplayBackend {
   void askMaximized(TopLevel& top, bool maximized);
   bool windowManagerRuns();
   void stateChanged(HWND window, TopLevel& top);
+  // The window manager made the window an icon or brought it back.
+  void iconStateChanged(HWND window, TopLevel& top);
+  bool keptAsIcon(const TopLevel& top);
   // Sends the damaged areas; a window waiting to be shown goes up when it is
   // painted, or at once when `waiting` (the program has nothing left to do).
   void flushDamage(bool waiting = false);

@@ -146,6 +146,8 @@ void Backend::handle(XEvent& event) {
       keyEvent(event);
       break;
     case PropertyNotify:
+      if (event.xproperty.atom == atoms_.wmState || event.xproperty.atom == atoms_.netWmState)
+        iconStateChanged(window, *top);
       if (event.xproperty.atom == atoms_.netWmState) stateChanged(window, *top);
       break;
     case ConfigureNotify:
@@ -159,20 +161,13 @@ void Backend::handle(XEvent& event) {
       // show that picture again, the window has no background from now on.
       XSetWindowBackgroundPixmap(display_, xwin, None);
       if (keysTo_ == window) keysTo_ = nullptr;
-      // Restored from its icon by the window manager.
-      if (top->iconic) {
-        top->iconic = false;
-        if (IsIconic(window)) ShowWindow(window, SW_RESTORE);
-      }
       followActivationAndCapture();
       break;
     case UnmapNotify:
+      // Out of sight, but minimised only when the window manager says it
+      // keeps it as an icon: it also unmaps a window on another desktop and
+      // one it puts into a new frame.
       top->viewable = false;
-      // Taken away while the program shows it: the window manager made it an icon.
-      if (top->mapped && !top->iconic && !top->overrideRedirect) {
-        top->iconic = true;
-        ShowWindow(window, SW_SHOWMINNOACTIVE);
-      }
       break;
     case FocusIn:
       // With the focus on the root, the server tells a window the pointer

@@ -119,6 +119,59 @@ TEST_F(DesktopSession, StaysOpenTakesTypingTellsABadDateOnceAndEndsAtAltF4) {
   EXPECT_NE(phone, "0212345678");
 }
 
+// Text of two lines copied in another program and pasted with Ctrl+V into
+// the phone number: the field takes the first line, and it is stored. The
+// field's text copied with Ctrl+C is what another program then pastes, and
+// the application ends cleanly with the clipboard having gone both ways.
+TEST_F(DesktopSession, TwoLinesCopiedElsewhereGiveAFieldTheirFirstLine) {
+  if (qoplat::testkit::installedProgram("xclip").empty()) GTEST_SKIP() << "xclip is not installed (Debian package xclip)";
+  ::Window main = startedMainWindow();
+  ASSERT_NE(main, 0u);
+  ASSERT_TRUE(waitFor([&] { return keysGoTo() == main; }, 5000)) << "the keys do not go to the main window";
+  // Once the logo's time is over and the start has settled.
+  waitFor([&] { return ended(); }, static_cast<int>(startedAt + 4000 - qotest::monotonicMs()));
+  const std::string lines = folder / "lines.txt";
+  folder.write("lines.txt", "02-555-1234\n02-555-9999\n");
+  const std::vector<std::string> onDisplay{"DISPLAY=" + server->name()};
+  qoplat::testkit::DesktopProgram copier({"sh", "-c", "xclip -quiet -i -selection clipboard < '" + lines + "'"},
+                                         onDisplay);
+  Atom clipboard = XInternAtom(person->display(), "CLIPBOARD", False);
+  ASSERT_TRUE(waitFor([&] { return XGetSelectionOwner(person->display(), clipboard) != None; }, 5000));
+  const ::Window copiersWindow = XGetSelectionOwner(person->display(), clipboard);
+  person->tap(XK_Tab);
+  person->tap(XK_Tab);
+  person->key(XK_Control_L, true);
+  person->tap(XK_v);
+  person->key(XK_Control_L, false);
+
+  // The whole field copied: the application holds the clipboard now.
+  person->key(XK_Shift_L, true);
+  person->tap(XK_Home);
+  person->key(XK_Shift_L, false);
+  person->key(XK_Control_L, true);
+  person->tap(XK_c);
+  person->key(XK_Control_L, false);
+  ASSERT_TRUE(waitFor(
+      [&] {
+        ::Window owner = XGetSelectionOwner(person->display(), clipboard);
+        return owner != None && owner != copiersWindow;
+      },
+      5000))
+      << "the application did not take the clipboard";
+  const std::string pasted = folder / "pasted.txt";
+  {
+    qoplat::testkit::DesktopProgram reader({"sh", "-c", "xclip -o -selection clipboard > '" + pasted + "'"},
+                                           onDisplay);
+    EXPECT_TRUE(waitFor([&] { return folder.read("pasted.txt") == "02-555-1234"; }, 5000))
+        << "another program pasted \"" << folder.read("pasted.txt") << "\"";
+  }
+
+  altF4();
+  ASSERT_TRUE(waitFor([&] { return ended(); }, 10000)) << "still running after Alt+F4";
+  EXPECT_EQ(exitCode, 0) << stderrText();
+  EXPECT_EQ(firstPersonField(kPhoneField), "02-555-1234");
+}
+
 // The window made smaller and as large again by the person shows just what
 // it showed before: nothing of the smaller picture is left behind.
 TEST_F(DesktopSession, ShrunkAndEnlargedAgainTheWindowShowsWhatItShowedBefore) {

@@ -75,6 +75,16 @@ class MessageLog {
   }
 };
 
+// Notes in `*seen` whenever a window of the log's class is placed while
+// minimised (the program took it for minimised, however briefly); `seen`
+// must outlive the windows.
+inline void noteMinimised(MessageLog& log, bool* seen) {
+  log.handlers[WM_WINDOWPOSCHANGED] = [seen](HWND window, WPARAM wParam, LPARAM lParam) {
+    *seen |= IsIconic(window) != 0;
+    return DefWindowProcA(window, WM_WINDOWPOSCHANGED, wParam, lParam);
+  };
+}
+
 inline HWND makeTopLevel(const char* className = "QoTestRecorder", DWORD style = WS_OVERLAPPEDWINDOW | WS_VISIBLE,
                          RECT r = RECT{10, 10, 410, 310}) {
   return CreateWindowExA(0, className, "Top", style, r.left, r.top, r.right - r.left, r.bottom - r.top, nullptr,

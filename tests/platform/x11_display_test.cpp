@@ -80,6 +80,7 @@ const Scene kScenes[] = {
 class X11DisplayTest : public XDisplayTest {
  protected:
   MessageLog log;
+  bool minimised = false;  // noted by noteMinimised
 
   // The messages of a kind the window got since the log was cleared.
   std::vector<Logged> got(UINT message) {
@@ -530,14 +531,42 @@ TEST_F(X11DisplayTest, MinimisingGoesThroughTheWindowManagerBothWays) {
   settle();
   ASSERT_FALSE(IsIconic(w));
 
-  // The window manager takes the window away as an icon, and brings it back.
+  // The window manager takes the window away as an icon (it says so in
+  // WM_STATE), and brings it back.
+  Atom wmState = XInternAtom(x, "WM_STATE", False);
+  auto sayState = [&](long state) {
+    long words[2] = {state, None};
+    XChangeProperty(x, xWindow(w), wmState, wmState, 32, PropModeReplace, reinterpret_cast<unsigned char*>(words), 2);
+  };
+  sayState(NormalState);
+  settle();
+  sayState(IconicState);
   XUnmapWindow(x, xWindow(w));
   XSync(x, False);
   ASSERT_TRUE(pumpUntil([&] { return IsIconic(w) != 0; }));
   XMapWindow(x, xWindow(w));
+  sayState(NormalState);
   XSync(x, False);
   ASSERT_TRUE(pumpUntil([&] { return !IsIconic(w); }));
   EXPECT_TRUE(IsWindowVisible(w));
+
+  // Taken out of sight and shown again with no word of an icon (another
+  // desktop, a new frame): the window was never minimised.
+  noteMinimised(log, &minimised);
+  XUnmapWindow(x, xWindow(w));
+  XSync(x, False);
+  ASSERT_TRUE(pumpUntil([&] {
+    XWindowAttributes a{};
+    return XGetWindowAttributes(x, xWindow(w), &a) && a.map_state == IsUnmapped;
+  }));
+  settle();
+  EXPECT_FALSE(IsIconic(w));
+  XMapWindow(x, xWindow(w));
+  XSync(x, False);
+  ASSERT_TRUE(pumpUntil([&] { return person->windowAt(POINT{250, 200}) == xWindow(w); }));
+  settle();
+  EXPECT_FALSE(IsIconic(w));
+  EXPECT_FALSE(minimised);
 }
 
 TEST_F(X11DisplayTest, FocusGivenByTheWindowManagerActivatesAndLeaves) {

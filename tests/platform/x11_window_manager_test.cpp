@@ -76,7 +76,34 @@ class X11WindowManagerTest : public XDisplayTest {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
   }
 
+  // A request to the window manager, as a pager or a taskbar sends it.
+  void askManager(::Window about, const char* request, long first, long second = 0) {
+    Display* x = person->display();
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = about;
+    e.xclient.message_type = XInternAtom(x, request, False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = first;
+    e.xclient.data.l[1] = second;
+    XSendEvent(x, DefaultRootWindow(x), False, SubstructureNotifyMask | SubstructureRedirectMask, &e);
+    XSync(x, False);
+  }
+  bool viewable(HWND w) {
+    XWindowAttributes a{};
+    return XGetWindowAttributes(person->display(), xWindow(w), &a) && a.map_state == IsViewable;
+  }
+  // The window the window manager put ours into.
+  ::Window frameOf(HWND w) {
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(person->display(), xWindow(w), &root, &parent, &children, &count)) return 0;
+    if (children) XFree(children);
+    return parent;
+  }
+
   MessageLog log;  // the test windows' class
+  bool minimised = false;
   std::unique_ptr<qoplat::testkit::WindowManager> manager;
 };
 
@@ -158,6 +185,59 @@ TEST_F(X11WindowManagerTest, AMessageBoxShowsOverItsWindowAsItsTransient) {
   GetWindowRect(w, &owner);
   EXPECT_NEAR((seen.left + seen.right) / 2, (owner.left + owner.right) / 2, 2);
   EXPECT_NEAR((seen.top + seen.bottom) / 2, (owner.top + owner.bottom) / 2, 2);
+}
+
+// The window manager takes the window out of sight when the person goes to
+// another desktop and when it starts again and puts it into a new frame:
+// neither is a minimise. What the person makes an icon through the desktop
+// is minimised, and restored when they bring it back.
+TEST_F(X11WindowManagerTest, OnlyTheWindowManagersIconMinimisesNotAnotherDesktopOrANewFrame) {
+  HWND w = makeTopLevel("QoTestRecorder", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{100, 100, 400, 300});
+  shownManaged(w);
+  Display* x = person->display();
+  const ::Window root = DefaultRootWindow(x);
+  askManager(root, "_NET_NUMBER_OF_DESKTOPS", 2);
+  ASSERT_TRUE(pumpUntil(
+      [&] {
+        std::string number = person->property(root, "_NET_NUMBER_OF_DESKTOPS");
+        return number.size() == sizeof(long) && *reinterpret_cast<const long*>(number.data()) >= 2;
+      },
+      10000));
+  noteMinimised(log, &minimised);
+
+  askManager(root, "_NET_CURRENT_DESKTOP", 1, CurrentTime);
+  ASSERT_TRUE(pumpUntil([&] { return !viewable(w); }, 10000)) << "the other desktop did not come";
+  settle();
+  EXPECT_FALSE(IsIconic(w));
+  askManager(root, "_NET_CURRENT_DESKTOP", 0, CurrentTime);
+  ASSERT_TRUE(pumpUntil([&] { return viewable(w); }, 10000));
+  settle();
+  EXPECT_FALSE(IsIconic(w));
+  EXPECT_TRUE(IsWindowVisible(w));
+  EXPECT_FALSE(minimised);
+
+  const ::Window frame = frameOf(w);
+  {
+    qoplat::testkit::DesktopProgram restart({"openbox", "--restart"}, {"DISPLAY=" + server()->name()});
+    ASSERT_TRUE(pumpUntil([&] { return frameOf(w) != frame && viewable(w); }, 15000))
+        << "the window manager did not take the window again";
+  }
+  settle();
+  EXPECT_FALSE(IsIconic(w));
+  EXPECT_FALSE(minimised);
+
+  // The window manager, busy taking the windows again, may let a request
+  // pass: the person presses the taskbar's button again after a while.
+  bool icon = false;
+  for (int tries = 0; tries < 10 && !icon; ++tries) {
+    askManager(xWindow(w), "WM_CHANGE_STATE", IconicState);
+    icon = pumpUntil([&] { return IsIconic(w) != 0; }, 1000);
+  }
+  ASSERT_TRUE(icon) << "the icon was not taken up: " << stateOf(w);
+  EXPECT_TRUE(pumpUntil([&] { return !viewable(w); }, 5000));
+  askManager(xWindow(w), "_NET_ACTIVE_WINDOW", 2, CurrentTime);
+  ASSERT_TRUE(pumpUntil([&] { return !IsIconic(w) && viewable(w); }, 10000)) << "not brought back";
+  EXPECT_TRUE(IsWindowVisible(w));
 }
 
 }  // namespace
