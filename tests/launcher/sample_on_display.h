@@ -7,7 +7,6 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
-#include <cairo.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -35,6 +34,7 @@
 #include "platform/text/cp949.h"
 #include "services/app_info.h"
 #include "storage/tables/table.h"
+#include "tests/platform/screen_pictures.h"
 
 namespace qotest {
 
@@ -300,17 +300,7 @@ class SampleOnDisplay : public testing::Test {
   std::vector<std::pair<std::string, std::string>> environment;
   // A PNG of a rectangle of the screen, to be looked at.
   void writeScreenPng(const RECT& area, const std::string& path) {
-    std::vector<uint32_t> pixels = person->grab(area);
-    int w = area.right - area.left, h = area.bottom - area.top;
-    if (pixels.size() != static_cast<size_t>(w) * h) return;
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
-    unsigned char* data = cairo_image_surface_get_data(s);
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x)
-        reinterpret_cast<uint32_t*>(data + y * cairo_image_surface_get_stride(s))[x] = pixels[y * w + x];
-    cairo_surface_mark_dirty(s);
-    cairo_surface_write_to_png(s, path.c_str());
-    cairo_surface_destroy(s);
+    writePixels(path, person->grab(area), area.right - area.left, area.bottom - area.top);
   }
 
   qoplat::testkit::TempFolder folder;

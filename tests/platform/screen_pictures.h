@@ -24,7 +24,9 @@ inline std::vector<uint32_t> pngPixels(const std::string& path, int* width, int*
   return out;
 }
 
+// Nothing is written when the pixels are not width x height.
 inline void writePixels(const std::string& path, const std::vector<uint32_t>& pixels, int width, int height) {
+  if (width <= 0 || height <= 0 || pixels.size() != static_cast<size_t>(width) * height) return;
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
   unsigned char* data = cairo_image_surface_get_data(s);
   for (int y = 0; y < height; ++y)
