@@ -9,6 +9,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -18,6 +19,10 @@ namespace qoplat::testkit {
 namespace {
 
 constexpr int kStartMs = 15000;
+// An input method starts a daemon, its engine and its X server in turn: on
+// a crowded machine that takes long, and each step is waited for until it
+// is ready or this time has gone by.
+constexpr int kInputMethodStartMs = 120000;
 
 void pause(int ms) {
   timespec t{ms / 1000, (ms % 1000) * 1000000L};
@@ -199,15 +204,30 @@ InputMethodServer::InputMethodServer(KoreanInput which, const std::string& displ
   bus_ = std::make_unique<DesktopProgram>(
       std::vector<std::string>{"dbus-daemon", "--config-file=" + home_ + "/bus.conf", "--nofork", "--nopidfile"},
       environment_);
-  if (!within(kStartMs, [&] { return access((home_ + "/bus").c_str(), F_OK) == 0 || !bus_->alive(); })) return;
+  const long long until = nowMs() + kInputMethodStartMs;
+  auto left = [&] { return static_cast<int>(std::max<long long>(until - nowMs(), 0)); };
+  if (!within(left(), [&] { return access((home_ + "/bus").c_str(), F_OK) == 0 || !bus_->alive(); })) return;
   std::string serverName;
   if (which == KoreanInput::Ibus) {
     serverName = "@server=ibus";
     server_ = std::make_unique<DesktopProgram>(
         std::vector<std::string>{"ibus-daemon", "--xim", "--replace", "--panel=disable", "--emoji-extension=disable"},
         environment_);
-    // Hangul as the engine of every input context, once the daemon answers.
-    if (!within(kStartMs, [&] { return !server_->alive() || ranWell({"ibus", "engine", "hangul"}, environment_); }))
+    // The daemon answers once it has written where it listens; then Hangul
+    // becomes the engine of every input context (asked again while the
+    // daemon is still loading its engines).
+    std::string addresses = home_ + "/config/ibus/bus";
+    if (!within(left(), [&] {
+          std::error_code error;
+          return !server_->alive() ||
+                 (std::filesystem::exists(addresses, error) && !std::filesystem::is_empty(addresses, error));
+        }))
+      return;
+    if (!within(left(), [&] {
+          if (!server_->alive() || ranWell({"ibus", "engine", "hangul"}, environment_)) return true;
+          pause(200);
+          return false;
+        }))
       return;
   } else {
     serverName = "@server=fcitx";
@@ -223,7 +243,7 @@ InputMethodServer::InputMethodServer(KoreanInput which, const std::string& displ
   }
   // Serving once it owns the selection its name gives (a server that ended
   // before leaves its name in XIM_SERVERS).
-  running_ = within(kStartMs, [&] { return !server_->alive() || selectionOwned(display, serverName.c_str()); }) &&
+  running_ = within(left(), [&] { return !server_->alive() || selectionOwned(display, serverName.c_str()); }) &&
              server_->alive();
 }
 
