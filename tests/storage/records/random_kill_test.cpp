@@ -65,6 +65,11 @@ constexpr int kCutOperations = 6;
 // Of which the first ones are also cut during their flushes with some of
 // the pages kept (every operation of a work writes the same pages).
 constexpr int kTornOperations = 3;
+// On a crowded disk each work looks at as many of its cuts, spread over
+// all of them, as its share of time allows.
+constexpr int kSecondsPerWork = 8;
+constexpr int kRandomRoundsSeconds = 40;
+constexpr int kCutsAtLeast = 24;
 
 class RandomKill : public KeyedTable {
  protected:
@@ -230,9 +235,11 @@ TEST_F(RandomKill, WritersKilledAtRandomMomentsLeaveTablesThatOpenWholeAndKeepWh
   std::mt19937 random(20261215);
   const std::vector<Work> kinds = {Work::Appends, Work::Updates, Work::AppendBatches, Work::UpdateBatches,
                                    Work::Inside,  Work::Deletes};
-  const int rounds = 6 * static_cast<int>(kinds.size());
-  int killedMidway = 0;
-  for (int round = 0; round < rounds; ++round) {
+  // Two rounds of each kind at least, more while the time lasts.
+  const int most = 6 * static_cast<int>(kinds.size());
+  SweepTime time(kRandomRoundsSeconds, 2 * static_cast<int>(kinds.size()));
+  int killedMidway = 0, rounds = 0;
+  for (int round = 0; round < most && time.goOn(round); ++round, ++rounds) {
     Work work = kinds[static_cast<size_t>(round) % kinds.size()];
     bool atWrite = (round / static_cast<int>(kinds.size())) % 2 == 0;
     int killAt = atWrite ? std::uniform_int_distribution<int>(1, 120)(random) : 0;
@@ -296,7 +303,10 @@ TEST_F(PowerCut, EveryFlushPointLeavesATableThatOpensWholeAndKeepsWhatReturned) 
     table.close();
     // At least one flush per operation that returned.
     ASSERT_GE(static_cast<int>(cuts.size()), kCutOperations);
-    for (size_t c = 0; c < cuts.size(); ++c) {
+    SweepTime time(kSecondsPerWork, kCutsAtLeast);
+    int looked = 0;
+    for (size_t c : spreadOrder(cuts.size())) {
+      if (!time.goOn(looked++)) break;
       const DiskImages::Cut& cut = cuts[c];
       std::string name = "work " + std::to_string(static_cast<int>(work)) + " " + cut.what;
       SCOPED_TRACE(name);

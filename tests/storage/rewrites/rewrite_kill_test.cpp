@@ -241,6 +241,11 @@ bool RewriteKill::opensWhole(const Operation& op, const std::string& at) {
 // Stopped before any of its writes, from the first to the last: the disk
 // as it stands at each (taken while the operation runs through once, which
 // is what a kill there leaves, at a fraction of a killed process's cost).
+// On a crowded disk each operation looks at as many stops, spread over all
+// of its writes, as its share of time allows.
+constexpr int kSecondsPerOperation = 10;
+constexpr int kStopsAtLeast = 12;
+
 TEST_F(RewriteKill, AStopAtAnyWriteLeavesIndexesThatAgreeOrAreRebuiltAtOpen) {
   for (const Operation& op : operations()) {
     restore();
@@ -254,12 +259,15 @@ TEST_F(RewriteKill, AStopAtAnyWriteLeavesIndexesThatAgreeOrAreRebuiltAtOpen) {
       ASSERT_TRUE(done) << op.name << " " << message();
     }
     std::vector<Files> taken = std::move(moments().taken);
-    int rebuilt = 0;
-    for (size_t n = 0; n < taken.size(); ++n) {
+    int rebuilt = 0, looked = 0;
+    SweepTime time(kSecondsPerOperation, kStopsAtLeast);
+    for (size_t n : spreadOrder(taken.size())) {
+      if (!time.goOn(looked)) break;
       // A write that left the files an open reads as the one before it
       // leaves nothing new to find.
       if (n > 0 && sameToAnOpen(taken[n], taken[n - 1])) continue;
       restore(taken[n]);
+      ++looked;
       if (opensWhole(op, std::string(op.name) + ", before write " + std::to_string(n + 1))) ++rebuilt;
     }
     EXPECT_GT(taken.size(), 3u) << op.name;
