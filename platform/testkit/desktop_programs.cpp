@@ -21,8 +21,9 @@ namespace {
 constexpr int kStartMs = 15000;
 // An input method starts a daemon, its engine and its X server in turn: on
 // a crowded machine that takes long, and each step is waited for until it
-// is ready or this time has gone by.
-constexpr int kInputMethodStartMs = 120000;
+// is ready or this time has gone by (the cases of a test file, each with
+// its own input method, stay within the test's time limit).
+constexpr int kInputMethodStartMs = 50000;
 
 void pause(int ms) {
   timespec t{ms / 1000, (ms % 1000) * 1000000L};
@@ -206,6 +207,7 @@ InputMethodServer::InputMethodServer(KoreanInput which, const std::string& displ
       environment_);
   const long long until = nowMs() + kInputMethodStartMs;
   auto left = [&] { return static_cast<int>(std::max<long long>(until - nowMs(), 0)); };
+  stalled_ = "the session bus";
   if (!within(left(), [&] { return access((home_ + "/bus").c_str(), F_OK) == 0 || !bus_->alive(); })) return;
   std::string serverName;
   if (which == KoreanInput::Ibus) {
@@ -217,12 +219,14 @@ InputMethodServer::InputMethodServer(KoreanInput which, const std::string& displ
     // becomes the engine of every input context (asked again while the
     // daemon is still loading its engines).
     std::string addresses = home_ + "/config/ibus/bus";
+    stalled_ = "the ibus daemon's address";
     if (!within(left(), [&] {
           std::error_code error;
           return !server_->alive() ||
                  (std::filesystem::exists(addresses, error) && !std::filesystem::is_empty(addresses, error));
         }))
       return;
+    stalled_ = "the Hangul engine";
     if (!within(left(), [&] {
           if (!server_->alive() || ranWell({"ibus", "engine", "hangul"}, environment_)) return true;
           pause(200);
@@ -243,8 +247,10 @@ InputMethodServer::InputMethodServer(KoreanInput which, const std::string& displ
   }
   // Serving once it owns the selection its name gives (a server that ended
   // before leaves its name in XIM_SERVERS).
+  stalled_ = "the XIM server " + serverName;
   running_ = within(left(), [&] { return !server_->alive() || selectionOwned(display, serverName.c_str()); }) &&
              server_->alive();
+  if (running_) stalled_.clear();
 }
 
 InputMethodServer::~InputMethodServer() {

@@ -59,6 +59,8 @@ class InputMethodServer {
   // The program that is missing ("" when everything is installed).
   static std::string missing(KoreanInput which);
   bool running() const { return running_; }
+  // The step of its start that did not come ("" once it runs).
+  const std::string& stalled() const { return stalled_; }
   std::string modifiers() const;
   // Whether it starts with Latin letters: a person then presses
   // Shift+Space for Hangul (ibus-hangul does; fcitx5 starts in Hangul).
@@ -71,6 +73,7 @@ class InputMethodServer {
   std::unique_ptr<DesktopProgram> bus_;
   std::unique_ptr<DesktopProgram> server_;
   bool running_ = false;
+  std::string stalled_ = "the input method's programs";
 };
 
 }  // namespace qoplat::testkit

@@ -52,7 +52,7 @@ class KoreanInputTest : public qotest::XDisplayTest, public ::testing::WithParam
     // The input method first: the display finds it when it opens.
     im = std::make_unique<InputMethodServer>(GetParam().input, server()->name(),
                                              GetParam().style == InputStyle::OnTheSpot);
-    ASSERT_TRUE(im->running()) << "the input method did not start";
+    ASSERT_TRUE(im->running()) << "the input method did not start: no " << im->stalled();
     const char* old = std::getenv("XMODIFIERS");
     oldModifiers = old ? old : "";
     hadModifiers = old != nullptr;

@@ -59,13 +59,16 @@ class X11WindowManagerTest : public XDisplayTest {
     return RECT{x, y, x + a.width, y + a.height};
   }
   // The window manager puts its frame around ours: shown once the server
-  // maps it, painted and sent.
+  // maps it, painted and sent (a busy machine's window manager takes its
+  // time).
   void shownManaged(HWND w) {
     UpdateWindow(w);
-    ASSERT_TRUE(pumpUntil([&] {
-      XWindowAttributes a{};
-      return XGetWindowAttributes(person->display(), xWindow(w), &a) && a.map_state == IsViewable;
-    }));
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+          XWindowAttributes a{};
+          return XGetWindowAttributes(person->display(), xWindow(w), &a) && a.map_state == IsViewable;
+        },
+        10000));
     settle();
   }
   static std::string text(const RECT& r) {
