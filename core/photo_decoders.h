@@ -3,7 +3,9 @@
 // picture becomes a 32-bit packed bitmap without a colour table, as a
 // screen bitmap of it would be; transparent areas come out black. Null
 // when the bytes cannot be decoded (no message: the loader leaves the
-// picture empty).
+// picture empty). JPEG and TIFF decode in the photo codec library
+// (core/photo_codecs.h), loaded on the first call: without it they give
+// the message of a picture file that cannot be opened.
 #pragma once
 
 #include <cstddef>

@@ -3,7 +3,7 @@
 
 #include <tiffio.h>
 
-#include "core/photo_decoders.h"
+#include "core/photo_codecs/decoders.h"
 #include "core/picture_reading.h"
 
 using qopic::DibBuilder;
@@ -49,7 +49,9 @@ void quietTiff(const char*, const char*, va_list) {}
 
 }  // namespace
 
-void* decodeTiffPicture(const unsigned char* data, size_t size, int32_t* dibSize) {
+namespace qophoto {
+
+void* decodeTiff(const unsigned char* data, size_t size, int32_t* dibSize) {
   static const bool quiet = [] {
     TIFFSetErrorHandler(quietTiff);
     TIFFSetWarningHandler(quietTiff);
@@ -83,3 +85,5 @@ void* decodeTiffPicture(const unsigned char* data, size_t size, int32_t* dibSize
   TIFFClose(tiff);
   return out;
 }
+
+}  // namespace qophoto

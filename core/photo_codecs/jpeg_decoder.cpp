@@ -3,7 +3,7 @@
 
 #include <jpeglib.h>
 
-#include "core/photo_decoders.h"
+#include "core/photo_codecs/decoders.h"
 #include "core/picture_reading.h"
 
 using qopic::DibBuilder;
@@ -74,7 +74,9 @@ bool decodeJpegInto(jpeg_decompress_struct& info, JpegFailure& failure, const un
 
 }  // namespace
 
-void* decodeJpegPicture(const unsigned char* data, size_t size, int32_t* dibSize) {
+namespace qophoto {
+
+void* decodeJpeg(const unsigned char* data, size_t size, int32_t* dibSize) {
   if (size == 0) return nullptr;
   jpeg_decompress_struct info;
   JpegFailure failure;
@@ -90,3 +92,5 @@ void* decodeJpegPicture(const unsigned char* data, size_t size, int32_t* dibSize
   jpeg_destroy_decompress(&info);
   return ok ? picture.release(dibSize) : nullptr;
 }
+
+}  // namespace qophoto

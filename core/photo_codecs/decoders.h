@@ -1,0 +1,12 @@
+// The decoders of the photo codec library (see core/photo_codecs.h).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace qophoto {
+
+void* decodeJpeg(const unsigned char* data, size_t size, int32_t* dibSize);
+void* decodeTiff(const unsigned char* data, size_t size, int32_t* dibSize);
+
+}  // namespace qophoto
