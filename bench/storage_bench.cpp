@@ -49,13 +49,21 @@ void AddNamedItems(benchmark::State& state) {
 }
 BENCHMARK(AddNamedItems)->Arg(1000);
 
+// A procedure's name, "P" and its number (built by appending: the optimiser
+// warns about a false overlap in "P" + std::to_string).
+std::string procName(int number) {
+  std::string name = "P";
+  name += std::to_string(number);
+  return name;
+}
+
 void LookUpByName(benchmark::State& state) {
   std::string folder = freshFolder();
   std::string table = folder + "/t.yb";
   HFILE file = dicOpen(table.c_str(), 1, 1);
-  for (int i = 0; i < state.range(0); ++i) BdnAppendData(file, ("P" + std::to_string(i)).c_str(), DIC_PROC, "a = 1", 5);
+  for (int i = 0; i < state.range(0); ++i) BdnAppendData(file, procName(i).c_str(), DIC_PROC, "a = 1", 5);
   BdClose(file);
-  std::string last = "P" + std::to_string(state.range(0) - 1);
+  std::string last = procName(static_cast<int>(state.range(0)) - 1);
   for (auto _ : state) {
     cData data;
     benchmark::DoNotOptimize(dicxGetData(table.c_str(), last.c_str(), DIC_PROC, data));
@@ -68,7 +76,7 @@ void ReplaceDictionaryItem(benchmark::State& state) {
   std::string folder = freshFolder();
   std::string table = folder + "/t.yb";
   HFILE file = dicOpen(table.c_str(), 1, 1);
-  for (int i = 0; i < 100; ++i) BdnAppendData(file, ("P" + std::to_string(i)).c_str(), DIC_PROC, "a = 1", 5);
+  for (int i = 0; i < 100; ++i) BdnAppendData(file, procName(i).c_str(), DIC_PROC, "a = 1", 5);
   BdClose(file);
   std::string text(static_cast<size_t>(state.range(0)), 'a');
   for (auto _ : state) benchmark::DoNotOptimize(dicSetProc(table.c_str(), "P50", text.c_str()));

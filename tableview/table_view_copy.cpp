@@ -41,12 +41,12 @@ std::string recordsCopiedReport(const cCopyToFile& copy, int refusedByCondition)
   std::string text = kMsgRecordsCopiedHead + std::to_string(copy.appended);
   const int refused = copy.refusedKey + copy.refusedLink + refusedByCondition;
   if (refused == 0) return text;
-  text += "\n" + std::string(kMsgRecordsNotCopiedHead) + std::to_string(refused);
+  text.append("\n").append(kMsgRecordsNotCopiedHead).append(std::to_string(refused));
   const std::pair<const char*, int> lines[] = {{kMsgRecordsDuplicateKeyHead, copy.refusedKey},
                                                {kMsgRecordsNoParentHead, copy.refusedLink},
                                                {kMsgRecordsFailedConditionHead, refusedByCondition}};
   for (const auto& [head, count] : lines)
-    if (count > 0) text += "\n" + std::string(head) + std::to_string(count);
+    if (count > 0) text.append("\n").append(head).append(std::to_string(count));
   return text;
 }
 
