@@ -23,19 +23,13 @@
 #include "shell/control_wrappers.h"
 #include "shell/resources/dialog_ids.h"
 #include "storage/sorting/record_search.h"
+#include "tests/app/seen_find_request.h"
 #include "tests/forms/form_table_fixture.h"
 #include "tests/support/grid_frame.h"
 
 namespace finddialogtest {
 
 using namespace qo::dlg;
-
-// What a document was asked to find.
-struct SeenRequest {
-  std::string text, field;
-  uint16_t flags;
-  int32_t word;
-};
 
 std::string windowText(HWND window) {
   char text[128] = {};
@@ -82,10 +76,7 @@ class FindDialog : public formtest::FormTable {
         case DOC_TABLE: return reinterpret_cast<LRESULT>(&table);
         case DOC_CURFLD: return 1;
         case DOC_FIND: {
-          auto* request = reinterpret_cast<cFindRequest*>(l);
-          const char* text = request->text;
-          const char* field = request->field;
-          seen.push_back({text ? text : "", field ? field : "", request->flags, request->word});
+          seen.push_back(qotest::seenFindRequest(l));
           return 1;
         }
         default: return std::nullopt;
@@ -143,7 +134,7 @@ class FindDialog : public formtest::FormTable {
   HWND frame{};
   cTableView* grid = nullptr;
   HWND dialog{};
-  std::vector<SeenRequest> seen;
+  std::vector<qotest::SeenFindRequest> seen;
 };
 
 const std::vector<formtest::Person> kNames = {{"Kim", 31}, {"Lee", 42}, {"Park", 27}, {"Kimura", 50}};

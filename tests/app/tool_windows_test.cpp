@@ -25,6 +25,7 @@
 #include "shell/control_wrappers.h"
 #include "shell/resources/dialog_ids.h"
 #include "storage/sorting/record_search.h"
+#include "tests/app/seen_find_request.h"
 #include "tests/forms/form_table_fixture.h"
 
 namespace toolwindowstest {
@@ -198,17 +199,11 @@ TEST_F(ToolWindows, APressReleasedOffTheButtonDoesNothingAndClosingIsReported) {
 
 // A document window that offers the people table and notes what it is asked
 // to gather.
-struct SeenGather {
-  std::string text, field;
-  uint16_t flags;
-  int32_t word;
-};
-
 TEST_F(ToolWindows, QuickSelectSendsTheTextFieldAndModeToTheBoundDocument) {
   cTable table;
   std::string path = tablePath();
   makePeople(table);
-  std::vector<SeenGather> seen;
+  std::vector<qotest::SeenFindRequest> seen;
   cTable* offered = &table;
   HWND document = windows.child(top, 7, RECT{0, 0, 50, 50}, [&](HWND self, UINT message, WPARAM, LPARAM l) -> std::optional<LRESULT> {
     switch (message) {
@@ -216,10 +211,7 @@ TEST_F(ToolWindows, QuickSelectSendsTheTextFieldAndModeToTheBoundDocument) {
       case DOC_TABLE2: return reinterpret_cast<LRESULT>(offered);
       case DOC_CURFLD: return 1;
       case DOC_SELECTQUICK: {
-        auto* request = reinterpret_cast<cFindRequest*>(l);
-        const char* text = request->text;
-        const char* field = request->field;
-        seen.push_back({text ? text : "", field ? field : "", request->flags, request->word});
+        seen.push_back(qotest::seenFindRequest(l));
         return 1;
       }
       default: return std::nullopt;
