@@ -208,8 +208,14 @@ TEST_F(X11WindowManagerTest, OnlyTheWindowManagersIconMinimisesNotAnotherDesktop
       10000));
   noteMinimised(log, &minimised);
 
-  askManager(root, "_NET_CURRENT_DESKTOP", 1, CurrentTime);
-  ASSERT_TRUE(pumpUntil([&] { return !viewable(w); }, 10000)) << "the other desktop did not come";
+  // Openbox, still taking up the second desktop, may let the first request
+  // pass: the person asks again after a while.
+  bool away = false;
+  for (int tries = 0; tries < 10 && !away; ++tries) {
+    askManager(root, "_NET_CURRENT_DESKTOP", 1, CurrentTime);
+    away = pumpUntil([&] { return !viewable(w); }, 1000);
+  }
+  ASSERT_TRUE(away) << "the other desktop did not come";
   settle();
   EXPECT_FALSE(IsIconic(w));
   askManager(root, "_NET_CURRENT_DESKTOP", 0, CurrentTime);
