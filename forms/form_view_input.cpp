@@ -16,6 +16,7 @@
 #include "controls/combo_edit.h"
 #include "controls/list_box.h"
 #include "forms/form_binding_items.h"
+#include "forms/form_header.h"
 #include "forms/form_view.h"
 #include "platform/controls/combobox.h"
 #include "platform/media/mci.h"
