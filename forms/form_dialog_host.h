@@ -1,6 +1,6 @@
 // What the language reaches of forms: a form document run as a modal
-// dialog by the dialog action and built-in, and the list and combo
-// controls of a form's objects. Everything else the shell's
+// dialog by the dialog action and built-in, and the list, combo, chart
+// and media player controls of a form's objects. Everything else the shell's
 // host answers.
 #pragma once
 
@@ -10,6 +10,8 @@ class cFormDialogHost : public cShellLanguageHost {
  public:
   int runFormDialog(HWND owner, const char* path, cTable* table, const char* argument, long* result) override;
   cListAccess* listAccess(cRunView* view, const char* object, bool combo) override;
+  cChartAccess* chartAccess(cRunView* view, const char* object) override;
+  cMediaAccess* mediaAccess(cRunView* view, const char* object) override;
 };
 
 // The library's one host.

@@ -308,12 +308,13 @@ class cFormView : public cFR {
   int objSetColor(const char* name, int which, COLORREF colour);
   void objCommand(const char* name, const char* command);
   // The control of an object of the right kind (variable box, list box,
-  // combo box, split bar, media player), else null.
+  // combo box, split bar, media player, chart), else null.
   void* objEditControl(const char* name);
   void* objListControl(const char* name);
   void* objComboControl(const char* name);
   void* objSplitterControl(const char* name);
   void* objMediaControl(const char* name);
+  void* objChartControl(const char* name);
   // Shown when the form's document is open in another window too.
   void warnDoubleOpen();
   int objShow(const char* name);

@@ -201,6 +201,7 @@ void* cFormView::objListControl(const char* name) { return controlOfKind(findObj
 void* cFormView::objComboControl(const char* name) { return controlOfKind(findObject(name), ITEM_COMBOBOX); }
 void* cFormView::objSplitterControl(const char* name) { return controlOfKind(findObject(name), ITEM_SPLITTER); }
 void* cFormView::objMediaControl(const char* name) { return controlOfKind(findObject(name), ITEM_MEDIA); }
+void* cFormView::objChartControl(const char* name) { return controlOfKind(findObject(name), ITEM_CHART); }
 
 void cFormView::warnDoubleOpen() {
   cNoti noti;

@@ -1,8 +1,10 @@
 // Painting a running form: the background (the root item's fill colour or
 // its picture tiled) and the items that have no control of their own:
-// labels, boxes, lines, pictures, and fields and variables shown as text.
+// labels, boxes, lines, pictures, charts, and fields and variables shown
+// as text.
 #include <algorithm>
 
+#include "controls/chart_library.h"
 #include "core/image.h"
 #include "core/value_type.h"
 #include "forms/form_view.h"
@@ -81,6 +83,21 @@ void drawPicture(HDC dc, const cUserItem& item, const cImage& picture, const REC
     picture.show(dc, &target, item.pictureZoom, 1, 0);
 }
 
+// A chart inside its frame (a focus rectangle when it has no visible
+// border), drawn by the chart attached to the item, if any.
+void drawChartItem(HDC dc, const cUserItem& item, const RECT& r) {
+  if (!item.hasFlag(ITEMF_TRANSPARENT))
+    qoFillRect(dc, r.left, r.top, r.right + 1, r.bottom + 1, item.fillColor);
+  RECT inside = drawFrame(dc, item, r);
+  if (item.borderStyle == BORDER_NONE) {
+    RECT focus{r.left, r.top, r.right + 1, r.bottom + 1};
+    DrawFocusRect(dc, &focus);
+    inside = RECT{r.left + 1, r.top + 1, r.right, r.bottom};
+  }
+  if (const auto* chart = static_cast<const cChart*>(item.control()))
+    chart->draw(dc, RECT{inside.left, inside.top, inside.right + 1, inside.bottom + 1});
+}
+
 }  // namespace
 
 LRESULT cFormView::onEraseBkgnd(HDC dc) {
@@ -154,8 +171,8 @@ int cFormView::drawItems(HDC dc, const RECT& area) {
           drawBoxed(dc, *item, r, item->valueText);
         break;
       case ITEM_LABEL: drawBoxed(dc, *item, r, item->valueText); break;
-      case ITEM_BOX:
-      case ITEM_CHART: drawBoxed(dc, *item, r, nullptr); break;
+      case ITEM_BOX: drawBoxed(dc, *item, r, nullptr); break;
+      case ITEM_CHART: drawChartItem(dc, *item, r); break;
       case ITEM_LINE:
         qoLineEx(dc, item->linePoints[0] - scrollX, item->linePoints[1] - scrollY, item->linePoints[2] - scrollX,
                  item->linePoints[3] - scrollY, PS_SOLID, std::max<int>(1, item->lineWidth), item->borderColor);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "controls/chart_library.h"
 #include "core/value_type.h"
 #include "forms/user_item.h"
 #include "platform/gdi/gdi.h"
@@ -50,9 +51,13 @@ void cUserItem::applyFont(cFontList* cache) {
 int cUserItem::initChart() {
   if (kind != ITEM_CHART) return 0;
   deleteClass();
-  // No chart engine is part of the run time yet: a chart made from the
-  // property block is never valid, so nothing is attached.
-  return 0;
+  auto* chart = new cChart(propertyBlock);
+  if (!chart->isValid()) {
+    delete chart;
+    return 0;
+  }
+  setControl(chart, [](void* object) { delete static_cast<cChart*>(object); });
+  return 1;
 }
 
 void cUserItem::setFieldItemText(cUserItem* item, cTable* table, const char* record, int* changed, int formatted) {

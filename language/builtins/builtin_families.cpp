@@ -21,4 +21,6 @@ void installBuiltinFamilies() {
   installSoundBuiltins();
   installListBuiltins();
   installCheckBuiltins();
+  installChartBuiltins();
+  installMediaBuiltins();
 }

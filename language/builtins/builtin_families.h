@@ -50,6 +50,11 @@ void installListBuiltins();
 // objects of forms.
 void installCheckBuiltins();
 
+// The methods of the chart objects of forms and reports.
+void installChartBuiltins();
+// The methods of the media player objects of forms.
+void installMediaBuiltins();
+
 // Sound files, audio-CD tracks and the picture size of video files.
 void installSoundBuiltins();
 

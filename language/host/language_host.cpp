@@ -16,6 +16,8 @@ cInstalledService<cLanguageHost>& installedLanguageHost() {
 cRunView* cLanguageHost::viewOfWindow(HWND) { return nullptr; }
 
 cListAccess* cLanguageHost::listAccess(cRunView*, const char*, bool) { return nullptr; }
+cChartAccess* cLanguageHost::chartAccess(cRunView*, const char*) { return nullptr; }
+cMediaAccess* cLanguageHost::mediaAccess(cRunView*, const char*) { return nullptr; }
 
 cVarList* cLanguageHost::globalVariables() { return nullptr; }
 

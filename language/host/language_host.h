@@ -8,7 +8,9 @@
 #include "core/cstring.h"
 #include "platform/wintypes.h"
 
+class cChartAccess;
 class cListAccess;
+class cMediaAccess;
 class cRunView;
 class cTable;
 class cVarList;
@@ -25,6 +27,13 @@ class cLanguageHost {
   // the list and combo methods; null when the view is no form or the object
   // has no such control. The caller deletes it.
   virtual cListAccess* listAccess(cRunView* view, const char* object, bool combo);
+  // The chart of a chart object of a form (or report) view; null when the
+  // view finds no such object (its message in the error state) or the
+  // object is no chart. The caller deletes it.
+  virtual cChartAccess* chartAccess(cRunView* view, const char* object);
+  // The media player of a form object; null when the view is no form or
+  // the object has no player. The caller deletes it.
+  virtual cMediaAccess* mediaAccess(cRunView* view, const char* object);
 
   // Documents and dialogs that actions open. Each answers 1, or 0 with the
   // message in the error state; until the floor above installs its host,
