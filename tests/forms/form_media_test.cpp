@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "controls/media.h"
+#include "core/document_messages.h"
 #include "core/event.h"
+#include "language/actions/action.h"
 #include "platform/testkit/media_files.h"
 #include "platform/testkit/temp_folder.h"
 #include "storage/dictionary/dictionary_kinds.h"
@@ -19,6 +21,15 @@ class FormMedia : public RunningForm {
     RunningForm::SetUp();
     buildPeopleForm();
   }
+  // Runs a procedure of the form, as a button does.
+  void run(cFormView* view, const std::string& source) {
+    ASSERT_TRUE(view->procSet(1, DIC_PROC, "Step", source.c_str())) << message();
+    cAction action("Proc", "Step;1");
+    SendMessageA(view->wnd(), DOC_RUNACTION, 0, reinterpret_cast<LPARAM>(&action));
+    ui.runUntilIdle();
+  }
+  // What the Count box shows, "" for nothing.
+  std::string counted() const { return text(edit("Count")->text()); }
   qoplat::testkit::TempFolder clips;
 };
 
@@ -47,6 +58,36 @@ TEST_F(FormMedia, ThePlayerRunsTheMediaEvents) {
   EXPECT_EQ(shown("Count"), "2.00") << "playing";
   ASSERT_TRUE(qoplat::testkit::playUntil(ui, [&] { return shown("Count") == "3.00"; })) << "stopped at the end";
   EXPECT_TRUE(ui.writePng(top, std::string(QO_TEST_BINARY_DIR) + "/form_media.png"));
+  EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(FormMedia, ProceduresOpenMoveAndShapeThePlayerThroughItsMethods) {
+  // A file name without a folder is the form's neighbour.
+  std::string clip = folder / "clip.avi";
+  ASSERT_TRUE(qoplat::testkit::writeTestVideo(clip, 5, 64, 48));
+  add(ITEM_MEDIA, "Player", RECT{430, 10, 590, 170});
+  cFormView* view = open(0);
+  ASSERT_NE(view, nullptr) << message();
+  auto* media = static_cast<cMedia*>(view->objMediaControl("Player"));
+  ASSERT_NE(media, nullptr);
+  run(view, "Count = Player.isOpened() * 10 + Player.open(\"clip.avi\");");
+  EXPECT_EQ(counted(), "1.00") << message();
+  EXPECT_TRUE(media->isOpened());
+  run(view, "Count = Player.length();");
+  EXPECT_EQ(counted(), std::to_string(media->length()) + ".00");
+  EXPECT_GT(media->length(), 0);
+  run(view, "Player.hideButtons(); Player.hideTrack(); Count = 100 + Player.isButtonVisible() * 10 + Player.isTrackVisible();");
+  EXPECT_EQ(counted(), "100.00");
+  EXPECT_FALSE(media->isButtonVisible());
+  run(view, "Player.showTrack(); Count = 100 + Player.isButtonVisible() * 10 + Player.isTrackVisible();");
+  EXPECT_EQ(counted(), "101.00");
+  run(view, "Count = Player.setVolume(300) * 10000 + Player.volume();");
+  EXPECT_EQ(counted(), std::to_string(10000 + media->volume()) + ".00");
+  run(view, "Player.setPosition(200); Count = Player.position();");
+  EXPECT_EQ(counted(), std::to_string(media->pos()) + ".00");
+  run(view, "Player.close(); Count = Player.isOpened() + 7;");
+  EXPECT_EQ(counted(), "7.00");
+  EXPECT_FALSE(media->isOpened());
   EXPECT_TRUE(boxes.shown().empty());
 }
 
