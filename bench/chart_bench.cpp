@@ -41,6 +41,20 @@ void drawThousandPoints(benchmark::State& state) {
   ReleaseDC(nullptr, screen);
 }
 // Kinds: 0 bar, 1 line, 3 area.
+// The same chart without data: the frame, axes and texts alone.
+void drawNoPoints(benchmark::State& state) {
+  cChart chart(blockOfKind(1));
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, 800, 500);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  for (auto _ : state) chart.draw(dc, RECT{0, 0, 800, 500});
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  ReleaseDC(nullptr, screen);
+}
+BENCHMARK(drawNoPoints)->Unit(benchmark::kMillisecond);
 BENCHMARK(drawThousandPoints)->Arg(0)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

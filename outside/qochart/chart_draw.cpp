@@ -46,6 +46,7 @@ class ChartFonts {
   ChartFonts(const ChartFonts&) = delete;
   ChartFonts& operator=(const ChartFonts&) = delete;
 
+  HDC dc() const { return dc_; }
   SIZE measure(const std::string& text, bool title) {
     SelectObject(dc_, title ? title_ : body_);
     SIZE s{0, 0};
@@ -67,6 +68,11 @@ class ChartFonts {
   HGDIOBJ old_;
 };
 
+// A point's label: its own, or its number from 1.
+std::string categoryText(const Chart& c, size_t point) {
+  return point < c.labels.size() ? c.labels[point] : std::to_string(point + 1);
+}
+
 struct LegendEntry {
   std::string text;
   COLORREF colour;
@@ -77,11 +83,21 @@ std::vector<LegendEntry> legendOf(const Chart& c, const DataView& v) {
   if (!(c.flags & kShowLegend) || v.empty()) return out;
   if (isPie(c.kind)) {
     for (size_t i = v.firstPoint; i <= v.lastPoint && out.size() < 64; ++i)
-      out.push_back({i < c.labels.size() ? c.labels[i] : std::to_string(i + 1), c.colour(i)});
+      out.push_back({categoryText(c, i), c.colour(i)});
   } else if (!c.legends.empty()) {
     for (size_t s = v.firstSeries; s <= v.lastSeries; ++s) out.push_back({c.legends[s], c.colour(s)});
   }
   return out;
+}
+
+// The widest label of the points shown, taken from at most 64 of them
+// spread over the range.
+double widestCategory(const Chart& c, const DataView& v, ChartFonts& fonts) {
+  double widest = 0;
+  size_t n = v.shownPoints(), every = std::max<size_t>(1, n / 64);
+  for (size_t i = 0; i < n; i += every)
+    widest = std::max(widest, double(fonts.measure(categoryText(c, v.firstPoint + i), false).cx));
+  return widest;
 }
 
 // Everything placed before painting.
@@ -114,6 +130,7 @@ Layout layOut(const Chart& c, ChartFonts& fonts, const RECT& box, double px, std
   p.chart = &c;
   p.view = viewOf(c);
   p.px = px;
+  p.devicePerPx = px * std::max(qoDcDeviceScale(fonts.dc()), 1e-6);
   p.labels = &labels;
   p.horizontal = c.kind == Kind::HorizontalBar;
   p.lineHeight = fonts.measure("0", false).cy;
@@ -141,9 +158,7 @@ Layout layOut(const Chart& c, ChartFonts& fonts, const RECT& box, double px, std
       labels.push_back({0, bottom, c.xTitle, Align::Centre, false, c.text});
     }
     bottom -= p.lineHeight + 4 * px;  // category labels (value marks when horizontal)
-    double categoryWidth = 0;
-    for (size_t i = p.view.firstPoint; p.horizontal && i <= p.view.lastPoint && i < c.labels.size(); ++i)
-      categoryWidth = std::max(categoryWidth, double(fonts.measure(c.labels[i], false).cx));
+    double categoryWidth = p.horizontal ? widestCategory(c, p.view, fonts) : 0;
     left += (p.horizontal ? std::min(categoryWidth, (right - left) / 3) : markWidth) + 4 * px;
     top += p.lineHeight / 2;
     right -= p.horizontal ? markWidth / 2 : 0;
@@ -154,13 +169,7 @@ Layout layOut(const Chart& c, ChartFonts& fonts, const RECT& box, double px, std
   p.bottom = std::max(top, bottom);
   if (xTitleAt != SIZE_MAX) labels[xTitleAt].x = (p.left + p.right) / 2;
   // Category labels every so many points, so that they do not run together.
-  double widest = 0;
-  size_t n = p.view.shownPoints();
-  for (size_t i = 0; i < n && i < 400; ++i) {
-    size_t at = p.view.firstPoint + i;
-    std::string t = at < c.labels.size() ? c.labels[at] : "";
-    widest = std::max(widest, double(fonts.measure(t, false).cx));
-  }
+  double widest = widestCategory(c, p.view, fonts);
   double room = p.horizontal ? p.lineHeight : widest + 6 * px;
   lay.labelStride = std::max<size_t>(1, static_cast<size_t>(std::ceil(room / std::max(p.slotSize(), 1e-9))));
   return lay;
@@ -205,8 +214,7 @@ void paintAxes(cairo_t* cr, const Layout& lay, std::vector<Label>& labels) {
   cairo_stroke(cr);
   const DataView& v = p.view;
   for (size_t i = 0; i < v.shownPoints(); i += lay.labelStride) {
-    size_t at = v.firstPoint + i;
-    std::string text = at < c.labels.size() ? c.labels[at] : std::to_string(at + 1);
+    std::string text = categoryText(c, v.firstPoint + i);
     double middle = p.slotStart(i) + p.slotSize() / 2;
     if (p.horizontal)
       labels.push_back({p.left - 3 * p.px, middle - p.lineHeight / 2, text, Align::Right, false, c.text});
@@ -252,8 +260,17 @@ void paintShapes(cairo_t* cr, const Chart& c, const Layout& lay, const RECT& box
   if (!isPie(c.kind)) paintAxes(cr, lay, labels);
   if (p.view.empty()) return;
   cairo_save(cr);
-  cairo_rectangle(cr, p.left, p.top, p.right - p.left, p.bottom - p.top);
+  // A clip on whole device pixels keeps cairo from masking every shape.
+  double x0 = p.left, y0 = p.top, x1 = p.right, y1 = p.bottom;
+  cairo_user_to_device(cr, &x0, &y0);
+  cairo_user_to_device(cr, &x1, &y1);
+  x0 = std::floor(x0), y0 = std::floor(y0), x1 = std::ceil(x1), y1 = std::ceil(y1);
+  cairo_device_to_user(cr, &x0, &y0);
+  cairo_device_to_user(cr, &x1, &y1);
+  cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
   cairo_clip(cr);
+  // Points crowding a pixel or two each: the quicker smoothing looks the same.
+  if (p.slotSize() < 2 * p.px) cairo_set_antialias(cr, CAIRO_ANTIALIAS_FAST);
   switch (c.kind) {
     case Kind::Bar:
     case Kind::HorizontalBar: paintBars(cr, p); break;

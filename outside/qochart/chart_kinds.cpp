@@ -35,18 +35,55 @@ bool roomForValueLabels(const Plot& p, size_t perSlot) {
 
 }  // namespace
 
+// Bars thinner than a device pixel: each pixel column gets one box over
+// all the bars in it, so cairo fills whole pixels instead of slivers.
+void fillCrowdedBars(cairo_t* cr, const Plot& p, size_t series, double offset, double base) {
+  const DataView& v = p.view;
+  double pixel = p.px / p.devicePerPx;
+  bool open = false;
+  double column = 0, low = 0, high = 0;
+  auto emit = [&] {
+    if (!open) return;
+    if (p.horizontal)
+      cairo_rectangle(cr, low, column * pixel, high - low, pixel);
+    else
+      cairo_rectangle(cr, column * pixel, low, pixel, high - low);
+  };
+  double from = p.at(base);
+  for (size_t i = 0; i < v.shownPoints(); ++i) {
+    double here = std::floor((p.slotStart(i) + offset) / pixel);
+    double to = p.at(v.value(series, v.firstPoint + i));
+    if (!open || here != column) {
+      emit();
+      open = true;
+      column = here;
+      low = std::min(from, to);
+      high = std::max(from, to);
+    } else {
+      low = std::min(low, to);
+      high = std::max(high, to);
+    }
+  }
+  emit();
+}
+
 void paintBars(cairo_t* cr, const Plot& p) {
   const DataView& v = p.view;
   size_t series = v.shownSeries();
   double slot = p.slotSize(), width = slot * 0.8 / static_cast<double>(series);
   bool labelled = roomForValueLabels(p, series);
+  bool crowded = width < p.px / p.devicePerPx;
   double base = std::clamp(0.0, p.axis.low, p.axis.high);
   for (size_t s = 0; s < series; ++s) {
-    for (size_t i = 0; i < v.shownPoints(); ++i) {
-      double value = v.value(v.firstSeries + s, v.firstPoint + i);
-      double offset = slot * 0.1 + width * static_cast<double>(s);
-      barPath(cr, p, i, offset, std::max(width, p.px * 0.5), base, value);
-      if (labelled) valueLabel(p, value, p.slotStart(i) + offset + width / 2, p.at(value));
+    double offset = slot * 0.1 + width * static_cast<double>(s);
+    if (crowded) {
+      fillCrowdedBars(cr, p, v.firstSeries + s, offset, base);
+    } else {
+      for (size_t i = 0; i < v.shownPoints(); ++i) {
+        double value = v.value(v.firstSeries + s, v.firstPoint + i);
+        barPath(cr, p, i, offset, width, base, value);
+        if (labelled) valueLabel(p, value, p.slotStart(i) + offset + width / 2, p.at(value));
+      }
     }
     setColour(cr, p.chart->colour(v.firstSeries + s));
     cairo_fill(cr);
@@ -71,6 +108,41 @@ void paintStackedBars(cairo_t* cr, const Plot& p) {
     for (size_t i = 0; i < v.shownPoints(); ++i) valueLabel(p, up[i] + down[i], p.slotStart(i) + slot / 2, p.at(up[i]));
 }
 
+// The line of a series as points along the plot. Where points crowd more
+// than one to a device pixel, each pixel's run keeps only its first, lowest,
+// highest and last point: the same picture for far less to stroke.
+std::vector<std::pair<double, double>> linePoints(const Plot& p, size_t series) {
+  const DataView& v = p.view;
+  size_t n = v.shownPoints();
+  double slot = p.slotSize();
+  std::vector<std::pair<double, double>> out;
+  out.reserve(std::min<size_t>(n, 4096));
+  double pixel = p.px / p.devicePerPx;
+  if (slot * 4 > pixel) {
+    for (size_t i = 0; i < n; ++i) {
+      double along = p.slotStart(i) + slot / 2, across = p.at(v.value(series, v.firstPoint + i));
+      out.push_back(p.horizontal ? std::pair{across, along} : std::pair{along, across});
+    }
+    return out;
+  }
+  size_t i = 0;
+  while (i < n) {
+    double along = p.slotStart(i) + slot / 2;
+    double column = std::floor(along / pixel);
+    double first = p.at(v.value(series, v.firstPoint + i)), low = first, high = first, last = first;
+    size_t j = i + 1;
+    for (; j < n && std::floor((p.slotStart(j) + slot / 2) / pixel) == column; ++j) {
+      last = p.at(v.value(series, v.firstPoint + j));
+      low = std::min(low, last);
+      high = std::max(high, last);
+    }
+    for (double across : j - i == 1 ? std::vector<double>{first} : std::vector<double>{first, low, high, last})
+      out.push_back(p.horizontal ? std::pair{across, along} : std::pair{along, across});
+    i = j;
+  }
+  return out;
+}
+
 void paintLines(cairo_t* cr, const Plot& p, bool filled, bool markersOnly) {
   const DataView& v = p.view;
   double slot = p.slotSize();
@@ -78,23 +150,18 @@ void paintLines(cairo_t* cr, const Plot& p, bool filled, bool markersOnly) {
   bool markers = markersOnly || slot >= 8 * p.px;
   bool labelled = roomForValueLabels(p, 1);
   double base = p.at(std::clamp(0.0, p.axis.low, p.axis.high));
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  bool dense = slot < 4 * p.px;
+  cairo_set_line_join(cr, dense ? CAIRO_LINE_JOIN_BEVEL : CAIRO_LINE_JOIN_ROUND);
   for (size_t s = 0; s < v.shownSeries(); ++s) {
     COLORREF colour = p.chart->colour(v.firstSeries + s);
-    auto point = [&](size_t i) {
-      double x = p.slotStart(i) + slot / 2, y = p.at(v.value(v.firstSeries + s, v.firstPoint + i));
-      return p.horizontal ? std::pair{y, x} : std::pair{x, y};
-    };
     if (!markersOnly) {
+      std::vector<std::pair<double, double>> line = linePoints(p, v.firstSeries + s);
       cairo_new_path(cr);
-      for (size_t i = 0; i < n; ++i) {
-        auto [x, y] = point(i);
-        cairo_line_to(cr, x, y);
-      }
+      for (auto [x, y] : line) cairo_line_to(cr, x, y);
       if (filled) {
-        cairo_path_t* line = cairo_copy_path(cr);
-        auto [x0, y0] = point(0);
-        auto [x1, y1] = point(n - 1);
+        cairo_path_t* copy = cairo_copy_path(cr);
+        auto [x0, y0] = line.front();
+        auto [x1, y1] = line.back();
         if (p.horizontal) {
           cairo_line_to(cr, base, y1);
           cairo_line_to(cr, base, y0);
@@ -105,17 +172,30 @@ void paintLines(cairo_t* cr, const Plot& p, bool filled, bool markersOnly) {
         cairo_close_path(cr);
         setColour(cr, colour, 0.45);
         cairo_fill(cr);
-        cairo_append_path(cr, line);
-        cairo_path_destroy(line);
+        cairo_append_path(cr, copy);
+        cairo_path_destroy(copy);
       }
       setColour(cr, colour);
       cairo_set_line_width(cr, 2 * p.px);
+      if (dense) {
+        // One long crowded line costs cairo's stroker far more than many
+        // short ones drawn in turn.
+        cairo_new_path(cr);
+        for (size_t i = 0; i < line.size(); ++i) {
+          cairo_line_to(cr, line[i].first, line[i].second);
+          if (i % 8 == 7) {
+            cairo_stroke(cr);
+            cairo_move_to(cr, line[i].first, line[i].second);
+          }
+        }
+      }
       cairo_stroke(cr);
     }
     if (markers) {
       double r = (markersOnly ? 3.5 : 2.5) * p.px;
       for (size_t i = 0; i < n; ++i) {
-        auto [x, y] = point(i);
+        double along = p.slotStart(i) + slot / 2, across = p.at(v.value(v.firstSeries + s, v.firstPoint + i));
+        double x = p.horizontal ? across : along, y = p.horizontal ? along : across;
         cairo_new_sub_path(cr);
         cairo_arc(cr, x, y, r, 0, kTwoPi);
       }

@@ -50,7 +50,8 @@ struct Plot {
   DataView view;
   Axis axis;
   double left = 0, top = 0, right = 0, bottom = 0;
-  double px = 1;       // one screen pixel in logical units
+  double px = 1;           // one screen pixel in logical units
+  double devicePerPx = 1;  // device pixels in a screen pixel (more when printed)
   double lineHeight = 12;
   bool horizontal = false;  // the value axis runs along x
   std::vector<Label>* labels = nullptr;

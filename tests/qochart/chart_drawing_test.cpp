@@ -127,6 +127,32 @@ TEST(ChartDrawing, BadDataAndRectanglesDrawWhatMakesSenseAndNeverFault) {
   EXPECT_GT(canvas.count(kFirst, canvas.all()), 50);
 }
 
+TEST(ChartDrawing, AThousandPointsCrowdedIntoFewerPixelsStillShowTheirShape) {
+  for (Kind kind : {Kind::Bar, Kind::Line, Kind::Area, Kind::HorizontalBar}) {
+    Chart c;
+    c.kind = kind;
+    c.palette = {kFirst};
+    for (int i = 0; i < 1000; ++i) c.values.push_back(i < 500 ? 100 : 50);
+    c.setLimit(qochart::kYMin, 0);
+    c.setLimit(qochart::kYMax, 100);
+    qotest::MemoryCanvas canvas(400, 300);
+    qochart::drawChart(c, canvas.dc(), canvas.all());
+    std::string name = "thousand_" + std::to_string(static_cast<int>(kind));
+    EXPECT_TRUE(canvas.writePng(pngOf(name)));
+    if (kind == Kind::Line) continue;
+    // A line across the first half and one across the second: the first
+    // crosses twice as much of the fill as the second.
+    bool across = kind == Kind::HorizontalBar;
+    auto filled = [&](int at) {
+      COLORREF fill = across ? canvas.pixel(60, at) : canvas.pixel(at, 250);
+      return canvas.count(fill, across ? RECT{0, at, 400, at + 1} : RECT{at, 0, at + 1, 300});
+    };
+    double first = filled(across ? 80 : 120), second = filled(across ? 220 : 300);
+    EXPECT_GT(second, 80) << name;
+    EXPECT_NEAR(first / second, 2.0, 0.1) << name;
+  }
+}
+
 TEST(ChartDrawing, TheDefaultPictureShowsSampleValuesInTheChartsKind) {
   Chart empty;
   empty.kind = Kind::Line;
