@@ -24,6 +24,7 @@ int fuzzPcxFile(const uint8_t* data, size_t size);
 int fuzzTgaFile(const uint8_t* data, size_t size);
 int fuzzJpegFile(const uint8_t* data, size_t size);
 int fuzzTiffFile(const uint8_t* data, size_t size);
+int fuzzChartBlock(const uint8_t* data, size_t size);
 
 struct FuzzHarness {
   const char* name;  // the folder of its corpus and crash inputs under tests/fuzz/
@@ -39,4 +40,5 @@ inline constexpr FuzzHarness kFuzzHarnesses[] = {
     {"rich_text", fuzzRichText},
     {"gif_file", fuzzGifFile},           {"pcx_file", fuzzPcxFile},          {"tga_file", fuzzTgaFile},
     {"jpeg_file", fuzzJpegFile},         {"tiff_file", fuzzTiffFile},
+    {"chart_block", fuzzChartBlock},
 };
