@@ -5,10 +5,12 @@
 
 #include "controls/media.h"
 #include "core/document_messages.h"
+#include "core/alias_list.h"
 #include "core/event.h"
 #include "language/actions/action.h"
 #include "platform/testkit/media_files.h"
 #include "platform/testkit/temp_folder.h"
+#include "services/app_info.h"
 #include "storage/dictionary/dictionary_kinds.h"
 #include "tests/forms/running_form_fixture.h"
 
@@ -88,6 +90,16 @@ TEST_F(FormMedia, ProceduresOpenMoveAndShapeThePlayerThroughItsMethods) {
   run(view, "Player.close(); Count = Player.isOpened() + 7;");
   EXPECT_EQ(counted(), "7.00");
   EXPECT_FALSE(media->isOpened());
+
+  // A name under a path alias opens the file the alias stands for.
+  ASSERT_TRUE(qoplat::testkit::writeTestVideo(clips / "aliased.avi", 3, 32, 24));
+  cAliasList aliases;
+  aliases.append("CLIPS", clips.path().c_str());
+  qoApp()->setAliasPath(aliases);
+  run(view, "Count = Player.open(\"CLIPS:aliased.avi\") + 20;");
+  qoApp()->setAliasPath(cAliasList());
+  EXPECT_EQ(counted(), "21.00") << message();
+  EXPECT_TRUE(media->isOpened());
   EXPECT_TRUE(boxes.shown().empty());
 }
 
