@@ -57,14 +57,10 @@ void chartSetBound(const BuiltinCall& call, BuiltinResult&) {
 
 void installChartBuiltins() {
   const BuiltinEntry entries[] = {
-      {{345, -1}, chartSetData},
-      {{346, -1}, chartSetDataLabel},
-      {{347, -1}, chartSetBound<0, true>},
-      {{348, -1}, chartSetBound<0, false>},
-      {{349, -1}, chartSetBound<1, true>},
-      {{350, -1}, chartSetBound<1, false>},
-      {{351, -1}, chartSetBound<2, true>},
-      {{352, -1}, chartSetBound<2, false>},
+      {{345, -1}, chartSetData},           {{346, -1}, chartSetDataLabel},
+      {{347, -1}, chartSetBound<0, true>}, {{348, -1}, chartSetBound<0, false>},
+      {{349, -1}, chartSetBound<1, true>}, {{350, -1}, chartSetBound<1, false>},
+      {{351, -1}, chartSetBound<2, true>}, {{352, -1}, chartSetBound<2, false>},
   };
   installBuiltins(entries);
 }

@@ -51,23 +51,39 @@ void mediaClose(const BuiltinCall& call, BuiltinResult& r) {
     return 0L;
   });
 }
-void mediaPlay(const BuiltinCall& c, BuiltinResult& r) { mediaPlain(c, r, "play", [](cMediaAccess& m) -> long { return m.play(); }); }
+void mediaPlay(const BuiltinCall& c, BuiltinResult& r) {
+  mediaPlain(c, r, "play", [](cMediaAccess& m) -> long { return m.play(); });
+}
 void mediaPlayReverse(const BuiltinCall& c, BuiltinResult& r) {
   mediaPlain(c, r, "playReverse", [](cMediaAccess& m) -> long { return m.playReverse(); });
 }
-void mediaPause(const BuiltinCall& c, BuiltinResult& r) { mediaPlain(c, r, "pause", [](cMediaAccess& m) -> long { return m.pause(); }); }
-void mediaStop(const BuiltinCall& c, BuiltinResult& r) { mediaPlain(c, r, "stop", [](cMediaAccess& m) -> long { return m.stop(); }); }
-void mediaHome(const BuiltinCall& c, BuiltinResult& r) { mediaPlain(c, r, "home", [](cMediaAccess& m) -> long { return m.home(); }); }
-void mediaEnd(const BuiltinCall& c, BuiltinResult& r) { mediaPlain(c, r, "end", [](cMediaAccess& m) -> long { return m.end(); }); }
+void mediaPause(const BuiltinCall& c, BuiltinResult& r) {
+  mediaPlain(c, r, "pause", [](cMediaAccess& m) -> long { return m.pause(); });
+}
+void mediaStop(const BuiltinCall& c, BuiltinResult& r) {
+  mediaPlain(c, r, "stop", [](cMediaAccess& m) -> long { return m.stop(); });
+}
+void mediaHome(const BuiltinCall& c, BuiltinResult& r) {
+  mediaPlain(c, r, "home", [](cMediaAccess& m) -> long { return m.home(); });
+}
+void mediaEnd(const BuiltinCall& c, BuiltinResult& r) {
+  mediaPlain(c, r, "end", [](cMediaAccess& m) -> long { return m.end(); });
+}
 void mediaIsOpened(const BuiltinCall& c, BuiltinResult& r) {
   mediaPlain(c, r, "isOpened", [](cMediaAccess& m) -> long { return m.isOpened(); });
 }
-void mediaLength(const BuiltinCall& c, BuiltinResult& r) { mediaPlain(c, r, "length", [](cMediaAccess& m) { return m.length(); }); }
+void mediaLength(const BuiltinCall& c, BuiltinResult& r) {
+  mediaPlain(c, r, "length", [](cMediaAccess& m) { return m.length(); });
+}
 void mediaPosition(const BuiltinCall& c, BuiltinResult& r) {
   mediaPlain(c, r, "position", [](cMediaAccess& m) { return m.position(); });
 }
-void mediaSpeed(const BuiltinCall& c, BuiltinResult& r) { mediaPlain(c, r, "speed", [](cMediaAccess& m) { return m.speed(); }); }
-void mediaVolume(const BuiltinCall& c, BuiltinResult& r) { mediaPlain(c, r, "volume", [](cMediaAccess& m) { return m.volume(); }); }
+void mediaSpeed(const BuiltinCall& c, BuiltinResult& r) {
+  mediaPlain(c, r, "speed", [](cMediaAccess& m) { return m.speed(); });
+}
+void mediaVolume(const BuiltinCall& c, BuiltinResult& r) {
+  mediaPlain(c, r, "volume", [](cMediaAccess& m) { return m.volume(); });
+}
 void mediaShowButtons(const BuiltinCall& c, BuiltinResult& r) {
   mediaPlain(c, r, "showButtons", [](cMediaAccess& m) -> long { return m.showButtons(1); });
 }
@@ -112,14 +128,18 @@ void mediaSetVolume(const BuiltinCall& c, BuiltinResult& r) {
 
 void installMediaBuiltins() {
   const BuiltinEntry entries[] = {
-      {{353, -1}, mediaOpen},          {{354, -1}, mediaClose},        {{355, -1}, mediaHome},
-      {{356, -1}, mediaEnd},           {{357, -1}, mediaPlay},         {{358, -1}, mediaStop},
-      {{359, -1}, mediaStep},          {{360, -1}, mediaPause},        {{361, -1}, mediaPlayReverse},
-      {{362, -1}, mediaIsOpened},      {{363, -1}, mediaLength},       {{364, -1}, mediaPosition},
-      {{365, -1}, mediaSetPosition},   {{366, -1}, mediaSpeed},        {{367, -1}, mediaSetSpeed},
-      {{368, -1}, mediaVolume},        {{369, -1}, mediaSetVolume},    {{370, -1}, mediaShowButtons},
-      {{371, -1}, mediaShowTrack},     {{372, -1}, mediaHideButtons},  {{373, -1}, mediaHideTrack},
-      {{374, -1}, mediaIsButtonVisible}, {{375, -1}, mediaIsTrackVisible},
+      {{353, -1}, mediaOpen},           {{354, -1}, mediaClose},
+      {{355, -1}, mediaHome},           {{356, -1}, mediaEnd},
+      {{357, -1}, mediaPlay},           {{358, -1}, mediaStop},
+      {{359, -1}, mediaStep},           {{360, -1}, mediaPause},
+      {{361, -1}, mediaPlayReverse},    {{362, -1}, mediaIsOpened},
+      {{363, -1}, mediaLength},         {{364, -1}, mediaPosition},
+      {{365, -1}, mediaSetPosition},    {{366, -1}, mediaSpeed},
+      {{367, -1}, mediaSetSpeed},       {{368, -1}, mediaVolume},
+      {{369, -1}, mediaSetVolume},      {{370, -1}, mediaShowButtons},
+      {{371, -1}, mediaShowTrack},      {{372, -1}, mediaHideButtons},
+      {{373, -1}, mediaHideTrack},      {{374, -1}, mediaIsButtonVisible},
+      {{375, -1}, mediaIsTrackVisible},
   };
   installBuiltins(entries);
 }

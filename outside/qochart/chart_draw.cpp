@@ -32,8 +32,8 @@ class ChartFonts {
     if (selected && GetObjectA(selected, sizeof current, &current) && current.lfFaceName[0])
       std::memcpy(face, current.lfFaceName, sizeof face);
     face[LF_FACESIZE - 1] = '\0';
-    body_ = CreateFontA(-static_cast<int>(std::lround(13 * px)), 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0,
-                        0, 0, face);
+    body_ = CreateFontA(-static_cast<int>(std::lround(13 * px)), 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0,
+                        0, face);
     title_ = CreateFontA(-static_cast<int>(std::lround(15 * px)), 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0,
                          0, face);
     old_ = SelectObject(dc, body_);
@@ -106,7 +106,7 @@ struct Layout {
   std::vector<LegendEntry> legend;
   double legendX = 0, legendY = 0, swatch = 0;
   std::vector<double> marks;  // values of the value axis's marks
-  size_t labelStride = 1;      // every how many points a category label
+  size_t labelStride = 1;     // every how many points a category label
 };
 
 void placeLegend(Layout& lay, ChartFonts& fonts, double& left, double& top, double& right, double& bottom) {
@@ -273,13 +273,27 @@ void paintShapes(cairo_t* cr, const Chart& c, const Layout& lay, const RECT& box
   if (p.slotSize() < 2 * p.px) cairo_set_antialias(cr, CAIRO_ANTIALIAS_FAST);
   switch (c.kind) {
     case Kind::Bar:
-    case Kind::HorizontalBar: paintBars(cr, p); break;
-    case Kind::StackedBar: paintStackedBars(cr, p); break;
-    case Kind::Line: paintLines(cr, p, false, false); break;
-    case Kind::Area: paintLines(cr, p, true, false); break;
-    case Kind::Point: paintLines(cr, p, false, true); break;
-    case Kind::Pie: paintPie(cr, p, false); break;
-    case Kind::Doughnut: paintPie(cr, p, true); break;
+    case Kind::HorizontalBar:
+      paintBars(cr, p);
+      break;
+    case Kind::StackedBar:
+      paintStackedBars(cr, p);
+      break;
+    case Kind::Line:
+      paintLines(cr, p, false, false);
+      break;
+    case Kind::Area:
+      paintLines(cr, p, true, false);
+      break;
+    case Kind::Point:
+      paintLines(cr, p, false, true);
+      break;
+    case Kind::Pie:
+      paintPie(cr, p, false);
+      break;
+    case Kind::Doughnut:
+      paintPie(cr, p, true);
+      break;
   }
   cairo_restore(cr);
 }

@@ -22,8 +22,12 @@ void barPath(cairo_t* cr, const Plot& p, size_t shown, double offset, double wid
 
 void valueLabel(const Plot& p, double value, double along, double across) {
   if (!(p.chart->flags & kValueLabels) || !p.labels) return;
-  Label l{p.horizontal ? across + 2 * p.px : along, p.horizontal ? along - p.lineHeight / 2 : across - p.lineHeight - p.px,
-          valueText(value), p.horizontal ? Align::Left : Align::Centre, false, p.chart->text};
+  Label l{p.horizontal ? across + 2 * p.px : along,
+          p.horizontal ? along - p.lineHeight / 2 : across - p.lineHeight - p.px,
+          valueText(value),
+          p.horizontal ? Align::Left : Align::Centre,
+          false,
+          p.chart->text};
   p.labels->push_back(l);
 }
 

@@ -10,9 +10,8 @@ constexpr uint16_t kVersion = 1;
 
 // The library's colours for series or slices without a palette.
 constexpr COLORREF kOwnColours[] = {
-    RGB(52, 101, 164), RGB(237, 125, 49), RGB(115, 170, 60), RGB(204, 55, 62), RGB(128, 100, 162),
-    RGB(64, 170, 180), RGB(240, 190, 40), RGB(150, 90, 60), RGB(230, 120, 170), RGB(120, 120, 120),
-    RGB(30, 60, 120), RGB(170, 200, 90),
+    RGB(52, 101, 164), RGB(237, 125, 49), RGB(115, 170, 60),  RGB(204, 55, 62),   RGB(128, 100, 162), RGB(64, 170, 180),
+    RGB(240, 190, 40), RGB(150, 90, 60),  RGB(230, 120, 170), RGB(120, 120, 120), RGB(30, 60, 120),   RGB(170, 200, 90),
 };
 
 class BlockReader {

@@ -48,7 +48,7 @@ struct Chart {
   COLORREF plotArea = RGB(255, 255, 255);
   COLORREF text = RGB(0, 0, 0);
   COLORREF axis = RGB(96, 96, 96);
-  std::vector<COLORREF> palette;  // empty: the library's own colours
+  std::vector<COLORREF> palette;      // empty: the library's own colours
   std::string title, xTitle, yTitle;  // CP949
   std::vector<int32_t> values;        // series after series
   std::vector<std::string> labels;    // one per point

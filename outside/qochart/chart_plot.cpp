@@ -88,7 +88,9 @@ double Plot::slotSize() const {
   return span / static_cast<double>(std::max<size_t>(view.shownPoints(), 1));
 }
 
-double Plot::slotStart(size_t shown) const { return (horizontal ? top : left) + slotSize() * static_cast<double>(shown); }
+double Plot::slotStart(size_t shown) const {
+  return (horizontal ? top : left) + slotSize() * static_cast<double>(shown);
+}
 
 void setColour(cairo_t* cr, COLORREF c, double alpha) {
   cairo_set_source_rgba(cr, GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0, alpha);

@@ -22,9 +22,7 @@ struct DataView {
   bool empty() const { return pointCount == 0; }
   size_t shownSeries() const { return empty() ? 0 : lastSeries - firstSeries + 1; }
   size_t shownPoints() const { return empty() ? 0 : lastPoint - firstPoint + 1; }
-  double value(size_t series, size_t point) const {
-    return chart->values[series * pointCount + point];
-  }
+  double value(size_t series, size_t point) const { return chart->values[series * pointCount + point]; }
 };
 DataView viewOf(const Chart& chart);
 

@@ -73,7 +73,8 @@ INT_PTR CALLBACK sheetProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
         return TRUE;
       }
       break;
-    default: break;
+    default:
+      break;
   }
   return FALSE;
 }

@@ -1,8 +1,8 @@
 // A chart in a window on a real X server, looked at on the screen, and its
 // settings sheet used there as a person would: the kind picked with the
 // arrow keys, a title typed, Enter; the window then shows the new kind.
-#include <gtest/gtest.h>
 #include <X11/keysym.h>
+#include <gtest/gtest.h>
 
 #include <vector>
 
@@ -39,7 +39,8 @@ int onScreen(XPerson& person, HWND window, COLORREF colour) {
   GetClientRect(window, &client);
   POINT corner{0, 0};
   ClientToScreen(window, &corner);
-  std::vector<uint32_t> pixels = person.grab(RECT{corner.x, corner.y, corner.x + client.right, corner.y + client.bottom});
+  std::vector<uint32_t> pixels =
+      person.grab(RECT{corner.x, corner.y, corner.x + client.right, corner.y + client.bottom});
   uint32_t wanted = (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
   int n = 0;
   for (uint32_t p : pixels) n += (p & 0xFFFFFF) == wanted;
