@@ -1,0 +1,13 @@
+// The calendar library's own words: weekday names, captions, the default
+// face and the texts of its property sheet and colour picker.
+#pragma once
+
+namespace qocal {
+
+inline constexpr char kDefaultFace[] = "굴림";
+inline constexpr const char* kKoreanWeekdays[7] = {"일", "월", "화", "수", "목", "금", "토"};
+inline constexpr const char* kEnglishWeekdays[7] = {"SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT"};
+inline constexpr char kCalendarClass[] = "calendar";
+inline constexpr char kCalendarCaption[] = "Calendar";
+
+}  // namespace qocal
