@@ -206,14 +206,6 @@ int cFormView::createWord(cUserItem* item, int) {
   return 0;
 }
 
-int cFormView::createCalendar(cUserItem* item, int) {
-  // The calendar plug-in's host window is not part of the run time yet.
-  destroyItemControl(item);
-  qoErrorSetMsg(kMsgFormNoCalendar);
-  deferError();
-  return 0;
-}
-
 void cFormView::destroyItemControl(cUserItem* item) {
   if (!item)
     return;
@@ -230,7 +222,8 @@ void cFormView::destroyItemControl(cUserItem* item) {
     case ITEMWND_UPDOWN:
     case ITEMWND_SPLITTER:
     case ITEMWND_MEDIA:
-    case ITEMWND_IMAGE: deleteItemWindowObject(item); break;
+    case ITEMWND_IMAGE:
+    case ITEMWND_CALENDAR: deleteItemWindowObject(item); break;
     default:
       if (item->window && IsWindow(item->window))
         DestroyWindow(item->window);

@@ -1,9 +1,11 @@
 // The creators of the controls of check boxes, radio buttons, combos, list
-// boxes, old combos, spin controls, split bars and picture fields, and the way from a
-// control object of an item back to its common window object.
+// boxes, old combos, spin controls, split bars, media players, picture fields
+// and calendars, and the way from a control object of an item back to its
+// common window object.
 #include <cstdlib>
 #include <string>
 
+#include "controls/calendar_host.h"
 #include "controls/check_box.h"
 #include "controls/column_combo.h"
 #include "controls/combo_edit.h"
@@ -12,6 +14,8 @@
 #include "controls/media.h"
 #include "controls/splitter.h"
 #include "controls/updown.h"
+#include "core/error_state.h"
+#include "core/messages.h"
 #include "forms/form_binding_items.h"
 #include "forms/form_view.h"
 #include "forms/user_item.h"
@@ -108,6 +112,7 @@ cWnd* itemWindowObject(const cUserItem* item) {
     case ITEMWND_UPDOWN: return static_cast<cUpdown*>(item->control());
     case ITEMWND_SPLITTER: return static_cast<cSplitter*>(item->control());
     case ITEMWND_MEDIA: return static_cast<cMedia*>(item->control());
+    case ITEMWND_CALENDAR: return static_cast<cCalendar*>(item->control());
     default: return nullptr;
   }
 }
@@ -123,6 +128,7 @@ void deleteItemWindowObject(cUserItem* item) {
     case ITEMWND_SPLITTER: delete static_cast<cSplitter*>(item->control()); break;
     case ITEMWND_MEDIA: delete static_cast<cMedia*>(item->control()); break;
     case ITEMWND_IMAGE: delete static_cast<cImageWnd*>(item->control()); break;
+    case ITEMWND_CALENDAR: delete static_cast<cCalendar*>(item->control()); break;
     default: break;
   }
 }
@@ -243,6 +249,25 @@ int cFormView::createMedia(cUserItem* item, int id) {
   dressControl(player, item, scrollX, scrollY);
   player->setFocusable(!item->isDisabled());
   player->show();
+  return 1;
+}
+
+// A calendar counts as come up only with the plug-in's window inside it.
+int cFormView::createCalendar(cUserItem* item, int id) {
+  destroyItemControl(item);
+  auto* calendar = new cCalendar(hwnd, static_cast<unsigned short>(id), item->border(), item->propertyBlock);
+  if (!calendar->calendarWindow()) {
+    delete calendar;
+    calendar = nullptr;
+  }
+  if (!calendar || !adoptControl(item, calendar, ITEMWND_CALENDAR)) {
+    qoErrorSetMsg(kMsgFormNoCalendar);
+    deferError();
+    return 0;
+  }
+  dressControl(calendar, item, scrollX, scrollY);
+  calendar->setFocusable(!item->isDisabled());
+  calendar->show();
   return 1;
 }
 

@@ -315,6 +315,7 @@ class cFormView : public cFR {
   void* objSplitterControl(const char* name);
   void* objMediaControl(const char* name);
   void* objChartControl(const char* name);
+  void* objCalendarControl(const char* name);
   // Shown when the form's document is open in another window too.
   void warnDoubleOpen();
   int objShow(const char* name);

@@ -364,6 +364,11 @@ LRESULT cFormView::onDocNotify(WPARAM code, cNoti* noti) {
       }
       endNotiWay(noti);
       return 0;
+    case NOTI_CALENDAR:
+      if (item && item->kind == ITEM_CALENDAR)
+        fireEvent(item, static_cast<int>(noti->value & 0xFFFF));
+      endNotiWay(noti);
+      return 0;
     case NOTI_SPLITMOVED:
       if (item && item->kind == ITEM_SPLITTER)
         moveSplitter(item, static_cast<int>(noti->value));

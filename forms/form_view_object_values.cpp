@@ -202,6 +202,9 @@ void* cFormView::objComboControl(const char* name) { return controlOfKind(findOb
 void* cFormView::objSplitterControl(const char* name) { return controlOfKind(findObject(name), ITEM_SPLITTER); }
 void* cFormView::objMediaControl(const char* name) { return controlOfKind(findObject(name), ITEM_MEDIA); }
 void* cFormView::objChartControl(const char* name) { return controlOfKind(findObject(name), ITEM_CHART); }
+void* cFormView::objCalendarControl(const char* name) {
+  return controlOfKind(findObject(name), ITEM_CALENDAR);
+}
 
 void cFormView::warnDoubleOpen() {
   cNoti noti;
