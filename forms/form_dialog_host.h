@@ -1,7 +1,7 @@
 // What the language reaches of forms: a form document run as a modal
-// dialog by the dialog action and built-in, and the list, combo, chart
-// and media player controls of a form's objects. Everything else the shell's
-// host answers.
+// dialog by the dialog action and built-in, and the list, combo, chart,
+// media player and calendar controls of a form's objects. Everything else
+// the shell's host answers.
 #pragma once
 
 #include "shell/view_language_host.h"
@@ -12,6 +12,7 @@ class cFormDialogHost : public cShellLanguageHost {
   cListAccess* listAccess(cRunView* view, const char* object, bool combo) override;
   cChartAccess* chartAccess(cRunView* view, const char* object) override;
   cMediaAccess* mediaAccess(cRunView* view, const char* object) override;
+  cCalendarAccess* calendarAccess(cRunView* view, const char* object) override;
 };
 
 // The library's one host.

@@ -20,6 +20,7 @@ void installBuiltinFamilies() {
   installProcedureBuiltins();
   installSoundBuiltins();
   installListBuiltins();
+  installCalendarBuiltins();
   installCheckBuiltins();
   installChartBuiltins();
   installMediaBuiltins();

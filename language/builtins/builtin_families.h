@@ -46,6 +46,8 @@ void installProcedureBuiltins();
 
 // The methods of the list box and combo box objects of forms.
 void installListBuiltins();
+// The methods of the calendar objects of forms.
+void installCalendarBuiltins();
 // The check methods of the toggle button, check box and radio button
 // objects of forms.
 void installCheckBuiltins();

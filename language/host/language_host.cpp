@@ -19,6 +19,8 @@ cListAccess* cLanguageHost::listAccess(cRunView*, const char*, bool) { return nu
 cChartAccess* cLanguageHost::chartAccess(cRunView*, const char*) { return nullptr; }
 cMediaAccess* cLanguageHost::mediaAccess(cRunView*, const char*) { return nullptr; }
 
+cCalendarAccess* cLanguageHost::calendarAccess(cRunView*, const char*) { return nullptr; }
+
 cVarList* cLanguageHost::globalVariables() { return nullptr; }
 
 int cLanguageHost::printReport(HWND, const char*, cTable*, long, int, const char*, int) {

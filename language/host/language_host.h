@@ -8,6 +8,7 @@
 #include "core/cstring.h"
 #include "platform/wintypes.h"
 
+class cCalendarAccess;
 class cChartAccess;
 class cListAccess;
 class cMediaAccess;
@@ -34,6 +35,9 @@ class cLanguageHost {
   // The media player of a form object; null when the view is no form or
   // the object has no player. The caller deletes it.
   virtual cMediaAccess* mediaAccess(cRunView* view, const char* object);
+  // The calendar of a form object of the view, for the calendar methods;
+  // null as for the lists. The caller deletes it.
+  virtual cCalendarAccess* calendarAccess(cRunView* view, const char* object);
 
   // Documents and dialogs that actions open. Each answers 1, or 0 with the
   // message in the error state; until the floor above installs its host,

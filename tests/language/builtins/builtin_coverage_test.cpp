@@ -27,6 +27,7 @@ const Family kFamilies[] = {
     {"array and image values", {{145, 216}}},
     {"procedures, macros, conditions and events", {{65, 71}, {101, 101}, {388, 394}}},
     {"sound and video", {{75, 79}}},
+    {"calendar objects of forms", {{333, 344}}},
 };
 
 TEST(BuiltinCoverage, NoBuiltInOfTheBuiltFamiliesAnswersNotBuilt) {
