@@ -9,5 +9,6 @@ inline constexpr const char* kKoreanWeekdays[7] = {"일", "월", "화", "수", "
 inline constexpr const char* kEnglishWeekdays[7] = {"SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT"};
 inline constexpr char kCalendarClass[] = "calendar";
 inline constexpr char kCalendarCaption[] = "Calendar";
+inline constexpr char kOtherColours[] = "기타...";
 
 }  // namespace qocal
