@@ -64,6 +64,18 @@ size_t GlobalSize(HGLOBAL memory) {
   return block ? block->bytes.size() : 0;
 }
 
+HGLOBAL GlobalReAlloc(HGLOBAL memory, size_t bytes, UINT) {
+  GlobalBlock* block = blocks().get(static_cast<uint32_t>(memory));
+  if (!block || block->locks > 0) return nullptr;
+  try {
+    block->bytes.resize(bytes, 0);
+  } catch (const std::bad_alloc&) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
+  return memory;
+}
+
 HGLOBAL GlobalFree(HGLOBAL memory) {
   GlobalBlock* block = blocks().remove(static_cast<uint32_t>(memory));
   if (!block) return memory;

@@ -25,6 +25,10 @@ LPVOID GlobalLock(HGLOBAL memory);
 // False once the lock count is back to 0 (and for a bad handle).
 BOOL GlobalUnlock(HGLOBAL memory);
 size_t GlobalSize(HGLOBAL memory);
+// The block made the given size, its new bytes zero-filled; the same
+// handle, or null (the block unchanged) when the handle names no block,
+// the block is locked or the memory cannot be had.
+HGLOBAL GlobalReAlloc(HGLOBAL memory, size_t bytes, UINT flags);
 // Null when the block was freed; the handle itself when it names no block.
 HGLOBAL GlobalFree(HGLOBAL memory);
 }

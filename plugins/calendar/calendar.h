@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "platform/system/global_memory.h"
 #include "platform/window/messages.h"
 #include "platform/wintypes.h"
 
@@ -55,4 +56,8 @@ QOCAL_EXPORT HWND calCreate(HWND parent, DWORD style, DWORD exStyle, int width, 
                             const void* props, uint32_t date);
 // Draws the month of the date into the rectangle of the device context; 1.
 QOCAL_EXPORT int calDisplay(HDC dc, uint32_t date, const void* props, int left, int top, int right, int bottom);
+// Edits the settings block held in global memory in a modal sheet of three
+// pages: 1 when the sheet was shown, 0 for a null handle or a block that
+// cannot be made the full record.
+QOCAL_EXPORT int CreatePropertySheet(HWND parent, HGLOBAL props);
 }

@@ -10,5 +10,10 @@ inline constexpr const char* kEnglishWeekdays[7] = {"SUN", "MON", "TUE", "WED", 
 inline constexpr char kCalendarClass[] = "calendar";
 inline constexpr char kCalendarCaption[] = "Calendar";
 inline constexpr char kOtherColours[] = "기타...";
+inline constexpr char kSheetCaption[] = "Property";
+inline constexpr char kAddressError[] = "errer";
+inline constexpr char kDaySample[] = "1234567890";
+inline constexpr char kTextSample[] = "가나다라마";
+inline constexpr char kWeekSample[] = "일월화수목금토";
 
 }  // namespace qocal

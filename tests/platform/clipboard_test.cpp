@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "platform/gdi/gdi.h"
 #include "platform/system/global_memory.h"
@@ -34,6 +35,21 @@ TEST(GlobalMemory, BlocksAreZeroedLockedAndFreed) {
   EXPECT_EQ(GlobalLock(memory), nullptr);
   EXPECT_EQ(GlobalSize(memory), 0u);
   EXPECT_EQ(GlobalFree(memory), memory);
+}
+
+TEST(GlobalMemory, BlocksGrowZeroFilledWhileUnlocked) {
+  HGLOBAL memory = textBlock("abc");
+  EXPECT_EQ(GlobalReAlloc(memory, 8, GMEM_MOVEABLE | GMEM_ZEROINIT), memory);
+  ASSERT_EQ(GlobalSize(memory), 8u);
+  const char* bytes = static_cast<const char*>(GlobalLock(memory));
+  EXPECT_EQ(std::string(bytes, 8), std::string("abc\0\0\0\0\0", 8));
+  EXPECT_EQ(GlobalReAlloc(memory, 2, GMEM_MOVEABLE), nullptr) << "locked";
+  EXPECT_EQ(GlobalSize(memory), 8u);
+  GlobalUnlock(memory);
+  EXPECT_EQ(GlobalReAlloc(memory, 2, GMEM_MOVEABLE), memory);
+  EXPECT_EQ(GlobalSize(memory), 2u);
+  GlobalFree(memory);
+  EXPECT_EQ(GlobalReAlloc(memory, 4, GMEM_MOVEABLE), nullptr);
 }
 
 class Clipboard : public testing::Test {
