@@ -31,28 +31,18 @@ void cCalWnd::layout(const RECT& r) {
   areaTop = r.top;
   const int n = monthLength();
   if (n <= 0) return;
-  if (mode() == MODE_HORIZONTAL) {
-    baseHeight = H;
-    baseWidth = W / n;
-    const int ex = W - n * baseWidth;
-    for (int k = 0; k < n; ++k) {
-      CellRect& c = cells[firstCell + k];
-      c.left = r.left + k * baseWidth + std::min(k, ex);
-      c.width = baseWidth + (k < ex ? 1 : 0);
-      c.top = r.top;
-      c.height = H;
-    }
-    return;
-  }
-  baseWidth = W;
-  baseHeight = H / n;
-  const int ex = H - n * baseHeight;
+  const bool horizontal = mode() == MODE_HORIZONTAL;
+  // The days share the strip's length; the first `ex` get a pixel more.
+  const int length = horizontal ? W : H;
+  const int base = length / n;
+  const int ex = length - n * base;
+  baseWidth = horizontal ? base : W;
+  baseHeight = horizontal ? H : base;
   for (int k = 0; k < n; ++k) {
     CellRect& c = cells[firstCell + k];
-    c.top = r.top + k * baseHeight + std::min(k, ex);
-    c.height = baseHeight + (k < ex ? 1 : 0);
-    c.left = r.left;
-    c.width = W;
+    const int along = (horizontal ? r.left : r.top) + k * base + std::min(k, ex);
+    const int size = base + (k < ex ? 1 : 0);
+    c = horizontal ? CellRect{along, r.top, size, H} : CellRect{r.left, along, W, size};
   }
 }
 

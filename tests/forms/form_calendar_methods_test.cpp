@@ -19,12 +19,7 @@ class CalendarMethods : public RunningForm {
     add(ITEM_CALENDAR, "Days", RECT{430, 10, 710, 230});
   }
   std::string showing(const char* name) const { return text(edit(name)->text()); }
-  void run(cFormView* view, const char* source) {
-    ASSERT_TRUE(view->procSet(1, DIC_PROC, "Step", source)) << message();
-    cAction action("Proc", "Step;1");
-    SendMessageA(view->wnd(), DOC_RUNACTION, 0, reinterpret_cast<LPARAM>(&action));
-    ui.runUntilIdle();
-  }
+  void run(cFormView* view, const char* source) { runStep(view, source); }
 };
 
 TEST_F(CalendarMethods, TheDateMarksTextsAndColoursOfAFormsCalendar) {

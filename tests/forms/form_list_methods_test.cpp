@@ -25,13 +25,7 @@ class ListMethods : public RunningForm {
   }
   // What an object's edit shows, "" for nothing.
   std::string showing(const char* name) const { return text(edit(name)->text()); }
-  // Runs a procedure of the form on its current record, as a button does.
-  void run(cFormView* view, const char* source) {
-    ASSERT_TRUE(view->procSet(1, DIC_PROC, "Step", source)) << message();
-    cAction action("Proc", "Step;1");
-    SendMessageA(view->wnd(), DOC_RUNACTION, 0, reinterpret_cast<LPARAM>(&action));
-    ui.runUntilIdle();
-  }
+  void run(cFormView* view, const char* source) { runStep(view, source); }
 };
 
 TEST_F(ListMethods, AListBoxIsFilledSearchedAndReadByPosition) {

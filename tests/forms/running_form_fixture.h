@@ -26,6 +26,7 @@
 #include "platform/window/paint.h"
 #include "platform/window/system_metrics.h"
 #include "shell/view.h"
+#include "storage/dictionary/dictionary_kinds.h"
 #include "tests/forms/form_table_fixture.h"
 #include "tests/support/installed_view_makers.h"
 
@@ -198,6 +199,13 @@ class RunningForm : public FormTable {
   cUserItem* item(const char* name) const { return root->findChild(name); }
   cEdit* edit(const char* name) const { return editOf(item(name)->window); }
   std::string shown(const char* name) const { return static_cast<const char*>(edit(name)->text()); }
+  // Runs a procedure of the form on its current record, as a button does.
+  void runStep(cFormView* view, const char* source) {
+    ASSERT_TRUE(view->procSet(1, DIC_PROC, "Step", source)) << message();
+    cAction action("Proc", "Step;1");
+    SendMessageA(view->wnd(), DOC_RUNACTION, 0, reinterpret_cast<LPARAM>(&action));
+    ui.runUntilIdle();
+  }
   // Clicks into the item's control, as a person would.
   void clickInto(const char* name) {
     ui.click(item(name)->window, 4, 4);
