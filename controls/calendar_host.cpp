@@ -82,7 +82,9 @@ void cCalendar::attach(HWND window) {
   hwnd = window;
   CalCreateFn create = lookUp(plugin().create, "calCreate");
   if (!create) return;
-  const void* block = props.size() > 0 ? props.dataptr() : nullptr;
+  // A block shorter than the settings record is never handed on: the
+  // plug-in would read the whole record when its first word says 308.
+  const void* block = props.size() >= kCalendarPropsSize ? props.dataptr() : nullptr;
   inner = create(hwnd, WS_CHILD | WS_VISIBLE, 0, 200, 200, 1, block, todayAsCalDate());
 }
 

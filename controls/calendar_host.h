@@ -18,6 +18,8 @@ class cNoti;
 
 // The plug-in's file, as the run time names it.
 inline constexpr char kCalendarLibraryName[] = "QOCAL.11.DLL";
+// The size of the plug-in's settings record.
+inline constexpr int kCalendarPropsSize = 308;
 
 // Messages of the plug-in's calendar window that the host sends.
 enum : UINT {

@@ -70,6 +70,13 @@ int screenDotsPerInch() {
 
 }  // namespace
 
+bool plausibleSize(const LOGFONTA& f) {
+  // Heights and widths in pixels of any font a calendar cell can show.
+  constexpr LONG kLargestFont = 1000;
+  return f.lfHeight >= -kLargestFont && f.lfHeight <= kLargestFont && f.lfWidth >= -kLargestFont &&
+         f.lfWidth <= kLargestFont;
+}
+
 LOGFONTA defaultLogFont() {
   LOGFONTA f{};
   f.lfHeight = -static_cast<LONG>(std::lround(9.0 * screenDotsPerInch() / 72.0));
@@ -141,9 +148,10 @@ CalSettings takeSettings(const void* block) {
   if (!b || get32(b) != kPropsSize) return CalSettings();
   CalSettings s = readBlock(b);
   if (s.mode < MODE_FULL || s.mode > MODE_VERTICAL) s.mode = MODE_FULL;
-  // A font record without a face name is the default font, its colour kept.
+  // A font record without a face name is the default font, its colour kept;
+  // so is one whose size no screen font has (a damaged block).
   for (CalFont* f : {&s.dayFont, &s.textFont, &s.weekFont})
-    if (!f->font.lfFaceName[0]) f->font = defaultLogFont();
+    if (!f->font.lfFaceName[0] || !plausibleSize(f->font)) f->font = defaultLogFont();
   return s;
 }
 

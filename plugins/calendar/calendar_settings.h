@@ -66,6 +66,9 @@ struct CalSettings {
 // The LOGFONTA of the default font: 9 points at the screen's resolution,
 // normal weight, the Korean character set, "굴림".
 LOGFONTA defaultLogFont();
+// Whether a font's height and width are those of a font a screen can show
+// (a damaged block has others).
+bool plausibleSize(const LOGFONTA& font);
 
 // The settings a calendar takes from a block (null, or a first int32 other
 // than 308, gives the defaults).

@@ -251,6 +251,8 @@ void openFontPage(HWND page, LPARAM lParam) {
   gSheet.fonts[0] = s.dayFont;
   gSheet.fonts[1] = s.textFont;
   gSheet.fonts[2] = s.weekFont;
+  for (CalFont& f : gSheet.fonts)
+    if (!plausibleSize(f.font)) f.font = defaultLogFont();
   for (int n = 0; n < 3; ++n) remakeFont(n);
 }
 

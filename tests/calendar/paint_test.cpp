@@ -191,3 +191,40 @@ TEST_F(CalendarWindowPicture, AMonthWithMarksColoursAndLunarDates) {
 }
 
 }  // namespace
+
+namespace {
+
+// Settings blocks come from form files: whatever their bytes say, a month
+// is drawn and nothing is read or written beyond them.
+TEST(CalendarSettings, DamagedBlocksDrawAMonth) {
+  struct Damage {
+    const char* what;
+    void (*change)(unsigned char*);
+  } cases[] = {
+      {"huge font heights",
+       [](unsigned char* b) {
+         for (size_t at : {PROP_DAYFONT, PROP_TEXTFONT, PROP_WEEKFONT}) {
+           b[at + 4] = 0x00, b[at + 5] = 0x00, b[at + 6] = 0x00, b[at + 7] = 0x80;  // INT_MIN
+           b[at + 8] = 0xFF, b[at + 9] = 0xFF, b[at + 10] = 0xFF, b[at + 11] = 0x7F;  // width INT_MAX
+         }
+       }},
+      {"face names without an end",
+       [](unsigned char* b) {
+         for (size_t at : {PROP_DAYFONT, PROP_TEXTFONT, PROP_WEEKFONT}) memset(b + at + 32, 0xB0, 32);
+       }},
+      {"every byte 0xFF", [](unsigned char* b) { memset(b + 4, 0xFF, kPropsSize - 4); }},
+      {"mode out of range", [](unsigned char* b) { b[PROP_MODE] = 7; }},
+      {"negative mode", [](unsigned char* b) { memset(b + PROP_MODE, 0xFF, 4); }},
+  };
+  for (const Damage& d : cases) {
+    SCOPED_TRACE(d.what);
+    std::vector<unsigned char> block = qotest::calendarProps();
+    d.change(block.data());
+    qotest::PixelCanvas canvas(200, 160);
+    EXPECT_EQ(calDisplay(canvas.dc, packDate(2011, 12, 15), block.data(), 0, 0, 200, 160), 1);
+    EXPECT_EQ(calDisplay(canvas.dc, packDate(65535, 255, 255), block.data(), 0, 0, 200, 160), 1);
+    EXPECT_EQ(calDisplay(canvas.dc, packDate(2011, 12, 15), block.data(), 0, 0, 3, 2), 1) << "a tiny rectangle";
+  }
+}
+
+}  // namespace

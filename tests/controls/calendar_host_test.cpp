@@ -136,6 +136,17 @@ TEST_F(CalendarHost, ColoursGoToTheShownDays) {
   EXPECT_EQ(ui.pixel(inner, p.x, p.y), RGB(255, 255, 0));
 }
 
+TEST_F(CalendarHost, ABlockShorterThanTheSettingsIsNotHandedOn) {
+  cData shortBlock;
+  const unsigned char marked[10] = {0x34, 0x01, 0, 0, 1, 2, 3, 4, 5, 6};  // says 308, holds 10
+  shortBlock.copyIn(marked, sizeof marked);
+  auto host = make(shortBlock);
+  ASSERT_TRUE(host->calendarWindow());
+  host->setDate(20111215);
+  ui.runUntilIdle();
+  EXPECT_EQ(ui.pixel(host->calendarWindow(), 30, 50), RGB(192, 192, 192)) << "the default background";
+}
+
 TEST(CalendarImage, TodaysMonthIsPaintedByThePlugIn) {
   qotest::PixelCanvas canvas(280, 240, RGB(0, 0, 255));
   EXPECT_EQ(drawCalendarImage(canvas.dc, nullptr, 0, 0, 280, 240), 1);
