@@ -147,6 +147,49 @@ TEST_F(CalendarHost, ABlockShorterThanTheSettingsIsNotHandedOn) {
   EXPECT_EQ(ui.pixel(host->calendarWindow(), 30, 50), RGB(192, 192, 192)) << "the default background";
 }
 
+// A parent that, while it handles the first calendar record, makes the
+// calendar notice again (as an event procedure moving the date would).
+struct NestedNotices {
+  static std::vector<int32_t>& values() {
+    static std::vector<int32_t> v;
+    return v;
+  }
+  static int& depth() {
+    static int d = 0;
+    return d;
+  }
+  static int& deepest() {
+    static int d = 0;
+    return d;
+  }
+  static LRESULT CALLBACK proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != DOC_NOTIFY || wParam != NOTI_CALENDAR) return DefWindowProcA(window, message, wParam, lParam);
+    cNoti* noti = reinterpret_cast<cNoti*>(lParam);
+    ++depth();
+    deepest() = std::max(deepest(), depth());
+    values().push_back(noti->value);
+    if (values().size() == 1) SendMessageA(noti->hwndFrom, WM_COMMAND, MAKEWPARAM(1, 1), 0);  // a double click
+    --depth();
+    return 0;
+  }
+};
+
+TEST(CalendarHostQueue, ANoticeDuringTheParentsHandlingComesAfterIt) {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = NestedNotices::proc;
+  wc.lpszClassName = "QoCalendarNestedParent";
+  RegisterClassA(&wc);
+  HWND parent = CreateWindowExA(0, "QoCalendarNestedParent", "", WS_POPUP, 0, 0, 300, 300, HWND(), HMENU(),
+                                HINSTANCE(), nullptr);
+  {
+    cCalendar host(parent, 5, 0, cData());
+    SendMessageA(host.wnd(), WM_COMMAND, MAKEWPARAM(1, 6), 0);  // the selection changed
+    EXPECT_EQ(NestedNotices::values(), (std::vector<int32_t>{EVENT_SELCHANGED, EVENT_DBLCLICK}));
+    EXPECT_EQ(NestedNotices::deepest(), 1) << "one record at a time";
+  }
+  DestroyWindow(parent);
+}
+
 TEST(CalendarImage, TodaysMonthIsPaintedByThePlugIn) {
   qotest::PixelCanvas canvas(280, 240, RGB(0, 0, 255));
   EXPECT_EQ(drawCalendarImage(canvas.dc, nullptr, 0, 0, 280, 240), 1);
