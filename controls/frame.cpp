@@ -296,6 +296,12 @@ LRESULT cFrame::onDocNotify(WPARAM code, cNoti* noti) {
       fresh.send(hwnd, NOTI_RECNO);
       return 0;
     }
+    case NOTI_RENAMED:
+      // A rich-text view saves itself; the frame takes its new name.
+      if (noti->hwndFrom && noti->hwndFrom == controls[FRAME_DATA] && viewType() == VIEW_RICH_TEXT) {
+        if (cView* shown = view()) setDocName(shown->filename());
+      }
+      break;
     case NOTI_KEYDOWN: {
       LRESULT answer = noti->hwndFrom && noti->hwndFrom == controls[FRAME_RECNO] ? onRecNoKey(noti) : 0;
       endNotiWay(noti);

@@ -13,7 +13,7 @@
 class cTable;
 
 // Document kinds.
-enum : uint16_t { DOCKIND_TABLE = 1, DOCKIND_QUERY = 2, DOCKIND_FORM = 3, DOCKIND_REPORT = 4 };
+enum : uint16_t { DOCKIND_TABLE = 1, DOCKIND_QUERY = 2, DOCKIND_FORM = 3, DOCKIND_REPORT = 4, DOCKIND_TEXT = 7 };
 
 // Open modes.
 enum : int16_t { OPEN_RUN = 0, OPEN_DESIGN = 1, OPEN_NEW = 3 };

@@ -13,6 +13,7 @@
 #include "platform/system/global_memory.h"
 #include "services/message_boxes.h"
 #include "shell/font_functions.h"
+#include "shell/library_objects.h"
 
 namespace {
 
@@ -60,21 +61,26 @@ void resolveAll() {
 
 void put32(std::vector<unsigned char>& r, size_t at, uint32_t v) { std::memcpy(r.data() + at, &v, 4); }
 
-// The creation record of a form object's editor.
-std::vector<unsigned char> formRecord(const cWordCreate& p, bool fromFile, HGLOBAL* buffer) {
+// The creation record of an editor: a document view's (inside its view
+// window) or a form object's. A document view always starts from a buffer.
+std::vector<unsigned char> creationRecord(const cWordCreate& p, HWND parent, bool documentView, bool fromFile,
+                                          HGLOBAL* buffer) {
   std::vector<unsigned char> r(280, 0);
-  put32(r, 8, 600);
-  put32(r, 12, 400);
+  const uint32_t formOnly = documentView ? 0 : 1;
+  put32(r, 8, documentView ? 2000 : 600);
+  put32(r, 12, documentView ? 1000 : 400);
   put32(r, 20, static_cast<uint32_t>(p.option1));
   put32(r, 28, static_cast<uint32_t>(p.option5));
   put32(r, 32, static_cast<uint32_t>(p.option2));
-  put32(r, 36, 1);
-  put32(r, 40, 1);
+  put32(r, 36, formOnly);
+  put32(r, 40, formOnly);
   put32(r, 44, p.option2 ? 0 : static_cast<uint32_t>(p.option3));
   put32(r, 48, static_cast<uint32_t>(p.option4));
-  for (size_t at : {52, 56, 60, 64, 72}) put32(r, at, 1);
+  for (size_t at : {52, 56, 60}) put32(r, at, formOnly);
+  put32(r, 64, 1);
+  put32(r, 72, 1);
   put32(r, 68, p.readOnly ? 1 : 0);
-  if (fromFile) {
+  if (fromFile && !documentView) {
     r[76] = 'F';
     if (const char* name = p.fileName.data()) std::memcpy(r.data() + 77, name, std::min<size_t>(std::strlen(name), 130));
   } else {
@@ -88,18 +94,29 @@ std::vector<unsigned char> formRecord(const cWordCreate& p, bool fromFile, HGLOB
     put32(r, 212, 1);
   }
   r[216] = 13;
-  put32(r, 220, 4);
+  put32(r, 220, documentView ? 0 : 4);
   put32(r, 224, static_cast<uint32_t>(HINSTANCE(gLibrary)));
-  put32(r, 228, static_cast<uint32_t>(p.parent));
-  put32(r, 236, 0x00CF0000u);
-  if (p.font) {
-    LOGFONTA font{};
-    if (GetObjectA(p.font, sizeof font, &font)) {
-      std::memcpy(r.data() + 240, font.lfFaceName, std::min<size_t>(std::strlen(font.lfFaceName), 27));
-      put32(r, 268, static_cast<uint32_t>(LogHeightToPoints(font.lfHeight)));
+  put32(r, 228, static_cast<uint32_t>(parent));
+  put32(r, 236, documentView ? 0x50000000u : 0x00CF0000u);
+  // The document view falls back on the library's shared font.
+  HFONT font = p.font ? p.font : documentView ? qolObjects().fontQOL : HFONT();
+  if (font) {
+    LOGFONTA face{};
+    if (GetObjectA(font, sizeof face, &face)) {
+      std::memcpy(r.data() + 240, face.lfFaceName, std::min<size_t>(std::strlen(face.lfFaceName), 27));
+      put32(r, 268, static_cast<uint32_t>(LogHeightToPoints(face.lfHeight)));
     }
   }
   return r;
+}
+
+HWND createEditor(const cWordCreate& params, HWND parent, bool documentView, bool fromFile) {
+  if (!gEntries.CreateTerWindow) return HWND();
+  HGLOBAL buffer{};
+  std::vector<unsigned char> record = creationRecord(params, parent, documentView, fromFile, &buffer);
+  HWND editor = gEntries.CreateTerWindow(record.data());
+  if (buffer) GlobalFree(buffer);
+  return editor;
 }
 
 }  // namespace
@@ -215,14 +232,13 @@ int teBufferToStr(const char* bytes, int count, char* out) {
 }
 
 HWND CreateWordWindow(const cWordCreate* params, int fromFile) {
-  if (!params || !gEntries.CreateTerWindow) return HWND();
-  HGLOBAL buffer{};
-  std::vector<unsigned char> record = formRecord(*params, fromFile != 0, &buffer);
-  HWND editor = gEntries.CreateTerWindow(record.data());
-  if (buffer) GlobalFree(buffer);
+  if (!params) return HWND();
+  HWND editor = createEditor(*params, params->parent, false, fromFile != 0);
   if (editor && gEntries.TerSetModify) gEntries.TerSetModify(editor, 0);
   return editor;
 }
+
+HWND createViewEditor(const cWordCreate& params, HWND view) { return createEditor(params, view, true, false); }
 
 bool richTextPlain(const char* bytes, int count, cString* out) {
   out->setBlank();

@@ -24,6 +24,15 @@ enum : int {
   TER_CMD_UNDO = 638,
 };
 
+// What an editor window tells its parent: it is going away, and a person
+// changed its text (wParam: the editor window).
+inline constexpr UINT TER_NOTIFY_EDIT_END = 0x0AA4;
+inline constexpr UINT TER_NOTIFY_TEXT_CHANGED = 0x0AB1;
+
+// The editor window's own message for finding: wParam nonzero matches
+// case, lParam the text; 1 when found (then selected).
+inline constexpr UINT TER_MSG_FIND = 0x0AC0;
+
 // Style bits of SetTerDefaultFont and of the style argument of teSetCharStyle.
 enum : unsigned {
   TER_STYLE_UNDERLINE = 1,
@@ -103,6 +112,10 @@ int teBufferToStr(const char* bytes, int count, char* out);
 // An editor window for a form object (a file editor when `fromFile`).
 HWND CreateWordWindow(const cWordCreate* params, int fromFile);
 }
+
+// The editor of a document view, inside the view's window (the document
+// view's creation record, started from an empty buffer); null on failure.
+HWND createViewEditor(const cWordCreate& params, HWND view);
 
 // The plain text of stored rich text (a blob of kind 5), through the
 // library; false when it cannot be loaded.

@@ -7,6 +7,7 @@
 #include "controls/frame.h"
 #include "controls/open_request.h"
 #include "controls/view_makers.h"
+#include "controls/word_view.h"
 #include "core/error_state.h"
 #include "core/file_name.h"
 #include "core/files.h"
@@ -109,6 +110,26 @@ HWND openFormOrReport(cFrame* frame, cOpen* request, cNewDesign* design) {
   return made;
 }
 
+// A rich-text document (an empty one without a name) in its view, which
+// reads and saves the file itself; the frame shows no record controls.
+HWND openText(cFrame* frame, cOpen* request) {
+  const char* name = request->name;
+  if (name && *name && !cFileName(name).exists()) return nullptr;
+  if (!LoadWordLibrary()) return nullptr;
+  frame->setFlags(static_cast<uint16_t>(frame->flags() | FRAME_NO_MOVE_BUTTONS | FRAME_NO_RECNO | FRAME_NO_ENTRY |
+                                        FRAME_NO_HSCROLL | FRAME_NO_VSCROLL | FRAME_NO_NEW_BUTTON));
+  cWordCreate params;
+  params.parent = frame->wnd();
+  params.id = 1;
+  params.fileName = name ? name : "";
+  params.border = request->border;
+  params.readOnly = (request->flags & FRAME_NO_MODIFY) ? 1 : 0;
+  cWord* view = newWord(params);
+  if (!view) return nullptr;
+  view->deleteWithWindow();
+  return view->wnd();
+}
+
 }  // namespace
 
 extern "C" HWND createView(cOpen* request) {
@@ -143,6 +164,7 @@ extern "C" HWND createView(cOpen* request) {
     case DOCKIND_QUERY: made = openQuery(frame, request); break;
     case DOCKIND_FORM:
     case DOCKIND_REPORT: made = openFormOrReport(frame, request, design.get()); break;
+    case DOCKIND_TEXT: made = openText(frame, request); break;
     default: break;
   }
   if (!made) {

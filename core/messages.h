@@ -405,6 +405,7 @@ inline constexpr char kMsgCopyNoFields[] = "항목을 선택하지 않았습니�
 inline constexpr char kMsgCopyHelpTopic[] = "자료복사";
 // The one item of the full-screen text's menu.
 inline constexpr char kMsgFullTextClose[] = "Close";
+inline constexpr char kMsgWordAskSave[] = "바뀐 내용을 보관하시겠습니까?";  // then a line feed and the file name
 
 // The settings, the configuration sheet and help.
 inline constexpr char kMsgConfigSheetCaption[] = "환경 설정";
@@ -569,6 +570,7 @@ inline constexpr char kMsgItemMenuPlay[] = "재생";
 inline constexpr char kMsgItemMenuOpen[] = "열기(&O)";
 inline constexpr char kMsgItemMenuFindName[] = "서류명 찾기..";
 inline constexpr char kMsgItemMenuFindNameTitle[] = "서류 찾기";
+inline constexpr char kMsgItemMenuEditor[] = "편집창(&E)";
 
 // The grid view and its column layouts.
 inline constexpr char kMsgNoTableInfo[] = "No table info.";

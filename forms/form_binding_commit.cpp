@@ -2,9 +2,12 @@
 // (a field) or into the object's own value (a variable box) when the focus
 // leaves it or the record is written; showing a value puts it back into
 // the object's control.
+#include <cstring>
+
 #include "controls/check_box.h"
 #include "controls/column_combo.h"
 #include "controls/combo_edit.h"
+#include "controls/word_view.h"
 #include "core/document_messages.h"
 #include "core/error_state.h"
 #include "core/event.h"
@@ -14,6 +17,8 @@
 #include "forms/form_binding_items.h"
 #include "forms/form_view.h"
 #include "forms/user_item.h"
+#include "services/wait_cursor.h"
+#include "storage/files/blob_values.h"
 #include "storage/tables/field_values.h"
 #include "storage/tables/table.h"
 
@@ -28,6 +33,10 @@ void putEditText(cEdit* edit, const char* text) {
 
 void cFormView::showItemValue(cUserItem* item) {
   if (!item->window) return;
+  if (item->wndType() == ITEMWND_WORD) {
+    fillWordFromItem(static_cast<cWord*>(item->control()), item);
+    return;
+  }
   switch (item->type()) {
     case ITEM_FIELD:
     case ITEM_VAR:
@@ -159,9 +168,40 @@ int cFormView::commitOldCombo(cUserItem* item) {
 }
 
 int cFormView::commitWordField(cUserItem* item) {
-  // A long text is typed into a rich-text control, which the form makes
-  // only where the rich-text editor is there; without one nothing typed
-  // waits to be stored.
-  (void)item;
+  closePopupEditor();
+  if (item->wndType() != ITEMWND_WORD) return 1;
+  auto* word = static_cast<cWord*>(item->control());
+  if (!word->modified()) return 1;
+  // A record that cannot be taken for editing gets its stored text back.
+  if (status != REC_WRITING && (!canEditCurrent() || !setRecStatus(REC_WRITING))) {
+    refreshFieldItem(item);
+    return 1;
+  }
+  cWaitCursor wait;
+  int stored = 0;
+  if (item->contentState == CONTENT_FILE) {
+    // A linked text is written to its file; the field keeps the name.
+    if (!word->saveFile(docRelativePath(item->source))) {
+      qoErrorShow(hwnd);
+      return 0;
+    }
+    const char* name = item->source;
+    stored = dbStoreBlob(table, curRno(), record, item->fieldNo, BLOB_IMAGE_LINK, name,
+                         static_cast<int32_t>(std::strlen(name ? name : "")));
+  } else {
+    cData text;
+    if (word->textLength() > 0 && !word->buffer(text)) {
+      qoErrorShow(hwnd);
+      return 0;
+    }
+    stored = dbStoreBlob(table, curRno(), record, item->fieldNo, BLOB_RICH_TEXT, text.dataptr(), text.size());
+    item->richText.copyIn(text);
+    item->contentState = CONTENT_RICHTEXT;
+  }
+  if (!stored) {
+    qoErrorShow(hwnd);
+    return 0;
+  }
+  word->setModify(0);
   return 1;
 }

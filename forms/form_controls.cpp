@@ -81,6 +81,10 @@ int cFormView::createControls(int firstStart) {
       case ITEM_UPDOWN: createUpdown(item, id); break;
       case ITEM_SPLITTER: createSplitter(item, id); break;
       case ITEM_MEDIA: createMedia(item, id); break;
+      case ITEM_WORD:
+        if (createWord(item, id))
+          showItemValue(item);
+        break;
       case ITEM_CALENDAR: createCalendar(item, id); break;
       case ITEM_CHART:
         if (firstStart)
@@ -199,13 +203,6 @@ int cFormView::createButton(cUserItem* item, int id) {
   return 1;
 }
 
-int cFormView::createWord(cUserItem* item, int) {
-  // Long texts need the rich-text editor library, which the run time does
-  // not have yet: the item stays without a control and is painted.
-  destroyItemControl(item);
-  return 0;
-}
-
 void cFormView::destroyItemControl(cUserItem* item) {
   if (!item)
     return;
@@ -223,7 +220,8 @@ void cFormView::destroyItemControl(cUserItem* item) {
     case ITEMWND_SPLITTER:
     case ITEMWND_MEDIA:
     case ITEMWND_IMAGE:
-    case ITEMWND_CALENDAR: deleteItemWindowObject(item); break;
+    case ITEMWND_CALENDAR:
+    case ITEMWND_WORD: deleteItemWindowObject(item); break;
     default:
       if (item->window && IsWindow(item->window))
         DestroyWindow(item->window);

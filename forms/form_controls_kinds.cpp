@@ -1,7 +1,7 @@
 // The creators of the controls of check boxes, radio buttons, combos, list
-// boxes, old combos, spin controls, split bars, media players, picture fields
-// and calendars, and the way from a control object of an item back to its
-// common window object.
+// boxes, old combos, spin controls, split bars, media players, picture fields,
+// calendars and rich-text editors, and the way from a control object of an
+// item back to its common window object.
 #include <cstdlib>
 #include <string>
 
@@ -14,6 +14,7 @@
 #include "controls/media.h"
 #include "controls/splitter.h"
 #include "controls/updown.h"
+#include "controls/word_view.h"
 #include "core/error_state.h"
 #include "core/messages.h"
 #include "forms/form_binding_items.h"
@@ -129,6 +130,7 @@ void deleteItemWindowObject(cUserItem* item) {
     case ITEMWND_MEDIA: delete static_cast<cMedia*>(item->control()); break;
     case ITEMWND_IMAGE: delete static_cast<cImageWnd*>(item->control()); break;
     case ITEMWND_CALENDAR: delete static_cast<cCalendar*>(item->control()); break;
+    case ITEMWND_WORD: deleteWord(static_cast<cWord*>(item->control())); break;
     default: break;
   }
 }
@@ -268,6 +270,34 @@ int cFormView::createCalendar(cUserItem* item, int id) {
   dressControl(calendar, item, scrollX, scrollY);
   calendar->setFocusable(!item->isDisabled());
   calendar->show();
+  return 1;
+}
+
+// A long-text field's or rich-text object's editor; none (the item is then
+// painted) without the rich-text library.
+int cFormView::createWord(cUserItem* item, int id) {
+  destroyItemControl(item);
+  if (!LoadWordLibrary()) return 0;
+  cWordCreate params;
+  params.parent = hwnd;
+  params.id = static_cast<uint16_t>(id);
+  params.border = item->border();
+  params.readOnly = item->isDisabled() || !canModify() ? 1 : 0;
+  params.option1 = 1;
+  params.option2 = 1;
+  params.option3 = 0;
+  params.option4 = 1;
+  params.option5 = 0;
+  cWord* word = newWord(params);
+  if (!word) return 0;
+  item->setWndType(ITEMWND_WORD);
+  item->setControl(word, nullptr);
+  item->window = word->wnd();
+  word->movesize(item->rect.left - scrollX, item->rect.top - scrollY, item->rect.right - item->rect.left + 1,
+                 item->rect.bottom - item->rect.top + 1);
+  word->setDefFont(item->font());
+  word->setDefColor(item->textColor, item->fillColor);
+  word->setFocusable(!item->isDisabled());
   return 1;
 }
 

@@ -268,6 +268,16 @@ class cFormView : public cFR {
   void showFullPicture();
   int loadImage(cUserItem* item, int fromFile, int link);
   int loadWordFile(cUserItem* item, int link);
+  // The pop-up editor over a long-text field's text (item menu "편집창"):
+  // its changes go into the field's control; it ends on its own or when
+  // the field is committed.
+  void openPopupEditor(cUserItem* item);
+  void closePopupEditor();
+  void onPopupTextChanged(HWND editor);
+  void onPopupEditEnd(HWND editor);
+  // The pressed item's rich text over the whole screen; an edited text
+  // comes back into its control.
+  void showFullText();
 
   // ---- events and the action runner ----
   void fireEvent(cUserItem* item, uint16_t code);

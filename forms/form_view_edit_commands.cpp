@@ -6,6 +6,7 @@
 
 #include "controls/image_window.h"
 #include "controls/typed_edit.h"
+#include "controls/word_view.h"
 #include "core/document_messages.h"
 #include "core/error_state.h"
 #include "core/event.h"
@@ -40,6 +41,10 @@ HWND editWindow(cUserItem* item) { return item && item->wndType() == ITEMWND_EDI
 
 bool showsPictureWindow(const cUserItem* item) { return item && item->wndType() == ITEMWND_IMAGE; }
 
+cWord* wordControl(cUserItem* item) {
+  return item && item->wndType() == ITEMWND_WORD ? static_cast<cWord*>(item->control()) : nullptr;
+}
+
 // The entries an item's menu may have: edit commands, picture, rich text,
 // document name.
 int itemMenuKinds(const cUserItem* item, const cTable* table) {
@@ -61,12 +66,15 @@ int itemMenuKinds(const cUserItem* item, const cTable* table) {
 
 void cFormView::onCopy() {
   if (showsPictureWindow(focused)) copyImage(focused);
+  else if (cWord* word = wordControl(focused)) word->onCopy();
   else if (HWND edit = editWindow(focused)) SendMessageA(edit, WM_COPY, 0, 0);
 }
 
 void cFormView::onCut() {
   if (showsPictureWindow(focused)) {
     if (copyImage(focused)) clearImage(focused);
+  } else if (cWord* word = wordControl(focused)) {
+    word->onCut();
   } else if (HWND edit = editWindow(focused)) {
     SendMessageA(edit, WM_CUT, 0, 0);
   }
@@ -74,11 +82,13 @@ void cFormView::onCut() {
 
 void cFormView::onPaste() {
   if (showsPictureWindow(focused)) loadImage(focused, 0, 0);
+  else if (cWord* word = wordControl(focused)) word->onPaste();
   else if (HWND edit = editWindow(focused)) SendMessageA(edit, WM_PASTE, 0, 0);
 }
 
 void cFormView::onClear() {
   if (showsPictureWindow(focused)) clearImage(focused);
+  else if (cWord* word = wordControl(focused)) word->onClear();
   else if (HWND edit = editWindow(focused)) SendMessageA(edit, WM_CLEAR, 0, 0);
 }
 
@@ -97,6 +107,10 @@ int cFormView::restoreStoredValue(cUserItem* item, int* changed) {
 // Undo in a field's edit goes back to the value stored in the file, not to
 // the text before the last keystroke; other edits undo their own typing.
 void cFormView::onUndo() {
+  if (cWord* word = wordControl(focused)) {
+    word->onUndo();
+    return;
+  }
   HWND edit = editWindow(focused);
   if (!edit)
     return;
@@ -157,12 +171,24 @@ void cFormView::itemMenu(cUserItem* item, int screenX, int screenY) {
       if (shown) add(FORMCMD_DELETE, kMsgItemMenuDelete, true);
     }
   }
+  if (kinds & kMenuRichText) {
+    add(FORMCMD_FULL_TEXT, kMsgItemMenuFullScreen, true);
+    pressed = item;
+    if (enabled) {
+      add(FORMCMD_LOAD_FILE, kMsgImagePasteTitle, true);
+      add(FORMCMD_LINK_FILE, kMsgImageLinkTitle, true);
+    }
+  }
   if (kinds & kMenuDocumentName) {
     const int verbs = qoShellGetFlag(item->valueText);
     if (verbs & QO_SHELL_PLAY) add(FORMCMD_PLAY, kMsgItemMenuPlay, true);
     if (verbs & QO_SHELL_OPEN) add(FORMCMD_OPEN, kMsgItemMenuOpen, true);
     if (verbs & QO_SHELL_PRINT) add(FORMCMD_PRINT, kMsgToolPrint, true);
     if ((kinds & kMenuEdit) && enabled) add(FORMCMD_FIND_NAME, kMsgItemMenuFindName, true);
+  }
+  if (wordControl(item)) {
+    if (entries) AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+    add(FORMCMD_EDITOR, kMsgItemMenuEditor, true);
   }
   if ((kinds & kMenuEdit) && enabled) {
     if (entries) AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
@@ -208,7 +234,8 @@ void cFormView::chooseDocumentName(cUserItem* item) {
 void cFormView::onItemMenuCommand(int id) {
   switch (id) {
     case FORMCMD_UNDO:
-      if (editWindow(focused)) static_cast<cEdit*>(focused->control())->undo();
+      if (cWord* word = wordControl(focused)) word->onUndo();
+      else if (editWindow(focused)) static_cast<cEdit*>(focused->control())->undo();
       break;
     case FORMCMD_COPY: onCopy(); break;
     case FORMCMD_CUT: onCut(); break;
@@ -219,11 +246,14 @@ void cFormView::onItemMenuCommand(int id) {
     case FORMCMD_OPEN: shellItem(menuItem, QO_SHELL_OPEN, 1); break;
     case FORMCMD_PRINT: shellItem(menuItem, QO_SHELL_PRINT, 1); break;
     case FORMCMD_FIND_NAME: chooseDocumentName(menuItem); break;
+    case FORMCMD_EDITOR: openPopupEditor(menuItem); break;
     case FORMCMD_LOAD_FILE:
     case FORMCMD_LINK_FILE:
       if (showsPictureWindow(focused)) loadImage(focused, 1, id == FORMCMD_LINK_FILE);
+      else if (wordControl(focused)) loadWordFile(focused, id == FORMCMD_LINK_FILE);
       break;
     case FORMCMD_FULL_PICTURE: showFullPicture(); break;
+    case FORMCMD_FULL_TEXT: showFullText(); break;
     default: break;
   }
 }

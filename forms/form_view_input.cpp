@@ -4,28 +4,29 @@
 #include <cstring>
 #include <string>
 
+#include "controls/bubble.h"
 #include "controls/button.h"
+#include "controls/check_box.h"
+#include "controls/column_combo.h"
+#include "controls/combo_edit.h"
+#include "controls/list_box.h"
 #include "controls/typed_edit.h"
+#include "controls/word_view.h"
 #include "core/document_messages.h"
 #include "core/error_state.h"
 #include "core/event.h"
 #include "core/messages.h"
 #include "core/notification.h"
-#include "controls/check_box.h"
-#include "controls/column_combo.h"
-#include "controls/combo_edit.h"
-#include "controls/list_box.h"
 #include "forms/form_binding_items.h"
 #include "forms/form_header.h"
 #include "forms/form_view.h"
-#include "platform/controls/combobox.h"
-#include "platform/media/mci.h"
-#include "platform/controls/listbox.h"
-#include "platform/window/owner_draw.h"
 #include "forms/user_item.h"
-#include "controls/bubble.h"
+#include "platform/controls/combobox.h"
+#include "platform/controls/listbox.h"
+#include "platform/media/mci.h"
 #include "platform/window/caret.h"
 #include "platform/window/messages.h"
+#include "platform/window/owner_draw.h"
 #include "platform/window/window.h"
 
 namespace {
@@ -429,6 +430,11 @@ LRESULT cFormView::onDocNotify(WPARAM code, cNoti* noti) {
 }
 
 void cFormView::onSelectAll() {
-  if (focused && focused->wndType() == ITEMWND_EDIT)
+  HWND focus = GetFocus();
+  if (popupEditor && focus && (focus == popupEditor || IsChild(popupEditor, focus)))
+    teSelectAll(popupEditor);
+  else if (focused && focused->wndType() == ITEMWND_WORD)
+    static_cast<cWord*>(focused->control())->onDocSelectAll();
+  else if (focused && focused->wndType() == ITEMWND_EDIT)
     static_cast<cEdit*>(focused->control())->selectAll();
 }

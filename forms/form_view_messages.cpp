@@ -4,6 +4,7 @@
 #include <string>
 
 #include "controls/frame.h"
+#include "controls/rich_text_library.h"
 #include "core/document_messages.h"
 #include "core/error_state.h"
 #include "core/event.h"
@@ -58,6 +59,8 @@ LRESULT cFormView::wndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSEMOVE: onMouseMove(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return 0;
     case WM_LBUTTONDBLCLK: onLButtonDblClk(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return 0;
     case WM_CONTEXTMENU: onContextMenu(HWND(static_cast<uint32_t>(wParam)), GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return 0;
+    case TER_NOTIFY_EDIT_END: onPopupEditEnd(HWND(static_cast<uint32_t>(wParam))); return 0;
+    case TER_NOTIFY_TEXT_CHANGED: onPopupTextChanged(HWND(static_cast<uint32_t>(wParam))); return 0;
     case WM_CUT: onCut(); return 0;
     case WM_COPY: onCopy(); return 0;
     case WM_PASTE: onPaste(); return 0;

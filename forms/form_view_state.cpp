@@ -2,6 +2,7 @@
 // may close) and its end.
 #include "controls/frame.h"
 #include "controls/open_request.h"
+#include "controls/word_view.h"
 #include "core/document_messages.h"
 #include "core/event.h"
 #include "core/notification.h"
@@ -75,6 +76,8 @@ LRESULT cFormView::onDocQueryAvail(int code) {
 int cFormView::editQueryAvail(cUserItem* item, int code) {
   if (item && item->wndType() == ITEMWND_IMAGE)
     return pictureQueryAvail(item, code);
+  if (item && item->wndType() == ITEMWND_WORD)
+    return static_cast<cWord*>(item->control())->onDocQueryAvail(code);
   if (!item || item->wndType() != ITEMWND_EDIT)
     return 0;
   HWND edit = item->window;

@@ -18,7 +18,8 @@ class cWord;
 class cFR : public cView {
  public:
   cFR() = default;
-  ~cFR() override = default;
+  // The hidden rich-text view goes with the view.
+  ~cFR() override;
   cFR(const cFR&) = delete;
   cFR& operator=(const cFR&) = delete;
 
@@ -64,4 +65,6 @@ class cFR : public cView {
   // Puts the status back to idle, reads the stored record again; 1.
   int discardChanges();
   LRESULT notifyParent(uint16_t code);
+  // Made on the first prepareWordItem, off-screen.
+  cWord* hiddenWord = nullptr;
 };

@@ -1,9 +1,10 @@
 // cFR: a field item of a designed layout filled from the record buffer for
-// drawing, and the rich-text side of items, which needs the rich-text
-// editor library.
+// drawing, and the rich-text side of items through the rich-text editor
+// library.
 #include <cstdint>
 #include <string>
 
+#include "controls/word_view.h"
 #include "core/error_state.h"
 #include "core/messages.h"
 #include "core/value_type.h"
@@ -61,12 +62,45 @@ void cFR::loadItemValue(cUserItem* item, int display) {
   cUserItem::setFieldItemText(item, table, record, &changed, display);
 }
 
-void cFR::fillWordFromItem(cWord*, cUserItem*) {
-  // There is no rich-text view without the editor library: nothing to fill.
+cFR::~cFR() { deleteWord(hiddenWord); }
+
+void cFR::fillWordFromItem(cWord* word, cUserItem* item) {
+  if (!word || !item) return;
+  switch (item->contentState) {
+    case CONTENT_FILE:
+      // A linked file that cannot be read shows nothing rather than the
+      // text the view held before.
+      if (!word->readFile(docRelativePath(item->source))) word->setNewText(nullptr);
+      break;
+    case CONTENT_RICHTEXT: word->setBuffer(item->richText); break;
+    default: word->setNewText(item->valueText); break;
+  }
+  word->setModify(0);
 }
 
-int cFR::prepareWordItem(cUserItem*) {
-  // The rich-text editor library is not part of the run time yet; the item
-  // stays as it is.
-  return qoErrorSetMsg(kMsgRichTextNotBuilt);
+int cFR::prepareWordItem(cUserItem* item) {
+  if (!hiddenWord) {
+    if (!LoadWordLibrary()) return 0;
+    cWordCreate params;
+    params.parent = hwnd;
+    params.id = 100;
+    params.border = 0;
+    params.readOnly = 1;
+    params.font = HFONT();
+    params.option1 = 1;
+    params.option2 = 1;
+    params.option3 = 0;
+    params.option4 = 1;
+    params.option5 = 0;
+    hiddenWord = newWord(params);
+    if (!hiddenWord) return 0;
+  }
+  if (!item || item->contentState == CONTENT_RICHTEXT) return 1;
+  hiddenWord->setDefFont(item->font());
+  hiddenWord->setDefColor(item->textColor, item->fillColor);
+  fillWordFromItem(hiddenWord, item);
+  hiddenWord->buffer(item->richText);
+  item->contentState = CONTENT_RICHTEXT;
+  item->valueText = "";
+  return 1;
 }

@@ -8,6 +8,7 @@
 #include "controls/rich_text_library.h"
 #include "controls/sound_family.h"
 #include "controls/view_makers.h"
+#include "controls/word_view.h"
 #include "forms/form_dialog_host.h"
 #include "forms/form_file_documents.h"
 #include "forms/form_view_maker.h"
@@ -31,6 +32,8 @@ __attribute__((constructor)) void startLibrary() {
   setRelations(&tableRelations());
   // Rich-text fields read as plain text through the rich-text editor.
   setRichTextToPlain(&richTextPlain);
+  // The full-screen text shows a rich-text view.
+  installRichTextViews(&wordViews());
   languageStart();
   // Deleting, renaming and stamping a form document go through the forms,
   // which take its side file along and refuse a form that is none.

@@ -53,6 +53,7 @@ void Editor::selectAll() {
 
 void Editor::pushText(Position from, Position newEnd, RichDocument old, bool typing) {
   modified_ = true;
+  ++revision_;
   changed();
   // Typing joins one step until the caret moves, the looks change or a
   // paragraph ends.
@@ -165,6 +166,7 @@ bool Editor::reformat(const std::function<void(ParaFormat&)>& change) {
   undo_.push_back(std::move(step));
   if (undo_.size() > kUndoSteps) undo_.erase(undo_.begin());
   modified_ = true;
+  ++revision_;
   changed();
   return true;
 }
@@ -217,6 +219,7 @@ bool Editor::undo() {
     caret_ = end;
   }
   modified_ = true;
+  ++revision_;
   changed();
   return true;
 }

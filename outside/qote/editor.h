@@ -60,6 +60,8 @@ class Editor {
   void setReadOnly(bool on) { readOnly_ = on; }
   bool modified() const { return modified_; }
   void setModified(bool on) { modified_ = on; }
+  // Counts the changes of the text and its looks.
+  uint64_t revision() const { return revision_; }
 
   // The next occurrence of a text after the caret (wrapping round to the
   // start), selected; false when there is none.
@@ -106,6 +108,7 @@ class Editor {
   std::vector<UndoStep> undo_;
   bool readOnly_ = false;
   bool modified_ = false;
+  uint64_t revision_ = 0;
   FontCache fonts_;
   Layout layout_;
   int width_ = 600;

@@ -94,9 +94,16 @@ Position pointToPosition(EditorWindow& w, LPARAM lParam) {
 bool controlHeld() { return GetKeyState(VK_CONTROL) < 0; }
 bool shiftHeld() { return GetKeyState(VK_SHIFT) < 0; }
 
+// The keys the editor has no use for go to its parent, which may act on
+// them (Escape ends a full-screen text; the function keys are the
+// application's).
+bool handedToParent(WPARAM key) { return key == VK_ESCAPE || (key >= VK_F1 && key < VK_F1 + 24); }
+
 void keyDown(EditorWindow& w, WPARAM key) {
-  SendMessageA(w.parent, kNotifyKeyDown, 0, static_cast<LPARAM>(key));
-  if (!IsWindow(w.hwnd)) return;
+  if (handedToParent(key)) {
+    SendMessageA(w.parent, kNotifyKeyDown, 0, static_cast<LPARAM>(key));
+    return;
+  }
   Editor& e = w.editor;
   bool extend = shiftHeld();
   bool ctrl = controlHeld();
@@ -216,9 +223,7 @@ void vscroll(EditorWindow& w, WPARAM wParam) {
   scrollTo(w, y);
 }
 
-LRESULT CALLBACK editorProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  EditorWindow* w = editorOf(hwnd);
-  if (!w) return DefWindowProcA(hwnd, msg, wParam, lParam);
+LRESULT handleMessage(EditorWindow* w, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   Editor& e = w->editor;
   switch (msg) {
     case WM_SIZE:
@@ -303,6 +308,24 @@ LRESULT CALLBACK editorProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     default:
       return DefWindowProcA(hwnd, msg, wParam, lParam);
   }
+}
+
+// The parent hears of each change a person makes and of the editor's end.
+LRESULT CALLBACK editorProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  EditorWindow* w = editorOf(hwnd);
+  if (!w) return DefWindowProcA(hwnd, msg, wParam, lParam);
+  HWND parent = w->parent;
+  if (msg == WM_DESTROY) SendMessageA(parent, kNotifyEditEnd, WPARAM(hwnd), 0);
+  if (msg == kFindText) {
+    const char* text = reinterpret_cast<const char*>(lParam);
+    if (!text || !w->editor.find(text, wParam != 0)) return 0;
+    refresh(*w);
+    return 1;
+  }
+  const uint64_t before = w->editor.revision();
+  LRESULT result = handleMessage(w, hwnd, msg, wParam, lParam);
+  if (editorOf(hwnd) == w && w->editor.revision() != before) SendMessageA(parent, kNotifyTextChanged, WPARAM(hwnd), 0);
+  return result;
 }
 
 bool registerClass(HINSTANCE instance) {

@@ -14,6 +14,11 @@ constexpr UINT kNotifyKeyDown = 2736;   // lParam: the virtual key
 constexpr UINT kNotifyWordRequest = 2729;
 constexpr UINT kNotifyState = 2732;     // wParam 12: the editor was activated
 constexpr WPARAM kStateActivated = 12;
+constexpr UINT kNotifyEditEnd = 0x0AA4;      // wParam: the editor, going away
+constexpr UINT kNotifyTextChanged = 0x0AB1;  // wParam: the editor, after a person's change
+// Asked of the editor: the next place of a text (lParam, CP949) after the
+// caret, wrapping round, selected; wParam nonzero matches case. 1 found.
+constexpr UINT kFindText = 0x0AC0;
 
 // The settings record of GetTerFields/SetTerFields.
 constexpr size_t kSettingsSize = 924;

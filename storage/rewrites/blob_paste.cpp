@@ -36,24 +36,6 @@ const cFld* pasteField(cTable* table, int i, uint16_t type, const char* wrongTyp
   return f;
 }
 
-// Stores the bytes as a new blob and its offset into the field (with the
-// field's statements and validation). A refused offset takes its blob
-// away again; a taken one frees the blob the field held before.
-int pasteBlob(cTable* table, long logical, char* buffer, int i, uint16_t kind, const void* data, int32_t size) {
-  const cFld* f = table->getFld(i);
-  int32_t fresh = table->blobNew(kind, data, size);
-  if (!fresh) return 0;
-  int32_t old = blobOffsetIn(buffer, *f);
-  if (!table->fldSetValue(logical, buffer, i, &fresh, nullptr)) {
-    qoErrorStop();
-    table->blobDelete(fresh);
-    qoErrorStart();
-    return 0;
-  }
-  if (old && old != fresh && !blobHeldByStoredRecord(table, logical, *f, old)) table->blobDelete(old);
-  return 1;
-}
-
 // The clipboard's picture: a bitmap with its palette, else a packed bitmap.
 cImage clipboardPicture() {
   cImage picture;
@@ -107,16 +89,33 @@ char* dbLoadTextFile(const char* path, int32_t* size) {
   return block;
 }
 
+int dbStoreBlob(cTable* table, long logical, char* buffer, int i, uint16_t kind, const void* data, int32_t size) {
+  const cFld* f = table->getFld(i);
+  int32_t fresh = size > 0 ? table->blobNew(kind, data, size) : 0;
+  if (!fresh && size > 0) return 0;
+  int32_t old = blobOffsetIn(buffer, *f);
+  if (!table->fldSetValue(logical, buffer, i, &fresh, nullptr)) {
+    if (fresh) {
+      qoErrorStop();
+      table->blobDelete(fresh);
+      qoErrorStart();
+    }
+    return 0;
+  }
+  if (old && old != fresh && !blobHeldByStoredRecord(table, logical, *f, old)) table->blobDelete(old);
+  return 1;
+}
+
 extern "C" int dbPasteImage(cTable* table, long logical, char* buffer, int field, const char* file, int link) {
   if (!pasteField(table, field, TYPE_IMAGE, kMsgNotAPictureField) || !buffer) return 0;
   cWaitCursor wait;
   if (file && link == 1) {
     int32_t length = static_cast<int32_t>(std::strlen(file));
-    return length ? pasteBlob(table, logical, buffer, field, BLOB_IMAGE_LINK, file, length) : 0;
+    return length ? dbStoreBlob(table, logical, buffer, field, BLOB_IMAGE_LINK, file, length) : 0;
   }
   cImage picture = file ? cImage(file, table->dir()) : clipboardPicture();
   if (picture.isEmpty()) return 0;
-  return pasteBlob(table, logical, buffer, field, BLOB_IMAGE, picture.dib(), picture.dataSize());
+  return dbStoreBlob(table, logical, buffer, field, BLOB_IMAGE, picture.dib(), picture.dataSize());
 }
 
 extern "C" int dbPasteText(cTable* table, long logical, char* buffer, int field, const char* file) {
@@ -126,11 +125,11 @@ extern "C" int dbPasteText(cTable* table, long logical, char* buffer, int field,
     int32_t size = 0;
     char* text = dbLoadTextFile(file, &size);
     if (!text) return 0;
-    int ok = pasteBlob(table, logical, buffer, field, BLOB_TEXT, text, size);
+    int ok = dbStoreBlob(table, logical, buffer, field, BLOB_TEXT, text, size);
     qo_free(text);
     return ok;
   }
   std::vector<char> text = clipboardText();
   if (text.empty()) return 0;
-  return pasteBlob(table, logical, buffer, field, BLOB_TEXT, text.data(), static_cast<int32_t>(text.size()));
+  return dbStoreBlob(table, logical, buffer, field, BLOB_TEXT, text.data(), static_cast<int32_t>(text.size()));
 }

@@ -40,6 +40,12 @@ int dbPasteImage(cTable* table, long logical, char* buffer, int field, const cha
 int dbPasteText(cTable* table, long logical, char* buffer, int field, const char* file);
 }
 
+// Stores bytes as a new blob of the kind (none for size 0) and its offset
+// into the record buffer's field (with the field's statements and
+// validation); the blob the field held before is freed as dbPasteImage
+// frees it. 1, or 0 with the message (the new blob removed again).
+int dbStoreBlob(cTable* table, long logical, char* buffer, int field, uint16_t kind, const void* data, int32_t size);
+
 // Reads a whole file (opened for reading without sharing) into a new block
 // from qo_malloc that the caller frees; null when the file cannot be opened
 // or is empty. The block is not NUL-terminated: its length goes to *size.

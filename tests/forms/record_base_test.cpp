@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "controls/rich_text_library.h"
 #include "core/document_messages.h"
 #include "core/messages.h"
 #include "core/value_arrays.h"
@@ -273,13 +275,43 @@ TEST_F(RecordBaseTest, OtherFieldItemsShowTheFieldsText) {
   EXPECT_EQ(formtest::text(label.valueText), "as designed");
 }
 
-TEST_F(RecordBaseTest, RichTextItemNeedsTheEditorLibrary) {
-  cUserItem item;
-  item.kind = ITEM_WORD;
-  item.valueText = "text";
-  EXPECT_EQ(view.prepareWordItem(&item), 0);
-  EXPECT_EQ(message(), kMsgRichTextNotBuilt);
-  EXPECT_EQ(formtest::text(item.valueText), "text");
+// A rich-text item of any content becomes stored rich text through the
+// hidden view, with the item's looks; stored rich text stays as it is.
+TEST_F(RecordBaseTest, RichTextItemsBecomeStoredRichText) {
+  const std::string linked = folder.path() + "/linked.txt";
+  std::ofstream(linked, std::ios::binary) << "from a file";
+  struct Case {
+    uint16_t state;
+    const char* value;
+    const char* source;
+    const char* plain;
+  } cases[] = {
+      {CONTENT_TEXT, "첫 줄\r\n둘째", "", "첫 줄\r\n둘째"},
+      {CONTENT_NONE, "", "", ""},
+      {CONTENT_FILE, "", linked.c_str(), "from a file"},
+  };
+  for (const Case& c : cases) {
+    cUserItem item;
+    item.kind = ITEM_WORD;
+    item.contentState = c.state;
+    item.valueText = c.value;
+    item.source = c.source;
+    item.textColor = 0x0000FF;
+    ASSERT_EQ(view.prepareWordItem(&item), 1) << message();
+    EXPECT_EQ(item.contentState, CONTENT_RICHTEXT);
+    EXPECT_EQ(formtest::text(item.valueText), "");
+    std::string stored(static_cast<const char*>(item.richText.dataptr()), static_cast<size_t>(item.richText.size()));
+    EXPECT_EQ(stored.rfind("{\\rtf", 0), 0u) << stored;
+    cString plain;
+    ASSERT_TRUE(richTextPlain(stored.data(), static_cast<int>(stored.size()), &plain));
+    std::string seen = plain.data() ? plain.data() : "";
+    while (!seen.empty() && (seen.back() == '\n' || seen.back() == '\r')) seen.pop_back();
+    EXPECT_EQ(seen, c.plain) << c.state;
+    // Prepared once, the block is left alone.
+    cData before;
+    before.copyIn(item.richText);
+    EXPECT_EQ(view.prepareWordItem(&item), 1);
+    EXPECT_EQ(item.richText.size(), before.size());
+  }
 }
-
 }  // namespace

@@ -98,8 +98,15 @@ TEST_F(EditorWindow, TypedTextWithStylesIsStoredAndUndone) {
   ui.runUntilIdle();
   EXPECT_EQ(document(editor).plainText(), "한글 text\r\n굵게");
   EXPECT_EQ(qotest::plainTextOf(api, qotest::storedBytes(api, editor)), "한글 text\r\n굵게");
-  // The parent heard of the keys and of the activation.
-  EXPECT_NE(std::find(parentSaw.begin(), parentSaw.end(), std::pair<UINT, LPARAM>{2736, VK_RETURN}), parentSaw.end());
+  // The parent hears of the keys the editor has no use for (never of
+  // Enter, which breaks the line), and of the activation.
+  ui.pressKey(VK_ESCAPE);
+  ui.pressKey(VK_F5);
+  ui.runUntilIdle();
+  EXPECT_EQ(document(editor).plainText(), "한글 text\r\n굵게");
+  EXPECT_NE(std::find(parentSaw.begin(), parentSaw.end(), std::pair<UINT, LPARAM>{2736, VK_ESCAPE}), parentSaw.end());
+  EXPECT_NE(std::find(parentSaw.begin(), parentSaw.end(), std::pair<UINT, LPARAM>{2736, VK_F5}), parentSaw.end());
+  EXPECT_EQ(std::find(parentSaw.begin(), parentSaw.end(), std::pair<UINT, LPARAM>{2736, VK_RETURN}), parentSaw.end());
   EXPECT_NE(std::find(parentSaw.begin(), parentSaw.end(), std::pair<UINT, LPARAM>{2732, 12}), parentSaw.end());
 }
 

@@ -228,8 +228,13 @@ class EditAsRichText : public cRichTextViews {
 TEST_F(CopyAndDocumentDialogs, TheFullScreenTextWritesBackOnlyAnEditedText) {
   cData text;
   text.copyIn("hello", 5);
-  // Without the rich-text library nothing is shown.
-  EXPECT_EQ(DlgWordFull(top, text, nullptr, 0, 0), 0);
+  {
+    // Without the rich-text library nothing is shown.
+    cRichTextViews none;
+    cRichTextViews* installed = installRichTextViews(&none);
+    EXPECT_EQ(DlgWordFull(top, text, nullptr, 0, 0), 0);
+    installRichTextViews(installed);
+  }
   EditAsRichText library;
   RECT whole{};
   shelltest::inSteps(ui, {[&] {

@@ -11,6 +11,7 @@
 #include "app/start_libraries.h"
 #include "controls/sound_family.h"
 #include "controls/view_makers.h"
+#include "controls/word_view.h"
 #include "forms/form_dialog_host.h"
 #include "forms/form_file_documents.h"
 #include "language/actions/service_families.h"
@@ -36,6 +37,8 @@ TEST(LibraryStart, EveryInstalledInterfaceHoldsItsImplementation) {
   EXPECT_EQ(&languageHost(), static_cast<cLanguageHost*>(&formDialogHost()));
   // Actions and built-ins play sounds and dial through the sound family.
   EXPECT_EQ(&soundFunctions(), &builtSoundFunctions());
+  // The full-screen text shows a rich-text view.
+  EXPECT_EQ(&richTextViews(), static_cast<cRichTextViews*>(&wordViews()));
   // Frames make grid, form and report views.
   EXPECT_EQ(typeid(viewMakers()), typeid(cGridViewMakers));
 }
@@ -47,8 +50,6 @@ TEST(LibraryStart, OnlyThePartsNotBuiltKeepTheirNullObjects) {
   // The rich-text editor library, the ODBC bridge's loading and the login
   // dialog, which a program asks for at start-up by its flags.
   EXPECT_EQ(typeid(startLibraries()), typeid(cStartLibraries));
-  // The rich-text library, which shows a text over the whole screen.
-  EXPECT_EQ(typeid(richTextViews()), typeid(cRichTextViews));
   // The server functions of the ODBC bridge: their family registers
   // nothing yet.
   EXPECT_EQ(&serverFunctions(), &serverFunctionsNotBuilt());

@@ -1,0 +1,120 @@
+// The rich-text side of a running form: a long-text field's text loaded
+// from a file or linked to one, the pop-up editor window over a field's
+// text and the full-screen text, each copying its text back into the
+// field's control.
+#include <cstdio>
+
+#include "controls/word_view.h"
+#include "core/error_state.h"
+#include "core/messages.h"
+#include "core/value_type.h"
+#include "forms/form_view.h"
+#include "forms/user_item.h"
+#include "platform/window/window.h"
+#include "shell/document_dialogs.h"
+#include "shell/file_dialogs.h"
+#include "storage/tables/table.h"
+
+namespace {
+
+cWord* wordOf(cUserItem* item) {
+  return item && item->wndType() == ITEMWND_WORD ? static_cast<cWord*>(item->control()) : nullptr;
+}
+
+}  // namespace
+
+int cFormView::loadWordFile(cUserItem* item, int link) {
+  cWord* word = wordOf(item);
+  if (!word || !table || item->fieldNo < 0 || table->fldType(item->fieldNo) != TYPE_TEXT || !canModify()) return 0;
+  char name[MAX_PATH] = {};
+  if (link && item->contentState == CONTENT_FILE) {
+    cString linked = item->source;
+    std::snprintf(name, sizeof name, "%s", linked.isBlank() ? "" : static_cast<const char*>(linked));
+  }
+  const char* title = link ? kMsgImageLinkTitle : kMsgItemMenuFindNameTitle;
+  if (!DlgOpenFile(hwnd, title, name, sizeof name, nullptr, extText(), link ? 4 : 0)) return 0;
+  // An empty name asked for a link loads nothing but clears the text.
+  if (!name[0]) {
+    word->setNewText(nullptr);
+    word->setModify(1);
+    item->contentState = CONTENT_RICHTEXT;
+    return 1;
+  }
+  if (!word->readFile(name)) {
+    qoErrorShow(hwnd);
+    return 0;
+  }
+  word->setModify(1);
+  if (link) {
+    item->contentState = CONTENT_FILE;
+    item->source = name;
+  } else {
+    item->contentState = CONTENT_RICHTEXT;
+  }
+  return 1;
+}
+
+void cFormView::openPopupEditor(cUserItem* item) {
+  cWord* word = wordOf(item);
+  if (!word || !LoadWordLibrary()) return;
+  closePopupEditor();
+  cWordCreate params;
+  params.parent = hwnd;
+  params.id = 0;
+  params.border = 0;
+  params.readOnly = word->readOnly();
+  params.option1 = 1;
+  params.option2 = 0;
+  params.option3 = 1;
+  params.option4 = 1;
+  params.option5 = 1;
+  HWND editor = CreateWordWindow(&params, 0);
+  if (!editor) return;
+  cData text;
+  word->buffer(text);
+  teSetBuffer(editor, &text);
+  teSetModify(editor, 0);
+  popupEditor = editor;
+  popupItem = item;
+  ShowWindow(editor, SW_SHOW);
+  SetFocus(editor);
+}
+
+void cFormView::closePopupEditor() {
+  HWND editor = popupEditor;
+  popupEditor = nullptr;
+  popupItem = nullptr;
+  if (editor && IsWindow(editor) && wordEntries().CloseTer) wordEntries().CloseTer(editor, 1);
+}
+
+void cFormView::onPopupTextChanged(HWND editor) {
+  cWord* word = wordOf(popupItem);
+  // Only the pop-up's own changes are copied; the field's control says the
+  // same of its typing.
+  if (!word || !popupEditor || editor != popupEditor) return;
+  cData text;
+  teBuffer(popupEditor, &text);
+  teSetModify(popupEditor, 0);
+  word->setBuffer(text);
+  word->setModify(1);
+}
+
+void cFormView::onPopupEditEnd(HWND editor) {
+  if (editor == popupEditor) {
+    popupEditor = nullptr;
+    popupItem = nullptr;
+  }
+}
+
+void cFormView::showFullText() {
+  cWord* word = wordOf(pressed);
+  if (!word) return;
+  cData text;
+  word->buffer(text);
+  if (DlgWordFull(hwnd, text, nullptr, pressed->isDisabled() ? 1 : 0, 0)) {
+    word->setBuffer(text);
+    word->setModify(1);
+  }
+  word->setFocus();
+  word->toBeginFile();
+}

@@ -1,0 +1,209 @@
+// A long-text field of a running form is a rich-text editor: typed into as
+// a person would, stored as rich text in the table when the record is
+// written, shown again from the table; its item menu opens the pop-up
+// editor and the full-screen text, whose changes come back into the field.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "../shell/scripted_windows.h"
+#include "controls/word_view.h"
+#include "platform/testkit/common_dialogs.h"
+#include "platform/window/keys.h"
+#include "platform/window/menus.h"
+#include "storage/files/blob_values.h"
+#include "tests/forms/running_form_fixture.h"
+
+namespace {
+
+using formtest::RunningForm;
+
+std::string withoutLineEnd(std::string text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  return text;
+}
+
+class FormRichText : public RunningForm {
+ protected:
+  void SetUp() override {
+    RunningForm::SetUp();
+    ASSERT_EQ(LoadWordLibrary(), 1);
+  }
+  cFormView* openWithMemo() {
+    buildPeopleForm();
+    addFieldItem("Memo", "MEMO", RECT{10, 110, 400, 190});
+    return open();
+  }
+  cWord* memo() const { return item("Memo")->wndType() == ITEMWND_WORD ? static_cast<cWord*>(item("Memo")->control()) : nullptr; }
+  std::string memoShown() const {
+    cString text;
+    memo()->text(text);
+    return withoutLineEnd(text.data() ? text.data() : "");
+  }
+  // The MEMO field of a record as the table stores it: its blob's kind
+  // and plain text.
+  std::pair<uint16_t, std::string> stored(long rno) {
+    std::vector<char> r(static_cast<size_t>(table.recSize()) + 1);
+    EXPECT_TRUE(table.recRead(r.data(), rno));
+    int32_t offset = 0;
+    table.fldValue(r.data(), table.fldNo("MEMO"), &offset);
+    cBlobData blob;
+    if (!offset || !table.blobRead(offset, blob)) return {0, ""};
+    cString plain;
+    richTextPlain(blob.value.dataptr(), blob.value.size(), &plain);
+    return {blob.type(), withoutLineEnd(plain.data() ? plain.data() : "")};
+  }
+  void clickMemo() {
+    ui.click(memo()->editor(), 20, 10);
+    ui.runUntilIdle();
+  }
+};
+
+TEST_F(FormRichText, ALongTextTypedIntoTheFormIsStoredAsRichTextAndShownAgain) {
+  cFormView* view = openWithMemo();
+  ASSERT_NE(view, nullptr);
+  ASSERT_NE(memo(), nullptr);
+  EXPECT_EQ(memoShown(), "");
+  clickMemo();
+  type("첫 메모 ");
+  press('B', {VK_CONTROL});
+  type("bold");
+  EXPECT_EQ(memoShown(), "첫 메모 bold");
+  ui.writePng(frameWindow, std::string(QO_TEST_BINARY_DIR) + "/form_rich_text.png");
+  // Leaving the record writes it: the field holds rich text.
+  navigate(FRAME_NEXT);
+  EXPECT_EQ(table.curRno(), 1);
+  EXPECT_EQ(memoShown(), "");
+  EXPECT_EQ(stored(0), (std::pair<uint16_t, std::string>{BLOB_RICH_TEXT, "첫 메모 bold"}));
+  EXPECT_EQ(stored(1).first, 0);
+  // Back on the first record the text is shown from the table, bold kept.
+  navigate(FRAME_PREVIOUS);
+  EXPECT_EQ(memoShown(), "첫 메모 bold");
+  cData block;
+  ASSERT_TRUE(memo()->buffer(block));
+  const std::string rtf(static_cast<const char*>(block.dataptr()), static_cast<size_t>(block.size()));
+  EXPECT_NE(rtf.find("\\b bold"), std::string::npos) << rtf;
+  EXPECT_FALSE(memo()->modified());
+  // An emptied text leaves the field without a blob.
+  clickMemo();
+  press('A', {VK_CONTROL});
+  press(VK_DELETE);
+  EXPECT_EQ(SendMessageA(frameWindow, DOC_SAVECURREC, 0, 0), 1);
+  EXPECT_EQ(stored(0).first, 0);
+}
+
+TEST_F(FormRichText, TheItemMenuOffersTheFullScreenTheFilesAndThePopUpEditor) {
+  ASSERT_NE(openWithMemo(), nullptr);
+  clickMemo();
+  std::vector<std::string> seen;
+  ui.whenWaiting([&] {
+    HMENU menu = ui.menusOpened().back();
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+      char text[64] = {};
+      GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+      seen.push_back(GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_SEPARATOR ? "|" : text);
+    }
+    ui.pressKey(VK_ESCAPE);
+  });
+  ui.click(memo()->editor(), 20, 10, qoplat::MouseButton::Right);
+  ui.runUntilIdle();
+  ASSERT_GE(seen.size(), 5u);
+  EXPECT_EQ(std::vector<std::string>(seen.begin(), seen.begin() + 5),
+            (std::vector<std::string>{"Full Screen", "서류에서 베껴오기..", "외부서류에 연결하기..", "|", "편집창(&E)"}));
+}
+
+TEST_F(FormRichText, ThePopUpEditorsTypingComesIntoTheField) {
+  ASSERT_NE(openWithMemo(), nullptr);
+  clickMemo();
+  type("field");
+  ui.answerMenus({FORMCMD_EDITOR});
+  ui.click(memo()->editor(), 20, 10, qoplat::MouseButton::Right);
+  ui.runUntilIdle();
+  HWND popup = GetFocus();
+  ASSERT_NE(popup, memo()->editor());
+  ASSERT_TRUE(IsWindow(popup));
+  press(VK_END, {VK_CONTROL});
+  type(" and pop-up");
+  EXPECT_EQ(memoShown(), "field and pop-up");
+  EXPECT_TRUE(memo()->modified());
+  ui.writePng(popup, std::string(QO_TEST_BINARY_DIR) + "/form_rich_text_popup.png");
+  // Committing the field closes the pop-up; the record holds the text.
+  EXPECT_EQ(SendMessageA(frameWindow, DOC_SAVECURREC, 0, 0), 1);
+  EXPECT_FALSE(IsWindow(popup));
+  EXPECT_EQ(stored(0), (std::pair<uint16_t, std::string>{BLOB_RICH_TEXT, "field and pop-up"}));
+}
+
+TEST_F(FormRichText, TheFullScreenTextComesBackIntoTheField) {
+  ASSERT_NE(openWithMemo(), nullptr);
+  clickMemo();
+  type("short");
+  ui.answerMenus({FORMCMD_FULL_TEXT});
+  shelltest::inSteps(ui, {[&] {
+                            ui.pressKey(VK_END, {VK_CONTROL});
+                            ui.typeText(" made long");
+                          },
+                          [&] { ui.pressKey(VK_ESCAPE); }});
+  ui.click(memo()->editor(), 20, 10, qoplat::MouseButton::Right);
+  ui.runUntilIdle();
+  EXPECT_EQ(memoShown(), "short made long");
+  EXPECT_TRUE(memo()->modified());
+  EXPECT_EQ(GetFocus(), memo()->editor());
+  EXPECT_EQ(SendMessageA(frameWindow, DOC_SAVECURREC, 0, 0), 1);
+  EXPECT_EQ(stored(0).second, "short made long");
+}
+
+TEST_F(FormRichText, ALoadedFileIsStoredAndALinkedFileKeepsItsName) {
+  ASSERT_NE(openWithMemo(), nullptr);
+  const std::string loaded = folder.path() + "/loaded.txt";
+  const std::string linked = folder.path() + "/linked.rtf";
+  {
+    std::FILE* f = std::fopen(loaded.c_str(), "wb");
+    std::fputs("from a text file", f);
+    std::fclose(f);
+    f = std::fopen(linked.c_str(), "wb");
+    std::fputs("{\\rtf1\\ansi linked text\\par}", f);
+    std::fclose(f);
+  }
+  qoplat::testkit::CommonDialogRecorder dialogs;
+  clickMemo();
+  dialogs.chooseFiles({loaded});
+  ui.answerMenus({FORMCMD_LOAD_FILE});
+  ui.click(memo()->editor(), 20, 10, qoplat::MouseButton::Right);
+  ui.runUntilIdle();
+  EXPECT_EQ(memoShown(), "from a text file");
+  EXPECT_EQ(SendMessageA(frameWindow, DOC_SAVECURREC, 0, 0), 1);
+  EXPECT_EQ(stored(0), (std::pair<uint16_t, std::string>{BLOB_RICH_TEXT, "from a text file"}));
+
+  // A link: the field stores the file's name, and a change is written to
+  // that file.
+  navigate(FRAME_NEXT);
+  clickMemo();
+  dialogs.chooseFiles({linked});
+  ui.answerMenus({FORMCMD_LINK_FILE});
+  ui.click(memo()->editor(), 20, 10, qoplat::MouseButton::Right);
+  ui.runUntilIdle();
+  EXPECT_EQ(memoShown(), "linked text");
+  clickMemo();
+  press(VK_HOME, {VK_CONTROL});
+  type("more ");
+  EXPECT_EQ(SendMessageA(frameWindow, DOC_SAVECURREC, 0, 0), 1);
+  std::vector<char> r(static_cast<size_t>(table.recSize()) + 1);
+  ASSERT_TRUE(table.recRead(r.data(), 1));
+  int32_t offset = 0;
+  table.fldValue(r.data(), table.fldNo("MEMO"), &offset);
+  cBlobData blob;
+  ASSERT_TRUE(table.blobRead(offset, blob));
+  EXPECT_EQ(blob.type(), BLOB_IMAGE_LINK);
+  EXPECT_EQ(std::string(blob.value.dataptr(), static_cast<size_t>(blob.value.size())), linked);
+  cString plain;
+  std::FILE* f = std::fopen(linked.c_str(), "rb");
+  char bytes[400] = {};
+  size_t n = std::fread(bytes, 1, sizeof bytes - 1, f);
+  std::fclose(f);
+  ASSERT_TRUE(richTextPlain(bytes, static_cast<int>(n), &plain));
+  EXPECT_EQ(withoutLineEnd(plain.data()), "more linked text");
+}
+
+}  // namespace
