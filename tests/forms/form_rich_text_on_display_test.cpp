@@ -1,0 +1,124 @@
+// A long-text field of a running form on a real X server, used as a person
+// would: a click into the field, typed words, Ctrl+B, a click on the record
+// navigator's next button stores the record, and the way back shows the
+// text again on the screen.
+#include <gtest/gtest.h>
+#include <X11/keysym.h>
+
+#include <string>
+#include <vector>
+
+#include "controls/word_view.h"
+#include "platform/testkit/x_server.h"
+#include "platform/x11/x11_start.h"
+#include "storage/files/blob_values.h"
+#include "tests/forms/running_form_fixture.h"
+
+namespace {
+
+using qoplat::testkit::XPerson;
+using qoplat::testkit::XServer;
+
+class FormRichTextOnDisplay : public formtest::RunningForm {
+ protected:
+  void SetUp() override {
+    if (!XServer::installed()) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
+    ASSERT_TRUE(server.running());
+    ASSERT_NE(qoplat::x11::openDisplay(server.name().c_str()), nullptr);
+    displayOpen = true;
+    RunningForm::SetUp();
+  }
+  void TearDown() override {
+    if (!displayOpen) return;
+    RunningForm::TearDown();
+    // The windows go while the display they live on is still there.
+    if (top && IsWindow(top)) DestroyWindow(top);
+    qoplat::x11::closeDisplay();
+  }
+  cWord* memo() const { return static_cast<cWord*>(item("Memo")->control()); }
+  std::string memoShown() const {
+    cString text;
+    memo()->text(text);
+    std::string seen = text.data() ? text.data() : "";
+    while (!seen.empty() && (seen.back() == '\n' || seen.back() == '\r')) seen.pop_back();
+    return seen;
+  }
+  // The MEMO field of the first record as stored: its blob's kind and text.
+  std::pair<uint16_t, std::string> storedMemo() {
+    std::vector<char> r(static_cast<size_t>(table.recSize()) + 1);
+    if (!table.recRead(r.data(), 0)) return {0, ""};
+    int32_t offset = 0;
+    table.fldValue(r.data(), table.fldNo("MEMO"), &offset);
+    cBlobData blob;
+    if (!offset || !table.blobRead(offset, blob)) return {0, ""};
+    cString plain;
+    richTextPlain(blob.value.dataptr(), blob.value.size(), &plain);
+    std::string seen = plain.data() ? plain.data() : "";
+    while (!seen.empty() && (seen.back() == '\n' || seen.back() == '\r')) seen.pop_back();
+    return {blob.type(), seen};
+  }
+  POINT onScreen(HWND window, int x, int y) {
+    POINT at{x, y};
+    ClientToScreen(window, &at);
+    return at;
+  }
+  // A record button pressed and let go, each seen by the form before the
+  // next (the buttons repeat while they are held).
+  void pressButton(XPerson& person, HWND button) {
+    person.moveTo(onScreen(button, 5, 5));
+    qoplat::testkit::settleDisplay();
+    person.press(1);
+    qoplat::testkit::settleDisplay();
+    person.release(1);
+    qoplat::testkit::settleDisplay();
+  }
+  XServer server;
+  bool displayOpen = false;
+};
+
+TEST_F(FormRichTextOnDisplay, ALongTextTypedOnTheScreenIsStoredAndShownAgain) {
+  ASSERT_EQ(LoadWordLibrary(), 1);
+  buildPeopleForm();
+  addFieldItem("Memo", "MEMO", RECT{10, 110, 400, 190});
+  ShowWindow(top, SW_SHOW);
+  ASSERT_NE(open(), nullptr);
+  ASSERT_EQ(item("Memo")->wndType(), ITEMWND_WORD);
+  qoplat::testkit::settleDisplay();
+
+  XPerson person(server.name());
+  person.click(onScreen(memo()->editor(), 30, 10));
+  qoplat::testkit::settleDisplay();
+  for (KeySym k : {XK_n, XK_o, XK_t, XK_e, XK_space}) person.tap(k);
+  person.key(XK_Control_L, true);
+  person.tap(XK_b);
+  person.key(XK_Control_L, false);
+  for (KeySym k : {XK_o, XK_n, XK_e}) person.tap(k);
+  EXPECT_TRUE(qoplat::testkit::pumpUntil([&] { return memoShown() == "note one"; }, 5000)) << memoShown();
+
+  // The next record: the form writes the first one.
+  HWND next = frameGet(frameWindow)->control(FRAME_NEXT);
+  ASSERT_TRUE(next);
+  pressButton(person, next);
+  EXPECT_TRUE(qoplat::testkit::pumpUntil([&] { return table.curRno() == 1; }, 5000));
+  EXPECT_EQ(storedMemo(), (std::pair<uint16_t, std::string>{BLOB_RICH_TEXT, "note one"}));
+  EXPECT_EQ(memoShown(), "");
+  qoplat::testkit::settleDisplay();
+
+  // Back: the text stands on the screen again, "one" in bold.
+  HWND previous = frameGet(frameWindow)->control(FRAME_PREVIOUS);
+  pressButton(person, previous);
+  EXPECT_TRUE(qoplat::testkit::pumpUntil([&] { return table.curRno() == 0 && memoShown() == "note one"; }, 5000))
+      << table.curRno() << " [" << memoShown() << "]";
+  cData block;
+  ASSERT_TRUE(memo()->buffer(block));
+  const std::string rtf(static_cast<const char*>(block.dataptr()), static_cast<size_t>(block.size()));
+  EXPECT_NE(rtf.find("\\b one"), std::string::npos) << rtf;
+  qoplat::testkit::settleDisplay();
+  POINT corner = onScreen(memo()->editor(), 0, 0);
+  std::vector<uint32_t> pixels = person.grab(RECT{corner.x, corner.y, corner.x + 120, corner.y + 24});
+  int dark = 0;
+  for (uint32_t p : pixels) dark += (p & 0xFF) < 0x60 && ((p >> 8) & 0xFF) < 0x60 && ((p >> 16) & 0xFF) < 0x60;
+  EXPECT_GT(dark, 30);
+}
+
+}  // namespace
