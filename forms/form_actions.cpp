@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "controls/frame.h"
+#include "controls/word_view.h"
 #include "core/document_messages.h"
 #include "core/error_state.h"
 #include "core/event.h"
@@ -319,6 +320,12 @@ int cFormView::actionMenu(cAction& action, const cActionParams& t) {
 void cFormView::enableItem(cUserItem* item, bool enable) {
   if (enable) item->enable();
   else item->disable();
+  // A rich-text field stays readable and selectable while disabled: its
+  // editor only refuses changes.
+  if (item->wndType() == ITEMWND_WORD) {
+    static_cast<cWord*>(item->control())->setReadOnly(enable && canModify() ? 0 : 1);
+    return;
+  }
   if (item->window) EnableWindow(item->window, enable);
   if (item->window && item->wndType() == ITEMWND_VIEW) lockEmbeddedGrid(item, !enable);
 }

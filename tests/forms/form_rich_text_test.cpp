@@ -94,6 +94,22 @@ TEST_F(FormRichText, ALongTextTypedIntoTheFormIsStoredAsRichTextAndShownAgain) {
   EXPECT_EQ(stored(0).first, 0);
 }
 
+// A disabled long-text field still shows its text and lets it be selected,
+// but takes no typing.
+TEST_F(FormRichText, ADisabledFieldTakesNoTyping) {
+  cFormView* view = openWithMemo();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->objEnable("Memo", 0), 1);
+  clickMemo();
+  type("ignored");
+  EXPECT_EQ(memoShown(), "");
+  EXPECT_FALSE(memo()->modified());
+  EXPECT_EQ(view->objEnable("Memo", 1), 1);
+  clickMemo();
+  type("taken");
+  EXPECT_EQ(memoShown(), "taken");
+}
+
 TEST_F(FormRichText, TheItemMenuOffersTheFullScreenTheFilesAndThePopUpEditor) {
   ASSERT_NE(openWithMemo(), nullptr);
   clickMemo();
