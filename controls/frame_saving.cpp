@@ -151,15 +151,7 @@ int cFrame::saveFile(const char* name, const char* baseTable) {
   } else {
     written = qoCopyFile(writing, tempName);
   }
-  if (written && !MoveFileExA(writing, name, MOVEFILE_REPLACE_EXISTING)) {
-    cString text = kMsgCannotRenameFile;
-    text << "\n" << static_cast<const char*>(writing) << "\n--> " << name;
-    qoErrorSetSystem(text);
-    written = 0;
-  }
-  if (!written) {
-    if (cFileName(writing).isExistNoError()) DeleteFileA(writing);
-    qoErrorSetFile(name);
+  if (!qoPutWrittenInPlace(written, writing, name)) {
     qoErrorShow(hwnd);
     return 0;
   }

@@ -9,9 +9,9 @@
 #include "core/document_messages.h"
 #include "core/error_state.h"
 #include "core/file_name.h"
+#include "core/files.h"
 #include "core/messages.h"
 #include "core/notification.h"
-#include "platform/files/file_api.h"
 #include "platform/gdi/gdi.h"
 #include "platform/ui/message_box.h"
 #include "platform/window/window.h"
@@ -288,20 +288,9 @@ int cWord::saveFile(const char* name) {
   // The file keeps its contents until the new ones are written whole.
   cString writing = name;
   writing << ".$$$";
-  int written = te().SaveTerFile(editorWnd, writing, wordSaveFormat(name)) ? 1 : 0;
-  if (!written) {
-    qoErrorSetMsg(kMsgCannotWriteFile);
-  } else if (!MoveFileExA(writing, name, MOVEFILE_REPLACE_EXISTING)) {
-    cString text = kMsgCannotRenameFile;
-    text << "\n" << static_cast<const char*>(writing) << "\n--> " << name;
-    qoErrorSetSystem(text);
-    written = 0;
-  }
-  if (!written) {
-    if (cFileName(writing).isExistNoError()) DeleteFileA(writing);
-    qoErrorSetFile(name);
-  }
-  return written;
+  const int written = te().SaveTerFile(editorWnd, writing, wordSaveFormat(name)) ? 1 : 0;
+  if (!written) qoErrorSetMsg(kMsgCannotWriteFile);
+  return qoPutWrittenInPlace(written, writing, name);
 }
 
 int cWord::buffer(cData& out) { return teBuffer(editorWnd, &out); }

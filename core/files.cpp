@@ -6,6 +6,7 @@
 #include "core/messages.h"
 #include "core/str_functions.h"
 #include "platform/clock/clock.h"
+#include "platform/files/file_api.h"
 #include "platform/system/last_error.h"
 
 namespace {
@@ -201,6 +202,19 @@ int qoRenameFile(const char* oldName, const char* newName) {
   cString text = kMsgCannotRenameFile;
   text << "\n" << oldName << "\n--> " << newName;
   qoErrorSetSystem(text);
+  return 0;
+}
+
+int qoPutWrittenInPlace(int written, const char* writing, const char* name) {
+  if (written && !MoveFileExA(writing, name, MOVEFILE_REPLACE_EXISTING)) {
+    cString text = kMsgCannotRenameFile;
+    text << "\n" << writing << "\n--> " << name;
+    qoErrorSetSystem(text);
+    written = 0;
+  }
+  if (written) return 1;
+  if (GetFileAttributesA(writing) != INVALID_FILE_ATTRIBUTES) DeleteFileA(writing);
+  qoErrorSetFile(name);
   return 0;
 }
 

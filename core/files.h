@@ -61,6 +61,11 @@ int qoIsDir(const char* name);
 int qoDeleteFile(const char* name);
 void _DeleteFile(const char* name);
 int qoRenameFile(const char* oldName, const char* newName);
+// Saving a whole new file beside the old one: when `written`, the file
+// `writing` takes the place of `name` in one step; otherwise, or when that
+// fails (the reason set), `writing` is deleted. Either failure notes `name`
+// in the error state. 1 when the new file is in place.
+int qoPutWrittenInPlace(int written, const char* writing, const char* name);
 int qoCopyFile(const char* destination, const char* source);
 // Copies the source over the destination, which may exist (a file the
 // caller claimed for the copy); 1, or 0 with the reason in the error state

@@ -11,7 +11,7 @@
 #include "controls/word_view.h"
 #include "platform/testkit/x_server.h"
 #include "platform/x11/x11_start.h"
-#include "storage/files/blob_values.h"
+#include "tests/forms/rich_text_fields.h"
 #include "tests/forms/running_form_fixture.h"
 
 namespace {
@@ -36,27 +36,8 @@ class FormRichTextOnDisplay : public formtest::RunningForm {
     qoplat::x11::closeDisplay();
   }
   cWord* memo() const { return static_cast<cWord*>(item("Memo")->control()); }
-  std::string memoShown() const {
-    cString text;
-    memo()->text(text);
-    std::string seen = text.data() ? text.data() : "";
-    while (!seen.empty() && (seen.back() == '\n' || seen.back() == '\r')) seen.pop_back();
-    return seen;
-  }
-  // The MEMO field of the first record as stored: its blob's kind and text.
-  std::pair<uint16_t, std::string> storedMemo() {
-    std::vector<char> r(static_cast<size_t>(table.recSize()) + 1);
-    if (!table.recRead(r.data(), 0)) return {0, ""};
-    int32_t offset = 0;
-    table.fldValue(r.data(), table.fldNo("MEMO"), &offset);
-    cBlobData blob;
-    if (!offset || !table.blobRead(offset, blob)) return {0, ""};
-    cString plain;
-    richTextPlain(blob.value.dataptr(), blob.value.size(), &plain);
-    std::string seen = plain.data() ? plain.data() : "";
-    while (!seen.empty() && (seen.back() == '\n' || seen.back() == '\r')) seen.pop_back();
-    return {blob.type(), seen};
-  }
+  std::string memoShown() const { return formtest::wordText(memo()); }
+  std::pair<uint16_t, std::string> storedMemo() { return formtest::storedRichText(table, 0, "MEMO"); }
   POINT onScreen(HWND window, int x, int y) {
     POINT at{x, y};
     ClientToScreen(window, &at);

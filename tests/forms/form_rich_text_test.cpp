@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -14,16 +16,14 @@
 #include "platform/window/keys.h"
 #include "platform/window/menus.h"
 #include "storage/files/blob_values.h"
+#include "tests/forms/rich_text_fields.h"
 #include "tests/forms/running_form_fixture.h"
 
 namespace {
 
 using formtest::RunningForm;
 
-std::string withoutLineEnd(std::string text) {
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-  return text;
-}
+using formtest::withoutLineEnd;
 
 class FormRichText : public RunningForm {
  protected:
@@ -37,24 +37,9 @@ class FormRichText : public RunningForm {
     return open();
   }
   cWord* memo() const { return item("Memo")->wndType() == ITEMWND_WORD ? static_cast<cWord*>(item("Memo")->control()) : nullptr; }
-  std::string memoShown() const {
-    cString text;
-    memo()->text(text);
-    return withoutLineEnd(text.data() ? text.data() : "");
-  }
-  // The MEMO field of a record as the table stores it: its blob's kind
-  // and plain text.
-  std::pair<uint16_t, std::string> stored(long rno) {
-    std::vector<char> r(static_cast<size_t>(table.recSize()) + 1);
-    EXPECT_TRUE(table.recRead(r.data(), rno));
-    int32_t offset = 0;
-    table.fldValue(r.data(), table.fldNo("MEMO"), &offset);
-    cBlobData blob;
-    if (!offset || !table.blobRead(offset, blob)) return {0, ""};
-    cString plain;
-    richTextPlain(blob.value.dataptr(), blob.value.size(), &plain);
-    return {blob.type(), withoutLineEnd(plain.data() ? plain.data() : "")};
-  }
+  std::string memoShown() const { return formtest::wordText(memo()); }
+  // The MEMO field of a record as the table stores it.
+  std::pair<uint16_t, std::string> stored(long rno) { return formtest::storedRichText(table, rno, "MEMO"); }
   void clickMemo() {
     ui.click(memo()->editor(), 20, 10);
     ui.runUntilIdle();
@@ -205,20 +190,12 @@ TEST_F(FormRichText, ALoadedFileIsStoredAndALinkedFileKeepsItsName) {
   press(VK_HOME, {VK_CONTROL});
   type("more ");
   EXPECT_EQ(SendMessageA(frameWindow, DOC_SAVECURREC, 0, 0), 1);
-  std::vector<char> r(static_cast<size_t>(table.recSize()) + 1);
-  ASSERT_TRUE(table.recRead(r.data(), 1));
-  int32_t offset = 0;
-  table.fldValue(r.data(), table.fldNo("MEMO"), &offset);
-  cBlobData blob;
-  ASSERT_TRUE(table.blobRead(offset, blob));
-  EXPECT_EQ(blob.type(), BLOB_IMAGE_LINK);
-  EXPECT_EQ(std::string(blob.value.dataptr(), static_cast<size_t>(blob.value.size())), linked);
+  // The field holds the file's name; the file holds the text.
+  EXPECT_EQ(stored(1), (std::pair<uint16_t, std::string>{BLOB_IMAGE_LINK, linked}));
+  std::ifstream in(linked, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   cString plain;
-  std::FILE* f = std::fopen(linked.c_str(), "rb");
-  char bytes[400] = {};
-  size_t n = std::fread(bytes, 1, sizeof bytes - 1, f);
-  std::fclose(f);
-  ASSERT_TRUE(richTextPlain(bytes, static_cast<int>(n), &plain));
+  ASSERT_TRUE(richTextPlain(bytes.data(), static_cast<int>(bytes.size()), &plain));
   EXPECT_EQ(withoutLineEnd(plain.data()), "more linked text");
 }
 
