@@ -4,6 +4,7 @@
 // field's control.
 #include <cstdio>
 
+#include "controls/image_window.h"
 #include "controls/word_view.h"
 #include "core/error_state.h"
 #include "core/messages.h"
@@ -27,13 +28,16 @@ int cFormView::loadWordFile(cUserItem* item, int link) {
   cWord* word = wordOf(item);
   if (!word || !table || item->fieldNo < 0 || table->fldType(item->fieldNo) != TYPE_TEXT || !canModify()) return 0;
   char name[MAX_PATH] = {};
-  if (link && item->contentState == CONTENT_FILE) {
-    cString linked = item->source;
-    std::snprintf(name, sizeof name, "%s", linked.isBlank() ? "" : static_cast<const char*>(linked));
+  if (link) {
+    // The link dialog starts from the file linked now; no name asked for a
+    // link makes it a plain load.
+    if (item->contentState == CONTENT_FILE && !item->source.isBlank())
+      std::snprintf(name, sizeof name, "%s", static_cast<const char*>(item->source));
+    if (!DlgLinkFile(hwnd, name, LINKFILE_TEXT, 1, kMsgImageLinkTitle)) return 0;
+    if (!name[0]) link = 0;
   }
-  const char* title = link ? kMsgImageLinkTitle : kMsgItemMenuFindNameTitle;
-  if (!DlgOpenFile(hwnd, title, name, sizeof name, nullptr, extText(), link ? 4 : 0)) return 0;
-  // An empty name asked for a link loads nothing but clears the text.
+  if (!link && !DlgOpenFile(hwnd, kMsgItemMenuFindNameTitle, name, sizeof name, nullptr, extText(), 0)) return 0;
+  // An empty name clears the text.
   if (!name[0]) {
     word->setNewText(nullptr);
     word->setModify(1);

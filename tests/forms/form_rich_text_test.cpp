@@ -181,8 +181,9 @@ TEST_F(FormRichText, ALoadedFileIsStoredAndALinkedFileKeepsItsName) {
   // that file.
   navigate(FRAME_NEXT);
   clickMemo();
-  dialogs.chooseFiles({linked});
+  // The link dialog takes the file's name as typed.
   ui.answerMenus({FORMCMD_LINK_FILE});
+  shelltest::inSteps(ui, {[&] { ui.typeText(linked.c_str()); }, [&] { ui.pressKey(VK_RETURN); }});
   ui.click(memo()->editor(), 20, 10, qoplat::MouseButton::Right);
   ui.runUntilIdle();
   EXPECT_EQ(memoShown(), "linked text");
