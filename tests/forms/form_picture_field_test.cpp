@@ -62,21 +62,7 @@ class FormPictureField : public RunningForm {
     UpdateWindow(item("Photo")->window);
     return ui.pixel(item("Photo")->window, x, y);
   }
-  std::vector<std::string> menuOfPhoto() {
-    std::vector<std::string> seen;
-    ui.whenWaiting([&] {
-      HMENU menu = ui.menusOpened().back();
-      for (int i = 0; i < GetMenuItemCount(menu); ++i) {
-        char text[64] = {};
-        GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
-        seen.push_back(text);
-      }
-      ui.pressKey(VK_ESCAPE);
-    });
-    ui.click(item("Photo")->window, 10, 10, qoplat::MouseButton::Right);
-    ui.runUntilIdle();
-    return seen;
-  }
+  std::vector<std::string> menuOfPhoto() { return menuAt(item("Photo")->window, 10, 10); }
   int32_t storedPhoto(cFormView* view) {
     return blobOffsetIn(view->recordBuffer(), *table.getFld(4));
   }

@@ -98,18 +98,7 @@ TEST_F(FormRichText, ADisabledFieldTakesNoTyping) {
 TEST_F(FormRichText, TheItemMenuOffersTheFullScreenTheFilesAndThePopUpEditor) {
   ASSERT_NE(openWithMemo(), nullptr);
   clickMemo();
-  std::vector<std::string> seen;
-  ui.whenWaiting([&] {
-    HMENU menu = ui.menusOpened().back();
-    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
-      char text[64] = {};
-      GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
-      seen.push_back(GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_SEPARATOR ? "|" : text);
-    }
-    ui.pressKey(VK_ESCAPE);
-  });
-  ui.click(memo()->editor(), 20, 10, qoplat::MouseButton::Right);
-  ui.runUntilIdle();
+  const std::vector<std::string> seen = menuAt(memo()->editor(), 20, 10);
   ASSERT_GE(seen.size(), 5u);
   EXPECT_EQ(std::vector<std::string>(seen.begin(), seen.begin() + 5),
             (std::vector<std::string>{"Full Screen", "서류에서 베껴오기..", "외부서류에 연결하기..", "|", "편집창(&E)"}));

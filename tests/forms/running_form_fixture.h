@@ -23,6 +23,7 @@
 #include "language/actions/action.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/text.h"
+#include "platform/window/menus.h"
 #include "platform/window/paint.h"
 #include "platform/window/system_metrics.h"
 #include "shell/view.h"
@@ -217,6 +218,23 @@ class RunningForm : public FormTable {
     ASSERT_NE(button, nullptr);
     ui.click(button, 5, 5);
     ui.runUntilIdle();
+  }
+  // The entries of the menu a right click at the point opens (a separator
+  // as "|"), read while it is open; Escape closes it.
+  std::vector<std::string> menuAt(HWND window, int x, int y) {
+    std::vector<std::string> seen;
+    ui.whenWaiting([&] {
+      HMENU menu = ui.menusOpened().back();
+      for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        char text[64] = {};
+        GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+        seen.push_back(GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_SEPARATOR ? "|" : text);
+      }
+      ui.pressKey(VK_ESCAPE);
+    });
+    ui.click(window, x, y, qoplat::MouseButton::Right);
+    ui.runUntilIdle();
+    return seen;
   }
   // Keys and text reach the window that has the focus when they are given:
   // each is handled before the next.
