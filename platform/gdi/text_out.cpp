@@ -1,6 +1,7 @@
 // Logical fonts, text metrics and extents, TextOut and ExtTextOut, and the
 // list of installed font families.
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -20,7 +21,8 @@ const LOGFONTA& logFontOf(DcObj* d) {
 }
 
 int scaleY(const DcObj* d, int length) {
-  return std::abs(d->toDevice(0, length).y - d->toDevice(0, 0).y);
+  const long long span = static_cast<long long>(d->toDevice(0, length).y) - d->toDevice(0, 0).y;
+  return static_cast<int>(std::min<long long>(std::llabs(span), INT_MAX));
 }
 
 // Device lengths back to logical ones along x and y.
@@ -32,6 +34,13 @@ int logicalY(const DcObj* d, int device) {
   int unit = scaleY(d, 1000);
   return unit ? static_cast<int>(static_cast<long long>(device) * 1000 / unit) : device;
 }
+
+// The tallest glyph drawn, in device pixels (a 16 MB glyph picture at
+// most); a taller font draws at this size.
+constexpr int kMaxFontPixels = 4096;
+// Logical heights beyond this are taken as this before scaling: no mapping
+// mode makes a sane font of them, and the scaling stays within int.
+constexpr long long kMaxLogicalFontHeight = 1 << 24;
 
 HFONT makeFont(const char* face, int height, int weight) {
   LOGFONTA lf{};
@@ -46,8 +55,15 @@ HFONT makeFont(const char* face, int height, int weight) {
 
 FontInstance* dcFont(DcObj* d) {
   const LOGFONTA& lf = logFontOf(d);
-  int height = lf.lfHeight ? scaleY(d, std::abs(lf.lfHeight)) : 12;
-  return realizeFont(lf, std::max(1, height));
+  int height = 12;
+  if (lf.lfHeight) {
+    // Fonts come from files made elsewhere: any height, INT_MIN included,
+    // must give a glyph size that can be drawn. The logical size is bounded
+    // before the mapping mode scales it, the device size after.
+    const long long logical = std::min(std::llabs(static_cast<long long>(lf.lfHeight)), kMaxLogicalFontHeight);
+    height = std::clamp(scaleY(d, static_cast<int>(logical)), 1, kMaxFontPixels);
+  }
+  return realizeFont(lf, height);
 }
 
 std::vector<int> charAdvances(DcObj* d, FontInstance* font, const unsigned char* text, int count,

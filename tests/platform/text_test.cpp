@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -280,4 +281,46 @@ TEST(Fonts, EnumFontFamiliesListsTheStylesOfAFamily) {
                                 reinterpret_cast<LPARAM>(&calls), 0),
             0);
   EXPECT_EQ(calls, 2);
+}
+
+// Fonts read from files may hold any height. The extreme ones draw at the
+// tallest glyph size instead of overflowing, and a mapping mode that blows
+// a sane height up is held to the same bound.
+TEST(Fonts, ExtremeHeightsDrawAtTheTallestGlyphSize) {
+  auto metricsOf = [](int height) {
+    TextCanvas c(48, 48, "굴림", height);
+    TEXTMETRICA tm{};
+    EXPECT_TRUE(GetTextMetricsA(c.dc, &tm)) << height;
+    SIZE extent{};
+    EXPECT_TRUE(GetTextExtentPoint32A(c.dc, "가A", static_cast<int>(std::strlen("가A")), &extent)) << height;
+    EXPECT_TRUE(TextOutA(c.dc, 0, 0, "가A", static_cast<int>(std::strlen("가A")))) << height;
+    EXPECT_EQ(extent.cy, tm.tmHeight) << height;
+    return tm;
+  };
+  const TEXTMETRICA tallestByCharacter = metricsOf(-4096);
+  const TEXTMETRICA tallestByCell = metricsOf(4096);
+  EXPECT_GE(tallestByCharacter.tmHeight, 4096);
+  EXPECT_LT(tallestByCharacter.tmHeight, 4096 * 2);
+  EXPECT_EQ(tallestByCell.tmHeight, 4096);
+  const struct {
+    int height;
+    const TEXTMETRICA& same;
+  } cases[] = {{INT_MIN, tallestByCharacter}, {INT_MIN + 1, tallestByCharacter}, {-100000000, tallestByCharacter},
+               {-4097, tallestByCharacter},   {INT_MAX, tallestByCell},         {50000, tallestByCell}};
+  for (const auto& c : cases) {
+    const TEXTMETRICA tm = metricsOf(c.height);
+    EXPECT_EQ(tm.tmHeight, c.same.tmHeight) << c.height;
+    EXPECT_EQ(tm.tmAveCharWidth, c.same.tmAveCharWidth) << c.height;
+  }
+  // The smallest heights still draw one pixel high at least.
+  for (int height : {1, -1}) EXPECT_GE(metricsOf(height).tmHeight, 1) << height;
+
+  // A mapping mode that multiplies a sane height past the int range.
+  TextCanvas scaled(48, 48, "굴림", -1000);
+  SetMapMode(scaled.dc, MM_ANISOTROPIC);
+  SetWindowExtEx(scaled.dc, 1, 1, nullptr);
+  SetViewportExtEx(scaled.dc, INT_MAX, INT_MAX, nullptr);
+  TEXTMETRICA tm{};
+  EXPECT_TRUE(GetTextMetricsA(scaled.dc, &tm));
+  EXPECT_TRUE(TextOutA(scaled.dc, 0, 0, "가", static_cast<int>(std::strlen("가"))));
 }
