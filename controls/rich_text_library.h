@@ -108,6 +108,7 @@ int teIndent(HWND editor, int amount);
 int teClearAllTabs(HWND editor);
 int tePrint(HWND editor, int flag);
 int teDisplay(HDC dc, const RECT* box, const char* bytes, int count);
+// The plain text of stored rich text into `out`, which holds count + 1 bytes.
 int teBufferToStr(const char* bytes, int count, char* out);
 // An editor window for a form object (a file editor when `fromFile`).
 HWND CreateWordWindow(const cWordCreate* params, int fromFile);

@@ -276,12 +276,21 @@ QOTE_EXPORT BOOL TerBufferToStr(const char* bytes, int32_t count, char* out) {
     if (count > 0) out[0] = '\0';
     return FALSE;
   }
+  // The caller's buffer holds the stored form's length and a terminator.
+  // Plain text stored by another program comes back as it is (its own line
+  // ends, without NULs); rich text as its paragraphs, which are always
+  // shorter than their RTF. Either way the text is bounded by the buffer.
   std::string_view stored(bytes, static_cast<size_t>(count));
+  std::string text;
   RichDocument doc;
-  if (!readRtf(stored, doc)) readPlainText(stored, doc);
-  // The caller's buffer is as long as the stored form: the text is cut to it.
-  std::string text = doc.plainText();
-  size_t length = std::min(text.size(), static_cast<size_t>(count) - 1);
+  if (readRtf(stored, doc)) {
+    text = doc.plainText();
+  } else {
+    text.reserve(stored.size());
+    for (char c : stored)
+      if (c != '\0') text += c;
+  }
+  size_t length = std::min(text.size(), static_cast<size_t>(count));
   std::memcpy(out, text.data(), length);
   out[length] = '\0';
   return TRUE;

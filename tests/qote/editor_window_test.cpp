@@ -3,6 +3,7 @@
 // the mouse, the notifications its parent gets, and its stored text.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "outside/qote/rtf.h"
@@ -68,6 +69,35 @@ TEST(EditorLibrary, IsLoadedByNameWithEveryEntryPoint) {
   HMODULE module = LoadLibraryA("QOTE.11.DLL");
   ASSERT_TRUE(module);
   for (const char* name : qotest::kTerEntryPoints) EXPECT_TRUE(GetProcAddress(module, name)) << name;
+}
+
+// The plain text of a stored text comes whole into a buffer of the stored
+// length and its terminator: plain text written by another program keeps
+// its last character and its own line ends, rich text gives its paragraphs.
+TEST(EditorLibrary, StoredTextBecomesPlainTextWhole) {
+  const TerApi api = qotest::loadTerApi();
+  ASSERT_TRUE(api.TerBufferToStr);
+  const struct {
+    std::string stored;
+    std::string plain;
+  } cases[] = {
+      {"abc", "abc"},
+      {"x", "x"},
+      {"한글", "한글"},
+      {"first\nsecond\n", "first\nsecond\n"},
+      {"one\r\ntwo", "one\r\ntwo"},
+      {std::string("a\0b", 3), "ab"},
+      {"{\\rtf1\\ansi\\ansicpg949 Hello {\\b bold}\\par world}", "Hello bold\r\nworld"},
+  };
+  for (const auto& c : cases) {
+    std::vector<char> out(c.stored.size() + 1, '#');
+    EXPECT_TRUE(api.TerBufferToStr(c.stored.data(), static_cast<int32_t>(c.stored.size()), out.data()));
+    EXPECT_EQ(std::string(out.data()), c.plain) << c.stored;
+  }
+  // Nothing stored: an empty text, and nothing written without room.
+  char empty[2] = {'#', '#'};
+  EXPECT_FALSE(api.TerBufferToStr("", 0, empty));
+  EXPECT_EQ(empty[0], '#');
 }
 
 TEST_F(EditorWindow, TypedTextWithStylesIsStoredAndUndone) {
