@@ -162,6 +162,16 @@ void onLeftUp(HWND window, RecordButtonBlock& block) {
   if (back && IsWindow(back)) SetFocus(back);
 }
 
+// The button is held only while the mouse button is really down: a release
+// already read from the device but not yet handed to the button (the form
+// was busy with the first move, or a loop inside it ran the timers first)
+// must not make a quick click move twice.
+bool stillHeld(HWND window, RecordButtonBlock& block) {
+  if (GetAsyncKeyState(VK_LBUTTON) < 0) return true;
+  stopRepeatTimers(window, block);
+  return false;
+}
+
 void onTimer(HWND window, RecordButtonBlock& block, UINT_PTR id) {
   switch (id) {
     case kRecordHoverTimer:
@@ -173,10 +183,11 @@ void onTimer(HWND window, RecordButtonBlock& block, UINT_PTR id) {
     case kRecordStartTimer:
       KillTimer(window, kRecordStartTimer);
       block.startTimerOn = 0;
+      if (!stillHeld(window, block)) return;
       startTimer(window, block, kRecordRepeatTimer, kRepeatMilliseconds, block.repeatTimerOn);
       return;
     case kRecordRepeatTimer:
-      if (block.repeatTimerOn && !block.repeatPaused)
+      if (block.repeatTimerOn && !block.repeatPaused && stillHeld(window, block))
         postClick(window, static_cast<unsigned short>(GetDlgCtrlID(window)));
       return;
   }

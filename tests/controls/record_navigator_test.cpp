@@ -69,6 +69,34 @@ TEST_F(RecordNavigator, NextMovesAtOnceThenAfterTheStartDelayThenEveryFiftyMilli
   }
 }
 
+// A quick click while the form is busy: the release is already read from
+// the mouse when a loop inside the first move runs the button's timers
+// before the release reaches the button. The click moves once; a press
+// really held as long moves again.
+TEST_F(RecordNavigator, AQuickClickMovesOnceEvenWhenItsTimersRunBeforeTheRelease) {
+  HWND next = buttons[kRecordNext];
+  auto runTimersOnly = [] {
+    MSG m;
+    while (PeekMessageA(&m, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE)) DispatchMessageA(&m);
+  };
+  for (bool releasedEarly : {true, false}) {
+    SCOPED_TRACE(releasedEarly);
+    commands.clear();
+    press(next, 10, 10);
+    ui.wait(520);  // the first move takes long
+    if (releasedEarly) ui.release(next, 10, 10);
+    runTimersOnly();
+    ui.wait(60);
+    runTimersOnly();
+    if (!releasedEarly) ui.release(next, 10, 10);
+    ui.runUntilIdle();
+    EXPECT_EQ(commandCount(4), releasedEarly ? 1 : 2);
+    EXPECT_FALSE(recordButtonPressed(next));
+    hold(700);
+    EXPECT_EQ(commandCount(4), releasedEarly ? 1 : 2);
+  }
+}
+
 TEST_F(RecordNavigator, DraggedOutsideItStopsAndLooksUpAndBackInsideItGoesOn) {
   HWND previous = buttons[kRecordPrevious];
   press(previous, 10, 10);
