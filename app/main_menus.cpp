@@ -51,11 +51,23 @@ void slotsFor(bool haveDocument, int out[4]) {
       out[3] = POPUP_RECORD_FORM;
       break;
     case VIEW_REPORT: out[0] = POPUP_FILE_REPORT; break;
+    // A rich-text document is edited as a form's fields are: the same
+    // edit commands, answered by its view.
+    case VIEW_RICH_TEXT: out[1] = POPUP_EDIT_FORM; break;
     case VIEW_FORM_PREVIEW:
       out[0] = POPUP_FILE_PREVIEW;
       out[2] = POPUP_VIEW_PREVIEW;
       break;
     default: break;
+  }
+}
+
+// Each edit and find item is enabled when the document says it can be
+// done now.
+void enableByDocument(HMENU popup, HWND document) {
+  for (const Availability& item : kFormItems) {
+    bool available = document && SendMessageA(document, DOC_QUERYAVAIL, item.code, 0) != 0;
+    EnableMenuItem(popup, item.command, MF_BYCOMMAND | (available ? MF_ENABLED : MF_GRAYED));
   }
 }
 
@@ -131,11 +143,9 @@ void setMainMenuStates(HMENU popup) {
   switch (currentViewType()) {
     case VIEW_FORM:
       check(popup, kPreview, false);
-      for (const Availability& item : kFormItems) {
-        bool available = document && SendMessageA(document, DOC_QUERYAVAIL, item.code, 0) != 0;
-        EnableMenuItem(popup, item.command, MF_BYCOMMAND | (available ? MF_ENABLED : MF_GRAYED));
-      }
+      enableByDocument(popup, document);
       break;
+    case VIEW_RICH_TEXT: enableByDocument(popup, document); break;
     case VIEW_FORM_PREVIEW: check(popup, kPreview, true); break;
     default: break;
   }

@@ -12,6 +12,7 @@
 #include "core/file_name.h"
 #include "core/messages.h"
 #include "frame_fixture.h"
+#include "platform/ui/clipboard.h"
 #include "platform/window/keys.h"
 #include "shell/doc_functions.h"
 #include "shell/document_dialogs.h"
@@ -157,6 +158,48 @@ TEST_F(WordView, AReadOnlyDocumentClosesWithoutAskingAndOffersNoChanges) {
   word->setModify(1);
   EXPECT_EQ(SendMessageA(frame, DOC_QUERYCLOSE, 0, 0), 1);
   EXPECT_TRUE(boxes.shown().empty());
+}
+
+// The application's edit menu sends its commands to the document's frame
+// and asks it first what can be done: the rich-text view answers and acts.
+TEST_F(WordView, TheEditCommandsSentToTheFrameReachTheText) {
+  cWord* word = openLetter();
+  ASSERT_NE(word, nullptr);
+  auto can = [&](WPARAM code) { return SendMessageA(frame, DOC_QUERYAVAIL, code, 0); };
+  ui.click(word->editor(), 10, 10);
+  ui.runUntilIdle();
+  // Nothing selected yet, nothing typed: copy, cut, delete and undo wait.
+  for (WPARAM code : {0, 1, 3, 4}) EXPECT_EQ(can(code), 0) << code;
+  EXPECT_EQ(can(5), 1);
+  EXPECT_EQ(can(10), 1);
+  EXPECT_EQ(can(11), 0);  // no record to take back
+
+  SendMessageA(frame, DOC_SELECTALL, 0, 0);
+  for (WPARAM code : {0, 1, 3}) EXPECT_EQ(can(code), 1) << code;
+  SendMessageA(frame, WM_COPY, 0, 0);
+  SendMessageA(frame, WM_CUT, 0, 0);
+  EXPECT_EQ(plainOf(word), "");
+  EXPECT_TRUE(word->modified());
+  EXPECT_EQ(can(2), 1);
+  EXPECT_EQ(can(4), 1);
+  SendMessageA(frame, WM_PASTE, 0, 0);
+  SendMessageA(frame, WM_PASTE, 0, 0);
+  EXPECT_EQ(plainOf(word), "Hello bold worldHello bold world");
+  SendMessageA(frame, WM_UNDO, 0, 0);
+  EXPECT_EQ(plainOf(word), "Hello bold world");
+  // The pasted text keeps its bold word.
+  cData stored;
+  ASSERT_TRUE(word->buffer(stored));
+  const std::string rtf(static_cast<const char*>(stored.dataptr()), static_cast<size_t>(stored.size()));
+  EXPECT_NE(rtf.find("\\b bold"), std::string::npos) << rtf;
+
+  SendMessageA(frame, DOC_SELECTALL, 0, 0);
+  SendMessageA(frame, WM_CLEAR, 0, 0);
+  EXPECT_EQ(plainOf(word), "");
+  if (OpenClipboard(nullptr)) {
+    EmptyClipboard();
+    CloseClipboard();
+  }
 }
 
 TEST_F(WordView, TheFindWindowsRequestSelectsTheNextPlaceOfTheText) {

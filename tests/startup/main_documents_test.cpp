@@ -366,4 +366,34 @@ TEST_F(MainDocuments, MenuStatesFollowTheFormAndThePreview) {
   EXPECT_EQ(afterBack, (std::vector<std::string>{"서류(&F)", "편집(&E)", "자료(&R)", "그밖에(&O)"}));
 }
 
+// A rich-text document shows the edit pop-up, each item enabled as its view
+// answers; it has no record pop-up and no toolbar buttons.
+TEST_F(MainDocuments, ARichTextDocumentHasTheEditMenuItsViewAnswers) {
+  std::vector<std::string> captions;
+  std::vector<std::pair<int, bool>> buttons;
+  std::vector<std::pair<UINT, bool>> editGrayed;
+  auto grayed = [](HMENU popup, UINT command) { return (GetMenuState(popup, command, MF_BYCOMMAND) & MF_GRAYED) != 0; };
+  EXPECT_EQ(run({[&](HWND main) {
+                   view()->setType(VIEW_RICH_TEXT);
+                   // Something selected, nothing to undo, the clipboard empty.
+                   view()->available = {{0, 1}, {1, 1}, {2, 0}, {3, 1}, {4, 0}, {32, 1}};
+                   refreshMenusAndToolbar();
+                   captions = barCaptions(main);
+                   buttons = shownButtons();
+                   qoplat::win::trackMenuBarItem(main, 1);  // 편집
+                   ui.whenWaiting([&, main] {
+                     HMENU edit = GetSubMenu(GetMenu(main), 1);
+                     for (UINT command : {32777u, 32782u, 32778u, 32779u, 32781u, 32780u})
+                       editGrayed.emplace_back(command, grayed(edit, command));
+                     ui.pressKey(VK_ESCAPE);
+                     ui.pressKey(VK_ESCAPE);
+                   });
+                 }}),
+            0);
+  EXPECT_EQ(captions, (std::vector<std::string>{"서류(&F)", "편집(&E)", "그밖에(&O)"}));
+  EXPECT_TRUE(buttons.empty());
+  EXPECT_EQ(editGrayed, (std::vector<std::pair<UINT, bool>>{
+                            {32777, true}, {32782, true}, {32778, false}, {32779, false}, {32781, false}, {32780, true}}));
+}
+
 }  // namespace
