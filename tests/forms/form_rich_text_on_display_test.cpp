@@ -10,51 +10,18 @@
 
 #include "controls/word_view.h"
 #include "platform/testkit/x_server.h"
-#include "platform/x11/x11_start.h"
 #include "tests/forms/rich_text_fields.h"
-#include "tests/forms/running_form_fixture.h"
+#include "tests/forms/running_form_on_display.h"
 
 namespace {
 
 using qoplat::testkit::XPerson;
-using qoplat::testkit::XServer;
 
-class FormRichTextOnDisplay : public formtest::RunningForm {
+class FormRichTextOnDisplay : public formtest::RunningFormOnDisplay {
  protected:
-  void SetUp() override {
-    if (!XServer::installed()) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
-    ASSERT_TRUE(server.running());
-    ASSERT_NE(qoplat::x11::openDisplay(server.name().c_str()), nullptr);
-    displayOpen = true;
-    RunningForm::SetUp();
-  }
-  void TearDown() override {
-    if (!displayOpen) return;
-    RunningForm::TearDown();
-    // The windows go while the display they live on is still there.
-    if (top && IsWindow(top)) DestroyWindow(top);
-    qoplat::x11::closeDisplay();
-  }
   cWord* memo() const { return static_cast<cWord*>(item("Memo")->control()); }
   std::string memoShown() const { return formtest::wordText(memo()); }
   std::pair<uint16_t, std::string> storedMemo() { return formtest::storedRichText(table, 0, "MEMO"); }
-  POINT onScreen(HWND window, int x, int y) {
-    POINT at{x, y};
-    ClientToScreen(window, &at);
-    return at;
-  }
-  // A record button pressed and let go, each seen by the form before the
-  // next (the buttons repeat while they are held).
-  void pressButton(XPerson& person, HWND button) {
-    person.moveTo(onScreen(button, 5, 5));
-    qoplat::testkit::settleDisplay();
-    person.press(1);
-    qoplat::testkit::settleDisplay();
-    person.release(1);
-    qoplat::testkit::settleDisplay();
-  }
-  XServer server;
-  bool displayOpen = false;
 };
 
 TEST_F(FormRichTextOnDisplay, ALongTextTypedOnTheScreenIsStoredAndShownAgain) {
