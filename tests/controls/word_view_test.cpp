@@ -3,6 +3,7 @@
 // closes, saved in the format its name says and saved under a new name.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -12,11 +13,13 @@
 #include "core/file_name.h"
 #include "core/messages.h"
 #include "frame_fixture.h"
+#include "platform/text/cp949.h"
 #include "platform/ui/clipboard.h"
 #include "platform/window/keys.h"
 #include "shell/doc_functions.h"
 #include "shell/document_dialogs.h"
 #include "storage/sorting/record_search.h"
+#include "tests/support/pdf_text.h"
 
 namespace {
 
@@ -200,6 +203,30 @@ TEST_F(WordView, TheEditCommandsSentToTheFrameReachTheText) {
     EmptyClipboard();
     CloseClipboard();
   }
+}
+
+// A document typed into and saved here is read by another program with its
+// text and bold word, and a file that program writes opens here.
+TEST_F(WordView, DocumentsGoBothWaysWithAnotherProgram) {
+  if (std::system("command -v pandoc >/dev/null 2>&1") != 0) GTEST_SKIP() << "pandoc is not installed";
+  cWord* word = openLetter();
+  ASSERT_NE(word, nullptr);
+  typeAtStart(word, "한글 ");
+  ASSERT_EQ(SendMessageA(frame, DOC_SAVE, 0, 0), 1);
+  const std::string html = qotest::commandOutput("pandoc --wrap=none -f rtf -t html '" + doc + "'");
+  EXPECT_NE(html.find(qoplat::cp949ToUtf8("<p>한글 Hello <strong>bold</strong> world</p>")), std::string::npos) << html;
+
+  folder.write("theirs.md", qoplat::cp949ToUtf8("# 제목\n\n한글 **굵게** 보통\n"));
+  qotest::commandOutput("pandoc -s -f markdown -t rtf -o '" + (folder / "theirs.rtf") + "' '" + (folder / "theirs.md") + "'");
+  frame = openFile(DOCKIND_TEXT, "theirs.rtf", fileBytes(folder / "theirs.rtf"));
+  ASSERT_TRUE(frame) << lastMessage();
+  cWord* opened = wordFromWindow(frameGet(frame)->control(FRAME_DATA));
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(plainOf(opened), "제목\r\n한글 굵게 보통");
+  cData stored;
+  ASSERT_TRUE(opened->buffer(stored));
+  const std::string rtf(static_cast<const char*>(stored.dataptr()), static_cast<size_t>(stored.size()));
+  EXPECT_NE(rtf.find("\\b"), std::string::npos) << rtf;
 }
 
 TEST_F(WordView, TheFindWindowsRequestSelectsTheNextPlaceOfTheText) {
