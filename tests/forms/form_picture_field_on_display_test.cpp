@@ -92,8 +92,9 @@ TEST_F(FormPictureFieldOnDisplay, APictureChosenFromTheFieldsMenuIsShownStoredAn
   std::vector<uint32_t> menuSeen, chooserSeen;
   bool menuShown = false, chooserShown = false, chooserGone = false;
   std::atomic<bool> finished{false};
+  // The connection is opened and closed here: only its use is the thread's.
+  XPerson hands(server.name());
   std::thread person([&] {
-    XPerson hands(server.name());
     auto waitFor = [](const auto& ready) {
       for (int i = 0; i < 600; ++i) {
         if (ready()) return true;
@@ -129,26 +130,25 @@ TEST_F(FormPictureFieldOnDisplay, APictureChosenFromTheFieldsMenuIsShownStoredAn
   ASSERT_TRUE(qoplat::testkit::pumpUntil([&] { return photoShown(); }, 5000));
   qoplat::testkit::settleDisplay();
 
-  XPerson person2(server.name());
-  std::pair<int, int> shown = redAndBlueOnScreen(person2);
+  std::pair<int, int> shown = redAndBlueOnScreen(hands);
   EXPECT_GT(shown.first, 2000);
   EXPECT_GT(shown.second, 2000);
-  qotest::writePixels(png("form_picture_loaded_on_display.png"), person2.grab(RECT{0, 0, 640, 480}), 640, 480);
+  qotest::writePixels(png("form_picture_loaded_on_display.png"), hands.grab(RECT{0, 0, 640, 480}), 640, 480);
 
   // The next record: the form writes the picture into the first one.
-  pressButton(person2, frameGet(frameWindow)->control(FRAME_NEXT));
+  pressButton(hands, frameGet(frameWindow)->control(FRAME_NEXT));
   EXPECT_TRUE(qoplat::testkit::pumpUntil([&] { return table.curRno() == 1; }, 5000));
   EXPECT_GT(storedPhoto(0), 0);
   EXPECT_FALSE(photoShown());
   qoplat::testkit::settleDisplay();
-  EXPECT_EQ(redAndBlueOnScreen(person2), (std::pair<int, int>{0, 0}));
+  EXPECT_EQ(redAndBlueOnScreen(hands), (std::pair<int, int>{0, 0}));
 
   // Back: the stored picture is on the screen again.
-  pressButton(person2, frameGet(frameWindow)->control(FRAME_PREVIOUS));
+  pressButton(hands, frameGet(frameWindow)->control(FRAME_PREVIOUS));
   EXPECT_TRUE(qoplat::testkit::pumpUntil([&] { return table.curRno() == 0 && photoShown(); }, 5000));
   qoplat::testkit::settleDisplay();
-  EXPECT_EQ(redAndBlueOnScreen(person2), shown);
-  qotest::writePixels(png("form_picture_back_on_display.png"), person2.grab(RECT{0, 0, 640, 480}), 640, 480);
+  EXPECT_EQ(redAndBlueOnScreen(hands), shown);
+  qotest::writePixels(png("form_picture_back_on_display.png"), hands.grab(RECT{0, 0, 640, 480}), 640, 480);
 }
 
 }  // namespace

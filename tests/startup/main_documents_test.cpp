@@ -49,6 +49,18 @@ class MainDocuments : public qotest::StartUp {
   // A document's name as the main window resolves it in the work folder.
   std::string inWorkFolder(const std::string& name) const { return folder.path() + "\\" + name; }
   StandInView* view() const { return views.of(current()); }
+  // Opens the bar's edit pop-up as a person would, notes which of its
+  // commands are grayed (in the pop-up's order) and closes it again.
+  void noteEditMenu(HWND main, std::vector<std::pair<UINT, bool>>* grayedItems) {
+    qoplat::win::trackMenuBarItem(main, 1);  // 편집
+    ui.whenWaiting([this, main, grayedItems] {
+      HMENU edit = GetSubMenu(GetMenu(main), 1);
+      for (UINT command : {32777u, 32782u, 32778u, 32779u, 32781u, 32780u})
+        grayedItems->emplace_back(command, (GetMenuState(edit, command, MF_BYCOMMAND) & MF_GRAYED) != 0);
+      ui.pressKey(VK_ESCAPE);
+      ui.pressKey(VK_ESCAPE);
+    });
+  }
   static void post(WORD code, const char* name = nullptr, int32_t value = 0) {
     cNoti request;
     if (name) request.docName = name;
@@ -324,14 +336,7 @@ TEST_F(MainDocuments, MenuStatesFollowTheFormAndThePreview) {
   auto grayed = [](HMENU popup, UINT command) { return (GetMenuState(popup, command, MF_BYCOMMAND) & MF_GRAYED) != 0; };
   EXPECT_EQ(run({[&](HWND main) {
                    view()->available = {{32, 0}, {4, 1}, {11, 0}, {0, 1}, {1, 1}, {3, 0}, {2, 1}};
-                   qoplat::win::trackMenuBarItem(main, 1);  // 편집
-                   ui.whenWaiting([&, main] {
-                     HMENU edit = GetSubMenu(GetMenu(main), 1);
-                     for (UINT command : {32777u, 32782u, 32778u, 32779u, 32781u, 32780u})
-                       editGrayed.emplace_back(command, grayed(edit, command));
-                     ui.pressKey(VK_ESCAPE);
-                     ui.pressKey(VK_ESCAPE);
-                   });
+                   noteEditMenu(main, &editGrayed);
                  },
                  [&](HWND main) {
                    qoplat::win::trackMenuBarItem(main, 2);  // 자료
@@ -372,7 +377,6 @@ TEST_F(MainDocuments, ARichTextDocumentHasTheEditMenuItsViewAnswers) {
   std::vector<std::string> captions;
   std::vector<std::pair<int, bool>> buttons;
   std::vector<std::pair<UINT, bool>> editGrayed;
-  auto grayed = [](HMENU popup, UINT command) { return (GetMenuState(popup, command, MF_BYCOMMAND) & MF_GRAYED) != 0; };
   EXPECT_EQ(run({[&](HWND main) {
                    view()->setType(VIEW_RICH_TEXT);
                    // Something selected, nothing to undo, the clipboard empty.
@@ -380,14 +384,7 @@ TEST_F(MainDocuments, ARichTextDocumentHasTheEditMenuItsViewAnswers) {
                    refreshMenusAndToolbar();
                    captions = barCaptions(main);
                    buttons = shownButtons();
-                   qoplat::win::trackMenuBarItem(main, 1);  // 편집
-                   ui.whenWaiting([&, main] {
-                     HMENU edit = GetSubMenu(GetMenu(main), 1);
-                     for (UINT command : {32777u, 32782u, 32778u, 32779u, 32781u, 32780u})
-                       editGrayed.emplace_back(command, grayed(edit, command));
-                     ui.pressKey(VK_ESCAPE);
-                     ui.pressKey(VK_ESCAPE);
-                   });
+                   noteEditMenu(main, &editGrayed);
                  }}),
             0);
   EXPECT_EQ(captions, (std::vector<std::string>{"서류(&F)", "편집(&E)", "그밖에(&O)"}));
