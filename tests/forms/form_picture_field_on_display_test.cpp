@@ -136,7 +136,7 @@ TEST_F(FormPictureFieldOnDisplay, APictureChosenFromTheFieldsMenuIsShownStoredAn
   qotest::writePixels(png("form_picture_loaded_on_display.png"), hands.grab(RECT{0, 0, 640, 480}), 640, 480);
 
   // The next record: the form writes the picture into the first one.
-  pressButton(hands, frameGet(frameWindow)->control(FRAME_NEXT));
+  clickButton(hands, frameGet(frameWindow)->control(FRAME_NEXT));
   EXPECT_TRUE(qoplat::testkit::pumpUntil([&] { return table.curRno() == 1; }, 5000));
   EXPECT_GT(storedPhoto(0), 0);
   EXPECT_FALSE(photoShown());
@@ -144,7 +144,7 @@ TEST_F(FormPictureFieldOnDisplay, APictureChosenFromTheFieldsMenuIsShownStoredAn
   EXPECT_EQ(redAndBlueOnScreen(hands), (std::pair<int, int>{0, 0}));
 
   // Back: the stored picture is on the screen again.
-  pressButton(hands, frameGet(frameWindow)->control(FRAME_PREVIOUS));
+  clickButton(hands, frameGet(frameWindow)->control(FRAME_PREVIOUS));
   EXPECT_TRUE(qoplat::testkit::pumpUntil([&] { return table.curRno() == 0 && photoShown(); }, 5000));
   qoplat::testkit::settleDisplay();
   EXPECT_EQ(redAndBlueOnScreen(hands), shown);

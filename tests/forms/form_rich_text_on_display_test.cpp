@@ -46,7 +46,7 @@ TEST_F(FormRichTextOnDisplay, ALongTextTypedOnTheScreenIsStoredAndShownAgain) {
   // The next record: the form writes the first one.
   HWND next = frameGet(frameWindow)->control(FRAME_NEXT);
   ASSERT_TRUE(next);
-  pressButton(person, next);
+  clickButton(person, next);
   EXPECT_TRUE(qoplat::testkit::pumpUntil([&] { return table.curRno() == 1; }, 5000));
   EXPECT_EQ(storedMemo(), (std::pair<uint16_t, std::string>{BLOB_RICH_TEXT, "note one"}));
   EXPECT_EQ(memoShown(), "");
@@ -54,7 +54,7 @@ TEST_F(FormRichTextOnDisplay, ALongTextTypedOnTheScreenIsStoredAndShownAgain) {
 
   // Back: the text stands on the screen again, "one" in bold.
   HWND previous = frameGet(frameWindow)->control(FRAME_PREVIOUS);
-  pressButton(person, previous);
+  clickButton(person, previous);
   EXPECT_TRUE(qoplat::testkit::pumpUntil([&] { return table.curRno() == 0 && memoShown() == "note one"; }, 5000))
       << table.curRno() << " [" << memoShown() << "]";
   cData block;

@@ -32,14 +32,12 @@ class RunningFormOnDisplay : public RunningForm {
     ClientToScreen(window, &at);
     return at;
   }
-  // A record button pressed and let go, each seen by the form before the
-  // next (the buttons repeat while they are held).
-  static void pressButton(qoplat::testkit::XPerson& person, HWND button) {
+  // A quick click on a record button: pressed and let go at once, as a
+  // person clicks; the form moves one record however long the move takes.
+  static void clickButton(qoplat::testkit::XPerson& person, HWND button) {
     person.moveTo(onScreen(button, 5, 5));
     qoplat::testkit::settleDisplay();
-    person.press(1);
-    qoplat::testkit::settleDisplay();
-    person.release(1);
+    person.click(onScreen(button, 5, 5));
     qoplat::testkit::settleDisplay();
   }
 
