@@ -1,7 +1,7 @@
 // What the language reaches of forms: a form document run as a modal
-// dialog by the dialog action and built-in, and the list, combo, chart,
-// media player and calendar controls of a form's objects. Everything else
-// the shell's host answers.
+// dialog by the dialog action and built-in, the objects of a running form
+// by name, and the list, combo, chart, media player and calendar controls
+// of a form's objects. Everything else the shell's host answers.
 #pragma once
 
 #include "shell/view_language_host.h"
@@ -13,6 +13,7 @@ class cFormDialogHost : public cShellLanguageHost {
   cChartAccess* chartAccess(cRunView* view, const char* object) override;
   cMediaAccess* mediaAccess(cRunView* view, const char* object) override;
   cCalendarAccess* calendarAccess(cRunView* view, const char* object) override;
+  cFormObjects* formObjects(cRunView* view) override;
 };
 
 // The library's one host.

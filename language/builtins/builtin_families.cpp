@@ -22,6 +22,8 @@ void installBuiltinFamilies() {
   installListBuiltins();
   installCalendarBuiltins();
   installCheckBuiltins();
+  installFormObjectBuiltins();
+  installFormObjectKindBuiltins();
   installChartBuiltins();
   installMediaBuiltins();
 }

@@ -51,6 +51,12 @@ void installCalendarBuiltins();
 // The check methods of the toggle button, check box and radio button
 // objects of forms.
 void installCheckBuiltins();
+// The methods every form object has, and their global twins that take the
+// object's name: shown, enabled, texts, pictures, colours and places.
+void installFormObjectBuiltins();
+// Timers, focus, moves and sizes, descriptions and free values of form
+// objects, and the methods of edit boxes, split bars and sub-form frames.
+void installFormObjectKindBuiltins();
 
 // The methods of the chart objects of forms and reports.
 void installChartBuiltins();

@@ -20,6 +20,7 @@ cChartAccess* cLanguageHost::chartAccess(cRunView*, const char*) { return nullpt
 cMediaAccess* cLanguageHost::mediaAccess(cRunView*, const char*) { return nullptr; }
 
 cCalendarAccess* cLanguageHost::calendarAccess(cRunView*, const char*) { return nullptr; }
+cFormObjects* cLanguageHost::formObjects(cRunView*) { return nullptr; }
 
 cVarList* cLanguageHost::globalVariables() { return nullptr; }
 

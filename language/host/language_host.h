@@ -10,6 +10,7 @@
 
 class cCalendarAccess;
 class cChartAccess;
+class cFormObjects;
 class cListAccess;
 class cMediaAccess;
 class cRunView;
@@ -38,6 +39,9 @@ class cLanguageHost {
   // The calendar of a form object of the view, for the calendar methods;
   // null as for the lists. The caller deletes it.
   virtual cCalendarAccess* calendarAccess(cRunView* view, const char* object);
+  // The objects of a form (or report) view, reached by name for the
+  // form-object built-ins; null for any other view. The caller deletes it.
+  virtual cFormObjects* formObjects(cRunView* view);
 
   // Documents and dialogs that actions open. Each answers 1, or 0 with the
   // message in the error state; until the floor above installs its host,
