@@ -64,8 +64,15 @@ int cFormView::hideItem(cUserItem* item) {
   return 1;
 }
 
-int cFormView::objShow(const char* name) { return showItem(findObject(name)); }
-int cFormView::objHide(const char* name) { return hideItem(findObject(name)); }
+// A name that finds nothing keeps the lookup's message.
+int cFormView::objShow(const char* name) {
+  cUserItem* item = findObject(name);
+  return item ? showItem(item) : 0;
+}
+int cFormView::objHide(const char* name) {
+  cUserItem* item = findObject(name);
+  return item ? hideItem(item) : 0;
+}
 
 int cFormView::replaceItem(cUserItem* item, const RECT& r) {
   if (item == root) {

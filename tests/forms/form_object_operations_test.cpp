@@ -16,17 +16,6 @@
 namespace formtest {
 namespace {
 
-// Forms open into frames as the run time opens them; grids stay the
-// stand-ins of the fixture.
-class FormsInside : public ChildGrids {
- public:
-  HWND createFormView(HWND frame, int id, cOpen* request, cNewDesign* design) override {
-    ++formsMade;
-    return ::createFormView(frame, id, request, design);
-  }
-  int formsMade = 0;
-};
-
 class ObjectOperations : public RunningForm {
  protected:
   void SetUp() override {

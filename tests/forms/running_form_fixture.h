@@ -108,6 +108,17 @@ class ChildGrids : public qotest::InstalledViewMakers {
   }
 };
 
+// Forms open into frames as the run time opens them (inside an object of
+// another form); grids stay the stand-ins above.
+class FormsInside : public ChildGrids {
+ public:
+  HWND createFormView(HWND frame, int id, cOpen* request, cNewDesign* design) override {
+    ++formsMade;
+    return ::createFormView(frame, id, request, design);
+  }
+  int formsMade = 0;
+};
+
 class RunningForm : public FormTable {
  protected:
   void SetUp() override {
@@ -199,7 +210,7 @@ class RunningForm : public FormTable {
 
   cUserItem* item(const char* name) const { return root->findChild(name); }
   cEdit* edit(const char* name) const { return editOf(item(name)->window); }
-  std::string shown(const char* name) const { return static_cast<const char*>(edit(name)->text()); }
+  std::string shown(const char* name) const { return text(edit(name)->text()); }
   // Runs a procedure of the form on its current record, as a button does.
   void runStep(cFormView* view, const char* source) {
     ASSERT_TRUE(view->procSet(1, DIC_PROC, "Step", source)) << message();
