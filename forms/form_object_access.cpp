@@ -35,7 +35,7 @@ class cFormViewObjects : public cFormObjects {
   int setDescription(const char* name, const char* text) override { return v->objSetDescription(name, text); }
   int setFocus(const char* name) override { return v->objSetFocus(name); }
   int isFocused(const char* name) override { return v->objIsFocused(name); }
-  int setTimer(const char* name, long period) override { return v->objSetTimer(name, period); }
+  int setTimer(const char* name, int period) override { return v->objSetTimer(name, period); }
   int killTimer(const char* name) override { return v->objKillTimer(name); }
   int reset(const char* name) override { return v->objReset(name); }
   int getText(const char* name, cString& out) override { return v->objGetText(name, out); }

@@ -43,14 +43,6 @@ void objectGivenTwo(const BuiltinCall& call, BuiltinResult& r) {
   if (objects) truth(r, (objects.get()->*Operation)(name.c_str(), first, second) != 0);
 }
 
-void objectTimerSet(const BuiltinCall& call, BuiltinResult& r) {
-  BuiltinArgs a(call);
-  std::string name = objectNameArgument(call, a);
-  const int32_t period = a.integer();
-  auto objects = formObjectsFor(call, ObjectViews::Forms);
-  if (objects) truth(r, objects->setTimer(name.c_str(), period) != 0);
-}
-
 // The focus goes to the first object of the list only.
 void objectFocused(const BuiltinCall& call, BuiltinResult& r) {
   BuiltinArgs a(call);
@@ -59,14 +51,6 @@ void objectFocused(const BuiltinCall& call, BuiltinResult& r) {
   if (!objects) return;
   auto names = splitObjectNames(list.c_str(), ";,", false);
   truth(r, objects->setFocus(names.empty() ? "" : names.front().c_str()) != 0);
-}
-
-void objectDescribed(const BuiltinCall& call, BuiltinResult& r) {
-  BuiltinArgs a(call);
-  std::string name = objectNameArgument(call, a);
-  std::string text = a.text();
-  auto objects = formObjectsFor(call, ObjectViews::Forms);
-  if (objects) truth(r, objects->setDescription(name.c_str(), text.c_str()) != 0);
 }
 
 void objectFreeValue(const BuiltinCall& call, BuiltinResult& r) {
@@ -86,14 +70,6 @@ void editMaxLength(const BuiltinCall& call, BuiltinResult&) {
 }
 
 // ---- the document inside a sub-form frame ----
-
-void frameOpen(const BuiltinCall& call, BuiltinResult& r) {
-  BuiltinArgs a(call);
-  std::string name = objectNameArgument(call, a);
-  std::string document = a.text();
-  auto objects = formObjectsFor(call, ObjectViews::Forms);
-  if (objects) truth(r, objects->open(name.c_str(), document.c_str()) != 0);
-}
 
 // Closing, printing and the print set-up answer true where no form runs
 // (after saying so): there is nothing left to do.
@@ -137,16 +113,16 @@ void installFormObjectKindBuiltins() {
       {{245, -1}, objectAsked<&cFormObjects::isFocused>},
       {{265, 504}, objectAsked<&cFormObjects::killTimer>},
       {{495, -1}, objectAsked<&cFormObjects::reset>},
-      {{264, 503}, objectTimerSet},
+      {{264, 503}, objectGiven<&cFormObjects::setTimer>},
       {{244, -1}, objectFocused},
       {{257, 494}, objectGivenTwo<&cFormObjects::moveTo>},
       {{258, 496}, objectGivenTwo<&cFormObjects::setSize>},
       {{376, -1}, objectGivenTwo<&cFormObjects::setSplitterRange>},
-      {{263, -1}, objectDescribed},
+      {{263, -1}, objectWithText<&cFormObjects::setDescription, ObjectViews::Forms>},
       {{280, 331}, objectGiven<&cFormObjects::setValue>},
       {{282, 332}, objectFreeValue},
       {{266, -1}, editMaxLength},
-      {{377, -1}, frameOpen},
+      {{377, -1}, objectWithText<&cFormObjects::open, ObjectViews::Forms>},
       {{378, -1}, frameClose},
       {{379, -1}, frameCommand},
       {{380, -1}, framePrint},

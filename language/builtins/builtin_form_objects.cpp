@@ -75,14 +75,6 @@ void objectText(const BuiltinCall& call, BuiltinResult&) {
   if (objects && objects->getText(name.c_str(), text)) result = text;
 }
 
-void objectSetText(const BuiltinCall& call, BuiltinResult& r) {
-  BuiltinArgs a(call);
-  std::string name = objectNameArgument(call, a);
-  std::string text = a.text();
-  auto objects = formObjectsFor(call, ObjectViews::FormsAndReports);
-  if (objects) truth(r, objects->setText(name.c_str(), text.c_str()) != 0);
-}
-
 // The file is found as the run finds every file a procedure names: beside
 // the view's document, or through a path alias.
 void objectImageFile(const BuiltinCall& call, BuiltinResult& r) {
@@ -180,9 +172,9 @@ void installFormObjectBuiltins() {
       {{250, 487}, objectText},
       {{270, 274}, objectText},
       {{278, 281}, objectText},
-      {{249, 497}, objectSetText},
-      {{269, 273}, objectSetText},
-      {{277, 279}, objectSetText},
+      {{249, 497}, objectWithText<&cFormObjects::setText, ObjectViews::FormsAndReports>},
+      {{269, 273}, objectWithText<&cFormObjects::setText, ObjectViews::FormsAndReports>},
+      {{277, 279}, objectWithText<&cFormObjects::setText, ObjectViews::FormsAndReports>},
       {{328, 498}, objectImageFile},
       {{329, -1}, objectImage},
       {{330, -1}, objectImageCleared},

@@ -9,10 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "language/builtins/builtin_args.h"
 #include "language/host/form_object_access.h"
-
-struct BuiltinCall;
-class BuiltinArgs;
 
 // The view kinds a built-in serves.
 enum class ObjectViews { Forms, FormsAndReports };
@@ -34,3 +32,14 @@ std::vector<std::string> splitObjectNames(const char* list, const char* separato
 // a method (a variable of any form-object type), or the first argument of
 // its global twin, a text.
 std::string objectNameArgument(const BuiltinCall& call, BuiltinArgs& a);
+
+// A built-in of one object name and one text whose result is the truth of
+// the view's operation.
+template <int (cFormObjects::*Operation)(const char*, const char*), ObjectViews Serves>
+void objectWithText(const BuiltinCall& call, BuiltinResult& r) {
+  BuiltinArgs a(call);
+  std::string name = objectNameArgument(call, a);
+  std::string text = a.text();
+  auto objects = formObjectsFor(call, Serves);
+  if (objects) truth(r, (objects.get()->*Operation)(name.c_str(), text.c_str()) != 0);
+}

@@ -29,7 +29,7 @@ class cFormObjects {
   // The focus is moved later; 1 tells that the object can take it.
   virtual int setFocus(const char* name) = 0;
   virtual int isFocused(const char* name) = 0;
-  virtual int setTimer(const char* name, long period) = 0;
+  virtual int setTimer(const char* name, int period) = 0;
   virtual int killTimer(const char* name) = 0;
   virtual int reset(const char* name) = 0;
   virtual int getText(const char* name, cString& out) = 0;

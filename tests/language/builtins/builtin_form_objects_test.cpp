@@ -42,7 +42,7 @@ class NotedObjects : public cFormObjects {
   }
   int setFocus(const char* name) override { return noted("setFocus", name); }
   int isFocused(const char* name) override { return noted("isFocused", name) && std::string(name) == "a"; }
-  int setTimer(const char* name, long period) override { return noted("setTimer " + std::to_string(period), name); }
+  int setTimer(const char* name, int period) override { return noted("setTimer " + std::to_string(period), name); }
   int killTimer(const char* name) override { return noted("killTimer", name); }
   int reset(const char* name) override { return noted("reset", name); }
   int getText(const char* name, cString& out) override {
