@@ -20,21 +20,16 @@
 
 namespace {
 
-// How a built-in cuts its list of names.
-struct NameListRule {
-  const char* separators;
-  bool trim;
-};
-constexpr NameListRule kListAsGiven{";,", false};
-constexpr NameListRule kListTrimmed{";,", true};
-
+// Lists are cut at ';' and ','; some built-ins trim the pieces.
+constexpr bool kPiecesAsGiven = false;
+constexpr bool kPiecesTrimmed = true;
 
 // The sum of the operation's results over the pieces of the list: the
 // number of objects found and acted on.
 template <class Operation>
-uint32_t eachObject(const std::string& list, NameListRule rule, Operation operation) {
+uint32_t eachObject(const std::string& list, bool trim, Operation operation) {
   uint32_t found = 0;
-  for (const std::string& name : splitObjectNames(list.c_str(), rule.separators, rule.trim))
+  for (const std::string& name : splitObjectNames(list.c_str(), ";,", trim))
     found += operation(name.c_str()) ? 1u : 0u;
   return found;
 }
@@ -47,7 +42,7 @@ void objectsShown(const BuiltinCall& call, BuiltinResult& r) {
   std::string list = objectNameArgument(call, a);
   auto objects = formObjectsFor(call, ObjectViews::FormsAndReports);
   if (!objects) return;
-  r.word = eachObject(list, kListAsGiven,
+  r.word = eachObject(list, kPiecesAsGiven,
                       [&](const char* name) { return Show ? objects->show(name) : objects->hide(name); });
 }
 
@@ -55,11 +50,11 @@ void objectsShown(const BuiltinCall& call, BuiltinResult& r) {
 template <int Enable>
 void objectsEnabled(const BuiltinCall& call, BuiltinResult& r) {
   BuiltinArgs a(call);
-  const bool twin = call.number == 485 || call.number == 486;
+  const bool twin = isGlobalObjectBuiltin(call);
   std::string list = objectNameArgument(call, a);
   auto objects = formObjectsFor(call, ObjectViews::Forms);
   if (!objects) return;
-  r.word = eachObject(list, twin ? kListTrimmed : kListAsGiven,
+  r.word = eachObject(list, twin ? kPiecesTrimmed : kPiecesAsGiven,
                       [&](const char* name) { return objects->enable(name, Enable); });
 }
 
@@ -111,7 +106,7 @@ void objectsColoured(const BuiltinCall& call, BuiltinResult& r) {
   const auto colour = static_cast<COLORREF>(a.integer());
   auto objects = formObjectsFor(call, ObjectViews::FormsAndReports);
   if (!objects) return;
-  r.word = eachObject(list, Which == 1 ? kListTrimmed : kListAsGiven,
+  r.word = eachObject(list, Which == 1 ? kPiecesTrimmed : kPiecesAsGiven,
                       [&](const char* name) { return objects->setColor(name, Which, colour); });
 }
 

@@ -31,6 +31,10 @@ bool runHasObjectView(const BuiltinCall& call, ObjectViews serves) {
   return kind == kObjectsFormView || (serves == ObjectViews::FormsAndReports && kind == kObjectsReportView);
 }
 
+bool isGlobalObjectBuiltin(const BuiltinCall& call) {
+  return call.number >= kFirstGlobalObjectBuiltin && call.number <= kLastGlobalObjectBuiltin;
+}
+
 std::string objectBuiltinName(const BuiltinCall& call) {
   const KeywordEntry* entry = builtinEntry(call.number);
   if (!entry) return {};
@@ -68,7 +72,7 @@ std::vector<std::string> splitObjectNames(const char* list, const char* separato
 }
 
 std::string objectNameArgument(const BuiltinCall& call, BuiltinArgs& a) {
-  if (call.number >= kFirstGlobalObjectBuiltin && call.number <= kLastGlobalObjectBuiltin) return a.text();
+  if (isGlobalObjectBuiltin(call)) return a.text();
   const auto handle = static_cast<uint32_t>(a.integer());
   for (unsigned short type = TYPE_OBJECT; type <= TYPE_FORM; ++type)
     if (void* ref = varObjectGet(handle, type)) {

@@ -22,6 +22,9 @@ enum class ObjectViews { Forms, FormsAndReports };
 std::unique_ptr<cFormObjects> formObjectsFor(const BuiltinCall& call, ObjectViews serves);
 // Whether the run's view is a form (or, when asked, a report).
 bool runHasObjectView(const BuiltinCall& call, ObjectViews serves);
+// Whether the call is a global twin (objShow), which takes the object's
+// name as its first argument, rather than a method.
+bool isGlobalObjectBuiltin(const BuiltinCall& call);
 // The language name of the called built-in, as messages give it.
 std::string objectBuiltinName(const BuiltinCall& call);
 
