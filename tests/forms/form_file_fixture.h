@@ -32,6 +32,18 @@ inline std::string packedBitmap(int w, int h, uint8_t shade) {
   return dib.bytes();
 }
 
+// A BMP file of such a bitmap: the file header before the packed bytes.
+inline std::string bitmapFile(int w, int h, uint8_t shade) {
+  std::string picture = packedBitmap(w, h, shade);
+  return qotest::FormBytes()
+      .str("BM")
+      .u32(static_cast<uint32_t>(14 + picture.size()))
+      .u32(0)
+      .u32(14 + 40)
+      .str(picture)
+      .bytes();
+}
+
 // A picture made from such bytes.
 inline cImage pictureOf(const std::string& packed) {
   void* block = qo_malloc(static_cast<unsigned>(packed.size()));

@@ -345,13 +345,7 @@ TEST_F(FormFiles, PicturesByVersion) {
   std::string picture = packedBitmap(2, 2, 0x55);
   std::string mask = packedBitmap(2, 2, 0xAA);
   // Below 170 a picture box's name named its picture file.
-  folder.write("PIC.BMP", qotest::FormBytes()
-                              .str("BM")
-                              .u32(static_cast<uint32_t>(14 + picture.size()))
-                              .u32(0)
-                              .u32(14 + 40)
-                              .str(picture)
-                              .bytes());
+  folder.write("PIC.BMP", bitmapFile(2, 2, 0x55));
   OldForm f = sameFormAt(160);
   OldObject box;
   box.kind = ITEM_IMAGEBOX;

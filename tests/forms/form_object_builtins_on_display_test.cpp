@@ -8,39 +8,14 @@
 #include <vector>
 
 #include "platform/testkit/x_server.h"
-#include "platform/x11/x11_start.h"
-#include "tests/forms/running_form_fixture.h"
+#include "tests/forms/running_form_on_display.h"
 #include "tests/platform/screen_pictures.h"
 
 namespace {
 
 using qoplat::testkit::XPerson;
-using qoplat::testkit::XServer;
 
-class ObjectBuiltinsOnDisplay : public formtest::RunningForm {
- protected:
-  void SetUp() override {
-    if (!XServer::installed()) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
-    ASSERT_TRUE(server.running());
-    ASSERT_NE(qoplat::x11::openDisplay(server.name().c_str()), nullptr);
-    displayOpen = true;
-    RunningForm::SetUp();
-  }
-  void TearDown() override {
-    if (!displayOpen) return;
-    RunningForm::TearDown();
-    // The windows go while the display they live on is still there.
-    if (top && IsWindow(top)) DestroyWindow(top);
-    qoplat::x11::closeDisplay();
-  }
-  POINT onScreen(HWND window, int x, int y) {
-    POINT at{x, y};
-    ClientToScreen(window, &at);
-    return at;
-  }
-  XServer server;
-  bool displayOpen = false;
-};
+class ObjectBuiltinsOnDisplay : public formtest::RunningFormOnDisplay {};
 
 TEST_F(ObjectBuiltinsOnDisplay, AButtonsProcedureChangesTheFormsObjects) {
   buildPeopleForm();

@@ -12,7 +12,6 @@
 #include "forms/form_binding_items.h"
 #include "shell/wnd.h"
 #include "tests/forms/form_builder.h"
-#include "tests/forms/form_bytes_builder.h"
 #include "tests/forms/form_file_fixture.h"
 #include "tests/forms/running_form_fixture.h"
 
@@ -35,16 +34,6 @@ class ObjectBuiltins : public RunningForm {
     char buffer[64] = {};
     GetWindowTextA(window, buffer, sizeof buffer);
     return buffer;
-  }
-  void writeBitmap(const char* name, int width, int height) {
-    std::string picture = formfiletest::packedBitmap(width, height, 0x40);
-    folder.write(name, qotest::FormBytes()
-                           .str("BM")
-                           .u32(static_cast<uint32_t>(14 + picture.size()))
-                           .u32(0)
-                           .u32(14 + 40)
-                           .str(picture)
-                           .bytes());
   }
 };
 
@@ -174,7 +163,7 @@ TEST_F(ObjectBuiltins, TimersAndResets) {
 // A picture box loads a file found beside the form's document and is
 // cleared again; another object is no picture box.
 TEST_F(ObjectBuiltins, PicturesLoadedAndCleared) {
-  writeBitmap("face.bmp", 3, 2);
+  folder.write("face.bmp", formfiletest::bitmapFile(3, 2, 0x40));
   cFormView* view = open();
   ASSERT_TRUE(view) << message();
   runStep(view, "Count = Photo.loadFile(\"face.bmp\");");

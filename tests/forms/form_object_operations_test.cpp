@@ -79,14 +79,7 @@ TEST_F(ObjectOperations, MovingAndSizingTakeTheControlAlong) {
 // are no picture box.
 TEST_F(ObjectOperations, APictureBoxLoadsAFileBesideTheBaseTable) {
   cUserItem* photo = add(ITEM_IMAGEBOX, "Photo", RECT{260, 60, 300, 100});
-  std::string picture = formfiletest::packedBitmap(3, 2, 0x40);
-  folder.write("face.bmp", qotest::FormBytes()
-                               .str("BM")
-                               .u32(static_cast<uint32_t>(14 + picture.size()))
-                               .u32(0)
-                               .u32(14 + 40)
-                               .str(picture)
-                               .bytes());
+  folder.write("face.bmp", formfiletest::bitmapFile(3, 2, 0x40));
   cFormView* view = open();
   ASSERT_TRUE(view);
   EXPECT_EQ(view->objSetImageFile("Photo", "face.bmp"), 1) << message();
