@@ -1,7 +1,5 @@
 #include "app/qox_init.h"
 
-#include <malloc.h>
-
 #include <cstring>
 
 #include "app/config_sheet.h"
@@ -25,6 +23,7 @@
 #include "language/executor/variables.h"
 #include "platform/controls/common_controls.h"
 #include "platform/gdi/text.h"
+#include "platform/system/huge_pages.h"
 #include "platform/system/modules.h"
 #include "platform/ui/message_box.h"
 #include "platform/window/icons.h"
@@ -198,12 +197,10 @@ int shutdown(int exitCode) {
 
 // Blocks of up to a few megabytes (the program package, pictures, window
 // surfaces) come from the heap and return to it when freed, so that the
-// next one reuses pages already in the process: memory the system hands
-// out anew costs a page fault per page, the largest part of start-up.
-void keepFreedMemoryForReuse() {
-  mallopt(M_MMAP_THRESHOLD, 8 << 20);
-  mallopt(M_TRIM_THRESHOLD, 32 << 20);
-}
+// next one reuses pages already in the process; the heap grows on huge
+// pages: memory the system hands out anew costs a page fault per 4 KB page,
+// the largest part of start-up.
+void keepFreedMemoryForReuse() { qoplat::keepHeapOnHugePages(size_t{8} << 20); }
 
 }  // namespace
 

@@ -16,4 +16,11 @@ inline constexpr size_t kHugePageBytes = size_t{2} << 20;
 // where the system has no huge pages.
 void adviseHugePages(void* block, size_t bytes);
 
+// Keeps blocks of up to a few megabytes on the heap (freed ones stay for
+// reuse) and has the next `bytes` of fresh heap backed by huge pages, so
+// that the many small blocks a program makes as it starts are served from
+// a few huge pages instead of a fault for every 4 KB page. Done once a
+// process; later calls do nothing.
+void keepHeapOnHugePages(size_t bytes);
+
 }  // namespace qoplat
