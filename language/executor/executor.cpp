@@ -387,6 +387,8 @@ void cExecutor::flushParents() {
 void* cExecutor::registerAddress(uint32_t offset, int asSource, uint32_t* size) {
   if (offset == static_cast<uint32_t>(Reg::SB)) {
     if (!asSource) runtimeError(kMsgInternalErrorSB);
+    // Whoever holds the accumulator's bytes may keep them past the next append.
+    sbStamp_ = 0;
     // An empty accumulator is the empty text.
     if (size) *size = static_cast<uint32_t>(sb_.length());
     lastBytes_ = static_cast<uint32_t>(sb_.length()) + 1;

@@ -340,6 +340,9 @@ class cExecutor : public cBase {
   // inside the block.
   alignas(8) uint8_t registers_[kRegisterBytes + 8] = {};
   std::string sb_;
+  // The stamp of the append that last set sb_ to its variable's text; 0
+  // once anything else changed sb_.
+  uint64_t sbStamp_ = 0;
   std::unique_ptr<uint8_t[]> stack_;
   int32_t sp_ = 0;
   std::vector<std::unique_ptr<char[]>> tempStrings_;

@@ -85,6 +85,7 @@ void cExecutor::restart(const cRunContext* context, uint32_t flags) {
   parentDirtyCount_ = 0;
   std::memset(registers_, 0, sizeof registers_);
   sb_.clear();
+  sbStamp_ = 0;
   windowBuffer_ = nullptr;
   windowFirst_ = 0;
   windowCount_ = 0;

@@ -285,6 +285,7 @@ void cExecutor::runGeneral(int32_t opcode) {
       // These take the text as it is: no cut of a trailing lead byte.
       if (opcode == Op::MOV_STRING_TO_SB || opcode == Op::MOV_FILE_TO_SB) sb_.clear();
       sb_.append(orEmpty(text.data()));
+      sbStamp_ = 0;
       break;
     }
     case Op::ASSIGN_STR_2_OBJ: {

@@ -38,6 +38,7 @@ bool cExecutor::reuseTemporary(unsigned short type) {
 }
 
 void cExecutor::setSb(const char* text, size_t length, bool append) {
+  sbStamp_ = 0;
   if (append)
     sb_.append(text, length);
   else
@@ -69,21 +70,26 @@ const char* cExecutor::plainSource(uint32_t segment, uint32_t offset, size_t* le
 
 bool cExecutor::appendThroughSb(int list, int index, uint32_t segment, uint32_t offset) {
   cVar* var = (list == 0 ? stackVars_ : tempVars_).get(index);
-  if (!var || !var->dataPtr() || !cVar::isTextType(var->type())) return false;
+  if (!var || !var->blockBytesToRead() || !cVar::isTextType(var->type())) return false;
   // What ADDSB reads: a constant, or another variable's block.
   size_t appendedLength;
   const char* appended = plainSource(segment, offset, &appendedLength);
   if (!appended) return false;
   // WRITESB v: the variable's text less a lone trailing lead byte; ADDSB:
   // the text after it, cut the same way; READSB v: the variable takes it.
-  const char* text = static_cast<const char*>(var->dataPtr());
-  int length = static_cast<int>(strnlen(text, var->blockBytes()));
-  var->spliceText(static_cast<unsigned>(withoutTrailingLead(text, length)), appended,
-                  static_cast<unsigned>(appendedLength));
-  text = static_cast<const char*>(var->dataPtr());
-  unsigned kept = static_cast<unsigned>(withoutTrailingLead(text, static_cast<int>(var->dataSize())));
-  if (kept < var->dataSize()) var->spliceText(kept, nullptr, 0);
-  sb_.assign(static_cast<const char*>(var->dataPtr()), var->dataSize());
+  // While the accumulator and the variable hold what this executor's last
+  // append left (no address the run took can have changed the text since),
+  // only the appended bytes are read and copied.
+  bool untouched = addresses_.empty();
+  bool stampHolds = untouched && sbStamp_ != 0 && var->appendStamp() == sbStamp_;
+  uint64_t stamp = untouched ? cVar::newAppendStamp() : 0;
+  unsigned kept = var->appendWholeCharacters(appended, static_cast<unsigned>(appendedLength), stampHolds, stamp);
+  const char* text = var->blockBytesToRead();
+  if (stampHolds && sb_.size() == kept && var->dataSize() >= kept)
+    sb_.append(text + kept, var->dataSize() - kept);
+  else
+    sb_.assign(text, var->dataSize());
+  sbStamp_ = var->appendStamp();
   return true;
 }
 
@@ -101,6 +107,7 @@ bool cExecutor::joinThroughSb(bool fromObject, const uint32_t words[4], int list
     auto* text = static_cast<cString*>(varObjectGet(handle, TYPE_CSTRING));
     if (!text) return false;
     sb_.assign(text->data() ? text->data() : "", static_cast<size_t>(text->length()));
+    sbStamp_ = 0;
   } else {
     const char* text = boundedText(first->dataPtr(), first->blockBytes());
     setSb(text, std::strlen(text), false);

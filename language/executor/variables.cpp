@@ -1,5 +1,6 @@
 #include "language/executor/variables.h"
 
+#include <atomic>
 #include <cstring>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "core/messages.h"
 #include "core/str_functions.h"
 #include "core/value_type.h"
+#include "language/executor/executor_values.h"
 #include "language/executor/run_table.h"
 #include "language/executor/var_objects.h"
 #include "language/host/language_host.h"
@@ -24,9 +26,13 @@ char* newBlock(unsigned size) { return static_cast<char*>(qo_calloc(1, blockByte
 
 uint32_t gBlockChanges = 0;
 
+std::atomic<uint64_t> gAppendStamps{0};
+
 }  // namespace
 
 uint32_t cVar::blockChanges() { return gBlockChanges; }
+
+uint64_t cVar::newAppendStamp() { return gAppendStamps.fetch_add(1, std::memory_order_relaxed) + 1; }
 
 cVar::cVar() {}
 
@@ -48,6 +54,7 @@ unsigned int cVar::sizeForType(cRunTable* table, bool& failed) const {
 }
 
 int cVar::allocTable(cRunTable* table) {
+  appendStamp_ = 0;
   freeData();
   bool failed;
   unsigned size = sizeForType(table, failed);
@@ -70,6 +77,7 @@ int cVar::allocTable(cRunTable* table) {
 }
 
 void cVar::freeData() {
+  appendStamp_ = 0;
   if (!data_) return;
   if (isObjectType(type_)) varObjectDestroy(objectHandle());
   qo_free(data_);
@@ -101,6 +109,7 @@ void cVar::replaceObject() {
 }
 
 int cVar::setData(const void* value) {
+  appendStamp_ = 0;
   const char* text = static_cast<const char*>(value);
   if (isTextType(type_)) {
     setText(text, static_cast<unsigned>(strLen(text)));
@@ -125,6 +134,7 @@ int cVar::setData(const void* value) {
 }
 
 void cVar::setText(const char* text, unsigned length) {
+  appendStamp_ = 0;
   // A block that holds the text keeps it, unless it is far larger.
   if (data_ && length < blockBytes_ && blockBytes_ <= 4 * (length + 1) + kMinBlock) {
     spliceText(0, text, length);
@@ -144,9 +154,10 @@ void cVar::setText(const char* text, unsigned length) {
   blockBytes_ = blockBytesFor(length + 1);
 }
 
-void cVar::spliceText(unsigned keep, const char* text, unsigned length) {
-  if (!data_ && !alloc()) return;
-  if (!data_) return;
+bool cVar::spliceText(unsigned keep, const char* text, unsigned length) {
+  appendStamp_ = 0;
+  if (!data_ && !alloc()) return false;
+  if (!data_) return false;
   if (keep >= blockBytes_) keep = blockBytes_ - 1;
   // A text taken from the block itself is copied before the block changes.
   std::string own;
@@ -162,7 +173,7 @@ void cVar::spliceText(unsigned keep, const char* text, unsigned length) {
     char* grown = static_cast<char*>(qo_realloc(data_, bytes));
     if (!grown) {
       checkMemory(nullptr);
-      return;
+      return false;
     }
     data_ = grown;
     ++gBlockChanges;
@@ -171,6 +182,26 @@ void cVar::spliceText(unsigned keep, const char* text, unsigned length) {
   if (length) std::memmove(data_ + keep, text, length);
   data_[keep + length] = 0;
   dataSize_ = keep + length;
+  return true;
+}
+
+unsigned cVar::appendWholeCharacters(const char* text, unsigned length, bool stampHolds, uint64_t stamp) {
+  // A text this call made holds its stored size and ends on a whole
+  // character; any other is measured and cut.
+  unsigned keep = dataSize_;
+  if (!stampHolds || appendStamp_ == 0) {
+    unsigned current = data_ ? static_cast<unsigned>(strnlen(data_, blockBytes_)) : 0;
+    keep = static_cast<unsigned>(withoutTrailingLead(data_, static_cast<int>(current)));
+  }
+  // Kept whole, the text before ends on a whole character (its trailing run
+  // of high bytes is even), so only the appended bytes decide the cut.
+  bool prefixKept = keep < blockBytes_;
+  bool whole = spliceText(keep, text, length) && prefixKept;
+  unsigned kept = whole ? keep + static_cast<unsigned>(withoutTrailingLead(data_ + keep, static_cast<int>(length)))
+                        : static_cast<unsigned>(withoutTrailingLead(data_, static_cast<int>(dataSize_)));
+  if (data_ && kept < dataSize_) spliceText(kept, nullptr, 0);
+  if (whole) appendStamp_ = stamp;
+  return keep;
 }
 
 void cVar::appendText(const char* text, unsigned length) {

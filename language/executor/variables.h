@@ -45,7 +45,14 @@ class cVar : public cBase {
   // keeps its value.
   void freeData();
 
-  void* dataPtr() const { return data_; }
+  // Whoever takes the block may change the text behind the variable's
+  // back: the append stamp is forgotten.
+  void* dataPtr() const {
+    appendStamp_ = 0;
+    return data_;
+  }
+  // The block to read, keeping the append stamp.
+  const char* blockBytesToRead() const { return data_; }
   unsigned int dataSize() const { return dataSize_; }
   // 0 without a block; with flag non-zero the length of a text variable's
   // text; otherwise the stored size.
@@ -62,9 +69,23 @@ class cVar : public cBase {
   // length bytes of text (which may lie in the block itself); appendText
   // puts them after the whole text. The block grows with room to spare, so
   // that appending again does not copy the text each time.
+  // spliceText is false when the block could not grow (the text stays).
   void setText(const char* text, unsigned length);
-  void spliceText(unsigned keep, const char* text, unsigned length);
+  bool spliceText(unsigned keep, const char* text, unsigned length);
   void appendText(const char* text, unsigned length);
+
+  // The language's text addition: the text less a lone trailing lead byte,
+  // then length bytes of text (without a zero), less a lone lead byte left
+  // at the end; returns the length kept before the appended bytes. With a
+  // non-zero stamp the variable keeps it with the text it made until
+  // anything else reaches the block; an append told that its stamp still
+  // holds (appendStamp() is the caller's last stamp) takes the stored size
+  // as the text's length and reads only the bytes it appends, so that a
+  // text built by many appends costs time in proportion to its length.
+  unsigned appendWholeCharacters(const char* text, unsigned length, bool stampHolds, uint64_t stamp);
+  uint64_t appendStamp() const { return appendStamp_; }
+  // A stamp no append has had.
+  static uint64_t newAppendStamp();
 
   // The object of an object-typed variable (through its handle), or null.
   void* object() const;
@@ -89,6 +110,7 @@ class cVar : public cBase {
   unsigned short format_ = 0;
   unsigned short decimal_ = 0;
   char* data_ = nullptr;
+  mutable uint64_t appendStamp_ = 0;
   void* extra_ = nullptr;
   cString remark_;
 };

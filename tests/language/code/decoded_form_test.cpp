@@ -265,6 +265,68 @@ TEST(DecodedForm, ATextGrowsWhereItStands) {
   EXPECT_EQ(state.sb, expected.substr(0, expected.size() - 5));
 }
 
+TEST(DecodedForm, AppendsBetweenOtherWritesLeaveWhatTheGeneralRulesLeave) {
+  // An append remembers the text it made; assignments, appends of the other
+  // variable or of the variable itself, and the accumulator taken by another
+  // text in between must all be seen. Pieces end in lone lead bytes and odd
+  // runs of high bytes.
+  const char* pieces[] = {"abcde", "\xB0\xA1", "\xB0", "x\xB1", "\xB2\xB3\xB4", ""};
+  for (uint32_t seed = 1; seed <= 40; ++seed) {
+    SCOPED_TRACE(seed);
+    std::mt19937 random(seed);
+    Assembler a;
+    std::vector<int32_t> texts;
+    for (const char* piece : pieces) texts.push_back(a.text(piece));
+    a.op({DECLARE_SVAR, TYPE_STR, DECLARE_SVAR, TYPE_STR, DEND});
+    for (int step = 0; step < 300; ++step) {
+      int32_t v = static_cast<int32_t>(random() % 2), other = 1 - v;
+      int32_t text = texts[random() % texts.size()];
+      switch (random() % 20) {
+        case 0:
+        case 1:
+          a.op({MOVSTR, S, v, C, text});
+          break;
+        case 2:
+          a.op({PLUSSTR, S, v, C, text});
+          break;
+        case 3:
+          a.op({WRITESB, S, v, ADDSB, S, other, READSB, S, v});
+          break;
+        case 4:
+          a.op({WRITESB, S, v, ADDSB, S, v, READSB, S, v});
+          break;
+        case 5:
+          a.op({WRITESB, S, other, ADDSB, C, text});
+          break;
+        default:
+          a.op({WRITESB, S, v, ADDSB, C, text, READSB, S, v});
+          break;
+      }
+    }
+    EXPECT_EQ(runBothWays(a, 2).failed, 0);
+  }
+}
+
+TEST(TextAppend, AWriteIntoTheBlockIsSeenByTheNextAppend) {
+  // Whoever takes the block (a built-in filling a text argument) may change
+  // the text: the next append measures it again.
+  cVar var;
+  var.setType(TYPE_STR);
+  ASSERT_EQ(var.alloc(), 1);
+  uint64_t stamp = cVar::newAppendStamp();
+  EXPECT_EQ(var.appendWholeCharacters("abc\xB0", 4, false, stamp), 0u);
+  EXPECT_EQ(var.appendStamp(), stamp);
+  EXPECT_EQ(var.appendWholeCharacters("d\xB0\xA1", 3, true, cVar::newAppendStamp()), 3u);
+  static_cast<char*>(var.dataPtr())[1] = 0;
+  EXPECT_EQ(var.appendStamp(), 0u);
+  EXPECT_EQ(var.appendWholeCharacters("xy\xB1", 3, true, cVar::newAppendStamp()), 1u);
+  EXPECT_STREQ(static_cast<const char*>(var.dataPtr()), "axy");
+  EXPECT_EQ(var.dataSize(), 3u);
+  var.setText("\xB0\xA1\xB0", 3);
+  EXPECT_EQ(var.appendWholeCharacters("\xB1", 1, true, cVar::newAppendStamp()), 2u);
+  EXPECT_STREQ(static_cast<const char*>(var.dataPtr()), "\xB0\xA1");
+}
+
 TEST(DecodedForm, ALoopOfTheCompilersShapeOverRecords) {
   // s = s + i % 7 for i below 1000, run on three records.
   Assembler a;
