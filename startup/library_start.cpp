@@ -11,11 +11,13 @@
 #include "controls/word_view.h"
 #include "forms/form_dialog_host.h"
 #include "forms/form_file_documents.h"
+#include "forms/form_table_documents.h"
 #include "forms/form_view_maker.h"
 #include "language/host/language_start.h"
 #include "platform/system/modules.h"
 #include "shell/library_objects.h"
 #include "storage/files/form_documents.h"
+#include "storage/files/table_documents.h"
 #include "storage/relations/table_relations.h"
 #include "storage/tables/field_values.h"
 #include "tableview/grid_view_maker.h"
@@ -38,6 +40,9 @@ __attribute__((constructor)) void startLibrary() {
   // Deleting, renaming and stamping a form document go through the forms,
   // which take its side file along and refuse a form that is none.
   setFormDocuments(&formFileDocuments());
+  // Deleting or renaming a table finds the forms and reports based on it
+  // through the forms, which rewrite a form's base table.
+  setTableDocuments(&formTableDocuments());
   // The language reaches views and the global variables through the shell,
   // and runs form documents as dialogs through the forms.
   setLanguageHost(&formDialogHost());

@@ -8,6 +8,8 @@
 #include "core/messages.h"
 #include "core/str_functions.h"
 #include "storage/files/form_documents.h"
+#include "storage/files/query_file.h"
+#include "storage/files/report_file.h"
 #include "storage/tables/table_format.h"
 #include "storage/tables/table_name.h"
 #include "storage/tables/table_users.h"
@@ -35,29 +37,28 @@ uint16_t kindFromBytes(const unsigned char* bytes, int count, const char* name) 
   return ANYFILE_OTHER;
 }
 
-// Where forms and reports keep their base table's file name: a
-// NUL-terminated field of the 512-byte header.
-constexpr int kDocumentHeaderSize = 512;
+// A form keeps its base table's file name in a NUL-terminated field of its
+// header, without a folder.
+constexpr int kFormHeaderSize = 512;
 constexpr int kFormBaseNameAt = 24, kFormBaseNameWidth = 80;
-constexpr int kReportBaseNameAt = 32, kReportBaseNameWidth = 128;
 
-// The base table named in a form's or report's header, as a full path in
-// the document's folder with the tables' extension; empty when the header
-// names none (a short file reads as zeros). 0 only when the file cannot be
-// opened.
-int headerBaseTable(const cFileName& document, int at, int width, cString& out) {
+// The base table named in a form's header, as a full path in the form's
+// folder with the tables' extension; empty when the header names none (a
+// short file reads as zeros). 0 only when the file cannot be opened.
+int formBaseTable(const cFileName& form, cString& out) {
   cFile file;
-  if (!file.openRead(document)) return 0;
-  unsigned char header[kDocumentHeaderSize] = {};
+  if (!file.openRead(form)) return 0;
+  unsigned char header[kFormHeaderSize] = {};
   qoErrorStop();
-  file.read(header, kDocumentHeaderSize);
+  file.read(header, kFormHeaderSize);
   qoErrorStart();
   file.close();
-  char base[kReportBaseNameWidth] = {};
-  for (int i = 0; i < width - 1 && header[at + i]; ++i) base[i] = static_cast<char>(header[at + i]);
+  char base[kFormBaseNameWidth] = {};
+  for (int i = 0; i < kFormBaseNameWidth - 1 && header[kFormBaseNameAt + i]; ++i)
+    base[i] = static_cast<char>(header[kFormBaseNameAt + i]);
   if (!base[0]) return 1;
   cFileName full;
-  full.fullWithFriend(base, document, "YB");
+  full.fullWithFriend(base, form, "YB");
   out = static_cast<const char*>(full);
   return 1;
 }
@@ -97,8 +98,8 @@ int cAnyFile::basefile(cString& out) {
       return 1;
     }
     case ANYFILE_TEXT: return 1;
-    case ANYFILE_FORM: return headerBaseTable(name, kFormBaseNameAt, kFormBaseNameWidth, out);
-    case ANYFILE_REPORT: return headerBaseTable(name, kReportBaseNameAt, kReportBaseNameWidth, out);
+    case ANYFILE_FORM: return formBaseTable(name, out);
+    case ANYFILE_REPORT: return cReportFile(name).basefile(out);
     default: return unsupportedKind("basefile()");
   }
 }
@@ -110,7 +111,9 @@ int cAnyFile::kill() {
     return qoErrorSetMsg(kMsgNotAdministrator);
   switch (kind) {
     case ANYFILE_TABLE: return cTableName(name).kill();
+    case ANYFILE_QUERY: return cQueryFile(name).kill();
     case ANYFILE_FORM: return formDocuments().kill(name);
+    case ANYFILE_REPORT: return cReportFile(name).kill();
     default: return name.kill();
   }
 }
@@ -120,22 +123,29 @@ int cAnyFile::rename(const char* newName) {
   switch (kind) {
     case ANYFILE_TABLE: return cTableName(name).rename(newName);
     case ANYFILE_FORM: return formDocuments().rename(name, newName);
+    case ANYFILE_REPORT: return cReportFile(name).rename(newName);
     default: return qoRenameFile(name, newName);
   }
 }
 
 int cAnyFile::setProjectStamp(const char* stamp) {
   if (!existsWithKind()) return 0;
-  if (kind == ANYFILE_TABLE) return cTableName(name).setProjectStamp(stamp);
-  if (kind == ANYFILE_FORM) return formDocuments().setProjectStamp(name, stamp);
-  if (kind > ANYFILE_REPORT) return qoErrorSetMsg(kMsgWrongFileKind);
-  return unsupportedKind("setProjectStamp()");
+  switch (kind) {
+    case ANYFILE_TABLE: return cTableName(name).setProjectStamp(stamp);
+    case ANYFILE_QUERY: return cQueryFile(name).setProjectStamp(stamp);
+    case ANYFILE_FORM: return formDocuments().setProjectStamp(name, stamp);
+    case ANYFILE_REPORT: return cReportFile(name).setProjectStamp(stamp);
+    default: return qoErrorSetMsg(kMsgWrongFileKind);
+  }
 }
 
 int cAnyFile::clearProjectStamp(const char* stamp) {
   if (!existsWithKind()) return 0;
-  if (kind == ANYFILE_TABLE) return cTableName(name).clearProjectStamp(stamp);
-  if (kind == ANYFILE_FORM) return formDocuments().clearProjectStamp(name, stamp);
-  if (kind > ANYFILE_REPORT) return qoErrorSetMsg(kMsgWrongFileKind);
-  return unsupportedKind("clearProjectStamp()");
+  switch (kind) {
+    case ANYFILE_TABLE: return cTableName(name).clearProjectStamp(stamp);
+    case ANYFILE_QUERY: return cQueryFile(name).clearProjectStamp(stamp);
+    case ANYFILE_FORM: return formDocuments().clearProjectStamp(name, stamp);
+    case ANYFILE_REPORT: return cReportFile(name).clearProjectStamp(stamp);
+    default: return qoErrorSetMsg(kMsgWrongFileKind);
+  }
 }

@@ -1,5 +1,6 @@
 // Stamping, deleting and renaming a table with its companion files.
 #include <cstring>
+#include <vector>
 
 #include "core/error_state.h"
 #include "core/files.h"
@@ -158,11 +159,16 @@ int cTableName::kill() const {
   int fields = fldCount();
   if (fields < 0) return 0;
   int companions = tableCompanionCount(fields);
+  // The forms and reports based on the table go with it, or nothing goes.
+  std::vector<cBasedDocument> documents = tableBasedDocuments(path);
+  if (!tableDocumentsChangeable(documents)) return 0;
   fiKeptCloseTable(path);
-  // Every file is moved aside first and the table file last; only when all
-  // of them moved are they deleted, so a failure on the way puts the table
-  // back whole.
+  // Every file is moved aside first, the documents first and the table
+  // file last; only when all of them moved are they deleted, so a failure
+  // on the way puts the table and its documents back whole.
   cFileMoves moves;
+  for (const cBasedDocument& document : documents)
+    if (!moves.moveAside(document.path)) return moves.fail(kMsgCannotDeleteFile, document.path);
   for (int i = 0; i < companions; ++i) {
     if (i == TABLE_FIXED_COMPANIONS)
       for (int j = 0; j < tableOldCompanionCount(); ++j)
@@ -170,9 +176,7 @@ int cTableName::kill() const {
     if (!moveAsideIfThere(moves, tableCompanion(path, fields, i))) return moves.fail(kMsgCannotDeleteFile, path);
   }
   if (!moves.moveAside(path)) return moves.fail(kMsgCannotDeleteFile, path);
-  if (!moves.dropAside(kMsgCannotDeleteFile, path)) return 0;
-  tableDocumentsKill(path);
-  return 1;
+  return moves.dropAside(kMsgCannotDeleteFile, path);
 }
 
 int cTableName::rename(const char* newPath) const {
@@ -202,6 +206,9 @@ int cTableName::rename(const char* newPath) const {
       return 0;
     }
   }
+  // The forms and reports based on the table must all take the new name.
+  std::vector<cBasedDocument> documents = tableBasedDocuments(path);
+  if (!tableDocumentsChangeable(documents)) return 0;
   fiKeptCloseTable(path);
   if (!dbxLockFile(path)) return 0;
   cFileMoves moves;
@@ -209,6 +216,14 @@ int cTableName::rename(const char* newPath) const {
   for (int i = 0; moved && i < companions; ++i) {
     cString from = tableCompanion(path, fields, i);
     if (qoio::fileExistsQuiet(from)) moved = moves.move(from, tableCompanion(newPath, fields, i));
+  }
+  if (moved && !tableDocumentsRepoint(documents, newPath)) {
+    // The documents' reason is the one told: the files go back quietly.
+    qoErrorStop();
+    moves.fail(kMsgCannotRenameFile, path);
+    dbxUnlockFile(path);
+    qoErrorStart();
+    return 0;
   }
   if (!moved) {
     moves.fail(kMsgCannotRenameFile, path);
@@ -218,7 +233,6 @@ int cTableName::rename(const char* newPath) const {
     return 0;
   }
   for (int i = 0; i < tableOldCompanionCount(); ++i) deleteQuietly(tableOldCompanion(path, i));
-  tableDocumentsRename(path, newPath);
   dbxUnlockFile(newPath);
   return 1;
 }
