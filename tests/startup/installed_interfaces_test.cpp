@@ -14,11 +14,13 @@
 #include "controls/word_view.h"
 #include "forms/form_dialog_host.h"
 #include "forms/form_file_documents.h"
+#include "forms/form_table_documents.h"
 #include "language/actions/service_families.h"
 #include "language/host/language_host.h"
 #include "language/host/language_start.h"
 #include "shell/document_dialogs.h"
 #include "storage/files/form_documents.h"
+#include "storage/files/table_documents.h"
 #include "storage/records/language_link.h"
 #include "storage/relations/relations.h"
 #include "storage/relations/table_relations.h"
@@ -29,10 +31,12 @@ namespace {
 
 TEST(LibraryStart, EveryInstalledInterfaceHoldsItsImplementation) {
   // Storage reaches the relations its dictionaries record, the language
-  // for field statements and triggers, and the forms for form documents.
+  // for field statements and triggers, and the forms for form documents
+  // and for the forms and reports of a table.
   EXPECT_EQ(&relations(), static_cast<cRelations*>(&tableRelations()));
   EXPECT_EQ(&languageLink(), &storageLanguageLink());
   EXPECT_EQ(&formDocuments(), static_cast<cFormDocuments*>(&formFileDocuments()));
+  EXPECT_EQ(&tableDocuments(), static_cast<cTableDocuments*>(&formTableDocuments()));
   // The language reaches views, globals and form dialogs.
   EXPECT_EQ(&languageHost(), static_cast<cLanguageHost*>(&formDialogHost()));
   // Actions and built-ins play sounds and dial through the sound family.

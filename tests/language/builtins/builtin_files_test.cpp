@@ -88,6 +88,45 @@ TEST_F(FileBuiltins, TablesAreDeletedByTheirSupervisorOnly) {
   qoErrorClear();
 }
 
+// A procedure that renames a table takes its forms and reports along to
+// the new name; deleting it deletes them. A document that cannot be
+// rewritten keeps the table where it was.
+TEST_F(FileBuiltins, TablesTakeTheirFormsAndReportsAlong) {
+  cFldList list;
+  cFld* field = list.append();
+  field->setName("A");
+  field->type = TYPE_INT;
+  ASSERT_TRUE(cTableName((dir / "t.yb").c_str()).createTable(list, nullptr));
+  // A form names its base table in 80 bytes at 24, a report in 128 at 32.
+  auto document = [](const char* magic, size_t at, const std::string& base) {
+    std::string b(600, '\x11');
+    b.replace(0, 2, magic);
+    size_t width = at == 24 ? 80 : 128;
+    b.replace(at, width, std::string(width, '\0'));
+    b.replace(at, base.size(), base);
+    return b;
+  };
+  dir.write("f.fd", document("FD", 24, "T.YB"));
+  dir.write("r.rd", document("RD", 32, "t.yb"));
+  dir.write("g.fd", document("FD", 24, "other.yb"));
+  chmod((dir / "r.rd").c_str(), 0444);
+  qoErrorClear();
+  EXPECT_EQ(intOf("dbRenameFile(" + at("t.yb") + ", " + at("u.yb") + ")"), 0);
+  EXPECT_EQ(errorMessage().rfind("지정한 파일은 읽기 전용입니다.", 0), 0u) << errorMessage();
+  EXPECT_TRUE(dir.exists("t.yb"));
+  EXPECT_EQ(dir.read("f.fd"), document("FD", 24, "T.YB"));
+  chmod((dir / "r.rd").c_str(), 0644);
+  qoErrorClear();
+  EXPECT_EQ(intOf("dbRenameFile(" + at("t.yb") + ", " + at("u.yb") + ")"), 1) << errorMessage();
+  EXPECT_EQ(dir.read("f.fd"), document("FD", 24, "u.yb"));
+  EXPECT_EQ(dir.read("r.rd"), document("RD", 32, "u.yb"));
+  EXPECT_EQ(intOf("dbDeleteFile(" + at("u.yb") + ")"), 1) << errorMessage();
+  EXPECT_FALSE(dir.exists("u.yb"));
+  EXPECT_FALSE(dir.exists("f.fd"));
+  EXPECT_FALSE(dir.exists("r.rd"));
+  EXPECT_EQ(dir.read("g.fd"), document("FD", 24, "other.yb"));
+}
+
 // The file's times as local date and time, through the global function and
 // the file-name value alike; a missing file gives the empty stamp.
 TEST_F(FileBuiltins, FileTimes) {
