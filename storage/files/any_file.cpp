@@ -7,6 +7,7 @@
 #include "core/files.h"
 #include "core/messages.h"
 #include "core/str_functions.h"
+#include "storage/files/document_header.h"
 #include "storage/files/form_documents.h"
 #include "storage/files/query_file.h"
 #include "storage/files/report_file.h"
@@ -39,29 +40,7 @@ uint16_t kindFromBytes(const unsigned char* bytes, int count, const char* name) 
 
 // A form keeps its base table's file name in a NUL-terminated field of its
 // header, without a folder.
-constexpr int kFormHeaderSize = 512;
 constexpr int kFormBaseNameAt = 24, kFormBaseNameWidth = 80;
-
-// The base table named in a form's header, as a full path in the form's
-// folder with the tables' extension; empty when the header names none (a
-// short file reads as zeros). 0 only when the file cannot be opened.
-int formBaseTable(const cFileName& form, cString& out) {
-  cFile file;
-  if (!file.openRead(form)) return 0;
-  unsigned char header[kFormHeaderSize] = {};
-  qoErrorStop();
-  file.read(header, kFormHeaderSize);
-  qoErrorStart();
-  file.close();
-  char base[kFormBaseNameWidth] = {};
-  for (int i = 0; i < kFormBaseNameWidth - 1 && header[kFormBaseNameAt + i]; ++i)
-    base[i] = static_cast<char>(header[kFormBaseNameAt + i]);
-  if (!base[0]) return 1;
-  cFileName full;
-  full.fullWithFriend(base, form, "YB");
-  out = static_cast<const char*>(full);
-  return 1;
-}
 
 int unsupportedKind(const char* task) {
   qoErrorSetMsg(kMsgInvalidFileType);
@@ -98,7 +77,7 @@ int cAnyFile::basefile(cString& out) {
       return 1;
     }
     case ANYFILE_TEXT: return 1;
-    case ANYFILE_FORM: return formBaseTable(name, out);
+    case ANYFILE_FORM: return documentHeaderBaseTable(name, kFormBaseNameAt, kFormBaseNameWidth, out);
     case ANYFILE_REPORT: return cReportFile(name).basefile(out);
     default: return unsupportedKind("basefile()");
   }

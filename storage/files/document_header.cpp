@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "core/error_state.h"
+#include "core/file.h"
+#include "core/file_name.h"
 #include "core/files.h"
 #include "core/messages.h"
 #include "core/str_functions.h"
@@ -59,4 +61,21 @@ int renameDocumentFile(const char* path, const char* newPath) {
   cString text(kMsgCannotRenameFile);
   text << "\n" << path;
   return qoErrorSetMsg(text);
+}
+
+int documentHeaderBaseTable(const char* document, int at, int width, cString& out) {
+  out.setBlank();
+  cFile file;
+  if (!file.openRead(document)) return 0;
+  std::vector<unsigned char> header(static_cast<size_t>(at + width), 0);
+  qoErrorStop();
+  file.read(header.data(), static_cast<unsigned>(header.size()));
+  qoErrorStart();
+  file.close();
+  std::string base = stampOfField(header.data() + at, width - 1);
+  if (base.empty()) return 1;
+  cFileName full;
+  full.fullWithFriend(base.c_str(), document, "YB");
+  out = static_cast<const char*>(full);
+  return 1;
 }

@@ -1,10 +1,12 @@
-// What the documents that are handled by their header alone (queries and
-// report layouts) share: the project stamp kept in a fixed field of the
-// header, a NUL-terminated text that binds the document to one application
+// What the documents that are handled by their header alone (queries,
+// report layouts, forms asked for their base table) share: the base table
+// named in a fixed field of the header, the project stamp kept in another, a NUL-terminated text that binds the document to one application
 // program (all zeros while it belongs to none), and the rename.
 #pragma once
 
 #include <string>
+
+#include "core/cstring.h"
 
 // The stamp as a field of width bytes keeps it: at most width - 1 bytes,
 // cut before a character that would not fit whole, NUL-filled.
@@ -27,3 +29,10 @@ int stampFitsRunning(const unsigned char* field, int width, const char* document
 // Renames the document file; on failure 0 with "서류명을 바꿀 수 없습니다."
 // and the document's path on the next line.
 int renameDocumentFile(const char* path, const char* newPath);
+
+// The base table named in the NUL-terminated field of width bytes at `at`
+// of the document's header (at most width - 1 bytes, without a folder), as
+// a full path in the document's folder with the tables' extension; empty
+// when the field is. A short file reads as zeros. 0 only when the file
+// cannot be opened.
+int documentHeaderBaseTable(const char* document, int at, int width, cString& out);

@@ -34,20 +34,7 @@ int headerUsable(HFILE file, const char* path, unsigned char* header) {
 }  // namespace
 
 int cReportFile::basefile(cString& out) {
-  out.setBlank();
-  cFile file;
-  if (!file.openRead(path_)) return 0;
-  unsigned char header[REPORTFILE_HEADER_SIZE] = {};
-  qoErrorStop();
-  file.read(header, REPORTFILE_HEADER_SIZE);
-  qoErrorStart();
-  file.close();
-  std::string base = stampOfField(header + REPORTFILE_BASE_AT, REPORTFILE_BASE_SIZE - 1);
-  if (base.empty()) return 1;
-  cFileName full;
-  full.fullWithFriend(base.c_str(), path_, "YB");
-  out = static_cast<const char*>(full);
-  return 1;
+  return documentHeaderBaseTable(path_, REPORTFILE_BASE_AT, REPORTFILE_BASE_SIZE, out);
 }
 
 int cReportFile::renameBasefile(const char* tablePath) {
