@@ -18,7 +18,7 @@ namespace {
 using storage_test::TempFolder;
 
 // A query document: its 32-byte header and one step's bytes after it.
-std::vector<unsigned char> queryBytes(const std::string& stamp = "") {
+std::vector<unsigned char> queryDocument(const std::string& stamp = "") {
   std::vector<unsigned char> b(32, 0);
   std::memcpy(b.data(), "QOQUERY", 7);
   b[8] = 11;
@@ -30,7 +30,7 @@ std::vector<unsigned char> queryBytes(const std::string& stamp = "") {
 }
 
 // A report layout: the 512-byte header and band bytes after it.
-std::vector<unsigned char> reportBytes(const std::string& base, int version = 178, const std::string& stamp = "") {
+std::vector<unsigned char> reportLayout(const std::string& base, int version = 178, const std::string& stamp = "") {
   std::vector<unsigned char> b(512 + 40, 0);
   b[0] = 'R';
   b[1] = 'D';
@@ -55,7 +55,7 @@ class QueryReportFiles : public TempFolder {
 };
 
 TEST_F(QueryReportFiles, QueryStampLivesInItsSixteenBytesAtOffsetSixteen) {
-  writeBytes("q.yq", queryBytes());
+  writeBytes("q.yq", queryDocument());
   const std::vector<unsigned char> before = bytes("q.yq");
   cAnyFile query(path("q.yq").c_str());
   ASSERT_EQ(query.fileType(), ANYFILE_QUERY);
@@ -76,8 +76,8 @@ TEST_F(QueryReportFiles, QueryStampLivesInItsSixteenBytesAtOffsetSixteen) {
 }
 
 TEST_F(QueryReportFiles, QueryIsDeletedAndRenamedOnlyWhenItIsOneOfThisApplication) {
-  writeBytes("mine.yq", queryBytes("APP"));
-  writeBytes("theirs.yq", queryBytes("OTHER"));
+  writeBytes("mine.yq", queryDocument("APP"));
+  writeBytes("theirs.yq", queryDocument("OTHER"));
   writeBytes("bad.yq", {'Q', 'O', 'Q', 'U', 'E', 'R', 'Y', 'X', 0, 0});
   qoApp()->setProjectStamp("APP");
   EXPECT_FALSE(cAnyFile(path("theirs.yq").c_str()).kill());
@@ -97,7 +97,7 @@ TEST_F(QueryReportFiles, QueryIsDeletedAndRenamedOnlyWhenItIsOneOfThisApplicatio
 }
 
 TEST_F(QueryReportFiles, ReportStampLivesAtOffset260AndNothingElseChanges) {
-  writeBytes("r.rd", reportBytes("T.YB"));
+  writeBytes("r.rd", reportLayout("T.YB"));
   const std::vector<unsigned char> before = bytes("r.rd");
   cAnyFile report(path("r.rd").c_str());
   ASSERT_EQ(report.fileType(), ANYFILE_REPORT);
@@ -120,7 +120,7 @@ TEST_F(QueryReportFiles, ReportStampLivesAtOffset260AndNothingElseChanges) {
 // the layout stays.
 TEST_F(QueryReportFiles, ReportsThatCannotBeLoadedAreKept) {
   qoApp()->setProjectStamp("APP");
-  const std::vector<unsigned char> whole = reportBytes("T.YB");
+  const std::vector<unsigned char> whole = reportLayout("T.YB");
   std::vector<unsigned char> notReport = whole;
   notReport[1] = 'X';
   struct {
@@ -130,8 +130,8 @@ TEST_F(QueryReportFiles, ReportsThatCannotBeLoadedAreKept) {
   } cases[] = {
       {"short.rd", std::vector<unsigned char>(whole.begin(), whole.begin() + 300),
        "머리 정보를 읽을 수 없습니다. 서류가 외부의 영향으로 손상된 것 같습니다."},
-      {"newer.rd", reportBytes("T.YB", 179), "Version이 높습니다."},
-      {"theirs.rd", reportBytes("T.YB", 175, "OTHER"), "다른 Project에 등록된 서류입니다."},
+      {"newer.rd", reportLayout("T.YB", 179), "Version이 높습니다."},
+      {"theirs.rd", reportLayout("T.YB", 175, "OTHER"), "다른 Project에 등록된 서류입니다."},
   };
   for (auto& c : cases) {
     writeBytes(c.name, c.bytes);
@@ -147,16 +147,16 @@ TEST_F(QueryReportFiles, ReportsThatCannotBeLoadedAreKept) {
   EXPECT_FALSE(cReportFile(path("x.rd").c_str()).kill());
   EXPECT_EQ(message().substr(0, std::strlen("서식서류가 아닙니다.")), "서식서류가 아닙니다.");
   // Before version 175 a stamp was not kept: one found there is no one's.
-  writeBytes("old.rd", reportBytes("T.YB", 174, "OTHER"));
+  writeBytes("old.rd", reportLayout("T.YB", 174, "OTHER"));
   EXPECT_TRUE(cReportFile(path("old.rd").c_str()).check());
   EXPECT_FALSE(cAnyFile(path("old.rd").c_str()).setProjectStamp("APP"));
   EXPECT_EQ(message().substr(0, std::strlen("서류의 형식이 맞지 않습니다.")), "서류의 형식이 맞지 않습니다.");
   EXPECT_TRUE(cAnyFile(path("old.rd").c_str()).clearProjectStamp("APP"));
-  EXPECT_EQ(bytes("old.rd"), reportBytes("T.YB", 174, "OTHER"));
+  EXPECT_EQ(bytes("old.rd"), reportLayout("T.YB", 174, "OTHER"));
 }
 
 TEST_F(QueryReportFiles, ReportIsRenamedAndDeletedAsOneFile) {
-  writeBytes("r.rd", reportBytes("T.YB"));
+  writeBytes("r.rd", reportLayout("T.YB"));
   writeBytes("r.RDD", {1, 2});
   writeBytes("taken.rd", {9});
   const std::vector<unsigned char> layout = bytes("r.rd");
@@ -172,7 +172,7 @@ TEST_F(QueryReportFiles, ReportIsRenamedAndDeletedAsOneFile) {
 // The base-table field is 128 bytes at offset 32; a rewrite changes only
 // those bytes, whatever stood after the old name's NUL.
 TEST_F(QueryReportFiles, ReportBaseTableRewriteTouchesOnlyItsField) {
-  std::vector<unsigned char> layout = reportBytes("OLDNAME.YB");
+  std::vector<unsigned char> layout = reportLayout("OLDNAME.YB");
   writeBytes("r.rd", layout);
   ASSERT_TRUE(cReportFile(path("r.rd").c_str()).renameBasefile((folder + "/elsewhere/New.yb").c_str()));
   std::vector<unsigned char> after = bytes("r.rd");

@@ -27,7 +27,7 @@ using storage_test::TempFolder;
 constexpr size_t kFormBaseAt = 24, kFormBaseSize = 80;
 constexpr size_t kReportBaseAt = 32, kReportBaseSize = 128;
 
-std::vector<unsigned char> documentBytes(const char* magic, size_t at, const std::string& base) {
+std::vector<unsigned char> basedDocument(const char* magic, size_t at, const std::string& base) {
   std::vector<unsigned char> b(512 + 64, 0);
   b[0] = static_cast<unsigned char>(magic[0]);
   b[1] = static_cast<unsigned char>(magic[1]);
@@ -37,17 +37,17 @@ std::vector<unsigned char> documentBytes(const char* magic, size_t at, const std
   std::memcpy(b.data() + at, base.data(), base.size());
   return b;
 }
-std::vector<unsigned char> formBytes(const std::string& base) { return documentBytes("FD", kFormBaseAt, base); }
-std::vector<unsigned char> reportBytes(const std::string& base) { return documentBytes("RD", kReportBaseAt, base); }
+std::vector<unsigned char> basedForm(const std::string& base) { return basedDocument("FD", kFormBaseAt, base); }
+std::vector<unsigned char> basedReport(const std::string& base) { return basedDocument("RD", kReportBaseAt, base); }
 
 // The document as it is expected after its base table became name.
-std::vector<unsigned char> withBase(std::vector<unsigned char> b, size_t at, size_t size, const std::string& name) {
+std::vector<unsigned char> rebasedBytes(std::vector<unsigned char> b, size_t at, size_t size, const std::string& name) {
   std::memset(b.data() + at, 0, size);
   std::memcpy(b.data() + at, name.data(), name.size());
   return b;
 }
 
-using Snapshot = std::map<std::string, std::vector<unsigned char>>;
+using FolderBytes = std::map<std::string, std::vector<unsigned char>>;
 
 class TableDocuments : public TempFolder {
  protected:
@@ -76,23 +76,23 @@ class TableDocuments : public TempFolder {
   void makeFolder() {
     ASSERT_TRUE(makeTable("T.YB"));
     writeBytes("T.ED", {1, 2, 3});
-    writeBytes("a.fd", formBytes("T.YB"));
+    writeBytes("a.fd", basedForm("T.YB"));
     writeBytes("a.FDD", {'B', 'D', 1});
-    writeBytes("b.FD", formBytes("t.yb"));
-    writeBytes(".hidden.fd", formBytes("T.YB"));
-    writeBytes("r.rd", reportBytes("T.yb"));
-    writeBytes("other.fd", formBytes("U.YB"));
-    writeBytes("otherr.rd", reportBytes("U.YB"));
-    std::vector<unsigned char> none = formBytes("T.YB");
+    writeBytes("b.FD", basedForm("t.yb"));
+    writeBytes(".hidden.fd", basedForm("T.YB"));
+    writeBytes("r.rd", basedReport("T.yb"));
+    writeBytes("other.fd", basedForm("U.YB"));
+    writeBytes("otherr.rd", basedReport("U.YB"));
+    std::vector<unsigned char> none = basedForm("T.YB");
     none[0] = 'X';
     writeBytes("none.fd", none);
     std::filesystem::create_directory(path("dir.fd"));
     std::filesystem::create_directory(path("sub"));
     ASSERT_TRUE(makeTable("sub/T.YB"));
-    writeBytes("sub/s.fd", formBytes("T.YB"));
+    writeBytes("sub/s.fd", basedForm("T.YB"));
   }
-  Snapshot snapshot() const {
-    Snapshot all;
+  FolderBytes snapshot() const {
+    FolderBytes all;
     for (auto& e : std::filesystem::recursive_directory_iterator(folder))
       if (e.is_regular_file()) all[e.path().lexically_relative(folder).string()] = bytes(e.path().lexically_relative(folder).string());
       else all[e.path().lexically_relative(folder).string() + "/"] = {};
@@ -103,7 +103,7 @@ class TableDocuments : public TempFolder {
 };
 
 TEST_F(TableDocuments, DeletingATableDeletesItsFormsAndReportsOnly) {
-  Snapshot before = snapshot();
+  FolderBytes before = snapshot();
   ASSERT_TRUE(cTableName(path("T.YB").c_str()).kill()) << message();
   EXPECT_EQ(tableFolder(), (std::vector<std::string>{"a.FDD", "dir.fd", "none.fd", "other.fd", "otherr.rd", "sub"}));
   // The same-named table elsewhere keeps its form.
@@ -112,10 +112,10 @@ TEST_F(TableDocuments, DeletingATableDeletesItsFormsAndReportsOnly) {
 }
 
 TEST_F(TableDocuments, RenamingATableChangesOnlyTheBaseNameOfItsDocuments) {
-  Snapshot before = snapshot();
+  FolderBytes before = snapshot();
   ASSERT_TRUE(cTableName(path("T.YB").c_str()).rename(path("New Name.yb").c_str())) << message();
-  Snapshot after = snapshot();
-  Snapshot expected = before;
+  FolderBytes after = snapshot();
+  FolderBytes expected = before;
   expected.erase("T.YB");
   expected.erase("T.ED");
   expected.erase("T.DIC");
@@ -123,8 +123,8 @@ TEST_F(TableDocuments, RenamingATableChangesOnlyTheBaseNameOfItsDocuments) {
   expected["New Name.ED"] = before["T.ED"];
   if (before.count("T.DIC")) expected["New Name.DIC"] = before["T.DIC"];
   for (const char* form : {"a.fd", "b.FD", ".hidden.fd"})
-    expected[form] = withBase(before[form], kFormBaseAt, kFormBaseSize, "New Name.yb");
-  expected["r.rd"] = withBase(before["r.rd"], kReportBaseAt, kReportBaseSize, "New Name.yb");
+    expected[form] = rebasedBytes(before[form], kFormBaseAt, kFormBaseSize, "New Name.yb");
+  expected["r.rd"] = rebasedBytes(before["r.rd"], kReportBaseAt, kReportBaseSize, "New Name.yb");
   EXPECT_EQ(after, expected);
 }
 
@@ -134,7 +134,7 @@ TEST_F(TableDocuments, AReadOnlyDocumentKeepsTheTableAsItWas) {
   for (const char* document : {"b.FD", "r.rd"}) {
     SCOPED_TRACE(document);
     std::filesystem::permissions(path(document), std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
-    Snapshot before = snapshot();
+    FolderBytes before = snapshot();
     qoErrorClear();
     EXPECT_FALSE(cTableName(path("T.YB").c_str()).rename(path("U2.YB").c_str()));
     EXPECT_EQ(message().rfind("지정한 파일은 읽기 전용입니다.", 0), 0u) << message();
@@ -152,10 +152,10 @@ TEST_F(TableDocuments, AReadOnlyDocumentKeepsTheTableAsItWas) {
 // it stands) but cannot take the new name: the forms already rewritten get
 // their bytes back and the table its old name.
 TEST_F(TableDocuments, ADocumentThatCannotBeRewrittenUndoesTheOthers) {
-  std::vector<unsigned char> cut = reportBytes("T.YB");
+  std::vector<unsigned char> cut = basedReport("T.YB");
   cut.resize(200);
   writeBytes("z.rd", cut);
-  Snapshot before = snapshot();
+  FolderBytes before = snapshot();
   EXPECT_FALSE(cTableName(path("T.YB").c_str()).rename(path("U2.YB").c_str()));
   EXPECT_EQ(message().rfind("머리 정보를 읽을 수 없습니다.", 0), 0u) << message();
   EXPECT_EQ(snapshot(), before);
@@ -177,7 +177,7 @@ TEST_F(TableDocuments, FailingAtEachStepLeavesTableAndDocumentsWhole) {
   for (bool kill : {false, true}) {
     for (int nth = 1;; ++nth) {
       SCOPED_TRACE(std::string(kill ? "kill " : "rename ") + std::to_string(nth));
-      Snapshot before = snapshot();
+      FolderBytes before = snapshot();
       qoErrorClear();
       qoplat::armNameChangeFault(nth);
       int done = kill ? cTableName(path("T.YB").c_str()).kill() : cTableName(path("T.YB").c_str()).rename(path("U2.YB").c_str());
