@@ -10,6 +10,7 @@
 #include "core/event.h"
 #include "core/messages.h"
 #include "core/notification.h"
+#include "core/value_type.h"
 #include "forms/form_binding_items.h"
 #include "forms/form_view.h"
 #include "forms/user_item.h"
@@ -54,12 +55,10 @@ int cFormView::showRecord(long rno, int openEvent) {
       if (item->type() == ITEM_CHILDTABLE) {
         showItemValue(item);
       } else if (item->type() == ITEM_FIELD) {
-        if (item->window) {
+        if (item->window)
           refreshFieldItem(item);
-        } else {
-          loadItemValue(item, 1);
-          invalidateItem(item);
-        }
+        else
+          loadPaintedField(item);
       }
     }
     if (openEvent) fireEvent(root, EVENT_OPEN);
@@ -75,18 +74,23 @@ void cFormView::refreshFieldItem(cUserItem* item) {
   else showItemValue(item);
 }
 
+void cFormView::loadPaintedField(cUserItem* item) {
+  loadItemValue(item, 1);
+  if (item->fieldNo >= 0 && table->fldType(item->fieldNo) == TYPE_TEXT)
+    prepareWordItem(item);
+  invalidateItem(item);
+}
+
 void cFormView::refreshAll() {
   if (!table) return;
   for (int i = 0; i < root->childCount(); ++i) {
     cUserItem* item = root->child(i);
     switch (item->type()) {
       case ITEM_FIELD:
-        if (item->window) {
+        if (item->window)
           refreshFieldItem(item);
-        } else {
-          loadItemValue(item, 1);
-          invalidateItem(item);
-        }
+        else
+          loadPaintedField(item);
         break;
       case ITEM_SUBTABLE:
       case ITEM_BASETABLE:

@@ -201,6 +201,9 @@ class cFormView : public cFR {
   int commitWordField(cUserItem* item);
   void showItemValue(cUserItem* item);
   void refreshFieldItem(cUserItem* item);
+  // A field without a control: its value loaded for painting (a long text
+  // made rich text, which the painter shows) and its place repainted.
+  void loadPaintedField(cUserItem* item);
   void showVarItem(cUserItem* item);
   void refreshAll();
   int linkChildTable(cUserItem* item, int relink);

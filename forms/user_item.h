@@ -317,6 +317,34 @@ class cUserItem : public cBase {
   // 1 when the value text took a new text.
   static void setFieldItemText(cUserItem* item, cTable* table, const char* record, int* changed, int formatted);
 
+  // ---- painting without a window ----
+  // Every painter takes a rectangle in the context's logical units (already
+  // offset and scaled by the caller; right and bottom are the last units
+  // covered) and reads the item's colours, border, font, texts, pictures,
+  // flags and drawing mode: while designing several kinds draw outlines or
+  // placeholders only, and barcodes are scaled to the printer's pixels
+  // while printing.
+
+  // Paints the item by its kind; text is what label-like kinds and combo
+  // boxes show. Lines, picture boxes, barcodes, rich-text boxes and the
+  // background have their own painters below.
+  void draw(HDC dc, const RECT& r, const char* text);
+  // The line with the item's line style, its line width as that many
+  // parallel one-unit lines, in the border colour.
+  void DrawLine(HDC dc, int x1, int y1, int x2, int y2);
+  // The background: the picture tiled from the top-left, or the fill colour.
+  void DrawComplex(HDC dc, const RECT& r);
+  // A picture box or picture field: the value picture, else the designed
+  // one, zoomed, centred or drawn through its mask as the flags say.
+  // foregroundPalette realises the picture's palette in the foreground.
+  void DrawImage(HDC dc, const RECT& r, int foregroundPalette);
+  // The value text as a barcode; while printing the rectangle and margins
+  // are scaled by printScaleX and printScaleY (printer pixels per screen
+  // pixel, 1 when unset) and drawn one logical unit per device pixel.
+  void drawBarcode(HDC dc, const RECT& r);
+  // The stored rich text rendered into the item's text box.
+  void drawWord(HDC dc, const RECT& r);
+
   // ---- designed values (stored in the form file) ----
   uint16_t kind = 0;
   uint16_t contentState = CONTENT_NONE;
@@ -370,10 +398,32 @@ class cUserItem : public cBase {
   uint32_t outsideRoot = 0;       // set when the item reaches beyond the root's rectangle
   RECT runRect = {0, 0, 0, 0};
   int32_t drawMode = ITEMDRAW_RUN;
-  double printScaleX = 0;  // device units per form unit while printing
+  double printScaleX = 0;  // device units per form unit while printing (0 counts as 1)
   double printScaleY = 0;
 
  private:
+  // The border of the given style around the rectangle, its right and
+  // bottom edges included.
+  void DrawOutLine(HDC dc, const RECT& r, int style);
+  void drawBox(HDC dc, const RECT& r, int focus);
+  void drawLabel(HDC dc, const RECT& r, const char* text, int focus);
+  void drawButton(HDC dc, const RECT& r, int focus);
+  void drawCheckBox(HDC dc, const RECT& r, int focus);
+  void drawRadioButton(HDC dc, const RECT& r, int focus);
+  void drawComboBox(HDC dc, const RECT& r, const char* text);
+  void drawListBox(HDC dc, const RECT& r, int focus);
+  void drawCalendar(HDC dc, const RECT& r);
+  void drawUpDown(HDC dc, const RECT& r);
+  void drawChart(HDC dc, const RECT& r, int focus);
+  // The fill of box-like kinds and their border, or a focus rectangle
+  // when no border shows and focus is set.
+  void fillAndFrame(HDC dc, const RECT& r, int focus);
+  // The rectangle shrunk by the border width on every side.
+  RECT deflatedByBorder(const RECT& r) const;
+  // Text drawn transparently in the colour with qoDrawText's flags, in the
+  // font given (none: the context's own).
+  static void paintText(HDC dc, const char* text, const RECT& box, COLORREF colour, UINT flags, HFONT font);
+
   void freeChildren();
   void freeActions();
   // The slot's action, made when the slot has none.
