@@ -47,7 +47,9 @@ void cUserItem::drawButton(HDC dc, const RECT& r, int focus) {
   HBITMAP bitmap = picture.isEmpty() ? nullptr : picture.createBitmap();
   COLORREF colours[7];
   faceColours(*this, colours);
-  drawButtonFace(dc, &r, caption, bitmap, picture.palette(), fontHandle, borderStyle, isEnabled(), colours);
+  // Framed in 3-D for any border style, as the live button is.
+  drawButtonFace(dc, &r, caption, bitmap, picture.palette(), fontHandle, borderStyle ? k3DBorder : 0, isEnabled(),
+                 colours);
   if (bitmap)
     DeleteObject(bitmap);
   if (focus && !isBorderVisible())
@@ -113,7 +115,9 @@ void cUserItem::drawComboBox(HDC dc, const RECT& r, const char* text) {
   qoFillRect(dc, r.left, r.top, r.right, r.bottom, fillColor);
   // A combo box is always sunken, whatever style the designer chose.
   DrawOutLine(dc, r, BORDER_SUNKEN);
-  const RECT inside = deflatedByBorder(r);
+  // The button sits inside the sunken frame the box always has.
+  constexpr int kSunkenWidth = 2;
+  const RECT inside{r.left + kSunkenWidth, r.top + kSunkenWidth, r.right - kSunkenWidth, r.bottom - kSunkenWidth};
   const RECT button{std::max<int>(inside.left, inside.right - kComboButtonWidth), inside.top, inside.right,
                     inside.bottom};
   qoFillRect(dc, button.left, button.top, button.right, button.bottom, kFixedLight);
