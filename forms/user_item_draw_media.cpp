@@ -70,6 +70,22 @@ void showWithoutKeyColour(HDC dc, const cImage& shown, const RECT& box, int zoom
       DeleteObject(made);
 }
 
+// At its own size in the middle of the box: a larger picture shows its
+// own middle part, cut at the box.
+void showCentred(HDC dc, const cImage& shown, const RECT& box, int foreground) {
+  RECT part{};
+  shown.boundary(&part);
+  const int w = part.right - part.left;
+  const int h = part.bottom - part.top;
+  const int left = box.left + ((box.right - box.left) - w) / 2;
+  const int top = box.top + ((box.bottom - box.top) - h) / 2;
+  const RECT whole{left, top, left + w, top + h};
+  const int saved = SaveDC(dc);
+  IntersectClipRect(dc, box.left, box.top, box.right, box.bottom);
+  shown.show(dc, &whole, 100, 0, foreground);
+  RestoreDC(dc, saved);
+}
+
 }  // namespace
 
 void cUserItem::DrawImage(HDC dc, const RECT& r, int foregroundPalette) {
@@ -91,6 +107,8 @@ void cUserItem::DrawImage(HDC dc, const RECT& r, int foregroundPalette) {
     showThroughMask(dc, shown, mask, box, pictureZoom, centre, foregroundPalette);
   } else if (transparent && hasFlag(ITEMF_IMAGE_TRANSPARENT)) {
     showWithoutKeyColour(dc, shown, box, pictureZoom, centre, foregroundPalette);
+  } else if (pictureZoom == 100 && centre) {
+    showCentred(dc, shown, box, foregroundPalette);
   } else {
     shown.show(dc, &box, pictureZoom, centre, foregroundPalette);
   }

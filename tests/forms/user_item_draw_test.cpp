@@ -3,6 +3,7 @@
 // that tell the looks apart.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -44,14 +45,14 @@ cUserItem paintedItem(uint16_t kind, const char* name, uint16_t border = BORDER_
   return item;
 }
 
-// A picture of w x h: a red top-left pixel on blue, or one colour.
-cImage paintedPicture(int w, int h, COLORREF ground, COLORREF corner) {
-  MemoryCanvas c(w, h);
-  HBRUSH brush = CreateSolidBrush(ground);
-  RECT all = c.all();
-  FillRect(c.dc(), &all, brush);
+void fillWith(HDC dc, RECT r, COLORREF colour) {
+  HBRUSH brush = CreateSolidBrush(colour);
+  FillRect(dc, &r, brush);
   DeleteObject(brush);
-  SetPixel(c.dc(), 0, 0, corner);
+}
+
+// A picture of what the canvas holds.
+cImage pictureOfCanvas(const MemoryCanvas& c, int w, int h) {
   HBITMAP bitmap = CreateBitmap(w, h, 1, 32, nullptr);
   HDC copy = CreateCompatibleDC(c.dc());
   HGDIOBJ old = SelectObject(copy, bitmap);
@@ -61,6 +62,14 @@ cImage paintedPicture(int w, int h, COLORREF ground, COLORREF corner) {
   cImage image(bitmap, nullptr);
   DeleteObject(bitmap);
   return image;
+}
+
+// A picture of w x h in one colour but for its top-left pixel.
+cImage paintedPicture(int w, int h, COLORREF ground, COLORREF corner) {
+  MemoryCanvas c(w, h);
+  fillWith(c.dc(), c.all(), ground);
+  SetPixel(c.dc(), 0, 0, corner);
+  return pictureOfCanvas(c, w, h);
 }
 
 int pixelsOtherThan(const MemoryCanvas& c, COLORREF colour, RECT r) {
@@ -409,6 +418,187 @@ TEST(ItemPainters, CalendarAndChartDrawThroughTheirLibraries) {
   lone.draw(bare.dc(), RECT{0, 0, 250, 230}, nullptr);
   EXPECT_EQ(pixelsOtherThan(bare, kPaperWhite, RECT{1, 1, 250, 230}), 0);
   EXPECT_EQ(bare.pixel(0, 0), kPenBlack);
+}
+
+// Zoom 100 with centring: a smaller picture sits in the middle of its box,
+// a larger one shows its own middle.
+TEST(ItemPainters, CentredPictureSitsInTheMiddleOrShowsItsMiddle) {
+  MemoryCanvas canvas(100, 60);
+  cUserItem box = paintedItem(ITEM_IMAGEBOX, "Photo");
+  box.pictureZoom = 100;
+  box.textLayout = 2;
+  box.picture = paintedPicture(20, 10, RGB(0, 128, 0), RGB(0, 128, 0));
+  box.DrawImage(canvas.dc(), RECT{0, 0, 59, 29}, 0);
+  // Box 60 x 30: the picture at (20, 10) to (40, 20).
+  EXPECT_EQ(canvas.count(RGB(0, 128, 0), canvas.all()), 200);
+  EXPECT_EQ(canvas.count(RGB(0, 128, 0), RECT{20, 10, 40, 20}), 200);
+  EXPECT_EQ(canvas.pixel(5, 5), kItemFill);
+
+  // A 40 x 40 picture, its quarters coloured, in a 20 x 20 box: the middle.
+  MemoryCanvas quarters(40, 40);
+  const COLORREF colours[4] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(255, 255, 0)};
+  for (int q = 0; q < 4; ++q)
+    fillWith(quarters.dc(), RECT{(q % 2) * 20, (q / 2) * 20, (q % 2) * 20 + 20, (q / 2) * 20 + 20}, colours[q]);
+  box.picture = pictureOfCanvas(quarters, 40, 40);
+  MemoryCanvas middle(40, 40);
+  box.DrawImage(middle.dc(), RECT{0, 0, 19, 19}, 0);
+  EXPECT_EQ(middle.count(RGB(255, 0, 0), RECT{0, 0, 10, 10}), 100);
+  EXPECT_EQ(middle.count(RGB(0, 255, 0), RECT{10, 0, 20, 10}), 100);
+  EXPECT_EQ(middle.count(RGB(0, 0, 255), RECT{0, 10, 10, 20}), 100);
+  EXPECT_EQ(middle.count(RGB(255, 255, 0), RECT{10, 10, 20, 20}), 100);
+  EXPECT_EQ(middle.pixel(25, 25), kPaperWhite);
+}
+
+// The value picture wins over the designed one; a designer sees the file
+// name of a picture that is not there; a transparent masked picture shows
+// the background where its mask is black.
+TEST(ItemPainters, PictureSourcesAndMask) {
+  cUserItem box = paintedItem(ITEM_IMAGEBOX, "Photo", BORDER_SINGLE);
+  box.pictureZoom = 100;
+  box.picture = paintedPicture(10, 10, RGB(0, 0, 255), RGB(0, 0, 255));
+  box.valueImage = paintedPicture(10, 10, RGB(0, 128, 0), RGB(0, 128, 0));
+  MemoryCanvas value(40, 40);
+  box.DrawImage(value.dc(), RECT{0, 0, 30, 30}, 0);
+  EXPECT_EQ(value.count(RGB(0, 128, 0), value.all()), 100);
+  EXPECT_EQ(value.count(RGB(0, 0, 255), value.all()), 0);
+  EXPECT_EQ(value.pixel(0, 0), kPenBlack);   // the border
+  EXPECT_EQ(value.pixel(1, 1), RGB(0, 128, 0));  // the picture inside it
+
+  cUserItem missing = paintedItem(ITEM_IMAGEBOX, "Logo");
+  missing.contentState = CONTENT_FILE;
+  missing.source = "logo.bmp";
+  MemoryCanvas run(120, 40), design(120, 40);
+  missing.DrawImage(run.dc(), RECT{0, 0, 110, 30}, 0);
+  EXPECT_EQ(run.count(kItemInk, run.all()), 0);
+  missing.drawMode = ITEMDRAW_DESIGN;
+  missing.DrawImage(design.dc(), RECT{0, 0, 110, 30}, 0);
+  EXPECT_GT(design.count(kItemInk, design.all()), 20);
+
+  // Mask: white left half (the picture shows), black right half.
+  cUserItem masked = paintedItem(ITEM_IMAGEBOX, "Stamp");
+  masked.pictureZoom = 100;
+  masked.flagBits = ITEMF_TRANSPARENT | ITEMF_IMAGE_MASKED;
+  masked.picture = paintedPicture(20, 10, RGB(255, 0, 0), RGB(255, 0, 0));
+  MemoryCanvas halves(20, 10);
+  fillWith(halves.dc(), RECT{10, 0, 20, 10}, kPenBlack);
+  masked.pictureMask = pictureOfCanvas(halves, 20, 10);
+  MemoryCanvas ground(40, 20);
+  fillWith(ground.dc(), ground.all(), RGB(0, 128, 0));
+  masked.DrawImage(ground.dc(), RECT{0, 0, 30, 15}, 0);
+  EXPECT_EQ(ground.count(RGB(255, 0, 0), RECT{0, 0, 10, 10}), 100);
+  EXPECT_EQ(ground.count(RGB(0, 128, 0), RECT{10, 0, 20, 10}), 100);
+  EXPECT_EQ(ground.count(RGB(0, 128, 0), RECT{20, 0, 40, 20}), 20 * 20);
+}
+
+// The tallest run of black in any column of the rectangle: bars are tall,
+// letters are not.
+int tallestBar(const MemoryCanvas& canvas, const RECT& r) {
+  int tallest = 0;
+  for (int x = r.left; x < r.right; ++x) {
+    int run = 0;
+    for (int y = r.top; y < r.bottom; ++y) {
+      run = canvas.pixel(x, y) == kPenBlack ? run + 1 : 0;
+      tallest = std::max(tallest, run);
+    }
+  }
+  return tallest;
+}
+
+cUserItem barcodeItem(const char* value, uint16_t border) {
+  cUserItem code = paintedItem(ITEM_BARCODE, "Code", border);
+  code.valueText = value;
+  code.source = "SERIAL";
+  code.propertyText[1] = "EAN-13;0;2;0;0";
+  return code;
+}
+
+TEST(ItemPainters, BarcodeBarsOnWhiteWhateverTheFill) {
+  MemoryCanvas canvas(240, 60);
+  cUserItem code = barcodeItem("590123412345", BORDER_NONE);
+  code.draw(canvas.dc(), RECT{0, 0, 10, 10}, nullptr);  // draw() leaves barcodes to their own painter
+  code.drawBarcode(canvas.dc(), RECT{0, 0, 200, 50});
+  EXPECT_EQ(canvas.count(kItemFill, canvas.all()), 0);
+  EXPECT_GT(tallestBar(canvas, RECT{0, 0, 200, 50}), 30);
+  // No border: no margins, the first bar at the left edge.
+  EXPECT_EQ(canvas.pixel(0, 25), kPenBlack);
+  EXPECT_EQ(pixelsOtherThan(canvas, kPaperWhite, RECT{201, 0, 240, 60}), 0);
+
+  // With a border the bars keep the margins.
+  MemoryCanvas framed(240, 60);
+  cUserItem boxed = barcodeItem("590123412345", BORDER_SINGLE);
+  boxed.drawBarcode(framed.dc(), RECT{0, 0, 200, 50});
+  EXPECT_EQ(framed.pixel(0, 25), kPenBlack);  // the border
+  EXPECT_EQ(framed.count(kPenBlack, RECT{2, 10, 9, 40}), 0);
+  EXPECT_GT(tallestBar(framed, RECT{9, 0, 200, 50}), 30);
+  EXPECT_TRUE(framed.writePng(painterPng("item_barcode")));
+
+  // No value: the white ground and the border only.
+  MemoryCanvas empty(240, 60);
+  fillWith(empty.dc(), empty.all(), kItemFill);
+  cUserItem none = barcodeItem("", BORDER_SINGLE);
+  none.drawBarcode(empty.dc(), RECT{0, 0, 200, 50});
+  EXPECT_EQ(empty.count(kPaperWhite, RECT{1, 1, 200, 50}), 199 * 49);
+  EXPECT_EQ(empty.count(kPenBlack, empty.all()), 2 * 201 + 2 * 49);
+
+  // A designer sees the name and the source, no bars.
+  MemoryCanvas designed(240, 60);
+  cUserItem design = barcodeItem("590123412345", BORDER_NONE);
+  design.drawMode = ITEMDRAW_DESIGN;
+  design.drawBarcode(designed.dc(), RECT{0, 0, 200, 50});
+  EXPECT_GT(designed.count(kPenBlack, RECT{1, 1, 200, 20}), 20);
+  EXPECT_LT(tallestBar(designed, RECT{1, 1, 200, 50}), 15);
+}
+
+// Printing, the rectangle is scaled to the printer's pixels and drawn one
+// unit a pixel, whatever mapping the page has; the mapping comes back.
+TEST(ItemPainters, PrintedBarcodeIsScaledToThePrintersPixels) {
+  MemoryCanvas canvas(480, 140);
+  SetMapMode(canvas.dc(), MM_ANISOTROPIC);
+  SetWindowExtEx(canvas.dc(), 1, 1, nullptr);
+  SetViewportExtEx(canvas.dc(), 2, 2, nullptr);
+  cUserItem code = barcodeItem("590123412345", BORDER_NONE);
+  code.drawMode = ITEMDRAW_PRINT;
+  code.printScaleX = 2;
+  code.printScaleY = 2;
+  code.drawBarcode(canvas.dc(), RECT{10, 10, 210, 60});
+  EXPECT_EQ(GetMapMode(canvas.dc()), MM_ANISOTROPIC);
+  SIZE window{}, viewport{};
+  GetWindowExtEx(canvas.dc(), &window);
+  GetViewportExtEx(canvas.dc(), &viewport);
+  EXPECT_EQ(window.cx, 1);
+  EXPECT_EQ(viewport.cx, 2);
+  // Rectangle (20, 20) to (420, 120) in pixels: bars that tall, none beyond.
+  SetMapMode(canvas.dc(), MM_TEXT);
+  EXPECT_GT(tallestBar(canvas, RECT{20, 20, 420, 120}), 90);
+  EXPECT_EQ(canvas.pixel(20, 60), kPenBlack);
+  EXPECT_EQ(pixelsOtherThan(canvas, kPaperWhite, RECT{0, 0, 480, 20}), 0);
+  EXPECT_EQ(pixelsOtherThan(canvas, kPaperWhite, RECT{420, 0, 480, 140}), 0);
+  EXPECT_TRUE(canvas.writePng(painterPng("item_barcode_printed")));
+}
+
+// Stored rich text is shown in the text box; a designer of a linked text
+// sees the file's name.
+TEST(ItemPainters, RichTextBoxShowsItsStoredText) {
+  ASSERT_EQ(LoadWordLibrary(), 1);
+  MemoryCanvas canvas(240, 80);
+  cUserItem memo = paintedItem(ITEM_WORD, "Memo", BORDER_SINGLE);
+  memo.contentState = CONTENT_RICHTEXT;
+  memo.richText.copyIn(kPainterRichText, static_cast<int>(std::strlen(kPainterRichText)));
+  memo.drawWord(canvas.dc(), RECT{0, 0, 200, 60});
+  EXPECT_EQ(canvas.pixel(0, 0), kPenBlack);
+  EXPECT_GT(pixelsOtherThan(canvas, kItemFill, RECT{2, 2, 199, 59}), 60);
+  EXPECT_TRUE(canvas.writePng(painterPng("item_rich_text")));
+
+  cUserItem linked = paintedItem(ITEM_WORD, "Letter");
+  linked.contentState = CONTENT_FILE;
+  linked.source = "letter.rtf";
+  MemoryCanvas run(240, 80), design(240, 80);
+  linked.drawWord(run.dc(), RECT{0, 0, 200, 60});
+  EXPECT_EQ(run.count(kItemInk, run.all()), 0);
+  EXPECT_EQ(run.count(kItemFill, RECT{0, 0, 200, 60}), 200 * 60);
+  linked.drawMode = ITEMDRAW_DESIGN;
+  linked.drawWord(design.dc(), RECT{0, 0, 200, 60});
+  EXPECT_GT(design.count(kItemInk, design.all()), 20);
 }
 
 }  // namespace
