@@ -1,6 +1,7 @@
 #include "outside/qote/print_document.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "outside/qote/layout.h"
 #include "platform/print/printer_types.h"
@@ -8,8 +9,13 @@
 namespace qote {
 
 void displayDocument(HDC dc, const RichDocument& doc, const RECT& box) {
+  // The box is in the context's logical units: a page mapped from screen
+  // units to a printer's dots lays the text out in those units too.
   int dpi = GetDeviceCaps(dc, LOGPIXELSY);
-  FontCache fonts(dpi > 0 ? dpi : 96);
+  if (dpi <= 0) dpi = 96;
+  POINT inch[2] = {{0, 0}, {0, dpi}};
+  if (DPtoLP(dc, inch, 2) && inch[1].y != inch[0].y) dpi = std::abs(inch[1].y - inch[0].y);
+  FontCache fonts(dpi);
   Layout layout;
   layout.build(doc, std::max<int>(1, box.right - box.left), fonts);
   // Only whole lines inside the box.

@@ -346,6 +346,11 @@ void printTransfer(DcObj* d, const RECT& destRect, DcObj* src, const RECT& srcRe
       if (inside && set) inside = (*set)[static_cast<size_t>(fy) * from->width() + fx];
       uint32_t p = inside ? from->pixel(fx, fy) : 0;
       if (inside && mono) p = p ? back : text;
+      // Transparent pictures are drawn as a mask ANDed and a picture ORed
+      // onto the page: white under an AND and black under an OR leave the
+      // page as it is, anything else prints as it stands.
+      if (inside && ((rop == SRCAND && (p & 0xFFFFFFu) == 0xFFFFFFu) || (rop == SRCPAINT && (p & 0xFFFFFFu) == 0)))
+        inside = false;
       row[x] = inside ? 0xFF000000u | p : 0;
     }
   }

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -15,8 +18,11 @@
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/text.h"
 #include "platform/window/system_metrics.h"
+#include "platform/testkit/temp_folder.h"
+#include "platform/text/cp949.h"
 #include "services/app_info.h"
 #include "tests/support/memory_canvas.h"
+#include "tests/support/pdf_text.h"
 
 namespace {
 
@@ -599,6 +605,89 @@ TEST(ItemPainters, RichTextBoxShowsItsStoredText) {
   linked.drawMode = ITEMDRAW_DESIGN;
   linked.drawWord(design.dc(), RECT{0, 0, 200, 60});
   EXPECT_GT(design.count(kItemInk, design.all()), 20);
+}
+
+// Every kind on a printed page through the printer's context, form units
+// mapped to the printer's 600 dots an inch: the texts stay text.
+TEST(ItemPainters, PrintedPageCarriesTheObjectsTexts) {
+  if (!qotest::popplerInstalled()) GTEST_SKIP() << "poppler-utils is not installed";
+  ASSERT_EQ(LoadWordLibrary(), 1);
+  qoplat::testkit::TempFolder folder;
+  const std::string output = folder / "objects.pdf";
+  HDC dc = CreateDCA(nullptr, "PDF", output.c_str(), nullptr);
+  ASSERT_TRUE(dc);
+  DOCINFOA doc{sizeof(DOCINFOA), "objects", output.c_str(), nullptr, 0};
+  ASSERT_GT(StartDocA(dc, &doc), 0);
+  StartPage(dc);
+  const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
+  // Where the printable area starts on the sheet, in form units.
+  const int marginX = GetDeviceCaps(dc, PHYSICALOFFSETX) * 96 / dpi;
+  const int marginY = GetDeviceCaps(dc, PHYSICALOFFSETY) * 96 / dpi;
+  SetMapMode(dc, MM_ANISOTROPIC);
+  SetWindowExtEx(dc, 96, 96, nullptr);
+  SetViewportExtEx(dc, dpi, dpi, nullptr);
+  struct Placed {
+    uint16_t kind;
+    const char* name;
+    RECT at;
+    const char* text;
+  };
+  const Placed placed[] = {
+      {ITEM_LABEL, "Label1", {40, 40, 140, 62}, "이름:"},
+      {ITEM_FIELD, "Name", {150, 40, 330, 62}, "Kim Minsu"},
+      {ITEM_CHECKBOX, "Married", {40, 80, 200, 100}, nullptr},
+      {ITEM_RADIO, "Single", {220, 80, 380, 100}, nullptr},
+      {ITEM_COMBOBOX, "City", {40, 120, 200, 142}, "Seoul"},
+      {ITEM_BUTTON, "Find", {220, 120, 320, 148}, nullptr},
+      {ITEM_LISTBOX, "Cities", {40, 160, 200, 260}, nullptr},
+  };
+  std::vector<cUserItem> items;
+  for (const Placed& p : placed) {
+    cUserItem item = paintedItem(p.kind, p.name, p.kind == ITEM_FIELD ? BORDER_SUNKEN : BORDER_NONE);
+    item.drawMode = ITEMDRAW_PRINT;
+    item.draw(dc, p.at, p.text);
+  }
+  cUserItem code = barcodeItem("590123412345", BORDER_SINGLE);
+  code.drawMode = ITEMDRAW_PRINT;
+  code.printScaleX = code.printScaleY = dpi / 96.0;
+  code.drawBarcode(dc, RECT{220, 160, 420, 220});
+  cUserItem memo = paintedItem(ITEM_WORD, "Memo", BORDER_SINGLE);
+  memo.drawMode = ITEMDRAW_PRINT;
+  memo.richText.copyIn(kPainterRichText, static_cast<int>(std::strlen(kPainterRichText)));
+  memo.drawWord(dc, RECT{40, 280, 420, 340});
+  cUserItem rule = paintedItem(ITEM_LINE, "Rule");
+  rule.lineWidth = 2;
+  rule.DrawLine(dc, 40, 360, 420, 360);
+  EndPage(dc);
+  ASSERT_GT(EndDoc(dc), 0);
+  DeleteDC(dc);
+  EXPECT_EQ(qotest::pdfInfo(output, "Pages"), "1");
+  const std::string text = qotest::pdfText(output);
+  for (const char* expected : {"이름:", "Kim Minsu", "Married", "Single", "Seoul", "Find", "Cities", "Memo bold"})
+    EXPECT_NE(text.find(qoplat::cp949ToUtf8(expected)), std::string::npos) << expected << "\n" << text;
+  qotest::commandOutput("pdftoppm -png -r 60 '" + output + "' '" + std::string(QO_TEST_BINARY_DIR) + "/item_printed_page'");
+
+  // Rendered at 96 dots an inch, page pixels are form units again. The
+  // combo's drop button prints its arrow over the light face, not the
+  // black ground of the arrow's masked picture.
+  const std::string rendered = folder / "page";
+  qotest::commandOutput("pdftoppm -r 96 -singlefile '" + output + "' '" + rendered + "'");
+  std::ifstream file(rendered + ".ppm", std::ios::binary);
+  const std::string pixels((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  int width = 0, height = 0, depth = 0, consumed = 0;
+  ASSERT_EQ(std::sscanf(pixels.c_str(), "P6 %d %d %d%n", &width, &height, &depth, &consumed), 3);
+  const size_t start = static_cast<size_t>(consumed) + 1;
+  ASSERT_GE(pixels.size(), start + static_cast<size_t>(width) * height * 3);
+  auto grey = [&](int x, int y) { return static_cast<unsigned char>(pixels[start + (static_cast<size_t>(y) * width + x) * 3]); };
+  int dark = 0, light = 0;
+  for (int y = 124; y < 139; ++y)
+    for (int x = 185; x < 196; ++x) {
+      const int g = grey(x + marginX, y + marginY);
+      dark += g < 64;
+      light += g > 150 && g < 230;
+    }
+  EXPECT_GT(light, 100);
+  EXPECT_LT(dark, 40);
 }
 
 }  // namespace
