@@ -13,6 +13,7 @@
 #include "platform/x11/x11_start.h"
 #include "storage/files/blob_values.h"
 #include "tests/forms/running_form_fixture.h"
+#include "tests/support/memory_canvas.h"
 
 namespace formtest {
 namespace {
@@ -113,6 +114,51 @@ TEST_F(FormPaintedObjects, BarcodesLinesAndBoxesArePaintedByTheForm) {
   EXPECT_NE(ui.pixel(view->wnd(), 5, 130), RGB(0xC0, 0xC0, 0xC0));
   EXPECT_EQ(ui.pixel(view->wnd(), 8, 108), RGB(220, 230, 255));  // under the memo, which lies on top
   ui.writePng(view->wnd(), std::string(QO_TEST_BINARY_DIR) + "/form_painted_barcode.png");
+}
+
+// The live form beside the same form painted object by object into a
+// memory page, as a printed copy is: the objects the form paints itself
+// look the same on both.
+TEST_F(FormPaintedObjects, ThePaintedCopyMatchesTheLiveFormBesideIt) {
+  ASSERT_EQ(LoadWordLibrary(), 1);
+  storeMemo(0, BLOB_RICH_TEXT, kMemoRichText);
+  buildForm();
+  cFormView* view = open(0);
+  ASSERT_NE(view, nullptr) << message();
+  code->valueText = "590123412345";
+  view->invalidateItem(code);
+  ui.runUntilIdle();
+  const int w = root->GetCx(), h = root->GetCy();
+  qotest::MemoryCanvas sheet(2 * w + 10, h);
+  HDC live = GetDC(view->wnd());
+  BitBlt(sheet.dc(), 0, 0, w, h, live, 0, 0, SRCCOPY);
+  ReleaseDC(view->wnd(), live);
+  // The copy: background, then the objects, the first child on top.
+  SetViewportOrgEx(sheet.dc(), w + 10, 0, nullptr);
+  root->DrawComplex(sheet.dc(), RECT{0, 0, w, h});
+  for (int i = root->childCount() - 1; i >= 0; --i) {
+    cUserItem* item = root->child(i);
+    const RECT r = item->rect;
+    switch (item->kind) {
+      case ITEM_LINE:
+        item->DrawLine(sheet.dc(), item->linePoints[0], item->linePoints[1], item->linePoints[2], item->linePoints[3]);
+        break;
+      case ITEM_BARCODE: item->drawBarcode(sheet.dc(), r); break;
+      case ITEM_FIELD:
+        if (item->contentState == CONTENT_RICHTEXT)
+          item->drawWord(sheet.dc(), r);
+        else
+          item->draw(sheet.dc(), r, item->valueText);
+        break;
+      default: item->draw(sheet.dc(), r, item->valueText); break;
+    }
+  }
+  SetViewportOrgEx(sheet.dc(), 0, 0, nullptr);
+  EXPECT_TRUE(sheet.writePng(std::string(QO_TEST_BINARY_DIR) + "/form_live_and_painted.png"));
+  for (const cUserItem* item : {memo, code, item("Label1")})
+    for (int y = item->rect.top; y < item->rect.bottom; ++y)
+      for (int x = item->rect.left; x < item->rect.right; ++x)
+        ASSERT_EQ(sheet.pixel(x, y), sheet.pixel(x + w + 10, y)) << item->name.data() << " at " << x << "," << y;
 }
 
 using qoplat::testkit::XPerson;

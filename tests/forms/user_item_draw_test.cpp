@@ -87,7 +87,7 @@ int pixelsOtherThan(const MemoryCanvas& c, COLORREF colour, RECT r) {
 
 
 // The sheet to look at: every kind side by side in run mode, the same in
-// design mode below.
+// design mode below and in print mode at the bottom.
 TEST(ItemPainters, EveryKindSideBySide) {
   struct Cell {
     uint16_t kind;
@@ -100,13 +100,13 @@ TEST(ItemPainters, EveryKindSideBySide) {
       {ITEM_COMBOBOX, "combo", BORDER_NONE}, {ITEM_LISTBOX, "list", BORDER_SINGLE}, {ITEM_UPDOWN, "spin", BORDER_NONE},
       {ITEM_MEDIA, "media", BORDER_ETCHED},   {ITEM_CALENDAR, "calendar", BORDER_SINGLE}, {ITEM_CHART, "chart", BORDER_SINGLE},
   };
-  MemoryCanvas sheet(6 * 130, 4 * 130);
-  for (int mode : {ITEMDRAW_RUN, ITEMDRAW_DESIGN})
+  MemoryCanvas sheet(6 * 130, 6 * 130);
+  for (int mode : {ITEMDRAW_RUN, ITEMDRAW_DESIGN, ITEMDRAW_PRINT})
     for (size_t i = 0; i < std::size(cells); ++i) {
       cUserItem item = paintedItem(cells[i].kind, cells[i].name, cells[i].border);
       item.drawMode = mode;
       const int x = static_cast<int>(i % 6) * 130 + 5;
-      const int y = static_cast<int>(i / 6) * 130 + 5 + (mode == ITEMDRAW_DESIGN ? 260 : 0);
+      const int y = static_cast<int>(i / 6) * 130 + 5 + mode * 260;
       const bool tall = item.kind == ITEM_CALENDAR || item.kind == ITEM_CHART || item.kind == ITEM_LISTBOX;
       const RECT r{x, y, x + 120, y + (tall ? 115 : 24)};
       item.draw(sheet.dc(), r, item.kind == ITEM_COMBOBOX ? "Seoul" : "text");
