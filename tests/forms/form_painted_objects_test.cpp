@@ -9,9 +9,8 @@
 #include <vector>
 
 #include "controls/rich_text_library.h"
-#include "platform/testkit/x_server.h"
-#include "platform/x11/x11_start.h"
 #include "storage/files/blob_values.h"
+#include "tests/forms/form_on_display_fixture.h"
 #include "tests/forms/running_form_fixture.h"
 #include "tests/support/memory_canvas.h"
 
@@ -162,26 +161,8 @@ TEST_F(FormPaintedObjects, ThePaintedCopyMatchesTheLiveFormBesideIt) {
 }
 
 using qoplat::testkit::XPerson;
-using qoplat::testkit::XServer;
 
-class FormPaintedOnDisplay : public FormPaintedObjects {
- protected:
-  void SetUp() override {
-    if (!XServer::installed()) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
-    ASSERT_TRUE(server.running());
-    ASSERT_NE(qoplat::x11::openDisplay(server.name().c_str()), nullptr);
-    displayOpen = true;
-    FormPaintedObjects::SetUp();
-  }
-  void TearDown() override {
-    if (!displayOpen) return;
-    FormPaintedObjects::TearDown();
-    if (top && IsWindow(top)) DestroyWindow(top);
-    qoplat::x11::closeDisplay();
-  }
-  XServer server;
-  bool displayOpen = false;
-};
+class FormPaintedOnDisplay : public OnDisplay<FormPaintedObjects> {};
 
 // As a person sees it: the memo's words and the barcode's bars on the
 // screen, and the next record's memo after a click on the navigator.
@@ -198,8 +179,7 @@ TEST_F(FormPaintedOnDisplay, TheWindowlessObjectsStandOnTheScreen) {
 
   XPerson person(server.name());
   auto darkOnScreen = [&](const RECT& r) {
-    POINT corner{r.left, r.top};
-    ClientToScreen(view->wnd(), &corner);
+    const POINT corner = onScreen(view->wnd(), r.left, r.top);
     std::vector<uint32_t> pixels =
         person.grab(RECT{corner.x, corner.y, corner.x + (r.right - r.left), corner.y + (r.bottom - r.top)});
     int dark = 0;
@@ -212,13 +192,7 @@ TEST_F(FormPaintedOnDisplay, TheWindowlessObjectsStandOnTheScreen) {
 
   HWND next = frameGet(frameWindow)->control(FRAME_NEXT);
   ASSERT_TRUE(next);
-  POINT at{5, 5};
-  ClientToScreen(next, &at);
-  person.moveTo(at);
-  qoplat::testkit::settleDisplay();
-  person.press(1);
-  qoplat::testkit::settleDisplay();
-  person.release(1);
+  clickButton(person, next);
   EXPECT_TRUE(qoplat::testkit::pumpUntil([&] { return table.curRno() == 1; }, 5000));
   qoplat::testkit::settleDisplay();
   EXPECT_EQ(darkOnScreen(memo->rect), 0);
