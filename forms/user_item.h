@@ -338,9 +338,11 @@ class cUserItem : public cBase {
   // one, zoomed, centred or drawn through its mask as the flags say.
   // foregroundPalette realises the picture's palette in the foreground.
   void DrawImage(HDC dc, const RECT& r, int foregroundPalette);
-  // The value text as a barcode; while printing the rectangle and margins
-  // are scaled by printScaleX and printScaleY (printer pixels per screen
-  // pixel, 1 when unset) and drawn one logical unit per device pixel.
+  // The value text as a barcode. While printing it is drawn one logical
+  // unit per device pixel: the rectangle is taken to the page's pixels
+  // through the context's mapping, the margins and the small font are
+  // scaled by printScaleX and printScaleY (printer pixels per screen pixel,
+  // 1 when unset).
   void drawBarcode(HDC dc, const RECT& r);
   // The stored rich text rendered into the item's text box.
   void drawWord(HDC dc, const RECT& r);

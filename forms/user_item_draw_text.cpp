@@ -45,29 +45,27 @@ void readBarcodeSettings(const char* settings, cBarcode& out) {
 
 double scaleOr1(double scale) { return scale > 0 ? scale : 1.0; }
 
-// While printing, the context drawn one logical unit per device pixel;
-// the previous mapping comes back when the object goes.
+// While printing, the context drawn one logical unit per device pixel
+// (the rectangle taken to pixels first); everything about the context comes
+// back when the object goes.
 class cPixelMapping {
  public:
-  explicit cPixelMapping(HDC dc) : dc_(dc) {
-    mode_ = GetMapMode(dc);
-    GetWindowExtEx(dc, &window_);
-    GetViewportExtEx(dc, &viewport_);
+  cPixelMapping(HDC dc, RECT& r) : dc_(dc) {
+    POINT corners[2] = {{r.left, r.top}, {r.right, r.bottom}};
+    LPtoDP(dc, corners, 2);
+    r = RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+    saved_ = SaveDC(dc);
     SetMapMode(dc, MM_TEXT);
+    SetWindowOrgEx(dc, 0, 0, nullptr);
+    SetViewportOrgEx(dc, 0, 0, nullptr);
   }
-  ~cPixelMapping() {
-    SetMapMode(dc_, mode_);
-    SetWindowExtEx(dc_, window_.cx, window_.cy, nullptr);
-    SetViewportExtEx(dc_, viewport_.cx, viewport_.cy, nullptr);
-  }
+  ~cPixelMapping() { RestoreDC(dc_, saved_); }
   cPixelMapping(const cPixelMapping&) = delete;
   cPixelMapping& operator=(const cPixelMapping&) = delete;
 
  private:
   HDC dc_;
-  int mode_ = MM_TEXT;
-  SIZE window_{};
-  SIZE viewport_{};
+  int saved_ = 0;
 };
 
 // The shared small font with its height scaled for the printer's pixels;
@@ -93,9 +91,7 @@ void cUserItem::drawBarcode(HDC dc, const RECT& r) {
   if (isPrinting()) {
     const double sx = scaleOr1(printScaleX);
     const double sy = scaleOr1(printScaleY);
-    pixels.emplace(dc);
-    box = RECT{static_cast<LONG>(r.left * sx), static_cast<LONG>(r.top * sy), static_cast<LONG>(r.right * sx),
-               static_cast<LONG>(r.bottom * sy)};
+    pixels.emplace(dc, box);
     marginX = static_cast<int>(marginX * sx);
     marginY = static_cast<int>(marginY * sy);
     made = scaledFont(font, sy);

@@ -580,6 +580,23 @@ TEST(ItemPainters, PrintedBarcodeIsScaledToThePrintersPixels) {
   EXPECT_EQ(pixelsOtherThan(canvas, kPaperWhite, RECT{0, 0, 480, 20}), 0);
   EXPECT_EQ(pixelsOtherThan(canvas, kPaperWhite, RECT{420, 0, 480, 140}), 0);
   EXPECT_TRUE(canvas.writePng(painterPng("item_barcode_printed")));
+
+  // A copy placed further on the page by the viewport's origin: the bars
+  // follow it.
+  MemoryCanvas moved(480, 140);
+  SetMapMode(moved.dc(), MM_ANISOTROPIC);
+  SetWindowExtEx(moved.dc(), 1, 1, nullptr);
+  SetViewportExtEx(moved.dc(), 2, 2, nullptr);
+  SetViewportOrgEx(moved.dc(), 30, 0, nullptr);
+  code.drawBarcode(moved.dc(), RECT{10, 10, 210, 60});
+  POINT origin{};
+  GetViewportOrgEx(moved.dc(), &origin);
+  EXPECT_EQ(origin.x, 30);
+  SetMapMode(moved.dc(), MM_TEXT);
+  SetViewportOrgEx(moved.dc(), 0, 0, nullptr);
+  EXPECT_EQ(pixelsOtherThan(moved, kPaperWhite, RECT{0, 0, 50, 140}), 0);
+  EXPECT_EQ(moved.pixel(50, 60), kPenBlack);
+  EXPECT_GT(tallestBar(moved, RECT{50, 20, 450, 120}), 90);
 }
 
 // Stored rich text is shown in the text box; a designer of a linked text
