@@ -15,11 +15,6 @@ constexpr uint16_t kLabelRight = 1;
 constexpr uint16_t kLabelCentre = 2;
 constexpr uint16_t kLabelMiddle = 4;
 
-void drawFocusFrame(HDC dc, const RECT& r) {
-  RECT focus = r;
-  DrawFocusRect(dc, &focus);
-}
-
 }  // namespace
 
 void cUserItem::draw(HDC dc, const RECT& r, const char* text) {
@@ -73,7 +68,7 @@ void cUserItem::fillAndFrame(HDC dc, const RECT& r, int focus) {
   if (isBorderVisible())
     DrawOutLine(dc, r, borderStyle);
   else if (focus)
-    drawFocusFrame(dc, r);
+    DrawFocusRect(dc, &r);
 }
 
 void cUserItem::drawBox(HDC dc, const RECT& r, int focus) { fillAndFrame(dc, r, focus); }

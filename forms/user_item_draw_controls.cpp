@@ -34,11 +34,6 @@ void faceColours(const cUserItem& item, COLORREF out[7]) {
   out[6] = kFixedDark;
 }
 
-void focusFrame(HDC dc, const RECT& r) {
-  RECT focus = r;
-  DrawFocusRect(dc, &focus);
-}
-
 constexpr UINT kOneLine = DT_SINGLELINE | DT_NOPREFIX;
 
 }  // namespace
@@ -53,7 +48,7 @@ void cUserItem::drawButton(HDC dc, const RECT& r, int focus) {
   if (bitmap)
     DeleteObject(bitmap);
   if (focus && !isBorderVisible())
-    focusFrame(dc, r);
+    DrawFocusRect(dc, &r);
 }
 
 void cUserItem::drawCheckBox(HDC dc, const RECT& r, int focus) {
@@ -61,7 +56,7 @@ void cUserItem::drawCheckBox(HDC dc, const RECT& r, int focus) {
   if (!hasFlag(ITEMF_TRANSPARENT))
     qoFillRect(dc, textArea.left, textArea.top, textArea.right, textArea.bottom, fillColor);
   else if (focus)
-    focusFrame(dc, r);
+    DrawFocusRect(dc, &r);
   // The square: a window-coloured inside in a sunken two-unit frame. The
   // check state is a live control's business; a painted one never shows it.
   const int l = r.left;
@@ -92,7 +87,7 @@ void cUserItem::drawCheckBox(HDC dc, const RECT& r, int focus) {
 void cUserItem::drawRadioButton(HDC dc, const RECT& r, int focus) {
   const int transparent = hasFlag(ITEMF_TRANSPARENT);
   if (transparent && focus)
-    focusFrame(dc, r);
+    DrawFocusRect(dc, &r);
   RADIOSTATE state{};
   state.checked = 0;
   state.pressed = 0;

@@ -131,8 +131,7 @@ void cUserItem::drawChart(HDC dc, const RECT& r, int focus) {
     DrawOutLine(dc, r, borderStyle);
     inside = deflatedByBorder(r);
   } else {
-    RECT frame = r;
-    DrawFocusRect(dc, &frame);
+    DrawFocusRect(dc, &r);
   }
   if (focus) {
     // A designer sees the chart's kind with sample values, not the data.
