@@ -29,7 +29,7 @@ constexpr int kScreenWidth = 1024, kScreenHeight = 768;
 class FormPictureFieldOnDisplay : public formtest::RunningFormOnDisplay {
  protected:
   void SetUp() override {
-    RunningFormOnDisplay::SetUp();
+    formtest::RunningFormOnDisplay::SetUp();
     if (!displayOpen) return;
     previousWorkDir = qoApp()->workDir();
     // The chooser starts in the work folder, where the picture is.
@@ -37,7 +37,7 @@ class FormPictureFieldOnDisplay : public formtest::RunningFormOnDisplay {
   }
   void TearDown() override {
     if (displayOpen) qoApp()->setWorkDir(previousWorkDir.c_str());
-    RunningFormOnDisplay::TearDown();
+    formtest::RunningFormOnDisplay::TearDown();
   }
   HWND photo() const { return item("Photo")->window; }
   bool photoShown() const {

@@ -17,6 +17,7 @@
 #include "forms/user_item.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/text.h"
+#include "platform/print/printer_types.h"
 #include "platform/window/system_metrics.h"
 #include "platform/testkit/temp_folder.h"
 #include "platform/text/cp949.h"
