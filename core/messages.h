@@ -618,8 +618,6 @@ inline constexpr char kMsgRecordsDuplicateKeyHead[] = "기본항목이 중복되
 inline constexpr char kMsgRecordsNoParentHead[] = "연결할 수 없는 레코드:";
 inline constexpr char kMsgRecordsFailedConditionHead[] = "조건에 맞지 않는 레코드:";
 inline constexpr char kMsgCopyOntoOwnTable[] = "자기 서류입니다.";
-inline constexpr char kMsgFormPreviewNotBuilt[] = "꾸민 서류의 인쇄 미리보기는 아직 만들어지지 않았습니다.";
-inline constexpr char kMsgFormPrintNotBuilt[] = "꾸민 서류의 인쇄는 아직 만들어지지 않았습니다.";
 
 // The lists of forms: lookup lists, list filling and the field transfer of
 // the old combo.

@@ -44,7 +44,7 @@ int cFormView::showRecord(long rno, int openEvent) {
     if (openEvent) fireEvent(root, EVENT_OPEN);
     return 0;
   }
-  long count = entries();
+  long count = recordCount();
   if (rno < 0 || rno > count || (rno == count && !canAppend())) return 0;
   table->setCurRno(rno);
   {

@@ -37,7 +37,7 @@ int cFormView::linkChildTable(cUserItem* item, int relink) {
     // On the new-record row the parent is an empty record: no child rows.
     std::vector<char> fresh;
     const char* parent = record;
-    if (curRno() >= entries()) {
+    if (curRno() >= recordCount()) {
       fresh.assign(static_cast<size_t>(table->recSize()) + 1, 0);
       table->recNewDef(fresh.data());
       parent = fresh.data();

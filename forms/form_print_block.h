@@ -8,8 +8,12 @@
 
 #include <cstdint>
 
+#include "platform/print/printer_types.h"
+#include "platform/wintypes.h"
+
 class cFormHeader;
 class cFormView;
+struct PRINTCTX;
 
 struct FormPrintBlock {
   int32_t firstRecord = 0;  // the range to print, logical numbers, 0-based
@@ -39,3 +43,13 @@ int formPrintMetrics(cFormView* view, cFormHeader* header, FormPrintBlock* block
 void setPreviewPage(cFormView* view, int page);
 // The last page of the block's range in the header's records per sheet.
 void computeLastPage(const cFormHeader* header, FormPrintBlock* block);
+
+// Prints the pages of the view's print range on the job's device context,
+// each copy the job asks for, the page in the cancel dialog: 1, or 0 when
+// a page could not be started or ended or the person cancelled.
+int printFormPages(const PRINTCTX& job, cFormView* view);
+// One copy of the form with the view's current record at (x, y) of the
+// device context (screen pixels): the background, then the objects that
+// print, the first object on top. The abort procedure (may be null) runs
+// before each object; 0 when the cancel flag is found set, else 1.
+int drawFormCopy(HDC dc, cFormView* view, int x, int y, ABORTPROC abortProc, const int* cancelled, int printing);

@@ -191,15 +191,18 @@ int DlgFormPrintSetup(HWND owner, cFormView* view) {
 }
 
 int cFormView::printSetup() {
-  if (isWorking() || !saveRecord()) return 0;
-  if (!preparePrintBlock()) {
-    qoErrorShow(hwnd);
-    return 0;
+  if (!preview) {
+    if (isWorking() || !saveRecord()) return 0;
+    if (!preparePrintBlock()) {
+      qoErrorShow(hwnd);
+      return 0;
+    }
   }
-  if (!DlgFormPrintSetup(hwnd, this)) return 0;
+  if (!printBlock || !DlgFormPrintSetup(hwnd, this)) return 0;
   if (!formPrintMetrics(this, form, printBlock)) {
     qoErrorShow(hwnd);
     return 0;
   }
+  if (preview) previewAfterSetup();
   return 1;
 }

@@ -91,10 +91,16 @@ class cFormView : public cFR {
   // new list the caller frees, null without a form.
   cVarList* varList() const override;
   cUserItem* uiTop() const override { return root; }
-  // Printing a form and its preview are not built yet: they say so. The
-  // print set-up runs the form's print set-up dialog.
+  // Printing: one copy of the form per record of the print range, laid
+  // out across and down each sheet; in the preview the preview prints.
+  // how: nonzero shows the print dialog first. The print result.
   int print(int how) override;
+  // The form's print set-up dialog; 1 when confirmed.
   int printSetup() override;
+  // The preview page between fitted into the window and full size.
+  void zoom() override;
+  // The records of the table; in the preview, its pages.
+  long entries() const override;
   // The print set-up block made ready for the whole table (metrics of the
   // view's printer): the block, or null with the failure in the error state
   // (the block is then dropped).
@@ -176,6 +182,31 @@ class cFormView : public cFR {
   int embeddedMayClose();
   LRESULT previewEnter();
   LRESULT previewLeave();
+
+  // ---- the print preview (form_preview*.cpp) ----
+  // Every message while the preview is shown, but those the view keeps.
+  LRESULT previewProc(UINT message, WPARAM wParam, LPARAM lParam);
+  // DOC_PREVIEWINIT and DOC_PREVIEWCLOSE: the page window comes and goes.
+  LRESULT previewInit();
+  LRESULT previewClose();
+  // The page window's place and size, fitted or at full size, with the
+  // scroll ranges of full size.
+  void previewLayout();
+  void previewPlacePage();
+  void previewScrollToX(int x);
+  void previewScrollToY(int y);
+  void previewKey(int virtualKey);
+  // DOC_MOVERECORD in the preview: -1 first, -2 previous, -3 next, -4
+  // last page, or a page number; the page shown and told.
+  void previewMovePage(long target);
+  // Printing from the preview, and the preview laid out anew after its
+  // print set-up changed the layout.
+  int previewPrint(int how);
+  void previewAfterSetup();
+  // The preview page into the page window's device context.
+  void paintPreviewPage(HDC dc);
+  HWND previewWindow() const { return pageWindow; }
+  int previewFitted() const { return previewFit; }
   LRESULT setPrintMargins(const int32_t* margins);
   void onDestroy();
   // The child whose window is the window or contains it.
@@ -433,7 +464,8 @@ class cFormView : public cFR {
   FormPrintBlock* printBlock = nullptr;  // owned print set-up block
   char printerName[260] = {};
   int32_t preview = 0;  // the print preview is shown (view type 11)
-  int32_t previewState[2] = {0, 0};
+  int32_t previewFit = 0;      // the preview page is fitted into the window (else full size)
+  HWND pageWindow = nullptr;   // the preview's page window ("qoFORMPREVIEW")
   cUserItem* menuItem = nullptr;  // the item whose item menu opened last
   cLL timers;                     // timer ids started for items
   HWND popupEditor = nullptr;
@@ -466,6 +498,8 @@ HWND createFormView(HWND frame, int id, cOpen* request, cNewDesign* design);
 // error set when it did not start.
 int runFormDialog(HWND caller, const char* path, cTable* table, const char* title, long* result);
 LRESULT CALLBACK FormViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// The preview's page window; its creation parameter is the form view.
+LRESULT CALLBACK FormPreviewChildProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 }
 
 // The view of a form already in memory, inside the frame: the rest of

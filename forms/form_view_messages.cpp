@@ -11,6 +11,7 @@
 #include "core/messages.h"
 #include "core/notification.h"
 #include "forms/form_header.h"
+#include "forms/form_print_block.h"
 #include "forms/form_view.h"
 #include "forms/user_item.h"
 #include "language/actions/action.h"
@@ -41,7 +42,7 @@ bool answeredInPreview(UINT message) {
 
 LRESULT cFormView::wndProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (preview && !answeredInPreview(message))
-    return qoDefDocProc(hwnd, message, wParam, lParam);
+    return previewProc(message, wParam, lParam);
   switch (message) {
     case WM_SIZE: onSize(LOWORD(lParam), HIWORD(lParam)); return 0;
     case WM_SETFOCUS: setFocus(); return 0;
@@ -83,11 +84,6 @@ LRESULT cFormView::wndProc(UINT message, WPARAM wParam, LPARAM lParam) {
   return qoDefDocProc(hwnd, message, wParam, lParam);
 }
 
-int cFormView::print(int) {
-  MbError(hwnd, kMsgFormPrintNotBuilt);
-  return 0;
-}
-
 LRESULT cFormView::setFieldValue(int fieldNo, const void* value) {
   if (!table || !setRecStatus(REC_WRITING))
     return 0;
@@ -100,6 +96,38 @@ LRESULT cFormView::setFieldValue(int fieldNo, const void* value) {
     refreshAll();
   else
     refreshFieldItem(itemFromField(fieldNo));
+  return 1;
+}
+
+long cFormView::entries() const {
+  if (preview && printBlock) return printBlock->lastPage + 1;
+  return cFR::entries();
+}
+
+LRESULT cFormView::previewEnter() {
+  if (!saveRecord() || !embeddedMayClose()) return 0;
+  if (!cNoti().send(hwnd, NOTI_QUERYSWITCH)) return 0;
+  preview = 1;
+  if (!SendMessageA(hwnd, DOC_PREVIEWINIT, 0, 0)) {
+    preview = 0;
+    return 0;
+  }
+  freeLookupTable();
+  destroyControls();
+  InvalidateRect(hwnd, nullptr, TRUE);
+  return 1;
+}
+
+LRESULT cFormView::previewLeave() {
+  if (!preview || !SendMessageA(hwnd, DOC_PREVIEWCLOSE, 0, 0)) return 0;
+  preview = 0;
+  initView(0, nullptr);
+  cNoti recno;
+  recno.value = static_cast<int32_t>(curRno());
+  recno.send(hwnd, NOTI_RECNO);
+  cNoti().send(hwnd, NOTI_ENTRIES);
+  updateScrollBars();
+  InvalidateRect(hwnd, nullptr, TRUE);
   return 1;
 }
 
@@ -150,9 +178,9 @@ LRESULT cFormView::onDocMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return saved;
     }
     case DOC_QUERYCLOSE: return onQueryClose();
-    case DOC_PREVIEWENTER:
-      MbError(hwnd, kMsgFormPreviewNotBuilt);
-      return 0;
+    case DOC_PREVIEWENTER: return isWorking() ? 0 : previewEnter();
+    case DOC_PREVIEWLEAVE: return previewLeave();
+    case DOC_PRINTMARGINS: return setPrintMargins(reinterpret_cast<const int32_t*>(lParam));
     case DOC_QUERYAVAIL: return onDocQueryAvail(LOWORD(wParam));
     case DOC_MOVERECORD:
       if (gridForm)

@@ -92,7 +92,9 @@ int cFormView::drawItems(HDC dc, const RECT& area) {
 }
 
 void cFormView::invalidateItem(cUserItem* item) {
-  if (!item || !hwnd)
+  // The preview shows its page, not the items: the page window repaints
+  // the records itself.
+  if (!item || !hwnd || preview)
     return;
   RECT r{item->rect.left - scrollX, item->rect.top - scrollY, item->rect.right - scrollX + 1,
          item->rect.bottom - scrollY + 1};

@@ -33,7 +33,7 @@ int cFR::canAppend() const { return !(flags & VIEW_NO_APPEND) && !noAppend; }
 
 int cFR::canEditCurrent() const {
   if (status == REC_OCCUPIED) return 0;
-  if (table && curRno() >= entries()) return canAppend();
+  if (table && curRno() >= recordCount()) return canAppend();
   return canModify();
 }
 
@@ -47,7 +47,7 @@ int cFR::differsFromNew(const char* buffer) {
 
 void cFR::readCurRecord() {
   if (!table) return;
-  const long count = entries();
+  const long count = recordCount();
   const long current = curRno();
   const int read = count < 1 || current >= count ? table->recNew(record) : table->recRead(record, current);
   if (!read) qoErrorShow(hwnd);
@@ -73,7 +73,7 @@ int cFR::writeCurRecord(uint32_t* changeFlags) {
   // mark included, so the next attempt writes it again.
   const unsigned char flagsBefore = record.flags();
   int written = 0;
-  const bool append = current >= entries();
+  const bool append = current >= recordCount();
   if (!append) {
     if (!canModify() || notifyParent(NOTI_BEFOREUPDATE)) return discardChanges();
     record.flagAdd(RECFLAG_LOCKED);

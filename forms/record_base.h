@@ -18,6 +18,9 @@ class cWord;
 class cFR : public cView {
  public:
   cFR() = default;
+  // The records of the base table, whatever the view counts as its entries
+  // (a form's print preview counts pages).
+  long recordCount() const { return cView::entries(); }
   // The hidden rich-text view goes with the view.
   ~cFR() override;
   cFR(const cFR&) = delete;

@@ -1,0 +1,392 @@
+// The print preview of a running form: the page window ("qoFORMPREVIEW")
+// that shows one sheet with the copies of the form on it, fitted into the
+// view or at full size, the view's scrolling, keys and page moves while it
+// is shown, and the painting of the sheet.
+#include <algorithm>
+
+#include "controls/frame.h"
+#include "controls/open_request.h"
+#include "core/document_messages.h"
+#include "core/error_state.h"
+#include "core/notification.h"
+#include "forms/form_header.h"
+#include "forms/form_print_block.h"
+#include "forms/form_view.h"
+#include "forms/user_item.h"
+#include "platform/gdi/gdi.h"
+#include "platform/window/caret.h"
+#include "platform/window/keys.h"
+#include "platform/window/messages.h"
+#include "platform/window/paint.h"
+#include "platform/window/system_metrics.h"
+#include "platform/window/window.h"
+#include "services/app_info.h"
+#include "shell/doc_functions.h"
+#include "shell/drawing.h"
+#include "shell/gdi_selection.h"
+#include "shell/library_classes.h"
+#include "shell/library_objects.h"
+
+namespace {
+
+constexpr int kPreviewLine = 32;   // a line step of the scroll bars, pixels
+constexpr int kPreviewInset = 20;  // the page's distance from the view's corner at full size
+constexpr COLORREF kGuideColour = RGB(0xC0, 0xC0, 0xC0);
+
+RECT clientRect(HWND window) {
+  RECT r{};
+  GetClientRect(window, &r);
+  return r;
+}
+
+bool controlDown() { return GetKeyState(VK_CONTROL) < 0; }
+
+// The paper's size in screen pixels.
+SIZE paperOnScreen(const FormPrintBlock& b) {
+  return SIZE{b.printerDpiX ? b.paperWidth * b.screenDpiX / b.printerDpiX : 0,
+              b.printerDpiY ? b.paperHeight * b.screenDpiY / b.printerDpiY : 0};
+}
+
+int scrollMax(cFrame* frame, int bar) {
+  int low = 0, high = 0;
+  if (!frame || !frame->wnd() || !frame->scrollRange(bar, &low, &high)) return 0;
+  return std::max(0, high);
+}
+
+}  // namespace
+
+LRESULT cFormView::previewInit() {
+  if (!preparePrintBlock()) {
+    preview = 0;
+    qoErrorShow(hwnd);
+    return 0;
+  }
+  qolSetClassProc("qoFORMPREVIEW", FormPreviewChildProc);
+  const bool framed = frame && frame->wnd();
+  if (framed) {
+    frame->hideControl(FRAME_NEW);
+    frame->resize();
+  }
+  scrollX = scrollY = 0;
+  previewFit = 1;
+  pageWindow = CreateWindowExA(0, "qoFORMPREVIEW", "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_BORDER,
+                               0, 0, 10, 10, hwnd, HMENU(1), nullptr, this);
+  previewLayout();
+  if (framed) {
+    frame->hideControl(FRAME_VSCROLL);
+    frame->resize();
+    frame->disableScrollBar(FRAME_HSCROLL);
+  }
+  cNoti page;
+  page.value = printBlock->currentPage;
+  page.send(hwnd, NOTI_RECNO);
+  cNoti().send(hwnd, NOTI_ENTRIES);
+  return 1;
+}
+
+LRESULT cFormView::previewClose() {
+  if (frame && frame->wnd()) {
+    frame->showControl(FRAME_NEW);
+    if (!(flags & FRAME_NO_VSCROLL)) frame->showControl(FRAME_VSCROLL);
+    frame->resize();
+    frame->enableScrollBar(FRAME_HSCROLL);
+  }
+  qoNotifyCommentFree(hwnd);
+  if (pageWindow) DestroyWindow(pageWindow);
+  pageWindow = nullptr;
+  return 1;
+}
+
+void cFormView::previewLayout() {
+  if (!pageWindow || !printBlock) return;
+  const RECT client = clientRect(hwnd);
+  const SIZE paper = paperOnScreen(*printBlock);
+  if (paper.cx <= 0 || paper.cy <= 0) return;
+  if (!previewFit) {
+    MoveWindow(pageWindow, kPreviewInset - scrollX, kPreviewInset - scrollY, paper.cx, paper.cy, TRUE);
+    if (frame && frame->wnd()) {
+      if (!(flags & FRAME_NO_VSCROLL))
+        frame->setScrollRange(FRAME_VSCROLL, 0, std::max(0, paper.cy - static_cast<int>(client.bottom) + 2 * kPreviewInset),
+                              TRUE);
+      if (frame->control(FRAME_HSCROLL))
+        frame->setScrollRange(FRAME_HSCROLL, 0, std::max(0, paper.cx - static_cast<int>(client.right) + 2 * kPreviewInset),
+                              TRUE);
+    }
+    return;
+  }
+  // Fitted: as tall as the window allows, or as wide when that is too wide.
+  int height = client.bottom * 24 / 25;
+  int width = height * paper.cx / paper.cy;
+  if (width > client.right) {
+    width = client.right * 24 / 25;
+    height = width * paper.cy / paper.cx;
+  }
+  MoveWindow(pageWindow, (client.right - width) / 2, (client.bottom - height) / 2, width, height, TRUE);
+}
+
+void cFormView::previewPlacePage() {
+  if (!pageWindow) return;
+  SetWindowPos(pageWindow, nullptr, kPreviewInset - scrollX, kPreviewInset - scrollY, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void cFormView::previewScrollToX(int x) {
+  if (previewFit) return;
+  x = std::max(0, std::min(x, scrollMax(frame, FRAME_HSCROLL)));
+  if (x == scrollX) return;
+  scrollX = x;
+  if (frame && frame->wnd()) frame->setScrollPos(FRAME_HSCROLL, x, TRUE);
+  previewPlacePage();
+  InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+void cFormView::previewScrollToY(int y) {
+  if (previewFit) return;
+  y = std::max(0, std::min(y, scrollMax(frame, FRAME_VSCROLL)));
+  if (y == scrollY) return;
+  scrollY = y;
+  if (frame && frame->wnd()) frame->setScrollPos(FRAME_VSCROLL, y, TRUE);
+  previewPlacePage();
+  InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+void cFormView::zoom() {
+  if (!preview || !pageWindow) return;
+  previewFit = !previewFit;
+  if (frame && frame->wnd()) {
+    if (previewFit) {
+      frame->hideControl(FRAME_VSCROLL);
+      frame->disableScrollBar(FRAME_HSCROLL);
+    } else {
+      if (!(flags & FRAME_NO_VSCROLL)) frame->showControl(FRAME_VSCROLL);
+      frame->enableScrollBar(FRAME_HSCROLL);
+    }
+    frame->resize();
+    InvalidateRect(frame->wnd(), nullptr, TRUE);
+  }
+  previewLayout();
+  InvalidateRect(hwnd, nullptr, TRUE);
+  InvalidateRect(pageWindow, nullptr, TRUE);
+}
+
+void cFormView::previewMovePage(long target) {
+  if (!printBlock) return;
+  const long page = std::clamp<long>(target, 0, printBlock->lastPage);
+  if (page == printBlock->currentPage) return;
+  setPreviewPage(this, static_cast<int>(page));
+  if (pageWindow) InvalidateRect(pageWindow, nullptr, TRUE);
+  cNoti moved;
+  moved.value = static_cast<int32_t>(page);
+  moved.send(hwnd, NOTI_RECNO);
+}
+
+void cFormView::previewKey(int key) {
+  if (!printBlock) return;
+  const RECT client = clientRect(hwnd);
+  const bool ctrl = controlDown();
+  const SIZE paper = paperOnScreen(*printBlock);
+  auto toPage = [&](long target) {
+    DocMoveRecord(hwnd, target);
+    previewScrollToX(0);
+    previewScrollToY(0);
+  };
+  if (key == VK_PRIOR || key == VK_NEXT) {
+    if (ctrl) return toPage(key == VK_PRIOR ? -1 : -4);
+    if (previewFit) return toPage(key == VK_PRIOR ? -2 : -3);
+    if (key == VK_PRIOR) {
+      if (scrollY == 0 && printBlock->currentPage > 0) {
+        DocMoveRecord(hwnd, -2);
+        previewScrollToY(scrollMax(frame, FRAME_VSCROLL));
+      } else {
+        previewScrollToY(scrollY - client.bottom / 2);
+      }
+    } else if (scrollY < scrollMax(frame, FRAME_VSCROLL)) {
+      previewScrollToY(scrollY + client.bottom / 2);
+    } else if (printBlock->currentPage < printBlock->lastPage) {
+      DocMoveRecord(hwnd, -3);
+      previewScrollToY(0);
+    }
+    return;
+  }
+  if (previewFit) return;
+  switch (key) {
+    case VK_HOME:
+      if (ctrl) previewScrollToY(0);
+      else previewScrollToX(0);
+      break;
+    case VK_END:
+      if (ctrl) previewScrollToY(paper.cy + kPreviewInset);
+      else previewScrollToX(paper.cx + kPreviewInset);
+      break;
+    case VK_LEFT: previewScrollToX(scrollX - kPreviewLine); break;
+    case VK_RIGHT: previewScrollToX(scrollX + kPreviewLine); break;
+    case VK_UP: previewScrollToY(scrollY - kPreviewLine); break;
+    case VK_DOWN: previewScrollToY(scrollY + kPreviewLine); break;
+    default: break;
+  }
+}
+
+void cFormView::previewAfterSetup() {
+  if (frame) frame->SetModify(1);
+  cNoti().send(hwnd, NOTI_ENTRIES);
+  setPreviewPage(this, 0);
+  cNoti page;
+  page.value = printBlock ? printBlock->currentPage : 0;
+  page.send(hwnd, NOTI_RECNO);
+  previewLayout();
+  InvalidateRect(hwnd, nullptr, TRUE);
+  if (pageWindow) InvalidateRect(pageWindow, nullptr, TRUE);
+}
+
+void cFormView::paintPreviewPage(HDC dc) {
+  if (!printBlock || !form) return;
+  const FormPrintBlock& b = *printBlock;
+  const SIZE paper = paperOnScreen(b);
+  const int left = form->marginLeft * b.screenDpiX / 254, right = form->marginRight * b.screenDpiX / 254;
+  const int top = form->marginTop * b.screenDpiY / 254, bottom = form->marginBottom * b.screenDpiY / 254;
+  if (previewFit) {
+    const RECT client = clientRect(pageWindow);
+    SetMapMode(dc, MM_ISOTROPIC);
+    SetWindowExtEx(dc, paper.cx, paper.cy, nullptr);
+    SetViewportExtEx(dc, client.right, client.bottom, nullptr);
+  }
+  HFONT appFont = qoApp()->fontDef();
+  cSelectedObject font(dc, appFont ? HGDIOBJ(appFont) : HGDIOBJ(nullptr), false);
+  // The margins, where the copies of the form may go.
+  qoLine(dc, left, 0, left, paper.cy, kGuideColour);
+  qoLine(dc, paper.cx - right, 0, paper.cx - right, paper.cy, kGuideColour);
+  qoLine(dc, 0, top, paper.cx, top, kGuideColour);
+  qoLine(dc, 0, paper.cy - bottom, paper.cx, paper.cy - bottom, kGuideColour);
+  // The page's records, as the print loop lays them out.
+  const int across = std::max<int>(1, form->recordsAcross), down = std::max<int>(1, form->recordsDown);
+  long k = b.pageFirstRecord;
+  int y = top;
+  for (int row = 0; row < down && k <= b.lastRecord; ++row) {
+    int x = left;
+    for (int column = 0; column < across && k <= b.lastRecord; ++column) {
+      if (table) {
+        showRecord(k, 0);
+        saveRecord();
+      }
+      drawFormCopy(dc, this, x, y, nullptr, nullptr, 0);
+      ++k;
+      x += b.gapX + b.formWidth;
+    }
+    y += b.gapY + b.formHeight;
+  }
+}
+
+LRESULT cFormView::previewProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case DOC_PREVIEWINIT: return previewInit();
+    case DOC_PREVIEWCLOSE: return previewClose();
+    case DOC_CURRNO: return printBlock ? printBlock->currentPage : 0;
+    case DOC_MOVERECORD: previewMovePage(static_cast<long>(lParam)); return 1;
+    case DOC_SAVECURREC: return 1;
+    case DOC_QUERYCLOSE: return (flags & FRAME_IN_PLACE) ? 1 : saveToTemp();
+    case DOC_NOTIFY: return passNotiToParent(hwnd, wParam, reinterpret_cast<cNoti*>(lParam));
+    case DOC_PRINTMARGINS: {
+      const LRESULT done = setPrintMargins(reinterpret_cast<const int32_t*>(lParam));
+      if (done) previewAfterSetup();
+      return done;
+    }
+    case WM_KEYDOWN: previewKey(static_cast<int>(wParam)); return 0;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN: SetFocus(hwnd); return 0;
+    case WM_MOUSEMOVE:
+      if (GetCursor() != qolObjects().cursors[int(LibraryCursor::Arrow)])
+        SetCursor(qolObjects().cursors[int(LibraryCursor::Arrow)]);
+      return 0;
+    case WM_SIZE:
+      previewLayout();
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return 0;
+    case WM_ERASEBKGND: {
+      const RECT client = clientRect(hwnd);
+      qoFillRect(HDC(static_cast<uint32_t>(wParam)), 0, 0, client.right, client.bottom, GetSysColor(COLOR_BTNSHADOW));
+      return 1;
+    }
+    case WM_PAINT: {
+      PAINTSTRUCT ps{};
+      HDC dc = BeginPaint(hwnd, &ps);
+      if (pageWindow) {
+        RECT page{};
+        GetWindowRect(pageWindow, &page);
+        MapWindowPoints(nullptr, hwnd, reinterpret_cast<POINT*>(&page), 2);
+        // A shadow along the page's right and bottom edges.
+        qoFillRect(dc, page.right, page.top + 2, page.right + 2, page.bottom + 2, RGB(0, 0, 0));
+        qoFillRect(dc, page.left + 2, page.bottom, page.right + 2, page.bottom + 2, RGB(0, 0, 0));
+      }
+      EndPaint(hwnd, &ps);
+      return 0;
+    }
+    case WM_VSCROLL:
+    case WM_HSCROLL: {
+      if (previewFit) return 0;
+      const bool vertical = message == WM_VSCROLL;
+      const RECT client = clientRect(hwnd);
+      const int at = vertical ? scrollY : scrollX;
+      const int half = (vertical ? client.bottom : client.right) / 2;
+      int to = at;
+      switch (LOWORD(wParam)) {
+        case SB_LINEUP: to = at - kPreviewLine; break;
+        case SB_LINEDOWN: to = at + kPreviewLine; break;
+        case SB_PAGEUP: to = at - half; break;
+        case SB_PAGEDOWN: to = at + half; break;
+        case SB_THUMBPOSITION:
+          if (frame && frame->wnd()) to = frame->scrollPos(vertical ? FRAME_VSCROLL : FRAME_HSCROLL);
+          break;
+        default: return 0;
+      }
+      if (vertical) previewScrollToY(to);
+      else previewScrollToX(to);
+      return 0;
+    }
+    default: break;
+  }
+  return qoDefDocProc(hwnd, message, wParam, lParam);
+}
+
+extern "C" LRESULT CALLBACK FormPreviewChildProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_CREATE) {
+    auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
+    SetWindowLongPtrA(window, 0, reinterpret_cast<LONG_PTR>(create ? create->lpCreateParams : nullptr));
+    return 0;
+  }
+  auto* view = reinterpret_cast<cFormView*>(GetWindowLongPtrA(window, 0));
+  if (!view) return DefWindowProcA(window, message, wParam, lParam);
+  switch (message) {
+    case WM_MOUSEMOVE: SetCursor(qolObjects().cursors[int(LibraryCursor::Zoom)]); return 0;
+    case WM_LBUTTONDOWN: {
+      SetFocus(window);
+      const RECT page = clientRect(window);
+      const int percentX = page.right > 0 ? GET_X_LPARAM(lParam) * 100 / page.right : 0;
+      const int percentY = page.bottom > 0 ? GET_Y_LPARAM(lParam) * 100 / page.bottom : 0;
+      view->zoom();
+      if (!view->previewFitted() && view->printBlock) {
+        // The point clicked comes to the middle of the view.
+        const SIZE paper = paperOnScreen(*view->printBlock);
+        const RECT client = clientRect(view->wnd());
+        view->previewScrollToX(kPreviewInset + paper.cx * percentX / 100 - client.right / 2);
+        view->previewScrollToY(kPreviewInset + paper.cy * percentY / 100 - client.bottom / 2);
+      }
+      return 0;
+    }
+    case WM_SIZE:
+      if (view->previewFitted()) InvalidateRect(window, nullptr, TRUE);
+      return 0;
+    case WM_KEYDOWN: view->previewKey(static_cast<int>(wParam)); return 0;
+    case WM_PAINT: {
+      PAINTSTRUCT ps{};
+      HDC dc = BeginPaint(window, &ps);
+      view->paintPreviewPage(dc);
+      EndPaint(window, &ps);
+      return 0;
+    }
+    case WM_IME_STARTCOMPOSITION:
+    case WM_IME_SETCONTEXT: return 0;
+    default: break;
+  }
+  return qoDefDocProc(window, message, wParam, lParam);
+}
