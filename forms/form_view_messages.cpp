@@ -114,6 +114,8 @@ LRESULT cFormView::previewEnter() {
   }
   freeLookupTable();
   destroyControls();
+  // The control that had the focus is gone: the page keys go to the view.
+  setFocus();
   InvalidateRect(hwnd, nullptr, TRUE);
   return 1;
 }

@@ -1,0 +1,73 @@
+// The sample application's print preview on a real X server, used as a
+// person would: 서류 → 미리보기 shows the start form's first person on a
+// sheet, Page Down turns to the next person's sheet, 서류 → 미리보기 again
+// brings the live form back, and Alt+F4 ends the application.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/launcher/sample_on_display.h"
+
+namespace {
+
+using qotest::SampleOnDisplay;
+using qotest::waitFor;
+
+class SamplePreviewOnDisplay : public SampleOnDisplay {
+ protected:
+  // 서류(&F), then the entry at that many steps down.
+  void documentMenu(int down) {
+    person->key(XK_Alt_L, true);
+    person->tap(XK_f);
+    person->key(XK_Alt_L, false);
+    usleep(200 * 1000);
+    for (int i = 0; i < down; ++i) person->tap(XK_Down);
+    person->tap(XK_Return);
+  }
+  // Waits until the window's picture has changed from `before` and is
+  // still for a moment; the new picture.
+  std::vector<uint32_t> changedFrom(const std::vector<uint32_t>& before, const RECT& area) {
+    std::vector<uint32_t> now;
+    EXPECT_TRUE(waitFor([&] { return (now = person->grab(area)) != before; }, 10000)) << stderrText();
+    usleep(400 * 1000);
+    return person->grab(area);
+  }
+};
+
+TEST_F(SamplePreviewOnDisplay, APersonPreviewsTheStartFormTurnsASheetAndGoesBack) {
+  environment = {{"QO_MSGBOX_LOG", folder / "boxes.log"}};
+  ::Window main = startedMainWindow();
+  ASSERT_NE(main, 0u);
+  usleep(500 * 1000);
+  const RECT area = screenRect(main);
+  const std::vector<uint32_t> form = person->grab(area);
+
+  // 서류 → 미리보기 (the first entry of the form's document menu).
+  documentMenu(0);
+  const std::vector<uint32_t> firstSheet = changedFrom(form, area);
+  writeScreenPng(area, std::string(QO_TEST_BINARY_DIR) + "/sample_preview_on_display.png");
+  // The sheet stands on the grey of the preview, the paper white: many
+  // white pixels in the middle column of the window, grey at its sides.
+  const int width = area.right - area.left, height = area.bottom - area.top;
+  auto pixel = [&](const std::vector<uint32_t>& p, int x, int y) { return p[static_cast<size_t>(y * width + x)] & 0xFFFFFF; };
+  EXPECT_EQ(pixel(firstSheet, width / 2, height / 2), 0xFFFFFFu);
+  EXPECT_NE(pixel(firstSheet, 3, height / 2), 0xFFFFFFu);
+
+  // Page Down: the next person's sheet.
+  person->tap(XK_Next);
+  const std::vector<uint32_t> secondSheet = changedFrom(firstSheet, area);
+  writeScreenPng(area, std::string(QO_TEST_BINARY_DIR) + "/sample_preview_second_on_display.png");
+
+  // 서류 → 미리보기 again (the second entry while previewing): the form.
+  documentMenu(1);
+  changedFrom(secondSheet, area);
+  writeScreenPng(area, std::string(QO_TEST_BINARY_DIR) + "/sample_preview_closed_on_display.png");
+  EXPECT_TRUE(boxesLogged().empty()) << boxesLogged()[0];
+  altF4();
+  ASSERT_TRUE(waitFor([&] { return ended(); }, 10000)) << "still running after Alt+F4";
+  EXPECT_EQ(exitCode, 0) << stderrText();
+}
+
+}  // namespace
