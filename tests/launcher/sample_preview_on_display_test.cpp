@@ -1,6 +1,6 @@
 // The sample application's print preview on a real X server, used as a
 // person would: 서류 → 미리보기 shows the start form's first person on a
-// sheet, Page Down turns to the next person's sheet, 서류 → 미리보기 again
+// sheet of the application's printer, Page Down turns to the next person's sheet, 서류 → 미리보기 again
 // brings the live form back, and Alt+F4 ends the application.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/testkit/print_server.h"
 #include "tests/launcher/sample_on_display.h"
 
 namespace {
@@ -37,7 +38,12 @@ class SamplePreviewOnDisplay : public SampleOnDisplay {
 };
 
 TEST_F(SamplePreviewOnDisplay, APersonPreviewsTheStartFormTurnsASheetAndGoesBack) {
-  environment = {{"QO_MSGBOX_LOG", folder / "boxes.log"}};
+  // The application's printer: a queue of a private print server.
+  if (!qoplat::testkit::PrintServer::installed()) GTEST_SKIP() << "cupsd is not installed";
+  qoplat::testkit::PrintServer printers;
+  ASSERT_TRUE(printers.running());
+  ASSERT_TRUE(printers.addFileQueue("office", folder / "office.pdf", true));
+  environment = {{"QO_MSGBOX_LOG", folder / "boxes.log"}, {"CUPS_SERVER", printers.address()}};
   ::Window main = startedMainWindow();
   ASSERT_NE(main, 0u);
   usleep(500 * 1000);
