@@ -12,6 +12,7 @@
 #include "core/value_type.h"
 #include "forms/form_header.h"
 #include "forms/form_view.h"
+#include "bench/running_form.h"
 #include "forms/user_item.h"
 #include "platform/testkit/temp_folder.h"
 #include "platform/testkit/ui_driver.h"
@@ -40,21 +41,9 @@ bool makeTable(const std::string& path, cTable& table) {
     f->type = i % 2 ? TYPE_INT : TYPE_STR;
     f->width = i % 2 ? 0 : 20;
   }
-  int bad = -1;
-  if (!cTableName(path.c_str()).createTableEx(list, CREATE_NO_INDEX, 0, nullptr, &bad) || !table.open(path.c_str()))
-    return false;
-  std::vector<char> record(static_cast<size_t>(table.recSize()));
-  for (int r = 0; r < kRecords; ++r) {
-    table.recNew(record.data());
-    for (int i = 0; i < kFields; ++i) {
-      int changed = 0;
-      std::string text = i % 2 ? std::to_string(r * 31 + i) : "Record " + std::to_string(r) + " field " + std::to_string(i);
-      dbSetFldValueFromStr(&table, text.c_str(), -1, record.data(), i, &changed);
-    }
-    uint32_t flags = 0;
-    if (!table.recAppend(record.data(), 1, 0, nullptr, &flags)) return false;
-  }
-  return true;
+  return qobench::makeFilledTable(path, list, table, kRecords, [](int r, int i) {
+    return i % 2 ? std::to_string(r * 31 + i) : "Record " + std::to_string(r) + " field " + std::to_string(i);
+  });
 }
 
 // Twenty field objects in two columns.
@@ -88,29 +77,13 @@ void BM_FormMoveToNextRecord(benchmark::State& state) {
     state.SkipWithError("cannot make the table");
     return;
   }
-  WNDCLASSA wc{};
-  wc.lpfnWndProc = DefWindowProcA;
-  wc.lpszClassName = "QoFormMoveBenchTop";
-  RegisterClassA(&wc);
-  HWND top = CreateWindowExA(0, "QoFormMoveBenchTop", "", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 700, 420,
-                             nullptr, nullptr, nullptr, nullptr);
-  registerFrameProc();
-  HWND frameWindow = CreateWindowExA(0, "qoVIEWFRAME", "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 680, 400,
-                                     top, HMENU(1), nullptr, nullptr);
-  cOpen request;
-  request.kind = DOCKIND_FORM;
-  request.parent = top;
-  request.table = &table;
-  frameGet(frameWindow)->setDocName((folder / "bench.fd").c_str());
-  HWND window = createFormViewOf(frameWindow, 1, &request, makeForm(), nullptr);
-  if (!window) {
+  HWND top{};
+  cFormView* view = qobench::openBenchForm(ui, table, makeForm(), folder / "bench.fd", 680, 400, &top);
+  if (!view) {
     state.SkipWithError("cannot open the form");
     return;
   }
-  frameGet(frameWindow)->setDataControl(window);
-  frameGet(frameWindow)->resize();
-  ui.runUntilIdle();
-  auto* view = static_cast<cFormView*>(DocViewClass(window));
+  HWND frameWindow = GetParent(view->wnd());
   long next = 1;
   for (auto _ : state) {
     view->moveRecord(next, 0);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/running_form.h"
 #include "controls/frame.h"
 #include "controls/open_request.h"
 #include "core/document_messages.h"
@@ -45,21 +46,8 @@ bool makePeople(const std::string& path, cTable& table) {
     f->type = TYPE_STR;
     f->width = 40;
   }
-  int bad = -1;
-  if (!cTableName(path.c_str()).createTableEx(list, CREATE_NO_INDEX, 0, nullptr, &bad) || !table.open(path.c_str()))
-    return false;
-  std::vector<char> record(static_cast<size_t>(table.recSize()));
-  for (int r = 0; r < kRecords; ++r) {
-    table.recNew(record.data());
-    for (int i = 0; i < kFieldCount; ++i) {
-      int changed = 0;
-      std::string text = std::string(kFieldNames[i]) + " of person " + std::to_string(r);
-      dbSetFldValueFromStr(&table, text.c_str(), -1, record.data(), i, &changed);
-    }
-    uint32_t flags = 0;
-    if (!table.recAppend(record.data(), 1, 0, nullptr, &flags)) return false;
-  }
-  return true;
+  return qobench::makeFilledTable(path, list, table, kRecords,
+                                  [](int r, int i) { return std::string(kFieldNames[i]) + " of person " + std::to_string(r); });
 }
 
 cUserItem* addItem(cUserItem* root, uint16_t kind, const char* name, RECT r) {
@@ -111,26 +99,8 @@ struct RunningPeopleForm {
     chmod(folder.path().c_str(), 0777);
     if (!server->running() || !server->addFileQueue("office", folder / "office.pdf", true)) return false;
     if (!makePeople(folder / "people.yb", table)) return false;
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.lpszClassName = "QoFormPrintBenchTop";
-    RegisterClassA(&wc);
-    top = CreateWindowExA(0, "QoFormPrintBenchTop", "", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 700, 520,
-                          nullptr, nullptr, nullptr, nullptr);
-    registerFrameProc();
-    frameWindow = CreateWindowExA(0, "qoVIEWFRAME", "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 680, 500, top,
-                                  HMENU(1), nullptr, nullptr);
-    cOpen request;
-    request.kind = DOCKIND_FORM;
-    request.parent = top;
-    request.table = &table;
-    frameGet(frameWindow)->setDocName((folder / "people.fd").c_str());
-    HWND window = createFormViewOf(frameWindow, 1, &request, makeForm(), nullptr);
-    if (!window) return false;
-    frameGet(frameWindow)->setDataControl(window);
-    frameGet(frameWindow)->resize();
-    ui.runUntilIdle();
-    view = static_cast<cFormView*>(DocViewClass(window));
+    view = qobench::openBenchForm(ui, table, makeForm(), folder / "people.fd", 680, 500, &top);
+    if (view) frameWindow = GetParent(view->wnd());
     return view != nullptr;
   }
   ~RunningPeopleForm() {

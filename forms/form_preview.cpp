@@ -135,9 +135,7 @@ void cFormView::previewScrollToX(int x) {
   x = std::max(0, std::min(x, scrollMax(frame, FRAME_HSCROLL)));
   if (x == scrollX) return;
   scrollX = x;
-  if (frame && frame->wnd()) frame->setScrollPos(FRAME_HSCROLL, x, TRUE);
-  previewPlacePage();
-  InvalidateRect(hwnd, nullptr, TRUE);
+  previewScrolled(FRAME_HSCROLL, x);
 }
 
 void cFormView::previewScrollToY(int y) {
@@ -145,7 +143,11 @@ void cFormView::previewScrollToY(int y) {
   y = std::max(0, std::min(y, scrollMax(frame, FRAME_VSCROLL)));
   if (y == scrollY) return;
   scrollY = y;
-  if (frame && frame->wnd()) frame->setScrollPos(FRAME_VSCROLL, y, TRUE);
+  previewScrolled(FRAME_VSCROLL, y);
+}
+
+void cFormView::previewScrolled(int bar, int position) {
+  if (frame && frame->wnd()) frame->setScrollPos(bar, position, TRUE);
   previewPlacePage();
   InvalidateRect(hwnd, nullptr, TRUE);
 }

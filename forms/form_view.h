@@ -195,6 +195,8 @@ class cFormView : public cFR {
   void previewPlacePage();
   void previewScrollToX(int x);
   void previewScrollToY(int y);
+  // The bar shows the new position and the page window goes there.
+  void previewScrolled(int bar, int position);
   void previewKey(int virtualKey);
   // DOC_MOVERECORD in the preview: -1 first, -2 previous, -3 next, -4
   // last page, or a page number; the page shown and told.
