@@ -15,6 +15,7 @@
 #include "controls/frame.h"
 #include "controls/open_request.h"
 #include "core/document_messages.h"
+#include "core/notification.h"
 #include "core/value_type.h"
 #include "forms/form_header.h"
 #include "forms/form_print_block.h"
@@ -127,9 +128,19 @@ void BM_FormPrintThousandRecordsToPdf(benchmark::State& state) {
 }
 BENCHMARK(BM_FormPrintThousandRecordsToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The top window lets its documents switch to their preview.
+LRESULT CALLBACK switchingTop(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == DOC_NOTIFY) {
+    endNotiWay(reinterpret_cast<cNoti*>(lParam));
+    return wParam == NOTI_QUERYSWITCH ? 1 : 0;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
 void BM_FormPreviewNextPage(benchmark::State& state) {
   RunningPeopleForm run;
-  if (!run.start() || !SendMessageA(run.frameWindow, DOC_PREVIEWENTER, 0, 0)) {
+  if (run.start()) SetWindowLongPtrA(run.top, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&switchingTop));
+  if (!run.view || !SendMessageA(run.frameWindow, DOC_PREVIEWENTER, 0, 0)) {
     state.SkipWithError("no print server or no preview");
     return;
   }
@@ -140,6 +151,11 @@ void BM_FormPreviewNextPage(benchmark::State& state) {
     DocMoveRecord(run.view->wnd(), -3);
     UpdateWindow(page);
   }
+  // The sheet was drawn: its record was the last one shown.
+  const cUserItem* name = run.view->rootItem()->findChild("NAME");
+  const std::string expected = "NAME of person " + std::to_string(run.view->printBlock->currentPage);
+  if (!name || std::string(name->valueText.data() ? name->valueText.data() : "") != expected)
+    state.SkipWithError("the page was not drawn");
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_FormPreviewNextPage)->Unit(benchmark::kMillisecond);

@@ -10,6 +10,7 @@
 #include "core/document_messages.h"
 #include "core/error_state.h"
 #include "core/notification.h"
+#include "core/str_functions.h"
 #include "core/value_type.h"
 #include "forms/form_header.h"
 #include "forms/form_print_block.h"
@@ -72,11 +73,10 @@ int loopCopies(const PRINTDLGA* pd) {
 }
 
 // The base name of a document path, cut to the job title's size.
-void jobTitle(const char* path, char* title, size_t size) {
+void jobTitle(const char* path, char* title, int size) {
   const char* name = path ? path : "";
   if (const char* slash = std::strrchr(name, '/')) name = slash + 1;
-  std::strncpy(title, name, size - 1);
-  title[size - 1] = 0;
+  strCopyToField(title, size, name);
 }
 
 }  // namespace
@@ -182,7 +182,7 @@ int runFormPrintJob(cFormView* view, int how, bool inPreview) {
   request.showDialog = how;
   request.fromPage = 1;
   request.toPage = static_cast<uint16_t>(std::min<int>(block->lastPage + 1, 0xFFFF));
-  std::strncpy(request.printer, view->printerName, sizeof request.printer - 1);
+  strCopyToField(request.printer, view->printerName);
   request.orientation = header->orientation;
   request.paperSize = header->paperSize;
   request.paperLength = header->paperLength;
@@ -193,7 +193,7 @@ int runFormPrintJob(cFormView* view, int how, bool inPreview) {
   if (std::strncmp(request.printer, view->printerName, sizeof request.printer) != 0 ||
       request.orientation != header->orientation || request.paperSize != header->paperSize ||
       request.paperLength != header->paperLength || request.paperWidth != header->paperWidth) {
-    std::strncpy(view->printerName, request.printer, sizeof view->printerName - 1);
+    strCopyToField(view->printerName, request.printer);
     header->orientation = request.orientation;
     header->paperSize = request.paperSize;
     header->paperLength = request.paperLength;
