@@ -190,14 +190,19 @@ int runFormPrintJob(cFormView* view, int how, bool inPreview) {
   PRINTCTX job;
   if (!prInit(&request, &job)) return 0;
 
+  // The paper's lengths are the form's own only for a paper of its own
+  // size; the printer reports them for every paper, which is no change.
+  const bool ownSize = request.paperSize == 0 || request.paperSize == 256;
   if (std::strncmp(request.printer, view->printerName, sizeof request.printer) != 0 ||
       request.orientation != header->orientation || request.paperSize != header->paperSize ||
-      request.paperLength != header->paperLength || request.paperWidth != header->paperWidth) {
+      (ownSize && (request.paperLength != header->paperLength || request.paperWidth != header->paperWidth))) {
     strCopyToField(view->printerName, request.printer);
     header->orientation = request.orientation;
     header->paperSize = request.paperSize;
-    header->paperLength = request.paperLength;
-    header->paperWidth = request.paperWidth;
+    if (ownSize) {
+      header->paperLength = request.paperLength;
+      header->paperWidth = request.paperWidth;
+    }
     view->markModified();
   }
   int result = 0;

@@ -65,9 +65,11 @@ TEST_F(FormPrinting, TenCardsTwoByTwoFillThreeSheetsEachInItsPlace) {
   EXPECT_NEAR(first.y, 28.35 + 10 * 0.75, 6.0);
   // The label is on every card; the object that does not print is not.
   EXPECT_EQ(words.count(qoplat::cp949ToUtf8("이름:")), 10u);
-  // The person is back on the record shown before printing.
+  // The person is back on the record shown before printing; the form
+  // printed on the printer and paper it names is not changed by it.
   EXPECT_EQ(shown("Name"), "Kim");
   EXPECT_STREQ(view->printerName, "office");
+  EXPECT_FALSE(frameGet(frameWindow)->GetModify());
 }
 
 TEST_F(FormPrinting, ThePrintDialogsPageRangePrintsThoseSheetsOnly) {

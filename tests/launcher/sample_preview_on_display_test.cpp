@@ -1,8 +1,11 @@
-// The sample application's print preview on a real X server, used as a
-// person would: 서류 → 미리보기 shows the start form's first person on a
+// The sample application's printing on a real X server, used as a person
+// would: 서류 → 인쇄 and OK in the print dialog print every person of the
+// start form on a sheet of their own into the printer's PDF; and its
+// print preview: 서류 → 미리보기 shows the start form's first person on a
 // sheet of the application's printer, Page Down turns to the next person's sheet, 서류 → 미리보기 again
 // brings the live form back, and Alt+F4 ends the application.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -10,6 +13,7 @@
 
 #include "platform/testkit/print_server.h"
 #include "tests/launcher/sample_on_display.h"
+#include "tests/support/pdf_text.h"
 
 namespace {
 
@@ -74,6 +78,38 @@ TEST_F(SamplePreviewOnDisplay, APersonPreviewsTheStartFormTurnsASheetAndGoesBack
   altF4();
   ASSERT_TRUE(waitFor([&] { return ended(); }, 10000)) << "still running after Alt+F4";
   EXPECT_EQ(exitCode, 0) << stderrText();
+}
+
+TEST_F(SamplePreviewOnDisplay, ThePeopleOfTheStartFormArePrintedFromTheMenuOneASheet) {
+  if (!qoplat::testkit::PrintServer::installed()) GTEST_SKIP() << "cupsd is not installed";
+  if (!qotest::popplerInstalled()) GTEST_SKIP() << "poppler-utils is not installed";
+  qoplat::testkit::PrintServer printers;
+  ASSERT_TRUE(printers.running());
+  chmod(folder.path().c_str(), 0777);
+  ASSERT_TRUE(printers.addFileQueue("office", folder / "office.pdf", true));
+  environment = {{"QO_MSGBOX_LOG", folder / "boxes.log"}, {"CUPS_SERVER", printers.address()}};
+  ::Window main = startedMainWindow();
+  ASSERT_NE(main, 0u);
+  usleep(500 * 1000);
+  // 서류 → 인쇄 (the second entry), then OK in the print dialog.
+  documentMenu(1);
+  ::Window dialog = 0;
+  ASSERT_TRUE(waitFor([&] { return (dialog = windowTitled("인쇄")) != 0; }, 10000)) << stderrText();
+  usleep(300 * 1000);
+  writeScreenPng(screenRect(dialog), std::string(QO_TEST_BINARY_DIR) + "/sample_print_dialog_on_display.png");
+  person->tap(XK_Return);
+  ASSERT_TRUE(waitFor([&] { return windowTitled("인쇄") == 0; }, 10000));
+  ASSERT_TRUE(waitFor([&] { return folder.exists("office.pdf") && printers.waitForJobs(100); }, 60000)) << stderrText();
+  const std::string pdf = folder / "office.pdf";
+  EXPECT_EQ(qotest::pdfInfo(pdf, "Pages"), "300");
+  const std::string text = qotest::pdfText(pdf);
+  for (long record : {0L, 1L, 299L}) {
+    const std::string name = qoplat::cp949ToUtf8(storedPersonField(record, 1));
+    EXPECT_NE(text.find(name), std::string::npos) << record << " " << name;
+  }
+  EXPECT_TRUE(boxesLogged().empty()) << boxesLogged()[0];
+  altF4();
+  ASSERT_TRUE(waitFor([&] { return ended(); }, 10000)) << "still running after Alt+F4";
 }
 
 }  // namespace
