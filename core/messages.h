@@ -901,3 +901,27 @@ inline constexpr char kMsgImagePasteTitle[] = "서류에서 베껴오기..";
 inline constexpr char kMsgImageLinkTitle[] = "외부서류에 연결하기..";
 inline constexpr char kMsgSelectTableTitle[] = "Select Table";
 inline constexpr char kMsgItemMenuFullScreen[] = "Full Screen";
+// Exports of a table's records into the files of other programs.
+inline constexpr char kMsgExportProgressTitle[] = "다른 형식의 서류로";
+inline constexpr char kMsgExportNoTextFields[] = "No valid fields to make text file.";
+inline constexpr char kMsgExportNoTarget[] = "대상 서류명을 지정하지 않았습니다!";
+inline constexpr char kMsgExportFolderMissing[] = "지정한 경로는 존재하지 않습니다.";
+inline constexpr char kMsgExportUsedFunction[] = "사용한 함수 : ";
+inline constexpr char kMsgExportTargetExists[] = "같은 이름의 서류가 이미 있습니다.";
+// Spreadsheet workbooks and delimited text files read and written as rows.
+inline constexpr char kMsgSheetOpenFailed[] = "Error in opening file\nFile : %s\nSheet Name : %s";
+inline constexpr char kMsgSheetReadRowFailed[] = "Error reading row\n";
+inline constexpr char kMsgSheetTextOpenFailed[] = "Error in opening file\n";
+inline constexpr char kMsgSheetRowBeyondEnd[] = "Desired row is greater than total number of rows in spreadsheet\n";
+inline constexpr char kMsgSheetDuplicateHeader[] = "Duplicate header row field:%s\n";
+inline constexpr char kMsgSheetHeaderAddFailed[] = "Problems with adding headers\n";
+inline constexpr char kMsgSheetHeaderShorter[] =
+    "Number of columns in new header row cannot be less than the number of columns in previous header row";
+inline constexpr char kMsgSheetNoHeader[] = "No header row. Add header row first\n";
+inline constexpr char kMsgSheetTooManyValues[] = "Number of columns to be added cannot be greater than the number of fields\n";
+inline constexpr char kMsgSheetExists[] = "The sheet '%s' already exists in the workbook.";
+inline constexpr char kMsgSheetWorkbookKept[] = "The workbook already exists and is left as it is: %s";
+inline constexpr char kMsgSheetTooManyRows[] = "A sheet holds at most 65536 rows.";
+inline constexpr char kMsgSheetTooManyColumns[] = "A sheet holds at most 256 columns.";
+inline constexpr char kMsgSheetNotWorkbook[] = "Only a workbook (.xls) can be written as a sheet: %s";
+inline constexpr char kMsgDbaseTooWide[] = "A dBASE record holds at most 2046 fields and 65535 bytes.";

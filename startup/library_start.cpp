@@ -9,6 +9,7 @@
 #include "controls/sound_family.h"
 #include "controls/view_makers.h"
 #include "controls/word_view.h"
+#include "exchange/exchange_builtins.h"
 #include "forms/form_dialog_host.h"
 #include "forms/form_file_documents.h"
 #include "forms/form_table_documents.h"
@@ -37,6 +38,8 @@ __attribute__((constructor)) void startLibrary() {
   // The full-screen text shows a rich-text view.
   installRichTextViews(&wordViews());
   languageStart();
+  // The built-ins that export the run's table to other programs' files.
+  installExchangeBuiltins();
   // Deleting, renaming and stamping a form document go through the forms,
   // which take its side file along and refuse a form that is none.
   setFormDocuments(&formFileDocuments());

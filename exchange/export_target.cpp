@@ -1,0 +1,96 @@
+#include "exchange/export_target.h"
+
+#include "core/error_state.h"
+#include "core/file_name.h"
+#include "core/files.h"
+#include "storage/tables/table.h"
+
+namespace {
+constexpr size_t kExportBufferBytes = 1024000;
+}
+
+cExportTarget::~cExportTarget() { discard(); }
+
+void cExportTarget::discard() {
+  if (file) {
+    qoCloseFile(file);
+    file = nullptr;
+  }
+  if (writing.hasContent()) {
+    _DeleteFile(writing);
+    writing = "";
+  }
+}
+
+int cExportTarget::create(const char* name) {
+  if (!name || !*name) return 0;
+  if (qoIsFile(name)) {
+    // The same refusal as creating it would give.
+    HFILE existing = qoCreateFile(name);
+    if (!existing) return 0;
+    qoCloseFile(existing);
+    qoDeleteFile(name);
+  }
+  target = name;
+  cString next = name;
+  next << ".$$$";
+  file = qoCreateFileOver(next);
+  if (!file) return 0;
+  writing = next;
+  buffer.reserve(kExportBufferBytes);
+  return 1;
+}
+
+int cExportTarget::hasRoomFor(const char* name, const cTable& table) {
+  int64_t length = qoGetFileLength(table.fileHandle());
+  ULONGLONG needed = length > 0 ? static_cast<ULONGLONG>(length) * 4 / 3 : 0;
+  cString folder = cFileName(name).getDir();
+  return qoDiskSpaceAvailable(folder.hasContent() ? static_cast<const char*>(folder) : name, needed);
+}
+
+void cExportTarget::write(const char* data, size_t count) {
+  if (writeFailed) return;
+  buffer.append(data, count);
+  if (buffer.size() >= kExportBufferBytes) flush();
+}
+
+int cExportTarget::flush() {
+  if (writeFailed || !file) return 0;
+  if (buffer.empty()) return 1;
+  if (!qoWrite(file, buffer.data(), static_cast<DWORD>(buffer.size()))) {
+    writeFailed = true;
+    return 0;
+  }
+  position += static_cast<int64_t>(buffer.size());
+  buffer.clear();
+  return 1;
+}
+
+int cExportTarget::patch(int64_t offset, const void* data, uint32_t count) {
+  if (!flush()) return 0;
+  if (qoSetFilePointer(file, offset, 0) < 0 || !qoWrite(file, data, count)) {
+    writeFailed = true;
+    return 0;
+  }
+  return qoSetFilePointer(file, position, 0) >= 0;
+}
+
+int cExportTarget::commit() {
+  int ok = flush();
+  if (file) {
+    if (!qoCloseFile(file)) ok = 0;
+    file = nullptr;
+  }
+  if (!ok) {
+    discard();
+    return 0;
+  }
+  // The rename does not replace: a file made under the target's name
+  // meanwhile is kept.
+  if (!qoRenameFile(writing, target)) {
+    discard();
+    return 0;
+  }
+  writing = "";
+  return 1;
+}

@@ -1,0 +1,51 @@
+// The file an export writes: refused when a file of that name exists
+// (which stays as it was), written as a new file beside it through a
+// buffer, and put in its place by commit only when every byte was written.
+// Destroyed without commit, it leaves nothing behind.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/cstring.h"
+#include "platform/files/file_api.h"
+
+class cTable;
+
+class cExportTarget {
+ public:
+  cExportTarget() {}
+  ~cExportTarget();
+  cExportTarget(const cExportTarget&) = delete;
+  cExportTarget& operator=(const cExportTarget&) = delete;
+
+  // Claims the name: 0 with the file layer's message when a file of that
+  // name exists or the new file cannot be made.
+  int create(const char* name);
+  // 1 when the target's drive has more free bytes than 4/3 of the table
+  // file, else 0 with "Insufficient Disk Space.".
+  static int hasRoomFor(const char* name, const cTable& table);
+
+  // Buffered bytes; a failed write stops every later one.
+  void write(const char* data, size_t count);
+  void write(const std::string& text) { write(text.data(), text.size()); }
+  // Writes bytes at an offset already written (after a flush).
+  int patch(int64_t offset, const void* data, uint32_t count);
+  int flush();
+  bool failed() const { return writeFailed; }
+  int64_t written() const { return position + static_cast<int64_t>(buffer.size()); }
+
+  // Flushes, closes and puts the new file in the target's place: 1, or 0
+  // with the reason (the new file then deleted).
+  int commit();
+
+ private:
+  void discard();
+
+  cString target;
+  cString writing;
+  HFILE file = nullptr;
+  std::string buffer;
+  int64_t position = 0;
+  bool writeFailed = false;
+};
