@@ -213,6 +213,8 @@ std::string sheetValue(const cFld& field, const char* record) {
     case TYPE_DATE:
     case TYPE_TIME: {
       int32_t v = storedInt(field, record);
+      // The formatter writes nothing for these, and would leave a message.
+      if (v == QO_EMPTY_INT || (v == 0 && field.type == TYPE_DATE)) return std::string();
       return textOf(formatValueToStr(&v, field.type, 0, field.format, 0));
     }
     case TYPE_BOOL:

@@ -24,7 +24,7 @@ void cExportTarget::discard() {
 
 int cExportTarget::create(const char* name) {
   if (!name || !*name) return 0;
-  if (qoIsFile(name)) {
+  if (cFileName(name).isExistNoError()) {
     // The same refusal as creating it would give.
     HFILE existing = qoCreateFile(name);
     if (!existing) return 0;
