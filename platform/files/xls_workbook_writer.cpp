@@ -105,14 +105,15 @@ std::string xfBody(bool style) {
 
 // The shared-string table: SST then CONTINUE records, a string split only
 // between whole characters (its continuation starts with the flag byte),
-// and the EXTSST that points at every eighth string.
+// and the EXTSST that points at the first string of each bucket.
 struct SharedStrings {
   std::vector<std::u16string> strings;
   uint32_t total = 0;
 };
 
 void writeSst(std::string& out, const SharedStrings& sst) {
-  constexpr uint32_t kBucket = 8;
+  // At most 128 buckets, so that the EXTSST record stays within one record.
+  const uint32_t kBucket = std::max<uint32_t>(8, static_cast<uint32_t>((sst.strings.size() + 127) / 128));
   std::string ext;
   put16(ext, kBucket);
   size_t recordStart = out.size();
