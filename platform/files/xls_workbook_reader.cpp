@@ -1,9 +1,17 @@
 // The ".xls" reader over FreeXL: one worksheet found by name, every cell
-// as CP949 text.
+// as CP949 text. FreeXL reads past its buffers on some damaged files, so
+// it runs in a child process of its own that hands the rows back through
+// a pipe: a file that makes it crash or hang only reads as damaged.
+#include <fcntl.h>
 #include <freexl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "platform/files/host_path.h"
 #include "platform/files/xls_workbook.h"
@@ -46,6 +54,63 @@ std::string cellText(const FreeXL_CellValue& cell) {
   }
 }
 
+// The child's answer: the outcome, the column and row counts, then every
+// cell as its length and bytes.
+void putWord(std::string& out, uint32_t v) { out.append(reinterpret_cast<const char*>(&v), 4); }
+
+bool getWord(const std::string& in, size_t& at, uint32_t& v) {
+  if (in.size() - at < 4) return false;
+  std::memcpy(&v, in.data() + at, 4);
+  at += 4;
+  return true;
+}
+
+// The longest a damaged file may keep the reader busy.
+constexpr unsigned kReadSeconds = 20;
+
+XlsRead readInThisProcess(const std::string& path, std::string_view sheetName, int maxRows, int maxColumns,
+                          std::vector<std::vector<std::string>>& rows, int& columns);
+
+std::string answerOf(XlsRead read, const std::vector<std::vector<std::string>>& rows, int columns) {
+  std::string out;
+  putWord(out, static_cast<uint32_t>(read));
+  putWord(out, static_cast<uint32_t>(columns));
+  putWord(out, static_cast<uint32_t>(rows.size()));
+  for (const auto& row : rows)
+    for (const std::string& cell : row) {
+      putWord(out, static_cast<uint32_t>(cell.size()));
+      out += cell;
+    }
+  return out;
+}
+
+bool parseAnswer(const std::string& in, XlsRead& read, std::vector<std::vector<std::string>>& rows, int& columns) {
+  size_t at = 0;
+  uint32_t outcome = 0, width = 0, height = 0;
+  if (!getWord(in, at, outcome) || !getWord(in, at, width) || !getWord(in, at, height)) return false;
+  if (outcome > static_cast<uint32_t>(XlsRead::Damaged) || width > kXlsMaxColumns || height > kXlsMaxRows) return false;
+  rows.assign(height, std::vector<std::string>(width));
+  for (auto& row : rows)
+    for (std::string& cell : row) {
+      uint32_t n = 0;
+      if (!getWord(in, at, n) || in.size() - at < n) return false;
+      cell.assign(in, at, n);
+      at += n;
+    }
+  read = static_cast<XlsRead>(outcome);
+  columns = static_cast<int>(width);
+  return at == in.size();
+}
+
+void writeAll(int fd, const std::string& bytes) {
+  for (size_t at = 0; at < bytes.size();) {
+    ssize_t n = ::write(fd, bytes.data() + at, bytes.size() - at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    at += static_cast<size_t>(n);
+  }
+}
+
 }  // namespace
 
 std::string xlsNumberText(double value) {
@@ -59,12 +124,10 @@ std::string xlsNumberText(double value) {
   return std::string(buffer, r.ptr);
 }
 
-XlsRead xlsReadSheet(const char* name, std::string_view sheetName, int maxRows, int maxColumns,
-                     std::vector<std::vector<std::string>>& rows, int& columns) {
-  rows.clear();
-  columns = 0;
-  std::string path;
-  if (!name || !hostPathOf(name, path)) return XlsRead::CannotOpen;
+namespace {
+
+XlsRead readInThisProcess(const std::string& path, std::string_view sheetName, int maxRows, int maxColumns,
+                          std::vector<std::vector<std::string>>& rows, int& columns) {
   FreeXlHandle xls;
   int opened = freexl_open(path.c_str(), &xls.handle);
   if (opened == FREEXL_FILE_NOT_FOUND) return XlsRead::CannotOpen;
@@ -100,6 +163,57 @@ XlsRead xlsReadSheet(const char* name, std::string_view sheetName, int maxRows, 
     rows.push_back(std::move(row));
   }
   return XlsRead::Read;
+}
+
+}  // namespace
+
+XlsRead xlsReadSheet(const char* name, std::string_view sheetName, int maxRows, int maxColumns,
+                     std::vector<std::vector<std::string>>& rows, int& columns) {
+  rows.clear();
+  columns = 0;
+  std::string path;
+  if (!name || !hostPathOf(name, path)) return XlsRead::CannotOpen;
+  if (::access(path.c_str(), R_OK) != 0) return XlsRead::CannotOpen;
+  int ends[2];
+  if (::pipe2(ends, O_CLOEXEC) != 0) return XlsRead::Damaged;
+  pid_t child = ::fork();
+  if (child < 0) {
+    ::close(ends[0]);
+    ::close(ends[1]);
+    return XlsRead::Damaged;
+  }
+  if (child == 0) {
+    ::close(ends[0]);
+    // What a crash would say is no news to the user.
+    int quiet = ::open("/dev/null", O_WRONLY);
+    if (quiet >= 0) ::dup2(quiet, 2);
+    ::alarm(kReadSeconds);
+    std::vector<std::vector<std::string>> found;
+    int width = 0;
+    XlsRead read = readInThisProcess(path, sheetName, maxRows, maxColumns, found, width);
+    writeAll(ends[1], answerOf(read, found, width));
+    ::_exit(0);
+  }
+  ::close(ends[1]);
+  std::string answer;
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = ::read(ends[0], buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    answer.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(ends[0]);
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  XlsRead read = XlsRead::Damaged;
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !parseAnswer(answer, read, rows, columns)) {
+    rows.clear();
+    columns = 0;
+    return XlsRead::Damaged;
+  }
+  return read;
 }
 
 }  // namespace qoplat

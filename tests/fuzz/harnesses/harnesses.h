@@ -25,6 +25,7 @@ int fuzzTgaFile(const uint8_t* data, size_t size);
 int fuzzJpegFile(const uint8_t* data, size_t size);
 int fuzzTiffFile(const uint8_t* data, size_t size);
 int fuzzChartBlock(const uint8_t* data, size_t size);
+int fuzzXlsFile(const uint8_t* data, size_t size);
 
 struct FuzzHarness {
   const char* name;  // the folder of its corpus and crash inputs under tests/fuzz/
@@ -41,4 +42,5 @@ inline constexpr FuzzHarness kFuzzHarnesses[] = {
     {"gif_file", fuzzGifFile},           {"pcx_file", fuzzPcxFile},          {"tga_file", fuzzTgaFile},
     {"jpeg_file", fuzzJpegFile},         {"tiff_file", fuzzTiffFile},
     {"chart_block", fuzzChartBlock},
+    {"xls_file", fuzzXlsFile},
 };

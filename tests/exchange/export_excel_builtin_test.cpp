@@ -1,0 +1,71 @@
+// exportExcel from procedure source: the run's table, in its order, with
+// the named fields that exist, into a workbook xlrd reads; a folder that
+// does not exist is told at once.
+#include "core/messages.h"
+#include "export_tables.h"
+#include "language/executor/run_context.h"
+#include "language/executor/run_procedures.h"
+#include "language/executor/stored_run_table.h"
+#include "platform/testkit/message_boxes.h"
+
+namespace exchange_test {
+namespace {
+
+class ExportExcelBuiltin : public ExportTables {
+ protected:
+  void SetUp() override {
+    ExportTables::SetUp();
+    table = make("ADDR.YB", {{"NAME", TYPE_STR, 10}, {"AGE", TYPE_INT}, {"SCORE", TYPE_DOUBLE, 0, 1}},
+                 {{std::string("홍길동"), int64_t{42}, 1.5}, {std::string("kim"), int64_t{7}, 0.0}});
+    run = std::make_unique<cStoredRunTable>(*table);
+  }
+  void TearDown() override {
+    run.reset();
+    ExportTables::TearDown();
+  }
+  // Runs the source on the first record; the procedure's "ok" variable.
+  bool runs(const std::string& source) {
+    std::vector<char> record(static_cast<size_t>(table->recSize()), 0);
+    table->recRead(record.data(), 0);
+    cRunContext c;
+    c.table = run.get();
+    return procRunTextOnRecord(source.c_str(), &c, 0, record.data()) == 1;
+  }
+  // A path as a text literal: "/" is the escape character, so it is doubled.
+  static std::string literal(const std::string& p) {
+    std::string out;
+    for (char ch : p) {
+      out.push_back(ch);
+      if (ch == '/') out.push_back('/');
+    }
+    return "\"" + out + "\"";
+  }
+  cTable* table = nullptr;
+  std::unique_ptr<cStoredRunTable> run;
+};
+
+TEST_F(ExportExcelBuiltin, TheNamedFieldsOfTheRunsTableGoToAWorkbook) {
+  ASSERT_EQ(table->sortFld(1, 0), 1) << message();
+  ASSERT_TRUE(runs("exportExcel(" + literal(path("OUT.XLS")) + ", \" SCORE ; NOPE, NAME\");"))
+      << message();
+  ASSERT_TRUE(exists("OUT.XLS")) << message();
+  Rows rows = python(std::string(kPrintRows) +
+                         "import xlrd\n"
+                         "s = xlrd.open_workbook(sys.argv[1]).sheet_by_name('Sheet1')\n"
+                         "emit([[str(v) for v in s.row_values(r)] for r in range(s.nrows)])\n",
+                     path("OUT.XLS"));
+  EXPECT_EQ(rows, (Rows{{"SCORE", "NAME"}, {"0.0", "kim"}, {"1.5", u8("홍길동")}}));
+}
+
+TEST_F(ExportExcelBuiltin, AFolderThatDoesNotExistIsShownWithTheFunctionsName) {
+  qoplat::testkit::MessageBoxRecorder boxes;
+  std::string missing = path("no/such");
+  ASSERT_TRUE(runs("exportExcel(" + literal(missing + "/OUT.XLS") + ", \"NAME\");"));
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown()[0].text, std::string(kMsgExportFolderMissing) + "\r\n" + missing + "/\r\n" +
+                                        kMsgExportUsedFunction + "exportExcel");
+  EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
+}  // namespace
+}  // namespace exchange_test
