@@ -35,11 +35,11 @@ struct FieldDef {
   uint16_t flags = 0;
 };
 
-// A value of one field: a number for the number types, a text for fixed
-// text and for the blob types (stored as a new blob), or Empty: the
-// type's empty value (no blob for the blob types).
+// A value of one field: a number for the number types (a real stored as
+// it is), a text for fixed text and for the blob types (stored as a new
+// blob), or Empty: the type's empty value (no blob for the blob types).
 struct Empty {};
-using Value = std::variant<Empty, int64_t, std::string>;
+using Value = std::variant<Empty, int64_t, double, std::string>;
 using Row = std::vector<Value>;
 
 using Pairs = std::vector<std::pair<int32_t, int32_t>>;
@@ -90,8 +90,13 @@ class JoinTables : public storage_test::OpenTable {
         int64_t empty = QO_EMPTY_BIGINT;
         std::memcpy(at, &empty, 8);
       }
+      if (f->type == TYPE_DOUBLE) std::memcpy(at, &QO_EMPTY_DOUBLE, 8);
       if (f->type == TYPE_TEXT || f->type == TYPE_IMAGE) qole::putI32(at, 0);
       if (f->type == TYPE_STR) std::memset(at, 0, f->size);
+      return;
+    }
+    if (const double* d = std::get_if<double>(&v)) {
+      std::memcpy(at, d, 8);
       return;
     }
     if (const int64_t* n = std::get_if<int64_t>(&v)) {
