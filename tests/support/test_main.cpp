@@ -57,6 +57,11 @@ std::string filterForFile(const std::string& name) {
 // maker loads it) keeps a block that nothing points to: its leak too.
 extern "C" const char* __lsan_default_suppressions() { return "leak:_XimCbDispatch\nleak:libglib-2.0.so\n"; }
 
+// The leak checker's walk of the thread-local blocks of loaded libraries
+// misreads glibc 2.36's table of them and crashes at exit (the test command
+// says the same for the programs tests start).
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
+
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   // Tests draw headless even where a display is at hand; the display's own
