@@ -52,6 +52,9 @@ void afterDocumentSwitch() {
 void closeDocumentWindow(HWND document, bool withTable) {
   if (!document) return;
   cTable* table = withTable ? reinterpret_cast<cTable*>(SendMessageA(document, DOC_TABLE, 0, 0)) : nullptr;
+  // A query's result table is its grid's own and goes with it.
+  cView* view = DocViewClass(document);
+  if (view && (view->viewType() == VIEW_QUERY || view->viewType() == VIEW_QUERY_PREVIEW)) table = nullptr;
   DestroyWindow(document);
   delete table;
 }

@@ -61,6 +61,44 @@ cString documentName(HWND document) {
   return cString(frame ? frame->docfile() : "");
 }
 
+// The grid of a query's result as the current document, stacked over the
+// current one or replacing it; the grid owns its result table.
+HWND openQueryDocument(const char* path, bool stack) {
+  cMainState& state = mainState();
+  HWND covered = nullptr;
+  if (stack) {
+    covered = state.currentDocument;
+    if (covered) {
+      state.documentStack.push_back(covered);
+      ShowWindow(covered, SW_HIDE);
+    }
+  } else {
+    HWND current = state.currentDocument;
+    setCurrentDocument(nullptr);
+    closeDocumentWindow(current, true);
+  }
+  cOpen request;
+  request.kind = DOCKIND_QUERY;
+  request.parent = mainWindow();
+  request.name = path;
+  request.mode = OPEN_RUN;
+  request.ctrlId = kViewWindowId;
+  HWND window = createView(&request);
+  if (!window) {
+    qoErrorShow(mainWindow());
+    if (covered) {
+      state.documentStack.pop_back();
+      ShowWindow(covered, SW_SHOWNORMAL);
+    }
+    afterDocumentSwitch();
+    return nullptr;
+  }
+  state.previousDocument.setBlank();
+  setCurrentDocument(window);
+  afterDocumentSwitch();
+  return window;
+}
+
 }  // namespace
 
 HWND openStartDocument(const char* name, const char* openText, bool stack) {
@@ -74,8 +112,8 @@ HWND openStartDocument(const char* name, const char* openText, bool stack) {
   uint16_t kind = file.fileType();
   switch (kind) {
     case ANYFILE_UNKNOWN: qoErrorShow(state.mainWindow); return nullptr;
-    case ANYFILE_TABLE:
-    case ANYFILE_QUERY: return nullptr;
+    case ANYFILE_TABLE: return nullptr;
+    case ANYFILE_QUERY: return openQueryDocument(path, stack);
     case ANYFILE_FORM:
     case ANYFILE_REPORT: break;
     default: {

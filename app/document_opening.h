@@ -8,7 +8,8 @@
 
 // Opens the form or report (its name in the work folder) with its base
 // table as the current document, stacking the current one (hidden) or
-// replacing it. A table or query opens nothing and says nothing; any other
+// replacing it; a query document opens as the grid of its result (the
+// reason shown when it does not run). A table opens nothing and says nothing; any other
 // kind says it is not this program's. Answers the frame window, or null.
 HWND openStartDocument(const char* name, const char* openText, bool stack);
 // Closes the current document, keeping its table, and opens the form (kind

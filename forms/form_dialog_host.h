@@ -1,7 +1,8 @@
 // What the language reaches of forms: a form document run as a modal
 // dialog by the dialog action and built-in, the objects of a running form
-// by name, and the list, combo, chart, media player and calendar controls
-// of a form's objects. Everything else the shell's host answers.
+// by name, the list, combo, chart, media player and calendar controls of a
+// form's objects, and the query documents the run-query action runs.
+// Everything else the shell's host answers.
 #pragma once
 
 #include "shell/view_language_host.h"
@@ -14,6 +15,7 @@ class cFormDialogHost : public cShellLanguageHost {
   cMediaAccess* mediaAccess(cRunView* view, const char* object) override;
   cCalendarAccess* calendarAccess(cRunView* view, const char* object) override;
   cFormObjects* formObjects(cRunView* view) override;
+  int runQuery(const char* queryPath, cString& resultTablePath) override;
 };
 
 // The library's one host.

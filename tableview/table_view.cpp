@@ -14,6 +14,7 @@
 #include "core/messages.h"
 #include "core/notification.h"
 #include "core/value_type.h"
+#include "exchange/query_run.h"
 #include "language/actions/macro.h"
 #include "platform/window/window.h"
 #include "platform/window/window_styles.h"
@@ -44,11 +45,17 @@ constexpr int kResetNoRefresh = 0x10;
 cTableView::cTableView() = default;
 
 cTableView::~cTableView() {
-  // The table of a grid is its opener's; only the grid's own parts go.
+  // The table of a grid is its opener's, but for a query's result, which
+  // goes with its files; otherwise only the grid's own parts go.
   qoErrorStop();
   deleteFid(fid);
   delete editor;
   freeLookupParts();
+  if (ownsResult) {
+    delete table;
+    table = nullptr;
+    queryDeleteResult(resultPath);
+  }
   qoErrorStart();
 }
 
@@ -248,25 +255,34 @@ extern "C" HWND createTableView(HWND frameWindow, int id, cOpen* request) {
   auto view = std::make_unique<cTableView>();
   view->kind = request->kind;
   view->frame = frameGet(frameWindow);
-  if (request->kind == DOCKIND_QUERY) {
-    // Query results come with the query documents; until then a query
-    // opens no grid, with the task named as a failed run would.
-    qoErrorSetTask(kMsgTaskExecuteQuery);
-    qoErrorSetMsg(kMsgQueriesNotBuilt);
-    return nullptr;
-  }
-  if (!request->table) {
-    qoErrorSetMsg(kMsgNoTableInfo);
-    qoErrorShow(GetParent(frameWindow));
-    return nullptr;
-  }
   cTable* table = request->table;
-  view->table = table;
-  if (view->frame && !(request->flags & FRAME_EMBEDDED)) view->frame->setDocName(table->path());
-  view->layoutText = request->columns;
   uint16_t rights = kAllRights;
-  if (!dbGetUserRight(table, &rights)) rights = 0;
-  if (table->isReadOnly()) rights &= static_cast<uint16_t>(~(RIGHT_MODIFY | RIGHT_ADD));
+  if (request->kind == DOCKIND_QUERY) {
+    // The query runs from the frame's copy of the document; its folder is
+    // that of the document itself. The result is the view's own table.
+    const char* document = view->frame && view->frame->docfile()[0] ? view->frame->docfile() : request->name;
+    const char* copy = view->frame && view->frame->tempfile()[0] ? view->frame->tempfile() : document;
+    table = queryResultTable(cQueryFile(copy), view->resultPath, document);
+    if (!table) {
+      qoErrorSetTask(kMsgTaskExecuteQuery);
+      return nullptr;
+    }
+    view->table = table;
+    view->ownsResult = true;
+    if (view->frame && !(request->flags & FRAME_EMBEDDED)) view->frame->setDocName(request->name);
+    view->layoutText = request->columns;
+  } else {
+    if (!table) {
+      qoErrorSetMsg(kMsgNoTableInfo);
+      qoErrorShow(GetParent(frameWindow));
+      return nullptr;
+    }
+    view->table = table;
+    if (view->frame && !(request->flags & FRAME_EMBEDDED)) view->frame->setDocName(table->path());
+    view->layoutText = request->columns;
+    if (!dbGetUserRight(table, &rights)) rights = 0;
+    if (table->isReadOnly()) rights &= static_cast<uint16_t>(~(RIGHT_MODIFY | RIGHT_ADD));
+  }
   view->rights = rights;
   view->scratch.assign(static_cast<size_t>(table->recSize()) + 1, 0);
   uint16_t viewFlags = request->flags;

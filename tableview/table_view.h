@@ -311,6 +311,10 @@ class cTableView : public cView {
 
   long topRno = 0;
   std::vector<char> scratch;
+  // A query's result: its temporary table file, deleted with the view
+  // together with the table, which the view owns then.
+  char resultPath[260] = {};
+  bool ownsResult = false;
   cFid* fid = nullptr;
   uint16_t curFid = 0;
   HFONT requestFont = nullptr;

@@ -18,6 +18,7 @@
 #include "services/app_info.h"
 #include "storage/rewrites/table_copies.h"
 #include "storage/tables/table.h"
+#include "storage/tables/table_name.h"
 
 namespace {
 
@@ -189,7 +190,12 @@ int actionCopyAll(cActionRun& run, const char* sourcePath, const char* targetPat
   int ok = source.open(sourcePath);
   if (ok) ok = actionCopyRange(run, &source, targetPath, 0, source.entries() - 1, mode, runTrigger);
   source.close();
-  if (deleteSource) qoDeleteFile(sourcePath);
+  if (deleteSource) {
+    // A temporary table goes with its companions; the copy's outcome stands.
+    qoErrorStop();
+    if (!cTableName(sourcePath).kill()) qoDeleteFile(sourcePath);
+    qoErrorStart();
+  }
   return ok;
 }
 

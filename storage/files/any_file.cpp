@@ -101,6 +101,7 @@ int cAnyFile::rename(const char* newName) {
   if (!existsWithKind()) return 0;
   switch (kind) {
     case ANYFILE_TABLE: return cTableName(name).rename(newName);
+    case ANYFILE_QUERY: return cQueryFile(name).rename(newName);
     case ANYFILE_FORM: return formDocuments().rename(name, newName);
     case ANYFILE_REPORT: return cReportFile(name).rename(newName);
     default: return qoRenameFile(name, newName);

@@ -7,6 +7,7 @@
 #include "core/messages.h"
 #include "storage/files/document_header.h"
 #include "storage/files/positioned_io.h"
+#include "storage/files/query_document.h"
 
 namespace {
 
@@ -47,12 +48,14 @@ int cQueryFile::check() {
 }
 
 int cQueryFile::kill() {
-  if (!check()) return 0;
+  cQryList scratch;
+  if (!load(scratch)) return 0;
   return qoDeleteFile(path_);
 }
 
 int cQueryFile::rename(const char* newPath) {
-  if (!check()) return 0;
+  cQryList scratch;
+  if (!load(scratch)) return 0;
   return renameDocumentFile(path_, newPath);
 }
 

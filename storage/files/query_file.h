@@ -6,6 +6,8 @@
 
 #include "core/file_name.h"
 
+class cQryList;
+
 // The query header: tag "QOQUERY" and a NUL, version, step count, stamp.
 enum : int {
   QUERYFILE_HEADER_SIZE = 32,
@@ -24,13 +26,22 @@ class cQueryFile {
     return *this;
   }
 
+  const char* path() const { return path_; }
+
+  // Reads the document into the list, converting the field lists of older
+  // versions. 1, or 0 with the message (the path in the error trail).
+  int load(cQryList& list) const;
+  // Writes the list as an unstamped version-11 document; the old file is
+  // replaced only by a document written whole. 1 or 0.
+  int save(const cQryList& list) const;
+
   // 1 when the file reads as a query this application may use; otherwise
   // 0 with "Query file이 아닙니다.", "다른 Project에 등록된 서류입니다." or
   // the file layer's message, the document noted.
   int check();
-  // Deletes the document after check; the deletion's result.
+  // Deletes the document after it loaded whole; the deletion's result.
   int kill();
-  // Renames the document after check; on failure "서류명을 바꿀 수
+  // Renames the document after it loaded whole; on failure "서류명을 바꿀 수
   // 없습니다." and the path. The object keeps its old path.
   int rename(const char* newPath);
   int setProjectStamp(const char* stamp);

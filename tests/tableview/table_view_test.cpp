@@ -311,8 +311,9 @@ TEST_F(GridAlone, ARequestWithoutATableOrForAQueryOpensNoGrid) {
 
   request.kind = DOCKIND_QUERY;
   request.table = &table;
+  request.name = "NOQUERY.YQ";
   EXPECT_EQ(createTableView(frame, 1, &request), nullptr);
-  EXPECT_EQ(message(), kMsgQueriesNotBuilt);
+  EXPECT_NE(message(), "") << "a query document that is not there";
   EXPECT_EQ(boxes.shown().size(), 1u) << "a query's failure is left to its caller";
   DestroyWindow(frame);
 }
