@@ -511,7 +511,7 @@ inline constexpr char kMsgRecordLast[] = "끝으로";
 inline constexpr char kMsgRecordNew[] = "자료 추가";
 
 // Joins.
-inline constexpr char kMsgTooManyKeyPairs[] = "항목의 갯수가 너무 많습니다.";
+inline constexpr char kMsgTooManyItems[] = "항목의 갯수가 너무 많습니다.";
 inline constexpr char kMsgCannotMakePairFile[] = "인덱스를 만들 수 없습니다.";
 inline constexpr char kMsgProgressJoin[] = "합침";
 
@@ -940,7 +940,6 @@ inline constexpr char kMsgQueryJoinNoTable[] = "Join할 서류를 찾을 수 없
 inline constexpr char kMsgQueryUnionNoTable[] = "결합할 서류를 찾을 수 없거나, 서류의 Table이 존재하지 않습니다.";
 inline constexpr char kMsgQueryTaskPrefix[] = "Query #";
 inline constexpr char kMsgNotNumericField[] = "수치 항목이 아닙니다.";
-inline constexpr char kMsgTooManyResultFields[] = "항목의 갯수가 너무 많습니다.";
 inline constexpr char kMsgNoSummaryInfo[] = "No Summary info.";
 inline constexpr char kMsgOnlyOneRecord[] = "자료가 1개 밖에 없습니다.";
 inline constexpr char kMsgValueTooLongForFieldName[] = "자료의 내용이 항목명으로 쓰기에 너무 깁니다.";
@@ -953,11 +952,6 @@ inline constexpr char kMsgSummaryCountField[] = "자료수";
 // The Korean names of the query step kinds, by code.
 inline constexpr char kMsgQueryStepComment[] = "(설명)";
 inline constexpr char kMsgQueryStepFile[] = "서류";
-inline constexpr char kMsgQueryStepSelect[] = "모으기";
-inline constexpr char kMsgQueryStepProc[] = "대입문";
 inline constexpr char kMsgQueryStepField[] = "항목지정";
-inline constexpr char kMsgQueryStepSort[] = "재배열";
-inline constexpr char kMsgQueryStepSummary[] = "통계";
-inline constexpr char kMsgQueryStepJoin[] = "합침";
 inline constexpr char kMsgQueryStepUnionResult[] = "결합(결과서류)";
 inline constexpr char kMsgQueryStepUnionFile[] = "결합(서류선택)";

@@ -77,7 +77,7 @@ HFILE cJoin::openPairFile() {
 int cJoin::match() {
   pairs = 0;
   if (!tableA || !tableB) return qoErrorSetMsg(kMsgNoTableHandle);
-  if (keyCount > kMaxKeyPairs) return qoErrorSetMsg(kMsgTooManyKeyPairs);
+  if (keyCount > kMaxKeyPairs) return qoErrorSetMsg(kMsgTooManyItems);
   if (fldArrHasInvalid(tableA, keysA) || fldArrHasInvalid(tableB, keysB)) return 0;
   keepComparableKeys();
   return keyCount == 0 ? pairByPosition() : pairByKeys();

@@ -400,7 +400,7 @@ int makeSummaryTable(const char* targetPath, const cQry& step, cTable* source) {
   cFldList list;
   SummaryRequest placed;
   makeFieldList(request, source, list, placed);
-  if (list.count() > kSummaryMaxFields) return qoErrorSetMsg(kMsgTooManyResultFields);
+  if (list.count() > kSummaryMaxFields) return qoErrorSetMsg(kMsgTooManyItems);
   cSummaryPass pass(source, placed);
   if (!pass.run(placed.groups.empty() ? kMsgProgressSummary : kMsgTaskSummary)) return 0;
   cString made = tableMadeName(targetPath);

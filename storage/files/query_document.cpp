@@ -20,9 +20,9 @@ struct StepKindName {
 
 constexpr StepKindName kStepKindNames[QRY_KIND_COUNT] = {
     {"(COMMENT)", kMsgQueryStepComment},     {"FILE", kMsgQueryStepFile},
-    {"SELECT", kMsgQueryStepSelect},         {"PROC", kMsgQueryStepProc},
-    {"FIELD", kMsgQueryStepField},           {"SORT", kMsgQueryStepSort},
-    {"SUMMARY", kMsgQueryStepSummary},       {"JOIN", kMsgQueryStepJoin},
+    {"SELECT", kMsgTaskSelect},         {"PROC", kMsgTaskProcedure},
+    {"FIELD", kMsgQueryStepField},           {"SORT", kMsgTaskSort},
+    {"SUMMARY", kMsgTaskSummary},       {"JOIN", kMsgProgressJoin},
     {"UNION(Result)", kMsgQueryStepUnionResult}, {"UNION(File)", kMsgQueryStepUnionFile},
 };
 

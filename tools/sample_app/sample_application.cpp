@@ -17,6 +17,5 @@ int writeSampleApplication(const char* folder) {
   qoApp()->setTempDir((std::string(folder) + "/").c_str());
   // The program first: its stamp goes into every table.
   return writeSampleProgram(folder) && writeSampleAddressTable(folder) && writeSampleContactTable(folder) &&
-         writeSampleKindTable(folder) &&
-         writeSampleStartForm(folder);
+         writeSampleKindTable(folder) && writeSampleStartForm(folder) && writeSampleQuery(folder);
 }

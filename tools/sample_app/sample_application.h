@@ -25,6 +25,8 @@ int writeSampleContactTable(const char* folder);
 int writeSampleKindTable(const char* folder);
 // The start form; the address table must be there.
 int writeSampleStartForm(const char* folder);
+// The query of people with their number of contacts.
+int writeSampleQuery(const char* folder);
 
 // The start form and what its objects run: the button's macro (a
 // procedure choosing a name, then a search for it), and the procedure
@@ -45,6 +47,14 @@ inline constexpr char kSampleShowChoicesProc[] = "선택보기";
 // person whose name the macro puts into it.
 inline constexpr char kSampleFindVariable[] = "찾는이름";
 inline constexpr int kSampleFoundPerson = 10;
+
+// The query document, the labels of its two tables, and the start form's
+// button that opens the menu it is chosen from, the menu and its entry.
+inline constexpr char kSampleQuery[] = "CONTACTS.YQ";
+inline constexpr char kSampleQueryPeopleLabel[] = "사람";
+inline constexpr char kSampleQueryContactsLabel[] = "연락";
+inline constexpr char kSampleQueryMenu[] = "조회";
+inline constexpr char kSampleQueryMenuEntry[] = "사람별 연락 수";
 
 // How many people the address book holds, and contacts per person.
 inline constexpr int kSamplePeople = 300;

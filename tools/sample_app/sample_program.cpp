@@ -103,6 +103,7 @@ int writeSampleProgram(const char* folder) {
   files.append("CONTACT.YB");
   files.append("KINDS.YB");
   files.append(kSampleStartForm);
+  files.append(kSampleQuery);
 
   std::string package = sampleFilePath(folder, std::string(kSampleLauncherName) + ".qopi");
   std::string logoFile = sampleFilePath(folder, "logo.bmp");

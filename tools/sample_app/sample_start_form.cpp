@@ -12,6 +12,7 @@
 #include "forms/form_header.h"
 #include "forms/user_item.h"
 #include "language/actions/macro.h"
+#include "language/actions/menu.h"
 #include "language/actions/stored_automation.h"
 #include "services/app_info.h"
 #include "storage/dictionary/dictionary.h"
@@ -134,6 +135,21 @@ int writeSampleStartForm(const char* folder) {
   button->eventSetAction(EVENT_CLICK, "Macro", kSampleFindMacro);
   root->appendChild(button);
 
+  // Under the find button: the button that opens the menu of queries.
+  cUserItem* queries = newItem(ITEM_BUTTON, *root);
+  queries->caption = kSampleQueryMenu;
+  queries->rect = {kWidth - 120, kTop + 36, kWidth - 20, kTop + 64};
+  queries->setColorBFT(0, 0xC0C0C0, 0);
+  queries->eventSetAction(EVENT_CLICK, "menuPopUp", kSampleQueryMenu);
+  root->appendChild(queries);
+  cMenu queryMenu;
+  queryMenu.setName(kSampleQueryMenu);
+  auto* entry = new cMenuItem;
+  entry->caption = kSampleQueryMenuEntry;
+  entry->action.setName("modalOpen");
+  entry->action.setParam(kSampleQuery);
+  queryMenu.append(entry);
+
   // The procedures and the macro live in the table's dictionary.
   std::string chosen = std::string(kSampleFindVariable) + " = \"" + samplePerson(kSampleFoundPerson).name + "\";";
   std::string fill = "if (주소 == \"\") 주소 = 이름 + \" 님의 주소\";";
@@ -149,7 +165,8 @@ int writeSampleStartForm(const char* folder) {
       !dicSetProc(tablePath.c_str(), kSampleMarriedProc, keepMarried.c_str()) ||
       !dicSetProc(tablePath.c_str(), kSampleSortProc, sort.c_str()) ||
       !dicSetProc(tablePath.c_str(), kSampleShowChoicesProc, show.c_str()) ||
-      !dicSetMacro(tablePath.c_str(), kSampleFindMacro, &macro))
+      !dicSetMacro(tablePath.c_str(), kSampleFindMacro, &macro) ||
+      !dicSetMenu(tablePath.c_str(), kSampleQueryMenu, &queryMenu))
     return 0;
   table.close();
 

@@ -26,6 +26,7 @@ int fuzzJpegFile(const uint8_t* data, size_t size);
 int fuzzTiffFile(const uint8_t* data, size_t size);
 int fuzzChartBlock(const uint8_t* data, size_t size);
 int fuzzXlsFile(const uint8_t* data, size_t size);
+int fuzzQueryFile(const uint8_t* data, size_t size);
 
 struct FuzzHarness {
   const char* name;  // the folder of its corpus and crash inputs under tests/fuzz/
@@ -41,6 +42,6 @@ inline constexpr FuzzHarness kFuzzHarnesses[] = {
     {"rich_text", fuzzRichText},
     {"gif_file", fuzzGifFile},           {"pcx_file", fuzzPcxFile},          {"tga_file", fuzzTgaFile},
     {"jpeg_file", fuzzJpegFile},         {"tiff_file", fuzzTiffFile},
-    {"chart_block", fuzzChartBlock},
+    {"chart_block", fuzzChartBlock},     {"query_file", fuzzQueryFile},
     {"xls_file", fuzzXlsFile},
 };
