@@ -37,6 +37,10 @@ void notifyView(cActionRun& run, WORD code, const char* text, const char* text2,
   noti.text = text;
   noti.text2 = text2;
   noti.value = value;
+  // The main window opens the document that the request fields name.
+  noti.docName = text;
+  noti.docParam = text2;
+  noti.docValue = value;
   if (run.view) noti.send(run.view, code);
 }
 
