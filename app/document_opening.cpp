@@ -61,31 +61,24 @@ cString documentName(HWND document) {
   return cString(frame ? frame->docfile() : "");
 }
 
-// The grid of a query's result as the current document, stacked over the
-// current one or replacing it; the grid owns its result table.
-HWND openQueryDocument(const char* path, bool stack) {
+// The current document (if any) stacked and hidden under the one about to
+// open; it is answered.
+HWND coverCurrent() {
   cMainState& state = mainState();
-  HWND covered = nullptr;
-  if (stack) {
-    covered = state.currentDocument;
-    if (covered) {
-      state.documentStack.push_back(covered);
-      ShowWindow(covered, SW_HIDE);
-    }
-  } else {
-    HWND current = state.currentDocument;
-    setCurrentDocument(nullptr);
-    closeDocumentWindow(current, true);
+  HWND covered = state.currentDocument;
+  if (covered) {
+    state.documentStack.push_back(covered);
+    ShowWindow(covered, SW_HIDE);
   }
-  cOpen request;
-  request.kind = DOCKIND_QUERY;
-  request.parent = mainWindow();
-  request.name = path;
-  request.mode = OPEN_RUN;
-  request.ctrlId = kViewWindowId;
-  HWND window = createView(&request);
+  return covered;
+}
+
+// The end of opening a document over a covered one (or none): the new
+// window becomes the current document, or the covered one is shown again
+// rather than left hidden.
+HWND settleOpened(HWND window, HWND covered) {
+  cMainState& state = mainState();
   if (!window) {
-    qoErrorShow(mainWindow());
     if (covered) {
       state.documentStack.pop_back();
       ShowWindow(covered, SW_SHOWNORMAL);
@@ -99,9 +92,40 @@ HWND openQueryDocument(const char* path, bool stack) {
   return window;
 }
 
+// The grid of a query's result as the current document, stacked over the
+// current one or replacing it; the grid owns its result table.
+HWND openQueryDocument(const char* path, bool stack) {
+  cMainState& state = mainState();
+  HWND covered = nullptr;
+  if (stack) {
+    covered = coverCurrent();
+  } else {
+    HWND current = state.currentDocument;
+    setCurrentDocument(nullptr);
+    closeDocumentWindow(current, true);
+  }
+  cOpen request;
+  request.kind = DOCKIND_QUERY;
+  request.parent = mainWindow();
+  request.name = path;
+  request.mode = OPEN_RUN;
+  request.ctrlId = kViewWindowId;
+  HWND window = createView(&request);
+  if (!window) qoErrorShow(mainWindow());
+  return settleOpened(window, covered);
+}
+
 }  // namespace
 
 HWND openStartDocument(const char* name, const char* openText, bool stack) {
+  return openWorkDocument(name, openText, stack, false);
+}
+
+HWND openRequestedDocument(const char* name, const char* openText, bool stack) {
+  return openWorkDocument(name, openText, stack, true);
+}
+
+HWND openWorkDocument(const char* name, const char* openText, bool stack, bool withQueries) {
   cMainState& state = mainState();
   if (!name || !*name) {
     MbError(state.mainWindow, kMsgNoDocumentName);
@@ -113,7 +137,7 @@ HWND openStartDocument(const char* name, const char* openText, bool stack) {
   switch (kind) {
     case ANYFILE_UNKNOWN: qoErrorShow(state.mainWindow); return nullptr;
     case ANYFILE_TABLE: return nullptr;
-    case ANYFILE_QUERY: return openQueryDocument(path, stack);
+    case ANYFILE_QUERY: return withQueries ? openQueryDocument(path, stack) : nullptr;
     case ANYFILE_FORM:
     case ANYFILE_REPORT: break;
     default: {
@@ -134,11 +158,7 @@ HWND openStartDocument(const char* name, const char* openText, bool stack) {
 
   HWND covered = nullptr;
   if (stack) {
-    covered = state.currentDocument;
-    if (covered) {
-      state.documentStack.push_back(covered);
-      ShowWindow(covered, SW_HIDE);
-    }
+    covered = coverCurrent();
   } else {
     // The table is opened again once the current document has closed its
     // own, which may be the same file.
@@ -153,20 +173,8 @@ HWND openStartDocument(const char* name, const char* openText, bool stack) {
     }
   }
   HWND window = openDocumentWindow(kind, path, table, 0, 0, openText);
-  if (!window) {
-    delete table;
-    if (covered) {
-      // The covered document is shown again rather than left hidden.
-      state.documentStack.pop_back();
-      ShowWindow(covered, SW_SHOWNORMAL);
-    }
-    afterDocumentSwitch();
-    return nullptr;
-  }
-  state.previousDocument.setBlank();
-  setCurrentDocument(window);
-  afterDocumentSwitch();
-  return window;
+  if (!window) delete table;
+  return settleOpened(window, covered);
 }
 
 int replaceDocument(const char* name, int kind, int reportValue, const char* openText) {

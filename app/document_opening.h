@@ -8,10 +8,14 @@
 
 // Opens the form or report (its name in the work folder) with its base
 // table as the current document, stacking the current one (hidden) or
-// replacing it; a query document opens as the grid of its result (the
-// reason shown when it does not run). A table opens nothing and says nothing; any other
+// replacing it. A table or query opens nothing and says nothing; any other
 // kind says it is not this program's. Answers the frame window, or null.
 HWND openStartDocument(const char* name, const char* openText, bool stack);
+// The same for a document an action asks for, where a query document opens
+// as the grid of its result (the reason shown when it does not run).
+HWND openRequestedDocument(const char* name, const char* openText, bool stack);
+// Both, a query opened or not.
+HWND openWorkDocument(const char* name, const char* openText, bool stack, bool withQueries);
 // Closes the current document, keeping its table, and opens the form (kind
 // 3) or report (4) on that table at its current record; the closed one
 // becomes the previous document. 1, or 0 (no current document, the file

@@ -40,7 +40,7 @@ void documentRequest(WPARAM code, const OpenRequest& request) {
   const char* openText = textOrNull(request.openText);
   switch (code) {
     case NOTI_OPENDOC:
-      if (!documentsStacked()) openStartDocument(name, openText, false);
+      if (!documentsStacked()) openRequestedDocument(name, openText, false);
       break;
     case NOTI_OPENFORM:
       if (!documentsStacked()) replaceWithForm(name, openText);
@@ -48,7 +48,7 @@ void documentRequest(WPARAM code, const OpenRequest& request) {
     case NOTI_OPENREPORT:
       if (!documentsStacked()) replaceWithReport(name, request.reportValue, openText);
       break;
-    case NOTI_OPENDOCSTACKED: openStartDocument(name, openText, true); break;
+    case NOTI_OPENDOCSTACKED: openRequestedDocument(name, openText, true); break;
     case NOTI_CLOSEDOC: popDocument(); break;
     default: break;
   }

@@ -1,0 +1,170 @@
+// Queries beside SQLite on the same table of 1,000,000 records (K int, G
+// int group of a thousand, V real, T text 20), both sides making a new table
+// that is on the disk when they return: a condition and a descending sort
+// into the query's result table beside CREATE TABLE ... AS SELECT ... WHERE
+// ... ORDER BY, and a summary by group (count, total, average) beside
+// CREATE TABLE ... AS SELECT ... GROUP BY. SQLite runs with its journal and
+// synchronous writes off, as in the other benches.
+// A plain program: wall-clock seconds, ratio qo / SQLite on every line.
+// The folder is made under the current directory.
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/little_endian.h"
+#include "exchange/query_run.h"
+#include "qo_table_side.h"
+#include "services/app_info.h"
+#include "storage/files/query_document.h"
+#include "storage/records/paste_counters.h"
+#include "storage/records/table_batch.h"
+
+namespace {
+
+using bench_qo::secondsOf;
+
+constexpr long kRecords = 1000000;
+constexpr int kBlock = 1000;
+constexpr int kTextWidth = 20;
+
+struct Row {
+  int32_t k, g;
+  double v;
+};
+
+std::vector<Row> draw() {
+  std::mt19937 random(99);
+  std::uniform_int_distribution<int32_t> group(0, 999);
+  std::uniform_real_distribution<double> value(0, 1000);
+  std::vector<Row> rows(kRecords);
+  for (long i = 0; i < kRecords; ++i) rows[static_cast<size_t>(i)] = {static_cast<int32_t>(i), group(random), value(random)};
+  return rows;
+}
+
+void textOf(int32_t i, char* out) { std::snprintf(out, kTextWidth + 1, "name%016d", i); }
+
+bool makeQoTable(const std::string& path, const std::vector<Row>& rows) {
+  cFldList list;
+  bench_qo::addField(list, "K", TYPE_INT, 0, 0);
+  bench_qo::addField(list, "G", TYPE_INT, 0, 0);
+  bench_qo::addField(list, "V", TYPE_DOUBLE, 0, 0);
+  bench_qo::addField(list, "T", TYPE_STR, kTextWidth, 0);
+  if (!cTableName(path.c_str()).createTableEx(list, CREATE_NO_INDEX, 0, nullptr, nullptr)) return false;
+  cTable table;
+  if (!table.open(path.c_str())) return false;
+  std::vector<char> block(static_cast<size_t>(table.recSize()) * kBlock);
+  cTableBatch batch(&table);
+  for (size_t done = 0; done < rows.size(); done += kBlock) {
+    long n = static_cast<long>(std::min<size_t>(kBlock, rows.size() - done));
+    for (long i = 0; i < n; ++i) {
+      char* r = table.recPtr(block.data(), i);
+      const Row& row = rows[done + static_cast<size_t>(i)];
+      table.recNewDef(r);
+      qole::putI32(reinterpret_cast<unsigned char*>(r) + 5, row.k);
+      qole::putI32(reinterpret_cast<unsigned char*>(r) + 9, row.g);
+      std::memcpy(r + 13, &row.v, 8);
+      char text[kTextWidth + 1];
+      textOf(row.k, text);
+      std::memcpy(r + 21, text, kTextWidth);
+    }
+    cPasteFromFile counters;
+    if (!table.recAppend(block.data(), static_cast<uint16_t>(n), 0, &counters, nullptr)) return false;
+  }
+  return batch.commit() != 0;
+}
+
+class cSqliteQueries {
+ public:
+  ~cSqliteQueries() { sqlite3_close(db); }
+  bool create(const std::string& path, const std::vector<Row>& rows) {
+    if (sqlite3_open(path.c_str(), &db) != SQLITE_OK || !exec("PRAGMA journal_mode=OFF") ||
+        !exec("PRAGMA synchronous=OFF") || !exec("CREATE TABLE t (k INTEGER, g INTEGER, v REAL, t TEXT)"))
+      return false;
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, "INSERT INTO t VALUES (?, ?, ?, ?)", -1, &s, nullptr) != SQLITE_OK || !exec("BEGIN"))
+      return false;
+    bool ok = true;
+    for (const Row& row : rows) {
+      char text[kTextWidth + 1];
+      textOf(row.k, text);
+      sqlite3_bind_int(s, 1, row.k);
+      sqlite3_bind_int(s, 2, row.g);
+      sqlite3_bind_double(s, 3, row.v);
+      sqlite3_bind_text(s, 4, text, -1, SQLITE_STATIC);
+      ok = ok && sqlite3_step(s) == SQLITE_DONE;
+      sqlite3_reset(s);
+    }
+    sqlite3_finalize(s);
+    return ok && exec("COMMIT");
+  }
+  bool exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+ private:
+  sqlite3* db = nullptr;
+};
+
+// Runs the query document into its result table, which goes at once.
+bool runQuery(const std::string& document) {
+  char result[QO_MAX_PATH] = {};
+  std::unique_ptr<cTable> table(queryResultTable(cQueryFile(document.c_str()), result, document.c_str()));
+  if (!table) return false;
+  table.reset();
+  queryDeleteResult(result);
+  return true;
+}
+
+bool writeQuery(const std::string& path, const std::vector<std::pair<int, std::vector<const char*>>>& steps) {
+  cQryList list;
+  for (const auto& [kind, params] : steps) {
+    cQry* q = list.append();
+    q->setAct(kind);
+    for (size_t p = 0; p < params.size(); ++p) q->setParam(static_cast<int>(p), params[p]);
+  }
+  return cQueryFile(path.c_str()).save(list) != 0;
+}
+
+void line(const char* what, double qo, double peer) {
+  std::printf("%-56s %9.3f %9.3f %8.2f\n", what, qo, peer, qo / peer);
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int main() {
+  char pattern[] = "qo_query_bench_XXXXXX";
+  if (!mkdtemp(pattern)) return 1;
+  std::string folder = std::filesystem::absolute(pattern).string();
+  qoApp()->setTempDir((folder + "/").c_str());
+  std::vector<Row> rows = draw();
+  cSqliteQueries lite;
+  if (!makeQoTable(folder + "/T.YB", rows) || !lite.create(folder + "/q.db", rows)) {
+    std::fprintf(stderr, "could not make the tables\n");
+    return 1;
+  }
+  std::string sorted = folder + "/SORTED.YQ", summary = folder + "/SUMMARY.YQ";
+  if (!writeQuery(sorted, {{QRY_FILE, {"T.YB"}}, {QRY_SELECT, {"V > 500"}}, {QRY_SORT, {"V^"}}}) ||
+      !writeQuery(summary, {{QRY_FILE, {"T.YB"}}, {QRY_SUMMARY, {"G", "V", "V"}}}))
+    return 1;
+  std::printf("%-56s %9s %9s %8s\n", "work (1,000,000 records)", "qo (s)", "SQLite", "qo/SQL");
+  for (int round = 0; round < 2; ++round) {
+    double q = secondsOf([&] { return runQuery(sorted); });
+    double s = secondsOf([&] {
+      return lite.exec("CREATE TABLE r AS SELECT * FROM t WHERE v > 500 ORDER BY v DESC") && lite.exec("DROP TABLE r");
+    });
+    line("condition and sort into a new table", q, s);
+    q = secondsOf([&] { return runQuery(summary); });
+    s = secondsOf([&] {
+      return lite.exec("CREATE TABLE r AS SELECT g, COUNT(*), SUM(v), AVG(v) FROM t GROUP BY g ORDER BY g") &&
+             lite.exec("DROP TABLE r");
+    });
+    line("summary by group (count, total, average)", q, s);
+  }
+  std::filesystem::remove_all(folder);
+  return 0;
+}
