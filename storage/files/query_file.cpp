@@ -7,7 +7,6 @@
 #include "core/messages.h"
 #include "storage/files/document_header.h"
 #include "storage/files/positioned_io.h"
-#include "storage/files/query_document.h"
 
 namespace {
 
@@ -48,14 +47,12 @@ int cQueryFile::check() {
 }
 
 int cQueryFile::kill() {
-  cQryList scratch;
-  if (!load(scratch)) return 0;
+  if (!check()) return 0;
   return qoDeleteFile(path_);
 }
 
 int cQueryFile::rename(const char* newPath) {
-  cQryList scratch;
-  if (!load(scratch)) return 0;
+  if (!check()) return 0;
   return renameDocumentFile(path_, newPath);
 }
 

@@ -39,9 +39,9 @@ class cQueryFile {
   // 0 with "Query file이 아닙니다.", "다른 Project에 등록된 서류입니다." or
   // the file layer's message, the document noted.
   int check();
-  // Deletes the document after it loaded whole; the deletion's result.
+  // Deletes the document after check; the deletion's result.
   int kill();
-  // Renames the document after it loaded whole; on failure "서류명을 바꿀 수
+  // Renames the document after check; on failure "서류명을 바꿀 수
   // 없습니다." and the path. The object keeps its old path.
   int rename(const char* newPath);
   int setProjectStamp(const char* stamp);

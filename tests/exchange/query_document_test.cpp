@@ -133,13 +133,14 @@ TEST_F(QueryDocument, DamagedAndForeignDocumentsAreRefusedWithTheirMessages) {
     const char* what;
     std::vector<unsigned char> data;
     const char* message;
+    bool headerRefused;  // deleting it is refused too
   } cases[] = {
-      {"wrong tag", badTag, kMsgNotQueryFile},
-      {"short header", std::vector<unsigned char>(good.begin(), good.begin() + 20), kMsgNotQueryFile},
-      {"cut step", cut, kMsgBadFileStructure},
-      {"length past the end", longText, kMsgBadFileStructure},
-      {"count past the end", hugeCount, kMsgBadFileStructure},
-      {"other program", queryBytes({{"FILE", "", 0, {}}}, 11, "OTHER"), kMsgTableOfOtherProject},
+      {"wrong tag", badTag, kMsgNotQueryFile, true},
+      {"short header", std::vector<unsigned char>(good.begin(), good.begin() + 20), kMsgNotQueryFile, true},
+      {"cut step", cut, kMsgBadFileStructure, false},
+      {"length past the end", longText, kMsgBadFileStructure, false},
+      {"count past the end", hugeCount, kMsgBadFileStructure, false},
+      {"other program", queryBytes({{"FILE", "", 0, {}}}, 11, "OTHER"), kMsgTableOfOtherProject, true},
   };
   for (const Case& c : cases) {
     writeBytes("Q.YQ", c.data);
@@ -147,6 +148,7 @@ TEST_F(QueryDocument, DamagedAndForeignDocumentsAreRefusedWithTheirMessages) {
     cQryList list;
     EXPECT_EQ(cQueryFile(doc().c_str()).load(list), 0) << c.what;
     EXPECT_EQ(message(), std::string(c.message) + "\n" + kMsgLabelFileName + " : " + doc()) << c.what;
+    if (!c.headerRefused) continue;
     EXPECT_EQ(cQueryFile(doc().c_str()).kill(), 0) << c.what;
     EXPECT_EQ(bytes("Q.YQ"), c.data) << c.what << ": a refused delete leaves the file";
   }
@@ -187,7 +189,7 @@ TEST_F(QueryDocument, DeleteAndRenameLoadTheDocumentFirst) {
   EXPECT_TRUE(exists("N.YQ"));
   EXPECT_EQ(cQueryFile(path("N.YQ").c_str()).kill(), 1);
   EXPECT_FALSE(exists("N.YQ"));
-  EXPECT_EQ(cQueryFile(path("N.YQ").c_str()).kill(), 0) << "nothing to load";
+  EXPECT_EQ(cQueryFile(path("N.YQ").c_str()).kill(), 0) << "nothing to read";
 }
 
 TEST_F(QueryDocument, ListsAreCutAtEverySeparator) {
