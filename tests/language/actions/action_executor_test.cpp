@@ -238,7 +238,7 @@ TEST_F(ActionExecutor, OperationsNotBuiltFailWithTheirName) {
     const char* message;
   } cases[] = {
       {"PrintReport", "t.yb;0;1", "서식 서류를 다루는 기능이 아직 없습니다."},
-      {"Query", "\"t.yb\";\"c.yb\"", "Query 서류를 다루는 기능이 아직 없습니다."},
+      {"Query", "\"t.yb\";\"c.yb\"", "Query file이 아닙니다."},  // a table is no query document
       {"sqlCount", "\"select 1\";n", "The ODBC bridge is not built."},
       {"sqlInfoStr", "DBMS;v", "The ODBC bridge is not built."},
       {"PrintReport", "", "Report file is not specified."},
