@@ -101,6 +101,13 @@ class cFormView : public cFR {
   void zoom() override;
   // The records of the table; in the preview, its pages.
   long entries() const override;
+  // A command of the form's own menus (the bar the main window shows,
+  // ids from 50000, or the last popup, ids from 1000): the entry's action
+  // runs, or an entry with only a text sends that text to the form as a
+  // command event. Failures are shown over the view.
+  void menuCommand(uint16_t command, int flag) override;
+  // The bar of the form's menu set, or null while it has none.
+  HMENU menuHandle() const override;
   // The print set-up block made ready for the whole table (metrics of the
   // view's printer): the block, or null with the failure in the error state
   // (the block is then dropped).

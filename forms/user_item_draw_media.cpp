@@ -5,6 +5,7 @@
 #include "controls/chart_library.h"
 #include "forms/user_item.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/text.h"
 #include "shell/drawing.h"
 #include "shell/masked_bitmap.h"
 #include "shell/memory_dc.h"

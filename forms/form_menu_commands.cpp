@@ -1,0 +1,31 @@
+// The form's own menus at work: the bar the main window shows while the
+// form is current, and the commands chosen in it or in a popup the form
+// opened.
+#include "core/document_messages.h"
+#include "core/error_state.h"
+#include "core/event.h"
+#include "forms/form_view.h"
+#include "language/actions/action.h"
+#include "language/actions/menu_build.h"
+#include "shell/view_menus.h"
+
+HMENU cFormView::menuHandle() const { return menus.bar ? menus.bar->menu() : nullptr; }
+
+void cFormView::menuCommand(uint16_t command, int) {
+  // The id tells where the entry was built: bars number from 50000,
+  // popups from 1000.
+  const int popup = command < kMenuBarFirstId ? 1 : 0;
+  cString text;
+  cAction action;
+  if (!getActionFromMenu(text, &action, menus, command, popup)) return;
+  if (action.type() != ACT_NONE) {
+    cEvent event;
+    if (!run_action(&action, &event, 0, 0)) qoErrorShow(hwnd);
+    return;
+  }
+  if (text.isBlank()) return;
+  cEvent event(EVENT_COMMAND, "");
+  event.setCommand(text);
+  event.setValue(0);
+  SendMessageA(hwnd, DOC_EVENT, 0, reinterpret_cast<LPARAM>(&event));
+}
