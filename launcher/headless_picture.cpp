@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/dialogs/common_dialogs.h"
 #include "platform/system/modules.h"
 #include "platform/window/backend.h"
 #include "platform/window/window.h"
@@ -12,16 +13,34 @@ namespace {
 
 typedef HWND (*TopWindowQuery)(void);
 
-class PictureThenClose : public qoplat::DisplayBackend {
+// The main window's print command (the document menu's print entry).
+constexpr WPARAM kPrintCommand = 32774;
+
+// Confirms the print dialog as it opens, with the printer and range it
+// offers; every other dialog is left to the headless default.
+class PrintDialogConfirmed : public qoplat::CommonDialogWatcher {
  public:
-  explicit PictureThenClose(std::string path) : path_(std::move(path)) {}
+  qoplat::DialogAnswer answerDialog(qoplat::CommonDialog kind, void*, qoplat::DialogChoice*) override {
+    return kind == qoplat::CommonDialog::Print ? qoplat::DialogAnswer::Confirm : qoplat::DialogAnswer::Cancel;
+  }
+};
+
+class HeadlessRun : public qoplat::DisplayBackend {
+ public:
+  HeadlessRun(std::string picture, bool print) : picture_(std::move(picture)), print_(print) {}
 
   bool waitForInput(DWORD) override {
     if (done_) return false;
     HWND top = topWindow();
     if (!top || !IsWindowVisible(top)) return false;
     done_ = true;
-    qoplat::writeWindowPng(top, path_.c_str());
+    if (!picture_.empty()) qoplat::writeWindowPng(top, picture_.c_str());
+    if (print_) {
+      PrintDialogConfirmed confirming;
+      qoplat::CommonDialogWatcher* before = qoplat::setCommonDialogWatcher(&confirming);
+      SendMessageA(top, WM_COMMAND, kPrintCommand, 0);
+      qoplat::setCommonDialogWatcher(before);
+    }
     PostMessageA(top, WM_CLOSE, 0, 0);
     return true;
   }
@@ -34,7 +53,8 @@ class PictureThenClose : public qoplat::DisplayBackend {
     return query ? query() : HWND();
   }
 
-  std::string path_;
+  std::string picture_;
+  bool print_;
   bool done_ = false;
 };
 
@@ -42,7 +62,10 @@ class PictureThenClose : public qoplat::DisplayBackend {
 
 void watchHeadlessRun() {
   const char* path = std::getenv(kHeadlessPictureSetting);
-  if (!path || !*path || qoplat::displayBackend().showsWindows()) return;
-  static PictureThenClose watcher{std::string(path)};
+  const char* print = std::getenv(kHeadlessPrintSetting);
+  const bool printing = print && *print;
+  if ((!path || !*path) && !printing) return;
+  if (qoplat::displayBackend().showsWindows()) return;
+  static HeadlessRun watcher{std::string(path ? path : ""), printing};
   qoplat::setDisplayBackend(&watcher);
 }

@@ -1,6 +1,7 @@
 // The sample's start form: the address book's fields with their labels,
 // the person's contacts in a child-table object, a button whose macro finds
-// a person and moves there, and a procedure that fills an empty address
+// a person and moves there, a button that opens the application's menu
+// (printing, export), and a procedure that fills an empty address
 // when a name is typed. The macro and the procedures are kept in the
 // address table's dictionary, where a form with a base table looks for
 // names without a prefix.
@@ -135,10 +136,19 @@ int writeSampleStartForm(const char* folder) {
   button->eventSetAction(EVENT_CLICK, "Macro", kSampleFindMacro);
   root->appendChild(button);
 
-  // Under the find button: the button that opens the menu of queries.
+  // Under it, the button that opens the application's menu.
+  cUserItem* menuButton = newItem(ITEM_BUTTON, *root);
+  menuButton->caption = kSampleMenuButton;
+  menuButton->setName(kSampleMenuButton);
+  menuButton->rect = {kWidth - 120, kTop + 36, kWidth - 20, kTop + 64};
+  menuButton->setColorBFT(0, 0xC0C0C0, 0);
+  menuButton->eventSetAction(EVENT_CLICK, "menuPopUp", kSampleMenu);
+  root->appendChild(menuButton);
+
+  // Under that: the button that opens the menu of queries.
   cUserItem* queries = newItem(ITEM_BUTTON, *root);
   queries->caption = kSampleQueryMenu;
-  queries->rect = {kWidth - 120, kTop + 36, kWidth - 20, kTop + 64};
+  queries->rect = {kWidth - 120, kTop + 72, kWidth - 20, kTop + 100};
   queries->setColorBFT(0, 0xC0C0C0, 0);
   queries->eventSetAction(EVENT_CLICK, "menuPopUp", kSampleQueryMenu);
   root->appendChild(queries);
@@ -166,7 +176,7 @@ int writeSampleStartForm(const char* folder) {
       !dicSetProc(tablePath.c_str(), kSampleSortProc, sort.c_str()) ||
       !dicSetProc(tablePath.c_str(), kSampleShowChoicesProc, show.c_str()) ||
       !dicSetMacro(tablePath.c_str(), kSampleFindMacro, &macro) ||
-      !dicSetMenu(tablePath.c_str(), kSampleQueryMenu, &queryMenu))
+      !dicSetMenu(tablePath.c_str(), kSampleQueryMenu, &queryMenu) || !writeSampleMenu(tablePath.c_str()))
     return 0;
   table.close();
 

@@ -1,0 +1,84 @@
+// The sample application started headless as scripts/run.sh starts it with
+// a print asked for: the start form prints its people, one a sheet, through
+// the print dialog (confirmed with its defaults) to the default printer of
+// the print server the environment names, here a private one whose queue
+// writes a PDF; then the application closes with exit code 0.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/testkit/print_server.h"
+#include "platform/testkit/temp_folder.h"
+#include "platform/text/cp949.h"
+#include "storage/tables/table.h"
+#include "tests/support/pdf_text.h"
+#include "tools/sample_app/sample_application.h"
+#include "tools/sample_app/sample_people.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SampleHeadlessPrint : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!qoplat::testkit::PrintServer::installed()) GTEST_SKIP() << "cupsd is not installed";
+    if (!qotest::popplerInstalled()) GTEST_SKIP() << "poppler-utils is not installed";
+    app = folder / "app";
+    std::string make = std::string(QO_BIN_DIR) + "/qosample '" + app + "' > /dev/null";
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    fs::copy_file(std::string(QO_BIN_DIR) + "/qolaunch", app + "/" + kSampleLauncherName);
+    fs::create_symlink(std::string(QO_BIN_DIR) + "/libqoplatform.so", app + "/libqoplatform.so");
+    // The print server's backend writes the PDF as another user may.
+    chmod(folder.path().c_str(), 0777);
+  }
+
+  // Runs the launcher copy headless with the settings; its exit status.
+  int run(const std::string& settings) {
+    std::string command = "cd '" + app + "' && env -u DISPLAY QO_HEADLESS=1 QO_MSGBOX_LOG='" + (folder / "boxes.log") +
+                          "' " + settings + " ./" + kSampleLauncherName + " 2>'" + (folder / "stderr.txt") + "'";
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1000;
+  }
+
+  qoplat::testkit::TempFolder folder;
+  std::string app;
+};
+
+TEST_F(SampleHeadlessPrint, TheStartFormPrintsEveryPersonToTheDefaultPrinterThenTheRunEnds) {
+  qoplat::testkit::PrintServer printers;
+  ASSERT_TRUE(printers.running());
+  const std::string pdf = folder / "addrbook-form.pdf";
+  ASSERT_TRUE(printers.addFileQueue("pdf", pdf, true));
+  const std::string picture = folder / "main.png";
+  ASSERT_EQ(run("CUPS_SERVER=" + printers.address() + " QO_HEADLESS_PRINT=1 QO_HEADLESS_PICTURE='" + picture + "'"), 0)
+      << folder.read("stderr.txt");
+  EXPECT_TRUE(fs::exists(picture)) << "the picture is still written";
+  ASSERT_TRUE(printers.waitForJobs(60000));
+  ASSERT_TRUE(fs::exists(pdf)) << folder.read("stderr.txt");
+  EXPECT_EQ(qotest::pdfInfo(pdf, "Pages"), std::to_string(kSamplePeople));
+  const std::string text = qotest::pdfText(pdf);
+  for (int person : {0, 1, kSamplePeople - 1}) {
+    const std::string name = qoplat::cp949ToUtf8(samplePerson(person).name);
+    EXPECT_NE(text.find(name), std::string::npos) << person << " " << name;
+  }
+  EXPECT_EQ(folder.read("boxes.log"), "");
+}
+
+TEST_F(SampleHeadlessPrint, WithoutAPrinterTheRunSaysSoAndStillEnds) {
+  // A print server that is there but has no queue.
+  qoplat::testkit::PrintServer printers;
+  ASSERT_TRUE(printers.running());
+  EXPECT_EQ(run("CUPS_SERVER=" + printers.address() + " QO_HEADLESS_PRINT=1"), 0) << folder.read("stderr.txt");
+  // The person is told why nothing printed (the log is UTF-8, a line break
+  // written as a backslash and an n).
+  EXPECT_EQ(folder.read("boxes.log"),
+            reinterpret_cast<const char*>(
+                u8"주소록\tCan not find printer device from WIN.INI file.\\n하던 일 : getPrinterDC().\t16\t1\n"));
+}
+
+}  // namespace
