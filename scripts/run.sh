@@ -5,9 +5,10 @@
 # in the application's folder. Arguments are handed to the launcher.
 #
 # With no display the run is headless: the application starts, its main
-# window is written as a PNG (the path is printed) and closed, the script
-# says how to work in it on a display and ends with the application's exit
-# code.
+# window is written as a PNG, its start form prints every person to a PDF
+# through a private print server (both paths are printed), the window is
+# closed, the script says how to work in it on a display and ends with the
+# application's exit code.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/setup.sh"
@@ -28,9 +29,26 @@ cp "$build/bin/qolaunch" "$app/$name"
 ln -sf "$build/bin/libqoplatform.so" "$app/libqoplatform.so"
 
 picture="$build/$name-main-window.png"
+pdf="$build/$name-form.pdf"
 rm -f "$picture"
 status=0
+if [[ -z "${DISPLAY:-}" || "${QO_HEADLESS:-}" == 1 ]]; then
+  # Printing needs a printer: a print server of the run's own, whose
+  # default queue writes the PDF, stopped when the run ends.
+  source "$root/scripts/print_server.sh"
+  trap stop_print_server EXIT
+  rm -f "$pdf"
+  if start_print_server "$pdf"; then
+    export QO_HEADLESS_PRINT=1
+  else
+    echo "No print server could be started (cupsd), so the form is not printed."
+  fi
+fi
 QO_HEADLESS_PICTURE="$picture" "$app/$name" "$@" || status=$?
+if [[ -n "${QO_HEADLESS_PRINT:-}" ]]; then
+  stop_print_server
+  [[ -f "$pdf" ]] && echo "The start form printed for every person: $pdf"
+fi
 if [[ -f "$picture" ]]; then
   echo "The main window as it was shown: $picture"
   echo "This run had no display, so it only showed the window and closed it. To work in the"

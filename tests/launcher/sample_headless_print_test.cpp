@@ -1,8 +1,8 @@
 // The sample application started headless as scripts/run.sh starts it with
 // a print asked for: the start form prints its people, one a sheet, through
 // the print dialog (confirmed with its defaults) to the default printer of
-// the print server the environment names, here a private one whose queue
-// writes a PDF; then the application closes with exit code 0.
+// the print server the environment names, the private one of run.sh whose
+// queue writes a PDF; then the application closes with exit code 0.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -37,11 +37,11 @@ class SampleHeadlessPrint : public testing::Test {
     chmod(folder.path().c_str(), 0777);
   }
 
-  // Runs the launcher copy headless with the settings; its exit status.
-  int run(const std::string& settings) {
-    std::string command = "cd '" + app + "' && env -u DISPLAY QO_HEADLESS=1 QO_MSGBOX_LOG='" + (folder / "boxes.log") +
-                          "' " + settings + " ./" + kSampleLauncherName + " 2>'" + (folder / "stderr.txt") + "'";
-    int status = std::system(command.c_str());
+  // Runs the command in the application's folder headless; its exit status.
+  int run(const std::string& command) {
+    std::string line = "cd '" + app + "' && env -u DISPLAY QO_HEADLESS=1 QO_MSGBOX_LOG='" + (folder / "boxes.log") +
+                       "' " + command + " 2>'" + (folder / "stderr.txt") + "'";
+    int status = std::system(line.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1000;
   }
 
@@ -49,16 +49,18 @@ class SampleHeadlessPrint : public testing::Test {
   std::string app;
 };
 
-TEST_F(SampleHeadlessPrint, TheStartFormPrintsEveryPersonToTheDefaultPrinterThenTheRunEnds) {
-  qoplat::testkit::PrintServer printers;
-  ASSERT_TRUE(printers.running());
+TEST_F(SampleHeadlessPrint, TheStartFormPrintsEveryPersonToThePdfOfTheRunsOwnPrintServer) {
+  // The print server scripts/run.sh starts for a headless run, around the
+  // launcher as run.sh starts it.
   const std::string pdf = folder / "addrbook-form.pdf";
-  ASSERT_TRUE(printers.addFileQueue("pdf", pdf, true));
   const std::string picture = folder / "main.png";
-  ASSERT_EQ(run("CUPS_SERVER=" + printers.address() + " QO_HEADLESS_PRINT=1 QO_HEADLESS_PICTURE='" + picture + "'"), 0)
+  const std::string script = std::string(QO_TEST_SOURCE_DIR) + "/../../scripts/print_server.sh";
+  ASSERT_EQ(run("bash -c 'source \"" + script + "\" && start_print_server \"" + pdf +
+                "\" && QO_HEADLESS_PRINT=1 QO_HEADLESS_PICTURE=\"" + picture + "\" ./" + kSampleLauncherName +
+                "; status=$?; stop_print_server; exit $status'"),
+            0)
       << folder.read("stderr.txt");
   EXPECT_TRUE(fs::exists(picture)) << "the picture is still written";
-  ASSERT_TRUE(printers.waitForJobs(60000));
   ASSERT_TRUE(fs::exists(pdf)) << folder.read("stderr.txt");
   EXPECT_EQ(qotest::pdfInfo(pdf, "Pages"), std::to_string(kSamplePeople));
   const std::string text = qotest::pdfText(pdf);
@@ -73,7 +75,7 @@ TEST_F(SampleHeadlessPrint, WithoutAPrinterTheRunSaysSoAndStillEnds) {
   // A print server that is there but has no queue.
   qoplat::testkit::PrintServer printers;
   ASSERT_TRUE(printers.running());
-  EXPECT_EQ(run("CUPS_SERVER=" + printers.address() + " QO_HEADLESS_PRINT=1"), 0) << folder.read("stderr.txt");
+  EXPECT_EQ(run("CUPS_SERVER=" + printers.address() + " QO_HEADLESS_PRINT=1 ./" + kSampleLauncherName), 0) << folder.read("stderr.txt");
   // The person is told why nothing printed (the log is UTF-8, a line break
   // written as a backslash and an n).
   EXPECT_EQ(folder.read("boxes.log"),
