@@ -1,0 +1,107 @@
+// The sample application's menu on a real X server, used as a person
+// would: the start form's "메뉴" button opens it; 엑셀로 내보내기 writes the
+// address book into a workbook in the application's folder, and 인쇄 with OK
+// in the print dialog prints every person on a sheet of their own.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/testkit/print_server.h"
+#include "tests/launcher/sample_on_display.h"
+#include "tests/support/pdf_text.h"
+#include "tools/sample_app/sample_application.h"
+
+namespace {
+
+using qotest::SampleOnDisplay;
+using qotest::waitFor;
+
+class SampleMenuOnDisplay : public SampleOnDisplay {
+ protected:
+  // Where the menu button is on the screen: under the find button, whose
+  // face is the first wide run of button grey that starts in the window's
+  // right half (the tool bar's grey runs from its left edge).
+  POINT menuButton(const RECT& area) {
+    const std::vector<uint32_t> shot = person->grab(area);
+    const int width = area.right - area.left, height = area.bottom - area.top;
+    for (int y = 0; y < height; ++y) {
+      int start = -1;
+      for (int x = 0; x < width; ++x) {
+        if ((shot[static_cast<size_t>(y * width + x)] & 0xFFFFFF) != 0xC0C0C0) {
+          start = -1;
+          continue;
+        }
+        if (start < 0) start = x;
+        if (x - start == 80 && start > width / 2) return POINT{area.left + start + 40, area.top + y + 36 + 12};
+      }
+    }
+    return POINT{};
+  }
+  // Clicks the menu button and chooses the entry that many steps down.
+  void chooseFromMenu(const RECT& area, int down, const std::string& picture = "") {
+    POINT button = menuButton(area);
+    ASSERT_NE(button.x, 0) << "no button found";
+    // The menu opens under the pointer: the screen there changes.
+    const RECT below{button.x - 10, button.y, button.x + 150, button.y + 60};
+    const std::vector<uint32_t> before = person->grab(below);
+    person->click(button);
+    ASSERT_TRUE(waitFor([&] { return person->grab(below) != before; }, 10000)) << stderrText();
+    usleep(300 * 1000);
+    if (!picture.empty())
+      writeScreenPng(RECT{button.x - 120, button.y - 40, button.x + 200, button.y + 80},
+                     std::string(QO_TEST_BINARY_DIR) + "/" + picture);
+    for (int i = 0; i <= down; ++i) person->tap(XK_Down);
+    person->tap(XK_Return);
+  }
+};
+
+TEST_F(SampleMenuOnDisplay, TheMenuExportsTheAddressBookToAWorkbookAndPrintsTheForm) {
+  if (!qoplat::testkit::PrintServer::installed()) GTEST_SKIP() << "cupsd is not installed";
+  if (!qotest::popplerInstalled()) GTEST_SKIP() << "poppler-utils is not installed";
+  qoplat::testkit::PrintServer printers;
+  ASSERT_TRUE(printers.running());
+  chmod(folder.path().c_str(), 0777);
+  ASSERT_TRUE(printers.addFileQueue("office", folder / "office.pdf", true));
+  environment = {{"QO_MSGBOX_LOG", folder / "boxes.log"}, {"CUPS_SERVER", printers.address()}};
+  ::Window main = startedMainWindow();
+  ASSERT_NE(main, 0u);
+  usleep(500 * 1000);
+  const RECT area = screenRect(main);
+  writeScreenPng(area, std::string(QO_TEST_BINARY_DIR) + "/sample_menu_button_on_display.png");
+
+  // 메뉴 → 엑셀로 내보내기 (the second entry): the workbook beside the tables.
+  chooseFromMenu(area, 1, "sample_menu_on_display.png");
+  const std::string workbook = app() + "/" + qoplat::cp949ToUtf8(kSampleExportFile);
+  ASSERT_TRUE(waitFor([&] { return std::filesystem::exists(workbook); }, 20000)) << stderrText();
+  usleep(300 * 1000);
+  // The workbook read back by Debian's xlrd: its rows, the header and the
+  // first name.
+  const std::string read = "/usr/bin/python3 -c \"import sys, xlrd; s = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0); "
+                           "print(s.nrows); print('|'.join(s.row_values(0))); print(s.row_values(1)[1])\" '" +
+                           workbook + "' > '" + (folder / "rows.txt") + "' 2>&1";
+  std::system(read.c_str());
+  EXPECT_EQ(folder.read("rows.txt"), std::to_string(kSamplePeople + 1) + "\n" +
+                                         reinterpret_cast<const char*>(u8"번호|이름|전화|주소|생일") + "\n" +
+                                         qoplat::cp949ToUtf8(firstPersonField(1)) + "\n");
+
+  // 메뉴 → 인쇄 (the first entry), then OK in the print dialog.
+  chooseFromMenu(area, 0);
+  ::Window dialog = 0;
+  ASSERT_TRUE(waitFor([&] { return (dialog = windowTitled("인쇄")) != 0; }, 10000)) << stderrText();
+  usleep(300 * 1000);
+  person->tap(XK_Return);
+  ASSERT_TRUE(waitFor([&] { return windowTitled("인쇄") == 0; }, 10000));
+  ASSERT_TRUE(waitFor([&] { return folder.exists("office.pdf") && printers.waitForJobs(100); }, 60000)) << stderrText();
+  EXPECT_EQ(qotest::pdfInfo(folder / "office.pdf", "Pages"), std::to_string(kSamplePeople));
+  EXPECT_TRUE(boxesLogged().empty()) << boxesLogged()[0];
+  altF4();
+  ASSERT_TRUE(waitFor([&] { return ended(); }, 10000)) << "still running after Alt+F4";
+  EXPECT_EQ(exitCode, 0) << stderrText();
+}
+
+}  // namespace
