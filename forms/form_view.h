@@ -165,9 +165,6 @@ class cFormView : public cFR {
   void onContextMenu(HWND window, int screenX, int screenY);
   void itemMenu(cUserItem* item, int screenX, int screenY);
   void onCommand(int id, int code, HWND control);
-  // A command of the form's menu bar or of the popup menu it showed last:
-  // the entry's action runs as an event's would.
-  void menuCommand(uint16_t command, int popup) override;
   void onCheckClicked(cUserItem* item);
   // A control's notification into the item's event.
   void onItemCommand(cUserItem* item, int code);

@@ -121,17 +121,6 @@ void cFormView::onCommand(int id, int code, HWND control) {
   }
 }
 
-void cFormView::menuCommand(uint16_t command, int) {
-  cString text;
-  cAction action;
-  // The popup's entries come first: its command arrives just after it
-  // closed; once run, the popup's definitions go, so that a later command
-  // of the bar is not taken for one of them.
-  if (getActionFromMenu(text, &action, menus, command, 1)) menus.popup.reset();
-  else if (!getActionFromMenu(text, &action, menus, command, 0)) return;
-  run_action(&action, nullptr, 1, 0);
-}
-
 void cFormView::onItemCommand(cUserItem* item, int code) {
   switch (item->wndType()) {
     case ITEMWND_EDIT:
