@@ -610,6 +610,15 @@ inline constexpr char kMsgNoValidField[] = "No valid field.";
 inline constexpr char kMsgGridPrintNotBuilt[] = "표 보기의 목록 인쇄는 아직 만들어지지 않았습니다.";
 inline constexpr char kMsgGridPrintSetupNotBuilt[] = "표 보기의 인쇄 설정은 아직 만들어지지 않았습니다.";
 inline constexpr char kMsgGridExportNotBuilt[] = "표 보기에서 다른 형식의 서류로 내보내는 기능은 아직 만들어지지 않았습니다.";
+// Print list formats of the grid.
+inline constexpr char kMsgPrintListTitle[] = "제목";
+inline constexpr char kMsgPrintListSubTitle[] = "부제목";
+inline constexpr char kMsgPrintFormatCaption[] = "바탕서류 인쇄서식";
+inline constexpr char kMsgPrintFormatAskSaveNew[] = "새 인쇄 서식을 보관하시겠습니까?";
+inline constexpr char kMsgPrintFormatNoName[] = "인쇄 이름이 지정되지 않았습니다.";
+inline constexpr char kMsgPrintFormatDamaged[] =
+    "인쇄 서식을 읽을 수 없습니다. 서류가 외부의 영향으로 손상된 것 같습니다.";
+inline constexpr char kMsgTaskLoadPrintList[] = "loadPrintList().";
 // The report after records were copied into a table; each head is followed
 // by its number.
 inline constexpr char kMsgRecordsCopiedHead[] = "복사된 레코드:";

@@ -86,6 +86,9 @@ class cFid : public cBase {
   int sortByField();
   // Widths and positions times sx, both heights times sy, truncated.
   void scale(double sx, double sy);
+  // A copy with copies of the columns' fonts; with shownOnly only the
+  // shown columns, the first of them the left column.
+  cFid* clone(int shownOnly) const;
   // The layout text: heights, then name;width;shown; of every column.
   void toString(cTable* table, cString& out) const;
 

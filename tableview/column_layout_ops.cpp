@@ -64,6 +64,25 @@ int cFid::sortByField() {
   return ++changes;
 }
 
+cFid* cFid::clone(int shownOnly) const {
+  int n = 0;
+  for (int i = 0; i < count_; ++i)
+    if (!shownOnly || (items_[i].flags & FID_SHOWN)) ++n;
+  FIDITEM* copied = n > 0 ? new FIDITEM[static_cast<size_t>(n)] : nullptr;
+  int k = 0;
+  for (int i = 0; i < count_; ++i) {
+    if (shownOnly && !(items_[i].flags & FID_SHOWN)) continue;
+    copied[k] = items_[i];
+    copied[k].font = nullptr;
+    LOGFONTA font{};
+    if (items_[i].font && GetObjectA(items_[i].font, sizeof font, &font)) copied[k].font = CreateFontIndirectA(&font);
+    ++k;
+  }
+  cFid* layout = new cFid(copied, n, headerCy, rowCy, maxCx_);
+  if (!shownOnly) layout->setLeft(left_);
+  return layout;
+}
+
 void cFid::scale(double sx, double sy) {
   for (int i = 0; i < count_; ++i) {
     items_[i].cx = static_cast<int32_t>(items_[i].cx * sx);

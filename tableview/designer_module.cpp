@@ -15,6 +15,8 @@ Proc designerEntry(const char* name) {
 
 }  // namespace
 
+bool designerHas(const char* entry) { return designerEntry<void (*)()>(entry) != nullptr; }
+
 int designerAddRecords(HWND grid, cTable* table) {
   auto proc = designerEntry<int(WINAPI*)(HWND, cTable*)>("DlgAddRecords");
   return proc ? proc(grid, table) : 0;

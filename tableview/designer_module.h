@@ -10,6 +10,8 @@ class cPrintSheet;
 class cTable;
 class cView;
 
+// Whether the registered module has the entry.
+bool designerHas(const char* entry);
 int designerAddRecords(HWND grid, cTable* table);
 int designerNewDicName(HWND owner, char name[40], cView* view, int kind);
 int designerMakeListGroup(cPrintSheet* sheet, cTable* table);

@@ -27,6 +27,7 @@
 #include "storage/tables/table.h"
 #include "storage/tables/table_users.h"
 #include "tableview/column_layout.h"
+#include "tableview/print_sheet.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ cTableView::~cTableView() {
   // goes with its files; otherwise only the grid's own parts go.
   qoErrorStop();
   deleteFid(fid);
+  delete printSheet;
   delete editor;
   freeLookupParts();
   if (ownsResult) {

@@ -34,6 +34,7 @@ class cFid;
 class cFindRequest;
 class cNoti;
 class cOpen;
+class cPrintSheet;
 
 extern "C" HWND createTableView(HWND frameWindow, int id, cOpen* request);
 
@@ -182,6 +183,23 @@ class cTableView : public cView {
   void draw_image(HDC dc, const RECT* area);
 
   cFid* layout() const { return fid; }
+
+  // List printing. The print format to use, after asking which: 1 with the
+  // view's print sheet ready (metrics, strips and pages worked out); 0 when
+  // cancelled (error state clear) or failed (message in the error state).
+  int loadPrintFormat();
+  // Asks whether a changed format is kept and keeps it; 0 when cancelled.
+  int savePrintInfo();
+  // The view's sheet stored as the print name's item in the dictionary of
+  // the table file (no sheet: the item is deleted); 1/0.
+  int savePrintList(const char* tablePath, const char* name);
+  // The print name's item read into the sheet; 0 with the message.
+  int loadPrintList(const char* tablePath, const char* name, cPrintSheet* sheet);
+  void initPrintFids(cPrintSheet* sheet, const char* list);
+  void initPrintFidsNew();
+  // The grouped copy of the records for a sheet in group mode.
+  int makeGroupTable();
+  cPrintSheet* printSheetOf() const { return printSheet; }
   long topRow() const { return topRno; }
   int currentColumn() const { return curFid; }
   HWND parentForm() const { return parentFormWnd; }
@@ -310,6 +328,7 @@ class cTableView : public cView {
   int clientWidth() const;
 
   long topRno = 0;
+  cPrintSheet* printSheet = nullptr;
   std::vector<char> scratch;
   // A query's result: its temporary table file, deleted with the view
   // together with the table, which the view owns then.

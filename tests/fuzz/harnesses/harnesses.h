@@ -27,6 +27,7 @@ int fuzzTiffFile(const uint8_t* data, size_t size);
 int fuzzChartBlock(const uint8_t* data, size_t size);
 int fuzzXlsFile(const uint8_t* data, size_t size);
 int fuzzQueryFile(const uint8_t* data, size_t size);
+int fuzzPrintList(const uint8_t* data, size_t size);
 
 struct FuzzHarness {
   const char* name;  // the folder of its corpus and crash inputs under tests/fuzz/
@@ -43,5 +44,5 @@ inline constexpr FuzzHarness kFuzzHarnesses[] = {
     {"gif_file", fuzzGifFile},           {"pcx_file", fuzzPcxFile},          {"tga_file", fuzzTgaFile},
     {"jpeg_file", fuzzJpegFile},         {"tiff_file", fuzzTiffFile},
     {"chart_block", fuzzChartBlock},     {"query_file", fuzzQueryFile},
-    {"xls_file", fuzzXlsFile},
+    {"xls_file", fuzzXlsFile},           {"print_list", fuzzPrintList},
 };
