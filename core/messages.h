@@ -607,8 +607,6 @@ inline constexpr char kMsgGridMenuPlay[] = "재생(&P)";
 inline constexpr char kMsgGridMenuUndoRecord[] = "원래 자료로";
 inline constexpr char kMsgNoFieldArray[] = "No field array.";
 inline constexpr char kMsgNoValidField[] = "No valid field.";
-inline constexpr char kMsgGridPrintNotBuilt[] = "표 보기의 목록 인쇄는 아직 만들어지지 않았습니다.";
-inline constexpr char kMsgGridPrintSetupNotBuilt[] = "표 보기의 인쇄 설정은 아직 만들어지지 않았습니다.";
 inline constexpr char kMsgGridExportNotBuilt[] = "표 보기에서 다른 형식의 서류로 내보내는 기능은 아직 만들어지지 않았습니다.";
 // Print list formats of the grid.
 inline constexpr char kMsgPrintListTitle[] = "제목";
@@ -619,6 +617,11 @@ inline constexpr char kMsgPrintFormatNoName[] = "인쇄 이름이 지정되지 �
 inline constexpr char kMsgPrintFormatDamaged[] =
     "인쇄 서식을 읽을 수 없습니다. 서류가 외부의 영향으로 손상된 것 같습니다.";
 inline constexpr char kMsgTaskLoadPrintList[] = "loadPrintList().";
+// Labels of printed lists.
+inline constexpr char kMsgListTotalLabel[] = "총계";
+inline constexpr char kMsgListSumLabel[] = "계";
+inline constexpr char kMsgListPageCount[] = "자료수: ";
+inline constexpr char kMsgListTotalCount[] = "총자료수: ";
 // The report after records were copied into a table; each head is followed
 // by its number.
 inline constexpr char kMsgRecordsCopiedHead[] = "복사된 레코드:";

@@ -234,8 +234,9 @@ std::string encodePrintList(const PrintListRecord& record) {
 
 PrintListRecord printListOfSheet(const cPrintSheet& sheet, cTable* table) {
   PrintListRecord r;
-  r.title = static_cast<const char*>(sheet.title);
-  r.subTitle = static_cast<const char*>(sheet.subTitle);
+  r.title.assign(sheet.title.hasContent() ? sheet.title.data() : "", static_cast<size_t>(sheet.title.length()));
+  r.subTitle.assign(sheet.subTitle.hasContent() ? sheet.subTitle.data() : "",
+                    static_cast<size_t>(sheet.subTitle.length()));
   r.flags = sheet.flags;
   uint16_t margins[4] = {sheet.marginLeft, sheet.marginTop, sheet.marginRight, sheet.marginBottom};
   uint16_t heights[5] = {sheet.titleHeight, sheet.subTitleHeight, sheet.fieldNameHeight, sheet.recordHeight,
@@ -256,7 +257,7 @@ PrintListRecord printListOfSheet(const cPrintSheet& sheet, cTable* table) {
     PrintListColumn column;
     cString name;
     if (table) table->fldName(sheet.fids->fldNo(i), name);
-    column.name = static_cast<const char*>(name);
+    if (name.hasContent()) column.name.assign(name.data(), static_cast<size_t>(name.length()));
     int64_t width = sheet.fids->cx(i);
     if (sheet.printerDpiX > 0) width = width * sheet.screenDpiX / sheet.printerDpiX;
     column.width = static_cast<int16_t>(width);

@@ -20,10 +20,11 @@ inline constexpr int kPrintListColumnBytes = 74;
 inline constexpr int kLogFontBytes = 60;
 inline constexpr int kPrintListMaxCx = 2000;
 
+// A part's font and colours; the background is white until read.
 struct PrintListStyle {
   LOGFONTA font{};
   uint32_t color = 0;
-  uint32_t bkColor = 0;
+  uint32_t bkColor = 0xFFFFFF;
 };
 
 struct PrintListColumn {

@@ -13,12 +13,14 @@
 #include "core/cstring.h"
 #include "core/memory.h"
 #include "platform/gdi/gdi.h"
+#include "platform/print/printer_types.h"
 #include "platform/wintypes.h"
 #include "storage/tables/table_name.h"
 
 class cFid;
 class cTable;
 class cTableView;
+struct PRINTCTX;
 
 // Option flags of a print format.
 enum : int32_t {
@@ -42,6 +44,24 @@ inline constexpr int kPrintNameSize = 40;
 inline constexpr int kPrintLevels = 20;
 inline constexpr int kMaxPrintStrips = 199;
 inline constexpr COLORREF kPrintWhite = 0xFFFFFF;
+
+// What one printed page holds: its records, its column strip, its sum
+// rows and where the table ends.
+struct ListPage {
+  int page = 0;
+  int strip = 0;          // index of the column strip
+  int pageRowNumber = 0;  // counted from 1
+  int stripNumber = 0;    // counted from 1; 0 with a single strip
+  long first = 0;         // first record of the page
+  long count = 0;
+  int firstColumn = 0;
+  int lastColumn = -1;
+  int right = 0;        // the table's right edge
+  int pageSum = 0;      // a page-sum row
+  int grandTotal = 0;   // a grand-total row
+  int tableBottom = 0;
+  int sumRows() const { return pageSum + grandTotal; }
+};
 
 // The font and colours of the sum rows of one group level.
 struct PrintStyle {
@@ -125,6 +145,18 @@ class cPrintSheet : public cBase {
   int ctGroup() const { return static_cast<int>(groupFids.size()); }
   // The number of records the list prints: the group table's when open.
   long printRecordCount() const;
+  // The page's records, strip and sum rows; the columns are set to start at
+  // the strip's first column.
+  ListPage pageLayout(int page);
+  int pageRows() const;
+
+  // Drawing a page on a device context, every coordinate moved by (dx,
+  // dy). The records are the page's, read in one block of count × record
+  // size. drawPageRecords stops at a cancel (0) with the abort procedure
+  // called before every row.
+  void drawPageFrame(HDC dc, const ListPage& page, const char* records, int dx, int dy);
+  int drawPageRecords(HDC dc, const ListPage& page, char* records, int dx, int dy, ABORTPROC abort,
+                      const int* cancelled);
 
   // The group code a grouped copy keeps in a record's hidden field.
   int isSumRecord(const char* buffer) const;
@@ -149,3 +181,8 @@ HFONT scaledPrintFont(HFONT font, int num, int den);
 extern "C" int calcPrintMetrics2(cPrintSheet* sheet, char* printerName, int16_t* orientation, int16_t* paperSize,
                                  int16_t* paperLength, int16_t* paperWidth, int32_t flags, uint16_t* marginLeft,
                                  uint16_t* marginTop, uint16_t* marginRight, uint16_t* marginBottom);
+
+// Prints the chosen pages of the view's print sheet on the started job:
+// the dialog's page range, else from the first page to print to the last,
+// once per copy; 0 at the first page that fails or is cancelled.
+int printListPages(PRINTCTX* job, ABORTPROC abort, cTableView* view, int* cancelled);

@@ -9,8 +9,8 @@
 // edit laid over it, rows are added through the new row and deleted,
 // columns and rows are selected, columns moved, sized, hidden and shown,
 // and a cell copied to the clipboard; its records are copied into another
-// table. Exports to other kinds of file and list printing are not here:
-// the messages that need them fail with a message.
+// table and printed as a list. Exports to other kinds of file are not
+// here: the messages that need them fail with a message.
 #pragma once
 
 #include <algorithm>
@@ -57,8 +57,9 @@ class cTableView : public cView {
   // A range of records; how many changed (0 on refusal or failure).
   long deleteRow2(long first, long last, int deleteFlag);
   int shuffle() override;
-  // List printing is not built yet: it says so.
-  int print(int how) override;
+  // Prints the records as a list in a print format chosen first; the print
+  // dialog first when showDialog is set. 1 when every page went out.
+  int print(int showDialog) override;
   // Macro actions and macros run on the grid; 1, or 0 with the message in
   // the error state (shown when asked).
   int runAction(cAction* action, int showError);
@@ -66,6 +67,7 @@ class cTableView : public cView {
   LRESULT onDocRunMacro(cMacro* macro);
   // The macro of the name: the table's unless the name says otherwise.
   int findGridMacro(cMacro& macro, const char* name);
+  // The page set-up of the list through the designer's dialog.
   int printSetup() override;
 
   LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam);

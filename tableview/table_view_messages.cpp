@@ -79,9 +79,7 @@ LRESULT cTableView::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
   return qoDefDocProc(hwnd, message, wParam, lParam);
 }
 
-int cTableView::print(int) { return notBuilt(kMsgGridPrintNotBuilt); }
 
-int cTableView::printSetup() { return notBuilt(kMsgGridPrintSetupNotBuilt); }
 
 int cTableView::commitsFirst() { return !isWorking() && saveCurRec(); }
 

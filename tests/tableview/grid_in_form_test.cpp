@@ -17,6 +17,7 @@
 #include "core/document_messages.h"
 #include "forms/form_view.h"
 #include "forms/user_item.h"
+#include "platform/testkit/print_server.h"
 #include "platform/window/input.h"
 #include "platform/window/keys.h"
 #include "shell/doc_functions.h"
@@ -245,17 +246,21 @@ TEST_F(SampleFormGrid, TheWheelOverTheGridIsTheGridsAndOverTheFieldsMovesTheForm
   EXPECT_EQ(peopleShown(contactsGrid(form)), (std::vector<int>{2, 2}));
 }
 
-TEST_F(SampleFormGrid, PrintingTheGridSaysInKoreanThatListPrintingIsNotThereYet) {
+TEST_F(SampleFormGrid, PrintingTheGridWithoutAPrintServerSaysThereIsNoPrinter) {
   cFormView* form = openStartForm();
   ASSERT_NE(form, nullptr) << message();
   cTableView* grid = contactsGrid(form);
   ASSERT_NE(grid, nullptr);
+  qoplat::testkit::DeadPrintServer nobody(false);
   boxes.clear();
   EXPECT_EQ(grid->print(1), 0);
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown()[0].text, "Can not find printer device from WIN.INI file.\n하던 일 : getPrinterDC().");
+  // The page set-up of a list is the designer's dialog: without it nothing
+  // happens.
+  boxes.clear();
   EXPECT_EQ(grid->printSetup(), 0);
-  ASSERT_EQ(boxes.shown().size(), 2u);
-  EXPECT_EQ(boxes.shown()[0].text, "표 보기의 목록 인쇄는 아직 만들어지지 않았습니다.");
-  EXPECT_EQ(boxes.shown()[1].text, "표 보기의 인쇄 설정은 아직 만들어지지 않았습니다.");
+  EXPECT_TRUE(boxes.shown().empty());
 }
 
 TEST_F(SampleFormGrid, ADisabledChildTableObjectsGridTakesNoChanges) {

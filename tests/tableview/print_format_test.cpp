@@ -16,7 +16,6 @@
 #include "core/messages.h"
 #include "platform/controls/listbox.h"
 #include "platform/gdi/text.h"
-#include "platform/testkit/print_server.h"
 #include "shell/resources/dialog_ids.h"
 #include "storage/dictionary/dictionary.h"
 #include "tableview/column_layout.h"
@@ -25,6 +24,7 @@
 #include "tests/shell/scripted_windows.h"
 #include "tests/support/dialog_typing.h"
 #include "tests/tableview/grid_alone_fixture.h"
+#include "tests/tableview/grid_printer_fixture.h"
 #include "tests/tableview/print_format_items.h"
 
 namespace gridtest {
@@ -49,7 +49,6 @@ std::string storedItem(const std::string& path, const char* name) {
 class PrintFormat : public GridAlone {
  protected:
   std::unique_ptr<cPrintSheet> sheetOf() { return std::unique_ptr<cPrintSheet>(newPrintSheet(grid)); }
-  std::string lastMessage() { return message(); }
 };
 
 TEST(PrintListItem, TheCurrentVersionIsReadAndWrittenBackByteForByte) {
@@ -212,36 +211,10 @@ TEST_F(PrintFormat, AFormatThatCannotBeReadSaysWhyAndLeavesTheSheetAsItWas) {
   qoErrorClear();
 }
 
-// The grid printing on a queue of a private print server, whose page
-// metrics the formats are fitted to.
-class PrintFormatOnPrinter : public PrintFormat {
+class PrintFormatOnPrinter : public GridOnPrinter {
  protected:
-  static void SetUpTestSuite() {
-    if (!qoplat::testkit::PrintServer::installed()) return;
-    server = new qoplat::testkit::PrintServer;
-    output = new qoplat::testkit::TempFolder;
-    chmod(output->path().c_str(), 0777);
-    if (!server->running() || !server->addFileQueue("office", *output / "office.pdf", true)) {
-      delete server;
-      server = nullptr;
-    }
-  }
-  static void TearDownTestSuite() {
-    delete server;
-    server = nullptr;
-    delete output;
-    output = nullptr;
-  }
-  void SetUp() override {
-    PrintFormat::SetUp();
-    if (!server) GTEST_SKIP() << "no private print server (cupsd)";
-  }
-
-  static qoplat::testkit::PrintServer* server;
-  static qoplat::testkit::TempFolder* output;
+  std::unique_ptr<cPrintSheet> sheetOf() { return std::unique_ptr<cPrintSheet>(newPrintSheet(grid)); }
 };
-qoplat::testkit::PrintServer* PrintFormatOnPrinter::server = nullptr;
-qoplat::testkit::TempFolder* PrintFormatOnPrinter::output = nullptr;
 
 TEST_F(PrintFormatOnPrinter, ATableWithoutFormatsPrintsANewDefaultOneOfTheGridsShownColumns) {
   ASSERT_NE(open(), nullptr) << message();

@@ -1,0 +1,116 @@
+// Printing the grid's records as a list: the print format is chosen, the
+// print job started (with the print dialog when asked), the pages of the
+// chosen range printed once per copy while the cancel dialog shows the
+// page, and the job ended, finishing the document only after every page.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "controls/frame.h"
+#include "core/error_state.h"
+#include "core/notification.h"
+#include "platform/dialogs/common_dialogs.h"
+#include "shell/print_functions.h"
+#include "storage/tables/table.h"
+#include "tableview/column_layout.h"
+#include "tableview/designer_module.h"
+#include "tableview/print_sheet.h"
+#include "tableview/table_view.h"
+
+namespace {
+
+// The file name with its extension of a document path.
+std::string documentTitle(const char* path) {
+  std::string name = path ? path : "";
+  size_t slash = name.find_last_of("/\\");
+  return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+int printListPage(PRINTCTX* job, cPrintSheet* sheet, int page) {
+  HDC dc = job->pd->hDC;
+  prShowPageCur(page);
+  if (job->abortProc) job->abortProc(dc, 0);
+  if (job->cancelled && *job->cancelled) return 0;
+  ListPage layout = sheet->pageLayout(page);
+  if (!prStartPage(dc)) return 0;
+  HGDIOBJ old = sheet->printerFont ? SelectObject(dc, sheet->printerFont) : nullptr;
+  cTable* source = sheet->groupTable ? sheet->groupTable : sheet->viewTable;
+  std::vector<char> records(static_cast<size_t>(std::max<long>(layout.count, 1)) *
+                            static_cast<size_t>(source->recSize()));
+  if (layout.count > 0) layout.count = std::max<long>(source->recRead(records.data(), layout.first, layout.count), 0);
+  sheet->drawPageFrame(dc, layout, records.data(), 0, 0);
+  if (job->abortProc) job->abortProc(dc, 0);
+  int drawn = !(job->cancelled && *job->cancelled) &&
+              sheet->drawPageRecords(dc, layout, records.data(), 0, 0, job->abortProc, job->cancelled);
+  if (old) SelectObject(dc, old);
+  int ended = prEndPage(dc);
+  return drawn && ended;
+}
+
+}  // namespace
+
+int printListPages(PRINTCTX* job, ABORTPROC, cTableView* view, int*) {
+  cPrintSheet* sheet = view ? view->printSheetOf() : nullptr;
+  if (!job || !job->pd || !sheet) return 0;
+  int first = sheet->firstPrintPage;
+  int last = sheet->lastPage;
+  if (job->pd->Flags & PD_PAGENUMS) {
+    first = std::max(static_cast<int>(job->pd->nFromPage) - 1, 0);
+    last = std::min(static_cast<int>(job->pd->nToPage) - 1, sheet->lastPage);
+  }
+  prShowPageRange(first, last);
+  int copies = std::max<int>(job->pd->nCopies, 1);
+  for (int copy = 0; copy < copies; ++copy)
+    for (int page = first; page <= last; ++page)
+      if (!printListPage(job, sheet, page)) return 0;
+  return 1;
+}
+
+int cTableView::print(int showDialog) {
+  if (!commitsFirst()) return 0;
+  if (!loadPrintFormat()) {
+    if (qoErrorPending()) qoErrorShow(hwnd);
+    return 0;
+  }
+  cPrintSheet* sheet = printSheet;
+  PRINTJOB job{};
+  std::string title = documentTitle(frame ? frame->docfile() : (table ? table->path() : ""));
+  std::strncpy(job.title, title.c_str(), sizeof job.title - 1);
+  job.showDialog = showDialog;
+  job.fromPage = 1;
+  job.toPage = static_cast<uint16_t>(std::max(sheet->lastPage + 1, 1));
+  job.copies = 0;
+  std::memcpy(job.printer, sheet->printerName, sizeof job.printer);
+  job.orientation = sheet->orientation;
+  job.paperSize = sheet->paperSize;
+  job.paperLength = sheet->paperLength;
+  job.paperWidth = sheet->paperWidth;
+  PRINTCTX ctx;
+  if (!prInit(&job, &ctx)) return 0;
+  std::memcpy(sheet->printerName, job.printer, sizeof sheet->printerName);
+  sheet->printerName[sizeof sheet->printerName - 1] = 0;
+  sheet->orientation = job.orientation;
+  sheet->paperSize = job.paperSize;
+  sheet->paperLength = job.paperLength;
+  sheet->paperWidth = job.paperWidth;
+  if (!sheet->calcMetrics()) {
+    qoErrorShow(hwnd);
+    prTerm(&ctx, 0);
+    return 0;
+  }
+  sheet->sizePrintFids();
+  int printed = printListPages(&ctx, ctx.abortProc, this, ctx.cancelled);
+  prTerm(&ctx, printed);
+  return printed;
+}
+
+int cTableView::printSetup() {
+  int before = printSheet ? printSheet->lastPage : -1;
+  if (!designerListPrintSetup(this)) return 0;
+  if (!printSheet) return 1;
+  if (!printSheet->calcMetrics()) return 0;
+  printSheet->sizePrintFids();
+  InvalidateRect(hwnd, nullptr, TRUE);
+  if (printSheet->lastPage != before) notify(5, printSheet->lastPage + 1);
+  return 1;
+}
