@@ -33,7 +33,7 @@ struct PrintListColumn {
   uint16_t flags = 0;
   LOGFONTA font{};
   uint32_t color = 0;
-  uint32_t bkColor = 0;
+  uint32_t bkColor = 0xFFFFFF;
 };
 
 // An item as its bytes say, before it is fitted to a table.

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/messages.h"
@@ -15,6 +16,7 @@
 #include "tableview/print_list_format.h"
 #include "tableview/print_sheet.h"
 #include "platform/controls/listbox.h"
+#include "platform/testkit/common_dialogs.h"
 #include "shell/resources/dialog_ids.h"
 #include "tests/shell/scripted_windows.h"
 #include "tests/support/dialog_typing.h"
@@ -28,6 +30,31 @@ std::vector<formtest::Person> numberedPeople(int n) {
   std::vector<formtest::Person> rows;
   for (int i = 1; i <= n; ++i) rows.push_back({"P" + std::to_string(i), 20 + i});
   return rows;
+}
+
+// Stores a print format of the columns given (name, screen width, flags)
+// under the name.
+void storeListFormat(const std::string& table, const char* name,
+                     const std::vector<std::tuple<std::string, int, uint16_t>>& columns, uint16_t margin = 150,
+                     const std::string& title = "목록") {
+  PrintListRecord record;
+  record.title = title;
+  record.flags = 735;
+  for (uint16_t& m : record.margins) m = margin;
+  for (const auto& [field, width, flags] : columns) {
+    PrintListColumn column;
+    column.name = field;
+    column.width = static_cast<int16_t>(width);
+    column.flags = flags;
+    record.columns.push_back(column);
+  }
+  std::string bytes = encodePrintList(record);
+  ASSERT_EQ(dicxNewData(table.c_str(), name, DIC_PRINT_LAYOUT, bytes.data(), static_cast<int32_t>(bytes.size())), 1);
+}
+
+std::string pdfPageText(const std::string& pdf, int page) {
+  std::string n = std::to_string(page);
+  return qotest::commandOutput("pdftotext -layout -f " + n + " -l " + n + " '" + pdf + "' -");
 }
 
 struct PagesCase {
@@ -82,7 +109,40 @@ TEST_F(ListPages, RecordsSumRowsAndStripsAreSharedOutOverThePages) {
   }
 }
 
-class ListPrint : public GridOnPrinter {};
+TEST(ListGroupCode, TheCodeOfAGroupedRecordTakesTheFourBytesAfterTheFlagByte) {
+  struct Case {
+    int isSum, count, level;
+    uint32_t code;
+  };
+  for (const Case& c : {Case{1, 5, 3, 0x80000053u}, Case{0, 0xFFFFFF, 15, 0x0FFFFFFFu}, Case{1, 0, 0, 0x80000000u},
+                        Case{0, 12, 2, 0x000000C2u}}) {
+    SCOPED_TRACE(c.code);
+    char buffer[8] = {'*', 0, 0, 0, 0, 'x', 'x', 'x'};
+    cPrintSheet::setGroupRecord(buffer, c.isSum, c.count, c.level);
+    EXPECT_EQ(buffer[0], '*');
+    uint32_t stored = static_cast<uint8_t>(buffer[1]) | static_cast<uint8_t>(buffer[2]) << 8 |
+                      static_cast<uint8_t>(buffer[3]) << 16 | static_cast<uint32_t>(static_cast<uint8_t>(buffer[4])) << 24;
+    EXPECT_EQ(stored, c.code);
+    EXPECT_EQ(buffer[5], 'x');
+    cPrintSheet sheet;
+    EXPECT_EQ(sheet.ctRecOfGroup(buffer), c.count);
+    // Without a grouped copy open no row is a sum row and none has a level.
+    EXPECT_EQ(sheet.isSumRecord(buffer), 0);
+    EXPECT_EQ(sheet.startFld(buffer), 0);
+  }
+}
+
+class ListPrint : public GridOnPrinter {
+ protected:
+  // Answers the format dialog with the first stored format.
+  void chooseFirstFormat() {
+    shelltest::inSteps(ui, {[&] {
+      HWND dialog = GetActiveWindow();
+      SendDlgItemMessageA(dialog, qo::dlg::kDicNames, LB_SETCURSEL, 0, 0);
+      qotest::clickItem(ui, dialog, IDOK);
+    }});
+  }
+};
 
 TEST_F(ListPrint, ANewFormatPrintsEveryRecordWithTitlesCountsAndPageNumbers) {
   if (!qotest::popplerInstalled()) GTEST_SKIP() << "poppler-utils is not installed";
@@ -132,11 +192,7 @@ TEST_F(ListPrint, AStoredFormatWithASumColumnPrintsPageSumsAndTheGrandTotal) {
                         static_cast<int32_t>(bytes.size())),
             1);
   forgetPrinted();
-  shelltest::inSteps(ui, {[&] {
-    HWND dialog = GetActiveWindow();
-    SendDlgItemMessageA(dialog, qo::dlg::kDicNames, LB_SETCURSEL, 0, 0);
-    qotest::clickItem(ui, dialog, IDOK);
-  }});
+  chooseFirstFormat();
   ASSERT_EQ(grid->print(0), 1) << message();
   cPrintSheet* sheet = grid->printSheetOf();
   EXPECT_STREQ(sheet->printName, "SUMS");
@@ -151,6 +207,87 @@ TEST_F(ListPrint, AStoredFormatWithASumColumnPrintsPageSumsAndTheGrandTotal) {
   EXPECT_EQ(text.find("BORN"), std::string::npos);
   qotest::commandOutput("pdftoppm -png -r 120 -x 0 -y 0 -W 1000 -H 330 -f 1 -singlefile '" + pdf + "' '" + std::string(QO_TEST_BINARY_DIR) +
                         "/list_sums_page'");
+}
+
+TEST_F(ListPrint, ColumnsTooWideForThePaperPrintOnStripsOfTheirOwn) {
+  if (!qotest::popplerInstalled()) GTEST_SKIP() << "poppler-utils is not installed";
+  ASSERT_NE(open(), nullptr) << message();
+  // Three inches each at 96 dots: two fit across the paper, three do not.
+  storeListFormat(tablePathText, "WIDE",
+                  {{"NAME", 300, FID_SHOWN}, {"AGE", 300, FID_SHOWN | FID_RIGHT}, {"BORN", 300, FID_SHOWN},
+                   {"MEMO", 300, FID_SHOWN}, {"PHOTO", 300, FID_SHOWN}});
+  forgetPrinted();
+  chooseFirstFormat();
+  ASSERT_EQ(grid->print(0), 1) << message();
+  cPrintSheet* sheet = grid->printSheetOf();
+  ASSERT_EQ(sheet->stripCount, 3);
+  EXPECT_EQ(sheet->stripStart[0], 0);
+  EXPECT_EQ(sheet->stripStart[1], 2);
+  EXPECT_EQ(sheet->stripStart[2], 4);
+  EXPECT_EQ(sheet->stripStart[3], 5);
+  EXPECT_EQ(sheet->lastPage, 2);
+  std::string pdf = printedFile();
+  ASSERT_FALSE(pdf.empty());
+  EXPECT_EQ(qotest::pdfInfo(pdf, "Pages"), "3");
+  const char* heads[][2] = {{"NAME", "BORN"}, {"BORN", "NAME"}, {"PHOTO", "MEMO"}};
+  const char* numbers[] = {"1-1", "1-2", "1-3"};
+  for (int page = 1; page <= 3; ++page) {
+    SCOPED_TRACE(page);
+    std::string text = pdfPageText(pdf, page);
+    EXPECT_NE(text.find(heads[page - 1][0]), std::string::npos) << text;
+    EXPECT_EQ(text.find(heads[page - 1][1]), std::string::npos) << text;
+    EXPECT_NE(text.find(numbers[page - 1]), std::string::npos) << text;
+  }
+  // The counts stand under the first strip only.
+  EXPECT_NE(pdfPageText(pdf, 1).find(qoplat::cp949ToUtf8("자료수: 3")), std::string::npos);
+  EXPECT_EQ(pdfPageText(pdf, 2).find(qoplat::cp949ToUtf8("자료수")), std::string::npos);
+  qotest::commandOutput("pdftoppm -png -r 40 -f 2 -singlefile '" + pdf + "' '" + std::string(QO_TEST_BINARY_DIR) +
+                        "/list_second_strip'");
+}
+
+TEST_F(ListPrint, ThePagesAndCopiesChosenInThePrintDialogArePrinted) {
+  if (!qotest::popplerInstalled()) GTEST_SKIP() << "poppler-utils is not installed";
+  ASSERT_NE(open(numberedPeople(150)), nullptr) << message();
+  qoplat::testkit::CommonDialogRecorder dialogs;
+  int offeredFrom = 0, offeredTo = 0;
+  dialogs.confirm([&](void* record) {
+    auto* pd = static_cast<PRINTDLGA*>(record);
+    offeredFrom = pd->nFromPage;
+    offeredTo = pd->nToPage;
+    pd->Flags |= PD_PAGENUMS;
+    pd->nFromPage = 2;
+    pd->nToPage = 3;
+    pd->nCopies = 2;
+  });
+  forgetPrinted();
+  ASSERT_EQ(grid->print(1), 1) << message();
+  cPrintSheet* sheet = grid->printSheetOf();
+  ASSERT_GE(sheet->lastPage, 2);  // at least three pages
+  EXPECT_EQ(offeredFrom, 1);
+  EXPECT_EQ(offeredTo, sheet->lastPage + 1);
+  std::string pdf = printedFile();
+  ASSERT_FALSE(pdf.empty());
+  EXPECT_EQ(qotest::pdfInfo(pdf, "Pages"), "4");
+  // The first printed page starts with the second page's first record.
+  std::string second = "P" + std::to_string(sheet->rowsPerPage + 1);
+  for (int page : {1, 3}) {
+    std::string text = pdfPageText(pdf, page);
+    EXPECT_NE(text.find(second), std::string::npos) << page;
+    EXPECT_EQ(text.find(qoplat::cp949ToUtf8("총자료수")), std::string::npos) << page;
+  }
+}
+
+TEST_F(ListPrint, MarginsLeavingLessThanAnInchAreRefusedAndNothingPrints) {
+  ASSERT_NE(open(), nullptr) << message();
+  storeListFormat(tablePathText, "NARROW", {{"NAME", 100, FID_SHOWN}}, 1000);
+  forgetPrinted();
+  boxes.clear();
+  chooseFirstFormat();
+  EXPECT_EQ(grid->print(0), 0);
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown()[0].text, "여백을 너무 크게 설정했습니다.");
+  EXPECT_EQ(grid->printSheetOf(), nullptr);  // the view keeps no sheet it cannot use
+  EXPECT_TRUE(printedFile().empty());
 }
 
 }  // namespace
