@@ -15,6 +15,7 @@
 #include "storage/tables/field.h"
 #include "storage/tables/table.h"
 #include "tableview/column_layout.h"
+#include "tableview/print_list_format.h"
 #include "tableview/print_sheet.h"
 #include "tableview/table_view.h"
 
@@ -62,8 +63,6 @@ void drawWrappedCentred(HDC dc, const std::string& text, const RECT& cell, UINT 
 void fillListRect(HDC dc, int left, int top, int right, int bottom, COLORREF colour) {
   if (right > left && bottom > top) qoFillRect(dc, left, top, right, bottom, colour);
 }
-
-bool isListNumber(uint16_t type) { return type == TYPE_INT || type == TYPE_DOUBLE || type == TYPE_BIGINT; }
 
 double listNumberOf(const cTable* table, const char* buffer, int field) {
   const cFld* f = table->getFld(field);
@@ -236,7 +235,7 @@ class ListRowPainter {
     int field = s_.fids->fldNo(column);
     int mode = s_.flags & PL_BLANK_EMPTY ? VALUE_MODE_EMPTY_BLANK : 0;
     std::string text = textOf(table->fldValueStrFormatted(buffer, field, mode));
-    if (!text.empty() && isListNumber(table->fldType(field)) &&
+    if (!text.empty() && isPrintNumberType(table->fldType(field)) &&
         listTextWidth(dc_, text) >= cell.right - cell.left)
       text = cellExponentText(listNumberOf(table, buffer, field));
     if (count > 0) text += countInParens(" (", count);

@@ -117,12 +117,20 @@ PrintListStyle styleOf(HFONT font, COLORREF color, COLORREF bkColor) {
   return s;
 }
 
-bool isRightAlignedType(cTable* table, int field) {
-  uint16_t type = table->fldType(field);
-  return type == TYPE_INT || type == TYPE_DOUBLE || type == TYPE_BIGINT;
+// The field of the name, -1 when the table has none (quietly: a format may
+// name fields removed since).
+int printFieldNamed(cTable* table, const std::string& name) {
+  for (int i = 0; table && !name.empty() && i < table->fldCount(); ++i) {
+    cString fieldName;
+    if (table->fldName(i, fieldName) && fieldName.equals(name.c_str())) return i;
+  }
+  return -1;
 }
 
+
 }  // namespace
+
+bool isPrintNumberType(uint16_t type) { return type == TYPE_INT || type == TYPE_DOUBLE || type == TYPE_BIGINT; }
 
 void putLogFont(std::string& out, const LOGFONTA& font) {
   for (int32_t v : {font.lfHeight, font.lfWidth, font.lfEscapement, font.lfOrientation, font.lfWeight})
@@ -332,16 +340,7 @@ void applyPrintList(const PrintListRecord& r, cTable* table, cPrintSheet& sheet)
   }
   std::vector<FIDITEM> kept;
   for (const PrintListColumn& column : r.columns) {
-    int field = -1;
-    if (table && !column.name.empty()) {
-      for (int i = 0; i < table->fldCount(); ++i) {
-        cString name;
-        if (table->fldName(i, name) && name.equals(column.name.c_str())) {
-          field = i;
-          break;
-        }
-      }
-    }
+    int field = printFieldNamed(table, column.name);
     if (field < 0) continue;
     FIDITEM item;
     item.fldNo = field;
@@ -372,14 +371,7 @@ void buildOldPrintColumns(cPrintSheet& sheet, cTable* table, const char* list) {
       p = *end ? end + 1 : end;
     }
     if (part[0].empty()) break;
-    int field = -1;
-    for (int i = 0; table && i < table->fldCount(); ++i) {
-      cString name;
-      if (table->fldName(i, name) && name.equals(part[0].c_str())) {
-        field = i;
-        break;
-      }
-    }
+    int field = printFieldNamed(table, part[0]);
     if (field < 0) continue;
     fields.push_back(field);
     widths.push_back(std::atoi(part[1].c_str()));
@@ -392,7 +384,7 @@ void buildOldPrintColumns(cPrintSheet& sheet, cTable* table, const char* list) {
     sheet.fids->removeFlag(column, FID_PUSH);
     if (kinds[i] == 4) sheet.fids->addFlag(column, FID_GROUP);
     if (kinds[i] == 1) sheet.fids->addFlag(column, FID_SUM);
-    if (isRightAlignedType(table, fields[i])) sheet.fids->addFlag(column, FID_RIGHT);
+    if (isPrintNumberType(table->fldType(fields[i]))) sheet.fids->addFlag(column, FID_RIGHT);
   }
   sheet.fids->headerCy = static_cast<int16_t>(sheet.fieldNameHeight);
   sheet.fids->rowCy = static_cast<int16_t>(sheet.recordHeight);

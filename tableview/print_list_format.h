@@ -66,6 +66,9 @@ int decodePrintList(const char* bytes, int size, PrintListRecord& out);
 // The item of version 140.
 std::string encodePrintList(const PrintListRecord& record);
 
+// Types whose values a list prints right-aligned (int, double, bigint).
+bool isPrintNumberType(uint16_t type);
+
 // A font's 60 bytes and back.
 void putLogFont(std::string& out, const LOGFONTA& font);
 LOGFONTA logFontAt(const unsigned char* bytes);

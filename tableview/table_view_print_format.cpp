@@ -94,8 +94,7 @@ void cTableView::initPrintFidsNew() {
   cFid* columns = printSheet->fids;
   for (int i = 0; i < columns->count(); ++i) {
     columns->removeFlag(i, FID_SUM);
-    uint16_t type = table ? table->fldType(columns->fldNo(i)) : 0;
-    if (type == TYPE_INT || type == TYPE_DOUBLE || type == TYPE_BIGINT) columns->addFlag(i, FID_RIGHT);
+    if (table && isPrintNumberType(table->fldType(columns->fldNo(i)))) columns->addFlag(i, FID_RIGHT);
   }
   widthsToPrinter(printSheet);
   printSheet->rebuildFieldRoles();
