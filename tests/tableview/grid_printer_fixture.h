@@ -7,12 +7,20 @@
 #include <sys/stat.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/testkit/print_server.h"
 #include "platform/testkit/temp_folder.h"
 #include "tests/tableview/grid_alone_fixture.h"
 
 namespace gridtest {
+
+// People P1, P2 ... aged 21, 22 ...
+inline std::vector<formtest::Person> numberedPeople(int n) {
+  std::vector<formtest::Person> rows;
+  for (int i = 1; i <= n; ++i) rows.push_back({"P" + std::to_string(i), 20 + i});
+  return rows;
+}
 
 class GridOnPrinter : public GridAlone {
  protected:

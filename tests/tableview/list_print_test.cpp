@@ -26,12 +26,6 @@
 namespace gridtest {
 namespace {
 
-std::vector<formtest::Person> numberedPeople(int n) {
-  std::vector<formtest::Person> rows;
-  for (int i = 1; i <= n; ++i) rows.push_back({"P" + std::to_string(i), 20 + i});
-  return rows;
-}
-
 // Stores a print format of the columns given (name, screen width, flags)
 // under the name.
 void storeListFormat(const std::string& table, const char* name,
