@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/data_block.h"
 #include "core/notification.h"
@@ -15,7 +16,18 @@
 #include "platform/ui/message_box.h"
 #include "services/app_info.h"
 #include "storage/dictionary/dictionary.h"
+#include "platform/controls/listbox.h"
+#include "platform/text/cp949.h"
+#include "shell/resources/dialog_ids.h"
+#include "storage/tables/field_values.h"
+#include "storage/tables/table.h"
+#include "storage/tables/table_name.h"
+#include "tableview/column_layout.h"
+#include "tableview/print_list_format.h"
 #include "tableview/print_sheet.h"
+#include "tests/shell/scripted_windows.h"
+#include "tests/support/dialog_typing.h"
+#include "tests/support/pdf_text.h"
 #include "tableview/table_view.h"
 #include "tests/tableview/grid_printer_fixture.h"
 
@@ -23,6 +35,7 @@ namespace {
 
 std::function<int(char* name)> namingAnswer;
 std::function<int(cView* view)> setupAnswer;
+std::function<int(cPrintSheet* sheet, cTable* table)> groupAnswer;
 
 }  // namespace
 
@@ -36,8 +49,42 @@ extern "C" __attribute__((visibility("default"))) int DlgListPrintSetup(cView* v
   return setupAnswer ? setupAnswer(view) : 0;
 }
 
+extern "C" __attribute__((visibility("default"))) int MakeListGroup(cPrintSheet* sheet, cTable* table) {
+  return groupAnswer ? groupAnswer(sheet, table) : 0;
+}
+
 namespace gridtest {
 namespace {
+
+// One row of a grouped copy: its name and age, and its group code.
+struct GroupedRow {
+  const char* name;
+  int age;
+  int isSum, count, level;
+};
+
+// Writes the grouped copy as the designer does: the view's fields, the
+// rows in print order, each with its group code.
+int writeGroupedCopy(cPrintSheet* sheet, cTable* table, const std::vector<GroupedRow>& rows) {
+  cFldList fields;
+  table->fldList(fields, 1);
+  cTableName name(static_cast<const char*>(sheet->groupTableName));
+  int bad = -1;
+  if (!name.createTableEx(fields, CREATE_NO_INDEX, 0, nullptr, &bad)) return 0;
+  cTable copy;
+  if (!copy.open(static_cast<const char*>(sheet->groupTableName))) return 0;
+  std::vector<char> buffer(static_cast<size_t>(copy.recSize()));
+  for (const GroupedRow& row : rows) {
+    copy.recNew(buffer.data());
+    int changed = 0;
+    dbSetFldValueFromStr(&copy, row.name, -1, buffer.data(), 0, &changed);
+    dbSetFldValueFromStr(&copy, std::to_string(row.age).c_str(), -1, buffer.data(), 1, &changed);
+    cPrintSheet::setGroupRecord(buffer.data(), row.isSum, row.count, row.level);
+    uint32_t flags = 0;
+    if (!copy.recAppend(buffer.data(), 1, 0, nullptr, &flags)) return 0;
+  }
+  return 1;
+}
 
 class ListDesignerEntries : public GridOnPrinter {
  protected:
@@ -49,6 +96,7 @@ class ListDesignerEntries : public GridOnPrinter {
     qoApp()->setDllInstance(0, HINSTANCE{});
     namingAnswer = nullptr;
     setupAnswer = nullptr;
+    groupAnswer = nullptr;
     GridOnPrinter::TearDown();
   }
   bool stored(const char* name) {
@@ -121,6 +169,69 @@ TEST_F(ListDesignerEntries, ThePageSetUpWorksOutThePagesAgainAndTellsTheFrame) {
   // A cancelled set-up changes nothing.
   setupAnswer = [](cView*) { return 0; };
   EXPECT_EQ(grid->printSetup(), 0);
+}
+
+TEST_F(ListDesignerEntries, AGroupedListPrintsTheDesignersCopyWithGroupSumsAndCounts) {
+  if (!qotest::popplerInstalled()) GTEST_SKIP() << "poppler-utils is not installed";
+  ASSERT_NE(open({{"Kim", 31}, {"Lee", 42}, {"Kim", 33}}), nullptr) << message();
+  // Grouped by NAME, with labels, counts and the ages of each group summed.
+  PrintListRecord record;
+  record.title = "이름별";
+  record.flags = 735 | PL_GROUP_MODE | PL_GROUP_LABELS;
+  for (uint16_t& m : record.margins) m = 150;
+  PrintListColumn name;
+  name.name = "NAME";
+  name.width = 120;
+  name.flags = FID_SHOWN | FID_GROUP;
+  PrintListColumn age = name;
+  age.name = "AGE";
+  age.width = 80;
+  age.flags = FID_SHOWN | FID_RIGHT;
+  record.columns = {name, age};
+  std::string bytes = encodePrintList(record);
+  ASSERT_EQ(dicxNewData(tablePathText.c_str(), "GROUPS", DIC_PRINT_LAYOUT, bytes.data(),
+                        static_cast<int32_t>(bytes.size())),
+            1);
+  cTable* asked = nullptr;
+  groupAnswer = [&](cPrintSheet* sheet, cTable* table) {
+    asked = table;
+    return writeGroupedCopy(sheet, table,
+                            {{"Kim", 31, 0, 0, 0}, {"Kim", 33, 0, 0, 1}, {"Kim", 64, 1, 2, 1},
+                             {"Lee", 42, 0, 0, 0}, {"Lee", 42, 1, 1, 1}, {"", 106, 1, 3, 0}});
+  };
+  forgetPrinted();
+  shelltest::inSteps(ui, {[&] {
+    HWND dialog = GetActiveWindow();
+    SendDlgItemMessageA(dialog, qo::dlg::kDicNames, LB_SETCURSEL, 0, 0);
+    qotest::clickItem(ui, dialog, IDOK);
+  }});
+  ASSERT_EQ(grid->print(0), 1) << message();
+  cPrintSheet* sheet = grid->printSheetOf();
+  EXPECT_EQ(asked, &table);
+  ASSERT_NE(sheet->groupTable, nullptr);
+  EXPECT_EQ(sheet->groupFids, std::vector<int32_t>{0});
+  EXPECT_EQ(sheet->printRecordCount(), 6);
+  // The codes read back from the copy.
+  std::vector<char> row(static_cast<size_t>(sheet->groupTable->recSize()));
+  ASSERT_TRUE(sheet->groupTable->recRead(row.data(), 2));
+  EXPECT_TRUE(sheet->isSumRecord(row.data()));
+  EXPECT_EQ(sheet->startFld(row.data()), 1);
+  EXPECT_EQ(sheet->ctRecOfGroup(row.data()), 2);
+
+  std::string pdf = printedFile();
+  ASSERT_FALSE(pdf.empty());
+  std::string text = qotest::pdfText(pdf);
+  for (const std::string& shown : {std::string("이름별"), std::string("계(2)"), std::string("계(1)"),
+                                   std::string("총계(3)"), std::string("64"), std::string("106")})
+    EXPECT_NE(text.find(qoplat::cp949ToUtf8(shown)), std::string::npos) << shown << " in " << text;
+  // The second Kim stands under the first without its name again.
+  size_t first = text.find("Kim");
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_EQ(text.find("Kim", first + 1), std::string::npos) << text;
+  // Outside group mode the record counts line does not print.
+  EXPECT_EQ(text.find(qoplat::cp949ToUtf8("자료수:")), std::string::npos);
+  qotest::commandOutput("pdftoppm -png -r 120 -x 0 -y 0 -W 1000 -H 330 -f 1 -singlefile '" + pdf + "' '" +
+                        std::string(QO_TEST_BINARY_DIR) + "/list_grouped_page'");
 }
 
 }  // namespace
