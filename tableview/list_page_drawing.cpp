@@ -172,8 +172,8 @@ void cPrintSheet::drawPageFrame(HDC dc, const ListPage& page, const char* record
   for (int i = page.firstColumn; i <= page.lastColumn; ++i)
     if (fids->isVisible(i))
       fillListRect(dc, xFid(i) + dx, nameBottom, xFid(i) + fids->cx(i) + dx, sumTop, fids->bkcolor(i));
-  if (isGroupMode() && records && viewTable) {
-    int size = viewTable->recSize();
+  if (isGroupMode() && records && groupTable) {
+    int size = groupTable->recSize();
     for (long r = 0; r < page.count; ++r) {
       const char* buffer = records + r * size;
       if (!isSumRecord(buffer)) continue;
