@@ -308,6 +308,38 @@ TEST_F(PrintFormatOnPrinter, AStoredFormatKeepsScreenWidthsAndComesBackOnAnyPrin
   }
 }
 
+TEST_F(PrintFormatOnPrinter, AFormatThatCannotBeReadLeavesTheViewWithTheFormatItHad) {
+  ASSERT_NE(open(), nullptr) << message();
+  std::string good = storedFormat(140, false), broken = storedFormat(140).substr(0, 1000);
+  ASSERT_EQ(dicxNewData(tablePathText.c_str(), "AGOOD", DIC_PRINT_LAYOUT, good.data(), static_cast<int32_t>(good.size())),
+            1);
+  ASSERT_EQ(dicxNewData(tablePathText.c_str(), "BROKEN", DIC_PRINT_LAYOUT, broken.data(),
+                        static_cast<int32_t>(broken.size())),
+            1);
+  auto chooseRow = [&](int row) {
+    shelltest::inSteps(ui, {[&, row] {
+      HWND dialog = GetActiveWindow();
+      SendDlgItemMessageA(dialog, qo::dlg::kDicNames, LB_SETCURSEL, static_cast<WPARAM>(row), 0);
+      qotest::clickItem(ui, dialog, IDOK);
+    }});
+  };
+  chooseRow(0);
+  ASSERT_EQ(grid->loadPrintFormat(), 1) << message();
+  cPrintSheet* before = grid->printSheetOf();
+  EXPECT_STREQ(before->printName, "AGOOD");
+  chooseRow(1);
+  EXPECT_EQ(grid->loadPrintFormat(), 0);
+  EXPECT_EQ(message().rfind(kMsgPrintFormatDamaged, 0), 0u) << message();
+  qoErrorClear();
+  EXPECT_EQ(grid->printSheetOf(), before);
+  EXPECT_STREQ(grid->printSheetOf()->printName, "AGOOD");
+  // Cancelling the choice leaves no message and the same format.
+  shelltest::inSteps(ui, {[&] { qotest::clickItem(ui, GetActiveWindow(), IDCANCEL); }});
+  EXPECT_EQ(grid->loadPrintFormat(), 0);
+  EXPECT_FALSE(qoErrorPending());
+  EXPECT_EQ(grid->printSheetOf(), before);
+}
+
 struct LeaveCase {
   const char* name;  // the print name; "" for a new format
   int answer;
