@@ -88,7 +88,7 @@ int listTextWidth(HDC dc, const std::string& text) {
   return size.cx;
 }
 
-std::string textOf(const cString& text) { return text.hasContent() ? std::string(text.data(), text.length()) : ""; }
+std::string listCellText(const cString& text) { return text.hasContent() ? std::string(text.data(), text.length()) : ""; }
 
 std::string countInParens(const char* before, long count) { return before + std::to_string(count) + ")"; }
 
@@ -199,7 +199,7 @@ void cPrintSheet::drawPageFrame(HDC dc, const ListPage& page, const char* record
       cString name;
       viewTable->fldName(fids->fldNo(i), name);
       RECT cell{x, top, x + fids->cx(i) - 1, nameBottom};
-      drawWrappedCentred(dc, textOf(name), cell, DT_CENTER);
+      drawWrappedCentred(dc, listCellText(name), cell, DT_CENTER);
     }
   }
   SetTextColor(dc, baseColor);
@@ -234,7 +234,7 @@ class ListRowPainter {
     cTable* table = s_.groupTable ? s_.groupTable : s_.viewTable;
     int field = s_.fids->fldNo(column);
     int mode = s_.flags & PL_BLANK_EMPTY ? VALUE_MODE_EMPTY_BLANK : 0;
-    std::string text = textOf(table->fldValueStrFormatted(buffer, field, mode));
+    std::string text = listCellText(table->fldValueStrFormatted(buffer, field, mode));
     if (!text.empty() && isPrintNumberType(table->fldType(field)) &&
         listTextWidth(dc_, text) >= cell.right - cell.left)
       text = cellExponentText(listNumberOf(table, buffer, field));
@@ -276,7 +276,7 @@ class ListRowPainter {
           if (s_.flags & PL_PAGE_COUNT) text += countInParens("(", count);
         } else {
           cTable* table = s_.groupTable ? s_.groupTable : s_.viewTable;
-          text = textOf(table->fldValueStrFormatted(buffer, s_.fids->fldNo(i), 0));
+          text = listCellText(table->fldValueStrFormatted(buffer, s_.fids->fldNo(i), 0));
           if (s_.flags & PL_PAGE_COUNT) text += countInParens(" (", count);
         }
         DrawTextA(dc_, text.c_str(), -1, &cell, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
@@ -317,7 +317,7 @@ class ListRowPainter {
         text = formatValueToStr(&total, TYPE_BIGINT, 0, 1, 0);
       }
       UINT align = s_.fids->hasFlag(i, FID_RIGHT) ? DT_RIGHT : s_.fids->hasFlag(i, FID_CENTER) ? DT_CENTER : DT_LEFT;
-      drawWrappedCentred(dc_, textOf(text), cell, align);
+      drawWrappedCentred(dc_, listCellText(text), cell, align);
     }
   }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/error_state.h"
+#include "core/little_endian.h"
 #include "core/messages.h"
 #include "core/value_type.h"
 #include "shell/font_functions.h"
@@ -35,14 +36,12 @@ class ItemReader {
   }
   uint16_t u16() {
     const unsigned char* p = take(2);
-    return p ? static_cast<uint16_t>(p[0] | p[1] << 8) : 0;
+    return p ? qole::getU16(p) : 0;
   }
   int16_t i16() { return static_cast<int16_t>(u16()); }
   uint32_t u32() {
     const unsigned char* p = take(4);
-    return p ? static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-                   static_cast<uint32_t>(p[3]) << 24
-             : 0;
+    return p ? qole::getU32(p) : 0;
   }
   uint8_t u8() {
     const unsigned char* p = take(1);
@@ -71,27 +70,25 @@ class ItemReader {
   bool ok_ = true;
 };
 
-void putU16(std::string& out, uint16_t v) {
-  out += static_cast<char>(v & 0xFF);
-  out += static_cast<char>(v >> 8);
+void appendU16(std::string& out, uint16_t v) {
+  unsigned char word[2];
+  qole::putU16(word, v);
+  out.append(reinterpret_cast<const char*>(word), 2);
 }
-void putU32(std::string& out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+void appendU32(std::string& out, uint32_t v) {
+  unsigned char word[4];
+  qole::putU32(word, v);
+  out.append(reinterpret_cast<const char*>(word), 4);
 }
 void putText(std::string& out, const std::string& text) {
   size_t n = std::min<size_t>(text.size(), 0xFFFF);
-  putU16(out, static_cast<uint16_t>(n));
+  appendU16(out, static_cast<uint16_t>(n));
   out.append(text, 0, n);
 }
 void putStyle(std::string& out, const PrintListStyle& style, bool withBackground) {
   putLogFont(out, style.font);
-  putU32(out, style.color);
-  if (withBackground) putU32(out, style.bkColor);
-}
-
-int32_t i32At(const unsigned char* p) {
-  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                              static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
+  appendU32(out, style.color);
+  if (withBackground) appendU32(out, style.bkColor);
 }
 
 // The sheet's font as a LOGFONT; zeros for none.
@@ -134,7 +131,7 @@ bool isPrintNumberType(uint16_t type) { return type == TYPE_INT || type == TYPE_
 
 void putLogFont(std::string& out, const LOGFONTA& font) {
   for (int32_t v : {font.lfHeight, font.lfWidth, font.lfEscapement, font.lfOrientation, font.lfWeight})
-    putU32(out, static_cast<uint32_t>(v));
+    appendU32(out, static_cast<uint32_t>(v));
   for (BYTE b : {font.lfItalic, font.lfUnderline, font.lfStrikeOut, font.lfCharSet, font.lfOutPrecision,
                  font.lfClipPrecision, font.lfQuality, font.lfPitchAndFamily})
     out += static_cast<char>(b);
@@ -143,11 +140,11 @@ void putLogFont(std::string& out, const LOGFONTA& font) {
 
 LOGFONTA logFontAt(const unsigned char* p) {
   LOGFONTA f{};
-  f.lfHeight = i32At(p);
-  f.lfWidth = i32At(p + 4);
-  f.lfEscapement = i32At(p + 8);
-  f.lfOrientation = i32At(p + 12);
-  f.lfWeight = i32At(p + 16);
+  f.lfHeight = qole::getI32(p);
+  f.lfWidth = qole::getI32(p + 4);
+  f.lfEscapement = qole::getI32(p + 8);
+  f.lfOrientation = qole::getI32(p + 12);
+  f.lfWeight = qole::getI32(p + 16);
   f.lfItalic = p[20];
   f.lfUnderline = p[21];
   f.lfStrikeOut = p[22];
@@ -214,12 +211,12 @@ int decodePrintList(const char* bytes, int size, PrintListRecord& out) {
 std::string encodePrintList(const PrintListRecord& record) {
   std::string out;
   out.reserve(static_cast<size_t>(kPrintListFixedBytes) + record.columns.size() * (kPrintListColumnBytes + 16));
-  putU16(out, kPrintListVersion);
+  appendU16(out, kPrintListVersion);
   putText(out, record.title);
   putText(out, record.subTitle);
-  putU32(out, static_cast<uint32_t>(record.flags));
-  for (uint16_t m : record.margins) putU16(out, m);
-  for (uint16_t h : record.heights) putU16(out, h);
+  appendU32(out, static_cast<uint32_t>(record.flags));
+  for (uint16_t m : record.margins) appendU16(out, m);
+  for (uint16_t h : record.heights) appendU16(out, h);
   putStyle(out, record.base, false);
   putStyle(out, record.titleStyle, false);
   putStyle(out, record.subTitleStyle, false);
@@ -227,15 +224,15 @@ std::string encodePrintList(const PrintListRecord& record) {
   for (const PrintListStyle& level : record.levels) putStyle(out, level, true);
   putStyle(out, record.total, true);
   putText(out, record.printerName);
-  for (int16_t p : record.printer) putU16(out, static_cast<uint16_t>(p));
-  putU16(out, static_cast<uint16_t>(std::min<size_t>(record.columns.size(), 0xFFFF)));
+  for (int16_t p : record.printer) appendU16(out, static_cast<uint16_t>(p));
+  appendU16(out, static_cast<uint16_t>(std::min<size_t>(record.columns.size(), 0xFFFF)));
   for (const PrintListColumn& column : record.columns) {
     putText(out, column.name);
-    putU16(out, static_cast<uint16_t>(column.width));
-    putU16(out, column.flags);
+    appendU16(out, static_cast<uint16_t>(column.width));
+    appendU16(out, column.flags);
     putLogFont(out, column.font);
-    putU32(out, column.color);
-    putU32(out, column.bkColor);
+    appendU32(out, column.color);
+    appendU32(out, column.bkColor);
   }
   return out;
 }
