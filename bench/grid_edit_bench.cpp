@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/people_table.h"
 #include "controls/frame.h"
 #include "controls/open_request.h"
 #include "controls/view_creation.h"
@@ -36,38 +37,7 @@ namespace {
 constexpr long kRecords = 1000000;
 constexpr int kBatch = 20000;
 
-// NAME (text of 20), AGE (integer), CITY (text of 12), every record filled.
-bool makeTable(const std::string& path, cTable& table) {
-  cFldList list;
-  const char* names[] = {"NAME", "AGE", "CITY"};
-  const uint16_t types[] = {TYPE_STR, TYPE_INT, TYPE_STR};
-  const uint16_t widths[] = {20, 0, 12};
-  for (int i = 0; i < 3; ++i) {
-    cFld* f = list.append();
-    f->setName(names[i]);
-    f->type = types[i];
-    f->width = widths[i];
-  }
-  int bad = -1;
-  if (!cTableName(path.c_str()).createTableEx(list, CREATE_NO_INDEX, 0, nullptr, &bad) || !table.open(path.c_str()))
-    return false;
-  const size_t size = static_cast<size_t>(table.recSize());
-  std::vector<char> batch(size * kBatch);
-  for (long done = 0; done < kRecords; done += kBatch) {
-    for (int i = 0; i < kBatch; ++i) {
-      char* record = batch.data() + size * static_cast<size_t>(i);
-      table.recNew(record);
-      int changed = 0;
-      std::string name = "Person " + std::to_string(done + i);
-      dbSetFldValueFromStr(&table, name.c_str(), -1, record, 0, &changed);
-      dbSetFldValueFromStr(&table, std::to_string((done + i) % 90).c_str(), -1, record, 1, &changed);
-      dbSetFldValueFromStr(&table, "Seoul", -1, record, 2, &changed);
-    }
-    uint32_t flags = 0;
-    if (!table.recAppend(batch.data(), kBatch, 0, nullptr, &flags)) return false;
-  }
-  return true;
-}
+bool makeTable(const std::string& path, cTable& table) { return makePeopleTable(path, table, kRecords, kBatch); }
 
 struct GridScene {
   qoplat::testkit::TempFolder folder;

@@ -10,15 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "core/value_type.h"
+#include "bench/people_table.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/text.h"
 #include "platform/print/printer_types.h"
 #include "platform/testkit/temp_folder.h"
-#include "storage/tables/field.h"
-#include "storage/tables/field_values.h"
 #include "storage/tables/table.h"
-#include "storage/tables/table_name.h"
 #include "tableview/column_layout.h"
 #include "tableview/print_sheet.h"
 
@@ -26,34 +23,6 @@ namespace {
 
 constexpr long kListRecords = 10000;
 
-// NAME (text of 20), AGE (integer), CITY (text of 12), every record filled.
-bool makeListTable(const std::string& path, cTable& table) {
-  cFldList list;
-  const char* names[] = {"NAME", "AGE", "CITY"};
-  const uint16_t types[] = {TYPE_STR, TYPE_INT, TYPE_STR};
-  const uint16_t widths[] = {20, 0, 12};
-  for (int i = 0; i < 3; ++i) {
-    cFld* f = list.append();
-    f->setName(names[i]);
-    f->type = types[i];
-    f->width = widths[i];
-  }
-  int bad = -1;
-  if (!cTableName(path.c_str()).createTableEx(list, CREATE_NO_INDEX, 0, nullptr, &bad) || !table.open(path.c_str()))
-    return false;
-  std::vector<char> record(static_cast<size_t>(table.recSize()));
-  for (long n = 0; n < kListRecords; ++n) {
-    table.recNew(record.data());
-    int changed = 0;
-    std::string name = "Person " + std::to_string(n);
-    dbSetFldValueFromStr(&table, name.c_str(), -1, record.data(), 0, &changed);
-    dbSetFldValueFromStr(&table, std::to_string(n % 90).c_str(), -1, record.data(), 1, &changed);
-    dbSetFldValueFromStr(&table, "Seoul", -1, record.data(), 2, &changed);
-    uint32_t flags = 0;
-    if (!table.recAppend(record.data(), 1, 0, nullptr, &flags)) return false;
-  }
-  return true;
-}
 
 // The sheet as the metrics leave it for an A4 page at the device's dots
 // per inch with 15 mm margins.
@@ -91,7 +60,7 @@ void layOut(cPrintSheet& sheet, cTable& table, HDC dc) {
 void BM_ListOf10000RecordsOntoPdfPages(benchmark::State& state) {
   qoplat::testkit::TempFolder folder;
   cTable table;
-  if (!makeListTable(folder / "list.yb", table)) {
+  if (!makePeopleTable(folder / "list.yb", table, kListRecords, 5000)) {
     state.SkipWithError("the table could not be made");
     return;
   }
