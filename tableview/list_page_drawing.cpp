@@ -107,7 +107,7 @@ ListPage cPrintSheet::pageLayout(int p) {
   page.pageRowNumber = p / strips + 1;
   page.stripNumber = strips == 1 ? 0 : page.strip + 1;
   bool sums = sumFidCount() > 0;
-  long perPage = std::max<long>(sums ? rowsPerPage - 1 : rowsPerPage, 0);
+  long perPage = recordsPerPage();
   long n = printRecordCount();
   page.first = (p / strips) * perPage;
   page.count = std::clamp<long>(n - page.first, 0, perPage);

@@ -270,16 +270,21 @@ void cPrintSheet::calcLastPage() {
   long r = rowsPerPage;
   long s = stripCount > 0 ? stripCount : 1;
   long pageRows = 0;
-  if (r <= 0) {
-    pageRows = n > 0 ? 1 : 0;
-  } else if (sumFidCount() == 0) {
-    pageRows = (n + r - 1) / r;
+  if (sumFidCount() == 0) {
+    // A body too low for one row still prints a record a page.
+    pageRows = (n + std::max(r, 1L) - 1) / std::max(r, 1L);
   } else if (n <= r - 1) {
     pageRows = 1;
   } else if (s >= 2 && n == r) {
     pageRows = 2;
   } else {
-    pageRows = r > 1 ? n / (r - 1) + 1 : n + 1;
+    // Every page row holds at least one record beside its sum row.
+    pageRows = n / std::max(r - 1, 1L) + 1;
   }
   lastPage = static_cast<int32_t>(pageRows * s - 1);
+}
+
+long cPrintSheet::recordsPerPage() const {
+  long r = rowsPerPage;
+  return sumFidCount() > 0 ? std::max(r - 1, 1L) : std::max(r, 1L);
 }

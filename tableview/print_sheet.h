@@ -149,6 +149,8 @@ class cPrintSheet : public cBase {
   // the strip's first column.
   ListPage pageLayout(int page);
   int pageRows() const;
+  // Records on a page: the rows less the page-sum row, at least one.
+  long recordsPerPage() const;
 
   // Drawing a page on a device context, every coordinate moved by (dx,
   // dy). The records are the page's, read in one block of count × record

@@ -73,6 +73,11 @@ TEST_F(ListPages, RecordsSumRowsAndStripsAreSharedOutOverThePages) {
       {6, 1, true, 2, {{0, 5, 1, 0}, {5, 5, 1, 0}, {10, 0, 0, 1}}},
       // As many records as rows, across two strips: two page rows.
       {10, 2, true, 3, {{0, 9, 1, 0}, {9, 1, 1, 1}}},
+      // A body with room for one row: a record a page all the same.
+      {0, 1, false, 9, {{0, 1, 0, 0}, {1, 1, 0, 0}, {2, 1, 0, 0}, {3, 1, 0, 0}, {4, 1, 0, 0}, {5, 1, 0, 0},
+                        {6, 1, 0, 0}, {7, 1, 0, 0}, {8, 1, 0, 0}, {9, 1, 0, 0}}},
+      {1, 1, true, 10, {{0, 1, 1, 0}, {1, 1, 1, 0}, {2, 1, 1, 0}, {3, 1, 1, 0}, {4, 1, 1, 0}, {5, 1, 1, 0},
+                        {6, 1, 1, 0}, {7, 1, 1, 0}, {8, 1, 1, 0}, {9, 1, 1, 0}, {10, 0, 0, 1}}},
   };
   for (const PagesCase& c : cases) {
     SCOPED_TRACE("rows " + std::to_string(c.rowsPerPage) + " strips " + std::to_string(c.strips) +
