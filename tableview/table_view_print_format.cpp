@@ -52,6 +52,8 @@ int cTableView::loadPrintFormat() {
   if (kind != kGridOverQuery) {
     const char* open = printSheet ? printSheet->printName : "";
     choice = DlgSelDicName(hwnd, kMsgPrintFormatCaption, table->path(), DIC_PRINT_LAYOUT, name, open);
+    // A table without a dictionary simply has no formats yet.
+    if (choice == 2) qoErrorClear();
   }
   if (choice == 1) {
     cPrintSheet* sheet = newPrintSheet(this);

@@ -9,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "core/error_state.h"
 #include "core/messages.h"
 #include "platform/text/cp949.h"
 #include "storage/dictionary/dictionary.h"
@@ -274,6 +275,20 @@ TEST_F(ListPrint, ThePagesAndCopiesChosenInThePrintDialogArePrinted) {
     EXPECT_NE(text.find(second), std::string::npos) << page;
     EXPECT_EQ(text.find(qoplat::cp949ToUtf8("총자료수")), std::string::npos) << page;
   }
+}
+
+TEST_F(ListPrint, CancellingThePrintDialogPrintsNothingAndSaysNothing) {
+  ASSERT_NE(open(), nullptr) << message();
+  qoplat::testkit::CommonDialogRecorder dialogs;
+  dialogs.cancel();
+  forgetPrinted();
+  boxes.clear();
+  EXPECT_EQ(grid->print(1), 0);
+  ASSERT_EQ(dialogs.asked().size(), 1u);
+  EXPECT_TRUE(boxes.shown().empty());
+  EXPECT_FALSE(qoErrorPending()) << message();
+  EXPECT_TRUE(printedFile().empty());
+  EXPECT_TRUE(IsWindowEnabled(top));
 }
 
 TEST_F(ListPrint, MarginsLeavingLessThanAnInchAreRefusedAndNothingPrints) {
