@@ -1,5 +1,6 @@
 #include "shell/document_dialogs.h"
 
+#include "core/document_messages.h"
 #include "core/error_state.h"
 #include "core/installed_service.h"
 #include "core/messages.h"
