@@ -8,6 +8,7 @@
 #include "controls/updown.h"
 #include "forms/user_item.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/text.h"
 #include "platform/window/system_metrics.h"
 #include "shell/drawing.h"
 #include "shell/library_objects.h"

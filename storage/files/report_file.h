@@ -13,10 +13,24 @@
 enum : int {
   REPORTFILE_HEADER_SIZE = 512,
   REPORTFILE_VERSION_AT = 2,
+  REPORTFILE_FLAGS_AT = 4,
+  REPORTFILE_KIND_AT = 16,
+  // Left, top, right, bottom, int16 each.
+  REPORTFILE_MARGINS_AT = 18,
   REPORTFILE_BASE_AT = 32,
   REPORTFILE_BASE_SIZE = 128,
+  // One int32 file offset per band, 0 for a band not written.
+  REPORTFILE_BANDS_AT = 160,
+  REPORTFILE_BAND_SLOTS = 11,
+  // Orientation, paper size, length, width, int16 each.
+  REPORTFILE_PAGE_AT = 208,
+  REPORTFILE_MENU_AT = 216,
+  REPORTFILE_MENU_SIZE = 40,
+  REPORTFILE_RESERVED_AT = 256,
   REPORTFILE_STAMP_AT = 260,
   REPORTFILE_STAMP_SIZE = 252,
+  // The zero bytes that close every band tree.
+  REPORTFILE_BAND_TAIL = 32,
   // The version written, and the first that keeps a stamp.
   REPORTFILE_VERSION = 178,
   REPORTFILE_FIRST_STAMPED_VERSION = 175,
@@ -30,6 +44,7 @@ class cReportFile {
     path_ = path;
     return *this;
   }
+  const char* path() const { return path_; }
 
   // The full path of the base table named at its fixed place of the header
   // (in the layout's folder, default extension ".YB"), or empty; whatever

@@ -28,6 +28,7 @@ int fuzzChartBlock(const uint8_t* data, size_t size);
 int fuzzXlsFile(const uint8_t* data, size_t size);
 int fuzzQueryFile(const uint8_t* data, size_t size);
 int fuzzPrintList(const uint8_t* data, size_t size);
+int fuzzReportFile(const uint8_t* data, size_t size);
 
 struct FuzzHarness {
   const char* name;  // the folder of its corpus and crash inputs under tests/fuzz/
@@ -45,4 +46,5 @@ inline constexpr FuzzHarness kFuzzHarnesses[] = {
     {"jpeg_file", fuzzJpegFile},         {"tiff_file", fuzzTiffFile},
     {"chart_block", fuzzChartBlock},     {"query_file", fuzzQueryFile},
     {"xls_file", fuzzXlsFile},           {"print_list", fuzzPrintList},
+    {"report_file", fuzzReportFile},
 };
