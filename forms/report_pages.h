@@ -1,0 +1,100 @@
+// cReportPages: a report layout laid out over its base table into numbered
+// pages. The data band is paginated into a page work file of band entries
+// (sub-band, first record, last record; a page break ends every page);
+// cover and back bands take one page each. A page's entries are read back
+// from the work file when the page is shown or printed.
+//
+// Heights and room are in the units of the page the caller measures (the
+// band rectangles' bottoms, every band starting at 0,0).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/cstring.h"
+#include "forms/report_header.h"
+#include "platform/wintypes.h"
+#include "storage/sorting/sort_definition.h"
+
+class cTable;
+
+// The band code of a page break entry.
+constexpr int32_t REPORTPAGE_BREAK = 2048;
+// Bytes of one entry of the page work file.
+constexpr int REPORTPAGE_ENTRY_SIZE = 12;
+
+struct cPageBand {
+  int32_t band = 0;
+  int32_t first = 0;
+  int32_t last = 0;
+};
+
+class cReportPages {
+ public:
+  // The page work file (created anew at every layout) and the window
+  // error boxes are shown over (may be null).
+  cReportPages(const char* workFile, HWND owner) : workFile_(workFile), owner_(owner) {}
+
+  // Lays the layout out over the table for pages of the given printable
+  // height: band heights, sort and group keys (the table's order is
+  // sorted by them), the data band's pagination and the page counts.
+  void layout(cReportHeader& layout, cTable* table, int printableHeight);
+
+  // Band heights of a banded layout: a group header without a source and
+  // its footer are set to height 0 in the layout.
+  void takeBandHeights(cReportHeader& layout);
+  // The sort and group keys of a banded layout, the table sorted by them;
+  // a failed sort is shown and leaves no keys.
+  void takeSortKeys(const cReportHeader& layout, cTable* table);
+  // The data band's page count; the page work file is written.
+  int paginate(const cReportHeader& layout, cTable* table, int printableHeight);
+
+  // The band the page belongs to.
+  int bandOfPage(int page) const;
+  // Reads the page's entries into the page buffer; 0 with "Can not read
+  // report data information file." when the work file cannot be read.
+  int readPage(int page);
+
+  int32_t height(int subBand) const { return subBand >= 0 && subBand < SUBBAND_COUNT ? heights_[subBand] : 0; }
+  const cSorti& sortKeys() const { return keys_; }
+  int groupCount() const { return groups_; }
+  int pagesOfBand(int band) const { return band >= 0 && band < REPORTBAND_COUNT ? bandPages_[band] : 0; }
+  int bandsWithPages() const { return bandsWithPages_; }
+  int totalPages() const { return totalPages_; }
+  int firstDataPage() const { return firstDataPage_; }
+  int lastDataPage() const { return lastDataPage_; }
+
+  // The page buffer: the entries of the page read last.
+  const std::vector<cPageBand>& pageEntries() const { return page_; }
+  int detailsBefore() const { return detailsBefore_; }
+  int firstDetail() const { return firstDetail_; }
+  int lastDetail() const { return lastDetail_; }
+  int bufferedPage() const { return bufferedPage_; }
+
+ private:
+  class cPaginator;
+
+  cString workFile_;
+  HWND owner_;
+  uint16_t kind_ = REPORTKIND_BANDED;
+  int32_t heights_[SUBBAND_COUNT] = {};
+  cSorti keys_;
+  int groups_ = 0;
+  int32_t bandPages_[REPORTBAND_COUNT] = {};
+  int bandsWithPages_ = 1;
+  int totalPages_ = 0;
+  int firstDataPage_ = 0;
+  int lastDataPage_ = -1;
+  long records_ = 0;
+  std::vector<cPageBand> page_;
+  int detailsBefore_ = 0;
+  int firstDetail_ = -1;
+  int lastDetail_ = -1;
+  int bufferedPage_ = -1;
+};
+
+// Parses a key list ("field, order, field, order, ..."; at most 30 pairs)
+// against the table into keys: reading stops at the first name the table
+// lacks; a missing or zero order is 1, a negative one descending. The
+// number of keys read.
+int reportKeyList(const char* text, cTable* table, cSorti& keys);

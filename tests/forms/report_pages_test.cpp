@@ -1,0 +1,319 @@
+// Report layouts laid out over tables made for them: the page work file's
+// entries for groups across page breaks, keep-together, columns, filled
+// last pages, bands taller than the page, missing group fields and empty
+// tables, and the pages read back from the work file.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/error_state.h"
+#include "core/value_type.h"
+#include "forms/report_header.h"
+#include "forms/report_pages.h"
+#include "forms/user_item.h"
+#include "platform/testkit/message_boxes.h"
+#include "platform/testkit/temp_folder.h"
+#include "services/app_info.h"
+#include "storage/tables/field.h"
+#include "storage/tables/field_values.h"
+#include "storage/tables/table.h"
+#include "storage/tables/table_name.h"
+#include "tests/forms/form_bytes_builder.h"
+#include "tests/support/error_text.h"
+
+namespace {
+
+struct Sale {
+  std::string region;
+  std::string city;
+  int amount;
+};
+
+// Entries as "band:first-last" ("band:record" for a detail), pages ended by
+// "|".
+std::string entriesText(const std::vector<cPageBand>& entries) {
+  std::string out;
+  for (const cPageBand& e : entries) {
+    if (e.band == REPORTPAGE_BREAK) {
+      out += "|";
+      continue;
+    }
+    if (!out.empty() && out.back() != '|') out += " ";
+    out += std::to_string(e.band) + ":" + std::to_string(e.first);
+    if (e.band != SUBBAND_DETAIL) out += "-" + std::to_string(e.last);
+  }
+  return out;
+}
+
+class ReportPages : public testing::Test {
+ protected:
+  void SetUp() override {
+    qoErrorClear();
+    qoApp()->setTempDir((folder.path() + "/").c_str());
+    resetLayout();
+  }
+  void resetLayout() {
+    layout.clear();
+    layout.kind = REPORTKIND_BANDED;
+    layout.lastBand = REPORTBAND_LAST_BANDED;
+    for (int b = 0; b <= REPORTBAND_LAST_BANDED; ++b) layout.setBand(b, newEmptyReportBand(b == REPORTBAND_DATA));
+    for (int s = 0; s < SUBBAND_COUNT; ++s) layout.subBand(s)->rect.bottom = 0;
+    layout.setBandName();
+    layout.orientation = 1;
+    layout.paperSize = 9;
+  }
+  void TearDown() override { qoErrorClear(); }
+
+  void makeSales(const std::vector<Sale>& rows, const std::string& file = "sales.yb") {
+    table.close();
+    cFldList list;
+    addField(list, "REGION", TYPE_STR, 10);
+    addField(list, "CITY", TYPE_STR, 10);
+    addField(list, "AMOUNT", TYPE_INT);
+    std::string path = folder / file;
+    cTableName name(path.c_str());
+    int bad = -1;
+    ASSERT_TRUE(name.createTableEx(list, CREATE_NO_INDEX, 0, nullptr, &bad)) << message();
+    ASSERT_TRUE(table.open(path.c_str())) << message();
+    std::vector<char> buffer(static_cast<size_t>(table.recSize()));
+    for (const Sale& row : rows) {
+      table.recNew(buffer.data());
+      int changed = 0;
+      dbSetFldValueFromStr(&table, row.region.c_str(), -1, buffer.data(), 0, &changed);
+      dbSetFldValueFromStr(&table, row.city.c_str(), -1, buffer.data(), 1, &changed);
+      dbSetFldValueFromStr(&table, std::to_string(row.amount).c_str(), -1, buffer.data(), 2, &changed);
+      uint32_t flags = 0;
+      ASSERT_TRUE(table.recAppend(buffer.data(), 1, 0, nullptr, &flags)) << message();
+    }
+  }
+  static void addField(cFldList& list, const char* name, uint16_t type, uint16_t width = 0) {
+    cFld* f = list.append();
+    f->setName(name);
+    f->type = type;
+    f->width = width;
+  }
+
+  void setHeight(int subBand, int height) { layout.subBand(subBand)->rect.bottom = height; }
+
+  // Lays the layout out and reads the whole work file back.
+  std::string paginate(int printableHeight) {
+    pages.layout(layout, &table, printableHeight);
+    std::string bytes = folder.read("pages.RF");
+    std::vector<cPageBand> entries;
+    for (size_t at = 0; at + 12 <= bytes.size(); at += 12) {
+      entries.push_back({qotest::i32At(bytes, at), qotest::i32At(bytes, at + 4), qotest::i32At(bytes, at + 8)});
+    }
+    return entriesText(entries);
+  }
+
+  std::string regionOf(long record) {
+    std::vector<char> buffer(static_cast<size_t>(table.recSize()));
+    table.recRead(buffer.data(), record);
+    return str(table.fldValueStrFormatted(buffer.data(), 0, 0));
+  }
+
+  qoplat::testkit::TempFolder folder;
+  qoplat::testkit::MessageBoxRecorder boxes;
+  cTable table;
+  cReportHeader layout;
+  cReportPages pages{(folder / "pages.RF").c_str(), nullptr};
+};
+
+const std::vector<Sale> kSales = {
+    {"South", "Busan", 5}, {"North", "Seoul", 1}, {"South", "Ulsan", 6},
+    {"North", "Incheon", 2}, {"East", "Gangneung", 9}, {"North", "Suwon", 3},
+};
+
+// Without groups: the detail header opens the data, rows fill each page,
+// the detail footer and the report footer close it; an empty table gets
+// one empty detail row; columns put several records on a row.
+TEST_F(ReportPages, DetailRowsFillThePages) {
+  struct Case {
+    const char* what;
+    int records;
+    int columns;
+    int32_t flags;
+    int printable;
+    const char* entries;
+    int pages;
+  } cases[] = {
+      {"empty table", 0, 1, 0, 200, "7:0--1 8:-1 9:0--1 15:0--1|", 1},
+      {"one page", 3, 1, 0, 200, "7:0-2 8:0 8:1 8:2 9:0-2 15:0-2|", 1},
+      // Header 20, then rows of 30 while 30 is left.
+      {"two columns across two pages", 5, 2, 0, 100, "7:0-4 8:0 8:1 8:2 8:3|8:4 9:0-4 15:0-4|", 2},
+      {"last page filled with empty rows", 3, 1, REPORT_FILLDETAIL, 100,
+       "7:0-2 8:0 8:1|8:2 8:-1 8:-1 9:0-2|15:0-2|", 3},
+      {"detail header and footer on every page", 4, 1, REPORT_REPEATDETAILHEADER, 100,
+       "7:0-1 8:0 8:1 9:0-1|7:2-3 8:2 8:3 9:2-3 15:0-3|", 2},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    resetLayout();
+    makeSales(std::vector<Sale>(kSales.begin(), kSales.begin() + c.records), "t" + std::to_string(n++) + ".yb");
+    layout.flags = c.flags;
+    setHeight(SUBBAND_DETAILHEADER, 20);
+    setHeight(SUBBAND_DETAIL, 30);
+    setHeight(SUBBAND_DETAILFOOTER, 10);
+    setHeight(SUBBAND_REPORTFOOTER, 10);
+    layout.subBand(SUBBAND_DETAIL)->repeatAcross = static_cast<uint16_t>(c.columns);
+    EXPECT_EQ(paginate(c.printable), c.entries);
+    EXPECT_EQ(pages.pagesOfBand(REPORTBAND_DATA), c.pages);
+  }
+  EXPECT_TRUE(boxes.shown().empty());
+}
+
+// Grouped by region (sorted East, North, North, North, South, South): each
+// group's header and footer carry its first and last record; a page break
+// after the footer starts every group but the last on a page of its own;
+// a group whose header and first row no longer fit starts on the next page.
+TEST_F(ReportPages, GroupsCarryTheirRecordsAcrossPageBreaks) {
+  struct Case {
+    const char* what;
+    bool breakAfterFooter;
+    int printable;
+    const char* entries;
+  } cases[] = {
+      {"one page", false, 1000, "2:0-0 8:0 13:0-0 2:1-3 8:1 8:2 8:3 13:1-3 2:4-5 8:4 8:5 13:4-5|"},
+      {"page break after each group", true, 1000, "2:0-0 8:0 13:0-0|2:1-3 8:1 8:2 8:3 13:1-3|2:4-5 8:4 8:5 13:4-5|"},
+      {"rows run over the page", false, 60, "2:0-0 8:0 13:0-0 2:1-3 8:1|8:2 8:3 13:1-3 2:4-5 8:4 8:5|13:4-5|"},
+      {"header kept with its first row", false, 50, "2:0-0 8:0 13:0-0|2:1-3 8:1 8:2 8:3 13:1-3|2:4-5 8:4 8:5 13:4-5|"},
+  };
+  makeSales(kSales);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    resetLayout();
+    layout.subBand(SUBBAND_GROUPHEADER1)->source = "REGION";
+    layout.subBand(SUBBAND_DETAIL)->source = "AMOUNT,1";
+    setHeight(SUBBAND_GROUPHEADER1, 15);
+    setHeight(SUBBAND_GROUPFOOTER1, 5);
+    setHeight(SUBBAND_DETAIL, 10);
+    if (c.breakAfterFooter) layout.subBand(SUBBAND_GROUPFOOTER1)->addFlag(ITEMF_PAGEBREAK);
+    EXPECT_EQ(paginate(c.printable), c.entries);
+    EXPECT_EQ(pages.groupCount(), 1);
+  }
+  EXPECT_EQ(regionOf(0), "East");
+  EXPECT_EQ(regionOf(5), "South");
+}
+
+// The keys: each group header gives its list's first key, an empty header
+// ends the groups, a field the table lacks ends a list; the detail's list
+// follows. A group that has no field pages as a report without groups.
+TEST_F(ReportPages, SortAndGroupKeysComeFromTheBandSources) {
+  makeSales(kSales);
+  layout.subBand(SUBBAND_GROUPHEADER1)->source = "REGION,-1,CITY";
+  layout.subBand(SUBBAND_GROUPHEADER3)->source = "CITY";
+  layout.subBand(SUBBAND_DETAIL)->source = "AMOUNT, 0, GONE, 1, CITY";
+  setHeight(SUBBAND_GROUPHEADER3, 40);
+  setHeight(SUBBAND_GROUPFOOTER2, 40);
+  setHeight(SUBBAND_DETAIL, 10);
+  pages.layout(layout, &table, 1000);
+  EXPECT_EQ(pages.groupCount(), 1);
+  ASSERT_EQ(pages.sortKeys().count(), 2);
+  EXPECT_EQ(pages.sortKeys().fldno(0), 0);
+  EXPECT_EQ(pages.sortKeys().order(0), -1);
+  EXPECT_EQ(pages.sortKeys().fldno(1), 2);
+  EXPECT_EQ(pages.sortKeys().order(1), 1);
+  EXPECT_EQ(regionOf(0), "South");
+  // Group header #3 and footer #2 lost their height: header #2 has no source.
+  EXPECT_EQ(pages.height(SUBBAND_GROUPHEADER3), 40);
+  EXPECT_EQ(pages.height(SUBBAND_GROUPHEADER4), 0);
+  EXPECT_EQ(layout.subBand(SUBBAND_GROUPFOOTER2)->rect.bottom, 0);
+
+  resetLayout();
+  layout.subBand(SUBBAND_GROUPHEADER1)->source = "GONE";
+  setHeight(SUBBAND_GROUPHEADER1, 15);
+  setHeight(SUBBAND_DETAIL, 10);
+  EXPECT_EQ(paginate(1000), "8:0 8:1 8:2 8:3 8:4 8:5|");
+  EXPECT_EQ(pages.groupCount(), 0);
+  EXPECT_EQ(pages.sortKeys().count(), 0);
+}
+
+// Bands taller than the page end, never loop: the detail that cannot fit an
+// empty page is reported and the closing bands still written; grouped
+// details each take a page of their own; a report header taller than the
+// first page sends the data to the next.
+TEST_F(ReportPages, BandsTallerThanThePageEnd) {
+  makeSales(std::vector<Sale>(kSales.begin(), kSales.begin() + 2), "two.yb");
+  setHeight(SUBBAND_DETAIL, 30);
+  setHeight(SUBBAND_REPORTFOOTER, 10);
+  EXPECT_EQ(paginate(25), "|15:0-1|");
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown()[0].text, "자료 Band의 높이가 너무 큽니다.");
+
+  makeSales(kSales, "six.yb");
+  resetLayout();
+  layout.subBand(SUBBAND_GROUPHEADER1)->source = "REGION";
+  setHeight(SUBBAND_DETAIL, 30);
+  EXPECT_EQ(paginate(25), "|8:0|8:1|8:2|8:3|8:4|8:5|");
+  EXPECT_EQ(pages.pagesOfBand(REPORTBAND_DATA), 7);
+
+  makeSales(std::vector<Sale>(kSales.begin(), kSales.begin() + 2), "three.yb");
+  resetLayout();
+  setHeight(SUBBAND_REPORTHEADER, 300);
+  setHeight(SUBBAND_DETAILHEADER, 20);
+  setHeight(SUBBAND_DETAIL, 30);
+  EXPECT_EQ(paginate(200), "|7:0-1 8:0 8:1|");
+  EXPECT_EQ(boxes.shown().size(), 1u);
+}
+
+// Cover and back bands with objects take a page each around the data
+// pages; a page's entries are read back from the work file with the
+// details of the pages before it counted.
+TEST_F(ReportPages, PagesAreReadBackFromTheWorkFile) {
+  makeSales(std::vector<Sale>(kSales.begin(), kSales.begin() + 5));
+  layout.band(0)->appendChild(new cUserItem);
+  layout.band(6)->appendChild(new cUserItem);
+  layout.subBand(SUBBAND_DETAIL)->repeatAcross = 2;
+  setHeight(SUBBAND_DETAILHEADER, 20);
+  setHeight(SUBBAND_DETAIL, 30);
+  setHeight(SUBBAND_DETAILFOOTER, 10);
+  setHeight(SUBBAND_REPORTFOOTER, 10);
+  ASSERT_EQ(paginate(100), "7:0-4 8:0 8:1 8:2 8:3|8:4 9:0-4 15:0-4|");
+  EXPECT_EQ(pages.totalPages(), 4);
+  EXPECT_EQ(pages.bandsWithPages(), 3);
+  EXPECT_EQ(pages.firstDataPage(), 1);
+  EXPECT_EQ(pages.lastDataPage(), 2);
+  const int bandOf[] = {0, 5, 5, 6, 0};
+  for (int p = 0; p < 5; ++p) EXPECT_EQ(pages.bandOfPage(p), bandOf[p]) << p;
+
+  ASSERT_TRUE(pages.readPage(2));
+  EXPECT_EQ(entriesText(pages.pageEntries()), "8:4 9:0-4 15:0-4");
+  EXPECT_EQ(pages.detailsBefore(), 4);
+  EXPECT_EQ(pages.firstDetail(), 4);
+  EXPECT_EQ(pages.lastDetail(), 4);
+  ASSERT_TRUE(pages.readPage(1));
+  EXPECT_EQ(entriesText(pages.pageEntries()), "7:0-4 8:0 8:1 8:2 8:3");
+  EXPECT_EQ(pages.detailsBefore(), 0);
+  EXPECT_EQ(pages.lastDetail(), 3);
+  ASSERT_TRUE(pages.readPage(3));
+  EXPECT_EQ(pages.detailsBefore(), 0);
+
+  std::remove((folder / "pages.RF").c_str());
+  EXPECT_TRUE(pages.readPage(1)) << "the page held needs no reading";
+  EXPECT_FALSE(pages.readPage(2));
+  EXPECT_EQ(message(), "Can not read report data information file.");
+}
+
+// A report printed per record: every cover band with objects is one page
+// per record, the bands taking turns.
+TEST_F(ReportPages, PerRecordReportTurnsItsBandsForEveryRecord) {
+  makeSales(kSales);
+  layout.clear();
+  layout.kind = REPORTKIND_PERRECORD;
+  layout.lastBand = REPORTBAND_LAST_PERRECORD;
+  for (int b = 0; b <= 4; ++b) layout.setBand(b, newEmptyReportBand(false));
+  layout.band(0)->appendChild(new cUserItem);
+  layout.band(2)->appendChild(new cUserItem);
+  pages.layout(layout, &table, 500);
+  EXPECT_EQ(pages.totalPages(), 12);
+  EXPECT_EQ(pages.bandOfPage(4), 0);
+  EXPECT_EQ(pages.bandOfPage(5), 2);
+  ASSERT_TRUE(pages.readPage(5));
+  EXPECT_EQ(pages.detailsBefore(), 2);
+  EXPECT_EQ(entriesText(pages.pageEntries()), "7:2-2 8:2 15:2-2");
+}
+
+}  // namespace
