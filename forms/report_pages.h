@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "core/cstring.h"
@@ -55,6 +56,24 @@ class cReportPages {
   // report data information file." when the work file cannot be read.
   int readPage(int page);
 
+  // Composes the page into a tree of filled copies: a copy of the page's
+  // band root moved by the margins (x0, y0) whose children are the band
+  // instances placed on the page, each holding copies of its visible
+  // objects with the values of its record. The tree stays the pages'
+  // until the next page is composed; null when none could be made.
+  cUserItem* composePage(const cReportHeader& layout, cTable* table, int page, int x0, int y0, int printableHeight);
+  cUserItem* pageTree() const { return pageTree_; }
+  // The record range of the band being filled.
+  int rangeFirst() const { return rangeFirst_; }
+  int rangeLast() const { return rangeLast_; }
+  // Runs a band's statements over its record and range while it is
+  // filled (set by the report view; none runs while it is empty).
+  std::function<void(cUserItem& band, long record, long first, long last)> runBandStatements;
+
+  ~cReportPages();
+  cReportPages(const cReportPages&) = delete;
+  cReportPages& operator=(const cReportPages&) = delete;
+
   int32_t height(int subBand) const { return subBand >= 0 && subBand < SUBBAND_COUNT ? heights_[subBand] : 0; }
   const cSorti& sortKeys() const { return keys_; }
   int groupCount() const { return groups_; }
@@ -74,6 +93,13 @@ class cReportPages {
  private:
   class cPaginator;
 
+  // One band instance filled from record n (range first..last) at (dx, dy)
+  // and appended to the page tree.
+  void fillBand(const cUserItem& band, int code, cTable* table, long first, long last, long n, int dx, int dy);
+  // Consecutive detail entries laid out as rows (or columns first); y
+  // grows by the rows placed.
+  void placeDetailRun(const cUserItem& detail, cTable* table, size_t from, size_t to, int x0, int y0, int& y);
+
   cString workFile_;
   HWND owner_;
   uint16_t kind_ = REPORTKIND_BANDED;
@@ -91,6 +117,12 @@ class cReportPages {
   int firstDetail_ = -1;
   int lastDetail_ = -1;
   int bufferedPage_ = -1;
+  cUserItem* pageTree_ = nullptr;
+  int fillLastBand_ = 0;
+  int rangeFirst_ = 0;
+  int rangeLast_ = -1;
+  std::vector<char> record_;
+  std::vector<char> previous_;
 };
 
 // Parses a key list ("field, order, field, order, ..."; at most 30 pairs)

@@ -11,6 +11,7 @@
 #include "core/error_state.h"
 #include "core/value_type.h"
 #include "forms/report_header.h"
+#include "forms/report_page_paint.h"
 #include "forms/report_pages.h"
 #include "forms/user_item.h"
 #include "platform/testkit/message_boxes.h"
@@ -22,6 +23,7 @@
 #include "storage/tables/table_name.h"
 #include "tests/forms/form_bytes_builder.h"
 #include "tests/support/error_text.h"
+#include "tests/support/memory_canvas.h"
 
 namespace {
 
@@ -314,6 +316,88 @@ TEST_F(ReportPages, PerRecordReportTurnsItsBandsForEveryRecord) {
   ASSERT_TRUE(pages.readPage(5));
   EXPECT_EQ(pages.detailsBefore(), 2);
   EXPECT_EQ(entriesText(pages.pageEntries()), "7:2-2 8:2 15:2-2");
+}
+
+cUserItem* reportObject(uint16_t kind, const char* text, RECT r, uint32_t flags = 0) {
+  cUserItem* item = new cUserItem;
+  item->kind = kind;
+  item->rect = r;
+  if (kind == ITEM_LABEL) {
+    item->caption = text;
+  } else {
+    item->source = text;
+  }
+  item->flagBits = flags;
+  item->borderStyle = kind == ITEM_FIELD ? BORDER_SINGLE : BORDER_NONE;
+  return item;
+}
+
+// A grouped page composed and drawn: each band instance sits below the one
+// before it with its objects moved along, fields show their record's
+// values, a repeated region is left blank in the rows after the group's
+// first, and the page footer sits at the bottom of the printable height.
+TEST_F(ReportPages, GroupedPageIsComposedAndDrawn) {
+  makeSales(kSales);
+  layout.subBand(SUBBAND_PAGEHEADER)->appendChild(reportObject(ITEM_LABEL, "매출 보고서", {0, 2, 200, 18}));
+  layout.subBand(SUBBAND_GROUPHEADER1)->source = "REGION";
+  layout.subBand(SUBBAND_GROUPHEADER1)->appendChild(reportObject(ITEM_FIELD, "REGION", {0, 2, 120, 18}));
+  cUserItem* detail = layout.subBand(SUBBAND_DETAIL);
+  detail->source = "AMOUNT,1";
+  detail->appendChild(reportObject(ITEM_FIELD, "REGION", {20, 0, 100, 16}, 0x10));
+  detail->appendChild(reportObject(ITEM_FIELD, "CITY", {110, 0, 210, 16}));
+  detail->appendChild(reportObject(ITEM_FIELD, "AMOUNT", {220, 0, 280, 16}));
+  cUserItem* hidden = reportObject(ITEM_LABEL, "숨김", {290, 0, 300, 16}, ITEMF_HIDDEN);
+  detail->appendChild(hidden);
+  cUserItem* rule = reportObject(ITEM_LINE, "", {0, 8, 300, 9});
+  rule->linePoints[0] = 0;
+  rule->linePoints[1] = 8;
+  rule->linePoints[2] = 300;
+  rule->linePoints[3] = 8;
+  rule->lineWidth = 1;
+  layout.subBand(SUBBAND_GROUPFOOTER1)->appendChild(rule);
+  layout.subBand(SUBBAND_PAGEFOOTER)->appendChild(reportObject(ITEM_LABEL, "끝", {0, 2, 60, 18}));
+  setHeight(SUBBAND_PAGEHEADER, 20);
+  setHeight(SUBBAND_GROUPHEADER1, 20);
+  setHeight(SUBBAND_DETAIL, 16);
+  setHeight(SUBBAND_GROUPFOOTER1, 10);
+  setHeight(SUBBAND_PAGEFOOTER, 20);
+  ASSERT_EQ(paginate(400), "2:0-0 8:0 13:0-0 2:1-3 8:1 8:2 8:3 13:1-3 2:4-5 8:4 8:5 13:4-5|");
+
+  cUserItem* page = pages.composePage(layout, &table, 0, 10, 10, 400);
+  ASSERT_NE(page, nullptr);
+  ASSERT_EQ(page->childCount(), 14);
+  struct Placed {
+    int top;
+    const char* region;
+    const char* city;
+  } rows[] = {
+      {50, "East", "Gangneung"}, {96, "North", "Seoul"}, {112, "", "Incheon"},
+      {128, "", "Suwon"},        {174, "South", "Busan"}, {190, "", "Ulsan"},
+  };
+  const int detailAt[] = {2, 5, 6, 7, 10, 11};
+  for (int i = 0; i < 6; ++i) {
+    SCOPED_TRACE(i);
+    const cUserItem& row = *page->child(detailAt[i]);
+    EXPECT_EQ(row.rect.top, rows[i].top);
+    ASSERT_EQ(row.childCount(), 3) << "the hidden label is left out";
+    EXPECT_EQ(row.child(0)->rect.left, 30);
+    EXPECT_EQ(row.child(0)->rect.top, rows[i].top);
+    EXPECT_EQ(str(row.child(0)->valueText), rows[i].region);
+    EXPECT_EQ(str(row.child(1)->valueText), rows[i].city);
+  }
+  EXPECT_EQ(str(page->child(1)->child(0)->valueText), "East");
+  EXPECT_EQ(page->child(3)->child(0)->linePoints[1], 66 + 8);
+  EXPECT_EQ(page->child(13)->rect.top, 10 + 400 - 20);
+  EXPECT_EQ(pages.rangeFirst(), 0);
+  EXPECT_EQ(pages.rangeLast(), 5);
+
+  qotest::MemoryCanvas canvas(320, 440);
+  EXPECT_EQ(paintReportPage(canvas.dc(), *page, &table, ITEMDRAW_PRINT), 1 + 3 + 6 * 3 + 3 + 1);
+  EXPECT_TRUE(canvas.writePng(std::string(QO_TEST_BINARY_DIR) + "/report_page_grouped.png"));
+  // Text of the detail rows is drawn inside their fields; the rule is drawn.
+  EXPECT_GT(canvas.count(RGB(0, 0, 0), {130, 96, 220, 112}), 0);
+  EXPECT_EQ(canvas.count(RGB(0, 0, 0), {31, 113, 109, 127}), 0) << "the repeated region is blank";
+  EXPECT_GT(canvas.count(RGB(0, 0, 0), {10, 74, 310, 75}), 250);
 }
 
 }  // namespace

@@ -1,0 +1,220 @@
+// One page of a report composed into filled copies of its bands and
+// objects, ready to be drawn or printed.
+#include <algorithm>
+
+#include "core/error_state.h"
+#include "core/value_type.h"
+#include "forms/report_pages.h"
+#include "forms/user_item.h"
+#include "storage/indexes/index_key.h"
+#include "storage/tables/field.h"
+#include "storage/tables/table.h"
+
+namespace {
+
+bool isGroupBand(int code) {
+  return (code >= SUBBAND_GROUPHEADER1 && code <= SUBBAND_GROUPHEADER4) ||
+         (code >= SUBBAND_GROUPFOOTER4 && code <= SUBBAND_GROUPFOOTER1);
+}
+
+void moveRect(RECT& r, int dx, int dy) {
+  r.left += dx;
+  r.right += dx;
+  r.top += dy;
+  r.bottom += dy;
+}
+
+// The field holds the same value in both records.
+bool sameFieldValue(cTable* table, int field, const char* a, const char* b) {
+  const cFld* f = table->getFld(field);
+  if (!f) return false;
+  return fiCompareValue(f->type, reinterpret_cast<const unsigned char*>(a) + f->offset,
+                        reinterpret_cast<const unsigned char*>(b) + f->offset, f->width, true) == 0;
+}
+
+}  // namespace
+
+cReportPages::~cReportPages() { deleteObject(pageTree_); }
+
+void cReportPages::fillBand(const cUserItem& band, int code, cTable* table, long first, long last, long n, int dx,
+                            int dy) {
+  cUserItem* instance = new cUserItem(band);
+  moveRect(instance->rect, dx, dy);
+  if (pageTree_->appendChild(instance) < 0) return;
+  const bool haveRecord = table && n >= 0 && n < table->entries();
+  if (table) record_.assign(static_cast<size_t>(table->recSize()), 0);
+  if (haveRecord) table->recRead(record_.data(), n);
+  bool repeated = false;
+  if (n >= 0) {
+    rangeFirst_ = static_cast<int>(first);
+    rangeLast_ = static_cast<int>(last);
+    if (table && table->entries() > 0) {
+      clearItemValues(const_cast<cUserItem*>(&band));
+      if (runBandStatements) runBandStatements(const_cast<cUserItem&>(band), n, first, last);
+    }
+    const bool noDetail = heights_[SUBBAND_DETAIL] < 1;
+    if (noDetail) {
+      repeated = isGroupBand(code) && isGroupBand(fillLastBand_);
+    } else {
+      repeated = code == SUBBAND_DETAIL && fillLastBand_ == SUBBAND_DETAIL;
+    }
+    if (code != SUBBAND_PAGEHEADER && code != SUBBAND_PAGEFOOTER) fillLastBand_ = code;
+  }
+  bool previousRead = false;
+  for (int i = 0; i < band.childCount(); ++i) {
+    const cUserItem* element = band.child(i);
+    if (element->hasFlag(ITEMF_HIDDEN)) continue;
+    cUserItem* copy = new cUserItem(*element);
+    moveRect(copy->rect, dx, dy);
+    if (instance->appendChild(copy) < 0) continue;
+    switch (copy->kind) {
+      case ITEM_FIELD: {
+        if (n < 0 || !table) {
+          copy->setImage();
+          copy->valueText.setBlank();
+          break;
+        }
+        copy->fieldNo = table->fldNo(copy->source);
+        const bool blankRepeats = copy->hasFlag(0x10);
+        cUserItem::setFieldItemText(copy, table, record_.data(), nullptr,
+                                    copy->hasFlag(ITEMF_FORMATTED) && !blankRepeats);
+        if (copy->fieldNo < 0 || !repeated || !blankRepeats || n <= 0) break;
+        const uint16_t type = table->fldType(copy->fieldNo);
+        if (type == TYPE_TEXT || type == TYPE_IMAGE) break;
+        if (!previousRead) {
+          previous_.assign(record_.size(), 0);
+          previousRead = table->recRead(previous_.data(), n - 1) != 0;
+        }
+        if (previousRead && sameFieldValue(table, copy->fieldNo, previous_.data(), record_.data())) {
+          copy->valueText.setBlank();
+        }
+        break;
+      }
+      case ITEM_LINE:
+        copy->linePoints[0] += dx;
+        copy->linePoints[2] += dx;
+        copy->linePoints[1] += dy;
+        copy->linePoints[3] += dy;
+        break;
+      case ITEM_IMAGEBOX:
+        if (copy->contentState == CONTENT_FILE && copy->source.hasContent()) {
+          qoErrorStop();
+          copy->setImage(static_cast<const char*>(copy->source));
+          qoErrorStart();
+        }
+        break;
+      case ITEM_VAR:
+      case ITEM_BARCODE:
+        if (n < 0) copy->valueText.setBlank();
+        break;
+      case ITEM_CHART:
+        if (element->control()) {
+          copy->setProperty(element->propertyBlock);
+          copy->initChart();
+        }
+        break;
+      default: break;
+    }
+  }
+}
+
+void cReportPages::placeDetailRun(const cUserItem& detail, cTable* table, size_t from, size_t to, int x0, int y0,
+                                  int& y) {
+  const int columns = detail.repeatAcross > 0 ? detail.repeatAcross : 1;
+  const int width = detail.rect.right;
+  const int h = heights_[SUBBAND_DETAIL];
+  const long k = static_cast<long>(to - from);
+  auto fill = [&](size_t at, int dx, int dy) {
+    const cPageBand& e = page_[at];
+    fillBand(detail, SUBBAND_DETAIL, table, e.first, e.last, e.first, dx, dy);
+  };
+  if (detail.hasFlag(ITEMF_REPORT)) {
+    const long rows = k / columns + (k % columns ? 1 : 0);
+    int lowest = y;
+    size_t at = from;
+    for (int column = 0; column < columns && at < to; ++column) {
+      int rowY = y;
+      for (long row = 0; row < rows && at < to; ++row, ++at) {
+        fill(at, x0 + width * column, y0 + rowY);
+        rowY += h;
+        lowest = std::max(lowest, rowY);
+      }
+    }
+    y = lowest;
+    return;
+  }
+  for (size_t at = from; at < to; y += h) {
+    for (int column = 0; column < columns && at < to; ++column, ++at) fill(at, x0 + width * column, y0 + y);
+  }
+}
+
+cUserItem* cReportPages::composePage(const cReportHeader& layout, cTable* table, int page, int x0, int y0,
+                                     int printableHeight) {
+  fillLastBand_ = 0;
+  deleteObject(pageTree_);
+  pageTree_ = nullptr;
+  const int b = bandOfPage(page);
+  const cUserItem* band = layout.band(b);
+  if (!band) return nullptr;
+  pageTree_ = new cUserItem(*band);
+  moveRect(pageTree_->rect, x0, y0);
+  if (!readPage(page)) return pageTree_;
+  const long count = table ? table->entries() : 0;
+  if (b != REPORTBAND_DATA || layout.kind != REPORTKIND_BANDED) {
+    if (layout.kind == REPORTKIND_BANDED) {
+      fillBand(*band, -1, table, 0, count - 1, 0, x0, y0);
+    } else {
+      const long record = detailsBefore_;
+      fillBand(*band, -1, table, record, record, record, x0, y0);
+    }
+    return pageTree_;
+  }
+  const bool firstPage = page == firstDataPage_;
+  int y = 0;
+  auto reportHeader = [&] {
+    const cUserItem* sub = layout.subBand(SUBBAND_REPORTHEADER);
+    if (!firstPage || heights_[SUBBAND_REPORTHEADER] <= 0 || !sub) return;
+    fillBand(*sub, SUBBAND_REPORTHEADER, table, 0, count - 1, 0, x0, y0 + y);
+    y += heights_[SUBBAND_REPORTHEADER];
+  };
+  auto pageBand = [&](int code, int at) {
+    const cUserItem* sub = layout.subBand(code);
+    fillBand(*sub, code, table, firstDetail_, lastDetail_, detailsBefore_, x0, y0 + at);
+  };
+  const bool pageHeader = heights_[SUBBAND_PAGEHEADER] > 0 && layout.subBand(SUBBAND_PAGEHEADER) &&
+                          !(firstPage && (layout.flags & REPORT_NOFIRSTPAGEHEADER));
+  if (layout.flags & REPORT_PAGEHEADERFIRST) {
+    if (pageHeader) {
+      pageBand(SUBBAND_PAGEHEADER, y);
+      y += heights_[SUBBAND_PAGEHEADER];
+    }
+    reportHeader();
+  } else {
+    reportHeader();
+    if (pageHeader) {
+      pageBand(SUBBAND_PAGEHEADER, y);
+      y += heights_[SUBBAND_PAGEHEADER];
+    }
+  }
+  for (size_t at = 0; at < page_.size();) {
+    const cPageBand& e = page_[at];
+    if (e.band == SUBBAND_DETAIL) {
+      size_t end = at;
+      while (end < page_.size() && page_[end].band == SUBBAND_DETAIL) ++end;
+      if (const cUserItem* detail = layout.subBand(SUBBAND_DETAIL)) placeDetailRun(*detail, table, at, end, x0, y0, y);
+      at = end;
+      continue;
+    }
+    const cUserItem* sub = layout.subBand(e.band);
+    if (sub && heights_[e.band] > 0) {
+      fillBand(*sub, e.band, table, e.first, e.last, e.first, x0, y0 + y);
+      y += heights_[e.band];
+    }
+    ++at;
+  }
+  if (heights_[SUBBAND_PAGEFOOTER] > 0 && layout.subBand(SUBBAND_PAGEFOOTER) &&
+      !(firstPage && (layout.flags & REPORT_NOFIRSTPAGEFOOTER))) {
+    pageBand(SUBBAND_PAGEFOOTER, printableHeight - heights_[SUBBAND_PAGEFOOTER]);
+  }
+  return pageTree_;
+}

@@ -1,0 +1,56 @@
+#include "forms/report_page_paint.h"
+
+#include "core/value_type.h"
+#include "forms/user_item.h"
+#include "platform/gdi/gdi.h"
+#include "services/app_info.h"
+#include "shell/gdi_selection.h"
+#include "storage/tables/table.h"
+
+namespace {
+
+void paintPageObject(HDC dc, cUserItem& item, cTable* table) {
+  const RECT& r = item.rect;
+  const uint16_t fieldType =
+      item.kind == ITEM_FIELD && table && item.fieldNo >= 0 ? table->fldType(item.fieldNo) : 0;
+  switch (item.kind) {
+    case ITEM_LINE:
+      item.DrawLine(dc, item.linePoints[0], item.linePoints[1], item.linePoints[2], item.linePoints[3]);
+      break;
+    case ITEM_IMAGEBOX: item.DrawImage(dc, r, 0); break;
+    case ITEM_BARCODE: item.drawBarcode(dc, r); break;
+    case ITEM_WORD: item.drawWord(dc, r); break;
+    case ITEM_LABEL:
+    case ITEM_BUTTON:
+    case ITEM_CHECKBOX:
+    case ITEM_RADIO: item.draw(dc, r, item.caption); break;
+    case ITEM_FIELD:
+      if (fieldType == TYPE_IMAGE) {
+        item.DrawImage(dc, r, 0);
+      } else if (fieldType == TYPE_TEXT && item.contentState == CONTENT_RICHTEXT) {
+        item.drawWord(dc, r);
+      } else {
+        item.draw(dc, r, item.valueText);
+      }
+      break;
+    default: item.draw(dc, r, item.valueText); break;
+  }
+}
+
+}  // namespace
+
+int paintReportPage(HDC dc, cUserItem& page, cTable* table, int drawMode) {
+  HFONT appFont = qoApp()->fontDef();
+  cSelectedObject font(dc, appFont ? HGDIOBJ(appFont) : HGDIOBJ(nullptr), false);
+  int drawn = 0;
+  for (int b = 0; b < page.childCount(); ++b) {
+    cUserItem& band = *page.child(b);
+    for (int i = band.childCount() - 1; i >= 0; --i) {
+      cUserItem& item = *band.child(i);
+      item.drawMode = drawMode;
+      paintPageObject(dc, item, table);
+      ++drawn;
+    }
+  }
+  return drawn;
+}
