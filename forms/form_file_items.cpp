@@ -84,14 +84,7 @@ bool readOldEvents(cFormBytes& in, int version, cUserItem& item) {
 // named, beside the form.
 void takeOldPictureFile(const cItemReading& file, cUserItem& item) {
   if (item.kind != ITEM_IMAGEBOX || file.version >= 170) return;
-  if (item.name.hasContent()) {
-    cFileName picture;
-    picture.fullWithFriend(item.name, file.formPath, nullptr);
-    qoErrorStop();
-    item.setImage(static_cast<const char*>(picture));
-    qoErrorStart();
-  }
-  item.name.setBlank();
+  takePictureFileOfName(item, file.formPath);
 }
 
 // Below 150 a button's action was a code in its record.
@@ -192,6 +185,17 @@ void eachSharedField(Record& r, Item& item, Visit visit) {
 }
 
 }  // namespace
+
+void takePictureFileOfName(cUserItem& item, const char* documentPath) {
+  if (item.name.hasContent()) {
+    cFileName picture;
+    picture.fullWithFriend(item.name, documentPath, nullptr);
+    qoErrorStop();
+    item.setImage(static_cast<const char*>(picture));
+    qoErrorStart();
+  }
+  item.name.setBlank();
+}
 
 void recordToItem(const cItemRecord& r, cUserItem& item) {
   eachSharedField(r, item, [](const auto& from, auto& to) { to = from; });

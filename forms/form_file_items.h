@@ -20,6 +20,11 @@ struct cItemReading {
   const char* formPath = nullptr;
 };
 
+// Old documents kept a picture box's picture in the file its name named,
+// beside the document: the picture is loaded from there (left empty when
+// it cannot be) and the name emptied.
+void takePictureFileOfName(cUserItem& item, const char* documentPath);
+
 // The record's values into the item, and the item's into a record.
 void recordToItem(const cItemRecord& record, cUserItem& item);
 cItemRecord itemToRecord(const cUserItem& item);

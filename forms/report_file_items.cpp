@@ -3,9 +3,7 @@
 #include <cstring>
 #include <memory>
 
-#include "core/error_state.h"
 #include "core/event.h"
-#include "core/file_name.h"
 #include "core/memory.h"
 #include "core/str_functions.h"
 #include "forms/form_file_bytes.h"
@@ -59,19 +57,6 @@ bool readStatement(cFormBytes& in, int32_t code, cUserItem& item) {
   return true;
 }
 
-// Layouts below 120 kept a picture box's picture in the file its name
-// named, beside the layout.
-void takeOldReportPicture(const cReportReading& file, cUserItem& item) {
-  if (item.name.hasContent()) {
-    cFileName picture;
-    picture.fullWithFriend(item.name, file.reportPath, nullptr);
-    qoErrorStop();
-    item.setImage(static_cast<const char*>(picture));
-    qoErrorStart();
-  }
-  item.name.setBlank();
-}
-
 bool readEntryTail(cFormBytes& in, const cReportReading& file, cUserItem& item) {
   const int v = file.version;
   if (!in.getText16(item.name)) return false;
@@ -87,7 +72,7 @@ bool readEntryTail(cFormBytes& in, const cReportReading& file, cUserItem& item) 
       if (v <= 176 && !item.pictureMask.isEmpty()) item.addFlag(ITEMF_IMAGE_MASKED);
     }
   } else if (item.kind == ITEM_IMAGEBOX) {
-    takeOldReportPicture(file, item);
+    takePictureFileOfName(item, file.reportPath);
   }
   if (item.kind == ITEM_WORD && !in.getBlock32(item.richText)) return false;
   if (v >= 178 && !in.getBlock32(item.propertyBlock)) return false;

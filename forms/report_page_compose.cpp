@@ -206,9 +206,9 @@ cUserItem* cReportPages::composePage(const cReportHeader& layout, cTable* table,
       continue;
     }
     const cUserItem* sub = layout.subBand(e.band);
-    if (sub && heights_[e.band] > 0) {
+    if (sub && height(e.band) > 0) {
       fillBand(*sub, e.band, table, e.first, e.last, e.first, x0, y0 + y);
-      y += heights_[e.band];
+      y += height(e.band);
     }
     ++at;
   }

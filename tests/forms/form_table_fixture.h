@@ -38,6 +38,14 @@ inline std::string text(const cString& value) {
   return p ? p : "";
 }
 
+// A field of a table to be made.
+inline void addTableField(cFldList& list, const char* name, uint16_t type, uint16_t width = 0) {
+  cFld* f = list.append();
+  f->setName(name);
+  f->type = type;
+  f->width = width;
+}
+
 inline const std::vector<Person> kPeople = {{"Kim", 31}, {"Lee", 42}, {"Park", 27}};
 
 class FormTable : public testing::Test {
@@ -89,10 +97,7 @@ class FormTable : public testing::Test {
   }
 
   static void addField(cFldList& list, const char* name, uint16_t type, uint16_t width = 0) {
-    cFld* f = list.append();
-    f->setName(name);
-    f->type = type;
-    f->width = width;
+    addTableField(list, name, type, width);
   }
   static void setText(cTable& table, char* buffer, int field, const std::string& text) {
     int changed = 0;

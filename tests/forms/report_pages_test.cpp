@@ -22,6 +22,7 @@
 #include "storage/tables/table.h"
 #include "storage/tables/table_name.h"
 #include "tests/forms/form_bytes_builder.h"
+#include "tests/forms/form_table_fixture.h"
 #include "tests/support/error_text.h"
 #include "tests/support/memory_canvas.h"
 
@@ -71,9 +72,9 @@ class ReportPages : public testing::Test {
   void makeSales(const std::vector<Sale>& rows, const std::string& file = "sales.yb") {
     table.close();
     cFldList list;
-    addField(list, "REGION", TYPE_STR, 10);
-    addField(list, "CITY", TYPE_STR, 10);
-    addField(list, "AMOUNT", TYPE_INT);
+    formtest::addTableField(list, "REGION", TYPE_STR, 10);
+    formtest::addTableField(list, "CITY", TYPE_STR, 10);
+    formtest::addTableField(list, "AMOUNT", TYPE_INT);
     std::string path = folder / file;
     cTableName name(path.c_str());
     int bad = -1;
@@ -89,12 +90,6 @@ class ReportPages : public testing::Test {
       uint32_t flags = 0;
       ASSERT_TRUE(table.recAppend(buffer.data(), 1, 0, nullptr, &flags)) << message();
     }
-  }
-  static void addField(cFldList& list, const char* name, uint16_t type, uint16_t width = 0) {
-    cFld* f = list.append();
-    f->setName(name);
-    f->type = type;
-    f->width = width;
   }
 
   void setHeight(int subBand, int height) { layout.subBand(subBand)->rect.bottom = height; }
@@ -398,6 +393,36 @@ TEST_F(ReportPages, GroupedPageIsComposedAndDrawn) {
   EXPECT_GT(canvas.count(RGB(0, 0, 0), {130, 96, 220, 112}), 0);
   EXPECT_EQ(canvas.count(RGB(0, 0, 0), {31, 113, 109, 127}), 0) << "the repeated region is blank";
   EXPECT_GT(canvas.count(RGB(0, 0, 0), {10, 74, 310, 75}), 250);
+}
+
+// Two columns of five records: rows are filled left to right, or with the
+// detail's column flag each column top to bottom first.
+TEST_F(ReportPages, DetailColumnsAreFilledAcrossOrDown) {
+  makeSales(std::vector<Sale>(kSales.begin(), kSales.begin() + 5));
+  cUserItem* detail = layout.subBand(SUBBAND_DETAIL);
+  detail->repeatAcross = 2;
+  detail->rect.right = 150;
+  detail->appendChild(reportObject(ITEM_FIELD, "CITY", {0, 0, 140, 16}));
+  setHeight(SUBBAND_DETAIL, 16);
+  struct Case {
+    bool down;
+    POINT at[5];
+  } cases[] = {
+      {false, {{0, 0}, {150, 0}, {0, 16}, {150, 16}, {0, 32}}},
+      {true, {{0, 0}, {0, 16}, {0, 32}, {150, 0}, {150, 16}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.down);
+    if (c.down) detail->addFlag(ITEMF_REPORT);
+    ASSERT_EQ(paginate(400), "8:0 8:1 8:2 8:3 8:4|");
+    cUserItem* page = pages.composePage(layout, &table, 0, 0, 0, 400);
+    ASSERT_EQ(page->childCount(), 5);
+    for (int r = 0; r < 5; ++r) {
+      EXPECT_EQ(page->child(r)->rect.left, c.at[r].x) << r;
+      EXPECT_EQ(page->child(r)->rect.top, c.at[r].y) << r;
+      EXPECT_EQ(str(page->child(r)->child(0)->valueText), kSales[static_cast<size_t>(r)].city) << r;
+    }
+  }
 }
 
 }  // namespace
