@@ -1,11 +1,13 @@
 // A report layout: read as the run time reads one of any version, its base
-// table asked and renamed in place, and what was read written back as the
-// present version and read once more.
+// table asked and renamed in place, what was read written back as the
+// present version and read once more, and laid out into pages (over no
+// records) whose first pages are composed.
 #include <string>
 
 #include "core/cstring.h"
 #include "forms/report_header.h"
 #include "forms/report_layout_file.h"
+#include "forms/report_pages.h"
 #include "tests/fuzz/harnesses/harnesses.h"
 #include "tests/fuzz/support/fuzz_support.h"
 
@@ -22,6 +24,9 @@ int fuzzReportFile(const uint8_t* data, size_t size) {
       cReportHeader reread;
       again.load(reread);
     }
+    cReportPages pages(fuzz::pathOf("P.RF").c_str(), nullptr);
+    pages.layout(layout, nullptr, 1000);
+    for (int page = 0; page < pages.totalPages() && page < 4; ++page) pages.composePage(layout, nullptr, page, 20, 20, 1000);
   }
   cString base;
   file.basefile(base);
