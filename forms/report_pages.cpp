@@ -11,6 +11,7 @@
 #include "core/messages.h"
 #include "core/str_functions.h"
 #include "forms/user_item.h"
+#include "services/progress.h"
 #include "services/wait_cursor.h"
 #include "storage/indexes/index_key.h"
 #include "storage/tables/field.h"
@@ -23,6 +24,23 @@ constexpr int kMostSortKeys = 30;
 constexpr uint16_t kAnyGroupBit = 0xF000;
 // The value after the last record: every group ends there.
 constexpr uint16_t kAfterLastRecord = 0xF000;
+
+// The shared progress bar for one step of the layout, when there is one.
+class cPageProgress {
+ public:
+  explicit cPageProgress(const char* title) : bar(initProgress(title)) {}
+  ~cPageProgress() {
+    if (bar) termProgress(bar);
+  }
+  cPageProgress(const cPageProgress&) = delete;
+  cPageProgress& operator=(const cPageProgress&) = delete;
+  void at(int64_t total, int64_t done) {
+    if (bar) paintProgress(bar, total, done);
+  }
+
+ private:
+  HWND bar;
+};
 
 uint16_t groupBit(int group) { return static_cast<uint16_t>(0x8000 >> group); }
 
@@ -46,7 +64,9 @@ bool groupStarts(cTable* table, const cSorti& keys, int groups, long records, st
   for (int g = 0; g < groups; ++g) all |= groupBit(g);
   out[0] = all;
   if (!table->recRead(previous.data(), 0)) return false;
+  cPageProgress progress(kMsgProgressGroupFlags);
   for (long k = 1; k < records; ++k) {
+    progress.at(records, k);
     if (!table->recRead(current.data(), k)) return false;
     for (int g = 0; g < groups; ++g) {
       const cFld* field = table->getFld(keys.fldno(g));
@@ -199,6 +219,7 @@ int cReportPages::cPaginator::withoutGroups(HWND owner) {
     fillRows(s);
     if (s < records) {
       if (repeatsDetailHeader()) placeBand(SUBBAND_DETAILFOOTER, static_cast<int32_t>(s));
+      cPageProgress progress(kMsgProgressCalculatePages);
       for (;;) {
         newPage();
         if (repeatsDetailHeader()) placeBand(SUBBAND_DETAILHEADER, static_cast<int32_t>(s));
@@ -208,6 +229,7 @@ int cReportPages::cPaginator::withoutGroups(HWND owner) {
           break;
         }
         fillRows(s);
+        progress.at(records, s);
         if (s >= records) break;
         if (repeatsDetailHeader()) placeBand(SUBBAND_DETAILFOOTER, static_cast<int32_t>(s));
       }
@@ -224,7 +246,9 @@ int cReportPages::cPaginator::withGroups(const std::vector<uint16_t>& starts, in
   for (int g = 0; g < 4; ++g) headersNeed += heights[subBandOfGroupHeader(g)];
   const bool keepTogether = full >= headersNeed;
   int column = 0;
+  cPageProgress progress(kMsgProgressCalculatePages);
   for (long w = 0; w < records; ++w) {
+    progress.at(records, w);
     const uint16_t v = starts[static_cast<size_t>(w)];
     const auto record = static_cast<int32_t>(w);
     const bool starting = (v & kAnyGroupBit) != 0;
@@ -411,7 +435,9 @@ int cReportPages::readPage(int page) {
   int details = 0;
   size_t at = 0;
   const size_t count = bytes.size() / REPORTPAGE_ENTRY_SIZE;
+  cPageProgress progress(kMsgProgressReadBandFlags);
   for (; at < count && breaks > 0; ++at) {
+    progress.at(static_cast<int64_t>(count), static_cast<int64_t>(at));
     int32_t band = qole::getI32(bytes.data() + at * REPORTPAGE_ENTRY_SIZE);
     if (band == REPORTPAGE_BREAK) --breaks;
     if (band == SUBBAND_DETAIL) ++details;

@@ -17,6 +17,7 @@
 #include "platform/testkit/message_boxes.h"
 #include "platform/testkit/temp_folder.h"
 #include "services/app_info.h"
+#include "services/progress.h"
 #include "storage/tables/field.h"
 #include "storage/tables/field_values.h"
 #include "storage/tables/table.h"
@@ -181,6 +182,7 @@ TEST_F(ReportPages, GroupsCarryTheirRecordsAcrossPageBreaks) {
   makeSales(kSales);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    cProgressRecorder status;
     resetLayout();
     layout.subBand(SUBBAND_GROUPHEADER1)->source = "REGION";
     layout.subBand(SUBBAND_DETAIL)->source = "AMOUNT,1";
@@ -190,6 +192,9 @@ TEST_F(ReportPages, GroupsCarryTheirRecordsAcrossPageBreaks) {
     if (c.breakAfterFooter) layout.subBand(SUBBAND_GROUPFOOTER1)->addFlag(ITEMF_PAGEBREAK);
     EXPECT_EQ(paginate(c.printable), c.entries);
     EXPECT_EQ(pages.groupCount(), 1);
+    EXPECT_EQ(status.titles, (std::vector<std::string>{"재배열", "Set group flags", "Calculate pages"}))
+        << "the sort, then the group flags, then the pages";
+    EXPECT_EQ(status.started, status.ended);
   }
   EXPECT_EQ(regionOf(0), "East");
   EXPECT_EQ(regionOf(5), "South");
@@ -276,7 +281,9 @@ TEST_F(ReportPages, PagesAreReadBackFromTheWorkFile) {
   const int bandOf[] = {0, 5, 5, 6, 0};
   for (int p = 0; p < 5; ++p) EXPECT_EQ(pages.bandOfPage(p), bandOf[p]) << p;
 
+  cProgressRecorder status;
   ASSERT_TRUE(pages.readPage(2));
+  EXPECT_EQ(status.titles, std::vector<std::string>{"Read band flags"});
   EXPECT_EQ(entriesText(pages.pageEntries()), "8:4 9:0-4 15:0-4");
   EXPECT_EQ(pages.detailsBefore(), 4);
   EXPECT_EQ(pages.firstDetail(), 4);
