@@ -3,6 +3,8 @@
 #include "core/error_state.h"
 #include "core/messages.h"
 #include "forms/form_file.h"
+#include "forms/report_header.h"
+#include "forms/report_layout_file.h"
 #include "forms/table_document_files.h"
 #include "storage/files/any_file.h"
 
@@ -19,6 +21,12 @@ int cFormTableDocuments::renameBase(const char* document, uint16_t kind, const c
   // The form's rewrite says nothing of why it failed.
   qoErrorSetMsg(kMsgCannotWriteFile);
   return 0;
+}
+
+int cFormTableDocuments::loads(const char* document, uint16_t kind) {
+  if (kind != ANYFILE_REPORT) return cTableDocuments::loads(document, kind);
+  cReportHeader scratch;
+  return cReportLayoutFile(document).load(scratch);
 }
 
 cFormTableDocuments& formTableDocuments() {

@@ -10,6 +10,8 @@ class cFormTableDocuments : public cTableDocuments {
  public:
   std::vector<cString> find(const char* tablePath, uint16_t kind) override;
   int renameBase(const char* document, uint16_t kind, const char* tablePath) override;
+  // Report layouts are loaded whole into a scratch layout.
+  int loads(const char* document, uint16_t kind) override;
 };
 
 // The one the library puts in place when it starts.

@@ -6,8 +6,10 @@
 #include "core/file.h"
 #include "core/files.h"
 #include "core/messages.h"
+#include "storage/files/any_file.h"
 #include "storage/files/document_header.h"
 #include "storage/files/positioned_io.h"
+#include "storage/files/table_documents.h"
 
 namespace {
 
@@ -58,7 +60,7 @@ int cReportFile::check() {
   unsigned char header[REPORTFILE_HEADER_SIZE];
   int usable = headerUsable(file, path_, header);
   qoCloseFile(file);
-  return usable;
+  return usable && tableDocuments().loads(path_, ANYFILE_REPORT);
 }
 
 int cReportFile::kill() {

@@ -56,7 +56,8 @@ class cReportFile {
   // reason when the file cannot be opened for writing without sharing, is
   // shorter than its header or cannot be written.
   int renameBasefile(const char* tablePath);
-  // 1 when the header reads as a layout this application may use;
+  // 1 when the header reads as a layout this application may use and the
+  // whole layout loads (once the report documents are in place);
   // otherwise 0 with the message and the layout noted.
   int check();
   // Deletes the layout after check; the deletion's result.

@@ -55,6 +55,8 @@ int cTableDocuments::renameBase(const char* document, uint16_t kind, const char*
   return 0;
 }
 
+int cTableDocuments::loads(const char*, uint16_t) { return 1; }
+
 cTableDocuments& tableDocuments() { return installedDocuments().get(); }
 
 cTableDocuments* setTableDocuments(cTableDocuments* documents) { return installedDocuments().install(documents); }

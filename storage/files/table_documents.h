@@ -25,6 +25,10 @@ class cTableDocuments {
   // Writes the table's file name into the document's header as its base
   // table; 1, or 0 with the reason.
   virtual int renameBase(const char* document, uint16_t kind, const char* tablePath);
+  // 1 when the whole document reads as the run time reads it (a report
+  // layout's bands and objects included); otherwise 0 with the reason. A
+  // document is deleted or renamed only when it reads.
+  virtual int loads(const char* document, uint16_t kind);
 };
 
 // The operations in place; never null.

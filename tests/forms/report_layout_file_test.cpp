@@ -9,6 +9,7 @@
 
 #include "core/error_state.h"
 #include "core/event.h"
+#include "forms/form_table_documents.h"
 #include "forms/report_header.h"
 #include "forms/report_layout_file.h"
 #include "forms/user_item.h"
@@ -535,6 +536,28 @@ TEST_F(ReportLayoutFiles, FailedSaveKeepsTheOldLayout) {
   cReportHeader back;
   ASSERT_TRUE(loadFile(back, "keep.rd"));
   EXPECT_EQ(str(back.band(0)->child(0)->caption), "바뀐 캡션");
+}
+
+// Deleting or renaming a layout loads it first: one whose bands are damaged
+// is kept where it is with the reason.
+TEST_F(ReportLayoutFiles, LayoutWithDamagedBandsIsNeitherDeletedNorRenamed) {
+  cTableDocuments* before = setTableDocuments(&formTableDocuments());
+  Entry cover = reporttest::band({sampleLabel()});
+  const std::string good = reporttest::layoutFile(Header(), {&cover});
+  const std::string cut = good.substr(0, good.size() - 40);
+  folder.write("cut.rd", cut);
+  EXPECT_FALSE(cReportFile(path("cut.rd").c_str()).kill());
+  EXPECT_TRUE(startsWith(message(), "Object 정보를 읽을 수 없습니다.")) << message();
+  qoErrorClear();
+  EXPECT_FALSE(cReportFile(path("cut.rd").c_str()).rename(path("moved.rd").c_str()));
+  EXPECT_EQ(folder.read("cut.rd"), cut);
+  EXPECT_FALSE(folder.exists("moved.rd"));
+  qoErrorClear();
+  folder.write("good.rd", good);
+  EXPECT_TRUE(cReportFile(path("good.rd").c_str()).rename(path("moved.rd").c_str())) << message();
+  EXPECT_TRUE(cReportFile(path("moved.rd").c_str()).kill()) << message();
+  EXPECT_FALSE(folder.exists("moved.rd"));
+  setTableDocuments(before);
 }
 
 }  // namespace
