@@ -11,6 +11,7 @@
 #include "core/error_state.h"
 #include "core/value_type.h"
 #include "forms/report_header.h"
+#include "forms/report_layout_file.h"
 #include "forms/report_page_paint.h"
 #include "forms/report_pages.h"
 #include "forms/user_item.h"
@@ -24,6 +25,7 @@
 #include "storage/tables/table_name.h"
 #include "tests/forms/form_bytes_builder.h"
 #include "tests/forms/form_table_fixture.h"
+#include "tests/forms/report_layout_writer.h"
 #include "tests/support/error_text.h"
 #include "tests/support/memory_canvas.h"
 
@@ -430,6 +432,46 @@ TEST_F(ReportPages, DetailColumnsAreFilledAcrossOrDown) {
       EXPECT_EQ(str(page->child(r)->child(0)->valueText), kSales[static_cast<size_t>(r)].city) << r;
     }
   }
+}
+
+// A layout file of an older version, read and laid out over its table: the
+// band sources and heights of the file drive the groups and the pages.
+TEST_F(ReportPages, LayoutReadFromAFileIsLaidOut) {
+  makeSales(kSales);
+  reporttest::Entry data = reporttest::dataBand();
+  auto height = [&](int sub, int16_t h) { data.children[static_cast<size_t>(sub)].rect[3] = h; };
+  for (int sub = 0; sub < SUBBAND_COUNT; ++sub) height(sub, 0);
+  data.children[SUBBAND_GROUPHEADER1].texts[2] = "REGION, -1";
+  height(SUBBAND_GROUPHEADER1, 20);
+  height(SUBBAND_DETAIL, 16);
+  reporttest::Entry city;
+  city.kind = ITEM_FIELD;
+  city.rect[0] = 0;
+  city.rect[1] = 0;
+  city.rect[2] = 100;
+  city.rect[3] = 16;
+  city.texts[0] = "도시";
+  city.texts[2] = "CITY";
+  data.children[SUBBAND_DETAIL].children.push_back(city);
+  reporttest::Header h;
+  h.version = 160;
+  h.base = "sales.yb";
+  folder.write("sales.rd", reporttest::layoutFile(h, {nullptr, nullptr, nullptr, nullptr, nullptr, &data}));
+
+  cReportHeader loaded;
+  ASSERT_TRUE(cReportLayoutFile((folder / "sales.rd").c_str()).load(loaded)) << message();
+  pages.layout(loaded, &table, 60);
+  EXPECT_EQ(pages.groupCount(), 1);
+  EXPECT_EQ(pages.totalPages(), 3);
+  EXPECT_EQ(regionOf(0), "South");
+  ASSERT_TRUE(pages.readPage(1));
+  // The North group does not fit below the South one and its last row
+  // runs over to the third page.
+  EXPECT_EQ(entriesText(pages.pageEntries()), "2:2-4 8:2 8:3");
+  cUserItem* page = pages.composePage(loaded, &table, 1, 0, 0, 60);
+  ASSERT_EQ(page->childCount(), 3);
+  EXPECT_EQ(str(page->child(1)->child(0)->valueText), "Seoul");
+  EXPECT_EQ(page->child(2)->rect.top, 36);
 }
 
 }  // namespace
