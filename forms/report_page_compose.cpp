@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/error_state.h"
+#include "core/files.h"
 #include "core/value_type.h"
 #include "forms/report_pages.h"
 #include "forms/user_item.h"
@@ -34,7 +35,12 @@ bool sameFieldValue(cTable* table, int field, const char* a, const char* b) {
 
 }  // namespace
 
-cReportPages::~cReportPages() { deleteObject(pageTree_); }
+cReportPages::~cReportPages() {
+  deleteObject(pageTree_);
+  qoErrorStop();
+  if (workFile_.hasContent()) qoDeleteFile(workFile_);
+  qoErrorStart();
+}
 
 void cReportPages::fillBand(const cUserItem& band, int code, cTable* table, long first, long last, long n, int dx,
                             int dy) {

@@ -70,6 +70,7 @@ class cReportPages {
   // filled (set by the report view; none runs while it is empty).
   std::function<void(cUserItem& band, long record, long first, long last)> runBandStatements;
 
+  // The page work file goes with the pages.
   ~cReportPages();
   cReportPages(const cReportPages&) = delete;
   cReportPages& operator=(const cReportPages&) = delete;

@@ -297,6 +297,12 @@ TEST_F(ReportPages, PagesAreReadBackFromTheWorkFile) {
   ASSERT_TRUE(pages.readPage(3));
   EXPECT_EQ(pages.detailsBefore(), 0);
 
+  {
+    cReportPages other((folder / "other.RF").c_str(), nullptr);
+    other.layout(layout, &table, 100);
+    EXPECT_TRUE(folder.exists("other.RF"));
+  }
+  EXPECT_FALSE(folder.exists("other.RF")) << "the work file goes with its pages";
   std::remove((folder / "pages.RF").c_str());
   EXPECT_TRUE(pages.readPage(1)) << "the page held needs no reading";
   EXPECT_FALSE(pages.readPage(2));
