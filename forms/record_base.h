@@ -11,9 +11,15 @@
 #include "core/cstring.h"
 #include "shell/view.h"
 
+class cTable;
 class cUserItem;
 class cVarList;
 class cWord;
+
+// Fills a field item's value (text, picture, file name or rich-text block)
+// from a record of the table for drawing; display asks for the display
+// form of the value. Items bound to no field are left as they are.
+void loadFieldItemValue(cUserItem* item, cTable* table, const char* record, int display);
 
 class cFR : public cView {
  public:
@@ -49,9 +55,7 @@ class cFR : public cView {
   int runProcText(int all, const char* text, cVarList* locals);
   // A name made full in the folder of the frame's document.
   cString docRelativePath(const cString& name) const;
-  // Fills a field item's value (text, picture, file name or rich-text
-  // block) from the record buffer for drawing; display asks for the
-  // display form of the value.
+  // loadFieldItemValue from the record buffer.
   void loadItemValue(cUserItem* item, int display);
   void fillWordFromItem(cWord* word, cUserItem* item);
   // Turns a rich-text item into a stored rich-text block through a hidden

@@ -27,8 +27,8 @@ cString blobText(const cBlobData& blob) {
 
 }  // namespace
 
-void cFR::loadItemValue(cUserItem* item, int display) {
-  if (!item || item->kind != ITEM_FIELD || !table || item->fieldNo < 0) return;
+void loadFieldItemValue(cUserItem* item, cTable* table, const char* record, int display) {
+  if (!item || item->kind != ITEM_FIELD || !table || !record || item->fieldNo < 0) return;
   item->setImage();
   item->valueText = "";
   item->richText.free_mem();
@@ -61,6 +61,8 @@ void cFR::loadItemValue(cUserItem* item, int display) {
   int changed = 0;
   cUserItem::setFieldItemText(item, table, record, &changed, display);
 }
+
+void cFR::loadItemValue(cUserItem* item, int display) { loadFieldItemValue(item, table, record, display); }
 
 cFR::~cFR() { deleteWord(hiddenWord); }
 

@@ -5,6 +5,7 @@
 #include "core/error_state.h"
 #include "core/files.h"
 #include "core/value_type.h"
+#include "forms/record_base.h"
 #include "forms/report_pages.h"
 #include "forms/user_item.h"
 #include "storage/indexes/index_key.h"
@@ -82,8 +83,7 @@ void cReportPages::fillBand(const cUserItem& band, int code, cTable* table, long
         }
         copy->fieldNo = table->fldNo(copy->source);
         const bool blankRepeats = copy->hasFlag(0x10);
-        cUserItem::setFieldItemText(copy, table, record_.data(), nullptr,
-                                    copy->hasFlag(ITEMF_FORMATTED) && !blankRepeats);
+        loadFieldItemValue(copy, table, record_.data(), copy->hasFlag(ITEMF_FORMATTED) && !blankRepeats);
         if (copy->fieldNo < 0 || !repeated || !blankRepeats || n <= 0) break;
         const uint16_t type = table->fldType(copy->fieldNo);
         if (type == TYPE_TEXT || type == TYPE_IMAGE) break;

@@ -480,4 +480,34 @@ TEST_F(ReportPages, LayoutReadFromAFileIsLaidOut) {
   EXPECT_EQ(page->child(2)->rect.top, 36);
 }
 
+// A long-text field in a report shows the text stored for its record.
+TEST_F(ReportPages, LongTextFieldsShowTheirStoredText) {
+  cFldList list;
+  formtest::addTableField(list, "TITLE", TYPE_STR, 10);
+  formtest::addTableField(list, "MEMO", TYPE_TEXT);
+  const std::string path = folder / "notes.yb";
+  int bad = -1;
+  ASSERT_TRUE(cTableName(path.c_str()).createTableEx(list, CREATE_NO_INDEX, 0, nullptr, &bad)) << message();
+  ASSERT_TRUE(table.open(path.c_str())) << message();
+  std::vector<char> buffer(static_cast<size_t>(table.recSize()));
+  for (const char* memo : {"첫째 메모", ""}) {
+    table.recNew(buffer.data());
+    if (*memo) {
+      int32_t offset = table.blobNew(0, memo, static_cast<int32_t>(std::string(memo).size()));
+      ASSERT_GT(offset, 0) << message();
+      ASSERT_TRUE(table.fldSetValueNoTrigger(buffer.data(), 1, &offset));
+    }
+    uint32_t flags = 0;
+    ASSERT_TRUE(table.recAppend(buffer.data(), 1, 0, nullptr, &flags)) << message();
+  }
+  layout.subBand(SUBBAND_DETAIL)->appendChild(reportObject(ITEM_FIELD, "MEMO", {0, 0, 200, 16}));
+  setHeight(SUBBAND_DETAIL, 16);
+  ASSERT_EQ(paginate(400), "8:0 8:1|");
+  cUserItem* page = pages.composePage(layout, &table, 0, 0, 0, 400);
+  ASSERT_EQ(page->childCount(), 2);
+  EXPECT_EQ(str(page->child(0)->child(0)->valueText), "첫째 메모");
+  EXPECT_EQ(page->child(0)->child(0)->contentState, CONTENT_TEXT);
+  EXPECT_EQ(str(page->child(1)->child(0)->valueText), "");
+}
+
 }  // namespace
