@@ -62,11 +62,7 @@ bool hadOldBorder(uint16_t kind) {
 // A line's record holds its two end points; the object's rectangle is
 // their box, made as thick as the line across its run.
 void placeLine(cItemRecord& r) {
-  std::copy(r.rect, r.rect + 4, r.ends);
-  r.rect[0] = std::min(r.ends[0], r.ends[2]);
-  r.rect[2] = std::max(r.ends[0], r.ends[2]);
-  r.rect[1] = std::min(r.ends[1], r.ends[3]);
-  r.rect[3] = std::max(r.ends[1], r.ends[3]);
+  lineEndsToBox(r);
   int32_t extra = r.lineWidth - 1;
   if (r.rect[2] - r.rect[0] >= r.rect[3] - r.rect[1]) {
     r.rect[3] += extra;
@@ -92,6 +88,14 @@ void correctOldRecord(int version, cItemRecord& r) {
 }
 
 }  // namespace
+
+void lineEndsToBox(cItemRecord& r) {
+  std::copy(r.rect, r.rect + 4, r.ends);
+  r.rect[0] = std::min(r.ends[0], r.ends[2]);
+  r.rect[2] = std::max(r.ends[0], r.ends[2]);
+  r.rect[1] = std::min(r.ends[1], r.ends[3]);
+  r.rect[3] = std::max(r.ends[1], r.ends[3]);
+}
 
 int itemRecordSize(int version) { return layoutOf(version).size; }
 

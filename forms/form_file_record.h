@@ -49,6 +49,10 @@ struct cItemRecord {
   uint16_t oldAction = 0;
 };
 
+// The four values of a line's record taken as its end points, and the
+// line's rectangle made their box.
+void lineEndsToBox(cItemRecord& record);
+
 // Bytes of the record of a file of that version.
 int itemRecordSize(int version);
 

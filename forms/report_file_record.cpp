@@ -1,6 +1,5 @@
 #include "forms/report_file_record.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "core/little_endian.h"
@@ -37,14 +36,6 @@ void copyFaceField(const unsigned char* from, char* to) {
   to[ITEMRECORD_FACE_SIZE - 1] = 0;
 }
 
-void boxOfLineEnds(cItemRecord& r) {
-  std::copy(r.rect, r.rect + 4, r.ends);
-  r.rect[0] = std::min(r.ends[0], r.ends[2]);
-  r.rect[1] = std::min(r.ends[1], r.ends[3]);
-  r.rect[2] = std::max(r.ends[0], r.ends[2]);
-  r.rect[3] = std::max(r.ends[1], r.ends[3]);
-}
-
 }  // namespace
 
 int reportRecordSize(int version) { return version >= 160 ? REPORTRECORD_SIZE : REPORTRECORD_OLD_SIZE; }
@@ -70,7 +61,7 @@ void decodeReportRecord(const unsigned char* b, int version, cItemRecord& out) {
   for (int i = 0; i < 6; ++i) *countValues[i] = getU16(b + at.counts + 2 * i);
   if (r.kind == ITEM_LINE) {
     if (r.lineWidth == 0) r.lineWidth = 1;
-    boxOfLineEnds(r);
+    lineEndsToBox(r);
   }
   if (version < 176 && r.kind == kOldBoxKind) r.kind = ITEM_BOX;
   if (at.contentState < 0 && r.kind == ITEM_IMAGEBOX) r.contentState = CONTENT_PICTURE;
