@@ -628,6 +628,27 @@ inline constexpr char kMsgListTotalLabel[] = "총계";
 inline constexpr char kMsgListSumLabel[] = "계";
 inline constexpr char kMsgListPageCount[] = "자료수: ";
 inline constexpr char kMsgListTotalCount[] = "총자료수: ";
+// Imports of other programs' files into new tables.
+inline constexpr char kMsgImportProgressTitle[] = "다른 형식의 서류에서";
+inline constexpr char kMsgImportTask[] = "다른 형식의 서류에서..";
+inline constexpr char kMsgImportVersionWrong[] = "Version number is wrong.";
+inline constexpr char kMsgImportBadFieldType[] = "Bad field type.";
+inline constexpr char kMsgImportNoHeaderLines[] = "Can not read header lines of data.";
+inline constexpr char kMsgImportNameTooLong[] = "항목명이 너무 깁니다.";
+inline constexpr char kMsgImportNameUnfit[] = "항목명으로 적당하지 않습니다.";
+inline constexpr char kMsgImportNameTaken[] = "이미 항목명으로 사용되었습니다.";
+// Follows "'" and the name.
+inline constexpr char kMsgImportNotTypeNameTail[] = "'은 형식의 이름이 아닙니다.";
+inline constexpr char kMsgImportTypeUnusableTail[] = "' 형식은 쓸 수 없습니다.";
+inline constexpr char kMsgImportTypeCount[] =
+    "일부 항목의 형식이 지정되지 않았거나, 항목명보다 형식이 더 많이 지정되어 있습니다.";
+inline constexpr char kMsgImportBadPosition[] = "항목의 위치값이 잘못 쓰였습니다.";
+inline constexpr char kMsgImportMissingPositions[] = "일부 항목의 위치이 지정되지 않았습니다.";
+inline constexpr char kMsgImportBadLength[] = "항목 길이가 잘못 쓰였습니다.";
+inline constexpr char kMsgImportLengthTooLong[] = "Data size is too long to make a field.";
+inline constexpr char kMsgImportBadDecimals[] = "항목의 표시가 잘못 쓰였습니다.";
+inline constexpr char kMsgImportMissingLengths[] = "일부 항목의 길이가 지정되지 않았습니다.";
+inline constexpr char kMsgImportNoData[] = "지정 서류에 자료가 없습니다.";
 // The report after records were copied into a table; each head is followed
 // by its number.
 inline constexpr char kMsgRecordsCopiedHead[] = "복사된 레코드:";

@@ -1,0 +1,47 @@
+// The lines of a text being imported, read a large block at a time. A line
+// ends at CR, LF or CR LF; control bytes other than the kept one are read
+// as blanks (a tab separator stays a tab). Lines are views into the
+// reader's buffer, valid until the next call.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/files/file_api.h"
+
+class cImportLines {
+ public:
+  cImportLines(HFILE file, char keep);
+
+  // The next line; false at the end of the text.
+  bool next(const char*& data, size_t& length);
+  // Back to the first line.
+  void rewind();
+  // Bytes of the text taken so far.
+  int64_t position() const { return taken; }
+
+  static constexpr size_t kBlockBytes = 1 << 20;
+
+ private:
+  bool fill();
+
+  HFILE file;
+  char kept;
+  std::vector<char> block;
+  size_t begin = 0;
+  size_t end = 0;
+  bool atEnd = false;
+  bool skipLineFeed = false;  // a CR ended the last block: its LF may open the next
+  std::string carry;  // the start of a line that goes on in the next block
+  int64_t taken = 0;
+};
+
+// The pieces of a line between separators: two in a row give an empty
+// piece, a separator at the end of the line none after it, an empty line
+// none at all.
+struct TextPiece {
+  const char* data;
+  size_t length;
+};
+void splitImportLine(const char* data, size_t length, char separator, std::vector<TextPiece>& pieces);

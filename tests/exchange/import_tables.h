@@ -1,0 +1,114 @@
+// Imports into a folder of their own: the new table opened by the storage
+// engine and its records read back by field name, the raw header and
+// descriptors for byte checks, and the folder's files for what a failed
+// import leaves behind.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/error_state.h"
+#include "core/little_endian.h"
+#include "core/value_type.h"
+#include "exchange/import_converters.h"
+#include "storage/tables/field.h"
+#include "storage/tables/table.h"
+#include "tests/storage/open_table_fixture.h"
+
+namespace import_test {
+
+// One record of an imported table, its fields read by name.
+class ReadRecord {
+ public:
+  ReadRecord(cTable* t, std::vector<char> bytes) : table(t), data(std::move(bytes)) {}
+  const cFld* field(const char* name) const {
+    int n = table->fldNo(name);
+    EXPECT_GE(n, 0) << name;
+    return table->getFld(std::max(n, 0));
+  }
+  const unsigned char* at(const char* name) const {
+    return reinterpret_cast<const unsigned char*>(data.data() + field(name)->offset);
+  }
+  std::string text(const char* name) const {
+    const cFld* f = field(name);
+    return std::string(data.data() + f->offset, strnlen(data.data() + f->offset, f->size));
+  }
+  int32_t i32(const char* name) const { return qole::getI32(at(name)); }
+  int64_t i64(const char* name) const {
+    int64_t v;
+    std::memcpy(&v, at(name), 8);
+    return v;
+  }
+  double real(const char* name) const {
+    double v;
+    std::memcpy(&v, at(name), 8);
+    return v;
+  }
+  unsigned char flags() const { return static_cast<unsigned char>(data[0]); }
+
+ private:
+  cTable* table;
+  std::vector<char> data;
+};
+
+class ImportFolder : public storage_test::OpenTable {
+ protected:
+  void TearDown() override {
+    table.close();
+    OpenTable::TearDown();
+  }
+  // Opens the imported table and reads its records in stored order.
+  std::vector<ReadRecord> records(const std::string& name) {
+    table.close();
+    std::vector<ReadRecord> out;
+    EXPECT_EQ(table.open(path(name).c_str()), 1) << message();
+    for (long i = 0; i < table.entries(); ++i) {
+      std::vector<char> r(static_cast<size_t>(table.recSize()), 0);
+      EXPECT_EQ(table.recRead(r.data(), i), 1) << message();
+      out.emplace_back(&table, std::move(r));
+    }
+    return out;
+  }
+  // Descriptor words of field i of a table file: type, size, offset,
+  // width, decimals, format, number.
+  std::vector<int> descWords(const std::string& name, int i) const {
+    std::vector<unsigned char> b = bytes(name);
+    std::vector<int> out;
+    for (int k = 0; k < 7; ++k) out.push_back(qole::getU16(b.data() + 64 + i * 96 + 64 + 2 * k));
+    return out;
+  }
+  std::string descName(const std::string& name, int i) const {
+    std::vector<unsigned char> b = bytes(name);
+    return std::string(reinterpret_cast<const char*>(b.data() + 64 + i * 96));
+  }
+  // Every file of the folder.
+  std::set<std::string> files() const {
+    std::set<std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) out.insert(e.path().filename().string());
+    return out;
+  }
+  void writeText(const std::string& name, const std::string& text) const {
+    std::ofstream out(path(name), std::ios::binary | std::ios::trunc);
+    out << text;
+  }
+  // Runs a Python program (the system's own interpreter, with the Debian
+  // modules) in the folder.
+  void python(const std::string& program) const {
+    writeText("make.py", program);
+    std::string command = "cd '" + folder + "' && /usr/bin/python3 make.py 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << program;
+    std::filesystem::remove(path("make.py"));
+  }
+
+  cTable table;
+};
+
+}  // namespace import_test
