@@ -42,9 +42,20 @@ ImportField numberedColumn(size_t index) {
   return c;
 }
 
-// A header cell as a field name: "_" before a leading digit, F and the
-// column number when it is still no name.
-std::string columnName(const TextPiece& piece, size_t index) {
+void stripQuotes(char quote, const char*& data, size_t& length) {
+  if (length > 0 && data[0] == quote) {
+    ++data;
+    --length;
+  }
+  if (length > 0 && data[length - 1] == quote) --length;
+}
+
+// A header cell as a field name: its quotes dropped as a text value's are
+// (the header row of a writer that quotes texts names its columns too),
+// "_" before a leading digit, F and the column number when it is still no
+// name.
+std::string columnName(char quote, TextPiece piece, size_t index) {
+  if (quote) stripQuotes(quote, piece.data, piece.length);
   std::string name(piece.data, std::min(piece.length, static_cast<size_t>(kImportNameMax)));
   if (!name.empty() && isDigit(name[0])) name.insert(0, "_");
   if (name.size() > static_cast<size_t>(kImportNameMax) || !qoIsValidIdentifier(name.c_str(), 1)) {
@@ -52,14 +63,6 @@ std::string columnName(const TextPiece& piece, size_t index) {
     return numberedColumn(index).name;
   }
   return name;
-}
-
-void stripQuotes(char quote, const char*& data, size_t& length) {
-  if (length > 0 && data[0] == quote) {
-    ++data;
-    --length;
-  }
-  if (length > 0 && data[length - 1] == quote) --length;
 }
 
 void widenColumn(ImportField& c, char quote, TextPiece piece) {
@@ -96,7 +99,7 @@ int scanColumns(cImportLines& lines, DelimitedRun& run, bool headerRow, int64_t 
     splitImportLine(data, length, run.separator, run.pieces);
     for (size_t i = 0; i < run.pieces.size() && i < kTextImportMaxFields; ++i) {
       ImportField c = numberedColumn(i);
-      c.name = columnName(run.pieces[i], i);
+      c.name = columnName(run.quote, run.pieces[i], i);
       run.columns.push_back(c);
     }
     if (!lines.next(data, length)) return qoErrorSetMsg(kMsgImportNoData), 0;

@@ -1,0 +1,126 @@
+// dBASE files made by Python's dbf writer and by hand imported: field
+// types by letter and length, every value equal to the source's, deleted
+// records kept, and damaged headers refused with nothing left behind.
+#include <gtest/gtest.h>
+
+#include "tests/exchange/import_tables.h"
+
+namespace import_test {
+namespace {
+
+class DbaseImport : public ImportFolder {
+ protected:
+  // A dBASE III file of the given fields (name, letter, length, decimals)
+  // and records already laid out as text.
+  static std::vector<unsigned char> dbaseFile(const std::vector<std::tuple<std::string, char, int, int>>& fields,
+                                              const std::vector<std::string>& rows) {
+    int recordLength = 1;
+    for (const auto& f : fields) recordLength += std::get<2>(f);
+    std::vector<unsigned char> b(32, 0);
+    b[0] = 3;
+    qole::putI32(&b[4], static_cast<int32_t>(rows.size()));
+    qole::putU16(&b[8], static_cast<uint16_t>(32 + 32 * fields.size() + 1));
+    qole::putU16(&b[10], static_cast<uint16_t>(recordLength));
+    for (const auto& f : fields) {
+      std::vector<unsigned char> d(32, 0);
+      std::memcpy(d.data(), std::get<0>(f).data(), std::get<0>(f).size());
+      d[11] = static_cast<unsigned char>(std::get<1>(f));
+      d[16] = static_cast<unsigned char>(std::get<2>(f));
+      d[17] = static_cast<unsigned char>(std::get<3>(f));
+      b.insert(b.end(), d.begin(), d.end());
+    }
+    b.push_back(0x0D);
+    for (const std::string& r : rows) b.insert(b.end(), r.begin(), r.end());
+    b.push_back(0x1A);
+    return b;
+  }
+};
+
+TEST_F(DbaseImport, AFileOfPythonsDbfWriterKeepsEveryValue) {
+  python(
+      "import dbf, datetime\n"
+      "t = dbf.Table('people.dbf', 'name C(10); age N(3,0); pop N(5,0); big N(12,0); price N(8,2); born D; "
+      "ok L; note M', codepage='cp949')\n"
+      "t.open(dbf.READ_WRITE)\n"
+      "t.append(('\\uae40\\ucca0\\uc218', 31, 12345, 123456789012, 1234.5, datetime.date(1999,12,31), True, 'm'))\n"
+      "t.append(('LEE', -7, 0, 0, -0.25, None, False, ''))\n"
+      "dbf.delete(t[1])\n"
+      "t.close()\n");
+  std::vector<unsigned char> source = bytes("people.dbf");
+  ASSERT_EQ(dbConvDBF_YB(path("people.dbf").c_str(), path("people.yb").c_str()), 1) << message();
+  EXPECT_EQ(bytes("people.dbf"), source);
+  // type, size, offset, width, decimals, format, number
+  const std::vector<std::vector<int>> descs = {
+      {16, 10, 5, 10, 0, 0, 0},  // C(10)
+      {2, 4, 15, 3, 0, 0, 1},    // N(3): integer without grouping
+      {2, 4, 19, 5, 0, 1, 2},    // N(5): integer with grouping
+      {3, 8, 23, 12, 0, 1, 3},   // N(12): real with grouping
+      {3, 8, 31, 8, 2, 1, 4},    // N(8,2)
+      {4, 4, 39, 8, 0, 0, 5},    // D
+      {16, 1, 43, 1, 0, 0, 6},   // L: the raw letter
+      {16, 10, 44, 10, 0, 0, 7}, // M: the raw block number
+  };
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(descWords("people.yb", i), descs[static_cast<size_t>(i)]) << i;
+  EXPECT_EQ(descName("people.yb", 3), "BIG");
+  std::vector<ReadRecord> r = records("people.yb");
+  ASSERT_EQ(r.size(), 2u);
+  EXPECT_EQ(r[0].text("NAME"), "김철수");
+  EXPECT_EQ(r[0].i32("AGE"), 31);
+  EXPECT_EQ(r[0].i32("POP"), 12345);
+  EXPECT_EQ(r[0].real("BIG"), 123456789012.0);
+  EXPECT_EQ(r[0].real("PRICE"), 1234.5);
+  EXPECT_EQ(r[0].i32("BORN"), 19991231);
+  EXPECT_EQ(r[0].text("OK"), "T");
+  // The record deleted in the source comes over as a live one.
+  EXPECT_EQ(r[1].flags(), 0);
+  EXPECT_EQ(r[1].text("NAME"), "LEE");
+  EXPECT_EQ(r[1].i32("AGE"), -7);
+  EXPECT_EQ(r[1].real("PRICE"), -0.25);
+  EXPECT_EQ(r[1].i32("BORN"), 0);
+  EXPECT_EQ(r[1].text("OK"), "F");
+}
+
+TEST_F(DbaseImport, TextsLoseTrailingBlanksAndControlBytes) {
+  writeBytes("t.dbf", dbaseFile({{"T", 'C', 8, 0}}, {std::string(" a\tb\r\n  ", 9)}));
+  ASSERT_EQ(dbConvDBF_YB(path("t.dbf").c_str(), path("t2.yb").c_str()), 1) << message();
+  std::vector<ReadRecord> r = records("t2.yb");
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_EQ(r[0].text("T"), "a b\r\n");
+}
+
+TEST_F(DbaseImport, DamagedHeadersFailAndLeaveOnlyTheSource) {
+  struct Case {
+    const char* what;
+    std::vector<unsigned char> file;
+    const char* message;
+  };
+  std::vector<unsigned char> noFields = dbaseFile({}, {});
+  std::vector<unsigned char> shortRecord = dbaseFile({{"A", 'C', 20, 0}}, {});
+  qole::putU16(&shortRecord[10], 5);
+  std::vector<unsigned char> missing = dbaseFile({{"A", 'C', 4, 0}}, {" abcd"});
+  qole::putI32(&missing[4], 5000);
+  std::vector<unsigned char> hugeHeader = dbaseFile({{"A", 'C', 4, 0}}, {});
+  qole::putU16(&hugeHeader[8], 60000);
+  const Case cases[] = {
+      {"a header length below 65", noFields, "서류의 구조가 잘못 되었습니다."},
+      {"fields longer than the record", shortRecord, "서류의 구조가 잘못 되었습니다."},
+      {"records missing", missing, nullptr},
+      {"descriptors beyond the file", hugeHeader, nullptr},
+      {"four bytes", {3, 0, 0, 0}, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    qoErrorClear();
+    writeBytes("bad.dbf", c.file);
+    EXPECT_EQ(dbConvDBF_YB(path("bad.dbf").c_str(), path("bad.yb").c_str()), 0);
+    EXPECT_TRUE(qoErrorPending());
+    if (c.message) {
+      EXPECT_EQ(head(), c.message);
+    }
+    EXPECT_EQ(files(), std::set<std::string>{"bad.dbf"});
+    EXPECT_EQ(bytes("bad.dbf"), c.file);
+  }
+}
+
+}  // namespace
+}  // namespace import_test

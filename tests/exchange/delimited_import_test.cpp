@@ -1,0 +1,163 @@
+// Delimited texts imported: files of Python's csv module with every value
+// equal after the import, the column types found from the data, names
+// from the header row, and what a full disk or a cancel leaves behind.
+#include <gtest/gtest.h>
+
+#include "platform/files/write_faults.h"
+#include "services/progress.h"
+#include "tests/exchange/import_tables.h"
+
+namespace import_test {
+namespace {
+
+class DelimitedImport : public ImportFolder {
+ protected:
+  int convert(const std::string& text, int quote = '"', int separator = ',', int header = 1) {
+    writeText("in.csv", text);
+    std::filesystem::remove(path("out.yb"));
+    return dbConvDEL_YB(path("in.csv").c_str(), path("out.yb").c_str(), quote, separator, header);
+  }
+};
+
+TEST_F(DelimitedImport, AFileOfPythonsCsvWriterKeepsEveryValue) {
+  python(
+      "import csv, random\n"
+      "random.seed(7)\n"
+      "with open('people.csv', 'w', newline='', encoding='cp949') as f:\n"
+      "  w = csv.writer(f, quoting=csv.QUOTE_NONNUMERIC)\n"
+      "  w.writerow(['name', 'age', 'score', 'id'])\n"
+      "  for i in range(300):\n"
+      "    w.writerow(['\\uae40' + str(i), random.randint(0, 99999), random.randint(0, 10**6) / 100,\n"
+      "                random.randint(10**10, 10**15)])\n"
+      "with open('expected.txt', 'w', encoding='cp949') as f:\n"
+      "  for row in csv.reader(open('people.csv', encoding='cp949')):\n"
+      "    f.write('|'.join(row) + '\\n')\n");
+  std::vector<unsigned char> source = bytes("people.csv");
+  ASSERT_EQ(dbConvDEL_YB(path("people.csv").c_str(), path("people.yb").c_str(), '"', ',', 1), 1) << message();
+  EXPECT_EQ(bytes("people.csv"), source);
+  EXPECT_EQ(descWords("people.yb", 0)[0], TYPE_STR);
+  EXPECT_EQ(descWords("people.yb", 1), (std::vector<int>{TYPE_INT, 4, 5 + descWords("people.yb", 0)[1], 5, 0, 0, 1}));
+  EXPECT_EQ(descWords("people.yb", 2)[0], TYPE_DOUBLE);
+  EXPECT_EQ(descWords("people.yb", 2)[4], 2);
+  EXPECT_EQ(descWords("people.yb", 3)[0], TYPE_BIGINT);
+  std::ifstream expected(path("expected.txt"));
+  std::string line;
+  std::getline(expected, line);
+  EXPECT_EQ(line, "name|age|score|id");
+  std::vector<ReadRecord> r = records("people.yb");
+  ASSERT_EQ(r.size(), 300u);
+  for (const ReadRecord& rec : r) {
+    ASSERT_TRUE(std::getline(expected, line));
+    std::vector<std::string> v;
+    for (size_t from = 0;;) {
+      size_t bar = line.find('|', from);
+      v.push_back(line.substr(from, bar == std::string::npos ? std::string::npos : bar - from));
+      if (bar == std::string::npos) break;
+      from = bar + 1;
+    }
+    ASSERT_EQ(v.size(), 4u);
+    EXPECT_EQ(rec.text("name"), v[0]);
+    EXPECT_EQ(rec.i32("age"), std::stoi(v[1]));
+    EXPECT_EQ(rec.real("score"), std::stod(v[2]));
+    EXPECT_EQ(rec.i64("id"), std::stoll(v[3]));
+  }
+}
+
+TEST_F(DelimitedImport, ColumnTypesComeFromTheData) {
+  struct Case {
+    std::string values;  // one value a line, the header "V"
+    int type;
+    int decimals;
+    int length;
+  };
+  const Case cases[] = {
+      {"12\n3.5\n7\n", TYPE_DOUBLE, 2, 3},
+      {"12\n-3\n", TYPE_STR, 0, 2},
+      {"1234567890\n", TYPE_BIGINT, 0, 10},
+      {"\"abc\"\n", TYPE_STR, 0, 3},
+      {"1.2.3\n", TYPE_STR, 0, 5},
+      {"\n12\n\n", TYPE_INT, 0, 2},
+      {"12 \n", TYPE_STR, 0, 3},
+      // Values the types above could not hold keep to text.
+      {"3.5\n1.2.3\n", TYPE_STR, 0, 5},
+      {"1234567890\nabc\n", TYPE_STR, 0, 10},
+      {"1234567890\n2.5\n", TYPE_DOUBLE, 2, 10},
+      {"12345678901234567890\n", TYPE_STR, 0, 20},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.values);
+    ASSERT_EQ(convert("V\n" + c.values), 1) << message();
+    std::vector<int> d = descWords("out.yb", 0);
+    EXPECT_EQ(d[0], c.type);
+    EXPECT_EQ(d[4], c.decimals);
+    EXPECT_EQ(d[3], c.length);
+    table.close();
+  }
+  // Every value of a text column as the file holds it, quotes dropped.
+  ASSERT_EQ(convert("V\n1234567890\nabc\n\"x y\"\n"), 1) << message();
+  std::vector<ReadRecord> r = records("out.yb");
+  ASSERT_EQ(r.size(), 3u);
+  EXPECT_EQ(r[0].text("V"), "1234567890");
+  EXPECT_EQ(r[1].text("V"), "abc");
+  EXPECT_EQ(r[2].text("V"), "x y");
+}
+
+TEST_F(DelimitedImport, HeaderCellsBecomeFieldNames) {
+  ASSERT_EQ(convert("1st,a-b,full name,,x\n1,2,3,4,5,6\n"), 1) << message();
+  const char* names[] = {"_1st", "F2", "full name", "F4", "x", "F6"};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(descName("out.yb", i), names[i]) << i;
+  std::vector<ReadRecord> r = records("out.yb");
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_EQ(r[0].i32("F6"), 6);
+  // Without a header every column is numbered; tabs separate.
+  ASSERT_EQ(convert("a\tb\n\n1\t\n", 0, '\t', 0), 1) << message();
+  EXPECT_EQ(descName("out.yb", 0), "F1");
+  EXPECT_EQ(descName("out.yb", 1), "F2");
+  r = records("out.yb");
+  ASSERT_EQ(r.size(), 3u);
+  EXPECT_EQ(r[0].text("F2"), "b");
+  EXPECT_EQ(r[1].text("F1"), "");
+  EXPECT_EQ(r[2].text("F1"), "1");
+}
+
+TEST_F(DelimitedImport, NoDataFailsAndLeavesOnlyTheSource) {
+  for (const char* text : {"", "a,b\n"}) {
+    qoErrorClear();
+    EXPECT_EQ(convert(text), 0);
+    EXPECT_EQ(head(), "지정 서류에 자료가 없습니다.");
+    EXPECT_NE(message().find("in.csv"), std::string::npos) << message();
+    EXPECT_EQ(files(), std::set<std::string>{"in.csv"});
+  }
+}
+
+TEST_F(DelimitedImport, AFullDiskOrACancelLeavesNoHalfTable) {
+  std::string text = "n,t\n";
+  // Some 2.5 MB of records: the new table is written in several parts.
+  for (int i = 0; i < 20000; ++i) text += std::to_string(i) + "," + std::string(100, 'x') + std::to_string(i) + "\n";
+  writeText("big.csv", text);
+  for (int nth : {1, 3}) {
+    qoErrorClear();
+    qoplat::armWriteFault(nth, qoplat::WriteFault::DiskFull);
+    EXPECT_EQ(dbConvDEL_YB(path("big.csv").c_str(), path("big.yb").c_str(), 0, ',', 1), 0);
+    qoplat::armWriteFault(0, qoplat::WriteFault::DiskFull);
+    EXPECT_EQ(files(), std::set<std::string>{"big.csv"});
+  }
+  {
+    // The person stops it while the records are written.
+    qoErrorClear();
+    cProgressRecorder recorder;
+    recorder.whenMoved = [](int position) {
+      if (position > 60) progressAskCancel();
+    };
+    EXPECT_EQ(dbConvDEL_YB(path("big.csv").c_str(), path("big.yb").c_str(), 0, ',', 1), 0);
+    EXPECT_EQ(files(), std::set<std::string>{"big.csv"});
+    ASSERT_FALSE(recorder.positions.empty());
+    EXPECT_LT(*std::max_element(recorder.positions.begin(), recorder.positions.end()), 100);
+  }
+  qoErrorClear();
+  ASSERT_EQ(dbConvDEL_YB(path("big.csv").c_str(), path("big.yb").c_str(), 0, ',', 1), 1) << message();
+  EXPECT_EQ(qole::getI32(&bytes("big.yb")[4]), 20000);
+}
+
+}  // namespace
+}  // namespace import_test
