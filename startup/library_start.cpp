@@ -10,6 +10,7 @@
 #include "controls/view_makers.h"
 #include "controls/word_view.h"
 #include "exchange/exchange_builtins.h"
+#include "exchange/import_builtins.h"
 #include "forms/form_dialog_host.h"
 #include "forms/form_file_documents.h"
 #include "forms/form_table_documents.h"
@@ -52,6 +53,8 @@ __attribute__((constructor)) void startLibrary() {
   // Sound files, the audio CD, media files and the telephone for the
   // actions and built-ins.
   registerSoundFunctions(&builtSoundFunctions());
+  // The built-ins that import other programs' files into tables.
+  installImportBuiltins();
   // Documents open into frames with the view of their kind: tables in
   // grids; forms make their own views and copies.
   static cGridViewMakers gridMakers(&formViewMakers());
