@@ -29,6 +29,9 @@ int fuzzXlsFile(const uint8_t* data, size_t size);
 int fuzzQueryFile(const uint8_t* data, size_t size);
 int fuzzPrintList(const uint8_t* data, size_t size);
 int fuzzReportFile(const uint8_t* data, size_t size);
+int fuzzOldTableImport(const uint8_t* data, size_t size);
+int fuzzDbaseImport(const uint8_t* data, size_t size);
+int fuzzTextImport(const uint8_t* data, size_t size);
 
 struct FuzzHarness {
   const char* name;  // the folder of its corpus and crash inputs under tests/fuzz/
@@ -46,5 +49,6 @@ inline constexpr FuzzHarness kFuzzHarnesses[] = {
     {"jpeg_file", fuzzJpegFile},         {"tiff_file", fuzzTiffFile},
     {"chart_block", fuzzChartBlock},     {"query_file", fuzzQueryFile},
     {"xls_file", fuzzXlsFile},           {"print_list", fuzzPrintList},
-    {"report_file", fuzzReportFile},
+    {"report_file", fuzzReportFile},     {"old_table_import", fuzzOldTableImport},
+    {"dbase_import", fuzzDbaseImport},   {"text_import", fuzzTextImport},
 };
