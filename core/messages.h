@@ -649,6 +649,9 @@ inline constexpr char kMsgImportLengthTooLong[] = "Data size is too long to make
 inline constexpr char kMsgImportBadDecimals[] = "항목의 표시가 잘못 쓰였습니다.";
 inline constexpr char kMsgImportMissingLengths[] = "일부 항목의 길이가 지정되지 않았습니다.";
 inline constexpr char kMsgImportNoData[] = "지정 서류에 자료가 없습니다.";
+// Each followed by the file's name.
+inline constexpr char kMsgImportSheetFileMissing[] = "The specified file does not exist.\r\n";
+inline constexpr char kMsgImportSheetNoColumns[] = "The specified file does not have columns.\r\n";
 // The report after records were copied into a table; each head is followed
 // by its number.
 inline constexpr char kMsgRecordsCopiedHead[] = "복사된 레코드:";

@@ -13,6 +13,7 @@
 namespace {
 
 constexpr int kDbImportTextNumber = 102;
+constexpr int kImportExcelNumber = 103;
 
 // The temporary table and the side files its opening may have made.
 void deleteTemporaryTable(const char* path) {
@@ -34,6 +35,20 @@ void dbImportText(const BuiltinCall& call, BuiltinResult& r) {
   truth(r, importTextIntoTable(table.c_str(), text.c_str(), layout.c_str()));
 }
 
+// importExcel(table, spreadsheet file, sheet or separator): a new table of
+// that name, relative names in the work folder.
+void importExcel(const BuiltinCall& call, BuiltinResult& r) {
+  BuiltinArgs a(call);
+  std::string table = a.text();
+  std::string file = a.text();
+  std::string sheet = a.text();
+  char tablePath[QO_MAX_PATH] = {};
+  qoMakeFullName(tablePath, table.c_str(), nullptr, ".YB");
+  char filePath[QO_MAX_PATH] = {};
+  qoMakeFullName(filePath, file.c_str(), nullptr, nullptr);
+  truth(r, dbConvEXCEL_YB(filePath, sheet.c_str(), tablePath) == 1);
+}
+
 }  // namespace
 
 bool importTextIntoTable(const char* table, const char* text, const char* layout) {
@@ -53,6 +68,7 @@ bool importTextIntoTable(const char* table, const char* text, const char* layout
 }
 
 void installImportBuiltins() {
-  static const BuiltinEntry entries[] = {{{kDbImportTextNumber, -1}, dbImportText}};
+  static const BuiltinEntry entries[] = {{{kDbImportTextNumber, -1}, dbImportText},
+                                         {{kImportExcelNumber, -1}, importExcel}};
   installBuiltins(entries);
 }

@@ -18,3 +18,10 @@ int dbConvTXT_YB(const char* tableName, const char* textName, const char* layout
 // headerRow the first line names the columns.
 int dbConvDEL_YB(const char* sourcePath, const char* targetPath, int quote, int separator, int headerRow);
 }
+
+extern "C" {
+// One sheet of a workbook (".xls"), or a delimited text whose separator is
+// given instead of the sheet, into a new table of text fields named by the
+// header row. Reports its own failures in a message box; 1 or 0.
+unsigned char dbConvEXCEL_YB(const char* fileName, const char* sheetName, const char* tableName);
+}
