@@ -70,7 +70,8 @@ int readDbaseLayout(HFILE source, FixedRecordSource& layout) {
   return 1;
 }
 
-void convertDbaseRecord(const FixedRecordSource& layout, const unsigned char* source, unsigned char* target) {
+// The deletion byte is not looked at: every record comes over live.
+bool convertDbaseRecord(const FixedRecordSource& layout, const unsigned char* source, unsigned char* target) {
   char text[256];
   for (const ImportFieldMap& f : layout.fields) {
     std::memcpy(text, source + f.sourceOffset, static_cast<size_t>(f.sourceWidth));
@@ -93,21 +94,11 @@ void convertDbaseRecord(const FixedRecordSource& layout, const unsigned char* so
       }
     }
   }
+  return false;
 }
 
 }  // namespace
 
 int dbConvDBF_YB(const char* sourcePath, const char* targetPath) {
-  FixedRecordSource* shared = nullptr;
-  return importFixedRecords(
-      sourcePath, targetPath,
-      [&](HFILE source, FixedRecordSource& layout) {
-        shared = &layout;
-        return readDbaseLayout(source, layout);
-      },
-      [&](const unsigned char* source, unsigned char* target) {
-        convertDbaseRecord(*shared, source, target);
-        return false;
-      },
-      false);
+  return importFixedRecords(sourcePath, targetPath, readDbaseLayout, convertDbaseRecord, false);
 }

@@ -201,6 +201,5 @@ int dbConvDEL_YB(const char* sourcePath, const char* targetPath, int quote, int 
     ok = 0;
   }
   qoCloseFile(source);
-  if (!ok) target.discard();
   return ok;
 }

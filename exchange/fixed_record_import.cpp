@@ -51,7 +51,7 @@ void dropTable(const char* tablePath) {
   qoErrorStart();
 }
 
-int copyRecords(HFILE source, const FixedRecordSource& layout, const FixedRecordConvert& convert, cImportTarget& target,
+int copyRecords(HFILE source, const FixedRecordSource& layout, FixedRecordConvert convert, cImportTarget& target,
                 cImportProgress& progress, int32_t& deleted) {
   int chunk = convChunkRecords(layout.recordSize, layout.targetRecordSize);
   std::vector<unsigned char> in(static_cast<size_t>(chunk) * static_cast<size_t>(layout.recordSize));
@@ -66,7 +66,7 @@ int copyRecords(HFILE source, const FixedRecordSource& layout, const FixedRecord
     std::fill(out.begin(), out.end(), 0);
     for (int i = 0; i < count; ++i) {
       unsigned char* record = out.data() + static_cast<size_t>(i) * static_cast<size_t>(layout.targetRecordSize);
-      if (convert(in.data() + static_cast<size_t>(i) * static_cast<size_t>(layout.recordSize), record)) {
+      if (convert(layout, in.data() + static_cast<size_t>(i) * static_cast<size_t>(layout.recordSize), record)) {
         record[0] = 1;
         ++deleted;
       }
@@ -94,8 +94,8 @@ int readSourceAt(HFILE source, int64_t offset, void* buffer, uint32_t count) {
   return 1;
 }
 
-int importFixedRecords(const char* sourcePath, const char* targetPath, const FixedRecordReadLayout& readLayout,
-                       const FixedRecordConvert& convert, bool withKeyAndDictionary) {
+int importFixedRecords(const char* sourcePath, const char* targetPath, FixedRecordReadLayout readLayout,
+                       FixedRecordConvert convert, bool withKeyAndDictionary) {
   cImportProgress progress;
   HFILE source = qoOpenFileReadNoShare(sourcePath);
   if (!source) return 0;

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "core/value_arrays.h"
@@ -33,17 +32,18 @@ struct FixedRecordSource {
 
 // Fills one new record (cleared to zero) from one source record; answers
 // whether the record counts as deleted.
-using FixedRecordConvert = std::function<bool(const unsigned char* source, unsigned char* target)>;
+using FixedRecordConvert = bool (*)(const FixedRecordSource& layout, const unsigned char* source,
+                                    unsigned char* target);
 // Reads the source's layout from the open file: 0 with the message when
 // the file is not of the converter's kind.
-using FixedRecordReadLayout = std::function<int(HFILE source, FixedRecordSource& layout)>;
+using FixedRecordReadLayout = int (*)(HFILE source, FixedRecordSource& layout);
 
 // The run both converters share: source opened, target created, room
 // checked, layout read and checked, header, descriptors and records
 // written, a fresh blob store beside the new table. withKeyAndDictionary
 // adds the older table's primary key and dictionary.
-int importFixedRecords(const char* sourcePath, const char* targetPath, const FixedRecordReadLayout& readLayout,
-                       const FixedRecordConvert& convert, bool withKeyAndDictionary);
+int importFixedRecords(const char* sourcePath, const char* targetPath, FixedRecordReadLayout readLayout,
+                       FixedRecordConvert convert, bool withKeyAndDictionary);
 
 // Reads exactly count bytes at offset; 0 with the message otherwise.
 int readSourceAt(HFILE source, int64_t offset, void* buffer, uint32_t count);

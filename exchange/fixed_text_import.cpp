@@ -84,9 +84,6 @@ int dbConvTXT_YB(const char* tableName, const char* textName, const char* layout
   cImportTarget target;
   int ok = target.create(table) && target.hasRoomFor(qoGetFileLength(text)) && convertText(text, layout, target);
   qoCloseFile(text);
-  if (!ok) {
-    target.discard();
-    qoErrorSetTask(kMsgImportTask);
-  }
+  if (!ok) qoErrorSetTask(kMsgImportTask);
   return ok;
 }

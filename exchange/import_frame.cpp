@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "core/error_state.h"
 #include "core/file_name.h"
@@ -10,12 +11,6 @@
 #include "core/messages.h"
 #include "core/value_type.h"
 #include "services/progress.h"
-
-namespace {
-
-constexpr size_t kTargetBufferBytes = 1 << 20;
-
-}  // namespace
 
 void convWriteHeader(unsigned char* header, int fieldCount) {
   std::memset(header, 0, kImportHeaderSize);
@@ -73,27 +68,11 @@ int convChunkRecords(int sourceRecordSize, int targetRecordSize) {
   return std::max(count, 1);
 }
 
-cImportTarget::~cImportTarget() { discard(); }
-
 int cImportTarget::create(const char* name) {
   cString resolved;
   qoResolveAlias(name, resolved);
-  HFILE claim = qoCreateFile(resolved);
-  if (!claim) return 0;
-  qoCloseFile(claim);
   target = resolved;
-  claimed = true;
-  cString folder = cFileName(resolved).getDir();
-  char temp[QO_MAX_PATH] = {};
-  _GetTempFileName(temp, folder.hasContent() ? folder.data() : ".", "~YB");
-  file = qoCreateFile(temp);
-  if (!file) {
-    discard();
-    return 0;
-  }
-  writing = temp;
-  buffer.reserve(kTargetBufferBytes);
-  return 1;
+  return cExportTarget::create(resolved);
 }
 
 int cImportTarget::hasRoomFor(int64_t count) const {
@@ -104,70 +83,11 @@ int cImportTarget::hasRoomFor(int64_t count) const {
   return 0;
 }
 
-void cImportTarget::write(const void* data, size_t count) {
-  if (writeFailed) return;
-  buffer.append(static_cast<const char*>(data), count);
-  if (buffer.size() >= kTargetBufferBytes) flush();
-}
-
 int32_t cImportTarget::padToData(int fieldCount) {
   int32_t start = convDataStart(fieldCount);
   int64_t fill = start - written();
-  if (fill > 0) buffer.append(static_cast<size_t>(fill), '\0');
+  if (fill > 0) cExportTarget::write(std::string(static_cast<size_t>(fill), '\0'));
   return start;
-}
-
-int cImportTarget::flush() {
-  if (writeFailed) return 0;
-  if (buffer.empty()) return 1;
-  if (!qoWrite(file, buffer.data(), static_cast<DWORD>(buffer.size()))) {
-    writeFailed = true;
-    return 0;
-  }
-  position += static_cast<int64_t>(buffer.size());
-  buffer.clear();
-  return 1;
-}
-
-int cImportTarget::patch(int64_t offset, const void* data, uint32_t count) {
-  if (!flush()) return 0;
-  if (qoSetFilePointer(file, offset, 0) < 0 || !qoWrite(file, data, count) || qoSetFilePointer(file, 0, 2) < 0) {
-    writeFailed = true;
-    return 0;
-  }
-  return 1;
-}
-
-int cImportTarget::commit() {
-  if (!file) return 0;
-  int done = flush();
-  qoCloseFile(file);
-  file = nullptr;
-  if (!done) {
-    discard();
-    return 0;
-  }
-  if (!qoPutWrittenInPlace(1, writing, target)) {
-    writing = cString();
-    discard();
-    return 0;
-  }
-  writing = cString();
-  claimed = false;
-  return 1;
-}
-
-void cImportTarget::discard() {
-  qoErrorStop();
-  if (file) {
-    qoCloseFile(file);
-    file = nullptr;
-  }
-  if (writing.hasContent()) qoDeleteFile(writing);
-  writing = cString();
-  if (claimed) qoDeleteFile(target);
-  claimed = false;
-  qoErrorStart();
 }
 
 cImportProgress::cImportProgress() : bar(initProgress(kMsgImportProgressTitle)) {}

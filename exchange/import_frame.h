@@ -6,10 +6,9 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "core/cstring.h"
-#include "platform/files/file_api.h"
+#include "exchange/export_target.h"
 #include "platform/wintypes.h"
 #include "services/wait_cursor.h"
 
@@ -44,50 +43,24 @@ int convStorageSize(uint16_t type, int width);
 // How many records of each size fit in the transfer buffers together.
 int convChunkRecords(int sourceRecordSize, int targetRecordSize);
 
-// The new file of an import.
-class cImportTarget {
+// The new file of an import: written beside the target and put in its
+// place only when complete (a target that exists is refused and left as it
+// is); destroyed without commit, it leaves nothing behind.
+class cImportTarget : public cExportTarget {
  public:
-  cImportTarget() {}
-  ~cImportTarget();
-  cImportTarget(const cImportTarget&) = delete;
-  cImportTarget& operator=(const cImportTarget&) = delete;
-
-  // Claims the target name (the file layer's message and 0 when a file of
-  // that name exists, which is left as it was) and opens the new file
-  // beside it.
   int create(const char* name);
   // 1 when the target's drive has more free bytes than count; else 0 with
   // the disk-space message and the import's task.
   int hasRoomFor(int64_t count) const;
-
-  // Buffered bytes; after a failed write every later one is dropped.
-  void write(const void* data, size_t count);
+  void write(const void* data, size_t count) { cExportTarget::write(static_cast<const char*>(data), count); }
   // The zero fill after the descriptors of fieldCount fields; the data
   // start.
   int32_t padToData(int fieldCount);
-  // Bytes at an offset already written (the header's counts).
-  int patch(int64_t offset, const void* data, uint32_t count);
-  bool failed() const { return writeFailed; }
-  int64_t written() const { return position + static_cast<int64_t>(buffer.size()); }
   // The target's name, aliases resolved.
   const cString& name() const { return target; }
 
-  // Writes out the rest and puts the new file in the target's place: 1, or
-  // 0 with the reason and nothing left behind.
-  int commit();
-  // Deletes the new file and the claimed name, keeping the pending message.
-  void discard();
-
  private:
-  int flush();
-
   cString target;
-  cString writing;
-  HFILE file = nullptr;
-  bool claimed = false;
-  std::string buffer;
-  int64_t position = 0;
-  bool writeFailed = false;
 };
 
 // The wait cursor and the shared progress bar of a running import.

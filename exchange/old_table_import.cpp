@@ -112,13 +112,5 @@ bool convertOldRecord(const FixedRecordSource& layout, const unsigned char* sour
 }  // namespace
 
 int dbConvB_YB(const char* sourcePath, const char* targetPath) {
-  FixedRecordSource* shared = nullptr;
-  return importFixedRecords(
-      sourcePath, targetPath,
-      [&](HFILE source, FixedRecordSource& layout) {
-        shared = &layout;
-        return readOldLayout(source, layout);
-      },
-      [&](const unsigned char* source, unsigned char* target) { return convertOldRecord(*shared, source, target); },
-      true);
+  return importFixedRecords(sourcePath, targetPath, readOldLayout, convertOldRecord, true);
 }

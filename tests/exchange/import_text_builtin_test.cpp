@@ -20,26 +20,15 @@ class ImportTextBuiltin : public ImportFolder {
     ImportFolder::SetUp();
     qoApp()->setWorkDir((folder + "/").c_str());
   }
-  // A path as a text literal: "/" is the escape character, so it is doubled.
-  static std::string literal(const std::string& p) {
-    std::string out;
-    for (char ch : p) {
-      out.push_back(ch);
-      if (ch == '/') out.push_back('/');
-    }
-    return "\"" + out + "\"";
-  }
 };
 
 TEST_F(ImportTextBuiltin, ATableOfANewNameIsMadeFromTheText) {
   writeText("PEOPLE.TXT", kLayoutAndData);
   cRunContext context;
   char record[8] = {};
-  ASSERT_EQ(procRunTextOnRecord(("dbImportText(" + literal(path("NEW")) + ", " + literal(path("PEOPLE")) + ", \"\");")
-                                    .c_str(),
-                                &context, 0, record),
-            1)
-      << message();
+  // Names without a folder are the work folder's, with the default
+  // extensions.
+  ASSERT_EQ(procRunTextOnRecord("dbImportText(\"NEW\", \"PEOPLE\", \"\");", &context, 0, record), 1) << message();
   std::vector<ReadRecord> r = records("NEW.YB");
   ASSERT_EQ(r.size(), 2u);
   EXPECT_EQ(r[0].text("NAME"), "ABC");
