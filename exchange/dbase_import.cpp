@@ -28,9 +28,7 @@ int readDbaseLayout(HFILE source, FixedRecordSource& layout) {
   if (headerLength < 33 || layout.fieldCount < 1) return qoErrorSetMsg(kMsgBadFileStructure), 0;
   std::vector<unsigned char> descs(static_cast<size_t>(layout.fieldCount) * kDbaseDescSize);
   if (!readSourceAt(source, 32, descs.data(), static_cast<uint32_t>(descs.size()))) return 0;
-  layout.descriptors.assign(static_cast<size_t>(layout.fieldCount) * kImportDescSize, 0);
   int sourceOffset = 1;
-  int offset = 5;
   for (int i = 0; i < layout.fieldCount; ++i) {
     const unsigned char* d = descs.data() + static_cast<size_t>(i) * kDbaseDescSize;
     char name[12] = {};
@@ -53,20 +51,9 @@ int readDbaseLayout(HFILE source, FixedRecordSource& layout) {
         format = length >= 4 ? 1 : 0;
       }
     }
-    ImportFieldMap f;
-    f.type = type;
-    f.sourceOffset = sourceOffset;
-    f.sourceWidth = length;
-    f.size = convStorageSize(type, length);
-    f.offset = offset;
+    addImportField(layout, {name, type, convStorageSize(type, length), width, decimals, format}, sourceOffset, length);
     sourceOffset += length;
-    offset += f.size;
-    layout.fields.push_back(f);
-    convMakeFldDesc(layout.descriptors.data() + static_cast<size_t>(i) * kImportDescSize, name, type,
-                    static_cast<uint16_t>(f.size), static_cast<uint16_t>(f.offset), static_cast<uint16_t>(width),
-                    static_cast<uint16_t>(decimals), static_cast<uint16_t>(format), static_cast<uint16_t>(i));
   }
-  layout.targetRecordSize = offset;
   return 1;
 }
 

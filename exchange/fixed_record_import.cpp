@@ -82,6 +82,23 @@ int copyRecords(HFILE source, const FixedRecordSource& layout, FixedRecordConver
 
 }  // namespace
 
+void addImportField(FixedRecordSource& layout, const ImportFieldShape& shape, int sourceOffset, int sourceWidth) {
+  ImportFieldMap f;
+  f.type = shape.type;
+  f.sourceOffset = sourceOffset;
+  f.sourceWidth = sourceWidth;
+  f.size = shape.size;
+  f.offset = layout.targetRecordSize;
+  layout.targetRecordSize += f.size;
+  size_t number = layout.fields.size();
+  layout.fields.push_back(f);
+  layout.descriptors.resize((number + 1) * kImportDescSize);
+  convMakeFldDesc(layout.descriptors.data() + number * kImportDescSize, shape.name, shape.type,
+                  static_cast<uint16_t>(f.size), static_cast<uint16_t>(f.offset), static_cast<uint16_t>(shape.width),
+                  static_cast<uint16_t>(shape.decimals), static_cast<uint16_t>(shape.format),
+                  static_cast<uint16_t>(number));
+}
+
 int readSourceAt(HFILE source, int64_t offset, void* buffer, uint32_t count) {
   if (qoSetFilePointer(source, offset, 0) != offset) {
     qoErrorSetMsg(kMsgBadFileStructure);

@@ -45,5 +45,19 @@ using FixedRecordReadLayout = int (*)(HFILE source, FixedRecordSource& layout);
 int importFixedRecords(const char* sourcePath, const char* targetPath, FixedRecordReadLayout readLayout,
                        FixedRecordConvert convert, bool withKeyAndDictionary);
 
+// What the new table's next field is: its name, type, storage bytes,
+// shown width, decimals and format.
+struct ImportFieldShape {
+  const char* name;
+  uint16_t type;
+  int size;
+  int width;
+  int decimals;
+  int format;
+};
+// Adds the next field after those before it, with its descriptor, taking
+// sourceWidth bytes from sourceOffset of each source record.
+void addImportField(FixedRecordSource& layout, const ImportFieldShape& shape, int sourceOffset, int sourceWidth);
+
 // Reads exactly count bytes at offset; 0 with the message otherwise.
 int readSourceAt(HFILE source, int64_t offset, void* buffer, uint32_t count);

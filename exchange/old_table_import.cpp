@@ -28,8 +28,6 @@ int readOldLayout(HFILE source, FixedRecordSource& layout) {
   if (layout.fieldCount < 1 || layout.fieldCount > kImportMaxFields) return qoErrorSetMsg(kMsgBadFileStructure), 0;
   std::vector<unsigned char> descs(static_cast<size_t>(layout.fieldCount) * kOldDescSize);
   if (!readSourceAt(source, 32, descs.data(), static_cast<uint32_t>(descs.size()))) return 0;
-  layout.descriptors.assign(static_cast<size_t>(layout.fieldCount) * kImportDescSize, 0);
-  int offset = 5;
   for (int i = 0; i < layout.fieldCount; ++i) {
     const unsigned char* d = descs.data() + static_cast<size_t>(i) * kOldDescSize;
     char name[17] = {};
@@ -62,20 +60,11 @@ int readOldLayout(HFILE source, FixedRecordSource& layout) {
     } else if (decimals != 0) {
       shownWidth = width > decimals + 1 ? width - decimals - 1 : 1;
     }
-    ImportFieldMap f;
-    f.type = type;
-    f.sourceOffset = qole::getU16(d + 20) + 1;
-    f.size = convStorageSize(type, width);
+    int size = convStorageSize(type, width);
     // Numbers are copied as stored; a text takes its width.
-    f.sourceWidth = type == TYPE_STR ? width : f.size;
-    f.offset = offset;
-    offset += f.size;
-    layout.fields.push_back(f);
-    convMakeFldDesc(layout.descriptors.data() + static_cast<size_t>(i) * kImportDescSize, shown, type,
-                    static_cast<uint16_t>(f.size), static_cast<uint16_t>(f.offset), static_cast<uint16_t>(shownWidth),
-                    static_cast<uint16_t>(decimals), static_cast<uint16_t>(format), static_cast<uint16_t>(i));
+    addImportField(layout, {shown, type, size, shownWidth, decimals, format}, qole::getU16(d + 20) + 1,
+                   type == TYPE_STR ? width : size);
   }
-  layout.targetRecordSize = offset;
   return 1;
 }
 
