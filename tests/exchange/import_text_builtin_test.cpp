@@ -1,6 +1,7 @@
 // dbImportText from procedure source: a new table made from a fixed-layout
 // text, or the text's records appended by field name to a table that
-// exists, with no temporary table left behind.
+// exists, with no temporary table left behind; importExcel's new table of
+// a sheet.
 #include <gtest/gtest.h>
 
 #include "exchange/import_builtins.h"
@@ -34,6 +35,18 @@ TEST_F(ImportTextBuiltin, ATableOfANewNameIsMadeFromTheText) {
   EXPECT_EQ(r[0].text("NAME"), "ABC");
   EXPECT_EQ(r[0].i32("BIRTH"), 19991231);
   EXPECT_EQ(r[1].text("NAME"), "KIM");
+}
+
+TEST_F(ImportTextBuiltin, ImportExcelMakesATableOfTheSheet) {
+  writeText("LIST.TXT", "CODE;TITLE\r\n7;seven\r\n");
+  cRunContext context;
+  char record[8] = {};
+  ASSERT_EQ(procRunTextOnRecord("importExcel(\"SHEETED\", \"LIST.TXT\", \";\");", &context, 0, record), 1)
+      << message();
+  std::vector<ReadRecord> r = records("SHEETED.YB");
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_EQ(r[0].text("CODE"), "7");
+  EXPECT_EQ(r[0].text("TITLE"), "seven");
 }
 
 TEST_F(ImportTextBuiltin, AnExistingTableGetsTheRecordsByFieldName) {
