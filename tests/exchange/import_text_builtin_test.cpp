@@ -1,12 +1,14 @@
 // dbImportText from procedure source: a new table made from a fixed-layout
 // text, or the text's records appended by field name to a table that
 // exists, with no temporary table left behind; importExcel's new table of
-// a sheet.
+// a sheet; the truth each answers.
 #include <gtest/gtest.h>
 
+#include "core/messages.h"
 #include "exchange/import_builtins.h"
 #include "language/executor/run_context.h"
 #include "language/executor/run_procedures.h"
+#include "platform/testkit/message_boxes.h"
 #include "services/app_info.h"
 #include "tests/exchange/import_tables.h"
 
@@ -47,6 +49,47 @@ TEST_F(ImportTextBuiltin, ImportExcelMakesATableOfTheSheet) {
   ASSERT_EQ(r.size(), 1u);
   EXPECT_EQ(r[0].text("CODE"), "7");
   EXPECT_EQ(r[0].text("TITLE"), "seven");
+}
+
+TEST_F(ImportTextBuiltin, EachImportAnswersWhetherItsTableWasMade) {
+  writeText("PEOPLE.TXT", kLayoutAndData);
+  writeText("LIST.TXT", "CODE;TITLE\r\n7;seven\r\n");
+  writeText("BADLAYOUT.TXT", "NAME\r\nnumber\r\n1\r\n3\r\n");
+  struct Case {
+    const char* call;
+    bool made;
+    const char* table;
+    // The start of the message shown at once; else a failure leaves its
+    // reason in the error state.
+    const char* shown;
+  } cases[] = {
+      {"dbImportText(\"T1\", \"PEOPLE\", \"\")", true, "T1.YB", nullptr},
+      {"dbImportText(\"T2\", \"NOTEXT\", \"\")", false, "T2.YB", nullptr},
+      {"dbImportText(\"T3\", \"PEOPLE\", \"BADLAYOUT\")", false, "T3.YB", nullptr},
+      {"importExcel(\"T4\", \"LIST.TXT\", \";\")", true, "T4.YB", nullptr},
+      {"importExcel(\"T5\", \"NOSHEET.XLS\", \"Sheet1\")", false, "T5.YB", kMsgImportSheetFileMissing},
+  };
+  qoplat::testkit::MessageBoxRecorder boxes;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.call);
+    cRunContext context;
+    char record[8] = {};
+    int holds = -1;
+    size_t shownBefore = boxes.shown().size();
+    qoErrorClear();
+    ASSERT_EQ(runCondTrigger(c.call, &context, 0, record, &holds), 1) << message();
+    EXPECT_EQ(holds, c.made ? 1 : 0);
+    EXPECT_EQ(exists(c.table), c.made);
+    if (c.shown) {
+      ASSERT_EQ(boxes.shown().size(), shownBefore + 1);
+      EXPECT_EQ(boxes.shown().back().text.rfind(c.shown, 0), 0u) << boxes.shown().back().text;
+    } else {
+      EXPECT_EQ(boxes.shown().size(), shownBefore);
+      if (!c.made) {
+        EXPECT_NE(message(), "");
+      }
+    }
+  }
 }
 
 TEST_F(ImportTextBuiltin, AnExistingTableGetsTheRecordsByFieldName) {
