@@ -6,9 +6,7 @@
 #include <X11/keysym.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/x11/x11_start.h"
@@ -17,13 +15,12 @@
 #include "tests/platform/screen_pictures.h"
 #include "tests/support/pdf_text.h"
 #include "tests/tableview/grid_printer_fixture.h"
+#include "tests/tableview/print_dialog_person.h"
 
 namespace gridtest {
 namespace {
 
 using qoplat::testkit::XPerson;
-
-constexpr int kDisplayCx = 1024, kDisplayCy = 768;
 
 class ListPrintOnDisplay : public formtest::OnDisplay<GridOnPrinter> {};
 
@@ -34,34 +31,13 @@ TEST_F(ListPrintOnDisplay, ThePrintDialogOnTheScreenIsConfirmedWithEnterAndTheLi
   qoplat::testkit::settleDisplay();
   forgetPrinted();
 
-  const POINT middle{kDisplayCx / 2, kDisplayCy / 2};
-  std::vector<uint32_t> dialogSeen;
-  bool dialogShown = false, dialogGone = false;
-  std::atomic<bool> finished{false};
   XPerson hands(server.name());
-  std::thread person([&] {
-    auto waitUntil = [](const auto& ready) {
-      for (int i = 0; i < 400; ++i) {
-        if (ready()) return true;
-        usleep(50000);
-      }
-      return false;
-    };
-    const ::Window underMiddle = hands.windowAt(middle);
-    dialogShown = waitUntil([&] { return hands.windowAt(middle) != underMiddle; });
-    usleep(500000);
-    dialogSeen = hands.grab(RECT{0, 0, kDisplayCx, kDisplayCy});
-    hands.tap(XK_Return);
-    dialogGone = waitUntil([&] { return finished.load() || hands.windowAt(middle) == underMiddle; });
-  });
-  int printed = grid->print(1);
-  finished = true;
-  person.join();
-  qotest::writePixels(std::string(QO_TEST_BINARY_DIR) + "/list_print_dialog_on_display.png", dialogSeen, kDisplayCx,
+  PrintDialogSeen seen = printConfirmedWithEnter(hands, [&] { return grid->print(1); });
+  qotest::writePixels(std::string(QO_TEST_BINARY_DIR) + "/list_print_dialog_on_display.png", seen.screen, kDisplayCx,
                       kDisplayCy);
-  EXPECT_TRUE(dialogShown);
-  EXPECT_TRUE(dialogGone);
-  ASSERT_EQ(printed, 1) << message();
+  EXPECT_TRUE(seen.shown);
+  EXPECT_TRUE(seen.gone);
+  ASSERT_EQ(seen.printed, 1) << message();
   std::string pdf = printedFile();
   ASSERT_FALSE(pdf.empty());
   EXPECT_EQ(qotest::pdfInfo(pdf, "Pages"), "1");
