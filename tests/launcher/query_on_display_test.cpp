@@ -1,8 +1,11 @@
 // The sample's query on a desktop: the person clicks the start form's query
 // button, picks the query from the menu that opens and sees the grid of
-// people with their number of contacts.
+// people with their number of contacts, whose result table lives in the
+// application's temporary folder until the application ends.
 #include <X11/keysym.h>
 
+#include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,31 +17,49 @@ namespace {
 using qotest::SampleOnDisplay;
 using qotest::waitFor;
 
-class QueryOnDisplay : public SampleOnDisplay {};
+class QueryOnDisplay : public SampleOnDisplay {
+ protected:
+  // The table files of the application's temporary folder.
+  std::set<std::string> temporaryTables() const {
+    std::set<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(app() + "/TEMP", error)) {
+      std::string name = entry.path().filename().string();
+      std::string upper = name;
+      for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      if (upper.size() > 3 && upper.compare(upper.size() - 3, 3, ".YB") == 0) names.insert(name);
+    }
+    return names;
+  }
+};
 
-TEST_F(QueryOnDisplay, TheQueryChosenFromTheMenuShowsItsGrid) {
+TEST_F(QueryOnDisplay, TheQueryChosenFromTheMenuShowsItsGridAndItsResultGoesWithTheApplication) {
   environment = {{"QO_MSGBOX_LOG", folder / "boxes.log"}};
-  start();
-  ::Window main = 0;
-  ASSERT_TRUE(waitFor([&] { return ended() || (main = windowTitled("주소록")) != 0; }, 20000)) << stderrText();
+  ::Window main = startedMainWindow();
+  ASSERT_NE(main, 0u);
   ASSERT_TRUE(waitFor([&] { return keysGoTo() == main; }, 5000)) << "the keys do not go to the main window";
   // Once the logo's time is over and the start has settled.
   waitFor([&] { return ended(); }, static_cast<int>(startedAt + 4000 - qotest::monotonicMs()));
-  RECT window = screenRect(main);
-  const std::vector<uint32_t> before = person->grab(window);
-  // The query button, right of the fields under the find button.
-  POINT button{window.left + 555, window.top + 133};
-  person->click(button);
-  ASSERT_TRUE(waitFor([&] { return person->grab(window) != before; }, 5000)) << "no menu came up";
-  usleep(300 * 1000);
-  writeScreenPng(RECT{0, 0, 1024, 768}, std::string(QO_TEST_BINARY_DIR) + "/query_menu.png");
-  // The menu's one entry opens under the pointer.
-  const std::vector<uint32_t> withMenu = person->grab(window);
-  person->click(POINT{button.x + 50, button.y + 10});
-  ASSERT_TRUE(waitFor([&] { return person->grab(window) != withMenu; }, 10000)) << "no grid came up";
+  const RECT window = screenRect(main);
+  const std::vector<uint32_t> form = person->grab(window);
+  EXPECT_TRUE(temporaryTables().empty());
+
+  // 조회 → 사람별 연락 수: the query runs into a result table of its own.
+  chooseFromButtonMenu(startFormButton(window, 2), 0, "query_menu.png");
+  std::set<std::string> results;
+  ASSERT_TRUE(waitFor([&] { return ended() || !(results = temporaryTables()).empty(); }, 20000)) << stderrText();
+  EXPECT_EQ(results.size(), 1u);
+  ASSERT_TRUE(waitFor([&] { return person->grab(window) != form; }, 10000)) << "no grid came up";
   usleep(1000 * 1000);
   writeScreenPng(window, std::string(QO_TEST_BINARY_DIR) + "/query_grid_on_display.png");
+  EXPECT_EQ(otherWindowShown(main), 0u) << "a box came up instead of the grid";
   EXPECT_FALSE(ended()) << stderrText();
+
+  // The application ends with the grid open: nothing of the result stays.
+  altF4();
+  ASSERT_TRUE(waitFor([&] { return ended(); }, 10000)) << "still running after Alt+F4";
+  EXPECT_EQ(exitCode, 0) << stderrText();
+  EXPECT_TRUE(temporaryTables().empty()) << *temporaryTables().begin();
   EXPECT_EQ(stderrText(), "");
   EXPECT_EQ(folder.read("boxes.log"), "");
 }

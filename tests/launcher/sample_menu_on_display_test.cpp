@@ -23,40 +23,9 @@ using qotest::waitFor;
 
 class SampleMenuOnDisplay : public SampleOnDisplay {
  protected:
-  // Where the menu button is on the screen: under the find button, whose
-  // face is the first wide run of button grey that starts in the window's
-  // right half (the tool bar's grey runs from its left edge).
-  POINT menuButton(const RECT& area) {
-    const std::vector<uint32_t> shot = person->grab(area);
-    const int width = area.right - area.left, height = area.bottom - area.top;
-    for (int y = 0; y < height; ++y) {
-      int start = -1;
-      for (int x = 0; x < width; ++x) {
-        if ((shot[static_cast<size_t>(y * width + x)] & 0xFFFFFF) != 0xC0C0C0) {
-          start = -1;
-          continue;
-        }
-        if (start < 0) start = x;
-        if (x - start == 80 && start > width / 2) return POINT{area.left + start + 40, area.top + y + 36 + 12};
-      }
-    }
-    return POINT{};
-  }
-  // Clicks the menu button and chooses the entry that many steps down.
+  // The menu button is the one under the find button.
   void chooseFromMenu(const RECT& area, int down, const std::string& picture = "") {
-    POINT button = menuButton(area);
-    ASSERT_NE(button.x, 0) << "no button found";
-    // The menu opens under the pointer: the screen there changes.
-    const RECT below{button.x - 10, button.y, button.x + 150, button.y + 60};
-    const std::vector<uint32_t> before = person->grab(below);
-    person->click(button);
-    ASSERT_TRUE(waitFor([&] { return person->grab(below) != before; }, 10000)) << stderrText();
-    usleep(300 * 1000);
-    if (!picture.empty())
-      writeScreenPng(RECT{button.x - 120, button.y - 40, button.x + 200, button.y + 80},
-                     std::string(QO_TEST_BINARY_DIR) + "/" + picture);
-    for (int i = 0; i <= down; ++i) person->tap(XK_Down);
-    person->tap(XK_Return);
+    chooseFromButtonMenu(startFormButton(area, 1), down, picture);
   }
 };
 

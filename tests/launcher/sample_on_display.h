@@ -296,6 +296,43 @@ class SampleOnDisplay : public testing::Test {
     return lines;
   }
 
+  // Where a button of the start form's right column is on the screen: the
+  // find button's face is the first wide run of button grey that starts in
+  // the window's right half (the tool bar's grey runs from its left edge);
+  // the buttons stand 36 pixels apart under it (1 the menu, 2 the queries).
+  POINT startFormButton(const RECT& area, int below) {
+    const std::vector<uint32_t> shot = person->grab(area);
+    const int width = area.right - area.left, height = area.bottom - area.top;
+    for (int y = 0; y < height; ++y) {
+      int start = -1;
+      for (int x = 0; x < width; ++x) {
+        if ((shot[static_cast<size_t>(y * width + x)] & 0xFFFFFF) != 0xC0C0C0) {
+          start = -1;
+          continue;
+        }
+        if (start < 0) start = x;
+        if (x - start == 80 && start > width / 2) return POINT{area.left + start + 40, area.top + y + 36 * below + 12};
+      }
+    }
+    return POINT{};
+  }
+  // Clicks a button whose click opens a menu and chooses the entry that
+  // many steps down with the keys; a picture of the open menu when named.
+  void chooseFromButtonMenu(POINT button, int down, const std::string& picture = "") {
+    ASSERT_NE(button.x, 0) << "no button found";
+    // The menu opens under the pointer: the screen there changes.
+    const RECT below{button.x - 10, button.y, button.x + 150, button.y + 60};
+    const std::vector<uint32_t> before = person->grab(below);
+    person->click(button);
+    ASSERT_TRUE(waitFor([&] { return person->grab(below) != before; }, 10000)) << stderrText();
+    usleep(300 * 1000);
+    if (!picture.empty())
+      writeScreenPng(RECT{button.x - 120, button.y - 40, button.x + 200, button.y + 80},
+                     std::string(QO_TEST_BINARY_DIR) + "/" + picture);
+    for (int i = 0; i <= down; ++i) person->tap(XK_Down);
+    person->tap(XK_Return);
+  }
+
   // More of the application's environment, set before start().
   std::vector<std::pair<std::string, std::string>> environment;
   // A PNG of a rectangle of the screen, to be looked at.
