@@ -51,6 +51,29 @@ TEST_F(ImportTextBuiltin, ImportExcelMakesATableOfTheSheet) {
   EXPECT_EQ(r[0].text("TITLE"), "seven");
 }
 
+TEST_F(ImportTextBuiltin, ImportExcelTakesTheSheetNamedInTheProcedureFromAWorkbookXlwtWrote) {
+  python(
+      "import xlwt\n"
+      "b = xlwt.Workbook(encoding='utf-8')\n"
+      "b.add_sheet('Sheet1').write(0, 0, 'not this one')\n"
+      "s = b.add_sheet('\\uba85\\ub2e8')\n"
+      "for c, v in enumerate(['NAME', 'CITY']): s.write(0, c, v)\n"
+      "s.write(1, 0, '\\uae40\\ucca0\\uc218'); s.write(1, 1, 'Seoul')\n"
+      "s.write(2, 0, 'Lee')\n"
+      "b.save('BOOK.XLS')\n");
+  cRunContext context;
+  char record[8] = {};
+  // The sheet's name is the procedure's own text.
+  ASSERT_EQ(procRunTextOnRecord("importExcel(\"FROMBOOK\", \"BOOK.XLS\", \"명단\");", &context, 0, record), 1)
+      << message();
+  std::vector<ReadRecord> r = records("FROMBOOK.YB");
+  ASSERT_EQ(r.size(), 2u);
+  EXPECT_EQ(r[0].text("NAME"), "김철수");
+  EXPECT_EQ(r[0].text("CITY"), "Seoul");
+  EXPECT_EQ(r[1].text("NAME"), "Lee");
+  EXPECT_EQ(r[1].text("CITY"), "");
+}
+
 TEST_F(ImportTextBuiltin, EachImportAnswersWhetherItsTableWasMade) {
   writeText("PEOPLE.TXT", kLayoutAndData);
   writeText("LIST.TXT", "CODE;TITLE\r\n7;seven\r\n");
