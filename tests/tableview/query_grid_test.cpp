@@ -160,6 +160,7 @@ TEST_F(QueryGrid, AQueryThatGivesNoResultOpensNoGridAndLeavesNoFiles) {
     EXPECT_NE(message(), "") << "the reason is left for the opener to show";
     EXPECT_EQ(filesOfFolder(), before);
   }
+  EXPECT_TRUE(boxes.shown().empty()) << boxes.shown()[0].text;
 }
 
 using QueryGridOnPrinter = QueryGridOf<GridOnPrinter>;
