@@ -77,6 +77,15 @@ class ImportFolder : public storage_test::OpenTable {
     }
     return out;
   }
+  // The texts of the named fields of each record of the imported table.
+  std::vector<std::vector<std::string>> fieldTexts(const std::string& name, const std::vector<std::string>& fields) {
+    std::vector<std::vector<std::string>> out;
+    for (const ReadRecord& record : records(name)) {
+      out.emplace_back();
+      for (const std::string& field : fields) out.back().push_back(record.text(field.c_str()));
+    }
+    return out;
+  }
   // Descriptor words of field i of a table file: type, size, offset,
   // width, decimals, format, number.
   std::vector<int> descWords(const std::string& name, int i) const {

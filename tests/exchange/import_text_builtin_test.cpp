@@ -66,12 +66,8 @@ TEST_F(ImportTextBuiltin, ImportExcelTakesTheSheetNamedInTheProcedureFromAWorkbo
   // The sheet's name is the procedure's own text.
   ASSERT_EQ(procRunTextOnRecord("importExcel(\"FROMBOOK\", \"BOOK.XLS\", \"명단\");", &context, 0, record), 1)
       << message();
-  std::vector<ReadRecord> r = records("FROMBOOK.YB");
-  ASSERT_EQ(r.size(), 2u);
-  EXPECT_EQ(r[0].text("NAME"), "김철수");
-  EXPECT_EQ(r[0].text("CITY"), "Seoul");
-  EXPECT_EQ(r[1].text("NAME"), "Lee");
-  EXPECT_EQ(r[1].text("CITY"), "");
+  EXPECT_EQ(fieldTexts("FROMBOOK.YB", {"NAME", "CITY"}),
+            (std::vector<std::vector<std::string>>{{"김철수", "Seoul"}, {"Lee", ""}}));
 }
 
 TEST_F(ImportTextBuiltin, EachImportAnswersWhetherItsTableWasMade) {
