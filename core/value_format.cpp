@@ -33,9 +33,12 @@ void insertThousands(std::string& number) {
 
 // printf into a text sized for the result, whatever the value's magnitude.
 std::string printed(const char* format, int decimals, double value) {
-  int length = std::snprintf(nullptr, 0, format, decimals, value);
+  // Most numbers fit a small buffer: formatted once, not measured first.
+  char small[64];
+  int length = std::snprintf(small, sizeof small, format, decimals, value);
   if (length <= 0) return std::string();
-  std::string text(length, '\0');
+  if (length < static_cast<int>(sizeof small)) return std::string(small, static_cast<size_t>(length));
+  std::string text(static_cast<size_t>(length), '\0');
   std::snprintf(text.data(), text.size() + 1, format, decimals, value);
   return text;
 }
