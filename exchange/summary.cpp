@@ -17,6 +17,7 @@
 #include "core/files.h"
 #include "core/messages.h"
 #include "core/value_type.h"
+#include "exchange/compare_keys.h"
 #include "exchange/user_cancel.h"
 #include "services/progress.h"
 #include "storage/files/positioned_io.h"
@@ -118,30 +119,6 @@ bool readNumber(const char* record, const cFld* f, double& real, int64_t& whole)
   return n != QO_EMPTY_INT;
 }
 
-// Group values as the comparison sees them: text up to its end without
-// regard to the case of ASCII letters, reals with both zeros alike, other
-// values by their bytes.
-void appendKey(std::string& key, const char* record, const cFld* f) {
-  const char* at = record + f->offset;
-  if (f->type == TYPE_STR) {
-    size_t n = strnlen(at, f->size);
-    for (size_t i = 0; i < n; ++i) {
-      char c = at[i];
-      key += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    }
-    key += '\0';
-    return;
-  }
-  if (f->type == TYPE_DOUBLE) {
-    double d;
-    std::memcpy(&d, at, 8);
-    if (d == 0) d = 0;
-    key.append(reinterpret_cast<const char*>(&d), 8);
-    return;
-  }
-  key.append(at, f->size);
-}
-
 class cSummaryPass {
  public:
   cSummaryPass(cTable* source, const SummaryRequest& request) : source(source), request(request) {}
@@ -185,13 +162,7 @@ class cSummaryPass {
     std::vector<const cFld*> fields;
     for (int i : request.groups) fields.push_back(source->getFld(i));
     std::stable_sort(out.begin(), out.end(), [&fields](const Group* a, const Group* b) {
-      size_t at = 0;
-      for (const cFld* f : fields) {
-        int c = dbCompareFldEx(a->keyBytes.data() + at, b->keyBytes.data() + at, f->type, f->size, 0);
-        if (c) return c < 0;
-        at += f->size;
-      }
-      return false;
+      return compareValueRuns(a->keyBytes.data(), b->keyBytes.data(), fields) < 0;
     });
     return out;
   }
@@ -206,7 +177,10 @@ class cSummaryPass {
       return groups.front();
     }
     key.clear();
-    for (int i : request.groups) appendKey(key, record, source->getFld(i));
+    for (int i : request.groups) {
+      const cFld* f = source->getFld(i);
+      appendCompareKey(key, record + f->offset, f);
+    }
     auto found = index.find(key);
     if (found != index.end()) return groups[found->second];
     index.emplace(key, groups.size());
