@@ -208,6 +208,21 @@ TEST_F(Crosstab, NarrowTextGroupsWidenAndSeveralGroupFieldsSortInTurn) {
   EXPECT_EQ(keys, (std::vector<std::string>{"a/Seoul", "b/Busan", "c/Daegu"}));
 }
 
+TEST_F(Crosstab, DoubleByteLettersWhoseSecondBytesDifferInCaseStayApart) {
+  // Two letters whose second bytes are "A" and "a".
+  const std::string first = "\x81\x41", second = "\x81\x61";
+  makeSales({{first, first, int64_t{1}, 1.0, std::string("a"), std::string("")},
+             {second, second, int64_t{2}, 1.0, std::string("a"), std::string("")},
+             {first, second, int64_t{4}, 1.0, std::string("a"), std::string("")}});
+  ASSERT_EQ(run({0}, 1, 2, SUMMARY_TOTAL), 1) << message();
+  std::vector<ResultField> fields = resultFields();
+  ASSERT_EQ(fields.size(), 3u);
+  EXPECT_EQ(fields[1].name, first);
+  EXPECT_EQ(fields[2].name, second);
+  using Rec = std::pair<std::string, std::vector<double>>;
+  EXPECT_EQ(resultRecords(), (std::vector<Rec>{{first, {1, 4}}, {second, {0, 2}}}));
+}
+
 TEST_F(Crosstab, ADocumentAtTheTargetIsReplaced) {
   makeSales(sales());
   make("R.YB", {{"OLD", TYPE_INT}}, {{int64_t{1}}});
