@@ -1,6 +1,6 @@
 // Query results against SQLite: the same two tables filled into both, a
 // table of queries (conditions, sorts, joins of every option, field lists,
-// statements, unions, summaries), each run as a query document and as SQL,
+// statements, unions, summaries) and cross-tabulations, each run as ours and as SQL,
 // and the result tables compared record by record, value by value.
 #include <sqlite3.h>
 
@@ -11,7 +11,10 @@
 #include <vector>
 
 #include "core/error_state.h"
+#include "core/memory.h"
+#include "exchange/crosstab.h"
 #include "exchange/query_run.h"
+#include "exchange/summary.h"
 #include "join_tables.h"
 #include "storage/files/query_document.h"
 
@@ -168,6 +171,78 @@ class QueryAgainstSqlite : public JoinTables {
     for (size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i], want[i]) << "record " << i;
   }
 
+  // The cross-tabulation of a table by one group field, the column field
+  // and a value field, beside SQL that takes the distinct column values
+  // (each named as its first record has it) from SQLite and makes a column
+  // of each by CASE under GROUP BY.
+  struct CrosstabCase {
+    const char* table;
+    const char* group;
+    int groupNo;
+    const char* column;
+    int columnNo;
+    const char* value;
+    int valueNo;
+    int kind;
+  };
+  void checkCrosstab(const CrosstabCase& c) {
+    SCOPED_TRACE(testing::Message() << c.table << " by " << c.group << " x " << c.column << ", kind " << c.kind);
+    std::string t = c.table;
+    std::vector<std::string> values =
+        column("SELECT (SELECT q." + std::string(c.column) + " FROM " + t + " q WHERE q." + c.column + " = o." + c.column +
+               " COLLATE NOCASE ORDER BY q.rowid LIMIT 1) FROM " + t + " o GROUP BY " + c.column +
+               " COLLATE NOCASE ORDER BY " + c.column + " COLLATE NOCASE");
+    std::string sql = std::string("SELECT ") + c.group;
+    std::vector<std::string> names{c.group};
+    for (const std::string& v : values) {
+      std::string when = std::string("CASE WHEN ") + c.column + " = '" + v + "' COLLATE NOCASE THEN ";
+      std::string of = when + c.value + " END";
+      switch (c.kind) {
+        case SUMMARY_TOTAL: sql += ", TOTAL(" + of + ")"; break;
+        case SUMMARY_AVERAGE: sql += ", COALESCE(AVG(" + of + "), 0)"; break;
+        case SUMMARY_MAXIMUM: sql += ", COALESCE(MAX(" + of + "), 0)"; break;
+        case SUMMARY_MINIMUM: sql += ", COALESCE(MIN(" + of + "), 0)"; break;
+        default: sql += ", COUNT(" + when + "1 END)";
+      }
+      bool prefixed = v.empty() || (v[0] >= '0' && v[0] <= '9') || v[0] == '_';
+      names.push_back(prefixed ? "_" + v : v);
+    }
+    sql += " FROM " + t + " GROUP BY " + c.group + " ORDER BY " + c.group;
+    auto* info = static_cast<CROSSTABINFO*>(qo_malloc(sizeof(CROSSTABINFO)));
+    std::memset(info, 0, sizeof *info);
+    std::snprintf(info->path, sizeof info->path, "%s", path(t + ".YB").c_str());
+    info->groupCount = 1;
+    info->groups = static_cast<int32_t*>(qo_malloc(sizeof(int32_t)));
+    info->groups[0] = c.groupNo;
+    info->column = c.columnNo;
+    info->value = c.valueNo;
+    info->kind = c.kind;
+    std::string target = path("X.YB");
+    int made = crosstabCalc(target.c_str(), info);
+    crosstabFree(info);
+    ASSERT_EQ(made, 1) << message();
+    cTable result;
+    ASSERT_EQ(result.open(target.c_str()), 1) << message();
+    std::vector<std::string> ourNames;
+    for (int f = 0; f < result.fldCount(); ++f) ourNames.push_back(result.getFld(f)->name.data());
+    EXPECT_EQ(ourNames, names);
+    std::vector<uint16_t> types;
+    Records got = ours(&result, types);
+    result.close();
+    ASSERT_EQ(cTableName(target.c_str()).kill(), 1) << message();
+    Records want = theirs(sql.c_str(), types);
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i], want[i]) << "record " << i;
+  }
+  std::vector<std::string> column(const std::string& sql) {
+    std::vector<std::string> out;
+    sqlite3_stmt* s = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    while (s && sqlite3_step(s) == SQLITE_ROW) out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+    sqlite3_finalize(s);
+    return out;
+  }
+
   sqlite3* db = nullptr;
 };
 
@@ -287,6 +362,20 @@ TEST_F(QueryAgainstSqlite, Summaries) {
        contactsPerPerson.c_str()},
   };
   for (const QueryCase& c : cases) check(c);
+}
+
+TEST_F(QueryAgainstSqlite, Crosstabs) {
+  // Contacts by person and kind; people by age (empty ages are one group)
+  // and city (cities equal without regard to case are one column), over
+  // scores of which some are empty.
+  const CrosstabCase cases[] = {
+      {"C", "N", 0, "KIND", 1, "AMT", 2, SUMMARY_TOTAL},   {"C", "N", 0, "KIND", 1, "AMT", 2, SUMMARY_AVERAGE},
+      {"C", "N", 0, "KIND", 1, "AMT", 2, SUMMARY_MAXIMUM}, {"C", "N", 0, "KIND", 1, "AMT", 2, SUMMARY_MINIMUM},
+      {"C", "N", 0, "KIND", 1, "AMT", 2, SUMMARY_COUNT},   {"P", "AGE", 4, "CITY", 2, "SCORE", 3, SUMMARY_TOTAL},
+      {"P", "AGE", 4, "CITY", 2, "SCORE", 3, SUMMARY_AVERAGE}, {"P", "AGE", 4, "CITY", 2, "SCORE", 3, SUMMARY_MINIMUM},
+      {"P", "AGE", 4, "CITY", 2, "SCORE", 3, SUMMARY_COUNT},
+  };
+  for (const CrosstabCase& c : cases) checkCrosstab(c);
 }
 
 }  // namespace
