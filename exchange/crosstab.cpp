@@ -22,6 +22,7 @@
 #include "core/messages.h"
 #include "core/value_type.h"
 #include "exchange/compare_keys.h"
+#include "exchange/result_blocks.h"
 #include "exchange/summary.h"
 #include "services/progress.h"
 #include "services/wait_cursor.h"
@@ -42,14 +43,14 @@ bool isCrosstabNumeric(uint16_t type) { return type == TYPE_INT || type == TYPE_
 
 // The field name a column value gives: its bytes as text, preceded by "_"
 // when the text is empty or begins with a digit or "_".
-std::string columnName(const char* value, const cFld* f) {
+std::string crosstabFieldName(const char* value, const cFld* f) {
   std::string text(value, strnlen(value, f->size));
   if (text.empty() || (text[0] >= '0' && text[0] <= '9') || text[0] == '_') text.insert(0, 1, '_');
   return text;
 }
 
 // A distinct column value: the bytes of its first record.
-struct ColumnValue {
+struct CrosstabColumn {
   std::string bytes;
 };
 
@@ -60,7 +61,7 @@ struct CrosstabGroup {
 
 // What the records of one group and one column value gathered: the
 // total or extreme, and the number of values.
-struct Cell {
+struct CrosstabCell {
   double sum = 0;
   int64_t count = 0;
 };
@@ -81,7 +82,7 @@ class cCrosstab {
     std::string key;
     int ok = forEachRecord(progress, 0, 2, [&](const char* record, long logical) {
       const char* at = record + column->offset;
-      std::string name = columnName(at, column);
+      std::string name = crosstabFieldName(at, column);
       if (!qoIsValidIdentifier(name.c_str(), 1)) {
         badRecord = logical;
         return qoErrorSetMsg(kMsgValueUnfitForFieldName);
@@ -95,7 +96,7 @@ class cCrosstab {
     // One more field than the limit is let in: the value in hand at the end.
     if (columns.size() > static_cast<size_t>(kCrosstabMaxColumns) + 1) return qoErrorSetMsg(kMsgTooManyItems);
     const cFld* f = column;
-    std::stable_sort(columns.begin(), columns.end(), [f](const ColumnValue& a, const ColumnValue& b) {
+    std::stable_sort(columns.begin(), columns.end(), [f](const CrosstabColumn& a, const CrosstabColumn& b) {
       return dbCompareFldEx(a.bytes.data(), b.bytes.data(), f->type, f->size, 0) < 0;
     });
     return 1;
@@ -108,11 +109,11 @@ class cCrosstab {
       f->flags &= static_cast<uint16_t>(~(FLD_PRIMARY | FLD_LINK | FLD_INDEX));
       if (f->type == TYPE_STR && f->width < 4) f->width = f->size = 4;
     }
-    for (const ColumnValue& c : columns) {
+    for (const CrosstabColumn& c : columns) {
       int position = list.count();
       cFld* f = list.append();
       f->clear();
-      f->setName(columnName(c.bytes.data(), column).c_str());
+      f->setName(crosstabFieldName(c.bytes.data(), column).c_str());
       if (info.kind == SUMMARY_COUNT) {
         f->type = TYPE_INT;
         f->size = cType(TYPE_INT).size();
@@ -136,7 +137,7 @@ class cCrosstab {
     std::string key;
     std::vector<char> padded(column->size);
     for (size_t i = 0; i < columns.size(); ++i) {
-      std::string name = columnName(columns[i].bytes.data(), column);
+      std::string name = crosstabFieldName(columns[i].bytes.data(), column);
       if (name[0] == '_') name.erase(0, 1);
       std::fill(padded.begin(), padded.end(), 0);
       std::memcpy(padded.data(), name.data(), std::min(name.size(), padded.size()));
@@ -173,24 +174,16 @@ class cCrosstab {
     std::stable_sort(order.begin(), order.end(), [this](size_t a, size_t b) {
       return compareValueRuns(groups[a].keyBytes.data(), groups[b].keyBytes.data(), groupFields) < 0;
     });
-    std::vector<std::vector<std::pair<int, Cell>>> cellsOfGroup(groups.size());
+    std::vector<std::vector<std::pair<int, CrosstabCell>>> cellsOfGroup(groups.size());
     for (const auto& [at, cell] : cells) cellsOfGroup[at >> 32].emplace_back(static_cast<int>(at & 0xFFFFFFFFu), cell);
-    int size = result.recSize();
-    std::vector<char> block(static_cast<size_t>(kCrosstabBlockRecords) * size);
-    long written = 0, gathered = 0;
+    cResultBlocks blocks(result, kCrosstabBlockRecords);
     int ok = 1;
     for (size_t g : order) {
-      fillRecord(block.data() + static_cast<size_t>(gathered) * size, result, groups[g], cellsOfGroup[g]);
-      if (++gathered == kCrosstabBlockRecords) {
-        ok = result.recWriteP(block.data(), written, gathered);
-        written += gathered;
-        gathered = 0;
-        if (!ok) break;
-      }
+      char* record = blocks.next();
+      if (!(ok = record != nullptr)) break;
+      fillRecord(record, result, groups[g], cellsOfGroup[g]);
     }
-    if (ok && gathered) ok = result.recWriteP(block.data(), written, gathered);
-    written += gathered;
-    if (ok) ok = result.setFileEntries(written);
+    if (ok) ok = blocks.finish();
     result.close();
     return ok;
   }
@@ -236,7 +229,7 @@ class cCrosstab {
   }
 
   // Extremes are those of the values seen (a cell without values holds 0).
-  void add(Cell& c, double v) const {
+  void add(CrosstabCell& c, double v) const {
     switch (info.kind) {
       case SUMMARY_MAXIMUM:
         if (!c.count || v > c.sum) c.sum = v;
@@ -251,8 +244,7 @@ class cCrosstab {
   }
 
   void fillRecord(char* record, const cTable& result, const CrosstabGroup& g,
-                  const std::vector<std::pair<int, Cell>>& groupCells) const {
-    std::memset(record, 0, static_cast<size_t>(result.recSize()));
+                  const std::vector<std::pair<int, CrosstabCell>>& groupCells) const {
     size_t at = 0;
     for (size_t i = 0; i < groupFields.size(); ++i) {
       const cFld* to = result.getFld(static_cast<int>(i));
@@ -261,11 +253,7 @@ class cCrosstab {
       at += from;
     }
     int firstValue = static_cast<int>(groupFields.size());
-    for (size_t i = 0; i < columns.size(); ++i) {
-      const cFld* to = result.getFld(firstValue + static_cast<int>(i));
-      if (info.kind == SUMMARY_COUNT) std::memset(record + to->offset, 0, 4);
-      else std::memset(record + to->offset, 0, 8);
-    }
+    // A value field without records holds 0, all its bytes zero.
     for (const auto& [field, cell] : groupCells) {
       const cFld* to = result.getFld(firstValue + field);
       if (info.kind == SUMMARY_COUNT) {
@@ -284,15 +272,15 @@ class cCrosstab {
   std::vector<const cFld*> groupFields;
   const cFld* column = nullptr;
   const cFld* value = nullptr;
-  std::vector<ColumnValue> columns;
+  std::vector<CrosstabColumn> columns;
   std::vector<CrosstabGroup> groups;
-  std::unordered_map<uint64_t, Cell> cells;
+  std::unordered_map<uint64_t, CrosstabCell> cells;
 };
 
 bool isCrosstabKind(int kind) { return (kind >= SUMMARY_TOTAL && kind <= SUMMARY_MINIMUM) || kind == SUMMARY_COUNT; }
 
 // The checks before any work, in the order the user learns of them.
-int checkRequest(const char* target, cTable* source, const CROSSTABINFO& info) {
+int checkCrosstabRequest(const char* target, cTable* source, const CROSSTABINFO& info) {
   if (qoio::fileExistsQuiet(target)) return qoErrorSetMsg(kMsgTableNameTaken);
   if (source->entries() < 2) {
     qoErrorSetMsg(kMsgOnlyOneRecord);
@@ -315,7 +303,7 @@ int checkRequest(const char* target, cTable* source, const CROSSTABINFO& info) {
 }
 
 int computeCrosstab(const char* target, cTable* source, const CROSSTABINFO& info, long& badRecord) {
-  if (!checkRequest(target, source, info)) return 0;
+  if (!checkCrosstabRequest(target, source, info)) return 0;
   cCrosstab work(source, info);
   HWND progress = initProgress(kMsgProgressCrossTab);
   int ok = work.gatherColumns(progress, badRecord);

@@ -18,6 +18,7 @@
 #include "core/messages.h"
 #include "core/value_type.h"
 #include "exchange/compare_keys.h"
+#include "exchange/result_blocks.h"
 #include "exchange/user_cancel.h"
 #include "services/progress.h"
 #include "storage/files/positioned_io.h"
@@ -241,7 +242,6 @@ void putWhole(char* record, const cFld* f, int64_t value) { std::memcpy(record +
 // else the share of the whole table, 100.
 void fillRecord(char* record, cTable* source, const cTable& result, const SummaryRequest& request, const Group& g,
                 const std::vector<Accumulator>& grand) {
-  std::memset(record, 0, static_cast<size_t>(result.recSize()));
   int field = 0;
   size_t at = 0;
   for (int sourceField : request.groups) {
@@ -289,22 +289,14 @@ void fillRecord(char* record, cTable* source, const cTable& result, const Summar
 int writeSummary(const char* path, cTable* source, const SummaryRequest& request, const cSummaryPass& pass) {
   cTable result;
   if (!result.open(path, 0x00FF)) return 0;
-  int size = result.recSize();
-  std::vector<char> block(static_cast<size_t>(kSummaryBlockRecords) * size);
-  long written = 0, gathered = 0;
+  cResultBlocks blocks(result, kSummaryBlockRecords);
   int ok = 1;
   for (const Group* g : pass.ordered()) {
-    fillRecord(block.data() + static_cast<size_t>(gathered) * size, source, result, request, *g, pass.grand);
-    if (++gathered == kSummaryBlockRecords) {
-      ok = result.recWriteP(block.data(), written, gathered);
-      written += gathered;
-      gathered = 0;
-      if (!ok) break;
-    }
+    char* record = blocks.next();
+    if (!(ok = record != nullptr)) break;
+    fillRecord(record, source, result, request, *g, pass.grand);
   }
-  if (ok && gathered) ok = result.recWriteP(block.data(), written, gathered);
-  written += gathered;
-  if (ok) ok = result.setFileEntries(written);
+  if (ok) ok = blocks.finish();
   result.close();
   return ok;
 }
