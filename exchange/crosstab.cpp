@@ -87,13 +87,15 @@ class cCrosstab {
         badRecord = logical;
         return qoErrorSetMsg(kMsgValueUnfitForFieldName);
       }
+      // One more field than the limit is let in: the value in hand at the
+      // end. Past that the values are only checked.
+      if (columns.size() > static_cast<size_t>(kCrosstabMaxColumns) + 1) return 1;
       key.clear();
       appendCompareKey(key, at, column);
       if (seen.emplace(key, columns.size()).second) columns.push_back({std::string(at, column->size)});
       return 1;
     });
     if (!ok) return 0;
-    // One more field than the limit is let in: the value in hand at the end.
     if (columns.size() > static_cast<size_t>(kCrosstabMaxColumns) + 1) return qoErrorSetMsg(kMsgTooManyItems);
     const cFld* f = column;
     std::stable_sort(columns.begin(), columns.end(), [f](const CrosstabColumn& a, const CrosstabColumn& b) {
@@ -107,7 +109,10 @@ class cCrosstab {
       cFld* f = list.append();
       f->set(*g, 0);
       f->flags &= static_cast<uint16_t>(~(FLD_PRIMARY | FLD_LINK | FLD_INDEX));
-      if (f->type == TYPE_STR && f->width < 4) f->width = f->size = 4;
+      if (f->type == TYPE_STR && f->width < 4) {
+        f->width = 4;
+        f->size = std::max<uint16_t>(f->size, 4);
+      }
     }
     for (const CrosstabColumn& c : columns) {
       int position = list.count();
@@ -167,8 +172,7 @@ class cCrosstab {
 
   int write(const char* path) const {
     cTable result;
-    // Once the table is made, a result that cannot be opened is left empty.
-    if (!result.open(path, 0x00FF)) return 1;
+    if (!result.open(path, 0x00FF)) return 0;
     std::vector<size_t> order(groups.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::stable_sort(order.begin(), order.end(), [this](size_t a, size_t b) {
