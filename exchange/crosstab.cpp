@@ -337,8 +337,10 @@ extern "C" int crosstabCalc(const char* targetPath, CROSSTABINFO* info) {
     std::string path(info->path, strnlen(info->path, sizeof info->path));
     // A document at the target goes first; one that refuses to go stays
     // as it is, and so does everything when the source cannot be read.
-    if (source.open(path.c_str()) && cAnyFile(targetPath).kill())
-      ok = computeCrosstab(targetPath, &source, *info, badRecord);
+    if (source.open(path.c_str())) {
+      if (cAnyFile(targetPath).kill()) ok = computeCrosstab(targetPath, &source, *info, badRecord);
+      else if (!qoErrorPending()) qoErrorSetMsg(kMsgTableNameTaken);
+    }
   }
   if (ok) return 1;
   if (badRecord >= 0) qoErrorSetRecNo(static_cast<int>(badRecord));

@@ -12,6 +12,7 @@
 #include "exchange/crosstab.h"
 #include "exchange/summary.h"
 #include "join_tables.h"
+#include "query_files.h"
 #include "tests/support/error_text.h"
 
 namespace exchange_test {
@@ -230,6 +231,16 @@ TEST_F(Crosstab, ADocumentAtTheTargetIsReplaced) {
   ASSERT_EQ(run({0}, 1, 2, SUMMARY_COUNT), 1) << message();
   EXPECT_EQ(resultFields()[0].name, "REGION");
   EXPECT_EQ(resultRecords().size(), 3u);
+}
+
+TEST_F(Crosstab, ADocumentThatRefusesToGoStaysAtTheTarget) {
+  makeSales(sales());
+  std::vector<unsigned char> other = queryBytes({{"FILE", "", 0, {"S.YB"}}}, 11, "OTHER");
+  writeBytes("R.YB", other);
+  EXPECT_EQ(run({0}, 1, 2, SUMMARY_TOTAL), 0);
+  EXPECT_EQ(head(), kMsgTableOfOtherProject);
+  EXPECT_NE(message().find(std::string(kMsgLabelTask) + " : " + kMsgTaskCrossTab), std::string::npos) << message();
+  EXPECT_EQ(bytes("R.YB"), other);
 }
 
 TEST_F(Crosstab, RequestsThatCannotBeComputedFailWithTheirMessages) {
