@@ -25,7 +25,6 @@
 #include "storage/files/query_document.h"
 #include "storage/rewrites/copy_records.h"
 #include "storage/rewrites/table_swap.h"
-#include "storage/tables/field_values.h"
 #include "storage/tables/table.h"
 #include "storage/tables/table_name.h"
 
