@@ -146,10 +146,10 @@ class QueryAgainstSqlite : public JoinTables {
     return out;
   }
 
-  void check(const QueryCase& c) {
-    SCOPED_TRACE(c.what);
+  // The steps saved as the query document Q.YQ; its path.
+  std::string saveQuery(const std::vector<StepText>& steps) {
     cQryList list;
-    for (const StepText& st : c.steps) {
+    for (const StepText& st : steps) {
       cQry* q = list.append();
       q->setAct(st.kind);
       q->comment = st.comment;
@@ -157,7 +157,12 @@ class QueryAgainstSqlite : public JoinTables {
       for (size_t p = 0; p < st.params.size(); ++p) q->setParam(static_cast<int>(p), st.params[p]);
     }
     std::string doc = path("Q.YQ");
-    ASSERT_EQ(cQueryFile(doc.c_str()).save(list), 1) << message();
+    EXPECT_EQ(cQueryFile(doc.c_str()).save(list), 1) << message();
+    return doc;
+  }
+  void check(const QueryCase& c) {
+    SCOPED_TRACE(c.what);
+    std::string doc = saveQuery(c.steps);
     char resultPath[QO_MAX_PATH] = {};
     std::unique_ptr<cTable> result(queryResultTable(cQueryFile(doc.c_str()), resultPath, doc.c_str()));
     ASSERT_TRUE(result) << message();
@@ -184,6 +189,7 @@ class QueryAgainstSqlite : public JoinTables {
     const char* value;
     int valueNo;
     int kind;
+    std::string sourceFile = "";  // the table file when it is not <table>.YB
   };
   void checkCrosstab(const CrosstabCase& c) {
     SCOPED_TRACE(testing::Message() << c.table << " by " << c.group << " x " << c.column << ", kind " << c.kind);
@@ -210,7 +216,8 @@ class QueryAgainstSqlite : public JoinTables {
     sql += " FROM " + t + " GROUP BY " + c.group + " ORDER BY " + c.group;
     auto* info = static_cast<CROSSTABINFO*>(qo_malloc(sizeof(CROSSTABINFO)));
     std::memset(info, 0, sizeof *info);
-    std::snprintf(info->path, sizeof info->path, "%s", path(t + ".YB").c_str());
+    std::string source = c.sourceFile.empty() ? path(t + ".YB") : c.sourceFile;
+    std::snprintf(info->path, sizeof info->path, "%s", source.c_str());
     info->groupCount = 1;
     info->groups = static_cast<int32_t*>(qo_malloc(sizeof(int32_t)));
     info->groups[0] = c.groupNo;
@@ -376,6 +383,23 @@ TEST_F(QueryAgainstSqlite, Crosstabs) {
       {"P", "AGE", 4, "CITY", 2, "SCORE", 3, SUMMARY_COUNT},
   };
   for (const CrosstabCase& c : cases) checkCrosstab(c);
+}
+
+TEST_F(QueryAgainstSqlite, ACrosstabOfAQueryResult) {
+  // The people with their contacts, through the join, as a query's result
+  // table: A's fields, then B's under names that begin with "_".
+  std::string doc =
+      saveQuery({{QRY_FILE, "p", 0, {"P.YB"}}, {QRY_FILE, "c", 0, {"C.YB"}}, {QRY_JOIN, "", 0, {"p,N", "c,N"}}});
+  char resultPath[QO_MAX_PATH] = {};
+  std::unique_ptr<cTable> result(queryResultTable(cQueryFile(doc.c_str()), resultPath, doc.c_str()));
+  ASSERT_TRUE(result) << message();
+  ASSERT_EQ(result->fldNo("_KIND"), 6);
+  ASSERT_EQ(result->fldNo("_AMT"), 7);
+  result.reset();
+  exec("CREATE TABLE PC AS SELECT P.N AS N, C.KIND AS KIND, C.AMT AS AMT FROM P JOIN C ON P.N = C.N ORDER BY P.N, C.rowid");
+  checkCrosstab({"PC", "N", 0, "KIND", 6, "AMT", 7, SUMMARY_TOTAL, resultPath});
+  checkCrosstab({"PC", "N", 0, "KIND", 6, "AMT", 7, SUMMARY_COUNT, resultPath});
+  queryDeleteResult(resultPath);
 }
 
 }  // namespace
