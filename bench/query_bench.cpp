@@ -3,11 +3,15 @@
 // that is on the disk when they return: a condition and a descending sort
 // into the query's result table beside CREATE TABLE ... AS SELECT ... WHERE
 // ... ORDER BY, and a summary by group (count, total, average) beside
-// CREATE TABLE ... AS SELECT ... GROUP BY. SQLite runs with its journal and
-// synchronous writes off, as in the other benches.
+// CREATE TABLE ... AS SELECT ... GROUP BY; and, on a second table of the
+// same records (G, a text C of ten values, V), the cross-tabulation of the
+// totals of V by G and C beside a CASE column per value under GROUP BY.
+// SQLite runs with its journal and synchronous writes off, as in the other
+// benches.
 // A plain program: wall-clock seconds, ratio qo / SQLite on every line.
 // The folder is made under the current directory.
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -18,6 +22,8 @@
 #include <vector>
 
 #include "core/little_endian.h"
+#include "core/memory.h"
+#include "exchange/crosstab.h"
 #include "exchange/query_run.h"
 #include "qo_table_side.h"
 #include "services/app_info.h"
@@ -79,6 +85,66 @@ bool makeQoTable(const std::string& path, const std::vector<Row>& rows) {
   return batch.commit() != 0;
 }
 
+constexpr int kColumnValues = 10;
+constexpr int kColumnWidth = 8;
+
+void columnOf(int32_t k, char* out) { std::snprintf(out, kColumnWidth + 1, "c%d", k % kColumnValues); }
+
+// G int, C text, V real: the cross-tabulation's source.
+bool makeQoCrossTable(const std::string& path, const std::vector<Row>& rows) {
+  cFldList list;
+  bench_qo::addField(list, "G", TYPE_INT, 0, 0);
+  bench_qo::addField(list, "C", TYPE_STR, kColumnWidth, 0);
+  bench_qo::addField(list, "V", TYPE_DOUBLE, 0, 0);
+  if (!cTableName(path.c_str()).createTableEx(list, CREATE_NO_INDEX, 0, nullptr, nullptr)) return false;
+  cTable table;
+  if (!table.open(path.c_str())) return false;
+  std::vector<char> block(static_cast<size_t>(table.recSize()) * kBlock);
+  cTableBatch batch(&table);
+  for (size_t done = 0; done < rows.size(); done += kBlock) {
+    long n = static_cast<long>(std::min<size_t>(kBlock, rows.size() - done));
+    for (long i = 0; i < n; ++i) {
+      char* r = table.recPtr(block.data(), i);
+      const Row& row = rows[done + static_cast<size_t>(i)];
+      table.recNewDef(r);
+      qole::putI32(reinterpret_cast<unsigned char*>(r) + 5, row.g);
+      char text[kColumnWidth + 1] = {};
+      columnOf(row.k, text);
+      std::memcpy(r + 9, text, kColumnWidth);
+      std::memcpy(r + 17, &row.v, 8);
+    }
+    cPasteFromFile counters;
+    if (!table.recAppend(block.data(), static_cast<uint16_t>(n), 0, &counters, nullptr)) return false;
+  }
+  return batch.commit() != 0;
+}
+
+// The cross-tabulation of the table's totals of V by G and C, deleted at once.
+bool runCrosstab(const std::string& source, const std::string& target) {
+  auto* info = static_cast<CROSSTABINFO*>(qo_malloc(sizeof(CROSSTABINFO)));
+  std::memset(info, 0, sizeof *info);
+  std::snprintf(info->path, sizeof info->path, "%s", source.c_str());
+  info->groupCount = 1;
+  info->groups = static_cast<int32_t*>(qo_malloc(sizeof(int32_t)));
+  info->groups[0] = 0;
+  info->column = 1;
+  info->value = 2;
+  info->kind = 1;
+  int ok = crosstabCalc(target.c_str(), info);
+  crosstabFree(info);
+  return ok && cTableName(target.c_str()).kill();
+}
+
+std::string crosstabSql() {
+  std::string sql = "CREATE TABLE r AS SELECT g";
+  for (int i = 0; i < kColumnValues; ++i) {
+    char value[kColumnWidth + 1];
+    columnOf(i, value);
+    sql += std::string(", TOTAL(CASE WHEN c = '") + value + "' THEN v END) AS " + value;
+  }
+  return sql + " FROM x GROUP BY g ORDER BY g";
+}
+
 class cSqliteQueries {
  public:
   ~cSqliteQueries() { sqlite3_close(db); }
@@ -97,6 +163,24 @@ class cSqliteQueries {
       sqlite3_bind_int(s, 2, row.g);
       sqlite3_bind_double(s, 3, row.v);
       sqlite3_bind_text(s, 4, text, -1, SQLITE_STATIC);
+      ok = ok && sqlite3_step(s) == SQLITE_DONE;
+      sqlite3_reset(s);
+    }
+    sqlite3_finalize(s);
+    return ok && exec("COMMIT");
+  }
+  bool createCross(const std::vector<Row>& rows) {
+    sqlite3_stmt* s = nullptr;
+    if (!exec("CREATE TABLE x (g INTEGER, c TEXT, v REAL)") ||
+        sqlite3_prepare_v2(db, "INSERT INTO x VALUES (?, ?, ?)", -1, &s, nullptr) != SQLITE_OK || !exec("BEGIN"))
+      return false;
+    bool ok = true;
+    for (const Row& row : rows) {
+      char text[kColumnWidth + 1];
+      columnOf(row.k, text);
+      sqlite3_bind_int(s, 1, row.g);
+      sqlite3_bind_text(s, 2, text, -1, SQLITE_STATIC);
+      sqlite3_bind_double(s, 3, row.v);
       ok = ok && sqlite3_step(s) == SQLITE_DONE;
       sqlite3_reset(s);
     }
@@ -143,10 +227,14 @@ int main() {
   qoApp()->setTempDir((folder + "/").c_str());
   std::vector<Row> rows = draw();
   cSqliteQueries lite;
-  if (!makeQoTable(folder + "/T.YB", rows) || !lite.create(folder + "/q.db", rows)) {
+  if (!makeQoTable(folder + "/T.YB", rows) || !lite.create(folder + "/q.db", rows) ||
+      !makeQoCrossTable(folder + "/X.YB", rows) || !lite.createCross(rows)) {
     std::fprintf(stderr, "could not make the tables\n");
     return 1;
   }
+  // The tables just written go to the disk before any timing, so that
+  // neither side pays for the other's write-back.
+  sync();
   std::string sorted = folder + "/SORTED.YQ", summary = folder + "/SUMMARY.YQ";
   if (!writeQuery(sorted, {{QRY_FILE, {"T.YB"}}, {QRY_SELECT, {"V > 500"}}, {QRY_SORT, {"V^"}}}) ||
       !writeQuery(summary, {{QRY_FILE, {"T.YB"}}, {QRY_SUMMARY, {"G", "V", "V"}}}))
@@ -164,6 +252,9 @@ int main() {
              lite.exec("DROP TABLE r");
     });
     line("summary by group (count, total, average)", q, s);
+    q = secondsOf([&] { return runCrosstab(folder + "/X.YB", folder + "/XR.YB"); });
+    s = secondsOf([&] { return lite.exec(crosstabSql().c_str()) && lite.exec("DROP TABLE r"); });
+    line("cross-tab: totals by group and ten column values", q, s);
   }
   std::filesystem::remove_all(folder);
   return 0;

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "core/error_state.h"
@@ -38,6 +39,7 @@
 namespace {
 
 constexpr long kCrosstabBlockRecords = 4096;
+constexpr size_t kCrosstabGoodNamesKept = 4096;
 
 bool isCrosstabNumeric(uint16_t type) { return type == TYPE_INT || type == TYPE_DOUBLE || type == TYPE_BIGINT; }
 
@@ -79,13 +81,18 @@ class cCrosstab {
   // cannot name a field.
   int gatherColumns(HWND progress, long& badRecord) {
     std::unordered_map<std::string, size_t> seen;
+    // Names already found good, so that the check runs once per value.
+    std::unordered_set<std::string> goodNames;
     std::string key;
     int ok = forEachRecord(progress, 0, 2, [&](const char* record, long logical) {
       const char* at = record + column->offset;
       std::string name = crosstabFieldName(at, column);
-      if (!qoIsValidIdentifier(name.c_str(), 1)) {
-        badRecord = logical;
-        return qoErrorSetMsg(kMsgValueUnfitForFieldName);
+      if (!goodNames.count(name)) {
+        if (!qoIsValidIdentifier(name.c_str(), 1)) {
+          badRecord = logical;
+          return qoErrorSetMsg(kMsgValueUnfitForFieldName);
+        }
+        if (goodNames.size() < kCrosstabGoodNamesKept) goodNames.insert(name);
       }
       // One more field than the limit is let in: the value in hand at the
       // end. Past that the values are only checked.
