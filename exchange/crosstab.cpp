@@ -344,8 +344,10 @@ extern "C" int crosstabCalc(const char* targetPath, CROSSTABINFO* info) {
     std::string path(info->path, strnlen(info->path, sizeof info->path));
     // A document at the target goes first; one that refuses to go stays
     // as it is, and so does everything when the source cannot be read.
+    // A target naming the source is refused as a document already there.
     if (source.open(path.c_str())) {
-      if (cAnyFile(targetPath).kill()) ok = computeCrosstab(targetPath, &source, *info, badRecord);
+      if (sameTableFile(path.c_str(), targetPath)) qoErrorSetMsg(kMsgTableNameTaken);
+      else if (cAnyFile(targetPath).kill()) ok = computeCrosstab(targetPath, &source, *info, badRecord);
       else if (!qoErrorPending()) qoErrorSetMsg(kMsgTableNameTaken);
     }
   }

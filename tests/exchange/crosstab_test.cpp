@@ -233,7 +233,7 @@ TEST_F(Crosstab, ADocumentAtTheTargetIsReplaced) {
   EXPECT_EQ(resultRecords().size(), 3u);
 }
 
-TEST_F(Crosstab, ADocumentThatRefusesToGoStaysAtTheTarget) {
+TEST_F(Crosstab, ADocumentThatRefusesToGoAndTheSourceStay) {
   makeSales(sales());
   std::vector<unsigned char> other = queryBytes({{"FILE", "", 0, {"S.YB"}}}, 11, "OTHER");
   writeBytes("R.YB", other);
@@ -241,6 +241,13 @@ TEST_F(Crosstab, ADocumentThatRefusesToGoStaysAtTheTarget) {
   EXPECT_EQ(head(), kMsgTableOfOtherProject);
   EXPECT_NE(message().find(std::string(kMsgLabelTask) + " : " + kMsgTaskCrossTab), std::string::npos) << message();
   EXPECT_EQ(bytes("R.YB"), other);
+  // Nor does the source go when it is named as the target.
+  std::vector<unsigned char> source = bytes("S.YB");
+  CROSSTABINFO* intoItself = crosstabRequest(path("S.YB"), {0}, 1, 2, SUMMARY_TOTAL);
+  EXPECT_EQ(crosstabCalc(path("S.YB").c_str(), intoItself), 0);
+  crosstabFree(intoItself);
+  EXPECT_EQ(head(), kMsgTableNameTaken);
+  EXPECT_EQ(bytes("S.YB"), source);
 }
 
 TEST_F(Crosstab, RequestsThatCannotBeComputedFailWithTheirMessages) {
