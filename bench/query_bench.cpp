@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -55,12 +56,10 @@ std::vector<Row> draw() {
 
 void textOf(int32_t i, char* out) { std::snprintf(out, kTextWidth + 1, "name%016d", i); }
 
-bool makeQoTable(const std::string& path, const std::vector<Row>& rows) {
-  cFldList list;
-  bench_qo::addField(list, "K", TYPE_INT, 0, 0);
-  bench_qo::addField(list, "G", TYPE_INT, 0, 0);
-  bench_qo::addField(list, "V", TYPE_DOUBLE, 0, 0);
-  bench_qo::addField(list, "T", TYPE_STR, kTextWidth, 0);
+// Creates the table of the fields and appends the rows in blocks, each
+// row put into its record by fill.
+bool fillQoTable(const std::string& path, cFldList& list, const std::vector<Row>& rows,
+                 const std::function<void(char*, const Row&)>& fill) {
   if (!cTableName(path.c_str()).createTableEx(list, CREATE_NO_INDEX, 0, nullptr, nullptr)) return false;
   cTable table;
   if (!table.open(path.c_str())) return false;
@@ -70,19 +69,29 @@ bool makeQoTable(const std::string& path, const std::vector<Row>& rows) {
     long n = static_cast<long>(std::min<size_t>(kBlock, rows.size() - done));
     for (long i = 0; i < n; ++i) {
       char* r = table.recPtr(block.data(), i);
-      const Row& row = rows[done + static_cast<size_t>(i)];
       table.recNewDef(r);
-      qole::putI32(reinterpret_cast<unsigned char*>(r) + 5, row.k);
-      qole::putI32(reinterpret_cast<unsigned char*>(r) + 9, row.g);
-      std::memcpy(r + 13, &row.v, 8);
-      char text[kTextWidth + 1];
-      textOf(row.k, text);
-      std::memcpy(r + 21, text, kTextWidth);
+      fill(r, rows[done + static_cast<size_t>(i)]);
     }
     cPasteFromFile counters;
     if (!table.recAppend(block.data(), static_cast<uint16_t>(n), 0, &counters, nullptr)) return false;
   }
   return batch.commit() != 0;
+}
+
+bool makeQoTable(const std::string& path, const std::vector<Row>& rows) {
+  cFldList list;
+  bench_qo::addField(list, "K", TYPE_INT, 0, 0);
+  bench_qo::addField(list, "G", TYPE_INT, 0, 0);
+  bench_qo::addField(list, "V", TYPE_DOUBLE, 0, 0);
+  bench_qo::addField(list, "T", TYPE_STR, kTextWidth, 0);
+  return fillQoTable(path, list, rows, [](char* r, const Row& row) {
+    qole::putI32(reinterpret_cast<unsigned char*>(r) + 5, row.k);
+    qole::putI32(reinterpret_cast<unsigned char*>(r) + 9, row.g);
+    std::memcpy(r + 13, &row.v, 8);
+    char text[kTextWidth + 1];
+    textOf(row.k, text);
+    std::memcpy(r + 21, text, kTextWidth);
+  });
 }
 
 constexpr int kColumnValues = 10;
@@ -96,27 +105,13 @@ bool makeQoCrossTable(const std::string& path, const std::vector<Row>& rows) {
   bench_qo::addField(list, "G", TYPE_INT, 0, 0);
   bench_qo::addField(list, "C", TYPE_STR, kColumnWidth, 0);
   bench_qo::addField(list, "V", TYPE_DOUBLE, 0, 0);
-  if (!cTableName(path.c_str()).createTableEx(list, CREATE_NO_INDEX, 0, nullptr, nullptr)) return false;
-  cTable table;
-  if (!table.open(path.c_str())) return false;
-  std::vector<char> block(static_cast<size_t>(table.recSize()) * kBlock);
-  cTableBatch batch(&table);
-  for (size_t done = 0; done < rows.size(); done += kBlock) {
-    long n = static_cast<long>(std::min<size_t>(kBlock, rows.size() - done));
-    for (long i = 0; i < n; ++i) {
-      char* r = table.recPtr(block.data(), i);
-      const Row& row = rows[done + static_cast<size_t>(i)];
-      table.recNewDef(r);
-      qole::putI32(reinterpret_cast<unsigned char*>(r) + 5, row.g);
-      char text[kColumnWidth + 1] = {};
-      columnOf(row.k, text);
-      std::memcpy(r + 9, text, kColumnWidth);
-      std::memcpy(r + 17, &row.v, 8);
-    }
-    cPasteFromFile counters;
-    if (!table.recAppend(block.data(), static_cast<uint16_t>(n), 0, &counters, nullptr)) return false;
-  }
-  return batch.commit() != 0;
+  return fillQoTable(path, list, rows, [](char* r, const Row& row) {
+    qole::putI32(reinterpret_cast<unsigned char*>(r) + 5, row.g);
+    char text[kColumnWidth + 1] = {};
+    columnOf(row.k, text);
+    std::memcpy(r + 9, text, kColumnWidth);
+    std::memcpy(r + 17, &row.v, 8);
+  });
 }
 
 // The cross-tabulation of the table's totals of V by G and C, deleted at once.
