@@ -613,7 +613,7 @@ inline constexpr char kMsgGridMenuPlay[] = "재생(&P)";
 inline constexpr char kMsgGridMenuUndoRecord[] = "원래 자료로";
 inline constexpr char kMsgNoFieldArray[] = "No field array.";
 inline constexpr char kMsgNoValidField[] = "No valid field.";
-inline constexpr char kMsgGridExportNotBuilt[] = "표 보기에서 다른 형식의 서류로 내보내는 기능은 아직 만들어지지 않았습니다.";
+inline constexpr char kMsgGridExportMade[] = "지정한 서류를 만들었습니다.";
 // Print list formats of the grid.
 inline constexpr char kMsgPrintListTitle[] = "제목";
 inline constexpr char kMsgPrintListSubTitle[] = "부제목";

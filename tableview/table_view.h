@@ -9,8 +9,8 @@
 // edit laid over it, rows are added through the new row and deleted,
 // columns and rows are selected, columns moved, sized, hidden and shown,
 // and a cell copied to the clipboard; its records are copied into another
-// table and printed as a list. Exports to other kinds of file are not
-// here: the messages that need them fail with a message.
+// table or written out as the files of other programs, and printed as a
+// list. Macro actions, macros and procedure texts run on its records.
 #pragma once
 
 #include <algorithm>
@@ -35,6 +35,7 @@ class cFindRequest;
 class cNoti;
 class cOpen;
 class cPrintSheet;
+struct CopyFileSettings;
 
 extern "C" HWND createTableView(HWND frameWindow, int id, cOpen* request);
 
@@ -57,6 +58,9 @@ class cTableView : public cView {
   // A range of records; how many changed (0 on refusal or failure).
   long deleteRow2(long first, long last, int deleteFlag);
   int shuffle() override;
+  // Procedure text run on the current record (mode 0), on every record
+  // (1) or on every record after a backup of the table (2).
+  void runProc(const char* text, int mode) override;
   // Prints the records as a list in a print format chosen first; the print
   // dialog first when showDialog is set. 1 when every page went out.
   int print(int showDialog) override;
@@ -128,8 +132,9 @@ class cTableView : public cView {
   void modi_RecSel(long record);
   void modi_FidSel(int column);
   int checkRow();
-  // The marked records, or all, copied into another table (the copy
-  // dialog asks where and which fields); 1 when something was written.
+  // The marked records, or all, copied into another table or exported to
+  // a workbook, text or dBASE file (the copy dialog asks where, which kind
+  // and which fields); 1 when something was written.
   int copyRecords();
   int checkAll();
   void checkAllToggle();
@@ -226,7 +231,6 @@ class cTableView : public cView {
   int writeCurRecord(uint32_t* outFlags);
   int newRecChanged(const char* buffer);
   int dropChanges();
-  int notBuilt(const char* message);
 
   // Keys, mouse and scrolling.
   void onKeyDown(int key);
@@ -275,6 +279,8 @@ class cTableView : public cView {
   void lookupEnded(bool chosen);
   int runActionType(cAction& action);
   int actionProcedure(cAction& action);
+  int runProcText(bool all, const char* text);
+  int exportRecords(const CopyFileSettings& settings, const int32_t* chosen);
   void pushCell();
   bool fieldLocked(int column) const;
   // Selections and menus.

@@ -208,6 +208,62 @@ int cTableView::actionProcedure(cAction& action) {
   return 1;
 }
 
+void cTableView::runProc(const char* text, int mode) {
+  if (isWorking()) return;
+  if (!updatable()) {
+    MbError(hwnd, kMsgFormUpdateNotAllowed);
+    return;
+  }
+  if (mode == 0) {
+    if (table->curRno() < entries()) {
+      if (!saveCurRec()) return;
+      readCurRecord();
+    } else if (!updateValue()) {
+      return;
+    }
+    runProcText(false, text);
+  } else if (mode == 1 || mode == 2) {
+    if (!saveCurRec()) return;
+    if (mode == 2 && !table->backup(1)) {
+      qoErrorShow(hwnd);
+      return;
+    }
+    runProcText(true, text);
+  } else {
+    return;
+  }
+  invalidateRows();
+  move_block();
+}
+
+// Procedure text on every record, under the whole-table lock so that no
+// one else writes meanwhile, or on the current record, whose changes wait
+// for the next commit.
+int cTableView::runProcText(bool all, const char* text) {
+  cStoredRunTable run(*table);
+  cRunContext context;
+  context.view = this;
+  context.table = &run;
+  int done = 0;
+  if (all) {
+    if (table->lockAll()) {
+      int32_t errorPosition = 0;
+      done = procRunTextAll(text, &context, &errorPosition);
+      table->unlockAll();
+    }
+    readCurRecord();
+  } else if (setRecStatus(REC_WRITING)) {
+    done = procRunTextOnRecord(text, &context, table->curRno(), record);
+    if (!recflagHas(record, RECFLAG_CHANGED)) setRecStatus(REC_IDLE);
+  }
+  if (!done) {
+    qoErrorShow(hwnd);
+    return 0;
+  }
+  if (context.flags & RUN_APPENDED) notify(NOTI_ENTRIES, static_cast<int32_t>(entries()));
+  return 1;
+}
+
 // The push button of a cell: the field's procedure on the current record,
 // or the file the field names played (else opened).
 void cTableView::pushCell() {

@@ -1,7 +1,8 @@
 // Copying the grid's records into another table: the marked rows or all of
 // them, every field or the chosen ones, added to the target, put in place
 // of its records or made into a new table, with a report of what was
-// copied and refused.
+// copied and refused. The other kinds of target are exports
+// (table_view_export.cpp).
 #include <string>
 #include <vector>
 
@@ -56,7 +57,7 @@ int cTableView::copyRecords() {
   CopyFileSettings settings;
   settings.fields = chosen.data();
   if (!DlgCopyToFile(hwnd, table, table->path(), settings)) return 0;
-  if (settings.kind != COPYKIND_TABLE) return notBuilt(kMsgGridExportNotBuilt);
+  if (settings.kind != COPYKIND_TABLE) return exportRecords(settings, chosen.data());
 
   cCopyToFile copy;
   copy.target = settings.path;

@@ -83,14 +83,6 @@ LRESULT cTableView::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 int cTableView::commitsFirst() { return !isWorking() && saveCurRec(); }
 
-// What the grid leaves to its later parts (cell editing, record transfer,
-// its own commands and macros) fails with a message rather than seeming
-// done.
-int cTableView::notBuilt(const char* text) {
-  MbError(hwnd, text);
-  return 0;
-}
-
 LRESULT cTableView::onDocMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case DOC_WNDCLASS:
