@@ -14,6 +14,7 @@
 #include "platform/testkit/common_dialogs.h"
 #include "platform/ui/clipboard.h"
 #include "platform/window/menus.h"
+#include "tests/support/menu_entries.h"
 #include "tests/forms/running_form_fixture.h"
 
 namespace {
@@ -22,20 +23,7 @@ using formtest::RunningForm;
 
 class FormItemMenu : public RunningForm {
  protected:
-  // The entries of a menu: text, and "-" for a greyed one's prefix.
-  static std::vector<std::string> entriesOf(HMENU menu) {
-    std::vector<std::string> entries;
-    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
-      char text[64] = {};
-      GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
-      const UINT state = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
-      if (state & MF_SEPARATOR)
-        entries.push_back("|");
-      else
-        entries.push_back(std::string(state & MF_GRAYED ? "-" : "") + text);
-    }
-    return entries;
-  }
+  static std::vector<std::string> entriesOf(HMENU menu) { return qotest::menuEntries(menu); }
   void rightClick(const char* name) {
     ui.click(item(name)->window, 4, 4, qoplat::MouseButton::Right);
     ui.runUntilIdle();

@@ -1,0 +1,170 @@
+// The grid's popup menus as a person uses them: a right click on a header
+// opens the column menu, one on a cell the cell menu of its field's kind,
+// one on the record selectors nothing; the quick selection and its release,
+// shuffling and the stored order, and the shell verbs of a cell naming a
+// file, opened with the desktop's program and never run as a command.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/error_state.h"
+#include "core/messages.h"
+#include "platform/shell_open/shell_execute.h"
+#include "platform/window/keys.h"
+#include "platform/window/menus.h"
+#include "storage/tables/field.h"
+#include "storage/tables/table_name.h"
+#include "tableview/column_layout.h"
+#include "tests/support/menu_entries.h"
+#include "tests/tableview/grid_alone_fixture.h"
+
+namespace gridtest {
+namespace {
+
+using formtest::text;
+
+class GridMenus : public GridAlone {
+ protected:
+  void TearDown() override {
+    qoplat::setProcessLauncher(nullptr);
+    GridAlone::TearDown();
+  }
+  int headerY() const { return grid->layout()->headerCy / 2; }
+  int columnMiddle(int k) const { return cTableView::kSelectorCx + grid->layout()->x(k) + grid->layout()->cx(k) / 2; }
+  void rightClick(int x, int y) {
+    ui.click(grid->wnd(), x, y, qoplat::MouseButton::Right);
+    ui.runUntilIdle();
+  }
+  // What the menu opened by the right click offers, read while it is open
+  // and pictured; Escape closes it.
+  std::vector<std::string> menuAt(int x, int y, const char* picture) {
+    std::vector<std::string> seen;
+    ui.whenWaiting([&] {
+      auto windows = qoplat::win::openPopupMenuWindows();
+      if (!windows.empty()) ui.writePng(windows[0], std::string(QO_TEST_BINARY_DIR) + "/" + picture);
+      if (!ui.menusOpened().empty()) seen = qotest::menuEntries(ui.menusOpened().back());
+      ui.pressKey(VK_ESCAPE);
+    });
+    rightClick(x, y);
+    return seen;
+  }
+  void choose(int x, int y, UINT command) {
+    ui.answerMenus({command});
+    rightClick(x, y);
+  }
+  std::vector<std::string> names() {
+    std::vector<std::string> out;
+    std::vector<char> buffer(static_cast<size_t>(table.recSize()));
+    for (long n = 0; n < table.entries(); ++n) {
+      table.recRead(buffer.data(), n);
+      out.push_back(text(table.fldValueStrFormatted(buffer.data(), 0, 0)));
+    }
+    return out;
+  }
+};
+
+const std::vector<std::string> kSortEntries = {">재배열123", ">재배열321", ">섞기"};
+
+TEST_F(GridMenus, HeaderCellAndSelectorClicksOpenTheirOwnMenus) {
+  ASSERT_NE(open(), nullptr) << message();
+  std::vector<std::string> header = {"필드순서대로", "필드 보이기...", "필드 숨기기", "|", "재배열"};
+  header.insert(header.end(), kSortEntries.begin(), kSortEntries.end());
+  header.push_back(">원래 순서로");
+  const std::vector<std::string> headerSeen = menuAt(columnMiddle(1), headerY(), "grid_header_menu.png");
+  ASSERT_FALSE(headerSeen.empty());
+  EXPECT_EQ(std::vector<std::string>(headerSeen.begin() + 3, headerSeen.end()),
+            std::vector<std::string>(header.begin() + 3, header.end()));
+  EXPECT_EQ(headerSeen.size(), header.size());
+
+  // The cell menu of a plain field: quick selection, the sorts, the
+  // record's undo (greyed: nothing changed) and the editor's commands.
+  const std::vector<std::string> cell = menuAt(columnMiddle(0), grid->rowTop(1) + 4, "grid_cell_menu.png");
+  ASSERT_GE(cell.size(), 6u);
+  EXPECT_EQ(std::vector<std::string>(cell.begin(), cell.begin() + 4),
+            (std::vector<std::string>{"빠른 모으기", "풀기", "|", "재배열"}));
+  EXPECT_NE(std::find(cell.begin(), cell.end(), "-원래 자료로"), cell.end());
+  EXPECT_EQ(current(), 1) << "the right click moved the cursor to the cell";
+
+  // The record selectors have no menu.
+  const size_t opened = ui.menusOpened().size();
+  rightClick(5, grid->rowTop(1) + 4);
+  EXPECT_EQ(ui.menusOpened().size(), opened);
+}
+
+TEST_F(GridMenus, QuickSelectionIsReleasedAndAReleaseWithoutOneOnlySaysSo) {
+  ASSERT_NE(open({{"Kim", 31}, {"Lee", 42}, {"Park", 27}, {"Lee", 50}}), nullptr) << message();
+  // "풀기" with nothing selected: nothing visible, the message waits in
+  // the error state.
+  qoErrorClear();
+  choose(columnMiddle(0), grid->rowTop(1) + 4, 18);
+  EXPECT_EQ(text(qoErrorGetMsg()), kMsgCollected);
+  EXPECT_TRUE(boxes.shown().empty());
+  EXPECT_EQ(grid->entries(), 4);
+
+  // "빠른 모으기" on a cell keeps the records with its value.
+  choose(columnMiddle(0), grid->rowTop(1) + 4, 17);
+  EXPECT_EQ(grid->entries(), 2);
+  EXPECT_EQ(names(), (std::vector<std::string>{"Lee", "Lee"}));
+  // The stored order is not offered while a selection stands.
+  const std::vector<std::string> cell = menuAt(columnMiddle(0), grid->rowTop(0) + 4, "grid_cell_menu_selected.png");
+  EXPECT_NE(std::find(cell.begin(), cell.end(), ">-원래 순서로"), cell.end());
+
+  choose(columnMiddle(0), grid->rowTop(0) + 4, 18);
+  EXPECT_EQ(grid->entries(), 4);
+  EXPECT_EQ(names(), (std::vector<std::string>{"Kim", "Lee", "Park", "Lee"}));
+}
+
+TEST_F(GridMenus, ShuffledRecordsGoBackToTheStoredOrderOnceTheMenuHasClosed) {
+  std::vector<formtest::Person> many;
+  for (int i = 0; i < 40; ++i) many.push_back({"P" + std::to_string(100 + i), i});
+  ASSERT_NE(open(many), nullptr) << message();
+  std::vector<std::string> stored = names();
+  choose(columnMiddle(0), headerY(), 15);
+  std::vector<std::string> shuffled = names();
+  EXPECT_NE(shuffled, stored);
+  std::sort(shuffled.begin(), shuffled.end());
+  EXPECT_EQ(shuffled, stored) << "the same records";
+  choose(columnMiddle(0), headerY(), 16);
+  EXPECT_EQ(names(), stored);
+}
+
+TEST_F(GridMenus, AFileNameCellIsOpenedWithTheDesktopsProgramBesideTheTable) {
+  cFldList list;
+  addField(list, "NAME", TYPE_STR, 12);
+  addField(list, "FILE", TYPE_STR, 60);
+  list.item(1)->format = 1;
+  int bad = -1;
+  ASSERT_TRUE(cTableName(tablePathText.c_str()).createTableEx(list, CREATE_NO_INDEX, 0, nullptr, &bad)) << message();
+  ASSERT_TRUE(table.open(tablePathText.c_str()));
+  std::vector<char> buffer(static_cast<size_t>(table.recSize()));
+  table.recNew(buffer.data());
+  setText(table, buffer.data(), 0, "Kim");
+  // A name a shell would take for two commands is only ever a file name.
+  setText(table, buffer.data(), 1, "notes;touch ran.txt");
+  uint32_t flags = 0;
+  ASSERT_TRUE(table.recAppend(buffer.data(), 1, 0, nullptr, &flags));
+  folder.holdUserFolders();
+  folder.write("mime/globs2", "50:text/plain:*.txt\n");
+  folder.write("notes;touch ran.txt", "hello");
+  std::vector<std::vector<std::string>> started;
+  qoplat::setProcessLauncher([&](const std::vector<std::string>& argv, bool) {
+    started.push_back(argv);
+    return 0;
+  });
+  ASSERT_NE(openView(), nullptr) << message();
+
+  const std::vector<std::string> cell = menuAt(columnMiddle(1), grid->rowTop(0) + 4, "grid_file_cell_menu.png");
+    // The verbs the desktop has for a text file, then the name finder.
+  ASSERT_GE(cell.size(), 5u);
+  EXPECT_EQ(std::vector<std::string>(cell.begin(), cell.begin() + 5),
+            (std::vector<std::string>{"열기(&O)", "인쇄", "서류명 찾기..", "|", "빠른 모으기"}));
+
+  choose(columnMiddle(1), grid->rowTop(0) + 4, 21);
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_EQ(started[0], (std::vector<std::string>{"xdg-open", folder / "notes;touch ran.txt"}));
+  EXPECT_FALSE(folder.exists("ran.txt"));
+}
+
+}  // namespace
+}  // namespace gridtest
