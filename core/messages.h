@@ -614,6 +614,7 @@ inline constexpr char kMsgGridMenuUndoRecord[] = "원래 자료로";
 inline constexpr char kMsgNoFieldArray[] = "No field array.";
 inline constexpr char kMsgNoValidField[] = "No valid field.";
 inline constexpr char kMsgGridExportMade[] = "지정한 서류를 만들었습니다.";
+inline constexpr char kMsgGridPreviewNoUnselect[] = "Preview does not support unselect.";
 // Print list formats of the grid.
 inline constexpr char kMsgPrintListTitle[] = "제목";
 inline constexpr char kMsgPrintListSubTitle[] = "부제목";

@@ -109,6 +109,7 @@ int cTableView::setRecStatus(int32_t newStatus) {
 }
 
 int cTableView::unselect(int all) {
+  if (viewType() == VIEW_TABLE_PREVIEW || viewType() == VIEW_QUERY_PREVIEW) return qoErrorSetMsg(kMsgGridPreviewNoUnselect);
   if (isWorking() || !saveCurRec()) return 0;
   if (!table->selected()) return qoErrorSetMsg(kMsgCollected);
   int done = all ? table->unselectAll() : table->unselect();

@@ -152,6 +152,43 @@ TEST_F(GridCommands, MacrosRunStepByStepAndAreFoundInTheTable) {
   EXPECT_EQ(text(qoErrorGetMsg()), kMsgMacroNotInTable);
 }
 
+TEST_F(GridCommands, ProcedureTextRunsOnTheCurrentRecordOrOnAllOfThem) {
+  ASSERT_NE(open(), nullptr) << message();
+  press(VK_DOWN);
+  // On the current record: a change waits in the record for the commit.
+  grid->runProc("AGE = AGE + 10;", 0);
+  EXPECT_EQ(grid->recStatus(), REC_WRITING);
+  EXPECT_EQ(stored(1, 1), "42");
+  press(VK_DOWN);
+  EXPECT_EQ(stored(1, 1), "52");
+  // A text that changes no field leaves the record idle.
+  grid->runProc("// nothing to change\r\n", 0);
+  EXPECT_TRUE(boxes.shown().empty()) << boxes.shown()[0].text;
+  EXPECT_EQ(grid->recStatus(), REC_IDLE);
+  // On all records, written at once; mode 2 backs the table up first.
+  grid->runProc("AGE = AGE + 1;", 1);
+  EXPECT_EQ(stored(0, 1), "32");
+  EXPECT_EQ(stored(2, 1), "28");
+  EXPECT_FALSE(folder.exists("people.~YB"));
+  grid->runProc("AGE = AGE + 1;", 2);
+  EXPECT_EQ(stored(0, 1), "33");
+  EXPECT_TRUE(folder.exists("people.~YB"));
+  // Other modes run nothing; a failing text shows its error.
+  grid->runProc("AGE = AGE + 1;", 3);
+  EXPECT_EQ(stored(0, 1), "33");
+  EXPECT_TRUE(boxes.shown().empty());
+  grid->runProc("AGE = ;", 1);
+  EXPECT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(stored(0, 1), "33");
+  // Without the right to change records nothing runs.
+  boxes.clear();
+  grid->SetNoModifyEx(1);
+  grid->runProc("AGE = 0;", 1);
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown()[0].text, "Update is not allowed.");
+  EXPECT_EQ(stored(0, 1), "33");
+}
+
 TEST_F(GridCommands, ACellsPushButtonRunsItsFieldsProcedure) {
   cFldList list;
   addField(list, "NAME", TYPE_STR, 12);
