@@ -21,6 +21,7 @@
 #include "platform/window/input.h"
 #include "platform/window/keys.h"
 #include "shell/doc_functions.h"
+#include "tableview/column_layout.h"
 #include "tableview/table_view.h"
 #include "tests/forms/form_table_fixture.h"
 #include "tests/support/grid_frame.h"

@@ -30,6 +30,8 @@
 namespace gridtest {
 namespace {
 
+using formtest::text;
+
 std::string faceOf(HFONT font) {
   LOGFONTA face{};
   if (!font || !GetObjectA(font, sizeof face, &face)) return "";
