@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <string>
 
 #include "core/document_messages.h"
 #include "core/notification.h"
+#include "platform/files/write_faults.h"
 #include "platform/window/keys.h"
 #include "shell/copy_to_file_dialogs.h"
 #include "shell/resources/dialog_ids.h"
@@ -99,6 +102,45 @@ TEST_F(GridCopy, TheGridsOwnTableIsNoNewTargetAndACancelWritesNothing) {
   EXPECT_EQ(send(DOC_COPYRECORDS), 0);
   EXPECT_TRUE(boxes.shown().empty());
   EXPECT_TRUE(copiedPath().empty());
+}
+
+// Files of the folder whose names begin so, whatever their case.
+std::vector<std::string> filesNamed(const std::string& folder, std::string start) {
+  std::vector<std::string> found;
+  for (char& c : start) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    std::string name = entry.path().filename().string();
+    std::string lower = name;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower.rfind(start, 0) == 0) found.push_back(name);
+  }
+  return found;
+}
+
+TEST_F(GridCopy, AFullDiskLeavesNoHalfTableAndKeepsTheTargetItWouldReplace) {
+  ASSERT_NE(open(), nullptr) << message();
+  qoplat::armWriteFault(1, qoplat::WriteFault::DiskFull);
+  int copied = copyTo("copied");
+  qoplat::armWriteFault(0, qoplat::WriteFault::DiskFull);
+  EXPECT_EQ(copied, 0);
+  EXPECT_EQ(boxes.shown().size(), 1u) << "the failure is shown";
+  EXPECT_EQ(filesNamed(folder.path(), "copied"), std::vector<std::string>{});
+
+  // A whole target made anew fails part-way: the old one stays as it was.
+  boxes.clear();
+  ASSERT_EQ(copyTo("copied"), 1) << message();
+  SendMessageA(grid->wnd(), DOC_UNCHECKALL, 0, 0);
+  ui.click(grid->wnd(), 5, grid->rowTop(2) + 4);
+  ui.runUntilIdle();
+  boxes.clear();
+  qoplat::armWriteFault(1, qoplat::WriteFault::DiskFull);
+  copied = copyTo("copied", kCopyNewTable);
+  qoplat::armWriteFault(0, qoplat::WriteFault::DiskFull);
+  EXPECT_EQ(copied, 0);
+  EXPECT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(namesIn(folder / "copied.YB"), (std::vector<std::string>{"Kim", "Lee", "Park"}));
+  EXPECT_EQ(filesNamed(folder.path(), "T1234567"), std::vector<std::string>{});
+  EXPECT_EQ(storedCount(), 3);
 }
 
 TEST(GridCopyReport, SaysTheRefusedRecordsOnlyWhenThereAreAnyAndEachReasonAboveZero) {
