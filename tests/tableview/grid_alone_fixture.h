@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "controls/frame.h"
+#include "platform/shell_open/shell_execute.h"
 #include "platform/window/window.h"
+#include "storage/tables/table_name.h"
 #include "storage/tables/table.h"
 #include "tableview/table_view.h"
 #include "tests/forms/form_table_fixture.h"
@@ -20,6 +22,7 @@ namespace gridtest {
 class GridAlone : public formtest::FormTable {
  protected:
   void TearDown() override {
+    qoplat::setProcessLauncher(nullptr);
     if (frameWindow && IsWindow(frameWindow)) DestroyWindow(frameWindow);
     FormTable::TearDown();
   }
@@ -49,6 +52,27 @@ class GridAlone : public formtest::FormTable {
     ui.pressKey(key, modifiers);
     ui.runUntilIdle();
   }
+  // people.yb made of the fields with one record of the texts, open.
+  void makeOneRecord(cFldList& fields, const std::vector<const char*>& values) {
+    int bad = -1;
+    ASSERT_TRUE(cTableName(tablePathText.c_str()).createTableEx(fields, CREATE_NO_INDEX, 0, nullptr, &bad)) << message();
+    ASSERT_TRUE(table.open(tablePathText.c_str()));
+    std::vector<char> buffer(static_cast<size_t>(table.recSize()));
+    table.recNew(buffer.data());
+    for (size_t i = 0; i < values.size(); ++i) setText(table, buffer.data(), static_cast<int>(i), values[i]);
+    uint32_t flags = 0;
+    ASSERT_TRUE(table.recAppend(buffer.data(), 1, 0, nullptr, &flags));
+  }
+  // The desktop knows the file types of the mime globs given; the programs
+  // it would start to open a file are recorded in `started` instead.
+  void desktopOpens(const char* globs) {
+    folder.holdUserFolders();
+    folder.write("mime/globs2", globs);
+    qoplat::setProcessLauncher([this](const std::vector<std::string>& argv, bool) {
+      started.push_back(argv);
+      return 0;
+    });
+  }
   long current() const { return table.curRno(); }
   LRESULT send(UINT message, WPARAM w = 0, LPARAM l = 0) { return SendMessageA(grid->wnd(), message, w, l); }
 
@@ -56,6 +80,7 @@ class GridAlone : public formtest::FormTable {
   cTable table;
   HWND frameWindow{};
   cTableView* grid = nullptr;
+  std::vector<std::vector<std::string>> started;
 };
 
 }  // namespace gridtest

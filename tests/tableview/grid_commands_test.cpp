@@ -194,15 +194,7 @@ TEST_F(GridCommands, ACellsPushButtonRunsItsFieldsProcedure) {
   addField(list, "NAME", TYPE_STR, 12);
   addField(list, "AGE", TYPE_INT);
   list.item(0)->clickProc = "Older";
-  int bad = -1;
-  ASSERT_TRUE(cTableName(tablePathText.c_str()).createTableEx(list, CREATE_NO_INDEX, 0, nullptr, &bad)) << message();
-  ASSERT_TRUE(table.open(tablePathText.c_str()));
-  std::vector<char> buffer(static_cast<size_t>(table.recSize()));
-  table.recNew(buffer.data());
-  setText(table, buffer.data(), 0, "Kim");
-  setText(table, buffer.data(), 1, "31");
-  uint32_t flags = 0;
-  ASSERT_TRUE(table.recAppend(buffer.data(), 1, 0, nullptr, &flags));
+  makeOneRecord(list, {"Kim", "31"});
   ASSERT_EQ(dicSetProc(tablePathText.c_str(), "Older", "AGE = AGE + 1;"), 1);
   ASSERT_NE(openView(), nullptr) << message();
   RECT edit{};

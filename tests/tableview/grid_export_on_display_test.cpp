@@ -27,22 +27,10 @@ using qoplat::testkit::XPerson;
 
 constexpr int kScreenCx = 1024, kScreenCy = 768;
 
-class GridExportOnDisplay : public formtest::OnDisplay<GridAlone> {
- protected:
-  void TearDown() override {
-    qoplat::setProcessLauncher(nullptr);
-    formtest::OnDisplay<GridAlone>::TearDown();
-  }
-};
+class GridExportOnDisplay : public formtest::OnDisplay<GridAlone> {};
 
 TEST_F(GridExportOnDisplay, APersonCopiesTheRecordsToADelimitedFileAndItHoldsThem) {
-  folder.holdUserFolders();
-  folder.write("mime/globs2", "50:text/plain:*.txt\n");
-  std::vector<std::vector<std::string>> started;
-  qoplat::setProcessLauncher([&](const std::vector<std::string>& argv, bool) {
-    started.push_back(argv);
-    return 0;
-  });
+  desktopOpens("50:text/plain:*.txt\n");
   ASSERT_NE(open(), nullptr) << message();
   ShowWindow(top, SW_SHOW);
   qoplat::testkit::settleDisplay();

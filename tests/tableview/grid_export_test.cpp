@@ -61,11 +61,6 @@ const std::vector<formtest::Person> kExported = {{"Kim", 31}, {"이순신", 42},
 
 class GridExport : public GridAlone {
  protected:
-  void TearDown() override {
-    qoplat::setProcessLauncher(nullptr);
-    GridAlone::TearDown();
-  }
-
   // A choice in one of the dialog's drop-down lists, made with the mouse
   // and the arrow keys: the list opens, Down moves `downs` items, Enter
   // takes it.
@@ -220,14 +215,8 @@ TEST_F(GridExport, AReplacedFileStaysWholeUntilItsReplacementIsAndAFullDiskKeeps
 }
 
 TEST_F(GridExport, CopyAndViewOpensTheFileWithTheDesktopsProgramInsteadOfTheReport) {
-  folder.holdUserFolders();
-  folder.write("mime/globs2", "50:text/csv:*.csv\n");
+  desktopOpens("50:text/csv:*.csv\n");
   ASSERT_NE(open(), nullptr) << message();
-  std::vector<std::vector<std::string>> started;
-  qoplat::setProcessLauncher([&](const std::vector<std::string>& argv, bool) {
-    started.push_back(argv);
-    return 0;
-  });
   EXPECT_EQ(exportAs({COPYKIND_CSV, "viewed", -1, -1, false, kCopyAndOpen}), 1) << message();
   EXPECT_TRUE(boxes.shown().empty());
   ASSERT_EQ(started.size(), 1u);

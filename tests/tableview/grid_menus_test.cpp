@@ -26,10 +26,6 @@ using formtest::text;
 
 class GridMenus : public GridAlone {
  protected:
-  void TearDown() override {
-    qoplat::setProcessLauncher(nullptr);
-    GridAlone::TearDown();
-  }
   int headerY() const { return grid->layout()->headerCy / 2; }
   int columnMiddle(int k) const { return cTableView::kSelectorCx + grid->layout()->x(k) + grid->layout()->cx(k) / 2; }
   void rightClick(int x, int y) {
@@ -134,24 +130,10 @@ TEST_F(GridMenus, AFileNameCellIsOpenedWithTheDesktopsProgramBesideTheTable) {
   addField(list, "NAME", TYPE_STR, 12);
   addField(list, "FILE", TYPE_STR, 60);
   list.item(1)->format = 1;
-  int bad = -1;
-  ASSERT_TRUE(cTableName(tablePathText.c_str()).createTableEx(list, CREATE_NO_INDEX, 0, nullptr, &bad)) << message();
-  ASSERT_TRUE(table.open(tablePathText.c_str()));
-  std::vector<char> buffer(static_cast<size_t>(table.recSize()));
-  table.recNew(buffer.data());
-  setText(table, buffer.data(), 0, "Kim");
   // A name a shell would take for two commands is only ever a file name.
-  setText(table, buffer.data(), 1, "notes;touch ran.txt");
-  uint32_t flags = 0;
-  ASSERT_TRUE(table.recAppend(buffer.data(), 1, 0, nullptr, &flags));
-  folder.holdUserFolders();
-  folder.write("mime/globs2", "50:text/plain:*.txt\n");
+  makeOneRecord(list, {"Kim", "notes;touch ran.txt"});
+  desktopOpens("50:text/plain:*.txt\n");
   folder.write("notes;touch ran.txt", "hello");
-  std::vector<std::vector<std::string>> started;
-  qoplat::setProcessLauncher([&](const std::vector<std::string>& argv, bool) {
-    started.push_back(argv);
-    return 0;
-  });
   ASSERT_NE(openView(), nullptr) << message();
 
   const std::vector<std::string> cell = menuAt(columnMiddle(1), grid->rowTop(0) + 4, "grid_file_cell_menu.png");
