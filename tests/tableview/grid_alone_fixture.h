@@ -74,6 +74,16 @@ class GridAlone : public formtest::FormTable {
     });
   }
   long current() const { return table.curRno(); }
+  // The first field of each record in the order the table now reads them.
+  std::vector<std::string> names() {
+    std::vector<std::string> out;
+    std::vector<char> buffer(static_cast<size_t>(table.recSize()));
+    for (long n = 0; n < table.entries(); ++n) {
+      table.recRead(buffer.data(), n);
+      out.push_back(formtest::text(table.fldValueStrFormatted(buffer.data(), 0, 0)));
+    }
+    return out;
+  }
   LRESULT send(UINT message, WPARAM w = 0, LPARAM l = 0) { return SendMessageA(grid->wnd(), message, w, l); }
 
   std::string tablePathText = tablePath();

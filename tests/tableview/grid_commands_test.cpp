@@ -28,16 +28,6 @@ using formtest::text;
 
 class GridCommands : public GridAlone {
  protected:
-  // The names in the order the table now reads them.
-  std::vector<std::string> names() {
-    std::vector<std::string> out;
-    std::vector<char> buffer(static_cast<size_t>(table.recSize()));
-    for (long n = 0; n < table.entries(); ++n) {
-      table.recRead(buffer.data(), n);
-      out.push_back(text(table.fldValueStrFormatted(buffer.data(), 0, 0)));
-    }
-    return out;
-  }
   std::vector<std::string> storedNames() {
     std::vector<std::string> out;
     for (long n = 0; n < storedCount(); ++n) out.push_back(stored(n, 0));

@@ -49,15 +49,6 @@ class GridMenus : public GridAlone {
     ui.answerMenus({command});
     rightClick(x, y);
   }
-  std::vector<std::string> names() {
-    std::vector<std::string> out;
-    std::vector<char> buffer(static_cast<size_t>(table.recSize()));
-    for (long n = 0; n < table.entries(); ++n) {
-      table.recRead(buffer.data(), n);
-      out.push_back(text(table.fldValueStrFormatted(buffer.data(), 0, 0)));
-    }
-    return out;
-  }
 };
 
 const std::vector<std::string> kSortEntries = {">재배열123", ">재배열321", ">섞기"};
