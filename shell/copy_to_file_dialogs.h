@@ -32,7 +32,8 @@ struct CopyFileSettings {
 
 // The dialog over the table whose document is named; 1 when the person
 // chose to copy (the settings then filled), 0 otherwise. An existing target
-// of kinds 1 to 5 is confirmed and deleted here; an existing table is the
+// of kinds 1 to 5 is only confirmed here: the caller writes its replacement
+// beside it and puts it in its place once whole; an existing table is the
 // caller's to ask about (DlgCopyToFileExists).
 int DlgCopyToFile(HWND owner, cTable* table, const char* documentName, CopyFileSettings& settings);
 
