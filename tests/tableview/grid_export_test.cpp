@@ -15,6 +15,7 @@
 
 #include "core/document_messages.h"
 #include "core/messages.h"
+#include "platform/controls/listbox.h"
 #include "platform/files/write_faults.h"
 #include "platform/shell_open/shell_execute.h"
 #include "platform/text/cp949.h"
@@ -79,6 +80,7 @@ class GridExport : public GridAlone {
     int quoteDowns = -1;
     bool names = false;
     int button = IDOK;
+    std::vector<int> fields = {};  // the list's items clicked (Ctrl held after the first); empty: all fields
   };
   // The copy dialog filled in as a person does it; what DOC_COPYRECORDS
   // answers.
@@ -90,6 +92,19 @@ class GridExport : public GridAlone {
                               if (r.delimiterDowns >= 0) choose(dialog, kCopyDelimiter, r.delimiterDowns);
                               if (r.quoteDowns >= 0) choose(dialog, kCopyQuote, r.quoteDowns);
                               if (r.names) qotest::clickItem(ui, dialog, kCopyHeader);
+                              if (!r.fields.empty()) {
+                                qotest::clickItem(ui, dialog, kCopySomeFields);
+                                ui.runUntilIdle();
+                                HWND list = GetDlgItem(dialog, kCopyFields);
+                                for (size_t i = 0; i < r.fields.size(); ++i) {
+                                  RECT item{};
+                                  SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(r.fields[i]),
+                                               reinterpret_cast<LPARAM>(&item));
+                                  if (i) ui.keyDown(VK_CONTROL);
+                                  ui.click(list, item.left + 5, (item.top + item.bottom) / 2);
+                                  if (i) ui.keyUp(VK_CONTROL);
+                                }
+                              }
                               ui.runUntilIdle();
                               qotest::clickItem(ui, dialog, r.button);
                             }});
@@ -169,6 +184,15 @@ TEST_F(GridExport, MarkedRowsGoToFixedWidthTextInTheirColumns) {
   EXPECT_NE(lines[0].find(" 42"), std::string::npos) << lines[0];
   EXPECT_NE(lines[1].find(" 27"), std::string::npos) << lines[1];
   EXPECT_EQ(lines[0].find("Kim"), std::string::npos);
+}
+
+TEST_F(GridExport, OnlyTheChosenFieldsGoOut) {
+  ASSERT_NE(open(kExported), nullptr) << message();
+  Request r{COPYKIND_DBASE, "ages"};
+  r.fields = {1, 0};  // AGE, then NAME: the table's order stands
+  EXPECT_EQ(exportAs(r), 1) << message();
+  EXPECT_EQ(readBack(kReadDbf, folder / "ages.DBF"),
+            (std::vector<std::string>{"NAME|AGE", "Kim|31", kLee + "|42", "Park|27"}));
 }
 
 TEST_F(GridExport, AReplacedFileStaysWholeUntilItsReplacementIsAndAFullDiskKeepsIt) {
