@@ -317,6 +317,13 @@ inline constexpr char kMsgReportPageFileUnreadable[] = "Can not read report data
 inline constexpr char kMsgProgressGroupFlags[] = "Set group flags";
 inline constexpr char kMsgProgressCalculatePages[] = "Calculate pages";
 inline constexpr char kMsgProgressReadBandFlags[] = "Read band flags";
+// A report's band statements, actions and element methods.
+inline constexpr char kMsgTaskBandInitialValues[] = "밴드 초기값 실행";  // after the band's name and " : "
+inline constexpr char kMsgTaskBandAssignments[] = "밴드 대입문 실행";  // after the band's name and " : "
+inline constexpr char kMsgReportActionUnusableTail[] = "서식서류에서 사용할 수 없는 기능입니다.";  // after name and " : "
+inline constexpr char kMsgReportElementNameMissing[] = "찾는 요소의 이름이 지정되지 않았습니다.";
+inline constexpr char kMsgReportElementNotFoundTail[] = "' 이름을 가진 요소를 찾을 수 없습니다.";  // after "'" and the name
+inline constexpr char kMsgReportNotPictureBox[] = "그림상자가 아닙니다.";
 inline constexpr char kMsgReportsNotBuilt[] = "서식 서류를 다루는 기능이 아직 없습니다.";
 inline constexpr char kMsgFormsNotBuilt[] = "꾸민 서류를 다루는 기능이 아직 없습니다.";
 inline constexpr char kMsgQueriesNotBuilt[] = "Query 서류를 다루는 기능이 아직 없습니다.";
