@@ -8,6 +8,7 @@
 #include "core/event.h"
 #include "core/messages.h"
 #include "core/document_messages.h"
+#include "forms/report_view.h"
 #include "forms/user_item.h"
 #include "language/actions/action.h"
 #include "language/executor/run_procedures.h"
@@ -76,9 +77,9 @@ void runReportBandStatements(cUserItem& band, const cReportBandRun& run, long n,
   if (!procRunTextRange(assignments, &context, &position, first, last)) report(kMsgTaskBandAssignments);
 }
 
-void deferBandFailure(const cUserItem& band, const char* task, bool& shown, cString& deferred, HWND view) {
+void deferBandFailure(const cUserItem& band, const char* task, int32_t& shown, cString& deferred, HWND view) {
   if (shown) return;
-  shown = true;
+  shown = 1;
   const cString& name = band.getName();
   std::string line = name.data() ? name.data() : "";
   line += kMsgActionUnusableSeparator;
@@ -88,9 +89,23 @@ void deferBandFailure(const cUserItem& band, const char* task, bool& shown, cStr
   if (view) PostMessageA(view, DOC_SHOWDEFERREDERROR, 0, 0);
 }
 
-void showDeferredBandFailure(cString& deferred, HWND view) {
-  if (deferred.isBlank()) return;
-  qoErrorSetMsg(deferred);
-  qoErrorShow(view);
-  deferred = "";
+void cReportView::evaluateBand(cUserItem& band, long record, long first, long last) {
+  evalBand = &band;
+  const cReportBandRun run{this, table, recordBuffer()};
+  runReportBandStatements(band, run, record, first, last, [&](const char* task) {
+    // Pages composed for the printer say nothing of their failures.
+    if (!printing) reportBandFailure(band, task == kMsgTaskBandAssignments);
+  });
+}
+
+void cReportView::reportBandFailure(cUserItem& band, int assignments) {
+  deferBandFailure(band, assignments ? kMsgTaskBandAssignments : kMsgTaskBandInitialValues, bandErrorShown,
+                   deferredError, hwnd);
+}
+
+void cReportView::showDeferredError() {
+  if (deferredError.isBlank()) return;
+  qoErrorSetMsg(deferredError);
+  deferredError.setBlank();
+  qoErrorShow(hwnd);
 }

@@ -5,6 +5,7 @@
 // kept and shown once the page is painted.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 #include "core/cstring.h"
@@ -37,6 +38,4 @@ void runReportBandStatements(cUserItem& band, const cReportBandRun& run, long n,
 // after a layout (shown set then). The task line (band name, " : ", task)
 // goes to the error's trail, the whole text is kept in deferred and
 // DOC_SHOWDEFERREDERROR is posted to the view's window.
-void deferBandFailure(const cUserItem& band, const char* task, bool& shown, cString& deferred, HWND view);
-// DOC_SHOWDEFERREDERROR: the kept text shown over the view, then freed.
-void showDeferredBandFailure(cString& deferred, HWND view);
+void deferBandFailure(const cUserItem& band, const char* task, int32_t& shown, cString& deferred, HWND view);

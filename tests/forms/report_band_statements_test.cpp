@@ -112,7 +112,7 @@ TEST_F(ReportBandStatements, FailuresNameTheBandAndTheTask) {
   EXPECT_EQ(failures[1].rfind(band + " : " + kMsgTaskBandAssignments + " / ", 0), 0u) << failures[1];
   EXPECT_FALSE(qoErrorPending());
 
-  bool shown = false;
+  int32_t shown = 0;
   cString deferred;
   qoErrorSetMsg("첫 오류");
   deferBandFailure(*detail, kMsgTaskBandInitialValues, shown, deferred, nullptr);
@@ -120,7 +120,7 @@ TEST_F(ReportBandStatements, FailuresNameTheBandAndTheTask) {
   qoErrorSetMsg("둘째 오류");
   deferBandFailure(*detail, kMsgTaskBandAssignments, shown, deferred, nullptr);
   qoErrorClear();
-  EXPECT_TRUE(shown);
+  EXPECT_EQ(shown, 1);
   const std::string kept = str(deferred);
   EXPECT_EQ(kept.rfind("첫 오류", 0), 0u) << kept;
   EXPECT_NE(kept.find(band + " : " + kMsgTaskBandInitialValues), std::string::npos) << kept;
