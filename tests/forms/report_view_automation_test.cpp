@@ -52,7 +52,7 @@ TEST_F(ReportAutomation, BandStatementsFillThePageOnScreenAndPaper) {
   if (!qotest::popplerInstalled()) GTEST_SKIP() << "poppler-utils are not installed";
   ASSERT_EQ(v->print(0), 1) << message();
   ASSERT_TRUE(server->waitForJobs()) << "the job did not end";
-  const std::string paper = qotest::pdfText(folder / "office.pdf");
+  const std::string paper = qotest::pdfText(pdf());
   for (const char* value : {"Choi", "110", "1155", "155"}) EXPECT_NE(paper.find(value), std::string::npos) << value;
 }
 
