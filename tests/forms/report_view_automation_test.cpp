@@ -4,6 +4,7 @@
 // the view's actions (own, shared, refused) and macros with their jumps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,9 @@
 #include "forms/report_pages.h"
 #include "language/actions/action.h"
 #include "language/actions/macro.h"
+#include "language/actions/menu.h"
+#include "language/actions/stored_automation.h"
+#include "core/notification.h"
 #include "tests/forms/report_automation_fixture.h"
 #include "tests/support/pdf_text.h"
 
@@ -250,6 +254,58 @@ TEST_F(ReportAutomation, MacrosFollowTheirJumps) {
   SendMessageA(view, DOC_CLOSEEVENT, 0, 0);
   cMacro refusing = macroOf({step("objHide", "AGE")});
   EXPECT_EQ(v->runMacro(refusing), 1);
+}
+
+// The layout's menu is the view's bar from the opening on; its commands run
+// their actions in the view, a failure shown over it; menuSetMain puts
+// another definition in its place, and an unknown one fails.
+TEST_F(ReportAutomation, MenuCommandsRunTheirActionsInTheView) {
+  auto define = [&](const char* name, std::initializer_list<cMenuItem*> items) {
+    cMenu menu;
+    for (cMenuItem* item : items) menu.append(item);
+    ASSERT_TRUE(dicSetMenu(tablePath().c_str(), name, &menu)) << message();
+  };
+  auto command = [](const char* caption, const char* proc) {
+    auto* item = new cMenuItem;
+    item->caption = caption;
+    item->action = cAction("Proc", proc);
+    return item;
+  };
+  auto popup = [](const char* name) {
+    auto* item = new cMenuItem;
+    item->flags = MENUITEM_POPUP;
+    item->caption = name;
+    item->action.setName(name);
+    return item;
+  };
+  define("main", {popup("작업")});
+  define("작업", {command("올리기", "올리기;0"), command("없는 것", "없는것;1")});
+  define("other", {popup("작업"), popup("작업")});
+  layout.menuName = "main";
+  cReportView* v = open();
+  ASSERT_NE(v, nullptr) << message();
+  ASSERT_TRUE(v->procSet(1, 1, "올리기", "AGE = AGE + 1;")) << message();
+  HMENU bar = v->menuHandle();
+  ASSERT_TRUE(IsMenu(bar));
+  EXPECT_EQ(GetMenuItemCount(bar), 1);
+  EXPECT_NE(std::find(notes.begin(), notes.end(), NOTI_MENUS), notes.end()) << "the bar is handed up";
+
+  SendMessageA(view, WM_COMMAND, 50000, 0);
+  EXPECT_EQ(stored(0, 1), "32");
+  EXPECT_EQ(stored(2, 1), "28");
+  EXPECT_TRUE(boxes.shown().empty());
+  SendMessageA(view, WM_COMMAND, 50001, 0);
+  ASSERT_EQ(boxes.shown().size(), 1u) << "a failing entry is shown over the view";
+  EXPECT_EQ(boxes.shown()[0].owner, view);
+
+  cAction other("menuSetMain", "other;x");
+  EXPECT_EQ(v->runAction(&other, 0), 1) << message();
+  EXPECT_EQ(GetMenuItemCount(v->menuHandle()), 2);
+  cAction unknown("menuSetMain", "없는메뉴");
+  EXPECT_EQ(v->runAction(&unknown, 0), 0);
+  EXPECT_EQ(message(), "") << "shown already, then cleared";
+  EXPECT_EQ(boxes.shown().size(), 2u);
+  EXPECT_EQ(GetMenuItemCount(v->menuHandle()), 2) << "the bar stays";
 }
 
 }  // namespace
