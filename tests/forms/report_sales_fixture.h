@@ -21,6 +21,7 @@
 #include "storage/tables/field_values.h"
 #include "storage/tables/table.h"
 #include "storage/tables/table_name.h"
+#include "tests/forms/empty_report_layout.h"
 #include "tests/forms/form_bytes_builder.h"
 #include "tests/forms/form_table_fixture.h"
 #include "tests/support/error_text.h"
@@ -54,16 +55,7 @@ class ReportPages : public testing::Test {
     qoApp()->setTempDir((folder.path() + "/").c_str());
     resetLayout();
   }
-  void resetLayout() {
-    layout.clear();
-    layout.kind = REPORTKIND_BANDED;
-    layout.lastBand = REPORTBAND_LAST_BANDED;
-    for (int b = 0; b <= REPORTBAND_LAST_BANDED; ++b) layout.setBand(b, newEmptyReportBand(b == REPORTBAND_DATA));
-    for (int s = 0; s < SUBBAND_COUNT; ++s) layout.subBand(s)->rect.bottom = 0;
-    layout.setBandName();
-    layout.orientation = 1;
-    layout.paperSize = 9;
-  }
+  void resetLayout() { formtest::makeEmptyBandedLayout(layout); }
   void TearDown() override { qoErrorClear(); }
 
   void makeSales(const std::vector<Sale>& rows, const std::string& file = "sales.yb") {

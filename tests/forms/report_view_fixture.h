@@ -21,6 +21,7 @@
 #include "forms/user_item.h"
 #include "platform/testkit/print_server.h"
 #include "shell/doc_functions.h"
+#include "tests/forms/empty_report_layout.h"
 #include "tests/forms/form_table_fixture.h"
 #include "tests/support/pdf_text.h"
 
@@ -62,15 +63,8 @@ class ReportViewFixture : public FormTable {
   // The cover, the page header and footer, and a detail of NAME and AGE
   // that breaks the page after every person; 15 mm margins on A4.
   void buildLayout() {
-    layout.clear();
-    layout.kind = REPORTKIND_BANDED;
-    layout.lastBand = REPORTBAND_LAST_BANDED;
-    for (int b = 0; b <= REPORTBAND_LAST_BANDED; ++b) layout.setBand(b, newEmptyReportBand(b == REPORTBAND_DATA));
-    for (int s = 0; s < SUBBAND_COUNT; ++s) layout.subBand(s)->rect.bottom = 0;
-    layout.setBandName();
+    makeEmptyBandedLayout(layout);
     layout.tableName = tablePath().c_str();
-    layout.orientation = 1;
-    layout.paperSize = 9;
     for (int32_t& m : layout.margins) m = 150;
     layout.band(0)->appendChild(element(ITEM_LABEL, "Cover", RECT{40, 40, 400, 80}));
     cUserItem* header = layout.subBand(SUBBAND_PAGEHEADER);

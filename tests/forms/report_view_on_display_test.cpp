@@ -9,64 +9,22 @@
 #include <string>
 #include <vector>
 
-#include "controls/view_creation.h"
 #include "core/files.h"
-#include "forms/form_view_maker.h"
 #include "platform/testkit/x_server.h"
 #include "platform/window/window.h"
 #include "platform/x11/x11_start.h"
-#include "tests/forms/form_on_display_fixture.h"
-#include "tests/forms/report_view_fixture.h"
-#include "tests/platform/screen_pictures.h"
+#include "tests/forms/report_on_display_fixture.h"
 
 namespace {
 
 using qoplat::testkit::XPerson;
 
-class ReportViewOnDisplay : public formtest::OnDisplay<formtest::ReportViewFixture> {
- protected:
-  void SetUp() override {
-    OnDisplay::SetUp();
-    if (!displayOpen || IsSkipped()) return;
-    makersBefore = installViewMakers(&formViewMakers());
-    installed = true;
-  }
-  void TearDown() override {
-    if (installed) installViewMakers(makersBefore);
-    OnDisplay::TearDown();
-  }
-  // What the screen shows of the view.
-  std::vector<uint32_t> shot(XPerson& person, const char* name) {
-    qoplat::testkit::settleDisplay();
-    RECT client{};
-    GetClientRect(view, &client);
-    const POINT corner = onScreen(view, 0, 0);
-    std::vector<uint32_t> pixels =
-        person.grab(RECT{corner.x, corner.y, corner.x + client.right, corner.y + client.bottom});
-    qotest::writePixels(std::string(QO_TEST_BINARY_DIR) + "/" + name, pixels, client.right, client.bottom);
-    return pixels;
-  }
-  cViewMakers* makersBefore = nullptr;
-  bool installed = false;
-};
+using ReportViewOnDisplay = formtest::ReportOnDisplay;
 
 TEST_F(ReportViewOnDisplay, APersonPagesZoomsAndClosesTheReport) {
-  saveLayout();
-  ShowWindow(top, SW_SHOW);
-  cOpen request;
-  request.kind = DOCKIND_REPORT;
-  request.parent = top;
-  const std::string path = folder / "people.RD";
-  request.name = path.c_str();
-  request.table = &table;
-  frameWindow = createView(&request);
-  ASSERT_NE(frameWindow, nullptr) << message();
-  MoveWindow(frameWindow, 0, 0, 600, 400, TRUE);
-  view = frameGet(frameWindow)->dataControl();
-  auto* v = static_cast<cReportView*>(DocViewClass(view));
-  ASSERT_NE(v, nullptr);
+  cReportView* v = openShown();
+  ASSERT_NE(v, nullptr) << message();
   const std::string work = static_cast<const char*>(v->workFile);
-  qoplat::testkit::settleDisplay();
 
   XPerson person(server.name());
   person.click(onScreen(view, 100, 100));
