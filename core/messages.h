@@ -313,6 +313,10 @@ inline constexpr char kMsgCompileErrorPositionHead[] = "오류 위치: ";  // fo
 inline constexpr char kMsgActionNotBuiltTail[] = " : 아직 만들어지지 않은 기능입니다.";  // after the action's Korean name
 inline constexpr char kMsgReportDetailTooTall[] = "자료 Band의 높이가 너무 큽니다.";
 inline constexpr char kMsgReportPageFileUnreadable[] = "Can not read report data information file.";
+// Opening a report view: an existing report without its table, a new one
+// without the wizard's block.
+inline constexpr char kMsgReportNoTable[] = "No Table.";
+inline constexpr char kMsgReportNoDesign[] = "No new report information.";
 // Progress titles while a report is laid out and its pages read.
 inline constexpr char kMsgProgressGroupFlags[] = "Set group flags";
 inline constexpr char kMsgProgressCalculatePages[] = "Calculate pages";

@@ -7,9 +7,10 @@
 // page shown or printed into a tree of filled copies.
 //
 // The view's files:
-//   report_view_create.cpp   createReportView, the default layout of a new report
+//   report_view_create.cpp   createReportView
+//   report_view_new.cpp      the default layout of a new report
 //   report_view.cpp          the object, layout, pages and band preparation
-//   report_view_metrics.cpp  print metrics, printing, page set-up
+//   report_view_print.cpp    print metrics, printing, page set-up
 //   report_view_paint.cpp    painting the page
 //   report_view_window.cpp   ReportViewProc, scrolling, keys, document messages
 // The automation of the view lives in its own files, which define these
@@ -93,6 +94,9 @@ class cReportView : public cFR {
   int printPages(void* job);
   // The new report's default layout from the design block.
   int buildDefaultLayout(const cNewDesign& design);
+  // DOC_PRINTMARGINS: four margins in millimetres (left, top, right,
+  // bottom) into the layout; the print metrics' result.
+  LRESULT setPrintMargins(const int32_t* millimetres);
 
   // ---- window (report_view_window.cpp, report_view_paint.cpp) ----
   LRESULT wndProc(UINT message, WPARAM wParam, LPARAM lParam);
@@ -182,6 +186,8 @@ class cReportView : public cFR {
   int32_t screenDpiX = 96, screenDpiY = 96;
   int16_t copies = 1;
   int32_t busy = 0;  // laying out, going to a page or printing
+  cTable* ownTable = nullptr;  // owned: the table a new report opened
+  int32_t printing = 0;        // pages are composed for the printer: band failures are not told
 };
 
 extern "C" {

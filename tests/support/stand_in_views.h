@@ -74,8 +74,8 @@ class StandInViews : public InstalledViewMakers {
   HWND createFormView(HWND frame, int id, cOpen* request, cNewDesign*) override {
     return make(frame, id, request, VIEW_FORM);
   }
-  HWND createReportView(HWND frame, int id, cOpen* request) override {
-    if (!makeReports) return cViewMakers::createReportView(frame, id, request);
+  HWND createReportView(HWND frame, int id, cOpen* request, cNewDesign* design) override {
+    if (!makeReports) return cViewMakers::createReportView(frame, id, request, design);
     return make(frame, id, request, VIEW_REPORT);
   }
 
