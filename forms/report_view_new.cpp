@@ -190,7 +190,7 @@ int cReportView::buildDefaultLayout(const cNewDesign& design) {
     made.setBand(b, band);
   }
   const int count = design.fields ? std::min<int>(std::max<int32_t>(chosen, 0), kNewReportFields) : 0;
-  if (count > 0 && made.band(REPORTBAND_DATA)) {
+  if (count > 0 && (reportKind == REPORTKIND_PERRECORD || made.band(REPORTBAND_DATA))) {
     cNewReportBuilder builder(made, table, fonts);
     if (reportKind != REPORTKIND_PERRECORD)
       for (int s = 0; s < SUBBAND_COUNT; ++s) made.subBand(s)->rect.bottom = 0;

@@ -263,7 +263,8 @@ LRESULT cReportView::onDocMessage(UINT message, WPARAM wParam, LPARAM lParam, bo
     case DOC_PRINTMARGINS: return setPrintMargins(reinterpret_cast<const int32_t*>(lParam));
     case DOC_CURBAND: return curBand;
     case DOC_BANDRECCOUNT: return pages_ ? pages_->rangeLast() - pages_->rangeFirst() + 1 : 0;
-    case DOC_CURPAGE: return pages_ && pages_->bufferedPage() >= 0 ? pages_->bufferedPage() + 1 : 0;
+    case DOC_CURPAGE:
+      return pages_ && pages_->bufferedPage() >= 0 ? pages_->bufferedPage() - pages_->firstDataPage() + 1 : 0;
     case DOC_PAGECOUNT: return totalPages();
     case DOC_BANDFIRSTREC: return pages_ ? pages_->rangeFirst() : 0;
     case DOC_BANDLASTREC: return pages_ ? pages_->rangeLast() : 0;
@@ -290,6 +291,7 @@ LRESULT cReportView::wndProc(UINT message, WPARAM wParam, LPARAM lParam) {
       if (HCURSOR zoomCursor = qolObjects().cursors[int(LibraryCursor::Zoom)]) SetCursor(zoomCursor);
       return 0;
     case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
       SetFocus(hwnd);
       zoom();
       return 0;
