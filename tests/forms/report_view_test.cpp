@@ -15,7 +15,10 @@
 #include "core/event.h"
 #include "core/files.h"
 #include "core/messages.h"
+#include "forms/form_dialog_host.h"
+#include "forms/form_view_maker.h"
 #include "forms/report_pages.h"
+#include "language/actions/action_executor.h"
 #include "language/actions/action.h"
 #include "platform/gdi/gdi.h"
 #include "platform/testkit/common_dialogs.h"
@@ -434,6 +437,79 @@ TEST_F(ReportView, ANewReportIsLaidOutFromTheWizardsFields) {
     DestroyWindow(frameWindow);
     frameWindow = nullptr;
   }
+}
+
+}  // namespace
+}  // namespace formtest
+
+namespace formtest {
+namespace {
+
+// The print-report action of a running document: the report opened over
+// the document's table out of sight, printed, and closed again.
+class PrintReportAction : public ReportViewFixture {
+ protected:
+  void SetUp() override {
+    ReportViewFixture::SetUp();
+    if (IsSkipped()) return;
+    hostBefore = setLanguageHost(&formDialogHost());
+    makersBefore = installViewMakers(&formViewMakers());
+    saveLayout();
+  }
+  void TearDown() override {
+    if (hostBefore || makersBefore) {
+      setLanguageHost(hostBefore);
+      installViewMakers(makersBefore);
+    }
+    ReportViewFixture::TearDown();
+  }
+  int children() const {
+    int count = 0;
+    for (HWND w = GetWindow(top, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) ++count;
+    return count;
+  }
+  cLanguageHost* hostBefore = nullptr;
+  cViewMakers* makersBefore = nullptr;
+};
+
+TEST_F(PrintReportAction, PrintsTheReportOverTheTableOrItsCurrentRecordOnly) {
+  if (!qotest::popplerInstalled()) GTEST_SKIP() << "poppler-utils is not installed";
+  struct Case {
+    const char* param;
+    const char* pages;
+    std::vector<std::string> printed;
+    std::vector<std::string> left;
+  };
+  const std::vector<Case> cases = {
+      {";0;0", "5", {"Cover", "Kim", "Lee", "Park", "Choi"}, {}},
+      {";1;0", "2", {"Cover", "Park"}, {"Kim", "Lee", "Choi"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.param);
+    std::remove(pdf().c_str());
+    table.setCurRno(2);
+    const int before = children();
+    cAction action("PrintReport", (folder / "people.RD" + c.param).c_str());
+    std::vector<char> record(static_cast<size_t>(table.recSize()));
+    EXPECT_EQ(runCommonAction(&action, &table, record.data(), top, nullptr), 1) << message();
+    ASSERT_TRUE(server->waitForJobs());
+    EXPECT_EQ(qotest::pdfInfo(pdf(), "Pages"), c.pages);
+    const std::string printed = qotest::pdfText(pdf());
+    for (const std::string& word : c.printed) EXPECT_NE(printed.find(word), std::string::npos) << word;
+    for (const std::string& word : c.left) EXPECT_EQ(printed.find(word), std::string::npos) << word;
+    // Nothing stays open; the table has all its records again.
+    EXPECT_EQ(children(), before);
+    EXPECT_EQ(table.selected(), 0);
+    EXPECT_EQ(table.entries(), 4);
+  }
+  EXPECT_TRUE(boxes.shown().empty()) << boxes.shown()[0].text;
+}
+
+TEST_F(PrintReportAction, AReportThatIsNotThereIsAFailureWithoutAWord) {
+  cAction action("PrintReport", (folder / "gone.RD;0;0").c_str());
+  std::vector<char> record(static_cast<size_t>(table.recSize()));
+  EXPECT_EQ(runCommonAction(&action, &table, record.data(), top, nullptr), 0);
+  EXPECT_FALSE(folder.exists("office.pdf"));
 }
 
 }  // namespace
