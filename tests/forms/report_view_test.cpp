@@ -200,7 +200,7 @@ TEST_F(ReportView, PagesTwoToThreeOfFivePrintThoseTwoPagesAndTheViewStaysOnItsPa
   EXPECT_EQ(v->print(1), 1) << message();
   ASSERT_EQ(dialogs.asked().size(), 1u);
   ASSERT_TRUE(server->waitForJobs());
-  ASSERT_TRUE(folder.exists("office.pdf"));
+  ASSERT_TRUE(qoIsFile(pdf().c_str()));
   std::filesystem::copy_file(pdf(), std::string(QO_TEST_BINARY_DIR) + "/report_pages_2_3.pdf",
                              std::filesystem::copy_options::overwrite_existing);
   EXPECT_EQ(qotest::pdfInfo(pdf(), "Pages"), "2");
@@ -509,7 +509,7 @@ TEST_F(PrintReportAction, AReportThatIsNotThereIsAFailureWithoutAWord) {
   cAction action("PrintReport", (folder / "gone.RD;0;0").c_str());
   std::vector<char> record(static_cast<size_t>(table.recSize()));
   EXPECT_EQ(runCommonAction(&action, &table, record.data(), top, nullptr), 0);
-  EXPECT_FALSE(folder.exists("office.pdf"));
+  EXPECT_FALSE(qoIsFile(pdf().c_str()));
 }
 
 }  // namespace
