@@ -26,6 +26,7 @@
 #include "tests/forms/form_bytes_builder.h"
 #include "tests/forms/form_table_fixture.h"
 #include "tests/forms/report_layout_writer.h"
+#include "tests/forms/report_layouts.h"
 #include "tests/support/error_text.h"
 #include "tests/support/memory_canvas.h"
 
@@ -60,16 +61,7 @@ class ReportPages : public testing::Test {
     qoApp()->setTempDir((folder.path() + "/").c_str());
     resetLayout();
   }
-  void resetLayout() {
-    layout.clear();
-    layout.kind = REPORTKIND_BANDED;
-    layout.lastBand = REPORTBAND_LAST_BANDED;
-    for (int b = 0; b <= REPORTBAND_LAST_BANDED; ++b) layout.setBand(b, newEmptyReportBand(b == REPORTBAND_DATA));
-    for (int s = 0; s < SUBBAND_COUNT; ++s) layout.subBand(s)->rect.bottom = 0;
-    layout.setBandName();
-    layout.orientation = 1;
-    layout.paperSize = 9;
-  }
+  void resetLayout() { reporttest::emptyBandedLayout(layout); }
   void TearDown() override { qoErrorClear(); }
 
   void makeSales(const std::vector<Sale>& rows, const std::string& file = "sales.yb") {
@@ -328,19 +320,7 @@ TEST_F(ReportPages, PerRecordReportTurnsItsBandsForEveryRecord) {
   EXPECT_EQ(entriesText(pages.pageEntries()), "7:2-2 8:2 15:2-2");
 }
 
-cUserItem* reportObject(uint16_t kind, const char* text, RECT r, uint32_t flags = 0) {
-  cUserItem* item = new cUserItem;
-  item->kind = kind;
-  item->rect = r;
-  if (kind == ITEM_LABEL) {
-    item->caption = text;
-  } else {
-    item->source = text;
-  }
-  item->flagBits = flags;
-  item->borderStyle = kind == ITEM_FIELD ? BORDER_SINGLE : BORDER_NONE;
-  return item;
-}
+using reporttest::reportObject;
 
 // A grouped page composed and drawn: each band instance sits below the one
 // before it with its objects moved along, fields show their record's

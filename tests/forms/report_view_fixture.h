@@ -27,6 +27,7 @@
 #include "platform/testkit/temp_folder.h"
 #include "shell/doc_functions.h"
 #include "tests/forms/form_table_fixture.h"
+#include "tests/forms/report_layouts.h"
 #include "tests/support/pdf_text.h"
 
 namespace formtest {
@@ -65,32 +66,18 @@ class ReportViewFixture : public FormTable {
     FormTable::TearDown();
   }
 
+  // A named object (reporttest::reportObject).
   static cUserItem* element(uint16_t kind, const char* text, RECT r) {
-    auto* item = new cUserItem;
-    item->kind = kind;
-    item->rect = r;
+    cUserItem* item = reporttest::reportObject(kind, text, r);
     item->name = text;
-    if (kind == ITEM_LABEL) {
-      item->caption = text;
-    } else {
-      item->source = text;
-    }
-    item->borderStyle = kind == ITEM_FIELD ? BORDER_SINGLE : BORDER_NONE;
     return item;
   }
 
   // The cover, the page header and footer, and a detail of NAME and AGE
   // that breaks the page after every person; 15 mm margins on A4.
   void buildLayout() {
-    layout.clear();
-    layout.kind = REPORTKIND_BANDED;
-    layout.lastBand = REPORTBAND_LAST_BANDED;
-    for (int b = 0; b <= REPORTBAND_LAST_BANDED; ++b) layout.setBand(b, newEmptyReportBand(b == REPORTBAND_DATA));
-    for (int s = 0; s < SUBBAND_COUNT; ++s) layout.subBand(s)->rect.bottom = 0;
-    layout.setBandName();
+    reporttest::emptyBandedLayout(layout);
     layout.tableName = tablePath().c_str();
-    layout.orientation = 1;
-    layout.paperSize = 9;
     for (int32_t& m : layout.margins) m = 150;
     layout.band(0)->appendChild(element(ITEM_LABEL, "Cover", RECT{40, 40, 400, 80}));
     cUserItem* header = layout.subBand(SUBBAND_PAGEHEADER);
