@@ -288,6 +288,27 @@ TEST_F(ReportView, TheLayoutIsSavedToTheFramesCopyWhenItCloses) {
   EXPECT_FALSE(qoIsFile(work.c_str()));
 }
 
+// The frame's copy and a report saved for another base table go through
+// the layout file: the copy is of the present version and names the table
+// given; a damaged report is no copy.
+TEST_F(ReportView, AReportIsCopiedThroughItsLayoutFile) {
+  saveLayout();
+  const std::string copy = folder / "copy.RD";
+  ASSERT_TRUE(formViewMakers().copyDocument(DOCKIND_REPORT, (folder / "people.RD").c_str(), copy.c_str(),
+                                            "OTHER.YB"))
+      << message();
+  cReportHeader back;
+  ASSERT_TRUE(cReportLayoutFile(copy.c_str()).load(back)) << message();
+  // Read back full, beside the report.
+  const std::string table = text(back.tableName);
+  EXPECT_EQ(table.substr(table.size() - 9), "\\OTHER.YB") << table;
+  ASSERT_NE(back.subBand(SUBBAND_DETAIL), nullptr);
+  EXPECT_EQ(back.subBand(SUBBAND_DETAIL)->childCount(), 2);
+  folder.write("broken.RD", "RD broken");
+  EXPECT_FALSE(formViewMakers().copyDocument(DOCKIND_REPORT, (folder / "broken.RD").c_str(), copy.c_str(), nullptr));
+  EXPECT_NE(message(), "");
+}
+
 TEST_F(ReportView, TheCurrentRecordOnlyNarrowsTheTableUntilTheViewCloses) {
   cReportView* v = open(0, 1, 2);
   ASSERT_NE(v, nullptr) << message();
