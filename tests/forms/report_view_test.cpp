@@ -258,6 +258,35 @@ TEST_F(ReportView, MarginsBelowThePrintersBlankStripGrowByMillimetresAndStay) {
   EXPECT_EQ(send(DOC_QUERYCLOSE), 1);
 }
 
+// The page set-up: wider margins chosen lay the report out again and mark
+// the document changed; confirmed unchanged or cancelled, nothing moves.
+TEST_F(ReportView, ThePageSetUpLaysTheReportOutAgain) {
+  cReportView* v = open();
+  ASSERT_NE(v, nullptr) << message();
+  send(DOC_MOVERECORD, 0, 3);
+  const double width = v->printableWidth;
+  qoplat::testkit::CommonDialogRecorder dialogs;
+  dialogs.confirm();
+  dialogs.confirm([](void* record) {
+    auto* psd = static_cast<PAGESETUPDLGA*>(record);
+    psd->rtMargin.left = 4000;  // hundredths of a millimetre
+  });
+  dialogs.cancel();
+  EXPECT_EQ(v->printSetup(), 0);
+  EXPECT_FALSE(frameGet(frameWindow)->GetModify());
+  notes.clear();
+  values.clear();
+  EXPECT_EQ(v->printSetup(), 1) << message();
+  EXPECT_EQ(v->layout()->margins[0], 400);
+  EXPECT_NEAR(v->printableWidth, width - 250 * v->screenDpiX / 254.0, 2.0);
+  EXPECT_TRUE(frameGet(frameWindow)->GetModify());
+  EXPECT_EQ(v->currentPage(), 0) << "laid out again from the first page";
+  EXPECT_EQ(lastPageTold(), 0);
+  EXPECT_EQ(v->printSetup(), 0);
+  EXPECT_EQ(v->layout()->margins[0], 400);
+  EXPECT_EQ(dialogs.asked().size(), 3u);
+}
+
 TEST_F(ReportView, TheLayoutIsSavedToTheFramesCopyWhenItCloses) {
   const std::string copy = folder / "copy.RD";
   saveLayout("copy.RD");
