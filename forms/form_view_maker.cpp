@@ -3,6 +3,7 @@
 #include "controls/open_request.h"
 #include "forms/form_file.h"
 #include "forms/form_view.h"
+#include "forms/report_layout_file.h"
 #include "forms/report_view.h"
 
 cViewMakers& cFormViewMakers::others() {
@@ -25,6 +26,7 @@ HWND cFormViewMakers::createReportView(HWND frame, int id, cOpen* request, cNewD
 int cFormViewMakers::copyDocument(int kind, const char* source, const char* destination, const char* baseTable) {
   if (kind == DOCKIND_FORM)
     return formCopyDocument(source, destination, baseTable);
+  if (kind == DOCKIND_REPORT) return reportCopyDocument(source, destination, baseTable);
   return others().copyDocument(kind, source, destination, baseTable);
 }
 

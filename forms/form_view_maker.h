@@ -1,6 +1,6 @@
 // The form side of the view makers: createView makes a form or report
-// document's view here, and a form document is copied (for the frame's temporary copy
-// and for saving it back) through the form file. Grids are left to the
+// document's view here, and such a document is copied (for the frame's
+// temporary copy and for saving it back) through its file. Grids are left to the
 // makers there were before.
 #pragma once
 

@@ -225,7 +225,7 @@ LRESULT cReportView::onDocMessage(UINT message, WPARAM wParam, LPARAM lParam, bo
       return 0;
     case DOC_SAVECURREC: return 1;
     case DOC_QUERYCLOSE: {
-      if (busy) return 0;
+      if (busy || working) return 0;
       if (flags & FRAME_IN_PLACE) return 1;
       if (!layout_ || !frame) return 1;
       cReportLayoutFile file(frame->tempfile());

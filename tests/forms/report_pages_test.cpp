@@ -26,6 +26,7 @@
 #include "tests/forms/form_bytes_builder.h"
 #include "tests/forms/form_table_fixture.h"
 #include "tests/forms/report_layout_writer.h"
+#include "tests/forms/report_layouts.h"
 #include "tests/forms/report_sales_fixture.h"
 #include "tests/support/error_text.h"
 #include "tests/support/memory_canvas.h"

@@ -21,9 +21,9 @@
 #include "storage/tables/field_values.h"
 #include "storage/tables/table.h"
 #include "storage/tables/table_name.h"
-#include "tests/forms/empty_report_layout.h"
 #include "tests/forms/form_bytes_builder.h"
 #include "tests/forms/form_table_fixture.h"
+#include "tests/forms/report_layouts.h"
 #include "tests/support/error_text.h"
 
 struct Sale {
@@ -55,7 +55,7 @@ class ReportPages : public testing::Test {
     qoApp()->setTempDir((folder.path() + "/").c_str());
     resetLayout();
   }
-  void resetLayout() { formtest::makeEmptyBandedLayout(layout); }
+  void resetLayout() { reporttest::emptyBandedLayout(layout); }
   void TearDown() override { qoErrorClear(); }
 
   void makeSales(const std::vector<Sale>& rows, const std::string& file = "sales.yb") {
@@ -112,18 +112,4 @@ inline const std::vector<Sale> kSales = {
     {"North", "Incheon", 2}, {"East", "Gangneung", 9}, {"North", "Suwon", 3},
 };
 
-// An object of a band: a label shows the text, other kinds take it as
-// their source.
-inline cUserItem* reportObject(uint16_t kind, const char* text, RECT r, uint32_t flags = 0) {
-  cUserItem* item = new cUserItem;
-  item->kind = kind;
-  item->rect = r;
-  if (kind == ITEM_LABEL) {
-    item->caption = text;
-  } else {
-    item->source = text;
-  }
-  item->flagBits = flags;
-  item->borderStyle = kind == ITEM_FIELD ? BORDER_SINGLE : BORDER_NONE;
-  return item;
-}
+using reporttest::reportObject;

@@ -1,13 +1,17 @@
 // A report over the people table opened in a document frame under the
 // test's top window, as the run time opens it: the layout written into
 // "people.RD" and read back by the view, the printer a file queue of a
-// private print server that writes its jobs into office.pdf. The layout:
+// private print server, shared by the tests of a suite, that writes its
+// jobs into office.pdf. The layout:
 // a cover page with a title, then one person a page (the detail band
 // breaks the page), with a page header and a page footer.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,9 +24,10 @@
 #include "forms/report_view.h"
 #include "forms/user_item.h"
 #include "platform/testkit/print_server.h"
+#include "platform/testkit/temp_folder.h"
 #include "shell/doc_functions.h"
-#include "tests/forms/empty_report_layout.h"
 #include "tests/forms/form_table_fixture.h"
+#include "tests/forms/report_layouts.h"
 #include "tests/support/pdf_text.h"
 
 namespace formtest {
@@ -35,35 +40,43 @@ class ReportViewFixture : public FormTable {
     FormTable::SetUp();
     makePeople(table, kFourPeople);
     if (!qoplat::testkit::PrintServer::installed()) GTEST_SKIP() << "cupsd is not installed";
-    server = std::make_unique<qoplat::testkit::PrintServer>();
-    ASSERT_TRUE(server->running());
-    chmod(folder.path().c_str(), 0777);
-    ASSERT_TRUE(server->addFileQueue("office", folder / "office.pdf", true));
+    ASSERT_TRUE(printers().server.running());
+    server = &printers().server;
+    std::remove(pdf().c_str());
     buildLayout();
   }
+  // One print server for the tests of a suite (starting one costs a
+  // second): its queue writes into a folder of its own.
+  struct Printers {
+    Printers() {
+      chmod(output.path().c_str(), 0777);
+      queued = server.running() && server.addFileQueue("office", output / "office.pdf", true);
+    }
+    qoplat::testkit::TempFolder output;
+    qoplat::testkit::PrintServer server;
+    bool queued = false;
+  };
+  static Printers& printers() {
+    if (!printers_) printers_ = std::make_unique<Printers>();
+    return *printers_;
+  }
+  static void TearDownTestSuite() { printers_.reset(); }
   void TearDown() override {
     if (frameWindow && IsWindow(frameWindow)) DestroyWindow(frameWindow);
     FormTable::TearDown();
   }
 
+  // A named object (reporttest::reportObject).
   static cUserItem* element(uint16_t kind, const char* text, RECT r) {
-    auto* item = new cUserItem;
-    item->kind = kind;
-    item->rect = r;
+    cUserItem* item = reporttest::reportObject(kind, text, r);
     item->name = text;
-    if (kind == ITEM_LABEL) {
-      item->caption = text;
-    } else {
-      item->source = text;
-    }
-    item->borderStyle = kind == ITEM_FIELD ? BORDER_SINGLE : BORDER_NONE;
     return item;
   }
 
   // The cover, the page header and footer, and a detail of NAME and AGE
   // that breaks the page after every person; 15 mm margins on A4.
   void buildLayout() {
-    makeEmptyBandedLayout(layout);
+    reporttest::emptyBandedLayout(layout);
     layout.tableName = tablePath().c_str();
     for (int32_t& m : layout.margins) m = 150;
     layout.band(0)->appendChild(element(ITEM_LABEL, "Cover", RECT{40, 40, 400, 80}));
@@ -130,11 +143,12 @@ class ReportViewFixture : public FormTable {
       if (notes[i] == NOTI_RECNO) return values[i];
     return -1;
   }
-  std::string pdf() const { return folder / "office.pdf"; }
+  std::string pdf() const { return printers().output / "office.pdf"; }
 
   cTable table;
   cReportHeader layout;
-  std::unique_ptr<qoplat::testkit::PrintServer> server;
+  qoplat::testkit::PrintServer* server = nullptr;
+  static inline std::unique_ptr<Printers> printers_;
   HWND frameWindow{};
   HWND view{};
 };

@@ -200,7 +200,7 @@ TEST_F(ReportView, PagesTwoToThreeOfFivePrintThoseTwoPagesAndTheViewStaysOnItsPa
   EXPECT_EQ(v->print(1), 1) << message();
   ASSERT_EQ(dialogs.asked().size(), 1u);
   ASSERT_TRUE(server->waitForJobs());
-  ASSERT_TRUE(folder.exists("office.pdf"));
+  ASSERT_TRUE(qoIsFile(pdf().c_str()));
   std::filesystem::copy_file(pdf(), std::string(QO_TEST_BINARY_DIR) + "/report_pages_2_3.pdf",
                              std::filesystem::copy_options::overwrite_existing);
   EXPECT_EQ(qotest::pdfInfo(pdf(), "Pages"), "2");
@@ -258,6 +258,35 @@ TEST_F(ReportView, MarginsBelowThePrintersBlankStripGrowByMillimetresAndStay) {
   EXPECT_EQ(send(DOC_QUERYCLOSE), 1);
 }
 
+// The page set-up: wider margins chosen lay the report out again and mark
+// the document changed; confirmed unchanged or cancelled, nothing moves.
+TEST_F(ReportView, ThePageSetUpLaysTheReportOutAgain) {
+  cReportView* v = open();
+  ASSERT_NE(v, nullptr) << message();
+  send(DOC_MOVERECORD, 0, 3);
+  const double width = v->printableWidth;
+  qoplat::testkit::CommonDialogRecorder dialogs;
+  dialogs.confirm();
+  dialogs.confirm([](void* record) {
+    auto* psd = static_cast<PAGESETUPDLGA*>(record);
+    psd->rtMargin.left = 4000;  // hundredths of a millimetre
+  });
+  dialogs.cancel();
+  EXPECT_EQ(v->printSetup(), 0);
+  EXPECT_FALSE(frameGet(frameWindow)->GetModify());
+  notes.clear();
+  values.clear();
+  EXPECT_EQ(v->printSetup(), 1) << message();
+  EXPECT_EQ(v->layout()->margins[0], 400);
+  EXPECT_NEAR(v->printableWidth, width - 250 * v->screenDpiX / 254.0, 2.0);
+  EXPECT_TRUE(frameGet(frameWindow)->GetModify());
+  EXPECT_EQ(v->currentPage(), 0) << "laid out again from the first page";
+  EXPECT_EQ(lastPageTold(), 0);
+  EXPECT_EQ(v->printSetup(), 0);
+  EXPECT_EQ(v->layout()->margins[0], 400);
+  EXPECT_EQ(dialogs.asked().size(), 3u);
+}
+
 TEST_F(ReportView, TheLayoutIsSavedToTheFramesCopyWhenItCloses) {
   const std::string copy = folder / "copy.RD";
   saveLayout("copy.RD");
@@ -286,6 +315,27 @@ TEST_F(ReportView, TheLayoutIsSavedToTheFramesCopyWhenItCloses) {
   DestroyWindow(frameWindow);
   frameWindow = nullptr;
   EXPECT_FALSE(qoIsFile(work.c_str()));
+}
+
+// The frame's copy and a report saved for another base table go through
+// the layout file: the copy is of the present version and names the table
+// given; a damaged report is no copy.
+TEST_F(ReportView, AReportIsCopiedThroughItsLayoutFile) {
+  saveLayout();
+  const std::string copy = folder / "copy.RD";
+  ASSERT_TRUE(formViewMakers().copyDocument(DOCKIND_REPORT, (folder / "people.RD").c_str(), copy.c_str(),
+                                            "OTHER.YB"))
+      << message();
+  cReportHeader back;
+  ASSERT_TRUE(cReportLayoutFile(copy.c_str()).load(back)) << message();
+  // Read back full, beside the report.
+  const std::string table = text(back.tableName);
+  EXPECT_EQ(table.substr(table.size() - 9), "\\OTHER.YB") << table;
+  ASSERT_NE(back.subBand(SUBBAND_DETAIL), nullptr);
+  EXPECT_EQ(back.subBand(SUBBAND_DETAIL)->childCount(), 2);
+  folder.write("broken.RD", "RD broken");
+  EXPECT_FALSE(formViewMakers().copyDocument(DOCKIND_REPORT, (folder / "broken.RD").c_str(), copy.c_str(), nullptr));
+  EXPECT_NE(message(), "");
 }
 
 TEST_F(ReportView, TheCurrentRecordOnlyNarrowsTheTableUntilTheViewCloses) {
@@ -509,7 +559,7 @@ TEST_F(PrintReportAction, AReportThatIsNotThereIsAFailureWithoutAWord) {
   cAction action("PrintReport", (folder / "gone.RD;0;0").c_str());
   std::vector<char> record(static_cast<size_t>(table.recSize()));
   EXPECT_EQ(runCommonAction(&action, &table, record.data(), top, nullptr), 0);
-  EXPECT_FALSE(folder.exists("office.pdf"));
+  EXPECT_FALSE(qoIsFile(pdf().c_str()));
 }
 
 }  // namespace

@@ -164,9 +164,22 @@ TEST_F(X11WindowManagerTest, AMessageBoxShowsOverItsWindowAsItsTransient) {
   seen = RECT{};
   transientFor = boxWindow = 0;
   watcher = person.get();
-  // When the box is up on the screen: where it is, then OK.
+  static HWND boxOwner;
+  boxOwner = w;
+  // When the box is up on the screen: where it is, then OK. The box is found
+  // as the window's owned popup, not as the active window: a busy window
+  // manager may not have given it the focus yet, and the test must not wait
+  // on a box nobody answers.
   SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR id, DWORD) {
-    HWND box = GetActiveWindow();
+    static HWND box;
+    box = nullptr;
+    EnumWindows(
+        [](HWND h, LPARAM) -> BOOL {
+          if (GetWindow(h, GW_OWNER) != boxOwner || !IsWindowVisible(h)) return TRUE;
+          box = h;
+          return FALSE;
+        },
+        0);
     ::Window x = box ? qoplat::x11::xWindowOf(box) : 0;
     if (!x || !(GetWindowLongPtrA(box, GWL_STYLE) & WS_POPUP)) return;
     qoplat::testkit::settleDisplay();
