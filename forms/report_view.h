@@ -19,8 +19,7 @@
 //   report_view_actions.cpp     runAction, runMacro, loadMacro, menuCommand,
 //                               menuHandle, entries, installMenus
 //   report_view_objects.cpp     findObject and the obj* methods
-// (Until those files exist, report_view_automation_pending.cpp holds the
-// few of them the view needs to link; it goes when they come.)
+//   report_object_access.cpp    the obj* methods as the language reaches them
 #pragma once
 
 #include <cstdint>
