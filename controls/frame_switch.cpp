@@ -50,7 +50,7 @@ LRESULT cFrame::switchView(UINT message) {
       made = viewMakers().createFormView(hwnd, 1, &request, nullptr);
       if (made) border = 2;
       break;
-    default: made = viewMakers().createReportView(hwnd, 1, &request); break;
+    default: made = viewMakers().createReportView(hwnd, 1, &request, nullptr); break;
   }
   if (!made) {
     controls[FRAME_DATA] = old;

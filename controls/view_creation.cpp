@@ -105,7 +105,7 @@ HWND openFormOrReport(cFrame* frame, cOpen* request, cNewDesign* design) {
   if (request->mode == OPEN_DESIGN)
     made = form ? designForm(window, 1, request) : designReport(window, 1, request);
   else
-    made = form ? viewMakers().createFormView(window, 1, request, design) : viewMakers().createReportView(window, 1, request);
+    made = form ? viewMakers().createFormView(window, 1, request, design) : viewMakers().createReportView(window, 1, request, design);
   frame->setBorder(request->border);
   return made;
 }

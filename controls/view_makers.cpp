@@ -21,7 +21,7 @@ HWND cViewMakers::createFormView(HWND, int, cOpen*, cNewDesign*) {
   return nullptr;
 }
 
-HWND cViewMakers::createReportView(HWND, int, cOpen*) {
+HWND cViewMakers::createReportView(HWND, int, cOpen*, cNewDesign*) {
   qoErrorSetMsg(kMsgFrameNoView);
   return nullptr;
 }

@@ -1,7 +1,7 @@
 // How createView makes the view of a document by kind, and how a document
 // is copied into its current format (for the temporary copy being edited
-// and for saving it back). Grid views and reports come from tableview/,
-// form views from forms/; each installs its makers at start-up. The null
+// and for saving it back). Grid views come from tableview/, form and
+// report views from forms/; each installs its makers at start-up. The null
 // object is the class itself: no view of any kind (the open fails with a
 // message) and documents copied byte for byte.
 #pragma once
@@ -19,7 +19,7 @@ class cViewMakers {
   // reason in the error state.
   virtual HWND createGridView(HWND frame, int id, cOpen* request);
   virtual HWND createFormView(HWND frame, int id, cOpen* request, cNewDesign* design);
-  virtual HWND createReportView(HWND frame, int id, cOpen* request);
+  virtual HWND createReportView(HWND frame, int id, cOpen* request, cNewDesign* design);
 
   // Writes the document of that kind read from source to destination, in
   // the current format, with its base table set to baseTable when that is

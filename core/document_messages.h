@@ -100,6 +100,17 @@
 #define DOC_QUERYTOTAL (WM_APP + 342)
 #define DOC_QUERYFIRST (WM_APP + 343)
 #define DOC_QUERYLAST (WM_APP + 344)
+// The report view's names for the same numbers: the record count of the
+// band range being filled, the data page in the page buffer (from 1; 0
+// when none), the page count, the band range, its copies to print and the
+// band of the current page.
+#define DOC_BANDRECCOUNT DOC_QUERYCOUNT
+#define DOC_CURPAGE DOC_QUERYPOSITION
+#define DOC_PAGECOUNT DOC_QUERYTOTAL
+#define DOC_BANDFIRSTREC DOC_QUERYFIRST
+#define DOC_BANDLASTREC DOC_QUERYLAST
+#define DOC_SETCOPIES DOC_PRINTSETTING
+#define DOC_CURBAND DOC_REPORTVALUE
 
 // The fields DOC_SORTFIELDS sorts by, in order, with their orders (1
 // ascending, -1 descending; no orders: all ascending).
@@ -128,3 +139,5 @@ struct DROPINFO {
 #define FORM_SHOWERROR (WM_APP + 600)
 #define FORM_FOCUSITEM (WM_APP + 601)
 #define FORM_ENDDIALOG (WM_APP + 602)
+// The report view shows its deferred error text at the same number.
+#define DOC_SHOWDEFERREDERROR FORM_SHOWERROR

@@ -313,10 +313,21 @@ inline constexpr char kMsgCompileErrorPositionHead[] = "오류 위치: ";  // fo
 inline constexpr char kMsgActionNotBuiltTail[] = " : 아직 만들어지지 않은 기능입니다.";  // after the action's Korean name
 inline constexpr char kMsgReportDetailTooTall[] = "자료 Band의 높이가 너무 큽니다.";
 inline constexpr char kMsgReportPageFileUnreadable[] = "Can not read report data information file.";
+// Opening a report view: an existing report without its table, a new one
+// without the wizard's block.
+inline constexpr char kMsgReportNoTable[] = "No Table.";
+inline constexpr char kMsgReportNoDesign[] = "No new report information.";
 // Progress titles while a report is laid out and its pages read.
 inline constexpr char kMsgProgressGroupFlags[] = "Set group flags";
 inline constexpr char kMsgProgressCalculatePages[] = "Calculate pages";
 inline constexpr char kMsgProgressReadBandFlags[] = "Read band flags";
+// A report's band statements, actions and element methods.
+inline constexpr char kMsgTaskBandInitialValues[] = "밴드 초기값 실행";  // after the band's name and " : "
+inline constexpr char kMsgTaskBandAssignments[] = "밴드 대입문 실행";  // after the band's name and " : "
+inline constexpr char kMsgReportActionUnusableTail[] = "서식서류에서 사용할 수 없는 기능입니다.";  // after name and " : "
+inline constexpr char kMsgReportElementNameMissing[] = "찾는 요소의 이름이 지정되지 않았습니다.";
+inline constexpr char kMsgReportElementNotFoundTail[] = "' 이름을 가진 요소를 찾을 수 없습니다.";  // after "'" and the name
+inline constexpr char kMsgReportNotPictureBox[] = "그림상자가 아닙니다.";
 inline constexpr char kMsgReportsNotBuilt[] = "서식 서류를 다루는 기능이 아직 없습니다.";
 inline constexpr char kMsgFormsNotBuilt[] = "꾸민 서류를 다루는 기능이 아직 없습니다.";
 inline constexpr char kMsgQueriesNotBuilt[] = "Query 서류를 다루는 기능이 아직 없습니다.";

@@ -4,6 +4,8 @@
 #include "controls/typed_edit.h"
 #include "forms/form_dialog_host.h"
 #include "forms/form_view.h"
+#include "forms/report_object_access.h"
+#include "forms/report_view.h"
 #include "forms/user_item.h"
 #include "language/executor/run_view.h"
 #include "language/host/form_object_access.h"
@@ -68,6 +70,7 @@ class cFormViewObjects : public cFormObjects {
 }  // namespace
 
 cFormObjects* cFormDialogHost::formObjects(cRunView* view) {
+  if (view && view->viewType() == kReportViewType) return newReportObjects(static_cast<cReportView*>(view));
   if (!view || view->viewType() != kObjectsOfFormView) return nullptr;
   return new cFormViewObjects(static_cast<cFormView*>(view));
 }

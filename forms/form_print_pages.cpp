@@ -15,6 +15,7 @@
 #include "forms/form_header.h"
 #include "forms/form_print_block.h"
 #include "forms/form_view.h"
+#include "forms/print_job_parts.h"
 #include "forms/user_item.h"
 #include "platform/gdi/gdi.h"
 #include "platform/window/window.h"
@@ -61,22 +62,6 @@ void drawFieldItem(HDC dc, cFormView* view, cUserItem* item, const RECT& r) {
 bool printsItem(const cUserItem* item) {
   if (item->hasFlag(ITEMF_NOPRINT) || item->hasFlag(ITEMF_HIDDEN)) return false;
   return item->kind <= ITEM_CHART && item->kind != 8 && item->kind != ITEM_FORM;
-}
-
-// The copies the loop makes itself: a print server makes the copies of a
-// queue's job on its own, so only a file gets them drawn again.
-int loopCopies(const PRINTDLGA* pd) {
-  const int asked = std::max<int>(1, pd->nCopies);
-  if (asked == 1 || !pd->hDevNames) return 1;
-  PrinterNames names = readDevNames(pd->hDevNames, PrinterNames{});
-  return names.port == "FILE:" ? asked : 1;
-}
-
-// The base name of a document path, cut to the job title's size.
-void jobTitle(const char* path, char* title, int size) {
-  const char* name = path ? path : "";
-  if (const char* slash = std::strrchr(name, '/')) name = slash + 1;
-  strCopyToField(title, size, name);
 }
 
 }  // namespace
@@ -131,7 +116,7 @@ int printFormPages(const PRINTCTX& job, cFormView* view) {
   HDC dc = job.pd->hDC;
   const int across = std::max<int>(1, header->recordsAcross);
   const int down = std::max<int>(1, header->recordsDown);
-  const int copies = loopCopies(job.pd);
+  const int copies = printLoopCopies(job.pd);
   for (int copy = 0; copy < copies; ++copy) {
     int first = 0, last = block->lastPage;
     if (job.pd->Flags & PD_PAGENUMS) {
@@ -178,7 +163,7 @@ int runFormPrintJob(cFormView* view, int how, bool inPreview) {
   FormPrintBlock* block = view->printBlock;
   cFormHeader* header = view->formHeader();
   PRINTJOB request{};
-  jobTitle(view->filename(), request.title, sizeof request.title);
+  printJobTitle(view->filename(), request.title, sizeof request.title);
   request.showDialog = how;
   request.fromPage = 1;
   request.toPage = static_cast<uint16_t>(std::min<int>(block->lastPage + 1, 0xFFFF));

@@ -1,7 +1,7 @@
-// The form side of the view makers: createView makes a form document's
-// view here, and a form document is copied (for the frame's temporary copy
-// and for saving it back) through the form file. Grids and reports are
-// left to the makers there were before.
+// The form side of the view makers: createView makes a form or report
+// document's view here, and such a document is copied (for the frame's
+// temporary copy and for saving it back) through its file. Grids are left to the
+// makers there were before.
 #pragma once
 
 #include "controls/view_makers.h"
@@ -13,7 +13,7 @@ class cFormViewMakers : public cViewMakers {
 
   HWND createGridView(HWND frame, int id, cOpen* request) override;
   HWND createFormView(HWND frame, int id, cOpen* request, cNewDesign* design) override;
-  HWND createReportView(HWND frame, int id, cOpen* request) override;
+  HWND createReportView(HWND frame, int id, cOpen* request, cNewDesign* design) override;
   int copyDocument(int kind, const char* source, const char* destination, const char* baseTable) override;
 
  private:

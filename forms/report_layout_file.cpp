@@ -236,3 +236,10 @@ int cReportLayoutFile::save(const cReportHeader& layout) {
   std::copy(header.begin(), header.end(), bytes.begin());
   return writeFormFileBytes(path(), bytes) ? 1 : 0;
 }
+
+int reportCopyDocument(const char* source, const char* destination, const char* baseTable) {
+  cReportHeader layout;
+  if (!cReportLayoutFile(source).load(layout)) return 0;
+  if (baseTable) layout.tableName = baseTable;
+  return cReportLayoutFile(destination).save(layout);
+}

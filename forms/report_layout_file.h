@@ -22,3 +22,8 @@ class cReportLayoutFile : public cReportFile {
   // it cannot be. Texts longer than their header field are cut there.
   int save(const cReportHeader& layout);
 };
+
+// A report document copied into the present version (for the frame's
+// temporary copy and for saving it back), its base table set to baseTable
+// when that is not null: 1, or 0 with the reason in the error state.
+int reportCopyDocument(const char* source, const char* destination, const char* baseTable);

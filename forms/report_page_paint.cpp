@@ -40,14 +40,29 @@ void paintPageObject(HDC dc, cUserItem& item, cTable* table) {
 }  // namespace
 
 int paintReportPage(HDC dc, cUserItem& page, cTable* table, int drawMode) {
+  ReportPaintOptions options;
+  options.drawMode = drawMode;
+  return paintReportPage(dc, page, table, options);
+}
+
+int paintReportPage(HDC dc, cUserItem& page, cTable* table, const ReportPaintOptions& options) {
   HFONT appFont = qoApp()->fontDef();
   cSelectedObject font(dc, appFont ? HGDIOBJ(appFont) : HGDIOBJ(nullptr), false);
+  auto stop = [&] { return options.cancelled && options.cancelled(); };
+  page.DrawComplex(dc, page.rect);
   int drawn = 0;
   for (int b = 0; b < page.childCount(); ++b) {
+    if (stop()) return -1;
     cUserItem& band = *page.child(b);
+    band.DrawComplex(dc, band.rect);
     for (int i = band.childCount() - 1; i >= 0; --i) {
+      if (stop()) return -1;
       cUserItem& item = *band.child(i);
-      item.drawMode = drawMode;
+      item.drawMode = options.drawMode;
+      if (item.kind == ITEM_BARCODE) {
+        item.printScaleX = options.barcodeScaleX;
+        item.printScaleY = options.barcodeScaleY;
+      }
       paintPageObject(dc, item, table);
       ++drawn;
     }

@@ -10,8 +10,8 @@ HWND cGridViewMakers::createFormView(HWND frame, int id, cOpen* request, cNewDes
   return others_->createFormView(frame, id, request, design);
 }
 
-HWND cGridViewMakers::createReportView(HWND frame, int id, cOpen* request) {
-  return others_->createReportView(frame, id, request);
+HWND cGridViewMakers::createReportView(HWND frame, int id, cOpen* request, cNewDesign* design) {
+  return others_->createReportView(frame, id, request, design);
 }
 
 int cGridViewMakers::copyDocument(int kind, const char* source, const char* destination, const char* baseTable) {

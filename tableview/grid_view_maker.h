@@ -11,7 +11,7 @@ class cGridViewMakers : public cViewMakers {
 
   HWND createGridView(HWND frame, int id, cOpen* request) override;
   HWND createFormView(HWND frame, int id, cOpen* request, cNewDesign* design) override;
-  HWND createReportView(HWND frame, int id, cOpen* request) override;
+  HWND createReportView(HWND frame, int id, cOpen* request, cNewDesign* design) override;
   int copyDocument(int kind, const char* source, const char* destination, const char* baseTable) override;
 
  private:

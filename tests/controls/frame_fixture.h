@@ -119,9 +119,9 @@ class FrameWindows : public testing::Test, public cViewMakers {
     if (failViews) return cViewMakers::createFormView(frame, id, request, nullptr);
     return makeView(frame, id, VIEW_FORM);
   }
-  HWND createReportView(HWND frame, int id, cOpen* request) override {
+  HWND createReportView(HWND frame, int id, cOpen* request, cNewDesign* design) override {
     asked.push_back("report");
-    if (failViews) return cViewMakers::createReportView(frame, id, request);
+    if (failViews) return cViewMakers::createReportView(frame, id, request, design);
     return makeView(frame, id, VIEW_REPORT);
   }
   int copyDocument(int kind, const char* source, const char* destination, const char* baseTable) override {

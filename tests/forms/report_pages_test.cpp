@@ -26,105 +26,12 @@
 #include "tests/forms/form_bytes_builder.h"
 #include "tests/forms/form_table_fixture.h"
 #include "tests/forms/report_layout_writer.h"
+#include "tests/forms/report_layouts.h"
+#include "tests/forms/report_sales_fixture.h"
 #include "tests/support/error_text.h"
 #include "tests/support/memory_canvas.h"
 
 namespace {
-
-struct Sale {
-  std::string region;
-  std::string city;
-  int amount;
-};
-
-// Entries as "band:first-last" ("band:record" for a detail), pages ended by
-// "|".
-std::string entriesText(const std::vector<cPageBand>& entries) {
-  std::string out;
-  for (const cPageBand& e : entries) {
-    if (e.band == REPORTPAGE_BREAK) {
-      out += "|";
-      continue;
-    }
-    if (!out.empty() && out.back() != '|') out += " ";
-    out += std::to_string(e.band) + ":" + std::to_string(e.first);
-    if (e.band != SUBBAND_DETAIL) out += "-" + std::to_string(e.last);
-  }
-  return out;
-}
-
-class ReportPages : public testing::Test {
- protected:
-  void SetUp() override {
-    qoErrorClear();
-    qoApp()->setTempDir((folder.path() + "/").c_str());
-    resetLayout();
-  }
-  void resetLayout() {
-    layout.clear();
-    layout.kind = REPORTKIND_BANDED;
-    layout.lastBand = REPORTBAND_LAST_BANDED;
-    for (int b = 0; b <= REPORTBAND_LAST_BANDED; ++b) layout.setBand(b, newEmptyReportBand(b == REPORTBAND_DATA));
-    for (int s = 0; s < SUBBAND_COUNT; ++s) layout.subBand(s)->rect.bottom = 0;
-    layout.setBandName();
-    layout.orientation = 1;
-    layout.paperSize = 9;
-  }
-  void TearDown() override { qoErrorClear(); }
-
-  void makeSales(const std::vector<Sale>& rows, const std::string& file = "sales.yb") {
-    table.close();
-    cFldList list;
-    formtest::addTableField(list, "REGION", TYPE_STR, 10);
-    formtest::addTableField(list, "CITY", TYPE_STR, 10);
-    formtest::addTableField(list, "AMOUNT", TYPE_INT);
-    std::string path = folder / file;
-    cTableName name(path.c_str());
-    int bad = -1;
-    ASSERT_TRUE(name.createTableEx(list, CREATE_NO_INDEX, 0, nullptr, &bad)) << message();
-    ASSERT_TRUE(table.open(path.c_str())) << message();
-    std::vector<char> buffer(static_cast<size_t>(table.recSize()));
-    for (const Sale& row : rows) {
-      table.recNew(buffer.data());
-      int changed = 0;
-      dbSetFldValueFromStr(&table, row.region.c_str(), -1, buffer.data(), 0, &changed);
-      dbSetFldValueFromStr(&table, row.city.c_str(), -1, buffer.data(), 1, &changed);
-      dbSetFldValueFromStr(&table, std::to_string(row.amount).c_str(), -1, buffer.data(), 2, &changed);
-      uint32_t flags = 0;
-      ASSERT_TRUE(table.recAppend(buffer.data(), 1, 0, nullptr, &flags)) << message();
-    }
-  }
-
-  void setHeight(int subBand, int height) { layout.subBand(subBand)->rect.bottom = height; }
-
-  // Lays the layout out and reads the whole work file back.
-  std::string paginate(int printableHeight) {
-    pages.layout(layout, &table, printableHeight);
-    std::string bytes = folder.read("pages.RF");
-    std::vector<cPageBand> entries;
-    for (size_t at = 0; at + 12 <= bytes.size(); at += 12) {
-      entries.push_back({qotest::i32At(bytes, at), qotest::i32At(bytes, at + 4), qotest::i32At(bytes, at + 8)});
-    }
-    return entriesText(entries);
-  }
-
-  std::string regionOf(long record) {
-    std::vector<char> buffer(static_cast<size_t>(table.recSize()));
-    table.recRead(buffer.data(), record);
-    return str(table.fldValueStrFormatted(buffer.data(), 0, 0));
-  }
-
-  qoplat::testkit::TempFolder folder;
-  qoplat::testkit::MessageBoxRecorder boxes;
-  cTable table;
-  cReportHeader layout;
-  cReportPages pages{(folder / "pages.RF").c_str(), nullptr};
-};
-
-const std::vector<Sale> kSales = {
-    {"South", "Busan", 5}, {"North", "Seoul", 1}, {"South", "Ulsan", 6},
-    {"North", "Incheon", 2}, {"East", "Gangneung", 9}, {"North", "Suwon", 3},
-};
 
 // Without groups: the detail header opens the data, rows fill each page,
 // the detail footer and the report footer close it; an empty table gets
@@ -326,20 +233,6 @@ TEST_F(ReportPages, PerRecordReportTurnsItsBandsForEveryRecord) {
   ASSERT_TRUE(pages.readPage(5));
   EXPECT_EQ(pages.detailsBefore(), 2);
   EXPECT_EQ(entriesText(pages.pageEntries()), "7:2-2 8:2 15:2-2");
-}
-
-cUserItem* reportObject(uint16_t kind, const char* text, RECT r, uint32_t flags = 0) {
-  cUserItem* item = new cUserItem;
-  item->kind = kind;
-  item->rect = r;
-  if (kind == ITEM_LABEL) {
-    item->caption = text;
-  } else {
-    item->source = text;
-  }
-  item->flagBits = flags;
-  item->borderStyle = kind == ITEM_FIELD ? BORDER_SINGLE : BORDER_NONE;
-  return item;
 }
 
 // A grouped page composed and drawn: each band instance sits below the one

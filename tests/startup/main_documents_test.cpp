@@ -1,10 +1,10 @@
 // The main window's documents as the library wires them: the start form
-// opens into a frame through createView (a stand-in view until form views
-// exist), documents stack and come back, replace each other on one table,
+// opens into a frame through createView (a stand-in view for forms), documents stack and come back, replace each other on one table,
 // the menu bar and toolbar follow the view, and the start document's kind
 // decides whether the run goes on.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +13,10 @@
 #include "controls/toolbar.h"
 #include "core/messages.h"
 #include "core/notification.h"
+#include "forms/report_header.h"
+#include "forms/report_layout_file.h"
+#include "forms/report_view.h"
+#include "platform/testkit/print_server.h"
 #include "platform/window/keys.h"
 #include "platform/window/menus.h"
 #include "platform/window/window.h"
@@ -242,40 +246,70 @@ TEST_F(MainDocuments, AReportReplacesTheFormOnItsTableAndBackReturns) {
 }
 
 // Only a form or a report opens as the start document: a table or a query
-// ends the run without a word, anything else says it is not this program's,
-// and a report fails with its reason while no report view exists.
+// ends the run without a word, anything else says it is not this program's.
+// A report opens in the report view over its table, laid out on the
+// printer's pages: without its table, or without a printer to measure the
+// page, it fails with the reason.
 TEST_F(MainDocuments, TheStartDocumentsKindDecidesWhetherTheRunGoesOn) {
   folder.write("OTHER.DAT", "ZZZZ");
   folder.write("NOTES.TXT", "text");
   folder.write("ORDERS.YQ", "QOQUERY");
   writeDocumentHeader(folder / "NOTABLE.RD", true, "MISSING.YB");
+  {
+    cReportHeader layout;
+    layout.lastBand = REPORTBAND_LAST_BANDED;
+    for (int b = 0; b <= REPORTBAND_LAST_BANDED; ++b) layout.setBand(b, newEmptyReportBand(b == REPORTBAND_DATA));
+    layout.setBandName();
+    layout.tableName = "ADDRESS.YB";
+    ASSERT_TRUE(cReportLayoutFile((folder / "PEOPLE.RD").c_str()).save(layout));
+  }
+  const bool printing = qoplat::testkit::PrintServer::installed();
+  enum Printer { kAny, kServer, kNone };
   struct Case {
     const char* start;
     bool reportViews;
+    Printer printer;
     int exitCode;
     std::string message;
   } cases[] = {
-      {"ADDRESS.YB", true, -1, ""},
-      {"ORDERS.YQ", true, -1, ""},
-      {"OTHER.DAT", true, -1, inWorkFolder("OTHER.DAT") + "\n" + kMsgNotThisProgramsDocument},
-      {"NOTES.TXT", true, -1, inWorkFolder("NOTES.TXT") + "\n" + kMsgNotThisProgramsDocument},
-      {"LIST.RD", false, -1, kMsgFrameNoView},
-      {"NOTABLE.RD", true, -1, kMsgFileNotFound},  // a report always needs its table
-      {"LIST.RD", true, 0, ""},
-      {"ALONE.FD", true, 0, ""},
+      {"ADDRESS.YB", true, kAny, -1, ""},
+      {"ORDERS.YQ", true, kAny, -1, ""},
+      {"OTHER.DAT", true, kAny, -1, inWorkFolder("OTHER.DAT") + "\n" + kMsgNotThisProgramsDocument},
+      {"NOTES.TXT", true, kAny, -1, inWorkFolder("NOTES.TXT") + "\n" + kMsgNotThisProgramsDocument},
+      {"NOTABLE.RD", true, kAny, -1, kMsgFileNotFound},  // a report always needs its table
+      {"LIST.RD", true, kAny, 0, ""},
+      {"ALONE.FD", true, kAny, 0, ""},
+      {"PEOPLE.RD", false, kServer, 0, ""},
+      {"PEOPLE.RD", false, kNone, -1, kMsgNoProfileDevice},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.start);
+    if (c.printer == kServer && !printing) continue;
+    std::unique_ptr<qoplat::testkit::PrintServer> server;
+    std::unique_ptr<qoplat::testkit::DeadPrintServer> dead;
+    if (c.printer == kServer) {
+      server = std::make_unique<qoplat::testkit::PrintServer>();
+      ASSERT_TRUE(server->addFileQueue("office", folder / "office.pdf", true));
+    } else if (c.printer == kNone) {
+      dead = std::make_unique<qoplat::testkit::DeadPrintServer>(false);
+    }
     views.makeReports = c.reportViews;
     boxes.clear();
     PackageContents package;
     package.startDocument = c.start;
-    EXPECT_EQ(start(package, closeMainWindow), c.exitCode);
+    bool reportShown = false;
+    EXPECT_EQ(start(package,
+                    [&](HWND main) {
+                      if (cFrame* frame = frameGet(current())) reportShown = dynamic_cast<cReportView*>(frame->view());
+                      closeMainWindow(main);
+                    }),
+              c.exitCode);
+    EXPECT_EQ(reportShown, c.printer == kServer);
     if (c.message.empty()) {
-      EXPECT_TRUE(boxes.shown().empty());
+      EXPECT_TRUE(boxes.shown().empty()) << boxes.shown()[0].text;
     } else {
       ASSERT_EQ(boxes.shown().size(), 1u);
-      EXPECT_EQ(boxes.shown()[0].text.substr(0, c.message.size()), c.message);
+      EXPECT_EQ(boxes.shown()[0].text.substr(0, c.message.size()), c.message) << boxes.shown()[0].text;
     }
   }
 }
@@ -284,6 +318,8 @@ TEST_F(MainDocuments, TheStartDocumentsKindDecidesWhetherTheRunGoesOn) {
 // document as it was; a replacement that fails after the current document
 // closed leaves the window empty.
 TEST_F(MainDocuments, FailingRequestsSayWhy) {
+  // No printer: a report cannot lay out its pages.
+  qoplat::testkit::DeadPrintServer noPrinter(false);
   HWND first = nullptr;
   std::vector<std::string> texts;
   auto lastText = [&] { return boxes.shown().empty() ? std::string() : boxes.shown().back().text; };
@@ -318,7 +354,7 @@ TEST_F(MainDocuments, FailingRequestsSayWhy) {
   ASSERT_EQ(texts.size(), 3u);
   EXPECT_EQ(texts[0], kMsgNoDocumentName);
   EXPECT_EQ(texts[1].substr(0, std::string(kMsgFileNotFound).size()), kMsgFileNotFound);
-  EXPECT_EQ(texts[2].substr(0, std::string(kMsgFrameNoView).size()), kMsgFrameNoView);
+  EXPECT_EQ(texts[2].substr(0, std::string(kMsgNoProfileDevice).size()), kMsgNoProfileDevice);
   // The table went with the failed replacement: nobody uses it any more.
   cTable alone;
   ASSERT_TRUE(alone.open((folder / "ADDRESS.YB").c_str()));

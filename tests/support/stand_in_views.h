@@ -18,6 +18,7 @@
 #include "controls/view_makers.h"
 #include "core/document_messages.h"
 #include "core/event.h"
+#include "forms/report_view.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/text.h"
 #include "platform/window/paint.h"
@@ -74,8 +75,8 @@ class StandInViews : public InstalledViewMakers {
   HWND createFormView(HWND frame, int id, cOpen* request, cNewDesign*) override {
     return make(frame, id, request, VIEW_FORM);
   }
-  HWND createReportView(HWND frame, int id, cOpen* request) override {
-    if (!makeReports) return cViewMakers::createReportView(frame, id, request);
+  HWND createReportView(HWND frame, int id, cOpen* request, cNewDesign* design) override {
+    if (!makeReports) return ::createReportView(frame, id, request, design);
     return make(frame, id, request, VIEW_REPORT);
   }
 
@@ -86,6 +87,7 @@ class StandInViews : public InstalledViewMakers {
     return data ? reinterpret_cast<StandInView*>(GetWindowLongPtrA(data, 0)) : nullptr;
   }
 
+  // False: reports open in the run time's own report view.
   bool makeReports = true;
   // Runs while a view is being made, before its window exists.
   std::function<void(const std::string& name)> whileMaking;
