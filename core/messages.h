@@ -640,6 +640,42 @@ inline constexpr char kMsgListTotalLabel[] = "총계";
 inline constexpr char kMsgListSumLabel[] = "계";
 inline constexpr char kMsgListPageCount[] = "자료수: ";
 inline constexpr char kMsgListTotalCount[] = "총자료수: ";
+// The list preview's layout window: the comments of its guide lines and
+// areas, and its menu.
+inline constexpr char kMsgLayoutTopMargin[] = "Top margin";
+inline constexpr char kMsgLayoutBottomMargin[] = "Bottom margin";
+inline constexpr char kMsgLayoutTitleHeight[] = "Height of title";
+inline constexpr char kMsgLayoutSubTitleHeight[] = "Height of subtitle";
+inline constexpr char kMsgLayoutTableBottom[] = "Bottom of table";
+inline constexpr char kMsgLayoutFieldNameHeight[] = "Height of field name";
+inline constexpr char kMsgLayoutRecordHeight[] = "Height of record";
+inline constexpr char kMsgLayoutLeftMargin[] = "Left margin";
+inline constexpr char kMsgLayoutRightMargin[] = "Right margin";
+inline constexpr char kMsgLayoutFieldWidth[] = "Width of field";
+inline constexpr char kMsgLayoutTitleArea[] = "Title Area";
+inline constexpr char kMsgLayoutSubTitleArea[] = "Sub Title Area";
+inline constexpr char kMsgLayoutFieldNameArea[] = "Field Name Area";
+inline constexpr char kMsgLayoutFooterArea[] = "Footer Area";
+inline constexpr char kMsgLayoutFieldArea[] = "Field Area";
+inline constexpr char kMsgLayoutMenuText[] = "글..";
+inline constexpr char kMsgLayoutMenuFont[] = "글꼴..";
+inline constexpr char kMsgLayoutMenuBkColor[] = "배경색..";
+inline constexpr char kMsgLayoutMenuPosition[] = "위치";
+inline constexpr char kMsgLayoutMenuAlign[] = "정렬";
+inline constexpr char kMsgLayoutMenuLeft[] = "왼쪽";
+inline constexpr char kMsgLayoutMenuRight[] = "오른쪽";
+inline constexpr char kMsgLayoutMenuCentre[] = "가운데";
+inline constexpr char kMsgLayoutMenuFieldNames[] = "항목명";
+inline constexpr char kMsgLayoutMenuPageSum[] = "쪽 합계";
+// Follows the group level's number.
+inline constexpr char kMsgLayoutMenuGroupSum[] = "차 분류 계";
+inline constexpr char kMsgLayoutMenuFields[] = "항목 지정..";
+inline constexpr char kMsgLayoutMenuPrintSetup[] = "인쇄설정..";
+inline constexpr char kMsgLayoutMenuBaseFont[] = "기본 글꼴..";
+inline constexpr char kMsgLayoutMenuZoom[] = "확대/축소";
+inline constexpr char kMsgLayoutMenuGuides[] = "Grid 표시";
+inline constexpr char kMsgLayoutMenuPrint[] = "인쇄..";
+inline constexpr char kMsgLayoutMenuOtherFormat[] = "다른 인쇄 서식..";
 // Imports of other programs' files into new tables.
 inline constexpr char kMsgImportProgressTitle[] = "다른 형식의 서류에서";
 inline constexpr char kMsgImportTask[] = "다른 형식의 서류에서..";

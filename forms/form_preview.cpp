@@ -26,11 +26,10 @@
 #include "shell/gdi_selection.h"
 #include "shell/library_classes.h"
 #include "shell/library_objects.h"
+#include "shell/preview_page.h"
 
 namespace {
 
-constexpr int kPreviewLine = 32;   // a line step of the scroll bars, pixels
-constexpr int kPreviewInset = 20;  // the page's distance from the view's corner at full size
 constexpr COLORREF kGuideColour = RGB(0xC0, 0xC0, 0xC0);
 
 RECT clientRect(HWND window) {
@@ -106,22 +105,14 @@ void cFormView::previewLayout() {
     MoveWindow(pageWindow, kPreviewInset - scrollX, kPreviewInset - scrollY, paper.cx, paper.cy, TRUE);
     if (frame && frame->wnd()) {
       if (!(flags & FRAME_NO_VSCROLL))
-        frame->setScrollRange(FRAME_VSCROLL, 0, std::max(0, paper.cy - static_cast<int>(client.bottom) + 2 * kPreviewInset),
-                              TRUE);
+        frame->setScrollRange(FRAME_VSCROLL, 0, previewScrollLimit(paper.cy, client.bottom), TRUE);
       if (frame->control(FRAME_HSCROLL))
-        frame->setScrollRange(FRAME_HSCROLL, 0, std::max(0, paper.cx - static_cast<int>(client.right) + 2 * kPreviewInset),
-                              TRUE);
+        frame->setScrollRange(FRAME_HSCROLL, 0, previewScrollLimit(paper.cx, client.right), TRUE);
     }
     return;
   }
-  // Fitted: as tall as the window allows, or as wide when that is too wide.
-  int height = client.bottom * 24 / 25;
-  int width = height * paper.cx / paper.cy;
-  if (width > client.right) {
-    width = client.right * 24 / 25;
-    height = width * paper.cy / paper.cx;
-  }
-  MoveWindow(pageWindow, (client.right - width) / 2, (client.bottom - height) / 2, width, height, TRUE);
+  const RECT fitted = fittedPreviewPage(client, paper.cx, paper.cy);
+  MoveWindow(pageWindow, fitted.left, fitted.top, fitted.right - fitted.left, fitted.bottom - fitted.top, TRUE);
 }
 
 void cFormView::previewPlacePage() {
@@ -304,22 +295,11 @@ LRESULT cFormView::previewProc(UINT message, WPARAM wParam, LPARAM lParam) {
       previewLayout();
       InvalidateRect(hwnd, nullptr, TRUE);
       return 0;
-    case WM_ERASEBKGND: {
-      const RECT client = clientRect(hwnd);
-      qoFillRect(HDC(static_cast<uint32_t>(wParam)), 0, 0, client.right, client.bottom, GetSysColor(COLOR_BTNSHADOW));
-      return 1;
-    }
+    case WM_ERASEBKGND: erasePreviewBack(HDC(static_cast<uint32_t>(wParam)), hwnd); return 1;
     case WM_PAINT: {
       PAINTSTRUCT ps{};
       HDC dc = BeginPaint(hwnd, &ps);
-      if (pageWindow) {
-        RECT page{};
-        GetWindowRect(pageWindow, &page);
-        MapWindowPoints(nullptr, hwnd, reinterpret_cast<POINT*>(&page), 2);
-        // A shadow along the page's right and bottom edges.
-        qoFillRect(dc, page.right, page.top + 2, page.right + 2, page.bottom + 2, RGB(0, 0, 0));
-        qoFillRect(dc, page.left + 2, page.bottom, page.right + 2, page.bottom + 2, RGB(0, 0, 0));
-      }
+      paintPreviewShadow(dc, hwnd, pageWindow);
       EndPaint(hwnd, &ps);
       return 0;
     }

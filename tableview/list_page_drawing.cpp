@@ -3,6 +3,9 @@
 // lines, the page number) and its rows (records, group sums, page sums,
 // the grand total and the record counts).
 #include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <vector>
 #include <cstring>
 #include <string>
 
@@ -20,6 +23,8 @@
 #include "tableview/table_view.h"
 
 namespace {
+
+constexpr COLORREF kGuideColour = RGB(0xC0, 0xC0, 0xC0);
 
 void listLine(HDC dc, int x0, int y0, int x1, int y1) {
   MoveToEx(dc, x0, y0, nullptr);
@@ -131,8 +136,41 @@ ListPage cPrintSheet::pageLayout(int p) {
   return page;
 }
 
-void cPrintSheet::drawPageFrame(HDC dc, const ListPage& page, const char* records, int dx, int dy) {
+void cPrintSheet::resetGuides() { std::fill(std::begin(guidePos), std::end(guidePos), -1); }
+
+void cPrintSheet::guideLine(HDC dc, int code, int x0, int y0, int x1, int y1) {
+  qoLine(dc, x0, y0, x1, y1, kGuideColour);
+  if (code < 0 || code >= static_cast<int>(std::size(guidePos))) return;
+  guidePos[code] = code > 6 ? static_cast<int32_t>(std::lround(x0 * scaleX)) : static_cast<int32_t>(std::lround(y0 * scaleY));
+}
+
+int cPrintSheet::drawPage(HDC dc, int p, int dx, int dy, ABORTPROC abort, const int* cancelled, int guides) {
+  cTable* source = groupTable ? groupTable : viewTable;
+  if (!source) return 1;
+  ListPage layout = pageLayout(p);
+  HGDIOBJ old = printerFont ? SelectObject(dc, printerFont) : nullptr;
+  std::vector<char> records(static_cast<size_t>(std::max<long>(layout.count, 1)) *
+                            static_cast<size_t>(source->recSize()));
+  if (layout.count > 0) layout.count = std::max<long>(source->recRead(records.data(), layout.first, layout.count), 0);
+  drawPageFrame(dc, layout, records.data(), dx, dy, guides);
+  if (abort) abort(dc, 0);
+  int drawn = !(cancelled && *cancelled) &&
+              drawPageRecords(dc, layout, records.data(), dx, dy, abort, cancelled, guides);
+  if (old) SelectObject(dc, old);
+  return drawn;
+}
+
+void cPrintSheet::drawPageFrame(HDC dc, const ListPage& page, const char* records, int dx, int dy, int guides) {
   SetBkMode(dc, TRANSPARENT);
+  if (guides) {
+    guideLine(dc, 7, marginRect.left + dx, 0, marginRect.left + dx, paperCy);
+    guideLine(dc, 8, marginRect.right + dx, 0, marginRect.right + dx, paperCy);
+    guideLine(dc, 0, 0, marginRect.top + dy, paperCx, marginRect.top + dy);
+    guideLine(dc, 1, 0, marginRect.bottom + dy, paperCx, marginRect.bottom + dy);
+    guideLine(dc, 3, 0, bodyRect.top + dy, paperCx, bodyRect.top + dy);
+    guideLine(dc, 4, 0, bodyRect.bottom + dy, paperCx, bodyRect.bottom + dy);
+    guideLine(dc, 2, 0, marginRect.top + titleHeight + dy, paperCx, marginRect.top + titleHeight + dy);
+  }
   RECT band{marginRect.left + dx, marginRect.top + dy, marginRect.right + dx, marginRect.top + titleHeight + dy};
   if (title.hasContent()) {
     PrinterFontScope font(dc, *this, titleFont);
@@ -191,6 +229,7 @@ void cPrintSheet::drawPageFrame(HDC dc, const ListPage& page, const char* record
     for (int i = page.firstColumn; i <= page.lastColumn; ++i) {
       if (!fids->isVisible(i)) continue;
       int x = xFid(i) + dx;
+      if (guides) guideLine(dc, 9 + (i - page.firstColumn), x + fids->cx(i), 0, x + fids->cx(i), paperCy);
       if (i == page.firstColumn && (flags & PL_THICK_FRAME)) {
         for (int k = 0; k < 3; ++k) listLine(dc, x + k, top, x + k, bottom);
       } else if (i != page.firstColumn && (flags & PL_COLUMN_LINES)) {
@@ -207,6 +246,7 @@ void cPrintSheet::drawPageFrame(HDC dc, const ListPage& page, const char* record
     for (int k = 0; k < 3; ++k) listLine(dc, right - 2 + k, top, right - 2 + k, bottom);
     for (int k = 0; k < 3; ++k) listLine(dc, left, top + k, right, top + k);
   }
+  if (guides) guideLine(dc, 5, 0, nameBottom - 1, paperCx, nameBottom - 1);
   for (int k = 3; k >= 1; --k) listLine(dc, left, nameBottom - k, right, nameBottom - k);
   if (flags & PL_PAGE_NUMBERS) {
     std::string number = std::to_string(page.pageRowNumber);
@@ -331,7 +371,7 @@ class ListRowPainter {
 }  // namespace
 
 int cPrintSheet::drawPageRecords(HDC dc, const ListPage& page, char* records, int dx, int dy, ABORTPROC abort,
-                                 const int* cancelled) {
+                                 const int* cancelled, int guides) {
   if (!fids || !viewTable || page.lastColumn < page.firstColumn) return 1;
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, baseColor);
@@ -348,6 +388,7 @@ int cPrintSheet::drawPageRecords(HDC dc, const ListPage& page, char* records, in
     if (abort) abort(dc, 0);
     if (cancelled && *cancelled) return 0;
     char* buffer = records + r * size;
+    if (guides && r == 0) guideLine(dc, 6, 0, y + recordHeight, paperCx, y + recordHeight);
     if (groupTable && isGroupMode() && groupColumns) {
       int k = startFld(buffer);
       bool sum = isSumRecord(buffer);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/notification.h"
 #include "core/error_state.h"
 #include "core/messages.h"
 #include "platform/clock/clock.h"
@@ -236,7 +237,16 @@ void cPrintSheet::sizePrintFids() {
   rowsPerPage = static_cast<int16_t>(recordHeight > 0 && body > 0 ? body / recordHeight : 0);
   calcPrintLeftFids();
   calcLastPage();
-  if (curPage > lastPage) curPage = std::max(lastPage, 0);
+  int fitting = std::max(lastPage, 0);
+  if (curPage > fitting) {
+    // The preview follows its page back to the new last page.
+    curPage = fitting;
+    if (viewWindow) {
+      cNoti moved;
+      moved.value = curPage;
+      moved.send(viewWindow, NOTI_RECNO);
+    }
+  }
 }
 
 void cPrintSheet::calcPrintLeftFids() {

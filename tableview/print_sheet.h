@@ -155,10 +155,18 @@ class cPrintSheet : public cBase {
   // Drawing a page on a device context, every coordinate moved by (dx,
   // dy). The records are the page's, read in one block of count × record
   // size. drawPageRecords stops at a cancel (0) with the abort procedure
-  // called before every row.
-  void drawPageFrame(HDC dc, const ListPage& page, const char* records, int dx, int dy);
+  // called before every row. With `guides` the layout's guide lines are
+  // drawn too and their window positions kept in guidePos.
+  void drawPageFrame(HDC dc, const ListPage& page, const char* records, int dx, int dy, int guides = 0);
   int drawPageRecords(HDC dc, const ListPage& page, char* records, int dx, int dy, ABORTPROC abort,
-                      const int* cancelled);
+                      const int* cancelled, int guides = 0);
+  // The whole of page p: its records read in one call, the printer font
+  // selected, frame and rows drawn (the abort procedure called between
+  // them); 0 when cancelled.
+  int drawPage(HDC dc, int p, int dx, int dy, ABORTPROC abort, const int* cancelled, int guides);
+  // A guide line of the layout, its window position kept under its code.
+  void guideLine(HDC dc, int code, int x0, int y0, int x1, int y1);
+  void resetGuides();
 
   // The group code a grouped copy keeps in a record's hidden field.
   int isSumRecord(const char* buffer) const;

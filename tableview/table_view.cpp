@@ -67,7 +67,10 @@ LRESULT cTableView::notify(WORD code, int32_t value) {
   return noti.send(hwnd, code);
 }
 
-long cTableView::entries() const { return table ? table->entries() : 0; }
+long cTableView::entries() const {
+  if (preview && printSheet) return printSheet->lastPage + 1;
+  return table ? table->entries() : 0;
+}
 
 HFONT cTableView::gridFont() const {
   if (requestFont) return requestFont;
@@ -88,8 +91,9 @@ int cTableView::canEdit() const {
 }
 
 void cTableView::setFocus() {
-  // The editor takes the keys; it tells the parent when it gets them.
-  if (editor && editor->wnd()) {
+  // The editor takes the keys; it tells the parent when it gets them. The
+  // preview takes them in the grid's own window.
+  if (editor && editor->wnd() && !preview) {
     if (GetFocus() != editor->wnd())
       SetFocus(editor->wnd());
     else

@@ -49,7 +49,8 @@ class cTableView : public cView {
 
   // cWnd / cView operations the grid overrides.
   void setFocus() override;
-  uint16_t viewType() override { return kind; }
+  // 9 or 10 while the list preview shows a table's or a query's list.
+  uint16_t viewType() override { return preview ? static_cast<uint16_t>(kind + 8) : kind; }
   long entries() const override;
   int setRecStatus(int32_t status) override;
   int unselect(int how) override;
@@ -73,6 +74,42 @@ class cTableView : public cView {
   int findGridMacro(cMacro& macro, const char* name);
   // The page set-up of the list through the designer's dialog.
   int printSetup() override;
+
+  // The list preview: one page of the list in the layout window, whole or
+  // at actual size, its guide lines dragged to change the format.
+  int previewActive() const { return preview; }
+  int previewWhole() const { return wholePage; }
+  HWND layoutWnd() const { return layoutWindow; }
+  int guidesShown() const { return layoutGuides; }
+  int previewScrollX() const { return previewX; }
+  int previewScrollY() const { return previewY; }
+  void zoom() override;
+  LRESULT ListPreviewProc(UINT message, WPARAM wParam, LPARAM lParam);
+  int exitPrintview();
+  int printOnPreview(int showDialog);
+  void previewKey(int key);
+  void placeLayoutWindow();
+  void paintLayout(HDC dc);
+  // The guide line or area under a point of the layout window: its code,
+  // or -1.
+  int layoutHitTest(int x, int y) const;
+  void layoutMouseMove(int x, int y);
+  void layoutButtonDown(int x, int y);
+  void layoutButtonUp(int x, int y);
+  void applyLayoutDrag(int code, int x, int y);
+  void layoutContextMenu(int code, int screenX, int screenY);
+  void layoutCommand(int id);
+  void toggleGuides();
+  // Changes of the format from the layout's menu; 1 when it changed.
+  int pvSetText(int part);
+  int pvSetDefFont(int part, int level);
+  int pvSetSubTitlePos(int position);
+  int pvSetBkColor(int part, int level);
+  int pvSetBkColor2(COLORREF* colour);
+  int pvSetFldFont(int column);
+  int pvSetFldBkColor(int column);
+  int pvSetFldAlign(int column, int alignment);
+  int pvSetFlds();
 
   LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam);
   void attach(HWND window) { hwnd = window; }
@@ -218,6 +255,20 @@ class cTableView : public cView {
  private:
   friend HWND(::createTableView)(HWND frameWindow, int id, cOpen* request);
 
+  // The list preview's entry and exit through the document messages.
+  LRESULT previewEnter();
+  LRESULT previewLeave();
+  LRESULT previewInit();
+  LRESULT otherPrintFormat();
+  void previewMovePage(long page);
+  void previewScrollTo(int bar, int position);
+  void previewChanged(int pagesBefore);
+  void layoutRepaint();
+  // The print job of the sheet as it stands: the print dialog when asked,
+  // the printer chosen taken over, the pages worked out and printed.
+  int printFromSheet(int showDialog);
+  void layoutXorLine(int code, int position);
+
   // Document messages.
   LRESULT onDocMessage(UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT onDocNotify(WPARAM code, cNoti* noti);
@@ -336,6 +387,16 @@ class cTableView : public cView {
   int clientWidth() const;
 
   long topRno = 0;
+  int32_t preview = 0;
+  int32_t wholePage = 1;
+  HWND layoutWindow = nullptr;
+  int32_t previewX = 0;
+  int32_t previewY = 0;
+  // The layout window's drag: the code of the line dragged (-1: none) and
+  // where its inverted line was drawn; the guide lines shown or not.
+  int32_t layoutDragCode = -1;
+  int32_t layoutDragPos = 0;
+  int32_t layoutGuides = 1;
   cPrintSheet* printSheet = nullptr;
   std::vector<char> scratch;
   // A query's result: its temporary table file, deleted with the view
@@ -394,6 +455,8 @@ extern "C" {
 // shown (table) or left in the error state (query).
 HWND createTableView(HWND frameWindow, int id, cOpen* request);
 LRESULT CALLBACK ListViewDataProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// The list preview's layout window ("qoLISTPREVIEW").
+LRESULT CALLBACK ListLayoutProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 }
 
 // The report after records were copied into a table: the number copied,

@@ -31,18 +31,8 @@ int printListPage(PRINTCTX* job, cPrintSheet* sheet, int page) {
   prShowPageCur(page);
   if (job->abortProc) job->abortProc(dc, 0);
   if (job->cancelled && *job->cancelled) return 0;
-  ListPage layout = sheet->pageLayout(page);
   if (!prStartPage(dc)) return 0;
-  HGDIOBJ old = sheet->printerFont ? SelectObject(dc, sheet->printerFont) : nullptr;
-  cTable* source = sheet->groupTable ? sheet->groupTable : sheet->viewTable;
-  std::vector<char> records(static_cast<size_t>(std::max<long>(layout.count, 1)) *
-                            static_cast<size_t>(source->recSize()));
-  if (layout.count > 0) layout.count = std::max<long>(source->recRead(records.data(), layout.first, layout.count), 0);
-  sheet->drawPageFrame(dc, layout, records.data(), 0, 0);
-  if (job->abortProc) job->abortProc(dc, 0);
-  int drawn = !(job->cancelled && *job->cancelled) &&
-              sheet->drawPageRecords(dc, layout, records.data(), 0, 0, job->abortProc, job->cancelled);
-  if (old) SelectObject(dc, old);
+  int drawn = sheet->drawPage(dc, page, 0, 0, job->abortProc, job->cancelled, 0);
   int ended = prEndPage(dc);
   return drawn && ended;
 }
@@ -67,12 +57,22 @@ int printListPages(PRINTCTX* job, ABORTPROC, cTableView* view, int*) {
 }
 
 int cTableView::print(int showDialog) {
+  if (preview) return printOnPreview(showDialog);
   if (!commitsFirst()) return 0;
   if (!loadPrintFormat()) {
     if (qoErrorPending()) qoErrorShow(hwnd);
     return 0;
   }
+  return printFromSheet(showDialog);
+}
+
+// From the preview the format is the one shown, and no record waits to be
+// written.
+int cTableView::printOnPreview(int showDialog) { return printFromSheet(showDialog); }
+
+int cTableView::printFromSheet(int showDialog) {
   cPrintSheet* sheet = printSheet;
+  if (!sheet) return 0;
   PRINTJOB job{};
   std::string title = documentTitle(frame ? frame->docfile() : (table ? table->path() : ""));
   std::strncpy(job.title, title.c_str(), sizeof job.title - 1);
@@ -93,12 +93,14 @@ int cTableView::print(int showDialog) {
   sheet->paperSize = job.paperSize;
   sheet->paperLength = job.paperLength;
   sheet->paperWidth = job.paperWidth;
+  int pagesBefore = sheet->lastPage;
   if (!sheet->calcMetrics()) {
     qoErrorShow(hwnd);
     prTerm(&ctx, 0);
     return 0;
   }
-  sheet->sizePrintFids();
+  if (preview) previewChanged(pagesBefore);
+  else sheet->sizePrintFids();
   int printed = printListPages(&ctx, ctx.abortProc, this, ctx.cancelled);
   prTerm(&ctx, printed);
   return printed;
@@ -109,6 +111,10 @@ int cTableView::printSetup() {
   if (!designerListPrintSetup(this)) return 0;
   if (!printSheet) return 1;
   if (!printSheet->calcMetrics()) return 0;
+  if (preview) {
+    previewChanged(before);
+    return 1;
+  }
   printSheet->sizePrintFids();
   InvalidateRect(hwnd, nullptr, TRUE);
   if (printSheet->lastPage != before) notify(5, printSheet->lastPage + 1);

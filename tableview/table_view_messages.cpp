@@ -24,7 +24,21 @@
 #include "tableview/designer_module.h"
 #include "tableview/table_view.h"
 
+namespace {
+
+// The messages the grid answers itself while its list preview shows.
+bool passesPreview(UINT message) {
+  return message == WM_SETFOCUS || (message >= WM_APP && message <= WM_APP + 2) || message == DOC_NOTIFY ||
+         message == DOC_QUERYAVAIL || message == DOC_PREVIEWLEAVE;
+}
+
+}  // namespace
+
 LRESULT cTableView::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (preview && !passesPreview(message)) {
+    if (message != DOC_QUERYCLOSE) return ListPreviewProc(message, wParam, lParam);
+    if (!ListPreviewProc(message, wParam, lParam)) return 0;
+  }
   switch (message) {
     case WM_SIZE:
       show_vscroll();
@@ -152,6 +166,8 @@ LRESULT cTableView::onDocMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case DOC_SELECTQUICK: SelectQuick(reinterpret_cast<const cFindRequest*>(lParam)); return 0;
     case DOC_FIND: return docFind(reinterpret_cast<cFindRequest*>(lParam));
     case DOC_WINDOW: return LRESULT(hwnd);
+    case DOC_PREVIEWENTER: return previewEnter();
+    case DOC_PREVIEWLEAVE: return previewLeave();
     case DOC_DRAWIMAGE:
       draw_image(HDC(static_cast<uint32_t>(wParam)), reinterpret_cast<const RECT*>(lParam));
       return 0;
@@ -321,6 +337,7 @@ LRESULT cTableView::OnDocQueryAvail(WPARAM code) {
     case 24:
     case 26: return idle;
     case 22: return table->selected() && idle;
+    case 25: return preview;
     case 23: return !table->isReadOnly() && idle && (rights & 0x100);
     case 42: return tableRelations().parentCount(table) > 0;
     case 43: return tableRelations().childCount(table) > 0;
