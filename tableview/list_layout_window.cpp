@@ -14,6 +14,7 @@
 #include "platform/window/messages.h"
 #include "platform/window/paint.h"
 #include "platform/window/window.h"
+#include "platform/window/window_styles.h"
 #include "shell/doc_functions.h"
 #include "shell/drawing.h"
 #include "shell/library_objects.h"
@@ -235,6 +236,10 @@ extern "C" LRESULT CALLBACK ListLayoutProc(HWND window, UINT message, WPARAM wPa
       return 0;
     }
     case WM_SIZE: InvalidateRect(window, nullptr, TRUE); return 0;
+    case WM_SETCURSOR:
+      // Over the page the mouse moves choose the cursor.
+      if (LOWORD(lParam) == HTCLIENT) return TRUE;
+      break;
     case WM_MOUSEMOVE: view->layoutMouseMove(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return 0;
     case WM_LBUTTONDOWN: view->layoutButtonDown(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return 0;
     case WM_LBUTTONUP: view->layoutButtonUp(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return 0;

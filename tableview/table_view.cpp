@@ -49,6 +49,8 @@ cTableView::~cTableView() {
   // The table of a grid is its opener's, but for a query's result, which
   // goes with its files; otherwise only the grid's own parts go.
   qoErrorStop();
+  // The layout window goes after its grid: it no longer reaches the view.
+  if (layoutWindow && IsWindow(layoutWindow)) SetWindowLongPtrA(layoutWindow, 0, 0);
   deleteFid(fid);
   delete printSheet;
   delete editor;

@@ -7,10 +7,17 @@
 #include <sys/stat.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "platform/controls/listbox.h"
 #include "platform/testkit/print_server.h"
 #include "platform/testkit/temp_folder.h"
+#include "shell/resources/dialog_ids.h"
+#include "storage/dictionary/dictionary.h"
+#include "tableview/print_list_format.h"
+#include "tests/shell/scripted_windows.h"
+#include "tests/support/dialog_typing.h"
 #include "tests/tableview/grid_alone_fixture.h"
 
 namespace gridtest {
@@ -20,6 +27,28 @@ inline std::vector<formtest::Person> numberedPeople(int n) {
   std::vector<formtest::Person> rows;
   for (int i = 1; i <= n; ++i) rows.push_back({"P" + std::to_string(i), 20 + i});
   return rows;
+}
+
+// Stores a print format of the columns given (name, screen width, flags)
+// under the name; the band heights (title, subtitle, field names, record,
+// footer, in printer units) when given.
+inline void storeListFormat(const std::string& table, const char* name,
+                            const std::vector<std::tuple<std::string, int, uint16_t>>& columns, uint16_t margin = 150,
+                            const std::string& title = "목록", const std::vector<uint16_t>& heights = {}) {
+  PrintListRecord record;
+  record.title = title;
+  record.flags = 735;
+  for (uint16_t& m : record.margins) m = margin;
+  for (size_t i = 0; i < heights.size() && i < std::size(record.heights); ++i) record.heights[i] = heights[i];
+  for (const auto& [field, width, flags] : columns) {
+    PrintListColumn column;
+    column.name = field;
+    column.width = static_cast<int16_t>(width);
+    column.flags = flags;
+    record.columns.push_back(column);
+  }
+  std::string bytes = encodePrintList(record);
+  ASSERT_EQ(dicxNewData(table.c_str(), name, DIC_PRINT_LAYOUT, bytes.data(), static_cast<int32_t>(bytes.size())), 1);
 }
 
 class GridOnPrinter : public GridAlone {
@@ -50,6 +79,14 @@ class GridOnPrinter : public GridAlone {
     if (!server->waitForJobs()) return "";
     struct stat info {};
     return stat(path.c_str(), &info) == 0 ? path : "";
+  }
+  // Answers the format dialog with the first stored format.
+  void chooseFirstFormat() {
+    shelltest::inSteps(ui, {[&] {
+      HWND dialog = GetActiveWindow();
+      SendDlgItemMessageA(dialog, qo::dlg::kDicNames, LB_SETCURSEL, 0, 0);
+      qotest::clickItem(ui, dialog, IDOK);
+    }});
   }
   static void forgetPrinted() { std::remove((*output / "office.pdf").c_str()); }
 

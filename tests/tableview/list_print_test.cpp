@@ -27,26 +27,6 @@
 namespace gridtest {
 namespace {
 
-// Stores a print format of the columns given (name, screen width, flags)
-// under the name.
-void storeListFormat(const std::string& table, const char* name,
-                     const std::vector<std::tuple<std::string, int, uint16_t>>& columns, uint16_t margin = 150,
-                     const std::string& title = "목록") {
-  PrintListRecord record;
-  record.title = title;
-  record.flags = 735;
-  for (uint16_t& m : record.margins) m = margin;
-  for (const auto& [field, width, flags] : columns) {
-    PrintListColumn column;
-    column.name = field;
-    column.width = static_cast<int16_t>(width);
-    column.flags = flags;
-    record.columns.push_back(column);
-  }
-  std::string bytes = encodePrintList(record);
-  ASSERT_EQ(dicxNewData(table.c_str(), name, DIC_PRINT_LAYOUT, bytes.data(), static_cast<int32_t>(bytes.size())), 1);
-}
-
 std::string pdfPageText(const std::string& pdf, int page) {
   std::string n = std::to_string(page);
   return qotest::commandOutput("pdftotext -layout -f " + n + " -l " + n + " '" + pdf + "' -");
@@ -132,17 +112,7 @@ TEST(ListGroupCode, TheCodeOfAGroupedRecordTakesTheFourBytesAfterTheFlagByte) {
   }
 }
 
-class ListPrint : public GridOnPrinter {
- protected:
-  // Answers the format dialog with the first stored format.
-  void chooseFirstFormat() {
-    shelltest::inSteps(ui, {[&] {
-      HWND dialog = GetActiveWindow();
-      SendDlgItemMessageA(dialog, qo::dlg::kDicNames, LB_SETCURSEL, 0, 0);
-      qotest::clickItem(ui, dialog, IDOK);
-    }});
-  }
-};
+class ListPrint : public GridOnPrinter {};
 
 TEST_F(ListPrint, ANewFormatPrintsEveryRecordWithTitlesCountsAndPageNumbers) {
   if (!qotest::popplerInstalled()) GTEST_SKIP() << "poppler-utils is not installed";
