@@ -665,7 +665,6 @@ inline constexpr char kMsgLayoutMenuAlign[] = "정렬";
 inline constexpr char kMsgLayoutMenuLeft[] = "왼쪽";
 inline constexpr char kMsgLayoutMenuRight[] = "오른쪽";
 inline constexpr char kMsgLayoutMenuCentre[] = "가운데";
-inline constexpr char kMsgLayoutMenuFieldNames[] = "항목명";
 inline constexpr char kMsgLayoutMenuPageSum[] = "쪽 합계";
 // Follows the group level's number.
 inline constexpr char kMsgLayoutMenuGroupSum[] = "차 분류 계";

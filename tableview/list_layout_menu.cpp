@@ -86,7 +86,7 @@ void cTableView::layoutContextMenu(int code, int screenX, int screenY) {
                   kMsgLayoutMenuPosition);
     appendSubmenu(menu, sub, kMsgPrintListSubTitle);
   } else if (code == 103) {
-    appendSubmenu(menu, fontAndColourMenu(114, 115), kMsgLayoutMenuFieldNames);
+    appendSubmenu(menu, fontAndColourMenu(114, 115), kMsgLabelFieldName);
   } else if (code >= 107 && s->fids) {
     const int c = code - 107;
     const int column = stripFirstColumn(*s) + c;
