@@ -1,0 +1,148 @@
+// A grid's list preview on a desktop as a person uses it: the preview
+// command brings up the choice of print format, the person confirms it with
+// Enter and sees the first page, turns a page with Page Down, drags the
+// record row's guide line up with the mouse, leaves the preview and keeps
+// the changed format with Enter, and the table's dictionary holds it.
+#include <gtest/gtest.h>
+#include <X11/keysym.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/data_block.h"
+#include "core/document_messages.h"
+#include "platform/ui/message_box.h"
+#include "platform/x11/x11_start.h"
+#include "tableview/print_sheet.h"
+#include "tests/forms/form_on_display_fixture.h"
+#include "tests/platform/screen_pictures.h"
+#include "tests/tableview/grid_printer_fixture.h"
+
+namespace gridtest {
+namespace {
+
+using qoplat::testkit::XPerson;
+
+constexpr int kScreenCx = 1024, kScreenCy = 768;
+constexpr char kShownFormat[] = "목록";
+
+class ListPreviewOnDisplay : public formtest::OnDisplay<GridOnPrinter> {
+ protected:
+  void SetUp() override {
+    formtest::OnDisplay<GridOnPrinter>::SetUp();
+    if (IsSkipped()) return;
+    vetoes.insert(NOTI_QUERYSWITCH);
+    boxes.showDialogs();
+  }
+  // Runs the step, which brings up a dialog, while the person waits on a
+  // thread of their own for it to show at the point of the screen, looks
+  // at it and taps the keys; answers whether it came and went.
+  bool answeredWithKeys(XPerson& hands, POINT middle, std::vector<KeySym> keys, const std::function<void()>& step,
+                        const std::string& picture) {
+    std::atomic<bool> finished{false};
+    bool shown = false, gone = false;
+    std::vector<uint32_t> seen;
+    std::thread person([&] {
+      auto waitUntil = [](const auto& ready) {
+        for (int i = 0; i < 400; ++i) {
+          if (ready()) return true;
+          usleep(50000);
+        }
+        return false;
+      };
+      const ::Window before = hands.windowAt(middle);
+      shown = waitUntil([&] { return hands.windowAt(middle) != before; });
+      usleep(300000);
+      seen = hands.grab(RECT{0, 0, kScreenCx, kScreenCy});
+      for (KeySym key : keys) {
+        hands.tap(key);
+        usleep(100000);
+      }
+      gone = waitUntil([&] { return finished.load() || hands.windowAt(middle) == before; });
+    });
+    step();
+    finished = true;
+    person.join();
+    qotest::writePixels(std::string(QO_TEST_BINARY_DIR) + "/" + picture, seen, kScreenCx, kScreenCy);
+    return shown && gone;
+  }
+  void lookAt(XPerson& hands, const char* picture) {
+    qoplat::testkit::settleDisplay();
+    qotest::writePixels(std::string(QO_TEST_BINARY_DIR) + "/" + picture,
+                        hands.grab(RECT{0, 0, kScreenCx, kScreenCy}), kScreenCx, kScreenCy);
+  }
+};
+
+TEST_F(ListPreviewOnDisplay, APersonPreviewsTurnsAPageDragsTheRowHeightAndKeepsTheFormat) {
+  ASSERT_NE(open(numberedPeople(120)), nullptr) << message();
+  storeListFormat(tablePathText, kShownFormat, {{"NAME", 120, FID_SHOWN}, {"AGE", 60, FID_SHOWN | FID_RIGHT}}, 150,
+                  kShownFormat, {400, 400, 300, 150, 400});
+  ShowWindow(top, SW_SHOW);
+  qoplat::testkit::settleDisplay();
+  XPerson hands(server.name());
+
+  // The preview command: the choice of format comes up.
+  LRESULT entered = 0;
+  // The person picks the first format with Home and confirms it with
+  // Enter.
+  EXPECT_TRUE(answeredWithKeys(
+      hands, {kScreenCx / 2, kScreenCy / 2}, {XK_Home, XK_Return}, [&] { entered = SendMessageA(frameWindow, DOC_PREVIEWENTER, 0, 0); }, "list_preview_format_choice.png"));
+  ASSERT_EQ(entered, 1) << message();
+  qoplat::testkit::settleDisplay();
+  cPrintSheet* sheet = grid->printSheetOf();
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_GE(sheet->lastPage, 1);
+  EXPECT_EQ(box(FRAME_RECNO), "1");
+  lookAt(hands, "list_preview_on_display.png");
+
+  // Page Down turns to the second page.
+  hands.tap(XK_Next);
+  EXPECT_TRUE(qoplat::testkit::pumpUntil([&] { return sheet->curPage == 1; }));
+  EXPECT_EQ(box(FRAME_RECNO), "2");
+
+  // The record row's guide line dragged up to the field-name row.
+  HWND layout = grid->layoutWnd();
+  const int x = (sheet->guidePos[7] + sheet->guidePos[9]) / 2;
+  const int from = sheet->guidePos[6], to = sheet->guidePos[5] + 1;
+  ASSERT_GT(from, to);
+  hands.moveTo(onScreen(layout, x, from));
+  qoplat::testkit::settleDisplay();
+  hands.press(1);
+  qoplat::testkit::settleDisplay();
+  for (int y = from - 2; y > to; y -= 2) {
+    hands.moveTo(onScreen(layout, x, y));
+    qoplat::testkit::settleDisplay();
+  }
+  hands.moveTo(onScreen(layout, x, to));
+  qoplat::testkit::settleDisplay();
+  hands.release(1);
+  EXPECT_TRUE(qoplat::testkit::pumpUntil([&] { return sheet->recordHeight == 40; })) << sheet->recordHeight;
+  lookAt(hands, "list_preview_dragged_on_display.png");
+
+  // Leaving asks, in a box over the window, whether to keep the change;
+  // Enter keeps it.
+  RECT window{};
+  GetClientRect(top, &window);
+  LRESULT left = 0;
+  EXPECT_TRUE(answeredWithKeys(
+      hands, onScreen(top, window.right / 2, window.bottom / 2), {XK_Return}, [&] { left = SendMessageA(frameWindow, DOC_PREVIEWLEAVE, 0, 0); }, "list_preview_keep_question.png"));
+  EXPECT_EQ(left, 1);
+  EXPECT_EQ(grid->viewType(), VIEW_TABLE);
+  cData item;
+  ASSERT_TRUE(dicxGetData(tablePathText.c_str(), kShownFormat, DIC_PRINT_LAYOUT, item)) << message();
+  PrintListRecord record;
+  ASSERT_EQ(decodePrintList(item.dataptr(), item.size(), record), 1);
+  EXPECT_EQ(record.heights[3], 40);
+
+  // The person closes the grid's window.
+  DestroyWindow(frameWindow);
+  frameWindow = nullptr;
+  qoplat::testkit::settleDisplay();
+}
+
+}  // namespace
+}  // namespace gridtest
