@@ -99,7 +99,8 @@ LRESULT cTableView::previewInit() {
 int cTableView::exitPrintview() {
   if (!savePrintInfo()) return 0;
   if (frame && frame->wnd()) {
-    frame->showControl(FRAME_NEW);
+    // The new-record button comes back only to a grid that appends.
+    if (!noAppend) frame->showControl(FRAME_NEW);
     frame->showControl(FRAME_VSCROLL);
     frame->resize();
     frame->enableScrollBar(FRAME_HSCROLL);
