@@ -5,12 +5,8 @@
 // the changed format with Enter, and the table's dictionary holds it.
 #include <gtest/gtest.h>
 #include <X11/keysym.h>
-#include <unistd.h>
-
-#include <atomic>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "core/data_block.h"
@@ -20,6 +16,7 @@
 #include "tableview/print_sheet.h"
 #include "tests/forms/form_on_display_fixture.h"
 #include "tests/platform/screen_pictures.h"
+#include "tests/support/person_at_dialog.h"
 #include "tests/tableview/grid_printer_fixture.h"
 
 namespace gridtest {
@@ -38,37 +35,14 @@ class ListPreviewOnDisplay : public formtest::OnDisplay<GridOnPrinter> {
     vetoes.insert(NOTI_QUERYSWITCH);
     boxes.showDialogs();
   }
-  // Runs the step, which brings up a dialog, while the person waits on a
-  // thread of their own for it to show at the point of the screen, looks
-  // at it and taps the keys; answers whether it came and went.
-  bool answeredWithKeys(XPerson& hands, POINT middle, std::vector<KeySym> keys, const std::function<void()>& step,
+  // The person taps the keys once the modal window of the step shows at
+  // the point; whether it came and went, the screen kept in the picture.
+  bool answeredWithKeys(XPerson& hands, POINT where, const std::vector<KeySym>& keys, const std::function<void()>& step,
                         const std::string& picture) {
-    std::atomic<bool> finished{false};
-    bool shown = false, gone = false;
-    std::vector<uint32_t> seen;
-    std::thread person([&] {
-      auto waitUntil = [](const auto& ready) {
-        for (int i = 0; i < 400; ++i) {
-          if (ready()) return true;
-          usleep(50000);
-        }
-        return false;
-      };
-      const ::Window before = hands.windowAt(middle);
-      shown = waitUntil([&] { return hands.windowAt(middle) != before; });
-      usleep(300000);
-      seen = hands.grab(RECT{0, 0, kScreenCx, kScreenCy});
-      for (KeySym key : keys) {
-        hands.tap(key);
-        usleep(100000);
-      }
-      gone = waitUntil([&] { return finished.load() || hands.windowAt(middle) == before; });
-    });
-    step();
-    finished = true;
-    person.join();
-    qotest::writePixels(std::string(QO_TEST_BINARY_DIR) + "/" + picture, seen, kScreenCx, kScreenCy);
-    return shown && gone;
+    qotest::DialogAnswered answered =
+        qotest::answerWithKeys(hands, where, RECT{0, 0, kScreenCx, kScreenCy}, keys, step);
+    qotest::writePixels(std::string(QO_TEST_BINARY_DIR) + "/" + picture, answered.seen, kScreenCx, kScreenCy);
+    return answered.shown && answered.gone;
   }
   void lookAt(XPerson& hands, const char* picture) {
     qoplat::testkit::settleDisplay();

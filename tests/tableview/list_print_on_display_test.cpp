@@ -3,11 +3,7 @@
 // Enter, the cancel window shows while the pages go out, and the list
 // reaches the printer's queue.
 #include <gtest/gtest.h>
-#include <X11/keysym.h>
-#include <unistd.h>
-
 #include <string>
-#include <vector>
 
 #include "platform/x11/x11_start.h"
 #include "tableview/print_sheet.h"

@@ -4,15 +4,13 @@
 #pragma once
 
 #include <X11/keysym.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
-#include <thread>
 #include <vector>
 
 #include "platform/testkit/x_server.h"
+#include "tests/support/person_at_dialog.h"
 
 namespace gridtest {
 
@@ -29,26 +27,12 @@ struct PrintDialogSeen {
 // confirms the dialog.
 inline PrintDialogSeen printConfirmedWithEnter(qoplat::testkit::XPerson& hands, const std::function<int()>& print) {
   PrintDialogSeen seen;
-  const POINT middle{kDisplayCx / 2, kDisplayCy / 2};
-  std::atomic<bool> finished{false};
-  std::thread person([&] {
-    auto waitUntil = [](const auto& ready) {
-      for (int i = 0; i < 400; ++i) {
-        if (ready()) return true;
-        usleep(50000);
-      }
-      return false;
-    };
-    const ::Window underMiddle = hands.windowAt(middle);
-    seen.shown = waitUntil([&] { return hands.windowAt(middle) != underMiddle; });
-    usleep(500000);
-    seen.screen = hands.grab(RECT{0, 0, kDisplayCx, kDisplayCy});
-    hands.tap(XK_Return);
-    seen.gone = waitUntil([&] { return finished.load() || hands.windowAt(middle) == underMiddle; });
-  });
-  seen.printed = print();
-  finished = true;
-  person.join();
+  qotest::DialogAnswered dialog =
+      qotest::answerWithKeys(hands, POINT{kDisplayCx / 2, kDisplayCy / 2}, RECT{0, 0, kDisplayCx, kDisplayCy},
+                             {XK_Return}, [&] { seen.printed = print(); });
+  seen.shown = dialog.shown;
+  seen.gone = dialog.gone;
+  seen.screen = std::move(dialog.seen);
   return seen;
 }
 

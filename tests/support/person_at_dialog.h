@@ -1,0 +1,54 @@
+// A person answering a modal window on a private X server: while the
+// program's thread runs the step that brings the window up (and waits in
+// its modal loop), the person, on a thread of their own with their own X
+// connection, waits for it to show at a point of the screen, looks at the
+// screen, taps the keys and waits for the window to go.
+#pragma once
+
+#include <X11/X.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <functional>
+#include <thread>
+#include <vector>
+
+#include "platform/testkit/x_server.h"
+
+namespace qotest {
+
+struct DialogAnswered {
+  bool shown = false;           // the window came up at the point
+  bool gone = false;            // and went after the keys (or the step ended)
+  std::vector<uint32_t> seen;   // the screen while it showed
+};
+
+inline DialogAnswered answerWithKeys(qoplat::testkit::XPerson& hands, POINT where, const RECT& screen,
+                                     const std::vector<KeySym>& keys, const std::function<void()>& step) {
+  DialogAnswered answered;
+  std::atomic<bool> finished{false};
+  std::thread person([&] {
+    auto waitUntil = [](const auto& ready) {
+      for (int i = 0; i < 400; ++i) {
+        if (ready()) return true;
+        usleep(50000);
+      }
+      return false;
+    };
+    const ::Window before = hands.windowAt(where);
+    answered.shown = waitUntil([&] { return hands.windowAt(where) != before; });
+    usleep(500000);
+    answered.seen = hands.grab(screen);
+    for (KeySym key : keys) {
+      hands.tap(key);
+      usleep(100000);
+    }
+    answered.gone = waitUntil([&] { return finished.load() || hands.windowAt(where) == before; });
+  });
+  step();
+  finished = true;
+  person.join();
+  return answered;
+}
+
+}  // namespace qotest
