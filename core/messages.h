@@ -5,6 +5,11 @@
 // are put around a name or a number by their caller.
 #pragma once
 
+// Each library keeps its own copy of the texts it uses, bound when it is
+// linked: exported, every text would be one more name the loader looks up
+// and binds when a program loads the run time.
+#pragma GCC visibility push(hidden)
+
 // Memory, files and libraries.
 inline constexpr char kMsgOutOfMemory[] = "메모리가 부족합니다.";
 inline constexpr char kMsgCannotCreateFile[] = "서류를 만들 수 없습니다.";
@@ -1044,3 +1049,5 @@ inline constexpr char kMsgQueryStepFile[] = "서류";
 inline constexpr char kMsgQueryStepField[] = "항목지정";
 inline constexpr char kMsgQueryStepUnionResult[] = "결합(결과서류)";
 inline constexpr char kMsgQueryStepUnionFile[] = "결합(서류선택)";
+
+#pragma GCC visibility pop
