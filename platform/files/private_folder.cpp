@@ -21,9 +21,9 @@ bool makeFolders(const std::string& path) {
   return true;
 }
 
-}  // namespace
-
-std::string privateTempFolder() {
+// The folder below the user's cache folder, made with mode 0700 when
+// missing; "" when it cannot be made or is not the user's alone.
+std::string privateFolderInCache(const std::string& below) {
   const char* cache = std::getenv("XDG_CACHE_HOME");
   const char* home = std::getenv("HOME");
   std::string base;
@@ -34,7 +34,7 @@ std::string privateTempFolder() {
   } else {
     base = "/tmp/qo-cache-" + std::to_string(getuid());
   }
-  std::string folder = base + "/qo/tmp";
+  std::string folder = base + below;
   if (!makeFolders(folder)) return std::string();
   struct stat st;
   // Only a real folder of this user, closed to others, is private.
@@ -42,6 +42,12 @@ std::string privateTempFolder() {
   if ((st.st_mode & 077) != 0 && chmod(folder.c_str(), 0700) != 0) return std::string();
   return folder + "/";
 }
+
+}  // namespace
+
+std::string privateTempFolder() { return privateFolderInCache("/qo/tmp"); }
+
+std::string privateCacheFolder() { return privateFolderInCache("/qo"); }
 
 bool isWritableFolder(const char* name) {
   std::string path;

@@ -11,6 +11,11 @@ namespace qoplat {
 // mode 0700 when missing. "" when it cannot be made or is not the user's.
 std::string privateTempFolder();
 
+// The user's private folder for what the system keeps between runs to
+// start sooner (host form, ending with '/'): $XDG_CACHE_HOME/qo (default
+// ~/.cache/qo), made with mode 0700 when missing. "" as above.
+std::string privateCacheFolder();
+
 // True when the Windows-style folder name exists and this process may
 // create files in it.
 bool isWritableFolder(const char* name);

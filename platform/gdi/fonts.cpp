@@ -19,6 +19,8 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "platform/files/private_folder.h"
+#include "platform/gdi/font_choice_memory.h"
 #include "platform/text/charcase.h"
 #include "platform/text/cp949.h"
 
@@ -66,8 +68,63 @@ void fontconfigReady() {
   (void)ready;
 }
 
+// What fontconfig's choices depend on besides files: its version and the
+// settings that point it at other configurations or at the user's folders.
+std::string fontconfigSettings() {
+  std::string out = "fontconfig " + std::to_string(FcGetVersion());
+  for (const char* name : {"FONTCONFIG_FILE", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT", "HOME", "XDG_CONFIG_HOME",
+                           "XDG_DATA_HOME"}) {
+    const char* value = std::getenv(name);
+    out += std::string(" ") + name + "=" + (value ? value : "");
+  }
+  return out;
+}
+
+// The paths whose change may change a choice: the configuration files read
+// and their folders, the font folders, and the user's own places for both
+// (watched while missing, as a font or setting put there later counts).
+std::vector<std::string> fontconfigWatchedPaths() {
+  std::vector<std::string> out;
+  auto add = [&out](const std::string& path) {
+    if (!path.empty() && std::find(out.begin(), out.end(), path) == out.end()) out.push_back(path);
+  };
+  auto addList = [&](FcStrList* list, bool withFolder) {
+    if (!list) return;
+    while (FcChar8* item = FcStrListNext(list)) {
+      std::string path = reinterpret_cast<const char*>(item);
+      add(path);
+      if (withFolder && path.rfind('/') != std::string::npos && path.rfind('/') > 0)
+        add(path.substr(0, path.rfind('/')));
+    }
+    FcStrListDone(list);
+  };
+  addList(FcConfigGetConfigFiles(nullptr), true);
+  addList(FcConfigGetConfigDirs(nullptr), false);
+  addList(FcConfigGetFontDirs(nullptr), false);
+  const char* home = std::getenv("HOME");
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  const char* data = std::getenv("XDG_DATA_HOME");
+  std::string homePath = home ? home : "";
+  std::string configPath = config && *config ? std::string(config) : (home ? homePath + "/.config" : "");
+  std::string dataPath = data && *data ? std::string(data) : (home ? homePath + "/.local/share" : "");
+  if (!configPath.empty()) add(configPath + "/fontconfig");
+  if (!dataPath.empty()) add(dataPath + "/fonts");
+  if (home) {
+    add(homePath + "/.fonts");
+    add(homePath + "/.fonts.conf");
+    add(homePath + "/.fonts.conf.d");
+  }
+  return out;
+}
+
+// The choices of earlier runs, in the user's cache folder.
+FontChoiceMemory& rememberedChoices() {
+  static FontChoiceMemory memory(fontChoiceFile(), fontconfigSettings());
+  return memory;
+}
+
 // fontconfig's best file for a family; empty when that family is not installed.
-FaceChoice match(const std::string& family, bool bold, bool italic, bool exact) {
+FaceChoice askFontconfig(const std::string& family, bool bold, bool italic, bool exact) {
   FaceChoice c;
   fontconfigReady();
   FcPattern* pattern = FcPatternCreate();
@@ -100,6 +157,16 @@ FaceChoice match(const std::string& family, bool bold, bool italic, bool exact) 
     FcPatternDestroy(found);
   }
   FcPatternDestroy(pattern);
+  return c;
+}
+
+// The best file for a family, as an earlier run chose it or fontconfig now.
+FaceChoice match(const std::string& family, bool bold, bool italic, bool exact) {
+  std::string key = family + "|" + (bold ? "b" : "") + (italic ? "i" : "") + (exact ? "=" : "");
+  FaceChoice c;
+  if (rememberedChoices().recall(key, &c)) return c;
+  c = askFontconfig(family, bold, italic, exact);
+  rememberedChoices().remember(key, c, fontconfigWatchedPaths());
   return c;
 }
 
@@ -289,6 +356,14 @@ unsigned int decodeCp949(const unsigned char* text, int remaining, int* bytes) {
   }
   *bytes = 1;
   return c < 0x80 ? c : '?';
+}
+
+const std::string& fontChoiceFile() {
+  static const std::string file = [] {
+    std::string folder = qoplat::privateCacheFolder();
+    return folder.empty() ? std::string() : folder + "font-choices";
+  }();
+  return file;
 }
 
 FaceChoice chooseFace(const char* windowsFace, bool bold, bool italic) {

@@ -65,6 +65,9 @@ struct FaceChoice {
   bool italic = false;  // the file itself is italic
 };
 FaceChoice chooseFace(const char* windowsFace, bool bold, bool italic);
+// The user's file of the choices earlier runs made (see FontChoiceMemory);
+// "" when the user has no private cache folder.
+const std::string& fontChoiceFile();
 // The families to list: the Windows names the face map serves, then the
 // installed families by the name Windows would give them (a weight or width
 // outside regular and bold makes a family of its own), CP949.
