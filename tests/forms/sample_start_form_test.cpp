@@ -57,7 +57,8 @@ std::string SampleStartForm::folder;
 TEST_F(SampleStartForm, ShowsEveryAddressFieldWithItsLabel) {
   cTable base;  // the address book beside the form
   ASSERT_EQ(base.open(form.baseTable), 1) << message();
-  EXPECT_EQ(base.fldCount(), 7);  // the last two kept by the choice objects
+  // Then the two kept by the choice objects and the first letter of the name.
+  EXPECT_EQ(base.fldCount(), kSampleFormFields + 3);
   EXPECT_EQ(form.formFlags, 0u);  // record controls shown
   const cUserItem& root = *form.root();
   EXPECT_EQ(root.type(), ITEM_BACKGROUND);

@@ -17,5 +17,6 @@ int writeSampleApplication(const char* folder) {
   qoApp()->setTempDir((std::string(folder) + "/").c_str());
   // The program first: its stamp goes into every table.
   return writeSampleProgram(folder) && writeSampleAddressTable(folder) && writeSampleContactTable(folder) &&
-         writeSampleKindTable(folder) && writeSampleStartForm(folder) && writeSampleQuery(folder);
+         writeSampleKindTable(folder) && writeSampleStartForm(folder) && writeSampleQuery(folder) && writeSampleReport(folder) &&
+         writeSamplePrintList(folder);
 }

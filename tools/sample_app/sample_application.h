@@ -27,6 +27,10 @@ int writeSampleKindTable(const char* folder);
 int writeSampleStartForm(const char* folder);
 // The query of people with their number of contacts.
 int writeSampleQuery(const char* folder);
+// The address book report, grouped by the first letter of the name.
+int writeSampleReport(const char* folder);
+// The contacts' print list format, kept in the contact table's dictionary.
+int writeSamplePrintList(const char* folder);
 
 // The start form and what its objects run: the button's macro (a
 // procedure choosing a name, then a search for it), and the procedure
@@ -40,6 +44,11 @@ inline constexpr char kSampleFillProc[] = "주소채움";
 // the address book's last two fields, and show it again on each record.
 inline constexpr char kSampleMarriedField[] = "혼인";
 inline constexpr char kSampleSortField[] = "구분";
+// The first letter of the name (the family name), kept for the report's
+// groups after the two choice fields; the start form shows the fields
+// before them.
+inline constexpr char kSampleInitialField[] = "성";
+inline constexpr int kSampleFormFields = 5;
 inline constexpr char kSampleMarriedProc[] = "혼인저장";
 inline constexpr char kSampleSortProc[] = "구분저장";
 inline constexpr char kSampleShowChoicesProc[] = "선택보기";
@@ -65,6 +74,19 @@ inline constexpr char kSampleExportFile[] = "주소록.xls";
 // Stores the menu and what its entries run into the table's dictionary.
 // 1, or 0 with the message in the error state.
 int writeSampleMenu(const char* tablePath);
+
+// The report: the people by the first letter of their name, with the
+// number of people of each letter and of the whole book; the names of its
+// count boxes and the variables they show. The application's menu opens it.
+inline constexpr char kSampleReport[] = "ADDRESS.RD";
+inline constexpr char kSampleReportTitle[] = "주소록";
+inline constexpr char kSampleReportMenuEntry[] = "주소록 보고서";
+inline constexpr char kSampleGroupCount[] = "인원";
+inline constexpr char kSampleTotalCount[] = "총인원";
+
+// The contacts' print list format: the contacts grouped by person.
+inline constexpr char kSamplePrintList[] = "연락목록";
+inline constexpr char kSamplePrintListTitle[] = "연락 목록";
 
 // How many people the address book holds, and contacts per person.
 inline constexpr int kSamplePeople = 300;

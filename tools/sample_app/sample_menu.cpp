@@ -22,6 +22,8 @@ int writeSampleMenu(const char* tablePath) {
       // The form, one person a sheet, through the print dialog.
       {"인쇄", "Print", ""},
       {"엑셀로 내보내기", "Proc", std::string(kSampleExportProc) + ";1"},
+      // The report over the form; closing it comes back to the form.
+      {kSampleReportMenuEntry, "modalOpen", kSampleReport},
   };
   cMenu menu;
   for (const SampleMenuEntry& e : entries) {

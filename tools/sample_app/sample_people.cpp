@@ -36,6 +36,12 @@ SamplePerson samplePerson(int number) {
   return p;
 }
 
+std::string nameInitial(const std::string& name) {
+  if (name.empty()) return name;
+  const bool wide = static_cast<unsigned char>(name[0]) >= 0x81 && name.size() >= 2;
+  return name.substr(0, wide ? 2 : 1);
+}
+
 SampleContact sampleContact(int person, int index) {
   unsigned n = static_cast<unsigned>(person * 5 + index);
   SampleContact c;

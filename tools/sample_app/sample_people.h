@@ -14,6 +14,8 @@ struct SamplePerson {
 };
 
 SamplePerson samplePerson(int number);
+// The first letter of a name (one CP949 character).
+std::string nameInitial(const std::string& name);
 
 struct SampleContact {
   std::string kind;

@@ -90,7 +90,7 @@ int writeSampleStartForm(const char* folder) {
   root->setColorBFT(0x808080, 0xF0F0F0, 0);
   root->setBorder(BORDER_SUNKEN);
   form.setRoot(root);
-  if (!addFieldRows(*root, table, table.fldCount() - 2)) return 0;
+  if (!addFieldRows(*root, table, kSampleFormFields)) return 0;
 
   // Typing a name fills an empty address.
   cUserItem* nameBox = root->findChild("Field2");

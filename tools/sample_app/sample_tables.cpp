@@ -81,6 +81,7 @@ int writeSampleAddressTable(const char* folder) {
       {"생일", TYPE_DATE, 0, 0},
       {kSampleMarriedField, TYPE_STR, 2, 0},
       {kSampleSortField, TYPE_STR, 4, 0},
+      {kSampleInitialField, TYPE_STR, 2, 0},
   };
   return writeTable(sampleFilePath(folder, "ADDRESS.YB"), fields, kSamplePeople, [](cTable& t, char* r, int i) {
     SamplePerson p = samplePerson(i + 1);
@@ -91,6 +92,7 @@ int writeSampleAddressTable(const char* folder) {
     putDate(t, r, 4, p.birthYear, p.birthMonth, p.birthDay);
     putText(t, r, 5, p.married ? "예" : "");
     putText(t, r, 6, p.company ? "회사" : "개인");
+    putText(t, r, 7, nameInitial(p.name));
   });
 }
 
