@@ -1,8 +1,11 @@
 // One page of a report composed into filled copies of its bands and
 // objects, ready to be drawn or printed.
 #include <algorithm>
+#include <vector>
 
+#include "controls/chart_library.h"
 #include "core/error_state.h"
+#include "core/file_name.h"
 #include "core/files.h"
 #include "core/value_type.h"
 #include "forms/record_base.h"
@@ -32,6 +35,64 @@ bool sameFieldValue(cTable* table, int field, const char* a, const char* b) {
   if (!f) return false;
   return fiCompareValue(f->type, reinterpret_cast<const unsigned char*>(a) + f->offset,
                         reinterpret_cast<const unsigned char*>(b) + f->offset, f->width, true) == 0;
+}
+
+// The longest linked text a page reads for one object.
+constexpr int64_t kLongestLinkedText = 16 << 20;
+
+// The bytes of a linked text file (a name relative to the base table's
+// folder); empty when it cannot be read, which the page shows as nothing.
+void readLinkedText(const cString& name, cTable* table, cData& out) {
+  out.free_mem();
+  if (!name.hasContent()) return;
+  char folder[QO_MAX_PATH] = {};
+  if (table && table->path()) qoSplitPath(folder, table->path(), QO_PATH_DRIVE_FOLDER);
+  char full[QO_MAX_PATH] = {};
+  qoMakeFullName(full, name, folder, nullptr);
+  qoErrorStop();
+  HFILE file = qoOpenFileRead(full);
+  if (file) {
+    const int64_t length = qoGetFileLength(file);
+    if (length > 0 && length <= kLongestLinkedText) {
+      std::vector<char> bytes(static_cast<size_t>(length));
+      if (qoRead(file, bytes.data(), static_cast<DWORD>(length)) == static_cast<DWORD>(length))
+        out.copyIn(bytes.data(), static_cast<int>(length));
+    }
+    qoCloseFile(file);
+  }
+  qoErrorStart();
+}
+
+// A long text or rich-text object turned into rich text for the page's
+// rich-text painter: a plain text as it stands (the painter lays plain
+// text out as rich text), a linked file's bytes, stored rich text kept.
+void prepareRichText(cUserItem& item, cTable* table) {
+  switch (item.contentState) {
+    case CONTENT_RICHTEXT: return;
+    case CONTENT_FILE: readLinkedText(item.source, table, item.richText); break;
+    default:
+      item.richText.free_mem();
+      if (item.valueText.hasContent()) item.richText.copyIn(item.valueText.data(), static_cast<int>(item.valueText.length()));
+      break;
+  }
+  item.contentState = CONTENT_RICHTEXT;
+}
+
+// The copy's own chart: a copy of the chart its design object holds (fed
+// by the band's statements), else one made from the stored chart block.
+void giveChart(cUserItem& copy, const cUserItem& element) {
+  copy.setProperty(element.propertyBlock);
+  cChart* chart = nullptr;
+  if (const auto* held = static_cast<const cChart*>(element.control())) {
+    chart = new cChart(*held);
+  } else {
+    chart = new cChart(element.propertyBlock);
+  }
+  if (!chart->isValid()) {
+    delete chart;
+    return;
+  }
+  copy.setControl(chart, [](void* object) { delete static_cast<cChart*>(object); });
 }
 
 }  // namespace
@@ -84,8 +145,10 @@ void cReportPages::fillBand(const cUserItem& band, int code, cTable* table, long
         copy->fieldNo = table->fldNo(copy->source);
         const bool blankRepeats = copy->hasFlag(0x10);
         loadFieldItemValue(copy, table, record_.data(), copy->hasFlag(ITEMF_FORMATTED) && !blankRepeats);
-        if (copy->fieldNo < 0 || !repeated || !blankRepeats || n <= 0) break;
+        if (copy->fieldNo < 0) break;
         const uint16_t type = table->fldType(copy->fieldNo);
+        if (type == TYPE_TEXT) prepareRichText(*copy, table);
+        if (!repeated || !blankRepeats || n <= 0) break;
         if (type == TYPE_TEXT || type == TYPE_IMAGE) break;
         if (!previousRead) {
           previous_.assign(record_.size(), 0);
@@ -113,12 +176,8 @@ void cReportPages::fillBand(const cUserItem& band, int code, cTable* table, long
       case ITEM_BARCODE:
         if (n < 0) copy->valueText.setBlank();
         break;
-      case ITEM_CHART:
-        if (element->control()) {
-          copy->setProperty(element->propertyBlock);
-          copy->initChart();
-        }
-        break;
+      case ITEM_WORD: prepareRichText(*copy, table); break;
+      case ITEM_CHART: giveChart(*copy, *element); break;
       default: break;
     }
   }

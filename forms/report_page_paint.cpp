@@ -1,5 +1,6 @@
 #include "forms/report_page_paint.h"
 
+#include "controls/rich_text_library.h"
 #include "core/value_type.h"
 #include "forms/user_item.h"
 #include "platform/gdi/gdi.h"
@@ -37,6 +38,11 @@ void paintPageObject(HDC dc, cUserItem& item, cTable* table) {
   }
 }
 
+// Objects the rich-text painter draws: rich-text objects and long texts.
+bool drawnAsRichText(const cUserItem& item) {
+  return item.kind == ITEM_WORD || (item.kind == ITEM_FIELD && item.contentState == CONTENT_RICHTEXT);
+}
+
 }  // namespace
 
 int paintReportPage(HDC dc, cUserItem& page, cTable* table, int drawMode) {
@@ -50,6 +56,13 @@ int paintReportPage(HDC dc, cUserItem& page, cTable* table, const ReportPaintOpt
   cSelectedObject font(dc, appFont ? HGDIOBJ(appFont) : HGDIOBJ(nullptr), false);
   auto stop = [&] { return options.cancelled && options.cancelled(); };
   page.DrawComplex(dc, page.rect);
+  // The rich-text library is loaded with the first page that needs it.
+  bool richText = false;
+  for (int b = 0; b < page.childCount() && !richText; ++b) {
+    const cUserItem& band = *page.child(b);
+    for (int i = 0; i < band.childCount() && !richText; ++i) richText = drawnAsRichText(*band.child(i));
+  }
+  if (richText) LoadWordLibrary();
   int drawn = 0;
   for (int b = 0; b < page.childCount(); ++b) {
     if (stop()) return -1;

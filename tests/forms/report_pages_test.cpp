@@ -399,7 +399,7 @@ TEST_F(ReportPages, LongTextFieldsShowTheirStoredText) {
   cUserItem* page = pages.composePage(layout, &table, 0, 0, 0, 400);
   ASSERT_EQ(page->childCount(), 2);
   EXPECT_EQ(str(page->child(0)->child(0)->valueText), "첫째 메모");
-  EXPECT_EQ(page->child(0)->child(0)->contentState, CONTENT_TEXT);
+  EXPECT_EQ(page->child(0)->child(0)->contentState, CONTENT_RICHTEXT) << "drawn by the rich-text painter";
   EXPECT_EQ(str(page->child(1)->child(0)->valueText), "");
 }
 

@@ -1,0 +1,188 @@
+// Rich text and charts on report pages: long-text fields of every stored
+// kind (rich text, plain text, a linked file) and rich-text objects drawn
+// through the rich-text painter, and charts drawn from their stored block
+// or from the chart their design object holds, each band instance with a
+// chart of its own. The page is written as a PNG.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "controls/chart_library.h"
+#include "core/error_state.h"
+#include "core/value_arrays.h"
+#include "core/value_type.h"
+#include "forms/report_header.h"
+#include "forms/report_page_paint.h"
+#include "forms/report_pages.h"
+#include "forms/user_item.h"
+#include "platform/testkit/temp_folder.h"
+#include "services/app_info.h"
+#include "storage/tables/field.h"
+#include "storage/tables/table.h"
+#include "storage/tables/table_name.h"
+#include "tests/forms/form_table_fixture.h"
+#include "tests/support/error_text.h"
+#include "tests/support/memory_canvas.h"
+
+namespace {
+
+constexpr COLORREF kBarColour = RGB(200, 30, 30);
+constexpr COLORREF kRedText = RGB(255, 0, 0);
+constexpr COLORREF kBlueText = RGB(0, 0, 255);
+
+void putLE(std::string& out, uint32_t v, int size) {
+  for (int i = 0; i < size; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+void putChartText(std::string& out, const std::string& text) {
+  putLE(out, static_cast<uint32_t>(text.size()), 2);
+  out += text;
+}
+
+// The chart library's stored block of a bar chart of one series in one
+// colour, without legend or frame.
+std::string barChartBlock(const std::vector<int32_t>& values) {
+  std::string b = "QOCH";
+  putLE(b, 1, 2);  // version
+  putLE(b, 0, 2);  // bar
+  putLE(b, 0, 4);  // no legend, grid, labels or frame
+  for (COLORREF c : {RGB(255, 255, 255), RGB(255, 255, 255), RGB(0, 0, 0), RGB(96, 96, 96)}) putLE(b, c, 4);
+  putLE(b, 1, 2);
+  putLE(b, kBarColour, 4);
+  for (const char* title : {"", "", ""}) putChartText(b, title);
+  putLE(b, static_cast<uint32_t>(values.size()), 4);
+  for (int32_t v : values) putLE(b, static_cast<uint32_t>(v), 4);
+  putLE(b, 0, 2);  // labels
+  putLE(b, 0, 2);  // legends
+  return b;
+}
+
+std::string rtf(const char* colour, const char* words) {
+  return std::string("{\\rtf1\\ansi{\\colortbl;") + colour + "}\\cf1\\b\\fs40 " + words + "\\par}";
+}
+
+class ReportPageObjects : public testing::Test {
+ protected:
+  void SetUp() override {
+    qoErrorClear();
+    qoApp()->setTempDir((folder.path() + "/").c_str());
+    layout.kind = REPORTKIND_BANDED;
+    layout.lastBand = REPORTBAND_LAST_BANDED;
+    for (int b = 0; b <= REPORTBAND_LAST_BANDED; ++b) layout.setBand(b, newEmptyReportBand(b == REPORTBAND_DATA));
+    for (int s = 0; s < SUBBAND_COUNT; ++s) layout.subBand(s)->rect.bottom = 0;
+    layout.setBandName();
+  }
+  void TearDown() override { qoErrorClear(); }
+
+  // A table of one long-text field, one record per stored blob (kind, bytes).
+  void makeNotes(const std::vector<std::pair<uint16_t, std::string>>& blobs) {
+    cFldList list;
+    formtest::addTableField(list, "MEMO", TYPE_TEXT);
+    const std::string path = folder / "notes.yb";
+    int bad = -1;
+    ASSERT_TRUE(cTableName(path.c_str()).createTableEx(list, CREATE_NO_INDEX, 0, nullptr, &bad)) << message();
+    ASSERT_TRUE(table.open(path.c_str())) << message();
+    std::vector<char> buffer(static_cast<size_t>(table.recSize()));
+    for (const auto& [kind, bytes] : blobs) {
+      table.recNew(buffer.data());
+      int32_t offset = table.blobNew(kind, bytes.data(), static_cast<int32_t>(bytes.size()));
+      ASSERT_GT(offset, 0) << message();
+      ASSERT_TRUE(table.fldSetValueNoTrigger(buffer.data(), 0, &offset));
+      uint32_t flags = 0;
+      ASSERT_TRUE(table.recAppend(buffer.data(), 1, 0, nullptr, &flags)) << message();
+    }
+  }
+
+  cUserItem* detailObject(uint16_t kind, RECT r) {
+    cUserItem* item = new cUserItem;
+    item->kind = kind;
+    item->rect = r;
+    layout.subBand(SUBBAND_DETAIL)->appendChild(item);
+    return item;
+  }
+
+  qoplat::testkit::TempFolder folder;
+  cReportHeader layout;
+  cTable table;
+};
+
+// Each record's long text on its row: stored rich text in its colour, a
+// plain text and a linked file's rich text, all through the rich-text
+// painter; a rich-text object beside them shows its stored text.
+TEST_F(ReportPageObjects, LongTextsAndRichTextObjectsAreDrawnAsRichText) {
+  {
+    std::ofstream linked(folder / "linked.rtf", std::ios::binary);
+    linked << rtf("\\red0\\green0\\blue255;", "Linked blue");
+  }
+  makeNotes({{5, rtf("\\red255\\green0\\blue0;", "Stored red")}, {0, "그냥 글자"}, {2, "linked.rtf"}});
+  cUserItem* memo = detailObject(ITEM_FIELD, {0, 0, 220, 38});
+  memo->source = "MEMO";
+  cUserItem* word = detailObject(ITEM_WORD, {230, 0, 400, 38});
+  word->contentState = CONTENT_RICHTEXT;
+  const std::string fixed = rtf("\\red0\\green0\\blue255;", "Fixed");
+  word->richText.copyIn(fixed.data(), static_cast<int>(fixed.size()));
+  layout.subBand(SUBBAND_DETAIL)->rect.bottom = 40;
+
+  cReportPages pages((folder / "objects.RF").c_str(), nullptr);
+  pages.layout(layout, &table, 400);
+  cUserItem* page = pages.composePage(layout, &table, 0, 0, 0, 400);
+  ASSERT_NE(page, nullptr);
+  ASSERT_EQ(page->childCount(), 3);
+  for (int row = 0; row < 3; ++row) {
+    const cUserItem& field = *page->child(row)->child(0);
+    EXPECT_EQ(field.contentState, CONTENT_RICHTEXT) << row;
+    EXPECT_GT(field.richText.size(), 0) << row;
+  }
+
+  qotest::MemoryCanvas canvas(420, 130);
+  EXPECT_EQ(paintReportPage(canvas.dc(), *page, &table, ITEMDRAW_PRINT), 6);
+  EXPECT_TRUE(canvas.writePng(std::string(QO_TEST_BINARY_DIR) + "/report_page_rich_text.png"));
+  EXPECT_GT(canvas.count(kRedText, {0, 0, 220, 38}), 100) << "the stored rich text in its colour";
+  EXPECT_GT(canvas.count(RGB(0, 0, 0), {0, 40, 220, 78}), 50) << "the plain text";
+  EXPECT_GT(canvas.count(kBlueText, {0, 80, 220, 118}), 100) << "the linked file's text";
+  for (int row = 0; row < 3; ++row) {
+    EXPECT_GT(canvas.count(kBlueText, {230, 40 * row, 400, 40 * row + 38}), 50) << "the rich-text object, row " << row;
+  }
+}
+
+// A chart object drawn from its stored block on every row; one whose
+// design object holds a chart fed with other values draws those, and every
+// band instance keeps a chart of its own.
+TEST_F(ReportPageObjects, ChartsAreDrawnFromTheirBlockOrTheChartTheirObjectHolds) {
+  makeNotes({{0, "a"}, {0, "b"}});
+  cUserItem* stored = detailObject(ITEM_CHART, {0, 0, 180, 118});
+  const std::string block = barChartBlock({10, 40, 25});
+  stored->propertyBlock.copyIn(block.data(), static_cast<int>(block.size()));
+  stored->setBorder(BORDER_SINGLE);
+  cUserItem* fed = detailObject(ITEM_CHART, {200, 0, 380, 118});
+  fed->propertyBlock.copyIn(block.data(), static_cast<int>(block.size()));
+  fed->setBorder(BORDER_SINGLE);
+  ASSERT_EQ(fed->initChart(), 1) << "the chart library is there";
+  cArrayInt none;
+  static_cast<cChart*>(fed->control())->setData(&none);
+  layout.subBand(SUBBAND_DETAIL)->rect.bottom = 120;
+
+  cReportPages pages((folder / "charts.RF").c_str(), nullptr);
+  pages.layout(layout, &table, 400);
+  cUserItem* page = pages.composePage(layout, &table, 0, 0, 0, 400);
+  ASSERT_NE(page, nullptr);
+  ASSERT_EQ(page->childCount(), 2);
+  const cUserItem& first = *page->child(0)->child(0);
+  const cUserItem& second = *page->child(1)->child(0);
+  ASSERT_NE(first.control(), nullptr);
+  ASSERT_NE(second.control(), nullptr);
+  EXPECT_NE(first.control(), second.control()) << "a chart of its own on every row";
+  EXPECT_NE(page->child(0)->child(1)->control(), fed->control());
+
+  qotest::MemoryCanvas canvas(400, 250);
+  EXPECT_EQ(paintReportPage(canvas.dc(), *page, &table, ITEMDRAW_PRINT), 4);
+  EXPECT_TRUE(canvas.writePng(std::string(QO_TEST_BINARY_DIR) + "/report_page_charts.png"));
+  EXPECT_GT(canvas.count(kBarColour, {0, 0, 180, 118}), 500) << "the stored values' bars";
+  EXPECT_GT(canvas.count(kBarColour, {0, 120, 180, 238}), 500) << "and again on the second row";
+  EXPECT_EQ(canvas.count(kBarColour, {200, 0, 380, 238}), 0) << "the held chart has no values";
+}
+
+}  // namespace
