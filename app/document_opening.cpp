@@ -1,5 +1,8 @@
 #include "app/document_opening.h"
 
+#include <memory>
+#include <string>
+
 #include "app/current_document.h"
 #include "app/main_documents.h"
 #include "app/main_state.h"
@@ -13,6 +16,7 @@
 #include "core/str_functions.h"
 #include "platform/window/window.h"
 #include "services/message_boxes.h"
+#include "shell/message_pump.h"
 #include "shell/view.h"
 #include "storage/files/any_file.h"
 #include "storage/tables/table.h"
@@ -247,4 +251,13 @@ void reopenPrevious(const char* name) {
     return;
   }
   openStartDocument(name, nullptr, false);
+}
+
+extern "C" int qoxOpenDocument(const char* name) {
+  // Work a step of the loop asks for runs once the step is over; then the
+  // document is not open yet when this answers.
+  auto opened = std::make_shared<bool>(false);
+  const std::string document = name ? name : "";
+  runDocumentWork([opened, document] { *opened = openRequestedDocument(document.c_str(), nullptr, true) != nullptr; });
+  return *opened ? 1 : 0;
 }

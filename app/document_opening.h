@@ -14,6 +14,10 @@ HWND openStartDocument(const char* name, const char* openText, bool stack);
 // The same for a document an action asks for, where a query document opens
 // as the grid of its result (the reason shown when it does not run).
 HWND openRequestedDocument(const char* name, const char* openText, bool stack);
+// For a run nobody watches (the launcher's headless runs): opens a
+// document of the work folder over the current one, as an action's
+// modalOpen does. 1 when it is open on return.
+extern "C" int qoxOpenDocument(const char* name);
 // Both, a query opened or not.
 HWND openWorkDocument(const char* name, const char* openText, bool stack, bool withQueries);
 // Closes the current document, keeping its table, and opens the form (kind

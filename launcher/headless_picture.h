@@ -11,6 +11,10 @@
 constexpr const char* kHeadlessPictureSetting = "QO_HEADLESS_PICTURE";
 // The environment setting that asks for the print (any value but empty).
 constexpr const char* kHeadlessPrintSetting = "QO_HEADLESS_PRINT";
+// The environment setting that names a document of the work folder to open
+// over the start document once the picture is taken; the print is then
+// that document's.
+constexpr const char* kHeadlessOpenSetting = "QO_HEADLESS_OPEN";
 
 // Installs the watcher when nothing shows the windows and a setting asks
 // for its work; the picture is of the window the run time reports as its

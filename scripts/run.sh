@@ -6,9 +6,10 @@
 #
 # With no display the run is headless: the application starts, its main
 # window is written as a PNG, its start form prints every person to a PDF
-# through a private print server (both paths are printed), the window is
-# closed, the script says how to work in it on a display and ends with the
-# application's exit code.
+# through a private print server, the window is closed; a second run opens
+# the address book report over the form and prints it to a PDF of its own
+# (the paths are printed); the script says how to work in it on a display
+# and ends with the application's exit code.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/setup.sh"
@@ -20,6 +21,11 @@ cmake --build "$build" -j "$jobs"
 
 app="$build/sample"
 name="addrbook"
+# A sample made before the report joined it is made anew.
+if [[ -f "$app/$name.qopi" && ! -f "$app/ADDRESS.RD" ]]; then
+  echo "Making the sample application anew: it has no report yet"
+  rm -rf "$app"
+fi
 if [[ ! -f "$app/$name.qopi" ]]; then
   echo "Making the sample application in $app"
   "$build/bin/qosample" "$app"
@@ -30,6 +36,7 @@ ln -sf "$build/bin/libqoplatform.so" "$app/libqoplatform.so"
 
 picture="$build/$name-main-window.png"
 pdf="$build/$name-form.pdf"
+report_pdf="$build/$name-report.pdf"
 rm -f "$picture"
 status=0
 if [[ -z "${DISPLAY:-}" || "${QO_HEADLESS:-}" == 1 ]]; then
@@ -48,6 +55,14 @@ QO_HEADLESS_PICTURE="$picture" "$app/$name" "$@" || status=$?
 if [[ -n "${QO_HEADLESS_PRINT:-}" ]]; then
   stop_print_server
   [[ -f "$pdf" ]] && echo "The start form printed for every person: $pdf"
+  # The report, opened over the form as its menu opens it, printed through
+  # a print server whose queue writes the report's PDF.
+  rm -f "$report_pdf"
+  if [[ "$status" == 0 ]] && start_print_server "$report_pdf"; then
+    QO_HEADLESS_OPEN=ADDRESS.RD "$app/$name" "$@" || status=$?
+    stop_print_server
+    [[ -f "$report_pdf" ]] && echo "The address book report, grouped by the first letter of the name: $report_pdf"
+  fi
 fi
 if [[ -f "$picture" ]]; then
   echo "The main window as it was shown: $picture"

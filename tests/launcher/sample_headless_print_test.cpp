@@ -71,6 +71,36 @@ TEST_F(SampleHeadlessPrint, TheStartFormPrintsEveryPersonToThePdfOfTheRunsOwnPri
   EXPECT_EQ(folder.read("boxes.log"), "");
 }
 
+// As run.sh prints the report: the report opened over the start form and
+// printed, every first letter of the names a group on its pages.
+TEST_F(SampleHeadlessPrint, TheReportOpenedOverTheFormPrintsItsGroupsToThePdf) {
+  const std::string pdf = folder / "addrbook-report.pdf";
+  const std::string script = std::string(QO_TEST_SOURCE_DIR) + "/../../scripts/print_server.sh";
+  ASSERT_EQ(run("bash -c 'source \"" + script + "\" && start_print_server \"" + pdf + "\" && QO_HEADLESS_OPEN=" +
+                kSampleReport + " QO_HEADLESS_PRINT=1 ./" + kSampleLauncherName +
+                "; status=$?; stop_print_server; exit $status'"),
+            0)
+      << folder.read("stderr.txt");
+  ASSERT_TRUE(fs::exists(pdf)) << folder.read("stderr.txt");
+  EXPECT_GT(std::stoi(qotest::pdfInfo(pdf, "Pages")), 5);
+  const std::string text = qotest::pdfText(pdf);
+  EXPECT_NE(text.find(qoplat::cp949ToUtf8(kSampleReportTitle)), std::string::npos);
+  EXPECT_NE(text.find(reinterpret_cast<const char*>(u8"총계")), std::string::npos) << "the report's end";
+  for (int person : {1, 2, kSamplePeople}) {
+    const std::string name = qoplat::cp949ToUtf8(samplePerson(person).name);
+    EXPECT_NE(text.find(name), std::string::npos) << person << " " << name;
+  }
+  // Each letter's group header comes before the names that begin with it.
+  for (int person : {1, 2, 3}) {
+    const std::string name = qoplat::cp949ToUtf8(samplePerson(person).name);
+    const std::string letter = qoplat::cp949ToUtf8(nameInitial(samplePerson(person).name));
+    const size_t header = text.find(letter + "\n");
+    ASSERT_NE(header, std::string::npos) << letter;
+    EXPECT_LT(header, text.find(name)) << letter;
+  }
+  EXPECT_EQ(folder.read("boxes.log"), "");
+}
+
 TEST_F(SampleHeadlessPrint, WithoutAPrinterTheRunSaysSoAndStillEnds) {
   // A print server that is there but has no queue.
   qoplat::testkit::PrintServer printers;
