@@ -13,19 +13,27 @@
 #include "storage/tables/table.h"
 #include "storage/tables/table_name.h"
 
-inline bool makePeopleTable(const std::string& path, cTable& table, long records, int batchSize) {
+// A bench table of the fields (name, type, width), without indexes,
+// made and opened.
+struct BenchField {
+  const char* name;
+  uint16_t type;
+  uint16_t width;
+};
+inline bool createBenchTable(const std::string& path, cTable& table, const std::vector<BenchField>& fields) {
   cFldList list;
-  const char* names[] = {"NAME", "AGE", "CITY"};
-  const uint16_t types[] = {TYPE_STR, TYPE_INT, TYPE_STR};
-  const uint16_t widths[] = {20, 0, 12};
-  for (int i = 0; i < 3; ++i) {
+  for (const BenchField& field : fields) {
     cFld* f = list.append();
-    f->setName(names[i]);
-    f->type = types[i];
-    f->width = widths[i];
+    f->setName(field.name);
+    f->type = field.type;
+    f->width = field.width;
   }
   int bad = -1;
-  if (!cTableName(path.c_str()).createTableEx(list, CREATE_NO_INDEX, 0, nullptr, &bad) || !table.open(path.c_str()))
+  return cTableName(path.c_str()).createTableEx(list, CREATE_NO_INDEX, 0, nullptr, &bad) && table.open(path.c_str());
+}
+
+inline bool makePeopleTable(const std::string& path, cTable& table, long records, int batchSize) {
+  if (!createBenchTable(path, table, {{"NAME", TYPE_STR, 20}, {"AGE", TYPE_INT, 0}, {"CITY", TYPE_STR, 12}}))
     return false;
   const size_t size = static_cast<size_t>(table.recSize());
   std::vector<char> batch(size * static_cast<size_t>(batchSize));

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/people_table.h"
 #include "core/event.h"
 #include "core/value_type.h"
 #include "forms/report_header.h"
@@ -47,18 +48,8 @@ constexpr int kMargin = 150 * 96 / 254;
 constexpr int kPrintable = kPageHeight - 2 * kMargin;
 
 bool makeReportTable(const std::string& path, cTable& table) {
-  cFldList list;
-  const char* names[] = {"LETTER", "NAME", "AGE", "CITY"};
-  const uint16_t types[] = {TYPE_STR, TYPE_STR, TYPE_INT, TYPE_STR};
-  const uint16_t widths[] = {2, 20, 0, 12};
-  for (int i = 0; i < 4; ++i) {
-    cFld* f = list.append();
-    f->setName(names[i]);
-    f->type = types[i];
-    f->width = widths[i];
-  }
-  int bad = -1;
-  if (!cTableName(path.c_str()).createTableEx(list, CREATE_NO_INDEX, 0, nullptr, &bad) || !table.open(path.c_str()))
+  if (!createBenchTable(path, table,
+                        {{"LETTER", TYPE_STR, 2}, {"NAME", TYPE_STR, 20}, {"AGE", TYPE_INT, 0}, {"CITY", TYPE_STR, 12}}))
     return false;
   const size_t size = static_cast<size_t>(table.recSize());
   std::vector<char> batch(size * kBatch);

@@ -46,6 +46,12 @@ inline void addTableField(cFldList& list, const char* name, uint16_t type, uint1
   f->width = width;
 }
 
+// Makes a table of the fields without indexes and opens it; true when open.
+inline bool createOpenTable(cFldList& list, const std::string& path, cTable& table) {
+  int bad = -1;
+  return cTableName(path.c_str()).createTableEx(list, CREATE_NO_INDEX, 0, nullptr, &bad) && table.open(path.c_str());
+}
+
 inline const std::vector<Person> kPeople = {{"Kim", 31}, {"Lee", 42}, {"Park", 27}};
 
 class FormTable : public testing::Test {

@@ -81,10 +81,7 @@ class ReportPageObjects : public testing::Test {
   void makeNotes(const std::vector<std::pair<uint16_t, std::string>>& blobs) {
     cFldList list;
     formtest::addTableField(list, "MEMO", TYPE_TEXT);
-    const std::string path = folder / "notes.yb";
-    int bad = -1;
-    ASSERT_TRUE(cTableName(path.c_str()).createTableEx(list, CREATE_NO_INDEX, 0, nullptr, &bad)) << message();
-    ASSERT_TRUE(table.open(path.c_str())) << message();
+    ASSERT_TRUE(formtest::createOpenTable(list, folder / "notes.yb", table)) << message();
     std::vector<char> buffer(static_cast<size_t>(table.recSize()));
     for (const auto& [kind, bytes] : blobs) {
       table.recNew(buffer.data());
@@ -104,9 +101,18 @@ class ReportPageObjects : public testing::Test {
     return item;
   }
 
+  // The detail rows of the given height laid out on a page of 400 and the
+  // first page composed.
+  cUserItem* firstPage(int detailHeight) {
+    layout.subBand(SUBBAND_DETAIL)->rect.bottom = detailHeight;
+    pages.layout(layout, &table, 400);
+    return pages.composePage(layout, &table, 0, 0, 0, 400);
+  }
+
   qoplat::testkit::TempFolder folder;
   cReportHeader layout;
   cTable table;
+  cReportPages pages{(folder / "objects.RF").c_str(), nullptr};
 };
 
 // Each record's long text on its row: stored rich text in its colour, a
@@ -124,11 +130,7 @@ TEST_F(ReportPageObjects, LongTextsAndRichTextObjectsAreDrawnAsRichText) {
   word->contentState = CONTENT_RICHTEXT;
   const std::string fixed = rtf("\\red0\\green0\\blue255;", "Fixed");
   word->richText.copyIn(fixed.data(), static_cast<int>(fixed.size()));
-  layout.subBand(SUBBAND_DETAIL)->rect.bottom = 40;
-
-  cReportPages pages((folder / "objects.RF").c_str(), nullptr);
-  pages.layout(layout, &table, 400);
-  cUserItem* page = pages.composePage(layout, &table, 0, 0, 0, 400);
+  cUserItem* page = firstPage(40);
   ASSERT_NE(page, nullptr);
   ASSERT_EQ(page->childCount(), 3);
   for (int row = 0; row < 3; ++row) {
@@ -163,11 +165,7 @@ TEST_F(ReportPageObjects, ChartsAreDrawnFromTheirBlockOrTheChartTheirObjectHolds
   ASSERT_EQ(fed->initChart(), 1) << "the chart library is there";
   cArrayInt none;
   static_cast<cChart*>(fed->control())->setData(&none);
-  layout.subBand(SUBBAND_DETAIL)->rect.bottom = 120;
-
-  cReportPages pages((folder / "charts.RF").c_str(), nullptr);
-  pages.layout(layout, &table, 400);
-  cUserItem* page = pages.composePage(layout, &table, 0, 0, 0, 400);
+  cUserItem* page = firstPage(120);
   ASSERT_NE(page, nullptr);
   ASSERT_EQ(page->childCount(), 2);
   const cUserItem& first = *page->child(0)->child(0);

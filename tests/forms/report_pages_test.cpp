@@ -378,10 +378,7 @@ TEST_F(ReportPages, LongTextFieldsShowTheirStoredText) {
   cFldList list;
   formtest::addTableField(list, "TITLE", TYPE_STR, 10);
   formtest::addTableField(list, "MEMO", TYPE_TEXT);
-  const std::string path = folder / "notes.yb";
-  int bad = -1;
-  ASSERT_TRUE(cTableName(path.c_str()).createTableEx(list, CREATE_NO_INDEX, 0, nullptr, &bad)) << message();
-  ASSERT_TRUE(table.open(path.c_str())) << message();
+  ASSERT_TRUE(formtest::createOpenTable(list, folder / "notes.yb", table)) << message();
   std::vector<char> buffer(static_cast<size_t>(table.recSize()));
   for (const char* memo : {"첫째 메모", ""}) {
     table.recNew(buffer.data());

@@ -60,7 +60,21 @@ class SampleReport : public testing::Test {
   }
   static std::string path(const std::string& name) { return folder + "/" + name; }
 
+  // The sample's report read and laid out over the address book onto A4
+  // pages, its band statements run as a report view runs them.
+  void layOutSample() {
+    ASSERT_EQ(cReportLayoutFile(path(kSampleReport).c_str()).load(layout), 1) << message();
+    ASSERT_EQ(table.open(layout.tableName), 1) << message();
+    pages.runBandStatements = [this](cUserItem& band, long record, long first, long last) {
+      EXPECT_EQ(reporttest::runBandStatements(band, table, record, first, last), 1) << message();
+    };
+    pages.layout(layout, &table, kA4PrintableHeight);
+  }
+
   static std::string folder;
+  cReportHeader layout;
+  cTable table;
+  cReportPages pages{path("SAMPLE.RF").c_str(), nullptr};
 };
 
 std::string SampleReport::folder;
@@ -76,7 +90,6 @@ TEST_F(SampleReport, IsWrittenByteForByteAsTheReportWriterWritesIt) {
   EXPECT_EQ(u16At(written, 208), 1);
   EXPECT_EQ(u16At(written, 210), 9) << "A4";
 
-  cReportHeader layout;
   ASSERT_EQ(cReportLayoutFile(path(kSampleReport).c_str()).load(layout), 1) << message();
   const std::string again = path("AGAIN.RD");
   ASSERT_EQ(cReportLayoutFile(again.c_str()).save(layout), 1) << message();
@@ -99,15 +112,7 @@ TEST_F(SampleReport, PaginatesIntoGroupsOfTheFirstLetterWithTheirCounts) {
   std::map<std::string, int> expected;
   for (int n = 1; n <= kSamplePeople; ++n) ++expected[nameInitial(samplePerson(n).name)];
 
-  cReportHeader layout;
-  ASSERT_EQ(cReportLayoutFile(path(kSampleReport).c_str()).load(layout), 1) << message();
-  cTable table;
-  ASSERT_EQ(table.open(layout.tableName), 1) << message();
-  cReportPages pages(path("SAMPLE.RF").c_str(), nullptr);
-  pages.runBandStatements = [&](cUserItem& band, long record, long first, long last) {
-    EXPECT_EQ(reporttest::runBandStatements(band, table, record, first, last), 1) << message();
-  };
-  pages.layout(layout, &table, kA4PrintableHeight);
+  ASSERT_NO_FATAL_FAILURE(layOutSample());
   ASSERT_EQ(pages.groupCount(), 1);
   ASSERT_GT(pages.totalPages(), 5);
   EXPECT_EQ(pages.totalPages(), pages.pagesOfBand(REPORTBAND_DATA)) << "no cover or back pages";
@@ -152,15 +157,7 @@ TEST_F(SampleReport, PaginatesIntoGroupsOfTheFirstLetterWithTheirCounts) {
 }
 
 TEST_F(SampleReport, FirstPageShowsTheTitleAndTheFirstGroup) {
-  cReportHeader layout;
-  ASSERT_EQ(cReportLayoutFile(path(kSampleReport).c_str()).load(layout), 1) << message();
-  cTable table;
-  ASSERT_EQ(table.open(layout.tableName), 1) << message();
-  cReportPages pages(path("FIRST.RF").c_str(), nullptr);
-  pages.runBandStatements = [&](cUserItem& band, long record, long first, long last) {
-    reporttest::runBandStatements(band, table, record, first, last);
-  };
-  pages.layout(layout, &table, kA4PrintableHeight);
+  ASSERT_NO_FATAL_FAILURE(layOutSample());
   constexpr int kMarginPixels = 150 * 96 / 254;
   cUserItem* page = pages.composePage(layout, &table, 0, kMarginPixels, kMarginPixels, kA4PrintableHeight);
   ASSERT_NE(page, nullptr);

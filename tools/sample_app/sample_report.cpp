@@ -82,6 +82,16 @@ void rule(cUserItem& band, int y, int width) {
 
 void setHeight(cUserItem& band, int height) { band.rect = {0, 0, kReportWidth, height}; }
 
+// A footer under a rule: the caption, the count and its unit.
+void countRow(cUserItem& band, int height, int ruleWidth, const char* caption, const char* variable) {
+  setHeight(band, height);
+  rule(band, 2, ruleWidth);
+  const int top = height - 24, bottom = height - 6;
+  label(band, caption, {440, top, 520, bottom}, 700);
+  counter(band, variable, {520, top, 600, bottom});
+  label(band, "명", {604, top, 640, bottom});
+}
+
 }  // namespace
 
 int writeSampleReport(const char* folder) {
@@ -129,24 +139,14 @@ int writeSampleReport(const char* folder) {
   detail.source = "이름, 1";
   for (const ReportColumn& c : kReportColumns) field(detail, c.field, {c.left, 1, c.right, kRowHeight - 1});
 
-  cUserItem& groupFooter = *layout.subBand(SUBBAND_GROUPFOOTER1);
-  setHeight(groupFooter, 30);
-  rule(groupFooter, 2, 1);
-  label(groupFooter, "소계", {440, 6, 520, 26}, 700);
-  counter(groupFooter, kSampleGroupCount, {520, 6, 600, 26});
-  label(groupFooter, "명", {604, 6, 640, 26});
+  countRow(*layout.subBand(SUBBAND_GROUPFOOTER1), 30, 1, "소계", kSampleGroupCount);
 
   cUserItem& pageFooter = *layout.subBand(SUBBAND_PAGEFOOTER);
   setHeight(pageFooter, 24);
   rule(pageFooter, 2, 1);
   label(pageFooter, kSampleReportTitle, {0, 4, 200, 22});
 
-  cUserItem& end = *layout.subBand(SUBBAND_REPORTFOOTER);
-  setHeight(end, 36);
-  rule(end, 2, 2);
-  label(end, "총계", {440, 8, 520, 30}, 700);
-  counter(end, kSampleTotalCount, {520, 8, 600, 30});
-  label(end, "명", {604, 8, 640, 30});
+  countRow(*layout.subBand(SUBBAND_REPORTFOOTER), 36, 2, "총계", kSampleTotalCount);
 
   return cReportLayoutFile(sampleFilePath(folder, kSampleReport).c_str()).save(layout);
 }
