@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "platform/testkit/print_server.h"
@@ -90,14 +91,16 @@ TEST_F(SampleHeadlessPrint, TheReportOpenedOverTheFormPrintsItsGroupsToThePdf) {
     const std::string name = qoplat::cp949ToUtf8(samplePerson(person).name);
     EXPECT_NE(text.find(name), std::string::npos) << person << " " << name;
   }
-  // Each letter's group header comes before the names that begin with it.
-  for (int person : {1, 2, 3}) {
-    const std::string name = qoplat::cp949ToUtf8(samplePerson(person).name);
-    const std::string letter = qoplat::cp949ToUtf8(nameInitial(samplePerson(person).name));
-    const size_t header = text.find(letter + "\n");
-    ASSERT_NE(header, std::string::npos) << letter;
-    EXPECT_LT(header, text.find(name)) << letter;
-  }
+  // A group a first letter: its header line and its count under it.
+  std::set<std::string> letters;
+  for (int person = 1; person <= kSamplePeople; ++person) letters.insert(nameInitial(samplePerson(person).name));
+  size_t counts = 0;
+  for (size_t at = text.find(reinterpret_cast<const char*>(u8"소계")); at != std::string::npos;
+       at = text.find(reinterpret_cast<const char*>(u8"소계"), at + 1))
+    ++counts;
+  EXPECT_EQ(counts, letters.size());
+  for (const std::string& letter : letters)
+    EXPECT_NE(text.find("\n" + qoplat::cp949ToUtf8(letter) + "\n"), std::string::npos) << qoplat::cp949ToUtf8(letter);
   EXPECT_EQ(folder.read("boxes.log"), "");
 }
 
