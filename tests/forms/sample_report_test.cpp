@@ -21,7 +21,10 @@
 #include "forms/report_pages.h"
 #include "forms/user_item.h"
 #include "services/app_info.h"
+#include "storage/dictionary/dictionary.h"
+#include "storage/dictionary/dictionary_kinds.h"
 #include "storage/tables/table.h"
+#include "tableview/print_list_format.h"
 #include "tests/forms/report_band_statements.h"
 #include "tests/support/error_text.h"
 #include "tests/support/memory_canvas.h"
@@ -168,6 +171,36 @@ TEST_F(SampleReport, FirstPageShowsTheTitleAndTheFirstGroup) {
   EXPECT_GT(canvas.count(RGB(0, 0, 0), {300, kMarginPixels, 500, kMarginPixels + 48}), 50);
   const int footer = kMarginPixels + kA4PrintableHeight - 24;
   EXPECT_GT(canvas.count(RGB(0x80, 0x80, 0x80), {kMarginPixels, footer, kMarginPixels + 680, footer + 6}), 300);
+}
+
+// The contacts' print list format in the contact table's dictionary: an
+// item of the present version, as long as its texts and columns say, the
+// contacts grouped by person.
+TEST_F(SampleReport, ContactsPrintListFormatIsKeptForTheirGrid) {
+  cData item;
+  ASSERT_EQ(dicxGetData(path("CONTACT.YB").c_str(), kSamplePrintList, DIC_PRINT_LAYOUT, item), 1) << message();
+  PrintListRecord format;
+  ASSERT_EQ(decodePrintList(item.dataptr(), item.size(), format), 1) << message();
+  EXPECT_EQ(format.version, kPrintListVersion);
+  EXPECT_EQ(format.title, kSamplePrintListTitle);
+  EXPECT_EQ(format.flags & 0x0800, 0x0800) << "grouped";
+  for (uint16_t margin : format.margins) EXPECT_EQ(margin, 150);
+  const char* names[] = {"번호", "일자", "종류", "내용"};
+  ASSERT_EQ(format.columns.size(), 4u);
+  size_t expectedSize = kPrintListFixedBytes + format.title.size() + format.subTitle.size() + format.printerName.size();
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(format.columns[i].name, names[i]);
+    EXPECT_EQ(format.columns[i].flags & 0x0001, 0x0001) << "shown";
+    EXPECT_EQ((format.columns[i].flags & 0x0004) != 0, i == 0) << "grouped by the person's number";
+    expectedSize += kPrintListColumnBytes + format.columns[i].name.size();
+  }
+  // Read back and written again, the item's bytes; the block store may
+  // keep the data with a byte more than the item.
+  const std::string again = encodePrintList(format);
+  EXPECT_EQ(again.size(), expectedSize);
+  ASSERT_GE(static_cast<size_t>(item.size()), again.size());
+  EXPECT_TRUE(std::string(item.dataptr(), again.size()) == again);
+  EXPECT_EQ(format.titleStyle.font.lfWeight, 700);
 }
 
 }  // namespace
