@@ -237,7 +237,6 @@ TEST_F(ActionExecutor, OperationsNotBuiltFailWithTheirName) {
     const char* param;
     const char* message;
   } cases[] = {
-      {"PrintReport", "t.yb;0;1", "서식 서류를 다루는 기능이 아직 없습니다."},
       {"Query", "\"t.yb\";\"c.yb\"", "Query file이 아닙니다."},  // a table is no query document
       {"sqlCount", "\"select 1\";n", "The ODBC bridge is not built."},
       {"sqlInfoStr", "DBMS;v", "The ODBC bridge is not built."},
@@ -254,6 +253,11 @@ TEST_F(ActionExecutor, OperationsNotBuiltFailWithTheirName) {
     EXPECT_EQ(run(c.name, c.param), 0) << c.name;
     EXPECT_EQ(errorMessage(), c.message) << c.name;
   }
+  // A report that cannot be shown for printing (here: no window to make its
+  // frame in) is told in a box by the view; the action itself goes on.
+  qoErrorClear();
+  EXPECT_EQ(run("PrintReport", "t.yb;0;1"), 1);
+  EXPECT_EQ(errorMessage(), "");
   // Missing files fail without a message of their own.
   for (const char* name : {"GoFormView", "OpenFile", "PrintReport", "DialogBox"}) {
     qoErrorClear();
