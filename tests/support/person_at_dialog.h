@@ -27,6 +27,9 @@ inline DialogAnswered answerWithKeys(qoplat::testkit::XPerson& hands, POINT wher
                                      const std::vector<KeySym>& keys, const std::function<void()>& step) {
   DialogAnswered answered;
   std::atomic<bool> finished{false};
+  // What is at the point before the step starts: taken here, not on the
+  // person's thread, which a busy machine may start after the window is up.
+  const ::Window before = hands.windowAt(where);
   std::thread person([&] {
     auto waitUntil = [](const auto& ready) {
       for (int i = 0; i < 400; ++i) {
@@ -35,7 +38,6 @@ inline DialogAnswered answerWithKeys(qoplat::testkit::XPerson& hands, POINT wher
       }
       return false;
     };
-    const ::Window before = hands.windowAt(where);
     answered.shown = waitUntil([&] { return hands.windowAt(where) != before; });
     usleep(500000);
     answered.seen = hands.grab(screen);

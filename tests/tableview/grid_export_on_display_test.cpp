@@ -40,6 +40,9 @@ TEST_F(GridExportOnDisplay, APersonCopiesTheRecordsToADelimitedFileAndItHoldsThe
   bool dialogShown = false, dialogGone = false;
   std::atomic<bool> finished{false};
   XPerson hands(server.name());
+  // What is under the middle before the copy starts: taken here, not on the
+  // person's thread, which a busy machine may start after the dialog is up.
+  const ::Window underMiddle = hands.windowAt(middle);
   std::thread person([&] {
     auto waitFor = [](const auto& ready) {
       for (int i = 0; i < 400; ++i) {
@@ -48,7 +51,6 @@ TEST_F(GridExportOnDisplay, APersonCopiesTheRecordsToADelimitedFileAndItHoldsThe
       }
       return false;
     };
-    const ::Window underMiddle = hands.windowAt(middle);
     dialogShown = waitFor([&] { return hands.windowAt(middle) != underMiddle; });
     usleep(300000);
     // The target's edit has the focus: Tab past ".." to the kinds, four
