@@ -66,11 +66,14 @@ inline constexpr char kSampleQueryMenu[] = "조회";
 inline constexpr char kSampleQueryMenuEntry[] = "사람별 연락 수";
 // The menu the start form's "메뉴" button opens (kept in the address
 // table's dictionary): printing the form, and exporting the address book
-// to a workbook in the work folder through a procedure.
+// to a workbook and to comma-separated text in the work folder, each
+// through a procedure.
 inline constexpr char kSampleMenu[] = "주소록";
 inline constexpr char kSampleMenuButton[] = "메뉴";
 inline constexpr char kSampleExportProc[] = "엑셀로내보내기";
 inline constexpr char kSampleExportFile[] = "주소록.xls";
+inline constexpr char kSampleTextExportProc[] = "텍스트로내보내기";
+inline constexpr char kSampleTextExportFile[] = "주소록.csv";
 // Stores the menu and what its entries run into the table's dictionary.
 // 1, or 0 with the message in the error state.
 int writeSampleMenu(const char* tablePath);

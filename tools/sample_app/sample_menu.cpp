@@ -15,6 +15,29 @@ struct SampleMenuEntry {
   std::string params;
 };
 
+// The whole address book, in its order, as comma-separated text beside
+// the launcher: a line of field names, then a line a person ending in CR
+// LF. Texts stand between double quotes, a quote inside doubled, so that
+// a comma in an address stays in its value; the birthday is written as
+// "2024.03.05".
+std::string textExport() {
+  return std::string(R"(rec r; 정수 f; 정수 i; 문자 q; 문자 줄끝; 문자 이름값; 문자 전화값; 문자 주소값;
+q = Char(34); 줄끝 = Char(13) + Char(10);
+f = tfCreate("HOME:)") + kSampleTextExportFile + R"(");
+tfWrite(f, "번호,이름,전화,주소,생일" + 줄끝);
+i = 1;
+while (i <= recCount()) {
+  recRead(r, i);
+  이름값 = r.이름.replace(q, q + q, 0);
+  전화값 = r.전화.replace(q, q + q, 0);
+  주소값 = r.주소.replace(q, q + q, 0);
+  tfWrite(f, r.번호.toString() + "," + q + 이름값 + q + "," + q + 전화값 + q + "," + q + 주소값 + q + "," +
+             r.생일.toString("YYMD0") + 줄끝);
+  i = i + 1;
+}
+tfClose(f);)";
+}
+
 }  // namespace
 
 int writeSampleMenu(const char* tablePath) {
@@ -22,6 +45,7 @@ int writeSampleMenu(const char* tablePath) {
       // The form, one person a sheet, through the print dialog.
       {"인쇄", "Print", ""},
       {"엑셀로 내보내기", "Proc", std::string(kSampleExportProc) + ";1"},
+      {"텍스트로 내보내기", "Proc", std::string(kSampleTextExportProc) + ";1"},
       // The report over the form; closing it comes back to the form.
       {kSampleReportMenuEntry, "modalOpen", kSampleReport},
   };
@@ -34,5 +58,7 @@ int writeSampleMenu(const char* tablePath) {
   }
   // The whole address book, in its order, into a workbook beside it.
   std::string exporting = std::string("exportExcel(\"") + kSampleExportFile + "\", \"번호, 이름, 전화, 주소, 생일\");";
-  return dicSetProc(tablePath, kSampleExportProc, exporting.c_str()) && dicSetMenu(tablePath, kSampleMenu, &menu);
+  return dicSetProc(tablePath, kSampleExportProc, exporting.c_str()) &&
+         dicSetProc(tablePath, kSampleTextExportProc, textExport().c_str()) &&
+         dicSetMenu(tablePath, kSampleMenu, &menu);
 }

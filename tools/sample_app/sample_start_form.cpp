@@ -1,8 +1,8 @@
 // The sample's start form: the address book's fields with their labels,
 // the person's contacts in a child-table object, a button whose macro finds
 // a person and moves there, a button that opens the application's menu
-// (printing, export), and a procedure that fills an empty address
-// when a name is typed. The macro and the procedures are kept in the
+// (printing, export), and a procedure that fills an empty address and
+// keeps the name's first letter when a name is typed. The macro and the procedures are kept in the
 // address table's dictionary, where a form with a base table looks for
 // names without a prefix.
 #include <string>
@@ -92,7 +92,7 @@ int writeSampleStartForm(const char* folder) {
   form.setRoot(root);
   if (!addFieldRows(*root, table, kSampleFormFields)) return 0;
 
-  // Typing a name fills an empty address.
+  // Typing a name fills an empty address and keeps its first letter.
   cUserItem* nameBox = root->findChild("Field2");
   if (nameBox) nameBox->eventSetAction(EVENT_UPDATED, "Proc", (std::string(kSampleFillProc) + ";1").c_str());
 
@@ -162,7 +162,11 @@ int writeSampleStartForm(const char* folder) {
 
   // The procedures and the macro live in the table's dictionary.
   std::string chosen = std::string(kSampleFindVariable) + " = \"" + samplePerson(kSampleFoundPerson).name + "\";";
-  std::string fill = "if (주소 == \"\") 주소 = 이름 + \" 님의 주소\";";
+  // A cut of one byte leaves nothing of a two-byte Korean letter: such a
+  // name's first letter is its first two bytes.
+  std::string fill = std::string("if (주소 == \"\") 주소 = 이름 + \" 님의 주소\"; if (strSubStr(이름, 1, 1) == \"\") ") +
+                     kSampleInitialField + " = strSubStr(이름, 1, 2); else " + kSampleInitialField +
+                     " = strSubStr(이름, 1, 1);";
   std::string keepMarried = std::string("if (기혼 == \"*\") ") + kSampleMarriedField + " = \"예\"; else " +
                             kSampleMarriedField + " = \"\";";
   std::string sort = std::string("if (회사.isChecked()) ") + kSampleSortField + " = \"회사\"; else " +

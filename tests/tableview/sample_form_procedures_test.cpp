@@ -1,0 +1,126 @@
+// What the sample's start form runs for a person at work: typing a name
+// keeps its first letter in the field the report groups by, and the
+// menu's text export writes the whole address book as comma-separated
+// text that Python's csv reads back value for value.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/text/cp949.h"
+#include "platform/window/keys.h"
+#include "services/app_info.h"
+#include "tests/support/pdf_text.h"
+#include "tests/tableview/sample_start_form_fixture.h"
+#include "tools/sample_app/sample_application.h"
+#include "tools/sample_app/sample_people.h"
+
+namespace {
+
+constexpr int kNameField = 1;
+constexpr int kAddressField = 3;
+constexpr int kInitialField = 7;
+
+class SampleFormProcedures : public qotest::SampleStartFormOpen {
+ protected:
+  std::string stored(long record, int field) {
+    cTable people;
+    if (!people.open(path("ADDRESS.YB").c_str())) return "?";
+    std::vector<char> r(static_cast<size_t>(people.recSize()));
+    if (!people.recRead(r.data(), record)) return "?";
+    return formtest::text(people.fldValueStr(r.data(), field));
+  }
+  void setStored(long record, int field, const char* value) {
+    std::vector<char> r(static_cast<size_t>(address.recSize()));
+    ASSERT_TRUE(address.recRead(r.data(), record)) << message();
+    ASSERT_TRUE(address.fldSetValueNoTrigger(r.data(), field, value));
+    ASSERT_EQ(address.recUpdate(r.data(), record, nullptr), 1) << message();
+  }
+};
+
+// Each suite works on a sample of its own.
+class SampleNameInitial : public SampleFormProcedures {};
+class SampleTextExport : public SampleFormProcedures {};
+
+// A Korean name's first letter is its first two bytes; a Latin one's its
+// first byte. The name is typed over the old one and written when the
+// form moves on.
+TEST_F(SampleNameInitial, TypingANameKeepsItsFirstLetter) {
+  ASSERT_EQ(stored(0, kInitialField), nameInitial(samplePerson(1).name));
+  cFormView* form = openStartForm();
+  ASSERT_NE(form, nullptr) << message();
+  const struct {
+    const char* typed;
+    const char* initial;
+  } cases[] = {{"홍길동", "홍"}, {"Lee Min", "L"}, {"선우 진", "선"}};
+  long record = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    ASSERT_EQ(form->curRno(), record);
+    HWND name = form->root->findChild("Field2")->window;
+    ui.click(name, 5, 5);
+    ui.runUntilIdle();  // keys go where the focus is when they are given
+    ui.pressKey(VK_HOME);
+    ui.pressKey(VK_END, {VK_SHIFT});
+    ui.typeText(c.typed);
+    ui.pressKey(VK_TAB);
+    ui.runUntilIdle();
+    if (record == 0) {
+      EXPECT_TRUE(ui.writePng(frameWindow, std::string(QO_TEST_BINARY_DIR) + "/sample_form_name_typed.png"));
+    }
+    navigate(FRAME_NEXT);
+    EXPECT_EQ(stored(record, kNameField), c.typed);
+    EXPECT_EQ(stored(record, kInitialField), c.initial);
+    ++record;
+  }
+  EXPECT_TRUE(boxes.shown().empty()) << boxes.shown().front().text;
+}
+
+// 메뉴 → 텍스트로 내보내기: a header line and every person in the table's
+// order, texts quoted so that a comma or a quote in an address stays in
+// its value.
+TEST_F(SampleTextExport, TheMenusEntryWritesEveryPersonForPythonsCsv) {
+  const char* awkward = "서울 \"본점\", 3층";
+  setStored(1, kAddressField, awkward);
+  // The launcher's folder is the work folder.
+  const std::string launcherBefore = qoApp()->appFileName();
+  qoApp()->setAppFileName((sample + "/" + kSampleLauncherName).c_str());
+  cFormView* form = openStartForm();
+  ASSERT_NE(form, nullptr) << message();
+  // The entries number from the first popup command: the text export is
+  // the third.
+  ui.answerMenus({1002});
+  ui.click(form->root->findChild(kSampleMenuButton)->window, 5, 5);
+  ui.runUntilIdle();
+  qoApp()->setAppFileName(launcherBefore.c_str());
+  EXPECT_TRUE(boxes.shown().empty()) << boxes.shown().front().text;
+  const std::string file = sample + "/" + qoplat::cp949ToUtf8(kSampleTextExportFile);
+  ASSERT_TRUE(std::filesystem::exists(file)) << message();
+
+  // Python's csv reads the CP949 file; each row comes back with its values
+  // between 0x1F, rows ended by 0x1E, in CP949 again.
+  std::ofstream(sample + "/read.py") << "import csv, sys\n"
+                                        "with open(sys.argv[1], encoding='cp949', newline='') as f:\n"
+                                        "    for row in csv.reader(f):\n"
+                                        "        sys.stdout.buffer.write('\\x1f'.join(row).encode('cp949') + b'\\x1e')\n";
+  std::string out = qotest::commandOutput("/usr/bin/python3 '" + sample + "/read.py' '" + file + "'");
+  std::vector<std::string> rows;
+  for (size_t from = 0, end; (end = out.find('\x1e', from)) != std::string::npos; from = end + 1)
+    rows.push_back(out.substr(from, end - from));
+  ASSERT_EQ(rows.size(), static_cast<size_t>(kSamplePeople + 1)) << out.substr(0, 400);
+  EXPECT_EQ(rows[0], "번호\x1f이름\x1f전화\x1f주소\x1f생일");
+  for (int n = 1; n <= kSamplePeople; ++n) {
+    SamplePerson p = samplePerson(n);
+    char birthday[16];
+    std::snprintf(birthday, sizeof birthday, "%04d.%02d.%02d", p.birthYear, p.birthMonth, p.birthDay);
+    std::string address = n == 2 ? awkward : p.address;
+    EXPECT_EQ(rows[static_cast<size_t>(n)],
+              std::to_string(n) + "\x1f" + p.name + "\x1f" + p.phone + "\x1f" + address + "\x1f" + birthday)
+        << n;
+  }
+}
+
+}  // namespace
