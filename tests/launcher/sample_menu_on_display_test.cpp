@@ -1,11 +1,13 @@
 // The sample application's menu on a real X server, used as a person
 // would: the start form's "메뉴" button opens it; 엑셀로 내보내기 writes the
-// address book into a workbook in the application's folder, and 인쇄 with OK
-// in the print dialog prints every person on a sheet of their own.
+// address book into a workbook in the application's folder, 텍스트로
+// 내보내기 into comma-separated text there, and 인쇄 with OK in the print
+// dialog prints every person on a sheet of their own.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -15,6 +17,7 @@
 #include "tests/launcher/sample_on_display.h"
 #include "tests/support/pdf_text.h"
 #include "tools/sample_app/sample_application.h"
+#include "tools/sample_app/sample_people.h"
 
 namespace {
 
@@ -67,6 +70,45 @@ TEST_F(SampleMenuOnDisplay, TheMenuExportsTheAddressBookToAWorkbookAndPrintsTheF
   ASSERT_TRUE(waitFor([&] { return windowTitled("인쇄") == 0; }, 10000));
   ASSERT_TRUE(waitFor([&] { return folder.exists("office.pdf") && printers.waitForJobs(100); }, 60000)) << stderrText();
   EXPECT_EQ(qotest::pdfInfo(folder / "office.pdf", "Pages"), std::to_string(kSamplePeople));
+  EXPECT_TRUE(boxesLogged().empty()) << boxesLogged()[0];
+  altF4();
+  ASSERT_TRUE(waitFor([&] { return ended(); }, 10000)) << "still running after Alt+F4";
+  EXPECT_EQ(exitCode, 0) << stderrText();
+}
+
+// 메뉴 → 텍스트로 내보내기 (the third entry): the whole address book beside
+// the launcher, read back by Python's csv once the procedure has written
+// the last person.
+TEST_F(SampleMenuOnDisplay, TheMenuExportsTheAddressBookToCommaSeparatedText) {
+  environment = {{"QO_MSGBOX_LOG", folder / "boxes.log"}};
+  ::Window main = startedMainWindow();
+  ASSERT_NE(main, 0u);
+  usleep(500 * 1000);
+  const RECT area = screenRect(main);
+  chooseFromMenu(area, 2, "sample_menu_text_export.png");
+  const std::string text = app() + "/" + qoplat::cp949ToUtf8(kSampleTextExportFile);
+  // Each line comes back as "count|number|name|birthday" of its row.
+  const std::string read =
+      "/usr/bin/python3 -c \"import csv, sys; rows = list(csv.reader(open(sys.argv[1], encoding='cp949', newline=''))); "
+      "print(len(rows)); [print('|'.join([r[0], r[1], r[4]])) for r in rows[:2] + rows[-1:]]\" '" +
+      text + "' > '" + (folder / "rows.txt") + "' 2>&1";
+  const std::string people = std::to_string(kSamplePeople + 1) + "\n";
+  ASSERT_TRUE(waitFor(
+      [&] {
+        if (!std::filesystem::exists(text)) return false;
+        std::system(read.c_str());
+        return folder.read("rows.txt").rfind(people, 0) == 0;
+      },
+      20000))
+      << folder.read("rows.txt") << stderrText();
+  auto line = [](int number) {
+    SamplePerson p = samplePerson(number);
+    char birthday[16];
+    std::snprintf(birthday, sizeof birthday, "%04d.%02d.%02d", p.birthYear, p.birthMonth, p.birthDay);
+    return std::to_string(number) + "|" + qoplat::cp949ToUtf8(p.name) + "|" + birthday + "\n";
+  };
+  EXPECT_EQ(folder.read("rows.txt"),
+            people + reinterpret_cast<const char*>(u8"번호|이름|생일\n") + line(1) + line(kSamplePeople));
   EXPECT_TRUE(boxesLogged().empty()) << boxesLogged()[0];
   altF4();
   ASSERT_TRUE(waitFor([&] { return ended(); }, 10000)) << "still running after Alt+F4";
