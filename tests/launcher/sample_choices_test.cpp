@@ -1,6 +1,7 @@
 // The sample's married box and person-or-company buttons on a desktop, as
 // a person uses them: clicked, kept in the record when the person moves
-// to the next one, and shown again on coming back.
+// to the next one, and shown again on coming back; and a name typed over,
+// whose first letter the form keeps for the report.
 #include <X11/keysym.h>
 
 #include <string>
@@ -19,6 +20,9 @@ constexpr int kMarriedField = 5;
 constexpr int kSortField = 6;
 constexpr POINT kCheckBoxOnForm{12, 172};
 constexpr POINT kCompanyOnForm{222, 172};
+constexpr POINT kNameOnForm{90, 52};
+constexpr int kNameField = 1;
+constexpr int kInitialField = 7;
 constexpr uint32_t kShadow = 0x808080;
 constexpr uint32_t kWhite = 0xFFFFFF;
 
@@ -93,6 +97,38 @@ TEST_F(SampleChoices, TheMarriedBoxAndTheRadioButtonsAreWrittenAndReadAgain) {
   EXPECT_EQ(storedPersonField(0, kMarriedField), "예");
   EXPECT_EQ(storedPersonField(0, kSortField), "회사");
   EXPECT_EQ(storedPersonField(1, kMarriedField), "");
+}
+
+// The person's name chosen with Home and Shift+End, "yoon" typed over it;
+// Page Down writes the record with "y" as its first letter.
+TEST_F(SampleChoices, ANameTypedOverKeepsItsFirstLetter) {
+  ::Window main = startedMainWindow();
+  ASSERT_NE(main, 0u);
+  RECT window = screenRect(main);
+  POINT box{-1, -1};
+  ASSERT_TRUE(waitFor([&] { return (box = uncheckedBox(window)).x >= 0; }, 10000))
+      << "no unchecked box on the screen; " << stderrText();
+  const POINT origin{box.x - kCheckBoxOnForm.x, box.y - kCheckBoxOnForm.y};
+  const RECT nameBox{origin.x + kNameOnForm.x - 10, origin.y + kNameOnForm.y - 8, origin.x + kNameOnForm.x + 150,
+                     origin.y + kNameOnForm.y + 8};
+  const std::vector<uint32_t> before = person->grab(nameBox);
+  person->click(POINT{origin.x + kNameOnForm.x, origin.y + kNameOnForm.y});
+  usleep(200 * 1000);
+  person->tap(XK_Home);
+  person->key(XK_Shift_L, true);
+  person->tap(XK_End);
+  person->key(XK_Shift_L, false);
+  for (KeySym k : {XK_y, XK_o, XK_o, XK_n}) person->tap(k);
+  ASSERT_TRUE(waitFor([&] { return person->grab(nameBox) != before; }, 5000)) << "the name box did not change";
+  usleep(300 * 1000);
+  writeScreenPng(window, std::string(QO_TEST_BINARY_DIR) + "/sample_name_typed_on_display.png");
+  person->tap(XK_Next);
+  ASSERT_TRUE(waitFor([&] { return storedPersonField(0, kNameField) == "yoon"; }, 5000))
+      << "the name was not written: " << storedPersonField(0, kNameField) << "; " << stderrText();
+  EXPECT_EQ(storedPersonField(0, kInitialField), "y");
+  altF4();
+  ASSERT_TRUE(waitFor([&] { return ended(); }, 10000)) << "still running after Alt+F4";
+  EXPECT_EQ(exitCode, 0) << stderrText();
 }
 
 }  // namespace
