@@ -16,6 +16,7 @@
 #include "forms/user_item.h"
 #include "language/actions/action.h"
 #include "language/actions/macro.h"
+#include "language/actions/menu.h"
 #include "language/actions/stored_automation.h"
 #include "storage/dictionary/dictionary.h"
 #include "storage/relations/table_relations.h"
@@ -163,6 +164,34 @@ TEST_F(SampleStartForm, ChangingTheNameRunsTheAddressProcedure) {
   cString text;
   ASSERT_EQ(dicGetProc(path("ADDRESS.YB").c_str(), kSampleFillProc, text), 1) << message();
   EXPECT_NE(std::string(text).find("주소 ="), std::string::npos);
+}
+
+TEST_F(SampleStartForm, TheMenuPrintsExportsTwiceAndOpensTheReport) {
+  cMenu menu;
+  ASSERT_EQ(dicGetMenu(path("ADDRESS.YB").c_str(), kSampleMenu, menu), 1) << message();
+  const struct {
+    const char* caption;
+    const char* action;
+    std::string param;
+  } entries[] = {
+      {"인쇄", "Print", ""},
+      {"엑셀로 내보내기", "Proc", std::string(kSampleExportProc) + ";1"},
+      {"텍스트로 내보내기", "Proc", std::string(kSampleTextExportProc) + ";1"},
+      {kSampleReportMenuEntry, "modalOpen", kSampleReport},
+  };
+  ASSERT_EQ(menu.count(), 4);
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(entries[i].caption);
+    EXPECT_EQ(str(menu.item(i)->caption), entries[i].caption);
+    EXPECT_EQ(str(menu.item(i)->action.name()), entries[i].action);
+    EXPECT_EQ(str(menu.item(i)->action.param()), entries[i].param);
+  }
+  // Both exports are the application's own procedures, in the table's
+  // dictionary.
+  for (const char* name : {kSampleExportProc, kSampleTextExportProc}) {
+    cString text;
+    EXPECT_EQ(dicGetProc(path("ADDRESS.YB").c_str(), name, text), 1) << name << ": " << message();
+  }
 }
 
 }  // namespace
