@@ -44,6 +44,15 @@ class SampleChoices : public SampleOnDisplay {
       }
     return POINT{-1, -1};
   }
+  // Starts the application and waits for the start form: the main window,
+  // where it is, and the married box's corner.
+  void startWithForm(::Window& main, RECT& window, POINT& box) {
+    main = startedMainWindow();
+    ASSERT_NE(main, 0u);
+    window = screenRect(main);
+    ASSERT_TRUE(waitFor([&] { return (box = uncheckedBox(window)).x >= 0; }, 10000))
+        << "no unchecked box on the screen; " << stderrText();
+  }
   // Whether the box at the corner shows its tick.
   bool ticked(POINT box) {
     std::vector<uint32_t> px = person->grab(RECT{box.x + 4, box.y + 6, box.x + 5, box.y + 7});
@@ -58,12 +67,10 @@ class SampleChoices : public SampleOnDisplay {
 TEST_F(SampleChoices, TheMarriedBoxAndTheRadioButtonsAreWrittenAndReadAgain) {
   ASSERT_EQ(storedPersonField(0, kMarriedField), "");
   ASSERT_EQ(storedPersonField(0, kSortField), "개인");
-  ::Window main = startedMainWindow();
-  ASSERT_NE(main, 0u);
-  RECT window = screenRect(main);
+  ::Window main = 0;
+  RECT window{};
   POINT box{-1, -1};
-  ASSERT_TRUE(waitFor([&] { return (box = uncheckedBox(window)).x >= 0; }, 10000))
-      << "no unchecked box on the screen; " << stderrText();
+  ASSERT_NO_FATAL_FAILURE(startWithForm(main, window, box));
   const POINT origin{box.x - kCheckBoxOnForm.x, box.y - kCheckBoxOnForm.y};
 
   person->click(POINT{box.x + 6, box.y + 6});
@@ -102,12 +109,10 @@ TEST_F(SampleChoices, TheMarriedBoxAndTheRadioButtonsAreWrittenAndReadAgain) {
 // The person's name chosen with Home and Shift+End, "yoon" typed over it;
 // Page Down writes the record with "y" as its first letter.
 TEST_F(SampleChoices, ANameTypedOverKeepsItsFirstLetter) {
-  ::Window main = startedMainWindow();
-  ASSERT_NE(main, 0u);
-  RECT window = screenRect(main);
+  ::Window main = 0;
+  RECT window{};
   POINT box{-1, -1};
-  ASSERT_TRUE(waitFor([&] { return (box = uncheckedBox(window)).x >= 0; }, 10000))
-      << "no unchecked box on the screen; " << stderrText();
+  ASSERT_NO_FATAL_FAILURE(startWithForm(main, window, box));
   const POINT origin{box.x - kCheckBoxOnForm.x, box.y - kCheckBoxOnForm.y};
   const RECT nameBox{origin.x + kNameOnForm.x - 10, origin.y + kNameOnForm.y - 8, origin.x + kNameOnForm.x + 150,
                      origin.y + kNameOnForm.y + 8};
