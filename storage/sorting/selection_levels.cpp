@@ -1,6 +1,7 @@
 // Selection levels: each selection saves the logical index it replaces to
 // a level file, and unselect brings it back. Level files chain from the
 // table's previous-level file down to the first level saved.
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -47,10 +48,18 @@ bool writeLevelHeader(HFILE file, int32_t count, const char* below) {
   return qoio::writeAt(file, 0, bytes, kLevelHeaderSize);
 }
 
+// Written a block at a time: a level of a big table needs no buffer of
+// its whole size.
 bool writeNumbers(HFILE file, int64_t at, const int32_t* values, int n) {
-  std::vector<unsigned char> bytes(static_cast<size_t>(n) * 4);
-  for (int i = 0; i < n; ++i) qole::putI32(bytes.data() + 4 * i, values[i]);
-  return n == 0 || qoio::writeAt(file, at, bytes.data(), n * 4);
+  constexpr int kNumbersPerWrite = 8192;
+  unsigned char bytes[4 * kNumbersPerWrite];
+  for (int done = 0; done < n;) {
+    int part = std::min(kNumbersPerWrite, n - done);
+    for (int i = 0; i < part; ++i) qole::putI32(bytes + 4 * i, values[done + i]);
+    if (!qoio::writeAt(file, at + 4 * static_cast<int64_t>(done), bytes, part * 4)) return false;
+    done += part;
+  }
+  return true;
 }
 
 }  // namespace

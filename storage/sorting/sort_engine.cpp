@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <queue>
 
@@ -256,6 +257,32 @@ int32_t cSortEngine::placeOf(const unsigned char* key) const {
                               (static_cast<uint32_t>(at[2]) << 8) | at[3]);
 }
 
+namespace {
+
+// The first eight bytes of a key as a number, so that most comparisons
+// are one of numbers; index is the key's place among those held.
+struct RankedKey {
+  uint64_t prefix;
+  int32_t index;
+};
+
+uint64_t keyPrefix(const unsigned char* key, int keySize) {
+  int head = std::min(keySize, 8);
+  uint64_t prefix = 0;
+  for (int k = 0; k < 8; ++k) prefix = (prefix << 8) | (k < head ? key[k] : 0);
+  return prefix;
+}
+
+// An array of n plain values left unfilled (every element is written
+// before it is read), or null when memory is short: no pass over memory
+// that the sort overwrites anyway.
+template <typename T>
+std::unique_ptr<T[]> unfilledArray(size_t n) {
+  return std::unique_ptr<T[]>(new (std::nothrow) T[n]);
+}
+
+}  // namespace
+
 int cSortEngine::run(const int32_t* records, long count, std::vector<int32_t>& sorted, bool withProgress) {
   sorted.clear();
   usedRuns = false;
@@ -266,21 +293,34 @@ int cSortEngine::run(const int32_t* records, long count, std::vector<int32_t>& s
   }
   // As many keys as the sort memory holds; less when memory is short.
   long chunk = std::min<long>(count, std::max<long>(2, static_cast<long>(sortMemoryLimit() / (keySize + 4 + sizeof(uint64_t) * 2))));
-  std::vector<unsigned char> keys;
+  // When every key is held at once and its fields fit in its first eight
+  // bytes, the number and the key's place order the keys whole: the keys
+  // themselves need not be kept.
+  bool prefixOnly = chunk == count && keySize - 4 <= 8;
+  std::unique_ptr<unsigned char[]> keys;
+  std::unique_ptr<RankedKey[]> ranked;
   std::vector<int32_t> order;
   for (;;) {
+    bool fits = true;
     try {
-      keys.resize(static_cast<size_t>(chunk) * keySize);
-      order.resize(static_cast<size_t>(chunk));
-      sorted.reserve(static_cast<size_t>(count));
-      break;
+      if (!prefixOnly) {
+        keys = unfilledArray<unsigned char>(static_cast<size_t>(chunk) * keySize);
+        fits = keys != nullptr;
+      }
+      ranked = unfilledArray<RankedKey>(static_cast<size_t>(chunk));
+      fits = fits && ranked != nullptr;
+      if (fits) sorted.reserve(static_cast<size_t>(count));
     } catch (const std::bad_alloc&) {
-      if (chunk <= 2) return qoErrorSetMsg(kMsgOutOfMemory);
-      chunk /= 2;
+      fits = false;
     }
+    if (fits) break;
+    if (chunk <= 2) return qoErrorSetMsg(kMsgOutOfMemory);
+    chunk /= 2;
+    prefixOnly = false;
   }
   cRecordGather gather(table, records, count);
-  std::vector<char> window(static_cast<size_t>(gather.window()) * table->recSize());
+  std::unique_ptr<char[]> window = unfilledArray<char>(static_cast<size_t>(gather.window()) * table->recSize());
+  if (!window) return qoErrorSetMsg(kMsgOutOfMemory);
   cRuns runs(*this);
   // A stop asked before the sort began is not this sort's.
   if (withProgress) qoApp()->clearUserCancel();
@@ -290,47 +330,44 @@ int cSortEngine::run(const int32_t* records, long count, std::vector<int32_t>& s
     sorted.clear();
     return 0;
   };
-  // The first eight bytes of each key as a number, so that most
-  // comparisons are one of numbers.
-  struct Ranked {
-    uint64_t prefix;
-    int32_t index;
-  };
-  std::vector<Ranked> ranked;
+  std::vector<unsigned char> scratch(prefixOnly ? static_cast<size_t>(keySize) : 0);
   auto sortHeld = [&](long held) {
-    ranked.resize(static_cast<size_t>(held));
-    int head = std::min(keySize, 8);
-    for (long i = 0; i < held; ++i) {
-      const unsigned char* key = keys.data() + static_cast<size_t>(i) * keySize;
-      uint64_t prefix = 0;
-      for (int k = 0; k < 8; ++k) prefix = (prefix << 8) | (k < head ? key[k] : 0);
-      ranked[static_cast<size_t>(i)] = {prefix, static_cast<int32_t>(i)};
+    RankedKey* first = ranked.get();
+    if (prefixOnly) {
+      std::sort(first, first + held, [](const RankedKey& a, const RankedKey& b) {
+        return a.prefix != b.prefix ? a.prefix < b.prefix : a.index < b.index;
+      });
+      return;
     }
-    std::sort(ranked.begin(), ranked.end(), [&](const Ranked& a, const Ranked& b) {
+    for (long i = 0; i < held; ++i)
+      first[i] = {keyPrefix(keys.get() + static_cast<size_t>(i) * keySize, keySize), static_cast<int32_t>(i)};
+    std::sort(first, first + held, [&](const RankedKey& a, const RankedKey& b) {
       if (a.prefix != b.prefix) return a.prefix < b.prefix;
-      return compare(keys.data() + static_cast<size_t>(a.index) * keySize,
-                     keys.data() + static_cast<size_t>(b.index) * keySize) < 0;
+      return compare(keys.get() + static_cast<size_t>(a.index) * keySize,
+                     keys.get() + static_cast<size_t>(b.index) * keySize) < 0;
     });
-    order.resize(static_cast<size_t>(held));
-    for (long i = 0; i < held; ++i) order[static_cast<size_t>(i)] = ranked[static_cast<size_t>(i)].index;
   };
   long held = 0;
   for (long first = 0; first < count;) {
     if (withProgress && progressCancelAsked()) return fail();
-    long n = gather.read(first, window.data());
+    long n = gather.read(first, window.get());
     if (n <= 0) return fail();
     for (long i = 0; i < n; ++i) {
       if (held == chunk) {
         sortHeld(held);
-        if (!runs.spill(keys.data(), order, held)) return fail();
+        order.resize(static_cast<size_t>(held));
+        for (long k = 0; k < held; ++k) order[static_cast<size_t>(k)] = ranked[static_cast<size_t>(k)].index;
+        if (!runs.spill(keys.get(), order, held)) return fail();
         held = 0;
       }
-      unsigned char* key = keys.data() + static_cast<size_t>(held++) * keySize;
-      const char* record = table->recPtr(window.data(), i);
+      unsigned char* key = prefixOnly ? scratch.data() : keys.get() + static_cast<size_t>(held) * keySize;
+      const char* record = table->recPtr(window.get(), i);
       for (const Part& p : parts)
         normalize(key + p.keyOffset, reinterpret_cast<const unsigned char*>(record) + p.recordOffset, p.type, p.width,
                   p.order);
       putBigEndian(key + keySize - 4, static_cast<uint64_t>(first + i), 4);
+      if (prefixOnly) ranked[static_cast<size_t>(held)] = {keyPrefix(key, keySize), static_cast<int32_t>(held)};
+      ++held;
     }
     first += n;
     paintProgress(progress, 2 * static_cast<int64_t>(count), first);
@@ -338,12 +375,16 @@ int cSortEngine::run(const int32_t* records, long count, std::vector<int32_t>& s
   sortHeld(held);
   if (withProgress && progressCancelAsked()) return fail();
   if (!runs.any()) {
-    for (long k = 0; k < held; ++k)
-      sorted.push_back(records[placeOf(keys.data() + static_cast<size_t>(order[static_cast<size_t>(k)]) * keySize)]);
+    // Everything was held at once: a key's place among those held is its
+    // place in the list.
+    for (long k = 0; k < held; ++k) sorted.push_back(records[ranked[static_cast<size_t>(k)].index]);
   } else {
     usedRuns = true;
-    if (!runs.spill(keys.data(), order, held)) return fail();
-    std::vector<unsigned char>().swap(keys);
+    order.resize(static_cast<size_t>(held));
+    for (long k = 0; k < held; ++k) order[static_cast<size_t>(k)] = ranked[static_cast<size_t>(k)].index;
+    if (!runs.spill(keys.get(), order, held)) return fail();
+    keys.reset();
+    ranked.reset();
     if (!runs.merge(records, sorted, withProgress, progress, count)) return fail();
   }
   termProgress(progress);

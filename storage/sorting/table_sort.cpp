@@ -84,8 +84,16 @@ bool orderByFieldIndex(cTable* table, int field, int descending, std::vector<int
 
 int storeLogicalOrder(cTable* table, const std::vector<int32_t>& order) {
   qoNotifyComment(nullptr, kMsgWriting);
-  std::vector<long> values(order.begin(), order.end());
-  int ok = values.empty() || table->siSetPno(0, values.data(), static_cast<long>(values.size()));
+  // Handed over a block at a time, so that a big table's order needs no
+  // second copy of its whole size.
+  constexpr size_t kNumbersPerStore = 4096;
+  long values[kNumbersPerStore];
+  int ok = 1;
+  for (size_t done = 0; ok && done < order.size(); done += kNumbersPerStore) {
+    size_t part = std::min(kNumbersPerStore, order.size() - done);
+    std::copy(order.begin() + static_cast<long>(done), order.begin() + static_cast<long>(done + part), values);
+    ok = table->siSetPno(static_cast<long>(done), values, static_cast<long>(part));
+  }
   qoNotifyCommentFree(nullptr);
   return ok;
 }
