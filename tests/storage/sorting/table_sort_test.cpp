@@ -85,6 +85,30 @@ TEST_F(TableSort, MergedRunsGiveTheOrderOfTheSortInMemory) {
   for (const std::string& name : files()) EXPECT_EQ(name.find(".TMP"), std::string::npos) << name;
 }
 
+TEST_F(TableSort, ShortKeysOfAPartOfTheTableKeepTheOrderOfTheListAmongEquals) {
+  makeTyped(600, 23);
+  // Every third record, from the last back: equal keys come out in this
+  // order, not in file order.
+  std::vector<int32_t> list;
+  for (int32_t p = 599; p >= 0; p -= 3) list.push_back(p);
+  cSortEngine engine(&table);
+  // Keys of one to eight bytes, each both ways, held at once and merged.
+  for (int field : {3, 7, 0, 5, 9, 12, 19, 2, 1, 4, 8}) {
+    for (int order : {1, -1}) {
+      cSortField key{field, order};
+      ASSERT_EQ(engine.prepare(&key, 1), 1);
+      std::vector<int32_t> expected = modelSort(list, {{field, order}});
+      for (size_t limit : {savedLimit, size_t{700}}) {
+        setSortMemoryLimit(limit);
+        std::vector<int32_t> sorted;
+        ASSERT_EQ(engine.run(list.data(), static_cast<long>(list.size()), sorted, false), 1) << message();
+        EXPECT_EQ(engine.merged(), limit != savedLimit);
+        EXPECT_EQ(sorted, expected) << "field " << field << ", order " << order << ", limit " << limit;
+      }
+    }
+  }
+}
+
 TEST_F(TableSort, RefusalsLeaveTheOrderAsItWas) {
   makeTyped(30, 3);
   ASSERT_EQ(table.shuffle(), 1);
