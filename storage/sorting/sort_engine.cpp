@@ -121,14 +121,20 @@ long cRecordGather::read(long first, char* buffer) {
   wanted.clear();
   for (long j = 0; j < n; ++j) wanted.emplace_back(records[first + j], static_cast<int32_t>(j));
   std::sort(wanted.begin(), wanted.end());
-  if (stretch.size() < static_cast<size_t>(size) * recordSize) stretch.resize(static_cast<size_t>(size) * recordSize);
+  if (!stretch) {
+    stretch.reset(new (std::nothrow) char[static_cast<size_t>(size) * static_cast<size_t>(recordSize)]);
+    if (!stretch) {
+      qoErrorSetMsg(kMsgOutOfMemory);
+      return -1;
+    }
+  }
   for (size_t i = 0; i < wanted.size();) {
     size_t length = 1;
     while (i + length < wanted.size() && wanted[i + length].first == wanted[i].first + static_cast<int32_t>(length))
       ++length;
-    if (!recReadPhysical(table, stretch.data(), wanted[i].first, static_cast<long>(length))) return -1;
+    if (!recReadPhysical(table, stretch.get(), wanted[i].first, static_cast<long>(length))) return -1;
     for (size_t k = 0; k < length; ++k)
-      std::memcpy(table->recPtr(buffer, wanted[i + k].second), table->recPtr(stretch.data(), static_cast<long>(k)),
+      std::memcpy(table->recPtr(buffer, wanted[i + k].second), table->recPtr(stretch.get(), static_cast<long>(k)),
                   static_cast<size_t>(recordSize));
     i += length;
   }

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class cSorti;
@@ -78,7 +79,8 @@ class cRecordGather {
   const int32_t* records;
   long count;
   long size = 0;
-  std::vector<char> stretch;
+  // Left unfilled: each read writes what it then copies out.
+  std::unique_ptr<char[]> stretch;
   std::vector<std::pair<int32_t, int32_t>> wanted;
 };
 
