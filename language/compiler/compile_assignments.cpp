@@ -74,7 +74,8 @@ void cCompiler::checkWritable(const Token& left) const {
 
 // SB <- the text R, unless it already is there.
 void cCompiler::intoSB(const Token& right) {
-  if (right.kind == TOK_REGISTER && right.offset == Reg::SB) return;
+  if (isInSB(right)) return;
+  claimSB();
   emitValue(Op::WRITESB, wordsOf(right));
 }
 

@@ -40,6 +40,11 @@ Token valueEntry(int32_t kind, int32_t offset, int type) {
 
 }  // namespace
 
+// The references pushed since count were taken by their call.
+void cCompiler::dropSbReferences(size_t count) {
+  if (sbReferences_.size() > count) sbReferences_.resize(count);
+}
+
 cString cCompiler::functionName(bool dll, int function) const {
   if (!dll) return cString(builtinName(function));
   const cDllFuncList* list = scanner_.scope().dllFunctions;
@@ -136,11 +141,14 @@ int cCompiler::explicitArguments(bool dll, int& number, const cString& name) {
     int expected = argumentType(dll, number, k);
     if (expected == 0) compileFail(cString(kMsgTooManyArguments) + " : " + name);
     int actual = expression(true, false);
+    int sbLoad = lastSbLoad_;
     if (!dll && number == kToString && k == 0 && actual == TYPE_DOUBLE) {
       number = kToStringReal;
       expected = argumentType(dll, number, 0);
     }
     units += convertAndPush(name.data(), k, expected, actual);
+    // The reference points into SB until the call is made.
+    if (sbLoad >= 0) sbReferences_.push_back(sbLoad);
     if (!scanner_.accept(",")) break;
   }
   checkEndOfArguments(dll, number, k + 1);
@@ -163,6 +171,7 @@ Token cCompiler::callBuiltin(int number, const Token* receiver) {
     area_.emit({Op::PUSH, Reg::AX});
     units += 2;
   }
+  size_t references = sbReferences_.size();
   if (isMethodBuiltin(number) && receiver) {
     if (isFieldAggregate(number)) {
       area_.emit({Op::SET, SEG_REGISTER, Reg::AX, receiver->offset, Op::PUSH, Reg::AX});
@@ -175,6 +184,7 @@ Token cCompiler::callBuiltin(int number, const Token* receiver) {
   scanner_.expect(')');
   area_.emit({Op::CALL, number, units, result});
   if (units) area_.emit({Op::STKOFF, units * 2});
+  dropSbReferences(references);
   if (temporary >= 0) return valueEntry(TOK_TEMPVAR, temporary, result);
   return registerEntry(Reg::AX, operandType(entry));
 }
@@ -186,10 +196,12 @@ Token cCompiler::callDll(int index) {
   cString name = f->alias;
   int result = f->returnType;
   scanner_.expect('(');
+  size_t references = sbReferences_.size();
   int units = explicitArguments(true, index, name);
   scanner_.expect(')');
   area_.emit({Op::CALLDLL, index, units, result});
   if (units) area_.emit({Op::STKOFF, units * 2});
+  dropSbReferences(references);
   return registerEntry(Reg::AX, result == TYPE_BOOL ? TYPE_INT : result);
 }
 
@@ -234,9 +246,11 @@ Token cCompiler::callTableSetFld() {
   cString name = functionName(false, kTableSetFld);
   const KeywordEntry* entry = builtinEntry(kTableSetFld);
   int result = entry->type;
+  size_t references = sbReferences_.size();
   auto callPair = [&]() {
     area_.emit({Op::CALL, kTableSetFld, 4, result});
     area_.emit({Op::STKOFF, 8});
+    dropSbReferences(references);
   };
   auto pushNoValue = [&]() {
     int32_t offset = area_.appendInt(0);
@@ -247,14 +261,13 @@ Token cCompiler::callTableSetFld() {
   bool namePending = false;
   for (int k = 0;; ++k) {
     const char* before = scanner_.source() + scanner_.position();
-    int valueStart = area_.emissionPoint();
-    int temporaries = scope_.tempVars;
+    CodeMark valueStart(*this, area_.emissionPoint());
     int actual = expression(true, false);
     if (namePending && actual != TYPE_INT) {
       // Not a value: complete the pending pair with no value first, then
       // read the argument again as the next name, so that its code runs
       // after the call and its reference is not lost.
-      area_.truncate(valueStart + 2 * (scope_.tempVars - temporaries));
+      area_.truncate(valueStart.at);
       pushNoValue();
       callPair();
       namePending = false;
@@ -263,7 +276,9 @@ Token cCompiler::callTableSetFld() {
     }
     if (!namePending) {
       if (actual != TYPE_STR) argumentTypeError(name.data(), k, TYPE_STR);
+      int sbLoad = lastSbLoad_;
       area_.emit({Op::GETPTR, Op::PUSH, Reg::AX});
+      if (sbLoad >= 0) sbReferences_.push_back(sbLoad);
       namePending = true;
     } else {
       area_.emit({Op::PUSH, Reg::AX});

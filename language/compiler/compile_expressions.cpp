@@ -40,6 +40,7 @@ bool castAllowed(int from, int to) {
 int cCompiler::expression(bool load, bool conditional) {
   NestingLevel level(*this);
   std::unique_ptr<cTokenStack> ts(new cTokenStack);
+  OpenStack open(*this, *ts);
   ts->conditional = conditional;
   if (conditional) {
     parseOr(*ts);
@@ -50,6 +51,7 @@ int cCompiler::expression(bool load, bool conditional) {
   parseAssignment(*ts);
   if (ts->count() != 1) compileFail(kMsgTokStackErrorInExpression);
   Token* top = ts->peek();
+  lastSbLoad_ = load && isInSB(*top) ? area_.emissionPoint() : -1;
   if (load) loadInto(*top, Reg::AX);
   return static_cast<int>(top->type);
 }
@@ -455,6 +457,7 @@ void cCompiler::textOper(cTokenStack& ts, int32_t op) {
   }
   if (op != Op::PLUS) compileFail(kMsgCannotCompute);
   auto isVariable = [](const Token& e) { return e.kind == TOK_STACKVAR || e.kind == TOK_TEMPVAR; };
+  if (!leftInSB) claimSB();
   if (left.type == TYPE_STR) {
     if (!leftInSB) emitValue(Op::WRITESB, wordsOf(left));
   } else if (isVariable(left)) {

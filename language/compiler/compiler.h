@@ -91,6 +91,29 @@ class cCompiler : public cBase {
     cCompiler& compiler_;
   };
 
+  // Keeps a token stack among the open ones for the life of the object:
+  // an unfinished text in the accumulator is looked for there.
+  class OpenStack {
+   public:
+    OpenStack(cCompiler& compiler, cTokenStack& ts);
+    ~OpenStack() { compiler_.openStacks_.pop_back(); }
+
+   private:
+    cCompiler& compiler_;
+  };
+
+  // A code position that moves with the code when words are inserted
+  // before it, for the life of the object.
+  class CodeMark {
+   public:
+    CodeMark(cCompiler& compiler, int at);
+    ~CodeMark();
+    int at = 0;
+
+   private:
+    cCompiler& compiler_;
+  };
+
   // compiler_driver.cpp
   void declarations();
   void declareVar(int type);
@@ -99,6 +122,7 @@ class cCompiler : public cBase {
   void checkScopeDepth(size_t expected) const;
   int declareTemporary(int type);
   const cVar* stackVar(int index) const;
+  void insertCode(int at, std::initializer_list<int32_t> words);
 
   // compile_statements.cpp
   int statement();
@@ -123,6 +147,8 @@ class cCompiler : public cBase {
   void pushConstant(cTokenStack& ts, Token& token);
   Token registerEntry(int32_t reg, int type) const;
   static bool isRegister(const Token& entry) { return entry.kind == TOK_REGISTER || entry.kind == TOK_SAVED; }
+  static bool isInSB(const Token& entry) { return entry.kind == TOK_REGISTER && entry.offset == Reg::SB; }
+  void claimSB();
 
   // compile_expressions.cpp
   int expression(bool load, bool conditional);
@@ -166,6 +192,7 @@ class cCompiler : public cBase {
   int pushReceiver(const Token& receiver);
   int convertAndPush(const char* name, int k, int expected, int actual);
   cString functionName(bool dll, int function) const;
+  void dropSbReferences(size_t count);
 
   cCodeWorkArea area_;
   cScanner scanner_;
@@ -176,6 +203,16 @@ class cCompiler : public cBase {
   cLL stackVars_;        // cVar*, owned
   cLL tempVars_;         // cVar*, owned
   int nesting_ = 0;
+  // The text accumulator SB is one buffer: a text built there must be out of
+  // it before another is begun. openStacks_ are the token stacks of the
+  // expressions being parsed (an entry naming SB is such a text);
+  // sbReferences_ the code positions of "SETPTR SB" words whose reference
+  // was pushed as an argument of a call not yet made; marks_ the positions
+  // that move with inserted code.
+  std::vector<cTokenStack*> openStacks_;
+  std::vector<int> sbReferences_;
+  std::vector<int*> marks_;
+  int lastSbLoad_ = -1;  // where expression() loaded a text of SB, or -1
   ScopeCounters scope_{0, 0, 0};
   std::vector<ScopeCounters> scopeStack_;
 };

@@ -113,6 +113,7 @@ void cCompiler::declareVar(int type) {
     scanner_.next(op);
     if (op.kind == TOK_OPERATOR && op.value == OP_ASSIGN) {
       std::unique_ptr<cTokenStack> ts(new cTokenStack);
+      OpenStack open(*this, *ts);
       Token left;
       std::memset(&left, 0, sizeof left);
       left.kind = TOK_STACKVAR;
@@ -159,13 +160,69 @@ void cCompiler::checkScopeDepth(size_t expected) const {
 // code emitted so far in the scope moves back.
 int cCompiler::declareTemporary(int type) {
   if (scope_.insertion > area_.emissionPoint()) compileFail(kMsgStackVariableInsertingError);
-  area_.insertAt(scope_.insertion, {Op::DECLARE_TVAR, type});
+  insertCode(scope_.insertion, {Op::DECLARE_TVAR, type});
   scope_.insertion += 2;
   ++scope_.tempVars;
   cVar* var = new cVar;
   var->setType(static_cast<unsigned short>(type));
   tempVars_.append(var);
   return tempVars_.count() - 1;
+}
+
+// Inserts words before the word at index; the positions held for later
+// (pending references, marks) move with the code behind them.
+void cCompiler::insertCode(int at, std::initializer_list<int32_t> words) {
+  area_.insertAt(at, words);
+  int moved = static_cast<int>(words.size());
+  for (int& position : sbReferences_)
+    if (position >= at) position += moved;
+  for (int* mark : marks_)
+    if (*mark >= at) *mark += moved;
+}
+
+cCompiler::OpenStack::OpenStack(cCompiler& compiler, cTokenStack& ts) : compiler_(compiler) {
+  compiler_.openStacks_.push_back(&ts);
+}
+
+cCompiler::CodeMark::CodeMark(cCompiler& compiler, int position) : at(position), compiler_(compiler) {
+  compiler_.marks_.push_back(&at);
+}
+
+cCompiler::CodeMark::~CodeMark() {
+  for (size_t i = compiler_.marks_.size(); i-- > 0;) {
+    if (compiler_.marks_[i] != &at) continue;
+    compiler_.marks_.erase(compiler_.marks_.begin() + static_cast<std::ptrdiff_t>(i));
+    break;
+  }
+}
+
+// Called before a new text is begun in SB. A text still wanted from there
+// (the left side of an outer "+" whose right side holds a call, or an
+// argument of a call not yet made that was pushed by reference) is first
+// read into a temporary of its own. Code without such nesting is unchanged.
+void cCompiler::claimSB() {
+  for (cTokenStack* ts : openStacks_) {
+    for (int depth = 0; depth < ts->count(); ++depth) {
+      Token* entry = ts->peek(depth);
+      if (!isInSB(*entry)) continue;
+      int temporary = declareTemporary(TYPE_STR);
+      emitValue(Op::READSB, OperandWords{SEG_TEMPVAR, temporary});
+      entry->kind = TOK_TEMPVAR;
+      entry->offset = temporary;
+    }
+  }
+  while (!sbReferences_.empty()) {
+    int temporary = declareTemporary(TYPE_STR);
+    int at = sbReferences_.back();
+    sbReferences_.pop_back();
+    // "SETPTR SB" becomes "READSB t; SETPTR t" where the argument was loaded.
+    insertCode(at, {Op::READSB, SEG_TEMPVAR, temporary});
+    int32_t* words = area_.code() + at + 3;
+    if (words[0] != Op::SETPTR || words[1] != SEG_REGISTER || words[2] != Reg::SB)
+      compileFail(kMsgInternalErrorSB);
+    words[1] = SEG_TEMPVAR;
+    words[2] = temporary;
+  }
 }
 
 const cVar* cCompiler::stackVar(int index) const { return static_cast<const cVar*>(stackVars_.data(index)); }

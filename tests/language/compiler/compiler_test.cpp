@@ -356,4 +356,30 @@ TEST_F(CompilerTest, CheckOnlyWithoutBuffer) {
   EXPECT_EQ(runCompile(nullptr, "금액 = ;", &table, nullptr, 0, 0, nullptr), 0);
 }
 
+// A text built in the accumulator stays there while nothing else is built
+// (the code is as it always was); when an argument is built after it, it
+// is first read into a temporary of its own and taken from there.
+TEST_F(CompilerTest, AccumulatorTextsMoveOutOnlyWhenAnotherIsBuilt) {
+  struct Case {
+    const char* source;
+    const char* code;
+  };
+  const Case cases[] = {
+      {"문자 q; 이름 = strReplace(q + q, \"a\", q, 0);",
+       "DECLARE_TVAR 70\nMOV {0, 0} {8, 0}\nPUSH 0\nWRITESB {2, 0}\nADDSB {2, 0}\nSETPTR 0, 40\nGETPTR\nPUSH 0\n"
+       "SETPTR 1, 0\nGETPTR\nPUSH 0\nSETPTR 2, 0\nGETPTR\nPUSH 0\nMOV {0, 0} {1, 2}\nPUSH 0\nCALL 460, 10, 70\n"
+       "STKOFF 20\nASSIGN_STRING_2_STR {32, 1} {8, 0}\n"},
+      {"문자 q; 이름 = strReplace(q + q, \"a\", q + \"b\", 0);",
+       "DECLARE_TVAR 70\nDECLARE_TVAR 16\nMOV {0, 0} {8, 0}\nPUSH 0\nWRITESB {2, 0}\nADDSB {2, 0}\nREADSB {8, 1}\n"
+       "SETPTR 8, 1\nGETPTR\nPUSH 0\nSETPTR 1, 0\nGETPTR\nPUSH 0\nWRITESB {2, 0}\nADDSB {1, 2}\nSETPTR 0, 40\n"
+       "GETPTR\nPUSH 0\nMOV {0, 0} {1, 4}\nPUSH 0\nCALL 460, 10, 70\nSTKOFF 20\nASSIGN_STRING_2_STR {32, 1} {8, 0}\n"},
+      {"문자 q; 문자 s; 이름 = \"x\" + q + s.replace(q, q + q, 0);",
+       "DECLARE_TVAR 70\nDECLARE_TVAR 16\nWRITESB {1, 0}\nADDSB {2, 0}\nMOV {0, 0} {8, 0}\nPUSH 0\nSETPTR 2, 1\n"
+       "GETPTR\nPUSH 0\nSETPTR 2, 0\nGETPTR\nPUSH 0\nREADSB {8, 1}\nWRITESB {2, 0}\nADDSB {2, 0}\nSETPTR 0, 40\n"
+       "GETPTR\nPUSH 0\nMOV {0, 0} {1, 2}\nPUSH 0\nCALL 117, 10, 70\nSTKOFF 20\nWRITESB {8, 1}\n"
+       "ADD_STRING_TO_SB {8, 0}\nREADSB {32, 1}\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(body(listing(c.source)), c.code) << c.source;
+}
+
 }  // namespace
