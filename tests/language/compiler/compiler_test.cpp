@@ -229,6 +229,7 @@ TEST_F(CompilerTest, TextsOfTheAccumulatorByReferenceVerify) {
   const char* sources[] = {
       "tableSetFld(\"a\" + \"b\");",
       "tableSetFld(\"이\" + \"름\", 1);",
+      "tableSetFld(\"이\" + \"름\", \"금\" + \"액\", strSize(\"번\" + \"호\"));",
       "if (이름 + \"x\") 금액 = 1;",
   };
   for (const char* source : sources) EXPECT_FALSE(compile(source).empty()) << source;
