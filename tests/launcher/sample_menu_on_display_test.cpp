@@ -66,8 +66,7 @@ TEST_F(SampleMenuOnDisplay, TheMenuExportsTheAddressBookToAWorkbookAndPrintsTheF
   ::Window dialog = 0;
   ASSERT_TRUE(waitFor([&] { return (dialog = windowTitled("인쇄")) != 0; }, 10000)) << stderrText();
   usleep(300 * 1000);
-  person->tap(XK_Return);
-  ASSERT_TRUE(waitFor([&] { return windowTitled("인쇄") == 0; }, 10000));
+  ASSERT_TRUE(confirmWithEnter(dialog, "인쇄"));
   ASSERT_TRUE(waitFor([&] { return folder.exists("office.pdf") && printers.waitForJobs(100); }, 60000)) << stderrText();
   EXPECT_EQ(qotest::pdfInfo(folder / "office.pdf", "Pages"), std::to_string(kSamplePeople));
   EXPECT_TRUE(boxesLogged().empty()) << boxesLogged()[0];

@@ -167,6 +167,19 @@ class SampleOnDisplay : public testing::Test {
     return found.empty() ? 0 : found[0];
   }
 
+  // The person confirms the dialog with Enter. A busy desktop may give the
+  // dialog its focus late, so Enter is pressed again while that same dialog
+  // stays; true once no window of its title is left (the pages may take a
+  // while to go out under a window of the same title).
+  bool confirmWithEnter(::Window dialog, const std::string& cp949Title) {
+    bool confirmed = false;
+    for (int tries = 0; tries < 5 && !confirmed; ++tries) {
+      person->tap(XK_Return);
+      confirmed = waitFor([&] { return windowTitled(cp949Title) != dialog; }, 4000);
+    }
+    return confirmed && waitFor([&] { return windowTitled(cp949Title) == 0; }, 60000);
+  }
+
   // Where a top-level window is on the screen.
   RECT screenRect(::Window window) {
     Display* d = person->display();

@@ -97,15 +97,7 @@ TEST_F(SamplePreviewOnDisplay, ThePeopleOfTheStartFormArePrintedFromTheMenuOneAS
   ASSERT_TRUE(waitFor([&] { return (dialog = windowTitled("인쇄")) != 0; }, 10000)) << stderrText();
   usleep(300 * 1000);
   writeScreenPng(screenRect(dialog), std::string(QO_TEST_BINARY_DIR) + "/sample_print_dialog_on_display.png");
-  // A busy desktop may give the dialog its focus late: the person presses
-  // Enter again while that same dialog stays.
-  bool confirmed = false;
-  for (int tries = 0; tries < 5 && !confirmed; ++tries) {
-    person->tap(XK_Return);
-    confirmed = waitFor([&] { return windowTitled("인쇄") != dialog; }, 4000);
-  }
-  ASSERT_TRUE(confirmed);
-  ASSERT_TRUE(waitFor([&] { return windowTitled("인쇄") == 0; }, 10000));
+  ASSERT_TRUE(confirmWithEnter(dialog, "인쇄"));
   ASSERT_TRUE(waitFor([&] { return folder.exists("office.pdf") && printers.waitForJobs(100); }, 60000)) << stderrText();
   const std::string pdf = folder / "office.pdf";
   EXPECT_EQ(qotest::pdfInfo(pdf, "Pages"), "300");

@@ -166,20 +166,25 @@ TEST_F(X11WindowManagerTest, AMessageBoxShowsOverItsWindowAsItsTransient) {
   watcher = person.get();
   static HWND boxOwner;
   boxOwner = w;
-  // When the box is up on the screen: where it is, then OK. The box is found
-  // as the window's owned popup, not as the active window: a busy window
-  // manager may not have given it the focus yet, and the test must not wait
-  // on a box nobody answers.
+  // When the box is up on the screen and the window manager has made it
+  // the active window: where it is, then OK. Should the window manager never
+  // get to it, the box is taken as the window's owned popup after a while,
+  // so the test cannot wait for ever on a box nobody answers.
+  static int ticks;
+  ticks = 0;
   SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR id, DWORD) {
     static HWND box;
-    box = nullptr;
-    EnumWindows(
-        [](HWND h, LPARAM) -> BOOL {
-          if (GetWindow(h, GW_OWNER) != boxOwner || !IsWindowVisible(h)) return TRUE;
-          box = h;
-          return FALSE;
-        },
-        0);
+    box = GetActiveWindow();
+    if (++ticks > 400 && (!box || GetWindow(box, GW_OWNER) != boxOwner)) {
+      box = nullptr;
+      EnumWindows(
+          [](HWND h, LPARAM) -> BOOL {
+            if (GetWindow(h, GW_OWNER) != boxOwner || !IsWindowVisible(h)) return TRUE;
+            box = h;
+            return FALSE;
+          },
+          0);
+    }
     ::Window x = box ? qoplat::x11::xWindowOf(box) : 0;
     if (!x || !(GetWindowLongPtrA(box, GWL_STYLE) & WS_POPUP)) return;
     qoplat::testkit::settleDisplay();
