@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "platform/profile/private_profile.h"
@@ -195,6 +196,14 @@ bool hostPathLiteral(const char* name, std::string& hostPath) {
 bool hostPathOf(const char* name, std::string& hostPath) {
   std::string literal;
   if (!hostPathLiteral(name, literal)) return false;
+  // A name that exists exactly as written is its own host path: one look
+  // at the disk instead of one for every folder on the way. Doubled
+  // slashes are left to the walk below, which writes them once.
+  struct stat whole;
+  if (literal.find("//") == std::string::npos && lstat(literal.c_str(), &whole) == 0) {
+    hostPath = std::move(literal);
+    return true;
+  }
   bool absolute = literal[0] == '/';
   bool trailing = literal.size() > 1 && literal.back() == '/';
   std::vector<std::string> parts;

@@ -51,6 +51,32 @@ TEST_F(HostPaths, ExistingComponentsAreFoundIgnoringCase) {
   EXPECT_EQ(host, dir / "Data/New.YB");
 }
 
+// Names written exactly as on disk, and names with doubled separators,
+// dots, a trailing separator or a missing part, each as the walk of its
+// components gives it.
+TEST_F(HostPaths, ExactNamesDotsAndDoubledSeparatorsMapAsTheirComponents) {
+  ASSERT_TRUE(CreateDirectoryA((dir / "Data").c_str(), nullptr));
+  dir.write("Data/cust.yb", "");
+  const struct {
+    std::string name, host;
+  } cases[] = {
+      {dir.path() + "/Data/cust.yb", dir / "Data/cust.yb"},
+      {dir.path() + "\\DATA\\\\cust.YB", dir / "Data/cust.yb"},
+      {dir.path() + "//Data//cust.yb", dir / "Data/cust.yb"},
+      {dir.path() + "/Data/./cust.yb", dir / "Data/./cust.yb"},
+      {dir.path() + "/data/../Data/CUST.yb", dir / "Data/../Data/cust.yb"},
+      {dir.path() + "/Data/", dir / "Data/"},
+      {dir.path() + "/data\\", dir / "Data/"},
+      {dir.path() + "/Data/cust.yb/", dir / "Data/cust.yb/"},
+      {dir.path() + "/Data/gone/CUST.YB", dir / "Data/gone/CUST.YB"},
+  };
+  for (const auto& c : cases) {
+    std::string host;
+    ASSERT_TRUE(qoplat::hostPathOf(c.name.c_str(), host)) << c.name;
+    EXPECT_EQ(host, c.host) << c.name;
+  }
+}
+
 TEST_F(HostPaths, KoreanNamesAreUtf8OnDisk) {
   std::string name = dir.path() + "/" + "고객.yb";  // CP949 bytes
   HFILE f = CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
