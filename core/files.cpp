@@ -40,24 +40,35 @@ bool isDriveRoot(const char* name) {
   return strLen(name) == 3 && isAlpha(static_cast<unsigned char>(name[0])) && name[1] == ':' && name[2] == '\\';
 }
 
+// What the run time counts as a file: anything but a folder, with ordinary
+// attributes.
+bool plainFileAttributes(DWORD a) {
+  return !(a & FILE_ATTRIBUTE_DIRECTORY) &&
+         (a == 0 || (a & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE |
+                          FILE_ATTRIBUTE_NORMAL)));
+}
+
+// The alias-resolved full name of a file and its last part; false when it
+// names no file.
+bool fullFileName(const char* name, char (&full)[QO_MAX_PATH], cString& wanted) {
+  cString resolved;
+  qoResolveAlias(name, resolved);
+  qoMakeFullName(full, resolved, nullptr, nullptr);
+  wanted = cFileName(full).getNameExt();
+  return full[0] && wanted.hasContent();
+}
+
 }  // namespace
 
 bool qoFindFile(const char* name, WIN32_FIND_DATAA& found) {
-  cString resolved;
-  qoResolveAlias(name, resolved);
   char full[QO_MAX_PATH] = {};
-  qoMakeFullName(full, resolved, nullptr, nullptr);
-  cString wanted = cFileName(full).getNameExt();
+  cString wanted;
   bool match = false;
-  if (full[0] && wanted.hasContent()) {
+  if (fullFileName(name, full, wanted)) {
     HFINDFILE search = FindFirstFileA(full, &found);
     if (search) {
       do {
-        DWORD a = found.dwFileAttributes;
-        bool plainFile = !(a & FILE_ATTRIBUTE_DIRECTORY) &&
-                         (a == 0 || (a & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE |
-                                          FILE_ATTRIBUTE_NORMAL)));
-        match = plainFile && strIsEqualNoCase(found.cFileName, wanted);
+        match = plainFileAttributes(found.dwFileAttributes) && strIsEqualNoCase(found.cFileName, wanted);
       } while (!match && FindNextFileA(search, &found));
       FindClose(search);
     }
@@ -166,6 +177,15 @@ int qoSetFileLength(HFILE file, int64_t length) {
 }
 
 int qoIsFile(const char* name) {
+  // The name as the disk has it (found ignoring case), when it is a file,
+  // answers at once; otherwise every name of the folder that matches it is
+  // looked at.
+  char full[QO_MAX_PATH] = {};
+  cString wanted;
+  if (fullFileName(name, full, wanted)) {
+    DWORD attributes = GetFileAttributesA(full);
+    if (attributes != INVALID_FILE_ATTRIBUTES && plainFileAttributes(attributes)) return 1;
+  }
   WIN32_FIND_DATAA found;
   return qoFindFile(name, found) ? 1 : 0;
 }
