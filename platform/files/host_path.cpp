@@ -199,10 +199,23 @@ bool hostPathOf(const char* name, std::string& hostPath) {
   // A name that exists exactly as written is its own host path: one look
   // at the disk instead of one for every folder on the way. Doubled
   // slashes are left to the walk below, which writes them once.
+  bool single = literal.find("//") == std::string::npos;
   struct stat whole;
-  if (literal.find("//") == std::string::npos && lstat(literal.c_str(), &whole) == 0) {
+  if (single && lstat(literal.c_str(), &whole) == 0) {
     hostPath = std::move(literal);
     return true;
+  }
+  // A name missing as written in a folder that exists as written: only the
+  // last part is looked for, in that folder.
+  size_t slash = literal.rfind('/');
+  if (single && slash != std::string::npos && slash > 0 && slash + 1 < literal.size()) {
+    std::string last = literal.substr(slash + 1);
+    std::string folder = literal.substr(0, slash);
+    if (last != "." && last != ".." && lstat(folder.c_str(), &whole) == 0) {
+      std::string match = findIgnoringCase(folder, last);
+      hostPath = folder + "/" + (match.empty() ? last : match);
+      return true;
+    }
   }
   bool absolute = literal[0] == '/';
   bool trailing = literal.size() > 1 && literal.back() == '/';

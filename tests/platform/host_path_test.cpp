@@ -51,9 +51,9 @@ TEST_F(HostPaths, ExistingComponentsAreFoundIgnoringCase) {
   EXPECT_EQ(host, dir / "Data/New.YB");
 }
 
-// Names written exactly as on disk, and names with doubled separators,
-// dots, a trailing separator or a missing part, each as the walk of its
-// components gives it.
+// Names written exactly as on disk, in another case, new in an existing
+// folder, with doubled separators, dots, a trailing separator or a missing
+// folder, each as the walk of its components gives it.
 TEST_F(HostPaths, ExactNamesDotsAndDoubledSeparatorsMapAsTheirComponents) {
   ASSERT_TRUE(CreateDirectoryA((dir / "Data").c_str(), nullptr));
   dir.write("Data/cust.yb", "");
@@ -69,6 +69,10 @@ TEST_F(HostPaths, ExactNamesDotsAndDoubledSeparatorsMapAsTheirComponents) {
       {dir.path() + "/data\\", dir / "Data/"},
       {dir.path() + "/Data/cust.yb/", dir / "Data/cust.yb/"},
       {dir.path() + "/Data/gone/CUST.YB", dir / "Data/gone/CUST.YB"},
+      {dir.path() + "/Data/CUST.YB", dir / "Data/cust.yb"},
+      {dir.path() + "/Data/new.yb", dir / "Data/new.yb"},
+      {dir.path() + "/Data/cust.yb/x", dir / "Data/cust.yb/x"},
+      {dir.path() + "/Data/..", dir / "Data/.."},
   };
   for (const auto& c : cases) {
     std::string host;
