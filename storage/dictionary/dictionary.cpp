@@ -18,17 +18,24 @@ namespace {
 // A directory without entries, for lookups in a store that has none.
 const unsigned char kNoItems[BD_DIRECTORY_COUNT_SIZE] = {};
 
+// Runs work on a dictionary file known to be there, opened for the one
+// call.
+template <typename Work>
+int onExistingDictionary(const cString& file, int forWrite, Work work) {
+  HFILE dic = BdOpen(file, forWrite, 0);
+  if (!dic) return 0;
+  int result = work(dic);
+  BdClose(dic);
+  return result;
+}
+
 // Runs work on the table's dictionary opened for the one call; a table
 // without a dictionary gives whenMissing.
 template <typename Work>
 int onDictionary(const char* tablePath, int forWrite, int whenMissing, Work work) {
   cString file = dicFileName(tablePath);
   if (!fileExistsQuiet(file)) return whenMissing;
-  HFILE dic = BdOpen(file, forWrite, 0);
-  if (!dic) return 0;
-  int result = work(dic);
-  BdClose(dic);
-  return result;
+  return onExistingDictionary(file, forWrite, work);
 }
 
 // A table on a read-only medium keeps its dictionary as it is; writing to
@@ -83,8 +90,9 @@ HFILE dicOpen(const char* tablePath, int forWrite, int create) {
 
 int dicxGetData(const char* tablePath, const char* name, uint16_t kind, cData& out) {
   out.free_mem();
-  if (!fileExistsQuiet(dicFileName(tablePath))) return errSetMsg(kMsgNoDataFound, QO_ERRNO_NO_ENTRY);
-  return onDictionary(tablePath, 0, 0, [&](HFILE dic) {
+  cString file = dicFileName(tablePath);
+  if (!fileExistsQuiet(file)) return errSetMsg(kMsgNoDataFound, QO_ERRNO_NO_ENTRY);
+  return onExistingDictionary(file, 0, [&](HFILE dic) {
     void* directory = BdReadDirectory(dic, nullptr);
     int32_t offset = 0;
     int ok = 0;
@@ -124,6 +132,26 @@ int dicxReplaceData(const char* tablePath, const char* name, uint16_t kind, cons
 
 int dicxIsName(const char* tablePath, const char* name, uint16_t kind) {
   return onDictionary(tablePath, 0, 0, [&](HFILE dic) { return dicIsName(dic, name, kind); });
+}
+
+int dicxGetStoredData(const char* tablePath, const char* name, uint16_t kind, cData& out, bool& stored) {
+  out.free_mem();
+  cString file = dicFileName(tablePath);
+  // Whether the item is there is asked quietly; reading it, once found, is not.
+  qoErrorStop();
+  HFILE dic = fileExistsQuiet(file) ? BdOpen(file, 0, 0) : nullptr;
+  void* directory = dic ? BdReadDirectory(dic, nullptr) : nullptr;
+  int32_t offset = 0;
+  stored = directory && dicGetOffset(directory, name, kind, &offset);
+  qoErrorStart();
+  int ok = 1;
+  if (stored) {
+    ok = BdReadData(dic, offset, out);
+    if (!ok) errSetMsg(kMsgNoDataFound, QO_ERRNO_NO_ENTRY);
+  }
+  qo_free(directory);
+  if (dic) BdClose(dic);
+  return ok;
 }
 
 int dicSetBeforeSaveRec(const char* p, const char* text, int length) {

@@ -26,6 +26,11 @@ int dicxNewData(const char* tablePath, const char* name, uint16_t kind, const vo
 // of 0 or less.
 int dicxReplaceData(const char* tablePath, const char* name, uint16_t kind, const void* data, int32_t length);
 int dicxIsName(const char* tablePath, const char* name, uint16_t kind);
+// Reads an item that may be missing, with the dictionary opened once:
+// stored tells whether the table's dictionary holds the item (false for a
+// table without one, or one that cannot be opened or read). 0 only when a
+// stored item cannot be read (the message in the error state).
+int dicxGetStoredData(const char* tablePath, const char* name, uint16_t kind, cData& out, bool& stored);
 int dicxOptimize(const char* tablePath);
 
 int dicSetBeforeSaveRec(const char* tablePath, const char* text, int length);

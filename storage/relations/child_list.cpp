@@ -91,12 +91,10 @@ int cChildList::fromBytes(const unsigned char* bytes, int length) {
 
 int cChildList::load(const char* tablePath) {
   names.clear();
-  qoErrorStop();
-  bool stored = dicxIsName(tablePath, DIC_NAME_CHILD_LIST, DIC_CHILD_LIST) == 1;
-  qoErrorStart();
-  if (!stored) return 1;
   cData data;
-  if (!dicxGetData(tablePath, DIC_NAME_CHILD_LIST, DIC_CHILD_LIST, data)) return 0;
+  bool stored = false;
+  if (!dicxGetStoredData(tablePath, DIC_NAME_CHILD_LIST, DIC_CHILD_LIST, data, stored)) return 0;
+  if (!stored) return 1;
   return fromBytes(reinterpret_cast<const unsigned char*>(data.dataptr()), data.size());
 }
 

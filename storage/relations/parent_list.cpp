@@ -139,12 +139,10 @@ void cParentList::toBytes(std::vector<unsigned char>& out) const {
 }
 
 int cParentList::load(const char* tablePath) {
-  qoErrorStop();
-  bool stored = dicxIsName(tablePath, DIC_NAME_PARENT_LIST, DIC_PARENT_LIST) == 1;
-  qoErrorStart();
-  if (!stored) return 1;
   cData data;
-  if (!dicxGetData(tablePath, DIC_NAME_PARENT_LIST, DIC_PARENT_LIST, data)) return 0;
+  bool stored = false;
+  if (!dicxGetStoredData(tablePath, DIC_NAME_PARENT_LIST, DIC_PARENT_LIST, data, stored)) return 0;
+  if (!stored) return 1;
   return fromBytes(data.dataptr(), data.size());
 }
 
