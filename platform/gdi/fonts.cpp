@@ -180,10 +180,11 @@ class FreeTypeFont : public FontInstance {
     slant_ = italic && !main.italic;
     face = open(main);
     FaceChoice fb = match(kFallbackFamily, bold, italic, false);
-    fallback = open(fb);
-    mainChoice_ = face ? main : fb;
     fallbackChoice_ = fb;
-    if (!face) face = fallback;
+    mainChoice_ = face ? main : fb;
+    // The fallback face is opened when a character is missing from the
+    // main one, which most texts never need.
+    if (!face) face = fallbackFace();
     emboldenMain_ = bold && !main.bold;
     emboldenFallback_ = bold && !fb.bold;
     computeMetrics(bold, italic);
@@ -200,7 +201,7 @@ class FreeTypeFont : public FontInstance {
     FT_Face use = face;
     bool embolden = emboldenMain_;
     FT_UInt index = face ? FT_Get_Char_Index(face, cp) : 0;
-    if (!index && fallback && fallback != face) {
+    if (!index && fallbackFace() && fallback != face) {
       FT_UInt fi = FT_Get_Char_Index(fallback, cp);
       if (fi) {
         use = fallback;
@@ -214,7 +215,7 @@ class FreeTypeFont : public FontInstance {
 
   GlyphOutline outline(unsigned int cp) override {
     GlyphOutline o{mainChoice_.file, mainChoice_.index, face ? FT_Get_Char_Index(face, cp) : 0, emboldenMain_, slant_};
-    if (!o.index && fallback && fallback != face) {
+    if (!o.index && fallbackFace() && fallback != face) {
       if (FT_UInt fi = FT_Get_Char_Index(fallback, cp)) {
         o = GlyphOutline{fallbackChoice_.file, fallbackChoice_.index, fi, emboldenFallback_, slant_};
       }
@@ -230,6 +231,15 @@ class FreeTypeFont : public FontInstance {
   FT_Face fallback = nullptr;
 
  private:
+  // The fallback face at the font's size, opened at the first call.
+  FT_Face fallbackFace() {
+    if (!fallbackTried_) {
+      fallbackTried_ = true;
+      fallback = open(fallbackChoice_);
+    }
+    return fallback;
+  }
+
   FT_Face open(const FaceChoice& c) {
     if (c.file.empty()) return nullptr;
     FT_Face f = nullptr;
@@ -318,6 +328,7 @@ class FreeTypeFont : public FontInstance {
   bool emboldenMain_ = false;
   bool emboldenFallback_ = false;
   bool slant_ = false;
+  bool fallbackTried_ = false;
   std::unordered_map<unsigned int, Glyph> glyphs_;
 };
 

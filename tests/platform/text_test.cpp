@@ -68,6 +68,35 @@ TEST(Text, TextOutDrawsInkWithoutAntialiasing) {
   EXPECT_EQ(GetPixel(c.dc, 40, 3), RGB(0, 0, 255));
 }
 
+// A character the Korean face lacks ("€") comes from the fallback face:
+// it is drawn and measured, and a printer is handed the fallback's outline,
+// from the first use of a font on.
+TEST(Fonts, CharactersMissingFromTheFaceComeFromTheFallback) {
+  for (int height : {-13, -17}) {
+    TextCanvas c(40, 30, "굴림", height);
+    SetTextColor(c.dc, RGB(0, 0, 0));
+    SetBkMode(c.dc, TRANSPARENT);
+    const char* euro = "\xA2\xE6";
+    SIZE size{};
+    ASSERT_TRUE(GetTextExtentPoint32A(c.dc, euro, 2, &size));
+    EXPECT_GT(size.cx, 3) << height;
+    ASSERT_TRUE(TextOutA(c.dc, 2, 2, euro, 2));
+    int ink = 0;
+    for (int y = 0; y < 30; ++y)
+      for (int x = 0; x < 40; ++x) ink += GetPixel(c.dc, x, y) == RGB(0, 0, 0);
+    EXPECT_GT(ink, 10) << height;
+  }
+  LOGFONTA lf{};
+  lf.lfHeight = -19;
+  std::strcpy(lf.lfFaceName, "굴림");
+  qoplat::gdi::FontInstance* font = qoplat::gdi::realizeFont(lf, 19);
+  ASSERT_NE(font, nullptr);
+  qoplat::gdi::GlyphOutline fromFallback = font->outline(0x20AC);
+  EXPECT_NE(fromFallback.file.find("nanum/NanumGothic"), std::string::npos) << fromFallback.file;
+  EXPECT_NE(fromFallback.index, 0u);
+  EXPECT_NE(font->outline('A').file.find("baekmuk/gulim"), std::string::npos);
+}
+
 TEST(DrawText, CalcRectSingleAndBrokenLines) {
   TextCanvas c(200, 200);
   TEXTMETRICA tm;
