@@ -1050,4 +1050,11 @@ inline constexpr char kMsgQueryStepField[] = "항목지정";
 inline constexpr char kMsgQueryStepUnionResult[] = "결합(결과서류)";
 inline constexpr char kMsgQueryStepUnionFile[] = "결합(서류선택)";
 
+// Postal-code search.
+inline constexpr char kMsgZipNoSearchText[] = "No find string in zipSearch().";
+inline constexpr char kMsgZipAddressNotFound[] = "입력된 주소를 찾을 수 없습니다.";
+inline constexpr char kMsgZipNoAddressGiven[] = "찾을 주소가 없습니다.";
+inline constexpr char kMsgZipNoPostTable[] = "우편번호 서류를 찾지 못했습니다.";
+inline constexpr char kMsgZipSearchTask[] = "zipSearch()";
+
 #pragma GCC visibility pop

@@ -10,6 +10,7 @@
 #include "controls/view_makers.h"
 #include "controls/word_view.h"
 #include "exchange/exchange_builtins.h"
+#include "exchange/postal_builtins.h"
 #include "exchange/import_builtins.h"
 #include "forms/form_dialog_host.h"
 #include "forms/form_file_documents.h"
@@ -41,6 +42,8 @@ __attribute__((constructor)) void startLibrary() {
   languageStart();
   // The built-ins that export the run's table to other programs' files.
   installExchangeBuiltins();
+  // The postal-code search and the parts of a found address.
+  installPostalBuiltins();
   // Deleting, renaming and stamping a form document go through the forms,
   // which take its side file along and refuse a form that is none.
   setFormDocuments(&formFileDocuments());
