@@ -32,6 +32,7 @@ int fuzzReportFile(const uint8_t* data, size_t size);
 int fuzzOldTableImport(const uint8_t* data, size_t size);
 int fuzzDbaseImport(const uint8_t* data, size_t size);
 int fuzzTextImport(const uint8_t* data, size_t size);
+int fuzzPostalTable(const uint8_t* data, size_t size);
 
 struct FuzzHarness {
   const char* name;  // the folder of its corpus and crash inputs under tests/fuzz/
@@ -51,4 +52,5 @@ inline constexpr FuzzHarness kFuzzHarnesses[] = {
     {"xls_file", fuzzXlsFile},           {"print_list", fuzzPrintList},
     {"report_file", fuzzReportFile},     {"old_table_import", fuzzOldTableImport},
     {"dbase_import", fuzzDbaseImport},   {"text_import", fuzzTextImport},
+    {"postal_table", fuzzPostalTable},
 };
