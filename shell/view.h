@@ -66,6 +66,7 @@ class cView : public cWnd, public cRunView {
 
   // The operations every view answers, in this order.
   uint16_t viewType() override { return kind; }
+  HWND runWindow() override { return wnd(); }
   // The frame's document file name; "" without a frame.
   virtual const char* filename() const;
   // The source (kind 1) or condition (kind 2) of a name kept in the base

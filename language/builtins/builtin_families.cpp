@@ -19,6 +19,7 @@ void installBuiltinFamilies() {
   installSettingsBuiltins();
   installProcedureBuiltins();
   installSoundBuiltins();
+  installAppServiceBuiltins();
   installListBuiltins();
   installCalendarBuiltins();
   installCheckBuiltins();

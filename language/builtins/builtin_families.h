@@ -66,5 +66,9 @@ void installMediaBuiltins();
 // Sound files, audio-CD tracks and the picture size of video files.
 void installSoundBuiltins();
 
+// Message boxes, the error display, the logged-in user, the work folder,
+// help, the calculator, the status bar, free disk space and key states.
+void installAppServiceBuiltins();
+
 // Every family that is built, at the language's start.
 void installBuiltinFamilies();

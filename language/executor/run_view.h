@@ -20,6 +20,9 @@ class cRunView {
 
   // 1 table grid, 2 query grid, 3 form, 4 report, 14 rich text.
   virtual uint16_t viewType() = 0;
+  // The view's window, which owns the boxes and dialogs a run opens; null
+  // for a view without one.
+  virtual HWND runWindow() { return nullptr; }
   virtual int hasBaseTable() = 0;
   // The source (kind 1) or condition text (kind 2) of a name, where 1
   // meaning the base table's dictionary; 1, or 0 with the message in the

@@ -1,0 +1,142 @@
+// The built-ins through which a procedure talks to the user and to the
+// application around it: message boxes, the error display, the logged-in
+// user, the work folder, help, the calculator, the status bar, free disk
+// space and the Shift and Ctrl keys. A box is owned by the running view's
+// window (none without a view); the application's requests go to its top
+// window. None of them stops the procedure.
+#include <string>
+
+#include "core/app_identity.h"
+#include "core/app_message_box.h"
+#include "core/error_state.h"
+#include "core/files.h"
+#include "core/notification.h"
+#include "language/builtins/builtin_args.h"
+#include "language/builtins/builtin_families.h"
+#include "language/builtins/builtin_table_access.h"
+#include "language/executor/executor.h"
+#include "language/executor/run_view.h"
+#include "platform/ui/message_box.h"
+#include "platform/window/keys.h"
+#include "platform/window/window.h"
+#include "services/app_info.h"
+
+namespace {
+
+// Help commands the top window runs.
+constexpr int kHelpQuitCommand = 2, kHelpFinderCommand = 11, kHelpTopicCommand = 257;
+
+HWND runOwner(const BuiltinCall& call) {
+  cRunView* view = call.executor->view();
+  return view ? view->runWindow() : nullptr;
+}
+
+// Kinds 1 to 5 ask a question and answer the button pressed; kind 6 is an
+// error box, every other kind a warning; both answer 1.
+int showRunMessage(HWND owner, const char* text, const char* caption, int32_t kind) {
+  static constexpr UINT kQuestionButtons[] = {MB_OKCANCEL, MB_ABORTRETRYIGNORE, MB_YESNOCANCEL, MB_YESNO,
+                                              MB_RETRYCANCEL};
+  if (kind >= 1 && kind <= 5)
+    return qoMessageBox(owner, text, caption, 0, static_cast<int>(kQuestionButtons[kind - 1] | MB_ICONQUESTION));
+  qoMessageBox(owner, text, caption, 0, static_cast<int>(MB_OK | (kind == 6 ? MB_ICONHAND : MB_ICONEXCLAMATION)));
+  return 1;
+}
+
+void dlgMsgBoxBuiltin(const BuiltinCall& call, BuiltinResult& r) {
+  BuiltinArgs a(call);
+  std::string text = a.text();
+  int32_t kind = a.integer();
+  r.word = static_cast<uint32_t>(showRunMessage(runOwner(call), text.c_str(), "", kind));
+}
+
+void dlgMsgBuiltin(const BuiltinCall& call, BuiltinResult& r) {
+  BuiltinArgs a(call);
+  std::string text = a.text();
+  std::string caption = a.text();
+  int32_t kind = a.integer();
+  r.word = static_cast<uint32_t>(showRunMessage(runOwner(call), text.c_str(), caption.c_str(), kind));
+}
+
+void errShowMsgBuiltin(const BuiltinCall& call, BuiltinResult&) { qoErrorShow(runOwner(call)); }
+
+void setDirBuiltin(const BuiltinCall& call, BuiltinResult&) {
+  BuiltinArgs a(call);
+  std::string folder = a.text();
+  qoApp()->setWorkDir(folder.c_str());
+}
+
+void userNameBuiltin(const BuiltinCall& call, BuiltinResult&) {
+  BuiltinArgs a(call);
+  a.result() = qoApp()->userID();
+}
+
+void userPasswordBuiltin(const BuiltinCall& call, BuiltinResult&) {
+  BuiltinArgs a(call);
+  a.result() = qoApp()->userPWD();
+}
+
+// The id and password are cut to 20 and 8 bytes, never inside a Korean
+// character.
+void setUserBuiltin(const BuiltinCall& call, BuiltinResult&) {
+  BuiltinArgs a(call);
+  std::string id = a.text();
+  std::string password = a.text();
+  qoApp()->setUser(id.c_str(), password.c_str());
+}
+
+// The help request: a record of the command and its data, the topic as
+// the record's text.
+int askHelp(int command, const char* topic) {
+  int request[2] = {command, 0};
+  cNoti noti;
+  noti.data = request;
+  if (topic) noti.text = topic;
+  return static_cast<int>(noti.sendTop(NOTI_HELP));
+}
+
+void helpQuitBuiltin(const BuiltinCall&, BuiltinResult& r) { truth(r, askHelp(kHelpQuitCommand, nullptr) != 0); }
+void helpShowFinderBuiltin(const BuiltinCall&, BuiltinResult& r) {
+  truth(r, askHelp(kHelpFinderCommand, nullptr) != 0);
+}
+void helpShowTopicBuiltin(const BuiltinCall& call, BuiltinResult& r) {
+  BuiltinArgs a(call);
+  std::string topic = a.text();
+  truth(r, askHelp(kHelpTopicCommand, topic.c_str()) != 0);
+}
+
+void showCalculatorBuiltin(const BuiltinCall&, BuiltinResult&) {
+  cNoti noti;
+  noti.sendTop(NOTI_CALCULATOR);
+}
+
+void statusTextBuiltin(const BuiltinCall& call, BuiltinResult&) {
+  BuiltinArgs a(call);
+  std::string text = a.text();
+  qoNotifyComment(runOwner(call), text.c_str());
+}
+
+void diskFreeSpaceBuiltin(const BuiltinCall& call, BuiltinResult& r) {
+  BuiltinArgs a(call);
+  std::string path = a.text();
+  cString resolved = resolveRunFileName(*call.executor, path.c_str());
+  r.wide = qoDiskFreeSpace(resolved.data() ? resolved.data() : "");
+}
+
+// Only the Shift and Ctrl keys are told.
+void isKeyPressedBuiltin(const BuiltinCall& call, BuiltinResult& r) {
+  BuiltinArgs a(call);
+  int32_t key = a.integer();
+  truth(r, (key == VK_SHIFT || key == VK_CONTROL) && (GetAsyncKeyState(key) & 0x8000) != 0);
+}
+
+const BuiltinEntry kAppServiceEntries[] = {
+    {{5, -1}, errShowMsgBuiltin},      {{35, -1}, dlgMsgBoxBuiltin},        {{36, -1}, dlgMsgBuiltin},
+    {{37, -1}, setDirBuiltin},         {{39, -1}, userNameBuiltin},         {{40, -1}, userPasswordBuiltin},
+    {{41, -1}, setUserBuiltin},        {{60, -1}, helpQuitBuiltin},         {{61, -1}, helpShowFinderBuiltin},
+    {{62, -1}, helpShowTopicBuiltin},  {{105, -1}, statusTextBuiltin},      {{108, -1}, diskFreeSpaceBuiltin},
+    {{110, -1}, showCalculatorBuiltin}, {{114, -1}, isKeyPressedBuiltin},
+};
+
+}  // namespace
+
+void installAppServiceBuiltins() { installBuiltins(kAppServiceEntries); }

@@ -1,0 +1,213 @@
+// The built-ins a procedure uses to talk to the user and to the application
+// around it, from procedure source: message boxes with their kinds, owners
+// and answers, the error display, the logged-in user, the work folder, the
+// requests to the application's top window, free disk space and key states.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/app_identity.h"
+#include "core/error_state.h"
+#include "core/document_messages.h"
+#include "core/notification.h"
+#include "core/files.h"
+#include "language/executor/run_procedures.h"
+#include "platform/testkit/message_boxes.h"
+#include "platform/testkit/temp_folder.h"
+#include "platform/testkit/ui_driver.h"
+#include "platform/ui/message_box.h"
+#include "platform/window/keys.h"
+#include "platform/window/window.h"
+#include "services/app_info.h"
+#include "tests/language/builtin_fixtures.h"
+
+namespace {
+
+// A view whose window owns the boxes of its runs.
+struct WindowedView : FakeView {
+  HWND window = nullptr;
+  HWND runWindow() override { return window; }
+};
+
+// A top window that notes the requests for help, the calculator and the
+// status bar it is sent, and answers 1.
+struct NotedRequest {
+  WORD code;
+  int command;
+  std::string text;
+};
+std::vector<NotedRequest>* notedRequests = nullptr;
+
+LRESULT CALLBACK notingTopProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == DOC_NOTIFY && notedRequests &&
+      (wParam == NOTI_HELP || wParam == NOTI_CALCULATOR || wParam == NOTI_COMMENT)) {
+    const cNoti* noti = reinterpret_cast<const cNoti*>(lParam);
+    int command = noti->data && wParam == NOTI_HELP ? static_cast<const int*>(noti->data)[0] : 0;
+    std::string text = wParam == NOTI_COMMENT && noti->data ? static_cast<const char*>(noti->data)
+                                                             : (noti->text.data() ? noti->text.data() : "");
+    notedRequests->push_back({static_cast<WORD>(wParam), command, text});
+    return 1;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+class AppServiceBuiltins : public BuiltinRun {
+ protected:
+  void SetUp() override {
+    BuiltinRun::SetUp();
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = notingTopProc;
+    wc.lpszClassName = "qoTestNotingTop";
+    RegisterClassA(&wc);
+    top = CreateWindowExA(0, "qoTestNotingTop", "top", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr,
+                          nullptr, nullptr);
+    view.window = CreateWindowExA(0, "qoTestNotingTop", "view", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr,
+                                  nullptr, nullptr, nullptr);
+    previousTop = qoApp()->getAppTopWindow();
+    qoApp()->setAppTopWindow(top);
+    notedRequests = &requests;
+  }
+  void TearDown() override {
+    notedRequests = nullptr;
+    qoApp()->setAppTopWindow(previousTop);
+    qoApp()->setUser("", "");
+    DestroyWindow(view.window);
+    DestroyWindow(top);
+    BuiltinRun::TearDown();
+  }
+  // Runs the source with the windowed view; the record afterwards.
+  std::vector<char> runInView(const std::string& source) {
+    std::vector<char> buffer = record(0);
+    cRunContext c = context();
+    c.view = &view;
+    EXPECT_EQ(procRunOnRecord(compile(source.c_str()), &c, 0, buffer.data()), 1) << source;
+    return buffer;
+  }
+  qoplat::testkit::MessageBoxRecorder boxes;
+  WindowedView view;
+  HWND top = nullptr, previousTop = nullptr;
+  std::vector<NotedRequest> requests;
+};
+
+TEST_F(AppServiceBuiltins, MessageBoxKindsShowTheirButtonsAndAnswer) {
+  const struct {
+    int kind;
+    UINT style;
+    int answer;
+    int32_t expected;
+  } cases[] = {
+      {1, MB_OKCANCEL | MB_ICONQUESTION, IDCANCEL, 2},
+      {2, MB_ABORTRETRYIGNORE | MB_ICONQUESTION, IDIGNORE, 5},
+      {3, MB_YESNOCANCEL | MB_ICONQUESTION, IDNO, 7},
+      {4, MB_YESNO | MB_ICONQUESTION, IDYES, 6},
+      {5, MB_RETRYCANCEL | MB_ICONQUESTION, IDRETRY, 4},
+      {6, MB_OK | MB_ICONHAND, IDOK, 1},
+      {0, MB_OK | MB_ICONEXCLAMATION, IDOK, 1},
+      {9, MB_OK | MB_ICONEXCLAMATION, IDOK, 1},
+  };
+  for (const auto& c : cases) {
+    boxes.clear();
+    boxes.script({c.answer});
+    std::string kind = std::to_string(c.kind);
+    EXPECT_EQ(intOf("dlgMsg(\"지울까요?\", \"확인\", " + kind + ")"), c.expected) << kind;
+    ASSERT_EQ(boxes.shown().size(), 1u) << kind;
+    EXPECT_EQ(boxes.shown()[0].style & 0xFF, c.style) << kind;
+    EXPECT_EQ(boxes.shown()[0].text, "지울까요?");
+    EXPECT_EQ(boxes.shown()[0].caption, "확인");
+  }
+}
+
+TEST_F(AppServiceBuiltins, TheViewsWindowOwnsTheBoxAndAnEmptyCaptionIsTheApplicationsName) {
+  std::string before = qoAppIdentity().appName();
+  qoAppIdentity().setAppName("주소록");
+  boxes.script({IDNO});
+  std::vector<char> after = runInView("값 = 알림(\"저장할까요?\", MB_YESNO);");
+  EXPECT_EQ(intIn(after), IDNO);
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown()[0].owner, view.window);
+  EXPECT_EQ(boxes.shown()[0].caption, "주소록");
+  qoAppIdentity().setAppName(before.c_str());
+}
+
+TEST_F(AppServiceBuiltins, TheErrorDisplayShowsThePendingMessageAndClearsIt) {
+  runInView("errShowMsg();");
+  EXPECT_TRUE(boxes.shown().empty()) << "nothing pending, nothing shown";
+  qoErrorSetMsg("서류가 없습니다.");
+  qoErrorSetTask("찾기");
+  runInView("errShowMsg();");
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown()[0].text, "서류가 없습니다.\n하던 일 : 찾기");
+  EXPECT_EQ(boxes.shown()[0].owner, view.window);
+  EXPECT_FALSE(qoErrorPending());
+}
+
+TEST_F(AppServiceBuiltins, TheUserIsSetCutAndRead) {
+  EXPECT_EQ(textOf("userName()"), "");
+  EXPECT_EQ(textOf("userPassword()"), "");
+  run("setUser(\"관리자\", \"secret\");");
+  EXPECT_EQ(textOf("userName()"), "관리자");
+  EXPECT_EQ(textOf("userPassword()"), "secret");
+  // 21 bytes of id and 9 of password: the id loses its last character
+  // whole, the password its ninth byte.
+  run("setUser(\"abcdefghijklmnopqrs가\", \"123456789\");");
+  EXPECT_EQ(std::string(qoApp()->userID()), "abcdefghijklmnopqrs");
+  EXPECT_EQ(std::string(qoApp()->userPWD()), "12345678");
+}
+
+TEST_F(AppServiceBuiltins, SetDirKeepsAFolderOnly) {
+  qoplat::testkit::TempFolder dir;
+  std::string before = qoApp()->workDir();
+  std::string literal;
+  for (char c : dir.path()) literal += c == '/' ? std::string("//") : std::string(1, c);
+  run("SetDir(\"" + literal + "\");");
+  EXPECT_EQ(std::string(qoApp()->workDir()), dir.path() + "/");
+  run("SetDir(\"" + literal + "//none//deeper\");");
+  EXPECT_EQ(std::string(qoApp()->workDir()), dir.path() + "/");
+  qoApp()->setWorkDir(before.c_str());
+}
+
+TEST_F(AppServiceBuiltins, HelpCalculatorAndStatusGoToTheTopWindow) {
+  EXPECT_EQ(intOf("helpQuit()"), 1);
+  EXPECT_EQ(intOf("helpShowFinder()"), 1);
+  EXPECT_EQ(intOf("helpShowTopic(\"주소 찾기\")"), 1);
+  run("ShowCalculator();");
+  run("statusText(\"찾는 중\");");
+  ASSERT_EQ(requests.size(), 5u);
+  EXPECT_EQ(requests[0].code, NOTI_HELP);
+  EXPECT_EQ(requests[0].command, 2);
+  EXPECT_EQ(requests[1].command, 11);
+  EXPECT_EQ(requests[2].command, 257);
+  EXPECT_EQ(requests[2].text, "주소 찾기");
+  EXPECT_EQ(requests[3].code, NOTI_CALCULATOR);
+  EXPECT_EQ(requests[4].code, NOTI_COMMENT);
+  EXPECT_EQ(requests[4].text, "찾는 중");
+}
+
+TEST_F(AppServiceBuiltins, OnlyShiftAndCtrlAreTold) {
+  qoplat::testkit::UiDriver ui;
+  EXPECT_EQ(intOf("isKeyPressed(16)"), 0);
+  ui.keyDown(VK_SHIFT);
+  ui.keyDown('A');
+  EXPECT_EQ(intOf("isKeyPressed(16)"), 1);
+  EXPECT_EQ(intOf("isKeyPressed(17)"), 0);
+  EXPECT_EQ(intOf("isKeyPressed(65)"), 0) << "A is held but never told";
+  ui.keyDown(VK_CONTROL);
+  EXPECT_EQ(intOf("isKeyPressed(17)"), 1);
+  ui.keyUp(VK_CONTROL);
+  ui.keyUp('A');
+  ui.keyUp(VK_SHIFT);
+  EXPECT_EQ(intOf("isKeyPressed(16)"), 0);
+}
+
+TEST_F(AppServiceBuiltins, FreeSpaceOfTheFoldersDisk) {
+  qoplat::testkit::TempFolder dir;
+  std::string literal;
+  for (char c : dir.path()) literal += c == '/' ? std::string("//") : std::string(1, c);
+  int64_t told = bigOf("DiskFreeSpace(\"" + literal + "\")");
+  int64_t free = static_cast<int64_t>(qoDiskFreeSpace(dir.path().c_str()));
+  EXPECT_GT(told, 0);
+  EXPECT_LT(told > free ? told - free : free - told, int64_t{64} << 20) << "within what others wrote meanwhile";
+}
+
+}  // namespace
