@@ -1,13 +1,15 @@
 // The built-ins through which a procedure talks to the user and to the
 // application around it: message boxes, the error display, the logged-in
 // user, the work folder, help, the calculator, the status bar, free disk
-// space and the Shift and Ctrl keys. A box is owned by the running view's
+// space, the Shift and Ctrl keys, the running view's print settings and
+// the main window (Frame). A box is owned by the running view's
 // window (none without a view); the application's requests go to its top
 // window. None of them stops the procedure.
 #include <string>
 
 #include "core/app_identity.h"
 #include "core/app_message_box.h"
+#include "core/document_messages.h"
 #include "core/error_state.h"
 #include "core/files.h"
 #include "core/notification.h"
@@ -129,12 +131,62 @@ void isKeyPressedBuiltin(const BuiltinCall& call, BuiltinResult& r) {
   truth(r, (key == VK_SHIFT || key == VK_CONTROL) && (GetAsyncKeyState(key) & 0x8000) != 0);
 }
 
+// The print settings go to the running view, which answers whether it
+// took them; false without a view.
+void printSetCopiesBuiltin(const BuiltinCall& call, BuiltinResult& r) {
+  BuiltinArgs a(call);
+  int32_t copies = a.integer();
+  cRunView* view = call.executor->view();
+  truth(r, view && view->sendDocument(DOC_PRINTSETTING, static_cast<WPARAM>(copies), 0) != 0);
+}
+
+void printSetMarginBuiltin(const BuiltinCall& call, BuiltinResult& r) {
+  BuiltinArgs a(call);
+  int32_t margins[4];
+  for (int32_t& side : margins) side = a.integer();
+  cRunView* view = call.executor->view();
+  truth(r, view && view->sendDocument(DOC_PRINTMARGINS, 0, reinterpret_cast<LPARAM>(margins)) != 0);
+}
+
+// The methods of Frame, the application's main window: the window
+// commands are posted, so that they take effect after the procedure; the
+// title is set and read at once.
+void framePost(UINT message, WPARAM wParam) {
+  HWND top = qoApp()->getAppTopWindow();
+  if (top) PostMessageA(top, message, wParam, 0);
+}
+void frameCloseBuiltin(const BuiltinCall&, BuiltinResult&) { framePost(WM_CLOSE, 0); }
+void frameMaximizeBuiltin(const BuiltinCall&, BuiltinResult&) { framePost(WM_SYSCOMMAND, SC_MAXIMIZE); }
+void frameMinimizeBuiltin(const BuiltinCall&, BuiltinResult&) { framePost(WM_SYSCOMMAND, SC_MINIMIZE); }
+void frameRestoreBuiltin(const BuiltinCall&, BuiltinResult&) { framePost(WM_SYSCOMMAND, SC_RESTORE); }
+
+void frameSetTextBuiltin(const BuiltinCall& call, BuiltinResult&) {
+  BuiltinArgs a(call);
+  std::string title = a.text();
+  HWND top = qoApp()->getAppTopWindow();
+  if (top) SetWindowTextA(top, title.c_str());
+}
+
+constexpr int kFrameTitleLimit = 999;
+
+void frameTextBuiltin(const BuiltinCall& call, BuiltinResult&) {
+  BuiltinArgs a(call);
+  cString& result = a.result();
+  char title[kFrameTitleLimit + 1] = {};
+  HWND top = qoApp()->getAppTopWindow();
+  if (top) GetWindowTextA(top, title, sizeof title);
+  result = title;
+}
+
 const BuiltinEntry kAppServiceEntries[] = {
     {{5, -1}, errShowMsgBuiltin},      {{35, -1}, dlgMsgBoxBuiltin},        {{36, -1}, dlgMsgBuiltin},
     {{37, -1}, setDirBuiltin},         {{39, -1}, userNameBuiltin},         {{40, -1}, userPasswordBuiltin},
     {{41, -1}, setUserBuiltin},        {{60, -1}, helpQuitBuiltin},         {{61, -1}, helpShowFinderBuiltin},
     {{62, -1}, helpShowTopicBuiltin},  {{105, -1}, statusTextBuiltin},      {{108, -1}, diskFreeSpaceBuiltin},
-    {{110, -1}, showCalculatorBuiltin}, {{114, -1}, isKeyPressedBuiltin},
+    {{110, -1}, showCalculatorBuiltin}, {{114, -1}, isKeyPressedBuiltin},  {{63, -1}, printSetCopiesBuiltin},
+    {{64, -1}, printSetMarginBuiltin}, {{382, -1}, frameCloseBuiltin},      {{383, -1}, frameMaximizeBuiltin},
+    {{384, -1}, frameMinimizeBuiltin}, {{385, -1}, frameRestoreBuiltin},    {{386, -1}, frameSetTextBuiltin},
+    {{387, -1}, frameTextBuiltin},
 };
 
 }  // namespace

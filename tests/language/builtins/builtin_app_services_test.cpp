@@ -24,11 +24,28 @@
 
 namespace {
 
-// A view whose window owns the boxes of its runs.
+// A view whose window owns the boxes of its runs, and which takes the
+// print settings it is told (copies above 0 only).
 struct WindowedView : FakeView {
   HWND window = nullptr;
+  std::vector<int32_t> told;
   HWND runWindow() override { return window; }
+  LRESULT sendDocument(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == DOC_PRINTSETTING) {
+      told.push_back(static_cast<int32_t>(wParam));
+      return wParam > 0;
+    }
+    if (message == DOC_PRINTMARGINS) {
+      const int32_t* sides = reinterpret_cast<const int32_t*>(lParam);
+      told.insert(told.end(), sides, sides + 4);
+      return 1;
+    }
+    return 0;
+  }
 };
+
+// The window commands posted to the top window.
+std::vector<std::pair<UINT, WPARAM>>* postedCommands = nullptr;
 
 // A top window that notes the requests for help, the calculator and the
 // status bar it is sent, and answers 1.
@@ -49,6 +66,10 @@ LRESULT CALLBACK notingTopProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     notedRequests->push_back({static_cast<WORD>(wParam), command, text});
     return 1;
   }
+  if ((message == WM_CLOSE || message == WM_SYSCOMMAND) && postedCommands) {
+    postedCommands->push_back({message, wParam});
+    return 0;
+  }
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
@@ -67,9 +88,11 @@ class AppServiceBuiltins : public BuiltinRun {
     previousTop = qoApp()->getAppTopWindow();
     qoApp()->setAppTopWindow(top);
     notedRequests = &requests;
+    postedCommands = &posted;
   }
   void TearDown() override {
     notedRequests = nullptr;
+    postedCommands = nullptr;
     qoApp()->setAppTopWindow(previousTop);
     qoApp()->setUser("", "");
     DestroyWindow(view.window);
@@ -88,6 +111,7 @@ class AppServiceBuiltins : public BuiltinRun {
   WindowedView view;
   HWND top = nullptr, previousTop = nullptr;
   std::vector<NotedRequest> requests;
+  std::vector<std::pair<UINT, WPARAM>> posted;
 };
 
 TEST_F(AppServiceBuiltins, MessageBoxKindsShowTheirButtonsAndAnswer) {
@@ -208,6 +232,31 @@ TEST_F(AppServiceBuiltins, FreeSpaceOfTheFoldersDisk) {
   int64_t free = static_cast<int64_t>(qoDiskFreeSpace(dir.path().c_str()));
   EXPECT_GT(told, 0);
   EXPECT_LT(told > free ? told - free : free - told, int64_t{64} << 20) << "within what others wrote meanwhile";
+}
+
+TEST_F(AppServiceBuiltins, PrintSettingsGoToTheRunningView) {
+  EXPECT_EQ(intOf("printSetCopies(3)"), 0) << "no view";
+  EXPECT_EQ(intIn(runInView("값 = printSetCopies(3);")), 1);
+  EXPECT_EQ(intIn(runInView("값 = printSetCopies(0);")), 0) << "the view refuses no copies";
+  EXPECT_EQ(intIn(runInView("값 = printSetMargin(10, 20, 30, 40);")), 1);
+  EXPECT_EQ(view.told, (std::vector<int32_t>{3, 0, 10, 20, 30, 40}));
+}
+
+// The window commands wait until the procedure is over; the title changes
+// at once.
+TEST_F(AppServiceBuiltins, FramesCommandsArePostedAndItsTitleIsSetAndRead) {
+  qoplat::testkit::UiDriver ui;
+  run("Frame.maximize(); Frame.minimize(); Frame.restore(); Frame.close();");
+  EXPECT_TRUE(posted.empty());
+  ui.runUntilIdle();
+  EXPECT_EQ(posted, (std::vector<std::pair<UINT, WPARAM>>{
+                        {WM_SYSCOMMAND, SC_MAXIMIZE}, {WM_SYSCOMMAND, SC_MINIMIZE}, {WM_SYSCOMMAND, SC_RESTORE},
+                        {WM_CLOSE, 0}}));
+  run("Frame.setText(\"주소록 - 서울\");");
+  EXPECT_EQ(textOf("Frame.text()"), "주소록 - 서울");
+  std::string longTitle(1200, 'x');
+  SetWindowTextA(top, longTitle.c_str());
+  EXPECT_EQ(intOf("strSize(Frame.글())"), 999);
 }
 
 }  // namespace
