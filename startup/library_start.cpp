@@ -11,6 +11,7 @@
 #include "controls/word_view.h"
 #include "exchange/exchange_builtins.h"
 #include "exchange/postal_builtins.h"
+#include "shell/run_dialog_builtins.h"
 #include "exchange/import_builtins.h"
 #include "forms/form_dialog_host.h"
 #include "forms/form_file_documents.h"
@@ -44,6 +45,8 @@ __attribute__((constructor)) void startLibrary() {
   installExchangeBuiltins();
   // The postal-code search and the parts of a found address.
   installPostalBuiltins();
+  // The file and picture choosers and the keyboard's input mode.
+  installRunDialogBuiltins();
   // Deleting, renaming and stamping a form document go through the forms,
   // which take its side file along and refuse a form that is none.
   setFormDocuments(&formFileDocuments());
