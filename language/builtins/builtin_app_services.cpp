@@ -1,8 +1,8 @@
 // The built-ins through which a procedure talks to the user and to the
 // application around it: message boxes, the error display, the logged-in
 // user, the work folder, help, the calculator, the status bar, free disk
-// space, the Shift and Ctrl keys, the running view's print settings and
-// the main window (Frame). A box is owned by the running view's
+// space, the Shift and Ctrl keys, the running view's print settings, the
+// main window (Frame) and form documents run as dialogs. A box is owned by the running view's
 // window (none without a view); the application's requests go to its top
 // window. None of them stops the procedure.
 #include <string>
@@ -13,15 +13,19 @@
 #include "core/error_state.h"
 #include "core/files.h"
 #include "core/notification.h"
+#include "core/str_functions.h"
 #include "language/builtins/builtin_args.h"
 #include "language/builtins/builtin_families.h"
 #include "language/builtins/builtin_table_access.h"
 #include "language/executor/executor.h"
 #include "language/executor/run_view.h"
+#include "language/host/language_host.h"
 #include "platform/ui/message_box.h"
 #include "platform/window/keys.h"
 #include "platform/window/window.h"
 #include "services/app_info.h"
+#include "storage/files/any_file.h"
+#include "storage/tables/table.h"
 
 namespace {
 
@@ -178,6 +182,26 @@ void frameTextBuiltin(const BuiltinCall& call, BuiltinResult&) {
   result = title;
 }
 
+// A form document run as a modal dialog over the view's window: it shares
+// the run's table only when the form is based on that very table file.
+// The value the form returns when it closes, or 0.
+void dialogBoxBuiltin(const BuiltinCall& call, BuiltinResult& r) {
+  BuiltinArgs a(call);
+  std::string name = a.text();
+  std::string title = a.text();
+  r.word = 0;
+  if (name.empty()) return;
+  cString path = resolveRunFileName(*call.executor, name.c_str());
+  if (!qoIsFile(path)) return;
+  cTable* shared = nullptr;
+  cTable* own = runStoredTable(*call.executor);
+  cString base;
+  if (own && own->path() && cAnyFile(path).basefile(base) && strIsEqualNoCase(own->path(), base)) shared = own;
+  long result = 0;
+  if (languageHost().runFormDialog(runOwner(call), path, shared, title.c_str(), &result))
+    r.word = static_cast<uint32_t>(result);
+}
+
 const BuiltinEntry kAppServiceEntries[] = {
     {{5, -1}, errShowMsgBuiltin},      {{35, -1}, dlgMsgBoxBuiltin},        {{36, -1}, dlgMsgBuiltin},
     {{37, -1}, setDirBuiltin},         {{39, -1}, userNameBuiltin},         {{40, -1}, userPasswordBuiltin},
@@ -186,7 +210,7 @@ const BuiltinEntry kAppServiceEntries[] = {
     {{110, -1}, showCalculatorBuiltin}, {{114, -1}, isKeyPressedBuiltin},  {{63, -1}, printSetCopiesBuiltin},
     {{64, -1}, printSetMarginBuiltin}, {{382, -1}, frameCloseBuiltin},      {{383, -1}, frameMaximizeBuiltin},
     {{384, -1}, frameMinimizeBuiltin}, {{385, -1}, frameRestoreBuiltin},    {{386, -1}, frameSetTextBuiltin},
-    {{387, -1}, frameTextBuiltin},
+    {{387, -1}, frameTextBuiltin},     {{30, -1}, dialogBoxBuiltin},
 };
 
 }  // namespace

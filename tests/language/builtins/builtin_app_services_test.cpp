@@ -13,6 +13,7 @@
 #include "core/notification.h"
 #include "core/files.h"
 #include "language/executor/run_procedures.h"
+#include "language/host/language_host.h"
 #include "platform/testkit/message_boxes.h"
 #include "platform/testkit/temp_folder.h"
 #include "platform/testkit/ui_driver.h"
@@ -72,6 +73,21 @@ LRESULT CALLBACK notingTopProc(HWND window, UINT message, WPARAM wParam, LPARAM 
   }
   return DefWindowProcA(window, message, wParam, lParam);
 }
+
+// A host that notes the form dialogs it is asked to run and answers 42.
+struct DialogHost : cLanguageHost {
+  struct Asked {
+    HWND owner;
+    std::string path, title;
+    cTable* table;
+  };
+  std::vector<Asked> asked;
+  int runFormDialog(HWND owner, const char* path, cTable* table, const char* title, long* result) override {
+    asked.push_back({owner, path, title, table});
+    *result = 42;
+    return 1;
+  }
+};
 
 class AppServiceBuiltins : public BuiltinRun {
  protected:
@@ -257,6 +273,26 @@ TEST_F(AppServiceBuiltins, FramesCommandsArePostedAndItsTitleIsSetAndRead) {
   std::string longTitle(1200, 'x');
   SetWindowTextA(top, longTitle.c_str());
   EXPECT_EQ(intOf("strSize(Frame.글())"), 999);
+}
+
+TEST_F(AppServiceBuiltins, DialogBoxRunsAnExistingFormDocumentOverTheView) {
+  qoplat::testkit::TempFolder dir;
+  dir.write("ask.fd", "form");
+  std::string literal;
+  for (char c : dir / "ask.fd") literal += c == '/' ? std::string("//") : std::string(1, c);
+  DialogHost host;
+  cLanguageHost* before = setLanguageHost(&host);
+  EXPECT_EQ(intIn(runInView("값 = 대화상자(\"\", \"제목\");")), 0);
+  EXPECT_EQ(intIn(runInView("값 = DialogBox(\"" + literal + "x\", \"제목\");")), 0);
+  EXPECT_TRUE(host.asked.empty()) << "nothing opened for an empty name or a missing file";
+  EXPECT_EQ(intIn(runInView("값 = DialogBox(\"" + literal + "\", \"주소 입력\");")), 42);
+  setLanguageHost(before);
+  ASSERT_EQ(host.asked.size(), 1u);
+  EXPECT_EQ(host.asked[0].owner, view.window);
+  EXPECT_EQ(host.asked[0].path, dir / "ask.fd");
+  EXPECT_EQ(host.asked[0].title, "주소 입력");
+  EXPECT_EQ(host.asked[0].table, nullptr) << "no form of the run's table";
+  qoErrorClear();
 }
 
 }  // namespace
