@@ -2,7 +2,8 @@
 // application around it: message boxes, the error display, the logged-in
 // user, the work folder, help, the calculator, the status bar, free disk
 // space, the Shift and Ctrl keys, the running view's print settings, the
-// main window (Frame) and form documents run as dialogs. A box is owned by the running view's
+// main window (Frame), form documents run as dialogs and documents opened
+// through the desktop by verb. A box is owned by the running view's
 // window (none without a view); the application's requests go to its top
 // window. None of them stops the procedure.
 #include <string>
@@ -13,6 +14,7 @@
 #include "core/error_state.h"
 #include "core/files.h"
 #include "core/notification.h"
+#include "core/shell_open.h"
 #include "core/str_functions.h"
 #include "language/builtins/builtin_args.h"
 #include "language/builtins/builtin_families.h"
@@ -202,6 +204,46 @@ void dialogBoxBuiltin(const BuiltinCall& call, BuiltinResult& r) {
     r.word = static_cast<uint32_t>(result);
 }
 
+// The verbs a procedure may name, without regard to case; 0 for any other.
+int shellVerb(const std::string& verb) {
+  if (strIsEqualNoCase(verb.c_str(), "open")) return QO_SHELL_OPEN;
+  if (strIsEqualNoCase(verb.c_str(), "play")) return QO_SHELL_PLAY;
+  if (strIsEqualNoCase(verb.c_str(), "print")) return QO_SHELL_PRINT;
+  return 0;
+}
+
+int shellRun(const BuiltinCall& call, const std::string& file, const std::string& parameters,
+             const std::string& verb) {
+  int bit = shellVerb(verb);
+  if (!bit) return 0;
+  cString resolved = resolveRunFileName(*call.executor, file.c_str());
+  return qoShellExec(resolved.data() ? resolved.data() : "", parameters.c_str(), bit) ? 1 : 0;
+}
+
+void shellExecBuiltin(const BuiltinCall& call, BuiltinResult& r) {
+  BuiltinArgs a(call);
+  std::string file = a.text();
+  std::string verb = a.text();
+  truth(r, shellRun(call, file, "", verb) != 0);
+}
+
+void shellExecParamBuiltin(const BuiltinCall& call, BuiltinResult& r) {
+  BuiltinArgs a(call);
+  std::string file = a.text();
+  std::string parameters = a.text();
+  std::string verb = a.text();
+  truth(r, shellRun(call, file, parameters, verb) != 0);
+}
+
+void shellIsAvailableBuiltin(const BuiltinCall& call, BuiltinResult& r) {
+  BuiltinArgs a(call);
+  std::string file = a.text();
+  std::string verb = a.text();
+  int bit = shellVerb(verb);
+  cString resolved = resolveRunFileName(*call.executor, file.c_str());
+  truth(r, bit && (qoShellGetFlag(resolved.data() ? resolved.data() : "") & bit) != 0);
+}
+
 const BuiltinEntry kAppServiceEntries[] = {
     {{5, -1}, errShowMsgBuiltin},      {{35, -1}, dlgMsgBoxBuiltin},        {{36, -1}, dlgMsgBuiltin},
     {{37, -1}, setDirBuiltin},         {{39, -1}, userNameBuiltin},         {{40, -1}, userPasswordBuiltin},
@@ -210,7 +252,8 @@ const BuiltinEntry kAppServiceEntries[] = {
     {{110, -1}, showCalculatorBuiltin}, {{114, -1}, isKeyPressedBuiltin},  {{63, -1}, printSetCopiesBuiltin},
     {{64, -1}, printSetMarginBuiltin}, {{382, -1}, frameCloseBuiltin},      {{383, -1}, frameMaximizeBuiltin},
     {{384, -1}, frameMinimizeBuiltin}, {{385, -1}, frameRestoreBuiltin},    {{386, -1}, frameSetTextBuiltin},
-    {{387, -1}, frameTextBuiltin},     {{30, -1}, dialogBoxBuiltin},
+    {{387, -1}, frameTextBuiltin},     {{30, -1}, dialogBoxBuiltin},        {{72, -1}, shellExecBuiltin},
+    {{73, -1}, shellExecParamBuiltin}, {{74, -1}, shellIsAvailableBuiltin},
 };
 
 }  // namespace

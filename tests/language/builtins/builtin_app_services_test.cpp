@@ -14,6 +14,7 @@
 #include "core/files.h"
 #include "language/executor/run_procedures.h"
 #include "language/host/language_host.h"
+#include "platform/shell_open/shell_execute.h"
 #include "platform/testkit/message_boxes.h"
 #include "platform/testkit/temp_folder.h"
 #include "platform/testkit/ui_driver.h"
@@ -293,6 +294,28 @@ TEST_F(AppServiceBuiltins, DialogBoxRunsAnExistingFormDocumentOverTheView) {
   EXPECT_EQ(host.asked[0].title, "주소 입력");
   EXPECT_EQ(host.asked[0].table, nullptr) << "no form of the run's table";
   qoErrorClear();
+}
+
+// Only open, play and print are run (any case); the document is handed
+// to the desktop's opener, never started itself.
+TEST_F(AppServiceBuiltins, ShellVerbsOpenTheDocumentThroughTheDesktop) {
+  qoplat::testkit::TempFolder dir;
+  dir.write("memo.txt", "memo");
+  std::string literal;
+  for (char c : dir / "memo.txt") literal += c == '/' ? std::string("//") : std::string(1, c);
+  std::vector<std::vector<std::string>> started;
+  qoplat::setProcessLauncher([&](const std::vector<std::string>& argv, bool) {
+    started.push_back(argv);
+    return 0;
+  });
+  EXPECT_EQ(intOf("shellExec(\"" + literal + "\", \"edit\")"), 0);
+  EXPECT_EQ(intOf("shellIsAvailable(\"" + literal + "\", \"edit\")"), 0);
+  EXPECT_TRUE(started.empty()) << "an unknown verb runs nothing";
+  EXPECT_EQ(intOf("shellExec(\"" + literal + "\", \"OPEN\")"), 1);
+  EXPECT_EQ(intOf("shellIsAvailable(\"" + literal + "\", \"open\")"), 1);
+  qoplat::setProcessLauncher(nullptr);
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_EQ(started[0].back(), dir / "memo.txt");
 }
 
 }  // namespace
