@@ -2,10 +2,11 @@
 // application around it: message boxes, the error display, the logged-in
 // user, the work folder, help, the calculator, the status bar, free disk
 // space, the Shift and Ctrl keys, the running view's print settings, the
-// main window (Frame), form documents run as dialogs and documents opened
-// through the desktop by verb. A box is owned by the running view's
-// window (none without a view); the application's requests go to its top
-// window. None of them stops the procedure.
+// main window (Frame), form documents run as dialogs, documents opened
+// through the desktop by verb, and numbers dialled. A box or dialog is
+// owned by the running view's window (none without a view); the
+// application's requests go to its top window. None of them stops the
+// procedure.
 #include <string>
 
 #include "core/app_identity.h"
@@ -16,6 +17,7 @@
 #include "core/notification.h"
 #include "core/shell_open.h"
 #include "core/str_functions.h"
+#include "language/actions/service_families.h"
 #include "language/builtins/builtin_args.h"
 #include "language/builtins/builtin_families.h"
 #include "language/builtins/builtin_table_access.h"
@@ -244,6 +246,15 @@ void shellIsAvailableBuiltin(const BuiltinCall& call, BuiltinResult& r) {
   truth(r, bit && (qoShellGetFlag(resolved.data() ? resolved.data() : "") & bit) != 0);
 }
 
+// The number goes to the telephone family with the application's outside
+// line in front; the dialler's answer is the result.
+void telDialBuiltin(const BuiltinCall& call, BuiltinResult& r) {
+  BuiltinArgs a(call);
+  std::string number = a.text();
+  std::string name = a.text();
+  r.word = static_cast<uint32_t>(soundFunctions().dial(number.c_str(), name.c_str()));
+}
+
 const BuiltinEntry kAppServiceEntries[] = {
     {{5, -1}, errShowMsgBuiltin},      {{35, -1}, dlgMsgBoxBuiltin},        {{36, -1}, dlgMsgBuiltin},
     {{37, -1}, setDirBuiltin},         {{39, -1}, userNameBuiltin},         {{40, -1}, userPasswordBuiltin},
@@ -253,7 +264,7 @@ const BuiltinEntry kAppServiceEntries[] = {
     {{64, -1}, printSetMarginBuiltin}, {{382, -1}, frameCloseBuiltin},      {{383, -1}, frameMaximizeBuiltin},
     {{384, -1}, frameMinimizeBuiltin}, {{385, -1}, frameRestoreBuiltin},    {{386, -1}, frameSetTextBuiltin},
     {{387, -1}, frameTextBuiltin},     {{30, -1}, dialogBoxBuiltin},        {{72, -1}, shellExecBuiltin},
-    {{73, -1}, shellExecParamBuiltin}, {{74, -1}, shellIsAvailableBuiltin},
+    {{73, -1}, shellExecParamBuiltin}, {{74, -1}, shellIsAvailableBuiltin}, {{106, -1}, telDialBuiltin},
 };
 
 }  // namespace
