@@ -2,7 +2,8 @@
 // answer the chosen path (or paths), empty text or 0 when the person
 // cancels; each chooser is owned by the application's main window and
 // starts with a buffer of 260 bytes per file. isNativeLanguage and
-// setLanguage read and switch the keyboard's Hangul mode.
+// setLanguage read and switch the keyboard's Hangul mode; dlgGetPassword
+// asks for the user who works on.
 #include <string>
 #include <vector>
 
@@ -12,9 +13,12 @@
 #include "core/value_type.h"
 #include "language/builtins/builtin_args.h"
 #include "language/builtins/builtin_families.h"
+#include "language/executor/executor.h"
+#include "language/executor/run_view.h"
 #include "services/app_info.h"
 #include "shell/file_dialogs.h"
 #include "shell/input_mode.h"
+#include "shell/login_dialog.h"
 #include "shell/run_dialog_builtins.h"
 
 namespace {
@@ -96,6 +100,18 @@ void dlgGetImageFileBuiltin(const BuiltinCall& call, BuiltinResult&) {
   result = chosen;
 }
 
+// The login owned by the running view's window, else the main window; on
+// OK its id and password become the application's current user.
+void dlgGetPasswordBuiltin(const BuiltinCall& call, BuiltinResult& r) {
+  cRunView* view = call.executor->view();
+  HWND owner = view && view->runWindow() ? view->runWindow() : qoApp()->getAppTopWindow();
+  char id[kUserIdMax + 1] = {};
+  char password[kUserPasswordMax + 1] = {};
+  bool confirmed = DlgGetUserID(owner, id, password, 1, 1) == 1;
+  if (confirmed) qoApp()->setUser(id, password);
+  truth(r, confirmed);
+}
+
 void isNativeLanguageBuiltin(const BuiltinCall&, BuiltinResult& r) { truth(r, qoIsNativeCurrently() != 0); }
 
 void setLanguageBuiltin(const BuiltinCall& call, BuiltinResult&) {
@@ -106,6 +122,7 @@ void setLanguageBuiltin(const BuiltinCall& call, BuiltinResult&) {
 const BuiltinEntry kRunDialogEntries[] = {
     {{31, -1}, dlgGetFileOpenBuiltin},  {{32, -1}, dlgGetImageFileBuiltin},    {{33, -1}, dlgGetMultiFileOpenBuiltin},
     {{34, -1}, dlgGetFileSaveBuiltin},  {{112, -1}, isNativeLanguageBuiltin}, {{113, -1}, setLanguageBuiltin},
+    {{38, -1}, dlgGetPasswordBuiltin},
 };
 
 }  // namespace

@@ -14,8 +14,13 @@
 #include "language/executor/stored_run_table.h"
 #include "platform/system/modules.h"
 #include "platform/testkit/common_dialogs.h"
+#include "platform/testkit/ui_driver.h"
+#include "services/app_info.h"
+#include "shell/resources/dialog_ids.h"
 #include "storage/tables/table.h"
+#include "tests/shell/scripted_windows.h"
 #include "tests/storage/open_table_fixture.h"
+#include "tests/support/dialog_typing.h"
 
 namespace {
 
@@ -95,6 +100,19 @@ TEST_F(RunDialogBuiltins, SaveStartsAtTheFileAndTakesItsExtensionFromTheFilter) 
   EXPECT_EQ(dialogs.asked()[0].initialFolder, folder + "/");
   dialogs.cancel();
   EXPECT_EQ(ran("T = dlgSetFileName(\"x\", \"\");").second, "");
+}
+
+TEST_F(RunDialogBuiltins, TheLoginMakesTheOneEnteredTheUser) {
+  qoplat::testkit::UiDriver ui;
+  shelltest::inSteps(ui, {[&] { qotest::typeOverItem(ui, GetActiveWindow(), qo::dlg::kUserId, "kim"); },
+                          [&] { qotest::typeOverItem(ui, GetActiveWindow(), qo::dlg::kUserPassword, "secret"); },
+                          [&] { qotest::clickItem(ui, GetActiveWindow(), IDOK); }});
+  EXPECT_EQ(ran("N = dlgGetPassword();").first, 1);
+  EXPECT_STREQ(qoApp()->userID(), "kim");
+  EXPECT_STREQ(qoApp()->userPWD(), "secret");
+  ui.whenWaiting([&] { ui.pressKey(VK_ESCAPE); });
+  EXPECT_EQ(ran("N = dlgGetPassword();").first, 0);
+  EXPECT_STREQ(qoApp()->userID(), "kim") << "a cancelled login keeps the user";
 }
 
 }  // namespace
