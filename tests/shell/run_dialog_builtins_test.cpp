@@ -15,6 +15,7 @@
 #include "platform/system/modules.h"
 #include "platform/testkit/common_dialogs.h"
 #include "platform/testkit/ui_driver.h"
+#include "platform/window/window.h"
 #include "services/app_info.h"
 #include "shell/resources/dialog_ids.h"
 #include "storage/tables/table.h"
@@ -113,6 +114,18 @@ TEST_F(RunDialogBuiltins, TheLoginMakesTheOneEnteredTheUser) {
   ui.whenWaiting([&] { ui.pressKey(VK_ESCAPE); });
   EXPECT_EQ(ran("N = dlgGetPassword();").first, 0);
   EXPECT_STREQ(qoApp()->userID(), "kim") << "a cancelled login keeps the user";
+}
+
+TEST_F(RunDialogBuiltins, TheKeyboardsHangulModeIsReadAndSwitched) {
+  HWND top = CreateWindowExA(0, "qoVIEWFRAME", "", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr, nullptr,
+                             nullptr);
+  HWND savedTop = qoApp()->getAppTopWindow();
+  qoApp()->setAppTopWindow(top);
+  EXPECT_EQ(ran("N = isNativeLanguage();").first, 0);
+  EXPECT_EQ(ran("setLanguage(1); N = isNativeLanguage();").first, 1);
+  EXPECT_EQ(ran("setLanguage(2); N = isNativeLanguage();").first, 0);
+  qoApp()->setAppTopWindow(savedTop);
+  DestroyWindow(top);
 }
 
 }  // namespace
