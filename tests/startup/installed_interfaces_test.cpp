@@ -16,6 +16,7 @@
 #include "forms/form_file_documents.h"
 #include "forms/form_table_documents.h"
 #include "language/actions/service_families.h"
+#include "language/builtins/builtin_dispatch.h"
 #include "language/host/language_host.h"
 #include "language/host/language_start.h"
 #include "shell/document_dialogs.h"
@@ -45,6 +46,10 @@ TEST(LibraryStart, EveryInstalledInterfaceHoldsItsImplementation) {
   EXPECT_EQ(&richTextViews(), static_cast<cRichTextViews*>(&wordViews()));
   // Frames make grid, form and report views.
   EXPECT_EQ(typeid(viewMakers()), typeid(cGridViewMakers));
+  // The built-ins of the floors above the language: the postal-code
+  // search, the file and picture choosers, the login and the input mode.
+  for (int number : {31, 32, 33, 34, 38, 45, 46, 47, 48, 49, 50, 51, 112, 113})
+    EXPECT_TRUE(builtinIsBuilt(number)) << number;
 }
 
 // The null object of an interface is its own class.
