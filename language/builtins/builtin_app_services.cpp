@@ -1,7 +1,7 @@
 // The built-ins through which a procedure talks to the user and to the
 // application around it: message boxes, the error display, the logged-in
 // user, the work folder, help, the calculator, the status bar, free disk
-// space, the Shift and Ctrl keys, the running view's print settings, the
+// space and volume serial numbers, the Shift and Ctrl keys, the running view's print settings, the
 // main window (Frame), form documents run as dialogs, documents opened
 // through the desktop by verb, and numbers dialled. A box or dialog is
 // owned by the running view's window (none without a view); the
@@ -24,6 +24,7 @@
 #include "language/executor/executor.h"
 #include "language/executor/run_view.h"
 #include "language/host/language_host.h"
+#include "platform/files/file_api.h"
 #include "platform/ui/message_box.h"
 #include "platform/window/keys.h"
 #include "platform/window/window.h"
@@ -130,6 +131,19 @@ void diskFreeSpaceBuiltin(const BuiltinCall& call, BuiltinResult& r) {
   std::string path = a.text();
   cString resolved = resolveRunFileName(*call.executor, path.c_str());
   r.wide = qoDiskFreeSpace(resolved.data() ? resolved.data() : "");
+}
+
+// The serial number of the volume of the drive whose letter is the text's
+// first byte, as an unsigned 32-bit number; 0 for an empty text or a
+// volume that cannot be read.
+void getVolumeSerialBuiltin(const BuiltinCall& call, BuiltinResult& r) {
+  BuiltinArgs a(call);
+  std::string drive = a.text();
+  r.wide = 0;
+  if (drive.empty()) return;
+  std::string root = std::string(1, drive[0]) + ":\\";
+  DWORD serial = 0;
+  if (GetVolumeInformationA(root.c_str(), nullptr, 0, &serial, nullptr, nullptr, nullptr, 0)) r.wide = serial;
 }
 
 // Only the Shift and Ctrl keys are told.
@@ -265,6 +279,7 @@ const BuiltinEntry kAppServiceEntries[] = {
     {{384, -1}, frameMinimizeBuiltin}, {{385, -1}, frameRestoreBuiltin},    {{386, -1}, frameSetTextBuiltin},
     {{387, -1}, frameTextBuiltin},     {{30, -1}, dialogBoxBuiltin},        {{72, -1}, shellExecBuiltin},
     {{73, -1}, shellExecParamBuiltin}, {{74, -1}, shellIsAvailableBuiltin}, {{106, -1}, telDialBuiltin},
+    {{109, -1}, getVolumeSerialBuiltin},
 };
 
 }  // namespace

@@ -143,6 +143,13 @@ BOOL FindClose(HFINDFILE search);
 // Free and total bytes of the file system that holds the folder (any of
 // the outputs may be null). The folder may be any existing path on it.
 BOOL GetDiskFreeSpaceExA(LPCSTR folder, ULONGLONG* freeToCaller, ULONGLONG* total, ULONGLONG* totalFree);
+// The volume that holds the root: its serial number is the file system's
+// id (low 32 bits), the longest name it takes its maximum component
+// length; it has no label, flags or file system name here (empty texts,
+// 0). Any output may be null. FALSE when the root does not exist.
+BOOL GetVolumeInformationA(LPCSTR root, LPSTR volumeName, DWORD volumeNameSize, DWORD* serialNumber,
+                           DWORD* maxComponentLength, DWORD* fileSystemFlags, LPSTR fileSystemName,
+                           DWORD fileSystemNameSize);
 // DRIVE_CDROM for a file system mounted read-only (a read-only medium),
 // DRIVE_REMOTE for a network file system, DRIVE_FIXED otherwise, and
 // DRIVE_NO_ROOT_DIR when the root does not exist.

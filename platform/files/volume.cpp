@@ -51,6 +51,24 @@ BOOL GetDiskFreeSpaceExA(LPCSTR folder, ULONGLONG* freeToCaller, ULONGLONG* tota
   return TRUE;
 }
 
+BOOL GetVolumeInformationA(LPCSTR root, LPSTR volumeName, DWORD volumeNameSize, DWORD* serialNumber,
+                           DWORD* maxComponentLength, DWORD* fileSystemFlags, LPSTR fileSystemName,
+                           DWORD fileSystemNameSize) {
+  std::string path;
+  if (!qoplat::hostPathOf(root && *root ? root : ".", path)) return FALSE;
+  struct statvfs st;
+  if (statvfs(path.c_str(), &st) != 0) {
+    qoplat::setLastErrorFromErrno();
+    return FALSE;
+  }
+  if (volumeName && volumeNameSize) volumeName[0] = '\0';
+  if (fileSystemName && fileSystemNameSize) fileSystemName[0] = '\0';
+  if (serialNumber) *serialNumber = static_cast<DWORD>(st.f_fsid & 0xFFFFFFFFu);
+  if (maxComponentLength) *maxComponentLength = static_cast<DWORD>(st.f_namemax);
+  if (fileSystemFlags) *fileSystemFlags = 0;
+  return TRUE;
+}
+
 UINT GetDriveTypeA(LPCSTR root) {
   std::string path;
   if (!qoplat::hostPathOf(root && *root ? root : ".", path)) return DRIVE_NO_ROOT_DIR;

@@ -3,6 +3,7 @@
 // and answers, the error display, the logged-in user, the work folder, the
 // requests to the application's top window, free disk space and key states.
 #include <gtest/gtest.h>
+#include <sys/statvfs.h>
 
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "core/files.h"
 #include "language/executor/run_procedures.h"
 #include "language/host/language_host.h"
+#include "platform/files/host_path.h"
 #include "platform/shell_open/shell_execute.h"
 #include "platform/testkit/message_boxes.h"
 #include "platform/testkit/temp_folder.h"
@@ -316,6 +318,20 @@ TEST_F(AppServiceBuiltins, ShellVerbsOpenTheDocumentThroughTheDesktop) {
   qoplat::setProcessLauncher(nullptr);
   ASSERT_EQ(started.size(), 1u);
   EXPECT_EQ(started[0].back(), dir / "memo.txt");
+}
+
+TEST_F(AppServiceBuiltins, TheVolumeSerialOfADrivesFileSystem) {
+  qoplat::testkit::TempFolder dir;
+  qoplat::setDriveMapping('Q', dir.path());
+  struct statvfs st {};
+  ASSERT_EQ(statvfs(dir.path().c_str(), &st), 0);
+  EXPECT_EQ(bigOf("getVolumeSerial(\"Q\")"), static_cast<int64_t>(st.f_fsid & 0xFFFFFFFFu));
+  EXPECT_EQ(bigOf("getVolumeSerial(\"q:\")"), static_cast<int64_t>(st.f_fsid & 0xFFFFFFFFu));
+  EXPECT_EQ(bigOf("getVolumeSerial(\"\")"), 0);
+  qoplat::setDriveMapping('Q', dir.path() + "/gone");
+  EXPECT_EQ(bigOf("getVolumeSerial(\"Q\")"), 0) << "a volume that cannot be read";
+  qoplat::setDriveMapping('Q', "");
+  qoErrorClear();
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ const Family kFamilies[] = {
     {"procedures, macros, conditions and events", {{65, 71}, {101, 101}, {388, 394}}},
     {"sound and video", {{75, 79}}},
     {"messages, the user and the application around the run",
-     {{5, 5}, {30, 30}, {35, 37}, {39, 41}, {60, 64}, {72, 74}, {105, 106}, {108, 108}, {110, 110}, {114, 114},
+     {{5, 5}, {30, 30}, {35, 37}, {39, 41}, {60, 64}, {72, 74}, {105, 106}, {108, 109}, {110, 110}, {114, 114},
       {382, 387}}},
     {"calendar objects of forms", {{333, 344}}},
 };
