@@ -153,9 +153,25 @@ class InputMethod {
     long long keysFrom = 0;
     long long until = 0;
   };
+  // What the event queue began with before a call that waits for the
+  // input method's answer.
+  struct QueueFront {
+    int length = 0;
+    bool known = false;
+    XEvent first{};
+  };
+  // A key event we handed to the input method, to know it when it comes back.
+  struct KeyHanded {
+    int type = 0;
+    unsigned keycode = 0;
+    Time time = 0;
+  };
   XIC createOnTheSpot(::Window window);
   XIC createOverTheSpot(::Window window);
   void createContext(::Window window);
+  QueueFront queueFront() const;
+  bool cameBack(const XEvent& event) const;
+  void keepAnswerOrder(const QueueFront& before);
   Display* display_;
   bool localeSupported_ = false;
   bool opened_ = false;
@@ -167,6 +183,12 @@ class InputMethod {
   ::Window focused_ = 0;
   bool preeditShown_ = false;
   Settling settling_;
+  KeyHanded handed_[32] = {};
+  size_t nextHanded_ = 0;
+  // Answers put back in order, as they will be read; the first of them
+  // still goes through Xlib's filter.
+  std::vector<XEvent> answered_;
+  bool answeredFirstDue_ = false;
 };
 
 class Backend : public DisplayBackend {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <clocale>
 #include <cstring>
+#include <iterator>
 #include <langinfo.h>
 
 #include "platform/text/cp949.h"
@@ -232,9 +233,58 @@ void InputMethod::sendPlaces() {
     context.spotKnown = true;
     context.spot = context.wanted;
     XVaNestedList preedit = XVaCreateNestedList(0, XNSpotLocation, &context.spot, nullptr);
+    QueueFront before = queueFront();
     XSetICValues(context.ic, XNPreeditAttributes, preedit, nullptr);
+    keepAnswerOrder(before);
     XFree(preedit);
   }
+}
+
+// Xlib hands on what the input method sends while we wait for one of its
+// answers (text it commits, keys it gives back) by putting each in front
+// of the queue, so when two come during one wait the later comes out
+// first: a space given back ahead of the syllable committed before it.
+// They are the events at the front that came back from the input method:
+// its commits carry no time, keys it gives back are ones we handed it.
+InputMethod::QueueFront InputMethod::queueFront() const {
+  QueueFront front;
+  front.length = XEventsQueued(display_, QueuedAlready);
+  if (front.length > 0) {
+    XPeekEvent(display_, &front.first);
+    front.known = true;
+  }
+  return front;
+}
+
+bool InputMethod::cameBack(const XEvent& event) const {
+  if (event.type != KeyPress && event.type != KeyRelease) return false;
+  if (event.xkey.time == 0) return true;
+  for (const KeyHanded& key : handed_)
+    if (key.type == event.type && key.keycode == event.xkey.keycode && key.time == event.xkey.time) return true;
+  return false;
+}
+
+void InputMethod::keepAnswerOrder(const QueueFront& before) {
+  int added = XEventsQueued(display_, QueuedAlready) - before.length;
+  std::vector<XEvent> answers;
+  while (static_cast<int>(answers.size()) < added) {
+    XEvent event;
+    XPeekEvent(display_, &event);
+    bool formerFirst = before.known && event.type == before.first.type &&
+                       event.xany.serial == before.first.xany.serial && event.xany.window == before.first.xany.window;
+    if (formerFirst || !cameBack(event)) break;
+    XNextEvent(display_, &event);
+    answers.push_back(event);
+  }
+  // Xlib lets the first key event after its own put-backs pass its filter
+  // as already seen and would hand the others to the input method again
+  // (which swallows committed text): those we keep from it.
+  if (answers.size() >= 2) {
+    answered_.assign(answers.rbegin(), answers.rend());
+    answeredFirstDue_ = true;
+  }
+  // Put back first to last: the last put back is read first.
+  for (XEvent& event : answers) XPutBackEvent(display_, &event);
 }
 
 bool InputMethod::spotOf(::Window window, POINT* spot) const {
@@ -254,7 +304,9 @@ std::string InputMethod::settle(::Window window, bool windowHadComposition, HWND
   if (context.style == InputStyle::Root) return {};
   if (context.style == InputStyle::OnTheSpot && !preeditShown_ && !windowHadComposition) return {};
   preeditShown_ = false;
+  QueueFront before = queueFront();
   char* held = Xutf8ResetIC(context.ic);
+  keepAnswerOrder(before);
   std::string text = held ? held : "";
   if (held) XFree(held);
   // Some input methods hand the syllable back in the answer, others commit
@@ -287,7 +339,30 @@ void InputMethod::preeditShown(bool shown) {
   if (shown) settling_.waiting = false;
 }
 
-bool InputMethod::filter(XEvent& event) { return im_ && XFilterEvent(&event, 0) == True; }
+bool InputMethod::filter(XEvent& event) {
+  if (!im_) return false;
+  if (!answered_.empty() && (event.type == KeyPress || event.type == KeyRelease)) {
+    const XEvent& next = answered_.front();
+    bool same = next.type == event.type && next.xkey.keycode == event.xkey.keycode &&
+                next.xkey.time == event.xkey.time && next.xany.serial == event.xany.serial;
+    if (!same) {
+      answered_.clear();
+    } else {
+      answered_.erase(answered_.begin());
+      if (!answeredFirstDue_) return false;
+      answeredFirstDue_ = false;
+    }
+  }
+  // The input method may give the key back while Xlib waits for it.
+  if ((event.type == KeyPress || event.type == KeyRelease) && event.xkey.time != 0) {
+    handed_[nextHanded_] = KeyHanded{event.type, event.xkey.keycode, event.xkey.time};
+    nextHanded_ = (nextHanded_ + 1) % std::size(handed_);
+  }
+  QueueFront before = queueFront();
+  bool taken = XFilterEvent(&event, 0) == True;
+  keepAnswerOrder(before);
+  return taken;
+}
 
 void InputMethod::lookup(XKeyPressedEvent& event, std::string* utf8, KeySym* keysym) {
   char buffer[64];
