@@ -55,7 +55,7 @@ std::string filterForFile(const std::string& name) {
 // answer and loses them when the input context goes first: its leak, not
 // ours. GLib's start-up (run as the media library or the test kit's video
 // maker loads it) keeps a block that nothing points to: its leak too.
-extern "C" const char* __lsan_default_suppressions() { return "leak:_XimCbDispatch\nleak:libglib-2.0.so\n"; }
+extern "C" const char* __lsan_default_suppressions() { return "leak:_XimCbDispatch\nleak:libglib-2.0.so\nleak:psqlodbca.so\n"; }
 
 // The leak checker's walk of the thread-local blocks of loaded libraries
 // misreads glibc 2.36's table of them and crashes at exit (the test command
