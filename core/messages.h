@@ -355,6 +355,10 @@ inline constexpr char kMsgCanNotLoadHead[] = "Can not load ";  // then the libra
 inline constexpr char kMsgCanNotLoadTail[] = "!";
 inline constexpr char kMsgCanNotReadFile[] = "Can not read the file.";
 inline constexpr char kMsgOdbcNotBuilt[] = "The ODBC bridge is not built.";
+inline constexpr char kMsgOdbcBridgeMissing[] = "Can not find Dll for ODBC.";
+inline constexpr char kMsgServerNotConnected[] = "Server에 접속이 되어 있지 않습니다.";
+inline constexpr char kMsgSelectNotSpecified[] = "Select statement is not specified.";
+inline constexpr char kMsgInfoNameNotSpecified[] = "Information name is not specified.";
 inline constexpr char kMsgLoginComment[] = "사용자 이름, 암호를 입력하십시오.";
 
 // The main window's documents, menu bar, toolbar and tool dialogs.

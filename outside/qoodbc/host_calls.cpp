@@ -1,0 +1,39 @@
+#include "outside/qoodbc/host_calls.h"
+
+#include <dlfcn.h>
+
+namespace qoodbc {
+namespace {
+
+template <class Fn>
+Fn hostFunction(const char* name) {
+  // The run time is loaded before its bridge: its exports are in the
+  // process's global scope.
+  return reinterpret_cast<Fn>(dlsym(RTLD_DEFAULT, name));
+}
+
+}  // namespace
+
+std::string connectText(const void* connect, ConnectMember member) {
+  static auto text = hostFunction<const char* (*)(const void*, int)>("qoConnectText");
+  const char* value = text ? text(connect, member) : nullptr;
+  return value ? value : "";
+}
+
+int connectNumber(const void* connect, ConnectMember member) {
+  static auto number = hostFunction<int (*)(const void*, int)>("qoConnectNumber");
+  return number ? number(connect, member) : 0;
+}
+
+void setString(void* string, const std::string& text) {
+  static auto set = hostFunction<void (*)(void*, const char*)>("qoStringSet");
+  if (set) set(string, text.c_str());
+}
+
+int fail(const std::string& message) {
+  static auto error = hostFunction<int (*)(const char*)>("qoBridgeError");
+  if (error) error(message.c_str());
+  return 0;
+}
+
+}  // namespace qoodbc

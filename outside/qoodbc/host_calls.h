@@ -1,0 +1,35 @@
+// The run time's flat functions the bridge works through (descriptions,
+// texts to fill, the error state), found by name in the process.
+#pragma once
+
+#include <string>
+
+namespace qoodbc {
+
+// Members of a connection description, by the run time's numbering.
+enum ConnectMember : int {
+  kDsn = 0,
+  kUid = 1,
+  kPwd = 2,
+  kServer = 3,
+  kDatabase = 4,
+  kCatalog = 5,
+  kSchema = 6,
+  kTable = 7,
+  kOptions = 8,
+  kLoginTimeout = 9,
+  kPacketSize = 10,
+  kQueryTimeout = 11,
+  kRowArraySize = 12,
+};
+
+// The option bits, as the run time numbers them.
+enum OptionBit : int { kOptLoginTimeout = 1, kOptPacketSize = 2, kOptQueryTimeout = 4, kOptRowArraySize = 8 };
+
+std::string connectText(const void* connect, ConnectMember member);
+int connectNumber(const void* connect, ConnectMember member);
+void setString(void* string, const std::string& text);
+// Leaves the message in the run time's error state; returns 0.
+int fail(const std::string& message);
+
+}  // namespace qoodbc
