@@ -9,6 +9,7 @@
 #include "services/message_boxes.h"
 #include "shell/login_dialog.h"
 #include "storage/files/any_file.h"
+#include "storage/server/odbc_library.h"
 #include "storage/tables/table_users.h"
 
 namespace {
@@ -22,11 +23,8 @@ cInstalledService<cStartLibraries>& installedStartLibraries() {
 
 bool cStartLibraries::loadRichText() { return LoadWordLibrary() != 0; }
 
-bool cStartLibraries::loadOdbc() {
-  qoErrorSetMsg(kMsgOdbcNotBuilt);
-  return false;
-}
-void cStartLibraries::freeOdbc() {}
+bool cStartLibraries::loadOdbc() { return LoadODBCLibrary() != nullptr; }
+void cStartLibraries::freeOdbc() { FreeODBCLibrary(); }
 
 bool cStartLibraries::login(HWND owner, const char* startDocument) {
   cString baseName;

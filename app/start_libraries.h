@@ -1,9 +1,7 @@
 // The optional parts a program asks for at start-up by its flags: the
 // rich-text editor library, the ODBC bridge and the login against the start
-// document's table. The rich-text editor is loaded by name; the parts of
-// the system not built yet install themselves here, and the class itself
-// fails each with a message saying what is not built, and asks for the login with the
-// run time's own dialog.
+// document's table. The rich-text editor and the bridge are loaded by name;
+// the login is asked with the run time's own dialog.
 #pragma once
 
 #include "platform/wintypes.h"

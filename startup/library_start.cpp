@@ -17,12 +17,14 @@
 #include "forms/form_file_documents.h"
 #include "forms/form_table_documents.h"
 #include "forms/form_view_maker.h"
+#include "language/actions/server_family.h"
 #include "language/host/language_start.h"
 #include "platform/system/modules.h"
 #include "shell/library_objects.h"
 #include "storage/files/form_documents.h"
 #include "storage/files/table_documents.h"
 #include "storage/relations/table_relations.h"
+#include "storage/server/bridge_server_tables.h"
 #include "storage/tables/field_values.h"
 #include "tableview/grid_view_maker.h"
 
@@ -59,6 +61,10 @@ __attribute__((constructor)) void startLibrary() {
   // Sound files, the audio CD, media files and the telephone for the
   // actions and built-ins.
   registerSoundFunctions(&builtSoundFunctions());
+  // Server-linked tables and the SQL actions reach database servers
+  // through the ODBC bridge.
+  setServerTables(&bridgeServerTables());
+  registerServerFunctions(&builtServerFunctions());
   // The built-ins that import other programs' files into tables.
   installImportBuiltins();
   // Documents open into frames with the view of their kind: tables in

@@ -10,7 +10,9 @@
 
 #include "app/main_state.h"
 #include "app/main_window.h"
+#include "app/start_libraries.h"
 #include "core/alias_list.h"
+#include "core/files.h"
 #include "platform/clock/clock.h"
 #include "platform/controls/common_controls.h"
 #include "platform/controls/dialog.h"
@@ -32,6 +34,13 @@ namespace {
 
 using shelltest::classOf;
 using shelltest::textOf;
+
+// A bridge library that the loader cannot find, as on a machine where it
+// was never installed.
+class BridgeThatWillNotLoad : public cStartLibraries {
+ public:
+  bool loadOdbc() override { return qoLoadLibrary("QONOBRIDGE.11.DLL") != nullptr; }
+};
 
 using qotest::PackageContents;
 using qotest::StartUp;
@@ -160,8 +169,13 @@ TEST_F(StartUp, FailuresShowTheirMessageAndEndWithMinusOne) {
        nullptr, "주소록"},
       {"TEMP is a file", [](StartUp& t, PackageContents&) { t.folder.write("TEMP", "x"); },
        "Can't use temporary folder!", "주소록"},
-      {"ODBC", [](StartUp&, PackageContents& package) { package.flags = kProgramLoadOdbc; }, "The ODBC bridge is not built.",
-       "주소록"},
+      {"ODBC bridge refused",
+       [](StartUp&, PackageContents& package) {
+         package.flags = kProgramLoadOdbc;
+         static BridgeThatWillNotLoad refusing;
+         installStartLibraries(&refusing);
+       },
+       "지정된 모듈을 찾을 수 없습니다.\r\n\n서류명 : QONOBRIDGE.11.DLL", "주소록"},
       {"start document missing", [](StartUp&, PackageContents& package) { package.startDocument = "NONE.FD"; },
        "작업경로가 잘못 지정되었거나, 시작 서류가 지정되어 있지 않습니다.", "주소록"},
   };
@@ -181,7 +195,24 @@ TEST_F(StartUp, FailuresShowTheirMessageAndEndWithMinusOne) {
     WNDCLASSA info{};
     EXPECT_FALSE(GetClassInfoA(nullptr, "qoQOP", &info));
     std::filesystem::remove(folder / "TEMP");
+    installStartLibraries(nullptr);
   }
+}
+
+// A program that asks for the ODBC bridge at start has it loaded before its
+// start document opens, and freed when the run ends.
+TEST_F(StartUp, TheOdbcBridgeIsLoadedAtStartAndFreedAtTheEnd) {
+  PackageContents package;
+  package.flags = kProgramLoadOdbc;
+  bool loaded = false;
+  EXPECT_EQ(start(package, [&](HWND) {
+              loaded = qoApp()->instQOLODBC() != nullptr;
+              closeMainWindow(qoApp()->getAppTopWindow());
+            }),
+            0);
+  for (const auto& b : boxes.shown()) ADD_FAILURE() << b.text;
+  EXPECT_TRUE(loaded);
+  EXPECT_EQ(qoApp()->instQOLODBC(), nullptr);
 }
 
 // A program that asks for a login asks before its start document opens;

@@ -15,6 +15,7 @@
 #include "forms/form_dialog_host.h"
 #include "forms/form_file_documents.h"
 #include "forms/form_table_documents.h"
+#include "language/actions/server_family.h"
 #include "language/actions/service_families.h"
 #include "language/builtins/builtin_dispatch.h"
 #include "language/host/language_host.h"
@@ -25,6 +26,7 @@
 #include "storage/records/language_link.h"
 #include "storage/relations/relations.h"
 #include "storage/relations/table_relations.h"
+#include "storage/server/bridge_server_tables.h"
 #include "storage/tables/server_tables.h"
 #include "tableview/grid_view_maker.h"
 
@@ -50,18 +52,16 @@ TEST(LibraryStart, EveryInstalledInterfaceHoldsItsImplementation) {
   // search, the file and picture choosers, the login and the input mode.
   for (int number : {31, 32, 33, 34, 38, 45, 46, 47, 48, 49, 50, 51, 112, 113})
     EXPECT_TRUE(builtinIsBuilt(number)) << number;
+  // Server-linked tables and the SQL actions go through the ODBC bridge.
+  EXPECT_EQ(&serverTables(), static_cast<cServerTables*>(&bridgeServerTables()));
+  EXPECT_EQ(&serverFunctions(), &builtServerFunctions());
 }
 
 // The null object of an interface is its own class.
 TEST(LibraryStart, OnlyThePartsNotBuiltKeepTheirNullObjects) {
-  // The ODBC bridge: tables kept on a database server.
-  EXPECT_EQ(typeid(serverTables()), typeid(cServerTables));
   // The rich-text editor library, the ODBC bridge's loading and the login
   // dialog, which a program asks for at start-up by its flags.
   EXPECT_EQ(typeid(startLibraries()), typeid(cStartLibraries));
-  // The server functions of the ODBC bridge: their family registers
-  // nothing yet.
-  EXPECT_EQ(&serverFunctions(), &serverFunctionsNotBuilt());
 }
 
 }  // namespace

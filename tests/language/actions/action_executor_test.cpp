@@ -231,6 +231,8 @@ TEST_F(ActionExecutor, DiagFileRunsTheRepairsItsWordsName) {
 }
 
 TEST_F(ActionExecutor, OperationsNotBuiltFailWithTheirName) {
+  static const char kNoDataSource[] =
+      "[IM002] [unixODBC][Driver Manager]Data source name not found and no default driver specified";
   std::string other = makeTable("b.yb");
   struct Case {
     const char* name;
@@ -238,8 +240,9 @@ TEST_F(ActionExecutor, OperationsNotBuiltFailWithTheirName) {
     const char* message;
   } cases[] = {
       {"Query", "\"t.yb\";\"c.yb\"", "Query file이 아닙니다."},  // a table is no query document
-      {"sqlCount", "\"select 1\";n", "The ODBC bridge is not built."},
-      {"sqlInfoStr", "DBMS;v", "The ODBC bridge is not built."},
+      // No data source set yet: the driver manager's words come back.
+      {"sqlCount", "\"select 1\";n", kNoDataSource},
+      {"sqlInfoStr", "DBMS;v", kNoDataSource},
       {"PrintReport", "", "Report file is not specified."},
       {"GoFormView", "", "Form file is not specified."},
       {"GoReportView", ";1", "Report file is not specified."},
