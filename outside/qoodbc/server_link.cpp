@@ -1,5 +1,6 @@
 #include "outside/qoodbc/server_link.h"
 
+#include <dlfcn.h>
 #include <strings.h>
 
 #include <cstring>
@@ -12,16 +13,19 @@ namespace {
 // A login that would otherwise wait for ever gives up after this long.
 constexpr int kDefaultLoginTimeoutSeconds = 30;
 
-// A value in a driver connection text: braced, with inner braces doubled,
-// so no value can add a key of its own.
-std::string connectionValue(const std::string& value) {
-  std::string braced = "{";
-  for (char c : value) {
-    braced += c;
-    if (c == '}') braced += '}';
+// A text between two marks, the closing mark inside doubled.
+std::string enclosed(const std::string& text, char open, char close) {
+  std::string result(1, open);
+  for (char c : text) {
+    result += c;
+    if (c == close) result += close;
   }
-  return braced + "}";
+  return result + close;
 }
+
+// A value in a driver connection text: braced, so no value can add a key
+// of its own.
+std::string connectionValue(const std::string& value) { return enclosed(value, '{', '}'); }
 
 struct InfoName {
   const char* name;
@@ -34,14 +38,7 @@ constexpr InfoName kInfoNames[] = {
 
 }  // namespace
 
-std::string quoteIdentifier(const std::string& name) {
-  std::string quoted = "\"";
-  for (char c : name) {
-    quoted += c;
-    if (c == '"') quoted += '"';
-  }
-  return quoted + "\"";
-}
+std::string quoteIdentifier(const std::string& name) { return enclosed(name, '"', '"'); }
 
 std::string withoutEnd(const std::string& sql) {
   size_t end = sql.size();
@@ -56,6 +53,10 @@ StatementHandle::~StatementHandle() {
 }
 
 ServerLink::ServerLink() {
+  // The driver manager and the drivers it loads are not made to be
+  // unloaded: it stays in the process when the bridge is freed.
+  static void* keptDriverManager = dlopen("libodbc.so.2", RTLD_NOW | RTLD_NODELETE);
+  (void)keptDriverManager;
   if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env_))) {
     env_ = SQL_NULL_HENV;
     return;

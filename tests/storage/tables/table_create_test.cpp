@@ -8,14 +8,17 @@
 #include "core/files.h"
 #include "core/value_arrays.h"
 #include "core/value_type.h"
+#include "services/app_info.h"
 #include "storage/dictionary/dic_info.h"
 #include "storage/dictionary/dictionary.h"
+#include "storage/server/odbc_library.h"
 #include "storage/tables/field.h"
 #include "storage/tables/server_connect.h"
 #include "storage/tables/table.h"
 #include "storage/tables/table_helpers.h"
 #include "storage/tables/table_name.h"
 #include "tests/storage/temp_folder.h"
+#include "tests/support/error_text.h"
 
 namespace {
 
@@ -109,7 +112,10 @@ TEST_F(TableFile, ServerLinkTextAtTheDataStart) {
   EXPECT_EQ(std::string(b.begin() + 1028, b.end()), "DSN=X;CATALOG=;SCHEMA=;TABLE=T;SERVER=;DATABASE=;");
 }
 
-TEST_F(TableFile, AServerLinkedTableDoesNotOpenWithoutTheServerBridge) {
+// The opening asks the bridge for the data source the file names; one that
+// does not exist fails with the driver manager's words, leaves no
+// connection open and the file as it was.
+TEST_F(TableFile, AServerLinkedTableOfAnUnknownDataSourceDoesNotOpen) {
   add("A", TYPE_INT);
   cConnect link;
   link.dsn = "X";
@@ -118,10 +124,11 @@ TEST_F(TableFile, AServerLinkedTableDoesNotOpenWithoutTheServerBridge) {
   cTable table;
   qoErrorClear();
   EXPECT_FALSE(table.open(path("t.yb").c_str()));
-  cString m = qoErrorGetMsg();
-  EXPECT_EQ(std::string(m.data()).substr(0, std::string(m.data()).find('\n')), "odbcOpenServerTable");
+  EXPECT_EQ(str(qoErrorGetMsg()).substr(0, 8), "[IM002] ");
+  EXPECT_EQ(qoApp()->connectCount(), 0);
   EXPECT_EQ(file(), before);
   qoErrorClear();
+  FreeODBCLibrary();
 }
 
 TEST_F(TableFile, ServerStyleWithoutDescriptionWritesEmptyKeys) {
