@@ -36,4 +36,29 @@ int fail(const std::string& message) {
   return 0;
 }
 
+int tableFieldCount(const void* table) {
+  static auto count = hostFunction<int (*)(const void*)>("qoTableFieldCount");
+  return count ? count(table) : 0;
+}
+
+TableField tableField(const void* table, int field) {
+  static auto name = hostFunction<const char* (*)(const void*, int)>("qoTableFieldName");
+  static auto layout = hostFunction<int (*)(const void*, int, int*, int*, int*)>("qoTableFieldLayout");
+  TableField result;
+  if (!name || !layout || !layout(table, field, &result.type, &result.offset, &result.size)) return result;
+  const char* text = name(table, field);
+  result.name = text ? text : "";
+  return result;
+}
+
+int tableRecordSize(const void* table) {
+  static auto size = hostFunction<int (*)(const void*)>("qoTableRecordSize");
+  return size ? size(table) : 0;
+}
+
+bool tableSetEntries(void* table, long count) {
+  static auto set = hostFunction<int (*)(void*, long)>("qoTableSetEntries");
+  return set && set(table, count) != 0;
+}
+
 }  // namespace qoodbc

@@ -32,4 +32,33 @@ void setString(void* string, const std::string& text);
 // Leaves the message in the run time's error state; returns 0.
 int fail(const std::string& message);
 
+// Field types and the record flag the bridge reads and writes, by the run
+// time's numbering.
+enum FieldType : int {
+  kFieldShort = 1,
+  kFieldInt = 2,
+  kFieldDouble = 3,
+  kFieldDate = 4,
+  kFieldTime = 5,
+  kFieldBool = 6,
+  kFieldBigInt = 7,
+  kFieldTimestamp = 8,
+  kFieldText = 16,
+};
+constexpr unsigned char kRecordDeleted = 0x01;
+
+// A field of a table's records as the run time lays them out.
+struct TableField {
+  std::string name;
+  int type = 0;
+  int offset = 0;
+  int size = 0;
+};
+// The fields of an open table, in field order; the record size.
+int tableFieldCount(const void* table);
+TableField tableField(const void* table, int field);
+int tableRecordSize(const void* table);
+// Tells the table how many records it has; false with the message.
+bool tableSetEntries(void* table, long count);
+
 }  // namespace qoodbc

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "outside/qoodbc/host_calls.h"
+#include "outside/qoodbc/server_table.h"
 
 namespace qoodbc {
 namespace {
@@ -66,6 +67,7 @@ ServerLink::ServerLink() {
 }
 
 ServerLink::~ServerLink() {
+  bound_.reset();
   disconnect();
   if (dbc_ != SQL_NULL_HDBC) SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
   if (env_ != SQL_NULL_HENV) SQLFreeHandle(SQL_HANDLE_ENV, env_);
@@ -113,6 +115,9 @@ bool ServerLink::connect(const void* description) {
   std::string dsn = connectText(description, kDsn), uid = connectText(description, kUid);
   std::string server = connectText(description, kServer), database = connectText(description, kDatabase);
   password_ = connectText(description, kPwd);
+  catalog_ = connectText(description, kCatalog);
+  schema_ = connectText(description, kSchema);
+  table_ = connectText(description, kTable);
   SQLRETURN result;
   if (server.empty() && database.empty()) {
     result = SQLConnect(dbc_, (SQLCHAR*)dsn.c_str(), SQL_NTS, (SQLCHAR*)uid.c_str(), SQL_NTS,
@@ -135,6 +140,8 @@ bool ServerLink::connect(const void* description) {
   connected_ = true;
   return true;
 }
+
+void ServerLink::bind(std::unique_ptr<ServerTable> table) { bound_ = std::move(table); }
 
 void ServerLink::disconnect() {
   if (connected_) SQLDisconnect(dbc_);

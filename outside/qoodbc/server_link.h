@@ -6,10 +6,13 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace qoodbc {
+
+class ServerTable;
 
 class ServerLink {
  public:
@@ -48,6 +51,14 @@ class ServerLink {
 
   SQLHDBC dbc() const { return dbc_; }
 
+  // The server table the description of the last login named.
+  const std::string& catalog() const { return catalog_; }
+  const std::string& schema() const { return schema_; }
+  const std::string& table() const { return table_; }
+  // The run time's table bound to that server table, when one is.
+  ServerTable* boundTable() const { return bound_.get(); }
+  void bind(std::unique_ptr<ServerTable> table);
+
  private:
   SQLHENV env_ = SQL_NULL_HENV;
   SQLHDBC dbc_ = SQL_NULL_HDBC;
@@ -55,6 +66,8 @@ class ServerLink {
   int loginTimeout_ = 0, packetSize_ = 0, queryTimeout_ = 0, rowArraySize_ = 0;
   long rowCount_ = 0;
   std::string password_;
+  std::string catalog_, schema_, table_;
+  std::unique_ptr<ServerTable> bound_;
 };
 
 // Statements freed when they go.

@@ -265,6 +265,8 @@ int writeBatch(cTable* table, char* buffer, long count, long first, cAppendUpkee
   if (table->serverLinkHandle()) {
     bool failed = false;
     written = appendOnServer(table, buffer, count, failed);
+    // The rows the server took are counted, also when a later one failed.
+    if (written > 0) tableBatchAppended(table, written, 0);
     return failed ? 0 : 1;
   }
   long deleted = 0;

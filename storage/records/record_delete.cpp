@@ -19,6 +19,7 @@
 #include "storage/records/table_batch.h"
 #include "storage/relations/relations.h"
 #include "storage/tables/table.h"
+#include "storage/tables/server_tables.h"
 #include "storage/tables/table_helpers.h"
 #include "storage/tables/table_lock.h"
 #include "storage/tables/table_users.h"
@@ -123,6 +124,9 @@ struct cDeleteWork {
       return indexes.unmark(record, pno) ? Outcome::kChanged : Outcome::kRefused;
     }
     if (recflagHas(record, RECFLAG_DELETED)) return Outcome::kUnchanged;
+    // A server table's row is deleted on the server, and nothing more.
+    if (table->serverLinkHandle())
+      return serverTables().remove(table->serverLinkHandle(), pno) ? Outcome::kChanged : Outcome::kRefused;
     if (recLockedByOther(table, pno)) return qoErrorSetMsg(kMsgRecordInUse), Outcome::kRefused;
     if (indexes.referenced(record)) return Outcome::kRefused;
     indexes.mark(record, pno);
@@ -136,11 +140,19 @@ struct cDeleteWork {
     return runRecordTrigger(table, slot, logical, record, task) >= 0;
   }
 
-  int writeBack(char* record, long logical) { return recWriteLogical(table, record, logical, 1, RECFLAG_DELETED); }
+  // A server table's rows are gone from the server already: there is
+  // nothing to write back and no deleted count to keep.
+  int writeBack(char* record, long logical) {
+    if (table->serverLinkHandle()) return 1;
+    return recWriteLogical(table, record, logical, 1, RECFLAG_DELETED);
+  }
 
   // Adds the records changed to the header's deleted count, which takes
   // them with the records at the batch's end.
-  int count(long changed) { return tableBatchChangedDeleted(table, undelete ? -changed : changed); }
+  int count(long changed) {
+    if (table->serverLinkHandle()) return 1;
+    return tableBatchChangedDeleted(table, undelete ? -changed : changed);
+  }
 };
 
 int refuseWithoutRight(cTable* table) {

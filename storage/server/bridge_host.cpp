@@ -3,6 +3,7 @@
 #include "core/cstring.h"
 #include "core/error_state.h"
 #include "storage/tables/server_connect.h"
+#include "storage/tables/table.h"
 
 namespace {
 
@@ -11,6 +12,11 @@ cString cConnect::*connectTextMember(int member) {
                                               &cConnect::server,   &cConnect::database, &cConnect::catalog,
                                               &cConnect::schema,   &cConnect::table};
   return member >= 0 && member < 8 ? kTexts[member] : nullptr;
+}
+
+const cFld* tableFieldAt(const void* table, int field) {
+  const cTable* t = static_cast<const cTable*>(table);
+  return t && field >= 0 && field < t->fldCount() ? t->getFld(field) : nullptr;
 }
 
 }  // namespace
@@ -47,4 +53,26 @@ void qoStringSet(void* string, const char* text) {
 }
 
 int qoBridgeError(const char* message) { return qoErrorSetMsg(message); }
+
+int qoTableFieldCount(const void* table) { return table ? static_cast<const cTable*>(table)->fldCount() : 0; }
+
+const char* qoTableFieldName(const void* table, int field) {
+  const cFld* f = tableFieldAt(table, field);
+  return f ? f->name.data() : nullptr;
+}
+
+int qoTableFieldLayout(const void* table, int field, int* type, int* offset, int* size) {
+  const cFld* f = tableFieldAt(table, field);
+  if (!f) return 0;
+  *type = f->type;
+  *offset = f->offset;
+  *size = f->size;
+  return 1;
+}
+
+int qoTableRecordSize(const void* table) { return table ? static_cast<const cTable*>(table)->recSize() : 0; }
+
+int qoTableSetEntries(void* table, long count) {
+  return table ? static_cast<cTable*>(table)->setFileEntries(count) : 0;
+}
 }

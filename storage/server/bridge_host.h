@@ -18,4 +18,15 @@ void qoStringSet(void* string, const char* text);
 
 // Leaves the bridge's message in the error state; returns 0.
 int qoBridgeError(const char* message);
+
+// The record layout of an open table: its fields (name; type, offset in
+// the record and size in bytes) and the record size. 0 or null for a
+// field number out of range.
+int qoTableFieldCount(const void* table);
+const char* qoTableFieldName(const void* table, int field);
+int qoTableFieldLayout(const void* table, int field, int* type, int* offset, int* size);
+int qoTableRecordSize(const void* table);
+// The number of records the server table holds, written as the table's
+// record count; 1, or 0 with the message.
+int qoTableSetEntries(void* table, long count);
 }

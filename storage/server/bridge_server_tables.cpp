@@ -17,6 +17,8 @@ int cBridgeServerTables::update(void* link, char* buffer, long physical, long co
 
 int cBridgeServerTables::append(void* link, char* record) { return odbcAppendRecordWrap(link, record); }
 
+int cBridgeServerTables::remove(void* link, long physical) { return odbcDeleteRecord(link, physical); }
+
 cBridgeServerTables& bridgeServerTables() {
   static cBridgeServerTables tables;
   return tables;

@@ -12,6 +12,7 @@ class cBridgeServerTables : public cServerTables {
   int read(void* link, char* buffer, long physical, long count) override;
   int update(void* link, char* buffer, long physical, long count) override;
   int append(void* link, char* record) override;
+  int remove(void* link, long physical) override;
 };
 
 cBridgeServerTables& bridgeServerTables();

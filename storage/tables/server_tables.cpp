@@ -23,6 +23,7 @@ void cServerTables::close(void*) {}
 int cServerTables::read(void*, char*, long, long) { return qoErrorSetMsg(kNoServer); }
 int cServerTables::update(void*, char*, long, long) { return qoErrorSetMsg(kNoServer); }
 int cServerTables::append(void*, char*) { return qoErrorSetMsg(kNoServer); }
+int cServerTables::remove(void*, long) { return qoErrorSetMsg(kNoServer); }
 
 cServerTables& serverTables() { return installedServerTables().get(); }
 

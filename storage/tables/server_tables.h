@@ -1,7 +1,8 @@
 // The records of server-linked tables, kept on a database server through
-// the ODBC bridge. The bridge is not built yet: the server tables in place
-// are this class itself, which opens no server table ("odbcOpenServerTable")
-// and so never holds a link to read, write or close.
+// the ODBC bridge. Until the bridge's server tables are put in place, the
+// ones in place are this class itself, which opens no server table
+// ("odbcOpenServerTable") and so never holds a link to read, write or
+// close.
 #pragma once
 
 class cTable;
@@ -19,6 +20,8 @@ class cServerTables {
   virtual int read(void* link, char* buffer, long physical, long count);
   virtual int update(void* link, char* buffer, long physical, long count);
   virtual int append(void* link, char* record);
+  // Deletes the record on the server; 1, or 0 with the message.
+  virtual int remove(void* link, long physical);
 };
 
 // The server tables in place; never null.

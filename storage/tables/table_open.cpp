@@ -177,6 +177,10 @@ long cTable::entries() const {
 long cTable::entriesFile() const { return fileRecords + (batchState ? batchState->appended : 0); }
 
 long cTable::rereadEntries() {
+  // A server table's records are the rows its server counted at the open
+  // and those appended since through this table; other users' counts in
+  // the shared header say nothing about this table's record numbers.
+  if (serverLink) return entriesFile();
   int32_t count = 0;
   fileRecords = file && readI32At(file, TH_OFFSET_RECORD_COUNT, count) && count > 0 ? count : 0;
   return entriesFile();

@@ -1,0 +1,345 @@
+#include "outside/qoodbc/server_table.h"
+
+#include <sqlext.h>
+#include <strings.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "outside/qoodbc/field_text.h"
+#include "outside/qoodbc/server_link.h"
+
+namespace qoodbc {
+namespace {
+
+// A row waited on (another user's lock on it, a server that stopped
+// answering) gives up after this long unless the application set its own
+// query timeout.
+constexpr SQLULEN kTableQueryTimeoutSeconds = 30;
+
+std::string joined(const std::vector<std::string>& parts, const char* between) {
+  std::string text;
+  for (size_t i = 0; i < parts.size(); ++i) text += (i ? between : "") + parts[i];
+  return text;
+}
+
+// A column's value as text; nullopt for NULL.
+bool fetchText(SQLHSTMT statement, SQLUSMALLINT column, std::optional<std::string>& value) {
+  value.emplace();
+  char buffer[2048];
+  for (;;) {
+    SQLLEN got = 0;
+    SQLRETURN result = SQLGetData(statement, column, SQL_C_CHAR, buffer, sizeof buffer, &got);
+    if (result == SQL_NO_DATA) return true;
+    if (!SQL_SUCCEEDED(result)) return false;
+    if (got == SQL_NULL_DATA) {
+      value.reset();
+      return true;
+    }
+    size_t piece = got == SQL_NO_TOTAL || got >= static_cast<SQLLEN>(sizeof buffer) ? sizeof buffer - 1
+                                                                                      : static_cast<size_t>(got);
+    value->append(buffer, piece);
+    if (result == SQL_SUCCESS) return true;
+  }
+}
+
+}  // namespace
+
+bool ServerTable::bind(void* table, const std::string& catalog, const std::string& schema, const std::string& name) {
+  if (name.empty()) return fail("The connection text names no server table.") != 0;
+  table_ = table;
+  quotedTable_ = (catalog.empty() ? "" : quoteIdentifier(catalog) + ".") +
+                 (schema.empty() ? "" : quoteIdentifier(schema) + ".") + quoteIdentifier(name);
+  recordSize_ = tableRecordSize(table);
+  if (!findColumns() || !findKey(catalog, schema, name)) return false;
+  int fields = tableFieldCount(table);
+  for (int i = 0; i < fields; ++i) {
+    TableField field = tableField(table, i);
+    auto same = [&](const Column& c) { return strcasecmp(c.name.c_str(), field.name.c_str()) == 0; };
+    auto column = std::find_if(columns_.begin(), columns_.end(), same);
+    if (carriedType(field.type) && column != columns_.end())
+      mapped_.push_back({field, static_cast<int>(column - columns_.begin())});
+    else
+      unmapped_.push_back(field);
+  }
+  if (mapped_.empty()) return fail("No field of the table is a column of the server table " + name + ".") != 0;
+  long count = 0;
+  if (!countRows(count)) return false;
+  count_ = count;
+  return tableSetEntries(table, count);
+}
+
+bool ServerTable::findColumns() {
+  StatementHandle statement(link_.newStatement());
+  if (!statement) return false;
+  std::string sql = "SELECT * FROM " + quotedTable_ + " WHERE 1 = 0";
+  if (!SQL_SUCCEEDED(SQLExecDirect(statement.get(), (SQLCHAR*)sql.c_str(), SQL_NTS)))
+    return link_.fail(SQL_HANDLE_STMT, statement.get(), "table") != 0;
+  SQLSMALLINT count = 0;
+  SQLNumResultCols(statement.get(), &count);
+  for (SQLSMALLINT i = 1; i <= count; ++i) {
+    SQLCHAR text[256] = {0};
+    SQLSMALLINT length = 0, nullable = 0;
+    Column column;
+    SQLDescribeCol(statement.get(), static_cast<SQLUSMALLINT>(i), text, sizeof text, &length, &column.type,
+                   &column.size, &column.digits, &nullable);
+    column.name = reinterpret_cast<char*>(text);
+    columns_.push_back(column);
+  }
+  return true;
+}
+
+bool ServerTable::findKey(const std::string& catalog, const std::string& schema, const std::string& name) {
+  StatementHandle statement(link_.newStatement());
+  if (!statement) return false;
+  auto text = [](const std::string& value) { return value.empty() ? nullptr : (SQLCHAR*)value.c_str(); };
+  SQLRETURN result = SQLPrimaryKeys(statement.get(), text(catalog), catalog.empty() ? 0 : SQL_NTS, text(schema),
+                                    schema.empty() ? 0 : SQL_NTS, (SQLCHAR*)name.c_str(), SQL_NTS);
+  if (!SQL_SUCCEEDED(result)) return link_.fail(SQL_HANDLE_STMT, statement.get(), "key") != 0;
+  // Key columns by their place in the key (column 5), named in column 4.
+  std::vector<std::pair<int, int>> found;
+  while (SQL_SUCCEEDED(SQLFetch(statement.get()))) {
+    std::optional<std::string> column, sequence;
+    if (!fetchText(statement.get(), 4, column) || !fetchText(statement.get(), 5, sequence) || !column) continue;
+    for (size_t i = 0; i < columns_.size(); ++i)
+      if (columns_[i].name == *column)
+        found.emplace_back(sequence ? std::atoi(sequence->c_str()) : 0, static_cast<int>(i));
+  }
+  if (found.empty())
+    return fail("The server table " + name + " has no primary key: its rows cannot be told apart.") != 0;
+  std::sort(found.begin(), found.end());
+  for (const auto& key : found) keyColumns_.push_back(key.second);
+  return true;
+}
+
+bool ServerTable::countRows(long& count) {
+  std::vector<Row> rows;
+  if (!run("SELECT COUNT(*) FROM " + quotedTable_, {}, &rows)) return false;
+  count = rows.empty() || !rows[0][0] ? 0 : std::atol(rows[0][0]->c_str());
+  return true;
+}
+
+std::string ServerTable::selectList() const {
+  std::vector<std::string> names;
+  for (int column : keyColumns_) names.push_back(quoteIdentifier(columns_[column].name));
+  for (const Mapped& m : mapped_) names.push_back(quoteIdentifier(columns_[m.column].name));
+  return joined(names, ", ");
+}
+
+std::string ServerTable::keyOrder(bool descending) const {
+  std::vector<std::string> names;
+  for (int column : keyColumns_) names.push_back(quoteIdentifier(columns_[column].name) + (descending ? " DESC" : ""));
+  return " ORDER BY " + joined(names, ", ");
+}
+
+std::string ServerTable::keyCompare(const char* op) const {
+  std::vector<std::string> names, marks;
+  for (int column : keyColumns_) {
+    names.push_back(quoteIdentifier(columns_[column].name));
+    marks.push_back("?");
+  }
+  if (names.size() == 1) return names[0] + " " + op + " ?";
+  return "(" + joined(names, ", ") + ") " + op + " (" + joined(marks, ", ") + ")";
+}
+
+std::vector<std::pair<int, ServerTable::Value>> ServerTable::keyParameters(const Key& key) const {
+  std::vector<std::pair<int, Value>> parameters;
+  for (size_t i = 0; i < keyColumns_.size(); ++i) parameters.emplace_back(keyColumns_[i], key[i]);
+  return parameters;
+}
+
+ServerTable::Key ServerTable::keyOf(const Row& row) const {
+  Key key;
+  for (size_t i = 0; i < keyColumns_.size(); ++i) key.push_back(row[i] ? *row[i] : std::string());
+  return key;
+}
+
+bool ServerTable::run(const std::string& sql, const std::vector<std::pair<int, Value>>& parameters,
+                      std::vector<Row>* rows, long* changed) {
+  StatementHandle statement(link_.newStatement());
+  if (!statement) return false;
+  if (link_.option(kOptQueryTimeout) <= 0)
+    SQLSetStmtAttr(statement.get(), SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(kTableQueryTimeoutSeconds),
+                   0);
+  std::vector<SQLLEN> lengths(parameters.size());
+  for (size_t i = 0; i < parameters.size(); ++i) {
+    const Column& column = columns_[static_cast<size_t>(parameters[i].first)];
+    const Value& value = parameters[i].second;
+    lengths[i] = value ? static_cast<SQLLEN>(value->size()) : SQL_NULL_DATA;
+    SQLULEN size = std::max<SQLULEN>(column.size, value ? value->size() : 1);
+    SQLRETURN bound = SQLBindParameter(statement.get(), static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, SQL_C_CHAR,
+                                       column.type, size, column.digits,
+                                       value ? const_cast<char*>(value->data()) : nullptr,
+                                       value ? static_cast<SQLLEN>(value->size()) : 0, &lengths[i]);
+    if (!SQL_SUCCEEDED(bound)) return link_.fail(SQL_HANDLE_STMT, statement.get(), "statement") != 0;
+  }
+  SQLRETURN result = SQLExecDirect(statement.get(), (SQLCHAR*)sql.c_str(), SQL_NTS);
+  if (!SQL_SUCCEEDED(result) && result != SQL_NO_DATA) return link_.fail(SQL_HANDLE_STMT, statement.get(), "statement") != 0;
+  if (changed) {
+    SQLLEN n = 0;
+    SQLRowCount(statement.get(), &n);
+    *changed = n;
+  }
+  if (!rows) return true;
+  SQLSMALLINT columns = 0;
+  SQLNumResultCols(statement.get(), &columns);
+  for (;;) {
+    result = SQLFetch(statement.get());
+    if (result == SQL_NO_DATA) return true;
+    if (!SQL_SUCCEEDED(result)) return link_.fail(SQL_HANDLE_STMT, statement.get(), "fetch") != 0;
+    Row row(static_cast<size_t>(columns));
+    for (SQLSMALLINT c = 0; c < columns; ++c)
+      if (!fetchText(statement.get(), static_cast<SQLUSMALLINT>(c + 1), row[static_cast<size_t>(c)]))
+        return link_.fail(SQL_HANDLE_STMT, statement.get(), "fetch") != 0;
+    rows->push_back(std::move(row));
+  }
+}
+
+bool ServerTable::readFresh(long first, long count, std::vector<Row>& rows) {
+  // The nearest record before the first whose key is known: the rows
+  // follow its key, skipping those between.
+  auto known = keys_.lower_bound(first);
+  std::string sql = "SELECT " + selectList() + " FROM " + quotedTable_;
+  std::vector<std::pair<int, Value>> parameters;
+  long skip = first;
+  if (known != keys_.begin()) {
+    --known;
+    sql += " WHERE " + keyCompare(">");
+    parameters = keyParameters(known->second);
+    skip = first - known->first - 1;
+  }
+  sql += keyOrder() + " LIMIT " + std::to_string(count);
+  if (skip > 0) sql += " OFFSET " + std::to_string(skip);
+  if (!run(sql, parameters, &rows)) return false;
+  for (size_t i = 0; i < rows.size(); ++i) keys_[first + static_cast<long>(i)] = keyOf(rows[i]);
+  return true;
+}
+
+bool ServerTable::read(char* buffer, long first, long count) {
+  if (count < 1) return true;
+  std::vector<const Row*> delivered(static_cast<size_t>(count), nullptr);
+  std::vector<Row> rows;
+  auto firstKnown = keys_.find(first), lastKnown = keys_.find(first + count - 1);
+  bool allKnown = firstKnown != keys_.end() && lastKnown != keys_.end() &&
+                  std::distance(firstKnown, lastKnown) == count - 1;
+  if (allKnown) {
+    // A page seen before: its rows again by their key range, so that other
+    // users' changes show and rows they added in between do not.
+    std::vector<std::pair<int, Value>> parameters = keyParameters(firstKnown->second);
+    for (auto& p : keyParameters(lastKnown->second)) parameters.push_back(p);
+    if (!run("SELECT " + selectList() + " FROM " + quotedTable_ + " WHERE " + keyCompare(">=") + " AND " +
+                 keyCompare("<=") + keyOrder(),
+             parameters, &rows))
+      return false;
+    std::map<Key, const Row*> byKey;
+    for (const Row& row : rows) byKey[keyOf(row)] = &row;
+    for (long i = 0; i < count; ++i) {
+      auto found = byKey.find(keys_[first + i]);
+      if (found != byKey.end()) delivered[static_cast<size_t>(i)] = found->second;
+    }
+  } else {
+    if (!readFresh(first, count, rows)) return false;
+    for (size_t i = 0; i < rows.size(); ++i) delivered[i] = &rows[i];
+  }
+  for (long i = 0; i < count; ++i) deliver(delivered[static_cast<size_t>(i)], buffer + i * recordSize_);
+  return true;
+}
+
+void ServerTable::deliver(const Row* row, char* record) const {
+  std::memset(record, 0, static_cast<size_t>(recordSize_));
+  for (const TableField& field : unmapped_) putFieldText(field, record, std::nullopt);
+  for (size_t i = 0; i < mapped_.size(); ++i)
+    putFieldText(mapped_[i].field, record, row ? (*row)[keyColumns_.size() + i] : std::nullopt);
+  // A row no longer on the server shows as deleted.
+  if (!row) record[0] = static_cast<char>(kRecordDeleted);
+}
+
+ServerTable::Row ServerTable::valuesOf(const char* record) const {
+  Row values;
+  for (const Mapped& m : mapped_) values.push_back(fieldText(m.field, record));
+  return values;
+}
+
+ServerTable::Key ServerTable::keyOfRecord(const char* record) const {
+  Key key;
+  for (int column : keyColumns_) {
+    auto field = std::find_if(mapped_.begin(), mapped_.end(), [&](const Mapped& m) { return m.column == column; });
+    if (field == mapped_.end()) return {};
+    key.push_back(fieldText(field->field, record).value_or(std::string()));
+  }
+  return key;
+}
+
+bool ServerTable::keyAt(long physical, Key& key) {
+  auto known = keys_.find(physical);
+  if (known == keys_.end()) {
+    std::vector<Row> rows;
+    if (!readFresh(physical, 1, rows)) return false;
+    known = keys_.find(physical);
+    if (known == keys_.end()) return fail("Record " + std::to_string(physical + 1) + " is not on the server.") != 0;
+  }
+  key = known->second;
+  return true;
+}
+
+bool ServerTable::update(const char* buffer, long first, long count) {
+  for (long i = 0; i < count; ++i) {
+    const char* record = buffer + i * recordSize_;
+    Key key;
+    if (!keyAt(first + i, key)) return false;
+    std::vector<std::string> sets;
+    std::vector<std::pair<int, Value>> parameters;
+    Row values = valuesOf(record);
+    for (size_t m = 0; m < mapped_.size(); ++m) {
+      sets.push_back(quoteIdentifier(columns_[mapped_[m].column].name) + " = ?");
+      parameters.emplace_back(mapped_[m].column, values[m]);
+    }
+    std::vector<std::string> matches;
+    for (int column : keyColumns_) matches.push_back(quoteIdentifier(columns_[column].name) + " = ?");
+    for (auto& p : keyParameters(key)) parameters.push_back(p);
+    long changed = 0;
+    if (!run("UPDATE " + quotedTable_ + " SET " + joined(sets, ", ") + " WHERE " + joined(matches, " AND "),
+             parameters, nullptr, &changed))
+      return false;
+    if (changed == 0)
+      return fail("Record " + std::to_string(first + i + 1) + " was deleted on the server by another user.") != 0;
+    Key now = keyOfRecord(record);
+    if (!now.empty()) keys_[first + i] = now;
+  }
+  return true;
+}
+
+bool ServerTable::remove(long physical) {
+  Key key;
+  if (!keyAt(physical, key)) return false;
+  std::vector<std::string> matches;
+  for (int column : keyColumns_) matches.push_back(quoteIdentifier(columns_[column].name) + " = ?");
+  long changed = 0;
+  // A row another user removed first is gone as asked.
+  return run("DELETE FROM " + quotedTable_ + " WHERE " + joined(matches, " AND "), keyParameters(key), nullptr,
+             &changed);
+}
+
+bool ServerTable::append(const char* record) {
+  std::vector<std::string> names, marks;
+  std::vector<std::pair<int, Value>> parameters;
+  Row values = valuesOf(record);
+  for (size_t m = 0; m < mapped_.size(); ++m) {
+    // A key column left empty is the server's to fill (a serial key).
+    if (!values[m] && std::find(keyColumns_.begin(), keyColumns_.end(), mapped_[m].column) != keyColumns_.end())
+      continue;
+    names.push_back(quoteIdentifier(columns_[mapped_[m].column].name));
+    marks.push_back("?");
+    parameters.emplace_back(mapped_[m].column, values[m]);
+  }
+  std::string sql = names.empty() ? "INSERT INTO " + quotedTable_ + " DEFAULT VALUES"
+                                  : "INSERT INTO " + quotedTable_ + " (" + joined(names, ", ") + ") VALUES (" +
+                                        joined(marks, ", ") + ")";
+  if (!run(sql, parameters, nullptr)) return false;
+  Key key = keyOfRecord(record);
+  if (!key.empty()) keys_[count_] = key;
+  ++count_;
+  return true;
+}
+
+}  // namespace qoodbc

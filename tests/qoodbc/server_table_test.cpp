@@ -1,0 +1,339 @@
+// Server-linked tables on the private PostgreSQL server and on an SQLite
+// file: a table file of the run time whose records are the rows of a
+// server table, read a page at a time, written back, deleted and appended
+// through the bridge, also by several processes at once.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/error_state.h"
+#include "core/value_type.h"
+#include "platform/testkit/database_server.h"
+#include "services/app_info.h"
+#include "storage/records/record.h"
+#include "storage/records/record_field_flags.h"
+#include "storage/server/odbc_library.h"
+#include "storage/tables/field.h"
+#include "storage/tables/server_connect.h"
+#include "storage/tables/table.h"
+#include "storage/tables/table_name.h"
+#include "tests/storage/temp_folder.h"
+#include "tests/support/error_text.h"
+
+using qoplat::testkit::DatabaseServer;
+
+namespace {
+
+struct LinkedSource {
+  const char* dsn;
+  bool postgres;
+};
+const LinkedSource kLinkedSources[] = {{DatabaseServer::kPostgresSource, true}, {DatabaseServer::kSqliteSource, false}};
+
+// Field numbers of the linked table.
+enum { kId, kName, kPrice, kMade };
+
+class ServerTable : public storage_test::TempFolder {
+ protected:
+  void SetUp() override {
+    if (!DatabaseServer::installed()) GTEST_SKIP() << "no database server or ODBC drivers";
+    TempFolder::SetUp();
+    ASSERT_TRUE(DatabaseServer::shared().running());
+    currentConnection() = cConnect();
+  }
+  void TearDown() override {
+    if (!DatabaseServer::installed()) return;
+    FreeODBCLibrary();
+    currentConnection() = cConnect();
+    TempFolder::TearDown();
+  }
+
+  // SQL run as the owner, on the server or on the SQLite file.
+  static bool sql(const LinkedSource& source, const std::string& text, std::string* output = nullptr) {
+    if (source.postgres) return DatabaseServer::shared().run(text, output);
+    std::string command = "sqlite3 " + DatabaseServer::shared().folder() + "/lite.db \"" + text + "\"";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return false;
+    char line[512];
+    std::string got;
+    while (fgets(line, sizeof line, pipe)) got += line;
+    if (output) *output = got;
+    return pclose(pipe) == 0;
+  }
+
+  // A server table of parts with ids 1 .. rows, and the run time's table
+  // file linked to it.
+  void makeParts(const LinkedSource& source, int rows) {
+    ASSERT_TRUE(sql(source,
+                    "drop table if exists parts; create table parts (id integer primary key, name varchar(20), "
+                    "price double precision, made date, note varchar(10))"));
+    if (rows > 0) {
+      std::string insert = source.postgres
+                               ? "insert into parts select g, 'part ' || g, g * 1.5, date '2024-01-01' + g, null "
+                                 "from generate_series(1, " + std::to_string(rows) + ") g"
+                               : "with recursive g(n) as (select 1 union all select n + 1 from g where n < " +
+                                     std::to_string(rows) +
+                                     ") insert into parts select n, 'part ' || n, n * 1.5, date('2024-01-01', '+' "
+                                     "|| n || ' days'), null from g";
+      ASSERT_TRUE(sql(source, insert));
+    }
+    cFldList fields;
+    const struct {
+      const char* name;
+      uint16_t type, width;
+    } kFields[] = {{"ID", TYPE_INT, 0}, {"NAME", TYPE_STR, 20}, {"PRICE", TYPE_DOUBLE, 0}, {"MADE", TYPE_DATE, 0}};
+    for (const auto& f : kFields) {
+      cFld* field = fields.append();
+      field->setName(f.name);
+      field->type = f.type;
+      field->width = f.width;
+    }
+    cConnect link;
+    link.dsn = source.dsn;
+    link.table = "parts";
+    int bad = -1;
+    file = path(std::string(source.dsn) + ".yb");
+    ASSERT_TRUE(cTableName(file.c_str()).createTableEx(fields, 0, 0x8000, &link, &bad)) << message();
+    cConnect& current = currentConnection();
+    current.uid = DatabaseServer::kUser;
+    current.pwd = DatabaseServer::kPassword;
+  }
+
+  // The bridge's words, without the task and file the opening adds.
+  static std::string said() { return message().substr(0, message().find('\n')); }
+
+  std::string file;
+
+  static int32_t id(cTable& table, const char* record) { return i32At(record + table.getFld(kId)->offset); }
+  static int32_t i32At(const char* at) {
+    int32_t v;
+    std::memcpy(&v, at, 4);
+    return v;
+  }
+  static std::string name(cTable& table, const char* record) {
+    const cFld* f = table.getFld(kName);
+    return std::string(record + f->offset, strnlen(record + f->offset, f->size));
+  }
+  static void setName(cTable& table, char* record, const std::string& text) {
+    char value[21] = {0};
+    std::strncpy(value, text.c_str(), 20);
+    ASSERT_TRUE(table.fldSetValueNoTrigger(record, kName, value));
+  }
+  static void setId(cTable& table, char* record, int32_t value) {
+    ASSERT_TRUE(table.fldSetValueNoTrigger(record, kId, &value));
+  }
+};
+
+TEST_F(ServerTable, PagesAreReadByKeyAndWritesReachTheRowsTheUserSaw) {
+  for (const LinkedSource& source : kLinkedSources) {
+    SCOPED_TRACE(source.dsn);
+    makeParts(source, 120);
+    cTable table;
+    ASSERT_TRUE(table.open(file.c_str())) << message();
+    EXPECT_EQ(qoApp()->connectCount(), 1);
+    ASSERT_EQ(table.entries(), 120);
+    EXPECT_EQ(str(currentConnection().table), "parts");
+
+    cRecord page(50 * table.recSize());
+    ASSERT_EQ(table.recRead(page, 50, 50), 50) << message();
+    for (int i = 0; i < 50; ++i) ASSERT_EQ(id(table, table.recPtr(page, i)), 51 + i);
+    const char* first = table.recPtr(page, 0);
+    EXPECT_EQ(name(table, first), "part 51");
+    double price;
+    std::memcpy(&price, first + table.getFld(kPrice)->offset, 8);
+    EXPECT_DOUBLE_EQ(price, 76.5);
+    EXPECT_EQ(i32At(first + table.getFld(kMade)->offset), 20240221);
+
+    // Another user adds a row before the page and removes one on it: the
+    // page read again keeps its rows, and shows the removed one deleted.
+    ASSERT_TRUE(sql(source, "insert into parts (id, name) values (0, 'zero'); delete from parts where id = 60"));
+    ASSERT_EQ(table.recRead(page, 50, 50), 50) << message();
+    EXPECT_EQ(id(table, table.recPtr(page, 0)), 51);
+    EXPECT_TRUE(recflagHas(table.recPtr(page, 9), RECFLAG_DELETED));
+    EXPECT_EQ(id(table, table.recPtr(page, 10)), 61);
+
+    // The record read as id 70 is written back to that row.
+    cRecord record(table.recSize());
+    ASSERT_TRUE(table.recRead(record, 69));
+    ASSERT_EQ(id(table, record), 70);
+    setName(table, record, "renamed");
+    ASSERT_TRUE(table.recUpdate(record, 69, nullptr)) << message();
+    std::string out;
+    ASSERT_TRUE(sql(source, "select name from parts where id = 70", &out));
+    EXPECT_NE(out.find("renamed"), std::string::npos) << out;
+
+    // Writing a row another user removed fails and says so.
+    ASSERT_TRUE(table.recRead(record, 59));
+    setName(table, record, "lost");
+    EXPECT_FALSE(table.recUpdate(record, 59, nullptr));
+    EXPECT_EQ(message(), "Record 60 was deleted on the server by another user.");
+
+    // Deleting removes the row on the server.
+    ASSERT_TRUE(table.recDelete(79)) << message();
+    ASSERT_TRUE(sql(source, "select count(*) from parts where id = 80", &out));
+    EXPECT_NE(out.find('0'), std::string::npos) << out;
+
+    // An appended record takes the next number and can be edited at once.
+    std::memset(record, 0, static_cast<size_t>(table.recSize()));
+    setId(table, record, 500);
+    setName(table, record, "new");
+    double newPrice = 9.25;
+    ASSERT_TRUE(table.fldSetValueNoTrigger(record, kPrice, &newPrice));
+    int32_t made = 20250102;
+    ASSERT_TRUE(table.fldSetValueNoTrigger(record, kMade, &made));
+    ASSERT_TRUE(table.recAppend(record, 1, 0, nullptr, nullptr)) << message();
+    ASSERT_EQ(table.entries(), 121);
+    ASSERT_TRUE(table.recRead(record, 120));
+    EXPECT_EQ(id(table, record), 500);
+    setName(table, record, "newer");
+    ASSERT_TRUE(table.recUpdate(record, 120, nullptr)) << message();
+    ASSERT_TRUE(sql(source, "select name, price, made from parts where id = 500", &out));
+    EXPECT_NE(out.find("newer|9.25|2025-01-02"), std::string::npos) << out;
+
+    table.close();
+    EXPECT_EQ(qoApp()->connectCount(), 0);
+  }
+}
+
+TEST_F(ServerTable, ValuesNeverBecomeSqlText) {
+  const LinkedSource& source = kLinkedSources[0];
+  makeParts(source, 1);
+  cTable table;
+  ASSERT_TRUE(table.open(file.c_str())) << message();
+  cRecord record(table.recSize());
+  ASSERT_TRUE(table.recRead(record, 0));
+  const std::string hostile = "x'); drop table parts;--";
+  setName(table, record, hostile);
+  ASSERT_TRUE(table.recUpdate(record, 0, nullptr)) << message();
+  std::string out;
+  ASSERT_TRUE(sql(source, "select name from parts", &out));
+  EXPECT_NE(out.find(hostile.substr(0, 20)), std::string::npos) << out;
+}
+
+TEST_F(ServerTable, ATableWithoutKeyOrWithoutServerTableDoesNotOpen) {
+  const LinkedSource& source = kLinkedSources[0];
+  makeParts(source, 0);
+  ASSERT_TRUE(sql(source, "drop table parts; create table parts (id integer, name varchar(20))"));
+  cTable table;
+  EXPECT_FALSE(table.open(file.c_str()));
+  EXPECT_EQ(said(), "The server table parts has no primary key: its rows cannot be told apart.");
+  ASSERT_TRUE(sql(source, "drop table parts"));
+  EXPECT_FALSE(table.open(file.c_str()));
+  EXPECT_NE(message().find("parts"), std::string::npos) << message();
+  EXPECT_EQ(qoApp()->connectCount(), 0);
+}
+
+// Four processes append to one server table at once, each through a table
+// of its own; every append they were told of is on the server.
+TEST_F(ServerTable, SeveralProcessesAppendAtOnceAndNoAcknowledgedRowIsLost) {
+  for (const LinkedSource& source : kLinkedSources) {
+    SCOPED_TRACE(source.dsn);
+    makeParts(source, 10);
+    FreeODBCLibrary();
+    constexpr int kProcesses = 4, kEach = 15;
+    std::vector<pid_t> children;
+    std::vector<int> pipes;
+    for (int p = 0; p < kProcesses; ++p) {
+      int fds[2];
+      ASSERT_EQ(pipe(fds), 0);
+      pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        close(fds[0]);
+        cTable table;
+        if (table.open(file.c_str())) {
+          cRecord record(table.recSize());
+          for (int i = 0; i < kEach; ++i) {
+            std::memset(record, 0, static_cast<size_t>(table.recSize()));
+            int32_t key = 1000 * (p + 1) + i;
+            table.fldSetValueNoTrigger(record, kId, &key);
+            if (!table.recAppend(record, 1, 0, nullptr, nullptr)) continue;
+            // Told of: the key goes to the parent.
+            if (write(fds[1], &key, sizeof key) != sizeof key) break;
+          }
+          table.close();
+        }
+        FreeODBCLibrary();
+        _exit(0);
+      }
+      close(fds[1]);
+      children.push_back(child);
+      pipes.push_back(fds[0]);
+    }
+    std::set<int32_t> acknowledged;
+    for (int fd : pipes) {
+      int32_t key;
+      while (read(fd, &key, sizeof key) == sizeof key) acknowledged.insert(key);
+      close(fd);
+    }
+    for (pid_t child : children) {
+      int status = 0;
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(acknowledged.size(), static_cast<size_t>(kProcesses * kEach));
+    cTable table;
+    ASSERT_TRUE(table.open(file.c_str())) << message();
+    ASSERT_EQ(table.entries(), 10 + kProcesses * kEach);
+    cRecord all(table.entries() * table.recSize());
+    ASSERT_EQ(table.recRead(all, 0, table.entries()), table.entries()) << message();
+    std::set<int32_t> present;
+    for (long i = 0; i < table.entries(); ++i) present.insert(id(table, table.recPtr(all, i)));
+    for (int32_t key : acknowledged) EXPECT_TRUE(present.count(key)) << key;
+  }
+}
+
+// The server goes away in the middle of a browse: the read fails with the
+// driver's words at once, and nothing written before is lost.
+TEST_F(ServerTable, AServerStoppedDuringABrowseFailsTheReadAndKeepsWhatWasWritten) {
+  const LinkedSource& source = kLinkedSources[0];
+  makeParts(source, 100);
+  cTable table;
+  ASSERT_TRUE(table.open(file.c_str())) << message();
+  cRecord record(table.recSize());
+  ASSERT_TRUE(table.recRead(record, 3));
+  setName(table, record, "kept");
+  ASSERT_TRUE(table.recUpdate(record, 3, nullptr)) << message();
+  DatabaseServer::shared().stop();
+  cRecord page(20 * table.recSize());
+  EXPECT_EQ(table.recRead(page, 60, 20), 0);
+  EXPECT_FALSE(message().empty());
+  table.close();
+  ASSERT_TRUE(DatabaseServer::shared().start());
+  std::string out;
+  ASSERT_TRUE(sql(source, "select name from parts where id = 4", &out));
+  EXPECT_NE(out.find("kept"), std::string::npos) << out;
+}
+
+// Another user holds the row: the write waits no longer than the query
+// timeout the application set, and fails with the server's words.
+TEST_F(ServerTable, ALockedRowFailsTheWriteAfterTheQueryTimeout) {
+  const LinkedSource& source = kLinkedSources[0];
+  makeParts(source, 5);
+  currentConnection().setOption(kServerOptionQueryTimeout, 1);
+  cTable table;
+  ASSERT_TRUE(table.open(file.c_str())) << message();
+  cRecord record(table.recSize());
+  ASSERT_TRUE(table.recRead(record, 2));
+  setName(table, record, "waits");
+  pid_t holder = fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    DatabaseServer::shared().run("begin; select * from parts where id = 3 for update; select pg_sleep(2.5); commit");
+    _exit(0);
+  }
+  usleep(600 * 1000);
+  EXPECT_FALSE(table.recUpdate(record, 2, nullptr));
+  EXPECT_FALSE(message().empty());
+  int status = 0;
+  waitpid(holder, &status, 0);
+  ASSERT_TRUE(table.recUpdate(record, 2, nullptr)) << message();
+}
+
+}  // namespace
