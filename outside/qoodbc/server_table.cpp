@@ -43,7 +43,34 @@ bool fetchText(SQLHSTMT statement, SQLUSMALLINT column, std::optional<std::strin
   }
 }
 
+// The parameter that stands for a row count, not for a column.
+constexpr int kCount = -1;
+
 }  // namespace
+
+ServerTable::~ServerTable() {
+  for (auto& statement : prepared_) SQLFreeHandle(SQL_HANDLE_STMT, statement.second);
+}
+
+SQLHSTMT ServerTable::prepared(const std::string& sql) {
+  auto found = prepared_.find(sql);
+  if (found != prepared_.end()) {
+    SQLFreeStmt(found->second, SQL_CLOSE);
+    SQLFreeStmt(found->second, SQL_RESET_PARAMS);
+    return found->second;
+  }
+  SQLHSTMT statement = link_.newStatement();
+  if (statement == SQL_NULL_HSTMT) return statement;
+  if (link_.option(kOptQueryTimeout) <= 0)
+    SQLSetStmtAttr(statement, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(kTableQueryTimeoutSeconds), 0);
+  if (!SQL_SUCCEEDED(SQLPrepare(statement, (SQLCHAR*)sql.c_str(), SQL_NTS))) {
+    link_.fail(SQL_HANDLE_STMT, statement, "statement");
+    SQLFreeHandle(SQL_HANDLE_STMT, statement);
+    return SQL_NULL_HSTMT;
+  }
+  prepared_[sql] = statement;
+  return statement;
+}
 
 bool ServerTable::bind(void* table, const std::string& catalog, const std::string& schema, const std::string& name) {
   if (name.empty()) return fail("The connection text names no server table.") != 0;
@@ -156,41 +183,40 @@ ServerTable::Key ServerTable::keyOf(const Row& row) const {
 
 bool ServerTable::run(const std::string& sql, const std::vector<std::pair<int, Value>>& parameters,
                       std::vector<Row>* rows, long* changed) {
-  StatementHandle statement(link_.newStatement());
-  if (!statement) return false;
-  if (link_.option(kOptQueryTimeout) <= 0)
-    SQLSetStmtAttr(statement.get(), SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(kTableQueryTimeoutSeconds),
-                   0);
+  SQLHSTMT statement = prepared(sql);
+  if (statement == SQL_NULL_HSTMT) return false;
+  auto failed = [&](const char* task) { return link_.fail(SQL_HANDLE_STMT, statement, task) != 0; };
   std::vector<SQLLEN> lengths(parameters.size());
   for (size_t i = 0; i < parameters.size(); ++i) {
-    const Column& column = columns_[static_cast<size_t>(parameters[i].first)];
     const Value& value = parameters[i].second;
+    Column counted;
+    counted.type = SQL_INTEGER;
+    const Column& column = parameters[i].first == kCount ? counted : columns_[static_cast<size_t>(parameters[i].first)];
     lengths[i] = value ? static_cast<SQLLEN>(value->size()) : SQL_NULL_DATA;
     SQLULEN size = std::max<SQLULEN>(column.size, value ? value->size() : 1);
-    SQLRETURN bound = SQLBindParameter(statement.get(), static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, SQL_C_CHAR,
+    SQLRETURN bound = SQLBindParameter(statement, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, SQL_C_CHAR,
                                        column.type, size, column.digits,
                                        value ? const_cast<char*>(value->data()) : nullptr,
                                        value ? static_cast<SQLLEN>(value->size()) : 0, &lengths[i]);
-    if (!SQL_SUCCEEDED(bound)) return link_.fail(SQL_HANDLE_STMT, statement.get(), "statement") != 0;
+    if (!SQL_SUCCEEDED(bound)) return failed("statement");
   }
-  SQLRETURN result = SQLExecDirect(statement.get(), (SQLCHAR*)sql.c_str(), SQL_NTS);
-  if (!SQL_SUCCEEDED(result) && result != SQL_NO_DATA) return link_.fail(SQL_HANDLE_STMT, statement.get(), "statement") != 0;
+  SQLRETURN result = SQLExecute(statement);
+  if (!SQL_SUCCEEDED(result) && result != SQL_NO_DATA) return failed("statement");
   if (changed) {
     SQLLEN n = 0;
-    SQLRowCount(statement.get(), &n);
+    SQLRowCount(statement, &n);
     *changed = n;
   }
   if (!rows) return true;
   SQLSMALLINT columns = 0;
-  SQLNumResultCols(statement.get(), &columns);
+  SQLNumResultCols(statement, &columns);
   for (;;) {
-    result = SQLFetch(statement.get());
+    result = SQLFetch(statement);
     if (result == SQL_NO_DATA) return true;
-    if (!SQL_SUCCEEDED(result)) return link_.fail(SQL_HANDLE_STMT, statement.get(), "fetch") != 0;
+    if (!SQL_SUCCEEDED(result)) return failed("fetch");
     Row row(static_cast<size_t>(columns));
     for (SQLSMALLINT c = 0; c < columns; ++c)
-      if (!fetchText(statement.get(), static_cast<SQLUSMALLINT>(c + 1), row[static_cast<size_t>(c)]))
-        return link_.fail(SQL_HANDLE_STMT, statement.get(), "fetch") != 0;
+      if (!fetchText(statement, static_cast<SQLUSMALLINT>(c + 1), row[static_cast<size_t>(c)])) return failed("fetch");
     rows->push_back(std::move(row));
   }
 }
@@ -208,8 +234,12 @@ bool ServerTable::readFresh(long first, long count, std::vector<Row>& rows) {
     parameters = keyParameters(known->second);
     skip = first - known->first - 1;
   }
-  sql += keyOrder() + " LIMIT " + std::to_string(count);
-  if (skip > 0) sql += " OFFSET " + std::to_string(skip);
+  sql += keyOrder() + " LIMIT ?";
+  parameters.emplace_back(kCount, std::to_string(count));
+  if (skip > 0) {
+    sql += " OFFSET ?";
+    parameters.emplace_back(kCount, std::to_string(skip));
+  }
   if (!run(sql, parameters, &rows)) return false;
   for (size_t i = 0; i < rows.size(); ++i) keys_[first + static_cast<long>(i)] = keyOf(rows[i]);
   return true;

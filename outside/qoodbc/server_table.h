@@ -23,6 +23,9 @@ class ServerLink;
 class ServerTable {
  public:
   explicit ServerTable(ServerLink& link) : link_(link) {}
+  ~ServerTable();
+  ServerTable(const ServerTable&) = delete;
+  ServerTable& operator=(const ServerTable&) = delete;
 
   // Binds the run time's open table to the server table the connection
   // names: its fields are matched to the server's columns by name, and the
@@ -59,9 +62,13 @@ class ServerTable {
   bool findColumns();
   bool findKey(const std::string& catalog, const std::string& schema, const std::string& name);
   bool countRows(long& count);
+  // A statement of this shape prepared once on the connection and kept:
+  // the same few shapes (a page, the next page, a write, an append) are
+  // run again and again. Null with the message.
+  SQLHSTMT prepared(const std::string& sql);
   // Runs a statement with its parameters (typed as the columns they stand
-  // for) and, for a query, takes every row: the key columns first, then
-  // the mapped ones.
+  // for, or as integers for column kCount) and, for a query, takes every
+  // row: the key columns first, then the mapped ones.
   bool run(const std::string& sql, const std::vector<std::pair<int, Value>>& parameters, std::vector<Row>* rows,
            long* changed = nullptr);
   std::string selectList() const;
@@ -92,6 +99,7 @@ class ServerTable {
   int recordSize_ = 0;
   long count_ = 0;
   std::map<long, Key> keys_;
+  std::map<std::string, SQLHSTMT> prepared_;
 };
 
 }  // namespace qoodbc

@@ -229,6 +229,29 @@ TEST_F(ServerTable, ATableWithoutKeyOrWithoutServerTableDoesNotOpen) {
   EXPECT_EQ(qoApp()->connectCount(), 0);
 }
 
+// The server refuses a row that breaks its key, and a table dropped under
+// an open one: the server's words, and the records already there stay.
+TEST_F(ServerTable, ARefusedAppendAndADroppedTableFailWithTheServersWords) {
+  const struct {
+    const LinkedSource& source;
+    const char* words;
+  } cases[] = {{kLinkedSources[0], "duplicate key"}, {kLinkedSources[1], "UNIQUE constraint failed"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source.dsn);
+    makeParts(c.source, 3);
+    cTable table;
+    ASSERT_TRUE(table.open(file.c_str())) << message();
+    cRecord record(table.recSize());
+    ASSERT_TRUE(table.recRead(record, 1));
+    ASSERT_FALSE(table.recAppend(record, 1, 0, nullptr, nullptr));
+    EXPECT_NE(message().find(c.words), std::string::npos) << message();
+    EXPECT_EQ(table.entries(), 3);
+    ASSERT_TRUE(sql(c.source, "drop table parts"));
+    EXPECT_FALSE(table.recRead(record, 2));
+    EXPECT_NE(message().find("parts"), std::string::npos) << message();
+  }
+}
+
 // Four processes append to one server table at once, each through a table
 // of its own; every append they were told of is on the server.
 TEST_F(ServerTable, SeveralProcessesAppendAtOnceAndNoAcknowledgedRowIsLost) {

@@ -1,0 +1,114 @@
+// A table whose records are the rows of a table on the private PostgreSQL
+// server, in a grid as a person uses it: the rows show a page at a time,
+// typing into a cell and leaving the row writes it to the server, the new
+// row appends there, and Ctrl+Delete deletes the row on the server.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/testkit/database_server.h"
+#include "platform/window/keys.h"
+#include "storage/server/odbc_library.h"
+#include "storage/tables/server_connect.h"
+#include "tableview/column_layout.h"
+#include "tableview/table_view.h"
+#include "tests/tableview/grid_alone_fixture.h"
+
+using qoplat::testkit::DatabaseServer;
+
+namespace {
+
+class GridServerTable : public gridtest::GridAlone {
+ protected:
+  void SetUp() override {
+    if (!DatabaseServer::installed()) GTEST_SKIP() << "no database server or ODBC drivers";
+    GridAlone::SetUp();
+    ASSERT_TRUE(DatabaseServer::shared().running());
+    ASSERT_TRUE(serverSql(
+        "drop table if exists people; create table people (name varchar(12) primary key, age integer);"
+        "insert into people select 'p' || lpad(g::text, 4, '0'), g from generate_series(1, 300) g"));
+    cFldList list;
+    addField(list, "NAME", TYPE_STR, 12);
+    addField(list, "AGE", TYPE_INT);
+    cConnect link;
+    link.dsn = DatabaseServer::kPostgresSource;
+    link.table = "people";
+    int bad = -1;
+    ASSERT_TRUE(cTableName(tablePathText.c_str()).createTableEx(list, CREATE_NO_INDEX, 0x8000, &link, &bad))
+        << message();
+    currentConnection() = cConnect();
+    currentConnection().uid = DatabaseServer::kUser;
+    currentConnection().pwd = DatabaseServer::kPassword;
+    ASSERT_TRUE(table.open(tablePathText.c_str())) << message();
+  }
+  void TearDown() override {
+    if (!DatabaseServer::installed()) return;
+    GridAlone::TearDown();
+    table.close();
+    FreeODBCLibrary();
+    currentConnection() = cConnect();
+  }
+  static bool serverSql(const std::string& sql, std::string* output = nullptr) {
+    return DatabaseServer::shared().run(sql, output);
+  }
+  static std::string serverValue(const std::string& sql) {
+    std::string out;
+    if (!serverSql(sql, &out)) return "<failed>";
+    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+    return out;
+  }
+  void type(const char* text) {
+    ui.typeText(text);
+    ui.runUntilIdle();
+  }
+  void key(int k, std::initializer_list<int> modifiers = {}) {
+    ui.pressKey(k, modifiers);
+    ui.runUntilIdle();
+  }
+  void clickCell(long r, int column) {
+    ui.click(grid->wnd(), 17 + grid->layout()->x(column) + 6, grid->rowTop(r) + 4);
+    ui.runUntilIdle();
+  }
+};
+
+TEST_F(GridServerTable, RowsAreBrowsedEditedAppendedAndDeletedOnTheServer) {
+  ASSERT_NE(openView(), nullptr) << message();
+  EXPECT_EQ(grid->entries(), 300);
+  ASSERT_TRUE(ui.writePng(frameWindow, std::string(QO_TEST_BINARY_DIR) + "/grid_server_table.png"));
+
+  // A page down and back reads the rows by key.
+  grid->setFocus();
+  key(VK_NEXT);
+  key(VK_NEXT);
+  EXPECT_GT(current(), 10);
+  key(VK_HOME, {VK_CONTROL});
+  EXPECT_EQ(current(), 0);
+
+  // Typing into a cell and leaving the row writes the row on the server.
+  clickCell(1, 1);
+  key(VK_END);
+  type("7");
+  key(VK_DOWN);
+  EXPECT_EQ(current(), 2);
+  EXPECT_EQ(serverValue("select age from people where name = 'p0002'"), "27");
+
+  // The new row after the last appends on the server.
+  key(VK_END, {VK_CONTROL});
+  key(VK_DOWN);
+  EXPECT_EQ(current(), 300);
+  type("zz new");
+  key(VK_TAB);
+  type("41");
+  key(VK_UP);
+  EXPECT_EQ(grid->entries(), 301);
+  EXPECT_EQ(serverValue("select age from people where name = 'zz new'"), "41");
+
+  // Ctrl+Delete deletes the current row on the server.
+  key(VK_HOME, {VK_CONTROL});
+  key(VK_DELETE, {VK_CONTROL});
+  EXPECT_EQ(serverValue("select count(*) from people where name = 'p0001'"), "0");
+  EXPECT_EQ(serverValue("select count(*) from people"), "300");
+  ASSERT_TRUE(ui.writePng(frameWindow, std::string(QO_TEST_BINARY_DIR) + "/grid_server_table_edited.png"));
+}
+
+}  // namespace
