@@ -96,6 +96,8 @@ TEST_F(GridServerTable, RowsAreBrowsedEditedAppendedAndDeletedOnTheServer) {
   key(VK_END, {VK_CONTROL});
   key(VK_DOWN);
   EXPECT_EQ(current(), 300);
+  key(VK_HOME);
+  EXPECT_EQ(grid->currentColumn(), 0);
   type("zz new");
   key(VK_TAB);
   type("41");
