@@ -2,9 +2,13 @@
 // server, in a grid as a person uses it: the rows show a page at a time,
 // typing into a cell and leaving the row writes it to the server, the new
 // row appends there, and Ctrl+Delete deletes the row on the server.
+#include <X11/keysym.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 
 #include "platform/testkit/database_server.h"
 #include "platform/window/keys.h"
@@ -12,9 +16,12 @@
 #include "storage/tables/server_connect.h"
 #include "tableview/column_layout.h"
 #include "tableview/table_view.h"
+#include "tests/forms/form_on_display_fixture.h"
+#include "tests/platform/screen_pictures.h"
 #include "tests/tableview/grid_alone_fixture.h"
 
 using qoplat::testkit::DatabaseServer;
+using qoplat::testkit::XPerson;
 
 namespace {
 
@@ -111,6 +118,48 @@ TEST_F(GridServerTable, RowsAreBrowsedEditedAppendedAndDeletedOnTheServer) {
   EXPECT_EQ(serverValue("select count(*) from people where name = 'p0001'"), "0");
   EXPECT_EQ(serverValue("select count(*) from people"), "300");
   ASSERT_TRUE(ui.writePng(frameWindow, std::string(QO_TEST_BINARY_DIR) + "/grid_server_table_edited.png"));
+}
+
+class GridServerTableOnDisplay : public formtest::OnDisplay<GridServerTable> {};
+
+// On a private X server, a person clicks into the grid, pages down, types
+// a new age over the current one and moves on: the row on the server has
+// it.
+TEST_F(GridServerTableOnDisplay, APersonEditsARowOfTheServerTableInTheGrid) {
+  ASSERT_NE(openView(), nullptr) << message();
+  ShowWindow(top, SW_SHOW);
+  qoplat::testkit::settleDisplay();
+  const POINT cell = onScreen(grid->wnd(), 17 + grid->layout()->x(1) + 6, grid->rowTop(0) + 4);
+  RECT frame{};
+  GetWindowRect(frameWindow, &frame);
+  XPerson hands(server.name());
+  std::vector<uint32_t> seen;
+  std::atomic<bool> finished{false};
+  std::thread person([&] {
+    hands.click(cell);
+    usleep(200000);
+    hands.tap(XK_Next);
+    usleep(200000);
+    hands.tap(XK_End);
+    for (KeySym k : {XK_BackSpace, XK_BackSpace, XK_BackSpace, XK_9, XK_9}) hands.tap(k);
+    usleep(200000);
+    hands.tap(XK_Down);
+    usleep(400000);
+    seen = hands.grab(frame);
+    finished = true;
+  });
+  const bool done = qoplat::testkit::pumpUntil([&] { return finished.load(); }, 30000);
+  person.join();
+  ASSERT_TRUE(done);
+  qotest::writePixels(std::string(QO_TEST_BINARY_DIR) + "/grid_server_table_on_display.png", seen,
+                      frame.right - frame.left, frame.bottom - frame.top);
+  const long edited = current() - 1;
+  ASSERT_GT(edited, 5);
+  char name[32];
+  std::snprintf(name, sizeof name, "p%04ld", edited + 1);
+  ASSERT_TRUE(qoplat::testkit::pumpUntil(
+      [&] { return serverValue(std::string("select age from people where name = '") + name + "'") == "99"; }, 5000))
+      << serverValue(std::string("select age from people where name = '") + name + "'");
 }
 
 }  // namespace
