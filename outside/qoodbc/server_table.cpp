@@ -248,6 +248,7 @@ bool ServerTable::readFresh(long first, long count, std::vector<Row>& rows) {
 bool ServerTable::read(char* buffer, long first, long count) {
   if (count < 1) return true;
   std::vector<const Row*> delivered(static_cast<size_t>(count), nullptr);
+  std::vector<char> gone(static_cast<size_t>(count), 0);
   std::vector<Row> rows;
   auto firstKnown = keys_.find(first), lastKnown = keys_.find(first + count - 1);
   bool allKnown = firstKnown != keys_.end() && lastKnown != keys_.end() &&
@@ -264,14 +265,26 @@ bool ServerTable::read(char* buffer, long first, long count) {
     std::map<Key, const Row*> byKey;
     for (const Row& row : rows) byKey[keyOf(row)] = &row;
     for (long i = 0; i < count; ++i) {
-      auto found = byKey.find(keys_[first + i]);
-      if (found != byKey.end()) delivered[static_cast<size_t>(i)] = found->second;
+      const Key& key = keys_[first + i];
+      auto found = byKey.find(key);
+      if (found != byKey.end()) {
+        delivered[static_cast<size_t>(i)] = found->second;
+        continue;
+      }
+      // Gone from the server: as this table deleted it, or empty.
+      gone[static_cast<size_t>(i)] = 1;
+      auto removed = removed_.find(key);
+      if (removed != removed_.end()) delivered[static_cast<size_t>(i)] = &removed->second;
     }
   } else {
     if (!readFresh(first, count, rows)) return false;
     for (size_t i = 0; i < rows.size(); ++i) delivered[i] = &rows[i];
   }
-  for (long i = 0; i < count; ++i) deliver(delivered[static_cast<size_t>(i)], buffer + i * recordSize_);
+  for (long i = 0; i < count; ++i) {
+    char* record = buffer + i * recordSize_;
+    deliver(delivered[static_cast<size_t>(i)], record);
+    if (gone[static_cast<size_t>(i)]) record[0] = static_cast<char>(kRecordDeleted);
+  }
   return true;
 }
 
@@ -344,10 +357,18 @@ bool ServerTable::remove(long physical) {
   if (!keyAt(physical, key)) return false;
   std::vector<std::string> matches;
   for (int column : keyColumns_) matches.push_back(quoteIdentifier(columns_[column].name) + " = ?");
+  // The row as it was stays in view, marked deleted.
+  std::vector<Row> rows;
+  if (!run("SELECT " + selectList() + " FROM " + quotedTable_ + " WHERE " + joined(matches, " AND "),
+           keyParameters(key), &rows))
+    return false;
   long changed = 0;
   // A row another user removed first is gone as asked.
-  return run("DELETE FROM " + quotedTable_ + " WHERE " + joined(matches, " AND "), keyParameters(key), nullptr,
-             &changed);
+  if (!run("DELETE FROM " + quotedTable_ + " WHERE " + joined(matches, " AND "), keyParameters(key), nullptr,
+           &changed))
+    return false;
+  if (!rows.empty()) removed_[key] = rows[0];
+  return true;
 }
 
 bool ServerTable::append(const char* record) {

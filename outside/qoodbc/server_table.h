@@ -100,6 +100,9 @@ class ServerTable {
   long count_ = 0;
   std::map<long, Key> keys_;
   std::map<std::string, SQLHSTMT> prepared_;
+  // The rows this table deleted, as they were: they stay in view, marked
+  // deleted, as a local table's deleted records do.
+  std::map<Key, Row> removed_;
 };
 
 }  // namespace qoodbc

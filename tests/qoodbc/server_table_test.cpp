@@ -178,6 +178,10 @@ TEST_F(ServerTable, PagesAreReadByKeyAndWritesReachTheRowsTheUserSaw) {
     ASSERT_TRUE(table.recDelete(79)) << message();
     ASSERT_TRUE(sql(source, "select count(*) from parts where id = 80", &out));
     EXPECT_NE(out.find('0'), std::string::npos) << out;
+    // It stays in view as it was, marked deleted, as a local table's does.
+    ASSERT_TRUE(table.recRead(record, 79));
+    EXPECT_TRUE(recflagHas(record, RECFLAG_DELETED));
+    EXPECT_EQ(id(table, record), 80);
 
     // An appended record takes the next number and can be edited at once.
     std::memset(record, 0, static_cast<size_t>(table.recSize()));
