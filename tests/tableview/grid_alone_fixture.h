@@ -12,6 +12,7 @@
 #include "platform/window/window.h"
 #include "storage/tables/table_name.h"
 #include "storage/tables/table.h"
+#include "tableview/column_layout.h"
 #include "tableview/table_view.h"
 #include "tests/forms/form_table_fixture.h"
 #include "tests/support/grid_frame.h"
@@ -50,6 +51,21 @@ class GridAlone : public formtest::FormTable {
   void press(int key, std::initializer_list<int> modifiers = {}) {
     SetFocus(grid->wnd());
     ui.pressKey(key, modifiers);
+    ui.runUntilIdle();
+  }
+  // Keys typed into whatever has the focus (the grid's cell editor), one
+  // key pressed with its modifiers, a click into a cell: each followed by
+  // the program running until idle.
+  void type(const char* text) {
+    ui.typeText(text);
+    ui.runUntilIdle();
+  }
+  void key(int k, std::initializer_list<int> modifiers = {}) {
+    ui.pressKey(k, modifiers);
+    ui.runUntilIdle();
+  }
+  void clickCell(long r, int column) {
+    ui.click(grid->wnd(), 17 + grid->layout()->x(column) + 6, grid->rowTop(r) + 4);
     ui.runUntilIdle();
   }
   // people.yb made of the fields with one record of the texts, open.

@@ -29,10 +29,6 @@ class GridColumns : public gridtest::GridAlone {
   int headerY() const { return grid->layout()->headerCy / 2; }
   int columnMiddle(int k) const { return 17 + grid->layout()->x(k) + grid->layout()->cx(k) / 2; }
   int columnRight(int k) const { return 17 + grid->layout()->x(k) + grid->layout()->cx(k); }
-  void key(int k, std::initializer_list<int> modifiers = {}) {
-    ui.pressKey(k, modifiers);
-    ui.runUntilIdle();
-  }
 };
 
 TEST_F(GridColumns, ASizedColumnIsStoredWhenTheGridClosesAndComesBack) {

@@ -42,19 +42,6 @@ class GridEditing : public gridtest::GridAlone {
     table.recRead(buffer.data(), r);
     return static_cast<uint8_t>(buffer[0]);
   }
-  // Keys typed into whatever has the focus (the grid's cell editor).
-  void type(const char* text) {
-    ui.typeText(text);
-    ui.runUntilIdle();
-  }
-  void key(int k, std::initializer_list<int> modifiers = {}) {
-    ui.pressKey(k, modifiers);
-    ui.runUntilIdle();
-  }
-  void clickCell(long r, int column) {
-    ui.click(grid->wnd(), 17 + grid->layout()->x(column) + 6, grid->rowTop(r) + 4);
-    ui.runUntilIdle();
-  }
   std::string editorText() {
     return formtest::text(grid->cellEditor()->text());
   }

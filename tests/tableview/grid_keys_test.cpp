@@ -25,10 +25,6 @@ class GridKeys : public gridtest::GridAlone {
     }
     GridAlone::TearDown();
   }
-  void key(int k, std::initializer_list<int> modifiers = {}) {
-    ui.pressKey(k, modifiers);
-    ui.runUntilIdle();
-  }
   std::string editorText() { return formtest::text(grid->cellEditor()->text()); }
 };
 

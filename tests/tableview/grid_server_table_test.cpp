@@ -64,18 +64,6 @@ class GridServerTable : public gridtest::GridAlone {
     while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
     return out;
   }
-  void type(const char* text) {
-    ui.typeText(text);
-    ui.runUntilIdle();
-  }
-  void key(int k, std::initializer_list<int> modifiers = {}) {
-    ui.pressKey(k, modifiers);
-    ui.runUntilIdle();
-  }
-  void clickCell(long r, int column) {
-    ui.click(grid->wnd(), 17 + grid->layout()->x(column) + 6, grid->rowTop(r) + 4);
-    ui.runUntilIdle();
-  }
 };
 
 TEST_F(GridServerTable, RowsAreBrowsedEditedAppendedAndDeletedOnTheServer) {
