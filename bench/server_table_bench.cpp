@@ -62,7 +62,8 @@ int main() {
   double start = now();
   if (!server.run("drop table if exists big; create table big (id integer primary key, name varchar(20), amount "
                   "integer, made date); insert into big select g, 'name ' || g, g % 1000, date '2024-01-01' + "
-                  "(g % 3000) from generate_series(1, " + std::to_string(kRows) + ") g; vacuum analyze big"))
+                  "(g % 3000) from generate_series(1, " + std::to_string(kRows) + ") g") ||
+      !server.run("vacuum analyze big"))
     fail("filling the server table");
   std::printf("server table of %ld rows made in %.1f s\n", kRows, now() - start);
 

@@ -53,12 +53,11 @@ ServerTable::~ServerTable() {
 }
 
 SQLHSTMT ServerTable::prepared(const std::string& sql) {
+  // A kept statement's cursor was closed after its last run; its
+  // parameters are bound again over the old ones. Closing or resetting it
+  // here would make some drivers prepare it anew.
   auto found = prepared_.find(sql);
-  if (found != prepared_.end()) {
-    SQLFreeStmt(found->second, SQL_CLOSE);
-    SQLFreeStmt(found->second, SQL_RESET_PARAMS);
-    return found->second;
-  }
+  if (found != prepared_.end()) return found->second;
   SQLHSTMT statement = link_.newStatement();
   if (statement == SQL_NULL_HSTMT) return statement;
   if (link_.option(kOptQueryTimeout) <= 0)
@@ -185,7 +184,11 @@ bool ServerTable::run(const std::string& sql, const std::vector<std::pair<int, V
                       std::vector<Row>* rows, long* changed) {
   SQLHSTMT statement = prepared(sql);
   if (statement == SQL_NULL_HSTMT) return false;
-  auto failed = [&](const char* task) { return link_.fail(SQL_HANDLE_STMT, statement, task) != 0; };
+  auto failed = [&](const char* task) {
+    link_.fail(SQL_HANDLE_STMT, statement, task);
+    SQLFreeStmt(statement, SQL_CLOSE);
+    return false;
+  };
   std::vector<SQLLEN> lengths(parameters.size());
   for (size_t i = 0; i < parameters.size(); ++i) {
     const Value& value = parameters[i].second;
@@ -212,7 +215,10 @@ bool ServerTable::run(const std::string& sql, const std::vector<std::pair<int, V
   SQLNumResultCols(statement, &columns);
   for (;;) {
     result = SQLFetch(statement);
-    if (result == SQL_NO_DATA) return true;
+    if (result == SQL_NO_DATA) {
+      SQLFreeStmt(statement, SQL_CLOSE);
+      return true;
+    }
     if (!SQL_SUCCEEDED(result)) return failed("fetch");
     Row row(static_cast<size_t>(columns));
     for (SQLSMALLINT c = 0; c < columns; ++c)
