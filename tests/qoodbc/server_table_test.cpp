@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -256,16 +257,29 @@ TEST_F(ServerTable, ARefusedAppendAndADroppedTableFailWithTheServersWords) {
   }
 }
 
-// Four processes append to one server table at once, each through a table
-// of its own; every append they were told of is on the server.
-TEST_F(ServerTable, SeveralProcessesAppendAtOnceAndNoAcknowledgedRowIsLost) {
+// Four processes change one server table at once, each through a table
+// of its own: each appends rows, renames every other row it appended
+// (reached by the record number its append gave, while the others append
+// before it in key order) and deletes one of the parts all can see. Every
+// change they were told of is on the server.
+TEST_F(ServerTable, SeveralProcessesChangeOneTableAtOnceAndNoAcknowledgedChangeIsLost) {
   for (const LinkedSource& source : kLinkedSources) {
     SCOPED_TRACE(source.dsn);
     makeParts(source, 10);
     FreeODBCLibrary();
-    constexpr int kProcesses = 4, kEach = 15;
+    constexpr int kProcesses = 4, kEach = 8;
+    enum Change : int32_t { kAppended, kRenamed, kDeleted };
+    struct Told {
+      int32_t key;
+      int32_t change;
+    };
     std::vector<pid_t> children;
     std::vector<int> pipes;
+    // All have their first page before any of them changes a row: each says
+    // so on `ready` and waits until the parent closes `go`.
+    int ready[2], go[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(go), 0);
     for (int p = 0; p < kProcesses; ++p) {
       int fds[2];
       ASSERT_EQ(pipe(fds), 0);
@@ -273,17 +287,39 @@ TEST_F(ServerTable, SeveralProcessesAppendAtOnceAndNoAcknowledgedRowIsLost) {
       ASSERT_GE(child, 0);
       if (child == 0) {
         close(fds[0]);
+        close(ready[0]);
+        close(go[1]);
+        auto tell = [&](int32_t key, int32_t change) {
+          Told told{key, change};
+          return write(fds[1], &told, sizeof told) == sizeof told;
+        };
         cTable table;
-        if (table.open(file.c_str())) {
+        // The first page is shown before anything changes, as a grid does.
+        cRecord page(10 * 200);
+        bool shown = table.open(file.c_str()) && table.recRead(page, 0, 10) == 10;
+        char byte = shown ? 1 : 0;
+        if (write(ready[1], &byte, 1) != 1 || read(go[0], &byte, 1) != 0) shown = false;
+        if (shown) {
           cRecord record(table.recSize());
+          std::vector<std::pair<long, int32_t>> mine;
           for (int i = 0; i < kEach; ++i) {
             std::memset(record, 0, static_cast<size_t>(table.recSize()));
-            int32_t key = 1000 * (p + 1) + i;
+            // Keys of the later processes come first in key order.
+            int32_t key = 1000 * (kProcesses - p) + i;
             table.fldSetValueNoTrigger(record, kId, &key);
             if (!table.recAppend(record, 1, 0, nullptr, nullptr)) continue;
-            // Told of: the key goes to the parent.
-            if (write(fds[1], &key, sizeof key) != sizeof key) break;
+            mine.emplace_back(table.entries() - 1, key);
+            if (!tell(key, kAppended)) break;
           }
+          for (size_t i = 0; i < mine.size(); i += 2) {
+            if (!table.recRead(record, mine[i].first) || id(table, record) != mine[i].second) continue;
+            char name[21] = {0};
+            std::snprintf(name, sizeof name, "by %d", p);
+            table.fldSetValueNoTrigger(record, kName, name);
+            if (table.recUpdate(record, mine[i].first, nullptr)) tell(mine[i].second, kRenamed);
+          }
+          // Part p + 1 of the ten all saw on their first page.
+          if (table.recRead(record, p) && table.recDelete(p)) tell(id(table, record), kDeleted);
           table.close();
         }
         FreeODBCLibrary();
@@ -293,10 +329,20 @@ TEST_F(ServerTable, SeveralProcessesAppendAtOnceAndNoAcknowledgedRowIsLost) {
       children.push_back(child);
       pipes.push_back(fds[0]);
     }
-    std::set<int32_t> acknowledged;
+    close(ready[1]);
+    close(go[0]);
+    for (int p = 0; p < kProcesses; ++p) {
+      char byte = 0;
+      ASSERT_EQ(read(ready[0], &byte, 1), 1);
+      EXPECT_EQ(byte, 1) << "a process could not show its first page";
+    }
+    close(ready[0]);
+    close(go[1]);
+    std::set<int32_t> appended, renamed, deleted;
     for (int fd : pipes) {
-      int32_t key;
-      while (read(fd, &key, sizeof key) == sizeof key) acknowledged.insert(key);
+      Told told;
+      while (read(fd, &told, sizeof told) == sizeof told)
+        (told.change == kAppended ? appended : told.change == kRenamed ? renamed : deleted).insert(told.key);
       close(fd);
     }
     for (pid_t child : children) {
@@ -304,15 +350,20 @@ TEST_F(ServerTable, SeveralProcessesAppendAtOnceAndNoAcknowledgedRowIsLost) {
       ASSERT_EQ(waitpid(child, &status, 0), child);
       EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
-    EXPECT_EQ(acknowledged.size(), static_cast<size_t>(kProcesses * kEach));
+    EXPECT_EQ(appended.size(), static_cast<size_t>(kProcesses * kEach));
+    EXPECT_EQ(renamed.size(), static_cast<size_t>(kProcesses * kEach / 2));
+    EXPECT_EQ(deleted, (std::set<int32_t>{1, 2, 3, 4}));
     cTable table;
     ASSERT_TRUE(table.open(file.c_str())) << message();
-    ASSERT_EQ(table.entries(), 10 + kProcesses * kEach);
+    ASSERT_EQ(table.entries(), 10 + kProcesses * kEach - kProcesses);
     cRecord all(table.entries() * table.recSize());
     ASSERT_EQ(table.recRead(all, 0, table.entries()), table.entries()) << message();
-    std::set<int32_t> present;
-    for (long i = 0; i < table.entries(); ++i) present.insert(id(table, table.recPtr(all, i)));
-    for (int32_t key : acknowledged) EXPECT_TRUE(present.count(key)) << key;
+    std::map<int32_t, std::string> present;
+    for (long i = 0; i < table.entries(); ++i)
+      present[id(table, table.recPtr(all, i))] = name(table, table.recPtr(all, i));
+    for (int32_t key : appended) EXPECT_TRUE(present.count(key)) << key;
+    for (int32_t key : renamed) EXPECT_EQ(present[key].substr(0, 3), "by ") << key;
+    for (int32_t key : deleted) EXPECT_FALSE(present.count(key)) << key;
   }
 }
 
