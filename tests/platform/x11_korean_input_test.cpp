@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/controls/edit.h"
 #include "platform/testkit/desktop_programs.h"
 #include "platform/testkit/x_server.h"
 #include "platform/text/cp949.h"

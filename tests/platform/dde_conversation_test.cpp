@@ -1,0 +1,294 @@
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/dde/dde_frames.h"
+#include "platform/dde/dde_rendezvous.h"
+#include "platform/dde/ddeml.h"
+#include "platform/testkit/child_process.h"
+#include "platform/window/window.h"
+#include "tests/support/private_runtime_folder.h"
+
+using qoplat::testkit::ChildProcess;
+
+// What the serving side saw and how it answers.
+struct DdeServerScript {
+  std::vector<std::string> topics{"T1", "T2"};
+  std::vector<std::string> seen;  // "execute T1 OPEN A", "request T1 PRICE", ...
+  std::string reply = "1200";
+  UINT executeAnswer = DDE_FACK;
+  int sleepMs = 0;  // a server that is slow to answer
+  bool quit = false;
+  DWORD instance = 0;
+};
+
+namespace {
+
+DdeServerScript* gDdeScript = nullptr;
+
+std::string ddeText(DWORD instance, HSZ hsz) {
+  char buffer[300];
+  DdeQueryStringA(instance, hsz, buffer, sizeof buffer, CP_WINANSI);
+  return buffer;
+}
+
+HDDEDATA ddeServe(UINT type, UINT format, HCONV, HSZ hsz1, HSZ hsz2, HDDEDATA data, ULONG_PTR, ULONG_PTR) {
+  DdeServerScript& s = *gDdeScript;
+  switch (type) {
+    case XTYP_CONNECT:
+      for (const std::string& t : s.topics) {
+        HSZ topic = DdeCreateStringHandleA(s.instance, t.c_str(), CP_WINANSI);
+        int order = DdeCmpStringHandles(topic, hsz1);
+        DdeFreeStringHandle(s.instance, topic);
+        if (order == 0) return HDDEDATA(1);
+      }
+      return HDDEDATA();
+    case XTYP_EXECUTE: {
+      DWORD length = 0;
+      const char* text = reinterpret_cast<const char*>(DdeAccessData(data, &length));
+      std::string command(text, length);
+      DdeUnaccessData(data);
+      if (!command.empty() && command.back() == '\0') command.pop_back();
+      s.seen.push_back("execute " + ddeText(s.instance, hsz1) + " " + command);
+      if (s.sleepMs) usleep(static_cast<useconds_t>(s.sleepMs) * 1000);
+      if (command == "QUIT") {
+        s.quit = true;
+        PostQuitMessage(0);
+      }
+      return HDDEDATA(s.executeAnswer);
+    }
+    case XTYP_POKE: {
+      char value[64] = {};
+      DdeGetData(data, reinterpret_cast<BYTE*>(value), sizeof value - 1, 0);
+      s.seen.push_back("poke " + ddeText(s.instance, hsz2) + " " + value + " format " + std::to_string(format));
+      return HDDEDATA(DDE_FACK);
+    }
+    case XTYP_REQUEST:
+      s.seen.push_back("request " + ddeText(s.instance, hsz1) + " " + ddeText(s.instance, hsz2));
+      if (s.sleepMs) usleep(static_cast<useconds_t>(s.sleepMs) * 1000);
+      if (s.reply == "(none)") return HDDEDATA();
+      return DdeCreateDataHandle(s.instance, reinterpret_cast<const BYTE*>(s.reply.c_str()),
+                                 static_cast<DWORD>(s.reply.size() + 1), 0, hsz2, CF_TEXT, 0);
+  }
+  return HDDEDATA();
+}
+
+HDDEDATA ddeClientCallback(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, ULONG_PTR, ULONG_PTR) { return HDDEDATA(); }
+
+}  // namespace
+
+// A serving instance of this process with the service S and the script's
+// topics, and a client instance beside it.
+class DdeConversations : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gDdeScript = &script;
+    ASSERT_EQ(DdeInitializeA(&script.instance, ddeServe, 0, 0), static_cast<UINT>(DMLERR_NO_ERROR));
+    HSZ service = DdeCreateStringHandleA(script.instance, "S", CP_WINANSI);
+    ASSERT_TRUE(DdeNameService(script.instance, service, HSZ(), DNS_REGISTER));
+    DdeFreeStringHandle(script.instance, service);
+    ASSERT_EQ(DdeInitializeA(&client, ddeClientCallback, APPCMD_CLIENTONLY, 0), static_cast<UINT>(DMLERR_NO_ERROR));
+  }
+  void TearDown() override {
+    DdeUninitialize(client);
+    DdeUninitialize(script.instance);
+    gDdeScript = nullptr;
+  }
+  HCONV connect(const char* service, const char* topic) {
+    HSZ s = DdeCreateStringHandleA(client, service, CP_WINANSI), t = DdeCreateStringHandleA(client, topic, CP_WINANSI);
+    HCONV conv = DdeConnect(client, s, t, nullptr);
+    DdeFreeStringHandle(client, s);
+    DdeFreeStringHandle(client, t);
+    return conv;
+  }
+  HDDEDATA transact(HCONV conv, UINT type, const std::string& text, const char* item, DWORD timeout) {
+    HSZ hsz = item ? DdeCreateStringHandleA(client, item, CP_WINANSI) : HSZ();
+    HDDEDATA result = DdeClientTransaction(reinterpret_cast<const BYTE*>(text.c_str()),
+                                           static_cast<DWORD>(text.size() + 1), conv, hsz, CF_TEXT, type, timeout,
+                                           nullptr);
+    DdeFreeStringHandle(client, hsz);
+    return result;
+  }
+
+  qotest::PrivateRuntimeFolder runtime;
+  DdeServerScript script;
+  DWORD client = 0;
+};
+
+TEST_F(DdeConversations, OnlyTheServiceAndItsTopicsAreAccepted) {
+  struct Case {
+    const char* service;
+    const char* topic;
+    bool accepted;
+  };
+  const Case cases[] = {{"S", "T1", true}, {"s", "t2", true}, {"S", "T3", false}, {"OTHER", "T1", false}};
+  for (const Case& c : cases) {
+    HCONV conv = connect(c.service, c.topic);
+    EXPECT_EQ(static_cast<bool>(conv), c.accepted) << c.service << "|" << c.topic;
+    EXPECT_EQ(DdeGetLastError(client), c.accepted ? 0u : static_cast<UINT>(DMLERR_NO_CONV_ESTABLISHED));
+    DdeDisconnect(conv);
+  }
+}
+
+TEST_F(DdeConversations, ExecutePokeAndRequestReachTheServerAndAnswerBack) {
+  HCONV conv = connect("S", "T1");
+  ASSERT_TRUE(conv);
+  EXPECT_TRUE(transact(conv, XTYP_EXECUTE, "OPEN 주소록", nullptr, 1000));
+  EXPECT_TRUE(transact(conv, XTYP_POKE, "77", "AMOUNT", 1000));
+  HDDEDATA answer = transact(conv, XTYP_REQUEST, "", "PRICE", 1000);
+  ASSERT_TRUE(answer);
+  char text[16] = {};
+  EXPECT_EQ(DdeGetData(answer, reinterpret_cast<BYTE*>(text), sizeof text, 0), 5u);
+  EXPECT_STREQ(text, "1200");
+  DdeFreeDataHandle(answer);
+  EXPECT_EQ(script.seen, (std::vector<std::string>{"execute T1 OPEN 주소록", "poke AMOUNT 77 format 1",
+                                                   "request T1 PRICE"}));
+}
+
+TEST_F(DdeConversations, RefusalsOfTheServerBecomeTheirErrors) {
+  HCONV conv = connect("S", "T2");
+  ASSERT_TRUE(conv);
+  struct Case {
+    UINT answer;
+    UINT error;
+  };
+  for (Case c : {Case{DDE_FBUSY, DMLERR_BUSY}, Case{DDE_FNOTPROCESSED, DMLERR_NOTPROCESSED}}) {
+    script.executeAnswer = c.answer;
+    EXPECT_FALSE(transact(conv, XTYP_EXECUTE, "X", nullptr, 1000));
+    EXPECT_EQ(DdeGetLastError(client), c.error);
+  }
+  script.reply = "(none)";
+  EXPECT_FALSE(transact(conv, XTYP_REQUEST, "", "PRICE", 1000));
+  EXPECT_EQ(DdeGetLastError(client), static_cast<UINT>(DMLERR_NOTPROCESSED));
+}
+
+TEST_F(DdeConversations, AnEndedConversationSendsNothing) {
+  HCONV conv = connect("S", "T1");
+  ASSERT_TRUE(conv);
+  DdeUninitialize(script.instance);  // the server goes away and says so
+  EXPECT_FALSE(transact(conv, XTYP_EXECUTE, "X", nullptr, 1000));
+  UINT error = DdeGetLastError(client);
+  EXPECT_TRUE(error == DMLERR_SERVER_DIED || error == DMLERR_NO_CONV_ESTABLISHED) << error;
+  EXPECT_TRUE(script.seen.empty());
+  ASSERT_EQ(DdeInitializeA(&script.instance, ddeServe, 0, 0), static_cast<UINT>(DMLERR_NO_ERROR));
+}
+
+TEST_F(DdeConversations, APartnerOfAnotherUserIsNotTalkedTo) {
+  qoplat::dde::setTrustedUser(geteuid() + 1);
+  EXPECT_FALSE(connect("S", "T1"));
+  qoplat::dde::resetTrustedUser();
+  EXPECT_TRUE(connect("S", "T1"));
+}
+
+TEST_F(DdeConversations, AMeetingFolderOthersMayEnterIsNeverUsed) {
+  DdeUninitialize(script.instance);
+  std::string folder = runtime.path() + "/qo-dde";
+  ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+  EXPECT_TRUE(qoplat::dde::meetingFolder().empty());
+  ASSERT_EQ(DdeInitializeA(&script.instance, ddeServe, 0, 0), static_cast<UINT>(DMLERR_NO_ERROR));
+  HSZ service = DdeCreateStringHandleA(script.instance, "S", CP_WINANSI);
+  EXPECT_FALSE(DdeNameService(script.instance, service, HSZ(), DNS_REGISTER));
+  EXPECT_EQ(DdeGetLastError(script.instance), static_cast<UINT>(DMLERR_SYS_ERROR));
+  DdeFreeStringHandle(script.instance, service);
+  ASSERT_EQ(chmod(folder.c_str(), 0700), 0);
+}
+
+TEST_F(DdeConversations, DamagedBytesEndOnlyTheirOwnConversation) {
+  // A partner that sends garbage where its initiate should be.
+  auto sockets = qoplat::dde::meetingSockets({});
+  ASSERT_EQ(sockets.size(), 1u);
+  int raw = qoplat::dde::connectTo(sockets[0]);
+  ASSERT_GE(raw, 0);
+  const char garbage[] = "\xff\xff\xff\x7f garbage";
+  ASSERT_GT(send(raw, garbage, sizeof garbage, 0), 0);
+  // The server is served while the good client waits for its answer.
+  HCONV conv = connect("S", "T1");
+  ASSERT_TRUE(conv);
+  EXPECT_TRUE(transact(conv, XTYP_EXECUTE, "STILL HERE", nullptr, 1000));
+  char byte;
+  EXPECT_EQ(recv(raw, &byte, 1, 0), 0);  // the damaged one was hung up on
+  close(raw);
+}
+
+TEST_F(DdeConversations, AServerThatNeverAnswersIsGivenUpAtTheTimeOut) {
+  // A socket in the meeting folder that takes connections and never reads.
+  std::string path = runtime.path() + "/qo-dde/silent";
+  int silent = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  strcpy(address.sun_path, path.c_str());
+  ASSERT_EQ(bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(silent, 4), 0);
+  // The real server still answers at once.
+  HCONV conv = connect("S", "T1");
+  EXPECT_TRUE(conv);
+  DdeDisconnect(conv);
+  // A transaction whose server is too slow ends at its time-out; the late
+  // answer is not taken for the next one's.
+  conv = connect("S", "T1");
+  ASSERT_TRUE(conv);
+  script.sleepMs = 400;
+  EXPECT_FALSE(transact(conv, XTYP_EXECUTE, "SLOW", nullptr, 100));  // served in this process: it waits out the sleep
+  EXPECT_EQ(DdeGetLastError(client), static_cast<UINT>(DMLERR_EXECACKTIMEOUT));
+  script.sleepMs = 0;
+  script.reply = "NEXT";
+  HDDEDATA answer = transact(conv, XTYP_REQUEST, "", "PRICE", 1000);
+  ASSERT_TRUE(answer);
+  char text[16] = {};
+  DdeGetData(answer, reinterpret_cast<BYTE*>(text), sizeof text, 0);
+  EXPECT_STREQ(text, "NEXT");
+  DdeFreeDataHandle(answer);
+  close(silent);
+}
+
+TEST(DdeBetweenProcesses, AServerInItsMessageLoopAnswersAnotherProcess) {
+  qotest::PrivateRuntimeFolder runtime;
+  ChildProcess server([](ChildProcess& self) {
+    DdeServerScript script;
+    script.sleepMs = 0;
+    gDdeScript = &script;
+    DdeInitializeA(&script.instance, ddeServe, 0, 0);
+    HSZ service = DdeCreateStringHandleA(script.instance, "BOOKS", CP_WINANSI);
+    if (!DdeNameService(script.instance, service, HSZ(), DNS_REGISTER)) return 1;
+    self.signalParent();
+    MSG m;
+    while (GetMessageA(&m, nullptr, 0, 0)) DispatchMessageA(&m);
+    // The "SLOW" request sleeps so that its client gives up first.
+    DdeUninitialize(script.instance);
+    return script.quit && script.seen.size() == 4 ? 0 : 2;
+  });
+  ASSERT_TRUE(server.waitForChild());
+  DWORD client = 0;
+  ASSERT_EQ(DdeInitializeA(&client, ddeClientCallback, APPCMD_CLIENTONLY, 0), static_cast<UINT>(DMLERR_NO_ERROR));
+  HSZ s = DdeCreateStringHandleA(client, "books", CP_WINANSI), t = DdeCreateStringHandleA(client, "T1", CP_WINANSI);
+  HCONV conv = DdeConnect(client, s, t, nullptr);
+  ASSERT_TRUE(conv);
+  auto send = [&](UINT type, const std::string& text, const char* item, DWORD timeout) {
+    HSZ hsz = item ? DdeCreateStringHandleA(client, item, CP_WINANSI) : HSZ();
+    HDDEDATA r = DdeClientTransaction(reinterpret_cast<const BYTE*>(text.c_str()), static_cast<DWORD>(text.size() + 1),
+                                      conv, hsz, CF_TEXT, type, timeout, nullptr);
+    DdeFreeStringHandle(client, hsz);
+    return r;
+  };
+  EXPECT_TRUE(send(XTYP_EXECUTE, "OPEN A", nullptr, 2000));
+  HDDEDATA answer = send(XTYP_REQUEST, "", "PRICE", 2000);
+  ASSERT_TRUE(answer);
+  char text[16] = {};
+  DdeGetData(answer, reinterpret_cast<BYTE*>(text), sizeof text, 0);
+  EXPECT_STREQ(text, "1200");
+  DdeFreeDataHandle(answer);
+  EXPECT_TRUE(send(XTYP_EXECUTE, "PING", nullptr, 2000));
+  EXPECT_TRUE(send(XTYP_EXECUTE, "QUIT", nullptr, 2000));
+  EXPECT_EQ(server.finish(), 0);
+  // The server is gone: the conversation ends without waiting.
+  EXPECT_FALSE(send(XTYP_EXECUTE, "AFTER", nullptr, 2000));
+  EXPECT_EQ(DdeGetLastError(client), static_cast<UINT>(DMLERR_SERVER_DIED));
+  DdeFreeStringHandle(client, s);
+  DdeFreeStringHandle(client, t);
+  DdeUninitialize(client);
+}
