@@ -33,6 +33,7 @@ int fuzzOldTableImport(const uint8_t* data, size_t size);
 int fuzzDbaseImport(const uint8_t* data, size_t size);
 int fuzzTextImport(const uint8_t* data, size_t size);
 int fuzzPostalTable(const uint8_t* data, size_t size);
+int fuzzDdeFrames(const uint8_t* data, size_t size);
 
 struct FuzzHarness {
   const char* name;  // the folder of its corpus and crash inputs under tests/fuzz/
@@ -53,4 +54,5 @@ inline constexpr FuzzHarness kFuzzHarnesses[] = {
     {"report_file", fuzzReportFile},     {"old_table_import", fuzzOldTableImport},
     {"dbase_import", fuzzDbaseImport},   {"text_import", fuzzTextImport},
     {"postal_table", fuzzPostalTable},
+    {"dde_frames", fuzzDdeFrames},
 };
