@@ -1061,4 +1061,18 @@ inline constexpr char kMsgZipNoAddressGiven[] = "찾을 주소가 없습니다."
 inline constexpr char kMsgZipNoPostTable[] = "우편번호 서류를 찾지 못했습니다.";
 inline constexpr char kMsgZipSearchTask[] = "zipSearch()";
 
+// Conversations with other programs (DDE).
+inline constexpr char kMsgDdeCannotInitialize[] = "DDEML Error : Could not initialize DDEML.";
+inline constexpr char kMsgDdeOnlyForClient[] = "DDEML Error : This function is only for client.";
+inline constexpr char kMsgDdeNotConnected[] = "DDEML Error : This program is not connected to server.";
+inline constexpr char kMsgDdeCannotConnect[] = "DDEML Error : Could not connect server.";
+inline constexpr char kMsgDdeNoRequestItem[] = "Item string is not specified on Request().";
+inline constexpr char kMsgDdeErrorHead[] = "DDEML Error : ";  // then the reason
+inline constexpr char kMsgDdeServerBusy[] = "The server is busy.";
+inline constexpr char kMsgDdeTimedOut[] = "The transaction timed out.";
+inline constexpr char kMsgDdeNotProcessed[] = "The transaction was not processed.";
+inline constexpr char kMsgDdeStillWaiting[] = "Still waiting for a response from server.";
+inline constexpr char kMsgDdeUnknownError[] = "Unknown error occured.";
+inline constexpr char kMsgDdeCriticalError[] = "A critical DDE error has ocurred.";
+
 #pragma GCC visibility pop

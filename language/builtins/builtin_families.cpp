@@ -17,6 +17,7 @@ void installBuiltinFamilies() {
   installFileBuiltins();
   installTextFileBuiltins();
   installSettingsBuiltins();
+  installDdeBuiltins();
   installProcedureBuiltins();
   installSoundBuiltins();
   installAppServiceBuiltins();

@@ -43,6 +43,8 @@ void installTextFileBuiltins();
 void installSettingsBuiltins();
 // Procedures, macros, conditions, form commands and the event value.
 void installProcedureBuiltins();
+// The conversation object with other programs (DDE).
+void installDdeBuiltins();
 
 // The methods of the list box and combo box objects of forms.
 void installListBuiltins();

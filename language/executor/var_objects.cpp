@@ -10,6 +10,7 @@
 #include "core/value_type.h"
 #include "language/builtins/folder_dialog_state.h"
 #include "platform/handles/handle_table.h"
+#include "services/dde.h"
 
 namespace {
 
@@ -29,8 +30,8 @@ constexpr VarObjectKind kindOf(unsigned short type) {
 }
 
 // The object classes of this build, by type. Types whose classes live in
-// subsystems that add them later (server connections, DDE) join this table
-// with their classes.
+// subsystems that add them later (server connections) join this table with
+// their classes.
 constexpr VarObjectKind kKinds[] = {
     kindOf<cArrayStr>(TYPE_STRS),      kindOf<cArrayBigInt>(TYPE_INTS),    kindOf<cArrayDouble>(TYPE_DOUBLES),
     kindOf<cFileName>(TYPE_FILE),      kindOf<cRegistry>(TYPE_REGISTRY),   kindOf<cFile>(TYPE_FILEIO),
@@ -40,7 +41,7 @@ constexpr VarObjectKind kKinds[] = {
     kindOf<cObjectRef>(TYPE_IMAGEBOX), kindOf<cObjectRef>(TYPE_LABEL),     kindOf<cObjectRef>(TYPE_CALENDAR),
     kindOf<cObjectRef>(TYPE_CHART),    kindOf<cObjectRef>(TYPE_MEDIA),     kindOf<cObjectRef>(TYPE_SPLITTER),
     kindOf<cObjectRef>(TYPE_FORM),     kindOf<cImage>(TYPE_CIMAGE),        kindOf<cArrayImage>(TYPE_CIMAGES),
-    kindOf<cEvent>(TYPE_EVENT),
+    kindOf<cEvent>(TYPE_EVENT),        kindOf<cDDE>(TYPE_DDE),
 };
 
 struct LiveObject {

@@ -249,6 +249,7 @@ TEST_F(DdeConversations, AServerThatNeverAnswersIsGivenUpAtTheTimeOut) {
 TEST(DdeBetweenProcesses, AServerInItsMessageLoopAnswersAnotherProcess) {
   qotest::PrivateRuntimeFolder runtime;
   ChildProcess server([](ChildProcess& self) {
+    alarm(20);  // a test that fails half-way leaves no server behind
     DdeServerScript script;
     script.sleepMs = 0;
     gDdeScript = &script;
