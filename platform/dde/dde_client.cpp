@@ -76,6 +76,24 @@ int firstAccepting(const std::string& service, const std::string& topic) {
 
 void clientReadable(int, void* context);
 
+// News of a linked item: the client's callback gets the data of a hot link
+// (freed after the call) or none for a warm one. False when the
+// conversation ended meanwhile.
+bool deliverAdvise(HCONV conv, const Frame& frame) {
+  Conversation* c = conversationOf(conv);
+  DWORD id = c->instance;
+  Instance* instance = instanceOf(id);
+  if (!instance) return false;
+  bool warm = frame.data.empty() || frame.data[0] == 1;
+  HDDEDATA data = warm ? HDDEDATA() : makeData(id, frame.data.substr(1), HSZ(), frame.word);
+  HSZ topic = holdString(stringOf(c->topic)), item = holdString(frame.name);
+  instance->callback(XTYP_ADVDATA, frame.word, conv, topic, item, data, 0, 0);
+  releaseString(topic);
+  releaseString(item);
+  if (data) DdeFreeDataHandle(data);
+  return conversationOf(conv) != nullptr;
+}
+
 void* contextOfClient(HCONV conv) {
   return reinterpret_cast<void*>(static_cast<uintptr_t>(static_cast<uint32_t>(conv)));
 }
@@ -90,7 +108,11 @@ void clientReadable(int, void* context) {
   FrameReader::Result got;
   bool ended = !open;
   // Late answers to transactions given up are dropped.
-  while ((got = c->reader.next(&frame)) == FrameReader::Result::Ready) ended |= frame.kind == FrameKind::Terminate;
+  while ((got = c->reader.next(&frame)) == FrameReader::Result::Ready) {
+    if (frame.kind == FrameKind::AdviseData && !deliverAdvise(conv, frame)) return;
+    c = conversationOf(conv);
+    ended |= frame.kind == FrameKind::Terminate;
+  }
   if (got == FrameReader::Result::Damaged || ended) {
     DWORD id = c->instance;
     std::string topic = stringOf(c->topic), service = stringOf(c->service);
@@ -109,6 +131,9 @@ UINT timeoutErrorOf(UINT type) {
   switch (type) {
     case XTYP_EXECUTE: return DMLERR_EXECACKTIMEOUT;
     case XTYP_POKE: return DMLERR_POKEACKTIMEOUT;
+    case XTYP_ADVSTART:
+    case XTYP_ADVSTART | XTYPF_NODATA: return DMLERR_ADVACKTIMEOUT;
+    case XTYP_ADVSTOP: return DMLERR_UNADVACKTIMEOUT;
     default: return DMLERR_DATAACKTIMEOUT;
   }
 }
@@ -125,6 +150,11 @@ HDDEDATA awaitAnswer(HCONV conv, UINT type, uint32_t serial, long long deadline,
     FrameReader::Result got;
     while ((got = c->reader.next(&frame)) == FrameReader::Result::Ready) {
       if (frame.kind == FrameKind::Terminate) break;
+      if (frame.kind == FrameKind::AdviseData) {
+        if (!deliverAdvise(conv, frame)) return HDDEDATA();
+        c = conversationOf(conv);
+        continue;
+      }
       if (frame.serial != serial) continue;  // the late answer of a question given up
       if (frame.kind == FrameKind::Data && type == XTYP_REQUEST) {
         if (result) *result = DDE_FACK;
@@ -223,8 +253,13 @@ HDDEDATA DdeClientTransaction(const BYTE* data, DWORD length, HCONV conv, HSZ it
   frame.word = static_cast<uint16_t>(format);
   if (type == XTYP_EXECUTE) {
     frame.kind = FrameKind::Execute;
-  } else if (type == XTYP_REQUEST || type == XTYP_POKE) {
-    frame.kind = type == XTYP_REQUEST ? FrameKind::Request : FrameKind::Poke;
+  } else if (type == XTYP_REQUEST || type == XTYP_POKE || (type & ~XTYPF_NODATA) == XTYP_ADVSTART ||
+             type == XTYP_ADVSTOP) {
+    frame.kind = type == XTYP_REQUEST  ? FrameKind::Request
+                 : type == XTYP_POKE   ? FrameKind::Poke
+                 : type == XTYP_ADVSTOP ? FrameKind::AdviseStop
+                                        : FrameKind::AdviseStart;
+    if (frame.kind == FrameKind::AdviseStart) frame.data.assign(1, (type & XTYPF_NODATA) ? 1 : 0);
     frame.name = stringOf(item);
     if (frame.name.empty()) {
       setLastError(id, DMLERR_INVALIDPARAMETER);
@@ -234,7 +269,7 @@ HDDEDATA DdeClientTransaction(const BYTE* data, DWORD length, HCONV conv, HSZ it
     setLastError(id, DMLERR_INVALIDPARAMETER);
     return HDDEDATA();
   }
-  if (type != XTYP_REQUEST && data) frame.data.assign(reinterpret_cast<const char*>(data), length);
+  if ((type == XTYP_EXECUTE || type == XTYP_POKE) && data) frame.data.assign(reinterpret_cast<const char*>(data), length);
   std::string bytes = encodeFrame(frame);
   // Asynchronous transactions (a time-out of TIMEOUT_ASYNC) are not offered:
   // every transaction waits, at most for its time-out.

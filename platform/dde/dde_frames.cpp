@@ -20,7 +20,7 @@ uint16_t readU16(const char* p) {
   return static_cast<uint16_t>(u[0] | u[1] << 8);
 }
 bool knownKind(uint8_t kind) {
-  return kind >= static_cast<uint8_t>(FrameKind::Initiate) && kind <= static_cast<uint8_t>(FrameKind::Terminate);
+  return kind >= static_cast<uint8_t>(FrameKind::Initiate) && kind <= static_cast<uint8_t>(FrameKind::AdviseData);
 }
 
 }  // namespace

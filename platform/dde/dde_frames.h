@@ -21,6 +21,9 @@ enum class FrameKind : uint8_t {
   Ack = 6,          // word: DDE_FACK, DDE_FBUSY or 0 (not processed)
   Data = 7,         // word: format; name: item; data: the answer
   Terminate = 8,
+  AdviseStart = 9,   // word: format; name: item; data: 1 for a warm link, 0 for a hot one
+  AdviseStop = 10,   // name: item
+  AdviseData = 11,   // serial 0; word: format; name: item; data: 1 (warm, nothing more) or 0 and the data
 };
 
 struct Frame {

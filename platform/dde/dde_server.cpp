@@ -103,6 +103,27 @@ bool takeTransaction(HCONV conv, const Frame& frame) {
       else answer(*c, FrameKind::Ack, 0, frame.serial);
       return true;
     }
+    case FrameKind::AdviseStart: {
+      bool warm = !frame.data.empty() && frame.data[0] == 1;
+      UINT type = XTYP_ADVSTART | (warm ? XTYPF_NODATA : 0);
+      bool linked = static_cast<bool>(callWithNames(id, type, frame.word, conv, topic, frame.name, HDDEDATA()));
+      if (!(c = conversationOf(conv))) return false;
+      if (linked) c->links.push_back(AdviseLink{frame.name, frame.word, warm});
+      answer(*c, FrameKind::Ack, linked ? DDE_FACK : 0, frame.serial);
+      return true;
+    }
+    case FrameKind::AdviseStop: {
+      bool was = false;
+      for (auto it = c->links.begin(); it != c->links.end();) {
+        bool match = sameText(it->item, frame.name);
+        was |= match;
+        it = match ? c->links.erase(it) : it + 1;
+      }
+      if (was) callWithNames(id, XTYP_ADVSTOP, 0, conv, topic, frame.name, HDDEDATA());
+      if (!(c = conversationOf(conv))) return false;
+      answer(*c, FrameKind::Ack, was ? DDE_FACK : 0, frame.serial);
+      return true;
+    }
     default: return false;  // an answer or a second initiate: not a partner we understand
   }
 }
@@ -213,4 +234,29 @@ HDDEDATA DdeNameService(DWORD id, HSZ service, HSZ, UINT command) {
   }
   instance->lastError = DMLERR_INVALIDPARAMETER;
   return HDDEDATA();
+}
+
+BOOL DdePostAdvise(DWORD id, HSZ topic, HSZ item) {
+  Instance* instance = instanceOf(id);
+  if (!instance) return FALSE;
+  std::string topicName = stringOf(topic), itemName = stringOf(item);
+  // The list may change while the callbacks run: it is walked over a copy.
+  std::vector<HCONV> conversations = instance->conversations;
+  for (HCONV conv : conversations) {
+    Conversation* c = conversationOf(conv);
+    if (!c || c->client || !c->connected || !sameText(stringOf(c->topic), topicName)) continue;
+    std::vector<AdviseLink> links = c->links;
+    for (const AdviseLink& link : links) {
+      if (!sameText(link.item, itemName)) continue;
+      std::string data(1, link.warm ? 1 : 0);
+      if (!link.warm) {
+        HDDEDATA given = callWithNames(id, XTYP_ADVREQ, link.format, conv, topicName, link.item, HDDEDATA());
+        data += bytesOf(given);
+        if (given) DdeFreeDataHandle(given);
+      }
+      if (!(c = conversationOf(conv))) break;
+      answer(*c, FrameKind::AdviseData, static_cast<uint16_t>(link.format), 0, link.item, data);
+    }
+  }
+  return TRUE;
 }

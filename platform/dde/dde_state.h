@@ -20,6 +20,13 @@ struct Instance {
   std::vector<HCONV> conversations;  // both the served and the started ones
 };
 
+// An item a served client is linked to.
+struct AdviseLink {
+  std::string item;
+  UINT format = 0;
+  bool warm = false;
+};
+
 struct Conversation {
   DWORD instance = 0;
   int fd = -1;
@@ -29,6 +36,7 @@ struct Conversation {
   uint32_t serial = 0;     // client: the last transaction's number
   HSZ service, topic;      // held
   FrameReader reader;
+  std::vector<AdviseLink> links;  // server: the partner's links
 };
 
 Instance* instanceOf(DWORD id);

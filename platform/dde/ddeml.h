@@ -28,7 +28,13 @@ typedef HDDEDATA (*PFNCALLBACK)(UINT type, UINT format, HCONV conv, HSZ hsz1, HS
 #define XCLASS_FLAGS 0x4000
 #define XCLASS_NOTIFICATION 0x8000
 
+#define XTYPF_NODATA 0x0004
+
 #define XTYP_ERROR (0x0000 | XCLASS_NOTIFICATION | XTYPF_NOBLOCK)
+#define XTYP_ADVDATA (0x0010 | XCLASS_FLAGS)
+#define XTYP_ADVREQ (0x0020 | XCLASS_DATA | XTYPF_NOBLOCK)
+#define XTYP_ADVSTART (0x0030 | XCLASS_BOOL)
+#define XTYP_ADVSTOP (0x0040 | XCLASS_NOTIFICATION)
 #define XTYP_EXECUTE (0x0050 | XCLASS_FLAGS)
 #define XTYP_CONNECT (0x0060 | XCLASS_BOOL | XTYPF_NOBLOCK)
 #define XTYP_CONNECT_CONFIRM (0x0070 | XCLASS_NOTIFICATION | XTYPF_NOBLOCK)
@@ -61,6 +67,7 @@ typedef HDDEDATA (*PFNCALLBACK)(UINT type, UINT format, HCONV conv, HSZ hsz1, HS
 #define DMLERR_REENTRANCY 0x400d
 #define DMLERR_SERVER_DIED 0x400e
 #define DMLERR_SYS_ERROR 0x400f
+#define DMLERR_UNADVACKTIMEOUT 0x4010
 
 UINT DdeInitializeA(DWORD* instance, PFNCALLBACK callback, DWORD command, DWORD reserved);
 BOOL DdeUninitialize(DWORD instance);
@@ -78,6 +85,13 @@ HDDEDATA DdeNameService(DWORD instance, HSZ service, HSZ reserved, UINT command)
 
 HCONV DdeConnect(DWORD instance, HSZ service, HSZ topic, const void* context);
 BOOL DdeDisconnect(HCONV conv);
+
+// Links: a client starts a link on an item with XTYP_ADVSTART (a warm link
+// with XTYPF_NODATA added) and ends it with XTYP_ADVSTOP. When the item
+// changes the server calls DdePostAdvise: a hot link's client gets the new
+// data (the server's callback gives it through XTYP_ADVREQ), a warm link's
+// only the news; either arrives in the client's callback as XTYP_ADVDATA.
+BOOL DdePostAdvise(DWORD instance, HSZ topic, HSZ item);
 
 // Sends one transaction and waits at most `timeout` milliseconds for its
 // answer: for XTYP_REQUEST the data (the caller frees it), otherwise a

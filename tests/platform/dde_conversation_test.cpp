@@ -293,3 +293,72 @@ TEST(DdeBetweenProcesses, AServerInItsMessageLoopAnswersAnotherProcess) {
   DdeFreeStringHandle(client, t);
   DdeUninitialize(client);
 }
+
+namespace {
+
+// What a linked client hears.
+std::vector<std::string> gDdeAdvised;
+DWORD gDdeAdviseClient = 0;
+
+HDDEDATA ddeAdvisedClient(UINT type, UINT, HCONV, HSZ, HSZ item, HDDEDATA data, ULONG_PTR, ULONG_PTR) {
+  if (type != XTYP_ADVDATA) return HDDEDATA();
+  char text[32] = {};
+  if (data) DdeGetData(data, reinterpret_cast<BYTE*>(text), sizeof text - 1, 0);
+  gDdeAdvised.push_back(ddeText(gDdeAdviseClient, item) + (data ? std::string("=") + text : std::string(" changed")));
+  return HDDEDATA(DDE_FACK);
+}
+
+// Serves S|T1, accepts links on any item, and gives "1300" for a hot one.
+HDDEDATA ddeAdvisingServer(UINT type, UINT, HCONV, HSZ, HSZ, HDDEDATA, ULONG_PTR, ULONG_PTR) {
+  if (type == XTYP_CONNECT || type == XTYP_ADVSTART || type == (XTYP_ADVSTART | XTYPF_NODATA)) return HDDEDATA(1);
+  if (type == XTYP_ADVREQ) {
+    static const char kNewPrice[] = "1300";
+    return DdeCreateDataHandle(gDdeScript->instance, reinterpret_cast<const BYTE*>(kNewPrice), sizeof kNewPrice, 0,
+                               HSZ(), CF_TEXT, 0);
+  }
+  return HDDEDATA();
+}
+
+}  // namespace
+
+TEST(DdeLinks, HotLinksCarryTheDataAndWarmLinksOnlyTheNews) {
+  qotest::PrivateRuntimeFolder runtime;
+  DdeServerScript script;
+  gDdeScript = &script;
+  ASSERT_EQ(DdeInitializeA(&script.instance, ddeAdvisingServer, 0, 0), static_cast<UINT>(DMLERR_NO_ERROR));
+  HSZ service = DdeCreateStringHandleA(script.instance, "S", CP_WINANSI);
+  HSZ topic = DdeCreateStringHandleA(script.instance, "T1", CP_WINANSI);
+  HSZ price = DdeCreateStringHandleA(script.instance, "PRICE", CP_WINANSI);
+  HSZ stock = DdeCreateStringHandleA(script.instance, "STOCK", CP_WINANSI);
+  ASSERT_TRUE(DdeNameService(script.instance, service, HSZ(), DNS_REGISTER));
+  ASSERT_EQ(DdeInitializeA(&gDdeAdviseClient, ddeAdvisedClient, APPCMD_CLIENTONLY, 0),
+            static_cast<UINT>(DMLERR_NO_ERROR));
+  HCONV conv = DdeConnect(gDdeAdviseClient, service, topic, nullptr);
+  ASSERT_TRUE(conv);
+  EXPECT_TRUE(DdeClientTransaction(nullptr, 0, conv, price, CF_TEXT, XTYP_ADVSTART, 1000, nullptr));
+  EXPECT_TRUE(DdeClientTransaction(nullptr, 0, conv, stock, CF_TEXT, XTYP_ADVSTART | XTYPF_NODATA, 1000, nullptr));
+  DdePostAdvise(script.instance, topic, price);
+  DdePostAdvise(script.instance, topic, stock);
+  // The news comes in through the message loop.
+  MSG m;
+  for (int i = 0; i < 100 && gDdeAdvised.size() < 2; ++i) {
+    PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE);
+    usleep(2000);
+  }
+  EXPECT_EQ(gDdeAdvised, (std::vector<std::string>{"PRICE=1300", "STOCK changed"}));
+  // Once the link ends, nothing more comes.
+  EXPECT_TRUE(DdeClientTransaction(nullptr, 0, conv, price, CF_TEXT, XTYP_ADVSTOP, 1000, nullptr));
+  DdePostAdvise(script.instance, topic, price);
+  for (int i = 0; i < 10; ++i) {
+    PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE);
+    usleep(2000);
+  }
+  EXPECT_EQ(gDdeAdvised.size(), 2u);
+  // Ending a link that is not there is not processed.
+  EXPECT_FALSE(DdeClientTransaction(nullptr, 0, conv, price, CF_TEXT, XTYP_ADVSTOP, 1000, nullptr));
+  EXPECT_EQ(DdeGetLastError(gDdeAdviseClient), static_cast<UINT>(DMLERR_NOTPROCESSED));
+  DdeUninitialize(gDdeAdviseClient);
+  DdeUninitialize(script.instance);
+  gDdeScript = nullptr;
+  gDdeAdvised.clear();
+}

@@ -84,7 +84,7 @@ TEST(DdeFrames, BrokenFramesDamageTheStreamForGood) {
       {"shorter than its fixed part", header(8, 3, 0)},
       {"longer than any frame", header((16u << 20) + 1, 3, 0)},
       {"kind 0", header(9, 0, 0)},
-      {"kind 9", header(9, 9, 0)},
+      {"kind 12", header(9, 12, 0)},
       {"name beyond the frame", header(12, 4, 4)},
       {"name longer than a name may be", header(9 + 300, 4, 300)},
   };
