@@ -138,10 +138,21 @@ void endServed(HCONV conv, bool tell) {
   if (wasConnected) callWithNames(id, XTYP_DISCONNECT, 0, conv, topic, service, HDDEDATA());
 }
 
-void servedReadable(int, void* context) {
+void takeFrames(HCONV conv);
+
+// One transaction of a partner at a time: while its callback runs (and the
+// script perhaps waits on other conversations) the partner's next frames
+// stay in the socket.
+void servedReadable(int fd, void* context) {
   HCONV conv = convOfContext(context);
+  if (!conversationOf(conv)) return;
+  removeInputSource(fd);
+  takeFrames(conv);
+  if (Conversation* c = conversationOf(conv)) addInputSource(c->fd, servedReadable, context);
+}
+
+void takeFrames(HCONV conv) {
   Conversation* c = conversationOf(conv);
-  if (!c) return;
   bool open = readAvailable(c->fd, c->reader);
   Frame frame;
   for (;;) {

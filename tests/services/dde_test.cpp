@@ -172,3 +172,48 @@ TEST(DdeObject, AServiceThatCannotBeRegisteredFailsToStart) {
   EXPECT_FALSE(server.initialised());
   qoErrorClear();
 }
+
+TEST(DdeObject, AServerStartedTwiceServesOnlyItsSecondService) {
+  qotest::PrivateRuntimeFolder runtime;
+  DdeServingTop top;
+  cDDE server;
+  DdeServingTop::server() = &server;
+  ASSERT_EQ(server.init(DDE_SERVER, "S1"), 1);
+  ASSERT_EQ(server.init(DDE_SERVER, "S2"), 1);
+  server.addTopic("T1");
+  server.addTopic("");  // no name: nothing added
+  // A client of this same process: the server is served while it waits.
+  DWORD client = 0;
+  ASSERT_EQ(DdeInitializeA(&client, cDDE::callbackClient, APPCMD_CLIENTONLY, 0), static_cast<UINT>(DMLERR_NO_ERROR));
+  auto connect = [&](const char* service, const char* topic) {
+    HSZ s = DdeCreateStringHandleA(client, service, CP_WINANSI), t = DdeCreateStringHandleA(client, topic, CP_WINANSI);
+    HCONV conv = DdeConnect(client, s, t, nullptr);
+    DdeFreeStringHandle(client, s);
+    DdeFreeStringHandle(client, t);
+    return conv;
+  };
+  EXPECT_FALSE(connect("S1", "T1"));
+  EXPECT_FALSE(connect("S2", "T3"));
+  EXPECT_FALSE(connect("S2", ""));
+  HCONV conv = connect("S2", "T1");
+  ASSERT_TRUE(conv);
+  // An execute is only posted: the event waits in the queue.
+  const char command[] = "OPEN A";
+  EXPECT_TRUE(DdeClientTransaction(reinterpret_cast<const BYTE*>(command), sizeof command, conv, HSZ(), 0,
+                                   XTYP_EXECUTE, 1000, nullptr));
+  EXPECT_TRUE(DdeServingTop::events().empty());
+  MSG m;
+  while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+  EXPECT_EQ(DdeServingTop::events(), std::vector<std::string>{"109|T1|OPEN A|1"});
+  // A request is sent and answered with what the script gave.
+  HSZ item = DdeCreateStringHandleA(client, "PRICE", CP_WINANSI);
+  HDDEDATA answer = DdeClientTransaction(nullptr, 0, conv, item, CF_TEXT, XTYP_REQUEST, 1000, nullptr);
+  ASSERT_TRUE(answer);
+  char text[16] = {};
+  DdeGetData(answer, reinterpret_cast<BYTE*>(text), sizeof text, 0);
+  EXPECT_STREQ(text, "1200");
+  DdeFreeDataHandle(answer);
+  DdeFreeStringHandle(client, item);
+  EXPECT_EQ(DdeServingTop::events().back(), "109|T1|PRICE|2");
+  DdeUninitialize(client);
+}
