@@ -56,6 +56,12 @@ HDDEDATA ddeServe(UINT type, UINT format, HCONV, HSZ hsz1, HSZ hsz2, HDDEDATA da
       if (!command.empty() && command.back() == '\0') command.pop_back();
       s.seen.push_back("execute " + ddeText(s.instance, hsz1) + " " + command);
       if (s.sleepMs) usleep(static_cast<useconds_t>(s.sleepMs) * 1000);
+      if (command == "CHANGE") {
+        // The item changed: linked partners hear of it.
+        HSZ item = DdeCreateStringHandleA(s.instance, "PRICE", CP_WINANSI);
+        DdePostAdvise(s.instance, hsz1, item);
+        DdeFreeStringHandle(s.instance, item);
+      }
       if (command == "QUIT") {
         s.quit = true;
         PostQuitMessage(0);
@@ -68,8 +74,11 @@ HDDEDATA ddeServe(UINT type, UINT format, HCONV, HSZ hsz1, HSZ hsz2, HDDEDATA da
       s.seen.push_back("poke " + ddeText(s.instance, hsz2) + " " + value + " format " + std::to_string(format));
       return HDDEDATA(DDE_FACK);
     }
+    case XTYP_ADVSTART: return HDDEDATA(1);
+    case XTYP_ADVREQ:
     case XTYP_REQUEST:
-      s.seen.push_back("request " + ddeText(s.instance, hsz1) + " " + ddeText(s.instance, hsz2));
+      if (type == XTYP_ADVREQ) s.seen.push_back("advise " + ddeText(s.instance, hsz2));
+      else s.seen.push_back("request " + ddeText(s.instance, hsz1) + " " + ddeText(s.instance, hsz2));
       if (s.sleepMs) usleep(static_cast<useconds_t>(s.sleepMs) * 1000);
       if (s.reply == "(none)") return HDDEDATA();
       return DdeCreateDataHandle(s.instance, reinterpret_cast<const BYTE*>(s.reply.c_str()),
@@ -78,7 +87,18 @@ HDDEDATA ddeServe(UINT type, UINT format, HCONV, HSZ hsz1, HSZ hsz2, HDDEDATA da
   return HDDEDATA();
 }
 
-HDDEDATA ddeClientCallback(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, ULONG_PTR, ULONG_PTR) { return HDDEDATA(); }
+// What a client's callback heard of its links.
+std::vector<std::string> gDdeClientHeard;
+
+HDDEDATA ddeClientCallback(UINT type, UINT, HCONV, HSZ, HSZ, HDDEDATA data, ULONG_PTR, ULONG_PTR) {
+  if (type == XTYP_ADVDATA && data) {
+    char text[32] = {};
+    DdeGetData(data, reinterpret_cast<BYTE*>(text), sizeof text - 1, 0);
+    gDdeClientHeard.push_back(text);
+    return HDDEDATA(DDE_FACK);
+  }
+  return HDDEDATA();
+}
 
 }  // namespace
 
@@ -259,9 +279,8 @@ TEST(DdeBetweenProcesses, AServerInItsMessageLoopAnswersAnotherProcess) {
     self.signalParent();
     MSG m;
     while (GetMessageA(&m, nullptr, 0, 0)) DispatchMessageA(&m);
-    // The "SLOW" request sleeps so that its client gives up first.
     DdeUninitialize(script.instance);
-    return script.quit && script.seen.size() == 4 ? 0 : 2;
+    return script.quit && script.seen.size() == 6 ? 0 : 2;
   });
   ASSERT_TRUE(server.waitForChild());
   DWORD client = 0;
@@ -284,6 +303,11 @@ TEST(DdeBetweenProcesses, AServerInItsMessageLoopAnswersAnotherProcess) {
   EXPECT_STREQ(text, "1200");
   DdeFreeDataHandle(answer);
   EXPECT_TRUE(send(XTYP_EXECUTE, "PING", nullptr, 2000));
+  // A hot link: the change made by a command comes back with its data.
+  EXPECT_TRUE(send(XTYP_ADVSTART, "", "PRICE", 2000));
+  EXPECT_TRUE(send(XTYP_EXECUTE, "CHANGE", nullptr, 2000));
+  EXPECT_EQ(gDdeClientHeard, std::vector<std::string>{"1200"});
+  gDdeClientHeard.clear();
   EXPECT_TRUE(send(XTYP_EXECUTE, "QUIT", nullptr, 2000));
   EXPECT_EQ(server.finish(), 0);
   // The server is gone: the conversation ends without waiting.
