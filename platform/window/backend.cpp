@@ -1,5 +1,9 @@
 #include "platform/window/backend.h"
 
+#include <poll.h>
+
+#include <cerrno>
+
 #include "platform/x11/x11_start.h"
 
 namespace qoplat {
@@ -9,6 +13,17 @@ DisplayBackend* current = nullptr;
 bool chosen = false;
 
 }  // namespace
+
+bool DisplayBackend::waitForInputOr(DWORD milliseconds, pollfd* others, int count) {
+  for (int i = 0; i < count; ++i) others[i].revents = 0;
+  if (count == 0) return waitForInput(milliseconds);
+  if (waitForInput(0)) return true;
+  int timeout = milliseconds == INFINITE ? -1 : static_cast<int>(milliseconds > 0x7FFFFFFF ? 0x7FFFFFFF : milliseconds);
+  int ready;
+  while ((ready = poll(others, static_cast<nfds_t>(count), timeout)) < 0 && errno == EINTR) {
+  }
+  return ready > 0;
+}
 
 DisplayBackend& displayBackend() {
   static DisplayBackend headless;

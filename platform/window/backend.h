@@ -4,6 +4,8 @@
 // top-level surface and feeds input through platform/window/input.h.
 #pragma once
 
+#include <poll.h>
+
 #include <string>
 #include <string_view>
 
@@ -69,6 +71,10 @@ class DisplayBackend {
     (void)milliseconds;
     return false;
   }
+  // The same wait, ended also by any of `others` becoming readable (their
+  // revents are filled: all 0 when the display's input came first). True
+  // when the display had input or another descriptor is ready.
+  virtual bool waitForInputOr(DWORD milliseconds, pollfd* others, int count);
 
  private:
   std::string primary_;

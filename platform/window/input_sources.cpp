@@ -5,6 +5,9 @@
 #include <cerrno>
 #include <vector>
 
+#include "platform/window/backend.h"
+#include "platform/window/message_queue.h"
+
 namespace qoplat {
 
 namespace {
@@ -13,6 +16,7 @@ struct InputSource {
   int fd;
   InputSourceHandler handler;
   void* context;
+  short events;
 };
 
 std::vector<InputSource>& inputSources() {
@@ -27,11 +31,48 @@ const InputSource* sourceOf(int fd) {
   return nullptr;
 }
 
+// The sources to wait on now, after the caller's own descriptors (none
+// while a posted message waits: it is taken first).
+std::vector<pollfd> pollList(const pollfd* own, int ownCount) {
+  std::vector<pollfd> fds(own, own + ownCount);
+  if (win::postedMessagesWaiting()) return fds;
+  for (const InputSource& s : inputSources()) {
+    bool theCallers = false;
+    for (int i = 0; i < ownCount; ++i) theCallers |= own[i].fd == s.fd;
+    if (!theCallers) fds.push_back(pollfd{s.fd, s.events, 0});
+  }
+  return fds;
+}
+
+// Calls the handlers of the sources polled ready (from `first` on); true
+// when any was.
+bool serveReady(const std::vector<pollfd>& fds, size_t first) {
+  bool served = false;
+  for (size_t i = first; i < fds.size(); ++i) {
+    const pollfd& p = fds[i];
+    if (!p.revents) continue;
+    // Handlers before this one may have closed or replaced the source.
+    const InputSource* source = sourceOf(p.fd);
+    if (!source) continue;
+    InputSource copy = *source;
+    copy.handler(copy.fd, copy.context);
+    served = true;
+  }
+  return served;
+}
+
+int pollRestarting(std::vector<pollfd>& fds, int timeoutMs) {
+  int ready;
+  while ((ready = poll(fds.data(), fds.size(), timeoutMs)) < 0 && errno == EINTR) {
+  }
+  return ready;
+}
+
 }  // namespace
 
-void addInputSource(int fd, InputSourceHandler handler, void* context) {
+void addInputSource(int fd, InputSourceHandler handler, void* context, short events) {
   removeInputSource(fd);
-  inputSources().push_back(InputSource{fd, handler, context});
+  inputSources().push_back(InputSource{fd, handler, context, events});
 }
 
 void removeInputSource(int fd) {
@@ -46,49 +87,27 @@ void removeInputSource(int fd) {
 
 bool hasInputSources() { return !inputSources().empty(); }
 
-namespace {
-
-// Polls the caller's descriptors (first) and the sources together, then
-// serves the sources that are readable; true when any source was.
-bool pollAndServe(pollfd* own, int ownCount, int timeoutMs) {
-  std::vector<pollfd> fds(own, own + ownCount);
-  for (const InputSource& s : inputSources()) {
-    bool theCallers = false;
-    for (int i = 0; i < ownCount; ++i) theCallers |= own[i].fd == s.fd;
-    if (!theCallers) fds.push_back(pollfd{s.fd, POLLIN, 0});
-  }
-  if (fds.empty()) return false;
-  int ready;
-  while ((ready = poll(fds.data(), fds.size(), timeoutMs)) < 0 && errno == EINTR) {
-  }
-  for (int i = 0; i < ownCount; ++i) own[i].revents = ready > 0 ? fds[static_cast<size_t>(i)].revents : 0;
-  if (ready <= 0) return false;
-  bool served = false;
-  for (size_t i = static_cast<size_t>(ownCount); i < fds.size(); ++i) {
-    const pollfd& p = fds[i];
-    if (!p.revents) continue;
-    // Handlers before this one may have closed or replaced the source.
-    const InputSource* source = sourceOf(p.fd);
-    if (!source) continue;
-    InputSource copy = *source;
-    copy.handler(copy.fd, copy.context);
-    served = true;
-  }
-  return served;
+bool serveInputSources() {
+  std::vector<pollfd> fds = pollList(nullptr, 0);
+  if (fds.empty() || pollRestarting(fds, 0) <= 0) return false;
+  return serveReady(fds, 0);
 }
 
-}  // namespace
-
-bool serveInputSources(int timeoutMs) {
-  if (inputSources().empty()) return false;
-  return pollAndServe(nullptr, 0, timeoutMs);
+bool waitForDisplayOrSources(DWORD milliseconds) {
+  std::vector<pollfd> fds = pollList(nullptr, 0);
+  bool display = displayBackend().waitForInputOr(milliseconds, fds.data(), static_cast<int>(fds.size()));
+  bool served = serveReady(fds, 0);
+  return display || served;
 }
 
 int waitServingInputSources(pollfd* own, int ownCount, int timeoutMs) {
-  pollAndServe(own, ownCount, timeoutMs);
-  int ready = 0;
-  for (int i = 0; i < ownCount; ++i) ready += own[i].revents != 0;
-  return ready;
+  std::vector<pollfd> fds = pollList(own, ownCount);
+  int ready = fds.empty() ? 0 : pollRestarting(fds, timeoutMs);
+  for (int i = 0; i < ownCount; ++i) own[i].revents = ready > 0 ? fds[static_cast<size_t>(i)].revents : 0;
+  if (ready > 0) serveReady(fds, static_cast<size_t>(ownCount));
+  int ownReady = 0;
+  for (int i = 0; i < ownCount; ++i) ownReady += own[i].revents != 0;
+  return ownReady;
 }
 
 }  // namespace qoplat

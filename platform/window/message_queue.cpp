@@ -1,6 +1,5 @@
 // Sending, posting, retrieving, translating and dispatching messages.
 #include <algorithm>
-#include <ctime>
 #include <cstdio>
 #include <deque>
 
@@ -93,7 +92,7 @@ bool peek(MSG* out, HWND filter, UINT low, UINT high, UINT flags) {
   Queue& q = queue();
   bool remove = flags & PM_REMOVE;
   displayBackend().waitForInput(0);
-  serveInputSources(0);
+  serveInputSources();
   blinkCaretIfDue();
   if (takeFrom(q.posted, filter, low, high, remove, out, false) ||
       takeFrom(q.input, filter, low, high, remove, out, true)) {
@@ -145,27 +144,6 @@ void postChar(HWND hwnd, UINT message, unsigned char c, LPARAM lParam) {
   queue().posted.push_back(MSG{hwnd, message, c, lParam, GetTickCount(), queue().lastPos});
 }
 
-// Waits for the display and the other programs' sockets together: the
-// display is looked at between short waits on the sockets (headless, the
-// sockets are all there is to wait on).
-bool waitWithInputSources(DWORD wait) {
-  // Real time: the sockets' partners live by the wall clock, not by a
-  // clock that tests advance by hand.
-  auto realMs = [] {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-  };
-  long long end = realMs() + (wait == INFINITE ? 0 : wait);
-  for (;;) {
-    if (displayBackend().waitForInput(0)) return true;
-    long long left = wait == INFINITE ? -1 : std::max(end - realMs(), 0ll);
-    int slice = static_cast<int>(displayBackend().showsWindows() ? (left < 0 || left > 20 ? 20 : left) : left);
-    if (serveInputSources(slice)) return true;
-    if (wait != INFINITE && realMs() >= end) return false;
-  }
-}
-
 // Waits for input, the next timer or the caret's next blink, whichever is
 // first; false when nothing can ever arrive (headless, a blinking caret
 // alone keeps no loop alive).
@@ -174,7 +152,7 @@ bool idleWait(bool timer, ULONGLONG timerDue) {
   if (nextCaretBlink(&blink)) wake = std::min(wake, blink);
   ULONGLONG now = GetTickCount64();
   DWORD wait = wake == ~0ull ? INFINITE : static_cast<DWORD>(wake > now ? wake - now : 0);
-  if (hasInputSources() ? waitWithInputSources(wait) : displayBackend().waitForInput(wait)) return true;
+  if (waitForDisplayOrSources(wait)) return true;
   // A wait cut short by a timer or the caret's blink is no sign that input
   // has stopped: on a display a person can always come back to the windows.
   // Only a headless process with no timer, or a display that failed while
@@ -212,6 +190,8 @@ bool queueHasMessages() {
   Queue& q = queue();
   return !q.posted.empty() || !q.input.empty() || q.quit;
 }
+
+bool postedMessagesWaiting() { return !queue().posted.empty(); }
 
 bool queueHasWork() {
   ULONGLONG when = 0;

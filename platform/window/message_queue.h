@@ -21,6 +21,8 @@ struct ImeMessage {
 void pushImeMessages(std::vector<ImeMessage> messages);
 // True when a message (posted or input) is waiting, timers and paint aside.
 bool queueHasMessages();
+// True when a posted message waits to be taken.
+bool postedMessagesWaiting();
 // True when the program has something to take from the queue now: a message,
 // a window to paint or a timer due.
 bool queueHasWork();

@@ -515,25 +515,31 @@ void Backend::followActivationAndCapture() {
     grabbedFor_ = capture;
 }
 
-bool Backend::waitForInput(DWORD milliseconds) {
+bool Backend::waitForInput(DWORD milliseconds) { return waitForInputOr(milliseconds, nullptr, 0); }
+
+bool Backend::waitForInputOr(DWORD milliseconds, pollfd* others, int count) {
+  for (int i = 0; i < count; ++i) others[i].revents = 0;
   followActivationAndCapture();
   flushDamage(true);
   if (!XPending(display_)) inputMethod_.sendPlaces();
   XFlush(display_);
   if (processEvents()) return true;
-  if (milliseconds == 0) return false;
+  if (milliseconds == 0 && count == 0) return false;
   // The program waits for the person for the first time: its windows are
   // up, and keys typed from now on go through the input method.
-  inputMethod_.open();
-  pollfd fd{ConnectionNumber(display_), POLLIN, 0};
-  int timeout = milliseconds == INFINITE ? -1 : static_cast<int>(milliseconds);
+  if (milliseconds != 0) inputMethod_.open();
+  // One wait for the display's connection and the caller's descriptors.
+  std::vector<pollfd> fds(1, pollfd{ConnectionNumber(display_), POLLIN, 0});
+  fds.insert(fds.end(), others, others + count);
+  int timeout = milliseconds == INFINITE ? -1 : static_cast<int>(milliseconds > 0x7FFFFFFF ? 0x7FFFFFFF : milliseconds);
   // A signal (a child process ending) does not end the wait: with no timer
   // a false answer would end the program's message loop.
   int ready;
-  while ((ready = poll(&fd, 1, timeout)) < 0 && errno == EINTR) {
+  while ((ready = poll(fds.data(), fds.size(), timeout)) < 0 && errno == EINTR) {
   }
   if (ready <= 0) return false;
-  processEvents();
+  for (int i = 0; i < count; ++i) others[i].revents = fds[static_cast<size_t>(i) + 1].revents;
+  if (fds[0].revents) processEvents();
   // Whatever arrived may have been only for the display; the caller looks
   // again and comes back to wait if there is nothing for it.
   return true;

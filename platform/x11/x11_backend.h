@@ -208,6 +208,7 @@ class Backend : public DisplayBackend {
   void cursorChanged(HCURSOR cursor) override;
   bool showsWindows() const override { return true; }
   bool waitForInput(DWORD milliseconds) override;
+  bool waitForInputOr(DWORD milliseconds, pollfd* others, int count) override;
   void clipboardTaken() override { clipboard_.take(); }
   bool clipboardHeldElsewhere() override { return clipboard_.heldElsewhere(); }
   bool clipboardOffers(UINT format) override { return clipboard_.offers(format); }

@@ -80,12 +80,12 @@ int fuzzDdeFrames(const uint8_t* data, size_t size) {
     ssize_t n = send(fd, bytes + sent, size - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
     if (n > 0) sent += static_cast<size_t>(n);
     else if (n < 0 && errno != EAGAIN) break;
-    qoplat::serveInputSources(0);
+    qoplat::serveInputSources();
     readAnswers(fd);
   }
   shutdown(fd, SHUT_WR);
-  for (int rounds = 0; rounds < 50 && qoplat::serveInputSources(0); ++rounds) readAnswers(fd);
+  for (int rounds = 0; rounds < 50 && qoplat::serveInputSources(); ++rounds) readAnswers(fd);
   close(fd);
-  qoplat::serveInputSources(0);
+  qoplat::serveInputSources();
   return 0;
 }
