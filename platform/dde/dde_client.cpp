@@ -49,7 +49,7 @@ int firstAccepting(const std::string& service, const std::string& topic) {
     std::vector<pollfd> fds;
     for (const Candidate& c : candidates) fds.push_back(pollfd{c.fd, POLLIN, 0});
     int left = timeLeft(deadline);
-    if (waitServingInputSources(fds.data(), static_cast<int>(fds.size()), left > 20 ? 20 : left) == 0) {
+    if (waitServingInputSources(fds.data(), static_cast<int>(fds.size()), left) == 0) {
       if (left == 0) break;
       continue;
     }
@@ -279,6 +279,9 @@ HDDEDATA DdeClientTransaction(const BYTE* data, DWORD length, HCONV conv, HSZ it
     return HDDEDATA();
   }
   if (!sendAll(c->fd, bytes, deadline)) {
+    // A partner that stopped reading may hold part of the frame: the
+    // conversation cannot go on.
+    c->connected = false;
     setLastError(id, timeLeft(deadline) == 0 ? timeoutErrorOf(type) : DMLERR_SERVER_DIED);
     return HDDEDATA();
   }

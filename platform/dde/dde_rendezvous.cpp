@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -36,6 +37,32 @@ sockaddr_un addressOf(const std::string& path) {
   return address;
 }
 
+// The process that made a socket named "<process>-<instance>"; 0 for a
+// name of another form.
+pid_t makerOf(const char* name) {
+  char* end = nullptr;
+  long pid = std::strtol(name, &end, 10);
+  if (end == name || *end != '-' || pid <= 0) return 0;
+  const char* instance = end + 1;
+  std::strtoul(instance, &end, 10);
+  return end != instance && *end == 0 ? static_cast<pid_t>(pid) : 0;
+}
+
+// Takes away the sockets of processes that ended without doing so (killed
+// or crashed): partners would only be refused at them.
+void sweepEndedSockets(const std::string& folder) {
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return;
+  while (dirent* entry = readdir(dir)) {
+    pid_t maker = makerOf(entry->d_name);
+    if (maker == 0 || kill(maker, 0) == 0 || errno != ESRCH) continue;
+    std::string path = folder + "/" + entry->d_name;
+    struct stat st{};
+    if (lstat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode) && st.st_uid == geteuid()) unlink(path.c_str());
+  }
+  closedir(dir);
+}
+
 }  // namespace
 
 std::string meetingFolder() {
@@ -53,6 +80,7 @@ std::string meetingFolder() {
 int listenInMeetingFolder(unsigned instance, std::string* path) {
   std::string folder = meetingFolder();
   if (folder.empty()) return -1;
+  sweepEndedSockets(folder);
   std::string name = folder + "/" + std::to_string(getpid()) + "-" + std::to_string(instance);
   if (!fitsSocketPath(name)) return -1;
   int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);

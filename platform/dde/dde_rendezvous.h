@@ -17,7 +17,9 @@ namespace qoplat::dde {
 std::string meetingFolder();
 
 // A listening socket for this process's instance, non-blocking and
-// close-on-exec; -1 on failure. `path` receives the socket's file name.
+// close-on-exec, named "<process>-<instance>"; -1 on failure. `path`
+// receives the socket's file name. The sockets that processes which ended
+// left behind are taken away first.
 int listenInMeetingFolder(unsigned instance, std::string* path);
 
 // The listening sockets of the folder, other than `except`.

@@ -4,6 +4,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "platform/dde/dde_rendezvous.h"
 #include "platform/dde/dde_state.h"
 #include "platform/window/input_sources.h"
@@ -12,10 +14,34 @@ namespace qoplat::dde {
 
 namespace {
 
-// How long a served partner may take to make room for an answer.
-constexpr long long kAnswerRoomMs = 5000;
+// Answers never wait for the partner: what its socket has no room for
+// waits in the conversation's outbox, and the partner's next transactions
+// are not taken until it has read it. A partner that takes nothing of it
+// for a transaction's time-out (or lets more pile up than one frame's
+// worth) is hung up on when the next answer comes.
+constexpr long long kStalledPartnerMs = 5000;
 
-void answer(Conversation& c, FrameKind kind, uint16_t word, uint32_t serial, std::string name = {},
+// Sends what the partner's socket takes now; false when the partner is
+// gone or stalled.
+bool flushOutbox(Conversation& c) {
+  while (!c.outbox.empty()) {
+    ssize_t n = send(c.fd, c.outbox.data(), c.outbox.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n > 0) {
+      c.outbox.erase(0, static_cast<size_t>(n));
+      c.lastTaken = steadyMs();
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      return c.outbox.size() <= 2 * kMaxFrame && steadyMs() - c.lastTaken < kStalledPartnerMs;
+    }
+    return false;
+  }
+  return true;
+}
+
+// False when the conversation must end: the partner is gone or stalled.
+bool answer(Conversation& c, FrameKind kind, uint16_t word, uint32_t serial, std::string name = {},
             std::string data = {}) {
   Frame frame;
   frame.kind = kind;
@@ -23,7 +49,9 @@ void answer(Conversation& c, FrameKind kind, uint16_t word, uint32_t serial, std
   frame.serial = serial;
   frame.name = std::move(name);
   frame.data = std::move(data);
-  sendAll(c.fd, encodeFrame(frame), steadyMs() + kAnswerRoomMs);
+  if (c.outbox.empty()) c.lastTaken = steadyMs();
+  c.outbox += encodeFrame(frame);
+  return flushOutbox(c);
 }
 
 void* contextOf(HCONV conv) { return reinterpret_cast<void*>(static_cast<uintptr_t>(static_cast<uint32_t>(conv))); }
@@ -59,8 +87,7 @@ bool takeInitiate(HCONV conv, const Frame& frame) {
                   callWithNames(id, XTYP_CONNECT, 0, HCONV(), frame.data, frame.name, HDDEDATA());
   c = conversationOf(conv);
   if (!c) return false;
-  answer(*c, FrameKind::InitiateAck, accepted ? 1 : 0, frame.serial);
-  if (!accepted) return false;
+  if (!answer(*c, FrameKind::InitiateAck, accepted ? 1 : 0, frame.serial) || !accepted) return false;
   c->connected = true;
   c->topic = holdString(frame.data);
   c->service = holdString(frame.name);
@@ -82,16 +109,14 @@ bool takeTransaction(HCONV conv, const Frame& frame) {
       HDDEDATA result = callWithNames(id, XTYP_EXECUTE, 0, conv, topic, {}, command);
       DdeFreeDataHandle(command);
       if (!(c = conversationOf(conv))) return false;
-      answer(*c, FrameKind::Ack, flagsOf(result), frame.serial);
-      return true;
+      return answer(*c, FrameKind::Ack, flagsOf(result), frame.serial);
     }
     case FrameKind::Poke: {
       HDDEDATA value = makeData(id, frame.data, HSZ(), frame.word);
       HDDEDATA result = callWithNames(id, XTYP_POKE, frame.word, conv, topic, frame.name, value);
       DdeFreeDataHandle(value);
       if (!(c = conversationOf(conv))) return false;
-      answer(*c, FrameKind::Ack, flagsOf(result), frame.serial);
-      return true;
+      return answer(*c, FrameKind::Ack, flagsOf(result), frame.serial);
     }
     case FrameKind::Request: {
       HDDEDATA data = callWithNames(id, XTYP_REQUEST, frame.word, conv, topic, frame.name, HDDEDATA());
@@ -99,9 +124,8 @@ bool takeTransaction(HCONV conv, const Frame& frame) {
       std::string bytes = bytesOf(data);
       bool given = data && DdeFreeDataHandle(data);
       if (!(c = conversationOf(conv))) return false;
-      if (given) answer(*c, FrameKind::Data, static_cast<uint16_t>(frame.word), frame.serial, frame.name, bytes);
-      else answer(*c, FrameKind::Ack, 0, frame.serial);
-      return true;
+      if (given) return answer(*c, FrameKind::Data, static_cast<uint16_t>(frame.word), frame.serial, frame.name, bytes);
+      return answer(*c, FrameKind::Ack, 0, frame.serial);
     }
     case FrameKind::AdviseStart: {
       bool warm = !frame.data.empty() && frame.data[0] == 1;
@@ -109,8 +133,7 @@ bool takeTransaction(HCONV conv, const Frame& frame) {
       bool linked = static_cast<bool>(callWithNames(id, type, frame.word, conv, topic, frame.name, HDDEDATA()));
       if (!(c = conversationOf(conv))) return false;
       if (linked) c->links.push_back(AdviseLink{frame.name, frame.word, warm});
-      answer(*c, FrameKind::Ack, linked ? DDE_FACK : 0, frame.serial);
-      return true;
+      return answer(*c, FrameKind::Ack, linked ? DDE_FACK : 0, frame.serial);
     }
     case FrameKind::AdviseStop: {
       bool was = false;
@@ -121,8 +144,7 @@ bool takeTransaction(HCONV conv, const Frame& frame) {
       }
       if (was) callWithNames(id, XTYP_ADVSTOP, 0, conv, topic, frame.name, HDDEDATA());
       if (!(c = conversationOf(conv))) return false;
-      answer(*c, FrameKind::Ack, was ? DDE_FACK : 0, frame.serial);
-      return true;
+      return answer(*c, FrameKind::Ack, was ? DDE_FACK : 0, frame.serial);
     }
     default: return false;  // an answer or a second initiate: not a partner we understand
   }
@@ -138,35 +160,60 @@ void endServed(HCONV conv, bool tell) {
   if (wasConnected) callWithNames(id, XTYP_DISCONNECT, 0, conv, topic, service, HDDEDATA());
 }
 
-void takeFrames(HCONV conv);
+void servedReadable(int fd, void* context);
+
+// Waits for the partner's next frames, or for room for what it has not
+// taken yet (unless its frames are being taken now).
+void watchServed(HCONV conv) {
+  Conversation* c = conversationOf(conv);
+  if (!c || c->beingServed) return;
+  addInputSource(c->fd, servedReadable, contextOf(conv), c->outbox.empty() ? POLLIN : POLLOUT);
+}
+
+// Takes the partner's frames one transaction at a time, as long as it
+// reads its answers; false when the conversation ended.
+bool takeFrames(HCONV conv) {
+  Conversation* c = conversationOf(conv);
+  bool open = readAvailable(c->fd, c->reader);
+  Frame frame;
+  for (;;) {
+    c = conversationOf(conv);
+    if (!c) return false;
+    if (!c->outbox.empty()) return true;  // the rest waits until it has read
+    FrameReader::Result got = c->reader.next(&frame);
+    if (got == FrameReader::Result::NeedMore) break;
+    // A damaged stream or a partner that says goodbye ends the conversation.
+    if (got == FrameReader::Result::Damaged || frame.kind == FrameKind::Terminate) {
+      endServed(conv, false);
+      return false;
+    }
+    bool goesOn = c->connected ? takeTransaction(conv, frame)
+                               : frame.kind == FrameKind::Initiate && takeInitiate(conv, frame);
+    if (!goesOn) {
+      endServed(conv, false);
+      return false;
+    }
+  }
+  if (open) return true;
+  endServed(conv, false);
+  return false;
+}
 
 // One transaction of a partner at a time: while its callback runs (and the
 // script perhaps waits on other conversations) the partner's next frames
 // stay in the socket.
 void servedReadable(int fd, void* context) {
   HCONV conv = convOfContext(context);
-  if (!conversationOf(conv)) return;
-  removeInputSource(fd);
-  takeFrames(conv);
-  if (Conversation* c = conversationOf(conv)) addInputSource(c->fd, servedReadable, context);
-}
-
-void takeFrames(HCONV conv) {
   Conversation* c = conversationOf(conv);
-  bool open = readAvailable(c->fd, c->reader);
-  Frame frame;
-  for (;;) {
-    c = conversationOf(conv);
-    if (!c) return;
-    FrameReader::Result got = c->reader.next(&frame);
-    if (got == FrameReader::Result::NeedMore) break;
-    // A damaged stream or a partner that says goodbye ends the conversation.
-    if (got == FrameReader::Result::Damaged || frame.kind == FrameKind::Terminate) return endServed(conv, false);
-    bool goesOn = c->connected ? takeTransaction(conv, frame)
-                               : frame.kind == FrameKind::Initiate && takeInitiate(conv, frame);
-    if (!goesOn) return endServed(conv, false);
-  }
-  if (!open) endServed(conv, false);
+  if (!c) return;
+  removeInputSource(fd);
+  if (!flushOutbox(*c)) return endServed(conv, false);
+  if (!c->outbox.empty()) return watchServed(conv);
+  c->beingServed = true;
+  bool goesOn = takeFrames(conv);
+  if (!goesOn || !(c = conversationOf(conv))) return;
+  c->beingServed = false;
+  watchServed(conv);
 }
 
 }  // namespace
@@ -189,7 +236,7 @@ void listenerReadable(int fd, void* context) {
       delete c;
       continue;
     }
-    addInputSource(partner, servedReadable, contextOf(conv));
+    watchServed(conv);
   }
 }
 
@@ -266,7 +313,11 @@ BOOL DdePostAdvise(DWORD id, HSZ topic, HSZ item) {
         if (given) DdeFreeDataHandle(given);
       }
       if (!(c = conversationOf(conv))) break;
-      answer(*c, FrameKind::AdviseData, static_cast<uint16_t>(link.format), 0, link.item, data);
+      if (!answer(*c, FrameKind::AdviseData, static_cast<uint16_t>(link.format), 0, link.item, data)) {
+        endServed(conv, false);
+        break;
+      }
+      watchServed(conv);
     }
   }
   return TRUE;

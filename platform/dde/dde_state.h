@@ -37,6 +37,11 @@ struct Conversation {
   HSZ service, topic;      // held
   FrameReader reader;
   std::vector<AdviseLink> links;  // server: the partner's links
+  // Server: answer bytes the partner's socket had no room for yet, and
+  // when it last took any.
+  std::string outbox;
+  long long lastTaken = 0;
+  bool beingServed = false;  // server: its frames are being taken now
 };
 
 Instance* instanceOf(DWORD id);

@@ -2,9 +2,14 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/dde/dde_frames.h"
@@ -385,4 +390,152 @@ TEST(DdeLinks, HotLinksCarryTheDataAndWarmLinksOnlyTheNews) {
   DdeUninitialize(script.instance);
   gDdeScript = nullptr;
   gDdeAdvised.clear();
+}
+
+namespace {
+
+// A partner that speaks the frames itself, to do what a well-behaved one
+// never does.
+struct RawDdePartner {
+  int fd = -1;
+  qoplat::dde::FrameReader reader;
+  ~RawDdePartner() {
+    if (fd >= 0) close(fd);
+  }
+  bool sendFrame(qoplat::dde::FrameKind kind, uint32_t serial, const std::string& name, const std::string& data,
+                 uint16_t word = 0) {
+    qoplat::dde::Frame f;
+    f.kind = kind;
+    f.serial = serial;
+    f.name = name;
+    f.data = data;
+    f.word = word;
+    std::string bytes = qoplat::dde::encodeFrame(f);
+    return qoplat::dde::sendAll(fd, bytes, qoplat::dde::steadyMs() + 1000);
+  }
+  // The frames that came, read without waiting.
+  std::vector<qoplat::dde::Frame> takeFrames() {
+    char buffer[65536];
+    ssize_t n;
+    while ((n = recv(fd, buffer, sizeof buffer, MSG_DONTWAIT)) > 0) reader.feed(buffer, static_cast<size_t>(n));
+    std::vector<qoplat::dde::Frame> frames;
+    qoplat::dde::Frame f;
+    while (reader.next(&f) == qoplat::dde::FrameReader::Result::Ready) frames.push_back(f);
+    return frames;
+  }
+};
+
+}  // namespace
+
+TEST_F(DdeConversations, AClientThatStopsReadingHoldsBackOnlyItsOwnTransactions) {
+  script.reply = std::string(1 << 20, 'x');  // more than a socket holds
+  auto sockets = qoplat::dde::meetingSockets({});
+  ASSERT_EQ(sockets.size(), 1u);
+  RawDdePartner greedy;
+  greedy.fd = qoplat::dde::connectTo(sockets[0]);
+  ASSERT_GE(greedy.fd, 0);
+  ASSERT_TRUE(greedy.sendFrame(qoplat::dde::FrameKind::Initiate, 1, "S", "T1"));
+  for (uint32_t serial = 2; serial < 6; ++serial)
+    ASSERT_TRUE(greedy.sendFrame(qoplat::dde::FrameKind::Request, serial, "PRICE", "", CF_TEXT));
+  // Another client is served at once while the first one reads nothing.
+  long long start = qoplat::dde::steadyMs();
+  HCONV conv = connect("S", "T2");
+  ASSERT_TRUE(conv);
+  HDDEDATA answer = transact(conv, XTYP_REQUEST, "", "PRICE", 2000);
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(DdeGetData(answer, nullptr, 0, 0), script.reply.size() + 1);
+  DdeFreeDataHandle(answer);
+  EXPECT_LT(qoplat::dde::steadyMs() - start, 1500);
+  // The greedy one's first answer waits for it; its next requests wait
+  // unserved behind it.
+  EXPECT_EQ(script.seen, (std::vector<std::string>{"request T1 PRICE", "request T2 PRICE"}));
+  // Once it reads, every answer comes, in order.
+  std::vector<uint32_t> answered;
+  for (int round = 0; round < 2000 && answered.size() < 4; ++round) {
+    MSG m;
+    PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE);
+    for (const qoplat::dde::Frame& f : greedy.takeFrames()) {
+      if (f.kind == qoplat::dde::FrameKind::Data) {
+        answered.push_back(f.serial);
+        EXPECT_EQ(f.data.size(), script.reply.size() + 1);
+      }
+    }
+    usleep(1000);
+  }
+  EXPECT_EQ(answered, (std::vector<uint32_t>{2, 3, 4, 5}));
+  EXPECT_EQ(script.seen.size(), 5u);
+}
+
+TEST_F(DdeConversations, AServerThatStopsReadingTimesTheTransactionOutAndEndsTheConversation) {
+  // A partner in the meeting folder that accepts the conversation, then
+  // never reads again.
+  std::string path = runtime.path() + "/qo-dde/stuck";
+  int listening = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  strcpy(address.sun_path, path.c_str());
+  ASSERT_EQ(bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(listening, 4), 0);
+  std::atomic<bool> done{false};
+  std::thread stuck([&] {
+    RawDdePartner partner;
+    partner.fd = accept(listening, nullptr, nullptr);
+    std::vector<qoplat::dde::Frame> frames;
+    while (frames.empty()) {
+      usleep(1000);
+      frames = partner.takeFrames();
+    }
+    partner.sendFrame(qoplat::dde::FrameKind::InitiateAck, frames[0].serial, "", "", 1);
+    while (!done) usleep(1000);
+  });
+  HCONV conv = connect("STUCK", "T1");  // the real server S does not offer it
+  ASSERT_TRUE(conv);
+  long long start = qoplat::dde::steadyMs();
+  EXPECT_FALSE(transact(conv, XTYP_EXECUTE, std::string(8 << 20, 'c'), nullptr, 300));
+  long long waited = qoplat::dde::steadyMs() - start;
+  EXPECT_EQ(DdeGetLastError(client), static_cast<UINT>(DMLERR_EXECACKTIMEOUT));
+  EXPECT_GE(waited, 280);
+  EXPECT_LT(waited, 1500);
+  // Part of the command may be in the partner's socket: nothing more goes.
+  EXPECT_FALSE(transact(conv, XTYP_EXECUTE, "NEXT", nullptr, 300));
+  EXPECT_EQ(DdeGetLastError(client), static_cast<UINT>(DMLERR_NO_CONV_ESTABLISHED));
+  done = true;
+  stuck.join();
+  close(listening);
+}
+
+TEST(DdeMeetingFolder, SocketsOfEndedProcessesAreTakenAwayWhenAServiceStarts) {
+  qotest::PrivateRuntimeFolder runtime;
+  std::string folder = qoplat::dde::meetingFolder();
+  ASSERT_FALSE(folder.empty());
+  pid_t ended = fork();
+  if (ended == 0) _exit(0);
+  ASSERT_GT(ended, 0);
+  ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
+  auto leaveSocket = [&](const std::string& name) {
+    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    strcpy(address.sun_path, (folder + "/" + name).c_str());
+    EXPECT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    close(fd);  // its file stays, as a killed process's does
+  };
+  std::string ofEnded = std::to_string(ended) + "-1";
+  std::string ofLiving = std::to_string(getppid()) + "-3";  // a process that still runs
+  leaveSocket(ofEnded);
+  leaveSocket(ofLiving);
+  leaveSocket("other");
+  DWORD instance = 0;
+  ASSERT_EQ(DdeInitializeA(&instance, ddeClientCallback, 0, 0), static_cast<UINT>(DMLERR_NO_ERROR));
+  HSZ service = DdeCreateStringHandleA(instance, "S", CP_WINANSI);
+  ASSERT_TRUE(DdeNameService(instance, service, HSZ(), DNS_REGISTER));
+  std::vector<std::string> left;
+  for (const std::string& path : qoplat::dde::meetingSockets({})) left.push_back(path.substr(folder.size() + 1));
+  std::sort(left.begin(), left.end());
+  std::string own = std::to_string(getpid()) + "-" + std::to_string(instance);
+  std::vector<std::string> expected{ofLiving, own, "other"};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(left, expected);
+  DdeFreeStringHandle(instance, service);
+  DdeUninitialize(instance);
 }
