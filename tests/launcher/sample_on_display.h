@@ -111,8 +111,8 @@ class SampleOnDisplay : public testing::Test {
   // display, with more of its environment; its stderr goes to the named
   // file of the folder. It is ended with the test.
   pid_t startAnother(const std::string& errorsName,
-                     const std::vector<std::pair<std::string, std::string>>& more) {
-    pid_t other = launch(folder / errorsName, more);
+                     const std::vector<std::pair<std::string, std::string>>& more, const std::string& where = {}) {
+    pid_t other = launch(folder / errorsName, more, where);
     others.push_back(other);
     return other;
   }
@@ -239,18 +239,20 @@ class SampleOnDisplay : public testing::Test {
   }
 
   // A field of a person (the record's number), read from the table on disk
-  // as the application left it; "?" when it cannot be read.
-  std::string storedPersonField(long record, int field) {
+  // as the application left it (the copy in `where`, the test's own when
+  // empty); "?" when it cannot be read.
+  std::string storedPersonField(long record, int field, const std::string& where = {}) {
+    std::string home = where.empty() ? app() : where;
     cProgram program;
     cVarList globals;
     cDllFuncList functions;
     cAliasList aliases;
     cImage logo;
-    std::string application = app() + "/" + kName;
+    std::string application = home + "/" + kName;
     if (!readProgramPackage(application.c_str(), &program, &globals, &functions, &aliases, &logo)) return "?";
     qoApp()->setProjectStamp(program.projectStamp);
     cTable people;
-    if (!people.open((app() + "/ADDRESS.YB").c_str())) return "?";
+    if (!people.open((home + "/ADDRESS.YB").c_str())) return "?";
     std::vector<char> stored(static_cast<size_t>(people.recSize()));
     if (!people.recRead(stored.data(), record)) return "?";
     cString value = people.fldValueStr(stored.data(), field);
@@ -363,8 +365,11 @@ class SampleOnDisplay : public testing::Test {
   std::vector<pid_t> others;
 
  private:
-  pid_t launch(const std::string& errors, const std::vector<std::pair<std::string, std::string>>& more) {
-    std::string display = server->name(), where = app();
+  // `where` is the application's folder (the test's own copy when empty).
+  pid_t launch(const std::string& errors, const std::vector<std::pair<std::string, std::string>>& more,
+               std::string where = {}) {
+    std::string display = server->name();
+    if (where.empty()) where = app();
     pid_t child = fork();
     if (child == 0) {
       setenv("DISPLAY", display.c_str(), 1);

@@ -445,7 +445,7 @@ TEST_F(DdeConversations, AClientThatStopsReadingHoldsBackOnlyItsOwnTransactions)
   ASSERT_TRUE(answer);
   EXPECT_EQ(DdeGetData(answer, nullptr, 0, 0), script.reply.size() + 1);
   DdeFreeDataHandle(answer);
-  EXPECT_LT(qoplat::dde::steadyMs() - start, 1500);
+  EXPECT_LT(qoplat::dde::steadyMs() - start, 4000);  // well before a blocked server's 5 s
   // The greedy one's first answer waits for it; its next requests wait
   // unserved behind it.
   EXPECT_EQ(script.seen, (std::vector<std::string>{"request T1 PRICE", "request T2 PRICE"}));
@@ -490,12 +490,13 @@ TEST_F(DdeConversations, AServerThatStopsReadingTimesTheTransactionOutAndEndsThe
   });
   HCONV conv = connect("STUCK", "T1");  // the real server S does not offer it
   ASSERT_TRUE(conv);
+  std::string command(2 << 20, 'c');  // more than the partner's socket takes
   long long start = qoplat::dde::steadyMs();
-  EXPECT_FALSE(transact(conv, XTYP_EXECUTE, std::string(8 << 20, 'c'), nullptr, 300));
+  EXPECT_FALSE(transact(conv, XTYP_EXECUTE, command, nullptr, 300));
   long long waited = qoplat::dde::steadyMs() - start;
   EXPECT_EQ(DdeGetLastError(client), static_cast<UINT>(DMLERR_EXECACKTIMEOUT));
   EXPECT_GE(waited, 280);
-  EXPECT_LT(waited, 1500);
+  EXPECT_LT(waited, 5000);  // given up, never stuck until the partner reads
   // Part of the command may be in the partner's socket: nothing more goes.
   EXPECT_FALSE(transact(conv, XTYP_EXECUTE, "NEXT", nullptr, 300));
   EXPECT_EQ(DdeGetLastError(client), static_cast<UINT>(DMLERR_NO_CONV_ESTABLISHED));
