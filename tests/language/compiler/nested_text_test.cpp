@@ -11,7 +11,7 @@ namespace {
 
 class NestedTexts : public BuiltinRun {};
 
-struct Case {
+struct NestedTextCase {
   const char* program;
   const char* expected;
 };
@@ -20,7 +20,7 @@ struct Case {
 std::string program(const char* body) { return std::string("문자 q; 문자 s; 문자 t; 문자 r; 정수 n; 정수 i; q = \"Q\"; s = \"ab\"; n = 7; ") + body; }
 
 TEST_F(NestedTexts, EveryTextKeepsItsOwnValue) {
-  const Case cases[] = {
+  const NestedTextCase cases[] = {
       // A method call's argument inside a longer text.
       {R"(글자 = "x" + q + s.replace(q, q + q, 0) + q;)", "xQabQ"},
       {R"(글자 = "x" + q + s.replace("a", q + q, 0) + q;)", "xQQQbQ"},
@@ -42,7 +42,7 @@ TEST_F(NestedTexts, EveryTextKeepsItsOwnValue) {
       {R"(글자 = "x" + q + s.replace(q, "QQ", 0) + q;)", "xQabQ"},
       {R"(글자 = s.replace("a", q + q, 0) + q;)", "QQbQ"},
   };
-  for (const Case& c : cases) EXPECT_EQ(textIn(run(program(c.program))), c.expected) << c.program;
+  for (const NestedTextCase& c : cases) EXPECT_EQ(textIn(run(program(c.program))), c.expected) << c.program;
 }
 
 // The same expressions repeated over a loop keep giving the same text: the
