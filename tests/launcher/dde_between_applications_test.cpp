@@ -121,15 +121,8 @@ TEST_F(DdeBetweenApplications, ATypedNameGoesToTheOtherApplicationAndItsPhoneNum
 
   // The client's user types a name and leaves the field.
   pid_t other = startAnother("stderr_client.txt", {{"QO_MSGBOX_LOG", folder / "boxes_client.log"}}, client);
-  ::Window clientWindow = 0;
-  ASSERT_TRUE(waitFor(
-      [&] {
-        for (::Window w : windowsTitled("주소록"))
-          if (w != server) clientWindow = w;
-        return clientWindow != 0;
-      },
-      20000))
-      << "no window of the client; " << folder.read("stderr_client.txt");
+  ::Window clientWindow = mainWindowBesides(server);
+  ASSERT_NE(clientWindow, 0u) << "no window of the client; " << folder.read("stderr_client.txt");
   ASSERT_TRUE(waitFor([&] { return keysGoTo() == clientWindow; }, 5000)) << "the keys do not go to the client";
   ASSERT_GT(blinkingCaret(screenRect(clientWindow)).bottom, 0) << "the client's form shows no caret";
   person->tap(XK_Tab);

@@ -260,6 +260,20 @@ class SampleOnDisplay : public testing::Test {
   }
   std::string firstPersonField(int field) { return storedPersonField(0, field); }
 
+  // The main window of another instance than the one of `shown`, once it
+  // is on the screen; 0 when none comes within the time.
+  ::Window mainWindowBesides(::Window shown, int milliseconds = 20000) {
+    ::Window found = 0;
+    waitFor(
+        [&] {
+          for (::Window w : windowsTitled("주소록"))
+            if (w != shown) found = w;
+          return found != 0;
+        },
+        milliseconds);
+    return found;
+  }
+
   // Starts the application and waits for its main window on the screen.
   ::Window startedMainWindow() {
     start();

@@ -46,15 +46,8 @@ TEST_F(TwoUsers, AnEditOnAValueTheOtherSavedIsRefusedAndStartsAgainFromTheStored
   // The first user starts, types a new number and closes the window: the
   // record is written as the form closes.
   pid_t first = startAnother("stderr_first.txt", {{"QO_MSGBOX_LOG", folder / "boxes_first.log"}});
-  ::Window firstWindow = 0;
-  ASSERT_TRUE(waitFor(
-      [&] {
-        for (::Window w : windowsTitled("주소록"))
-          if (w != second) firstWindow = w;
-        return firstWindow != 0;
-      },
-      20000))
-      << "no window of the first user; " << folder.read("stderr_first.txt");
+  ::Window firstWindow = mainWindowBesides(second);
+  ASSERT_NE(firstWindow, 0u) << "no window of the first user; " << folder.read("stderr_first.txt");
   ASSERT_TRUE(waitFor([&] { return keysGoTo() == firstWindow; }, 5000)) << "the keys do not go to the first user";
   ASSERT_GT(blinkingCaret(screenRect(firstWindow)).bottom, 0) << "the first user's form shows no caret";
   person->tap(XK_Tab);

@@ -36,6 +36,20 @@ namespace {
 
 DdeServerScript* gDdeScript = nullptr;
 
+// A socket of the test's own in the meeting folder, listening when asked;
+// -1 on failure.
+int ddeSocketAt(const std::string& path, bool listening) {
+  int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  strcpy(address.sun_path, path.c_str());
+  if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || (listening && listen(fd, 4) != 0)) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
 std::string ddeText(DWORD instance, HSZ hsz) {
   char buffer[300];
   DdeQueryStringA(instance, hsz, buffer, sizeof buffer, CP_WINANSI);
@@ -242,13 +256,8 @@ TEST_F(DdeConversations, DamagedBytesEndOnlyTheirOwnConversation) {
 
 TEST_F(DdeConversations, AServerThatNeverAnswersIsGivenUpAtTheTimeOut) {
   // A socket in the meeting folder that takes connections and never reads.
-  std::string path = runtime.path() + "/qo-dde/silent";
-  int silent = socket(AF_UNIX, SOCK_STREAM, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  strcpy(address.sun_path, path.c_str());
-  ASSERT_EQ(bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  ASSERT_EQ(listen(silent, 4), 0);
+  int silent = ddeSocketAt(runtime.path() + "/qo-dde/silent", true);
+  ASSERT_GE(silent, 0);
   // The real server still answers at once.
   HCONV conv = connect("S", "T1");
   EXPECT_TRUE(conv);
@@ -469,13 +478,8 @@ TEST_F(DdeConversations, AClientThatStopsReadingHoldsBackOnlyItsOwnTransactions)
 TEST_F(DdeConversations, AServerThatStopsReadingTimesTheTransactionOutAndEndsTheConversation) {
   // A partner in the meeting folder that accepts the conversation, then
   // never reads again.
-  std::string path = runtime.path() + "/qo-dde/stuck";
-  int listening = socket(AF_UNIX, SOCK_STREAM, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  strcpy(address.sun_path, path.c_str());
-  ASSERT_EQ(bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  ASSERT_EQ(listen(listening, 4), 0);
+  int listening = ddeSocketAt(runtime.path() + "/qo-dde/stuck", true);
+  ASSERT_GE(listening, 0);
   std::atomic<bool> done{false};
   std::thread stuck([&] {
     RawDdePartner partner;
@@ -514,11 +518,8 @@ TEST(DdeMeetingFolder, SocketsOfEndedProcessesAreTakenAwayWhenAServiceStarts) {
   ASSERT_GT(ended, 0);
   ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
   auto leaveSocket = [&](const std::string& name) {
-    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    strcpy(address.sun_path, (folder + "/" + name).c_str());
-    EXPECT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    int fd = ddeSocketAt(folder + "/" + name, false);
+    EXPECT_GE(fd, 0);
     close(fd);  // its file stays, as a killed process's does
   };
   std::string ofEnded = std::to_string(ended) + "-1";
