@@ -161,11 +161,43 @@ bool DesktopProgram::ended(int* status) {
   return true;
 }
 
+namespace {
+
+// Whether the window manager takes a new window into its frame: a probe
+// window is mapped and watched until it is reparented. A window manager
+// that announced itself may still be starting and drop the request, so a
+// probe not taken in a while is replaced by a fresh one.
+bool managesNewWindows(const std::string& display, int ms) {
+  Display* d = XOpenDisplay(display.c_str());
+  if (!d) return false;
+  ::Window root = DefaultRootWindow(d);
+  long long until = nowMs() + ms;
+  bool managed = false;
+  while (!managed && nowMs() < until) {
+    ::Window probe = XCreateSimpleWindow(d, root, 0, 0, 16, 16, 0, 0, 0);
+    XMapWindow(d, probe);
+    XSync(d, False);
+    managed = within(static_cast<int>(std::min<long long>(2000, std::max<long long>(until - nowMs(), 0))), [&] {
+      ::Window r = 0, parent = 0, *children = nullptr;
+      unsigned count = 0;
+      if (!XQueryTree(d, probe, &r, &parent, &children, &count)) return false;
+      if (children) XFree(children);
+      return parent != root;
+    });
+    XDestroyWindow(d, probe);
+    XSync(d, False);
+  }
+  XCloseDisplay(d);
+  return managed;
+}
+
+}  // namespace
+
 WindowManager::WindowManager(const std::string& display)
     : program_({"openbox", "--sm-disable"}, {"DISPLAY=" + display}) {
   running_ = within(kStartMs, [&] {
     return !program_.alive() || !rootProperty(display, "_NET_SUPPORTING_WM_CHECK").empty();
-  }) && program_.alive();
+  }) && program_.alive() && managesNewWindows(display, kStartMs) && program_.alive();
 }
 
 std::string InputMethodServer::missing(KoreanInput which) {

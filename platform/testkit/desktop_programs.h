@@ -34,7 +34,8 @@ class DesktopProgram {
 
 class WindowManager {
  public:
-  // Starts openbox on the display and waits until it manages the screen.
+  // Starts openbox on the display and waits until it manages the screen:
+  // it has announced itself and put a new window into its frame.
   explicit WindowManager(const std::string& display);
   static bool installed() { return !installedProgram("openbox").empty(); }
   bool running() const { return running_; }
