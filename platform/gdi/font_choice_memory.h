@@ -7,6 +7,7 @@
 // size and identity it had; anything changed, the file is made again.
 #pragma once
 
+#include <array>
 #include <map>
 #include <string>
 #include <utility>
@@ -37,6 +38,46 @@ class FontChoiceMemory {
   bool loaded_ = false;
   std::vector<std::pair<std::string, std::string>> watched_;  // path, state
   std::map<std::string, FaceChoice> choices_;
+};
+
+// What a font measures of its faces at one size, the same in every process
+// that draws with the same files: kept in the user's file of measurements.
+struct FontMeasures {
+  static constexpr unsigned kWidths = 128;  // the advances of the first code points
+  int em = 12;
+  int ascent = 0;
+  int descent = 0;
+  int averageWidth = 0;
+  int maxWidth = 0;
+  bool fixed = false;
+  int underline = 1;
+  std::array<int, kWidths> widths{};
+
+  // One line of numbers.
+  std::string text() const;
+  // False (and nothing to rely on) unless the text is one text() made.
+  bool read(const std::string& text);
+};
+
+// The measurements of fonts (their metrics and widths, one line of text
+// each) made in earlier runs, in a small file of the user's beside the
+// choices, so that a new process lays text out without opening faces it
+// never draws with. The key names everything a measurement depends on (the
+// files as they are on the disk among it), so nothing else invalidates it.
+class FontMeasureMemory {
+ public:
+  explicit FontMeasureMemory(std::string file);
+
+  bool recall(const std::string& key, std::string* measures);
+  // Keeps a measurement made now and writes the file anew.
+  void remember(const std::string& key, const std::string& measures);
+
+ private:
+  void load();
+
+  std::string file_;
+  bool loaded_ = false;
+  std::map<std::string, std::string> measures_;
 };
 
 // A path's state as the memory compares it: its modification time, size

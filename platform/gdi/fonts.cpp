@@ -5,6 +5,7 @@
 #include FT_FREETYPE_H
 #include FT_BITMAP_H
 #include FT_OUTLINE_H
+#include FT_SIZES_H
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/files/private_folder.h"
 #include "platform/gdi/font_choice_memory.h"
@@ -123,6 +125,15 @@ FontChoiceMemory& rememberedChoices() {
   return memory;
 }
 
+// The measurements of earlier runs, beside the choices.
+FontMeasureMemory& rememberedMeasures() {
+  static FontMeasureMemory memory([] {
+    std::string folder = qoplat::privateCacheFolder();
+    return folder.empty() ? std::string() : folder + "font-measures";
+  }());
+  return memory;
+}
+
 // fontconfig's best file for a family; empty when that family is not installed.
 FaceChoice askFontconfig(const std::string& family, bool bold, bool italic, bool exact) {
   FaceChoice c;
@@ -170,50 +181,80 @@ FaceChoice match(const std::string& family, bool bold, bool italic, bool exact) 
   return c;
 }
 
+// Font files opened once for the process, by file and face index: every
+// font drawn from the same file shares its face and keeps a size of its own
+// on it, so a second size or weight of a face already in use neither reads
+// the file's tables again nor maps it anew (a Korean face is megabytes).
+// Kept to the end of the process; a file that does not open is not tried
+// again.
+FT_Face sharedFace(const FaceChoice& c) {
+  static auto* faces = new std::map<std::pair<std::string, int>, FT_Face>;
+  auto key = std::make_pair(c.file, c.index);
+  auto it = faces->find(key);
+  if (it != faces->end()) return it->second;
+  FT_Face f = nullptr;
+  if (FT_New_Face(library(), c.file.c_str(), c.index, &f)) f = nullptr;
+  faces->emplace(key, f);
+  return f;
+}
+
 class FreeTypeFont : public FontInstance {
  public:
   FreeTypeFont(const LOGFONTA& lf, int pixels) : logFont_(lf), pixels_(pixels) {
     face_ = lf.lfFaceName[0] ? lf.lfFaceName : kDefaultWindowsFace;
     bool bold = lf.lfWeight >= FW_SEMIBOLD;
     bool italic = lf.lfItalic;
-    FaceChoice main = chooseFace(face_.c_str(), bold, italic);
-    slant_ = italic && !main.italic;
-    face = open(main);
-    FaceChoice fb = match(kFallbackFamily, bold, italic, false);
-    fallbackChoice_ = fb;
-    mainChoice_ = face ? main : fb;
-    // The fallback face is opened when a character is missing from the
-    // main one, which most texts never need.
-    if (!face) face = fallbackFace();
-    emboldenMain_ = bold && !main.bold;
-    emboldenFallback_ = bold && !fb.bold;
-    computeMetrics(bold, italic);
+    mainChoice_ = chooseFace(face_.c_str(), bold, italic);
+    fallbackChoice_ = match(kFallbackFamily, bold, italic, false);
+    slant_ = italic && !mainChoice_.italic;
+    emboldenMain_ = bold && !mainChoice_.bold;
+    emboldenFallback_ = bold && !fallbackChoice_.bold;
+    // Measured once on a machine: a font only laid out, or drawn only in
+    // characters of its own face, never opens the fallback face, and one
+    // never drawn opens no face at all.
+    std::string key = measuresKey();
+    std::string remembered;
+    if (!rememberedMeasures().recall(key, &remembered) || !measures_.read(remembered)) {
+      measure();
+      rememberedMeasures().remember(key, measures_.text());
+    }
+    em_ = measures_.em;
+    fillMetrics(italic);
   }
   ~FreeTypeFont() override {
-    if (fallback && fallback != face) FT_Done_Face(fallback);
-    if (face) FT_Done_Face(face);
+    if (fallbackSize_ && fallbackSize_ != faceSize_) FT_Done_Size(fallbackSize_);
+    if (faceSize_) FT_Done_Size(faceSize_);
   }
 
   const Glyph& glyph(unsigned int cp) override {
     auto it = glyphs_.find(cp);
     if (it != glyphs_.end()) return it->second;
+    openFaces();
     Glyph g;
     FT_Face use = face;
+    FT_Size size = faceSize_;
     bool embolden = emboldenMain_;
     FT_UInt index = face ? FT_Get_Char_Index(face, cp) : 0;
     if (!index && fallbackFace() && fallback != face) {
       FT_UInt fi = FT_Get_Char_Index(fallback, cp);
       if (fi) {
         use = fallback;
+        size = fallbackSize_;
         index = fi;
         embolden = emboldenFallback_;
       }
     }
-    if (use) render(use, index, embolden, &g);
+    if (use) render(use, size, index, embolden, &g);
     return glyphs_.emplace(cp, std::move(g)).first->second;
   }
 
+  int advance(unsigned int cp) override {
+    if (cp < FontMeasures::kWidths) return measures_.widths[cp];
+    return glyph(cp).advance;
+  }
+
   GlyphOutline outline(unsigned int cp) override {
+    openFaces();
     GlyphOutline o{mainChoice_.file, mainChoice_.index, face ? FT_Get_Char_Index(face, cp) : 0, emboldenMain_, slant_};
     if (!o.index && fallbackFace() && fallback != face) {
       if (FT_UInt fi = FT_Get_Char_Index(fallback, cp)) {
@@ -231,28 +272,67 @@ class FreeTypeFont : public FontInstance {
   FT_Face fallback = nullptr;
 
  private:
+  // Everything the measures depend on: the library, the files chosen (as
+  // they are now on the disk) and how the font uses them.
+  std::string measuresKey() const {
+    FT_Int major = 0, minor = 0, patch = 0;
+    FT_Library_Version(library(), &major, &minor, &patch);
+    auto file = [](const FaceChoice& c) { return c.file + "#" + std::to_string(c.index) + "@" + pathState(c.file); };
+    return "freetype " + std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(patch) + "|" +
+           file(mainChoice_) + "|" + file(fallbackChoice_) + "|" + std::to_string(pixels_) +
+           (logFont_.lfHeight > 0 ? "c" : "e") + (emboldenMain_ ? "b" : "") + (emboldenFallback_ ? "B" : "") +
+           (slant_ ? "s" : "");
+  }
+
+  // The main face (or the fallback face standing in for a missing one) at
+  // the font's size, opened at the first call.
+  void openFaces() {
+    if (facesOpened_) return;
+    facesOpened_ = true;
+    face = open(mainChoice_, &faceSize_);
+    if (!face) {
+      mainChoice_ = fallbackChoice_;
+      face = fallbackFace();
+      faceSize_ = fallbackSize_;
+    }
+  }
+
   // The fallback face at the font's size, opened at the first call.
   FT_Face fallbackFace() {
     if (!fallbackTried_) {
       fallbackTried_ = true;
-      fallback = open(fallbackChoice_);
+      fallback = open(fallbackChoice_, &fallbackSize_);
+      if (fallback == face) fallbackSize_ = faceSize_;
     }
     return fallback;
   }
 
-  FT_Face open(const FaceChoice& c) {
+  // The shared face of a choice with a size of this font's own on it.
+  FT_Face open(const FaceChoice& c, FT_Size* size) {
     if (c.file.empty()) return nullptr;
-    FT_Face f = nullptr;
-    if (FT_New_Face(library(), c.file.c_str(), c.index, &f)) return nullptr;
-    FT_Set_Pixel_Sizes(f, 0, static_cast<FT_UInt>(emPixels()));
-    if (slant_ && f) {
-      FT_Matrix shear{0x10000, 0x3800, 0, 0x10000};
-      FT_Set_Transform(f, &shear, nullptr);
+    FT_Face f = sharedFace(c);
+    if (!f) return nullptr;
+    if (f == face && faceSize_) {
+      *size = faceSize_;
+      return f;
     }
+    if (FT_New_Size(f, size)) return nullptr;
+    select(f, *size);
+    FT_Set_Pixel_Sizes(f, 0, static_cast<FT_UInt>(emPixels()));
     return f;
   }
 
-  void computeMetrics(bool, bool italic) {
+  // Makes the face draw at this font's size and slant (other fonts share it).
+  void select(FT_Face f, FT_Size size) {
+    FT_Activate_Size(size);
+    FT_Matrix shear{0x10000, 0x3800, 0, 0x10000};
+    FT_Set_Transform(f, slant_ ? &shear : nullptr, nullptr);
+  }
+
+  // Measures the faces: the em size the height asks for, the cell and the
+  // widths (a Hangul syllable is the widest character).
+  void measure() {
+    openFaces();
     em_ = pixels_;
     FT_Face f = face;
     TT_OS2* os2 = f ? static_cast<TT_OS2*>(FT_Get_Sfnt_Table(f, FT_SFNT_OS2)) : nullptr;
@@ -260,16 +340,36 @@ class FreeTypeFont : public FontInstance {
     double asc = os2 && os2->usWinAscent ? os2->usWinAscent : (f ? f->ascender : 800);
     double desc = os2 && os2->usWinDescent ? os2->usWinDescent : (f ? -f->descender : 200);
     if (logFont_.lfHeight > 0) em_ = std::max(1, static_cast<int>(std::lround(pixels_ * upem / (asc + desc))));
-    if (face) FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(em_));
-    if (fallback && fallback != face) FT_Set_Pixel_Sizes(fallback, 0, static_cast<FT_UInt>(em_));
+    if (face) {
+      select(face, faceSize_);
+      FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(em_));
+    }
+    if (fallback && fallbackSize_ != faceSize_) {
+      select(fallback, fallbackSize_);
+      FT_Set_Pixel_Sizes(fallback, 0, static_cast<FT_UInt>(em_));
+    }
+    FontMeasures& m = measures_;
+    m.em = em_;
+    m.ascent = static_cast<int>(std::lround(asc * em_ / upem));
+    m.descent = static_cast<int>(std::lround(desc * em_ / upem));
+    m.averageWidth = glyph('x').advance;
+    m.maxWidth = std::max(glyph(0xAC00).advance, glyph('W').advance);
+    m.fixed = f && FT_IS_FIXED_WIDTH(f);
+    m.underline = underlinePos_;
+    if (f && f->underline_position)
+      m.underline = std::max(1, static_cast<int>(std::lround(-f->underline_position * em_ / upem)));
+    for (unsigned cp = 0; cp < FontMeasures::kWidths; ++cp) m.widths[cp] = glyph(cp).advance;
+  }
+
+  void fillMetrics(bool italic) {
     TEXTMETRICA& m = metrics_;
-    m.tmAscent = static_cast<LONG>(std::lround(asc * em_ / upem));
-    m.tmDescent = static_cast<LONG>(std::lround(desc * em_ / upem));
+    m.tmAscent = measures_.ascent;
+    m.tmDescent = measures_.descent;
     m.tmHeight = m.tmAscent + m.tmDescent;
     m.tmInternalLeading = std::max<LONG>(0, m.tmHeight - em_);
     m.tmExternalLeading = 0;
-    m.tmAveCharWidth = glyph('x').advance;
-    m.tmMaxCharWidth = std::max(glyph(0xAC00).advance, glyph('W').advance);  // a Hangul syllable is the widest
+    m.tmAveCharWidth = measures_.averageWidth;
+    m.tmMaxCharWidth = measures_.maxWidth;
     m.tmWeight = logFont_.lfWeight ? logFont_.lfWeight : FW_NORMAL;
     m.tmOverhang = 0;
     m.tmDigitizedAspectX = m.tmDigitizedAspectY = 96;
@@ -280,17 +380,18 @@ class FreeTypeFont : public FontInstance {
     m.tmItalic = italic ? 1 : 0;
     m.tmUnderlined = logFont_.lfUnderline ? 1 : 0;
     m.tmStruckOut = logFont_.lfStrikeOut ? 1 : 0;
-    bool fixed = f && FT_IS_FIXED_WIDTH(f);
+    bool fixed = measures_.fixed;
     bool che = face_.size() >= 3 && face_.compare(face_.size() - 3, 3, "체") == 0;
     // TMPF_FIXED_PITCH set means a variable pitch, as Windows has it.
     m.tmPitchAndFamily = static_cast<BYTE>(((fixed || che) ? 0 : TMPF_FIXED_PITCH) | TMPF_VECTOR | TMPF_TRUETYPE |
                                            ((fixed || che) ? FF_MODERN : FF_SWISS));
     m.tmCharSet = logFont_.lfCharSet == ANSI_CHARSET ? ANSI_CHARSET : HANGUL_CHARSET;
-    if (f && f->underline_position) underlinePos_ = std::max(1, static_cast<int>(std::lround(-f->underline_position * em_ / upem)));
+    underlinePos_ = measures_.underline;
     thickness_ = std::max(1, em_ / 14);
   }
 
-  void render(FT_Face f, FT_UInt index, bool embolden, Glyph* g) {
+  void render(FT_Face f, FT_Size size, FT_UInt index, bool embolden, Glyph* g) {
+    select(f, size);
     if (FT_Load_Glyph(f, index, FT_LOAD_TARGET_MONO)) return;
     FT_GlyphSlot slot = f->glyph;
     if (embolden && slot->format == FT_GLYPH_FORMAT_OUTLINE) FT_Outline_Embolden(&slot->outline, 64);
@@ -321,6 +422,7 @@ class FreeTypeFont : public FontInstance {
   }
 
   LOGFONTA logFont_;
+  FontMeasures measures_;
   FaceChoice mainChoice_;
   FaceChoice fallbackChoice_;
   int pixels_;
@@ -329,6 +431,9 @@ class FreeTypeFont : public FontInstance {
   bool emboldenFallback_ = false;
   bool slant_ = false;
   bool fallbackTried_ = false;
+  bool facesOpened_ = false;
+  FT_Size faceSize_ = nullptr;
+  FT_Size fallbackSize_ = nullptr;
   std::unordered_map<unsigned int, Glyph> glyphs_;
 };
 
@@ -343,9 +448,22 @@ const std::array<unsigned int, 190>& cp949Row(unsigned char lead) {
   static Rows rows;
   int r = lead - 0x81;
   std::call_once(rows.converted[r], [r] {
+    // The row's pairs in one conversion, each followed by a line break: a
+    // pair that is no character turns into replacements that end at its
+    // line break, so the lines are the pairs converted one by one.
+    std::string pairs;
     for (int trail = 0x41; trail <= 0xFE; ++trail) {
-      char pair[2] = {static_cast<char>(0x81 + r), static_cast<char>(trail)};
-      std::string u = cp949ToUtf8(std::string_view(pair, 2));
+      pairs.push_back(static_cast<char>(0x81 + r));
+      pairs.push_back(static_cast<char>(trail));
+      pairs.push_back('\n');
+    }
+    std::string converted = cp949ToUtf8(pairs);
+    size_t from = 0;
+    for (int trail = 0x41; trail <= 0xFE; ++trail) {
+      size_t end = converted.find('\n', from);
+      if (end == std::string::npos) end = converted.size();
+      std::string_view u(converted.data() + from, end - from);
+      from = std::min(converted.size(), end + 1);
       const unsigned char* p = reinterpret_cast<const unsigned char*>(u.data());
       unsigned int cp = 0;
       if (u.size() == 3 && (p[0] & 0xF0) == 0xE0) cp = ((p[0] & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F);
@@ -506,16 +624,20 @@ std::vector<FontStyle> familyStyles(const char* family) {
 
 bool sameFaceName(const char* a, const char* b) { return sameFace(a, b); }
 
+std::unique_ptr<FontInstance> makeFont(const LOGFONTA& lf, int devicePixelHeight) {
+  return std::make_unique<FreeTypeFont>(lf, devicePixelHeight);
+}
+
 FontInstance* realizeFont(const LOGFONTA& lf, int devicePixelHeight) {
   using Key = std::tuple<std::string, int, int, int, int, int, int>;
-  static std::map<Key, std::unique_ptr<FreeTypeFont>> cache;
+  static std::map<Key, std::unique_ptr<FontInstance>> cache;
   std::string face(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE));
   for (char& c : face) c = static_cast<char>(asciiLower(static_cast<unsigned char>(c)));
   Key key{face, devicePixelHeight, lf.lfHeight > 0 ? 1 : 0, lf.lfWeight >= FW_SEMIBOLD ? 1 : 0, lf.lfItalic ? 1 : 0,
           lf.lfUnderline ? 1 : 0, lf.lfStrikeOut ? 1 : 0};
   auto it = cache.find(key);
   if (it != cache.end()) return it->second.get();
-  auto font = std::make_unique<FreeTypeFont>(lf, devicePixelHeight);
+  std::unique_ptr<FontInstance> font = makeFont(lf, devicePixelHeight);
   FontInstance* result = font.get();
   cache.emplace(key, std::move(font));
   return result;

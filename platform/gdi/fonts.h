@@ -3,6 +3,7 @@
 // characters as Unicode. Internal to platform/.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,8 @@ class FontInstance {
  public:
   virtual ~FontInstance() = default;
   virtual const Glyph& glyph(unsigned int codepoint) = 0;
+  // The pen's advance after the character, as its glyph has it.
+  virtual int advance(unsigned int codepoint) = 0;
   virtual GlyphOutline outline(unsigned int codepoint) = 0;
   // The em square in pixels, the size outlines are drawn at.
   virtual int emPixels() const = 0;
@@ -50,6 +53,9 @@ class FontInstance {
 
 // The font for a LOGFONT at a character height in device pixels (cached).
 FontInstance* realizeFont(const LOGFONTA& logFont, int devicePixelHeight);
+// The same font made anew, outside that cache: its measurements recalled
+// from earlier runs where there are any (tests compare it with the glyphs).
+std::unique_ptr<FontInstance> makeFont(const LOGFONTA& logFont, int devicePixelHeight);
 
 // The width of a CP949 text drawn in the DC's font, in logical units.
 int textWidth(HDC dc, const char* text, int count);

@@ -73,7 +73,7 @@ std::vector<int> charAdvances(DcObj* d, FontInstance* font, const unsigned char*
   for (int i = 0; i < count;) {
     int bytes;
     unsigned int cp = decodeCp949(text + i, count - i, &bytes);
-    advances.push_back(font->glyph(cp).advance + extra);
+    advances.push_back(font->advance(cp) + extra);
     if (codes) codes->push_back(cp);
     i += bytes;
   }
@@ -162,7 +162,7 @@ BOOL GetTextExtentExPointA(HDC dc, LPCSTR text, int count, int maxExtent, int* f
   for (int i = 0; i < count;) {
     int bytes;
     unsigned int cp = decodeCp949(p + i, count - i, &bytes);
-    total += logicalX(d, font->glyph(cp).advance + d->scaleX(d->st.charExtra));
+    total += logicalX(d, font->advance(cp) + d->scaleX(d->st.charExtra));
     if (stillFits && (maxExtent < 0 || total <= maxExtent)) fitted = i + bytes;
     else stillFits = false;
     for (int b = 0; b < bytes; ++b)
@@ -185,7 +185,7 @@ BOOL GetCharWidth32A(HDC dc, UINT first, UINT last, int* widths) {
     unsigned char bytes[2] = {static_cast<unsigned char>(c > 0xFF ? c >> 8 : c), static_cast<unsigned char>(c & 0xFF)};
     int n;
     unsigned int cp = decodeCp949(bytes, c > 0xFF ? 2 : 1, &n);
-    widths[c - first] = logicalX(d, font->glyph(cp).advance);
+    widths[c - first] = logicalX(d, font->advance(cp));
   }
   return TRUE;
 }
