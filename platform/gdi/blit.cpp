@@ -90,17 +90,51 @@ std::vector<uint32_t> sourcePixels(const Transfer& t, const RECT& sbox) {
   Surface* ss = t.src->surface;
   int bw = sbox.right - sbox.left, bh = sbox.bottom - sbox.top;
   std::vector<uint32_t> src(static_cast<size_t>(bw) * bh, 0xFFFFFFFFu);
-  for (int y = 0; y < bh; ++y)
-    for (int x = 0; x < bw; ++x) {
-      int sx = sbox.left + x, sy = sbox.top + y;
-      if (sx < 0 || sy < 0 || sx >= ss->width() || sy >= ss->height()) continue;
+  // The columns inside the surface, the same on every row.
+  int fromX = std::max(0, -sbox.left), toX = std::min(bw, ss->width() - sbox.left);
+  for (int y = 0; y < bh; ++y) {
+    int sy = sbox.top + y;
+    if (sy < 0 || sy >= ss->height()) continue;
+    const uint32_t* from = ss->row(sy);
+    uint32_t* to = src.data() + static_cast<size_t>(y) * bw;
+    for (int x = fromX; x < toX; ++x) {
+      int sx = sbox.left + x;
       if (t.srcSet && !(*t.srcSet)[static_cast<size_t>(sy) * ss->width() + sx]) continue;
-      src[static_cast<size_t>(y) * bw + x] = ss->pixel(sx, sy);
+      to[x] = from[sx] & 0xFFFFFF;
     }
+  }
   return src;
 }
 
+// A plain copy of colour pixels at the same size from another surface (a
+// picture, a window's contents onto the screen's): row by row, without the
+// copy of the source part that only a transfer within one surface needs.
+bool copiedRowByRow(const Transfer& t) {
+  int dw = t.destRect.right - t.destRect.left, dh = t.destRect.bottom - t.destRect.top;
+  int sw = t.srcRect.right - t.srcRect.left, sh = t.srcRect.bottom - t.srcRect.top;
+  if (t.rop != SRCCOPY || t.srcSet || !t.src || dw <= 0 || dh <= 0 || sw != dw || sh != dh) return false;
+  DcObj* d = t.dest;
+  Surface* from = t.src->surface;
+  Surface* to = d->surface;
+  if (from == to || from->mono() || to->mono()) return false;
+  long offsetX = t.srcRect.left - t.destRect.left, offsetY = t.srcRect.top - t.destRect.top;
+  for (int i = 0; i < d->clip.count(); ++i) {
+    RECT c = rectIntersect(d->clip.rect(i), t.destRect);
+    long left = std::max<long>(c.left, -offsetX), right = std::min<long>(c.right, from->width() - offsetX);
+    for (int y = c.top; y < c.bottom; ++y) {
+      long sy = y + offsetY;
+      if (sy < 0 || sy >= from->height()) continue;
+      const uint32_t* source = from->row(static_cast<int>(sy));
+      uint32_t* row = to->row(y);
+      for (long x = left; x < right; ++x) row[x] = 0xFF000000u | (source[x + offsetX] & 0xFFFFFF);
+    }
+  }
+  d->painted(t.destRect);
+  return true;
+}
+
 void transfer(const Transfer& t) {
+  if (copiedRowByRow(t)) return;
   DcObj* d = t.dest;
   Surface* ds = d->surface;
   int dw = t.destRect.right - t.destRect.left, dh = t.destRect.bottom - t.destRect.top;
@@ -156,10 +190,23 @@ void transfer(const Transfer& t) {
     if (d->surface->mono()) *out = *out == 0xFFFFFF ? *out : 0;
     return true;
   };
+  // A copy at the same size, neither side mirrored (a picture, a window's
+  // contents), takes each destination pixel from the source pixel at a
+  // fixed offset: the mapping below comes to the same pixel.
+  bool sameSize = useSrc && !usePat && !halftone && sw == dw && sh == dh && dw > 0 && dh > 0;
+  long offsetX = t.srcRect.left - t.destRect.left, offsetY = t.srcRect.top - t.destRect.top;
   for (int i = 0; i < d->clip.count(); ++i) {
     RECT c = rectIntersect(d->clip.rect(i), box);
     for (int y = c.top; y < c.bottom; ++y) {
       uint32_t* row = ds->row(y);
+      if (sameSize) {
+        for (int x = c.left; x < c.right; ++x) {
+          uint32_t s = 0;
+          if (!sourceAt(x + offsetX, y + offsetY, &s)) continue;
+          row[x] = 0xFF000000u | (t.rop == SRCCOPY ? s & 0xFFFFFF : rop3(t.rop, 0, s, row[x] & 0xFFFFFF));
+        }
+        continue;
+      }
       for (int x = c.left; x < c.right; ++x) {
         uint32_t s = 0;
         if (halftone) {
@@ -210,6 +257,23 @@ bool blit(HDC dest, int x, int y, int w, int h, HDC src, int sx, int sy, int sw,
   }
   transfer(t);
   return true;
+}
+
+// The bits into a surface of their size, top row first: rows of plain
+// 24-bit and 32-bit colour a row at a time, other formats pixel by pixel.
+void copyDibRows(const DibFormat& f, const unsigned char* bits, Surface* to) {
+  bool plainColour = f.bitsPerPixel == 24 || (f.bitsPerPixel == 32 && !f.masks[0]);
+  for (int row = 0; row < f.height; ++row) {
+    if (!plainColour) {
+      for (int col = 0; col < f.width; ++col) to->setPixel(col, row, dibPixel(f, bits, col, row));
+      continue;
+    }
+    const unsigned char* p = bits + static_cast<size_t>(f.topDown ? row : f.height - 1 - row) * f.stride;
+    uint32_t* out = to->row(row);
+    int step = f.bitsPerPixel / 8;
+    for (int col = 0; col < f.width; ++col, p += step)
+      out[col] = 0xFF000000u | (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[1]) << 8) | p[0];
+  }
 }
 
 // A picture made smaller at the nearest pixel (no halftone, no printer, no
@@ -363,8 +427,7 @@ int StretchDIBits(HDC dc, int x, int y, int width, int height, int sx, int sy, i
     DeleteDC(mem);
     return 0;
   }
-  for (int row = 0; row < f.height; ++row)
-    for (int col = 0; col < f.width; ++col) b->surface->setPixel(col, row, dibPixel(f, p, col, row));
+  copyDibRows(f, p, b->surface.get());
   HGDIOBJ old = SelectObject(mem, bm);
   // DIB source coordinates count rows from the bottom of a bottom-up image.
   BOOL ok = blit(dc, x, y, width, height, mem, sx, top, swidth, sheight, rop, set.empty() ? nullptr : &set);
