@@ -1,5 +1,7 @@
 #include "app/program_package.h"
 
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -103,16 +105,27 @@ void decodeFile(char* buffer, int length) {
   size_t total = static_cast<size_t>(length);
   std::vector<unsigned char> work(total);
   const unsigned char* in = reinterpret_cast<const unsigned char*>(buffer);
-  size_t front = 0, back = total;
-  for (size_t j = 0; j < total; ++j) work[j] = in[j % 2 == 0 ? front++ : --back];
+  // Even-numbered bytes come from the front upwards, odd-numbered ones
+  // from the back downwards.
+  for (size_t m = 0; 2 * m < total; ++m) work[2 * m] = in[m];
+  for (size_t m = 0; 2 * m + 1 < total; ++m) work[2 * m + 1] = in[total - 1 - m];
   const unsigned char* tail = work.data() + total - kStampBytes;
   int64_t stamp = static_cast<int64_t>(qole::getU32(tail) | (static_cast<uint64_t>(qole::getU32(tail + 4)) << 32));
   int k = static_cast<int>(((stamp % 8) + 8) % 8);
-  for (size_t i = 0; i < total - kStampBytes; ++i) {
-    buffer[i] = static_cast<char>(work[i] ^ scrambleBit(k));
-    k = k == 7 ? 0 : k + 1;
+  // The bits repeat every eight bytes: eight bytes are unscrambled at once.
+  unsigned char bits[8];
+  for (int j = 0; j < 8; ++j) bits[j] = scrambleBit((k + j) % 8);
+  uint64_t eight;
+  std::memcpy(&eight, bits, sizeof eight);
+  size_t plain = total - kStampBytes, i = 0;
+  for (; i + 8 <= plain; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, work.data() + i, sizeof word);
+    word ^= eight;
+    std::memcpy(buffer + i, &word, sizeof word);
   }
-  buffer[total - kStampBytes] = 0;
+  for (; i < plain; ++i) buffer[i] = static_cast<char>(work[i] ^ bits[i % 8]);
+  buffer[plain] = 0;
 }
 }
 

@@ -131,6 +131,24 @@ TEST_F(ProgramPackage, PackagesScrambledAtOtherMomentsDifferAndGiveTheSameConten
   EXPECT_EQ(two.substr(0, 16), "the same content");
 }
 
+TEST_F(ProgramPackage, LongContentOfAnyLengthComesBackAtEveryMomentOfTheEight) {
+  for (int second = 0; second < 8; ++second)
+    for (size_t length : {size_t{1000}, size_t{1001}, size_t{1007}}) {
+      std::string content(length, '\0');
+      for (size_t i = 0; i < length; ++i) content[i] = static_cast<char>(i * 37 + 11);
+      dir.write("long", content);
+      {
+        ManualClock clock(at(10, 20, second));
+        ASSERT_EQ(encodeFile((dir / "long").c_str()), 1);
+      }
+      std::string s = dir.read("long");
+      ASSERT_EQ(s.size(), length + 8);
+      decodeFile(&s[0], static_cast<int>(s.size()));
+      EXPECT_EQ(s.substr(0, length), content) << "second " << second << ", " << length << " bytes";
+      EXPECT_EQ(s[length], '\0');
+    }
+}
+
 TEST_F(ProgramPackage, APackageReadsItsProgramListsAndLogoInMemory) {
   writePackage(logoBytes());
   ASSERT_TRUE(readBack()) << message();
