@@ -157,8 +157,13 @@ HWND openWorkDocument(const char* name, const char* openText, bool stack, bool w
     return nullptr;
   }
   bool needsTable = !base.isBlank() || kind == ANYFILE_REPORT;
-  cTable* table = needsTable ? openTableChecked(base) : nullptr;
-  if (needsTable && !table) return nullptr;
+  // A table that does not open leaves the document in the main window where
+  // it is, so it is tried before that document closes; with none there (the
+  // start) it is opened once.
+  HWND replaced = stack ? nullptr : state.currentDocument;
+  bool triedFirst = needsTable && (stack || replaced);
+  cTable* table = triedFirst ? openTableChecked(base) : nullptr;
+  if (triedFirst && !table) return nullptr;
 
   HWND covered = nullptr;
   if (stack) {
@@ -172,7 +177,7 @@ HWND openWorkDocument(const char* name, const char* openText, bool stack, bool w
     setCurrentDocument(nullptr);
     closeDocumentWindow(current, true);
     if (needsTable && !(table = openTableChecked(base))) {
-      afterDocumentSwitch();
+      if (replaced) afterDocumentSwitch();
       return nullptr;
     }
   }
