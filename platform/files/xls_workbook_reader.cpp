@@ -2,6 +2,7 @@
 // as CP949 text. FreeXL reads past its buffers on some damaged files, so
 // it runs in a child process of its own that hands the rows back through
 // a pipe: a file that makes it crash or hang only reads as damaged.
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <freexl.h>
 #include <signal.h>
@@ -15,18 +16,51 @@
 
 #include "platform/files/host_path.h"
 #include "platform/files/xls_workbook.h"
+#include "platform/system/library_functions.h"
 #include "platform/text/charcase.h"
 #include "platform/text/cp949.h"
 
 namespace qoplat {
 namespace {
 
+// FreeXL, loaded by the first workbook read (before the reading process
+// is forked off) rather than with every process of the run time.
+struct FreeXl {
+  decltype(&freexl_open) open = nullptr;
+  decltype(&freexl_close) close = nullptr;
+  decltype(&freexl_get_info) info = nullptr;
+  decltype(&freexl_get_worksheet_name) sheetName = nullptr;
+  decltype(&freexl_select_active_worksheet) selectSheet = nullptr;
+  decltype(&freexl_worksheet_dimensions) dimensions = nullptr;
+  decltype(&freexl_get_cell_value) cellValue = nullptr;
+};
+
+// The library's functions; null when it is not installed.
+const FreeXl* freeXl() {
+  static const FreeXl* loaded = [] () -> const FreeXl* {
+    // The soname the development package links against; never unloaded.
+    void* library = dlopen("libfreexl.so.1", RTLD_NOW | RTLD_LOCAL);
+    if (!library) return nullptr;
+    static FreeXl functions;
+    bool all = resolveFunction(library, "freexl_open", functions.open) &&
+               resolveFunction(library, "freexl_close", functions.close) &&
+               resolveFunction(library, "freexl_get_info", functions.info) &&
+               resolveFunction(library, "freexl_get_worksheet_name", functions.sheetName) &&
+               resolveFunction(library, "freexl_select_active_worksheet", functions.selectSheet) &&
+               resolveFunction(library, "freexl_worksheet_dimensions", functions.dimensions) &&
+               resolveFunction(library, "freexl_get_cell_value", functions.cellValue);
+    return all ? &functions : nullptr;
+  }();
+  return loaded;
+}
+
 // Closes the handle however the reading ends (FreeXL wants it closed even
 // when opening failed).
 struct FreeXlHandle {
+  const FreeXl& xl;
   const void* handle = nullptr;
   ~FreeXlHandle() {
-    if (handle) freexl_close(handle);
+    if (handle) xl.close(handle);
   }
 };
 
@@ -68,8 +102,8 @@ bool getWord(const std::string& in, size_t& at, uint32_t& v) {
 // The longest a damaged file may keep the reader busy.
 constexpr unsigned kReadSeconds = 20;
 
-XlsRead readInThisProcess(const std::string& path, std::string_view sheetName, int maxRows, int maxColumns,
-                          std::vector<std::vector<std::string>>& rows, int& columns);
+XlsRead readInThisProcess(const FreeXl& xl, const std::string& path, std::string_view sheetName, int maxRows,
+                          int maxColumns, std::vector<std::vector<std::string>>& rows, int& columns);
 
 std::string answerOf(XlsRead read, const std::vector<std::vector<std::string>>& rows, int columns) {
   std::string out;
@@ -126,26 +160,26 @@ std::string xlsNumberText(double value) {
 
 namespace {
 
-XlsRead readInThisProcess(const std::string& path, std::string_view sheetName, int maxRows, int maxColumns,
-                          std::vector<std::vector<std::string>>& rows, int& columns) {
-  FreeXlHandle xls;
-  int opened = freexl_open(path.c_str(), &xls.handle);
+XlsRead readInThisProcess(const FreeXl& xl, const std::string& path, std::string_view sheetName, int maxRows,
+                          int maxColumns, std::vector<std::vector<std::string>>& rows, int& columns) {
+  FreeXlHandle xls{xl};
+  int opened = xl.open(path.c_str(), &xls.handle);
   if (opened == FREEXL_FILE_NOT_FOUND) return XlsRead::CannotOpen;
   if (opened != FREEXL_OK) return XlsRead::Damaged;
   unsigned int sheets = 0;
-  if (freexl_get_info(xls.handle, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK) return XlsRead::Damaged;
+  if (xl.info(xls.handle, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK) return XlsRead::Damaged;
   int found = -1;
   for (unsigned int i = 0; i < sheets && i < 0xFFFF && found < 0; ++i) {
     const char* utf8 = nullptr;
-    if (freexl_get_worksheet_name(xls.handle, static_cast<unsigned short>(i), &utf8) != FREEXL_OK || !utf8) continue;
+    if (xl.sheetName(xls.handle, static_cast<unsigned short>(i), &utf8) != FREEXL_OK || !utf8) continue;
     if (sameSheetName(utf8ToCp949(utf8), sheetName)) found = static_cast<int>(i);
   }
   if (found < 0) return XlsRead::NoSuchSheet;
-  if (freexl_select_active_worksheet(xls.handle, static_cast<unsigned short>(found)) != FREEXL_OK)
+  if (xl.selectSheet(xls.handle, static_cast<unsigned short>(found)) != FREEXL_OK)
     return XlsRead::Damaged;
   unsigned int rowCount = 0;
   unsigned short columnCount = 0;
-  if (freexl_worksheet_dimensions(xls.handle, &rowCount, &columnCount) != FREEXL_OK) return XlsRead::Damaged;
+  if (xl.dimensions(xls.handle, &rowCount, &columnCount) != FREEXL_OK) return XlsRead::Damaged;
   rowCount = std::min<unsigned int>(rowCount, static_cast<unsigned int>(maxRows));
   columns = std::min<int>(columnCount, maxColumns);
   rows.reserve(rowCount);
@@ -153,7 +187,7 @@ XlsRead readInThisProcess(const std::string& path, std::string_view sheetName, i
     std::vector<std::string> row(static_cast<size_t>(columns));
     for (int c = 0; c < columns; ++c) {
       FreeXL_CellValue cell{};
-      if (freexl_get_cell_value(xls.handle, r, static_cast<unsigned short>(c), &cell) != FREEXL_OK) {
+      if (xl.cellValue(xls.handle, r, static_cast<unsigned short>(c), &cell) != FREEXL_OK) {
         rows.clear();
         columns = 0;
         return XlsRead::Damaged;
@@ -174,6 +208,8 @@ XlsRead xlsReadSheet(const char* name, std::string_view sheetName, int maxRows, 
   std::string path;
   if (!name || !hostPathOf(name, path)) return XlsRead::CannotOpen;
   if (::access(path.c_str(), R_OK) != 0) return XlsRead::CannotOpen;
+  const FreeXl* xl = freeXl();
+  if (!xl) return XlsRead::CannotOpen;
   int ends[2];
   if (::pipe2(ends, O_CLOEXEC) != 0) return XlsRead::Damaged;
   pid_t child = ::fork();
@@ -190,7 +226,7 @@ XlsRead xlsReadSheet(const char* name, std::string_view sheetName, int maxRows, 
     ::alarm(kReadSeconds);
     std::vector<std::vector<std::string>> found;
     int width = 0;
-    XlsRead read = readInThisProcess(path, sheetName, maxRows, maxColumns, found, width);
+    XlsRead read = readInThisProcess(*xl, path, sheetName, maxRows, maxColumns, found, width);
     writeAll(ends[1], answerOf(read, found, width));
     ::_exit(0);
   }
