@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -100,6 +101,16 @@ class DiskLoad {
   std::thread worker_;
 };
 
+// The middle of the times (the mean of the two middle ones for an even
+// count), in milliseconds: one slow start on a shared machine moves the
+// mean, not the median.
+double medianMs(std::vector<double> seconds) {
+  if (seconds.empty()) return 0;
+  std::sort(seconds.begin(), seconds.end());
+  size_t n = seconds.size();
+  return 1e3 * (n % 2 ? seconds[n / 2] : (seconds[n / 2 - 1] + seconds[n / 2]) / 2);
+}
+
 // Starts startup_child with the argument; the seconds from the start to
 // the moment the child writes (its painted window, or its start), the CPU
 // seconds it had used then, and the seconds to its end. False when it
@@ -131,6 +142,7 @@ void BM_NewProcessToPaintedMainWindow(benchmark::State& state) {
   std::unique_ptr<DiskLoad> load;
   if (state.range(0)) load = std::make_unique<DiskLoad>(app.folder / "load.bin");
   double cpu = 0;
+  std::vector<double> times;
   for (auto _ : state) {
     double painted = 0, used = 0, ended = 0;
     if (!runChild(app.folder.path(), painted, used, ended)) {
@@ -138,9 +150,11 @@ void BM_NewProcessToPaintedMainWindow(benchmark::State& state) {
       return;
     }
     cpu += used;
+    times.push_back(painted);
     state.SetIterationTime(painted);
   }
   state.counters["cpu_ms"] = 1e3 * cpu / static_cast<double>(state.iterations());
+  state.counters["median_ms"] = medianMs(times);
 }
 BENCHMARK(BM_NewProcessToPaintedMainWindow)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -150,6 +164,7 @@ void BM_NewProcessThatOnlyStartsAndEnds(benchmark::State& state) {
   std::unique_ptr<DiskLoad> load;
   if (state.range(0)) load = std::make_unique<DiskLoad>(folder / "load.bin");
   double cpu = 0;
+  std::vector<double> times;
   for (auto _ : state) {
     double started = 0, used = 0, ended = 0;
     if (!runChild("--end", started, used, ended)) {
@@ -157,9 +172,11 @@ void BM_NewProcessThatOnlyStartsAndEnds(benchmark::State& state) {
       return;
     }
     cpu += used;
+    times.push_back(ended);
     state.SetIterationTime(ended);
   }
   state.counters["cpu_ms"] = 1e3 * cpu / static_cast<double>(state.iterations());
+  state.counters["median_ms"] = medianMs(times);
 }
 BENCHMARK(BM_NewProcessThatOnlyStartsAndEnds)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
