@@ -13,6 +13,8 @@ namespace qoplat::gdi {
 namespace {
 
 const char* const kMemoryHeading = "qo font choices 1";
+// Changed whenever the way fonts are measured or rendered changes: the
+// measurements of an earlier version are then made again.
 const char* const kMeasuresHeading = "qo font measures 1";
 // Measurements of files long replaced are dropped all at once beyond this.
 constexpr size_t kMostMeasures = 256;
