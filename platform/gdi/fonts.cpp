@@ -25,6 +25,7 @@
 #include "platform/gdi/font_choice_memory.h"
 #include "platform/text/charcase.h"
 #include "platform/text/cp949.h"
+#include "platform/text/cp949_table.h"
 
 namespace qoplat::gdi {
 namespace {
@@ -437,50 +438,13 @@ class FreeTypeFont : public FontInstance {
   std::unordered_map<unsigned int, Glyph> glyphs_;
 };
 
-// The code points of one lead byte's 190 trail bytes (0 where the pair is
-// no character), converted when text first uses that lead byte: drawing a
-// few Korean words converts a few rows, not the whole code page.
-const std::array<unsigned int, 190>& cp949Row(unsigned char lead) {
-  struct Rows {
-    std::array<std::once_flag, 126> converted;
-    std::array<std::array<unsigned int, 190>, 126> codes{};
-  };
-  static Rows rows;
-  int r = lead - 0x81;
-  std::call_once(rows.converted[r], [r] {
-    // The row's pairs in one conversion, each followed by a line break: a
-    // pair that is no character turns into replacements that end at its
-    // line break, so the lines are the pairs converted one by one.
-    std::string pairs;
-    for (int trail = 0x41; trail <= 0xFE; ++trail) {
-      pairs.push_back(static_cast<char>(0x81 + r));
-      pairs.push_back(static_cast<char>(trail));
-      pairs.push_back('\n');
-    }
-    std::string converted = cp949ToUtf8(pairs);
-    size_t from = 0;
-    for (int trail = 0x41; trail <= 0xFE; ++trail) {
-      size_t end = converted.find('\n', from);
-      if (end == std::string::npos) end = converted.size();
-      std::string_view u(converted.data() + from, end - from);
-      from = std::min(converted.size(), end + 1);
-      const unsigned char* p = reinterpret_cast<const unsigned char*>(u.data());
-      unsigned int cp = 0;
-      if (u.size() == 3 && (p[0] & 0xF0) == 0xE0) cp = ((p[0] & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F);
-      else if (u.size() == 2 && (p[0] & 0xE0) == 0xC0) cp = ((p[0] & 0x1F) << 6) | (p[1] & 0x3F);
-      rows.codes[r][trail - 0x41] = cp;
-    }
-  });
-  return rows.codes[r];
-}
-
 }  // namespace
 
 unsigned int decodeCp949(const unsigned char* text, int remaining, int* bytes) {
   unsigned char c = text[0];
   if (c >= 0x81 && c <= 0xFE && remaining >= 2 && text[1] >= 0x41 && text[1] <= 0xFE) {
     *bytes = 2;
-    unsigned int cp = cp949Row(c)[text[1] - 0x41];
+    unsigned int cp = kCp949Codes[c - 0x81][text[1] - 0x41];
     return cp ? cp : '?';
   }
   *bytes = 1;

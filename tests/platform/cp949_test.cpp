@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+
+#include "platform/gdi/fonts.h"
 #include "platform/text/charcase.h"
 
 namespace {
@@ -13,6 +17,34 @@ TEST(Cp949, RoundTripsKoreanText) {
   EXPECT_EQ(utf8, "\xED\x95\x98\xEB\x8D\x98 \xEC\x9D\xBC");
   EXPECT_EQ(qoplat::utf8ToCp949(utf8), cp949);
   EXPECT_TRUE(qoplat::isValidCp949(cp949));
+}
+
+// Text is decoded for drawing from a table made when the platform is built:
+// every pair decodes to what the converter makes of it alone, and a pair
+// that is no character (or none of the first plane) to '?'.
+TEST(Cp949, EveryTwoByteCharacterDecodesForDrawingAsTheConverterHasIt) {
+  int decoded = 0;
+  for (int lead = 0x81; lead <= 0xFE; ++lead)
+    for (int trail = 0x41; trail <= 0xFE; ++trail) {
+      unsigned char pair[2] = {static_cast<unsigned char>(lead), static_cast<unsigned char>(trail)};
+      std::string utf8 = qoplat::cp949ToUtf8(std::string_view(reinterpret_cast<const char*>(pair), 2));
+      const auto* u = reinterpret_cast<const unsigned char*>(utf8.data());
+      unsigned expected = '?';
+      if (utf8.size() == 3 && (u[0] & 0xF0) == 0xE0) expected = ((u[0] & 0x0F) << 12) | ((u[1] & 0x3F) << 6) | (u[2] & 0x3F);
+      else if (utf8.size() == 2 && (u[0] & 0xE0) == 0xC0) expected = ((u[0] & 0x1F) << 6) | (u[1] & 0x3F);
+      int bytes = 0;
+      unsigned got = qoplat::gdi::decodeCp949(pair, 2, &bytes);
+      ASSERT_EQ(got, expected) << std::hex << lead << " " << trail;
+      ASSERT_EQ(bytes, 2);
+      decoded += expected != '?';
+    }
+  // All of KS X 1001 and the 8822 further syllables.
+  EXPECT_GT(decoded, 17000);
+  int bytes = 0;
+  const unsigned char ga[2] = {0xB0, 0xA1};
+  EXPECT_EQ(qoplat::gdi::decodeCp949(ga, 2, &bytes), 0xAC00u);
+  EXPECT_EQ(qoplat::gdi::decodeCp949(ga, 1, &bytes), static_cast<unsigned>('?'));
+  EXPECT_EQ(bytes, 1);
 }
 
 TEST(Cp949, BrokenInputIsReplacedNotDropped) {
