@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "core/error_state.h"
+#include "core/event.h"
+#include "language/actions/action.h"
 #include "forms/report_header.h"
 #include "forms/report_layout_file.h"
 #include "forms/report_page_paint.h"

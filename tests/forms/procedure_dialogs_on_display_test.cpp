@@ -1,0 +1,162 @@
+// A person on a real X server presses a form's button whose procedure
+// talks to them: a yes/no question titled with the application's name
+// (answered "아니요" by its key), the login (a user id, Tab, a password,
+// Enter) and the open-file chooser (a file's name typed, Enter). Each box
+// takes the keyboard when it comes up; the answers reach the procedure and
+// the application's current user.
+#include <gtest/gtest.h>
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/app_identity.h"
+#include "platform/ui/message_box.h"
+#include "tests/forms/running_form_on_display.h"
+#include "tests/platform/screen_pictures.h"
+
+namespace {
+
+using qoplat::testkit::XPerson;
+
+constexpr int kScreenWidth = 1024, kScreenHeight = 768;
+
+std::string utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+
+class ProcedureDialogsOnDisplay : public formtest::RunningFormOnDisplay {
+ protected:
+  void SetUp() override {
+    formtest::RunningFormOnDisplay::SetUp();
+    if (!displayOpen) return;
+    previousWorkDir = qoApp()->workDir();
+    previousName = qoAppIdentity().appName();
+    // The chooser starts in the work folder, where the memo is.
+    qoApp()->setWorkDir(folder.path().c_str());
+    qoAppIdentity().setAppName("주소록");
+    qoApp()->setUser("", "");
+    // The person sees the question box and answers it: no recorder
+    // answers for them.
+    recorder = qoplat::setMessageBoxWatcher(nullptr);
+  }
+  void TearDown() override {
+    if (displayOpen) {
+      qoplat::setMessageBoxWatcher(recorder);
+      qoApp()->setWorkDir(previousWorkDir.c_str());
+      qoAppIdentity().setAppName(previousName.c_str());
+      qoApp()->setUser("", "");
+    }
+    formtest::RunningFormOnDisplay::TearDown();
+  }
+  std::string png(const char* name) const { return std::string(QO_TEST_BINARY_DIR) + "/" + name; }
+  std::string previousWorkDir, previousName;
+  qoplat::MessageBoxWatcher* recorder = nullptr;
+};
+
+// One box the person meets: the window that took the keyboard, its title
+// and the screen as it showed the box.
+struct MetBox {
+  ::Window window = 0;
+  std::string title;
+  std::vector<uint32_t> screen;
+};
+
+TEST_F(ProcedureDialogsOnDisplay, TheQuestionTheLoginAndTheChooserTakeThePersonsAnswers) {
+  FILE* memo = std::fopen((folder / "memo.txt").c_str(), "wb");
+  ASSERT_TRUE(memo);
+  std::fputs("memo", memo);
+  std::fclose(memo);
+  buildPeopleForm();
+  item("Go")->eventSetAction(EVENT_CLICK, "Proc", "Press;1");
+  ShowWindow(top, SW_SHOW);
+  cFormView* view = open();
+  ASSERT_NE(view, nullptr) << message();
+  ASSERT_TRUE(view->procSet(1, DIC_PROC, "Press",
+                            "Count = 알림(\"지울까요?\", MB_YESNO); "
+                            "dlgGetPassword(); "
+                            "Label1.글은(dlgGetFileOpen(\"\"));"))
+      << message();
+  qoplat::testkit::settleDisplay();
+
+  const POINT go = onScreen(item("Go")->window, 20, 10);
+  MetBox question, login, chooser;
+  bool gone = false;
+  std::atomic<bool> finished{false};
+  XPerson hands(server.name());
+  std::thread person([&] {
+    auto focused = [&] {
+      ::Window window = 0;
+      int revert = 0;
+      XGetInputFocus(hands.display(), &window, &revert);
+      return window;
+    };
+    const ::Window form = focused();
+    std::vector<::Window> seen{form};
+    // Waits until a window the person has not met yet takes the keyboard.
+    auto meet = [&](MetBox& box) {
+      for (int i = 0; i < 600; ++i) {
+        ::Window now = focused();
+        if (now > PointerRoot && std::find(seen.begin(), seen.end(), now) == seen.end()) {
+          seen.push_back(now);
+          usleep(400000);
+          box.window = now;
+          box.title = hands.property(now, "_NET_WM_NAME");
+          box.screen = hands.grab(RECT{0, 0, kScreenWidth, kScreenHeight});
+          return true;
+        }
+        usleep(50000);
+      }
+      return false;
+    };
+    hands.click(go);
+    if (meet(question)) hands.tap(XK_n);
+    if (meet(login)) {
+      for (KeySym k : {XK_k, XK_i, XK_m}) hands.tap(k);
+      hands.tap(XK_Tab);
+      for (KeySym k : {XK_p, XK_w, XK_1, XK_2}) hands.tap(k);
+      hands.tap(XK_Return);
+    }
+    if (meet(chooser)) {
+      for (KeySym k : {XK_m, XK_e, XK_m, XK_o, XK_period, XK_t, XK_x, XK_t}) hands.tap(k);
+      hands.tap(XK_Return);
+      for (int i = 0; i < 600 && !gone; ++i) {
+        gone = focused() == form;
+        usleep(50000);
+      }
+    }
+    // Whatever was missed, the boxes still up are closed so that the
+    // procedure ends.
+    if (!gone)
+      for (int i = 0; i < 3 && focused() != form; ++i) {
+        hands.tap(XK_Escape);
+        usleep(500000);
+      }
+    finished = true;
+  });
+  const bool done = qoplat::testkit::pumpUntil([&] { return finished.load(); }, 90000);
+  person.join();
+  qotest::writePixels(png("procedure_question_on_display.png"), question.screen, kScreenWidth, kScreenHeight);
+  qotest::writePixels(png("procedure_login_on_display.png"), login.screen, kScreenWidth, kScreenHeight);
+  qotest::writePixels(png("procedure_chooser_on_display.png"), chooser.screen, kScreenWidth, kScreenHeight);
+  ASSERT_TRUE(done);
+  EXPECT_EQ(question.title, utf8(u8"주소록")) << "an empty caption is the application's name";
+  EXPECT_EQ(login.title, utf8(u8"사용자"));
+  EXPECT_NE(chooser.window, 0u);
+  EXPECT_TRUE(gone) << "the chooser went and the form has the keyboard again";
+
+  ASSERT_TRUE(qoplat::testkit::pumpUntil([&] { return shown("Count") == "7.00"; }, 5000))
+      << "아니요 answers IDNO: " << shown("Count");
+  EXPECT_EQ(std::string(qoApp()->userID()), "kim");
+  EXPECT_EQ(std::string(qoApp()->userPWD()), "pw12");
+  const std::string chosen = formtest::text(item("Label1")->valueText);
+  EXPECT_EQ(chosen, folder / "memo.txt");
+  qoplat::testkit::settleDisplay();
+  qotest::writePixels(png("procedure_dialogs_done_on_display.png"), hands.grab(RECT{0, 0, 640, 480}), 640, 480);
+}
+
+}  // namespace
