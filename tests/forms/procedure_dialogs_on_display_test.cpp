@@ -1,9 +1,9 @@
 // A person on a real X server presses a form's button whose procedure
 // talks to them: a yes/no question titled with the application's name
 // (answered "아니요" by its key), the login (a user id, Tab, a password,
-// Enter) and the open-file chooser (a file's name typed, Enter). Each box
-// takes the keyboard when it comes up; the answers reach the procedure and
-// the application's current user.
+// Enter), the open-file chooser (a file's name typed, Enter), and a form
+// document run as a dialog until its button returns a value. Each box takes
+// the keyboard when it comes up; the answers reach the procedure.
 #include <gtest/gtest.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
@@ -18,6 +18,7 @@
 
 #include "core/app_identity.h"
 #include "platform/ui/message_box.h"
+#include "tests/forms/form_builder.h"
 #include "tests/forms/running_form_on_display.h"
 #include "tests/platform/screen_pictures.h"
 
@@ -52,6 +53,21 @@ class ProcedureDialogsOnDisplay : public formtest::RunningFormOnDisplay {
       qoApp()->setUser("", "");
     }
     formtest::RunningFormOnDisplay::TearDown();
+  }
+  // The X window that takes the keyboard.
+  static ::Window keyboardWindow(XPerson& hands) {
+    ::Window window = 0;
+    int revert = 0;
+    XGetInputFocus(hands.display(), &window, &revert);
+    return window;
+  }
+  // Whatever the person missed, the boxes still up are closed so that the
+  // procedure ends.
+  static void closeWhatIsLeft(XPerson& hands, ::Window form) {
+    for (int i = 0; i < 3 && keyboardWindow(hands) != form; ++i) {
+      hands.tap(XK_Escape);
+      usleep(500000);
+    }
   }
   std::string png(const char* name) const { return std::string(QO_TEST_BINARY_DIR) + "/" + name; }
   std::string previousWorkDir, previousName;
@@ -89,12 +105,7 @@ TEST_F(ProcedureDialogsOnDisplay, TheQuestionTheLoginAndTheChooserTakeThePersons
   std::atomic<bool> finished{false};
   XPerson hands(server.name());
   std::thread person([&] {
-    auto focused = [&] {
-      ::Window window = 0;
-      int revert = 0;
-      XGetInputFocus(hands.display(), &window, &revert);
-      return window;
-    };
+    auto focused = [&] { return keyboardWindow(hands); };
     const ::Window form = focused();
     std::vector<::Window> seen{form};
     // Waits until a window the person has not met yet takes the keyboard.
@@ -129,13 +140,7 @@ TEST_F(ProcedureDialogsOnDisplay, TheQuestionTheLoginAndTheChooserTakeThePersons
         usleep(50000);
       }
     }
-    // Whatever was missed, the boxes still up are closed so that the
-    // procedure ends.
-    if (!gone)
-      for (int i = 0; i < 3 && focused() != form; ++i) {
-        hands.tap(XK_Escape);
-        usleep(500000);
-      }
+    closeWhatIsLeft(hands, form);
     finished = true;
   });
   const bool done = qoplat::testkit::pumpUntil([&] { return finished.load(); }, 90000);
@@ -157,6 +162,60 @@ TEST_F(ProcedureDialogsOnDisplay, TheQuestionTheLoginAndTheChooserTakeThePersons
   EXPECT_EQ(chosen, folder / "memo.txt");
   qoplat::testkit::settleDisplay();
   qotest::writePixels(png("procedure_dialogs_done_on_display.png"), hands.grab(RECT{0, 0, 640, 480}), 640, 480);
+}
+
+TEST_F(ProcedureDialogsOnDisplay, AFormDocumentRunsAsADialogUntilItsButtonReturnsAValue) {
+  formtest::FormBuilder ask(360, 150);
+  ask.label("lName", "이름", RECT{10, 10, 80, 33});
+  ask.field("fName", "NAME", RECT{90, 10, 250, 33});
+  ask.button("bOk", "확인", RECT{260, 110, 340, 138})->eventSetAction(EVENT_CLICK, "dlgReturn", "40 + 2");
+  ask.save(folder / "ask.fd", tablePath().c_str());
+  buildPeopleForm();
+  item("Go")->eventSetAction(EVENT_CLICK, "Proc", "Press;1");
+  ShowWindow(top, SW_SHOW);
+  cFormView* view = open();
+  ASSERT_NE(view, nullptr) << message();
+  ASSERT_TRUE(view->procSet(1, DIC_PROC, "Press", "Count = 대화상자(\"ask.fd\", \"주소 입력\");")) << message();
+  qoplat::testkit::settleDisplay();
+
+  const POINT go = onScreen(item("Go")->window, 20, 10);
+  MetBox dialog;
+  bool back = false;
+  std::atomic<bool> finished{false};
+  XPerson hands(server.name());
+  std::thread person([&] {
+    auto focused = [&] { return keyboardWindow(hands); };
+    const ::Window form = focused();
+    hands.click(go);
+    for (int i = 0; i < 600 && !dialog.window; ++i) {
+      ::Window now = focused();
+      if (now > PointerRoot && now != form) dialog.window = now;
+      usleep(50000);
+    }
+    if (dialog.window) {
+      usleep(400000);
+      dialog.title = hands.property(dialog.window, "_NET_WM_NAME");
+      dialog.screen = hands.grab(RECT{0, 0, kScreenWidth, kScreenHeight});
+      // The form's button, below the dialog's caption bar.
+      int x = 0, y = 0;
+      ::Window child = 0;
+      XTranslateCoordinates(hands.display(), dialog.window, DefaultRootWindow(hands.display()), 0, 0, &x, &y, &child);
+      hands.click(POINT{x + 300, y + 124 + 24});
+      for (int i = 0; i < 600 && !back; ++i) {
+        back = focused() == form;
+        usleep(50000);
+      }
+    }
+    closeWhatIsLeft(hands, form);
+    finished = true;
+  });
+  const bool done = qoplat::testkit::pumpUntil([&] { return finished.load(); }, 60000);
+  person.join();
+  qotest::writePixels(png("procedure_form_dialog_on_display.png"), dialog.screen, kScreenWidth, kScreenHeight);
+  ASSERT_TRUE(done);
+  EXPECT_EQ(dialog.title, utf8(u8"주소 입력"));
+  EXPECT_TRUE(back) << "the button ended the dialog";
+  EXPECT_TRUE(qoplat::testkit::pumpUntil([&] { return shown("Count") == "42.00"; }, 5000)) << shown("Count");
 }
 
 }  // namespace
