@@ -1,9 +1,11 @@
 // A person on a real X server presses a form's button whose procedure
 // talks to them: a yes/no question titled with the application's name
 // (answered "아니요" by its key), the login (a user id, Tab, a password,
-// Enter), the open-file chooser (a file's name typed, Enter), and a form
-// document run as a dialog until its button returns a value. Each box takes
-// the keyboard when it comes up; the answers reach the procedure.
+// Enter), the open-file chooser (a file's name typed, Enter; several quoted
+// names where several are asked for), the save chooser that proposes the
+// starting name with the filter's extension, and a form document run as a
+// dialog until its button returns a value. Each box takes the keyboard when
+// it comes up; the answers reach the procedure.
 #include <gtest/gtest.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
@@ -29,6 +31,14 @@ using qoplat::testkit::XPerson;
 constexpr int kScreenWidth = 1024, kScreenHeight = 768;
 
 std::string utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+
+// One box the person meets: the window that took the keyboard, its title
+// and the screen as it showed the box.
+struct MetBox {
+  ::Window window = 0;
+  std::string title;
+  std::vector<uint32_t> screen;
+};
 
 class ProcedureDialogsOnDisplay : public formtest::RunningFormOnDisplay {
  protected:
@@ -69,17 +79,49 @@ class ProcedureDialogsOnDisplay : public formtest::RunningFormOnDisplay {
       usleep(500000);
     }
   }
+  // Waits until a window the person has not met yet takes the keyboard;
+  // then looks at it.
+  static bool meet(XPerson& hands, std::vector<::Window>& seen, MetBox& box) {
+    for (int i = 0; i < 600; ++i) {
+      ::Window now = keyboardWindow(hands);
+      if (now > PointerRoot && std::find(seen.begin(), seen.end(), now) == seen.end()) {
+        seen.push_back(now);
+        usleep(400000);
+        box.window = now;
+        box.title = hands.property(now, "_NET_WM_NAME");
+        box.screen = hands.grab(RECT{0, 0, kScreenWidth, kScreenHeight});
+        return true;
+      }
+      usleep(50000);
+    }
+    return false;
+  }
+  // Whether the form has the keyboard again within half a minute.
+  static bool backTo(XPerson& hands, ::Window form) {
+    for (int i = 0; i < 600; ++i) {
+      if (keyboardWindow(hands) == form) return true;
+      usleep(50000);
+    }
+    return false;
+  }
+  // Types plain ASCII (letters, digits, ".", "/", blanks and double quotes)
+  // as a person on a US keyboard does.
+  static void typeKeys(XPerson& hands, const char* text) {
+    for (const char* c = text; *c; ++c) {
+      if (*c == '"') {
+        hands.key(XK_Shift_L, true);
+        hands.tap(XK_apostrophe);
+        hands.key(XK_Shift_L, false);
+        continue;
+      }
+      char name[2] = {*c, 0};
+      KeySym k = *c == '.' ? XK_period : *c == '/' ? XK_slash : *c == ' ' ? XK_space : XStringToKeysym(name);
+      hands.tap(k);
+    }
+  }
   std::string png(const char* name) const { return std::string(QO_TEST_BINARY_DIR) + "/" + name; }
   std::string previousWorkDir, previousName;
   qoplat::MessageBoxWatcher* recorder = nullptr;
-};
-
-// One box the person meets: the window that took the keyboard, its title
-// and the screen as it showed the box.
-struct MetBox {
-  ::Window window = 0;
-  std::string title;
-  std::vector<uint32_t> screen;
 };
 
 TEST_F(ProcedureDialogsOnDisplay, TheQuestionTheLoginAndTheChooserTakeThePersonsAnswers) {
@@ -105,40 +147,20 @@ TEST_F(ProcedureDialogsOnDisplay, TheQuestionTheLoginAndTheChooserTakeThePersons
   std::atomic<bool> finished{false};
   XPerson hands(server.name());
   std::thread person([&] {
-    auto focused = [&] { return keyboardWindow(hands); };
-    const ::Window form = focused();
+    const ::Window form = keyboardWindow(hands);
     std::vector<::Window> seen{form};
-    // Waits until a window the person has not met yet takes the keyboard.
-    auto meet = [&](MetBox& box) {
-      for (int i = 0; i < 600; ++i) {
-        ::Window now = focused();
-        if (now > PointerRoot && std::find(seen.begin(), seen.end(), now) == seen.end()) {
-          seen.push_back(now);
-          usleep(400000);
-          box.window = now;
-          box.title = hands.property(now, "_NET_WM_NAME");
-          box.screen = hands.grab(RECT{0, 0, kScreenWidth, kScreenHeight});
-          return true;
-        }
-        usleep(50000);
-      }
-      return false;
-    };
     hands.click(go);
-    if (meet(question)) hands.tap(XK_n);
-    if (meet(login)) {
-      for (KeySym k : {XK_k, XK_i, XK_m}) hands.tap(k);
+    if (meet(hands, seen, question)) hands.tap(XK_n);
+    if (meet(hands, seen, login)) {
+      typeKeys(hands, "kim");
       hands.tap(XK_Tab);
-      for (KeySym k : {XK_p, XK_w, XK_1, XK_2}) hands.tap(k);
+      typeKeys(hands, "pw12");
       hands.tap(XK_Return);
     }
-    if (meet(chooser)) {
-      for (KeySym k : {XK_m, XK_e, XK_m, XK_o, XK_period, XK_t, XK_x, XK_t}) hands.tap(k);
+    if (meet(hands, seen, chooser)) {
+      typeKeys(hands, "memo.txt");
       hands.tap(XK_Return);
-      for (int i = 0; i < 600 && !gone; ++i) {
-        gone = focused() == form;
-        usleep(50000);
-      }
+      gone = backTo(hands, form);
     }
     closeWhatIsLeft(hands, form);
     finished = true;
@@ -201,10 +223,7 @@ TEST_F(ProcedureDialogsOnDisplay, AFormDocumentRunsAsADialogUntilItsButtonReturn
       ::Window child = 0;
       XTranslateCoordinates(hands.display(), dialog.window, DefaultRootWindow(hands.display()), 0, 0, &x, &y, &child);
       hands.click(POINT{x + 300, y + 124 + 24});
-      for (int i = 0; i < 600 && !back; ++i) {
-        back = focused() == form;
-        usleep(50000);
-      }
+      back = backTo(hands, form);
     }
     closeWhatIsLeft(hands, form);
     finished = true;
@@ -216,6 +235,63 @@ TEST_F(ProcedureDialogsOnDisplay, AFormDocumentRunsAsADialogUntilItsButtonReturn
   EXPECT_EQ(dialog.title, utf8(u8"주소 입력"));
   EXPECT_TRUE(back) << "the button ended the dialog";
   EXPECT_TRUE(qoplat::testkit::pumpUntil([&] { return shown("Count") == "42.00"; }, 5000)) << shown("Count");
+}
+
+TEST_F(ProcedureDialogsOnDisplay, SeveralFilesTypedInTheChooserAndASaveNameTakeTheFiltersExtension) {
+  for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
+    FILE* out = std::fopen((folder / name).c_str(), "wb");
+    ASSERT_TRUE(out);
+    std::fclose(out);
+  }
+  // A path as a text literal: "/" is the escape character.
+  std::string start;
+  for (char c : folder / "report") start += c == '/' ? std::string("//") : std::string(1, c);
+  buildPeopleForm();
+  item("Go")->eventSetAction(EVENT_CLICK, "Proc", "Press;1");
+  ShowWindow(top, SW_SHOW);
+  cFormView* view = open();
+  ASSERT_NE(view, nullptr) << message();
+  const std::string source =
+      "strs a; a.add(\"old\"); "
+      "Count = dlgGetMultiFileOpen(a, 2, \"\") * 10 + a.count(); "
+      "Label1.글은(a.text(1) + \"|\" + a.text(2) + \"|\" + "
+      "dlgGetFileSave(\"" + start + "\", \"Text (*.txt)|*.txt;*.log|\"));";
+  ASSERT_TRUE(view->procSet(1, DIC_PROC, "Press", source.c_str())) << message();
+  qoplat::testkit::settleDisplay();
+
+  const POINT go = onScreen(item("Go")->window, 20, 10);
+  MetBox several, save;
+  bool gone = false;
+  std::atomic<bool> finished{false};
+  XPerson hands(server.name());
+  std::thread person([&] {
+    const ::Window form = keyboardWindow(hands);
+    std::vector<::Window> seen{form};
+    hands.click(go);
+    if (meet(hands, seen, several)) {
+      typeKeys(hands, "\"a.txt\" \"b.txt\" \"c.txt\"");
+      hands.tap(XK_Return);
+    }
+    // The save chooser proposes the starting name; Enter takes it.
+    if (meet(hands, seen, save)) {
+      hands.tap(XK_Return);
+      gone = backTo(hands, form);
+    }
+    closeWhatIsLeft(hands, form);
+    finished = true;
+  });
+  const bool done = qoplat::testkit::pumpUntil([&] { return finished.load(); }, 90000);
+  person.join();
+  qotest::writePixels(png("procedure_multiple_choice_on_display.png"), several.screen, kScreenWidth, kScreenHeight);
+  qotest::writePixels(png("procedure_save_chooser_on_display.png"), save.screen, kScreenWidth, kScreenHeight);
+  ASSERT_TRUE(done);
+  EXPECT_NE(several.window, 0u);
+  EXPECT_NE(save.window, 0u);
+  EXPECT_TRUE(gone);
+  EXPECT_TRUE(qoplat::testkit::pumpUntil([&] { return shown("Count") == "22.00"; }, 5000))
+      << "two of the three files taken, the old entry gone: " << shown("Count");
+  EXPECT_EQ(formtest::text(item("Label1")->valueText),
+            (folder / "a.txt") + "|" + (folder / "b.txt") + "|" + (folder / "report.txt"));
 }
 
 }  // namespace
