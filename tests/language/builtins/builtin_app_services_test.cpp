@@ -11,6 +11,7 @@
 #include "core/app_identity.h"
 #include "core/error_state.h"
 #include "core/document_messages.h"
+#include "core/messages.h"
 #include "core/notification.h"
 #include "core/files.h"
 #include "language/executor/run_procedures.h"
@@ -286,7 +287,12 @@ TEST_F(AppServiceBuiltins, DialogBoxRunsAnExistingFormDocumentOverTheView) {
   DialogHost host;
   cLanguageHost* before = setLanguageHost(&host);
   EXPECT_EQ(intIn(runInView("값 = 대화상자(\"\", \"제목\");")), 0);
+  qoErrorClear();
   EXPECT_EQ(intIn(runInView("값 = DialogBox(\"" + literal + "x\", \"제목\");")), 0);
+  // The file layer's word stays, with the file it looked for.
+  const std::string missing = static_cast<const char*>(qoErrorGetMsg());
+  EXPECT_EQ(missing.rfind(kMsgFileNotFound, 0), 0u) << missing;
+  EXPECT_NE(missing.find(dir / "ask.fdx"), std::string::npos) << missing;
   EXPECT_TRUE(host.asked.empty()) << "nothing opened for an empty name or a missing file";
   EXPECT_EQ(intIn(runInView("값 = DialogBox(\"" + literal + "\", \"주소 입력\");")), 42);
   setLanguageHost(before);
