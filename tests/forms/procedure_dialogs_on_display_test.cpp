@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -79,12 +80,14 @@ class ProcedureDialogsOnDisplay : public formtest::RunningFormOnDisplay {
       usleep(500000);
     }
   }
-  // Waits until a window the person has not met yet takes the keyboard;
-  // then looks at it.
+  // Waits until a titled window the person has not met yet takes the
+  // keyboard (the keyboard may pass through others on the way); then
+  // looks at it.
   static bool meet(XPerson& hands, std::vector<::Window>& seen, MetBox& box) {
     for (int i = 0; i < 600; ++i) {
       ::Window now = keyboardWindow(hands);
-      if (now > PointerRoot && std::find(seen.begin(), seen.end(), now) == seen.end()) {
+      if (now > PointerRoot && std::find(seen.begin(), seen.end(), now) == seen.end() &&
+          !hands.property(now, "_NET_WM_NAME").empty()) {
         seen.push_back(now);
         usleep(400000);
         box.window = now;
@@ -119,57 +122,70 @@ class ProcedureDialogsOnDisplay : public formtest::RunningFormOnDisplay {
       hands.tap(k);
     }
   }
+  // The people form running with the procedure on its button.
+  bool runWithButtonProcedure(const std::string& source) {
+    buildPeopleForm();
+    item("Go")->eventSetAction(EVENT_CLICK, "Proc", "Press;1");
+    ShowWindow(top, SW_SHOW);
+    cFormView* view = open();
+    if (!view || !view->procSet(1, DIC_PROC, "Press", source.c_str())) return false;
+    qoplat::testkit::settleDisplay();
+    return true;
+  }
+  // The person presses the button and goes through `steps` (given the
+  // form's window and the windows met so far) while the procedure's boxes
+  // run their own loops; what they left open is closed. Whether they
+  // finished in time.
+  using Steps = std::function<void(XPerson&, ::Window form, std::vector<::Window>& seen)>;
+  bool pressTheButtonAnd(XPerson& hands, const Steps& steps) {
+    const POINT go = onScreen(item("Go")->window, 20, 10);
+    std::atomic<bool> finished{false};
+    std::thread person([&] {
+      const ::Window form = keyboardWindow(hands);
+      std::vector<::Window> seen{form};
+      hands.click(go);
+      steps(hands, form, seen);
+      closeWhatIsLeft(hands, form);
+      finished = true;
+    });
+    const bool done = qoplat::testkit::pumpUntil([&] { return finished.load(); }, 90000);
+    person.join();
+    return done;
+  }
+  void writeScreen(const char* name, const MetBox& box) const {
+    qotest::writePixels(png(name), box.screen, kScreenWidth, kScreenHeight);
+  }
   std::string png(const char* name) const { return std::string(QO_TEST_BINARY_DIR) + "/" + name; }
   std::string previousWorkDir, previousName;
   qoplat::MessageBoxWatcher* recorder = nullptr;
 };
 
 TEST_F(ProcedureDialogsOnDisplay, TheQuestionTheLoginAndTheChooserTakeThePersonsAnswers) {
-  FILE* memo = std::fopen((folder / "memo.txt").c_str(), "wb");
-  ASSERT_TRUE(memo);
-  std::fputs("memo", memo);
-  std::fclose(memo);
-  buildPeopleForm();
-  item("Go")->eventSetAction(EVENT_CLICK, "Proc", "Press;1");
-  ShowWindow(top, SW_SHOW);
-  cFormView* view = open();
-  ASSERT_NE(view, nullptr) << message();
-  ASSERT_TRUE(view->procSet(1, DIC_PROC, "Press",
-                            "Count = 알림(\"지울까요?\", MB_YESNO); "
-                            "dlgGetPassword(); "
-                            "Label1.글은(dlgGetFileOpen(\"\"));"))
+  folder.write("memo.txt", "memo");
+  ASSERT_TRUE(runWithButtonProcedure("Count = 알림(\"지울까요?\", MB_YESNO); "
+                                     "dlgGetPassword(); "
+                                     "Label1.글은(dlgGetFileOpen(\"\"));"))
       << message();
-  qoplat::testkit::settleDisplay();
-
-  const POINT go = onScreen(item("Go")->window, 20, 10);
   MetBox question, login, chooser;
   bool gone = false;
-  std::atomic<bool> finished{false};
   XPerson hands(server.name());
-  std::thread person([&] {
-    const ::Window form = keyboardWindow(hands);
-    std::vector<::Window> seen{form};
-    hands.click(go);
-    if (meet(hands, seen, question)) hands.tap(XK_n);
-    if (meet(hands, seen, login)) {
-      typeKeys(hands, "kim");
-      hands.tap(XK_Tab);
-      typeKeys(hands, "pw12");
-      hands.tap(XK_Return);
+  const bool done = pressTheButtonAnd(hands, [&](XPerson& person, ::Window form, std::vector<::Window>& seen) {
+    if (meet(person, seen, question)) person.tap(XK_n);
+    if (meet(person, seen, login)) {
+      typeKeys(person, "kim");
+      person.tap(XK_Tab);
+      typeKeys(person, "pw12");
+      person.tap(XK_Return);
     }
-    if (meet(hands, seen, chooser)) {
-      typeKeys(hands, "memo.txt");
-      hands.tap(XK_Return);
-      gone = backTo(hands, form);
+    if (meet(person, seen, chooser)) {
+      typeKeys(person, "memo.txt");
+      person.tap(XK_Return);
+      gone = backTo(person, form);
     }
-    closeWhatIsLeft(hands, form);
-    finished = true;
   });
-  const bool done = qoplat::testkit::pumpUntil([&] { return finished.load(); }, 90000);
-  person.join();
-  qotest::writePixels(png("procedure_question_on_display.png"), question.screen, kScreenWidth, kScreenHeight);
-  qotest::writePixels(png("procedure_login_on_display.png"), login.screen, kScreenWidth, kScreenHeight);
-  qotest::writePixels(png("procedure_chooser_on_display.png"), chooser.screen, kScreenWidth, kScreenHeight);
+  writeScreen("procedure_question_on_display.png", question);
+  writeScreen("procedure_login_on_display.png", login);
+  writeScreen("procedure_chooser_on_display.png", chooser);
   ASSERT_TRUE(done);
   EXPECT_EQ(question.title, utf8(u8"주소록")) << "an empty caption is the application's name";
   EXPECT_EQ(login.title, utf8(u8"사용자"));
@@ -180,8 +196,7 @@ TEST_F(ProcedureDialogsOnDisplay, TheQuestionTheLoginAndTheChooserTakeThePersons
       << "아니요 answers IDNO: " << shown("Count");
   EXPECT_EQ(std::string(qoApp()->userID()), "kim");
   EXPECT_EQ(std::string(qoApp()->userPWD()), "pw12");
-  const std::string chosen = formtest::text(item("Label1")->valueText);
-  EXPECT_EQ(chosen, folder / "memo.txt");
+  EXPECT_EQ(formtest::text(item("Label1")->valueText), folder / "memo.txt");
   qoplat::testkit::settleDisplay();
   qotest::writePixels(png("procedure_dialogs_done_on_display.png"), hands.grab(RECT{0, 0, 640, 480}), 640, 480);
 }
@@ -192,45 +207,20 @@ TEST_F(ProcedureDialogsOnDisplay, AFormDocumentRunsAsADialogUntilItsButtonReturn
   ask.field("fName", "NAME", RECT{90, 10, 250, 33});
   ask.button("bOk", "확인", RECT{260, 110, 340, 138})->eventSetAction(EVENT_CLICK, "dlgReturn", "40 + 2");
   ask.save(folder / "ask.fd", tablePath().c_str());
-  buildPeopleForm();
-  item("Go")->eventSetAction(EVENT_CLICK, "Proc", "Press;1");
-  ShowWindow(top, SW_SHOW);
-  cFormView* view = open();
-  ASSERT_NE(view, nullptr) << message();
-  ASSERT_TRUE(view->procSet(1, DIC_PROC, "Press", "Count = 대화상자(\"ask.fd\", \"주소 입력\");")) << message();
-  qoplat::testkit::settleDisplay();
-
-  const POINT go = onScreen(item("Go")->window, 20, 10);
+  ASSERT_TRUE(runWithButtonProcedure("Count = 대화상자(\"ask.fd\", \"주소 입력\");")) << message();
   MetBox dialog;
   bool back = false;
-  std::atomic<bool> finished{false};
   XPerson hands(server.name());
-  std::thread person([&] {
-    auto focused = [&] { return keyboardWindow(hands); };
-    const ::Window form = focused();
-    hands.click(go);
-    for (int i = 0; i < 600 && !dialog.window; ++i) {
-      ::Window now = focused();
-      if (now > PointerRoot && now != form) dialog.window = now;
-      usleep(50000);
-    }
-    if (dialog.window) {
-      usleep(400000);
-      dialog.title = hands.property(dialog.window, "_NET_WM_NAME");
-      dialog.screen = hands.grab(RECT{0, 0, kScreenWidth, kScreenHeight});
-      // The form's button, below the dialog's caption bar.
-      int x = 0, y = 0;
-      ::Window child = 0;
-      XTranslateCoordinates(hands.display(), dialog.window, DefaultRootWindow(hands.display()), 0, 0, &x, &y, &child);
-      hands.click(POINT{x + 300, y + 124 + 24});
-      back = backTo(hands, form);
-    }
-    closeWhatIsLeft(hands, form);
-    finished = true;
+  const bool done = pressTheButtonAnd(hands, [&](XPerson& person, ::Window form, std::vector<::Window>& seen) {
+    if (!meet(person, seen, dialog)) return;
+    // The form's button, below the dialog's caption bar.
+    int x = 0, y = 0;
+    ::Window child = 0;
+    XTranslateCoordinates(person.display(), dialog.window, DefaultRootWindow(person.display()), 0, 0, &x, &y, &child);
+    person.click(POINT{x + 300, y + 124 + 24});
+    back = backTo(person, form);
   });
-  const bool done = qoplat::testkit::pumpUntil([&] { return finished.load(); }, 60000);
-  person.join();
-  qotest::writePixels(png("procedure_form_dialog_on_display.png"), dialog.screen, kScreenWidth, kScreenHeight);
+  writeScreen("procedure_form_dialog_on_display.png", dialog);
   ASSERT_TRUE(done);
   EXPECT_EQ(dialog.title, utf8(u8"주소 입력"));
   EXPECT_TRUE(back) << "the button ended the dialog";
@@ -238,52 +228,31 @@ TEST_F(ProcedureDialogsOnDisplay, AFormDocumentRunsAsADialogUntilItsButtonReturn
 }
 
 TEST_F(ProcedureDialogsOnDisplay, SeveralFilesTypedInTheChooserAndASaveNameTakeTheFiltersExtension) {
-  for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
-    FILE* out = std::fopen((folder / name).c_str(), "wb");
-    ASSERT_TRUE(out);
-    std::fclose(out);
-  }
+  for (const char* name : {"a.txt", "b.txt", "c.txt"}) folder.write(name, "");
   // A path as a text literal: "/" is the escape character.
   std::string start;
   for (char c : folder / "report") start += c == '/' ? std::string("//") : std::string(1, c);
-  buildPeopleForm();
-  item("Go")->eventSetAction(EVENT_CLICK, "Proc", "Press;1");
-  ShowWindow(top, SW_SHOW);
-  cFormView* view = open();
-  ASSERT_NE(view, nullptr) << message();
-  const std::string source =
-      "strs a; a.add(\"old\"); "
-      "Count = dlgGetMultiFileOpen(a, 2, \"\") * 10 + a.count(); "
-      "Label1.글은(a.text(1) + \"|\" + a.text(2) + \"|\" + "
-      "dlgGetFileSave(\"" + start + "\", \"Text (*.txt)|*.txt;*.log|\"));";
-  ASSERT_TRUE(view->procSet(1, DIC_PROC, "Press", source.c_str())) << message();
-  qoplat::testkit::settleDisplay();
-
-  const POINT go = onScreen(item("Go")->window, 20, 10);
+  ASSERT_TRUE(runWithButtonProcedure("strs a; a.add(\"old\"); "
+                                     "Count = dlgGetMultiFileOpen(a, 2, \"\") * 10 + a.count(); "
+                                     "Label1.글은(a.text(1) + \"|\" + a.text(2) + \"|\" + "
+                                     "dlgGetFileSave(\"" + start + "\", \"Text (*.txt)|*.txt;*.log|\"));"))
+      << message();
   MetBox several, save;
   bool gone = false;
-  std::atomic<bool> finished{false};
   XPerson hands(server.name());
-  std::thread person([&] {
-    const ::Window form = keyboardWindow(hands);
-    std::vector<::Window> seen{form};
-    hands.click(go);
-    if (meet(hands, seen, several)) {
-      typeKeys(hands, "\"a.txt\" \"b.txt\" \"c.txt\"");
-      hands.tap(XK_Return);
+  const bool done = pressTheButtonAnd(hands, [&](XPerson& person, ::Window form, std::vector<::Window>& seen) {
+    if (meet(person, seen, several)) {
+      typeKeys(person, "\"a.txt\" \"b.txt\" \"c.txt\"");
+      person.tap(XK_Return);
     }
     // The save chooser proposes the starting name; Enter takes it.
-    if (meet(hands, seen, save)) {
-      hands.tap(XK_Return);
-      gone = backTo(hands, form);
+    if (meet(person, seen, save)) {
+      person.tap(XK_Return);
+      gone = backTo(person, form);
     }
-    closeWhatIsLeft(hands, form);
-    finished = true;
   });
-  const bool done = qoplat::testkit::pumpUntil([&] { return finished.load(); }, 90000);
-  person.join();
-  qotest::writePixels(png("procedure_multiple_choice_on_display.png"), several.screen, kScreenWidth, kScreenHeight);
-  qotest::writePixels(png("procedure_save_chooser_on_display.png"), save.screen, kScreenWidth, kScreenHeight);
+  writeScreen("procedure_multiple_choice_on_display.png", several);
+  writeScreen("procedure_save_chooser_on_display.png", save);
   ASSERT_TRUE(done);
   EXPECT_NE(several.window, 0u);
   EXPECT_NE(save.window, 0u);
