@@ -997,6 +997,8 @@ inline constexpr char kMsgNotABitmapFile[] = "Not a bitmap file.";
 // The picture field window.
 inline constexpr char kMsgImagePasteTitle[] = "서류에서 베껴오기..";
 inline constexpr char kMsgImageLinkTitle[] = "외부서류에 연결하기..";
+// The title of the picture chooser a procedure opens.
+inline constexpr char kMsgImageFilesTitle[] = "Image Files..";
 inline constexpr char kMsgSelectTableTitle[] = "Select Table";
 inline constexpr char kMsgItemMenuFullScreen[] = "Full Screen";
 // Exports of a table's records into the files of other programs.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/file_name.h"
+#include "core/messages.h"
 #include "core/str_functions.h"
 #include "core/value_arrays.h"
 #include "core/value_type.h"
@@ -96,7 +97,7 @@ void dlgGetImageFileBuiltin(const BuiltinCall& call, BuiltinResult&) {
   BuiltinArgs a(call);
   cString& result = a.result();
   cString chosen;
-  DlgOpenFileImage(qoApp()->getAppTopWindow(), nullptr, chosen);
+  DlgOpenFileImage(qoApp()->getAppTopWindow(), kMsgImageFilesTitle, chosen);
   result = chosen;
 }
 

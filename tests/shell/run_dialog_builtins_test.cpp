@@ -103,6 +103,17 @@ TEST_F(RunDialogBuiltins, SaveStartsAtTheFileAndTakesItsExtensionFromTheFilter) 
   EXPECT_EQ(ran("T = dlgSetFileName(\"x\", \"\");").second, "");
 }
 
+TEST_F(RunDialogBuiltins, ThePictureChooserIsTitledImageFilesAndAnswersThePicture) {
+  dialogs.chooseFiles({path("얼굴.bmp")});
+  EXPECT_EQ(ran("T = dlgGetImageFile();").second, path("얼굴.bmp"));
+  dialogs.cancel();
+  EXPECT_EQ(ran("T = dlgGetImageFile();").second, "");
+  ASSERT_EQ(dialogs.asked().size(), 2u);
+  EXPECT_EQ(dialogs.asked()[0].title, "Image Files..");
+  ASSERT_FALSE(dialogs.asked()[0].filters.empty());
+  EXPECT_EQ(dialogs.asked()[0].filters[0].rfind("Image Files (*.bmp;", 0), 0u) << "the pictures' filter";
+}
+
 TEST_F(RunDialogBuiltins, TheLoginMakesTheOneEnteredTheUser) {
   qoplat::testkit::UiDriver ui;
   shelltest::inSteps(ui, {[&] { qotest::typeOverItem(ui, GetActiveWindow(), qo::dlg::kUserId, "kim"); },
