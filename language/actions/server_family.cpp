@@ -2,6 +2,7 @@
 
 #include "core/error_state.h"
 #include "core/messages.h"
+#include "storage/server/sql_copies.h"
 #include "storage/server/sql_operations.h"
 
 namespace {
@@ -15,13 +16,14 @@ int countOnServer(const char* statement, long* count) {
 
 int optionOnServer(const char* name, long value) { return sqlSetOption(name, static_cast<int>(value)); }
 
-// Copies of server rows into table files are not made by the bridge yet.
-int copyFromServer(const cServerCopy&) { return qoErrorSetMsg(kMsgOdbcNotBuilt); }
+int executeOnServer(const cServerCopy& copy) { return sqlExecute(copy.source, copy.targetPath, copy.copyMode); }
+
+int tableFromServer(const cServerCopy& copy) { return sqlTable(copy.targetPath, copy.source, copy.copyMode); }
 
 }  // namespace
 
 const cServerFunctions& builtServerFunctions() {
-  static const cServerFunctions functions{sqlSetConnect,  countOnServer,  copyFromServer,   copyFromServer,
+  static const cServerFunctions functions{sqlSetConnect,  countOnServer,  executeOnServer,  tableFromServer,
                                           sqlInfoStr,     optionOnServer, sqlCheckCondition};
   return functions;
 }

@@ -16,6 +16,7 @@ void installBuiltinFamilies() {
   installRecordBuiltins();
   installFileBuiltins();
   installTextFileBuiltins();
+  installServerBuiltins();
   installSettingsBuiltins();
   installDdeBuiltins();
   installProcedureBuiltins();

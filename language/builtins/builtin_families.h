@@ -39,6 +39,8 @@ void installRecordBuiltins();
 void installFileBuiltins();
 // Text files and the open-file value.
 void installTextFileBuiltins();
+// The methods of cODBC, the server connection.
+void installServerBuiltins();
 // The settings file, the registry and the folder chooser values.
 void installSettingsBuiltins();
 // Procedures, macros, conditions, form commands and the event value.

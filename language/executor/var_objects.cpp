@@ -11,6 +11,7 @@
 #include "language/builtins/folder_dialog_state.h"
 #include "platform/handles/handle_table.h"
 #include "services/dde.h"
+#include "storage/server/server_object.h"
 
 namespace {
 
@@ -29,9 +30,7 @@ constexpr VarObjectKind kindOf(unsigned short type) {
   return VarObjectKind{type, createObject<T>, destroyObject<T>};
 }
 
-// The object classes of this build, by type. Types whose classes live in
-// subsystems that add them later (server connections) join this table with
-// their classes.
+// The object classes of this build, by type.
 constexpr VarObjectKind kKinds[] = {
     kindOf<cArrayStr>(TYPE_STRS),      kindOf<cArrayBigInt>(TYPE_INTS),    kindOf<cArrayDouble>(TYPE_DOUBLES),
     kindOf<cFileName>(TYPE_FILE),      kindOf<cRegistry>(TYPE_REGISTRY),   kindOf<cFile>(TYPE_FILEIO),
@@ -41,7 +40,7 @@ constexpr VarObjectKind kKinds[] = {
     kindOf<cObjectRef>(TYPE_IMAGEBOX), kindOf<cObjectRef>(TYPE_LABEL),     kindOf<cObjectRef>(TYPE_CALENDAR),
     kindOf<cObjectRef>(TYPE_CHART),    kindOf<cObjectRef>(TYPE_MEDIA),     kindOf<cObjectRef>(TYPE_SPLITTER),
     kindOf<cObjectRef>(TYPE_FORM),     kindOf<cImage>(TYPE_CIMAGE),        kindOf<cArrayImage>(TYPE_CIMAGES),
-    kindOf<cEvent>(TYPE_EVENT),        kindOf<cDDE>(TYPE_DDE),
+    kindOf<cEvent>(TYPE_EVENT),        kindOf<cDDE>(TYPE_DDE),            kindOf<cServer>(TYPE_ODBC),
 };
 
 struct LiveObject {

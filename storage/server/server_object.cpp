@@ -1,6 +1,7 @@
 #include "storage/server/server_object.h"
 
 #include "storage/server/odbc_library.h"
+#include "storage/server/sql_copies.h"
 #include "storage/tables/server_connect.h"
 
 cServer::~cServer() { close(); }
@@ -25,6 +26,10 @@ int cServer::connect(const char* dsn, const char* uid, const char* pwd) {
   fresh.uid = uid;
   fresh.pwd = pwd;
   return odbcConnect(link, fresh);
+}
+
+int cServer::execute(const char* select, const char* targetPath) {
+  return sqlExecuteInto(link, select, targetPath, 2);
 }
 
 int cServer::getValue(const char* name) { return odbcGetValue(link, name); }

@@ -21,6 +21,9 @@ class cServer : public cBase {
   // Logs in with only these three texts; the current description is
   // neither used nor changed.
   int connect(const char* dsn, const char* uid, const char* pwd);
+  // Runs the statement on this connection, its rows added to the target
+  // table or made into it (an empty target runs it for what it does).
+  int execute(const char* select, const char* targetPath);
   int getValue(const char* name);
   int getString(const char* name, cString& text);
   void* handle() const { return link; }

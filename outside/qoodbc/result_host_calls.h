@@ -1,0 +1,38 @@
+// The run time's flat functions that take server rows into table files and
+// tell a local table's structure, found by name in the process.
+#pragma once
+
+#include <string>
+
+namespace qoodbc {
+
+// The run time's field type codes.
+enum FieldType : int {
+  kFieldShort = 1,
+  kFieldInt = 2,
+  kFieldDouble = 3,
+  kFieldDate = 4,
+  kFieldTime = 5,
+  kFieldBool = 6,
+  kFieldBigInt = 7,
+  kFieldTimestamp = 8,
+  kFieldText = 16,  // fixed-width text
+  kFieldLongText = 32,
+  kFieldPicture = 33,
+  kFieldObject = 64,
+};
+
+void* resultMake(const char* path, int columns, const char* const* names, const int* types, const int* widths);
+void* resultInto(void* table, int columns, const char* const* names, const int* types);
+bool resultValue(void* result, int column, const void* value, int length);
+bool resultRow(void* result);
+bool resultEnd(void* result, bool keep);
+
+void* localTableOpen(const char* path);
+void localTableClose(void* table);
+int localFieldCount(const void* table);
+bool localField(const void* table, int field, std::string& name, int& type, int& width, bool& primary);
+
+void setConnectText(void* connect, int member, const std::string& text);
+
+}  // namespace qoodbc
