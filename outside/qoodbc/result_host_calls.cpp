@@ -17,11 +17,12 @@ int missing(const char* name) { return fail(std::string("The run time lacks ") +
 
 }  // namespace
 
-void* resultMake(const char* path, int columns, const char* const* names, const int* types, const int* widths) {
-  static auto call =
-      runTimeFunction<void* (*)(const char*, int, const char* const*, const int*, const int*)>("qoResultMake");
+void* resultMake(const char* path, int columns, const char* const* names, const int* types, const int* widths,
+                 const int* decimals) {
+  static auto call = runTimeFunction<void* (*)(const char*, int, const char* const*, const int*, const int*,
+                                               const int*)>("qoResultMake");
   if (!call) return missing("qoResultMake"), nullptr;
-  return call(path, columns, names, types, widths);
+  return call(path, columns, names, types, widths, decimals);
 }
 
 void* resultInto(void* table, int columns, const char* const* names, const int* types) {

@@ -22,7 +22,8 @@ enum FieldType : int {
   kFieldObject = 64,
 };
 
-void* resultMake(const char* path, int columns, const char* const* names, const int* types, const int* widths);
+void* resultMake(const char* path, int columns, const char* const* names, const int* types, const int* widths,
+                 const int* decimals);
 void* resultInto(void* table, int columns, const char* const* names, const int* types);
 bool resultValue(void* result, int column, const void* value, int length);
 bool resultRow(void* result);

@@ -20,6 +20,9 @@ constexpr SQLULEN kLongestFixedText = 127;
 constexpr int kWidestTextField = 254;
 // A piece of a long value read at a time.
 constexpr SQLLEN kPieceBytes = 64 * 1024;
+// Decimals shown of a real of no fixed scale, and the most of any.
+constexpr int kRealDecimals = 2;
+constexpr int kMostDecimals = 15;
 
 bool isLong(const ResultColumn& column) {
   return column.fieldType == kFieldLongText || column.fieldType == kFieldPicture;
@@ -186,6 +189,7 @@ bool copyInBlocks(ServerLink& link, SQLHSTMT statement, const std::vector<Result
 
 void mapColumn(ResultColumn& column) {
   column.width = 0;
+  column.decimals = kRealDecimals;
   switch (column.sqlType) {
     case SQL_BIT: column.fieldType = kFieldBool; return;
     case SQL_TINYINT:
@@ -201,6 +205,7 @@ void mapColumn(ResultColumn& column) {
       if (column.digits == 0 && column.size > 0 && column.size <= 9) column.fieldType = kFieldInt;
       else if (column.digits == 0 && column.size > 0 && column.size <= 18) column.fieldType = kFieldBigInt;
       else column.fieldType = kFieldDouble;
+      if (column.digits > 0) column.decimals = std::min<int>(column.digits, kMostDecimals);
       return;
     case SQL_TYPE_DATE:
     case SQL_DATE: column.fieldType = kFieldDate; return;

@@ -21,6 +21,7 @@ struct ResultColumn {
   SQLSMALLINT digits = 0;
   int fieldType = 0;
   int width = 0;  // of a fixed-width text field
+  int decimals = 0;  // shown of a real
 };
 
 // The field type (and width of fixed-width text) a server column becomes.

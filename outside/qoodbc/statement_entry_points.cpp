@@ -44,12 +44,13 @@ bool runInto(ServerLink& link, const std::string& sql, ResultOpener open, void* 
 
 struct ColumnLists {
   std::vector<const char*> names;
-  std::vector<int> types, widths;
+  std::vector<int> types, widths, decimals;
   explicit ColumnLists(const std::vector<ResultColumn>& columns) {
     for (const ResultColumn& c : columns) {
       names.push_back(c.name.c_str());
       types.push_back(c.fieldType);
       widths.push_back(c.width);
+      decimals.push_back(c.decimals);
     }
   }
 };
@@ -57,7 +58,7 @@ struct ColumnLists {
 void* intoNewFile(const std::vector<ResultColumn>& columns, void* path) {
   ColumnLists lists(columns);
   return qoodbc::resultMake(static_cast<const char*>(path), static_cast<int>(columns.size()), lists.names.data(),
-                            lists.types.data(), lists.widths.data());
+                            lists.types.data(), lists.widths.data(), lists.decimals.data());
 }
 
 void* intoOpenTable(const std::vector<ResultColumn>& columns, void* table) {

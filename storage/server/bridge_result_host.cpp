@@ -274,7 +274,8 @@ cString fieldNameFor(const char* column, int index, const cFldList& taken) {
 
 extern "C" {
 
-void* qoResultMake(const char* path, int columns, const char* const* names, const int* types, const int* widths) {
+void* qoResultMake(const char* path, int columns, const char* const* names, const int* types, const int* widths,
+                   const int* decimals) {
   if (!path || !*path || columns <= 0) return nullptr;
   if (qoIsFile(path)) {
     qoErrorSetMsg(kMsgTableNameTaken);
@@ -289,6 +290,7 @@ void* qoResultMake(const char* path, int columns, const char* const* names, cons
     f->type = static_cast<uint16_t>(types[i]);
     // Reals are shown to the widest a field allows.
     f->width = static_cast<uint16_t>(types[i] == TYPE_STR ? widths[i] : types[i] == TYPE_DOUBLE ? 19 : 0);
+    f->decimals = static_cast<uint16_t>(types[i] == TYPE_DOUBLE ? decimals[i] : 0);
   }
   int bad = -1;
   if (!cTableName(path).createTable(list, &bad)) return nullptr;

@@ -12,9 +12,10 @@ extern "C" {
 // null value leaves the field empty.
 
 // Makes a new table file at path with one field per column (names, type
-// codes, widths of fixed-width texts) and opens it for the rows. Null with
-// the message; a file already there refuses.
-void* qoResultMake(const char* path, int columns, const char* const* names, const int* types, const int* widths);
+// codes, widths of fixed-width texts, decimals of reals) and opens it for
+// the rows. Null with the message; a file already there refuses.
+void* qoResultMake(const char* path, int columns, const char* const* names, const int* types, const int* widths,
+                   const int* decimals);
 // Rows added to an open table: each column goes to the field of its name
 // (without regard to case) and is converted to the field's type; columns
 // without a field are dropped. Null with the message when no column names

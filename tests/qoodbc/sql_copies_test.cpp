@@ -20,6 +20,7 @@
 #include "platform/testkit/database_server.h"
 #include "platform/testkit/temp_folder.h"
 #include "services/app_info.h"
+#include "storage/files/blob_values.h"
 #include "storage/server/odbc_library.h"
 #include "storage/server/server_object.h"
 #include "storage/server/sql_copies.h"
@@ -56,7 +57,7 @@ std::vector<std::string> rowsOf(const std::string& path) {
         int64_t stamp;
         std::memcpy(&real, record.data() + field->offset, sizeof real);
         std::memcpy(&stamp, record.data() + field->offset, sizeof stamp);
-        if (field->type == TYPE_DOUBLE) std::snprintf(text, sizeof text, "%g", real);
+        if (field->type == TYPE_DOUBLE) std::snprintf(text, sizeof text, "%.15g", real);
         else std::snprintf(text, sizeof text, "%lld", static_cast<long long>(stamp));
         row += text;
       } else if (!table.fldIsNull(record.data(), f)) row += str(table.fldValueStrFormatted(record.data(), f, 0));
@@ -75,6 +76,7 @@ std::string fieldsOf(const std::string& path) {
     const cFld* field = table.getFld(f);
     text += (f ? " " : "") + str(field->name) + ":" + std::to_string(field->type);
     if (field->type == TYPE_STR) text += ":" + std::to_string(field->width);
+    if (field->type == TYPE_DOUBLE) text += "." + std::to_string(field->decimals);
   }
   return text;
 }
@@ -105,18 +107,37 @@ TEST_P(SqlCopies, AResultBecomesANewTableWithTheColumnsTypesAndValues) {
   server("drop table if exists mixed");
   server(
       "create table mixed (id integer primary key, small smallint, big bigint, ratio double precision, "
-      "born date, seen time, stamp timestamp, who varchar(10), note text)");
+      "born date, seen time, stamp timestamp, who varchar(10), note text, amount numeric(8,3), total numeric(12))");
   server(
       "insert into mixed values (1, -7, 9000000000, 2.5, '2024-02-29', '13:45:06', '2023-12-31 23:59:58', "
-      "'\xB1\xE8 kim', 'a long note')");
+      "'\xB1\xE8 kim', 'a long note', 12.345, 123456789012)");
   server("insert into mixed (id) values (2)");
   std::string path = at("mixed.yb");
   ASSERT_EQ(sqlExecute("select * from mixed order by id", path.c_str(), 4), 1) << message();
-  EXPECT_EQ(fieldsOf(path), "id:2 small:1 big:7 ratio:3 born:4 seen:5 stamp:8 who:16:20 note:32");
+  // SQLite's driver tells any numeric column as a real.
+  EXPECT_EQ(fieldsOf(path), std::string("id:2 small:1 big:7 ratio:3.2 born:4 seen:5 stamp:8 who:16:20 note:32 ") +
+                                (postgres() ? "amount:3.3 total:7" : "amount:3.2 total:3.2"));
   std::vector<std::string> rows = rowsOf(path);
   ASSERT_EQ(rows.size(), 2u);
-  EXPECT_EQ(rows[0], "1|-7|9000000000|2.5|2024.02.29|13:45:06|20231231235958|\xB1\xE8 kim|a long note") << rows[0];
-  EXPECT_EQ(rows[1], "2||||||||");
+  EXPECT_EQ(rows[0], "1|-7|9000000000|2.5|2024.02.29|13:45:06|20231231235958|\xB1\xE8 kim|a long note|12.345|123456789012") << rows[0];
+  EXPECT_EQ(rows[1], "2||||||||||");
+}
+
+TEST_P(SqlCopies, BinaryColumnsBecomePictureFieldsWithTheirBytes) {
+  server("drop table if exists pics");
+  server(postgres() ? "create table pics (p bytea)" : "create table pics (p blob)");
+  server(postgres() ? "insert into pics values ('\\x00ff4142'::bytea)" : "insert into pics values (X'00FF4142')");
+  std::string path = at("pics.yb");
+  ASSERT_EQ(sqlExecute("select p from pics", path.c_str(), 4), 1) << message();
+  EXPECT_EQ(fieldsOf(path), "p:33");
+  cTable table;
+  ASSERT_TRUE(table.open(path.c_str()));
+  std::vector<char> record(static_cast<size_t>(table.recSize()));
+  ASSERT_TRUE(table.recRead(record.data(), 0));
+  cBlobData blob;
+  ASSERT_TRUE(table.blobRead(blobOffsetIn(record.data(), *table.getFld(0)), blob));
+  EXPECT_EQ(blob.type(), BLOB_IMAGE);
+  EXPECT_EQ(std::string(blob.value.dataptr(), static_cast<size_t>(blob.value.size())), std::string("\0\xFF" "AB", 4));
 }
 
 TEST_P(SqlCopies, TheModesAddToReplaceOrLeaveTheTarget) {
