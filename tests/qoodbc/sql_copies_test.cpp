@@ -215,6 +215,21 @@ TEST_P(SqlCopies, ALocalTableIsMadeOnTheServerAndItsKeyHolds) {
   EXPECT_EQ(rowsOf(back), (std::vector<std::string>{"A1|3|1.5|2020.01.02"}));
 }
 
+TEST_P(SqlCopies, AResultTheServerCannotFinishAddsNothing) {
+  std::string path = at("counted.yb");
+  ASSERT_EQ(sqlExecute("select 7 as n", path.c_str(), 4), 1) << message();
+  // Row 150 of 300 fails on the server.
+  const char* failing = postgres()
+                            ? "select n from generate_series(1, 300) n where 1 / (n - 150) > -1"
+                            : "with recursive s(n) as (select 1 union all select n + 1 from s where n < 300) "
+                              "select abs(-9223372036854775807 - (n = 150)) * 0 + n as n from s";
+  EXPECT_EQ(sqlExecute(failing, path.c_str(), 2), 0);
+  EXPECT_NE(message().find(postgres() ? "22012" : "overflow"), std::string::npos) << message();
+  EXPECT_EQ(rowsOf(path), (std::vector<std::string>{"7"}));
+  EXPECT_EQ(sqlExecute(failing, at("fresh.yb").c_str(), 2), 0);
+  EXPECT_FALSE(qoIsFile(at("fresh.yb").c_str()));
+}
+
 TEST_P(SqlCopies, TheServersWordsForABadStatementAndAMissingTable) {
   std::string path = at("none.yb");
   EXPECT_EQ(sqlExecute("selec nothing", path.c_str(), 4), 0);
