@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "bench/plain_odbc_client.h"
+#include "bench/odbc_fetch_client.h"
 #include "platform/testkit/database_server.h"
 #include "platform/testkit/temp_folder.h"
 #include "storage/server/sql_copies.h"

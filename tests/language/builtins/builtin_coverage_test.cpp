@@ -21,6 +21,7 @@ const Family kFamilies[] = {
     {"dates, times and numbers",
      {{0, 4}, {6, 11}, {13, 13}, {16, 26}, {28, 29}, {107, 107}, {131, 144}, {464, 475}}},
     {"strings and conversions", {{12, 12}, {14, 15}, {27, 27}, {115, 130}, {449, 463}}},
+    {"the server connection cODBC", {{427, 433}}},
     {"aggregates over fields", {{221, 240}, {476, 484}}},
     {"records, fields and tables", {{42, 44}, {80, 100}, {111, 111}, {510, 510}}},
     {"files, text files, settings files and registry", {{52, 59}, {395, 426}, {434, 440}, {505, 509}}},

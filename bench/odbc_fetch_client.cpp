@@ -1,4 +1,4 @@
-#include "bench/plain_odbc_client.h"
+#include "bench/odbc_fetch_client.h"
 
 #include <sql.h>
 #include <sqlext.h>
