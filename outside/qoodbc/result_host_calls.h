@@ -4,22 +4,14 @@
 
 #include <string>
 
+#include "outside/qoodbc/host_calls.h"
+
 namespace qoodbc {
 
-// The run time's field type codes.
-enum FieldType : int {
-  kFieldShort = 1,
-  kFieldInt = 2,
-  kFieldDouble = 3,
-  kFieldDate = 4,
-  kFieldTime = 5,
-  kFieldBool = 6,
-  kFieldBigInt = 7,
-  kFieldTimestamp = 8,
-  kFieldText = 16,  // fixed-width text
+// The field types of blob values, beside those of host_calls.h.
+enum BlobFieldType : int {
   kFieldLongText = 32,
   kFieldPicture = 33,
-  kFieldObject = 64,
 };
 
 void* resultMake(const char* path, int columns, const char* const* names, const int* types, const int* widths,

@@ -170,7 +170,3 @@ QOODBC_EXPORT int odbcCreateTable(void* connect, int) {
   qoodbc::setConnectText(connect, qoodbc::kTable, name);
   return 1;
 }
-
-// Kept for the run time's table of entry points; no caller gives its
-// number a meaning.
-QOODBC_EXPORT int odbcGetTableName(int) { return 0; }
