@@ -1,18 +1,6 @@
 #include "outside/qoodbc/host_calls.h"
 
-#include <dlfcn.h>
-
 namespace qoodbc {
-namespace {
-
-template <class Fn>
-Fn hostFunction(const char* name) {
-  // The run time is loaded before its bridge: its exports are in the
-  // process's global scope.
-  return reinterpret_cast<Fn>(dlsym(RTLD_DEFAULT, name));
-}
-
-}  // namespace
 
 std::string connectText(const void* connect, ConnectMember member) {
   static auto text = hostFunction<const char* (*)(const void*, int)>("qoConnectText");

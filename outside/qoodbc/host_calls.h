@@ -2,9 +2,18 @@
 // texts to fill, the error state), found by name in the process.
 #pragma once
 
+#include <dlfcn.h>
+
 #include <string>
 
 namespace qoodbc {
+
+// A function the run time exports. The run time is loaded before its
+// bridge: its exports are in the process's global scope.
+template <class Fn>
+Fn hostFunction(const char* name) {
+  return reinterpret_cast<Fn>(dlsym(RTLD_DEFAULT, name));
+}
 
 // Members of a connection description, by the run time's numbering.
 enum ConnectMember : int {

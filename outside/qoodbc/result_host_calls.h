@@ -23,7 +23,6 @@ bool resultEnd(void* result, bool keep);
 
 void* localTableOpen(const char* path);
 void localTableClose(void* table);
-int localFieldCount(const void* table);
 bool localField(const void* table, int field, std::string& name, int& type, int& width, bool& primary);
 
 void setConnectText(void* connect, int member, const std::string& text);

@@ -105,7 +105,7 @@ std::string serverType(int fieldType, int width, bool postgres) {
 // The CREATE TABLE statement for a local table's fields; false with the
 // message when it has none.
 bool createStatement(const void* local, const std::string& name, bool postgres, std::string& sql) {
-  int count = qoodbc::localFieldCount(local);
+  int count = qoodbc::tableFieldCount(local);
   if (count <= 0) return qoodbc::fail("The table has no fields to make on the server.") != 0;
   std::string keys;
   sql = "CREATE TABLE " + name + " (";

@@ -382,8 +382,6 @@ void* qoLocalTableOpen(const char* path) {
 
 void qoLocalTableClose(void* table) { delete static_cast<cTable*>(table); }
 
-int qoLocalFieldCount(const void* table) { return table ? static_cast<const cTable*>(table)->fldCount() : 0; }
-
 int qoLocalField(const void* table, int field, const char** name, int* type, int* width, int* primary) {
   const cFld* f = table ? static_cast<const cTable*>(table)->getFld(field) : nullptr;
   if (!f) return 0;

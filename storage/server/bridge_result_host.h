@@ -35,6 +35,5 @@ int qoResultEnd(void* result, int keep);
 // of fixed-width text and whether they belong to the primary key.
 void* qoLocalTableOpen(const char* path);
 void qoLocalTableClose(void* table);
-int qoLocalFieldCount(const void* table);
 int qoLocalField(const void* table, int field, const char** name, int* type, int* width, int* primary);
 }
