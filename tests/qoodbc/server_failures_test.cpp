@@ -20,6 +20,7 @@
 #include "storage/server/sql_copies.h"
 #include "storage/server/sql_operations.h"
 #include "storage/tables/server_connect.h"
+#include "tests/qoodbc/test_server_source.h"
 #include "tests/support/error_text.h"
 
 using qoplat::testkit::DatabaseServer;
@@ -50,23 +51,17 @@ class LaterStop {
   pthread_t thread_{};
 };
 
-class ServerFailures : public ::testing::Test {
+class ServerFailures : public OnTestServer<> {
  protected:
   qoplat::testkit::TempFolder dir;
 
   void SetUp() override {
-    if (!DatabaseServer::installed()) GTEST_SKIP() << "no database server or ODBC drivers";
-    ASSERT_TRUE(DatabaseServer::shared().running());
-    currentConnection() = cConnect();
-    const cString texts[5] = {DatabaseServer::kPostgresSource, DatabaseServer::kUser, DatabaseServer::kPassword, "",
-                              ""};
-    sqlSetConnect(texts);
-    qoErrorClear();
+    OnTestServer::SetUp();
+    if (!IsSkipped() && !HasFatalFailure()) connectTo(DatabaseServer::kPostgresSource);
   }
   void TearDown() override {
     if (!DatabaseServer::shared().running()) DatabaseServer::shared().start();
-    FreeODBCLibrary();
-    currentConnection() = cConnect();
+    OnTestServer::TearDown();
   }
 };
 

@@ -29,6 +29,7 @@
 #include "storage/tables/server_connect.h"
 #include "storage/tables/table.h"
 #include "storage/tables/table_name.h"
+#include "tests/qoodbc/test_server_source.h"
 #include "tests/support/error_text.h"
 
 using qoplat::testkit::DatabaseServer;
@@ -81,21 +82,13 @@ std::string fieldsOf(const std::string& path) {
   return text;
 }
 
-class SqlCopies : public ::testing::TestWithParam<const char*> {
+class SqlCopies : public OnTestServer<::testing::TestWithParam<const char*>> {
  protected:
   qoplat::testkit::TempFolder dir;
 
   void SetUp() override {
-    if (!DatabaseServer::installed()) GTEST_SKIP() << "no database server or ODBC drivers";
-    ASSERT_TRUE(DatabaseServer::shared().running());
-    currentConnection() = cConnect();
-    const cString texts[5] = {GetParam(), DatabaseServer::kUser, DatabaseServer::kPassword, "", ""};
-    sqlSetConnect(texts);
-    qoErrorClear();
-  }
-  void TearDown() override {
-    FreeODBCLibrary();
-    currentConnection() = cConnect();
+    OnTestServer::SetUp();
+    if (!IsSkipped() && !HasFatalFailure()) connectTo(GetParam());
   }
   bool postgres() const { return std::strcmp(GetParam(), DatabaseServer::kPostgresSource) == 0; }
   std::string at(const char* name) const { return dir.path() + "/" + name; }

@@ -14,29 +14,14 @@
 #include "storage/server/server_object.h"
 #include "storage/server/sql_operations.h"
 #include "storage/tables/server_connect.h"
+#include "tests/qoodbc/test_server_source.h"
 #include "tests/support/error_text.h"
 
 using qoplat::testkit::DatabaseServer;
 
 namespace {
 
-class SqlOperations : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (!DatabaseServer::installed()) GTEST_SKIP() << "no database server or ODBC drivers";
-    ASSERT_TRUE(DatabaseServer::shared().running());
-    currentConnection() = cConnect();
-    qoErrorClear();
-  }
-  void TearDown() override {
-    FreeODBCLibrary();
-    currentConnection() = cConnect();
-  }
-  static void connectTo(const char* dsn) {
-    const cString texts[5] = {dsn, DatabaseServer::kUser, DatabaseServer::kPassword, "", ""};
-    ASSERT_EQ(sqlSetConnect(texts), 1);
-  }
-};
+class SqlOperations : public OnTestServer<> {};
 
 TEST_F(SqlOperations, CountsAndChecksOnTheSourceOfTheCurrentDescription) {
   ASSERT_TRUE(DatabaseServer::shared().run(
