@@ -21,6 +21,7 @@
 #include "language/executor/executor.h"
 #include "language/executor/run_view.h"
 #include "storage/indexes/index_file.h"
+#include "storage/indexes/server_key_find.h"
 #include "storage/indexes/table_index_ops.h"
 #include "storage/tables/table.h"
 
@@ -140,6 +141,13 @@ void checkKey(const BuiltinCall& call, BuiltinResult& r) {
   if (!table || !record || table->fldPrimeCount() == 0) return;
   if (table->keyIsNull(record)) {
     r.word = KEY_NULL;
+    return;
+  }
+  if (table->serverLinkHandle()) {
+    long found = -1;
+    ServerKeyFound answer = serverKeyFind(table, record, &found, nullptr);
+    r.word = answer == kServerKeyFound ? KEY_EXIST : answer == kServerKeyMissing ? KEY_NEW : KEY_ERROR;
+    if (answer == kServerKeyMissing) qoErrorClear();
     return;
   }
   HFILE index = fiOpenRead(table->path(), 0, INDEX_PRIMARY);

@@ -53,6 +53,10 @@ enum FieldType : int {
   kFieldBigInt = 7,
   kFieldTimestamp = 8,
   kFieldText = 16,
+  // Values kept in the table's blob store: long text, picture, OLE object.
+  kFieldLongText = 32,
+  kFieldPicture = 33,
+  kFieldOle = 64,
 };
 constexpr unsigned char kRecordDeleted = 0x01;
 

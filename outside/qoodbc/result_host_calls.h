@@ -8,12 +8,6 @@
 
 namespace qoodbc {
 
-// The field types of blob values, beside those of host_calls.h.
-enum BlobFieldType : int {
-  kFieldLongText = 32,
-  kFieldPicture = 33,
-};
-
 void* resultMake(const char* path, int columns, const char* const* names, const int* types, const int* widths,
                  const int* decimals);
 void* resultInto(void* table, int columns, const char* const* names, const int* types);

@@ -331,7 +331,20 @@ bool ServerTable::keyAt(long physical, Key& key) {
   return true;
 }
 
+bool ServerTable::carriesAll(const char* record, long number) const {
+  for (const TableField& field : unmapped_) {
+    if (field.type != kFieldLongText && field.type != kFieldPicture && field.type != kFieldOle) continue;
+    const char* at = record + field.offset;
+    if (std::any_of(at, at + field.size, [](char byte) { return byte != 0; }))
+      return fail("Record " + std::to_string(number + 1) + ": the field " + field.name +
+                  " holds a long text, picture or OLE object, which a server table does not keep.") != 0;
+  }
+  return true;
+}
+
 bool ServerTable::update(const char* buffer, long first, long count) {
+  for (long i = 0; i < count; ++i)
+    if (!carriesAll(buffer + i * recordSize_, first + i)) return false;
   for (long i = 0; i < count; ++i) {
     const char* record = buffer + i * recordSize_;
     Key key;
@@ -378,6 +391,7 @@ bool ServerTable::remove(long physical) {
 }
 
 bool ServerTable::append(const char* record) {
+  if (!carriesAll(record, count_)) return false;
   std::vector<std::string> names, marks;
   std::vector<std::pair<int, Value>> parameters;
   Row values = valuesOf(record);

@@ -85,6 +85,10 @@ class ServerTable {
   bool readFresh(long first, long count, std::vector<Row>& rows);
   void deliver(const Row* row, char* record) const;
   Row valuesOf(const char* record) const;
+  // Long text, pictures and OLE objects live in the table's own blob
+  // store, which the server does not share: a record that holds one is
+  // refused with the message rather than written without it.
+  bool carriesAll(const char* record, long number) const;
   // The key a record will have on the server when all key columns are
   // fields; empty otherwise.
   Key keyOfRecord(const char* record) const;

@@ -9,6 +9,7 @@
 #include "core/error_state.h"
 #include "storage/indexes/index_file.h"
 #include "storage/indexes/index_kept.h"
+#include "storage/indexes/server_key_find.h"
 #include "storage/indexes/table_index_ops.h"
 #include "storage/records/record.h"
 #include "storage/tables/table.h"
@@ -35,6 +36,7 @@ bool foundWithoutLock(cTable* table, HFILE index, const char* record, long& phys
 int cTable::keyFind(const char* record, long* outPhysical, char* found) {
   if (outPhysical) *outPhysical = -1;
   if (!file) return 0;
+  if (serverLink) return serverKeyFind(this, record, outPhysical, found) == kServerKeyFound ? 1 : 0;
   if (keyIndexName.isBlank()) keyIndexName = fiFileName(pathName, 0, INDEX_PRIMARY);
   // The record is read into a buffer of its own: the caller's may be the
   // one that holds the sought key.

@@ -95,7 +95,11 @@ class cAppendUpkeep {
 };
 
 int cAppendUpkeep::run(uint32_t* flags) {
-  int keys = table->fldPrimeCount(), indexed = table->fldIndexCount(), links = relParentCount(table);
+  // A server-linked table's key and values are kept by the server, which
+  // refuses a key already there: it has no index files to keep.
+  bool server = table->serverLinkHandle() != nullptr;
+  int keys = server ? 0 : table->fldPrimeCount(), indexed = server ? 0 : table->fldIndexCount();
+  int links = relParentCount(table);
   if (keys > 0) {
     open.key = fiOpenWrite(table->path(), 0, INDEX_PRIMARY);
     if (!open.key) return 0;

@@ -33,7 +33,8 @@ class cDeleteIndexes {
  public:
   explicit cDeleteIndexes(cTable* table) : table(table) {}
   bool open() {
-    if (table->fldPrimeCount() > 0) {
+    // A server-linked table's key lives on the server, not in an index file.
+    if (table->fldPrimeCount() > 0 && !table->serverLinkHandle()) {
       open_.key = fiOpenWrite(table->path(), 0, INDEX_PRIMARY);
       if (!open_.key) return false;
     }

@@ -14,6 +14,7 @@
 #include "platform/text/charcase.h"
 #include "services/wait_cursor.h"
 #include "storage/indexes/index_file.h"
+#include "storage/indexes/server_key_find.h"
 #include "storage/tables/field_values.h"
 #include "storage/tables/table.h"
 
@@ -70,6 +71,41 @@ bool findThroughIndex(cTable* table, const cFld* f, int field, const void* value
   return true;
 }
 
+// A server-linked table's sole key field sought for its whole value is
+// found by the key, not by reading every row: always for numbers and
+// dates, for text only when the whole text is sought with case.
+bool soughtByServerKey(cTable* table, const cFld* f, int field, uint16_t flags) {
+  if (!table->serverLinkHandle() || table->fldPrimeCount() != 1 || !table->fldIsPrimary(field)) return false;
+  if (f->type == TYPE_TEXT) return false;
+  if (!isText(f->type)) return true;
+  const uint16_t whole = FIND_BEGINNING | FIND_WHOLE | FIND_WITH_CASE;
+  return (flags & whole) == whole;
+}
+
+// The key path of a server-linked table: the one record with the value,
+// when it lies from the start in the search's direction. False with the
+// message when the server could not be read.
+bool findThroughServerKey(cTable* table, const cFld* f, const void* value, long start, uint16_t flags, long* out) {
+  std::vector<char> record(static_cast<size_t>(table->recSize()), 0);
+  if (isText(f->type)) {
+    size_t n = std::strlen(static_cast<const char*>(value));
+    if (n > static_cast<size_t>(f->size)) return true;
+    std::memcpy(record.data() + f->offset, value, n);
+  } else {
+    std::memcpy(record.data() + f->offset, value, static_cast<size_t>(f->size));
+  }
+  long physical = -1;
+  ServerKeyFound answer = serverKeyFind(table, record.data(), &physical, nullptr);
+  if (answer == kServerKeyError) return false;
+  long logical = physical;
+  qoErrorStop();
+  bool inOrder = answer == kServerKeyFound && (!table->logicalIndex() || table->siRno(physical, &logical));
+  qoErrorStart();
+  bool backward = (flags & FIND_BACKWARD) != 0;
+  if (inOrder && (backward ? logical <= start : logical >= start)) *out = logical;
+  return true;
+}
+
 }  // namespace
 
 extern "C" {
@@ -111,6 +147,8 @@ int findRecordValue(cTable* table, const void* value, int field, long start, uin
   if (backward ? start < 0 : start >= count) return 1;
   if (backward && start >= count) start = count - 1;
   if (!backward && start < 0) start = 0;
+  if (soughtByServerKey(table, f, field, flags))
+    return findThroughServerKey(table, f, value, start, flags, out) ? 1 : qoErrorSetTask(kMsgTaskFindRecord2);
   if ((flags & FIND_BEGINNING) && (table->fldFlag(field) & FLD_INDEX) && f->type != TYPE_TEXT &&
       findThroughIndex(table, f, field, value, start, flags, out))
     return 1;

@@ -128,7 +128,10 @@ int cTable::open(const char* path, uint16_t mode) {
       again = ok != 0;
       continue;
     }
-    if (ok) ok = fiCheckIndexesOnOpen(this, (mode & 0x0008) ? mode | 0x0040 : mode);
+    // A server-linked table keeps its rows and their key on the server: its
+    // record area is empty, so there are no index files to check or build.
+    if (ok && !(header.fileStyle & FILESTYLE_SERVER))
+      ok = fiCheckIndexesOnOpen(this, (mode & 0x0008) ? mode | 0x0040 : mode);
     if (ok) {
       for (int i = 0; i < fields.count(); ++i) {
         cFld* f = fields.item(i);

@@ -8,18 +8,26 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "core/error_state.h"
+#include "core/messages.h"
 #include "core/value_type.h"
+#include "language/executor/run_context.h"
+#include "language/executor/run_procedures.h"
+#include "language/executor/stored_run_table.h"
 #include "platform/testkit/database_server.h"
 #include "services/app_info.h"
+#include "storage/files/blob_values.h"
+#include "storage/indexes/index_file.h"
 #include "storage/records/record.h"
 #include "storage/records/record_field_flags.h"
 #include "storage/server/odbc_library.h"
+#include "storage/sorting/record_search.h"
 #include "storage/tables/field.h"
 #include "storage/tables/server_connect.h"
 #include "storage/tables/table.h"
@@ -37,8 +45,12 @@ struct LinkedSource {
 };
 const LinkedSource kLinkedSources[] = {{DatabaseServer::kPostgresSource, true}, {DatabaseServer::kSqliteSource, false}};
 
-// Field numbers of the linked table.
-enum { kId, kName, kPrice, kMade };
+// Field numbers of the linked table; MEMO only in a table made with it.
+enum { kId, kName, kPrice, kMade, kMemo };
+
+// How the run time's table file is made: with ID as its key field, with a
+// long-text field MEMO that the server table has no column for.
+enum PartsFile : unsigned { kPlainFile = 0, kKeyedFile = 1, kWithMemo = 2 };
 
 class ServerTable : public storage_test::TempFolder {
  protected:
@@ -70,7 +82,7 @@ class ServerTable : public storage_test::TempFolder {
 
   // A server table of parts with ids 1 .. rows, and the run time's table
   // file linked to it.
-  void makeParts(const LinkedSource& source, int rows) {
+  void makeParts(const LinkedSource& source, int rows, unsigned made = kPlainFile) {
     ASSERT_TRUE(sql(source,
                     "drop table if exists parts; create table parts (id integer primary key, name varchar(20), "
                     "price double precision, made date, note varchar(10))"));
@@ -95,12 +107,20 @@ class ServerTable : public storage_test::TempFolder {
       field->type = f.type;
       field->width = f.width;
     }
+    if (made & kKeyedFile) fields.item(kId)->flags |= FLD_PRIMARY;
+    if (made & kWithMemo) {
+      cFld* memo = fields.append();
+      memo->setName("MEMO");
+      memo->type = TYPE_TEXT;
+    }
     cConnect link;
     link.dsn = source.dsn;
     link.table = "parts";
     int bad = -1;
     file = path(std::string(source.dsn) + ".yb");
-    ASSERT_TRUE(cTableName(file.c_str()).createTableEx(fields, 0, 0x8000, &link, &bad)) << message();
+    // A server table keeps no index files of its own.
+    ASSERT_TRUE(cTableName(file.c_str()).createTableEx(fields, made ? CREATE_NO_INDEX : 0, 0x8000, &link, &bad))
+        << message();
     cConnect& current = currentConnection();
     current.uid = DatabaseServer::kUser;
     current.pwd = DatabaseServer::kPassword;
@@ -364,6 +384,161 @@ TEST_F(ServerTable, SeveralProcessesChangeOneTableAtOnceAndNoAcknowledgedChangeI
     for (int32_t key : appended) EXPECT_TRUE(present.count(key)) << key;
     for (int32_t key : renamed) EXPECT_EQ(present[key].substr(0, 3), "by ") << key;
     for (int32_t key : deleted) EXPECT_FALSE(present.count(key)) << key;
+  }
+}
+
+// A record is found by its key without reading the table: by the table's
+// own key find, through the find of a grid or form on the key field, also
+// after other users added rows before it and removed one among the rows
+// already seen. A key that is not there, or a row this table deleted, is
+// not found, as in a local table.
+TEST_F(ServerTable, ARecordIsFoundByItsKeyAlsoAfterOthersAddedRowsBeforeIt) {
+  for (const LinkedSource& source : kLinkedSources) {
+    SCOPED_TRACE(source.dsn);
+    makeParts(source, 1000, kKeyedFile);
+    cTable table;
+    ASSERT_TRUE(table.open(file.c_str())) << message();
+    // The key is the server's: no index file is made for it.
+    EXPECT_FALSE(std::filesystem::exists(str(fiFileName(file.c_str(), 0, INDEX_PRIMARY))));
+    cRecord sought(table.recSize()), found(table.recSize());
+    auto find = [&](int32_t key, long* physical) {
+      std::memset(sought, 0, static_cast<size_t>(table.recSize()));
+      setId(table, sought, key);
+      std::memset(found, 0, static_cast<size_t>(table.recSize()));
+      return table.keyFind(sought, physical, found);
+    };
+    long physical = -1;
+    ASSERT_TRUE(find(700, &physical)) << message();
+    EXPECT_EQ(physical, 699);
+    EXPECT_EQ(id(table, found), 700);
+    EXPECT_EQ(name(table, found), "part 700");
+    for (int32_t missing : {0, 1001, -7}) {
+      EXPECT_FALSE(find(missing, &physical)) << missing;
+      EXPECT_EQ(physical, -1);
+      EXPECT_EQ(message(), kMsgNoSuchData);
+    }
+
+    // The first page is seen; then other users add rows before every row
+    // and remove one of the page.
+    cRecord page(20 * table.recSize());
+    ASSERT_EQ(table.recRead(page, 0, 20), 20);
+    ASSERT_TRUE(sql(source, "insert into parts (id, name) values (-3, 'a'), (-2, 'b'), (-1, 'c'); "
+                            "delete from parts where id = 5"));
+    struct Case {
+      int32_t key;
+      long physical;  // -1: not found
+    } cases[] = {{1, 0}, {4, 3}, {6, 5}, {20, 19}, {700, 699}, {5, -1},
+                 // Rows added before the first row seen get no record number
+                 // until the table is opened again, as in the grid.
+                 {-2, -1}};
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.key);
+      EXPECT_EQ(find(c.key, &physical), c.physical >= 0 ? 1 : 0) << message();
+      EXPECT_EQ(physical, c.physical);
+    }
+    // A row never seen lies behind the added rows; its number reads it.
+    for (int32_t key : {333, 901}) {
+      ASSERT_TRUE(find(key, &physical)) << key << message();
+      cRecord record(table.recSize());
+      ASSERT_TRUE(table.recRead(record, physical));
+      EXPECT_EQ(id(table, record), key);
+    }
+
+    // A procedure's key check asks the server: there, not there, no key.
+    cStoredRunTable run{table};
+    const struct {
+      const char* source;
+      int32_t answer;
+    } checks[] = {{"rec r; r.ID = 444; ID = recCheckKey(r);", 3},  // KEY_EXIST
+                  {"rec r; r.ID = 4444; ID = r.checkKey();", 4},   // KEY_NEW
+                  {"rec r; ID = recCheckKey(r);", 2}};              // KEY_NULL
+    for (const auto& c : checks) {
+      cRecord current(table.recSize());
+      ASSERT_TRUE(table.recRead(current, 0));
+      cRunContext context;
+      context.table = &run;
+      ASSERT_EQ(procRunTextOnRecord(c.source, &context, 0, current), 1) << c.source << message();
+      EXPECT_EQ(id(table, current), c.answer) << c.source;
+    }
+
+    // The grid's and the form's find on the key field land on the record.
+    long logical = -1;
+    ASSERT_TRUE(dbFindRecord(&table, 0, kId, "850", FIND_FROM_END, &logical)) << message();
+    cRecord record(table.recSize());
+    ASSERT_TRUE(table.recRead(record, logical));
+    EXPECT_EQ(id(table, record), 850);
+    // Not in the search's direction, or not there: nothing found.
+    EXPECT_FALSE(dbFindRecord(&table, logical, kId, "850", 0, &logical));
+    EXPECT_EQ(message(), kMsgNoSuchData);
+    EXPECT_FALSE(dbFindRecord(&table, -1, kId, "5000", 0, &logical));
+    EXPECT_EQ(message(), kMsgNoSuchData);
+
+    // A row this table deleted stays in view but is not found.
+    ASSERT_TRUE(find(10, &physical));
+    ASSERT_TRUE(table.recDelete(physical)) << message();
+    EXPECT_FALSE(find(10, &physical));
+    EXPECT_EQ(message(), kMsgNoSuchData);
+
+    // A keyed record appended and written back goes to the server alone.
+    std::memset(record, 0, static_cast<size_t>(table.recSize()));
+    setId(table, record, 5000);
+    ASSERT_TRUE(table.recAppend(record, 1, 0, nullptr, nullptr)) << message();
+    ASSERT_TRUE(find(5000, &physical)) << message();
+    EXPECT_EQ(physical, table.entries() - 1);
+    setName(table, found, "found");
+    ASSERT_TRUE(table.recUpdate(found, physical, nullptr)) << message();
+    std::string out;
+    ASSERT_TRUE(sql(source, "select name from parts where id = 5000", &out));
+    EXPECT_NE(out.find("found"), std::string::npos) << out;
+    EXPECT_FALSE(std::filesystem::exists(str(fiFileName(file.c_str(), 0, INDEX_PRIMARY))));
+  }
+}
+
+// Without key fields the table has no key to find by.
+TEST_F(ServerTable, AKeyFindNeedsTheTablesKeyFields) {
+  makeParts(kLinkedSources[0], 5);
+  cTable table;
+  ASSERT_TRUE(table.open(file.c_str())) << message();
+  cRecord record(table.recSize());
+  setId(table, record, 2);
+  long physical = 0;
+  EXPECT_FALSE(table.keyFind(record, &physical));
+  EXPECT_EQ(physical, -1);
+  EXPECT_EQ(message(), kMsgPrimaryKeyNotSet);
+}
+
+// A long text lives in the table's own blob store, which the server does
+// not share: writing or appending a record that holds one is refused with
+// the reason, and the server's row stays as it was.
+TEST_F(ServerTable, ALongTextIsRefusedRatherThanDroppedOnTheWayToTheServer) {
+  for (const LinkedSource& source : kLinkedSources) {
+    SCOPED_TRACE(source.dsn);
+    makeParts(source, 3, kWithMemo);
+    cTable table;
+    ASSERT_TRUE(table.open(file.c_str())) << message();
+    cRecord record(table.recSize());
+    ASSERT_TRUE(table.recRead(record, 1));
+    EXPECT_TRUE(table.fldIsNull(record, kMemo));
+    // Without a long text the record is written as ever.
+    setName(table, record, "plain");
+    ASSERT_TRUE(table.recUpdate(record, 1, nullptr)) << message();
+    const char memo[] = "a note longer than any column";
+    int32_t offset = table.blobNew(BLOB_TEXT, memo, static_cast<int32_t>(sizeof memo - 1));
+    ASSERT_NE(offset, 0) << message();
+    ASSERT_TRUE(table.fldSetValueNoTrigger(record, kMemo, &offset));
+    setName(table, record, "with memo");
+    EXPECT_FALSE(table.recUpdate(record, 1, nullptr));
+    EXPECT_EQ(message(), "Record 2: the field MEMO holds a long text, picture or OLE object, which a server table "
+                         "does not keep.");
+    setId(table, record, 77);
+    EXPECT_FALSE(table.recAppend(record, 1, 0, nullptr, nullptr));
+    EXPECT_EQ(message(), "Record 4: the field MEMO holds a long text, picture or OLE object, which a server table "
+                         "does not keep.");
+    EXPECT_EQ(table.entries(), 3);
+    std::string out;
+    ASSERT_TRUE(sql(source, "select name from parts where id = 2; select count(*) from parts", &out));
+    EXPECT_NE(out.find("plain"), std::string::npos) << out;
+    EXPECT_NE(out.find('3'), std::string::npos) << out;
   }
 }
 

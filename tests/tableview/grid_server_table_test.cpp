@@ -7,12 +7,17 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <filesystem>
 #include <string>
 #include <thread>
 
+#include "core/document_messages.h"
+#include "core/messages.h"
 #include "platform/testkit/database_server.h"
 #include "platform/window/keys.h"
+#include "storage/records/record.h"
 #include "storage/server/odbc_library.h"
+#include "storage/sorting/record_search.h"
 #include "storage/tables/server_connect.h"
 #include "tableview/column_layout.h"
 #include "tableview/table_view.h"
@@ -106,6 +111,44 @@ TEST_F(GridServerTable, RowsAreBrowsedEditedAppendedAndDeletedOnTheServer) {
   EXPECT_EQ(serverValue("select count(*) from people where name = 'p0001'"), "0");
   EXPECT_EQ(serverValue("select count(*) from people"), "300");
   ASSERT_TRUE(ui.writePng(frameWindow, std::string(QO_TEST_BINARY_DIR) + "/grid_server_table_edited.png"));
+}
+
+// The find on the key column of a server-linked table whose key field is
+// NAME goes to the row by its key, not through every row before it.
+TEST_F(GridServerTable, AFindOnTheKeyColumnLandsOnTheRowOfThatKey) {
+  table.close();
+  std::filesystem::remove(tablePathText);
+  cFldList list;
+  addField(list, "NAME", TYPE_STR, 12);
+  addField(list, "AGE", TYPE_INT);
+  list.item(0)->flags |= FLD_PRIMARY;
+  cConnect link;
+  link.dsn = DatabaseServer::kPostgresSource;
+  link.table = "people";
+  int bad = -1;
+  ASSERT_TRUE(cTableName(tablePathText.c_str()).createTableEx(list, CREATE_NO_INDEX, 0x8000, &link, &bad))
+      << message();
+  ASSERT_TRUE(table.open(tablePathText.c_str())) << message();
+  ASSERT_NE(openView(), nullptr) << message();
+  cFindRequest find;
+  find.text = "p0250";
+  find.field = "NAME";
+  find.flags = FIND_FROM_END | FIND_BEGINNING | FIND_WHOLE | FIND_WITH_CASE;
+  EXPECT_EQ(send(DOC_FIND, 0, reinterpret_cast<LPARAM>(&find)), 1) << message();
+  EXPECT_EQ(current(), 249);
+  EXPECT_EQ(grid->currentColumn(), 0);
+  // Another user adds rows before it: the next find of a row not yet seen
+  // still lands on it.
+  ASSERT_TRUE(serverSql("insert into people values ('a1', 1), ('a2', 2), ('p0260x', 3)"));
+  find.text = "p0290";
+  EXPECT_EQ(send(DOC_FIND, 0, reinterpret_cast<LPARAM>(&find)), 1) << message();
+  cRecord record(table.recSize());
+  ASSERT_TRUE(table.recRead(record, current()));
+  EXPECT_STREQ(table.fldValueStr(record, 0).data(), "p0290");
+  find.text = "p9999";
+  EXPECT_EQ(send(DOC_FIND, 0, reinterpret_cast<LPARAM>(&find)), 0);
+  EXPECT_EQ(message(), kMsgNoSuchData);
+  ASSERT_TRUE(ui.writePng(frameWindow, std::string(QO_TEST_BINARY_DIR) + "/grid_server_table_found.png"));
 }
 
 class GridServerTableOnDisplay : public formtest::OnDisplay<GridServerTable> {};
