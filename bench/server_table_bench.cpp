@@ -4,7 +4,9 @@
 // next pages, a page back and a jump to the middle, each read by key,
 // never the whole table. Then 100,000 records appended through the table
 // beside a plain ODBC client inserting the same rows with one prepared
-// statement, both in one transaction and committing every row.
+// statement, both in one transaction and committing every row. Between
+// them, records found by key on a table just opened: a search that halves
+// the record numbers, one row read at a time.
 // A plain program: milliseconds and the ratio qo / plain client.
 #include <algorithm>
 #include <cstdio>
@@ -75,11 +77,12 @@ int main() {
   addField(fields, "NAME", TYPE_STR, 20);
   addField(fields, "AMOUNT", TYPE_INT, 0);
   addField(fields, "MADE", TYPE_DATE, 0);
+  fields.item(0)->flags |= FLD_PRIMARY;
   cConnect link;
   link.dsn = DatabaseServer::kPostgresSource;
   link.table = "big";
   int bad = -1;
-  if (!cTableName(path.c_str()).createTableEx(fields, 0, 0x8000, &link, &bad)) fail("creating the table file");
+  if (!cTableName(path.c_str()).createTableEx(fields, CREATE_NO_INDEX, 0x8000, &link, &bad)) fail("creating the table file");
   currentConnection().uid = DatabaseServer::kUser;
   currentConnection().pwd = DatabaseServer::kPassword;
 
@@ -123,6 +126,30 @@ int main() {
   std::printf("page back (seen before, read by key range): median %.2f ms\n", median(backs));
   std::printf("jumps to 500000, next page, 750000, last page: %.1f %.1f %.1f %.1f ms\n", jumps[0], jumps[1],
               jumps[2], jumps[3]);
+
+  // Key finds on a table just opened, which knows no row's key yet, then
+  // more on the same table, which knows the keys its earlier searches read.
+  std::vector<double> firstFinds, laterFinds;
+  cRecord sought(table.recSize());
+  auto findKey = [&](int32_t key) {
+    table.recNew(sought);
+    table.fldSetValueNoTrigger(sought, 0, &key);
+    long physical = -1;
+    double t = now();
+    if (!table.keyFind(sought, &physical) || physical != key - 1) fail("key find");
+    return (now() - t) * 1000;
+  };
+  const int32_t kSought[] = {777777, 123457, 500001, 999999, 31416, 654321, 2, 888888};
+  for (int32_t key : kSought) {
+    table.close();
+    if (!table.open(path.c_str())) fail("opening");
+    firstFinds.push_back(findKey(key));
+  }
+  for (int32_t key : {444444, 98765, 500017, 999983, 271828, 654337, 17, 1000000}) laterFinds.push_back(findKey(key));
+  std::printf("key find on a table just opened: median %.1f ms, max %.1f ms\n", median(firstFinds),
+              *std::max_element(firstFinds.begin(), firstFinds.end()));
+  std::printf("key find after others on the same table: median %.1f ms, max %.1f ms\n", median(laterFinds),
+              *std::max_element(laterFinds.begin(), laterFinds.end()));
 
   // Appends through the table: 100 calls of 1,000 records.
   std::vector<char> block(static_cast<size_t>(1000 * table.recSize()));
