@@ -39,19 +39,25 @@ class GridServerTable : public gridtest::GridAlone {
     ASSERT_TRUE(serverSql(
         "drop table if exists people; create table people (name varchar(12) primary key, age integer);"
         "insert into people select 'p' || lpad(g::text, 4, '0'), g from generate_series(1, 300) g"));
+    ASSERT_NO_FATAL_FAILURE(linkTable(false));
+    currentConnection() = cConnect();
+    currentConnection().uid = DatabaseServer::kUser;
+    currentConnection().pwd = DatabaseServer::kPassword;
+    ASSERT_TRUE(table.open(tablePathText.c_str())) << message();
+  }
+  // The table file linked to the server's people table; NAME is its key
+  // when keyed.
+  void linkTable(bool keyed) {
     cFldList list;
     addField(list, "NAME", TYPE_STR, 12);
     addField(list, "AGE", TYPE_INT);
+    if (keyed) list.item(0)->flags |= FLD_PRIMARY;
     cConnect link;
     link.dsn = DatabaseServer::kPostgresSource;
     link.table = "people";
     int bad = -1;
     ASSERT_TRUE(cTableName(tablePathText.c_str()).createTableEx(list, CREATE_NO_INDEX, 0x8000, &link, &bad))
         << message();
-    currentConnection() = cConnect();
-    currentConnection().uid = DatabaseServer::kUser;
-    currentConnection().pwd = DatabaseServer::kPassword;
-    ASSERT_TRUE(table.open(tablePathText.c_str())) << message();
   }
   void TearDown() override {
     if (!DatabaseServer::installed()) return;
@@ -118,16 +124,7 @@ TEST_F(GridServerTable, RowsAreBrowsedEditedAppendedAndDeletedOnTheServer) {
 TEST_F(GridServerTable, AFindOnTheKeyColumnLandsOnTheRowOfThatKey) {
   table.close();
   std::filesystem::remove(tablePathText);
-  cFldList list;
-  addField(list, "NAME", TYPE_STR, 12);
-  addField(list, "AGE", TYPE_INT);
-  list.item(0)->flags |= FLD_PRIMARY;
-  cConnect link;
-  link.dsn = DatabaseServer::kPostgresSource;
-  link.table = "people";
-  int bad = -1;
-  ASSERT_TRUE(cTableName(tablePathText.c_str()).createTableEx(list, CREATE_NO_INDEX, 0x8000, &link, &bad))
-      << message();
+  ASSERT_NO_FATAL_FAILURE(linkTable(true));
   ASSERT_TRUE(table.open(tablePathText.c_str())) << message();
   ASSERT_NE(openView(), nullptr) << message();
   cFindRequest find;
