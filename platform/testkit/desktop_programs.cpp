@@ -191,6 +191,24 @@ bool managesNewWindows(const std::string& display, int ms) {
   return managed;
 }
 
+// Whether the input method server answers a program that connects: the
+// probe client connects and makes an input context. A server that owns
+// its selection may still be starting and leave the connection unanswered
+// (Xlib then waits for ever), so a probe that has not ended in a while is
+// ended and a fresh one started, as is one the server refused.
+bool answersClients(const std::string& display, const std::string& modifiers, long long until) {
+  while (nowMs() < until) {
+    DesktopProgram probe({QO_XIM_PROBE}, {"DISPLAY=" + display, "XMODIFIERS=" + modifiers});
+    int status = -1;
+    if (!within(static_cast<int>(std::min<long long>(3000, std::max<long long>(until - nowMs(), 0))),
+                [&] { return probe.ended(&status); }))
+      continue;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
+    pause(200);
+  }
+  return false;
+}
+
 }  // namespace
 
 WindowManager::WindowManager(const std::string& display)
@@ -280,8 +298,11 @@ InputMethodServer::InputMethodServer(KoreanInput which, const std::string& displ
   // Serving once it owns the selection its name gives (a server that ended
   // before leaves its name in XIM_SERVERS).
   stalled_ = "the XIM server " + serverName;
-  running_ = within(left(), [&] { return !server_->alive() || selectionOwned(display, serverName.c_str()); }) &&
-             server_->alive();
+  if (!within(left(), [&] { return !server_->alive() || selectionOwned(display, serverName.c_str()); }) ||
+      !server_->alive())
+    return;
+  stalled_ = "an answer of the XIM server " + serverName;
+  running_ = answersClients(display, modifiers(), until) && server_->alive();
   if (running_) stalled_.clear();
 }
 
