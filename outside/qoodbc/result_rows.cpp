@@ -87,26 +87,12 @@ bool handValue(void* result, int index, const ResultColumn& column, const char* 
 bool readLong(ServerLink& link, SQLHSTMT statement, SQLUSMALLINT number, const ResultColumn& column, bool& null,
               std::string& value) {
   SQLLEN bytes = 0;
-  SQLSMALLINT type = fetchType(column, bytes);
-  bool text = type == SQL_C_CHAR;
-  std::vector<char> piece(static_cast<size_t>(kPieceBytes));
-  value.clear();
-  null = false;
-  for (;;) {
-    SQLLEN got = 0;
-    SQLRETURN r = SQLGetData(statement, number, type, piece.data(), kPieceBytes, &got);
-    if (r == SQL_NO_DATA) return true;
-    if (!SQL_SUCCEEDED(r)) return link.fail(SQL_HANDLE_STMT, statement, "fetch") != 0;
-    if (got == SQL_NULL_DATA) {
-      null = true;
-      return true;
-    }
-    // A text piece ends with its terminating zero.
-    SQLLEN room = text ? kPieceBytes - 1 : kPieceBytes;
-    SQLLEN used = got == SQL_NO_TOTAL || got > room ? room : got;
-    value.append(piece.data(), static_cast<size_t>(used));
-    if (r == SQL_SUCCESS) return true;
-  }
+  std::optional<std::string> read;
+  if (!columnValue(statement, number, fetchType(column, bytes), read))
+    return link.fail(SQL_HANDLE_STMT, statement, "fetch") != 0;
+  null = !read;
+  value = read.value_or("");
+  return true;
 }
 
 // Rows one at a time, every value read with SQLGetData: a result with

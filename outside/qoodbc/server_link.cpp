@@ -49,6 +49,25 @@ std::string withoutEnd(const std::string& sql) {
   return sql.substr(0, end);
 }
 
+bool columnValue(SQLHSTMT statement, SQLUSMALLINT column, SQLSMALLINT type, std::optional<std::string>& value) {
+  value.emplace();
+  char piece[8192];
+  // A text piece ends with its terminating zero.
+  const SQLLEN room = type == SQL_C_CHAR ? sizeof piece - 1 : sizeof piece;
+  for (;;) {
+    SQLLEN got = 0;
+    SQLRETURN result = SQLGetData(statement, column, type, piece, sizeof piece, &got);
+    if (result == SQL_NO_DATA) return true;
+    if (!SQL_SUCCEEDED(result)) return false;
+    if (got == SQL_NULL_DATA) {
+      value.reset();
+      return true;
+    }
+    value->append(piece, static_cast<size_t>(got == SQL_NO_TOTAL || got > room ? room : got));
+    if (result == SQL_SUCCESS) return true;
+  }
+}
+
 StatementHandle::~StatementHandle() {
   if (statement_ != SQL_NULL_HSTMT) SQLFreeHandle(SQL_HANDLE_STMT, statement_);
 }
@@ -204,18 +223,9 @@ bool ServerLink::queryText(const std::string& sql, const std::vector<std::string
   result = SQLFetch(statement.get());
   if (result == SQL_NO_DATA) return true;
   if (!SQL_SUCCEEDED(result)) return fail(SQL_HANDLE_STMT, statement.get(), "fetch") != 0;
-  char buffer[4096];
-  SQLLEN got = 0;
-  for (;;) {
-    result = SQLGetData(statement.get(), 1, SQL_C_CHAR, buffer, sizeof buffer, &got);
-    if (result == SQL_NO_DATA) break;
-    if (!SQL_SUCCEEDED(result)) return fail(SQL_HANDLE_STMT, statement.get(), "fetch") != 0;
-    if (got == SQL_NULL_DATA) break;
-    size_t piece = got == SQL_NO_TOTAL || got >= static_cast<SQLLEN>(sizeof buffer) ? sizeof buffer - 1
-                                                                                      : static_cast<size_t>(got);
-    value.append(buffer, piece);
-    if (result == SQL_SUCCESS) break;
-  }
+  std::optional<std::string> first;
+  if (!columnValue(statement.get(), 1, SQL_C_CHAR, first)) return fail(SQL_HANDLE_STMT, statement.get(), "fetch") != 0;
+  value = first.value_or("");
   return true;
 }
 

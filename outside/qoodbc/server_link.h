@@ -7,12 +7,18 @@
 #include <sqlext.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace qoodbc {
 
 class ServerTable;
+
+// A column of the statement's current row read whole, piece by piece, as
+// text (SQL_C_CHAR) or bytes (SQL_C_BINARY); nullopt for NULL. False when
+// the driver fails (its messages stay on the statement).
+bool columnValue(SQLHSTMT statement, SQLUSMALLINT column, SQLSMALLINT type, std::optional<std::string>& value);
 
 class ServerLink {
  public:

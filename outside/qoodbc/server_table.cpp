@@ -23,26 +23,6 @@ std::string joined(const std::vector<std::string>& parts, const char* between) {
   return text;
 }
 
-// A column's value as text; nullopt for NULL.
-bool fetchText(SQLHSTMT statement, SQLUSMALLINT column, std::optional<std::string>& value) {
-  value.emplace();
-  char buffer[2048];
-  for (;;) {
-    SQLLEN got = 0;
-    SQLRETURN result = SQLGetData(statement, column, SQL_C_CHAR, buffer, sizeof buffer, &got);
-    if (result == SQL_NO_DATA) return true;
-    if (!SQL_SUCCEEDED(result)) return false;
-    if (got == SQL_NULL_DATA) {
-      value.reset();
-      return true;
-    }
-    size_t piece = got == SQL_NO_TOTAL || got >= static_cast<SQLLEN>(sizeof buffer) ? sizeof buffer - 1
-                                                                                      : static_cast<size_t>(got);
-    value->append(buffer, piece);
-    if (result == SQL_SUCCESS) return true;
-  }
-}
-
 // The parameter that stands for a row count, not for a column.
 constexpr int kCount = -1;
 
@@ -126,7 +106,7 @@ bool ServerTable::findKey(const std::string& catalog, const std::string& schema,
   std::vector<std::pair<int, int>> found;
   while (SQL_SUCCEEDED(SQLFetch(statement.get()))) {
     std::optional<std::string> column, sequence;
-    if (!fetchText(statement.get(), 4, column) || !fetchText(statement.get(), 5, sequence) || !column) continue;
+    if (!columnValue(statement.get(), 4, SQL_C_CHAR, column) || !columnValue(statement.get(), 5, SQL_C_CHAR, sequence) || !column) continue;
     for (size_t i = 0; i < columns_.size(); ++i)
       if (columns_[i].name == *column)
         found.emplace_back(sequence ? std::atoi(sequence->c_str()) : 0, static_cast<int>(i));
@@ -222,7 +202,7 @@ bool ServerTable::run(const std::string& sql, const std::vector<std::pair<int, V
     if (!SQL_SUCCEEDED(result)) return failed("fetch");
     Row row(static_cast<size_t>(columns));
     for (SQLSMALLINT c = 0; c < columns; ++c)
-      if (!fetchText(statement, static_cast<SQLUSMALLINT>(c + 1), row[static_cast<size_t>(c)])) return failed("fetch");
+      if (!columnValue(statement, static_cast<SQLUSMALLINT>(c + 1), SQL_C_CHAR, row[static_cast<size_t>(c)])) return failed("fetch");
     rows->push_back(std::move(row));
   }
 }
