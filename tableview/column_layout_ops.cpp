@@ -3,6 +3,7 @@
 // fitting the stored layouts to a table whose fields changed.
 #include <algorithm>
 #include <vector>
+#include "platform/gdi/text.h"
 
 #include "storage/dictionary/dic_info.h"
 #include "storage/tables/field.h"

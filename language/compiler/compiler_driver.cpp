@@ -3,6 +3,7 @@
 #include <new>
 
 #include "core/buffer.h"
+#include "core/value_type.h"
 #include "core/error_state.h"
 #include "core/messages.h"
 #include "core/str_functions.h"
