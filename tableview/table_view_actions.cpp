@@ -83,7 +83,7 @@ LRESULT cTableView::onDocRunMacro(cMacro* macro) {
 
 int cTableView::runAction(cAction* action, int showError) {
   if (!action) {
-    MbError(hwnd, kMsgNoActionPointer);
+    MbOK(hwnd, kMsgNoActionPointer);
     return 0;
   }
   action->resultJump.setBlank();

@@ -9,9 +9,12 @@
 #include "core/error_state.h"
 #include "core/messages.h"
 #include "language/actions/action.h"
+#include "language/executor/variables.h"
+#include "language/host/language_host.h"
 #include "language/actions/macro.h"
 #include "language/actions/stored_automation.h"
 #include "platform/window/keys.h"
+#include "shell/view_language_host.h"
 #include "storage/dictionary/dictionary.h"
 #include "storage/sorting/record_search.h"
 #include "storage/records/record.h"
@@ -140,6 +143,73 @@ TEST_F(GridCommands, MacrosRunStepByStepAndAreFoundInTheTable) {
   cAction missing("Macro", "NoSuch");
   EXPECT_EQ(grid->runAction(&missing, 0), 0);
   EXPECT_EQ(text(qoErrorGetMsg()), kMsgMacroNotInTable);
+}
+
+// The application's globals for a test: the Find action looks its value up
+// there.
+class GlobalsOfTest : public cShellLanguageHost {
+ public:
+  GlobalsOfTest() : before_(setLanguageHost(this)) {}
+  ~GlobalsOfTest() override { setLanguageHost(before_); }
+  cVarList* globalVariables() override { return &globals; }
+  cVarList globals;
+
+ private:
+  cLanguageHost* before_;
+};
+
+TEST_F(GridCommands, AFindInAMacroMovesToTheRecordOrContinuesAtTheJumpLabel) {
+  ASSERT_NE(open(), nullptr) << message();  // Kim 31, Lee 42, Park 27
+  GlobalsOfTest host;
+  cVar* wanted = host.globals.append();
+  wanted->setName("WHO");
+  wanted->setType(TYPE_INT);
+  wanted->alloc();
+  // Find from the first record on AGE; found: stop there; not found: on at
+  // the label "MISS", which goes to the second record.
+  cMacro macro;
+  auto* find = new cAction("Find", "WHO;AGE;1;1");
+  find->setJump("MISS");
+  macro.append(find);
+  macro.append(new cAction("StopMacro", ""));
+  auto* label = new cAction(text(_GetActionName(ACT_NONE)).c_str(), "");
+  label->setJump("MISS");
+  macro.append(label);
+  macro.append(new cAction("recGoTo", "-6;2"));
+  struct Case {
+    int32_t age;
+    long to;
+  } cases[] = {{27, 2}, {99, 1}, {31, 0}};
+  for (const Case& c : cases) {
+    wanted->setData(&c.age);
+    ASSERT_EQ(send(DOC_MOVERECORD, 0, 2), 1);
+    EXPECT_EQ(send(DOC_RUNMACRO, 0, reinterpret_cast<LPARAM>(&macro)), 1) << message();
+    EXPECT_EQ(current(), c.to) << c.age;
+  }
+  EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(GridCommands, DelRecWithoutAParameterDeletesEveryRecordOfTheOrder) {
+  ASSERT_NE(open(), nullptr) << message();
+  for (const char* param : {"0", ""}) {
+    cAction undelete("UndelRec", "");
+    ASSERT_EQ(grid->runAction(&undelete, 0), 1) << message();
+    cAction del("DelRec", param);
+    EXPECT_EQ(grid->runAction(&del, 0), 1) << message();
+    std::vector<char> buffer(static_cast<size_t>(table.recSize()));
+    for (long r = 0; r < 3; ++r) {
+      table.recRead(buffer.data(), r);
+      EXPECT_TRUE(recflagHas(buffer.data(), RECFLAG_DELETED)) << "record " << r << " with '" << param << "'";
+    }
+  }
+}
+
+TEST_F(GridCommands, AMissingActionIsSaidInAWarningBox) {
+  ASSERT_NE(open(), nullptr) << message();
+  EXPECT_EQ(grid->runAction(nullptr, 1), 0);
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown()[0].text, "No action pointer in runAction().");
+  EXPECT_EQ(boxes.shown()[0].style & MB_ICONMASK, static_cast<UINT>(MB_ICONEXCLAMATION));
 }
 
 TEST_F(GridCommands, ProcedureTextRunsOnTheCurrentRecordOrOnAllOfThem) {

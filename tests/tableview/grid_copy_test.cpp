@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/app_identity.h"
 #include "core/document_messages.h"
 #include "core/notification.h"
 #include "platform/files/write_faults.h"
@@ -15,7 +16,9 @@
 #include "shell/copy_to_file_dialogs.h"
 #include "shell/resources/dialog_ids.h"
 #include "storage/rewrites/table_copies.h"
+#include "storage/tables/field.h"
 #include "storage/tables/table.h"
+#include "storage/tables/table_name.h"
 #include "tests/support/dialog_typing.h"
 #include "tests/tableview/grid_alone_fixture.h"
 
@@ -141,6 +144,66 @@ TEST_F(GridCopy, AFullDiskLeavesNoHalfTableAndKeepsTheTargetItWouldReplace) {
   EXPECT_EQ(namesIn(folder / "copied.YB"), (std::vector<std::string>{"Kim", "Lee", "Park"}));
   EXPECT_EQ(filesNamed(folder.path(), "T1234567"), std::vector<std::string>{});
   EXPECT_EQ(storedCount(), 3);
+}
+
+TEST_F(GridCopy, CopiedOntoItsOwnTableTheGridReadsTheAddedRecords) {
+  ASSERT_NE(open(), nullptr) << message();
+  EXPECT_EQ(copyTo("people", kCopyAppend), 1) << message();
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown()[0].text, "복사된 레코드:3");
+  EXPECT_EQ(storedCount(), 6);
+  EXPECT_EQ(grid->entries(), 6) << "the grid read its table again";
+  EXPECT_EQ(names(), (std::vector<std::string>{"Kim", "Lee", "Park", "Kim", "Lee", "Park"}));
+  EXPECT_EQ(current(), 0);
+}
+
+TEST_F(GridCopy, RecordsTheTargetsKeyRefusesAreCountedAndTheOthersAdded) {
+  ASSERT_NE(open(), nullptr) << message();
+  // keyed.yb: NAME is its primary key and already holds Kim and Park.
+  const std::string keyed = folder / "keyed.yb";
+  {
+    cFldList list;
+    addField(list, "NAME", TYPE_STR, 12);
+    addField(list, "AGE", TYPE_INT);
+    list.item(0)->flags = FLD_PRIMARY;
+    int bad = -1;
+    ASSERT_TRUE(cTableName(keyed.c_str()).createTableEx(list, 0, 0, nullptr, &bad)) << message();
+    cTable target;
+    ASSERT_TRUE(target.open(keyed.c_str())) << message();
+    std::vector<char> buffer(static_cast<size_t>(target.recSize()));
+    for (const char* name : {"Kim", "Park"}) {
+      target.recNew(buffer.data());
+      setText(target, buffer.data(), 0, name);
+      uint32_t flags = 0;
+      ASSERT_TRUE(target.recAppend(buffer.data(), 1, 0, nullptr, &flags)) << message();
+    }
+  }
+  EXPECT_EQ(copyTo("keyed", kCopyAppend), 1) << message();
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown()[0].text, "복사된 레코드:1\n복사하지 못한 레코드:2\n기본항목이 중복되는 레코드:2");
+  EXPECT_EQ(namesIn(keyed), (std::vector<std::string>{"Kim", "Park", "Lee"}));
+}
+
+TEST_F(GridCopy, CopyAndViewHandsTheNewTableToTheTopWindowToOpen) {
+  ASSERT_NE(open(), nullptr) << message();
+  qoAppIdentity().setAppTopWindow(top);
+  std::vector<std::pair<std::string, HWND>> opened;
+  windows.setHandler(top, [&](HWND, UINT msg, WPARAM code, LPARAM lParam) -> std::optional<LRESULT> {
+    if (msg != DOC_NOTIFY) return std::nullopt;
+    auto* noti = reinterpret_cast<cNoti*>(lParam);
+    if (code == NOTI_OPENDOC) opened.emplace_back(formtest::text(noti->docName), noti->hwndFrom);
+    endNotiWay(noti);
+    return 0;
+  });
+  shelltest::inSteps(ui, {[this] { qotest::typeOverItem(ui, GetActiveWindow(), kCopyTarget, "seen"); },
+                          [this] { qotest::clickItem(ui, GetActiveWindow(), kCopyAndOpen); }});
+  EXPECT_EQ(send(DOC_COPYRECORDS), 1) << message();
+  ui.runUntilIdle();
+  qoAppIdentity().setAppTopWindow(HWND());
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(namesIn(opened[0].first), (std::vector<std::string>{"Kim", "Lee", "Park"}));
+  EXPECT_EQ(opened[0].second, grid->wnd());
+  EXPECT_EQ(boxes.shown().size(), 1u) << "the report still comes first";
 }
 
 TEST(GridCopyReport, SaysTheRefusedRecordsOnlyWhenThereAreAnyAndEachReasonAboveZero) {

@@ -5,14 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 #include "controls/button.h"
 #include "controls/column_combo.h"
 #include "controls/typed_edit.h"
 #include "core/messages.h"
+#include "language/actions/action.h"
+#include "language/actions/macro.h"
+#include "language/actions/stored_automation.h"
 #include "platform/testkit/message_boxes.h"
 #include "platform/window/keys.h"
 #include "platform/window/window.h"
+#include "storage/dictionary/dictionary.h"
 #include "storage/tables/field.h"
 #include "storage/tables/table_name.h"
 #include "tests/tableview/grid_alone_fixture.h"
@@ -26,9 +31,9 @@ class GridLookup : public GridAlone {
  protected:
   // kinds.yb: KIND, NOTE, CODE; orders.yb: ITEM, KIND (a lookup field over
   // kinds.yb showing KIND and NOTE), CODE.
-  cTableView* openOrders(const char* fetched = "", const char* receiving = "") {
+  cTableView* openOrders(const char* fetched = "", const char* receiving = "", const char* source = "kinds.yb") {
     makeTable("kinds.yb", {{"친구", "friend", 1}, {"가족", "family", 2}, {"회사", "work", 3}}, nullptr, "", "");
-    makeTable("orders.yb", {{"pen", "", 0}, {"ink", "", 0}}, "kinds.yb", fetched, receiving);
+    makeTable("orders.yb", {{"pen", "", 0}, {"ink", "", 0}}, source, fetched, receiving);
     tablePathText = folder / "orders.yb";
     if (!table.open(tablePathText.c_str())) return nullptr;
     return openView();
@@ -66,9 +71,9 @@ class GridLookup : public GridAlone {
       ASSERT_TRUE(made.recAppend(buffer.data(), 1, 0, nullptr, &flags)) << message();
     }
   }
-  std::string storedOrder(long record, int field) {
+  std::string storedOrder(long record, int field, const std::string& path = "") {
     cTable other;
-    if (!other.open(tablePathText.c_str())) return "(cannot open)";
+    if (!other.open((path.empty() ? tablePathText : path).c_str())) return "(cannot open)";
     std::vector<char> buffer(static_cast<size_t>(other.recSize()));
     if (!other.recRead(buffer.data(), record)) return "(cannot read)";
     return text(other.fldValueStrFormatted(buffer.data(), field, 0));
@@ -78,6 +83,14 @@ class GridLookup : public GridAlone {
     RECT r{};
     GetClientRect(button, &r);
     ui.click(button, r.right / 2, r.bottom / 2);
+    ui.runUntilIdle();
+  }
+  // The lookup list dropped by the button, its item (from 0) chosen with
+  // the keys.
+  void choose(int item) {
+    clickButton();
+    for (int i = 0; i <= item; ++i) ui.pressKey(VK_DOWN);
+    ui.pressKey(VK_RETURN);
     ui.runUntilIdle();
   }
   qoplat::testkit::MessageBoxRecorder boxes;
@@ -178,6 +191,103 @@ TEST_F(GridLookup, BadPropertiesAreSaidAndTheRecordStaysAsItWas) {
     EXPECT_EQ(storedOrder(0, 1), "");
     EXPECT_EQ(storedOrder(0, 0), "pen");
   }
+}
+
+// A yes/no value goes into a number field as 0 or 1 and a number into a
+// big number with its sign; a number into a real is refused whole.
+TEST_F(GridLookup, FetchedValuesTakeTheReceivingTypeOnlyWhereTheRulesAllow) {
+  const std::string marks = folder / "marks.yb";
+  {
+    cFldList list;
+    addField(list, "NAME", TYPE_STR, 10);
+    addField(list, "SURE", TYPE_BOOL);
+    addField(list, "CODE", TYPE_INT);
+    int bad = -1;
+    ASSERT_TRUE(cTableName(marks.c_str()).createTableEx(list, CREATE_NO_INDEX, 0, nullptr, &bad)) << message();
+    cTable made;
+    ASSERT_TRUE(made.open(marks.c_str()));
+    std::vector<char> buffer(static_cast<size_t>(made.recSize()));
+    for (const auto& [name, sure, code] : {std::tuple{"yes", "*", "-7"}, std::tuple{"no", "", "5"}}) {
+      made.recNew(buffer.data());
+      setText(made, buffer.data(), 0, name);
+      setText(made, buffer.data(), 1, sure);
+      setText(made, buffer.data(), 2, code);
+      uint32_t flags = 0;
+      ASSERT_TRUE(made.recAppend(buffer.data(), 1, 0, nullptr, &flags)) << message();
+    }
+  }
+  struct Case {
+    int item;
+    const char* fetched;
+    const char* receiving;
+    const char* said;  // null: taken
+    std::vector<std::string> stored;  // KIND, FLAG, WIDE, RATE (a zero shows blank)
+  };
+  const Case cases[] = {
+      {0, "SURE;CODE", "FLAG;WIDE", nullptr, {"yes", "1", "-7", "2"}},
+      {1, "SURE;SURE", "FLAG;WIDE", nullptr, {"no", "", "", "2"}},
+      {0, "CODE", "RATE", kMsgTransferTypeMismatch, {"", "5", "5", "2"}},
+      {0, "SURE", "RATE", kMsgTransferTypeMismatch, {"", "5", "5", "2"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.fetched) + " into " + c.receiving);
+    if (frameWindow) DestroyWindow(frameWindow);
+    frameWindow = nullptr;
+    table.close();
+    tablePathText = folder / "orders.yb";
+    cTableName(tablePathText.c_str()).kill();
+    cFldList list;
+    addField(list, "ITEM", TYPE_STR, 10);
+    addField(list, "KIND", TYPE_STR, 10);
+    addField(list, "FLAG", TYPE_INT);
+    addField(list, "WIDE", TYPE_BIGINT);
+    addField(list, "RATE", TYPE_DOUBLE);
+    cFld* kind = list.item(1);
+    kind->lookup.setText(0, "marks.yb");
+    kind->lookup.setText(1, "NAME");
+    kind->lookup.setText(2, c.fetched);
+    kind->lookup.setText(3, c.receiving);
+    makeOneRecord(list, {"pen", "", "5", "5", "2"});
+    ASSERT_NE(openView(), nullptr) << message();
+    const size_t before = boxes.shown().size();
+    press(VK_RIGHT);
+    choose(c.item);
+    press(VK_DOWN);
+    if (c.said) {
+      ASSERT_EQ(boxes.shown().size(), before + 1);
+      EXPECT_NE(boxes.shown().back().text.find(c.said), std::string::npos) << boxes.shown().back().text;
+    } else {
+      EXPECT_EQ(boxes.shown().size(), before) << boxes.shown().back().text;
+    }
+    std::vector<std::string> seen;
+    for (int field = 1; field <= 4; ++field) seen.push_back(storedOrder(0, field));
+    EXPECT_EQ(seen, c.stored);
+  }
+}
+
+// The source's macro runs when the source is opened, and only then: a
+// second lookup on the same source uses the table kept open.
+TEST_F(GridLookup, TheSourcesMacroRunsOncePerOpening) {
+  const std::string kinds = folder / "kinds.yb";
+  ASSERT_NE(openOrders("", "", "kinds.yb;Bump"), nullptr) << message();
+  ASSERT_EQ(dicSetProc(kinds.c_str(), "Bump", "CODE = CODE + 10;"), 1) << message();
+  cMacro bump;
+  bump.append(new cAction("Proc", "Bump"));
+  ASSERT_EQ(dicSetMacro(kinds.c_str(), "Bump", &bump), 1) << message();
+  press(VK_RIGHT);
+  choose(0);
+  EXPECT_EQ(storedOrder(0, 2, kinds), "11");
+  press(VK_DOWN);
+  EXPECT_EQ(storedOrder(0, 1), "친구");
+  cTable* kept = grid->keptLookupSource();
+  ASSERT_NE(kept, nullptr);
+  choose(2);
+  press(VK_UP);
+  EXPECT_EQ(grid->keptLookupSource(), kept);
+  EXPECT_EQ(storedOrder(1, 1), "회사");
+  EXPECT_EQ(storedOrder(0, 2, kinds), "11") << "the macro ran once";
+  EXPECT_EQ(storedOrder(2, 2, kinds), "13");
+  EXPECT_TRUE(boxes.shown().empty()) << boxes.shown()[0].text;
 }
 
 }  // namespace
