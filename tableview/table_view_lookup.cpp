@@ -6,6 +6,7 @@
 // is kept for the next lookup of the same table and macro.
 #include <strings.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "language/actions/table_macros.h"
 #include "platform/window/window.h"
 #include "shell/library_objects.h"
+#include "shell/text_draw.h"
 #include "storage/dictionary/lookup_list_props.h"
 #include "storage/tables/field.h"
 #include "storage/tables/table.h"
@@ -131,7 +133,9 @@ void cTableView::popSource() {
     std::snprintf(lookupSourceName, sizeof lookupSourceName, "%s", path);
     std::snprintf(lookupMacroName, sizeof lookupMacroName, "%s", macro.c_str());
   }
-  lookupList->setItemHeight(0, fid->rowCy - 7);
+  // A row of the grid's least height would leave items lower than their
+  // text: they are never made lower than the line of the grid's font.
+  lookupList->setItemHeight(0, std::max(fid->rowCy - 7, qoGetTextCy(gridFont())));
   MoveWindow(lookupList->wnd(), cell.left, cell.top, width, 300, TRUE);
   lookupList->setDroppedWidth(width);
   ShowWindow(lookupList->wnd(), SW_SHOW);
