@@ -100,6 +100,17 @@ class GridAlone : public formtest::FormTable {
     }
     return out;
   }
+  // The first field of each record of another table file (a copy), read
+  // through its own opening.
+  static std::vector<std::string> namesIn(const std::string& path) {
+    cTable other;
+    std::vector<std::string> found;
+    if (!other.open(path.c_str())) return {"(cannot open)"};
+    std::vector<char> buffer(static_cast<size_t>(other.recSize()));
+    for (long r = 0; r < other.entries(); ++r)
+      if (other.recRead(buffer.data(), r)) found.push_back(formtest::text(other.fldValueStrFormatted(buffer.data(), 0, 0)));
+    return found;
+  }
   LRESULT send(UINT message, WPARAM w = 0, LPARAM l = 0) { return SendMessageA(grid->wnd(), message, w, l); }
 
   std::string tablePathText = tablePath();

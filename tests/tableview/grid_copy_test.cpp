@@ -43,16 +43,6 @@ class GridCopy : public gridtest::GridAlone {
     shelltest::inSteps(ui, steps);
     return static_cast<int>(send(DOC_COPYRECORDS));
   }
-  // The names in a copied table, read through its own opening.
-  static std::vector<std::string> namesIn(const std::string& path) {
-    cTable other;
-    std::vector<std::string> names;
-    if (!other.open(path.c_str())) return {"(cannot open)"};
-    std::vector<char> buffer(static_cast<size_t>(other.recSize()));
-    for (long r = 0; r < other.entries(); ++r)
-      if (other.recRead(buffer.data(), r)) names.push_back(formtest::text(other.fldValueStrFormatted(buffer.data(), 0, 0)));
-    return names;
-  }
   std::string copiedPath() const {
     auto at = std::find(notes.rbegin(), notes.rend(), int(NOTI_RECORDSCOPIED));
     return at == notes.rend() ? "" : texts[static_cast<size_t>(notes.rend() - at - 1)];

@@ -20,81 +20,12 @@
 #include "storage/dictionary/dictionary.h"
 #include "storage/tables/field.h"
 #include "storage/tables/table_name.h"
-#include "tests/tableview/grid_alone_fixture.h"
+#include "tests/tableview/grid_lookup_fixture.h"
 
 namespace gridtest {
 namespace {
 
 using formtest::text;
-
-class GridLookup : public GridAlone {
- protected:
-  // kinds.yb: KIND, NOTE, CODE; orders.yb: ITEM, KIND (a lookup field over
-  // kinds.yb showing KIND and NOTE), CODE.
-  cTableView* openOrders(const char* fetched = "", const char* receiving = "", const char* source = "kinds.yb") {
-    makeTable("kinds.yb", {{"친구", "friend", 1}, {"가족", "family", 2}, {"회사", "work", 3}}, nullptr, "", "");
-    makeTable("orders.yb", {{"pen", "", 0}, {"ink", "", 0}}, source, fetched, receiving);
-    tablePathText = folder / "orders.yb";
-    if (!table.open(tablePathText.c_str())) return nullptr;
-    return openView();
-  }
-  struct Row {
-    const char* a;
-    const char* b;
-    int code;
-  };
-  void makeTable(const char* name, std::initializer_list<Row> rows, const char* source, const char* fetched,
-                 const char* receiving) {
-    cFldList list;
-    addField(list, source ? "ITEM" : "KIND", TYPE_STR, 10);
-    addField(list, source ? "KIND" : "NOTE", TYPE_STR, 10);
-    addField(list, "CODE", TYPE_INT);
-    if (source) {
-      cFld* kind = list.item(1);
-      kind->lookup.setText(0, source);
-      kind->lookup.setText(1, "KIND;NOTE");
-      kind->lookup.setText(2, fetched);
-      kind->lookup.setText(3, receiving);
-    }
-    std::string path = folder / name;
-    int bad = -1;
-    ASSERT_TRUE(cTableName(path.c_str()).createTableEx(list, CREATE_NO_INDEX, 0, nullptr, &bad)) << message();
-    cTable made;
-    ASSERT_TRUE(made.open(path.c_str()));
-    std::vector<char> buffer(static_cast<size_t>(made.recSize()));
-    for (const Row& row : rows) {
-      made.recNew(buffer.data());
-      setText(made, buffer.data(), 0, row.a);
-      setText(made, buffer.data(), 1, row.b);
-      setText(made, buffer.data(), 2, std::to_string(row.code));
-      uint32_t flags = 0;
-      ASSERT_TRUE(made.recAppend(buffer.data(), 1, 0, nullptr, &flags)) << message();
-    }
-  }
-  std::string storedOrder(long record, int field, const std::string& path = "") {
-    cTable other;
-    if (!other.open((path.empty() ? tablePathText : path).c_str())) return "(cannot open)";
-    std::vector<char> buffer(static_cast<size_t>(other.recSize()));
-    if (!other.recRead(buffer.data(), record)) return "(cannot read)";
-    return text(other.fldValueStrFormatted(buffer.data(), field, 0));
-  }
-  void clickButton() {
-    HWND button = grid->lookupButton()->wnd();
-    RECT r{};
-    GetClientRect(button, &r);
-    ui.click(button, r.right / 2, r.bottom / 2);
-    ui.runUntilIdle();
-  }
-  // The lookup list dropped by the button, its item (from 0) chosen with
-  // the keys.
-  void choose(int item) {
-    clickButton();
-    for (int i = 0; i <= item; ++i) ui.pressKey(VK_DOWN);
-    ui.pressKey(VK_RETURN);
-    ui.runUntilIdle();
-  }
-  qoplat::testkit::MessageBoxRecorder boxes;
-};
 
 TEST_F(GridLookup, TheButtonDropsTheSourceAndTheChoiceFillsTheCell) {
   ASSERT_NE(openOrders(), nullptr) << message();
