@@ -189,6 +189,32 @@ TEST_F(GridCommands, AFindInAMacroMovesToTheRecordOrContinuesAtTheJumpLabel) {
   EXPECT_TRUE(boxes.shown().empty());
 }
 
+// The actions the grid hands to the common executor: a condition's first
+// record is moved to, a selection shows its records from the first, and
+// its release keeps the grid on the record it was on.
+TEST_F(GridCommands, SharedActionsMoveTheGridOrShowItsNewOrder) {
+  ASSERT_NE(open({{"Kim", 31}, {"Lee", 42}, {"Park", 27}, {"Ahn", 45}}), nullptr) << message();
+  ASSERT_EQ(dicSetCond(tablePathText.c_str(), "Older", "AGE > 40"), 1) << message();
+  auto run = [&](const char* name, const char* param) {
+    cAction action(name, param);
+    return grid->runAction(&action, 0);
+  };
+  EXPECT_EQ(run("FindIf", "Older;1"), 1) << message();
+  EXPECT_EQ(current(), 1);
+  EXPECT_EQ(run("FindIf", "Older"), 1) << message();
+  EXPECT_EQ(current(), 3);
+  EXPECT_EQ(run("SelectIf", "Older"), 1) << message();
+  EXPECT_EQ(grid->entries(), 2);
+  EXPECT_EQ(names(), (std::vector<std::string>{"Lee", "Ahn"}));
+  EXPECT_EQ(current(), 0);
+  EXPECT_EQ(box(FRAME_ENTRY), "2 (1)");
+  EXPECT_EQ(run("Unselect", ""), 1) << message();
+  EXPECT_EQ(grid->entries(), 4);
+  EXPECT_EQ(current(), 1) << "still on Lee";
+  EXPECT_EQ(box(FRAME_ENTRY), "4");
+  EXPECT_TRUE(boxes.shown().empty());
+}
+
 TEST_F(GridCommands, DelRecWithoutAParameterDeletesEveryRecordOfTheOrder) {
   ASSERT_NE(open(), nullptr) << message();
   for (const char* param : {"0", ""}) {

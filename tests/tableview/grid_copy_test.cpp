@@ -136,6 +136,21 @@ TEST_F(GridCopy, AFullDiskLeavesNoHalfTableAndKeepsTheTargetItWouldReplace) {
   EXPECT_EQ(storedCount(), 3);
 }
 
+TEST_F(GridCopy, ReplacingTheRecordsOfATableLeavesOnlyTheCopiedOnes) {
+  ASSERT_NE(open(), nullptr) << message();
+  ASSERT_EQ(copyTo("copied"), 1) << message();
+  // The marked row replaces the target's three records.
+  const std::string target = folder / "copied.YB";
+  ui.click(grid->wnd(), 5, grid->rowTop(2) + 4);
+  ui.runUntilIdle();
+  boxes.clear();
+  EXPECT_EQ(copyTo("copied", kCopyReplace), 1) << message();
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown()[0].text, "복사된 레코드:1");
+  EXPECT_EQ(namesIn(target), (std::vector<std::string>{"Park"}));
+  EXPECT_EQ(storedCount(), 3) << "the grid's own records stay";
+}
+
 TEST_F(GridCopy, CopiedOntoItsOwnTableTheGridReadsTheAddedRecords) {
   ASSERT_NE(open(), nullptr) << message();
   EXPECT_EQ(copyTo("people", kCopyAppend), 1) << message();
