@@ -10,6 +10,7 @@
 #include "controls/button.h"
 #include "controls/column_combo.h"
 #include "controls/typed_edit.h"
+#include "core/document_messages.h"
 #include "core/messages.h"
 #include "language/actions/action.h"
 #include "language/actions/macro.h"
@@ -102,6 +103,7 @@ TEST_F(GridLookup, BadPropertiesAreSaidAndTheRecordStaysAsItWas) {
       {"NOTE", "CODE", kMsgTransferTypeMismatch},
       {"NOTE;CODE", "ITEM", kMsgTransferCountMismatch},
       {"NOTE", "NOSUCH", std::string(kMsgInvalidFieldNameHead) + "NOSUCH"},
+      {"NOSUCH", "CODE", std::string(kMsgInvalidFieldNameHead) + "NOSUCH"},
   };
   for (const Case& c : cases) {
     if (frameWindow) DestroyWindow(frameWindow);
@@ -122,6 +124,19 @@ TEST_F(GridLookup, BadPropertiesAreSaidAndTheRecordStaysAsItWas) {
     EXPECT_EQ(storedOrder(0, 1), "");
     EXPECT_EQ(storedOrder(0, 0), "pen");
   }
+}
+
+// A source that cannot be opened is said; no list drops and nothing is
+// kept for the next lookup.
+TEST_F(GridLookup, ASourceThatCannotBeOpenedIsSaidAndNoListDrops) {
+  ASSERT_NE(openOrders("", "", "gone.yb"), nullptr) << message();
+  press(VK_RIGHT);
+  clickButton();
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_NE(boxes.shown()[0].text.find("gone.yb"), std::string::npos) << boxes.shown()[0].text;
+  EXPECT_FALSE(grid->lookupCombo()->isDropped());
+  EXPECT_EQ(grid->keptLookupSource(), nullptr);
+  EXPECT_EQ(grid->recStatus(), REC_IDLE);
 }
 
 // A yes/no value goes into a number field as 0 or 1 and a number into a
@@ -197,7 +212,8 @@ TEST_F(GridLookup, FetchedValuesTakeTheReceivingTypeOnlyWhereTheRulesAllow) {
 }
 
 // The source's macro runs when the source is opened, and only then: a
-// second lookup on the same source uses the table kept open.
+// second lookup on the same source uses the table kept open until the
+// grid lets it go.
 TEST_F(GridLookup, TheSourcesMacroRunsOncePerOpening) {
   const std::string kinds = folder / "kinds.yb";
   ASSERT_NE(openOrders("", "", "kinds.yb;Bump"), nullptr) << message();
@@ -218,6 +234,13 @@ TEST_F(GridLookup, TheSourcesMacroRunsOncePerOpening) {
   EXPECT_EQ(storedOrder(1, 1), "회사");
   EXPECT_EQ(storedOrder(0, 2, kinds), "11") << "the macro ran once";
   EXPECT_EQ(storedOrder(2, 2, kinds), "13");
+  // Freeing the grid's temporary things lets the source go: the next
+  // lookup opens it again, and its macro runs again.
+  send(DOC_FREETEMP);
+  EXPECT_EQ(grid->keptLookupSource(), nullptr);
+  choose(1);
+  press(VK_DOWN);
+  EXPECT_EQ(storedOrder(0, 2, kinds), "21");
   EXPECT_TRUE(boxes.shown().empty()) << boxes.shown()[0].text;
 }
 
