@@ -215,6 +215,33 @@ TEST_F(GridCommands, SharedActionsMoveTheGridOrShowItsNewOrder) {
   EXPECT_TRUE(boxes.shown().empty());
 }
 
+// A grid finds its macros in its table's dictionary only: a bare name or
+// one marked "T:", never one marked for the form's.
+TEST_F(GridCommands, MacroNamesAreLookedUpInTheTablesDictionary) {
+  ASSERT_NE(open(), nullptr) << message();
+  cMacro toLast;
+  toLast.append(new cAction("recGoTo", "-4"));
+  ASSERT_EQ(dicSetMacro(tablePathText.c_str(), "ToLast", &toLast), 1);
+  struct Case {
+    const char* name;
+    const char* said;  // null: found and run
+  } cases[] = {
+      {"ToLast", nullptr},
+      {"T:ToLast", nullptr},
+      {"F:ToLast", kMsgMacroNotInTable},
+      {"", kMsgNoMacroName},
+      {"NoSuch", kMsgMacroNotInTable},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(send(DOC_MOVERECORD, 0, 0), 1);
+    qoErrorClear();
+    cAction byName("Macro", c.name);
+    EXPECT_EQ(grid->runAction(&byName, 0), c.said ? 0 : 1) << c.name;
+    EXPECT_EQ(current(), c.said ? 0 : 2) << c.name;
+    EXPECT_EQ(message(), c.said ? c.said : "") << c.name;
+  }
+}
+
 TEST_F(GridCommands, DelRecWithoutAParameterDeletesEveryRecordOfTheOrder) {
   ASSERT_NE(open(), nullptr) << message();
   for (const char* param : {"0", ""}) {
