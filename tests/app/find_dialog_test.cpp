@@ -25,6 +25,7 @@
 #include "storage/sorting/record_search.h"
 #include "tests/app/seen_find_request.h"
 #include "tests/forms/form_table_fixture.h"
+#include "tests/support/find_dialog_memory.h"
 #include "tests/support/grid_frame.h"
 
 namespace finddialogtest {
@@ -44,14 +45,7 @@ class FindDialog : public formtest::FormTable {
     forgetRemembered();
   }
   // What an earlier test left remembered.
-  static void forgetRemembered() {
-    cFindDialogState& state = findDialogState();
-    state.text = "";
-    state.mode = FINDMODE_WHOLE;
-    state.inField = 0;
-    state.listHidden = 0;
-    state.place.mlSetPos(0, 0, 0, 0);
-  }
+  static void forgetRemembered() { qotest::forgetFindDialogMemory(); }
   void TearDown() override {
     if (IsWindow(dialog)) DestroyWindow(dialog);
     if (frame && IsWindow(frame)) DestroyWindow(frame);

@@ -24,6 +24,7 @@
 #include "shell/text_draw.h"
 #include "tests/forms/form_on_display_fixture.h"
 #include "tests/platform/screen_pictures.h"
+#include "tests/support/find_dialog_memory.h"
 #include "tests/support/person_at_dialog.h"
 #include "tests/tableview/grid_lookup_fixture.h"
 
@@ -215,12 +216,7 @@ TEST_F(GridTransferOnDisplay, APersonKeepsTheRecordsOfACellsValueThroughTheCellM
 
 TEST_F(GridTransferOnDisplay, APersonFindsAValueInAnyShownColumnWithTheFindWindow) {
   ASSERT_NE(open(), nullptr) << message();  // Kim 31, Lee 42, Park 27
-  cFindDialogState& remembered = findDialogState();
-  remembered.text = "";
-  remembered.mode = FINDMODE_WHOLE;
-  remembered.inField = 0;
-  remembered.listHidden = 0;
-  remembered.place.mlSetPos(0, 0, 0, 0);
+  qotest::forgetFindDialogMemory();
   showTop();
   HWND dialog = createFindDialog(top, 300, 500, frameWindow);
   ASSERT_TRUE(dialog) << message();
