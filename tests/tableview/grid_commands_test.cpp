@@ -302,6 +302,41 @@ TEST_F(GridCommands, ProcedureTextRunsOnTheCurrentRecordOrOnAllOfThem) {
   EXPECT_EQ(stored(0, 1), "33");
 }
 
+// What another user holds stops a procedure run, said and with nothing
+// changed; on the new row the run takes what was typed so far.
+TEST_F(GridCommands, ProceduresStopAtAnotherUsersRecordAndTakeTheNewRowAsTyped) {
+  ASSERT_NE(open(), nullptr) << message();
+  {
+    cTable other;
+    ASSERT_TRUE(other.open(tablePathText.c_str())) << message();
+    ASSERT_TRUE(other.recLock(0)) << message();
+    grid->runProc("AGE = 99;", 0);
+    EXPECT_EQ(boxes.shown().size(), 1u);
+    EXPECT_NE(grid->recStatus(), REC_WRITING);
+    // A record being entered elsewhere keeps the whole table from being
+    // locked for a run over all records.
+    grid->runProc("AGE = 99;", 1);
+    EXPECT_EQ(boxes.shown().size(), 2u);
+    other.recUnlock(0);
+  }
+  press(VK_DOWN);
+  EXPECT_EQ(stored(0, 1), "31");
+  EXPECT_EQ(stored(2, 1), "27");
+
+  boxes.clear();
+  grid->setFocus();
+  key(VK_END, {VK_CONTROL});
+  key(VK_DOWN);
+  ASSERT_EQ(current(), 3);
+  type("Jung");
+  grid->runProc("AGE = 50;", 0);
+  key(VK_UP);
+  EXPECT_EQ(grid->entries(), 4);
+  EXPECT_EQ(stored(3, 0), "Jung");
+  EXPECT_EQ(stored(3, 1), "50");
+  EXPECT_TRUE(boxes.shown().empty()) << boxes.shown()[0].text;
+}
+
 TEST_F(GridCommands, ACellsPushButtonRunsItsFieldsProcedure) {
   cFldList list;
   addField(list, "NAME", TYPE_STR, 12);
