@@ -27,6 +27,15 @@ std::string newTableBeside(const char* target) {
   return (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + "T1234567.yb";
 }
 
+// A table this copy made and will not keep goes with all its files (its
+// blob store too), whatever stops that on the way staying unsaid: the
+// person hears of what made the copy fail, or of nothing.
+void removeMadeTable(const char* path) {
+  qoErrorStop();
+  cTableName(path).kill();
+  qoErrorStart();
+}
+
 // Two names of one file, whatever their case and separators.
 bool sameTablePath(const char* a, const char* b) {
   std::string x = a ? a : "", y = b ? b : "";
@@ -84,22 +93,18 @@ int cTableView::copyRecords() {
       copy.target = made.c_str();
       copied = table->copyToFile(copy);
       if (copied && !cTableName(settings.path).kill()) {
-        qoDeleteFile(made.c_str());
+        removeMadeTable(made.c_str());
         return 0;
       }
       if (copied) copied = cTableName(made.c_str()).rename(settings.path);
-      else qoDeleteFile(made.c_str());
+      else removeMadeTable(made.c_str());
       copy.target = settings.path;
     }
   } else {
     copy.mode = COPY_CREATE;
     copy.runTrigger = 0;
     copied = table->copyToFile(copy);
-    if (!copied) {
-      qoErrorStop();
-      cTableName(settings.path).kill();
-      qoErrorStart();
-    }
+    if (!copied) removeMadeTable(settings.path);
   }
   if (!copied) {
     qoErrorShow(hwnd);

@@ -15,8 +15,10 @@
 #include "platform/window/keys.h"
 #include "shell/copy_to_file_dialogs.h"
 #include "shell/resources/dialog_ids.h"
+#include "storage/files/blob_values.h"
 #include "storage/rewrites/table_copies.h"
 #include "storage/tables/field.h"
+#include "storage/tables/field_values.h"
 #include "storage/tables/table.h"
 #include "storage/tables/table_name.h"
 #include "tests/support/dialog_typing.h"
@@ -209,6 +211,34 @@ TEST_F(GridCopy, CopyAndViewHandsTheNewTableToTheTopWindowToOpen) {
   EXPECT_EQ(namesIn(opened[0].first), (std::vector<std::string>{"Kim", "Lee", "Park"}));
   EXPECT_EQ(opened[0].second, grid->wnd());
   EXPECT_EQ(boxes.shown().size(), 1u) << "the report still comes first";
+}
+
+// An old target that cannot be removed (another user has it open) stays
+// as it was; the new table made beside it goes with all its files, and
+// nothing is reported.
+TEST_F(GridCopy, AnOldTargetInUseStaysAndTheTableMadeBesideItGoes) {
+  // A record with a text value, so that a copy has a blob store of its own.
+  cFldList list;
+  addField(list, "NAME", TYPE_STR, 12);
+  addField(list, "MEMO", TYPE_TEXT);
+  makeOneRecord(list, {"Kim"});
+  {
+    std::vector<char> buffer(static_cast<size_t>(table.recSize()));
+    ASSERT_TRUE(table.recRead(buffer.data(), 0));
+    ASSERT_TRUE(dbStoreBlob(&table, 0, buffer.data(), 1, BLOB_TEXT, "a long note", 11)) << message();
+    ASSERT_TRUE(table.recWriteP(buffer.data(), 0, 1)) << message();
+  }
+  ASSERT_NE(openView(), nullptr) << message();
+  ASSERT_EQ(copyTo("copied"), 1) << message();
+  const std::string target = folder / "copied.YB";
+  cTable other;
+  ASSERT_TRUE(other.open(target.c_str())) << message();
+  boxes.clear();
+  EXPECT_EQ(copyTo("copied", kCopyNewTable), 0);
+  EXPECT_TRUE(boxes.shown().empty()) << boxes.shown()[0].text;
+  EXPECT_EQ(filesNamed(folder.path(), "T1234567"), std::vector<std::string>{});
+  other.close();
+  EXPECT_EQ(namesIn(target), (std::vector<std::string>{"Kim"}));
 }
 
 TEST(GridCopyReport, SaysTheRefusedRecordsOnlyWhenThereAreAnyAndEachReasonAboveZero) {
