@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/document_messages.h"
 #include "core/error_state.h"
 #include "core/messages.h"
 #include "platform/shell_open/shell_execute.h"
@@ -114,6 +115,26 @@ TEST_F(GridMenus, ShuffledRecordsGoBackToTheStoredOrderOnceTheMenuHasClosed) {
   EXPECT_EQ(shuffled, stored) << "the same records";
   choose(columnMiddle(0), headerY(), 16);
   EXPECT_EQ(names(), stored);
+}
+
+// What the storage refuses is said and the grid keeps its order: a sort
+// by a text column, the stored order while a selection stands.
+TEST_F(GridMenus, RefusedSortsAreSaidAndTheOrderStays) {
+  ASSERT_NE(open({{"Kim", 31}, {"Lee", 42}, {"Park", 27}, {"Lee", 50}}), nullptr) << message();
+  choose(columnMiddle(3), headerY(), 13);
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_NE(boxes.shown()[0].text.find(kMsgCannotSortByBlob), std::string::npos) << boxes.shown()[0].text;
+  EXPECT_EQ(names(), (std::vector<std::string>{"Kim", "Lee", "Park", "Lee"}));
+
+  choose(columnMiddle(1), headerY(), 14);
+  EXPECT_EQ(names(), (std::vector<std::string>{"Lee", "Lee", "Kim", "Park"}));
+  choose(columnMiddle(0), grid->rowTop(1) + 4, 17);
+  ASSERT_EQ(grid->entries(), 2);
+  boxes.clear();
+  EXPECT_EQ(send(DOC_SORTRELEASE), 0);
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_NE(boxes.shown()[0].text.find(kMsgCollected), std::string::npos) << boxes.shown()[0].text;
+  EXPECT_EQ(grid->entries(), 2);
 }
 
 TEST_F(GridMenus, AFileNameCellIsOpenedWithTheDesktopsProgramBesideTheTable) {
