@@ -23,6 +23,7 @@
 #include "storage/tables/table_format.h"
 #include "storage/tables/table_header_words.h"
 #include "tests/tableview/grid_alone_fixture.h"
+#include "tests/tableview/grid_printer_fixture.h"
 
 namespace gridtest {
 namespace {
@@ -335,6 +336,33 @@ TEST_F(GridCommands, ProceduresStopAtAnotherUsersRecordAndTakeTheNewRowAsTyped) 
   EXPECT_EQ(stored(3, 0), "Jung");
   EXPECT_EQ(stored(3, 1), "50");
   EXPECT_TRUE(boxes.shown().empty()) << boxes.shown()[0].text;
+}
+
+// While the grid shows its list preview a release of the selection is
+// refused with the message left for the caller.
+class GridCommandsInPreview : public GridOnPrinter {};
+
+TEST_F(GridCommandsInPreview, UnselectIsRefusedWhileTheListPreviewShows) {
+  ASSERT_NE(open(numberedPeople(6)), nullptr) << message();
+  cFindRequest find;
+  find.text = "P1";
+  find.field = "NAME";
+  find.flags = 4;  // at the start of the value
+  send(DOC_SELECTQUICK, 0, reinterpret_cast<LPARAM>(&find));
+  const long selected = grid->entries();
+  ASSERT_LT(selected, 6);
+  vetoes.insert(NOTI_QUERYSWITCH);
+  storeListFormat(tablePathText, "목록", {{"NAME", 120, FID_SHOWN}}, 150, "목록", {400, 400, 300, 150, 400});
+  chooseFirstFormat();
+  ASSERT_EQ(SendMessageA(frameWindow, DOC_PREVIEWENTER, 0, 0), 1) << message();
+  ui.runUntilIdle();
+  qoErrorClear();
+  EXPECT_EQ(grid->unselect(1), 0);
+  EXPECT_EQ(message(), "Preview does not support unselect.");
+  EXPECT_EQ(grid->baseTable()->selected(), 1);
+  ASSERT_EQ(SendMessageA(frameWindow, DOC_PREVIEWLEAVE, 0, 0), 1);
+  EXPECT_EQ(grid->unselect(1), 1);
+  EXPECT_EQ(grid->entries(), 6);
 }
 
 TEST_F(GridCommands, ACellsPushButtonRunsItsFieldsProcedure) {
