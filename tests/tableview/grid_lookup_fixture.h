@@ -27,6 +27,8 @@ class GridLookup : public GridAlone {
     if (!table.open(tablePathText.c_str())) return nullptr;
     return openView();
   }
+  // A validation condition of orders.yb's CODE, when set before opening.
+  const char* codeRule = nullptr;
   struct Row {
     const char* a;
     const char* b;
@@ -44,6 +46,10 @@ class GridLookup : public GridAlone {
       kind->lookup.setText(1, "KIND;NOTE");
       kind->lookup.setText(2, fetched);
       kind->lookup.setText(3, receiving);
+      if (codeRule) {
+        list.item(2)->validation = codeRule;
+        list.item(2)->validationMsg = "code too big";
+      }
     }
     std::string path = folder / name;
     int bad = -1;

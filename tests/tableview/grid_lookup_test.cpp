@@ -126,6 +126,29 @@ TEST_F(GridLookup, BadPropertiesAreSaidAndTheRecordStaysAsItWas) {
   }
 }
 
+// A value the receiving field refuses is said and ends the fill there:
+// the fields filled before it keep their values, none after it is filled.
+TEST_F(GridLookup, ARefusedValueStopsTheFillAndKeepsWhatWasFilledBeforeIt) {
+  codeRule = "CODE < 3";
+  ASSERT_NE(openOrders("NOTE;CODE", "ITEM;CODE"), nullptr) << message();
+  press(VK_RIGHT);
+  choose(2);  // 회사, work, 3
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_NE(boxes.shown()[0].text.find("code too big"), std::string::npos) << boxes.shown()[0].text;
+  press(VK_DOWN);
+  EXPECT_EQ(storedOrder(0, 0), "work");
+  EXPECT_EQ(storedOrder(0, 2), "");
+  EXPECT_EQ(storedOrder(0, 1), "");
+  // A value it takes goes in whole.
+  press(VK_UP);
+  choose(1);  // 가족, family, 2
+  press(VK_DOWN);
+  EXPECT_EQ(storedOrder(0, 0), "family");
+  EXPECT_EQ(storedOrder(0, 1), "가족");
+  EXPECT_EQ(storedOrder(0, 2), "2");
+  EXPECT_EQ(boxes.shown().size(), 1u);
+}
+
 // A source that cannot be opened is said; no list drops and nothing is
 // kept for the next lookup.
 TEST_F(GridLookup, ASourceThatCannotBeOpenedIsSaidAndNoListDrops) {
