@@ -243,6 +243,22 @@ TEST_F(GridCommands, MacroNamesAreLookedUpInTheTablesDictionary) {
   }
 }
 
+// A failing action ends the macro; the grid says it once, naming the
+// action's number; the actions before it have run.
+TEST_F(GridCommands, AFailingActionEndsTheMacroAndIsSaidWithItsNumber) {
+  ASSERT_NE(open(), nullptr) << message();
+  cMacro macro;
+  macro.append(new cAction("recGoTo", "-6;2"));
+  macro.append(new cAction(text(_GetActionName(ACT_OBJ_SET_FOCUS)).c_str(), "NAME"));
+  macro.append(new cAction("recGoTo", "-6;3"));
+  EXPECT_EQ(send(DOC_RUNMACRO, 0, reinterpret_cast<LPARAM>(&macro)), 0);
+  EXPECT_EQ(current(), 1);
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  const std::string said = boxes.shown()[0].text;
+  EXPECT_NE(said.find(kMsgGridActionUnusableTail), std::string::npos) << said;
+  EXPECT_NE(said.find("Macro #2"), std::string::npos) << said;
+}
+
 TEST_F(GridCommands, DelRecWithoutAParameterDeletesEveryRecordOfTheOrder) {
   ASSERT_NE(open(), nullptr) << message();
   for (const char* param : {"0", ""}) {
