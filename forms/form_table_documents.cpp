@@ -29,6 +29,11 @@ int cFormTableDocuments::loads(const char* document, uint16_t kind) {
   return cReportLayoutFile(document).load(scratch);
 }
 
+int cFormTableDocuments::rewrite(const char* document, uint16_t kind) {
+  if (kind != ANYFILE_REPORT) return cTableDocuments::rewrite(document, kind);
+  return reportCopyDocument(document, document, nullptr);
+}
+
 cFormTableDocuments& formTableDocuments() {
   static cFormTableDocuments documents;
   return documents;

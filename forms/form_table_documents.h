@@ -12,6 +12,8 @@ class cFormTableDocuments : public cTableDocuments {
   int renameBase(const char* document, uint16_t kind, const char* tablePath) override;
   // Report layouts are loaded whole into a scratch layout.
   int loads(const char* document, uint16_t kind) override;
+  // Report layouts are loaded and saved as the present version.
+  int rewrite(const char* document, uint16_t kind) override;
 };
 
 // The one the library puts in place when it starts.

@@ -10,8 +10,9 @@
 #include "core/little_endian.h"
 #include "core/messages.h"
 #include "core/str_functions.h"
+#include "forms/report_group_flags.h"
+#include "forms/report_progress.h"
 #include "forms/user_item.h"
-#include "services/progress.h"
 #include "services/wait_cursor.h"
 #include "storage/indexes/index_key.h"
 #include "storage/tables/field.h"
@@ -20,27 +21,6 @@
 namespace {
 
 constexpr int kMostSortKeys = 30;
-// A group flag value with any group's bit set.
-constexpr uint16_t kAnyGroupBit = 0xF000;
-// The value after the last record: every group ends there.
-constexpr uint16_t kAfterLastRecord = 0xF000;
-
-// The shared progress bar for one step of the layout, when there is one.
-class cPageProgress {
- public:
-  explicit cPageProgress(const char* title) : bar(initProgress(title)) {}
-  ~cPageProgress() {
-    if (bar) termProgress(bar);
-  }
-  cPageProgress(const cPageProgress&) = delete;
-  cPageProgress& operator=(const cPageProgress&) = delete;
-  void at(int64_t total, int64_t done) {
-    if (bar) paintProgress(bar, total, done);
-  }
-
- private:
-  HWND bar;
-};
 
 uint16_t groupBit(int group) { return static_cast<uint16_t>(0x8000 >> group); }
 
@@ -52,35 +32,6 @@ std::string trimmed(const std::string& text) {
   if (from == std::string::npos) return "";
   size_t to = text.find_last_not_of(" \t\r\n");
   return text.substr(from, to - from + 1);
-}
-
-// One flag value per record: the bit of group g set where group g (and so
-// every inner group) starts. The first record starts them all.
-bool groupStarts(cTable* table, const cSorti& keys, int groups, long records, std::vector<uint16_t>& out) {
-  out.assign(static_cast<size_t>(records), 0);
-  if (records <= 0) return true;
-  std::vector<char> previous(static_cast<size_t>(table->recSize())), current(previous.size());
-  uint16_t all = 0;
-  for (int g = 0; g < groups; ++g) all |= groupBit(g);
-  out[0] = all;
-  if (!table->recRead(previous.data(), 0)) return false;
-  cPageProgress progress(kMsgProgressGroupFlags);
-  for (long k = 1; k < records; ++k) {
-    progress.at(records, k);
-    if (!table->recRead(current.data(), k)) return false;
-    for (int g = 0; g < groups; ++g) {
-      const cFld* field = table->getFld(keys.fldno(g));
-      if (!field) continue;
-      const auto* a = reinterpret_cast<const unsigned char*>(current.data()) + field->offset;
-      const auto* b = reinterpret_cast<const unsigned char*>(previous.data()) + field->offset;
-      if (fiCompareValue(field->type, a, b, field->width, false) != 0) {
-        for (int inner = g; inner < groups; ++inner) out[static_cast<size_t>(k)] |= groupBit(inner);
-        break;
-      }
-    }
-    std::swap(previous, current);
-  }
-  return true;
 }
 
 void showReportError(HWND owner) { qoErrorShow(owner); }
@@ -130,7 +81,7 @@ class cReportPages::cPaginator {
   }
 
   int withoutGroups(HWND owner);
-  int withGroups(const std::vector<uint16_t>& starts, int groups);
+  int withGroups(cReportGroupFlags& starts, int groups);
 
   std::vector<cPageBand> entries;
 
@@ -146,13 +97,18 @@ class cReportPages::cPaginator {
     ++pages;
     entries.push_back({REPORTPAGE_BREAK, 0, 0});
     lastBand = REPORTPAGE_BREAK;
+    onPage = 0;
   }
 
   // The index of the entry written, or -1 when the band has no height.
   int writeEntry(int band, int32_t first, int32_t last, bool advance) {
     int at = -1;
     if (heights[band] > 0) {
+      // A page holds no more entries than a page buffer: bands so low
+      // that more would fit go on to the next page.
+      if (onPage >= REPORTPAGE_MOST_ENTRIES) newPage();
       if (advance) room -= heights[band];
+      ++onPage;
       at = static_cast<int>(entries.size());
       entries.push_back({band, first, last});
       lastBand = band;
@@ -207,6 +163,7 @@ class cReportPages::cPaginator {
   int full = 0;
   int room = 0;
   int pages = 0;
+  size_t onPage = 0;
   int lastBand = -1;
   int headerAt[SUBBAND_COUNT];
   int32_t headerFirst[SUBBAND_COUNT] = {};
@@ -219,7 +176,7 @@ int cReportPages::cPaginator::withoutGroups(HWND owner) {
     fillRows(s);
     if (s < records) {
       if (repeatsDetailHeader()) placeBand(SUBBAND_DETAILFOOTER, static_cast<int32_t>(s));
-      cPageProgress progress(kMsgProgressCalculatePages);
+      cReportProgress progress(kMsgProgressCalculatePages);
       for (;;) {
         newPage();
         if (repeatsDetailHeader()) placeBand(SUBBAND_DETAILHEADER, static_cast<int32_t>(s));
@@ -241,17 +198,17 @@ int cReportPages::cPaginator::withoutGroups(HWND owner) {
   return pages;
 }
 
-int cReportPages::cPaginator::withGroups(const std::vector<uint16_t>& starts, int groups) {
+int cReportPages::cPaginator::withGroups(cReportGroupFlags& starts, int groups) {
   int headersNeed = heights[SUBBAND_DETAILHEADER] + detailNeed();
   for (int g = 0; g < 4; ++g) headersNeed += heights[subBandOfGroupHeader(g)];
   const bool keepTogether = full >= headersNeed;
   int column = 0;
-  cPageProgress progress(kMsgProgressCalculatePages);
+  cReportProgress progress(kMsgProgressCalculatePages);
+  uint16_t v = starts.next();
   for (long w = 0; w < records; ++w) {
     progress.at(records, w);
-    const uint16_t v = starts[static_cast<size_t>(w)];
     const auto record = static_cast<int32_t>(w);
-    const bool starting = (v & kAnyGroupBit) != 0;
+    const bool starting = (v & REPORTGROUP_ANY) != 0;
     if (w > 0 && starting) {
       placeBand(SUBBAND_DETAILFOOTER, record);
       for (int g = 3; g >= 0; --g) {
@@ -277,9 +234,10 @@ int cReportPages::cPaginator::withGroups(const std::vector<uint16_t>& starts, in
       newPage();
       placeBand(SUBBAND_DETAILHEADER, record);
     }
-    const uint16_t next = w + 1 < records ? starts[static_cast<size_t>(w + 1)] : kAfterLastRecord;
-    placeBand(SUBBAND_DETAIL, record, column >= columns - 1 || (next & kAnyGroupBit) != 0);
+    const uint16_t next = w + 1 < records ? starts.next() : REPORTGROUP_AFTER_LAST;
+    placeBand(SUBBAND_DETAIL, record, column >= columns - 1 || (next & REPORTGROUP_ANY) != 0);
     column = (column + 1) % columns;
+    v = next;
   }
   const auto end = static_cast<int32_t>(records);
   placeBand(SUBBAND_DETAILFOOTER, end);
@@ -333,13 +291,15 @@ int cReportPages::paginate(const cReportHeader& layout, cTable* table, int print
   cPaginator paginator(layout, heights_, records_, printableHeight);
   int pages = 0;
   if (groups_ > 0) {
-    std::vector<uint16_t> starts;
-    if (!groupStarts(table, keys_, groups_, records_, starts)) {
+    cReportGroupFlags starts;
+    if (table && starts.write(*table, keys_, groups_)) {
+      pages = paginator.withGroups(starts, groups_);
+    } else {
+      // The data band gets no pages; the work file is still made anew.
       showReportError(owner_);
       groups_ = 0;
-      return 0;
+      paginator.entries.clear();
     }
-    pages = paginator.withGroups(starts, groups_);
   } else {
     pages = paginator.withoutGroups(owner_);
   }
@@ -435,7 +395,7 @@ int cReportPages::readPage(int page) {
   int details = 0;
   size_t at = 0;
   const size_t count = bytes.size() / REPORTPAGE_ENTRY_SIZE;
-  cPageProgress progress(kMsgProgressReadBandFlags);
+  cReportProgress progress(kMsgProgressReadBandFlags);
   for (; at < count && breaks > 0; ++at) {
     progress.at(static_cast<int64_t>(count), static_cast<int64_t>(at));
     int32_t band = qole::getI32(bytes.data() + at * REPORTPAGE_ENTRY_SIZE);
@@ -449,6 +409,7 @@ int cReportPages::readPage(int page) {
     const unsigned char* e = bytes.data() + at * REPORTPAGE_ENTRY_SIZE;
     cPageBand entry{qole::getI32(e), qole::getI32(e + 4), qole::getI32(e + 8)};
     if (entry.band == REPORTPAGE_BREAK) break;
+    if (page_.size() >= REPORTPAGE_MOST_ENTRIES) continue;
     if (entry.band == SUBBAND_DETAIL) {
       if (!detailSeen) firstDetail_ = entry.first;
       detailSeen = true;

@@ -8,6 +8,7 @@
 // band rectangles' bottoms, every band starting at 0,0).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -23,6 +24,8 @@ class cTable;
 constexpr int32_t REPORTPAGE_BREAK = 2048;
 // Bytes of one entry of the page work file.
 constexpr int REPORTPAGE_ENTRY_SIZE = 12;
+// The most entries one page holds (its page break not counted).
+constexpr size_t REPORTPAGE_MOST_ENTRIES = 1000;
 
 struct cPageBand {
   int32_t band = 0;

@@ -74,13 +74,20 @@ int cReportFile::rename(const char* newPath) {
 }
 
 int cReportFile::changeStamp(const char* stamp, bool set) {
+  if (!check()) return 0;
   HFILE file = qoOpenFileNoShare(path_);
   if (!file) return 0;
   unsigned char header[REPORTFILE_HEADER_SIZE];
   int ok = headerUsable(file, path_, header);
   if (ok && layoutVersion(header) < REPORTFILE_FIRST_STAMPED_VERSION) {
-    ok = set ? refuseLayout(kMsgWrongFileKind, path_) : 1;
-  } else if (ok) {
+    // The layout has no place for a stamp: it reads as one of nobody, and
+    // setting one writes it again as the present version first.
+    qoCloseFile(file);
+    if (!set) return 1;
+    if (!tableDocuments().rewrite(path_, ANYFILE_REPORT)) return 0;
+    return changeStamp(stamp, set);
+  }
+  if (ok) {
     bool changed = false;
     unsigned char* field = header + REPORTFILE_STAMP_AT;
     ok = changeStampField(field, REPORTFILE_STAMP_SIZE, stamp, set ? StampChange::Set : StampChange::Clear, changed);

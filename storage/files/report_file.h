@@ -65,9 +65,11 @@ class cReportFile {
   // Renames the layout after check; on failure "서류명을 바꿀 수 없습니다."
   // and the path.
   int rename(const char* newPath);
-  // A layout written before stamps were kept has no place for one: setting
-  // a stamp into it is refused ("서류의 형식이 맞지 않습니다."), clearing
-  // finds none.
+  // The stamp is changed only in a layout that loads whole. A layout
+  // written before stamps were kept has none: clearing finds nothing, and
+  // setting one first writes the layout again as the present version
+  // (refused with "서류의 형식이 맞지 않습니다." while the report
+  // documents are not in place).
   int setProjectStamp(const char* stamp);
   int clearProjectStamp(const char* stamp);
 

@@ -3,6 +3,7 @@
 #include "core/error_state.h"
 #include "core/files.h"
 #include "core/installed_service.h"
+#include "core/messages.h"
 #include "storage/files/any_file.h"
 #include "storage/files/positioned_io.h"
 #include "storage/files/report_file.h"
@@ -56,6 +57,12 @@ int cTableDocuments::renameBase(const char* document, uint16_t kind, const char*
 }
 
 int cTableDocuments::loads(const char*, uint16_t) { return 1; }
+
+int cTableDocuments::rewrite(const char* document, uint16_t) {
+  qoErrorSetMsg(kMsgWrongFileKind);
+  qoErrorSetFile(document);
+  return 0;
+}
 
 cTableDocuments& tableDocuments() { return installedDocuments().get(); }
 

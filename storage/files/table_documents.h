@@ -29,6 +29,10 @@ class cTableDocuments {
   // layout's bands and objects included); otherwise 0 with the reason. A
   // document is deleted or renamed only when it reads.
   virtual int loads(const char* document, uint16_t kind);
+  // Writes the document again whole as the present version of its kind;
+  // 1, or 0 with the reason ("서류의 형식이 맞지 않습니다." until the
+  // documents are in place).
+  virtual int rewrite(const char* document, uint16_t kind);
 };
 
 // The operations in place; never null.
