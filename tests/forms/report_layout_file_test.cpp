@@ -561,3 +561,47 @@ TEST_F(ReportLayoutFiles, LayoutWithDamagedBandsIsNeitherDeletedNorRenamed) {
 }
 
 }  // namespace
+
+namespace {
+
+// A layout written before stamps were kept reads as nobody's: stamping it
+// writes it again as the present version with the stamp, its bands kept;
+// clearing finds nothing to clear. A layout whose bands are damaged is
+// neither stamped nor cleared.
+TEST_F(ReportLayoutFiles, OldLayoutIsStampedByWritingItAgain) {
+  cTableDocuments* before = setTableDocuments(&formTableDocuments());
+  qoApp()->setProjectStamp("APP");
+  Header old;
+  old.version = 174;
+  old.stamp = "OTHER";
+  Entry cover = reporttest::band({sampleLabel()});
+  const std::string file = reporttest::layoutFile(old, {&cover});
+  folder.write("old.rd", file);
+  EXPECT_TRUE(cReportFile(path("old.rd").c_str()).clearProjectStamp("APP")) << message();
+  EXPECT_EQ(folder.read("old.rd"), file);
+  ASSERT_TRUE(cReportFile(path("old.rd").c_str()).setProjectStamp("APP")) << message();
+  const std::string stamped = folder.read("old.rd");
+  EXPECT_EQ(qotest::u16At(stamped, 2), 178);
+  EXPECT_EQ(std::string(stamped.c_str() + 260), "APP");
+  cReportHeader layout;
+  ASSERT_TRUE(loadFile(layout, "old.rd")) << message();
+  EXPECT_EQ(str(layout.projectStamp), "APP");
+  ASSERT_EQ(layout.band(0)->childCount(), 1);
+  EXPECT_EQ(str(layout.band(0)->child(0)->caption), "캡션");
+  EXPECT_TRUE(cReportFile(path("old.rd").c_str()).clearProjectStamp("APP")) << message();
+  EXPECT_EQ(std::string(folder.read("old.rd").c_str() + 260), "");
+
+  const std::string good = reporttest::layoutFile(Header(), {&cover});
+  const std::string cut = good.substr(0, good.size() - 40);
+  folder.write("cut.rd", cut);
+  for (bool set : {true, false}) {
+    qoErrorClear();
+    cReportFile report(path("cut.rd").c_str());
+    EXPECT_FALSE(set ? report.setProjectStamp("APP") : report.clearProjectStamp("APP"));
+    EXPECT_TRUE(startsWith(message(), "Object 정보를 읽을 수 없습니다.")) << message();
+    EXPECT_EQ(folder.read("cut.rd"), cut);
+  }
+  setTableDocuments(before);
+}
+
+}  // namespace
