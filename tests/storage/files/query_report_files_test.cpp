@@ -147,12 +147,18 @@ TEST_F(QueryReportFiles, ReportsThatCannotBeLoadedAreKept) {
   EXPECT_FALSE(cReportFile(path("x.rd").c_str()).kill());
   EXPECT_EQ(message().substr(0, std::strlen("서식서류가 아닙니다.")), "서식서류가 아닙니다.");
   // Before version 175 a stamp was not kept: one found there is no one's.
+  // Clearing finds nothing; stamping writes the layout again as the
+  // present version with the stamp.
   writeBytes("old.rd", reportLayout("T.YB", 174, "OTHER"));
   EXPECT_TRUE(cReportFile(path("old.rd").c_str()).check());
-  EXPECT_FALSE(cAnyFile(path("old.rd").c_str()).setProjectStamp("APP"));
-  EXPECT_EQ(message().substr(0, std::strlen("서류의 형식이 맞지 않습니다.")), "서류의 형식이 맞지 않습니다.");
   EXPECT_TRUE(cAnyFile(path("old.rd").c_str()).clearProjectStamp("APP"));
   EXPECT_EQ(bytes("old.rd"), reportLayout("T.YB", 174, "OTHER"));
+  EXPECT_TRUE(cAnyFile(path("old.rd").c_str()).setProjectStamp("APP")) << message();
+  const std::vector<unsigned char> stamped = bytes("old.rd");
+  ASSERT_GT(stamped.size(), 512u);
+  EXPECT_EQ(stamped[2] | (stamped[3] << 8), 178);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(stamped.data()) + 32), "T.YB");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(stamped.data()) + 260), "APP");
 }
 
 TEST_F(QueryReportFiles, ReportIsRenamedAndDeletedAsOneFile) {
