@@ -605,3 +605,51 @@ TEST_F(ReportLayoutFiles, OldLayoutIsStampedByWritingItAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+// Records of older files are brought to the present kinds: kind 8 was a
+// box before 176, and a line of width 0 is drawn 1 wide; the 160-byte
+// record of files before 160 reads the same way.
+TEST_F(ReportLayoutFiles, OldRecordsReadAsThePresentOnes) {
+  struct Row {
+    int version;
+    uint16_t kind;
+    uint16_t width;
+    uint16_t kindRead;
+    uint16_t widthRead;
+  } rows[] = {
+      {150, 8, 0, ITEM_BOX, 0},        {175, 8, 3, ITEM_BOX, 3},        {176, 8, 0, 8, 0},
+      {150, ITEM_LINE, 0, ITEM_LINE, 1}, {178, ITEM_LINE, 0, ITEM_LINE, 1}, {178, ITEM_LINE, 4, ITEM_LINE, 4},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.version << " kind " << row.kind);
+    Entry element;
+    element.kind = row.kind;
+    element.rect[0] = 40;
+    element.rect[1] = 30;
+    element.rect[2] = 10;
+    element.rect[3] = 5;
+    element.layout[3] = row.width;
+    Header h;
+    h.version = row.version;
+    Entry cover = reporttest::band({element});
+    folder.write("k.rd", reporttest::layoutFile(h, {&cover}));
+    cReportHeader layout;
+    ASSERT_TRUE(loadFile(layout, "k.rd")) << message();
+    ASSERT_EQ(layout.band(0)->childCount(), 1);
+    const cUserItem& read = *layout.band(0)->child(0);
+    EXPECT_EQ(read.kind, row.kindRead);
+    EXPECT_EQ(read.lineWidth, row.widthRead);
+    if (row.kind == ITEM_LINE) {
+      EXPECT_EQ(read.linePoints[0], 40);
+      EXPECT_EQ(read.linePoints[3], 5);
+      EXPECT_EQ(read.rect.left, 10) << "the box around the end points";
+      EXPECT_EQ(read.rect.top, 5);
+      EXPECT_EQ(read.rect.right, 40);
+      EXPECT_EQ(read.rect.bottom, 30);
+    }
+  }
+}
+
+}  // namespace

@@ -222,3 +222,46 @@ TEST_F(ReportPages, HeadersAndFootersStandWhereTheLayoutFlagsSay) {
 }
 
 }  // namespace
+
+namespace {
+
+// A cover page is filled from the first record over the whole table; a
+// report printed per record fills each page from the page's record, its
+// bands taking turns.
+TEST_F(ReportPages, CoverAndPerRecordPagesShowTheirRecord) {
+  makeSales(kSales);
+  layout.band(0)->appendChild(reportObject(ITEM_FIELD, "CITY", {0, 0, 100, 16}));
+  setHeight(SUBBAND_DETAIL, 10);
+  pages.layout(layout, &table, 400);
+  ASSERT_EQ(pages.bandOfPage(0), 0);
+  cUserItem* cover = pages.composePage(layout, &table, 0, 5, 5, 400);
+  ASSERT_NE(cover, nullptr);
+  ASSERT_EQ(cover->childCount(), 1);
+  EXPECT_EQ(str(cover->child(0)->child(0)->valueText), "Busan");
+  EXPECT_EQ(cover->child(0)->rect.top, 5);
+  EXPECT_EQ(pages.rangeFirst(), 0);
+  EXPECT_EQ(pages.rangeLast(), 5);
+
+  layout.clear();
+  layout.kind = REPORTKIND_PERRECORD;
+  layout.lastBand = REPORTBAND_LAST_PERRECORD;
+  for (int b = 0; b <= 4; ++b) layout.setBand(b, newEmptyReportBand(false));
+  layout.band(0)->appendChild(reportObject(ITEM_FIELD, "CITY", {0, 0, 100, 16}));
+  layout.band(2)->appendChild(reportObject(ITEM_FIELD, "AMOUNT", {0, 0, 100, 16}));
+  layout.setBandName();
+  pages.layout(layout, &table, 400);
+  ASSERT_EQ(pages.totalPages(), 12);
+  const char* shown[] = {"Busan", "5", "Seoul", "1", "Ulsan", "6"};
+  for (int p = 0; p < 6; ++p) {
+    SCOPED_TRACE(p);
+    cUserItem* page = pages.composePage(layout, &table, p, 0, 0, 400);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(str(page->name), p % 2 ? "Report Cover #3" : "Report Cover #1");
+    ASSERT_EQ(page->childCount(), 1);
+    EXPECT_EQ(str(page->child(0)->child(0)->valueText), shown[p]);
+    EXPECT_EQ(pages.rangeFirst(), p / 2);
+    EXPECT_EQ(pages.rangeLast(), p / 2);
+  }
+}
+
+}  // namespace
