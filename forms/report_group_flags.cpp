@@ -19,12 +19,10 @@ namespace {
 // Values read back from the file at a time.
 constexpr int64_t kValuesPerRead = 4096;
 
-uint16_t groupBit(int group) { return static_cast<uint16_t>(0x8000 >> group); }
-
 // The bits of group g and of every inner group up to the group count.
 uint16_t bitsFrom(int group, int groups) {
   uint16_t bits = 0;
-  for (int g = group; g < groups; ++g) bits |= groupBit(g);
+  for (int g = group; g < groups; ++g) bits |= reportGroupBit(g);
   return bits;
 }
 

@@ -22,8 +22,6 @@ namespace {
 
 constexpr int kMostSortKeys = 30;
 
-uint16_t groupBit(int group) { return static_cast<uint16_t>(0x8000 >> group); }
-
 int subBandOfGroupHeader(int group) { return SUBBAND_GROUPHEADER1 + group; }
 int subBandOfGroupFooter(int group) { return SUBBAND_GROUPFOOTER1 - group; }
 
@@ -212,18 +210,18 @@ int cReportPages::cPaginator::withGroups(cReportGroupFlags& starts, int groups) 
     if (w > 0 && starting) {
       placeBand(SUBBAND_DETAILFOOTER, record);
       for (int g = 3; g >= 0; --g) {
-        if (v & groupBit(g)) placeBand(subBandOfGroupFooter(g), record);
+        if (v & reportGroupBit(g)) placeBand(subBandOfGroupFooter(g), record);
       }
     }
     if (keepTogether && starting) {
       int need = heights[SUBBAND_DETAILHEADER] + detailNeed();
       for (int g = 0; g < 4; ++g) {
-        if (v & groupBit(g)) need += heights[subBandOfGroupHeader(g)];
+        if (v & reportGroupBit(g)) need += heights[subBandOfGroupHeader(g)];
       }
       if (room < need) newPage();
     }
     for (int g = 0; g < 4; ++g) {
-      if (v & groupBit(g)) placeBand(subBandOfGroupHeader(g), record);
+      if (v & reportGroupBit(g)) placeBand(subBandOfGroupHeader(g), record);
     }
     if (starting) {
       placeBand(SUBBAND_DETAILHEADER, record);

@@ -265,3 +265,33 @@ TEST_F(ReportPages, CoverAndPerRecordPagesShowTheirRecord) {
 }
 
 }  // namespace
+
+namespace {
+
+// A sort the user stops is shown; the report then has neither keys nor
+// groups and its data pages as a report without groups, in the table's
+// own order.
+TEST_F(ReportPages, StoppedSortLeavesNoKeysAndNoGroups) {
+  makeSales(kSales);
+  layout.subBand(SUBBAND_GROUPHEADER1)->source = "REGION";
+  layout.subBand(SUBBAND_DETAIL)->source = "AMOUNT";
+  setHeight(SUBBAND_GROUPHEADER1, 10);
+  setHeight(SUBBAND_DETAIL, 10);
+  cProgressRecorder status;
+  // The user stops the sort as soon as it asks.
+  const QoPumpCallback before = qoApp()->pump();
+  qoApp()->setPumpCallback([]() -> int {
+    progressAskCancel();
+    return 1;
+  });
+  const std::string entries = paginate(1000);
+  qoApp()->setPumpCallback(before);
+  EXPECT_EQ(entries, "8:0 8:1 8:2 8:3 8:4 8:5|");
+  EXPECT_EQ(pages.groupCount(), 0);
+  EXPECT_EQ(pages.sortKeys().count(), 0);
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown()[0].text, "실행이 취소되었습니다 !!\n서류명 : " + (folder / "sales.yb") + "\n하던 일 : _Sort().");
+  EXPECT_EQ(regionOf(0), "South") << "the table keeps its order";
+}
+
+}  // namespace
