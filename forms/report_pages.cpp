@@ -111,7 +111,9 @@ class cReportPages::cPaginator {
       entries.push_back({band, first, last});
       lastBand = band;
     }
-    if (advance && breakAfter[band] && last < records - 1) newPage();
+    // The empty rows that fill the last page never break it: each would
+    // start a page for the next to fill, without end.
+    if (advance && breakAfter[band] && last >= 0 && last < records - 1) newPage();
     return at;
   }
 

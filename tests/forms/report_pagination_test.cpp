@@ -295,3 +295,18 @@ TEST_F(ReportPages, StoppedSortLeavesNoKeysAndNoGroups) {
 }
 
 }  // namespace
+
+namespace {
+
+// A detail that breaks the page after every row still fills the last page
+// with empty rows to its bottom, and the pagination ends there.
+TEST_F(ReportPages, EmptyRowsThatFillTheLastPageNeverBreakIt) {
+  makeSales(std::vector<Sale>(kSales.begin(), kSales.begin() + 2));
+  layout.flags = REPORT_FILLDETAIL;
+  setHeight(SUBBAND_DETAIL, 30);
+  layout.subBand(SUBBAND_DETAIL)->addFlag(ITEMF_PAGEBREAK);
+  EXPECT_EQ(paginate(100), "8:0|8:1 8:-1 8:-1|");
+  EXPECT_EQ(pages.pagesOfBand(REPORTBAND_DATA), 2);
+}
+
+}  // namespace
