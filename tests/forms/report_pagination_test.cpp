@@ -13,11 +13,13 @@
 #include "core/files.h"
 #include "forms/report_group_flags.h"
 #include "forms/report_header.h"
+#include "forms/report_page_paint.h"
 #include "forms/report_pages.h"
 #include "forms/user_item.h"
 #include "platform/files/write_faults.h"
 #include "storage/sorting/sort_definition.h"
 #include "tests/forms/report_sales_fixture.h"
+#include "tests/support/memory_canvas.h"
 
 namespace {
 
@@ -203,6 +205,9 @@ TEST_F(ReportPages, HeadersAndFootersStandWhereTheLayoutFlagsSay) {
     setHeight(SUBBAND_DETAIL, 20);
     setHeight(SUBBAND_PAGEFOOTER, 20);
     layout.subBand(SUBBAND_PAGEHEADER)->appendChild(reportObject(ITEM_FIELD, "CITY", {0, 0, 100, 16}));
+    layout.subBand(SUBBAND_REPORTHEADER)->appendChild(reportObject(ITEM_LABEL, "매출 보고서", {0, 4, 200, 26}));
+    layout.subBand(SUBBAND_DETAIL)->appendChild(reportObject(ITEM_FIELD, "AMOUNT", {120, 2, 200, 18}));
+    layout.subBand(SUBBAND_PAGEFOOTER)->appendChild(reportObject(ITEM_LABEL, "쪽 끝", {0, 2, 100, 18}));
     pages.layout(layout, &table, 140);
     ASSERT_EQ(pages.pagesOfBand(REPORTBAND_DATA), 2);
     const char* expected[] = {c.first, c.second};
@@ -217,6 +222,15 @@ TEST_F(ReportPages, HeadersAndFootersStandWhereTheLayoutFlagsSay) {
         if (band.childCount() > 0 && str(band.name) == "Page Header") placed += "=" + str(band.child(0)->valueText);
       }
       EXPECT_EQ(placed, expected[p]) << "page " << p;
+      if (c.flags != 0 || p != 0) continue;
+      // Drawn, the first page shows its header above the page header, the
+      // rows below them and the footer at the page's bottom.
+      qotest::MemoryCanvas canvas(220, 160);
+      EXPECT_GT(paintReportPage(canvas.dc(), *page, &table, ITEMDRAW_PRINT), 0);
+      EXPECT_TRUE(canvas.writePng(std::string(QO_TEST_BINARY_DIR) + "/report_page_headers.png"));
+      const RECT inked[] = {{10, 14, 210, 36}, {10, 40, 110, 56}, {130, 62, 210, 78}, {10, 132, 110, 148}};
+      for (const RECT& r : inked) EXPECT_GT(canvas.count(RGB(0, 0, 0), r), 0) << r.top;
+      EXPECT_EQ(canvas.count(RGB(0, 0, 0), {10, 119, 210, 131}), 0) << "nothing between the rows and the footer";
     }
   }
 }
