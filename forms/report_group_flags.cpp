@@ -60,7 +60,9 @@ int cReportGroupFlags::write(cTable& table, const cSorti& keys, int groups) {
   if (!file_) return 0;
   path_ = name;
   const int size = std::max(1, table.recSize());
-  const long perChunk = std::max(1, REPORTGROUP_CHUNK_BYTES / size);
+  // Two records at least: a chunk of one would pass for the first record
+  // and end the file there.
+  const long perChunk = std::max(2, REPORTGROUP_CHUNK_BYTES / size);
   auto* chunk = static_cast<unsigned char*>(qo_malloc(static_cast<unsigned>(perChunk * size)));
   if (!chunk) return qoErrorSetMsg(kMsgOutOfMemory);
   std::vector<unsigned char> values;

@@ -22,7 +22,8 @@ constexpr uint16_t REPORTGROUP_AFTER_LAST = 0xF000;
 constexpr uint16_t REPORTGROUP_ANY = 0xF000;
 // The bit of group level g (0 for group #1 ... 3 for group #4).
 inline uint16_t reportGroupBit(int group) { return static_cast<uint16_t>(0x8000 >> group); }
-// The most bytes of records compared at once.
+// The most bytes of records compared at once (two records when they are
+// wider).
 constexpr int REPORTGROUP_CHUNK_BYTES = 65000;
 
 class cReportGroupFlags {

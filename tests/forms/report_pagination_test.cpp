@@ -5,6 +5,7 @@
 // footer stand on the first data page and after it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -60,22 +61,42 @@ TEST_F(ReportPages, GroupFlagFileHoldsTheLastRecordFirst) {
 
 // Records compared in chunks of 65000 bytes: the first record of each
 // chunk is compared again as the last of the next, so a group that starts
-// on a chunk's edge is found like any other.
+// on a chunk's edge is found like any other; records so wide that fewer
+// than two fit a chunk are compared two at a time.
 TEST_F(ReportPages, GroupFlagsAreFoundAcrossChunks) {
-  std::vector<Sale> rows;
-  for (int i = 0; i < 6000; ++i) rows.push_back({"R" + std::to_string(i / 7), "C", i});
-  makeSales(rows);
-  const long perChunk = REPORTGROUP_CHUNK_BYTES / table.recSize();
-  ASSERT_LT(perChunk * 2, 6000) << "the table spans three chunks";
-  cSorti keys;
-  keys.append(0, 1);
-  cReportGroupFlags flags;
-  ASSERT_TRUE(flags.write(table, keys, 1)) << message();
-  EXPECT_EQ(folder.read(fileNameOf(flags.path())).size(), 12000u);
-  int wrong = 0;
-  for (int i = 0; i < 6000; ++i) wrong += flags.next() != (i % 7 == 0 ? 0x8000 : 0);
-  EXPECT_EQ(wrong, 0);
-  EXPECT_EQ(flags.next(), REPORTGROUP_AFTER_LAST);
+  struct Case {
+    int padWidth;
+    int records;
+  } cases[] = {{10, 6000}, {40000, 30}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.padWidth);
+    table.close();
+    cFldList list;
+    formtest::addTableField(list, "KEY", TYPE_STR, 10);
+    formtest::addTableField(list, "PAD", TYPE_STR, static_cast<uint16_t>(c.padWidth));
+    const std::string path = folder / ("w" + std::to_string(c.padWidth) + ".yb");
+    int bad = -1;
+    ASSERT_TRUE(cTableName(path.c_str()).createTableEx(list, CREATE_NO_INDEX, 0, nullptr, &bad)) << message();
+    ASSERT_TRUE(table.open(path.c_str())) << message();
+    std::vector<char> buffer(static_cast<size_t>(table.recSize()));
+    for (int i = 0; i < c.records; ++i) {
+      table.recNew(buffer.data());
+      int changed = 0;
+      dbSetFldValueFromStr(&table, ("R" + std::to_string(i / 7)).c_str(), -1, buffer.data(), 0, &changed);
+      uint32_t flags = 0;
+      ASSERT_TRUE(table.recAppend(buffer.data(), 1, 0, nullptr, &flags)) << message();
+    }
+    ASSERT_LT(std::max(2, REPORTGROUP_CHUNK_BYTES / table.recSize()) * 2, c.records) << "three chunks or more";
+    cSorti keys;
+    keys.append(0, 1);
+    cReportGroupFlags flags;
+    ASSERT_TRUE(flags.write(table, keys, 1)) << message();
+    EXPECT_EQ(folder.read(fileNameOf(flags.path())).size(), 2u * static_cast<size_t>(c.records));
+    int wrong = 0;
+    for (int i = 0; i < c.records; ++i) wrong += flags.next() != (i % 7 == 0 ? 0x8000 : 0);
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(flags.next(), REPORTGROUP_AFTER_LAST);
+  }
 }
 
 // A group flag file that cannot be written is shown; the report then has
