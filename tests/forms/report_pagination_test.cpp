@@ -35,10 +35,22 @@ std::vector<std::string> filesWithExtension(const std::string& folder, const std
   return found;
 }
 
+// The sales grouped by region, the rows of a group by amount; group
+// headers and rows 10 high.
+class ReportPagination : public ReportPages {
+ protected:
+  void groupByRegion() {
+    layout.subBand(SUBBAND_GROUPHEADER1)->source = "REGION";
+    layout.subBand(SUBBAND_DETAIL)->source = "AMOUNT";
+    setHeight(SUBBAND_GROUPHEADER1, 10);
+    setHeight(SUBBAND_DETAIL, 10);
+  }
+};
+
 // The groups start where a key changes: region (group #1) and city
 // (group #2); the file holds the last record's value first and gives them
 // back from the first record on.
-TEST_F(ReportPages, GroupFlagFileHoldsTheLastRecordFirst) {
+TEST_F(ReportPagination, GroupFlagFileHoldsTheLastRecordFirst) {
   makeSales({{"East", "Gangneung", 1}, {"North", "Incheon", 2}, {"North", "Seoul", 3}, {"North", "Seoul", 4},
              {"South", "Seoul", 5}});
   cSorti keys;
@@ -63,7 +75,7 @@ TEST_F(ReportPages, GroupFlagFileHoldsTheLastRecordFirst) {
 // chunk is compared again as the last of the next, so a group that starts
 // on a chunk's edge is found like any other; records so wide that fewer
 // than two fit a chunk are compared two at a time.
-TEST_F(ReportPages, GroupFlagsAreFoundAcrossChunks) {
+TEST_F(ReportPagination, GroupFlagsAreFoundAcrossChunks) {
   struct Case {
     int padWidth;
     int records;
@@ -102,11 +114,9 @@ TEST_F(ReportPages, GroupFlagsAreFoundAcrossChunks) {
 // A group flag file that cannot be written is shown; the report then has
 // no groups and its data band no pages, and the work file is made anew
 // empty.
-TEST_F(ReportPages, GroupFlagFileThatCannotBeWrittenLeavesNoDataPages) {
+TEST_F(ReportPagination, GroupFlagFileThatCannotBeWrittenLeavesNoDataPages) {
   makeSales(kSales);
-  layout.subBand(SUBBAND_GROUPHEADER1)->source = "REGION";
-  setHeight(SUBBAND_GROUPHEADER1, 10);
-  setHeight(SUBBAND_DETAIL, 10);
+  groupByRegion();
   ASSERT_EQ(paginate(1000), "2:0-0 8:0 2:1-3 8:1 8:2 8:3 2:4-5 8:4 8:5|");
   qoplat::armWriteFault(1, qoplat::WriteFault::DiskFull);
   EXPECT_EQ(pages.paginate(layout, &table, 1000), 0);
@@ -123,7 +133,7 @@ TEST_F(ReportPages, GroupFlagFileThatCannotBeWrittenLeavesNoDataPages) {
 // last record when the footer is placed, even a footer of no height.
 // Repeated detail headers close the details with the detail footer before
 // a page break and open them again after it.
-TEST_F(ReportPages, GroupLevelsNestTheirHeadersAndFooters) {
+TEST_F(ReportPagination, GroupLevelsNestTheirHeadersAndFooters) {
   struct Case {
     const char* what;
     std::vector<Sale> rows;
@@ -167,12 +177,9 @@ TEST_F(ReportPages, GroupLevelsNestTheirHeadersAndFooters) {
 
 // A band of no height writes no entry, yet its page break still follows
 // it; a page break right after another is not written.
-TEST_F(ReportPages, PageBreakAfterABandOfNoHeightStillApplies) {
+TEST_F(ReportPagination, PageBreakAfterABandOfNoHeightStillApplies) {
   makeSales(kSales);
-  layout.subBand(SUBBAND_GROUPHEADER1)->source = "REGION";
-  layout.subBand(SUBBAND_DETAIL)->source = "AMOUNT";
-  setHeight(SUBBAND_GROUPHEADER1, 10);
-  setHeight(SUBBAND_DETAIL, 10);
+  groupByRegion();
   layout.subBand(SUBBAND_GROUPFOOTER1)->addFlag(ITEMF_PAGEBREAK);
   EXPECT_EQ(paginate(1000), "2:0-0 8:0|2:1-3 8:1 8:2 8:3|2:4-5 8:4 8:5|");
   setHeight(SUBBAND_DETAILFOOTER, 5);
@@ -182,7 +189,7 @@ TEST_F(ReportPages, PageBreakAfterABandOfNoHeightStillApplies) {
 
 // Rows so low that more than a page buffer's worth would fit go on to the
 // next page after a thousand entries; every page reads back whole.
-TEST_F(ReportPages, PageHoldsAtMostAThousandEntries) {
+TEST_F(ReportPagination, PageHoldsAtMostAThousandEntries) {
   std::vector<Sale> rows(1005, Sale{"R", "C", 1});
   makeSales(rows);
   setHeight(SUBBAND_DETAIL, 1);
@@ -201,7 +208,7 @@ TEST_F(ReportPages, PageHoldsAtMostAThousandEntries) {
 // Where the report header, the page header and the page footer stand on
 // the first data page and the next under each layout flag; the page header
 // shows the first record of its page's details.
-TEST_F(ReportPages, HeadersAndFootersStandWhereTheLayoutFlagsSay) {
+TEST_F(ReportPagination, HeadersAndFootersStandWhereTheLayoutFlagsSay) {
   makeSales(std::vector<Sale>(kSales.begin(), kSales.begin() + 5));
   struct Case {
     int32_t flags;
@@ -256,14 +263,11 @@ TEST_F(ReportPages, HeadersAndFootersStandWhereTheLayoutFlagsSay) {
   }
 }
 
-}  // namespace
-
-namespace {
 
 // A cover page is filled from the first record over the whole table; a
 // report printed per record fills each page from the page's record, its
 // bands taking turns.
-TEST_F(ReportPages, CoverAndPerRecordPagesShowTheirRecord) {
+TEST_F(ReportPagination, CoverAndPerRecordPagesShowTheirRecord) {
   makeSales(kSales);
   layout.band(0)->appendChild(reportObject(ITEM_FIELD, "CITY", {0, 0, 100, 16}));
   setHeight(SUBBAND_DETAIL, 10);
@@ -299,19 +303,13 @@ TEST_F(ReportPages, CoverAndPerRecordPagesShowTheirRecord) {
   }
 }
 
-}  // namespace
-
-namespace {
 
 // A sort the user stops is shown; the report then has neither keys nor
 // groups and its data pages as a report without groups, in the table's
 // own order.
-TEST_F(ReportPages, StoppedSortLeavesNoKeysAndNoGroups) {
+TEST_F(ReportPagination, StoppedSortLeavesNoKeysAndNoGroups) {
   makeSales(kSales);
-  layout.subBand(SUBBAND_GROUPHEADER1)->source = "REGION";
-  layout.subBand(SUBBAND_DETAIL)->source = "AMOUNT";
-  setHeight(SUBBAND_GROUPHEADER1, 10);
-  setHeight(SUBBAND_DETAIL, 10);
+  groupByRegion();
   cProgressRecorder status;
   // The user stops the sort as soon as it asks.
   const QoPumpCallback before = qoApp()->pump();
@@ -329,13 +327,10 @@ TEST_F(ReportPages, StoppedSortLeavesNoKeysAndNoGroups) {
   EXPECT_EQ(regionOf(0), "South") << "the table keeps its order";
 }
 
-}  // namespace
-
-namespace {
 
 // A detail that breaks the page after every row still fills the last page
 // with empty rows to its bottom, and the pagination ends there.
-TEST_F(ReportPages, EmptyRowsThatFillTheLastPageNeverBreakIt) {
+TEST_F(ReportPagination, EmptyRowsThatFillTheLastPageNeverBreakIt) {
   makeSales(std::vector<Sale>(kSales.begin(), kSales.begin() + 2));
   layout.flags = REPORT_FILLDETAIL;
   setHeight(SUBBAND_DETAIL, 30);
