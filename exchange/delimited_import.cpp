@@ -1,6 +1,7 @@
 // Delimited text: the column types found by a first pass over the data
 // (integers, reals, big integers, else text), the records written by a
-// second.
+// second. A quoted value keeps the separators inside it and reads a
+// doubled quote as one, as the writers of other programs put them.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -31,9 +32,36 @@ struct DelimitedRun {
   char separator;
   std::vector<ImportField> columns;
   std::vector<TextPiece> pieces;
+  std::string unescaped;  // quoted pieces with doubled quotes, collapsed
+  std::string joined;     // lines of one record whose quoted value spans them
+
+  void split(const char* data, size_t length) {
+    splitQuotedImportLine(data, length, separator, quote, pieces, unescaped);
+  }
 };
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The next record's line: one that ends inside a quoted value goes on
+// with the lines after it, their line breaks part of the value. A quote
+// that never closes takes no more than one record can hold.
+bool nextRecord(cImportLines& lines, DelimitedRun& run, const char*& data, size_t& length) {
+  if (!lines.next(data, length)) return false;
+  if (!endsInsideQuote(data, length, run.separator, run.quote)) return true;
+  run.joined.assign(data, length);
+  const char* more;
+  size_t moreLength;
+  do {
+    std::string lineBreak = lines.lineBreak();
+    if (!lines.next(more, moreLength)) break;
+    run.joined += lineBreak;
+    run.joined.append(more, moreLength);
+  } while (run.joined.size() <= static_cast<size_t>(kImportMaxRecordSize) &&
+           endsInsideQuote(run.joined.data(), run.joined.size(), run.separator, run.quote));
+  data = run.joined.data();
+  length = run.joined.size();
+  return true;
+}
 
 ImportField numberedColumn(size_t index) {
   ImportField c;
@@ -94,26 +122,26 @@ void widenColumn(ImportField& c, char quote, TextPiece piece) {
 int scanColumns(cImportLines& lines, DelimitedRun& run, bool headerRow, int64_t total, cImportProgress& progress) {
   const char* data;
   size_t length;
-  if (!lines.next(data, length)) return qoErrorSetMsg(kMsgImportNoData), 0;
+  if (!nextRecord(lines, run, data, length)) return qoErrorSetMsg(kMsgImportNoData), 0;
   if (headerRow) {
-    splitImportLine(data, length, run.separator, run.pieces);
+    run.split(data, length);
     for (size_t i = 0; i < run.pieces.size() && i < kTextImportMaxFields; ++i) {
       ImportField c = numberedColumn(i);
       c.name = columnName(run.quote, run.pieces[i], i);
       run.columns.push_back(c);
     }
-    if (!lines.next(data, length)) return qoErrorSetMsg(kMsgImportNoData), 0;
+    if (!nextRecord(lines, run, data, length)) return qoErrorSetMsg(kMsgImportNoData), 0;
   }
   cUserCancelTest cancel;
   do {
-    splitImportLine(data, length, run.separator, run.pieces);
+    run.split(data, length);
     for (size_t i = 0; i < run.pieces.size() && i < kTextImportMaxFields; ++i) {
       if (i >= run.columns.size()) run.columns.push_back(numberedColumn(i));
       widenColumn(run.columns[i], run.quote, run.pieces[i]);
     }
     progress.show(2 * total, lines.position());
     if (cancel.asked()) return 0;
-  } while (lines.next(data, length));
+  } while (nextRecord(lines, run, data, length));
   // A column of empty quotes still holds one byte.
   for (ImportField& c : run.columns)
     if (c.type == TYPE_STR && c.length == 0) c.length = 1;
@@ -123,11 +151,8 @@ int scanColumns(cImportLines& lines, DelimitedRun& run, bool headerRow, int64_t 
 void storeNumber(const ImportField& c, const char* p, size_t n, unsigned char* to) {
   if (c.type == TYPE_STR) return;
   if (c.type == TYPE_DOUBLE) {
-    char text[64];
-    size_t used = std::min(n, sizeof text - 1);
-    std::memcpy(text, p, used);
-    text[used] = '\0';
-    double value = std::strtod(text, nullptr);
+    // Every digit counts, however many the piece holds.
+    double value = std::strtod(std::string(p, n).c_str(), nullptr);
     uint64_t bits;
     std::memcpy(&bits, &value, sizeof bits);
     qole::putU32(to, static_cast<uint32_t>(bits));
@@ -149,13 +174,13 @@ int writeRecords(cImportLines& lines, DelimitedRun& run, bool headerRow, int rec
   lines.rewind();
   const char* data;
   size_t length;
-  if (headerRow) lines.next(data, length);
+  if (headerRow) nextRecord(lines, run, data, length);
   std::vector<unsigned char> record(static_cast<size_t>(recordSize));
   int32_t count = 0;
   cUserCancelTest cancel;
-  while (lines.next(data, length)) {
+  while (nextRecord(lines, run, data, length)) {
     std::fill(record.begin(), record.end(), 0);
-    splitImportLine(data, length, run.separator, run.pieces);
+    run.split(data, length);
     size_t used = std::min(run.pieces.size(), run.columns.size());
     for (size_t i = 0; i < used; ++i) {
       const ImportField& c = run.columns[i];
@@ -185,7 +210,7 @@ int dbConvDEL_YB(const char* sourcePath, const char* targetPath, int quote, int 
   HFILE source = qoOpenFileReadNoShare(sourcePath);
   if (!source) return 0;
   cImportTarget target;
-  DelimitedRun run{static_cast<char>(quote), static_cast<char>(separator), {}, {}};
+  DelimitedRun run{static_cast<char>(quote), static_cast<char>(separator), {}, {}, {}, {}};
   int64_t total = qoGetFileLength(source);
   int ok = target.create(targetPath) && target.hasRoomFor(total);
   cImportLines lines(source, run.separator);

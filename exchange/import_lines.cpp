@@ -15,6 +15,7 @@ void cImportLines::rewind() {
   skipLineFeed = false;
   carry.clear();
   taken = 0;
+  ended = "";
 }
 
 bool cImportLines::fill() {
@@ -49,6 +50,7 @@ bool cImportLines::next(const char*& data, size_t& length) {
   for (;;) {
     if (begin == end && !fill()) {
       if (carry.empty()) return false;
+      ended = "";
       data = carry.data();
       length = carry.size();
       return true;
@@ -64,11 +66,14 @@ bool cImportLines::next(const char*& data, size_t& length) {
       continue;
     }
     size_t after = i + 1;
+    ended = from[i] == '\r' ? "\r" : "\n";
     if (from[i] == '\r') {
-      if (after < left && from[after] == '\n')
+      if (after < left && from[after] == '\n') {
         ++after;
-      else if (after == left)
+        ended = "\r\n";
+      } else if (after == left) {
         skipLineFeed = true;
+      }
     }
     taken += static_cast<int64_t>(after);
     begin += after;
@@ -93,4 +98,84 @@ void splitImportLine(const char* data, size_t length, char separator, std::vecto
     pieces.push_back({data + start, stop - start});
     start = stop + 1;
   }
+}
+
+namespace {
+
+// How one piece of a line with quoted values ends.
+struct QuotedPieceEnd {
+  size_t stop;   // the separator after it, or the line's length
+  bool quoted;   // it opened with a quote closed before stop
+  bool doubled;  // with doubled quotes inside
+  bool open;     // the line ends inside the quoted value
+};
+
+// Where the piece that begins at start ends. A quote opening it quotes the
+// piece only when its closing quote stands before a separator or the end
+// of the line; otherwise the piece runs to the next separator.
+QuotedPieceEnd quotedPieceEnd(const char* data, size_t length, size_t start, char separator, char quote) {
+  QuotedPieceEnd end{length, false, false, false};
+  if (data[start] == quote) {
+    end.open = true;
+    for (size_t at = start + 1; at < length;) {
+      const void* hit = std::memchr(data + at, quote, length - at);
+      if (!hit) break;
+      size_t q = static_cast<size_t>(static_cast<const char*>(hit) - data);
+      if (q + 1 < length && data[q + 1] == quote) {
+        end.doubled = true;
+        at = q + 2;
+        continue;
+      }
+      end.open = false;
+      if (q + 1 == length || data[q + 1] == separator) {
+        end.stop = q + 1;
+        end.quoted = true;
+        return end;
+      }
+      break;
+    }
+    end.doubled = false;
+  }
+  const void* hit = std::memchr(data + start, separator, length - start);
+  if (hit) end.stop = static_cast<size_t>(static_cast<const char*>(hit) - data);
+  return end;
+}
+
+}  // namespace
+
+void splitQuotedImportLine(const char* data, size_t length, char separator, char quote,
+                           std::vector<TextPiece>& pieces, std::string& unescaped) {
+  if (!quote || !std::memchr(data, quote, length)) return splitImportLine(data, length, separator, pieces);
+  pieces.clear();
+  unescaped.clear();
+  // Collapsed pieces are never longer than the line: the pieces' pointers
+  // into unescaped stay valid.
+  unescaped.reserve(length);
+  for (size_t start = 0; start < length;) {
+    QuotedPieceEnd end = quotedPieceEnd(data, length, start, separator, quote);
+    if (!end.doubled) {
+      pieces.push_back({data + start, end.stop - start});
+    } else {
+      size_t from = unescaped.size();
+      // The opening quote, then the inside with each pair made one.
+      unescaped.push_back(quote);
+      for (size_t i = start + 1; i + 1 < end.stop; ++i) {
+        unescaped.push_back(data[i]);
+        if (data[i] == quote) ++i;
+      }
+      unescaped.push_back(quote);
+      pieces.push_back({unescaped.data() + from, unescaped.size() - from});
+    }
+    start = end.stop + 1;
+  }
+}
+
+bool endsInsideQuote(const char* data, size_t length, char separator, char quote) {
+  if (!quote || !std::memchr(data, quote, length)) return false;
+  for (size_t start = 0; start < length;) {
+    QuotedPieceEnd end = quotedPieceEnd(data, length, start, separator, quote);
+    if (end.open) return true;
+    start = end.stop + 1;
+  }
+  return false;
 }

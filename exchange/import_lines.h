@@ -20,6 +20,9 @@ class cImportLines {
   void rewind();
   // Bytes of the text taken so far.
   int64_t position() const { return taken; }
+  // The bytes that ended the last line: CR LF, CR, LF, or none at the
+  // end of the text. (A CR LF split across two blocks reads as CR.)
+  const char* lineBreak() const { return ended; }
 
   static constexpr size_t kBlockBytes = 1 << 20;
 
@@ -35,6 +38,7 @@ class cImportLines {
   bool skipLineFeed = false;  // a CR ended the last block: its LF may open the next
   std::string carry;  // the start of a line that goes on in the next block
   int64_t taken = 0;
+  const char* ended = "";
 };
 
 // The pieces of a line between separators: two in a row give an empty
@@ -45,3 +49,17 @@ struct TextPiece {
   size_t length;
 };
 void splitImportLine(const char* data, size_t length, char separator, std::vector<TextPiece>& pieces);
+
+// The same split when values may be quoted, as other programs write them:
+// a piece that begins with the quote and whose closing quote stands before
+// a separator or the line's end keeps its separators, and each doubled
+// quote inside it stands for one (such a piece is collapsed into
+// unescaped, which the pieces then point into). The piece keeps its outer
+// quotes, so the reader still sees that it was quoted. A quote that is
+// never closed, or closed before other bytes, quotes nothing. Without a
+// quote character this is splitImportLine.
+void splitQuotedImportLine(const char* data, size_t length, char separator, char quote,
+                           std::vector<TextPiece>& pieces, std::string& unescaped);
+// Whether the line ends inside a quoted value that opened on it, which
+// then goes on after the line break.
+bool endsInsideQuote(const char* data, size_t length, char separator, char quote);

@@ -3,6 +3,9 @@
 // from the header row, and what a full disk or a cancel leaves behind.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
+#include "exchange/import_lines.h"
 #include "platform/files/write_faults.h"
 #include "services/progress.h"
 #include "tests/exchange/import_tables.h"
@@ -61,6 +64,100 @@ TEST_F(DelimitedImport, AFileOfPythonsCsvWriterKeepsEveryValue) {
     EXPECT_EQ(rec.real("score"), std::stod(v[2]));
     EXPECT_EQ(rec.i64("id"), std::stoll(v[3]));
   }
+}
+
+// Bytes written as hexadecimal pairs, as the Python side hands them over.
+std::string fromHex(const std::string& hex) {
+  std::string out;
+  for (size_t i = 0; i + 1 < hex.size(); i += 2) out.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+  return out;
+}
+
+TEST_F(DelimitedImport, QuotedValuesOfPythonsCsvKeepTheirSeparatorsQuotesAndLineBreaks) {
+  // The csv module's own rules: a value is quoted only when it holds the
+  // separator, a quote or a line break, and a quote inside is doubled.
+  python(
+      "import csv\n"
+      "rows = [['name', 'address', 'note', 'n'],\n"
+      "        ['\\uae40\\ucca0\\uc218', 'Seoul, Jongno-gu, 1', 'a \"quoted\" word', 1],\n"
+      "        ['Lee', '', 'two\\nlines', 22],\n"
+      "        ['Park', '\"', 'crlf\\r\\nand, comma', 333],\n"
+      "        ['\"Choi\"', ',', '', 4444]]\n"
+      "for name, sep in (('comma.csv', ','), ('tab.txt', '\\t')):\n"
+      "  with open(name, 'w', newline='', encoding='cp949') as f:\n"
+      "    csv.writer(f, delimiter=sep).writerows(rows)\n"
+      "  with open(name + '.hex', 'w') as out:\n"
+      "    for row in csv.reader(open(name, newline='', encoding='cp949'), delimiter=sep):\n"
+      "      out.write(' '.join(v.encode('cp949').hex() for v in row) + '\\n')\n");
+  for (auto [file, separator] : {std::pair<std::string, char>{"comma.csv", ','}, {"tab.txt", '\t'}}) {
+    SCOPED_TRACE(file);
+    std::vector<unsigned char> source = bytes(file);
+    std::filesystem::remove(path("out.yb"));
+    table.close();
+    ASSERT_EQ(dbConvDEL_YB(path(file).c_str(), path("out.yb").c_str(), '"', separator, 1), 1) << message();
+    EXPECT_EQ(bytes(file), source);
+    // What csv.reader reads from the file, row by row.
+    std::ifstream expected(path(file + ".hex"));
+    std::vector<std::vector<std::string>> rows;
+    for (std::string line; std::getline(expected, line);) {
+      rows.emplace_back();
+      std::istringstream values(line + " ");
+      for (std::string v; std::getline(values, v, ' ');) rows.back().push_back(fromHex(v));
+    }
+    ASSERT_EQ(rows.size(), 5u);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(descName("out.yb", i), rows[0][static_cast<size_t>(i)]);
+    EXPECT_EQ(descWords("out.yb", 3)[0], TYPE_INT);
+    std::vector<ReadRecord> r = records("out.yb");
+    ASSERT_EQ(r.size(), 4u);
+    for (size_t k = 0; k < 4; ++k) {
+      EXPECT_EQ(r[k].text("name"), rows[k + 1][0]) << k;
+      EXPECT_EQ(r[k].text("address"), rows[k + 1][1]) << k;
+      EXPECT_EQ(r[k].text("note"), rows[k + 1][2]) << k;
+      EXPECT_EQ(std::to_string(r[k].i32("n")), rows[k + 1][3]) << k;
+    }
+  }
+}
+
+TEST(DelimitedLines, AQuotedPieceRunsToItsClosingQuote) {
+  struct Case {
+    std::string line;
+    std::vector<std::string> pieces;
+    bool open;  // the line ends inside a quoted value
+  };
+  const Case cases[] = {
+      {"\"a,b\",c", {"\"a,b\"", "c"}, false},
+      {"x,\"a\"\"b\"", {"x", "\"a\"b\""}, false},
+      {"\"\"\"\"", {"\"\"\""}, false},
+      {"\"\",,", {"\"\"", ""}, false},
+      // Closed before other bytes, or never: the quote quotes nothing.
+      {"\"ab\"cd,e", {"\"ab\"cd", "e"}, false},
+      {"\"ab,c", {"\"ab", "c"}, true},
+      {"a,\"b\"\"", {"a", "\"b\"\""}, true},
+      {"a\"b,c\"", {"a\"b", "c\""}, false},
+      {"", {}, false},
+  };
+  std::vector<TextPiece> pieces;
+  std::string unescaped;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    splitQuotedImportLine(c.line.data(), c.line.size(), ',', '"', pieces, unescaped);
+    std::vector<std::string> got;
+    for (const TextPiece& p : pieces) got.emplace_back(p.data, p.length);
+    EXPECT_EQ(got, c.pieces);
+    EXPECT_EQ(endsInsideQuote(c.line.data(), c.line.size(), ',', '"'), c.open);
+  }
+}
+
+TEST_F(DelimitedImport, AQuoteThatNeverClosesTakesNoMoreThanOneRecordHolds) {
+  // Some 700 KB after an opening quote that never closes: the record stops
+  // growing once no table record could hold it, and the import ends.
+  std::string text = "V,W\n\"open,1\n";
+  for (int i = 0; i < 10000; ++i) text += std::string(60, 'x') + ",2\n";
+  ASSERT_EQ(convert(text), 1) << message();
+  std::vector<ReadRecord> r = records("out.yb");
+  ASSERT_GE(r.size(), 2u);
+  EXPECT_EQ(r[0].text("V"), "open");
+  EXPECT_LT(r.size(), 10001u);
 }
 
 TEST_F(DelimitedImport, ColumnTypesComeFromTheData) {
