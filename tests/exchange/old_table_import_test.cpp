@@ -151,6 +151,28 @@ TEST_F(OldTableImport, HeaderDescriptorsAndValuesOfTheNewTable) {
   EXPECT_TRUE(exists("new.ED") || exists("new.ed"));
 }
 
+TEST_F(OldTableImport, TheKeyFieldBecomesThePrimaryKeyAndRecordsItCannotTellApartAreDeleted) {
+  OldTable keyed{{{"*CODE", 1, 4, 0}, {"NAME", 1, 6, 0}}};
+  std::vector<std::vector<unsigned char>> rows;
+  for (auto [code, name] : {std::pair<const char*, const char*>{"B2", "first"}, {"A1", "second"}, {"", "blank"},
+                            {"A1", "third"}}) {
+    rows.push_back(keyed.record());
+    keyed.text(rows.back(), 0, code);
+    keyed.text(rows.back(), 1, name);
+  }
+  writeBytes("old.yb", keyed.file(rows));
+  ASSERT_EQ(dbConvB_YB(path("old.yb").c_str(), path("new.yb").c_str()), 1) << message();
+  std::vector<ReadRecord> r = records("new.yb");
+  ASSERT_EQ(table.fldNo("CODE"), 0);
+  EXPECT_TRUE(table.fldIsPrimary(0));
+  EXPECT_FALSE(table.fldIsPrimary(1));
+  // One record of each key stays; the blank key and the repeated one go.
+  std::multiset<std::string> live, deleted;
+  for (const ReadRecord& rec : r) ((rec.flags() & 1) ? deleted : live).insert(rec.text("CODE"));
+  EXPECT_EQ(live, (std::multiset<std::string>{"A1", "B2"}));
+  EXPECT_EQ(deleted, (std::multiset<std::string>{"", "A1"}));
+}
+
 TEST_F(OldTableImport, TheOldEnvironmentBecomesTheDictionary) {
   writeBytes("old.yb", peopleFile());
   std::vector<unsigned char> env(3004 + 5 * 720, ' ');
