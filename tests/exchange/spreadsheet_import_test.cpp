@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "core/messages.h"
+#include "platform/files/write_faults.h"
 #include "platform/testkit/message_boxes.h"
+#include "services/progress.h"
+#include "tests/support/pdf_text.h"
 #include "tests/exchange/import_tables.h"
 
 namespace import_test {
@@ -51,6 +54,51 @@ TEST_F(SpreadsheetImport, ASheetOfXlwtBecomesATableOfTexts) {
   for (const std::string& f : files()) EXPECT_TRUE(f == "made.xls" || f.rfind("people.", 0) == 0) << f;
 }
 
+TEST_F(SpreadsheetImport, AWorkbookOfSsconvertKeepsEveryValue) {
+  writeText("in.csv", "CODE,PRICE,NAME\n1,10.25,apple\n2,-3,\"pear, green\"\n3,,\n");
+  qotest::commandOutput("ssconvert --export-type=Gnumeric_Excel:excel_biff8 '" + path("in.csv") + "' '" +
+                        path("gnumeric.xls") + "'");
+  std::vector<unsigned char> source = bytes("gnumeric.xls");
+  ASSERT_FALSE(source.empty());
+  // Gnumeric names the sheet after the file it came from.
+  ASSERT_EQ(dbConvEXCEL_YB(path("gnumeric.xls").c_str(), "IN.CSV", path("fruit.yb").c_str()), 1) << message();
+  EXPECT_EQ(bytes("gnumeric.xls"), source);
+  EXPECT_EQ(fieldTexts("fruit.yb", {"CODE", "PRICE", "NAME"}),
+            (std::vector<std::vector<std::string>>{{"1", "10.25", "apple"}, {"2", "-3", "pear, green"}, {"3", "", ""}}));
+  EXPECT_EQ(descWords("fruit.yb", 2)[3], 12);
+}
+
+TEST_F(SpreadsheetImport, AFullDiskOrACancelLeavesNoTable) {
+  std::string text = "N;T\r\n";
+  for (int i = 0; i < 3000; ++i) text += std::to_string(i) + ";" + std::string(50, 'x') + "\r\n";
+  writeText("big.txt", text);
+  qoplat::testkit::MessageBoxRecorder boxes;
+  for (int nth : {1, 2, 4}) {
+    SCOPED_TRACE(nth);
+    boxes.clear();
+    qoplat::armWriteFault(nth, qoplat::WriteFault::DiskFull);
+    EXPECT_EQ(dbConvEXCEL_YB(path("big.txt").c_str(), ";", path("big.yb").c_str()), 0);
+    qoplat::armWriteFault(0, qoplat::WriteFault::DiskFull);
+    EXPECT_FALSE(boxes.shown().empty());
+    EXPECT_EQ(files(), std::set<std::string>{"big.txt"});
+  }
+  {
+    // The person stops it while the records are written.
+    boxes.clear();
+    cProgressRecorder recorder;
+    recorder.whenMoved = [](int position) {
+      if (position > 60) progressAskCancel();
+    };
+    EXPECT_EQ(dbConvEXCEL_YB(path("big.txt").c_str(), ";", path("big.yb").c_str()), 0);
+    EXPECT_EQ(files(), std::set<std::string>{"big.txt"});
+    ASSERT_FALSE(recorder.titles.empty());
+    EXPECT_EQ(recorder.titles[0], "다른 형식의 서류에서");
+    EXPECT_EQ(boxes.shown().size(), 1u);
+  }
+  ASSERT_EQ(dbConvEXCEL_YB(path("big.txt").c_str(), ";", path("big.yb").c_str()), 1) << message();
+  EXPECT_EQ(records("big.yb").size(), 3000u);
+}
+
 TEST_F(SpreadsheetImport, ADelimitedTextIsReadWithItsSeparator) {
   writeText("list.txt", "CODE;TITLE\r\n1;first\r\n22;second one\r\n");
   ASSERT_EQ(dbConvEXCEL_YB(path("list.txt").c_str(), ";", path("list.yb").c_str()), 1) << message();
@@ -70,6 +118,15 @@ TEST_F(SpreadsheetImport, FailuresAreShownAndLeaveNoTable) {
   EXPECT_EQ(dbConvEXCEL_YB(missing.c_str(), "Sheet1", path("t1.yb").c_str()), 0);
   ASSERT_EQ(boxes.shown().size(), 1u);
   EXPECT_EQ(boxes.shown()[0].text, "The specified file does not exist.\r\n" + missing);
+  // An empty text has no columns.
+  writeText("empty.txt", "");
+  boxes.clear();
+  EXPECT_EQ(dbConvEXCEL_YB(path("empty.txt").c_str(), ";", path("t0.yb").c_str()), 0);
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_NE(boxes.shown()[0].text.find("The specified file does not have columns.\r\n" + path("empty.txt")),
+            std::string::npos)
+      << boxes.shown()[0].text;
+  std::filesystem::remove(path("empty.txt"));
   // A repeated header name is refused by the table's creation.
   writeText("twice.txt", "A;A\r\n1;2\r\n");
   boxes.clear();
