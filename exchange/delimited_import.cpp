@@ -93,6 +93,20 @@ std::string columnName(char quote, TextPiece piece, size_t index) {
   return name;
 }
 
+// A header name that an earlier column already has would leave its
+// column out of reach by name: it becomes the column's numbered name,
+// with a count after it while that is taken too.
+std::string uniqueName(const std::vector<ImportField>& earlier, std::string name, size_t index) {
+  auto taken = [&](const std::string& n) {
+    return std::any_of(earlier.begin(), earlier.end(), [&](const ImportField& c) { return c.name == n; });
+  };
+  if (!taken(name)) return name;
+  std::string numbered = numberedColumn(index).name;
+  name = numbered;
+  for (int k = 2; taken(name); ++k) name = numbered + "_" + std::to_string(k);
+  return name;
+}
+
 void widenColumn(ImportField& c, char quote, TextPiece piece) {
   const char* p = piece.data;
   size_t n = piece.length;
@@ -127,7 +141,7 @@ int scanColumns(cImportLines& lines, DelimitedRun& run, bool headerRow, int64_t 
     run.split(data, length);
     for (size_t i = 0; i < run.pieces.size() && i < kTextImportMaxFields; ++i) {
       ImportField c = numberedColumn(i);
-      c.name = columnName(run.quote, run.pieces[i], i);
+      c.name = uniqueName(run.columns, columnName(run.quote, run.pieces[i], i), i);
       run.columns.push_back(c);
     }
     if (!nextRecord(lines, run, data, length)) return qoErrorSetMsg(kMsgImportNoData), 0;

@@ -206,6 +206,16 @@ TEST_F(DelimitedImport, HeaderCellsBecomeFieldNames) {
   std::vector<ReadRecord> r = records("out.yb");
   ASSERT_EQ(r.size(), 1u);
   EXPECT_EQ(r[0].i32("F6"), 6);
+  // A name already taken gives way to the column's number.
+  ASSERT_EQ(convert("A,B,A,F3,F2,F2\n1,2,3,4,5,6\n"), 1) << message();
+  const char* unique[] = {"A", "B", "F3", "F4", "F2", "F6"};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(descName("out.yb", i), unique[i]) << i;
+  ASSERT_EQ(convert("F2,F2\n1,2\n"), 1) << message();
+  EXPECT_EQ(descName("out.yb", 1), "F2_2");
+  r = records("out.yb");
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_EQ(r[0].i32("F2"), 1);
+  EXPECT_EQ(r[0].i32("F2_2"), 2);
   // Without a header every column is numbered; tabs separate.
   ASSERT_EQ(convert("a\tb\n\n1\t\n", 0, '\t', 0), 1) << message();
   EXPECT_EQ(descName("out.yb", 0), "F1");
