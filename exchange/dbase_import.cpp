@@ -16,6 +16,7 @@
 namespace {
 
 constexpr int kDbaseDescSize = 32;
+constexpr unsigned char kDescriptorsEnd = 0x0D;
 
 int readDbaseLayout(HFILE source, FixedRecordSource& layout) {
   unsigned char header[12];
@@ -31,6 +32,13 @@ int readDbaseLayout(HFILE source, FixedRecordSource& layout) {
   int sourceOffset = 1;
   for (int i = 0; i < layout.fieldCount; ++i) {
     const unsigned char* d = descs.data() + static_cast<size_t>(i) * kDbaseDescSize;
+    // The descriptors end at their terminator: writers that keep more in
+    // the header after it (a FoxPro table's back link) describe no more
+    // fields there.
+    if (d[0] == kDescriptorsEnd) {
+      layout.fieldCount = i;
+      break;
+    }
     char name[12] = {};
     std::memcpy(name, d, 11);
     char letter = static_cast<char>(d[11]);

@@ -80,6 +80,31 @@ TEST_F(DbaseImport, AFileOfPythonsDbfWriterKeepsEveryValue) {
   EXPECT_EQ(r[1].text("OK"), "F");
 }
 
+TEST_F(DbaseImport, AVisualFoxProTableOfPythonsDbfWriterHasOnlyItsOwnFields) {
+  // Its header goes on after the descriptors' terminator with a back link
+  // of 263 bytes, which describes no fields.
+  python(
+      "import dbf, datetime\n"
+      "t = dbf.Table('fox.dbf', 'name C(10); age N(3,0); price N(8,2); born D', dbf_type='vfp', codepage='cp949')\n"
+      "t.open(dbf.READ_WRITE)\n"
+      "t.append(('\\uae40\\ucca0\\uc218', 31, 1234.5, datetime.date(1999,12,31)))\n"
+      "t.append(('LEE', 7, -0.25, None))\n"
+      "t.close()\n");
+  ASSERT_GT(qole::getU16(&bytes("fox.dbf")[8]), 32 + 4 * 32 + 1 + 32);
+  ASSERT_EQ(dbConvDBF_YB(path("fox.dbf").c_str(), path("fox.yb").c_str()), 1) << message();
+  EXPECT_EQ(qole::getU16(&bytes("fox.yb")[8]), 4);
+  EXPECT_EQ(descName("fox.yb", 3), "BORN");
+  std::vector<ReadRecord> r = records("fox.yb");
+  ASSERT_EQ(r.size(), 2u);
+  EXPECT_EQ(r[0].text("NAME"), "김철수");
+  EXPECT_EQ(r[0].i32("AGE"), 31);
+  EXPECT_EQ(r[0].real("PRICE"), 1234.5);
+  EXPECT_EQ(r[0].i32("BORN"), 19991231);
+  EXPECT_EQ(r[1].text("NAME"), "LEE");
+  EXPECT_EQ(r[1].real("PRICE"), -0.25);
+  EXPECT_EQ(r[1].i32("BORN"), 0);
+}
+
 TEST_F(DbaseImport, TextsLoseTrailingBlanksAndControlBytes) {
   writeBytes("t.dbf", dbaseFile({{"T", 'C', 8, 0}}, {std::string(" a\tb\r\n  ", 9)}));
   ASSERT_EQ(dbConvDBF_YB(path("t.dbf").c_str(), path("t2.yb").c_str()), 1) << message();
@@ -101,8 +126,11 @@ TEST_F(DbaseImport, DamagedHeadersFailAndLeaveOnlyTheSource) {
   qole::putI32(&missing[4], 5000);
   std::vector<unsigned char> hugeHeader = dbaseFile({{"A", 'C', 4, 0}}, {});
   qole::putU16(&hugeHeader[8], 60000);
+  std::vector<unsigned char> endFirst = dbaseFile({{"A", 'C', 4, 0}}, {});
+  endFirst[32] = 0x0D;
   const Case cases[] = {
       {"a header length below 65", noFields, "서류의 구조가 잘못 되었습니다."},
+      {"the descriptors' terminator first", endFirst, "서류의 구조가 잘못 되었습니다."},
       {"fields longer than the record", shortRecord, "서류의 구조가 잘못 되었습니다."},
       {"records missing", missing, nullptr},
       {"descriptors beyond the file", hugeHeader, nullptr},
