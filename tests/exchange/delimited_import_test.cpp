@@ -227,6 +227,16 @@ TEST_F(DelimitedImport, HeaderCellsBecomeFieldNames) {
   EXPECT_EQ(r[2].text("F1"), "1");
 }
 
+TEST_F(DelimitedImport, PiecesBeyondFiveHundredColumnsAreLeftOut) {
+  std::string line;
+  for (int i = 1; i <= 600; ++i) line += std::to_string(i) + ",";
+  ASSERT_EQ(convert(line + "\n", '"', ',', 0), 1) << message();
+  EXPECT_EQ(qole::getU16(&bytes("out.yb")[8]), 500);
+  std::vector<ReadRecord> r = records("out.yb");
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_EQ(r[0].i32("F500"), 500);
+}
+
 TEST_F(DelimitedImport, NoDataFailsAndLeavesOnlyTheSource) {
   for (const char* text : {"", "a,b\n"}) {
     qoErrorClear();
