@@ -25,7 +25,27 @@ namespace {
 
 using qoplat::testkit::XPerson;
 
-class ImportTextOnDisplay : public formtest::RunningFormOnDisplay {};
+class ImportTextOnDisplay : public formtest::RunningFormOnDisplay {
+ protected:
+  // The people form on the screen, its button running the procedure; the
+  // form's view.
+  cFormView* showWithButtonProcedure(const char* source) {
+    buildPeopleForm();
+    item("Go")->eventSetAction(EVENT_CLICK, "Proc", "Press;1");
+    ShowWindow(top, SW_SHOW);
+    cFormView* view = open();
+    EXPECT_NE(view, nullptr) << message();
+    if (!view) return nullptr;
+    EXPECT_TRUE(view->procSet(1, DIC_PROC, "Press", source)) << message();
+    qoplat::testkit::settleDisplay();
+    return view;
+  }
+  // The person presses the button; whether the form then counts so many.
+  bool pressUntilCount(XPerson& person, const std::string& count) {
+    clickButton(person, item("Go")->window);
+    return qoplat::testkit::pumpUntil([&] { return shown("Count") == count; }, 5000);
+  }
+};
 
 TEST_F(ImportTextOnDisplay, AButtonsProcedureImportsATextIntoATable) {
   qoApp()->setWorkDir((folder.path() + "/").c_str());
@@ -34,21 +54,12 @@ TEST_F(ImportTextOnDisplay, AButtonsProcedureImportsATextIntoATable) {
     text << "NAME, AGE\r\nstr, int\r\n1 11\r\n10 3\r\n"
          << "\xB1\xE8\xC3\xB6\xBC\xF6   042\r\nLEE       007\r\nPARK      100\r\n";
   }
-  buildPeopleForm();
-  item("Go")->eventSetAction(EVENT_CLICK, "Proc", "Press;1");
-  ShowWindow(top, SW_SHOW);
-  cFormView* view = open();
-  ASSERT_NE(view, nullptr) << message();
-  ASSERT_TRUE(view->procSet(1, DIC_PROC, "Press",
-                            "if (dbImportText(\"ARRIVED\", \"ARRIVALS\", \"\")) Count = Count + 1;"))
-      << message();
-  qoplat::testkit::settleDisplay();
+  ASSERT_NE(showWithButtonProcedure("if (dbImportText(\"ARRIVED\", \"ARRIVALS\", \"\")) Count = Count + 1;"),
+            nullptr);
 
   XPerson person(server.name());
-  clickButton(person, item("Go")->window);
-  ASSERT_TRUE(qoplat::testkit::pumpUntil([&] { return shown("Count") == "1.00"; }, 5000)) << shown("Count");
-  clickButton(person, item("Go")->window);
-  ASSERT_TRUE(qoplat::testkit::pumpUntil([&] { return shown("Count") == "2.00"; }, 5000)) << shown("Count");
+  ASSERT_TRUE(pressUntilCount(person, "1.00")) << shown("Count");
+  ASSERT_TRUE(pressUntilCount(person, "2.00")) << shown("Count");
   qoplat::testkit::settleDisplay();
 
   cTable arrived;
@@ -78,19 +89,12 @@ TEST_F(ImportTextOnDisplay, AButtonsProcedureImportsASheetAndShowsWhyAMissingWor
   ASSERT_EQ(std::system(make.c_str()), 0);
   qoplat::testkit::MessageBoxRecorder boxes;
   boxes.showDialogs();
-  buildPeopleForm();
-  item("Go")->eventSetAction(EVENT_CLICK, "Proc", "Press;1");
-  ShowWindow(top, SW_SHOW);
-  cFormView* view = open();
-  ASSERT_NE(view, nullptr) << message();
-  ASSERT_TRUE(view->procSet(1, DIC_PROC, "Press",
-                            "if (importExcel(\"SHEETED\", \"made.xls\", \"People\")) Count = Count + 1;"))
-      << message();
-  qoplat::testkit::settleDisplay();
+  cFormView* view =
+      showWithButtonProcedure("if (importExcel(\"SHEETED\", \"made.xls\", \"People\")) Count = Count + 1;");
+  ASSERT_NE(view, nullptr);
 
   XPerson person(server.name());
-  clickButton(person, item("Go")->window);
-  ASSERT_TRUE(qoplat::testkit::pumpUntil([&] { return shown("Count") == "1.00"; }, 5000)) << shown("Count");
+  ASSERT_TRUE(pressUntilCount(person, "1.00")) << shown("Count");
   EXPECT_TRUE(boxes.shown().empty());
   {
     cTable sheeted;
