@@ -60,7 +60,7 @@ bool cImportLines::next(const char*& data, size_t& length) {
     size_t left = end - begin;
     while (i < left && from[i] != '\r' && from[i] != '\n') ++i;
     if (i == left) {
-      carry.append(from, left);
+      keep(from, left);
       taken += static_cast<int64_t>(left);
       begin = end;
       continue;
@@ -81,7 +81,7 @@ bool cImportLines::next(const char*& data, size_t& length) {
       data = from;
       length = i;
     } else {
-      carry.append(from, i);
+      keep(from, i);
       data = carry.data();
       length = carry.size();
     }

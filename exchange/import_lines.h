@@ -4,6 +4,7 @@
 // reader's buffer, valid until the next call.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -25,6 +26,10 @@ class cImportLines {
   const char* lineBreak() const { return ended; }
 
   static constexpr size_t kBlockBytes = 1 << 20;
+  // A line keeps at most this many bytes; the rest of a longer one is
+  // passed over, so a text without line ends never fills the memory. No
+  // record of a table holds as much.
+  static constexpr size_t kMaxLineBytes = 4 << 20;
 
  private:
   bool fill();
@@ -37,6 +42,8 @@ class cImportLines {
   bool atEnd = false;
   bool skipLineFeed = false;  // a CR ended the last block: its LF may open the next
   std::string carry;  // the start of a line that goes on in the next block
+
+  void keep(const char* from, size_t count) { carry.append(from, std::min(count, kMaxLineBytes - carry.size())); }
   int64_t taken = 0;
   const char* ended = "";
 };

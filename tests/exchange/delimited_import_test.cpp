@@ -5,6 +5,7 @@
 
 #include <sstream>
 
+#include "core/files.h"
 #include "exchange/import_lines.h"
 #include "platform/files/write_faults.h"
 #include "services/progress.h"
@@ -146,6 +147,21 @@ TEST(DelimitedLines, AQuotedPieceRunsToItsClosingQuote) {
     EXPECT_EQ(got, c.pieces);
     EXPECT_EQ(endsInsideQuote(c.line.data(), c.line.size(), ',', '"'), c.open);
   }
+}
+
+TEST_F(DelimitedImport, ALineWithoutEndKeepsNoMoreThanTheLimit) {
+  const size_t longest = cImportLines::kMaxLineBytes;
+  writeText("long.txt", "a,b\n" + std::string(longest + (3 << 20), 'x') + "\r\nNEXT\n");
+  HFILE file = qoOpenFileReadNoShare(path("long.txt").c_str());
+  ASSERT_NE(file, nullptr) << message();
+  cImportLines lines(file, ',');
+  const char* data;
+  size_t length;
+  std::vector<std::pair<size_t, char>> seen;  // each line's length and last byte
+  while (lines.next(data, length)) seen.emplace_back(length, length ? data[length - 1] : 0);
+  EXPECT_EQ(seen, (std::vector<std::pair<size_t, char>>{{3, 'b'}, {longest, 'x'}, {4, 'T'}}));
+  EXPECT_EQ(lines.position(), static_cast<int64_t>(bytes("long.txt").size()));
+  qoCloseFile(file);
 }
 
 TEST_F(DelimitedImport, AQuoteThatNeverClosesTakesNoMoreThanOneRecordHolds) {
