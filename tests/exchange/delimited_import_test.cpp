@@ -216,8 +216,8 @@ TEST_F(DelimitedImport, ColumnTypesComeFromTheData) {
 }
 
 TEST_F(DelimitedImport, HeaderCellsBecomeFieldNames) {
-  ASSERT_EQ(convert("1st,a-b,full name,,x\n1,2,3,4,5,6\n"), 1) << message();
-  const char* names[] = {"_1st", "F2", "full name", "F4", "x", "F6"};
+  ASSERT_EQ(convert("1st,a-b,full name,,이름\n1,2,3,4,5,6\n"), 1) << message();
+  const char* names[] = {"_1st", "F2", "full name", "F4", "이름", "F6"};
   for (int i = 0; i < 6; ++i) EXPECT_EQ(descName("out.yb", i), names[i]) << i;
   std::vector<ReadRecord> r = records("out.yb");
   ASSERT_EQ(r.size(), 1u);
