@@ -185,6 +185,17 @@ TEST_F(OldTableImport, TheOldEnvironmentBecomesTheDictionary) {
   ASSERT_FALSE(dic.empty());
   EXPECT_NE(std::search(dic.begin(), dic.end(), condition.begin(), condition.end()), dic.end());
   EXPECT_EQ(bytes("old.ENV"), env);
+
+  // A dictionary already beside the new table's name is left as it is.
+  table.close();
+  std::filesystem::remove(path("new.yb"));
+  std::filesystem::remove(path("new.ED"));
+  std::filesystem::remove(path("new.FX"));
+  std::string other = "AGE > 40";
+  std::memcpy(&env[1114 + 150], other.data(), other.size());
+  writeBytes("old.ENV", env);
+  ASSERT_EQ(dbConvB_YB(path("old.yb").c_str(), path("new.yb").c_str()), 1) << message();
+  EXPECT_EQ(bytes("new.DIC"), dic);
 }
 
 TEST_F(OldTableImport, BadSourcesFailWithTheirMessageAndLeaveOnlyTheSource) {
