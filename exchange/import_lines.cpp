@@ -105,8 +105,7 @@ namespace {
 // How one piece of a line with quoted values ends.
 struct QuotedPieceEnd {
   size_t stop;   // the separator after it, or the line's length
-  bool quoted;   // it opened with a quote closed before stop
-  bool doubled;  // with doubled quotes inside
+  bool doubled;  // quoted, with doubled quotes inside
   bool open;     // the line ends inside the quoted value
 };
 
@@ -114,7 +113,7 @@ struct QuotedPieceEnd {
 // piece only when its closing quote stands before a separator or the end
 // of the line; otherwise the piece runs to the next separator.
 QuotedPieceEnd quotedPieceEnd(const char* data, size_t length, size_t start, char separator, char quote) {
-  QuotedPieceEnd end{length, false, false, false};
+  QuotedPieceEnd end{length, false, false};
   if (data[start] == quote) {
     end.open = true;
     for (size_t at = start + 1; at < length;) {
@@ -129,7 +128,6 @@ QuotedPieceEnd quotedPieceEnd(const char* data, size_t length, size_t start, cha
       end.open = false;
       if (q + 1 == length || data[q + 1] == separator) {
         end.stop = q + 1;
-        end.quoted = true;
         return end;
       }
       break;
