@@ -3,6 +3,8 @@
 // records kept, and damaged headers refused with nothing left behind.
 #include <gtest/gtest.h>
 
+#include "platform/files/write_faults.h"
+#include "services/progress.h"
 #include "tests/exchange/import_tables.h"
 
 namespace import_test {
@@ -103,6 +105,41 @@ TEST_F(DbaseImport, AVisualFoxProTableOfPythonsDbfWriterHasOnlyItsOwnFields) {
   EXPECT_EQ(r[1].text("NAME"), "LEE");
   EXPECT_EQ(r[1].real("PRICE"), -0.25);
   EXPECT_EQ(r[1].i32("BORN"), 0);
+}
+
+TEST_F(DbaseImport, AFullDiskOrACancelLeavesNoHalfTable) {
+  // Some 2.5 MB of records: the new table is written in several chunks.
+  std::vector<std::string> rows;
+  for (int i = 0; i < 20000; ++i) {
+    std::string n = std::to_string(i);
+    rows.push_back(" " + std::string(6 - n.size(), ' ') + n + std::string(120, 'x'));
+  }
+  writeBytes("big.dbf", dbaseFile({{"N", 'N', 6, 0}, {"T", 'C', 120, 0}}, rows));
+  std::vector<unsigned char> source = bytes("big.dbf");
+  for (int nth : {1, 3}) {
+    SCOPED_TRACE(nth);
+    qoErrorClear();
+    qoplat::armWriteFault(nth, qoplat::WriteFault::DiskFull);
+    EXPECT_EQ(dbConvDBF_YB(path("big.dbf").c_str(), path("big.yb").c_str()), 0);
+    qoplat::armWriteFault(0, qoplat::WriteFault::DiskFull);
+    EXPECT_EQ(files(), std::set<std::string>{"big.dbf"});
+  }
+  {
+    qoErrorClear();
+    cProgressRecorder recorder;
+    recorder.whenMoved = [](int position) {
+      if (position > 20) progressAskCancel();
+    };
+    EXPECT_EQ(dbConvDBF_YB(path("big.dbf").c_str(), path("big.yb").c_str()), 0);
+    EXPECT_EQ(files(), std::set<std::string>{"big.dbf"});
+  }
+  EXPECT_EQ(bytes("big.dbf"), source);
+  qoErrorClear();
+  ASSERT_EQ(dbConvDBF_YB(path("big.dbf").c_str(), path("big.yb").c_str()), 1) << message();
+  std::vector<ReadRecord> r = records("big.yb");
+  ASSERT_EQ(r.size(), 20000u);
+  EXPECT_EQ(r[19999].i32("N"), 19999);
+  EXPECT_EQ(r[19999].text("T"), std::string(120, 'x'));
 }
 
 TEST_F(DbaseImport, TextsLoseTrailingBlanksAndControlBytes) {
