@@ -3,7 +3,9 @@
 // key, the dictionary, and what failures leave behind.
 #include <gtest/gtest.h>
 
+#include "core/alias_list.h"
 #include "platform/files/write_faults.h"
+#include "services/app_info.h"
 #include "services/progress.h"
 #include "tests/exchange/import_tables.h"
 
@@ -102,6 +104,13 @@ class OldTableImport : public ImportFolder {
     people.i32(c, 3, 20240229);
     return people.file({a, b, c});
   }
+  // An environment file of the older unnamed layout holding one condition.
+  static std::vector<unsigned char> environment(const std::string& condition) {
+    std::vector<unsigned char> env(3004 + 5 * 720, ' ');
+    env[0] = 203;
+    std::memcpy(&env[1114 + 150], condition.data(), condition.size());
+    return env;
+  }
 };
 
 TEST_F(OldTableImport, HeaderDescriptorsAndValuesOfTheNewTable) {
@@ -175,10 +184,8 @@ TEST_F(OldTableImport, TheKeyFieldBecomesThePrimaryKeyAndRecordsItCannotTellApar
 
 TEST_F(OldTableImport, TheOldEnvironmentBecomesTheDictionary) {
   writeBytes("old.yb", peopleFile());
-  std::vector<unsigned char> env(3004 + 5 * 720, ' ');
-  env[0] = 203;
   std::string condition = "AGE > 30";
-  std::memcpy(&env[1114 + 150], condition.data(), condition.size());
+  std::vector<unsigned char> env = environment(condition);
   writeBytes("old.ENV", env);
   ASSERT_EQ(dbConvB_YB(path("old.yb").c_str(), path("new.yb").c_str()), 1) << message();
   std::vector<unsigned char> dic = bytes("new.DIC");
@@ -191,11 +198,24 @@ TEST_F(OldTableImport, TheOldEnvironmentBecomesTheDictionary) {
   std::filesystem::remove(path("new.yb"));
   std::filesystem::remove(path("new.ED"));
   std::filesystem::remove(path("new.FX"));
-  std::string other = "AGE > 40";
-  std::memcpy(&env[1114 + 150], other.data(), other.size());
-  writeBytes("old.ENV", env);
+  writeBytes("old.ENV", environment("AGE > 40"));
   ASSERT_EQ(dbConvB_YB(path("old.yb").c_str(), path("new.yb").c_str()), 1) << message();
   EXPECT_EQ(bytes("new.DIC"), dic);
+}
+
+TEST_F(OldTableImport, PathsNamedThroughAnAliasAreTheAliasFolders) {
+  cAliasList aliases;
+  aliases.append("DATA", folder.c_str());
+  qoApp()->setAliasPath(aliases);
+  writeBytes("old.yb", peopleFile());
+  writeBytes("old.ENV", environment("AGE > 30"));
+  writeText("in.csv", "A,B\n1,x\n");
+  EXPECT_EQ(dbConvB_YB("DATA:old.yb", "DATA:new.yb"), 1) << message();
+  EXPECT_EQ(dbConvDEL_YB("DATA:in.csv", "DATA:in.yb", '"', ',', 1), 1) << message();
+  qoApp()->setAliasPath(cAliasList());
+  for (const char* made : {"new.yb", "new.ED", "new.DIC", "in.yb"}) EXPECT_TRUE(exists(made)) << made;
+  EXPECT_EQ(records("new.yb").size(), 3u);
+  EXPECT_EQ(records("in.yb").size(), 1u);
 }
 
 TEST_F(OldTableImport, BadSourcesFailWithTheirMessageAndLeaveOnlyTheSource) {
