@@ -3,8 +3,6 @@
 // records kept, and damaged headers refused with nothing left behind.
 #include <gtest/gtest.h>
 
-#include "platform/files/write_faults.h"
-#include "services/progress.h"
 #include "tests/exchange/import_tables.h"
 
 namespace import_test {
@@ -115,26 +113,8 @@ TEST_F(DbaseImport, AFullDiskOrACancelLeavesNoHalfTable) {
     rows.push_back(" " + std::string(6 - n.size(), ' ') + n + std::string(120, 'x'));
   }
   writeBytes("big.dbf", dbaseFile({{"N", 'N', 6, 0}, {"T", 'C', 120, 0}}, rows));
-  std::vector<unsigned char> source = bytes("big.dbf");
-  for (int nth : {1, 3}) {
-    SCOPED_TRACE(nth);
-    qoErrorClear();
-    qoplat::armWriteFault(nth, qoplat::WriteFault::DiskFull);
-    EXPECT_EQ(dbConvDBF_YB(path("big.dbf").c_str(), path("big.yb").c_str()), 0);
-    qoplat::armWriteFault(0, qoplat::WriteFault::DiskFull);
-    EXPECT_EQ(files(), std::set<std::string>{"big.dbf"});
-  }
-  {
-    qoErrorClear();
-    cProgressRecorder recorder;
-    recorder.whenMoved = [](int position) {
-      if (position > 20) progressAskCancel();
-    };
-    EXPECT_EQ(dbConvDBF_YB(path("big.dbf").c_str(), path("big.yb").c_str()), 0);
-    EXPECT_EQ(files(), std::set<std::string>{"big.dbf"});
-  }
-  EXPECT_EQ(bytes("big.dbf"), source);
-  qoErrorClear();
+  expectFullDiskAndCancelLeaveNothing(
+      [&] { return dbConvDBF_YB(path("big.dbf").c_str(), path("big.yb").c_str()); }, {1, 3}, 20);
   ASSERT_EQ(dbConvDBF_YB(path("big.dbf").c_str(), path("big.yb").c_str()), 1) << message();
   std::vector<ReadRecord> r = records("big.yb");
   ASSERT_EQ(r.size(), 20000u);

@@ -7,8 +7,6 @@
 
 #include "core/files.h"
 #include "exchange/import_lines.h"
-#include "platform/files/write_faults.h"
-#include "services/progress.h"
 #include "tests/exchange/import_tables.h"
 
 namespace import_test {
@@ -268,26 +266,9 @@ TEST_F(DelimitedImport, AFullDiskOrACancelLeavesNoHalfTable) {
   // Some 2.5 MB of records: the new table is written in several parts.
   for (int i = 0; i < 20000; ++i) text += std::to_string(i) + "," + std::string(100, 'x') + std::to_string(i) + "\n";
   writeText("big.csv", text);
-  for (int nth : {1, 3}) {
-    qoErrorClear();
-    qoplat::armWriteFault(nth, qoplat::WriteFault::DiskFull);
-    EXPECT_EQ(dbConvDEL_YB(path("big.csv").c_str(), path("big.yb").c_str(), 0, ',', 1), 0);
-    qoplat::armWriteFault(0, qoplat::WriteFault::DiskFull);
-    EXPECT_EQ(files(), std::set<std::string>{"big.csv"});
-  }
-  {
-    // The person stops it while the records are written.
-    qoErrorClear();
-    cProgressRecorder recorder;
-    recorder.whenMoved = [](int position) {
-      if (position > 60) progressAskCancel();
-    };
-    EXPECT_EQ(dbConvDEL_YB(path("big.csv").c_str(), path("big.yb").c_str(), 0, ',', 1), 0);
-    EXPECT_EQ(files(), std::set<std::string>{"big.csv"});
-    ASSERT_FALSE(recorder.positions.empty());
-    EXPECT_LT(*std::max_element(recorder.positions.begin(), recorder.positions.end()), 100);
-  }
-  qoErrorClear();
+  // The person stops it while the records are written.
+  expectFullDiskAndCancelLeaveNothing(
+      [&] { return dbConvDEL_YB(path("big.csv").c_str(), path("big.yb").c_str(), 0, ',', 1); }, {1, 3}, 60);
   ASSERT_EQ(dbConvDEL_YB(path("big.csv").c_str(), path("big.yb").c_str(), 0, ',', 1), 1) << message();
   EXPECT_EQ(qole::getI32(&bytes("big.yb")[4]), 20000);
 }

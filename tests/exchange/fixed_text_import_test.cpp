@@ -3,8 +3,6 @@
 // fault of a layout with its exact message.
 #include <gtest/gtest.h>
 
-#include "platform/files/write_faults.h"
-#include "services/progress.h"
 #include "tests/exchange/import_tables.h"
 
 namespace import_test {
@@ -138,30 +136,10 @@ TEST_F(FixedTextImport, AFullDiskOrACancelLeavesNoHalfTable) {
   // Some 2.7 MB of records: the new table is written in several parts.
   for (int i = 0; i < 120000; ++i) text += "NAME" + std::to_string(i % 1000000) + "      " + "042" + "1999-12-31\r\n";
   writeText("big.txt", text);
-  std::vector<unsigned char> source = bytes("big.txt");
-  for (int nth : {1, 3}) {
-    SCOPED_TRACE(nth);
-    qoErrorClear();
-    qoplat::armWriteFault(nth, qoplat::WriteFault::DiskFull);
-    EXPECT_EQ(dbConvTXT_YB(path("big.yb").c_str(), path("big.txt").c_str(), nullptr), 0);
-    qoplat::armWriteFault(0, qoplat::WriteFault::DiskFull);
-    EXPECT_NE(message().find("다른 형식의 서류에서.."), std::string::npos) << message();
-    EXPECT_EQ(files(), std::set<std::string>{"big.txt"});
-  }
-  {
-    // The person stops it half way.
-    qoErrorClear();
-    cProgressRecorder recorder;
-    recorder.whenMoved = [](int position) {
-      if (position > 50) progressAskCancel();
-    };
-    EXPECT_EQ(dbConvTXT_YB(path("big.yb").c_str(), path("big.txt").c_str(), nullptr), 0);
-    EXPECT_EQ(files(), std::set<std::string>{"big.txt"});
-    ASSERT_FALSE(recorder.titles.empty());
-    EXPECT_EQ(recorder.titles[0], "다른 형식의 서류에서");
-  }
-  EXPECT_EQ(bytes("big.txt"), source);
-  qoErrorClear();
+  // The person stops it half way.
+  expectFullDiskAndCancelLeaveNothing(
+      [&] { return dbConvTXT_YB(path("big.yb").c_str(), path("big.txt").c_str(), nullptr); }, {1, 3}, 50,
+      [&] { EXPECT_NE(message().find("다른 형식의 서류에서.."), std::string::npos) << message(); });
   ASSERT_EQ(dbConvTXT_YB(path("big.yb").c_str(), path("big.txt").c_str(), nullptr), 1) << message();
   EXPECT_EQ(qole::getI32(&bytes("big.yb")[4]), 120000);
 }

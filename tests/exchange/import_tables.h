@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <set>
 #include <string>
@@ -19,6 +20,8 @@
 #include "core/little_endian.h"
 #include "core/value_type.h"
 #include "exchange/import_converters.h"
+#include "platform/files/write_faults.h"
+#include "services/progress.h"
 #include "storage/tables/field.h"
 #include "storage/tables/table.h"
 #include "tests/storage/open_table_fixture.h"
@@ -107,6 +110,44 @@ class ImportFolder : public storage_test::OpenTable {
   void writeText(const std::string& name, const std::string& text) const {
     std::ofstream out(path(name), std::ios::binary | std::ios::trunc);
     out << text;
+  }
+  // The import run with the disk full from each of the given writes on,
+  // then with the person stopping it once the bar passes stopAt: each time
+  // it answers 0 and the folder holds what it held before, every file
+  // unchanged; afterFailure checks what each failure left to be seen.
+  // The bar is the imports' own.
+  void expectFullDiskAndCancelLeaveNothing(const std::function<int()>& import, std::initializer_list<int> writes,
+                                           int stopAt, const std::function<void()>& afterFailure = {}) {
+    std::set<std::string> before = files();
+    std::vector<std::vector<unsigned char>> contents;
+    for (const std::string& f : before) contents.push_back(bytes(f));
+    auto leftAsBefore = [&] {
+      EXPECT_EQ(files(), before);
+      size_t i = 0;
+      for (const std::string& f : before) EXPECT_EQ(bytes(f), contents[i++]) << f;
+      if (afterFailure) afterFailure();
+    };
+    for (int nth : writes) {
+      SCOPED_TRACE("disk full from write " + std::to_string(nth));
+      qoErrorClear();
+      qoplat::armWriteFault(nth, qoplat::WriteFault::DiskFull);
+      EXPECT_EQ(import(), 0);
+      qoplat::armWriteFault(0, qoplat::WriteFault::DiskFull);
+      leftAsBefore();
+    }
+    SCOPED_TRACE("stopped by the person");
+    qoErrorClear();
+    cProgressRecorder recorder;
+    recorder.whenMoved = [stopAt](int position) {
+      if (position > stopAt) progressAskCancel();
+    };
+    EXPECT_EQ(import(), 0);
+    leftAsBefore();
+    ASSERT_FALSE(recorder.titles.empty());
+    EXPECT_EQ(recorder.titles[0], "다른 형식의 서류에서");
+    ASSERT_FALSE(recorder.positions.empty());
+    EXPECT_LT(*std::max_element(recorder.positions.begin(), recorder.positions.end()), 100);
+    qoErrorClear();
   }
   // Runs a Python program (the system's own interpreter, with the Debian
   // modules) in the folder.

@@ -5,9 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/messages.h"
-#include "platform/files/write_faults.h"
 #include "platform/testkit/message_boxes.h"
-#include "services/progress.h"
 #include "tests/support/pdf_text.h"
 #include "tests/exchange/import_tables.h"
 
@@ -72,29 +70,15 @@ TEST_F(SpreadsheetImport, AFullDiskOrACancelLeavesNoTable) {
   std::string text = "N;T\r\n";
   for (int i = 0; i < 3000; ++i) text += std::to_string(i) + ";" + std::string(50, 'x') + "\r\n";
   writeText("big.txt", text);
+  // Each failure is shown to the person at once (a failed write also by
+  // the file layer as it happens).
   qoplat::testkit::MessageBoxRecorder boxes;
-  for (int nth : {1, 2, 4}) {
-    SCOPED_TRACE(nth);
-    boxes.clear();
-    qoplat::armWriteFault(nth, qoplat::WriteFault::DiskFull);
-    EXPECT_EQ(dbConvEXCEL_YB(path("big.txt").c_str(), ";", path("big.yb").c_str()), 0);
-    qoplat::armWriteFault(0, qoplat::WriteFault::DiskFull);
-    EXPECT_FALSE(boxes.shown().empty());
-    EXPECT_EQ(files(), std::set<std::string>{"big.txt"});
-  }
-  {
-    // The person stops it while the records are written.
-    boxes.clear();
-    cProgressRecorder recorder;
-    recorder.whenMoved = [](int position) {
-      if (position > 60) progressAskCancel();
-    };
-    EXPECT_EQ(dbConvEXCEL_YB(path("big.txt").c_str(), ";", path("big.yb").c_str()), 0);
-    EXPECT_EQ(files(), std::set<std::string>{"big.txt"});
-    ASSERT_FALSE(recorder.titles.empty());
-    EXPECT_EQ(recorder.titles[0], "다른 형식의 서류에서");
-    EXPECT_EQ(boxes.shown().size(), 1u);
-  }
+  expectFullDiskAndCancelLeaveNothing(
+      [&] { return static_cast<int>(dbConvEXCEL_YB(path("big.txt").c_str(), ";", path("big.yb").c_str())); }, {1, 2, 4},
+      60, [&] {
+        EXPECT_FALSE(boxes.shown().empty());
+        boxes.clear();
+      });
   ASSERT_EQ(dbConvEXCEL_YB(path("big.txt").c_str(), ";", path("big.yb").c_str()), 1) << message();
   EXPECT_EQ(records("big.yb").size(), 3000u);
 }
