@@ -74,7 +74,7 @@ int writeDbase(cTable* table, const cExport& request, cExportTarget& target) {
 
   int batch = minBufferRecCount(static_cast<unsigned>(table->recSize()), static_cast<unsigned>(length));
   std::vector<char> out;
-  int ok = run.eachBatch(request.firstRecord, request.lastRecord, batch, request.lastRecord + 1,
+  int ok = run.eachBatch(request.firstRecord, request.lastRecord, batch, request.lastRecord + 1, request.firstRecord,
                          [&](const char* records, long n, long) {
                            out.assign(static_cast<size_t>(n) * static_cast<size_t>(length), ' ');
                            for (long r = 0; r < n; ++r) {

@@ -45,7 +45,7 @@ bool fillSheet(cTable* table, const cExport& request, cSpreadSheet* sheet, cExpo
   int batch = 0;
   _GetBufferSize(&batch, table->recSize());
   std::vector<std::string> values;
-  int ok = run.eachBatch(request.firstRecord, request.lastRecord, batch, total, [&](const char* records, long n, long) {
+  int ok = run.eachBatch(request.firstRecord, request.lastRecord, batch, total, 0, [&](const char* records, long n, long) {
     for (long r = 0; r < n; ++r) {
       const char* record = table->recPtr(const_cast<char*>(records), r);
       values.clear();

@@ -19,13 +19,13 @@ int cExportRun::checkRange(const cExport& request) {
   return 1;
 }
 
-int cExportRun::eachBatch(int32_t first, int32_t last, int batchCount, int64_t total,
+int cExportRun::eachBatch(int32_t first, int32_t last, int batchCount, int64_t total, int64_t doneAtFirst,
                           const std::function<int(const char*, long, long)>& handle) {
   if (batchCount < 1) batchCount = 1;
   buffer.resize(static_cast<size_t>(batchCount) * static_cast<size_t>(table->recSize()));
   for (long at = first; at <= last;) {
     long n = last - at + 1 < batchCount ? last - at + 1 : batchCount;
-    if (bar) paintProgress(bar, total, at);
+    if (bar) paintProgress(bar, total, doneAtFirst + (at - first));
     if (table->recRead(buffer.data(), at, n) != n) return 0;
     if (!handle(buffer.data(), n, at)) return 0;
     at += n;

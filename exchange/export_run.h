@@ -24,9 +24,10 @@ class cExportRun {
   // range after the last record included); else 0 with the message.
   int checkRange(const cExport& request);
   // Reads the records first .. last in batches of batchCount and hands
-  // each batch (buffer, count) on, moving the bar by `total` and the
-  // logical number: 0 when a read or the handler fails.
-  int eachBatch(int32_t first, int32_t last, int batchCount, int64_t total,
+  // each batch (buffer, count) on, moving the bar before each batch to
+  // doneAtFirst plus the records read so far, out of `total`: 0 when a
+  // read or the handler fails.
+  int eachBatch(int32_t first, int32_t last, int batchCount, int64_t total, int64_t doneAtFirst,
                 const std::function<int(const char* records, long count, long firstLogical)>& handle);
   HWND progress() const { return bar; }
 

@@ -54,7 +54,7 @@ int writeText(cTable* table, const cExport& request, TextMode mode, cExportTarge
                                     }();
   std::string line;
   std::string value;
-  return run.eachBatch(request.firstRecord, request.lastRecord, batch, request.lastRecord + 1,
+  return run.eachBatch(request.firstRecord, request.lastRecord, batch, request.lastRecord + 1, request.firstRecord,
                        [&](const char* records, long n, long) {
                          for (long r = 0; r < n; ++r) {
                            const char* record = table->recPtr(const_cast<char*>(records), r);

@@ -161,6 +161,69 @@ TEST_F(DbaseExport, ATableOfOnlyTextAndPicturesGivesAnEmptyDbaseFileAndNoTextFil
   }
 }
 
+// Values wider than their dBASE field keep their leftmost characters; a
+// double-byte character cut by a text field's 255-byte limit becomes a
+// blank; a timestamp keeps its YYYYMMDDhhmmss digits.
+TEST_F(DbaseExport, ValuesWiderThanTheirFieldKeepTheirLeftmostCharacters) {
+  const std::string text = std::string(254, 'x') + "가" + "tail";
+  cTable* t = make("WIDE.YB", {{"NAME", TYPE_STR, 300}, {"N", TYPE_INT}, {"R", TYPE_DOUBLE}, {"WHEN", TYPE_TIMESTAMP}},
+                   {{text, int64_t{-2147483647}, 1e30, int64_t{20241231235959}}});
+  cExport r = request("WIDE.DBF", 0, 0);
+  ASSERT_EQ(toDBF(t, r), 1) << message();
+  std::vector<unsigned char> b = bytes("WIDE.DBF");
+  const int headerLength = 32 + 4 * 32 + 1;
+  struct Field {
+    char letter;
+    int offset, width;
+  } expected[] = {{'C', 1, 255}, {'N', 256, 10}, {'N', 266, 19}, {'N', 285, 19}};
+  for (int i = 0; i < 4; ++i) {
+    const unsigned char* d = &b[32 + 32 * i];
+    EXPECT_EQ(d[11], expected[i].letter) << i;
+    EXPECT_EQ(qole::getU16(d + 12), expected[i].offset) << i;
+    EXPECT_EQ(d[16], expected[i].width) << i;
+  }
+  EXPECT_EQ(qole::getU16(&b[10]), 1 + 255 + 10 + 19 + 19);
+  std::string record(b.begin() + headerLength, b.end());
+  EXPECT_EQ(record, " " + std::string(254, 'x') + " " + "-214748364" + "1000000000000000019" +
+                        padLeft("20241231235959", 19));
+}
+
+// The header keeps the number of fields and the record length in 16 bits:
+// a table whose dBASE form does not fit is refused, and no file is left.
+TEST_F(DbaseExport, RecordsThatDoNotFitTheHeaderAreRefused) {
+  struct Case {
+    const char* what;
+    int texts;  // text fields of 255, then
+    int reals;  // reals of width 35 (decimals 15), then
+    int ints;   // integers
+  } cases[] = {
+      {"2047 fields", 0, 0, 2047},
+      {"a record of 65561 bytes", 256, 8, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> names;
+    for (int i = 0; i < c.texts + c.reals + c.ints; ++i) names.push_back("F" + std::to_string(i));
+    std::vector<ExportField> fields;
+    for (int i = 0; i < static_cast<int>(names.size()); ++i) {
+      if (i < c.texts)
+        fields.push_back({names[i].c_str(), TYPE_STR, 255});
+      else if (i < c.texts + c.reals)
+        fields.push_back({names[i].c_str(), TYPE_DOUBLE, 0, 15});
+      else
+        fields.push_back({names[i].c_str(), TYPE_INT});
+    }
+    std::string table = std::string("T") + std::to_string(names.size()) + ".YB";
+    cTable* t = make(table, fields, {});
+    qoErrorClear();
+    EXPECT_EQ(toDBF(t, request("WIDE.DBF", 0, -1)), 0);
+    EXPECT_EQ(message().rfind(kMsgDbaseTooWide, 0), 0u) << message();
+    EXPECT_NE(message().find(kMsgExportProgressTitle), std::string::npos) << message();
+    EXPECT_FALSE(exists("WIDE.DBF"));
+    EXPECT_FALSE(exists("WIDE.DBF.$$$"));
+  }
+}
+
 // Every writer: an existing target is refused and stays as it was; a full
 // disk part-way leaves neither the target nor a half file, and the source
 // table is not changed.
@@ -185,10 +248,14 @@ TEST_F(DbaseExport, ExistingTargetsAndFullDisksLeaveNothingBehind) {
     std::filesystem::remove(path(w.target));
 
     qoErrorClear();
+    size_t shownBefore = boxes.shown().size();
     qoplat::armWriteFault(1, qoplat::WriteFault::DiskFull);
     int written = w.write(table, request(w.target, 0, 2));
     qoplat::armWriteFault(0, qoplat::WriteFault::DiskFull);
     EXPECT_EQ(written, 0);
+    // The failed write told the user at once, in the system's words.
+    ASSERT_EQ(boxes.shown().size(), shownBefore + 1);
+    EXPECT_NE(boxes.shown().back().text, "");
     EXPECT_FALSE(exists(w.target));
     EXPECT_FALSE(exists(std::string(w.target) + ".$$$"));
   }

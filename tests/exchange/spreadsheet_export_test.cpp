@@ -136,5 +136,78 @@ TEST_F(SpreadsheetExport, TargetsThatAreNoWorkbookOrHaveNoNameAreRefused) {
   EXPECT_TRUE(exists("DATA.XLS"));
 }
 
+// Our writer makes new workbooks only: a workbook that exists is left as
+// it was, whether its sheet "Sheet1" holds other columns or it has no such
+// sheet, and the message says which.
+TEST_F(SpreadsheetExport, AnExistingWorkbookIsLeftAsItWas) {
+  struct Case {
+    const char* what;
+    const char* file;
+    const char* sheet;
+    std::string message;
+  } cases[] = {
+      {"its Sheet1 holds other columns", "OTHER.XLS", "Sheet1", "The sheet 'Sheet1' already exists in the workbook."},
+      {"it has no Sheet1", "DATA.XLS", "Data", "The workbook already exists and is left as it is: " + path("DATA.XLS")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    python(std::string("import sys, xlwt\n"
+                       "b = xlwt.Workbook()\n"
+                       "s = b.add_sheet('") +
+               c.sheet +
+               "')\n"
+               "s.write(0, 0, 'OTHER'); s.write(1, 0, 1)\n"
+               "b.save(sys.argv[1])\n",
+           path(c.file));
+    std::vector<unsigned char> before = bytes(c.file);
+    ASSERT_FALSE(before.empty());
+    qoErrorClear();
+    cExport r = request(c.file, 0, 3);
+    EXPECT_FALSE(toExcel(table, r));
+    EXPECT_EQ(message(), c.message);
+    EXPECT_EQ(bytes(c.file), before);
+    EXPECT_FALSE(exists(std::string(c.file) + ".$$$"));
+  }
+}
+
+// A sheet holds 65536 rows and 256 columns: one record or field more is
+// refused before any file is made; the largest that fits is written whole.
+TEST_F(SpreadsheetExport, ASheetHoldsAtMost65536RowsAnd256Columns) {
+  std::vector<Record> many(65536, Record{int64_t{5}});
+  many.back() = Record{int64_t{-1}};
+  cTable* tall = make("TALL.YB", {{"N", TYPE_INT}}, many);
+  cExport tooTall = request("TALL.XLS", 0, 65535);
+  EXPECT_FALSE(toExcel(tall, tooTall));
+  EXPECT_EQ(message(), "A sheet holds at most 65536 rows.");
+  EXPECT_FALSE(exists("TALL.XLS"));
+  qoErrorClear();
+  cExport fits = request("TALL.XLS", 1, 65535);
+  ASSERT_TRUE(toExcel(tall, fits)) << message();
+
+  std::vector<std::string> names;
+  for (int i = 0; i < 257; ++i) names.push_back("C" + std::to_string(i));
+  std::vector<ExportField> fields;
+  for (const std::string& name : names) fields.push_back({name.c_str(), TYPE_INT});
+  cTable* wide = make("WIDE.YB", fields, {Record(257, int64_t{3})});
+  qoErrorClear();
+  cExport tooWide = request("WIDE.XLS", 0, 0);
+  EXPECT_FALSE(toExcel(wide, tooWide));
+  EXPECT_EQ(message(), "A sheet holds at most 256 columns.");
+  EXPECT_FALSE(exists("WIDE.XLS"));
+  qoErrorClear();
+  cExport fitsWide = request("WIDE.XLS", 0, 0);
+  for (int i = 1; i < 257; ++i) fitsWide.fields.append(i);
+  ASSERT_TRUE(toExcel(wide, fitsWide)) << message();
+
+  Rows rows = python(std::string(kPrintRows) +
+                         "import xlrd\n"
+                         "for name in sys.argv[1].split(','):\n"
+                         "    s = xlrd.open_workbook(name).sheet_by_index(0)\n"
+                         "    emit([[str(s.nrows), str(s.ncols), s.cell_value(0, 0), s.cell_value(0, s.ncols - 1),\n"
+                         "           repr(s.cell_value(s.nrows - 1, s.ncols - 1))]])\n",
+                     path("TALL.XLS") + "," + path("WIDE.XLS"));
+  EXPECT_EQ(rows, (Rows{{"65536", "1", "N", "N", "-1.0"}, {"2", "256", "C1", "C256", "3.0"}}));
+}
+
 }  // namespace
 }  // namespace exchange_test

@@ -76,6 +76,31 @@ TEST_F(SpreadsheetReading, AWorkbookWrittenBySsconvertReadsAsTextRows) {
   xlsFree(sheet);
 }
 
+// A sheet of one column reads row by row like any other, in a workbook
+// and in a delimited file alike.
+TEST_F(SpreadsheetReading, ASheetOfOneColumnReadsRowByRow) {
+  python(
+      "import sys, xlwt\n"
+      "b = xlwt.Workbook(encoding='utf-8')\n"
+      "s = b.add_sheet('One')\n"
+      "for r, v in enumerate(['CITY', '\\uc11c\\uc6b8', 'Busan', '', 'Jeju']): s.write(r, 0, v)\n"
+      "b.save(sys.argv[1])\n",
+      path("one.xls"));
+  writeText("one.txt", "CITY\r\n서울\r\nBusan\r\n\r\nJeju\r\n");
+  struct Case {
+    std::string file, sheet;
+  } cases[] = {{"one.xls", "One"}, {"one.txt", ","}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    cSpreadSheet* sheet = xlsOpenReader(path(c.file).c_str(), c.sheet.c_str());
+    ASSERT_NE(sheet, nullptr) << message();
+    EXPECT_EQ(xlsColumnCount(sheet), 1);
+    EXPECT_EQ(xlsRowCount(sheet), 5);
+    EXPECT_EQ(allRows(sheet), (Lines{{"CITY"}, {"서울"}, {"Busan"}, {""}, {"Jeju"}}));
+    xlsFree(sheet);
+  }
+}
+
 TEST_F(SpreadsheetReading, DelimitedLinesSplitByTheirQuotesAndSeparators) {
   struct Case {
     std::string line, separator;

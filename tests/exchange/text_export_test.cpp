@@ -1,8 +1,11 @@
 // Text exports: fixed-width columns and delimited values byte for byte,
 // the header line, zero and empty values, and delimited files read back by
 // Python's csv module.
+#include <functional>
+
 #include "core/messages.h"
 #include "export_tables.h"
+#include "services/progress.h"
 
 namespace exchange_test {
 namespace {
@@ -107,6 +110,37 @@ TEST_F(TextExport, ARecordRangeOutsideTheTableIsRefusedBeforeAnyFile) {
   EXPECT_EQ(toTextDelimited(table, r), 0);
   EXPECT_EQ(message().rfind(kMsgRecordOutOfRange, 0), 0u) << message();
   EXPECT_FALSE(exists("BAD.CSV"));
+}
+
+// Every writer shows the shared bar (set up empty) under the exports'
+// title while it works: the text and dBASE forms count by logical record number, so a
+// later range starts part-way along; the workbook counts its records read
+// and then its rows written, five steps a record.
+TEST_F(TextExport, EveryWriterMovesTheSharedBarUnderTheExportsTitle) {
+  auto excel = [](cTable* t, const cExport& r) {
+    cExport copy = r;
+    return toExcel(t, copy) ? 1 : 0;
+  };
+  struct Writer {
+    const char* target;
+    std::function<int(cTable*, const cExport&)> write;
+    std::vector<int> positions;
+  } writers[] = {{"P.DBF", toDBF, {1, 0, 66}},
+                 {"P.TXT", toText, {1, 0, 66}},
+                 {"P.CSV", toTextDelimited, {1, 0, 66}},
+                 {"P.XLS", excel, {1, 0, 10, 30, 70}}};
+  for (const Writer& w : writers) {
+    SCOPED_TRACE(w.target);
+    cProgressRecorder recorder;
+    cExport r = request(w.target, 1, 2);
+    r.separator = ',';
+    ASSERT_EQ(w.write(table, r), 1) << message();
+    EXPECT_EQ(recorder.titles, (std::vector<std::string>{kMsgExportProgressTitle}));
+    EXPECT_EQ(recorder.started, 1);
+    EXPECT_EQ(recorder.ended, 1);
+    EXPECT_EQ(recorder.positions, w.positions);
+    EXPECT_EQ(progressRunning(), 0);
+  }
 }
 
 }  // namespace
