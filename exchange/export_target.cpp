@@ -3,6 +3,7 @@
 #include "core/error_state.h"
 #include "core/file_name.h"
 #include "core/files.h"
+#include "core/messages.h"
 #include "storage/tables/table.h"
 
 namespace {
@@ -32,8 +33,19 @@ int cExportTarget::create(const char* name) {
     qoDeleteFile(name);
   }
   target = name;
-  cString next = name;
-  next << ".$$$";
+  // A file of the side name that is not ours (left by another program, or
+  // by an export whose process was killed) is kept: the next free name is
+  // taken instead.
+  cString next;
+  for (int n = 0;; ++n) {
+    next = name;
+    if (n == 0)
+      next << ".$$$";
+    else
+      next << ".$" << n;
+    if (!cFileName(next).isExistNoError()) break;
+    if (n == 99) return qoErrorSetMsg(kMsgExportTargetExists);
+  }
   file = qoCreateFileOver(next);
   if (!file) return 0;
   writing = next;

@@ -62,6 +62,9 @@ TEST_F(ExportExcelBuiltin, TheNamedFieldsOfTheRunsTableGoToAWorkbook) {
   ASSERT_TRUE(runs("exportExcel(" + literal(path("OUT.XLS")) + ", \" SCORE ; NOPE, NAME\");"))
       << message();
   ASSERT_TRUE(exists("OUT.XLS")) << message();
+  // The name the table lacks is skipped, its lookup's message left.
+  EXPECT_EQ(message().rfind(kMsgBadFieldName, 0), 0u) << message();
+  EXPECT_NE(message().find("NOPE"), std::string::npos) << message();
   Rows rows = python(std::string(kPrintRows) +
                          "import xlrd\n"
                          "s = xlrd.open_workbook(sys.argv[1]).sheet_by_name('Sheet1')\n"

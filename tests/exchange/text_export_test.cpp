@@ -112,6 +112,18 @@ TEST_F(TextExport, ARecordRangeOutsideTheTableIsRefusedBeforeAnyFile) {
   EXPECT_FALSE(exists("BAD.CSV"));
 }
 
+// The export is written beside its target under a side name first; a file
+// that already has that name belongs to someone else and is kept.
+TEST_F(TextExport, AFileOfTheSideNameIsKept) {
+  writeBytes("OUT.CSV.$$$", {'m', 'i', 'n', 'e'});
+  cExport r = request("OUT.CSV", 0, 0);
+  r.separator = ',';
+  ASSERT_EQ(toTextDelimited(table, r), 1) << message();
+  EXPECT_EQ(text("OUT.CSV"), "홍길동,42,1234.50,19840305,93015,1,9000000000,7\r\n");
+  EXPECT_EQ(text("OUT.CSV.$$$"), "mine");
+  EXPECT_FALSE(exists("OUT.CSV.$1"));
+}
+
 // Every writer shows the shared bar (set up empty) under the exports'
 // title while it works: the text and dBASE forms count by logical record number, so a
 // later range starts part-way along; the workbook counts its records read
