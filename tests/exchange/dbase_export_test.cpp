@@ -109,6 +109,18 @@ TEST_F(DbaseExport, DbfreadReadsEveryValueBack) {
                                                "1", "-12", "-3"}));
 }
 
+// dbview, the dBASE viewer, prints the same fields and values: texts and
+// numbers without their padding, blanks for zero and the empty value.
+TEST_F(DbaseExport, DbviewReadsEveryValueBack) {
+  cExport r = request("ADDR.DBF", 0, 2);
+  ASSERT_EQ(toDBF(table, r), 1) << message();
+  std::string out = qotest::commandOutput("dbview -b -t -d '|' '" + path("ADDR.DBF") + "'");
+  EXPECT_EQ(out,
+            "홍길동|42|1234.500000|19840305|93015|1|9000000000|7|\n"
+            "||||||||\n"
+            "Lee  Soo|-5|-0.250000|20241231|235959|1|-12|-3|\n");
+}
+
 TEST_F(DbaseExport, ARangeOfTheSortedOrderIsExportedWithItsCount) {
   ASSERT_EQ(table->sortFld(0, 0), 1) << message();  // NAME: empty, "Lee..", Korean
   cExport r = request("PART.DBF", 1, 2);
