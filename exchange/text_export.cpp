@@ -24,10 +24,12 @@ struct TextColumn {
 
 enum TextMode { FIXED_WIDTH = 0, DELIMITED = 1 };
 
-int writeText(cTable* table, const cExport& request, TextMode mode, cExportTarget& target) {
+// `created` tells whether the target had been made when it failed.
+int writeText(cTable* table, const cExport& request, TextMode mode, cExportTarget& target, bool& created) {
   cExportRun run(table);
   if (!run.checkRange(request)) return 0;
   if (!target.create(request.fileName)) return 0;
+  created = true;
   if (!cExportTarget::hasRoomFor(request.fileName, *table)) return 0;
   std::vector<TextColumn> columns;
   int lineLength = 2;
@@ -91,8 +93,10 @@ int writeText(cTable* table, const cExport& request, TextMode mode, cExportTarge
 
 int exportText(cTable* table, const cExport& request, TextMode mode) {
   cExportTarget target;
-  if (writeText(table, request, mode, target)) return 1;
-  qoErrorSetTask(kMsgExportProgressTitle);
+  bool created = false;
+  if (writeText(table, request, mode, target, created)) return 1;
+  // A target that could not be made keeps the file layer's message alone.
+  if (created) qoErrorSetTask(kMsgExportProgressTitle);
   return 0;
 }
 

@@ -247,7 +247,11 @@ TEST_F(DbaseExport, ExistingTargetsAndFullDisksLeaveNothingBehind) {
   struct Writer {
     const char* target;
     std::function<int(cTable*, const cExport&)> write;
-  } writers[] = {{"OUT.DBF", toDBF}, {"OUT.TXT", toText}, {"OUT.CSV", toTextDelimited}, {"OUT.XLS", excel}};
+    bool taskLineWhenRefused;  // the dBASE writer adds it to every failure
+  } writers[] = {{"OUT.DBF", toDBF, true},
+                 {"OUT.TXT", toText, false},
+                 {"OUT.CSV", toTextDelimited, false},
+                 {"OUT.XLS", excel, false}};
   std::vector<unsigned char> source = bytes("ADDR.YB");
   qoplat::testkit::MessageBoxRecorder boxes;
   for (const Writer& w : writers) {
@@ -257,6 +261,9 @@ TEST_F(DbaseExport, ExistingTargetsAndFullDisksLeaveNothingBehind) {
     EXPECT_EQ(w.write(table, request(w.target, 0, 2)), 0);
     EXPECT_EQ(bytes(w.target), (std::vector<unsigned char>{'k', 'e', 'e', 'p'}));
     EXPECT_NE(message(), "");
+    EXPECT_EQ(message().find(kMsgExportProgressTitle) != std::string::npos, w.taskLineWhenRefused) << message();
+    // The message names the file refused.
+    EXPECT_NE(message().find(path(w.target)), std::string::npos) << message();
     std::filesystem::remove(path(w.target));
 
     qoErrorClear();
