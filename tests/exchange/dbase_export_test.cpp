@@ -236,6 +236,20 @@ TEST_F(DbaseExport, RecordsThatDoNotFitTheHeaderAreRefused) {
   }
 }
 
+// The target's drive must have more room than 4/3 of the table's file:
+// a network share, counted as 100,000,000 free bytes, is too small for a
+// table file of about 78,000,000, and nothing is made there.
+TEST_F(DbaseExport, ADriveWithoutRoomForTheExportIsRefusedFirst) {
+  std::vector<Record> blanks(1300, Record{Blank{}});
+  cTable* big = make("BIG.YB", {{"T", TYPE_STR, 60000}}, blanks);
+  ASSERT_GT(std::filesystem::file_size(path("BIG.YB")), 75000000u);
+  cExport r = request("", 0, 1299);
+  r.fileName = "\\\\srv\\share\\BIG.DBF";
+  EXPECT_EQ(toDBF(big, r), 0);
+  EXPECT_EQ(message().rfind(kMsgInsufficientDiskSpace, 0), 0u) << message();
+  EXPECT_NE(message().find(kMsgExportProgressTitle), std::string::npos) << message();
+}
+
 // Every writer: an existing target is refused and stays as it was; a full
 // disk part-way leaves neither the target nor a half file, and the source
 // table is not changed.
