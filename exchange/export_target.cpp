@@ -14,7 +14,7 @@ cExportTarget::~cExportTarget() { discard(); }
 
 void cExportTarget::discard() {
   if (file) {
-    qoCloseFile(file);
+    qoCloseFile(file);  // a file without a name vanishes with its handle
     file = nullptr;
   }
   if (writing.hasContent()) {
@@ -33,9 +33,21 @@ int cExportTarget::create(const char* name) {
     qoDeleteFile(name);
   }
   target = name;
-  // A file of the side name that is not ours (left by another program, or
-  // by an export whose process was killed) is kept: the next free name is
-  // taken instead.
+  buffer.reserve(kExportBufferBytes);
+  // A file without a name, named only when whole: nothing is left behind
+  // even when the process is killed part-way.
+  cString resolved;
+  if (qoResolveAlias(name, resolved) && resolved.hasContent()) {
+    cString folder = cFileName(resolved).getDir();
+    file = folder.hasContent() ? qoplat::createUnnamedFile(folder) : nullptr;
+    if (file) {
+      resolvedTarget = resolved;
+      return 1;
+    }
+  }
+  // Elsewhere the file is written under a side name and renamed. A file of
+  // the side name that is not ours (left by another program, or by an
+  // export whose process was killed) is kept: the next free name is taken.
   cString next;
   for (int n = 0;; ++n) {
     next = name;
@@ -49,7 +61,6 @@ int cExportTarget::create(const char* name) {
   file = qoCreateFileOver(next);
   if (!file) return 0;
   writing = next;
-  buffer.reserve(kExportBufferBytes);
   return 1;
 }
 
@@ -89,6 +100,16 @@ int cExportTarget::patch(int64_t offset, const void* data, uint32_t count) {
 
 int cExportTarget::commit() {
   int ok = flush();
+  if (ok && resolvedTarget.hasContent()) {
+    // Named only now; a file made under the target's name meanwhile is kept.
+    if (!qoplat::nameUnnamedFile(file, resolvedTarget)) {
+      qoErrorSetSystem(kMsgCannotCreateFile);
+      qoErrorSetFile(target);
+      discard();
+      return 0;
+    }
+    writing = target;  // deleted should closing fail
+  }
   if (file) {
     if (!qoCloseFile(file)) ok = 0;
     file = nullptr;
@@ -96,6 +117,10 @@ int cExportTarget::commit() {
   if (!ok) {
     discard();
     return 0;
+  }
+  if (resolvedTarget.hasContent()) {
+    writing = "";
+    return 1;
   }
   // The rename does not replace: a file made under the target's name
   // meanwhile is kept.

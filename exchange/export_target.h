@@ -1,7 +1,8 @@
 // The file an export writes: refused when a file of that name exists
-// (which stays as it was), written as a new file beside it through a
-// buffer, and put in its place by commit only when every byte was written.
-// Destroyed without commit, it leaves nothing behind.
+// (which stays as it was), written through a buffer as a new file without
+// a name (or, where the file system has no such files, under a side name
+// beside it), and given the target's name by commit only when every byte
+// was written. Destroyed without commit, it leaves nothing behind.
 #pragma once
 
 #include <cstdint>
@@ -43,7 +44,8 @@ class cExportTarget {
   void discard();
 
   cString target;
-  cString writing;
+  cString resolvedTarget;  // the resolved target, while its file has no name
+  cString writing;  // the side name written under, when there is one
   HFILE file = nullptr;
   std::string buffer;
   int64_t position = 0;

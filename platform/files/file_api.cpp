@@ -571,6 +571,43 @@ bool lockHeldElsewhere(HFILE file, int64_t offset, int64_t length) {
   return qoplat::rangeHeldByOthers(f->lockFd >= 0 ? f->lockFd : f->fd, F_WRLCK, offset, length);
 }
 
+HFILE createUnnamedFile(LPCSTR folder) {
+  std::string path;
+  if (!qoplat::hostPathOf(folder, path)) return nullptr;
+  int fd = open(path.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    if (errno == EOPNOTSUPP || errno == EISDIR) {
+      SetLastError(ERROR_NOT_SUPPORTED);
+      return nullptr;
+    }
+    qoplat::setLastErrorFromErrno();
+    return nullptr;
+  }
+  return handleOf(fd, path, true, true);
+}
+
+BOOL nameUnnamedFile(HFILE file, LPCSTR name) {
+  OpenFile* f = lookup(file);
+  if (!f) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  std::string path;
+  if (!qoplat::hostPathOf(name, path)) return FALSE;
+  // The descriptor's own entry names the file without needing the right to
+  // link by descriptor.
+  std::string self = "/proc/self/fd/" + std::to_string(f->fd);
+  if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+    if (errno == EEXIST) {
+      SetLastError(ERROR_ALREADY_EXISTS);
+      return FALSE;
+    }
+    return failFromErrno();
+  }
+  f->path = path;
+  return TRUE;
+}
+
 HFILE openOutsideShares(LPCSTR name, bool writable) {
   std::string path;
   if (!qoplat::hostPathOf(name, path)) return nullptr;

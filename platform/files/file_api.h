@@ -186,6 +186,15 @@ bool lockHeldElsewhere(HFILE file, int64_t offset, int64_t length);
 // handle writes only when `writable`; a file nobody may write refuses that
 // with ERROR_FILE_READ_ONLY. Null on failure.
 HFILE openOutsideShares(LPCSTR name, bool writable);
+// A new file without a name in the folder, open for reading and writing:
+// it vanishes with its handle (or with the process, however that ends)
+// unless nameUnnamedFile gives it a name first. Null with the last error
+// set, ERROR_NOT_SUPPORTED where the folder's file system makes no such
+// files.
+HFILE createUnnamedFile(LPCSTR folder);
+// Gives a file made by createUnnamedFile its name, never replacing a file
+// (ERROR_ALREADY_EXISTS when the name is taken).
+BOOL nameUnnamedFile(HFILE file, LPCSTR name);
 // What a long-lived handle checks before each use: whether the file it
 // holds has lost its last name (deleted, or replaced by a rename), its size
 // now, and whether nobody may write it (FILE_ATTRIBUTE_READONLY).

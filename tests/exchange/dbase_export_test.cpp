@@ -1,6 +1,7 @@
 // dBASE exports: the header, descriptors and records byte for byte, read
 // back by Python's dbfread, the record range of the current order, the
 // names that do not fit, and what is refused or left behind.
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -8,6 +9,7 @@
 #include "export_tables.h"
 #include "platform/clock/clock.h"
 #include "platform/files/write_faults.h"
+#include "platform/testkit/child_process.h"
 #include "platform/testkit/message_boxes.h"
 
 namespace exchange_test {
@@ -293,6 +295,36 @@ TEST_F(DbaseExport, ExistingTargetsAndFullDisksLeaveNothingBehind) {
     EXPECT_FALSE(exists(std::string(w.target) + ".$$$"));
   }
   EXPECT_EQ(bytes("ADDR.YB"), source);
+}
+
+// A process killed while it writes an export leaves no file at all: the
+// export has no name until it is whole.
+TEST_F(DbaseExport, AnExportKilledPartWayLeavesNoFile) {
+  auto excel = [](cTable* t, const cExport& r) {
+    cExport copy = r;
+    return toExcel(t, copy) ? 1 : 0;
+  };
+  struct Writer {
+    const char* target;
+    std::function<int(cTable*, const cExport&)> write;
+  } writers[] = {{"OUT.DBF", toDBF}, {"OUT.TXT", toText}, {"OUT.CSV", toTextDelimited}, {"OUT.XLS", excel}};
+  auto names = [this] {
+    std::vector<std::string> out;
+    for (const auto& entry : std::filesystem::directory_iterator(path("")))
+      out.push_back(entry.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  const std::vector<std::string> before = names();
+  for (const Writer& w : writers) {
+    SCOPED_TRACE(w.target);
+    qoplat::testkit::ChildProcess child([&](qoplat::testkit::ChildProcess&) {
+      qoplat::armWriteFault(1, qoplat::WriteFault::Kill);
+      return w.write(table, request(w.target, 0, 2));
+    });
+    EXPECT_EQ(child.finish(), -1);  // ended by the kill
+    EXPECT_EQ(names(), before);
+  }
 }
 
 }  // namespace

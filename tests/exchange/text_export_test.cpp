@@ -112,8 +112,8 @@ TEST_F(TextExport, ARecordRangeOutsideTheTableIsRefusedBeforeAnyFile) {
   EXPECT_FALSE(exists("BAD.CSV"));
 }
 
-// The export is written beside its target under a side name first; a file
-// that already has that name belongs to someone else and is kept.
+// A file with the side name an export falls back to (where the file
+// system has no files without a name) belongs to someone else and is kept.
 TEST_F(TextExport, AFileOfTheSideNameIsKept) {
   writeBytes("OUT.CSV.$$$", {'m', 'i', 'n', 'e'});
   cExport r = request("OUT.CSV", 0, 0);

@@ -7,7 +7,10 @@
 #include <sys/stat.h>
 #include <time.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/files/file_times.h"
 #include "platform/files/write_faults.h"
@@ -351,6 +354,43 @@ TEST_F(Files, AnArmedKillEndsTheProcessBeforeTheWrite) {
   });
   EXPECT_EQ(child.finish(), -1);  // ended by a signal
   EXPECT_EQ(dir.read("data.yb"), "x123456789");
+}
+
+// A file without a name takes one only when asked, never over another
+// file, and a file never named (its handle closed, or its process killed
+// while writing) leaves nothing in the folder.
+TEST_F(Files, AnUnnamedFileLeavesNothingUntilNamedAndNeverReplaces) {
+  HFILE f = qoplat::createUnnamedFile(dir.path().c_str());
+  ASSERT_TRUE(f);
+  DWORD done = 0;
+  ASSERT_TRUE(WriteFile(f, "whole", 5, &done, nullptr));
+  EXPECT_FALSE(qoplat::nameUnnamedFile(f, file().c_str()));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+  EXPECT_EQ(dir.read("data.yb"), "0123456789");
+  ASSERT_TRUE(qoplat::nameUnnamedFile(f, (dir / "made.yb").c_str()));
+  ASSERT_TRUE(WriteFile(f, "!", 1, &done, nullptr));
+  CloseHandle(f);
+  EXPECT_EQ(dir.read("made.yb"), "whole!");
+
+  HFILE dropped = qoplat::createUnnamedFile(dir.path().c_str());
+  ASSERT_TRUE(dropped);
+  ASSERT_TRUE(WriteFile(dropped, "gone", 4, &done, nullptr));
+  CloseHandle(dropped);
+  ChildProcess child([this](ChildProcess&) {
+    HFILE killed = qoplat::createUnnamedFile(dir.path().c_str());
+    DWORD written = 0;
+    WriteFile(killed, "part", 4, &written, nullptr);
+    qoplat::armWriteFault(1, qoplat::WriteFault::Kill);
+    WriteFile(killed, "rest", 4, &written, nullptr);
+    qoplat::nameUnnamedFile(killed, (dir / "never.yb").c_str());
+    return 0;
+  });
+  EXPECT_EQ(child.finish(), -1);
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"data.yb", "made.yb"}));
+  EXPECT_FALSE(qoplat::createUnnamedFile((dir / "no-such-folder").c_str()));
 }
 
 TEST_F(Files, MoveNeverReplacesButMayChangeCase) {
