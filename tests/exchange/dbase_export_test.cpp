@@ -3,7 +3,6 @@
 // names that do not fit, and what is refused or left behind.
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 
 #include "core/messages.h"
 #include "export_tables.h"
@@ -256,43 +255,34 @@ TEST_F(DbaseExport, ADriveWithoutRoomForTheExportIsRefusedFirst) {
 // disk part-way leaves neither the target nor a half file, and the source
 // table is not changed.
 TEST_F(DbaseExport, ExistingTargetsAndFullDisksLeaveNothingBehind) {
-  auto excel = [](cTable* t, const cExport& r) {
-    cExport copy = r;
-    return toExcel(t, copy) ? 1 : 0;
-  };
-  struct Writer {
-    const char* target;
-    std::function<int(cTable*, const cExport&)> write;
-    bool taskLineWhenRefused;  // the dBASE writer adds it to every failure
-  } writers[] = {{"OUT.DBF", toDBF, true},
-                 {"OUT.TXT", toText, false},
-                 {"OUT.CSV", toTextDelimited, false},
-                 {"OUT.XLS", excel, false}};
   std::vector<unsigned char> source = bytes("ADDR.YB");
   qoplat::testkit::MessageBoxRecorder boxes;
-  for (const Writer& w : writers) {
-    SCOPED_TRACE(w.target);
-    writeBytes(w.target, {'k', 'e', 'e', 'p'});
+  for (const ExportWriter& w : kExportWriters) {
+    const std::string target = std::string("OUT") + w.extension;
+    SCOPED_TRACE(target);
+    writeBytes(target, {'k', 'e', 'e', 'p'});
     qoErrorClear();
-    EXPECT_EQ(w.write(table, request(w.target, 0, 2)), 0);
-    EXPECT_EQ(bytes(w.target), (std::vector<unsigned char>{'k', 'e', 'e', 'p'}));
+    EXPECT_EQ(w.write(table, request(target, 0, 2)), 0);
+    EXPECT_EQ(bytes(target), (std::vector<unsigned char>{'k', 'e', 'e', 'p'}));
     EXPECT_NE(message(), "");
-    EXPECT_EQ(message().find(kMsgExportProgressTitle) != std::string::npos, w.taskLineWhenRefused) << message();
+    // Only the dBASE writer adds its task line to a refusal before the
+    // file was made.
+    EXPECT_EQ(message().find(kMsgExportProgressTitle) != std::string::npos, w.write == toDBF) << message();
     // The message names the file refused.
-    EXPECT_NE(message().find(path(w.target)), std::string::npos) << message();
-    std::filesystem::remove(path(w.target));
+    EXPECT_NE(message().find(path(target)), std::string::npos) << message();
+    std::filesystem::remove(path(target));
 
     qoErrorClear();
     size_t shownBefore = boxes.shown().size();
     qoplat::armWriteFault(1, qoplat::WriteFault::DiskFull);
-    int written = w.write(table, request(w.target, 0, 2));
+    int written = w.write(table, request(target, 0, 2));
     qoplat::armWriteFault(0, qoplat::WriteFault::DiskFull);
     EXPECT_EQ(written, 0);
     // The failed write told the user at once, in the system's words.
     ASSERT_EQ(boxes.shown().size(), shownBefore + 1);
     EXPECT_NE(boxes.shown().back().text, "");
-    EXPECT_FALSE(exists(w.target));
-    EXPECT_FALSE(exists(std::string(w.target) + ".$$$"));
+    EXPECT_FALSE(exists(target));
+    EXPECT_FALSE(exists(target + ".$$$"));
   }
   EXPECT_EQ(bytes("ADDR.YB"), source);
 }
@@ -300,14 +290,6 @@ TEST_F(DbaseExport, ExistingTargetsAndFullDisksLeaveNothingBehind) {
 // A process killed while it writes an export leaves no file at all: the
 // export has no name until it is whole.
 TEST_F(DbaseExport, AnExportKilledPartWayLeavesNoFile) {
-  auto excel = [](cTable* t, const cExport& r) {
-    cExport copy = r;
-    return toExcel(t, copy) ? 1 : 0;
-  };
-  struct Writer {
-    const char* target;
-    std::function<int(cTable*, const cExport&)> write;
-  } writers[] = {{"OUT.DBF", toDBF}, {"OUT.TXT", toText}, {"OUT.CSV", toTextDelimited}, {"OUT.XLS", excel}};
   auto names = [this] {
     std::vector<std::string> out;
     for (const auto& entry : std::filesystem::directory_iterator(path("")))
@@ -316,11 +298,12 @@ TEST_F(DbaseExport, AnExportKilledPartWayLeavesNoFile) {
     return out;
   };
   const std::vector<std::string> before = names();
-  for (const Writer& w : writers) {
-    SCOPED_TRACE(w.target);
+  for (const ExportWriter& w : kExportWriters) {
+    const std::string target = std::string("OUT") + w.extension;
+    SCOPED_TRACE(target);
     qoplat::testkit::ChildProcess child([&](qoplat::testkit::ChildProcess&) {
       qoplat::armWriteFault(1, qoplat::WriteFault::Kill);
-      return w.write(table, request(w.target, 0, 2));
+      return w.write(table, request(target, 0, 2));
     });
     EXPECT_EQ(child.finish(), -1);  // ended by the kill
     EXPECT_EQ(names(), before);

@@ -105,6 +105,21 @@ class ExportTables : public JoinTables {
 
 };
 
+// The spreadsheet writer as the other writers are called: the request is
+// the caller's and stays as it was.
+inline int toExcelRequest(cTable* table, const cExport& request) {
+  cExport copy = request;
+  return toExcel(table, copy) ? 1 : 0;
+}
+
+// Every export writer with the extension of the files it writes.
+struct ExportWriter {
+  const char* extension;
+  int (*write)(cTable*, const cExport&);
+};
+inline const ExportWriter kExportWriters[] = {
+    {".DBF", toDBF}, {".TXT", toText}, {".CSV", toTextDelimited}, {".XLS", toExcelRequest}};
+
 // Prints each row's values separated by 0x1F and ends rows with 0x1E.
 inline const char* const kPrintRows =
     "import sys\n"

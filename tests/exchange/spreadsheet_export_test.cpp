@@ -176,28 +176,30 @@ TEST_F(SpreadsheetExport, ASheetHoldsAtMost65536RowsAnd256Columns) {
   std::vector<Record> many(65536, Record{int64_t{5}});
   many.back() = Record{int64_t{-1}};
   cTable* tall = make("TALL.YB", {{"N", TYPE_INT}}, many);
-  cExport tooTall = request("TALL.XLS", 0, 65535);
-  EXPECT_FALSE(toExcel(tall, tooTall));
-  EXPECT_EQ(message(), "A sheet holds at most 65536 rows.");
-  EXPECT_FALSE(exists("TALL.XLS"));
-  qoErrorClear();
-  cExport fits = request("TALL.XLS", 1, 65535);
-  ASSERT_TRUE(toExcel(tall, fits)) << message();
-
   std::vector<std::string> names;
   for (int i = 0; i < 257; ++i) names.push_back("C" + std::to_string(i));
   std::vector<ExportField> fields;
   for (const std::string& name : names) fields.push_back({name.c_str(), TYPE_INT});
   cTable* wide = make("WIDE.YB", fields, {Record(257, int64_t{3})});
-  qoErrorClear();
-  cExport tooWide = request("WIDE.XLS", 0, 0);
-  EXPECT_FALSE(toExcel(wide, tooWide));
-  EXPECT_EQ(message(), "A sheet holds at most 256 columns.");
-  EXPECT_FALSE(exists("WIDE.XLS"));
-  qoErrorClear();
   cExport fitsWide = request("WIDE.XLS", 0, 0);
   for (int i = 1; i < 257; ++i) fitsWide.fields.append(i);
-  ASSERT_TRUE(toExcel(wide, fitsWide)) << message();
+
+  struct Case {
+    cTable* table;
+    cExport tooLarge, fits;
+    const char* message;
+  } cases[] = {
+      {tall, request("TALL.XLS", 0, 65535), request("TALL.XLS", 1, 65535), "A sheet holds at most 65536 rows."},
+      {wide, request("WIDE.XLS", 0, 0), fitsWide, "A sheet holds at most 256 columns."},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    qoErrorClear();
+    EXPECT_FALSE(toExcel(c.table, c.tooLarge));
+    EXPECT_EQ(message(), c.message);
+    EXPECT_FALSE(std::filesystem::exists(static_cast<const char*>(c.tooLarge.fileName)));
+    ASSERT_TRUE(toExcel(c.table, c.fits)) << message();
+  }
 
   Rows rows = python(std::string(kPrintRows) +
                          "import xlrd\n"

@@ -1,8 +1,6 @@
 // Text exports: fixed-width columns and delimited values byte for byte,
 // the header line, zero and empty values, and delimited files read back by
 // Python's csv module.
-#include <functional>
-
 #include "core/messages.h"
 #include "export_tables.h"
 #include "services/progress.h"
@@ -125,32 +123,23 @@ TEST_F(TextExport, AFileOfTheSideNameIsKept) {
 }
 
 // Every writer shows the shared bar (set up empty) under the exports'
-// title while it works: the text and dBASE forms count by logical record number, so a
-// later range starts part-way along; the workbook counts its records read
-// and then its rows written, five steps a record.
+// title while it works: the text and dBASE forms count by logical record
+// number, so a later range starts part-way along; the workbook counts its
+// records read and then its rows written, five steps a record.
 TEST_F(TextExport, EveryWriterMovesTheSharedBarUnderTheExportsTitle) {
-  auto excel = [](cTable* t, const cExport& r) {
-    cExport copy = r;
-    return toExcel(t, copy) ? 1 : 0;
-  };
-  struct Writer {
-    const char* target;
-    std::function<int(cTable*, const cExport&)> write;
-    std::vector<int> positions;
-  } writers[] = {{"P.DBF", toDBF, {1, 0, 66}},
-                 {"P.TXT", toText, {1, 0, 66}},
-                 {"P.CSV", toTextDelimited, {1, 0, 66}},
-                 {"P.XLS", excel, {1, 0, 10, 30, 70}}};
-  for (const Writer& w : writers) {
-    SCOPED_TRACE(w.target);
+  for (const ExportWriter& w : kExportWriters) {
+    const std::string target = std::string("P") + w.extension;
+    SCOPED_TRACE(target);
     cProgressRecorder recorder;
-    cExport r = request(w.target, 1, 2);
+    cExport r = request(target, 1, 2);
     r.separator = ',';
     ASSERT_EQ(w.write(table, r), 1) << message();
     EXPECT_EQ(recorder.titles, (std::vector<std::string>{kMsgExportProgressTitle}));
     EXPECT_EQ(recorder.started, 1);
     EXPECT_EQ(recorder.ended, 1);
-    EXPECT_EQ(recorder.positions, w.positions);
+    const std::vector<int> positions =
+        w.write == toExcelRequest ? std::vector<int>{1, 0, 10, 30, 70} : std::vector<int>{1, 0, 66};
+    EXPECT_EQ(recorder.positions, positions);
     EXPECT_EQ(progressRunning(), 0);
   }
 }
