@@ -13,7 +13,7 @@
 namespace qoplat {
 
 // One cell to write: a number cell, or a text cell (an empty text leaves
-// the cell out).
+// the cell out, except the first of a row that holds nothing else).
 struct XlsCell {
   bool isNumber = false;
   double number = 0.0;

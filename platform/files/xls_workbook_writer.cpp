@@ -177,6 +177,11 @@ std::string workbookStream(std::string_view sheetName, const std::vector<XlsRow>
   for (size_t r = 0; r < rowCount; ++r) {
     const XlsRow& row = rows[r];
     size_t n = std::min<size_t>(row.size(), kXlsMaxColumns);
+    // Readers that count a sheet's rows by their cells would lose a row
+    // with nothing in it (at the end of the sheet): its first cell is kept
+    // as an empty text.
+    bool holdsNothing = std::none_of(row.begin(), row.begin() + static_cast<std::ptrdiff_t>(n),
+                                     [](const XlsCell& cell) { return cell.isNumber || !cell.text.empty(); });
     for (size_t c = 0; c < n; ++c) {
       const XlsCell& cell = row[c];
       std::string b;
@@ -189,7 +194,7 @@ std::string workbookStream(std::string_view sheetName, const std::vector<XlsRow>
         put32(b, static_cast<uint32_t>(bits));
         put32(b, static_cast<uint32_t>(bits >> 32));
         record(sheet, 0x0203, b);
-      } else if (!cell.text.empty()) {
+      } else if (!cell.text.empty() || (holdsNothing && c == 0)) {
         put32(b, static_cast<uint32_t>(sst.strings.size()));
         sst.strings.push_back(utf16Of(cell.text));
         ++sst.total;

@@ -66,6 +66,27 @@ TEST_F(SpreadsheetExport, XlrdReadsTheSheetWithNumbersAsNumbersAndTextsAsTexts) 
                                                "n:1.0"}));
 }
 
+// Dates and times go as texts in their field's display format; a time of
+// zero is midnight, an empty date or time an empty cell, and a record with
+// nothing in it is still a row (its first cell an empty text).
+TEST_F(SpreadsheetExport, DatesAndTimesGoInTheirFieldsDisplayFormat) {
+  cTable* t = make("WHEN.YB",
+                   {{"US", TYPE_DATE, 0, 0, FORMAT_MONTH_FIRST | FORMAT_DATE_SLASH},
+                    {"EU", TYPE_DATE, 0, 0, FORMAT_DAY_FIRST},
+                    {"AT", TYPE_TIME}},
+                   {{int64_t{19840305}, int64_t{20241231}, int64_t{93015}},
+                    {Blank{}, Blank{}, int64_t{0}},
+                    {Blank{}, Blank{}, Blank{}}});
+  cExport r = request("WHEN.XLS", 0, 2);
+  ASSERT_TRUE(toExcel(t, r)) << message();
+  Rows rows = python(std::string(kPrintRows) + kXlrdRows, path("WHEN.XLS"));
+  EXPECT_EQ(rows, (Rows{{"Sheet1"},
+                        {"t:US", "t:EU", "t:AT"},
+                        {"t:03/05/1984", "t:31.12.2024", "t:09:30:15"},
+                        {"e:", "e:", "t:00:00:00"},
+                        {"t:", "e:", "e:"}}));
+}
+
 TEST_F(SpreadsheetExport, SsconvertReadsTheSameValues) {
   cExport r = request("ADDR.XLS", 0, 3);
   ASSERT_TRUE(toExcel(table, r)) << message();
