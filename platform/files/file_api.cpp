@@ -574,6 +574,11 @@ bool lockHeldElsewhere(HFILE file, int64_t offset, int64_t length) {
 HFILE createUnnamedFile(LPCSTR folder) {
   std::string path;
   if (!qoplat::hostPathOf(folder, path)) return nullptr;
+  // Naming the file goes through the process's descriptor entries.
+  if (access("/proc/self/fd", X_OK) != 0) {
+    SetLastError(ERROR_NOT_SUPPORTED);
+    return nullptr;
+  }
   int fd = open(path.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
   if (fd < 0) {
     if (errno == EOPNOTSUPP || errno == EISDIR) {
