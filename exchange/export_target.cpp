@@ -4,6 +4,7 @@
 #include "core/file_name.h"
 #include "core/files.h"
 #include "core/messages.h"
+#include "platform/system/last_error.h"
 #include "storage/tables/table.h"
 
 namespace {
@@ -43,6 +44,13 @@ int cExportTarget::create(const char* name) {
     if (file) {
       resolvedTarget = resolved;
       return 1;
+    }
+    // A folder that is missing or may not be written refuses the target
+    // itself, and is told with the target's name.
+    if (folder.hasContent() && GetLastError() != ERROR_NOT_SUPPORTED) {
+      qoErrorSetSystem(kMsgCannotCreateFile);
+      qoErrorSetFile(name);
+      return 0;
     }
   }
   // Elsewhere the file is written under a side name and renamed. A file of

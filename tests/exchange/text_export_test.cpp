@@ -1,6 +1,8 @@
 // Text exports: fixed-width columns and delimited values byte for byte,
 // the header line, zero and empty values, and delimited files read back by
 // Python's csv module.
+#include <filesystem>
+
 #include "core/messages.h"
 #include "export_tables.h"
 #include "services/progress.h"
@@ -108,6 +110,26 @@ TEST_F(TextExport, ARecordRangeOutsideTheTableIsRefusedBeforeAnyFile) {
   EXPECT_EQ(toTextDelimited(table, r), 0);
   EXPECT_EQ(message().rfind(kMsgRecordOutOfRange, 0), 0u) << message();
   EXPECT_FALSE(exists("BAD.CSV"));
+}
+
+// A target in a folder that does not exist is refused in the system's
+// words with its own name, never the name of a file beside it; nothing is
+// made. (The dBASE writer asks for the drive's room first, which fails.)
+TEST_F(TextExport, ATargetInAFolderThatDoesNotExistIsRefusedByItsName) {
+  for (const ExportWriter& w : kExportWriters) {
+    const std::string target = path("none/OUT") + w.extension;
+    SCOPED_TRACE(target);
+    qoErrorClear();
+    cExport r = request("", 0, 2);
+    r.fileName = target.c_str();
+    EXPECT_EQ(w.write(table, r), 0);
+    EXPECT_NE(message(), "");
+    if (w.write != toDBF) {
+      EXPECT_NE(message().find(target), std::string::npos) << message();
+    }
+    EXPECT_EQ(message().find("$$$"), std::string::npos) << message();
+    EXPECT_FALSE(std::filesystem::exists(path("none")));
+  }
 }
 
 // A file with the side name an export falls back to (where the file
