@@ -78,9 +78,20 @@ int writeText(cTable* table, const cExport& request, TextMode mode, cExportTarge
                              } else {
                                if (i) line.push_back(request.separator);
                                bool quoted = request.quoteChar && c.field->type == TYPE_STR;
-                               if (quoted) line.push_back(request.quoteChar);
-                               line += value;
-                               if (quoted) line.push_back(request.quoteChar);
+                               if (!quoted) {
+                                 line += value;
+                                 continue;
+                               }
+                               // A quote inside a text is doubled, as every
+                               // reader of such files expects: written bare it
+                               // would end the value early and shift the
+                               // columns after it.
+                               line.push_back(request.quoteChar);
+                               for (char ch : value) {
+                                 if (ch == request.quoteChar) line.push_back(ch);
+                                 line.push_back(ch);
+                               }
+                               line.push_back(request.quoteChar);
                              }
                            }
                            line += "\r\n";

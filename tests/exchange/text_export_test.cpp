@@ -59,7 +59,7 @@ TEST_F(TextExport, FixedWidthColumnsFollowEachOtherAfterTheNameLine) {
   EXPECT_EQ(text("ADDR.TXT"), expected);
 }
 
-TEST_F(TextExport, DelimitedValuesQuoteOnlyTextsAndKeepTheirCharacters) {
+TEST_F(TextExport, DelimitedValuesQuoteOnlyTextsAndDoubleTheQuoteInside) {
   struct Case {
     char separator, quote;
     int header;
@@ -67,7 +67,7 @@ TEST_F(TextExport, DelimitedValuesQuoteOnlyTextsAndKeepTheirCharacters) {
   } cases[] = {
       {',', '"', 0,
        "\"홍길동\",42,1234.50,19840305,93015,1,9000000000,7\r\n\"\",0,0,0,0,0,0,0\r\n"
-       "\"a,\"b\" c\",0,0,20241231,0,0,0,-3\r\n"},
+       "\"a,\"\"b\"\" c\",0,0,20241231,0,0,0,-3\r\n"},
       {'\t', 0, 1,
        "NAME,AGE,SCORE,BORN,AT,OK,BIG,S\r\n홍길동\t42\t1234.50\t19840305\t93015\t1\t9000000000\t7\r\n"
        "\t0\t0\t0\t0\t0\t0\t0\r\na,\"b\" c\t0\t0\t20241231\t0\t0\t0\t-3\r\n"},
@@ -86,7 +86,7 @@ TEST_F(TextExport, DelimitedValuesQuoteOnlyTextsAndKeepTheirCharacters) {
 
 TEST_F(TextExport, PythonCsvReadsTheDelimitedValuesBack) {
   cTable* t = make("PEOPLE.YB", {{"NAME", TYPE_STR, 30}, {"AGE", TYPE_INT}, {"SCORE", TYPE_DOUBLE, 0, 3}},
-                   {{std::string("김철수, 서울"), int64_t{31}, 0.125},
+                   {{std::string("김철수, \"서울\""), int64_t{31}, 0.125},
                     {Blank{}, Blank{}, Blank{}},
                     {std::string(30, 'x'), int64_t{-2147483647}, -98765.5}});
   cExport r = request("PEOPLE.CSV", 0, 2);
@@ -100,7 +100,7 @@ TEST_F(TextExport, PythonCsvReadsTheDelimitedValuesBack) {
                          "    emit(list(csv.reader(f)))\n",
                      path("PEOPLE.CSV"));
   EXPECT_EQ(rows, (Rows{{"NAME", "AGE", "SCORE"},
-                        {u8("김철수, 서울"), "31", "0.125"},
+                        {u8("김철수, \"서울\""), "31", "0.125"},
                         {"", "0", "0"},
                         {std::string(30, 'x'), "-2147483647", "-98765.500"}}));
 }
