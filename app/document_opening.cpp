@@ -52,7 +52,9 @@ HWND openDocumentWindow(int kind, const char* name, cTable* table, long record, 
   request.flags = FRAME_IN_PLACE;
   request.table = table;
   request.recNo = static_cast<int32_t>(record);
-  request.reportFlag = reportValue;
+  // The report value is the report's current-record-only switch: nonzero
+  // narrows the report to the record it opens at.
+  request.currentOnly = reportValue;
   request.param = openText;
   HWND frame = createView(&request);
   if (!frame) qoErrorShow(mainWindow());

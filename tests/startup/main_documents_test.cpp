@@ -236,6 +236,8 @@ TEST_F(MainDocuments, AReportReplacesTheFormOnItsTableAndBackReturns) {
   EXPECT_EQ(report->viewType(), VIEW_REPORT);
   EXPECT_EQ(report->baseTable(), table);
   EXPECT_EQ(report->recordAtOpen, 3);
+  EXPECT_EQ(report->currentOnlyAtOpen, 7) << "the value is the report's current-record-only switch";
+  EXPECT_EQ(report->reportFlagAtOpen, 1) << "and the report shows its menus";
   EXPECT_EQ(previousAfterReport, inWorkFolder("START.FD"));
   EXPECT_EQ(previousAfterBack, inWorkFolder("LIST.RD"));
   EXPECT_EQ(reportCaptions, (std::vector<std::string>{"서류(&F)", "그밖에(&O)"}));

@@ -57,6 +57,8 @@ class StandInView : public cView {
   int previewLeaves = 0;
   std::vector<int> deletedRows;  // deleteRow's arguments
   long recordAtOpen = 0;
+  int32_t currentOnlyAtOpen = 0;  // the request's current-record-only switch
+  int32_t reportFlagAtOpen = 0;   // the request's start-step flag (a report's menus)
   // What the view does when it gets kRunModal (a button of the form that
   // runs a dialog, say).
   static constexpr UINT kRunModal = WM_APP + 900;
@@ -102,6 +104,8 @@ class StandInViews : public InstalledViewMakers {
                                                  slash == std::string::npos ? name : name.substr(slash + 1)));
     StandInView* view = made.back().get();
     view->recordAtOpen = request->table ? request->table->curRno() : -1;
+    view->currentOnlyAtOpen = request->currentOnly;
+    view->reportFlagAtOpen = request->reportFlag;
     HWND window = CreateWindowExA(0, kClassName, "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, frame,
                                   HMENU(static_cast<uint32_t>(id)), nullptr, nullptr);
     SetWindowLongPtrA(window, 0, reinterpret_cast<LONG_PTR>(view));
