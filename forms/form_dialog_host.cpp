@@ -40,6 +40,9 @@ int cFormDialogHost::printReport(HWND owner, const char* path, cTable* table, lo
   request.recNo = static_cast<int32_t>(record);
   request.currentOnly = currentOnly;
   request.param = macro;
+  // Made for printing only: the report's own menus must not reach the
+  // window it prints for, since they go with the view when it closes.
+  request.reportFlag = 0;
   // The frame made for printing stays out of sight; the view shows why
   // it could not be made.
   HWND frameWindow = createView(&request);

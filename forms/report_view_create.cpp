@@ -30,7 +30,7 @@ constexpr UINT kReportCdRomDrive = 5;
 constexpr uint16_t kReportFrameFlags = FRAME_NO_NEW_BUTTON | FRAME_NO_APPEND;
 
 // A failed creation: the view and any table it opened go without a word,
-// then the failure is shown over the frame's parent.
+// then the failure is shown over the frame.
 HWND failCreation(std::unique_ptr<cReportView>& view, std::unique_ptr<cTable>& opened, HWND owner) {
   qoErrorStop();
   if (view && opened && view->baseTable() == opened.get()) view->setTable(nullptr);
@@ -56,18 +56,17 @@ bool claimWorkFile(cString& name) {
 extern "C" HWND createReportView(HWND frameWindow, int id, cOpen* request, cNewDesign* design) {
   if (!request) return nullptr;
   qolSetClassProc(kReportViewClass, ReportViewProc);
-  HWND owner = GetParent(frameWindow);
   cFrame* frame = frameGet(frameWindow);
   auto view = std::make_unique<cReportView>();
   std::unique_ptr<cTable> opened;
   view->setFrame(frame);
   view->layout_ = newReportHeader();
-  if (!view->layout_) return failCreation(view, opened, owner);
+  if (!view->layout_) return failCreation(view, opened, frameWindow);
 
   if (request->mode != OPEN_NEW) {
     if (!request->table) {
       qoErrorSetMsg(kMsgReportNoTable);
-      return failCreation(view, opened, owner);
+      return failCreation(view, opened, frameWindow);
     }
     view->setTable(request->table);
     const char* path = "";
@@ -75,22 +74,22 @@ extern "C" HWND createReportView(HWND frameWindow, int id, cOpen* request, cNewD
     cReportLayoutFile file(path);
     if (!file.load(*view->layout_)) {
       if (frame) qoErrorSetFile(frame->docfile());
-      return failCreation(view, opened, owner);
+      return failCreation(view, opened, frameWindow);
     }
     if (frame && qoGetDriveType(frame->docfile()) == kReportCdRomDrive) view->readOnly = 1;
   } else {
     if (!design) {
       qoErrorSetMsg(kMsgReportNoDesign);
-      return failCreation(view, opened, owner);
+      return failCreation(view, opened, frameWindow);
     }
     opened = std::make_unique<cTable>();
-    if (!opened->open(design->baseName)) return failCreation(view, opened, owner);
+    if (!opened->open(design->baseName)) return failCreation(view, opened, frameWindow);
     view->setTable(opened.get());
-    if (!view->buildDefaultLayout(*design)) return failCreation(view, opened, owner);
+    if (!view->buildDefaultLayout(*design)) return failCreation(view, opened, frameWindow);
   }
 
   int dpiX = 0, dpiY = 0;
-  if (!claimWorkFile(view->workFile) || !GetScreenDpi(&dpiX, &dpiY)) return failCreation(view, opened, owner);
+  if (!claimWorkFile(view->workFile) || !GetScreenDpi(&dpiX, &dpiY)) return failCreation(view, opened, frameWindow);
   view->screenDpiX = dpiX;
   view->screenDpiY = dpiY;
   view->pages_ = new cReportPages(view->workFile, nullptr);
@@ -98,7 +97,7 @@ extern "C" HWND createReportView(HWND frameWindow, int id, cOpen* request, cNewD
   view->pages_->runBandStatements = [object](cUserItem& band, long record, long first, long last) {
     object->evaluateBand(band, record, first, last);
   };
-  if (!view->calcPrintMetrics()) return failCreation(view, opened, owner);
+  if (!view->calcPrintMetrics()) return failCreation(view, opened, frameWindow);
 
   cTable* table = view->baseTable();
   view->setRecordSize(table ? table->recSize() + 1 : 1);
@@ -118,7 +117,7 @@ extern "C" HWND createReportView(HWND frameWindow, int id, cOpen* request, cNewD
                                 HMENU(static_cast<uint32_t>(static_cast<uint16_t>(id))), nullptr, object);
   if (!window) {
     qoErrorSetMsg(kMsgFrameCannotCreate);
-    return failCreation(view, opened, owner);
+    return failCreation(view, opened, frameWindow);
   }
   // The window owns the view from here on; a table it opened itself stays
   // open as long as the view (the frame closes it with the view's table).

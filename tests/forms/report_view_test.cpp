@@ -8,6 +8,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -20,6 +21,8 @@
 #include "forms/report_pages.h"
 #include "language/actions/action_executor.h"
 #include "language/actions/action.h"
+#include "language/actions/menu.h"
+#include "language/actions/stored_automation.h"
 #include "platform/gdi/gdi.h"
 #include "platform/testkit/common_dialogs.h"
 #include "platform/window/keys.h"
@@ -379,6 +382,7 @@ TEST_F(ReportView, FailuresSayWhyAndLeaveNothingBehind) {
     frameGet(frameWindow)->setDocName((folder / (request.name ? request.name : "people.RD")).c_str());
     EXPECT_EQ(createReportView(frameWindow, 1, &request, c.design), nullptr);
     ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].owner, frameWindow) << "told over the frame";
     if (!c.message.empty()) {
       EXPECT_EQ(boxes.shown()[0].text.substr(0, c.message.size()), c.message);
     } else {
@@ -560,6 +564,32 @@ TEST_F(PrintReportAction, AReportThatIsNotThereIsAFailureWithoutAWord) {
   std::vector<char> record(static_cast<size_t>(table.recSize()));
   EXPECT_EQ(runCommonAction(&action, &table, record.data(), top, nullptr), 0);
   EXPECT_FALSE(qoIsFile(pdf().c_str()));
+}
+
+// A report printed by the action is made for printing only: its own menu is
+// never handed to the window it prints for, which would keep a menu that
+// goes with the report's view.
+TEST_F(PrintReportAction, AReportPrintedByTheActionKeepsItsMenuToItself) {
+  cMenu bar;
+  auto* entry = new cMenuItem;
+  entry->caption = "인쇄";
+  entry->action = cAction("Print", "");
+  bar.append(entry);
+  ASSERT_TRUE(dicSetMenu(tablePath().c_str(), "main", &bar)) << message();
+  layout.menuName = "main";
+  saveLayout();
+  cAction action("PrintReport", (folder / "people.RD;0;0").c_str());
+  std::vector<char> record(static_cast<size_t>(table.recSize()));
+  notes.clear();
+  values.clear();
+  EXPECT_EQ(runCommonAction(&action, &table, record.data(), top, nullptr), 1) << message();
+  ASSERT_TRUE(server->waitForJobs());
+  EXPECT_EQ(std::find(notes.begin(), notes.end(), NOTI_MENUS), notes.end()) << "no menu reached the top window";
+  EXPECT_TRUE(boxes.shown().empty());
+
+  // Opened to be seen, the same report hands its menu up.
+  ASSERT_NE(open(), nullptr) << message();
+  EXPECT_NE(std::find(notes.begin(), notes.end(), NOTI_MENUS), notes.end());
 }
 
 }  // namespace
