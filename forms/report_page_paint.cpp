@@ -10,22 +10,21 @@
 
 namespace {
 
-void paintPageObject(HDC dc, cUserItem& item, cTable* table) {
+// Draws one object of a band instance; false for the kinds a report page
+// does not show (buttons, check boxes, lists and the other input objects).
+bool paintPageObject(HDC dc, cUserItem& item, cTable* table, bool shownTexts) {
   const RECT& r = item.rect;
-  const uint16_t fieldType =
-      item.kind == ITEM_FIELD && table && item.fieldNo >= 0 ? table->fldType(item.fieldNo) : 0;
   switch (item.kind) {
     case ITEM_LINE:
       item.DrawLine(dc, item.linePoints[0], item.linePoints[1], item.linePoints[2], item.linePoints[3]);
-      break;
-    case ITEM_IMAGEBOX: item.DrawImage(dc, r, 0); break;
-    case ITEM_BARCODE: item.drawBarcode(dc, r); break;
-    case ITEM_WORD: item.drawWord(dc, r); break;
-    case ITEM_LABEL:
-    case ITEM_BUTTON:
-    case ITEM_CHECKBOX:
-    case ITEM_RADIO: item.draw(dc, r, item.caption); break;
-    case ITEM_FIELD:
+      return true;
+    case ITEM_IMAGEBOX: item.DrawImage(dc, r, 0); return true;
+    case ITEM_BARCODE: item.drawBarcode(dc, r); return true;
+    case ITEM_WORD: item.drawWord(dc, r); return true;
+    case ITEM_BACKGROUND: item.DrawComplex(dc, r); return true;
+    case ITEM_LABEL: item.draw(dc, r, shownTexts ? item.valueText : item.caption); return true;
+    case ITEM_FIELD: {
+      const uint16_t fieldType = table && item.fieldNo >= 0 ? table->fldType(item.fieldNo) : 0;
       if (fieldType == TYPE_IMAGE) {
         item.DrawImage(dc, r, 0);
       } else if (fieldType == TYPE_TEXT && item.contentState == CONTENT_RICHTEXT) {
@@ -33,8 +32,12 @@ void paintPageObject(HDC dc, cUserItem& item, cTable* table) {
       } else {
         item.draw(dc, r, item.valueText);
       }
-      break;
-    default: item.draw(dc, r, item.valueText); break;
+      return true;
+    }
+    case ITEM_BOX:
+    case ITEM_VAR:
+    case ITEM_CHART: item.draw(dc, r, item.valueText); return true;
+    default: return false;
   }
 }
 
@@ -76,8 +79,7 @@ int paintReportPage(HDC dc, cUserItem& page, cTable* table, const ReportPaintOpt
         item.printScaleX = options.barcodeScaleX;
         item.printScaleY = options.barcodeScaleY;
       }
-      paintPageObject(dc, item, table);
-      ++drawn;
+      if (paintPageObject(dc, item, table, options.shownTexts)) ++drawn;
     }
   }
   return drawn;

@@ -38,6 +38,7 @@ class cOpen;
 class cReportHeader;
 class cReportPages;
 class cUserItem;
+struct ReportPaintOptions;
 
 // The report view's view type.
 inline constexpr uint16_t kReportViewType = 4;
@@ -111,6 +112,9 @@ class cReportView : public cFR {
   void updateScrollBars();
   // The page's size in the client area: full size, or fitted whole.
   SIZE shownPageSize() const;
+  // How the view's pages are drawn in the drawing mode given: labels with
+  // the shown texts the view prepared, barcodes at the printer's scale.
+  ReportPaintOptions paintOptions(int drawMode) const;
 
   // ---- automation (the automation's own files) ----
   // Runs a band's statements while a band instance is filled: initial

@@ -28,6 +28,15 @@ void blackLine(HDC dc, int x1, int y1, int x2, int y2) {
 
 }  // namespace
 
+ReportPaintOptions cReportView::paintOptions(int drawMode) const {
+  ReportPaintOptions options;
+  options.drawMode = drawMode;
+  options.shownTexts = true;
+  options.barcodeScaleX = screenDpiX ? static_cast<double>(printerDpiX) / screenDpiX : 1;
+  options.barcodeScaleY = screenDpiY ? static_cast<double>(printerDpiY) / screenDpiY : 1;
+  return options;
+}
+
 SIZE cReportView::shownPageSize() const {
   if (!wholePage || !hwnd) return SIZE{pageWidth, pageHeight};
   RECT client{};
@@ -79,11 +88,7 @@ void cReportView::onPaint() {
       SetViewportOrgEx(dc, left, top, nullptr);
     }
     IntersectClipRect(dc, 0, 0, pageWidth, pageHeight);
-    ReportPaintOptions options;
-    options.drawMode = ITEMDRAW_RUN;
-    options.barcodeScaleX = screenDpiX ? static_cast<double>(printerDpiX) / screenDpiX : 1;
-    options.barcodeScaleY = screenDpiY ? static_cast<double>(printerDpiY) / screenDpiY : 1;
-    paintReportPage(dc, *tree, table, options);
+    paintReportPage(dc, *tree, table, paintOptions(ITEMDRAW_RUN));
     RestoreDC(dc, saved);
     if (tiny) DeleteObject(tiny);
   }

@@ -80,10 +80,7 @@ int cReportView::printPages(void* jobContext) {
   HDC dc = job.pd->hDC;
   const int total = totalPages();
   const int copies = printLoopCopies(job.pd);
-  ReportPaintOptions options;
-  options.drawMode = ITEMDRAW_PRINT;
-  options.barcodeScaleX = screenDpiX ? static_cast<double>(printerDpiX) / screenDpiX : 1;
-  options.barcodeScaleY = screenDpiY ? static_cast<double>(printerDpiY) / screenDpiY : 1;
+  ReportPaintOptions options = paintOptions(ITEMDRAW_PRINT);
   options.cancelled = [&job, dc] {
     if (job.abortProc) job.abortProc(dc, 0);
     return job.cancelled && *job.cancelled != 0;

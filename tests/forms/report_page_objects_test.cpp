@@ -5,7 +5,9 @@
 // chart of its own. The page is written as a PNG.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -181,6 +183,67 @@ TEST_F(ReportPageObjects, ChartsAreDrawnFromTheirBlockOrTheChartTheirObjectHolds
   EXPECT_GT(canvas.count(kBarColour, {0, 0, 180, 118}), 500) << "the stored values' bars";
   EXPECT_GT(canvas.count(kBarColour, {0, 120, 180, 238}), 500) << "and again on the second row";
   EXPECT_EQ(canvas.count(kBarColour, {200, 0, 380, 238}), 0) << "the held chart has no values";
+}
+
+// Only what a report shows is drawn: a box, a label and a variable box
+// are, the input objects a form would offer (button, check box, radio,
+// combo, list, calendar, spin buttons) are not. A label shows its caption,
+// or with the view's shown texts the text the view gave it.
+TEST_F(ReportPageObjects, InputObjectsAreNotDrawnAndLabelsShowTheirShownText) {
+  makeNotes({{0, "a"}});
+  constexpr COLORREF kFill = RGB(0, 160, 0);
+  struct Case {
+    uint16_t kind;
+    bool drawn;
+  };
+  const Case cases[] = {{ITEM_BOX, true},       {ITEM_LABEL, true},    {ITEM_VAR, true},
+                        {ITEM_BUTTON, false},   {ITEM_CHECKBOX, false}, {ITEM_RADIO, false},
+                        {ITEM_COMBOBOX, false}, {ITEM_LISTBOX, false}, {ITEM_CALENDAR, false},
+                        {ITEM_UPDOWN, false},   {ITEM_COMBOOLD, false}};
+  const int n = static_cast<int>(std::size(cases));
+  constexpr int kCell = 90;
+  for (int i = 0; i < n; ++i) {
+    cUserItem* item = detailObject(cases[i].kind, {kCell * i, 0, kCell * i + 86, 36});
+    item->setColorBFT(0, kFill, 0);
+    item->caption = "Cap";
+  }
+  cUserItem* page = firstPage(40);
+  ASSERT_NE(page, nullptr);
+  ASSERT_EQ(page->childCount(), 1);
+  cUserItem* label = page->child(0)->child(1);
+  ASSERT_EQ(label->kind, ITEM_LABEL);
+  label->valueText = "Shown words";
+  label->setColorBFT(0, RGB(255, 255, 255), 0);
+  label->borderStyle = 0;
+
+  int textRight[2] = {0, 0};
+  for (bool shownTexts : {false, true}) {
+    SCOPED_TRACE(shownTexts ? "shown texts" : "captions");
+    qotest::MemoryCanvas canvas(kCell * n, 40);
+    ReportPaintOptions options;
+    options.drawMode = ITEMDRAW_PRINT;
+    options.shownTexts = shownTexts;
+    EXPECT_EQ(paintReportPage(canvas.dc(), *page, &table, options), 3);
+    if (shownTexts) {
+      EXPECT_TRUE(canvas.writePng(std::string(QO_TEST_BINARY_DIR) + "/report_page_input_objects.png"));
+    }
+    for (int i = 0; i < n; ++i) {
+      if (cases[i].kind == ITEM_LABEL) continue;
+      const RECT box{kCell * i + 4, 4, kCell * i + 32, 32};
+      if (cases[i].drawn) {
+        EXPECT_GT(canvas.count(kFill, box), 500) << "kind " << cases[i].kind;
+      } else {
+        EXPECT_EQ(canvas.count(RGB(255, 255, 255), box), 28 * 28) << "kind " << cases[i].kind;
+      }
+    }
+    // The label's text is black on white: how far it reaches tells the
+    // caption from the shown text.
+    for (int x = kCell; x < 2 * kCell; ++x)
+      for (int y = 0; y < 36; ++y)
+        if (canvas.pixel(x, y) == RGB(0, 0, 0)) textRight[shownTexts] = std::max(textRight[shownTexts], x);
+  }
+  EXPECT_GT(textRight[0], kCell) << "the caption is drawn";
+  EXPECT_GT(textRight[1], textRight[0] + 10) << "the shown text is longer";
 }
 
 }  // namespace

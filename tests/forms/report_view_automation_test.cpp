@@ -308,5 +308,83 @@ TEST_F(ReportAutomation, MenuCommandsRunTheirActionsInTheView) {
   EXPECT_EQ(GetMenuItemCount(v->menuHandle()), 2) << "the bar stays";
 }
 
+// The language reads the page count through the view and sets the copies
+// and margins the view prints with.
+TEST_F(ReportAutomation, TheLanguageCountsPagesAndSetsCopiesAndMargins) {
+  cUserItem* footer = layout.subBand(SUBBAND_PAGEFOOTER);
+  numberBox(SUBBAND_PAGEFOOTER, "쪽수", {0, 5, 60, 25});
+  footer->eventSetAction(EVENT_OPEN, "", "쪽수 = PageTotal() * 10 + page();");
+  cReportView* v = open();
+  ASSERT_NE(v, nullptr) << message();
+  EXPECT_EQ(shown(v, "쪽수"), Strings{"11"});
+  ASSERT_TRUE(v->procSet(1, 1, "인쇄준비", "printSetCopies(3); printSetMargin(20, 25, 30, 35);")) << message();
+  cAction prepare("Proc", "인쇄준비;1");
+  EXPECT_EQ(v->runAction(&prepare, 0), 1) << message();
+  EXPECT_EQ(v->copies, 3);
+  EXPECT_EQ((std::vector<int32_t>(v->layout()->margins, v->layout()->margins + 4)),
+            (std::vector<int32_t>{200, 250, 300, 350}));
+  EXPECT_TRUE(boxes.shown().empty());
+}
+
+// The open request's macro runs before the pages are laid out, so what it
+// changes is on the first page; a failing one is shown over the new view,
+// which opens all the same; one that is not there is passed over.
+TEST_F(ReportAutomation, TheOpeningMacroRunsBeforeThePagesAreLaidOut) {
+  cReportView* first = open();
+  ASSERT_NE(first, nullptr) << message();
+  ASSERT_TRUE(first->procSet(1, 1, "올리기", "AGE = AGE + 1;")) << message();
+  DestroyWindow(frameWindow);
+  frameWindow = nullptr;
+  cMacro raise;
+  raise.append(new cAction("Proc", "올리기;0"));
+  ASSERT_TRUE(dicSetMacro(tablePath().c_str(), "시작", &raise)) << message();
+  cMacro refusing;
+  refusing.append(new cAction("recGoTo", "-6;1"));
+  ASSERT_TRUE(dicSetMacro(tablePath().c_str(), "실패", &refusing)) << message();
+
+  struct Case {
+    const char* macro;
+    Strings ages;
+    bool told;
+  } cases[] = {
+      {"시작", {"32", "43", "28", "56"}, false},
+      {"실패", {"32", "43", "28", "56"}, true},
+      {"없는매크로", {"32", "43", "28", "56"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.macro);
+    boxes.clear();
+    cReportView* v = open(0, 0, 0, c.macro);
+    ASSERT_NE(v, nullptr) << message();
+    EXPECT_EQ(shown(v, "AGE"), c.ages);
+    ASSERT_EQ(boxes.shown().size(), c.told ? 1u : 0u);
+    if (c.told) {
+      EXPECT_EQ(boxes.shown()[0].owner, view);
+      EXPECT_NE(boxes.shown()[0].text.find(" : 서식서류에서 사용할 수 없는 기능입니다."), std::string::npos)
+          << boxes.shown()[0].text;
+      EXPECT_NE(boxes.shown()[0].text.find("Macro #1"), std::string::npos) << boxes.shown()[0].text;
+    }
+    DestroyWindow(frameWindow);
+    frameWindow = nullptr;
+  }
+}
+
+// Labels show on the page and on paper what the band statements made of
+// their text.
+TEST_F(ReportAutomation, ALabelsTextSetByTheLanguageIsDrawnAndPrinted) {
+  cUserItem* footer = layout.subBand(SUBBAND_PAGEFOOTER);
+  footer->appendChild(element(ITEM_LABEL, "Closing", {0, 5, 300, 30}));
+  footer->eventSetAction(EVENT_OPEN, "", "objSetText(\"Closing\", \"Signed Off\");");
+  cReportView* v = open();
+  ASSERT_NE(v, nullptr) << message();
+  EXPECT_EQ(shown(v, "Closing"), Strings{"Signed Off"});
+  if (!qotest::popplerInstalled()) GTEST_SKIP() << "poppler-utils are not installed";
+  ASSERT_EQ(v->print(0), 1) << message();
+  ASSERT_TRUE(server->waitForJobs()) << "the job did not end";
+  const std::string paper = qotest::pdfText(pdf());
+  EXPECT_NE(paper.find("Signed Off"), std::string::npos) << paper;
+  EXPECT_EQ(paper.find("Closing"), std::string::npos) << paper;
+}
+
 }  // namespace
 }  // namespace formtest

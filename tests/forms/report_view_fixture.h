@@ -100,8 +100,8 @@ class ReportViewFixture : public FormTable {
   }
 
   // A frame of the top window with the report opened over the table from
-  // its own file; the view, or null.
-  cReportView* open(uint16_t extraFlags = 0, int currentOnly = 0, long record = 0) {
+  // its own file, running the opening macro named; the view, or null.
+  cReportView* open(uint16_t extraFlags = 0, int currentOnly = 0, long record = 0, const char* macro = nullptr) {
     saveLayout();
     frameWindow = makeFrame();
     cOpen request;
@@ -112,6 +112,7 @@ class ReportViewFixture : public FormTable {
     request.flags = static_cast<uint16_t>(FRAME_IN_PLACE | extraFlags);
     request.currentOnly = currentOnly;
     request.recNo = static_cast<int32_t>(record);
+    request.param = macro;
     cFrame* frame = frameGet(frameWindow);
     frame->setDocName((folder / "people.RD").c_str());
     view = createReportView(frameWindow, 1, &request, nullptr);
