@@ -434,6 +434,8 @@ TEST_F(ReportView, ANewReportIsLaidOutFromTheWizardsFields) {
     request.parent = top;
     view = createReportView(frameWindow, 1, &request, &design);
     ASSERT_NE(view, nullptr) << message();
+    // Placed in its frame as the document opening places it.
+    frameGet(frameWindow)->resize();
     auto* v = static_cast<cReportView*>(DocViewClass(view));
     const cReportHeader& l = *v->layout();
     EXPECT_NE(v->baseTable(), &table) << "the new report opens its table itself";
