@@ -222,6 +222,57 @@ TEST_F(ReportView, PagesTwoToThreeOfFivePrintThoseTwoPagesAndTheViewStaysOnItsPa
   EXPECT_TRUE(boxes.shown().empty());
 }
 
+// The cancel dialog's window: the one the top window owns with a cancel
+// button; null when none is shown.
+HWND cancelDialogOf(HWND top) {
+  struct Search {
+    HWND top;
+    HWND found;
+  } search{top, nullptr};
+  EnumWindows(
+      [](HWND window, LPARAM data) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(data);
+        if (GetWindow(window, GW_OWNER) == s->top && IsWindowVisible(window) && GetDlgItem(window, IDCANCEL)) {
+          s->found = window;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// A person who clicks the cancel dialog's button while the fourth page is
+// being made stops the printing there: nothing reaches the printer, nothing
+// is said, and the view is back on the page it showed.
+TEST_F(ReportView, CancellingWhilePrintingStopsThePrintingAndPrintsNothing) {
+  cReportView* v = open();
+  ASSERT_NE(v, nullptr) << message();
+  send(DOC_MOVERECORD, 0, 1);
+  auto composeBand = v->pages()->runBandStatements;
+  bool clicked = false;
+  v->pages()->runBandStatements = [&](cUserItem& band, long n, long first, long last) {
+    if (composeBand) composeBand(band, n, first, last);
+    if (!v->printing || n != 2 || clicked) return;
+    HWND dialog = cancelDialogOf(top);
+    ASSERT_NE(dialog, nullptr) << "the cancel dialog is shown while printing";
+    HWND button = GetDlgItem(dialog, IDCANCEL);
+    RECT r{};
+    GetClientRect(button, &r);
+    ui.click(button, r.right / 2, r.bottom / 2);
+    clicked = true;
+  };
+  EXPECT_EQ(v->print(0), 0);
+  EXPECT_TRUE(clicked);
+  EXPECT_TRUE(boxes.shown().empty()) << boxes.shown()[0].text;
+  EXPECT_EQ(cancelDialogOf(top), nullptr) << "the cancel dialog has gone";
+  EXPECT_TRUE(IsWindowEnabled(top));
+  ASSERT_TRUE(server->waitForJobs());
+  EXPECT_FALSE(qoIsFile(pdf().c_str())) << "no job reached the printer";
+  EXPECT_EQ(v->currentPage(), 1);
+  EXPECT_EQ(namesShown(v), std::vector<std::string>{"Kim"});
+}
+
 TEST_F(ReportView, CopiesSetByTheLanguageEachPrintTheWholeReport) {
   if (!qotest::popplerInstalled()) GTEST_SKIP() << "poppler-utils is not installed";
   cReportView* v = open();
