@@ -18,6 +18,7 @@
 #include "language/actions/menu.h"
 #include "language/actions/stored_automation.h"
 #include "core/notification.h"
+#include "tests/forms/picture_files.h"
 #include "tests/forms/report_automation_fixture.h"
 #include "tests/support/pdf_text.h"
 
@@ -384,6 +385,43 @@ TEST_F(ReportAutomation, ALabelsTextSetByTheLanguageIsDrawnAndPrinted) {
   const std::string paper = qotest::pdfText(pdf());
   EXPECT_NE(paper.find("Signed Off"), std::string::npos) << paper;
   EXPECT_EQ(paper.find("Closing"), std::string::npos) << paper;
+}
+
+// A picture file set on a picture box by the language shows from that row
+// on: the box takes the file (beside the table) as its source and its
+// picture from it; a row before it shows none.
+TEST_F(ReportAutomation, APictureFileSetByTheLanguageShowsFromThatRowOn) {
+  const std::vector<unsigned char> bmp = twoColourBmp(40, 30);
+  folder.write("face.bmp", std::string(bmp.begin(), bmp.end()));
+  cUserItem* box = element(ITEM_IMAGEBOX, "사진", {320, 10, 360, 40});
+  detail()->appendChild(box);
+  detail()->eventSetAction(EVENT_OPEN, "", "if (NAME == \"Lee\") objSetImageFile(\"사진\", \"face.bmp\");");
+  cReportView* v = open();
+  ASSERT_NE(v, nullptr) << message();
+  EXPECT_TRUE(boxes.shown().empty()) << boxes.shown()[0].text;
+  std::vector<int> heights;
+  std::vector<RECT> places;
+  cUserItem* tree = v->pageTree();
+  for (int b = 0; tree && b < tree->childCount(); ++b)
+    for (int i = 0; i < tree->child(b)->childCount(); ++i) {
+      const cUserItem* e = tree->child(b)->child(i);
+      if (text(e->getName()) != "사진") continue;
+      heights.push_back(e->picture.height());
+      places.push_back(e->rect);
+      if (places.size() == 2) {
+        EXPECT_EQ(e->contentState, CONTENT_FILE);
+        const std::string source = text(e->source);
+        EXPECT_EQ(source.substr(source.size() - 8), "face.bmp");
+      }
+    }
+  EXPECT_EQ(heights, (std::vector<int>{0, 30, 30, 30}));
+
+  // On the screen the picture's red half shows in Lee's row and the rows
+  // after it.
+  ui.runUntilIdle();
+  ASSERT_TRUE(ui.writePng(frameWindow, std::string(QO_TEST_BINARY_DIR) + "/report_picture_file.png"));
+  for (size_t row = 0; row < places.size(); ++row)
+    EXPECT_EQ(ui.pixel(view, places[row].left + 8, places[row].top + 8) == RGB(255, 0, 0), row > 0) << "row " << row;
 }
 
 }  // namespace
