@@ -25,6 +25,7 @@
 #include "forms/user_item.h"
 #include "platform/testkit/print_server.h"
 #include "platform/testkit/temp_folder.h"
+#include "platform/window/window.h"
 #include "shell/doc_functions.h"
 #include "tests/forms/form_table_fixture.h"
 #include "tests/forms/report_layouts.h"
@@ -33,6 +34,26 @@
 namespace formtest {
 
 inline const std::vector<Person> kFourPeople = {{"Kim", 31}, {"Lee", 42}, {"Park", 27}, {"Choi", 55}};
+
+// The cancel dialog's window: the one the top window owns with a cancel
+// button; null when none is shown.
+inline HWND cancelDialogOf(HWND top) {
+  struct Search {
+    HWND top;
+    HWND found;
+  } search{top, nullptr};
+  EnumWindows(
+      [](HWND window, LPARAM data) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(data);
+        if (GetWindow(window, GW_OWNER) == s->top && IsWindowVisible(window) && GetDlgItem(window, IDCANCEL)) {
+          s->found = window;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
 
 class ReportViewFixture : public FormTable {
  protected:

@@ -62,4 +62,37 @@ TEST_F(ReportViewOnDisplay, APersonPagesZoomsAndClosesTheReport) {
   frameWindow = nullptr;
 }
 
+// Printing, the cancel dialog stands over the window; a person who clicks
+// its button while the fourth page is being made stops the printing:
+// nothing reaches the printer and the report shows the page it showed.
+TEST_F(ReportViewOnDisplay, APersonCancelsThePrinting) {
+  cReportView* v = openShown();
+  ASSERT_NE(v, nullptr) << message();
+  SendMessageA(view, DOC_MOVERECORD, 0, 1);
+  XPerson person(server.name());
+  auto composeBand = v->pages()->runBandStatements;
+  bool cancelled = false;
+  v->pages()->runBandStatements = [&](cUserItem& band, long n, long first, long last) {
+    if (composeBand) composeBand(band, n, first, last);
+    if (!v->printing || n != 2 || cancelled) return;
+    HWND dialog = formtest::cancelDialogOf(top);
+    ASSERT_NE(dialog, nullptr) << "the cancel dialog is shown while printing";
+    HWND button = GetDlgItem(dialog, IDCANCEL);
+    ASSERT_TRUE(IsWindowVisible(button));
+    RECT r{};
+    GetClientRect(button, &r);
+    qoplat::testkit::settleDisplay();
+    person.click(onScreen(button, r.right / 2, r.bottom / 2));
+    // The dialog takes the click and lets go of its button.
+    cancelled = qoplat::testkit::pumpUntil([&] { return !IsWindowEnabled(button); }, 5000);
+  };
+  EXPECT_EQ(v->print(0), 0);
+  EXPECT_TRUE(cancelled);
+  EXPECT_EQ(formtest::cancelDialogOf(top), nullptr);
+  EXPECT_TRUE(boxes.shown().empty());
+  ASSERT_TRUE(ReportViewFixture::server->waitForJobs());
+  EXPECT_FALSE(qoIsFile(pdf().c_str()));
+  EXPECT_EQ(v->currentPage(), 1);
+}
+
 }  // namespace

@@ -222,26 +222,6 @@ TEST_F(ReportView, PagesTwoToThreeOfFivePrintThoseTwoPagesAndTheViewStaysOnItsPa
   EXPECT_TRUE(boxes.shown().empty());
 }
 
-// The cancel dialog's window: the one the top window owns with a cancel
-// button; null when none is shown.
-HWND cancelDialogOf(HWND top) {
-  struct Search {
-    HWND top;
-    HWND found;
-  } search{top, nullptr};
-  EnumWindows(
-      [](HWND window, LPARAM data) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(data);
-        if (GetWindow(window, GW_OWNER) == s->top && IsWindowVisible(window) && GetDlgItem(window, IDCANCEL)) {
-          s->found = window;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
 // A person who clicks the cancel dialog's button while the fourth page is
 // being made stops the printing there: nothing reaches the printer, nothing
 // is said, and the view is back on the page it showed.
