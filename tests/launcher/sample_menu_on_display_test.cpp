@@ -1,8 +1,9 @@
 // The sample application's menu on a real X server, used as a person
 // would: the start form's "메뉴" button opens it; 엑셀로 내보내기 writes the
 // address book into a workbook in the application's folder, 텍스트로
-// 내보내기 into comma-separated text there, and 인쇄 with OK in the print
-// dialog prints every person on a sheet of their own.
+// 내보내기 into comma-separated text there, 인쇄 with OK in the print
+// dialog prints every person on a sheet of their own, and 주소록 보고서 shows
+// the address book report over the form.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -108,6 +109,52 @@ TEST_F(SampleMenuOnDisplay, TheMenuExportsTheAddressBookToCommaSeparatedText) {
   };
   EXPECT_EQ(folder.read("rows.txt"),
             people + reinterpret_cast<const char*>(u8"번호|이름|생일\n") + line(1) + line(kSamplePeople));
+  EXPECT_TRUE(boxesLogged().empty()) << boxesLogged()[0];
+  altF4();
+  ASSERT_TRUE(waitFor([&] { return ended(); }, 10000)) << "still running after Alt+F4";
+  EXPECT_EQ(exitCode, 0) << stderrText();
+}
+
+// 메뉴 → 주소록 보고서 (the fourth entry): the address book report comes over
+// the form at full size; a click shows its whole page on the grey ground,
+// Page Down turns to the next page, and the application ends as usual.
+TEST_F(SampleMenuOnDisplay, TheMenuOpensTheReportWhoseWholePageTurns) {
+  if (!qoplat::testkit::PrintServer::installed()) GTEST_SKIP() << "cupsd is not installed";
+  // The report measures its pages on the printer.
+  qoplat::testkit::PrintServer printers;
+  ASSERT_TRUE(printers.running());
+  chmod(folder.path().c_str(), 0777);
+  ASSERT_TRUE(printers.addFileQueue("office", folder / "office.pdf", true));
+  environment = {{"QO_MSGBOX_LOG", folder / "boxes.log"}, {"CUPS_SERVER", printers.address()}};
+  ::Window main = startedMainWindow();
+  ASSERT_NE(main, 0u);
+  usleep(500 * 1000);
+  const RECT area = screenRect(main);
+  const RECT middle{area.left + 40, area.top + 120, area.right - 40, area.bottom - 80};
+  auto share = [&](uint32_t colour) {
+    std::vector<uint32_t> shot = person->grab(middle);
+    size_t n = 0;
+    for (uint32_t p : shot) n += (p & 0xFFFFFF) == colour;
+    return shot.empty() ? 0.0 : static_cast<double>(n) / static_cast<double>(shot.size());
+  };
+  const std::vector<uint32_t> form = person->grab(middle);
+  chooseFromMenu(area, 3);
+  // At full size the page fills the window white.
+  ASSERT_TRUE(waitFor([&] { return share(0xFFFFFF) > 0.8; }, 20000)) << stderrText();
+  usleep(300 * 1000);
+  writeScreenPng(area, std::string(QO_TEST_BINARY_DIR) + "/sample_report_on_display.png");
+  EXPECT_NE(person->grab(middle), form);
+
+  person->click(POINT{(middle.left + middle.right) / 2, (middle.top + middle.bottom) / 2});
+  ASSERT_TRUE(waitFor([&] { return share(0x808080) > 0.2; }, 10000)) << "the whole page on its grey ground";
+  usleep(300 * 1000);
+  writeScreenPng(area, std::string(QO_TEST_BINARY_DIR) + "/sample_report_whole_on_display.png");
+  const std::vector<uint32_t> first = person->grab(middle);
+  person->tap(XK_Next);
+  ASSERT_TRUE(waitFor([&] { return person->grab(middle) != first; }, 10000)) << "the next page";
+  usleep(300 * 1000);
+  writeScreenPng(area, std::string(QO_TEST_BINARY_DIR) + "/sample_report_page2_on_display.png");
+  EXPECT_GT(share(0x808080), 0.2) << "still the whole page";
   EXPECT_TRUE(boxesLogged().empty()) << boxesLogged()[0];
   altF4();
   ASSERT_TRUE(waitFor([&] { return ended(); }, 10000)) << "still running after Alt+F4";
