@@ -6,9 +6,37 @@
 #include "platform/gdi/gdi.h"
 #include "services/app_info.h"
 #include "shell/gdi_selection.h"
+#include "shell/text_draw.h"
 #include "storage/tables/table.h"
 
 namespace {
+
+// Text layout bits of a field or variable box.
+constexpr uint16_t kTextRight = 0x1;
+constexpr uint16_t kTextCentre = 0x2;
+constexpr uint16_t kTextMiddle = 0x4;
+
+// A field's or variable box's frame and fill, then its shown text inside
+// the box less its border, 2 units in from the left and 1 down, as a
+// report page sets it.
+void drawShownText(HDC dc, cUserItem& item, const RECT& r) {
+  item.draw(dc, r, "");
+  if (item.valueText.isBlank()) return;
+  const int border = item.borderWidth();
+  UINT format = DT_WORDBREAK | DT_NOPREFIX;
+  if (item.textLayout & kTextRight) {
+    format |= DT_RIGHT;
+  } else if (item.textLayout & kTextCentre) {
+    format |= DT_CENTER;
+  }
+  if (item.textLayout & kTextMiddle) format |= DT_VCENTER;
+  cSelectedObject font(dc, item.font() ? HGDIOBJ(item.font()) : HGDIOBJ(nullptr), false);
+  const int oldMode = SetBkMode(dc, TRANSPARENT);
+  const COLORREF oldColour = SetTextColor(dc, item.textColor);
+  qoDrawText(dc, item.valueText, r.left + border + 2, r.top + border + 1, r.right - border, r.bottom - border, format);
+  SetTextColor(dc, oldColour);
+  SetBkMode(dc, oldMode);
+}
 
 // Draws one object of a band instance; false for the kinds a report page
 // does not show (buttons, check boxes, lists and the other input objects).
@@ -30,12 +58,12 @@ bool paintPageObject(HDC dc, cUserItem& item, cTable* table, bool shownTexts) {
       } else if (fieldType == TYPE_TEXT && item.contentState == CONTENT_RICHTEXT) {
         item.drawWord(dc, r);
       } else {
-        item.draw(dc, r, item.valueText);
+        drawShownText(dc, item, r);
       }
       return true;
     }
+    case ITEM_VAR: drawShownText(dc, item, r); return true;
     case ITEM_BOX:
-    case ITEM_VAR:
     case ITEM_CHART: item.draw(dc, r, item.valueText); return true;
     default: return false;
   }

@@ -246,4 +246,46 @@ TEST_F(ReportPageObjects, InputObjectsAreNotDrawnAndLabelsShowTheirShownText) {
   EXPECT_GT(textRight[1], textRight[0] + 10) << "the shown text is longer";
 }
 
+// A variable box sets its text 2 units in from its border and 1 down; a
+// label 1 in (and no less than its border) on both sides: the same text in
+// the same box lands that much further right and down in the variable box.
+TEST_F(ReportPageObjects, AVariableBoxSetsItsTextTwoInAndOneDown) {
+  makeNotes({{0, "a"}});
+  struct Case {
+    uint8_t border;
+    int right;
+    int down;
+  };
+  for (const Case& c : {Case{BORDER_NONE, 1, 0}, Case{BORDER_SINGLE, 2, 1}}) {
+    SCOPED_TRACE(static_cast<int>(c.border));
+    for (uint16_t kind : {ITEM_LABEL, ITEM_VAR}) {
+      cUserItem* item = detailObject(kind, {kind == ITEM_LABEL ? 0 : 100, 0, kind == ITEM_LABEL ? 90 : 190, 36});
+      item->caption = "Wg";
+      item->valueText = "Wg";
+      item->borderStyle = c.border;
+      item->setColorBFT(RGB(255, 255, 255), RGB(255, 255, 255), 0);
+    }
+    cUserItem* page = firstPage(40);
+    ASSERT_NE(page, nullptr);
+    page->child(0)->child(1)->valueText = "Wg";  // the variable box's value, cleared by the filling
+    qotest::MemoryCanvas canvas(200, 40);
+    EXPECT_EQ(paintReportPage(canvas.dc(), *page, &table, ITEMDRAW_PRINT), 2);
+    auto firstInk = [&](int left) {
+      POINT ink{1000, 1000};
+      for (int y = 0; y < 36; ++y)
+        for (int x = left; x < left + 90; ++x)
+          if (canvas.pixel(x, y) == RGB(0, 0, 0)) {
+            ink.x = std::min<LONG>(ink.x, x - left);
+            ink.y = std::min<LONG>(ink.y, y);
+          }
+      return ink;
+    };
+    const POINT label = firstInk(0), box = firstInk(100);
+    ASSERT_LT(label.x, 1000) << "the label's text is drawn";
+    EXPECT_EQ(box.x - label.x, c.right);
+    EXPECT_EQ(box.y - label.y, c.down);
+    while (layout.subBand(SUBBAND_DETAIL)->childCount() > 0) layout.subBand(SUBBAND_DETAIL)->removeChild(0);
+  }
+}
+
 }  // namespace
