@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -66,7 +67,8 @@ class FormTable : public testing::Test {
       notes.push_back(static_cast<int>(code));
       values.push_back(noti->value);
       texts.push_back(text(noti->text));
-      LRESULT answer = vetoes.count(static_cast<int>(code)) ? 1 : 0;
+      const auto given = answers.find(static_cast<int>(code));
+      LRESULT answer = given != answers.end() ? given->second : vetoes.count(static_cast<int>(code)) ? 1 : 0;
       endNotiWay(noti);
       return answer;
     });
@@ -132,6 +134,8 @@ class FormTable : public testing::Test {
   std::vector<int32_t> values;
   std::vector<std::string> texts;  // the notifications' texts
   std::set<int> vetoes;
+  // Notification codes the top window answers with a value of its own.
+  std::map<int, LRESULT> answers;
 };
 
 }  // namespace formtest

@@ -321,6 +321,30 @@ TEST_F(ReportView, ThePageSetUpLaysTheReportOutAgain) {
   EXPECT_EQ(dialogs.asked().size(), 3u);
 }
 
+// A report open in two windows warns, before its page setup is changed,
+// that the window closed last wins; open once it says nothing.
+TEST_F(ReportView, AReportOpenTwiceWarnsWhenItsPageSetUpChanges) {
+  cReportView* v = open();
+  ASSERT_NE(v, nullptr) << message();
+  qoplat::testkit::CommonDialogRecorder dialogs;
+  for (int margin : {3000, 3500}) {
+    dialogs.confirm([margin](void* record) { static_cast<PAGESETUPDLGA*>(record)->rtMargin.left = margin; });
+  }
+  answers[NOTI_FILEOPENCOUNT] = 2;
+  EXPECT_EQ(v->printSetup(), 1) << message();
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown()[0].text,
+            "이 서류는 이중으로 꺼내어져 있습니다. 이중으로 꺼낸 서류에서 수정을 하면 나중에 닫히는 서류의 내용이 "
+            "이전의 내용을 덮어쓰게 되고 앞에서 수정한 내용을 잃어버리게 됩니다.\n수정하지 않은 서류를 먼저 "
+            "닫으십시오.");
+  EXPECT_EQ(boxes.shown()[0].owner, view);
+  EXPECT_TRUE(frameGet(frameWindow)->GetModify()) << "changed all the same";
+  answers[NOTI_FILEOPENCOUNT] = 1;
+  EXPECT_EQ(v->printSetup(), 1) << message();
+  EXPECT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(v->layout()->margins[0], 350);
+}
+
 TEST_F(ReportView, TheLayoutIsSavedToTheFramesCopyWhenItCloses) {
   const std::string copy = folder / "copy.RD";
   saveLayout("copy.RD");
