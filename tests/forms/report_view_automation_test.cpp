@@ -77,6 +77,9 @@ TEST_F(ReportAutomation, HiddenElementStaysHiddenInLaterInstances) {
 TEST_F(ReportAutomation, ElementMethodsChangeTheBandBeingFilled) {
   cUserItem* footer = layout.subBand(SUBBAND_PAGEFOOTER);
   footer->appendChild(element(ITEM_LABEL, "제목", {0, 5, 200, 25}));
+  cUserItem* press = element(ITEM_BUTTON, "누름", {210, 5, 260, 25});
+  press->caption = "확인";
+  footer->appendChild(press);
   footer->eventSetAction(EVENT_OPEN, "", "objSetText(\"제목\", \"끝 \" + objGetText(\"제목\")); objSetTextColor(\"제목\", 255);");
   cReportView* v = open();
   ASSERT_NE(v, nullptr) << message();
@@ -87,6 +90,12 @@ TEST_F(ReportAutomation, ElementMethodsChangeTheBandBeingFilled) {
   EXPECT_EQ(text(out), "끝 제목");
   EXPECT_EQ(v->objColor("제목", 0), 255u);
   EXPECT_EQ(v->objColor("제목", 7), 0u);
+  // A button answers its caption and keeps it.
+  EXPECT_EQ(v->objGetText("누름", out), 1);
+  EXPECT_EQ(text(out), "확인");
+  EXPECT_EQ(v->objSetText("누름", "바꿈"), 1);
+  EXPECT_EQ(v->objGetText("누름", out), 1);
+  EXPECT_EQ(text(out), "확인");
   EXPECT_EQ(v->objSetImage("제목", cImage()), 0);
   EXPECT_EQ(message(), "그림상자가 아닙니다.");
   qoErrorClear();
