@@ -5,7 +5,6 @@
 // dialog prints every person on a sheet of their own, and 주소록 보고서 shows
 // the address book report over the form.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -37,13 +36,8 @@ TEST_F(SampleMenuOnDisplay, TheMenuExportsTheAddressBookToAWorkbookAndPrintsTheF
   if (!qoplat::testkit::PrintServer::installed()) GTEST_SKIP() << "cupsd is not installed";
   if (!qotest::popplerInstalled()) GTEST_SKIP() << "poppler-utils is not installed";
   qoplat::testkit::PrintServer printers;
-  ASSERT_TRUE(printers.running());
-  chmod(folder.path().c_str(), 0777);
-  ASSERT_TRUE(printers.addFileQueue("office", folder / "office.pdf", true));
-  environment = {{"QO_MSGBOX_LOG", folder / "boxes.log"}, {"CUPS_SERVER", printers.address()}};
-  ::Window main = startedMainWindow();
+  ::Window main = startedWithPrinter(printers);
   ASSERT_NE(main, 0u);
-  usleep(500 * 1000);
   const RECT area = screenRect(main);
   writeScreenPng(area, std::string(QO_TEST_BINARY_DIR) + "/sample_menu_button_on_display.png");
 
@@ -122,13 +116,8 @@ TEST_F(SampleMenuOnDisplay, TheMenuOpensTheReportWhoseWholePageTurns) {
   if (!qoplat::testkit::PrintServer::installed()) GTEST_SKIP() << "cupsd is not installed";
   // The report measures its pages on the printer.
   qoplat::testkit::PrintServer printers;
-  ASSERT_TRUE(printers.running());
-  chmod(folder.path().c_str(), 0777);
-  ASSERT_TRUE(printers.addFileQueue("office", folder / "office.pdf", true));
-  environment = {{"QO_MSGBOX_LOG", folder / "boxes.log"}, {"CUPS_SERVER", printers.address()}};
-  ::Window main = startedMainWindow();
+  ::Window main = startedWithPrinter(printers);
   ASSERT_NE(main, 0u);
-  usleep(500 * 1000);
   const RECT area = screenRect(main);
   const RECT middle{area.left + 40, area.top + 120, area.right - 40, area.bottom - 80};
   auto share = [&](uint32_t colour) {

@@ -9,6 +9,7 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -29,6 +30,7 @@
 #include "core/image.h"
 #include "language/builtins/dll_functions.h"
 #include "language/executor/variables.h"
+#include "platform/testkit/print_server.h"
 #include "platform/testkit/temp_folder.h"
 #include "platform/testkit/x_server.h"
 #include "platform/text/cp949.h"
@@ -281,6 +283,19 @@ class SampleOnDisplay : public testing::Test {
     EXPECT_TRUE(waitFor([&] { return ended() || (main = windowTitled("주소록")) != 0; }, 20000))
         << "no main window; " << stderrText();
     EXPECT_FALSE(ended()) << "ended with " << exitCode << ": " << stderrText();
+    return main;
+  }
+  // Starts the application with the print server given, whose queue
+  // "office" writes office.pdf into the folder, and its message boxes
+  // logged to boxes.log; its main window once it has settled on the
+  // screen, 0 when there is none.
+  ::Window startedWithPrinter(qoplat::testkit::PrintServer& printers) {
+    EXPECT_TRUE(printers.running());
+    chmod(folder.path().c_str(), 0777);
+    EXPECT_TRUE(printers.addFileQueue("office", folder / "office.pdf", true));
+    environment = {{"QO_MSGBOX_LOG", folder / "boxes.log"}, {"CUPS_SERVER", printers.address()}};
+    ::Window main = startedMainWindow();
+    if (main) usleep(500 * 1000);
     return main;
   }
   // Digits and dots.

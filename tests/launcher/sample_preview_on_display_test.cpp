@@ -5,7 +5,6 @@
 // sheet of the application's printer, Page Down turns to the next person's sheet, 서류 → 미리보기 again
 // brings the live form back, and Alt+F4 ends the application.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -84,13 +83,8 @@ TEST_F(SamplePreviewOnDisplay, ThePeopleOfTheStartFormArePrintedFromTheMenuOneAS
   if (!qoplat::testkit::PrintServer::installed()) GTEST_SKIP() << "cupsd is not installed";
   if (!qotest::popplerInstalled()) GTEST_SKIP() << "poppler-utils is not installed";
   qoplat::testkit::PrintServer printers;
-  ASSERT_TRUE(printers.running());
-  chmod(folder.path().c_str(), 0777);
-  ASSERT_TRUE(printers.addFileQueue("office", folder / "office.pdf", true));
-  environment = {{"QO_MSGBOX_LOG", folder / "boxes.log"}, {"CUPS_SERVER", printers.address()}};
-  ::Window main = startedMainWindow();
+  ::Window main = startedWithPrinter(printers);
   ASSERT_NE(main, 0u);
-  usleep(500 * 1000);
   // 서류 → 인쇄 (the second entry), then OK in the print dialog.
   documentMenu(1);
   ::Window dialog = 0;
