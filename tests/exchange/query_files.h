@@ -1,12 +1,15 @@
 // Query documents written byte by byte from their layout (header of 32
 // bytes, then per step: kind name, comment, flags, six parameters, each
-// text a 32-bit length and its bytes), for tests that read them.
+// text a 32-bit length and its bytes), for tests that read them; and
+// documents saved from a list of steps, for tests that run them.
 #pragma once
 
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "storage/files/query_document.h"
 
 namespace exchange_test {
 
@@ -41,6 +44,28 @@ inline std::vector<unsigned char> queryBytes(const std::vector<StepBytes>& steps
     for (size_t p = 0; p < 6; ++p) putLenText(out, p < s.params.size() ? s.params[p] : std::string());
   }
   return out;
+}
+
+// One step of a query to run: its kind, comment (label), flags and
+// parameters from 0 on.
+struct StepText {
+  int kind;
+  const char* comment;
+  int flags;
+  std::vector<const char*> params;
+};
+
+// Saves the steps as the query document at the path; 1 or 0.
+inline int saveSteps(const std::vector<StepText>& steps, const std::string& path) {
+  cQryList list;
+  for (const StepText& st : steps) {
+    cQry* q = list.append();
+    q->setAct(st.kind);
+    q->comment = st.comment;
+    q->flags = st.flags;
+    for (size_t p = 0; p < st.params.size(); ++p) q->setParam(static_cast<int>(p), st.params[p]);
+  }
+  return cQueryFile(path.c_str()).save(list);
 }
 
 }  // namespace exchange_test

@@ -16,17 +16,11 @@
 #include "exchange/query_run.h"
 #include "exchange/summary.h"
 #include "join_tables.h"
+#include "query_files.h"
 #include "storage/files/query_document.h"
 
 namespace exchange_test {
 namespace {
-
-struct StepText {
-  int kind;
-  const char* comment;
-  int flags;
-  std::vector<const char*> params;
-};
 
 struct QueryCase {
   const char* what;
@@ -148,16 +142,8 @@ class QueryAgainstSqlite : public JoinTables {
 
   // The steps saved as the query document Q.YQ; its path.
   std::string saveQuery(const std::vector<StepText>& steps) {
-    cQryList list;
-    for (const StepText& st : steps) {
-      cQry* q = list.append();
-      q->setAct(st.kind);
-      q->comment = st.comment;
-      q->flags = st.flags;
-      for (size_t p = 0; p < st.params.size(); ++p) q->setParam(static_cast<int>(p), st.params[p]);
-    }
     std::string doc = path("Q.YQ");
-    EXPECT_EQ(cQueryFile(doc.c_str()).save(list), 1) << message();
+    EXPECT_EQ(saveSteps(steps, doc), 1) << message();
     return doc;
   }
   void check(const QueryCase& c) {

@@ -1,0 +1,263 @@
+// Running a query document: what each step hands on, how steps find the
+// tables they name, the messages and task lines of runs that stop, a cancel
+// between steps, and the files a run leaves behind (only its result).
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/error_state.h"
+#include "core/messages.h"
+#include "exchange/query_run.h"
+#include "join_tables.h"
+#include "platform/testkit/message_boxes.h"
+#include "query_files.h"
+#include "services/app_info.h"
+
+namespace exchange_test {
+namespace {
+
+// P: N int, NAME text 8, AGE int; five people in physical order.
+class QueryRun : public JoinTables {
+ protected:
+  void SetUp() override {
+    JoinTables::SetUp();
+    make("P.YB", {{"N", TYPE_INT}, {"NAME", TYPE_STR, 8}, {"AGE", TYPE_INT}},
+         {{int64_t{3}, std::string("kim"), int64_t{40}},
+          {int64_t{1}, std::string("lee"), int64_t{30}},
+          {int64_t{5}, std::string("park"), int64_t{30}},
+          {int64_t{2}, std::string("choi"), int64_t{50}},
+          {int64_t{4}, std::string("jung"), Empty{}}});
+    tables.clear();
+    before = filesHere();
+  }
+  void TearDown() override {
+    qoApp()->setPumpCallback(nullptr);
+    qoApp()->clearUserCancel();
+    JoinTables::TearDown();
+  }
+
+  // Saves and runs the steps; the result (null on failure) and its path.
+  std::unique_ptr<cTable> run(const std::vector<StepText>& steps) {
+    std::string doc = path("Q.YQ");
+    EXPECT_EQ(saveSteps(steps, doc), 1) << message();
+    before = filesHere();
+    qoErrorClear();
+    resultPath[0] = 0;
+    return std::unique_ptr<cTable>(queryResultTable(cQueryFile(doc.c_str()), resultPath, doc.c_str()));
+  }
+  // The result closed and deleted; nothing else of the run may be left.
+  void dropResult(std::unique_ptr<cTable>& result) {
+    result.reset();
+    queryDeleteResult(resultPath);
+    EXPECT_EQ(filesHere(), before);
+  }
+
+  std::set<std::string> filesHere() const {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    return names;
+  }
+  // A whole-number or text field of every record, in the table's order.
+  static std::vector<std::string> column(cTable* t, const char* name) {
+    std::vector<std::string> out;
+    int f = t->fldNo(name);
+    EXPECT_GE(f, 0) << name;
+    if (f < 0) return out;
+    const cFld* fld = t->getFld(f);
+    std::vector<char> r(static_cast<size_t>(t->recSize()));
+    for (long i = 0; i < t->entries(); ++i) {
+      EXPECT_EQ(t->recRead(r.data(), i), 1);
+      const char* at = r.data() + fld->offset;
+      if (fld->type == TYPE_STR) {
+        out.emplace_back(at, strnlen(at, fld->size));
+      } else if (fld->type == TYPE_BIGINT) {
+        int64_t n;
+        std::memcpy(&n, at, 8);
+        out.push_back(n == QO_EMPTY_BIGINT ? "-" : std::to_string(n));
+      } else {
+        int32_t n = qole::getI32(reinterpret_cast<const unsigned char*>(at));
+        out.push_back(n == QO_EMPTY_INT ? "-" : std::to_string(n));
+      }
+    }
+    return out;
+  }
+  using Texts = std::vector<std::string>;
+
+  char resultPath[QO_MAX_PATH] = {};
+  std::set<std::string> before;
+};
+
+TEST_F(QueryRun, OneFileStepGivesATemporaryCopyThatCanBeChangedAlone) {
+  std::vector<unsigned char> source = bytes("P.YB");
+  std::unique_ptr<cTable> result = run({{QRY_FILE, "", 0, {"P.YB"}}});
+  ASSERT_TRUE(result) << message();
+  EXPECT_NE(std::string(resultPath).find(".TMP"), std::string::npos) << resultPath;
+  EXPECT_EQ(column(result.get(), "N"), (Texts{"3", "1", "5", "2", "4"}));
+  std::vector<char> r(static_cast<size_t>(result->recSize()));
+  ASSERT_EQ(result->recRead(r.data(), 0), 1);
+  put(result.get(), r.data(), 1, std::string("changed"));
+  ASSERT_EQ(result->recUpdate(r.data(), 0, nullptr), 1) << message();
+  EXPECT_EQ(column(result.get(), "NAME")[0], "changed");
+  EXPECT_EQ(bytes("P.YB"), source);
+  dropResult(result);
+}
+
+TEST_F(QueryRun, EachStepWorksOnWhatTheOneBeforeHandedOn) {
+  struct Case {
+    const char* what;
+    std::vector<StepText> steps;
+    const char* field;
+    Texts want;
+  };
+  const Case cases[] = {
+      {"a condition no record meets gives an empty result",
+       {{QRY_FILE, "", 0, {"P.YB"}}, {QRY_SELECT, "", 0, {"N > 100"}}},
+       "N",
+       {}},
+      {"a second selection narrows the first",
+       {{QRY_FILE, "", 0, {"P.YB"}}, {QRY_SELECT, "", 0, {"N > 1"}}, {QRY_SELECT, "", 0, {"N < 5"}}},
+       "N",
+       {"3", "2", "4"}},
+      {"descending by one field, then ascending by another",
+       {{QRY_FILE, "", 0, {"P.YB"}}, {QRY_SORT, "", 0, {"AGE^,NAME"}}},
+       "NAME",
+       {"choi", "kim", "lee", "park", "jung"}},
+      {"statements change the copy",
+       {{QRY_FILE, "", 0, {"P.YB"}}, {QRY_PROC, "", 0, {"AGE = N * 10;"}}},
+       "AGE",
+       {"30", "10", "50", "20", "40"}},
+      // The copy into the new table clears what it does not fill.
+      {"a field the table lacks is added cleared under its new name",
+       {{QRY_FILE, "", 0, {"P.YB"}}, {QRY_FIELD, "", 0, {"NAME;WHO;16;8;0;NOPE;EXTRA;2;6;0"}}},
+       "EXTRA",
+       {"0", "0", "0", "0", "0"}},
+      {"a join's label that two steps carry names the nearer one, the summary",
+       {{QRY_FILE, "x", 0, {"P.YB"}},
+        {QRY_SUMMARY, "x", 0, {"N", "AGE"}},
+        {QRY_FILE, "", 0, {"P.YB"}},
+        {QRY_SELECT, "y", 0, {"N == 2"}},
+        {QRY_JOIN, "", 0, {"x,N", "y,N"}}},
+       "AGE_SUM",
+       {"50"}},
+      {"a further union label that names no step is passed over",
+       {{QRY_FILE, "", 0, {"P.YB"}},
+        {QRY_SELECT, "a", 0, {"N == 1"}},
+        {QRY_FILE, "", 0, {"P.YB"}},
+        {QRY_SELECT, "b", 0, {"N == 5"}},
+        {QRY_UNION_RESULT, "", 0, {"a,nobody,b"}}},
+       "N",
+       {"1", "5"}},
+  };
+  std::vector<unsigned char> source = bytes("P.YB");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::unique_ptr<cTable> result = run(c.steps);
+    ASSERT_TRUE(result) << message();
+    EXPECT_EQ(column(result.get(), c.field), c.want);
+    dropResult(result);
+    EXPECT_EQ(bytes("P.YB"), source);
+  }
+}
+
+TEST_F(QueryRun, ASortNameThatIsNoFieldIsShownOnceUnderTheNearestCommentAndPassedOver) {
+  qoplat::testkit::MessageBoxRecorder boxes;
+  std::unique_ptr<cTable> result =
+      run({{QRY_FILE, "people", 0, {"P.YB"}}, {QRY_COMMENT, "", 0, {}}, {QRY_SORT, "", 0, {"NOPE,AGE,N^"}}});
+  ASSERT_TRUE(result) << message();
+  EXPECT_EQ(column(result.get(), "N"), (Texts{"4", "5", "1", "3", "2"}));
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  const std::string& text = boxes.shown()[0].text;
+  EXPECT_EQ(text.rfind("항목명이 잘못 쓰였습니다.", 0), 0u) << text;
+  EXPECT_NE(text.find("NOPE"), std::string::npos) << text;
+  EXPECT_NE(text.find("people"), std::string::npos) << text;
+  EXPECT_FALSE(qoErrorPending());
+  dropResult(result);
+}
+
+TEST_F(QueryRun, ARunThatStopsNamesTheStepAndLeavesNoFiles) {
+  struct Case {
+    const char* what;
+    std::vector<StepText> steps;
+    std::string want;  // the whole message with its trail
+  };
+  auto task = [](int number, const char* name) {
+    return std::string("\n하던 일 : Query #") + std::to_string(number) + ": " + name;
+  };
+  std::string missing = path("GONE.YB");
+  const Case cases[] = {
+      {"a document without steps", {}, kMsgQueryEmpty},
+      {"comments only", {{QRY_COMMENT, "", 0, {}}, {QRY_COMMENT, "", 0, {}}, {QRY_COMMENT, "", 0, {}}},
+       kMsgQueryNoResult + task(4, "(설명)")},
+      {"a selection with nothing before it", {{QRY_COMMENT, "", 0, {}}, {QRY_SELECT, "", 0, {"N > 1"}}},
+       kMsgQuerySelectNoTable + task(2, "모으기")},
+      {"statements with nothing before them", {{QRY_PROC, "", 0, {"N = 1;"}}}, kMsgQueryProcNoTable + task(1, "대입문")},
+      {"fields with nothing before them", {{QRY_FIELD, "", 0, {"N;M;2;6;0"}}}, kMsgQueryFieldNoTable + task(1, "항목지정")},
+      {"a sort with nothing before it", {{QRY_SORT, "", 0, {"N"}}}, kMsgQuerySortNoTable + task(1, "재배열")},
+      {"a summary with nothing before it", {{QRY_SUMMARY, "", 0, {"N"}}}, kMsgQuerySummaryNoTable + task(1, "통계")},
+      {"fields without a list", {{QRY_FILE, "", 0, {"P.YB"}}, {QRY_FIELD, "", 0, {}}},
+       kMsgQueryNoFieldSpecified + task(2, "항목지정")},
+      {"fields without one whole group", {{QRY_FILE, "", 0, {"P.YB"}}, {QRY_FIELD, "", 0, {"N;M;2;6"}}},
+       kMsgQueryNoFieldSpecified + task(2, "항목지정")},
+      {"a sort without names", {{QRY_FILE, "", 0, {"P.YB"}}, {QRY_SORT, "", 0, {}}},
+       kMsgQueryNoSortFields + task(2, "재배열")},
+      {"a join of a label no step carries",
+       {{QRY_FILE, "p", 0, {"P.YB"}}, {QRY_JOIN, "", 0, {"p,N", "q,N"}}},
+       kMsgQueryJoinNoTable + task(2, "합침")},
+      {"a join of a step whose table a later selection took",
+       {{QRY_FILE, "p", 0, {"P.YB"}},
+        {QRY_FILE, "q", 0, {"P.YB"}},
+        {QRY_SELECT, "", 0, {"N > 1"}},
+        {QRY_JOIN, "", 0, {"p,N", "q,N"}}},
+       kMsgQueryJoinNoTable + task(4, "합침")},
+      {"a union of results whose first label no step carries",
+       {{QRY_FILE, "p", 0, {"P.YB"}}, {QRY_UNION_RESULT, "", 0, {"q,p"}}},
+       kMsgQueryUnionNoTable + task(2, "결합(결과서류)")},
+      {"a union with files whose first label no step carries",
+       {{QRY_FILE, "p", 0, {"P.YB"}}, {QRY_UNION_FILE, "", 0, {"q,P.YB"}}},
+       kMsgQueryUnionNoTable + task(2, "결합(서류선택)")},
+  };
+  std::vector<unsigned char> source = bytes("P.YB");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::unique_ptr<cTable> result = run(c.steps);
+    EXPECT_FALSE(result);
+    EXPECT_EQ(message(), c.want);
+    EXPECT_EQ(resultPath[0], 0);
+    EXPECT_EQ(filesHere(), before);
+    EXPECT_EQ(bytes("P.YB"), source);
+  }
+}
+
+TEST_F(QueryRun, AStepThatFailsInsideStopsWithItsOwnMessageAndLeavesNoHalfTable) {
+  // The union's further table cannot be read after its copy of the first
+  // step's records was made.
+  std::unique_ptr<cTable> result =
+      run({{QRY_FILE, "p", 0, {"P.YB"}}, {QRY_SUMMARY, "s", 1, {"AGE", "N"}}, {QRY_UNION_FILE, "", 0, {"s,GONE.YB"}}});
+  EXPECT_FALSE(result);
+  std::string m = message();
+  EXPECT_NE(m.find("\n하던 일 : Query #3: 결합(서류선택)"), std::string::npos) << m;
+  EXPECT_EQ(filesHere(), before);
+}
+
+int pumps = 0;
+int cancelAtThirdLook() {
+  if (++pumps == 3) qoApp()->setUserCancel();
+  return 1;
+}
+
+TEST_F(QueryRun, ACancelBeforeTheThirdStepNamesItAndLeavesNoFiles) {
+  pumps = 0;
+  qoApp()->setPumpCallback(cancelAtThirdLook);
+  std::unique_ptr<cTable> result = run({{QRY_FILE, "a", 0, {"P.YB"}},
+                                        {QRY_SUMMARY, "b", 1, {"AGE", "N"}},
+                                        {QRY_SORT, "", 0, {"N"}},
+                                        {QRY_FILE, "", 0, {"P.YB"}}});
+  EXPECT_FALSE(result);
+  EXPECT_EQ(message(), "실행이 취소되었습니다 !!\n하던 일 : Query #3: 재배열");
+  EXPECT_EQ(filesHere(), before);
+}
+
+}  // namespace
+}  // namespace exchange_test
