@@ -8,7 +8,7 @@
 #include "core/files.h"
 #include "core/little_endian.h"
 #include "core/messages.h"
-#include "services/app_info.h"
+#include "storage/files/document_header.h"
 #include "storage/tables/table.h"
 
 namespace {
@@ -29,19 +29,11 @@ constexpr StepKindName kStepKindNames[QRY_KIND_COUNT] = {
 // A document larger than this is no query document.
 constexpr int64_t kLargestQueryFile = 64 * 1024 * 1024;
 
-// The stamp of a header: its text up to the first zero byte.
-std::string headerStamp(const unsigned char* header) {
-  const char* at = reinterpret_cast<const char*>(header + kQueryStampOffset);
-  return std::string(at, strnlen(at, kQueryStampSize));
-}
-
-bool isQueryTag(const unsigned char* header) { return std::memcmp(header, kQueryTag, sizeof kQueryTag) == 0; }
-
 // Reads the texts and words of the steps out of the document's bytes,
 // every length checked against what is left.
 class cQueryReader {
  public:
-  cQueryReader(const std::vector<unsigned char>& bytes) : data(bytes), at(kQueryHeaderSize) {}
+  cQueryReader(const std::vector<unsigned char>& bytes) : data(bytes), at(QUERYFILE_HEADER_SIZE) {}
   bool word(int32_t& out) {
     if (data.size() - at < 4) return false;
     out = qole::getI32(&data[at]);
@@ -86,7 +78,7 @@ int readWhole(const char* path, std::vector<unsigned char>& bytes) {
   HFILE file = qoOpenFileRead(path);
   if (!file) return 0;
   int64_t length = qoGetFileLength(file);
-  if (length < kQueryHeaderSize) {
+  if (length < QUERYFILE_HEADER_SIZE) {
     qoCloseFile(file);
     return qoErrorSetMsg(kMsgNotQueryFile);
   }
@@ -101,19 +93,11 @@ int readWhole(const char* path, std::vector<unsigned char>& bytes) {
   return 1;
 }
 
-// Whether a stamp area admits the running program: empty or its stamp.
-int stampAdmits(const std::string& stamp) {
-  if (stamp.empty()) return 1;
-  const char* own = qoApp()->projectStamp();
-  if (stamp == (own ? own : "")) return 1;
-  return qoErrorSetMsg(kMsgTableOfOtherProject);
-}
-
-int parseDocument(const std::vector<unsigned char>& bytes, cQryList& list) {
-  if (!isQueryTag(bytes.data())) return qoErrorSetMsg(kMsgNotQueryFile);
-  if (!stampAdmits(headerStamp(bytes.data()))) return 0;
-  int32_t version = qole::getI32(&bytes[8]);
-  int32_t count = qole::getI32(&bytes[12]);
+int parseDocument(const std::vector<unsigned char>& bytes, cQryList& list, const char* path) {
+  if (!isQueryHeader(bytes.data())) return qoErrorSetMsg(kMsgNotQueryFile);
+  if (!stampFitsRunning(&bytes[QUERYFILE_STAMP_AT], QUERYFILE_STAMP_SIZE, path)) return 0;
+  int32_t version = qole::getI32(&bytes[QUERYFILE_VERSION_AT]);
+  int32_t count = qole::getI32(&bytes[QUERYFILE_STEPS_AT]);
   list.removeAll();
   cQueryReader in(bytes);
   // Every step takes nine length or flag words at least.
@@ -130,7 +114,7 @@ int parseDocument(const std::vector<unsigned char>& bytes, cQryList& list) {
       if (!in.text(text)) return qoErrorSetMsg(kMsgBadFileStructure);
       step->setParam(p, text.c_str());
     }
-    if (step->act() == QRY_FIELD && version < kQueryVersion && step->hasParam(0))
+    if (step->act() == QRY_FIELD && version < QUERYFILE_VERSION && step->hasParam(0))
       step->setParam(0, queryConvertFieldList(step->param(0), version).c_str());
   }
   return 1;
@@ -248,16 +232,16 @@ void cQryList::removeAll() {
 
 int cQueryFile::load(cQryList& list) const {
   std::vector<unsigned char> bytes;
-  int ok = readWhole(path_, bytes) && parseDocument(bytes, list);
+  int ok = readWhole(path_, bytes) && parseDocument(bytes, list, path_);
   if (!ok) qoErrorSetFile(path_);
   return ok;
 }
 
 int cQueryFile::save(const cQryList& list) const {
-  std::vector<unsigned char> out(kQueryHeaderSize, 0);
-  std::memcpy(out.data(), kQueryTag, sizeof kQueryTag);
-  qole::putI32(&out[8], kQueryVersion);
-  qole::putI32(&out[12], list.count());
+  std::vector<unsigned char> out(QUERYFILE_HEADER_SIZE, 0);
+  std::memcpy(out.data(), "QOQUERY", 8);
+  qole::putI32(&out[QUERYFILE_VERSION_AT], QUERYFILE_VERSION);
+  qole::putI32(&out[QUERYFILE_STEPS_AT], list.count());
   for (int i = 0; i < list.count(); ++i) {
     const cQry* step = list.item(i);
     putText(out, step->actNameAlwaysEng());

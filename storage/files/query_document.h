@@ -40,11 +40,6 @@ enum : int {
   QRY_KIND_COUNT = 10,
 };
 
-inline constexpr char kQueryTag[] = "QOQUERY";
-inline constexpr int32_t kQueryVersion = 11;
-inline constexpr int kQueryHeaderSize = 32;
-inline constexpr int kQueryStampOffset = 16;
-inline constexpr int kQueryStampSize = 16;
 inline constexpr int kQueryParamCount = 6;
 
 class cQry : public cBase {

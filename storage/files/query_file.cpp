@@ -10,8 +10,6 @@
 
 namespace {
 
-bool hasQueryTag(const unsigned char* header) { return std::memcmp(header, "QOQUERY", 8) == 0; }
-
 int notQuery(const char* path) {
   qoErrorSetMsg(kMsgNotQueryFile);
   qoErrorSetFile(path);
@@ -22,7 +20,7 @@ int changeQueryStamp(const char* path, const char* stamp, StampChange change) {
   HFILE file = qoOpenFileNoShare(path);
   if (!file) return 0;
   unsigned char header[QUERYFILE_HEADER_SIZE] = {};
-  int ok = qoio::readAt(file, 0, header, QUERYFILE_HEADER_SIZE) && hasQueryTag(header);
+  int ok = qoio::readAt(file, 0, header, QUERYFILE_HEADER_SIZE) && isQueryHeader(header);
   if (!ok) {
     qoCloseFile(file);
     return notQuery(path);
@@ -36,13 +34,15 @@ int changeQueryStamp(const char* path, const char* stamp, StampChange change) {
 
 }  // namespace
 
+bool isQueryHeader(const unsigned char* header) { return std::memcmp(header, "QOQUERY", 8) == 0; }
+
 int cQueryFile::check() {
   HFILE file = qoOpenFileRead(path_);
   if (!file) return 0;
   unsigned char header[QUERYFILE_HEADER_SIZE] = {};
   bool read = qoio::readAt(file, 0, header, QUERYFILE_HEADER_SIZE);
   qoCloseFile(file);
-  if (!read || !hasQueryTag(header)) return notQuery(path_);
+  if (!read || !isQueryHeader(header)) return notQuery(path_);
   return stampFitsRunning(header + QUERYFILE_STAMP_AT, QUERYFILE_STAMP_SIZE, path_);
 }
 

@@ -10,12 +10,16 @@ class cQryList;
 
 // The query header: tag "QOQUERY" and a NUL, version, step count, stamp.
 enum : int {
+  QUERYFILE_VERSION = 11,
   QUERYFILE_HEADER_SIZE = 32,
   QUERYFILE_VERSION_AT = 8,
   QUERYFILE_STEPS_AT = 12,
   QUERYFILE_STAMP_AT = 16,
   QUERYFILE_STAMP_SIZE = 16,
 };
+
+// Whether a header of QUERYFILE_HEADER_SIZE bytes begins with the query tag.
+bool isQueryHeader(const unsigned char* header);
 
 class cQueryFile {
  public:
