@@ -179,6 +179,22 @@ TEST_F(QueryDocument, StampingBindsTheDocumentToOneProgram) {
   EXPECT_EQ(bytes("Q.YQ"), queryBytes({{"FILE", "", 0, {"T.YB"}}}, 11, "PROJ1"));
 }
 
+TEST_F(QueryDocument, AStampLongerThanTheHeaderKeepsStillAdmitsItsOwnProgram) {
+  const char* stamp = "PROJECT-STAMP-0123456789";
+  writeBytes("Q.YQ", queryBytes({{"FILE", "", 0, {"T.YB"}}}));
+  ASSERT_EQ(cQueryFile(doc().c_str()).setProjectStamp(stamp), 1) << message();
+  EXPECT_EQ(bytes("Q.YQ"), queryBytes({{"FILE", "", 0, {"T.YB"}}}, 11, std::string(stamp, 15)));
+  qoApp()->setProjectStamp(stamp);
+  cQryList list;
+  ASSERT_EQ(cQueryFile(doc().c_str()).load(list), 1) << message();
+  EXPECT_STREQ(list.item(0)->param(0), "T.YB");
+  qoApp()->setProjectStamp("PROJECT-STAMP-0");
+  EXPECT_EQ(cQueryFile(doc().c_str()).load(list), 1) << "the stamp as far as the header keeps it";
+  qoApp()->setProjectStamp("PROJECT-STAMP-X");
+  EXPECT_EQ(cQueryFile(doc().c_str()).load(list), 0);
+  EXPECT_EQ(message(), std::string(kMsgTableOfOtherProject) + "\n" + kMsgLabelFileName + " : " + doc());
+}
+
 TEST_F(QueryDocument, DeleteAndRenameLoadTheDocumentFirst) {
   writeBytes("Q.YQ", queryBytes({{"FILE", "", 0, {"T.YB"}}}, 11, "OTHER"));
   EXPECT_EQ(cQueryFile(doc().c_str()).rename(path("N.YQ").c_str()), 0);
