@@ -198,11 +198,18 @@ bool runQuery(const std::string& document) {
   return true;
 }
 
-bool writeQuery(const std::string& path, const std::vector<std::pair<int, std::vector<const char*>>>& steps) {
+struct BenchStep {
+  int kind;
+  std::vector<const char*> params;
+  int flags = 0;
+};
+
+bool writeQuery(const std::string& path, const std::vector<BenchStep>& steps) {
   cQryList list;
-  for (const auto& [kind, params] : steps) {
+  for (const auto& [kind, params, flags] : steps) {
     cQry* q = list.append();
     q->setAct(kind);
+    q->flags = flags;
     for (size_t p = 0; p < params.size(); ++p) q->setParam(static_cast<int>(p), params[p]);
   }
   return cQueryFile(path.c_str()).save(list) != 0;
@@ -232,7 +239,7 @@ int main() {
   sync();
   std::string sorted = folder + "/SORTED.YQ", summary = folder + "/SUMMARY.YQ";
   if (!writeQuery(sorted, {{QRY_FILE, {"T.YB"}}, {QRY_SELECT, {"V > 500"}}, {QRY_SORT, {"V^"}}}) ||
-      !writeQuery(summary, {{QRY_FILE, {"T.YB"}}, {QRY_SUMMARY, {"G", "V", "V"}}}))
+      !writeQuery(summary, {{QRY_FILE, {"T.YB"}}, {QRY_SUMMARY, {"G", "V", "V"}, 1}}))
     return 1;
   std::printf("%-56s %9s %9s %8s\n", "work (1,000,000 records)", "qo (s)", "SQLite", "qo/SQL");
   for (int round = 0; round < 2; ++round) {
