@@ -241,6 +241,53 @@ TEST_F(QueryRun, AStepThatFailsInsideStopsWithItsOwnMessageAndLeavesNoHalfTable)
   EXPECT_EQ(filesHere(), before);
 }
 
+TEST_F(QueryRun, HostileStepsFailOrSucceedWithoutHarmAndLeaveOnlyTheResult) {
+  std::string sortNames;
+  for (int i = 0; i < 30; ++i) sortNames += (i % 2 ? "N," : "AGE^,");
+  std::string joinKeys = "p";
+  for (int i = 0; i < 30; ++i) joinKeys += ",N";
+  std::string manyGroups = "N,NAME,AGE,N,NAME,AGE,,,";
+  std::string longLabel(5000, 'x');
+  std::string longLabelKeys = longLabel + ",N";
+  const std::vector<StepText> cases[] = {
+      {{QRY_FILE, "", 0, {"P.YB"}}, {QRY_FIELD, "", 0, {"N;A;999;65535;65535"}}},
+      {{QRY_FILE, "", 0, {"P.YB"}}, {QRY_FIELD, "", 0, {"NOPE;A;16;0;0;NOPE;B;16;0;0"}}},
+      {{QRY_FILE, "", 0, {"P.YB"}}, {QRY_FIELD, "", 0, {"N;A;2;6;0;N;A;2;6;0"}}},
+      {{QRY_FILE, "", 0, {"P.YB"}}, {QRY_FIELD, "", 0, {"N;;2;6;0"}}},
+      {{QRY_FILE, "", 0, {"P.YB"}}, {QRY_FIELD, "", 0, {"N;-1;-5;-7;-9"}}},
+      {{QRY_FILE, "", 0, {"P.YB"}}, {QRY_SORT, "", 0, {sortNames.c_str()}}},
+      {{QRY_FILE, "", 0, {"P.YB"}}, {QRY_SORT, "", 0, {"^,,^^,"}}},
+      {{QRY_FILE, "p", 0, {"P.YB"}}, {QRY_JOIN, "", 7, {joinKeys.c_str(), joinKeys.c_str()}}},
+      {{QRY_FILE, "p", 0, {"P.YB"}}, {QRY_JOIN, "", -1, {"p", "p"}}},
+      {{QRY_FILE, longLabel.c_str(), 0, {"P.YB"}}, {QRY_JOIN, "", 0, {longLabelKeys.c_str(), longLabelKeys.c_str()}}},
+      {{QRY_FILE, "p", 0, {"P.YB"}}, {QRY_UNION_RESULT, "", 0, {"p,p,p,p"}}},
+      {{QRY_FILE, "p", 0, {"P.YB"}}, {QRY_UNION_FILE, "", 0, {"p,Q.YQ,.,P.YB"}}},
+      {{QRY_FILE, "", 0, {"Q.YQ"}}},
+      {{QRY_FILE, "", 0, {"."}}},
+      {{QRY_FILE, "", 0, {""}}},
+      {{QRY_FILE, "", 0, {"P.YB"}}, {QRY_SUMMARY, "", 1, {manyGroups.c_str(), "N,N,N", "AGE", "N", "AGE", "N"}}},
+      {{QRY_FILE, "", 0, {"P.YB"}}, {QRY_SUMMARY, "", 0, {"", "", "", "", "", ""}}},
+      {{QRY_FILE, "", 0, {"P.YB"}}, {QRY_SELECT, "", 0, {"N >"}}},
+      {{QRY_FILE, "", 0, {"P.YB"}}, {QRY_PROC, "", 0, {"N = ;"}}},
+      {{QRY_FILE, "", 0, {"P.YB"}}, {QRY_SELECT, "", 0, {"NOPE == 1"}}},
+  };
+  qoplat::testkit::MessageBoxRecorder boxes;  // sort names that are no fields
+  std::vector<unsigned char> source = bytes("P.YB");
+  int n = 0;
+  for (const std::vector<StepText>& steps : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << n++);
+    std::unique_ptr<cTable> result = run(steps);
+    if (result) {
+      EXPECT_GE(result->entries(), 0);
+      dropResult(result);
+    } else {
+      EXPECT_TRUE(qoErrorPending());
+      EXPECT_EQ(filesHere(), before);
+    }
+    EXPECT_EQ(bytes("P.YB"), source);
+  }
+}
+
 int pumps = 0;
 int cancelAtThirdLook() {
   if (++pumps == 3) qoApp()->setUserCancel();
