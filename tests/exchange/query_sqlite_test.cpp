@@ -316,8 +316,14 @@ TEST_F(QueryAgainstSqlite, JoinsOfEveryOption) {
                        " FROM P LEFT JOIN C ON P.N = C.N WHERE C.N IS NULL ORDER BY P.N";
   std::string bAlone = "SELECT " + pLoneC +
                        " FROM P RIGHT JOIN C ON P.N = C.N WHERE P.N IS NULL ORDER BY C.N, C.rowid";
+  std::string alone = "SELECT " + bothLone +
+                      " FROM P FULL JOIN C ON P.N = C.N WHERE P.rowid IS NULL OR C.rowid IS NULL"
+                      " ORDER BY COALESCE(P.N, C.N), C.rowid";
+  std::string none = "SELECT " + pc + " FROM P JOIN C ON P.N = C.N WHERE 0";
   const QueryCase cases[] = {
       {"matching records", join(0), matching.c_str()},
+      {"no pairs at all", join(4), none.c_str()},
+      {"the records of both sides without partner", join(7), alone.c_str()},
       {"with the people without contacts", join(1), withA.c_str()},
       {"with the contacts without a person", join(2), withB.c_str()},
       {"both sides", join(3), full.c_str()},
