@@ -157,7 +157,9 @@ TEST_F(QueryGrid, AQueryThatGivesNoResultOpensNoGridAndLeavesNoFiles) {
     qoErrorClear();
     EXPECT_EQ(openQuery(query), nullptr);
     EXPECT_EQ(queryFrame, nullptr);
-    EXPECT_NE(message(), "") << "the reason is left for the opener to show";
+    // The reason is left for the opener to show, with what was being done.
+    std::string reason = message();
+    EXPECT_NE(reason.find("\n하던 일 : Execute Query"), std::string::npos) << reason;
     EXPECT_EQ(filesOfFolder(), before);
   }
   EXPECT_TRUE(boxes.shown().empty()) << boxes.shown()[0].text;
