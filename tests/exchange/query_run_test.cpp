@@ -306,5 +306,43 @@ TEST_F(QueryRun, ACancelBeforeTheThirdStepNamesItAndLeavesNoFiles) {
   EXPECT_EQ(filesHere(), before);
 }
 
+int cancelInsideSecondStep() {
+  // The first two looks come before the two steps; the next is inside
+  // the second step's work.
+  if (++pumps == 3) qoApp()->setUserCancel();
+  return 1;
+}
+
+TEST_F(QueryRun, ACancelInsideALongStepLeavesNoHalfTable) {
+  std::vector<Row> rows;
+  for (int i = 0; i < 3000; ++i) rows.push_back({int64_t{i % 97}, std::string("n") + std::to_string(i), int64_t{i}});
+  make("BIG.YB", {{"N", TYPE_INT}, {"NAME", TYPE_STR, 8}, {"AGE", TYPE_INT}}, rows);
+  tables.clear();
+  struct Case {
+    StepText second;
+    const char* name;
+  };
+  const Case cases[] = {
+      {{QRY_SUMMARY, "", 1, {"N", "AGE"}}, "통계"},
+      {{QRY_JOIN, "", 3, {"b,N", "b,N"}}, "합침"},
+      {{QRY_PROC, "", 0, {"AGE = AGE + 1;"}}, "대입문"},
+      {{QRY_FIELD, "", 0, {"N;M;2;6;0"}}, "항목지정"},
+      {{QRY_UNION_RESULT, "", 0, {"b,b"}}, "결합(결과서류)"},
+      {{QRY_UNION_FILE, "", 0, {"b,BIG.YB"}}, "결합(서류선택)"},
+  };
+  std::vector<unsigned char> source = bytes("BIG.YB");
+  qoApp()->setPumpCallback(cancelInsideSecondStep);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    pumps = 0;
+    std::unique_ptr<cTable> result = run({{QRY_FILE, "b", 0, {"BIG.YB"}}, c.second});
+    EXPECT_FALSE(result);
+    EXPECT_EQ(message(), std::string("실행이 취소되었습니다 !!\n하던 일 : Query #2: ") + c.name);
+    EXPECT_EQ(filesHere(), before);
+    EXPECT_EQ(bytes("BIG.YB"), source);
+    qoApp()->clearUserCancel();
+  }
+}
+
 }  // namespace
 }  // namespace exchange_test
