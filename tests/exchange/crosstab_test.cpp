@@ -2,6 +2,7 @@
 // the names that column values give, groups and columns in ascending order
 // without regard to case, the request's checks with their messages, and
 // the flat request handed back with the library's allocation.
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -11,7 +12,9 @@
 #include "core/messages.h"
 #include "exchange/crosstab.h"
 #include "exchange/summary.h"
+#include "full_disk_sweep.h"
 #include "join_tables.h"
+#include "platform/testkit/message_boxes.h"
 #include "query_files.h"
 #include "tests/support/error_text.h"
 
@@ -248,6 +251,27 @@ TEST_F(Crosstab, ADocumentThatRefusesToGoAndTheSourceStay) {
   crosstabFree(intoItself);
   EXPECT_EQ(head(), kMsgTableNameTaken);
   EXPECT_EQ(bytes("S.YB"), source);
+}
+
+TEST_F(Crosstab, AFullDiskAtAnyWriteLeavesNoTableAtTheTarget) {
+  makeSales(sales());
+  qoplat::testkit::MessageBoxRecorder boxes;  // failed writes are shown at once
+  std::vector<unsigned char> source = bytes("S.YB");
+  auto names = [&] {
+    std::vector<std::string> out;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) out.push_back(entry.path().filename());
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  std::vector<std::string> before = names();
+  int through = sweepFullDisk([&] { return run({0}, 1, 2, SUMMARY_TOTAL) == 1; },
+                              [&](int nth) {
+                                SCOPED_TRACE(nth);
+                                EXPECT_EQ(names(), before);
+                                EXPECT_EQ(bytes("S.YB"), source);
+                              });
+  ASSERT_GT(through, 1);
+  EXPECT_EQ(resultRecords().size(), 3u);
 }
 
 TEST_F(Crosstab, RequestsThatCannotBeComputedFailWithTheirMessages) {

@@ -10,8 +10,8 @@
 #include "core/error_state.h"
 #include "core/messages.h"
 #include "exchange/query_run.h"
+#include "full_disk_sweep.h"
 #include "join_tables.h"
-#include "platform/files/write_faults.h"
 #include "platform/testkit/message_boxes.h"
 #include "query_files.h"
 #include "services/app_info.h"
@@ -301,32 +301,31 @@ TEST_F(QueryRun, AFullDiskAtAnyWriteLeavesNothingButAWholeResult) {
   // the error state for the caller.
   qoplat::testkit::MessageBoxRecorder boxes;
   std::vector<unsigned char> source = bytes("P.YB");
-  bool whole = false;
-  for (int nth = 1; nth < 400 && !whole; ++nth) {
-    SCOPED_TRACE(nth);
-    size_t shown = boxes.shown().size();
-    std::string doc = path("Q.YQ");
-    ASSERT_EQ(saveSteps(steps, doc), 1) << message();
-    before = filesHere();
-    qoErrorClear();
-    qoplat::armWriteFault(nth, qoplat::WriteFault::DiskFull);
-    std::unique_ptr<cTable> result(queryResultTable(cQueryFile(doc.c_str()), resultPath, doc.c_str()));
-    qoplat::armWriteFault(0, qoplat::WriteFault::DiskFull);
-    EXPECT_EQ(bytes("P.YB"), source);
-    if (!result) {
-      EXPECT_TRUE(qoErrorPending() || boxes.shown().size() > shown);
-      EXPECT_EQ(filesHere(), before);
-      continue;
-    }
-    whole = true;
-    // Each person twice (the union of the join with itself), by number
-    // downwards, with the summary's fields from the other side of the join.
-    EXPECT_EQ(column(result.get(), "K"), (Texts{"5", "5", "4", "4", "3", "3", "2", "2", "1", "1"}));
-    EXPECT_EQ(column(result.get(), "_K_SUM"), column(result.get(), "K"));
-    EXPECT_EQ(column(result.get(), "_자료수"), (Texts{"1", "1", "1", "1", "1", "1", "1", "1", "1", "1"}));
-    dropResult(result);
-  }
-  EXPECT_TRUE(whole);
+  std::string doc = path("Q.YQ");
+  ASSERT_EQ(saveSteps(steps, doc), 1) << message();
+  before = filesHere();
+  size_t shown = 0;
+  std::unique_ptr<cTable> result;
+  int through = sweepFullDisk(
+      [&] {
+        qoErrorClear();
+        shown = boxes.shown().size();
+        result.reset(queryResultTable(cQueryFile(doc.c_str()), resultPath, doc.c_str()));
+        return result != nullptr;
+      },
+      [&](int nth) {
+        SCOPED_TRACE(nth);
+        EXPECT_TRUE(qoErrorPending() || boxes.shown().size() > shown);
+        EXPECT_EQ(filesHere(), before);
+        EXPECT_EQ(bytes("P.YB"), source);
+      });
+  ASSERT_GT(through, 1);
+  // Each person twice (the union of the join with itself), by number
+  // downwards, with the summary's fields from the other side of the join.
+  EXPECT_EQ(column(result.get(), "K"), (Texts{"5", "5", "4", "4", "3", "3", "2", "2", "1", "1"}));
+  EXPECT_EQ(column(result.get(), "_K_SUM"), column(result.get(), "K"));
+  EXPECT_EQ(column(result.get(), "_자료수"), (Texts{"1", "1", "1", "1", "1", "1", "1", "1", "1", "1"}));
+  dropResult(result);
 }
 
 int pumps = 0;

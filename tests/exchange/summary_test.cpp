@@ -4,13 +4,16 @@
 // or cancelled leaving no file at the target.
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "core/error_state.h"
 #include "core/messages.h"
 #include "exchange/summary.h"
+#include "full_disk_sweep.h"
 #include "join_tables.h"
+#include "platform/testkit/message_boxes.h"
 #include "services/app_info.h"
 #include "storage/files/query_document.h"
 
@@ -226,6 +229,27 @@ TEST_F(Summary, ARefusedOrCancelledSummaryLeavesNoFileAndTheTargetAsItWas) {
   for (const auto& entry : std::filesystem::directory_iterator(folder))
     EXPECT_TRUE(entry.path().filename().string().rfind("S.", 0) == 0 || entry.path().filename() == "SUM.TMP")
         << entry.path();
+}
+
+TEST_F(Summary, AFullDiskAtAnyWriteLeavesNoFileAtTheTarget) {
+  qoplat::testkit::MessageBoxRecorder boxes;  // failed writes are shown at once
+  std::vector<unsigned char> sourceBytes = bytes("S.YB");
+  std::set<std::string> before;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) before.insert(entry.path().filename());
+  int through = sweepFullDisk([&] { return summarise({"G", "I", "R", "", "", "I"}, 1) == 1; },
+                              [&](int nth) {
+                                SCOPED_TRACE(nth);
+                                std::set<std::string> now;
+                                for (const auto& entry : std::filesystem::directory_iterator(folder))
+                                  now.insert(entry.path().filename());
+                                EXPECT_EQ(now, before);
+                                EXPECT_EQ(bytes("S.YB"), sourceBytes);
+                              });
+  ASSERT_GT(through, 1);
+  cTable result;
+  ASSERT_EQ(result.open(target.c_str()), 1) << message();
+  EXPECT_EQ(records(&result), (std::vector<std::vector<std::string>>{{"a", "2", "10", "-", "25"},
+                                                                     {"b", "2", "30", "2", "75"}}));
 }
 
 }  // namespace
