@@ -14,6 +14,7 @@
 #include "join_tables.h"
 #include "platform/testkit/message_boxes.h"
 #include "query_files.h"
+#include "table_texts.h"
 #include "services/app_info.h"
 
 namespace exchange_test {
@@ -60,30 +61,8 @@ class QueryRun : public JoinTables {
     for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename().string());
     return names;
   }
-  // A whole-number or text field of every record, in the table's order.
-  static std::vector<std::string> column(cTable* t, const char* name) {
-    std::vector<std::string> out;
-    int f = t->fldNo(name);
-    EXPECT_GE(f, 0) << name;
-    if (f < 0) return out;
-    const cFld* fld = t->getFld(f);
-    std::vector<char> r(static_cast<size_t>(t->recSize()));
-    for (long i = 0; i < t->entries(); ++i) {
-      EXPECT_EQ(t->recRead(r.data(), i), 1);
-      const char* at = r.data() + fld->offset;
-      if (fld->type == TYPE_STR) {
-        out.emplace_back(at, strnlen(at, fld->size));
-      } else if (fld->type == TYPE_BIGINT) {
-        int64_t n;
-        std::memcpy(&n, at, 8);
-        out.push_back(n == QO_EMPTY_BIGINT ? "-" : std::to_string(n));
-      } else {
-        int32_t n = qole::getI32(reinterpret_cast<const unsigned char*>(at));
-        out.push_back(n == QO_EMPTY_INT ? "-" : std::to_string(n));
-      }
-    }
-    return out;
-  }
+  // A field of every record, in the table's order ("-" when empty).
+  static std::vector<std::string> column(cTable* t, const char* name) { return TextsOfValues{}.column(t, name); }
   using Texts = std::vector<std::string>;
 
   char resultPath[QO_MAX_PATH] = {};

@@ -17,6 +17,7 @@
 #include "exchange/summary.h"
 #include "join_tables.h"
 #include "query_files.h"
+#include "table_texts.h"
 #include "storage/files/query_document.h"
 
 namespace exchange_test {
@@ -89,35 +90,9 @@ class QueryAgainstSqlite : public JoinTables {
 
   // The records of our result, each value as text ("NULL" when empty).
   static Records ours(cTable* t, std::vector<uint16_t>& types) {
-    Records out;
     types.clear();
     for (int f = 0; f < t->fldCount(); ++f) types.push_back(t->fldType(f));
-    std::vector<char> r(static_cast<size_t>(t->recSize()));
-    for (long i = 0; i < t->entries(); ++i) {
-      EXPECT_EQ(t->recRead(r.data(), i), 1);
-      std::vector<std::string> values;
-      for (int f = 0; f < t->fldCount(); ++f) {
-        const cFld* fld = t->getFld(f);
-        const char* at = r.data() + fld->offset;
-        if (fld->type == TYPE_STR) {
-          values.emplace_back(at, strnlen(at, fld->size));
-        } else if (fld->type == TYPE_DOUBLE) {
-          double d;
-          std::memcpy(&d, at, 8);
-          values.push_back(d == QO_EMPTY_DOUBLE ? "NULL" : realText(d));
-        } else if (fld->type == TYPE_BIGINT) {
-          int64_t n;
-          std::memcpy(&n, at, 8);
-          values.push_back(n == QO_EMPTY_BIGINT ? "NULL" : std::to_string(n));
-        } else {
-          int32_t n;
-          std::memcpy(&n, at, 4);
-          values.push_back(n == QO_EMPTY_INT ? "NULL" : std::to_string(n));
-        }
-      }
-      out.push_back(values);
-    }
-    return out;
+    return TextsOfValues{"%.6f", "NULL"}.records(t);
   }
   // SQLite's rows, each value read as our result's field of its column.
   Records theirs(const char* sql, const std::vector<uint16_t>& types) {

@@ -16,6 +16,7 @@
 #include "platform/testkit/message_boxes.h"
 #include "services/app_info.h"
 #include "storage/files/query_document.h"
+#include "table_texts.h"
 
 namespace exchange_test {
 namespace {
@@ -127,33 +128,7 @@ class Summary : public JoinTables {
     for (int f = 0; f < t->fldCount(); ++f) out.push_back(t->getFld(f)->name.data());
     return out;
   }
-  static std::vector<std::vector<std::string>> records(cTable* t) {
-    std::vector<std::vector<std::string>> out;
-    std::vector<char> r(static_cast<size_t>(t->recSize()));
-    for (long i = 0; i < t->entries(); ++i) {
-      EXPECT_EQ(t->recRead(r.data(), i), 1);
-      std::vector<std::string> values;
-      for (int f = 0; f < t->fldCount(); ++f) {
-        const cFld* fld = t->getFld(f);
-        const char* at = r.data() + fld->offset;
-        if (fld->type == TYPE_STR) {
-          values.emplace_back(at, strnlen(at, fld->size));
-        } else if (fld->type == TYPE_DOUBLE) {
-          double d;
-          std::memcpy(&d, at, 8);
-          char text[32];
-          std::snprintf(text, sizeof text, "%g", d);
-          values.push_back(d == QO_EMPTY_DOUBLE ? "-" : text);
-        } else {
-          int64_t n;
-          std::memcpy(&n, at, 8);
-          values.push_back(n == QO_EMPTY_BIGINT ? "-" : std::to_string(n));
-        }
-      }
-      out.push_back(values);
-    }
-    return out;
-  }
+  static std::vector<std::vector<std::string>> records(cTable* t) { return TextsOfValues{}.records(t); }
 
   cTable* source = nullptr;
   std::string target;
