@@ -3,11 +3,14 @@
 // language, damaged and foreign documents refused, and the project stamp.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/error_state.h"
 #include "core/messages.h"
+#include "platform/files/write_faults.h"
+#include "platform/testkit/message_boxes.h"
 #include "query_files.h"
 #include "services/app_info.h"
 #include "storage/files/any_file.h"
@@ -206,6 +209,27 @@ TEST_F(QueryDocument, DeleteAndRenameLoadTheDocumentFirst) {
   EXPECT_EQ(cQueryFile(path("N.YQ").c_str()).kill(), 1);
   EXPECT_FALSE(exists("N.YQ"));
   EXPECT_EQ(cQueryFile(path("N.YQ").c_str()).kill(), 0) << "nothing to read";
+}
+
+TEST_F(QueryDocument, ASaveThatMeetsAFullDiskKeepsTheDocumentAsItWas) {
+  std::vector<unsigned char> old = queryBytes({{"FILE", "old", 0, {"T.YB"}}});
+  writeBytes("Q.YQ", old);
+  cQryList list;
+  for (int i = 0; i < 200; ++i) {
+    cQry* step = list.append();
+    step->setAct(QRY_SELECT);
+    step->setParam(0, std::string(100, 'x').c_str());
+  }
+  qoplat::testkit::MessageBoxRecorder boxes;  // a failed write is shown at once
+  qoplat::armWriteFault(1, qoplat::WriteFault::DiskFull);
+  int saved = cQueryFile(doc().c_str()).save(list);
+  qoplat::armWriteFault(0, qoplat::WriteFault::DiskFull);
+  EXPECT_EQ(saved, 0);
+  EXPECT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(bytes("Q.YQ"), old);
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) left.push_back(entry.path().filename());
+  EXPECT_EQ(left, std::vector<std::string>{"Q.YQ"});
 }
 
 TEST_F(QueryDocument, ListsAreCutAtEverySeparator) {
