@@ -1,5 +1,6 @@
 #include "core/linked_list.h"
 
+#include <cstdlib>
 #include <new>
 
 cLL::cLL() : head(nullptr), tail(nullptr), count_(0) {}
@@ -42,6 +43,7 @@ int cLL::insert(int index, void* item) {
   }
   at->prev = node;
   ++count_;
+  forgetCursor();
   return index;
 }
 
@@ -66,6 +68,7 @@ int cLL::remove(int index) {
     tail = node->prev;
   }
   qo_free(node);
+  forgetCursor();
   return --count_;
 }
 
@@ -76,14 +79,22 @@ void* cLL::data(int index) const {
 
 tagQOLITEM* cLL::get_item(int index) const {
   if (index < 0 || index >= count_) return nullptr;
-  // Walk from the nearer end; the node found is the same.
-  if (index < count_ / 2) {
-    tagQOLITEM* node = head;
-    for (int i = 0; i < index; ++i) node = node->next;
-    return node;
+  // Walk from the nearest of the two ends and the node reached last; the
+  // node found is the same.
+  tagQOLITEM* node = head;
+  int at = 0;
+  if (count_ - 1 - index < index - at) {
+    node = tail;
+    at = count_ - 1;
   }
-  tagQOLITEM* node = tail;
-  for (int i = count_ - 1; i > index; --i) node = node->prev;
+  if (cursor && std::abs(index - cursorIndex) < std::abs(index - at)) {
+    node = cursor;
+    at = cursorIndex;
+  }
+  for (; at < index; ++at) node = node->next;
+  for (; at > index; --at) node = node->prev;
+  cursor = node;
+  cursorIndex = index;
   return node;
 }
 

@@ -33,10 +33,18 @@ class cLL : public cBase {
 
  private:
   tagQOLITEM* get_item(int index) const;
+  void forgetCursor() {
+    cursor = nullptr;
+    cursorIndex = -1;
+  }
 
   tagQOLITEM* head;
   tagQOLITEM* tail;
   int count_;
+  // The node reached last and its index, so that going through the list
+  // by index takes one step per item; forgotten when nodes move.
+  mutable tagQOLITEM* cursor = nullptr;
+  mutable int cursorIndex = -1;
 };
 
 extern "C" {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -72,6 +73,52 @@ TEST(LinkedList, IndexAccessFromEitherEndAgrees) {
   list.remove(50);
   EXPECT_EQ(*static_cast<int*>(list.data(50)), 51);
   EXPECT_EQ(*static_cast<int*>(list.data(49)), 49);
+}
+
+TEST(LinkedList, IndexAccessAgreesWithAVectorThroughInsertsRemovesAndChanges) {
+  // Reads jump about and walk through the list between changes at random
+  // places, so that every way of reaching a node is checked after every
+  // kind of change.
+  static int pool[400];
+  for (int i = 0; i < 400; ++i) pool[i] = i;
+  cLL list;
+  std::vector<int*> model;
+  std::srand(7);
+  for (int round = 0; round < 2000; ++round) {
+    int n = static_cast<int>(model.size());
+    int at = n ? std::rand() % (n + 1) : 0;
+    int* item = &pool[std::rand() % 400];
+    switch (std::rand() % 5) {
+      case 0:
+        list.append(item);
+        model.push_back(item);
+        break;
+      case 1:
+        list.insert(at, item);
+        model.insert(model.begin() + std::min(at, n), item);
+        break;
+      case 2:
+        if (at < n) {
+          list.remove(at);
+          model.erase(model.begin() + at);
+        }
+        break;
+      case 3:
+        if (at < n) {
+          list.change(at, item);
+          model[static_cast<size_t>(at)] = item;
+        }
+        break;
+      default:
+        for (int k = 0; k < 5 && n; ++k) {
+          int probe = std::rand() % n;
+          ASSERT_EQ(list.data(probe), model[static_cast<size_t>(probe)]) << "round " << round << " at " << probe;
+        }
+    }
+    ASSERT_EQ(list.count(), static_cast<int>(model.size()));
+  }
+  for (int i = 0; i < list.count(); ++i) ASSERT_EQ(list.data(i), model[static_cast<size_t>(i)]) << i;
+  for (int i = list.count() - 1; i >= 0; --i) ASSERT_EQ(list.data(i), model[static_cast<size_t>(i)]) << i;
 }
 
 TEST(LinkedList, DestroyingLeavesItemsAlone) {
