@@ -1,5 +1,7 @@
 #include "storage/tables/field.h"
 
+#include <vector>
+
 #include "core/error_state.h"
 #include "core/messages.h"
 #include "storage/dictionary/dictionary_kinds.h"
@@ -111,8 +113,13 @@ int cFldList::getIndex(const cFld* field) const {
 }
 
 int cFldList::checkValid(int* badIndex, int checkDuplicates) {
+  // The fields at hand by index: reaching each through the list would
+  // make the duplicate check of a wide table cubic.
+  std::vector<cFld*> fields;
+  fields.reserve(static_cast<size_t>(count()));
+  for (int i = 0; i < count(); ++i) fields.push_back(item(i));
   for (int i = 0; i < count(); ++i) {
-    cFld* field = item(i);
+    cFld* field = fields[static_cast<size_t>(i)];
     field->name.trimRight();
     if (!qoIsValidIdentifier(field->name, 1)) {
       if (badIndex) *badIndex = i;
@@ -120,7 +127,7 @@ int cFldList::checkValid(int* badIndex, int checkDuplicates) {
     }
     if (!checkDuplicates) continue;
     for (int j = 0; j < count(); ++j) {
-      if (j != i && item(j)->name.equals(field->name)) {
+      if (j != i && fields[static_cast<size_t>(j)]->name.equals(field->name)) {
         if (badIndex) *badIndex = j;
         qoErrorSetMsg(kMsgFieldNameTaken);
         return 0;
