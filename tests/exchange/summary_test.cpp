@@ -227,5 +227,37 @@ TEST_F(Summary, AFullDiskAtAnyWriteLeavesNoFileAtTheTarget) {
                                                                      {"b", "2", "30", "2", "75"}}));
 }
 
+TEST_F(Summary, AResultOfMoreThan4096FieldsIsRefused) {
+  // W: 820 whole-number fields F0 ... F819, one record.
+  std::vector<FieldDef> fields;
+  std::vector<std::string> names;
+  for (int i = 0; i < 820; ++i) names.push_back("F" + std::to_string(i));
+  for (const std::string& name : names) fields.push_back({name.c_str(), TYPE_INT});
+  cTable* wide = make("W.YB", fields, {Row(820, Value(int64_t{1}))});
+  std::string first819, all820;
+  for (int i = 0; i < 820; ++i) (i < 819 ? first819 : all820) += names[static_cast<size_t>(i)] + ",";
+  all820 = first819 + all820;
+  auto summariseWide = [&](const std::string& list, int flags) {
+    cQry step;
+    step.setAct(QRY_SUMMARY);
+    step.flags = flags;
+    for (int kind = SUMMARY_TOTAL; kind <= SUMMARY_SHARE; ++kind) step.setParam(kind, list.c_str());
+    std::filesystem::remove(target);
+    qoErrorClear();
+    return makeSummaryTable(target.c_str(), step, wide);
+  };
+  // The count and five kinds of 819 fields: 4096 fields.
+  ASSERT_EQ(summariseWide(first819, 1), 1) << message();
+  {
+    cTable result;
+    ASSERT_EQ(result.open(target.c_str()), 1) << message();
+    EXPECT_EQ(result.fldCount(), 4096);
+    EXPECT_EQ(result.entries(), 1);
+  }
+  EXPECT_EQ(summariseWide(all820, 0), 0);
+  EXPECT_EQ(head(), kMsgTooManyItems);
+  EXPECT_FALSE(std::filesystem::exists(target));
+}
+
 }  // namespace
 }  // namespace exchange_test
