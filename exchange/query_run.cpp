@@ -231,8 +231,9 @@ class cQueryRun {
     return table->sort(keys);
   }
 
+  // The nearest non-empty comment of a step before step i.
   const char* nearestComment(int i) const {
-    for (int j = i; j >= 0; --j)
+    for (int j = i - 1; j >= 0; --j)
       if (steps.item(j)->comment.hasContent()) return steps.item(j)->comment.data();
     return "";
   }

@@ -144,7 +144,7 @@ TEST_F(QueryRun, EachStepWorksOnWhatTheOneBeforeHandedOn) {
 TEST_F(QueryRun, ASortNameThatIsNoFieldIsShownOnceUnderTheNearestCommentAndPassedOver) {
   qoplat::testkit::MessageBoxRecorder boxes;
   std::unique_ptr<cTable> result =
-      run({{QRY_FILE, "people", 0, {"P.YB"}}, {QRY_COMMENT, "", 0, {}}, {QRY_SORT, "", 0, {"NOPE,AGE,N^"}}});
+      run({{QRY_FILE, "people", 0, {"P.YB"}}, {QRY_COMMENT, "", 0, {}}, {QRY_SORT, "sorting", 0, {"NOPE,AGE,N^"}}});
   ASSERT_TRUE(result) << message();
   EXPECT_EQ(column(result.get(), "N"), (Texts{"4", "5", "1", "3", "2"}));
   ASSERT_EQ(boxes.shown().size(), 1u);
@@ -152,6 +152,7 @@ TEST_F(QueryRun, ASortNameThatIsNoFieldIsShownOnceUnderTheNearestCommentAndPasse
   EXPECT_EQ(text.rfind("항목명이 잘못 쓰였습니다.", 0), 0u) << text;
   EXPECT_NE(text.find("NOPE"), std::string::npos) << text;
   EXPECT_NE(text.find("people"), std::string::npos) << text;
+  EXPECT_EQ(text.find("sorting"), std::string::npos) << text;
   EXPECT_FALSE(qoErrorPending());
   dropResult(result);
 }
