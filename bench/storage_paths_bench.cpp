@@ -10,7 +10,9 @@
 // the batch: the same bytes written sequentially with one fdatasync, in a
 // process of its own once the disk has settled. Key lookups are compared
 // with SQLite's statement each and with all of SQLite's inside one read
-// transaction (its fastest form).
+// transaction (its fastest form). Beside the flushed appends, the floor of
+// a record flushed at a growing file's end against one flushed in place:
+// the table grows with every durable append, SQLite's reused log does not.
 // A plain program: wall-clock seconds, ratio qo / SQLite on every line.
 // With the argument "durable" only the lines flushed record by record run
 // (the batch that the updates need is 100,000 records and not reported),
@@ -187,6 +189,30 @@ double settledFloor(const std::string& path, long bytes) {
   return seconds;
 }
 
+// Records of the given size written one at a time, each flushed with
+// fdatasync: at the end of a growing file (where every flush also carries
+// the file's new size, as every durable append to a table must) or over
+// the same room of a file that already holds them (as SQLite's log once it
+// is reused). Their ratio is the disk's own price of growing a file.
+double oneByOneFloor(const std::string& path, int recordSize, int count, bool inPlace) {
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0) fail("the one-by-one floor");
+  std::vector<char> record(static_cast<size_t>(recordSize), 'x');
+  bool ok = true;
+  if (inPlace) {
+    for (int i = 0; ok && i < count; ++i)
+      ok = pwrite(fd, record.data(), record.size(), static_cast<off_t>(i) * recordSize) > 0;
+    ok = ok && fdatasync(fd) == 0;
+  }
+  double start = now();
+  for (int i = 0; ok && i < count; ++i)
+    ok = pwrite(fd, record.data(), record.size(), static_cast<off_t>(i) * recordSize) > 0 && fdatasync(fd) == 0;
+  double seconds = now() - start;
+  ::close(fd);
+  if (!ok) fail("the one-by-one floor");
+  return seconds;
+}
+
 void line(const char* what, const char* durability, double qo, double peer) {
   std::printf("%-44s %-44s %9.3f %9.3f %8.2f\n", what, durability, qo, peer, qo / peer);
 }
@@ -282,6 +308,9 @@ int main(int argc, char** argv) {
         what, interleaved, kDurableAppends, [&](int i) { return qo.appendOne(static_cast<int32_t>(records + first + i)); },
         [&](int i) { return lite.append(static_cast<int32_t>(records + first + i)); });
   }
+  line("  floor: 2,000 at a file's end / in place", "fdatasync each (growing / reused file)",
+       oneByOneFloor(folder + "/floor.bin", qo.recSize(), kDurableAppends, false),
+       oneByOneFloor(folder + "/floor.bin", qo.recSize(), kDurableAppends, true));
   // Keys that fall between keys appended before them (distinct, above the
   // appended ones, in a shuffled order): each append moves the entries
   // after its key, and each delete, in another order, moves them back.
