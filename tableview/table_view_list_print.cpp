@@ -101,8 +101,14 @@ int cTableView::printFromSheet(int showDialog) {
   }
   if (preview) previewChanged(pagesBefore);
   else sheet->sizePrintFids();
+  if (sheet->lastPage < 0) {
+    // A list without a page (no records and no sums) hands the printer no
+    // document rather than a blank sheet.
+    return prTerm(&ctx, 0);
+  }
   int printed = printListPages(&ctx, ctx.abortProc, this, ctx.cancelled);
-  prTerm(&ctx, printed);
+  // A document the printer did not take is said by prTerm and not printed.
+  if (!prTerm(&ctx, printed)) printed = 0;
   return printed;
 }
 

@@ -80,14 +80,15 @@ class GridOnPrinter : public GridAlone {
     struct stat info {};
     return stat(path.c_str(), &info) == 0 ? path : "";
   }
-  // Answers the format dialog with the first stored format.
-  void chooseFirstFormat() {
-    shelltest::inSteps(ui, {[&] {
+  // Answers the format dialog with the stored format of the row given.
+  void chooseFormat(int row) {
+    shelltest::inSteps(ui, {[&, row] {
       HWND dialog = GetActiveWindow();
-      SendDlgItemMessageA(dialog, qo::dlg::kDicNames, LB_SETCURSEL, 0, 0);
+      SendDlgItemMessageA(dialog, qo::dlg::kDicNames, LB_SETCURSEL, static_cast<WPARAM>(row), 0);
       qotest::clickItem(ui, dialog, IDOK);
     }});
   }
+  void chooseFirstFormat() { chooseFormat(0); }
   static void forgetPrinted() { std::remove((*output / "office.pdf").c_str()); }
 
   static inline qoplat::testkit::PrintServer* server = nullptr;

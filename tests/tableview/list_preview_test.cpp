@@ -457,5 +457,33 @@ TEST_F(ListPreview, PrintingFromThePreviewPrintsThePagesShown) {
   boxes.script({IDNO});
 }
 
+TEST_F(ListPreview, AnEmptyListShowsItsFrameOnAPageWhoseUprightLinesCannotBePicked) {
+  ASSERT_TRUE(enter(0)) << message();
+  EXPECT_EQ(sheet()->lastPage, -1);
+  EXPECT_EQ(sheet()->curPage, 0);
+  EXPECT_EQ(box(FRAME_ENTRY), "0");
+  press(VK_NEXT);
+  EXPECT_EQ(sheet()->curPage, 0);
+  png("list_preview_empty.png");
+
+  // Without a record row line 6 is missing, and the scan of the lines ends
+  // there: the margin lines and column edges are taken for the areas.
+  EXPECT_EQ(guide(6), -1);
+  ASSERT_GT(guide(7), 0);
+  ASSERT_GT(guide(9), guide(7));
+  const int nameX = (guide(7) + guide(9)) / 2, rowY = (guide(5) + guide(4)) / 2;
+  EXPECT_EQ(grid->layoutHitTest(nameX, guide(5)), 5);
+  EXPECT_EQ(grid->layoutHitTest(guide(7), rowY), 107);
+  EXPECT_EQ(grid->layoutHitTest(guide(9), rowY), 108);
+  EXPECT_EQ(grid->layoutHitTest(guide(8), rowY), -1);
+  const uint16_t left = sheet()->marginLeft;
+  const int nameWidth = sheet()->fids->cx(sheet()->stripStart[0]);
+  dragGuide(7, guide(7) + 40);
+  dragGuide(9, guide(9) + 40);
+  EXPECT_EQ(sheet()->marginLeft, left);
+  EXPECT_EQ(sheet()->fids->cx(sheet()->stripStart[0]), nameWidth);
+  EXPECT_EQ(sheet()->modified, 0);
+}
+
 }  // namespace
 }  // namespace gridtest

@@ -9,8 +9,10 @@
 #include <tuple>
 #include <vector>
 
+#include "core/data_block.h"
 #include "core/error_state.h"
 #include "core/messages.h"
+#include "platform/clock/clock.h"
 #include "platform/text/cp949.h"
 #include "storage/dictionary/dictionary.h"
 #include "tableview/column_layout.h"
@@ -272,6 +274,189 @@ TEST_F(ListPrint, MarginsLeavingLessThanAnInchAreRefusedAndNothingPrints) {
   EXPECT_EQ(boxes.shown()[0].text, "여백을 너무 크게 설정했습니다.");
   EXPECT_EQ(grid->printSheetOf(), nullptr);  // the view keeps no sheet it cannot use
   EXPECT_TRUE(printedFile().empty());
+}
+
+TEST_F(ListPrint, AnEmptyTablePrintsNoPageWithoutSumsAndTheGrandTotalOnEachStripWithThem) {
+  if (!qotest::popplerInstalled()) GTEST_SKIP() << "poppler-utils is not installed";
+  ASSERT_NE(open(numberedPeople(0)), nullptr) << message();
+  // Named in the order the format dialog lists them.
+  storeListFormat(tablePathText, "A_PLAIN", {{"NAME", 120, FID_SHOWN}, {"AGE", 60, FID_SHOWN | FID_RIGHT}});
+  storeListFormat(tablePathText, "B_SUMS",
+                  {{"NAME", 120, FID_SHOWN}, {"AGE", 60, FID_SHOWN | FID_RIGHT | FID_SUM}});
+  // Three inches each: NAME and AGE on the first strip, BORN on a second.
+  storeListFormat(tablePathText, "C_STRIPS",
+                  {{"NAME", 300, FID_SHOWN}, {"AGE", 300, FID_SHOWN | FID_RIGHT | FID_SUM}, {"BORN", 300, FID_SHOWN}});
+  struct Case {
+    int row;
+    int lastPage;
+  };
+  for (const Case& c : {Case{0, -1}, Case{1, 0}, Case{2, 1}}) {
+    SCOPED_TRACE(c.row);
+    forgetPrinted();
+    boxes.clear();
+    chooseFormat(c.row);
+    ASSERT_EQ(grid->print(0), 1) << message();
+    EXPECT_EQ(grid->printSheetOf()->lastPage, c.lastPage);
+    EXPECT_TRUE(boxes.shown().empty());
+    std::string pdf = printedFile();
+    if (c.lastPage < 0) {
+      // Not even a blank sheet reaches the printer.
+      EXPECT_TRUE(pdf.empty());
+      continue;
+    }
+    ASSERT_FALSE(pdf.empty());
+    EXPECT_EQ(qotest::pdfInfo(pdf, "Pages"), std::to_string(c.lastPage + 1));
+    for (int page = 1; page <= c.lastPage + 1; ++page) {
+      std::string text = pdfPageText(pdf, page);
+      EXPECT_NE(text.find(qoplat::cp949ToUtf8("총계")), std::string::npos) << page << text;
+      EXPECT_EQ(text.find("P1"), std::string::npos) << page << text;
+    }
+    EXPECT_NE(pdfPageText(pdf, 1).find(qoplat::cp949ToUtf8("자료수: 0 , 총자료수: 0")), std::string::npos);
+  }
+}
+
+TEST_F(ListPrint, TheTitleBandCarriesTheDateAndTimeOfPrintingAsTheFlagsAsk) {
+  if (!qotest::popplerInstalled()) GTEST_SKIP() << "poppler-utils is not installed";
+  ASSERT_NE(open(), nullptr) << message();
+  ASSERT_EQ(grid->loadPrintFormat(), 1) << message();
+  cPrintSheet* sheet = grid->printSheetOf();
+  // Numbers without leading zeros: "2026.3.7 " for the date, "9:5" for the
+  // time.
+  auto dated = [](int32_t flags) {
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    std::string text;
+    if (flags & PL_DATE)
+      text = std::to_string(now.wYear) + "." + std::to_string(now.wMonth) + "." + std::to_string(now.wDay) + " ";
+    if (flags & PL_TIME) text += std::to_string(now.wHour) + ":" + std::to_string(now.wMinute);
+    return text;
+  };
+  for (int32_t flags : std::vector<int32_t>{0, PL_DATE, PL_TIME, PL_DATE | PL_TIME}) {
+    SCOPED_TRACE(flags);
+    sheet->flags = (kPrintListDefaultFlags & ~(PL_DATE | PL_TIME)) | flags;
+    std::string before = dated(flags);
+    ASSERT_EQ(sheet->calcMetrics(), 1) << message();
+    std::string after = dated(flags);
+    std::string shown = sheet->dateText.hasContent() ? std::string(sheet->dateText.data()) : "";
+    EXPECT_TRUE(shown == before || shown == after) << "[" << shown << "] [" << before << "]";
+  }
+  // A new format dates its pages.
+  forgetPrinted();
+  ASSERT_EQ(grid->print(0), 1) << message();
+  std::string today = dated(PL_DATE);
+  today.pop_back();
+  std::string pdf = printedFile();
+  ASSERT_FALSE(pdf.empty());
+  EXPECT_NE(pdfPageText(pdf, 1).find(today), std::string::npos) << today;
+}
+
+TEST_F(ListPrint, ValuesPrintAsTheFormatAsksAndSumsWithThousandsSeparators) {
+  if (!qotest::popplerInstalled()) GTEST_SKIP() << "poppler-utils is not installed";
+  cFldList list;
+  addField(list, "NAME", TYPE_STR, 12);
+  cFld* price = list.append();
+  price->setName("PRICE");
+  price->type = TYPE_DOUBLE;
+  price->decimals = 2;
+  addField(list, "BIG", TYPE_DOUBLE);
+  addField(list, "QTY", TYPE_INT);
+  ASSERT_TRUE(formtest::createOpenTable(list, tablePathText, table)) << message();
+  // Pear's QTY is empty ("?" typed).
+  std::vector<char> buffer(static_cast<size_t>(table.recSize()));
+  for (const std::vector<std::string>& row : std::vector<std::vector<std::string>>{
+           {"Apple", "1234.5", "123456789012345", "1234"}, {"Pear", "2000.25", "5", "?"}}) {
+    table.recNew(buffer.data());
+    for (size_t f = 0; f < row.size(); ++f) setText(table, buffer.data(), static_cast<int>(f), row[f]);
+    uint32_t flags = 0;
+    ASSERT_TRUE(table.recAppend(buffer.data(), 1, 0, nullptr, &flags)) << message();
+  }
+  ASSERT_NE(openView(), nullptr) << message();
+  const std::vector<std::tuple<std::string, int, uint16_t>> columns = {
+      {"NAME", 80, FID_SHOWN},
+      {"PRICE", 120, FID_SHOWN | FID_RIGHT | FID_SUM},
+      {"BIG", 70, FID_SHOWN | FID_RIGHT},
+      {"QTY", 80, FID_SHOWN | FID_RIGHT | FID_SUM}};
+  storeListFormat(tablePathText, "A_ASKED", columns);
+  // The same columns with empty values printed blank.
+  storeListFormat(tablePathText, "B_BLANK", columns);
+  cData item;
+  ASSERT_EQ(dicxGetData(tablePathText.c_str(), "B_BLANK", DIC_PRINT_LAYOUT, item), 1);
+  PrintListRecord blank;
+  ASSERT_EQ(decodePrintList(item.dataptr(), item.size(), blank), 1);
+  blank.flags |= PL_BLANK_EMPTY;
+  std::string bytes = encodePrintList(blank);
+  ASSERT_EQ(dicxReplaceData(tablePathText.c_str(), "B_BLANK", DIC_PRINT_LAYOUT, bytes.data(),
+                            static_cast<int32_t>(bytes.size())),
+            1);
+  struct Case {
+    int row;
+    bool questionMark;  // the empty QTY of Pear
+  };
+  for (const Case& c : {Case{0, true}, Case{1, false}}) {
+    SCOPED_TRACE(c.row);
+    forgetPrinted();
+    chooseFormat(c.row);
+    ASSERT_EQ(grid->print(0), 1) << message();
+    std::string pdf = printedFile();
+    ASSERT_FALSE(pdf.empty());
+    std::string text = pdfPageText(pdf, 1);
+    // The number too wide for its column: one significant digit.
+    EXPECT_NE(text.find("1e+014"), std::string::npos) << text;
+    EXPECT_EQ(text.find("123456789012345"), std::string::npos) << text;
+    // The grand total: the double with its decimals, both with separators.
+    EXPECT_NE(text.find("3,234.75"), std::string::npos) << text;
+    EXPECT_NE(text.find("1,234"), std::string::npos) << text;
+    EXPECT_EQ(text.find('?') != std::string::npos, c.questionMark) << text;
+    if (c.row == 0)
+      qotest::commandOutput("pdftoppm -png -r 120 -x 0 -y 0 -W 1000 -H 330 -f 1 -singlefile '" + pdf + "' '" +
+                            std::string(QO_TEST_BINARY_DIR) + "/list_values_page'");
+  }
+}
+
+TEST_F(ListPrint, MarginsAndColumnsAreFittedToThePrintersPaper) {
+  ASSERT_NE(open(), nullptr) << message();
+  // No margins at all, and a column far wider than the paper.
+  storeListFormat(tablePathText, "EDGE", {{"NAME", 2000, FID_SHOWN}, {"AGE", 60, FID_SHOWN | FID_RIGHT}}, 0);
+  chooseFirstFormat();
+  ASSERT_EQ(grid->loadPrintFormat(), 1) << message();
+  cPrintSheet* sheet = grid->printSheetOf();
+  // Each margin grew in whole millimetres just until it covers the edge the
+  // printer cannot print on.
+  struct Edge {
+    const char* name;
+    uint16_t margin;
+    int dpi;
+    int inside;  // the margin's distance into the printable area
+  };
+  const Edge edges[] = {{"left", sheet->marginLeft, sheet->printerDpiX, sheet->marginRect.left},
+                        {"top", sheet->marginTop, sheet->printerDpiY, sheet->marginRect.top},
+                        {"right", sheet->marginRight, sheet->printerDpiX, sheet->pageCx - sheet->marginRect.right},
+                        {"bottom", sheet->marginBottom, sheet->printerDpiY, sheet->pageCy - sheet->marginRect.bottom}};
+  for (const Edge& e : edges) {
+    SCOPED_TRACE(e.name);
+    EXPECT_GT(e.margin, 0);
+    EXPECT_EQ(e.margin % 10, 0);
+    const int device = e.margin * e.dpi / 254;
+    const int border = device - e.inside;
+    EXPECT_GT(border, 0);
+    EXPECT_GE(e.inside, 0);
+    EXPECT_LT((e.margin - 10) * e.dpi / 254, border);
+  }
+  // The wide column is narrowed to the body less 20 units, on one strip
+  // with AGE after it on a second.
+  const int body = sheet->bodyRect.right - sheet->bodyRect.left;
+  EXPECT_EQ(sheet->fids->cx(0), body - 20);
+  EXPECT_EQ(sheet->stripCount, 2);
+  // The grown margins are what the format keeps.
+  ASSERT_EQ(grid->savePrintList(tablePathText.c_str(), "EDGE"), 1) << message();
+  cData item;
+  ASSERT_EQ(dicxGetData(tablePathText.c_str(), "EDGE", DIC_PRINT_LAYOUT, item), 1);
+  PrintListRecord record;
+  ASSERT_EQ(decodePrintList(item.dataptr(), item.size(), record), 1);
+  EXPECT_EQ(record.margins[0], sheet->marginLeft);
+  EXPECT_EQ(record.margins[1], sheet->marginTop);
+  EXPECT_EQ(record.margins[2], sheet->marginRight);
+  EXPECT_EQ(record.margins[3], sheet->marginBottom);
 }
 
 }  // namespace

@@ -318,18 +318,11 @@ TEST_F(PrintFormatOnPrinter, AFormatThatCannotBeReadLeavesTheViewWithTheFormatIt
   ASSERT_EQ(dicxNewData(tablePathText.c_str(), "BROKEN", DIC_PRINT_LAYOUT, broken.data(),
                         static_cast<int32_t>(broken.size())),
             1);
-  auto chooseRow = [&](int row) {
-    shelltest::inSteps(ui, {[&, row] {
-      HWND dialog = GetActiveWindow();
-      SendDlgItemMessageA(dialog, qo::dlg::kDicNames, LB_SETCURSEL, static_cast<WPARAM>(row), 0);
-      qotest::clickItem(ui, dialog, IDOK);
-    }});
-  };
-  chooseRow(0);
+  chooseFormat(0);
   ASSERT_EQ(grid->loadPrintFormat(), 1) << message();
   cPrintSheet* before = grid->printSheetOf();
   EXPECT_STREQ(before->printName, "AGOOD");
-  chooseRow(1);
+  chooseFormat(1);
   EXPECT_EQ(grid->loadPrintFormat(), 0);
   EXPECT_EQ(message().rfind(kMsgPrintFormatDamaged, 0), 0u) << message();
   qoErrorClear();
