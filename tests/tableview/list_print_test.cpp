@@ -459,5 +459,30 @@ TEST_F(ListPrint, MarginsAndColumnsAreFittedToThePrintersPaper) {
   EXPECT_EQ(record.margins[3], sheet->marginBottom);
 }
 
+TEST_F(ListPrint, APrinterGoneWhileTheListPrintsIsSaidAndTheListIsNotTakenForPrinted) {
+  ASSERT_NE(open(numberedPeople(150)), nullptr) << message();
+  // The queue is taken away once the pages go out (the cancel window's
+  // message loop runs between the rows), and put back whatever happens.
+  constexpr UINT kTakeAway = WM_APP + 7;
+  struct QueueBack {
+    ~QueueBack() { server->addFileQueue("office", *output / "office.pdf", true); }
+  } queueBack;
+  HWND remover = windows.popup(top, [](HWND, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (msg != kTakeAway) return std::nullopt;
+    server->removeQueue("office");
+    return 0;
+  });
+  forgetPrinted();
+  boxes.clear();
+  PostMessageA(remover, kTakeAway, 0, 0);
+  EXPECT_EQ(grid->print(0), 0);
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  // The system's words for a printer that is not there.
+  EXPECT_NE(boxes.shown()[0].text.find("장치가 준비되지 않았습니다."), std::string::npos) << boxes.shown()[0].text;
+  EXPECT_FALSE(qoErrorPending());
+  EXPECT_TRUE(IsWindowEnabled(top));
+  EXPECT_TRUE(printedFile().empty());
+}
+
 }  // namespace
 }  // namespace gridtest
