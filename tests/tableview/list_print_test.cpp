@@ -4,7 +4,9 @@
 // and looked at as a picture.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "tableview/print_sheet.h"
 #include "platform/controls/listbox.h"
 #include "platform/testkit/common_dialogs.h"
+#include "shell/print_functions.h"
 #include "shell/resources/dialog_ids.h"
 #include "tests/shell/scripted_windows.h"
 #include "tests/support/dialog_typing.h"
@@ -114,7 +117,20 @@ TEST(ListGroupCode, TheCodeOfAGroupedRecordTakesTheFourBytesAfterTheFlagByte) {
   }
 }
 
-class ListPrint : public GridOnPrinter {};
+class ListPrint : public GridOnPrinter {
+ protected:
+  // The action runs once the pages go out: the cancel window's message
+  // loop, which runs between the rows, takes it from a window of the test.
+  void whilePrinting(std::function<void()> action) {
+    constexpr UINT kRun = WM_APP + 7;
+    HWND runner = windows.popup(top, [action](HWND, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
+      if (msg != kRun) return std::nullopt;
+      action();
+      return 0;
+    });
+    PostMessageA(runner, kRun, 0, 0);
+  }
+};
 
 TEST_F(ListPrint, ANewFormatPrintsEveryRecordWithTitlesCountsAndPageNumbers) {
   if (!qotest::popplerInstalled()) GTEST_SKIP() << "poppler-utils is not installed";
@@ -461,25 +477,32 @@ TEST_F(ListPrint, MarginsAndColumnsAreFittedToThePrintersPaper) {
 
 TEST_F(ListPrint, APrinterGoneWhileTheListPrintsIsSaidAndTheListIsNotTakenForPrinted) {
   ASSERT_NE(open(numberedPeople(150)), nullptr) << message();
-  // The queue is taken away once the pages go out (the cancel window's
-  // message loop runs between the rows), and put back whatever happens.
-  constexpr UINT kTakeAway = WM_APP + 7;
+  // The queue is taken away while the pages go out, and put back whatever
+  // happens.
   struct QueueBack {
     ~QueueBack() { server->addFileQueue("office", *output / "office.pdf", true); }
   } queueBack;
-  HWND remover = windows.popup(top, [](HWND, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
-    if (msg != kTakeAway) return std::nullopt;
-    server->removeQueue("office");
-    return 0;
-  });
   forgetPrinted();
   boxes.clear();
-  PostMessageA(remover, kTakeAway, 0, 0);
+  whilePrinting([] { server->removeQueue("office"); });
   EXPECT_EQ(grid->print(0), 0);
   ASSERT_EQ(boxes.shown().size(), 1u);
   // The system's words for a printer that is not there.
   EXPECT_NE(boxes.shown()[0].text.find("장치가 준비되지 않았습니다."), std::string::npos) << boxes.shown()[0].text;
   EXPECT_FALSE(qoErrorPending());
+  EXPECT_TRUE(IsWindowEnabled(top));
+  EXPECT_TRUE(printedFile().empty());
+}
+
+TEST_F(ListPrint, CancellingInTheCancelWindowStopsTheListAndLeavesNoDocument) {
+  ASSERT_NE(open(numberedPeople(150)), nullptr) << message();
+  forgetPrinted();
+  boxes.clear();
+  whilePrinting([] { SendMessageA(printCancelDialog(), WM_COMMAND, IDCANCEL, 0); });
+  EXPECT_EQ(grid->print(0), 0);
+  EXPECT_TRUE(boxes.shown().empty());
+  EXPECT_FALSE(qoErrorPending()) << message();
+  EXPECT_EQ(printCancelDialog(), nullptr);
   EXPECT_TRUE(IsWindowEnabled(top));
   EXPECT_TRUE(printedFile().empty());
 }
