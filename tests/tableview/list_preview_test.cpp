@@ -485,5 +485,118 @@ TEST_F(ListPreview, AnEmptyListShowsItsFrameOnAPageWhoseUprightLinesCannotBePick
   EXPECT_EQ(sheet()->modified, 0);
 }
 
+TEST_F(ListPreview, AnotherFormatTakesThePreviewOnceTheChangedOneIsSettled) {
+  ASSERT_TRUE(enter(150)) << message();
+  // A second format of one column with rows four times as high.
+  storeListFormat(tablePathText, "짧은", {{"NAME", 120, FID_SHOWN}}, 150, "짧은", {400, 400, 300, 600, 400});
+  const std::string kept = storedItem();
+  send(DOC_MOVERECORD, 0, 2);
+  dragGuide(2, guide(2) + 10);
+  cPrintSheet* first = sheet();
+  const int firstPages = first->lastPage + 1;
+  const int footerY = (guide(4) + guide(1)) / 2, nameX = (guide(7) + guide(9)) / 2;
+
+  // The menu's entry asks about the change first; Cancel keeps it all.
+  boxes.clear();
+  boxes.script({IDCANCEL});
+  ui.answerMenus({106});
+  ui.click(layout(), nameX, footerY, qoplat::MouseButton::Right);
+  ui.runUntilIdle();
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown()[0].text, "바뀐 내용을 보관하시겠습니까?");
+  EXPECT_EQ(sheet(), first);
+  EXPECT_EQ(first->modified, 1);
+  EXPECT_EQ(first->curPage, 2);
+
+  // No drops the change; the other format shows from its first page.
+  boxes.clear();
+  boxes.script({IDNO});
+  chooseFormat(1);
+  EXPECT_EQ(SendMessageA(grid->wnd(), DOC_LISTLAYOUTCHANGED, 0, 0), 0);
+  ui.runUntilIdle();
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(storedItem(), kept);
+  EXPECT_STREQ(sheet()->printName, "짧은");
+  EXPECT_EQ(sheet()->modified, 0);
+  EXPECT_EQ(sheet()->fids->count(), 1);
+  EXPECT_EQ(sheet()->recordHeight, 600);
+  EXPECT_EQ(sheet()->curPage, 0);
+  EXPECT_EQ(box(FRAME_RECNO), "1");
+  EXPECT_GT(sheet()->lastPage + 1, firstPages);
+  EXPECT_EQ(box(FRAME_ENTRY), std::to_string(sheet()->lastPage + 1));
+  EXPECT_EQ(grid->viewType(), VIEW_TABLE_PREVIEW);
+  png("list_preview_other_format.png");
+}
+
+TEST_F(ListPreview, ClosingTheViewInThePreviewAsksAboutTheChangedFormat) {
+  ASSERT_TRUE(enter(30)) << message();
+  const std::string kept = storedItem();
+  dragGuide(2, guide(2) + 10);
+  struct Case {
+    int answer;
+    LRESULT mayClose;
+    int modifiedAfter;
+  };
+  for (const Case& c : {Case{IDCANCEL, 0, 1}, Case{IDNO, 1, 0}}) {
+    SCOPED_TRACE(c.answer);
+    boxes.clear();
+    boxes.script({c.answer});
+    EXPECT_EQ(send(DOC_QUERYCLOSE), c.mayClose);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, "바뀐 내용을 보관하시겠습니까?");
+    EXPECT_EQ(sheet()->modified, c.modifiedAfter);
+    EXPECT_EQ(storedItem(), kept);
+  }
+  // Settled, the next close asks nothing.
+  boxes.clear();
+  EXPECT_EQ(send(DOC_QUERYCLOSE), 1);
+  EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(ListPreview, TheFramesScrollBarsMoveTheActualSizePageOnly) {
+  ASSERT_TRUE(enter(30)) << message();
+  // Whole page: the bars' messages are ignored.
+  send(WM_VSCROLL, SB_LINEDOWN);
+  EXPECT_EQ(grid->previewScrollY(), 0);
+  grid->zoom();
+  ui.runUntilIdle();
+  // The person clicks the lower arrow of the vertical bar.
+  HWND bar = frameGet(frameWindow)->control(FRAME_VSCROLL);
+  ASSERT_NE(bar, nullptr);
+  ASSERT_TRUE(IsWindowVisible(bar));
+  RECT r = clientOf(bar);
+  ui.click(bar, r.right / 2, r.bottom - 3);
+  ui.runUntilIdle();
+  EXPECT_EQ(grid->previewScrollY(), 32);
+  EXPECT_EQ(frameGet(frameWindow)->scrollPos(FRAME_VSCROLL), 32);
+  const int halfDown = clientOf(grid->wnd()).bottom / 2, halfAcross = clientOf(grid->wnd()).right / 2;
+  const int limit = sheet()->paperScreenCy - clientOf(grid->wnd()).bottom + 40;
+  struct Step {
+    UINT message;
+    int code;
+    int x, y;
+  };
+  const Step steps[] = {
+      {WM_VSCROLL, SB_PAGEDOWN, 0, 32 + halfDown},
+      {WM_VSCROLL, SB_LINEUP, 0, halfDown},
+      {WM_VSCROLL, SB_PAGEUP, 0, 0},
+      {WM_VSCROLL, SB_LINEUP, 0, 0},  // not above the top
+      {WM_HSCROLL, SB_LINEDOWN, 32, 0},
+      {WM_HSCROLL, SB_PAGEDOWN, 32 + halfAcross, 0},
+      {WM_HSCROLL, SB_PAGEUP, 32, 0},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(std::to_string(step.message) + " " + std::to_string(step.code));
+    send(step.message, step.code);
+    EXPECT_EQ(grid->previewScrollX(), std::min(step.x, std::max(0, sheet()->paperScreenCx - clientOf(grid->wnd()).right + 40)));
+    EXPECT_EQ(grid->previewScrollY(), std::min(step.y, limit));
+    EXPECT_EQ(layoutPlace().top, 20 - grid->previewScrollY());
+  }
+  // A thumb position is read back from the frame's bar, within the range.
+  frameGet(frameWindow)->setScrollPos(FRAME_VSCROLL, limit, TRUE);
+  send(WM_VSCROLL, SB_THUMBPOSITION);
+  EXPECT_EQ(grid->previewScrollY(), limit);
+}
+
 }  // namespace
 }  // namespace gridtest
