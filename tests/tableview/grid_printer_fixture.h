@@ -31,13 +31,14 @@ inline std::vector<formtest::Person> numberedPeople(int n) {
 
 // Stores a print format of the columns given (name, screen width, flags)
 // under the name; the band heights (title, subtitle, field names, record,
-// footer, in printer units) when given.
+// footer, in printer units) and the option flags when given.
 inline void storeListFormat(const std::string& table, const char* name,
                             const std::vector<std::tuple<std::string, int, uint16_t>>& columns, uint16_t margin = 150,
-                            const std::string& title = "목록", const std::vector<uint16_t>& heights = {}) {
+                            const std::string& title = "목록", const std::vector<uint16_t>& heights = {},
+                            int32_t flags = 735) {
   PrintListRecord record;
   record.title = title;
-  record.flags = 735;
+  record.flags = flags;
   for (uint16_t& m : record.margins) m = margin;
   for (size_t i = 0; i < heights.size() && i < std::size(record.heights); ++i) record.heights[i] = heights[i];
   for (const auto& [field, width, flags] : columns) {

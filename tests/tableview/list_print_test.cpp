@@ -22,6 +22,7 @@
 #include "tableview/print_sheet.h"
 #include "platform/controls/listbox.h"
 #include "platform/testkit/common_dialogs.h"
+#include "services/app_info.h"
 #include "shell/print_functions.h"
 #include "shell/resources/dialog_ids.h"
 #include "tests/shell/scripted_windows.h"
@@ -505,6 +506,63 @@ TEST_F(ListPrint, CancellingInTheCancelWindowStopsTheListAndLeavesNoDocument) {
   EXPECT_EQ(printCancelDialog(), nullptr);
   EXPECT_TRUE(IsWindowEnabled(top));
   EXPECT_TRUE(printedFile().empty());
+}
+
+TEST_F(ListPrint, AnotherPrintersResolutionScalesTheColumnsAndTheBandsKeptInPrinterUnits) {
+  ASSERT_NE(open(), nullptr) << message();
+  storeListFormat(tablePathText, "BANDS", {{"NAME", 120, FID_SHOWN}, {"AGE", 60, FID_SHOWN | FID_RIGHT}}, 150, "목록",
+                  {100, 0, 80, 60, 0});
+  chooseFirstFormat();
+  ASSERT_EQ(grid->loadPrintFormat(), 1) << message();
+  cPrintSheet* sheet = grid->printSheetOf();
+  ASSERT_EQ(sheet->printerDpiX, 600);
+  ASSERT_EQ(sheet->printerDpiY, 600);
+  const int widths[] = {sheet->fids->cx(0), sheet->fids->cx(1)};
+  // The heights stored as 0 were worked out from the font.
+  const int subTitle = sheet->subTitleHeight, footer = sheet->footerHeight;
+  ASSERT_GT(subTitle, 0);
+  // As if the format had last been worked out for a printer of half the
+  // resolution: every width and height kept in printer units doubles.
+  sheet->printerDpiX = sheet->printerDpiY = 300;
+  ASSERT_EQ(sheet->calcMetrics(), 1) << message();
+  EXPECT_EQ(sheet->printerDpiX, 600);
+  EXPECT_EQ(sheet->fids->cx(0), 2 * widths[0]);
+  EXPECT_EQ(sheet->fids->cx(1), 2 * widths[1]);
+  EXPECT_EQ(sheet->titleHeight, 200);
+  EXPECT_EQ(sheet->fieldNameHeight, 160);
+  EXPECT_EQ(sheet->recordHeight, 120);
+  EXPECT_EQ(sheet->subTitleHeight, 2 * subTitle);
+  EXPECT_EQ(sheet->footerHeight, 2 * footer);
+  EXPECT_EQ(sheet->fids->rowCy, 120);
+  // The same resolution again changes nothing.
+  ASSERT_EQ(sheet->calcMetrics(), 1) << message();
+  EXPECT_EQ(sheet->fids->cx(0), 2 * widths[0]);
+  EXPECT_EQ(sheet->recordHeight, 120);
+}
+
+TEST_F(ListPrint, AGroupedFormatWithoutTheDesignerPrintsThePlainRecords) {
+  if (!qotest::popplerInstalled()) GTEST_SKIP() << "poppler-utils is not installed";
+  ASSERT_NE(open(numberedPeople(5)), nullptr) << message();
+  // No designer module is registered to make the grouped copy.
+  ASSERT_EQ(qoApp()->instQOLD(), nullptr);
+  storeListFormat(tablePathText, "GROUPS",
+                  {{"NAME", 120, FID_SHOWN | FID_GROUP}, {"AGE", 60, FID_SHOWN | FID_RIGHT | FID_SUM}}, 150, "묶음",
+                  {}, 735 | PL_GROUP_MODE | PL_GROUP_LABELS);
+  forgetPrinted();
+  chooseFirstFormat();
+  ASSERT_EQ(grid->print(0), 1) << message();
+  cPrintSheet* sheet = grid->printSheetOf();
+  EXPECT_EQ(sheet->groupTable, nullptr);
+  EXPECT_EQ(sheet->ctGroup(), 1);
+  EXPECT_EQ(sheet->sumFidCount(), 0);  // no page sums in group mode
+  std::string pdf = printedFile();
+  ASSERT_FALSE(pdf.empty());
+  std::string text = qotest::pdfText(pdf);
+  // Every record with its group value, no sum rows and no record counts.
+  for (const char* shown : {"P1", "P5", "21", "25"}) EXPECT_NE(text.find(shown), std::string::npos) << shown;
+  for (const char* absent : {"총계", "계", "자료수"})
+    EXPECT_EQ(text.find(qoplat::cp949ToUtf8(absent)), std::string::npos) << absent << " in " << text;
+  EXPECT_TRUE(boxes.shown().empty());
 }
 
 }  // namespace
