@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/data_block.h"
+#include "core/document_messages.h"
 #include "core/notification.h"
 #include "platform/system/modules.h"
 #include "platform/ui/message_box.h"
@@ -18,6 +19,7 @@
 #include "storage/dictionary/dictionary.h"
 #include "platform/controls/listbox.h"
 #include "platform/text/cp949.h"
+#include "platform/window/menus.h"
 #include "shell/resources/dialog_ids.h"
 #include "storage/tables/field_values.h"
 #include "storage/tables/table.h"
@@ -36,6 +38,8 @@ namespace {
 std::function<int(char* name)> namingAnswer;
 std::function<int(cView* view)> setupAnswer;
 std::function<int(cPrintSheet* sheet, cTable* table)> groupAnswer;
+std::function<int(HWND owner, const char* caption, char* text, int size)> textAnswer;
+std::function<int(cView* view, int* groupsChanged)> fieldsAnswer;
 
 }  // namespace
 
@@ -51,6 +55,15 @@ extern "C" __attribute__((visibility("default"))) int DlgListPrintSetup(cView* v
 
 extern "C" __attribute__((visibility("default"))) int MakeListGroup(cPrintSheet* sheet, cTable* table) {
   return groupAnswer ? groupAnswer(sheet, table) : 0;
+}
+
+extern "C" __attribute__((visibility("default"))) int DlgSetText(HWND owner, const char* caption, char* text,
+                                                                 int size) {
+  return textAnswer ? textAnswer(owner, caption, text, size) : 0;
+}
+
+extern "C" __attribute__((visibility("default"))) int DlgListPrintFlds(cView* view, int* groupsChanged) {
+  return fieldsAnswer ? fieldsAnswer(view, groupsChanged) : 0;
 }
 
 namespace gridtest {
@@ -97,6 +110,8 @@ class ListDesignerEntries : public GridOnPrinter {
     namingAnswer = nullptr;
     setupAnswer = nullptr;
     groupAnswer = nullptr;
+    textAnswer = nullptr;
+    fieldsAnswer = nullptr;
     GridOnPrinter::TearDown();
   }
   bool stored(const char* name) {
@@ -232,6 +247,123 @@ TEST_F(ListDesignerEntries, AGroupedListPrintsTheDesignersCopyWithGroupSumsAndCo
   EXPECT_EQ(text.find(qoplat::cp949ToUtf8("자료수:")), std::string::npos);
   qotest::commandOutput("pdftoppm -png -r 120 -x 0 -y 0 -W 1000 -H 330 -f 1 -singlefile '" + pdf + "' '" +
                         std::string(QO_TEST_BINARY_DIR) + "/list_grouped_page'");
+}
+
+TEST_F(ListDesignerEntries, WithoutGroupLabelsTheCopyPrintsBackwardsWithGroupValuesOnItsSumRows) {
+  if (!qotest::popplerInstalled()) GTEST_SKIP() << "poppler-utils is not installed";
+  ASSERT_NE(open({{"Kim", 31}, {"Lee", 42}, {"Kim", 33}}), nullptr) << message();
+  storeListFormat(tablePathText, "GROUPS", {{"NAME", 120, FID_SHOWN | FID_GROUP}, {"AGE", 80, FID_SHOWN | FID_RIGHT}},
+                  150, "이름별", {}, 735 | PL_GROUP_MODE);
+  groupAnswer = [&](cPrintSheet* sheet, cTable* table) {
+    return writeGroupedCopy(sheet, table,
+                            {{"Kim", 31, 0, 0, 1}, {"Kim", 33, 0, 0, 1}, {"Kim", 64, 1, 2, 1},
+                             {"Lee", 42, 0, 0, 1}, {"Lee", 42, 1, 1, 1}, {"", 106, 1, 3, 0}});
+  };
+  forgetPrinted();
+  chooseFirstFormat();
+  ASSERT_EQ(grid->print(0), 1) << message();
+  ASSERT_NE(grid->printSheetOf()->groupTable, nullptr);
+  std::string pdf = printedFile();
+  ASSERT_FALSE(pdf.empty());
+  std::string text = qotest::pdfText(pdf);
+  // Last row first: the grand total, then each group's sum row labelled
+  // with its value and count above its records, whose names are blank.
+  std::vector<size_t> at;
+  for (const std::string& shown :
+       {std::string("총계(3)"), std::string("Lee (1)"), std::string("42"), std::string("Kim (2)"), std::string("33"),
+        std::string("31")}) {
+    at.push_back(text.find(qoplat::cp949ToUtf8(shown)));
+    EXPECT_NE(at.back(), std::string::npos) << shown << " in " << text;
+  }
+  EXPECT_TRUE(std::is_sorted(at.begin(), at.end())) << text;
+  size_t kim = text.find("Kim");
+  EXPECT_EQ(text.find("Kim", kim + 1), std::string::npos) << text;
+  // No group sum is labelled "계".
+  const std::string total = qoplat::cp949ToUtf8("총계");
+  EXPECT_EQ(text.find(qoplat::cp949ToUtf8("계"), text.find(total) + total.size()), std::string::npos) << text;
+  qotest::commandOutput("pdftoppm -png -r 120 -x 0 -y 0 -W 1000 -H 330 -f 1 -singlefile '" + pdf + "' '" +
+                        std::string(QO_TEST_BINARY_DIR) + "/list_grouped_backwards_page'");
+}
+
+TEST_F(ListDesignerEntries, ThePreviewsTextsAndPrintedFieldsChangeThroughTheDesignersDialogs) {
+  ASSERT_NE(open(numberedPeople(150)), nullptr) << message();
+  // Bands high enough to be told apart on the fitted page.
+  storeListFormat(tablePathText, "LIST", {{"NAME", 120, FID_SHOWN}, {"AGE", 60, FID_SHOWN | FID_RIGHT}}, 150, "목록",
+                  {400, 400, 300, 150, 400});
+  vetoes.insert(NOTI_QUERYSWITCH);
+  chooseFirstFormat();
+  ASSERT_EQ(SendMessageA(frameWindow, DOC_PREVIEWENTER, 0, 0), 1) << message();
+  ui.runUntilIdle();
+  cPrintSheet* sheet = grid->printSheetOf();
+  HWND layout = grid->layoutWnd();
+  ASSERT_NE(layout, nullptr);
+  const int32_t* guide = sheet->guidePos;
+  const int x = (guide[7] + guide[9]) / 2;
+  auto choose = [&](int y, UINT command) {
+    ui.answerMenus({command});
+    ui.click(layout, x, y, qoplat::MouseButton::Right);
+    ui.runUntilIdle();
+  };
+
+  // "글.." offers the title, then the subtitle, in a 200-byte buffer.
+  struct Asked {
+    HWND owner;
+    std::string caption, text;
+    int size;
+  };
+  std::vector<Asked> asked;
+  const char* answer = "새 제목";
+  textAnswer = [&](HWND owner, const char* caption, char* text, int size) {
+    asked.push_back({owner, caption, text, size});
+    std::strcpy(text, answer);
+    return 1;
+  };
+  choose((guide[0] + guide[2]) / 2, 107);
+  answer = "새 부제목";
+  choose((guide[2] + guide[3]) / 2, 109);
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[0].owner, grid->wnd());
+  EXPECT_EQ(asked[0].caption, "제목");
+  EXPECT_EQ(asked[0].text, "목록");
+  EXPECT_EQ(asked[0].size, 200);
+  EXPECT_EQ(asked[1].caption, "부제목");
+  EXPECT_EQ(asked[1].text, "");
+  EXPECT_STREQ(static_cast<const char*>(sheet->title), "새 제목");
+  EXPECT_STREQ(static_cast<const char*>(sheet->subTitle), "새 부제목");
+  EXPECT_EQ(sheet->modified, 1);
+  // A text dialog cancelled keeps the text.
+  textAnswer = [](HWND, const char*, char* text, int) {
+    std::strcpy(text, "버림");
+    return 0;
+  };
+  choose((guide[0] + guide[2]) / 2, 107);
+  EXPECT_STREQ(static_cast<const char*>(sheet->title), "새 제목");
+
+  // "항목 지정.." groups the list by NAME: the grouped copy is made and the
+  // frame shows its page count.
+  const int pagesBefore = sheet->lastPage + 1;
+  cView* fieldsOf = nullptr;
+  fieldsAnswer = [&](cView* view, int* groupsChanged) {
+    fieldsOf = view;
+    cPrintSheet* s = dynamic_cast<cTableView*>(view)->printSheetOf();
+    s->fids->addFlag(0, FID_GROUP);
+    s->flags |= PL_GROUP_MODE | PL_GROUP_LABELS;
+    s->rebuildFieldRoles();
+    *groupsChanged = 1;
+    return 1;
+  };
+  groupAnswer = [&](cPrintSheet* s, cTable* table) {
+    return writeGroupedCopy(s, table, {{"P1", 21, 0, 0, 0}, {"P1", 21, 1, 1, 1}, {"", 21, 1, 1, 0}});
+  };
+  choose((guide[0] + guide[2]) / 2, 102);
+  EXPECT_EQ(fieldsOf, grid);
+  ASSERT_NE(sheet->groupTable, nullptr);
+  EXPECT_EQ(sheet->lastPage, 0);
+  EXPECT_NE(pagesBefore, 1);
+  EXPECT_EQ(box(FRAME_ENTRY), "1");
+  ui.runUntilIdle();
+  ASSERT_TRUE(ui.writePng(frameWindow, std::string(QO_TEST_BINARY_DIR) + "/list_preview_designer_changes.png"));
+  boxes.script({IDNO});
 }
 
 }  // namespace
