@@ -113,9 +113,11 @@ int cTableView::printFromSheet(int showDialog) {
 }
 
 int cTableView::printSetup() {
-  int before = printSheet ? printSheet->lastPage : -1;
+  // A grid not yet printed or previewed has no format to set up, and the
+  // designer is not handed a view without one.
+  if (!printSheet) return 0;
+  int before = printSheet->lastPage;
   if (!designerListPrintSetup(this)) return 0;
-  if (!printSheet) return 1;
   if (!printSheet->calcMetrics()) return 0;
   if (preview) {
     previewChanged(before);

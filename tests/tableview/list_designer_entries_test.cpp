@@ -150,11 +150,20 @@ TEST_F(ListDesignerEntries, ANewFormatKeptIsStoredUnderTheNameThePersonGives) {
 
 TEST_F(ListDesignerEntries, ThePageSetUpWorksOutThePagesAgainAndTellsTheFrame) {
   ASSERT_NE(open(numberedPeople(120)), nullptr) << message();
+  cView* asked = nullptr;
+  // A grid never printed has no format to set up: the designer is not
+  // asked.
+  setupAnswer = [&](cView* view) {
+    asked = view;
+    return 1;
+  };
+  EXPECT_EQ(grid->printSetup(), 0);
+  EXPECT_EQ(asked, nullptr);
+  EXPECT_EQ(grid->printSheetOf(), nullptr);
   ASSERT_EQ(grid->loadPrintFormat(), 1) << message();
   cPrintSheet* sheet = grid->printSheetOf();
   int pagesBefore = sheet->lastPage + 1;
   int rowsBefore = sheet->rowsPerPage;
-  cView* asked = nullptr;
   setupAnswer = [&](cView* view) {
     asked = view;
     auto* grid = dynamic_cast<cTableView*>(view);

@@ -24,6 +24,7 @@
 #include "platform/window/menus.h"
 #include "shell/library_objects.h"
 #include "tableview/column_layout.h"
+#include "tableview/print_list_format.h"
 #include "tableview/print_sheet.h"
 #include "tests/support/pdf_text.h"
 #include "tests/tableview/grid_printer_fixture.h"
@@ -426,12 +427,19 @@ TEST_F(ListPreview, MenuEntriesChangeTextsFontsColoursPlacesAndAlignment) {
   EXPECT_EQ(s->modified, 1);
   png("list_preview_menu_changes.png");
 
-  // The zoom entry, and the text entry without the designer: nothing.
+  // The zoom entry, and the text, fields and set-up entries without the
+  // designer: nothing.
   choose({nameX, titleY}, 100);
   EXPECT_EQ(grid->previewWhole(), 0);
   const std::string titleBefore(s->title.data(), s->title.length());
-  choose({nameX, titleY}, 107);
+  const std::string formatBefore = encodePrintList(printListOfSheet(*s, &table));
+  const int pagesBefore = s->lastPage;
+  boxes.clear();
+  for (UINT command : {107u, 102u, 103u}) choose({nameX, titleY}, command);
   EXPECT_EQ(std::string(s->title.data(), s->title.length()), titleBefore);
+  EXPECT_EQ(encodePrintList(printListOfSheet(*s, &table)), formatBefore);
+  EXPECT_EQ(s->lastPage, pagesBefore);
+  EXPECT_TRUE(boxes.shown().empty());
   boxes.script({IDNO});
 }
 
