@@ -5,8 +5,12 @@
 // the changed format with Enter, and the table's dictionary holds it.
 #include <gtest/gtest.h>
 #include <X11/keysym.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/data_block.h"
@@ -116,6 +120,73 @@ TEST_F(ListPreviewOnDisplay, APersonPreviewsTurnsAPageDragsTheRowHeightAndKeepsT
   DestroyWindow(frameWindow);
   frameWindow = nullptr;
   qoplat::testkit::settleDisplay();
+}
+
+TEST_F(ListPreviewOnDisplay, APersonPutsTheSubtitleOnTheRightThroughTheLayoutsMenu) {
+  ASSERT_NE(open(numberedPeople(20)), nullptr) << message();
+  storeListFormat(tablePathText, kShownFormat, {{"NAME", 120, FID_SHOWN}, {"AGE", 60, FID_SHOWN | FID_RIGHT}}, 150,
+                  kShownFormat, {400, 400, 300, 150, 400});
+  ShowWindow(top, SW_SHOW);
+  qoplat::testkit::settleDisplay();
+  XPerson hands(server.name());
+  LRESULT entered = 0;
+  EXPECT_TRUE(answeredWithKeys(
+      hands, {kScreenCx / 2, kScreenCy / 2}, {XK_Home, XK_Return},
+      [&] { entered = SendMessageA(frameWindow, DOC_PREVIEWENTER, 0, 0); }, "list_preview_format_choice_2.png"));
+  ASSERT_EQ(entered, 1) << message();
+  qoplat::testkit::settleDisplay();
+  cPrintSheet* sheet = grid->printSheetOf();
+  ASSERT_EQ(sheet->flags & (PL_SUBTITLE_CENTER | PL_SUBTITLE_RIGHT), PL_SUBTITLE_CENTER);
+  sheet->subTitle = "부제목";
+  InvalidateRect(grid->layoutWnd(), nullptr, TRUE);
+  qoplat::testkit::settleDisplay();
+
+  // The person right-clicks the subtitle band and, with the keys, opens
+  // "부제목", then "위치", and chooses "오른쪽", while the menu runs its
+  // own loop.
+  const int32_t* guide = sheet->guidePos;
+  const POINT clicked = onScreen(grid->layoutWnd(), (guide[7] + guide[9]) / 2, (guide[2] + guide[3]) / 2);
+  const POINT inMenu{clicked.x + 30, clicked.y + 10};
+  const ::Window page = qoplat::x11::xWindowOf(top);
+  std::vector<uint32_t> menuSeen;
+  bool menuShown = false, menuGone = false;
+  std::atomic<bool> finished{false};
+  std::thread person([&] {
+    auto waitFor = [](const auto& ready) {
+      for (int i = 0; i < 600; ++i) {
+        if (ready()) return true;
+        usleep(50000);
+      }
+      return false;
+    };
+    hands.click(clicked, 3);
+    menuShown = waitFor([&] { return hands.windowAt(inMenu) != page; });
+    // Off the menu, so that the keys choose from the top.
+    hands.moveTo(POINT{clicked.x - 30, clicked.y});
+    usleep(300000);
+    for (KeySym k : {XK_Down, XK_Right, XK_Down, XK_Down, XK_Right, XK_Down}) {
+      hands.tap(k);
+      usleep(100000);
+    }
+    usleep(300000);
+    menuSeen = hands.grab(RECT{0, 0, kScreenCx, kScreenCy});
+    hands.tap(XK_Return);
+    menuGone = waitFor([&] { return hands.windowAt(inMenu) == page; });
+    finished = true;
+  });
+  const bool done = qoplat::testkit::pumpUntil([&] { return finished.load(); }, 60000);
+  person.join();
+  qotest::writePixels(std::string(QO_TEST_BINARY_DIR) + "/list_preview_menu_on_display.png", menuSeen, kScreenCx,
+                      kScreenCy);
+  ASSERT_TRUE(done);
+  EXPECT_TRUE(menuShown);
+  EXPECT_TRUE(menuGone);
+  EXPECT_TRUE(qoplat::testkit::pumpUntil(
+      [&] { return (sheet->flags & (PL_SUBTITLE_CENTER | PL_SUBTITLE_RIGHT)) == PL_SUBTITLE_RIGHT; }, 5000))
+      << sheet->flags;
+  EXPECT_EQ(sheet->modified, 1);
+  lookAt(hands, "list_preview_subtitle_right_on_display.png");
+  boxes.script({IDNO});
 }
 
 }  // namespace
