@@ -9,12 +9,14 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/data_block.h"
 #include "core/document_messages.h"
 #include "core/error_state.h"
+#include "core/notification.h"
 #include "platform/gdi/text.h"
 #include "platform/testkit/common_dialogs.h"
 #include "platform/text/cp949.h"
@@ -604,6 +606,56 @@ TEST_F(ListPreview, TheFramesScrollBarsMoveTheActualSizePageOnly) {
   frameGet(frameWindow)->setScrollPos(FRAME_VSCROLL, limit, TRUE);
   send(WM_VSCROLL, SB_THUMBPOSITION);
   EXPECT_EQ(grid->previewScrollY(), limit);
+}
+
+TEST_F(ListPreview, TheStatusLineNamesTheGuideLineOrAreaUnderTheMouse) {
+  ASSERT_TRUE(enter(30)) << message();
+  std::vector<std::string> comments;
+  int freed = 0;
+  windows.setHandler(top, [&](HWND, UINT msg, WPARAM code, LPARAM lParam) -> std::optional<LRESULT> {
+    if (msg != DOC_NOTIFY) return std::nullopt;
+    auto* noti = reinterpret_cast<cNoti*>(lParam);
+    if (code == NOTI_COMMENT) comments.push_back(noti->data ? static_cast<const char*>(noti->data) : "");
+    if (code == NOTI_COMMENTFREE) ++freed;
+    endNotiWay(noti);
+    return 0;
+  });
+  const int nameX = (guide(7) + guide(9)) / 2, ageX = (guide(9) + guide(10)) / 2;
+  const int rowY = (guide(6) + guide(4)) / 2;
+  struct Case {
+    int x, y;
+    const char* said;
+  };
+  const Case cases[] = {
+      {nameX, guide(0), "Top margin"},
+      {nameX, guide(1), "Bottom margin"},
+      {nameX, guide(2), "Height of title"},
+      {nameX, guide(3), "Height of subtitle"},
+      {nameX, guide(4), "Bottom of table"},
+      {nameX, guide(5), "Height of field name"},
+      {nameX, guide(6) + 2, "Height of record"},
+      {guide(7) - 1, rowY, "Left margin"},
+      {guide(8) + 2, rowY, "Right margin"},
+      {guide(10), rowY, "Width of field"},
+      {nameX, (guide(0) + guide(2)) / 2, "Title Area"},
+      {nameX, (guide(2) + guide(3)) / 2, "Sub Title Area"},
+      {nameX, (guide(3) + guide(5)) / 2, "Field Name Area"},
+      {nameX, (guide(4) + guide(1)) / 2, "Footer Area"},
+      {ageX, rowY, "Field Area"},
+      {guide(7) - 10, rowY, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.said);
+    comments.clear();
+    ui.moveTo(layout(), c.x, c.y);
+    ui.runUntilIdle();
+    ASSERT_FALSE(comments.empty());
+    EXPECT_EQ(comments.back(), c.said);
+  }
+  // Leaving the preview takes the comment away.
+  ASSERT_EQ(SendMessageA(frameWindow, DOC_PREVIEWLEAVE, 0, 0), 1);
+  EXPECT_GE(freed, 1);
+  windows.setHandler(top, {});
 }
 
 }  // namespace
