@@ -48,6 +48,24 @@ class ListPreviewOnDisplay : public formtest::OnDisplay<GridOnPrinter> {
     qotest::writePixels(std::string(QO_TEST_BINARY_DIR) + "/" + picture, answered.seen, kScreenCx, kScreenCy);
     return answered.shown && answered.gone;
   }
+  // The shown grid of the people, with the stored format of NAME and AGE.
+  void openWithFormat(int people) {
+    ASSERT_NE(open(numberedPeople(people)), nullptr) << message();
+    storeListFormat(tablePathText, kShownFormat, {{"NAME", 120, FID_SHOWN}, {"AGE", 60, FID_SHOWN | FID_RIGHT}}, 150,
+                    kShownFormat, {400, 400, 300, 150, 400});
+    ShowWindow(top, SW_SHOW);
+    qoplat::testkit::settleDisplay();
+  }
+  // The preview command: the choice of format comes up, and the person
+  // picks the first format with Home and confirms it with Enter.
+  void enterWithKeys(XPerson& hands, const char* picture) {
+    LRESULT entered = 0;
+    EXPECT_TRUE(answeredWithKeys(
+        hands, {kScreenCx / 2, kScreenCy / 2}, {XK_Home, XK_Return},
+        [&] { entered = SendMessageA(frameWindow, DOC_PREVIEWENTER, 0, 0); }, picture));
+    ASSERT_EQ(entered, 1) << message();
+    qoplat::testkit::settleDisplay();
+  }
   void lookAt(XPerson& hands, const char* picture) {
     qoplat::testkit::settleDisplay();
     qotest::writePixels(std::string(QO_TEST_BINARY_DIR) + "/" + picture,
@@ -56,21 +74,9 @@ class ListPreviewOnDisplay : public formtest::OnDisplay<GridOnPrinter> {
 };
 
 TEST_F(ListPreviewOnDisplay, APersonPreviewsTurnsAPageDragsTheRowHeightAndKeepsTheFormat) {
-  ASSERT_NE(open(numberedPeople(120)), nullptr) << message();
-  storeListFormat(tablePathText, kShownFormat, {{"NAME", 120, FID_SHOWN}, {"AGE", 60, FID_SHOWN | FID_RIGHT}}, 150,
-                  kShownFormat, {400, 400, 300, 150, 400});
-  ShowWindow(top, SW_SHOW);
-  qoplat::testkit::settleDisplay();
+  ASSERT_NO_FATAL_FAILURE(openWithFormat(120));
   XPerson hands(server.name());
-
-  // The preview command: the choice of format comes up.
-  LRESULT entered = 0;
-  // The person picks the first format with Home and confirms it with
-  // Enter.
-  EXPECT_TRUE(answeredWithKeys(
-      hands, {kScreenCx / 2, kScreenCy / 2}, {XK_Home, XK_Return}, [&] { entered = SendMessageA(frameWindow, DOC_PREVIEWENTER, 0, 0); }, "list_preview_format_choice.png"));
-  ASSERT_EQ(entered, 1) << message();
-  qoplat::testkit::settleDisplay();
+  ASSERT_NO_FATAL_FAILURE(enterWithKeys(hands, "list_preview_format_choice.png"));
   cPrintSheet* sheet = grid->printSheetOf();
   ASSERT_NE(sheet, nullptr);
   ASSERT_GE(sheet->lastPage, 1);
@@ -123,18 +129,9 @@ TEST_F(ListPreviewOnDisplay, APersonPreviewsTurnsAPageDragsTheRowHeightAndKeepsT
 }
 
 TEST_F(ListPreviewOnDisplay, APersonPutsTheSubtitleOnTheRightThroughTheLayoutsMenu) {
-  ASSERT_NE(open(numberedPeople(20)), nullptr) << message();
-  storeListFormat(tablePathText, kShownFormat, {{"NAME", 120, FID_SHOWN}, {"AGE", 60, FID_SHOWN | FID_RIGHT}}, 150,
-                  kShownFormat, {400, 400, 300, 150, 400});
-  ShowWindow(top, SW_SHOW);
-  qoplat::testkit::settleDisplay();
+  ASSERT_NO_FATAL_FAILURE(openWithFormat(20));
   XPerson hands(server.name());
-  LRESULT entered = 0;
-  EXPECT_TRUE(answeredWithKeys(
-      hands, {kScreenCx / 2, kScreenCy / 2}, {XK_Home, XK_Return},
-      [&] { entered = SendMessageA(frameWindow, DOC_PREVIEWENTER, 0, 0); }, "list_preview_format_choice_2.png"));
-  ASSERT_EQ(entered, 1) << message();
-  qoplat::testkit::settleDisplay();
+  ASSERT_NO_FATAL_FAILURE(enterWithKeys(hands, "list_preview_format_choice_2.png"));
   cPrintSheet* sheet = grid->printSheetOf();
   ASSERT_EQ(sheet->flags & (PL_SUBTITLE_CENTER | PL_SUBTITLE_RIGHT), PL_SUBTITLE_CENTER);
   sheet->subTitle = "부제목";
