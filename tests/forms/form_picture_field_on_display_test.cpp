@@ -19,6 +19,7 @@
 #include "tests/forms/picture_files.h"
 #include "tests/forms/running_form_on_display.h"
 #include "tests/platform/screen_pictures.h"
+#include "tests/support/person_at_dialog.h"
 
 namespace {
 
@@ -95,28 +96,21 @@ TEST_F(FormPictureFieldOnDisplay, APictureChosenFromTheFieldsMenuIsShownStoredAn
   // The connection is opened and closed here: only its use is the thread's.
   XPerson hands(server.name());
   std::thread person([&] {
-    auto waitFor = [](const auto& ready) {
-      for (int i = 0; i < 600; ++i) {
-        if (ready()) return true;
-        usleep(50000);
-      }
-      return false;
-    };
     const ::Window underMiddle = hands.windowAt(middle);
     hands.click(clicked, 3);
-    menuShown = waitFor([&] { return hands.windowAt(inMenu) != form; });
+    menuShown = qotest::waitUntil([&] { return hands.windowAt(inMenu) != form; }, 600);
     // Off the menu, so that the keys choose from the top.
     hands.moveTo(POINT{clicked.x - 30, clicked.y});
     usleep(300000);
     menuSeen = hands.grab(RECT{0, 0, kScreenWidth, kScreenHeight});
     hands.tap(XK_Down);
     hands.tap(XK_Return);
-    chooserShown = waitFor([&] { return hands.windowAt(middle) != underMiddle; });
+    chooserShown = qotest::waitUntil([&] { return hands.windowAt(middle) != underMiddle; }, 600);
     usleep(500000);
     chooserSeen = hands.grab(RECT{0, 0, kScreenWidth, kScreenHeight});
     for (KeySym k : {XK_f, XK_a, XK_c, XK_e, XK_period, XK_b, XK_m, XK_p}) hands.tap(k);
     hands.tap(XK_Return);
-    chooserGone = waitFor([&] { return hands.windowAt(middle) == underMiddle; });
+    chooserGone = qotest::waitUntil([&] { return hands.windowAt(middle) == underMiddle; }, 600);
     finished = true;
   });
   const bool done = qoplat::testkit::pumpUntil([&] { return finished.load(); }, 60000);

@@ -17,6 +17,17 @@
 
 namespace qotest {
 
+// Asks every 50 ms until the screen shows what the person waits for; false
+// when it never does within the tries (20 s for the 400 tries given).
+template <class Ready>
+bool waitUntil(const Ready& ready, int tries = 400) {
+  for (int i = 0; i < tries; ++i) {
+    if (ready()) return true;
+    usleep(50000);
+  }
+  return false;
+}
+
 struct DialogAnswered {
   bool shown = false;           // the window came up at the point
   bool gone = false;            // and went after the keys (or the step ended)
@@ -31,13 +42,6 @@ inline DialogAnswered answerWithKeys(qoplat::testkit::XPerson& hands, POINT wher
   // person's thread, which a busy machine may start after the window is up.
   const ::Window before = hands.windowAt(where);
   std::thread person([&] {
-    auto waitUntil = [](const auto& ready) {
-      for (int i = 0; i < 400; ++i) {
-        if (ready()) return true;
-        usleep(50000);
-      }
-      return false;
-    };
     answered.shown = waitUntil([&] { return hands.windowAt(where) != before; });
     usleep(500000);
     answered.seen = hands.grab(screen);

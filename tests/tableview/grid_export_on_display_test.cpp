@@ -18,6 +18,7 @@
 #include "platform/x11/x11_start.h"
 #include "tests/forms/form_on_display_fixture.h"
 #include "tests/platform/screen_pictures.h"
+#include "tests/support/person_at_dialog.h"
 #include "tests/tableview/grid_alone_fixture.h"
 
 namespace gridtest {
@@ -44,14 +45,7 @@ TEST_F(GridExportOnDisplay, APersonCopiesTheRecordsToADelimitedFileAndItHoldsThe
   // person's thread, which a busy machine may start after the dialog is up.
   const ::Window underMiddle = hands.windowAt(middle);
   std::thread person([&] {
-    auto waitFor = [](const auto& ready) {
-      for (int i = 0; i < 400; ++i) {
-        if (ready()) return true;
-        usleep(50000);
-      }
-      return false;
-    };
-    dialogShown = waitFor([&] { return hands.windowAt(middle) != underMiddle; });
+    dialogShown = qotest::waitUntil([&] { return hands.windowAt(middle) != underMiddle; });
     usleep(300000);
     // The target's edit has the focus: Tab past ".." to the kinds, four
     // down to "Text (Delimited)", Tab to the separators, three down to
@@ -70,7 +64,7 @@ TEST_F(GridExportOnDisplay, APersonCopiesTheRecordsToADelimitedFileAndItHoldsThe
     usleep(500000);
     dialogSeen = hands.grab(RECT{0, 0, kScreenCx, kScreenCy});
     hands.tap(XK_Return);
-    dialogGone = waitFor([&] { return finished.load() || hands.windowAt(middle) == underMiddle; });
+    dialogGone = qotest::waitUntil([&] { return finished.load() || hands.windowAt(middle) == underMiddle; });
   });
   const LRESULT copied = send(DOC_COPYRECORDS);
   finished = true;

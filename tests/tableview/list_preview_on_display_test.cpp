@@ -149,15 +149,8 @@ TEST_F(ListPreviewOnDisplay, APersonPutsTheSubtitleOnTheRightThroughTheLayoutsMe
   bool menuShown = false, menuGone = false;
   std::atomic<bool> finished{false};
   std::thread person([&] {
-    auto waitFor = [](const auto& ready) {
-      for (int i = 0; i < 600; ++i) {
-        if (ready()) return true;
-        usleep(50000);
-      }
-      return false;
-    };
     hands.click(clicked, 3);
-    menuShown = waitFor([&] { return hands.windowAt(inMenu) != page; });
+    menuShown = qotest::waitUntil([&] { return hands.windowAt(inMenu) != page; }, 600);
     // Off the menu, so that the keys choose from the top.
     hands.moveTo(POINT{clicked.x - 30, clicked.y});
     usleep(300000);
@@ -168,7 +161,7 @@ TEST_F(ListPreviewOnDisplay, APersonPutsTheSubtitleOnTheRightThroughTheLayoutsMe
     usleep(300000);
     menuSeen = hands.grab(RECT{0, 0, kScreenCx, kScreenCy});
     hands.tap(XK_Return);
-    menuGone = waitFor([&] { return hands.windowAt(inMenu) == page; });
+    menuGone = qotest::waitUntil([&] { return hands.windowAt(inMenu) == page; }, 600);
     finished = true;
   });
   const bool done = qoplat::testkit::pumpUntil([&] { return finished.load(); }, 60000);
