@@ -60,7 +60,7 @@ int joinMergeSides(cJoinSide& a, cJoinSide& b, const cJoinKeyLayout& keys, int o
       mark = i;
     else
       i = mark;
-    std::memcpy(previous.data(), ea, previous.size());
+    if (!previous.empty()) std::memcpy(previous.data(), ea, previous.size());
     int32_t na = numberA(j, ea);
     bool matched = false;
     for (; i < countB; ++i) {
