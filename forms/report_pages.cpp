@@ -146,6 +146,9 @@ class cReportPages::cPaginator {
     int column = 0;
     const bool fill = (flags & REPORT_FILLDETAIL) != 0;
     while (room >= detailNeed()) {
+      // Empty rows fill only the page they stand on: a page full of
+      // entries would otherwise start another for them, without end.
+      if (s >= records && onPage >= REPORTPAGE_MOST_ENTRIES) break;
       bool rowEnds = fill ? column >= columns - 1 : (column >= columns - 1 || s >= records - 1);
       int32_t record = s >= records ? -1 : static_cast<int32_t>(s);
       writeEntry(SUBBAND_DETAIL, record, record, rowEnds);

@@ -339,4 +339,19 @@ TEST_F(ReportPagination, EmptyRowsThatFillTheLastPageNeverBreakIt) {
   EXPECT_EQ(pages.pagesOfBand(REPORTBAND_DATA), 2);
 }
 
+// Rows so low that a page holds more of them than a page's entries: the
+// empty rows fill the last page up to its entries and end there.
+TEST_F(ReportPagination, EmptyRowsStopWhereThePageHoldsNoMoreEntries) {
+  makeSales(std::vector<Sale>(kSales.begin(), kSales.begin() + 2));
+  layout.flags = REPORT_FILLDETAIL;
+  setHeight(SUBBAND_DETAIL, 1);
+  pages.layout(layout, &table, 5000);
+  EXPECT_EQ(pages.pagesOfBand(REPORTBAND_DATA), 1);
+  ASSERT_TRUE(pages.readPage(0));
+  EXPECT_EQ(pages.pageEntries().size(), REPORTPAGE_MOST_ENTRIES);
+  EXPECT_EQ(pages.firstDetail(), 0);
+  EXPECT_EQ(pages.pageEntries()[1].first, 1);
+  EXPECT_EQ(pages.pageEntries().back().first, -1);
+}
+
 }  // namespace
