@@ -1,6 +1,7 @@
 #include "forms/form_file_record.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "core/little_endian.h"
@@ -61,14 +62,15 @@ bool hadOldBorder(uint16_t kind) {
 
 // A line's record holds its two end points; the object's rectangle is
 // their box, made as thick as the line across its run.
+// The ends come from the file as they stand: measured and grown in 64 bits
+// and kept within the coordinates' range, so that no end point overflows.
 void placeLine(cItemRecord& r) {
   lineEndsToBox(r);
-  int32_t extra = r.lineWidth - 1;
-  if (r.rect[2] - r.rect[0] >= r.rect[3] - r.rect[1]) {
-    r.rect[3] += extra;
-  } else {
-    r.rect[2] += extra;
-  }
+  const int64_t extra = int64_t{r.lineWidth} - 1;
+  const int64_t across = int64_t{r.rect[2]} - r.rect[0];
+  const int64_t down = int64_t{r.rect[3]} - r.rect[1];
+  int32_t& grown = across >= down ? r.rect[3] : r.rect[2];
+  grown = static_cast<int32_t>(std::clamp<int64_t>(grown + extra, INT32_MIN, INT32_MAX));
 }
 
 void correctOldRecord(int version, cItemRecord& r) {
