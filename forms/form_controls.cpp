@@ -20,11 +20,6 @@
 
 namespace {
 
-// Text layout bits of an item.
-constexpr uint16_t kLayoutRight = 1;
-constexpr uint16_t kLayoutCentre = 2;
-constexpr uint16_t kLayoutMiddle = 4;
-
 // Places a control's window on the item's rectangle (scroll origin
 // subtracted), the height grown by extraHeight.
 void placeOnItem(HWND window, const cUserItem& item, int originX, int originY, int extraHeight = 0) {
@@ -130,15 +125,15 @@ int cFormView::createEdit(cUserItem* item, int id) {
   uint32_t style = 0;
   if (item->hasFlag(ITEMF_PASSWORD))
     style |= EDIT_PASSWORD;
-  if (item->textLayout & kLayoutRight)
+  if (item->textLayout & ITEMTEXT_RIGHT)
     style |= EDIT_RIGHT;
-  if (item->textLayout & kLayoutCentre)
+  if (item->textLayout & ITEMTEXT_CENTRE)
     style |= EDIT_CENTER;
   if (multiLine)
     style |= EDIT_MULTILINE | EDIT_VSCROLL | EDIT_AUTOVSCROLL;
   else
     style |= EDIT_MULTILINE | EDIT_AUTOHSCROLL;
-  if (!multiLine && (item->textLayout & kLayoutMiddle))
+  if (!multiLine && (item->textLayout & ITEMTEXT_MIDDLE))
     style |= EDIT_VCENTER;
   auto* edit = new cEdit(hwnd, static_cast<uint16_t>(id), item->borderStyle, style);
   if (!edit->wnd()) {

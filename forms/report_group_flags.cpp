@@ -75,7 +75,7 @@ int cReportGroupFlags::write(cTable& table, const cSorti& keys, int groups) {
     progress.at(records, records - remaining);
     const long count = std::min(perChunk, remaining);
     const long from = remaining - count;
-    for (long k = 0; k < count && done; ++k) done = table.recRead(reinterpret_cast<char*>(chunk + k * size), from + k);
+    done = table.recRead(reinterpret_cast<char*>(chunk), from, count) == count;
     if (!done) break;
     values.clear();
     auto put = [&](uint16_t value) {

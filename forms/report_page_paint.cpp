@@ -11,11 +11,6 @@
 
 namespace {
 
-// Text layout bits of a field or variable box.
-constexpr uint16_t kTextRight = 0x1;
-constexpr uint16_t kTextCentre = 0x2;
-constexpr uint16_t kTextMiddle = 0x4;
-
 // A field's or variable box's frame and fill, then its shown text inside
 // the box less its border, 2 units in from the left and 1 down, as a
 // report page sets it.
@@ -24,18 +19,14 @@ void drawShownText(HDC dc, cUserItem& item, const RECT& r) {
   if (item.valueText.isBlank()) return;
   const int border = item.borderWidth();
   UINT format = DT_WORDBREAK | DT_NOPREFIX;
-  if (item.textLayout & kTextRight) {
+  if (item.textLayout & ITEMTEXT_RIGHT) {
     format |= DT_RIGHT;
-  } else if (item.textLayout & kTextCentre) {
+  } else if (item.textLayout & ITEMTEXT_CENTRE) {
     format |= DT_CENTER;
   }
-  if (item.textLayout & kTextMiddle) format |= DT_VCENTER;
-  cSelectedObject font(dc, item.font() ? HGDIOBJ(item.font()) : HGDIOBJ(nullptr), false);
-  const int oldMode = SetBkMode(dc, TRANSPARENT);
-  const COLORREF oldColour = SetTextColor(dc, item.textColor);
-  qoDrawText(dc, item.valueText, r.left + border + 2, r.top + border + 1, r.right - border, r.bottom - border, format);
-  SetTextColor(dc, oldColour);
-  SetBkMode(dc, oldMode);
+  if (item.textLayout & ITEMTEXT_MIDDLE) format |= DT_VCENTER;
+  const RECT box{r.left + border + 2, r.top + border + 1, r.right - border, r.bottom - border};
+  cUserItem::paintText(dc, item.valueText, box, item.textColor, format, item.font());
 }
 
 // Draws one object of a band instance; false for the kinds a report page

@@ -91,6 +91,13 @@ enum : uint16_t {
   CONTENT_TEXT = 6,      // a plain text value
 };
 
+// Bits of the text layout word: where an object's text stands in its box.
+enum : uint16_t {
+  ITEMTEXT_RIGHT = 0x1,
+  ITEMTEXT_CENTRE = 0x2,
+  ITEMTEXT_MIDDLE = 0x4,  // vertically centred
+};
+
 // Border styles.
 enum : uint16_t {
   BORDER_NONE = 0,
@@ -363,7 +370,7 @@ class cUserItem : public cBase {
   uint16_t italic = 0;      // low byte used
   uint16_t underline = 0;   // low byte used
   char faceName[kItemFaceNameSize] = {};  // empty: the program's default
-  uint16_t textLayout = 0;  // bit 0 right, bit 1 centred, bit 2 vertically centred
+  uint16_t textLayout = 0;  // ITEMTEXT_ bits
   uint16_t pictureZoom = 0; // 100 natural, 0 fit keeping the aspect, else percent
   uint16_t repeatAcross = 0;
   uint16_t repeatDown = 0;
@@ -403,6 +410,10 @@ class cUserItem : public cBase {
   double printScaleX = 0;  // device units per form unit while printing (0 counts as 1)
   double printScaleY = 0;
 
+  // Text drawn transparently in the colour with qoDrawText's flags, in the
+  // font given (none: the context's own).
+  static void paintText(HDC dc, const char* text, const RECT& box, COLORREF colour, UINT flags, HFONT font);
+
  private:
   // The border of the given style around the rectangle, its right and
   // bottom edges included.
@@ -422,9 +433,6 @@ class cUserItem : public cBase {
   void fillAndFrame(HDC dc, const RECT& r, int focus);
   // The rectangle shrunk by the border width on every side.
   RECT deflatedByBorder(const RECT& r) const;
-  // Text drawn transparently in the colour with qoDrawText's flags, in the
-  // font given (none: the context's own).
-  static void paintText(HDC dc, const char* text, const RECT& box, COLORREF colour, UINT flags, HFONT font);
 
   void freeChildren();
   void freeActions();

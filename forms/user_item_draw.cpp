@@ -9,14 +9,6 @@
 #include "shell/gdi_selection.h"
 #include "shell/text_draw.h"
 
-namespace {
-
-constexpr uint16_t kLabelRight = 1;
-constexpr uint16_t kLabelCentre = 2;
-constexpr uint16_t kLabelMiddle = 4;
-
-}  // namespace
-
 void cUserItem::draw(HDC dc, const RECT& r, const char* text) {
   const int focus = isDesigning();
   switch (kind) {
@@ -80,14 +72,14 @@ void cUserItem::drawLabel(HDC dc, const RECT& r, const char* text, int focus) {
   const int inset = std::max(1, borderWidth());
   RECT box{r.left + inset, r.top + inset, r.right - inset, r.bottom - inset};
   UINT format = DT_WORDBREAK | DT_NOPREFIX;
-  if (textLayout & kLabelMiddle)
+  if (textLayout & ITEMTEXT_MIDDLE)
     format |= DT_VCENTER;
   const bool slanted = (italic & 0xFF) != 0;
-  if (textLayout & kLabelRight) {
+  if (textLayout & ITEMTEXT_RIGHT) {
     format |= DT_RIGHT;
     box.right -= slanted ? 5 : 1;
   } else {
-    if (textLayout & kLabelCentre)
+    if (textLayout & ITEMTEXT_CENTRE)
       format |= DT_CENTER;
     if (slanted) {
       box.left += 1;

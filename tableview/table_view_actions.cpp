@@ -6,8 +6,9 @@
 #include <algorithm>
 #include <memory>
 
-#include "core/error_state.h"
+#include "controls/frame.h"
 #include "core/document_messages.h"
+#include "core/error_state.h"
 #include "core/messages.h"
 #include "core/notification.h"
 #include "language/actions/action.h"
@@ -22,7 +23,6 @@
 #include "language/executor/stored_run_table.h"
 #include "platform/ui/message_box.h"
 #include "platform/window/window.h"
-#include "controls/frame.h"
 #include "services/message_boxes.h"
 #include "services/wait_cursor.h"
 #include "storage/dictionary/dictionary.h"

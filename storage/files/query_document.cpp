@@ -239,7 +239,7 @@ int cQueryFile::load(cQryList& list) const {
 
 int cQueryFile::save(const cQryList& list) const {
   std::vector<unsigned char> out(QUERYFILE_HEADER_SIZE, 0);
-  std::memcpy(out.data(), "QOQUERY", 8);
+  std::memcpy(out.data(), kQueryFileTag, sizeof kQueryFileTag);
   qole::putI32(&out[QUERYFILE_VERSION_AT], QUERYFILE_VERSION);
   qole::putI32(&out[QUERYFILE_STEPS_AT], list.count());
   for (int i = 0; i < list.count(); ++i) {

@@ -34,7 +34,7 @@ int changeQueryStamp(const char* path, const char* stamp, StampChange change) {
 
 }  // namespace
 
-bool isQueryHeader(const unsigned char* header) { return std::memcmp(header, "QOQUERY", 8) == 0; }
+bool isQueryHeader(const unsigned char* header) { return std::memcmp(header, kQueryFileTag, sizeof kQueryFileTag) == 0; }
 
 int cQueryFile::check() {
   HFILE file = qoOpenFileRead(path_);

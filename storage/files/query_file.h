@@ -18,6 +18,9 @@ enum : int {
   QUERYFILE_STAMP_SIZE = 16,
 };
 
+// The tag the header begins with, its NUL included.
+inline constexpr char kQueryFileTag[] = "QOQUERY";
+
 // Whether a header of QUERYFILE_HEADER_SIZE bytes begins with the query tag.
 bool isQueryHeader(const unsigned char* header);
 
