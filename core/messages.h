@@ -973,9 +973,13 @@ inline constexpr char kMsgCanNotOpenParentTableHead[] = "Can not open parent tab
 // English texts of joins.
 inline constexpr char kMsgNoLogicalIndexInRecSelectRange[] = "No logical index in recSelectRange().";
 
-// English texts of forms.
-inline constexpr char kMsgChangingAFormSOwnSortDefinitionsIsNot[] =
-    "Changing a form's own sort definitions is not built.";
+// English texts of forms: the definitions a form keeps itself, and its
+// record operations.
+inline constexpr char kMsgFormProcKindNotSupported[] = "proc() does not support the specified type.";
+inline constexpr char kMsgFormProcCompiledKindNotSupported[] = "procCompiled() does not support the specified type.";
+inline constexpr char kMsgFormProcSetKindNotSupported[] = "procSet() does not support the specified type.";
+inline constexpr char kMsgFormProcRemoveKindNotSupported[] = "procRemove() does not support the specified type.";
+inline constexpr char kMsgFormNoBaseTableObject[] = "Can not find base table object.";
 
 // English texts of the settings file.
 inline constexpr char kMsgFailureInReadingTheSettingsFile[] = "Failure in reading the settings file.";

@@ -41,6 +41,8 @@ enum : uint16_t {
   FORMDIC_SORT = 3,
   FORMDIC_MENU = 10,
   FORMDIC_MACRO = 16,
+  FORMDIC_COMPILED_1 = 96,  // compiled code in the first buffer list
+  FORMDIC_COMPILED_2 = 97,  // and in the second
 };
 
 inline constexpr int16_t kFormLandscape = 2;

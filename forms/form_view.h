@@ -15,6 +15,7 @@
 
 #include "core/cstring.h"
 #include "core/linked_list.h"
+#include "forms/form_definitions.h"
 #include "forms/record_base.h"
 #include "platform/wintypes.h"
 #include "shell/font_functions.h"
@@ -22,15 +23,19 @@
 
 class cAction;
 class cActionParams;
+class cArrayStr;
+class cBuffer;
 class cEvent;
 class cFormHeader;
 struct FormPrintBlock;
 class cFrame;
 class cImage;
 class cMacro;
+class cMenu;
 class cNewDesign;
 class cNoti;
 class cOpen;
+class cSort;
 class cTable;
 class cUserItem;
 class cVar;
@@ -83,10 +88,39 @@ class cFormView : public cFR {
   uint16_t viewType() override;
   const char* filename() const override;
   void runProc(const char* text, int mode) override;
-  // Sort definitions: the form's own (where 0) from its document's list,
-  // the base table's (where 1) as every view.
+  // Definitions by where they live (the "F:" or "T:" place of a name): 0
+  // the form's own document, 1 the base table's dictionary as every view;
+  // any other place is shown at once as an internal-code mismatch and
+  // answers 0. Changes to the form's own are written into its document
+  // file at once (form_definitions.h).
+  int proc(int where, uint16_t procKind, const char* name, cString& out) override;
+  int procCompiled(int where, uint16_t procKind, const char* name, cBuffer& out) override;
+  int procSet(int where, uint16_t procKind, const char* name, const char* text) override;
+  int procRemove(int where, uint16_t procKind, const char* name) override;
   int sortData(int where, const char* name, cSort& sort, int op) override;
+  int macroData(int where, const char* name, cMacro& macro, int op) override;
+  int menuData(int where, const char* name, cMenu& menu, int op) override;
+  using cFR::macroData;
+  using cFR::menuData;
   using cFR::sortData;
+  // The names of definitions of a kind: 0 the form's own in list order, 1
+  // the table dictionary's, 2 both, the form's last first and then the
+  // table's last first.
+  int dicNameList(int where, cArrayStr& out, uint16_t itemKind, int prefix) override;
+  // Drops the top selection level of the table, or all of them; a grid
+  // form hands it to its grid. 1, or 0 with the reason in the error state
+  // (a failing table shown).
+  int unselect(int all) override;
+  // Puts the records in random order and shows the first; 1 also without
+  // a table, 0 while busy or when the record cannot be saved.
+  int shuffle() override;
+  // After the table's selections changed: the form shows the record of
+  // that number, and its parent hears of the new entries and selection.
+  void selectionChanged(long record);
+  // Where the form's document stands for names relative to it: the base
+  // table's path; without a base table the frame's temporary copy of a
+  // new document, else the frame's document file ("" without a frame).
+  cString docPath() const;
   // The form's objects as variables (cUserItem::GetVarList of the root); a
   // new list the caller frees, null without a form.
   cVarList* varList() const override;
@@ -486,6 +520,9 @@ class cFormView : public cFR {
   // Objects of the form's file could not be read: the form shows what was
   // read before them, read-only, and is never written back without them.
   int32_t damagedObjects = 0;
+
+  // The definitions kept in the form's own document.
+  cFormDefinitions definitions{*this};
 
   // ---- what the modal run keeps ----
   cFrame* detachedFrame = nullptr;  // owned while modal

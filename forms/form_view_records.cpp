@@ -70,11 +70,7 @@ LRESULT cFormView::selectRecords(UINT message) {
     qoErrorShow(hwnd);
     return 0;
   }
-  DocReset(hwnd, 0);
-  cNoti entriesChanged;
-  entriesChanged.send(hwnd, NOTI_ENTRIES);
-  cNoti selectedNow;
-  selectedNow.send(hwnd, NOTI_SELECTED);
+  selectionChanged(0);
   return 0;
 }
 

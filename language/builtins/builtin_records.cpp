@@ -295,7 +295,7 @@ void drawColumns(const BuiltinCall& call, BuiltinResult& r) {
 
 void shuffle(const BuiltinCall& call, BuiltinResult& r) {
   if (cRunView* view = call.executor->view()) {
-    r.word = view->sendDocument(DOC_SHUFFLE, 0, 0) ? 1 : 0;
+    r.word = view->shuffle() ? 1 : 0;
     return;
   }
   cTable* table = tableOf(call);

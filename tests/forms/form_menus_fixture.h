@@ -8,6 +8,7 @@
 
 #include "core/document_messages.h"
 #include "core/notification.h"
+#include "forms/form_view.h"
 #include "language/actions/menu.h"
 #include "language/actions/stored_automation.h"
 #include "platform/window/menus.h"

@@ -10,6 +10,7 @@
 #include "core/event.h"
 #include "core/messages.h"
 #include "core/notification.h"
+#include "forms/form_header.h"
 #include "language/actions/menu.h"
 #include "language/actions/stored_automation.h"
 #include "platform/window/menus.h"
@@ -68,6 +69,31 @@ TEST_F(FormMenus, AButtonsPopupRunsTheChosenEntryInTheForm) {
     clickInto("Go");
     EXPECT_EQ(shown("Count"), times == 1 ? "1.00" : "2.00");
   }
+  EXPECT_TRUE(boxes.shown().empty()) << boxes.shown()[0].text;
+}
+
+// Menus, their popups and the procedures their entries run may all be the
+// form's own ("F:"): the bar is built from the form's document.
+TEST_F(FormMenus, TheFormsOwnMenusRunTheFormsOwnProcedures) {
+  cMenu bar;
+  bar.append(entry(">F:일"));
+  ASSERT_TRUE(form->menus.add("main", bar));
+  cMenu work;
+  work.append(entry("세기=F:Bump"));
+  ASSERT_TRUE(form->menus.add("일", work));
+  ASSERT_TRUE(form->procedures.add("Bump", "Count = Count + 1;"));
+  root->eventSetAction(EVENT_OPEN, "menuSetMain", "F:main");
+  view = open(0);
+  ASSERT_NE(view, nullptr) << message();
+  HMENU shownBar = view->menuHandle();
+  ASSERT_TRUE(IsMenu(shownBar)) << "built from the form's document";
+  char caption[32] = {};
+  GetMenuStringA(shownBar, 0, caption, sizeof caption, MF_BYPOSITION);
+  EXPECT_STREQ(caption, "F:일");
+  chooseInBar(50000);
+  EXPECT_EQ(shown("Count"), "1.00");
+  chooseInBar(50000);
+  EXPECT_EQ(shown("Count"), "2.00");
   EXPECT_TRUE(boxes.shown().empty()) << boxes.shown()[0].text;
 }
 

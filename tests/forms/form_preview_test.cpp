@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/error_state.h"
+#include "core/messages.h"
 #include "forms/form_print_block.h"
 #include "platform/window/keys.h"
 #include "tests/forms/printing_form_fixture.h"
@@ -57,6 +59,9 @@ TEST_F(FormPreview, TheSheetIsFittedAndItsPagesTurnWithTheKeysAndTheNavigator) {
   EXPECT_EQ(view->viewType(), VIEW_FORM_PREVIEW);
   EXPECT_EQ(view->entries(), 3);
   EXPECT_EQ(item("Name")->window, nullptr);
+  EXPECT_EQ(view->unselect(1), 0) << "the preview shows pages, not a selection";
+  EXPECT_EQ(message(), kMsgGridPreviewNoUnselect);
+  qoErrorClear();
   HWND page = view->previewWindow();
   ASSERT_TRUE(page);
   char className[32] = {};

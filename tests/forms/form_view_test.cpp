@@ -13,8 +13,6 @@
 #include "controls/view_creation.h"
 #include "core/document_messages.h"
 #include "core/messages.h"
-#include "form_builder.h"
-#include "form_table_fixture.h"
 #include "forms/form_header.h"
 #include "forms/form_view.h"
 #include "forms/form_view_maker.h"
@@ -24,91 +22,11 @@
 #include "platform/window/window.h"
 #include "shell/doc_functions.h"
 #include "storage/sorting/sort_definition.h"
+#include "tests/forms/form_document_fixture.h"
 
 namespace {
 
-using formtest::FormBuilder;
-using formtest::FormTable;
-
-class FormViewTest : public FormTable {
- protected:
-  void SetUp() override {
-    FormTable::SetUp();
-    before = installViewMakers(&formViewMakers());
-    makePeople(table);
-    table.close();
-  }
-  void TearDown() override {
-    if (frameWindow && IsWindow(frameWindow))
-      DestroyWindow(frameWindow);
-    installViewMakers(before);
-    FormTable::TearDown();
-  }
-
-  // The people form: labels and fields for NAME and AGE, and a button.
-  void writePeopleForm(const char* extraField = nullptr) { peopleForm(extraField).save(formPath(), tablePath().c_str()); }
-  // The people form with the record of its fourth object (the age field)
-  // damaged: the name's label and field and the age's label are read.
-  void writeDamagedPeopleForm() { peopleForm(nullptr).saveWithDamagedObject(formPath(), tablePath().c_str(), 3); }
-  static FormBuilder peopleForm(const char* extraField) {
-    FormBuilder b(360, 150);
-    b.label("lName", "이름", RECT{10, 10, 80, 33});
-    b.field("fName", "NAME", RECT{90, 10, 250, 33});
-    b.label("lAge", "나이", RECT{10, 44, 80, 67});
-    b.field("fAge", "AGE", RECT{90, 44, 170, 67});
-    if (extraField)
-      b.field("fExtra", extraField, RECT{90, 78, 170, 101});
-    b.button("bOk", "확인", RECT{260, 110, 340, 138});
-    return b;
-  }
-  std::string formBytes() const { return folder.read("people.fd"); }
-  void typeInto(const char* name, const char* text) { typeInto(item(name)->window, text); }
-  void typeInto(HWND edit, const char* text) {
-    ui.click(edit, 5, 5);
-    ui.runUntilIdle();
-    SendMessageA(edit, EM_SETSEL, 0, -1);
-    ui.typeText(text);
-    ui.runUntilIdle();
-  }
-  std::string formPath() const { return folder / "people.fd"; }
-
-  // Opens the form document in run mode the way the main window does.
-  HWND openForm() {
-    openTable = std::make_unique<cTable>();
-    EXPECT_TRUE(openTable->open(tablePath().c_str())) << message();
-    cOpen request;
-    request.kind = DOCKIND_FORM;
-    request.parent = top;
-    docName = formPath();
-    request.name = docName.c_str();
-    request.table = openTable.get();
-    frameWindow = createView(&request);
-    if (frameWindow)
-      MoveWindow(frameWindow, 0, 0, 480, 260, TRUE);
-    ui.runUntilIdle();
-    return frameWindow;
-  }
-  cFormView* view() const { return static_cast<cFormView*>(DocViewClass(frameGet(frameWindow)->dataControl())); }
-  cUserItem* item(const char* name) { return view()->findObject(name); }
-  std::string shown(const char* name) {
-    cUserItem* it = item(name);
-    return it && it->window ? static_cast<const char*>(editOf(it->window)->text()) : "(no edit)";
-  }
-  void clickFrameControl(int index) {
-    HWND control = frameGet(frameWindow)->control(index);
-    ASSERT_TRUE(control) << "frame control " << index;
-    RECT r{};
-    GetClientRect(control, &r);
-    ui.click(control, r.right / 2, r.bottom / 2);
-    ui.runUntilIdle();
-  }
-
-  cViewMakers* before = nullptr;
-  cTable table;
-  std::unique_ptr<cTable> openTable;
-  HWND frameWindow{};
-  std::string docName;
-};
+using FormViewTest = formtest::FormDocument;
 
 // A form keeps sort definitions of its own: "F:" names one of them; "T:",
 // or no prefix in a form with a base table, one of the table's dictionary.

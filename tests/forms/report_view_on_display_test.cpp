@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/files.h"
+#include "forms/report_pages.h"
 #include "platform/testkit/x_server.h"
 #include "platform/window/window.h"
 #include "platform/x11/x11_start.h"

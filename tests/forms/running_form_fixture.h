@@ -44,7 +44,13 @@ class ChildGrid : public cView {
   }
   void attach(HWND window) { hwnd = window; }
   long entries() const override { return table ? table->entries() : 0; }
+  // Notes what a form hands over to its grid.
+  int unselect(int all) override {
+    unselects.push_back(all);
+    return 1;
+  }
   std::vector<int> resets;
+  std::vector<int> unselects;
   int queriedClose = 0;
 };
 
