@@ -63,6 +63,9 @@ void popDocument() {
   cMainState& state = mainState();
   if (state.documentStack.empty()) return;
   HWND closing = state.currentDocument;
+  // What the closing document holds unsaved (a record being typed) is
+  // settled first; a document that refuses stays.
+  if (closing && !SendMessageA(closing, DOC_QUERYCLOSE, 0, 0)) return;
   HWND shown = state.documentStack.back();
   state.documentStack.pop_back();
   setCurrentDocument(shown);

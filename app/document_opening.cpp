@@ -229,10 +229,11 @@ void replaceWithReport(const char* name, int reportValue, const char* openText) 
 
 void goBack() {
   cMainState& state = mainState();
-  if (!state.documentStack.empty()) {
-    popDocument();
-  } else if (currentViewType() == VIEW_FORM_PREVIEW) {
+  // A grid's list preview is left before the grid itself goes.
+  if (isPreviewView(currentViewType()) && (currentViewType() != VIEW_FORM_PREVIEW || state.documentStack.empty())) {
     if (SendMessageA(state.currentDocument, DOC_PREVIEWLEAVE, 0, 0)) refreshMenusAndToolbar();
+  } else if (!state.documentStack.empty()) {
+    popDocument();
   } else if (!state.previousDocument.isBlank()) {
     cString previous = state.previousDocument;
     reopenPrevious(previous);

@@ -6,8 +6,11 @@
 #include "app/main_state.h"
 #include "app/tool_dialogs.h"
 #include "core/document_messages.h"
+#include "core/messages.h"
+#include "platform/ui/message_box.h"
 #include "platform/window/messages.h"
 #include "platform/window/window.h"
+#include "services/message_boxes.h"
 #include "shell/doc_functions.h"
 #include "shell/view.h"
 #include "shell/wnd.h"
@@ -26,15 +29,15 @@ constexpr DocumentCommand kDocumentCommands[] = {
     {32797, DOC_FINDNEXT},
 };
 
-// The preview command: a form goes into print preview, a print preview
-// goes back to its form.
+// The preview command: a form or a grid goes into print preview, a print
+// preview goes back to its document.
 void togglePreview() {
   HWND document = mainState().currentDocument;
   cView* view = currentView();
   if (!view) return;
-  if (view->viewType() == VIEW_FORM) {
+  if (view->viewType() == VIEW_FORM || isGridView(view->viewType())) {
     SendMessageA(document, DOC_PREVIEWENTER, 0, 0);
-  } else if (view->viewType() == VIEW_FORM_PREVIEW) {
+  } else if (isPreviewView(view->viewType())) {
     SendMessageA(document, DOC_PREVIEWLEAVE, 0, 0);
   } else {
     return;
@@ -73,6 +76,9 @@ LRESULT runMainCommand(HWND mainWindow, int command) {
       break;
     case 32773: togglePreview(); break;
     case 32775:
+      // Documents open over others are work in progress: ending closes
+      // them all, so the person is asked first.
+      if (!mainState().documentStack.empty() && MbYN(mainWindow, kMsgEndWithDocumentsOver) != IDYES) break;
       SendMessageA(mainWindow, WM_CLOSE, 0, 0);
       break;
     case 32784: deleteRows(1); break;

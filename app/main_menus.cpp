@@ -50,6 +50,11 @@ void slotsFor(bool haveDocument, int out[4]) {
       out[1] = POPUP_EDIT_FORM;
       out[3] = POPUP_RECORD_FORM;
       break;
+    // A grid previews and prints its list, as a form does its sheet.
+    case VIEW_TABLE:
+    case VIEW_QUERY: out[0] = POPUP_FILE_FORM; break;
+    case VIEW_TABLE_PREVIEW:
+    case VIEW_QUERY_PREVIEW: out[0] = POPUP_FILE_PREVIEW; break;
     case VIEW_REPORT: out[0] = POPUP_FILE_REPORT; break;
     // A rich-text document is edited as a form's fields are: the same
     // edit commands, answered by its view.
@@ -146,6 +151,10 @@ void setMainMenuStates(HMENU popup) {
       enableByDocument(popup, document);
       break;
     case VIEW_RICH_TEXT: enableByDocument(popup, document); break;
+    case VIEW_TABLE:
+    case VIEW_QUERY: check(popup, kPreview, false); break;
+    case VIEW_TABLE_PREVIEW:
+    case VIEW_QUERY_PREVIEW:
     case VIEW_FORM_PREVIEW: check(popup, kPreview, true); break;
     default: break;
   }

@@ -28,12 +28,19 @@ constexpr int kEnabled = 0, kDisabled = 2;
 
 constexpr int kFormButtons[] = {kBackButton, cToolbar::kListEnd};
 constexpr int kPrintButtons[] = {2, 3, 4, cToolbar::kSeparator, kBackButton, cToolbar::kListEnd};
+// A grid (a table or a query's result) previews and prints its list, and
+// goes back to the document it was opened over.
+constexpr int kGridButtons[] = {0, 3, cToolbar::kSeparator, kBackButton, cToolbar::kListEnd};
 constexpr int kNoButtons[] = {cToolbar::kListEnd};
 
 const int* buttonsFor(int viewType) {
   switch (viewType) {
     case VIEW_FORM: return kFormButtons;
+    case VIEW_TABLE:
+    case VIEW_QUERY: return kGridButtons;
     case VIEW_REPORT:
+    case VIEW_TABLE_PREVIEW:
+    case VIEW_QUERY_PREVIEW:
     case VIEW_FORM_PREVIEW: return kPrintButtons;
     default: return kNoButtons;
   }
@@ -66,7 +73,7 @@ void refreshMainToolbar() {
     // parts of it that happen to be invalid.
     RedrawWindow(state.toolbar->wnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
   }
-  bool canGoBack = type == VIEW_FORM_PREVIEW || !state.previousDocument.isBlank() || !state.documentStack.empty();
+  bool canGoBack = isPreviewView(type) || !state.previousDocument.isBlank() || !state.documentStack.empty();
   state.toolbar->setState(kBackButton, canGoBack ? kEnabled : kDisabled);
 }
 

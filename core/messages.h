@@ -375,6 +375,9 @@ inline constexpr char kMsgToolPrintSetup[] = "인쇄 설정";
 inline constexpr char kMsgToolPrint[] = "인쇄";
 inline constexpr char kMsgToolZoom[] = "크게 또는 작게 본다.";
 inline constexpr char kMsgToolBack[] = "앞화면";
+// The end command while documents are open over others: they all go.
+inline constexpr char kMsgEndWithDocumentsOver[] =
+    "다른 서류 위에 열어 둔 서류가 있습니다.\n모든 서류를 닫고 프로그램을 마치겠습니까?\n(앞화면 단추나 Esc 키로 앞 서류로 돌아갈 수 있습니다.)";
 // The match modes of the find and quick-select dialogs, in list order.
 inline constexpr char kMsgFindModeWhole[] = "전체 내용 일치";
 inline constexpr char kMsgFindModePart[] = "일부 내용 일치";

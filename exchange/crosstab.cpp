@@ -29,6 +29,8 @@
 #include "services/wait_cursor.h"
 #include "storage/files/any_file.h"
 #include "storage/files/positioned_io.h"
+#include "storage/records/record.h"
+#include "storage/records/record_field_flags.h"
 #include "storage/rewrites/copy_records.h"
 #include "storage/rewrites/table_swap.h"
 #include "storage/tables/field_values.h"
@@ -201,7 +203,7 @@ class cCrosstab {
 
  private:
   // Calls each(record, logical) for the records of the source's logical
-  // order; a 0 from it stops. The progress bar shows pass of passes.
+  // order that are not deleted; a 0 from it stops. The progress bar shows pass of passes.
   template <class Each>
   int forEachRecord(HWND progress, int pass, int passes, Each each) {
     long n = source->entries();
@@ -210,8 +212,11 @@ class cCrosstab {
     for (long first = 0; first < n; first += kCrosstabBlockRecords) {
       long count = std::min(kCrosstabBlockRecords, n - first);
       if (source->recRead(block.data(), first, count) != count) return 0;
-      for (long r = 0; r < count; ++r)
-        if (!each(block.data() + static_cast<size_t>(r) * size, first + r)) return 0;
+      for (long r = 0; r < count; ++r) {
+        const char* record = block.data() + static_cast<size_t>(r) * size;
+        // A deleted record names no column and adds to no cell.
+        if (!recflagHas(record, RECFLAG_DELETED) && !each(record, first + r)) return 0;
+      }
       paintProgress(progress, n * passes, n * pass + first + count);
     }
     return 1;

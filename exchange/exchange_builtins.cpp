@@ -5,6 +5,7 @@
 #include "core/error_state.h"
 #include "core/file_name.h"
 #include "core/files.h"
+#include "core/made_files.h"
 #include "core/messages.h"
 #include "exchange/exchange_builtins.h"
 #include "exchange/export_request.h"
@@ -56,7 +57,9 @@ void exportExcel(const BuiltinCall& call, BuiltinResult& r) {
   addNamedFields(*table, names, request.fields);
   request.firstRecord = 0;
   request.lastRecord = static_cast<int32_t>(table->entries()) - 1;
-  truth(r, toExcel(table, request));
+  bool written = toExcel(table, request);
+  if (written) qoMadeFileNote(target.data());
+  truth(r, written);
 }
 
 }  // namespace

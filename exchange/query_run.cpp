@@ -272,7 +272,9 @@ class cQueryRun {
     killTempTable(step->tempPath);
     int ok;
     {
-      cJoin join(step->tempPath, a->table(), keysA, 0, b->table(), keysB, 0, step->flags);
+      // A deleted record is no longer part of its table: it pairs with
+      // nothing and is no record without partner either.
+      cJoin join(step->tempPath, a->table(), keysA, 1, b->table(), keysB, 1, step->flags);
       ok = join.run();
     }
     if (!ok) {

@@ -23,6 +23,8 @@
 #include "services/progress.h"
 #include "storage/files/positioned_io.h"
 #include "storage/files/query_document.h"
+#include "storage/records/record.h"
+#include "storage/records/record_field_flags.h"
 #include "storage/rewrites/copy_records.h"
 #include "storage/rewrites/table_swap.h"
 #include "storage/tables/table.h"
@@ -140,6 +142,8 @@ class cSummaryPass {
       }
       for (long r = 0; r < count; ++r) {
         const char* record = block.data() + static_cast<size_t>(r) * size;
+        // A deleted record counts in no group and adds to no total.
+        if (recflagHas(record, RECFLAG_DELETED)) continue;
         Group& g = groupOf(record, key);
         ++g.records;
         accumulate(g, record);

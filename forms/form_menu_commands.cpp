@@ -1,12 +1,18 @@
 // The form's own menus at work: the bar the main window shows while the
 // form is current, and the commands chosen in it or in a popup the form
 // opened.
+#include <string>
+#include <vector>
+
 #include "core/document_messages.h"
 #include "core/error_state.h"
 #include "core/event.h"
+#include "core/made_files.h"
+#include "core/messages.h"
 #include "forms/form_view.h"
 #include "language/actions/action.h"
 #include "language/actions/menu_build.h"
+#include "services/message_boxes.h"
 #include "shell/view_menus.h"
 
 HMENU cFormView::menuHandle() const { return menus.bar ? menus.bar->menu() : nullptr; }
@@ -20,7 +26,19 @@ void cFormView::menuCommand(uint16_t command, int) {
   if (!getActionFromMenu(text, &action, menus, command, popup)) return;
   if (action.type() != ACT_NONE) {
     cEvent event;
-    if (!run_action(&action, &event, 0, 0)) qoErrorShow(hwnd);
+    // The files the entry writes for the person (an export) are said once
+    // it is over, with where they are.
+    qoMadeFilesWatch(true);
+    int ran = run_action(&action, &event, 0, 0);
+    qoMadeFilesWatch(false);
+    std::vector<std::string> made = qoMadeFilesTake();
+    if (!ran) {
+      qoErrorShow(hwnd);
+    } else if (!made.empty()) {
+      cString text = kMsgGridExportMade;
+      for (const std::string& path : made) text << "\n" << path.c_str();
+      MbOK(hwnd, text);
+    }
     return;
   }
   if (text.isBlank()) return;

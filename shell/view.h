@@ -43,6 +43,13 @@ enum : uint16_t {
   VIEW_RICH_TEXT = 14,
 };
 
+// Whether a view type is a print preview: the back command leaves it first.
+inline bool isPreviewView(int viewType) {
+  return viewType == VIEW_TABLE_PREVIEW || viewType == VIEW_QUERY_PREVIEW || viewType == VIEW_FORM_PREVIEW;
+}
+// Whether a view type is a grid outside its preview.
+inline bool isGridView(int viewType) { return viewType == VIEW_TABLE || viewType == VIEW_QUERY; }
+
 // Record status of a view's current record.
 enum : int32_t {
   REC_IDLE = 0,

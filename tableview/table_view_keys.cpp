@@ -180,6 +180,15 @@ void cTableView::onKeyDown(int key) {
     deleteRow(shift ? 0 : 1);
     return;
   }
+  // Esc on a grid that is a document of its own (a table or a query's
+  // result), with no rows or columns to let go of and nothing being typed,
+  // closes it: the window goes back to the document it was opened over.
+  if (key == VK_ESCAPE && !shift && !control && !(flags & kGridEmbedded) && !isRecSelected() && !fidSel &&
+      recStatus() != REC_WRITING) {
+    onPlainKey(key);
+    notify(NOTI_CLOSEDOC, 0);
+    return;
+  }
   if (isRecSelected() && !shift && key != VK_SHIFT) freeRecSelected();
   if (fidSel && !shift) {
     onFieldSelectionKey(key);

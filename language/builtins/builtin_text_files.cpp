@@ -8,7 +8,9 @@
 
 #include "core/error_state.h"
 #include "core/file.h"
+#include "core/file_name.h"
 #include "core/files.h"
+#include "core/made_files.h"
 #include "core/messages.h"
 #include "core/value_type.h"
 #include "language/builtins/builtin_args.h"
@@ -25,6 +27,9 @@ constexpr int64_t kMaxRead = 64 * 1024 * 1024;
 struct TextFile {
   HFILE file;
   const cExecutor* run;
+  // The file's name when tfCreate made it: once closed, it is a file made
+  // for whoever gave the command.
+  std::string made;
 };
 
 qoplat::HandleTable<TextFile>& textFiles() {
@@ -43,12 +48,15 @@ size_t openTextFiles = 0;
   call.executor->raiseError();
 }
 
-void opened(const BuiltinCall& call, BuiltinResult& r, HFILE (*opener)(const char*), const char* message) {
+void opened(const BuiltinCall& call, BuiltinResult& r, HFILE (*opener)(const char*), const char* message,
+            bool making) {
   BuiltinArgs a(call);
   std::string name = a.text();
   HFILE file = opener(name.c_str());
   if (!file) refused(call, message);
-  uint32_t handle = textFiles().add(new TextFile{file, call.executor});
+  cString where;
+  if (making) qoResolveAlias(name.c_str(), where);
+  uint32_t handle = textFiles().add(new TextFile{file, call.executor, making ? where.data() : ""});
   if (!handle) {
     qoCloseFile(file);
     refused(call, kMsgCannotOpenFile);
@@ -57,8 +65,10 @@ void opened(const BuiltinCall& call, BuiltinResult& r, HFILE (*opener)(const cha
   r.word = handle;
 }
 
-void create(const BuiltinCall& call, BuiltinResult& r) { opened(call, r, qoCreateFileOver, kMsgCannotCreateFile); }
-void open(const BuiltinCall& call, BuiltinResult& r) { opened(call, r, qoOpenFile, kMsgCannotOpenFile); }
+void create(const BuiltinCall& call, BuiltinResult& r) {
+  opened(call, r, qoCreateFileOver, kMsgCannotCreateFile, true);
+}
+void open(const BuiltinCall& call, BuiltinResult& r) { opened(call, r, qoOpenFile, kMsgCannotOpenFile, false); }
 
 void close(const BuiltinCall& call, BuiltinResult& r) {
   BuiltinArgs a(call);
@@ -67,6 +77,7 @@ void close(const BuiltinCall& call, BuiltinResult& r) {
   if (!text) refused(call, kMsgCannotCloseFile);
   --openTextFiles;
   bool closed = qoCloseFile(text->file) != 0;
+  if (closed) qoMadeFileNote(text->made.c_str());
   delete text;
   if (!closed) refused(call, kMsgCannotCloseFile);
   r.word = 1;

@@ -153,7 +153,7 @@ class RunningCommands : public qotest::StartUp {
   }
 };
 
-TEST_F(RunningCommands, PreviewTakesAFormIntoPrintPreviewAndAPreviewBackOthersNot) {
+TEST_F(RunningCommands, PreviewTakesAFormOrAGridIntoPrintPreviewAndAPreviewBackOthersNot) {
   const std::vector<std::string> formBar{"서류(&F)", "편집(&E)", "자료(&R)", "그밖에(&O)"};
   const std::vector<std::string> previewBar{"서류(&F)", "보기(&V)", "그밖에(&O)"};
   struct Case {
@@ -165,7 +165,11 @@ TEST_F(RunningCommands, PreviewTakesAFormIntoPrintPreviewAndAPreviewBackOthersNo
       {VIEW_FORM, 1, 0, &previewBar},
       {VIEW_FORM_PREVIEW, 0, 1, &formBar},
       {VIEW_REPORT, 0, 0, nullptr},
-      {VIEW_TABLE, 0, 0, nullptr},
+      // A grid's preview keeps the document menu's place in the bar.
+      {VIEW_TABLE, 1, 0, nullptr},
+      {VIEW_QUERY, 1, 0, nullptr},
+      {VIEW_QUERY_PREVIEW, 0, 1, nullptr},
+      {VIEW_RICH_TEXT, 0, 0, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);

@@ -137,6 +137,20 @@ TEST_F(Crosstab, ValueFieldsAreNamedByTheColumnValuesInAscendingOrder) {
                                                {"Seoul", {7, 0, 0, 0, 7}}}));
 }
 
+TEST_F(Crosstab, DeletedRecordsNameNoColumnAndAddToNoCell) {
+  makeSales(sales());
+  int recordBytes = open("S.YB")->recSize();
+  tables.clear();
+  markDeleted("S.YB", 1, recordBytes);  // Busan's ink, the only one
+  markDeleted("S.YB", 5, recordBytes);  // Daegu's "_x", its only record
+  ASSERT_EQ(run({0}, 1, 2, SUMMARY_TOTAL), 1) << message();
+  std::vector<std::string> names;
+  for (const ResultField& f : resultFields()) names.push_back(f.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"REGION", "_", "_1st", "pen"}));
+  using Rec = std::pair<std::string, std::vector<double>>;
+  EXPECT_EQ(resultRecords(), (std::vector<Rec>{{"Busan", {0, 2, 0}}, {"Seoul", {7, 0, 7}}}));
+}
+
 TEST_F(Crosstab, EveryKindOverARealValue) {
   std::vector<Row> rows = sales();
   // Empty values gather nothing: the average of Busan's ink stays 2.

@@ -141,6 +141,57 @@ TEST_F(QueryRun, EachStepWorksOnWhatTheOneBeforeHandedOn) {
   }
 }
 
+TEST_F(QueryRun, DeletedRecordsTakeNoPartInJoinsAndSummaries) {
+  // Contacts of persons 1 and 3, and of 2, whose only one is deleted; one
+  // of person 1's three is deleted too, and so is person 3 (kim).
+  cTable* contacts = make("C.YB", {{"N", TYPE_INT}, {"WHAT", TYPE_STR, 8}},
+                          {{int64_t{1}, std::string("call")},
+                           {int64_t{1}, std::string("visit")},
+                           {int64_t{2}, std::string("letter")},
+                           {int64_t{3}, std::string("call")},
+                           {int64_t{1}, std::string("mail")}});
+  int contactBytes = contacts->recSize();
+  cTable* people = open("P.YB");
+  int personBytes = people->recSize();
+  tables.clear();
+  markDeleted("C.YB", 1, contactBytes);
+  markDeleted("C.YB", 2, contactBytes);
+  markDeleted("P.YB", 0, personBytes);
+  struct Case {
+    const char* what;
+    std::vector<StepText> steps;
+    Texts people, counts;
+  };
+  const Case cases[] = {
+      {"people joined with their contacts and counted",
+       {{QRY_FILE, "p", 0, {"P.YB"}},
+        {QRY_FILE, "c", 0, {"C.YB"}},
+        {QRY_JOIN, "", 0, {"p,N", "c,N"}},
+        {QRY_SUMMARY, "", 1, {"N"}}},
+       {"1"},
+       {"2"}},
+      {"people with or without contacts",
+       {{QRY_FILE, "p", 0, {"P.YB"}},
+        {QRY_FILE, "c", 0, {"C.YB"}},
+        {QRY_JOIN, "", JOIN_WITH_LONE_A, {"p,N", "c,N"}},
+        {QRY_SUMMARY, "", 1, {"N"}}},
+       {"1", "2", "4", "5"},
+       {"2", "1", "1", "1"}},
+      {"contacts counted by person",
+       {{QRY_FILE, "", 0, {"C.YB"}}, {QRY_SUMMARY, "", 1, {"N"}}},
+       {"1", "3"},
+       {"2", "1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::unique_ptr<cTable> result = run(c.steps);
+    ASSERT_TRUE(result) << message();
+    EXPECT_EQ(column(result.get(), "N"), c.people);
+    EXPECT_EQ(column(result.get(), "자료수"), c.counts);
+    dropResult(result);
+  }
+}
+
 TEST_F(QueryRun, ASortNameThatIsNoFieldIsShownOnceUnderTheNearestCommentAndPassedOver) {
   qoplat::testkit::MessageBoxRecorder boxes;
   std::unique_ptr<cTable> result =

@@ -31,7 +31,68 @@ class QueryOnDisplay : public SampleOnDisplay {
     }
     return names;
   }
+  // The start form's window once the logo's time is over and the start has
+  // settled, the keys going to it.
+  RECT settledForm(::Window main) {
+    EXPECT_TRUE(waitFor([&] { return keysGoTo() == main; }, 5000)) << "the keys do not go to the main window";
+    waitFor([&] { return ended(); }, static_cast<int>(startedAt + 4000 - qotest::monotonicMs()));
+    return screenRect(main);
+  }
+  // 조회 → 사람별 연락 수, until the result's grid is on the screen.
+  void openQuery(const RECT& window, const char* picture) {
+    const std::vector<uint32_t> before = person->grab(window);
+    chooseFromButtonMenu(startFormButton(window, 2), 0);
+    ASSERT_TRUE(waitFor([&] { return ended() || !temporaryTables().empty(); }, 20000)) << stderrText();
+    ASSERT_TRUE(waitFor([&] { return person->grab(window) != before; }, 10000)) << "no grid came up";
+    // The start form's buttons are gone: the grid covers the window.
+    ASSERT_TRUE(waitFor([&] { return startFormButton(window, 2).x == 0; }, 10000)) << "the form is still shown";
+    usleep(300 * 1000);
+    writeScreenPng(window, std::string(QO_TEST_BINARY_DIR) + "/" + picture);
+  }
+  // The grid closed: its result is gone and the form is there again.
+  bool backOnTheForm(const RECT& window) {
+    return waitFor([&] { return temporaryTables().empty() && startFormButton(window, 2).x != 0; }, 10000);
+  }
 };
+
+TEST_F(QueryOnDisplay, TheQueryResultClosesBackToTheFormByEscOrTheBackButton) {
+  environment = {{"QO_MSGBOX_LOG", folder / "boxes.log"}};
+  ::Window main = startedMainWindow();
+  ASSERT_NE(main, 0u);
+  const RECT window = settledForm(main);
+
+  // Esc in the grid closes it.
+  openQuery(window, "query_grid_with_back.png");
+  person->tap(XK_Escape);
+  ASSERT_TRUE(backOnTheForm(window)) << "Esc did not bring the form back";
+  writeScreenPng(window, std::string(QO_TEST_BINARY_DIR) + "/query_closed_by_escape.png");
+
+  // 서류 → 마침 over the grid asks before it ends everything; No stays.
+  openQuery(window, "query_grid_again.png");
+  person->key(XK_Alt_L, true);
+  person->tap(XK_f);
+  person->key(XK_Alt_L, false);
+  usleep(300 * 1000);
+  writeScreenPng(window, std::string(QO_TEST_BINARY_DIR) + "/query_document_menu.png");
+  person->tap(XK_Up);  // the last entry, 마침
+  person->tap(XK_Return);
+  ::Window box = 0;
+  ASSERT_TRUE(waitFor([&] { return (box = otherWindowShown(main)) != 0; }, 10000)) << "마침 did not ask";
+  writeScreenPng(screenRect(box), std::string(QO_TEST_BINARY_DIR) + "/query_end_asks.png");
+  person->tap(XK_n);
+  ASSERT_TRUE(waitFor([&] { return otherWindowShown(main) == 0; }, 10000));
+  EXPECT_FALSE(ended()) << "the application ended on No";
+
+  // The tool bar's back button (preview, print, a gap, back) closes it too.
+  person->click(POINT{window.left + 75, window.top + 55});
+  ASSERT_TRUE(backOnTheForm(window)) << "the back button did not bring the form back";
+  writeScreenPng(window, std::string(QO_TEST_BINARY_DIR) + "/query_closed_by_back.png");
+
+  altF4();
+  ASSERT_TRUE(waitFor([&] { return ended(); }, 10000)) << "still running after Alt+F4";
+  EXPECT_EQ(exitCode, 0) << stderrText();
+  EXPECT_EQ(stderrText(), "");
+}
 
 TEST_F(QueryOnDisplay, TheQueryChosenFromTheMenuShowsItsGridAndItsResultGoesWithTheApplication) {
   environment = {{"QO_MSGBOX_LOG", folder / "boxes.log"}};

@@ -1,9 +1,11 @@
 // The sample application's menu on a real X server, used as a person
 // would: the start form's "메뉴" button opens it; 엑셀로 내보내기 writes the
 // address book into a workbook in the application's folder, 텍스트로
-// 내보내기 into comma-separated text there, 인쇄 with OK in the print
+// 내보내기 into comma-separated text there, each saying where the file
+// went once it is written, 인쇄 with OK in the print
 // dialog prints every person on a sheet of their own, and 주소록 보고서 shows
 // the address book report over the form.
+#include <X11/keysym.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -13,7 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "core/messages.h"
 #include "platform/testkit/print_server.h"
+#include "platform/text/cp949.h"
 #include "tests/launcher/sample_on_display.h"
 #include "tests/support/pdf_text.h"
 #include "tools/sample_app/sample_application.h"
@@ -30,6 +34,24 @@ class SampleMenuOnDisplay : public SampleOnDisplay {
   void chooseFromMenu(const RECT& area, int down, const std::string& picture = "") {
     chooseFromButtonMenu(startFormButton(area, 1), down, picture);
   }
+  // The box that says the file was made and where, looked at and closed
+  // with Enter; it is the only box of the run.
+  void madeFileSaid(::Window main, const std::string& path, const std::string& picture) {
+    ::Window box = 0;
+    ASSERT_TRUE(waitFor([&] { return (box = otherWindowShown(main)) != 0; }, 20000)) << "nothing said the file was made";
+    usleep(300 * 1000);
+    writeScreenPng(screenRect(box), std::string(QO_TEST_BINARY_DIR) + "/" + picture);
+    person->tap(XK_Return);
+    ASSERT_TRUE(waitFor([&] { return otherWindowShown(main) == 0; }, 10000)) << "the box stayed";
+    ASSERT_EQ(boxesLogged().size(), 1u) << folder.read("boxes.log");
+    const std::string said = boxesLogged()[0];
+    EXPECT_NE(said.find(qoplat::cp949ToUtf8(kMsgGridExportMade)), std::string::npos) << said;
+    const std::string name = path.substr(path.find_last_of('/') + 1);
+    const std::string folderName = app().substr(app().find_last_of('/') + 1);
+    EXPECT_NE(said.find(folderName), std::string::npos) << said;
+    EXPECT_NE(said.find(name), std::string::npos) << said;
+    std::filesystem::remove(folder / "boxes.log");
+  }
 };
 
 TEST_F(SampleMenuOnDisplay, TheMenuExportsTheAddressBookToAWorkbookAndPrintsTheForm) {
@@ -45,7 +67,7 @@ TEST_F(SampleMenuOnDisplay, TheMenuExportsTheAddressBookToAWorkbookAndPrintsTheF
   chooseFromMenu(area, 1, "sample_menu_on_display.png");
   const std::string workbook = app() + "/" + qoplat::cp949ToUtf8(kSampleExportFile);
   ASSERT_TRUE(waitFor([&] { return std::filesystem::exists(workbook); }, 20000)) << stderrText();
-  usleep(300 * 1000);
+  madeFileSaid(main, workbook, "sample_menu_workbook_made.png");
   // The workbook read back by Debian's xlrd: its rows, the header and the
   // first name.
   const std::string read = "/usr/bin/python3 -c \"import sys, xlrd; s = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0); "
@@ -95,6 +117,7 @@ TEST_F(SampleMenuOnDisplay, TheMenuExportsTheAddressBookToCommaSeparatedText) {
       },
       20000))
       << folder.read("rows.txt") << stderrText();
+  madeFileSaid(main, text, "sample_menu_text_made.png");
   auto line = [](int number) {
     SamplePerson p = samplePerson(number);
     char birthday[16];
