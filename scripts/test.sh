@@ -19,10 +19,6 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 cd "$build"
 # The tests on a real X server lean on programs that are not ours (the
 # window manager, the input method servers) and now and then lose a request
-# made while they start or while the machine is loaded. A test that fails
-# is run once more, alone, and the run fails only when it fails again; the
-# first failure stays in the log above for whoever reads it.
-if ! ctest --output-on-failure -j "$jobs" --timeout 300; then
-  echo "Running the failed tests once more, one at a time:"
-  ctest --output-on-failure --rerun-failed --timeout 300
-fi
+# made while they start or while the machine is loaded: a failed test is run
+# once more, and the last line names those that passed only then.
+"$root/scripts/ctest_rerun.sh" "$jobs"
