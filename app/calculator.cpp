@@ -234,6 +234,11 @@ LRESULT onNotify(Calculator& calc, WPARAM code, LPARAM lParam) {
     caretToEnd(calc);
     return 1;
   }
+  // Esc puts the calculator away, as it does a dialog.
+  if (code == NOTI_KEYDOWN && noti && noti->hwndFrom == editWindow(calc) && noti->key == VK_ESCAPE) {
+    PostMessageA(calc.window, WM_CLOSE, 0, 0);
+    return 1;
+  }
   return passNotiToParent(calc.window, code, noti);
 }
 

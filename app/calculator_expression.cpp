@@ -44,7 +44,8 @@ class Evaluator {
   void next() {
     while (*at && static_cast<unsigned char>(*at) <= 32) ++at;
     const char c = *at;
-    if (!c) {
+    // "=" ends the expression, as on a pocket calculator: "12*3=" is 36.
+    if (!c || c == '=') {
       tok = Tok::End;
       return;
     }

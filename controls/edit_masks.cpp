@@ -1,10 +1,49 @@
 #include "controls/edit_masks.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr size_t kMostGathered = 19;
 
 bool digitOrBlank(char c) { return (c >= '0' && c <= '9') || c == ' '; }
+
+size_t digitPositions(const std::string& mask) { return static_cast<size_t>(std::count(mask.begin(), mask.end(), ' ')); }
+
+bool digitFallsOff(const std::string& gathered, size_t room) {
+  return gathered.size() > room && gathered.find_first_not_of(' ', room) != std::string::npos;
+}
+
+// A digit typed into a full mask would push the last digit off the end
+// unseen. The push stops at the first blank after the caret, else a blank
+// before the typed digit closes up; with no blank at all the typed digit
+// takes the place of the one at the caret (typing over a full date from its
+// start gives the typed date), and at the end of a full mask it is refused.
+// Answers true when a typed digit was refused.
+bool makeRoomForTyped(std::string& gathered, size_t& caretIndex, const std::string& mask) {
+  const size_t room = digitPositions(mask);
+  bool refused = false;
+  while (digitFallsOff(gathered, room)) {
+    const bool atEnd = caretIndex >= gathered.size();
+    const size_t caretAt = atEnd ? gathered.size() : caretIndex;
+    if (caretAt == 0) break;  // nothing typed before the caret: the text was set, not typed
+    const size_t typed = caretAt - 1;
+    const size_t after = atEnd ? std::string::npos : gathered.find(' ', caretAt);
+    const size_t before = typed > 0 ? gathered.rfind(' ', typed - 1) : std::string::npos;
+    if (after != std::string::npos) {
+      gathered.erase(after, 1);
+    } else if (before != std::string::npos) {
+      gathered.erase(before, 1);
+      if (!atEnd) --caretIndex;
+    } else if (!atEnd) {
+      gathered.erase(caretAt, 1);
+    } else {
+      gathered.erase(typed, 1);
+      refused = true;
+    }
+  }
+  return refused;
+}
 
 }  // namespace
 
@@ -30,14 +69,16 @@ MaskedText pourIntoMask(const std::string& text, size_t caret, const std::string
     if (digitOrBlank(text[i])) gathered += text[i];
   }
   if (caret >= text.size()) caretIndex = text.size();
-
   MaskedText out{mask, text.size()};
+  if (!afterBackspace) out.refused = makeRoomForTyped(gathered, caretIndex, mask);
+
   size_t next = 0;
   for (size_t m = 0; m < mask.size() && next < gathered.size(); ++m) {
     if (mask[m] != ' ') continue;
     if (next == caretIndex) out.caret = m;
     out.text[m] = gathered[next++];
   }
+  out.caret = std::min(out.caret, mask.size());
   if (maskSeparatorAt(mask, out.caret)) {
     if (afterBackspace)
       out.caret = out.caret > 0 ? out.caret - 1 : 0;

@@ -29,11 +29,13 @@ bool maskSeparatorAt(const std::string& mask, size_t pos);
 struct MaskedText {
   std::string text;
   size_t caret = 0;
+  bool refused = false;  // a typed digit found no place in a full mask
 };
 
 // Pours the digits and blanks of `text` into `mask` in order; the caret
 // (a byte position in `text`) follows the character after it. Digits typed
-// into the middle push those after them to the right, and what no longer
-// fits falls off the end. A caret that lands on a separator steps over it:
+// into the middle push those after them to the right as far as a blank
+// takes them; in a full mask a typed digit replaces the one after it, and
+// one typed at the end is refused, so no digit is lost unseen. A caret that lands on a separator steps over it:
 // to the left after a backspace, else to the right.
 MaskedText pourIntoMask(const std::string& text, size_t caret, const std::string& mask, bool afterBackspace);

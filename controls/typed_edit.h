@@ -81,6 +81,10 @@ class cEdit : public cWnd {
   int isMultiline() const { return !isNotifyKey(0x0D); }
   // Key 0 empties the list.
   void setNotifyKey(uint16_t key);
+  // Moves the caret as the system text box does for a key the edit handed
+  // to its parent (Home, End, Left, Right) when the parent keeps it in the
+  // text.
+  void stepCaret(int key);
 
   // The window procedure of the class.
   static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -14,6 +14,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/system/global_memory.h"
 #include "platform/ui/clipboard.h"
+#include "platform/ui/message_box.h"
 #include "platform/window/backend.h"
 #include "platform/window/keys.h"
 #include "platform/window/messages.h"
@@ -233,6 +234,9 @@ LRESULT cEdit::keyDown(WPARAM key, LPARAM lParam) {
   if (k == VK_SHIFT) return 0;
   if (held(VK_CONTROL)) {
     if (isClipboardLetter(k) && !navigation) return systemHandling(WM_KEYDOWN, key, lParam);
+    // Ctrl+A selects the whole text, as in every text box; a masked date
+    // is then typed anew rather than into the old one.
+    if (k == 'A' && !navigation) return selectAll(), 0;
     notifyKey(key);
     return 0;
   }
@@ -294,6 +298,8 @@ LRESULT cEdit::keyDown(WPARAM key, LPARAM lParam) {
   if (notifyFirst && notifyKey(key)) return 0;
   return systemHandling(WM_KEYDOWN, key, lParam);
 }
+
+void cEdit::stepCaret(int key) { systemHandling(WM_KEYDOWN, static_cast<WPARAM>(key), 0); }
 
 LRESULT cEdit::keyUp(WPARAM key, LPARAM lParam) {
   const int k = static_cast<int>(key);
@@ -373,6 +379,7 @@ void cEdit::reformatMasked(bool afterBackspace) {
   EditRange range;
   selectedRange(range);
   const MaskedText poured = pourIntoMask(before, static_cast<size_t>(range.start), mask, afterBackspace);
+  if (poured.refused) MessageBeep(MB_OK);
   SetWindowTextA(hwnd, poured.text.c_str());
   setPos(static_cast<int>(poured.caret));
   setModify(1);

@@ -25,6 +25,7 @@
 #include "platform/controls/listbox.h"
 #include "platform/media/mci.h"
 #include "platform/window/caret.h"
+#include "platform/window/keys.h"
 #include "platform/window/messages.h"
 #include "platform/window/owner_draw.h"
 #include "platform/window/window.h"
@@ -313,6 +314,14 @@ cUserItem* cFormView::findObject(const char* name) {
   return nullptr;
 }
 
+namespace {
+
+bool staysInText(int key) {
+  return (key == VK_HOME || key == VK_END || key == VK_LEFT || key == VK_RIGHT) && GetKeyState(VK_CONTROL) >= 0;
+}
+
+}  // namespace
+
 LRESULT cFormView::onDocNotify(WPARAM code, cNoti* noti) {
   if (!noti)
     return 0;
@@ -328,7 +337,13 @@ LRESULT cFormView::onDocNotify(WPARAM code, cNoti* noti) {
       }
       break;
     case NOTI_KEYDOWN:
-      onKey(noti->key);
+      // Home, End, Left and Right that an item's text box hands over at the
+      // edge of its text stay in the text: they move the caret (or drop the
+      // selection) there rather than the focus to another item.
+      if (cEdit* edit = item ? itemEdit(item) : nullptr; edit && edit->wnd() == noti->hwndFrom && staysInText(noti->key))
+        edit->stepCaret(noti->key);
+      else
+        onKey(noti->key);
       endNotiWay(noti);
       return 0;
     case NOTI_FLDCHANGED:

@@ -31,7 +31,7 @@ if [[ ! -f "$app/$name.qopi" ]]; then
   "$build/bin/qosample" "$app"
 fi
 # The launcher finds the run time beside the platform library it loads.
-cp "$build/bin/qolaunch" "$app/$name"
+"$root/scripts/place_launcher.sh" "$build/bin/qolaunch" "$app/$name"
 ln -sf "$build/bin/libqoplatform.so" "$app/libqoplatform.so"
 
 picture="$build/$name-main-window.png"

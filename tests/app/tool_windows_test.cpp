@@ -56,6 +56,10 @@ TEST(CalculatorExpressions, AreComputedByTheirGrammarOrRefusedWithTheirMessage) 
       {"3 abc", 0, kMsgCalcUnknown},
       {"3)", 3, nullptr},  // the rest after what the grammar takes is left
       {"4#", 0, kMsgCalcUnknown},
+      // "=" ends the expression as the "=" key of a pocket calculator does.
+      {"12*3=", 36, nullptr},
+      {"12*3 = 5", 36, nullptr},
+      {"=", 0, kMsgCalcUnknown},
   };
   for (const Case& c : cases) {
     CalcOutcome outcome = calcEvaluate(c.text);
@@ -192,6 +196,19 @@ TEST_F(ToolWindows, APressReleasedOffTheButtonDoesNothingAndClosingIsReported) {
   ui.runUntilIdle();
   EXPECT_EQ(line(), "");
   SendMessageA(calc, WM_CLOSE, 0, 0);
+  ui.runUntilIdle();
+  EXPECT_FALSE(IsWindow(calc));
+  EXPECT_NE(std::find(notes.begin(), notes.end(), int(NOTI_MODELESSCLOSING)), notes.end());
+}
+
+TEST_F(ToolWindows, EqualsThenEnterComputesAndEscapePutsTheCalculatorAway) {
+  openCalculator();
+  ui.typeText("12*3=");
+  ui.pressKey(VK_RETURN);
+  ui.runUntilIdle();
+  EXPECT_TRUE(boxes.shown().empty());
+  EXPECT_EQ(line(), "36");
+  ui.pressKey(VK_ESCAPE);
   ui.runUntilIdle();
   EXPECT_FALSE(IsWindow(calc));
   EXPECT_NE(std::find(notes.begin(), notes.end(), int(NOTI_MODELESSCLOSING)), notes.end());

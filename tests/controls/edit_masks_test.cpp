@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+
 namespace {
 
 TEST(EditMasks, EachTypeAndFormatHasItsMask) {
@@ -32,8 +35,12 @@ TEST(EditMasks, DigitsArePouredIntoTheMaskAndTheCaretFollowsItsCharacter) {
     const char* poured;
     size_t caretAfter;
   } cases[] = {
-      // A 5 typed before the first separator pushes the digits after it on.
-      {"20235/01/01", 5, false, "    /  /  ", "2023/50/10", 6},
+      // A 5 typed before the first separator of a full date takes the place
+      // of the digit after it: no digit is pushed off the end.
+      {"20235/01/01", 5, false, "    /  /  ", "2023/51/01", 6},
+      // With room, a digit typed into the middle pushes those after it as
+      // far as the first blank.
+      {"1990.0  .17", 6, false, "    .  .  ", "1990.0 .17", 6},
       // The first digit shows the whole mask.
       {"2", 1, false, "    /  /  ", "2   /  /  ", 1},
       // The fourth digit: the blank after it moves past the separator, and
@@ -46,13 +53,41 @@ TEST(EditMasks, DigitsArePouredIntoTheMaskAndTheCaretFollowsItsCharacter) {
       {"12345", 5, true, "  :  :  ", "12:34:5 ", 4},
       // The caret at the end stays where the text ended.
       {"2023/01/0", 9, true, "    /  /  ", "2023/01/0 ", 9},
-      // Digits that no longer fit fall off the end.
-      {"123456789012", 12, false, "  .  .    ", "12.34.5678", 12},
   };
   for (const Case& c : cases) {
     MaskedText out = pourIntoMask(c.text, c.caret, c.mask, c.backspace);
     EXPECT_EQ(out.text, c.poured) << c.text;
     EXPECT_EQ(out.caret, c.caretAfter) << c.text;
+    EXPECT_FALSE(out.refused) << c.text;
+  }
+}
+
+TEST(EditMasks, ADigitTypedIntoAFullMaskNeverPushesADigitOffUnseen) {
+  struct Case {
+    const char* text;  // after the system edit took the typed digit
+    size_t caret;      // just after the typed digit
+    const char* poured;
+    size_t caretAfter;
+    bool refused;
+  } cases[] = {
+      // Typed over a full date from its start: each digit replaces the one
+      // after it, so the typed date is what stays.
+      {"11990.05.20", 1, "1990.05.20", 1, false},
+      {"19980.05.20", 4, "1998.05.20", 5, false},
+      // At the end of a full date there is no place: refused (the edit beeps).
+      {"1990.05.201", 11, "1990.05.20", 10, true},
+      // A blank before the typed digit closes up instead.
+      {"1990.05.2 7", 11, "1990.05.27", 10, false},
+      {"19 0.05.207", 11, "1900.52.07", 10, false},
+      // Many digits at the end of a full mask: all refused.
+      {"123456789012", 12, "12.34.5678", 10, true},
+  };
+  for (const Case& c : cases) {
+    const std::string mask = std::strlen(c.poured) == 10 && c.poured[2] == '.' ? "  .  .    " : "    .  .  ";
+    MaskedText out = pourIntoMask(c.text, c.caret, mask, false);
+    EXPECT_EQ(out.text, c.poured) << c.text;
+    EXPECT_EQ(out.caret, c.caretAfter) << c.text;
+    EXPECT_EQ(out.refused, c.refused) << c.text;
   }
 }
 

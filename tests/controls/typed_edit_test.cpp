@@ -11,6 +11,7 @@
 #include "edit_fixture.h"
 #include "platform/controls/edit.h"
 #include "platform/system/global_memory.h"
+#include "platform/testkit/message_boxes.h"
 #include "platform/ui/clipboard.h"
 #include "platform/window/window_styles.h"
 #include "shell/input_mode.h"
@@ -67,13 +68,44 @@ TEST_F(TypedEdit, TheCaretSkipsTheSeparatorsWhileADateIsTyped) {
   EXPECT_EQ(carets, (std::vector<int>{1, 2, 3, 5, 6, 8, 9, 10}));
 }
 
-TEST_F(TypedEdit, ADigitTypedInTheMiddlePushesTheFollowingDigitsOn) {
+TEST_F(TypedEdit, ADigitTypedIntoAFullDateTakesThePlaceOfTheNextDigit) {
   cEdit& e = make(EDIT_TYPE_DATE, 0x20);
   e.setText("2023/01/01");
   e.setPos(4);
   type("5");
-  EXPECT_EQ(textOf(e), "2023/50/10");
+  EXPECT_EQ(textOf(e), "2023/51/01");
   EXPECT_EQ(selection(e).start, 6);
+}
+
+// A person typing a whole date into a field that holds one: after Ctrl+A,
+// from the start, or (refused, with a beep each) at the end.
+TEST_F(TypedEdit, AWholeDateTypedIntoAFullDateFieldIsKeptOrRefusedAudibly) {
+  qoplat::testkit::MessageBoxRecorder boxes;
+  struct Case {
+    const char* how;
+    int caret;  // -1: Ctrl+A
+    const char* shown;
+    size_t beeps;
+  } cases[] = {
+      {"select all", -1, "1990.05.17", 0},
+      {"from the start", 0, "1990.05.17", 0},
+      {"at the end", 10, "1990.05.20", 8},
+  };
+  for (const Case& c : cases) {
+    cEdit& e = make(EDIT_TYPE_DATE, 0x00);
+    e.setText("1990.05.20");
+    if (c.caret < 0) {
+      press('A', {VK_CONTROL});
+      EXPECT_EQ(selection(e).start, 0) << c.how;
+      EXPECT_EQ(selection(e).end, 10) << c.how;
+    } else {
+      e.setPos(c.caret);
+    }
+    boxes.clear();
+    type("1990.05.17");
+    EXPECT_EQ(textOf(e), c.shown) << c.how;
+    EXPECT_EQ(boxes.beeps().size(), c.beeps) << c.how;
+  }
 }
 
 TEST_F(TypedEdit, BackspaceAfterASeparatorRemovesTheDigitBeforeItAndKeepsTheSeparator) {

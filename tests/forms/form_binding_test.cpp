@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "controls/frame.h"
+#include "controls/typed_edit.h"
 #include "core/document_messages.h"
 #include "core/notification.h"
 #include "platform/controls/edit.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/clipboard.h"
 #include "platform/window/backend.h"
 #include "platform/window/input.h"
+#include "platform/window/keys.h"
 #include "tests/forms/running_form_fixture.h"
 
 namespace formtest {
@@ -223,6 +225,43 @@ TEST_F(FormBinding, TabFollowsTheOrderOfTheObjectsAndWraps) {
   clickInto("Off");
   EXPECT_EQ(view->focusedItem(), off);
   EXPECT_FALSE(view->canFocus(item("Label1"), 2));
+}
+
+// Home, End, Left and Right in a field's text move the caret, also at the
+// edges of the text and with the whole text selected (as Tab leaves it).
+TEST_F(FormBinding, HomeEndLeftAndRightMoveTheCaretInAFieldAndKeepTheFocus) {
+  cFormView* view = open(0);
+  ASSERT_NE(view, nullptr) << message();
+  clickInto("Name");
+  press(VK_TAB, {VK_SHIFT});
+  press(VK_TAB);
+  ASSERT_EQ(view->focusedItem(), item("Name"));
+  cEdit* edit = editOf(item("Name")->window);
+  ASSERT_NE(edit, nullptr);
+  const int n = edit->length();
+  ASSERT_GT(n, 1);
+  struct Step {
+    int key;
+    int caret;
+  };
+  edit->selectAll();
+  for (Step s : {Step{VK_HOME, 0}, Step{VK_LEFT, 0}, Step{VK_END, n}, Step{VK_RIGHT, n}, Step{VK_LEFT, n - 1},
+                 Step{VK_HOME, 0}}) {
+    press(s.key);
+    EditRange range{};
+    edit->selectedRange(range);
+    EXPECT_EQ(view->focusedItem(), item("Name")) << s.key;
+    EXPECT_EQ(range.start, s.caret) << s.key;
+    EXPECT_EQ(range.end, s.caret) << s.key;
+  }
+  edit->selectAll();
+  press(VK_RIGHT);
+  EditRange range{};
+  edit->selectedRange(range);
+  EXPECT_EQ(range.start, n);
+  // Ctrl+End still goes to the last record.
+  press(VK_END, {VK_CONTROL});
+  EXPECT_EQ(view->curRno(), 2);
 }
 
 TEST_F(FormBinding, AVariableBoxKeepsWhatWasTypedInItsOwnForm) {
