@@ -890,6 +890,7 @@ inline constexpr char kMsgNoLogicalIndexInSiPushLevel[] = "No logical index in s
 inline constexpr char kMsgReleaseSelected[] = "Release selected...";
 inline constexpr char kMsgNoLogicalIndexInSiAppend[] = "No logical index in siAppend().";
 inline constexpr char kMsgTooManySortFields[] = "Too many sort fields.";
+inline constexpr char kMsgCannotMultiSort[] = "Can not supply multi sort.";
 inline constexpr char kMsgInvalidRecordRange[] = "Invalid record range.";
 inline constexpr char kMsgSelectingWithRange[] = "Selecting with range...";
 inline constexpr char kMsgNoLogicalIndexInRecSelectGroup[] = "No logical index in recSelectGroup().";
