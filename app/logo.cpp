@@ -37,7 +37,7 @@ LRESULT CALLBACK logoWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 
 void showLogo() {
   cMainState& state = mainState();
-  if (state.logo.isEmpty()) return;
+  if (!state.logo.isDecodable()) return;
   WNDCLASSA wc{};
   wc.lpfnWndProc = logoWndProc;
   wc.hInstance = state.libraryInstance;

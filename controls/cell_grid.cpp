@@ -44,9 +44,11 @@ cEdit* makeCellEditor(HWND parent, uint32_t flags, HFONT font, bool refuseIme) {
 
 cCell::cCell() { windowOwnsObject = 1; }
 
+void useCellGridClass() { qolSetClassProc(kCellClass, cCell::windowProc); }
+
 cCell::cCell(HWND parent, uint16_t id, uint32_t style) {
   ctrlId = id;
-  qolSetClassProc(kCellClass, windowProc);
+  useCellGridClass();
   DWORD exStyle = (style & CELL_NOEDGE) ? 0 : WS_EX_CLIENTEDGE;
   DWORD windowStyle = (style & 0xFFFF) | WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_VSCROLL;
   CreateWindowExA(exStyle, kCellClass, "", windowStyle, 0, 0, 0, 0, parent, HMENU(static_cast<uintptr_t>(id)),

@@ -248,3 +248,7 @@ cCell* newCell(HWND parent, uint16_t id, uint32_t style);
 void deleteCell(cCell* cell);
 // The grid object of a window of the class, or null.
 cCell* cellOf(HWND window);
+// Hands the grid's class its procedure, so that a window of the class made
+// by its name (by a dialog template or a host) is a grid from the first,
+// before any grid object was made; the library start calls it.
+void useCellGridClass();

@@ -52,7 +52,11 @@ HPALETTE paletteOf(const unsigned char* dib, int32_t size) {
 }  // namespace
 
 cImageData::cImageData(void* block, int32_t bytes)
-    : dib(block), size(bytes), palette(paletteOf(static_cast<const unsigned char*>(block), bytes)), references(1) {}
+    : dib(block),
+      size(bytes),
+      palette(paletteOf(static_cast<const unsigned char*>(block), bytes)),
+      references(1),
+      decodable(packedDibSize(static_cast<const unsigned char*>(block), bytes) != 0) {}
 
 cImageData::~cImageData() {
   qo_free(dib);
@@ -98,13 +102,13 @@ void cImage::clear() {
 void cImage::wholeBoundary() { bound = RECT{0, 0, width(), height()}; }
 
 int cImage::set(void* block, int32_t size) {
-  int32_t whole = packedDibSize(static_cast<const unsigned char*>(block), size);
-  if (!whole) {
+  if (!block) return 0;
+  if (size <= 0) {
     qo_free(block);
     return 0;
   }
   release();
-  data = new cImageData(block, whole);
+  data = new cImageData(block, size);
   wholeBoundary();
   return 1;
 }
@@ -134,18 +138,20 @@ int cImage::loadResource(HINSTANCE module, const char* resourceName) {
 }
 
 const unsigned char* cImage::bits() const {
-  if (!data) return nullptr;
+  if (!isDecodable()) return nullptr;
   qodib::DibParts parts;
   qodib::readParts(static_cast<const unsigned char*>(data->dib), data->size, parts);
   return static_cast<const unsigned char*>(data->dib) + parts.headerAndColours;
 }
 
-int32_t cImage::imageSize() const { return data ? qole::getI32(static_cast<const unsigned char*>(data->dib) + 20) : 0; }
+int32_t cImage::imageSize() const {
+  return isDecodable() ? qole::getI32(static_cast<const unsigned char*>(data->dib) + 20) : 0;
+}
 
-int cImage::width() const { return data ? qole::getI32(static_cast<const unsigned char*>(data->dib) + 4) : 0; }
+int cImage::width() const { return isDecodable() ? qole::getI32(static_cast<const unsigned char*>(data->dib) + 4) : 0; }
 
 int cImage::height() const {
-  if (!data) return 0;
+  if (!isDecodable()) return 0;
   int32_t h = qole::getI32(static_cast<const unsigned char*>(data->dib) + 8);
   return h < 0 ? -h : h;
 }

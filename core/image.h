@@ -30,6 +30,9 @@ class cImageData : public cBase {
   int32_t size;
   HPALETTE palette;
   int32_t references;
+  // The block is a whole packed bitmap; other bytes are kept as they came
+  // (to be stored again) and draw nothing.
+  bool decodable;
 };
 
 class cImage : public cBase {
@@ -51,9 +54,12 @@ class cImage : public cBase {
   ~cImage();
   cImage& operator=(const cImage& other);
 
-  // Adopts a packed bitmap allocated with qo_malloc: the caller neither
-  // frees nor touches it afterwards. Bytes that are not a whole packed
-  // bitmap are freed and refused (0), the old picture kept.
+  // Adopts a block of size bytes allocated with qo_malloc, as it is: the
+  // caller neither frees nor touches it afterwards. Bytes that are no whole
+  // packed bitmap (a picture of a kind this system does not read, a damaged
+  // one) are kept as they came, so that storing the picture again loses
+  // nothing, and have no size and draw nothing. A null block is refused
+  // (0); an empty one is freed and refused, the old picture kept.
   int set(void* block, int32_t size);
   // A copy of the packed bitmap at the start of the bytes; 0 (the old
   // picture kept) when they are not a whole one.
@@ -77,6 +83,8 @@ class cImage : public cBase {
   int width() const;
   int height() const;
   int isEmpty() const { return dib() == nullptr; }
+  // Whether the picture is a packed bitmap that can be drawn.
+  int isDecodable() const { return data && data->decodable; }
 
   // The boundary clipped to the picture; an empty one is the whole picture.
   void setBoundary(int x, int y, int w, int h);

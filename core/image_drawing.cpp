@@ -140,7 +140,7 @@ int cImage::set(HBITMAP bitmap, HPALETTE palette) {
 }
 
 HBITMAP cImage::createBitmap() const {
-  if (isEmpty()) return nullptr;
+  if (!isDecodable()) return nullptr;
   ScreenWithPalette screen(palette(), TRUE);
   if (!screen.dc) return nullptr;
   const BITMAPINFO* info = static_cast<const BITMAPINFO*>(dib());
@@ -177,7 +177,7 @@ void cImage::scale(int w, int h, int stretch) {
 }
 
 int cImage::show(HDC dc, const RECT* destination, int scale, int centre, int foreground) const {
-  if (isEmpty() || !destination || destination->right <= destination->left ||
+  if (!isDecodable() || !destination || destination->right <= destination->left ||
       destination->bottom <= destination->top || bound.right <= bound.left || bound.bottom <= bound.top)
     return 0;
   Placement p = place(*destination, bound, scale, centre);

@@ -315,7 +315,6 @@ inline constexpr char kMsgNoMenuItem[] = "No Menu Item.";
 inline constexpr char kMsgMenuTooManyMenus[] = "A menu opens more than 100 menus.";
 inline constexpr char kMsgTaskLoadMenu[] = "Load menu";
 inline constexpr char kMsgCompileErrorPositionHead[] = "오류 위치: ";  // followed by the byte offset in the source
-inline constexpr char kMsgActionNotBuiltTail[] = " : 아직 만들어지지 않은 기능입니다.";  // after the action's Korean name
 inline constexpr char kMsgReportDetailTooTall[] = "자료 Band의 높이가 너무 큽니다.";
 inline constexpr char kMsgReportPageFileUnreadable[] = "Can not read report data information file.";
 // Opening a report view: an existing report without its table, a new one
@@ -893,6 +892,7 @@ inline constexpr char kMsgNoLogicalIndexInSiPushLevel[] = "No logical index in s
 inline constexpr char kMsgReleaseSelected[] = "Release selected...";
 inline constexpr char kMsgNoLogicalIndexInSiAppend[] = "No logical index in siAppend().";
 inline constexpr char kMsgTooManySortFields[] = "Too many sort fields.";
+inline constexpr char kMsgCannotMultiSort[] = "Can not supply multi sort.";
 inline constexpr char kMsgInvalidRecordRange[] = "Invalid record range.";
 inline constexpr char kMsgSelectingWithRange[] = "Selecting with range...";
 inline constexpr char kMsgNoLogicalIndexInRecSelectGroup[] = "No logical index in recSelectGroup().";

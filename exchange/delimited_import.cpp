@@ -1,10 +1,15 @@
 // Delimited text: the column types found by a first pass over the data
 // (integers, reals, big integers, else text), the records written by a
 // second. A quoted value keeps the separators inside it and reads a
-// doubled quote as one, as the writers of other programs put them.
+// doubled quote as one, as the writers of other programs put them. Our
+// own older exports put a text between quotes as it stands, so one that
+// ends in the quote character reads as a doubled quote that never closes:
+// such a value is the piece up to the next separator, one quote dropped at
+// each end, and the lines after it stay records of their own.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -27,6 +32,12 @@ namespace {
 // holds it as text so that no value is lost.
 constexpr size_t kMaxBigIntDigits = 18;
 
+// A line read ahead and the bytes that ended it.
+struct AheadLine {
+  std::string text;
+  std::string lineBreak;
+};
+
 struct DelimitedRun {
   char quote;
   char separator;
@@ -34,32 +45,71 @@ struct DelimitedRun {
   std::vector<TextPiece> pieces;
   std::string unescaped;  // quoted pieces with doubled quotes, collapsed
   std::string joined;     // lines of one record whose quoted value spans them
+  // Lines read while looking for the close of a quoted value that did not
+  // close: they are read again as lines of their own.
+  std::deque<AheadLine> ahead;
+  AheadLine taken;         // the line last handed out of `ahead`
+  std::string lineBreak;   // the bytes that ended the line last read
 
   void split(const char* data, size_t length) {
     splitQuotedImportLine(data, length, separator, quote, pieces, unescaped);
+  }
+  bool nextLine(cImportLines& lines, const char*& data, size_t& length) {
+    if (!ahead.empty()) {
+      taken = std::move(ahead.front());
+      ahead.pop_front();
+      data = taken.text.data();
+      length = taken.text.size();
+      lineBreak = taken.lineBreak;
+      return true;
+    }
+    if (!lines.next(data, length)) return false;
+    lineBreak = lines.lineBreak();
+    return true;
+  }
+  void rewind(cImportLines& lines) {
+    lines.rewind();
+    ahead.clear();
   }
 };
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The next record's line: one that ends inside a quoted value goes on
-// with the lines after it, their line breaks part of the value. A quote
-// that never closes takes no more than one record can hold.
+// with the lines after it, their line breaks part of the value, when the
+// value closes there before a separator or the end. A value that never
+// closes so (within what one record can hold) quotes nothing: the line is
+// the record alone, and the lines read after it are read again.
 bool nextRecord(cImportLines& lines, DelimitedRun& run, const char*& data, size_t& length) {
-  if (!lines.next(data, length)) return false;
+  if (!run.nextLine(lines, data, length)) return false;
   if (!endsInsideQuote(data, length, run.separator, run.quote)) return true;
   run.joined.assign(data, length);
-  const char* more;
-  size_t moreLength;
-  do {
-    std::string lineBreak = lines.lineBreak();
-    if (!lines.next(more, moreLength)) break;
+  const size_t firstLength = length;
+  const std::string firstBreak = run.lineBreak;
+  std::vector<AheadLine> read;
+  bool open = true;
+  while (open && run.joined.size() <= static_cast<size_t>(kImportMaxRecordSize)) {
+    std::string lineBreak = run.lineBreak;
+    const char* more;
+    size_t moreLength;
+    if (!run.nextLine(lines, more, moreLength)) break;
+    read.push_back({std::string(more, moreLength), run.lineBreak});
     run.joined += lineBreak;
     run.joined.append(more, moreLength);
-  } while (run.joined.size() <= static_cast<size_t>(kImportMaxRecordSize) &&
-           endsInsideQuote(run.joined.data(), run.joined.size(), run.separator, run.quote));
+    // A line without a quote leaves the value as open as it was.
+    if (std::memchr(more, run.quote, moreLength))
+      open = endsInsideQuote(run.joined.data(), run.joined.size(), run.separator, run.quote);
+  }
+  if (!open && openQuoteCloses(run.joined.data(), run.joined.size(), firstLength, run.separator, run.quote)) {
+    data = run.joined.data();
+    length = run.joined.size();
+    return true;
+  }
+  run.lineBreak = firstBreak;
+  run.ahead.insert(run.ahead.begin(), std::make_move_iterator(read.begin()), std::make_move_iterator(read.end()));
+  run.joined.resize(firstLength);
   data = run.joined.data();
-  length = run.joined.size();
+  length = firstLength;
   return true;
 }
 
@@ -185,7 +235,7 @@ void storeNumber(const ImportField& c, const char* p, size_t n, unsigned char* t
 
 int writeRecords(cImportLines& lines, DelimitedRun& run, bool headerRow, int recordSize, cImportTarget& target,
                  int64_t total, cImportProgress& progress) {
-  lines.rewind();
+  run.rewind(lines);
   const char* data;
   size_t length;
   if (headerRow) nextRecord(lines, run, data, length);
@@ -224,7 +274,7 @@ int dbConvDEL_YB(const char* sourcePath, const char* targetPath, int quote, int 
   HFILE source = qoOpenFileReadNoShare(sourcePath);
   if (!source) return 0;
   cImportTarget target;
-  DelimitedRun run{static_cast<char>(quote), static_cast<char>(separator), {}, {}, {}, {}};
+  DelimitedRun run{static_cast<char>(quote), static_cast<char>(separator), {}, {}, {}, {}, {}, {}, {}};
   int64_t total = qoGetFileLength(source);
   int ok = target.create(targetPath) && target.hasRoomFor(total);
   cImportLines lines(source, run.separator);

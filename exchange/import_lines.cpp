@@ -107,13 +107,14 @@ struct QuotedPieceEnd {
   size_t stop;   // the separator after it, or the line's length
   bool doubled;  // quoted, with doubled quotes inside
   bool open;     // the line ends inside the quoted value
+  bool closed;   // quoted, its closing quote before a separator or the end
 };
 
 // Where the piece that begins at start ends. A quote opening it quotes the
 // piece only when its closing quote stands before a separator or the end
 // of the line; otherwise the piece runs to the next separator.
 QuotedPieceEnd quotedPieceEnd(const char* data, size_t length, size_t start, char separator, char quote) {
-  QuotedPieceEnd end{length, false, false};
+  QuotedPieceEnd end{length, false, false, false};
   if (data[start] == quote) {
     end.open = true;
     for (size_t at = start + 1; at < length;) {
@@ -128,6 +129,7 @@ QuotedPieceEnd quotedPieceEnd(const char* data, size_t length, size_t start, cha
       end.open = false;
       if (q + 1 == length || data[q + 1] == separator) {
         end.stop = q + 1;
+        end.closed = true;
         return end;
       }
       break;
@@ -173,6 +175,15 @@ bool endsInsideQuote(const char* data, size_t length, char separator, char quote
   for (size_t start = 0; start < length;) {
     QuotedPieceEnd end = quotedPieceEnd(data, length, start, separator, quote);
     if (end.open) return true;
+    start = end.stop + 1;
+  }
+  return false;
+}
+
+bool openQuoteCloses(const char* data, size_t length, size_t firstLength, char separator, char quote) {
+  for (size_t start = 0; start < length;) {
+    QuotedPieceEnd end = quotedPieceEnd(data, length, start, separator, quote);
+    if (end.stop >= firstLength) return end.closed;
     start = end.stop + 1;
   }
   return false;

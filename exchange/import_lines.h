@@ -70,3 +70,7 @@ void splitQuotedImportLine(const char* data, size_t length, char separator, char
 // Whether the line ends inside a quoted value that opened on it, which
 // then goes on after the line break.
 bool endsInsideQuote(const char* data, size_t length, char separator, char quote);
+// Whether the quoted value left open at the end of the first firstLength
+// bytes (a line that endsInsideQuote) closes in the whole text, the lines
+// after it joined, before a separator or the text's end.
+bool openQuoteCloses(const char* data, size_t length, size_t firstLength, char separator, char quote);

@@ -1,10 +1,15 @@
-// The chart and the media player of a form object as the language's chart
-// and media methods reach them. A chart shows what it is fed at once.
+// The chart of a form's object or a report's element and the media player
+// of a form object as the language's chart and media methods reach them.
+// A form's chart shows what it is fed at once.
+#include <functional>
+#include <utility>
+
 #include "controls/chart_library.h"
 #include "controls/media.h"
 #include "core/error_state.h"
 #include "forms/form_dialog_host.h"
 #include "forms/form_view.h"
+#include "forms/report_view.h"
 #include "forms/user_item.h"
 #include "language/executor/run_view.h"
 #include "language/host/chart_access.h"
@@ -14,34 +19,43 @@ namespace {
 
 constexpr uint16_t kChartFormViewType = 3;
 
-class cFormChartAccess : public cChartAccess {
+// The chart of a chart object, fed as the methods ask; redraw shows the
+// change where the object stands (a form draws it at once; a report's
+// pages take the chart of the band's element when the band is filled).
+class cItemChartAccess : public cChartAccess {
  public:
-  cFormChartAccess(cFormView* view, cUserItem* item)
-      : view_(view), item_(item), chart_(static_cast<cChart*>(item->control())) {}
+  cItemChartAccess(cUserItem* item, std::function<void()> redraw)
+      : chart_(static_cast<cChart*>(item->control())), redraw_(std::move(redraw)) {}
   void setData(const int32_t* values, int count) override {
     cArrayInt copy;
     if (count > 0) copy.append(values, count);
     chart_->setData(&copy);
-    view_->invalidateItem(item_);
+    redraw_();
   }
   void setDataLabel(const cArrayStr& labels) override {
     chart_->setDataLabel(&labels);
-    view_->invalidateItem(item_);
+    redraw_();
   }
   void setMax(int axis, int32_t value) override {
     chart_->setMax(axis, value);
-    view_->invalidateItem(item_);
+    redraw_();
   }
   void setMin(int axis, int32_t value) override {
     chart_->setMin(axis, value);
-    view_->invalidateItem(item_);
+    redraw_();
   }
 
  private:
-  cFormView* view_;
-  cUserItem* item_;
   cChart* chart_;
+  std::function<void()> redraw_;
 };
+
+// The chart object of the name, or null: the lookup's message stays when
+// there is no such object; an object that is no chart (or has none) is
+// left alone.
+cUserItem* chartItem(cUserItem* item) {
+  return item && item->kind == ITEM_CHART && item->control() ? item : nullptr;
+}
 
 class cFormMediaAccess : public cMediaAccess {
  public:
@@ -75,13 +89,18 @@ class cFormMediaAccess : public cMediaAccess {
 }  // namespace
 
 cChartAccess* cFormDialogHost::chartAccess(cRunView* view, const char* object) {
-  if (!view || view->viewType() != kChartFormViewType) return nullptr;
-  auto* form = static_cast<cFormView*>(view);
-  // The lookup's message stays when there is no such object; an object
-  // that is no chart (or has none) is left alone.
-  cUserItem* item = form->findObject(object);
-  if (!item || item->kind != ITEM_CHART || !item->control()) return nullptr;
-  return new cFormChartAccess(form, item);
+  if (!view) return nullptr;
+  if (view->viewType() == kChartFormViewType) {
+    auto* form = static_cast<cFormView*>(view);
+    cUserItem* item = chartItem(form->findObject(object));
+    return item ? new cItemChartAccess(item, [form, item] { form->invalidateItem(item); }) : nullptr;
+  }
+  if (view->viewType() == kReportViewType) {
+    // The elements of the band being filled.
+    cUserItem* item = chartItem(static_cast<cReportView*>(view)->findObject(object));
+    return item ? new cItemChartAccess(item, [] {}) : nullptr;
+  }
+  return nullptr;
 }
 
 cMediaAccess* cFormDialogHost::mediaAccess(cRunView* view, const char* object) {

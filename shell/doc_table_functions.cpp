@@ -127,12 +127,11 @@ int DocSelectIf(HWND window, const char* condition, long* count) {
   if (!table) return 0;
   cView* view = DocViewClass(window);
   cVarList* variables = view ? view->varList() : nullptr;
-  // The language compiles the condition and runs it over the table. The
-  // view takes part in the run once views answer the language's questions
-  // about themselves; until then the run has the view's variables only.
+  // The language compiles the condition and runs it over the table with
+  // the view and its variables, so a condition reads the view's objects.
   cStoredRunTable runTable(*table);
   long numbered = 0;
-  const int done = selectRecordsIf(&runTable, condition, nullptr, variables, count, &numbered, 0);
+  const int done = selectRecordsIf(&runTable, condition, view, variables, count, &numbered, 0);
   if (variables) deleteVarList(variables);
   return afterSelection(window, done);
 }

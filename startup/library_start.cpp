@@ -5,6 +5,7 @@
 // the library makes what its windows share.
 #include <cstdlib>
 
+#include "controls/cell_grid.h"
 #include "controls/rich_text_library.h"
 #include "controls/sound_family.h"
 #include "controls/view_makers.h"
@@ -74,6 +75,9 @@ __attribute__((constructor)) void startLibrary() {
   // The library's own module, for its classes and resources; loading it
   // while it is being loaded only counts one more use.
   qolInitLibrary(LoadLibraryA(kLibraryName));
+  // A grid window made by its class name works before any grid object
+  // exists.
+  useCellGridClass();
   // Registered after everything it frees was made, so it runs before the
   // window system's own objects go away at exit.
   std::atexit(endLibrary);

@@ -291,6 +291,9 @@ extern "C" HWND createTableView(HWND frameWindow, int id, cOpen* request) {
     view->layoutText = request->columns;
     if (!dbGetUserRight(table, &rights)) rights = 0;
     if (table->isReadOnly()) rights &= static_cast<uint16_t>(~(RIGHT_MODIFY | RIGHT_ADD));
+    // The rows of a server-linked table are the server's: the grid edits
+    // and deletes them but offers no new row.
+    if (table->serverLinkHandle()) rights &= static_cast<uint16_t>(~RIGHT_ADD);
   }
   view->rights = rights;
   view->scratch.assign(static_cast<size_t>(table->recSize()) + 1, 0);

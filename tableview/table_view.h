@@ -187,6 +187,11 @@ class cTableView : public cView {
   // Shows only the listed fields: pairs of field number and width in
   // characters, ended by a negative number.
   int ShowFldSet(const int* pairs);
+  // The language's tableSetFld list reaches ShowFldSet through the view.
+  int showFieldSet(const int32_t* pairs) override { return ShowFldSet(pairs); }
+  // The grid's columns as layout text (the form of a sub-table object's
+  // layout and of the open request's columns).
+  void fidString(cString& out) const;
 
   // Layout and resets.
   void ptable_changed();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/frame.h"
 #include "core/error_state.h"
 #include "core/files.h"
 #include "core/messages.h"
@@ -65,7 +66,10 @@ int cTableView::copyRecords() {
   std::vector<int32_t> chosen(static_cast<size_t>(table->fldCount()) + 1, 0);
   CopyFileSettings settings;
   settings.fields = chosen.data();
-  if (!DlgCopyToFile(hwnd, table, table->path(), settings)) return 0;
+  // The frame's document: a query's grid names its query, in whose folder
+  // a relative target lands, not its temporary result table.
+  const char* document = frame && frame->docfile()[0] ? frame->docfile() : table->path();
+  if (!DlgCopyToFile(hwnd, table, document, settings)) return 0;
   if (settings.kind != COPYKIND_TABLE) return exportRecords(settings, chosen.data());
 
   cCopyToFile copy;

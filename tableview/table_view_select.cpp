@@ -419,3 +419,8 @@ int cTableView::ShowFldSet(const int* pairs) {
   onDocReset(1, 0);
   return 1;
 }
+
+void cTableView::fidString(cString& out) const {
+  out = "";
+  if (fid) fid->toString(table, out);
+}

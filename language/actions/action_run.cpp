@@ -65,8 +65,6 @@ int cActionRun::storeText(const char* variable, const char* text) {
   return storeVariable(variable, literal);
 }
 
-int cActionRun::notBuilt() { return qoErrorSetMsg(action.nameKor() + kMsgActionNotBuiltTail); }
-
 int actionCopyMode(long token) {
   if (token == 1) return 3;
   if (token == 2) return 4;

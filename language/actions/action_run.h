@@ -50,10 +50,6 @@ class cActionRun {
   // Stores a text as a text literal, its quotes and slashes escaped.
   int storeText(const char* variable, const char* text);
 
-  // Fails the action with its Korean name and " : 아직 만들어지지 않은
-  // 기능입니다." (an operation this system does not have yet).
-  int notBuilt();
-
  private:
   std::optional<cStoredRunTable> run_;
 };

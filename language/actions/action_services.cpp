@@ -77,12 +77,19 @@ int actionShellExec(cActionRun& run) {
   return qoShellExec(file, parameters, verb);
 }
 
+// Always 1: a file the player does not play (of another kind, or with no
+// sound device) does not stop the macro, and leaves no message.
 int actionSoundPlay(cActionRun& run) {
   cActionParams t(run.action.param(), ";");
   cString file = run.exprText(t.text(0));
   if (file.hasContent()) file = run.filePath(file);
-  if (file.hasContent() && qoIsFile(file)) return soundFunctions().play(file);
-  soundFunctions().stop();
+  if (file.hasContent() && qoIsFile(file)) {
+    qoErrorStop();
+    soundFunctions().play(file);
+    qoErrorStart();
+  } else {
+    soundFunctions().stop();
+  }
   return 1;
 }
 

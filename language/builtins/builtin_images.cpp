@@ -33,7 +33,7 @@ void loadFile(const BuiltinCall& call, BuiltinResult& r) {
 
 // A BMP file: the 14-byte file header, then the packed bitmap.
 bool writeBitmapFile(const cImage& image, const char* name) {
-  if (image.isEmpty()) return false;
+  if (!image.isDecodable()) return false;
   const auto* dib = static_cast<const unsigned char*>(image.dib());
   uint32_t bitsAt = static_cast<uint32_t>(image.bits() - dib);
   uint32_t size = static_cast<uint32_t>(image.dataSize());

@@ -336,6 +336,12 @@ int cSortEngine::run(const int32_t* records, long count, std::vector<int32_t>& s
     sorted.clear();
     return 0;
   };
+  // Keys that the memory does not hold go to a temporary file in sorted
+  // runs; without that file there is no sort.
+  auto cannotKeepRuns = [&]() {
+    qoErrorSetMsg(kMsgCannotMultiSort);
+    return fail();
+  };
   std::vector<unsigned char> scratch(prefixOnly ? static_cast<size_t>(keySize) : 0);
   auto sortHeld = [&](long held) {
     RankedKey* first = ranked.get();
@@ -363,7 +369,7 @@ int cSortEngine::run(const int32_t* records, long count, std::vector<int32_t>& s
         sortHeld(held);
         order.resize(static_cast<size_t>(held));
         for (long k = 0; k < held; ++k) order[static_cast<size_t>(k)] = ranked[static_cast<size_t>(k)].index;
-        if (!runs.spill(keys.get(), order, held)) return fail();
+        if (!runs.spill(keys.get(), order, held)) return cannotKeepRuns();
         held = 0;
       }
       unsigned char* key = prefixOnly ? scratch.data() : keys.get() + static_cast<size_t>(held) * keySize;
@@ -388,7 +394,7 @@ int cSortEngine::run(const int32_t* records, long count, std::vector<int32_t>& s
     usedRuns = true;
     order.resize(static_cast<size_t>(held));
     for (long k = 0; k < held; ++k) order[static_cast<size_t>(k)] = ranked[static_cast<size_t>(k)].index;
-    if (!runs.spill(keys.get(), order, held)) return fail();
+    if (!runs.spill(keys.get(), order, held)) return cannotKeepRuns();
     keys.reset();
     ranked.reset();
     if (!runs.merge(records, sorted, withProgress, progress, count)) return fail();

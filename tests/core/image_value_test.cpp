@@ -74,18 +74,46 @@ TEST(ImageValue, CopiesShareAHolderThatGoesWithTheLast) {
   EXPECT_EQ(third.palette(), third.palette());
 }
 
-TEST(ImageValue, AnAdoptedBlockIsKeptAndABadOneFreed) {
+// A block is adopted as it comes: a packed bitmap with bytes after its
+// rows keeps them, and bytes that are no packed bitmap are kept too (to be
+// stored again unchanged) with no size, drawing nothing.
+TEST(ImageValue, AnAdoptedBlockIsKeptAsItCame) {
   std::vector<unsigned char> bytes = packedImage(3, 3, 8, {0x000000, 0xFFFFFF});
+  bytes.insert(bytes.end(), {0xAB, 0xCD, 0xEF});
   void* block = qo_malloc(static_cast<unsigned>(bytes.size()));
   std::memcpy(block, bytes.data(), bytes.size());
   cImage image(block, static_cast<int32_t>(bytes.size()));
   EXPECT_EQ(image.dib(), block);
   EXPECT_EQ(image.dataSize(), static_cast<int32_t>(bytes.size()));
   EXPECT_EQ(image.bits(), static_cast<const unsigned char*>(block) + 48);
-  void* bad = qo_malloc(10);
-  std::memset(bad, 0, 10);
-  EXPECT_EQ(image.set(bad, 10), 0);  // freed, not kept: the sanitizer sees no leak
-  EXPECT_EQ(image.dib(), block);
+  EXPECT_EQ(image.width(), 3);
+  EXPECT_TRUE(image.isDecodable());
+
+  const unsigned char jpegStart[] = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F'};
+  void* other = qo_malloc(sizeof jpegStart);
+  std::memcpy(other, jpegStart, sizeof jpegStart);
+  EXPECT_EQ(image.set(other, sizeof jpegStart), 1);
+  EXPECT_EQ(image.dib(), other);
+  EXPECT_EQ(image.dataSize(), static_cast<int32_t>(sizeof jpegStart));
+  EXPECT_EQ(std::memcmp(image.dib(), jpegStart, sizeof jpegStart), 0);
+  EXPECT_FALSE(image.isEmpty());
+  EXPECT_FALSE(image.isDecodable());
+  EXPECT_EQ(image.width(), 0);
+  EXPECT_EQ(image.height(), 0);
+  EXPECT_EQ(image.imageSize(), 0);
+  EXPECT_EQ(image.bits(), nullptr);
+  EXPECT_EQ(image.createBitmap(), nullptr);
+  HDC dc = CreateCompatibleDC(nullptr);
+  RECT box{0, 0, 50, 50};
+  EXPECT_EQ(image.show(dc, &box, 0, 0, 1), 0);
+  DeleteDC(dc);
+  image.scale(10, 10, 1);
+  EXPECT_EQ(image.dib(), other);
+
+  // An empty block is freed and refused, the picture kept.
+  EXPECT_EQ(image.set(qo_malloc(1), 0), 0);
+  EXPECT_EQ(image.set(nullptr, 5), 0);
+  EXPECT_EQ(image.dib(), other);
 }
 
 TEST(ImageValue, TheBoundaryIsClippedAndAnEmptyOneIsTheWholePicture) {

@@ -72,6 +72,19 @@ std::string fromHex(const std::string& hex) {
   return out;
 }
 
+// The rows csv.reader read, as the Python side writes them: a line a row,
+// each value's bytes in hexadecimal, separated by blanks.
+std::vector<std::vector<std::string>> hexRows(const std::string& file) {
+  std::ifstream expected(file);
+  std::vector<std::vector<std::string>> rows;
+  for (std::string line; std::getline(expected, line);) {
+    rows.emplace_back();
+    std::istringstream values(line + " ");
+    for (std::string v; std::getline(values, v, ' ');) rows.back().push_back(fromHex(v));
+  }
+  return rows;
+}
+
 TEST_F(DelimitedImport, QuotedValuesOfPythonsCsvKeepTheirSeparatorsQuotesAndLineBreaks) {
   // The csv module's own rules: a value is quoted only when it holds the
   // separator, a quote or a line break, and a quote inside is doubled.
@@ -96,13 +109,7 @@ TEST_F(DelimitedImport, QuotedValuesOfPythonsCsvKeepTheirSeparatorsQuotesAndLine
     ASSERT_EQ(dbConvDEL_YB(path(file).c_str(), path("out.yb").c_str(), '"', separator, 1), 1) << message();
     EXPECT_EQ(bytes(file), source);
     // What csv.reader reads from the file, row by row.
-    std::ifstream expected(path(file + ".hex"));
-    std::vector<std::vector<std::string>> rows;
-    for (std::string line; std::getline(expected, line);) {
-      rows.emplace_back();
-      std::istringstream values(line + " ");
-      for (std::string v; std::getline(values, v, ' ');) rows.back().push_back(fromHex(v));
-    }
+    const std::vector<std::vector<std::string>> rows = hexRows(path(file + ".hex"));
     ASSERT_EQ(rows.size(), 5u);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(descName("out.yb", i), rows[0][static_cast<size_t>(i)]);
     EXPECT_EQ(descWords("out.yb", 3)[0], TYPE_INT);
@@ -162,16 +169,54 @@ TEST_F(DelimitedImport, ALineWithoutEndKeepsNoMoreThanTheLimit) {
   qoCloseFile(file);
 }
 
-TEST_F(DelimitedImport, AQuoteThatNeverClosesTakesNoMoreThanOneRecordHolds) {
-  // Some 700 KB after an opening quote that never closes: the record stops
-  // growing once no table record could hold it, and the import ends.
+TEST_F(DelimitedImport, AQuoteThatNeverClosesQuotesNothingAndSwallowsNoLine) {
+  // Some 700 KB after an opening quote that never closes: the value is the
+  // piece up to its separator, and every line after it is a record.
   std::string text = "V,W\n\"open,1\n";
   for (int i = 0; i < 10000; ++i) text += std::string(60, 'x') + ",2\n";
   ASSERT_EQ(convert(text), 1) << message();
   std::vector<ReadRecord> r = records("out.yb");
-  ASSERT_GE(r.size(), 2u);
+  ASSERT_EQ(r.size(), 10001u);
   EXPECT_EQ(r[0].text("V"), "open");
-  EXPECT_LT(r.size(), 10001u);
+  EXPECT_EQ(r[0].i32("W"), 1);
+  EXPECT_EQ(r[10000].text("V"), std::string(60, 'x'));
+  EXPECT_EQ(r[10000].i32("W"), 2);
+}
+
+// The same rows written as other programs write them (Python's csv: a
+// quote inside doubled) and as our older exports did (every text between
+// quotes as it stands): both import to the values csv.reader reads from
+// the first, a text that ends in a quote included.
+TEST_F(DelimitedImport, BothQuotedFormsOfTheSameRowsImportAlike) {
+  python(
+      "import csv\n"
+      "rows = [['name', 'n'], ['ab\"', 1], ['x', 2], ['say \"hi\"', 3], ['\"lead', 4],\n"
+      "        ['\\uae40\"', 5], ['end\"', 6], ['plain', 7]]\n"
+      "with open('csv.csv', 'w', newline='', encoding='cp949') as f:\n"
+      "  csv.writer(f, quoting=csv.QUOTE_NONNUMERIC).writerows(rows)\n"
+      "with open('ours.csv', 'w', newline='', encoding='cp949') as f:\n"
+      "  for name, n in rows:\n"
+      "    f.write('\"' + name + '\",' + (str(n) if n != 'n' else '\"n\"') + '\\r\\n')\n"
+      "with open('rows.hex', 'w') as out:\n"
+      "  for row in csv.reader(open('csv.csv', newline='', encoding='cp949')):\n"
+      "    out.write(' '.join(v.encode('cp949').hex() for v in row) + '\\n')\n");
+  // A text that ends in the quote, then the next line.
+  const std::vector<unsigned char> oursBytes = bytes("ours.csv");
+  const std::string ours(oursBytes.begin(), oursBytes.end());
+  ASSERT_NE(ours.find("\"ab\"\",1\r\n\"x\",2\r\n"), std::string::npos) << ours;
+  const std::vector<std::vector<std::string>> rows = hexRows(path("rows.hex"));
+  ASSERT_EQ(rows.size(), 8u);
+  for (const char* file : {"csv.csv", "ours.csv"}) {
+    SCOPED_TRACE(file);
+    std::filesystem::remove(path("out.yb"));
+    ASSERT_EQ(dbConvDEL_YB(path(file).c_str(), path("out.yb").c_str(), '"', ',', 1), 1) << message();
+    std::vector<ReadRecord> r = records("out.yb");
+    ASSERT_EQ(r.size(), 7u);
+    for (size_t k = 0; k < r.size(); ++k) {
+      EXPECT_EQ(r[k].text("name"), rows[k + 1][0]) << k;
+      EXPECT_EQ(std::to_string(r[k].i32("n")), rows[k + 1][1]) << k;
+    }
+  }
 }
 
 TEST_F(DelimitedImport, ColumnTypesComeFromTheData) {

@@ -144,6 +144,42 @@ TEST_F(FormFiles, EveryKindRoundTripsAndTheSecondSaveIsTheSameBytes) {
   EXPECT_EQ(folder.read("A.FD"), folder.read("B.FD"));
 }
 
+// Picture bytes this system cannot draw (a kind of picture it does not
+// read, a bitmap with bytes after its rows) are kept through a load and a
+// save, as they came.
+TEST_F(FormFiles, PictureBytesThatDrawNothingAreKeptThroughASave) {
+  static const char kJpegStart[] = "\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01";
+  const std::string foreign(kJpegStart, sizeof kJpegStart - 1);
+  const std::string longer = packedBitmap(2, 2, 0x11) + "tail";
+  cFormHeader form;
+  cUserItem* root = new cUserItem;
+  root->kind = ITEM_BACKGROUND;
+  root->rect = {0, 0, 320, 200};
+  form.setRoot(root);
+  cUserItem* box = new cUserItem;
+  box->kind = ITEM_IMAGEBOX;
+  box->contentState = CONTENT_PICTURE;
+  box->rect = {10, 10, 60, 60};
+  box->picture = pictureOf(foreign);
+  box->pictureMask = pictureOf(longer);
+  root->appendChild(box);
+  ASSERT_EQ(save(form, "P.FD"), 1);
+  const std::string first = folder.read("P.FD");
+  EXPECT_NE(first.find(foreign), std::string::npos);
+  EXPECT_NE(first.find(longer), std::string::npos);
+  cFormHeader back;
+  ASSERT_EQ(load(back, "P.FD"), 1) << message();
+  ASSERT_EQ(back.root()->childCount(), 1);
+  EXPECT_EQ(bytesOf(back.root()->child(0)->picture), foreign);
+  EXPECT_EQ(bytesOf(back.root()->child(0)->pictureMask), longer);
+  ASSERT_EQ(save(back, "Q.FD"), 1);
+  cFormHeader again;
+  ASSERT_EQ(load(again, "Q.FD"), 1) << message();
+  ASSERT_EQ(save(again, "R.FD"), 1);
+  EXPECT_NE(folder.read("Q.FD").find(foreign + std::string("\x3C\0\0\0", 4) + longer), std::string::npos);
+  EXPECT_EQ(folder.read("R.FD"), folder.read("Q.FD"));
+}
+
 TEST_F(FormFiles, ListEntriesComeBackInTheOrderTheyWereWritten) {
   cFormHeader form;
   buildEveryKindForm(form);

@@ -10,6 +10,7 @@
 #include "controls/splitter.h"
 #include "core/messages.h"
 #include "forms/form_binding_items.h"
+#include "shell/doc_functions.h"
 #include "shell/wnd.h"
 #include "tests/forms/form_builder.h"
 #include "tests/forms/form_file_fixture.h"
@@ -64,6 +65,20 @@ TEST_F(ObjectBuiltins, ListsOfObjectsAreShownHiddenAndEnabled) {
   EXPECT_EQ(count(), "111.00");
   EXPECT_FALSE(item("Age")->isDisabled());
   EXPECT_FALSE(item("Label1")->hasFlag(ITEMF_HIDDEN));
+}
+
+// A selection by condition on the form's document runs the condition with
+// the form: it reads the form's objects.
+TEST_F(ObjectBuiltins, ASelectionByConditionReadsTheFormsObjects) {
+  cFormView* view = open();
+  ASSERT_TRUE(view) << message();
+  runStep(view, "Label1.글은(\"Lee\");");
+  long count = 0;
+  qoErrorClear();
+  EXPECT_EQ(DocSelectIf(view->wnd(), "NAME == objGetText(\"Label1\")", &count), 1) << message();
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(table.entries(), 1);
+  EXPECT_TRUE(boxes.shown().empty()) << boxes.shown()[0].text;
 }
 
 // Texts go into labels and controls and come back; colours change the

@@ -272,7 +272,12 @@ TEST_F(ReportLayoutFiles, PresentVersionFileIsWrittenBackByteForByte) {
   Entry chart;
   chart.kind = ITEM_CHART;
   chart.property = std::string("\x01\x02\x00\x03", 4);
-  Entry cover = reporttest::band({sampleLabel(), picture, rich, line, chart});
+  // Bytes of a picture this system does not read, kept as they came.
+  Entry foreign = picture;
+  foreign.picture = std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01", 12);
+  foreign.mask = formfiletest::packedBitmap(3, 2, 0x20) + "tail";
+  foreign.texts[0] = "ImageBox2";
+  Entry cover = reporttest::band({sampleLabel(), picture, rich, line, chart, foreign});
   Entry detailed = sampleField();
   detailed.flags = 0x90;
   Entry data = reporttest::dataBand({{SUBBAND_DETAIL, detailed}, {SUBBAND_PAGEFOOTER, sampleLabel()}});
@@ -301,6 +306,8 @@ TEST_F(ReportLayoutFiles, PresentVersionFileIsWrittenBackByteForByte) {
   EXPECT_EQ(loaded.rect.left, 5);
   EXPECT_EQ(loaded.rect.right, 300);
   EXPECT_EQ(formfiletest::bytesOf(layout.band(0)->child(1)->picture), picture.picture);
+  EXPECT_EQ(formfiletest::bytesOf(layout.band(0)->child(5)->picture), foreign.picture);
+  EXPECT_EQ(formfiletest::bytesOf(layout.band(0)->child(5)->pictureMask), foreign.mask);
   EXPECT_EQ(layout.subBand(SUBBAND_DETAIL)->repeatAcross, 2);
   EXPECT_EQ(str(layout.subBand(SUBBAND_GROUPHEADER1)->source), "지역,1");
   ASSERT_TRUE(saveFile(layout, "out.rd")) << message();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/chart_library.h"
 #include "core/error_state.h"
 #include "core/event.h"
 #include "core/image.h"
@@ -102,6 +103,29 @@ TEST_F(ReportAutomation, ElementMethodsChangeTheBandBeingFilled) {
   EXPECT_EQ(v->objGetText("NAME", out), 0) << "a detail element is not in the footer";
   EXPECT_EQ(message(), "'NAME' 이름을 가진 요소를 찾을 수 없습니다.");
   qoErrorClear();
+}
+
+// A chart element of a band is fed by the band's statements: each row's
+// values reach the chart the row is filled with.
+TEST_F(ReportAutomation, BandStatementsFeedTheChartOfTheirBand) {
+  detail()->appendChild(element(ITEM_CHART, "Ages", {200, 0, 300, 40}));
+  detail()->eventSetAction(EVENT_OPEN, "",
+                           "ints v; v.add(AGE); v.add(4294967297); Ages.setData(v); Ages.setYMax(100);");
+  static std::vector<std::vector<int32_t>>* sink;
+  std::vector<std::vector<int32_t>> fed;
+  sink = &fed;
+  cChartEntries saved = chartEntries();
+  chartEntries().setData1 = [](uint32_t, int count, const int32_t* values) { sink->emplace_back(values, values + count); };
+  cReportView* v = open();
+  chartEntries() = saved;
+  ASSERT_NE(v, nullptr) << message();
+  // Every layout of the page fills the rows in their order.
+  const std::vector<std::vector<int32_t>> rows{{31, 1}, {42, 1}, {27, 1}, {55, 1}};
+  ASSERT_GE(fed.size(), rows.size());
+  EXPECT_EQ(std::vector<std::vector<int32_t>>(fed.begin(), fed.begin() + 4), rows);
+  EXPECT_TRUE(boxes.shown().empty());
+  ui.runUntilIdle();
+  ASSERT_TRUE(ui.writePng(frameWindow, std::string(QO_TEST_BINARY_DIR) + "/report_band_chart.png"));
 }
 
 // Before any band has been filled nothing is found; null names and null

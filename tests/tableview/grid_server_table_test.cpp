@@ -1,7 +1,7 @@
 // A table whose records are the rows of a table on the private PostgreSQL
 // server, in a grid as a person uses it: the rows show a page at a time,
-// typing into a cell and leaving the row writes it to the server, the new
-// row appends there, and Ctrl+Delete deletes the row on the server.
+// typing into a cell and leaving the row writes it to the server, no new
+// row is offered, and Ctrl+Delete deletes the row on the server.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -19,6 +19,7 @@
 #include "storage/server/odbc_library.h"
 #include "storage/sorting/record_search.h"
 #include "storage/tables/server_connect.h"
+#include "storage/tables/table_users.h"
 #include "tableview/column_layout.h"
 #include "tableview/table_view.h"
 #include "tests/forms/form_on_display_fixture.h"
@@ -98,24 +99,21 @@ TEST_F(GridServerTable, RowsAreBrowsedEditedAppendedAndDeletedOnTheServer) {
   EXPECT_EQ(current(), 2);
   EXPECT_EQ(serverValue("select age from people where name = 'p0002'"), "27");
 
-  // The new row after the last appends on the server.
+  // The rows are the server's: the grid shows no new row after the last
+  // and the frame no new-record button.
+  EXPECT_EQ(grid->rights & RIGHT_ADD, 0);
+  EXPECT_NE(grid->viewFlags() & VIEW_NO_APPEND, 0);
+  EXPECT_FALSE(grid->appendable());
   key(VK_END, {VK_CONTROL});
   key(VK_DOWN);
-  EXPECT_EQ(current(), 300);
-  key(VK_HOME);
-  EXPECT_EQ(grid->currentColumn(), 0);
-  type("zz new");
-  key(VK_TAB);
-  type("41");
-  key(VK_UP);
-  EXPECT_EQ(grid->entries(), 301);
-  EXPECT_EQ(serverValue("select age from people where name = 'zz new'"), "41");
+  EXPECT_EQ(current(), 299);
+  EXPECT_EQ(grid->entries(), 300);
 
   // Ctrl+Delete deletes the current row on the server.
   key(VK_HOME, {VK_CONTROL});
   key(VK_DELETE, {VK_CONTROL});
   EXPECT_EQ(serverValue("select count(*) from people where name = 'p0001'"), "0");
-  EXPECT_EQ(serverValue("select count(*) from people"), "300");
+  EXPECT_EQ(serverValue("select count(*) from people"), "299");
   ASSERT_TRUE(ui.writePng(frameWindow, std::string(QO_TEST_BINARY_DIR) + "/grid_server_table_edited.png"));
 }
 

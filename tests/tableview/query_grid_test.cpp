@@ -18,6 +18,9 @@
 #include "shell/view.h"
 #include "storage/files/query_document.h"
 #include "tableview/print_sheet.h"
+#include "services/app_info.h"
+#include "shell/resources/dialog_ids.h"
+#include "tests/support/dialog_typing.h"
 #include "tests/support/pdf_text.h"
 #include "tests/tableview/grid_printer_fixture.h"
 
@@ -163,6 +166,33 @@ TEST_F(QueryGrid, AQueryThatGivesNoResultOpensNoGridAndLeavesNoFiles) {
     EXPECT_EQ(filesOfFolder(), before);
   }
   EXPECT_TRUE(boxes.shown().empty()) << boxes.shown()[0].text;
+}
+
+// The copy dialog of a query's grid names the query document and puts a
+// target given without a folder beside it, not in the folder of the
+// temporary result table.
+TEST_F(QueryGrid, ItsCopyDialogNamesTheQueryAndCopiesBesideIt) {
+  makePeople(table);
+  table.close();
+  const std::string temporary = folder / "tmp";
+  std::filesystem::create_directory(temporary);
+  qoApp()->setTempDir((temporary + "/").c_str());
+  std::string query = writeQuery(kOlderByName);
+  cTableView* view = openQuery(query);
+  ASSERT_NE(view, nullptr) << message();
+  std::string named;
+  shelltest::inSteps(ui, {[&] {
+                            HWND dialog = GetActiveWindow();
+                            char text[300] = {};
+                            GetDlgItemTextA(dialog, qo::dlg::kCopySource, text, sizeof text);
+                            named = text;
+                            qotest::typeOverItem(ui, dialog, qo::dlg::kCopyTarget, "older");
+                          },
+                          [&] { qotest::clickItem(ui, GetActiveWindow(), IDOK); }});
+  EXPECT_EQ(SendMessageA(view->wnd(), DOC_COPYRECORDS, 0, 0), 1) << message();
+  EXPECT_EQ(named, query);
+  EXPECT_EQ(namesIn(folder / "older.YB"), (std::vector<std::string>{"Lee", "Kim"}));
+  EXPECT_FALSE(std::filesystem::exists(temporary + "/older.YB"));
 }
 
 using QueryGridOnPrinter = QueryGridOf<GridOnPrinter>;

@@ -2,7 +2,8 @@
 // condition, selection levels, message boxes answered through the test
 // kit, conditional jumps, documents announced to the shell, dialogs
 // through a host, server actions through a registered family, and the
-// operations not built yet failing with their message.
+// operations without their document or data source failing with their
+// message.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -230,7 +231,7 @@ TEST_F(ActionExecutor, DiagFileRunsTheRepairsItsWordsName) {
   EXPECT_NE(str(qoErrorGetMsg()).find("Repairing Table.."), std::string::npos);
 }
 
-TEST_F(ActionExecutor, OperationsNotBuiltFailWithTheirName) {
+TEST_F(ActionExecutor, OperationsWithoutTheirDocumentOrSourceFailWithTheirMessage) {
   static const char kNoDataSource[] =
       "[IM002] [unixODBC][Driver Manager]Data source name not found and no default driver specified";
   std::string other = makeTable("b.yb");

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "core/data_block.h"
+#include "platform/files/write_faults.h"
 #include "services/progress.h"
 #include "storage/dictionary/dictionary.h"
 #include "storage/sorting/sort_definition.h"
@@ -82,6 +83,20 @@ TEST_F(TableSort, MergedRunsGiveTheOrderOfTheSortInMemory) {
   EXPECT_TRUE(engine.merged());
   EXPECT_EQ(merged, inMemory);
   EXPECT_EQ(merged, modelSort(all, {{2, 1}, {0, -1}}));
+  for (const std::string& name : files()) EXPECT_EQ(name.find(".TMP"), std::string::npos) << name;
+}
+
+// Keys that do not fit the memory are merged through a temporary file;
+// when that file cannot be written the sort fails and leaves the order.
+TEST_F(TableSort, KeysThatDoNotFitWithoutRoomForTheirRunsAreNoSort) {
+  makeTyped(1000, 11);
+  setSortMemoryLimit(600);
+  const std::vector<int32_t> before = logicalOrder();
+  qoplat::armWriteFault(1, qoplat::WriteFault::DiskFull);
+  EXPECT_EQ(table.sort(sortiOf({{2, 1}})), 0);
+  qoplat::armWriteFault(0, qoplat::WriteFault::DiskFull);
+  EXPECT_EQ(message().rfind("Can not supply multi sort.", 0), 0u) << message();
+  EXPECT_EQ(logicalOrder(), before);
   for (const std::string& name : files()) EXPECT_EQ(name.find(".TMP"), std::string::npos) << name;
 }
 
