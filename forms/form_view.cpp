@@ -62,10 +62,12 @@ void cFormView::initView(int firstStart, const char* macroName) {
   errorText = "";
   if (firstStart)
     prepareItems();
-  createControls(firstStart);
-  showRecord(curRno(), firstStart);
+  // The form starts at its origin: its controls are placed from it (a
+  // preview at full size leaves its own scroll position here).
   scrollX = 0;
   scrollY = 0;
+  createControls(firstStart);
+  showRecord(curRno(), firstStart);
   updateScrollBars();
   focused = nullptr;
   focusFirst();

@@ -192,6 +192,42 @@ TEST_F(FormPreview, AClickShowsTheSheetAtFullSizeWhereItsScrollingAndKeysMoveIt)
   EXPECT_EQ(frame->control(FRAME_VSCROLL), nullptr);
 }
 
+// Back from a sheet scrolled at full size, the form stands where it stood:
+// its origin, its controls over their objects and no scroll bar it does
+// not need.
+TEST_F(FormPreview, BackFromTheScrolledFullSizeSheetTheFormIsWhereItWas) {
+  cFormView* view = openCards();
+  ASSERT_NE(view, nullptr) << message();
+  ASSERT_EQ(SendMessageA(frameWindow, DOC_PREVIEWENTER, 0, 0), 1) << message();
+  ui.runUntilIdle();
+  const RECT fitted = clientOf(view->previewWindow());
+  ui.click(view->previewWindow(), fitted.right * 3 / 4, fitted.bottom * 3 / 4);
+  ui.runUntilIdle();
+  ASSERT_FALSE(view->previewFitted());
+  SetFocus(view->wnd());
+  press(VK_END, {VK_CONTROL});
+  press(VK_END);
+  ASSERT_GT(view->scrollOriginY(), 0);
+  ASSERT_GT(view->scrollOriginX(), 0);
+
+  ASSERT_EQ(SendMessageA(frameWindow, DOC_PREVIEWLEAVE, 0, 0), 1);
+  ui.runUntilIdle();
+  EXPECT_EQ(view->scrollOriginX(), 0);
+  EXPECT_EQ(view->scrollOriginY(), 0);
+  for (const char* name : {"Name", "Age"}) {
+    cUserItem* field = item(name);
+    ASSERT_TRUE(field->window) << name;
+    RECT place{};
+    GetWindowRect(field->window, &place);
+    MapWindowPoints(nullptr, view->wnd(), reinterpret_cast<POINT*>(&place), 2);
+    EXPECT_EQ(place.left, field->rect.left) << name;
+    EXPECT_EQ(place.top, field->rect.top) << name;
+  }
+  // The cards fit the view: nothing to scroll.
+  EXPECT_EQ(frameGet(frameWindow)->control(FRAME_VSCROLL), nullptr);
+  png(frameWindow, "form_back_from_full_size_preview.png");
+}
+
 TEST_F(FormPreview, MarginsSetByAScriptAreRaisedToWhatThePrinterCanPrint) {
   cFormView* view = openCards();
   ASSERT_NE(view, nullptr) << message();
