@@ -32,15 +32,11 @@ namespace {
 
 using qobench::kSampleAppName;
 using qobench::machineSeconds;
+using qobench::median;
 
 constexpr int kRounds = 30;
 constexpr double kGoalSeconds = 0.100;
 constexpr WPARAM kBackCommand = 32788;
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values.empty() ? 0 : values[values.size() / 2];
-}
 
 // The people and their contacts of the sample in an SQLite database of
 // the same folder; the seconds of the join and count into a new table.
