@@ -25,6 +25,7 @@
 #include "platform/gdi/text.h"
 #include "platform/system/huge_pages.h"
 #include "platform/system/modules.h"
+#include "platform/files/scratch_folder.h"
 #include "platform/ui/message_box.h"
 #include "platform/window/icons.h"
 #include "platform/window/menus.h"
@@ -90,6 +91,9 @@ bool makeTempFolder() {
     return false;
   }
   qoApp()->setTempDir(withBackslash(folder));
+  // The folder is the application's own scratch: what queries and open
+  // documents leave there is never waited for on the disk.
+  qoplat::setScratchFolder(qoApp()->tempDir());
   return true;
 }
 
@@ -192,6 +196,7 @@ int shutdown(int exitCode) {
   unregisterMainWindowClass();
   qoApp()->setPumpCallback(nullptr);
   qoApp()->setAppTopWindow(nullptr);
+  qoplat::setScratchFolder(nullptr);
   return exitCode;
 }
 

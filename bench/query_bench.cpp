@@ -5,7 +5,10 @@
 // ... ORDER BY, and a summary by group (count, total, average) beside
 // CREATE TABLE ... AS SELECT ... GROUP BY; and, on a second table of the
 // same records (G, a text C of ten values, V), the cross-tabulation of the
-// totals of V by G and C beside a CASE column per value under GROUP BY.
+// totals of V by G and C beside a CASE column per value under GROUP BY;
+// and 100,000 people joined with their 1,000,000 contacts (neither side
+// indexed on the number) and counted by person, as the sample's query does,
+// beside a join under GROUP BY.
 // SQLite runs with its journal and synchronous writes off, as in the other
 // benches.
 // A plain program: wall-clock seconds, ratio qo / SQLite on every line.
@@ -55,6 +58,13 @@ std::vector<Row> draw() {
 }
 
 void textOf(int32_t i, char* out) { std::snprintf(out, kTextWidth + 1, "name%016d", i); }
+
+// People (N int, NAME text 20) and their contacts (N int, WHAT text 10):
+// a tenth as many people as contacts, each contact drawn to one of them.
+constexpr long kPeople = kRecords / 10;
+constexpr int kWhatWidth = 10;
+
+void personName(int32_t n, char* out) { std::snprintf(out, kTextWidth + 1, "person%07d", n); }
 
 // Creates the table of the fields and appends the rows in blocks, each
 // row put into its record by fill.
@@ -182,11 +192,57 @@ class cSqliteQueries {
     sqlite3_finalize(s);
     return ok && exec("COMMIT");
   }
+  bool createPeople(const std::vector<Row>& rows) {
+    sqlite3_stmt* s = nullptr;
+    if (!exec("CREATE TABLE p (n INTEGER, name TEXT)") || !exec("CREATE TABLE c (n INTEGER, what TEXT)") ||
+        !exec("BEGIN") || sqlite3_prepare_v2(db, "INSERT INTO p VALUES (?, ?)", -1, &s, nullptr) != SQLITE_OK)
+      return false;
+    bool ok = true;
+    for (long i = 0; i < kPeople; ++i) {
+      char name[kTextWidth + 1];
+      personName(static_cast<int32_t>(i), name);
+      sqlite3_bind_int(s, 1, static_cast<int>(i));
+      sqlite3_bind_text(s, 2, name, -1, SQLITE_STATIC);
+      ok = ok && sqlite3_step(s) == SQLITE_DONE;
+      sqlite3_reset(s);
+    }
+    sqlite3_finalize(s);
+    if (sqlite3_prepare_v2(db, "INSERT INTO c VALUES (?, 'call')", -1, &s, nullptr) != SQLITE_OK) return false;
+    for (const Row& row : rows) {
+      sqlite3_bind_int(s, 1, row.k % static_cast<int32_t>(kPeople));
+      ok = ok && sqlite3_step(s) == SQLITE_DONE;
+      sqlite3_reset(s);
+    }
+    sqlite3_finalize(s);
+    return ok && exec("COMMIT");
+  }
   bool exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
  private:
   sqlite3* db = nullptr;
 };
+
+bool makeQoPeople(const std::string& people, const std::string& contacts, const std::vector<Row>& rows) {
+  cFldList personFields;
+  bench_qo::addField(personFields, "N", TYPE_INT, 0, 0);
+  bench_qo::addField(personFields, "NAME", TYPE_STR, kTextWidth, 0);
+  std::vector<Row> persons(static_cast<size_t>(kPeople));
+  for (long i = 0; i < kPeople; ++i) persons[static_cast<size_t>(i)].k = static_cast<int32_t>(i);
+  cFldList contactFields;
+  bench_qo::addField(contactFields, "N", TYPE_INT, 0, 0);
+  bench_qo::addField(contactFields, "WHAT", TYPE_STR, kWhatWidth, 0);
+  return fillQoTable(people, personFields, persons,
+                     [](char* r, const Row& row) {
+                       qole::putI32(reinterpret_cast<unsigned char*>(r) + 5, row.k);
+                       char name[kTextWidth + 1];
+                       personName(row.k, name);
+                       std::memcpy(r + 9, name, kTextWidth);
+                     }) &&
+         fillQoTable(contacts, contactFields, rows, [](char* r, const Row& row) {
+           qole::putI32(reinterpret_cast<unsigned char*>(r) + 5, row.k % static_cast<int32_t>(kPeople));
+           std::memcpy(r + 9, "call", 4);
+         });
+}
 
 // Runs the query document into its result table, which goes at once.
 bool runQuery(const std::string& document) {
@@ -202,14 +258,16 @@ struct BenchStep {
   int kind;
   std::vector<const char*> params;
   int flags = 0;
+  const char* label = "";
 };
 
 bool writeQuery(const std::string& path, const std::vector<BenchStep>& steps) {
   cQryList list;
-  for (const auto& [kind, params, flags] : steps) {
+  for (const auto& [kind, params, flags, label] : steps) {
     cQry* q = list.append();
     q->setAct(kind);
     q->flags = flags;
+    q->comment = label;
     for (size_t p = 0; p < params.size(); ++p) q->setParam(static_cast<int>(p), params[p]);
   }
   return cQueryFile(path.c_str()).save(list) != 0;
@@ -230,16 +288,21 @@ int main() {
   std::vector<Row> rows = draw();
   cSqliteQueries lite;
   if (!makeQoTable(folder + "/T.YB", rows) || !lite.create(folder + "/q.db", rows) ||
-      !makeQoCrossTable(folder + "/X.YB", rows) || !lite.createCross(rows)) {
+      !makeQoCrossTable(folder + "/X.YB", rows) || !lite.createCross(rows) ||
+      !makeQoPeople(folder + "/P.YB", folder + "/C.YB", rows) || !lite.createPeople(rows)) {
     std::fprintf(stderr, "could not make the tables\n");
     return 1;
   }
   // The tables just written go to the disk before any timing, so that
   // neither side pays for the other's write-back.
   sync();
-  std::string sorted = folder + "/SORTED.YQ", summary = folder + "/SUMMARY.YQ";
+  std::string sorted = folder + "/SORTED.YQ", summary = folder + "/SUMMARY.YQ", counted = folder + "/COUNTED.YQ";
   if (!writeQuery(sorted, {{QRY_FILE, {"T.YB"}}, {QRY_SELECT, {"V > 500"}}, {QRY_SORT, {"V^"}}}) ||
-      !writeQuery(summary, {{QRY_FILE, {"T.YB"}}, {QRY_SUMMARY, {"G", "V", "V"}, 1}}))
+      !writeQuery(summary, {{QRY_FILE, {"T.YB"}}, {QRY_SUMMARY, {"G", "V", "V"}, 1}}) ||
+      !writeQuery(counted, {{QRY_FILE, {"P.YB"}, 0, "p"},
+                            {QRY_FILE, {"C.YB"}, 0, "c"},
+                            {QRY_JOIN, {"p,N", "c,N"}},
+                            {QRY_SUMMARY, {"N,NAME"}, 1}}))
     return 1;
   std::printf("%-56s %9s %9s %8s\n", "work (1,000,000 records)", "qo (s)", "SQLite", "qo/SQL");
   for (int round = 0; round < 2; ++round) {
@@ -257,6 +320,13 @@ int main() {
     q = secondsOf([&] { return runCrosstab(folder + "/X.YB", folder + "/XR.YB"); });
     s = secondsOf([&] { return lite.exec(crosstabSql().c_str()) && lite.exec("DROP TABLE r"); });
     line("cross-tab: totals by group and ten column values", q, s);
+    q = secondsOf([&] { return runQuery(counted); });
+    s = secondsOf([&] {
+      return lite.exec("CREATE TABLE r AS SELECT p.n, p.name, COUNT(*) FROM p JOIN c ON p.n = c.n "
+                       "GROUP BY p.n, p.name ORDER BY p.n, p.name") &&
+             lite.exec("DROP TABLE r");
+    });
+    line("join of 100,000 people and 1,000,000 contacts, counted", q, s);
   }
   std::filesystem::remove_all(folder);
   return 0;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/machine_clock.h"
 #include "core/error_state.h"
 #include "core/value_type.h"
 #include "odbc_plain_client.h"
@@ -34,15 +35,12 @@ namespace {
 
 using bench_qo::fail;
 using bench_qo::now;
+using qobench::median;
 
 constexpr long kRows = 1000000;
 constexpr long kPage = 50;
 constexpr long kAppends = 100000;
 
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
 
 void addField(cFldList& list, const char* name, uint16_t type, uint16_t width) {
   cFld* f = list.append();

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/files/host_path.h"
+#include "platform/text/cp949.h"
+
 namespace {
 
 struct MadeFiles {
@@ -24,7 +27,11 @@ void qoMadeFilesWatch(bool on) {
 void qoMadeFileNote(const char* path) {
   MadeFiles& m = madeFiles();
   if (!m.watching || !path || !*path) return;
-  if (std::find(m.paths.begin(), m.paths.end(), path) == m.paths.end()) m.paths.emplace_back(path);
+  // Said as the file stands on this machine's disk, not in the names the
+  // application writes.
+  std::string host;
+  std::string shown = qoplat::hostPathOf(path, host) ? qoplat::utf8ToCp949(host) : std::string(path);
+  if (std::find(m.paths.begin(), m.paths.end(), shown) == m.paths.end()) m.paths.push_back(shown);
 }
 
 std::vector<std::string> qoMadeFilesTake() {

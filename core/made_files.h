@@ -11,8 +11,9 @@
 
 // Begins or ends watching for made files; watches nest.
 void qoMadeFilesWatch(bool on);
-// Notes a file written, by its name as the caller resolved it; nothing
-// while nobody watches, and a file noted twice counts once.
+// Notes a file written, by its name as the caller resolved it (kept as the
+// path on the disk); nothing while nobody watches, and a file noted twice
+// counts once.
 void qoMadeFileNote(const char* path);
 // The files noted since the last take, in the order written; the list is
 // emptied.

@@ -68,25 +68,55 @@ std::vector<Copy> copiesOf(const cTable* source, const cTable& result, int first
   return copies;
 }
 
-// One side's record for the current pair: read when its number changes.
+// One side's record for the current pair. The pairs come in key order,
+// which is seldom the side's own: a side that fits the bound is read whole
+// in blocks once, and its records are taken from memory; a larger one is
+// read a record at a time when the number changes.
 class cPairSource {
  public:
-  explicit cPairSource(cTable* t) : table(t), record(static_cast<size_t>(t->recSize())) {}
+  cPairSource(cTable* t, int64_t bound) : table(t), size(t->recSize()), record(static_cast<size_t>(size)) {
+    long n = t->entries();
+    if (static_cast<int64_t>(n) * size > bound || n <= 0) return;
+    whole.resize(static_cast<size_t>(n) * static_cast<size_t>(size));
+    int perBlock = 0;
+    _GetBufferSize(&perBlock, size);
+    perBlock = std::max(perBlock, 1);
+    for (long at = 0; at < n; at += perBlock) {
+      long count = std::min<long>(perBlock, n - at);
+      if (t->recRead(t->recPtr(whole.data(), at), at, count) != count) {
+        // Read as it goes instead; a record it cannot read says why then.
+        qoErrorClear();
+        whole.clear();
+        return;
+      }
+    }
+    records = n;
+  }
   int take(int32_t number) {
     if (read && number == last) return 1;
     read = true;
     last = number;
     if (number < 0) {
       std::fill(record.begin(), record.end(), 0);
+      current = record.data();
       return 1;
     }
+    if (number < records) {
+      current = table->recPtr(whole.data(), number);
+      return 1;
+    }
+    current = record.data();
     return table->recRead(record.data(), number);
   }
-  const char* bytes() const { return record.data(); }
+  const char* bytes() const { return current; }
 
  private:
   cTable* table;
+  int size;
   std::vector<char> record;
+  std::vector<char> whole;
+  long records = 0;
+  const char* current = nullptr;
   bool read = false;
   int32_t last = 0;
 };
@@ -141,7 +171,8 @@ int cJoin::fillResult(const char* path) {
   int fieldsA = tableA->fldCount();
   std::vector<Copy> copiesA = copiesOf(tableA, result, 0);
   std::vector<Copy> copiesB = copiesOf(tableB, result, fieldsA);
-  cPairSource a(tableA), b(tableB);
+  // Both sides whole in memory take at most the bound the pairing keeps.
+  cPairSource a(tableA, memoryBound / 2), b(tableB, memoryBound / 2);
   // The text and picture values go into the result's store as the records
   // are gathered, so each record is written once, its offsets final.
   cBlobCarrier blobsA(tableA->path(), result, sideBlobOffsets(result, fieldsA, true));

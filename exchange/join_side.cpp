@@ -73,7 +73,8 @@ int cJoinSide::readEntries(cTable* table, bool leaveOutDeleted, cUserCancelTest&
   long total = table->entries();
   int perBlock = 0;
   _GetBufferSize(&perBlock, table->recSize());
-  perBlock = std::max(perBlock, 1);
+  // A small table takes a buffer of its own size, not of a whole transfer.
+  perBlock = static_cast<int>(std::max<long>(1, std::min<long>(perBlock, total)));
   std::vector<char> block(static_cast<size_t>(perBlock) * table->recSize());
   std::vector<unsigned char> e(static_cast<size_t>(bytes));
   int keyBytes = layout.keyBytes();

@@ -277,7 +277,9 @@ LRESULT cTableView::docDrop(WPARAM kind, const void* data) {
 
 LRESULT cTableView::queryClose() {
   if (!commitsFirst()) return 0;
-  if (layoutText.length() == 0) ciSave(table, fid, nullptr);
+  // A query's result goes with the grid: a layout kept in its dictionary
+  // would be written only to be deleted.
+  if (layoutText.length() == 0 && kind != VIEW_QUERY) ciSave(table, fid, nullptr);
   releaseLookupSource();
   return 1;
 }

@@ -15,6 +15,7 @@
 #include "platform/files/host_path.h"
 #include "platform/files/posix_io.h"
 #include "platform/files/read_maps.h"
+#include "platform/files/scratch_folder.h"
 #include "platform/files/write_faults.h"
 #include "platform/files/write_out.h"
 #include "platform/handles/locked_handle_table.h"
@@ -300,7 +301,7 @@ BOOL FlushFileBuffers(HFILE file) {
   OpenFile* f = lookup(file);
   if (!f) return FALSE;
   if (!qoplat::flushMayProceed()) return FALSE;
-  if (fdatasync(f->fd) != 0 && errno != EINVAL) return failFromErrno();
+  if (!qoplat::isScratchPath(f->path) && fdatasync(f->fd) != 0 && errno != EINVAL) return failFromErrno();
   qoplat::diskPointReached(f->fd, qoplat::DiskPoint::Flushed, 0, 0);
   return TRUE;
 }
@@ -667,7 +668,8 @@ bool writeOutRange(HFILE file, int64_t offset, int64_t length) {
   // it was being written is sent once more).
   constexpr unsigned int kWriteAndWait =
       SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER;
-  if (sync_file_range(f->fd, offset, length, kWriteAndWait) != 0) return failFromErrno();
+  if (!qoplat::isScratchPath(f->path) && sync_file_range(f->fd, offset, length, kWriteAndWait) != 0)
+    return failFromErrno();
   diskPointReached(f->fd, DiskPoint::WrittenOut, offset, length);
   return true;
 }
@@ -675,13 +677,15 @@ bool writeOutRange(HFILE file, int64_t offset, int64_t length) {
 bool startWriteOut(HFILE file) {
   OpenFile* f = lookup(file);
   if (!f) return false;
-  return sync_file_range(f->fd, 0, 0, SYNC_FILE_RANGE_WRITE) == 0 || failFromErrno();
+  return qoplat::isScratchPath(f->path) || sync_file_range(f->fd, 0, 0, SYNC_FILE_RANGE_WRITE) == 0 ||
+         failFromErrno();
 }
 
 bool startWriteOut(HFILE file, int64_t offset, int64_t length) {
   OpenFile* f = lookup(file);
   if (!f || length <= 0) return false;
-  return sync_file_range(f->fd, offset, length, SYNC_FILE_RANGE_WRITE) == 0 || failFromErrno();
+  return qoplat::isScratchPath(f->path) || sync_file_range(f->fd, offset, length, SYNC_FILE_RANGE_WRITE) == 0 ||
+         failFromErrno();
 }
 
 int currentProcessId() {

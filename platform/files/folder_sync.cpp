@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/files/scratch_folder.h"
 #include "platform/files/write_faults.h"
 #include "platform/system/last_error.h"
 
@@ -11,6 +12,8 @@ namespace qoplat {
 bool syncFolderOf(const std::string& hostPath) {
   size_t cut = hostPath.rfind('/');
   std::string folder = cut == std::string::npos ? "." : cut == 0 ? "/" : hostPath.substr(0, cut);
+  // Names in the scratch folder need not survive a power cut.
+  if (isScratchPath(folder)) return true;
   int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
     setLastErrorFromErrno();

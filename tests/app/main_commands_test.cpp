@@ -165,7 +165,7 @@ TEST_F(RunningCommands, PreviewTakesAFormOrAGridIntoPrintPreviewAndAPreviewBackO
       {VIEW_FORM, 1, 0, &previewBar},
       {VIEW_FORM_PREVIEW, 0, 1, &formBar},
       {VIEW_REPORT, 0, 0, nullptr},
-      // A grid's preview keeps the document menu's place in the bar.
+      // A grid and its preview both have the document menu alone.
       {VIEW_TABLE, 1, 0, nullptr},
       {VIEW_QUERY, 1, 0, nullptr},
       {VIEW_QUERY_PREVIEW, 0, 1, nullptr},

@@ -44,8 +44,15 @@ class QueryOnDisplay : public SampleOnDisplay {
     chooseFromButtonMenu(startFormButton(window, 2), 0);
     ASSERT_TRUE(waitFor([&] { return ended() || !temporaryTables().empty(); }, 20000)) << stderrText();
     ASSERT_TRUE(waitFor([&] { return person->grab(window) != before; }, 10000)) << "no grid came up";
-    // The start form's buttons are gone: the grid covers the window.
-    ASSERT_TRUE(waitFor([&] { return startFormButton(window, 2).x == 0; }, 10000)) << "the form is still shown";
+    // The start form's buttons are gone and the grid's white cells cover
+    // much of the window: the result is shown.
+    auto gridShown = [&] {
+      const std::vector<uint32_t> shot = person->grab(window);
+      size_t white = 0;
+      for (uint32_t p : shot) white += (p & 0xFFFFFF) == 0xFFFFFF;
+      return startFormButton(window, 2).x == 0 && white * 4 > shot.size();
+    };
+    ASSERT_TRUE(waitFor(gridShown, 20000)) << "the grid did not come up";
     usleep(300 * 1000);
     writeScreenPng(window, std::string(QO_TEST_BINARY_DIR) + "/" + picture);
   }
@@ -78,6 +85,7 @@ TEST_F(QueryOnDisplay, TheQueryResultClosesBackToTheFormByEscOrTheBackButton) {
   person->tap(XK_Return);
   ::Window box = 0;
   ASSERT_TRUE(waitFor([&] { return (box = otherWindowShown(main)) != 0; }, 10000)) << "마침 did not ask";
+  usleep(500 * 1000);
   writeScreenPng(screenRect(box), std::string(QO_TEST_BINARY_DIR) + "/query_end_asks.png");
   person->tap(XK_n);
   ASSERT_TRUE(waitFor([&] { return otherWindowShown(main) == 0; }, 10000));

@@ -152,13 +152,14 @@ class StandInViews : public InstalledViewMakers {
         view->eventValues.push_back(event->value());
         return 0;
       }
+      // A grid's preview is its type + 8, as the grid answers it.
       case DOC_PREVIEWENTER:
         ++view->previewEnters;
-        view->setType(VIEW_FORM_PREVIEW);
+        view->setType(static_cast<uint16_t>(isGridView(view->viewType()) ? view->viewType() + 8 : VIEW_FORM_PREVIEW));
         return 1;
       case DOC_PREVIEWLEAVE:
         ++view->previewLeaves;
-        view->setType(VIEW_FORM);
+        view->setType(static_cast<uint16_t>(view->viewType() == VIEW_FORM_PREVIEW ? VIEW_FORM : view->viewType() - 8));
         return 1;
       case StandInView::kRunModal:
         if (view->modal) view->modal(window);
