@@ -7,6 +7,8 @@
 #include <atomic>
 #include <cstring>
 
+#include "platform/files/mapped_copy.h"
+
 namespace qoplat {
 namespace {
 
@@ -64,8 +66,10 @@ bool ReadMaps::copy(int fd, int64_t offset, void* buffer, size_t count) {
   const Mapping* m = mappings_.empty() ? nullptr : &mappings_.back();
   if (!m || end > m->length) m = grownTo(fd, end);
   if (!m) return false;
-  std::memcpy(buffer, m->at + offset, count);
-  return true;
+  // Another program may have shortened the file since it was mapped.
+  if (copyFromMapping(buffer, m->at + offset, count)) return true;
+  stale_ = true;
+  return false;
 }
 
 void ReadMaps::release() {

@@ -5,9 +5,10 @@
 //
 // Mappings are made as the file grows and kept until its handle closes:
 // another thread may still be copying from an older one. A file shortened
-// by this process (the only shortening that can happen to a file others
-// hold open: creating over it needs it unshared) stops being served from
-// its mappings, whose pages past the new end could no longer be read.
+// by this process stops being served from its mappings, whose pages past
+// the new end could no longer be read; so does one that another program
+// shortened (a copy or a restore over it), found out by the fault of the
+// first copy that touches a page gone.
 #pragma once
 
 #include <cstddef>

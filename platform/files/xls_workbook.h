@@ -41,6 +41,10 @@ enum class XlsRead { Read, CannotOpen, NoSuchSheet, Damaged };
 XlsRead xlsReadSheet(const char* name, std::string_view sheetName, int maxRows, int maxColumns,
                      std::vector<std::vector<std::string>>& rows, int& columns);
 
+// For tests: a function the reading child runs once the workbook is open,
+// to try what a workbook that took the reader over could do; null for none.
+void setXlsReaderChildProbe(void (*probe)());
+
 // The text of a number as the reader gives it: an integral value without
 // decimals, others in their shortest exact form.
 std::string xlsNumberText(double value);

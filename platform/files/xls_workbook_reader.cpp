@@ -1,7 +1,9 @@
 // The ".xls" reader over FreeXL: one worksheet found by name, every cell
 // as CP949 text. FreeXL reads past its buffers on some damaged files, so
 // it runs in a child process of its own that hands the rows back through
-// a pipe: a file that makes it crash or hang only reads as damaged.
+// a pipe: a file that makes it crash or hang only reads as damaged. Once
+// FreeXL has opened the file the child may do nothing but read it and
+// write its answer: a file crafted to take the reader over gains nothing.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <freexl.h>
@@ -16,6 +18,7 @@
 
 #include "platform/files/host_path.h"
 #include "platform/files/xls_workbook.h"
+#include "platform/system/child_confinement.h"
 #include "platform/system/library_functions.h"
 #include "platform/text/charcase.h"
 #include "platform/text/cp949.h"
@@ -103,7 +106,9 @@ bool getWord(const std::string& in, size_t& at, uint32_t& v) {
 constexpr unsigned kReadSeconds = 20;
 
 XlsRead readInThisProcess(const FreeXl& xl, const std::string& path, std::string_view sheetName, int maxRows,
-                          int maxColumns, std::vector<std::vector<std::string>>& rows, int& columns);
+                          int maxColumns, std::vector<std::vector<std::string>>& rows, int& columns, int answerFd);
+
+void (*gChildProbe)() = nullptr;
 
 std::string answerOf(XlsRead read, const std::vector<std::vector<std::string>>& rows, int columns) {
   std::string out;
@@ -161,9 +166,12 @@ std::string xlsNumberText(double value) {
 namespace {
 
 XlsRead readInThisProcess(const FreeXl& xl, const std::string& path, std::string_view sheetName, int maxRows,
-                          int maxColumns, std::vector<std::vector<std::string>>& rows, int& columns) {
+                          int maxColumns, std::vector<std::vector<std::string>>& rows, int& columns, int answerFd) {
   FreeXlHandle xls{xl};
   int opened = xl.open(path.c_str(), &xls.handle);
+  // The file is open (and parsed): nothing more is to be opened.
+  confineToReadingAndAnswering(answerFd);
+  if (gChildProbe) gChildProbe();
   if (opened == FREEXL_FILE_NOT_FOUND) return XlsRead::CannotOpen;
   if (opened != FREEXL_OK) return XlsRead::Damaged;
   unsigned int sheets = 0;
@@ -201,6 +209,8 @@ XlsRead readInThisProcess(const FreeXl& xl, const std::string& path, std::string
 
 }  // namespace
 
+void setXlsReaderChildProbe(void (*probe)()) { gChildProbe = probe; }
+
 XlsRead xlsReadSheet(const char* name, std::string_view sheetName, int maxRows, int maxColumns,
                      std::vector<std::vector<std::string>>& rows, int& columns) {
   rows.clear();
@@ -219,15 +229,15 @@ XlsRead xlsReadSheet(const char* name, std::string_view sheetName, int maxRows, 
     return XlsRead::Damaged;
   }
   if (child == 0) {
-    ::close(ends[0]);
-    // What a crash would say is no news to the user.
-    int quiet = ::open("/dev/null", O_WRONLY);
-    if (quiet >= 0) ::dup2(quiet, 2);
+    // What a crash would say is no news to the user; the files and
+    // sockets the run time holds are none of the reader's business.
+    int answer = keepOnlyAnswerDescriptor(ends[1]);
+    if (answer < 0) ::_exit(1);
     ::alarm(kReadSeconds);
     std::vector<std::vector<std::string>> found;
     int width = 0;
-    XlsRead read = readInThisProcess(*xl, path, sheetName, maxRows, maxColumns, found, width);
-    writeAll(ends[1], answerOf(read, found, width));
+    XlsRead read = readInThisProcess(*xl, path, sheetName, maxRows, maxColumns, found, width, answer);
+    writeAll(answer, answerOf(read, found, width));
     ::_exit(0);
   }
   ::close(ends[1]);

@@ -1,7 +1,10 @@
 #include "platform/print/printer_device.h"
 
 #include <cairo-pdf.h>
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +36,19 @@ std::string newSpoolFile() {
   if (fd < 0) return "";
   close(fd);
   return name;
+}
+
+// Cairo's writer into the caller's file; a failed write fails the PDF.
+cairo_status_t writeToFile(void* closure, const unsigned char* data, unsigned int length) {
+  int fd = *static_cast<int*>(closure);
+  while (length > 0) {
+    ssize_t n = write(fd, data, length);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return CAIRO_STATUS_WRITE_ERROR;
+    data += n;
+    length -= static_cast<unsigned int>(n);
+  }
+  return CAIRO_STATUS_SUCCESS;
 }
 
 }  // namespace
@@ -135,6 +151,16 @@ int PrinterDevice::startDoc(const char* title, const char* output) {
   toFile_ = portIsFile(target);
   if (toFile_) {
     if (!hostPathOf(target.c_str(), path_)) return SP_ERROR;
+    // The file named, never one a symbolic link of that name points at
+    // (which may lie outside every folder the person chose).
+    fileOut_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fileOut_ < 0) {
+      if (errno == ELOOP)
+        SetLastError(ERROR_ACCESS_DENIED);
+      else
+        setLastErrorFromErrno();
+      return SP_ERROR;
+    }
   } else if (settings_.port == kFilePort) {
     // Printing to "FILE:" needs the file's name from the caller.
     SetLastError(ERROR_INVALID_PARAMETER);
@@ -147,11 +173,14 @@ int PrinterDevice::startDoc(const char* title, const char* output) {
     }
   }
   double points = 72.0 / kPrinterDpi;
-  pdf_ = cairo_pdf_surface_create(path_.c_str(), geometry_.paperWidthPoints, geometry_.paperHeightPoints);
+  if (toFile_)
+    pdf_ = cairo_pdf_surface_create_for_stream(writeToFile, &fileOut_, geometry_.paperWidthPoints,
+                                               geometry_.paperHeightPoints);
+  else
+    pdf_ = cairo_pdf_surface_create(path_.c_str(), geometry_.paperWidthPoints, geometry_.paperHeightPoints);
   if (cairo_surface_status(pdf_) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(pdf_);
-    pdf_ = nullptr;
-    if (!toFile_) std::remove(path_.c_str());
+    finishSurface();
+    std::remove(path_.c_str());
     SetLastError(ERROR_ACCESS_DENIED);
     return SP_ERROR;
   }
@@ -197,8 +226,7 @@ int PrinterDevice::endDoc() {
   cr_ = nullptr;
   cairo_surface_finish(pdf_);
   if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(pdf_);
-  cairo_surface_destroy(pdf_);
-  pdf_ = nullptr;
+  finishSurface();
   if (status != CAIRO_STATUS_SUCCESS) {
     std::remove(path.c_str());
     SetLastError(ERROR_HANDLE_DISK_FULL);
@@ -225,14 +253,22 @@ int PrinterDevice::abortDoc() {
   return 1;
 }
 
+void PrinterDevice::finishSurface() {
+  if (pdf_) {
+    cairo_surface_finish(pdf_);
+    cairo_surface_destroy(pdf_);
+    pdf_ = nullptr;
+  }
+  if (fileOut_ >= 0) close(fileOut_);
+  fileOut_ = -1;
+}
+
 void PrinterDevice::closeDocument() {
   if (!pdf_) return;
   cairo_destroy(cr_);
   cr_ = nullptr;
   // An abandoned document leaves no file behind.
-  cairo_surface_finish(pdf_);
-  cairo_surface_destroy(pdf_);
-  pdf_ = nullptr;
+  finishSurface();
   inPage_ = false;
   std::remove(path_.c_str());
 }

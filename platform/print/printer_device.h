@@ -82,6 +82,8 @@ class PrinterDevice {
 
  private:
   void closeDocument();
+  // Ends the PDF surface and closes the caller's file it wrote into.
+  void finishSurface();
 
   PrinterSettings settings_;
   PageGeometry geometry_;
@@ -96,6 +98,7 @@ class PrinterDevice {
   std::string title_;
   std::string path_;  // host path of the PDF being written
   bool toFile_ = false;
+  int fileOut_ = -1;  // the caller's file the PDF goes into, when toFile_
 };
 
 }  // namespace qoplat::print

@@ -1,6 +1,8 @@
 #include "platform/profile/private_profile.h"
 
 #include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -169,6 +171,81 @@ std::string joined(const std::vector<Line>& lines) {
   return out;
 }
 
+// The profile file of a writer, locked against the other writers. The new
+// content goes to a new file beside it that takes the old one's name only
+// once every byte is written and on the disk: a disk that fills, or a
+// process that ends, part-way leaves the old file whole.
+struct LockedProfile {
+  int fd = -1;
+  std::string path;  // the file itself, where the name given is a link to it
+  bool created = false;
+  mode_t mode = 0;
+
+  LockedProfile() = default;
+  LockedProfile(const LockedProfile&) = delete;
+  LockedProfile& operator=(const LockedProfile&) = delete;
+  ~LockedProfile() {
+    if (fd >= 0) close(fd);
+  }
+
+  // Opens (creating it when asked) and locks the file; false with errno.
+  // A writer that waited while another put a new file in its place locks
+  // that one instead.
+  bool take(const std::string& name, bool create) {
+    for (;;) {
+      char real[PATH_MAX];
+      path = realpath(name.c_str(), real) ? std::string(real) : name;
+      fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+      if (fd < 0 && errno == ENOENT && create) {
+        fd = open(path.c_str(), O_RDWR | O_CLOEXEC | O_CREAT | O_EXCL, 0666);
+        created = fd >= 0;
+        if (fd < 0 && errno == EEXIST) continue;
+      }
+      if (fd < 0) return false;
+      qoplat::lockWholeFile(fd, F_WRLCK);
+      struct stat held, named;
+      if (fstat(fd, &held) != 0) return false;
+      if (stat(path.c_str(), &named) == 0 && named.st_ino == held.st_ino && named.st_dev == held.st_dev) {
+        mode = held.st_mode & 07777;
+        return true;
+      }
+      close(fd);
+      fd = -1;
+      created = false;
+    }
+  }
+
+  // Puts the content in the file's place; false with errno (the old file
+  // as it was, a file made for this write gone again).
+  bool replace(const std::string& content) {
+    std::string side = path + ".~" + std::to_string(getpid());
+    int out = open(side.c_str(), O_WRONLY | O_CLOEXEC | O_CREAT | O_TRUNC | O_NOFOLLOW, 0666);
+    if (out < 0) {
+      // A folder that may not be written keeps the file where it is.
+      if (errno != EACCES && errno != EPERM) return dropCreated(false);
+      return dropCreated(qoplat::rewriteWholeFile(fd, content) && fsync(fd) == 0);
+    }
+    bool written = (created || fchmod(out, mode) == 0) && qoplat::writeAllAt(out, content.data(), content.size(), 0) &&
+                   fsync(out) == 0;
+    int error = errno;
+    close(out);
+    if (written && rename(side.c_str(), path.c_str()) == 0) return true;
+    if (written) error = errno;
+    unlink(side.c_str());
+    errno = error;
+    return dropCreated(false);
+  }
+
+  bool dropCreated(bool done) {
+    if (!done && created) {
+      int error = errno;
+      unlink(path.c_str());
+      errno = error;
+    }
+    return done;
+  }
+};
+
 }  // namespace
 
 extern "C" {
@@ -220,17 +297,15 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
   std::string path;
   if (!qoplat::hostPathOf(fileName, path)) return FALSE;
   bool removing = !key || !value;
-  int fd = open(path.c_str(), O_RDWR | O_CLOEXEC | (removing ? 0 : O_CREAT), 0666);
-  if (fd < 0) {
+  LockedProfile profile;
+  if (!profile.take(path, !removing)) {
     if (removing && errno == ENOENT) return TRUE;  // nothing to remove, nothing made
     qoplat::setLastErrorFromErrno();
     return FALSE;
   }
-  qoplat::lockWholeFile(fd, F_WRLCK);
   std::string content;
-  if (!qoplat::readWholeFile(fd, content)) {
+  if (!qoplat::readWholeFile(profile.fd, content)) {
     qoplat::setLastErrorFromErrno();
-    close(fd);
     return FALSE;
   }
   std::vector<Line> lines = parseAll(content);
@@ -263,9 +338,8 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
       }
     }
   }
-  bool ok = qoplat::rewriteWholeFile(fd, joined(lines));
-  if (!ok) qoplat::setLastErrorFromErrno();
-  close(fd);
-  return ok ? TRUE : FALSE;
+  if (profile.replace(joined(lines))) return TRUE;
+  qoplat::setLastErrorFromErrno();
+  return FALSE;
 }
 }

@@ -5,7 +5,8 @@
 // File names are Windows-style (platform/files/host_path.h). Reads never
 // create anything; a write creates the file only when it has something to
 // write. Writers lock the file against each other and against readers of
-// other processes, and change it in place.
+// other processes, and put a new file in its place once it is whole on the
+// disk (in place only where its folder may not be written).
 #pragma once
 
 #include "platform/wintypes.h"

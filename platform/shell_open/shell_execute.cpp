@@ -104,6 +104,14 @@ std::string classesText(const std::string& key) {
   return std::string(buffer, strnlen(buffer, size));
 }
 
+// xdg-open's exit status when no program on the desktop takes the type.
+constexpr int kOpenerFoundNoHandler = 3;
+
+bool isDesktopOpener(const std::string& program) {
+  size_t slash = program.rfind('/');
+  return program.compare(slash == std::string::npos ? 0 : slash + 1, std::string::npos, "xdg-open") == 0;
+}
+
 std::string extensionOf(const std::string& name) {
   size_t slash = name.find_last_of("\\/");
   size_t dot = name.rfind('.');
@@ -184,7 +192,15 @@ BOOL ShellExecuteExA(SHELLEXECUTEINFOA* info) {
     SetLastError(ERROR_NO_ASSOCIATION);
     return FALSE;
   }
-  int rc = qoplat::launch(qoplat::commandArguments(qoplat::cp949ToUtf8(command), target), true);
+  std::vector<std::string> argv = qoplat::commandArguments(qoplat::cp949ToUtf8(command), target);
+  int rc = qoplat::launch(argv, true);
+  // A handler that is not installed (no desktop's opener on the machine),
+  // or the desktop's opener finding nothing for the type, leaves nothing
+  // that can open the target: never that the target is missing.
+  if ((rc < 0 && errno == ENOENT) || (rc == qoplat::kOpenerFoundNoHandler && qoplat::isDesktopOpener(argv[0]))) {
+    SetLastError(ERROR_NO_ASSOCIATION);
+    return FALSE;
+  }
   if (rc < 0) {
     qoplat::setLastErrorFromErrno();
     return FALSE;

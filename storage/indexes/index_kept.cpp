@@ -675,6 +675,15 @@ bool rewritesHeldEntries(const cKept& k, int64_t firstNew, int entrySize) {
   return false;
 }
 
+// Puts the header a batch end marked back as the file had it (in place,
+// which needs no room), quietly: the failure that stopped the batch end
+// stands.
+void putBackSettledHeader(cKept& k, const unsigned char* settled) {
+  qoErrorStop();
+  if (qoio::writeAt(k.file, 0, settled, FI_HEADER_SIZE)) k.leftUnsettled = false;
+  qoErrorStart();
+}
+
 // Writes the batch's changes of one file. First the header, its entry
 // count marked as more than any index holds: until the count is settled
 // (fiKeptBatchRelease, after the table's records are written) a kill leaves
@@ -710,6 +719,7 @@ bool writeBatch(cKept& k, bool flushFollows) {
   fiHeaderToBytes(after, marked);
   qole::putI32(marked + 4, FI_COUNT_UNSETTLED);
   bool countOnly = onlyCountChanges(k, marked);
+  std::vector<unsigned char> settled(k.map.at, k.map.at + FI_HEADER_SIZE);
   if (!qoio::writeAt(k.file, 0, marked, FI_HEADER_SIZE)) return false;
   k.leftUnsettled = true;
   findFirstDifferences(k);
@@ -733,8 +743,14 @@ bool writeBatch(cKept& k, bool flushFollows) {
     }
     return k.writeRun();
   };
-  if (!writeNew() ||
-      !writeNodes([&](int64_t at) { return at == FI_HEADER_SIZE; }) ||
+  if (!writeNew()) {
+    // No room for the new nodes (a full disk): nothing the file held has
+    // changed but the mark, and its header goes back as it was, so that
+    // the index needs no repair when the disk stays full.
+    putBackSettledHeader(k, settled.data());
+    return false;
+  }
+  if (!writeNodes([&](int64_t at) { return at == FI_HEADER_SIZE; }) ||
       !writeNodes([&](int64_t at) { return at > FI_HEADER_SIZE && at < firstNew; }))
     return false;
   // Only the primary-key and field indexes are looked at so at open (a

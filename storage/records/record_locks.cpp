@@ -2,12 +2,15 @@
 // count of locked records, and byte-range locks over records being
 // appended.
 #include <algorithm>
+#include <vector>
 
 #include "core/error_state.h"
+#include "core/value_arrays.h"
 #include "core/messages.h"
 #include "storage/files/positioned_io.h"
 #include "storage/records/record.h"
 #include "storage/tables/table.h"
+#include "storage/tables/table_format.h"
 #include "storage/tables/table_header_words.h"
 #include "storage/tables/table_lock.h"
 
@@ -32,12 +35,45 @@ bool markIsHeld(HFILE file, int64_t at) {
   return false;
 }
 
+// Whether the logical order would take in records of other users: the
+// physical records from `covered` (those it was built from) to `total`
+// that it lacks (those this process appended are in it already), but for
+// deleted ones where the table's order leaves those out.
+bool othersAppendsUnseen(cTable* table, const cArrayInt& order, long covered, long total) {
+  if (total <= covered) return false;
+  std::vector<bool> held(static_cast<size_t>(total - covered), false);
+  for (int i = 0; i < order.count(); ++i)
+    if (order[i] >= covered && order[i] < total) held[static_cast<size_t>(order[i] - covered)] = true;
+  bool hideDeleted = (table->headerCopy().fileStyle & FILESTYLE_HIDE_DELETED) && table->fldPrimeCount() > 0;
+  std::vector<char> record(static_cast<size_t>(table->recSize()));
+  for (long p = covered; p < total; ++p) {
+    if (held[static_cast<size_t>(p - covered)]) continue;
+    if (!hideDeleted) return true;
+    qoErrorStop();
+    bool deleted = recReadPhysical(table, record.data(), p, 1) && recflagHas(record.data(), RECFLAG_DELETED);
+    qoErrorStart();
+    if (!deleted) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 int cTable::_ChangeRecordLock(long logical, bool lock) {
   if (serverLink) return 1;
   if (!file) return 0;
   long count = entries();
+  if (logical == count) {
+    // The number just past the records this table knows: in the file's
+    // order it may name a record another user appended since, which is
+    // marked like any other. In a logical order it names the record being
+    // added, until the order takes in records of others: the lock is
+    // refused then, so that the new record never becomes one of theirs.
+    if (!logicalIdx)
+      count = rereadEntries();
+    else if (!childView && selectionDepth == 0 && othersAppendsUnseen(this, *logicalIdx, coveredRecords, rereadEntries()))
+      return qoErrorSetMsg(kMsgRecordInUse);
+  }
   // The record being added (not appended yet) has nothing in the file to
   // mark; any number past it names no record at all.
   if (logical == count) return 1;
@@ -121,7 +157,7 @@ bool recLockedByOther(cTable* table, long physical) {
   if (!file || table->serverLinkHandle() || physical < 0) return false;
   unsigned char flags = 0;
   int64_t at = table->headerCopy().dataStart + static_cast<int64_t>(physical) * table->recSize();
-  if (!qoio::readAt(file, at, &flags, 1) || !(flags & RECFLAG_LOCKED)) return false;
+  if (!qoio::readMappedAt(file, at, &flags, 1) || !(flags & RECFLAG_LOCKED)) return false;
   if (!markIsHeld(file, at)) return false;
   // Only the handle that holds a range may give it back: when this one can,
   // the mark is this user's own, and is taken again at once.

@@ -141,6 +141,8 @@ int cTable::recUpdate(char* buffer, long logical, uint32_t* flags) {
   if (pno < 0) return 0;
   cWaitCursor wait;
   if (serverLink) return recWriteLogical(this, buffer, logical, 1);
+  // Another user's mark keeps the record theirs until they unlock it.
+  if (recLockedByOther(this, pno)) return qoErrorSetMsg(kMsgRecordInUse);
   // The record goes to the file with the batch, after the index entries;
   // a batch of this update alone ends here, flushing the table.
   cTableBatch batch(this);

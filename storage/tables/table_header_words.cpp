@@ -52,8 +52,8 @@ HFILE tableOpenShared(const char* path, bool readOnly) {
   }
 }
 
-HFILE tableOpenChecked(const char* path) {
-  HFILE file = tableOpenShared(path, false);
+HFILE tableOpenChecked(const char* path, bool readOnly) {
+  HFILE file = tableOpenShared(path, readOnly);
   if (!file) return nullptr;
   if (IsTableFile(file) && !IsTableLocked(file)) return file;
   qoCloseFile(file);

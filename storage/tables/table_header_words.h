@@ -9,10 +9,11 @@
 
 class cTable;
 
-// The table file at path opened shared for reading and writing with the
+// The table file at path opened shared for reading and writing (for
+// reading only when readOnly: a table on a read-only medium) with the
 // table tag required and a whole-file lock refused (the open of a table);
 // null with the message and the path noted.
-HFILE tableOpenChecked(const char* path);
+HFILE tableOpenChecked(const char* path, bool readOnly = false);
 // A shared open of the table file or its block store (for reading only
 // when readOnly) that waits up to 2000 ms while another process holds the
 // file for a moment without sharing (the stale-state reset, a block

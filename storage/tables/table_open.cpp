@@ -92,16 +92,19 @@ int cTable::open(const char* path, uint16_t mode) {
     }
   }
   cString serverLinkText;
+  // A table on a read-only medium (a CD-ROM, a mounted image, a read-only
+  // share) is read through a handle for reading; its writes are refused.
+  bool onReadOnlyMedium = qoGetDriveType(path) == DRIVE_CDROM;
   for (bool again = ok != 0; again;) {
     again = false;
-    file = tableOpenChecked(path);
+    file = tableOpenChecked(path, onReadOnlyMedium);
     ok = file != nullptr;
     if (ok) {
       char dirPart[QO_MAX_PATH];
       dirPart[0] = 0;
       qoSplitPath(dirPart, path, 2);
       folder = dirPart;
-      readOnly = qoGetDriveType(path) == DRIVE_CDROM;
+      readOnly = onReadOnlyMedium;
       ok = _ReadHeader(mode);
     }
     if (ok && !readOnly) {

@@ -3,6 +3,7 @@
 // private print server.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -222,6 +223,28 @@ TEST(PrintToFile, AnAbortedDocumentLeavesNoFile) {
     DeleteDC(dc);
     EXPECT_FALSE(folder.exists(std::string(k.name) + ".pdf")) << k.name;
   }
+}
+
+// A symbolic link at the target (to a file elsewhere, or to none yet) is
+// refused as a target the person may not write: nothing is written through
+// it, and what it points at stays as it was.
+TEST(PrintToFile, ASymbolicLinkAtTheTargetIsRefusedAndWhatItNamesKept) {
+  TempFolder folder, elsewhere;
+  elsewhere.write("kept.pdf", "keep");
+  ASSERT_EQ(symlink((elsewhere / "kept.pdf").c_str(), (folder / "to_kept.pdf").c_str()), 0);
+  ASSERT_EQ(symlink((elsewhere / "new.pdf").c_str(), (folder / "to_new.pdf").c_str()), 0);
+  for (const char* name : {"to_kept.pdf", "to_new.pdf"}) {
+    HDC dc = CreateDCA(nullptr, "PDF", "FILE:", nullptr);
+    ASSERT_TRUE(dc);
+    std::string output = folder / name;
+    DOCINFOA doc{sizeof(DOCINFOA), "x", output.c_str(), nullptr, 0};
+    EXPECT_EQ(StartDocA(dc, &doc), SP_ERROR) << name;
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED)) << name;
+    EXPECT_EQ(StartPage(dc), SP_ERROR) << name;
+    DeleteDC(dc);
+  }
+  EXPECT_EQ(elsewhere.read("kept.pdf"), "keep");
+  EXPECT_FALSE(elsewhere.exists("new.pdf"));
 }
 
 TEST(PrintToFile, TheFilePortWithoutAFileNameRefusesToStart) {

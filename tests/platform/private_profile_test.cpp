@@ -1,7 +1,11 @@
 #include "platform/profile/private_profile.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 
 #include "platform/testkit/temp_folder.h"
@@ -70,6 +74,37 @@ TEST_F(Profiles, WritesKeepTheRestOfTheFile) {
 TEST_F(Profiles, AWriteCreatesTheFile) {
   ASSERT_TRUE(WritePrivateProfileStringA("Path Alias", "DATA", "D:\\w", ini().c_str()));
   EXPECT_EQ(dir.read("app.INI"), "[Path Alias]\r\nDATA=D:\\w\r\n");
+}
+
+// A write that finds no room for the file's new content fails and leaves
+// every key of the old file as it was, and nothing beside it. Files may
+// grow no larger than they are, as on a full disk.
+TEST_F(Profiles, AWriteWithoutRoomLeavesTheWholeOldFile) {
+  std::string old = "[Settings]\r\n";
+  for (int i = 0; i < 40; ++i) old += "Key" + std::to_string(i) + "=value " + std::to_string(i) + "\r\n";
+  dir.write("app.INI", old);
+  chmod(ini().c_str(), 0640);
+  struct rlimit before {};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  struct rlimit full = before;
+  full.rlim_cur = old.size();
+  void (*formerSignal)(int) = signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+  BOOL written = WritePrivateProfileStringA("Settings", "Key3", "a longer value than before", ini().c_str());
+  setrlimit(RLIMIT_FSIZE, &before);
+  signal(SIGXFSZ, formerSignal);
+  EXPECT_FALSE(written);
+  EXPECT_EQ(dir.read("app.INI"), old);
+  size_t files = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) ++files;
+  EXPECT_EQ(files, 1u);
+  // With room again the write goes in, and the file keeps its mode.
+  ASSERT_TRUE(WritePrivateProfileStringA("Settings", "Key3", "a longer value than before", ini().c_str()));
+  EXPECT_EQ(get("Settings", "Key3"), "a longer value than before");
+  EXPECT_EQ(get("Settings", "Key39"), "value 39");
+  struct stat st {};
+  ASSERT_EQ(stat(ini().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
 }  // namespace

@@ -62,7 +62,24 @@ TEST_F(ShellExecute, FailuresReadAsWindowsErrors) {
   dir.write("x.pdf", "");
   exitStatus = 3;  // xdg-open found nothing to open it with
   EXPECT_FALSE(run("open", dir / "x.pdf"));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_ASSOCIATION));
   EXPECT_TRUE(started.size() == 1u);
+}
+
+// A machine without the desktop's opener has nothing to open a document
+// with: the document is there, and is not said to be missing.
+TEST_F(ShellExecute, WithoutTheDesktopsOpenerNothingCanOpenTheDocument) {
+  dir.write("x.pdf", "%PDF");
+  dir.write("bin/.keep", "");
+  qoplat::setProcessLauncher(nullptr);
+  const char* path = std::getenv("PATH");
+  std::string savedPath = path ? path : "";
+  setenv("PATH", (dir / "bin").c_str(), 1);
+  BOOL opened = run("open", dir / "x.pdf");
+  DWORD error = GetLastError();
+  setenv("PATH", savedPath.c_str(), 1);
+  EXPECT_FALSE(opened);
+  EXPECT_EQ(error, static_cast<DWORD>(ERROR_NO_ASSOCIATION));
 }
 
 // A document with an execute bit (as files on FAT, NTFS and network

@@ -3,6 +3,9 @@
 // whole by our reader and by Python's xlrd; hostile sizes and missing
 // files are told apart.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include <filesystem>
 #include <fstream>
@@ -86,6 +89,53 @@ TEST_F(XlsWorkbook, MissingFilesSheetsAndDamagedBytesAreToldApart) {
   save("cut.xls", bytes.substr(0, 700));
   EXPECT_EQ(qoplat::xlsReadSheet(path("cut.xls").c_str(), "S", 10, 10, got, columns), qoplat::XlsRead::Damaged);
   EXPECT_TRUE(got.empty());
+}
+
+// What a workbook that took the reading child over could try: the child
+// may read its file and write its answer, nothing else. Each attempt ends
+// the child, which reads as a damaged workbook; nothing it tried is done.
+std::string gProbeFolder;
+int gProbeKind = 0;
+
+void tryFromTheReader() {
+  switch (gProbeKind) {
+    case 1:
+      if (FILE* made = std::fopen((gProbeFolder + "/made_by_reader").c_str(), "w")) std::fclose(made);
+      break;
+    case 2:
+      if (FILE* read = std::fopen("/etc/passwd", "r")) std::fclose(read);
+      break;
+    case 3: {
+      const char* const argv[] = {"/bin/sh", "-c", "true", nullptr};
+      execv(argv[0], const_cast<char* const*>(argv));
+      break;
+    }
+    case 4:
+      // A descriptor the run time held open when the child was made.
+      (void)!write(5, "x", 1);
+      break;
+    default:
+      break;
+  }
+}
+
+TEST_F(XlsWorkbook, TheReaderMayOnlyReadItsFileAndAnswer) {
+  save("one.xls", qoplat::xlsWorkbookBytes("S", {{{false, 0.0, "a"}, {true, 2.5, ""}}}));
+  std::vector<std::vector<std::string>> got;
+  int columns = 0;
+  gProbeFolder = folder;
+  qoplat::setXlsReaderChildProbe(tryFromTheReader);
+  for (int kind : {1, 2, 3, 4}) {
+    gProbeKind = kind;
+    EXPECT_EQ(qoplat::xlsReadSheet(path("one.xls").c_str(), "S", 10, 10, got, columns), qoplat::XlsRead::Damaged)
+        << kind;
+  }
+  gProbeKind = 0;
+  EXPECT_EQ(qoplat::xlsReadSheet(path("one.xls").c_str(), "S", 10, 10, got, columns), qoplat::XlsRead::Read);
+  qoplat::setXlsReaderChildProbe(nullptr);
+  EXPECT_FALSE(std::filesystem::exists(path("made_by_reader")));
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0], (std::vector<std::string>{"a", "2.5"}));
 }
 
 }  // namespace

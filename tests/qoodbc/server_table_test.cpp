@@ -575,13 +575,25 @@ TEST_F(ServerTable, ALockedRowFailsTheWriteAfterTheQueryTimeout) {
   cRecord record(table.recSize());
   ASSERT_TRUE(table.recRead(record, 2));
   setName(table, record, "waits");
+  // The holder says it has the row by taking an advisory lock after it,
+  // in the same transaction; the write starts once the server shows that.
   pid_t holder = fork();
   ASSERT_GE(holder, 0);
   if (holder == 0) {
-    DatabaseServer::shared().run("begin; select * from parts where id = 3 for update; select pg_sleep(2.5); commit");
+    DatabaseServer::shared().run(
+        "begin; select * from parts where id = 3 for update; select pg_advisory_xact_lock(62062); "
+        "select pg_sleep(3); commit");
     _exit(0);
   }
-  usleep(600 * 1000);
+  auto rowHeld = [] {
+    std::string out;
+    return DatabaseServer::shared().run(
+               "select count(*) from pg_locks where locktype = 'advisory' and objid = 62062 and granted", &out) &&
+           out.find('1') != std::string::npos;
+  };
+  bool held = false;
+  for (int ask = 0; ask < 400 && !(held = rowHeld()); ++ask) usleep(20 * 1000);
+  ASSERT_TRUE(held);
   EXPECT_FALSE(table.recUpdate(record, 2, nullptr));
   EXPECT_FALSE(message().empty());
   int status = 0;

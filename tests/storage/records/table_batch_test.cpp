@@ -243,6 +243,38 @@ TEST_F(TableBatch, AFullDiskAtTheEndCountsNothingAndKeepsWhatWasStored) {
   EXPECT_TRUE(appendOne("c0", 3)) << message();
 }
 
+// Appends of many records at once refused by a full disk: each says the
+// disk is full, and while it stays full the table opens and reads what it
+// held; with room again the index needed no repair, and the appends go in.
+TEST_F(TableBatch, AManyRecordAppendOnAFullDiskSaysSoAndTheTableStillOpens) {
+  makeKeyed({rec("a", 1), rec("b", 2)});
+  std::vector<char> many;
+  for (int i = 0; i < 2000; ++i) {
+    std::vector<char> r = rec(("c" + std::to_string(i)).c_str(), 3 + i);
+    many.insert(many.end(), r.begin(), r.end());
+  }
+  qoplat::armWriteFault(1, qoplat::WriteFault::DiskFull);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    cPasteFromFile counters;
+    EXPECT_EQ(table.recAppend(many.data(), 2000, 0, &counters, nullptr), 0) << attempt;
+    EXPECT_EQ(message().rfind("디스크 공간이 부족합니다.", 0), 0u) << attempt << " " << message();
+    EXPECT_EQ(table.entries(), 2) << attempt;
+  }
+  table.close();
+  ASSERT_TRUE(table.open(tablePath().c_str())) << message();
+  EXPECT_EQ(table.entries(), 2);
+  EXPECT_EQ(text(readLogical(1).data(), 5), "b");
+  EXPECT_EQ(keyEntry("b"), 1);
+  table.close();
+  qoplat::armWriteFault(0, qoplat::WriteFault::DiskFull);
+  ASSERT_TRUE(table.open(tablePath().c_str())) << message();
+  EXPECT_EQ(entryCount(INDEX_PRIMARY, 0), 2);
+  EXPECT_EQ(entryCount(INDEX_FIELD, 1), 2);
+  cPasteFromFile counters;
+  ASSERT_TRUE(table.recAppend(many.data(), 2000, 0, &counters, nullptr)) << message();
+  EXPECT_EQ(keyEntry("c1999"), 2001);
+}
+
 // Every flush the end of a batch makes (the index files' and the table's),
 // failing in turn: the batch fails with the file layer's message, the count
 // in the file and in memory stays as it was, and once the table is opened

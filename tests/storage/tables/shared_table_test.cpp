@@ -3,6 +3,8 @@
 // killed, index files that may not be written, and a disk that fills.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "platform/files/write_faults.h"
@@ -156,6 +158,85 @@ TEST_F(SharedTable, ALockMarkWhoseOwnerWasKilledIsFree) {
   ASSERT_TRUE(table.recUnlock(0)) << message();
   EXPECT_EQ(header32(52), 0);
   EXPECT_EQ(storedFlags(0) & RECFLAG_LOCKED, 0);
+}
+
+// Another user appends a record and locks it while this table's order
+// knows only the records before: a lock of the number just past them (the
+// record being added) is refused until the order takes the other user's
+// record in, so that the new record never becomes theirs; then their mark
+// holds, and no update passes it. Once taken in, an unlocked record of
+// another user is marked like any other.
+TEST_F(SharedTable, ALockPastTheKnownRecordsNeverTakesAnotherUsersNewRecord) {
+  makeKeyed({rec("a", 1), rec("b", 2), rec("c", 3)});
+  std::string file = tablePath();
+  Child other([file] {
+    static cTable* t = new cTable;
+    if (!t->open(file.c_str())) return 0;
+    std::vector<char> r = rec("d", 4, "theirs");
+    cPasteFromFile counters;
+    return t->recAppend(r.data(), 1, 0, &counters, nullptr) && t->recLock(3) ? 1 : 0;
+  });
+  ASSERT_EQ(other.result(), 1);
+  ASSERT_EQ(table.entries(), 3);
+  EXPECT_FALSE(table.recLock(3));
+  EXPECT_EQ(head(), "현재 자료를 다른 사람이 쓰고 있습니다.");
+  EXPECT_EQ(table.entries(), 3);
+  table.refreshEntries();
+  ASSERT_EQ(table.entries(), 4);
+  EXPECT_FALSE(table.recLock(3));
+  EXPECT_EQ(head(), "현재 자료를 다른 사람이 쓰고 있습니다.");
+  std::vector<char> mine = rec("d", 4, "mine");
+  EXPECT_FALSE(table.recUpdate(mine.data(), 3, nullptr));
+  EXPECT_EQ(head(), "현재 자료를 다른 사람이 쓰고 있습니다.");
+  EXPECT_EQ(text(stored(3).data(), 17), "theirs");
+  EXPECT_EQ(header32(52), 1);
+  // The new record's number past every record, this process's own appends
+  // included, is free to lock, and marks nothing.
+  ASSERT_TRUE(table.recLock(4)) << message();
+  std::vector<char> own = rec("e", 5, "own");
+  cPasteFromFile counters;
+  ASSERT_TRUE(table.recAppend(own.data(), 1, 0, &counters, nullptr)) << message();
+  EXPECT_TRUE(table.recLock(5)) << message();
+  EXPECT_EQ(header32(52), 1);
+  other.kill();
+  // Appended by a user who is gone, unlocked: taken in, it is marked.
+  Child appender([file] {
+    cTable t;
+    std::vector<char> r = rec("f", 6, "left");
+    cPasteFromFile counters;
+    return t.open(file.c_str()) && t.recAppend(r.data(), 1, 0, &counters, nullptr) ? 1 : 0;
+  });
+  ASSERT_EQ(appender.result(), 1);
+  appender.finish();
+  EXPECT_FALSE(table.recLock(5));
+  table.refreshEntries();
+  ASSERT_EQ(table.entries(), 6);
+  ASSERT_TRUE(table.recLock(5)) << message();
+  EXPECT_EQ(storedFlags(5) & RECFLAG_LOCKED, RECFLAG_LOCKED);
+  std::vector<char> changed = rec("f", 6, "changed");
+  changed[0] = static_cast<char>(RECFLAG_LOCKED);
+  ASSERT_TRUE(table.recUpdate(changed.data(), 5, nullptr)) << message();
+  EXPECT_EQ(text(stored(5).data(), 17), "changed");
+}
+
+// Another program shortens the table file under the open table (a copy or
+// a restore over it): a read of records no longer there fails with the
+// file layer's message, the process lives, and the records left read on.
+TEST_F(SharedTable, ATableFileShortenedByAnotherProgramFailsTheReadsPastItsEnd) {
+  std::vector<std::vector<char>> records;
+  for (int i = 0; i < 600; ++i) records.push_back(rec(("k" + std::to_string(i)).c_str(), i));
+  makeKeyed(records);
+  std::vector<char> r(static_cast<size_t>(recordSize));
+  ASSERT_TRUE(table.recRead(r.data(), 599)) << message();
+  ASSERT_TRUE(table.recRead(r.data(), 0)) << message();
+  Child shortener([file = tablePath(), size = dataStart + 10 * recordSize] { return truncate(file.c_str(), size) == 0; });
+  ASSERT_EQ(shortener.result(), 1);
+  shortener.finish();
+  EXPECT_FALSE(table.recRead(r.data(), 599));
+  EXPECT_EQ(head(), "서류를 읽을 수 없습니다.");
+  EXPECT_FALSE(table.recRead(r.data(), 300));
+  ASSERT_TRUE(table.recRead(r.data(), 5)) << message();
+  EXPECT_EQ(text(r.data(), 5), "k5");
 }
 
 TEST_F(SharedTable, AReadOnlyIndexFileFailsAnAppendAtOnceWithItsOwnMessage) {
