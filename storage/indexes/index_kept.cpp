@@ -713,7 +713,12 @@ bool rewritesHeldEntries(const cKept& k, int64_t firstNew, int entrySize) {
 // two, and their writes travel together. A power cut before that flush
 // leaves at most those entries missing, which the check of the table's
 // last record at open finds.
-bool writeBatch(cKept& k, bool flushFollows) {
+// guarded (the table's flush follows and the disk holds its user counter
+// with this user counted in): an open after a power cut finds the counter
+// left behind and checks every entry of every index against the records,
+// which finds any tear; the marked header then needs no flush of its own,
+// and every index's bytes travel with the table's flush.
+bool writeBatch(cKept& k, bool flushFollows, bool guarded) {
   if (k.nodes.empty() && k.header.empty()) return true;
   FIHEADER after;
   if (k.size < FI_HEADER_SIZE || !fiHeaderFromBytes(k.map.at, after)) {
@@ -732,7 +737,7 @@ bool writeBatch(cKept& k, bool flushFollows) {
   if (!qoio::writeAt(k.file, 0, marked, FI_HEADER_SIZE)) return false;
   k.leftUnsettled = true;
   findFirstDifferences(k);
-  bool markDurable = rewritesHeldEntries(k, firstNew, after.entrySize);
+  bool markDurable = !guarded && rewritesHeldEntries(k, firstNew, after.entrySize);
   if (markDurable && !FlushFileBuffers(k.file)) {
     qoErrorSetSystem(kMsgCannotWriteFile);
     return false;
@@ -763,7 +768,7 @@ bool writeBatch(cKept& k, bool flushFollows) {
   bool sent;
   // Entries taken out travel with the table's flush too once the marked
   // header is on the disk: a cut of that flush finds it marked.
-  if (flushFollows && checkedAtOpen && (!k.removed || markDurable) && !grew) {
+  if (flushFollows && (guarded || (checkedAtOpen && (!k.removed || markDurable))) && !grew) {
     // When only the count changes in the header, the header's page stays
     // in the system's cache: the disk keeps a header settled after an
     // earlier flush of its nodes, whose count a cut of this flush finds
@@ -800,12 +805,12 @@ void letGo(cKept& k) {
 
 // Ends the batch of each kept file of the table: written when `write`
 // (the lock kept), else dropped and let go.
-int endBatches(const std::string& tablePath, bool write, bool flushFollows) {
+int endBatches(const std::string& tablePath, bool write, bool flushFollows, bool guarded) {
   cKeptFiles& files = kept();
   int ok = 1;
   for (auto& k : files.all) {
     if (k->tablePath != tablePath || !k->batching) continue;
-    if (write && ok && !writeBatch(*k, flushFollows)) {
+    if (write && ok && !writeBatch(*k, flushFollows, guarded)) {
       qoErrorSetFile(k->name.c_str());
       ok = 0;
     }
@@ -822,19 +827,19 @@ void fiKeptBatchBegin(const char* tablePath) {
   ++kept().batches[tablePath];
 }
 
-int fiKeptBatchEnd(const char* tablePath, bool flushFollows) {
+int fiKeptBatchEnd(const char* tablePath, bool flushFollows, bool guarded) {
   cKeptFiles& files = kept();
   auto depth = files.batches.find(tablePath);
   if (depth == files.batches.end()) return 1;
   if (--depth->second > 0) return 1;
   files.batches.erase(depth);
-  return endBatches(tablePath, true, flushFollows);
+  return endBatches(tablePath, true, flushFollows, guarded);
 }
 
 void fiKeptBatchAbandon(const char* tablePath) {
   cKeptFiles& files = kept();
   files.batches.erase(tablePath);
-  endBatches(tablePath, false, false);
+  endBatches(tablePath, false, false, false);
   for (auto& k : files.all)
     if (k->tablePath == tablePath && k->held) letGo(*k);
 }
