@@ -61,6 +61,12 @@ class cSqliteSide {
     for (long i = 0; ok && i < count; ++i) ok = append(static_cast<int32_t>(first + i));
     return ok && exec("COMMIT");
   }
+  // The keys in the order given, in one transaction.
+  bool appendKeys(const std::vector<int32_t>& keys) {
+    bool ok = exec("BEGIN");
+    for (size_t i = 0; ok && i < keys.size(); ++i) ok = append(keys[i]);
+    return ok && exec("COMMIT");
+  }
   bool lookUp(int32_t id, double& v) {
     sqlite3_bind_int(select, 1, id);
     bool found = sqlite3_step(select) == SQLITE_ROW;

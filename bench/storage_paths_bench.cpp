@@ -19,6 +19,8 @@
 // with the argument "interleaved" too the two sides take turns operation
 // by operation on the flushed lines, and the median time of one operation
 // on each side is reported as well.
+// With "shuffled" only the batch of 1,000,000 keys in a shuffled order
+// runs (also part of the full run).
 // With the argument "batch" (and a record count, 100,000 unless given)
 // only the batch and its floor run, with the time of the batch's end (its
 // write-out and flush after the last append): the line to profile. With
@@ -87,11 +89,18 @@ class cQoSide {
   // Records first ... first + count - 1 as one operation, handed over in
   // blocks as a paste or an import hands them.
   bool appendBatch(int32_t first, long count) {
+    return appendEach(count, [first](long i) { return static_cast<int32_t>(first + i); });
+  }
+  // Records of the keys in the order given, as one operation.
+  bool appendKeys(const std::vector<int32_t>& keys) {
+    return appendEach(static_cast<long>(keys.size()), [&keys](long i) { return keys[static_cast<size_t>(i)]; });
+  }
+  bool appendEach(long count, const std::function<int32_t(long)>& keyOf) {
     std::vector<char> block(static_cast<size_t>(table.recSize()) * kBlock);
     cTableBatch batch(&table);
     for (long done = 0; done < count; done += kBlock) {
       long n = std::min<long>(kBlock, count - done);
-      for (long i = 0; i < n; ++i) fill(table.recPtr(block.data(), i), static_cast<int32_t>(first + done + i));
+      for (long i = 0; i < n; ++i) fill(table.recPtr(block.data(), i), keyOf(done + i));
       cPasteFromFile counters;
       if (!table.recAppend(block.data(), static_cast<uint16_t>(n), 0, &counters, nullptr) || counters.appended != n)
         return false;
@@ -258,6 +267,7 @@ int main(int argc, char** argv) {
   bool durableOnly = interleaved || (argc > 1 && std::strcmp(argv[1], "durable") == 0);
   bool batchOnly = argc > 1 && std::strcmp(argv[1], "batch") == 0;
   bool lookupsOnly = argc > 1 && std::strcmp(argv[1], "lookups") == 0;
+  bool shuffledOnly = argc > 1 && std::strcmp(argv[1], "shuffled") == 0;
   long records = durableOnly ? 100000 : kRecords;
   if (batchOnly) records = argc > 2 ? std::atol(argv[2]) : 100000;
   char pattern[] = "qo_storage_paths_XXXXXX";
@@ -272,6 +282,26 @@ int main(int argc, char** argv) {
       !lite.exec("PRAGMA synchronous=FULL"))
     return 1;
   std::printf("%-44s %-44s %9s %9s %8s\n", "work", "durability (both sides)", "qo (s)", "SQLite", "qo/SQL");
+
+  // The keys of the batch in a shuffled order: each record's entry goes
+  // somewhere inside the key index, as in an import of unsorted data.
+  auto shuffledBatch = [&] {
+    std::vector<int32_t> shuffled(static_cast<size_t>(kRecords));
+    std::iota(shuffled.begin(), shuffled.end(), 0);
+    std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(777));
+    cQoSide q(folder + "/shuffled.yb");
+    cSqliteSide l(folder + "/shuffled.db");
+    if (!q.create() || !l.create() || !l.exec("PRAGMA journal_mode=WAL") || !l.exec("PRAGMA synchronous=FULL"))
+      fail("the shuffled tables");
+    double a = secondsOf([&] { return q.appendKeys(shuffled); });
+    double b = secondsOf([&] { return l.appendKeys(shuffled); });
+    line("recAppend, one batch of 1,000,000 shuffled", "one flush (SQLite: one transaction)", a, b);
+  };
+  if (shuffledOnly) {
+    shuffledBatch();
+    std::filesystem::remove_all(folder);
+    return 0;
+  }
 
   if (batchOnly) {
     double a = secondsOf([&] { return qo.appendBatch(0, records); });
@@ -343,6 +373,7 @@ int main(int argc, char** argv) {
     line("recAppend, one batch of 1,000,000", "one flush (SQLite: one transaction)", a, b);
     double floor = settledFloor(folder + "/floor.bin", records * qo.recSize());
     line("  the same bytes, one write + fdatasync", "one flush (floor: qo batch / floor)", a, floor);
+    shuffledBatch();
 
     double seen = 0;
     a = secondsOf([&] {

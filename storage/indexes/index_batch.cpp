@@ -5,7 +5,9 @@
 
 void fiBatchBegin(cTable* table) { fiKeptBatchBegin(table->path()); }
 
-int fiBatchEnd(cTable* table, bool tableFlushFollows) { return fiKeptBatchEnd(table->path(), tableFlushFollows); }
+int fiBatchEnd(cTable* table, bool tableFlushFollows) {
+  return fiKeptBatchEnd(table->path(), tableFlushFollows, tableFlushFollows && table->userCountDurable());
+}
 
 int fiBatchAwaitWrites(cTable* table) { return fiKeptBatchAwaitWrites(table->path()); }
 

@@ -21,8 +21,13 @@ void fiBatchBegin(cTable* table);
 // its entry count marked unsettled, new nodes, the root, the changed
 // leaves; then one flush per file. tableFlushFollows: the table file is
 // flushed after the records are written, and that flush may make the
-// entries of a batch that only put entries in durable too. The locks are
-// kept. 1, or 0 with the message of the failing write. 1 without a batch.
+// entries of a batch that only put entries in durable too; so it does for
+// a batch that moves or takes out entries the files held once the disk
+// holds the table's user counter with this open counted in
+// (cTable::userCountDurable): a power cut in that flush may tear such a
+// change, and the open that follows finds the counter left behind and
+// checks every entry against the records. The locks are kept. 1, or 0
+// with the message of the failing write. 1 without a batch.
 int fiBatchEnd(cTable* table, bool tableFlushFollows = false);
 // After fiBatchEnd(table, true), before the table's flush: waits until the
 // index bytes that fiBatchEnd only sent on their way have reached the

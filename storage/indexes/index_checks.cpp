@@ -239,11 +239,11 @@ namespace {
 // The kinds of index whose check fails, by the rebuild flags; the checks
 // of an open by its mode: the key unless 0x0020, the links unless 0x0040,
 // the fields unless 0x0080. The message of the last failing check stays.
-int failingKinds(cTable* table, uint16_t mode) {
+int failingKinds(cTable* table, uint16_t mode, Depth depth) {
   int kinds = 0;
-  if (!(mode & 0x0020) && !fiCheckKeyIndex(table)) kinds |= FI_REBUILD_PRIMARY;
-  if (!(mode & 0x0040) && !fiCheckLinkIndexes(table)) kinds |= FI_REBUILD_LINKS;
-  if (!(mode & 0x0080) && !fiCheckFieldIndexes(table)) kinds |= FI_REBUILD_FIELDS;
+  if (!(mode & 0x0020) && !checkKeyIndex(table, depth)) kinds |= FI_REBUILD_PRIMARY;
+  if (!(mode & 0x0040) && !checkLinkIndexes(table, depth)) kinds |= FI_REBUILD_LINKS;
+  if (!(mode & 0x0080) && !checkFieldIndexes(table, depth)) kinds |= FI_REBUILD_FIELDS;
   return kinds;
 }
 
@@ -254,8 +254,8 @@ int failingKinds(cTable* table, uint16_t mode) {
 // When the table can be had alone, the failing kinds are built anew (each
 // file written new and renamed into place) and the user is told; with
 // other users the open fails, as an index in use must not be replaced.
-int fiCheckIndexesOnOpen(cTable* table, uint16_t mode) {
-  int kinds = failingKinds(table, mode);
+int fiCheckIndexesOnOpen(cTable* table, uint16_t mode, bool everyEntry) {
+  int kinds = failingKinds(table, mode, everyEntry ? Depth::entries : Depth::heads);
   if (!kinds) return 1;
   if (table->isReadOnly()) return 0;
   // The check's message is no failure of the rebuild: a write failure the
@@ -271,7 +271,7 @@ int fiCheckIndexesOnOpen(cTable* table, uint16_t mode) {
   // fail (not rebuilt, or not buildable), but for a disk too full to build
   // them on: the index is not what is wrong then.
   qoErrorClear();
-  if (failingKinds(table, mode)) {
+  if (failingKinds(table, mode, Depth::heads)) {
     if (roomLacked) {
       SetLastError(ERROR_DISK_FULL);
       qoErrorSetSystem(kMsgCannotWriteFile);

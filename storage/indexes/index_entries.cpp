@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "core/error_state.h"
 #include "core/little_endian.h"
@@ -91,6 +92,83 @@ bool countTakes(const FIHEADER& h, int change) {
   return after >= 0 && after < FI_COUNT_UNSETTLED;
 }
 
+// Beyond this many full leaves between a full leaf and the nearest with
+// room, entries are shared out over all the leaves.
+constexpr int kLongestChain = 16;
+
+// The root position of the leaf nearest to the one at r, at most `reach`
+// leaves away on either side, that has room for an entry; of two at the
+// same distance the emptier. -1 when none has, -2 when a leaf could not be
+// read (the message set).
+int roomyNeighbour(HFILE file, const cIndexNode& root, int r, int reach) {
+  cIndexNode near(root.header);
+  for (int d = 1; d <= reach && (r - d >= 0 || r + d < root.count()); ++d) {
+    int best = -1, fewest = root.header.maxEntries;
+    for (int q : {r - d, r + d}) {
+      if (q < 0 || q >= root.count()) continue;
+      if (!near.readChild(file, root, q)) return -2;
+      if (near.count() < fewest) {
+        best = q;
+        fewest = near.count();
+      }
+    }
+    if (best >= 0) return best;
+  }
+  return -1;
+}
+
+// Deals the entries of the leaves at root positions first to last (the
+// one at r as `overfull` holds it: one entry over the maximum) out evenly
+// over those leaves, and over one new leaf after them when addLeaf; each
+// root entry follows its leaf's new first entry. Leaves that share their
+// entries with a neighbour before splitting, and split two full leaves
+// into three rather than one into halves, stay between two thirds full
+// and full whatever the order of the keys, so that keys in any order come
+// near the most entries the root's leaves can hold.
+bool spreadLeaves(HFILE file, FIHEADER& h, const cIndexKeyOrder& order, cIndexNode& root, int first, int last, int r,
+                  cIndexNode& overfull, bool addLeaf) {
+  const size_t size = h.entrySize;
+  std::vector<unsigned char> all;
+  cIndexNode other(h);
+  for (int q = first; q <= last; ++q) {
+    const cIndexNode* from = &overfull;
+    if (q != r) {
+      if (!other.readChild(file, root, q)) return false;
+      from = &other;
+    }
+    all.insert(all.end(), from->entry(0), from->entry(from->count()));
+  }
+  const int total = static_cast<int>(all.size() / size);
+  const int leaves = last - first + 1 + (addLeaf ? 1 : 0);
+  // The later leaves take the entries left over (a leaf alone splits as
+  // halves do: the lower keeps count / 2).
+  auto share = [&](int j) { return total / leaves + (j >= leaves - total % leaves ? 1 : 0); };
+  if (!root.change()) return false;
+  size_t taken = 0;
+  for (int q = first; q <= last; ++q) {
+    cIndexNode* to = &overfull;
+    if (q != r) {
+      if (!other.readChild(file, root, q) || !other.change()) return false;
+      to = &other;
+    }
+    int n = share(q - first);
+    std::memcpy(to->entry(0), all.data() + taken * size, static_cast<size_t>(n) * size);
+    to->setCount(n);
+    taken += static_cast<size_t>(n);
+    root.setHead(q, to->recordNumber(0), to->key(0));
+    if (!to->write(file, root.child(q))) return false;
+  }
+  if (addLeaf) {
+    cIndexNode added(h);
+    if (!added.change()) return false;
+    int n = total - static_cast<int>(taken);
+    std::memcpy(added.entry(0), all.data() + taken * size, static_cast<size_t>(n) * size);
+    added.setCount(n);
+    return storeNewLeaf(file, h, order, root, added);
+  }
+  return root.writeChanges(file, 0);
+}
+
 int refuseDuplicateKey() {
   cString text(kMsgDuplicatePrimaryKey);
   if (qoApp() && qoApp()->isDBMS()) text << "\n" << kMsgRestoreWithEditMenu;
@@ -134,11 +212,10 @@ int fiInsertEntry(HFILE file, FIHEADER& h, const void* keyBytes, int recordNumbe
     int at = orderedPosition(order, leaf, key, recordNumber);
     if (unique && keyBesides(order, root, r, leaf, at, key)) return refuseDuplicateKey();
     bool splits = leaf.count() >= h.maxEntries;
-    // The tree has two levels: a root that is full takes no new leaf.
-    if (splits && root.count() >= h.maxEntries + 1) {
-      qoErrorSetMsg(kMsgIndexFull);
-      return 0;
-    }
+    // The tree has two levels: a root that is full takes no new leaf, and
+    // a full leaf's entries move through its neighbours to the nearest
+    // leaf with room, however far.
+    bool rootFull = root.count() >= h.maxEntries + 1;
     // A full leaf meeting a key beyond the index's last (or before its
     // first) is where keys arriving in order go: the leaf stays full and
     // the key starts a leaf of its own, which the following keys fill. A
@@ -146,7 +223,16 @@ int fiInsertEntry(HFILE file, FIHEADER& h, const void* keyBytes, int recordNumbe
     // empty, and the root's leaves would hold half the entries they can.
     bool pastLast = at == leaf.count() && r == root.count() - 1;
     bool beforeFirst = at == 0 && r == 0;
-    if (splits && (pastLast || beforeFirst)) {
+    int roomy = -1;
+    if (splits && (rootFull || !(pastLast || beforeFirst))) {
+      roomy = roomyNeighbour(file, root, r, rootFull ? root.count() : 1);
+      if (roomy == -2) return 0;
+      if (roomy < 0 && rootFull) {
+        qoErrorSetMsg(kMsgIndexFull);
+        return 0;
+      }
+    }
+    if (splits && roomy < 0 && (pastLast || beforeFirst)) {
       cIndexNode single(h);
       if (!single.change()) return 0;
       single.insertAt(0, 0, recordNumber, key);
@@ -154,20 +240,20 @@ int fiInsertEntry(HFILE file, FIHEADER& h, const void* keyBytes, int recordNumbe
     } else if (splits) {
       if (!leaf.change()) return 0;
       leaf.insertAt(at, 0, recordNumber, key);
-      int all = leaf.count(), kept = all / 2;
-      cIndexNode upper(h);
-      if (!upper.change()) return 0;
-      std::memcpy(upper.entry(0), leaf.entry(kept), static_cast<size_t>(all - kept) * h.entrySize);
-      upper.setCount(all - kept);
-      leaf.setCount(kept);
-      // The upper half goes to its new leaf and the root hands it that
-      // range before the full leaf is shortened: until the last write the
-      // upper half stands in both leaves, never in neither, and the entry
-      // count (written last) disagrees with the nodes, which the check at
-      // opening sees.
-      if (!refreshRootEntry(order, root, r, n, leaf) || !storeNewLeaf(file, changed, order, root, upper) ||
-          !leaf.write(file, n))
-        return 0;
+      // Into the neighbour with room; else with a full neighbour into a
+      // new leaf (a leaf alone splits in halves).
+      int neighbour = roomy >= 0 ? roomy : (r + 1 < root.count() ? r + 1 : r - 1);
+      int first = neighbour >= 0 ? std::min(r, neighbour) : r, last = std::max(r, neighbour);
+      // Room found far off in a full root is shared out over every leaf
+      // at once while there is room for a few entries a leaf: the keys
+      // that follow then find room where they land, not through the same
+      // long chain of full leaves one by one.
+      int64_t room = int64_t{h.maxEntries} * root.count() - changed.entries;
+      if (rootFull && last - first > kLongestChain && room >= 4 * int64_t{root.count()}) {
+        first = 0;
+        last = root.count() - 1;
+      }
+      if (!spreadLeaves(file, changed, order, root, first, last, r, leaf, roomy < 0)) return 0;
     } else {
       if (!leaf.change()) return 0;
       leaf.insertAt(at, 0, recordNumber, key);

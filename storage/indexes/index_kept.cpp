@@ -34,7 +34,12 @@ constexpr int64_t kMapSlack = 4 * 1024 * 1024;
 // the next nodes, so that a long batch does not take fresh memory node by
 // node (memory touched for the first time costs a fault per page, more
 // than the write of the node does).
+// Only full nodes are written so (a run of keys in order leaves its nodes
+// full behind it, never to change again); nodes that keys in any order
+// keep changing stay in memory up to the second bound, so that each is
+// written once, at the batch's end.
 constexpr size_t kNewNodeBytes = size_t{256} << 10;
+constexpr size_t kMostNewNodeBytes = size_t{64} << 20;
 // How long a reader without the lock trusts that a kept file still bears
 // its name.
 constexpr DWORD kNameRecheckMs = 50;
@@ -90,6 +95,10 @@ struct cKept {
   // nodes held; node buffers that served new nodes already written.
   int64_t firstNew = -1;
   size_t newBytes = 0;
+  // The bytes of new nodes held at which they are looked at next, and the
+  // entry count of a full node.
+  size_t settleAt = kNewNodeBytes;
+  int fullCount = 0;
   std::vector<std::vector<unsigned char>> spare;
   // New nodes gathered for one write at runAt (-1: none).
   std::vector<unsigned char> run;
@@ -147,6 +156,7 @@ struct cKept {
     spare.clear();
     firstNew = -1;
     newBytes = 0;
+    settleAt = kNewNodeBytes;
     // An idle kept file holds no buffers of the batch.
     std::vector<unsigned char>().swap(run);
     runAt = -1;
@@ -161,6 +171,7 @@ struct cKept {
       FIHEADER stored;
       if (size < FI_HEADER_SIZE || !fiHeaderFromBytes(map.at, stored)) return -1;
       firstNew = FI_HEADER_SIZE + static_cast<int64_t>(stored.nextNode) * stored.nodeSize;
+      fullCount = stored.maxEntries;
     }
     return firstNew;
   }
@@ -186,12 +197,17 @@ struct cKept {
   // filling, which stays in memory rather than being written now, read
   // back and copied again at the next entry. No node view of an operation
   // may be held across this.
-  bool writeNewNodes() {
+  // fullOnly: only the nodes that are full.
+  bool writeNewNodes(bool fullOnly) {
     int64_t from = newNodesFrom();
     if (from < 0) return false;
     auto newest = nodes.lower_bound(from) == nodes.end() ? nodes.end() : std::prev(nodes.end());
     int64_t low = -1, high = -1;
     for (auto at = nodes.lower_bound(from); at != newest;) {
+      if (fullOnly && qole::getI16(at->second.data()) < fullCount) {
+        ++at;
+        continue;
+      }
       if (!addToRun(at->first, at->second)) return false;
       if (low < 0) low = at->first;
       high = at->first + static_cast<int64_t>(at->second.size());
@@ -200,7 +216,8 @@ struct cKept {
       wroteNew = true;
     }
     if (!writeRun()) return false;
-    newBytes = newest == nodes.end() ? 0 : newest->second.size();
+    newBytes = 0;
+    for (auto at = nodes.lower_bound(from); at != nodes.end(); ++at) newBytes += at->second.size();
     // On their way to the disk while the batch goes on: the flush at its
     // end finds them written.
     if (low >= 0) qoplat::startWriteOut(file, low, high - low);
@@ -571,8 +588,10 @@ unsigned char* fiKeptChangeNode(HFILE file, int64_t offset, int nodeSize, const 
 
 int fiKeptSettleNodes(HFILE file) {
   cKept* k = kept().of(file);
-  if (!k || !k->batching || k->newBytes < kNewNodeBytes) return 1;
-  if (k->writeNewNodes()) return 1;
+  if (!k || !k->batching || k->newBytes < k->settleAt) return 1;
+  bool written = k->writeNewNodes(true) && (k->newBytes < kMostNewNodeBytes || k->writeNewNodes(false));
+  k->settleAt = k->newBytes + kNewNodeBytes;
+  if (written) return 1;
   qoErrorSetFile(k->name.c_str());
   return 0;
 }
@@ -703,7 +722,12 @@ void putBackSettledHeader(cKept& k, const unsigned char* settled) {
 // two, and their writes travel together. A power cut before that flush
 // leaves at most those entries missing, which the check of the table's
 // last record at open finds.
-bool writeBatch(cKept& k, bool flushFollows) {
+// guarded (the table's flush follows and the disk holds its user counter
+// with this user counted in): an open after a power cut finds the counter
+// left behind and checks every entry of every index against the records,
+// which finds any tear; the marked header then needs no flush of its own,
+// and every index's bytes travel with the table's flush.
+bool writeBatch(cKept& k, bool flushFollows, bool guarded) {
   if (k.nodes.empty() && k.header.empty()) return true;
   FIHEADER after;
   if (k.size < FI_HEADER_SIZE || !fiHeaderFromBytes(k.map.at, after)) {
@@ -723,7 +747,7 @@ bool writeBatch(cKept& k, bool flushFollows) {
   if (!qoio::writeAt(k.file, 0, marked, FI_HEADER_SIZE)) return false;
   k.leftUnsettled = true;
   findFirstDifferences(k);
-  bool markDurable = rewritesHeldEntries(k, firstNew, after.entrySize);
+  bool markDurable = !guarded && rewritesHeldEntries(k, firstNew, after.entrySize);
   if (markDurable && !FlushFileBuffers(k.file)) {
     qoErrorSetSystem(kMsgCannotWriteFile);
     return false;
@@ -760,7 +784,7 @@ bool writeBatch(cKept& k, bool flushFollows) {
   bool sent;
   // Entries taken out travel with the table's flush too once the marked
   // header is on the disk: a cut of that flush finds it marked.
-  if (flushFollows && checkedAtOpen && (!k.removed || markDurable) && !grew) {
+  if (flushFollows && (guarded || (checkedAtOpen && (!k.removed || markDurable))) && !grew) {
     // When only the count changes in the header, the header's page stays
     // in the system's cache: the disk keeps a header settled after an
     // earlier flush of its nodes, whose count a cut of this flush finds
@@ -797,12 +821,12 @@ void letGo(cKept& k) {
 
 // Ends the batch of each kept file of the table: written when `write`
 // (the lock kept), else dropped and let go.
-int endBatches(const std::string& tablePath, bool write, bool flushFollows) {
+int endBatches(const std::string& tablePath, bool write, bool flushFollows, bool guarded) {
   cKeptFiles& files = kept();
   int ok = 1;
   for (auto& k : files.all) {
     if (k->tablePath != tablePath || !k->batching) continue;
-    if (write && ok && !writeBatch(*k, flushFollows)) {
+    if (write && ok && !writeBatch(*k, flushFollows, guarded)) {
       qoErrorSetFile(k->name.c_str());
       ok = 0;
     }
@@ -819,19 +843,19 @@ void fiKeptBatchBegin(const char* tablePath) {
   ++kept().batches[tablePath];
 }
 
-int fiKeptBatchEnd(const char* tablePath, bool flushFollows) {
+int fiKeptBatchEnd(const char* tablePath, bool flushFollows, bool guarded) {
   cKeptFiles& files = kept();
   auto depth = files.batches.find(tablePath);
   if (depth == files.batches.end()) return 1;
   if (--depth->second > 0) return 1;
   files.batches.erase(depth);
-  return endBatches(tablePath, true, flushFollows);
+  return endBatches(tablePath, true, flushFollows, guarded);
 }
 
 void fiKeptBatchAbandon(const char* tablePath) {
   cKeptFiles& files = kept();
   files.batches.erase(tablePath);
-  endBatches(tablePath, false, false);
+  endBatches(tablePath, false, false, false);
   for (auto& k : files.all)
     if (k->tablePath == tablePath && k->held) letGo(*k);
 }

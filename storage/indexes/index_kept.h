@@ -82,7 +82,9 @@ int fiKeptUnmark(const char* tablePath, const char* name, int32_t count);
 
 // Batches by table path (see storage/indexes/index_batch.h).
 void fiKeptBatchBegin(const char* tablePath);
-int fiKeptBatchEnd(const char* tablePath, bool flushFollows);
+// guarded: a power cut is found out by the table's user counter (see
+// fiBatchEnd).
+int fiKeptBatchEnd(const char* tablePath, bool flushFollows, bool guarded = false);
 int fiKeptBatchAwaitWrites(const char* tablePath);
 int fiKeptBatchRelease(const char* tablePath);
 void fiKeptBatchAbandon(const char* tablePath);

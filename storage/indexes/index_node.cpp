@@ -150,6 +150,12 @@ void cIndexNode::removeAt(int i) {
   setCount(c - 1);
 }
 
+void cIndexNode::setHead(int i, int recordNumber, const unsigned char* key) {
+  touch(i, i);
+  qole::putI32(entry(i) + 4, recordNumber);
+  std::memcpy(entry(i) + FI_ENTRY_KEY, key, header.keyLength);
+}
+
 int cIndexNode::findChild(int n) const {
   for (int i = 0; i < count(); ++i)
     if (child(i) == n) return i;

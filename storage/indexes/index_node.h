@@ -52,6 +52,9 @@ class cIndexNode {
   // Moves later entries up by n and copies n whole entries in at i.
   void insertEntries(int i, const unsigned char* entries, int n);
   void removeAt(int i);
+  // Gives entry i the record number and key of another entry, keeping its
+  // child (a root entry following the first entry of its leaf).
+  void setHead(int i, int recordNumber, const unsigned char* key);
   // The position of the first entry whose child is n, or -1.
   int findChild(int n) const;
   // Binary search comparing keys and then record numbers (record number

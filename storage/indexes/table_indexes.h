@@ -46,8 +46,12 @@ int fiCheckLinkIndex(cTable* table, const cArrayInt& linkFields, int number);
 // The checks of an open by its mode: the key unless 0x0020, the links
 // unless 0x0040, the fields unless 0x0080. Indexes that fail them are
 // built anew when the table can be had alone (the user is told so);
-// otherwise 0 with the message of the check.
-int fiCheckIndexesOnOpen(cTable* table, uint16_t mode);
+// otherwise 0 with the message of the check. everyEntry: each index is
+// checked entry by entry against the records (fiCheckIndexEntries), as an
+// open does after a user ended without closing: a power cut in the middle
+// of a flush may have kept part of a change of entries the index held,
+// which the counts and heads alone do not show.
+int fiCheckIndexesOnOpen(cTable* table, uint16_t mode, bool everyEntry = false);
 
 // Walks the primary-key index (the index of the field, backwards when
 // descending) and stores its record numbers into the table's logical index

@@ -350,7 +350,9 @@ int tableBatchWriteOut(cTable* table) {
     if (counted) uncountAppended(table, batch, countBefore);
     counted = false;
   }
-  if (batch->changed && !tableFlushed(table, ok == 0) && ok) {
+  bool flushed = batch->changed && tableFlushed(table, ok == 0);
+  if (flushed && table->userCounted) table->userCountFlushed = true;
+  if (batch->changed && !flushed && ok) {
     ok = 0;
     // Records that may not be on the disk are not counted: the count goes
     // back, and goes to the disk when a flush can be had. A file system

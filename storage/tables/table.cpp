@@ -212,7 +212,7 @@ void cTable::close() {
   file = nullptr;
   keyIndex = nullptr;
   keyIndexName = cString();
-  userCounted = false;
+  userCounted = userCountFlushed = false;
   previousLevel[0] = 0;
   selectionDepth = 0;
   rights = 0;

@@ -120,6 +120,11 @@ class cTable : public cBase {
   int lockAll();
   int unlockAll();
   int isSingleUser() const;
+  // Whether the disk holds the user counter with this open counted in (a
+  // flush of the file came after it): until the open closes, the disk then
+  // says that a user has the table open, and an open that finds it so
+  // with nobody else there knows a user ended without closing.
+  bool userCountDurable() const { return userCounted && userCountFlushed; }
   int hasSupervisor() const;
   int isSupervisor() const { return rights == 0xFFFF; }
   uint16_t userRight() const { return rights; }
@@ -363,6 +368,7 @@ class cTable : public cBase {
   int childView = 0;
   // Whether this open raised the file's user counter.
   bool userCounted = false;
+  bool userCountFlushed = false;
   cString triggerSources[TRIGGER_SLOTS];
   cBuffer triggerCodes[TRIGGER_SLOTS];
   cString triggerFaults[TRIGGER_SLOTS];

@@ -83,8 +83,10 @@ int cTable::open(const char* path, uint16_t mode) {
   int ok = file && IsTableFile(file) && _ReadHeader(mode);
   if (file) qoCloseFile(file);
   file = nullptr;
+  // A user that ended without closing leaves the user counter raised.
+  bool usersLeft = false;
   if (ok) {
-    cTableName(path).clearlock();
+    tableClearStaleState(path, &usersLeft);
     rights = dbxGetUserRight(path);
     if (!rights) {
       qoErrorSetMsg(kMsgNoRightToOpen);
@@ -134,7 +136,7 @@ int cTable::open(const char* path, uint16_t mode) {
     // A server-linked table keeps its rows and their key on the server: its
     // record area is empty, so there are no index files to check or build.
     if (ok && !(header.fileStyle & FILESTYLE_SERVER))
-      ok = fiCheckIndexesOnOpen(this, (mode & 0x0008) ? mode | 0x0040 : mode);
+      ok = fiCheckIndexesOnOpen(this, (mode & 0x0008) ? mode | 0x0040 : mode, usersLeft && !readOnly);
     if (ok) {
       for (int i = 0; i < fields.count(); ++i) {
         cFld* f = fields.item(i);

@@ -191,8 +191,10 @@ int32_t tableUserCount(HFILE file) {
   return users;
 }
 
-int cTableName::clearlock() const {
-  const char* path = *this;
+int cTableName::clearlock() const { return tableClearStaleState(*this, nullptr); }
+
+int tableClearStaleState(const char* path, bool* usersLeft) {
+  if (usersLeft) *usersLeft = false;
   if (qoGetDriveType(path) == DRIVE_CDROM) return 1;
   qoErrorStop();
   HFILE file = qoOpenFileNoShare(path);
@@ -209,6 +211,7 @@ int cTableName::clearlock() const {
     unsigned char lockWord = 0;
     int32_t users = 0;
     ok = qoio::readAt(file, TH_OFFSET_LOCK_COUNTER, &lockWord, 1) && readI32At(file, counterAt, users);
+    if (ok && usersLeft) *usersLeft = users != 0;
     unsigned char zero = 0;
     ok = ok && (lockWord == 0 || qoio::writeAt(file, TH_OFFSET_LOCK_COUNTER, &zero, 1)) &&
          (users == 0 || writeI32At(file, counterAt, 0)) && clearRecordLocks(file);

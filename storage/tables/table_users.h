@@ -49,6 +49,11 @@ int32_t tableUserCounter(HFILE file, bool record);
 // Adds delta to the user counter under the counter lock and flushes; the
 // counter never goes below 0. 1 when it was written.
 int tableChangeUsers(HFILE file, int delta);
+// The stale-state reset of cTableName::clearlock on the table at path;
+// usersLeft (when given) tells whether it found the user counter above 0
+// with nobody else having the file open: a user ended without closing (a
+// kill, a crash, a power cut).
+int tableClearStaleState(const char* path, bool* usersLeft);
 // The user counter, -1 when it cannot be read.
 int32_t tableUserCount(HFILE file);
 

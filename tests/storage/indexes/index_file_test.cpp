@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
+#include <vector>
 
 #include "core/files.h"
 #include "core/little_endian.h"
@@ -176,6 +178,76 @@ TEST_F(IndexFile, AnOverfullLeafSplitsInHalvesOnlyInsideTheOrder) {
     EXPECT_EQ(count(node(lowerNode)), c.lowerCount);
     EXPECT_EQ(count(node(c.upperNode)), c.upperCount);
     EXPECT_EQ(at(node(c.upperNode), 12, 0, 8), c.upperFirstKey);
+  }
+}
+
+// A full leaf meeting a key inside the order first shares its entries with
+// a neighbour that has room; with both neighbours full it splits with one
+// of them, two full leaves into three (leaves of 20 here). Keys 0, 2, ...
+// 78 in order make two full leaves; the root always lists each leaf by
+// its first entry.
+TEST_F(IndexFile, AnOverfullLeafSharesWithANeighbourBeforeSplittingTwoIntoThree) {
+  makeIndex(INDEX_FIELD, {{TYPE_INT, 4}}, 20);
+  for (int i = 0; i < 40; ++i) ASSERT_EQ(insert(intKey(i * 2), i), 1) << i << message();
+  auto counts = [&] {
+    std::vector<int> c;
+    auto root = node(0);
+    for (int r = 0; r < count(root); ++r) {
+      auto leaf = node(at(root, 12, r, 0));
+      c.push_back(count(leaf));
+      EXPECT_EQ(at(root, 12, r, 8), at(leaf, 12, 0, 8)) << r;
+      EXPECT_EQ(at(root, 12, r, 4), at(leaf, 12, 0, 4)) << r;
+    }
+    return c;
+  };
+  ASSERT_EQ(counts(), (std::vector<int>{20, 20}));
+  // Room in the second leaf: the first hands it entries, no new leaf.
+  ASSERT_EQ(remove(intKey(78), 39), 1) << message();
+  ASSERT_EQ(remove(intKey(76), 38), 1) << message();
+  ASSERT_EQ(insert(intKey(5), 100), 1) << message();
+  EXPECT_EQ(counts(), (std::vector<int>{19, 20}));
+  EXPECT_EQ(header().nextNode, 3);
+  EXPECT_EQ(at(node(at(node(0), 12, 1, 0)), 12, 0, 8), 36);
+  // Both full: the two become three.
+  ASSERT_EQ(insert(intKey(7), 101), 1) << message();
+  ASSERT_EQ(counts(), (std::vector<int>{20, 20}));
+  ASSERT_EQ(insert(intKey(9), 102), 1) << message();
+  EXPECT_EQ(counts(), (std::vector<int>{13, 14, 14}));
+  EXPECT_EQ(header().entries, 41);
+  EXPECT_EQ(header().nextNode, 4);
+  for (int key : {0, 5, 7, 9, 36, 74}) {
+    int found = -1;
+    EXPECT_EQ(fiFindEntry(file, intKey(key).data(), &found, FI_FIND_WHOLE, nullptr, nullptr, nullptr), 1) << key;
+  }
+}
+
+// Keys in any order fill the index to the most its root's leaves hold:
+// with leaves of 5 and a root of 6, a shuffled 30 keys all go in (entries
+// moving through full leaves to the one with room), the 31st is refused
+// and leaves the file as it was, and every key is found.
+TEST_F(IndexFile, KeysInAnyOrderFillTheRootsLeavesWhole) {
+  for (unsigned seed : {1u, 2u, 3u}) {
+    SCOPED_TRACE(seed);
+    if (file) fiClose(file);
+    file = nullptr;
+    makeIndex(INDEX_PRIMARY, {{TYPE_INT, 4}}, 5, static_cast<int>(seed));
+    std::vector<int> keys(30);
+    for (int i = 0; i < 30; ++i) keys[static_cast<size_t>(i)] = i * 10;
+    std::shuffle(keys.begin(), keys.end(), std::mt19937(seed));
+    for (int k : keys) ASSERT_EQ(insert(intKey(k), k), 1) << k << " " << message();
+    EXPECT_EQ(count(node(0)), 6);
+    auto before = bytes(name());
+    EXPECT_EQ(insert(intKey(5), 5), 0);
+    EXPECT_EQ(said(), "인덱스 서류가 가득 찼습니다. 더 이상 자료를 넣을 수 없습니다.");
+    EXPECT_EQ(bytes(name()), before);
+    for (int k : keys) {
+      int found = -1;
+      EXPECT_EQ(fiFindEntry(file, intKey(k).data(), &found, FI_FIND_WHOLE, nullptr, nullptr, nullptr), 1) << k;
+      EXPECT_EQ(found, k);
+    }
+    // Taking one out makes room for one, wherever it goes.
+    ASSERT_EQ(remove(intKey(keys[0]), keys[0]), 1) << message();
+    EXPECT_EQ(insert(intKey(5), 5), 1) << message();
   }
 }
 

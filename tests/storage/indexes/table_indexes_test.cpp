@@ -398,6 +398,44 @@ TEST_F(TableIndexes, OpenModeBitsSkipTheirChecks) {
   EXPECT_TRUE(table.open(tablePath().c_str(), 0x0020 | 0x0080)) << message();
 }
 
+// A user that ended without closing (killed, or cut by the power) leaves
+// the user counter raised. The next open by a user alone then checks every
+// entry of each index against the records, not only the leaves' heads and
+// counts: a power cut in the middle of a flush may keep part of a move of
+// entries inside a leaf, one entry doubled and the next lost, as here in
+// the key index, where the heads and counts still agree. With the counter
+// at rest the open passes such an index; raised, it builds it anew.
+TEST_F(TableIndexes, AnOpenAfterAUserEndedWithoutClosingChecksEveryEntry) {
+  makeKeyed();
+  putFive();
+  ASSERT_EQ(dbxRebuildIndexFiles(tablePath().c_str(), 5), 1) << message();
+  // The key index's one leaf holds ids 1, 3, 5 (records 1, 0, 4): the
+  // first entry's bytes over the second's lose record 0.
+  std::vector<unsigned char> fx = bytes("t.FX");
+  size_t leaf = FI_HEADER_SIZE + static_cast<size_t>(i32(fx, 8));
+  ASSERT_EQ(u16(fx, leaf), 3);
+  patch("t.FX", leaf + 2 + 12, std::vector<unsigned char>(fx.begin() + leaf + 2, fx.begin() + leaf + 2 + 12));
+  std::vector<unsigned char> torn = bytes("t.FX");
+  qoplat::testkit::MessageBoxRecorder boxes;
+  std::vector<char> r(static_cast<size_t>(recordSize), 0);
+  int32_t three = 3;
+  std::memcpy(r.data() + 5, &three, 4);
+  for (bool raised : {false, true}) {
+    SCOPED_TRACE(raised ? "counter raised" : "counter at rest");
+    if (raised) patch("t.yb", static_cast<size_t>(dataStart) - 512 + 30, le32(1));
+    ASSERT_TRUE(table.open(tablePath().c_str())) << message();
+    long found = -1;
+    qoErrorStop();
+    table.keyFind(r.data(), &found);
+    qoErrorStart();
+    EXPECT_EQ(found, raised ? 0 : -1);
+    EXPECT_EQ(boxes.shown().size(), raised ? 1u : 0u);
+    table.close();
+    EXPECT_EQ(bytes("t.FX") == torn, !raised);
+  }
+  EXPECT_EQ(indexOrder("t.FX"), (std::vector<int>{1, 0, 4}));
+}
+
 // Relations of one link over N, index 4.
 struct OneLink : cRelations {
   int parentLinkKey(cTable*, int link, cArrayInt& fields, int& number) override {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,40 @@ TEST_F(TableBatch, AppendsReachTheFileTogetherWhenTheBatchEnds) {
   table.close();
   ASSERT_TRUE(table.open(tablePath().c_str())) << message();
   EXPECT_EQ(table.entries(), 41);
+}
+
+// A durable change that moves entries a leaf held (a key appended inside
+// the order, a record deleted) flushes once, the index's bytes travelling
+// with the table's flush, once the disk holds the user counter with this
+// open counted in (after the table's first flush): an open after a power
+// cut then finds the counter raised and checks every entry. Before that,
+// the index's marked header is flushed on its own first.
+TEST_F(TableBatch, ChangesInsideTheOrderFlushOnceAfterTheTablesFirstFlush) {
+  std::vector<std::vector<char>> records;
+  for (int i = 0; i < 10; ++i) records.push_back(rec(("k" + std::to_string(10 + 2 * i)).c_str(), 100 + i));
+  makeKeyed(records);
+  auto flushesOf = [&](const std::function<int()>& change) {
+    qoplat::armFlushFault(1 << 30);
+    EXPECT_EQ(change(), 1) << message();
+    int n = qoplat::flushesSinceArmed();
+    qoplat::armFlushFault(0);
+    return n;
+  };
+  auto appendInside = [&](const char* id) {
+    return [this, id] {
+      std::vector<char> r = rec(id, 200);
+      return table.recAppend(r.data(), 1, 0, nullptr, nullptr);
+    };
+  };
+  EXPECT_EQ(flushesOf(appendInside("k11")), 2);
+  EXPECT_EQ(flushesOf(appendInside("k13")), 1);
+  EXPECT_EQ(flushesOf([this] { return table.recDelete(3); }), 1);
+  EXPECT_EQ(keyEntry("k11"), 10);
+  EXPECT_EQ(keyEntry("k13"), 11);
+  EXPECT_EQ(keyEntry("k16"), -1);
+  table.close();
+  ASSERT_EQ(table.open(tablePath().c_str()), 1) << message();
+  EXPECT_EQ(fiCheckIndexEntries(&table), 1) << message();
 }
 
 TEST_F(TableBatch, OtherAppendersWaitUntilTheBatchEnds) {
