@@ -1,5 +1,6 @@
 #include "shell/window_placement.h"
 
+#include "platform/window/owner_placement.h"
 #include "platform/window/paint.h"
 #include "platform/window/system_metrics.h"
 #include "platform/window/window.h"
@@ -22,6 +23,14 @@ void qoCenterWindow(HWND window) {
   RECT r{};
   if (!GetWindowRect(window, &r)) return;
   int width = r.right - r.left, height = r.bottom - r.top;
+  // A dialog stands over the window it belongs to, where the person looks,
+  // not off in a corner of a large screen.
+  const HWND owner = GetWindow(window, GW_OWNER);
+  if (owner && IsWindowVisible(owner) && !IsIconic(owner)) {
+    const POINT at = qoplat::placeOverOwner(owner, width, height);
+    MoveWindow(window, at.x, at.y, width, height, FALSE);
+    return;
+  }
   int x = GetSystemMetrics(SM_CXSCREEN) / 2 - width / 2;
   int y = GetSystemMetrics(SM_CYSCREEN) / 2 - height / 2;
   MoveWindow(window, x, y, width, height, FALSE);

@@ -1,12 +1,14 @@
-// Placing and scrolling windows: centring on the screen, and scrolling the
-// client area below a margin.
+// Placing and scrolling windows: centring over the owner or on the screen,
+// and scrolling the client area below a margin.
 #pragma once
 
 #include "platform/wintypes.h"
 
 extern "C" {
-// Moves the window, keeping its size, to the middle of the screen (integer
-// halves of the screen's and the window's sizes), without repainting.
+// Moves the window, keeping its size, to the middle of the window that owns
+// it when that one is on the screen (whole on the work area), else to the
+// middle of the screen (integer halves of the screen's and the window's
+// sizes), without repainting.
 void qoCenterWindow(HWND window);
 // Updates the window, then scrolls its client area below `margin` pixels
 // from the top by `pixels` downwards (qoScrollDown) or upwards (qoScrollUp).
