@@ -1,5 +1,6 @@
 #include "shell/window_placement.h"
 
+#include "platform/gdi/gdi.h"
 #include "platform/window/owner_placement.h"
 #include "platform/window/paint.h"
 #include "platform/window/system_metrics.h"
@@ -34,6 +35,19 @@ void qoCenterWindow(HWND window) {
   int x = GetSystemMetrics(SM_CXSCREEN) / 2 - width / 2;
   int y = GetSystemMetrics(SM_CYSCREEN) / 2 - height / 2;
   MoveWindow(window, x, y, width, height, FALSE);
+}
+
+void qoMoveChildAway(HWND child, int x, int y, int width, int height) {
+  RECT left{};
+  const HWND parent = GetParent(child);
+  const bool shown = parent && IsWindowVisible(child) && GetWindowRect(child, &left);
+  MoveWindow(child, x, y, width, height, FALSE);
+  if (!shown) return;
+  MapWindowPoints(HWND(), parent, reinterpret_cast<POINT*>(&left), 2);
+  RECT now{};
+  GetWindowRect(child, &now);
+  MapWindowPoints(HWND(), parent, reinterpret_cast<POINT*>(&now), 2);
+  if (!EqualRect(&left, &now)) InvalidateRect(parent, &left, FALSE);
 }
 
 void qoScrollDown(HWND window, int margin, int pixels) { scrollBelow(window, margin, pixels); }
