@@ -8,6 +8,7 @@
 #include "core/notification.h"
 #include "platform/controls/dialog.h"
 #include "platform/window/messages.h"
+#include "platform/window/owner_placement.h"
 #include "platform/window/system_metrics.h"
 #include "platform/window/window.h"
 #include "platform/window/window_styles.h"
@@ -46,9 +47,18 @@ void cModeless::mlSetWnd(HWND dialog) {
     cx = own.right - own.left;
     cy = own.bottom - own.top;
   }
+  // No place of its own yet: over the window it works for when that one is
+  // on the screen, else in the middle of the screen.
   if (x == 0 && y == 0) {
-    x = (screenWidth - cx) / 2;
-    y = (screenHeight - cy) / 2;
+    const HWND owner = GetWindow(dialog, GW_OWNER);
+    if (owner && IsWindowVisible(owner) && !IsIconic(owner)) {
+      const POINT at = qoplat::placeOverOwner(owner, cx, cy);
+      x = at.x;
+      y = at.y;
+    } else {
+      x = (screenWidth - cx) / 2;
+      y = (screenHeight - cy) / 2;
+    }
   }
   if (x < 1) x = 0;
   if (y < 1) y = 0;

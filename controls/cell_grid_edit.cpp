@@ -25,6 +25,7 @@
 #include "platform/window/window.h"
 #include "shell/drawing.h"
 #include "shell/library_objects.h"
+#include "shell/window_placement.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ void cCell::parkEditor() {
   if (!curEdit) return;
   RECT placed;
   GetWindowRect(curEdit->wnd(), &placed);
-  MoveWindow(curEdit->wnd(), -1000, -1000, placed.right - placed.left, placed.bottom - placed.top, FALSE);
+  qoMoveChildAway(curEdit->wnd(), -1000, -1000, placed.right - placed.left, placed.bottom - placed.top);
   curEdit->setReady(1);
   curEdit->setNotifyKey(0);
   curEdit->setNotifyKey(VK_RETURN);
@@ -120,7 +121,7 @@ void cCell::show_block() {
   curEdit = chosen;
   bool right = chosen == rightEdit;
   HideCaret(chosen->wnd());
-  MoveWindow(chosen->wnd(), r.left + offset - (right ? 1 : 2), r.top + 1, 2, r.bottom - r.top - 2, FALSE);
+  qoMoveChildAway(chosen->wnd(), r.left + offset - (right ? 1 : 2), r.top + 1, 2, r.bottom - r.top - 2);
   ShowWindow(chosen->wnd(), SW_SHOW);
   if (hadFocus) SetFocus(chosen->wnd());
   int width = std::max(static_cast<int>(r.right - r.left), 8);

@@ -173,8 +173,10 @@ class cFormView : public cFR {
   void onSize(int width, int height);
   void applyAnchors();
   void updateScrollBars();
-  void onVScroll(int request);
-  void onHScroll(int request);
+  // `thumb`: where the thumb was dropped or is dragged (SB_THUMBPOSITION,
+  // SB_THUMBTRACK); the bar itself stays where it was until it is set.
+  void onVScroll(int request, int thumb = 0);
+  void onHScroll(int request, int thumb = 0);
   void onWheel(int delta, bool horizontal);
   void scrollToX(int x);
   void scrollToY(int y);

@@ -119,17 +119,15 @@ void cFormView::scrollByY(int delta) { scrollToY(scrollY + delta); }
 
 void cFormView::scrollByX(int delta) { scrollToX(scrollX + delta); }
 
-void cFormView::onVScroll(int request) {
+void cFormView::onVScroll(int request, int thumb) {
   const RECT client = clientOf(hwnd);
   switch (request) {
     case SB_LINEUP: scrollByY(-kScrollLine); break;
     case SB_LINEDOWN: scrollByY(kScrollLine); break;
     case SB_PAGEUP: scrollByY(-client.bottom / 2); break;
     case SB_PAGEDOWN: scrollByY(client.bottom / 2); break;
-    case SB_THUMBPOSITION:
-      if (frame && frame->wnd())
-        scrollToY(frame->scrollPos(FRAME_VSCROLL));
-      break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: scrollToY(thumb); break;
     default: break;
   }
 }
@@ -155,17 +153,15 @@ void cFormView::onWheel(int delta, bool horizontal) {
   }
 }
 
-void cFormView::onHScroll(int request) {
+void cFormView::onHScroll(int request, int thumb) {
   const RECT client = clientOf(hwnd);
   switch (request) {
     case SB_LINELEFT: scrollByX(-kScrollLine); break;
     case SB_LINERIGHT: scrollByX(kScrollLine); break;
     case SB_PAGELEFT: scrollByX(-client.right / 2); break;
     case SB_PAGERIGHT: scrollByX(client.right / 2); break;
-    case SB_THUMBPOSITION:
-      if (frame && frame->wnd())
-        scrollToX(frame->scrollPos(FRAME_HSCROLL));
-      break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: scrollToX(thumb); break;
     default: break;
   }
 }

@@ -69,8 +69,8 @@ LRESULT cFormView::wndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_UNDO: onUndo(); return 0;
     case WM_PALETTECHANGED: onPaletteChanged(HWND(static_cast<uint32_t>(wParam))); return 0;
     case WM_RBUTTONDOWN: return 0;
-    case WM_VSCROLL: onVScroll(LOWORD(wParam)); return 0;
-    case WM_HSCROLL: onHScroll(LOWORD(wParam)); return 0;
+    case WM_VSCROLL: onVScroll(LOWORD(wParam), HIWORD(wParam)); return 0;
+    case WM_HSCROLL: onHScroll(LOWORD(wParam), HIWORD(wParam)); return 0;
     case WM_MOUSEWHEEL:
     case WM_MOUSEHWHEEL: onWheel(static_cast<int16_t>(HIWORD(wParam)), message == WM_MOUSEHWHEEL); return 0;
     case WM_CTLCOLOREDIT: return onCtlColorEdit(HDC(wParam), HWND(lParam));

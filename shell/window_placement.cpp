@@ -1,5 +1,7 @@
 #include "shell/window_placement.h"
 
+#include "platform/gdi/gdi.h"
+#include "platform/window/owner_placement.h"
 #include "platform/window/paint.h"
 #include "platform/window/system_metrics.h"
 #include "platform/window/window.h"
@@ -22,9 +24,30 @@ void qoCenterWindow(HWND window) {
   RECT r{};
   if (!GetWindowRect(window, &r)) return;
   int width = r.right - r.left, height = r.bottom - r.top;
+  // A dialog stands over the window it belongs to, where the person looks,
+  // not off in a corner of a large screen.
+  const HWND owner = GetWindow(window, GW_OWNER);
+  if (owner && IsWindowVisible(owner) && !IsIconic(owner)) {
+    const POINT at = qoplat::placeOverOwner(owner, width, height);
+    MoveWindow(window, at.x, at.y, width, height, FALSE);
+    return;
+  }
   int x = GetSystemMetrics(SM_CXSCREEN) / 2 - width / 2;
   int y = GetSystemMetrics(SM_CYSCREEN) / 2 - height / 2;
   MoveWindow(window, x, y, width, height, FALSE);
+}
+
+void qoMoveChildAway(HWND child, int x, int y, int width, int height) {
+  RECT left{};
+  const HWND parent = GetParent(child);
+  const bool shown = parent && IsWindowVisible(child) && GetWindowRect(child, &left);
+  MoveWindow(child, x, y, width, height, FALSE);
+  if (!shown) return;
+  MapWindowPoints(HWND(), parent, reinterpret_cast<POINT*>(&left), 2);
+  RECT now{};
+  GetWindowRect(child, &now);
+  MapWindowPoints(HWND(), parent, reinterpret_cast<POINT*>(&now), 2);
+  if (!EqualRect(&left, &now)) InvalidateRect(parent, &left, FALSE);
 }
 
 void qoScrollDown(HWND window, int margin, int pixels) { scrollBelow(window, margin, pixels); }

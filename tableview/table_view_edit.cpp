@@ -25,6 +25,7 @@
 #include "platform/window/paint.h"
 #include "platform/window/window.h"
 #include "shell/text_draw.h"
+#include "shell/window_placement.h"
 #include "storage/tables/field.h"
 #include "storage/tables/field_values.h"
 #include "storage/tables/table.h"
@@ -121,7 +122,7 @@ void cTableView::show_edit(int offset, int k, const RECT& rect) {
   int width = rect.right - rect.left;
   int height = std::max(static_cast<int>(rect.bottom - rect.top), 16);
   HideCaret(editor->wnd());
-  MoveWindow(editor->wnd(), rect.left + offset - 2, rect.top, 2, rect.bottom - rect.top, FALSE);
+  qoMoveChildAway(editor->wnd(), rect.left + offset - 2, rect.top, 2, rect.bottom - rect.top);
   ShowCaret(editor->wnd());
   editor->setNotifyKey(0);
   editor->setNotifyKey(VK_RETURN);
@@ -141,11 +142,11 @@ void cTableView::show_edit(int offset, int k, const RECT& rect) {
 }
 
 void cTableView::hide_edit() {
-  if (popupButton && popupButton->wnd()) MoveWindow(popupButton->wnd(), -1000, -1000, 16, 16, FALSE);
+  if (popupButton && popupButton->wnd()) qoMoveChildAway(popupButton->wnd(), -1000, -1000, 16, 16);
   if (!editor || !editor->wnd()) return;
   HideCaret(editor->wnd());
   setEditorText("");
-  MoveWindow(editor->wnd(), -100, -100, 40, 40, FALSE);
+  qoMoveChildAway(editor->wnd(), -100, -100, 40, 40);
   editor->setReadOnly(1);
   editor->setReadOnlyEx(1);
   editor->setReady(1);

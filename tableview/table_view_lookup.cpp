@@ -23,6 +23,7 @@
 #include "platform/window/window.h"
 #include "shell/library_objects.h"
 #include "shell/text_draw.h"
+#include "shell/window_placement.h"
 #include "storage/dictionary/lookup_list_props.h"
 #include "storage/tables/field.h"
 #include "storage/tables/table.h"
@@ -87,7 +88,7 @@ void cTableView::releaseLookupSource() {
 void cTableView::placePopupButton(int column, const RECT& rect) {
   if (!popupButton || !popupButton->wnd()) return;
   if (!isPopupFid(column) || !canEdit()) {
-    MoveWindow(popupButton->wnd(), -1000, -1000, 16, rect.bottom - rect.top + 1, FALSE);
+    qoMoveChildAway(popupButton->wnd(), -1000, -1000, 16, rect.bottom - rect.top + 1);
     return;
   }
   MoveWindow(popupButton->wnd(), rect.right + 3, rect.top - 1, 16, rect.bottom - rect.top + 1, TRUE);

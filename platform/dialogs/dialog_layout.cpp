@@ -1,6 +1,7 @@
 #include "platform/dialogs/dialog_layout.h"
 
 #include "platform/ui/common_dialog_error.h"
+#include "platform/window/owner_placement.h"
 #include "platform/window/system_metrics.h"
 
 namespace qoplat::dialogs {
@@ -17,11 +18,10 @@ controls::DialogTemplate commonTemplate(const char* caption, short cx, short cy)
 }
 
 void centreDialog(HWND dialog) {
-  RECT work = workArea(), r;
+  RECT r{};
   GetWindowRect(dialog, &r);
-  SetWindowPos(dialog, HWND(), work.left + (work.right - work.left - (r.right - r.left)) / 2,
-               work.top + (work.bottom - work.top - (r.bottom - r.top)) / 2, 0, 0,
-               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  const POINT at = placeOverOwner(GetWindow(dialog, GW_OWNER), r.right - r.left, r.bottom - r.top);
+  SetWindowPos(dialog, HWND(), at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 INT_PTR runOwnDialog(const std::vector<unsigned char>& bytes, HWND owner, DLGPROC proc, void* state) {

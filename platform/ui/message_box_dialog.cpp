@@ -5,6 +5,7 @@
 
 #include "platform/controls/dialog.h"
 #include "platform/ui/message_box.h"
+#include "platform/window/owner_placement.h"
 
 namespace qoplat {
 namespace {
@@ -136,16 +137,8 @@ void layOut(HWND dialog, Box& box) {
   AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrA(dialog, GWL_STYLE)), FALSE,
                      static_cast<DWORD>(GetWindowLongPtrA(dialog, GWL_EXSTYLE)));
   int width = frame.right - frame.left, height = frame.bottom - frame.top;
-  // Over the window it speaks for, where the person is looking; in the
-  // screen's middle when it has none on the screen. Always whole on the screen.
-  RECT over = work;
-  HWND owner = GetWindow(dialog, GW_OWNER);
-  if (owner && IsWindowVisible(owner) && !IsIconic(owner)) GetWindowRect(owner, &over);
-  int boxLeft = std::clamp<int>(over.left + (over.right - over.left - width) / 2, work.left,
-                                std::max<int>(work.left, work.right - width));
-  int boxTop = std::clamp<int>(over.top + (over.bottom - over.top - height) / 2, work.top,
-                               std::max<int>(work.top, work.bottom - height));
-  SetWindowPos(dialog, nullptr, boxLeft, boxTop, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  const POINT at = placeOverOwner(GetWindow(dialog, GW_OWNER), width, height);
+  SetWindowPos(dialog, nullptr, at.x, at.y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
   int x = (clientWidth - buttonsWidth) / 2, y = textBottom + kMargin;
   for (int i = 0; i < box.count; ++i, x += kButtonWidth + kButtonGap)
     MoveWindow(GetDlgItem(dialog, box.buttons[i]), x, y, kButtonWidth, kButtonHeight, FALSE);

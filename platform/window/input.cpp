@@ -61,6 +61,32 @@ HWND mouseTarget(POINT screen, int* hit) {
   return nullptr;
 }
 
+// A window that is disabled, or stands in a disabled one (the owner of a
+// modal dialog or message box), takes no mouse input: clicks behind a box
+// must not start the same work again under it.
+bool refusesMouse(HWND target) {
+  if (find(state().capture)) return false;
+  for (Window* w = find(target); w; w = find(w->parent))
+    if (w->style & WS_DISABLED) return true;
+  return false;
+}
+
+// A press on a window that waits for its modal dialog brings that dialog
+// forward (the topmost visible, enabled window the pressed one owns).
+void raiseWaitingDialog(HWND pressed) {
+  Window* top = topLevelOf(find(pressed));
+  if (!top) return;
+  for (HWND h : state().topLevels) {
+    Window* o = find(h);
+    if (!o || o == top || !(o->style & WS_VISIBLE) || (o->style & WS_DISABLED)) continue;
+    for (Window* up = find(o->owner); up; up = find(up->owner))
+      if (up == top) {
+        activate(h, WA_CLICKACTIVE);
+        return;
+      }
+  }
+}
+
 void postMouse(HWND target, int hit, UINT clientMsg, POINT screen, WPARAM extra = 0) {
   MSG m{target, clientMsg, 0, 0, GetTickCount(), screen};
   if (hit == HTCLIENT) {
@@ -92,7 +118,7 @@ void inputMouseMove(POINT screen) {
   input().cursor = screen;
   int hit = HTNOWHERE;
   HWND target = mouseTarget(screen, &hit);
-  if (!target) return;
+  if (!target || refusesMouse(target)) return;
   if (!find(state().capture)) SendMessageA(target, WM_SETCURSOR, static_cast<WPARAM>(target.id), MAKELPARAM(hit, WM_MOUSEMOVE));
   if (find(target)) postMouse(target, hit, WM_MOUSEMOVE, screen);
 }
@@ -106,6 +132,10 @@ void inputMouseButton(MouseButton button, bool down, POINT screen) {
   int hit = HTNOWHERE;
   HWND target = mouseTarget(screen, &hit);
   if (!target) return;
+  if (refusesMouse(target)) {
+    if (down) raiseWaitingDialog(target);
+    return;
+  }
   if (!down) {
     postMouse(target, hit, base + 1, screen);
     return;

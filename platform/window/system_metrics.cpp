@@ -1,6 +1,10 @@
 #include "platform/window/system_metrics.h"
 
+#include <algorithm>
+
 #include "platform/gdi/gdi.h"
+#include "platform/window/owner_placement.h"
+#include "platform/window/window.h"
 
 namespace qoplat {
 namespace {
@@ -66,6 +70,17 @@ RECT workArea() {
   const ScreenInfo& s = screen();
   if (s.work.right > s.work.left && s.work.bottom > s.work.top) return s.work;
   return RECT{0, 0, s.width, s.height - kTaskBarHeight};
+}
+
+POINT placeOverOwner(HWND owner, int width, int height) {
+  const RECT work = workArea();
+  RECT over = work;
+  if (owner && IsWindowVisible(owner) && !IsIconic(owner)) GetWindowRect(GetAncestor(owner, GA_ROOT), &over);
+  const LONG left = std::clamp<LONG>(over.left + (over.right - over.left - width) / 2, work.left,
+                                     std::max<LONG>(work.left, work.right - width));
+  const LONG top = std::clamp<LONG>(over.top + (over.bottom - over.top - height) / 2, work.top,
+                                    std::max<LONG>(work.top, work.bottom - height));
+  return POINT{left, top};
 }
 
 }  // namespace qoplat

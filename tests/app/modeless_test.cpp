@@ -101,7 +101,19 @@ class Modeless : public testing::Test {
   std::vector<Closing> closings;
 };
 
+// A window in the upper left of a large screen: the dialog opens over it,
+// not off its lower right corner in the screen's middle.
+TEST_F(Modeless, AFirstOpeningStandsOverTheWindowItWorksFor) {
+  MoveWindow(top, 10, 20, 700, 500, TRUE);
+  ShowWindow(top, SW_SHOW);
+  open();
+  RECT r = windowRect(dialog);
+  EXPECT_NEAR((r.left + r.right) / 2, 10 + 700 / 2, 1);
+  EXPECT_NEAR((r.top + r.bottom) / 2, 20 + 500 / 2, 1);
+}
+
 TEST_F(Modeless, AFirstOpeningCentresTheDialogAtItsOwnSize) {
+  ShowWindow(top, SW_HIDE);
   open();
   RECT r = windowRect(dialog);
   int width = r.right - r.left, height = r.bottom - r.top;

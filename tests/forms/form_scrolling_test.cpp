@@ -6,6 +6,7 @@
 
 #include "platform/window/input.h"
 #include "platform/window/scroll_bars.h"
+#include "platform/window/system_metrics.h"
 #include "tests/forms/running_form_fixture.h"
 
 namespace formtest {
@@ -84,6 +85,24 @@ TEST_F(FormScrolling, TheBarBesideTheNavigatorIsDisabledWhileTheFormFits) {
     EXPECT_EQ(view->scrollOriginX(), wide ? 32 : 0);
     closeForm();
   }
+}
+
+// The thumb dragged along the bar beside the navigator scrolls the form
+// as it goes and stays where it was let go.
+TEST_F(FormScrolling, TheThumbDraggedAlongTheBarScrollsTheFormAndStaysThere) {
+  buildPeopleForm();
+  root->rect = RECT{0, 0, 1800, 200};
+  cFormView* view = open(0);
+  ASSERT_NE(view, nullptr) << message();
+  HWND bar = frameGet(frameWindow)->control(FRAME_HSCROLL);
+  ASSERT_TRUE(bar && IsWindowVisible(bar));
+  RECT r{};
+  GetWindowRect(bar, &r);
+  const int width = r.right - r.left;
+  ui.drag(bar, POINT{GetSystemMetrics(SM_CXHSCROLL) + 4, 5}, POINT{width / 2, 5});
+  ui.runUntilIdle();
+  EXPECT_GT(view->scrollOriginX(), 0);
+  EXPECT_EQ(GetScrollPos(bar, SB_CTL), view->scrollOriginX());
 }
 
 }  // namespace

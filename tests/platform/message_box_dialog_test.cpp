@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -150,6 +151,47 @@ TEST_F(MessageBoxDialogTest, SizedToItsTextOverItsDisabledOwner) {
   MessageBoxA(owner, "짧다.", "제목", MB_OK);
   EXPECT_EQ(edge.rect.right, work.right);
   EXPECT_EQ(edge.rect.bottom, work.bottom);
+  DestroyWindow(owner);
+}
+
+// A person clicking behind an open box, on a child of the window it speaks
+// for (a navigator button, say): nothing reaches that window, and the box
+// comes forward. After the answer clicks reach it again.
+TEST_F(MessageBoxDialogTest, ClicksBehindTheBoxReachNothingOfItsOwner) {
+  qotest::MessageLog log;
+  HWND owner = qotest::makeTopLevel("QoTestRecorder", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{150, 120, 850, 620});
+  HWND child = qotest::makeChild(owner, 7, RECT{10, 10, 110, 40});
+  HWND other = qotest::makeTopLevel("QoTestRecorder", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{0, 0, 60, 60});
+  HWND box = HWND();
+  bool activeAfterClick = false;
+  ui.whenWaiting([&] {
+    box = GetActiveWindow();
+    ui.click(child, 20, 10);
+    ui.click(owner, 300, 300);
+    ui.whenWaiting([&] {
+      // Another window of the program took the activation: a click behind
+      // the box gives it back to the box.
+      SetActiveWindow(other);
+      ui.click(child, 20, 10);
+      ui.whenWaiting([&] {
+        activeAfterClick = GetActiveWindow() == box;
+        ui.pressKey(VK_RETURN);
+      });
+    });
+  });
+  log.clear();
+  MessageBoxA(owner, "저장할 수 없습니다.", "제목", MB_OK);
+  auto presses = [&](HWND w) {
+    std::vector<UINT> m = log.messages(w);
+    return std::count(m.begin(), m.end(), UINT(WM_LBUTTONDOWN)) + std::count(m.begin(), m.end(), UINT(WM_LBUTTONUP));
+  };
+  EXPECT_EQ(presses(child), 0);
+  EXPECT_EQ(presses(owner), 0);
+  EXPECT_TRUE(activeAfterClick);
+  ui.click(child, 20, 10);
+  ui.runUntilIdle();
+  EXPECT_EQ(presses(child), 2);
+  DestroyWindow(other);
   DestroyWindow(owner);
 }
 

@@ -30,6 +30,26 @@ TEST(WindowPlacement, CentresOnTheScreenKeepingTheSize) {
   }
 }
 
+// A dialog of a window in a corner of the screen stands over that window.
+TEST(WindowPlacement, CentresAnOwnedWindowOverItsOwner) {
+  shelltest::ScriptedWindows windows;
+  HWND top = windows.top();
+  MoveWindow(top, 0, 0, 600, 400, TRUE);
+  HWND dialog = windows.popup(top);
+  MoveWindow(dialog, 900, 700, 201, 101, TRUE);
+  qoCenterWindow(dialog);
+  RECT r{};
+  GetWindowRect(dialog, &r);
+  EXPECT_EQ(r.left, (600 - 201) / 2);
+  EXPECT_EQ(r.top, (400 - 101) / 2);
+  EXPECT_EQ(r.right - r.left, 201);
+  // An owner out of sight: the middle of the screen.
+  ShowWindow(top, SW_HIDE);
+  qoCenterWindow(dialog);
+  GetWindowRect(dialog, &r);
+  EXPECT_EQ(r.left, GetSystemMetrics(SM_CXSCREEN) / 2 - 201 / 2);
+}
+
 // A window painted in bands of 4 rows (black, white, ...), scrolled below a
 // margin of 8 rows.
 class Scrolling : public testing::Test {

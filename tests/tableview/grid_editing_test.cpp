@@ -142,6 +142,30 @@ TEST_F(GridEditing, TheCurrentCellShowsWhetherTheGridHasTheKeys) {
   EXPECT_EQ(qotest::pixelsUnderEditorNot(ui, grid, RGB(0, 0, 0)), 0);
 }
 
+// The parked editor is a black bar where the current cell's text begins:
+// the cells it stood in show their own white again once it moves on.
+TEST_F(GridEditing, TheCaretBarLeavesNoMarkInTheCellsItLeft) {
+  ASSERT_NE(open(), nullptr) << message();
+  grid->setFocus();
+  ui.runUntilIdle();
+  std::vector<RECT> stood;
+  for (int k : {0, VK_RIGHT, VK_RIGHT, VK_DOWN}) {
+    if (k) press(k);
+    RECT bar{};
+    GetWindowRect(grid->cellEditor()->wnd(), &bar);
+    MapWindowPoints(HWND(), grid->wnd(), reinterpret_cast<POINT*>(&bar), 2);
+    ASSERT_EQ(bar.right - bar.left, 2);
+    stood.push_back(bar);
+  }
+  ASSERT_TRUE(ui.writePng(frameWindow, std::string(QO_TEST_BINARY_DIR) + "/grid_caret_left.png"));
+  for (size_t i = 0; i + 1 < stood.size(); ++i) {
+    int dark = 0;
+    for (int y = stood[i].top; y < stood[i].bottom; ++y)
+      for (int x = stood[i].left; x < stood[i].right; ++x) dark += ui.pixel(grid->wnd(), x, y) == RGB(0, 0, 0);
+    EXPECT_EQ(dark, 0) << "cell " << i;
+  }
+}
+
 TEST_F(GridEditing, EscapeForgetsTheTypedTextAndNothingIsWritten) {
   ASSERT_NE(open(), nullptr) << message();
   // A click opens the cell with its text, the caret where it was clicked.
