@@ -497,6 +497,9 @@ inline constexpr char kMsgDocumentPropertiesFailed[] = "DocumentProperties() fai
 inline constexpr char kMsgCreateDcFailed[] = "Device context not returned from CreateDC().";
 inline constexpr char kMsgPrinterNoBitBlt[] = "This printer can not support BitBlt.";
 inline constexpr char kMsgPrintDlgFailed[] = "PrintDlg() 실패.";
+inline constexpr char kMsgNoPrinterSetUp[] =
+    "설정된 프린터가 없습니다.\n다음 인쇄 대화상자의 프린터 목록에서 프린터를 고르거나, "
+    "\"파일로 인쇄\"를 골라 PDF 파일로 인쇄하십시오.";
 inline constexpr char kMsgStartDocFailed[] = "Failed in StartDoc().";
 inline constexpr char kMsgTaskStartDoc[] = "StartDoc()";
 inline constexpr char kMsgEndDocFailed[] = "Failed in EndDoc().";

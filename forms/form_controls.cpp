@@ -233,3 +233,17 @@ void cFormView::destroyControls() {
   for (int i = root->childCount() - 1; i >= 0; --i) destroyItemControl(root->child(i));
   focused = nullptr;
 }
+
+void cFormView::destroyControlsForSheets() {
+  if (!root)
+    return;
+  for (int i = root->childCount() - 1; i >= 0; --i) {
+    cUserItem* item = root->child(i);
+    const int kept = item->wndType();
+    if (item->window && (kept == ITEMWND_VIEW || kept == ITEMWND_CHECK || kept == ITEMWND_RADIO))
+      ShowWindow(item->window, SW_HIDE);
+    else
+      destroyItemControl(item);
+  }
+  focused = nullptr;
+}

@@ -85,6 +85,8 @@ int drawFormCopy(HDC dc, cFormView* view, int x, int y, ABORTPROC abortProc, con
         item->DrawLine(dc, item->linePoints[0] + x, item->linePoints[1] + y, item->linePoints[2] + x,
                        item->linePoints[3] + y);
         break;
+      case ITEM_CHECKBOX:
+      case ITEM_RADIO: item->drawChoice(dc, r, view->itemIsChecked(item)); break;
       case ITEM_LABEL:
       case ITEM_VAR:
       case ITEM_COMBOOLD:

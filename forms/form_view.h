@@ -326,6 +326,10 @@ class cFormView : public cFR {
   // The embedded grid of a disabled item takes neither new rows nor changes.
   void lockEmbeddedGrid(cUserItem* item, bool locked);
   void destroyControls();
+  // The controls go but the embedded grids, check boxes and radio buttons,
+  // which are hidden: they follow the records a preview shows (the grids'
+  // rows, the state the record's scripts set) onto its sheets.
+  void destroyControlsForSheets();
   void freeChildTables();
   // A split bar moved to the new left (or top, for a horizontal bar) edge,
   // with the objects it names.
@@ -392,6 +396,9 @@ class cFormView : public cFR {
   int objSetValue(const char* name, int value);
   int objValue(const char* name);
   int objIsChecked(const char* name) override;
+  // Whether a two-state button, check box or radio button is checked: its
+  // live control's state, else the value it keeps.
+  int itemIsChecked(cUserItem* item) const;
   int objSetCheck(const char* name, int state) override;
   COLORREF objColor(const char* name, int which);
   int objSetColor(const char* name, int which, COLORREF colour);

@@ -113,7 +113,7 @@ LRESULT cFormView::previewEnter() {
     return 0;
   }
   freeLookupTable();
-  destroyControls();
+  destroyControlsForSheets();
   // The control that had the focus is gone: the page keys go to the view.
   setFocus();
   InvalidateRect(hwnd, nullptr, TRUE);
@@ -123,6 +123,8 @@ LRESULT cFormView::previewEnter() {
 LRESULT cFormView::previewLeave() {
   if (!preview || !SendMessageA(hwnd, DOC_PREVIEWCLOSE, 0, 0)) return 0;
   preview = 0;
+  // The controls kept for the sheets are made anew with the others.
+  destroyControls();
   initView(0, nullptr);
   cNoti recno;
   recno.value = static_cast<int32_t>(curRno());

@@ -107,7 +107,10 @@ int cFormView::objValue(const char* name) {
 
 int cFormView::objIsChecked(const char* name) {
   cUserItem* item = findObject(name);
-  if (!item) return 0;
+  return item ? itemIsChecked(item) : 0;
+}
+
+int cFormView::itemIsChecked(cUserItem* item) const {
   switch (item->kind) {
     case ITEM_BUTTON:
       if (!item->hasFlag(ITEMF_STYLE2) || item->wndType() != ITEMWND_BUTTON) return 0;

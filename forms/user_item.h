@@ -336,6 +336,9 @@ class cUserItem : public cBase {
   // boxes show. Lines, picture boxes, barcodes, rich-text boxes and the
   // background have their own painters below.
   void draw(HDC dc, const RECT& r, const char* text);
+  // A check box or radio button as a sheet shows it: checked or not, as
+  // its record left it (the painter above never shows the state).
+  void drawChoice(HDC dc, const RECT& r, int checked);
   // The line with the item's line style, its line width as that many
   // parallel one-unit lines, in the border colour.
   void DrawLine(HDC dc, int x1, int y1, int x2, int y2);
@@ -421,8 +424,8 @@ class cUserItem : public cBase {
   void drawBox(HDC dc, const RECT& r, int focus);
   void drawLabel(HDC dc, const RECT& r, const char* text, int focus);
   void drawButton(HDC dc, const RECT& r, int focus);
-  void drawCheckBox(HDC dc, const RECT& r, int focus);
-  void drawRadioButton(HDC dc, const RECT& r, int focus);
+  void drawCheckBox(HDC dc, const RECT& r, int focus, int checked = 0);
+  void drawRadioButton(HDC dc, const RECT& r, int focus, int checked = 0);
   void drawComboBox(HDC dc, const RECT& r, const char* text);
   void drawListBox(HDC dc, const RECT& r, int focus);
   void drawCalendar(HDC dc, const RECT& r);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "controls/button_face.h"
+#include "controls/column_text.h"
 #include "controls/updown.h"
 #include "forms/user_item.h"
 #include "platform/gdi/gdi.h"
@@ -52,14 +53,21 @@ void cUserItem::drawButton(HDC dc, const RECT& r, int focus) {
     DrawFocusRect(dc, &r);
 }
 
-void cUserItem::drawCheckBox(HDC dc, const RECT& r, int focus) {
+void cUserItem::drawChoice(HDC dc, const RECT& r, int checked) {
+  if (kind == ITEM_CHECKBOX)
+    drawCheckBox(dc, r, 0, checked);
+  else if (kind == ITEM_RADIO)
+    drawRadioButton(dc, r, 0, checked);
+}
+
+void cUserItem::drawCheckBox(HDC dc, const RECT& r, int focus, int checked) {
   RECT textArea{r.left + kCheckTextIndent, r.top, r.right, r.bottom};
   if (!hasFlag(ITEMF_TRANSPARENT))
     qoFillRect(dc, textArea.left, textArea.top, textArea.right, textArea.bottom, fillColor);
   else if (focus)
     DrawFocusRect(dc, &r);
-  // The square: a window-coloured inside in a sunken two-unit frame. The
-  // check state is a live control's business; a painted one never shows it.
+  // The square: a window-coloured inside in a sunken two-unit frame, with
+  // the tick of a checked box.
   const int l = r.left;
   const int t = r.top;
   const int e = kCheckBoxSide;
@@ -72,6 +80,8 @@ void cUserItem::drawCheckBox(HDC dc, const RECT& r, int focus) {
   qoLine(dc, l + e, t, l + e, t + e + 1, kFixedHigh);
   qoLine(dc, l + 1, t + e - 1, l + e, t + e - 1, kFixedLight);
   qoLine(dc, l + e - 1, t + 1, l + e - 1, t + e, kFixedLight);
+  if (checked)
+    drawTickMark(dc, l, t, kFixedDark);
   if (caption.isBlank())
     return;
   textArea = RECT{textArea.left + 1, textArea.top + 1, textArea.right - 1, textArea.bottom - 1};
@@ -85,12 +95,12 @@ void cUserItem::drawCheckBox(HDC dc, const RECT& r, int focus) {
   paintText(dc, caption, textArea, kFixedShadow, kOneLine, fontHandle);
 }
 
-void cUserItem::drawRadioButton(HDC dc, const RECT& r, int focus) {
+void cUserItem::drawRadioButton(HDC dc, const RECT& r, int focus, int checked) {
   const int transparent = hasFlag(ITEMF_TRANSPARENT);
   if (transparent && focus)
     DrawFocusRect(dc, &r);
   RADIOSTATE state{};
-  state.checked = 0;
+  state.checked = checked;
   state.pressed = 0;
   state.enabled = 1;
   state.focused = 0;

@@ -74,12 +74,13 @@ void writeSettingsBack(HGLOBAL block, PRINTJOB* job) {
   GlobalUnlock(block);
 }
 
-// Runs the print dialog over the record; false when it was cancelled or
-// failed (the failure shown).
-bool runPrintDialog(PRINTDLGA* pd) {
+// Runs the print dialog over the record (printing to a file chosen at the
+// start when `toFile`); false when it was cancelled or failed (the failure
+// shown).
+bool runPrintDialog(PRINTDLGA* pd, bool toFile) {
   pd->nMinPage = 0;
   pd->nMaxPage = 65534;
-  pd->Flags = PD_ALLPAGES | PD_COLLATE | PD_NOSELECTION | PD_RETURNDC;
+  pd->Flags = PD_ALLPAGES | PD_COLLATE | PD_NOSELECTION | PD_RETURNDC | (toFile ? PD_PRINTTOFILE : 0);
   if (PrintDlgA(pd)) return true;
   if (CommDlgExtendedError() != 0) MbOK(pd->hwndOwner, kMsgPrintDlgFailed);
   return false;
@@ -90,7 +91,7 @@ bool runPrintDialog(PRINTDLGA* pd) {
 bool startDocument(PRINTJOB* job, PRINTDLGA* pd, const PrinterNames& names) {
   std::string title(job->title, strnlen(job->title, sizeof job->title));
   std::string output;
-  if (names.port == "FILE:" && !askOutputFile(pd->hwndOwner, &output)) return false;
+  if (names.port == kPrintToFilePort && !askOutputFile(pd->hwndOwner, &output)) return false;
   DOCINFOA info{sizeof(DOCINFOA), title.c_str(), output.empty() ? nullptr : output.c_str(), nullptr, 0};
   if (StartDocA(pd->hDC, &info) > 0) return true;
   qoErrorSetSystem(kMsgStartDocFailed);
@@ -136,12 +137,19 @@ int prInit(PRINTJOB* job, PRINTCTX* out) {
   char printer[kPrinterNameSize] = {};
   strCopyToField(printer, job->printer);
   PrinterNames names;
-  if (!findJobPrinter(printer, &names)) {
-    qoErrorShow(nullptr);
-    return fail();
+  qoErrorStop();
+  const bool printerSetUp = findJobPrinter(printer, &names);
+  qoErrorStart();
+  if (printerSetUp) {
+    pd->hDevMode = prPrinterSettings(names.driver.c_str(), names.device.c_str(), names.port.c_str(),
+                                     &job->orientation, &job->paperSize, &job->paperLength, &job->paperWidth, 1);
+  } else {
+    // Without a printer the person is told so and chooses in the print
+    // dialog: a printer of its list, or a file.
+    MbOK(top, kMsgNoPrinterSetUp);
+    names = pageWithoutPrinter();
+    pd->hDevMode = settingsWithoutPrinter(&job->orientation, &job->paperSize, &job->paperLength, &job->paperWidth);
   }
-  pd->hDevMode = prPrinterSettings(names.driver.c_str(), names.device.c_str(), names.port.c_str(), &job->orientation,
-                                   &job->paperSize, &job->paperLength, &job->paperWidth, 1);
   if (!pd->hDevMode) return fail();
   if (auto* mode = static_cast<DEVMODEA*>(GlobalLock(pd->hDevMode))) {
     mode->dmCopies = static_cast<SHORT>(pd->nCopies);
@@ -149,8 +157,8 @@ int prInit(PRINTJOB* job, PRINTCTX* out) {
     GlobalUnlock(pd->hDevMode);
   }
   pd->hDevNames = makeDevNames(names);
-  if (job->showDialog) {
-    if (!runPrintDialog(pd)) return fail();
+  if (job->showDialog || !printerSetUp) {
+    if (!runPrintDialog(pd, !printerSetUp)) return fail();
     names = readDevNames(pd->hDevNames, names);
   }
   if (!pd->hDC) {
@@ -179,8 +187,12 @@ int prInit(PRINTJOB* job, PRINTCTX* out) {
   }
   SetAbortProc(pd->hDC, AbortProc);
 
-  std::memset(job->printer, 0, sizeof job->printer);
-  std::strncpy(job->printer, names.device.c_str(), sizeof job->printer - 1);
+  // A file chosen while no printer is set up is no printer to remember:
+  // the document keeps the one it names.
+  if (printerSetUp || names.port != kPrintToFilePort) {
+    std::memset(job->printer, 0, sizeof job->printer);
+    std::strncpy(job->printer, names.device.c_str(), sizeof job->printer - 1);
+  }
   writeSettingsBack(pd->hDevMode, job);
   settleChosenRange(pd, job);
   out->pd = pd;

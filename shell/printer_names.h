@@ -3,9 +3,14 @@
 // dialogs built from them.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/system/global_memory.h"
+
+// The driver and the port of a printer that prints into a file.
+inline constexpr char kDriverOfPrinters[] = "winspool";
+inline constexpr char kPrintToFilePort[] = "FILE:";
 
 struct PrinterNames {
   std::string device, driver, port;  // CP949
@@ -16,6 +21,14 @@ struct PrinterNames {
 bool profilePrinter(const char* name, PrinterNames* out);
 // The default printer, or false with the profile's message.
 bool profileDefaultPrinter(PrinterNames* out);
+// The page without a printer, on which pages are laid out while the system
+// has no default printer: the port that prints into a file, measured
+// without a print server on the paper its settings name (A4 unless they
+// say otherwise) at the resolution printers use.
+PrinterNames pageWithoutPrinter();
+// A settings block for it with the four settings given, taken as a
+// printer's driver takes them; the values receive the block's.
+HGLOBAL settingsWithoutPrinter(int16_t* orientation, int16_t* paperSize, int16_t* paperLength, int16_t* paperWidth);
 // The printer a job names when the profile knows it, else the default one.
 bool findJobPrinter(const char* printer, PrinterNames* out);
 // A DEVNAMES block naming the printer, and the names a block holds.

@@ -36,8 +36,22 @@ void readFour(HGLOBAL block, int16_t* orientation, int16_t* paperSize, int16_t* 
   GlobalUnlock(block);
 }
 
+// The settings a driver takes from the caller's four values: the
+// orientation, and either a paper of the table or a size of the caller's
+// own (which needs both lengths; without them the paper is A4).
+void applyFour(DEVMODEA* mode, int16_t orientation, int16_t paperSize, int16_t paperLength, int16_t paperWidth) {
+  mode->dmOrientation = orientation == DMORIENT_LANDSCAPE ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+  const bool ownSize = paperSize == 0 || paperSize == DMPAPER_USER;
+  const bool bothLengths = paperLength && paperWidth;
+  mode->dmPaperSize = ownSize ? (bothLengths ? DMPAPER_USER : DMPAPER_A4) : paperSize;
+  mode->dmPaperLength = ownSize && bothLengths ? paperLength : 0;
+  mode->dmPaperWidth = ownSize && bothLengths ? paperWidth : 0;
+  mode->dmFields |= DM_ORIENTATION | DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH;
+}
+
 // The settings block of a printer found by name or, failing that, of the
-// default printer (the named one's failure is not kept).
+// default printer (the named one's failure is not kept); while no printer
+// is set up at all, of the page without a printer.
 HGLOBAL namedOrDefaultSettings(const char* printer, PrinterNames* names, int16_t* orientation, int16_t* paperSize,
                                int16_t* paperLength, int16_t* paperWidth, int apply) {
   if (printer && *printer) {
@@ -49,7 +63,13 @@ HGLOBAL namedOrDefaultSettings(const char* printer, PrinterNames* names, int16_t
     qoErrorStart();
     if (block) return block;
   }
-  if (!profileDefaultPrinter(names)) return nullptr;
+  qoErrorStop();
+  const bool setUp = profileDefaultPrinter(names);
+  qoErrorStart();
+  if (!setUp) {
+    *names = pageWithoutPrinter();
+    return settingsWithoutPrinter(orientation, paperSize, paperLength, paperWidth);
+  }
   return prPrinterSettings(names->driver.c_str(), names->device.c_str(), names->port.c_str(), orientation, paperSize,
                            paperLength, paperWidth, apply);
 }
@@ -81,6 +101,26 @@ bool profileDefaultPrinter(PrinterNames* out) {
   if (driver.empty()) return qoErrorSetMsg(kMsgNoProfileDriverName) != 0;
   *out = PrinterNames{device, driver, port};
   return true;
+}
+
+PrinterNames pageWithoutPrinter() { return PrinterNames{"", kDriverOfPrinters, kPrintToFilePort}; }
+
+HGLOBAL settingsWithoutPrinter(int16_t* orientation, int16_t* paperSize, int16_t* paperLength, int16_t* paperWidth) {
+  HGLOBAL block = GlobalAlloc(GHND, sizeof(DEVMODEA));
+  auto* mode = static_cast<DEVMODEA*>(GlobalLock(block));
+  if (!mode) {
+    if (block) GlobalFree(block);
+    qoErrorSetMsg(kMsgDocumentPropertiesFailed);
+    return nullptr;
+  }
+  mode->dmSpecVersion = 0x0401;
+  mode->dmSize = sizeof(DEVMODEA);
+  mode->dmCopies = 1;
+  mode->dmFields = DM_COPIES;
+  applyFour(mode, *orientation, *paperSize, *paperLength, *paperWidth);
+  GlobalUnlock(block);
+  readFour(block, orientation, paperSize, paperLength, paperWidth);
+  return block;
 }
 
 bool findJobPrinter(const char* printer, PrinterNames* out) {
@@ -142,20 +182,7 @@ HGLOBAL prPrinterSettings(const char* driver, const char* device, const char* po
   bool ok = mode && DocumentPropertiesA(owner, printer, name.data(), mode, nullptr, DM_OUT_BUFFER) >= 0;
   if (ok && apply) {
     DEVMODEA wanted = *mode;
-    wanted.dmOrientation = *orientation == DMORIENT_LANDSCAPE ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
-    if (*paperLength && *paperWidth) {
-      bool ownSize = *paperSize == 0 || *paperSize == DMPAPER_USER;
-      wanted.dmPaperSize = ownSize ? DMPAPER_USER : *paperSize;
-      wanted.dmPaperLength = ownSize ? *paperLength : 0;
-      wanted.dmPaperWidth = ownSize ? *paperWidth : 0;
-    } else {
-      // A size of its own needs both lengths; a paper of the table needs none.
-      bool ownSize = *paperSize == 0 || *paperSize == DMPAPER_USER;
-      wanted.dmPaperSize = ownSize ? DMPAPER_A4 : *paperSize;
-      wanted.dmPaperLength = 0;
-      wanted.dmPaperWidth = 0;
-    }
-    wanted.dmFields |= DM_ORIENTATION | DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH;
+    applyFour(&wanted, *orientation, *paperSize, *paperLength, *paperWidth);
     ok = DocumentPropertiesA(owner, printer, name.data(), mode, &wanted, DM_IN_BUFFER | DM_OUT_BUFFER) >= 0;
   }
   if (mode) GlobalUnlock(block);
@@ -179,7 +206,8 @@ HDC getPrinterDC(char* printer, int16_t* orientation, int16_t* paperSize, int16_
     dc = CreateDCA(names.driver.c_str(), names.device.c_str(), names.port.c_str(), mode);
     GlobalUnlock(block);
     GlobalFree(block);
-    if (dc && printer) {
+    // The page without a printer names none: the caller's name stays.
+    if (dc && printer && !names.device.empty()) {
       std::strncpy(printer, names.device.c_str(), kPrinterNameSize - 1);
       printer[kPrinterNameSize - 1] = 0;
     }

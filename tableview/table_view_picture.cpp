@@ -64,7 +64,9 @@ void cTableView::draw_image(HDC dc, const RECT* area) {
   if (width <= 0 || height <= 0) return;
   const int rows = rowsToDraw(height);
   const int saved = SaveDC(dc);
-  SetViewportOrgEx(dc, area->left, area->top, nullptr);
+  // The rectangle's corner becomes the origin in the context's own units:
+  // a sheet's page is scaled to the printer, a fitted preview down.
+  OffsetWindowOrgEx(dc, -area->left, -area->top, nullptr);
   IntersectClipRect(dc, 0, 0, width, height);
   qoFillRect(dc, 0, 0, width, height, kPicturePaper);
   const int right = pictureHeader(dc, rows, width, height);

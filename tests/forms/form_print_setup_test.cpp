@@ -2,8 +2,8 @@
 // the form's page values, takes what is typed and chosen into the form and
 // its print range, refuses layouts that do not fit the printer's page with
 // the numbers, and changes nothing when cancelled. The printer is a queue
-// of a private print server; without a server the person is told there is
-// no printer.
+// of a private print server; without a server the form is laid out on an
+// A4 sheet.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -184,18 +184,21 @@ TEST_F(FormPrintSetup, LayoutsThatDoNotFitThePageAreRefusedWithTheirNumbersUntil
   EXPECT_EQ(view->form->gapX, 50);
 }
 
-// A person without a print server is told there is no printer; the form
-// goes on.
-TEST_F(RunningForm, PrintSetUpWithoutAPrintServerSaysThereIsNoPrinter) {
+// Without a print server no printer is set up: the set-up lays the form
+// out on an A4 sheet and names no printer.
+TEST_F(RunningForm, PrintSetUpWithoutAPrintServerLaysTheFormOutOnA4) {
   qoplat::testkit::DeadPrintServer dead(false);
   buildPeopleForm();
   cFormView* view = open(0);
   ASSERT_NE(view, nullptr) << message();
   boxes.clear();
-  EXPECT_EQ(view->printSetup(), 0);
-  ASSERT_EQ(boxes.shown().size(), 1u);
-  EXPECT_EQ(boxes.shown()[0].text, "Can not find printer device from WIN.INI file.\n하던 일 : getPrinterDC().");
-  EXPECT_EQ(view->printBlock, nullptr);
+  shelltest::inSteps(ui, {[&] { qotest::clickItem(ui, GetActiveWindow(), IDOK); }});
+  EXPECT_EQ(view->printSetup(), 1) << message();
+  EXPECT_TRUE(boxes.shown().empty()) << boxes.shown()[0].text;
+  ASSERT_NE(view->printBlock, nullptr);
+  EXPECT_EQ(view->printBlock->paperWidth, 4961);
+  EXPECT_EQ(view->printBlock->paperHeight, 7016);
+  EXPECT_STREQ(view->printerName, "");
   EXPECT_EQ(shown("Name"), "Kim");
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/messages.h"
 #include "forms/form_print_block.h"
 #include "platform/testkit/common_dialogs.h"
 #include "platform/text/cp949.h"
@@ -146,24 +147,33 @@ TEST_F(FormPrinting, CancelInTheCancelDialogStopsThePrintingAndLeavesNoSheet) {
 
 }  // namespace
 
-// A person without a print server is told there is no printer, for the
-// preview as for printing; the form goes on as it was.
-TEST_F(RunningForm, PrintingAndPreviewWithoutAPrinterSayThereIsNone) {
+// Without a print server no printer is set up: printing says so and
+// offers the print dialog, whose cancel leaves the form as it was; the
+// preview shows the sheets on A4.
+TEST_F(RunningForm, WithoutAPrinterPrintingSaysSoAndThePreviewShowsA4Sheets) {
   qoplat::testkit::DeadPrintServer dead(false);
   buildPeopleForm();
   cFormView* view = open(1);
   ASSERT_NE(view, nullptr) << message();
   vetoes.insert(NOTI_QUERYSWITCH);
   boxes.clear();
-  EXPECT_EQ(view->print(0), 0);
-  EXPECT_EQ(SendMessageA(frameWindow, DOC_PREVIEWENTER, 0, 0), 0);
-  EXPECT_EQ(view->viewType(), VIEW_FORM);
-  ASSERT_EQ(boxes.shown().size(), 2u);
-  for (const auto& box : boxes.shown())
-    EXPECT_EQ(box.text, "Can not find printer device from WIN.INI file.\n하던 일 : getPrinterDC().");
-  EXPECT_EQ(view->printBlock, nullptr);
+  {
+    qoplat::testkit::CommonDialogRecorder dialogs;
+    dialogs.cancel();
+    EXPECT_EQ(view->print(0), 0);
+    ASSERT_EQ(dialogs.asked().size(), 1u);
+    EXPECT_EQ(dialogs.asked()[0].kind, qoplat::CommonDialog::Print);
+  }
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown()[0].text, kMsgNoPrinterSetUp);
   EXPECT_EQ(shown("Name"), "Lee");
   EXPECT_TRUE(item("Name")->window);
+  EXPECT_EQ(SendMessageA(frameWindow, DOC_PREVIEWENTER, 0, 0), 1) << message();
+  EXPECT_EQ(view->viewType(), VIEW_FORM_PREVIEW);
+  ASSERT_NE(view->printBlock, nullptr);
+  EXPECT_EQ(view->printBlock->paperWidth, 4961);
+  EXPECT_EQ(view->printBlock->paperHeight, 7016);
+  EXPECT_EQ(boxes.shown().size(), 1u);
 }
 
 }  // namespace formtest

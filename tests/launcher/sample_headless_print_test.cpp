@@ -109,11 +109,13 @@ TEST_F(SampleHeadlessPrint, WithoutAPrinterTheRunSaysSoAndStillEnds) {
   qoplat::testkit::PrintServer printers;
   ASSERT_TRUE(printers.running());
   EXPECT_EQ(run("CUPS_SERVER=" + printers.address() + " QO_HEADLESS_PRINT=1 ./" + kSampleLauncherName), 0) << folder.read("stderr.txt");
-  // The person is told why nothing printed (the log is UTF-8, a line break
-  // written as a backslash and an n).
+  // The person is told there is no printer and how to choose one; the
+  // print dialog that follows is cancelled headless (the log is UTF-8, a
+  // line break written as a backslash and an n).
   EXPECT_EQ(folder.read("boxes.log"),
             reinterpret_cast<const char*>(
-                u8"주소록\tCan not find printer device from WIN.INI file.\\n하던 일 : getPrinterDC().\t16\t1\n"));
+                u8"주소록\t설정된 프린터가 없습니다.\\n다음 인쇄 대화상자의 프린터 목록에서 프린터를 고르거나, "
+                u8"\"파일로 인쇄\"를 골라 PDF 파일로 인쇄하십시오.\t48\t1\n"));
 }
 
 }  // namespace

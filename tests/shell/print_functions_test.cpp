@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "core/error_state.h"
+#include "core/messages.h"
 #include "platform/controls/dialog.h"
 #include "platform/testkit/common_dialogs.h"
 #include "platform/testkit/message_boxes.h"
@@ -458,27 +460,80 @@ TEST_F(PrintFunctions, TheReportMarginsDialogKeepsWhatIsTypedWhenConfirmed) {
   reportMarginChoice() = ReportMarginChoice{};
 }
 
-// Without a print server that answers, a person is told there is no
-// printer, at once.
-TEST(PrintingWithoutAServer, APersonIsToldThereIsNoPrinterAndNothingWaits) {
+// Without a print server that answers no printer is set up: pages are
+// measured on an A4 sheet at the resolution printers use, the printer a
+// document names stays named, and a print job tells the person so, then
+// lets them print into a file from the print dialog.
+TEST(PrintingWithoutAServer, PagesAreMeasuredOnA4AndAJobGoesIntoAFile) {
   shelltest::ScriptedWindows windows;
   HWND top = windows.top();
   qoplat::testkit::MessageBoxRecorder boxes;
+  TempFolder folder;
+  const std::string target = qoplat::utf8ToCp949(folder.path()) + "/주소록.pdf";
   for (bool silent : {false, true}) {
+    SCOPED_TRACE(silent);
     qoplat::testkit::DeadPrintServer dead(silent);
     qoErrorClear();
+    boxes.clear();
     char printer[kPrinterNameSize] = "office";
-    int16_t orientation = 1, paper = 9, length = 0, width = 0;
-    EXPECT_EQ(getPrinterDC(printer, &orientation, &paper, &length, &width), nullptr);
-    EXPECT_EQ(message(), "Can not find printer device from WIN.INI file.\n하던 일 : getPrinterDC().") << silent;
-    qoErrorClear();
-    PRINTJOB job = newJob("주소록", "office", 1, 1);
+    int16_t orientation = DMORIENT_LANDSCAPE, paper = DMPAPER_A4, length = 0, width = 0;
+    HDC dc = getPrinterDC(printer, &orientation, &paper, &length, &width);
+    ASSERT_NE(dc, nullptr) << message();
+    EXPECT_FALSE(qoErrorPending()) << message();
+    EXPECT_STREQ(printer, "office");
+    EXPECT_EQ(orientation, DMORIENT_LANDSCAPE);
+    EXPECT_EQ(paper, DMPAPER_A4);
+    int dpiX = 0, dpiY = 0, paperX = 0, paperY = 0, pageX = 0, pageY = 0, offsetX = 0, offsetY = 0;
+    EXPECT_EQ(GetPrinterDpi(dc, &dpiX, &dpiY), 1);
+    EXPECT_EQ(getPaperSize(dc, &paperX, &paperY), 1);
+    EXPECT_EQ(getPageSize(dc, &pageX, &pageY), 1);
+    EXPECT_EQ(GetPrintingOffset(dc, &offsetX, &offsetY), 1);
+    DeleteDC(dc);
+    // A4 across: 297 by 210 mm at 600 dots an inch, a sixth of an inch
+    // blank on each side.
+    EXPECT_EQ((std::vector<int>{dpiX, dpiY, paperX, paperY, pageX, pageY, offsetX, offsetY}),
+              (std::vector<int>{600, 600, 7016, 4961, 7016 - 200, 4961 - 200, 100, 100}));
+
+    // Printing: told, then the print dialog starts on printing into a
+    // file; a cancel there starts nothing.
+    {
+      CommonDialogRecorder dialogs;
+      dialogs.cancel();
+      PRINTJOB job = newJob("주소록", "office", 0, 1);
+      PRINTCTX ctx;
+      EXPECT_EQ(prInit(&job, &ctx), 0);
+      ASSERT_EQ(dialogs.asked().size(), 1u);
+      EXPECT_EQ(dialogs.asked()[0].kind, qoplat::CommonDialog::Print);
+      EXPECT_TRUE(dialogs.asked()[0].flags & PD_PRINTTOFILE);
+      ASSERT_EQ(boxes.shown().size(), 1u);
+      EXPECT_EQ(boxes.shown()[0].text, kMsgNoPrinterSetUp);
+      EXPECT_TRUE(IsWindowEnabled(top));
+    }
+    // Confirmed, with the file's name given: the pages go into it.
+    CommonDialogRecorder dialogs;
+    dialogs.confirm();
+    dialogs.chooseFiles({target});
+    PRINTJOB job = newJob("주소록", "office", 1, 2);
     PRINTCTX ctx;
-    EXPECT_EQ(prInit(&job, &ctx), 0);
-    EXPECT_TRUE(IsWindowEnabled(top));
+    ASSERT_EQ(prInit(&job, &ctx), 1) << message();
+    ASSERT_EQ(dialogs.asked().size(), 2u);
+    EXPECT_EQ(dialogs.asked()[1].kind, qoplat::CommonDialog::Save);
+    // A file is no printer: the document keeps naming its own.
+    EXPECT_STREQ(job.printer, "office");
+    for (int page = 0; page < 2; ++page) {
+      ASSERT_EQ(prStartPage(ctx.pd->hDC), 1);
+      drawPage(ctx.pd->hDC, page);
+      ASSERT_EQ(prEndPage(ctx.pd->hDC), 1);
+    }
+    EXPECT_EQ(prTerm(&ctx, 1), 1);
+    EXPECT_EQ(boxes.shown().size(), 2u);
+    const std::string onDisk = qoplat::cp949ToUtf8(target);
+    if (qotest::popplerInstalled()) {
+      EXPECT_EQ(qotest::pdfInfo(onDisk, "Pages"), "2");
+      EXPECT_NE(qotest::pdfText(onDisk).find(qoplat::cp949ToUtf8("주소록 2쪽")), std::string::npos);
+    }
+    std::remove(onDisk.c_str());
   }
-  ASSERT_EQ(boxes.shown().size(), 2u);
-  EXPECT_EQ(boxes.shown()[0].text, "Can not find printer device from WIN.INI file.");
   qoErrorClear();
 }
 

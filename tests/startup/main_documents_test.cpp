@@ -250,8 +250,8 @@ TEST_F(MainDocuments, AReportReplacesTheFormOnItsTableAndBackReturns) {
 // Only a form or a report opens as the start document: a table or a query
 // ends the run without a word, anything else says it is not this program's.
 // A report opens in the report view over its table, laid out on the
-// printer's pages: without its table, or without a printer to measure the
-// page, it fails with the reason.
+// printer's pages (on A4 pages while no printer is set up): without its
+// table it fails with the reason.
 TEST_F(MainDocuments, TheStartDocumentsKindDecidesWhetherTheRunGoesOn) {
   folder.write("OTHER.DAT", "ZZZZ");
   folder.write("NOTES.TXT", "text");
@@ -282,7 +282,7 @@ TEST_F(MainDocuments, TheStartDocumentsKindDecidesWhetherTheRunGoesOn) {
       {"LIST.RD", true, kAny, 0, ""},
       {"ALONE.FD", true, kAny, 0, ""},
       {"PEOPLE.RD", false, kServer, 0, ""},
-      {"PEOPLE.RD", false, kNone, -1, kMsgNoProfileDevice},
+      {"PEOPLE.RD", false, kNone, 0, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.start);
@@ -306,7 +306,7 @@ TEST_F(MainDocuments, TheStartDocumentsKindDecidesWhetherTheRunGoesOn) {
                       closeMainWindow(main);
                     }),
               c.exitCode);
-    EXPECT_EQ(reportShown, c.printer == kServer);
+    EXPECT_EQ(reportShown, c.printer != kAny);
     if (c.message.empty()) {
       EXPECT_TRUE(boxes.shown().empty()) << boxes.shown()[0].text;
     } else {
@@ -320,8 +320,8 @@ TEST_F(MainDocuments, TheStartDocumentsKindDecidesWhetherTheRunGoesOn) {
 // document as it was; a replacement that fails after the current document
 // closed leaves the window empty.
 TEST_F(MainDocuments, FailingRequestsSayWhy) {
-  // No printer: a report cannot lay out its pages.
-  qoplat::testkit::DeadPrintServer noPrinter(false);
+  // A report document cut short: its layout cannot be read.
+  folder.write("CUT.RD", "RD");
   HWND first = nullptr;
   std::vector<std::string> texts;
   auto lastText = [&] { return boxes.shown().empty() ? std::string() : boxes.shown().back().text; };
@@ -342,7 +342,7 @@ TEST_F(MainDocuments, FailingRequestsSayWhy) {
                    EXPECT_EQ(current(), first);
                    view()->agreesToClose = 1;
                    views.makeReports = false;
-                   post(NOTI_OPENREPORT, "LIST.RD");
+                   post(NOTI_OPENREPORT, "CUT.RD");
                  },
                  [&](HWND main) {
                    texts.push_back(lastText());
@@ -356,7 +356,8 @@ TEST_F(MainDocuments, FailingRequestsSayWhy) {
   ASSERT_EQ(texts.size(), 3u);
   EXPECT_EQ(texts[0], kMsgNoDocumentName);
   EXPECT_EQ(texts[1].substr(0, std::string(kMsgFileNotFound).size()), kMsgFileNotFound);
-  EXPECT_EQ(texts[2].substr(0, std::string(kMsgNoProfileDevice).size()), kMsgNoProfileDevice);
+  EXPECT_FALSE(texts[2].empty());
+  EXPECT_NE(texts[2], texts[1]) << "the cut report said nothing";
   // The table went with the failed replacement: nobody uses it any more.
   cTable alone;
   ASSERT_TRUE(alone.open((folder / "ADDRESS.YB").c_str()));

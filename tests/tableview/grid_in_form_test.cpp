@@ -15,6 +15,7 @@
 #include "controls/typed_edit.h"
 #include "controls/view_creation.h"
 #include "core/document_messages.h"
+#include "core/messages.h"
 #include "forms/form_view.h"
 #include "forms/user_item.h"
 #include "platform/testkit/print_server.h"
@@ -180,6 +181,8 @@ TEST_F(SampleFormGrid, TheWheelOverTheGridIsTheGridsAndOverTheFieldsMovesTheForm
   EXPECT_EQ(peopleShown(contactsGrid(form)), (std::vector<int>{2, 2}));
 }
 
+// Without a print server no printer is set up: the person is told so
+// before the print dialog (here cancelled).
 TEST_F(SampleFormGrid, PrintingTheGridWithoutAPrintServerSaysThereIsNoPrinter) {
   cFormView* form = openStartForm();
   ASSERT_NE(form, nullptr) << message();
@@ -189,7 +192,7 @@ TEST_F(SampleFormGrid, PrintingTheGridWithoutAPrintServerSaysThereIsNoPrinter) {
   boxes.clear();
   EXPECT_EQ(grid->print(1), 0);
   ASSERT_EQ(boxes.shown().size(), 1u);
-  EXPECT_EQ(boxes.shown()[0].text, "Can not find printer device from WIN.INI file.\n하던 일 : getPrinterDC().");
+  EXPECT_EQ(boxes.shown()[0].text, kMsgNoPrinterSetUp);
   // The page set-up of a list is the designer's dialog: without it nothing
   // happens.
   boxes.clear();
