@@ -419,6 +419,7 @@ class cTableView : public cView {
   int32_t vscrollShown = 1;
   long blockRecord = -1;
   int blockColumn = -1;
+  int hidingBlock = 0;  // a paint while the mark is taken down leaves it to the taker
 
   cEdit* editor = nullptr;
   cButton* popupButton = nullptr;

@@ -143,7 +143,7 @@ void cTableView::onPaint() {
   if (fidSel) invertColumns(fldSelFirst(), fldSelLast(), dc);
   if (isRecSelected()) invertRows(recSelFirst(), recSelLast(), dc);
   EndPaint(hwnd, &ps);
-  if (fidSel || isRecSelected()) return;
+  if (fidSel || isRecSelected() || hidingBlock) return;
   if (editor && !editor->ready()) {
     blockRecord = table->curRno();
     blockColumn = curFid;
@@ -337,7 +337,11 @@ void cTableView::show_block() {
 }
 
 void cTableView::hide_block() {
+  // Taking the editor away paints what waits; that paint must not place
+  // the mark anew while the old one is still to be taken down here.
+  ++hidingBlock;
   hide_edit();
+  --hidingBlock;
   if (blockRecord >= 0 && blockColumn >= 0 && fid->isVisible(blockColumn)) {
     RECT rect{};
     editRect(&rect, blockColumn, blockRecord);

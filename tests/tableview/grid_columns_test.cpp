@@ -54,6 +54,22 @@ TEST_F(GridColumns, ASizedColumnIsStoredWhenTheGridClosesAndComesBack) {
   EXPECT_EQ(grid->layout()->cx(0), before + 40);
 }
 
+// After a column is sized the current cell is still the one shown
+// inverted: a click into another cell leaves the first one white.
+TEST_F(GridColumns, AfterSizingAColumnTheCellLeftIsNoLongerShownCurrent) {
+  ASSERT_NE(open(), nullptr) << message();
+  grid->setFocus();
+  ui.runUntilIdle();
+  const int border = columnRight(0);
+  ui.drag(grid->wnd(), POINT{border, headerY()}, POINT{border + 40, headerY()});
+  ui.runUntilIdle();
+  const POINT first{17 + grid->layout()->x(0) + 10, grid->rowTop(0) + grid->layout()->rowCy / 2};
+  EXPECT_EQ(ui.pixel(grid->wnd(), first.x, first.y), RGB(0, 0, 0));
+  clickCell(1, 2);
+  ASSERT_TRUE(ui.writePng(frameWindow, std::string(QO_TEST_BINARY_DIR) + "/grid_sized_then_clicked.png"));
+  EXPECT_EQ(ui.pixel(grid->wnd(), first.x, first.y), RGB(255, 255, 255));
+}
+
 TEST_F(GridColumns, SelectedColumnsAreDraggedOrKeyedToANewPlace) {
   ASSERT_NE(open(), nullptr) << message();
   // A click on a header selects its column; a press inside the selection

@@ -38,7 +38,12 @@ constexpr RECT kDesk{0, 0, kDeskCx, kDeskCy};
 
 class GridTransferOnDisplay : public formtest::OnDisplay<GridLookup> {
  protected:
+  // The window in the middle of the desk: its dialogs come up over it.
   void showTop() {
+    RECT r{};
+    GetWindowRect(top, &r);
+    MoveWindow(top, (kDeskCx - (r.right - r.left)) / 2, (kDeskCy - (r.bottom - r.top)) / 2, r.right - r.left,
+               r.bottom - r.top, TRUE);
     ShowWindow(top, SW_SHOW);
     qoplat::testkit::settleDisplay();
   }

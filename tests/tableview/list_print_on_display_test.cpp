@@ -28,7 +28,7 @@ TEST_F(ListPrintOnDisplay, ThePrintDialogOnTheScreenIsConfirmedWithEnterAndTheLi
   forgetPrinted();
 
   XPerson hands(server.name());
-  PrintDialogSeen seen = printConfirmedWithEnter(hands, [&] { return grid->print(1); });
+  PrintDialogSeen seen = printConfirmedWithEnter(hands, top, [&] { return grid->print(1); });
   qotest::writePixels(std::string(QO_TEST_BINARY_DIR) + "/list_print_dialog_on_display.png", seen.screen, kDisplayCx,
                       kDisplayCy);
   EXPECT_TRUE(seen.shown);

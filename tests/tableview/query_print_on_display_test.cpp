@@ -58,7 +58,7 @@ TEST_F(SampleQueryOnDisplay, ThePersonConfirmsThePrintDialogAndTheQuerysListIsPr
   XPerson hands(server.name());
   qotest::writePixels(std::string(QO_TEST_BINARY_DIR) + "/sample_query_grid_on_display.png",
                       hands.grab(RECT{0, 0, 640, 480}), 640, 480);
-  PrintDialogSeen seen = printConfirmedWithEnter(hands, [&] { return view->print(1); });
+  PrintDialogSeen seen = printConfirmedWithEnter(hands, top, [&] { return view->print(1); });
   qotest::writePixels(std::string(QO_TEST_BINARY_DIR) + "/sample_query_print_dialog_on_display.png", seen.screen,
                       kDisplayCx, kDisplayCy);
   EXPECT_TRUE(seen.shown);

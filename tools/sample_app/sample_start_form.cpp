@@ -101,6 +101,8 @@ int writeSampleStartForm(const char* folder) {
   contacts->rect = {kLeft, 200, kWidth - 20, kHeight - 20};
   contacts->setColorBFT(0x808080, 0xFFFFFF, 0);
   contacts->setBorder(BORDER_SINGLE);
+  // Its columns can be sized and moved by their headers, as in a table's grid.
+  contacts->addFlag(ITEMF_GRIDOPTION);
   root->appendChild(contacts);
 
   // Between the fields and the contacts: whether the person is married,

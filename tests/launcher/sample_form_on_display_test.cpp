@@ -1,0 +1,138 @@
+// The sample's start form on a desktop as a new user meets it: a column of
+// the contacts grid sized by dragging its header border, the caret bar
+// that leaves no mark in the cells it left, and a message box that keeps
+// clicks behind it from starting the same work again.
+#include <X11/keysym.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/launcher/sample_on_display.h"
+
+namespace {
+
+using qotest::SampleOnDisplay;
+using qotest::waitFor;
+
+// Places in the main window, from its top-left corner (the start form lays
+// itself out the same on every screen): the contacts grid's header row and
+// the border between its first two columns, the middle of its first two
+// rows and of its second and third columns, the birthday field and the
+// form's "next record" button.
+constexpr int kHeaderY = 281;
+constexpr int kFirstBorderX = 124;
+constexpr int kFirstRowY = 300;
+constexpr int kSecondRowY = 321;
+constexpr int kDateColumnX = 172;
+constexpr int kKindColumnX = 267;
+constexpr POINT kBirthday{133, 223};
+constexpr POINT kNextRecord{45, 519};
+
+class SampleFormOnDisplay : public SampleOnDisplay {
+ protected:
+  POINT at(const RECT& window, int x, int y) const { return POINT{window.left + x, window.top + y}; }
+  void drag(POINT from, POINT to) {
+    person->moveTo(from);
+    usleep(150 * 1000);
+    person->press(1);
+    for (int step = 1; step <= 4; ++step) {
+      person->moveTo(POINT{from.x + (to.x - from.x) * step / 4, from.y + (to.y - from.y) * step / 4});
+      usleep(60 * 1000);
+    }
+    person->release(1);
+  }
+  // Waits until the area stops changing.
+  void settle(const RECT& area) {
+    std::vector<uint32_t> before = person->grab(area);
+    waitFor(
+        [&] {
+          usleep(250 * 1000);
+          std::vector<uint32_t> now = person->grab(area);
+          bool same = now == before;
+          before = now;
+          return same;
+        },
+        5000);
+  }
+  void look(const RECT& window, const char* name) {
+    qotest::writePixels(std::string(QO_TEST_BINARY_DIR) + "/" + name, person->grab(window),
+                        window.right - window.left, window.bottom - window.top);
+  }
+  // The darkest pixels in a thin upright strip of the screen.
+  int darkPixels(const RECT& strip) {
+    int dark = 0;
+    for (uint32_t p : person->grab(strip)) dark += ((p >> 16) & 0xFF) < 64 && ((p >> 8) & 0xFF) < 64 && (p & 0xFF) < 64;
+    return dark;
+  }
+};
+
+TEST_F(SampleFormOnDisplay, AGridColumnIsSizedByItsHeaderBorderAndTheCaretBarLeavesNoMark) {
+  ::Window main = startedMainWindow();
+  ASSERT_NE(main, 0u);
+  RECT window = screenRect(main);
+  ASSERT_GT(blinkingCaret(window).bottom, 0) << "the application did not come up";
+  const RECT header{window.left + 20, window.top + kHeaderY - 6, window.right - 20, window.top + kHeaderY + 6};
+  const std::vector<uint32_t> before = person->grab(header);
+
+  // The border between the first two columns, dragged 40 pixels right: the
+  // header is drawn anew with the wider column, and the border stands
+  // where the pointer let go.
+  drag(at(window, kFirstBorderX, kHeaderY), at(window, kFirstBorderX + 40, kHeaderY));
+  settle(header);
+  look(window, "sample_form_column_sized.png");
+  EXPECT_NE(person->grab(header), before);
+  const RECT oldBorder{window.left + kFirstBorderX - 2, window.top + kHeaderY - 4, window.left + kFirstBorderX + 2,
+                       window.top + kHeaderY + 4};
+  const RECT newBorder{window.left + kFirstBorderX + 38, oldBorder.top, window.left + kFirstBorderX + 42,
+                       oldBorder.bottom};
+  EXPECT_EQ(darkPixels(oldBorder), 0) << "the old border is still drawn";
+  EXPECT_GT(darkPixels(newBorder), 0) << "no border where the pointer let go";
+
+  // The caret bar stands where a cell's text begins; after it moved to two
+  // other cells, the cells it left show no bar.
+  const int dateX = kDateColumnX + 40, kindX = kKindColumnX + 40;
+  person->click(at(window, kindX, kFirstRowY));
+  settle(window);
+  const RECT firstBar = blinkingCaret(window);
+  ASSERT_GT(firstBar.bottom, 0) << "no caret in the clicked cell";
+  person->click(at(window, kindX, kSecondRowY));
+  settle(window);
+  person->click(at(window, dateX, kSecondRowY));
+  settle(window);
+  look(window, "sample_form_caret_left.png");
+  EXPECT_EQ(darkPixels(RECT{firstBar.left - 1, firstBar.top, firstBar.right + 1, firstBar.bottom}), 0)
+      << "a caret bar was left in the first cell";
+  altF4();
+  EXPECT_TRUE(waitFor([&] { return ended(); }, 20000));
+  EXPECT_EQ(exitCode, 0) << stderrText();
+}
+
+TEST_F(SampleFormOnDisplay, ClicksBehindAMessageBoxBringNoSecondBox) {
+  ::Window main = startedMainWindow();
+  ASSERT_NE(main, 0u);
+  RECT window = screenRect(main);
+  ASSERT_GT(blinkingCaret(window).bottom, 0) << "the application did not come up";
+  // A birthday with a thirteenth month: Tab brings the date's box.
+  person->click(at(window, kBirthday.x, kBirthday.y));
+  settle(window);
+  person->key(XK_Control_L, true);
+  person->tap(XK_a);
+  person->key(XK_Control_L, false);
+  typeText("20241399");
+  person->tap(XK_Tab);
+  ::Window box = 0;
+  ASSERT_TRUE(waitFor([&] { return (box = otherWindowShown(main)) != 0; }, 10000)) << "no box for the bad date";
+  settle(screenRect(box));
+  // The person clicks the form's next-record button twice while it is up.
+  for (int i = 0; i < 2; ++i) {
+    person->click(at(window, kNextRecord.x, kNextRecord.y));
+    usleep(400 * 1000);
+  }
+  settle(window);
+  look(RECT{window.left, window.top, window.right, window.bottom}, "sample_form_click_behind_box.png");
+  EXPECT_EQ(windowsTitled("주소록").size(), 2u) << "one main window and one box";
+  person->tap(XK_Return);
+  EXPECT_TRUE(waitFor([&] { return windowsTitled("주소록").size() == 1; }, 10000)) << "a second box came";
+}
+
+}  // namespace
