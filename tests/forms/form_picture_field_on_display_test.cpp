@@ -87,8 +87,10 @@ TEST_F(FormPictureFieldOnDisplay, APictureChosenFromTheFieldsMenuIsShownStoredAn
   // loops: each step waits until the screen shows what it needs.
   const POINT clicked = onScreen(photo(), 60, 50);
   const POINT inMenu{clicked.x + 30, clicked.y + 10};
-  // The chooser stands in the middle of the screen.
-  const POINT middle{kScreenWidth / 2, kScreenHeight / 2};
+  // The chooser stands over the middle of the form's window.
+  RECT formAt{};
+  GetWindowRect(top, &formAt);
+  const POINT middle{(formAt.left + formAt.right) / 2, (formAt.top + formAt.bottom) / 2};
   const ::Window form = qoplat::x11::xWindowOf(top);
   std::vector<uint32_t> menuSeen, chooserSeen;
   bool menuShown = false, chooserShown = false, chooserGone = false;

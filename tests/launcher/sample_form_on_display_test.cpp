@@ -41,19 +41,6 @@ class SampleFormOnDisplay : public SampleOnDisplay {
     }
     person->release(1);
   }
-  // Waits until the area stops changing.
-  void settle(const RECT& area) {
-    std::vector<uint32_t> before = person->grab(area);
-    waitFor(
-        [&] {
-          usleep(250 * 1000);
-          std::vector<uint32_t> now = person->grab(area);
-          bool same = now == before;
-          before = now;
-          return same;
-        },
-        5000);
-  }
   void look(const RECT& window, const char* name) {
     qotest::writePixels(std::string(QO_TEST_BINARY_DIR) + "/" + name, person->grab(window),
                         window.right - window.left, window.bottom - window.top);

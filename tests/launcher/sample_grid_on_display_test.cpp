@@ -62,20 +62,6 @@ class SampleGridOnDisplay : public SampleOnDisplay {
   void typeLetters(const char* text) {
     for (const char* c = text; *c; ++c) person->tap(*c == ' ' ? XK_space : XK_a + (*c - 'a'));
   }
-  // Waits until the screen stops changing in the area (the program has
-  // taken in what was done).
-  void settle(const RECT& area) {
-    std::vector<uint32_t> before = person->grab(area);
-    waitFor(
-        [&] {
-          usleep(300 * 1000);
-          std::vector<uint32_t> now = person->grab(area);
-          bool same = now == before;
-          before = now;
-          return same;
-        },
-        5000);
-  }
 };
 
 TEST_F(SampleGridOnDisplay, ContactsAreTypedIntoKeptByEscapeAndAddedThroughTheNewRow) {

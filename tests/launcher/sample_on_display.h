@@ -182,6 +182,21 @@ class SampleOnDisplay : public testing::Test {
     return confirmed && waitFor([&] { return windowTitled(cp949Title) == 0; }, 60000);
   }
 
+  // Waits until the screen stops changing in the area (the program has
+  // taken in what was done).
+  void settle(const RECT& area) {
+    std::vector<uint32_t> before = person->grab(area);
+    waitFor(
+        [&] {
+          usleep(300 * 1000);
+          std::vector<uint32_t> now = person->grab(area);
+          bool same = now == before;
+          before = now;
+          return same;
+        },
+        5000);
+  }
+
   // Where a top-level window is on the screen.
   RECT screenRect(::Window window) {
     Display* d = person->display();

@@ -56,12 +56,15 @@ class ListPreviewOnDisplay : public formtest::OnDisplay<GridOnPrinter> {
     ShowWindow(top, SW_SHOW);
     qoplat::testkit::settleDisplay();
   }
-  // The preview command: the choice of format comes up, and the person
-  // picks the first format with Home and confirms it with Enter.
+  // The preview command: the choice of format comes up over the grid's
+  // window, and the person picks the first format with Home and confirms
+  // it with Enter.
   void enterWithKeys(XPerson& hands, const char* picture) {
     LRESULT entered = 0;
+    RECT window{};
+    GetWindowRect(top, &window);
     EXPECT_TRUE(answeredWithKeys(
-        hands, {kScreenCx / 2, kScreenCy / 2}, {XK_Home, XK_Return},
+        hands, {(window.left + window.right) / 2, (window.top + window.bottom) / 2}, {XK_Home, XK_Return},
         [&] { entered = SendMessageA(frameWindow, DOC_PREVIEWENTER, 0, 0); }, picture));
     ASSERT_EQ(entered, 1) << message();
     qoplat::testkit::settleDisplay();
