@@ -144,8 +144,15 @@ void cTableView::hide_edit() {
   if (popupButton && popupButton->wnd()) MoveWindow(popupButton->wnd(), -1000, -1000, 16, 16, FALSE);
   if (!editor || !editor->wnd()) return;
   HideCaret(editor->wnd());
+  // The cell under the editor was drawn while the editor covered it: the
+  // place it leaves is drawn again from the record (a row just appended
+  // shows what was typed, not the emptied editor).
+  RECT covered{};
+  GetWindowRect(editor->wnd(), &covered);
+  MapWindowPoints(nullptr, hwnd, reinterpret_cast<POINT*>(&covered), 2);
   setEditorText("");
   MoveWindow(editor->wnd(), -100, -100, 40, 40, FALSE);
+  InvalidateRect(hwnd, &covered, FALSE);
   editor->setReadOnly(1);
   editor->setReadOnlyEx(1);
   editor->setReady(1);
@@ -361,5 +368,5 @@ void cTableView::onCommand(int id, HWND, int code) {
     lookupEnded(code == CBN_SELENDOK);
     return;
   }
-  if (id >= 10 && id <= 30) onMenuCommand(id);
+  if (id >= 10 && id <= 32) onMenuCommand(id);
 }
