@@ -18,7 +18,8 @@ constexpr int kNone = -1;
 
 // Commands of the pop-ups.
 constexpr UINT kPreview = 32773, kUndo = 32777, kCut = 32778, kCopy = 32779, kPaste = 32780, kClear = 32781,
-               kUndoRecord = 32782, kFind = 32790, kCalculator = 32793;
+               kUndoRecord = 32782, kDeleteRecord = 32784, kUndeleteRecord = 32785, kFind = 32790,
+               kCalculator = 32793;
 
 // The edit and find items of a form and the DOC_QUERYAVAIL code that tells
 // whether each can be done now.
@@ -27,7 +28,8 @@ struct Availability {
   WPARAM code;
 };
 constexpr Availability kFormItems[] = {{kFind, 32}, {kUndo, 4},  {kUndoRecord, 11}, {kCut, 0},
-                                       {kCopy, 1},  {kClear, 3}, {kPaste, 2}};
+                                       {kCopy, 1},  {kClear, 3}, {kPaste, 2},        {kDeleteRecord, 20},
+                                       {kUndeleteRecord, 21}};
 
 bool programHasNoMenus() { return (mainState().program.flags & kProgramNoMenu) != 0; }
 

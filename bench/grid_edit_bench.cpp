@@ -10,10 +10,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "bench/machine_clock.h"
 #include "bench/people_table.h"
 #include "controls/frame.h"
 #include "controls/open_request.h"
@@ -156,5 +158,63 @@ void BM_BareRecordFlush(benchmark::State& state) {
   ::close(fd);
 }
 BENCHMARK(BM_BareRecordFlush)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// The committed edit beside its floor in the same run, turn by turn so
+// that both meet the disk as it is at that moment: a value typed into the
+// age cell and Down (parsed, rewritten, flushed), then a record's bytes
+// written in place and flushed once. The counters give the medians of
+// each and their ratio (goal: within 1.2).
+void BM_GridEditAgainstBareFlush(benchmark::State& state) {
+  GridScene& s = scene();
+  if (!s.grid) {
+    state.SkipWithError("no grid");
+    return;
+  }
+  const std::string path = s.folder.path() + "/million.yb";
+  int fd = ::open(path.c_str(), O_RDWR);
+  if (fd < 0) {
+    state.SkipWithError("no table file");
+    return;
+  }
+  SendMessageA(s.grid->wnd(), DOC_MOVERECORD, 0, 300000);
+  s.ui.runUntilIdle();
+  const size_t length = static_cast<size_t>(s.table.recSize());
+  std::vector<char> bytes(length);
+  off_t at = lseek(fd, 0, SEEK_END) / 3 + 55;
+  std::vector<double> edits, bares;
+  int n = 0;
+  for (auto _ : state) {
+    s.ui.pressKey(VK_ESCAPE);
+    s.ui.runUntilIdle();
+    const double start = qobench::machineSeconds();
+    s.ui.typeText(std::to_string(10 + n++ % 80).c_str());
+    s.ui.pressKey(VK_DOWN);
+    s.ui.runUntilIdle();
+    const double middle = qobench::machineSeconds();
+    bool ok = pread(fd, bytes.data(), length, at) == static_cast<ssize_t>(length) &&
+              pwrite(fd, bytes.data(), length, at) == static_cast<ssize_t>(length) && fdatasync(fd) == 0;
+    const double end = qobench::machineSeconds();
+    if (!ok) {
+      state.SkipWithError("write failed");
+      break;
+    }
+    at += static_cast<off_t>(length);
+    edits.push_back((middle - start) * 1000);
+    bares.push_back((end - middle) * 1000);
+  }
+  ::close(fd);
+  auto median = [](std::vector<double> v) {
+    if (v.empty()) return 0.0;
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+  };
+  const double edit = median(edits), bare = median(bares);
+  state.counters["edit_ms"] = edit;
+  state.counters["bare_ms"] = bare;
+  state.counters["ratio"] = bare > 0 ? edit / bare : 0;
+  std::printf("committed grid cell edit %.3f ms, bare record write with one flush %.3f ms, ratio %.2f\n", edit, bare,
+              bare > 0 ? edit / bare : 0);
+}
+BENCHMARK(BM_GridEditAgainstBareFlush)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 }  // namespace

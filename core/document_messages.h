@@ -139,5 +139,6 @@ struct DROPINFO {
 #define FORM_SHOWERROR (WM_APP + 600)
 #define FORM_FOCUSITEM (WM_APP + 601)
 #define FORM_ENDDIALOG (WM_APP + 602)
+#define FORM_REFUSALSAID (WM_APP + 603)
 // The report view shows its deferred error text at the same number.
 #define DOC_SHOWDEFERREDERROR FORM_SHOWERROR

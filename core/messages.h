@@ -598,6 +598,10 @@ inline constexpr char kMsgItemMenuCut[] = "오려두기(&T)";
 inline constexpr char kMsgItemMenuPaste[] = "붙여넣기(&P)";
 inline constexpr char kMsgItemMenuDelete[] = "삭제(&D)";
 inline constexpr char kMsgItemMenuSelectAll[] = "모두선택(&A)";
+// Deleting and undeleting the current record (or the marked rows of a
+// grid) from the item menus of forms and grids.
+inline constexpr char kMsgRecordMenuDelete[] = "레코드 삭제\tCtrl+Del";
+inline constexpr char kMsgRecordMenuUndelete[] = "레코드 복구\tShift+Ctrl+Del";
 // The grid control's row items of its cell menu.
 inline constexpr char kMsgCellInsertRow[] = "줄 삽입";
 inline constexpr char kMsgCellDeleteRow[] = "줄 삭제";

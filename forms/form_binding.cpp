@@ -18,6 +18,7 @@
 #include "services/message_boxes.h"
 #include "services/wait_cursor.h"
 #include "shell/doc_functions.h"
+#include "storage/records/paste_counters.h"
 #include "storage/tables/table.h"
 
 void cFormView::prepareItems() {
@@ -118,8 +119,11 @@ int cFormView::saveRecord() {
   leaving.send(hwnd, NOTI_LEAVERECORD);
   uint32_t changed = 0;
   if (!commitFocused(1) || !writeCurRecord(&changed)) return 0;
-  if (changed == 2) refreshAll();
-  else if (changed == 1) relinkChildTables();
+  // The table's change flags: a trigger may have changed any field; a key
+  // written (or the record appended from the new-record row, whose grids
+  // were linked to an empty record) links the child grids anew.
+  if (changed & RECRESULT_TRIGGER) refreshAll();
+  if (changed & (RECRESULT_KEY | RECRESULT_APPENDED)) relinkChildTables();
   return 1;
 }
 

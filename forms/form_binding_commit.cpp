@@ -105,7 +105,7 @@ int cFormView::commitField(cUserItem* item) {
   }
   int changedBeyond = 0;
   if (!dbSetFldValueFromStr(table, edit->text(), curRno(), record, field, &changedBeyond)) {
-    qoErrorShow(hwnd);
+    sayRefused();
     return 0;
   }
   cNoti changed;
@@ -141,7 +141,7 @@ int cFormView::commitVariable(cUserItem* item) {
   if (!edit || !edit->modified()) return 1;
   cString value;
   if (itemValueOfTyped(item, edit->text(), value) == 0) {
-    qoErrorShow(hwnd);
+    sayRefused();
     return 0;
   }
   item->valueText = value;

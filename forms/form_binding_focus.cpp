@@ -2,12 +2,15 @@
 // take it, the tab order (the order of the form's objects), moving it with
 // the commit of what the old object holds, and the form's keys.
 #include "core/document_messages.h"
+#include "core/error_state.h"
 #include "core/event.h"
 #include "core/notification.h"
 #include "forms/form_binding_items.h"
 #include "forms/form_view.h"
 #include "forms/user_item.h"
 #include "platform/window/input.h"
+#include "platform/window/keys.h"
+#include "platform/window/window.h"
 #include "storage/tables/table.h"
 
 namespace {
@@ -92,6 +95,29 @@ int cFormView::focusItem(cUserItem* item, int selectText, int mode) {
   }
   scrollFocusIntoView();
   return 1;
+}
+
+void cFormView::sayRefused() {
+  // What the same click or key sets off after the box (the window that
+  // took the keys, a grid's own notifications) is refused again without a
+  // second box; the next attempt of the user's is said again.
+  if (refusalSaid) {
+    qoErrorClear();
+  } else {
+    qoErrorShow(hwnd);
+    refusalSaid = 1;
+    PostMessageA(hwnd, FORM_REFUSALSAID, 0, 0);
+  }
+  keepFocusOnRefused();
+}
+
+void cFormView::keepFocusOnRefused() {
+  HWND window = focused ? focused->window : nullptr;
+  if (!window || !IsWindow(window)) return;
+  HWND now = GetFocus();
+  if (now == window || IsChild(window, now)) return;
+  SetFocus(window);
+  selectItemText(focused);
 }
 
 void cFormView::showFocusComment(cUserItem* item) {
@@ -215,11 +241,16 @@ void cFormView::onKey(int key) {
       case 'C': SendMessageA(hwnd, WM_COPY, 0, 0); break;
       case 'V': SendMessageA(hwnd, WM_PASTE, 0, 0); break;
       case 'X': SendMessageA(hwnd, WM_CUT, 0, 0); break;
+      case 'Z': SendMessageA(hwnd, WM_UNDO, 0, 0); break;
+      // As in the grids: Ctrl+Delete deletes the record, with Shift it
+      // comes back.
+      case VK_DELETE: deleteRow(GetKeyState(VK_SHIFT) < 0 ? 0 : 1); break;
       default: break;
     }
     return;
   }
   switch (key) {
+    case VK_F7: deleteRow(GetKeyState(VK_SHIFT) < 0 ? 0 : 1); break;
     case VK_TAB:
       if (GetKeyState(VK_SHIFT) < 0) focusPrev();
       else focusNext();

@@ -65,6 +65,8 @@ enum : int {
   FORMCMD_FULL_PICTURE = 23,
   FORMCMD_FULL_TEXT = 24,
   FORMCMD_FIND_NAME = 25,
+  FORMCMD_DELETE_RECORD = 26,
+  FORMCMD_UNDELETE_RECORD = 27,
 };
 
 // What DOC_OBJECTCALL carries: the embedded grid item's name, the
@@ -135,6 +137,12 @@ class cFormView : public cFR {
   void zoom() override;
   // The records of the table; in the preview, its pages.
   long entries() const override;
+  // Marks the current record deleted (1) or takes the mark away (0) after
+  // committing it, and shows it again; a focused grid object deletes or
+  // undeletes in its own grid instead. Failures are shown over the view.
+  void deleteRow(int deleteFlag) override;
+  // The same for the form's own record, whatever object has the focus.
+  void deleteFormRecord(int deleteFlag);
   // A command of the form's own menus (the bar the main window shows,
   // ids from 50000, or the last popup, ids from 1000): the entry's action
   // runs, or an entry with only a text sends that text to the form as a
@@ -211,6 +219,9 @@ class cFormView : public cFR {
   // The field's value as stored in the file put back into the record
   // buffer (*changed: other fields changed too); 0 on the new-record row.
   int restoreStoredValue(cUserItem* item, int* changed);
+  // Whether the record holds a value of the item's field other than the
+  // stored one (put there and not yet written).
+  int fieldDiffersFromStored(cUserItem* item);
   void onCopy();
   void onCut();
   void onPaste();
@@ -289,6 +300,11 @@ class cFormView : public cFR {
   void undoRecord();
   int canFocus(cUserItem* item, int mode);
   int focusItem(cUserItem* item, int selectText, int mode);
+  // A refused value of the focused object: said once (the error state),
+  // and the keys come back to the object (a click may have given them to
+  // another window).
+  void sayRefused();
+  void keepFocusOnRefused();
   cUserItem* firstFocusable();
   cUserItem* lastFocusable();
   cUserItem* nextFocusable();
@@ -494,6 +510,7 @@ class cFormView : public cFR {
   int32_t closing = 0;          // the close event has run: no more events
   int32_t layoutReady = 0;      // the items are prepared: anchoring works
   int32_t modal = 0;            // runs as a modal dialog
+  int32_t refusalSaid = 0;      // a refused value was said; cleared once the event is over
   int32_t ownsTable = 0;        // the modal view opened its table itself
   cFontList fonts;              // fonts of the items
   cViewMenus menus;             // the form's menu set

@@ -2,6 +2,7 @@
 // paste, delete, select all and undo, from the clipboard messages and the
 // item menu), the item menu a right click opens, and running the document
 // a document-name field names.
+#include <cstring>
 #include <vector>
 
 #include "controls/image_window.h"
@@ -13,6 +14,7 @@
 #include "core/messages.h"
 #include "core/shell_open.h"
 #include "core/value_type.h"
+#include "forms/form_binding_items.h"
 #include "forms/form_view.h"
 #include "forms/user_item.h"
 #include "platform/controls/edit.h"
@@ -20,6 +22,7 @@
 #include "platform/window/menus.h"
 #include "platform/window/window.h"
 #include "shell/file_dialogs.h"
+#include "storage/records/record_field_flags.h"
 #include "storage/tables/table.h"
 
 namespace {
@@ -104,9 +107,27 @@ int cFormView::restoreStoredValue(cUserItem* item, int* changed) {
   return table->fldSetValue(current, record, item->fieldNo, value.data(), changed);
 }
 
+int cFormView::fieldDiffersFromStored(cUserItem* item) {
+  const long current = curRno();
+  if (!table || item->fieldNo < 0 || current >= recordCount() || !record.flagHas(RECFLAG_CHANGED))
+    return 0;
+  std::vector<char> stored(static_cast<size_t>(table->recSize()) + 1);
+  if (!table->recRead(stored.data(), current))
+    return 0;
+  cString before = table->fldValueStr(stored.data(), item->fieldNo);
+  cString now = table->fldValueStr(record, item->fieldNo);
+  return std::strcmp(before.length() ? static_cast<const char*>(before) : "",
+                     now.length() ? static_cast<const char*>(now) : "") != 0;
+}
+
 // Undo in a field's edit goes back to the value stored in the file, not to
 // the text before the last keystroke; other edits undo their own typing.
 void cFormView::onUndo() {
+  if (focused && isGridKind(focused->kind)) {
+    if (focused->window)
+      SendMessageA(focused->window, WM_UNDO, 0, 0);
+    return;
+  }
   if (cWord* word = wordControl(focused)) {
     word->onUndo();
     return;
@@ -119,8 +140,13 @@ void cFormView::onUndo() {
     return;
   }
   int changed = 0;
-  if (!restoreStoredValue(focused, &changed))
+  if (!restoreStoredValue(focused, &changed)) {
+    // Nothing stored to go back to (the new-record row): what was typed
+    // goes, the value the field shows comes back.
+    if (cEdit* typed = itemEdit(focused))
+      putEditText(typed, focused->valueText);
     return;
+  }
   if (changed)
     refreshAll();
   else
@@ -150,7 +176,7 @@ void cFormView::onContextMenu(HWND window, int screenX, int screenY) {
 
 void cFormView::itemMenu(cUserItem* item, int screenX, int screenY) {
   const int kinds = itemMenuKinds(item, table);
-  if (!kinds)
+  if (!kinds && !table)
     return;
   HMENU menu = CreatePopupMenu();
   int entries = 0;
@@ -198,6 +224,16 @@ void cFormView::itemMenu(cUserItem* item, int screenX, int screenY) {
     add(FORMCMD_PASTE, kMsgItemMenuPaste, editQueryAvail(item, 2));
     add(FORMCMD_DELETE, kMsgItemMenuDelete, editQueryAvail(item, 3));
     add(FORMCMD_SELECT_ALL, kMsgItemMenuSelectAll, editQueryAvail(item, 5));
+  }
+  if (table) {
+    // The record the form shows, deleted or brought back.
+    const bool stored = curRno() < recordCount();
+    const bool deleted = stored && record.flagHas(RECFLAG_DELETED);
+    const bool changeable = stored && canModify() && table->isIdle();
+    if (entries)
+      AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+    add(FORMCMD_DELETE_RECORD, kMsgRecordMenuDelete, changeable && !deleted);
+    add(FORMCMD_UNDELETE_RECORD, kMsgRecordMenuUndelete, changeable && deleted);
   }
   if (entries) {
     menuItem = item;
@@ -254,6 +290,8 @@ void cFormView::onItemMenuCommand(int id) {
       break;
     case FORMCMD_FULL_PICTURE: showFullPicture(); break;
     case FORMCMD_FULL_TEXT: showFullText(); break;
+    case FORMCMD_DELETE_RECORD:
+    case FORMCMD_UNDELETE_RECORD: deleteFormRecord(id == FORMCMD_DELETE_RECORD ? 1 : 0); break;
     default: break;
   }
 }

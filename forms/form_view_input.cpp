@@ -107,7 +107,7 @@ LRESULT cFormView::sendToGrid(UINT message, WPARAM wParam, LPARAM lParam) {
 void cFormView::onCommand(int id, int code, HWND control) {
   if (popupEditor && control == popupEditor)
     return;
-  if (id >= FORMCMD_UNDO && id <= FORMCMD_FIND_NAME) {
+  if (id >= FORMCMD_UNDO && id <= FORMCMD_UNDELETE_RECORD) {
     onItemMenuCommand(id);
     return;
   }

@@ -257,6 +257,7 @@ LRESULT cFormView::onDocMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case DOC_QUERYPOSITION: return curRno() + 1;
     case FORM_SHOWERROR: onShowError(); return 0;
     case FORM_FOCUSITEM: focusItem(reinterpret_cast<cUserItem*>(lParam), 1, FOCUS_ASKED_TEXT); return 0;
+    case FORM_REFUSALSAID: refusalSaid = 0; return 0;
     default: break;
   }
   return qoDefDocProc(hwnd, message, wParam, lParam);

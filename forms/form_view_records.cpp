@@ -1,7 +1,7 @@
 // The form view's commands on the records of its table as a whole: finding
 // a record (the find dialog's request), keeping a range, a group or the
-// records with empty fields as a new selection, and copying the current
-// record into another table document.
+// records with empty fields as a new selection, deleting and undeleting
+// the current record, and copying it into another table document.
 #include "core/document_messages.h"
 #include "core/error_state.h"
 #include "core/files.h"
@@ -72,6 +72,27 @@ LRESULT cFormView::selectRecords(UINT message) {
   }
   selectionChanged(0);
   return 0;
+}
+
+void cFormView::deleteRow(int deleteFlag) {
+  if (focused && isGridKind(focused->kind) && focused->window) {
+    if (cWnd* grid = DocWndClass(focused->window))
+      grid->deleteRow(deleteFlag);
+    return;
+  }
+  deleteFormRecord(deleteFlag);
+}
+
+void cFormView::deleteFormRecord(int deleteFlag) {
+  if (!table || isWorking() || !saveRecord())
+    return;
+  const long current = curRno();
+  if (!(deleteFlag ? table->recDelete(current) : table->recUndelete(current))) {
+    qoErrorShow(hwnd);
+    return;
+  }
+  readCurRecord();
+  refreshAll();
 }
 
 int cFormView::copyCurRecordToFile() {

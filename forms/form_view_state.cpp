@@ -43,7 +43,11 @@ LRESULT cFormView::onDocQueryAvail(int code) {
     case 2:
     case 3:
     case 4:
-    case 5: return focused ? editQueryAvail(focused, code) : 0;
+    case 5:
+      // A focused grid answers for its own cell editor.
+      if (focused && isGridKind(focused->kind))
+        return focused->window ? SendMessageA(focused->window, DOC_QUERYAVAIL, static_cast<WPARAM>(code), 0) : 0;
+      return focused ? editQueryAvail(focused, code) : 0;
     case 9:
     case 32:
     case 33: return 1;
@@ -89,7 +93,11 @@ int cFormView::editQueryAvail(cUserItem* item, int code) {
     case 1: return selected;
     case 2: return canEditCurrent() && IsClipboardFormatAvailable(CF_TEXT);
     case 3: return selected && canEditCurrent();
-    case 4: return SendMessageA(edit, EM_CANUNDO, 0, 0) != 0;
+    // A field's undo takes back what is pending for it: typed into its
+    // edit, or put into the record and not yet written.
+    case 4:
+      return SendMessageA(edit, EM_CANUNDO, 0, 0) != 0 || SendMessageA(edit, EM_GETMODIFY, 0, 0) != 0 ||
+             (item->kind == ITEM_FIELD && fieldDiffersFromStored(item));
     case 5: return GetWindowTextLengthA(edit) > 0;
     default: return 0;
   }

@@ -32,24 +32,15 @@ class cFR : public cView {
   cFR(const cFR&) = delete;
   cFR& operator=(const cFR&) = delete;
 
-  // Writes the buffer of the record being edited back: an update of an
-  // existing record or an append from the new-record row, each vetoable by
-  // the parent. 1 when written, when there was nothing to write or when the
-  // write was refused (the buffer then shows the stored record again); 0
-  // when the table failed (shown over the view; the buffer keeps the
-  // changes and the record stays in edit). *changeFlags receives the
-  // table's change flags.
-  int writeCurRecord(uint32_t* changeFlags = nullptr);
   // Reads the current record, or prepares the empty new record on the
   // new-record row; a failure is shown.
-  void readCurRecord();
+  void readCurRecord() override;
   int canModify() const;
   int canAppend() const;
+  int updatable() const override { return canModify(); }
+  int appendable() const override { return canAppend(); }
   // Whether the user may start editing the current record.
   int canEditCurrent() const;
-  // Whether a record buffer differs from a new empty record (the flag
-  // byte and the record number not compared).
-  int differsFromNew(const char* buffer);
   // Runs procedure text on the current record or (all) over every record
   // in selection order; 1, or 0 after the error has been shown.
   int runProcText(int all, const char* text, cVarList* locals);
@@ -69,9 +60,6 @@ class cFR : public cView {
   int32_t noModify = 0;
 
  private:
-  // Puts the status back to idle, reads the stored record again; 1.
-  int discardChanges();
-  LRESULT notifyParent(uint16_t code);
   // Made on the first prepareWordItem, off-screen.
   cWord* hiddenWord = nullptr;
 };

@@ -181,8 +181,7 @@ bool cView::takeChangedStoredRecord() {
   qoErrorStop();
   bool read = table->recRead(stored.data(), current) != 0;
   qoErrorStart();
-  if (!read || size <= 5 || (((stored[0] ^ shown[0]) & RECFLAG_DELETED) == 0 &&
-                             std::memcmp(stored.data() + 5, shown + 5, size - 5) == 0))
+  if (!read || (((stored[0] ^ shown[0]) & RECFLAG_DELETED) == 0 && !recordFieldsDiffer(stored.data(), shown, size)))
     return false;
   std::memcpy(shown, stored.data(), size);
   return true;

@@ -9,6 +9,7 @@
 // cRunView.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "core/cstring.h"
@@ -63,6 +64,10 @@ enum : int32_t {
   VIEW_NO_APPEND = 0x0200,
   VIEW_NO_KEY_MOVES = 0x1000,
 };
+
+// Whether two records of a table of that record size differ in their
+// fields: the record head (flag byte and record number) is not compared.
+bool recordFieldsDiffer(const char* a, const char* b, size_t recordSize);
 
 class cView : public cWnd, public cRunView {
  public:
@@ -145,6 +150,29 @@ class cView : public cWnd, public cRunView {
   // running on its table) and answers 1; 0 when it is free.
   int isWorking();
 
+  // The record being edited written back, the same for every kind of
+  // view: an update of an existing record or an append from the new-record
+  // row, each vetoable by the parent, then the stored record read again.
+  // 1 when written, when there was nothing to write or when the write was
+  // refused by a right or a veto (the changes dropped, the stored record
+  // shown again); 0 when the table failed (shown over the view; the buffer
+  // keeps the changes as the user made them, its changed mark included,
+  // and the record stays in edit, so leaving it again writes it).
+  // *changeFlags receives the table's change flags.
+  int writeCurRecord(uint32_t* changeFlags = nullptr);
+  // Reads the current record into the buffer, or prepares the empty new
+  // record on the new-record row; a failure is shown.
+  virtual void readCurRecord() {}
+  // Whether the current record may be rewritten, and a record appended.
+  virtual int updatable() const { return !(flags & VIEW_NO_MODIFY); }
+  virtual int appendable() const { return !(flags & VIEW_NO_APPEND); }
+  // Prepares an empty record as the view's new-record row starts it; 0
+  // with the message in the error state.
+  virtual int makeNewRecord(char* buffer);
+  // Whether a record buffer differs from a new empty record in its fields
+  // (the flag byte and the record number are not compared).
+  int differsFromNew(const char* buffer);
+
  protected:
   void workStart(const char* text);
   void workEnd();
@@ -160,6 +188,10 @@ class cView : public cWnd, public cRunView {
 
  private:
   bool takeChangedStoredRecord();
+  // Puts the status back to idle and reads the stored record again; 1.
+  int discardChanges();
+  // Sends a record notification with the value to the parent; its answer.
+  LRESULT notifyRecord(WORD code, int32_t value);
   // The refusals every dictionary operation makes first: no table, or a
   // place other than the table's dictionary (shown at once).
   int dictionaryReady(int where, const char* operation);

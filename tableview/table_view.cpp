@@ -161,19 +161,20 @@ void cTableView::readCurRecord() {
   long current = table->curRno();
   if (current < entries() && entries() > 0) {
     if (!table->recRead(record, current)) qoErrorShow(hwnd);
-  } else if (parentFormWnd) {
-    // A new row of a child grid takes its link fields from the form's
-    // record.
-    // On the form's own new record there is no stored record to take them
-    // from yet: the row starts empty.
-    auto* parent = reinterpret_cast<cTable*>(SendMessageA(parentFormWnd, DOC_TABLE, 0, 0));
-    long parentRecord = static_cast<long>(SendMessageA(parentFormWnd, DOC_CURRNO, 0, 0));
-    bool parentStored = parent && parentRecord >= 0 && parentRecord < parent->entries();
-    if (!(parentStored ? table->recNewEx(record, parent, parentRecord) : table->recNew(record))) qoErrorShow(hwnd);
-  } else if (!table->recNew(record)) {
+  } else if (!makeNewRecord(record)) {
     qoErrorShow(hwnd);
   }
   status = (static_cast<unsigned char>(record[0]) & RECFLAG_LOCKED) ? REC_OCCUPIED : REC_IDLE;
+}
+
+int cTableView::makeNewRecord(char* buffer) {
+  if (!parentFormWnd) return table->recNew(buffer);
+  // On the form's own new record there is no stored record to take the
+  // link fields from yet: the row starts empty.
+  auto* parent = reinterpret_cast<cTable*>(SendMessageA(parentFormWnd, DOC_TABLE, 0, 0));
+  long parentRecord = static_cast<long>(SendMessageA(parentFormWnd, DOC_CURRNO, 0, 0));
+  bool parentStored = parent && parentRecord >= 0 && parentRecord < parent->entries();
+  return parentStored ? table->recNewEx(buffer, parent, parentRecord) : table->recNew(buffer);
 }
 
 void cTableView::onDocUndoRecord() {

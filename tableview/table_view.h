@@ -120,12 +120,15 @@ class cTableView : public cView {
   void SetNoAppendEx(int on);
   void SetNoModifyEx(int on);
   void setReferable(int on) { referable = on; }
-  int updatable() const;
-  int appendable() const;
+  int updatable() const override;
+  int appendable() const override;
   int canEdit() const;
 
   // Records (the record buffer holds the current one).
-  void readCurRecord();
+  void readCurRecord() override;
+  // The new row of a child grid takes its link fields from the form's
+  // stored record.
+  int makeNewRecord(char* buffer) override;
   // Record n, or an empty record at or beyond entries; a read error shown.
   void getRecord(long n, char* buffer);
   int saveCurRec();
@@ -284,9 +287,6 @@ class cTableView : public cView {
   int commitsFirst();
   // Sends the notification with the value to the parent; its answer.
   LRESULT notify(WORD code, int32_t value);
-  int writeCurRecord(uint32_t* outFlags);
-  int newRecChanged(const char* buffer);
-  int dropChanges();
 
   // Keys, mouse and scrolling.
   void onKeyDown(int key);
@@ -355,6 +355,7 @@ class cTableView : public cView {
   void OnContextMenu(int screenX, int screenY);
   void popHeaderMenu(int x, int y, int column);
   void pop_fldmenu(int x, int y, int kind);
+  void addRecordItems(HMENU menu);
   void onMenuCommand(int id);
   void quickSelect();
   void SelectQuick(const cFindRequest* find);

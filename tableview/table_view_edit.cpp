@@ -362,5 +362,5 @@ void cTableView::onCommand(int id, HWND, int code) {
     lookupEnded(code == CBN_SELENDOK);
     return;
   }
-  if (id >= 10 && id <= 30) onMenuCommand(id);
+  if (id >= 10 && id <= 32) onMenuCommand(id);
 }

@@ -176,7 +176,9 @@ bool cTableView::onPlainKey(int key) {
 void cTableView::onKeyDown(int key) {
   bool shift = keyHeld(VK_SHIFT);
   bool control = keyHeld(VK_CONTROL);
-  if ((control && key == VK_DELETE) || key == VK_F7) {
+  // Delete on rows marked in the selectors deletes them as Ctrl+Delete
+  // does: no cell of theirs is cleared.
+  if ((control && key == VK_DELETE) || key == VK_F7 || (key == VK_DELETE && !shift && isRecSelected())) {
     deleteRow(shift ? 0 : 1);
     return;
   }

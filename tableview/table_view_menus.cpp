@@ -19,6 +19,7 @@
 #include "platform/window/menus.h"
 #include "platform/window/window.h"
 #include "shell/file_dialogs.h"
+#include "storage/records/record_field_flags.h"
 #include "storage/tables/field.h"
 #include "storage/tables/table.h"
 #include "storage/sorting/record_search.h"
@@ -59,6 +60,8 @@ enum GridCommand : int {
   CMD_PASTE = 28,
   CMD_DELETE = 29,
   CMD_SELECT_ALL = 30,
+  CMD_DELETE_RECORD = 31,
+  CMD_UNDELETE_RECORD = 32,
 };
 
 void addItem(HMENU menu, int id, const char* text, bool available) {
@@ -86,10 +89,30 @@ HMENU sortSubmenu(bool storedOrderAvailable) {
 
 }  // namespace
 
+// Delete and undelete of the marked rows, or of the current record: each
+// offered when it would change something.
+void cTableView::addRecordItems(HMENU menu) {
+  bool existing = table->curRno() < entries();
+  bool deleted = existing && (static_cast<unsigned char>(record[0]) & RECFLAG_DELETED);
+  bool marked = isRecSelected() != 0;
+  bool editable = canEdit() && (marked || existing);
+  addSeparatorIfAny(menu);
+  addItem(menu, CMD_DELETE_RECORD, kMsgRecordMenuDelete, editable && (marked || !deleted));
+  addItem(menu, CMD_UNDELETE_RECORD, kMsgRecordMenuUndelete, editable && (marked || deleted));
+}
+
 void cTableView::OnContextMenu(int screenX, int screenY) {
   POINT p{screenX, screenY};
   ScreenToClient(hwnd, &p);
-  if (p.x < kSelectorCx) return;
+  if (p.x < kSelectorCx) {
+    // The record selectors: what can be done to whole records.
+    if (p.y < fid->headerCy) return;
+    HMENU menu = CreatePopupMenu();
+    addRecordItems(menu);
+    TrackPopupMenu(menu, TPM_RIGHTBUTTON, screenX, screenY, 0, hwnd, nullptr);
+    DestroyMenu(menu);
+    return;
+  }
   if (p.y < fid->headerCy) {
     int column = columnAt(p.x);
     if (column >= 0) popHeaderMenu(screenX, screenY, column);
@@ -162,7 +185,8 @@ void cTableView::pop_fldmenu(int screenX, int screenY, int kind) {
     addItem(menu, CMD_DELETE, kMsgItemMenuDelete, selected && editable);
     addItem(menu, CMD_SELECT_ALL, kMsgItemMenuSelectAll, editor && editor->length() > 0);
   }
-  if (GetMenuItemCount(menu) > 0) TrackPopupMenu(menu, TPM_RIGHTBUTTON, screenX, screenY, 0, hwnd, nullptr);
+  addRecordItems(menu);
+  TrackPopupMenu(menu, TPM_RIGHTBUTTON, screenX, screenY, 0, hwnd, nullptr);
   DestroyMenu(menu);
 }
 
@@ -221,6 +245,8 @@ void cTableView::onMenuCommand(int id) {
     case CMD_SELECT_ALL:
       if (edit) editor->selectAll();
       return;
+    case CMD_DELETE_RECORD:
+    case CMD_UNDELETE_RECORD: deleteRow(id == CMD_DELETE_RECORD ? 1 : 0); return;
     default: return;
   }
 }

@@ -79,6 +79,9 @@ LRESULT cTableView::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_UNDO:
       goto_Cursor();
+      // What is typed into the cell goes, as the cell menu's undo does:
+      // the command is offered while the editor holds a change.
+      if (editor && editor->modified()) editor->undo();
       return 1;
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC:

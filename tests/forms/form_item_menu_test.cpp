@@ -11,11 +11,17 @@
 #include <vector>
 
 #include "controls/bubble.h"
+#include "controls/frame.h"
+#include "core/document_messages.h"
 #include "platform/testkit/common_dialogs.h"
 #include "platform/ui/clipboard.h"
 #include "platform/window/menus.h"
-#include "tests/support/menu_entries.h"
+#include "shell/doc_functions.h"
+#include "storage/records/record.h"
+#include "storage/records/record_field_flags.h"
+#include "storage/tables/table.h"
 #include "tests/forms/running_form_fixture.h"
+#include "tests/support/menu_entries.h"
 
 namespace {
 
@@ -59,13 +65,15 @@ TEST_F(FormItemMenu, AFieldsMenuOffersTheEditCommandsAsTheyApply) {
   // Nothing selected, nothing to undo: only paste (when the clipboard
   // holds text) and select all.
   emptyClipboard();
-  EXPECT_EQ(menuOf("Name"), (std::vector<std::string>{"-실행취소(&U)", "-베껴두기(&C)", "-오려두기(&T)",
-                                                      "-붙여넣기(&P)", "-삭제(&D)", "모두선택(&A)"}));
+  EXPECT_EQ(menuOf("Name"),
+            (std::vector<std::string>{"-실행취소(&U)", "-베껴두기(&C)", "-오려두기(&T)", "-붙여넣기(&P)", "-삭제(&D)",
+                                      "모두선택(&A)", "|", "레코드 삭제\tCtrl+Del", "-레코드 복구\tShift+Ctrl+Del"}));
   choose("Name", FORMCMD_SELECT_ALL);
   choose("Name", FORMCMD_CUT);
   EXPECT_EQ(formtest::text(edit("Name")->text()), "");
-  EXPECT_EQ(menuOf("Name"), (std::vector<std::string>{"실행취소(&U)", "-베껴두기(&C)", "-오려두기(&T)",
-                                                      "붙여넣기(&P)", "-삭제(&D)", "-모두선택(&A)"}));
+  EXPECT_EQ(menuOf("Name"),
+            (std::vector<std::string>{"실행취소(&U)", "-베껴두기(&C)", "-오려두기(&T)", "붙여넣기(&P)", "-삭제(&D)",
+                                      "-모두선택(&A)", "|", "레코드 삭제\tCtrl+Del", "-레코드 복구\tShift+Ctrl+Del"}));
   choose("Name", FORMCMD_PASTE);
   choose("Name", FORMCMD_PASTE);
   EXPECT_EQ(shown("Name"), "KimKim");
@@ -90,6 +98,80 @@ TEST_F(FormItemMenu, UndoFromTheFrameTakesTheFieldBackToItsStoredValue) {
   SendMessageA(frameWindow, WM_UNDO, 0, 0);
   ui.runUntilIdle();
   EXPECT_EQ(stored(1, 0), "Lee");
+}
+
+// Undo is offered while a field has something pending, typed or already
+// in the record, and Ctrl+Z in the field takes it back.
+TEST_F(FormItemMenu, UndoIsOfferedForAPendingEditAndCtrlZTakesItBack) {
+  buildPeopleForm();
+  cFormView* view = open(1);
+  ASSERT_NE(view, nullptr);
+  clickInto("Name");
+  EXPECT_EQ(SendMessageA(frameWindow, DOC_QUERYAVAIL, 4, 0), 0);
+  press(VK_END);
+  type("son");
+  EXPECT_NE(SendMessageA(frameWindow, DOC_QUERYAVAIL, 4, 0), 0);
+  press('Z', {VK_CONTROL});
+  EXPECT_EQ(shown("Name"), "Lee");
+  // On the next person, typed and taken into the record (the focus went
+  // on) and back: still pending, and undone.
+  navigate(FRAME_NEXT);
+  clickInto("Name");
+  press(VK_END);
+  type("son");
+  clickInto("Age");
+  clickInto("Name");
+  EXPECT_EQ(view->recStatus(), REC_WRITING);
+  EXPECT_NE(SendMessageA(frameWindow, DOC_QUERYAVAIL, 4, 0), 0);
+  press('Z', {VK_CONTROL});
+  EXPECT_EQ(shown("Name"), "Park");
+  navigate(FRAME_PREVIOUS);
+  EXPECT_EQ(stored(1, 0), "Lee");
+  EXPECT_EQ(stored(2, 0), "Park");
+}
+
+// The form's record is deleted and brought back from its keys, its item
+// menu and the main window's commands (through the frame), each after
+// what is pending is written.
+TEST_F(FormItemMenu, TheFormsRecordIsDeletedAndUndeletedByKeysMenuAndFrame) {
+  buildPeopleForm();
+  cFormView* view = open(1);
+  ASSERT_NE(view, nullptr);
+  auto deleted = [&](long r) {
+    cTable other;
+    std::vector<char> buffer(static_cast<size_t>(table.recSize()) + 1);
+    return other.open(tablePath().c_str()) && other.recRead(buffer.data(), r) &&
+           recflagHas(buffer.data(), RECFLAG_DELETED);
+  };
+  clickInto("Age");
+  press(VK_END);
+  type("3");
+  press(VK_DELETE, {VK_CONTROL});
+  EXPECT_TRUE(deleted(1));
+  EXPECT_EQ(stored(1, 1), "423") << "the pending edit was written first";
+  const std::vector<std::string> offered = menuOf("Name");
+  ASSERT_GE(offered.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(offered.end() - 3, offered.end()),
+            (std::vector<std::string>{"|", "-레코드 삭제\tCtrl+Del", "레코드 복구\tShift+Ctrl+Del"}));
+  press(VK_DELETE, {VK_CONTROL, VK_SHIFT});
+  EXPECT_FALSE(deleted(1));
+  press(VK_F7);
+  EXPECT_TRUE(deleted(1));
+  press(VK_F7, {VK_SHIFT});
+  EXPECT_FALSE(deleted(1));
+  choose("Name", FORMCMD_DELETE_RECORD);
+  EXPECT_TRUE(deleted(1));
+  choose("Name", FORMCMD_UNDELETE_RECORD);
+  EXPECT_FALSE(deleted(1));
+  // The main window's delete and undelete commands reach the form through
+  // its frame.
+  DocWndClass(frameWindow)->deleteRow(1);
+  EXPECT_TRUE(deleted(1));
+  DocWndClass(frameWindow)->deleteRow(0);
+  EXPECT_FALSE(deleted(1));
+  EXPECT_FALSE(deleted(0));
+  EXPECT_FALSE(deleted(2));
+  EXPECT_TRUE(boxes.shown().empty()) << boxes.shown().front().text;
 }
 
 TEST_F(FormItemMenu, ADocumentNameFieldTakesTheNameOfAChosenFile) {

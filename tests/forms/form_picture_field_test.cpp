@@ -73,8 +73,9 @@ TEST_F(FormPictureField, TheFieldsWindowShowsTheRecordsPictureFitted) {
   EXPECT_EQ(photoPixel(client.right * 3 / 4, client.bottom / 2), RGB(0, 0, 255));
   UpdateWindow(frameWindow);
   EXPECT_TRUE(ui.writePng(frameWindow, std::string(QO_TEST_BINARY_DIR) + "/form_picture_field.png"));
-  EXPECT_EQ(menuOfPhoto(), (std::vector<std::string>{"Full Screen", "서류에서 베껴오기..", "외부서류에 연결하기..",
-                                                     "삭제(&D)"}));
+  EXPECT_EQ(menuOfPhoto(),
+            (std::vector<std::string>{"Full Screen", "서류에서 베껴오기..", "외부서류에 연결하기..", "삭제(&D)", "|",
+                                      "레코드 삭제\tCtrl+Del", "레코드 복구\tShift+Ctrl+Del"}));
 }
 
 TEST_F(FormPictureField, DeleteEmptiesTheFieldAndPasteFillsItFromTheClipboard) {
@@ -104,7 +105,8 @@ TEST_F(FormPictureField, ADisabledFieldShowsItsPictureButKeepsIt) {
   ASSERT_NE(view, nullptr);
   ASSERT_NE(photoWindow(), nullptr);
   EXPECT_EQ(photoWindow()->isShowOnly(), 1);
-  EXPECT_EQ(menuOfPhoto(), (std::vector<std::string>{"Full Screen"}));
+  EXPECT_EQ(menuOfPhoto(), (std::vector<std::string>{"Full Screen", "|", "레코드 삭제\tCtrl+Del",
+                                                     "레코드 복구\tShift+Ctrl+Del"}));
   SetFocus(item("Photo")->window);
   press(VK_DELETE);
   EXPECT_FALSE(photoWindow()->image().isEmpty());

@@ -17,21 +17,6 @@ using qoplat::cp949ToUtf8;
 
 class DesktopSession : public SampleOnDisplay {
  protected:
-  // The screen's picture of the window once it has stayed the same for a
-  // while but for a blinking caret (a thin bar that comes and goes).
-  std::vector<uint32_t> settledPicture(const RECT& area) {
-    std::vector<uint32_t> last = person->grab(area);
-    waitFor(
-        [&] {
-          usleep(150 * 1000);
-          std::vector<uint32_t> now = person->grab(area);
-          RECT d = difference(last, now, area);
-          last = now;
-          return d.right - d.left <= 3;
-        },
-        8000);
-    return last;
-  }
   // The pixels where two pictures of the window differ, but for a caret.
   static RECT differenceBesideTheCaret(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b,
                                        const RECT& area) {

@@ -23,27 +23,9 @@ constexpr POINT kCompanyOnForm{222, 172};
 constexpr POINT kNameOnForm{90, 52};
 constexpr int kNameField = 1;
 constexpr int kInitialField = 7;
-constexpr uint32_t kShadow = 0x808080;
-constexpr uint32_t kWhite = 0xFFFFFF;
 
 class SampleChoices : public SampleOnDisplay {
  protected:
-  // The screen corner of an unchecked check box in the area: a 12-pixel
-  // shadow line across and down from it, a white inside.
-  POINT uncheckedBox(const RECT& area) {
-    std::vector<uint32_t> px = person->grab(area);
-    int w = area.right - area.left, h = area.bottom - area.top;
-    auto at = [&](int x, int y) { return px[static_cast<size_t>(y) * w + x] & 0xFFFFFF; };
-    for (int y = 0; y + 13 < h; ++y)
-      for (int x = 0; x + 13 < w; ++x) {
-        bool box = true;
-        for (int i = 0; i < 12 && box; ++i) box = at(x + i, y) == kShadow && at(x, y + i) == kShadow;
-        for (int i = 2; i < 11 && box; ++i)
-          for (int j = 2; j < 11 && box; ++j) box = at(x + i, y + j) == kWhite;
-        if (box) return POINT{area.left + x, area.top + y};
-      }
-    return POINT{-1, -1};
-  }
   // Starts the application and waits for the start form: the main window,
   // where it is, and the married box's corner.
   void startWithForm(::Window& main, RECT& window, POINT& box) {

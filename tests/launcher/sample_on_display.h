@@ -184,17 +184,39 @@ class SampleOnDisplay : public testing::Test {
 
   // Waits until the screen stops changing in the area (the program has
   // taken in what was done).
-  void settle(const RECT& area) {
-    std::vector<uint32_t> before = person->grab(area);
+  void settle(const RECT& area) { settledPicture(area); }
+
+  // The screen's picture of the window once it has stayed the same for a
+  // while but for a blinking caret (a thin bar that comes and goes).
+  std::vector<uint32_t> settledPicture(const RECT& area) {
+    std::vector<uint32_t> last = person->grab(area);
     waitFor(
         [&] {
-          usleep(300 * 1000);
+          usleep(150 * 1000);
           std::vector<uint32_t> now = person->grab(area);
-          bool same = now == before;
-          before = now;
-          return same;
+          RECT d = difference(last, now, area);
+          last = now;
+          return d.right - d.left <= 3;
         },
-        5000);
+        8000);
+    return last;
+  }
+  // The corner of the first unchecked check box in an area of the screen:
+  // a 12-pixel shadow line across and down from it and a white inside.
+  POINT uncheckedBox(const RECT& area) {
+    constexpr uint32_t kShadow = 0x808080, kWhite = 0xFFFFFF;
+    std::vector<uint32_t> px = person->grab(area);
+    int w = area.right - area.left, h = area.bottom - area.top;
+    auto at = [&](int x, int y) { return px[static_cast<size_t>(y) * w + x] & 0xFFFFFF; };
+    for (int y = 0; y + 13 < h; ++y)
+      for (int x = 0; x + 13 < w; ++x) {
+        bool box = true;
+        for (int i = 0; i < 12 && box; ++i) box = at(x + i, y) == kShadow && at(x, y + i) == kShadow;
+        for (int i = 2; i < 11 && box; ++i)
+          for (int j = 2; j < 11 && box; ++j) box = at(x + i, y + j) == kWhite;
+        if (box) return POINT{area.left + x, area.top + y};
+      }
+    return POINT{-1, -1};
   }
 
   // Where a top-level window is on the screen.

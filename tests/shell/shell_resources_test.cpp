@@ -95,7 +95,7 @@ TEST_F(ShellResourcesTest, DocumentMenusLoadByName) {
       {"FileMenu_P", {32772, 32773, 32774, 0, 32775}},
       {"EditMenu_F", {32777, 32782, 0, 32779, 32778, 32780, 32781}},
       {"ViewMenu_PF", {32788}},
-      {"RecordMenu_F", {32790}},
+      {"RecordMenu_F", {32790, 0, 32784, 32785}},
       {"OtherMenu", {32793}},
   };
   for (const Case& c : cases) {

@@ -44,4 +44,13 @@ int pixelsUnderEditorNot(Driver& ui, cTableView* grid, COLORREF colour) {
   return other;
 }
 
+// The pixels of a rectangle of the grid in black (the text drawn there).
+template <class Driver>
+int inkIn(Driver& ui, HWND window, const RECT& area) {
+  int ink = 0;
+  for (int y = area.top; y < area.bottom; ++y)
+    for (int x = area.left; x < area.right; ++x) ink += ui.pixel(window, x, y) == RGB(0, 0, 0);
+  return ink;
+}
+
 }  // namespace qotest

@@ -14,6 +14,7 @@
 #include "platform/system/global_memory.h"
 #include "platform/ui/clipboard.h"
 #include "platform/window/keys.h"
+#include "storage/records/record.h"
 #include "storage/records/record_field_flags.h"
 #include "tableview/column_layout.h"
 #include "tableview/table_view.h"
@@ -277,6 +278,29 @@ TEST_F(GridEditing, CtrlDeleteDeletesTheCurrentRecordOrTheMarkedRows) {
   EXPECT_EQ(grid->isRecSelected(), 0);
   for (long r = 0; r < 3; ++r) EXPECT_TRUE(flagByte(r) & RECFLAG_DELETED) << r;
   EXPECT_EQ(current(), 0) << "the first marked row becomes current";
+}
+
+// Delete on a row marked in its selector deletes it as Ctrl+Delete does;
+// a deleted row's cells are not cleared by it and nothing is left in edit.
+TEST_F(GridEditing, DeleteOnAMarkedRowDeletesItAndClearsNoCell) {
+  ASSERT_NE(open(), nullptr) << message();
+  clickCell(1, 0);
+  ui.click(grid->wnd(), 5, grid->rowTop(1) + 4);
+  ui.runUntilIdle();
+  ASSERT_TRUE(grid->isRecSelected());
+  key(VK_DELETE);
+  EXPECT_TRUE(flagByte(1) & RECFLAG_DELETED);
+  EXPECT_TRUE(noted(NOTI_DELETED));
+  // The deleted row marked again (a while later: no double click).
+  ui.advance(1000);
+  ui.click(grid->wnd(), 5, grid->rowTop(1) + 4);
+  ui.runUntilIdle();
+  ASSERT_TRUE(grid->isRecSelected());
+  key(VK_DELETE);
+  EXPECT_TRUE(flagByte(1) & RECFLAG_DELETED);
+  EXPECT_EQ(stored(1, 0), "Lee");
+  EXPECT_EQ(grid->recStatus(), REC_IDLE);
+  EXPECT_FALSE(recflagHas(grid->recordBuffer(), RECFLAG_CHANGED));
 }
 
 TEST_F(GridEditing, DocumentMessagesMarkRowsMoveToAFieldAndDeleteAll) {

@@ -145,6 +145,100 @@ TEST_F(SampleFormGrid, AContactTypedIntoTheGridIsWrittenAndANewOneAdded) {
   EXPECT_TRUE(boxes.shown().empty()) << boxes.shown().front().text;
 }
 
+// A contact typed into the new row and confirmed with Enter is shown in
+// its row at once, and the cursor waits on the next new row.
+TEST_F(SampleFormGrid, AContactConfirmedWithEnterInTheNewRowShowsAtOnce) {
+  cFormView* form = openStartForm();
+  ASSERT_NE(form, nullptr) << message();
+  navigate(FRAME_NEXT);
+  navigate(FRAME_NEXT);
+  cTableView* grid = contactsGrid(form);
+  ASSERT_NE(grid, nullptr);
+  const long added = grid->entries();
+  ui.click(grid->wnd(), 17 + grid->layout()->x(3) + 6, grid->rowTop(added) + 3);
+  ui.runUntilIdle();
+  ASSERT_EQ(grid->baseTable()->curRno(), added);
+  ui.typeText("late call");
+  ui.pressKey(VK_RETURN);
+  ui.runUntilIdle();
+  grid = contactsGrid(form);
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->entries(), added + 1);
+  for (int person : peopleShown(grid)) EXPECT_EQ(person, 3);
+  std::vector<char> row(static_cast<size_t>(grid->baseTable()->recSize()) + 1);
+  ASSERT_TRUE(grid->baseTable()->recRead(row.data(), added));
+  EXPECT_EQ(grid->cellValue(row.data(), 3), "late call");
+  EXPECT_EQ(grid->baseTable()->curRno(), added + 1) << "on the next new row";
+  // What the grid paints in the contact's note cell is the note.
+  ASSERT_TRUE(ui.writePng(frameWindow, std::string(QO_TEST_BINARY_DIR) + "/sample_grid_new_contact.png"));
+  RECT cell{};
+  grid->cellRect(&cell, 3, added);
+  EXPECT_GT(qotest::inkIn(ui, grid->wnd(), cell), 0) << "the new contact's note cell is empty";
+  EXPECT_TRUE(boxes.shown().empty()) << boxes.shown().front().text;
+}
+
+// An impossible birthday and a click into the contacts: the date is said
+// once (not again for each thing the click sets off), and the keys go back
+// to the date.
+TEST_F(SampleFormGrid, ABadDateKeepsTheKeysInItsFieldWhenTheGridIsClicked) {
+  cFormView* form = openStartForm();
+  ASSERT_NE(form, nullptr) << message();
+  cUserItem* birthday = form->root->findChild("Field5");
+  ASSERT_NE(birthday, nullptr);
+  ui.click(birthday->window, 4, 4);
+  ui.runUntilIdle();
+  ui.pressKey(VK_END, {VK_SHIFT});
+  ui.pressKey(VK_HOME, {VK_SHIFT});
+  ui.typeText("2024.02.30");
+  ui.runUntilIdle();
+  cTableView* grid = contactsGrid(form);
+  ASSERT_NE(grid, nullptr);
+  boxes.clear();
+  ui.click(grid->wnd(), 17 + grid->layout()->x(3) + 6, grid->rowTop(0) + 3);
+  ui.runUntilIdle();
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_NE(boxes.shown()[0].text.find("2월은 29까지 있습니다."), std::string::npos) << boxes.shown()[0].text;
+  EXPECT_EQ(GetFocus(), birthday->window);
+  EXPECT_EQ(form->focused, birthday);
+  EXPECT_EQ(formtest::text(editOf(birthday->window)->text()), "2024.02.30");
+  // The next attempt is said again.
+  ui.advance(1000);
+  ui.click(grid->wnd(), 17 + grid->layout()->x(3) + 6, grid->rowTop(0) + 3);
+  ui.runUntilIdle();
+  EXPECT_EQ(boxes.shown().size(), 2u);
+  EXPECT_EQ(GetFocus(), birthday->window);
+}
+
+// A person added on the new-record row: the click into the contacts
+// writes the person, and the grid is linked to it at once, its new row
+// ready for the person's first contact.
+TEST_F(SampleFormGrid, AnAddedPersonsContactsTakeANewContactAtOnce) {
+  cFormView* form = openStartForm();
+  ASSERT_NE(form, nullptr) << message();
+  navigate(FRAME_NEW);
+  const long added = form->curRno();
+  ui.click(form->root->findChild("Field1")->window, 4, 4);
+  ui.typeText("901");
+  ui.click(form->root->findChild("Field2")->window, 4, 4);
+  ui.typeText("hong");
+  ui.runUntilIdle();
+  cTableView* grid = contactsGrid(form);
+  ASSERT_NE(grid, nullptr);
+  ui.click(grid->wnd(), 17 + grid->layout()->x(3) + 6, grid->rowTop(0) + 3);
+  ui.runUntilIdle();
+  EXPECT_EQ(address.entries(), added + 1) << "the person was written";
+  grid = contactsGrid(form);
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->appendable(), 1) << "the grid offers its new row";
+  ui.click(grid->wnd(), 17 + grid->layout()->x(3) + 6, grid->rowTop(0) + 3);
+  ui.runUntilIdle();
+  ui.typeText("first call");
+  ui.pressKey(VK_RETURN);
+  ui.runUntilIdle();
+  EXPECT_EQ(peopleShown(contactsGrid(form)), (std::vector<int>{901}));
+  EXPECT_TRUE(ui.writePng(frameWindow, std::string(QO_TEST_BINARY_DIR) + "/sample_added_person_contact.png"));
+}
+
 TEST_F(SampleFormGrid, TheNewRecordRowComesWithoutAMessageAndAnEmptyContactsGrid) {
   cFormView* form = openStartForm();
   ASSERT_NE(form, nullptr) << message();

@@ -73,11 +73,19 @@ TEST_F(GridMenus, HeaderCellAndSelectorClicksOpenTheirOwnMenus) {
             (std::vector<std::string>{"빠른 모으기", "풀기", "|", "재배열"}));
   EXPECT_NE(std::find(cell.begin(), cell.end(), "-원래 자료로"), cell.end());
   EXPECT_EQ(current(), 1) << "the right click moved the cursor to the cell";
+  // The record itself: deleted, or (greyed while it is not) brought back.
+  EXPECT_EQ(std::vector<std::string>(cell.end() - 3, cell.end()),
+            (std::vector<std::string>{"|", "레코드 삭제\tCtrl+Del", "-레코드 복구\tShift+Ctrl+Del"}));
 
-  // The record selectors have no menu.
-  const size_t opened = ui.menusOpened().size();
-  rightClick(5, grid->rowTop(1) + 4);
-  EXPECT_EQ(ui.menusOpened().size(), opened);
+  // The record selectors offer what is done to whole records.
+  EXPECT_EQ(menuAt(5, grid->rowTop(1) + 4, "grid_selector_menu.png"),
+            (std::vector<std::string>{"레코드 삭제\tCtrl+Del", "-레코드 복구\tShift+Ctrl+Del"}));
+  choose(columnMiddle(0), grid->rowTop(1) + 4, 31);
+  EXPECT_TRUE(table.recIsDeleted(1));
+  EXPECT_EQ(menuAt(5, grid->rowTop(1) + 4, "grid_selector_menu_deleted.png"),
+            (std::vector<std::string>{"-레코드 삭제\tCtrl+Del", "레코드 복구\tShift+Ctrl+Del"}));
+  choose(5, grid->rowTop(1) + 4, 32);
+  EXPECT_FALSE(table.recIsDeleted(1));
 }
 
 TEST_F(GridMenus, QuickSelectionIsReleasedAndAReleaseWithoutOneOnlySaysSo) {

@@ -1,0 +1,200 @@
+// A person's task in the sample application, on a desktop with a window
+// manager, started as scripts/run.sh starts it: a new person with a
+// contact typed into the grid (shown at once), found again from the first
+// person, and Alt+F4; afterwards every value is read back from the
+// tables.
+#include <X11/keysym.h>
+
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/testkit/desktop_programs.h"
+#include "storage/records/record.h"
+#include "storage/records/record_field_flags.h"
+#include "storage/tables/table.h"
+#include "tests/launcher/sample_on_display.h"
+
+namespace {
+
+using qotest::SampleOnDisplay;
+using qotest::waitFor;
+
+// The sample's people and where its objects stand: the married box's
+// corner on the form, the fields' rows (number, name, phone, address,
+// birthday) 32 pixels apart from the first at (90, 20), and the contacts
+// grid from the main window's corner (the middle of its first row, a row's
+// height, the note column).
+constexpr POINT kCheckBoxOnForm{12, 172};
+constexpr int kFieldX = 90;
+constexpr int kFirstFieldY = 20;
+constexpr int kFieldStep = 32;
+constexpr int kGridFirstRowY = 300;
+constexpr int kGridRowHeight = 21;
+constexpr int kNoteColumnX = 420;
+constexpr int kNumberField = 0;
+constexpr int kNameField = 1;
+constexpr int kPhoneField = 2;
+constexpr long kNewPerson = 300;  // the record the new person becomes (the sample has 300)
+
+class SampleWholeTask : public SampleOnDisplay {
+ protected:
+  POINT field(int i) const { return POINT{origin.x + kFieldX, origin.y + kFirstFieldY + kFieldStep * i}; }
+  // The row of the field on the screen.
+  RECT fieldRow(int i) const {
+    POINT p = field(i);
+    return RECT{p.x - 20, p.y - 12, p.x + 300, p.y + 12};
+  }
+  POINT gridCell(int row) const {
+    return POINT{window.left + kNoteColumnX, window.top + kGridFirstRowY + kGridRowHeight * row};
+  }
+  void chord(std::initializer_list<KeySym> held, KeySym key) {
+    for (KeySym k : held) person->key(k, true);
+    person->tap(key);
+    for (KeySym k : held) person->key(k, false);
+  }
+  // Lowercase letters, digits, spaces and dots.
+  void typeKeys(const char* text) {
+    for (const char* c = text; *c; ++c) {
+      if (*c == ' ') person->tap(XK_space);
+      else if (*c == '.') person->tap(XK_period);
+      else if (*c >= '0' && *c <= '9') person->tap(XK_0 + (*c - '0'));
+      else person->tap(XK_a + (*c - 'a'));
+    }
+  }
+  // Waits until the screen stops changing in the area but for a caret.
+  void settle(const RECT& area) { settledPicture(area); }
+  // Whether the caret blinks in the field's row.
+  bool caretIn(int i) {
+    RECT row = fieldRow(i);
+    return waitFor(
+        [&] {
+          RECT caret = blinkingCaret(window, 1500);
+          return caret.bottom > caret.top && caret.top >= row.top && caret.bottom <= row.bottom;
+        },
+        8000);
+  }
+  // Dark pixels (text) in an area of the screen.
+  int inkIn(const RECT& area) {
+    int ink = 0;
+    for (uint32_t p : person->grab(area)) ink += (p & 0xFFFFFF) == 0;
+    return ink;
+  }
+  void picture(const char* name) { writeScreenPng(window, std::string(QO_TEST_BINARY_DIR) + "/" + name); }
+
+  // The people's table as the application left it: whether a record is
+  // marked deleted (-1 when it cannot be read).
+  int storedDeleted(long record) {
+    if (storedPersonField(0, 0) == "?") return -1;  // sets the project's stamp
+    cTable people;
+    if (!people.open((app() + "/ADDRESS.YB").c_str())) return -1;
+    std::vector<char> r(static_cast<size_t>(people.recSize()));
+    if (!people.recRead(r.data(), record)) return -1;
+    return recflagHas(r.data(), RECFLAG_DELETED) ? 1 : 0;
+  }
+  // The notes of the contacts of a person number.
+  std::vector<std::string> storedNotes(int32_t number) {
+    if (storedPersonField(0, 0) == "?") return {"?"};
+    cTable contacts;
+    if (!contacts.open((app() + "/CONTACT.YB").c_str())) return {"?"};
+    std::vector<char> r(static_cast<size_t>(contacts.recSize()));
+    std::vector<std::string> notes;
+    for (long n = 0; n < contacts.entries(); ++n) {
+      int32_t owner = 0;
+      if (!contacts.recRead(r.data(), n) || !contacts.fldValue(r.data(), 0, &owner)) return {"?"};
+      if (owner == number) notes.push_back(std::string(contacts.fldValueStr(r.data(), 3).data()));
+    }
+    return notes;
+  }
+
+  RECT window{};
+  POINT origin{};
+};
+
+TEST_F(SampleWholeTask, APersonIsAddedWithAContactShownAtOnceFoundAgainAndEveryValueIsStored) {
+  if (!qoplat::testkit::WindowManager::installed()) GTEST_SKIP() << "openbox is not installed (Debian package openbox)";
+  qoplat::testkit::WindowManager manager(server->name());
+  ASSERT_TRUE(manager.running());
+  const std::string firstName = storedPersonField(0, kNameField);
+  const std::string firstPhone = storedPersonField(0, kPhoneField);
+  environment = {{"QO_MSGBOX_LOG", folder / "boxes.log"}};
+  ::Window main = startedMainWindow();
+  ASSERT_NE(main, 0u);
+  ASSERT_TRUE(waitFor([&] { return keysGoTo() == main; }, 5000)) << "the keys do not go to the main window";
+  window = screenRect(main);
+  POINT box{-1, -1};
+  ASSERT_TRUE(waitFor([&] { return (box = uncheckedBox(window)).x >= 0; }, 10000)) << stderrText();
+  origin = POINT{box.x - kCheckBoxOnForm.x, box.y - kCheckBoxOnForm.y};
+  ASSERT_TRUE(caretIn(kNumberField)) << "no caret in the first field";
+  picture("whole_task_1_start.png");
+
+  // A new person: Ctrl+End and Page Down reach the new-record row; the
+  // number, the name and the phone are typed into their fields.
+  chord({XK_Control_L}, XK_End);
+  settle(window);
+  person->tap(XK_Next);
+  settle(window);
+  for (auto [at, text] : {std::pair{kNumberField, "301"}, {kNameField, "hong"}, {kPhoneField, "0299998888"}}) {
+    person->click(field(at));
+    settle(window);
+    typeKeys(text);
+  }
+  settle(window);
+  picture("whole_task_2_new_person.png");
+
+  // A contact in the grid's new row: the click writes the person first;
+  // the note typed and Enter are shown in the row at once.
+  const RECT noteCell{gridCell(0).x - 100, gridCell(0).y - 8, gridCell(0).x + 60, gridCell(0).y + 8};
+  person->click(gridCell(0));
+  ASSERT_TRUE(waitFor([&] { return storedPersonField(kNewPerson, kNameField) == "hong"; }, 8000))
+      << "the new person was not written; " << stderrText();
+  settle(window);
+  // The grid now shows the new person's contacts (none): the note cell of
+  // its new row.
+  person->click(gridCell(0));
+  settle(window);
+  typeKeys("first call");
+  person->tap(XK_Return);
+  const bool contactWritten =
+      waitFor([&] { return storedNotes(301) == std::vector<std::string>{"first call"}; }, 8000);
+  picture("whole_task_3_contact.png");
+  ASSERT_TRUE(contactWritten) << "the contact was not written; " << stderrText();
+  settle(window);
+  picture("whole_task_3_contact.png");
+  EXPECT_GT(inkIn(noteCell), 20) << "the new contact's note is not shown";
+
+  // Found again from the first person: the find dialog (F4) searches the
+  // names for "hong".
+  person->click(field(kNameField));
+  chord({XK_Control_L}, XK_Home);
+  settle(window);
+  person->tap(XK_F4);
+  ::Window find = 0;
+  ASSERT_TRUE(waitFor([&] { return (find = windowTitled("찾기")) != 0; }, 8000)) << stderrText();
+  usleep(300 * 1000);
+  typeKeys("hong");
+  person->tap(XK_Return);
+  settle(window);
+  writeScreenPng(screenRect(find), std::string(QO_TEST_BINARY_DIR) + "/whole_task_4_find.png");
+  person->tap(XK_Escape);
+  ASSERT_TRUE(waitFor([&] { return windowTitled("찾기") == 0; }, 5000)) << "the find dialog stayed";
+  settle(window);
+  picture("whole_task_4_found.png");
+
+  // Closed with Alt+F4: exit 0, nothing on stderr, and the tables hold
+  // what was done.
+  altF4();
+  ASSERT_TRUE(waitFor([&] { return ended(); }, 10000)) << "still running after Alt+F4";
+  EXPECT_EQ(exitCode, 0) << stderrText();
+  EXPECT_EQ(stderrText(), "");
+  EXPECT_EQ(storedPersonField(kNewPerson, kNameField), "hong");
+  EXPECT_EQ(storedPersonField(kNewPerson, kPhoneField), "0299998888");
+  EXPECT_EQ(storedDeleted(kNewPerson), 0);
+  EXPECT_EQ(storedNotes(301), std::vector<std::string>{"first call"});
+  EXPECT_EQ(storedPersonField(0, kNameField), firstName);
+  EXPECT_EQ(storedPersonField(0, kPhoneField), firstPhone);
+  EXPECT_TRUE(boxesLogged().empty()) << folder.read("boxes.log");
+}
+
+}  // namespace
