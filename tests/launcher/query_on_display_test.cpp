@@ -4,6 +4,7 @@
 // application's temporary folder until the application ends.
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -85,8 +86,19 @@ TEST_F(QueryOnDisplay, TheQueryResultClosesBackToTheFormByEscOrTheBackButton) {
   person->tap(XK_Return);
   ::Window box = 0;
   ASSERT_TRUE(waitFor([&] { return (box = otherWindowShown(main)) != 0; }, 10000)) << "마침 did not ask";
-  usleep(500 * 1000);
-  writeScreenPng(screenRect(box), std::string(QO_TEST_BINARY_DIR) + "/query_end_asks.png");
+  // The question is on the screen: the box is drawn, not blank.
+  EXPECT_TRUE(waitFor(
+      [&] {
+        const std::vector<uint32_t> shot = person->grab(screenRect(box));
+        return std::any_of(shot.begin(), shot.end(), [](uint32_t p) { return (p & 0xFFFFFF) != 0xFFFFFF; });
+      },
+      10000))
+      << "the box stayed blank";
+  usleep(300 * 1000);
+  const RECT asking = screenRect(box);
+  writeScreenPng(RECT{std::min(asking.left, window.left), std::min(asking.top, window.top),
+                      std::max(asking.right, window.right), std::max(asking.bottom, window.bottom)},
+                 std::string(QO_TEST_BINARY_DIR) + "/query_end_asks.png");
   person->tap(XK_n);
   ASSERT_TRUE(waitFor([&] { return otherWindowShown(main) == 0; }, 10000));
   EXPECT_FALSE(ended()) << "the application ended on No";

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/messages.h"
 #include "platform/text/cp949.h"
 #include "platform/window/keys.h"
 #include "services/app_info.h"
@@ -96,8 +97,10 @@ TEST_F(SampleTextExport, TheMenusEntryWritesEveryPersonForPythonsCsv) {
   ui.click(form->root->findChild(kSampleMenuButton)->window, 5, 5);
   ui.runUntilIdle();
   qoApp()->setAppFileName(launcherBefore.c_str());
-  EXPECT_TRUE(boxes.shown().empty()) << boxes.shown().front().text;
   const std::string file = sample + "/" + qoplat::cp949ToUtf8(kSampleTextExportFile);
+  // The person is told the file was made, and where.
+  ASSERT_EQ(boxes.shown().size(), 1u) << boxes.shown().front().text;
+  EXPECT_EQ(boxes.shown()[0].text, std::string(kMsgGridExportMade) + "\n" + qoplat::utf8ToCp949(file));
   ASSERT_TRUE(std::filesystem::exists(file)) << message();
 
   // Python's csv reads the CP949 file; each row comes back with its values
