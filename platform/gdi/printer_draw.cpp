@@ -22,16 +22,25 @@ void setColor(cairo_t* cr, uint32_t rgb) {
   cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);
 }
 
-// The page inside the DC's clip for one drawing call.
+bool inside(const RECT& inner, const RECT& outer) {
+  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+         inner.bottom <= outer.bottom;
+}
+
+// The page inside the DC's clip for one drawing call. What is drawn wholly
+// inside one rectangle of the clip (`drawn`, when the caller knows it) needs
+// no clip on the page: a document of many small texts is not made of as
+// many clip paths.
 class Page {
  public:
-  explicit Page(DcObj* d) : cr_(d->printer ? d->printer->page() : nullptr) {
+  explicit Page(DcObj* d, const RECT* drawn = nullptr) : cr_(d->printer ? d->printer->page() : nullptr) {
     if (!cr_ || !d->resolveClip()) {
       cr_ = nullptr;
       return;
     }
     cairo_save(cr_);
     cairo_new_path(cr_);
+    if (drawn && d->clip.count() == 1 && inside(*drawn, d->clip.rect(0))) return;
     for (int i = 0; i < d->clip.count(); ++i) {
       RECT r = d->clip.rect(i);
       cairo_rectangle(cr_, r.left, r.top, r.right - r.left, r.bottom - r.top);
@@ -257,25 +266,32 @@ void printFill(DcObj* d, const RECT& r, HBRUSH brush, bool frame) {
 }
 
 void printText(DcObj* d, const PrintedText& t) {
-  Page page(d);
+  const TEXTMETRICA& m = t.font->metrics();
+  int width = 0;
+  for (int a : t.advances) width += a;
+  // Glyphs may reach beyond their cells by a part of the height.
+  const int spill = m.tmHeight;
+  RECT drawn{t.left - spill, t.baseline - m.tmAscent - spill, t.left + width + spill, t.baseline + m.tmDescent + spill};
+  if (t.opaque) UnionRect(&drawn, &drawn, t.opaque);
+  Page page(d, t.clip ? nullptr : &drawn);
   cairo_t* cr = page.cr();
   if (!cr) return;
-  const TEXTMETRICA& m = t.font->metrics();
   if (t.opaque) fillRect(cr, *t.opaque, d->pixelOf(d->st.bkColor));
   if (t.clip) {
     cairo_rectangle(cr, t.clip->left, t.clip->top, t.clip->right - t.clip->left, t.clip->bottom - t.clip->top);
     cairo_clip(cr);
   }
-  int width = 0;
-  for (int a : t.advances) width += a;
   if (d->st.bkMode == OPAQUE)
     fillRect(cr, RECT{t.left, t.baseline - m.tmAscent, t.left + width, t.baseline + m.tmDescent}, d->pixelOf(d->st.bkColor));
   uint32_t ink = d->pixelOf(d->st.textColor);
-  cairo_font_options_t* options = cairo_font_options_create();
-  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  // Outlines as drawn, unhinted: made once for the process.
+  static cairo_font_options_t* const options = [] {
+    cairo_font_options_t* made = cairo_font_options_create();
+    cairo_font_options_set_hint_style(made, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(made, CAIRO_HINT_METRICS_OFF);
+    return made;
+  }();
   cairo_set_font_options(cr, options);
-  cairo_font_options_destroy(options);
   setColor(cr, ink);
   TextRun run;
   int pen = t.left;

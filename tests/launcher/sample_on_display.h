@@ -339,6 +339,15 @@ class SampleOnDisplay : public testing::Test {
   void typeText(const char* text) {
     for (const char* c = text; *c; ++c) person->tap(*c == '.' ? XK_period : XK_0 + (*c - '0'));
   }
+  // The menu bar's 서류(&F), then the entry at that many steps down.
+  void documentMenu(int down) {
+    person->key(XK_Alt_L, true);
+    person->tap(XK_f);
+    person->key(XK_Alt_L, false);
+    usleep(200 * 1000);
+    for (int i = 0; i < down; ++i) person->tap(XK_Down);
+    person->tap(XK_Return);
+  }
   void altF4() {
     person->key(XK_Alt_L, true);
     person->tap(XK_F4);

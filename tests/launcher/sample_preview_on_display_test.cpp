@@ -21,15 +21,6 @@ using qotest::waitFor;
 
 class SamplePreviewOnDisplay : public SampleOnDisplay {
  protected:
-  // 서류(&F), then the entry at that many steps down.
-  void documentMenu(int down) {
-    person->key(XK_Alt_L, true);
-    person->tap(XK_f);
-    person->key(XK_Alt_L, false);
-    usleep(200 * 1000);
-    for (int i = 0; i < down; ++i) person->tap(XK_Down);
-    person->tap(XK_Return);
-  }
   // Waits until the window's picture has changed from `before` and is
   // still for a moment; the new picture.
   std::vector<uint32_t> changedFrom(const std::vector<uint32_t>& before, const RECT& area) {
