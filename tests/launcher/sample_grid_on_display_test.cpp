@@ -23,13 +23,9 @@ namespace {
 using qotest::SampleOnDisplay;
 using qotest::waitFor;
 
-// The contacts grid inside the main window, from the window's top-left
-// corner (the start form lays it out the same on every screen): the
-// middle of its first row, the height of a row and a point inside its
-// note column ("내용").
-constexpr int kFirstRowY = 300;
-constexpr int kRowHeight = 21;
-constexpr int kNoteColumnX = 420;
+using qotest::kContactsFirstRowY;
+using qotest::kContactsNoteColumnX;
+using qotest::kContactsRowHeight;
 
 class SampleGridOnDisplay : public SampleOnDisplay {
  protected:
@@ -75,7 +71,7 @@ TEST_F(SampleGridOnDisplay, ContactsAreTypedIntoKeptByEscapeAndAddedThroughTheNe
   // The first contact's note: a click makes it the current cell, Escape
   // leaves its text alone, and what is typed then replaces it; Down leaves
   // the contact, which writes it.
-  clickAt(window, kNoteColumnX, kFirstRowY);
+  clickAt(window, kContactsNoteColumnX, kContactsFirstRowY);
   person->tap(XK_Escape);
   typeLetters("hello");
   settle(window);

@@ -40,6 +40,14 @@
 
 namespace qotest {
 
+// The sample's contacts grid inside the main window, from the window's
+// top-left corner (the start form lays it out the same on every screen):
+// the middle of its first row, the height of a row and a point inside its
+// note column ("내용").
+constexpr int kContactsFirstRowY = 300;
+constexpr int kContactsRowHeight = 21;
+constexpr int kContactsNoteColumnX = 420;
+
 // Milliseconds on the monotonic clock.
 inline long long monotonicMs() {
   timespec now{};

@@ -30,9 +30,9 @@ constexpr POINT kCheckBoxOnForm{12, 172};
 constexpr int kFieldX = 90;
 constexpr int kFirstFieldY = 20;
 constexpr int kFieldStep = 32;
-constexpr int kGridFirstRowY = 300;
-constexpr int kGridRowHeight = 21;
-constexpr int kNoteColumnX = 420;
+using qotest::kContactsFirstRowY;
+using qotest::kContactsNoteColumnX;
+using qotest::kContactsRowHeight;
 constexpr int kNumberField = 0;
 constexpr int kNameField = 1;
 constexpr int kPhoneField = 2;
@@ -47,7 +47,7 @@ class SampleWholeTask : public SampleOnDisplay {
     return RECT{p.x - 20, p.y - 12, p.x + 300, p.y + 12};
   }
   POINT gridCell(int row) const {
-    return POINT{window.left + kNoteColumnX, window.top + kGridFirstRowY + kGridRowHeight * row};
+    return POINT{window.left + kContactsNoteColumnX, window.top + kContactsFirstRowY + kContactsRowHeight * row};
   }
   void chord(std::initializer_list<KeySym> held, KeySym key) {
     for (KeySym k : held) person->key(k, true);
