@@ -70,6 +70,7 @@ class Decoder {
   size_t fuseReference(size_t i);
   size_t fuseCall(size_t i);
   size_t fusePushValue(size_t i);
+  size_t fusePushPair(size_t i);
   bool isPushOf(size_t i, uint32_t reg) const;
   Instruction* entryAfter(size_t i) { return i < raw_.size() ? &dc_->list[i] : nullptr; }
   Instruction* thread(Instruction* in) const;
@@ -220,6 +221,10 @@ void Decoder::decodeOne(size_t i) {
       in.source[1] = r.operand(2);
       return;
     default: break;
+  }
+  if (r.opcode >= Op::CLEARHIWORD && r.opcode <= Op::TIMESTAMP2TIME) {
+    in.handler = H::CONVERT;
+    return;
   }
   if (isComparison(r.opcode) || isArithmetic(r.opcode)) {
     body::ValueKind kind = body::kindOf(r.opcode);
@@ -374,6 +379,15 @@ size_t Decoder::fusePushValue(size_t i) {
   return 2;
 }
 
+// PUSH r; PUSH r + 4: the two words of a wide value pushed at once.
+size_t Decoder::fusePushPair(size_t i) {
+  if (dc_->list[i].handler != H::PUSH || raw_[i].opcode != Op::PUSH) return 0;
+  uint32_t reg = raw_[i].operand(0);
+  if (reg + 8 > static_cast<uint32_t>(Reg::kBlockBytes) || !isPushOf(i + 1, reg + 4)) return 0;
+  dc_->list[i].handler = H::PUSH_PAIR;
+  return 2;
+}
+
 // Past labels and plain jumps, a bounded number of them (a jump onto
 // itself stays).
 Instruction* Decoder::thread(Instruction* in) const {
@@ -404,7 +418,7 @@ cDecodedCode* Decoder::run() {
   // Each fusion tried starts from the entry of the instruction alone.
   static constexpr size_t (Decoder::*kFusions[])(size_t) = {
       &Decoder::fuseCompareJump, &Decoder::fuseOperate, &Decoder::fuseTextAppend, &Decoder::fuseTextJoin,
-      &Decoder::fuseReference,   &Decoder::fuseCall,    &Decoder::fusePushValue,
+      &Decoder::fuseReference,   &Decoder::fuseCall,    &Decoder::fusePushValue, &Decoder::fusePushPair,
   };
   for (size_t i = 0; i < raw_.size(); ++i) {
     const Instruction alone = dc_->list[i];

@@ -55,6 +55,8 @@ struct cDecodedCode {
     REFERENCE,              // SETPTR s; GETPTR [PUSH AX (index 1)]: AX the handle of s's address, BX s's offset
     CALL,                   // CALL or CALLDLL [STKOFF]: the literal's number, source[] argument size, result type, stack drop
     PUSH_VALUE,             // MOV AX, {b}; PUSH AX
+    PUSH_PAIR,              // PUSH r; PUSH r + 4 (a real or big integer argument)
+    CONVERT,                // a conversion of the value in SI (CLEARHIWORD .. TIMESTAMP2TIME)
     ARITHMETIC,             // + 5 × kind + operation: {a} op= {b}
     OPERATE = ARITHMETIC + 15,  // + 5 × kind + operation: r = c = a op b
     HANDLER_COUNT = OPERATE + 15,

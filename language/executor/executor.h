@@ -223,6 +223,9 @@ class cExecutor : public cBase {
   friend struct cDecodedLoop;
   // One instruction by the general rules, its operand words at ip.
   void runGeneral(int32_t opcode);
+  // The conversions of the value in SI (CLEARHIWORD .. TIMESTAMP2TIME),
+  // which take no operands.
+  void convertRegister(int32_t opcode);
   void pushWord(const void* from) {
     if (sp_ + 4 >= kValueStackBytes) runtimeError(kMsgStackOverflow);
     std::memcpy(stack_.get() + sp_, from, 4);

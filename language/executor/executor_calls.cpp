@@ -135,7 +135,13 @@ void cExecutor::callBuiltin(int32_t opcode, int32_t number, int32_t argumentSize
     spill.resize(static_cast<size_t>(count));
     words = spill.data();
   }
-  if (count) std::memcpy(words, stack_.get() + sp_ - count * 4, static_cast<size_t>(count) * 4);
+  const uint8_t* from = stack_.get() + sp_ - count * 4;
+  // A copy of a fixed size is a few moves, where one of the call's own
+  // size goes through the library; the words past the arguments are unused.
+  if (count <= kLocalWords && from + sizeof local <= stack_.get() + kValueStackBytes)
+    std::memcpy(local, from, sizeof local);
+  else if (count)
+    std::memcpy(words, from, static_cast<size_t>(count) * 4);
 
   CurrentExecutorScope scope(this);
   BuiltinResult result;

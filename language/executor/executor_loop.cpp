@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "core/messages.h"
+#include "core/value_type.h"
 #include "language/code/compiled_code.h"
 #include "language/code/decoded_code.h"
 #include "language/code/instruction_bodies.h"
@@ -61,7 +62,7 @@ void cDecodedLoop::run(int32_t stopCode) {
       &&general, &&next, &&declarations_end, &&return_, &&jump, &&jump_zero, &&jump_not_zero,
       &&test_int, &&test_big, &&test_real, &&push, &&pop, &&set, &&move_4, &&move_8, &&move_1, &&exclusive_or,
       &&compare_int, &&compare_big, &&compare_real, &&compare_jump_int, &&compare_jump_big, &&compare_jump_real,
-      &&text_append, &&text_join, &&stack_shift, &&declare, &&remove, &&reference, &&call, &&push_value,
+      &&text_append, &&text_join, &&stack_shift, &&declare, &&remove, &&reference, &&call, &&push_value, &&push_pair, &&convert,
       QO_KIND_HANDLERS(QO_ARITHMETIC_LABELS)
       QO_KIND_HANDLERS(QO_OPERATE_LABELS)
   };
@@ -221,7 +222,11 @@ call:
   ex.callBuiltin(in->opcode, in->literal, static_cast<int32_t>(in->source[0]), static_cast<int32_t>(in->source[1]));
   ex.afterCall();
   if (ex.parentDirtyCount_ > 0) ex.flushParents();
-  ex.placeFieldSlots();
+  // Without fields to place, only the mark that they must be placed goes.
+  if (dc->fields.empty())
+    ex.positionsTouched_ = false;
+  else
+    ex.placeFieldSlots();
   if (in->source[2]) ex.shiftStack(false, static_cast<int32_t>(in->source[2]));
   QO_NEXT();
 
@@ -231,6 +236,22 @@ push_value: {
   ex.pushWord(d);
   QO_NEXT();
 }
+
+push_pair:
+  ex.pushWord(*in->a);
+  ex.pushWord(*in->a + 4);
+  QO_NEXT();
+
+  // An integer taken as a real, as every mixed expression does, without
+  // the call.
+convert:
+  if (in->opcode == Op::LONG2DOUB) {
+    uint8_t* si = ex.registers_ + Reg::SI;
+    body::store<double>(si, body::widen(body::load<int32_t>(si), QO_EMPTY_INT, QO_EMPTY_DOUBLE));
+  } else {
+    ex.convertRegister(in->opcode);
+  }
+  QO_NEXT();
 
 #define QO_ARITHMETIC(T, K, OP)                  \
   arithmetic_##K##_##OP : {                      \

@@ -348,6 +348,46 @@ void cExecutor::runGeneral(int32_t opcode) {
     case Op::UDMINUS:
       setRegReal(Reg::AX, body::unary(opcode - Op::DNOT, regReal(Reg::AX), QO_EMPTY_DOUBLE));
       break;
+    case Op::CLEARHIWORD: case Op::LONG2DOUB: case Op::DOUB2LONG: case Op::DATETOLONG: case Op::LONG2DATE:
+    case Op::TIMETOLONG: case Op::LONG2TIME: case Op::LONGTOBOOL: case Op::BIGINT2LONG: case Op::LONG2BIGINT:
+    case Op::BIGINT2DOUB: case Op::DOUB2BIGINT: case Op::TIMESTAMP2DATE: case Op::TIMESTAMP2TIME:
+      convertRegister(opcode);
+      break;
+    case Op::EQ: case Op::LS: case Op::GR: case Op::LE: case Op::GE: case Op::NE:
+      loop.compare<int32_t>(opcode - Op::EQ);
+      break;
+    case Op::BIGEQ: case Op::BIGLS: case Op::BIGGR: case Op::BIGLE: case Op::BIGGE: case Op::BIGNE:
+      loop.compare<int64_t>(opcode - Op::BIGEQ);
+      break;
+    case Op::DEQ: case Op::DLS: case Op::DGR: case Op::DLE: case Op::DGE: case Op::DNE:
+      loop.compare<double>(opcode - Op::DEQ);
+      break;
+    case Op::SEQ: case Op::SLS: case Op::SGR: case Op::SLE: case Op::SGE: case Op::SNE: {
+      const void* d = valueOperand(0, 4);
+      const void* s = valueOperand(1, 4);
+      const char* left = text(static_cast<uint32_t>(body::load<int32_t>(d)));
+      int r = strCompare(left, text(static_cast<uint32_t>(body::load<int32_t>(s))));
+      setReg32(Reg::AX, opcode == Op::SNE ? r : compareResult(opcode - Op::SEQ, r));
+      break;
+    }
+    case Op::PLUS: case Op::MINUS: case Op::MULTI: case Op::DIVID: case Op::MOD:
+      loop.arithmetic<int32_t>(opcode - Op::PLUS);
+      break;
+    case Op::BIGPLUS: case Op::BIGMINUS: case Op::BIGMULTI: case Op::BIGDIVID: case Op::BIGMOD:
+      loop.arithmetic<int64_t>(opcode - Op::BIGPLUS);
+      break;
+    case Op::DPLUS: case Op::DMINUS: case Op::DMULTI: case Op::DDIVID: case Op::DMOD:
+      loop.arithmetic<double>(opcode - Op::DPLUS);
+      break;
+    default:
+      runtimeError(kMsgUnknownCommandInExecute);
+  }
+  if (stages_[0].field) commitStages();
+  if (parentDirtyCount_ > 0) flushParents();
+}
+
+void cExecutor::convertRegister(int32_t opcode) {
+  switch (opcode) {
     case Op::CLEARHIWORD:
       setReg32(Reg::SI, reg32(Reg::SI) & 0xFFFF);
       break;
@@ -392,37 +432,9 @@ void cExecutor::runGeneral(int32_t opcode) {
       setReg32(Reg::SI, part);
       break;
     }
-    case Op::EQ: case Op::LS: case Op::GR: case Op::LE: case Op::GE: case Op::NE:
-      loop.compare<int32_t>(opcode - Op::EQ);
-      break;
-    case Op::BIGEQ: case Op::BIGLS: case Op::BIGGR: case Op::BIGLE: case Op::BIGGE: case Op::BIGNE:
-      loop.compare<int64_t>(opcode - Op::BIGEQ);
-      break;
-    case Op::DEQ: case Op::DLS: case Op::DGR: case Op::DLE: case Op::DGE: case Op::DNE:
-      loop.compare<double>(opcode - Op::DEQ);
-      break;
-    case Op::SEQ: case Op::SLS: case Op::SGR: case Op::SLE: case Op::SGE: case Op::SNE: {
-      const void* d = valueOperand(0, 4);
-      const void* s = valueOperand(1, 4);
-      const char* left = text(static_cast<uint32_t>(body::load<int32_t>(d)));
-      int r = strCompare(left, text(static_cast<uint32_t>(body::load<int32_t>(s))));
-      setReg32(Reg::AX, opcode == Op::SNE ? r : compareResult(opcode - Op::SEQ, r));
-      break;
-    }
-    case Op::PLUS: case Op::MINUS: case Op::MULTI: case Op::DIVID: case Op::MOD:
-      loop.arithmetic<int32_t>(opcode - Op::PLUS);
-      break;
-    case Op::BIGPLUS: case Op::BIGMINUS: case Op::BIGMULTI: case Op::BIGDIVID: case Op::BIGMOD:
-      loop.arithmetic<int64_t>(opcode - Op::BIGPLUS);
-      break;
-    case Op::DPLUS: case Op::DMINUS: case Op::DMULTI: case Op::DDIVID: case Op::DMOD:
-      loop.arithmetic<double>(opcode - Op::DPLUS);
-      break;
     default:
       runtimeError(kMsgUnknownCommandInExecute);
   }
-  if (stages_[0].field) commitStages();
-  if (parentDirtyCount_ > 0) flushParents();
 }
 
 void cExecutor::shiftStack(bool up, int32_t count) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -149,6 +150,35 @@ TEST(DecodedForm, LoadOperateStoreLeavesWhatTheSequenceLeaves) {
         a.op({code, R, Reg::SI, S, 2, k.move, S, 1, R, Reg::SI});
         runBothWays(a);
       }
+    }
+  }
+}
+
+TEST(DecodedForm, ConversionsAndWidePushesLeaveWhatTheGeneralRulesLeave) {
+  const int32_t conversions[] = {CLEARHIWORD, LONG2DOUB,   DOUB2LONG,   DATETOLONG,  LONG2DATE,      TIMETOLONG,
+                                 LONG2TIME,   LONGTOBOOL,  BIGINT2LONG, LONG2BIGINT, BIGINT2DOUB,    DOUB2BIGINT,
+                                 TIMESTAMP2DATE, TIMESTAMP2TIME};
+  // SI and DI as an integer (with a word above it), a real and a big
+  // integer, the empty values among them.
+  const int64_t patterns[] = {0,
+                              7,
+                              -3,
+                              20240131,
+                              static_cast<uint32_t>(QO_EMPTY_INT),
+                              (int64_t{5} << 32) | 0x12345,
+                              std::bit_cast<int64_t>(7.5),
+                              std::bit_cast<int64_t>(-2.5e9),
+                              std::bit_cast<int64_t>(QO_EMPTY_DOUBLE),
+                              QO_EMPTY_BIGINT,
+                              int64_t{20240131} * 1000000 + 123456};
+  for (int32_t conversion : conversions) {
+    for (int64_t pattern : patterns) {
+      SCOPED_TRACE(testing::Message() << "conversion " << conversion << " pattern " << pattern);
+      Assembler a;
+      int32_t value = a.big(pattern);
+      // The converted value pushed as two words and popped into CX and DX.
+      a.op({DEND, MOV64, R, Reg::SI, C, value, conversion, PUSH, Reg::SI, PUSH, Reg::DI, POP, Reg::DX, POP, Reg::CX});
+      runBothWays(a);
     }
   }
 }
