@@ -190,7 +190,11 @@ bool cView::takeChangedStoredRecord() {
 int cView::setRecStatus(int32_t newStatus) {
   if (!table) return 1;
   if (newStatus == REC_WRITING && status != REC_WRITING) {
-    if (!table->recLock(table->curRno())) {
+    // The new row is no record yet: its append takes the table's own
+    // append lock, and a number past the records this view knows may
+    // name a record another user has appended since.
+    bool newRow = table->curRno() >= table->entries();
+    if (!newRow && !table->recLock(table->curRno())) {
       qoErrorShow(hwnd);
       return 0;
     }
@@ -212,7 +216,8 @@ int cView::setRecStatus(int32_t newStatus) {
     MbError(hwnd, kMsgViewOccupiedWhileWriting);
     return 0;
   }
-  if (newStatus == REC_IDLE && status == REC_WRITING && !table->recUnlock(table->curRno())) {
+  if (newStatus == REC_IDLE && status == REC_WRITING && table->curRno() < table->entries() &&
+      !table->recUnlock(table->curRno())) {
     qoErrorShow(hwnd);
     return 0;
   }

@@ -71,7 +71,7 @@ int cTable::_ChangeRecordLock(long logical, bool lock) {
     // refused then, so that the new record never becomes one of theirs.
     if (!logicalIdx)
       count = rereadEntries();
-    else if (!childView && selectionDepth == 0 && othersAppendsUnseen(this, *logicalIdx, coveredRecords, rereadEntries()))
+    else if (lock && !childView && selectionDepth == 0 && othersAppendsUnseen(this, *logicalIdx, coveredRecords, rereadEntries()))
       return qoErrorSetMsg(kMsgRecordInUse);
   }
   // The record being added (not appended yet) has nothing in the file to
