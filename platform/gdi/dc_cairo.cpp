@@ -31,6 +31,13 @@ cairo_t* qoBeginDcCairo(HDC dc) {
     cairo_t* page = d->printer ? d->printer->page() : nullptr;
     if (!page || !d->resolveClip()) return nullptr;
     cairo_save(page);
+    // Texts leave their font and colour on the page; a caller starts from
+    // cairo's defaults as on any other context.
+    cairo_set_source_rgb(page, 0, 0, 0);
+    cairo_set_font_face(page, nullptr);
+    cairo_set_font_size(page, 10.0);
+    static cairo_font_options_t* const defaults = cairo_font_options_create();
+    cairo_set_font_options(page, defaults);
     prepareContext(page, d);
     return page;
   }

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/gdi/text.h"
@@ -23,7 +24,7 @@ struct Glyph {
 // Where a character's outline comes from, for devices that draw outlines
 // (printers) rather than the glyph's pixels.
 struct GlyphOutline {
-  std::string file;  // the font file
+  std::string_view file;  // the font file, its name held by the font as long as it lives
   int faceIndex = 0;
   unsigned int index = 0;  // the glyph in that face
   bool embolden = false;   // bold made from a regular face

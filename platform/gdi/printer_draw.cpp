@@ -31,16 +31,26 @@ bool inside(const RECT& inner, const RECT& outer) {
 // inside one rectangle of the clip (`drawn`, when the caller knows it) needs
 // no clip on the page: a document of many small texts is not made of as
 // many clip paths.
+//
+// A text needing no clip draws on the page's own state, leaving its font,
+// size and colour set for the next: saving and restoring the state around
+// each of thousands of texts would make cairo find the font again for every
+// one. Every other drawing call sets the source it uses, and a caller
+// drawing with cairo itself starts from the defaults (`qoBeginDcCairo`).
 class Page {
  public:
-  explicit Page(DcObj* d, const RECT* drawn = nullptr) : cr_(d->printer ? d->printer->page() : nullptr) {
+  enum class State { Saved, Shared };
+  explicit Page(DcObj* d, const RECT* drawn = nullptr, State state = State::Saved)
+      : cr_(d->printer ? d->printer->page() : nullptr) {
     if (!cr_ || !d->resolveClip()) {
       cr_ = nullptr;
       return;
     }
-    cairo_save(cr_);
+    const bool unclipped = drawn && d->clip.count() == 1 && inside(*drawn, d->clip.rect(0));
+    saved_ = state == State::Saved || !unclipped;
+    if (saved_) cairo_save(cr_);
     cairo_new_path(cr_);
-    if (drawn && d->clip.count() == 1 && inside(*drawn, d->clip.rect(0))) return;
+    if (unclipped) return;
     for (int i = 0; i < d->clip.count(); ++i) {
       RECT r = d->clip.rect(i);
       cairo_rectangle(cr_, r.left, r.top, r.right - r.left, r.bottom - r.top);
@@ -48,7 +58,7 @@ class Page {
     cairo_clip(cr_);
   }
   ~Page() {
-    if (cr_) cairo_restore(cr_);
+    if (cr_ && saved_) cairo_restore(cr_);
   }
   Page(const Page&) = delete;
   Page& operator=(const Page&) = delete;
@@ -56,6 +66,7 @@ class Page {
 
  private:
   cairo_t* cr_;
+  bool saved_ = true;
 };
 
 // The DC's pen on the page: cosmetic dashes keep their screen lengths.
@@ -151,19 +162,28 @@ void roundedPath(cairo_t* cr, double x, double y, double w, double h, double rx,
 }
 
 // Outline fonts by file, face and the style made from them, kept for the process.
+// A page of texts mostly asks for the face it asked for last.
 cairo_font_face_t* outlineFace(const GlyphOutline& o) {
-  static std::map<std::tuple<std::string, int, bool, bool>, cairo_font_face_t*> faces;
-  auto key = std::make_tuple(o.file, o.faceIndex, o.embolden, o.slant);
+  using Key = std::tuple<std::string, int, bool, bool>;
+  static std::map<Key, cairo_font_face_t*> faces;
+  static const std::pair<const Key, cairo_font_face_t*>* last = nullptr;
+  if (last && std::get<0>(last->first) == o.file && std::get<1>(last->first) == o.faceIndex &&
+      std::get<2>(last->first) == o.embolden && std::get<3>(last->first) == o.slant)
+    return last->second;
+  Key key = std::make_tuple(std::string(o.file), o.faceIndex, o.embolden, o.slant);
   auto found = faces.find(key);
-  if (found != faces.end()) return found->second;
+  if (found != faces.end()) {
+    last = &*found;
+    return found->second;
+  }
   FcPattern* pattern = FcPatternCreate();
-  FcPatternAddString(pattern, FC_FILE, reinterpret_cast<const FcChar8*>(o.file.c_str()));
+  FcPatternAddString(pattern, FC_FILE, reinterpret_cast<const FcChar8*>(std::get<0>(key).c_str()));
   FcPatternAddInteger(pattern, FC_INDEX, o.faceIndex);
   cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(pattern);
   FcPatternDestroy(pattern);
   cairo_ft_font_face_set_synthesize(
       face, (o.embolden ? unsigned(CAIRO_FT_SYNTHESIZE_BOLD) : 0u) | (o.slant ? unsigned(CAIRO_FT_SYNTHESIZE_OBLIQUE) : 0u));
-  faces.emplace(key, face);
+  last = &*faces.emplace(std::move(key), face).first;
   return face;
 }
 
@@ -188,10 +208,26 @@ struct TextRun {
   std::vector<cairo_text_cluster_t> clusters;
 };
 
+// The run's face at the em size, set only where the page has another: cairo
+// then keeps the font it found for the texts before. Only this sets an
+// outline face on a page, always with these options.
 void showRun(cairo_t* cr, const TextRun& run, int em) {
   if (run.glyphs.empty()) return;
-  cairo_set_font_face(cr, outlineFace(run.face));
-  cairo_set_font_size(cr, em);
+  cairo_font_face_t* face = outlineFace(run.face);
+  cairo_matrix_t size;
+  cairo_get_font_matrix(cr, &size);
+  if (cairo_get_font_face(cr) != face || size.xx != em || size.yy != em || size.xy != 0 || size.yx != 0) {
+    // Outlines as drawn, unhinted: made once for the process.
+    static cairo_font_options_t* const options = [] {
+      cairo_font_options_t* made = cairo_font_options_create();
+      cairo_font_options_set_hint_style(made, CAIRO_HINT_STYLE_NONE);
+      cairo_font_options_set_hint_metrics(made, CAIRO_HINT_METRICS_OFF);
+      return made;
+    }();
+    cairo_set_font_options(cr, options);
+    cairo_set_font_face(cr, face);
+    cairo_set_font_size(cr, em);
+  }
   cairo_show_text_glyphs(cr, run.utf8.data(), static_cast<int>(run.utf8.size()), run.glyphs.data(),
                          static_cast<int>(run.glyphs.size()), run.clusters.data(),
                          static_cast<int>(run.clusters.size()), cairo_text_cluster_flags_t(0));
@@ -273,7 +309,7 @@ void printText(DcObj* d, const PrintedText& t) {
   const int spill = m.tmHeight;
   RECT drawn{t.left - spill, t.baseline - m.tmAscent - spill, t.left + width + spill, t.baseline + m.tmDescent + spill};
   if (t.opaque) UnionRect(&drawn, &drawn, t.opaque);
-  Page page(d, t.clip ? nullptr : &drawn);
+  Page page(d, t.clip ? nullptr : &drawn, Page::State::Shared);
   cairo_t* cr = page.cr();
   if (!cr) return;
   if (t.opaque) fillRect(cr, *t.opaque, d->pixelOf(d->st.bkColor));
@@ -284,14 +320,6 @@ void printText(DcObj* d, const PrintedText& t) {
   if (d->st.bkMode == OPAQUE)
     fillRect(cr, RECT{t.left, t.baseline - m.tmAscent, t.left + width, t.baseline + m.tmDescent}, d->pixelOf(d->st.bkColor));
   uint32_t ink = d->pixelOf(d->st.textColor);
-  // Outlines as drawn, unhinted: made once for the process.
-  static cairo_font_options_t* const options = [] {
-    cairo_font_options_t* made = cairo_font_options_create();
-    cairo_font_options_set_hint_style(made, CAIRO_HINT_STYLE_NONE);
-    cairo_font_options_set_hint_metrics(made, CAIRO_HINT_METRICS_OFF);
-    return made;
-  }();
-  cairo_set_font_options(cr, options);
   setColor(cr, ink);
   TextRun run;
   int pen = t.left;
