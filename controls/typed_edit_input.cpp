@@ -284,8 +284,10 @@ LRESULT cEdit::keyDown(WPARAM key, LPARAM lParam) {
       }
       return 0;
     case VK_DELETE:
-      if (readOnly()) return 0;
+      // In navigation the owner decides (a grid deletes the rows marked in
+      // its selectors), whether or not this field takes typing.
       if (navigation) return notifyKey(key), 0;
+      if (readOnly()) return 0;
       if (type == EDIT_TYPE_DATE || type == EDIT_TYPE_TIME) {
         systemHandling(WM_KEYDOWN, key, lParam);
         reformatMasked(false);

@@ -260,7 +260,7 @@ void cTableView::start_edit(WPARAM keys, int x, int y, int right) {
 // other values get an empty editor text to be parsed like typed text.
 void cTableView::clearCell() {
   goto_Cursor();
-  if (fieldLocked(curFid) || !setRecStatus(REC_WRITING)) return;
+  if (!canEdit() || fieldLocked(curFid) || !setRecStatus(REC_WRITING)) return;
   int field = fid->fldNo(curFid);
   const cFld* fld = table->getFld(field);
   if (!fld) return;

@@ -169,7 +169,9 @@ XlsRead readInThisProcess(const FreeXl& xl, const std::string& path, std::string
                           int maxColumns, std::vector<std::vector<std::string>>& rows, int& columns, int answerFd) {
   FreeXlHandle xls{xl};
   int opened = xl.open(path.c_str(), &xls.handle);
-  // The file is open (and parsed): nothing more is to be opened.
+  // The file is open (and parsed): nothing more is to be opened, the
+  // converter of the sheet names and texts included.
+  loadCp949Converters();
   confineToReadingAndAnswering(answerFd);
   if (gChildProbe) gChildProbe();
   if (opened == FREEXL_FILE_NOT_FOUND) return XlsRead::CannotOpen;

@@ -118,4 +118,9 @@ bool isValidCp949(std::string_view cp949) {
   return toUtf8().run(cp949, out, '?');
 }
 
+void loadCp949Converters() {
+  cp949ToUtf8("\xB0\xA1");      // "가" in CP949
+  utf8ToCp949("\xEA\xB0\x80");  // "가" in UTF-8
+}
+
 }  // namespace qoplat

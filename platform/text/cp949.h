@@ -15,4 +15,8 @@ std::string utf8ToCp949(std::string_view utf8);
 // True when every byte sequence converts without substitution.
 bool isValidCp949(std::string_view cp949);
 
+// Loads the code page's converters now rather than at the first text that
+// needs them: for a process about to lose the right to open files.
+void loadCp949Converters();
+
 }  // namespace qoplat

@@ -128,7 +128,7 @@ TEST_F(MainDocuments, TheStartFormOpensInAFrameBetweenToolbarAndStatusBar) {
   EXPECT_EQ(captions, (std::vector<std::string>{"서류(&F)", "편집(&E)", "자료(&R)", "그밖에(&O)"}));
   EXPECT_EQ(popups, (std::vector<std::vector<UINT>>{{32773, 32774, 0, 32775},
                                                     {32777, 32782, 0, 32779, 32778, 32780, 32781},
-                                                    {32790},
+                                                    {32790, 0, 32784, 32785},
                                                     {32793}}));
   // A form shows only the back button, disabled: there is nowhere to go back.
   EXPECT_EQ(buttons, (std::vector<std::pair<int, bool>>{{5, false}}));
