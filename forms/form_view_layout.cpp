@@ -63,6 +63,9 @@ void cFormView::updateScrollBars() {
       frame->hideControl(FRAME_VSCROLL);
     }
     frame->resize();
+    // Showing or hiding the vertical bar has just resized the view: the
+    // horizontal bar is judged by the width the view has now.
+    GetClientRect(hwnd, &client);
   }
   if (flags & FRAME_NO_HSCROLL)
     return;

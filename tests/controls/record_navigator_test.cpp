@@ -3,7 +3,9 @@
 #include "controls/record_navigator.h"
 
 #include <array>
+#include <cstdlib>
 #include <set>
+#include <string>
 #include <utility>
 
 #include "control_windows.h"
@@ -12,6 +14,7 @@
 #include "platform/window/system_metrics.h"
 #include "platform/window/window.h"
 #include "platform/window/window_styles.h"
+#include "shell/library_objects.h"
 
 namespace {
 
@@ -271,6 +274,33 @@ TEST_F(RecordNavigator, TheRecordNumberAndEntryBoxesAreMadeWhereTheFrameMovesThe
   EXPECT_EQ(r.top - origin.y, -50);
   EXPECT_EQ(r.right - r.left, 100);
   EXPECT_EQ(r.bottom - r.top, 40);
+}
+
+// The count stands in the middle of its box, clear of both borders, in the
+// library's 9-point face as the frame gives it.
+TEST_F(RecordNavigator, TheEntryBoxCentresItsNumberBetweenItsBorders) {
+  const int height = GetSystemMetrics(SM_CYHSCROLL);
+  HWND entry = CreateRecordEntry(parent, 8);
+  ASSERT_NE(entry, nullptr);
+  MoveWindow(entry, 10, 40, 60, height, TRUE);
+  SendMessageA(entry, WM_SETFONT, static_cast<WPARAM>(qolObjects().fontQOL), TRUE);
+  SetWindowTextA(entry, "300");
+  ui.runUntilIdle();
+  RECT client{};
+  GetClientRect(entry, &client);
+  ASSERT_EQ(client.bottom, height - 2);
+  const COLORREF background = ui.pixel(entry, client.right - 2, 1);
+  int first = -1, last = -1;
+  for (int y = 0; y < client.bottom; ++y)
+    if (inked(entry, RECT{0, y, client.right, y + 1}, background) > 0) {
+      if (first < 0) first = y;
+      last = y;
+    }
+  ASSERT_GE(first, 0) << "no number drawn";
+  const int above = first, below = client.bottom - 1 - last;
+  EXPECT_GE(above, 2);
+  EXPECT_LE(std::abs(above - below), 1) << above << " above, " << below << " below";
+  EXPECT_TRUE(ui.writePng(entry, std::string(QO_TEST_BINARY_DIR) + "/record_entry_count.png"));
 }
 
 TEST_F(RecordNavigator, DestroyingAButtonWithdrawsItsCommentAndTip) {

@@ -4,6 +4,10 @@
 // something to scroll.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "controls/frame.h"
+#include "core/document_messages.h"
 #include "platform/window/input.h"
 #include "platform/window/scroll_bars.h"
 #include "platform/window/system_metrics.h"
@@ -85,6 +89,31 @@ TEST_F(FormScrolling, TheBarBesideTheNavigatorIsDisabledWhileTheFormFits) {
     EXPECT_EQ(view->scrollOriginX(), wide ? 32 : 0);
     closeForm();
   }
+}
+
+// A frame first too small for its form, then given the form's preferred
+// size, as the main window is sized for its start form: the vertical bar
+// goes, and the horizontal one is judged by the view's width without it.
+TEST_F(FormScrolling, AFrameGrownToTheFormsPreferredSizeShowsNothingToScroll) {
+  freshPeopleForm();
+  root->rect = RECT{0, 0, 620, 440};
+  cFormView* view = open(0);
+  ASSERT_NE(view, nullptr) << message();
+  cFrame* frame = frameGet(frameWindow);
+  ASSERT_TRUE(IsWindowVisible(frame->control(FRAME_VSCROLL)));
+  const DWORD preferred = static_cast<DWORD>(SendMessageA(frameWindow, DOC_PREFSIZE, 0, 0));
+  MoveWindow(frameWindow, 0, 0, LOWORD(preferred), HIWORD(preferred), TRUE);
+  ui.runUntilIdle();
+  RECT client{};
+  GetClientRect(view->wnd(), &client);
+  EXPECT_GE(client.right, 620);
+  EXPECT_GE(client.bottom, 440);
+  HWND vertical = frame->control(FRAME_VSCROLL);
+  EXPECT_FALSE(vertical && IsWindowVisible(vertical));
+  HWND bar = frame->control(FRAME_HSCROLL);
+  ASSERT_TRUE(bar && IsWindowVisible(bar));
+  EXPECT_FALSE(EnableScrollBar(bar, SB_CTL, ESB_DISABLE_BOTH)) << "the bar was left enabled";
+  EXPECT_TRUE(ui.writePng(frameWindow, std::string(QO_TEST_BINARY_DIR) + "/form_grown_to_fit_scroll_bar.png"));
 }
 
 // The thumb dragged along the bar beside the navigator scrolls the form
