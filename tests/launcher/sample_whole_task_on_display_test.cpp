@@ -1,10 +1,10 @@
 // A person's task in the sample application, on a desktop with a window
-// manager, started as scripts/run.sh starts it: a new person with a
-// contact typed into the grid (shown at once), found again from the first
-// person, the name edited with Home and End, a pending edit undone, a
-// refused delete of a person with a contact, a bad date with clicks behind its box, a
-// grid column sized, and Alt+F4; afterwards every value is read back from
-// the tables.
+// manager, started as scripts/run.sh starts it: a new person, deleted and
+// undeleted, with a contact typed into the grid (shown at once), found
+// again from the first person, the name edited with Home and End, a
+// pending edit undone, a refused delete of a person with a contact, a bad
+// date with clicks behind its box, a grid column sized, and Alt+F4;
+// afterwards every value is read back from the tables.
 #include <X11/keysym.h>
 
 #include <initializer_list>
@@ -158,6 +158,18 @@ TEST_F(SampleWholeTask, APersonIsAddedWithAContactShownAtOnceFoundAgainAndEveryV
   ASSERT_TRUE(waitFor([&] { return storedPersonField(kNewPerson, kNameField) == "hong"; }, 8000))
       << "the new person was not written; " << stderrText();
   settle(window);
+  // While the person has no contact yet: Ctrl+Delete in the name deletes
+  // the person, Ctrl+Shift+Delete brings the person back.
+  person->click(field(kNameField));
+  settle(window);
+  chord({XK_Control_L}, XK_Delete);
+  EXPECT_TRUE(waitFor([&] { return storedDeleted(kNewPerson) == 1; }, 8000)) << "Ctrl+Delete did not delete";
+  settle(window);
+  picture("whole_task_3_deleted.png");
+  chord({XK_Control_L, XK_Shift_L}, XK_Delete);
+  EXPECT_TRUE(waitFor([&] { return storedDeleted(kNewPerson) == 0; }, 8000)) << "Ctrl+Shift+Delete did not undelete";
+  settle(window);
+  picture("whole_task_3_undeleted.png");
   // The grid now shows the new person's contacts (none): the note cell of
   // its new row.
   person->click(gridCell(0));
