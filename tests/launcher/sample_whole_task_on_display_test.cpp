@@ -192,7 +192,8 @@ TEST_F(SampleWholeTask, APersonIsAddedWithAContactShownAtOnceFoundAgainAndEveryV
   person->tap(XK_F4);
   ::Window find = 0;
   ASSERT_TRUE(waitFor([&] { return (find = windowTitled("찾기")) != 0; }, 8000)) << stderrText();
-  usleep(300 * 1000);
+  ASSERT_TRUE(waitFor([&] { return keysGoTo() == find; }, 5000)) << "the keys do not go to the find dialog";
+  settle(screenRect(find));
   typeKeys("hong");
   person->tap(XK_Return);
   settle(window);
