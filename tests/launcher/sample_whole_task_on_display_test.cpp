@@ -215,8 +215,8 @@ TEST_F(SampleWholeTask, APersonIsAddedWithAContactShownAtOnceFoundAgainAndEveryV
   picture("whole_task_5_edited.png");
   EXPECT_TRUE(caretIn(kNameField)) << "Home or End moved the focus out of the name";
 
-  // A pending edit of the phone undone with Ctrl+Z: the stored number
-  // comes back in the field; the name's edit stays.
+  // A pending edit of the phone undone with Ctrl+Z and with the menu: the
+  // stored number comes back in the field; the name's edit stays.
   person->click(field(kPhoneField));
   settle(window);
   person->tap(XK_End);
@@ -226,6 +226,16 @@ TEST_F(SampleWholeTask, APersonIsAddedWithAContactShownAtOnceFoundAgainAndEveryV
   chord({XK_Control_L}, XK_z);
   settle(window);
   picture("whole_task_6_undone.png");
+  // Once more through the menu: 편집, its first entry 원상태로.
+  person->tap(XK_End);
+  typeKeys("5");
+  settle(window);
+  chord({XK_Alt_L}, XK_e);
+  settle(window);
+  picture("whole_task_6_edit_menu.png");
+  person->tap(XK_Return);
+  settle(window);
+  picture("whole_task_6_undone_by_menu.png");
 
   // Ctrl+Delete on the form writes the edited name first; the person has
   // a contact, so the delete is refused with one box and the person stays.
