@@ -1,8 +1,10 @@
 // A person's task in the sample application, on a desktop with a window
-// manager, started as scripts/run.sh starts it: a new person with a
-// contact typed into the grid (shown at once), found again from the first
-// person, and Alt+F4; afterwards every value is read back from the
-// tables.
+// manager, started as scripts/run.sh starts it: a new person, deleted and
+// undeleted, with a contact typed into the grid (shown at once), found
+// again from the first person, the name edited with Home and End, a
+// pending edit undone, a refused delete of a person with a contact, a bad
+// date with clicks behind its box, a grid column sized, and Alt+F4;
+// afterwards every value is read back from the tables.
 #include <X11/keysym.h>
 
 #include <initializer_list>
@@ -36,6 +38,12 @@ using qotest::kContactsRowHeight;
 constexpr int kNumberField = 0;
 constexpr int kNameField = 1;
 constexpr int kPhoneField = 2;
+constexpr int kBirthdayField = 4;
+// From the main window's corner: the contacts grid's header row and the
+// border between its first two columns, and the form's next-record button.
+constexpr int kHeaderY = 281;
+constexpr int kFirstBorderX = 124;
+constexpr POINT kNextRecord{45, 519};
 constexpr long kNewPerson = 300;  // the record the new person becomes (the sample has 300)
 
 class SampleWholeTask : public SampleOnDisplay {
@@ -150,6 +158,18 @@ TEST_F(SampleWholeTask, APersonIsAddedWithAContactShownAtOnceFoundAgainAndEveryV
   ASSERT_TRUE(waitFor([&] { return storedPersonField(kNewPerson, kNameField) == "hong"; }, 8000))
       << "the new person was not written; " << stderrText();
   settle(window);
+  // While the person has no contact yet: Ctrl+Delete in the name deletes
+  // the person, Ctrl+Shift+Delete brings the person back.
+  person->click(field(kNameField));
+  settle(window);
+  chord({XK_Control_L}, XK_Delete);
+  EXPECT_TRUE(waitFor([&] { return storedDeleted(kNewPerson) == 1; }, 8000)) << "Ctrl+Delete did not delete";
+  settle(window);
+  picture("whole_task_3_deleted.png");
+  chord({XK_Control_L, XK_Shift_L}, XK_Delete);
+  EXPECT_TRUE(waitFor([&] { return storedDeleted(kNewPerson) == 0; }, 8000)) << "Ctrl+Shift+Delete did not undelete";
+  settle(window);
+  picture("whole_task_3_undeleted.png");
   // The grid now shows the new person's contacts (none): the note cell of
   // its new row.
   person->click(gridCell(0));
@@ -172,7 +192,8 @@ TEST_F(SampleWholeTask, APersonIsAddedWithAContactShownAtOnceFoundAgainAndEveryV
   person->tap(XK_F4);
   ::Window find = 0;
   ASSERT_TRUE(waitFor([&] { return (find = windowTitled("찾기")) != 0; }, 8000)) << stderrText();
-  usleep(300 * 1000);
+  ASSERT_TRUE(waitFor([&] { return keysGoTo() == find; }, 5000)) << "the keys do not go to the find dialog";
+  settle(screenRect(find));
   typeKeys("hong");
   person->tap(XK_Return);
   settle(window);
@@ -182,19 +203,111 @@ TEST_F(SampleWholeTask, APersonIsAddedWithAContactShownAtOnceFoundAgainAndEveryV
   settle(window);
   picture("whole_task_4_found.png");
 
+  // An edit with Home and End: they move the caret inside the name (not
+  // the focus to another field), so "k" goes before it and "s" after it.
+  person->click(field(kNameField));
+  settle(window);
+  person->tap(XK_End);
+  typeKeys("s");
+  person->tap(XK_Home);
+  typeKeys("k");
+  settle(window);
+  picture("whole_task_5_edited.png");
+  EXPECT_TRUE(caretIn(kNameField)) << "Home or End moved the focus out of the name";
+
+  // A pending edit of the phone undone with Ctrl+Z and with the menu: the
+  // stored number comes back in the field; the name's edit stays.
+  person->click(field(kPhoneField));
+  settle(window);
+  person->tap(XK_End);
+  typeKeys("7");
+  settle(window);
+  picture("whole_task_6_pending.png");
+  chord({XK_Control_L}, XK_z);
+  settle(window);
+  picture("whole_task_6_undone.png");
+  // Once more through the menu: 편집, its first entry 원상태로.
+  person->tap(XK_End);
+  typeKeys("5");
+  settle(window);
+  chord({XK_Alt_L}, XK_e);
+  settle(window);
+  picture("whole_task_6_edit_menu.png");
+  person->tap(XK_Return);
+  settle(window);
+  picture("whole_task_6_undone_by_menu.png");
+
+  // Ctrl+Delete on the form writes the edited name first; the person has
+  // a contact, so the delete is refused with one box and the person stays.
+  chord({XK_Control_L}, XK_Delete);
+  ::Window refusal = 0;
+  ASSERT_TRUE(waitFor([&] { return (refusal = otherWindowShown(main)) != 0; }, 10000)) << "Ctrl+Delete did nothing";
+  settle(window);
+  picture("whole_task_7_delete_refused.png");
+  EXPECT_EQ(storedPersonField(kNewPerson, kNameField), "khongs");
+  EXPECT_EQ(storedPersonField(kNewPerson, kPhoneField), "0299998888");
+  person->tap(XK_Return);
+  ASSERT_TRUE(waitFor([&] { return windowsTitled("주소록").size() == 1; }, 10000)) << "the refusal box stayed";
+  EXPECT_EQ(storedDeleted(kNewPerson), 0);
+  settle(window);
+
+  // A birthday with a thirteenth month: Tab brings one box; clicks on the
+  // navigator's next-record button behind it bring no second; after Enter
+  // the caret is back in the birthday, and Esc puts the stored date back.
+  const std::string birthday = storedPersonField(kNewPerson, kBirthdayField);
+  person->click(field(kBirthdayField));
+  settle(window);
+  chord({XK_Control_L}, XK_a);
+  typeKeys("20241399");
+  person->tap(XK_Tab);
+  ::Window dateBox = 0;
+  ASSERT_TRUE(waitFor([&] { return (dateBox = otherWindowShown(main)) != 0; }, 10000)) << "no box for the bad date";
+  settle(screenRect(dateBox));
+  for (int i = 0; i < 2; ++i) {
+    person->click(POINT{window.left + kNextRecord.x, window.top + kNextRecord.y});
+    settle(window);
+  }
+  picture("whole_task_8_click_behind_box.png");
+  EXPECT_EQ(windowsTitled("주소록").size(), 2u) << "one main window and one box";
+  person->tap(XK_Return);
+  EXPECT_TRUE(waitFor([&] { return windowsTitled("주소록").size() == 1; }, 10000)) << "a second box came";
+  EXPECT_TRUE(caretIn(kBirthdayField)) << "the focus is not back in the bad date";
+  person->tap(XK_Escape);
+  settle(window);
+  picture("whole_task_8_date_back.png");
+
+  // The contacts grid's first column made wider by dragging its header
+  // border: the border stands where the pointer let go.
+  const RECT header{window.left + 20, window.top + kHeaderY - 6, window.right - 20, window.top + kHeaderY + 6};
+  const std::vector<uint32_t> before = person->grab(header);
+  person->moveTo(POINT{window.left + kFirstBorderX, window.top + kHeaderY});
+  settle(header);
+  person->press(1);
+  for (int step = 1; step <= 4; ++step)
+    person->moveTo(POINT{window.left + kFirstBorderX + 10 * step, window.top + kHeaderY});
+  person->release(1);
+  settle(window);
+  picture("whole_task_9_column_sized.png");
+  EXPECT_NE(person->grab(header), before) << "the header did not change";
+  EXPECT_GT(inkIn(RECT{window.left + kFirstBorderX + 38, window.top + kHeaderY - 4, window.left + kFirstBorderX + 42,
+                       window.top + kHeaderY + 4}),
+            0)
+      << "no border where the pointer let go";
+
   // Closed with Alt+F4: exit 0, nothing on stderr, and the tables hold
   // what was done.
   altF4();
   ASSERT_TRUE(waitFor([&] { return ended(); }, 10000)) << "still running after Alt+F4";
   EXPECT_EQ(exitCode, 0) << stderrText();
   EXPECT_EQ(stderrText(), "");
-  EXPECT_EQ(storedPersonField(kNewPerson, kNameField), "hong");
+  EXPECT_EQ(storedPersonField(kNewPerson, kNameField), "khongs");
   EXPECT_EQ(storedPersonField(kNewPerson, kPhoneField), "0299998888");
   EXPECT_EQ(storedDeleted(kNewPerson), 0);
   EXPECT_EQ(storedNotes(301), std::vector<std::string>{"first call"});
   EXPECT_EQ(storedPersonField(0, kNameField), firstName);
   EXPECT_EQ(storedPersonField(0, kPhoneField), firstPhone);
-  EXPECT_TRUE(boxesLogged().empty()) << folder.read("boxes.log");
+  EXPECT_EQ(storedPersonField(kNewPerson, kBirthdayField), birthday);
+  EXPECT_EQ(boxesLogged().size(), 2u) << folder.read("boxes.log");
 }
 
 }  // namespace
