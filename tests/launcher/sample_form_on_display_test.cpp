@@ -12,6 +12,9 @@
 namespace {
 
 using qotest::SampleOnDisplay;
+using qotest::kContactsFirstBorderX;
+using qotest::kContactsHeaderY;
+using qotest::kNextRecordButton;
 using qotest::waitFor;
 
 // Places in the main window, from its top-left corner (the start form lays
@@ -19,14 +22,11 @@ using qotest::waitFor;
 // the border between its first two columns, the middle of its first two
 // rows and of its second and third columns, the birthday field and the
 // form's "next record" button.
-constexpr int kHeaderY = 281;
-constexpr int kFirstBorderX = 124;
 constexpr int kFirstRowY = 300;
 constexpr int kSecondRowY = 321;
 constexpr int kDateColumnX = 172;
 constexpr int kKindColumnX = 267;
 constexpr POINT kBirthday{133, 223};
-constexpr POINT kNextRecord{45, 519};
 
 class SampleFormOnDisplay : public SampleOnDisplay {
  protected:
@@ -58,19 +58,19 @@ TEST_F(SampleFormOnDisplay, AGridColumnIsSizedByItsHeaderBorderAndTheCaretBarLea
   ASSERT_NE(main, 0u);
   RECT window = screenRect(main);
   ASSERT_GT(blinkingCaret(window).bottom, 0) << "the application did not come up";
-  const RECT header{window.left + 20, window.top + kHeaderY - 6, window.right - 20, window.top + kHeaderY + 6};
+  const RECT header{window.left + 20, window.top + kContactsHeaderY - 6, window.right - 20, window.top + kContactsHeaderY + 6};
   const std::vector<uint32_t> before = person->grab(header);
 
   // The border between the first two columns, dragged 40 pixels right: the
   // header is drawn anew with the wider column, and the border stands
   // where the pointer let go.
-  drag(at(window, kFirstBorderX, kHeaderY), at(window, kFirstBorderX + 40, kHeaderY));
+  drag(at(window, kContactsFirstBorderX, kContactsHeaderY), at(window, kContactsFirstBorderX + 40, kContactsHeaderY));
   settle(header);
   look(window, "sample_form_column_sized.png");
   EXPECT_NE(person->grab(header), before);
-  const RECT oldBorder{window.left + kFirstBorderX - 2, window.top + kHeaderY - 4, window.left + kFirstBorderX + 2,
-                       window.top + kHeaderY + 4};
-  const RECT newBorder{window.left + kFirstBorderX + 38, oldBorder.top, window.left + kFirstBorderX + 42,
+  const RECT oldBorder{window.left + kContactsFirstBorderX - 2, window.top + kContactsHeaderY - 4, window.left + kContactsFirstBorderX + 2,
+                       window.top + kContactsHeaderY + 4};
+  const RECT newBorder{window.left + kContactsFirstBorderX + 38, oldBorder.top, window.left + kContactsFirstBorderX + 42,
                        oldBorder.bottom};
   EXPECT_EQ(darkPixels(oldBorder), 0) << "the old border is still drawn";
   EXPECT_GT(darkPixels(newBorder), 0) << "no border where the pointer let go";
@@ -112,7 +112,7 @@ TEST_F(SampleFormOnDisplay, ClicksBehindAMessageBoxBringNoSecondBox) {
   settle(screenRect(box));
   // The person clicks the form's next-record button twice while it is up.
   for (int i = 0; i < 2; ++i) {
-    person->click(at(window, kNextRecord.x, kNextRecord.y));
+    person->click(at(window, kNextRecordButton.x, kNextRecordButton.y));
     usleep(400 * 1000);
   }
   settle(window);

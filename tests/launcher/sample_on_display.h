@@ -47,6 +47,11 @@ namespace qotest {
 constexpr int kContactsFirstRowY = 300;
 constexpr int kContactsRowHeight = 21;
 constexpr int kContactsNoteColumnX = 420;
+// The contacts grid's header row and the border between its first two
+// columns, and the form's next-record button, from the same corner.
+constexpr int kContactsHeaderY = 281;
+constexpr int kContactsFirstBorderX = 124;
+constexpr POINT kNextRecordButton{45, 519};
 
 // Milliseconds on the monotonic clock.
 inline long long monotonicMs() {

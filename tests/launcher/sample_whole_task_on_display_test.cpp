@@ -21,6 +21,9 @@
 namespace {
 
 using qotest::SampleOnDisplay;
+using qotest::kContactsFirstBorderX;
+using qotest::kContactsHeaderY;
+using qotest::kNextRecordButton;
 using qotest::waitFor;
 
 // The sample's people and where its objects stand: the married box's
@@ -39,11 +42,6 @@ constexpr int kNumberField = 0;
 constexpr int kNameField = 1;
 constexpr int kPhoneField = 2;
 constexpr int kBirthdayField = 4;
-// From the main window's corner: the contacts grid's header row and the
-// border between its first two columns, and the form's next-record button.
-constexpr int kHeaderY = 281;
-constexpr int kFirstBorderX = 124;
-constexpr POINT kNextRecord{45, 519};
 constexpr long kNewPerson = 300;  // the record the new person becomes (the sample has 300)
 
 class SampleWholeTask : public SampleOnDisplay {
@@ -264,7 +262,7 @@ TEST_F(SampleWholeTask, APersonIsAddedWithAContactShownAtOnceFoundAgainAndEveryV
   ASSERT_TRUE(waitFor([&] { return (dateBox = otherWindowShown(main)) != 0; }, 10000)) << "no box for the bad date";
   settle(screenRect(dateBox));
   for (int i = 0; i < 2; ++i) {
-    person->click(POINT{window.left + kNextRecord.x, window.top + kNextRecord.y});
+    person->click(POINT{window.left + kNextRecordButton.x, window.top + kNextRecordButton.y});
     settle(window);
   }
   picture("whole_task_8_click_behind_box.png");
@@ -278,19 +276,19 @@ TEST_F(SampleWholeTask, APersonIsAddedWithAContactShownAtOnceFoundAgainAndEveryV
 
   // The contacts grid's first column made wider by dragging its header
   // border: the border stands where the pointer let go.
-  const RECT header{window.left + 20, window.top + kHeaderY - 6, window.right - 20, window.top + kHeaderY + 6};
+  const RECT header{window.left + 20, window.top + kContactsHeaderY - 6, window.right - 20, window.top + kContactsHeaderY + 6};
   const std::vector<uint32_t> before = person->grab(header);
-  person->moveTo(POINT{window.left + kFirstBorderX, window.top + kHeaderY});
+  person->moveTo(POINT{window.left + kContactsFirstBorderX, window.top + kContactsHeaderY});
   settle(header);
   person->press(1);
   for (int step = 1; step <= 4; ++step)
-    person->moveTo(POINT{window.left + kFirstBorderX + 10 * step, window.top + kHeaderY});
+    person->moveTo(POINT{window.left + kContactsFirstBorderX + 10 * step, window.top + kContactsHeaderY});
   person->release(1);
   settle(window);
   picture("whole_task_9_column_sized.png");
   EXPECT_NE(person->grab(header), before) << "the header did not change";
-  EXPECT_GT(inkIn(RECT{window.left + kFirstBorderX + 38, window.top + kHeaderY - 4, window.left + kFirstBorderX + 42,
-                       window.top + kHeaderY + 4}),
+  EXPECT_GT(inkIn(RECT{window.left + kContactsFirstBorderX + 38, window.top + kContactsHeaderY - 4, window.left + kContactsFirstBorderX + 42,
+                       window.top + kContactsHeaderY + 4}),
             0)
       << "no border where the pointer let go";
 
