@@ -13,17 +13,16 @@ namespace {
 
 using qotest::SampleOnDisplay;
 using qotest::kContactsFirstBorderX;
+using qotest::kContactsFirstRowY;
 using qotest::kContactsHeaderY;
+using qotest::kContactsRowHeight;
 using qotest::kNextRecordButton;
 using qotest::waitFor;
 
 // Places in the main window, from its top-left corner (the start form lays
-// itself out the same on every screen): the contacts grid's header row and
-// the border between its first two columns, the middle of its first two
-// rows and of its second and third columns, the birthday field and the
-// form's "next record" button.
-constexpr int kFirstRowY = 300;
-constexpr int kSecondRowY = 321;
+// itself out the same on every screen): the middle of the contacts grid's
+// second row and of its second and third columns, and the birthday field.
+constexpr int kSecondRowY = kContactsFirstRowY + kContactsRowHeight;
 constexpr int kDateColumnX = 172;
 constexpr int kKindColumnX = 267;
 constexpr POINT kBirthday{133, 223};
@@ -78,7 +77,7 @@ TEST_F(SampleFormOnDisplay, AGridColumnIsSizedByItsHeaderBorderAndTheCaretBarLea
   // The caret bar stands where a cell's text begins; after it moved to two
   // other cells, the cells it left show no bar.
   const int dateX = kDateColumnX + 40, kindX = kKindColumnX + 40;
-  person->click(at(window, kindX, kFirstRowY));
+  person->click(at(window, kindX, kContactsFirstRowY));
   settle(window);
   const RECT firstBar = blinkingCaret(window);
   ASSERT_GT(firstBar.bottom, 0) << "no caret in the clicked cell";

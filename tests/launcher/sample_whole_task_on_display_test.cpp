@@ -28,9 +28,8 @@ using qotest::waitFor;
 
 // The sample's people and where its objects stand: the married box's
 // corner on the form, the fields' rows (number, name, phone, address,
-// birthday) 32 pixels apart from the first at (90, 20), and the contacts
-// grid from the main window's corner (the middle of its first row, a row's
-// height, the note column).
+// birthday) 32 pixels apart from the first at (90, 20); the contacts grid's
+// places stand beside the sample's desktop fixture.
 constexpr POINT kCheckBoxOnForm{12, 172};
 constexpr int kFieldX = 90;
 constexpr int kFirstFieldY = 20;
