@@ -124,7 +124,7 @@ void BM_FormPrintThousandRecordsToPdf(benchmark::State& state) {
     run.server->waitForJobs(60000);
     state.ResumeTiming();
   }
-  state.counters["sheets"] = run.view->printBlock ? run.view->printBlock->lastPage + 1 : 0;
+  state.counters["sheets"] = run.view->previewer.printBlock ? run.view->previewer.printBlock->lastPage + 1 : 0;
 }
 BENCHMARK(BM_FormPrintThousandRecordsToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -145,15 +145,15 @@ void BM_FormPreviewNextPage(benchmark::State& state) {
     return;
   }
   run.ui.runUntilIdle();
-  HWND page = run.view->previewWindow();
+  HWND page = run.view->previewer.previewWindow();
   for (auto _ : state) {
-    if (run.view->printBlock->currentPage >= run.view->printBlock->lastPage) DocMoveRecord(run.view->wnd(), -1);
+    if (run.view->previewer.printBlock->currentPage >= run.view->previewer.printBlock->lastPage) DocMoveRecord(run.view->wnd(), -1);
     DocMoveRecord(run.view->wnd(), -3);
     UpdateWindow(page);
   }
   // The sheet was drawn: its record was the last one shown.
   const cUserItem* name = run.view->rootItem()->findChild("NAME");
-  const std::string expected = "NAME of person " + std::to_string(run.view->printBlock->currentPage);
+  const std::string expected = "NAME of person " + std::to_string(run.view->previewer.printBlock->currentPage);
   if (!name || std::string(name->valueText.data() ? name->valueText.data() : "") != expected)
     state.SkipWithError("the page was not drawn");
   state.SetItemsProcessed(state.iterations());

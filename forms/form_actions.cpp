@@ -69,7 +69,7 @@ struct cFreshVars {
 // A sub-table object shows another table file: the new view is made
 // first, and only when it is there the old one goes with its table.
 int changeSubtable(cFormView& view, cAction& action, const cActionParams& t) {
-  cUserItem* item = view.findObject(t.text(0));
+  cUserItem* item = view.input.findObject(t.text(0));
   if (!item) return 0;
   if (item->type() != ITEM_SUBTABLE) return qoErrorSetMsg(kMsgNotTableObject);
   HWND old = item->window;
@@ -160,14 +160,14 @@ int cFormView::runActionType(cAction& action, cEvent* event) {
       PostMessageA(hwnd, FORM_ENDDIALOG, static_cast<WPARAM>(run.exprLong(t.text(0))), 0);
       return 1;
     }
-    case ACT_OBJ_SET_FOCUS: return objSetFocus(t.text(0));
+    case ACT_OBJ_SET_FOCUS: return objects.objSetFocus(t.text(0));
     case ACT_OBJ_SHOW:
     case ACT_OBJ_HIDE:
     case ACT_OBJ_RESET:
       for (int i = 0; i < t.count(); ++i) {
-        if (action.type() == ACT_OBJ_SHOW) objShow(t.text(i));
-        else if (action.type() == ACT_OBJ_HIDE) objHide(t.text(i));
-        else objReset(t.text(i));
+        if (action.type() == ACT_OBJ_SHOW) objects.objShow(t.text(i));
+        else if (action.type() == ACT_OBJ_HIDE) objects.objHide(t.text(i));
+        else objects.objReset(t.text(i));
       }
       qoErrorClear();
       return 1;
@@ -175,14 +175,14 @@ int cFormView::runActionType(cAction& action, cEvent* event) {
     case ACT_OBJ_DISABLE: {
       // Names that match no object are passed over.
       for (int i = 0; i < t.count(); ++i) {
-        cUserItem* item = findObject(t.text(i));
+        cUserItem* item = input.findObject(t.text(i));
         if (item) enableItem(item, action.type() == ACT_OBJ_ENABLE);
       }
       qoErrorClear();
       return 1;
     }
-    case ACT_OBJ_SET_TIMER: return objSetTimer(t.text(0), t.number(1));
-    case ACT_OBJ_KILL_TIMER: return objKillTimer(t.text(0));
+    case ACT_OBJ_SET_TIMER: return objects.objSetTimer(t.text(0), t.number(1));
+    case ACT_OBJ_KILL_TIMER: return objects.objKillTimer(t.text(0));
     case ACT_SUBTABLE_CHANGE: return changeSubtable(*this, action, t);
     case ACT_OBJ_SET_LIST:
       return objSetList(t.text(0), t.text(1), t.text(2), t.text(3), t.text(4));

@@ -89,7 +89,7 @@ bool refusedType(unsigned short type) { return type == TYPE_TEXT || type == TYPE
 
 int cFormView::objSetList(const char* itemName, const char* fileName, const char* macroName, const char* fieldList,
                           const char* valueField) {
-  cUserItem* target = findObject(itemName);
+  cUserItem* target = input.findObject(itemName);
   if (!target || (target->type() != ITEM_LISTBOX && target->type() != ITEM_COMBOBOX))
     return qoErrorSetMsg(kMsgNotListOrCombo);
   cString path = docRelativePath(cString(fileName ? fileName : ""));

@@ -142,7 +142,7 @@ int cFormView::moveRecord(long rno, int force) {
 
 void cFormView::onDocReset(int kind, long number) {
   if (formStyle() == 2 || formStyle() == 3) {
-    sendToGrid(DOC_RESET, static_cast<WPARAM>(kind), number);
+    input.sendToGrid(DOC_RESET, static_cast<WPARAM>(kind), number);
     return;
   }
   if (table) table->refreshEntries();
@@ -151,13 +151,13 @@ void cFormView::onDocReset(int kind, long number) {
 
 void cFormView::undoRecord() {
   if (formStyle() == 2) {
-    sendToGrid(DOC_UNDORECORD, 0, 0);
+    input.sendToGrid(DOC_UNDORECORD, 0, 0);
     return;
   }
   if (formStyle() == 3) {
     setRecStatus(REC_IDLE);
     showRecord(curRno(), 0);
-    sendToGrid(DOC_UNDORECORD, 0, 0);
+    input.sendToGrid(DOC_UNDORECORD, 0, 0);
     return;
   }
   if (focused && isGridKind(focused->type()) && focused->window) {

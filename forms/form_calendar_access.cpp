@@ -34,7 +34,7 @@ class cFormCalendarAccess : public cCalendarAccess {
 
 cCalendarAccess* cFormDialogHost::calendarAccess(cRunView* view, const char* object) {
   if (!view || view->viewType() != kFormViewOfCalendars) return nullptr;
-  void* control = static_cast<cFormView*>(view)->objCalendarControl(object);
+  void* control = static_cast<cFormView*>(view)->objects.objCalendarControl(object);
   if (!control) {
     // An object without a calendar is left alone, without a message.
     qoErrorClear();

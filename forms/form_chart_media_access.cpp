@@ -92,7 +92,7 @@ cChartAccess* cFormDialogHost::chartAccess(cRunView* view, const char* object) {
   if (!view) return nullptr;
   if (view->viewType() == kChartFormViewType) {
     auto* form = static_cast<cFormView*>(view);
-    cUserItem* item = chartItem(form->findObject(object));
+    cUserItem* item = chartItem(form->input.findObject(object));
     return item ? new cItemChartAccess(item, [form, item] { form->invalidateItem(item); }) : nullptr;
   }
   if (view->viewType() == kReportViewType) {
@@ -105,7 +105,7 @@ cChartAccess* cFormDialogHost::chartAccess(cRunView* view, const char* object) {
 
 cMediaAccess* cFormDialogHost::mediaAccess(cRunView* view, const char* object) {
   if (!view || view->viewType() != kChartFormViewType) return nullptr;
-  void* control = static_cast<cFormView*>(view)->objMediaControl(object);
+  void* control = static_cast<cFormView*>(view)->objects.objMediaControl(object);
   if (!control) {
     qoErrorClear();
     return nullptr;

@@ -113,6 +113,6 @@ int cFormDefinitions::write(const Change& change) {
   cFormFile file(frame->docfile());
   if (!file.loadWhole(stored) || !change(stored) || !file.save(stored)) return 0;
   view_.dataChanged = 1;
-  view_.warnDoubleOpen();
+  view_.objects.warnDoubleOpen();
   return 1;
 }

@@ -78,7 +78,7 @@ class cComboAccess : public cListAccess {
 cListAccess* cFormDialogHost::listAccess(cRunView* view, const char* object, bool combo) {
   if (!view || view->viewType() != kFormViewType) return nullptr;
   auto* form = static_cast<cFormView*>(view);
-  void* control = combo ? form->objComboControl(object) : form->objListControl(object);
+  void* control = combo ? form->objects.objComboControl(object) : form->objects.objListControl(object);
   if (!control) {
     // An object without that control is left alone, without a message.
     qoErrorClear();

@@ -10,6 +10,7 @@
 #include "core/error_state.h"
 #include "core/notification.h"
 #include "forms/form_header.h"
+#include "forms/form_preview.h"
 #include "forms/form_print_block.h"
 #include "forms/form_view.h"
 #include "forms/user_item.h"
@@ -54,60 +55,60 @@ int scrollMax(cFrame* frame, int bar) {
 
 }  // namespace
 
-LRESULT cFormView::previewInit() {
+LRESULT cFormPreview::previewInit() {
   if (!preparePrintBlock()) {
-    preview = 0;
-    qoErrorShow(hwnd);
+    view_.preview = 0;
+    qoErrorShow(view_.hwnd);
     return 0;
   }
   qolSetClassProc("qoFORMPREVIEW", FormPreviewChildProc);
-  const bool framed = frame && frame->wnd();
+  const bool framed = view_.frame && view_.frame->wnd();
   if (framed) {
-    frame->hideControl(FRAME_NEW);
-    frame->resize();
+    view_.frame->hideControl(FRAME_NEW);
+    view_.frame->resize();
   }
-  scrollX = scrollY = 0;
+  view_.scrollX = view_.scrollY = 0;
   previewFit = 1;
   pageWindow = CreateWindowExA(0, "qoFORMPREVIEW", "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_BORDER,
-                               0, 0, 10, 10, hwnd, HMENU(1), nullptr, this);
+                               0, 0, 10, 10, view_.hwnd, HMENU(1), nullptr, &view_);
   previewLayout();
   if (framed) {
-    frame->hideControl(FRAME_VSCROLL);
-    frame->resize();
-    frame->disableScrollBar(FRAME_HSCROLL);
+    view_.frame->hideControl(FRAME_VSCROLL);
+    view_.frame->resize();
+    view_.frame->disableScrollBar(FRAME_HSCROLL);
   }
   cNoti page;
   page.value = printBlock->currentPage;
-  page.send(hwnd, NOTI_RECNO);
-  cNoti().send(hwnd, NOTI_ENTRIES);
+  page.send(view_.hwnd, NOTI_RECNO);
+  cNoti().send(view_.hwnd, NOTI_ENTRIES);
   return 1;
 }
 
-LRESULT cFormView::previewClose() {
-  if (frame && frame->wnd()) {
-    frame->showControl(FRAME_NEW);
-    if (!(flags & FRAME_NO_VSCROLL)) frame->showControl(FRAME_VSCROLL);
-    frame->resize();
-    frame->enableScrollBar(FRAME_HSCROLL);
+LRESULT cFormPreview::previewClose() {
+  if (view_.frame && view_.frame->wnd()) {
+    view_.frame->showControl(FRAME_NEW);
+    if (!(view_.flags & FRAME_NO_VSCROLL)) view_.frame->showControl(FRAME_VSCROLL);
+    view_.frame->resize();
+    view_.frame->enableScrollBar(FRAME_HSCROLL);
   }
-  qoNotifyCommentFree(hwnd);
+  qoNotifyCommentFree(view_.hwnd);
   if (pageWindow) DestroyWindow(pageWindow);
   pageWindow = nullptr;
   return 1;
 }
 
-void cFormView::previewLayout() {
+void cFormPreview::previewLayout() {
   if (!pageWindow || !printBlock) return;
-  const RECT client = clientRect(hwnd);
+  const RECT client = clientRect(view_.hwnd);
   const SIZE paper = paperOnScreen(*printBlock);
   if (paper.cx <= 0 || paper.cy <= 0) return;
   if (!previewFit) {
-    MoveWindow(pageWindow, kPreviewInset - scrollX, kPreviewInset - scrollY, paper.cx, paper.cy, TRUE);
-    if (frame && frame->wnd()) {
-      if (!(flags & FRAME_NO_VSCROLL))
-        frame->setScrollRange(FRAME_VSCROLL, 0, previewScrollLimit(paper.cy, client.bottom), TRUE);
-      if (frame->control(FRAME_HSCROLL))
-        frame->setScrollRange(FRAME_HSCROLL, 0, previewScrollLimit(paper.cx, client.right), TRUE);
+    MoveWindow(pageWindow, kPreviewInset - view_.scrollX, kPreviewInset - view_.scrollY, paper.cx, paper.cy, TRUE);
+    if (view_.frame && view_.frame->wnd()) {
+      if (!(view_.flags & FRAME_NO_VSCROLL))
+        view_.frame->setScrollRange(FRAME_VSCROLL, 0, previewScrollLimit(paper.cy, client.bottom), TRUE);
+      if (view_.frame->control(FRAME_HSCROLL))
+        view_.frame->setScrollRange(FRAME_HSCROLL, 0, previewScrollLimit(paper.cx, client.right), TRUE);
     }
     return;
   }
@@ -115,39 +116,39 @@ void cFormView::previewLayout() {
   MoveWindow(pageWindow, fitted.left, fitted.top, fitted.right - fitted.left, fitted.bottom - fitted.top, TRUE);
 }
 
-void cFormView::previewPlacePage() {
+void cFormPreview::previewPlacePage() {
   if (!pageWindow) return;
-  SetWindowPos(pageWindow, nullptr, kPreviewInset - scrollX, kPreviewInset - scrollY, 0, 0,
+  SetWindowPos(pageWindow, nullptr, kPreviewInset - view_.scrollX, kPreviewInset - view_.scrollY, 0, 0,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void cFormView::previewScrollToX(int x) {
+void cFormPreview::previewScrollToX(int x) {
   if (previewFit) return;
-  x = std::max(0, std::min(x, scrollMax(frame, FRAME_HSCROLL)));
-  if (x == scrollX) return;
-  scrollX = x;
+  x = std::max(0, std::min(x, scrollMax(view_.frame, FRAME_HSCROLL)));
+  if (x == view_.scrollX) return;
+  view_.scrollX = x;
   previewScrolled(FRAME_HSCROLL, x);
 }
 
-void cFormView::previewScrollToY(int y) {
+void cFormPreview::previewScrollToY(int y) {
   if (previewFit) return;
-  y = std::max(0, std::min(y, scrollMax(frame, FRAME_VSCROLL)));
-  if (y == scrollY) return;
-  scrollY = y;
+  y = std::max(0, std::min(y, scrollMax(view_.frame, FRAME_VSCROLL)));
+  if (y == view_.scrollY) return;
+  view_.scrollY = y;
   previewScrolled(FRAME_VSCROLL, y);
 }
 
-void cFormView::previewScrolled(int bar, int position) {
-  if (frame && frame->wnd()) frame->setScrollPos(bar, position, TRUE);
+void cFormPreview::previewScrolled(int bar, int position) {
+  if (view_.frame && view_.frame->wnd()) view_.frame->setScrollPos(bar, position, TRUE);
   previewPlacePage();
-  InvalidateRect(hwnd, nullptr, TRUE);
+  InvalidateRect(view_.hwnd, nullptr, TRUE);
 }
 
 void cFormView::zoom() {
-  if (!preview || !pageWindow) return;
-  previewFit = !previewFit;
+  if (!preview || !previewer.pageWindow) return;
+  previewer.previewFit = !previewer.previewFit;
   if (frame && frame->wnd()) {
-    if (previewFit) {
+    if (previewer.previewFit) {
       frame->hideControl(FRAME_VSCROLL);
       frame->disableScrollBar(FRAME_HSCROLL);
     } else {
@@ -157,29 +158,29 @@ void cFormView::zoom() {
     frame->resize();
     InvalidateRect(frame->wnd(), nullptr, TRUE);
   }
-  previewLayout();
+  previewer.previewLayout();
   InvalidateRect(hwnd, nullptr, TRUE);
-  InvalidateRect(pageWindow, nullptr, TRUE);
+  InvalidateRect(previewer.pageWindow, nullptr, TRUE);
 }
 
-void cFormView::previewMovePage(long target) {
+void cFormPreview::previewMovePage(long target) {
   if (!printBlock) return;
   const long page = std::clamp<long>(target, 0, printBlock->lastPage);
   if (page == printBlock->currentPage) return;
-  setPreviewPage(this, static_cast<int>(page));
+  setPreviewPage(&view_, static_cast<int>(page));
   if (pageWindow) InvalidateRect(pageWindow, nullptr, TRUE);
   cNoti moved;
   moved.value = static_cast<int32_t>(page);
-  moved.send(hwnd, NOTI_RECNO);
+  moved.send(view_.hwnd, NOTI_RECNO);
 }
 
-void cFormView::previewKey(int key) {
+void cFormPreview::previewKey(int key) {
   if (!printBlock) return;
-  const RECT client = clientRect(hwnd);
+  const RECT client = clientRect(view_.hwnd);
   const bool ctrl = controlDown();
   const SIZE paper = paperOnScreen(*printBlock);
   auto toPage = [&](long target) {
-    DocMoveRecord(hwnd, target);
+    DocMoveRecord(view_.hwnd, target);
     previewScrollToX(0);
     previewScrollToY(0);
   };
@@ -187,16 +188,16 @@ void cFormView::previewKey(int key) {
     if (ctrl) return toPage(key == VK_PRIOR ? -1 : -4);
     if (previewFit) return toPage(key == VK_PRIOR ? -2 : -3);
     if (key == VK_PRIOR) {
-      if (scrollY == 0 && printBlock->currentPage > 0) {
-        DocMoveRecord(hwnd, -2);
-        previewScrollToY(scrollMax(frame, FRAME_VSCROLL));
+      if (view_.scrollY == 0 && printBlock->currentPage > 0) {
+        DocMoveRecord(view_.hwnd, -2);
+        previewScrollToY(scrollMax(view_.frame, FRAME_VSCROLL));
       } else {
-        previewScrollToY(scrollY - client.bottom / 2);
+        previewScrollToY(view_.scrollY - client.bottom / 2);
       }
-    } else if (scrollY < scrollMax(frame, FRAME_VSCROLL)) {
-      previewScrollToY(scrollY + client.bottom / 2);
+    } else if (view_.scrollY < scrollMax(view_.frame, FRAME_VSCROLL)) {
+      previewScrollToY(view_.scrollY + client.bottom / 2);
     } else if (printBlock->currentPage < printBlock->lastPage) {
-      DocMoveRecord(hwnd, -3);
+      DocMoveRecord(view_.hwnd, -3);
       previewScrollToY(0);
     }
     return;
@@ -211,32 +212,32 @@ void cFormView::previewKey(int key) {
       if (ctrl) previewScrollToY(paper.cy + kPreviewInset);
       else previewScrollToX(paper.cx + kPreviewInset);
       break;
-    case VK_LEFT: previewScrollToX(scrollX - kPreviewLine); break;
-    case VK_RIGHT: previewScrollToX(scrollX + kPreviewLine); break;
-    case VK_UP: previewScrollToY(scrollY - kPreviewLine); break;
-    case VK_DOWN: previewScrollToY(scrollY + kPreviewLine); break;
+    case VK_LEFT: previewScrollToX(view_.scrollX - kPreviewLine); break;
+    case VK_RIGHT: previewScrollToX(view_.scrollX + kPreviewLine); break;
+    case VK_UP: previewScrollToY(view_.scrollY - kPreviewLine); break;
+    case VK_DOWN: previewScrollToY(view_.scrollY + kPreviewLine); break;
     default: break;
   }
 }
 
-void cFormView::previewAfterSetup() {
-  if (frame) frame->SetModify(1);
-  cNoti().send(hwnd, NOTI_ENTRIES);
-  setPreviewPage(this, 0);
+void cFormPreview::previewAfterSetup() {
+  if (view_.frame) view_.frame->SetModify(1);
+  cNoti().send(view_.hwnd, NOTI_ENTRIES);
+  setPreviewPage(&view_, 0);
   cNoti page;
   page.value = printBlock ? printBlock->currentPage : 0;
-  page.send(hwnd, NOTI_RECNO);
+  page.send(view_.hwnd, NOTI_RECNO);
   previewLayout();
-  InvalidateRect(hwnd, nullptr, TRUE);
+  InvalidateRect(view_.hwnd, nullptr, TRUE);
   if (pageWindow) InvalidateRect(pageWindow, nullptr, TRUE);
 }
 
-void cFormView::paintPreviewPage(HDC dc) {
-  if (!printBlock || !form) return;
+void cFormPreview::paintPreviewPage(HDC dc) {
+  if (!printBlock || !view_.form) return;
   const FormPrintBlock& b = *printBlock;
   const SIZE paper = paperOnScreen(b);
-  const int left = form->marginLeft * b.screenDpiX / 254, right = form->marginRight * b.screenDpiX / 254;
-  const int top = form->marginTop * b.screenDpiY / 254, bottom = form->marginBottom * b.screenDpiY / 254;
+  const int left = view_.form->marginLeft * b.screenDpiX / 254, right = view_.form->marginRight * b.screenDpiX / 254;
+  const int top = view_.form->marginTop * b.screenDpiY / 254, bottom = view_.form->marginBottom * b.screenDpiY / 254;
   if (previewFit) {
     const RECT client = clientRect(pageWindow);
     SetMapMode(dc, MM_ISOTROPIC);
@@ -251,17 +252,17 @@ void cFormView::paintPreviewPage(HDC dc) {
   qoLine(dc, 0, top, paper.cx, top, kGuideColour);
   qoLine(dc, 0, paper.cy - bottom, paper.cx, paper.cy - bottom, kGuideColour);
   // The page's records, as the print loop lays them out.
-  const int across = std::max<int>(1, form->recordsAcross), down = std::max<int>(1, form->recordsDown);
+  const int across = std::max<int>(1, view_.form->recordsAcross), down = std::max<int>(1, view_.form->recordsDown);
   long k = b.pageFirstRecord;
   int y = top;
   for (int row = 0; row < down && k <= b.lastRecord; ++row) {
     int x = left;
     for (int column = 0; column < across && k <= b.lastRecord; ++column) {
-      if (table) {
-        showRecord(k, 0);
-        saveRecord();
+      if (view_.table) {
+        view_.showRecord(k, 0);
+        view_.saveRecord();
       }
-      drawFormCopy(dc, this, x, y, nullptr, nullptr, 0);
+      drawFormCopy(dc, &view_, x, y, nullptr, nullptr, 0);
       ++k;
       x += b.gapX + b.formWidth;
     }
@@ -269,15 +270,15 @@ void cFormView::paintPreviewPage(HDC dc) {
   }
 }
 
-LRESULT cFormView::previewProc(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT cFormPreview::previewProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case DOC_PREVIEWINIT: return previewInit();
     case DOC_PREVIEWCLOSE: return previewClose();
     case DOC_CURRNO: return printBlock ? printBlock->currentPage : 0;
     case DOC_MOVERECORD: previewMovePage(static_cast<long>(lParam)); return 1;
     case DOC_SAVECURREC: return 1;
-    case DOC_QUERYCLOSE: return (flags & FRAME_IN_PLACE) ? 1 : saveToTemp();
-    case DOC_NOTIFY: return passNotiToParent(hwnd, wParam, reinterpret_cast<cNoti*>(lParam));
+    case DOC_QUERYCLOSE: return (view_.flags & FRAME_IN_PLACE) ? 1 : view_.saveToTemp();
+    case DOC_NOTIFY: return passNotiToParent(view_.hwnd, wParam, reinterpret_cast<cNoti*>(lParam));
     case DOC_PRINTMARGINS: {
       const LRESULT done = setPrintMargins(reinterpret_cast<const int32_t*>(lParam));
       if (done) previewAfterSetup();
@@ -286,29 +287,29 @@ LRESULT cFormView::previewProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_KEYDOWN: previewKey(static_cast<int>(wParam)); return 0;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN: SetFocus(hwnd); return 0;
+    case WM_MBUTTONDOWN: SetFocus(view_.hwnd); return 0;
     case WM_MOUSEMOVE:
       if (GetCursor() != qolObjects().cursors[int(LibraryCursor::Arrow)])
         SetCursor(qolObjects().cursors[int(LibraryCursor::Arrow)]);
       return 0;
     case WM_SIZE:
       previewLayout();
-      InvalidateRect(hwnd, nullptr, TRUE);
+      InvalidateRect(view_.hwnd, nullptr, TRUE);
       return 0;
-    case WM_ERASEBKGND: erasePreviewBack(HDC(static_cast<uint32_t>(wParam)), hwnd); return 1;
+    case WM_ERASEBKGND: erasePreviewBack(HDC(static_cast<uint32_t>(wParam)), view_.hwnd); return 1;
     case WM_PAINT: {
       PAINTSTRUCT ps{};
-      HDC dc = BeginPaint(hwnd, &ps);
-      paintPreviewShadow(dc, hwnd, pageWindow);
-      EndPaint(hwnd, &ps);
+      HDC dc = BeginPaint(view_.hwnd, &ps);
+      paintPreviewShadow(dc, view_.hwnd, pageWindow);
+      EndPaint(view_.hwnd, &ps);
       return 0;
     }
     case WM_VSCROLL:
     case WM_HSCROLL: {
       if (previewFit) return 0;
       const bool vertical = message == WM_VSCROLL;
-      const RECT client = clientRect(hwnd);
-      const int at = vertical ? scrollY : scrollX;
+      const RECT client = clientRect(view_.hwnd);
+      const int at = vertical ? view_.scrollY : view_.scrollX;
       const int half = (vertical ? client.bottom : client.right) / 2;
       int to = at;
       switch (LOWORD(wParam)) {
@@ -317,7 +318,7 @@ LRESULT cFormView::previewProc(UINT message, WPARAM wParam, LPARAM lParam) {
         case SB_PAGEUP: to = at - half; break;
         case SB_PAGEDOWN: to = at + half; break;
         case SB_THUMBPOSITION:
-          if (frame && frame->wnd()) to = frame->scrollPos(vertical ? FRAME_VSCROLL : FRAME_HSCROLL);
+          if (view_.frame && view_.frame->wnd()) to = view_.frame->scrollPos(vertical ? FRAME_VSCROLL : FRAME_HSCROLL);
           break;
         default: return 0;
       }
@@ -327,7 +328,7 @@ LRESULT cFormView::previewProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     default: break;
   }
-  return qoDefDocProc(hwnd, message, wParam, lParam);
+  return qoDefDocProc(view_.hwnd, message, wParam, lParam);
 }
 
 extern "C" LRESULT CALLBACK FormPreviewChildProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -346,23 +347,23 @@ extern "C" LRESULT CALLBACK FormPreviewChildProc(HWND window, UINT message, WPAR
       const int percentX = page.right > 0 ? GET_X_LPARAM(lParam) * 100 / page.right : 0;
       const int percentY = page.bottom > 0 ? GET_Y_LPARAM(lParam) * 100 / page.bottom : 0;
       view->zoom();
-      if (!view->previewFitted() && view->printBlock) {
+      if (!view->previewer.previewFitted() && view->previewer.printBlock) {
         // The point clicked comes to the middle of the view.
-        const SIZE paper = paperOnScreen(*view->printBlock);
+        const SIZE paper = paperOnScreen(*view->previewer.printBlock);
         const RECT client = clientRect(view->wnd());
-        view->previewScrollToX(kPreviewInset + paper.cx * percentX / 100 - client.right / 2);
-        view->previewScrollToY(kPreviewInset + paper.cy * percentY / 100 - client.bottom / 2);
+        view->previewer.previewScrollToX(kPreviewInset + paper.cx * percentX / 100 - client.right / 2);
+        view->previewer.previewScrollToY(kPreviewInset + paper.cy * percentY / 100 - client.bottom / 2);
       }
       return 0;
     }
     case WM_SIZE:
-      if (view->previewFitted()) InvalidateRect(window, nullptr, TRUE);
+      if (view->previewer.previewFitted()) InvalidateRect(window, nullptr, TRUE);
       return 0;
-    case WM_KEYDOWN: view->previewKey(static_cast<int>(wParam)); return 0;
+    case WM_KEYDOWN: view->previewer.previewKey(static_cast<int>(wParam)); return 0;
     case WM_PAINT: {
       PAINTSTRUCT ps{};
       HDC dc = BeginPaint(window, &ps);
-      view->paintPreviewPage(dc);
+      view->previewer.paintPreviewPage(dc);
       EndPaint(window, &ps);
       return 0;
     }

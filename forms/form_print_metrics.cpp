@@ -6,6 +6,7 @@
 
 #include "core/notification.h"
 #include "forms/form_header.h"
+#include "forms/form_preview.h"
 #include "forms/form_print_block.h"
 #include "forms/form_view.h"
 #include "forms/user_item.h"
@@ -55,7 +56,7 @@ void computeLastPage(const cFormHeader* header, FormPrintBlock* block) {
 int formPrintMetrics(cFormView* view, cFormHeader* header, FormPrintBlock* block) {
   int16_t orientation = header->orientation, paperSize = header->paperSize;
   int16_t paperLength = header->paperLength, paperWidth = header->paperWidth;
-  HDC dc = getPrinterDC(view->printerName, &orientation, &paperSize, &paperLength, &paperWidth);
+  HDC dc = getPrinterDC(view->previewer.printerName, &orientation, &paperSize, &paperLength, &paperWidth);
   if (!dc) return 0;
   int paperX = 0, paperY = 0, dpiX = 0, dpiY = 0, pageX = 0, pageY = 0;
   InnerMargins inner;
@@ -99,7 +100,7 @@ int formPrintMetrics(cFormView* view, cFormHeader* header, FormPrintBlock* block
 }
 
 void setPreviewPage(cFormView* view, int page) {
-  FormPrintBlock* block = view->printBlock;
+  FormPrintBlock* block = view->previewer.printBlock;
   if (!block || !view->form) return;
   page = std::min(page, static_cast<int>(block->lastPage));
   block->currentPage = page;
@@ -107,7 +108,7 @@ void setPreviewPage(cFormView* view, int page) {
       std::max<int>(1, view->form->recordsAcross) * page * std::max<int>(1, view->form->recordsDown) + block->firstRecord;
 }
 
-FormPrintBlock* cFormView::preparePrintBlock() {
+FormPrintBlock* cFormPreview::preparePrintBlock() {
   if (!printBlock) printBlock = new FormPrintBlock{};
   FormPrintBlock* block = printBlock;
   int dpiX = 0, dpiY = 0;
@@ -116,20 +117,20 @@ FormPrintBlock* cFormView::preparePrintBlock() {
     block->screenDpiX = dpiX;
     block->screenDpiY = dpiY;
     block->firstRecord = 0;
-    block->lastRecord = table ? static_cast<int32_t>(std::max(0L, table->entries() - 1)) : 0;
+    block->lastRecord = view_.table ? static_cast<int32_t>(std::max(0L, view_.table->entries() - 1)) : 0;
     block->allRecords = 0;
-    ready = form && formPrintMetrics(this, form, block);
+    ready = view_.form && formPrintMetrics(&view_, view_.form, block);
   }
   if (!ready) {
     delete printBlock;
     printBlock = nullptr;
     return nullptr;
   }
-  cNoti().send(hwnd, NOTI_ENTRIES);
-  setPreviewPage(this, 0);
-  if (root) {
-    block->formWidth = root->rect.right;
-    block->formHeight = root->rect.bottom;
+  cNoti().send(view_.hwnd, NOTI_ENTRIES);
+  setPreviewPage(&view_, 0);
+  if (view_.root) {
+    block->formWidth = view_.root->rect.right;
+    block->formHeight = view_.root->rect.bottom;
   }
   return block;
 }

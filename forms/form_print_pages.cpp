@@ -13,6 +13,7 @@
 #include "core/str_functions.h"
 #include "core/value_type.h"
 #include "forms/form_header.h"
+#include "forms/form_preview.h"
 #include "forms/form_print_block.h"
 #include "forms/form_view.h"
 #include "forms/print_job_parts.h"
@@ -68,7 +69,7 @@ bool printsItem(const cUserItem* item) {
 
 int drawFormCopy(HDC dc, cFormView* view, int x, int y, ABORTPROC abortProc, const int* cancelled, int printing) {
   cUserItem* root = view->rootItem();
-  FormPrintBlock* block = view->printBlock;
+  FormPrintBlock* block = view->previewer.printBlock;
   if (!root || !block) return 1;
   root->drawMode = printing ? ITEMDRAW_PRINT : ITEMDRAW_RUN;
   root->DrawComplex(dc, RECT{x, y, x + block->formWidth, y + block->formHeight});
@@ -86,7 +87,7 @@ int drawFormCopy(HDC dc, cFormView* view, int x, int y, ABORTPROC abortProc, con
                        item->linePoints[3] + y);
         break;
       case ITEM_CHECKBOX:
-      case ITEM_RADIO: item->drawChoice(dc, r, view->itemIsChecked(item)); break;
+      case ITEM_RADIO: item->drawChoice(dc, r, view->objects.itemIsChecked(item)); break;
       case ITEM_LABEL:
       case ITEM_VAR:
       case ITEM_COMBOOLD:
@@ -112,7 +113,7 @@ int drawFormCopy(HDC dc, cFormView* view, int x, int y, ABORTPROC abortProc, con
 }
 
 int printFormPages(const PRINTCTX& job, cFormView* view) {
-  FormPrintBlock* block = view->printBlock;
+  FormPrintBlock* block = view->previewer.printBlock;
   cFormHeader* header = view->formHeader();
   if (!block || !header || !job.pd) return 0;
   HDC dc = job.pd->hDC;
@@ -162,14 +163,14 @@ namespace {
 // settings taken back into the form when the person changed them, the
 // metrics again, the pages. The print result; the job is ended either way.
 int runFormPrintJob(cFormView* view, int how, bool inPreview) {
-  FormPrintBlock* block = view->printBlock;
+  FormPrintBlock* block = view->previewer.printBlock;
   cFormHeader* header = view->formHeader();
   PRINTJOB request{};
   printJobTitle(view->filename(), request.title, sizeof request.title);
   request.showDialog = how;
   request.fromPage = 1;
   request.toPage = static_cast<uint16_t>(std::min<int>(block->lastPage + 1, 0xFFFF));
-  strCopyToField(request.printer, view->printerName);
+  strCopyToField(request.printer, view->previewer.printerName);
   request.orientation = header->orientation;
   request.paperSize = header->paperSize;
   request.paperLength = header->paperLength;
@@ -180,10 +181,10 @@ int runFormPrintJob(cFormView* view, int how, bool inPreview) {
   // The paper's lengths are the form's own only for a paper of its own
   // size; the printer reports them for every paper, which is no change.
   const bool ownSize = request.paperSize == 0 || request.paperSize == 256;
-  if (std::strncmp(request.printer, view->printerName, sizeof request.printer) != 0 ||
+  if (std::strncmp(request.printer, view->previewer.printerName, sizeof request.printer) != 0 ||
       request.orientation != header->orientation || request.paperSize != header->paperSize ||
       (ownSize && (request.paperLength != header->paperLength || request.paperWidth != header->paperWidth))) {
-    strCopyToField(view->printerName, request.printer);
+    strCopyToField(view->previewer.printerName, request.printer);
     header->orientation = request.orientation;
     header->paperSize = request.paperSize;
     if (ownSize) {
@@ -198,8 +199,8 @@ int runFormPrintJob(cFormView* view, int how, bool inPreview) {
     qoErrorShow(view->wnd());
   } else {
     if (inPreview) {
-      view->previewLayout();
-      InvalidateRect(view->previewWindow(), nullptr, TRUE);
+      view->previewer.previewLayout();
+      InvalidateRect(view->previewer.previewWindow(), nullptr, TRUE);
       InvalidateRect(view->wnd(), nullptr, TRUE);
       cNoti().send(view->wnd(), NOTI_ENTRIES);
     } else {
@@ -215,25 +216,25 @@ int runFormPrintJob(cFormView* view, int how, bool inPreview) {
 }  // namespace
 
 int cFormView::print(int how) {
-  if (preview) return previewPrint(how);
+  if (preview) return previewer.previewPrint(how);
   if (isWorking() || !saveRecord()) return 0;
-  if (!preparePrintBlock()) {
+  if (!previewer.preparePrintBlock()) {
     qoErrorShow(hwnd);
     return 0;
   }
   return runFormPrintJob(this, how, false);
 }
 
-int cFormView::previewPrint(int how) {
+int cFormPreview::previewPrint(int how) {
   if (!printBlock) return 0;
-  return runFormPrintJob(this, how, true);
+  return runFormPrintJob(&view_, how, true);
 }
 
-LRESULT cFormView::setPrintMargins(const int32_t* margins) {
-  if (!margins || !form) return 0;
-  int16_t* sides[] = {&form->marginLeft, &form->marginTop, &form->marginRight, &form->marginBottom};
+LRESULT cFormPreview::setPrintMargins(const int32_t* margins) {
+  if (!margins || !view_.form) return 0;
+  int16_t* sides[] = {&view_.form->marginLeft, &view_.form->marginTop, &view_.form->marginRight, &view_.form->marginBottom};
   for (int i = 0; i < 4; ++i)
     *sides[i] = static_cast<int16_t>(std::clamp<int32_t>(margins[i], 0, INT16_MAX / 10) * 10);
   if (!printBlock) return preparePrintBlock() != nullptr;
-  return formPrintMetrics(this, form, printBlock);
+  return formPrintMetrics(&view_, view_.form, printBlock);
 }

@@ -139,7 +139,7 @@ bool acceptSetup(HWND dialog, FormPrintSetupData& d) {
   }
   if (!layoutFits(dialog, d)) return false;
   d.view->form->copy(d.header);
-  *d.view->printBlock = d.metrics;
+  *d.view->previewer.printBlock = d.metrics;
   return true;
 }
 
@@ -151,14 +151,14 @@ INT_PTR CALLBACK Dlg_SetFormPrint(HWND dialog, UINT message, WPARAM wParam, LPAR
   switch (message) {
     case WM_INITDIALOG: {
       auto* view = reinterpret_cast<cFormView*>(lParam);
-      if (!view || !view->form || !view->printBlock) {
+      if (!view || !view->form || !view->previewer.printBlock) {
         EndDialog(dialog, 0);
         return TRUE;
       }
       auto* d = new FormPrintSetupData;
       d->view = view;
       d->header.copy(*view->form);
-      d->metrics = *view->printBlock;
+      d->metrics = *view->previewer.printBlock;
       d->range = d->metrics.allRecords ? kPrintAll : kPrintSome;
       SetPropA(dialog, kDialogData, d);
       fillDialog(dialog, *d);
@@ -193,16 +193,16 @@ int DlgFormPrintSetup(HWND owner, cFormView* view) {
 int cFormView::printSetup() {
   if (!preview) {
     if (isWorking() || !saveRecord()) return 0;
-    if (!preparePrintBlock()) {
+    if (!previewer.preparePrintBlock()) {
       qoErrorShow(hwnd);
       return 0;
     }
   }
-  if (!printBlock || !DlgFormPrintSetup(hwnd, this)) return 0;
-  if (!formPrintMetrics(this, form, printBlock)) {
+  if (!previewer.printBlock || !DlgFormPrintSetup(hwnd, this)) return 0;
+  if (!formPrintMetrics(this, form, previewer.printBlock)) {
     qoErrorShow(hwnd);
     return 0;
   }
-  if (preview) previewAfterSetup();
+  if (preview) previewer.previewAfterSetup();
   return 1;
 }

@@ -19,7 +19,7 @@ cFormView::cFormView() { kind = VIEW_FORM; }
 
 cFormView::~cFormView() {
   delete detachedFrame;
-  delete printBlock;
+  delete previewer.printBlock;
   deleteFormHeader(form);
 }
 

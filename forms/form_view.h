@@ -16,6 +16,9 @@
 #include "core/cstring.h"
 #include "core/linked_list.h"
 #include "forms/form_definitions.h"
+#include "forms/form_input.h"
+#include "forms/form_named_objects.h"
+#include "forms/form_preview.h"
 #include "forms/record_base.h"
 #include "platform/wintypes.h"
 #include "shell/font_functions.h"
@@ -78,6 +81,12 @@ struct cObjectCall {
 };
 
 class cFormView : public cFR {
+  friend class cFormInput;
+
+  friend class cFormNamedObjects;
+
+  friend class cFormPreview;
+
  public:
   cFormView();
   // Deletes the form and what the view owns.
@@ -150,10 +159,6 @@ class cFormView : public cFR {
   void menuCommand(uint16_t command, int flag) override;
   // The bar of the form's menu set, or null while it has none.
   HMENU menuHandle() const override;
-  // The print set-up block made ready for the whole table (metrics of the
-  // view's printer): the block, or null with the failure in the error state
-  // (the block is then dropped).
-  FormPrintBlock* preparePrintBlock();
 
   // ---- creation and window ----
   // (Re)builds the live state: items prepared (first start only),
@@ -195,89 +200,14 @@ class cFormView : public cFR {
   void onPaint();
   int drawItems(HDC dc, const RECT& area);
   void onPaletteChanged(HWND changer);
-  LRESULT onCtlColorEdit(HDC dc, HWND control);
-  LRESULT onCtlColorListBox(HDC dc, HWND control);
-  void onMeasureItem(int id, void* measure);
-  void onDrawItem(int id, void* draw);
-  void onLButtonDown(int x, int y);
-  void onLButtonUp(int x, int y);
-  void onMouseMove(int x, int y);
-  LRESULT onControlDoubleClick(cUserItem* item, cNoti* noti);
-  void onTextCommand(const cNoti* noti);
-  LRESULT onLButtonDblClk(int x, int y);
-  int shellItem(cUserItem* item, int verb, int showErrors);
-  void onContextMenu(HWND window, int screenX, int screenY);
-  void itemMenu(cUserItem* item, int screenX, int screenY);
-  void onCommand(int id, int code, HWND control);
-  void onCheckClicked(cUserItem* item);
-  // A control's notification into the item's event.
-  void onItemCommand(cUserItem* item, int code);
-  // Commands 11 to 25 of the item menu.
-  void onItemMenuCommand(int id);
-  // The open dialog's file becomes the item's text ("서류명 찾기..").
-  void chooseDocumentName(cUserItem* item);
-  // The field's value as stored in the file put back into the record
-  // buffer (*changed: other fields changed too); 0 on the new-record row.
-  int restoreStoredValue(cUserItem* item, int* changed);
-  // Whether the record holds a value of the item's field other than the
-  // stored one (put there and not yet written).
-  int fieldDiffersFromStored(cUserItem* item);
-  void onCopy();
-  void onCut();
-  void onPaste();
-  void onClear();
-  void onSelectAll();
-  void onUndo();
   int editQueryAvail(cUserItem* item, int code);
-  LRESULT onDocNotify(WPARAM code, cNoti* noti);
   LRESULT onDocQueryAvail(int code);
   LRESULT onQueryClose();
   int saveToTemp();
   int embeddedMayClose();
-  LRESULT previewEnter();
-  LRESULT previewLeave();
 
   // ---- the print preview (form_preview*.cpp) ----
-  // Every message while the preview is shown, but those the view keeps.
-  LRESULT previewProc(UINT message, WPARAM wParam, LPARAM lParam);
-  // DOC_PREVIEWINIT and DOC_PREVIEWCLOSE: the page window comes and goes.
-  LRESULT previewInit();
-  LRESULT previewClose();
-  // The page window's place and size, fitted or at full size, with the
-  // scroll ranges of full size.
-  void previewLayout();
-  void previewPlacePage();
-  void previewScrollToX(int x);
-  void previewScrollToY(int y);
-  // The bar shows the new position and the page window goes there.
-  void previewScrolled(int bar, int position);
-  void previewKey(int virtualKey);
-  // DOC_MOVERECORD in the preview: -1 first, -2 previous, -3 next, -4
-  // last page, or a page number; the page shown and told.
-  void previewMovePage(long target);
-  // Printing from the preview, and the preview laid out anew after its
-  // print set-up changed the layout.
-  int previewPrint(int how);
-  void previewAfterSetup();
-  // The preview page into the page window's device context.
-  void paintPreviewPage(HDC dc);
-  HWND previewWindow() const { return pageWindow; }
-  int previewFitted() const { return previewFit; }
-  LRESULT setPrintMargins(const int32_t* margins);
   void onDestroy();
-  // The child whose window is the window or contains it.
-  cUserItem* itemFromWindow(HWND window) const;
-  // The first shown child whose rectangle holds the client point (plus
-  // the scroll origin); withWindows counts children with windows too.
-  cUserItem* itemFromPoint(int x, int y, int withWindows) const;
-  cUserItem* itemFromField(int fieldNo) const;
-  // The last base-table or sub-table child.
-  cUserItem* gridItem() const;
-  LRESULT sendToGrid(UINT message, WPARAM wParam, LPARAM lParam);
-  // The root or child of that name; null with the error set.
-  cUserItem* findObject(const char* name);
-  // The child at index id - 100 of a control id, null outside the range.
-  cUserItem* itemFromControlId(int id) const;
 
   // ---- record binding, write-back and focus ----
   void prepareItems();
@@ -353,9 +283,6 @@ class cFormView : public cFR {
   // The item's new rectangle: its window moved and sized, or the old and
   // the new place repainted.
   void placeItem(cUserItem* item, const RECT& r);
-  // The object moved or sized to r, hidden and shown around the change
-  // when visible; the root only takes the rectangle.
-  int replaceItem(cUserItem* item, const RECT& r);
   int clearImage(cUserItem* item);
   int copyImage(cUserItem* item);
   // The item's picture into its picture window (kept unmodified).
@@ -401,71 +328,10 @@ class cFormView : public cFR {
   // added through it and the form itself is never saved.
   void keepReadOnly();
   void invalidateItem(cUserItem* item);
-  int objSetFocus(const char* name);
-  int objIsEnabled(const char* name);
-  int objEnable(const char* name, int enable);
-  int objIsFocused(const char* name);
-  int objGetText(const char* name, cString& out);
-  int objSetText(const char* name, const char* text);
-  int objSetDescription(const char* name, const char* text);
-  int objSetImage(const char* name, const cImage& picture);
-  int objSetValue(const char* name, int value);
-  int objValue(const char* name);
   int objIsChecked(const char* name) override;
-  // Whether a two-state button, check box or radio button is checked: its
-  // live control's state, else the value it keeps.
-  int itemIsChecked(cUserItem* item) const;
   int objSetCheck(const char* name, int state) override;
-  COLORREF objColor(const char* name, int which);
-  int objSetColor(const char* name, int which, COLORREF colour);
-  void objCommand(const char* name, const char* command);
-  // The control of an object of the right kind (variable box, list box,
-  // combo box, split bar, media player, chart), else null.
-  void* objEditControl(const char* name);
-  void* objListControl(const char* name);
-  void* objComboControl(const char* name);
-  void* objSplitterControl(const char* name);
-  void* objMediaControl(const char* name);
-  void* objChartControl(const char* name);
-  void* objCalendarControl(const char* name);
-  // Shown when the form's document is open in another window too.
-  void warnDoubleOpen();
-  int objShow(const char* name);
-  int objHide(const char* name);
-  // Show or hide one object (the root answers 1 and stays); a null one
-  // fails with "Object not specified.".
-  int showItem(cUserItem* item);
-  int hideItem(cUserItem* item);
-  // The object's left-top corner to (x, y), fired as a move; the root
-  // stays (0).
-  int objMoveTo(const char* name, int x, int y);
-  // The object's right and bottom to left + width and top + height.
-  int objSetSize(const char* name, int width, int height);
-  // A picture box shows the picture file (found beside the base table);
-  // 0 with the loader's message when it does not load.
-  int objSetImageFile(const char* name, const char* fileName);
-  // A form or report document shown inside the object, working on its own
-  // base table; 0 for any other kind of document, without a message.
-  int objOpen(const char* name, const char* document);
-  // The document inside the object closed with its table; 1 also when the
-  // object or the document is not there.
-  int objClose(const char* name);
-  int closeItemDocument(cUserItem* item);
-  // Asks the object's window whether it may close and closes it; 0 when
-  // it refuses.
-  int closeItemWindow(cUserItem* item);
-  // Printing and print set-up of the document inside the object; 1 when
-  // there is none.
-  int objPrint(const char* name, int how);
-  int objPrintSetup(const char* name);
   // Posts the form's parent a text command.
   void postCommand(const char* text) override;
-  int objReset(const char* name);
-  int objSetTimer(const char* name, long period);
-  int objKillTimer(const char* name);
-  void setHoverItem(cUserItem* item, int screenX, int screenY);
-  void setCheckGroupRadios(cUserItem* item);
-  void setCheckGroupButtons(cUserItem* item);
 
   // ---- helpers of the binding and the runner ----
   void runEventAction(cAction& action, cEvent* event, uint16_t taskCode);
@@ -524,19 +390,12 @@ class cFormView : public cFR {
   // a refusal's box takes the focus, and that typing is no edit to commit.
   cUserItem* typingTakesRecord = nullptr;
   cUserItem* pressed = nullptr;  // label or picture box pressed; the full-screen item
-  cUserItem* hover = nullptr;    // under the mouse
   int32_t scrollX = 0;           // form coordinate = client coordinate + origin
   int32_t scrollY = 0;
   cTable* lookupTable = nullptr;  // cached lookup table of old combo items
   char lookupFile[260] = {};
   char lookupMacro[100] = {};
-  FormPrintBlock* printBlock = nullptr;  // owned print set-up block
-  char printerName[260] = {};
   int32_t preview = 0;  // the print preview is shown (view type 11)
-  int32_t previewFit = 0;      // the preview page is fitted into the window (else full size)
-  HWND pageWindow = nullptr;   // the preview's page window ("qoFORMPREVIEW")
-  cUserItem* menuItem = nullptr;  // the item whose item menu opened last
-  cLL timers;                     // timer ids started for items
   HWND popupEditor = nullptr;
   cUserItem* popupItem = nullptr;
   // noAppend and noModify are kept by cFR, which tests them.
@@ -553,6 +412,15 @@ class cFormView : public cFR {
   // ---- what the modal run keeps ----
   cFrame* detachedFrame = nullptr;  // owned while modal
   long dialogResult = 0;            // wParam of the accepted FORM_ENDDIALOG
+
+  // The print preview and the print set-up block.
+  cFormPreview previewer{*this};
+
+  // The form's objects as the running code names them.
+  cFormNamedObjects objects{*this};
+
+  // The mouse, the controls' notifications and the item menu.
+  cFormInput input{*this};
 };
 
 // Bounds of the items' control ids.

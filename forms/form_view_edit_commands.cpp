@@ -15,6 +15,7 @@
 #include "core/shell_open.h"
 #include "core/value_type.h"
 #include "forms/form_binding_items.h"
+#include "forms/form_input.h"
 #include "forms/form_view.h"
 #include "forms/user_item.h"
 #include "platform/controls/edit.h"
@@ -67,116 +68,116 @@ int itemMenuKinds(const cUserItem* item, const cTable* table) {
 
 }  // namespace
 
-void cFormView::onCopy() {
-  if (showsPictureWindow(focused)) copyImage(focused);
-  else if (cWord* word = wordControl(focused)) word->onCopy();
-  else if (HWND edit = editWindow(focused)) SendMessageA(edit, WM_COPY, 0, 0);
+void cFormInput::onCopy() {
+  if (showsPictureWindow(view_.focused)) view_.copyImage(view_.focused);
+  else if (cWord* word = wordControl(view_.focused)) word->onCopy();
+  else if (HWND edit = editWindow(view_.focused)) SendMessageA(edit, WM_COPY, 0, 0);
 }
 
-void cFormView::onCut() {
-  if (showsPictureWindow(focused)) {
-    if (copyImage(focused)) clearImage(focused);
-  } else if (cWord* word = wordControl(focused)) {
+void cFormInput::onCut() {
+  if (showsPictureWindow(view_.focused)) {
+    if (view_.copyImage(view_.focused)) view_.clearImage(view_.focused);
+  } else if (cWord* word = wordControl(view_.focused)) {
     word->onCut();
-  } else if (HWND edit = editWindow(focused)) {
+  } else if (HWND edit = editWindow(view_.focused)) {
     SendMessageA(edit, WM_CUT, 0, 0);
   }
 }
 
-void cFormView::onPaste() {
-  if (showsPictureWindow(focused)) loadImage(focused, 0, 0);
-  else if (cWord* word = wordControl(focused)) word->onPaste();
-  else if (HWND edit = editWindow(focused)) SendMessageA(edit, WM_PASTE, 0, 0);
+void cFormInput::onPaste() {
+  if (showsPictureWindow(view_.focused)) view_.loadImage(view_.focused, 0, 0);
+  else if (cWord* word = wordControl(view_.focused)) word->onPaste();
+  else if (HWND edit = editWindow(view_.focused)) SendMessageA(edit, WM_PASTE, 0, 0);
 }
 
-void cFormView::onClear() {
-  if (showsPictureWindow(focused)) clearImage(focused);
-  else if (cWord* word = wordControl(focused)) word->onClear();
-  else if (HWND edit = editWindow(focused)) SendMessageA(edit, WM_CLEAR, 0, 0);
+void cFormInput::onClear() {
+  if (showsPictureWindow(view_.focused)) view_.clearImage(view_.focused);
+  else if (cWord* word = wordControl(view_.focused)) word->onClear();
+  else if (HWND edit = editWindow(view_.focused)) SendMessageA(edit, WM_CLEAR, 0, 0);
 }
 
-int cFormView::restoreStoredValue(cUserItem* item, int* changed) {
+int cFormInput::restoreStoredValue(cUserItem* item, int* changed) {
   *changed = 0;
-  const long current = curRno();
-  if (!table || item->fieldNo < 0 || current >= entries())
+  const long current = view_.curRno();
+  if (!view_.table || item->fieldNo < 0 || current >= view_.entries())
     return 0;
-  std::vector<char> stored(static_cast<size_t>(table->recSize()) + 1);
-  std::vector<char> value(static_cast<size_t>(table->recSize()) + 1);
-  if (!table->recRead(stored.data(), current) || !table->fldValue(stored.data(), item->fieldNo, value.data()))
+  std::vector<char> stored(static_cast<size_t>(view_.table->recSize()) + 1);
+  std::vector<char> value(static_cast<size_t>(view_.table->recSize()) + 1);
+  if (!view_.table->recRead(stored.data(), current) || !view_.table->fldValue(stored.data(), item->fieldNo, value.data()))
     return 0;
-  return table->fldSetValue(current, record, item->fieldNo, value.data(), changed);
+  return view_.table->fldSetValue(current, view_.record, item->fieldNo, value.data(), changed);
 }
 
-int cFormView::fieldDiffersFromStored(cUserItem* item) {
-  const long current = curRno();
-  if (!table || item->fieldNo < 0 || current >= recordCount() || !record.flagHas(RECFLAG_CHANGED))
+int cFormInput::fieldDiffersFromStored(cUserItem* item) {
+  const long current = view_.curRno();
+  if (!view_.table || item->fieldNo < 0 || current >= view_.recordCount() || !view_.record.flagHas(RECFLAG_CHANGED))
     return 0;
-  std::vector<char> stored(static_cast<size_t>(table->recSize()) + 1);
-  if (!table->recRead(stored.data(), current))
+  std::vector<char> stored(static_cast<size_t>(view_.table->recSize()) + 1);
+  if (!view_.table->recRead(stored.data(), current))
     return 0;
-  cString before = table->fldValueStr(stored.data(), item->fieldNo);
-  cString now = table->fldValueStr(record, item->fieldNo);
+  cString before = view_.table->fldValueStr(stored.data(), item->fieldNo);
+  cString now = view_.table->fldValueStr(view_.record, item->fieldNo);
   return std::strcmp(before.length() ? static_cast<const char*>(before) : "",
                      now.length() ? static_cast<const char*>(now) : "") != 0;
 }
 
 // Undo in a field's edit goes back to the value stored in the file, not to
 // the text before the last keystroke; other edits undo their own typing.
-void cFormView::onUndo() {
-  if (focused && isGridKind(focused->kind)) {
-    if (focused->window)
-      SendMessageA(focused->window, WM_UNDO, 0, 0);
+void cFormInput::onUndo() {
+  if (view_.focused && view_.isGridKind(view_.focused->kind)) {
+    if (view_.focused->window)
+      SendMessageA(view_.focused->window, WM_UNDO, 0, 0);
     return;
   }
-  if (cWord* word = wordControl(focused)) {
+  if (cWord* word = wordControl(view_.focused)) {
     word->onUndo();
     return;
   }
-  HWND edit = editWindow(focused);
+  HWND edit = editWindow(view_.focused);
   if (!edit)
     return;
-  if (focused->kind != ITEM_FIELD) {
+  if (view_.focused->kind != ITEM_FIELD) {
     SendMessageA(edit, WM_UNDO, 0, 0);
     return;
   }
   int changed = 0;
-  if (!restoreStoredValue(focused, &changed)) {
+  if (!restoreStoredValue(view_.focused, &changed)) {
     // Nothing stored to go back to (the new-record row): what was typed
     // goes, the value the field shows comes back.
-    if (cEdit* typed = itemEdit(focused))
-      putEditText(typed, focused->valueText);
+    if (cEdit* typed = itemEdit(view_.focused))
+      putEditText(typed, view_.focused->valueText);
     return;
   }
   if (changed)
-    refreshAll();
+    view_.refreshAll();
   else
-    refreshFieldItem(focused);
-  scrollFocusIntoView();
+    view_.refreshFieldItem(view_.focused);
+  view_.scrollFocusIntoView();
 }
 
-void cFormView::onContextMenu(HWND window, int screenX, int screenY) {
+void cFormInput::onContextMenu(HWND window, int screenX, int screenY) {
   cUserItem* item = nullptr;
-  if (window == hwnd) {
+  if (window == view_.hwnd) {
     POINT at{screenX, screenY};
-    ScreenToClient(hwnd, &at);
+    ScreenToClient(view_.hwnd, &at);
     item = itemFromPoint(at.x, at.y, 0);
     if (!item)
-      item = root;
+      item = view_.root;
   } else {
     item = itemFromWindow(window);
   }
   if (!item)
     return;
   if (item->hasEvent(EVENT_RCLICK)) {
-    fireEvent(item, EVENT_RCLICK);
+    view_.fireEvent(item, EVENT_RCLICK);
     return;
   }
   itemMenu(item, screenX, screenY);
 }
 
-void cFormView::itemMenu(cUserItem* item, int screenX, int screenY) {
-  const int kinds = itemMenuKinds(item, table);
-  if (!kinds && !table)
+void cFormInput::itemMenu(cUserItem* item, int screenX, int screenY) {
+  const int kinds = itemMenuKinds(item, view_.table);
+  if (!kinds && !view_.table)
     return;
   HMENU menu = CreatePopupMenu();
   int entries = 0;
@@ -189,7 +190,7 @@ void cFormView::itemMenu(cUserItem* item, int screenX, int screenY) {
     const bool shown = showsPictureWindow(item) && !static_cast<cImageWnd*>(item->control())->image().isEmpty();
     if (shown) {
       add(FORMCMD_FULL_PICTURE, kMsgItemMenuFullScreen, true);
-      pressed = item;
+      view_.pressed = item;
     }
     if (enabled) {
       add(FORMCMD_LOAD_FILE, kMsgImagePasteTitle, true);
@@ -199,7 +200,7 @@ void cFormView::itemMenu(cUserItem* item, int screenX, int screenY) {
   }
   if (kinds & kMenuRichText) {
     add(FORMCMD_FULL_TEXT, kMsgItemMenuFullScreen, true);
-    pressed = item;
+    view_.pressed = item;
     if (enabled) {
       add(FORMCMD_LOAD_FILE, kMsgImagePasteTitle, true);
       add(FORMCMD_LINK_FILE, kMsgImageLinkTitle, true);
@@ -218,18 +219,18 @@ void cFormView::itemMenu(cUserItem* item, int screenX, int screenY) {
   }
   if ((kinds & kMenuEdit) && enabled) {
     if (entries) AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
-    add(FORMCMD_UNDO, kMsgItemMenuUndo, editQueryAvail(item, 4));
-    add(FORMCMD_COPY, kMsgItemMenuCopy, editQueryAvail(item, 1));
-    add(FORMCMD_CUT, kMsgItemMenuCut, editQueryAvail(item, 0));
-    add(FORMCMD_PASTE, kMsgItemMenuPaste, editQueryAvail(item, 2));
-    add(FORMCMD_DELETE, kMsgItemMenuDelete, editQueryAvail(item, 3));
-    add(FORMCMD_SELECT_ALL, kMsgItemMenuSelectAll, editQueryAvail(item, 5));
+    add(FORMCMD_UNDO, kMsgItemMenuUndo, view_.editQueryAvail(item, 4));
+    add(FORMCMD_COPY, kMsgItemMenuCopy, view_.editQueryAvail(item, 1));
+    add(FORMCMD_CUT, kMsgItemMenuCut, view_.editQueryAvail(item, 0));
+    add(FORMCMD_PASTE, kMsgItemMenuPaste, view_.editQueryAvail(item, 2));
+    add(FORMCMD_DELETE, kMsgItemMenuDelete, view_.editQueryAvail(item, 3));
+    add(FORMCMD_SELECT_ALL, kMsgItemMenuSelectAll, view_.editQueryAvail(item, 5));
   }
-  if (table) {
+  if (view_.table) {
     // The record the form shows, deleted or brought back.
-    const bool stored = curRno() < recordCount();
-    const bool deleted = stored && record.flagHas(RECFLAG_DELETED);
-    const bool changeable = stored && canModify() && table->isIdle();
+    const bool stored = view_.curRno() < view_.recordCount();
+    const bool deleted = stored && view_.record.flagHas(RECFLAG_DELETED);
+    const bool changeable = stored && view_.canModify() && view_.table->isIdle();
     if (entries)
       AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
     add(FORMCMD_DELETE_RECORD, kMsgRecordMenuDelete, changeable && !deleted);
@@ -237,27 +238,27 @@ void cFormView::itemMenu(cUserItem* item, int screenX, int screenY) {
   }
   if (entries) {
     menuItem = item;
-    TrackPopupMenu(menu, TPM_RIGHTBUTTON, screenX, screenY, 0, hwnd, nullptr);
+    TrackPopupMenu(menu, TPM_RIGHTBUTTON, screenX, screenY, 0, view_.hwnd, nullptr);
   }
   DestroyMenu(menu);
 }
 
-int cFormView::shellItem(cUserItem* item, int verb, int showErrors) {
-  if (!item || !commitFocused(0))
+int cFormInput::shellItem(cUserItem* item, int verb, int showErrors) {
+  if (!item || !view_.commitFocused(0))
     return 0;
-  cString path = docRelativePath(item->valueText);
+  cString path = view_.docRelativePath(item->valueText);
   if (qoShellExec(path, nullptr, verb))
     return 1;
   if (showErrors)
-    qoErrorShow(hwnd);
+    qoErrorShow(view_.hwnd);
   return 0;
 }
 
 // "서류명 찾기..": a document chosen in the open dialog becomes the field's
 // text when the record may be edited.
-void cFormView::chooseDocumentName(cUserItem* item) {
+void cFormInput::chooseDocumentName(cUserItem* item) {
   char file[MAX_PATH] = {};
-  if (!DlgOpenFile(hwnd, kMsgItemMenuFindNameTitle, file, sizeof file, nullptr, extAll(), 0) || !item || !item->control() || !setRecStatus(REC_WRITING))
+  if (!DlgOpenFile(view_.hwnd, kMsgItemMenuFindNameTitle, file, sizeof file, nullptr, extAll(), 0) || !item || !item->control() || !view_.setRecStatus(REC_WRITING))
     return;
   auto* edit = editOf(item->window);
   if (!edit)
@@ -267,11 +268,11 @@ void cFormView::chooseDocumentName(cUserItem* item) {
 }
 
 // Commands 11 to 25 of the item menu.
-void cFormView::onItemMenuCommand(int id) {
+void cFormInput::onItemMenuCommand(int id) {
   switch (id) {
     case FORMCMD_UNDO:
-      if (cWord* word = wordControl(focused)) word->onUndo();
-      else if (editWindow(focused)) static_cast<cEdit*>(focused->control())->undo();
+      if (cWord* word = wordControl(view_.focused)) word->onUndo();
+      else if (editWindow(view_.focused)) static_cast<cEdit*>(view_.focused->control())->undo();
       break;
     case FORMCMD_COPY: onCopy(); break;
     case FORMCMD_CUT: onCut(); break;
@@ -282,25 +283,25 @@ void cFormView::onItemMenuCommand(int id) {
     case FORMCMD_OPEN: shellItem(menuItem, QO_SHELL_OPEN, 1); break;
     case FORMCMD_PRINT: shellItem(menuItem, QO_SHELL_PRINT, 1); break;
     case FORMCMD_FIND_NAME: chooseDocumentName(menuItem); break;
-    case FORMCMD_EDITOR: openPopupEditor(menuItem); break;
+    case FORMCMD_EDITOR: view_.openPopupEditor(menuItem); break;
     case FORMCMD_LOAD_FILE:
     case FORMCMD_LINK_FILE:
-      if (showsPictureWindow(focused)) loadImage(focused, 1, id == FORMCMD_LINK_FILE);
-      else if (wordControl(focused)) loadWordFile(focused, id == FORMCMD_LINK_FILE);
+      if (showsPictureWindow(view_.focused)) view_.loadImage(view_.focused, 1, id == FORMCMD_LINK_FILE);
+      else if (wordControl(view_.focused)) view_.loadWordFile(view_.focused, id == FORMCMD_LINK_FILE);
       break;
-    case FORMCMD_FULL_PICTURE: showFullPicture(); break;
-    case FORMCMD_FULL_TEXT: showFullText(); break;
+    case FORMCMD_FULL_PICTURE: view_.showFullPicture(); break;
+    case FORMCMD_FULL_TEXT: view_.showFullText(); break;
     case FORMCMD_DELETE_RECORD:
-    case FORMCMD_UNDELETE_RECORD: deleteFormRecord(id == FORMCMD_DELETE_RECORD ? 1 : 0); break;
+    case FORMCMD_UNDELETE_RECORD: view_.deleteFormRecord(id == FORMCMD_DELETE_RECORD ? 1 : 0); break;
     default: break;
   }
 }
 
-LRESULT cFormView::onLButtonDblClk(int x, int y) {
-  if (!table || !commitFocused(0))
+LRESULT cFormInput::onLButtonDblClk(int x, int y) {
+  if (!view_.table || !view_.commitFocused(0))
     return 0;
   cUserItem* item = itemFromPoint(x, y, 1);
-  if (!item || item->kind != ITEM_FIELD || item->fieldNo < 0 || table->fldType(item->fieldNo) != TYPE_STR ||
+  if (!item || item->kind != ITEM_FIELD || item->fieldNo < 0 || view_.table->fldType(item->fieldNo) != TYPE_STR ||
       item->displayFormat != kDocumentNameFormat)
     return 0;
   if (!shellItem(item, QO_SHELL_PLAY, 0))

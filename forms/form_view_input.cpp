@@ -19,6 +19,7 @@
 #include "core/notification.h"
 #include "forms/form_binding_items.h"
 #include "forms/form_header.h"
+#include "forms/form_input.h"
 #include "forms/form_view.h"
 #include "forms/user_item.h"
 #include "platform/controls/combobox.h"
@@ -43,31 +44,31 @@ bool showsTip(const cUserItem* item) { return pressable(item) || item->wndType()
 
 }  // namespace
 
-cUserItem* cFormView::itemFromControlId(int id) const {
-  if (!root || id < kFormControlIdFirst || id > kFormControlIdLast)
+cUserItem* cFormInput::itemFromControlId(int id) const {
+  if (!view_.root || id < kFormControlIdFirst || id > kFormControlIdLast)
     return nullptr;
   const int index = id - kFormControlIdFirst;
-  return index < root->childCount() ? root->child(index) : nullptr;
+  return index < view_.root->childCount() ? view_.root->child(index) : nullptr;
 }
 
-cUserItem* cFormView::itemFromWindow(HWND window) const {
-  if (!root || !window)
+cUserItem* cFormInput::itemFromWindow(HWND window) const {
+  if (!view_.root || !window)
     return nullptr;
-  for (int i = 0; i < root->childCount(); ++i) {
-    cUserItem* item = root->child(i);
+  for (int i = 0; i < view_.root->childCount(); ++i) {
+    cUserItem* item = view_.root->child(i);
     if (item->window && (item->window == window || IsChild(item->window, window)))
       return item;
   }
   return nullptr;
 }
 
-cUserItem* cFormView::itemFromPoint(int x, int y, int withWindows) const {
-  if (!root)
+cUserItem* cFormInput::itemFromPoint(int x, int y, int withWindows) const {
+  if (!view_.root)
     return nullptr;
-  const int formX = x + scrollX;
-  const int formY = y + scrollY;
-  for (int i = 0; i < root->childCount(); ++i) {
-    cUserItem* item = root->child(i);
+  const int formX = x + view_.scrollX;
+  const int formY = y + view_.scrollY;
+  for (int i = 0; i < view_.root->childCount(); ++i) {
+    cUserItem* item = view_.root->child(i);
     if (item->hasFlag(ITEMF_HIDDEN) || (item->window && !withWindows))
       continue;
     const RECT& r = item->rect;
@@ -77,42 +78,42 @@ cUserItem* cFormView::itemFromPoint(int x, int y, int withWindows) const {
   return nullptr;
 }
 
-cUserItem* cFormView::itemFromField(int fieldNo) const {
-  if (!root || fieldNo < 0)
+cUserItem* cFormInput::itemFromField(int fieldNo) const {
+  if (!view_.root || fieldNo < 0)
     return nullptr;
-  for (int i = 0; i < root->childCount(); ++i) {
-    cUserItem* item = root->child(i);
+  for (int i = 0; i < view_.root->childCount(); ++i) {
+    cUserItem* item = view_.root->child(i);
     if (item->kind == ITEM_FIELD && item->fieldNo == fieldNo)
       return item;
   }
   return nullptr;
 }
 
-cUserItem* cFormView::gridItem() const {
-  if (!root)
+cUserItem* cFormInput::gridItem() const {
+  if (!view_.root)
     return nullptr;
-  for (int i = root->childCount() - 1; i >= 0; --i) {
-    cUserItem* item = root->child(i);
+  for (int i = view_.root->childCount() - 1; i >= 0; --i) {
+    cUserItem* item = view_.root->child(i);
     if (item->kind == ITEM_BASETABLE || item->kind == ITEM_SUBTABLE)
       return item;
   }
   return nullptr;
 }
 
-LRESULT cFormView::sendToGrid(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT cFormInput::sendToGrid(UINT message, WPARAM wParam, LPARAM lParam) {
   cUserItem* grid = gridItem();
   return grid && grid->window ? SendMessageA(grid->window, message, wParam, lParam) : 0;
 }
 
-void cFormView::onCommand(int id, int code, HWND control) {
-  if (popupEditor && control == popupEditor)
+void cFormInput::onCommand(int id, int code, HWND control) {
+  if (view_.popupEditor && control == view_.popupEditor)
     return;
   if (id >= FORMCMD_UNDO && id <= FORMCMD_UNDELETE_RECORD) {
     onItemMenuCommand(id);
     return;
   }
   if (id >= 1000) {
-    menuCommand(static_cast<uint16_t>(id), 0);
+    view_.menuCommand(static_cast<uint16_t>(id), 0);
     return;
   }
   if (id >= kFormControlIdFirst) {
@@ -122,24 +123,24 @@ void cFormView::onCommand(int id, int code, HWND control) {
   }
 }
 
-void cFormView::onItemCommand(cUserItem* item, int code) {
+void cFormInput::onItemCommand(cUserItem* item, int code) {
   switch (item->wndType()) {
     case ITEMWND_EDIT:
       // Typing that cannot take the record for editing is undone.
       if (code == kEditChange && item->kind == ITEM_FIELD) {
-        typingTakesRecord = item;
-        const bool taken = setRecStatus(REC_WRITING) != 0;
-        typingTakesRecord = nullptr;
+        view_.typingTakesRecord = item;
+        const bool taken = view_.setRecStatus(REC_WRITING) != 0;
+        view_.typingTakesRecord = nullptr;
         if (!taken)
-          refreshFieldItem(item);
+          view_.refreshFieldItem(item);
       }
       break;
     case ITEMWND_BUTTON:
       if (code != 0)
         break;
       if (item->hasFlag(ITEMF_STYLE2))
-        setCheckGroupButtons(item);
-      fireEvent(item, EVENT_CLICK);
+        view_.objects.setCheckGroupButtons(item);
+      view_.fireEvent(item, EVENT_CLICK);
       break;
     case ITEMWND_CHECK:
       if (code == 0)
@@ -148,28 +149,28 @@ void cFormView::onItemCommand(cUserItem* item, int code) {
     case ITEMWND_RADIO:
       if (code != 0)
         break;
-      setCheckGroupRadios(item);
-      fireEvent(item, EVENT_CLICK);
+      view_.objects.setCheckGroupRadios(item);
+      view_.fireEvent(item, EVENT_CLICK);
       break;
     case ITEMWND_COMBO:
       if (code == CBN_SELCHANGE)
-        fireEvent(item, EVENT_SELCHANGED);
+        view_.fireEvent(item, EVENT_SELCHANGED);
       else if (code == CBN_DROPDOWN)
-        fireEvent(item, EVENT_DROPDOWN);
+        view_.fireEvent(item, EVENT_DROPDOWN);
       else if (code == CBN_CLOSEUP)
-        fireEvent(item, EVENT_CLOSEUP);
+        view_.fireEvent(item, EVENT_CLOSEUP);
       break;
     case ITEMWND_LIST:
       if (code == LBN_SELCHANGE)
-        fireEvent(item, EVENT_SELCHANGED);
+        view_.fireEvent(item, EVENT_SELCHANGED);
       else if (code == LBN_DBLCLK)
-        fireEvent(item, EVENT_DBLCLICK);
+        view_.fireEvent(item, EVENT_DBLCLICK);
       break;
     case ITEMWND_COMBOEDIT:
       if (code == kComboEditOpen)
-        dropDownOldCombo(item);
+        view_.dropDownOldCombo(item);
       else if (code == kComboEditChosen)
-        transferComboFields(item);
+        view_.transferComboFields(item);
       break;
     default: break;
   }
@@ -177,9 +178,9 @@ void cFormView::onItemCommand(cUserItem* item, int code) {
 
 // A click of a check box takes the record for editing (or shows the item
 // as it was) and carries the mark into the value text.
-void cFormView::onCheckClicked(cUserItem* item) {
+void cFormInput::onCheckClicked(cUserItem* item) {
   auto* box = static_cast<cCheckControl*>(item->control());
-  if (!setRecStatus(REC_WRITING)) {
+  if (!view_.setRecStatus(REC_WRITING)) {
     box->setCheck(item->valueText.length() > 0);
     return;
   }
@@ -187,10 +188,10 @@ void cFormView::onCheckClicked(cUserItem* item) {
   if (marked == (item->valueText.length() > 0))
     return;
   item->valueText = marked ? "*" : "";
-  fireEvent(item, EVENT_UPDATED);
+  view_.fireEvent(item, EVENT_UPDATED);
 }
 
-LRESULT cFormView::onCtlColorEdit(HDC dc, HWND control) {
+LRESULT cFormInput::onCtlColorEdit(HDC dc, HWND control) {
   cUserItem* item = itemFromWindow(control);
   if (!item || (item->wndType() != ITEMWND_EDIT && item->wndType() != ITEMWND_COMBO))
     return 0;
@@ -200,7 +201,7 @@ LRESULT cFormView::onCtlColorEdit(HDC dc, HWND control) {
   return static_cast<LRESULT>(edit->brush().id);
 }
 
-LRESULT cFormView::onCtlColorListBox(HDC dc, HWND control) {
+LRESULT cFormInput::onCtlColorListBox(HDC dc, HWND control) {
   cUserItem* item = itemFromWindow(control);
   if (!item || item->wndType() != ITEMWND_LIST)
     return 0;
@@ -209,7 +210,7 @@ LRESULT cFormView::onCtlColorListBox(HDC dc, HWND control) {
   return static_cast<LRESULT>(itemWindowObject(item)->brush().id);
 }
 
-void cFormView::onMeasureItem(int id, void* measure) {
+void cFormInput::onMeasureItem(int id, void* measure) {
   cUserItem* item = itemFromControlId(id);
   if (!item) return;
   auto* record = static_cast<MEASUREITEMSTRUCT*>(measure);
@@ -217,7 +218,7 @@ void cFormView::onMeasureItem(int id, void* measure) {
   else if (item->wndType() == ITEMWND_COMBO) static_cast<cCombo*>(item->control())->measureItem(record);
 }
 
-void cFormView::onDrawItem(int id, void* draw) {
+void cFormInput::onDrawItem(int id, void* draw) {
   cUserItem* item = itemFromControlId(id);
   if (!item) return;
   auto* record = static_cast<const DRAWITEMSTRUCT*>(draw);
@@ -225,30 +226,30 @@ void cFormView::onDrawItem(int id, void* draw) {
   else if (item->wndType() == ITEMWND_COMBO) static_cast<cCombo*>(item->control())->drawItem(record);
 }
 
-void cFormView::onLButtonDown(int x, int y) {
-  SetCapture(hwnd);
-  pressed = nullptr;
+void cFormInput::onLButtonDown(int x, int y) {
+  SetCapture(view_.hwnd);
+  view_.pressed = nullptr;
   cUserItem* item = itemFromPoint(x, y, 1);
   if (pressable(item))
-    pressed = item;
+    view_.pressed = item;
   else if (!item)
-    fireEvent(root, EVENT_CLICK);
+    view_.fireEvent(view_.root, EVENT_CLICK);
 }
 
-void cFormView::onLButtonUp(int x, int y) {
-  if (GetCapture() != hwnd)
+void cFormInput::onLButtonUp(int x, int y) {
+  if (GetCapture() != view_.hwnd)
     return;
   ReleaseCapture();
   cUserItem* item = itemFromPoint(x, y, 0);
-  if (item && item == pressed && pressable(item))
-    fireEvent(item, EVENT_CLICK);
+  if (item && item == view_.pressed && pressable(item))
+    view_.fireEvent(item, EVENT_CLICK);
 }
 
-void cFormView::onMouseMove(int x, int y) {
+void cFormInput::onMouseMove(int x, int y) {
   cUserItem* item = itemFromPoint(x, y, 0);
   POINT at{x, y};
-  ClientToScreen(hwnd, &at);
-  setHoverItem(item ? item : root, at.x, at.y);
+  ClientToScreen(view_.hwnd, &at);
+  setHoverItem(item ? item : view_.root, at.x, at.y);
   HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);
   if (pressable(item) && item->hasEvent(EVENT_CLICK))
     SetCursor(LoadCursorA(nullptr, IDC_HAND));
@@ -256,60 +257,60 @@ void cFormView::onMouseMove(int x, int y) {
     SetCursor(arrow);
 }
 
-void cFormView::setHoverItem(cUserItem* item, int screenX, int screenY) {
+void cFormInput::setHoverItem(cUserItem* item, int screenX, int screenY) {
   if (item == hover)
     return;
   if (cUserItem* previous = hover) {
     if (showsTip(previous))
-      bubbleHide(hwnd);
-    fireEvent(previous, EVENT_MOUSEEXIT);
+      bubbleHide(view_.hwnd);
+    view_.fireEvent(previous, EVENT_MOUSEEXIT);
   }
   hover = item;
   if (!item)
     return;
   if (showsTip(item))
-    bubbleShow(screenX, screenY + 20, hwnd, item->description);
-  fireEvent(item, EVENT_MOUSEENTER);
+    bubbleShow(screenX, screenY + 20, view_.hwnd, item->description);
+  view_.fireEvent(item, EVENT_MOUSEENTER);
 }
 
 // A control's double click: its own event, else a double click of the view
 // at that point.
-LRESULT cFormView::onControlDoubleClick(cUserItem* item, cNoti* noti) {
+LRESULT cFormInput::onControlDoubleClick(cUserItem* item, cNoti* noti) {
   if (item && item->hasEvent(EVENT_DBLCLICK)) {
-    fireEvent(item, EVENT_DBLCLICK);
+    view_.fireEvent(item, EVENT_DBLCLICK);
     return 1;
   }
   POINT at{noti->x, noti->y};
-  MapWindowPoints(noti->hwndFrom, hwnd, &at, 1);
+  MapWindowPoints(noti->hwndFrom, view_.hwnd, &at, 1);
   return onLButtonDblClk(at.x, at.y);
 }
 
 // A command text from below reaches the form's parent-notify event as a
 // command event of the form itself.
-void cFormView::onTextCommand(const cNoti* noti) {
-  cEvent event(EVENT_COMMAND, root ? static_cast<const char*>(root->getName()) : "");
+void cFormInput::onTextCommand(const cNoti* noti) {
+  cEvent event(EVENT_COMMAND, view_.root ? static_cast<const char*>(view_.root->getName()) : "");
   event.setCommand(noti->text);
   event.setValue(COMMAND_FROM_OTHERS);
-  fireItemEvent(root, EVENT_PARENTNOTIFY, &event);
+  view_.fireItemEvent(view_.root, EVENT_PARENTNOTIFY, &event);
 }
 
-cUserItem* cFormView::findObject(const char* name) {
+cUserItem* cFormInput::findObject(const char* name) {
   if (!name || !*name) {
     qoErrorSetMsg(kMsgFormObjectNameMissing);
     return nullptr;
   }
-  if (!root)
+  if (!view_.root)
     return nullptr;
   // An object without a name (a form made without one) is never found.
   auto named = [name](const cUserItem* item) {
     const char* own = item->name;
     return own && std::strcmp(own, name) == 0;
   };
-  if (named(root))
-    return root;
-  for (int i = 0; i < root->childCount(); ++i)
-    if (named(root->child(i)))
-      return root->child(i);
+  if (named(view_.root))
+    return view_.root;
+  for (int i = 0; i < view_.root->childCount(); ++i)
+    if (named(view_.root->child(i)))
+      return view_.root->child(i);
   qoErrorSetMsg((std::string("'") + name + kMsgFormObjectNotFoundTail).c_str());
   return nullptr;
 }
@@ -322,17 +323,17 @@ bool staysInText(int key) {
 
 }  // namespace
 
-LRESULT cFormView::onDocNotify(WPARAM code, cNoti* noti) {
+LRESULT cFormInput::onDocNotify(WPARAM code, cNoti* noti) {
   if (!noti)
     return 0;
   cUserItem* item = itemFromWindow(noti->hwndFrom);
   switch (code) {
     case NOTI_ACTIVATED:
       if (item)
-        focusItem(item, 0, FOCUS_ASKED_TEXT);
-      if (modal) {
+        view_.focusItem(item, 0, FOCUS_ASKED_TEXT);
+      if (view_.modal) {
         cNoti sync;
-        sync.hwndFrom = hwnd;
+        sync.hwndFrom = view_.hwnd;
         sync.sendTop(NOTI_SYNCDIALOGS);
       }
       break;
@@ -343,20 +344,20 @@ LRESULT cFormView::onDocNotify(WPARAM code, cNoti* noti) {
       if (cEdit* edit = item ? itemEdit(item) : nullptr; edit && edit->wnd() == noti->hwndFrom && staysInText(noti->key))
         edit->stepCaret(noti->key);
       else
-        onKey(noti->key);
+        view_.onKey(noti->key);
       endNotiWay(noti);
       return 0;
     case NOTI_FLDCHANGED:
-      if (item && isGridKind(item->kind))
-        fireEvent(item, EVENT_SUBTABLEITEM);
+      if (item && view_.isGridKind(item->kind))
+        view_.fireEvent(item, EVENT_SUBTABLEITEM);
       endNotiWay(noti);
       return 0;
     case NOTI_UPDATED:
     case NOTI_APPENDED:
     case NOTI_DELETED:
     case NOTI_UNDELETED:
-      if (item && isGridKind(item->kind))
-        fireEvent(item, EVENT_SUBTABLERECORD);
+      if (item && view_.isGridKind(item->kind))
+        view_.fireEvent(item, EVENT_SUBTABLERECORD);
       endNotiWay(noti);
       return 0;
     case NOTI_OPENDOC:
@@ -365,16 +366,16 @@ LRESULT cFormView::onDocNotify(WPARAM code, cNoti* noti) {
     case NOTI_OPENDOCSTACKED: endNotiWay(noti); return 0;
     case NOTI_SPIN:
       if (item && item->kind == ITEM_UPDOWN)
-        fireEvent(item, noti->value == VK_UP ? EVENT_UPCLICK : EVENT_DOWNCLICK);
+        view_.fireEvent(item, noti->value == VK_UP ? EVENT_UPCLICK : EVENT_DOWNCLICK);
       endNotiWay(noti);
       return 0;
     case NOTI_MEDIAOPENED:
       if (item && item->kind == ITEM_MEDIA) {
         switch (noti->value) {
-          case MCI_MODE_STOP: fireEvent(item, EVENT_MEDIASTOPPED); break;
-          case MCI_MODE_PLAY: fireEvent(item, EVENT_MEDIAPLAYING); break;
-          case MCI_MODE_PAUSE: fireEvent(item, EVENT_MEDIAPAUSED); break;
-          case MCI_MODE_OPEN: fireEvent(item, EVENT_MEDIAOPEN); break;
+          case MCI_MODE_STOP: view_.fireEvent(item, EVENT_MEDIASTOPPED); break;
+          case MCI_MODE_PLAY: view_.fireEvent(item, EVENT_MEDIAPLAYING); break;
+          case MCI_MODE_PAUSE: view_.fireEvent(item, EVENT_MEDIAPAUSED); break;
+          case MCI_MODE_OPEN: view_.fireEvent(item, EVENT_MEDIAOPEN); break;
           default: break;
         }
       }
@@ -382,41 +383,41 @@ LRESULT cFormView::onDocNotify(WPARAM code, cNoti* noti) {
       return 0;
     case NOTI_CALENDAR:
       if (item && item->kind == ITEM_CALENDAR)
-        fireEvent(item, static_cast<int>(noti->value & 0xFFFF));
+        view_.fireEvent(item, static_cast<int>(noti->value & 0xFFFF));
       endNotiWay(noti);
       return 0;
     case NOTI_SPLITMOVED:
       if (item && item->kind == ITEM_SPLITTER)
-        moveSplitter(item, static_cast<int>(noti->value));
+        view_.moveSplitter(item, static_cast<int>(noti->value));
       endNotiWay(noti);
       return 0;
     case NOTI_KEYEVENT:
-      if (!modal)
+      if (!view_.modal)
         break;
-      onKey(noti->key);
+      view_.onKey(noti->key);
       endNotiWay(noti);
       return 0;
     case NOTI_RECNO:
-      if (formStyle() == FORMSTYLE_GRID_WITH_FIELDS)
-        moveRecord(curRno(), 1);
+      if (view_.formStyle() == FORMSTYLE_GRID_WITH_FIELDS)
+        view_.moveRecord(view_.curRno(), 1);
       endNotiWay(noti);
       return 0;
     case NOTI_IMAGECLEARED:
-      if (focused && focused->wndType() == ITEMWND_IMAGE)
-        clearImage(focused);
+      if (view_.focused && view_.focused->wndType() == ITEMWND_IMAGE)
+        view_.clearImage(view_.focused);
       endNotiWay(noti);
       return 0;
     case NOTI_IMAGEPASTED:
       // The window shows what it took from the clipboard; the field stores
       // the same clipboard picture (or shows its own picture again when the
       // record cannot take it).
-      if (focused && focused->wndType() == ITEMWND_IMAGE && !loadImage(focused, 0, 0))
-        showItemPicture(focused);
+      if (view_.focused && view_.focused->wndType() == ITEMWND_IMAGE && !view_.loadImage(view_.focused, 0, 0))
+        view_.showItemPicture(view_.focused);
       endNotiWay(noti);
       return 0;
     case NOTI_IMAGEBUTTONUP:
       if (item && item->kind == ITEM_IMAGEBOX)
-        fireEvent(item, EVENT_CLICK);
+        view_.fireEvent(item, EVENT_CLICK);
       endNotiWay(noti);
       return 0;
     case NOTI_DBLCLK: {
@@ -432,7 +433,7 @@ LRESULT cFormView::onDocNotify(WPARAM code, cNoti* noti) {
       return 0;
     }
     case NOTI_MOUSEDOWN:
-      fireEvent(item, EVENT_MOUSEDOWN);
+      view_.fireEvent(item, EVENT_MOUSEDOWN);
       endNotiWay(noti);
       return 0;
     case NOTI_TEXTCOMMAND:
@@ -441,15 +442,15 @@ LRESULT cFormView::onDocNotify(WPARAM code, cNoti* noti) {
       return 0;
     default: break;
   }
-  return noti->send(hwnd, static_cast<WORD>(code));
+  return noti->send(view_.hwnd, static_cast<WORD>(code));
 }
 
-void cFormView::onSelectAll() {
+void cFormInput::onSelectAll() {
   HWND focus = GetFocus();
-  if (popupEditor && focus && (focus == popupEditor || IsChild(popupEditor, focus)))
-    teSelectAll(popupEditor);
-  else if (focused && focused->wndType() == ITEMWND_WORD)
-    static_cast<cWord*>(focused->control())->onDocSelectAll();
-  else if (focused && focused->wndType() == ITEMWND_EDIT)
-    static_cast<cEdit*>(focused->control())->selectAll();
+  if (view_.popupEditor && focus && (focus == view_.popupEditor || IsChild(view_.popupEditor, focus)))
+    teSelectAll(view_.popupEditor);
+  else if (view_.focused && view_.focused->wndType() == ITEMWND_WORD)
+    static_cast<cWord*>(view_.focused->control())->onDocSelectAll();
+  else if (view_.focused && view_.focused->wndType() == ITEMWND_EDIT)
+    static_cast<cEdit*>(view_.focused->control())->selectAll();
 }

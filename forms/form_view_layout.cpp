@@ -31,7 +31,7 @@ RECT clientOf(HWND window) {
 
 void cFormView::onSize(int width, int height) {
   if (formStyle() == FORMSTYLE_GRID) {
-    cUserItem* grid = gridItem();
+    cUserItem* grid = input.gridItem();
     if (grid && grid->window)
       MoveWindow(grid->window, 0, 0, width, height, FALSE);
     return;

@@ -11,6 +11,7 @@
 #include "core/messages.h"
 #include "core/notification.h"
 #include "forms/form_header.h"
+#include "forms/form_preview.h"
 #include "forms/form_print_block.h"
 #include "forms/form_view.h"
 #include "forms/user_item.h"
@@ -42,7 +43,7 @@ bool answeredInPreview(UINT message) {
 
 LRESULT cFormView::wndProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (preview && !answeredInPreview(message))
-    return previewProc(message, wParam, lParam);
+    return previewer.previewProc(message, wParam, lParam);
   switch (message) {
     case WM_SIZE: onSize(LOWORD(lParam), HIWORD(lParam)); return 0;
     case WM_SETFOCUS: setFocus(); return 0;
@@ -53,30 +54,30 @@ LRESULT cFormView::wndProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_ERASEBKGND: return onEraseBkgnd(HDC(wParam));
     case WM_KEYDOWN: onKey(static_cast<int>(wParam)); return 0;
-    case WM_COMMAND: onCommand(LOWORD(wParam), HIWORD(wParam), HWND(lParam)); return 0;
+    case WM_COMMAND: input.onCommand(LOWORD(wParam), HIWORD(wParam), HWND(lParam)); return 0;
     case WM_TIMER: fireEvent(reinterpret_cast<cUserItem*>(wParam), EVENT_TIMER); return 0;
-    case WM_LBUTTONDOWN: onLButtonDown(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return 0;
-    case WM_LBUTTONUP: onLButtonUp(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return 0;
-    case WM_MOUSEMOVE: onMouseMove(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return 0;
-    case WM_LBUTTONDBLCLK: onLButtonDblClk(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return 0;
-    case WM_CONTEXTMENU: onContextMenu(HWND(static_cast<uint32_t>(wParam)), GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return 0;
+    case WM_LBUTTONDOWN: input.onLButtonDown(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return 0;
+    case WM_LBUTTONUP: input.onLButtonUp(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return 0;
+    case WM_MOUSEMOVE: input.onMouseMove(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return 0;
+    case WM_LBUTTONDBLCLK: input.onLButtonDblClk(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return 0;
+    case WM_CONTEXTMENU: input.onContextMenu(HWND(static_cast<uint32_t>(wParam)), GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return 0;
     case TER_NOTIFY_EDIT_END: onPopupEditEnd(HWND(static_cast<uint32_t>(wParam))); return 0;
     case TER_NOTIFY_TEXT_CHANGED: onPopupTextChanged(HWND(static_cast<uint32_t>(wParam))); return 0;
-    case WM_CUT: onCut(); return 0;
-    case WM_COPY: onCopy(); return 0;
-    case WM_PASTE: onPaste(); return 0;
-    case WM_CLEAR: onClear(); return 0;
-    case WM_UNDO: onUndo(); return 0;
+    case WM_CUT: input.onCut(); return 0;
+    case WM_COPY: input.onCopy(); return 0;
+    case WM_PASTE: input.onPaste(); return 0;
+    case WM_CLEAR: input.onClear(); return 0;
+    case WM_UNDO: input.onUndo(); return 0;
     case WM_PALETTECHANGED: onPaletteChanged(HWND(static_cast<uint32_t>(wParam))); return 0;
     case WM_RBUTTONDOWN: return 0;
     case WM_VSCROLL: onVScroll(LOWORD(wParam), HIWORD(wParam)); return 0;
     case WM_HSCROLL: onHScroll(LOWORD(wParam), HIWORD(wParam)); return 0;
     case WM_MOUSEWHEEL:
     case WM_MOUSEHWHEEL: onWheel(static_cast<int16_t>(HIWORD(wParam)), message == WM_MOUSEHWHEEL); return 0;
-    case WM_CTLCOLOREDIT: return onCtlColorEdit(HDC(wParam), HWND(lParam));
-    case WM_CTLCOLORLISTBOX: return onCtlColorListBox(HDC(wParam), HWND(lParam));
-    case WM_MEASUREITEM: onMeasureItem(static_cast<int>(wParam), reinterpret_cast<void*>(lParam)); return TRUE;
-    case WM_DRAWITEM: onDrawItem(static_cast<int>(wParam), reinterpret_cast<void*>(lParam)); return TRUE;
+    case WM_CTLCOLOREDIT: return input.onCtlColorEdit(HDC(wParam), HWND(lParam));
+    case WM_CTLCOLORLISTBOX: return input.onCtlColorListBox(HDC(wParam), HWND(lParam));
+    case WM_MEASUREITEM: input.onMeasureItem(static_cast<int>(wParam), reinterpret_cast<void*>(lParam)); return TRUE;
+    case WM_DRAWITEM: input.onDrawItem(static_cast<int>(wParam), reinterpret_cast<void*>(lParam)); return TRUE;
     default: break;
   }
   if (message >= WM_APP)
@@ -95,43 +96,43 @@ LRESULT cFormView::setFieldValue(int fieldNo, const void* value) {
   if (changed)
     refreshAll();
   else
-    refreshFieldItem(itemFromField(fieldNo));
+    refreshFieldItem(input.itemFromField(fieldNo));
   return 1;
 }
 
 long cFormView::entries() const {
-  if (preview && printBlock) return printBlock->lastPage + 1;
+  if (preview && previewer.printBlock) return previewer.printBlock->lastPage + 1;
   return cFR::entries();
 }
 
-LRESULT cFormView::previewEnter() {
-  if (!saveRecord() || !embeddedMayClose()) return 0;
-  if (!cNoti().send(hwnd, NOTI_QUERYSWITCH)) return 0;
-  preview = 1;
-  if (!SendMessageA(hwnd, DOC_PREVIEWINIT, 0, 0)) {
-    preview = 0;
+LRESULT cFormPreview::previewEnter() {
+  if (!view_.saveRecord() || !view_.embeddedMayClose()) return 0;
+  if (!cNoti().send(view_.hwnd, NOTI_QUERYSWITCH)) return 0;
+  view_.preview = 1;
+  if (!SendMessageA(view_.hwnd, DOC_PREVIEWINIT, 0, 0)) {
+    view_.preview = 0;
     return 0;
   }
-  freeLookupTable();
-  destroyControlsForSheets();
+  view_.freeLookupTable();
+  view_.destroyControlsForSheets();
   // The control that had the focus is gone: the page keys go to the view.
-  setFocus();
-  InvalidateRect(hwnd, nullptr, TRUE);
+  view_.setFocus();
+  InvalidateRect(view_.hwnd, nullptr, TRUE);
   return 1;
 }
 
-LRESULT cFormView::previewLeave() {
-  if (!preview || !SendMessageA(hwnd, DOC_PREVIEWCLOSE, 0, 0)) return 0;
-  preview = 0;
+LRESULT cFormPreview::previewLeave() {
+  if (!view_.preview || !SendMessageA(view_.hwnd, DOC_PREVIEWCLOSE, 0, 0)) return 0;
+  view_.preview = 0;
   // The controls kept for the sheets are made anew with the others.
-  destroyControls();
-  initView(0, nullptr);
+  view_.destroyControls();
+  view_.initView(0, nullptr);
   cNoti recno;
-  recno.value = static_cast<int32_t>(curRno());
-  recno.send(hwnd, NOTI_RECNO);
-  cNoti().send(hwnd, NOTI_ENTRIES);
-  updateScrollBars();
-  InvalidateRect(hwnd, nullptr, TRUE);
+  recno.value = static_cast<int32_t>(view_.curRno());
+  recno.send(view_.hwnd, NOTI_RECNO);
+  cNoti().send(view_.hwnd, NOTI_ENTRIES);
+  view_.updateScrollBars();
+  InvalidateRect(view_.hwnd, nullptr, TRUE);
   return 1;
 }
 
@@ -139,7 +140,7 @@ LRESULT cFormView::objectCall(WPARAM how, void* request) {
   auto* call = static_cast<cObjectCall*>(request);
   if (!call || (how != 1 && how != 2))
     return 0;
-  cUserItem* item = findObject(call->item);
+  cUserItem* item = input.findObject(call->item);
   if (!item || !item->window ||
       (item->kind != ITEM_SUBTABLE && item->kind != ITEM_BASETABLE && item->kind != ITEM_CHILDTABLE))
     return 0;
@@ -167,31 +168,31 @@ LRESULT cFormView::onDocMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return table && lParam ? table->fldValue(record, static_cast<int16_t>(wParam), reinterpret_cast<void*>(lParam))
                              : 0;
     case DOC_SETFLDVALUE: return setFieldValue(static_cast<int16_t>(wParam), reinterpret_cast<const void*>(lParam));
-    case DOC_NOTIFY: return onDocNotify(wParam, reinterpret_cast<cNoti*>(lParam));
+    case DOC_NOTIFY: return input.onDocNotify(wParam, reinterpret_cast<cNoti*>(lParam));
     case DOC_RESET:
       if (gridForm)
-        return sendToGrid(message, wParam, lParam);
+        return input.sendToGrid(message, wParam, lParam);
       onDocReset(static_cast<int>(wParam), static_cast<long>(lParam));
       return 0;
     case DOC_SAVECURREC: {
       if (style == FORMSTYLE_GRID)
-        sendToGrid(message, 0, 0);
+        input.sendToGrid(message, 0, 0);
       const int saved = saveRecord();
       if (style == FORMSTYLE_GRID_WITH_FIELDS)
-        sendToGrid(DOC_RESET, 14, 0);
+        input.sendToGrid(DOC_RESET, 14, 0);
       return saved;
     }
     case DOC_QUERYCLOSE: return onQueryClose();
-    case DOC_PREVIEWENTER: return isWorking() ? 0 : previewEnter();
-    case DOC_PREVIEWLEAVE: return previewLeave();
-    case DOC_PRINTMARGINS: return setPrintMargins(reinterpret_cast<const int32_t*>(lParam));
+    case DOC_PREVIEWENTER: return isWorking() ? 0 : previewer.previewEnter();
+    case DOC_PREVIEWLEAVE: return previewer.previewLeave();
+    case DOC_PRINTMARGINS: return previewer.setPrintMargins(reinterpret_cast<const int32_t*>(lParam));
     case DOC_QUERYAVAIL: return onDocQueryAvail(LOWORD(wParam));
     case DOC_MOVERECORD:
       if (gridForm)
-        return sendToGrid(message, wParam, lParam);
+        return input.sendToGrid(message, wParam, lParam);
       moveRecord(static_cast<long>(lParam), 0);
       return 1;
-    case DOC_MOVEFLD: return focusItem(itemFromField(static_cast<int>(wParam)), 1, FOCUS_ASKED_TEXT);
+    case DOC_MOVEFLD: return focusItem(input.itemFromField(static_cast<int>(wParam)), 1, FOCUS_ASKED_TEXT);
     case DOC_FOCUSNEXT:
       setFocus();
       focusNext();
@@ -200,7 +201,7 @@ LRESULT cFormView::onDocMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       setFocus();
       focusPrev();
       return 0;
-    case DOC_SELECTALL: onSelectAll(); return 0;
+    case DOC_SELECTALL: input.onSelectAll(); return 0;
     case DOC_UNDORECORD: undoRecord(); return 0;
     case DOC_FREETEMP:
       freeChildTables();
@@ -224,13 +225,13 @@ LRESULT cFormView::onDocMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       auto* event = reinterpret_cast<cEvent*>(lParam);
       if (!event)
         return 0;
-      cUserItem* item = itemFromWindow(HWND(wParam));
+      cUserItem* item = input.itemFromWindow(HWND(wParam));
       fireItemEvent(item ? item : root, static_cast<uint16_t>(event->event()), event);
       return 0;
     }
     case DOC_SELECTQUICK:
       if (gridForm)
-        sendToGrid(message, wParam, lParam);
+        input.sendToGrid(message, wParam, lParam);
       return 0;
     case DOC_SELECTRANGE:
     case DOC_SELECTGROUP:

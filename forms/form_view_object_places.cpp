@@ -15,6 +15,7 @@
 #include "core/image.h"
 #include "core/messages.h"
 #include "core/notification.h"
+#include "forms/form_named_objects.h"
 #include "forms/form_view.h"
 #include "forms/user_item.h"
 #include "platform/window/window.h"
@@ -39,69 +40,69 @@ std::string folderOf(const char* path) {
 
 }  // namespace
 
-int cFormView::showItem(cUserItem* item) {
+int cFormNamedObjects::showItem(cUserItem* item) {
   if (!item) return qoErrorSetMsg(kMsgFormObjectNotSpecified);
-  if (item == root) return 1;
+  if (item == view_.root) return 1;
   if (item->hasFlag(ITEMF_HIDDEN)) {
     item->removeFlag(ITEMF_HIDDEN);
     if (item->window) ShowWindow(item->window, SW_SHOWNA);
-    else invalidateItem(item);
+    else view_.invalidateItem(item);
   }
-  updateScrollBars();
+  view_.updateScrollBars();
   return 1;
 }
 
-int cFormView::hideItem(cUserItem* item) {
+int cFormNamedObjects::hideItem(cUserItem* item) {
   if (!item) return qoErrorSetMsg(kMsgFormObjectNotSpecified);
-  if (item == root) return 1;
+  if (item == view_.root) return 1;
   if (!item->hasFlag(ITEMF_HIDDEN)) {
     item->addFlag(ITEMF_HIDDEN);
     if (item->window) ShowWindow(item->window, SW_HIDE);
-    else invalidateItem(item);
-    if (item == focused) focusNext();
+    else view_.invalidateItem(item);
+    if (item == view_.focused) view_.focusNext();
   }
-  updateScrollBars();
+  view_.updateScrollBars();
   return 1;
 }
 
 // A name that finds nothing keeps the lookup's message.
-int cFormView::objShow(const char* name) {
-  cUserItem* item = findObject(name);
+int cFormNamedObjects::objShow(const char* name) {
+  cUserItem* item = view_.input.findObject(name);
   return item ? showItem(item) : 0;
 }
-int cFormView::objHide(const char* name) {
-  cUserItem* item = findObject(name);
+int cFormNamedObjects::objHide(const char* name) {
+  cUserItem* item = view_.input.findObject(name);
   return item ? hideItem(item) : 0;
 }
 
-int cFormView::replaceItem(cUserItem* item, const RECT& r) {
-  if (item == root) {
-    root->rect = r;
-    updateScrollBars();
+int cFormNamedObjects::replaceItem(cUserItem* item, const RECT& r) {
+  if (item == view_.root) {
+    view_.root->rect = r;
+    view_.updateScrollBars();
     return 1;
   }
   // A visible object is taken away and put back, so that a focused one
   // hands the focus on and both places are drawn again.
   const bool visible = !item->hasFlag(ITEMF_HIDDEN);
   if (visible) hideItem(item);
-  placeItem(item, r);
+  view_.placeItem(item, r);
   if (visible) showItem(item);
   return 1;
 }
 
-int cFormView::objMoveTo(const char* name, int x, int y) {
-  cUserItem* item = findObject(name);
-  if (!item || item == root) return 0;
+int cFormNamedObjects::objMoveTo(const char* name, int x, int y) {
+  cUserItem* item = view_.input.findObject(name);
+  if (!item || item == view_.root) return 0;
   if (item->rect.left == x && item->rect.top == y) return 1;
   RECT r = item->rect;
   OffsetRect(&r, x - r.left, y - r.top);
   replaceItem(item, r);
-  fireEvent(item, EVENT_MOVED);
+  view_.fireEvent(item, EVENT_MOVED);
   return 1;
 }
 
-int cFormView::objSetSize(const char* name, int width, int height) {
-  cUserItem* item = findObject(name);
+int cFormNamedObjects::objSetSize(const char* name, int width, int height) {
+  cUserItem* item = view_.input.findObject(name);
   if (!item) return 0;
   RECT r = item->rect;
   r.right = r.left + width;
@@ -110,20 +111,20 @@ int cFormView::objSetSize(const char* name, int width, int height) {
   return replaceItem(item, r);
 }
 
-int cFormView::objSetImageFile(const char* name, const char* fileName) {
-  cUserItem* item = findObject(name);
+int cFormNamedObjects::objSetImageFile(const char* name, const char* fileName) {
+  cUserItem* item = view_.input.findObject(name);
   if (!item) return 0;
   if (item->kind != ITEM_IMAGEBOX)
     return qoErrorSetMsg((std::string("'") + name + kMsgNotPictureBoxTail).c_str());
   cImage picture;
-  std::string folder = table ? folderOf(table->path()) : std::string();
+  std::string folder = view_.table ? folderOf(view_.table->path()) : std::string();
   if (!picture.loadFile(fileName ? fileName : "", folder.empty() ? nullptr : folder.c_str())) return 0;
   item->setImage(picture);
-  invalidateItem(item);
+  view_.invalidateItem(item);
   return 1;
 }
 
-int cFormView::closeItemWindow(cUserItem* item) {
+int cFormNamedObjects::closeItemWindow(cUserItem* item) {
   if (!item->window) return 1;
   if (!SendMessageA(item->window, DOC_QUERYCLOSE, 0, 0)) return 0;
   HWND window = item->window;
@@ -134,23 +135,23 @@ int cFormView::closeItemWindow(cUserItem* item) {
   return 1;
 }
 
-int cFormView::closeItemDocument(cUserItem* item) {
+int cFormNamedObjects::closeItemDocument(cUserItem* item) {
   if (!item || !item->window) return 1;
   cTable* shown = tableOfWindow(item->window);
-  if (closeItemWindow(item) && shown && shown != table) delete shown;
+  if (closeItemWindow(item) && shown && shown != view_.table) delete shown;
   return 1;
 }
 
-int cFormView::objClose(const char* name) {
-  cUserItem* item = findObject(name);
+int cFormNamedObjects::objClose(const char* name) {
+  cUserItem* item = view_.input.findObject(name);
   if (item) closeItemDocument(item);
   return 1;
 }
 
-int cFormView::objOpen(const char* name, const char* document) {
-  cUserItem* item = findObject(name);
+int cFormNamedObjects::objOpen(const char* name, const char* document) {
+  cUserItem* item = view_.input.findObject(name);
   if (!item) return 0;
-  const cString path = docRelativePath(cString(document ? document : ""));
+  const cString path = view_.docRelativePath(cString(document ? document : ""));
   cAnyFile file(path);
   const uint16_t kind = file.fileType();
   if (kind != ANYFILE_FORM && kind != ANYFILE_REPORT) return 0;
@@ -165,7 +166,7 @@ int cFormView::objOpen(const char* name, const char* document) {
   } else if (item->window) {
     return 0;
   }
-  std::unique_ptr<cTable> keptOwned(kept && kept != table ? kept : nullptr);
+  std::unique_ptr<cTable> keptOwned(kept && kept != view_.table ? kept : nullptr);
   cString baseName;
   file.basefile(baseName);
   std::unique_ptr<cTable> opened;
@@ -184,7 +185,7 @@ int cFormView::objOpen(const char* name, const char* document) {
   request.kind = kind == ANYFILE_FORM ? DOCKIND_FORM : DOCKIND_REPORT;
   request.name = path;
   request.mode = OPEN_RUN;
-  request.parent = hwnd;
+  request.parent = view_.hwnd;
   request.ctrlId = static_cast<int16_t>(kItemControlIdBase + item->index);
   request.table = shown;
   request.recNo = shown ? static_cast<int32_t>(shown->curRno()) : 0;
@@ -193,7 +194,7 @@ int cFormView::objOpen(const char* name, const char* document) {
   if (!window) return 0;
   if (opened.get() == shown) opened.release();
   if (cFrame* made = frameGet(window)) made->setBorder(item->border());
-  MoveWindow(window, item->rect.left - scrollX, item->rect.top - scrollY, item->rect.right - item->rect.left + 1,
+  MoveWindow(window, item->rect.left - view_.scrollX, item->rect.top - view_.scrollY, item->rect.right - item->rect.left + 1,
              item->rect.bottom - item->rect.top + 1, TRUE);
   UpdateWindow(window);
   item->window = window;
@@ -201,14 +202,14 @@ int cFormView::objOpen(const char* name, const char* document) {
   return 1;
 }
 
-int cFormView::objPrint(const char* name, int how) {
-  cUserItem* item = findObject(name);
+int cFormNamedObjects::objPrint(const char* name, int how) {
+  cUserItem* item = view_.input.findObject(name);
   cView* inside = item && item->window ? DocViewClass(item->window) : nullptr;
   return inside ? inside->print(how) : 1;
 }
 
-int cFormView::objPrintSetup(const char* name) {
-  cUserItem* item = findObject(name);
+int cFormNamedObjects::objPrintSetup(const char* name) {
+  cUserItem* item = view_.input.findObject(name);
   cView* inside = item && item->window ? DocViewClass(item->window) : nullptr;
   return inside ? inside->printSetup() : 1;
 }

@@ -16,31 +16,32 @@
 #include "core/messages.h"
 #include "core/notification.h"
 #include "forms/form_binding_items.h"
+#include "forms/form_named_objects.h"
 #include "forms/form_view.h"
 #include "forms/user_item.h"
 #include "platform/window/window.h"
 #include "shell/dialog_runners.h"
 
-int cFormView::objIsEnabled(const char* name) {
-  cUserItem* item = findObject(name);
+int cFormNamedObjects::objIsEnabled(const char* name) {
+  cUserItem* item = view_.input.findObject(name);
   return item && !item->isDisabled();
 }
 
-int cFormView::objEnable(const char* name, int enable) {
-  cUserItem* item = findObject(name);
+int cFormNamedObjects::objEnable(const char* name, int enable) {
+  cUserItem* item = view_.input.findObject(name);
   if (!item) return 0;
-  if (item != root) enableItem(item, enable != 0);
+  if (item != view_.root) view_.enableItem(item, enable != 0);
   return 1;
 }
 
-int cFormView::objIsFocused(const char* name) {
-  cUserItem* item = findObject(name);
-  return item && item == focused;
+int cFormNamedObjects::objIsFocused(const char* name) {
+  cUserItem* item = view_.input.findObject(name);
+  return item && item == view_.focused;
 }
 
-int cFormView::objGetText(const char* name, cString& out) {
+int cFormNamedObjects::objGetText(const char* name, cString& out) {
   out = "";
-  cUserItem* item = findObject(name);
+  cUserItem* item = view_.input.findObject(name);
   if (!item) return 0;
   switch (item->wndType()) {
     case ITEMWND_NONE:
@@ -55,14 +56,14 @@ int cFormView::objGetText(const char* name, cString& out) {
   return 1;
 }
 
-int cFormView::objSetText(const char* name, const char* text) {
-  cUserItem* item = findObject(name);
+int cFormNamedObjects::objSetText(const char* name, const char* text) {
+  cUserItem* item = view_.input.findObject(name);
   if (!item) return 0;
   switch (item->wndType()) {
     case ITEMWND_NONE:
       if (item->kind == ITEM_LABEL || item->kind == ITEM_BARCODE) {
         item->valueText = text ? text : "";
-        invalidateItem(item);
+        view_.invalidateItem(item);
       }
       break;
     case ITEMWND_EDIT:
@@ -75,42 +76,42 @@ int cFormView::objSetText(const char* name, const char* text) {
   return 1;
 }
 
-int cFormView::objSetDescription(const char* name, const char* text) {
-  cUserItem* item = findObject(name);
+int cFormNamedObjects::objSetDescription(const char* name, const char* text) {
+  cUserItem* item = view_.input.findObject(name);
   if (!item) return 0;
   item->description = text ? text : "";
   if (item->wndType() == ITEMWND_BUTTON) static_cast<cButton*>(item->control())->setComment(item->description);
   return 1;
 }
 
-int cFormView::objSetImage(const char* name, const cImage& picture) {
-  cUserItem* item = findObject(name);
+int cFormNamedObjects::objSetImage(const char* name, const cImage& picture) {
+  cUserItem* item = view_.input.findObject(name);
   if (!item) return 0;
   if (item->kind != ITEM_IMAGEBOX)
     return qoErrorSetMsg((std::string("'") + name + kMsgNotPictureBoxTail).c_str());
   item->setImage(picture);
-  invalidateItem(item);
+  view_.invalidateItem(item);
   return 1;
 }
 
-int cFormView::objSetValue(const char* name, int value) {
-  cUserItem* item = findObject(name);
+int cFormNamedObjects::objSetValue(const char* name, int value) {
+  cUserItem* item = view_.input.findObject(name);
   if (!item) return 0;
   item->intValue = value;
   return 1;
 }
 
-int cFormView::objValue(const char* name) {
-  cUserItem* item = findObject(name);
+int cFormNamedObjects::objValue(const char* name) {
+  cUserItem* item = view_.input.findObject(name);
   return item ? item->intValue : 0;
 }
 
 int cFormView::objIsChecked(const char* name) {
-  cUserItem* item = findObject(name);
-  return item ? itemIsChecked(item) : 0;
+  cUserItem* item = input.findObject(name);
+  return item ? objects.itemIsChecked(item) : 0;
 }
 
-int cFormView::itemIsChecked(cUserItem* item) const {
+int cFormNamedObjects::itemIsChecked(cUserItem* item) const {
   switch (item->kind) {
     case ITEM_BUTTON:
       if (!item->hasFlag(ITEMF_STYLE2) || item->wndType() != ITEMWND_BUTTON) return 0;
@@ -125,12 +126,12 @@ int cFormView::itemIsChecked(cUserItem* item) const {
 }
 
 int cFormView::objSetCheck(const char* name, int state) {
-  cUserItem* item = findObject(name);
+  cUserItem* item = input.findObject(name);
   if (!item) return 0;
   switch (item->kind) {
     case ITEM_BUTTON:
       if (item->wndType() == ITEMWND_BUTTON) static_cast<cButton*>(item->control())->setCheck(state);
-      if (item->hasFlag(ITEMF_STYLE2)) setCheckGroupButtons(item);
+      if (item->hasFlag(ITEMF_STYLE2)) objects.setCheckGroupButtons(item);
       return 1;
     case ITEM_CHECKBOX:
       if (item->wndType() == ITEMWND_CHECK) static_cast<cCheckControl*>(item->control())->setCheck(state);
@@ -139,14 +140,14 @@ int cFormView::objSetCheck(const char* name, int state) {
     case ITEM_RADIO:
       if (item->wndType() == ITEMWND_RADIO) static_cast<cCheckControl*>(item->control())->setCheck(state);
       item->valueText = state ? "*" : "";
-      if (state) setCheckGroupRadios(item);
+      if (state) objects.setCheckGroupRadios(item);
       return 1;
     default: return qoErrorSetMsg(kMsgSetCheckMeaningless);
   }
 }
 
-COLORREF cFormView::objColor(const char* name, int which) {
-  cUserItem* item = findObject(name);
+COLORREF cFormNamedObjects::objColor(const char* name, int which) {
+  cUserItem* item = view_.input.findObject(name);
   if (!item) return 0;
   if (cWnd* control = itemWindowObject(item)) {
     if (which == 0) return control->textColor();
@@ -160,15 +161,15 @@ COLORREF cFormView::objColor(const char* name, int which) {
   return 0;
 }
 
-int cFormView::objSetColor(const char* name, int which, COLORREF colour) {
-  cUserItem* item = findObject(name);
+int cFormNamedObjects::objSetColor(const char* name, int which, COLORREF colour) {
+  cUserItem* item = view_.input.findObject(name);
   if (!item) return 0;
   if (!item->window) {
     if (which == 0) item->textColor = colour;
     else if (which == 1) item->fillColor = colour;
     else if (which == 2) item->borderColor = colour;
     else return 1;
-    invalidateItem(item);
+    view_.invalidateItem(item);
     return 1;
   }
   cWnd* control = itemWindowObject(item);
@@ -182,8 +183,8 @@ int cFormView::objSetColor(const char* name, int which, COLORREF colour) {
   return 1;
 }
 
-void cFormView::objCommand(const char* name, const char* command) {
-  cUserItem* item = findObject(name);
+void cFormNamedObjects::objCommand(const char* name, const char* command) {
+  cUserItem* item = view_.input.findObject(name);
   if (!item || !item->window) return;
   cEvent event(EVENT_COMMAND, "");
   event.setCommand(command);
@@ -199,19 +200,19 @@ void* controlOfKind(cUserItem* item, uint16_t kind) {
 
 }  // namespace
 
-void* cFormView::objEditControl(const char* name) { return controlOfKind(findObject(name), ITEM_VAR); }
-void* cFormView::objListControl(const char* name) { return controlOfKind(findObject(name), ITEM_LISTBOX); }
-void* cFormView::objComboControl(const char* name) { return controlOfKind(findObject(name), ITEM_COMBOBOX); }
-void* cFormView::objSplitterControl(const char* name) { return controlOfKind(findObject(name), ITEM_SPLITTER); }
-void* cFormView::objMediaControl(const char* name) { return controlOfKind(findObject(name), ITEM_MEDIA); }
-void* cFormView::objChartControl(const char* name) { return controlOfKind(findObject(name), ITEM_CHART); }
-void* cFormView::objCalendarControl(const char* name) {
-  return controlOfKind(findObject(name), ITEM_CALENDAR);
+void* cFormNamedObjects::objEditControl(const char* name) { return controlOfKind(view_.input.findObject(name), ITEM_VAR); }
+void* cFormNamedObjects::objListControl(const char* name) { return controlOfKind(view_.input.findObject(name), ITEM_LISTBOX); }
+void* cFormNamedObjects::objComboControl(const char* name) { return controlOfKind(view_.input.findObject(name), ITEM_COMBOBOX); }
+void* cFormNamedObjects::objSplitterControl(const char* name) { return controlOfKind(view_.input.findObject(name), ITEM_SPLITTER); }
+void* cFormNamedObjects::objMediaControl(const char* name) { return controlOfKind(view_.input.findObject(name), ITEM_MEDIA); }
+void* cFormNamedObjects::objChartControl(const char* name) { return controlOfKind(view_.input.findObject(name), ITEM_CHART); }
+void* cFormNamedObjects::objCalendarControl(const char* name) {
+  return controlOfKind(view_.input.findObject(name), ITEM_CALENDAR);
 }
 
-void cFormView::warnDoubleOpen() {
+void cFormNamedObjects::warnDoubleOpen() {
   cNoti noti;
-  if (noti.queryFileOpenCount(hwnd) <= 1) return;
+  if (noti.queryFileOpenCount(view_.hwnd) <= 1) return;
   qoErrorSetMsg(kMsgDoubleOpenWarning);
-  qoErrorShow(hwnd);
+  qoErrorShow(view_.hwnd);
 }

@@ -10,6 +10,7 @@
 #include "core/document_messages.h"
 #include "core/error_state.h"
 #include "core/messages.h"
+#include "forms/form_named_objects.h"
 #include "forms/form_view.h"
 #include "forms/user_item.h"
 #include "platform/window/window.h"
@@ -37,78 +38,78 @@ void clearGroup(cUserItem* root, cUserItem* item, Uncheck uncheck) {
 
 }  // namespace
 
-int cFormView::objSetFocus(const char* name) {
-  cUserItem* item = findObject(name);
+int cFormNamedObjects::objSetFocus(const char* name) {
+  cUserItem* item = view_.input.findObject(name);
   if (!item)
     return 0;
-  if (!canFocus(item, FOCUS_ASKED_TEXT)) {
+  if (!view_.canFocus(item, FOCUS_ASKED_TEXT)) {
     qoErrorSetMsg((std::string(kMsgFormObjectNotAccessibleHead) + name + kMsgFormObjectNotAccessibleTail).c_str());
     return 0;
   }
-  PostMessageA(hwnd, FORM_FOCUSITEM, 0, reinterpret_cast<LPARAM>(item));
+  PostMessageA(view_.hwnd, FORM_FOCUSITEM, 0, reinterpret_cast<LPARAM>(item));
   return 1;
 }
 
-int cFormView::objKillTimer(const char* name) {
-  cUserItem* item = findObject(name);
+int cFormNamedObjects::objKillTimer(const char* name) {
+  cUserItem* item = view_.input.findObject(name);
   if (!item)
     return 0;
   for (int i = timers.count() - 1; i >= 0; --i) {
     if (timers.data(i) != item)
       continue;
-    KillTimer(hwnd, timerId(item));
+    KillTimer(view_.hwnd, timerId(item));
     timers.remove(i);
   }
   return 1;
 }
 
-int cFormView::objSetTimer(const char* name, long period) {
+int cFormNamedObjects::objSetTimer(const char* name, long period) {
   if (!objKillTimer(name))
     return 0;
-  cUserItem* item = findObject(name);
-  if (period > 0 && SetTimer(hwnd, timerId(item), static_cast<UINT>(period), nullptr))
+  cUserItem* item = view_.input.findObject(name);
+  if (period > 0 && SetTimer(view_.hwnd, timerId(item), static_cast<UINT>(period), nullptr))
     timers.append(item);
   return 1;
 }
 
-int cFormView::objReset(const char* name) {
-  cUserItem* item = findObject(name);
+int cFormNamedObjects::objReset(const char* name) {
+  cUserItem* item = view_.input.findObject(name);
   if (!item)
     return 0;
   if (item->wndType() == ITEMWND_NONE && item->kind != ITEM_FIELD) {
-    invalidateItem(item);
+    view_.invalidateItem(item);
     return 1;
   }
   switch (item->kind) {
     case ITEM_FIELD: {
-      if (!table || item->fieldNo < 0)
+      if (!view_.table || item->fieldNo < 0)
         break;
       int changed = 0;
-      restoreStoredValue(item, &changed);
-      refreshFieldItem(item);
+      view_.input.restoreStoredValue(item, &changed);
+      view_.refreshFieldItem(item);
       break;
     }
-    case ITEM_CHILDTABLE: linkChildTable(item, 1); break;
+    case ITEM_CHILDTABLE: view_.linkChildTable(item, 1); break;
     case ITEM_SUBTABLE:
     case ITEM_BASETABLE:
       if (item->window)
         SendMessageA(item->window, DOC_RESET, kGridResetRows, 0);
       break;
-    case ITEM_COMBOOLD: freeLookupTable(); break;
+    case ITEM_COMBOOLD: view_.freeLookupTable(); break;
     default: break;
   }
   return 1;
 }
 
-void cFormView::setCheckGroupButtons(cUserItem* item) {
-  clearGroup(root, item, [](cUserItem* other) {
+void cFormNamedObjects::setCheckGroupButtons(cUserItem* item) {
+  clearGroup(view_.root, item, [](cUserItem* other) {
     if (other->wndType() == ITEMWND_BUTTON)
       static_cast<cButton*>(other->control())->setCheck(0);
   });
 }
 
-void cFormView::setCheckGroupRadios(cUserItem* item) {
-  clearGroup(root, item, [](cUserItem* other) {
+void cFormNamedObjects::setCheckGroupRadios(cUserItem* item) {
+  clearGroup(view_.root, item, [](cUserItem* other) {
     other->valueText = "";
     if (other->wndType() == ITEMWND_RADIO)
       static_cast<cCheckControl*>(other->control())->setCheck(0);

@@ -28,7 +28,7 @@ void cFormView::markModified() {
   // changed in it may ask for a save.
   if (damagedObjects)
     return;
-  warnDoubleOpen();
+  objects.warnDoubleOpen();
   dataChanged = 1;
   if (frame)
     frame->AddModify(1);
@@ -97,7 +97,7 @@ int cFormView::editQueryAvail(cUserItem* item, int code) {
     // edit, or put into the record and not yet written.
     case 4:
       return SendMessageA(edit, EM_CANUNDO, 0, 0) != 0 || SendMessageA(edit, EM_GETMODIFY, 0, 0) != 0 ||
-             (item->kind == ITEM_FIELD && fieldDiffersFromStored(item));
+             (item->kind == ITEM_FIELD && input.fieldDiffersFromStored(item));
     case 5: return GetWindowTextLengthA(edit) > 0;
     default: return 0;
   }
@@ -139,9 +139,9 @@ LRESULT cFormView::onQueryClose() {
 }
 
 void cFormView::onDestroy() {
-  for (int i = timers.count() - 1; i >= 0; --i) {
-    KillTimer(hwnd, static_cast<UINT_PTR>(reinterpret_cast<uintptr_t>(timers.data(i))));
-    timers.remove(i);
+  for (int i = objects.timers.count() - 1; i >= 0; --i) {
+    KillTimer(hwnd, static_cast<UINT_PTR>(reinterpret_cast<uintptr_t>(objects.timers.data(i))));
+    objects.timers.remove(i);
   }
   fireEvent(root, EVENT_CLOSE);
   destroyControls();

@@ -16,7 +16,7 @@ int cFormView::unselect(int all) {
   const uint16_t style = formStyle();
   if (style == FORMSTYLE_GRID || style == FORMSTYLE_GRID_WITH_FIELDS) {
     // The grid shows the records: it drops the selection and shows it.
-    cUserItem* grid = gridItem();
+    cUserItem* grid = input.gridItem();
     cView* gridView = grid && grid->window ? DocViewClass(grid->window) : nullptr;
     if (!gridView) return qoErrorSetMsg(kMsgFormNoBaseTableObject);
     return gridView->unselect(all);

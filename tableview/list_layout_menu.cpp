@@ -21,6 +21,7 @@
 #include "storage/tables/table.h"
 #include "tableview/column_layout.h"
 #include "tableview/designer_module.h"
+#include "tableview/list_preview.h"
 #include "tableview/print_sheet.h"
 #include "tableview/table_view.h"
 
@@ -67,8 +68,8 @@ int stripFirstColumn(const cPrintSheet& sheet) {
 
 }  // namespace
 
-void cTableView::layoutContextMenu(int code, int screenX, int screenY) {
-  cPrintSheet* s = printSheet;
+void cListPreview::layoutContextMenu(int code, int screenX, int screenY) {
+  cPrintSheet* s = view_.printSheet;
   if (!s || !layoutWindow) return;
   HMENU menu = CreatePopupMenu();
   bool areaEntries = true;
@@ -124,15 +125,15 @@ void cTableView::layoutContextMenu(int code, int screenX, int screenY) {
   DestroyMenu(menu);
 }
 
-void cTableView::layoutCommand(int id) {
+void cListPreview::layoutCommand(int id) {
   switch (id) {
-    case 100: zoom(); return;
+    case 100: view_.zoom(); return;
     case 101: toggleGuides(); return;
     case 102: pvSetFlds(); return;
-    case 103: printSetup(); return;
-    case 104: print(1); return;
+    case 103: view_.printSetup(); return;
+    case 104: view_.print(1); return;
     case 105: pvSetDefFont(PART_BASE, 0); return;
-    case 106: SendMessageA(hwnd, DOC_LISTLAYOUTCHANGED, 0, 0); return;
+    case 106: SendMessageA(view_.hwnd, DOC_LISTLAYOUTCHANGED, 0, 0); return;
     case 107: pvSetText(PART_TITLE); return;
     case 109: pvSetText(PART_SUBTITLE); return;
     case 108: pvSetDefFont(PART_TITLE, 0); return;
@@ -189,76 +190,76 @@ HFONT chooseLayoutFont(HWND owner, HFONT current, COLORREF* colour) {
 
 }  // namespace
 
-void cTableView::layoutRepaint() {
+void cListPreview::layoutRepaint() {
   if (layoutWindow) InvalidateRect(layoutWindow, nullptr, TRUE);
 }
 
-int cTableView::pvSetText(int part) {
-  if (!printSheet) return 0;
-  cString& text = part == PART_TITLE ? printSheet->title : printSheet->subTitle;
+int cListPreview::pvSetText(int part) {
+  if (!view_.printSheet) return 0;
+  cString& text = part == PART_TITLE ? view_.printSheet->title : view_.printSheet->subTitle;
   char buffer[kTextBufferSize] = {};
   if (text.hasContent()) std::strncpy(buffer, text, sizeof buffer - 1);
   const char* caption = part == PART_TITLE ? kMsgPrintListTitle : kMsgPrintListSubTitle;
-  if (!designerSetText(hwnd, caption, buffer, sizeof buffer)) return 0;
+  if (!designerSetText(view_.hwnd, caption, buffer, sizeof buffer)) return 0;
   buffer[sizeof buffer - 1] = 0;
   text = buffer;
-  printSheet->modified = 1;
+  view_.printSheet->modified = 1;
   layoutRepaint();
   return 1;
 }
 
-int cTableView::pvSetDefFont(int part, int level) {
-  if (!printSheet) return 0;
-  PartStyle style = partStyle(*printSheet, part, level);
+int cListPreview::pvSetDefFont(int part, int level) {
+  if (!view_.printSheet) return 0;
+  PartStyle style = partStyle(*view_.printSheet, part, level);
   COLORREF colour = *style.color;
-  HFONT chosen = chooseLayoutFont(hwnd, *style.font, &colour);
+  HFONT chosen = chooseLayoutFont(view_.hwnd, *style.font, &colour);
   if (!chosen) return 0;
   HFONT previous = *style.font;
   *style.font = chosen;
-  const int pagesBefore = printSheet->lastPage;
-  if (!printSheet->calcMetrics()) {
-    qoErrorShow(hwnd);
+  const int pagesBefore = view_.printSheet->lastPage;
+  if (!view_.printSheet->calcMetrics()) {
+    qoErrorShow(view_.hwnd);
     *style.font = previous;
     DeleteObject(chosen);
-    printSheet->calcMetrics();
+    view_.printSheet->calcMetrics();
     qoErrorClear();
     previewChanged(pagesBefore);
     return 0;
   }
   if (previous) DeleteObject(previous);
   *style.color = colour;
-  printSheet->modified = 1;
+  view_.printSheet->modified = 1;
   previewChanged(pagesBefore);
   return 1;
 }
 
-int cTableView::pvSetSubTitlePos(int position) {
-  if (!printSheet) return 0;
-  printSheet->flags &= ~(PL_SUBTITLE_CENTER | PL_SUBTITLE_RIGHT);
-  if (position == 1) printSheet->flags |= PL_SUBTITLE_RIGHT;
-  else if (position == 2) printSheet->flags |= PL_SUBTITLE_CENTER;
-  printSheet->modified = 1;
+int cListPreview::pvSetSubTitlePos(int position) {
+  if (!view_.printSheet) return 0;
+  view_.printSheet->flags &= ~(PL_SUBTITLE_CENTER | PL_SUBTITLE_RIGHT);
+  if (position == 1) view_.printSheet->flags |= PL_SUBTITLE_RIGHT;
+  else if (position == 2) view_.printSheet->flags |= PL_SUBTITLE_CENTER;
+  view_.printSheet->modified = 1;
   layoutRepaint();
   return 1;
 }
 
-int cTableView::pvSetBkColor(int part, int level) {
-  if (!printSheet) return 0;
-  COLORREF* slot = &printSheet->fieldNameBkColor;
-  if (part == PART_GROUP_LEVEL) slot = &printSheet->levelStyle[std::clamp(level, 0, kPrintLevels - 1)].bkColor;
-  else if (part == PART_TOTAL) slot = &printSheet->totalBkColor;
+int cListPreview::pvSetBkColor(int part, int level) {
+  if (!view_.printSheet) return 0;
+  COLORREF* slot = &view_.printSheet->fieldNameBkColor;
+  if (part == PART_GROUP_LEVEL) slot = &view_.printSheet->levelStyle[std::clamp(level, 0, kPrintLevels - 1)].bkColor;
+  else if (part == PART_TOTAL) slot = &view_.printSheet->totalBkColor;
   if (!pvSetBkColor2(slot)) return 0;
-  printSheet->modified = 1;
+  view_.printSheet->modified = 1;
   layoutRepaint();
   return 1;
 }
 
-int cTableView::pvSetBkColor2(COLORREF* colour) {
+int cListPreview::pvSetBkColor2(COLORREF* colour) {
   COLORREF custom[16];
   std::fill(std::begin(custom), std::end(custom), kPrintWhite);
   CHOOSECOLORA choice{};
   choice.lStructSize = sizeof choice;
-  choice.hwndOwner = hwnd;
+  choice.hwndOwner = view_.hwnd;
   choice.rgbResult = *colour;
   choice.lpCustColors = custom;
   choice.Flags = CC_FULLOPEN | CC_RGBINIT;
@@ -272,50 +273,50 @@ int cTableView::pvSetBkColor2(COLORREF* colour) {
   return 1;
 }
 
-int cTableView::pvSetFldFont(int column) {
-  if (!printSheet || !printSheet->fids) return 0;
-  cFid* columns = printSheet->fids;
-  const int i = stripFirstColumn(*printSheet) + column;
+int cListPreview::pvSetFldFont(int column) {
+  if (!view_.printSheet || !view_.printSheet->fids) return 0;
+  cFid* columns = view_.printSheet->fids;
+  const int i = stripFirstColumn(*view_.printSheet) + column;
   if (!columns->isValidFid(i)) return 0;
-  COLORREF colour = columns->font(i) ? columns->color(i) : printSheet->baseColor;
-  HFONT chosen = chooseLayoutFont(hwnd, columns->font(i) ? columns->font(i) : printSheet->baseFont, &colour);
+  COLORREF colour = columns->font(i) ? columns->color(i) : view_.printSheet->baseColor;
+  HFONT chosen = chooseLayoutFont(view_.hwnd, columns->font(i) ? columns->font(i) : view_.printSheet->baseFont, &colour);
   if (!chosen) return 0;
   columns->setFont(i, chosen);
   columns->setColor(i, colour);
-  printSheet->modified = 1;
+  view_.printSheet->modified = 1;
   layoutRepaint();
   return 1;
 }
 
-int cTableView::pvSetFldBkColor(int column) {
-  if (!printSheet || !printSheet->fids) return 0;
-  const int i = stripFirstColumn(*printSheet) + column;
-  if (!printSheet->fids->isValidFid(i)) return 0;
-  COLORREF colour = printSheet->fids->bkcolor(i);
+int cListPreview::pvSetFldBkColor(int column) {
+  if (!view_.printSheet || !view_.printSheet->fids) return 0;
+  const int i = stripFirstColumn(*view_.printSheet) + column;
+  if (!view_.printSheet->fids->isValidFid(i)) return 0;
+  COLORREF colour = view_.printSheet->fids->bkcolor(i);
   if (!pvSetBkColor2(&colour)) return 0;
-  printSheet->fids->setBkColor(i, colour);
-  printSheet->modified = 1;
+  view_.printSheet->fids->setBkColor(i, colour);
+  view_.printSheet->modified = 1;
   layoutRepaint();
   return 1;
 }
 
-int cTableView::pvSetFldAlign(int column, int alignment) {
-  if (!printSheet || !printSheet->fids) return 0;
-  const int i = stripFirstColumn(*printSheet) + column;
-  if (!printSheet->fids->isValidFid(i)) return 0;
-  printSheet->fids->removeFlag(i, FID_RIGHT | FID_CENTER);
-  if (alignment == FID_RIGHT || alignment == FID_CENTER) printSheet->fids->addFlag(i, static_cast<uint16_t>(alignment));
-  printSheet->modified = 1;
-  previewChanged(printSheet->lastPage);
+int cListPreview::pvSetFldAlign(int column, int alignment) {
+  if (!view_.printSheet || !view_.printSheet->fids) return 0;
+  const int i = stripFirstColumn(*view_.printSheet) + column;
+  if (!view_.printSheet->fids->isValidFid(i)) return 0;
+  view_.printSheet->fids->removeFlag(i, FID_RIGHT | FID_CENTER);
+  if (alignment == FID_RIGHT || alignment == FID_CENTER) view_.printSheet->fids->addFlag(i, static_cast<uint16_t>(alignment));
+  view_.printSheet->modified = 1;
+  previewChanged(view_.printSheet->lastPage);
   return 1;
 }
 
-int cTableView::pvSetFlds() {
-  if (!printSheet) return 0;
-  const int pagesBefore = printSheet->lastPage;
+int cListPreview::pvSetFlds() {
+  if (!view_.printSheet) return 0;
+  const int pagesBefore = view_.printSheet->lastPage;
   int groupsChanged = 0;
-  if (!designerListPrintFlds(this, &groupsChanged)) return 0;
-  if (groupsChanged) makeGroupTable();
+  if (!designerListPrintFlds(&view_, &groupsChanged)) return 0;
+  if (groupsChanged) view_.makeGroupTable();
   previewChanged(pagesBefore);
   return 1;
 }

@@ -19,6 +19,7 @@
 #include "shell/drawing.h"
 #include "shell/library_objects.h"
 #include "tableview/column_layout.h"
+#include "tableview/list_preview.h"
 #include "tableview/print_sheet.h"
 #include "tableview/table_view.h"
 
@@ -61,8 +62,8 @@ uint16_t atLeast20(int height) { return static_cast<uint16_t>(std::clamp(height 
 
 }  // namespace
 
-void cTableView::paintLayout(HDC dc) {
-  cPrintSheet* s = printSheet;
+void cListPreview::paintLayout(HDC dc) {
+  cPrintSheet* s = view_.printSheet;
   if (!s || !layoutWindow || s->paperCx <= 0 || s->paperCy <= 0 || s->printerDpiX <= 0 || s->printerDpiY <= 0 ||
       s->screenDpiX <= 0 || s->screenDpiY <= 0)
     return;
@@ -89,9 +90,9 @@ void cTableView::paintLayout(HDC dc) {
   s->drawPage(dc, s->curPage, dx, dy, nullptr, nullptr, layoutGuides);
 }
 
-int cTableView::layoutHitTest(int x, int y) const {
-  if (!printSheet) return -1;
-  const int32_t* line = printSheet->guidePos;
+int cListPreview::layoutHitTest(int x, int y) const {
+  if (!view_.printSheet) return -1;
+  const int32_t* line = view_.printSheet->guidePos;
   for (int code = 0; code <= kLastLine && line[code] != -1; ++code) {
     const int distance = line[code] - (code > 6 ? x : y);
     if (distance >= -kDragSlack && distance <= kDragSlack) return code;
@@ -106,7 +107,7 @@ int cTableView::layoutHitTest(int x, int y) const {
   return -1;
 }
 
-void cTableView::layoutXorLine(int code, int position) {
+void cListPreview::layoutXorLine(int code, int position) {
   if (!layoutWindow) return;
   const RECT client = layoutClient(layoutWindow);
   HDC dc = GetDC(layoutWindow);
@@ -115,7 +116,7 @@ void cTableView::layoutXorLine(int code, int position) {
   ReleaseDC(layoutWindow, dc);
 }
 
-void cTableView::layoutMouseMove(int x, int y) {
+void cListPreview::layoutMouseMove(int x, int y) {
   if (layoutDragCode >= 0) {
     layoutXorLine(layoutDragCode, layoutDragPos);
     layoutDragPos = layoutDragCode > 6 ? x : y;
@@ -127,10 +128,10 @@ void cTableView::layoutMouseMove(int x, int y) {
   if (code >= 7 && code <= kLastLine) cursor = LibraryCursor::VSplit;
   else if (code >= 0 && code <= 6) cursor = LibraryCursor::HSplit;
   SetCursor(qolObjects().cursors[int(cursor)]);
-  qoNotifyComment(hwnd, layoutComment(code));
+  qoNotifyComment(view_.hwnd, layoutComment(code));
 }
 
-void cTableView::layoutButtonDown(int x, int y) {
+void cListPreview::layoutButtonDown(int x, int y) {
   SetFocus(layoutWindow);
   if (!layoutGuides) return;
   const int code = layoutHitTest(x, y);
@@ -141,7 +142,7 @@ void cTableView::layoutButtonDown(int x, int y) {
   layoutXorLine(code, layoutDragPos);
 }
 
-void cTableView::layoutButtonUp(int x, int y) {
+void cListPreview::layoutButtonUp(int x, int y) {
   if (layoutDragCode < 0) return;
   const int code = layoutDragCode;
   layoutXorLine(code, layoutDragPos);
@@ -150,8 +151,8 @@ void cTableView::layoutButtonUp(int x, int y) {
   applyLayoutDrag(code, x, y);
 }
 
-void cTableView::applyLayoutDrag(int code, int x, int y) {
-  cPrintSheet* s = printSheet;
+void cListPreview::applyLayoutDrag(int code, int x, int y) {
+  cPrintSheet* s = view_.printSheet;
   if (!s || !layoutWindow || code < 0 || code > kLastLine) return;
   const RECT client = layoutClient(layoutWindow);
   const int32_t* line = s->guidePos;
@@ -199,7 +200,7 @@ void cTableView::applyLayoutDrag(int code, int x, int y) {
   const int pagesBefore = s->lastPage;
   if (!calcPrintMetrics2(s, s->printerName, &s->orientation, &s->paperSize, &s->paperLength, &s->paperWidth, s->flags,
                          &margins[0], &margins[1], &margins[2], &margins[3])) {
-    qoErrorShow(hwnd);
+    qoErrorShow(view_.hwnd);
     // The page keeps the metrics of the margins it had.
     s->calcMetrics();
     qoErrorClear();
@@ -214,7 +215,7 @@ void cTableView::applyLayoutDrag(int code, int x, int y) {
   previewChanged(pagesBefore);
 }
 
-void cTableView::toggleGuides() {
+void cListPreview::toggleGuides() {
   layoutGuides = !layoutGuides;
   if (layoutWindow) InvalidateRect(layoutWindow, nullptr, TRUE);
 }
@@ -226,12 +227,12 @@ extern "C" LRESULT CALLBACK ListLayoutProc(HWND window, UINT message, WPARAM wPa
     return 0;
   }
   auto* view = reinterpret_cast<cTableView*>(GetWindowLongPtrA(window, 0));
-  if (!view || view->layoutWnd() != window) return DefWindowProcA(window, message, wParam, lParam);
+  if (!view || view->listPreview.layoutWnd() != window) return DefWindowProcA(window, message, wParam, lParam);
   switch (message) {
     case WM_PAINT: {
       PAINTSTRUCT ps{};
       HDC dc = BeginPaint(window, &ps);
-      view->paintLayout(dc);
+      view->listPreview.paintLayout(dc);
       EndPaint(window, &ps);
       return 0;
     }
@@ -240,18 +241,18 @@ extern "C" LRESULT CALLBACK ListLayoutProc(HWND window, UINT message, WPARAM wPa
       // Over the page the mouse moves choose the cursor.
       if (LOWORD(lParam) == HTCLIENT) return TRUE;
       break;
-    case WM_MOUSEMOVE: view->layoutMouseMove(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return 0;
-    case WM_LBUTTONDOWN: view->layoutButtonDown(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return 0;
-    case WM_LBUTTONUP: view->layoutButtonUp(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return 0;
+    case WM_MOUSEMOVE: view->listPreview.layoutMouseMove(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return 0;
+    case WM_LBUTTONDOWN: view->listPreview.layoutButtonDown(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return 0;
+    case WM_LBUTTONUP: view->listPreview.layoutButtonUp(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return 0;
     case WM_RBUTTONUP: {
       const int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
       POINT at{x, y};
       ClientToScreen(window, &at);
-      view->layoutContextMenu(view->layoutHitTest(x, y), at.x, at.y);
+      view->listPreview.layoutContextMenu(view->listPreview.layoutHitTest(x, y), at.x, at.y);
       return 0;
     }
-    case WM_KEYDOWN: view->previewKey(static_cast<int>(wParam)); return 0;
-    case WM_COMMAND: view->layoutCommand(LOWORD(wParam)); return 0;
+    case WM_KEYDOWN: view->listPreview.previewKey(static_cast<int>(wParam)); return 0;
+    case WM_COMMAND: view->listPreview.layoutCommand(LOWORD(wParam)); return 0;
     default: break;
   }
   return DefWindowProcA(window, message, wParam, lParam);

@@ -19,6 +19,7 @@
 #include "shell/preview_page.h"
 #include "storage/tables/table.h"
 #include "tableview/column_layout.h"
+#include "tableview/list_preview.h"
 #include "tableview/print_sheet.h"
 #include "tableview/table_view.h"
 
@@ -36,104 +37,104 @@ bool previewCtrlDown() { return GetKeyState(VK_CONTROL) < 0; }
 
 }  // namespace
 
-LRESULT cTableView::previewEnter() {
-  if (!commitsFirst()) return 0;
-  if (!notify(NOTI_QUERYSWITCH, 0)) return 0;
-  if (!loadPrintFormat()) {
-    if (qoErrorPending()) qoErrorShow(hwnd);
+LRESULT cListPreview::previewEnter() {
+  if (!view_.commitsFirst()) return 0;
+  if (!view_.notify(NOTI_QUERYSWITCH, 0)) return 0;
+  if (!view_.loadPrintFormat()) {
+    if (qoErrorPending()) qoErrorShow(view_.hwnd);
     return 0;
   }
-  if (layoutText.length() == 0) ciSave(table, fid, nullptr);
-  releaseLookupSource();
-  hide_block();
-  preview = 1;
-  if (!SendMessageA(hwnd, DOC_PREVIEWINIT, 0, 0)) {
-    preview = 0;
+  if (view_.layoutText.length() == 0) ciSave(view_.table, view_.fid, nullptr);
+  view_.releaseLookupSource();
+  view_.hide_block();
+  view_.preview = 1;
+  if (!SendMessageA(view_.hwnd, DOC_PREVIEWINIT, 0, 0)) {
+    view_.preview = 0;
     return 0;
   }
   return 1;
 }
 
-LRESULT cTableView::previewLeave() {
-  if (!preview) return 0;
-  if (!SendMessageA(hwnd, DOC_PREVIEWCLOSE, 0, 0)) return 0;
-  preview = 0;
-  docMoveRecord(table->curRno());
-  notify(NOTI_ENTRIES, static_cast<int32_t>(entries()));
-  show_vscroll();
-  refreshHScroll();
-  InvalidateRect(hwnd, nullptr, TRUE);
-  blockRecord = -1;
-  move_block();
-  setFocus();
+LRESULT cListPreview::previewLeave() {
+  if (!view_.preview) return 0;
+  if (!SendMessageA(view_.hwnd, DOC_PREVIEWCLOSE, 0, 0)) return 0;
+  view_.preview = 0;
+  view_.docMoveRecord(view_.table->curRno());
+  view_.notify(NOTI_ENTRIES, static_cast<int32_t>(view_.entries()));
+  view_.show_vscroll();
+  view_.refreshHScroll();
+  InvalidateRect(view_.hwnd, nullptr, TRUE);
+  view_.blockRecord = -1;
+  view_.move_block();
+  view_.setFocus();
   return 1;
 }
 
-LRESULT cTableView::previewInit() {
-  if (!printSheet) return 0;
+LRESULT cListPreview::previewInit() {
+  if (!view_.printSheet) return 0;
   wholePage = 1;
   previewX = previewY = 0;
   layoutDragCode = -1;
   layoutGuides = 1;
-  printSheet->viewWindow = hwnd;
+  view_.printSheet->viewWindow = view_.hwnd;
   qolSetClassProc("qoLISTPREVIEW", ListLayoutProc);
   layoutWindow = CreateWindowExA(0, "qoLISTPREVIEW", "",
                                  WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_BORDER, -100, -100, 100,
-                                 100, hwnd, HMENU(kLayoutWindowId), nullptr, this);
+                                 100, view_.hwnd, HMENU(kLayoutWindowId), nullptr, &view_);
   if (!layoutWindow) return 0;
   placeLayoutWindow();
-  printSheet->curPage = 0;
-  notify(NOTI_RECNO, 0);
-  if (frame && frame->wnd()) {
-    frame->hideControl(FRAME_NEW);
-    frame->hideControl(FRAME_VSCROLL);
-    frame->resize();
-    frame->disableScrollBar(FRAME_HSCROLL);
+  view_.printSheet->curPage = 0;
+  view_.notify(NOTI_RECNO, 0);
+  if (view_.frame && view_.frame->wnd()) {
+    view_.frame->hideControl(FRAME_NEW);
+    view_.frame->hideControl(FRAME_VSCROLL);
+    view_.frame->resize();
+    view_.frame->disableScrollBar(FRAME_HSCROLL);
   }
-  SetFocus(hwnd);
-  notify(NOTI_ENTRIES, printSheet->lastPage + 1);
-  InvalidateRect(hwnd, nullptr, TRUE);
+  SetFocus(view_.hwnd);
+  view_.notify(NOTI_ENTRIES, view_.printSheet->lastPage + 1);
+  InvalidateRect(view_.hwnd, nullptr, TRUE);
   return 1;
 }
 
-int cTableView::exitPrintview() {
-  if (!savePrintInfo()) return 0;
-  if (frame && frame->wnd()) {
+int cListPreview::exitPrintview() {
+  if (!view_.savePrintInfo()) return 0;
+  if (view_.frame && view_.frame->wnd()) {
     // The new-record button comes back only to a grid that appends.
-    if (!noAppend) frame->showControl(FRAME_NEW);
-    frame->showControl(FRAME_VSCROLL);
-    frame->resize();
-    frame->enableScrollBar(FRAME_HSCROLL);
+    if (!view_.noAppend) view_.frame->showControl(FRAME_NEW);
+    view_.frame->showControl(FRAME_VSCROLL);
+    view_.frame->resize();
+    view_.frame->enableScrollBar(FRAME_HSCROLL);
   }
-  qoNotifyCommentFree(hwnd);
+  qoNotifyCommentFree(view_.hwnd);
   if (layoutWindow) DestroyWindow(layoutWindow);
   layoutWindow = nullptr;
   layoutDragCode = -1;
   return 1;
 }
 
-void cTableView::placeLayoutWindow() {
-  if (!layoutWindow || !printSheet) return;
-  const RECT client = previewClient(hwnd);
+void cListPreview::placeLayoutWindow() {
+  if (!layoutWindow || !view_.printSheet) return;
+  const RECT client = previewClient(view_.hwnd);
   if (wholePage) {
-    const RECT page = fittedPreviewPage(client, printSheet->paperCx, printSheet->paperCy);
+    const RECT page = fittedPreviewPage(client, view_.printSheet->paperCx, view_.printSheet->paperCy);
     MoveWindow(layoutWindow, page.left, page.top, page.right - page.left, page.bottom - page.top, TRUE);
     return;
   }
-  MoveWindow(layoutWindow, kPreviewInset - previewX, kPreviewInset - previewY, printSheet->paperScreenCx,
-             printSheet->paperScreenCy, TRUE);
-  if (frame && frame->wnd()) {
-    frame->setScrollRange(FRAME_VSCROLL, 0, previewScrollLimit(printSheet->paperScreenCy, client.bottom), TRUE);
-    if (frame->control(FRAME_HSCROLL))
-      frame->setScrollRange(FRAME_HSCROLL, 0, previewScrollLimit(printSheet->paperScreenCx, client.right), TRUE);
+  MoveWindow(layoutWindow, kPreviewInset - previewX, kPreviewInset - previewY, view_.printSheet->paperScreenCx,
+             view_.printSheet->paperScreenCy, TRUE);
+  if (view_.frame && view_.frame->wnd()) {
+    view_.frame->setScrollRange(FRAME_VSCROLL, 0, previewScrollLimit(view_.printSheet->paperScreenCy, client.bottom), TRUE);
+    if (view_.frame->control(FRAME_HSCROLL))
+      view_.frame->setScrollRange(FRAME_HSCROLL, 0, previewScrollLimit(view_.printSheet->paperScreenCx, client.right), TRUE);
   }
 }
 
 void cTableView::zoom() {
-  if (!preview || !layoutWindow) return;
-  wholePage = !wholePage;
+  if (!preview || !listPreview.layoutWindow) return;
+  listPreview.wholePage = !listPreview.wholePage;
   if (frame && frame->wnd()) {
-    if (wholePage) {
+    if (listPreview.wholePage) {
       frame->hideControl(FRAME_VSCROLL);
       frame->disableScrollBar(FRAME_HSCROLL);
     } else {
@@ -141,50 +142,50 @@ void cTableView::zoom() {
       frame->enableScrollBar(FRAME_HSCROLL);
     }
   }
-  if (!wholePage) {
-    previewX = previewY = 0;
+  if (!listPreview.wholePage) {
+    listPreview.previewX = listPreview.previewY = 0;
     if (frame && frame->wnd()) {
       frame->setScrollPos(FRAME_VSCROLL, 0, TRUE);
       frame->setScrollPos(FRAME_HSCROLL, 0, TRUE);
     }
   }
   if (frame && frame->wnd()) frame->resize();
-  placeLayoutWindow();
+  listPreview.placeLayoutWindow();
   InvalidateRect(hwnd, nullptr, TRUE);
-  InvalidateRect(layoutWindow, nullptr, TRUE);
+  InvalidateRect(listPreview.layoutWindow, nullptr, TRUE);
 }
 
-void cTableView::previewScrollTo(int bar, int position) {
-  if (wholePage || !printSheet || !layoutWindow) return;
-  const RECT client = previewClient(hwnd);
+void cListPreview::previewScrollTo(int bar, int position) {
+  if (wholePage || !view_.printSheet || !layoutWindow) return;
+  const RECT client = previewClient(view_.hwnd);
   const bool vertical = bar == FRAME_VSCROLL;
-  const int limit = vertical ? previewScrollLimit(printSheet->paperScreenCy, client.bottom)
-                             : previewScrollLimit(printSheet->paperScreenCx, client.right);
+  const int limit = vertical ? previewScrollLimit(view_.printSheet->paperScreenCy, client.bottom)
+                             : previewScrollLimit(view_.printSheet->paperScreenCx, client.right);
   position = std::clamp(position, 0, limit);
   int32_t& at = vertical ? previewY : previewX;
   if (position == at) return;
   at = position;
-  if (frame && frame->wnd()) frame->setScrollPos(bar, position, TRUE);
+  if (view_.frame && view_.frame->wnd()) view_.frame->setScrollPos(bar, position, TRUE);
   SetWindowPos(layoutWindow, nullptr, kPreviewInset - previewX, kPreviewInset - previewY, 0, 0,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  InvalidateRect(hwnd, nullptr, TRUE);
+  InvalidateRect(view_.hwnd, nullptr, TRUE);
 }
 
-void cTableView::previewMovePage(long page) {
-  if (!printSheet) return;
-  long target = std::clamp<long>(page, 0, std::max(printSheet->lastPage, 0));
-  if (target == printSheet->curPage) return;
-  printSheet->curPage = static_cast<int32_t>(target);
-  notify(NOTI_RECNO, printSheet->curPage);
+void cListPreview::previewMovePage(long page) {
+  if (!view_.printSheet) return;
+  long target = std::clamp<long>(page, 0, std::max(view_.printSheet->lastPage, 0));
+  if (target == view_.printSheet->curPage) return;
+  view_.printSheet->curPage = static_cast<int32_t>(target);
+  view_.notify(NOTI_RECNO, view_.printSheet->curPage);
   if (layoutWindow) InvalidateRect(layoutWindow, nullptr, TRUE);
 }
 
-void cTableView::previewKey(int key) {
-  if (!printSheet) return;
-  const RECT client = previewClient(hwnd);
+void cListPreview::previewKey(int key) {
+  if (!view_.printSheet) return;
+  const RECT client = previewClient(view_.hwnd);
   const bool ctrl = previewCtrlDown();
   auto toPage = [&](long how) {
-    DocMoveRecord(hwnd, how);
+    DocMoveRecord(view_.hwnd, how);
     previewScrollTo(FRAME_HSCROLL, 0);
     previewScrollTo(FRAME_VSCROLL, 0);
   };
@@ -201,8 +202,8 @@ void cTableView::previewKey(int key) {
       else previewScrollTo(FRAME_HSCROLL, 0);
       break;
     case VK_END:
-      if (ctrl) previewScrollTo(FRAME_VSCROLL, printSheet->paperScreenCy + kPreviewInset);
-      else previewScrollTo(FRAME_HSCROLL, printSheet->paperScreenCx + kPreviewInset);
+      if (ctrl) previewScrollTo(FRAME_VSCROLL, view_.printSheet->paperScreenCy + kPreviewInset);
+      else previewScrollTo(FRAME_HSCROLL, view_.printSheet->paperScreenCx + kPreviewInset);
       break;
     case VK_LEFT: previewScrollTo(FRAME_HSCROLL, previewX - kPreviewLine); break;
     case VK_RIGHT: previewScrollTo(FRAME_HSCROLL, previewX + kPreviewLine); break;
@@ -214,51 +215,51 @@ void cTableView::previewKey(int key) {
 
 // After a change of the format: pages worked out again, the layout shown
 // anew and the frame told when the page count moved.
-void cTableView::previewChanged(int pagesBefore) {
-  if (!printSheet) return;
-  printSheet->sizePrintFids();
+void cListPreview::previewChanged(int pagesBefore) {
+  if (!view_.printSheet) return;
+  view_.printSheet->sizePrintFids();
   placeLayoutWindow();
-  InvalidateRect(hwnd, nullptr, TRUE);
+  InvalidateRect(view_.hwnd, nullptr, TRUE);
   if (layoutWindow) InvalidateRect(layoutWindow, nullptr, TRUE);
-  if (printSheet->lastPage != pagesBefore) notify(NOTI_ENTRIES, printSheet->lastPage + 1);
+  if (view_.printSheet->lastPage != pagesBefore) view_.notify(NOTI_ENTRIES, view_.printSheet->lastPage + 1);
 }
 
-LRESULT cTableView::otherPrintFormat() {
-  if (!savePrintInfo()) return 0;
-  int before = printSheet ? printSheet->lastPage : -1;
-  if (!loadPrintFormat()) {
-    if (qoErrorPending()) qoErrorShow(hwnd);
+LRESULT cListPreview::otherPrintFormat() {
+  if (!view_.savePrintInfo()) return 0;
+  int before = view_.printSheet ? view_.printSheet->lastPage : -1;
+  if (!view_.loadPrintFormat()) {
+    if (qoErrorPending()) qoErrorShow(view_.hwnd);
     return 0;
   }
-  printSheet->viewWindow = hwnd;
-  printSheet->curPage = 0;
-  notify(NOTI_RECNO, 0);
+  view_.printSheet->viewWindow = view_.hwnd;
+  view_.printSheet->curPage = 0;
+  view_.notify(NOTI_RECNO, 0);
   placeLayoutWindow();
   if (layoutWindow) InvalidateRect(layoutWindow, nullptr, TRUE);
-  if (printSheet->lastPage != before) notify(NOTI_ENTRIES, printSheet->lastPage + 1);
+  if (view_.printSheet->lastPage != before) view_.notify(NOTI_ENTRIES, view_.printSheet->lastPage + 1);
   return 0;
 }
 
-LRESULT cTableView::ListPreviewProc(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT cListPreview::ListPreviewProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_SIZE:
       placeLayoutWindow();
-      InvalidateRect(hwnd, nullptr, TRUE);
+      InvalidateRect(view_.hwnd, nullptr, TRUE);
       return 0;
     case WM_PAINT: {
       PAINTSTRUCT ps{};
-      HDC dc = BeginPaint(hwnd, &ps);
-      paintPreviewShadow(dc, hwnd, layoutWindow);
-      EndPaint(hwnd, &ps);
+      HDC dc = BeginPaint(view_.hwnd, &ps);
+      paintPreviewShadow(dc, view_.hwnd, layoutWindow);
+      EndPaint(view_.hwnd, &ps);
       return 0;
     }
-    case WM_ERASEBKGND: erasePreviewBack(HDC(static_cast<uint32_t>(wParam)), hwnd); return 1;
+    case WM_ERASEBKGND: erasePreviewBack(HDC(static_cast<uint32_t>(wParam)), view_.hwnd); return 1;
     case WM_KEYDOWN: previewKey(static_cast<int>(wParam)); return 0;
     case WM_HSCROLL:
     case WM_VSCROLL: {
       if (wholePage) return 0;
       const int bar = message == WM_VSCROLL ? FRAME_VSCROLL : FRAME_HSCROLL;
-      const RECT client = previewClient(hwnd);
+      const RECT client = previewClient(view_.hwnd);
       const int at = bar == FRAME_VSCROLL ? previewY : previewX;
       const int half = (bar == FRAME_VSCROLL ? client.bottom : client.right) / 2;
       switch (LOWORD(wParam)) {
@@ -267,22 +268,22 @@ LRESULT cTableView::ListPreviewProc(UINT message, WPARAM wParam, LPARAM lParam) 
         case SB_PAGEUP: previewScrollTo(bar, at - half); break;
         case SB_PAGEDOWN: previewScrollTo(bar, at + half); break;
         case SB_THUMBPOSITION:
-          if (frame && frame->wnd()) previewScrollTo(bar, frame->scrollPos(bar));
+          if (view_.frame && view_.frame->wnd()) previewScrollTo(bar, view_.frame->scrollPos(bar));
           break;
         default: break;
       }
       return 0;
     }
     case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN: SetFocus(hwnd); return 0;
-    case DOC_CURRNO: return printSheet ? printSheet->curPage : 0;
+    case WM_RBUTTONDOWN: SetFocus(view_.hwnd); return 0;
+    case DOC_CURRNO: return view_.printSheet ? view_.printSheet->curPage : 0;
     case DOC_SAVECURREC: return 1;
-    case DOC_QUERYCLOSE: return savePrintInfo();
+    case DOC_QUERYCLOSE: return view_.savePrintInfo();
     case DOC_MOVERECORD: previewMovePage(static_cast<long>(lParam)); return 1;
     case DOC_PREVIEWINIT: return previewInit();
     case DOC_PREVIEWCLOSE: return exitPrintview();
     case DOC_LISTLAYOUTCHANGED: return otherPrintFormat();
     default: break;
   }
-  return qoDefDocProc(hwnd, message, wParam, lParam);
+  return qoDefDocProc(view_.hwnd, message, wParam, lParam);
 }

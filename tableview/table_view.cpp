@@ -50,7 +50,7 @@ cTableView::~cTableView() {
   // goes with its files; otherwise only the grid's own parts go.
   qoErrorStop();
   // The layout window goes after its grid: it no longer reaches the view.
-  if (layoutWindow && IsWindow(layoutWindow)) SetWindowLongPtrA(layoutWindow, 0, 0);
+  if (listPreview.layoutWindow && IsWindow(listPreview.layoutWindow)) SetWindowLongPtrA(listPreview.layoutWindow, 0, 0);
   deleteFid(fid);
   delete printSheet;
   delete editor;

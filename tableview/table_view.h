@@ -22,6 +22,7 @@
 #include "core/cstring.h"
 #include "platform/wintypes.h"
 #include "shell/view.h"
+#include "tableview/list_preview.h"
 
 class cAction;
 class cCopyToFile;
@@ -40,6 +41,8 @@ struct CopyFileSettings;
 extern "C" HWND createTableView(HWND frameWindow, int id, cOpen* request);
 
 class cTableView : public cView {
+  friend class cListPreview;
+
  public:
   // The record selectors' strip at the left; the data area starts there.
   static constexpr int kSelectorCx = 17;
@@ -78,38 +81,8 @@ class cTableView : public cView {
   // The list preview: one page of the list in the layout window, whole or
   // at actual size, its guide lines dragged to change the format.
   int previewActive() const { return preview; }
-  int previewWhole() const { return wholePage; }
-  HWND layoutWnd() const { return layoutWindow; }
-  int guidesShown() const { return layoutGuides; }
-  int previewScrollX() const { return previewX; }
-  int previewScrollY() const { return previewY; }
   void zoom() override;
-  LRESULT ListPreviewProc(UINT message, WPARAM wParam, LPARAM lParam);
-  int exitPrintview();
   int printOnPreview(int showDialog);
-  void previewKey(int key);
-  void placeLayoutWindow();
-  void paintLayout(HDC dc);
-  // The guide line or area under a point of the layout window: its code,
-  // or -1.
-  int layoutHitTest(int x, int y) const;
-  void layoutMouseMove(int x, int y);
-  void layoutButtonDown(int x, int y);
-  void layoutButtonUp(int x, int y);
-  void applyLayoutDrag(int code, int x, int y);
-  void layoutContextMenu(int code, int screenX, int screenY);
-  void layoutCommand(int id);
-  void toggleGuides();
-  // Changes of the format from the layout's menu; 1 when it changed.
-  int pvSetText(int part);
-  int pvSetDefFont(int part, int level);
-  int pvSetSubTitlePos(int position);
-  int pvSetBkColor(int part, int level);
-  int pvSetBkColor2(COLORREF* colour);
-  int pvSetFldFont(int column);
-  int pvSetFldBkColor(int column);
-  int pvSetFldAlign(int column, int alignment);
-  int pvSetFlds();
 
   LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam);
   void attach(HWND window) { hwnd = window; }
@@ -259,23 +232,15 @@ class cTableView : public cView {
 
   uint16_t rights = 0;
   cString layoutText;
+  // The list preview and its layout window.
+  cListPreview listPreview{*this};
 
  private:
   friend HWND(::createTableView)(HWND frameWindow, int id, cOpen* request);
 
-  // The list preview's entry and exit through the document messages.
-  LRESULT previewEnter();
-  LRESULT previewLeave();
-  LRESULT previewInit();
-  LRESULT otherPrintFormat();
-  void previewMovePage(long page);
-  void previewScrollTo(int bar, int position);
-  void previewChanged(int pagesBefore);
-  void layoutRepaint();
   // The print job of the sheet as it stands: the print dialog when asked,
   // the printer chosen taken over, the pages worked out and printed.
   int printFromSheet(int showDialog);
-  void layoutXorLine(int code, int position);
 
   // Document messages.
   LRESULT onDocMessage(UINT message, WPARAM wParam, LPARAM lParam);
@@ -394,15 +359,6 @@ class cTableView : public cView {
 
   long topRno = 0;
   int32_t preview = 0;
-  int32_t wholePage = 1;
-  HWND layoutWindow = nullptr;
-  int32_t previewX = 0;
-  int32_t previewY = 0;
-  // The layout window's drag: the code of the line dragged (-1: none) and
-  // where its inverted line was drawn; the guide lines shown or not.
-  int32_t layoutDragCode = -1;
-  int32_t layoutDragPos = 0;
-  int32_t layoutGuides = 1;
   cPrintSheet* printSheet = nullptr;
   std::vector<char> scratch;
   // A query's result: its temporary table file, deleted with the view
@@ -450,6 +406,7 @@ class cTableView : public cView {
   int pushDown = 0;
   int pushX = 0;
   int pushY = 0;
+
 };
 
 // A number too wide for its column, in exponent form with one significant

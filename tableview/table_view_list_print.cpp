@@ -99,7 +99,7 @@ int cTableView::printFromSheet(int showDialog) {
     prTerm(&ctx, 0);
     return 0;
   }
-  if (preview) previewChanged(pagesBefore);
+  if (preview) listPreview.previewChanged(pagesBefore);
   else sheet->sizePrintFids();
   if (sheet->lastPage < 0) {
     // A list without a page (no records and no sums) hands the printer no
@@ -120,7 +120,7 @@ int cTableView::printSetup() {
   if (!designerListPrintSetup(this)) return 0;
   if (!printSheet->calcMetrics()) return 0;
   if (preview) {
-    previewChanged(before);
+    listPreview.previewChanged(before);
     return 1;
   }
   printSheet->sizePrintFids();

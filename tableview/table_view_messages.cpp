@@ -36,8 +36,8 @@ bool passesPreview(UINT message) {
 
 LRESULT cTableView::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (preview && !passesPreview(message)) {
-    if (message != DOC_QUERYCLOSE) return ListPreviewProc(message, wParam, lParam);
-    if (!ListPreviewProc(message, wParam, lParam)) return 0;
+    if (message != DOC_QUERYCLOSE) return listPreview.ListPreviewProc(message, wParam, lParam);
+    if (!listPreview.ListPreviewProc(message, wParam, lParam)) return 0;
   }
   switch (message) {
     case WM_SIZE:
@@ -169,8 +169,8 @@ LRESULT cTableView::onDocMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case DOC_SELECTQUICK: SelectQuick(reinterpret_cast<const cFindRequest*>(lParam)); return 0;
     case DOC_FIND: return docFind(reinterpret_cast<cFindRequest*>(lParam));
     case DOC_WINDOW: return LRESULT(hwnd);
-    case DOC_PREVIEWENTER: return previewEnter();
-    case DOC_PREVIEWLEAVE: return previewLeave();
+    case DOC_PREVIEWENTER: return listPreview.previewEnter();
+    case DOC_PREVIEWLEAVE: return listPreview.previewLeave();
     case DOC_DRAWIMAGE:
       draw_image(HDC(static_cast<uint32_t>(wParam)), reinterpret_cast<const RECT*>(lParam));
       return 0;

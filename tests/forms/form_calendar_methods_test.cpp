@@ -25,7 +25,7 @@ class CalendarMethods : public RunningForm {
 TEST_F(CalendarMethods, TheDateMarksTextsAndColoursOfAFormsCalendar) {
   cFormView* view = open(0);
   ASSERT_NE(view, nullptr) << message();
-  auto* calendar = static_cast<cCalendar*>(view->objCalendarControl("Days"));
+  auto* calendar = static_cast<cCalendar*>(view->objects.objCalendarControl("Days"));
   ASSERT_NE(calendar, nullptr);
   run(view, "Days.setDate(toDate(2011, 12, 15));");
   EXPECT_EQ(calendar->date(), 20111215) << message();

@@ -28,9 +28,9 @@ TEST_F(FormCalendar, APersonsMovesRunTheCalendarEvents) {
   cFormView* view = open(0);
   ASSERT_NE(view, nullptr) << message();
   ASSERT_TRUE(view->procSet(1, DIC_PROC, "Bump", "Count = Count + 1;")) << message();
-  auto* calendar = static_cast<cCalendar*>(view->objCalendarControl("Days"));
+  auto* calendar = static_cast<cCalendar*>(view->objects.objCalendarControl("Days"));
   ASSERT_NE(calendar, nullptr);
-  EXPECT_EQ(view->objCalendarControl("Name"), nullptr) << "not a calendar";
+  EXPECT_EQ(view->objects.objCalendarControl("Name"), nullptr) << "not a calendar";
   EXPECT_TRUE(IsWindowVisible(calendar->wnd()));
   RECT place{};
   GetWindowRect(calendar->wnd(), &place);

@@ -88,7 +88,7 @@ class FormDocument : public FormTable {
     return frameWindow;
   }
   cFormView* view() const { return static_cast<cFormView*>(DocViewClass(frameGet(frameWindow)->dataControl())); }
-  cUserItem* item(const char* name) { return view()->findObject(name); }
+  cUserItem* item(const char* name) { return view()->input.findObject(name); }
   std::string shown(const char* name) {
     cUserItem* it = item(name);
     return it && it->window ? static_cast<const char*>(editOf(it->window)->text()) : "(no edit)";

@@ -198,7 +198,7 @@ TEST_F(FormItemMenu, ALabelUnderTheMouseShowsItsDescriptionAsATip) {
   ASSERT_NE(view, nullptr);
   ui.moveTo(view->wnd(), 20, 20);
   ui.runUntilIdle();
-  EXPECT_EQ(view->hover, item("Label1"));
+  EXPECT_EQ(view->input.hover, item("Label1"));
   ASSERT_TRUE(bubbleWindow());
   EXPECT_TRUE(IsWindowVisible(bubbleWindow()));
   char tip[40] = {};
@@ -207,7 +207,7 @@ TEST_F(FormItemMenu, ALabelUnderTheMouseShowsItsDescriptionAsATip) {
   // Off the label, over the form itself: the tip goes.
   ui.moveTo(view->wnd(), 300, 150);
   ui.runUntilIdle();
-  EXPECT_EQ(view->hover, view->rootItem());
+  EXPECT_EQ(view->input.hover, view->rootItem());
   EXPECT_FALSE(IsWindowVisible(bubbleWindow()));
 }
 

@@ -46,11 +46,11 @@ TEST_F(FormMedia, ThePlayerRunsTheMediaEvents) {
   cFormView* view = open(0);
   ASSERT_NE(view, nullptr) << message();
   ASSERT_TRUE(view->procSet(1, DIC_PROC, "Bump", "Count = Count + 1;")) << message();
-  auto* media = static_cast<cMedia*>(view->objMediaControl("Player"));
+  auto* media = static_cast<cMedia*>(view->objects.objMediaControl("Player"));
   ASSERT_NE(media, nullptr);
   EXPECT_EQ(media->borderStyle(), 2);
   EXPECT_TRUE(IsWindowVisible(media->wnd()));
-  EXPECT_EQ(view->objMediaControl("Name"), nullptr) << "not a media object";
+  EXPECT_EQ(view->objects.objMediaControl("Name"), nullptr) << "not a media object";
 
   ASSERT_EQ(media->open(clip.c_str()), 1);
   ui.runUntilIdle();
@@ -70,7 +70,7 @@ TEST_F(FormMedia, ProceduresOpenMoveAndShapeThePlayerThroughItsMethods) {
   add(ITEM_MEDIA, "Player", RECT{430, 10, 590, 170});
   cFormView* view = open(0);
   ASSERT_NE(view, nullptr) << message();
-  auto* media = static_cast<cMedia*>(view->objMediaControl("Player"));
+  auto* media = static_cast<cMedia*>(view->objects.objMediaControl("Player"));
   ASSERT_NE(media, nullptr);
   run(view, "Count = Player.isOpened() * 10 + Player.open(\"clip.avi\");");
   EXPECT_EQ(counted(), "1.00") << message();

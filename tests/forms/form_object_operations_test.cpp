@@ -45,7 +45,7 @@ TEST_F(ObjectOperations, MovingAndSizingTakeTheControlAlong) {
   cFormView* view = open();
   ASSERT_TRUE(view);
   ASSERT_TRUE(view->procSet(1, DIC_PROC, "Moved", "AGE = 99;")) << message();
-  EXPECT_EQ(view->objMoveTo("Name", 90, 120), 1);
+  EXPECT_EQ(view->objects.objMoveTo("Name", 90, 120), 1);
   EXPECT_EQ(name->rect.left, 90);
   EXPECT_EQ(name->rect.top, 120);
   EXPECT_EQ(name->rect.right, 250);
@@ -57,20 +57,20 @@ TEST_F(ObjectOperations, MovingAndSizingTakeTheControlAlong) {
   ui.runUntilIdle();
   EXPECT_EQ(shown("Age"), "99") << "the move's event ran";
 
-  ASSERT_TRUE(view->objSetFocus("Age"));
+  ASSERT_TRUE(view->objects.objSetFocus("Age"));
   ui.runUntilIdle();
   ASSERT_EQ(view->focusedItem(), item("Age"));
-  EXPECT_EQ(view->objSetSize("Age", 120, 30), 1);
+  EXPECT_EQ(view->objects.objSetSize("Age", 120, 30), 1);
   EXPECT_EQ(item("Age")->rect.right, 200);
   EXPECT_EQ(item("Age")->rect.bottom, 74);
   EXPECT_EQ(windowRect(item("Age")->window).right - windowRect(item("Age")->window).left, 121);
   EXPECT_NE(view->focusedItem(), item("Age")) << "the focus went on while it was hidden";
   EXPECT_TRUE(IsWindowVisible(item("Age")->window));
 
-  EXPECT_EQ(view->objMoveTo("Panel", 5, 5), 0);
+  EXPECT_EQ(view->objects.objMoveTo("Panel", 5, 5), 0);
   EXPECT_EQ(root->rect.left, 0);
-  EXPECT_EQ(view->objMoveTo("Name", 90, 120), 1) << "already there";
-  EXPECT_EQ(view->objSetSize("Nobody", 1, 1), 0);
+  EXPECT_EQ(view->objects.objMoveTo("Name", 90, 120), 1) << "already there";
+  EXPECT_EQ(view->objects.objSetSize("Nobody", 1, 1), 0);
   EXPECT_EQ(message(), "'Nobody' 이름을 가진 Object를 찾을 수 없습니다.");
 }
 
@@ -82,14 +82,14 @@ TEST_F(ObjectOperations, APictureBoxLoadsAFileBesideTheBaseTable) {
   folder.write("face.bmp", formfiletest::bitmapFile(3, 2, 0x40));
   cFormView* view = open();
   ASSERT_TRUE(view);
-  EXPECT_EQ(view->objSetImageFile("Photo", "face.bmp"), 1) << message();
+  EXPECT_EQ(view->objects.objSetImageFile("Photo", "face.bmp"), 1) << message();
   EXPECT_EQ(photo->picture.width(), 3);
   EXPECT_EQ(photo->picture.height(), 2);
   qoErrorClear();
-  EXPECT_EQ(view->objSetImageFile("Photo", "gone.bmp"), 0);
+  EXPECT_EQ(view->objects.objSetImageFile("Photo", "gone.bmp"), 0);
   EXPECT_NE(message(), "");
   EXPECT_EQ(photo->picture.width(), 3) << "the old picture stays";
-  EXPECT_EQ(view->objSetImageFile("Name", "face.bmp"), 0);
+  EXPECT_EQ(view->objects.objSetImageFile("Name", "face.bmp"), 0);
   EXPECT_EQ(message(), "'Name'는 그림상자가 아닙니다.");
 }
 
@@ -106,7 +106,7 @@ TEST_F(ObjectOperations, AnotherFormOpensInsideAnObjectAndClosesAgain) {
   cFormView* view = open();
   ASSERT_TRUE(view);
 
-  ASSERT_EQ(view->objOpen("Box", "inner.fd"), 1) << message();
+  ASSERT_EQ(view->objects.objOpen("Box", "inner.fd"), 1) << message();
   EXPECT_EQ(makers.formsMade, 1);
   ASSERT_TRUE(box->window);
   EXPECT_EQ(box->wndType(), ITEMWND_DOCUMENT);
@@ -128,25 +128,25 @@ TEST_F(ObjectOperations, AnotherFormOpensInsideAnObjectAndClosesAgain) {
   EXPECT_TRUE(ui.writePng(frameWindow, std::string(QO_TEST_BINARY_DIR) + "/form_inside_object.png"));
 
   HWND first = box->window;
-  EXPECT_EQ(view->objOpen("Box", (folder / "INNER.FD").c_str()), 1);
+  EXPECT_EQ(view->objects.objOpen("Box", (folder / "INNER.FD").c_str()), 1);
   EXPECT_EQ(box->window, first);
   EXPECT_EQ(makers.formsMade, 1);
   qoErrorClear();
-  EXPECT_EQ(view->objOpen("Box", "people.yb"), 0);
-  EXPECT_EQ(view->objOpen("Box", "notes.txt"), 0);
+  EXPECT_EQ(view->objects.objOpen("Box", "people.yb"), 0);
+  EXPECT_EQ(view->objects.objOpen("Box", "notes.txt"), 0);
   EXPECT_EQ(message(), "") << "refused without a message";
   EXPECT_EQ(box->window, first);
 
-  EXPECT_EQ(view->objClose("Box"), 1);
+  EXPECT_EQ(view->objects.objClose("Box"), 1);
   EXPECT_FALSE(IsWindow(first));
   EXPECT_EQ(box->window, nullptr);
   EXPECT_EQ(box->wndType(), ITEMWND_NONE);
-  EXPECT_EQ(view->objClose("Box"), 1);
-  EXPECT_EQ(view->objClose("Nobody"), 1);
-  EXPECT_EQ(view->objPrint("Box", 0), 1) << "nothing inside to print";
+  EXPECT_EQ(view->objects.objClose("Box"), 1);
+  EXPECT_EQ(view->objects.objClose("Nobody"), 1);
+  EXPECT_EQ(view->objects.objPrint("Box", 0), 1) << "nothing inside to print";
 
   // Opened again, the form going away takes the inner one along.
-  ASSERT_EQ(view->objOpen("Box", "inner.fd"), 1);
+  ASSERT_EQ(view->objects.objOpen("Box", "inner.fd"), 1);
   closeForm();
 }
 

@@ -34,7 +34,7 @@ class FormPreview : public PrintingForm {
   // The page window's rectangle in the view's client coordinates.
   RECT pagePlace(cFormView* view) const {
     RECT r{};
-    GetWindowRect(view->previewWindow(), &r);
+    GetWindowRect(view->previewer.previewWindow(), &r);
     MapWindowPoints(nullptr, view->wnd(), reinterpret_cast<POINT*>(&r), 2);
     return r;
   }
@@ -62,13 +62,13 @@ TEST_F(FormPreview, TheSheetIsFittedAndItsPagesTurnWithTheKeysAndTheNavigator) {
   EXPECT_EQ(view->unselect(1), 0) << "the preview shows pages, not a selection";
   EXPECT_EQ(message(), kMsgGridPreviewNoUnselect);
   qoErrorClear();
-  HWND page = view->previewWindow();
+  HWND page = view->previewer.previewWindow();
   ASSERT_TRUE(page);
   char className[32] = {};
   GetClassNameA(page, className, sizeof className);
   EXPECT_STREQ(className, "qoFORMPREVIEW");
   EXPECT_TRUE(IsWindowVisible(page));
-  EXPECT_TRUE(view->previewFitted());
+  EXPECT_TRUE(view->previewer.previewFitted());
   EXPECT_EQ(lastPageTold(), 0);
   EXPECT_NE(std::find(notes.begin(), notes.end(), NOTI_ENTRIES), notes.end());
   // A tall sheet in a wide view: as high as 24/25 of the view, centred.
@@ -96,18 +96,18 @@ TEST_F(FormPreview, TheSheetIsFittedAndItsPagesTurnWithTheKeysAndTheNavigator) {
   SetFocus(view->wnd());
   for (size_t i = 0; i < steps.size(); ++i) {
     pressWith(steps[i].key, steps[i].control);
-    EXPECT_EQ(view->printBlock->currentPage, steps[i].page) << i;
+    EXPECT_EQ(view->previewer.printBlock->currentPage, steps[i].page) << i;
     EXPECT_EQ(lastPageTold(), steps[i].page) << i;
   }
   // The third sheet holds the last two cards.
-  EXPECT_EQ(view->printBlock->pageFirstRecord, 4);
+  EXPECT_EQ(view->previewer.printBlock->pageFirstRecord, 4);
   navigate(FRAME_LAST);
-  EXPECT_EQ(view->printBlock->currentPage, 2);
-  EXPECT_EQ(view->printBlock->pageFirstRecord, 8);
+  EXPECT_EQ(view->previewer.printBlock->currentPage, 2);
+  EXPECT_EQ(view->previewer.printBlock->pageFirstRecord, 8);
   png(page, "form_preview_last_page.png");
   EXPECT_EQ(text(item("Name")->valueText), "Lim");
   navigate(FRAME_FIRST);
-  EXPECT_EQ(view->printBlock->currentPage, 0);
+  EXPECT_EQ(view->previewer.printBlock->currentPage, 0);
 
   // Leaving: the form is back with its controls on the record it showed.
   ASSERT_EQ(SendMessageA(frameWindow, DOC_PREVIEWLEAVE, 0, 0), 1);
@@ -123,15 +123,15 @@ TEST_F(FormPreview, AClickShowsTheSheetAtFullSizeWhereItsScrollingAndKeysMoveIt)
   ASSERT_NE(view, nullptr) << message();
   ASSERT_EQ(SendMessageA(frameWindow, DOC_PREVIEWENTER, 0, 0), 1) << message();
   ui.runUntilIdle();
-  HWND page = view->previewWindow();
-  const FormPrintBlock& b = *view->printBlock;
+  HWND page = view->previewer.previewWindow();
+  const FormPrintBlock& b = *view->previewer.printBlock;
   const int paperWidth = b.paperWidth * b.screenDpiX / b.printerDpiX;
   const int paperHeight = b.paperHeight * b.screenDpiY / b.printerDpiY;
   // A click at the middle of the sheet's top quarter.
   const RECT fitted = clientOf(page);
   ui.click(page, fitted.right / 2, fitted.bottom / 4);
   ui.runUntilIdle();
-  EXPECT_FALSE(view->previewFitted());
+  EXPECT_FALSE(view->previewer.previewFitted());
   RECT full = pagePlace(view);
   EXPECT_EQ(full.right - full.left, paperWidth);
   EXPECT_EQ(full.bottom - full.top, paperHeight);
@@ -188,7 +188,7 @@ TEST_F(FormPreview, AClickShowsTheSheetAtFullSizeWhereItsScrollingAndKeysMoveIt)
   // The zoom command fits it again.
   view->zoom();
   ui.runUntilIdle();
-  EXPECT_TRUE(view->previewFitted());
+  EXPECT_TRUE(view->previewer.previewFitted());
   EXPECT_EQ(frame->control(FRAME_VSCROLL), nullptr);
 }
 
@@ -200,10 +200,10 @@ TEST_F(FormPreview, BackFromTheScrolledFullSizeSheetTheFormIsWhereItWas) {
   ASSERT_NE(view, nullptr) << message();
   ASSERT_EQ(SendMessageA(frameWindow, DOC_PREVIEWENTER, 0, 0), 1) << message();
   ui.runUntilIdle();
-  const RECT fitted = clientOf(view->previewWindow());
-  ui.click(view->previewWindow(), fitted.right * 3 / 4, fitted.bottom * 3 / 4);
+  const RECT fitted = clientOf(view->previewer.previewWindow());
+  ui.click(view->previewer.previewWindow(), fitted.right * 3 / 4, fitted.bottom * 3 / 4);
   ui.runUntilIdle();
-  ASSERT_FALSE(view->previewFitted());
+  ASSERT_FALSE(view->previewer.previewFitted());
   SetFocus(view->wnd());
   press(VK_END, {VK_CONTROL});
   press(VK_END);
@@ -252,8 +252,8 @@ TEST_F(FormPreview, MarginsSetByAScriptAreRaisedToWhatThePrinterCanPrint) {
   const int32_t wide[4] = {30, 30, 30, 30};
   EXPECT_EQ(SendMessageA(frameWindow, DOC_PRINTMARGINS, 0, reinterpret_cast<LPARAM>(wide)), 1);
   EXPECT_EQ(view->formHeader()->marginLeft, 300);
-  EXPECT_EQ(view->printBlock->currentPage, 0);
-  png(view->previewWindow(), "form_preview_wide_margins.png");
+  EXPECT_EQ(view->previewer.printBlock->currentPage, 0);
+  png(view->previewer.previewWindow(), "form_preview_wide_margins.png");
 }
 
 }  // namespace

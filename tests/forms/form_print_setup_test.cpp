@@ -100,14 +100,14 @@ TEST_F(FormPrintSetup, TheDialogShowsTheFormsValuesAndKeepsWhatThePersonSets) {
   EXPECT_EQ(h.marginTop, 200);
   EXPECT_EQ(h.marginLeft, 100);
   EXPECT_EQ(h.orientation, kFormLandscape);
-  ASSERT_NE(view->printBlock, nullptr);
-  EXPECT_EQ(view->printBlock->firstRecord, 2);
-  EXPECT_EQ(view->printBlock->lastRecord, 2);
-  EXPECT_EQ(view->printBlock->allRecords, 0);
-  EXPECT_EQ(view->printBlock->lastPage, 0);
+  ASSERT_NE(view->previewer.printBlock, nullptr);
+  EXPECT_EQ(view->previewer.printBlock->firstRecord, 2);
+  EXPECT_EQ(view->previewer.printBlock->lastRecord, 2);
+  EXPECT_EQ(view->previewer.printBlock->allRecords, 0);
+  EXPECT_EQ(view->previewer.printBlock->lastPage, 0);
   // Landscape: the paper is wider than high.
-  EXPECT_GT(view->printBlock->paperWidth, view->printBlock->paperHeight);
-  EXPECT_STREQ(view->printerName, "office");
+  EXPECT_GT(view->previewer.printBlock->paperWidth, view->previewer.printBlock->paperHeight);
+  EXPECT_STREQ(view->previewer.printerName, "office");
   EXPECT_EQ(shown("Name"), "Kim");
 }
 
@@ -124,11 +124,11 @@ TEST_F(FormPrintSetup, AllRecordsAndNoneAcrossAreTakenAsTheWholeTableOneAcross) 
   EXPECT_EQ(view->printSetup(), 1) << message();
   EXPECT_EQ(view->form->recordsAcross, 1);
   EXPECT_EQ(view->form->recordsDown, 1);
-  EXPECT_EQ(view->printBlock->allRecords, 1);
-  EXPECT_EQ(view->printBlock->firstRecord, 0);
-  EXPECT_EQ(view->printBlock->lastRecord, 2);
+  EXPECT_EQ(view->previewer.printBlock->allRecords, 1);
+  EXPECT_EQ(view->previewer.printBlock->firstRecord, 0);
+  EXPECT_EQ(view->previewer.printBlock->lastRecord, 2);
   // Three records, one a sheet.
-  EXPECT_EQ(view->printBlock->lastPage, 2);
+  EXPECT_EQ(view->previewer.printBlock->lastPage, 2);
 }
 
 TEST_F(FormPrintSetup, LayoutsThatDoNotFitThePageAreRefusedWithTheirNumbersUntilCancelled) {
@@ -195,10 +195,10 @@ TEST_F(RunningForm, PrintSetUpWithoutAPrintServerLaysTheFormOutOnA4) {
   shelltest::inSteps(ui, {[&] { qotest::clickItem(ui, GetActiveWindow(), IDOK); }});
   EXPECT_EQ(view->printSetup(), 1) << message();
   EXPECT_TRUE(boxes.shown().empty()) << boxes.shown()[0].text;
-  ASSERT_NE(view->printBlock, nullptr);
-  EXPECT_EQ(view->printBlock->paperWidth, 4961);
-  EXPECT_EQ(view->printBlock->paperHeight, 7016);
-  EXPECT_STREQ(view->printerName, "");
+  ASSERT_NE(view->previewer.printBlock, nullptr);
+  EXPECT_EQ(view->previewer.printBlock->paperWidth, 4961);
+  EXPECT_EQ(view->previewer.printBlock->paperHeight, 7016);
+  EXPECT_STREQ(view->previewer.printerName, "");
   EXPECT_EQ(shown("Name"), "Kim");
 }
 

@@ -47,7 +47,7 @@ TEST_F(FormPrinting, TenCardsTwoByTwoFillThreeSheetsEachInItsPlace) {
   };
   // Screen pixels (96 to the inch) to points: 3/4. A card steps by its
   // width and the gap across, its height and the gap down.
-  const FormPrintBlock& b = *view->printBlock;
+  const FormPrintBlock& b = *view->previewer.printBlock;
   EXPECT_EQ(b.formWidth, 300);
   EXPECT_EQ(b.formHeight, 120);
   const double across = (b.formWidth + b.gapX) * 0.75, down = (b.formHeight + b.gapY) * 0.75;
@@ -69,7 +69,7 @@ TEST_F(FormPrinting, TenCardsTwoByTwoFillThreeSheetsEachInItsPlace) {
   // The person is back on the record shown before printing; the form
   // printed on the printer and paper it names is not changed by it.
   EXPECT_EQ(shown("Name"), "Kim");
-  EXPECT_STREQ(view->printerName, "office");
+  EXPECT_STREQ(view->previewer.printerName, "office");
   EXPECT_FALSE(frameGet(frameWindow)->GetModify());
 }
 
@@ -170,9 +170,9 @@ TEST_F(RunningForm, WithoutAPrinterPrintingSaysSoAndThePreviewShowsA4Sheets) {
   EXPECT_TRUE(item("Name")->window);
   EXPECT_EQ(SendMessageA(frameWindow, DOC_PREVIEWENTER, 0, 0), 1) << message();
   EXPECT_EQ(view->viewType(), VIEW_FORM_PREVIEW);
-  ASSERT_NE(view->printBlock, nullptr);
-  EXPECT_EQ(view->printBlock->paperWidth, 4961);
-  EXPECT_EQ(view->printBlock->paperHeight, 7016);
+  ASSERT_NE(view->previewer.printBlock, nullptr);
+  EXPECT_EQ(view->previewer.printBlock->paperWidth, 4961);
+  EXPECT_EQ(view->previewer.printBlock->paperHeight, 7016);
   EXPECT_EQ(boxes.shown().size(), 1u);
 }
 

@@ -84,12 +84,12 @@ TEST_F(FormRichText, ALongTextTypedIntoTheFormIsStoredAsRichTextAndShownAgain) {
 TEST_F(FormRichText, ADisabledFieldTakesNoTyping) {
   cFormView* view = openWithMemo();
   ASSERT_NE(view, nullptr);
-  EXPECT_EQ(view->objEnable("Memo", 0), 1);
+  EXPECT_EQ(view->objects.objEnable("Memo", 0), 1);
   clickMemo();
   type("ignored");
   EXPECT_EQ(memoShown(), "");
   EXPECT_FALSE(memo()->modified());
-  EXPECT_EQ(view->objEnable("Memo", 1), 1);
+  EXPECT_EQ(view->objects.objEnable("Memo", 1), 1);
   clickMemo();
   type("taken");
   EXPECT_EQ(memoShown(), "taken");

@@ -163,7 +163,7 @@ TEST_F(FormViewTest, ADamagedFormRunAsADialogChangesNoRecord) {
     auto* shownForm = static_cast<cFormView*>(DocViewClass(form));
     EXPECT_FALSE(shownForm->canModify());
     EXPECT_FALSE(shownForm->canAppend());
-    typeInto(shownForm->findObject("fName")->window, "Lim");
+    typeInto(shownForm->input.findObject("fName")->window, "Lim");
     PostMessageA(form, FORM_ENDDIALOG, 1, 0);
   });
   ASSERT_EQ(runFormDialog(top, formPath().c_str(), nullptr, "사람", &result), 1) << message();

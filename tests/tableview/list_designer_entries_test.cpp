@@ -304,7 +304,7 @@ TEST_F(ListDesignerEntries, ThePreviewsTextsAndPrintedFieldsChangeThroughTheDesi
   ASSERT_EQ(SendMessageA(frameWindow, DOC_PREVIEWENTER, 0, 0), 1) << message();
   ui.runUntilIdle();
   cPrintSheet* sheet = grid->printSheetOf();
-  HWND layout = grid->layoutWnd();
+  HWND layout = grid->listPreview.layoutWnd();
   ASSERT_NE(layout, nullptr);
   const int32_t* guide = sheet->guidePos;
   const int x = (guide[7] + guide[9]) / 2;

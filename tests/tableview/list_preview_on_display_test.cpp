@@ -92,7 +92,7 @@ TEST_F(ListPreviewOnDisplay, APersonPreviewsTurnsAPageDragsTheRowHeightAndKeepsT
   EXPECT_EQ(box(FRAME_RECNO), "2");
 
   // The record row's guide line dragged up to the field-name row.
-  HWND layout = grid->layoutWnd();
+  HWND layout = grid->listPreview.layoutWnd();
   const int x = (sheet->guidePos[7] + sheet->guidePos[9]) / 2;
   const int from = sheet->guidePos[6], to = sheet->guidePos[5] + 1;
   ASSERT_GT(from, to);
@@ -138,14 +138,14 @@ TEST_F(ListPreviewOnDisplay, APersonPutsTheSubtitleOnTheRightThroughTheLayoutsMe
   cPrintSheet* sheet = grid->printSheetOf();
   ASSERT_EQ(sheet->flags & (PL_SUBTITLE_CENTER | PL_SUBTITLE_RIGHT), PL_SUBTITLE_CENTER);
   sheet->subTitle = "부제목";
-  InvalidateRect(grid->layoutWnd(), nullptr, TRUE);
+  InvalidateRect(grid->listPreview.layoutWnd(), nullptr, TRUE);
   qoplat::testkit::settleDisplay();
 
   // The person right-clicks the subtitle band and, with the keys, opens
   // "부제목", then "위치", and chooses "오른쪽", while the menu runs its
   // own loop.
   const int32_t* guide = sheet->guidePos;
-  const POINT clicked = onScreen(grid->layoutWnd(), (guide[7] + guide[9]) / 2, (guide[2] + guide[3]) / 2);
+  const POINT clicked = onScreen(grid->listPreview.layoutWnd(), (guide[7] + guide[9]) / 2, (guide[2] + guide[3]) / 2);
   const POINT inMenu{clicked.x + 30, clicked.y + 10};
   const ::Window page = qoplat::x11::xWindowOf(top);
   std::vector<uint32_t> menuSeen;

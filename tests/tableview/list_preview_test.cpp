@@ -56,10 +56,10 @@ class ListPreview : public GridOnPrinter {
     chooseFirstFormat();
     LRESULT entered = SendMessageA(frameWindow, DOC_PREVIEWENTER, 0, 0);
     ui.runUntilIdle();
-    return entered == 1 && grid->layoutWnd();
+    return entered == 1 && grid->listPreview.layoutWnd();
   }
   cPrintSheet* sheet() const { return grid->printSheetOf(); }
-  HWND layout() const { return grid->layoutWnd(); }
+  HWND layout() const { return grid->listPreview.layoutWnd(); }
   int guide(int code) const { return sheet()->guidePos[code]; }
   RECT clientOf(HWND window) const {
     RECT r{};
@@ -172,7 +172,7 @@ TEST_F(ListPreview, AtActualSizeThePageScrollsAndThePagingKeysScrollFirst) {
   send(DOC_MOVERECORD, 0, 1);
   grid->zoom();
   ui.runUntilIdle();
-  ASSERT_EQ(grid->previewWhole(), 0);
+  ASSERT_EQ(grid->listPreview.previewWhole(), 0);
   RECT place = layoutPlace();
   EXPECT_EQ(place.left, 20);
   EXPECT_EQ(place.top, 20);
@@ -184,28 +184,28 @@ TEST_F(ListPreview, AtActualSizeThePageScrollsAndThePagingKeysScrollFirst) {
   const int half = clientOf(grid->wnd()).bottom / 2;
   press(VK_NEXT);
   EXPECT_EQ(sheet()->curPage, 1);  // scrolled, not turned
-  EXPECT_EQ(grid->previewScrollY(), half);
+  EXPECT_EQ(grid->listPreview.previewScrollY(), half);
   EXPECT_EQ(layoutPlace().top, 20 - half);
   press(VK_DOWN);
-  EXPECT_EQ(grid->previewScrollY(), half + 32);
+  EXPECT_EQ(grid->listPreview.previewScrollY(), half + 32);
   press(VK_END, {VK_CONTROL});
-  const int bottom = grid->previewScrollY();
+  const int bottom = grid->listPreview.previewScrollY();
   EXPECT_EQ(bottom, sheet()->paperScreenCy - clientOf(grid->wnd()).bottom + 40);
   press(VK_DOWN);
-  EXPECT_EQ(grid->previewScrollY(), bottom);
+  EXPECT_EQ(grid->listPreview.previewScrollY(), bottom);
   press(VK_RIGHT);
   press(VK_HOME);
-  EXPECT_EQ(grid->previewScrollX(), 0);
+  EXPECT_EQ(grid->listPreview.previewScrollX(), 0);
   press(VK_PRIOR);
-  EXPECT_EQ(grid->previewScrollY(), bottom - half);
+  EXPECT_EQ(grid->listPreview.previewScrollY(), bottom - half);
   EXPECT_EQ(sheet()->curPage, 1);
   press(VK_NEXT, {VK_CONTROL});
   EXPECT_EQ(sheet()->curPage, sheet()->lastPage);
-  EXPECT_EQ(grid->previewScrollY(), 0);
+  EXPECT_EQ(grid->listPreview.previewScrollY(), 0);
 
   grid->zoom();
   ui.runUntilIdle();
-  EXPECT_EQ(grid->previewWhole(), 1);
+  EXPECT_EQ(grid->listPreview.previewWhole(), 1);
   EXPECT_LT(layoutPlace().bottom, clientOf(grid->wnd()).bottom);
 }
 
@@ -276,7 +276,7 @@ TEST_F(ListPreview, TheChangedFormatIsKeptWhenThePreviewIsLeftAndReadBack) {
   ASSERT_EQ(SendMessageA(frameWindow, DOC_PREVIEWLEAVE, 0, 0), 1);
   ui.runUntilIdle();
   EXPECT_EQ(grid->viewType(), VIEW_TABLE);
-  EXPECT_EQ(grid->layoutWnd(), nullptr);
+  EXPECT_EQ(grid->listPreview.layoutWnd(), nullptr);
   EXPECT_EQ(box(FRAME_ENTRY), "30");
 
   // The item: version 140, the title "목록" and an empty subtitle, flags,
@@ -323,14 +323,14 @@ TEST_F(ListPreview, TheRightClickMenuOffersTheEntriesOfTheAreaUnderTheMouse) {
   const int namesY = (guide(3) + guide(5)) / 2, footerY = (guide(4) + guide(1)) / 2;
   const int nameX = (guide(7) + guide(9)) / 2, ageX = (guide(9) + guide(10)) / 2;
   const int rowY = (guide(6) + guide(4)) / 2;
-  EXPECT_EQ(grid->layoutHitTest(nameX, titleY), 101);
-  EXPECT_EQ(grid->layoutHitTest(nameX, subTitleY), 102);
-  EXPECT_EQ(grid->layoutHitTest(nameX, namesY), 103);
-  EXPECT_EQ(grid->layoutHitTest(nameX, footerY), 104);
-  EXPECT_EQ(grid->layoutHitTest(ageX, rowY), 108);
-  EXPECT_EQ(grid->layoutHitTest(guide(9) + 1, rowY), 9);
-  EXPECT_EQ(grid->layoutHitTest(nameX, guide(6) + 2), 6);
-  EXPECT_EQ(grid->layoutHitTest(guide(7) - 10, rowY), -1);
+  EXPECT_EQ(grid->listPreview.layoutHitTest(nameX, titleY), 101);
+  EXPECT_EQ(grid->listPreview.layoutHitTest(nameX, subTitleY), 102);
+  EXPECT_EQ(grid->listPreview.layoutHitTest(nameX, namesY), 103);
+  EXPECT_EQ(grid->listPreview.layoutHitTest(nameX, footerY), 104);
+  EXPECT_EQ(grid->listPreview.layoutHitTest(ageX, rowY), 108);
+  EXPECT_EQ(grid->listPreview.layoutHitTest(guide(9) + 1, rowY), 9);
+  EXPECT_EQ(grid->listPreview.layoutHitTest(nameX, guide(6) + 2), 6);
+  EXPECT_EQ(grid->listPreview.layoutHitTest(guide(7) - 10, rowY), -1);
 
   EXPECT_EQ(menuAt({nameX, titleY}), withArea({"제목+"}));
   EXPECT_EQ(menuAt({nameX, namesY}), withArea({"항목명+"}));
@@ -363,7 +363,7 @@ TEST_F(ListPreview, TheRightClickMenuOffersTheEntriesOfTheAreaUnderTheMouse) {
   ui.answerMenus({101});
   ui.click(layout(), nameX, rowY, qoplat::MouseButton::Right);
   ui.runUntilIdle();
-  EXPECT_EQ(grid->guidesShown(), 0);
+  EXPECT_EQ(grid->listPreview.guidesShown(), 0);
   EXPECT_EQ(guide(6), -1);
   const int recordHeight = sheet()->recordHeight;
   ui.moveTo(layout(), nameX, line6);
@@ -432,7 +432,7 @@ TEST_F(ListPreview, MenuEntriesChangeTextsFontsColoursPlacesAndAlignment) {
   // The zoom entry, and the text, fields and set-up entries without the
   // designer: nothing.
   choose({nameX, titleY}, 100);
-  EXPECT_EQ(grid->previewWhole(), 0);
+  EXPECT_EQ(grid->listPreview.previewWhole(), 0);
   const std::string titleBefore(s->title.data(), s->title.length());
   const std::string formatBefore = encodePrintList(printListOfSheet(*s, &table));
   const int pagesBefore = s->lastPage;
@@ -482,10 +482,10 @@ TEST_F(ListPreview, AnEmptyListShowsItsFrameOnAPageWhoseUprightLinesCannotBePick
   ASSERT_GT(guide(7), 0);
   ASSERT_GT(guide(9), guide(7));
   const int nameX = (guide(7) + guide(9)) / 2, rowY = (guide(5) + guide(4)) / 2;
-  EXPECT_EQ(grid->layoutHitTest(nameX, guide(5)), 5);
-  EXPECT_EQ(grid->layoutHitTest(guide(7), rowY), 107);
-  EXPECT_EQ(grid->layoutHitTest(guide(9), rowY), 108);
-  EXPECT_EQ(grid->layoutHitTest(guide(8), rowY), -1);
+  EXPECT_EQ(grid->listPreview.layoutHitTest(nameX, guide(5)), 5);
+  EXPECT_EQ(grid->listPreview.layoutHitTest(guide(7), rowY), 107);
+  EXPECT_EQ(grid->listPreview.layoutHitTest(guide(9), rowY), 108);
+  EXPECT_EQ(grid->listPreview.layoutHitTest(guide(8), rowY), -1);
   const uint16_t left = sheet()->marginLeft;
   const int nameWidth = sheet()->fids->cx(sheet()->stripStart[0]);
   dragGuide(7, guide(7) + 40);
@@ -567,7 +567,7 @@ TEST_F(ListPreview, TheFramesScrollBarsMoveTheActualSizePageOnly) {
   ASSERT_TRUE(enter(30)) << message();
   // Whole page: the bars' messages are ignored.
   send(WM_VSCROLL, SB_LINEDOWN);
-  EXPECT_EQ(grid->previewScrollY(), 0);
+  EXPECT_EQ(grid->listPreview.previewScrollY(), 0);
   grid->zoom();
   ui.runUntilIdle();
   // The person clicks the lower arrow of the vertical bar.
@@ -577,7 +577,7 @@ TEST_F(ListPreview, TheFramesScrollBarsMoveTheActualSizePageOnly) {
   RECT r = clientOf(bar);
   ui.click(bar, r.right / 2, r.bottom - 3);
   ui.runUntilIdle();
-  EXPECT_EQ(grid->previewScrollY(), 32);
+  EXPECT_EQ(grid->listPreview.previewScrollY(), 32);
   EXPECT_EQ(frameGet(frameWindow)->scrollPos(FRAME_VSCROLL), 32);
   const int halfDown = clientOf(grid->wnd()).bottom / 2, halfAcross = clientOf(grid->wnd()).right / 2;
   const int limit = sheet()->paperScreenCy - clientOf(grid->wnd()).bottom + 40;
@@ -598,14 +598,14 @@ TEST_F(ListPreview, TheFramesScrollBarsMoveTheActualSizePageOnly) {
   for (const Step& step : steps) {
     SCOPED_TRACE(std::to_string(step.message) + " " + std::to_string(step.code));
     send(step.message, step.code);
-    EXPECT_EQ(grid->previewScrollX(), std::min(step.x, std::max(0, sheet()->paperScreenCx - clientOf(grid->wnd()).right + 40)));
-    EXPECT_EQ(grid->previewScrollY(), std::min(step.y, limit));
-    EXPECT_EQ(layoutPlace().top, 20 - grid->previewScrollY());
+    EXPECT_EQ(grid->listPreview.previewScrollX(), std::min(step.x, std::max(0, sheet()->paperScreenCx - clientOf(grid->wnd()).right + 40)));
+    EXPECT_EQ(grid->listPreview.previewScrollY(), std::min(step.y, limit));
+    EXPECT_EQ(layoutPlace().top, 20 - grid->listPreview.previewScrollY());
   }
   // A thumb position is read back from the frame's bar, within the range.
   frameGet(frameWindow)->setScrollPos(FRAME_VSCROLL, limit, TRUE);
   send(WM_VSCROLL, SB_THUMBPOSITION);
-  EXPECT_EQ(grid->previewScrollY(), limit);
+  EXPECT_EQ(grid->listPreview.previewScrollY(), limit);
 }
 
 TEST_F(ListPreview, TheStatusLineNamesTheGuideLineOrAreaUnderTheMouse) {

@@ -84,7 +84,7 @@ TEST_F(SampleFormSheet, EachPersonsSheetShowsTheirChoicesAndContactsWithoutAPrin
   ui.runUntilIdle();
   EXPECT_TRUE(boxes.shown().empty()) << boxes.shown().front().text;
   // A4 at 600 dots an inch, a sixth of an inch kept blank on each side.
-  const FormPrintBlock& b = *form->printBlock;
+  const FormPrintBlock& b = *form->previewer.printBlock;
   EXPECT_EQ(b.printerDpiX, 600);
   EXPECT_EQ(b.paperWidth, 4961);
   EXPECT_EQ(b.paperHeight, 7016);
@@ -105,8 +105,8 @@ TEST_F(SampleFormSheet, EachPersonsSheetShowsTheirChoicesAndContactsWithoutAPrin
     if (p.record == 0) {
       EXPECT_TRUE(dotted(form, "개인"));
     }
-    EXPECT_EQ(dotted(form, "개인"), form->itemIsChecked(single) != 0) << p.record;
-    EXPECT_EQ(dotted(form, "회사"), form->itemIsChecked(company) != 0) << p.record;
+    EXPECT_EQ(dotted(form, "개인"), form->objects.itemIsChecked(single) != 0) << p.record;
+    EXPECT_EQ(dotted(form, "회사"), form->objects.itemIsChecked(company) != 0) << p.record;
     EXPECT_NE(dotted(form, "개인"), dotted(form, "회사")) << p.record;
     EXPECT_EQ(ticked(form, "Check1"), p.married) << p.record;
     // The grid's header and the person's two contacts.
