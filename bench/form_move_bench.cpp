@@ -86,7 +86,7 @@ void BM_FormMoveToNextRecord(benchmark::State& state) {
   HWND frameWindow = GetParent(view->wnd());
   long next = 1;
   for (auto _ : state) {
-    view->moveRecord(next, 0);
+    view->binding.moveRecord(next, 0);
     RedrawWindow(frameWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     next = (next + 1) % kRecords;
   }

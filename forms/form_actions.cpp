@@ -12,6 +12,7 @@
 #include "core/event.h"
 #include "core/files.h"
 #include "core/messages.h"
+#include "forms/form_actions.h"
 #include "forms/form_view.h"
 #include "forms/user_item.h"
 #include "language/actions/action.h"
@@ -84,7 +85,7 @@ int changeSubtable(cFormView& view, cAction& action, const cActionParams& t) {
   item->valueText = path;
   item->viewText = " ";
   item->window = nullptr;
-  if (!view.createEmbeddedView(item, kItemControlIdBase + item->index)) {
+  if (!view.itemControls.createEmbeddedView(item, kItemControlIdBase + item->index)) {
     item->window = old;
     item->valueText = item->source;
     return 0;
@@ -92,7 +93,7 @@ int changeSubtable(cFormView& view, cAction& action, const cActionParams& t) {
   HWND fresh = item->window;
   if (old) {
     item->window = old;
-    view.destroyEmbeddedView(item);
+    view.itemControls.destroyEmbeddedView(item);
   }
   item->window = fresh;
   item->controlKind = ITEMWND_VIEW;
@@ -101,28 +102,28 @@ int changeSubtable(cFormView& view, cAction& action, const cActionParams& t) {
 
 }  // namespace
 
-int cFormView::run_action(cAction* action, cEvent* event, int showError, int noApply) {
-  if (closing) return 1;
+int cFormActions::run_action(cAction* action, cEvent* event, int showError, int noApply) {
+  if (view_.closing) return 1;
   if (!action) {
-    MbOK(hwnd, kMsgNoFormActionPointer);
+    MbOK(view_.hwnd, kMsgNoFormActionPointer);
     return 0;
   }
   action->resultJump.setBlank();
   action->resultFlags = 0;
   action->resultRow = -1;
   if (action->type() == ACT_NONE || action->type() == ACT_STOP_MACRO) return 1;
-  ++actionsRunning;
-  int ok = (!commitsFirst(action->type()) || saveRecord()) && runActionType(*action, event);
-  --actionsRunning;
+  ++view_.actionsRunning;
+  int ok = (!commitsFirst(action->type()) || view_.binding.saveRecord()) && runActionType(*action, event);
+  --view_.actionsRunning;
   if (ok) {
     if (!noApply) applyActionResult(action->resultFlags, action->resultRow);
   } else if (showError) {
-    qoErrorShow(hwnd);
+    qoErrorShow(view_.hwnd);
   }
   return ok;
 }
 
-int cFormView::runActionType(cAction& action, cEvent* event) {
+int cFormActions::runActionType(cAction& action, cEvent* event) {
   cActionParams t(action.param(), ";");
   switch (action.type()) {
     case ACT_PROC: return actionProc(action, event);
@@ -133,41 +134,41 @@ int cFormView::runActionType(cAction& action, cEvent* event) {
     case ACT_REC_GOTO: return actionGoTo(action);
     case ACT_CLOSE:
       // Posted: the action ends before the form is asked to close.
-      if (modal) PostMessageA(hwnd, FORM_ENDDIALOG, 0, 0);
-      else if (frame) PostMessageA(GetParent(frame->wnd()), WM_CLOSE, 0, 0);
+      if (view_.modal) PostMessageA(view_.hwnd, FORM_ENDDIALOG, 0, 0);
+      else if (view_.frame) PostMessageA(GetParent(view_.frame->wnd()), WM_CLOSE, 0, 0);
       return 1;
     case ACT_FIND: return actionFind(action);
-    case ACT_PRINT: return print(1);
+    case ACT_PRINT: return view_.print(1);
     case ACT_UNSELECT: {
-      if (!runCommonAction(&action, table, record, hwnd, nullptr)) return 0;
-      action.resultRow = static_cast<int32_t>(curRno());
+      if (!runCommonAction(&action, view_.table, view_.record, view_.hwnd, nullptr)) return 0;
+      action.resultRow = static_cast<int32_t>(view_.curRno());
       return 1;
     }
     case ACT_REC_PASTE: {
-      cFreshVars vars(*this);
-      if (!runCommonAction(&action, table, record, hwnd, vars.list)) return 0;
-      readCurRecord();
-      refreshAll();
+      cFreshVars vars(view_);
+      if (!runCommonAction(&action, view_.table, view_.record, view_.hwnd, vars.list)) return 0;
+      view_.readCurRecord();
+      view_.binding.refreshAll();
       return 1;
     }
     case ACT_DEL_REC:
     case ACT_UNDEL_REC: return actionDelete(action);
-    case ACT_UNDO_RECORD: undoRecord(); return 1;
+    case ACT_UNDO_RECORD: view_.binding.undoRecord(); return 1;
     case ACT_DLG_RETURN: {
       // Outside a dialog there is nothing to return to; no message.
-      if (!modal) return 0;
-      cActionRun run(action, table, record, hwnd, nullptr);
-      PostMessageA(hwnd, FORM_ENDDIALOG, static_cast<WPARAM>(run.exprLong(t.text(0))), 0);
+      if (!view_.modal) return 0;
+      cActionRun run(action, view_.table, view_.record, view_.hwnd, nullptr);
+      PostMessageA(view_.hwnd, FORM_ENDDIALOG, static_cast<WPARAM>(run.exprLong(t.text(0))), 0);
       return 1;
     }
-    case ACT_OBJ_SET_FOCUS: return objects.objSetFocus(t.text(0));
+    case ACT_OBJ_SET_FOCUS: return view_.objects.objSetFocus(t.text(0));
     case ACT_OBJ_SHOW:
     case ACT_OBJ_HIDE:
     case ACT_OBJ_RESET:
       for (int i = 0; i < t.count(); ++i) {
-        if (action.type() == ACT_OBJ_SHOW) objects.objShow(t.text(i));
-        else if (action.type() == ACT_OBJ_HIDE) objects.objHide(t.text(i));
-        else objects.objReset(t.text(i));
+        if (action.type() == ACT_OBJ_SHOW) view_.objects.objShow(t.text(i));
+        else if (action.type() == ACT_OBJ_HIDE) view_.objects.objHide(t.text(i));
+        else view_.objects.objReset(t.text(i));
       }
       qoErrorClear();
       return 1;
@@ -175,22 +176,22 @@ int cFormView::runActionType(cAction& action, cEvent* event) {
     case ACT_OBJ_DISABLE: {
       // Names that match no object are passed over.
       for (int i = 0; i < t.count(); ++i) {
-        cUserItem* item = input.findObject(t.text(i));
+        cUserItem* item = view_.input.findObject(t.text(i));
         if (item) enableItem(item, action.type() == ACT_OBJ_ENABLE);
       }
       qoErrorClear();
       return 1;
     }
-    case ACT_OBJ_SET_TIMER: return objects.objSetTimer(t.text(0), t.number(1));
-    case ACT_OBJ_KILL_TIMER: return objects.objKillTimer(t.text(0));
-    case ACT_SUBTABLE_CHANGE: return changeSubtable(*this, action, t);
+    case ACT_OBJ_SET_TIMER: return view_.objects.objSetTimer(t.text(0), t.number(1));
+    case ACT_OBJ_KILL_TIMER: return view_.objects.objKillTimer(t.text(0));
+    case ACT_SUBTABLE_CHANGE: return changeSubtable(view_, action, t);
     case ACT_OBJ_SET_LIST:
       return objSetList(t.text(0), t.text(1), t.text(2), t.text(3), t.text(4));
     case ACT_SUBTABLE_PROC:
     case ACT_SUBTABLE_MACRO: {
       const bool proc = action.type() == ACT_SUBTABLE_PROC;
       cObjectCall call{t.text(0), t.text(1), proc && t.number(2) == 0 ? 1 : 0};
-      return SendMessageA(hwnd, DOC_OBJECTCALL, proc ? 1 : 2, reinterpret_cast<LPARAM>(&call)) != 0;
+      return SendMessageA(view_.hwnd, DOC_OBJECTCALL, proc ? 1 : 2, reinterpret_cast<LPARAM>(&call)) != 0;
     }
     case ACT_MENU_SET_MAIN:
     case ACT_MENU_POPUP: return actionMenu(action, t);
@@ -201,61 +202,61 @@ int cFormView::runActionType(cAction& action, cEvent* event) {
       return qoErrorSetMsg(action.nameKor() + kMsgActionUnusableSeparator + kMsgFormActionUnusableTail);
     case ACT_SQL_COUNT:
     case ACT_SQL_INFO_STR: {
-      cFreshVars vars(*this);
-      if (!runCommonAction(&action, table, record, hwnd, vars.list)) return 0;
-      varsToItems(vars.list);
+      cFreshVars vars(view_);
+      if (!runCommonAction(&action, view_.table, view_.record, view_.hwnd, vars.list)) return 0;
+      view_.binding.varsToItems(vars.list);
       return 1;
     }
     default: {
-      cFreshVars vars(*this);
-      return runCommonAction(&action, table, record, hwnd, vars.list);
+      cFreshVars vars(view_);
+      return runCommonAction(&action, view_.table, view_.record, view_.hwnd, vars.list);
     }
   }
 }
 
-int cFormView::actionProc(cAction& action, cEvent* event) {
+int cFormActions::actionProc(cAction& action, cEvent* event) {
   cActionParams t(action.param(), ";");
   const bool keyEvent = event && event->event() == EVENT_KEYDOWN;
-  cFreshVars vars(*this);
-  cActionRun run(action, table, record, hwnd, vars.list);
+  cFreshVars vars(view_);
+  cActionRun run(action, view_.table, view_.record, view_.hwnd, vars.list);
   cRunContext context = run.context();
   context.event = event;
-  if (!table || t.number(1)) {
+  if (!view_.table || t.number(1)) {
     // A key-down event runs on the record as stored: what is being typed
     // is left in its control.
-    if (table && curRno() < entries()) {
-      if (!keyEvent && !saveRecord()) return 0;
-      if (status != REC_WRITING) readCurRecord();
-    } else if (!keyEvent && !commitFocused(0)) {
+    if (view_.table && view_.curRno() < view_.entries()) {
+      if (!keyEvent && !view_.binding.saveRecord()) return 0;
+      if (view_.status != REC_WRITING) view_.readCurRecord();
+    } else if (!keyEvent && !view_.binding.commitFocused(0)) {
       return 0;
     }
-    if (!procRunNamedOnRecord(t.text(0), &context, curRno(), record)) return 0;
-    if (table && recflagHas(record, RECFLAG_CHANGED) && !setRecStatus(REC_WRITING)) readCurRecord();
+    if (!procRunNamedOnRecord(t.text(0), &context, view_.curRno(), view_.record)) return 0;
+    if (view_.table && recflagHas(view_.record, RECFLAG_CHANGED) && !view_.setRecStatus(REC_WRITING)) view_.readCurRecord();
   } else {
-    if (!saveRecord()) return 0;
-    if (!table->lockAll()) return 0;
+    if (!view_.binding.saveRecord()) return 0;
+    if (!view_.table->lockAll()) return 0;
     int ran = procRunAll(t.text(0), &context);
-    table->unlockAll();
-    readCurRecord();
+    view_.table->unlockAll();
+    view_.readCurRecord();
     if (!ran) return 0;
   }
-  if (context.flags & RUN_FIELD_WRITTEN) refreshAll();
-  varsToItems(vars.list);
+  if (context.flags & RUN_FIELD_WRITTEN) view_.binding.refreshAll();
+  view_.binding.varsToItems(vars.list);
   if (context.flags & RUN_APPENDED) action.resultFlags |= ACTRESULT_RECORDS;
   return 1;
 }
 
-int cFormView::actionGoTo(cAction& action) {
-  if (!table) return 1;
+int cFormActions::actionGoTo(cAction& action) {
+  if (!view_.table) return 1;
   cActionParams t(action.param(), ";");
   long count = 1;
   if (t.filled(1)) {
-    cFreshVars vars(*this);
-    cActionRun run(action, table, record, hwnd, vars.list);
+    cFreshVars vars(view_);
+    cActionRun run(action, view_.table, view_.record, view_.hwnd, vars.list);
     count = std::max(run.exprLong(t.text(1)), 1L);
   }
-  long current = curRno();
-  long n = entries();
+  long current = view_.curRno();
+  long n = view_.entries();
   long row;
   switch (t.number(0)) {
     case -2: row = current - count; break;
@@ -270,15 +271,15 @@ int cFormView::actionGoTo(cAction& action) {
   return 1;
 }
 
-int cFormView::actionFind(cAction& action) {
+int cFormActions::actionFind(cAction& action) {
   cActionParams t(action.param(), ";");
-  if (!table) return 1;
-  int field = table->fldNo(t.text(1));
+  if (!view_.table) return 1;
+  int field = view_.table->fldNo(t.text(1));
   if (field < 0) return 0;
   uint16_t flags = findActionFlags(t.number(2), t.number(3), t.number(4));
-  cFreshVars vars(*this);
+  cFreshVars vars(view_);
   long found = -1;
-  if (!dbFindRecordWithVar(table, curRno(), field, t.text(0), vars.list, flags, &found)) return 0;
+  if (!dbFindRecordWithVar(view_.table, view_.curRno(), field, t.text(0), vars.list, flags, &found)) return 0;
   if (found < 0) {
     // Nothing found: the macro goes where the action's jump says.
     action.resultJump = action.jump();
@@ -289,43 +290,43 @@ int cFormView::actionFind(cAction& action) {
   return 1;
 }
 
-int cFormView::actionDelete(cAction& action) {
-  if (!table) return 1;
+int cFormActions::actionDelete(cAction& action) {
+  if (!view_.table) return 1;
   long first = 0;
-  long last = entries() - 1;
-  if (actionNumber(action.param())) first = last = curRno();
+  long last = view_.entries() - 1;
+  if (actionNumber(action.param())) first = last = view_.curRno();
   if (last < first || first < 0) return 1;
   DELETEINFO info{};
-  int ok = action.type() == ACT_DEL_REC ? table->recDelete(first, last, &info) : table->recUndelete(first, last, &info);
+  int ok = action.type() == ACT_DEL_REC ? view_.table->recDelete(first, last, &info) : view_.table->recUndelete(first, last, &info);
   if (!ok) return 0;
-  readCurRecord();
-  refreshAll();
+  view_.readCurRecord();
+  view_.binding.refreshAll();
   return 1;
 }
 
-int cFormView::actionMenu(cAction& action, const cActionParams& t) {
+int cFormActions::actionMenu(cAction& action, const cActionParams& t) {
   if (!t.filled(0)) return qoErrorSetMsg(kMsgNoFormMenuName);
   int ok;
   if (action.type() == ACT_MENU_SET_MAIN) {
-    ok = viewSetMenus(this, menus, t.text(0));
+    ok = viewSetMenus(&view_, view_.menus, t.text(0));
   } else {
-    GetCursorPos(&menus.popupAt);
-    ok = viewShowPopupMenu(this, menus, t.text(0));
+    GetCursorPos(&view_.menus.popupAt);
+    ok = viewShowPopupMenu(&view_, view_.menus, t.text(0));
   }
   // Both have shown their failure already.
   if (!ok) qoErrorClear();
   return ok;
 }
 
-void cFormView::enableItem(cUserItem* item, bool enable) {
+void cFormActions::enableItem(cUserItem* item, bool enable) {
   if (enable) item->enable();
   else item->disable();
   // A rich-text field stays readable and selectable while disabled: its
   // editor only refuses changes.
   if (item->wndType() == ITEMWND_WORD) {
-    static_cast<cWord*>(item->control())->setReadOnly(enable && canModify() ? 0 : 1);
+    static_cast<cWord*>(item->control())->setReadOnly(enable && view_.canModify() ? 0 : 1);
     return;
   }
   if (item->window) EnableWindow(item->window, enable);
-  if (item->window && item->wndType() == ITEMWND_VIEW) lockEmbeddedGrid(item, !enable);
+  if (item->window && item->wndType() == ITEMWND_VIEW) view_.itemControls.lockEmbeddedGrid(item, !enable);
 }

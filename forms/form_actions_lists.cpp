@@ -20,6 +20,7 @@
 #include "core/messages.h"
 #include "core/notification.h"
 #include "core/value_type.h"
+#include "forms/form_actions.h"
 #include "forms/form_view.h"
 #include "forms/user_item.h"
 #include "language/host/language_host.h"
@@ -87,14 +88,14 @@ bool refusedType(unsigned short type) { return type == TYPE_TEXT || type == TYPE
 
 }  // namespace
 
-int cFormView::objSetList(const char* itemName, const char* fileName, const char* macroName, const char* fieldList,
+int cFormActions::objSetList(const char* itemName, const char* fileName, const char* macroName, const char* fieldList,
                           const char* valueField) {
-  cUserItem* target = input.findObject(itemName);
+  cUserItem* target = view_.input.findObject(itemName);
   if (!target || (target->type() != ITEM_LISTBOX && target->type() != ITEM_COMBOBOX))
     return qoErrorSetMsg(kMsgNotListOrCombo);
-  cString path = docRelativePath(cString(fileName ? fileName : ""));
+  cString path = view_.docRelativePath(cString(fileName ? fileName : ""));
   std::unique_ptr<cVarList> variables;
-  if (table && qoSamePath(path, table->path())) variables.reset(varList());
+  if (view_.table && qoSamePath(path, view_.table->path())) variables.reset(view_.varList());
   std::unique_ptr<cTable> source(dbOpenFileMacro(path, macroName, variables.get()));
   if (!source) return 0;
   cArrayStr names;
@@ -134,7 +135,7 @@ int cFormView::objSetList(const char* itemName, const char* fileName, const char
   return 1;
 }
 
-void cFormView::dropDownOldCombo(cUserItem* item) {
+void cFormActions::dropDownOldCombo(cUserItem* item) {
   if (!item || item->wndType() != ITEMWND_COMBOEDIT) return;
   auto* control = static_cast<cComboEdit*>(item->control());
   cComboProp properties;
@@ -147,12 +148,12 @@ void cFormView::dropDownOldCombo(cUserItem* item) {
   if (lookupTable && qoSamePath(lookupFile, file.c_str()) && macro == lookupMacro) {
     lookup = lookupTable;
   } else {
-    cString path = docRelativePath(cString(file.c_str()));
+    cString path = view_.docRelativePath(cString(file.c_str()));
     std::unique_ptr<cVarList> variables;
-    if (table && qoSamePath(path, table->path())) variables.reset(varList());
+    if (view_.table && qoSamePath(path, view_.table->path())) variables.reset(view_.varList());
     lookup = dbOpenFileMacro(path, macro.c_str(), variables.get());
     if (!lookup) {
-      qoErrorShow(hwnd);
+      qoErrorShow(view_.hwnd);
       return;
     }
     opened = true;
@@ -164,7 +165,7 @@ void cFormView::dropDownOldCombo(cUserItem* item) {
   if (!CbFillLookupList(list, &properties, lookup, &width)) {
     if (opened) delete lookup;
     else freeLookupTable();
-    qoErrorShow(hwnd);
+    qoErrorShow(view_.hwnd);
     return;
   }
   if (opened) {
@@ -178,7 +179,7 @@ void cFormView::dropDownOldCombo(cUserItem* item) {
   list->setFocus();
 }
 
-void cFormView::transferComboFields(cUserItem* item) {
+void cFormActions::transferComboFields(cUserItem* item) {
   if (!item || item->wndType() != ITEMWND_COMBOEDIT || !lookupTable) return;
   auto* control = static_cast<cComboEdit*>(item->control());
   cCombo* list = control->wndList();
@@ -187,24 +188,24 @@ void cFormView::transferComboFields(cUserItem* item) {
   std::string chosen = static_cast<const char*>(list->textOf(row)) ? static_cast<const char*>(list->textOf(row)) : "";
   control->setText(chosen.substr(0, chosen.find('\t')).c_str());
   control->setModify(1);
-  if (!transferLookupRow(item, list->valueOf(row))) qoErrorShow(hwnd);
+  if (!transferLookupRow(item, list->valueOf(row))) qoErrorShow(view_.hwnd);
 }
 
-int cFormView::transferLookupRow(cUserItem* item, long lookupRecord) {
+int cFormActions::transferLookupRow(cUserItem* item, long lookupRecord) {
   const char* sourceText = item->propertyText[0];
   cArrayStr sourceNames, destinationNames;
   splitNameList(item->propertyText[2], 0x7FFF, sourceNames);
   splitNameList(item->propertyText[3], 0x7FFF, destinationNames);
   std::vector<int> sources;
   if (!fieldsOf(lookupTable, sourceNames, sourceText, sources)) return 0;
-  std::unique_ptr<cVarList> variables(varList());
+  std::unique_ptr<cVarList> variables(view_.varList());
   cVarList* globals = languageHost().globalVariables();
   std::vector<Destination> destinations;
   for (int i = 0; i < destinationNames.count(); ++i) {
     Destination d;
     const char* name = destinationNames[i];
-    if (table && (d.field = table->fldNo(name)) >= 0 && table->fldIsValid(d.field)) {
-      d.type = table->fldType(d.field);
+    if (view_.table && (d.field = view_.table->fldNo(name)) >= 0 && view_.table->fldIsValid(d.field)) {
+      d.type = view_.table->fldType(d.field);
     } else if ((d.variable = findVarByName(variables.get(), name, nullptr)) != nullptr) {
       d.field = -1;
       d.type = d.variable->type();
@@ -228,7 +229,7 @@ int cFormView::transferLookupRow(cUserItem* item, long lookupRecord) {
     if (!lookupTypesMatch(from, to)) return qoErrorSetMsg(kMsgTransferTypeMismatch);
     toField = toField || destinations[i].field >= 0;
   }
-  if (toField && !setRecStatus(REC_WRITING)) return 0;
+  if (toField && !view_.setRecStatus(REC_WRITING)) return 0;
   std::vector<char> row(static_cast<size_t>(lookupTable->recSize()));
   if (!lookupTable->recRead(row.data(), lookupRecord)) return 0;
   bool wroteField = false, wroteVariable = false;
@@ -241,7 +242,7 @@ int cFormView::transferLookupRow(cUserItem* item, long lookupRecord) {
     std::vector<char> stored = lookupValueFor(value, from, d.type);
     if (d.field >= 0) {
       int changed = 0;
-      if (!table->fldSetValue(curRno(), record, d.field, stored.data(), &changed)) return 0;
+      if (!view_.table->fldSetValue(view_.curRno(), view_.record, d.field, stored.data(), &changed)) return 0;
       wroteField = true;
     } else {
       d.variable->setData(stored.data());
@@ -253,13 +254,13 @@ int cFormView::transferLookupRow(cUserItem* item, long lookupRecord) {
       }
     }
   }
-  commitFocused(0);
-  if (wroteField) refreshAll();
-  if (wroteVariable) varsToItems(variables.get());
+  view_.binding.commitFocused(0);
+  if (wroteField) view_.binding.refreshAll();
+  if (wroteVariable) view_.binding.varsToItems(variables.get());
   return 1;
 }
 
-void cFormView::freeLookupTable() {
+void cFormActions::freeLookupTable() {
   delete lookupTable;
   lookupTable = nullptr;
   lookupFile[0] = '\0';

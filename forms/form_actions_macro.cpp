@@ -5,6 +5,7 @@
 #include "core/error_state.h"
 #include "core/event.h"
 #include "core/messages.h"
+#include "forms/form_actions.h"
 #include "forms/form_view.h"
 #include "language/actions/action.h"
 #include "language/actions/macro.h"
@@ -22,11 +23,11 @@ class cFormMacroRunner : public cMacroStepRunner {
   cFormMacroRunner(cFormView& view, cEvent* event) : view_(view), event_(event) {}
 
   int runStep(cAction& step, int) override {
-    if (!view_.run_action(&step, event_, 0, 1)) return 0;
+    if (!view_.actionRunner.run_action(&step, event_, 0, 1)) return 0;
     if (step.resultFlags & ACTRESULT_ROW) {
       // What earlier steps changed is applied before the move.
       applyGathered();
-      view_.applyActionResult(step.resultFlags, step.resultRow);
+      view_.actionRunner.applyActionResult(step.resultFlags, step.resultRow);
     } else {
       flags_ |= step.resultFlags;
       row_ = step.resultRow;
@@ -51,7 +52,7 @@ class cFormMacroRunner : public cMacroStepRunner {
   bool closing() override { return view_.isClosing(); }
 
   void applyGathered() {
-    view_.applyActionResult(flags_, row_);
+    view_.actionRunner.applyActionResult(flags_, row_);
     flags_ = 0;
     row_ = -1;
   }
@@ -65,15 +66,15 @@ class cFormMacroRunner : public cMacroStepRunner {
 
 }  // namespace
 
-int cFormView::findMacro(cMacro& macro, const char* name) {
+int cFormActions::findMacro(cMacro& macro, const char* name) {
   if (!name || !*name) return qoErrorSetMsg(kMsgNoMacroName);
   cString bare;
-  int inTable = dicWhereByViewKind(viewType(), table != nullptr, name, bare);
-  return macroData(inTable, bare, macro, 0);
+  int inTable = dicWhereByViewKind(view_.viewType(), view_.table != nullptr, name, bare);
+  return view_.macroData(inTable, bare, macro, 0);
 }
 
-int cFormView::runMacroSteps(cMacro& macro, cEvent* event) {
-  cFormMacroRunner runner(*this, event);
+int cFormActions::runMacroSteps(cMacro& macro, cEvent* event) {
+  cFormMacroRunner runner(view_, event);
   int ok = ::runMacroSteps(macro, runner);
   runner.applyGathered();
   return ok;

@@ -11,6 +11,7 @@
 #include "core/messages.h"
 #include "core/notification.h"
 #include "core/value_type.h"
+#include "forms/form_binding.h"
 #include "forms/form_binding_items.h"
 #include "forms/form_view.h"
 #include "forms/user_item.h"
@@ -21,9 +22,9 @@
 #include "storage/records/paste_counters.h"
 #include "storage/tables/table.h"
 
-void cFormView::prepareItems() {
-  for (int i = 0; i < root->childCount(); ++i) {
-    cUserItem* item = root->child(i);
+void cFormBinding::prepareItems() {
+  for (int i = 0; i < view_.root->childCount(); ++i) {
+    cUserItem* item = view_.root->child(i);
     item->index = i;
     item->orgSave();
     switch (item->type()) {
@@ -37,22 +38,22 @@ void cFormView::prepareItems() {
       default: break;
     }
   }
-  layoutReady = 1;
+  view_.layoutReady = 1;
 }
 
-int cFormView::showRecord(long rno, int openEvent) {
-  if (!table) {
-    if (openEvent) fireEvent(root, EVENT_OPEN);
+int cFormBinding::showRecord(long rno, int openEvent) {
+  if (!view_.table) {
+    if (openEvent) view_.actionRunner.fireEvent(view_.root, EVENT_OPEN);
     return 0;
   }
-  long count = recordCount();
-  if (rno < 0 || rno > count || (rno == count && !canAppend())) return 0;
-  table->setCurRno(rno);
+  long count = view_.recordCount();
+  if (rno < 0 || rno > count || (rno == count && !view_.canAppend())) return 0;
+  view_.table->setCurRno(rno);
   {
     cWaitCursor wait;
-    readCurRecord();
-    for (int i = 0; i < root->childCount(); ++i) {
-      cUserItem* item = root->child(i);
+    view_.readCurRecord();
+    for (int i = 0; i < view_.root->childCount(); ++i) {
+      cUserItem* item = view_.root->child(i);
       if (item->type() == ITEM_CHILDTABLE) {
         showItemValue(item);
       } else if (item->type() == ITEM_FIELD) {
@@ -62,30 +63,30 @@ int cFormView::showRecord(long rno, int openEvent) {
           loadPaintedField(item);
       }
     }
-    if (openEvent) fireEvent(root, EVENT_OPEN);
-    fireEvent(root, EVENT_RECORDMOVED);
+    if (openEvent) view_.actionRunner.fireEvent(view_.root, EVENT_OPEN);
+    view_.actionRunner.fireEvent(view_.root, EVENT_RECORDMOVED);
   }
   return 1;
 }
 
-void cFormView::refreshFieldItem(cUserItem* item) {
-  if (!table || item->type() != ITEM_FIELD) return;
-  loadItemValue(item, 1);
-  if (preview) prepareWordItem(item);
+void cFormBinding::refreshFieldItem(cUserItem* item) {
+  if (!view_.table || item->type() != ITEM_FIELD) return;
+  view_.loadItemValue(item, 1);
+  if (view_.preview) view_.prepareWordItem(item);
   else showItemValue(item);
 }
 
-void cFormView::loadPaintedField(cUserItem* item) {
-  loadItemValue(item, 1);
-  if (item->fieldNo >= 0 && table->fldType(item->fieldNo) == TYPE_TEXT)
-    prepareWordItem(item);
-  invalidateItem(item);
+void cFormBinding::loadPaintedField(cUserItem* item) {
+  view_.loadItemValue(item, 1);
+  if (item->fieldNo >= 0 && view_.table->fldType(item->fieldNo) == TYPE_TEXT)
+    view_.prepareWordItem(item);
+  view_.surface.invalidateItem(item);
 }
 
-void cFormView::refreshAll() {
-  if (!table) return;
-  for (int i = 0; i < root->childCount(); ++i) {
-    cUserItem* item = root->child(i);
+void cFormBinding::refreshAll() {
+  if (!view_.table) return;
+  for (int i = 0; i < view_.root->childCount(); ++i) {
+    cUserItem* item = view_.root->child(i);
     switch (item->type()) {
       case ITEM_FIELD:
         if (item->window)
@@ -102,23 +103,23 @@ void cFormView::refreshAll() {
   }
 }
 
-void cFormView::relinkChildTables() {
-  for (int i = root->childCount() - 1; i >= 0; --i) {
-    cUserItem* item = root->child(i);
+void cFormBinding::relinkChildTables() {
+  for (int i = view_.root->childCount() - 1; i >= 0; --i) {
+    cUserItem* item = view_.root->child(i);
     if (item->type() == ITEM_CHILDTABLE) linkChildTable(item, 1);
   }
 }
 
-int cFormView::saveRecord() {
-  if (preview) {
-    writeCurRecord(nullptr);
+int cFormBinding::saveRecord() {
+  if (view_.preview) {
+    view_.writeCurRecord(nullptr);
     return 1;
   }
   cNoti leaving;
-  leaving.value = static_cast<int32_t>(curRno());
-  leaving.send(hwnd, NOTI_LEAVERECORD);
+  leaving.value = static_cast<int32_t>(view_.curRno());
+  leaving.send(view_.hwnd, NOTI_LEAVERECORD);
   uint32_t changed = 0;
-  if (!commitFocused(1) || !writeCurRecord(&changed)) return 0;
+  if (!commitFocused(1) || !view_.writeCurRecord(&changed)) return 0;
   // The table's change flags: a trigger may have changed any field; a key
   // written (or the record appended from the new-record row, whose grids
   // were linked to an empty record) links the child grids anew.
@@ -127,45 +128,45 @@ int cFormView::saveRecord() {
   return 1;
 }
 
-int cFormView::moveRecord(long rno, int force) {
-  if (!table) return 0;
-  rno = std::clamp(rno, 0L, entries());
+int cFormBinding::moveRecord(long rno, int force) {
+  if (!view_.table) return 0;
+  rno = std::clamp(rno, 0L, view_.entries());
   if (!saveRecord()) return 0;
-  if (!force && rno == curRno()) return 1;
+  if (!force && rno == view_.curRno()) return 1;
   if (!showRecord(rno, 0)) return 0;
-  if (focused) selectItemText(focused);
+  if (view_.focused) view_.focusOrder.selectItemText(view_.focused);
   cNoti moved;
   moved.value = static_cast<int32_t>(rno);
-  moved.send(hwnd, NOTI_RECNO);
+  moved.send(view_.hwnd, NOTI_RECNO);
   return 1;
 }
 
-void cFormView::onDocReset(int kind, long number) {
-  if (formStyle() == 2 || formStyle() == 3) {
-    input.sendToGrid(DOC_RESET, static_cast<WPARAM>(kind), number);
+void cFormBinding::onDocReset(int kind, long number) {
+  if (view_.formStyle() == 2 || view_.formStyle() == 3) {
+    view_.input.sendToGrid(DOC_RESET, static_cast<WPARAM>(kind), number);
     return;
   }
-  if (table) table->refreshEntries();
+  if (view_.table) view_.table->refreshEntries();
   moveRecord(number, 1);
 }
 
-void cFormView::undoRecord() {
-  if (formStyle() == 2) {
-    input.sendToGrid(DOC_UNDORECORD, 0, 0);
+void cFormBinding::undoRecord() {
+  if (view_.formStyle() == 2) {
+    view_.input.sendToGrid(DOC_UNDORECORD, 0, 0);
     return;
   }
-  if (formStyle() == 3) {
-    setRecStatus(REC_IDLE);
-    showRecord(curRno(), 0);
-    input.sendToGrid(DOC_UNDORECORD, 0, 0);
+  if (view_.formStyle() == 3) {
+    view_.setRecStatus(REC_IDLE);
+    showRecord(view_.curRno(), 0);
+    view_.input.sendToGrid(DOC_UNDORECORD, 0, 0);
     return;
   }
-  if (focused && isGridKind(focused->type()) && focused->window) {
-    SendMessageA(focused->window, DOC_UNDORECORD, 0, 0);
+  if (view_.focused && view_.focusOrder.isGridKind(view_.focused->type()) && view_.focused->window) {
+    SendMessageA(view_.focused->window, DOC_UNDORECORD, 0, 0);
     return;
   }
-  setRecStatus(REC_IDLE);
-  showRecord(curRno(), 0);
+  view_.setRecStatus(REC_IDLE);
+  showRecord(view_.curRno(), 0);
 }
 
 cVarList* cFormView::varList() const { return root ? root->GetVarList() : nullptr; }
@@ -181,28 +182,28 @@ void cFormView::runProc(const char* text, int mode) {
   if (!table) mode = 0;
   int ran = 0;
   if (mode == 1 || mode == 2) {
-    if (saveRecord()) {
+    if (binding.saveRecord()) {
       if (mode == 2 && !table->backup(1)) qoErrorShow(hwnd);
       else ran = runProcText(1, text, variables);
     }
   } else {
     bool ready;
     if (table && curRno() < entries()) {
-      ready = saveRecord();
+      ready = binding.saveRecord();
       if (ready) readCurRecord();
     } else {
-      ready = commitFocused(0);
+      ready = binding.commitFocused(0);
     }
     if (ready) ran = runProcText(0, text, variables);
   }
   if (ran) {
-    refreshAll();
-    varsToItems(variables);
+    binding.refreshAll();
+    binding.varsToItems(variables);
   }
   deleteVarList(variables);
 }
 
-void cFormView::varsToItems(cVarList* variables) {
+void cFormBinding::varsToItems(cVarList* variables) {
   if (!variables) return;
   for (int i = 0; i < variables->count(); ++i) {
     cVar* var = variables->get(i);
@@ -216,15 +217,15 @@ void cFormView::varsToItems(cVarList* variables) {
   }
 }
 
-void cFormView::showVarItem(cUserItem* item) {
+void cFormBinding::showVarItem(cUserItem* item) {
   switch (item->type()) {
     case ITEM_VAR:
     case ITEM_CHECKBOX:
     case ITEM_COMBOOLD:
       if (item->window) showItemValue(item);
-      else invalidateItem(item);
+      else view_.surface.invalidateItem(item);
       break;
-    case ITEM_BARCODE: invalidateItem(item); break;
+    case ITEM_BARCODE: view_.surface.invalidateItem(item); break;
     default: break;
   }
 }

@@ -6,6 +6,7 @@
 
 #include "controls/frame.h"
 #include "core/document_messages.h"
+#include "forms/form_binding.h"
 #include "forms/form_view.h"
 #include "forms/user_item.h"
 #include "shell/doc_functions.h"
@@ -23,8 +24,8 @@ constexpr int kResetChildSame = 0x18 | 2;
 
 }  // namespace
 
-int cFormView::linkChildTable(cUserItem* item, int relink) {
-  if (!table || !item || item->type() != ITEM_CHILDTABLE || !item->window) return 0;
+int cFormBinding::linkChildTable(cUserItem* item, int relink) {
+  if (!view_.table || !item || item->type() != ITEM_CHILDTABLE || !item->window) return 0;
   HWND embedded = item->window;
   // The embedded view writes the row it is editing first.
   SendMessageA(embedded, DOC_QUERYCLOSE, 0, 0);
@@ -36,13 +37,13 @@ int cFormView::linkChildTable(cUserItem* item, int relink) {
     if (!child) return 0;
     // On the new-record row the parent is an empty record: no child rows.
     std::vector<char> fresh;
-    const char* parent = record;
-    if (curRno() >= recordCount()) {
-      fresh.assign(static_cast<size_t>(table->recSize()) + 1, 0);
-      table->recNewDef(fresh.data());
+    const char* parent = view_.record;
+    if (view_.curRno() >= view_.recordCount()) {
+      fresh.assign(static_cast<size_t>(view_.table->recSize()) + 1, 0);
+      view_.table->recNewDef(fresh.data());
       parent = fresh.data();
     }
-    result = dbSetChildIndex(child, table, parent);
+    result = dbSetChildIndex(child, view_.table, parent);
   }
   // A grid whose rows could not be linked takes no changes.
   if (auto* grid = dynamic_cast<cTableView*>(DocViewClass(embedded))) grid->setReferable(result != 0);

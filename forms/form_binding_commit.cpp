@@ -14,6 +14,7 @@
 #include "core/notification.h"
 #include "core/value_text.h"
 #include "core/value_type.h"
+#include "forms/form_binding.h"
 #include "forms/form_binding_items.h"
 #include "forms/form_view.h"
 #include "forms/user_item.h"
@@ -31,17 +32,17 @@ void putEditText(cEdit* edit, const char* text) {
   edit->setModify(0);
 }
 
-void cFormView::showItemValue(cUserItem* item) {
+void cFormBinding::showItemValue(cUserItem* item) {
   if (!item->window) return;
   if (item->wndType() == ITEMWND_WORD) {
-    fillWordFromItem(static_cast<cWord*>(item->control()), item);
+    view_.fillWordFromItem(static_cast<cWord*>(item->control()), item);
     return;
   }
   switch (item->type()) {
     case ITEM_FIELD:
     case ITEM_VAR:
       if (cEdit* edit = itemEdit(item)) putEditText(edit, item->valueText);
-      else if (item->wndType() == ITEMWND_IMAGE) showItemPicture(item);
+      else if (item->wndType() == ITEMWND_IMAGE) view_.itemControls.showItemPicture(item);
       break;
     case ITEM_CHILDTABLE: linkChildTable(item, 1); break;
     case ITEM_CHECKBOX:
@@ -59,23 +60,23 @@ void cFormView::showItemValue(cUserItem* item) {
   }
 }
 
-int cFormView::commitFocused(int flushGrids) {
-  if (preview || !focused) return 1;
-  switch (focused->type()) {
-    case ITEM_FIELD: return commitField(focused);
+int cFormBinding::commitFocused(int flushGrids) {
+  if (view_.preview || !view_.focused) return 1;
+  switch (view_.focused->type()) {
+    case ITEM_FIELD: return commitField(view_.focused);
     case ITEM_CHILDTABLE:
     case ITEM_SUBTABLE:
     case ITEM_BASETABLE:
-      if (flushGrids && focused->window) SendMessageA(focused->window, DOC_SAVECURREC, 0, 0);
+      if (flushGrids && view_.focused->window) SendMessageA(view_.focused->window, DOC_SAVECURREC, 0, 0);
       return 1;
-    case ITEM_VAR: return commitVariable(focused);
-    case ITEM_COMBOOLD: return commitOldCombo(focused);
+    case ITEM_VAR: return commitVariable(view_.focused);
+    case ITEM_COMBOOLD: return commitOldCombo(view_.focused);
     case ITEM_COMBOBOX:
-      if (focused->wndType() == ITEMWND_COMBO) {
-        auto* combo = static_cast<cCombo*>(focused->control());
+      if (view_.focused->wndType() == ITEMWND_COMBO) {
+        auto* combo = static_cast<cCombo*>(view_.focused->control());
         if (combo->isModified()) {
           combo->clearModify();
-          fireEvent(focused, EVENT_UPDATED);
+          view_.actionRunner.fireEvent(view_.focused, EVENT_UPDATED);
         }
       }
       return 1;
@@ -83,10 +84,10 @@ int cFormView::commitFocused(int flushGrids) {
   }
 }
 
-int cFormView::commitField(cUserItem* item) {
+int cFormBinding::commitField(cUserItem* item) {
   int field = item->fieldNo;
-  if (!table || field < 0) return 1;
-  uint16_t type = table->fldType(field);
+  if (!view_.table || field < 0) return 1;
+  uint16_t type = view_.table->fldType(field);
   if (type == TYPE_TEXT) return commitWordField(item);
   // A picture is stored as soon as it changes.
   if (type == TYPE_IMAGE) return 1;
@@ -96,25 +97,25 @@ int cFormView::commitField(cUserItem* item) {
   // refused (another user saved it since it was shown), the box that says
   // so takes the focus, and committing the typing then would write it over
   // the other user's save.
-  if (item == typingTakesRecord) return 1;
+  if (item == view_.typingTakesRecord) return 1;
   // The record is taken for editing first; a record that cannot be taken
   // (another user holds it, no right to change it) gets its value back.
-  if (status != REC_WRITING && (!canEditCurrent() || !setRecStatus(REC_WRITING))) {
+  if (view_.status != REC_WRITING && (!view_.canEditCurrent() || !view_.setRecStatus(REC_WRITING))) {
     putEditText(edit, item->valueText);
     return 1;
   }
   int changedBeyond = 0;
-  if (!dbSetFldValueFromStr(table, edit->text(), curRno(), record, field, &changedBeyond)) {
-    sayRefused();
+  if (!dbSetFldValueFromStr(view_.table, edit->text(), view_.curRno(), view_.record, field, &changedBeyond)) {
+    view_.focusOrder.sayRefused();
     return 0;
   }
   cNoti changed;
   changed.value = field;
-  changed.send(hwnd, NOTI_FLDCHANGED);
+  changed.send(view_.hwnd, NOTI_FLDCHANGED);
   if (changedBeyond) refreshAll();
   else refreshFieldItem(item);
   edit->setModify(0);
-  fireEvent(item, EVENT_UPDATED);
+  view_.actionRunner.fireEvent(item, EVENT_UPDATED);
   return 1;
 }
 
@@ -136,23 +137,23 @@ int itemValueOfTyped(const cUserItem* item, const cString& typed, cString& value
 
 }  // namespace
 
-int cFormView::commitVariable(cUserItem* item) {
+int cFormBinding::commitVariable(cUserItem* item) {
   cEdit* edit = itemEdit(item);
   if (!edit || !edit->modified()) return 1;
   cString value;
   if (itemValueOfTyped(item, edit->text(), value) == 0) {
-    sayRefused();
+    view_.focusOrder.sayRefused();
     return 0;
   }
   item->valueText = value;
   showItemValue(item);
-  fireEvent(item, EVENT_UPDATED);
+  view_.actionRunner.fireEvent(item, EVENT_UPDATED);
   return 1;
 }
 
 // An old combo's text is its value; a text that does not read as the
 // item's type leaves the value empty, without a message.
-int cFormView::commitOldCombo(cUserItem* item) {
+int cFormBinding::commitOldCombo(cUserItem* item) {
   if (item->wndType() != ITEMWND_COMBOEDIT) return 1;
   auto* combo = static_cast<cComboEdit*>(item->control());
   if (!combo->modified()) return 1;
@@ -163,17 +164,17 @@ int cFormView::commitOldCombo(cUserItem* item) {
   }
   item->valueText = value;
   combo->setModify(0);
-  fireEvent(item, EVENT_UPDATED);
+  view_.actionRunner.fireEvent(item, EVENT_UPDATED);
   return 1;
 }
 
-int cFormView::commitWordField(cUserItem* item) {
-  closePopupEditor();
+int cFormBinding::commitWordField(cUserItem* item) {
+  view_.itemControls.closePopupEditor();
   if (item->wndType() != ITEMWND_WORD) return 1;
   auto* word = static_cast<cWord*>(item->control());
   if (!word->modified()) return 1;
   // A record that cannot be taken for editing gets its stored text back.
-  if (status != REC_WRITING && (!canEditCurrent() || !setRecStatus(REC_WRITING))) {
+  if (view_.status != REC_WRITING && (!view_.canEditCurrent() || !view_.setRecStatus(REC_WRITING))) {
     refreshFieldItem(item);
     return 1;
   }
@@ -181,25 +182,25 @@ int cFormView::commitWordField(cUserItem* item) {
   int stored = 0;
   if (item->contentState == CONTENT_FILE) {
     // A linked text is written to its file; the field keeps the name.
-    if (!word->saveFile(docRelativePath(item->source))) {
-      qoErrorShow(hwnd);
+    if (!word->saveFile(view_.docRelativePath(item->source))) {
+      qoErrorShow(view_.hwnd);
       return 0;
     }
     const char* name = item->source;
-    stored = dbStoreBlob(table, curRno(), record, item->fieldNo, BLOB_IMAGE_LINK, name,
+    stored = dbStoreBlob(view_.table, view_.curRno(), view_.record, item->fieldNo, BLOB_IMAGE_LINK, name,
                          static_cast<int32_t>(std::strlen(name ? name : "")));
   } else {
     cData text;
     if (word->textLength() > 0 && !word->buffer(text)) {
-      qoErrorShow(hwnd);
+      qoErrorShow(view_.hwnd);
       return 0;
     }
-    stored = dbStoreBlob(table, curRno(), record, item->fieldNo, BLOB_RICH_TEXT, text.dataptr(), text.size());
+    stored = dbStoreBlob(view_.table, view_.curRno(), view_.record, item->fieldNo, BLOB_RICH_TEXT, text.dataptr(), text.size());
     item->richText.copyIn(text);
     item->contentState = CONTENT_RICHTEXT;
   }
   if (!stored) {
-    qoErrorShow(hwnd);
+    qoErrorShow(view_.hwnd);
     return 0;
   }
   word->setModify(0);

@@ -6,6 +6,7 @@
 #include "core/event.h"
 #include "core/notification.h"
 #include "forms/form_binding_items.h"
+#include "forms/form_focus.h"
 #include "forms/form_view.h"
 #include "forms/user_item.h"
 #include "platform/window/input.h"
@@ -19,7 +20,7 @@ bool takesInput(const cUserItem* item) { return item->isEnabled() && !item->hasF
 
 }  // namespace
 
-int cFormView::canFocus(cUserItem* item, int mode) {
+int cFormFocus::canFocus(cUserItem* item, int mode) {
   if (!item || item->hasFlag(ITEMF_HIDDEN) || item->outsideRoot) return 0;
   if (mode != 0 && itemEdit(item)) return 1;
   switch (item->type()) {
@@ -41,24 +42,24 @@ int cFormView::canFocus(cUserItem* item, int mode) {
   }
 }
 
-int cFormView::gridReady(cUserItem* item) {
+int cFormFocus::gridReady(cUserItem* item) {
   if (!item->window) return 0;
-  if (!saveRecord()) {
-    ++savesRefused;
+  if (!view_.binding.saveRecord()) {
+    ++view_.savesRefused;
     return 0;
   }
   EnableWindow(item->window, TRUE);
   return 1;
 }
 
-int cFormView::focusItem(cUserItem* item, int selectText, int mode) {
+int cFormFocus::focusItem(cUserItem* item, int selectText, int mode) {
   if (!item) return 0;
-  if (item == focused) return 1;
+  if (item == view_.focused) return 1;
   if (!canFocus(item, mode)) return 0;
-  if (focused) {
-    if (isGridKind(focused->type())) {
-      if (focused->window && !SendMessageA(focused->window, DOC_SAVECURREC, 0, 0)) return 0;
-    } else if (!commitFocused(0)) {
+  if (view_.focused) {
+    if (isGridKind(view_.focused->type())) {
+      if (view_.focused->window && !SendMessageA(view_.focused->window, DOC_SAVECURREC, 0, 0)) return 0;
+    } else if (!view_.binding.commitFocused(0)) {
       return 0;
     }
   }
@@ -71,7 +72,7 @@ int cFormView::focusItem(cUserItem* item, int selectText, int mode) {
     case ITEM_CHILDTABLE:
     case ITEM_SUBTABLE:
     case ITEM_BASETABLE:
-      if (!item->window || !saveRecord()) return 0;
+      if (!item->window || !view_.binding.saveRecord()) return 0;
       break;
     case ITEM_CHECKBOX:
     case ITEM_COMBOOLD:
@@ -85,192 +86,192 @@ int cFormView::focusItem(cUserItem* item, int selectText, int mode) {
       break;
     default: return 0;
   }
-  if (focused) fireEvent(focused, EVENT_LOSTFOCUS);
-  focused = item;
+  if (view_.focused) view_.actionRunner.fireEvent(view_.focused, EVENT_LOSTFOCUS);
+  view_.focused = item;
   showFocusComment(item);
-  fireEvent(item, EVENT_GOTFOCUS);
+  view_.actionRunner.fireEvent(item, EVENT_GOTFOCUS);
   if (item->window) {
     if (selectText) selectItemText(item);
     SetFocus(item->window);
   }
-  scrollFocusIntoView();
+  view_.surface.scrollFocusIntoView();
   return 1;
 }
 
-void cFormView::sayRefused() {
+void cFormFocus::sayRefused() {
   // What the same click or key sets off after the box (the window that
   // took the keys, a grid's own notifications) is refused again without a
   // second box; the next attempt of the user's is said again.
-  if (refusalSaid) {
+  if (view_.refusalSaid) {
     qoErrorClear();
   } else {
-    qoErrorShow(hwnd);
-    refusalSaid = 1;
-    PostMessageA(hwnd, FORM_REFUSALSAID, 0, 0);
+    qoErrorShow(view_.hwnd);
+    view_.refusalSaid = 1;
+    PostMessageA(view_.hwnd, FORM_REFUSALSAID, 0, 0);
   }
   keepFocusOnRefused();
 }
 
-void cFormView::keepFocusOnRefused() {
-  HWND window = focused ? focused->window : nullptr;
+void cFormFocus::keepFocusOnRefused() {
+  HWND window = view_.focused ? view_.focused->window : nullptr;
   if (!window || !IsWindow(window)) return;
   HWND now = GetFocus();
   if (now == window || IsChild(window, now)) return;
   SetFocus(window);
-  selectItemText(focused);
+  selectItemText(view_.focused);
 }
 
-void cFormView::showFocusComment(cUserItem* item) {
+void cFormFocus::showFocusComment(cUserItem* item) {
   if (item->description.hasContent()) {
-    qoNotifyComment(hwnd, item->description);
+    qoNotifyComment(view_.hwnd, item->description);
     return;
   }
   int field = item->fieldNo;
-  if (item->type() == ITEM_FIELD && table && table->fldIsValid(field)) {
+  if (item->type() == ITEM_FIELD && view_.table && view_.table->fldIsValid(field)) {
     cNoti focus;
     focus.value = field;
-    focus.send(hwnd, NOTI_FLDFOCUS);
+    focus.send(view_.hwnd, NOTI_FLDFOCUS);
     char comment[256] = {};
-    table->fldComment(field, comment, sizeof comment);
-    qoNotifyComment(hwnd, comment);
+    view_.table->fldComment(field, comment, sizeof comment);
+    qoNotifyComment(view_.hwnd, comment);
     return;
   }
-  qoNotifyComment(hwnd, "");
+  qoNotifyComment(view_.hwnd, "");
 }
 
-void cFormView::selectItemText(cUserItem* item) {
+void cFormFocus::selectItemText(cUserItem* item) {
   cEdit* edit = item ? itemEdit(item) : nullptr;
   if (edit && !edit->isMultiline()) edit->selectAll();
 }
 
-cUserItem* cFormView::firstFocusable() {
-  for (int i = 0; i < root->childCount(); ++i)
-    if (tabStop(root->child(i))) return root->child(i);
+cUserItem* cFormFocus::firstFocusable() {
+  for (int i = 0; i < view_.root->childCount(); ++i)
+    if (tabStop(view_.root->child(i))) return view_.root->child(i);
   return nullptr;
 }
 
-cUserItem* cFormView::lastFocusable() {
-  for (int i = root->childCount() - 1; i >= 0; --i)
-    if (tabStop(root->child(i))) return root->child(i);
+cUserItem* cFormFocus::lastFocusable() {
+  for (int i = view_.root->childCount() - 1; i >= 0; --i)
+    if (tabStop(view_.root->child(i))) return view_.root->child(i);
   return nullptr;
 }
 
-cUserItem* cFormView::nextFocusable() {
-  int count = root->childCount();
+cUserItem* cFormFocus::nextFocusable() {
+  int count = view_.root->childCount();
   int at = focusedIndex();
   int start = at < 0 || at == count - 1 ? 0 : at + 1;
   for (int n = 0; n < count; ++n) {
     int i = (start + n) % count;
     if (i == at) continue;
-    if (tabStop(root->child(i))) return root->child(i);
+    if (tabStop(view_.root->child(i))) return view_.root->child(i);
   }
   return nullptr;
 }
 
-cUserItem* cFormView::prevFocusable() {
-  int count = root->childCount();
+cUserItem* cFormFocus::prevFocusable() {
+  int count = view_.root->childCount();
   int at = focusedIndex();
   int start = at <= 0 ? count - 1 : at - 1;
   for (int n = 0; n < count; ++n) {
     int i = ((start - n) % count + count) % count;
     if (i == at) continue;
-    if (tabStop(root->child(i))) return root->child(i);
+    if (tabStop(view_.root->child(i))) return view_.root->child(i);
   }
   return nullptr;
 }
 
-bool cFormView::isGridKind(uint16_t itemKind) {
+bool cFormFocus::isGridKind(uint16_t itemKind) {
   return itemKind == ITEM_CHILDTABLE || itemKind == ITEM_SUBTABLE || itemKind == ITEM_BASETABLE;
 }
 
-bool cFormView::tabStop(cUserItem* item) { return !item->hasFlag(ITEMF_NOTABSTOP) && canFocus(item, 0); }
+bool cFormFocus::tabStop(cUserItem* item) { return !item->hasFlag(ITEMF_NOTABSTOP) && canFocus(item, 0); }
 
-int cFormView::focusedIndex() const {
-  for (int i = 0; focused && i < root->childCount(); ++i)
-    if (root->child(i) == focused) return i;
+int cFormFocus::focusedIndex() const {
+  for (int i = 0; view_.focused && i < view_.root->childCount(); ++i)
+    if (view_.root->child(i) == view_.focused) return i;
   return -1;
 }
 
 // Looking for the next item may ask a grid whether it can take the focus,
 // which writes the record first: when that write was refused (and told),
 // the focus stays where it is rather than trying, and telling, again.
-void cFormView::focusNext() {
-  const int refused = savesRefused;
+void cFormFocus::focusNext() {
+  const int refused = view_.savesRefused;
   cUserItem* item = nextFocusable();
-  if (savesRefused != refused) return;
+  if (view_.savesRefused != refused) return;
   focusItem(item ? item : firstFocusable(), 1, 0);
 }
 
-void cFormView::focusPrev() {
-  const int refused = savesRefused;
+void cFormFocus::focusPrev() {
+  const int refused = view_.savesRefused;
   cUserItem* item = prevFocusable();
-  if (savesRefused != refused) return;
+  if (view_.savesRefused != refused) return;
   focusItem(item ? item : lastFocusable(), 1, 0);
 }
 
-void cFormView::focusFirst() {
+void cFormFocus::focusFirst() {
   cUserItem* item = firstFocusable();
-  if (item != focused) focusItem(item, 1, 0);
+  if (item != view_.focused) focusItem(item, 1, 0);
 }
 
-void cFormView::focusLast() {
+void cFormFocus::focusLast() {
   cUserItem* item = lastFocusable();
-  if (item != focused) focusItem(item, 1, 0);
+  if (item != view_.focused) focusItem(item, 1, 0);
 }
 
-void cFormView::onKey(int key) {
-  if (modal) {
-    cEvent event(EVENT_KEYDOWN, root->getName());
+void cFormFocus::onKey(int key) {
+  if (view_.modal) {
+    cEvent event(EVENT_KEYDOWN, view_.root->getName());
     event.setValue(key);
-    fireItemEvent(root, EVENT_KEYDOWN, &event);
+    view_.actionRunner.fireItemEvent(view_.root, EVENT_KEYDOWN, &event);
   } else {
     cNoti pressed;
     pressed.key = key;
-    pressed.send(hwnd, NOTI_KEYEVENT);
+    pressed.send(view_.hwnd, NOTI_KEYEVENT);
   }
-  const bool movesRecords = !(flags & VIEW_NO_KEY_MOVES);
+  const bool movesRecords = !(view_.flags & VIEW_NO_KEY_MOVES);
   if (GetKeyState(VK_CONTROL) < 0) {
     switch (key) {
       case VK_END:
       case VK_HOME:
         if (movesRecords) {
-          moveRecord(key == VK_END ? entries() - 1 : 0, 0);
-          scrollFocusIntoView();
+          view_.binding.moveRecord(key == VK_END ? view_.entries() - 1 : 0, 0);
+          view_.surface.scrollFocusIntoView();
         }
         break;
-      case 'C': SendMessageA(hwnd, WM_COPY, 0, 0); break;
-      case 'V': SendMessageA(hwnd, WM_PASTE, 0, 0); break;
-      case 'X': SendMessageA(hwnd, WM_CUT, 0, 0); break;
-      case 'Z': SendMessageA(hwnd, WM_UNDO, 0, 0); break;
+      case 'C': SendMessageA(view_.hwnd, WM_COPY, 0, 0); break;
+      case 'V': SendMessageA(view_.hwnd, WM_PASTE, 0, 0); break;
+      case 'X': SendMessageA(view_.hwnd, WM_CUT, 0, 0); break;
+      case 'Z': SendMessageA(view_.hwnd, WM_UNDO, 0, 0); break;
       // As in the grids: Ctrl+Delete deletes the record, with Shift it
       // comes back.
-      case VK_DELETE: deleteRow(GetKeyState(VK_SHIFT) < 0 ? 0 : 1); break;
+      case VK_DELETE: view_.deleteRow(GetKeyState(VK_SHIFT) < 0 ? 0 : 1); break;
       default: break;
     }
     return;
   }
   switch (key) {
-    case VK_F7: deleteRow(GetKeyState(VK_SHIFT) < 0 ? 0 : 1); break;
+    case VK_F7: view_.deleteRow(GetKeyState(VK_SHIFT) < 0 ? 0 : 1); break;
     case VK_TAB:
       if (GetKeyState(VK_SHIFT) < 0) focusPrev();
       else focusNext();
       break;
     case VK_RETURN:
-      if (focused && (focused->type() == ITEM_FIELD || focused->type() == ITEM_VAR || focused->type() == ITEM_LISTBOX))
-        fireEvent(focused, EVENT_ENTER);
+      if (view_.focused && (view_.focused->type() == ITEM_FIELD || view_.focused->type() == ITEM_VAR || view_.focused->type() == ITEM_LISTBOX))
+        view_.actionRunner.fireEvent(view_.focused, EVENT_ENTER);
       focusNext();
       break;
     case VK_ESCAPE:
-      if (focused) {
-        scrollFocusIntoView();
-        if (cEdit* edit = itemEdit(focused)) putEditText(edit, focused->valueText);
+      if (view_.focused) {
+        view_.surface.scrollFocusIntoView();
+        if (cEdit* edit = itemEdit(view_.focused)) putEditText(edit, view_.focused->valueText);
       }
       break;
     case VK_PRIOR:
     case VK_NEXT:
       if (movesRecords) {
-        moveRecord(curRno() + (key == VK_NEXT ? 1 : -1), 0);
-        scrollFocusIntoView();
+        view_.binding.moveRecord(view_.curRno() + (key == VK_NEXT ? 1 : -1), 0);
+        view_.surface.scrollFocusIntoView();
       }
       break;
     case VK_HOME: focusFirst(); break;

@@ -93,7 +93,7 @@ cChartAccess* cFormDialogHost::chartAccess(cRunView* view, const char* object) {
   if (view->viewType() == kChartFormViewType) {
     auto* form = static_cast<cFormView*>(view);
     cUserItem* item = chartItem(form->input.findObject(object));
-    return item ? new cItemChartAccess(item, [form, item] { form->invalidateItem(item); }) : nullptr;
+    return item ? new cItemChartAccess(item, [form, item] { form->surface.invalidateItem(item); }) : nullptr;
   }
   if (view->viewType() == kReportViewType) {
     // The elements of the band being filled.

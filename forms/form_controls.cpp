@@ -10,6 +10,7 @@
 #include "core/messages.h"
 #include "core/value_type.h"
 #include "forms/form_binding_items.h"
+#include "forms/form_controls.h"
 #include "forms/form_header.h"
 #include "forms/form_view.h"
 #include "forms/user_item.h"
@@ -42,15 +43,15 @@ int fieldTextLimit(int fieldType, int fieldWidth) {
   }
 }
 
-int cFormView::createControls(int firstStart) {
-  if (!root)
+int cFormControls::createControls(int firstStart) {
+  if (!view_.root)
     return 1;
-  for (int i = 0; i < root->childCount(); ++i) {
-    cUserItem* item = root->child(i);
+  for (int i = 0; i < view_.root->childCount(); ++i) {
+    cUserItem* item = view_.root->child(i);
     const int id = kFormControlIdFirst + i;
-    if (item->rect.right > root->rect.right || item->rect.bottom > root->rect.bottom)
+    if (item->rect.right > view_.root->rect.right || item->rect.bottom > view_.root->rect.bottom)
       item->outsideRoot = 1;
-    item->applyFont(&fonts);
+    item->applyFont(&view_.fonts);
     item->setWndType(ITEMWND_NONE);
     switch (item->kind) {
       case ITEM_FIELD: createFieldControl(item, id); break;
@@ -60,12 +61,12 @@ int cFormView::createControls(int firstStart) {
       case ITEM_BASETABLE: createEmbeddedView(item, id); break;
       case ITEM_IMAGEBOX:
         if (item->contentState == CONTENT_FILE)
-          item->setImage(static_cast<const char*>(docRelativePath(item->source)));
+          item->setImage(static_cast<const char*>(view_.docRelativePath(item->source)));
         break;
       case ITEM_VAR:
         item->valueText = "";
         if (!item->hasFlag(ITEMF_TRANSPARENT) && createEdit(item, id))
-          showItemValue(item);
+          view_.binding.showItemValue(item);
         break;
       case ITEM_BARCODE: item->valueText = ""; break;
       case ITEM_CHECKBOX: createCheckbox(item, id); break;
@@ -78,7 +79,7 @@ int cFormView::createControls(int firstStart) {
       case ITEM_MEDIA: createMedia(item, id); break;
       case ITEM_WORD:
         if (createWord(item, id))
-          showItemValue(item);
+          view_.binding.showItemValue(item);
         break;
       case ITEM_CALENDAR: createCalendar(item, id); break;
       case ITEM_CHART:
@@ -93,24 +94,24 @@ int cFormView::createControls(int firstStart) {
   return 1;
 }
 
-void cFormView::createFieldControl(cUserItem* item, int id) {
-  if (!table) {
+void cFormControls::createFieldControl(cUserItem* item, int id) {
+  if (!view_.table) {
     item->fieldNo = -1;
     qoErrorSetMsg(kMsgFormNoBaseTable);
-    deferError();
+    view_.deferError();
     return;
   }
   const char* name = item->saved.source.length() ? static_cast<const char*>(item->saved.source)
                                                  : static_cast<const char*>(item->source);
-  item->fieldNo = table->fldNo(name);
+  item->fieldNo = view_.table->fldNo(name);
   if (item->fieldNo < 0) {
     qoErrorSetMsg((std::string("'") + name + kMsgFormFieldUnknownTail).c_str());
-    deferError();
+    view_.deferError();
     return;
   }
   if (item->hasFlag(ITEMF_TRANSPARENT))
     return;
-  const uint16_t type = table->fldType(item->fieldNo);
+  const uint16_t type = view_.table->fldType(item->fieldNo);
   if (type == TYPE_IMAGE)
     createImageWnd(item, id);
   else if (type == TYPE_TEXT)
@@ -119,7 +120,7 @@ void cFormView::createFieldControl(cUserItem* item, int id) {
     createEdit(item, id);
 }
 
-int cFormView::createEdit(cUserItem* item, int id) {
+int cFormControls::createEdit(cUserItem* item, int id) {
   destroyItemControl(item);
   const bool multiLine = item->kind == ITEM_VAR && item->hasFlag(ITEMF_MULTILINE);
   uint32_t style = 0;
@@ -135,7 +136,7 @@ int cFormView::createEdit(cUserItem* item, int id) {
     style |= EDIT_MULTILINE | EDIT_AUTOHSCROLL;
   if (!multiLine && (item->textLayout & ITEMTEXT_MIDDLE))
     style |= EDIT_VCENTER;
-  auto* edit = new cEdit(hwnd, static_cast<uint16_t>(id), item->borderStyle, style);
+  auto* edit = new cEdit(view_.hwnd, static_cast<uint16_t>(id), item->borderStyle, style);
   if (!edit->wnd()) {
     delete edit;
     return 0;
@@ -144,15 +145,15 @@ int cFormView::createEdit(cUserItem* item, int id) {
   item->setControl(edit, nullptr);
   item->window = edit->wnd();
   edit->setFont(item->font());
-  placeOnItem(edit->wnd(), *item, scrollX, scrollY);
+  placeOnItem(edit->wnd(), *item, view_.scrollX, view_.scrollY);
   edit->setFillColor(item->fillColor);
   edit->setTextColor(item->textColor);
   edit->setBorderColor(item->borderColor);
   if (item->kind == ITEM_FIELD) {
-    edit->setDataType(table->fldType(item->fieldNo));
-    edit->setDataFormat(table->fldFormat(item->fieldNo));
-    const cFld* field = table->getFld(item->fieldNo);
-    edit->setTextLimit(fieldTextLimit(table->fldType(item->fieldNo), field ? field->width : 0));
+    edit->setDataType(view_.table->fldType(item->fieldNo));
+    edit->setDataFormat(view_.table->fldFormat(item->fieldNo));
+    const cFld* field = view_.table->getFld(item->fieldNo);
+    edit->setTextLimit(fieldTextLimit(view_.table->fldType(item->fieldNo), field ? field->width : 0));
   } else {
     edit->setDataType(item->dataType);
     edit->setDataFormat(item->displayFormat);
@@ -167,14 +168,14 @@ int cFormView::createEdit(cUserItem* item, int id) {
   return 1;
 }
 
-int cFormView::createButton(cUserItem* item, int id) {
+int cFormControls::createButton(cUserItem* item, int id) {
   destroyItemControl(item);
   int style = 0;
   if (item->hasFlag(ITEMF_STYLE1))
     style = kButtonAutoRepeat;
   else if (item->hasFlag(ITEMF_STYLE2))
     style = item->source2().length() ? (kButtonTwoState | kButtonLatching) : kButtonTwoState;
-  auto* button = new cButton(hwnd, static_cast<unsigned short>(id), item->borderStyle, style);
+  auto* button = new cButton(view_.hwnd, static_cast<unsigned short>(id), item->borderStyle, style);
   if (!button->wnd()) {
     delete button;
     return 0;
@@ -189,7 +190,7 @@ int cFormView::createButton(cUserItem* item, int id) {
   if (!item->image().isEmpty())
     button->setImage(item->image());
   button->setComment(item->description);
-  MoveWindow(button->wnd(), item->rect.left - scrollX, item->rect.top - scrollY, item->rect.right - item->rect.left,
+  MoveWindow(button->wnd(), item->rect.left - view_.scrollX, item->rect.top - view_.scrollY, item->rect.right - item->rect.left,
              item->rect.bottom - item->rect.top, TRUE);
   if (item->isDisabled())
     button->disable();
@@ -198,7 +199,7 @@ int cFormView::createButton(cUserItem* item, int id) {
   return 1;
 }
 
-void cFormView::destroyItemControl(cUserItem* item) {
+void cFormControls::destroyItemControl(cUserItem* item) {
   if (!item)
     return;
   switch (item->wndType()) {
@@ -227,23 +228,23 @@ void cFormView::destroyItemControl(cUserItem* item) {
   item->setWndType(ITEMWND_NONE);
 }
 
-void cFormView::destroyControls() {
-  if (!root)
+void cFormControls::destroyControls() {
+  if (!view_.root)
     return;
-  for (int i = root->childCount() - 1; i >= 0; --i) destroyItemControl(root->child(i));
-  focused = nullptr;
+  for (int i = view_.root->childCount() - 1; i >= 0; --i) destroyItemControl(view_.root->child(i));
+  view_.focused = nullptr;
 }
 
-void cFormView::destroyControlsForSheets() {
-  if (!root)
+void cFormControls::destroyControlsForSheets() {
+  if (!view_.root)
     return;
-  for (int i = root->childCount() - 1; i >= 0; --i) {
-    cUserItem* item = root->child(i);
+  for (int i = view_.root->childCount() - 1; i >= 0; --i) {
+    cUserItem* item = view_.root->child(i);
     const int kept = item->wndType();
     if (item->window && (kept == ITEMWND_VIEW || kept == ITEMWND_CHECK || kept == ITEMWND_RADIO))
       ShowWindow(item->window, SW_HIDE);
     else
       destroyItemControl(item);
   }
-  focused = nullptr;
+  view_.focused = nullptr;
 }

@@ -9,6 +9,7 @@
 #include "core/document_messages.h"
 #include "core/error_state.h"
 #include "core/messages.h"
+#include "forms/form_controls.h"
 #include "forms/form_header.h"
 #include "forms/form_view.h"
 #include "forms/user_item.h"
@@ -25,30 +26,30 @@ constexpr uint16_t kGridFixedColumns = 0x0800;
 
 }  // namespace
 
-int cFormView::createEmbeddedView(cUserItem* item, int id) {
+int cFormControls::createEmbeddedView(cUserItem* item, int id) {
   if (item->window)
     return 1;
-  const cString path = docRelativePath(item->valueText);
+  const cString path = view_.docRelativePath(item->valueText);
   cTable* shown = nullptr;
   std::unique_ptr<cTable> opened;
   if (item->kind == ITEM_BASETABLE) {
-    if (!table) {
+    if (!view_.table) {
       qoErrorSetMsg(kMsgFormNoTableObject);
-      deferError();
+      view_.deferError();
       return 0;
     }
-    shown = table;
+    shown = view_.table;
   } else if (item->kind == ITEM_CHILDTABLE) {
     opened.reset(dbOpenChildFile(path));
     if (!opened) {
-      deferError();
+      view_.deferError();
       return 0;
     }
     shown = opened.get();
   } else {
     opened = std::make_unique<cTable>();
     if (!opened->open(path)) {
-      deferError();
+      view_.deferError();
       return 0;
     }
     shown = opened.get();
@@ -56,61 +57,61 @@ int cFormView::createEmbeddedView(cUserItem* item, int id) {
   cOpen request;
   request.kind = DOCKIND_TABLE;
   request.mode = OPEN_RUN;
-  request.parent = hwnd;
+  request.parent = view_.hwnd;
   request.name = path;
-  request.embedParam = static_cast<int32_t>(hwnd.id);
+  request.embedParam = static_cast<int32_t>(view_.hwnd.id);
   request.ctrlId = static_cast<int16_t>(id);
   request.table = shown;
-  request.recNo = item->kind == ITEM_BASETABLE ? static_cast<int32_t>(curRno()) : 0;
+  request.recNo = item->kind == ITEM_BASETABLE ? static_cast<int32_t>(view_.curRno()) : 0;
   request.flags = FRAME_EMBEDDED | (item->hasFlag(ITEMF_GRIDOPTION) ? 0 : kGridFixedColumns);
-  if (formStyle() == FORMSTYLE_GRID)
+  if (view_.formStyle() == FORMSTYLE_GRID)
     request.border = 0;
   request.font = item->font();
-  request.hostWnd = item->kind == ITEM_CHILDTABLE ? hwnd : nullptr;
+  request.hostWnd = item->kind == ITEM_CHILDTABLE ? view_.hwnd : nullptr;
   request.columns = item->viewText.length() ? item->viewText : cString(" ");
   HWND window = createView(&request);
   if (!window) {
-    deferError();
+    view_.deferError();
     return 0;
   }
   opened.release();
   item->setWndType(ITEMWND_VIEW);
   item->window = window;
   if (!item->isEnabled()) lockEmbeddedGrid(item, true);
-  if (formStyle() == FORMSTYLE_GRID) {
+  if (view_.formStyle() == FORMSTYLE_GRID) {
     RECT client{};
-    GetClientRect(hwnd, &client);
+    GetClientRect(view_.hwnd, &client);
     MoveWindow(window, 0, 0, client.right, client.bottom, TRUE);
   } else {
-    MoveWindow(window, item->rect.left - scrollX, item->rect.top - scrollY, item->rect.right - item->rect.left + 1,
+    MoveWindow(window, item->rect.left - view_.scrollX, item->rect.top - view_.scrollY, item->rect.right - item->rect.left + 1,
                item->rect.bottom - item->rect.top + 1, TRUE);
   }
   UpdateWindow(window);
   return 1;
 }
 
-void cFormView::lockEmbeddedGrid(cUserItem* item, bool locked) {
+void cFormControls::lockEmbeddedGrid(cUserItem* item, bool locked) {
   if (auto* grid = dynamic_cast<cTableView*>(DocViewClass(item->window))) {
     grid->SetNoAppendEx(locked);
     grid->SetNoModifyEx(locked);
   }
 }
 
-void cFormView::destroyEmbeddedView(cUserItem* item) {
+void cFormControls::destroyEmbeddedView(cUserItem* item) {
   HWND window = item->window;
   if (!window || !IsWindow(window))
     return;
   auto* shown = reinterpret_cast<cTable*>(SendMessageA(window, DOC_TABLE, 0, 0));
   DestroyWindow(window);
-  if (item->kind != ITEM_BASETABLE && shown && shown != table)
+  if (item->kind != ITEM_BASETABLE && shown && shown != view_.table)
     delete shown;
 }
 
-void cFormView::freeChildTables() {
-  if (!root)
+void cFormControls::freeChildTables() {
+  if (!view_.root)
     return;
-  for (int i = 0; i < root->childCount(); ++i) {
-    cUserItem* item = root->child(i);
+  for (int i = 0; i < view_.root->childCount(); ++i) {
+    cUserItem* item = view_.root->child(i);
     if (item->kind != ITEM_CHILDTABLE || !item->window)
       continue;
     if (auto* grid = reinterpret_cast<cTable*>(SendMessageA(item->window, DOC_TABLE, 0, 0)))

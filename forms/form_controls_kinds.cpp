@@ -18,6 +18,7 @@
 #include "core/error_state.h"
 #include "core/messages.h"
 #include "forms/form_binding_items.h"
+#include "forms/form_controls.h"
 #include "forms/form_view.h"
 #include "forms/user_item.h"
 #include "core/event.h"
@@ -150,64 +151,64 @@ int adoptControl(cUserItem* item, Control* control, int kind) {
 
 // A picture field's window: show-only and out of the tab order unless the
 // item is enabled and the form may change records.
-int cFormView::createImageWnd(cUserItem* item, int id) {
+int cFormControls::createImageWnd(cUserItem* item, int id) {
   destroyItemControl(item);
   uint32_t style = 0;
   if (item->hasFlag(ITEMF_TRANSPARENT)) style |= IMAGEWND_TRANSPARENT;
   if (item->hasFlag(ITEMF_IMAGESCROLL)) style |= IMAGEWND_SCROLLBARS;
   if (item->textLayout & kItemLayoutCentred) style |= IMAGEWND_CENTRED;
-  auto* picture = new cImageWnd(hwnd, static_cast<unsigned short>(id), item->border(), style);
+  auto* picture = new cImageWnd(view_.hwnd, static_cast<unsigned short>(id), item->border(), style);
   if (!adoptControl(item, picture, ITEMWND_IMAGE)) return 0;
-  dressControl(picture, item, scrollX, scrollY);
+  dressControl(picture, item, view_.scrollX, view_.scrollY);
   picture->setBorderColor(item->colorBorder());
   picture->setScale(item->pictureZoom);
   picture->setImage(item->image());
   picture->setModify(0);
   if (item->hasEvent(EVENT_CLICK)) picture->setCursor(LoadCursorA(nullptr, IDC_HAND));
-  const bool editable = item->isEnabled() && (userRights() & RIGHT_MODIFY);
+  const bool editable = item->isEnabled() && (view_.userRights() & RIGHT_MODIFY);
   picture->setFocusable(editable);
   picture->SetShowOnly(!editable);
   return 1;
 }
 
-int cFormView::createCheckbox(cUserItem* item, int id) {
+int cFormControls::createCheckbox(cUserItem* item, int id) {
   destroyItemControl(item);
   int style = item->hasFlag(ITEMF_TRANSPARENT) ? kCheckTransparent : 0;
-  auto* box = new cCheckbox(hwnd, static_cast<unsigned short>(id), item->caption, style);
+  auto* box = new cCheckbox(view_.hwnd, static_cast<unsigned short>(id), item->caption, style);
   if (!adoptControl(item, box, ITEMWND_CHECK)) return 0;
-  dressControl(box, item, scrollX, scrollY);
+  dressControl(box, item, view_.scrollX, view_.scrollY);
   box->setCheck(item->valueText.length() > 0);
   if (item->isDisabled()) box->disable();
   return 1;
 }
 
-int cFormView::createRadio(cUserItem* item, int id) {
+int cFormControls::createRadio(cUserItem* item, int id) {
   destroyItemControl(item);
   int style = item->hasFlag(ITEMF_TRANSPARENT) ? kCheckTransparent : 0;
-  auto* radio = new cRadioButton(hwnd, static_cast<unsigned short>(id), item->caption, style);
+  auto* radio = new cRadioButton(view_.hwnd, static_cast<unsigned short>(id), item->caption, style);
   if (!adoptControl(item, radio, ITEMWND_RADIO)) return 0;
-  dressControl(radio, item, scrollX, scrollY);
+  dressControl(radio, item, view_.scrollX, view_.scrollY);
   radio->setCheck(item->valueText.length() > 0);
   if (item->isDisabled()) radio->disable();
   return 1;
 }
 
-int cFormView::createComboEdit(cUserItem* item, int id) {
+int cFormControls::createComboEdit(cUserItem* item, int id) {
   destroyItemControl(item);
-  auto* combo = new cComboEdit(hwnd, static_cast<uint16_t>(id), comboEditStyleOf(*item));
+  auto* combo = new cComboEdit(view_.hwnd, static_cast<uint16_t>(id), comboEditStyleOf(*item));
   if (!adoptControl(item, combo, ITEMWND_COMBOEDIT)) return 0;
-  dressControl(combo, item, scrollX, scrollY);
+  dressControl(combo, item, view_.scrollX, view_.scrollY);
   combo->setFocusable(item->isEnabled());
   combo->setText(item->valueText);
   combo->setModify(0);
   return 1;
 }
 
-int cFormView::createCombo(cUserItem* item, int id) {
+int cFormControls::createCombo(cUserItem* item, int id) {
   destroyItemControl(item);
-  auto* combo = new cCombo(hwnd, static_cast<uint16_t>(id), comboFlagsOf(*item));
+  auto* combo = new cCombo(view_.hwnd, static_cast<uint16_t>(id), comboFlagsOf(*item));
   if (!adoptControl(item, combo, ITEMWND_COMBO)) return 0;
-  dressControl(combo, item, scrollX, scrollY, kComboListRoom);
+  dressControl(combo, item, view_.scrollX, view_.scrollY, kComboListRoom);
   combo->setItemHeight(-1, item->rect.bottom - item->rect.top - 2 * item->borderWidth() - 3);
   combo->setFocusable(item->isEnabled());
   if (item->isDisabled()) combo->disable();
@@ -215,22 +216,22 @@ int cFormView::createCombo(cUserItem* item, int id) {
   return 1;
 }
 
-int cFormView::createListbox(cUserItem* item, int id) {
+int cFormControls::createListbox(cUserItem* item, int id) {
   destroyItemControl(item);
-  auto* list = new cListbox(hwnd, static_cast<uint16_t>(id), item->border(), listFlagsOf(*item));
+  auto* list = new cListbox(view_.hwnd, static_cast<uint16_t>(id), item->border(), listFlagsOf(*item));
   if (!adoptControl(item, list, ITEMWND_LIST)) return 0;
-  dressControl(list, item, scrollX, scrollY);
+  dressControl(list, item, view_.scrollX, view_.scrollY);
   list->setBorderColor(item->borderColor);
   list->setFocusable(item->isEnabled());
   if (item->isDisabled()) list->disable();
   return 1;
 }
 
-int cFormView::createUpdown(cUserItem* item, int id) {
+int cFormControls::createUpdown(cUserItem* item, int id) {
   destroyItemControl(item);
-  auto* spin = new cUpdown(hwnd, static_cast<unsigned short>(id), updownStyleOf(*item));
+  auto* spin = new cUpdown(view_.hwnd, static_cast<unsigned short>(id), updownStyleOf(*item));
   if (!adoptControl(item, spin, ITEMWND_UPDOWN)) return 0;
-  dressControl(spin, item, scrollX, scrollY);
+  dressControl(spin, item, view_.scrollX, view_.scrollY);
   spin->setComment(item->description);
   if (item->isDisabled()) spin->disable();
   spin->show();
@@ -239,35 +240,35 @@ int cFormView::createUpdown(cUserItem* item, int id) {
 
 // The media player's border comes from the item's two style flags and its
 // picture's placement from the two media flags.
-int cFormView::createMedia(cUserItem* item, int id) {
+int cFormControls::createMedia(cUserItem* item, int id) {
   destroyItemControl(item);
   int border = item->hasFlag(ITEMF_STYLE2) ? (item->hasFlag(ITEMF_STYLE1) ? 3 : 2)
                                            : (item->hasFlag(ITEMF_STYLE1) ? 1 : 0);
   uint32_t style = item->hasFlag(ITEMF_MEDIA_STYLE1)   ? cMedia::kNaturalSize
                    : item->hasFlag(ITEMF_MEDIA_STYLE2) ? cMedia::kFitKeepingAspect
                                                        : 0;
-  auto* player = new cMedia(hwnd, static_cast<unsigned short>(id), border, style);
+  auto* player = new cMedia(view_.hwnd, static_cast<unsigned short>(id), border, style);
   if (!adoptControl(item, player, ITEMWND_MEDIA)) return 0;
-  dressControl(player, item, scrollX, scrollY);
+  dressControl(player, item, view_.scrollX, view_.scrollY);
   player->setFocusable(!item->isDisabled());
   player->show();
   return 1;
 }
 
 // A calendar counts as come up only with the plug-in's window inside it.
-int cFormView::createCalendar(cUserItem* item, int id) {
+int cFormControls::createCalendar(cUserItem* item, int id) {
   destroyItemControl(item);
-  auto* calendar = new cCalendar(hwnd, static_cast<unsigned short>(id), item->border(), item->propertyBlock);
+  auto* calendar = new cCalendar(view_.hwnd, static_cast<unsigned short>(id), item->border(), item->propertyBlock);
   if (!calendar->calendarWindow()) {
     delete calendar;
     calendar = nullptr;
   }
   if (!calendar || !adoptControl(item, calendar, ITEMWND_CALENDAR)) {
     qoErrorSetMsg(kMsgFormNoCalendar);
-    deferError();
+    view_.deferError();
     return 0;
   }
-  dressControl(calendar, item, scrollX, scrollY);
+  dressControl(calendar, item, view_.scrollX, view_.scrollY);
   calendar->setFocusable(!item->isDisabled());
   calendar->show();
   return 1;
@@ -275,14 +276,14 @@ int cFormView::createCalendar(cUserItem* item, int id) {
 
 // A long-text field's or rich-text object's editor; none (the item is then
 // painted) without the rich-text library.
-int cFormView::createWord(cUserItem* item, int id) {
+int cFormControls::createWord(cUserItem* item, int id) {
   destroyItemControl(item);
   if (!LoadWordLibrary()) return 0;
   cWordCreate params;
-  params.parent = hwnd;
+  params.parent = view_.hwnd;
   params.id = static_cast<uint16_t>(id);
   params.border = item->border();
-  params.readOnly = item->isDisabled() || !canModify() ? 1 : 0;
+  params.readOnly = item->isDisabled() || !view_.canModify() ? 1 : 0;
   params.option1 = 1;
   params.option2 = 1;
   params.option3 = 0;
@@ -293,7 +294,7 @@ int cFormView::createWord(cUserItem* item, int id) {
   item->setWndType(ITEMWND_WORD);
   item->setControl(word, nullptr);
   item->window = word->wnd();
-  word->movesize(item->rect.left - scrollX, item->rect.top - scrollY, item->rect.right - item->rect.left + 1,
+  word->movesize(item->rect.left - view_.scrollX, item->rect.top - view_.scrollY, item->rect.right - item->rect.left + 1,
                  item->rect.bottom - item->rect.top + 1);
   word->setDefFont(item->font());
   word->setDefColor(item->textColor, item->fillColor);
@@ -301,12 +302,12 @@ int cFormView::createWord(cUserItem* item, int id) {
   return 1;
 }
 
-int cFormView::createSplitter(cUserItem* item, int id) {
+int cFormControls::createSplitter(cUserItem* item, int id) {
   destroyItemControl(item);
-  auto* bar = new cSplitter(hwnd, static_cast<unsigned short>(id), item->border(),
+  auto* bar = new cSplitter(view_.hwnd, static_cast<unsigned short>(id), item->border(),
                             item->hasFlag(ITEMF_STYLE1) ? 0 : kSplitVertical);
   if (!adoptControl(item, bar, ITEMWND_SPLITTER)) return 0;
-  dressControl(bar, item, scrollX, scrollY);
+  dressControl(bar, item, view_.scrollX, view_.scrollY);
   bar->setBorderColor(item->borderColor);
   rangeFromSource(bar, item->source);
   return 1;

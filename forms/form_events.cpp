@@ -10,6 +10,7 @@
 #include "core/error_state.h"
 #include "core/event.h"
 #include "core/notification.h"
+#include "forms/form_actions.h"
 #include "forms/form_view.h"
 #include "forms/user_item.h"
 #include "language/actions/action.h"
@@ -35,48 +36,48 @@ bool passesToRoot(uint16_t code) {
 
 }  // namespace
 
-void cFormView::fireEvent(cUserItem* item, uint16_t code) {
+void cFormActions::fireEvent(cUserItem* item, uint16_t code) {
   if (!item) return;
   cEvent event(code, item->getName());
   if (code == EVENT_MOVED) event.setPos(item->GetX(), item->GetY());
   fireItemEvent(item, code, &event);
 }
 
-void cFormView::fireItemEvent(cUserItem* item, uint16_t code, cEvent* event) {
-  if (!item || closing || eventRunning) return;
+void cFormActions::fireItemEvent(cUserItem* item, uint16_t code, cEvent* event) {
+  if (!item || view_.closing || view_.eventRunning) return;
   // A timer's action that takes long lets no other event in, and a timer
   // never interrupts another action: its tick is simply dropped.
   if (code == EVENT_TIMER) {
-    if (actionsRunning > 0) return;
-    eventRunning = 1;
+    if (view_.actionsRunning > 0) return;
+    view_.eventRunning = 1;
   }
   cAction action;
   if (item->findAction(code, action)) {
     runEventAction(action, event, code);
-  } else if (item != root && passesToRoot(code) && root && root->findAction(EVENT_PARENTNOTIFY, action)) {
+  } else if (item != view_.root && passesToRoot(code) && view_.root && view_.root->findAction(EVENT_PARENTNOTIFY, action)) {
     runEventAction(action, event, EVENT_PARENTNOTIFY);
   }
-  if (code == EVENT_TIMER) eventRunning = 0;
+  if (code == EVENT_TIMER) view_.eventRunning = 0;
   if (code == EVENT_CLOSE) {
-    closing = 1;
-    saveRecord();
+    view_.closing = 1;
+    view_.binding.saveRecord();
   }
 }
 
-void cFormView::runEventAction(cAction& action, cEvent* event, uint16_t taskCode) {
+void cFormActions::runEventAction(cAction& action, cEvent* event, uint16_t taskCode) {
   qoErrorClear();
   if (run_action(&action, event, 0, 0)) return;
   qoErrorSetTask(getEventName(taskCode));
-  deferError();
+  view_.deferError();
 }
 
-void cFormView::applyActionResult(uint32_t resultFlags, int32_t row) {
+void cFormActions::applyActionResult(uint32_t resultFlags, int32_t row) {
   if (resultFlags & (ACTRESULT_RECORDS | ACTRESULT_ORDER)) {
     // The records are read again where the user was.
-    SendMessageA(hwnd, DOC_RESET, 0, curRno());
-    if (resultFlags & ACTRESULT_RECORDS) cNoti().send(hwnd, NOTI_ENTRIES);
+    SendMessageA(view_.hwnd, DOC_RESET, 0, view_.curRno());
+    if (resultFlags & ACTRESULT_RECORDS) cNoti().send(view_.hwnd, NOTI_ENTRIES);
   } else if (resultFlags & ACTRESULT_ROW) {
-    SendMessageA(hwnd, DOC_MOVERECORD, 0, row);
+    SendMessageA(view_.hwnd, DOC_MOVERECORD, 0, row);
   }
 }
 

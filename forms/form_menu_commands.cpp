@@ -29,7 +29,7 @@ void cFormView::menuCommand(uint16_t command, int) {
     // The files the entry writes for the person (an export) are said once
     // it is over, with where they are.
     qoMadeFilesWatch(true);
-    int ran = run_action(&action, &event, 0, 0);
+    int ran = actionRunner.run_action(&action, &event, 0, 0);
     qoMadeFilesWatch(false);
     std::vector<std::string> made = qoMadeFilesTake();
     if (!ran) {

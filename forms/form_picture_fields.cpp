@@ -5,6 +5,7 @@
 #include "core/error_state.h"
 #include "core/messages.h"
 #include "core/value_type.h"
+#include "forms/form_controls.h"
 #include "forms/form_view.h"
 #include "forms/user_item.h"
 #include "platform/ui/clipboard.h"
@@ -23,14 +24,14 @@ cImageWnd* pictureWindowOf(cUserItem* item) {
 
 }  // namespace
 
-void cFormView::showItemPicture(cUserItem* item) {
+void cFormControls::showItemPicture(cUserItem* item) {
   if (cImageWnd* picture = pictureWindowOf(item)) {
     picture->setImage(item->image());
     picture->setModify(0);
   }
 }
 
-int cFormView::pictureQueryAvail(cUserItem* item, int code) {
+int cFormControls::pictureQueryAvail(cUserItem* item, int code) {
   cImageWnd* picture = pictureWindowOf(item);
   if (!picture) return 0;
   const bool shown = !picture->image().isEmpty();
@@ -39,13 +40,13 @@ int cFormView::pictureQueryAvail(cUserItem* item, int code) {
     case 1:
     case 3: return shown;
     case 2:
-      return (userRights() & RIGHT_MODIFY) &&
+      return (view_.userRights() & RIGHT_MODIFY) &&
              (IsClipboardFormatAvailable(CF_BITMAP) || IsClipboardFormatAvailable(CF_DIB));
     default: return 0;
   }
 }
 
-int cFormView::copyImage(cUserItem* item) {
+int cFormControls::copyImage(cUserItem* item) {
   cImageWnd* picture = pictureWindowOf(item);
   if (!picture || picture->image().isEmpty()) return 0;
   picture->copy();
@@ -54,44 +55,44 @@ int cFormView::copyImage(cUserItem* item) {
 
 // The field's blob goes once the record no longer names it: the stored
 // record may still name it (an edit given up keeps it), as pasting does.
-int cFormView::clearImage(cUserItem* item) {
+int cFormControls::clearImage(cUserItem* item) {
   cImageWnd* picture = pictureWindowOf(item);
-  if (!table || !picture || (item->image().isEmpty() && picture->image().isEmpty())) return 0;
-  if (item->fieldNo < 0 || !setRecStatus(REC_WRITING)) {
+  if (!view_.table || !picture || (item->image().isEmpty() && picture->image().isEmpty())) return 0;
+  if (item->fieldNo < 0 || !view_.setRecStatus(REC_WRITING)) {
     showItemPicture(item);
     return 0;
   }
   item->setImage();
-  const cFld* field = table->getFld(item->fieldNo);
-  const int32_t old = field ? blobOffsetIn(record, *field) : 0;
+  const cFld* field = view_.table->getFld(item->fieldNo);
+  const int32_t old = field ? blobOffsetIn(view_.record, *field) : 0;
   if (old) {
     int32_t none = 0;
-    if (!table->fldSetValue(curRno(), record, item->fieldNo, &none, nullptr)) {
-      qoErrorShow(hwnd);
-      refreshFieldItem(item);
+    if (!view_.table->fldSetValue(view_.curRno(), view_.record, item->fieldNo, &none, nullptr)) {
+      qoErrorShow(view_.hwnd);
+      view_.binding.refreshFieldItem(item);
       return 0;
     }
-    if (!blobHeldByStoredRecord(table, curRno(), *field, old)) table->blobDelete(old);
+    if (!blobHeldByStoredRecord(view_.table, view_.curRno(), *field, old)) view_.table->blobDelete(old);
   }
-  refreshFieldItem(item);
+  view_.binding.refreshFieldItem(item);
   return 1;
 }
 
-int cFormView::loadImage(cUserItem* item, int fromFile, int link) {
-  if (!table || !item || item->fieldNo < 0 || !(userRights() & RIGHT_MODIFY) ||
-      table->fldType(item->fieldNo) != TYPE_IMAGE || !pictureWindowOf(item))
+int cFormControls::loadImage(cUserItem* item, int fromFile, int link) {
+  if (!view_.table || !item || item->fieldNo < 0 || !(view_.userRights() & RIGHT_MODIFY) ||
+      view_.table->fldType(item->fieldNo) != TYPE_IMAGE || !pictureWindowOf(item))
     return 0;
   cString file;
-  if (fromFile && (!DlgOpenFileImage(hwnd, kMsgImagePasteTitle, file) || file.isBlank())) return 0;
-  if (!setRecStatus(REC_WRITING)) return 0;
-  if (!dbPasteImage(table, curRno(), record, item->fieldNo, fromFile ? static_cast<const char*>(file) : nullptr,
+  if (fromFile && (!DlgOpenFileImage(view_.hwnd, kMsgImagePasteTitle, file) || file.isBlank())) return 0;
+  if (!view_.setRecStatus(REC_WRITING)) return 0;
+  if (!dbPasteImage(view_.table, view_.curRno(), view_.record, item->fieldNo, fromFile ? static_cast<const char*>(file) : nullptr,
                     link))
-    qoErrorShow(hwnd);
-  refreshFieldItem(item);
+    qoErrorShow(view_.hwnd);
+  view_.binding.refreshFieldItem(item);
   return 1;
 }
 
-void cFormView::showFullPicture() {
-  if (cImageWnd* picture = pictureWindowOf(pressed))
-    if (!picture->image().isEmpty()) DlgImageFull(hwnd, picture->image());
+void cFormControls::showFullPicture() {
+  if (cImageWnd* picture = pictureWindowOf(view_.pressed))
+    if (!picture->image().isEmpty()) DlgImageFull(view_.hwnd, picture->image());
 }

@@ -259,8 +259,8 @@ void cFormPreview::paintPreviewPage(HDC dc) {
     int x = left;
     for (int column = 0; column < across && k <= b.lastRecord; ++column) {
       if (view_.table) {
-        view_.showRecord(k, 0);
-        view_.saveRecord();
+        view_.binding.showRecord(k, 0);
+        view_.binding.saveRecord();
       }
       drawFormCopy(dc, &view_, x, y, nullptr, nullptr, 0);
       ++k;

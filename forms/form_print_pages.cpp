@@ -141,8 +141,8 @@ int printFormPages(const PRINTCTX& job, cFormView* view) {
         for (int column = 0; column < across && k <= block->lastRecord; ++column) {
           if (printCancelled(dc, job.abortProc, job.cancelled)) return 0;
           if (view->baseTable()) {
-            view->showRecord(k, 0);
-            view->saveRecord();
+            view->binding.showRecord(k, 0);
+            view->binding.saveRecord();
           }
           if (printCancelled(dc, job.abortProc, job.cancelled)) return 0;
           if (!drawFormCopy(dc, view, x, y, job.abortProc, job.cancelled, 1)) return 0;
@@ -207,7 +207,7 @@ int runFormPrintJob(cFormView* view, int how, bool inPreview) {
       InvalidateRect(view->wnd(), nullptr, TRUE);
     }
     result = printFormPages(job, view);
-    if (!inPreview && view->baseTable()) view->showRecord(current, 0);
+    if (!inPreview && view->baseTable()) view->binding.showRecord(current, 0);
   }
   if (!prTerm(&job, result)) result = 0;
   return result;
@@ -217,7 +217,7 @@ int runFormPrintJob(cFormView* view, int how, bool inPreview) {
 
 int cFormView::print(int how) {
   if (preview) return previewer.previewPrint(how);
-  if (isWorking() || !saveRecord()) return 0;
+  if (isWorking() || !binding.saveRecord()) return 0;
   if (!previewer.preparePrintBlock()) {
     qoErrorShow(hwnd);
     return 0;

@@ -192,7 +192,7 @@ int DlgFormPrintSetup(HWND owner, cFormView* view) {
 
 int cFormView::printSetup() {
   if (!preview) {
-    if (isWorking() || !saveRecord()) return 0;
+    if (isWorking() || !binding.saveRecord()) return 0;
     if (!previewer.preparePrintBlock()) {
       qoErrorShow(hwnd);
       return 0;

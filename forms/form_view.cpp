@@ -61,16 +61,16 @@ void cFormView::initView(int firstStart, const char* macroName) {
   errorPending = 0;
   errorText = "";
   if (firstStart)
-    prepareItems();
+    binding.prepareItems();
   // The form starts at its origin: its controls are placed from it (a
   // preview at full size leaves its own scroll position here).
   scrollX = 0;
   scrollY = 0;
-  createControls(firstStart);
-  showRecord(curRno(), firstStart);
-  updateScrollBars();
+  itemControls.createControls(firstStart);
+  binding.showRecord(curRno(), firstStart);
+  surface.updateScrollBars();
   focused = nullptr;
-  focusFirst();
+  focusOrder.focusFirst();
   if (!firstStart)
     return;
   cNoti recno;
@@ -79,7 +79,7 @@ void cFormView::initView(int firstStart, const char* macroName) {
   if (macroName && *macroName) {
     cMacro macro;
     cEvent event;
-    if (!findMacro(macro, macroName) || !runMacroSteps(macro, &event))
+    if (!actionRunner.findMacro(macro, macroName) || !actionRunner.runMacroSteps(macro, &event))
       deferError();
   }
   if (frame && frame->wnd()) {

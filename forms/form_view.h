@@ -15,10 +15,15 @@
 
 #include "core/cstring.h"
 #include "core/linked_list.h"
+#include "forms/form_actions.h"
+#include "forms/form_binding.h"
+#include "forms/form_controls.h"
 #include "forms/form_definitions.h"
+#include "forms/form_focus.h"
 #include "forms/form_input.h"
 #include "forms/form_named_objects.h"
 #include "forms/form_preview.h"
+#include "forms/form_surface.h"
 #include "forms/record_base.h"
 #include "platform/wintypes.h"
 #include "shell/font_functions.h"
@@ -81,6 +86,16 @@ struct cObjectCall {
 };
 
 class cFormView : public cFR {
+  friend class cFormSurface;
+
+  friend class cFormBinding;
+
+  friend class cFormActions;
+
+  friend class cFormControls;
+
+  friend class cFormFocus;
+
   friend class cFormInput;
 
   friend class cFormNamedObjects;
@@ -150,8 +165,6 @@ class cFormView : public cFR {
   // committing it, and shows it again; a focused grid object deletes or
   // undeletes in its own grid instead. Failures are shown over the view.
   void deleteRow(int deleteFlag) override;
-  // The same for the form's own record, whatever object has the focus.
-  void deleteFormRecord(int deleteFlag);
   // A command of the form's own menus (the bar the main window shows,
   // ids from 50000, or the last popup, ids from 1000): the entry's action
   // runs, or an entry with only a text sends that text to the form as a
@@ -172,185 +185,26 @@ class cFormView : public cFR {
   void onShowError();
   LRESULT onDocMessage(UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT setFieldValue(int fieldNo, const void* value);
-  // DOC_FIND: a focused grid's own search, else the record found by the
-  // request in the chosen or the focused field becomes the current one.
-  // 1 when found, 0 with the reason in the error state.
-  LRESULT findInForm(void* request);
-  // DOC_SELECTRANGE, DOC_SELECTGROUP (each after its dialog) and
-  // DOC_SELECTNULL: the records kept become a new selection and the parent
-  // hears of it; a failure is shown.
-  LRESULT selectRecords(UINT message);
   LRESULT objectCall(WPARAM how, void* request);
 
-  // ---- window messages ----
-  void onSize(int width, int height);
-  void applyAnchors();
-  void updateScrollBars();
-  // `thumb`: where the thumb was dropped or is dragged (SB_THUMBPOSITION,
-  // SB_THUMBTRACK); the bar itself stays where it was until it is set.
-  void onVScroll(int request, int thumb = 0);
-  void onHScroll(int request, int thumb = 0);
-  void onWheel(int delta, bool horizontal);
-  void scrollToX(int x);
-  void scrollToY(int y);
-  void scrollByX(int delta);
-  void scrollByY(int delta);
-  void scrollFocusIntoView();
-  LRESULT onEraseBkgnd(HDC dc);
-  void onPaint();
-  int drawItems(HDC dc, const RECT& area);
-  void onPaletteChanged(HWND changer);
+  // ---- the document's state: edits available, closing, saving ----
   int editQueryAvail(cUserItem* item, int code);
   LRESULT onDocQueryAvail(int code);
   LRESULT onQueryClose();
   int saveToTemp();
   int embeddedMayClose();
 
-  // ---- the print preview (form_preview*.cpp) ----
   void onDestroy();
-
-  // ---- record binding, write-back and focus ----
-  void prepareItems();
-  int showRecord(long number, int openEvent);
-  int moveRecord(long number, int force);
-  int saveRecord();
-  int commitFocused(int flushGrids);
-  int commitWordField(cUserItem* item);
-  void showItemValue(cUserItem* item);
-  void refreshFieldItem(cUserItem* item);
-  // A field without a control: its value loaded for painting (a long text
-  // made rich text, which the painter shows) and its place repainted.
-  void loadPaintedField(cUserItem* item);
-  void showVarItem(cUserItem* item);
-  void refreshAll();
-  int linkChildTable(cUserItem* item, int relink);
-  void relinkChildTables();
-  void varsToItems(cVarList* variables);
-  void onDocReset(int kind, long number);
-  void undoRecord();
-  int canFocus(cUserItem* item, int mode);
-  int focusItem(cUserItem* item, int selectText, int mode);
-  // A refused value of the focused object: said once (the error state),
-  // and the keys come back to the object (a click may have given them to
-  // another window).
-  void sayRefused();
-  void keepFocusOnRefused();
-  cUserItem* firstFocusable();
-  cUserItem* lastFocusable();
-  cUserItem* nextFocusable();
-  cUserItem* prevFocusable();
-  void focusFirst();
-  void focusLast();
-  void focusNext();
-  void focusPrev();
-  void selectItemText(cUserItem* item);
-  void onKey(int virtualKey);
-
-  // ---- item controls ----
-  int createControls(int firstStart);
-  int createEdit(cUserItem* item, int id);
-  int createWord(cUserItem* item, int id);
-  int createImageWnd(cUserItem* item, int id);
-  int createButton(cUserItem* item, int id);
-  int createUpdown(cUserItem* item, int id);
-  int createSplitter(cUserItem* item, int id);
-  int createCheckbox(cUserItem* item, int id);
-  int createRadio(cUserItem* item, int id);
-  int createComboEdit(cUserItem* item, int id);
-  int createCombo(cUserItem* item, int id);
-  int createListbox(cUserItem* item, int id);
-  int createCalendar(cUserItem* item, int id);
-  int createMedia(cUserItem* item, int id);
-  int createEmbeddedView(cUserItem* item, int id);
-  // A field item's control by the bound field's type.
-  void createFieldControl(cUserItem* item, int id);
-  // Destroys the live control of one item; its kind becomes none.
-  void destroyItemControl(cUserItem* item);
-  // An embedded view's window goes, then the table it showed unless that
-  // is the form's own.
-  void destroyEmbeddedView(cUserItem* item);
-  // The embedded grid of a disabled item takes neither new rows nor changes.
-  void lockEmbeddedGrid(cUserItem* item, bool locked);
-  void destroyControls();
-  // The controls go but the embedded grids, check boxes and radio buttons,
-  // which are hidden: they follow the records a preview shows (the grids'
-  // rows, the state the record's scripts set) onto its sheets.
-  void destroyControlsForSheets();
-  void freeChildTables();
-  // A split bar moved to the new left (or top, for a horizontal bar) edge,
-  // with the objects it names.
-  void moveSplitter(cUserItem* bar, int position);
-  // The item's new rectangle: its window moved and sized, or the old and
-  // the new place repainted.
-  void placeItem(cUserItem* item, const RECT& r);
-  int clearImage(cUserItem* item);
-  int copyImage(cUserItem* item);
-  // The item's picture into its picture window (kept unmodified).
-  void showItemPicture(cUserItem* item);
-  // The availability of an edit command (DOC_QUERYAVAIL codes 0 to 5) on a
-  // picture field's window.
-  int pictureQueryAvail(cUserItem* item, int code);
-  // The pressed item's picture over the whole screen.
-  void showFullPicture();
-  int loadImage(cUserItem* item, int fromFile, int link);
-  int loadWordFile(cUserItem* item, int link);
-  // The pop-up editor over a long-text field's text (item menu "편집창"):
-  // its changes go into the field's control; it ends on its own or when
-  // the field is committed.
-  void openPopupEditor(cUserItem* item);
-  void closePopupEditor();
-  void onPopupTextChanged(HWND editor);
-  void onPopupEditEnd(HWND editor);
-  // The pressed item's rich text over the whole screen; an edited text
-  // comes back into its control.
-  void showFullText();
-
-  // ---- events and the action runner ----
-  void fireEvent(cUserItem* item, uint16_t code);
-  void fireItemEvent(cUserItem* item, uint16_t code, cEvent* event);
-  int run_action(cAction* action, cEvent* event, int showError, int noApply);
-  void applyActionResult(uint32_t resultFlags, int32_t resultRow);
-  int findMacro(cMacro& macro, const char* name);
-  int runMacroSteps(cMacro& macro, cEvent* event);
-  int objSetList(const char* itemName, const char* fileName, const char* macroName, const char* fieldList,
-                 const char* valueField);
-  void dropDownOldCombo(cUserItem* item);
-  void transferComboFields(cUserItem* item);
-  int transferLookupRow(cUserItem* item, long lookupRecord);
-  void freeLookupTable();
 
   // ---- object operations the runner uses ----
   void markModified();
-  // DOC_COPYRECORDS: the current record appended to a table document the
-  // person names; 1 when copied (the parent told), 0 after showing why not.
-  int copyCurRecordToFile();
   // The form's file lost objects in reading: no record is changed or
   // added through it and the form itself is never saved.
   void keepReadOnly();
-  void invalidateItem(cUserItem* item);
   int objIsChecked(const char* name) override;
   int objSetCheck(const char* name, int state) override;
   // Posts the form's parent a text command.
   void postCommand(const char* text) override;
-
-  // ---- helpers of the binding and the runner ----
-  void runEventAction(cAction& action, cEvent* event, uint16_t taskCode);
-  int runActionType(cAction& action, cEvent* event);
-  int actionProc(cAction& action, cEvent* event);
-  int actionGoTo(cAction& action);
-  int actionFind(cAction& action);
-  int actionDelete(cAction& action);
-  int actionMenu(cAction& action, const cActionParams& tokens);
-  void enableItem(cUserItem* item, bool enable);
-  int commitField(cUserItem* item);
-  int commitVariable(cUserItem* item);
-  int commitOldCombo(cUserItem* item);
-  int gridReady(cUserItem* item);
-  void showFocusComment(cUserItem* item);
-  bool tabStop(cUserItem* item);
-  int focusedIndex() const;
-  // Child-table, sub-table and base-table items embed a grid.
-  static bool isGridKind(uint16_t itemKind);
 
   // ---- state others read ----
   cFormHeader* formHeader() const { return form; }
@@ -392,12 +246,7 @@ class cFormView : public cFR {
   cUserItem* pressed = nullptr;  // label or picture box pressed; the full-screen item
   int32_t scrollX = 0;           // form coordinate = client coordinate + origin
   int32_t scrollY = 0;
-  cTable* lookupTable = nullptr;  // cached lookup table of old combo items
-  char lookupFile[260] = {};
-  char lookupMacro[100] = {};
   int32_t preview = 0;  // the print preview is shown (view type 11)
-  HWND popupEditor = nullptr;
-  cUserItem* popupItem = nullptr;
   // noAppend and noModify are kept by cFR, which tests them.
   int32_t dataChanged = 0;   // a definition of the form changed
   int32_t eventRunning = 0;  // a timer event's action runs
@@ -421,6 +270,21 @@ class cFormView : public cFR {
 
   // The mouse, the controls' notifications and the item menu.
   cFormInput input{*this};
+
+  // Which object has the keys, and the order they go round in.
+  cFormFocus focusOrder{*this};
+
+  // The live controls of the items.
+  cFormControls itemControls{*this};
+
+  // Item events and the actions and macros they run.
+  cFormActions actionRunner{*this};
+
+  // The current record shown in the items and written back.
+  cFormBinding binding{*this};
+
+  // The form's client area: size, anchors, scrolling and painting.
+  cFormSurface surface{*this};
 };
 
 // Bounds of the items' control ids.

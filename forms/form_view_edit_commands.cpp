@@ -69,14 +69,14 @@ int itemMenuKinds(const cUserItem* item, const cTable* table) {
 }  // namespace
 
 void cFormInput::onCopy() {
-  if (showsPictureWindow(view_.focused)) view_.copyImage(view_.focused);
+  if (showsPictureWindow(view_.focused)) view_.itemControls.copyImage(view_.focused);
   else if (cWord* word = wordControl(view_.focused)) word->onCopy();
   else if (HWND edit = editWindow(view_.focused)) SendMessageA(edit, WM_COPY, 0, 0);
 }
 
 void cFormInput::onCut() {
   if (showsPictureWindow(view_.focused)) {
-    if (view_.copyImage(view_.focused)) view_.clearImage(view_.focused);
+    if (view_.itemControls.copyImage(view_.focused)) view_.itemControls.clearImage(view_.focused);
   } else if (cWord* word = wordControl(view_.focused)) {
     word->onCut();
   } else if (HWND edit = editWindow(view_.focused)) {
@@ -85,13 +85,13 @@ void cFormInput::onCut() {
 }
 
 void cFormInput::onPaste() {
-  if (showsPictureWindow(view_.focused)) view_.loadImage(view_.focused, 0, 0);
+  if (showsPictureWindow(view_.focused)) view_.itemControls.loadImage(view_.focused, 0, 0);
   else if (cWord* word = wordControl(view_.focused)) word->onPaste();
   else if (HWND edit = editWindow(view_.focused)) SendMessageA(edit, WM_PASTE, 0, 0);
 }
 
 void cFormInput::onClear() {
-  if (showsPictureWindow(view_.focused)) view_.clearImage(view_.focused);
+  if (showsPictureWindow(view_.focused)) view_.itemControls.clearImage(view_.focused);
   else if (cWord* word = wordControl(view_.focused)) word->onClear();
   else if (HWND edit = editWindow(view_.focused)) SendMessageA(edit, WM_CLEAR, 0, 0);
 }
@@ -124,7 +124,7 @@ int cFormInput::fieldDiffersFromStored(cUserItem* item) {
 // Undo in a field's edit goes back to the value stored in the file, not to
 // the text before the last keystroke; other edits undo their own typing.
 void cFormInput::onUndo() {
-  if (view_.focused && view_.isGridKind(view_.focused->kind)) {
+  if (view_.focused && view_.focusOrder.isGridKind(view_.focused->kind)) {
     if (view_.focused->window)
       SendMessageA(view_.focused->window, WM_UNDO, 0, 0);
     return;
@@ -149,10 +149,10 @@ void cFormInput::onUndo() {
     return;
   }
   if (changed)
-    view_.refreshAll();
+    view_.binding.refreshAll();
   else
-    view_.refreshFieldItem(view_.focused);
-  view_.scrollFocusIntoView();
+    view_.binding.refreshFieldItem(view_.focused);
+  view_.surface.scrollFocusIntoView();
 }
 
 void cFormInput::onContextMenu(HWND window, int screenX, int screenY) {
@@ -169,7 +169,7 @@ void cFormInput::onContextMenu(HWND window, int screenX, int screenY) {
   if (!item)
     return;
   if (item->hasEvent(EVENT_RCLICK)) {
-    view_.fireEvent(item, EVENT_RCLICK);
+    view_.actionRunner.fireEvent(item, EVENT_RCLICK);
     return;
   }
   itemMenu(item, screenX, screenY);
@@ -244,7 +244,7 @@ void cFormInput::itemMenu(cUserItem* item, int screenX, int screenY) {
 }
 
 int cFormInput::shellItem(cUserItem* item, int verb, int showErrors) {
-  if (!item || !view_.commitFocused(0))
+  if (!item || !view_.binding.commitFocused(0))
     return 0;
   cString path = view_.docRelativePath(item->valueText);
   if (qoShellExec(path, nullptr, verb))
@@ -283,22 +283,22 @@ void cFormInput::onItemMenuCommand(int id) {
     case FORMCMD_OPEN: shellItem(menuItem, QO_SHELL_OPEN, 1); break;
     case FORMCMD_PRINT: shellItem(menuItem, QO_SHELL_PRINT, 1); break;
     case FORMCMD_FIND_NAME: chooseDocumentName(menuItem); break;
-    case FORMCMD_EDITOR: view_.openPopupEditor(menuItem); break;
+    case FORMCMD_EDITOR: view_.itemControls.openPopupEditor(menuItem); break;
     case FORMCMD_LOAD_FILE:
     case FORMCMD_LINK_FILE:
-      if (showsPictureWindow(view_.focused)) view_.loadImage(view_.focused, 1, id == FORMCMD_LINK_FILE);
-      else if (wordControl(view_.focused)) view_.loadWordFile(view_.focused, id == FORMCMD_LINK_FILE);
+      if (showsPictureWindow(view_.focused)) view_.itemControls.loadImage(view_.focused, 1, id == FORMCMD_LINK_FILE);
+      else if (wordControl(view_.focused)) view_.itemControls.loadWordFile(view_.focused, id == FORMCMD_LINK_FILE);
       break;
-    case FORMCMD_FULL_PICTURE: view_.showFullPicture(); break;
-    case FORMCMD_FULL_TEXT: view_.showFullText(); break;
+    case FORMCMD_FULL_PICTURE: view_.itemControls.showFullPicture(); break;
+    case FORMCMD_FULL_TEXT: view_.itemControls.showFullText(); break;
     case FORMCMD_DELETE_RECORD:
-    case FORMCMD_UNDELETE_RECORD: view_.deleteFormRecord(id == FORMCMD_DELETE_RECORD ? 1 : 0); break;
+    case FORMCMD_UNDELETE_RECORD: view_.binding.deleteFormRecord(id == FORMCMD_DELETE_RECORD ? 1 : 0); break;
     default: break;
   }
 }
 
 LRESULT cFormInput::onLButtonDblClk(int x, int y) {
-  if (!view_.table || !view_.commitFocused(0))
+  if (!view_.table || !view_.binding.commitFocused(0))
     return 0;
   cUserItem* item = itemFromPoint(x, y, 1);
   if (!item || item->kind != ITEM_FIELD || item->fieldNo < 0 || view_.table->fldType(item->fieldNo) != TYPE_STR ||

@@ -106,7 +106,7 @@ LRESULT cFormInput::sendToGrid(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void cFormInput::onCommand(int id, int code, HWND control) {
-  if (view_.popupEditor && control == view_.popupEditor)
+  if (view_.itemControls.popupEditor && control == view_.itemControls.popupEditor)
     return;
   if (id >= FORMCMD_UNDO && id <= FORMCMD_UNDELETE_RECORD) {
     onItemMenuCommand(id);
@@ -132,7 +132,7 @@ void cFormInput::onItemCommand(cUserItem* item, int code) {
         const bool taken = view_.setRecStatus(REC_WRITING) != 0;
         view_.typingTakesRecord = nullptr;
         if (!taken)
-          view_.refreshFieldItem(item);
+          view_.binding.refreshFieldItem(item);
       }
       break;
     case ITEMWND_BUTTON:
@@ -140,7 +140,7 @@ void cFormInput::onItemCommand(cUserItem* item, int code) {
         break;
       if (item->hasFlag(ITEMF_STYLE2))
         view_.objects.setCheckGroupButtons(item);
-      view_.fireEvent(item, EVENT_CLICK);
+      view_.actionRunner.fireEvent(item, EVENT_CLICK);
       break;
     case ITEMWND_CHECK:
       if (code == 0)
@@ -150,27 +150,27 @@ void cFormInput::onItemCommand(cUserItem* item, int code) {
       if (code != 0)
         break;
       view_.objects.setCheckGroupRadios(item);
-      view_.fireEvent(item, EVENT_CLICK);
+      view_.actionRunner.fireEvent(item, EVENT_CLICK);
       break;
     case ITEMWND_COMBO:
       if (code == CBN_SELCHANGE)
-        view_.fireEvent(item, EVENT_SELCHANGED);
+        view_.actionRunner.fireEvent(item, EVENT_SELCHANGED);
       else if (code == CBN_DROPDOWN)
-        view_.fireEvent(item, EVENT_DROPDOWN);
+        view_.actionRunner.fireEvent(item, EVENT_DROPDOWN);
       else if (code == CBN_CLOSEUP)
-        view_.fireEvent(item, EVENT_CLOSEUP);
+        view_.actionRunner.fireEvent(item, EVENT_CLOSEUP);
       break;
     case ITEMWND_LIST:
       if (code == LBN_SELCHANGE)
-        view_.fireEvent(item, EVENT_SELCHANGED);
+        view_.actionRunner.fireEvent(item, EVENT_SELCHANGED);
       else if (code == LBN_DBLCLK)
-        view_.fireEvent(item, EVENT_DBLCLICK);
+        view_.actionRunner.fireEvent(item, EVENT_DBLCLICK);
       break;
     case ITEMWND_COMBOEDIT:
       if (code == kComboEditOpen)
-        view_.dropDownOldCombo(item);
+        view_.actionRunner.dropDownOldCombo(item);
       else if (code == kComboEditChosen)
-        view_.transferComboFields(item);
+        view_.actionRunner.transferComboFields(item);
       break;
     default: break;
   }
@@ -188,7 +188,7 @@ void cFormInput::onCheckClicked(cUserItem* item) {
   if (marked == (item->valueText.length() > 0))
     return;
   item->valueText = marked ? "*" : "";
-  view_.fireEvent(item, EVENT_UPDATED);
+  view_.actionRunner.fireEvent(item, EVENT_UPDATED);
 }
 
 LRESULT cFormInput::onCtlColorEdit(HDC dc, HWND control) {
@@ -233,7 +233,7 @@ void cFormInput::onLButtonDown(int x, int y) {
   if (pressable(item))
     view_.pressed = item;
   else if (!item)
-    view_.fireEvent(view_.root, EVENT_CLICK);
+    view_.actionRunner.fireEvent(view_.root, EVENT_CLICK);
 }
 
 void cFormInput::onLButtonUp(int x, int y) {
@@ -242,7 +242,7 @@ void cFormInput::onLButtonUp(int x, int y) {
   ReleaseCapture();
   cUserItem* item = itemFromPoint(x, y, 0);
   if (item && item == view_.pressed && pressable(item))
-    view_.fireEvent(item, EVENT_CLICK);
+    view_.actionRunner.fireEvent(item, EVENT_CLICK);
 }
 
 void cFormInput::onMouseMove(int x, int y) {
@@ -263,21 +263,21 @@ void cFormInput::setHoverItem(cUserItem* item, int screenX, int screenY) {
   if (cUserItem* previous = hover) {
     if (showsTip(previous))
       bubbleHide(view_.hwnd);
-    view_.fireEvent(previous, EVENT_MOUSEEXIT);
+    view_.actionRunner.fireEvent(previous, EVENT_MOUSEEXIT);
   }
   hover = item;
   if (!item)
     return;
   if (showsTip(item))
     bubbleShow(screenX, screenY + 20, view_.hwnd, item->description);
-  view_.fireEvent(item, EVENT_MOUSEENTER);
+  view_.actionRunner.fireEvent(item, EVENT_MOUSEENTER);
 }
 
 // A control's double click: its own event, else a double click of the view
 // at that point.
 LRESULT cFormInput::onControlDoubleClick(cUserItem* item, cNoti* noti) {
   if (item && item->hasEvent(EVENT_DBLCLICK)) {
-    view_.fireEvent(item, EVENT_DBLCLICK);
+    view_.actionRunner.fireEvent(item, EVENT_DBLCLICK);
     return 1;
   }
   POINT at{noti->x, noti->y};
@@ -291,7 +291,7 @@ void cFormInput::onTextCommand(const cNoti* noti) {
   cEvent event(EVENT_COMMAND, view_.root ? static_cast<const char*>(view_.root->getName()) : "");
   event.setCommand(noti->text);
   event.setValue(COMMAND_FROM_OTHERS);
-  view_.fireItemEvent(view_.root, EVENT_PARENTNOTIFY, &event);
+  view_.actionRunner.fireItemEvent(view_.root, EVENT_PARENTNOTIFY, &event);
 }
 
 cUserItem* cFormInput::findObject(const char* name) {
@@ -330,7 +330,7 @@ LRESULT cFormInput::onDocNotify(WPARAM code, cNoti* noti) {
   switch (code) {
     case NOTI_ACTIVATED:
       if (item)
-        view_.focusItem(item, 0, FOCUS_ASKED_TEXT);
+        view_.focusOrder.focusItem(item, 0, FOCUS_ASKED_TEXT);
       if (view_.modal) {
         cNoti sync;
         sync.hwndFrom = view_.hwnd;
@@ -344,20 +344,20 @@ LRESULT cFormInput::onDocNotify(WPARAM code, cNoti* noti) {
       if (cEdit* edit = item ? itemEdit(item) : nullptr; edit && edit->wnd() == noti->hwndFrom && staysInText(noti->key))
         edit->stepCaret(noti->key);
       else
-        view_.onKey(noti->key);
+        view_.focusOrder.onKey(noti->key);
       endNotiWay(noti);
       return 0;
     case NOTI_FLDCHANGED:
-      if (item && view_.isGridKind(item->kind))
-        view_.fireEvent(item, EVENT_SUBTABLEITEM);
+      if (item && view_.focusOrder.isGridKind(item->kind))
+        view_.actionRunner.fireEvent(item, EVENT_SUBTABLEITEM);
       endNotiWay(noti);
       return 0;
     case NOTI_UPDATED:
     case NOTI_APPENDED:
     case NOTI_DELETED:
     case NOTI_UNDELETED:
-      if (item && view_.isGridKind(item->kind))
-        view_.fireEvent(item, EVENT_SUBTABLERECORD);
+      if (item && view_.focusOrder.isGridKind(item->kind))
+        view_.actionRunner.fireEvent(item, EVENT_SUBTABLERECORD);
       endNotiWay(noti);
       return 0;
     case NOTI_OPENDOC:
@@ -366,16 +366,16 @@ LRESULT cFormInput::onDocNotify(WPARAM code, cNoti* noti) {
     case NOTI_OPENDOCSTACKED: endNotiWay(noti); return 0;
     case NOTI_SPIN:
       if (item && item->kind == ITEM_UPDOWN)
-        view_.fireEvent(item, noti->value == VK_UP ? EVENT_UPCLICK : EVENT_DOWNCLICK);
+        view_.actionRunner.fireEvent(item, noti->value == VK_UP ? EVENT_UPCLICK : EVENT_DOWNCLICK);
       endNotiWay(noti);
       return 0;
     case NOTI_MEDIAOPENED:
       if (item && item->kind == ITEM_MEDIA) {
         switch (noti->value) {
-          case MCI_MODE_STOP: view_.fireEvent(item, EVENT_MEDIASTOPPED); break;
-          case MCI_MODE_PLAY: view_.fireEvent(item, EVENT_MEDIAPLAYING); break;
-          case MCI_MODE_PAUSE: view_.fireEvent(item, EVENT_MEDIAPAUSED); break;
-          case MCI_MODE_OPEN: view_.fireEvent(item, EVENT_MEDIAOPEN); break;
+          case MCI_MODE_STOP: view_.actionRunner.fireEvent(item, EVENT_MEDIASTOPPED); break;
+          case MCI_MODE_PLAY: view_.actionRunner.fireEvent(item, EVENT_MEDIAPLAYING); break;
+          case MCI_MODE_PAUSE: view_.actionRunner.fireEvent(item, EVENT_MEDIAPAUSED); break;
+          case MCI_MODE_OPEN: view_.actionRunner.fireEvent(item, EVENT_MEDIAOPEN); break;
           default: break;
         }
       }
@@ -383,41 +383,41 @@ LRESULT cFormInput::onDocNotify(WPARAM code, cNoti* noti) {
       return 0;
     case NOTI_CALENDAR:
       if (item && item->kind == ITEM_CALENDAR)
-        view_.fireEvent(item, static_cast<int>(noti->value & 0xFFFF));
+        view_.actionRunner.fireEvent(item, static_cast<int>(noti->value & 0xFFFF));
       endNotiWay(noti);
       return 0;
     case NOTI_SPLITMOVED:
       if (item && item->kind == ITEM_SPLITTER)
-        view_.moveSplitter(item, static_cast<int>(noti->value));
+        view_.surface.moveSplitter(item, static_cast<int>(noti->value));
       endNotiWay(noti);
       return 0;
     case NOTI_KEYEVENT:
       if (!view_.modal)
         break;
-      view_.onKey(noti->key);
+      view_.focusOrder.onKey(noti->key);
       endNotiWay(noti);
       return 0;
     case NOTI_RECNO:
       if (view_.formStyle() == FORMSTYLE_GRID_WITH_FIELDS)
-        view_.moveRecord(view_.curRno(), 1);
+        view_.binding.moveRecord(view_.curRno(), 1);
       endNotiWay(noti);
       return 0;
     case NOTI_IMAGECLEARED:
       if (view_.focused && view_.focused->wndType() == ITEMWND_IMAGE)
-        view_.clearImage(view_.focused);
+        view_.itemControls.clearImage(view_.focused);
       endNotiWay(noti);
       return 0;
     case NOTI_IMAGEPASTED:
       // The window shows what it took from the clipboard; the field stores
       // the same clipboard picture (or shows its own picture again when the
       // record cannot take it).
-      if (view_.focused && view_.focused->wndType() == ITEMWND_IMAGE && !view_.loadImage(view_.focused, 0, 0))
-        view_.showItemPicture(view_.focused);
+      if (view_.focused && view_.focused->wndType() == ITEMWND_IMAGE && !view_.itemControls.loadImage(view_.focused, 0, 0))
+        view_.itemControls.showItemPicture(view_.focused);
       endNotiWay(noti);
       return 0;
     case NOTI_IMAGEBUTTONUP:
       if (item && item->kind == ITEM_IMAGEBOX)
-        view_.fireEvent(item, EVENT_CLICK);
+        view_.actionRunner.fireEvent(item, EVENT_CLICK);
       endNotiWay(noti);
       return 0;
     case NOTI_DBLCLK: {
@@ -433,7 +433,7 @@ LRESULT cFormInput::onDocNotify(WPARAM code, cNoti* noti) {
       return 0;
     }
     case NOTI_MOUSEDOWN:
-      view_.fireEvent(item, EVENT_MOUSEDOWN);
+      view_.actionRunner.fireEvent(item, EVENT_MOUSEDOWN);
       endNotiWay(noti);
       return 0;
     case NOTI_TEXTCOMMAND:
@@ -447,8 +447,8 @@ LRESULT cFormInput::onDocNotify(WPARAM code, cNoti* noti) {
 
 void cFormInput::onSelectAll() {
   HWND focus = GetFocus();
-  if (view_.popupEditor && focus && (focus == view_.popupEditor || IsChild(view_.popupEditor, focus)))
-    teSelectAll(view_.popupEditor);
+  if (view_.itemControls.popupEditor && focus && (focus == view_.itemControls.popupEditor || IsChild(view_.itemControls.popupEditor, focus)))
+    teSelectAll(view_.itemControls.popupEditor);
   else if (view_.focused && view_.focused->wndType() == ITEMWND_WORD)
     static_cast<cWord*>(view_.focused->control())->onDocSelectAll();
   else if (view_.focused && view_.focused->wndType() == ITEMWND_EDIT)

@@ -7,6 +7,7 @@
 #include "controls/open_request.h"
 #include "core/event.h"
 #include "forms/form_header.h"
+#include "forms/form_surface.h"
 #include "forms/form_view.h"
 #include "forms/user_item.h"
 #include "language/actions/action_params.h"
@@ -29,101 +30,101 @@ RECT clientOf(HWND window) {
 
 }  // namespace
 
-void cFormView::onSize(int width, int height) {
-  if (formStyle() == FORMSTYLE_GRID) {
-    cUserItem* grid = input.gridItem();
+void cFormSurface::onSize(int width, int height) {
+  if (view_.formStyle() == FORMSTYLE_GRID) {
+    cUserItem* grid = view_.input.gridItem();
     if (grid && grid->window)
       MoveWindow(grid->window, 0, 0, width, height, FALSE);
     return;
   }
-  if (!root)
+  if (!view_.root)
     return;
-  if (root->rect.bottom < height + scrollY)
-    scrollToY(root->rect.bottom - height);
-  if (root->rect.right < width + scrollX)
-    scrollToX(root->rect.right - width);
+  if (view_.root->rect.bottom < height + view_.scrollY)
+    scrollToY(view_.root->rect.bottom - height);
+  if (view_.root->rect.right < width + view_.scrollX)
+    scrollToX(view_.root->rect.right - width);
   updateScrollBars();
   applyAnchors();
 }
 
-void cFormView::updateScrollBars() {
+void cFormSurface::updateScrollBars() {
   // A modal form's frame has no window and no scroll bars.
-  if (!frame || !frame->wnd() || !root || !hwnd)
+  if (!view_.frame || !view_.frame->wnd() || !view_.root || !view_.hwnd)
     return;
   RECT client{};
-  GetClientRect(hwnd, &client);
-  if (!(flags & FRAME_NO_VSCROLL)) {
-    if (scrollY > 0 || client.bottom < root->rect.bottom) {
-      if (frame->showControl(FRAME_VSCROLL)) {
-        frame->setScrollRange(FRAME_VSCROLL, 0, root->rect.bottom, FALSE);
-        frame->setScrollPos(FRAME_VSCROLL, scrollY, FALSE);
-        frame->setScrollPage(FRAME_VSCROLL, client.bottom, TRUE);
+  GetClientRect(view_.hwnd, &client);
+  if (!(view_.flags & FRAME_NO_VSCROLL)) {
+    if (view_.scrollY > 0 || client.bottom < view_.root->rect.bottom) {
+      if (view_.frame->showControl(FRAME_VSCROLL)) {
+        view_.frame->setScrollRange(FRAME_VSCROLL, 0, view_.root->rect.bottom, FALSE);
+        view_.frame->setScrollPos(FRAME_VSCROLL, view_.scrollY, FALSE);
+        view_.frame->setScrollPage(FRAME_VSCROLL, client.bottom, TRUE);
       }
     } else {
-      frame->hideControl(FRAME_VSCROLL);
+      view_.frame->hideControl(FRAME_VSCROLL);
     }
-    frame->resize();
+    view_.frame->resize();
     // Showing or hiding the vertical bar has just resized the view: the
     // horizontal bar is judged by the width the view has now.
-    GetClientRect(hwnd, &client);
+    GetClientRect(view_.hwnd, &client);
   }
-  if (flags & FRAME_NO_HSCROLL)
+  if (view_.flags & FRAME_NO_HSCROLL)
     return;
-  const bool room = scrollX > 0 || client.right < root->rect.right;
-  const bool needed = (flags & kRecordControlsHidden) != kRecordControlsHidden || room;
+  const bool room = view_.scrollX > 0 || client.right < view_.root->rect.right;
+  const bool needed = (view_.flags & kRecordControlsHidden) != kRecordControlsHidden || room;
   if (needed) {
-    if (frame->showControl(FRAME_HSCROLL)) {
-      frame->setScrollRange(FRAME_HSCROLL, 0, root->rect.right, FALSE);
-      frame->setScrollPos(FRAME_HSCROLL, scrollX, FALSE);
-      frame->setScrollPage(FRAME_HSCROLL, client.right, TRUE);
+    if (view_.frame->showControl(FRAME_HSCROLL)) {
+      view_.frame->setScrollRange(FRAME_HSCROLL, 0, view_.root->rect.right, FALSE);
+      view_.frame->setScrollPos(FRAME_HSCROLL, view_.scrollX, FALSE);
+      view_.frame->setScrollPage(FRAME_HSCROLL, client.right, TRUE);
       // Shown beside the record controls with nothing to scroll, the bar
       // looks as unusable as it is.
       if (room)
-        frame->enableScrollBar(FRAME_HSCROLL);
+        view_.frame->enableScrollBar(FRAME_HSCROLL);
       else
-        frame->disableScrollBar(FRAME_HSCROLL);
+        view_.frame->disableScrollBar(FRAME_HSCROLL);
     }
   } else {
-    frame->hideControl(FRAME_HSCROLL);
+    view_.frame->hideControl(FRAME_HSCROLL);
   }
-  frame->resize();
+  view_.frame->resize();
 }
 
-void cFormView::scrollToY(int y) {
-  if (!root)
+void cFormSurface::scrollToY(int y) {
+  if (!view_.root)
     return;
-  const RECT client = clientOf(hwnd);
-  y = std::max(0, std::min<int>(y, root->rect.bottom - client.bottom));
-  if (y == scrollY)
+  const RECT client = clientOf(view_.hwnd);
+  y = std::max(0, std::min<int>(y, view_.root->rect.bottom - client.bottom));
+  if (y == view_.scrollY)
     return;
-  ScrollWindowEx(hwnd, 0, scrollY - y, nullptr, nullptr, nullptr, nullptr,
+  ScrollWindowEx(view_.hwnd, 0, view_.scrollY - y, nullptr, nullptr, nullptr, nullptr,
                  SW_INVALIDATE | SW_ERASE | SW_SCROLLCHILDREN);
-  scrollY = y;
-  UpdateWindow(hwnd);
+  view_.scrollY = y;
+  UpdateWindow(view_.hwnd);
   updateScrollBars();
 }
 
-void cFormView::scrollToX(int x) {
-  if (!root)
+void cFormSurface::scrollToX(int x) {
+  if (!view_.root)
     return;
-  const RECT client = clientOf(hwnd);
-  x = std::max(0, std::min<int>(x, root->rect.right - client.right));
-  if (x == scrollX)
+  const RECT client = clientOf(view_.hwnd);
+  x = std::max(0, std::min<int>(x, view_.root->rect.right - client.right));
+  if (x == view_.scrollX)
     return;
-  ScrollWindowEx(hwnd, scrollX - x, 0, nullptr, nullptr, nullptr, nullptr,
+  ScrollWindowEx(view_.hwnd, view_.scrollX - x, 0, nullptr, nullptr, nullptr, nullptr,
                  SW_INVALIDATE | SW_ERASE | SW_SCROLLCHILDREN);
-  scrollX = x;
-  UpdateWindow(hwnd);
-  if (frame && frame->wnd())
-    frame->setScrollPos(FRAME_HSCROLL, scrollX, TRUE);
+  view_.scrollX = x;
+  UpdateWindow(view_.hwnd);
+  if (view_.frame && view_.frame->wnd())
+    view_.frame->setScrollPos(FRAME_HSCROLL, view_.scrollX, TRUE);
 }
 
-void cFormView::scrollByY(int delta) { scrollToY(scrollY + delta); }
+void cFormSurface::scrollByY(int delta) { scrollToY(view_.scrollY + delta); }
 
-void cFormView::scrollByX(int delta) { scrollToX(scrollX + delta); }
+void cFormSurface::scrollByX(int delta) { scrollToX(view_.scrollX + delta); }
 
-void cFormView::onVScroll(int request, int thumb) {
-  const RECT client = clientOf(hwnd);
+void cFormSurface::onVScroll(int request, int thumb) {
+  const RECT client = clientOf(view_.hwnd);
   switch (request) {
     case SB_LINEUP: scrollByY(-kScrollLine); break;
     case SB_LINEDOWN: scrollByY(kScrollLine); break;
@@ -137,27 +138,27 @@ void cFormView::onVScroll(int request, int thumb) {
 
 // The wheel: a form larger than its window scrolls a line a notch; one
 // that fits moves through its records, as the paging keys do.
-void cFormView::onWheel(int delta, bool horizontal) {
-  if (!root || !delta)
+void cFormSurface::onWheel(int delta, bool horizontal) {
+  if (!view_.root || !delta)
     return;
-  const RECT client = clientOf(hwnd);
+  const RECT client = clientOf(view_.hwnd);
   if (horizontal) {
-    if (scrollX > 0 || client.right < root->rect.right)
+    if (view_.scrollX > 0 || client.right < view_.root->rect.right)
       onHScroll(delta > 0 ? SB_LINERIGHT : SB_LINELEFT);
     return;
   }
-  if (scrollY > 0 || client.bottom < root->rect.bottom) {
+  if (view_.scrollY > 0 || client.bottom < view_.root->rect.bottom) {
     onVScroll(delta > 0 ? SB_LINEUP : SB_LINEDOWN);
     return;
   }
-  if (table && !(flags & VIEW_NO_KEY_MOVES)) {
-    moveRecord(curRno() + (delta > 0 ? -1 : 1), 0);
+  if (view_.table && !(view_.flags & VIEW_NO_KEY_MOVES)) {
+    view_.binding.moveRecord(view_.curRno() + (delta > 0 ? -1 : 1), 0);
     scrollFocusIntoView();
   }
 }
 
-void cFormView::onHScroll(int request, int thumb) {
-  const RECT client = clientOf(hwnd);
+void cFormSurface::onHScroll(int request, int thumb) {
+  const RECT client = clientOf(view_.hwnd);
   switch (request) {
     case SB_LINELEFT: scrollByX(-kScrollLine); break;
     case SB_LINERIGHT: scrollByX(kScrollLine); break;
@@ -169,58 +170,58 @@ void cFormView::onHScroll(int request, int thumb) {
   }
 }
 
-void cFormView::scrollFocusIntoView() {
-  if (!focused)
+void cFormSurface::scrollFocusIntoView() {
+  if (!view_.focused)
     return;
-  const RECT client = clientOf(hwnd);
-  const RECT& r = focused->rect;
-  if (r.bottom > scrollY + client.bottom)
+  const RECT client = clientOf(view_.hwnd);
+  const RECT& r = view_.focused->rect;
+  if (r.bottom > view_.scrollY + client.bottom)
     scrollToY(std::min<int>(r.bottom - client.bottom, r.top));
-  else if (r.top < scrollY)
+  else if (r.top < view_.scrollY)
     scrollToY(r.top - 5);
-  if (r.right > scrollX + client.right)
+  if (r.right > view_.scrollX + client.right)
     scrollToX(std::min<int>(r.right - client.right, r.left));
-  else if (r.left < scrollX)
+  else if (r.left < view_.scrollX)
     scrollToX(r.left - 5);
 }
 
-void cFormView::applyAnchors() {
-  if (!layoutReady || !root)
+void cFormSurface::applyAnchors() {
+  if (!view_.layoutReady || !view_.root)
     return;
-  const RECT client = clientOf(hwnd);
-  const int right = std::max<int>(root->rect.right, scrollX + client.right);
-  const int bottom = std::max<int>(root->rect.bottom, scrollY + client.bottom);
-  for (int i = 0; i < root->childCount(); ++i) {
-    cUserItem* item = root->child(i);
+  const RECT client = clientOf(view_.hwnd);
+  const int right = std::max<int>(view_.root->rect.right, view_.scrollX + client.right);
+  const int bottom = std::max<int>(view_.root->rect.bottom, view_.scrollY + client.bottom);
+  for (int i = 0; i < view_.root->childCount(); ++i) {
+    cUserItem* item = view_.root->child(i);
     const RECT& design = item->saved.rect;
     RECT r = item->rect;
     bool moved = false;
     if (item->hasFlag(ITEMF_ANCHOR_LEFT)) {
-      r.left = right - (root->rect.right - design.left);
+      r.left = right - (view_.root->rect.right - design.left);
       moved = true;
     }
     if (item->hasFlag(ITEMF_ANCHOR_RIGHT))
-      r.right = right - (root->rect.right - design.right);
+      r.right = right - (view_.root->rect.right - design.right);
     if (item->hasFlag(ITEMF_ANCHOR_TOP)) {
-      r.top = bottom - (root->rect.bottom - design.top);
+      r.top = bottom - (view_.root->rect.bottom - design.top);
       moved = true;
     }
     if (item->hasFlag(ITEMF_ANCHOR_BOTTOM))
-      r.bottom = bottom - (root->rect.bottom - design.bottom);
+      r.bottom = bottom - (view_.root->rect.bottom - design.bottom);
     if (r.left == item->rect.left && r.top == item->rect.top && r.right == item->rect.right &&
         r.bottom == item->rect.bottom)
       continue;
     placeItem(item, r);
     if (moved)
-      fireEvent(item, EVENT_MOVED);
+      view_.actionRunner.fireEvent(item, EVENT_MOVED);
   }
 }
 
-void cFormView::placeItem(cUserItem* item, const RECT& r) {
+void cFormSurface::placeItem(cUserItem* item, const RECT& r) {
   if (item->window) {
     item->rect = r;
     const int extra = item->kind == ITEM_COMBOBOX ? 300 : 0;
-    MoveWindow(item->window, r.left - scrollX, r.top - scrollY, r.right - r.left + 1, r.bottom - r.top + 1 + extra,
+    MoveWindow(item->window, r.left - view_.scrollX, r.top - view_.scrollY, r.right - r.left + 1, r.bottom - r.top + 1 + extra,
                TRUE);
   } else if (item->hasFlag(ITEMF_HIDDEN)) {
     item->rect = r;
@@ -231,8 +232,8 @@ void cFormView::placeItem(cUserItem* item, const RECT& r) {
   }
 }
 
-void cFormView::moveSplitter(cUserItem* bar, int position) {
-  if (!bar || !root || !bar->propertyText[0].hasContent())
+void cFormSurface::moveSplitter(cUserItem* bar, int position) {
+  if (!bar || !view_.root || !bar->propertyText[0].hasContent())
     return;
   const cActionParams names(bar->propertyText[0], ";");
   // A horizontal bar moves down or up, a vertical one right or left; the
@@ -243,10 +244,10 @@ void cFormView::moveSplitter(cUserItem* bar, int position) {
   RECT r = bar->rect;
   OffsetRect(&r, across ? 0 : shift, across ? shift : 0);
   placeItem(bar, r);
-  fireEvent(bar, EVENT_MOVED);
+  view_.actionRunner.fireEvent(bar, EVENT_MOVED);
   std::vector<cUserItem*> moved;
   for (int n = 0; n < names.count(); ++n) {
-    cUserItem* item = names.filled(n) ? root->findChild(names.text(n)) : nullptr;
+    cUserItem* item = names.filled(n) ? view_.root->findChild(names.text(n)) : nullptr;
     if (!item || item == bar || std::find(moved.begin(), moved.end(), item) != moved.end())
       continue;
     moved.push_back(item);
@@ -259,6 +260,6 @@ void cFormView::moveSplitter(cUserItem* bar, int position) {
       (across ? r.top : r.left) += shift;
     placeItem(item, r);
     if (!before)
-      fireEvent(item, EVENT_MOVED);
+      view_.actionRunner.fireEvent(item, EVENT_MOVED);
   }
 }

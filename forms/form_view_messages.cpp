@@ -45,35 +45,35 @@ LRESULT cFormView::wndProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (preview && !answeredInPreview(message))
     return previewer.previewProc(message, wParam, lParam);
   switch (message) {
-    case WM_SIZE: onSize(LOWORD(lParam), HIWORD(lParam)); return 0;
+    case WM_SIZE: surface.onSize(LOWORD(lParam), HIWORD(lParam)); return 0;
     case WM_SETFOCUS: setFocus(); return 0;
-    case WM_PAINT: onPaint(); return 0;
+    case WM_PAINT: surface.onPaint(); return 0;
     case WM_CLOSE:
       if (modal)
         PostMessageA(hwnd, FORM_ENDDIALOG, 0, 0);
       return 0;
-    case WM_ERASEBKGND: return onEraseBkgnd(HDC(wParam));
-    case WM_KEYDOWN: onKey(static_cast<int>(wParam)); return 0;
+    case WM_ERASEBKGND: return surface.onEraseBkgnd(HDC(wParam));
+    case WM_KEYDOWN: focusOrder.onKey(static_cast<int>(wParam)); return 0;
     case WM_COMMAND: input.onCommand(LOWORD(wParam), HIWORD(wParam), HWND(lParam)); return 0;
-    case WM_TIMER: fireEvent(reinterpret_cast<cUserItem*>(wParam), EVENT_TIMER); return 0;
+    case WM_TIMER: actionRunner.fireEvent(reinterpret_cast<cUserItem*>(wParam), EVENT_TIMER); return 0;
     case WM_LBUTTONDOWN: input.onLButtonDown(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return 0;
     case WM_LBUTTONUP: input.onLButtonUp(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return 0;
     case WM_MOUSEMOVE: input.onMouseMove(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return 0;
     case WM_LBUTTONDBLCLK: input.onLButtonDblClk(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return 0;
     case WM_CONTEXTMENU: input.onContextMenu(HWND(static_cast<uint32_t>(wParam)), GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return 0;
-    case TER_NOTIFY_EDIT_END: onPopupEditEnd(HWND(static_cast<uint32_t>(wParam))); return 0;
-    case TER_NOTIFY_TEXT_CHANGED: onPopupTextChanged(HWND(static_cast<uint32_t>(wParam))); return 0;
+    case TER_NOTIFY_EDIT_END: itemControls.onPopupEditEnd(HWND(static_cast<uint32_t>(wParam))); return 0;
+    case TER_NOTIFY_TEXT_CHANGED: itemControls.onPopupTextChanged(HWND(static_cast<uint32_t>(wParam))); return 0;
     case WM_CUT: input.onCut(); return 0;
     case WM_COPY: input.onCopy(); return 0;
     case WM_PASTE: input.onPaste(); return 0;
     case WM_CLEAR: input.onClear(); return 0;
     case WM_UNDO: input.onUndo(); return 0;
-    case WM_PALETTECHANGED: onPaletteChanged(HWND(static_cast<uint32_t>(wParam))); return 0;
+    case WM_PALETTECHANGED: surface.onPaletteChanged(HWND(static_cast<uint32_t>(wParam))); return 0;
     case WM_RBUTTONDOWN: return 0;
-    case WM_VSCROLL: onVScroll(LOWORD(wParam), HIWORD(wParam)); return 0;
-    case WM_HSCROLL: onHScroll(LOWORD(wParam), HIWORD(wParam)); return 0;
+    case WM_VSCROLL: surface.onVScroll(LOWORD(wParam), HIWORD(wParam)); return 0;
+    case WM_HSCROLL: surface.onHScroll(LOWORD(wParam), HIWORD(wParam)); return 0;
     case WM_MOUSEWHEEL:
-    case WM_MOUSEHWHEEL: onWheel(static_cast<int16_t>(HIWORD(wParam)), message == WM_MOUSEHWHEEL); return 0;
+    case WM_MOUSEHWHEEL: surface.onWheel(static_cast<int16_t>(HIWORD(wParam)), message == WM_MOUSEHWHEEL); return 0;
     case WM_CTLCOLOREDIT: return input.onCtlColorEdit(HDC(wParam), HWND(lParam));
     case WM_CTLCOLORLISTBOX: return input.onCtlColorListBox(HDC(wParam), HWND(lParam));
     case WM_MEASUREITEM: input.onMeasureItem(static_cast<int>(wParam), reinterpret_cast<void*>(lParam)); return TRUE;
@@ -94,9 +94,9 @@ LRESULT cFormView::setFieldValue(int fieldNo, const void* value) {
     return 0;
   }
   if (changed)
-    refreshAll();
+    binding.refreshAll();
   else
-    refreshFieldItem(input.itemFromField(fieldNo));
+    binding.refreshFieldItem(input.itemFromField(fieldNo));
   return 1;
 }
 
@@ -106,15 +106,15 @@ long cFormView::entries() const {
 }
 
 LRESULT cFormPreview::previewEnter() {
-  if (!view_.saveRecord() || !view_.embeddedMayClose()) return 0;
+  if (!view_.binding.saveRecord() || !view_.embeddedMayClose()) return 0;
   if (!cNoti().send(view_.hwnd, NOTI_QUERYSWITCH)) return 0;
   view_.preview = 1;
   if (!SendMessageA(view_.hwnd, DOC_PREVIEWINIT, 0, 0)) {
     view_.preview = 0;
     return 0;
   }
-  view_.freeLookupTable();
-  view_.destroyControlsForSheets();
+  view_.actionRunner.freeLookupTable();
+  view_.itemControls.destroyControlsForSheets();
   // The control that had the focus is gone: the page keys go to the view.
   view_.setFocus();
   InvalidateRect(view_.hwnd, nullptr, TRUE);
@@ -125,13 +125,13 @@ LRESULT cFormPreview::previewLeave() {
   if (!view_.preview || !SendMessageA(view_.hwnd, DOC_PREVIEWCLOSE, 0, 0)) return 0;
   view_.preview = 0;
   // The controls kept for the sheets are made anew with the others.
-  view_.destroyControls();
+  view_.itemControls.destroyControls();
   view_.initView(0, nullptr);
   cNoti recno;
   recno.value = static_cast<int32_t>(view_.curRno());
   recno.send(view_.hwnd, NOTI_RECNO);
   cNoti().send(view_.hwnd, NOTI_ENTRIES);
-  view_.updateScrollBars();
+  view_.surface.updateScrollBars();
   InvalidateRect(view_.hwnd, nullptr, TRUE);
   return 1;
 }
@@ -150,7 +150,7 @@ LRESULT cFormView::objectCall(WPARAM how, void* request) {
   cAction action(how == 1 ? "Proc" : "Macro", param.c_str());
   SendMessageA(item->window, DOC_RUNACTION, 0, reinterpret_cast<LPARAM>(&action));
   if (item->kind == ITEM_CHILDTABLE)
-    linkChildTable(item, 0);
+    binding.linkChildTable(item, 0);
   return 1;
 }
 
@@ -172,12 +172,12 @@ LRESULT cFormView::onDocMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case DOC_RESET:
       if (gridForm)
         return input.sendToGrid(message, wParam, lParam);
-      onDocReset(static_cast<int>(wParam), static_cast<long>(lParam));
+      binding.onDocReset(static_cast<int>(wParam), static_cast<long>(lParam));
       return 0;
     case DOC_SAVECURREC: {
       if (style == FORMSTYLE_GRID)
         input.sendToGrid(message, 0, 0);
-      const int saved = saveRecord();
+      const int saved = binding.saveRecord();
       if (style == FORMSTYLE_GRID_WITH_FIELDS)
         input.sendToGrid(DOC_RESET, 14, 0);
       return saved;
@@ -190,33 +190,33 @@ LRESULT cFormView::onDocMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case DOC_MOVERECORD:
       if (gridForm)
         return input.sendToGrid(message, wParam, lParam);
-      moveRecord(static_cast<long>(lParam), 0);
+      binding.moveRecord(static_cast<long>(lParam), 0);
       return 1;
-    case DOC_MOVEFLD: return focusItem(input.itemFromField(static_cast<int>(wParam)), 1, FOCUS_ASKED_TEXT);
+    case DOC_MOVEFLD: return focusOrder.focusItem(input.itemFromField(static_cast<int>(wParam)), 1, FOCUS_ASKED_TEXT);
     case DOC_FOCUSNEXT:
       setFocus();
-      focusNext();
+      focusOrder.focusNext();
       return 0;
     case DOC_FOCUSPREV:
       setFocus();
-      focusPrev();
+      focusOrder.focusPrev();
       return 0;
     case DOC_SELECTALL: input.onSelectAll(); return 0;
-    case DOC_UNDORECORD: undoRecord(); return 0;
+    case DOC_UNDORECORD: binding.undoRecord(); return 0;
     case DOC_FREETEMP:
-      freeChildTables();
-      freeLookupTable();
+      itemControls.freeChildTables();
+      actionRunner.freeLookupTable();
       return 0;
     case DOC_RUNACTION: {
       cEvent event;
-      return run_action(reinterpret_cast<cAction*>(lParam), &event, 1, 0);
+      return actionRunner.run_action(reinterpret_cast<cAction*>(lParam), &event, 1, 0);
     }
     case DOC_RUNMACRO: {
       if (isWorking())
         return 0;
       cEvent event;
       auto* macro = reinterpret_cast<cMacro*>(lParam);
-      const int done = macro ? runMacroSteps(*macro, &event) : 0;
+      const int done = macro ? actionRunner.runMacroSteps(*macro, &event) : 0;
       if (!done)
         qoErrorShow(hwnd);
       return done;
@@ -226,7 +226,7 @@ LRESULT cFormView::onDocMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       if (!event)
         return 0;
       cUserItem* item = input.itemFromWindow(HWND(wParam));
-      fireItemEvent(item ? item : root, static_cast<uint16_t>(event->event()), event);
+      actionRunner.fireItemEvent(item ? item : root, static_cast<uint16_t>(event->event()), event);
       return 0;
     }
     case DOC_SELECTQUICK:
@@ -235,20 +235,20 @@ LRESULT cFormView::onDocMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case DOC_SELECTRANGE:
     case DOC_SELECTGROUP:
-    case DOC_SELECTNULL: return selectRecords(message);
+    case DOC_SELECTNULL: return binding.selectRecords(message);
     case DOC_COPYRECORDS:
-      if (!isWorking() && saveRecord())
-        copyCurRecordToFile();
+      if (!isWorking() && binding.saveRecord())
+        binding.copyCurRecordToFile();
       return 0;
-    case DOC_FIND: return findInForm(reinterpret_cast<void*>(lParam));
+    case DOC_FIND: return binding.findInForm(reinterpret_cast<void*>(lParam));
     case DOC_WINDOW:
       return static_cast<LRESULT>(
-          (focused && isGridKind(focused->kind) && focused->window ? focused->window : hwnd).id);
+          (focused && focusOrder.isGridKind(focused->kind) && focused->window ? focused->window : hwnd).id);
     case DOC_TABLE2:
-      if (focused && isGridKind(focused->kind) && focused->window)
+      if (focused && focusOrder.isGridKind(focused->kind) && focused->window)
         return SendMessageA(focused->window, DOC_TABLE2, 0, 0);
       return reinterpret_cast<LRESULT>(table);
-    case DOC_CLOSEEVENT: fireEvent(root, EVENT_CLOSE); return 0;
+    case DOC_CLOSEEVENT: actionRunner.fireEvent(root, EVENT_CLOSE); return 0;
     case DOC_PRINTSETTING: return 0;
     case DOC_OBJECTCALL: return objectCall(wParam, reinterpret_cast<void*>(lParam));
     case DOC_PREFSIZE: return root ? MAKELONG(root->rect.right, root->rect.bottom) : 0;
@@ -257,7 +257,7 @@ LRESULT cFormView::onDocMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case DOC_QUERYTOTAL: return entries();
     case DOC_QUERYPOSITION: return curRno() + 1;
     case FORM_SHOWERROR: onShowError(); return 0;
-    case FORM_FOCUSITEM: focusItem(reinterpret_cast<cUserItem*>(lParam), 1, FOCUS_ASKED_TEXT); return 0;
+    case FORM_FOCUSITEM: focusOrder.focusItem(reinterpret_cast<cUserItem*>(lParam), 1, FOCUS_ASKED_TEXT); return 0;
     case FORM_REFUSALSAID: refusalSaid = 0; return 0;
     default: break;
   }

@@ -46,9 +46,9 @@ int cFormNamedObjects::showItem(cUserItem* item) {
   if (item->hasFlag(ITEMF_HIDDEN)) {
     item->removeFlag(ITEMF_HIDDEN);
     if (item->window) ShowWindow(item->window, SW_SHOWNA);
-    else view_.invalidateItem(item);
+    else view_.surface.invalidateItem(item);
   }
-  view_.updateScrollBars();
+  view_.surface.updateScrollBars();
   return 1;
 }
 
@@ -58,10 +58,10 @@ int cFormNamedObjects::hideItem(cUserItem* item) {
   if (!item->hasFlag(ITEMF_HIDDEN)) {
     item->addFlag(ITEMF_HIDDEN);
     if (item->window) ShowWindow(item->window, SW_HIDE);
-    else view_.invalidateItem(item);
-    if (item == view_.focused) view_.focusNext();
+    else view_.surface.invalidateItem(item);
+    if (item == view_.focused) view_.focusOrder.focusNext();
   }
-  view_.updateScrollBars();
+  view_.surface.updateScrollBars();
   return 1;
 }
 
@@ -78,14 +78,14 @@ int cFormNamedObjects::objHide(const char* name) {
 int cFormNamedObjects::replaceItem(cUserItem* item, const RECT& r) {
   if (item == view_.root) {
     view_.root->rect = r;
-    view_.updateScrollBars();
+    view_.surface.updateScrollBars();
     return 1;
   }
   // A visible object is taken away and put back, so that a focused one
   // hands the focus on and both places are drawn again.
   const bool visible = !item->hasFlag(ITEMF_HIDDEN);
   if (visible) hideItem(item);
-  view_.placeItem(item, r);
+  view_.surface.placeItem(item, r);
   if (visible) showItem(item);
   return 1;
 }
@@ -97,7 +97,7 @@ int cFormNamedObjects::objMoveTo(const char* name, int x, int y) {
   RECT r = item->rect;
   OffsetRect(&r, x - r.left, y - r.top);
   replaceItem(item, r);
-  view_.fireEvent(item, EVENT_MOVED);
+  view_.actionRunner.fireEvent(item, EVENT_MOVED);
   return 1;
 }
 
@@ -120,7 +120,7 @@ int cFormNamedObjects::objSetImageFile(const char* name, const char* fileName) {
   std::string folder = view_.table ? folderOf(view_.table->path()) : std::string();
   if (!picture.loadFile(fileName ? fileName : "", folder.empty() ? nullptr : folder.c_str())) return 0;
   item->setImage(picture);
-  view_.invalidateItem(item);
+  view_.surface.invalidateItem(item);
   return 1;
 }
 

@@ -30,7 +30,7 @@ int cFormNamedObjects::objIsEnabled(const char* name) {
 int cFormNamedObjects::objEnable(const char* name, int enable) {
   cUserItem* item = view_.input.findObject(name);
   if (!item) return 0;
-  if (item != view_.root) view_.enableItem(item, enable != 0);
+  if (item != view_.root) view_.actionRunner.enableItem(item, enable != 0);
   return 1;
 }
 
@@ -63,7 +63,7 @@ int cFormNamedObjects::objSetText(const char* name, const char* text) {
     case ITEMWND_NONE:
       if (item->kind == ITEM_LABEL || item->kind == ITEM_BARCODE) {
         item->valueText = text ? text : "";
-        view_.invalidateItem(item);
+        view_.surface.invalidateItem(item);
       }
       break;
     case ITEMWND_EDIT:
@@ -90,7 +90,7 @@ int cFormNamedObjects::objSetImage(const char* name, const cImage& picture) {
   if (item->kind != ITEM_IMAGEBOX)
     return qoErrorSetMsg((std::string("'") + name + kMsgNotPictureBoxTail).c_str());
   item->setImage(picture);
-  view_.invalidateItem(item);
+  view_.surface.invalidateItem(item);
   return 1;
 }
 
@@ -169,7 +169,7 @@ int cFormNamedObjects::objSetColor(const char* name, int which, COLORREF colour)
     else if (which == 1) item->fillColor = colour;
     else if (which == 2) item->borderColor = colour;
     else return 1;
-    view_.invalidateItem(item);
+    view_.surface.invalidateItem(item);
     return 1;
   }
   cWnd* control = itemWindowObject(item);

@@ -42,7 +42,7 @@ int cFormNamedObjects::objSetFocus(const char* name) {
   cUserItem* item = view_.input.findObject(name);
   if (!item)
     return 0;
-  if (!view_.canFocus(item, FOCUS_ASKED_TEXT)) {
+  if (!view_.focusOrder.canFocus(item, FOCUS_ASKED_TEXT)) {
     qoErrorSetMsg((std::string(kMsgFormObjectNotAccessibleHead) + name + kMsgFormObjectNotAccessibleTail).c_str());
     return 0;
   }
@@ -77,7 +77,7 @@ int cFormNamedObjects::objReset(const char* name) {
   if (!item)
     return 0;
   if (item->wndType() == ITEMWND_NONE && item->kind != ITEM_FIELD) {
-    view_.invalidateItem(item);
+    view_.surface.invalidateItem(item);
     return 1;
   }
   switch (item->kind) {
@@ -86,16 +86,16 @@ int cFormNamedObjects::objReset(const char* name) {
         break;
       int changed = 0;
       view_.input.restoreStoredValue(item, &changed);
-      view_.refreshFieldItem(item);
+      view_.binding.refreshFieldItem(item);
       break;
     }
-    case ITEM_CHILDTABLE: view_.linkChildTable(item, 1); break;
+    case ITEM_CHILDTABLE: view_.binding.linkChildTable(item, 1); break;
     case ITEM_SUBTABLE:
     case ITEM_BASETABLE:
       if (item->window)
         SendMessageA(item->window, DOC_RESET, kGridResetRows, 0);
       break;
-    case ITEM_COMBOOLD: view_.freeLookupTable(); break;
+    case ITEM_COMBOOLD: view_.actionRunner.freeLookupTable(); break;
     default: break;
   }
   return 1;

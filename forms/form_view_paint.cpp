@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/value_type.h"
+#include "forms/form_surface.h"
 #include "forms/form_view.h"
 #include "forms/user_item.h"
 #include "platform/gdi/gdi.h"
@@ -21,56 +22,56 @@ bool meets(const RECT& a, const RECT& b) {
 
 }  // namespace
 
-LRESULT cFormView::onEraseBkgnd(HDC dc) {
+LRESULT cFormSurface::onEraseBkgnd(HDC dc) {
   RECT client{};
-  GetClientRect(hwnd, &client);
-  if (!root)
+  GetClientRect(view_.hwnd, &client);
+  if (!view_.root)
     return 1;
-  root->drawMode = ITEMDRAW_RUN;
+  view_.root->drawMode = ITEMDRAW_RUN;
   // The tiles start at the form's own top-left, wherever it is scrolled to.
-  root->DrawComplex(dc, RECT{client.left - scrollX, client.top - scrollY, client.right, client.bottom});
+  view_.root->DrawComplex(dc, RECT{client.left - view_.scrollX, client.top - view_.scrollY, client.right, client.bottom});
   return 1;
 }
 
-void cFormView::onPaletteChanged(HWND changer) {
-  if (changer == hwnd || IsChild(hwnd, changer))
+void cFormSurface::onPaletteChanged(HWND changer) {
+  if (changer == view_.hwnd || IsChild(view_.hwnd, changer))
     return;
-  HDC dc = GetDC(hwnd);
+  HDC dc = GetDC(view_.hwnd);
   RECT client{};
-  GetClientRect(hwnd, &client);
+  GetClientRect(view_.hwnd, &client);
   drawItems(dc, client);
-  ReleaseDC(hwnd, dc);
+  ReleaseDC(view_.hwnd, dc);
 }
 
-void cFormView::onPaint() {
+void cFormSurface::onPaint() {
   PAINTSTRUCT ps{};
-  HDC dc = BeginPaint(hwnd, &ps);
+  HDC dc = BeginPaint(view_.hwnd, &ps);
   drawItems(dc, ps.rcPaint);
-  EndPaint(hwnd, &ps);
+  EndPaint(view_.hwnd, &ps);
 }
 
-int cFormView::drawItems(HDC dc, const RECT& area) {
-  if (!root)
+int cFormSurface::drawItems(HDC dc, const RECT& area) {
+  if (!view_.root)
     return 0;
   HFONT appFont = qoApp()->fontDef();
   cSelectedObject font(dc, appFont ? HGDIOBJ(appFont) : HGDIOBJ(nullptr), false);
   int drawn = 0;
   // The first child ends on top.
-  for (int i = root->childCount() - 1; i >= 0; --i) {
-    cUserItem* item = root->child(i);
+  for (int i = view_.root->childCount() - 1; i >= 0; --i) {
+    cUserItem* item = view_.root->child(i);
     if (item->hasFlag(ITEMF_HIDDEN) || item->window)
       continue;
-    const RECT r{item->rect.left - scrollX, item->rect.top - scrollY, item->rect.right - scrollX,
-                 item->rect.bottom - scrollY};
+    const RECT r{item->rect.left - view_.scrollX, item->rect.top - view_.scrollY, item->rect.right - view_.scrollX,
+                 item->rect.bottom - view_.scrollY};
     if (item->kind != ITEM_LINE && !meets(r, area))
       continue;
     item->drawMode = ITEMDRAW_RUN;
     const uint16_t fieldType =
-        item->kind == ITEM_FIELD && table && item->fieldNo >= 0 ? table->fldType(item->fieldNo) : 0;
+        item->kind == ITEM_FIELD && view_.table && item->fieldNo >= 0 ? view_.table->fldType(item->fieldNo) : 0;
     switch (item->kind) {
       case ITEM_LINE:
-        item->DrawLine(dc, item->linePoints[0] - scrollX, item->linePoints[1] - scrollY,
-                       item->linePoints[2] - scrollX, item->linePoints[3] - scrollY);
+        item->DrawLine(dc, item->linePoints[0] - view_.scrollX, item->linePoints[1] - view_.scrollY,
+                       item->linePoints[2] - view_.scrollX, item->linePoints[3] - view_.scrollY);
         break;
       case ITEM_IMAGEBOX: item->DrawImage(dc, r, 0); break;
       case ITEM_BARCODE: item->drawBarcode(dc, r); break;
@@ -91,18 +92,18 @@ int cFormView::drawItems(HDC dc, const RECT& area) {
   return drawn;
 }
 
-void cFormView::invalidateItem(cUserItem* item) {
+void cFormSurface::invalidateItem(cUserItem* item) {
   // The preview shows its page, not the items: the page window repaints
   // the records itself.
-  if (!item || !hwnd || preview)
+  if (!item || !view_.hwnd || view_.preview)
     return;
-  RECT r{item->rect.left - scrollX, item->rect.top - scrollY, item->rect.right - scrollX + 1,
-         item->rect.bottom - scrollY + 1};
+  RECT r{item->rect.left - view_.scrollX, item->rect.top - view_.scrollY, item->rect.right - view_.scrollX + 1,
+         item->rect.bottom - view_.scrollY + 1};
   if (item->kind == ITEM_LINE) {
-    r = RECT{std::min(item->linePoints[0], item->linePoints[2]) - scrollX - item->lineWidth,
-             std::min(item->linePoints[1], item->linePoints[3]) - scrollY - item->lineWidth,
-             std::max(item->linePoints[0], item->linePoints[2]) - scrollX + item->lineWidth + 1,
-             std::max(item->linePoints[1], item->linePoints[3]) - scrollY + item->lineWidth + 1};
+    r = RECT{std::min(item->linePoints[0], item->linePoints[2]) - view_.scrollX - item->lineWidth,
+             std::min(item->linePoints[1], item->linePoints[3]) - view_.scrollY - item->lineWidth,
+             std::max(item->linePoints[0], item->linePoints[2]) - view_.scrollX + item->lineWidth + 1,
+             std::max(item->linePoints[1], item->linePoints[3]) - view_.scrollY + item->lineWidth + 1};
   }
-  InvalidateRect(hwnd, &r, TRUE);
+  InvalidateRect(view_.hwnd, &r, TRUE);
 }

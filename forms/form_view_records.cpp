@@ -7,6 +7,7 @@
 #include "core/files.h"
 #include "core/messages.h"
 #include "core/notification.h"
+#include "forms/form_binding.h"
 #include "forms/form_view.h"
 #include "forms/user_item.h"
 #include "platform/window/window.h"
@@ -18,104 +19,104 @@
 #include "storage/sorting/record_search.h"
 #include "storage/tables/table.h"
 
-LRESULT cFormView::findInForm(void* request) {
+LRESULT cFormBinding::findInForm(void* request) {
   auto* find = static_cast<cFindRequest*>(request);
-  if (focused && isGridKind(focused->kind))
-    return focused->window ? SendMessageA(focused->window, DOC_FIND, 0, reinterpret_cast<LPARAM>(find)) : 0;
+  if (view_.focused && view_.focusOrder.isGridKind(view_.focused->kind))
+    return view_.focused->window ? SendMessageA(view_.focused->window, DOC_FIND, 0, reinterpret_cast<LPARAM>(find)) : 0;
   if (!find || !saveRecord())
     return 0;
-  if (!table) {
+  if (!view_.table) {
     qoErrorSetMsg(kMsgFormNoBaseTable);
     return 0;
   }
   int field = 0;
   if (find->word) {
     // The list of fields was hidden: the search is in the focused field.
-    if (!focused || focused->kind != ITEM_FIELD) {
+    if (!view_.focused || view_.focused->kind != ITEM_FIELD) {
       qoErrorSetMsg(kMsgFormFocusNotField);
       return 0;
     }
-    field = focused->fieldNo;
+    field = view_.focused->fieldNo;
   } else {
-    field = table->fldNo(find->field);
+    field = view_.table->fldNo(find->field);
   }
   long found = -1;
-  if (!dbFindRecord(table, curRno(), field, find->text, find->flags, &found))
+  if (!dbFindRecord(view_.table, view_.curRno(), field, find->text, find->flags, &found))
     return 0;
-  DocMoveRecord(hwnd, found);
-  scrollFocusIntoView();
+  DocMoveRecord(view_.hwnd, found);
+  view_.surface.scrollFocusIntoView();
   return 1;
 }
 
-LRESULT cFormView::selectRecords(UINT message) {
-  if (isWorking() || !table || !saveRecord())
+LRESULT cFormBinding::selectRecords(UINT message) {
+  if (view_.isWorking() || !view_.table || !saveRecord())
     return 0;
   int selected = 0;
   if (message == DOC_SELECTRANGE) {
-    int bounds[2] = {1, static_cast<int>(entries())};
+    int bounds[2] = {1, static_cast<int>(view_.entries())};
     int range[2] = {0, 0};
-    if (!DlgGetRange(hwnd, bounds, range))
+    if (!DlgGetRange(view_.hwnd, bounds, range))
       return 0;
     long count = 0;
-    selected = table->recSelectRange(range[0] - 1, range[1] - 1, &count);
+    selected = view_.table->recSelectRange(range[0] - 1, range[1] - 1, &count);
   } else if (message == DOC_SELECTGROUP) {
     cString names;
-    if (!DlgGroupFlds(hwnd, table, names))
+    if (!DlgGroupFlds(view_.hwnd, view_.table, names))
       return 0;
-    selected = table->recSelectGroup(names);
+    selected = view_.table->recSelectGroup(names);
   } else {
-    selected = table->recSelectNull();
+    selected = view_.table->recSelectNull();
   }
   if (!selected) {
-    qoErrorShow(hwnd);
+    qoErrorShow(view_.hwnd);
     return 0;
   }
-  selectionChanged(0);
+  view_.selectionChanged(0);
   return 0;
 }
 
 void cFormView::deleteRow(int deleteFlag) {
-  if (focused && isGridKind(focused->kind) && focused->window) {
+  if (focused && focusOrder.isGridKind(focused->kind) && focused->window) {
     if (cWnd* grid = DocWndClass(focused->window))
       grid->deleteRow(deleteFlag);
     return;
   }
-  deleteFormRecord(deleteFlag);
+  binding.deleteFormRecord(deleteFlag);
 }
 
-void cFormView::deleteFormRecord(int deleteFlag) {
-  if (!table || isWorking() || !saveRecord())
+void cFormBinding::deleteFormRecord(int deleteFlag) {
+  if (!view_.table || view_.isWorking() || !saveRecord())
     return;
-  const long current = curRno();
-  if (!(deleteFlag ? table->recDelete(current) : table->recUndelete(current))) {
-    qoErrorShow(hwnd);
+  const long current = view_.curRno();
+  if (!(deleteFlag ? view_.table->recDelete(current) : view_.table->recUndelete(current))) {
+    qoErrorShow(view_.hwnd);
     return;
   }
-  readCurRecord();
+  view_.readCurRecord();
   refreshAll();
 }
 
-int cFormView::copyCurRecordToFile() {
-  if (!table)
+int cFormBinding::copyCurRecordToFile() {
+  if (!view_.table)
     return 0;
   char file[MAX_PATH] = {};
-  if (!DlgSaveFile(hwnd, kMsgFormCopyToTitle, file, "YB", extYb(), 0))
+  if (!DlgSaveFile(view_.hwnd, kMsgFormCopyToTitle, file, "YB", extYb(), 0))
     return 0;
   if (!qoIsFile(file)) {
-    MbOK(hwnd, kMsgFileNotFound);
+    MbOK(view_.hwnd, kMsgFileNotFound);
     return 0;
   }
   cCopyToFile copy;
   copy.mode = COPY_APPEND;
   copy.target = file;
-  copy.first = copy.last = static_cast<int32_t>(curRno());
+  copy.first = copy.last = static_cast<int32_t>(view_.curRno());
   copy.runTrigger = 1;
-  if (!table->copyToFile(copy)) {
-    qoErrorShow(hwnd);
+  if (!view_.table->copyToFile(copy)) {
+    qoErrorShow(view_.hwnd);
     return 0;
   }
   cNoti copied;
   copied.text = file;
-  copied.send(hwnd, NOTI_RECORDSCOPIED);
+  copied.send(view_.hwnd, NOTI_RECORDSCOPIED);
   return 1;
 }

@@ -9,6 +9,7 @@
 #include "core/error_state.h"
 #include "core/messages.h"
 #include "core/value_type.h"
+#include "forms/form_controls.h"
 #include "forms/form_view.h"
 #include "forms/user_item.h"
 #include "platform/window/window.h"
@@ -24,19 +25,19 @@ cWord* wordOf(cUserItem* item) {
 
 }  // namespace
 
-int cFormView::loadWordFile(cUserItem* item, int link) {
+int cFormControls::loadWordFile(cUserItem* item, int link) {
   cWord* word = wordOf(item);
-  if (!word || !table || item->fieldNo < 0 || table->fldType(item->fieldNo) != TYPE_TEXT || !canModify()) return 0;
+  if (!word || !view_.table || item->fieldNo < 0 || view_.table->fldType(item->fieldNo) != TYPE_TEXT || !view_.canModify()) return 0;
   char name[MAX_PATH] = {};
   if (link) {
     // The link dialog starts from the file linked now; no name asked for a
     // link makes it a plain load.
     if (item->contentState == CONTENT_FILE && !item->source.isBlank())
       std::snprintf(name, sizeof name, "%s", static_cast<const char*>(item->source));
-    if (!DlgLinkFile(hwnd, name, LINKFILE_TEXT, 1, kMsgImageLinkTitle)) return 0;
+    if (!DlgLinkFile(view_.hwnd, name, LINKFILE_TEXT, 1, kMsgImageLinkTitle)) return 0;
     if (!name[0]) link = 0;
   }
-  if (!link && !DlgOpenFile(hwnd, kMsgItemMenuFindNameTitle, name, sizeof name, nullptr, extText(), 0)) return 0;
+  if (!link && !DlgOpenFile(view_.hwnd, kMsgItemMenuFindNameTitle, name, sizeof name, nullptr, extText(), 0)) return 0;
   // An empty name clears the text.
   if (!name[0]) {
     word->setNewText(nullptr);
@@ -45,7 +46,7 @@ int cFormView::loadWordFile(cUserItem* item, int link) {
     return 1;
   }
   if (!word->readFile(name)) {
-    qoErrorShow(hwnd);
+    qoErrorShow(view_.hwnd);
     return 0;
   }
   word->setModify(1);
@@ -58,12 +59,12 @@ int cFormView::loadWordFile(cUserItem* item, int link) {
   return 1;
 }
 
-void cFormView::openPopupEditor(cUserItem* item) {
+void cFormControls::openPopupEditor(cUserItem* item) {
   cWord* word = wordOf(item);
   if (!word || !LoadWordLibrary()) return;
   closePopupEditor();
   cWordCreate params;
-  params.parent = hwnd;
+  params.parent = view_.hwnd;
   params.id = 0;
   params.border = 0;
   params.readOnly = word->readOnly();
@@ -84,14 +85,14 @@ void cFormView::openPopupEditor(cUserItem* item) {
   SetFocus(editor);
 }
 
-void cFormView::closePopupEditor() {
+void cFormControls::closePopupEditor() {
   HWND editor = popupEditor;
   popupEditor = nullptr;
   popupItem = nullptr;
   if (editor && IsWindow(editor) && wordEntries().CloseTer) wordEntries().CloseTer(editor, 1);
 }
 
-void cFormView::onPopupTextChanged(HWND editor) {
+void cFormControls::onPopupTextChanged(HWND editor) {
   cWord* word = wordOf(popupItem);
   // Only the pop-up's own changes are copied; the field's control says the
   // same of its typing.
@@ -103,19 +104,19 @@ void cFormView::onPopupTextChanged(HWND editor) {
   word->setModify(1);
 }
 
-void cFormView::onPopupEditEnd(HWND editor) {
+void cFormControls::onPopupEditEnd(HWND editor) {
   if (editor == popupEditor) {
     popupEditor = nullptr;
     popupItem = nullptr;
   }
 }
 
-void cFormView::showFullText() {
-  cWord* word = wordOf(pressed);
+void cFormControls::showFullText() {
+  cWord* word = wordOf(view_.pressed);
   if (!word) return;
   cData text;
   word->buffer(text);
-  if (DlgWordFull(hwnd, text, nullptr, pressed->isDisabled() ? 1 : 0, 0)) {
+  if (DlgWordFull(view_.hwnd, text, nullptr, view_.pressed->isDisabled() ? 1 : 0, 0)) {
     word->setBuffer(text);
     word->setModify(1);
   }

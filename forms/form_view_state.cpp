@@ -45,7 +45,7 @@ LRESULT cFormView::onDocQueryAvail(int code) {
     case 4:
     case 5:
       // A focused grid answers for its own cell editor.
-      if (focused && isGridKind(focused->kind))
+      if (focused && focusOrder.isGridKind(focused->kind))
         return focused->window ? SendMessageA(focused->window, DOC_QUERYAVAIL, static_cast<WPARAM>(code), 0) : 0;
       return focused ? editQueryAvail(focused, code) : 0;
     case 9:
@@ -54,13 +54,13 @@ LRESULT cFormView::onDocQueryAvail(int code) {
     case 11:
       if (!focused)
         return 0;
-      if (focused && isGridKind(focused->kind))
+      if (focused && focusOrder.isGridKind(focused->kind))
         return focused->window ? SendMessageA(focused->window, DOC_QUERYAVAIL, 11, 0) : 0;
       return table && record.flagHas(RECFLAG_CHANGED);
     case 15:
     case 19: return table && !busy;
     case 17:
-      if (focused && isGridKind(focused->kind))
+      if (focused && focusOrder.isGridKind(focused->kind))
         return 1;
       return table && (style == FORMSTYLE_GRID || style == FORMSTYLE_GRID_WITH_FIELDS) && !busy;
     case 20:
@@ -79,7 +79,7 @@ LRESULT cFormView::onDocQueryAvail(int code) {
 
 int cFormView::editQueryAvail(cUserItem* item, int code) {
   if (item && item->wndType() == ITEMWND_IMAGE)
-    return pictureQueryAvail(item, code);
+    return itemControls.pictureQueryAvail(item, code);
   if (item && item->wndType() == ITEMWND_WORD)
     return static_cast<cWord*>(item->control())->onDocQueryAvail(code);
   if (!item || item->wndType() != ITEMWND_EDIT)
@@ -108,7 +108,7 @@ int cFormView::embeddedMayClose() {
     return 1;
   for (int i = 0; i < root->childCount(); ++i) {
     cUserItem* item = root->child(i);
-    if (((item && isGridKind(item->kind)) || item->kind == ITEM_FORM) && item->window &&
+    if (((item && focusOrder.isGridKind(item->kind)) || item->kind == ITEM_FORM) && item->window &&
         !SendMessageA(item->window, DOC_QUERYCLOSE, 0, 0))
       return 0;
   }
@@ -135,7 +135,7 @@ LRESULT cFormView::onQueryClose() {
   // may see the user close the form: the view must outlive the action.
   if (working || actionsRunning > 0)
     return 0;
-  return saveRecord() && embeddedMayClose() && saveToTemp() ? 1 : 0;
+  return binding.saveRecord() && embeddedMayClose() && saveToTemp() ? 1 : 0;
 }
 
 void cFormView::onDestroy() {
@@ -143,10 +143,10 @@ void cFormView::onDestroy() {
     KillTimer(hwnd, static_cast<UINT_PTR>(reinterpret_cast<uintptr_t>(objects.timers.data(i))));
     objects.timers.remove(i);
   }
-  fireEvent(root, EVENT_CLOSE);
-  destroyControls();
+  actionRunner.fireEvent(root, EVENT_CLOSE);
+  itemControls.destroyControls();
   qoNotifyCommentFree(hwnd);
-  freeLookupTable();
+  actionRunner.freeLookupTable();
   viewFreeMenus(menus);
   if (ownsTable) {
     delete table;

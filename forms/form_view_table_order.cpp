@@ -21,7 +21,7 @@ int cFormView::unselect(int all) {
     if (!gridView) return qoErrorSetMsg(kMsgFormNoBaseTableObject);
     return gridView->unselect(all);
   }
-  if (isWorking() || !saveRecord()) return 0;
+  if (isWorking() || !binding.saveRecord()) return 0;
   if (!table) return qoErrorSetMsg(kMsgViewNoBaseTable);
   if (!table->selected()) return qoErrorSetMsg(kMsgCollected);
   if (!(all ? table->unselectAll() : table->unselect())) {
@@ -43,7 +43,7 @@ void cFormView::selectionChanged(long record) {
 int cFormView::shuffle() {
   if (isWorking()) return 0;
   if (!table) return 1;
-  if (!saveRecord() || !table->shuffle()) return 0;
+  if (!binding.saveRecord() || !table->shuffle()) return 0;
   DocReset(hwnd, 0);
   return 1;
 }

@@ -224,7 +224,7 @@ TEST_F(FormBinding, TabFollowsTheOrderOfTheObjectsAndWraps) {
   // A click still reaches the disabled field's edit.
   clickInto("Off");
   EXPECT_EQ(view->focusedItem(), off);
-  EXPECT_FALSE(view->canFocus(item("Label1"), 2));
+  EXPECT_FALSE(view->focusOrder.canFocus(item("Label1"), 2));
 }
 
 // Home, End, Left and Right in a field's text move the caret, also at the

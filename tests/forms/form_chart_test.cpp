@@ -52,7 +52,7 @@ TEST_F(FormChart, TheChartFollowsTheFormsRecord) {
   // Lee, Kim, Park: each move fires the record event.
   std::vector<int> heights;
   for (long record : {1L, 0L, 2L}) {
-    view->moveRecord(record, 0);
+    view->binding.moveRecord(record, 0);
     ui.runUntilIdle();
     heights.push_back(barPixels(view));
     ui.writePng(view->wnd(), std::string(QO_TEST_BINARY_DIR) + "/form_chart_" + std::to_string(record) + ".png");

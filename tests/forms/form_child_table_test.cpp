@@ -114,11 +114,11 @@ TEST_F(FormChildTable, TheGridWritesItsRowBeforeItIsLinkedAgain) {
   cFormView* view = open(0);
   ASSERT_NE(view, nullptr) << message();
   int before = grid()->queriedClose;
-  EXPECT_EQ(view->linkChildTable(item("Pets"), 0), 1);
+  EXPECT_EQ(view->binding.linkChildTable(item("Pets"), 0), 1);
   EXPECT_EQ(grid()->queriedClose, before + 1);
   EXPECT_EQ(grid()->resets.back(), 0x18 | 2);
   // Only child-table objects with a view link.
-  EXPECT_EQ(view->linkChildTable(item("Name"), 1), 0);
+  EXPECT_EQ(view->binding.linkChildTable(item("Name"), 1), 0);
 }
 
 }  // namespace

@@ -253,7 +253,7 @@ TEST_F(ChoiceControls, ListsAndCombosAreFilledFromATableByTheAction) {
   ASSERT_EQ(box->count(), 2) << message();
   EXPECT_EQ(text(box->text(1)), "친구");
   EXPECT_EQ(box->value(1), 20) << "the integer value field";
-  ASSERT_TRUE(view->objSetList("Pick", "kinds.yb", "", "KIND,CODE,NOTE,KIND,KIND,KIND,KIND,KIND,KIND,KIND,KIND,KIND",
+  ASSERT_TRUE(view->actionRunner.objSetList("Pick", "kinds.yb", "", "KIND,CODE,NOTE,KIND,KIND,KIND,KIND,KIND,KIND,KIND,KIND,KIND",
                                ""))
       << message();
   auto* choices = static_cast<cCombo*>(combo->control());
@@ -261,9 +261,9 @@ TEST_F(ChoiceControls, ListsAndCombosAreFilledFromATableByTheAction) {
   std::string first = text(choices->textOf(0));
   EXPECT_EQ(std::count(first.begin(), first.end(), '\t'), 9) << "ten columns at most";
   EXPECT_EQ(choices->valueOf(1), 3) << "without a value field, the physical number + 1";
-  EXPECT_FALSE(view->objSetList("Name", "kinds.yb", "", "KIND", ""));
+  EXPECT_FALSE(view->actionRunner.objSetList("Name", "kinds.yb", "", "KIND", ""));
   EXPECT_EQ(message(), kMsgNotListOrCombo);
-  EXPECT_FALSE(view->objSetList("Kinds", "kinds.yb", "", "", ""));
+  EXPECT_FALSE(view->actionRunner.objSetList("Kinds", "kinds.yb", "", "", ""));
   EXPECT_EQ(message(), kMsgNoSourceFields);
   EXPECT_EQ(box->count(), 2) << "nothing emptied";
   ui.click(list->window, 10, box->itemHeight() / 2);

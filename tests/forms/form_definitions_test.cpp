@@ -313,7 +313,7 @@ TEST_F(FormDefinitions, TheFormsOwnProceduresAndMacrosRun) {
   ui.runUntilIdle();
   EXPECT_EQ(shown("fAge"), "34");
   cMacro found;
-  EXPECT_EQ(view()->findMacro(found, "F:Twice"), 1) << message();
+  EXPECT_EQ(view()->actionRunner.findMacro(found, "F:Twice"), 1) << message();
   EXPECT_EQ(found.count(), 2);
   EXPECT_TRUE(boxes.shown().empty()) << boxes.shown()[0].text;
 }

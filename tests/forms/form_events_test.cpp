@@ -180,9 +180,9 @@ TEST_F(FormEvents, TheBackgroundCatchesWhatAnObjectLeaves) {
   ui.doubleClick(item("Go")->window, 5, 5);
   ui.runUntilIdle();
   EXPECT_EQ(view->curRno(), 2);
-  view->moveRecord(0, 0);
+  view->binding.moveRecord(0, 0);
   cEvent dbl(EVENT_DBLCLICK, "Go");
-  view->fireItemEvent(item("Go"), EVENT_DBLCLICK, &dbl);
+  view->actionRunner.fireItemEvent(item("Go"), EVENT_DBLCLICK, &dbl);
   EXPECT_EQ(view->curRno(), 0);
 }
 

@@ -80,7 +80,7 @@ TEST_F(FormPaintedObjects, ADisplayOnlyLongTextShowsItsRichTextOnEveryRecord) {
   ui.writePng(view->wnd(), std::string(QO_TEST_BINARY_DIR) + "/form_painted_objects.png");
 
   // A plain long text is shown the same way, made rich text first.
-  view->moveRecord(1, 0);
+  view->binding.moveRecord(1, 0);
   ui.runUntilIdle();
   EXPECT_EQ(memo->contentState, CONTENT_RICHTEXT);
   EXPECT_GT(darkIn(view, text), 60);
@@ -89,7 +89,7 @@ TEST_F(FormPaintedObjects, ADisplayOnlyLongTextShowsItsRichTextOnEveryRecord) {
   EXPECT_NE(std::string(plain.data()).find("plain words"), std::string::npos);
 
   // No long text: nothing written there.
-  view->moveRecord(2, 0);
+  view->binding.moveRecord(2, 0);
   ui.runUntilIdle();
   EXPECT_EQ(darkIn(view, text), 0);
 }
@@ -104,7 +104,7 @@ TEST_F(FormPaintedObjects, BarcodesLinesAndBoxesArePaintedByTheForm) {
   EXPECT_EQ(darkIn(view, bars), 0);
   EXPECT_EQ(ui.pixel(view->wnd(), code->rect.left, code->rect.top), RGB(0, 0, 0));
   code->valueText = "590123412345";
-  view->invalidateItem(code);
+  view->surface.invalidateItem(code);
   ui.runUntilIdle();
   EXPECT_GT(darkIn(view, bars), 800);
   // The rule: three rows in its colour; the etched box's frame.
@@ -125,7 +125,7 @@ TEST_F(FormPaintedObjects, ThePaintedCopyMatchesTheLiveFormBesideIt) {
   cFormView* view = open(0);
   ASSERT_NE(view, nullptr) << message();
   code->valueText = "590123412345";
-  view->invalidateItem(code);
+  view->surface.invalidateItem(code);
   ui.runUntilIdle();
   const int w = root->GetCx(), h = root->GetCy();
   qotest::MemoryCanvas sheet(2 * w + 10, h);
@@ -174,7 +174,7 @@ TEST_F(FormPaintedOnDisplay, TheWindowlessObjectsStandOnTheScreen) {
   cFormView* view = open(0);
   ASSERT_NE(view, nullptr) << message();
   code->valueText = "590123412345";
-  view->invalidateItem(code);
+  view->surface.invalidateItem(code);
   qoplat::testkit::settleDisplay();
 
   XPerson person(server.name());

@@ -40,7 +40,7 @@ TEST_F(FormSplitter, NamedObjectsStretchToTheBarOrFollowIt) {
   ASSERT_NE(view, nullptr) << message();
   ASSERT_TRUE(view->procSet(1, DIC_PROC, "Bump", "Count = Count + 1;")) << message();
 
-  view->moveSplitter(item("Upright"), 270);
+  view->surface.moveSplitter(item("Upright"), 270);
   EXPECT_EQ(item("Upright")->rect.left, 270);
   EXPECT_EQ(item("Upright")->rect.right, 274);
   EXPECT_EQ(item("Name")->rect.left, 80);
@@ -52,7 +52,7 @@ TEST_F(FormSplitter, NamedObjectsStretchToTheBarOrFollowIt) {
   ui.runUntilIdle();
   EXPECT_EQ(shown("Count"), "1.00") << "the move of Go, once";
 
-  view->moveSplitter(item("Across"), 60);
+  view->surface.moveSplitter(item("Across"), 60);
   EXPECT_EQ(item("Age")->rect.top, 44);
   EXPECT_EQ(item("Age")->rect.bottom, 58);
   EXPECT_EQ(item("Count")->rect.top, 70);

@@ -109,9 +109,9 @@ TEST_F(FormViewTest, DocumentMessagesAnswerFromTheForm) {
   EXPECT_EQ(SendMessageA(v, DOC_QUERYPOSITION, 0, 0), 1);
   EXPECT_STREQ(reinterpret_cast<const char*>(SendMessageA(v, DOC_PATH, 0, 0)), openTable->path());
   // The focus on a button: no field.
-  view()->focusItem(item("bOk"), 0, FOCUS_ASKED);
+  view()->focusOrder.focusItem(item("bOk"), 0, FOCUS_ASKED);
   EXPECT_EQ(SendMessageA(v, DOC_CURFLD, 0, 0), -1);
-  view()->focusItem(item("fAge"), 0, FOCUS_ASKED);
+  view()->focusOrder.focusItem(item("fAge"), 0, FOCUS_ASKED);
   EXPECT_EQ(SendMessageA(v, DOC_CURFLD, 0, 0), 1);
 }
 

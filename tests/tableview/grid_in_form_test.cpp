@@ -300,10 +300,10 @@ TEST_F(SampleFormGrid, ADisabledChildTableObjectsGridTakesNoChanges) {
   cTableView* grid = contactsGrid(form);
   ASSERT_NE(grid, nullptr);
   EXPECT_EQ(SendMessageA(grid->wnd(), DOC_QUERYAVAIL, 10, 0), 1);
-  form->enableItem(form->root->findChild("ChildTable1"), false);
+  form->actionRunner.enableItem(form->root->findChild("ChildTable1"), false);
   EXPECT_EQ(SendMessageA(grid->wnd(), DOC_QUERYAVAIL, 10, 0), 0);
   EXPECT_EQ(SendMessageA(grid->wnd(), DOC_QUERYAVAIL, 13, 0), 0);
-  form->enableItem(form->root->findChild("ChildTable1"), true);
+  form->actionRunner.enableItem(form->root->findChild("ChildTable1"), true);
   EXPECT_EQ(SendMessageA(grid->wnd(), DOC_QUERYAVAIL, 13, 0), 1);
 }
 

@@ -42,7 +42,7 @@ class SampleFormSheet : public qotest::SampleStartFormOpen {
       canvas = CreateCompatibleBitmap(screen, whole.right, whole.bottom);
       old = SelectObject(dc, canvas);
     }
-    form->showRecord(record, 0);
+    form->binding.showRecord(record, 0);
     ASSERT_EQ(drawFormCopy(dc, form, 0, 0, nullptr, nullptr, 0), 1);
     qoplat::gdi::DcObj* d = qoplat::gdi::dcOf(dc);
     ASSERT_TRUE(d && d->resolve() &&
