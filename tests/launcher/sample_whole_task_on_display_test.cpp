@@ -30,7 +30,7 @@ using qotest::waitFor;
 // corner on the form, the fields' rows (number, name, phone, address,
 // birthday) 32 pixels apart from the first at (90, 20); the contacts grid's
 // places stand beside the sample's desktop fixture.
-constexpr POINT kCheckBoxOnForm{12, 172};
+using qotest::kCheckBoxOnForm;
 constexpr int kFieldX = 90;
 constexpr int kFirstFieldY = 20;
 constexpr int kFieldStep = 32;
@@ -38,7 +38,7 @@ using qotest::kContactsFirstRowY;
 using qotest::kContactsNoteColumnX;
 using qotest::kContactsRowHeight;
 constexpr int kNumberField = 0;
-constexpr int kNameField = 1;
+using qotest::kNameField;
 constexpr int kPhoneField = 2;
 constexpr int kBirthdayField = 4;
 constexpr long kNewPerson = 300;  // the record the new person becomes (the sample has 300)
