@@ -227,7 +227,8 @@ BOOL ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR te
   if (isPrinter(d)) {
     RECT r = rect ? d->toSurfaceRect(rect->left, rect->top, rect->right, rect->bottom) : RECT{};
     printText(d, PrintedText{font, codes, advances, left, baseline, rect && (options & ETO_OPAQUE) ? &r : nullptr,
-                             rect && (options & ETO_CLIPPED) ? &r : nullptr});
+                             rect && (options & ETO_CLIPPED) ? &r : nullptr, dx != nullptr,
+                             d->scaleX(d->st.charExtra)});
     if (d->st.textAlign & TA_UPDATECP) d->st.position.x += logicalX(d, width);
     return TRUE;
   }
