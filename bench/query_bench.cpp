@@ -1,6 +1,6 @@
 // Queries beside SQLite on the same table of 1,000,000 records (K int, G
 // int group of a thousand, V real, T text 20), both sides making a new table
-// that is on the disk when they return: a condition and a descending sort
+// without waiting for the disk (see below): a condition and a descending sort
 // into the query's result table beside CREATE TABLE ... AS SELECT ... WHERE
 // ... ORDER BY, and a summary by group (count, total, average) beside
 // CREATE TABLE ... AS SELECT ... GROUP BY; and, on a second table of the
