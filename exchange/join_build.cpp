@@ -9,6 +9,7 @@
 #include "core/files.h"
 #include "core/little_endian.h"
 #include "core/messages.h"
+#include "core/page_vector.h"
 #include "core/value_type.h"
 #include "exchange/join.h"
 #include "exchange/user_cancel.h"
@@ -114,7 +115,7 @@ class cPairSource {
   cTable* table;
   int size;
   std::vector<char> record;
-  std::vector<char> whole;
+  cPagesVector<char> whole;
   long records = 0;
   const char* current = nullptr;
   bool read = false;

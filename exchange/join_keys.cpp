@@ -74,3 +74,10 @@ int cJoinKeyLayout::compare(const unsigned char* x, const unsigned char* y) cons
 int cJoinKeyLayout::compareOrdered(const unsigned char* x, const unsigned char* y) const {
   return compareParts(x, y, orderedParts);
 }
+
+int cJoinKeyLayout::wholeNumberOrderAt() const {
+  if (orderedParts != 1) return -1;
+  const Part& p = parts.front();
+  bool whole = p.type == TYPE_INT || p.type == TYPE_DATE || p.type == TYPE_TIME;
+  return whole && p.width == 4 ? p.at : -1;
+}

@@ -1,6 +1,7 @@
 // Pairing the records of two real tables: the options on duplicate keys,
-// both ways of numbering, text keys, empty keys, the key filter, pairing by
-// position, the refusals, and sides larger than the memory bound.
+// both ways of numbering, text keys, empty keys, whole-number keys of
+// either sign, the key filter, pairing by position, the refusals, and
+// sides larger than the memory bound.
 #include <filesystem>
 
 #include "core/error_state.h"
@@ -129,6 +130,19 @@ TEST_F(Join, EmptyKeysMatchEachOther) {
   ASSERT_EQ(join.match(), 1) << message();
   // The empty int sorts below 0 and the empty text below "a".
   EXPECT_EQ(pairsOf(join), (Pairs{{0, 1}, {2, -1}, {1, -1}, {-1, 0}}));
+}
+
+TEST_F(Join, OneWholeNumberKeyPairsInTheOrderOfItsSignedValues) {
+  const int64_t most = 2147483647, leastButEmpty = -2147483647;
+  cTable* ta = make("WA.YB", {{"K", TYPE_INT}},
+                    {{int64_t{5}}, {int64_t{-3}}, {Empty{}}, {most}, {int64_t{-3}}, {int64_t{0}}});
+  cTable* tb = make("WB.YB", {{"K", TYPE_INT}},
+                    {{int64_t{-3}}, {Empty{}}, {int64_t{7}}, {int64_t{5}}, {leastButEmpty}});
+  cJoin join(nullptr, ta, fields({0}), 1, tb, fields({0}), 1, 3);
+  ASSERT_EQ(join.match(), 1) << message();
+  // The empty number first, then from the least up; equal keys in the
+  // order of their records.
+  EXPECT_EQ(pairsOf(join), (Pairs{{2, 1}, {-1, 4}, {1, 0}, {4, 0}, {5, -1}, {0, 3}, {-1, 2}, {3, -1}}));
 }
 
 TEST_F(Join, TheShorterKeyListDecidesTheKeyCount) {
