@@ -98,7 +98,8 @@ void cDecodedLoop::run(int32_t stopCode) {
       &&general, &&next, &&declarations_end, &&return_, &&jump, &&jump_zero, &&jump_not_zero,
       &&test_int, &&test_big, &&test_real, &&push, &&pop, &&set, &&move_4, &&move_8, &&move_1, &&exclusive_or,
       &&compare_int, &&compare_big, &&compare_real, &&compare_jump_int, &&compare_jump_big, &&compare_jump_real,
-      &&text_append, &&text_join, &&stack_shift, &&declare, &&remove, &&reference, &&call, &&push_value, &&push_pair, &&push_wide_value, &&convert, &&widen_value, &&by_constant, &&real_call,
+      &&text_append, &&text_join, &&stack_shift, &&declare, &&remove, &&reference, &&call, &&push_value, &&push_pair,
+      &&push_wide_value, &&convert, &&widen_value, &&by_constant, &&real_call,
       QO_KIND_HANDLERS(QO_ARITHMETIC_LABELS)
       QO_KIND_HANDLERS(QO_OPERATE_LABELS)
   };
@@ -347,7 +348,8 @@ by_constant: {
   uint8_t* r = *in->r;
   uint8_t* c = *in->c;
   if (!a || !r || !c) goto general;
-  int32_t value = body::byConstant(in->index, body::load<int32_t>(a), static_cast<uint32_t>(in->literal), in->reciprocal);
+  int32_t value =
+      body::byConstant(in->index, body::load<int32_t>(a), static_cast<uint32_t>(in->literal), in->reciprocal);
   body::store<int32_t>(r, value);
   body::store<int32_t>(c, value);
   QO_NEXT();
