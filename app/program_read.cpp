@@ -16,8 +16,8 @@
 #include "core/little_endian.h"
 #include "core/messages.h"
 #include "core/str_functions.h"
-#include "language/builtins/dll_functions.h"
-#include "language/executor/variables.h"
+#include "language/variables/dll_functions.h"
+#include "language/variables/variables.h"
 
 namespace {
 

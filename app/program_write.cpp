@@ -9,8 +9,8 @@
 #include "core/files.h"
 #include "core/image.h"
 #include "core/little_endian.h"
-#include "language/builtins/dll_functions.h"
-#include "language/executor/variables.h"
+#include "language/variables/dll_functions.h"
+#include "language/variables/variables.h"
 
 namespace {
 

@@ -30,7 +30,7 @@ extern "C" {
 #include "language/executor/run_context.h"
 #include "language/executor/run_procedures.h"
 #include "language/executor/stored_run_table.h"
-#include "language/host/language_start.h"
+#include "language/start/language_start.h"
 #include "services/app_info.h"
 #include "storage/records/record.h"
 #include "storage/tables/field.h"

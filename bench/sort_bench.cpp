@@ -22,7 +22,7 @@
 #include "core/error_state.h"
 #include "core/little_endian.h"
 #include "core/value_type.h"
-#include "language/host/language_start.h"
+#include "language/start/language_start.h"
 #include "qo_table_side.h"
 #include "services/app_info.h"
 #include "storage/records/table_batch.h"

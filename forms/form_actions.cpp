@@ -22,7 +22,7 @@
 #include "language/executor/executor.h"
 #include "language/executor/record_find_var.h"
 #include "language/executor/run_procedures.h"
-#include "language/executor/variables.h"
+#include "language/variables/variables.h"
 #include "services/message_boxes.h"
 #include "storage/records/record.h"
 #include "storage/records/record_delete.h"

@@ -24,7 +24,7 @@
 #include "forms/user_item.h"
 #include "language/host/language_host.h"
 #include "language/actions/table_macros.h"
-#include "language/executor/variables.h"
+#include "language/variables/variables.h"
 #include "platform/window/window.h"
 #include "storage/records/record.h"
 #include "storage/tables/table.h"

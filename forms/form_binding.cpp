@@ -14,7 +14,7 @@
 #include "forms/form_binding_items.h"
 #include "forms/form_view.h"
 #include "forms/user_item.h"
-#include "language/executor/variables.h"
+#include "language/variables/variables.h"
 #include "platform/window/paint.h"
 #include "services/message_boxes.h"
 #include "services/wait_cursor.h"

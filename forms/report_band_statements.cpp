@@ -13,7 +13,7 @@
 #include "language/actions/action.h"
 #include "language/executor/run_procedures.h"
 #include "language/executor/stored_run_table.h"
-#include "language/executor/variables.h"
+#include "language/variables/variables.h"
 #include "storage/tables/table.h"
 
 namespace {

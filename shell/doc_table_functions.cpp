@@ -10,7 +10,7 @@
 #include "core/notification.h"
 #include "language/executor/run_procedures.h"
 #include "language/executor/stored_run_table.h"
-#include "language/executor/variables.h"
+#include "language/variables/variables.h"
 #include "platform/ui/message_box.h"
 #include "platform/window/window.h"
 #include "services/message_boxes.h"

@@ -10,7 +10,7 @@
 #include "core/messages.h"
 #include "language/actions/action_params.h"
 #include "language/actions/macro.h"
-#include "language/code/run_code_cache.h"
+#include "language/executor/run_code_cache.h"
 #include "services/progress.h"
 #include "services/wait_cursor.h"
 

@@ -14,7 +14,7 @@
 #include "language/actions/macro.h"
 #include "language/actions/macro_run.h"
 #include "language/actions/stored_automation.h"
-#include "language/code/run_code_cache.h"
+#include "language/executor/run_code_cache.h"
 #include "language/executor/executor.h"
 #include "language/executor/record_find_var.h"
 #include "language/executor/record_window.h"

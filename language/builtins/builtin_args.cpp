@@ -3,7 +3,7 @@
 #include "core/messages.h"
 #include "core/value_type.h"
 #include "language/executor/executor.h"
-#include "language/executor/var_objects.h"
+#include "language/variables/var_objects.h"
 
 void BuiltinArgs::missing() { call_.executor->runtimeError(kMsgBuiltinArgumentMissing); }
 

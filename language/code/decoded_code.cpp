@@ -5,8 +5,6 @@
 #include "core/value_type.h"
 #include "language/code/compiled_code.h"
 #include "language/code/instruction_bodies.h"
-#include "language/executor/var_objects.h"
-#include "language/executor/variables.h"
 #include "language/vocabulary/token.h"
 
 namespace {
@@ -546,26 +544,6 @@ cDecodedCode* Decoder::run() {
 }
 
 }  // namespace
-
-void cDecodedCode::refreshSlots(std::vector<uint8_t*>& slots, cVarList& variables, int from) {
-  for (size_t i = from > 0 ? static_cast<size_t>(from) : 0; i < slots.size(); ++i) {
-    cVar* var = variables.get(static_cast<int>(i));
-    bool plain = false;
-    if (var && var->dataPtr() && var->blockBytes() >= 8) {
-      switch (var->type()) {
-        case TYPE_SHORT: case TYPE_INT: case TYPE_DOUBLE: case TYPE_DATE: case TYPE_TIME:
-        case TYPE_BOOL: case TYPE_BIGINT: case TYPE_TIMESTAMP:
-          plain = true;
-          break;
-        default:
-          // An object's handle, whose block stays where it was made.
-          plain = isObjectType(var->type());
-          break;
-      }
-    }
-    slots[i] = plain ? static_cast<uint8_t*>(var->dataPtr()) : nullptr;
-  }
-}
 
 cDecodedCode* decodeCode(const uint8_t* code, int32_t codeSize, uint8_t* data, int32_t dataSize, uint8_t* registers,
                          RealCallTest realCall) {

@@ -17,8 +17,6 @@
 #include <cstdint>
 #include <vector>
 
-class cVarList;
-
 struct cDecodedCode {
   // The handlers, in the order of the loop's table of handlers. The
   // arithmetic handlers come in groups of five operations (+ - * / %) per
@@ -116,10 +114,6 @@ struct cDecodedCode {
     if (word >= atWord.size() || atWord[word] < 0) return nullptr;
     return &list[static_cast<size_t>(atWord[word])];
   }
-  // Fills the slots of the variables of a list from index from on: the
-  // block of a variable of a plain value or an object handle (at least 8
-  // bytes), null for anything else and for indices the list does not hold.
-  void refreshSlots(std::vector<uint8_t*>& slots, cVarList& variables, int from);
   // Points the field slots into a record, or clears them (null); inline,
   // as every record a run goes through does it.
   void placeFields(uint8_t* record) {
@@ -134,10 +128,6 @@ struct cDecodedCode {
       words[k] = place[k].width >= 4 ? at : nullptr;
       doubles[k] = place[k].width >= 8 ? at : nullptr;
     }
-  }
-  void refreshAllSlots(cVarList& stackVars, cVarList& tempVars) {
-    refreshSlots(stackSlots, stackVars, 0);
-    refreshSlots(tempSlots, tempVars, 0);
   }
 };
 

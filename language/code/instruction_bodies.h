@@ -13,7 +13,7 @@
 
 #include "core/value_type.h"
 #include "language/code/instruction_set.h"
-#include "language/executor/executor_values.h"
+#include "language/code/executor_values.h"
 
 namespace body {
 

@@ -5,7 +5,7 @@
 #include "core/messages.h"
 #include "core/str_functions.h"
 #include "language/code/compiled_code.h"
-#include "language/compiler/compile_error.h"
+#include "language/code/compile_error.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include "core/error_state.h"
 #include "core/messages.h"
 #include "core/str_functions.h"
-#include "language/compiler/compile_error.h"
+#include "language/code/compile_error.h"
 #include "language/compiler/compiler.h"
 #include "language/compiler/condition_text.h"
-#include "language/executor/variables.h"
+#include "language/variables/variables.h"
 #include "language/host/language_host.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "core/messages.h"
 #include "core/str_functions.h"
-#include "language/compiler/compile_error.h"
+#include "language/code/compile_error.h"
 
 cString conditionProgram(const char* condition) {
   if (!condition) condition = "1";

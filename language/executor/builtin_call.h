@@ -7,7 +7,7 @@
 
 #include "core/messages.h"
 #include "core/value_type.h"
-#include "language/builtins/builtin_dispatch.h"
+#include "language/executor/builtin_dispatch.h"
 #include "language/executor/executor.h"
 
 inline void storeBuiltinResult(cExecutor& ex, int32_t resultType, const BuiltinResult& result) {

@@ -22,10 +22,10 @@
 #include "core/messages.h"
 #include "core/cstring.h"
 #include "core/memory.h"
-#include "language/builtins/dll_functions.h"
+#include "language/variables/dll_functions.h"
 #include "language/code/compiled_code.h"
-#include "language/executor/run_table.h"
-#include "language/executor/variables.h"
+#include "language/variables/run_table.h"
+#include "language/variables/variables.h"
 #include "language/vocabulary/token.h"
 #include "platform/wintypes.h"
 

@@ -6,6 +6,7 @@
 // instruction where that left ip.
 #include <bit>
 #include <cstring>
+#include <vector>
 
 #include "core/messages.h"
 #include "core/value_type.h"
@@ -15,8 +16,38 @@
 #include "language/code/instruction_set.h"
 #include "language/executor/builtin_call.h"
 #include "language/executor/executor.h"
+#include "language/variables/var_objects.h"
+#include "language/variables/variables.h"
 
 static_assert(std::endian::native == std::endian::little, "code words are read as host words");
+
+namespace {
+
+// Fills the decoded form's slots of the variables of a list from index
+// from on: the block of a variable of a plain value or an object handle (at
+// least 8 bytes), null for anything else and for indices the list does not
+// hold.
+void refreshVariableSlots(std::vector<uint8_t*>& slots, cVarList& variables, int from) {
+  for (size_t i = from > 0 ? static_cast<size_t>(from) : 0; i < slots.size(); ++i) {
+    cVar* var = variables.get(static_cast<int>(i));
+    bool plain = false;
+    if (var && var->dataPtr() && var->blockBytes() >= 8) {
+      switch (var->type()) {
+        case TYPE_SHORT: case TYPE_INT: case TYPE_DOUBLE: case TYPE_DATE: case TYPE_TIME:
+        case TYPE_BOOL: case TYPE_BIGINT: case TYPE_TIMESTAMP:
+          plain = true;
+          break;
+        default:
+          // An object's handle, whose block stays where it was made.
+          plain = isObjectType(var->type());
+          break;
+      }
+    }
+    slots[i] = plain ? static_cast<uint8_t*>(var->dataPtr()) : nullptr;
+  }
+}
+
+}  // namespace
 
 struct __attribute__((visibility("hidden"))) cDecodedLoop {
   cExecutor& ex;
@@ -27,7 +58,8 @@ struct __attribute__((visibility("hidden"))) cDecodedLoop {
                                       ex.registers_, hasRealBuiltin);
       if (!code) return nullptr;
       ex.decoded_ = {code, deleteDecodedCode};
-      code->refreshAllSlots(ex.stackVars_, ex.tempVars_);
+      refreshVariableSlots(code->stackSlots, ex.stackVars_, 0);
+      refreshVariableSlots(code->tempSlots, ex.tempVars_, 0);
       ex.slotsSeen_ = cVar::blockChanges();
     }
     return ex.decoded_.get();
@@ -66,7 +98,8 @@ void cDecodedLoop::run(int32_t stopCode) {
       &&general, &&next, &&declarations_end, &&return_, &&jump, &&jump_zero, &&jump_not_zero,
       &&test_int, &&test_big, &&test_real, &&push, &&pop, &&set, &&move_4, &&move_8, &&move_1, &&exclusive_or,
       &&compare_int, &&compare_big, &&compare_real, &&compare_jump_int, &&compare_jump_big, &&compare_jump_real,
-      &&text_append, &&text_join, &&stack_shift, &&declare, &&remove, &&reference, &&call, &&push_value, &&push_pair, &&push_wide_value, &&convert, &&widen_value, &&by_constant, &&real_call,
+      &&text_append, &&text_join, &&stack_shift, &&declare, &&remove, &&reference, &&call, &&push_value, &&push_pair,
+      &&push_wide_value, &&convert, &&widen_value, &&by_constant, &&real_call,
       QO_KIND_HANDLERS(QO_ARITHMETIC_LABELS)
       QO_KIND_HANDLERS(QO_OPERATE_LABELS)
   };
@@ -315,7 +348,8 @@ by_constant: {
   uint8_t* r = *in->r;
   uint8_t* c = *in->c;
   if (!a || !r || !c) goto general;
-  int32_t value = body::byConstant(in->index, body::load<int32_t>(a), static_cast<uint32_t>(in->literal), in->reciprocal);
+  int32_t value =
+      body::byConstant(in->index, body::load<int32_t>(a), static_cast<uint32_t>(in->literal), in->reciprocal);
   body::store<int32_t>(r, value);
   body::store<int32_t>(c, value);
   QO_NEXT();
@@ -378,6 +412,6 @@ void cExecutor::execute(int32_t stopCode) {
 
 void cExecutor::variablesChanged(cVarList& list, int from) {
   if (!decoded_) return;
-  decoded_->refreshSlots(&list == &stackVars_ ? decoded_->stackSlots : decoded_->tempSlots, list, from);
+  refreshVariableSlots(&list == &stackVars_ ? decoded_->stackSlots : decoded_->tempSlots, list, from);
   slotsSeen_ = cVar::blockChanges();
 }

@@ -15,8 +15,8 @@
 #include "language/code/instruction_bodies.h"
 #include "language/code/instruction_set.h"
 #include "language/executor/executor.h"
-#include "language/executor/executor_values.h"
-#include "language/executor/var_objects.h"
+#include "language/code/executor_values.h"
+#include "language/variables/var_objects.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "core/value_type.h"
 #include "language/executor/executor.h"
-#include "language/executor/executor_values.h"
-#include "language/executor/var_objects.h"
+#include "language/code/executor_values.h"
+#include "language/variables/var_objects.h"
 
 namespace {
 

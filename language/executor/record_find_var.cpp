@@ -5,7 +5,7 @@
 #include "core/cstring.h"
 #include "core/error_state.h"
 #include "core/messages.h"
-#include "language/executor/variables.h"
+#include "language/variables/variables.h"
 #include "language/host/language_host.h"
 #include "storage/sorting/record_search.h"
 #include "storage/tables/table.h"

@@ -4,7 +4,7 @@
 
 #include "core/error_state.h"
 #include "core/messages.h"
-#include "language/executor/run_table.h"
+#include "language/variables/run_table.h"
 #include "storage/records/record_field_flags.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "core/messages.h"
 #include "language/compiler/compiler.h"
 #include "language/executor/run_procedures.h"
-#include "language/executor/variables.h"
+#include "language/variables/variables.h"
 #include "language/host/language_host.h"
 
 namespace {

@@ -187,4 +187,26 @@ TEST_F(IncludeCheckOnATree, InsideAnOrderedFolderAnUpwardIncludeIsNamed) {
   EXPECT_EQ(joined(floors::findSubFolderCircle(read(), "language")), "");
 }
 
+// The language's sub-folders stand in the order of the tree's table: an
+// include of a later one from an earlier one is named, and so is a
+// sub-folder the order does not know.
+TEST_F(IncludeCheckOnATree, TheLanguagesSubFoldersKeepTheirOrder) {
+  write("language/vocabulary/scanner.cpp", "#include \"language/executor/run_table.h\"\n#include \"language/host/h.h\"\n");
+  write("language/executor/e.cpp", "#include \"language/variables/variables.h\"\n#include \"language/compiler/c.h\"\n");
+  write("language/actions/macro.cpp", "#include \"language/builtins/b.h\"\n");
+  write("language/builtins/b.cpp", "#include \"language/actions/macro.h\"\n#include \"language/start/s.h\"\n");
+  write("language/parser/p.cpp", "#include \"language/code/c.h\"\n");
+  EXPECT_EQ(subFloorBreaches(read(), floors::subFloors()),
+            "language/actions/macro.cpp:1: #include \"language/builtins/b.h\": reaches up inside language/ from "
+            "actions/ to builtins/, which stands above it\n"
+            "language/builtins/b.cpp:2: #include \"language/start/s.h\": reaches up inside language/ from builtins/ "
+            "to start/, which stands above it\n"
+            "language/parser/p.cpp:1: #include \"language/code/c.h\": language/parser/ is no sub-floor of language/\n"
+            "language/vocabulary/scanner.cpp:1: #include \"language/executor/run_table.h\": reaches up inside "
+            "language/ from vocabulary/ to executor/, which stands above it\n");
+  EXPECT_EQ(unknownSubFolders(floors::sourceFiles(folder.path()), floors::subFloors()),
+            "language/parser/p.cpp: parser/ is no sub-floor the order knows\n");
+  EXPECT_EQ(joined(floors::findSubFolderCircle(read(), "language")), "actions -> builtins -> actions");
+}
+
 }  // namespace

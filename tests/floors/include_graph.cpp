@@ -187,8 +187,15 @@ std::vector<std::string> findCircle(const std::vector<Include>& includes) {
 }
 
 const std::vector<SubFloors>& subFloors() {
-  // Each top folder's sub-folders, bottom to top.
-  static const std::vector<SubFloors> table = {};
+  // Each top folder's sub-folders, bottom to top. The language: what it
+  // asks of the floors around it, its words, compiled code, the variables
+  // and declarations a program holds, the compiler, the interpreter, the
+  // actions and macros, the built-ins (which run actions and macros), and
+  // its start, which wires them together.
+  static const std::vector<SubFloors> table = {
+      {"language",
+       {"host", "vocabulary", "code", "variables", "compiler", "executor", "actions", "builtins", "start"}},
+  };
   return table;
 }
 

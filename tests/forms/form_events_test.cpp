@@ -12,7 +12,7 @@
 #include "core/document_messages.h"
 #include "core/error_state.h"
 #include "language/actions/macro.h"
-#include "language/executor/variables.h"
+#include "language/variables/variables.h"
 #include "language/host/language_host.h"
 #include "storage/dictionary/dictionary_kinds.h"
 #include "tests/forms/running_form_fixture.h"

@@ -14,7 +14,7 @@
 #include "core/messages.h"
 #include "core/notification.h"
 #include "core/value_type.h"
-#include "language/executor/variables.h"
+#include "language/variables/variables.h"
 #include "platform/testkit/message_boxes.h"
 #include "platform/testkit/temp_folder.h"
 #include "platform/testkit/ui_driver.h"

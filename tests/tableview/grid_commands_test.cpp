@@ -9,7 +9,7 @@
 #include "core/error_state.h"
 #include "core/messages.h"
 #include "language/actions/action.h"
-#include "language/executor/variables.h"
+#include "language/variables/variables.h"
 #include "language/host/language_host.h"
 #include "language/actions/macro.h"
 #include "language/actions/stored_automation.h"

@@ -21,7 +21,7 @@
 #include "language/actions/action.h"
 #include "language/actions/action_executor.h"
 #include "language/actions/service_families.h"
-#include "language/executor/variables.h"
+#include "language/variables/variables.h"
 #include "language/host/language_host.h"
 #include "platform/testkit/message_boxes.h"
 #include "platform/window/window.h"

@@ -11,7 +11,7 @@
 #include "language/actions/macro_run.h"
 #include "language/actions/stored_automation.h"
 #include "language/actions/table_macros.h"
-#include "language/executor/variables.h"
+#include "language/variables/variables.h"
 #include "services/app_info.h"
 #include "storage/dictionary/dictionary.h"
 #include "tests/language/action_table_fixture.h"

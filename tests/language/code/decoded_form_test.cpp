@@ -20,13 +20,13 @@
 #include "core/error_state.h"
 #include "core/value_type.h"
 #include "language/builtins/builtin_args.h"
-#include "language/builtins/builtin_dispatch.h"
+#include "language/executor/builtin_dispatch.h"
 #include "language/builtins/builtin_families.h"
 #include "language/code/instruction_bodies.h"
 #include "language/code/instruction_set.h"
 #include "language/compiler/compiler.h"
 #include "language/executor/executor.h"
-#include "language/executor/executor_values.h"
+#include "language/code/executor_values.h"
 #include "tests/language/run_fixtures.h"
 
 namespace {

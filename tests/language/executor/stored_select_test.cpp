@@ -12,7 +12,7 @@
 #include "core/value_type.h"
 #include "language/executor/record_find_var.h"
 #include "language/executor/run_procedures.h"
-#include "language/executor/variables.h"
+#include "language/variables/variables.h"
 #include "storage/records/language_link.h"
 #include "tests/language/run_fixtures.h"
 #include "tests/language/stored_builtin_fixture.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "language/host/language_start.h"
+#include "language/start/language_start.h"
 #include "platform/testkit/message_boxes.h"
 #include "storage/records/record_delete.h"
 #include "storage/records/record_field_flags.h"

@@ -1,4 +1,4 @@
-#include "language/executor/executor_values.h"
+#include "language/code/executor_values.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "language/builtins/builtin_dispatch.h"
+#include "language/executor/builtin_dispatch.h"
 
 #include "core/cstring.h"
 #include "language/executor/executor.h"
