@@ -1,3 +1,4 @@
+// Exercised by tests/language/executor/variables_test.cpp.
 #include "language/executor/var_objects.h"
 
 #include "core/cstring.h"
