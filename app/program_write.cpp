@@ -1,5 +1,6 @@
 // Writing a program file in the current version, and the logo that
 // follows it in a package.
+// Exercised by tests/app/program_file_test.cpp.
 #include <cstring>
 #include <vector>
 

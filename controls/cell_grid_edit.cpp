@@ -2,6 +2,7 @@
 // in place and committing to the owner, the moves of the keyboard and the
 // mouse, the lists opened in cells, rows inserted, deleted and dittoed,
 // the clipboard commands and the cell menu.
+// Exercised by tests/controls/cell_grid_test.cpp.
 #include <algorithm>
 #include <string>
 

@@ -2,6 +2,7 @@
 // each cell by the kind its owner gives, the current-cell look with and
 // without the focus, the selected rows inverted) and its vertical
 // scrolling by rows, pages, the scroll bar and the wheel.
+// Exercised by tests/controls/cell_grid_test.cpp.
 #include <algorithm>
 #include <cstring>
 

@@ -1,6 +1,7 @@
 // The grid's rows selected in the marker column, the mouse over rows,
 // the selection menu, the header's column sizing and select-all, and rows
 // dragged within the grid or into another window.
+// Exercised by tests/controls/cell_grid_test.cpp.
 #include <algorithm>
 
 #include "controls/cell_grid.h"

@@ -1,3 +1,4 @@
+// Exercised by tests/controls/frame_layout_test.cpp.
 #include "controls/frame.h"
 
 #include <cstdio>

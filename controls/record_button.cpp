@@ -1,5 +1,6 @@
 // The navigator buttons' window procedure: plain windows with a block of
 // state in window word 0, not button objects.
+// Exercised by tests/controls/record_navigator_test.cpp.
 #include "controls/bubble.h"
 #include "controls/hover_comment.h"
 #include "controls/record_navigator.h"

@@ -1,3 +1,4 @@
+// Exercised by tests/controls/updown_splitter_test.cpp.
 #include "controls/splitter.h"
 
 #include "controls/object_window.h"

@@ -1,5 +1,6 @@
 // cUpdown: the press, the repeat while held, the hover comment and the
 // layout of its buttons.
+// Exercised by tests/controls/updown_splitter_test.cpp.
 #include "controls/updown.h"
 
 #include "controls/bubble.h"

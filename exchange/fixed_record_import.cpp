@@ -1,3 +1,4 @@
+// Exercised by tests/exchange/import_frame_test.cpp.
 #include "exchange/fixed_record_import.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Exercised by tests/exchange/import_text_builtin_test.cpp.
 #include "exchange/import_builtins.h"
 
 #include <string>

@@ -1,6 +1,7 @@
 // The result table of a join: A's fields under their own names, then B's
 // named "_" + their names; one record per pair, A's field bytes followed
 // by B's, with the text and picture values copied into the result's store.
+// Exercised by tests/exchange/join_test.cpp.
 #include <algorithm>
 #include <cstring>
 #include <vector>

@@ -2,6 +2,7 @@
 // form's current record: the embedded view's table gets the matching
 // records as its selection each time the form shows a record, and after a
 // write that changed the record's key.
+// Exercised by tests/forms/form_binding_test.cpp.
 #include <vector>
 
 #include "controls/frame.h"

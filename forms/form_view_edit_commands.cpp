@@ -2,6 +2,7 @@
 // paste, delete, select all and undo, from the clipboard messages and the
 // item menu), the item menu a right click opens, and running the document
 // a document-name field names.
+// Exercised by tests/forms/form_view_test.cpp.
 #include <cstring>
 #include <vector>
 

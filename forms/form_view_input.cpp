@@ -1,6 +1,7 @@
 // What reaches a running form from its item controls and the mouse: control
 // commands and notifications turned into item events, clicks on windowless
 // items, the control colours, and the item lookups they use.
+// Exercised by tests/forms/form_view_test.cpp.
 #include <cstring>
 #include <string>
 

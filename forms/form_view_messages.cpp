@@ -1,5 +1,6 @@
 // cFormView::wndProc: which handler each window and document message of a
 // running form reaches, and the document messages answered right here.
+// Exercised by tests/forms/form_view_test.cpp.
 #include <cstdint>
 #include <string>
 

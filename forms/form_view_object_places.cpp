@@ -2,6 +2,7 @@
 // hold: moving and sizing an object, loading a picture box from a file,
 // opening a form or report document inside an object and closing it,
 // printing that document, and the text commands a form posts.
+// Exercised by tests/forms/form_object_operations_test.cpp.
 #include <memory>
 #include <string>
 

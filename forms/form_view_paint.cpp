@@ -1,6 +1,7 @@
 // Painting a running form: the background (the root item's fill colour or
 // its picture tiled, scrolled with the form) and every item that has no
 // control of its own, through the item's own painters.
+// Exercised by tests/forms/form_view_test.cpp.
 #include <algorithm>
 
 #include "core/value_type.h"

@@ -2,6 +2,7 @@
 // a record (the find dialog's request), keeping a range, a group or the
 // records with empty fields as a new selection, deleting and undeleting
 // the current record, and copying it into another table document.
+// Exercised by tests/forms/form_view_test.cpp.
 #include "core/document_messages.h"
 #include "core/error_state.h"
 #include "core/files.h"

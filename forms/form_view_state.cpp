@@ -1,5 +1,6 @@
 // A running form's answers about itself (what it can do now, whether it
 // may close) and its end.
+// Exercised by tests/forms/form_view_test.cpp.
 #include "controls/frame.h"
 #include "controls/open_request.h"
 #include "controls/word_view.h"

@@ -1,5 +1,6 @@
 // What a running form does to the order of its base table as a whole:
 // dropping selections and shuffling; and where its document stands.
+// Exercised by tests/forms/form_view_test.cpp.
 #include "controls/frame.h"
 #include "core/document_messages.h"
 #include "core/error_state.h"

@@ -1,6 +1,7 @@
 // cFR: a field item of a designed layout filled from the record buffer for
 // drawing, and the rich-text side of items through the rich-text editor
 // library.
+// Exercised by tests/forms/record_base_test.cpp.
 #include <cstdint>
 #include <string>
 

@@ -1,3 +1,4 @@
+// Exercised by tests/forms/report_pagination_test.cpp.
 #include "forms/report_group_flags.h"
 
 #include <algorithm>

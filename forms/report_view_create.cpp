@@ -1,6 +1,7 @@
 // Making a report view inside a document frame: an existing report loaded
 // from the frame's copy (or its own file), or a new one laid out from the
 // new-report wizard's block; its page work file, metrics and window.
+// Exercised by tests/forms/report_view_test.cpp.
 #include <memory>
 
 #include "controls/frame.h"

@@ -1,5 +1,6 @@
 // The form object's font from the view's font cache, its chart, and the
 // text a field item shows for a record.
+// Exercised by tests/forms/user_item_test.cpp.
 #include <cstdio>
 #include <cstring>
 

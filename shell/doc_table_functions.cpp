@@ -1,6 +1,7 @@
 // The Doc functions that work on a document's records and its table: moving
 // to a record, packing, and the selections of deleted records and by
 // condition.
+// Exercised by tests/shell/doc_functions_test.cpp.
 #include <cstdint>
 
 #include "core/cstring.h"

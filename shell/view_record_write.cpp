@@ -3,6 +3,7 @@
 // its empty new record, how it reads the record again); the order of the
 // lock, the parent's vetoes, the table call, the flags and the
 // notifications is kept here.
+// Exercised by tests/shell/view_test.cpp.
 #include <cstring>
 #include <vector>
 

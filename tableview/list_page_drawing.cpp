@@ -2,6 +2,7 @@
 // (title and subtitle bands, the row of field names, column backgrounds and
 // lines, the page number) and its rows (records, group sums, page sums,
 // the grand total and the record counts).
+// Exercised by tests/tableview/list_print_test.cpp.
 #include <algorithm>
 #include <cmath>
 #include <iterator>

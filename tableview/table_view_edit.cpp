@@ -3,6 +3,7 @@
 // draws the cell inverted); the first character typed opens it over the
 // cell. Its text reaches the record buffer when the cursor leaves the cell
 // and the record is written when the cursor leaves the record.
+// Exercised by tests/tableview/table_view_test.cpp.
 #include <cstring>
 #include <string>
 #include <vector>

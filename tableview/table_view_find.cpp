@@ -1,5 +1,6 @@
 // The grid's search over every shown column: cell by cell, record by
 // record, comparing the text each cell shows.
+// Exercised by tests/tableview/table_view_test.cpp.
 #include <cstring>
 #include <string>
 #include <vector>

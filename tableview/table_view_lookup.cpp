@@ -4,6 +4,7 @@
 // chosen record's fetched fields go into the current record's receiving
 // fields (or its first shown field into the cell). The last source opened
 // is kept for the next lookup of the same table and macro.
+// Exercised by tests/tableview/table_view_test.cpp.
 #include <strings.h>
 
 #include <algorithm>

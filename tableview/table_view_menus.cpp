@@ -2,6 +2,7 @@
 // the current cell) and their commands: column order, showing and hiding,
 // sorting, shuffling, quick selection, the shell verbs of a file-name cell
 // and the editor's own edit commands.
+// Exercised by tests/tableview/table_view_test.cpp.
 #include <algorithm>
 #include <cctype>
 #include <cstring>

@@ -1,5 +1,6 @@
 // The grid's window messages and the document messages that frames, forms
 // and the main window send it, with the capability query behind the menus.
+// Exercised by tests/tableview/table_view_test.cpp.
 #include <algorithm>
 
 #include "controls/frame.h"

@@ -3,6 +3,7 @@
 // selector strip it marks rows or starts sizing the rows; dragged selected
 // columns are dropped where the button comes up. Drags past the edges
 // scroll on timers.
+// Exercised by tests/tableview/table_view_test.cpp.
 #include <algorithm>
 
 #include "controls/typed_edit.h"

@@ -1,6 +1,7 @@
 // Painting the grid: the header of field names, the record selectors, the
 // cells with their values and the block cursor on the current cell. Only
 // the rows and cells that meet the update region are read and drawn.
+// Exercised by tests/tableview/table_view_test.cpp.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>

@@ -2,6 +2,7 @@
 // or a new one made from the grid's columns), reading and storing them in
 // the table's dictionary, and the question asked when a changed one is
 // left.
+// Exercised by tests/tableview/print_format_test.cpp.
 #include <cstdio>
 #include <cstring>
 #include <string>

@@ -2,6 +2,7 @@
 // and committing parses the cell being edited, writes the record back
 // through the base view (an existing record rewritten, the new row
 // appended) and repaints what the write changed.
+// Exercised by tests/tableview/table_view_test.cpp.
 #include "core/document_messages.h"
 #include "core/error_state.h"
 #include "core/notification.h"

@@ -1,6 +1,7 @@
 // The grid's two selections (a range of columns, a range of records: the
 // row marks), shown by inverting their bands; moving the selected columns;
 // showing and hiding columns; marking rows; deleting the marked rows.
+// Exercised by tests/tableview/table_view_test.cpp.
 #include <algorithm>
 #include <string>
 #include <vector>

@@ -2,6 +2,7 @@
 // named condition, dropping selection levels, sorting, shuffling, copying
 // and pasting records, packing and emptying, and the actions that open
 // another table file.
+// Exercised by tests/language/actions/action_test.cpp.
 #include "language/actions/action_kinds.h"
 
 #include "core/document_messages.h"

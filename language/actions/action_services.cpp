@@ -1,5 +1,6 @@
 // Message boxes and conditional jumps, the shell, sound, telephone and the
 // server actions.
+// Exercised by tests/language/actions/action_test.cpp.
 #include "language/actions/action_kinds.h"
 
 #include <algorithm>

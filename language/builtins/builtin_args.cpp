@@ -1,3 +1,4 @@
+// Exercised by tests/language/code/decoded_form_test.cpp.
 #include "language/builtins/builtin_args.h"
 
 #include "core/messages.h"

@@ -1,3 +1,4 @@
+// Exercised by tests/language/executor/executor_test.cpp.
 #include "language/code/executor_values.h"
 
 #include <cmath>

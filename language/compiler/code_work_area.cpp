@@ -1,3 +1,4 @@
+// Exercised by tests/language/code/compiled_code_test.cpp.
 #include "language/compiler/code_work_area.h"
 
 #include <cstring>

@@ -1,4 +1,5 @@
 // The compiler's entry point, the program frame, declarations and scopes.
+// Exercised by tests/language/compiler/compiler_test.cpp.
 #include <cstring>
 #include <new>
 

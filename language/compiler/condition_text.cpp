@@ -1,3 +1,4 @@
+// Exercised by tests/language/compiler/token_stack_test.cpp.
 #include "language/compiler/condition_text.h"
 
 #include "core/messages.h"

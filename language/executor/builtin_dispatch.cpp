@@ -1,3 +1,4 @@
+// Exercised by tests/language/builtins/builtin_coverage_test.cpp.
 #include "language/executor/builtin_dispatch.h"
 
 #include "core/cstring.h"

@@ -4,6 +4,7 @@
 // are not all in slots, and every instruction that has no handler of its
 // own, runs by the general rules (runGeneral), and the loop goes on at the
 // instruction where that left ip.
+// Exercised by tests/language/executor/executor_test.cpp.
 #include <bit>
 #include <cstring>
 #include <vector>

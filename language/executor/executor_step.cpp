@@ -3,6 +3,7 @@
 // checked), the destination marked before the source is resolved. The
 // decoded loop sends here every instruction it cannot run on operands
 // resolved in advance; both run the bodies of instruction_bodies.h.
+// Exercised by tests/language/executor/executor_test.cpp.
 #include <cstring>
 
 #include "core/file_name.h"

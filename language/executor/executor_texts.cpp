@@ -1,5 +1,6 @@
 // The text accumulator, texts appended to variables through it, and the
 // temporaries of text results kept from one statement to the next.
+// Exercised by tests/language/executor/executor_test.cpp.
 #include <cstring>
 
 #include "core/value_type.h"

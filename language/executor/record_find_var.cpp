@@ -1,3 +1,4 @@
+// Exercised by tests/language/executor/stored_select_test.cpp.
 #include "language/executor/record_find_var.h"
 
 #include <cstring>

@@ -1,5 +1,6 @@
 // Conditions: on one record buffer, named ones, the search for the first
 // record that meets one, and the table's select and paste by condition.
+// Exercised by tests/language/executor/run_named_test.cpp.
 #include <memory>
 
 #include "core/buffer.h"

@@ -1,5 +1,6 @@
 // Finding stored procedures and conditions, and running procedures over
 // the records of a table or on one record buffer.
+// Exercised by tests/language/executor/run_named_test.cpp.
 #include "language/executor/run_procedures.h"
 
 #include <memory>

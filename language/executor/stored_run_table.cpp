@@ -1,3 +1,4 @@
+// Exercised by tests/language/executor/run_block_table_test.cpp.
 #include "language/executor/stored_run_table.h"
 
 #include <cstring>

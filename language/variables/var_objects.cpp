@@ -1,3 +1,4 @@
+// Exercised by tests/language/variables/variables_test.cpp.
 #include "language/variables/var_objects.h"
 
 #include "core/cstring.h"

@@ -1,6 +1,7 @@
 // The "combobox" window class (and "ComboLBox", its list): the object lives
 // in the window's first extra bytes; the CB_ messages that have list-box
 // twins go to the list, the rest are the combo's own.
+// Exercised by tests/platform/combobox_test.cpp.
 #include <algorithm>
 #include <cstring>
 #include <string>

@@ -1,6 +1,7 @@
 // The "listbox" window class: the object lives in the window's first extra
 // bytes (a superclass adds its own after them); every LB_ message and the
 // window messages a list box answers.
+// Exercised by tests/platform/listbox_test.cpp.
 #include <algorithm>
 
 #include "platform/controls/control_common.h"

@@ -1,3 +1,4 @@
+// Exercised by tests/platform/text_test.cpp.
 #include "platform/gdi/fonts.h"
 
 #include <fontconfig/fontconfig.h>

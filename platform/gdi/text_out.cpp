@@ -1,5 +1,6 @@
 // Logical fonts, text metrics and extents, TextOut and ExtTextOut, and the
 // list of installed font families.
+// Exercised by tests/platform/text_test.cpp.
 #include <algorithm>
 #include <climits>
 #include <cstdlib>

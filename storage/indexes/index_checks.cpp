@@ -1,5 +1,6 @@
 // The checks an open runs on a table's index files: each index must be
 // there and describe the key it is kept for.
+// Exercised by tests/storage/indexes/table_indexes_test.cpp.
 #include <cstring>
 #include <functional>
 #include <vector>

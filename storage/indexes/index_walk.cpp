@@ -1,5 +1,6 @@
 // Walking an index into a logical index: the root once, each leaf once, the
 // record numbers in index order (or backwards).
+// Exercised by tests/storage/indexes/index_damage_test.cpp.
 #include <vector>
 
 #include "core/error_state.h"

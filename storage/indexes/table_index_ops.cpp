@@ -1,3 +1,4 @@
+// Exercised by tests/storage/indexes/primary_key_test.cpp.
 #include "storage/indexes/table_index_ops.h"
 
 #include "core/buffer.h"

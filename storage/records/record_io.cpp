@@ -1,5 +1,6 @@
 // Reading and writing records by logical and physical number, new records
 // and the records other users appended.
+// Exercised by tests/storage/records/record_test.cpp.
 #include <algorithm>
 #include <cstring>
 #include <unordered_set>

@@ -1,6 +1,7 @@
 // Record locks: the lock mark in a record's flag byte with the header's
 // count of locked records, and byte-range locks over records being
 // appended.
+// Exercised by tests/storage/records/record_test.cpp.
 #include <algorithm>
 #include <vector>
 

@@ -1,3 +1,4 @@
+// Exercised by tests/storage/records/record_test.cpp.
 #include "storage/records/record_upkeep.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// Exercised by tests/storage/relations/relations_test.cpp.
 #include "storage/relations/table_relations.h"
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 // Appending the records of another table file into this table, those a
 // condition holds for, as one whole: a paste that fails or is cancelled
 // leaves this table as it was.
+// Exercised by tests/storage/rewrites/table_copies_test.cpp.
 #include <algorithm>
 #include <cstring>
 #include <memory>

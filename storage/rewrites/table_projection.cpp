@@ -1,5 +1,6 @@
 // Projections: chosen fields of a table into a new table file, the
 // structure alone or with the records.
+// Exercised by tests/storage/rewrites/table_copies_test.cpp.
 #include <algorithm>
 #include <cstring>
 #include <vector>

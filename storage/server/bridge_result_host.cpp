@@ -1,3 +1,4 @@
+// Exercised by tests/qoodbc/sql_copies_test.cpp.
 #include "storage/server/bridge_result_host.h"
 
 #include <strings.h>

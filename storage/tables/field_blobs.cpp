@@ -1,5 +1,6 @@
 // The values of text and image fields: the blob a record's field refers to,
 // read as text or as a picture.
+// Exercised by tests/storage/tables/field_test.cpp.
 #include <cstring>
 
 #include "core/image.h"

@@ -1,6 +1,7 @@
 // Setting a field value with the field's statements and validation. All of
 // it happens on a scratch copy of the record, so that a refusal at any step
 // leaves the caller's buffer as it was.
+// Exercised by tests/storage/tables/field_test.cpp.
 #include <cstring>
 #include <vector>
 

@@ -1,3 +1,4 @@
+// Exercised by tests/storage/tables/table_create_test.cpp.
 #include "storage/tables/table.h"
 
 #include <cstring>

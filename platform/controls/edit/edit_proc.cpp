@@ -1,6 +1,7 @@
 // The "edit" window class: its procedure hands each message to the part
 // of the edit that deals with it; its state lives in the window's first
 // extra bytes from WM_NCCREATE to WM_NCDESTROY.
+// Exercised by tests/platform/edit_single_line_test.cpp.
 #include <algorithm>
 #include <cstring>
 
