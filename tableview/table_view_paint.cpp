@@ -323,7 +323,10 @@ void cTableView::show_block() {
   long r = table->curRno();
   RECT rect{};
   editRect(&rect, curFid, r);
-  if (rect.top < fid->headerCy || rect.left < 0 || rect.top >= clientHeight()) {
+  // A grid with no row there (no records and no new row, as under a
+  // form's own new record) shows no cursor and no editor bar.
+  const bool noRow = r >= entries() + (appendable() ? 1 : 0);
+  if (noRow || rect.top < fid->headerCy || rect.left < 0 || rect.top >= clientHeight()) {
     hide_edit();
     return;
   }

@@ -41,6 +41,7 @@ constexpr int kNumberField = 0;
 using qotest::kNameField;
 constexpr int kPhoneField = 2;
 constexpr int kBirthdayField = 4;
+constexpr uint32_t kGridWorkspace = 0x808080;  // a grid's area below its rows
 constexpr long kNewPerson = 300;  // the record the new person becomes (the sample has 300)
 
 class SampleWholeTask : public SampleOnDisplay {
@@ -147,6 +148,12 @@ TEST_F(SampleWholeTask, APersonIsAddedWithAContactShownAtOnceFoundAgainAndEveryV
   settle(window);
   person->tap(XK_Next);
   settle(window);
+  // The new person has no contacts and the grid no new row yet: nothing
+  // stands in it (no cursor, no editor's bar).
+  const RECT emptyGrid{gridCell(0).x - 390, gridCell(0).y - 6, gridCell(0).x + 100, gridCell(0).y + 40};
+  int drawn = 0;
+  for (uint32_t p : person->grab(emptyGrid)) drawn += (p & 0xFFFFFF) != kGridWorkspace;
+  EXPECT_EQ(drawn, 0) << "something stands in the new person's empty contacts grid";
   for (auto [at, text] : {std::pair{kNumberField, "301"}, {kNameField, "hong"}}) {
     person->click(field(at));
     settle(window);
