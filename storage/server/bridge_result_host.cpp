@@ -19,7 +19,9 @@
 #include "storage/files/blob_values.h"
 #include "storage/records/record_field_flags.h"
 #include "storage/records/table_batch.h"
+#include "storage/records/table_records.h"
 #include "storage/tables/field.h"
+#include "storage/tables/field_values.h"
 #include "storage/tables/table.h"
 #include "storage/tables/table_helpers.h"
 #include "storage/tables/table_name.h"
@@ -149,15 +151,15 @@ bool storeColumn(ResultFill& fill, char* record, int field, int from, const std:
   switch (f->type) {
     case TYPE_STR: {
       std::string text = textOf(from, bytes);
-      return table.fldSetValueNoTrigger(record, field, text.c_str()) != 0;
+      return table.values().fldSetValueNoTrigger(record, field, text.c_str()) != 0;
     }
     case TYPE_TEXT:
     case TYPE_IMAGE: {
       std::string data = from == TYPE_IMAGE ? bytes : textOf(from, bytes);
       if (data.empty()) return true;
       if (data.size() > INT32_MAX) return qoErrorSetMsg(kMsgOutOfMemory) != 0;
-      int32_t offset = table.blobNew(f->type == TYPE_IMAGE ? BLOB_IMAGE : BLOB_TEXT, data.data(),
-                                     static_cast<int32_t>(data.size()));
+      int32_t offset = table.blobs().blobNew(f->type == TYPE_IMAGE ? BLOB_IMAGE : BLOB_TEXT, data.data(),
+                                             static_cast<int32_t>(data.size()));
       if (offset == 0) return false;
       std::memcpy(at, &offset, sizeof offset);
       return true;
@@ -218,7 +220,7 @@ bool writeHeld(ResultFill& fill) {
   if (fill.held == 0) return true;
   int count = fill.held;
   fill.held = 0;
-  return fill.table->recAppend(fill.records.data(), static_cast<uint16_t>(count), 0, nullptr, nullptr) != 0;
+  return fill.table->records().recAppend(fill.records.data(), static_cast<uint16_t>(count), 0, nullptr, nullptr) != 0;
 }
 
 ResultFill* startFill(cTable* table, int columns, const int* types) {
@@ -346,7 +348,7 @@ int qoResultRow(void* result) {
   if (!fill || fill->failed) return 0;
   cTable& table = *fill->table;
   char* record = table.recPtr(fill->records.data(), fill->held);
-  table.recNewDef(record);
+  table.records().recNewDef(record);
   bool ok = true;
   for (size_t i = 0; ok && i < fill->row.size(); ++i) {
     ColumnValue& value = fill->row[i];
