@@ -12,6 +12,7 @@
 #include "core/notification.h"
 #include "platform/controls/edit.h"
 #include "platform/controls/scroll_bar_control.h"
+#include "platform/window/paint.h"
 #include "services/app_info.h"
 #include "shell/control_wrappers.h"
 #include "shell/doc_functions.h"
@@ -221,12 +222,12 @@ void cFrame::deleteRow(int row) {
 }
 
 void cFrame::paint() {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(hwnd, &ps);
+  PaintScope painting(hwnd);
+  HDC dc = painting.dc();
   RECT area{};
   GetClientRect(hwnd, &area);
   qoFillRect(dc, area.left, area.top, area.right, area.bottom, GetSysColor(COLOR_BTNFACE));
-  EndPaint(hwnd, &ps);
+  painting.end();
   drawBorder();
 }
 

@@ -233,10 +233,9 @@ LRESULT CALLBACK qoRecordButtonProc(HWND window, UINT message, WPARAM wParam, LP
     case WM_ERASEBKGND:
       return 0;
     case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(window, &ps);
+      PaintScope painting(window);
+      HDC dc = painting.dc();
       paint(window, dc, *block);
-      EndPaint(window, &ps);
       return 0;
     }
     case WM_KILLFOCUS:

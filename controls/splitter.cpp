@@ -96,14 +96,14 @@ void cSplitter::moveTracker(LPARAM position) {
 LRESULT cSplitter::handle(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd, &ps);
+      PaintScope painting(hwnd);
+      HDC dc = painting.dc();
       RECT r;
       GetClientRect(hwnd, &r);
       HBRUSH brush = CreateSolidBrush(colorFill);
       FillRect(dc, &r, brush);
       DeleteObject(brush);
-      EndPaint(hwnd, &ps);
+      painting.end();
       drawBorder();
       return 0;
     }

@@ -186,11 +186,10 @@ LRESULT cUpdown::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DESTROY: destroyStep(); return 0;
     case WM_SIZE: layout(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))); return 0;
     case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd, &ps);
+      PaintScope painting(hwnd);
+      HDC dc = painting.dc();
       paintButton(dc, 0);
       paintButton(dc, 1);
-      EndPaint(hwnd, &ps);
       return 0;
     }
     case WM_ERASEBKGND: return 1;

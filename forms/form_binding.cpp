@@ -15,6 +15,7 @@
 #include "forms/form_view.h"
 #include "forms/user_item.h"
 #include "language/executor/variables.h"
+#include "platform/window/paint.h"
 #include "services/message_boxes.h"
 #include "services/wait_cursor.h"
 #include "shell/doc_functions.h"
@@ -89,9 +90,12 @@ void cFormView::refreshAll() {
     cUserItem* item = root->child(i);
     switch (item->type()) {
       case ITEM_FIELD:
-        if (item->window)
+        if (item->window) {
           refreshFieldItem(item);
-        else
+          // Drawn anew also when its text stays: the record shown now may
+          // be deleted where the last was not, or the other way round.
+          InvalidateRect(item->window, nullptr, FALSE);
+        } else
           loadPaintedField(item);
         break;
       case ITEM_SUBTABLE:

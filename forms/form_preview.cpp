@@ -297,10 +297,9 @@ LRESULT cFormView::previewProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_ERASEBKGND: erasePreviewBack(HDC(static_cast<uint32_t>(wParam)), hwnd); return 1;
     case WM_PAINT: {
-      PAINTSTRUCT ps{};
-      HDC dc = BeginPaint(hwnd, &ps);
+      PaintScope painting(hwnd);
+      HDC dc = painting.dc();
       paintPreviewShadow(dc, hwnd, pageWindow);
-      EndPaint(hwnd, &ps);
       return 0;
     }
     case WM_VSCROLL:
@@ -360,10 +359,9 @@ extern "C" LRESULT CALLBACK FormPreviewChildProc(HWND window, UINT message, WPAR
       return 0;
     case WM_KEYDOWN: view->previewKey(static_cast<int>(wParam)); return 0;
     case WM_PAINT: {
-      PAINTSTRUCT ps{};
-      HDC dc = BeginPaint(window, &ps);
+      PaintScope painting(window);
+      HDC dc = painting.dc();
       view->paintPreviewPage(dc);
-      EndPaint(window, &ps);
       return 0;
     }
     case WM_IME_STARTCOMPOSITION:

@@ -128,7 +128,7 @@ int cFormView::closeItemWindow(cUserItem* item) {
   if (!SendMessageA(item->window, DOC_QUERYCLOSE, 0, 0)) return 0;
   HWND window = item->window;
   item->window = nullptr;
-  item->setControl(nullptr, nullptr);
+  item->deleteClass();
   item->setWndType(ITEMWND_NONE);
   DestroyWindow(window);
   return 1;

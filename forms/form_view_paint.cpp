@@ -43,10 +43,9 @@ void cFormView::onPaletteChanged(HWND changer) {
 }
 
 void cFormView::onPaint() {
-  PAINTSTRUCT ps{};
-  HDC dc = BeginPaint(hwnd, &ps);
-  drawItems(dc, ps.rcPaint);
-  EndPaint(hwnd, &ps);
+  PaintScope painting(hwnd);
+  HDC dc = painting.dc();
+  drawItems(dc, painting.area());
 }
 
 int cFormView::drawItems(HDC dc, const RECT& area) {

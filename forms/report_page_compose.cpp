@@ -93,7 +93,7 @@ void giveChart(cUserItem& copy, const cUserItem& element) {
     delete chart;
     return;
   }
-  copy.setControl(chart, [](void* object) { delete static_cast<cChart*>(object); });
+  copy.ownControl(chart);
 }
 
 }  // namespace

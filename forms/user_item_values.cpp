@@ -57,7 +57,7 @@ int cUserItem::initChart() {
     delete chart;
     return 0;
   }
-  setControl(chart, [](void* object) { delete static_cast<cChart*>(object); });
+  ownControl(chart);
   return 1;
 }
 

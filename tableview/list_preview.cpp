@@ -246,10 +246,9 @@ LRESULT cTableView::ListPreviewProc(UINT message, WPARAM wParam, LPARAM lParam) 
       InvalidateRect(hwnd, nullptr, TRUE);
       return 0;
     case WM_PAINT: {
-      PAINTSTRUCT ps{};
-      HDC dc = BeginPaint(hwnd, &ps);
+      PaintScope painting(hwnd);
+      HDC dc = painting.dc();
       paintPreviewShadow(dc, hwnd, layoutWindow);
-      EndPaint(hwnd, &ps);
       return 0;
     }
     case WM_ERASEBKGND: erasePreviewBack(HDC(static_cast<uint32_t>(wParam)), hwnd); return 1;

@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "controls/frame.h"
-#include "controls/open_request.h"
 #include "controls/typed_edit.h"
+#include "controls/open_request.h"
 #include "core/document_messages.h"
 #include "core/error_state.h"
 #include "core/messages.h"
@@ -24,6 +24,7 @@
 #include "shell/text_draw.h"
 #include "storage/records/record_field_flags.h"
 #include "storage/records/table_records.h"
+#include "storage/relations/relations.h"
 #include "storage/tables/field.h"
 #include "storage/tables/table.h"
 #include "storage/tables/table_users.h"
@@ -41,6 +42,16 @@ constexpr int kResetCurrentRow = 0x04;
 constexpr int kResetQuiet = 0x08;
 constexpr int kResetNoRefresh = 0x10;
 
+// The form's table when the grid shows a child table of a form whose
+// current record is stored, with that record's number in `parentRecord`;
+// null otherwise (on the form's own new record there is nothing to take
+// the link fields from yet).
+cTable* storedParentRecord(HWND form, long* parentRecord) {
+  if (!form) return nullptr;
+  auto* parent = reinterpret_cast<cTable*>(SendMessageA(form, DOC_TABLE, 0, 0));
+  *parentRecord = static_cast<long>(SendMessageA(form, DOC_CURRNO, 0, 0));
+  return parent && *parentRecord >= 0 && *parentRecord < parent->entries() ? parent : nullptr;
+}
 
 }  // namespace
 
@@ -152,7 +163,15 @@ void cTableView::SetNoModifyEx(int on) {
 
 void cTableView::getRecord(long n, char* buffer) {
   if (n >= entries()) {
+    // The new row shows what a record added there starts with: under a
+    // form, the fields that link it to the form's record.
     table->records().recNewDef(buffer);
+    long parentRecord = 0;
+    if (cTable* parent = storedParentRecord(parentFormWnd, &parentRecord)) {
+      qoErrorStop();
+      relations().fillLinkFields(table, buffer, parent, parentRecord);
+      qoErrorStart();
+    }
     return;
   }
   if (!table->records().recRead(buffer, n)) qoErrorShow(hwnd);
@@ -169,13 +188,9 @@ void cTableView::readCurRecord() {
 }
 
 int cTableView::makeNewRecord(char* buffer) {
-  if (!parentFormWnd) return table->records().recNew(buffer);
-  // On the form's own new record there is no stored record to take the
-  // link fields from yet: the row starts empty.
-  auto* parent = reinterpret_cast<cTable*>(SendMessageA(parentFormWnd, DOC_TABLE, 0, 0));
-  long parentRecord = static_cast<long>(SendMessageA(parentFormWnd, DOC_CURRNO, 0, 0));
-  bool parentStored = parent && parentRecord >= 0 && parentRecord < parent->entries();
-  return parentStored ? table->records().recNewEx(buffer, parent, parentRecord) : table->records().recNew(buffer);
+  long parentRecord = 0;
+  cTable* parent = storedParentRecord(parentFormWnd, &parentRecord);
+  return parent ? table->records().recNewEx(buffer, parent, parentRecord) : table->records().recNew(buffer);
 }
 
 void cTableView::onDocUndoRecord() {

@@ -118,7 +118,8 @@ void cTableView::show_edit(int offset, int k, const RECT& rect) {
     if (editor->dataType() != type) editor->setDataType(type);
     editor->setDataFormat(field->format);
   }
-  editor->setFont(gridFont());
+  // A font handed again makes the editor lay its text out anew.
+  if (editor->font() != gridFont()) editor->setFont(gridFont());
   int width = rect.right - rect.left;
   int height = std::max(static_cast<int>(rect.bottom - rect.top), 16);
   HideCaret(editor->wnd());
@@ -184,7 +185,7 @@ int cTableView::editExpand() {
     setEditorText(record[field->offset] ? "*" : "");
     editor->setModify(0);
   }
-  editor->setFont(gridFont());
+  if (editor->font() != gridFont()) editor->setFont(gridFont());
   editor->setReady(0);
   RECT rect{};
   editRect(&rect, curFid, table->curRno());

@@ -127,14 +127,14 @@ void cTableView::invalidateCurrentRow() {
 }
 
 void cTableView::onPaint() {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(hwnd, &ps);
+  PaintScope painting(hwnd);
+  HDC dc = painting.dc();
   HGDIOBJ old = SelectObject(dc, gridFont());
   RECT client{};
   GetClientRect(hwnd, &client);
   int rows = rowsToDraw(client.bottom);
-  int right = drawHeader(dc, rows, ps.rcPaint);
-  int bottom = draw_list(dc, rows, right, ps.rcPaint);
+  int right = drawHeader(dc, rows, painting.area());
+  int bottom = draw_list(dc, rows, right, painting.area());
   COLORREF workspace = GetSysColor(COLOR_APPWORKSPACE);
   qoFillRect(dc, right + 1, 0, client.right, client.bottom, workspace);
   qoFillRect(dc, 0, bottom, right + 1, client.bottom, workspace);
@@ -143,7 +143,7 @@ void cTableView::onPaint() {
   // cursor is drawn; an open editor stands over its cell as it is.
   if (fidSel) invertColumns(fldSelFirst(), fldSelLast(), dc);
   if (isRecSelected()) invertRows(recSelFirst(), recSelLast(), dc);
-  EndPaint(hwnd, &ps);
+  painting.end();
   if (fidSel || isRecSelected() || hidingBlock) return;
   if (editor && !editor->ready()) {
     blockRecord = table->curRno();

@@ -13,15 +13,21 @@ void notBuilt(const BuiltinCall& call, BuiltinResult&) {
 
 struct HandlerTable {
   BuiltinHandler entries[kBuiltinCount];
-  HandlerTable() {
-    for (BuiltinHandler& entry : entries) entry = notBuilt;
-  }
+  RealBuiltin reals[kBuiltinCount];
 };
 
-HandlerTable& handlers() {
-  static HandlerTable table;
+constexpr HandlerTable noneBuilt() {
+  HandlerTable table{};
+  for (BuiltinHandler& entry : table.entries) entry = notBuilt;
   return table;
 }
+
+// Filled before any code runs (constant initialisation), so that a call
+// finds its handler without a first-use check; the families install theirs
+// at start.
+constinit HandlerTable gHandlers = noneBuilt();
+
+HandlerTable& handlers() { return gHandlers; }
 
 }  // namespace
 
@@ -38,4 +44,17 @@ bool builtinIsBuilt(int32_t number) {
 void setBuiltinHandler(int32_t number, BuiltinHandler handler) {
   if (number < 0 || number >= kBuiltinCount) return;
   handlers().entries[number] = handler ? handler : notBuilt;
+  handlers().reals[number] = nullptr;
+}
+
+RealBuiltin realBuiltin(int32_t number) {
+  if (number < 0 || number >= kBuiltinCount) return nullptr;
+  return handlers().reals[number];
+}
+
+bool hasRealBuiltin(int32_t number) { return realBuiltin(number) != nullptr; }
+
+void setRealBuiltin(int32_t number, RealBuiltin function) {
+  if (number < 0 || number >= kBuiltinCount) return;
+  handlers().reals[number] = function;
 }

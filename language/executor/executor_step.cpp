@@ -472,7 +472,19 @@ void cExecutor::removeVariables(bool stack, uint32_t count) {
 }
 
 void cExecutor::takeReference(uint32_t segment, uint32_t offset) {
-  void* found = setNextP(segment, offset, 1);
+  // A whole stack or temporary variable (nearly every argument passed by
+  // reference) is its block, as setNextP would find it after its search.
+  cVar* var = nullptr;
+  if ((segment == SEG_STACKVAR || segment == SEG_TEMPVAR) && (offset >> 16) == 0)
+    var = (segment == SEG_STACKVAR ? stackVars_ : tempVars_).get(static_cast<int>(offset));
+  void* found;
+  if (var && var->dataPtr()) {
+    lastSegment_ = segment;
+    lastBytes_ = var->blockBytes();
+    found = var->dataPtr();
+  } else {
+    found = setNextP(segment, offset, 1);
+  }
   setReg32(Reg::AX, static_cast<int32_t>(addressHandle(found, lastBytes_)));
 }
 

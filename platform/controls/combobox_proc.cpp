@@ -9,6 +9,7 @@
 #include "platform/controls/control_common.h"
 #include "platform/controls/edit.h"
 #include "platform/controls/system_classes.h"
+#include "platform/window/paint.h"
 
 namespace qoplat::controls {
 namespace {
@@ -95,10 +96,9 @@ LRESULT ComboBox::message(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_GETFONT: return static_cast<LRESULT>(font.id);
     case WM_ERASEBKGND: return 1;  // painting fills the field
     case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd, &ps);
+      PaintScope painting(hwnd);
+      HDC dc = painting.dc();
       paint(dc);
-      EndPaint(hwnd, &ps);
       return 0;
     }
     case WM_ENABLE:

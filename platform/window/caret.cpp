@@ -151,8 +151,11 @@ BOOL HideCaret(HWND window) {
 BOOL SetCaretPos(int x, int y) {
   Caret& c = caret();
   if (!c.owner) return FALSE;
-  erase();
   bool moved = c.pos.x != x || c.pos.y != y;
+  // Put back where it stands, the caret is not drawn out and in again
+  // (an edit places it after every change it makes); it stays on for a
+  // whole blink time as when it moves.
+  if (moved) erase();
   c.pos = POINT{x, y};
   draw();
   if (moved) tellWhereCaretIs();

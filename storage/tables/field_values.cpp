@@ -2,6 +2,7 @@
 // store of a value without statements.
 #include "storage/tables/field_values.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -15,28 +16,42 @@
 
 namespace {
 
-// Puts a value into the field's bytes. Fixed-width text is cut to the
-// field's size as a C string: trailing blanks dropped, control bytes other
-// than CR and LF made blanks, a two-byte character cut in half removed; a
-// null value leaves the field zero-filled.
+// Puts a value into the field's bytes; a null value leaves the field
+// zero-filled.
 void storeValue(const cFld& f, char* record, const void* value) {
-  char* at = record + f.offset;
-  if (f.type != TYPE_STR) {
-    if (value) std::memcpy(at, value, f.size);
-    else std::memset(at, 0, f.size);
+  if (f.type == TYPE_STR) {
+    const char* text = static_cast<const char*>(value);
+    fldStoreText(f, record, text, text ? strnlen(text, f.size) : 0);
     return;
   }
-  std::memset(at, 0, f.size);
-  if (!value) return;
-  const char* text = static_cast<const char*>(value);
-  std::vector<char> cut(static_cast<size_t>(f.size) + 1, 0);
-  std::memcpy(cut.data(), text, strnlen(text, f.size));
-  strNullPad(cut.data(), f.size);
-  strRemoveInterim(cut.data(), f.size);
-  std::memcpy(at, cut.data(), std::strlen(cut.data()));
+  char* at = record + f.offset;
+  if (value) std::memcpy(at, value, f.size);
+  else std::memset(at, 0, f.size);
 }
 
 }  // namespace
+
+void fldStoreText(const cFld& f, char* record, const char* text, size_t length) {
+  char* at = record + f.offset;
+  std::memset(at, 0, f.size);
+  if (!text) return;
+  // The field's bytes and the closing zero the trimming may write; on the
+  // stack for the widths tables use.
+  constexpr size_t kOnStack = 512;
+  char small[kOnStack + 1];
+  std::vector<char> large;
+  char* cut = small;
+  if (f.size > kOnStack) {
+    large.resize(static_cast<size_t>(f.size) + 1);
+    cut = large.data();
+  }
+  size_t kept = strnlen(text, std::min(length, static_cast<size_t>(f.size)));
+  std::memcpy(cut, text, kept);
+  std::memset(cut + kept, 0, static_cast<size_t>(f.size) + 1 - kept);
+  strNullPad(cut, f.size);
+  strRemoveInterim(cut, f.size);
+  std::memcpy(at, cut, std::strlen(cut));
+}
 
 const cFld* valueField(const cTable& table, int i) {
   const cFld* f = table.getFld(i);

@@ -6,6 +6,7 @@
 // with them follow it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "core/cstring.h"
@@ -80,6 +81,13 @@ int dbStoreBlob(cTable* table, long logical, char* buffer, int field, uint16_t k
 // from qo_malloc that the caller frees; null when the file cannot be opened
 // or is empty. The block is not NUL-terminated: its length goes to *size.
 char* dbLoadTextFile(const char* path, int32_t* size = nullptr);
+
+// Puts a text of length bytes (up to a zero byte) into a fixed-width text
+// field of the record: cut to the field's size, trailing blanks dropped,
+// control bytes other than CR and LF made blanks, a two-byte character cut
+// in half removed; the rest of the field zero-filled. A null text leaves
+// the field zero-filled.
+void fldStoreText(const cFld& f, char* record, const char* text, size_t length);
 
 // The field for reading or writing its value: null with "항목 번호가
 // 이상합니다." when the number names no field or its size is not that of

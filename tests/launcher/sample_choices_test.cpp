@@ -18,10 +18,10 @@ using qotest::waitFor;
 // form (the check box's corner is its sunken box's).
 constexpr int kMarriedField = 5;
 constexpr int kSortField = 6;
-constexpr POINT kCheckBoxOnForm{12, 172};
+using qotest::kCheckBoxOnForm;
 constexpr POINT kCompanyOnForm{222, 172};
 constexpr POINT kNameOnForm{90, 52};
-constexpr int kNameField = 1;
+using qotest::kNameField;
 constexpr int kInitialField = 7;
 
 class SampleChoices : public SampleOnDisplay {

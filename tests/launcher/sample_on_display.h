@@ -54,6 +54,10 @@ constexpr int kContactsNoteColumnX = 420;
 constexpr int kContactsHeaderY = 281;
 constexpr int kContactsFirstBorderX = 124;
 constexpr POINT kNextRecordButton{45, 519};
+// The married check box's corner (its sunken box's) on the start form, and
+// the people table's name field.
+constexpr POINT kCheckBoxOnForm{12, 172};
+constexpr int kNameField = 1;
 
 // Milliseconds on the monotonic clock.
 inline long long monotonicMs() {

@@ -32,7 +32,7 @@ using qotest::waitFor;
 // corner on the form, the fields' rows (number, name, phone, address,
 // birthday) 32 pixels apart from the first at (90, 20); the contacts grid's
 // places stand beside the sample's desktop fixture.
-constexpr POINT kCheckBoxOnForm{12, 172};
+using qotest::kCheckBoxOnForm;
 constexpr int kFieldX = 90;
 constexpr int kFirstFieldY = 20;
 constexpr int kFieldStep = 32;
@@ -40,7 +40,7 @@ using qotest::kContactsFirstRowY;
 using qotest::kContactsNoteColumnX;
 using qotest::kContactsRowHeight;
 constexpr int kNumberField = 0;
-constexpr int kNameField = 1;
+using qotest::kNameField;
 constexpr int kPhoneField = 2;
 constexpr int kBirthdayField = 4;
 constexpr long kNewPerson = 300;  // the record the new person becomes (the sample has 300)
@@ -90,6 +90,12 @@ class SampleWholeTask : public SampleOnDisplay {
   }
   void picture(const char* name) { writeScreenPng(window, std::string(QO_TEST_BINARY_DIR) + "/" + name); }
 
+  // Light grey pixels (the text of a deleted record) in an area.
+  int lightGreyIn(const RECT& area) {
+    int grey = 0;
+    for (uint32_t p : person->grab(area)) grey += (p & 0xFFFFFF) == 0xC0C0C0;
+    return grey;
+  }
   // The people's table as the application left it: whether a record is
   // marked deleted (-1 when it cannot be read).
   int storedDeleted(long record) {
@@ -137,16 +143,21 @@ TEST_F(SampleWholeTask, APersonIsAddedWithAContactShownAtOnceFoundAgainAndEveryV
   picture("whole_task_1_start.png");
 
   // A new person: Ctrl+End and Page Down reach the new-record row; the
-  // number, the name and the phone are typed into their fields.
+  // number and the name are typed into their fields, and Tab after the
+  // name goes on to the phone.
   chord({XK_Control_L}, XK_End);
   settle(window);
   person->tap(XK_Next);
   settle(window);
-  for (auto [at, text] : {std::pair{kNumberField, "301"}, {kNameField, "hong"}, {kPhoneField, "0299998888"}}) {
+  for (auto [at, text] : {std::pair{kNumberField, "301"}, {kNameField, "hong"}}) {
     person->click(field(at));
     settle(window);
     typeKeys(text);
   }
+  person->tap(XK_Tab);
+  settle(window);
+  EXPECT_TRUE(caretIn(kPhoneField)) << "Tab after the name did not go on to the phone";
+  typeKeys("0299998888");
   settle(window);
   picture("whole_task_2_new_person.png");
 
@@ -161,14 +172,22 @@ TEST_F(SampleWholeTask, APersonIsAddedWithAContactShownAtOnceFoundAgainAndEveryV
   // the person, Ctrl+Shift+Delete brings the person back.
   person->click(field(kNameField));
   settle(window);
+  // The deleted person's fields stand in light grey, as a deleted row of
+  // a grid; brought back, in black again.
+  const RECT nameText{field(kNameField).x - 6, field(kNameField).y - 4, field(kNameField).x + 150,
+                      field(kNameField).y + 10};
   chord({XK_Control_L}, XK_Delete);
   EXPECT_TRUE(waitFor([&] { return storedDeleted(kNewPerson) == 1; }, 8000)) << "Ctrl+Delete did not delete";
   settle(window);
   picture("whole_task_3_deleted.png");
+  EXPECT_GT(lightGreyIn(nameText), 20) << "the deleted person's name is not grey";
+  EXPECT_LT(inkIn(nameText), 20) << "the deleted person's name is black";  // a caret bar at most
   chord({XK_Control_L, XK_Shift_L}, XK_Delete);
   EXPECT_TRUE(waitFor([&] { return storedDeleted(kNewPerson) == 0; }, 8000)) << "Ctrl+Shift+Delete did not undelete";
   settle(window);
   picture("whole_task_3_undeleted.png");
+  EXPECT_EQ(lightGreyIn(nameText), 0) << "the person brought back is still grey";
+  EXPECT_GT(inkIn(nameText), 20) << "the person brought back is not black";
   // The grid now shows the new person's contacts (none): the note cell of
   // its new row.
   person->click(gridCell(0));
