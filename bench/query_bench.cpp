@@ -45,6 +45,7 @@
 #include "storage/files/query_document.h"
 #include "storage/records/paste_counters.h"
 #include "storage/records/table_batch.h"
+#include "storage/records/table_records.h"
 
 namespace {
 
@@ -90,11 +91,11 @@ bool fillQoTable(const std::string& path, cFldList& list, const std::vector<Row>
     long n = static_cast<long>(std::min<size_t>(kBlock, rows.size() - done));
     for (long i = 0; i < n; ++i) {
       char* r = table.recPtr(block.data(), i);
-      table.recNewDef(r);
+      table.records().recNewDef(r);
       fill(r, rows[done + static_cast<size_t>(i)]);
     }
     cPasteFromFile counters;
-    if (!table.recAppend(block.data(), static_cast<uint16_t>(n), 0, &counters, nullptr)) return false;
+    if (!table.records().recAppend(block.data(), static_cast<uint16_t>(n), 0, &counters, nullptr)) return false;
   }
   return batch.commit() != 0;
 }

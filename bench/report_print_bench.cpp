@@ -34,6 +34,7 @@
 #include "platform/testkit/temp_folder.h"
 #include "platform/text/cp949.h"
 #include "services/app_info.h"
+#include "storage/records/table_records.h"
 #include "storage/tables/field.h"
 #include "storage/tables/field_values.h"
 #include "storage/tables/table.h"
@@ -70,7 +71,7 @@ bool makeReportTable(const std::string& path, cTable& table) {
     for (int i = 0; i < count; ++i) {
       const long n = done + i;
       char* record = batch.data() + size * static_cast<size_t>(i);
-      table.recNew(record);
+      table.records().recNew(record);
       // Scattered, so that the sort has work to do.
       const long scrambled = (n * 7919) % kReportRecords;
       const char* letter = kLetters[scrambled % kLetterCount];
@@ -82,7 +83,7 @@ bool makeReportTable(const std::string& path, cTable& table) {
       dbSetFldValueFromStr(&table, "Seoul", -1, record, 3, &changed);
     }
     uint32_t flags = 0;
-    if (!table.recAppend(batch.data(), static_cast<uint16_t>(count), 0, nullptr, &flags)) return false;
+    if (!table.records().recAppend(batch.data(), static_cast<uint16_t>(count), 0, nullptr, &flags)) return false;
   }
   return true;
 }

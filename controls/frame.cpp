@@ -157,7 +157,7 @@ void cFrame::setEntry(long count) {
   char text[48];
   int type = viewType();
   cView* shown = view();
-  int depth = (type >= 1 && type <= 3 && shown && shown->baseTable()) ? shown->baseTable()->selected() : 0;
+  int depth = (type >= 1 && type <= 3 && shown && shown->baseTable()) ? shown->baseTable()->order().selected() : 0;
   if (depth > 0)
     std::snprintf(text, sizeof text, "%ld (%d)", count, depth);
   else

@@ -15,6 +15,7 @@
 #include "storage/files/positioned_io.h"
 #include "storage/records/record.h"
 #include "storage/records/record_field_flags.h"
+#include "storage/records/table_records.h"
 #include "storage/tables/table.h"
 #include "storage/tables/table_helpers.h"
 
@@ -83,7 +84,7 @@ int cJoinSide::readEntries(cTable* table, bool leaveOutDeleted, cUserCancelTest&
   int keyBytes = layout.keyBytes();
   for (long at = 0; at < total; at += perBlock) {
     long n = std::min<long>(perBlock, total - at);
-    if (table->recReadWithPno(block.data(), at, n) != n) return 0;
+    if (table->records().recReadWithPno(block.data(), at, n) != n) return 0;
     for (long i = 0; i < n; ++i) {
       const char* record = table->recPtr(block.data(), i);
       if (leaveOutDeleted && recflagHas(record, RECFLAG_DELETED)) continue;

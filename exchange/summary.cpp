@@ -27,6 +27,7 @@
 #include "storage/files/query_document.h"
 #include "storage/records/record.h"
 #include "storage/records/record_field_flags.h"
+#include "storage/records/table_records.h"
 #include "storage/rewrites/copy_records.h"
 #include "storage/rewrites/table_swap.h"
 #include "storage/tables/table.h"
@@ -216,7 +217,7 @@ class cSummaryPass {
     grand.assign(request.values.size(), Accumulator{});
     for (long first = 0; ok && first < n; first += kSummaryBlockRecords) {
       long count = std::min(kSummaryBlockRecords, n - first);
-      if (source->recRead(block.data(), first, count) != count) {
+      if (source->records().recRead(block.data(), first, count) != count) {
         ok = 0;
         break;
       }

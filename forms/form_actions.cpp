@@ -26,6 +26,7 @@
 #include "services/message_boxes.h"
 #include "storage/records/record.h"
 #include "storage/records/record_delete.h"
+#include "storage/records/table_records.h"
 #include "storage/sorting/record_search.h"
 #include "storage/tables/table.h"
 
@@ -296,7 +297,8 @@ int cFormView::actionDelete(cAction& action) {
   if (actionNumber(action.param())) first = last = curRno();
   if (last < first || first < 0) return 1;
   DELETEINFO info{};
-  int ok = action.type() == ACT_DEL_REC ? table->recDelete(first, last, &info) : table->recUndelete(first, last, &info);
+  int ok = action.type() == ACT_DEL_REC ? table->records().recDelete(first, last, &info)
+                                        : table->records().recUndelete(first, last, &info);
   if (!ok) return 0;
   readCurRecord();
   refreshAll();

@@ -20,6 +20,7 @@
 #include "services/wait_cursor.h"
 #include "shell/doc_functions.h"
 #include "storage/records/paste_counters.h"
+#include "storage/records/table_records.h"
 #include "storage/tables/table.h"
 
 void cFormView::prepareItems() {
@@ -149,7 +150,7 @@ void cFormView::onDocReset(int kind, long number) {
     sendToGrid(DOC_RESET, static_cast<WPARAM>(kind), number);
     return;
   }
-  if (table) table->refreshEntries();
+  if (table) table->records().refreshEntries();
   moveRecord(number, 1);
 }
 

@@ -11,6 +11,7 @@
 #include "forms/user_item.h"
 #include "shell/doc_functions.h"
 #include "shell/view.h"
+#include "storage/records/table_records.h"
 #include "storage/relations/table_relations.h"
 #include "storage/tables/table.h"
 #include "tableview/table_view.h"
@@ -40,7 +41,7 @@ int cFormView::linkChildTable(cUserItem* item, int relink) {
     const char* parent = record;
     if (curRno() >= recordCount()) {
       fresh.assign(static_cast<size_t>(table->recSize()) + 1, 0);
-      table->recNewDef(fresh.data());
+      table->records().recNewDef(fresh.data());
       parent = fresh.data();
     }
     result = dbSetChildIndex(child, table, parent);

@@ -66,12 +66,12 @@ int cFormView::clearImage(cUserItem* item) {
   const int32_t old = field ? blobOffsetIn(record, *field) : 0;
   if (old) {
     int32_t none = 0;
-    if (!table->fldSetValue(curRno(), record, item->fieldNo, &none, nullptr)) {
+    if (!table->values().fldSetValue(curRno(), record, item->fieldNo, &none, nullptr)) {
       qoErrorShow(hwnd);
       refreshFieldItem(item);
       return 0;
     }
-    if (!blobHeldByStoredRecord(table, curRno(), *field, old)) table->blobDelete(old);
+    if (!blobHeldByStoredRecord(table, curRno(), *field, old)) table->blobs().blobDelete(old);
   }
   refreshFieldItem(item);
   return 1;

@@ -24,6 +24,8 @@
 #include "platform/window/window.h"
 #include "shell/file_dialogs.h"
 #include "storage/records/record_field_flags.h"
+#include "storage/records/table_records.h"
+#include "storage/tables/field_values.h"
 #include "storage/tables/table.h"
 
 namespace {
@@ -103,9 +105,10 @@ int cFormView::restoreStoredValue(cUserItem* item, int* changed) {
     return 0;
   std::vector<char> stored(static_cast<size_t>(table->recSize()) + 1);
   std::vector<char> value(static_cast<size_t>(table->recSize()) + 1);
-  if (!table->recRead(stored.data(), current) || !table->fldValue(stored.data(), item->fieldNo, value.data()))
+  if (!table->records().recRead(stored.data(), current) ||
+      !table->values().fldValue(stored.data(), item->fieldNo, value.data()))
     return 0;
-  return table->fldSetValue(current, record, item->fieldNo, value.data(), changed);
+  return table->values().fldSetValue(current, record, item->fieldNo, value.data(), changed);
 }
 
 int cFormView::fieldDiffersFromStored(cUserItem* item) {
@@ -113,10 +116,9 @@ int cFormView::fieldDiffersFromStored(cUserItem* item) {
   if (!table || item->fieldNo < 0 || current >= recordCount() || !record.flagHas(RECFLAG_CHANGED))
     return 0;
   std::vector<char> stored(static_cast<size_t>(table->recSize()) + 1);
-  if (!table->recRead(stored.data(), current))
-    return 0;
-  cString before = table->fldValueStr(stored.data(), item->fieldNo);
-  cString now = table->fldValueStr(record, item->fieldNo);
+  if (!table->records().recRead(stored.data(), current)) return 0;
+  cString before = table->values().fldValueStr(stored.data(), item->fieldNo);
+  cString now = table->values().fldValueStr(record, item->fieldNo);
   return std::strcmp(before.length() ? static_cast<const char*>(before) : "",
                      now.length() ? static_cast<const char*>(now) : "") != 0;
 }

@@ -15,8 +15,11 @@
 #include "shell/doc_functions.h"
 #include "shell/file_dialogs.h"
 #include "shell/selection_dialogs.h"
+#include "storage/records/table_records.h"
 #include "storage/rewrites/table_copies.h"
+#include "storage/rewrites/table_rewrites.h"
 #include "storage/sorting/record_search.h"
+#include "storage/sorting/table_selection.h"
 #include "storage/tables/table.h"
 
 LRESULT cFormView::findInForm(void* request) {
@@ -58,14 +61,14 @@ LRESULT cFormView::selectRecords(UINT message) {
     if (!DlgGetRange(hwnd, bounds, range))
       return 0;
     long count = 0;
-    selected = table->recSelectRange(range[0] - 1, range[1] - 1, &count);
+    selected = table->selection().recSelectRange(range[0] - 1, range[1] - 1, &count);
   } else if (message == DOC_SELECTGROUP) {
     cString names;
     if (!DlgGroupFlds(hwnd, table, names))
       return 0;
-    selected = table->recSelectGroup(names);
+    selected = table->selection().recSelectGroup(names);
   } else {
-    selected = table->recSelectNull();
+    selected = table->selection().recSelectNull();
   }
   if (!selected) {
     qoErrorShow(hwnd);
@@ -88,7 +91,7 @@ void cFormView::deleteFormRecord(int deleteFlag) {
   if (!table || isWorking() || !saveRecord())
     return;
   const long current = curRno();
-  if (!(deleteFlag ? table->recDelete(current) : table->recUndelete(current))) {
+  if (!(deleteFlag ? table->records().recDelete(current) : table->records().recUndelete(current))) {
     qoErrorShow(hwnd);
     return;
   }
@@ -111,7 +114,7 @@ int cFormView::copyCurRecordToFile() {
   copy.target = file;
   copy.first = copy.last = static_cast<int32_t>(curRno());
   copy.runTrigger = 1;
-  if (!table->copyToFile(copy)) {
+  if (!table->rewrites().copyToFile(copy)) {
     qoErrorShow(hwnd);
     return 0;
   }

@@ -15,6 +15,7 @@
 #include "forms/user_item.h"
 #include "services/wait_cursor.h"
 #include "storage/indexes/index_key.h"
+#include "storage/sorting/table_selection.h"
 #include "storage/tables/field.h"
 #include "storage/tables/table.h"
 
@@ -281,7 +282,7 @@ void cReportPages::takeSortKeys(const cReportHeader& layout, cTable* table) {
     reportKeyList(detail->source, table, list);
     for (int i = 0; i < list.count() && keys_.count() < kMostSortKeys; ++i) keys_.append(list.fldno(i), list.order(i));
   }
-  if (keys_.count() > 0 && !table->sort(keys_)) {
+  if (keys_.count() > 0 && !table->selection().sort(keys_)) {
     showReportError(owner_);
     keys_.removeAll();
     groups_ = 0;

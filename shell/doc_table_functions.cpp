@@ -17,6 +17,8 @@
 #include "services/message_boxes.h"
 #include "shell/doc_functions.h"
 #include "shell/view.h"
+#include "storage/rewrites/table_rewrites.h"
+#include "storage/sorting/table_selection.h"
 #include "storage/tables/table.h"
 
 namespace {
@@ -101,7 +103,7 @@ int DocPack(HWND window, long* count) {
   question << deleted << kMsgDeletedRecordsTail << "\n" << kMsgAskPackDocument;
   if (MbOC(window, question) != IDOK) return 1;
   long removed = 0;
-  const int packed = table->pack(&removed);
+  const int packed = table->rewrites().pack(&removed);
   if (count) *count = removed;
   if (!packed) {
     qoErrorShow(window);
@@ -117,7 +119,7 @@ int DocSelectDeleted(HWND window, int which, long* count) {
   if (!sendToDocument(window, DOC_SAVECURREC)) return 0;
   cTable* table = documentTable(window, "DocSelectDeleted");
   if (!table) return 0;
-  return afterSelection(window, table->recSelectDeleted(which, count));
+  return afterSelection(window, table->selection().recSelectDeleted(which, count));
 }
 
 int DocSelectIf(HWND window, const char* condition, long* count) {

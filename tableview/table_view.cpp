@@ -23,6 +23,7 @@
 #include "shell/library_classes.h"
 #include "shell/text_draw.h"
 #include "storage/records/record_field_flags.h"
+#include "storage/records/table_records.h"
 #include "storage/relations/relations.h"
 #include "storage/tables/field.h"
 #include "storage/tables/table.h"
@@ -128,8 +129,8 @@ int cTableView::setRecStatus(int32_t newStatus) {
 int cTableView::unselect(int all) {
   if (viewType() == VIEW_TABLE_PREVIEW || viewType() == VIEW_QUERY_PREVIEW) return qoErrorSetMsg(kMsgGridPreviewNoUnselect);
   if (isWorking() || !saveCurRec()) return 0;
-  if (!table->selected()) return qoErrorSetMsg(kMsgCollected);
-  int done = all ? table->unselectAll() : table->unselect();
+  if (!table->order().selected()) return qoErrorSetMsg(kMsgCollected);
+  int done = all ? table->order().unselectAll() : table->order().unselect();
   onDocReset(kResetKeepRecord, table->curRno());
   notify(NOTI_SELECTED, 0);
   if (!done) qoErrorShow(hwnd);
@@ -164,7 +165,7 @@ void cTableView::getRecord(long n, char* buffer) {
   if (n >= entries()) {
     // The new row shows what a record added there starts with: under a
     // form, the fields that link it to the form's record.
-    table->recNewDef(buffer);
+    table->records().recNewDef(buffer);
     long parentRecord = 0;
     if (cTable* parent = storedParentRecord(parentFormWnd, &parentRecord)) {
       qoErrorStop();
@@ -173,13 +174,13 @@ void cTableView::getRecord(long n, char* buffer) {
     }
     return;
   }
-  if (!table->recRead(buffer, n)) qoErrorShow(hwnd);
+  if (!table->records().recRead(buffer, n)) qoErrorShow(hwnd);
 }
 
 void cTableView::readCurRecord() {
   long current = table->curRno();
   if (current < entries() && entries() > 0) {
-    if (!table->recRead(record, current)) qoErrorShow(hwnd);
+    if (!table->records().recRead(record, current)) qoErrorShow(hwnd);
   } else if (!makeNewRecord(record)) {
     qoErrorShow(hwnd);
   }
@@ -189,7 +190,7 @@ void cTableView::readCurRecord() {
 int cTableView::makeNewRecord(char* buffer) {
   long parentRecord = 0;
   cTable* parent = storedParentRecord(parentFormWnd, &parentRecord);
-  return parent ? table->recNewEx(buffer, parent, parentRecord) : table->recNew(buffer);
+  return parent ? table->records().recNewEx(buffer, parent, parentRecord) : table->records().recNew(buffer);
 }
 
 void cTableView::onDocUndoRecord() {
@@ -247,7 +248,7 @@ void cTableView::ptable_changed() {
 }
 
 void cTableView::onDocReset(int resetKind, long recordNo) {
-  if (!parentFormWnd && !(resetKind & kResetNoRefresh)) table->refreshEntries();
+  if (!parentFormWnd && !(resetKind & kResetNoRefresh)) table->records().refreshEntries();
   if (!(resetKind & kResetKeepRecord)) {
     long n = entries();
     long r = std::max(0L, std::min(recordNo, appendable() ? n : n - 1));

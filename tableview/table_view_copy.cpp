@@ -16,6 +16,7 @@
 #include "services/message_boxes.h"
 #include "shell/copy_to_file_dialogs.h"
 #include "storage/rewrites/table_copies.h"
+#include "storage/rewrites/table_rewrites.h"
 #include "storage/tables/table.h"
 #include "storage/tables/table_name.h"
 #include "tableview/table_view.h"
@@ -87,7 +88,7 @@ int cTableView::copyRecords() {
     copy.runTrigger = static_cast<uint32_t>(runTrigger);
     if (mode != COPY_CREATE) {
       copy.mode = mode;
-      copied = table->copyToFile(copy);
+      copied = table->rewrites().copyToFile(copy);
     } else if (ownTable) {
       MbOK(hwnd, kMsgCopyOntoOwnTable);
       return 0;
@@ -96,7 +97,7 @@ int cTableView::copyRecords() {
       const std::string made = newTableBeside(settings.path);
       copy.mode = COPY_CREATE;
       copy.target = made.c_str();
-      copied = table->copyToFile(copy);
+      copied = table->rewrites().copyToFile(copy);
       if (copied && !cTableName(settings.path).kill()) {
         removeMadeTable(made.c_str());
         return 0;
@@ -108,7 +109,7 @@ int cTableView::copyRecords() {
   } else {
     copy.mode = COPY_CREATE;
     copy.runTrigger = 0;
-    copied = table->copyToFile(copy);
+    copied = table->rewrites().copyToFile(copy);
     if (!copied) removeMadeTable(settings.path);
   }
   if (!copied) {

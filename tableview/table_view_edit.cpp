@@ -19,8 +19,8 @@
 #include "platform/controls/combo_box.h"
 #include "platform/controls/edit.h"
 #include "platform/system/global_memory.h"
-#include "platform/window/caret.h"
 #include "platform/ui/clipboard.h"
+#include "platform/window/caret.h"
 #include "platform/window/keys.h"
 #include "platform/window/messages.h"
 #include "platform/window/paint.h"
@@ -74,7 +74,7 @@ int textLimitOf(const cFld* field) {
 }  // namespace
 
 std::string cTableView::cellValue(const char* buffer, int column) const {
-  cString text = table->fldValueStrFormatted(buffer, fid->fldNo(column), 0);
+  cString text = table->values().fldValueStrFormatted(buffer, fid->fldNo(column), 0);
   const char* p = text;
   return p ? p : "";
 }

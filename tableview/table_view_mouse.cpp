@@ -19,6 +19,7 @@
 #include "shell/library_objects.h"
 #include "shell/text_draw.h"
 #include "storage/tables/field.h"
+#include "storage/tables/field_values.h"
 #include "storage/tables/table.h"
 #include "tableview/column_layout.h"
 #include "tableview/table_view.h"
@@ -74,7 +75,7 @@ bool cTableView::isMouseOnPushFld(int x, int y) {
     getRecord(r, scratch.data());
     buffer = scratch.data();
   }
-  cString text = table->fldValueStrFormatted(buffer, fid->fldNo(k), 0);
+  cString text = table->values().fldValueStrFormatted(buffer, fid->fldNo(k), 0);
   return text.length() > 0;
 }
 

@@ -8,16 +8,17 @@
 #include <cstring>
 #include <string>
 
+#include "controls/typed_edit.h"
 #include "core/value_type.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/text.h"
 #include "platform/window/paint.h"
 #include "platform/window/system_metrics.h"
 #include "platform/window/window.h"
-#include "controls/typed_edit.h"
 #include "shell/drawing.h"
 #include "shell/library_objects.h"
 #include "storage/records/record_field_flags.h"
+#include "storage/tables/field_values.h"
 #include "storage/tables/table.h"
 #include "tableview/column_layout.h"
 #include "tableview/table_view.h"
@@ -240,7 +241,7 @@ int cTableView::disp_fld(HDC dc, long r, int k, const char* buffer, const RECT& 
   SetBkMode(dc, OPAQUE);
   if (current) qoFillRect(dc, rect.left, rect.top, rect.right, rect.bottom, back);
   uint16_t type = fld ? fld->type : 0;
-  std::string value = str(table->fldValueStrFormatted(buffer, field, 0));
+  std::string value = str(table->values().fldValueStrFormatted(buffer, field, 0));
   bool right = isNumberType(type);
   if (right && !value.empty() && textWidth(dc, value.c_str()) >= fid->cx(k) - 8) {
     double number = 0;

@@ -16,6 +16,7 @@
 #include "services/message_boxes.h"
 #include "shell/dictionary_name_dialog.h"
 #include "storage/dictionary/dictionary.h"
+#include "storage/sorting/table_selection.h"
 #include "storage/tables/table.h"
 #include "tableview/column_layout.h"
 #include "tableview/designer_module.h"
@@ -166,7 +167,7 @@ int cTableView::makeGroupTable() {
     qoErrorClear();
     return 1;
   }
-  if (!(printSheet->flags & PL_GROUP_LABELS)) grouped->invert();
+  if (!(printSheet->flags & PL_GROUP_LABELS)) grouped->selection().invert();
   printSheet->groupTable = grouped;
   return 1;
 }

@@ -29,6 +29,7 @@
 #include "storage/records/record_delete.h"
 #include "storage/records/record_field_flags.h"
 #include "storage/records/table_batch.h"
+#include "storage/records/table_records.h"
 #include "storage/tables/table.h"
 
 namespace {
@@ -173,7 +174,7 @@ class cTableActions {
     if (!(context_.flags & RUN_FIELD_WRITTEN) || current >= table_->entries()) return 1;
     // The changed record goes back with its index upkeep and triggers.
     records_.writing(current);
-    if (!table_->recUpdate(record(), current, nullptr)) return 0;
+    if (!table_->records().recUpdate(record(), current, nullptr)) return 0;
     if (records_.wrote(record())) {
       // The buffer now holds the stored record, as a read would give it.
       recflagRemove(record_.data(), RECFLAG_MARK | RECFLAG_CHANGED);
@@ -240,8 +241,8 @@ class cTableActions {
     // An empty table has no range to change.
     if (last < first) return 1;
     DELETEINFO info;
-    if (action.type() == ACT_DEL_REC) return table_->recDelete(first, last, &info);
-    return table_->recUndelete(first, last, &info);
+    if (action.type() == ACT_DEL_REC) return table_->records().recDelete(first, last, &info);
+    return table_->records().recUndelete(first, last, &info);
   }
 
 
@@ -270,7 +271,7 @@ class cTableActions {
       else std::fill(record_.begin(), record_.end(), 0);
       qoErrorStart();
     } else {
-      table_->recNewDef(record_.data());
+      table_->records().recNewDef(record_.data());
     }
     return record_.data();
   }

@@ -14,6 +14,8 @@
 #include "language/executor/run_procedures.h"
 #include "language/variables/run_table.h"
 #include "services/wait_cursor.h"
+#include "storage/rewrites/table_rewrites.h"
+#include "storage/sorting/table_selection.h"
 #include "storage/tables/table.h"
 
 namespace {
@@ -122,14 +124,14 @@ int selectRecordsIf(cRunTable* table, const char* condition, cRunView* view, cVa
                     long* count2, int allowEmpty) {
   cTable* stored = table ? table->storedTable() : nullptr;
   if (!stored) return unavailable("Selecting by condition");
-  return stored->recSelectIf(condition, view, locals, count, count2, allowEmpty);
+  return stored->selection().recSelectIf(condition, view, locals, count, count2, allowEmpty);
 }
 
 int pasteRecordsIf(cRunTable* table, const char* sourcePath, const char* text, cVarList* locals, int runTrigger,
                    cPasteFromFile* state) {
   cTable* stored = table ? table->storedTable() : nullptr;
   if (!stored) return unavailable("Pasting by condition");
-  return stored->pasteFromFile(sourcePath, text, locals, runTrigger, state, nullptr);
+  return stored->rewrites().pasteFromFile(sourcePath, text, locals, runTrigger, state, nullptr);
 }
 }
 

@@ -21,6 +21,7 @@
 #include "storage/files/blob_values.h"
 #include "storage/records/record_field_flags.h"
 #include "storage/records/table_batch.h"
+#include "storage/records/table_records.h"
 #include "storage/tables/field.h"
 #include "storage/tables/field_values.h"
 #include "storage/tables/table.h"
@@ -172,8 +173,8 @@ bool storeBlob(ResultFill& fill, char* record, const cFld& f, int from, const st
   }
   if (data->empty()) return true;
   if (data->size() > INT32_MAX) return qoErrorSetMsg(kMsgOutOfMemory) != 0;
-  int32_t offset = fill.table->blobNew(f.type == TYPE_IMAGE ? BLOB_IMAGE : BLOB_TEXT, data->data(),
-                                       static_cast<int32_t>(data->size()));
+  int32_t offset = fill.table->blobs().blobNew(f.type == TYPE_IMAGE ? BLOB_IMAGE : BLOB_TEXT, data->data(),
+                                               static_cast<int32_t>(data->size()));
   if (offset == 0) return false;
   std::memcpy(record + f.offset, &offset, sizeof offset);
   return true;
@@ -262,7 +263,7 @@ char* rowRecord(ResultFill& fill) {
   char* record = fill.table->recPtr(fill.records.data(), fill.held);
   if (!fill.rowStarted) {
     settlePlans(fill);
-    fill.table->recNewDef(record);
+    fill.table->records().recNewDef(record);
     std::fill(fill.given.begin(), fill.given.end(), 0);
     fill.rowStarted = true;
   }
@@ -273,7 +274,8 @@ bool writeHeld(ResultFill& fill) {
   if (fill.held == 0) return true;
   int count = fill.held;
   fill.held = 0;
-  return fill.table->recAppend(fill.records.data(), static_cast<uint16_t>(count), 0, nullptr, nullptr) != 0;
+  cTableRecords& out = fill.table->records();
+  return out.recAppend(fill.records.data(), static_cast<uint16_t>(count), 0, nullptr, nullptr) != 0;
 }
 
 ResultFill* startFill(cTable* table, int columns, const int* types) {

@@ -64,44 +64,44 @@ const cFld* valueField(const cTable& table, int i) {
   return f;
 }
 
-int cTable::fldSetValueNoTrigger(char* buffer, int i, const void* value) const {
-  const cFld* f = valueField(*this, i);
+int cFieldValues::fldSetValueNoTrigger(char* buffer, int i, const void* value) const {
+  const cFld* f = valueField(owner, i);
   if (!f || !buffer) return 0;
   storeValue(*f, buffer, value);
   return 1;
 }
 
-int cTable::fldValue(const char* buffer, int i, void* out) const {
-  const cFld* f = valueField(*this, i);
+int cFieldValues::fldValue(const char* buffer, int i, void* out) const {
+  const cFld* f = valueField(owner, i);
   if (!f || !buffer || !out) return 0;
   if (f->type == TYPE_STR) strCopyN(static_cast<char*>(out), buffer + f->offset, f->size);
   else std::memcpy(out, buffer + f->offset, f->size);
   return 1;
 }
 
-cString cTable::fldValueStr(const char* buffer, int i) const {
-  const cFld* f = valueField(*this, i);
+cString cFieldValues::fldValueStr(const char* buffer, int i) const {
+  const cFld* f = valueField(owner, i);
   if (!f || !buffer || f->type != TYPE_STR) return cString();
   std::vector<char> text(static_cast<size_t>(f->size) + 1, 0);
   strCopyN(text.data(), buffer + f->offset, f->size);
   return cString(text.data());
 }
 
-cString cTable::fldValueStrFormatted(const char* buffer, int i, int mode) const {
-  const cFld* f = valueField(*this, i);
+cString cFieldValues::fldValueStrFormatted(const char* buffer, int i, int mode) const {
+  const cFld* f = valueField(owner, i);
   if (!f || !buffer) return cString();
   return qoFieldValueText(buffer + f->offset, f->type, f->size, f->decimals, f->format, mode);
 }
 
-int cTable::fldIsNull(const char* buffer, int i) const {
-  const cFld* f = valueField(*this, i);
+int cFieldValues::fldIsNull(const char* buffer, int i) const {
+  const cFld* f = valueField(owner, i);
   if (!f || !buffer) return 0;
   return qoIsEmptyValue(buffer + f->offset, f->type, f->size) ? 1 : 0;
 }
 
-int cTable::recHasNull(const char* buffer) const {
+int cFieldValues::recHasNull(const char* buffer) const {
   if (!buffer) return 0;
-  for (int i = 0; i < fldCount(); ++i)
+  for (int i = 0; i < owner.fldCount(); ++i)
     if (fldIsNull(buffer, i)) return 1;
   return 0;
 }
@@ -121,10 +121,12 @@ extern "C" int dbSetFldValueFromStr(cTable* table, const char* text, long logica
   if (!checkTableHandle(table)) return 0;
   const cFld* f = valueField(*table, field);
   if (!f) return 0;
-  if (f->type == TYPE_STR) return table->fldSetValue(logical, record, field, text, changed) ? 1 : 0;
+  if (f->type == TYPE_STR) return table->values().fldSetValue(logical, record, field, text, changed) ? 1 : 0;
   unsigned char value[8] = {};
   int parsed = qoValueFromStr(value, text, f->type, f->format);
   if (parsed < 0) qoErrorSetMsg(kMsgErrorDbSetFldValueFromStr);
   if (parsed <= 0) return 0;
-  return table->fldSetValue(logical, record, field, value, changed) ? 1 : 0;
+  return table->values().fldSetValue(logical, record, field, value, changed) ? 1 : 0;
 }
+
+cFieldValues& cTable::values() const { return part<cFieldValues>(TABLE_PART_VALUES); }

@@ -2,14 +2,44 @@
 // field's statements and validation, or without), taking it out, the test
 // for an empty value, the comparison of two stored values, pasting text and
 // pictures into blob fields, and the aggregates over a range of records.
-// The cTable members are declared in storage/tables/table.h; this header adds the
-// flat functions that go with them.
+// The table's part cFieldValues holds them; the flat functions that go
+// with them follow it.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
+#include "core/cstring.h"
 #include "storage/tables/table.h"
+
+class cImage;
+
+// The field values of an open table's record buffers, and aggregates over
+// a range of its records.
+class cFieldValues : public cTablePart {
+ public:
+  using cTablePart::cTablePart;
+
+  int fldSetValue(long logical, char* buffer, int i, const void* value, int* changed);
+  int fldSetValueNoTrigger(char* buffer, int i, const void* value) const;
+  int fldValue(const char* buffer, int i, void* out) const;
+  cString fldValueStr(const char* buffer, int i) const;
+  cString fldValueStrFormatted(const char* buffer, int i, int mode) const;
+  // The text of a text field's blob, and the picture of an image field's.
+  cString fldText(const char* buffer, int i) const;
+  cImage fldImage(const char* buffer, int i) const;
+  int fldIsNull(const char* buffer, int i) const;
+  int recHasNull(const char* buffer) const;
+  // Both bounds negative: all records; otherwise clamped to the records
+  // there are. Empty values are skipped.
+  int64_t fldSum(int i, long first, long last, long* count);
+  double fldSumDoub(int i, long first, long last, long* count);
+  double fldVariance(int i, long first, long last, int sample);
+  int64_t fldMin(int i, long first, long last);
+  int64_t fldMax(int i, long first, long last);
+  double fldMinDoub(int i, long first, long last);
+  double fldMaxDoub(int i, long first, long last);
+};
 
 extern "C" {
 // Compares two stored values of a type: 1 when a > b, 0 when equal, -1 when
@@ -25,7 +55,7 @@ int dbCompareFld(cTable* table, int field, const char* a, const char* b, int wit
 // Zeroes the field's bytes and marks the buffer changed.
 int dbEmptyFldValue(cTable* table, char* buffer, int field);
 // Parses the text by the field's type and stores it with
-// cTable::fldSetValue; fixed-width text is passed on as it is.
+// cFieldValues::fldSetValue; fixed-width text is passed on as it is.
 int dbSetFldValueFromStr(cTable* table, const char* text, long logical, char* record, int field, int* changed);
 // Stores a picture as the image field's new blob: from the clipboard when
 // file is null, else the file's picture (link 0, a relative name taken from

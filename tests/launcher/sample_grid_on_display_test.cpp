@@ -15,6 +15,8 @@
 #include "language/variables/dll_functions.h"
 #include "language/variables/variables.h"
 #include "services/app_info.h"
+#include "storage/records/table_records.h"
+#include "storage/tables/field_values.h"
 #include "storage/tables/table.h"
 #include "tests/launcher/sample_on_display.h"
 
@@ -44,10 +46,10 @@ class SampleGridOnDisplay : public SampleOnDisplay {
     std::vector<char> record(static_cast<size_t>(contacts.recSize()));
     std::vector<std::string> notes;
     for (long n = 0; n < contacts.entries(); ++n) {
-      if (!contacts.recRead(record.data(), n)) return {"?"};
+      if (!contacts.records().recRead(record.data(), n)) return {"?"};
       int32_t person = 0;
-      contacts.fldValue(record.data(), 0, &person);
-      if (person == 1) notes.push_back(std::string(contacts.fldValueStr(record.data(), 3).data()));
+      contacts.values().fldValue(record.data(), 0, &person);
+      if (person == 1) notes.push_back(std::string(contacts.values().fldValueStr(record.data(), 3).data()));
     }
     return notes;
   }

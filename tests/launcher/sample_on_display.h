@@ -35,6 +35,8 @@
 #include "platform/testkit/x_server.h"
 #include "platform/text/cp949.h"
 #include "services/app_info.h"
+#include "storage/records/table_records.h"
+#include "storage/tables/field_values.h"
 #include "storage/tables/table.h"
 #include "tests/platform/screen_pictures.h"
 
@@ -310,8 +312,8 @@ class SampleOnDisplay : public testing::Test {
     cTable people;
     if (!people.open((home + "/ADDRESS.YB").c_str())) return "?";
     std::vector<char> stored(static_cast<size_t>(people.recSize()));
-    if (!people.recRead(stored.data(), record)) return "?";
-    cString value = people.fldValueStr(stored.data(), field);
+    if (!people.records().recRead(stored.data(), record)) return "?";
+    cString value = people.values().fldValueStr(stored.data(), field);
     return value.data() ? value.data() : "";
   }
   std::string firstPersonField(int field) { return storedPersonField(0, field); }

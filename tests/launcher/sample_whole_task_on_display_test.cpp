@@ -15,6 +15,8 @@
 #include "platform/testkit/desktop_programs.h"
 #include "storage/records/record.h"
 #include "storage/records/record_field_flags.h"
+#include "storage/records/table_records.h"
+#include "storage/tables/field_values.h"
 #include "storage/tables/table.h"
 #include "tests/launcher/sample_on_display.h"
 
@@ -102,7 +104,7 @@ class SampleWholeTask : public SampleOnDisplay {
     cTable people;
     if (!people.open((app() + "/ADDRESS.YB").c_str())) return -1;
     std::vector<char> r(static_cast<size_t>(people.recSize()));
-    if (!people.recRead(r.data(), record)) return -1;
+    if (!people.records().recRead(r.data(), record)) return -1;
     return recflagHas(r.data(), RECFLAG_DELETED) ? 1 : 0;
   }
   // The notes of the contacts of a person number.
@@ -114,8 +116,8 @@ class SampleWholeTask : public SampleOnDisplay {
     std::vector<std::string> notes;
     for (long n = 0; n < contacts.entries(); ++n) {
       int32_t owner = 0;
-      if (!contacts.recRead(r.data(), n) || !contacts.fldValue(r.data(), 0, &owner)) return {"?"};
-      if (owner == number) notes.push_back(std::string(contacts.fldValueStr(r.data(), 3).data()));
+      if (!contacts.records().recRead(r.data(), n) || !contacts.values().fldValue(r.data(), 0, &owner)) return {"?"};
+      if (owner == number) notes.push_back(std::string(contacts.values().fldValueStr(r.data(), 3).data()));
     }
     return notes;
   }
