@@ -27,6 +27,7 @@
 
 #include "app/qox_init.h"
 #include "bench/child_process.h"
+#include "bench/median_ms.h"
 #include "bench/sample_for_bench.h"
 #include "platform/system/modules.h"
 #include "platform/testkit/temp_folder.h"
@@ -38,6 +39,7 @@ namespace {
 
 using qobench::kSampleAppName;
 using qobench::machineSeconds;
+using qobench::medianMs;
 
 // The sample application with a stand-in for the launcher's module named
 // after it.
@@ -102,16 +104,6 @@ class DiskLoad {
   std::atomic<bool> stop_{false};
   std::thread worker_;
 };
-
-// The middle of the times (the mean of the two middle ones for an even
-// count), in milliseconds: one slow start on a shared machine moves the
-// mean, not the median.
-double medianMs(std::vector<double> seconds) {
-  if (seconds.empty()) return 0;
-  std::sort(seconds.begin(), seconds.end());
-  size_t n = seconds.size();
-  return 1e3 * (n % 2 ? seconds[n / 2] : (seconds[n / 2 - 1] + seconds[n / 2]) / 2);
-}
 
 // The median of the new process to its painted window and the CPU time
 // it used, idle and beside the disk writer, for its peer's ratios.

@@ -74,7 +74,7 @@ void draw() {
   c.nextBlink = GetTickCount64() + blinkTime;
 }
 
-HCURSOR current;
+HCURSOR currentCursor;
 int cursorCount = 0;
 
 }  // namespace
@@ -190,15 +190,15 @@ HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name) {
 }
 
 HCURSOR SetCursor(HCURSOR cursor) {
-  HCURSOR old = current;
-  if (cursor != current) {
-    current = cursor;
+  HCURSOR old = currentCursor;
+  if (cursor != currentCursor) {
+    currentCursor = cursor;
     qoplat::displayBackend().cursorChanged(cursor);
   }
   return old;
 }
 
-HCURSOR GetCursor(void) { return current; }
+HCURSOR GetCursor(void) { return currentCursor; }
 
 int ShowCursor(BOOL show) { return show ? ++cursorCount : --cursorCount; }
 
