@@ -23,6 +23,7 @@
 #include "forms/form_view.h"
 #include "forms/user_item.h"
 #include "language/actions/table_macros.h"
+#include "language/host/language_host.h"
 #include "language/variables/variables.h"
 #include "platform/window/window.h"
 #include "storage/records/record.h"
