@@ -166,7 +166,7 @@ class cSummaryGroups {
       }
       size_t n = static_cast<size_t>(g);
       if (hashes[n] == hash && key.size() == compareKeyStarts[n + 1] - compareKeyStarts[n] &&
-          std::memcmp(key.data(), compareKeys.data() + compareKeyStarts[n], key.size()) == 0)
+          (key.empty() || std::memcmp(key.data(), compareKeys.data() + compareKeyStarts[n], key.size()) == 0))
         return n;
     }
   }
@@ -303,7 +303,8 @@ void fillRecord(char* record, cTable* source, const cTable& result, const Summar
   for (int sourceField : request.groups) {
     const cFld* to = result.getFld(field++);
     size_t from = source->getFld(sourceField)->size;
-    std::memcpy(record + to->offset, groups.keyBytes(g) + at, std::min<size_t>(from, to->size));
+    // A damaged dictionary can give every group field no width: nothing to copy.
+    if (size_t n = std::min<size_t>(from, to->size)) std::memcpy(record + to->offset, groups.keyBytes(g) + at, n);
     at += from;
   }
   if (request.withCount) putWhole(record, result.getFld(field), groups.recordCount(g));
