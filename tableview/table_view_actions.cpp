@@ -28,6 +28,7 @@
 #include "storage/dictionary/dictionary.h"
 #include "storage/records/record.h"
 #include "storage/records/record_delete.h"
+#include "storage/records/table_records.h"
 #include "storage/tables/field.h"
 #include "storage/tables/table.h"
 #include "tableview/column_layout.h"
@@ -167,8 +168,8 @@ int cTableView::runActionType(cAction& action) {
       if (actionNumber(action.param())) first = last = table->curRno();
       if (first < 0 || last < first) return 1;
       DELETEINFO info{};
-      int ok = action.type() == ACT_DEL_REC ? table->recDelete(first, last, &info)
-                                            : table->recUndelete(first, last, &info);
+      int ok = action.type() == ACT_DEL_REC ? table->records().recDelete(first, last, &info)
+                                            : table->records().recUndelete(first, last, &info);
       if (!ok) return 0;
       readCurRecord();
       invalidateRows();

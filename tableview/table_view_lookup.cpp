@@ -4,6 +4,7 @@
 // chosen record's fetched fields go into the current record's receiving
 // fields (or its first shown field into the cell). The last source opened
 // is kept for the next lookup of the same table and macro.
+// Exercised by tests/tableview/table_view_test.cpp.
 #include <strings.h>
 
 #include <algorithm>
@@ -25,7 +26,9 @@
 #include "shell/text_draw.h"
 #include "shell/window_placement.h"
 #include "storage/dictionary/lookup_list_props.h"
+#include "storage/records/table_records.h"
 #include "storage/tables/field.h"
+#include "storage/tables/field_values.h"
 #include "storage/tables/table.h"
 #include "tableview/column_layout.h"
 #include "tableview/table_view.h"
@@ -191,17 +194,17 @@ void cTableView::comboSelected() {
     if (!lookupTypesMatch(lookupSource->fldType(from[i]), table->fldType(to[i])))
       return showLookupError(hwnd, kMsgTransferTypeMismatch, nullptr);
   std::vector<char> chosen(static_cast<size_t>(lookupSource->recSize()));
-  if (!lookupSource->recRead(chosen.data(), lookupList->valueOf(row))) {
+  if (!lookupSource->records().recRead(chosen.data(), lookupList->valueOf(row))) {
     qoErrorShow(hwnd);
     return;
   }
   for (size_t i = 0; i < from.size(); ++i) {
     const cFld* field = lookupSource->getFld(from[i]);
     std::vector<char> value(static_cast<size_t>(std::max<int>(field ? field->width : 0, 8)) + 1, 0);
-    lookupSource->fldValue(chosen.data(), from[i], value.data());
+    lookupSource->values().fldValue(chosen.data(), from[i], value.data());
     std::vector<char> stored = lookupValueFor(value, lookupSource->fldType(from[i]), table->fldType(to[i]));
     int changed = 0;
-    if (!table->fldSetValue(table->curRno(), record, to[i], stored.data(), &changed)) {
+    if (!table->values().fldSetValue(table->curRno(), record, to[i], stored.data(), &changed)) {
       qoErrorShow(hwnd);
       break;
     }

@@ -2,6 +2,7 @@
 // the current cell) and their commands: column order, showing and hiding,
 // sorting, shuffling, quick selection, the shell verbs of a file-name cell
 // and the editor's own edit commands.
+// Exercised by tests/tableview/table_view_test.cpp.
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -20,11 +21,12 @@
 #include "platform/window/window.h"
 #include "shell/file_dialogs.h"
 #include "storage/records/record_field_flags.h"
-#include "storage/tables/field.h"
-#include "storage/tables/table.h"
 #include "storage/sorting/record_search.h"
 #include "storage/sorting/sort_definition.h"
+#include "storage/sorting/table_selection.h"
 #include "storage/sorting/table_sort.h"
+#include "storage/tables/field.h"
+#include "storage/tables/table.h"
 #include "storage/tables/table_format.h"
 #include "tableview/column_layout.h"
 #include "tableview/table_view.h"
@@ -138,7 +140,7 @@ void cTableView::popHeaderMenu(int screenX, int screenY, int column) {
     addItem(menu, CMD_HIDE_COLUMNS, kMsgGridMenuHideColumns, true);
     AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
   }
-  bool storedOrder = !table->selected() && !parentFormWnd;
+  bool storedOrder = !table->order().selected() && !parentFormWnd;
   AppendMenuA(menu, MF_POPUP | MF_STRING, static_cast<UINT_PTR>(static_cast<uint32_t>(sortSubmenu(storedOrder))), kMsgTaskSort);
   TrackPopupMenu(menu, TPM_RIGHTBUTTON, screenX, screenY, 0, hwnd, nullptr);
   DestroyMenu(menu);
@@ -163,7 +165,7 @@ void cTableView::pop_fldmenu(int screenX, int screenY, int kind) {
     addItem(menu, CMD_QUICK_SELECT, kMsgGridMenuQuickSelect, true);
     addItem(menu, CMD_UNSELECT, kMsgGridMenuUnselect, true);
     AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
-    bool storedOrder = !table->selected() && !parentFormWnd;
+    bool storedOrder = !table->order().selected() && !parentFormWnd;
     AppendMenuA(menu, MF_POPUP | MF_STRING, static_cast<UINT_PTR>(static_cast<uint32_t>(sortSubmenu(storedOrder))), kMsgTaskSort);
   }
   if ((kind & (kKindImage | kKindText)) && !(flags & kMenuEmbedded)) {
@@ -266,7 +268,7 @@ void cTableView::quickSelect() {
   } else {
     text = cellValue(record, curFid);
   }
-  if (!table->recSelectQuick(lowered(text).c_str(), field, mode)) {
+  if (!table->selection().recSelectQuick(lowered(text).c_str(), field, mode)) {
     qoErrorShow(hwnd);
     return;
   }
@@ -284,7 +286,7 @@ void cTableView::SelectQuick(const cFindRequest* find) {
   if (type == TYPE_TEXT || type == TYPE_IMAGE || type == TYPE_OLE) return;
   std::string text = find->text.length() > 0 ? static_cast<const char*>(find->text) : "";
   if (!(find->flags & 0x10)) text = lowered(text);
-  if (!table->recSelectQuick(text.c_str(), field, find->flags)) {
+  if (!table->selection().recSelectQuick(text.c_str(), field, find->flags)) {
     qoErrorShow(hwnd);
     return;
   }
@@ -322,7 +324,7 @@ int cTableView::afterSort(int ok) {
 int cTableView::SortFld(int descending) {
   if (isWorking() || !saveCurRec()) return 0;
   freeSelections();
-  return afterSort(table->sortFld(fid->fldNo(curFid), descending));
+  return afterSort(table->selection().sortFld(fid->fldNo(curFid), descending));
 }
 
 // Sorts by the listed fields: the file itself (backed up first when the
@@ -343,7 +345,7 @@ LRESULT cTableView::docSortFields(int physical, const void* list) {
   for (int i = 0; i < sortList->count; ++i)
     keys.append(sortList->fields[i], sortList->orders ? sortList->orders[i] : 1);
   freeSelections();
-  return afterSort(physical ? table->sortFile(keys) : table->sort(keys));
+  return afterSort(physical ? table->selection().sortFile(keys) : table->selection().sort(keys));
 }
 
 LRESULT cTableView::docBackup() {
@@ -356,7 +358,7 @@ LRESULT cTableView::docBackup() {
 int cTableView::shuffle() {
   if (isWorking() || !saveCurRec()) return 0;
   freeSelections();
-  return afterSort(table->shuffle());
+  return afterSort(table->selection().shuffle());
 }
 
 int cTableView::sortRelease() {

@@ -1,8 +1,10 @@
 // The grid's window messages and the document messages that frames, forms
 // and the main window send it, with the capability query behind the menus.
+// Exercised by tests/tableview/table_view_test.cpp.
 #include <algorithm>
 
 #include "controls/frame.h"
+#include "controls/owner_draw.h"
 #include "controls/typed_edit.h"
 #include "core/document_messages.h"
 #include "core/error_state.h"
@@ -15,11 +17,13 @@
 #include "shell/doc_functions.h"
 #include "shell/selection_dialogs.h"
 #include "storage/records/record_delete.h"
-#include "storage/sorting/record_search.h"
-#include "storage/tables/table_users.h"
-#include "storage/tables/table.h"
+#include "storage/records/table_records.h"
 #include "storage/relations/table_relations.h"
-#include "controls/owner_draw.h"
+#include "storage/sorting/record_search.h"
+#include "storage/sorting/table_selection.h"
+#include "storage/tables/field_values.h"
+#include "storage/tables/table.h"
+#include "storage/tables/table_users.h"
 #include "tableview/column_layout.h"
 #include "tableview/designer_module.h"
 #include "tableview/table_view.h"
@@ -109,7 +113,8 @@ LRESULT cTableView::onDocMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case DOC_PATH: return reinterpret_cast<LRESULT>(table->path());
     case DOC_CURRNO: return table->curRno();
     case DOC_CURFLD: return fid->fldNo(curFid);
-    case DOC_GETFLDVALUE: return table->fldValue(record, static_cast<int>(wParam), reinterpret_cast<void*>(lParam));
+    case DOC_GETFLDVALUE:
+      return table->values().fldValue(record, static_cast<int>(wParam), reinterpret_cast<void*>(lParam));
     case DOC_SETFLDVALUE: return setFldValue(static_cast<int>(wParam), reinterpret_cast<const void*>(lParam));
     case DOC_NOTIFY: return onDocNotify(wParam, reinterpret_cast<cNoti*>(lParam));
     case DOC_RESET: onDocReset(static_cast<int>(wParam), static_cast<long>(lParam)); return 0;
@@ -205,13 +210,13 @@ void cTableView::selectRecords(UINT message) {
     int range[2] = {0, 0};
     if (!DlgGetRange(hwnd, bounds, range)) return;
     long count = 0;
-    done = table->recSelectRange(range[0] - 1, range[1] - 1, &count);
+    done = table->selection().recSelectRange(range[0] - 1, range[1] - 1, &count);
   } else if (message == DOC_SELECTGROUP) {
     cString groupBy;
     if (!DlgGroupFlds(hwnd, table, groupBy)) return;
-    done = table->recSelectGroup(groupBy);
+    done = table->selection().recSelectGroup(groupBy);
   } else {
-    done = table->recSelectNull();
+    done = table->selection().recSelectNull();
   }
   if (!done) {
     qoErrorShow(hwnd);
@@ -252,7 +257,8 @@ LRESULT cTableView::docDeleteIf(int deleteFlag, const char* condition) {
   freeSelections();
   if (!condition || !*condition) return 0;
   DELETEINFO info;
-  int ok = deleteFlag ? table->recDeleteIf(condition, nullptr, &info) : table->recUndeleteIf(condition, nullptr, &info);
+  int ok = deleteFlag ? table->records().recDeleteIf(condition, nullptr, &info)
+                      : table->records().recUndeleteIf(condition, nullptr, &info);
   if (!ok) {
     qoErrorShow(hwnd);
     return 0;
@@ -341,7 +347,8 @@ LRESULT cTableView::OnDocQueryAvail(WPARAM code) {
     case 19:
     case 24:
     case 26: return idle;
-    case 22: return table->selected() && idle;
+    case 22:
+      return table->order().selected() && idle;
     case 25: return preview;
     case 23: return !table->isReadOnly() && idle && (rights & 0x100);
     case 42: return tableRelations().parentCount(table) > 0;

@@ -3,6 +3,7 @@
 // selector strip it marks rows or starts sizing the rows; dragged selected
 // columns are dropped where the button comes up. Drags past the edges
 // scroll on timers.
+// Exercised by tests/tableview/table_view_test.cpp.
 #include <algorithm>
 
 #include "controls/typed_edit.h"
@@ -18,6 +19,7 @@
 #include "shell/library_objects.h"
 #include "shell/text_draw.h"
 #include "storage/tables/field.h"
+#include "storage/tables/field_values.h"
 #include "storage/tables/table.h"
 #include "tableview/column_layout.h"
 #include "tableview/table_view.h"
@@ -73,7 +75,7 @@ bool cTableView::isMouseOnPushFld(int x, int y) {
     getRecord(r, scratch.data());
     buffer = scratch.data();
   }
-  cString text = table->fldValueStrFormatted(buffer, fid->fldNo(k), 0);
+  cString text = table->values().fldValueStrFormatted(buffer, fid->fldNo(k), 0);
   return text.length() > 0;
 }
 

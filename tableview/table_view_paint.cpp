@@ -1,22 +1,24 @@
 // Painting the grid: the header of field names, the record selectors, the
 // cells with their values and the block cursor on the current cell. Only
 // the rows and cells that meet the update region are read and drawn.
+// Exercised by tests/tableview/table_view_test.cpp.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "controls/typed_edit.h"
 #include "core/value_type.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/text.h"
 #include "platform/window/paint.h"
 #include "platform/window/system_metrics.h"
 #include "platform/window/window.h"
-#include "controls/typed_edit.h"
 #include "shell/drawing.h"
 #include "shell/library_objects.h"
 #include "storage/records/record_field_flags.h"
+#include "storage/tables/field_values.h"
 #include "storage/tables/table.h"
 #include "tableview/column_layout.h"
 #include "tableview/table_view.h"
@@ -126,14 +128,14 @@ void cTableView::invalidateCurrentRow() {
 }
 
 void cTableView::onPaint() {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(hwnd, &ps);
+  PaintScope painting(hwnd);
+  HDC dc = painting.dc();
   HGDIOBJ old = SelectObject(dc, gridFont());
   RECT client{};
   GetClientRect(hwnd, &client);
   int rows = rowsToDraw(client.bottom);
-  int right = drawHeader(dc, rows, ps.rcPaint);
-  int bottom = draw_list(dc, rows, right, ps.rcPaint);
+  int right = drawHeader(dc, rows, painting.area());
+  int bottom = draw_list(dc, rows, right, painting.area());
   COLORREF workspace = GetSysColor(COLOR_APPWORKSPACE);
   qoFillRect(dc, right + 1, 0, client.right, client.bottom, workspace);
   qoFillRect(dc, 0, bottom, right + 1, client.bottom, workspace);
@@ -142,7 +144,7 @@ void cTableView::onPaint() {
   // cursor is drawn; an open editor stands over its cell as it is.
   if (fidSel) invertColumns(fldSelFirst(), fldSelLast(), dc);
   if (isRecSelected()) invertRows(recSelFirst(), recSelLast(), dc);
-  EndPaint(hwnd, &ps);
+  painting.end();
   if (fidSel || isRecSelected() || hidingBlock) return;
   if (editor && !editor->ready()) {
     blockRecord = table->curRno();
@@ -239,7 +241,7 @@ int cTableView::disp_fld(HDC dc, long r, int k, const char* buffer, const RECT& 
   SetBkMode(dc, OPAQUE);
   if (current) qoFillRect(dc, rect.left, rect.top, rect.right, rect.bottom, back);
   uint16_t type = fld ? fld->type : 0;
-  std::string value = str(table->fldValueStrFormatted(buffer, field, 0));
+  std::string value = str(table->values().fldValueStrFormatted(buffer, field, 0));
   bool right = isNumberType(type);
   if (right && !value.empty() && textWidth(dc, value.c_str()) >= fid->cx(k) - 8) {
     double number = 0;
@@ -322,7 +324,10 @@ void cTableView::show_block() {
   long r = table->curRno();
   RECT rect{};
   editRect(&rect, curFid, r);
-  if (rect.top < fid->headerCy || rect.left < 0 || rect.top >= clientHeight()) {
+  // A grid with no row there (no records and no new row, as under a
+  // form's own new record) shows no cursor and no editor bar.
+  const bool noRow = r >= entries() + (appendable() ? 1 : 0);
+  if (noRow || rect.top < fid->headerCy || rect.left < 0 || rect.top >= clientHeight()) {
     hide_edit();
     return;
   }

@@ -1,6 +1,7 @@
 // The grid's two selections (a range of columns, a range of records: the
 // row marks), shown by inverting their bands; moving the selected columns;
 // showing and hiding columns; marking rows; deleting the marked rows.
+// Exercised by tests/tableview/table_view_test.cpp.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -16,8 +17,9 @@
 #include "services/message_boxes.h"
 #include "shell/text_draw.h"
 #include "storage/records/record_delete.h"
-#include "storage/tables/table.h"
+#include "storage/records/table_records.h"
 #include "storage/rewrites/table_pack.h"
+#include "storage/tables/table.h"
 #include "tableview/column_layout.h"
 #include "tableview/grid_dialogs.h"
 #include "tableview/table_view.h"
@@ -308,7 +310,7 @@ int cTableView::showColumns() {
   if (!DlgShowFlds(hwnd, table, fid)) return 0;
   int field = fid->fldNo(curFid);
   freeSelections();
-  table->refreshEntries();
+  table->records().refreshEntries();
   blockRecord = -1;
   InvalidateRect(hwnd, nullptr, TRUE);
   int column = 0;
@@ -334,7 +336,7 @@ long cTableView::deleteRow2(long first, long last, int deleteFlag) {
   if (!canEdit() || !saveCurRec()) return 0;
   long changed = 0;
   if (first == last) {
-    int ok = deleteFlag ? table->recDelete(first) : table->recUndelete(first);
+    int ok = deleteFlag ? table->records().recDelete(first) : table->records().recUndelete(first);
     if (!ok) {
       qoErrorShow(hwnd);
       return 0;
@@ -342,7 +344,8 @@ long cTableView::deleteRow2(long first, long last, int deleteFlag) {
     changed = 1;
   } else {
     DELETEINFO info;
-    int ok = deleteFlag ? table->recDelete(first, last, &info) : table->recUndelete(first, last, &info);
+    int ok =
+        deleteFlag ? table->records().recDelete(first, last, &info) : table->records().recUndelete(first, last, &info);
     if (!ok) {
       qoErrorShow(hwnd);
       return 0;
