@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "bench/child_process.h"
-#include "bench/median_ms.h"
+#include "bench/machine_clock.h"
 #include "bench/sample_for_bench.h"
 #include "platform/testkit/temp_folder.h"
 #include "platform/testkit/x_server.h"

@@ -27,7 +27,7 @@
 
 #include "app/qox_init.h"
 #include "bench/child_process.h"
-#include "bench/median_ms.h"
+#include "bench/machine_clock.h"
 #include "bench/sample_for_bench.h"
 #include "platform/system/modules.h"
 #include "platform/testkit/temp_folder.h"
