@@ -38,8 +38,8 @@ int writeExport(cTable* table, int kind, cExport& request) {
 
 int cTableView::exportRecords(const CopyFileSettings& settings, const int32_t* chosen) {
   cExport request;
-  request.firstRecord = static_cast<int32_t>(isRecSelected() ? recSelFirst() : 0);
-  request.lastRecord = static_cast<int32_t>(isRecSelected() ? recSelLast() : entries() - 1);
+  request.firstRecord = static_cast<int32_t>(selection.isRecSelected() ? selection.recSelFirst() : 0);
+  request.lastRecord = static_cast<int32_t>(selection.isRecSelected() ? selection.recSelLast() : entries() - 1);
   for (int i = 0; i < settings.fieldCount; ++i) request.fields.append(chosen[i]);
   request.quoteChar = settings.quote;
   request.separator = settings.delimiter;

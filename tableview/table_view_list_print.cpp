@@ -58,7 +58,7 @@ int printListPages(PRINTCTX* job, ABORTPROC, cTableView* view, int*) {
 
 int cTableView::print(int showDialog) {
   if (preview) return printOnPreview(showDialog);
-  if (!commitsFirst()) return 0;
+  if (!documents.commitsFirst()) return 0;
   if (!loadPrintFormat()) {
     if (qoErrorPending()) qoErrorShow(hwnd);
     return 0;
