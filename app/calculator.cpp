@@ -1,3 +1,4 @@
+// Exercised by tests/app/tool_windows_test.cpp.
 #include "app/calculator.h"
 
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include "platform/controls/edit.h"
 #include "platform/gdi/gdi.h"
 #include "platform/ui/message_box.h"
+#include "platform/window/paint.h"
 #include "platform/window/window.h"
 #include "platform/window/window_styles.h"
 #include "shell/doc_functions.h"
@@ -177,8 +179,8 @@ void layOut(Calculator& calc) {
 }
 
 void paint(Calculator& calc) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(calc.window, &ps);
+  PaintScope painting(calc.window);
+  HDC dc = painting.dc();
   RECT client = clientOf(calc.window);
   HGDIOBJ oldFont = SelectObject(dc, qolObjects().fontQOL);
   for (int i = 0; i < kCalcButtonCount; ++i) {
@@ -192,7 +194,6 @@ void paint(Calculator& calc) {
   qoTextOut(dc, client.right - 192, client.bottom - 217, "(M)=");
   qoTextOut(dc, client.right - 159, client.bottom - 217, calcMemoryText(calc.memory).c_str());
   SelectObject(dc, oldFont);
-  EndPaint(calc.window, &ps);
 }
 
 void mouseDown(Calculator& calc, POINT p) {

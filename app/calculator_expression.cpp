@@ -1,3 +1,4 @@
+// Exercised by tests/app/tool_windows_test.cpp.
 #include "app/calculator_expression.h"
 
 #include <cctype>

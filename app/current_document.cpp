@@ -1,3 +1,4 @@
+// Exercised by tests/app/main_window_test.cpp.
 #include "app/current_document.h"
 
 #include "app/main_documents.h"

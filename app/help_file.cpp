@@ -1,3 +1,4 @@
+// Exercised by tests/app/main_commands_test.cpp.
 #include "app/help_file.h"
 
 #include <cstring>

@@ -17,13 +17,12 @@ LRESULT CALLBACK logoWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
   cMainState& state = mainState();
   switch (message) {
     case WM_PAINT: {
-      PAINTSTRUCT paint;
-      HDC dc = BeginPaint(window, &paint);
+      PaintScope painting(window);
+      HDC dc = painting.dc();
       RECT client{};
       GetClientRect(window, &client);
       // At its own size from the corner, its palette in the background.
       state.logo.show(dc, &client, 100, 0, 0);
-      EndPaint(window, &paint);
       return 0;
     }
     case WM_DESTROY:

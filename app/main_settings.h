@@ -5,7 +5,7 @@
 #include "core/alias_list.h"
 #include "core/cstring.h"
 #include "core/memory.h"
-#include "language/builtins/dll_functions.h"
+#include "language/variables/dll_functions.h"
 
 // The settings record: what the program package and the settings file say
 // about the application's surroundings.

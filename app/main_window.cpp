@@ -120,10 +120,9 @@ LRESULT CALLBACK mainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
       qoApp()->setPumpCallback(peekMessages);
       return 0;
     case WM_PAINT: {
-      PAINTSTRUCT paint;
-      HDC dc = BeginPaint(window, &paint);
-      if (mainState().toolbar) drawToolbarEdge(window, paint.rcPaint, dc);
-      EndPaint(window, &paint);
+      PaintScope painting(window);
+      HDC dc = painting.dc();
+      if (mainState().toolbar) drawToolbarEdge(window, painting.area(), dc);
       return 0;
     }
     case WM_SIZE:

@@ -16,8 +16,8 @@
 #include "core/little_endian.h"
 #include "core/messages.h"
 #include "core/temp_file.h"
-#include "language/builtins/dll_functions.h"
-#include "language/executor/variables.h"
+#include "language/variables/dll_functions.h"
+#include "language/variables/variables.h"
 #include "storage/files/positioned_io.h"
 
 namespace {

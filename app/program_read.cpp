@@ -3,6 +3,7 @@
 // after the record. Every length and count is checked against the bytes
 // that are there: a program whose lengths do not fit is refused as not a
 // program, never read past its end.
+// Exercised by tests/app/program_file_test.cpp.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -16,8 +17,8 @@
 #include "core/little_endian.h"
 #include "core/messages.h"
 #include "core/str_functions.h"
-#include "language/builtins/dll_functions.h"
-#include "language/executor/variables.h"
+#include "language/variables/dll_functions.h"
+#include "language/variables/variables.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 // Writing a program file in the current version, and the logo that
 // follows it in a package.
+// Exercised by tests/app/program_file_test.cpp.
 #include <cstring>
 #include <vector>
 
@@ -9,8 +10,8 @@
 #include "core/files.h"
 #include "core/image.h"
 #include "core/little_endian.h"
-#include "language/builtins/dll_functions.h"
-#include "language/executor/variables.h"
+#include "language/variables/dll_functions.h"
+#include "language/variables/variables.h"
 
 namespace {
 

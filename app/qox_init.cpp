@@ -20,7 +20,7 @@
 #include "core/file_name.h"
 #include "core/files.h"
 #include "core/messages.h"
-#include "language/executor/variables.h"
+#include "language/variables/variables.h"
 #include "platform/controls/common_controls.h"
 #include "platform/gdi/text.h"
 #include "platform/system/huge_pages.h"

@@ -1,3 +1,4 @@
+// Exercised by tests/app/start_up_test.cpp.
 #include "app/start_libraries.h"
 
 #include "controls/rich_text_library.h"

@@ -3,19 +3,26 @@
 // on a private X server, timed from the moment it is started to the moment
 // its main window is on the screen (a window goes up only once painted).
 // The logo's two seconds are not in it: the main window is shown, painted,
-// while the logo waits. The process is ended after each start.
+// while the logo waits. The process is ended after each start. Beside it, a
+// new process on the same display that loads the same libraries (the
+// platform, the launcher's module and the run time) and ends, timed to the
+// moment they are loaded, and the ratio of the two medians.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <benchmark/benchmark.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/child_process.h"
+#include "bench/machine_clock.h"
 #include "bench/sample_for_bench.h"
 #include "platform/testkit/temp_folder.h"
 #include "platform/testkit/x_server.h"
@@ -25,6 +32,7 @@ namespace {
 
 using qobench::kSampleAppName;
 using qobench::machineSeconds;
+using qobench::medianMs;
 
 // The sample with the launcher copied in under the application's name
 // beside the platform library, as scripts/run.sh does.
@@ -38,6 +46,17 @@ struct InstalledSample {
     ok = true;
   }
 };
+
+// A folder with a small module under the application's name, which the
+// peer loads where the launcher is its own module.
+struct ModuleFolder {
+  qoplat::testkit::TempFolder folder;
+  ModuleFolder() { std::filesystem::copy_file(std::string(QO_BENCH_BIN_DIR) + "/qobar.11", folder / kSampleAppName); }
+};
+
+// The median of the launcher's starts to its window on the screen, for the
+// peer's ratio.
+double gOnScreenMedianMs = 0;
 
 // Waits for a top-level window with the title to be mapped; false after
 // ten seconds.
@@ -79,6 +98,7 @@ void BM_NewProcessToMainWindowOnScreen(benchmark::State& state) {
   }
   XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
   std::string title = qoplat::cp949ToUtf8("주소록");
+  std::vector<double> times;
   for (auto _ : state) {
     XSync(d, True);
     qobench::ProcessStart how;
@@ -95,9 +115,44 @@ void BM_NewProcessToMainWindowOnScreen(benchmark::State& state) {
       break;
     }
     state.SetIterationTime(end - begin);
+    times.push_back(end - begin);
   }
   XCloseDisplay(d);
+  state.counters["median_ms"] = gOnScreenMedianMs = medianMs(times);
 }
 BENCHMARK(BM_NewProcessToMainWindowOnScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// A new process on the same display that loads the libraries the launcher
+// loads (startup_child, linked with the platform like the launcher, loading
+// the run time and a small module) and ends.
+void BM_NewProcessThatOnlyLoadsTheLibraries(benchmark::State& state) {
+  static ModuleFolder app;
+  if (!qoplat::testkit::XServer::installed()) {
+    state.SkipWithError("Xvfb is missing");
+    return;
+  }
+  qoplat::testkit::XServer server;
+  std::vector<double> times;
+  for (auto _ : state) {
+    qobench::ProcessStart how;
+    how.program = std::string(QO_BENCH_BIN_DIR) + "/startup_child";
+    how.arguments = {"--end", app.folder.path()};
+    how.folder = app.folder.path();
+    how.environment = qobench::ourEnvironmentWith({"DISPLAY=" + server.name()}, {"QO_HEADLESS"});
+    how.readOutput = true;
+    qobench::ChildProcess child(how);
+    double loaded = 0, cpu = 0;
+    bool ran = std::sscanf(child.firstOutput().c_str(), "%lf %lf", &loaded, &cpu) == 2;
+    if (!child.wait() || !ran) {
+      state.SkipWithError("the process did not run");
+      break;
+    }
+    state.SetIterationTime(loaded - child.startedAt());
+    times.push_back(loaded - child.startedAt());
+  }
+  state.counters["median_ms"] = medianMs(times);
+  if (gOnScreenMedianMs > 0 && medianMs(times) > 0) state.counters["on_screen_ratio"] = gOnScreenMedianMs / medianMs(times);
+}
+BENCHMARK(BM_NewProcessThatOnlyLoadsTheLibraries)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "services/app_info.h"
 #include "sqlite_table_side.h"
 #include "storage/records/table_batch.h"
+#include "storage/records/table_records.h"
 #include "storage/tables/table.h"
 
 namespace {
@@ -33,7 +34,7 @@ void fillQo(cTable& table) {
   for (long done = 0; done < kRecords; done += kBlock) {
     for (long i = 0; i < kBlock; ++i)
       bench_qo::fillRecord(table, table.recPtr(block.data(), i), static_cast<int32_t>(done + i));
-    if (!table.recAppend(block.data(), kBlock, 0, nullptr, nullptr)) fail("append");
+    if (!table.records().recAppend(block.data(), kBlock, 0, nullptr, nullptr)) fail("append");
   }
   if (!batch.commit()) fail("append batch");
 }

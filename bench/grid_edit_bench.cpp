@@ -203,12 +203,7 @@ void BM_GridEditAgainstBareFlush(benchmark::State& state) {
     bares.push_back((end - middle) * 1000);
   }
   ::close(fd);
-  auto median = [](std::vector<double> v) {
-    if (v.empty()) return 0.0;
-    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
-    return v[v.size() / 2];
-  };
-  const double edit = median(edits), bare = median(bares);
+  const double edit = qobench::median(edits), bare = qobench::median(bares);
   state.counters["edit_ms"] = edit;
   state.counters["bare_ms"] = bare;
   state.counters["ratio"] = bare > 0 ? edit / bare : 0;

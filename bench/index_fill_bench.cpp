@@ -24,9 +24,11 @@
 #include "qo_table_side.h"
 #include "services/app_info.h"
 #include "storage/indexes/index_file.h"
+#include "storage/indexes/primary_key.h"
 #include "storage/records/paste_counters.h"
-#include "storage/tables/table.h"
 #include "storage/records/table_batch.h"
+#include "storage/records/table_records.h"
+#include "storage/tables/table.h"
 
 namespace {
 
@@ -50,7 +52,8 @@ long appendAll(cTable& table, const std::vector<int32_t>& keys, std::string& ref
       for (long i = 0; i < n; ++i)
         bench_qo::fillRecord(table, table.recPtr(block.data(), i), keys[static_cast<size_t>(first + i)]);
       cPasteFromFile counters;
-      if (!table.recAppend(block.data(), static_cast<uint16_t>(n), 0, &counters, nullptr) || counters.appended != n) {
+      if (!table.records().recAppend(block.data(), static_cast<uint16_t>(n), 0, &counters, nullptr) ||
+          counters.appended != n) {
         refusal = static_cast<const char*>(qoErrorGetMsg());
         // What the batch took before the refusal stays.
         batch.commit();
@@ -75,7 +78,7 @@ long lookUpSome(cTable& table, const std::vector<int32_t>& keys, long count) {
     std::fill(r.begin(), r.end(), 0);
     qole::putI32(reinterpret_cast<unsigned char*>(r.data()) + bench_qo::kIdOffset, key);
     long physical = -1;
-    if (!table.keyFind(r.data(), &physical, r.data()) ||
+    if (!table.key().keyFind(r.data(), &physical, r.data()) ||
         qole::getI32(reinterpret_cast<unsigned char*>(r.data()) + bench_qo::kIdOffset) != key)
       ++wrong;
   }

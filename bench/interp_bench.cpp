@@ -30,9 +30,10 @@ extern "C" {
 #include "language/executor/run_context.h"
 #include "language/executor/run_procedures.h"
 #include "language/executor/stored_run_table.h"
-#include "language/host/language_start.h"
+#include "language/start/language_start.h"
 #include "services/app_info.h"
 #include "storage/records/record.h"
+#include "storage/records/table_records.h"
 #include "storage/tables/field.h"
 #include "storage/tables/table.h"
 #include "storage/tables/table_format.h"
@@ -158,7 +159,7 @@ bool makeTable(const std::string& path) {
       std::memcpy(record + n->offset, &value, 4);
       std::memcpy(record + r->offset, &real, 8);
     }
-    if (!table.recWriteP(block.data(), first, kWindow)) return false;
+    if (!table.records().recWriteP(block.data(), first, kWindow)) return false;
   }
   // Counted once they are all in the file.
   return table.setFileEntries(kRecords);
@@ -183,7 +184,7 @@ double updateAll(const std::string& path, const char* source, int expected) {
   double seconds = secondsSince(start);
   // Check one record.
   std::vector<char> record(static_cast<size_t>(table.recSize()));
-  table.recRead(record.data(), 12345);
+  table.records().recRead(record.data(), 12345);
   int32_t v;
   std::memcpy(&v, record.data() + table.getFld(1)->offset, 4);
   if (expected >= 0 && v != 12345 * 2 + expected) std::fprintf(stderr, "wrong result %d\n", v);

@@ -33,6 +33,7 @@
 #include "services/app_info.h"
 #include "storage/records/paste_counters.h"
 #include "storage/records/table_batch.h"
+#include "storage/records/table_records.h"
 #include "storage/tables/field.h"
 #include "storage/tables/table.h"
 #include "storage/tables/table_name.h"
@@ -92,7 +93,7 @@ bool makeQoTable(const std::string& path, bool withReal, const std::vector<int32
     long n = static_cast<long>(std::min<size_t>(kBlock, keys.size() - done));
     for (long i = 0; i < n; ++i) {
       char* r = table.recPtr(block.data(), i);
-      table.recNewDef(r);
+      table.records().recNewDef(r);
       int32_t k = keys[done + static_cast<size_t>(i)];
       qole::putI32(reinterpret_cast<unsigned char*>(r) + 5, k);
       if (withReal) {
@@ -104,7 +105,7 @@ bool makeQoTable(const std::string& path, bool withReal, const std::vector<int32
       std::memcpy(r + textAt, text, kTextWidth);
     }
     cPasteFromFile counters;
-    if (!table.recAppend(block.data(), static_cast<uint16_t>(n), 0, &counters, nullptr)) return false;
+    if (!table.records().recAppend(block.data(), static_cast<uint16_t>(n), 0, &counters, nullptr)) return false;
   }
   return batch.commit() != 0;
 }

@@ -16,6 +16,7 @@
 #include "platform/testkit/temp_folder.h"
 #include "platform/window/window.h"
 #include "platform/window/window_styles.h"
+#include "storage/records/table_records.h"
 #include "storage/tables/field.h"
 #include "storage/tables/field_values.h"
 #include "storage/tables/table.h"
@@ -55,13 +56,13 @@ bool makeLookup(const std::string& path, cTable& table) {
   if (!table.open(path.c_str())) return false;
   std::vector<char> buffer(static_cast<size_t>(table.recSize()));
   for (int i = 0; i < 1000; ++i) {
-    table.recNew(buffer.data());
+    table.records().recNew(buffer.data());
     int changed = 0;
     dbSetFldValueFromStr(&table, ("kind " + std::to_string(i)).c_str(), -1, buffer.data(), 0, &changed);
     dbSetFldValueFromStr(&table, std::to_string(1000 + i).c_str(), -1, buffer.data(), 1, &changed);
     dbSetFldValueFromStr(&table, "a remark of the kind", -1, buffer.data(), 2, &changed);
     uint32_t flags = 0;
-    if (!table.recAppend(buffer.data(), 1, 0, nullptr, &flags)) return false;
+    if (!table.records().recAppend(buffer.data(), 1, 0, nullptr, &flags)) return false;
   }
   return true;
 }

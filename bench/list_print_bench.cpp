@@ -3,7 +3,6 @@
 // and rows drawn, with the page metrics, strips and page count worked out
 // once before. Goal: the whole list within 3 s.
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <cstdio>
@@ -15,6 +14,7 @@
 #include "platform/gdi/text.h"
 #include "platform/print/printer_types.h"
 #include "platform/testkit/temp_folder.h"
+#include "storage/records/table_records.h"
 #include "storage/tables/table.h"
 #include "tableview/column_layout.h"
 #include "tableview/print_sheet.h"
@@ -77,7 +77,7 @@ void BM_ListOf10000RecordsOntoPdfPages(benchmark::State& state) {
       StartPage(dc);
       ListPage page = sheet.pageLayout(p);
       HGDIOBJ old = SelectObject(dc, sheet.printerFont);
-      if (page.count > 0) table.recRead(records.data(), page.first, page.count);
+      if (page.count > 0) table.records().recRead(records.data(), page.first, page.count);
       sheet.drawPageFrame(dc, page, records.data(), 0, 0);
       sheet.drawPageRecords(dc, page, records.data(), 0, 0, nullptr, nullptr);
       SelectObject(dc, old);

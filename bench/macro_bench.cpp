@@ -17,9 +17,10 @@
 #include "language/executor/run_context.h"
 #include "language/executor/run_procedures.h"
 #include "language/executor/stored_run_table.h"
-#include "language/host/language_start.h"
+#include "language/start/language_start.h"
 #include "services/app_info.h"
 #include "storage/dictionary/dictionary.h"
+#include "storage/records/table_records.h"
 #include "storage/tables/field.h"
 #include "storage/tables/table.h"
 #include "storage/tables/table_name.h"
@@ -57,7 +58,7 @@ struct Work {
         int32_t value = first + i + 1;
         std::memcpy(table.recPtr(block.data(), i) + n->offset, &value, 4);
       }
-      table.recWriteP(block.data(), first, kWindow);
+      table.records().recWriteP(block.data(), first, kWindow);
     }
     table.setFileEntries(kRecords);
     dicSetCond(path.c_str(), "짝수", "번호 % 2 == 0");

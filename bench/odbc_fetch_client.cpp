@@ -47,3 +47,8 @@ long PlainOdbcClient::fetchAll(const char* select) {
   SQLFreeHandle(SQL_HANDLE_STMT, st);
   return rows;
 }
+
+long PlainOdbcClient::connectAndFetch(const char* dsn, const char* user, const char* password, const char* select) {
+  PlainOdbcClient client(dsn, user, password);
+  return client.ok() ? client.fetchAll(select) : -1;
+}

@@ -15,6 +15,10 @@ class PlainOdbcClient {
   // The rows of a statement of an integer, a text of up to 80 bytes, a real
   // and a date; -1 when it fails.
   long fetchAll(const char* select);
+  // A new login to the data source, the statement's rows fetched as by
+  // fetchAll, and the login closed: what a program that connects for each
+  // statement pays. -1 when it fails.
+  static long connectAndFetch(const char* dsn, const char* user, const char* password, const char* select);
 
  private:
   void* env_ = nullptr;

@@ -26,6 +26,8 @@
 #include "storage/records/record_delete.h"
 #include "storage/records/record_field_flags.h"
 #include "storage/records/table_batch.h"
+#include "storage/records/table_records.h"
+#include "storage/rewrites/table_rewrites.h"
 #include "storage/tables/field.h"
 #include "storage/tables/table.h"
 #include "storage/tables/table_name.h"
@@ -76,14 +78,14 @@ void fillQo(cTable& table) {
       }
       if (!memos.finish()) fail("memos");
       BdClose(store);
-      table.noteBlobWritten();
-      if (!table.recAppend(block.data(), kBlock, 0, nullptr, nullptr)) fail("append");
+      table.blobs().noteBlobWritten();
+      if (!table.records().recAppend(block.data(), kBlock, 0, nullptr, nullptr)) fail("append");
     }
     if (!batch.commit()) fail("append batch");
   }
   cTableBatch batch(&table);
   for (long i = 0; i < kRecords; i += kDeleteEvery)
-    if (!table.recDelete(i)) fail("delete");
+    if (!table.records().recDelete(i)) fail("delete");
   if (!batch.commit()) fail("delete batch");
 }
 
@@ -155,7 +157,7 @@ int main() {
 
   long removed = 0;
   start = now();
-  if (!table.pack(&removed)) fail("pack");
+  if (!table.rewrites().pack(&removed)) fail("pack");
   double qo = now() - start;
   start = now();
   if (!lite.vacuum()) fail("VACUUM");

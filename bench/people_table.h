@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/value_type.h"
+#include "storage/records/table_records.h"
 #include "storage/tables/field.h"
 #include "storage/tables/field_values.h"
 #include "storage/tables/table.h"
@@ -41,7 +42,7 @@ inline bool makePeopleTable(const std::string& path, cTable& table, long records
     int count = static_cast<int>(std::min<long>(batchSize, records - done));
     for (int i = 0; i < count; ++i) {
       char* record = batch.data() + size * static_cast<size_t>(i);
-      table.recNew(record);
+      table.records().recNew(record);
       int changed = 0;
       std::string name = "Person " + std::to_string(done + i);
       dbSetFldValueFromStr(&table, name.c_str(), -1, record, 0, &changed);
@@ -49,7 +50,7 @@ inline bool makePeopleTable(const std::string& path, cTable& table, long records
       dbSetFldValueFromStr(&table, "Seoul", -1, record, 2, &changed);
     }
     uint32_t flags = 0;
-    if (!table.recAppend(batch.data(), static_cast<uint16_t>(count), 0, nullptr, &flags)) return false;
+    if (!table.records().recAppend(batch.data(), static_cast<uint16_t>(count), 0, nullptr, &flags)) return false;
   }
   return true;
 }

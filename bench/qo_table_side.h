@@ -20,6 +20,7 @@
 #include "core/little_endian.h"
 #include "core/value_type.h"
 #include "sqlite_table_side.h"
+#include "storage/records/table_records.h"
 #include "storage/tables/field.h"
 #include "storage/tables/table.h"
 #include "storage/tables/table_name.h"
@@ -85,7 +86,7 @@ inline bool createTable(const std::string& path) {
 // The new record of key id: V is id / 2, T the text of id filling its field
 // (the terminating zero stays out of the record).
 inline void fillRecord(cTable& table, char* r, int32_t id) {
-  table.recNewDef(r);
+  table.records().recNewDef(r);
   qole::putI32(reinterpret_cast<unsigned char*>(r) + kIdOffset, id);
   double v = id * 0.5;
   std::memcpy(r + kRealOffset, &v, 8);
@@ -100,7 +101,7 @@ inline double sumOfReals(cTable& table, long total, long block) {
   std::vector<char> records(static_cast<size_t>(block) * table.recSize());
   double s = 0;
   for (long first = 0; first < total; first += block) {
-    long n = table.recRead(records.data(), first, std::min(block, total - first));
+    long n = table.records().recRead(records.data(), first, std::min(block, total - first));
     for (long i = 0; i < n; ++i) {
       double v;
       std::memcpy(&v, table.recPtr(records.data(), i) + kRealOffset, 8);

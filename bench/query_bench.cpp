@@ -1,6 +1,6 @@
 // Queries beside SQLite on the same table of 1,000,000 records (K int, G
 // int group of a thousand, V real, T text 20), both sides making a new table
-// that is on the disk when they return: a condition and a descending sort
+// without waiting for the disk (see below): a condition and a descending sort
 // into the query's result table beside CREATE TABLE ... AS SELECT ... WHERE
 // ... ORDER BY, and a summary by group (count, total, average) beside
 // CREATE TABLE ... AS SELECT ... GROUP BY; and, on a second table of the
@@ -10,9 +10,17 @@
 // indexed on the number) and counted by person, as the sample's query does,
 // beside a join under GROUP BY.
 // SQLite runs with its journal and synchronous writes off, as in the other
-// benches.
+// benches; qo's process is set up as the application's (its temporary
+// folder, where the query builds its step tables, is never flushed).
+// The join is timed three ways: its first run in the process (the tables
+// in the page cache, as just written); cold, each side starting from its
+// files dropped from the page cache (written back, then
+// posix_fadvise(DONTNEED) on every file of the folder, which needs no
+// privileges) and SQLite from a new connection; and warm, each side at once
+// again. Cold and warm go turn by turn, three times; their medians.
 // A plain program: wall-clock seconds, ratio qo / SQLite on every line.
 // The folder is made under the current directory.
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -27,13 +35,17 @@
 
 #include "core/little_endian.h"
 #include "core/memory.h"
+#include "bench/machine_clock.h"
 #include "exchange/crosstab.h"
 #include "exchange/query_run.h"
+#include "platform/files/scratch_folder.h"
+#include "platform/system/huge_pages.h"
 #include "qo_table_side.h"
 #include "services/app_info.h"
 #include "storage/files/query_document.h"
 #include "storage/records/paste_counters.h"
 #include "storage/records/table_batch.h"
+#include "storage/records/table_records.h"
 
 namespace {
 
@@ -79,11 +91,11 @@ bool fillQoTable(const std::string& path, cFldList& list, const std::vector<Row>
     long n = static_cast<long>(std::min<size_t>(kBlock, rows.size() - done));
     for (long i = 0; i < n; ++i) {
       char* r = table.recPtr(block.data(), i);
-      table.recNewDef(r);
+      table.records().recNewDef(r);
       fill(r, rows[done + static_cast<size_t>(i)]);
     }
     cPasteFromFile counters;
-    if (!table.recAppend(block.data(), static_cast<uint16_t>(n), 0, &counters, nullptr)) return false;
+    if (!table.records().recAppend(block.data(), static_cast<uint16_t>(n), 0, &counters, nullptr)) return false;
   }
   return batch.commit() != 0;
 }
@@ -154,9 +166,7 @@ class cSqliteQueries {
  public:
   ~cSqliteQueries() { sqlite3_close(db); }
   bool create(const std::string& path, const std::vector<Row>& rows) {
-    if (sqlite3_open(path.c_str(), &db) != SQLITE_OK || !exec("PRAGMA journal_mode=OFF") ||
-        !exec("PRAGMA synchronous=OFF") || !exec("CREATE TABLE t (k INTEGER, g INTEGER, v REAL, t TEXT)"))
-      return false;
+    if (!open(path) || !exec("CREATE TABLE t (k INTEGER, g INTEGER, v REAL, t TEXT)")) return false;
     sqlite3_stmt* s = nullptr;
     if (sqlite3_prepare_v2(db, "INSERT INTO t VALUES (?, ?, ?, ?)", -1, &s, nullptr) != SQLITE_OK || !exec("BEGIN"))
       return false;
@@ -217,9 +227,22 @@ class cSqliteQueries {
     return ok && exec("COMMIT");
   }
   bool exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+  // A new connection, with none of the old one's pages in its cache.
+  bool reopen() {
+    sqlite3_close(db);
+    db = nullptr;
+    return open(dbPath);
+  }
 
  private:
+  bool open(const std::string& path) {
+    dbPath = path;
+    return sqlite3_open(path.c_str(), &db) == SQLITE_OK && exec("PRAGMA journal_mode=OFF") &&
+           exec("PRAGMA synchronous=OFF");
+  }
+
   sqlite3* db = nullptr;
+  std::string dbPath;
 };
 
 bool makeQoPeople(const std::string& people, const std::string& contacts, const std::vector<Row>& rows) {
@@ -278,13 +301,46 @@ void line(const char* what, double qo, double peer) {
   std::fflush(stdout);
 }
 
+// Writes every file of the folder to the disk and drops it from the page
+// cache, so that the next reads of it come from the disk. A page still
+// mapped would stay: no table is open between the runs.
+void dropFromPageCache(const std::string& folder) {
+  sync();
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    int fd = open(entry.path().c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) continue;
+    posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    close(fd);
+  }
+}
+
+constexpr const char* kJoinSql =
+    "CREATE TABLE r AS SELECT p.n, p.name, COUNT(*) FROM p JOIN c ON p.n = c.n GROUP BY p.n, p.name ORDER BY p.n, "
+    "p.name";
+
+// The machine's load over the last minute, as uptime gives it.
+double loadAverage() {
+  double load = 0;
+  if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+    if (std::fscanf(f, "%lf", &load) != 1) load = 0;
+    std::fclose(f);
+  }
+  return load;
+}
+
 }  // namespace
 
 int main() {
   char pattern[] = "qo_query_bench_XXXXXX";
   if (!mkdtemp(pattern)) return 1;
   std::string folder = std::filesystem::absolute(pattern).string();
-  qoApp()->setTempDir((folder + "/").c_str());
+  // The process set up as the application sets up its own: a temporary
+  // folder that is never flushed, and a heap that keeps freed blocks.
+  std::string temp = folder + "/TEMP";
+  std::filesystem::create_directory(temp);
+  qoApp()->setTempDir((temp + "/").c_str());
+  qoplat::setScratchFolder(qoApp()->tempDir());
+  qoplat::keepHeapOnHugePages(size_t{8} << 20);
   std::vector<Row> rows = draw();
   cSqliteQueries lite;
   if (!makeQoTable(folder + "/T.YB", rows) || !lite.create(folder + "/q.db", rows) ||
@@ -320,14 +376,25 @@ int main() {
     q = secondsOf([&] { return runCrosstab(folder + "/X.YB", folder + "/XR.YB"); });
     s = secondsOf([&] { return lite.exec(crosstabSql().c_str()) && lite.exec("DROP TABLE r"); });
     line("cross-tab: totals by group and ten column values", q, s);
-    q = secondsOf([&] { return runQuery(counted); });
-    s = secondsOf([&] {
-      return lite.exec("CREATE TABLE r AS SELECT p.n, p.name, COUNT(*) FROM p JOIN c ON p.n = c.n "
-                       "GROUP BY p.n, p.name ORDER BY p.n, p.name") &&
-             lite.exec("DROP TABLE r");
-    });
-    line("join of 100,000 people and 1,000,000 contacts, counted", q, s);
   }
+  auto joinQo = [&] { return secondsOf([&] { return runQuery(counted); }); };
+  auto joinLite = [&] { return secondsOf([&] { return lite.exec(kJoinSql) && lite.exec("DROP TABLE r"); }); };
+  std::printf("join of 100,000 people and 1,000,000 contacts, counted:\n");
+  double first = joinQo();
+  line("  first run in the process, files in the page cache", first, joinLite());
+  std::vector<double> qoCold, liteCold, qoWarm, liteWarm;
+  for (int round = 0; round < 3; ++round) {
+    dropFromPageCache(folder);
+    qoCold.push_back(joinQo());
+    if (!lite.reopen()) return 1;
+    dropFromPageCache(folder);
+    liteCold.push_back(joinLite());
+    qoWarm.push_back(joinQo());
+    liteWarm.push_back(joinLite());
+  }
+  line("  cold: files out of the page cache, median of 3", qobench::median(qoCold), qobench::median(liteCold));
+  line("  warm: again at once, median of 3", qobench::median(qoWarm), qobench::median(liteWarm));
+  std::printf("load average (1 min) %.2f\n", loadAverage());
   std::filesystem::remove_all(folder);
   return 0;
 }

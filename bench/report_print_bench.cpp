@@ -4,18 +4,24 @@
 // 15 mm margins. Goals: laid out into pages (sort, group flags, the page
 // work file) within 1 s; every page composed with its band statements and
 // printed onto the pages of a PDF at the printer's 600 dots an inch within
-// 3 s. Beside it the same texts at the same places drawn straight onto a
-// cairo PDF surface, the floor any PDF of those texts costs.
+// 1.5 times what the same texts cost drawn straight onto a cairo PDF
+// surface, in the report's font and size at the places the report sets
+// them, as a plain cairo program draws them: the floor any PDF of those
+// texts costs. Both are timed in turn three times in one run; the medians
+// and their ratio are printed on the report's line.
 #include <benchmark/benchmark.h>
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "bench/machine_clock.h"
 #include "bench/people_table.h"
 #include "core/event.h"
 #include "core/value_type.h"
@@ -28,6 +34,7 @@
 #include "platform/testkit/temp_folder.h"
 #include "platform/text/cp949.h"
 #include "services/app_info.h"
+#include "storage/records/table_records.h"
 #include "storage/tables/field.h"
 #include "storage/tables/field_values.h"
 #include "storage/tables/table.h"
@@ -46,6 +53,12 @@ constexpr int kPageWidth = 794;
 constexpr int kPageHeight = 1123;
 constexpr int kMargin = 150 * 96 / 254;
 constexpr int kPrintable = kPageHeight - 2 * kMargin;
+// The report's font (the run time's default, Gulim 9 points, which is
+// Baekmuk Gulim on this system) and where the printer's page begins: its
+// printable area starts 1/6 inch into the paper.
+constexpr char kReportFace[] = "Baekmuk Gulim";
+constexpr double kReportPoints = 9;
+constexpr double kPrintableOffsetPoints = 72.0 / 6;
 
 bool makeReportTable(const std::string& path, cTable& table) {
   if (!createBenchTable(path, table,
@@ -58,7 +71,7 @@ bool makeReportTable(const std::string& path, cTable& table) {
     for (int i = 0; i < count; ++i) {
       const long n = done + i;
       char* record = batch.data() + size * static_cast<size_t>(i);
-      table.recNew(record);
+      table.records().recNew(record);
       // Scattered, so that the sort has work to do.
       const long scrambled = (n * 7919) % kReportRecords;
       const char* letter = kLetters[scrambled % kLetterCount];
@@ -70,7 +83,7 @@ bool makeReportTable(const std::string& path, cTable& table) {
       dbSetFldValueFromStr(&table, "Seoul", -1, record, 3, &changed);
     }
     uint32_t flags = 0;
-    if (!table.recAppend(batch.data(), static_cast<uint16_t>(count), 0, nullptr, &flags)) return false;
+    if (!table.records().recAppend(batch.data(), static_cast<uint16_t>(count), 0, nullptr, &flags)) return false;
   }
   return true;
 }
@@ -168,38 +181,30 @@ void BM_Report10000RecordsPaginated(benchmark::State& state) {
 BENCHMARK(BM_Report10000RecordsPaginated)->Unit(benchmark::kMillisecond);
 
 // Laid out, then every page composed with its statements and printed.
-void BM_Report10000RecordsToPdf(benchmark::State& state) {
-  ReportSetUp& s = setUp();
-  if (!s.ready) return state.SkipWithError("the table could not be made");
-  const std::string output = "/tmp/qo_report_bench_" + std::to_string(getpid()) + ".pdf";
-  int pagesMade = 0;
-  for (auto _ : state) {
-    HDC dc = CreateDCA(nullptr, "PDF", output.c_str(), nullptr);
-    DOCINFOA doc{sizeof(DOCINFOA), "report", output.c_str(), nullptr, 0};
-    StartDocA(dc, &doc);
-    const int dpiX = GetDeviceCaps(dc, LOGPIXELSX), dpiY = GetDeviceCaps(dc, LOGPIXELSY);
-    cReportPages pages((s.folder / "print.RF").c_str(), nullptr);
-    s.wireStatements(pages);
-    pages.layout(s.layout, &s.table, kPrintable);
-    for (int p = 0; p < pages.totalPages(); ++p) {
-      StartPage(dc);
-      SetMapMode(dc, MM_ANISOTROPIC);
-      SetWindowExtEx(dc, 96, 96, nullptr);
-      SetViewportExtEx(dc, dpiX, dpiY, nullptr);
-      if (cUserItem* page = pages.composePage(s.layout, &s.table, p, kMargin, kMargin, kPrintable))
-        paintReportPage(dc, *page, &s.table, ITEMDRAW_PRINT);
-      EndPage(dc);
-    }
-    pagesMade = pages.totalPages();
-    EndDoc(dc);
-    DeleteDC(dc);
+int reportToPdf(ReportSetUp& s, const std::string& output) {
+  HDC dc = CreateDCA(nullptr, "PDF", output.c_str(), nullptr);
+  DOCINFOA doc{sizeof(DOCINFOA), "report", output.c_str(), nullptr, 0};
+  StartDocA(dc, &doc);
+  const int dpiX = GetDeviceCaps(dc, LOGPIXELSX), dpiY = GetDeviceCaps(dc, LOGPIXELSY);
+  cReportPages pages((s.folder / "print.RF").c_str(), nullptr);
+  s.wireStatements(pages);
+  pages.layout(s.layout, &s.table, kPrintable);
+  for (int p = 0; p < pages.totalPages(); ++p) {
+    StartPage(dc);
+    SetMapMode(dc, MM_ANISOTROPIC);
+    SetWindowExtEx(dc, 96, 96, nullptr);
+    SetViewportExtEx(dc, dpiX, dpiY, nullptr);
+    if (cUserItem* page = pages.composePage(s.layout, &s.table, p, kMargin, kMargin, kPrintable))
+      paintReportPage(dc, *page, &s.table, ITEMDRAW_PRINT);
+    EndPage(dc);
   }
-  state.counters["pages"] = pagesMade;
-  std::remove(output.c_str());
+  EndDoc(dc);
+  DeleteDC(dc);
+  return pages.totalPages();
 }
-BENCHMARK(BM_Report10000RecordsToPdf)->Unit(benchmark::kMillisecond);
 
-// The texts of every page with their places, as the report shows them.
+// The texts of every page with the top left corner of the box each is set
+// in, in points on the paper, as the report shows them.
 struct PlacedText {
   double x, y;
   std::string utf8;
@@ -217,43 +222,94 @@ std::vector<std::vector<PlacedText>> reportTexts(ReportSetUp& s) {
       const cUserItem& band = *page->child(b);
       for (int i = 0; i < band.childCount(); ++i) {
         const cUserItem& item = *band.child(i);
-        const cString& text = item.kind == ITEM_LABEL ? item.caption : item.valueText;
+        const bool label = item.kind == ITEM_LABEL;
+        const cString& text = label ? item.caption : item.valueText;
         if (!text.hasContent()) continue;
-        texts.push_back({item.rect.left * 72.0 / 96, (item.rect.bottom - 4) * 72.0 / 96, qoplat::cp949ToUtf8(text.data())});
+        // A label's text 1 pixel in, a field's 2 from the left and 1 down.
+        const int left = item.rect.left + (label ? 1 : 2), top = item.rect.top + 1;
+        texts.push_back({kPrintableOffsetPoints + left * 72.0 / 96, kPrintableOffsetPoints + top * 72.0 / 96,
+                         qoplat::cp949ToUtf8(text.data())});
       }
     }
   }
   return all;
 }
 
-void BM_SameTextsStraightOntoCairoPdf(benchmark::State& state) {
+// Every text moved to and shown in the report's font, a page at a time.
+size_t textsStraightOntoCairoPdf(const std::vector<std::vector<PlacedText>>& texts, const std::string& output) {
+  cairo_surface_t* surface = cairo_pdf_surface_create(output.c_str(), 595.28, 841.89);
+  cairo_t* cr = cairo_create(surface);
+  cairo_select_font_face(cr, kReportFace, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr, kReportPoints);
+  cairo_font_extents_t font;
+  cairo_font_extents(cr, &font);
+  size_t drawn = 0;
+  for (const std::vector<PlacedText>& page : texts) {
+    for (const PlacedText& t : page) {
+      cairo_move_to(cr, t.x, t.y + font.ascent);
+      cairo_show_text(cr, t.utf8.c_str());
+      ++drawn;
+    }
+    cairo_show_page(cr);
+  }
+  cairo_destroy(cr);
+  cairo_surface_finish(surface);
+  cairo_surface_destroy(surface);
+  return drawn;
+}
+
+// Seconds on the clock and of this thread's processor time a piece of work
+// takes: on a loaded machine the processor time shows the work itself.
+struct Took {
+  double seconds, processor;
+};
+
+double threadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+Took timed(const std::function<void()>& work) {
+  const double start = qobench::machineSeconds(), startProcessor = threadSeconds();
+  work();
+  return {qobench::machineSeconds() - start, threadSeconds() - startProcessor};
+}
+
+// The report printed and its texts drawn straight with cairo, in turn: the
+// line's time is the report's median, beside it cairo's and the ratio, by
+// the clock and by processor time.
+void BM_Report10000RecordsToPdfBesideCairo(benchmark::State& state) {
   ReportSetUp& s = setUp();
   if (!s.ready) return state.SkipWithError("the table could not be made");
   const std::vector<std::vector<PlacedText>> texts = reportTexts(s);
-  const std::string output = "/tmp/qo_report_cairo_bench_" + std::to_string(getpid()) + ".pdf";
+  const std::string output = "/tmp/qo_report_bench_" + std::to_string(getpid()) + ".pdf";
+  const std::string straight = "/tmp/qo_report_cairo_bench_" + std::to_string(getpid()) + ".pdf";
+  std::vector<double> report, cairo, reportProcessor, cairoProcessor;
+  int pagesMade = 0;
   size_t drawn = 0;
   for (auto _ : state) {
-    cairo_surface_t* surface = cairo_pdf_surface_create(output.c_str(), 595.28, 841.89);
-    cairo_t* cr = cairo_create(surface);
-    cairo_select_font_face(cr, "Baekmuk Gulim", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, 9.75);
-    drawn = 0;
-    for (const std::vector<PlacedText>& page : texts) {
-      for (const PlacedText& t : page) {
-        cairo_move_to(cr, t.x, t.y);
-        cairo_show_text(cr, t.utf8.c_str());
-        ++drawn;
-      }
-      cairo_show_page(cr);
-    }
-    cairo_destroy(cr);
-    cairo_surface_finish(surface);
-    cairo_surface_destroy(surface);
+    const Took printed = timed([&] { pagesMade = reportToPdf(s, output); });
+    const Took straightOnes = timed([&] { drawn = textsStraightOntoCairoPdf(texts, straight); });
+    state.SetIterationTime(printed.seconds);
+    report.push_back(printed.seconds);
+    reportProcessor.push_back(printed.processor);
+    cairo.push_back(straightOnes.seconds);
+    cairoProcessor.push_back(straightOnes.processor);
   }
-  state.counters["pages"] = static_cast<double>(texts.size());
+  auto ratio = [](const std::vector<double>& ours, const std::vector<double>& peer) {
+    const double floor = qobench::median(peer);
+    return floor > 0 ? qobench::median(ours) / floor : 0;
+  };
+  state.counters["pages"] = pagesMade;
   state.counters["texts"] = static_cast<double>(drawn);
+  state.counters["report_ms"] = qobench::median(report) * 1000;
+  state.counters["cairo_ms"] = qobench::median(cairo) * 1000;
+  state.counters["ratio"] = ratio(report, cairo);
+  state.counters["cpu_ratio"] = ratio(reportProcessor, cairoProcessor);
   std::remove(output.c_str());
+  std::remove(straight.c_str());
 }
-BENCHMARK(BM_SameTextsStraightOntoCairoPdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Report10000RecordsToPdfBesideCairo)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 }  // namespace

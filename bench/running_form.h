@@ -13,6 +13,7 @@
 #include "platform/window/window.h"
 #include "platform/window/window_styles.h"
 #include "shell/doc_functions.h"
+#include "storage/records/table_records.h"
 #include "storage/tables/field.h"
 #include "storage/tables/field_values.h"
 #include "storage/tables/table.h"
@@ -29,13 +30,13 @@ inline bool makeFilledTable(const std::string& path, cFldList& fields, cTable& t
     return false;
   std::vector<char> record(static_cast<size_t>(table.recSize()));
   for (int r = 0; r < records; ++r) {
-    table.recNew(record.data());
+    table.records().recNew(record.data());
     for (int i = 0; i < table.fldCount(); ++i) {
       int changed = 0;
       dbSetFldValueFromStr(&table, text(r, i).c_str(), -1, record.data(), i, &changed);
     }
     uint32_t flags = 0;
-    if (!table.recAppend(record.data(), 1, 0, nullptr, &flags)) return false;
+    if (!table.records().recAppend(record.data(), 1, 0, nullptr, &flags)) return false;
   }
   return true;
 }

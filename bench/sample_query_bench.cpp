@@ -26,6 +26,7 @@
 #include "platform/testkit/ui_driver.h"
 #include "platform/window/window.h"
 #include "services/app_info.h"
+#include "storage/records/table_records.h"
 #include "storage/tables/table.h"
 
 namespace {
@@ -54,7 +55,7 @@ double sqliteJoinAndCount(const std::string& folder) {
     sqlite3_stmt* s = nullptr;
     sqlite3_prepare_v2(db, insert, -1, &s, nullptr);
     for (long i = 0; i < table.entries(); ++i) {
-      table.recRead(r.data(), i);
+      table.records().recRead(r.data(), i);
       int32_t n = 0;
       std::memcpy(&n, r.data() + table.getFld(0)->offset, 4);
       const cFld* text = table.getFld(nameField);

@@ -21,10 +21,13 @@
 #include "odbc_plain_client.h"
 #include "platform/testkit/database_server.h"
 #include "qo_table_side.h"
+#include "storage/indexes/primary_key.h"
 #include "storage/records/record.h"
+#include "storage/records/table_records.h"
 #include "storage/server/bridge_server_tables.h"
 #include "storage/server/odbc_library.h"
 #include "storage/tables/field.h"
+#include "storage/tables/field_values.h"
 #include "storage/tables/server_connect.h"
 #include "storage/tables/table.h"
 #include "storage/tables/table_name.h"
@@ -94,7 +97,7 @@ int main() {
     double t0 = now();
     if (!table.open(path.c_str())) fail("opening");
     double t1 = now();
-    if (table.recRead(page, 0, kPage) != kPage) fail("first page");
+    if (table.records().recRead(page, 0, kPage) != kPage) fail("first page");
     double t2 = now();
     opens.push_back((t1 - t0) * 1000);
     firstPages.push_back((t2 - t1) * 1000);
@@ -103,17 +106,17 @@ int main() {
   // Page moves: the next pages down, one back, a jump to the middle.
   for (long p = 1; p <= 40; ++p) {
     double t0 = now();
-    if (table.recRead(page, p * kPage, kPage) != kPage) fail("page move");
+    if (table.records().recRead(page, p * kPage, kPage) != kPage) fail("page move");
     moves.push_back((now() - t0) * 1000);
   }
   for (long p = 39; p >= 20; --p) {
     double t0 = now();
-    if (table.recRead(page, p * kPage, kPage) != kPage) fail("page back");
+    if (table.records().recRead(page, p * kPage, kPage) != kPage) fail("page back");
     backs.push_back((now() - t0) * 1000);
   }
   for (long at : {500000L, 500050L, 750000L, 999950L}) {
     double t0 = now();
-    if (table.recRead(page, at, kPage) != kPage) fail("jump");
+    if (table.records().recRead(page, at, kPage) != kPage) fail("jump");
     jumps.push_back((now() - t0) * 1000);
   }
   std::printf("open (login, columns, key, count of %ld rows): median %.1f ms\n", kRows, median(opens));
@@ -130,11 +133,11 @@ int main() {
   std::vector<double> firstFinds, laterFinds;
   cRecord sought(table.recSize());
   auto findKey = [&](int32_t key) {
-    table.recNew(sought);
-    table.fldSetValueNoTrigger(sought, 0, &key);
+    table.records().recNew(sought);
+    table.values().fldSetValueNoTrigger(sought, 0, &key);
     long physical = -1;
     double t = now();
-    if (!table.keyFind(sought, &physical) || physical != key - 1) fail("key find");
+    if (!table.key().keyFind(sought, &physical) || physical != key - 1) fail("key find");
     return (now() - t) * 1000;
   };
   const int32_t kSought[] = {777777, 123457, 500001, 999999, 31416, 654321, 2, 888888};
@@ -155,16 +158,16 @@ int main() {
   for (long done = 0; done < kAppends; done += 1000) {
     for (long i = 0; i < 1000; ++i) {
       char* r = table.recPtr(block.data(), i);
-      table.recNew(r);
+      table.records().recNew(r);
       int32_t id = static_cast<int32_t>(2000001 + done + i), amount = id % 1000, made = 20240506;
       char name[21] = {0};
       std::snprintf(name, sizeof name, "name %d", id);
-      table.fldSetValueNoTrigger(r, 0, &id);
-      table.fldSetValueNoTrigger(r, 1, name);
-      table.fldSetValueNoTrigger(r, 2, &amount);
-      table.fldSetValueNoTrigger(r, 3, &made);
+      table.values().fldSetValueNoTrigger(r, 0, &id);
+      table.values().fldSetValueNoTrigger(r, 1, name);
+      table.values().fldSetValueNoTrigger(r, 2, &amount);
+      table.values().fldSetValueNoTrigger(r, 3, &made);
     }
-    if (!table.recAppend(block.data(), 1000, 0, nullptr, nullptr)) fail("appending");
+    if (!table.records().recAppend(block.data(), 1000, 0, nullptr, nullptr)) fail("appending");
   }
   double ours = now() - t0;
   table.close();

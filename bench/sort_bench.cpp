@@ -22,11 +22,13 @@
 #include "core/error_state.h"
 #include "core/little_endian.h"
 #include "core/value_type.h"
-#include "language/host/language_start.h"
+#include "language/start/language_start.h"
 #include "qo_table_side.h"
 #include "services/app_info.h"
 #include "storage/records/table_batch.h"
+#include "storage/records/table_records.h"
 #include "storage/sorting/sort_definition.h"
+#include "storage/sorting/table_selection.h"
 #include "storage/sorting/table_sort.h"
 #include "storage/tables/table.h"
 #include "storage/tables/table_name.h"
@@ -65,12 +67,12 @@ void fillQo(cTable& table, const std::vector<Row>& rows) {
     for (long i = 0; i < kBlock; ++i) {
       char* r = table.recPtr(block.data(), i);
       const Row& row = rows[static_cast<size_t>(done + i)];
-      table.recNewDef(r);
+      table.records().recNewDef(r);
       qole::putI32(reinterpret_cast<unsigned char*>(r) + k, row.k);
       std::memcpy(r + v, &row.v, 8);
       std::memcpy(r + t, row.t, std::strlen(row.t));
     }
-    if (!table.recAppend(block.data(), kBlock, 0, nullptr, nullptr)) fail("append");
+    if (!table.records().recAppend(block.data(), kBlock, 0, nullptr, nullptr)) fail("append");
   }
   if (!batch.commit()) fail("append batch");
 }
@@ -125,9 +127,9 @@ std::pair<double, double> selectBoth(cTable& table, cSqlitePeer& lite, int round
   for (int round = 0; round < rounds; ++round) {
     long count = 0, count2 = 0;
     double start = now();
-    if (!table.recSelectIf("V > 0.5", nullptr, nullptr, &count, &count2, 0)) fail("select");
+    if (!table.selection().recSelectIf("V > 0.5", nullptr, nullptr, &count, &count2, 0)) fail("select");
     qo.push_back(now() - start);
-    if (!table.unselect()) fail("unselect");
+    if (!table.order().unselect()) fail("unselect");
     start = now();
     long chosen = lite.rowsOf("SELECT rowid FROM t WHERE v > 0.5");
     peer.push_back(now() - start);
@@ -176,11 +178,11 @@ int main(int argc, char** argv) {
   three.append(1, -1);
   three.append(0, 1);
   double start = now();
-  if (!table.sort(one)) fail("sort on one key");
+  if (!table.selection().sort(one)) fail("sort on one key");
   double qoOne = now() - start;
   if (!dbSortRelease(&table)) fail("release");
   start = now();
-  if (!table.sort(three)) fail("sort on three keys");
+  if (!table.selection().sort(three)) fail("sort on three keys");
   double qoThree = now() - start;
   if (!dbSortRelease(&table)) fail("release");
 
@@ -212,7 +214,7 @@ int main(int argc, char** argv) {
   // on the disk when it returns on both sides (qo flushes the new file and
   // puts it in place; SQLite commits in WAL mode with synchronous=FULL).
   start = now();
-  if (!table.sortFile(one)) fail("file sort");
+  if (!table.selection().sortFile(one)) fail("file sort");
   double qoFile = now() - start;
   // SQLite as filled (no journal, no flush) first: qo flushes all the same.
   start = now();

@@ -1,11 +1,16 @@
 // A select statement's 100,000 rows from the private PostgreSQL server made
-// into a new table file (sqlExecute), beside a plain ODBC client that
-// fetches the same rows into bound buffers and does nothing with them: the
-// price of describing, converting and storing the rows.
-#include <benchmark/benchmark.h>
-
+// into a new table file (sqlExecute, which logs in for the statement),
+// beside a plain ODBC client that fetches the same rows into bound buffers
+// and does nothing with them: once on a connection already open (the price
+// of describing, converting and storing the rows, and of the login), and
+// once logging in for the statement as sqlExecute does.
+// A plain program: three rounds of five runs each, in turns; the medians
+// of the rounds' medians in milliseconds and the ratios of the same run.
+#include <cstdio>
 #include <string>
+#include <vector>
 
+#include "bench/machine_clock.h"
 #include "bench/odbc_fetch_client.h"
 #include "platform/testkit/database_server.h"
 #include "platform/testkit/temp_folder.h"
@@ -17,41 +22,70 @@ using qoplat::testkit::DatabaseServer;
 namespace {
 
 constexpr int kRows = 100000;
+constexpr int kRounds = 3;
+constexpr int kRunsPerRound = 5;
 constexpr char kSelect[] = "select id, name, amount, born from bench_rows";
 
 bool prepared() {
-  static bool ready = [] {
-    if (!DatabaseServer::installed() || !DatabaseServer::shared().running()) return false;
-    const cString texts[5] = {DatabaseServer::kPostgresSource, DatabaseServer::kUser, DatabaseServer::kPassword, "",
-                              ""};
-    sqlSetConnect(texts);
-    return DatabaseServer::shared().run(
-        "drop table if exists bench_rows; create table bench_rows (id integer primary key, name varchar(20), "
-        "amount double precision, born date); insert into bench_rows select n, 'name ' || n, n * 1.5, "
-        "date '2000-01-01' + (n % 9000) from generate_series(1, " +
-        std::to_string(kRows) + ") n");
-  }();
-  return ready;
+  if (!DatabaseServer::shared().running()) return false;
+  const cString texts[5] = {DatabaseServer::kPostgresSource, DatabaseServer::kUser, DatabaseServer::kPassword, "", ""};
+  sqlSetConnect(texts);
+  return DatabaseServer::shared().run(
+      "drop table if exists bench_rows; create table bench_rows (id integer primary key, name varchar(20), "
+      "amount double precision, born date); insert into bench_rows select n, 'name ' || n, n * 1.5, "
+      "date '2000-01-01' + (n % 9000) from generate_series(1, " +
+      std::to_string(kRows) + ") n") && DatabaseServer::shared().run("vacuum analyze bench_rows");
 }
 
-void BM_ResultIntoNewTable(benchmark::State& state) {
-  if (!prepared()) return state.SkipWithError("no database server or ODBC drivers");
-  qoplat::testkit::TempFolder folder;
-  std::string path = folder / "rows.yb";
-  for (auto _ : state)
-    if (!sqlExecute(kSelect, path.c_str(), 4)) return state.SkipWithError("sqlExecute failed");
-  state.SetItemsProcessed(state.iterations() * kRows);
+// Milliseconds of one run; a failed run ends the bench.
+template <typename Work>
+double millisecondsOf(const char* what, Work work) {
+  double start = qobench::machineSeconds();
+  if (!work()) {
+    std::fprintf(stderr, "%s failed\n", what);
+    std::exit(1);
+  }
+  return (qobench::machineSeconds() - start) * 1000;
 }
-BENCHMARK(BM_ResultIntoNewTable)->Unit(benchmark::kMillisecond)->Iterations(5);
-
-void BM_PlainClientFetch(benchmark::State& state) {
-  if (!prepared()) return state.SkipWithError("no database server or ODBC drivers");
-  PlainOdbcClient client(DatabaseServer::kPostgresSource, DatabaseServer::kUser, DatabaseServer::kPassword);
-  if (!client.ok()) return state.SkipWithError("no login");
-  for (auto _ : state)
-    if (client.fetchAll(kSelect) != kRows) return state.SkipWithError("rows missing");
-  state.SetItemsProcessed(state.iterations() * kRows);
-}
-BENCHMARK(BM_PlainClientFetch)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
+
+int main() {
+  if (!DatabaseServer::installed()) {
+    std::printf("no PostgreSQL server or ODBC drivers installed\n");
+    return 0;
+  }
+  if (!prepared()) {
+    std::printf("the server's rows cannot be made\n");
+    return 1;
+  }
+  qoplat::testkit::TempFolder folder;
+  std::string path = folder / "rows.yb";
+  PlainOdbcClient open(DatabaseServer::kPostgresSource, DatabaseServer::kUser, DatabaseServer::kPassword);
+  if (!open.ok()) {
+    std::printf("the plain client cannot log in\n");
+    return 1;
+  }
+  std::vector<double> ours, fetched, loggedIn;
+  for (int round = 0; round < kRounds; ++round) {
+    std::vector<double> o, f, l;
+    for (int run = 0; run < kRunsPerRound; ++run) {
+      o.push_back(millisecondsOf("sqlExecute", [&] { return sqlExecute(kSelect, path.c_str(), 4) != 0; }));
+      f.push_back(millisecondsOf("the plain fetch", [&] { return open.fetchAll(kSelect) == kRows; }));
+      l.push_back(millisecondsOf("the plain login and fetch", [&] {
+        return PlainOdbcClient::connectAndFetch(DatabaseServer::kPostgresSource, DatabaseServer::kUser,
+                                                DatabaseServer::kPassword, kSelect) == kRows;
+      }));
+    }
+    ours.push_back(qobench::median(o));
+    fetched.push_back(qobench::median(f));
+    loggedIn.push_back(qobench::median(l));
+    std::printf("round %d: into a new table %.1f ms, plain fetch %.1f ms, plain login and fetch %.1f ms\n", round + 1,
+                ours.back(), fetched.back(), loggedIn.back());
+  }
+  double o = qobench::median(ours), f = qobench::median(fetched), l = qobench::median(loggedIn);
+  std::printf("%d rows into a new table (sqlExecute, login included): median %.1f ms\n", kRows, o);
+  std::printf("plain client fetch on an open connection: median %.1f ms (ratio %.2f, goal 1.5)\n", f, o / f);
+  std::printf("plain client login and fetch: median %.1f ms (ratio %.2f)\n", l, o / l);
+  return 0;
+}

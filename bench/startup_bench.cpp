@@ -4,8 +4,10 @@
 // the window and releasing everything afterwards are not counted either.
 // Measured warm inside this process, and as a user starts it: a new
 // process (startup_child) from its start to the painted window, beside a
-// new process of the same libraries that only starts and ends; each idle
-// and beside another process writing to the disk and flushing.
+// new process that loads the same libraries (the launcher's module and the
+// run time) and ends, timed to the same moment after its libraries are
+// loaded; each idle and beside another process writing to the disk and
+// flushing.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -25,6 +27,7 @@
 
 #include "app/qox_init.h"
 #include "bench/child_process.h"
+#include "bench/machine_clock.h"
 #include "bench/sample_for_bench.h"
 #include "platform/system/modules.h"
 #include "platform/testkit/temp_folder.h"
@@ -36,6 +39,7 @@ namespace {
 
 using qobench::kSampleAppName;
 using qobench::machineSeconds;
+using qobench::medianMs;
 
 // The sample application with a stand-in for the launcher's module named
 // after it.
@@ -101,24 +105,19 @@ class DiskLoad {
   std::thread worker_;
 };
 
-// The middle of the times (the mean of the two middle ones for an even
-// count), in milliseconds: one slow start on a shared machine moves the
-// mean, not the median.
-double medianMs(std::vector<double> seconds) {
-  if (seconds.empty()) return 0;
-  std::sort(seconds.begin(), seconds.end());
-  size_t n = seconds.size();
-  return 1e3 * (n % 2 ? seconds[n / 2] : (seconds[n / 2 - 1] + seconds[n / 2]) / 2);
-}
+// The median of the new process to its painted window and the CPU time
+// it used, idle and beside the disk writer, for its peer's ratios.
+double gPaintedMedianMs[2] = {0, 0};
+double gPaintedCpuMs[2] = {0, 0};
 
-// Starts startup_child with the argument; the seconds from the start to
-// the moment the child writes (its painted window, or its start), the CPU
-// seconds it had used then, and the seconds to its end. False when it
-// failed.
-bool runChild(const std::string& argument, double& toWritten, double& cpu, double& toEnd) {
+// Starts startup_child with the arguments; the seconds from the start to
+// the moment the child writes (its painted window, or its libraries
+// loaded), the CPU seconds it had used then, and the seconds to its end.
+// False when it failed.
+bool runChild(const std::vector<std::string>& arguments, double& toWritten, double& cpu, double& toEnd) {
   qobench::ProcessStart how;
   how.program = std::string(QO_BENCH_BIN_DIR) + "/startup_child";
-  how.arguments = {argument};
+  how.arguments = arguments;
   how.environment = {"QO_HEADLESS=1", "HOME=" + std::string(getenv("HOME") ? getenv("HOME") : "/tmp")};
   how.readOutput = true;
   qobench::ChildProcess child(how);
@@ -145,7 +144,7 @@ void BM_NewProcessToPaintedMainWindow(benchmark::State& state) {
   std::vector<double> times;
   for (auto _ : state) {
     double painted = 0, used = 0, ended = 0;
-    if (!runChild(app.folder.path(), painted, used, ended)) {
+    if (!runChild({app.folder.path()}, painted, used, ended)) {
       state.SkipWithError("the sample application did not start");
       return;
     }
@@ -155,28 +154,44 @@ void BM_NewProcessToPaintedMainWindow(benchmark::State& state) {
   }
   state.counters["cpu_ms"] = 1e3 * cpu / static_cast<double>(state.iterations());
   state.counters["median_ms"] = medianMs(times);
+  gPaintedMedianMs[state.range(0) ? 1 : 0] = medianMs(times);
+  gPaintedCpuMs[state.range(0) ? 1 : 0] = 1e3 * cpu / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_NewProcessToPaintedMainWindow)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// A new process of the same libraries that only starts and ends.
+// A new process of the same libraries that only loads them and ends: the
+// launcher's module and the run time, loaded as the painted start loads
+// them, with the run time's own start that the loader runs.
 void BM_NewProcessThatOnlyStartsAndEnds(benchmark::State& state) {
-  static qoplat::testkit::TempFolder folder;
+  static SampleApplication app;
+  if (!app.launcher) {
+    state.SkipWithError("the sample application could not be made");
+    return;
+  }
   std::unique_ptr<DiskLoad> load;
-  if (state.range(0)) load = std::make_unique<DiskLoad>(folder / "load.bin");
+  if (state.range(0)) load = std::make_unique<DiskLoad>(app.folder / "load.bin");
   double cpu = 0;
   std::vector<double> times;
   for (auto _ : state) {
-    double started = 0, used = 0, ended = 0;
-    if (!runChild("--end", started, used, ended)) {
+    double loaded = 0, used = 0, ended = 0;
+    if (!runChild({"--end", app.folder.path()}, loaded, used, ended)) {
       state.SkipWithError("the process did not run");
       return;
     }
     cpu += used;
-    times.push_back(ended);
-    state.SetIterationTime(ended);
+    times.push_back(loaded);
+    state.SetIterationTime(loaded);
   }
   state.counters["cpu_ms"] = 1e3 * cpu / static_cast<double>(state.iterations());
   state.counters["median_ms"] = medianMs(times);
+  // The painted start's median beside this one, in the same conditions.
+  double painted = gPaintedMedianMs[state.range(0) ? 1 : 0];
+  if (painted > 0 && medianMs(times) > 0) state.counters["painted_ratio"] = painted / medianMs(times);
+  // The CPU time beside it too: on a loaded machine the clock's ratio
+  // mostly measures the waits for a processor.
+  if (gPaintedCpuMs[state.range(0) ? 1 : 0] > 0 && cpu > 0)
+    state.counters["painted_cpu_ratio"] =
+        gPaintedCpuMs[state.range(0) ? 1 : 0] / (1e3 * cpu / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_NewProcessThatOnlyStartsAndEnds)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 

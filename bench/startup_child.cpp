@@ -4,8 +4,9 @@
 // launcher's module named after the application, runs the run time's
 // entry to the painted main window (the logo's two seconds pass on the
 // test clock), writes the machine's clock and the CPU time it used at
-// that moment to its output, and closes the window. With "--end" it
-// writes them and ends at once: a process that only starts and ends.
+// that moment to its output, and closes the window. With "--end" and the
+// folder it loads the same two modules, writes them and ends at once: a
+// process of the same libraries that only starts and ends.
 #include <time.h>
 
 #include <cstdio>
@@ -39,12 +40,15 @@ T entryOf(HMODULE module, const char* name) {
 
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
-  if (std::strcmp(argv[1], "--end") == 0) {
+  bool onlyLoad = std::strcmp(argv[1], "--end") == 0;
+  if (onlyLoad && argc < 3) return 2;
+  HMODULE launcher = LoadLibraryA((std::string(argv[onlyLoad ? 2 : 1]) + "/addrbook").c_str());
+  HMODULE library = LoadLibraryA("QO.11.DLL");
+  if (onlyLoad) {
+    if (!launcher || !library) return 3;
     std::printf("%.9f %.9f\n", machineSeconds(), cpuSeconds());
     return 0;
   }
-  HMODULE launcher = LoadLibraryA((std::string(argv[1]) + "/addrbook").c_str());
-  HMODULE library = LoadLibraryA("QO.11.DLL");
   auto start = entryOf<Entry>(library, "qoxInit");
   auto topWindow = entryOf<TopWindowQuery>(library, "QueryAppTopWindow");
   if (!launcher || !start || !topWindow) return 3;

@@ -32,6 +32,7 @@
 // be memory, where a flush costs nothing).
 #include <fcntl.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -45,16 +46,16 @@
 #include <string>
 #include <vector>
 
-#include <time.h>
-
 #include "core/error_state.h"
 #include "core/little_endian.h"
 #include "core/value_type.h"
 #include "qo_table_side.h"
 #include "services/app_info.h"
 #include "sqlite_table_side.h"
+#include "storage/indexes/primary_key.h"
 #include "storage/records/paste_counters.h"
 #include "storage/records/table_batch.h"
+#include "storage/records/table_records.h"
 #include "storage/tables/field.h"
 #include "storage/tables/table.h"
 #include "storage/tables/table_name.h"
@@ -84,7 +85,7 @@ class cQoSide {
   bool appendOne(int32_t id) {
     std::vector<char> r(static_cast<size_t>(table.recSize()));
     fill(r.data(), id);
-    return table.recAppend(r.data(), 1, 0, nullptr, nullptr) != 0;
+    return table.records().recAppend(r.data(), 1, 0, nullptr, nullptr) != 0;
   }
   // Records first ... first + count - 1 as one operation, handed over in
   // blocks as a paste or an import hands them.
@@ -102,7 +103,8 @@ class cQoSide {
       long n = std::min<long>(kBlock, count - done);
       for (long i = 0; i < n; ++i) fill(table.recPtr(block.data(), i), keyOf(done + i));
       cPasteFromFile counters;
-      if (!table.recAppend(block.data(), static_cast<uint16_t>(n), 0, &counters, nullptr) || counters.appended != n)
+      if (!table.records().recAppend(block.data(), static_cast<uint16_t>(n), 0, &counters, nullptr) ||
+          counters.appended != n)
         return false;
     }
     double start = now();
@@ -120,7 +122,7 @@ class cQoSide {
     std::vector<char> r(static_cast<size_t>(table.recSize()), 0);
     qole::putI32(reinterpret_cast<unsigned char*>(r.data()) + 5, id);
     long found = -1;
-    table.keyFind(r.data(), &found);
+    table.key().keyFind(r.data(), &found);
     return found;
   }
   // The record with the key, read by the find that checks it.
@@ -128,22 +130,22 @@ class cQoSide {
     std::vector<char> r(static_cast<size_t>(table.recSize()), 0);
     qole::putI32(reinterpret_cast<unsigned char*>(r.data()) + 5, id);
     long found = -1;
-    if (!table.keyFind(r.data(), &found, r.data())) return false;
+    if (!table.key().keyFind(r.data(), &found, r.data())) return false;
     std::memcpy(&v, r.data() + 9, 8);
     return true;
   }
   bool update(int32_t id, double v) {
     std::vector<char> r(static_cast<size_t>(table.recSize()));
     long n = find(id);
-    if (n < 0 || !table.recRead(r.data(), n)) return false;
+    if (n < 0 || !table.records().recRead(r.data(), n)) return false;
     std::memcpy(r.data() + 9, &v, 8);
-    return table.recUpdate(r.data(), n, nullptr) != 0;
+    return table.records().recUpdate(r.data(), n, nullptr) != 0;
   }
   // Deletes the record with the key (its logical number is its physical
   // one: the table has no order of its own).
   bool remove(int32_t id) {
     long n = find(id);
-    return n >= 0 && table.recDelete(n) != 0;
+    return n >= 0 && table.records().recDelete(n) != 0;
   }
   bool updateMany(const std::vector<int32_t>& keys, int count) {
     cTableBatch batch(&table);

@@ -5,14 +5,15 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/window/paint.h"
 #include "platform/window/window.h"
 
 namespace {
 
 LRESULT CALLBACK paintProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg != WM_PAINT) return DefWindowProcA(hwnd, msg, wParam, lParam);
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(hwnd, &ps);
+  PaintScope painting(hwnd);
+  HDC dc = painting.dc();
   RECT client;
   GetClientRect(hwnd, &client);
   FillRect(dc, &client, GetSysColorBrush(COLOR_WINDOW));
@@ -38,7 +39,6 @@ LRESULT CALLBACK paintProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   SelectObject(dc, oldPen);
   SelectObject(dc, oldFont);
   DeleteObject(grid);
-  EndPaint(hwnd, &ps);
   return 0;
 }
 

@@ -60,8 +60,8 @@ SIZE measure(const char* text) {
 }
 
 void paint(HWND window) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(window, &ps);
+  PaintScope painting(window);
+  HDC dc = painting.dc();
   HGDIOBJ oldFont = SelectObject(dc, qolObjects().fontQOL);
   RECT r;
   GetClientRect(window, &r);
@@ -77,7 +77,6 @@ void paint(HWND window) {
   qoDrawText(dc, text.c_str(), r.left, r.top, r.right, r.bottom, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   SetBkMode(dc, oldMode);
   SelectObject(dc, oldFont);
-  EndPaint(window, &ps);
 }
 
 }  // namespace

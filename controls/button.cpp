@@ -244,10 +244,9 @@ LRESULT cButton::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       InvalidateRect(hwnd, nullptr, TRUE);
       return 0;
     case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd, &ps);
+      PaintScope painting(hwnd);
+      HDC dc = painting.dc();
       paint(dc);
-      EndPaint(hwnd, &ps);
       return 0;
     }
     case WM_ERASEBKGND:

@@ -2,6 +2,7 @@
 // in place and committing to the owner, the moves of the keyboard and the
 // mouse, the lists opened in cells, rows inserted, deleted and dittoed,
 // the clipboard commands and the cell menu.
+// Exercised by tests/controls/cell_grid_test.cpp.
 #include <algorithm>
 #include <string>
 
@@ -48,17 +49,17 @@ int cCell::lastReachableRow() const {
 }
 
 void cCell::editRect(RECT* out, int column, int row) const {
-  get_cellrect(out, column, row);
+  getCellRect(out, column, row);
   out->left += 4;
-  const FLDATTR* attr = get_fldattr(column);
+  const FLDATTR* attr = getFldAttr(column);
   if (attr && (attr->flags & FLDATTR_OPENABLE)) out->right -= rowCy;
   else out->right -= 4;
 }
 
-void cCell::move_block() {
+void cCell::moveBlock() {
   if (!hwnd || isSelected()) return;
-  hide_block();
-  show_block();
+  hideBlock();
+  showBlock();
 }
 
 // The editor leaves the cell: parked out of sight in navigation mode, it
@@ -75,7 +76,7 @@ void cCell::parkEditor() {
   curEdit->setNotifyKey(VK_SPACE);
 }
 
-void cCell::hide_block() {
+void cCell::hideBlock() {
   parkEditor();
   int column = blockCol, row = blockRow;
   blockCol = blockRow = -1;
@@ -88,11 +89,11 @@ void cCell::hide_block() {
   ReleaseDC(hwnd, dc);
 }
 
-void cCell::show_block() {
+void cCell::showBlock() {
   if (curRow < 0 || curCol < 0 || curCol >= static_cast<int>(columns.size()) || !curEdit) return;
   blockCol = curCol;
   blockRow = curRow;
-  move_button();
+  moveButton();
   RECT r;
   editRect(&r, curCol, curRow);
   if (r.bottom < headerCy || r.left < 0) return;
@@ -141,10 +142,10 @@ void cCell::show_block() {
   chosen->setReady(1);
 }
 
-void cCell::move_button() {
+void cCell::moveButton() {
   if (!button) return;
   bool shown = false;
-  const FLDATTR* attr = get_fldattr(curCol);
+  const FLDATTR* attr = getFldAttr(curCol);
   if (attr && (attr->flags & FLDATTR_OPENABLE) && curRow >= 0 && canOpen(curCol, curRow)) {
     const cLibraryObjects& objects = qolObjects();
     LRESULT type = notify(CELLN_CELLTYPE, curCol, curRow);
@@ -158,7 +159,7 @@ void cCell::move_button() {
     }
     if (picture) {
       RECT cell;
-      get_cellrect(&cell, curCol, curRow);
+      getCellRect(&cell, curCol, curRow);
       button->setBitmap(picture, nullptr);
       MoveWindow(button->wnd(), cell.right + 1 - rowCy, cell.top, rowCy, rowCy - 1, TRUE);
       shown = cell.top >= headerCy && cell.top < clientHeight();
@@ -167,7 +168,7 @@ void cCell::move_button() {
   ShowWindow(button->wnd(), shown ? SW_SHOW : SW_HIDE);
 }
 
-int cCell::edit_expand() {
+int cCell::editExpand() {
   if (styleBits & CELL_READONLY) return 0;
   if (!canOpen(curCol, curRow) || !canEdit(curCol, curRow)) return 0;
   if (!curEdit->ready()) return 1;
@@ -184,10 +185,10 @@ int cCell::edit_expand() {
   return 1;
 }
 
-void cCell::edit_cur() {
+void cCell::editCurrent() {
   ++quietEditor;
   if (curRow < entries()) {
-    const cCellDispInfo& info = GetDispInfo(curCol, curRow);
+    const cCellDispInfo& info = getDispInfo(curCol, curRow);
     if (info.kind == CELLKIND_TEXT) {
       setCellEditorText(curEdit, info.text);
       curEdit->setModify(0);
@@ -198,18 +199,18 @@ void cCell::edit_cur() {
   --quietEditor;
 }
 
-void cCell::edit_new() {
+void cCell::editNew() {
   ++quietEditor;
   setCellEditorText(curEdit, "");
   --quietEditor;
   curEdit->setModify(1);
 }
 
-int cCell::CloseEdit() {
+int cCell::closeEdit() {
   if (!curEdit) return 1;
   bool editing = !curEdit->ready();
   if (!curEdit->modified()) {
-    if (editing) move_block();
+    if (editing) moveBlock();
     return 1;
   }
   curEdit->setModify(0);
@@ -217,7 +218,7 @@ int cCell::CloseEdit() {
   cString typed = curEdit->text();
   std::string text = typed.length() > 0 ? static_cast<const char*>(typed) : "";
   while (!text.empty() && text.back() == ' ') text.pop_back();
-  if (editing) move_block();
+  if (editing) moveBlock();
   int before = entries();
   CELLVALUE value{curCol, curRow, CELLKIND_TEXT, text.c_str(), 0};
   LRESULT accepted = notify(CELLN_CHANGED, curCol, curRow, &value);
@@ -225,18 +226,18 @@ int cCell::CloseEdit() {
     if (entries() != before) {
       if (isSelected()) selClear();
       repaintDown(curRow);
-      show_vscroll();
+      showVScroll();
     } else {
-      RepaintRow(curRow);
+      repaintRow(curRow);
     }
   }
   return accepted ? 1 : 0;
 }
 
-int cCell::setCurRow2(int row) {
+int cCell::changeRow(int row) {
   if (row == curRow) return 1;
   if (notify(CELLN_ROWCHANGING, curCol, curRow)) return 0;
-  if (!CloseEdit()) return 0;
+  if (!closeEdit()) return 0;
   if (row < 0 || row > lastReachableRow()) return 0;
   curRow = row;
   notify(CELLN_ROWCHANGED, curCol, curRow);
@@ -245,13 +246,13 @@ int cCell::setCurRow2(int row) {
 
 // A refused commit keeps the column, as it keeps the row.
 int cCell::setCurCol(int column) {
-  if (!CloseEdit()) return 0;
+  if (!closeEdit()) return 0;
   curCol = column;
   return 1;
 }
 
-int cCell::SetCurRow(int row) {
-  int done = setCurRow2(row);
+int cCell::setCurRow(int row) {
+  int done = changeRow(row);
   gotoCursor();
   return done;
 }
@@ -262,7 +263,7 @@ void cCell::moveLeft() {
       setCurCol(k);
       return;
     }
-  if (curRow == 0 || !setCurRow2(curRow - 1)) return;
+  if (curRow == 0 || !changeRow(curRow - 1)) return;
   int n = static_cast<int>(columns.size());
   int column = n - 1;
   for (int k = n - 1; k >= 0; --k)
@@ -280,7 +281,7 @@ void cCell::moveRight() {
       setCurCol(k);
       return;
     }
-  if (!setCurRow2(curRow + 1)) {
+  if (!changeRow(curRow + 1)) {
     // The commit may have been refused, or there is no row below: the
     // value typed stays offered where it is.
     return;
@@ -304,7 +305,7 @@ void cCell::moveEnd() {
 
 void cCell::moveRows(int delta) {
   int target = std::clamp(curRow + delta, 0, std::max(lastReachableRow(), 0));
-  setCurRow2(target);
+  changeRow(target);
 }
 
 int cCell::pageRows() const {
@@ -321,27 +322,27 @@ void cCell::gotoCursor() {
   int bottom = clientHeight();
   while (newTop < curRow && (curRow - newTop) * rowCy + headerCy + rowCy - 1 > bottom) ++newTop;
   if (newTop != top) {
-    hide_block();
+    hideBlock();
     setTopRow(newTop);
   }
-  move_block();
+  moveBlock();
 }
 
-void cCell::OpenSelect() {
+void cCell::openSelect() {
   if (styleBits & CELL_READONLY) return;
-  const FLDATTR* attr = get_fldattr(curCol);
+  const FLDATTR* attr = getFldAttr(curCol);
   if (!attr || !(attr->flags & FLDATTR_OPENABLE) || !canOpen(curCol, curRow)) return;
-  if (!CloseEdit()) return;
+  if (!closeEdit()) return;
   LRESULT type = notify(CELLN_CELLTYPE, curCol, curRow);
   RECT cell;
-  get_cellrect(&cell, curCol, curRow);
+  getCellRect(&cell, curCol, curRow);
   HCURSOR arrow = qolObjects().cursors[int(LibraryCursor::Arrow)];
   if (type == CELLKIND_COLOR) {
     if (!colors) {
       colors = new cColorCombo(hwnd, kColorListId);
       colors->setItemHeight(0, rowCy - 6);
     }
-    const cCellDispInfo& info = GetDispInfo(curCol, curRow);
+    const cCellDispInfo& info = getDispInfo(curCol, curRow);
     colors->setCurSel(info.colour);
     MoveWindow(colors->wnd(), cell.left, cell.top, cell.right - cell.left + 1, 200, TRUE);
     ShowWindow(colors->wnd(), SW_SHOW);
@@ -396,32 +397,32 @@ void cCell::listChosen(int id, int code) {
   if (!accepted) return;
   if (entries() != before) {
     repaintDown(curRow);
-    show_vscroll();
+    showVScroll();
   } else {
-    RepaintRow(curRow);
+    repaintRow(curRow);
   }
-  move_block();
+  moveBlock();
 }
 
 void cCell::onCommand(int id, int code) {
   if (id == 1) {
     switch (code) {
       case EN_UPDATE:
-        if (!quietEditor && curEdit && curEdit->ready()) edit_expand();
+        if (!quietEditor && curEdit && curEdit->ready()) editExpand();
         return;
       case EN_SETFOCUS:
         qoNotifyActivated(hwnd);
-        if (!isSelected() && blockRow >= 0) RepaintCell(blockCol, blockRow);
+        if (!isSelected() && blockRow >= 0) repaintCell(blockCol, blockRow);
         return;
       case EN_KILLFOCUS:
-        if (!isSelected() && blockRow >= 0) RepaintCell(blockCol, blockRow);
+        if (!isSelected() && blockRow >= 0) repaintCell(blockCol, blockRow);
         return;
       default: return;
     }
   }
   if (id == 2 && code == BN_CLICKED) {
     SetFocus(curEdit->wnd());
-    OpenSelect();
+    openSelect();
     return;
   }
   if ((id == kColorListId && colors) || (id == kDropListId && dropDown)) {
@@ -434,13 +435,13 @@ void cCell::onCommand(int id, int code) {
 void cCell::insertRow() {
   if (styleBits & CELL_NOINSERT) return;
   if (isSelected()) selClear();
-  CloseEdit();
-  show_vscroll();
-  move_block();
+  closeEdit();
+  showVScroll();
+  moveBlock();
   if (notify(CELLN_INSERTROW, curCol, curRow)) {
     repaintDown(curRow);
-    EntryChanged();
-    move_block();
+    entryChanged();
+    moveBlock();
   }
 }
 
@@ -456,7 +457,7 @@ void cCell::deleteRow(int) {
   last = std::min(last, entries() - 1);
   first = std::max(first, 0);
   if (last < first) {
-    move_block();
+    moveBlock();
     return;
   }
   int32_t span = static_cast<int32_t>((static_cast<uint32_t>(last) << 16) | (static_cast<uint32_t>(first) & 0xFFFF));
@@ -465,18 +466,18 @@ void cCell::deleteRow(int) {
     repaintDown(first);
   }
   if ((rowsShown() + 1) * rowCy + headerCy <= clientHeight() && top != 0) setTopRow(0);
-  show_vscroll();
+  showVScroll();
   gotoCursor();
 }
 
 void cCell::ditto() {
   if (styleBits & CELL_READONLY) return;
   if (!notify(CELLN_DITTO, curCol, curRow)) return;
-  if (edit_expand()) {
-    edit_cur();
+  if (editExpand()) {
+    editCurrent();
     curEdit->setPos(curEdit->length());
   } else {
-    RepaintCell(curCol, curRow);
+    repaintCell(curCol, curRow);
   }
 }
 
@@ -490,8 +491,8 @@ void cCell::onKeyDown(int key) {
   }
   if (keyHeld(VK_CONTROL)) {
     switch (key) {
-      case VK_HOME: setCurRow2(0); break;
-      case VK_END: setCurRow2(std::max(entries() - 1, 0)); break;
+      case VK_HOME: changeRow(0); break;
+      case VK_END: changeRow(std::max(entries() - 1, 0)); break;
       case VK_INSERT: SendMessageA(hwnd, DOC_INSERTROW, 0, 0); break;
       case VK_DELETE: deleteRow(0); break;
       default: break;
@@ -502,7 +503,7 @@ void cCell::onKeyDown(int key) {
   switch (key) {
     case VK_DOWN:
       if (keyHeld(VK_MENU)) {
-        OpenSelect();
+        openSelect();
         return;
       }
       moveRows(1);
@@ -519,14 +520,14 @@ void cCell::onKeyDown(int key) {
       break;
     case VK_RIGHT:
     case VK_RETURN: moveRight(); break;
-    case VK_SPACE: OpenSelect(); return;
+    case VK_SPACE: openSelect(); return;
     case VK_INSERT:
       gotoCursor();
-      if (edit_expand()) edit_cur();
+      if (editExpand()) editCurrent();
       return;
     case VK_DELETE:
       gotoCursor();
-      if (edit_expand()) edit_new();
+      if (editExpand()) editNew();
       return;
     case VK_ESCAPE:
       curEdit->setModify(0);
@@ -545,8 +546,8 @@ LRESULT cCell::editCommand(UINT message) {
     return 1;
   }
   if (curEdit->ready()) {
-    if (!edit_expand()) return 0;
-    edit_cur();
+    if (!editExpand()) return 0;
+    editCurrent();
     curEdit->selectAll();
   }
   switch (message) {
@@ -573,23 +574,23 @@ void cCell::jump(int x, int y, bool left) {
   HWND focus = GetFocus();
   bool hadFocus = focus == hwnd || (curEdit && focus == curEdit->wnd());
   if (left && column == curCol && row == curRow && !canEdit(column, row) && hadFocus) {
-    OpenSelect();
+    openSelect();
     return;
   }
   if (column != curCol || row != curRow) {
     if (column != curCol) setCurCol(column);
-    if (row != curRow && !setCurRow2(row)) {
-      move_block();
+    if (row != curRow && !changeRow(row)) {
+      moveBlock();
       return;
     }
-    move_block();
+    moveBlock();
   }
   if (!left) return;
   RECT r;
   editRect(&r, curCol, curRow);
   POINT p{x, y};
-  if (!PtInRect(&r, p) || !edit_expand()) return;
-  edit_cur();
+  if (!PtInRect(&r, p) || !editExpand()) return;
+  editCurrent();
   ClientToScreen(hwnd, &p);
   ScreenToClient(curEdit->wnd(), &p);
   LPARAM at = MAKELPARAM(p.x, p.y);
@@ -608,7 +609,7 @@ int cCell::cellMenuItems(HMENU menu) {
   if (GetMenuItemCount(menu) > 0) AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
   UINT paste = IsClipboardFormatAvailable(CF_TEXT) ? 0 : MF_GRAYED;
   if (curEdit->ready()) {
-    const cCellDispInfo& info = GetDispInfo(curCol, curRow);
+    const cCellDispInfo& info = getDispInfo(curCol, curRow);
     if (info.kind != CELLKIND_TEXT) return added;
     UINT empty = info.text.length() == 0 ? MF_GRAYED : 0;
     AppendMenuA(menu, MF_STRING | empty, CELLCMD_COPY, kMsgItemMenuCopy);

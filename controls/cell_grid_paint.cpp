@@ -2,6 +2,7 @@
 // each cell by the kind its owner gives, the current-cell look with and
 // without the focus, the selected rows inverted) and its vertical
 // scrolling by rows, pages, the scroll bar and the wheel.
+// Exercised by tests/controls/cell_grid_test.cpp.
 #include <algorithm>
 #include <cstring>
 
@@ -42,7 +43,7 @@ int cellTextWidth(HDC dc, const char* text) {
 int cCell::paintCell(HDC dc, int column, int row) {
   if (row < 0 || row >= rowsShown() || column < 0 || column >= static_cast<int>(columns.size())) return 0;
   RECT cell, r;
-  get_cellrect(&cell, column, row);
+  getCellRect(&cell, column, row);
   editRect(&r, column, row);
   bool focused = curEdit && GetFocus() == curEdit->wnd();
   bool current = column == blockCol && row == blockRow;
@@ -73,7 +74,7 @@ int cCell::paintCell(HDC dc, int column, int row) {
       qoBox(dc, cell.left, cell.top, cell.right, cell.bottom, kCellBlack);
     }
   }
-  const cCellDispInfo& info = GetDispInfo(column, row);
+  const cCellDispInfo& info = getDispInfo(column, row);
   const char* text = info.text.length() > 0 ? static_cast<const char*>(info.text) : "";
   SetTextColor(dc, textColour);
   SetBkColor(dc, textBack);
@@ -131,8 +132,8 @@ int cCell::paintCell(HDC dc, int column, int row) {
 }
 
 void cCell::onPaint() {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(hwnd, &ps);
+  PaintScope painting(hwnd);
+  HDC dc = painting.dc();
   HGDIOBJ old = SelectObject(dc, hfont);
   RECT client;
   GetClientRect(hwnd, &client);
@@ -143,12 +144,12 @@ void cCell::onPaint() {
   qoFillRect(dc, colX[0], headerCy, right, bottom, kCellWhite);
   for (int k = 0; k <= n; ++k) {
     int x = colX[k] - 1;
-    if (x >= ps.rcPaint.left && x < ps.rcPaint.right) qoLine(dc, x, headerCy, x, bottom, kCellSilver);
+    if (x >= painting.area().left && x < painting.area().right) qoLine(dc, x, headerCy, x, bottom, kCellSilver);
   }
   int y = headerCy;
   int count = entries();
   for (int row = top; row < shown && y < client.bottom; ++row, y += rowCy) {
-    if (y + rowCy <= ps.rcPaint.top || y >= ps.rcPaint.bottom) continue;
+    if (y + rowCy <= painting.area().top || y >= painting.area().bottom) continue;
     if (markerCx > 0) {
       char number[16];
       std::snprintf(number, sizeof number, "%d", row + 1);
@@ -158,8 +159,8 @@ void cCell::onPaint() {
       RECT r;
       editRect(&r, k, row);
       RECT cell;
-      get_cellrect(&cell, k, row);
-      if (rectsMeet(cell, ps.rcPaint)) paintCell(dc, k, row);
+      getCellRect(&cell, k, row);
+      if (rectsMeet(cell, painting.area())) paintCell(dc, k, row);
     }
     qoLine(dc, markerCx, y + rowCy - 1, right, y + rowCy - 1, kCellSilver);
   }
@@ -174,10 +175,9 @@ void cCell::onPaint() {
     RECT band{0, std::max(getY(first), headerCy), client.right, getY(last + 1)};
     if (band.bottom > band.top) InvertRect(dc, &band);
   }
-  EndPaint(hwnd, &ps);
 }
 
-void cCell::show_vscroll() {
+void cCell::showVScroll() {
   if (!hwnd) return;
   static int nested = 0;
   if (nested) return;
@@ -212,13 +212,13 @@ void cCell::setTopRow(int row) {
   } else {
     InvalidateRect(hwnd, nullptr, FALSE);
   }
-  show_vscroll();
+  showVScroll();
 }
 
 void cCell::onVScroll(int code, int position) {
   int count = entries();
   int page = std::max(1, (clientHeight() + 1) / rowCy - 1);
-  hide_block();
+  hideBlock();
   switch (code) {
     case SB_LINEUP:
       if (top > 0) setTopRow(top - 1);
@@ -244,13 +244,13 @@ void cCell::onVScroll(int code, int position) {
       break;
     default: break;
   }
-  move_block();
+  moveBlock();
 }
 
 void cCell::onWheel(int delta) {
-  hide_block();
+  hideBlock();
   setTopRow(delta > 0 ? top - 1 : top + 1);
-  move_block();
+  moveBlock();
 }
 
 void cCell::onSize() {
@@ -262,5 +262,5 @@ void cCell::onSize() {
   int newTop = top;
   while (newTop > 0 && (count - newTop + 2) * rowCy + headerCy < client.bottom) --newTop;
   if (newTop < top) setTopRow(newTop);
-  else show_vscroll();
+  else showVScroll();
 }

@@ -1,3 +1,4 @@
+// Exercised by tests/controls/chart_object_test.cpp.
 #include "controls/chart_library.h"
 
 #include <cstring>

@@ -1,5 +1,6 @@
 // The twins' looks: the check box's sunken 12-pixel box with its tick and
 // caption, and the radio button through the shared radio look.
+// Exercised by tests/controls/check_box_test.cpp.
 #include "controls/check_box.h"
 
 #include "controls/column_text.h"

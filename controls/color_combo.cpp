@@ -1,3 +1,4 @@
+// Exercised by tests/controls/column_combo_test.cpp.
 #include "controls/color_combo.h"
 
 #include <cstdio>

@@ -1,6 +1,7 @@
 // cCombo's window: the navigation keys handed to the parent while the list
 // is closed (Tab, Left and Right always), the edit child of an editable
 // combo doing the same, and the notifications of that child passed on.
+// Exercised by tests/controls/column_combo_test.cpp.
 #include "controls/column_combo.h"
 
 #include "core/document_messages.h"

@@ -176,10 +176,9 @@ LRESULT cComboEdit::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DESTROY: SetWindowLongPtrA(hwnd, 0, 0); return 0;
     case WM_SIZE: layout(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))); return 0;
     case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd, &ps);
+      PaintScope painting(hwnd);
+      HDC dc = painting.dc();
       paint(dc);
-      EndPaint(hwnd, &ps);
       return 0;
     }
     case WM_ERASEBKGND: return 1;

@@ -1,3 +1,4 @@
+// Exercised by tests/controls/frame_layout_test.cpp.
 #include "controls/frame.h"
 
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include "core/notification.h"
 #include "platform/controls/edit.h"
 #include "platform/controls/scroll_bar_control.h"
+#include "platform/window/paint.h"
 #include "services/app_info.h"
 #include "shell/control_wrappers.h"
 #include "shell/doc_functions.h"
@@ -155,7 +157,7 @@ void cFrame::setEntry(long count) {
   char text[48];
   int type = viewType();
   cView* shown = view();
-  int depth = (type >= 1 && type <= 3 && shown && shown->baseTable()) ? shown->baseTable()->selected() : 0;
+  int depth = (type >= 1 && type <= 3 && shown && shown->baseTable()) ? shown->baseTable()->order().selected() : 0;
   if (depth > 0)
     std::snprintf(text, sizeof text, "%ld (%d)", count, depth);
   else
@@ -221,12 +223,12 @@ void cFrame::deleteRow(int row) {
 }
 
 void cFrame::paint() {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(hwnd, &ps);
+  PaintScope painting(hwnd);
+  HDC dc = painting.dc();
   RECT area{};
   GetClientRect(hwnd, &area);
   qoFillRect(dc, area.left, area.top, area.right, area.bottom, GetSysColor(COLOR_BTNFACE));
-  EndPaint(hwnd, &ps);
+  painting.end();
   drawBorder();
 }
 

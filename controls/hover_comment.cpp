@@ -1,3 +1,4 @@
+// Exercised by tests/controls/bubble_test.cpp.
 #include "controls/hover_comment.h"
 
 #include "controls/bubble.h"

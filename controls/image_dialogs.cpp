@@ -1,5 +1,6 @@
 // The picture's full-screen dialog and the dialog that asks for the name of
 // an outside file to link to.
+// Exercised by tests/controls/image_window_test.cpp.
 #include <cstring>
 
 #include "controls/image_window.h"

@@ -341,10 +341,9 @@ LRESULT cImageWnd::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd, &ps);
+      PaintScope painting(hwnd);
+      HDC dc = painting.dc();
       paint(dc, 0);
-      EndPaint(hwnd, &ps);
       return 0;
     }
     case WM_NCPAINT:

@@ -1,6 +1,7 @@
 // cListbox's window: the object attached at creation, the activation and
 // border on focus and frame painting, and every key but the paging and
 // up/down keys handed to the parent.
+// Exercised by tests/controls/list_box_test.cpp.
 #include "controls/list_box.h"
 
 #include "core/notification.h"

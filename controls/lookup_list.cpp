@@ -13,6 +13,8 @@
 #include "platform/window/messages.h"
 #include "platform/window/paint.h"
 #include "platform/window/window.h"
+#include "storage/records/table_records.h"
+#include "storage/tables/field_values.h"
 #include "storage/tables/table.h"
 
 namespace {
@@ -90,13 +92,13 @@ int CbFillLookupList(cCombo* combo, const cComboProp* properties, cTable* table,
   bool full = false;
   for (long first = 0; first < total && !full; first += kLookupBlock) {
     long n = std::min(kLookupBlock, total - first);
-    if (table->recRead(block.data(), first, n) != n) break;
+    if (table->records().recRead(block.data(), first, n) != n) break;
     for (long k = 0; k < n; ++k) {
       const char* record = table->recPtr(block.data(), k);
       std::string line;
       std::vector<size_t> lengths;
       for (size_t f = 0; f < fields.size(); ++f) {
-        std::string piece = trimmedRight(table->fldValueStrFormatted(record, fields[f], 0));
+        std::string piece = trimmedRight(table->values().fldValueStrFormatted(record, fields[f], 0));
         if (f) line += '\t';
         line += piece;
         lengths.push_back(piece.size());

@@ -1,3 +1,4 @@
+// Exercised by tests/controls/control_states_test.cpp.
 #include "controls/owner_draw.h"
 
 #include "controls/column_combo.h"

@@ -1,5 +1,6 @@
 // The navigator buttons' window procedure: plain windows with a block of
 // state in window word 0, not button objects.
+// Exercised by tests/controls/record_navigator_test.cpp.
 #include "controls/bubble.h"
 #include "controls/hover_comment.h"
 #include "controls/record_navigator.h"
@@ -233,10 +234,9 @@ LRESULT CALLBACK qoRecordButtonProc(HWND window, UINT message, WPARAM wParam, LP
     case WM_ERASEBKGND:
       return 0;
     case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(window, &ps);
+      PaintScope painting(window);
+      HDC dc = painting.dc();
       paint(window, dc, *block);
-      EndPaint(window, &ps);
       return 0;
     }
     case WM_KILLFOCUS:

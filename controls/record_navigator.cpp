@@ -29,8 +29,8 @@ WNDPROC entryBase = nullptr;
 // as "900". The digits are centred by their own height instead, the font's
 // ascent less the internal leading kept for accents.
 void paintRecordEntry(HWND entry) {
-  PAINTSTRUCT paint{};
-  HDC dc = BeginPaint(entry, &paint);
+  PaintScope painting(entry);
+  HDC dc = painting.dc();
   if (!dc) return;
   RECT client{};
   GetClientRect(entry, &client);
@@ -49,7 +49,6 @@ void paintRecordEntry(HWND entry) {
   SetBkMode(dc, oldMode);
   SetTextAlign(dc, oldAlign);
   SelectObject(dc, oldFont);
-  EndPaint(entry, &paint);
 }
 
 LRESULT CALLBACK recordEntryProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

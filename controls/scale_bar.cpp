@@ -103,10 +103,9 @@ LRESULT CALLBACK ScaleProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     case WM_CREATE:
       return 0;
     case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(window, &ps);
-      paintRuler(window, dc, ps.rcPaint);
-      EndPaint(window, &ps);
+      PaintScope painting(window);
+      HDC dc = painting.dc();
+      paintRuler(window, dc, painting.area());
       return 0;
     }
     case DOC_SCALEISVERT:

@@ -1,3 +1,4 @@
+// Exercised by tests/controls/sound_test.cpp.
 #include "controls/sound_family.h"
 
 #include "controls/sound.h"

@@ -1,3 +1,4 @@
+// Exercised by tests/controls/updown_splitter_test.cpp.
 #include "controls/splitter.h"
 
 #include "controls/object_window.h"
@@ -96,14 +97,14 @@ void cSplitter::moveTracker(LPARAM position) {
 LRESULT cSplitter::handle(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd, &ps);
+      PaintScope painting(hwnd);
+      HDC dc = painting.dc();
       RECT r;
       GetClientRect(hwnd, &r);
       HBRUSH brush = CreateSolidBrush(colorFill);
       FillRect(dc, &r, brush);
       DeleteObject(brush);
-      EndPaint(hwnd, &ps);
+      painting.end();
       drawBorder();
       return 0;
     }

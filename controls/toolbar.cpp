@@ -188,10 +188,9 @@ void cToolbar::drawBorder() {
 LRESULT cToolbar::handle(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd, &ps);
+      PaintScope painting(hwnd);
+      HDC dc = painting.dc();
       paint(dc);
-      EndPaint(hwnd, &ps);
       return 0;
     }
     case WM_CONTEXTMENU:

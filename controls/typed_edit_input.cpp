@@ -1,5 +1,6 @@
 // cEdit's window procedure: what it does with keys, characters, the mouse,
 // the focus and the input method before (or instead of) the system edit.
+// Exercised by tests/controls/typed_edit_test.cpp.
 #include "controls/typed_edit.h"
 
 #include <string.h>

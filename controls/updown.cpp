@@ -1,5 +1,6 @@
 // cUpdown: the press, the repeat while held, the hover comment and the
 // layout of its buttons.
+// Exercised by tests/controls/updown_splitter_test.cpp.
 #include "controls/updown.h"
 
 #include "controls/bubble.h"
@@ -186,11 +187,10 @@ LRESULT cUpdown::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DESTROY: destroyStep(); return 0;
     case WM_SIZE: layout(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))); return 0;
     case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd, &ps);
+      PaintScope painting(hwnd);
+      HDC dc = painting.dc();
       paintButton(dc, 0);
       paintButton(dc, 1);
-      EndPaint(hwnd, &ps);
       return 0;
     }
     case WM_ERASEBKGND: return 1;

@@ -11,19 +11,14 @@
 
 namespace {
 
-// Blocks from this size on grow into a new block that starts on a huge
-// page and is advised for huge pages before anything is copied into it:
-// every 4 KB page touched for the first time costs a fault, and a block
-// this large is touched all over (the order of a million records, a sort).
-// Growing in place would save the copy only where the system can move the
-// pages; elsewhere it copies into fresh small pages.
-constexpr long long kLargeBlockBytes = static_cast<long long>(qoplat::kHugePageBytes / 2);
+// Large blocks grow into a new block on huge pages, advised before
+// anything is copied into it. Growing in place would save the copy only
+// where the system can move the pages; elsewhere it copies into fresh
+// small pages.
 
 void* growLarge(void* block, size_t bytes, size_t kept) {
-  size_t whole = (bytes + qoplat::kHugePageBytes - 1) & ~(qoplat::kHugePageBytes - 1);
-  void* grown = std::aligned_alloc(qoplat::kHugePageBytes, whole);
+  void* grown = qoAllocHugePaged(bytes);
   if (!grown) return nullptr;
-  qoplat::adviseHugePages(grown, whole);
   if (block) {
     std::memcpy(grown, block, kept);
     qo_free(block);
@@ -33,6 +28,14 @@ void* growLarge(void* block, size_t bytes, size_t kept) {
 
 }  // namespace
 
+void* qoAllocHugePaged(size_t bytes) {
+  size_t whole = (bytes + qoplat::kHugePageBytes - 1) & ~(qoplat::kHugePageBytes - 1);
+  if (whole < bytes) return nullptr;
+  void* block = std::aligned_alloc(qoplat::kHugePageBytes, whole);
+  if (block) qoplat::adviseHugePages(block, whole);
+  return block;
+}
+
 bool qoGrowBlock(void** items, long long newCapacity, size_t elementSize, int keep, bool zero) {
   long long bytes = newCapacity * static_cast<long long>(elementSize);
   if (newCapacity <= 0 || newCapacity > INT_MAX || bytes > static_cast<long long>(UINT_MAX)) {
@@ -40,7 +43,7 @@ bool qoGrowBlock(void** items, long long newCapacity, size_t elementSize, int ke
     return false;
   }
   size_t kept = static_cast<size_t>(std::max(0, keep)) * elementSize;
-  bool large = bytes >= kLargeBlockBytes && kept <= static_cast<size_t>(bytes);
+  bool large = bytes >= static_cast<long long>(kQoHugePagedFrom) && kept <= static_cast<size_t>(bytes);
   void* grown = large ? growLarge(*items, static_cast<size_t>(bytes), kept)
                       : qo_realloc(*items, static_cast<unsigned>(bytes));
   if (!grown) {

@@ -1,4 +1,5 @@
 // cArrayStr: a growable array of owned texts.
+// Exercised by tests/core/value_arrays_test.cpp.
 #include <algorithm>
 #include <cstring>
 #include <string>

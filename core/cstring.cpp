@@ -80,7 +80,10 @@ int formatSigned(char* out, long long value) { return std::snprintf(out, 24, "%l
 
 }  // namespace
 
-cString::cString() : buf(newBuffer(nullptr, 0, nullptr, 0)) {}
+// A new text shares the one empty buffer: objects made of many texts (a
+// report's band instances, copied for every record) allocate nothing for
+// the ones left empty.
+cString::cString() : buf(sharedEmpty()) { ++buf->refs; }
 
 cString::cString(const char* text) : buf(newBuffer(text, textLength(text), nullptr, 0)) {}
 

@@ -1,3 +1,4 @@
+// Exercised by tests/core/buffers_test.cpp.
 #include "core/data_block.h"
 
 #include <cstring>

@@ -1,4 +1,5 @@
 // The value classes cDate, cTime and cTimestamp.
+// Exercised by tests/core/date_time_test.cpp.
 #include <climits>
 
 #include "core/date_time.h"

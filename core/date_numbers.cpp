@@ -1,4 +1,5 @@
 // Day numbers, second numbers and the validation of dates and times.
+// Exercised by tests/core/date_time_test.cpp.
 #include <climits>
 #include <cstdio>
 

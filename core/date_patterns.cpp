@@ -1,5 +1,6 @@
 // qoDateStr and qoTimeStr: dates and times written by a pattern of option
 // letters, for the language's date and time text functions.
+// Exercised by tests/core/date_time_test.cpp.
 #include <cstdio>
 #include <cstring>
 #include <string>

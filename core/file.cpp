@@ -1,3 +1,4 @@
+// Exercised by tests/core/files_test.cpp.
 #include "core/file.h"
 
 #include "core/error_state.h"

@@ -1,3 +1,4 @@
+// Exercised by tests/core/name_lists_test.cpp.
 #include "core/file_list.h"
 
 #include "core/str_functions.h"

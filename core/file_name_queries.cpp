@@ -1,4 +1,5 @@
 // The file queries and operations of cFileName, over the file layer.
+// Exercised by tests/core/file_name_test.cpp.
 #include "core/error_state.h"
 #include "core/file_name.h"
 #include "core/files.h"

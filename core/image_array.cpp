@@ -1,3 +1,4 @@
+// Exercised by tests/core/image_test.cpp.
 #include "core/image.h"
 
 cArrayImage::cArrayImage(const cArrayImage& other) : cBase() { *this = other; }

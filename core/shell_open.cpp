@@ -1,3 +1,4 @@
+// Exercised by tests/core/registry_shell_test.cpp.
 #include "core/shell_open.h"
 
 #include "core/error_state.h"

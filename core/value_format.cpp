@@ -1,4 +1,5 @@
 // Display text of stored values.
+// Exercised by tests/core/value_text_test.cpp.
 #include <cmath>
 #include <cstdio>
 #include <cstring>

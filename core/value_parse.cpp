@@ -1,4 +1,5 @@
 // Parsing of typed text into stored values.
+// Exercised by tests/core/value_text_test.cpp.
 #include <cerrno>
 #include <climits>
 #include <cmath>

@@ -31,6 +31,7 @@
 #include "storage/files/positioned_io.h"
 #include "storage/records/record.h"
 #include "storage/records/record_field_flags.h"
+#include "storage/records/table_records.h"
 #include "storage/rewrites/copy_records.h"
 #include "storage/rewrites/table_swap.h"
 #include "storage/tables/field_values.h"
@@ -211,7 +212,7 @@ class cCrosstab {
     std::vector<char> block(static_cast<size_t>(kCrosstabBlockRecords) * size);
     for (long first = 0; first < n; first += kCrosstabBlockRecords) {
       long count = std::min(kCrosstabBlockRecords, n - first);
-      if (source->recRead(block.data(), first, count) != count) return 0;
+      if (source->records().recRead(block.data(), first, count) != count) return 0;
       for (long r = 0; r < count; ++r) {
         const char* record = block.data() + static_cast<size_t>(r) * size;
         // A deleted record names no column and adds to no cell.

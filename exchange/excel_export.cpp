@@ -1,6 +1,7 @@
 // A table's records into the sheet "Sheet1" of a new workbook: the header
 // of field names and column types, every record as a row in memory, then
 // the sheet made and its rows inserted, and the workbook written.
+// Exercised by tests/exchange/spreadsheet_export_test.cpp.
 #include <cstdio>
 #include <string>
 #include <vector>

@@ -1,5 +1,6 @@
 // exportExcel(file, field names): the run's table, in its current order,
 // into a new workbook.
+// Exercised by tests/exchange/export_excel_builtin_test.cpp.
 #include <string>
 
 #include "core/error_state.h"

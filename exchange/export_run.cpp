@@ -4,6 +4,7 @@
 #include "core/messages.h"
 #include "exchange/export_request.h"
 #include "services/progress.h"
+#include "storage/records/table_records.h"
 #include "storage/tables/table.h"
 
 cExportRun::cExportRun(cTable* t) : table(t) { bar = initProgress(kMsgExportProgressTitle); }
@@ -26,7 +27,7 @@ int cExportRun::eachBatch(int32_t first, int32_t last, int batchCount, int64_t t
   for (long at = first; at <= last;) {
     long n = last - at + 1 < batchCount ? last - at + 1 : batchCount;
     if (bar) paintProgress(bar, total, doneAtFirst + (at - first));
-    if (table->recRead(buffer.data(), at, n) != n) return 0;
+    if (table->records().recRead(buffer.data(), at, n) != n) return 0;
     if (!handle(buffer.data(), n, at)) return 0;
     at += n;
   }

@@ -1,3 +1,4 @@
+// Exercised by tests/exchange/import_frame_test.cpp.
 #include "exchange/fixed_record_import.h"
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "exchange/import_frame.h"
 #include "exchange/user_cancel.h"
 #include "storage/files/blob_values.h"
+#include "storage/indexes/primary_key.h"
 #include "storage/repair/side_file_upgrade.h"
 #include "storage/tables/table.h"
 
@@ -153,7 +155,7 @@ int importFixedRecords(const char* sourcePath, const char* targetPath, FixedReco
     // import.
     cTable table;
     qoErrorStop();
-    if (table.open(made)) table.setKey(layout.keys);
+    if (table.open(made)) table.key().setKey(layout.keys);
     table.close();
     qoErrorStart();
   }

@@ -1,3 +1,4 @@
+// Exercised by tests/exchange/import_text_builtin_test.cpp.
 #include "exchange/import_builtins.h"
 
 #include <string>
@@ -8,6 +9,7 @@
 #include "exchange/import_converters.h"
 #include "language/builtins/builtin_args.h"
 #include "language/builtins/builtin_families.h"
+#include "storage/rewrites/table_rewrites.h"
 #include "storage/tables/table.h"
 
 namespace {
@@ -61,7 +63,7 @@ bool importTextIntoTable(const char* table, const char* text, const char* layout
   bool ok = false;
   {
     cTable target;
-    if (target.open(full)) ok = target.pasteFromFile(temporary, nullptr, nullptr, 1, nullptr, nullptr) == 1;
+    if (target.open(full)) ok = target.rewrites().pasteFromFile(temporary, nullptr, nullptr, 1, nullptr, nullptr) == 1;
   }
   deleteTemporaryTable(temporary);
   return ok;

@@ -1,3 +1,4 @@
+// Exercised by tests/exchange/delimited_import_test.cpp.
 #include "exchange/import_lines.h"
 
 #include <cstring>

@@ -97,7 +97,7 @@ int cJoin::pairByKeys() {
   // orders; one table on both sides keeps its order as it is, since one
   // order cannot be sorted two ways.
   bool sortedLevels = !leaveOutDeletedA && !leaveOutDeletedB && tableA != tableB;
-  if (sortedLevels && (!tableA->logicalIndex() || !tableB->logicalIndex()))
+  if (sortedLevels && (!tableA->order().logicalIndex() || !tableB->order().logicalIndex()))
     return qoErrorSetMsg(kMsgNoLogicalIndexInRecSelectRange);
   cJoinKeyLayout keys;
   keys.set(tableA, keysA, tableB, keysB);
@@ -117,10 +117,10 @@ int cJoin::pairByKeys() {
 int cJoin::pushSortedLevels(cJoinSide& a, cJoinSide& b) {
   cArrayInt orderA, orderB;
   if (!a.sortedPhysicals(orderA) || !b.sortedPhysicals(orderB)) return 0;
-  if (!tableA->siPushLevel(orderA)) return 0;
-  if (!tableB->siPushLevel(orderB)) {
+  if (!tableA->order().siPushLevel(orderA)) return 0;
+  if (!tableB->order().siPushLevel(orderB)) {
     qoErrorStop();
-    tableA->unselect();
+    tableA->order().unselect();
     qoErrorStart();
     return 0;
   }
@@ -133,8 +133,8 @@ int cJoin::pushSortedLevels(cJoinSide& a, cJoinSide& b) {
 int cJoin::dropSortedLevels() {
   if (!levelsPushed) return 1;
   levelsPushed = 0;
-  int droppedA = tableA->unselect();
-  int droppedB = tableB->unselect();
+  int droppedA = tableA->order().unselect();
+  int droppedB = tableB->order().unselect();
   return droppedA && droppedB;
 }
 

@@ -1,6 +1,7 @@
 // The result table of a join: A's fields under their own names, then B's
 // named "_" + their names; one record per pair, A's field bytes followed
 // by B's, with the text and picture values copied into the result's store.
+// Exercised by tests/exchange/join_test.cpp.
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -9,12 +10,15 @@
 #include "core/files.h"
 #include "core/little_endian.h"
 #include "core/messages.h"
+#include "core/page_vector.h"
 #include "core/value_type.h"
 #include "exchange/join.h"
 #include "exchange/user_cancel.h"
 #include "platform/system/last_error.h"
 #include "services/progress.h"
+#include "storage/files/blob_values.h"
 #include "storage/files/positioned_io.h"
+#include "storage/records/table_records.h"
 #include "storage/rewrites/copy_records.h"
 #include "storage/rewrites/table_swap.h"
 #include "storage/tables/field.h"
@@ -83,7 +87,7 @@ class cPairSource {
     perBlock = std::max(perBlock, 1);
     for (long at = 0; at < n; at += perBlock) {
       long count = std::min<long>(perBlock, n - at);
-      if (t->recRead(t->recPtr(whole.data(), at), at, count) != count) {
+      if (t->records().recRead(t->recPtr(whole.data(), at), at, count) != count) {
         // Read as it goes instead; a record it cannot read says why then.
         qoErrorClear();
         whole.clear();
@@ -106,7 +110,7 @@ class cPairSource {
       return 1;
     }
     current = record.data();
-    return table->recRead(record.data(), number);
+    return table->records().recRead(record.data(), number);
   }
   const char* bytes() const { return current; }
 
@@ -114,7 +118,7 @@ class cPairSource {
   cTable* table;
   int size;
   std::vector<char> record;
-  std::vector<char> whole;
+  cPagesVector<char> whole;
   long records = 0;
   const char* current = nullptr;
   bool read = false;
@@ -135,7 +139,8 @@ std::vector<int> sideBlobOffsets(const cTable& result, int fieldsA, bool sideA) 
 // writes the records.
 int writeGathered(cTable& result, char* records, long at, long count, cBlobCarrier& a, cBlobCarrier& b) {
   int size = result.recSize();
-  return a.carry(records, count, size) && b.carry(records, count, size) && result.recWriteP(records, at, count);
+  return a.carry(records, count, size) && b.carry(records, count, size) &&
+         result.records().recWriteP(records, at, count);
 }
 
 }  // namespace
@@ -213,7 +218,7 @@ int cJoin::fillResult(const char* path) {
   if (ok && gathered > 0) ok = writeGathered(result, block.data(), written, gathered, blobsA, blobsB);
   written += gathered;
   // The values the records name are on the disk before the count.
-  if (ok) ok = result.blobFlush() && result.setFileEntries(written);
+  if (ok) ok = result.blobs().blobFlush() && result.setFileEntries(written);
   if (ok) pairs = static_cast<int>(written);
   termProgress(progress);
   return ok;

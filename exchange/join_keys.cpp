@@ -1,3 +1,4 @@
+// Exercised by tests/exchange/join_test.cpp.
 #include "exchange/join_keys.h"
 
 #include <algorithm>
@@ -73,4 +74,11 @@ int cJoinKeyLayout::compare(const unsigned char* x, const unsigned char* y) cons
 
 int cJoinKeyLayout::compareOrdered(const unsigned char* x, const unsigned char* y) const {
   return compareParts(x, y, orderedParts);
+}
+
+int cJoinKeyLayout::wholeNumberOrderAt() const {
+  if (orderedParts != 1) return -1;
+  const Part& p = parts.front();
+  bool whole = p.type == TYPE_INT || p.type == TYPE_DATE || p.type == TYPE_TIME;
+  return whole && p.width == 4 ? p.at : -1;
 }

@@ -30,6 +30,10 @@ class cJoinKeyLayout {
   // The same over the keys before the first one without a value order: a
   // strict order the sides can be sorted by.
   int compareOrdered(const unsigned char* x, const unsigned char* y) const;
+  // Where the one whole number of four bytes stands in the key when that
+  // number alone orders the sides (compareOrdered compares nothing else);
+  // -1 otherwise.
+  int wholeNumberOrderAt() const;
 
  private:
   struct Part {

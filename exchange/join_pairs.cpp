@@ -1,3 +1,4 @@
+// Exercised by tests/exchange/join_test.cpp.
 #include "exchange/join_pairs.h"
 
 #include <algorithm>

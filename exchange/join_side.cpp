@@ -1,17 +1,21 @@
+// Exercised by tests/exchange/join_test.cpp.
 #include "exchange/join_side.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <queue>
 
 #include "core/file_name.h"
 #include "core/files.h"
+#include "core/little_endian.h"
 #include "core/temp_file.h"
 #include "core/value_arrays.h"
 #include "exchange/user_cancel.h"
 #include "storage/files/positioned_io.h"
 #include "storage/records/record.h"
 #include "storage/records/record_field_flags.h"
+#include "storage/records/table_records.h"
 #include "storage/tables/table.h"
 #include "storage/tables/table_helpers.h"
 
@@ -80,7 +84,7 @@ int cJoinSide::readEntries(cTable* table, bool leaveOutDeleted, cUserCancelTest&
   int keyBytes = layout.keyBytes();
   for (long at = 0; at < total; at += perBlock) {
     long n = std::min<long>(perBlock, total - at);
-    if (table->recReadWithPno(block.data(), at, n) != n) return 0;
+    if (table->records().recReadWithPno(block.data(), at, n) != n) return 0;
     for (long i = 0; i < n; ++i) {
       const char* record = table->recPtr(block.data(), i);
       if (leaveOutDeleted && recflagHas(record, RECFLAG_DELETED)) continue;
@@ -94,9 +98,26 @@ int cJoinSide::readEntries(cTable* table, bool leaveOutDeleted, cUserCancelTest&
   return 1;
 }
 
-void cJoinSide::sortIndexes(const unsigned char* base, std::vector<int32_t>& indexes) const {
+void cJoinSide::sortIndexes(const unsigned char* base, int32_t* first, int32_t* last) const {
+  int at = layout.wholeNumberOrderAt();
+  if (at >= 0) {
+    // One whole number orders the entries: each key and its index make one
+    // word, the key's sign bit turned over so that the words order as the
+    // signed keys do, equal keys by index; words sort far quicker than
+    // indexes through the comparison.
+    size_t n = static_cast<size_t>(last - first);
+    cPagesVector<uint64_t> words(n);
+    for (size_t i = 0; i < n; ++i) {
+      const unsigned char* e = base + static_cast<size_t>(first[i]) * bytes;
+      uint32_t key = static_cast<uint32_t>(qole::getI32(e + at)) ^ 0x80000000u;
+      words[i] = static_cast<uint64_t>(key) << 32 | static_cast<uint32_t>(first[i]);
+    }
+    std::sort(words.begin(), words.end());
+    for (size_t i = 0; i < n; ++i) first[i] = static_cast<int32_t>(words[i] & 0xFFFFFFFFu);
+    return;
+  }
   // Entries are read in position order, so equal keys go by index.
-  std::sort(indexes.begin(), indexes.end(), [&](int32_t x, int32_t y) {
+  std::sort(first, last, [&](int32_t x, int32_t y) {
     int c = layout.compareOrdered(base + static_cast<size_t>(x) * bytes, base + static_cast<size_t>(y) * bytes);
     return c != 0 ? c < 0 : x < y;
   });
@@ -118,7 +139,7 @@ int cJoinSide::loadInMemory(cTable* table, bool leaveOutDeleted, cUserCancelTest
   if (!ok) return 0;
   order.resize(static_cast<size_t>(entries));
   for (long i = 0; i < entries; ++i) order[static_cast<size_t>(i)] = static_cast<int32_t>(i);
-  sortIndexes(memory.data(), order);
+  sortIndexes(memory.data(), order.data(), order.data() + order.size());
   return cancel.asked() ? 0 : 1;
 }
 
@@ -130,9 +151,9 @@ int cJoinSide::loadInRuns(cTable* table, bool leaveOutDeleted, cUserCancelTest& 
   std::vector<int64_t> runStarts;
   long filled = 0;
   auto writeRun = [&]() {
-    std::vector<int32_t> indexes(static_cast<size_t>(filled));
+    cPagesVector<int32_t> indexes(static_cast<size_t>(filled));
     for (long i = 0; i < filled; ++i) indexes[static_cast<size_t>(i)] = static_cast<int32_t>(i);
-    sortIndexes(memory.data(), indexes);
+    sortIndexes(memory.data(), indexes.data(), indexes.data() + indexes.size());
     runStarts.push_back(entries - filled);
     std::vector<unsigned char> out;
     size_t chunk = static_cast<size_t>(atLeastOne(kLeastTransfer / bytes)) * bytes;
@@ -154,7 +175,7 @@ int cJoinSide::loadInRuns(cTable* table, bool leaveOutDeleted, cUserCancelTest& 
     return filled < runLength || writeRun();
   });
   if (ok && filled > 0) ok = writeRun();
-  std::vector<unsigned char>().swap(memory);
+  cPagesVector<unsigned char>().swap(memory);
   if (!ok) return 0;
   runStarts.push_back(entries);
   ok = mergeRuns(runStarts, cancel);

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/page_vector.h"
 #include "exchange/join_keys.h"
 #include "platform/files/file_api.h"
 
@@ -48,7 +49,7 @@ class cJoinSide {
   // Reads the records, handing each kept record's entry to take.
   template <class Take>
   int readEntries(cTable* table, bool leaveOutDeleted, cUserCancelTest& cancel, Take take);
-  void sortIndexes(const unsigned char* base, std::vector<int32_t>& order) const;
+  void sortIndexes(const unsigned char* base, int32_t* first, int32_t* last) const;
   int mergeRuns(const std::vector<int64_t>& runStarts, cUserCancelTest& cancel);
   bool before(const unsigned char* x, const unsigned char* y) const;
 
@@ -58,8 +59,8 @@ class cJoinSide {
   int bytes;
   long entries = 0;
   // In memory: the entries as read, and their sorted order.
-  std::vector<unsigned char> memory;
-  std::vector<int32_t> order;
+  cPagesVector<unsigned char> memory;
+  cPagesVector<int32_t> order;
   // In runs: the sorted file and the window of it last read.
   std::unique_ptr<TempFile> runs;
   std::unique_ptr<TempFile> sorted;

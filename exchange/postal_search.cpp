@@ -11,7 +11,9 @@
 #include "services/wait_cursor.h"
 #include "storage/records/record.h"
 #include "storage/records/record_field_flags.h"
+#include "storage/records/table_records.h"
 #include "storage/tables/field.h"
+#include "storage/tables/field_values.h"
 #include "storage/tables/table.h"
 
 namespace {
@@ -45,7 +47,7 @@ void storedText(const cTable& table, const char* record, int field, char* slot, 
     std::memcpy(slot, from, n);
     return;
   }
-  cString shown = table.fldValueStrFormatted(record, field, 0);
+  cString shown = table.values().fldValueStrFormatted(record, field, 0);
   strCopyN(slot, shown.data(), static_cast<int>(slotSize) - 1);
 }
 
@@ -74,7 +76,7 @@ int postFieldText(cTable* table, cString& out, long position, const char* name) 
   int field = table->fldNo(name);
   if (field < 0) return 0;
   std::vector<char> record(static_cast<size_t>(table->recSize()) + 1, 0);
-  if (!table->recRead(record.data(), position)) return 0;
+  if (!table->records().recRead(record.data(), position)) return 0;
   char slot[81];
   storedText(*table, record.data(), field, slot, sizeof slot);
   out = slot;

@@ -18,7 +18,9 @@
 #include "services/app_info.h"
 #include "storage/files/positioned_io.h"
 #include "storage/rewrites/table_copies.h"
+#include "storage/rewrites/table_rewrites.h"
 #include "storage/sorting/sort_definition.h"
+#include "storage/sorting/table_selection.h"
 #include "storage/tables/table.h"
 #include "storage/tables/table_name.h"
 
@@ -55,7 +57,7 @@ int copyAll(cTable* source, const char* target, int mode) {
   request.first = -1;
   request.last = -1;
   request.successWhenEmpty = 1;
-  return source->copyToFile(request);
+  return source->rewrites().copyToFile(request);
 }
 
 class cQueryRun {
@@ -140,7 +142,7 @@ class cQueryRun {
     if (!before) return 0;
     takeOver(step, before);
     long count = 0, count2 = 0;
-    return step->table()->recSelectIf(step->param(0), nullptr, nullptr, &count, &count2, 1);
+    return step->table()->selection().recSelectIf(step->param(0), nullptr, nullptr, &count, &count2, 1);
   }
 
   int runProc(int i, cQry* step) {
@@ -228,7 +230,7 @@ class cQueryRun {
       }
       keys.append(field, order);
     }
-    return table->sort(keys);
+    return table->selection().sort(keys);
   }
 
   // The nearest non-empty comment of a step before step i.
@@ -293,7 +295,7 @@ class cQueryRun {
     if (files) {
       if (!openAsStepTable(step)) return dropTemp(step);
       for (size_t k = 1; k < items.size(); ++k)
-        if (!step->table()->pasteFromFile(resolve(items[k]), nullptr, nullptr, 0, nullptr, nullptr))
+        if (!step->table()->rewrites().pasteFromFile(resolve(items[k]), nullptr, nullptr, 0, nullptr, nullptr))
           return dropTemp(step);
       return 1;
     }

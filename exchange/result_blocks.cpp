@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "storage/records/table_records.h"
 #include "storage/tables/table.h"
 
 cResultBlocks::cResultBlocks(cTable& table, long blockRecords)
@@ -17,7 +18,7 @@ char* cResultBlocks::next() {
 }
 
 int cResultBlocks::flush() {
-  if (gathered) ok = table.recWriteP(block.data(), written, gathered);
+  if (gathered) ok = table.records().recWriteP(block.data(), written, gathered);
   written += gathered;
   gathered = 0;
   return ok;

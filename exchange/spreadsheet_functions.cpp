@@ -1,3 +1,4 @@
+// Exercised by tests/exchange/spreadsheet_reading_test.cpp.
 #include "exchange/spreadsheet_functions.h"
 
 #include <cstring>

@@ -17,6 +17,7 @@
 #include "exchange/spreadsheet_functions.h"
 #include "exchange/user_cancel.h"
 #include "services/message_boxes.h"
+#include "storage/records/table_records.h"
 #include "storage/tables/field.h"
 #include "storage/tables/table.h"
 #include "storage/tables/table_name.h"
@@ -97,7 +98,7 @@ int fillTable(const char* file, const char* sheet, const char* path, const Sheet
       size_t length = std::min(std::strlen(valueAt(values, i)), static_cast<size_t>(f->size));
       std::memcpy(record.data() + f->offset, valueAt(values, i), length);
     }
-    if (!table.recWriteP(record.data(), n, 1)) return 0;
+    if (!table.records().recWriteP(record.data(), n, 1)) return 0;
     ++n;
     progress.show(2 * static_cast<int64_t>(columns.rows), n + columns.rows + 1);
     if (cancel.asked()) return 0;

@@ -8,14 +8,16 @@
 #include "exchange/summary.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "core/error_state.h"
 #include "core/files.h"
 #include "core/messages.h"
+#include "core/page_vector.h"
 #include "core/value_type.h"
 #include "exchange/compare_keys.h"
 #include "exchange/result_blocks.h"
@@ -25,6 +27,7 @@
 #include "storage/files/query_document.h"
 #include "storage/records/record.h"
 #include "storage/records/record_field_flags.h"
+#include "storage/records/table_records.h"
 #include "storage/rewrites/copy_records.h"
 #include "storage/rewrites/table_swap.h"
 #include "storage/tables/table.h"
@@ -52,11 +55,6 @@ struct Accumulator {
   bool empty = true;  // maximum and minimum: no value yet
 };
 
-struct Group {
-  std::string keyBytes;  // the group fields of its first record
-  int64_t records = 0;
-  std::vector<Accumulator> values;
-};
 
 // The request read from the step: group fields and value fields.
 struct SummaryRequest {
@@ -121,9 +119,93 @@ bool readNumber(const char* record, const cFld* f, double& real, int64_t& whole)
   return n != QO_EMPTY_INT;
 }
 
+// The groups found so far, numbered in the order found: the group field
+// bytes of each one's first record, its compare key, record count and
+// accumulators. Each of these is one block for all groups, and the groups
+// are found through an open-addressed table of their numbers by the hash
+// of their compare keys: a hundred thousand groups held in small blocks of
+// their own would touch a fresh page of memory every few groups.
+class cSummaryGroups {
+ public:
+  cSummaryGroups(cTable* source, const SummaryRequest& request) : request(request) {
+    for (int i : request.groups) {
+      const cFld* f = source->getFld(i);
+      fields.push_back(f);
+      keyLength += f->size;
+    }
+    compareKeyStarts.push_back(0);
+  }
+
+  size_t count() const { return records.size(); }
+  const char* keyBytes(size_t g) const { return keys.data() + g * keyLength; }
+  int64_t recordCount(size_t g) const { return records[g]; }
+  Accumulator* values(size_t g) { return accumulators.data() + g * request.values.size(); }
+  const Accumulator* values(size_t g) const { return accumulators.data() + g * request.values.size(); }
+  const std::vector<const cFld*>& groupFields() const { return fields; }
+
+  // The number of the record's group, made when the record is the first of
+  // its values; the record is counted in it.
+  size_t countIn(const char* record) {
+    size_t g = request.groups.empty() ? (count() == 0 ? add(record, 0) : 0) : find(record);
+    ++records[g];
+    return g;
+  }
+
+ private:
+  size_t find(const char* record) {
+    key.clear();
+    for (const cFld* f : fields) appendCompareKey(key, record + f->offset, f);
+    uint64_t hash = std::hash<std::string>{}(key);
+    if ((count() + 1) * 2 > slots.size()) rehash();
+    size_t mask = slots.size() - 1;
+    for (size_t at = hash & mask;; at = (at + 1) & mask) {
+      int32_t g = slots[at];
+      if (g < 0) {
+        slots[at] = static_cast<int32_t>(count());
+        return add(record, hash);
+      }
+      size_t n = static_cast<size_t>(g);
+      if (hashes[n] == hash && key.size() == compareKeyStarts[n + 1] - compareKeyStarts[n] &&
+          (key.empty() || std::memcmp(key.data(), compareKeys.data() + compareKeyStarts[n], key.size()) == 0))
+        return n;
+    }
+  }
+  size_t add(const char* record, uint64_t hash) {
+    for (const cFld* f : fields) keys.insert(keys.end(), record + f->offset, record + f->offset + f->size);
+    compareKeys.insert(compareKeys.end(), key.begin(), key.end());
+    compareKeyStarts.push_back(compareKeys.size());
+    hashes.push_back(hash);
+    records.push_back(0);
+    accumulators.resize(accumulators.size() + request.values.size());
+    return count() - 1;
+  }
+  void rehash() {
+    size_t size = std::max<size_t>(slots.size() * 2, 1024);
+    slots.assign(size, -1);
+    for (size_t g = 0; g < count(); ++g) {
+      size_t at = hashes[g] & (size - 1);
+      while (slots[at] >= 0) at = (at + 1) & (size - 1);
+      slots[at] = static_cast<int32_t>(g);
+    }
+  }
+
+  const SummaryRequest& request;
+  std::vector<const cFld*> fields;
+  size_t keyLength = 0;
+  std::string key;
+  cPagesVector<char> keys;
+  cPagesVector<char> compareKeys;
+  cPagesVector<size_t> compareKeyStarts;
+  cPagesVector<uint64_t> hashes;
+  cPagesVector<int64_t> records;
+  cPagesVector<Accumulator> accumulators;
+  cPagesVector<int32_t> slots;
+};
+
 class cSummaryPass {
  public:
-  cSummaryPass(cTable* source, const SummaryRequest& request) : source(source), request(request) {}
+  cSummaryPass(cTable* source, const SummaryRequest& request)
+      : groups(source, request), source(source), request(request) {}
 
   int run(const char* title) {
     long n = source->entries();
@@ -132,11 +214,10 @@ class cSummaryPass {
     HWND progress = initProgress(title);
     cUserCancelTest cancel;
     int ok = 1;
-    std::string key;
     grand.assign(request.values.size(), Accumulator{});
     for (long first = 0; ok && first < n; first += kSummaryBlockRecords) {
       long count = std::min(kSummaryBlockRecords, n - first);
-      if (source->recRead(block.data(), first, count) != count) {
+      if (source->records().recRead(block.data(), first, count) != count) {
         ok = 0;
         break;
       }
@@ -144,9 +225,7 @@ class cSummaryPass {
         const char* record = block.data() + static_cast<size_t>(r) * size;
         // A deleted record counts in no group and adds to no total.
         if (recflagHas(record, RECFLAG_DELETED)) continue;
-        Group& g = groupOf(record, key);
-        ++g.records;
-        accumulate(g, record);
+        accumulate(groups.values(groups.countIn(record)), record);
         if (cancel.asked()) {
           ok = 0;
           break;
@@ -158,55 +237,30 @@ class cSummaryPass {
     return ok;
   }
 
-  // Groups in ascending order of their values.
-  std::vector<const Group*> ordered() const {
-    std::vector<const Group*> out;
-    for (const Group& g : groups) out.push_back(&g);
+  // Group numbers in ascending order of their values.
+  std::vector<size_t> ordered() const {
+    std::vector<size_t> out(groups.count());
+    for (size_t g = 0; g < out.size(); ++g) out[g] = g;
     if (request.groups.empty()) return out;
-    std::vector<const cFld*> fields;
-    for (int i : request.groups) fields.push_back(source->getFld(i));
-    std::stable_sort(out.begin(), out.end(), [&fields](const Group* a, const Group* b) {
-      return compareValueRuns(a->keyBytes.data(), b->keyBytes.data(), fields) < 0;
+    const std::vector<const cFld*>& fields = groups.groupFields();
+    std::stable_sort(out.begin(), out.end(), [this, &fields](size_t a, size_t b) {
+      return compareValueRuns(groups.keyBytes(a), groups.keyBytes(b), fields) < 0;
     });
     return out;
   }
 
-  std::vector<Group> groups;
+  cSummaryGroups groups;
   std::vector<Accumulator> grand;
 
  private:
-  Group& groupOf(const char* record, std::string& key) {
-    if (request.groups.empty()) {
-      if (groups.empty()) newGroup(record);
-      return groups.front();
-    }
-    key.clear();
-    for (int i : request.groups) {
-      const cFld* f = source->getFld(i);
-      appendCompareKey(key, record + f->offset, f);
-    }
-    auto found = index.find(key);
-    if (found != index.end()) return groups[found->second];
-    index.emplace(key, groups.size());
-    return newGroup(record);
-  }
-  Group& newGroup(const char* record) {
-    Group& g = groups.emplace_back();
-    for (int i : request.groups) {
-      const cFld* f = source->getFld(i);
-      g.keyBytes.append(record + f->offset, f->size);
-    }
-    g.values.assign(request.values.size(), Accumulator{});
-    return g;
-  }
-  void accumulate(Group& g, const char* record) {
+  void accumulate(Accumulator* values, const char* record) {
     for (size_t v = 0; v < request.values.size(); ++v) {
       const ValueField& field = request.values[v];
       double real = 0;
       int64_t whole = 0;
       if (!readNumber(record, source->getFld(field.source), real, whole)) continue;
       bool isReal = field.sourceType == TYPE_DOUBLE;
-      Accumulator& a = g.values[v];
+      Accumulator& a = values[v];
       switch (field.kind) {
         case SUMMARY_MAXIMUM:
         case SUMMARY_MINIMUM: {
@@ -235,7 +289,6 @@ class cSummaryPass {
 
   cTable* source;
   const SummaryRequest& request;
-  std::unordered_map<std::string, size_t> index;
 };
 
 void putReal(char* record, const cFld* f, double value) { std::memcpy(record + f->offset, &value, 8); }
@@ -243,21 +296,22 @@ void putWhole(char* record, const cFld* f, int64_t value) { std::memcpy(record +
 
 // One result record of a group; withGroups: shares of the grand total,
 // else the share of the whole table, 100.
-void fillRecord(char* record, cTable* source, const cTable& result, const SummaryRequest& request, const Group& g,
-                const std::vector<Accumulator>& grand) {
+void fillRecord(char* record, cTable* source, const cTable& result, const SummaryRequest& request,
+                const cSummaryGroups& groups, size_t g, const std::vector<Accumulator>& grand) {
   int field = 0;
   size_t at = 0;
   for (int sourceField : request.groups) {
     const cFld* to = result.getFld(field++);
     size_t from = source->getFld(sourceField)->size;
-    std::memcpy(record + to->offset, g.keyBytes.data() + at, std::min<size_t>(from, to->size));
+    // A damaged dictionary can give every group field no width: nothing to copy.
+    if (size_t n = std::min<size_t>(from, to->size)) std::memcpy(record + to->offset, groups.keyBytes(g) + at, n);
     at += from;
   }
-  if (request.withCount) putWhole(record, result.getFld(field), g.records);
+  if (request.withCount) putWhole(record, result.getFld(field), groups.recordCount(g));
   for (size_t v = 0; v < request.values.size(); ++v) {
     const ValueField& vf = request.values[v];
     const cFld* to = result.getFld(vf.resultField);
-    const Accumulator& a = g.values[v];
+    const Accumulator& a = groups.values(g)[v];
     bool isReal = vf.sourceType == TYPE_DOUBLE;
     switch (vf.kind) {
       case SUMMARY_TOTAL:
@@ -294,10 +348,10 @@ int writeSummary(const char* path, cTable* source, const SummaryRequest& request
   if (!result.open(path, 0x00FF)) return 0;
   cResultBlocks blocks(result, kSummaryBlockRecords);
   int ok = 1;
-  for (const Group* g : pass.ordered()) {
+  for (size_t g : pass.ordered()) {
     char* record = blocks.next();
     if (!(ok = record != nullptr)) break;
-    fillRecord(record, source, result, request, *g, pass.grand);
+    fillRecord(record, source, result, request, pass.groups, g, pass.grand);
   }
   if (ok) ok = blocks.finish();
   result.close();

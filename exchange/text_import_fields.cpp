@@ -1,3 +1,4 @@
+// Exercised by tests/exchange/import_frame_test.cpp.
 #include "exchange/text_import_fields.h"
 
 #include "core/error_state.h"

@@ -23,10 +23,11 @@
 #include "language/executor/executor.h"
 #include "language/executor/record_find_var.h"
 #include "language/executor/run_procedures.h"
-#include "language/executor/variables.h"
+#include "language/variables/variables.h"
 #include "services/message_boxes.h"
 #include "storage/records/record.h"
 #include "storage/records/record_delete.h"
+#include "storage/records/table_records.h"
 #include "storage/sorting/record_search.h"
 #include "storage/tables/table.h"
 
@@ -297,7 +298,7 @@ int cFormActions::actionDelete(cAction& action) {
   if (actionNumber(action.param())) first = last = view_.curRno();
   if (last < first || first < 0) return 1;
   DELETEINFO info{};
-  int ok = action.type() == ACT_DEL_REC ? view_.table->recDelete(first, last, &info) : view_.table->recUndelete(first, last, &info);
+  int ok = action.type() == ACT_DEL_REC ? view_.table->records().recDelete(first, last, &info) : view_.table->records().recUndelete(first, last, &info);
   if (!ok) return 0;
   view_.readCurRecord();
   view_.binding.refreshAll();

@@ -23,11 +23,13 @@
 #include "forms/form_actions.h"
 #include "forms/form_view.h"
 #include "forms/user_item.h"
-#include "language/host/language_host.h"
 #include "language/actions/table_macros.h"
-#include "language/executor/variables.h"
+#include "language/host/language_host.h"
+#include "language/variables/variables.h"
 #include "platform/window/window.h"
 #include "storage/records/record.h"
+#include "storage/records/table_records.h"
+#include "storage/tables/field_values.h"
 #include "storage/tables/table.h"
 
 namespace {
@@ -115,16 +117,16 @@ int cFormActions::objSetList(const char* itemName, const char* fileName, const c
   std::vector<char> record(static_cast<size_t>(source->recSize()));
   const long total = source->entries();
   for (long n = 0; n < total; ++n) {
-    if (!source->recReadWithPno(record.data(), n)) break;
+    if (!source->records().recReadWithPno(record.data(), n)) break;
     std::string line;
     for (size_t f = 0; f < fields.size(); ++f) {
       if (f) line += '\t';
-      line += trimmedEnd(source->fldValueStrFormatted(record.data(), fields[f], 0));
+      line += trimmedEnd(source->values().fldValueStrFormatted(record.data(), fields[f], 0));
     }
     cutLine(line, kListLineBytes);
     if (blankLine(line)) continue;
     int32_t kept = GetHiddenFld(record.data()) + 1;
-    if (valueNo >= 0) source->fldValue(record.data(), valueNo, &kept);
+    if (valueNo >= 0) source->values().fldValue(record.data(), valueNo, &kept);
     int at = list ? list->add(line.c_str()) : combo->add(line.c_str());
     if (at < 0) break;
     if (list) list->setValue(at, kept);
@@ -231,18 +233,18 @@ int cFormActions::transferLookupRow(cUserItem* item, long lookupRecord) {
   }
   if (toField && !view_.setRecStatus(REC_WRITING)) return 0;
   std::vector<char> row(static_cast<size_t>(lookupTable->recSize()));
-  if (!lookupTable->recRead(row.data(), lookupRecord)) return 0;
+  if (!lookupTable->records().recRead(row.data(), lookupRecord)) return 0;
   bool wroteField = false, wroteVariable = false;
   for (size_t i = 0; i < sources.size(); ++i) {
     const cFld* field = lookupTable->getFld(sources[i]);
     unsigned short from = lookupTable->fldType(sources[i]);
     std::vector<char> value(static_cast<size_t>(std::max<int>(field ? field->width : 0, 8)) + 1, 0);
-    lookupTable->fldValue(row.data(), sources[i], value.data());
+    lookupTable->values().fldValue(row.data(), sources[i], value.data());
     const Destination& d = destinations[i];
     std::vector<char> stored = lookupValueFor(value, from, d.type);
     if (d.field >= 0) {
       int changed = 0;
-      if (!view_.table->fldSetValue(view_.curRno(), view_.record, d.field, stored.data(), &changed)) return 0;
+      if (!view_.table->values().fldSetValue(view_.curRno(), view_.record, d.field, stored.data(), &changed)) return 0;
       wroteField = true;
     } else {
       d.variable->setData(stored.data());

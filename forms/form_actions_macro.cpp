@@ -12,7 +12,7 @@
 #include "language/actions/macro_run.h"
 #include "language/executor/run_procedures.h"
 #include "language/executor/stored_run_table.h"
-#include "language/executor/variables.h"
+#include "language/variables/variables.h"
 #include "storage/dictionary/dictionary.h"
 #include "storage/tables/table.h"
 

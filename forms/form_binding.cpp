@@ -15,11 +15,13 @@
 #include "forms/form_binding_items.h"
 #include "forms/form_view.h"
 #include "forms/user_item.h"
-#include "language/executor/variables.h"
+#include "language/variables/variables.h"
+#include "platform/window/paint.h"
 #include "services/message_boxes.h"
 #include "services/wait_cursor.h"
 #include "shell/doc_functions.h"
 #include "storage/records/paste_counters.h"
+#include "storage/records/table_records.h"
 #include "storage/tables/table.h"
 
 void cFormBinding::prepareItems() {
@@ -89,9 +91,12 @@ void cFormBinding::refreshAll() {
     cUserItem* item = view_.root->child(i);
     switch (item->type()) {
       case ITEM_FIELD:
-        if (item->window)
+        if (item->window) {
           refreshFieldItem(item);
-        else
+          // Drawn anew also when its text stays: the record shown now may
+          // be deleted where the last was not, or the other way round.
+          InvalidateRect(item->window, nullptr, FALSE);
+        } else
           loadPaintedField(item);
         break;
       case ITEM_SUBTABLE:
@@ -146,7 +151,7 @@ void cFormBinding::onDocReset(int kind, long number) {
     view_.input.sendToGrid(DOC_RESET, static_cast<WPARAM>(kind), number);
     return;
   }
-  if (view_.table) view_.table->refreshEntries();
+  if (view_.table) view_.table->records().refreshEntries();
   moveRecord(number, 1);
 }
 

@@ -2,6 +2,7 @@
 // form's current record: the embedded view's table gets the matching
 // records as its selection each time the form shows a record, and after a
 // write that changed the record's key.
+// Exercised by tests/forms/form_binding_test.cpp.
 #include <vector>
 
 #include "controls/frame.h"
@@ -11,6 +12,7 @@
 #include "forms/user_item.h"
 #include "shell/doc_functions.h"
 #include "shell/view.h"
+#include "storage/records/table_records.h"
 #include "storage/relations/table_relations.h"
 #include "storage/tables/table.h"
 #include "tableview/table_view.h"
@@ -40,7 +42,7 @@ int cFormBinding::linkChildTable(cUserItem* item, int relink) {
     const char* parent = view_.record;
     if (view_.curRno() >= view_.recordCount()) {
       fresh.assign(static_cast<size_t>(view_.table->recSize()) + 1, 0);
-      view_.table->recNewDef(fresh.data());
+      view_.table->records().recNewDef(fresh.data());
       parent = fresh.data();
     }
     result = dbSetChildIndex(child, view_.table, parent);

@@ -2,6 +2,7 @@
 // (a field) or into the object's own value (a variable box) when the focus
 // leaves it or the record is written; showing a value puts it back into
 // the object's control.
+// Exercised by tests/forms/form_binding_test.cpp.
 #include <cstring>
 
 #include "controls/check_box.h"

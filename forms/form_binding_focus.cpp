@@ -1,6 +1,7 @@
 // The input focus among the objects of a running form: which object may
 // take it, the tab order (the order of the form's objects), moving it with
 // the commit of what the old object holds, and the form's keys.
+// Exercised by tests/forms/form_binding_test.cpp.
 #include "core/document_messages.h"
 #include "core/error_state.h"
 #include "core/event.h"

@@ -16,6 +16,3 @@ void putEditText(cEdit* edit, const char* text);
 // box, radio button, combo, list box, old combo, spin, split bar), null for
 // other controls and none.
 cWnd* itemWindowObject(const cUserItem* item);
-// Deletes the control object of the kinds above other than the edit and
-// the button.
-void deleteItemWindowObject(cUserItem* item);

@@ -142,7 +142,7 @@ int cFormControls::createEdit(cUserItem* item, int id) {
     return 0;
   }
   item->setWndType(ITEMWND_EDIT);
-  item->setControl(edit, nullptr);
+  item->ownControl(edit);
   item->window = edit->wnd();
   edit->setFont(item->font());
   placeOnItem(edit->wnd(), *item, view_.scrollX, view_.scrollY);
@@ -181,7 +181,7 @@ int cFormControls::createButton(cUserItem* item, int id) {
     return 0;
   }
   item->setWndType(ITEMWND_BUTTON);
-  item->setControl(button, nullptr);
+  item->ownControl(button);
   item->window = button->wnd();
   button->setFont(item->font());
   button->setFillColor(item->fillColor);
@@ -202,28 +202,15 @@ int cFormControls::createButton(cUserItem* item, int id) {
 void cFormControls::destroyItemControl(cUserItem* item) {
   if (!item)
     return;
-  switch (item->wndType()) {
-    case ITEMWND_EDIT: delete static_cast<cEdit*>(item->control()); break;
-    case ITEMWND_BUTTON: delete static_cast<cButton*>(item->control()); break;
-    case ITEMWND_VIEW:
-    case ITEMWND_DOCUMENT: destroyEmbeddedView(item); break;
-    case ITEMWND_CHECK:
-    case ITEMWND_RADIO:
-    case ITEMWND_COMBO:
-    case ITEMWND_LIST:
-    case ITEMWND_COMBOEDIT:
-    case ITEMWND_UPDOWN:
-    case ITEMWND_SPLITTER:
-    case ITEMWND_MEDIA:
-    case ITEMWND_IMAGE:
-    case ITEMWND_CALENDAR:
-    case ITEMWND_WORD: deleteItemWindowObject(item); break;
-    default:
-      if (item->window && IsWindow(item->window))
-        DestroyWindow(item->window);
-      break;
+  // A live control goes with its object, which the item owns (deleteClass
+  // frees it); embedded views and other windows go with their windows.
+  if (!item->control()) {
+    if (item->wndType() == ITEMWND_VIEW || item->wndType() == ITEMWND_DOCUMENT)
+      destroyEmbeddedView(item);
+    else if (item->window && IsWindow(item->window))
+      DestroyWindow(item->window);
   }
-  item->setControl(nullptr, nullptr);
+  item->deleteClass();
   item->window = nullptr;
   item->setWndType(ITEMWND_NONE);
 }

@@ -119,23 +119,6 @@ cWnd* itemWindowObject(const cUserItem* item) {
   }
 }
 
-void deleteItemWindowObject(cUserItem* item) {
-  switch (item->wndType()) {
-    case ITEMWND_CHECK:
-    case ITEMWND_RADIO: delete static_cast<cCheckControl*>(item->control()); break;
-    case ITEMWND_COMBO: delete static_cast<cCombo*>(item->control()); break;
-    case ITEMWND_LIST: delete static_cast<cListbox*>(item->control()); break;
-    case ITEMWND_COMBOEDIT: delete static_cast<cComboEdit*>(item->control()); break;
-    case ITEMWND_UPDOWN: delete static_cast<cUpdown*>(item->control()); break;
-    case ITEMWND_SPLITTER: delete static_cast<cSplitter*>(item->control()); break;
-    case ITEMWND_MEDIA: delete static_cast<cMedia*>(item->control()); break;
-    case ITEMWND_IMAGE: delete static_cast<cImageWnd*>(item->control()); break;
-    case ITEMWND_CALENDAR: delete static_cast<cCalendar*>(item->control()); break;
-    case ITEMWND_WORD: deleteWord(static_cast<cWord*>(item->control())); break;
-    default: break;
-  }
-}
-
 // Every creator ends here: the item keeps the control, its kind and window.
 template <class Control>
 int adoptControl(cUserItem* item, Control* control, int kind) {
@@ -144,7 +127,7 @@ int adoptControl(cUserItem* item, Control* control, int kind) {
     return 0;
   }
   item->setWndType(kind);
-  item->setControl(control, nullptr);
+  item->ownControl(control);
   item->window = control->wnd();
   return 1;
 }
@@ -292,7 +275,7 @@ int cFormControls::createWord(cUserItem* item, int id) {
   cWord* word = newWord(params);
   if (!word) return 0;
   item->setWndType(ITEMWND_WORD);
-  item->setControl(word, nullptr);
+  item->ownControl(word, [](void* object) { deleteWord(static_cast<cWord*>(object)); });
   item->window = word->wnd();
   word->movesize(item->rect.left - view_.scrollX, item->rect.top - view_.scrollY, item->rect.right - item->rect.left + 1,
                  item->rect.bottom - item->rect.top + 1);

@@ -1,3 +1,4 @@
+// Exercised by tests/forms/report_view_test.cpp.
 #include "forms/form_dialog_host.h"
 
 #include "forms/form_view.h"

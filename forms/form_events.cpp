@@ -14,7 +14,7 @@
 #include "forms/form_view.h"
 #include "forms/user_item.h"
 #include "language/actions/action.h"
-#include "language/executor/variables.h"
+#include "language/variables/variables.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+// Exercised by tests/forms/form_file_lists_test.cpp.
 #include "forms/form_file_bytes.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// Exercised by tests/forms/form_file_test.cpp.
 #include "forms/form_file_documents.h"
 
 #include "forms/form_file.h"

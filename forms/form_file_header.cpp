@@ -1,3 +1,4 @@
+// Exercised by tests/forms/form_file_record_test.cpp.
 #include "forms/form_file_header.h"
 
 #include <cstring>

@@ -1,4 +1,5 @@
 // The values of a form document's header and those of a form in memory.
+// Exercised by tests/forms/form_file_test.cpp.
 #include <string>
 
 #include "core/file_name.h"

@@ -1,4 +1,5 @@
 // Reading a form document of any version into a form in memory.
+// Exercised by tests/forms/form_file_test.cpp.
 #include <vector>
 
 #include "core/error_state.h"

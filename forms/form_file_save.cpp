@@ -1,4 +1,5 @@
 // Writing a form as a document of the present version.
+// Exercised by tests/forms/form_file_lists_test.cpp.
 #include <vector>
 
 #include "core/file_name.h"

@@ -1,3 +1,4 @@
+// Exercised by tests/forms/form_file_test.cpp.
 #include "forms/form_file_side.h"
 
 #include "core/error_state.h"

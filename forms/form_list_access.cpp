@@ -1,5 +1,6 @@
 // The list box and combo box of a form object as the language's list and
 // combo methods reach them.
+// Exercised by tests/forms/form_list_methods_test.cpp.
 #include <memory>
 
 #include "controls/column_combo.h"

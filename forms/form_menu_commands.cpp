@@ -1,6 +1,7 @@
 // The form's own menus at work: the bar the main window shows while the
 // form is current, and the commands chosen in it or in a popup the form
 // opened.
+// Exercised by tests/forms/form_menus_test.cpp.
 #include <string>
 #include <vector>
 

@@ -67,12 +67,12 @@ int cFormControls::clearImage(cUserItem* item) {
   const int32_t old = field ? blobOffsetIn(view_.record, *field) : 0;
   if (old) {
     int32_t none = 0;
-    if (!view_.table->fldSetValue(view_.curRno(), view_.record, item->fieldNo, &none, nullptr)) {
+    if (!view_.table->values().fldSetValue(view_.curRno(), view_.record, item->fieldNo, &none, nullptr)) {
       qoErrorShow(view_.hwnd);
       view_.binding.refreshFieldItem(item);
       return 0;
     }
-    if (!blobHeldByStoredRecord(view_.table, view_.curRno(), *field, old)) view_.table->blobDelete(old);
+    if (!blobHeldByStoredRecord(view_.table, view_.curRno(), *field, old)) view_.table->blobs().blobDelete(old);
   }
   view_.binding.refreshFieldItem(item);
   return 1;

@@ -298,10 +298,9 @@ LRESULT cFormPreview::previewProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_ERASEBKGND: erasePreviewBack(HDC(static_cast<uint32_t>(wParam)), view_.hwnd); return 1;
     case WM_PAINT: {
-      PAINTSTRUCT ps{};
-      HDC dc = BeginPaint(view_.hwnd, &ps);
+      PaintScope painting(view_.hwnd);
+      HDC dc = painting.dc();
       paintPreviewShadow(dc, view_.hwnd, pageWindow);
-      EndPaint(view_.hwnd, &ps);
       return 0;
     }
     case WM_VSCROLL:
@@ -361,10 +360,9 @@ extern "C" LRESULT CALLBACK FormPreviewChildProc(HWND window, UINT message, WPAR
       return 0;
     case WM_KEYDOWN: view->previewer.previewKey(static_cast<int>(wParam)); return 0;
     case WM_PAINT: {
-      PAINTSTRUCT ps{};
-      HDC dc = BeginPaint(window, &ps);
+      PaintScope painting(window);
+      HDC dc = painting.dc();
       view->previewer.paintPreviewPage(dc);
-      EndPaint(window, &ps);
       return 0;
     }
     case WM_IME_STARTCOMPOSITION:

@@ -1,3 +1,4 @@
+// Exercised by tests/forms/report_layout_file_test.cpp.
 #include "forms/form_table_documents.h"
 
 #include "core/error_state.h"

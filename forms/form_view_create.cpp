@@ -1,5 +1,6 @@
 // Making a form view: as the document view inside a frame (createFormView)
 // and as a modal dialog with its own message loop (runFormDialog).
+// Exercised by tests/forms/form_view_test.cpp.
 #include <algorithm>
 #include <memory>
 

@@ -1,6 +1,7 @@
 // Where a running form finds a definition by its place: its own document
 // (the "F:" names, and every name of a form without a base table), or its
 // base table's dictionary, which every view answers.
+// Exercised by tests/forms/form_view_test.cpp.
 #include <string>
 
 #include "core/app_identity.h"

@@ -2,6 +2,7 @@
 // keeps its own message loop, which pumps messages through the
 // application's pump step so other windows keep working, until the form
 // accepts a FORM_ENDDIALOG.
+// Exercised by tests/forms/form_view_test.cpp.
 #include <algorithm>
 #include <memory>
 

@@ -2,6 +2,7 @@
 // paste, delete, select all and undo, from the clipboard messages and the
 // item menu), the item menu a right click opens, and running the document
 // a document-name field names.
+// Exercised by tests/forms/form_view_test.cpp.
 #include <cstring>
 #include <vector>
 
@@ -24,6 +25,8 @@
 #include "platform/window/window.h"
 #include "shell/file_dialogs.h"
 #include "storage/records/record_field_flags.h"
+#include "storage/records/table_records.h"
+#include "storage/tables/field_values.h"
 #include "storage/tables/table.h"
 
 namespace {
@@ -103,9 +106,9 @@ int cFormInput::restoreStoredValue(cUserItem* item, int* changed) {
     return 0;
   std::vector<char> stored(static_cast<size_t>(view_.table->recSize()) + 1);
   std::vector<char> value(static_cast<size_t>(view_.table->recSize()) + 1);
-  if (!view_.table->recRead(stored.data(), current) || !view_.table->fldValue(stored.data(), item->fieldNo, value.data()))
+  if (!view_.table->records().recRead(stored.data(), current) || !view_.table->values().fldValue(stored.data(), item->fieldNo, value.data()))
     return 0;
-  return view_.table->fldSetValue(current, view_.record, item->fieldNo, value.data(), changed);
+  return view_.table->values().fldSetValue(current, view_.record, item->fieldNo, value.data(), changed);
 }
 
 int cFormInput::fieldDiffersFromStored(cUserItem* item) {
@@ -113,10 +116,10 @@ int cFormInput::fieldDiffersFromStored(cUserItem* item) {
   if (!view_.table || item->fieldNo < 0 || current >= view_.recordCount() || !view_.record.flagHas(RECFLAG_CHANGED))
     return 0;
   std::vector<char> stored(static_cast<size_t>(view_.table->recSize()) + 1);
-  if (!view_.table->recRead(stored.data(), current))
+  if (!view_.table->records().recRead(stored.data(), current))
     return 0;
-  cString before = view_.table->fldValueStr(stored.data(), item->fieldNo);
-  cString now = view_.table->fldValueStr(view_.record, item->fieldNo);
+  cString before = view_.table->values().fldValueStr(stored.data(), item->fieldNo);
+  cString now = view_.table->values().fldValueStr(view_.record, item->fieldNo);
   return std::strcmp(before.length() ? static_cast<const char*>(before) : "",
                      now.length() ? static_cast<const char*>(now) : "") != 0;
 }

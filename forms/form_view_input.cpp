@@ -1,6 +1,7 @@
 // What reaches a running form from its item controls and the mouse: control
 // commands and notifications turned into item events, clicks on windowless
 // items, the control colours, and the item lookups they use.
+// Exercised by tests/forms/form_view_test.cpp.
 #include <cstring>
 #include <string>
 
@@ -30,6 +31,8 @@
 #include "platform/window/messages.h"
 #include "platform/window/owner_draw.h"
 #include "platform/window/window.h"
+#include "storage/records/record_field_flags.h"
+#include "storage/tables/table.h"
 
 namespace {
 
@@ -41,6 +44,9 @@ bool pressable(const cUserItem* item) { return item && (item->kind == ITEM_LABEL
 // Labels, picture boxes and edits show their description as a tip while the
 // mouse is over them.
 bool showsTip(const cUserItem* item) { return pressable(item) || item->wndType() == ITEMWND_EDIT; }
+
+// The text of a record marked deleted (the grids' light grey).
+constexpr COLORREF kDeletedRecordText = RGB(192, 192, 192);
 
 }  // namespace
 
@@ -196,7 +202,11 @@ LRESULT cFormInput::onCtlColorEdit(HDC dc, HWND control) {
   if (!item || (item->wndType() != ITEMWND_EDIT && item->wndType() != ITEMWND_COMBO))
     return 0;
   cWnd* edit = itemWindowObject(item);
-  SetTextColor(dc, edit->textColor());
+  // The fields of a record marked deleted stand in light grey, as its
+  // row does in a grid: the user sees what the form shows is deleted.
+  const bool deleted = view_.table && item->type() == ITEM_FIELD && view_.curRno() < view_.recordCount() &&
+                       view_.record.flagHas(RECFLAG_DELETED);
+  SetTextColor(dc, deleted ? kDeletedRecordText : edit->textColor());
   SetBkColor(dc, edit->fillColor());
   return static_cast<LRESULT>(edit->brush().id);
 }

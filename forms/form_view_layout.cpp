@@ -1,5 +1,6 @@
 // A running form's place in its frame: the scroll origin with the frame's
 // scroll bars, and the items anchored to the edges of an enlarged window.
+// Exercised by tests/forms/form_view_test.cpp.
 #include <algorithm>
 #include <vector>
 

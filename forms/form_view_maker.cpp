@@ -1,3 +1,4 @@
+// Exercised by tests/forms/report_view_test.cpp.
 #include "forms/form_view_maker.h"
 
 #include "controls/open_request.h"

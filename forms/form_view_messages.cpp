@@ -1,5 +1,6 @@
 // cFormView::wndProc: which handler each window and document message of a
 // running form reaches, and the document messages answered right here.
+// Exercised by tests/forms/form_view_test.cpp.
 #include <cstdint>
 #include <string>
 
@@ -21,6 +22,7 @@
 #include "platform/window/window.h"
 #include "services/message_boxes.h"
 #include "shell/doc_functions.h"
+#include "storage/tables/field_values.h"
 #include "storage/tables/table.h"
 
 namespace {
@@ -89,7 +91,7 @@ LRESULT cFormView::setFieldValue(int fieldNo, const void* value) {
   if (!table || !setRecStatus(REC_WRITING))
     return 0;
   int changed = 0;
-  if (!table->fldSetValue(curRno(), record, fieldNo, value, &changed)) {
+  if (!table->values().fldSetValue(curRno(), record, fieldNo, value, &changed)) {
     qoErrorShow(hwnd);
     return 0;
   }
@@ -165,8 +167,9 @@ LRESULT cFormView::onDocMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case DOC_CURRNO: return curRno();
     case DOC_CURFLD: return focused && focused->kind == ITEM_FIELD ? focused->fieldNo : -1;
     case DOC_GETFLDVALUE:
-      return table && lParam ? table->fldValue(record, static_cast<int16_t>(wParam), reinterpret_cast<void*>(lParam))
-                             : 0;
+      return table && lParam
+                 ? table->values().fldValue(record, static_cast<int16_t>(wParam), reinterpret_cast<void*>(lParam))
+                 : 0;
     case DOC_SETFLDVALUE: return setFieldValue(static_cast<int16_t>(wParam), reinterpret_cast<const void*>(lParam));
     case DOC_NOTIFY: return input.onDocNotify(wParam, reinterpret_cast<cNoti*>(lParam));
     case DOC_RESET:

@@ -1,6 +1,7 @@
 // A new form laid out from the new-form wizard's block: the background,
 // then either the base-table grid (grid styles) or a label and a field for
 // each chosen field of the table, in columns.
+// Exercised by tests/forms/form_view_test.cpp.
 #include <algorithm>
 #include <vector>
 

@@ -2,6 +2,7 @@
 // hold: moving and sizing an object, loading a picture box from a file,
 // opening a form or report document inside an object and closing it,
 // printing that document, and the text commands a form posts.
+// Exercised by tests/forms/form_object_operations_test.cpp.
 #include <memory>
 #include <string>
 
@@ -129,7 +130,7 @@ int cFormNamedObjects::closeItemWindow(cUserItem* item) {
   if (!SendMessageA(item->window, DOC_QUERYCLOSE, 0, 0)) return 0;
   HWND window = item->window;
   item->window = nullptr;
-  item->setControl(nullptr, nullptr);
+  item->deleteClass();
   item->setWndType(ITEMWND_NONE);
   DestroyWindow(window);
   return 1;

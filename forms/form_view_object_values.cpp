@@ -2,6 +2,7 @@
 // focused, texts, descriptions, pictures, free values, check states,
 // colours, commands, the controls behind list, combo, variable and split
 // bar objects; and the warning when a form open twice is changed.
+// Exercised by tests/forms/report_view_automation_test.cpp.
 #include <string>
 
 #include "controls/button.h"

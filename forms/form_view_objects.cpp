@@ -1,6 +1,7 @@
 // What scripts do to a running form's objects by name: the focus, showing
 // and hiding, timers, resetting an object to what is stored, and the
 // toggle groups of buttons and radio buttons.
+// Exercised by tests/forms/form_view_test.cpp.
 #include <cstdint>
 #include <cstring>
 #include <string>

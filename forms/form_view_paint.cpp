@@ -1,6 +1,7 @@
 // Painting a running form: the background (the root item's fill colour or
 // its picture tiled, scrolled with the form) and every item that has no
 // control of its own, through the item's own painters.
+// Exercised by tests/forms/form_view_test.cpp.
 #include <algorithm>
 
 #include "core/value_type.h"
@@ -44,10 +45,9 @@ void cFormSurface::onPaletteChanged(HWND changer) {
 }
 
 void cFormSurface::onPaint() {
-  PAINTSTRUCT ps{};
-  HDC dc = BeginPaint(view_.hwnd, &ps);
-  drawItems(dc, ps.rcPaint);
-  EndPaint(view_.hwnd, &ps);
+  PaintScope painting(view_.hwnd);
+  HDC dc = painting.dc();
+  drawItems(dc, painting.area());
 }
 
 int cFormSurface::drawItems(HDC dc, const RECT& area) {

@@ -2,6 +2,7 @@
 // a record (the find dialog's request), keeping a range, a group or the
 // records with empty fields as a new selection, deleting and undeleting
 // the current record, and copying it into another table document.
+// Exercised by tests/forms/form_view_test.cpp.
 #include "core/document_messages.h"
 #include "core/error_state.h"
 #include "core/files.h"
@@ -15,8 +16,11 @@
 #include "shell/doc_functions.h"
 #include "shell/file_dialogs.h"
 #include "shell/selection_dialogs.h"
+#include "storage/records/table_records.h"
 #include "storage/rewrites/table_copies.h"
+#include "storage/rewrites/table_rewrites.h"
 #include "storage/sorting/record_search.h"
+#include "storage/sorting/table_selection.h"
 #include "storage/tables/table.h"
 
 LRESULT cFormBinding::findInForm(void* request) {
@@ -58,14 +62,14 @@ LRESULT cFormBinding::selectRecords(UINT message) {
     if (!DlgGetRange(view_.hwnd, bounds, range))
       return 0;
     long count = 0;
-    selected = view_.table->recSelectRange(range[0] - 1, range[1] - 1, &count);
+    selected = view_.table->selection().recSelectRange(range[0] - 1, range[1] - 1, &count);
   } else if (message == DOC_SELECTGROUP) {
     cString names;
     if (!DlgGroupFlds(view_.hwnd, view_.table, names))
       return 0;
-    selected = view_.table->recSelectGroup(names);
+    selected = view_.table->selection().recSelectGroup(names);
   } else {
-    selected = view_.table->recSelectNull();
+    selected = view_.table->selection().recSelectNull();
   }
   if (!selected) {
     qoErrorShow(view_.hwnd);
@@ -88,7 +92,7 @@ void cFormBinding::deleteFormRecord(int deleteFlag) {
   if (!view_.table || view_.isWorking() || !saveRecord())
     return;
   const long current = view_.curRno();
-  if (!(deleteFlag ? view_.table->recDelete(current) : view_.table->recUndelete(current))) {
+  if (!(deleteFlag ? view_.table->records().recDelete(current) : view_.table->records().recUndelete(current))) {
     qoErrorShow(view_.hwnd);
     return;
   }
@@ -111,7 +115,7 @@ int cFormBinding::copyCurRecordToFile() {
   copy.target = file;
   copy.first = copy.last = static_cast<int32_t>(view_.curRno());
   copy.runTrigger = 1;
-  if (!view_.table->copyToFile(copy)) {
+  if (!view_.table->rewrites().copyToFile(copy)) {
     qoErrorShow(view_.hwnd);
     return 0;
   }

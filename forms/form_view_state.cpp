@@ -1,5 +1,6 @@
 // A running form's answers about itself (what it can do now, whether it
 // may close) and its end.
+// Exercised by tests/forms/form_view_test.cpp.
 #include "controls/frame.h"
 #include "controls/open_request.h"
 #include "controls/word_view.h"
@@ -65,7 +66,8 @@ LRESULT cFormView::onDocQueryAvail(int code) {
       return table && (style == FORMSTYLE_GRID || style == FORMSTYLE_GRID_WITH_FIELDS) && !busy;
     case 20:
     case 21: return (table && busy) || !(rights & RIGHT_MODIFY) ? 0 : 1;
-    case 22: return table && table->selected() && !busy;
+    case 22:
+      return table && table->order().selected() && !busy;
     case 24:
     case 26: return !table || !busy;
     case 25: return preview != 0;

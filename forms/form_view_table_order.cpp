@@ -1,5 +1,6 @@
 // What a running form does to the order of its base table as a whole:
 // dropping selections and shuffling; and where its document stands.
+// Exercised by tests/forms/form_view_test.cpp.
 #include "controls/frame.h"
 #include "core/document_messages.h"
 #include "core/error_state.h"
@@ -9,6 +10,7 @@
 #include "forms/form_view.h"
 #include "forms/user_item.h"
 #include "shell/doc_functions.h"
+#include "storage/sorting/table_selection.h"
 #include "storage/tables/table.h"
 
 int cFormView::unselect(int all) {
@@ -23,8 +25,8 @@ int cFormView::unselect(int all) {
   }
   if (isWorking() || !binding.saveRecord()) return 0;
   if (!table) return qoErrorSetMsg(kMsgViewNoBaseTable);
-  if (!table->selected()) return qoErrorSetMsg(kMsgCollected);
-  if (!(all ? table->unselectAll() : table->unselect())) {
+  if (!table->order().selected()) return qoErrorSetMsg(kMsgCollected);
+  if (!(all ? table->order().unselectAll() : table->order().unselect())) {
     qoErrorShow(hwnd);
     return 0;
   }
@@ -43,7 +45,7 @@ void cFormView::selectionChanged(long record) {
 int cFormView::shuffle() {
   if (isWorking()) return 0;
   if (!table) return 1;
-  if (!binding.saveRecord() || !table->shuffle()) return 0;
+  if (!binding.saveRecord() || !table->selection().shuffle()) return 0;
   DocReset(hwnd, 0);
   return 1;
 }

@@ -11,6 +11,7 @@
 #include "language/executor/run_procedures.h"
 #include "language/executor/stored_run_table.h"
 #include "storage/records/record.h"
+#include "storage/records/table_records.h"
 #include "storage/tables/table.h"
 
 int cFR::canModify() const { return !(flags & VIEW_NO_MODIFY) && !noModify; }
@@ -27,7 +28,8 @@ void cFR::readCurRecord() {
   if (!table) return;
   const long count = recordCount();
   const long current = curRno();
-  const int read = count < 1 || current >= count ? table->recNew(record) : table->recRead(record, current);
+  const int read =
+      count < 1 || current >= count ? table->records().recNew(record) : table->records().recRead(record, current);
   if (!read) qoErrorShow(hwnd);
   status = record.flagHas(RECFLAG_LOCKED) ? REC_OCCUPIED : REC_IDLE;
 }

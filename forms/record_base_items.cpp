@@ -1,6 +1,7 @@
 // cFR: a field item of a designed layout filled from the record buffer for
 // drawing, and the rich-text side of items through the rich-text editor
 // library.
+// Exercised by tests/forms/record_base_test.cpp.
 #include <cstdint>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "forms/record_base.h"
 #include "forms/user_item.h"
 #include "storage/files/blob_values.h"
+#include "storage/tables/field_values.h"
 #include "storage/tables/table.h"
 
 namespace {
@@ -36,9 +38,9 @@ void loadFieldItemValue(cUserItem* item, cTable* table, const char* record, int 
   if (type == TYPE_TEXT) {
     item->contentState = CONTENT_TEXT;
     int32_t offset = 0;
-    table->fldValue(record, item->fieldNo, &offset);
+    table->values().fldValue(record, item->fieldNo, &offset);
     cBlobData blob;
-    if (offset == 0 || !table->blobRead(offset, blob)) return;
+    if (offset == 0 || !table->blobs().blobRead(offset, blob)) return;
     switch (blob.type()) {
       case kBlobPlainText:
       case kBlobPlainText3: item->valueText = blobText(blob); break;
@@ -55,7 +57,7 @@ void loadFieldItemValue(cUserItem* item, cTable* table, const char* record, int 
     return;
   }
   if (type == TYPE_IMAGE) {
-    item->setImage(table->fldImage(record, item->fieldNo));
+    item->setImage(table->values().fldImage(record, item->fieldNo));
     return;
   }
   int changed = 0;

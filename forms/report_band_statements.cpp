@@ -4,16 +4,17 @@
 
 #include <string>
 
+#include "core/document_messages.h"
 #include "core/error_state.h"
 #include "core/event.h"
 #include "core/messages.h"
-#include "core/document_messages.h"
 #include "forms/report_view.h"
 #include "forms/user_item.h"
 #include "language/actions/action.h"
 #include "language/executor/run_procedures.h"
 #include "language/executor/stored_run_table.h"
-#include "language/executor/variables.h"
+#include "language/variables/variables.h"
+#include "storage/records/table_records.h"
 #include "storage/tables/table.h"
 
 namespace {
@@ -53,7 +54,7 @@ void runReportBandStatements(cUserItem& band, const cReportBandRun& run, long n,
   if (initial.hasContent()) {
     cBandVariables variables(band);
     if (variables.list()) {
-      if (run.table && run.record && n >= 0 && n < run.table->entries()) run.table->recRead(run.record, n);
+      if (run.table && run.record && n >= 0 && n < run.table->entries()) run.table->records().recRead(run.record, n);
       int ok;
       if (run.table) {
         cStoredRunTable table(*run.table);

@@ -1,3 +1,4 @@
+// Exercised by tests/forms/report_pagination_test.cpp.
 #include "forms/report_group_flags.h"
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include "core/temp_file.h"
 #include "forms/report_progress.h"
 #include "storage/indexes/index_key.h"
+#include "storage/records/table_records.h"
 #include "storage/sorting/sort_definition.h"
 #include "storage/tables/field.h"
 #include "storage/tables/table.h"
@@ -75,7 +77,7 @@ int cReportGroupFlags::write(cTable& table, const cSorti& keys, int groups) {
     progress.at(records, records - remaining);
     const long count = std::min(perChunk, remaining);
     const long from = remaining - count;
-    done = table.recRead(reinterpret_cast<char*>(chunk), from, count) == count;
+    done = table.records().recRead(reinterpret_cast<char*>(chunk), from, count) == count;
     if (!done) break;
     values.clear();
     auto put = [&](uint16_t value) {

@@ -12,6 +12,7 @@
 #include "forms/report_pages.h"
 #include "forms/user_item.h"
 #include "storage/indexes/index_key.h"
+#include "storage/records/table_records.h"
 #include "storage/tables/field.h"
 #include "storage/tables/table.h"
 
@@ -92,7 +93,7 @@ void giveChart(cUserItem& copy, const cUserItem& element) {
     delete chart;
     return;
   }
-  copy.setControl(chart, [](void* object) { delete static_cast<cChart*>(object); });
+  copy.ownControl(chart);
 }
 
 }  // namespace
@@ -111,7 +112,7 @@ void cReportPages::fillBand(const cUserItem& band, int code, cTable* table, long
   if (pageTree_->appendChild(instance) < 0) return;
   const bool haveRecord = table && n >= 0 && n < table->entries();
   if (table) record_.assign(static_cast<size_t>(table->recSize()), 0);
-  if (haveRecord) table->recRead(record_.data(), n);
+  if (haveRecord) table->records().recRead(record_.data(), n);
   bool repeated = false;
   if (n >= 0) {
     rangeFirst_ = static_cast<int>(first);
@@ -152,7 +153,7 @@ void cReportPages::fillBand(const cUserItem& band, int code, cTable* table, long
         if (type == TYPE_TEXT || type == TYPE_IMAGE) break;
         if (!previousRead) {
           previous_.assign(record_.size(), 0);
-          previousRead = table->recRead(previous_.data(), n - 1) != 0;
+          previousRead = table->records().recRead(previous_.data(), n - 1) != 0;
         }
         if (previousRead && sameFieldValue(table, copy->fieldNo, previous_.data(), record_.data())) {
           copy->valueText.setBlank();

@@ -1,3 +1,4 @@
+// Exercised by tests/forms/report_pages_test.cpp.
 #include "forms/report_page_paint.h"
 
 #include "controls/rich_text_library.h"

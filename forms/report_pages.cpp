@@ -15,6 +15,7 @@
 #include "forms/user_item.h"
 #include "services/wait_cursor.h"
 #include "storage/indexes/index_key.h"
+#include "storage/sorting/table_selection.h"
 #include "storage/tables/field.h"
 #include "storage/tables/table.h"
 
@@ -281,7 +282,7 @@ void cReportPages::takeSortKeys(const cReportHeader& layout, cTable* table) {
     reportKeyList(detail->source, table, list);
     for (int i = 0; i < list.count() && keys_.count() < kMostSortKeys; ++i) keys_.append(list.fldno(i), list.order(i));
   }
-  if (keys_.count() > 0 && !table->sort(keys_)) {
+  if (keys_.count() > 0 && !table->selection().sort(keys_)) {
     showReportError(owner_);
     keys_.removeAll();
     groups_ = 0;
@@ -327,6 +328,8 @@ void cReportPages::layout(cReportHeader& layout, cTable* table, int printableHei
   bandsWithPages_ = 0;
   totalPages_ = 0;
   bufferedPage_ = -1;
+  workBytes_.clear();
+  pageStarts_.clear();
   page_.clear();
   detailsBefore_ = 0;
   records_ = table ? table->entries() : 0;
@@ -388,28 +391,40 @@ int cReportPages::readPage(int page) {
   int opened = file.openReadNoShare(workFile_);
   qoErrorStart();
   if (!opened) return qoErrorSetMsg(kMsgReportPageFileUnreadable);
-  cWaitCursor wait;
-  const int64_t size = file.length();
-  std::vector<unsigned char> bytes(static_cast<size_t>(std::max<int64_t>(size, 0)));
-  if (!bytes.empty() && file.read(bytes.data(), static_cast<DWORD>(bytes.size())) != bytes.size()) {
-    return qoErrorSetMsg(kMsgReportPageFileUnreadable);
+  const int64_t size = std::max<int64_t>(file.length(), 0);
+  // The work file's entries are read once while it keeps its length, and
+  // where each page starts noted: printing page after page reads and
+  // scans no entry twice.
+  if (pageStarts_.empty() || static_cast<size_t>(size) != workBytes_.size()) {
+    pageStarts_.clear();
+    cWaitCursor wait;
+    workBytes_.assign(static_cast<size_t>(size), 0);
+    if (!workBytes_.empty() && file.read(workBytes_.data(), static_cast<DWORD>(workBytes_.size())) != workBytes_.size()) {
+      workBytes_.clear();
+      return qoErrorSetMsg(kMsgReportPageFileUnreadable);
+    }
+    const size_t count = workBytes_.size() / REPORTPAGE_ENTRY_SIZE;
+    cReportProgress progress(kMsgProgressReadBandFlags);
+    int details = 0;
+    pageStarts_.push_back({0, 0});
+    for (size_t at = 0; at < count; ++at) {
+      progress.at(static_cast<int64_t>(count), static_cast<int64_t>(at));
+      int32_t band = qole::getI32(workBytes_.data() + at * REPORTPAGE_ENTRY_SIZE);
+      if (band == SUBBAND_DETAIL) ++details;
+      if (band == REPORTPAGE_BREAK) pageStarts_.push_back({at + 1, details});
+    }
+    detailsInFile_ = details;
   }
-  int breaks = page - firstDataPage_;
-  int details = 0;
-  size_t at = 0;
-  const size_t count = bytes.size() / REPORTPAGE_ENTRY_SIZE;
-  cReportProgress progress(kMsgProgressReadBandFlags);
-  for (; at < count && breaks > 0; ++at) {
-    progress.at(static_cast<int64_t>(count), static_cast<int64_t>(at));
-    int32_t band = qole::getI32(bytes.data() + at * REPORTPAGE_ENTRY_SIZE);
-    if (band == REPORTPAGE_BREAK) --breaks;
-    if (band == SUBBAND_DETAIL) ++details;
-  }
+  const size_t count = workBytes_.size() / REPORTPAGE_ENTRY_SIZE;
+  const size_t breaks = static_cast<size_t>(page - firstDataPage_);
+  // A page past the file's last break has no entries.
+  size_t at = breaks < pageStarts_.size() ? pageStarts_[breaks].first : count;
+  const int details = breaks < pageStarts_.size() ? pageStarts_[breaks].second : detailsInFile_;
   page_.clear();
   firstDetail_ = lastDetail_ = -1;
   bool detailSeen = false;
   for (; at < count; ++at) {
-    const unsigned char* e = bytes.data() + at * REPORTPAGE_ENTRY_SIZE;
+    const unsigned char* e = workBytes_.data() + at * REPORTPAGE_ENTRY_SIZE;
     cPageBand entry{qole::getI32(e), qole::getI32(e + 4), qole::getI32(e + 8)};
     if (entry.band == REPORTPAGE_BREAK) break;
     if (page_.size() >= REPORTPAGE_MOST_ENTRIES) continue;

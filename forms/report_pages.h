@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "core/cstring.h"
@@ -121,6 +122,11 @@ class cReportPages {
   int firstDetail_ = -1;
   int lastDetail_ = -1;
   int bufferedPage_ = -1;
+  // The work file as read, where each of its pages starts (the entry and
+  // the detail entries before it) and its detail entries in all.
+  std::vector<unsigned char> workBytes_;
+  std::vector<std::pair<size_t, int>> pageStarts_;
+  int detailsInFile_ = 0;
   cUserItem* pageTree_ = nullptr;
   int fillLastBand_ = 0;
   int rangeFirst_ = 0;

@@ -35,7 +35,7 @@ cReportView::~cReportView() {
   layout_ = nullptr;
   if (ownSelection && table) {
     qoErrorStop();
-    table->unselect();
+    table->order().unselect();
     qoErrorStart();
   }
   if (ownTable) {

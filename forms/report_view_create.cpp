@@ -1,6 +1,7 @@
 // Making a report view inside a document frame: an existing report loaded
 // from the frame's copy (or its own file), or a new one laid out from the
 // new-report wizard's block; its page work file, metrics and window.
+// Exercised by tests/forms/report_view_test.cpp.
 #include <memory>
 
 #include "controls/frame.h"
@@ -20,6 +21,7 @@
 #include "shell/doc_functions.h"
 #include "shell/library_classes.h"
 #include "shell/print_functions.h"
+#include "storage/sorting/table_selection.h"
 #include "storage/tables/table.h"
 
 namespace {
@@ -127,7 +129,7 @@ extern "C" HWND createReportView(HWND frameWindow, int id, cOpen* request, cNewD
 
   if (request->mode != OPEN_NEW && request->currentOnly && table) {
     long kept = 0;
-    if (table->recSelectRange(request->recNo, request->recNo, &kept)) object->ownSelection = 1;
+    if (table->selection().recSelectRange(request->recNo, request->recNo, &kept)) object->ownSelection = 1;
   }
   if (request->mode == OPEN_NEW) object->markModified();
   if (request->param && *request->param) {

@@ -2,6 +2,7 @@
 // bands, then for the chosen fields a list (labels over a row of fields
 // and a page number below), labels (fields one below the other, two
 // across) or a record card (a label and a field a line).
+// Exercised by tests/forms/report_view_test.cpp.
 #include <algorithm>
 #include <cstring>
 

@@ -3,6 +3,7 @@
 // colours, shown and hidden. A change is made to the band's design
 // element, so the instance filled after the statements shows it, and so
 // does every later instance of the band until it is changed back.
+// Exercised by tests/forms/report_view_automation_test.cpp.
 #include <string>
 
 #include "core/error_state.h"

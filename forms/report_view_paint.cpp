@@ -52,8 +52,8 @@ SIZE cReportView::shownPageSize() const {
 }
 
 void cReportView::onPaint() {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(hwnd, &ps);
+  PaintScope painting(hwnd);
+  HDC dc = painting.dc();
   if (!dc) return;
   RECT client{};
   GetClientRect(hwnd, &client);
@@ -92,5 +92,4 @@ void cReportView::onPaint() {
     RestoreDC(dc, saved);
     if (tiny) DeleteObject(tiny);
   }
-  EndPaint(hwnd, &ps);
 }

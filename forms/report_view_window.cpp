@@ -1,6 +1,7 @@
 // The report view's window: its procedure, the document messages it
 // answers, scrolling through a page and from page to page, the keys and
 // the whole-page display.
+// Exercised by tests/forms/report_view_test.cpp.
 #include <algorithm>
 #include <cstdlib>
 

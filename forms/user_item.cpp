@@ -86,52 +86,16 @@ void cUserItem::clear() {
 
 void cUserItem::duplicate(const cUserItem& other) {
   if (this == &other) return;
-  kind = other.kind;
-  contentState = other.contentState;
-  rect = other.rect;
-  textColor = other.textColor;
-  fillColor = other.fillColor;
-  borderColor = other.borderColor;
-  flagBits = other.flagBits;
-  borderStyle = other.borderStyle;
-  lineStyle = other.lineStyle;
-  lineWidth = other.lineWidth;
-  fontSize = other.fontSize;
-  fontWeight = other.fontWeight;
-  italic = other.italic;
-  underline = other.underline;
-  std::copy(std::begin(other.faceName), std::end(other.faceName), faceName);
-  textLayout = other.textLayout;
-  pictureZoom = other.pictureZoom;
-  repeatAcross = other.repeatAcross;
-  repeatDown = other.repeatDown;
-  dataType = other.dataType;
-  displayFormat = other.displayFormat;
-  decimals = other.decimals;
-  name = other.name;
-  caption = other.caption;
-  source = other.source;
-  for (int i = 0; i < kItemPropertyTexts; ++i) propertyText[i] = other.propertyText[i];
+  static_cast<cItemCopiedValues&>(*this) = other;
   for (int i = 0; i < kItemEventSlots; ++i) setEventSlot(i, other.eventCodes_[i], other.eventActions_[i]);
-  description = other.description;
-  picture = other.picture;
-  pictureMask = other.pictureMask;
-  fieldNo = other.fieldNo;
-  std::copy(std::begin(other.linePoints), std::end(other.linePoints), linePoints);
-  fontHandle = other.fontHandle;
-  charSet = other.charSet;
-  pitchAndFamily = other.pitchAndFamily;
-  valueText = other.valueText;
-  viewText = other.viewText;
-  richText.copyIn(other.richText);
-  // The copy has no live control and no script state of its own.
+  // The copy has no live control and no script state of its own; its
+  // children, property block and value picture stay as they were.
   valueBeforeScript.set("");
   intValue = 0;
   deleteClass();
   controlKind = ITEMWND_NONE;
   for (uint32_t& word : runWords) word = 0;
   outsideRoot = 0;
-  runRect = other.runRect;
 }
 
 void cUserItem::orgSave() {
@@ -160,16 +124,8 @@ void cUserItem::orgChange() {
   description = text;
 }
 
-void cUserItem::setControl(void* object, void (*deleter)(void*)) {
-  deleteClass();
-  control_ = object;
-  controlDeleter_ = deleter;
-}
-
 void cUserItem::deleteClass() {
-  if (control_ && controlDeleter_ && (kind == ITEM_WORD || kind == ITEM_CHART)) controlDeleter_(control_);
-  control_ = nullptr;
-  controlDeleter_ = nullptr;
+  control_.reset();
   window = nullptr;
 }
 

@@ -162,7 +162,93 @@ struct cItemDesignState {
   cString description;
 };
 
-class cUserItem : public cBase {
+// The members of a form object that its copy takes over as they stand:
+// duplicate assigns them all at once. A member added here is copied; one
+// added to cUserItem itself is not, and duplicate says what the copy holds
+// instead.
+struct cItemCopiedValues {
+  // ---- designed values (stored in the form file) ----
+  uint16_t kind = 0;
+  uint16_t contentState = CONTENT_NONE;
+  RECT rect = {0, 0, 0, 0};
+  uint32_t textColor = 0;
+  uint32_t fillColor = 0xFFFFFF;
+  uint32_t borderColor = 0;  // also the colour of a line
+  uint32_t flagBits = 0;
+  uint16_t borderStyle = BORDER_NONE;
+  uint16_t lineStyle = 0;
+  uint16_t lineWidth = 0;   // parallel one-pixel lines of a line item
+  uint16_t fontSize = 0;    // points; 0: the points of a 16-pixel font
+  uint16_t fontWeight = 0;  // 0: 400
+  uint16_t italic = 0;      // low byte used
+  uint16_t underline = 0;   // low byte used
+  char faceName[kItemFaceNameSize] = {};  // empty: the program's default
+  uint16_t textLayout = 0;  // ITEMTEXT_ bits
+  uint16_t pictureZoom = 0; // 100 natural, 0 fit keeping the aspect, else percent
+  uint16_t repeatAcross = 0;
+  uint16_t repeatDown = 0;
+  uint16_t dataType = 0;
+  uint16_t displayFormat = 0;
+  uint16_t decimals = 0;
+  cString name;
+  cString caption;
+  cString source;  // bound field, variable, file, embedded table path
+  cString propertyText[kItemPropertyTexts];  // text 1 is the second source
+  cString description;
+  cImage picture;      // shared with the copy
+  cImage pictureMask;  // shared with the copy
+  cData richText;      // stored rich text (CONTENT_RICHTEXT), copied deeply
+  int32_t linePoints[4] = {0, 0, 0, 0};  // x1, y1, x2, y2 of a line as designed
+
+  // ---- run time ----
+  int32_t fieldNo = -1;  // bound field of the base table, -1 none
+  HFONT fontHandle = nullptr;  // the font cache's
+  uint8_t charSet = 0;
+  uint8_t pitchAndFamily = 0;
+  cString valueText;  // text of the current value
+  cString viewText;   // text handed to an embedded document view
+  RECT runRect = {0, 0, 0, 0};
+};
+
+// The live control object of a form object (an edit, a button, a rich-text
+// view, a chart), owned: freed through the deleter it came with when it is
+// replaced, reset or its holder goes.
+class cItemControl {
+ public:
+  cItemControl() = default;
+  ~cItemControl() { reset(); }
+  cItemControl(const cItemControl&) = delete;
+  cItemControl& operator=(const cItemControl&) = delete;
+
+  template <class Control>
+  void own(Control* object) {
+    own(object, object ? &deleteAs<Control> : nullptr);
+  }
+  void own(void* object, void (*deleter)(void*)) {
+    reset();
+    object_ = object;
+    deleter_ = object ? deleter : nullptr;
+  }
+  void reset() {
+    void* object = object_;
+    void (*deleter)(void*) = deleter_;
+    object_ = nullptr;
+    deleter_ = nullptr;
+    if (object && deleter) deleter(object);
+  }
+  void* get() const { return object_; }
+
+ private:
+  template <class Control>
+  static void deleteAs(void* object) {
+    delete static_cast<Control*>(object);
+  }
+
+  void* object_ = nullptr;
+  void (*deleter_)(void*) = nullptr;
+};
+
+class cUserItem : public cBase, public cItemCopiedValues {
  public:
   cUserItem();
   // Copies as duplicate does: no children, no property block, no value
@@ -178,13 +264,22 @@ class cUserItem : public cBase {
   void clear();
   void orgSave();
   void orgChange();
-  // Frees an owned control object (rich-text view, chart) or forgets a
-  // borrowed one; the control and window become null.
+  // Frees the control object the item owns; the control and window
+  // become null.
   void deleteClass();
-  // Attaches a control object. With a deleter the item frees it through
-  // deleteClass when its kind owns controls (ITEM_WORD, ITEM_CHART).
-  void setControl(void* object, void (*deleter)(void*));
-  void* control() const { return control_; }
+  // Attaches a control object the item owns from then on (freed by
+  // deleteClass, by the next control attached, or with the item), freed
+  // with delete or through the deleter given.
+  template <class Control>
+  void ownControl(Control* object) {
+    deleteClass();
+    control_.own(object);
+  }
+  void ownControl(void* object, void (*deleter)(void*)) {
+    deleteClass();
+    control_.own(object, deleter);
+  }
+  void* control() const { return control_.get(); }
   // Charts only: makes the chart of the property block; 1 when attached.
   int initChart();
 
@@ -358,48 +453,13 @@ class cUserItem : public cBase {
   void drawWord(HDC dc, const RECT& r);
 
   // ---- designed values (stored in the form file) ----
-  uint16_t kind = 0;
-  uint16_t contentState = CONTENT_NONE;
-  RECT rect = {0, 0, 0, 0};
-  uint32_t textColor = 0;
-  uint32_t fillColor = 0xFFFFFF;
-  uint32_t borderColor = 0;  // also the colour of a line
-  uint32_t flagBits = 0;
-  uint16_t borderStyle = BORDER_NONE;
-  uint16_t lineStyle = 0;
-  uint16_t lineWidth = 0;   // parallel one-pixel lines of a line item
-  uint16_t fontSize = 0;    // points; 0: the points of a 16-pixel font
-  uint16_t fontWeight = 0;  // 0: 400
-  uint16_t italic = 0;      // low byte used
-  uint16_t underline = 0;   // low byte used
-  char faceName[kItemFaceNameSize] = {};  // empty: the program's default
-  uint16_t textLayout = 0;  // ITEMTEXT_ bits
-  uint16_t pictureZoom = 0; // 100 natural, 0 fit keeping the aspect, else percent
-  uint16_t repeatAcross = 0;
-  uint16_t repeatDown = 0;
-  uint16_t dataType = 0;
-  uint16_t displayFormat = 0;
-  uint16_t decimals = 0;
-  cString name;
-  cString caption;
-  cString source;  // bound field, variable, file, embedded table path
-  cString propertyText[kItemPropertyTexts];  // text 1 is the second source
-  cString description;
-  cImage picture;
-  cImage pictureMask;
-  cData richText;       // stored rich text (CONTENT_RICHTEXT)
+  // (the others are those of cItemCopiedValues)
   cData propertyBlock;  // chart definition or calendar properties
-  int32_t linePoints[4] = {0, 0, 0, 0};  // x1, y1, x2, y2 of a line as designed
 
   // ---- run time ----
+  // (the others are those of cItemCopiedValues)
   int32_t index = 0;     // position among the siblings
-  int32_t fieldNo = -1;  // bound field of the base table, -1 none
   cItemDesignState saved;
-  HFONT fontHandle = nullptr;  // the font cache's
-  uint8_t charSet = 0;
-  uint8_t pitchAndFamily = 0;
-  cString valueText;          // text of the current value
-  cString viewText;           // text handed to an embedded document view
   cString valueBeforeScript;  // value text as the script variables were built
   int32_t intValue = 0;       // free value of scripts
   cImage valueImage;
@@ -408,7 +468,6 @@ class cUserItem : public cBase {
   int32_t controlKind = ITEMWND_NONE;
   uint32_t runWords[2] = {0, 0};  // free words of the form view and reports
   uint32_t outsideRoot = 0;       // set when the item reaches beyond the root's rectangle
-  RECT runRect = {0, 0, 0, 0};
   int32_t drawMode = ITEMDRAW_RUN;
   double printScaleX = 0;  // device units per form unit while printing (0 counts as 1)
   double printScaleY = 0;
@@ -444,8 +503,7 @@ class cUserItem : public cBase {
 
   int32_t eventCodes_[kItemEventSlots] = {};
   cAction* eventActions_[kItemEventSlots] = {};
-  void* control_ = nullptr;
-  void (*controlDeleter_)(void*) = nullptr;
+  cItemControl control_;
   cLL children_;  // of owned cUserItem
 };
 

@@ -2,6 +2,7 @@
 // check boxes, radio buttons, combo boxes and spin buttons. They use fixed
 // 3-D colours whatever the object's flags, so a printed page looks the same
 // on every desktop.
+// Exercised by tests/forms/user_item_test.cpp.
 #include <algorithm>
 
 #include "controls/button_face.h"

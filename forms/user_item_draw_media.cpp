@@ -1,4 +1,5 @@
 // Painting pictures, calendars and charts without their live control.
+// Exercised by tests/forms/user_item_draw_test.cpp.
 #include <algorithm>
 
 #include "controls/calendar_host.h"

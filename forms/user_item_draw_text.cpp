@@ -1,5 +1,6 @@
 // Painting the objects whose content is drawn by a plug-in or a library:
 // barcodes and rich text.
+// Exercised by tests/forms/user_item_draw_test.cpp.
 #include <cstdlib>
 #include <cstring>
 #include <optional>

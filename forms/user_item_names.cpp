@@ -1,5 +1,6 @@
 // Names of form objects: the display name and name prefix of each kind,
 // new unique names under a parent, and names with their detail for lists.
+// Exercised by tests/forms/user_item_events_test.cpp.
 #include "core/messages.h"
 #include "forms/user_item.h"
 

@@ -1,5 +1,6 @@
 // The form object's font from the view's font cache, its chart, and the
 // text a field item shows for a record.
+// Exercised by tests/forms/user_item_test.cpp.
 #include <cstdio>
 #include <cstring>
 
@@ -9,6 +10,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/text.h"
 #include "shell/font_functions.h"
+#include "storage/tables/field_values.h"
 #include "storage/tables/table.h"
 
 namespace {
@@ -56,7 +58,7 @@ int cUserItem::initChart() {
     delete chart;
     return 0;
   }
-  setControl(chart, [](void* object) { delete static_cast<cChart*>(object); });
+  ownControl(chart);
   return 1;
 }
 
@@ -67,20 +69,20 @@ void cUserItem::setFieldItemText(cUserItem* item, cTable* table, const char* rec
   bool exists = field >= 0 && field < table->fldCount();
   uint16_t type = exists ? table->fldType(field) : 0;
   if (exists && (type == TYPE_TEXT || type == TYPE_IMAGE)) return;
-  cString text = exists ? table->fldValueStrFormatted(record, field, formatted ? 2 : 0) : cString("????????");
+  cString text = exists ? table->values().fldValueStrFormatted(record, field, formatted ? 2 : 0) : cString("????????");
   if (exists && (type == TYPE_INT || type == TYPE_DOUBLE || type == TYPE_BIGINT) &&
       textWidth(*item, text) >= item->GetCx() - 4) {
     // Too wide for the box: the number with one significant digit.
     double number = 0;
     if (type == TYPE_DOUBLE) {
-      table->fldValue(record, field, &number);
+      table->values().fldValue(record, field, &number);
     } else if (type == TYPE_INT) {
       int32_t value = 0;
-      table->fldValue(record, field, &value);
+      table->values().fldValue(record, field, &value);
       number = value;
     } else {
       int64_t value = 0;
-      table->fldValue(record, field, &value);
+      table->values().fldValue(record, field, &value);
       number = static_cast<double>(value);
     }
     char shortText[64];

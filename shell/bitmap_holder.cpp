@@ -1,3 +1,4 @@
+// Exercised by tests/shell/bitmaps_test.cpp.
 #include "shell/bitmap_holder.h"
 
 #include "shell/memory_dc.h"

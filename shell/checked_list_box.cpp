@@ -1,3 +1,4 @@
+// Exercised by tests/shell/dialog_runners_test.cpp.
 #include "shell/checked_list_box.h"
 
 #include "core/cstring.h"

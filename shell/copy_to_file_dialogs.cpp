@@ -1,3 +1,4 @@
+// Exercised by tests/shell/copy_and_document_dialogs_test.cpp.
 #include "shell/copy_to_file_dialogs.h"
 
 #include <string>

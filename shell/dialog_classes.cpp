@@ -29,13 +29,12 @@ LRESULT listBox(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 constexpr DWORD kEtchedLineStyle = 15;
 
 void paintEtchedLine(HWND window) {
-  PAINTSTRUCT paint;
-  HDC dc = BeginPaint(window, &paint);
+  PaintScope painting(window);
+  HDC dc = painting.dc();
   RECT client{};
   GetClientRect(window, &client);
   qoLine(dc, client.left, client.top, client.right, client.top, RGB(128, 128, 128));
   qoLine(dc, client.left, client.top + 1, client.right, client.top + 1, RGB(255, 255, 255));
-  EndPaint(window, &paint);
 }
 
 }  // namespace

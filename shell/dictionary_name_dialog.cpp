@@ -1,3 +1,4 @@
+// Exercised by tests/shell/login_and_choice_dialogs_test.cpp.
 #include "shell/dictionary_name_dialog.h"
 
 #include <cstdint>

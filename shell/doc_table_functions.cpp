@@ -1,6 +1,7 @@
 // The Doc functions that work on a document's records and its table: moving
 // to a record, packing, and the selections of deleted records and by
 // condition.
+// Exercised by tests/shell/doc_functions_test.cpp.
 #include <cstdint>
 
 #include "core/cstring.h"
@@ -10,12 +11,14 @@
 #include "core/notification.h"
 #include "language/executor/run_procedures.h"
 #include "language/executor/stored_run_table.h"
-#include "language/executor/variables.h"
+#include "language/variables/variables.h"
 #include "platform/ui/message_box.h"
 #include "platform/window/window.h"
 #include "services/message_boxes.h"
 #include "shell/doc_functions.h"
 #include "shell/view.h"
+#include "storage/rewrites/table_rewrites.h"
+#include "storage/sorting/table_selection.h"
 #include "storage/tables/table.h"
 
 namespace {
@@ -100,7 +103,7 @@ int DocPack(HWND window, long* count) {
   question << deleted << kMsgDeletedRecordsTail << "\n" << kMsgAskPackDocument;
   if (MbOC(window, question) != IDOK) return 1;
   long removed = 0;
-  const int packed = table->pack(&removed);
+  const int packed = table->rewrites().pack(&removed);
   if (count) *count = removed;
   if (!packed) {
     qoErrorShow(window);
@@ -116,7 +119,7 @@ int DocSelectDeleted(HWND window, int which, long* count) {
   if (!sendToDocument(window, DOC_SAVECURREC)) return 0;
   cTable* table = documentTable(window, "DocSelectDeleted");
   if (!table) return 0;
-  return afterSelection(window, table->recSelectDeleted(which, count));
+  return afterSelection(window, table->selection().recSelectDeleted(which, count));
 }
 
 int DocSelectIf(HWND window, const char* condition, long* count) {

@@ -1,3 +1,4 @@
+// Exercised by tests/shell/copy_and_document_dialogs_test.cpp.
 #include "shell/document_dialogs.h"
 
 #include "core/document_messages.h"

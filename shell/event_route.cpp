@@ -1,3 +1,4 @@
+// Exercised by tests/shell/event_test.cpp.
 #include "shell/event_route.h"
 
 #include "core/document_messages.h"

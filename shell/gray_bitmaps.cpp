@@ -1,3 +1,4 @@
+// Exercised by tests/shell/bitmaps_test.cpp.
 #include "shell/gray_bitmaps.h"
 
 #include "platform/window/paint.h"

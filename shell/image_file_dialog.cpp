@@ -1,5 +1,6 @@
 // The picture chooser: the open dialog with a frame beside its lists that
 // shows the selected picture while "Shows Image" is ticked.
+// Exercised by tests/shell/file_dialogs_test.cpp.
 #include <string>
 
 #include "core/file_name.h"

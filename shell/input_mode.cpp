@@ -1,3 +1,4 @@
+// Exercised by tests/shell/library_start_test.cpp.
 #include "shell/input_mode.h"
 
 #include "core/app_identity.h"

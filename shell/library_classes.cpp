@@ -1,3 +1,4 @@
+// Exercised by tests/shell/library_start_test.cpp.
 #include "shell/library_classes.h"
 
 #include <array>

@@ -1,6 +1,7 @@
 // Print jobs: the print dialog, the printer device context and its
 // document, the modeless cancel dialog with the page being printed, and the
 // abort procedure that keeps the application answering meanwhile.
+// Exercised by tests/shell/print_functions_test.cpp.
 #include <cstring>
 #include <string>
 

@@ -1,4 +1,5 @@
 // The measures a page layout reads from the screen and from a printer.
+// Exercised by tests/shell/print_functions_test.cpp.
 #include "core/error_state.h"
 #include "core/messages.h"
 #include "platform/gdi/gdi.h"

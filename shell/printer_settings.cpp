@@ -1,5 +1,6 @@
 // Printers as the system profile names them, their settings records, their
 // device contexts and the page set-up dialog over them.
+// Exercised by tests/shell/print_functions_test.cpp.
 #include <cstring>
 #include <string>
 

@@ -1,3 +1,4 @@
+// Exercised by tests/shell/drawing_sampler_test.cpp.
 #include "shell/radio_look.h"
 
 #include <initializer_list>

@@ -1,3 +1,4 @@
+// Exercised by tests/shell/print_functions_test.cpp.
 #include "shell/report_page_setup.h"
 
 #include <algorithm>

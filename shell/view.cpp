@@ -17,6 +17,7 @@
 #include "services/message_boxes.h"
 #include "storage/dictionary/dic_info.h"
 #include "storage/dictionary/dictionary.h"
+#include "storage/records/table_records.h"
 #include "storage/sorting/sort_definition.h"
 #include "storage/tables/table.h"
 
@@ -179,7 +180,7 @@ bool cView::takeChangedStoredRecord() {
   size_t size = static_cast<size_t>(table->recSize());
   std::vector<char> stored(size);
   qoErrorStop();
-  bool read = table->recRead(stored.data(), current) != 0;
+  bool read = table->records().recRead(stored.data(), current) != 0;
   qoErrorStart();
   if (!read || (((stored[0] ^ shown[0]) & RECFLAG_DELETED) == 0 && !recordFieldsDiffer(stored.data(), shown, size)))
     return false;
@@ -194,7 +195,7 @@ int cView::setRecStatus(int32_t newStatus) {
     // append lock, and a number past the records this view knows may
     // name a record another user has appended since.
     bool newRow = table->curRno() >= table->entries();
-    if (!newRow && !table->recLock(table->curRno())) {
+    if (!newRow && !table->records().recLock(table->curRno())) {
       qoErrorShow(hwnd);
       return 0;
     }
@@ -204,7 +205,7 @@ int cView::setRecStatus(int32_t newStatus) {
     // The whole view is shown again once the refused edit is undone.
     if (takeChangedStoredRecord()) {
       qoErrorStop();
-      table->recUnlock(table->curRno());
+      table->records().recUnlock(table->curRno());
       qoErrorStart();
       PostMessageA(hwnd, DOC_RESET, 0, table->curRno());
       qoErrorSetMsg(kMsgRecordInUse);
@@ -217,7 +218,7 @@ int cView::setRecStatus(int32_t newStatus) {
     return 0;
   }
   if (newStatus == REC_IDLE && status == REC_WRITING && table->curRno() < table->entries() &&
-      !table->recUnlock(table->curRno())) {
+      !table->records().recUnlock(table->curRno())) {
     qoErrorShow(hwnd);
     return 0;
   }

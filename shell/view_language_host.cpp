@@ -1,3 +1,4 @@
+// Exercised by tests/shell/view_test.cpp.
 #include "shell/view_language_host.h"
 
 #include "shell/doc_functions.h"

@@ -3,6 +3,7 @@
 // its empty new record, how it reads the record again); the order of the
 // lock, the parent's vetoes, the table call, the flags and the
 // notifications is kept here.
+// Exercised by tests/shell/view_test.cpp.
 #include <cstring>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "core/notification.h"
 #include "shell/view.h"
 #include "storage/records/paste_counters.h"
+#include "storage/records/table_records.h"
 #include "storage/tables/table.h"
 #include "storage/tables/table_format.h"
 
@@ -19,7 +21,7 @@ bool recordFieldsDiffer(const char* a, const char* b, size_t recordSize) {
                      recordSize - TABLE_FIRST_FIELD_OFFSET) != 0;
 }
 
-int cView::makeNewRecord(char* buffer) { return table->recNew(buffer); }
+int cView::makeNewRecord(char* buffer) { return table->records().recNew(buffer); }
 
 int cView::differsFromNew(const char* buffer) {
   if (!table) return 0;
@@ -72,14 +74,14 @@ int cView::writeCurRecord(uint32_t* changeFlags) {
   int written = 0;
   if (!append) {
     record.flagAdd(RECFLAG_LOCKED);
-    written = table->recUpdate(record, current, changeFlags);
+    written = table->records().recUpdate(record, current, changeFlags);
     record.flagRemove(RECFLAG_LOCKED);
   } else {
     // The append takes the record lock's place; the status goes back to
     // editing when the table refuses.
     setRecStatus(REC_IDLE);
     cPasteFromFile counters;
-    written = table->recAppend(record, 1, 1, &counters, changeFlags);
+    written = table->records().recAppend(record, 1, 1, &counters, changeFlags);
     if (!written) status = REC_WRITING;
   }
   if (!written) {

@@ -1,5 +1,6 @@
 // cWnd::drawBorder: the border styles, drawn with one-pixel pens inside the
 // window's whole area (the window has no system border of its own).
+// Exercised by tests/shell/wnd_test.cpp.
 #include "platform/gdi/gdi.h"
 #include "platform/window/paint.h"
 #include "platform/window/window.h"

@@ -19,7 +19,7 @@
 #include "forms/form_table_documents.h"
 #include "forms/form_view_maker.h"
 #include "language/actions/server_family.h"
-#include "language/host/language_start.h"
+#include "language/start/language_start.h"
 #include "platform/system/modules.h"
 #include "shell/library_objects.h"
 #include "storage/files/form_documents.h"

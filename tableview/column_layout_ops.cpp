@@ -1,6 +1,7 @@
 // Rearranging a column layout: moving a block of columns, putting them
 // back in field order, scaling, the columns' own fonts and colours, and
 // fitting the stored layouts to a table whose fields changed.
+// Exercised by tests/tableview/column_layout_test.cpp.
 #include <algorithm>
 #include <vector>
 #include "platform/gdi/text.h"

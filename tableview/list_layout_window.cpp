@@ -230,10 +230,9 @@ extern "C" LRESULT CALLBACK ListLayoutProc(HWND window, UINT message, WPARAM wPa
   if (!view || view->listPreview.layoutWnd() != window) return DefWindowProcA(window, message, wParam, lParam);
   switch (message) {
     case WM_PAINT: {
-      PAINTSTRUCT ps{};
-      HDC dc = BeginPaint(window, &ps);
+      PaintScope painting(window);
+      HDC dc = painting.dc();
       view->listPreview.paintLayout(dc);
-      EndPaint(window, &ps);
       return 0;
     }
     case WM_SIZE: InvalidateRect(window, nullptr, TRUE); return 0;

@@ -2,12 +2,13 @@
 // (title and subtitle bands, the row of field names, column backgrounds and
 // lines, the page number) and its rows (records, group sums, page sums,
 // the grand total and the record counts).
+// Exercised by tests/tableview/list_print_test.cpp.
 #include <algorithm>
 #include <cmath>
-#include <iterator>
-#include <vector>
 #include <cstring>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "core/cstring.h"
 #include "core/messages.h"
@@ -15,7 +16,9 @@
 #include "core/value_type.h"
 #include "platform/gdi/text.h"
 #include "shell/drawing.h"
+#include "storage/records/table_records.h"
 #include "storage/tables/field.h"
+#include "storage/tables/field_values.h"
 #include "storage/tables/table.h"
 #include "tableview/column_layout.h"
 #include "tableview/print_list_format.h"
@@ -151,7 +154,8 @@ int cPrintSheet::drawPage(HDC dc, int p, int dx, int dy, ABORTPROC abort, const 
   HGDIOBJ old = printerFont ? SelectObject(dc, printerFont) : nullptr;
   std::vector<char> records(static_cast<size_t>(std::max<long>(layout.count, 1)) *
                             static_cast<size_t>(source->recSize()));
-  if (layout.count > 0) layout.count = std::max<long>(source->recRead(records.data(), layout.first, layout.count), 0);
+  if (layout.count > 0)
+    layout.count = std::max<long>(source->records().recRead(records.data(), layout.first, layout.count), 0);
   drawPageFrame(dc, layout, records.data(), dx, dy, guides);
   if (abort) abort(dc, 0);
   int drawn = !(cancelled && *cancelled) &&
@@ -274,7 +278,7 @@ class ListRowPainter {
     cTable* table = s_.groupTable ? s_.groupTable : s_.viewTable;
     int field = s_.fids->fldNo(column);
     int mode = s_.flags & PL_BLANK_EMPTY ? VALUE_MODE_EMPTY_BLANK : 0;
-    std::string text = listCellText(table->fldValueStrFormatted(buffer, field, mode));
+    std::string text = listCellText(table->values().fldValueStrFormatted(buffer, field, mode));
     if (!text.empty() && isPrintNumberType(table->fldType(field)) &&
         listTextWidth(dc_, text) >= cell.right - cell.left)
       text = cellExponentText(listNumberOf(table, buffer, field));
@@ -316,7 +320,7 @@ class ListRowPainter {
           if (s_.flags & PL_PAGE_COUNT) text += countInParens("(", count);
         } else {
           cTable* table = s_.groupTable ? s_.groupTable : s_.viewTable;
-          text = listCellText(table->fldValueStrFormatted(buffer, s_.fids->fldNo(i), 0));
+          text = listCellText(table->values().fldValueStrFormatted(buffer, s_.fids->fldNo(i), 0));
           if (s_.flags & PL_PAGE_COUNT) text += countInParens(" (", count);
         }
         DrawTextA(dc_, text.c_str(), -1, &cell, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
@@ -350,10 +354,10 @@ class ListRowPainter {
       long counted = 0;
       cString text;
       if (f && f->type == TYPE_DOUBLE) {
-        double total = s_.viewTable->fldSumDoub(field, first, last, &counted);
+        double total = s_.viewTable->values().fldSumDoub(field, first, last, &counted);
         text = formatValueToStr(&total, TYPE_DOUBLE, f->decimals, 1, 0);
       } else {
-        int64_t total = s_.viewTable->fldSum(field, first, last, &counted);
+        int64_t total = s_.viewTable->values().fldSum(field, first, last, &counted);
         text = formatValueToStr(&total, TYPE_BIGINT, 0, 1, 0);
       }
       UINT align = s_.fids->hasFlag(i, FID_RIGHT) ? DT_RIGHT : s_.fids->hasFlag(i, FID_CENTER) ? DT_CENTER : DT_LEFT;

@@ -247,10 +247,9 @@ LRESULT cListPreview::ListPreviewProc(UINT message, WPARAM wParam, LPARAM lParam
       InvalidateRect(view_.hwnd, nullptr, TRUE);
       return 0;
     case WM_PAINT: {
-      PAINTSTRUCT ps{};
-      HDC dc = BeginPaint(view_.hwnd, &ps);
+      PaintScope painting(view_.hwnd);
+      HDC dc = painting.dc();
       paintPreviewShadow(dc, view_.hwnd, layoutWindow);
-      EndPaint(view_.hwnd, &ps);
       return 0;
     }
     case WM_ERASEBKGND: erasePreviewBack(HDC(static_cast<uint32_t>(wParam)), view_.hwnd); return 1;

@@ -1,5 +1,6 @@
 // Reading and writing the stored print list format, and moving its values
 // between the stored record and a print sheet.
+// Exercised by tests/tableview/print_format_test.cpp.
 #include "tableview/print_list_format.h"
 
 #include <algorithm>

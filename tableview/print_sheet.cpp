@@ -1,5 +1,6 @@
 // The print sheet's life, its fonts, the group code of grouped records and
 // the page metrics on the chosen printer.
+// Exercised by tests/tableview/list_print_test.cpp.
 #include "tableview/print_sheet.h"
 
 #include <algorithm>

@@ -23,6 +23,8 @@
 #include "shell/library_classes.h"
 #include "shell/text_draw.h"
 #include "storage/records/record_field_flags.h"
+#include "storage/records/table_records.h"
+#include "storage/relations/relations.h"
 #include "storage/tables/field.h"
 #include "storage/tables/table.h"
 #include "storage/tables/table_users.h"
@@ -40,6 +42,16 @@ constexpr int kResetCurrentRow = 0x04;
 constexpr int kResetQuiet = 0x08;
 constexpr int kResetNoRefresh = 0x10;
 
+// The form's table when the grid shows a child table of a form whose
+// current record is stored, with that record's number in `parentRecord`;
+// null otherwise (on the form's own new record there is nothing to take
+// the link fields from yet).
+cTable* storedParentRecord(HWND form, long* parentRecord) {
+  if (!form) return nullptr;
+  auto* parent = reinterpret_cast<cTable*>(SendMessageA(form, DOC_TABLE, 0, 0));
+  *parentRecord = static_cast<long>(SendMessageA(form, DOC_CURRNO, 0, 0));
+  return parent && *parentRecord >= 0 && *parentRecord < parent->entries() ? parent : nullptr;
+}
 
 }  // namespace
 
@@ -117,8 +129,8 @@ int cTableView::setRecStatus(int32_t newStatus) {
 int cTableView::unselect(int all) {
   if (viewType() == VIEW_TABLE_PREVIEW || viewType() == VIEW_QUERY_PREVIEW) return qoErrorSetMsg(kMsgGridPreviewNoUnselect);
   if (isWorking() || !saveCurRec()) return 0;
-  if (!table->selected()) return qoErrorSetMsg(kMsgCollected);
-  int done = all ? table->unselectAll() : table->unselect();
+  if (!table->order().selected()) return qoErrorSetMsg(kMsgCollected);
+  int done = all ? table->order().unselectAll() : table->order().unselect();
   onDocReset(kResetKeepRecord, table->curRno());
   notify(NOTI_SELECTED, 0);
   if (!done) qoErrorShow(hwnd);
@@ -151,16 +163,24 @@ void cTableView::SetNoModifyEx(int on) {
 
 void cTableView::getRecord(long n, char* buffer) {
   if (n >= entries()) {
-    table->recNewDef(buffer);
+    // The new row shows what a record added there starts with: under a
+    // form, the fields that link it to the form's record.
+    table->records().recNewDef(buffer);
+    long parentRecord = 0;
+    if (cTable* parent = storedParentRecord(parentFormWnd, &parentRecord)) {
+      qoErrorStop();
+      relations().fillLinkFields(table, buffer, parent, parentRecord);
+      qoErrorStart();
+    }
     return;
   }
-  if (!table->recRead(buffer, n)) qoErrorShow(hwnd);
+  if (!table->records().recRead(buffer, n)) qoErrorShow(hwnd);
 }
 
 void cTableView::readCurRecord() {
   long current = table->curRno();
   if (current < entries() && entries() > 0) {
-    if (!table->recRead(record, current)) qoErrorShow(hwnd);
+    if (!table->records().recRead(record, current)) qoErrorShow(hwnd);
   } else if (!makeNewRecord(record)) {
     qoErrorShow(hwnd);
   }
@@ -168,13 +188,9 @@ void cTableView::readCurRecord() {
 }
 
 int cTableView::makeNewRecord(char* buffer) {
-  if (!parentFormWnd) return table->recNew(buffer);
-  // On the form's own new record there is no stored record to take the
-  // link fields from yet: the row starts empty.
-  auto* parent = reinterpret_cast<cTable*>(SendMessageA(parentFormWnd, DOC_TABLE, 0, 0));
-  long parentRecord = static_cast<long>(SendMessageA(parentFormWnd, DOC_CURRNO, 0, 0));
-  bool parentStored = parent && parentRecord >= 0 && parentRecord < parent->entries();
-  return parentStored ? table->recNewEx(buffer, parent, parentRecord) : table->recNew(buffer);
+  long parentRecord = 0;
+  cTable* parent = storedParentRecord(parentFormWnd, &parentRecord);
+  return parent ? table->records().recNewEx(buffer, parent, parentRecord) : table->records().recNew(buffer);
 }
 
 void cTableView::onDocUndoRecord() {
@@ -232,7 +248,7 @@ void cTableView::ptable_changed() {
 }
 
 void cTableView::onDocReset(int resetKind, long recordNo) {
-  if (!parentFormWnd && !(resetKind & kResetNoRefresh)) table->refreshEntries();
+  if (!parentFormWnd && !(resetKind & kResetNoRefresh)) table->records().refreshEntries();
   if (!(resetKind & kResetKeepRecord)) {
     long n = entries();
     long r = std::max(0L, std::min(recordNo, appendable() ? n : n - 1));

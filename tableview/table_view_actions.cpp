@@ -28,6 +28,7 @@
 #include "storage/dictionary/dictionary.h"
 #include "storage/records/record.h"
 #include "storage/records/record_delete.h"
+#include "storage/records/table_records.h"
 #include "storage/tables/field.h"
 #include "storage/tables/table.h"
 #include "tableview/column_layout.h"
@@ -168,8 +169,8 @@ int cGridActions::runActionType(cAction& action) {
       if (actionNumber(action.param())) first = last = view_.table->curRno();
       if (first < 0 || last < first) return 1;
       DELETEINFO info{};
-      int ok = action.type() == ACT_DEL_REC ? view_.table->recDelete(first, last, &info)
-                                            : view_.table->recUndelete(first, last, &info);
+      int ok = action.type() == ACT_DEL_REC ? view_.table->records().recDelete(first, last, &info)
+                                            : view_.table->records().recUndelete(first, last, &info);
       if (!ok) return 0;
       view_.readCurRecord();
       view_.painter.invalidateRows();

@@ -3,6 +3,7 @@
 // of its records or made into a new table, with a report of what was
 // copied and refused. The other kinds of target are exports
 // (table_view_export.cpp).
+// Exercised by tests/tableview/table_view_test.cpp.
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "services/message_boxes.h"
 #include "shell/copy_to_file_dialogs.h"
 #include "storage/rewrites/table_copies.h"
+#include "storage/rewrites/table_rewrites.h"
 #include "storage/tables/table.h"
 #include "storage/tables/table_name.h"
 #include "tableview/table_view.h"
@@ -86,7 +88,7 @@ int cTableView::copyRecords() {
     copy.runTrigger = static_cast<uint32_t>(runTrigger);
     if (mode != COPY_CREATE) {
       copy.mode = mode;
-      copied = table->copyToFile(copy);
+      copied = table->rewrites().copyToFile(copy);
     } else if (ownTable) {
       MbOK(hwnd, kMsgCopyOntoOwnTable);
       return 0;
@@ -95,7 +97,7 @@ int cTableView::copyRecords() {
       const std::string made = newTableBeside(settings.path);
       copy.mode = COPY_CREATE;
       copy.target = made.c_str();
-      copied = table->copyToFile(copy);
+      copied = table->rewrites().copyToFile(copy);
       if (copied && !cTableName(settings.path).kill()) {
         removeMadeTable(made.c_str());
         return 0;
@@ -107,7 +109,7 @@ int cTableView::copyRecords() {
   } else {
     copy.mode = COPY_CREATE;
     copy.runTrigger = 0;
-    copied = table->copyToFile(copy);
+    copied = table->rewrites().copyToFile(copy);
     if (!copied) removeMadeTable(settings.path);
   }
   if (!copied) {

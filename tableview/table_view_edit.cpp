@@ -3,6 +3,7 @@
 // draws the cell inverted); the first character typed opens it over the
 // cell. Its text reaches the record buffer when the cursor leaves the cell
 // and the record is written when the cursor leaves the record.
+// Exercised by tests/tableview/table_view_test.cpp.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -18,8 +19,8 @@
 #include "platform/controls/combo_box.h"
 #include "platform/controls/edit.h"
 #include "platform/system/global_memory.h"
-#include "platform/window/caret.h"
 #include "platform/ui/clipboard.h"
+#include "platform/window/caret.h"
 #include "platform/window/keys.h"
 #include "platform/window/messages.h"
 #include "platform/window/paint.h"
@@ -74,7 +75,7 @@ int textLimitOf(const cFld* field) {
 }  // namespace
 
 std::string cGridEditor::cellValue(const char* buffer, int column) const {
-  cString text = view_.table->fldValueStrFormatted(buffer, view_.fid->fldNo(column), 0);
+  cString text = view_.table->values().fldValueStrFormatted(buffer, view_.fid->fldNo(column), 0);
   const char* p = text;
   return p ? p : "";
 }
@@ -119,7 +120,8 @@ void cGridEditor::show_edit(int offset, int k, const RECT& rect) {
     if (editor->dataType() != type) editor->setDataType(type);
     editor->setDataFormat(field->format);
   }
-  editor->setFont(view_.gridFont());
+  // A font handed again makes the editor lay its text out anew.
+  if (editor->font() != view_.gridFont()) editor->setFont(view_.gridFont());
   int width = rect.right - rect.left;
   int height = std::max(static_cast<int>(rect.bottom - rect.top), 16);
   HideCaret(editor->wnd());
@@ -185,7 +187,7 @@ int cGridEditor::editExpand() {
     setEditorText(view_.record[field->offset] ? "*" : "");
     editor->setModify(0);
   }
-  editor->setFont(view_.gridFont());
+  if (editor->font() != view_.gridFont()) editor->setFont(view_.gridFont());
   editor->setReady(0);
   RECT rect{};
   view_.painter.editRect(&rect, view_.curFid, view_.table->curRno());

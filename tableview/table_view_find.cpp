@@ -1,5 +1,6 @@
 // The grid's search over every shown column: cell by cell, record by
 // record, comparing the text each cell shows.
+// Exercised by tests/tableview/table_view_test.cpp.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -9,7 +10,9 @@
 #include "core/str_functions.h"
 #include "platform/text/charcase.h"
 #include "services/wait_cursor.h"
+#include "storage/records/table_records.h"
 #include "storage/sorting/record_search.h"
+#include "storage/tables/field_values.h"
 #include "storage/tables/table.h"
 #include "tableview/column_layout.h"
 #include "tableview/table_view.h"
@@ -49,10 +52,10 @@ int cTableView::find_allfld(const cFindRequest* find, long* record, int* column)
   std::vector<char> buffer(static_cast<size_t>(table->recSize()));
   // The new row after the last record is never searched.
   for (; r >= 0 && r < records; r += step, c = backward ? columns - 1 : 0) {
-    if (!table->recRead(buffer.data(), r)) return 0;
+    if (!table->records().recRead(buffer.data(), r)) return 0;
     for (; c >= 0 && c < columns; c += step) {
       if (!fid->isVisible(c)) continue;
-      cString cell = table->fldValueStrFormatted(buffer.data(), fid->fldNo(c), 0);
+      cString cell = table->values().fldValueStrFormatted(buffer.data(), fid->fldNo(c), 0);
       const char* shown = cell;
       if (!cellMatches(shown ? shown : "", sought, flags)) continue;
       *record = r;

@@ -3,6 +3,7 @@
 // the selections by keyboard, the column keys, clipboard keys and the
 // plain moves; what neither table takes goes to the form that embeds the
 // grid.
+// Exercised by tests/tableview/table_view_test.cpp.
 #include "controls/typed_edit.h"
 #include "core/document_messages.h"
 #include "core/notification.h"

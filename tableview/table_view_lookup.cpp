@@ -4,6 +4,7 @@
 // chosen record's fetched fields go into the current record's receiving
 // fields (or its first shown field into the cell). The last source opened
 // is kept for the next lookup of the same table and macro.
+// Exercised by tests/tableview/table_view_test.cpp.
 #include <strings.h>
 
 #include <algorithm>
@@ -25,7 +26,9 @@
 #include "shell/text_draw.h"
 #include "shell/window_placement.h"
 #include "storage/dictionary/lookup_list_props.h"
+#include "storage/records/table_records.h"
 #include "storage/tables/field.h"
+#include "storage/tables/field_values.h"
 #include "storage/tables/table.h"
 #include "tableview/column_layout.h"
 #include "tableview/grid_editor.h"
@@ -192,17 +195,17 @@ void cGridEditor::comboSelected() {
     if (!lookupTypesMatch(lookupSource->fldType(from[i]), view_.table->fldType(to[i])))
       return showLookupError(view_.hwnd, kMsgTransferTypeMismatch, nullptr);
   std::vector<char> chosen(static_cast<size_t>(lookupSource->recSize()));
-  if (!lookupSource->recRead(chosen.data(), lookupList->valueOf(row))) {
+  if (!lookupSource->records().recRead(chosen.data(), lookupList->valueOf(row))) {
     qoErrorShow(view_.hwnd);
     return;
   }
   for (size_t i = 0; i < from.size(); ++i) {
     const cFld* field = lookupSource->getFld(from[i]);
     std::vector<char> value(static_cast<size_t>(std::max<int>(field ? field->width : 0, 8)) + 1, 0);
-    lookupSource->fldValue(chosen.data(), from[i], value.data());
+    lookupSource->values().fldValue(chosen.data(), from[i], value.data());
     std::vector<char> stored = lookupValueFor(value, lookupSource->fldType(from[i]), view_.table->fldType(to[i]));
     int changed = 0;
-    if (!view_.table->fldSetValue(view_.table->curRno(), view_.record, to[i], stored.data(), &changed)) {
+    if (!view_.table->values().fldSetValue(view_.table->curRno(), view_.record, to[i], stored.data(), &changed)) {
       qoErrorShow(view_.hwnd);
       break;
     }

@@ -2,6 +2,7 @@
 // the current cell) and their commands: column order, showing and hiding,
 // sorting, shuffling, quick selection, the shell verbs of a file-name cell
 // and the editor's own edit commands.
+// Exercised by tests/tableview/table_view_test.cpp.
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -20,11 +21,12 @@
 #include "platform/window/window.h"
 #include "shell/file_dialogs.h"
 #include "storage/records/record_field_flags.h"
-#include "storage/tables/field.h"
-#include "storage/tables/table.h"
 #include "storage/sorting/record_search.h"
 #include "storage/sorting/sort_definition.h"
+#include "storage/sorting/table_selection.h"
 #include "storage/sorting/table_sort.h"
+#include "storage/tables/field.h"
+#include "storage/tables/table.h"
 #include "storage/tables/table_format.h"
 #include "tableview/column_layout.h"
 #include "tableview/grid_menus.h"
@@ -139,7 +141,7 @@ void cGridMenus::popHeaderMenu(int screenX, int screenY, int column) {
     addItem(menu, CMD_HIDE_COLUMNS, kMsgGridMenuHideColumns, true);
     AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
   }
-  bool storedOrder = !view_.table->selected() && !view_.parentFormWnd;
+  bool storedOrder = !view_.table->order().selected() && !view_.parentFormWnd;
   AppendMenuA(menu, MF_POPUP | MF_STRING, static_cast<UINT_PTR>(static_cast<uint32_t>(sortSubmenu(storedOrder))), kMsgTaskSort);
   TrackPopupMenu(menu, TPM_RIGHTBUTTON, screenX, screenY, 0, view_.hwnd, nullptr);
   DestroyMenu(menu);
@@ -164,7 +166,7 @@ void cGridMenus::pop_fldmenu(int screenX, int screenY, int kind) {
     addItem(menu, CMD_QUICK_SELECT, kMsgGridMenuQuickSelect, true);
     addItem(menu, CMD_UNSELECT, kMsgGridMenuUnselect, true);
     AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
-    bool storedOrder = !view_.table->selected() && !view_.parentFormWnd;
+    bool storedOrder = !view_.table->order().selected() && !view_.parentFormWnd;
     AppendMenuA(menu, MF_POPUP | MF_STRING, static_cast<UINT_PTR>(static_cast<uint32_t>(sortSubmenu(storedOrder))), kMsgTaskSort);
   }
   if ((kind & (kKindImage | kKindText)) && !(view_.flags & kMenuEmbedded)) {
@@ -267,7 +269,7 @@ void cGridMenus::quickSelect() {
   } else {
     text = view_.cellEdit.cellValue(view_.record, view_.curFid);
   }
-  if (!view_.table->recSelectQuick(lowered(text).c_str(), field, mode)) {
+  if (!view_.table->selection().recSelectQuick(lowered(text).c_str(), field, mode)) {
     qoErrorShow(view_.hwnd);
     return;
   }
@@ -285,7 +287,7 @@ void cGridMenus::SelectQuick(const cFindRequest* find) {
   if (type == TYPE_TEXT || type == TYPE_IMAGE || type == TYPE_OLE) return;
   std::string text = find->text.length() > 0 ? static_cast<const char*>(find->text) : "";
   if (!(find->flags & 0x10)) text = lowered(text);
-  if (!view_.table->recSelectQuick(text.c_str(), field, find->flags)) {
+  if (!view_.table->selection().recSelectQuick(text.c_str(), field, find->flags)) {
     qoErrorShow(view_.hwnd);
     return;
   }
@@ -323,7 +325,7 @@ int cGridMenus::afterSort(int ok) {
 int cGridMenus::SortFld(int descending) {
   if (view_.isWorking() || !view_.saveCurRec()) return 0;
   view_.selection.freeSelections();
-  return afterSort(view_.table->sortFld(view_.fid->fldNo(view_.curFid), descending));
+  return afterSort(view_.table->selection().sortFld(view_.fid->fldNo(view_.curFid), descending));
 }
 
 // Sorts by the listed fields: the file itself (backed up first when the
@@ -344,7 +346,7 @@ LRESULT cGridMenus::docSortFields(int physical, const void* list) {
   for (int i = 0; i < sortList->count; ++i)
     keys.append(sortList->fields[i], sortList->orders ? sortList->orders[i] : 1);
   view_.selection.freeSelections();
-  return afterSort(physical ? view_.table->sortFile(keys) : view_.table->sort(keys));
+  return afterSort(physical ? view_.table->selection().sortFile(keys) : view_.table->selection().sort(keys));
 }
 
 LRESULT cGridMenus::docBackup() {
@@ -357,7 +359,7 @@ LRESULT cGridMenus::docBackup() {
 int cTableView::shuffle() {
   if (isWorking() || !saveCurRec()) return 0;
   selection.freeSelections();
-  return menus.afterSort(table->shuffle());
+  return menus.afterSort(table->selection().shuffle());
 }
 
 int cGridMenus::sortRelease() {

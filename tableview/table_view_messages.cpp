@@ -1,8 +1,10 @@
 // The grid's window messages and the document messages that frames, forms
 // and the main window send it, with the capability query behind the menus.
+// Exercised by tests/tableview/table_view_test.cpp.
 #include <algorithm>
 
 #include "controls/frame.h"
+#include "controls/owner_draw.h"
 #include "controls/typed_edit.h"
 #include "core/document_messages.h"
 #include "core/error_state.h"
@@ -15,11 +17,13 @@
 #include "shell/doc_functions.h"
 #include "shell/selection_dialogs.h"
 #include "storage/records/record_delete.h"
-#include "storage/sorting/record_search.h"
-#include "storage/tables/table_users.h"
-#include "storage/tables/table.h"
+#include "storage/records/table_records.h"
 #include "storage/relations/table_relations.h"
-#include "controls/owner_draw.h"
+#include "storage/sorting/record_search.h"
+#include "storage/sorting/table_selection.h"
+#include "storage/tables/field_values.h"
+#include "storage/tables/table.h"
+#include "storage/tables/table_users.h"
 #include "tableview/column_layout.h"
 #include "tableview/designer_module.h"
 #include "tableview/grid_documents.h"
@@ -110,7 +114,7 @@ LRESULT cGridDocuments::onDocMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case DOC_PATH: return reinterpret_cast<LRESULT>(view_.table->path());
     case DOC_CURRNO: return view_.table->curRno();
     case DOC_CURFLD: return view_.fid->fldNo(view_.curFid);
-    case DOC_GETFLDVALUE: return view_.table->fldValue(view_.record, static_cast<int>(wParam), reinterpret_cast<void*>(lParam));
+    case DOC_GETFLDVALUE: return view_.table->values().fldValue(view_.record, static_cast<int>(wParam), reinterpret_cast<void*>(lParam));
     case DOC_SETFLDVALUE: return view_.setFldValue(static_cast<int>(wParam), reinterpret_cast<const void*>(lParam));
     case DOC_NOTIFY: return onDocNotify(wParam, reinterpret_cast<cNoti*>(lParam));
     case DOC_RESET: view_.onDocReset(static_cast<int>(wParam), static_cast<long>(lParam)); return 0;
@@ -206,13 +210,13 @@ void cGridDocuments::selectRecords(UINT message) {
     int range[2] = {0, 0};
     if (!DlgGetRange(view_.hwnd, bounds, range)) return;
     long count = 0;
-    done = view_.table->recSelectRange(range[0] - 1, range[1] - 1, &count);
+    done = view_.table->selection().recSelectRange(range[0] - 1, range[1] - 1, &count);
   } else if (message == DOC_SELECTGROUP) {
     cString groupBy;
     if (!DlgGroupFlds(view_.hwnd, view_.table, groupBy)) return;
-    done = view_.table->recSelectGroup(groupBy);
+    done = view_.table->selection().recSelectGroup(groupBy);
   } else {
-    done = view_.table->recSelectNull();
+    done = view_.table->selection().recSelectNull();
   }
   if (!done) {
     qoErrorShow(view_.hwnd);
@@ -253,7 +257,7 @@ LRESULT cGridDocuments::docDeleteIf(int deleteFlag, const char* condition) {
   view_.selection.freeSelections();
   if (!condition || !*condition) return 0;
   DELETEINFO info;
-  int ok = deleteFlag ? view_.table->recDeleteIf(condition, nullptr, &info) : view_.table->recUndeleteIf(condition, nullptr, &info);
+  int ok = deleteFlag ? view_.table->records().recDeleteIf(condition, nullptr, &info) : view_.table->records().recUndeleteIf(condition, nullptr, &info);
   if (!ok) {
     qoErrorShow(view_.hwnd);
     return 0;
@@ -342,7 +346,7 @@ LRESULT cGridDocuments::OnDocQueryAvail(WPARAM code) {
     case 19:
     case 24:
     case 26: return idle;
-    case 22: return view_.table->selected() && idle;
+    case 22: return view_.table->order().selected() && idle;
     case 25: return view_.preview;
     case 23: return !view_.table->isReadOnly() && idle && (view_.rights & 0x100);
     case 42: return tableRelations().parentCount(view_.table) > 0;

@@ -3,6 +3,7 @@
 // selector strip it marks rows or starts sizing the rows; dragged selected
 // columns are dropped where the button comes up. Drags past the edges
 // scroll on timers.
+// Exercised by tests/tableview/table_view_test.cpp.
 #include <algorithm>
 
 #include "controls/typed_edit.h"
@@ -18,6 +19,7 @@
 #include "shell/library_objects.h"
 #include "shell/text_draw.h"
 #include "storage/tables/field.h"
+#include "storage/tables/field_values.h"
 #include "storage/tables/table.h"
 #include "tableview/column_layout.h"
 #include "tableview/grid_mouse.h"
@@ -74,7 +76,7 @@ bool cGridMouse::isMouseOnPushFld(int x, int y) {
     view_.getRecord(r, view_.scratch.data());
     buffer = view_.scratch.data();
   }
-  cString text = view_.table->fldValueStrFormatted(buffer, view_.fid->fldNo(k), 0);
+  cString text = view_.table->values().fldValueStrFormatted(buffer, view_.fid->fldNo(k), 0);
   return text.length() > 0;
 }
 

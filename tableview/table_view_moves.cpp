@@ -1,6 +1,7 @@
 // Moving around the grid: the current record and column by keys and mouse,
 // vertical scrolling by rows and pages, horizontal scrolling by shown
 // columns, and the notifications that go with each move.
+// Exercised by tests/tableview/table_view_test.cpp.
 #include <algorithm>
 
 #include "controls/frame.h"

@@ -1,22 +1,24 @@
 // Painting the grid: the header of field names, the record selectors, the
 // cells with their values and the block cursor on the current cell. Only
 // the rows and cells that meet the update region are read and drawn.
+// Exercised by tests/tableview/table_view_test.cpp.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "controls/typed_edit.h"
 #include "core/value_type.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/text.h"
 #include "platform/window/paint.h"
 #include "platform/window/system_metrics.h"
 #include "platform/window/window.h"
-#include "controls/typed_edit.h"
 #include "shell/drawing.h"
 #include "shell/library_objects.h"
 #include "storage/records/record_field_flags.h"
+#include "storage/tables/field_values.h"
 #include "storage/tables/table.h"
 #include "tableview/column_layout.h"
 #include "tableview/grid_painter.h"
@@ -127,14 +129,14 @@ void cGridPainter::invalidateCurrentRow() {
 }
 
 void cGridPainter::onPaint() {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(view_.hwnd, &ps);
+  PaintScope painting(view_.hwnd);
+  HDC dc = painting.dc();
   HGDIOBJ old = SelectObject(dc, view_.gridFont());
   RECT client{};
   GetClientRect(view_.hwnd, &client);
   int rows = rowsToDraw(client.bottom);
-  int right = drawHeader(dc, rows, ps.rcPaint);
-  int bottom = draw_list(dc, rows, right, ps.rcPaint);
+  int right = drawHeader(dc, rows, painting.area());
+  int bottom = draw_list(dc, rows, right, painting.area());
   COLORREF workspace = GetSysColor(COLOR_APPWORKSPACE);
   qoFillRect(dc, right + 1, 0, client.right, client.bottom, workspace);
   qoFillRect(dc, 0, bottom, right + 1, client.bottom, workspace);
@@ -143,7 +145,7 @@ void cGridPainter::onPaint() {
   // cursor is drawn; an open editor stands over its cell as it is.
   if (view_.selection.fidSel) view_.selection.invertColumns(view_.selection.fldSelFirst(), view_.selection.fldSelLast(), dc);
   if (view_.selection.isRecSelected()) view_.selection.invertRows(view_.selection.recSelFirst(), view_.selection.recSelLast(), dc);
-  EndPaint(view_.hwnd, &ps);
+  painting.end();
   if (view_.selection.fidSel || view_.selection.isRecSelected() || hidingBlock) return;
   if (view_.cellEdit.editor && !view_.cellEdit.editor->ready()) {
     blockRecord = view_.table->curRno();
@@ -240,7 +242,7 @@ int cGridPainter::disp_fld(HDC dc, long r, int k, const char* buffer, const RECT
   SetBkMode(dc, OPAQUE);
   if (current) qoFillRect(dc, rect.left, rect.top, rect.right, rect.bottom, back);
   uint16_t type = fld ? fld->type : 0;
-  std::string value = str(view_.table->fldValueStrFormatted(buffer, field, 0));
+  std::string value = str(view_.table->values().fldValueStrFormatted(buffer, field, 0));
   bool right = isNumberType(type);
   if (right && !value.empty() && textWidth(dc, value.c_str()) >= view_.fid->cx(k) - 8) {
     double number = 0;
@@ -323,7 +325,10 @@ void cGridPainter::show_block() {
   long r = view_.table->curRno();
   RECT rect{};
   editRect(&rect, view_.curFid, r);
-  if (rect.top < view_.fid->headerCy || rect.left < 0 || rect.top >= clientHeight()) {
+  // A grid with no row there (no records and no new row, as under a
+  // form's own new record) shows no cursor and no editor bar.
+  const bool noRow = r >= view_.entries() + (view_.appendable() ? 1 : 0);
+  if (noRow || rect.top < view_.fid->headerCy || rect.left < 0 || rect.top >= clientHeight()) {
     view_.cellEdit.hide_edit();
     return;
   }

@@ -3,6 +3,7 @@
 // centred, the values plain, from the grid's top row down as far as the
 // rectangle reaches; nothing of the live window (selections, block
 // cursor, editor) shows.
+// Exercised by tests/tableview/table_view_test.cpp.
 #include <algorithm>
 #include <string>
 #include <vector>

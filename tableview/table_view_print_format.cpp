@@ -2,6 +2,7 @@
 // or a new one made from the grid's columns), reading and storing them in
 // the table's dictionary, and the question asked when a changed one is
 // left.
+// Exercised by tests/tableview/print_format_test.cpp.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -15,6 +16,7 @@
 #include "services/message_boxes.h"
 #include "shell/dictionary_name_dialog.h"
 #include "storage/dictionary/dictionary.h"
+#include "storage/sorting/table_selection.h"
 #include "storage/tables/table.h"
 #include "tableview/column_layout.h"
 #include "tableview/designer_module.h"
@@ -165,7 +167,7 @@ int cTableView::makeGroupTable() {
     qoErrorClear();
     return 1;
   }
-  if (!(printSheet->flags & PL_GROUP_LABELS)) grouped->invert();
+  if (!(printSheet->flags & PL_GROUP_LABELS)) grouped->selection().invert();
   printSheet->groupTable = grouped;
   return 1;
 }

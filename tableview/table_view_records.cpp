@@ -2,19 +2,21 @@
 // and committing parses the cell being edited, writes the record back
 // through the base view (an existing record rewritten, the new row
 // appended) and repaints what the write changed.
+// Exercised by tests/tableview/table_view_test.cpp.
 #include "core/document_messages.h"
 #include "core/error_state.h"
 #include "core/notification.h"
 #include "platform/window/paint.h"
 #include "platform/window/window.h"
 #include "storage/records/paste_counters.h"
+#include "storage/tables/field_values.h"
 #include "storage/tables/table.h"
 #include "tableview/table_view.h"
 
 int cTableView::setFldValue(int field, const void* value) {
   if (!setRecStatus(REC_WRITING)) return 1;
   int changed = 0;
-  if (!table->fldSetValue(table->curRno(), record, field, value, &changed)) {
+  if (!table->values().fldSetValue(table->curRno(), record, field, value, &changed)) {
     qoErrorShow(hwnd);
     return 0;
   }

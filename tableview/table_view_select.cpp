@@ -1,6 +1,7 @@
 // The grid's two selections (a range of columns, a range of records: the
 // row marks), shown by inverting their bands; moving the selected columns;
 // showing and hiding columns; marking rows; deleting the marked rows.
+// Exercised by tests/tableview/table_view_test.cpp.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -16,8 +17,9 @@
 #include "services/message_boxes.h"
 #include "shell/text_draw.h"
 #include "storage/records/record_delete.h"
-#include "storage/tables/table.h"
+#include "storage/records/table_records.h"
 #include "storage/rewrites/table_pack.h"
+#include "storage/tables/table.h"
 #include "tableview/column_layout.h"
 #include "tableview/grid_dialogs.h"
 #include "tableview/grid_selection.h"
@@ -309,7 +311,7 @@ int cGridSelection::showColumns() {
   if (!DlgShowFlds(view_.hwnd, view_.table, view_.fid)) return 0;
   int field = view_.fid->fldNo(view_.curFid);
   freeSelections();
-  view_.table->refreshEntries();
+  view_.table->records().refreshEntries();
   view_.painter.blockRecord = -1;
   InvalidateRect(view_.hwnd, nullptr, TRUE);
   int column = 0;
@@ -335,7 +337,7 @@ long cGridSelection::deleteRow2(long first, long last, int deleteFlag) {
   if (!view_.canEdit() || !view_.saveCurRec()) return 0;
   long changed = 0;
   if (first == last) {
-    int ok = deleteFlag ? view_.table->recDelete(first) : view_.table->recUndelete(first);
+    int ok = deleteFlag ? view_.table->records().recDelete(first) : view_.table->records().recUndelete(first);
     if (!ok) {
       qoErrorShow(view_.hwnd);
       return 0;
@@ -343,7 +345,7 @@ long cGridSelection::deleteRow2(long first, long last, int deleteFlag) {
     changed = 1;
   } else {
     DELETEINFO info;
-    int ok = deleteFlag ? view_.table->recDelete(first, last, &info) : view_.table->recUndelete(first, last, &info);
+    int ok = deleteFlag ? view_.table->records().recDelete(first, last, &info) : view_.table->records().recUndelete(first, last, &info);
     if (!ok) {
       qoErrorShow(view_.hwnd);
       return 0;

@@ -1,5 +1,6 @@
 // The actions that open documents and dialogs or speak to the main window:
 // each asks the shell through a notification or the language host.
+// Exercised by tests/language/actions/action_test.cpp.
 #include "language/actions/action_kinds.h"
 
 #include <cstring>

@@ -1,4 +1,5 @@
 // The English and Korean names of the 67 action types, by code.
+// Exercised by tests/language/actions/action_test.cpp.
 #include "language/actions/action_names.h"
 
 #include "core/str_functions.h"

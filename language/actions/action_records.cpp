@@ -2,13 +2,13 @@
 // named condition, dropping selection levels, sorting, shuffling, copying
 // and pasting records, packing and emptying, and the actions that open
 // another table file.
-#include "language/actions/action_kinds.h"
-
+// Exercised by tests/language/actions/action_test.cpp.
 #include "core/document_messages.h"
 #include "core/error_state.h"
 #include "core/files.h"
 #include "core/messages.h"
 #include "core/notification.h"
+#include "language/actions/action_kinds.h"
 #include "language/actions/table_macros.h"
 #include "language/actions/view_sort.h"
 #include "language/executor/run_procedures.h"
@@ -17,6 +17,8 @@
 #include "platform/window/window.h"
 #include "services/app_info.h"
 #include "storage/rewrites/table_copies.h"
+#include "storage/rewrites/table_rewrites.h"
+#include "storage/sorting/table_selection.h"
 #include "storage/tables/table.h"
 #include "storage/tables/table_name.h"
 
@@ -81,17 +83,17 @@ int actionSelectGroup(cActionRun& run) {
     HWND owner = run.view ? run.view : qoApp()->getAppTopWindow();
     if (!languageHost().askGroupFields(owner, run.table, fields) || fields.isBlank()) return 1;
   }
-  if (!run.table->recSelectGroup(fields)) return 0;
+  if (!run.table->selection().recSelectGroup(fields)) return 0;
   notifySelection(run);
   return 1;
 }
 
 int actionUnselect(cActionRun& run) {
-  int depth = run.table->selected();
+  int depth = run.table->order().selected();
   if (depth < 1) return 1;
   int count = actionNumber(run.action.param()) ? depth : 1;
   for (int i = 0; i < count; ++i)
-    if (!run.table->unselect()) return 0;
+    if (!run.table->order().unselect()) return 0;
   notifySelection(run);
   return 1;
 }
@@ -105,7 +107,7 @@ int actionSort(cActionRun& run) {
 
 int actionShuffle(cActionRun& run) {
   if (run.viewObject && run.viewObject->shuffle()) return 1;
-  if (run.table) run.table->shuffle();
+  if (run.table) run.table->selection().shuffle();
   return 1;
 }
 
@@ -137,20 +139,21 @@ int actionRecPaste(cActionRun& run) {
   }
   int ok;
   if (t.filled(1)) ok = condPaste(t.text(1), run.viewObject, run.runTable(), source, run.variables, 1, nullptr);
-  else ok = run.table->pasteFromFile(source, nullptr, nullptr, 1, nullptr, nullptr);
+  else
+    ok = run.table->rewrites().pasteFromFile(source, nullptr, nullptr, 1, nullptr, nullptr);
   if (ok) run.action.resultFlags |= ACTRESULT_RECORDS;
   return ok;
 }
 
 int actionPack(cActionRun& run) {
   if (run.view) SendMessageA(run.view, DOC_FREETEMP, 0, 0);
-  if (!run.table->pack()) return 0;
+  if (!run.table->rewrites().pack()) return 0;
   run.action.resultFlags |= ACTRESULT_RECORDS;
   return 1;
 }
 
 int actionEmpty(cActionRun& run) {
-  if (!run.table->empty()) return 0;
+  if (!run.table->rewrites().empty()) return 0;
   run.action.resultFlags |= ACTRESULT_RECORDS;
   return 1;
 }
@@ -208,5 +211,5 @@ int actionCopyRange(cActionRun&, cTable* source, const char* targetPath, long fi
   request.last = static_cast<int32_t>(last);
   request.runTrigger = runTrigger ? 1 : 0;
   request.successWhenEmpty = 1;
-  return source->copyToFile(request);
+  return source->rewrites().copyToFile(request);
 }

@@ -1,3 +1,4 @@
+// Exercised by tests/language/actions/action_test.cpp.
 #include "language/actions/action_run.h"
 
 #include "core/error_state.h"

@@ -1,7 +1,6 @@
 // Message boxes and conditional jumps, the shell, sound, telephone and the
 // server actions.
-#include "language/actions/action_kinds.h"
-
+// Exercised by tests/language/actions/action_test.cpp.
 #include <algorithm>
 #include <vector>
 
@@ -12,9 +11,11 @@
 #include "core/shell_open.h"
 #include "core/str_functions.h"
 #include "language/actions/action_executor.h"
-#include "language/executor/run_procedures.h"
+#include "language/actions/action_kinds.h"
 #include "language/actions/service_families.h"
+#include "language/executor/run_procedures.h"
 #include "platform/ui/message_box.h"
+#include "storage/records/table_records.h"
 #include "storage/tables/table.h"
 
 namespace {
@@ -62,7 +63,7 @@ int actionJump(cActionRun& run) {
   std::vector<char> current;
   return runJump(run.action, t, table, c, [table, &current]() -> char* {
     current.assign(static_cast<size_t>(table->recSize()), 0);
-    return table->recRead(current.data(), table->curRno()) ? current.data() : nullptr;
+    return table->records().recRead(current.data(), table->curRno()) ? current.data() : nullptr;
   });
 }
 

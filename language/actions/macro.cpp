@@ -1,3 +1,4 @@
+// Exercised by tests/language/actions/macro_buffer_test.cpp.
 #include "language/actions/macro.h"
 
 #include <cstring>

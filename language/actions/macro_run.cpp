@@ -1,3 +1,4 @@
+// Exercised by tests/language/actions/table_runner_test.cpp.
 #include "language/actions/macro_run.h"
 
 #include <cstdlib>
@@ -10,7 +11,7 @@
 #include "core/messages.h"
 #include "language/actions/action_params.h"
 #include "language/actions/macro.h"
-#include "language/code/run_code_cache.h"
+#include "language/executor/run_code_cache.h"
 #include "services/progress.h"
 #include "services/wait_cursor.h"
 

@@ -1,3 +1,4 @@
+// Exercised by tests/language/actions/menu_test.cpp.
 #include "language/actions/menu_build.h"
 
 #include "core/error_state.h"

@@ -1,3 +1,4 @@
+// Exercised by tests/language/actions/action_sound_test.cpp.
 #include "language/actions/service_families.h"
 
 #include "core/error_state.h"

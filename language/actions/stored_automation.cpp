@@ -1,3 +1,4 @@
+// Exercised by tests/language/actions/table_runner_test.cpp.
 #include "language/actions/stored_automation.h"
 
 #include "core/buffer.h"

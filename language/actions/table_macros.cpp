@@ -1,3 +1,4 @@
+// Exercised by tests/language/actions/table_runner_test.cpp.
 #include "language/actions/table_macros.h"
 
 #include <algorithm>
@@ -14,7 +15,7 @@
 #include "language/actions/macro.h"
 #include "language/actions/macro_run.h"
 #include "language/actions/stored_automation.h"
-#include "language/code/run_code_cache.h"
+#include "language/executor/run_code_cache.h"
 #include "language/executor/executor.h"
 #include "language/executor/record_find_var.h"
 #include "language/executor/record_window.h"
@@ -28,6 +29,7 @@
 #include "storage/records/record_delete.h"
 #include "storage/records/record_field_flags.h"
 #include "storage/records/table_batch.h"
+#include "storage/records/table_records.h"
 #include "storage/tables/table.h"
 
 namespace {
@@ -172,7 +174,7 @@ class cTableActions {
     if (!(context_.flags & RUN_FIELD_WRITTEN) || current >= table_->entries()) return 1;
     // The changed record goes back with its index upkeep and triggers.
     records_.writing(current);
-    if (!table_->recUpdate(record(), current, nullptr)) return 0;
+    if (!table_->records().recUpdate(record(), current, nullptr)) return 0;
     if (records_.wrote(record())) {
       // The buffer now holds the stored record, as a read would give it.
       recflagRemove(record_.data(), RECFLAG_MARK | RECFLAG_CHANGED);
@@ -239,8 +241,8 @@ class cTableActions {
     // An empty table has no range to change.
     if (last < first) return 1;
     DELETEINFO info;
-    if (action.type() == ACT_DEL_REC) return table_->recDelete(first, last, &info);
-    return table_->recUndelete(first, last, &info);
+    if (action.type() == ACT_DEL_REC) return table_->records().recDelete(first, last, &info);
+    return table_->records().recUndelete(first, last, &info);
   }
 
 
@@ -269,7 +271,7 @@ class cTableActions {
       else std::fill(record_.begin(), record_.end(), 0);
       qoErrorStart();
     } else {
-      table_->recNewDef(record_.data());
+      table_->records().recNewDef(record_.data());
     }
     return record_.data();
   }

@@ -2,7 +2,7 @@
 // information object hands out: the language keeps the list that every
 // compilation and executor reads, so the members that fill it are defined
 // here.
-#include "language/builtins/dll_functions.h"
+#include "language/variables/dll_functions.h"
 #include "language/compiler/compiler.h"
 #include "services/app_info.h"
 

@@ -15,6 +15,7 @@
 #include "language/builtins/builtin_table_access.h"
 #include "language/executor/executor.h"
 #include "language/executor/run_view.h"
+#include "storage/tables/field_values.h"
 #include "storage/tables/table.h"
 
 namespace {
@@ -52,13 +53,13 @@ bool isRealField(const Range& r) { return r.table->fldType(r.field) == TYPE_DOUB
 
 void sum(const BuiltinCall& call, BuiltinResult& out) {
   Range r = rangeOf(call);
-  int64_t total = r.any() ? r.table->fldSum(r.field, r.first, r.last, nullptr) : QO_EMPTY_BIGINT;
+  int64_t total = r.any() ? r.table->values().fldSum(r.field, r.first, r.last, nullptr) : QO_EMPTY_BIGINT;
   out.wide = static_cast<uint64_t>(total);
 }
 
 void realSum(const BuiltinCall& call, BuiltinResult& out) {
   Range r = rangeOf(call);
-  out.real = r.any() ? r.table->fldSumDoub(r.field, r.first, r.last, nullptr) : QO_EMPTY_DOUBLE;
+  out.real = r.any() ? r.table->values().fldSumDoub(r.field, r.first, r.last, nullptr) : QO_EMPTY_DOUBLE;
 }
 
 // The mean of the non-null values, by the field's own type.
@@ -68,10 +69,10 @@ void average(const BuiltinCall& call, BuiltinResult& out) {
   if (!r.notEmpty()) return;
   long count = 0;
   if (isRealField(r)) {
-    double total = r.table->fldSumDoub(r.field, r.first, r.last, &count);
+    double total = r.table->values().fldSumDoub(r.field, r.first, r.last, &count);
     if (total != QO_EMPTY_DOUBLE && count > 0) out.real = total / static_cast<double>(count);
   } else {
-    int64_t total = r.table->fldSum(r.field, r.first, r.last, &count);
+    int64_t total = r.table->values().fldSum(r.field, r.first, r.last, &count);
     if (total != QO_EMPTY_BIGINT && count > 0) out.real = static_cast<double>(total) / static_cast<double>(count);
   }
 }
@@ -80,7 +81,8 @@ void average(const BuiltinCall& call, BuiltinResult& out) {
 // without one.
 int64_t extreme(const Range& r, bool greatest) {
   if (!r.any()) return QO_EMPTY_BIGINT;
-  return greatest ? r.table->fldMax(r.field, r.first, r.last) : r.table->fldMin(r.field, r.first, r.last);
+  return greatest ? r.table->values().fldMax(r.field, r.first, r.last)
+                  : r.table->values().fldMin(r.field, r.first, r.last);
 }
 
 // Bounds of int, date and time fields as stored 32-bit values: the table
@@ -108,13 +110,13 @@ template <bool kMax>
 void realBound(const BuiltinCall& call, BuiltinResult& out) {
   Range r = rangeOf(call);
   out.real = !r.any() ? QO_EMPTY_DOUBLE
-             : kMax   ? r.table->fldMaxDoub(r.field, r.first, r.last)
-                      : r.table->fldMinDoub(r.field, r.first, r.last);
+             : kMax   ? r.table->values().fldMaxDoub(r.field, r.first, r.last)
+                      : r.table->values().fldMinDoub(r.field, r.first, r.last);
 }
 
 double varianceOf(const BuiltinCall& call, int sample) {
   Range r = rangeOf(call);
-  return r.any() ? r.table->fldVariance(r.field, r.first, r.last, sample) : QO_EMPTY_DOUBLE;
+  return r.any() ? r.table->values().fldVariance(r.field, r.first, r.last, sample) : QO_EMPTY_DOUBLE;
 }
 template <int kSample>
 void variance(const BuiltinCall& call, BuiltinResult& out) {

@@ -1,9 +1,10 @@
+// Exercised by tests/language/code/decoded_form_test.cpp.
 #include "language/builtins/builtin_args.h"
 
 #include "core/messages.h"
 #include "core/value_type.h"
 #include "language/executor/executor.h"
-#include "language/executor/var_objects.h"
+#include "language/variables/var_objects.h"
 
 void BuiltinArgs::missing() { call_.executor->runtimeError(kMsgBuiltinArgumentMissing); }
 

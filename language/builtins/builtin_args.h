@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/cstring.h"
-#include "language/builtins/builtin_dispatch.h"
+#include "language/executor/builtin_dispatch.h"
 
 // A true-or-false result.
 inline void truth(BuiltinResult& r, bool value) { r.word = value ? 1 : 0; }

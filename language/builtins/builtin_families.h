@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "language/builtins/builtin_dispatch.h"
+#include "language/executor/builtin_dispatch.h"
 
 // A handler with the numbers it serves: a method and its global twin, -1
 // for none.

@@ -16,6 +16,7 @@
 #include "language/builtins/builtin_table_access.h"
 #include "language/executor/executor.h"
 #include "storage/files/blob_values.h"
+#include "storage/tables/field_values.h"
 #include "storage/tables/table.h"
 
 namespace {
@@ -75,7 +76,7 @@ void loadField(const BuiltinCall& call, BuiltinResult& r) {
   int field = -1;
   cTable* table = fieldOfRun(*call.executor, name, &field);
   if (!table) return;
-  image = table->fldImage(call.executor->currentRecord(), field);
+  image = table->values().fldImage(call.executor->currentRecord(), field);
   r.word = 1;
 }
 
@@ -97,16 +98,16 @@ void saveField(const BuiltinCall& call, BuiltinResult& r) {
   if (!(table = fieldOfRun(*call.executor, name, &field))) return;
   char* record = call.executor->currentRecord();
   int32_t old = 0;
-  table->fldValue(record, field, &old);
+  table->values().fldValue(record, field, &old);
   int32_t fresh = 0;
   if (!image.isEmpty()) {
-    fresh = table->blobNew(BLOB_IMAGE, image.dib(), image.dataSize());
+    fresh = table->blobs().blobNew(BLOB_IMAGE, image.dib(), image.dataSize());
     if (!fresh) return;
   }
-  table->fldSetValueNoTrigger(record, field, &fresh);
+  table->values().fldSetValueNoTrigger(record, field, &fresh);
   long logical = static_cast<long>(call.executor->position(POS_CUR)) - 1;
   if (old && old != fresh && !blobHeldByStoredRecord(table, logical, *table->getFld(field), old))
-    table->blobDelete(old);
+    table->blobs().blobDelete(old);
   call.executor->markCurrentRecordWritten();
   r.word = 1;
 }

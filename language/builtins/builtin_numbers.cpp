@@ -97,69 +97,47 @@ void log10(const BuiltinCall& call, BuiltinResult& r) {
   logarithm(call, r, [](double x) { return std::log10(x); });
 }
 
-struct Pair {
-  double a, b;
-  bool eitherNull() const { return isNull(a) || isNull(b); }
-};
-Pair pair(BuiltinArgs& args) {
-  double a = args.real();
-  double b = args.real();
-  return {a, b};
-}
-
-void atan2(const BuiltinCall& call, BuiltinResult& r) {
-  BuiltinArgs args(call);
-  Pair p = pair(args);
-  r.real = p.eitherNull() ? QO_EMPTY_DOUBLE : reported("atan2", [p] { return std::atan2(p.a, p.b); });
-}
-
+// The built-ins of two reals to a real: each a function of the values,
+// which the decoded loop may call straight (setRealBuiltin), and its
+// handler reading the two values from the argument words.
+bool eitherNull(double a, double b) { return isNull(a) || isNull(b); }
 bool hasFraction(double x) { return std::fmod(x, 1.0) != 0; }
 
-void pow(const BuiltinCall& call, BuiltinResult& r) {
-  BuiltinArgs args(call);
-  Pair p = pair(args);
-  if (p.eitherNull()) {
-    r.real = QO_EMPTY_DOUBLE;
-    return;
-  }
-  if (p.a <= 0 && hasFraction(p.b)) call.executor->runtimeError(kMsgNonPositiveFractionalPower);
-  r.real = reported("pow", [p] { return std::pow(p.a, p.b); });
+double arcTangent2(cExecutor&, double a, double b) {
+  return eitherNull(a, b) ? QO_EMPTY_DOUBLE : reported("atan2", [a, b] { return std::atan2(a, b); });
+}
+
+double power(cExecutor& executor, double a, double b) {
+  if (eitherNull(a, b)) return QO_EMPTY_DOUBLE;
+  if (a <= 0 && hasFraction(b)) executor.runtimeError(kMsgNonPositiveFractionalPower);
+  return reported("pow", [a, b] { return std::pow(a, b); });
 }
 
 // The n-th root by Newton's iteration from a / 10.
-void root(const BuiltinCall& call, BuiltinResult& r) {
-  BuiltinArgs args(call);
-  Pair p = pair(args);
-  double a = p.a, n = p.b;
-  if (p.eitherNull()) {
-    r.real = QO_EMPTY_DOUBLE;
-    return;
-  }
-  if (n <= 0) call.executor->runtimeError(kMsgPositiveRootOnly);
-  if (a < 0 && hasFraction(n)) call.executor->runtimeError(kMsgNegativeFractionalRoot);
-  if (a < 0 && std::fmod(std::trunc(n), 2.0) == 0) call.executor->runtimeError(kMsgNegativeEvenRoot);
-  if (a == 0) {
-    r.real = 0;
-    return;
-  }
+double nthRoot(cExecutor& executor, double a, double n) {
+  if (eitherNull(a, n)) return QO_EMPTY_DOUBLE;
+  if (n <= 0) executor.runtimeError(kMsgPositiveRootOnly);
+  if (a < 0 && hasFraction(n)) executor.runtimeError(kMsgNegativeFractionalRoot);
+  if (a < 0 && std::fmod(std::trunc(n), 2.0) == 0) executor.runtimeError(kMsgNegativeEvenRoot);
+  if (a == 0) return 0;
   double x = a / 10;
   for (int step = 0; step < 99; ++step) {
     double power = std::pow(x, n);
     if (std::fabs(a - power) <= 1e-15) break;
     x += (a - power) / (n * std::pow(x, n - 1));
   }
-  r.real = x;
+  return x;
 }
 
-void larger(const BuiltinCall& call, BuiltinResult& r) {
+double largerOf(cExecutor&, double a, double b) { return b < a ? a : b; }
+double smallerOf(cExecutor&, double a, double b) { return b > a ? a : b; }
+
+template <RealBuiltin F>
+void onTwoReals(const BuiltinCall& call, BuiltinResult& r) {
   BuiltinArgs args(call);
-  Pair p = pair(args);
-  r.real = p.b < p.a ? p.a : p.b;
-}
-void smaller(const BuiltinCall& call, BuiltinResult& r) {
-  BuiltinArgs args(call);
-  Pair p = pair(args);
-  r.real = p.b > p.a ? p.a : p.b;
+  double a = args.real();
+  double b = args.real();
+  r.real = F(*call.executor, a, b);
 }
 
 void atPlace(const BuiltinCall& call, BuiltinResult& r, PlaceRounding how) {
@@ -203,11 +181,12 @@ int64_t scaledAt(double value, double scale) {
 }
 void compare(const BuiltinCall& call, BuiltinResult& r) {
   BuiltinArgs args(call);
-  Pair p = pair(args);
+  double a = args.real();
+  double b = args.real();
   int32_t decimals = args.integer();
   decimals = decimals < 0 ? 0 : decimals > 9 ? 9 : decimals;
   double scale = std::pow(10.0, decimals + 1);
-  r.wide = static_cast<uint64_t>(scaledAt(p.a, scale) - scaledAt(p.b, scale));
+  r.wide = static_cast<uint64_t>(scaledAt(a, scale) - scaledAt(b, scale));
 }
 
 void isNullReal(const BuiltinCall& call, BuiltinResult& r) {
@@ -219,11 +198,22 @@ void isNullReal(const BuiltinCall& call, BuiltinResult& r) {
 
 void installNumberBuiltins() {
   const BuiltinEntry entries[] = {
-      {{6, -1}, abs},      {{7, -1}, acos},     {{8, -1}, asin},       {{9, -1}, atan},      {{10, -1}, atan2},
-      {{11, -1}, ceil},    {{13, -1}, cos},     {{16, -1}, exp},       {{17, -1}, floor},    {{18, -1}, larger},
-      {{19, -1}, log},     {{20, -1}, log10},   {{21, -1}, pow},       {{22, -1}, random},   {{23, -1}, root},
-      {{24, -1}, round},   {{25, -1}, sin},     {{26, -1}, smaller},   {{28, -1}, tan},      {{29, -1}, valueOfPlace},
+      {{6, -1}, abs},      {{7, -1}, acos},     {{8, -1}, asin},       {{9, -1}, atan},      {{11, -1}, ceil},
+      {{13, -1}, cos},     {{16, -1}, exp},     {{17, -1}, floor},     {{19, -1}, log},      {{20, -1}, log10},
+      {{22, -1}, random},  {{24, -1}, round},   {{25, -1}, sin},       {{28, -1}, tan},      {{29, -1}, valueOfPlace},
       {{107, -1}, rgb},    {{131, -1}, compare}, {{464, -1}, isNullReal},
   };
   installBuiltins(entries);
+  const struct {
+    int32_t number;
+    BuiltinHandler handler;
+    RealBuiltin function;
+  } reals[] = {
+      {10, onTwoReals<arcTangent2>, arcTangent2}, {18, onTwoReals<largerOf>, largerOf}, {21, onTwoReals<power>, power},
+      {23, onTwoReals<nthRoot>, nthRoot},         {26, onTwoReals<smallerOf>, smallerOf},
+  };
+  for (const auto& real : reals) {
+    setBuiltinHandler(real.number, real.handler);
+    setRealBuiltin(real.number, real.function);
+  }
 }

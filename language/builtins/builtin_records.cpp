@@ -21,8 +21,13 @@
 #include "language/executor/executor.h"
 #include "language/executor/run_view.h"
 #include "storage/indexes/index_file.h"
+#include "storage/indexes/primary_key.h"
 #include "storage/indexes/server_key_find.h"
 #include "storage/indexes/table_index_ops.h"
+#include "storage/records/table_records.h"
+#include "storage/rewrites/table_rewrites.h"
+#include "storage/sorting/table_selection.h"
+#include "storage/tables/field_values.h"
 #include "storage/tables/table.h"
 
 namespace {
@@ -80,7 +85,7 @@ CurrentField currentField(const BuiltinCall& call) {
 template <class T>
 T valueOf(const CurrentField& f) {
   T v{};
-  f.table->fldValue(f.record, f.field, &v);
+  f.table->values().fldValue(f.record, f.field, &v);
   return v;
 }
 
@@ -117,7 +122,7 @@ void fieldValueInt(const BuiltinCall& call, BuiltinResult& r) {
 
 void fieldIsNull(const BuiltinCall& call, BuiltinResult& r) {
   CurrentField f = currentField(call);
-  r.word = f.table && f.table->fldIsNull(f.record, f.field) ? 1 : 0;
+  r.word = f.table && f.table->values().fldIsNull(f.record, f.field) ? 1 : 0;
 }
 
 char* recordOf(BuiltinArgs& a) { return static_cast<char*>(a.address()); }
@@ -128,7 +133,7 @@ void append(const BuiltinCall& call, BuiltinResult& r) {
   cTable* table = tableOf(call);
   if (!table || !record) return;
   uint32_t flags = 0;
-  if (table->recAppend(record, 1, 1, nullptr, &flags) != 1) return;
+  if (table->records().recAppend(record, 1, 1, nullptr, &flags) != 1) return;
   call.executor->addResultFlags(RUN_APPENDED);
   r.word = 1;
 }
@@ -139,7 +144,7 @@ void checkKey(const BuiltinCall& call, BuiltinResult& r) {
   cTable* table = tableOf(call);
   r.word = KEY_NOKEY;
   if (!table || !record || table->fldPrimeCount() == 0) return;
-  if (table->keyIsNull(record)) {
+  if (table->key().keyIsNull(record)) {
     r.word = KEY_NULL;
     return;
   }
@@ -172,14 +177,14 @@ void recordCount(const BuiltinCall& call, BuiltinResult& r) {
 bool readAt(cTable* table, int32_t position, std::vector<char>& record) {
   if (!table) return false;
   record.assign(static_cast<size_t>(table->recSize()), 0);
-  return table->recRead(record.data(), position - 1) == 1;
+  return table->records().recRead(record.data(), position - 1) == 1;
 }
 
 void isDeleted(const BuiltinCall& call, BuiltinResult& r) {
   BuiltinArgs a(call);
   int32_t position = a.integer();
   cTable* table = tableOf(call);
-  r.word = table && table->recIsDeleted(position - 1) ? 1 : 0;
+  r.word = table && table->records().recIsDeleted(position - 1) ? 1 : 0;
 }
 
 void hasNull(const BuiltinCall& call, BuiltinResult& r) {
@@ -187,7 +192,7 @@ void hasNull(const BuiltinCall& call, BuiltinResult& r) {
   int32_t position = a.integer();
   std::vector<char> record;
   cTable* table = tableOf(call);
-  r.word = readAt(table, position, record) && table->recHasNull(record.data()) ? 1 : 0;
+  r.word = readAt(table, position, record) && table->values().recHasNull(record.data()) ? 1 : 0;
 }
 
 void read(const BuiltinCall& call, BuiltinResult& r) {
@@ -195,7 +200,7 @@ void read(const BuiltinCall& call, BuiltinResult& r) {
   char* record = recordOf(a);
   int32_t position = a.integer();
   cTable* table = tableOf(call);
-  r.word = table && record && table->recRead(record, position - 1) == 1 ? 1 : 0;
+  r.word = table && record && table->records().recRead(record, position - 1) == 1 ? 1 : 0;
 }
 
 void update(const BuiltinCall& call, BuiltinResult& r) {
@@ -204,7 +209,7 @@ void update(const BuiltinCall& call, BuiltinResult& r) {
   int32_t position = a.integer();
   cTable* table = tableOf(call);
   uint32_t flags = 0;
-  r.word = table && record && table->recUpdate(record, position - 1, &flags) == 1 ? 1 : 0;
+  r.word = table && record && table->records().recUpdate(record, position - 1, &flags) == 1 ? 1 : 0;
 }
 
 void save(const BuiltinCall& call, BuiltinResult& r) {
@@ -225,7 +230,7 @@ void empty(const BuiltinCall& call, BuiltinResult& r) {
     r.word = 1;
     return;
   }
-  if (!table->empty()) return;
+  if (!table->rewrites().empty()) return;
   if (cRunView* view = call.executor->view()) view->postDocument(DOC_RESET, 0, 0);
   r.word = 1;
 }
@@ -236,7 +241,7 @@ void emptyFile(const BuiltinCall& call, BuiltinResult& r) {
   cString path = resolveRunFileName(*call.executor, a.text().c_str());
   cTable table;
   if (!table.open(path.data())) return;
-  r.word = table.empty() ? 1 : 0;
+  r.word = table.rewrites().empty() ? 1 : 0;
   table.close();
 }
 
@@ -246,12 +251,12 @@ void entriesInFile(const BuiltinCall& call, BuiltinResult& r) {
 }
 
 void refresh(const BuiltinCall& call, BuiltinResult&) {
-  if (cTable* table = tableOf(call)) table->refreshEntries();
+  if (cTable* table = tableOf(call)) table->records().refreshEntries();
 }
 
 void selected(const BuiltinCall& call, BuiltinResult& r) {
   cTable* table = tableOf(call);
-  r.word = static_cast<uint32_t>(table ? table->selected() : 0);
+  r.word = static_cast<uint32_t>(table ? table->order().selected() : 0);
 }
 
 // The grid's column list: pairs of a 0-based field number and a width,
@@ -299,7 +304,7 @@ void shuffle(const BuiltinCall& call, BuiltinResult& r) {
     return;
   }
   cTable* table = tableOf(call);
-  r.word = !table || table->shuffle() ? 1 : 0;
+  r.word = !table || table->selection().shuffle() ? 1 : 0;
 }
 
 void logicalNumber(const BuiltinCall& call, BuiltinResult& r) {
@@ -307,7 +312,7 @@ void logicalNumber(const BuiltinCall& call, BuiltinResult& r) {
   int32_t physical = a.integer();
   cTable* table = tableOf(call);
   long index = -1;
-  r.word = table && physical >= 1 && table->siRno(physical - 1, &index) && index >= 0
+  r.word = table && physical >= 1 && table->order().siRno(physical - 1, &index) && index >= 0
                ? static_cast<uint32_t>(index + 1)
                : 0;
 }

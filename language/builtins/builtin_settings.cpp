@@ -14,7 +14,7 @@
 #include "core/value_type.h"
 #include "language/builtins/builtin_args.h"
 #include "language/builtins/builtin_families.h"
-#include "language/builtins/folder_dialog_state.h"
+#include "language/variables/folder_dialog_state.h"
 #include "platform/profile/private_profile.h"
 #include "platform/ui/message_box.h"
 #include "platform/window/window.h"

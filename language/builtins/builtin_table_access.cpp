@@ -2,7 +2,7 @@
 
 #include "core/file_name.h"
 #include "language/executor/executor.h"
-#include "language/executor/run_table.h"
+#include "language/variables/run_table.h"
 #include "language/executor/run_view.h"
 
 cTable* runStoredTable(cExecutor& executor) {

@@ -2,6 +2,7 @@
 // refusals end the procedure with the file layer's message, and the
 // methods of the open-file value cFileio, whose refusals give false, 0 or
 // an empty text.
+// Exercised by tests/language/builtins/builtin_files_test.cpp.
 #include <cstdint>
 #include <string>
 #include <vector>

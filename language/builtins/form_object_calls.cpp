@@ -6,7 +6,7 @@
 #include "language/builtins/builtin_args.h"
 #include "language/executor/executor.h"
 #include "language/executor/run_view.h"
-#include "language/executor/var_objects.h"
+#include "language/variables/var_objects.h"
 #include "language/host/language_host.h"
 #include "language/vocabulary/vocabulary.h"
 

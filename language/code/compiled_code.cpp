@@ -6,7 +6,7 @@
 
 #include "core/error_state.h"
 #include "core/messages.h"
-#include "language/compiler/compile_error.h"
+#include "language/code/compile_error.h"
 #include "language/vocabulary/vocabulary_tables.h"
 
 int32_t CompiledCodeView::word(int32_t offset) const { return readWordLE(code + offset); }

@@ -5,8 +5,6 @@
 #include "core/value_type.h"
 #include "language/code/compiled_code.h"
 #include "language/code/instruction_bodies.h"
-#include "language/executor/var_objects.h"
-#include "language/executor/variables.h"
 #include "language/vocabulary/token.h"
 
 namespace {
@@ -47,9 +45,10 @@ bool isWholeVariable(uint32_t segment, uint32_t offset) {
 
 class Decoder {
  public:
-  Decoder(const uint8_t* code, int32_t codeSize, uint8_t* data, int32_t dataSize, uint8_t* registers)
+  Decoder(const uint8_t* code, int32_t codeSize, uint8_t* data, int32_t dataSize, uint8_t* registers,
+          RealCallTest realCall)
       : code_(code), words_(static_cast<uint32_t>(codeSize) / 4), data_(data), dataSize_(dataSize),
-        registers_(registers) {}
+        registers_(registers), realCall_(realCall) {}
 
   cDecodedCode* run();
 
@@ -71,6 +70,11 @@ class Decoder {
   size_t fuseCall(size_t i);
   size_t fusePushValue(size_t i);
   size_t fusePushPair(size_t i);
+  size_t fusePushWideValue(size_t i);
+  size_t fuseWidenValue(size_t i);
+  size_t fuseRealCall(size_t i);
+  bool movesResult(size_t i, uint32_t width, Instruction& in, int k, H::Slot& out);
+  bool byConstant(const Raw& op, Instruction& in);
   bool isPushOf(size_t i, uint32_t reg) const;
   Instruction* entryAfter(size_t i) { return i < raw_.size() ? &dc_->list[i] : nullptr; }
   Instruction* thread(Instruction* in) const;
@@ -80,6 +84,7 @@ class Decoder {
   uint8_t* data_;
   int32_t dataSize_;
   uint8_t* registers_;
+  RealCallTest realCall_;
   std::vector<Raw> raw_;
   std::vector<uint32_t> covers_;  // instructions each entry stands for
   cDecodedCode* dc_ = nullptr;
@@ -293,7 +298,20 @@ size_t Decoder::fuseOperate(size_t i) {
     return 0;
   in.index = static_cast<uint8_t>(body::indexOf(op.opcode));
   in.handler = static_cast<H::Handler>(H::OPERATE + 5 * static_cast<int>(kind) + in.index);
+  if (kind == body::KIND_INT && byConstant(op, in)) in.handler = H::BY_CONSTANT;
   return j + (stores ? 2 : 1) - i;
+}
+
+// An integer / or % whose divisor is a constant above 1: the quotient and
+// remainder by one multiplication with the divisor's reciprocal instead of
+// a division, which costs several times more.
+bool Decoder::byConstant(const Raw& op, Instruction& in) {
+  if (in.index < 3 || op.operand(2) != SEG_CONSTANT) return false;
+  int32_t divisor = readWordLE(data_ + op.operand(3));
+  if (divisor < 2) return false;
+  in.literal = divisor;
+  in.reciprocal = body::reciprocalOf(static_cast<uint32_t>(divisor));
+  return true;
 }
 
 // WRITESB v; ADDSB x; READSB v on a stack or temporary variable v: the text
@@ -361,11 +379,57 @@ size_t Decoder::fuseReference(size_t i) {
   return 2 + in.index;
 }
 
-// CALL or CALLDLL; STKOFF n: the call and the drop of its arguments.
+// CALL or CALLDLL; STKOFF n [MOV* r, AX]: the call, the drop of its
+// arguments and the result moved from AX to another register.
 size_t Decoder::fuseCall(size_t i) {
   if (i + 1 >= raw_.size() || dc_->list[i].handler != H::CALL || raw_[i + 1].opcode != Op::STKOFF) return 0;
-  dc_->list[i].source[2] = raw_[i + 1].operand(0);
+  Instruction& in = dc_->list[i];
+  in.source[2] = raw_[i + 1].operand(0);
+  for (uint32_t width : {4u, 8u}) {
+    if (movesResult(i + 2, width, in, 0, in.a)) {
+      in.index = static_cast<uint8_t>(width);
+      return 3;
+    }
+  }
   return 2;
+}
+
+// Whether instruction i moves width bytes of a call's result from AX to
+// another register (MOV, or MOVD or MOV64 for 8), which out then names.
+bool Decoder::movesResult(size_t i, uint32_t width, Instruction& in, int k, H::Slot& out) {
+  if (i >= raw_.size()) return false;
+  const Raw& move = raw_[i];
+  bool moves = width == 4 ? move.opcode == Op::MOV : move.opcode == Op::MOVD || move.opcode == Op::MOV64;
+  return moves && move.operand(0) == SEG_REGISTER && isRegister(move, 2, Reg::AX) &&
+         !overlapsRegister(move, 0, Reg::AX, width) && slot(SEG_REGISTER, move.operand(1), width, in, k, out);
+}
+
+// [MOVD AX, y] PUSH AX; PUSH BX; CALL n, 8, real; STKOFF 16 [MOVD r, AX]:
+// the last of two reals pushed and a built-in of two reals called with
+// both values, its result moved on.
+size_t Decoder::fuseRealCall(size_t i) {
+  if (!realCall_) return 0;
+  bool loads = raw_[i].opcode == Op::MOVD && isRegister(raw_[i], 0, Reg::AX);
+  size_t j = loads ? i + 1 : i;
+  if (j + 3 >= raw_.size() || !isPushOf(j, static_cast<uint32_t>(Reg::AX)) ||
+      !isPushOf(j + 1, static_cast<uint32_t>(Reg::BX)))
+    return 0;
+  const Raw& call = raw_[j + 2];
+  const Raw& drop = raw_[j + 3];
+  if (call.opcode != Op::CALL || call.operand(1) != 8 || call.operand(2) != TYPE_DOUBLE ||
+      !realCall_(static_cast<int32_t>(call.operand(0))) || drop.opcode != Op::STKOFF || drop.operand(0) != 16)
+    return 0;
+  Instruction& in = dc_->list[i];
+  in.c = nullptr;
+  bool second = loads ? slot(raw_[i].operand(2), raw_[i].operand(3), 8, in, 1, in.b, true)
+                      : slot(SEG_REGISTER, Reg::AX, 8, in, 1, in.b);
+  if (!second || !slot(SEG_REGISTER, Reg::AX, 8, in, 0, in.a)) return 0;
+  in.handler = H::REAL_CALL;
+  in.literal = static_cast<int32_t>(call.operand(0));
+  in.source[0] = call.word;
+  size_t covered = j + 4 - i;
+  if (movesResult(j + 4, 8, in, 2, in.c)) ++covered;
+  return covered;
 }
 
 // MOV AX, v; PUSH AX: v loaded and pushed.
@@ -377,6 +441,30 @@ size_t Decoder::fusePushValue(size_t i) {
   if (in.handler != H::MOVE_4) return 0;
   in.handler = H::PUSH_VALUE;
   return 2;
+}
+
+// MOVD or MOV64 AX, v; PUSH AX; PUSH BX: a real or big integer loaded and
+// pushed.
+size_t Decoder::fusePushWideValue(size_t i) {
+  if (i + 2 >= raw_.size() || dc_->list[i].handler != H::MOVE_8 || !isRegister(raw_[i], 0, Reg::AX) ||
+      !isPushOf(i + 1, static_cast<uint32_t>(Reg::AX)) || !isPushOf(i + 2, static_cast<uint32_t>(Reg::BX)))
+    return 0;
+  dc_->list[i].handler = H::PUSH_WIDE_VALUE;
+  return 3;
+}
+
+// MOV AX, v; MOV SI, AX; LONG2DOUB: an integer taken as a real, as a mixed
+// expression does.
+size_t Decoder::fuseWidenValue(size_t i) {
+  if (i + 2 >= raw_.size() || dc_->list[i].handler != H::MOVE_4 || !isRegister(raw_[i], 0, Reg::AX) ||
+      raw_[i + 1].opcode != Op::MOV || !isRegister(raw_[i + 1], 0, Reg::SI) || !isRegister(raw_[i + 1], 2, Reg::AX) ||
+      raw_[i + 2].opcode != Op::LONG2DOUB)
+    return 0;
+  Instruction& in = dc_->list[i];
+  in.handler = H::WIDEN_VALUE;
+  in.fixed[2] = registers_ + Reg::SI;
+  in.r = &in.fixed[2];
+  return 3;
 }
 
 // PUSH r; PUSH r + 4: the two words of a wide value pushed at once.
@@ -418,7 +506,8 @@ cDecodedCode* Decoder::run() {
   // Each fusion tried starts from the entry of the instruction alone.
   static constexpr size_t (Decoder::*kFusions[])(size_t) = {
       &Decoder::fuseCompareJump, &Decoder::fuseOperate, &Decoder::fuseTextAppend, &Decoder::fuseTextJoin,
-      &Decoder::fuseReference,   &Decoder::fuseCall,    &Decoder::fusePushValue, &Decoder::fusePushPair,
+      &Decoder::fuseReference,   &Decoder::fuseRealCall, &Decoder::fuseCall,      &Decoder::fusePushValue,
+      &Decoder::fusePushPair,    &Decoder::fusePushWideValue, &Decoder::fuseWidenValue,
   };
   for (size_t i = 0; i < raw_.size(); ++i) {
     const Instruction alone = dc_->list[i];
@@ -456,29 +545,10 @@ cDecodedCode* Decoder::run() {
 
 }  // namespace
 
-void cDecodedCode::refreshSlots(std::vector<uint8_t*>& slots, cVarList& variables, int from) {
-  for (size_t i = from > 0 ? static_cast<size_t>(from) : 0; i < slots.size(); ++i) {
-    cVar* var = variables.get(static_cast<int>(i));
-    bool plain = false;
-    if (var && var->dataPtr() && var->blockBytes() >= 8) {
-      switch (var->type()) {
-        case TYPE_SHORT: case TYPE_INT: case TYPE_DOUBLE: case TYPE_DATE: case TYPE_TIME:
-        case TYPE_BOOL: case TYPE_BIGINT: case TYPE_TIMESTAMP:
-          plain = true;
-          break;
-        default:
-          // An object's handle, whose block stays where it was made.
-          plain = isObjectType(var->type());
-          break;
-      }
-    }
-    slots[i] = plain ? static_cast<uint8_t*>(var->dataPtr()) : nullptr;
-  }
-}
-
-cDecodedCode* decodeCode(const uint8_t* code, int32_t codeSize, uint8_t* data, int32_t dataSize, uint8_t* registers) {
+cDecodedCode* decodeCode(const uint8_t* code, int32_t codeSize, uint8_t* data, int32_t dataSize, uint8_t* registers,
+                         RealCallTest realCall) {
   if (!code || codeSize <= 0) return nullptr;
-  return Decoder(code, codeSize, data, dataSize, registers).run();
+  return Decoder(code, codeSize, data, dataSize, registers, realCall).run();
 }
 
 void deleteDecodedCode(cDecodedCode* code) { delete code; }

@@ -17,8 +17,6 @@
 #include <cstdint>
 #include <vector>
 
-class cVarList;
-
 struct cDecodedCode {
   // The handlers, in the order of the loop's table of handlers. The
   // arithmetic handlers come in groups of five operations (+ - * / %) per
@@ -53,10 +51,17 @@ struct cDecodedCode {
     DECLARE,                // DECLARE_SVAR (index 0) or DECLARE_TVAR (1) of the literal's type
     REMOVE,                 // REMOVE_SVAR (index 0) or REMOVE_TVAR (1) of the literal's count
     REFERENCE,              // SETPTR s; GETPTR [PUSH AX (index 1)]: AX the handle of s's address, BX s's offset
-    CALL,                   // CALL or CALLDLL [STKOFF]: the literal's number, source[] argument size, result type, stack drop
+    CALL,                   // CALL or CALLDLL [STKOFF [MOV* {a}, AX]]: the literal's number, source[] argument
+                            // size, result type, stack drop; the result also moved to {a} (index bytes) when a is set
     PUSH_VALUE,             // MOV AX, {b}; PUSH AX
     PUSH_PAIR,              // PUSH r; PUSH r + 4 (a real or big integer argument)
+    PUSH_WIDE_VALUE,        // MOVD or MOV64 AX, {b}; PUSH AX; PUSH BX
     CONVERT,                // a conversion of the value in SI (CLEARHIWORD .. TIMESTAMP2TIME)
+    WIDEN_VALUE,            // MOV AX, {b}; MOV SI, AX; LONG2DOUB
+    BY_CONSTANT,            // an OPERATE of / or % (index 3, 4) on integers by a constant above 1 (the literal)
+    REAL_CALL,              // [MOVD AX, {b}] PUSH AX; PUSH BX; CALL n, 8, real; STKOFF 16 [MOVD {c}, AX]: a built-in
+                            // of two reals (the literal's number) on the real pushed before and {b}; source[0] the
+                            // CALL's code word
     ARITHMETIC,             // + 5 × kind + operation: {a} op= {b}
     OPERATE = ARITHMETIC + 15,  // + 5 × kind + operation: r = c = a op b
     HANDLER_COUNT = OPERATE + 15,
@@ -81,6 +86,7 @@ struct cDecodedCode {
     uint32_t source[4] = {};  // a text append's text, a reference's operand: segment and offset words
     Slot a = nullptr, b = nullptr, r = nullptr, c = nullptr;
     uint8_t* fixed[4] = {};  // addresses that slots of registers and constants point at
+    uint64_t reciprocal = 0;  // of a BY_CONSTANT's divisor: 2^64 / divisor, rounded up
   };
 
   std::vector<Instruction> list;   // in code order; never reallocated once built
@@ -108,10 +114,6 @@ struct cDecodedCode {
     if (word >= atWord.size() || atWord[word] < 0) return nullptr;
     return &list[static_cast<size_t>(atWord[word])];
   }
-  // Fills the slots of the variables of a list from index from on: the
-  // block of a variable of a plain value or an object handle (at least 8
-  // bytes), null for anything else and for indices the list does not hold.
-  void refreshSlots(std::vector<uint8_t*>& slots, cVarList& variables, int from);
   // Points the field slots into a record, or clears them (null); inline,
   // as every record a run goes through does it.
   void placeFields(uint8_t* record) {
@@ -127,13 +129,14 @@ struct cDecodedCode {
       doubles[k] = place[k].width >= 8 ? at : nullptr;
     }
   }
-  void refreshAllSlots(cVarList& stackVars, cVarList& tempVars) {
-    refreshSlots(stackSlots, stackVars, 0);
-    refreshSlots(tempSlots, tempVars, 0);
-  }
 };
+
+// Whether a built-in's number has a function of two reals that a fused call
+// may reach with the values themselves.
+using RealCallTest = bool (*)(int32_t number);
 
 // Decodes verified code; the registers and the data segment at their
 // addresses in the executor.
-cDecodedCode* decodeCode(const uint8_t* code, int32_t codeSize, uint8_t* data, int32_t dataSize, uint8_t* registers);
+cDecodedCode* decodeCode(const uint8_t* code, int32_t codeSize, uint8_t* data, int32_t dataSize, uint8_t* registers,
+                         RealCallTest realCall = nullptr);
 void deleteDecodedCode(cDecodedCode* code);

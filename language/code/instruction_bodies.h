@@ -13,7 +13,7 @@
 
 #include "core/value_type.h"
 #include "language/code/instruction_set.h"
-#include "language/executor/executor_values.h"
+#include "language/code/executor_values.h"
 
 namespace body {
 
@@ -79,6 +79,22 @@ inline bool compares(int index, T d, T s) {
 template <class T>
 inline T compareValue(int index, T d, T s) {
   return compares(index, d, s) ? T(1) : T(0);
+}
+
+// Integer / and % by a divisor of 2 or more known in advance, through its
+// reciprocal (reciprocalOf): the quotient is the high word of reciprocal ×
+// magnitude, the remainder the high word of that product's low word ×
+// divisor, exact for every 32-bit magnitude. The sign follows the
+// dividend, as the division truncates toward 0; the empty value stays.
+inline uint64_t reciprocalOf(uint32_t divisor) { return UINT64_MAX / divisor + 1; }
+inline int32_t byConstant(int index, int32_t d, uint32_t divisor, uint64_t reciprocal) {
+  __extension__ using Wide = unsigned __int128;
+  if (d == QO_EMPTY_INT) return d;
+  uint32_t magnitude = d < 0 ? 0u - static_cast<uint32_t>(d) : static_cast<uint32_t>(d);
+  uint64_t low = reciprocal * magnitude;
+  uint32_t result = index == 3 ? static_cast<uint32_t>((static_cast<Wide>(reciprocal) * magnitude) >> 64)
+                               : static_cast<uint32_t>((static_cast<Wide>(low) * divisor) >> 64);
+  return static_cast<int32_t>(d < 0 ? 0u - result : result);
 }
 
 // The value kind of an arithmetic or comparison opcode, and its index

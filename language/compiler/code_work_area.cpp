@@ -1,3 +1,4 @@
+// Exercised by tests/language/code/compiled_code_test.cpp.
 #include "language/compiler/code_work_area.h"
 
 #include <cstring>
@@ -5,7 +6,7 @@
 #include "core/messages.h"
 #include "core/str_functions.h"
 #include "language/code/compiled_code.h"
-#include "language/compiler/compile_error.h"
+#include "language/code/compile_error.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // destination: record pointers, key, link and index fields, other records.
 #include "core/messages.h"
 #include "core/value_type.h"
-#include "language/compiler/compile_error.h"
+#include "language/code/compile_error.h"
 #include "language/compiler/compiler.h"
 #include "storage/records/record_field_flags.h"
 

@@ -6,8 +6,8 @@
 
 #include "core/messages.h"
 #include "core/value_type.h"
-#include "language/builtins/dll_functions.h"
-#include "language/compiler/compile_error.h"
+#include "language/variables/dll_functions.h"
+#include "language/code/compile_error.h"
 #include "language/compiler/compiler.h"
 #include "language/vocabulary/vocabulary.h"
 

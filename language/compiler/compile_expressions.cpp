@@ -7,9 +7,9 @@
 
 #include "core/messages.h"
 #include "core/value_type.h"
-#include "language/compiler/compile_error.h"
+#include "language/code/compile_error.h"
 #include "language/compiler/compiler.h"
-#include "language/executor/run_table.h"
+#include "language/variables/run_table.h"
 #include "language/vocabulary/vocabulary.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "core/messages.h"
 #include "core/value_type.h"
-#include "language/compiler/compile_error.h"
+#include "language/code/compile_error.h"
 #include "language/compiler/compiler.h"
 #include "language/vocabulary/vocabulary_tables.h"
 

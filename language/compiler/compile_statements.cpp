@@ -2,7 +2,7 @@
 // lists, with the jump patterns they compile to.
 #include "core/cstring.h"
 #include "core/messages.h"
-#include "language/compiler/compile_error.h"
+#include "language/code/compile_error.h"
 #include "language/compiler/compiler.h"
 
 // Reads one statement; answers the kind of its first token, 0 at the end of

@@ -16,8 +16,8 @@
 #include "core/memory.h"
 #include "language/code/instruction_set.h"
 #include "language/compiler/code_work_area.h"
-#include "language/vocabulary/scanner.h"
-#include "language/vocabulary/token_stack.h"
+#include "language/compiler/scanner.h"
+#include "language/compiler/token_stack.h"
 
 class cBuffer;
 class cRunTable;

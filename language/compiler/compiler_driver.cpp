@@ -1,4 +1,5 @@
 // The compiler's entry point, the program frame, declarations and scopes.
+// Exercised by tests/language/compiler/compiler_test.cpp.
 #include <cstring>
 #include <new>
 
@@ -7,10 +8,10 @@
 #include "core/error_state.h"
 #include "core/messages.h"
 #include "core/str_functions.h"
-#include "language/compiler/compile_error.h"
+#include "language/code/compile_error.h"
 #include "language/compiler/compiler.h"
 #include "language/compiler/condition_text.h"
-#include "language/executor/variables.h"
+#include "language/variables/variables.h"
 #include "language/host/language_host.h"
 
 namespace {

@@ -1,8 +1,9 @@
+// Exercised by tests/language/compiler/token_stack_test.cpp.
 #include "language/compiler/condition_text.h"
 
 #include "core/messages.h"
 #include "core/str_functions.h"
-#include "language/compiler/compile_error.h"
+#include "language/code/compile_error.h"
 
 cString conditionProgram(const char* condition) {
   if (!condition) condition = "1";

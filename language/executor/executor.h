@@ -22,10 +22,10 @@
 #include "core/messages.h"
 #include "core/cstring.h"
 #include "core/memory.h"
-#include "language/builtins/dll_functions.h"
+#include "language/variables/dll_functions.h"
 #include "language/code/compiled_code.h"
-#include "language/executor/run_table.h"
-#include "language/executor/variables.h"
+#include "language/variables/run_table.h"
+#include "language/variables/variables.h"
 #include "language/vocabulary/token.h"
 #include "platform/wintypes.h"
 
@@ -217,6 +217,19 @@ class cExecutor : public cBase {
   // The calls of CALL and CALLDLL: with the operand words at ip, or given.
   void callBuiltin(int32_t opcode);
   void callBuiltin(int32_t opcode, int32_t number, int32_t argumentSize, int32_t resultType);
+  // The words a call's argument size (in 16-bit units) names.
+  static int argumentCount(int32_t argumentSize) { return argumentSize > 0 ? argumentSize / 2 : 0; }
+  // A built-in's argument words where the code pushed them: nothing a
+  // handler does moves this stack below its top (inner code runs on
+  // executors of its own), and a copy would read words just written, which
+  // the processor cannot forward from its stores. Null for a top off the
+  // word grid (only damaged code makes one), whose words are copied.
+  const uint32_t* argumentWords(int count) {
+    if (count * 4 > sp_) runtimeError(kMsgStackError);
+    const uint8_t* from = stack_.get() + sp_ - count * 4;
+    if (reinterpret_cast<uintptr_t>(from) % alignof(uint32_t) != 0) return nullptr;
+    return reinterpret_cast<const uint32_t*>(from);
+  }
 
  private:
   friend struct cExecutorLoop;
@@ -402,6 +415,17 @@ enum : uint32_t { EXEC_ON_RECORD = 1, EXEC_NO_VARIABLES = 2 };
 // The executor whose built-in call is in progress, or null.
 cExecutor* currentExecutor();
 void setCurrentExecutor(cExecutor* executor);
+
+// Makes an executor current for a built-in's call and puts the previous one
+// back when the call ends, however it ends, so that a built-in that ran an
+// inner procedure leaves its caller current.
+struct CurrentExecutorScope {
+  cExecutor* saved;
+  explicit CurrentExecutorScope(cExecutor* executor) : saved(currentExecutor()) { setCurrentExecutor(executor); }
+  ~CurrentExecutorScope() { setCurrentExecutor(saved); }
+  CurrentExecutorScope(const CurrentExecutorScope&) = delete;
+  CurrentExecutorScope& operator=(const CurrentExecutorScope&) = delete;
+};
 
 // The math library's error report: a run-time error of the current
 // executor while it runs, otherwise only the message in the error state.

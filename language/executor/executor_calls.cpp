@@ -7,19 +7,11 @@
 
 #include "core/messages.h"
 #include "core/value_type.h"
-#include "language/builtins/builtin_dispatch.h"
 #include "language/code/instruction_set.h"
+#include "language/executor/builtin_call.h"
 #include "language/executor/executor.h"
 
 namespace {
-
-// Puts the current executor back when the call ends, however it ends, so
-// that a built-in that ran an inner procedure leaves its caller current.
-struct CurrentExecutorScope {
-  cExecutor* saved;
-  explicit CurrentExecutorScope(cExecutor* executor) : saved(currentExecutor()) { setCurrentExecutor(executor); }
-  ~CurrentExecutorScope() { setCurrentExecutor(saved); }
-};
 
 bool isWideType(int type) { return type == TYPE_DOUBLE || type == TYPE_BIGINT || type == TYPE_TIMESTAMP; }
 bool isTextResult(int type) { return cVar::isTextType(static_cast<unsigned short>(type)) || type == TYPE_TEXT; }
@@ -35,24 +27,6 @@ union FfiValue {
 }  // namespace
 
 namespace {
-
-void storeResult(cExecutor& ex, int32_t resultType, const BuiltinResult& result) {
-  switch (resultType) {
-    case TYPE_DOUBLE:
-      ex.setRegReal(Reg::AX, result.real);
-      break;
-    case TYPE_BIGINT:
-    case TYPE_TIMESTAMP:
-      ex.setReg64(Reg::AX, static_cast<int64_t>(result.wide));
-      break;
-    case TYPE_SHORT:
-      ex.setReg32(Reg::AX, static_cast<int32_t>(result.word & 0xFFFF));
-      break;
-    default:
-      ex.setReg32(Reg::AX, static_cast<int32_t>(result.word));
-      break;
-  }
-}
 
 // Calls a bound user-library function with the words as its declared
 // arguments; words beyond the declaration go as 32-bit words.
@@ -113,6 +87,22 @@ void callUserFunction(cExecutor& ex, const cDllFunc& func, const uint32_t* words
     result.word = static_cast<uint32_t>(answer.word);
 }
 
+// A user-library function (func), or a built-in whose words lie off the
+// word grid (only damaged code puts them there), on a copy of the words.
+__attribute__((noinline)) void callWithCopy(cExecutor& ex, const cDllFunc* func, int32_t number, const uint8_t* from,
+                                            int count, int32_t resultType) {
+  std::vector<uint32_t> words(static_cast<size_t>(count));
+  if (count) std::memcpy(words.data(), from, static_cast<size_t>(count) * 4);
+  if (!func) {
+    runBuiltinHandler(ex, number, words.data(), count, resultType);
+    return;
+  }
+  CurrentExecutorScope scope(&ex);
+  BuiltinResult result;
+  callUserFunction(ex, *func, words.data(), count, resultType, result);
+  storeBuiltinResult(ex, resultType, result);
+}
+
 }  // namespace
 
 void cExecutor::callBuiltin(int32_t opcode) {
@@ -123,38 +113,17 @@ void cExecutor::callBuiltin(int32_t opcode) {
 }
 
 void cExecutor::callBuiltin(int32_t opcode, int32_t number, int32_t argumentSize, int32_t resultType) {
-  int count = argumentSize > 0 ? argumentSize / 2 : 0;
-  if (count * 4 > sp_) runtimeError(kMsgStackError);
-  // Copied out: a handler may push or run inner code. Calls of a few words
-  // (nearly all) copy onto the stack of this call, not the heap.
-  constexpr int kLocalWords = 16;
-  uint32_t local[kLocalWords];
-  std::vector<uint32_t> spill;
-  uint32_t* words = local;
-  if (count > kLocalWords) {
-    spill.resize(static_cast<size_t>(count));
-    words = spill.data();
+  int count = argumentCount(argumentSize);
+  const uint32_t* words = argumentWords(count);
+  if (words && opcode == Op::CALL) {
+    runBuiltinHandler(*this, number, words, count, resultType);
+    return;
   }
-  const uint8_t* from = stack_.get() + sp_ - count * 4;
-  // A copy of a fixed size is a few moves, where one of the call's own
-  // size goes through the library; the words past the arguments are unused.
-  if (count <= kLocalWords && from + sizeof local <= stack_.get() + kValueStackBytes)
-    std::memcpy(local, from, sizeof local);
-  else if (count)
-    std::memcpy(words, from, static_cast<size_t>(count) * 4);
-
-  CurrentExecutorScope scope(this);
-  BuiltinResult result;
+  const cDllFunc* func = nullptr;
   if (opcode == Op::CALLDLL) {
-    const cDllFunc* func = dllFunctions_.item(number);
+    func = dllFunctions_.item(number);
     if (!func) runtimeError(kMsgNoDLLFunction);
     if (!func->address) runtimeError(kMsgNoDLLFunctionAddress);
-    callUserFunction(*this, *func, words, count, resultType, result);
-  } else {
-    BuiltinHandler handler = builtinHandler(number);
-    if (!handler) runtimeError(kMsgUnknownCommandInExecute);
-    BuiltinCall call{this, number, words, count, resultType};
-    handler(call, result);
   }
-  storeResult(*this, resultType, result);
+  callWithCopy(*this, func, number, stack_.get() + sp_ - count * 4, count, resultType);
 }

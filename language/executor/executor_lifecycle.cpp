@@ -1,6 +1,7 @@
 // The executor's life: construction, initialisation from a run context,
 // and destruction, which tells the application once when the run changed a
 // global variable.
+// Exercised by tests/language/executor/executor_test.cpp.
 #include <cstring>
 
 #include "core/buffer.h"

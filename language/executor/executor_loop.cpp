@@ -4,8 +4,10 @@
 // are not all in slots, and every instruction that has no handler of its
 // own, runs by the general rules (runGeneral), and the loop goes on at the
 // instruction where that left ip.
+// Exercised by tests/language/executor/executor_test.cpp.
 #include <bit>
 #include <cstring>
+#include <vector>
 
 #include "core/messages.h"
 #include "core/value_type.h"
@@ -13,20 +15,52 @@
 #include "language/code/decoded_code.h"
 #include "language/code/instruction_bodies.h"
 #include "language/code/instruction_set.h"
+#include "language/executor/builtin_call.h"
 #include "language/executor/executor.h"
+#include "language/variables/var_objects.h"
+#include "language/variables/variables.h"
 
 static_assert(std::endian::native == std::endian::little, "code words are read as host words");
+
+namespace {
+
+// Fills the decoded form's slots of the variables of a list from index
+// from on: the block of a variable of a plain value or an object handle (at
+// least 8 bytes), null for anything else and for indices the list does not
+// hold.
+void refreshVariableSlots(std::vector<uint8_t*>& slots, cVarList& variables, int from) {
+  for (size_t i = from > 0 ? static_cast<size_t>(from) : 0; i < slots.size(); ++i) {
+    cVar* var = variables.get(static_cast<int>(i));
+    bool plain = false;
+    if (var && var->dataPtr() && var->blockBytes() >= 8) {
+      switch (var->type()) {
+        case TYPE_SHORT: case TYPE_INT: case TYPE_DOUBLE: case TYPE_DATE: case TYPE_TIME:
+        case TYPE_BOOL: case TYPE_BIGINT: case TYPE_TIMESTAMP:
+          plain = true;
+          break;
+        default:
+          // An object's handle, whose block stays where it was made.
+          plain = isObjectType(var->type());
+          break;
+      }
+    }
+    slots[i] = plain ? static_cast<uint8_t*>(var->dataPtr()) : nullptr;
+  }
+}
+
+}  // namespace
 
 struct __attribute__((visibility("hidden"))) cDecodedLoop {
   cExecutor& ex;
 
   cDecodedCode* decoded() {
     if (!ex.decoded_) {
-      cDecodedCode* code =
-          decodeCode(ex.codeBase_, ex.codeSize_, const_cast<uint8_t*>(ex.dataBase_), ex.dataSize_, ex.registers_);
+      cDecodedCode* code = decodeCode(ex.codeBase_, ex.codeSize_, const_cast<uint8_t*>(ex.dataBase_), ex.dataSize_,
+                                      ex.registers_, hasRealBuiltin);
       if (!code) return nullptr;
       ex.decoded_ = {code, deleteDecodedCode};
-      code->refreshAllSlots(ex.stackVars_, ex.tempVars_);
+      refreshVariableSlots(code->stackSlots, ex.stackVars_, 0);
+      refreshVariableSlots(code->tempSlots, ex.tempVars_, 0);
       ex.slotsSeen_ = cVar::blockChanges();
     }
     return ex.decoded_.get();
@@ -50,6 +84,9 @@ struct __attribute__((visibility("hidden"))) cDecodedLoop {
 
 void cDecodedLoop::run(int32_t stopCode) {
   using I = cDecodedCode::Instruction;
+  // Held here, not read through this loop object after every store of a
+  // value's bytes (which may, for all the compiler knows, write over it).
+  cExecutor& ex = this->ex;
   cDecodedCode* dc = decoded();
   if (!dc) ex.runtimeError(kMsgUnknownCommandInExecute);
   uint8_t* const ax = ex.registers_ + Reg::AX;
@@ -62,7 +99,8 @@ void cDecodedLoop::run(int32_t stopCode) {
       &&general, &&next, &&declarations_end, &&return_, &&jump, &&jump_zero, &&jump_not_zero,
       &&test_int, &&test_big, &&test_real, &&push, &&pop, &&set, &&move_4, &&move_8, &&move_1, &&exclusive_or,
       &&compare_int, &&compare_big, &&compare_real, &&compare_jump_int, &&compare_jump_big, &&compare_jump_real,
-      &&text_append, &&text_join, &&stack_shift, &&declare, &&remove, &&reference, &&call, &&push_value, &&push_pair, &&convert,
+      &&text_append, &&text_join, &&stack_shift, &&declare, &&remove, &&reference, &&call, &&push_value, &&push_pair,
+      &&push_wide_value, &&convert, &&widen_value, &&by_constant, &&real_call,
       QO_KIND_HANDLERS(QO_ARITHMETIC_LABELS)
       QO_KIND_HANDLERS(QO_OPERATE_LABELS)
   };
@@ -74,6 +112,16 @@ void cDecodedLoop::run(int32_t stopCode) {
   do {              \
     in = in->next;  \
     QO_DISPATCH();  \
+  } while (0)
+  // A branch, not a selected address: the entry that follows would wait
+  // for the condition's operands before any of its own loads could start.
+#define QO_BRANCH(taken)  \
+  do {                    \
+    if (taken) {          \
+      in = in->target;    \
+      QO_DISPATCH();      \
+    }                     \
+    QO_NEXT();            \
   } while (0)
   QO_DISPATCH();
 
@@ -107,8 +155,7 @@ jump_zero:
 jump_not_zero: {
   bool zero = body::load<int32_t>(ax) == 0;
   ex.conditionResult_ = zero ? 0 : 1;
-  in = zero == (in->handler == cDecodedCode::JUMP_ZERO) ? in->target : in->next;
-  QO_DISPATCH();
+  QO_BRANCH(zero == (in->handler == cDecodedCode::JUMP_ZERO));
 }
 
 test_int:
@@ -182,8 +229,7 @@ QO_COMPARE(double, real)
     body::store<T>(ax, holds ? T(1) : T(0));                                             \
     body::store<int32_t>(ax, holds);                                                     \
     ex.conditionResult_ = holds;                                                         \
-    in = holds == in->jumpWhen ? in->target : in->next;                                  \
-    QO_DISPATCH();                                                                       \
+    QO_BRANCH(holds == in->jumpWhen);                                                    \
   }
 QO_COMPARE_JUMP(int32_t, int)
 QO_COMPARE_JUMP(int64_t, big)
@@ -219,7 +265,14 @@ reference:
   // ip stands after the call's words, as for the general rules.
 call:
   ex.ip_ = ex.codeBase_ + 4 * (static_cast<size_t>(in->self) + 4);
-  ex.callBuiltin(in->opcode, in->literal, static_cast<int32_t>(in->source[0]), static_cast<int32_t>(in->source[1]));
+  {
+    int count = cExecutor::argumentCount(static_cast<int32_t>(in->source[0]));
+    const uint32_t* words = ex.argumentWords(count);
+    if (words && in->opcode == Op::CALL)
+      runBuiltinHandler(ex, in->literal, words, count, static_cast<int32_t>(in->source[1]));
+    else
+      ex.callBuiltin(in->opcode, in->literal, static_cast<int32_t>(in->source[0]), static_cast<int32_t>(in->source[1]));
+  }
   ex.afterCall();
   if (ex.parentDirtyCount_ > 0) ex.flushParents();
   // Without fields to place, only the mark that they must be placed goes.
@@ -228,7 +281,40 @@ call:
   else
     ex.placeFieldSlots();
   if (in->source[2]) ex.shiftStack(false, static_cast<int32_t>(in->source[2]));
+  // Moves of a constant width: one of a width known only at run time is a
+  // string copy that takes longer than the call.
+  if (in->a) {
+    if (in->index == 8)
+      body::move(*in->a, ax, 8);
+    else
+      body::move(*in->a, ax, 4);
+  }
   QO_NEXT();
+
+  // The words of the second real pushed and the built-in called on both
+  // values; ip, the stack and AX as the general rules leave them.
+real_call: {
+  const uint8_t* second = *in->b;
+  RealBuiltin function = realBuiltin(in->literal);
+  if (!second || !function || ex.sp_ < 8 || ex.sp_ + 8 >= kValueStackBytes) goto general;
+  body::move(ax, second, 8);
+  uint8_t* top = ex.stack_.get() + ex.sp_ + 8;
+  body::move(top - 8, ax, 8);
+  ex.sp_ += 8;
+  // The first real's words read one by one, as they were pushed.
+  uint64_t firstBits = body::load<uint32_t>(top - 16) | static_cast<uint64_t>(body::load<uint32_t>(top - 12)) << 32;
+  ex.ip_ = ex.codeBase_ + 4 * (static_cast<size_t>(in->source[0]) + 4);
+  double result;
+  {
+    CurrentExecutorScope scope(&ex);
+    result = function(ex, std::bit_cast<double>(firstBits), body::load<double>(ax));
+  }
+  body::store<double>(ax, result);
+  ex.sp_ -= 16;
+  if (ex.parentDirtyCount_ > 0) ex.flushParents();
+  if (in->c) body::move(*in->c, ax, 8);
+  QO_NEXT();
+}
 
 push_value: {
   QO_TWO_OPERANDS();
@@ -241,6 +327,34 @@ push_pair:
   ex.pushWord(*in->a);
   ex.pushWord(*in->a + 4);
   QO_NEXT();
+
+push_wide_value: {
+  QO_TWO_OPERANDS();
+  body::move(d, s, 8);
+  ex.pushWord(d);
+  ex.pushWord(d + 4);
+  QO_NEXT();
+}
+
+widen_value: {
+  QO_TWO_OPERANDS();
+  int32_t value = body::load<int32_t>(s);
+  body::store<int32_t>(d, value);
+  body::store<double>(*in->r, body::widen(value, QO_EMPTY_INT, QO_EMPTY_DOUBLE));
+  QO_NEXT();
+}
+
+by_constant: {
+  const uint8_t* a = *in->a;
+  uint8_t* r = *in->r;
+  uint8_t* c = *in->c;
+  if (!a || !r || !c) goto general;
+  int32_t value =
+      body::byConstant(in->index, body::load<int32_t>(a), static_cast<uint32_t>(in->literal), in->reciprocal);
+  body::store<int32_t>(r, value);
+  body::store<int32_t>(c, value);
+  QO_NEXT();
+}
 
   // An integer taken as a real, as every mixed expression does, without
   // the call.
@@ -299,6 +413,6 @@ void cExecutor::execute(int32_t stopCode) {
 
 void cExecutor::variablesChanged(cVarList& list, int from) {
   if (!decoded_) return;
-  decoded_->refreshSlots(&list == &stackVars_ ? decoded_->stackSlots : decoded_->tempSlots, list, from);
+  refreshVariableSlots(&list == &stackVars_ ? decoded_->stackSlots : decoded_->tempSlots, list, from);
   slotsSeen_ = cVar::blockChanges();
 }

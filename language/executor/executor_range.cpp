@@ -1,6 +1,7 @@
 // Running the loaded code over a range of records of the run's table,
 // block by block: read a block into the record window, run every record,
 // let window messages through, and store the records the run changed.
+// Exercised by tests/language/executor/executor_test.cpp.
 #include <cstring>
 
 #include "core/error_state.h"

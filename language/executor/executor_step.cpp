@@ -3,6 +3,7 @@
 // checked), the destination marked before the source is resolved. The
 // decoded loop sends here every instruction it cannot run on operands
 // resolved in advance; both run the bodies of instruction_bodies.h.
+// Exercised by tests/language/executor/executor_test.cpp.
 #include <cstring>
 
 #include "core/file_name.h"
@@ -15,8 +16,8 @@
 #include "language/code/instruction_bodies.h"
 #include "language/code/instruction_set.h"
 #include "language/executor/executor.h"
-#include "language/executor/executor_values.h"
-#include "language/executor/var_objects.h"
+#include "language/code/executor_values.h"
+#include "language/variables/var_objects.h"
 
 namespace {
 
@@ -472,7 +473,19 @@ void cExecutor::removeVariables(bool stack, uint32_t count) {
 }
 
 void cExecutor::takeReference(uint32_t segment, uint32_t offset) {
-  void* found = setNextP(segment, offset, 1);
+  // A whole stack or temporary variable (nearly every argument passed by
+  // reference) is its block, as setNextP would find it after its search.
+  cVar* var = nullptr;
+  if ((segment == SEG_STACKVAR || segment == SEG_TEMPVAR) && (offset >> 16) == 0)
+    var = (segment == SEG_STACKVAR ? stackVars_ : tempVars_).get(static_cast<int>(offset));
+  void* found;
+  if (var && var->dataPtr()) {
+    lastSegment_ = segment;
+    lastBytes_ = var->blockBytes();
+    found = var->dataPtr();
+  } else {
+    found = setNextP(segment, offset, 1);
+  }
   setReg32(Reg::AX, static_cast<int32_t>(addressHandle(found, lastBytes_)));
 }
 

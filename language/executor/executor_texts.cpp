@@ -1,11 +1,12 @@
 // The text accumulator, texts appended to variables through it, and the
 // temporaries of text results kept from one statement to the next.
+// Exercised by tests/language/executor/executor_test.cpp.
 #include <cstring>
 
 #include "core/value_type.h"
 #include "language/executor/executor.h"
-#include "language/executor/executor_values.h"
-#include "language/executor/var_objects.h"
+#include "language/code/executor_values.h"
+#include "language/variables/var_objects.h"
 
 namespace {
 

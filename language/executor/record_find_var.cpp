@@ -1,3 +1,4 @@
+// Exercised by tests/language/executor/stored_select_test.cpp.
 #include "language/executor/record_find_var.h"
 
 #include <cstring>
@@ -5,7 +6,7 @@
 #include "core/cstring.h"
 #include "core/error_state.h"
 #include "core/messages.h"
-#include "language/executor/variables.h"
+#include "language/variables/variables.h"
 #include "language/host/language_host.h"
 #include "storage/sorting/record_search.h"
 #include "storage/tables/table.h"

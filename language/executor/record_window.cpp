@@ -7,6 +7,7 @@
 #include "core/messages.h"
 #include "storage/records/record.h"
 #include "storage/records/record_field_flags.h"
+#include "storage/records/table_records.h"
 #include "storage/tables/table.h"
 
 namespace {
@@ -26,9 +27,10 @@ bool cRecordWindow::holds(long physical) const {
 int cRecordWindow::read(long logical, char* buffer) {
   long entries = table_->entries();
   // Server tables and records outside the table take the table's own way.
-  if (table_->serverLinkHandle() || logical < 0 || logical >= entries) return table_->recRead(buffer, logical);
-  long physical = table_->logicalIndex() ? table_->siPno(logical) : logical;
-  if (physical < 0) return table_->recRead(buffer, logical);
+  if (table_->serverLinkHandle() || logical < 0 || logical >= entries)
+    return table_->records().recRead(buffer, logical);
+  long physical = table_->order().logicalIndex() ? table_->order().siPno(logical) : logical;
+  if (physical < 0) return table_->records().recRead(buffer, logical);
   int size = table_->recSize();
   if (!holds(physical)) {
     // A run that goes on where the window ended reads ahead, more each
@@ -37,7 +39,7 @@ int cRecordWindow::read(long logical, char* buffer) {
     reach_ = onward ? std::min(most_, reach_ * 2) : 1;
     count_ = 0;
     long n = std::min(reach_, table_->entriesFile() - physical);
-    if (n < 1) return table_->recRead(buffer, logical);
+    if (n < 1) return table_->records().recRead(buffer, logical);
     bytes_.resize(static_cast<size_t>(n) * size);
     if (!recReadPhysical(table_, bytes_.data(), physical, n)) return 0;
     first_ = physical;
@@ -52,7 +54,7 @@ int cRecordWindow::read(long logical, char* buffer) {
 void cRecordWindow::writing(long logical) {
   writingPhysical_ = -1;
   if (logical < 0 || logical >= table_->entries()) return;
-  long physical = table_->logicalIndex() ? table_->siPno(logical) : logical;
+  long physical = table_->order().logicalIndex() ? table_->order().siPno(logical) : logical;
   if (!holds(physical)) return;
   writingPhysical_ = physical;
   beforeWrite_ = table_->changeCount();

@@ -16,7 +16,7 @@ class cRecordWindow {
  public:
   explicit cRecordWindow(cTable* table);
 
-  // Reads the record at the logical number into buffer as cTable::recRead
+  // Reads the record at the logical number into buffer as cTableRecords::recRead
   // does; 1, or 0 with the message.
   int read(long logical, char* buffer);
   // Call before writing the record at the logical number through the

@@ -1,10 +1,11 @@
+// Exercised by tests/language/executor/run_block_table_test.cpp.
 #include "language/executor/run_block.h"
 
 #include <cstring>
 
 #include "core/error_state.h"
 #include "core/messages.h"
-#include "language/executor/run_table.h"
+#include "language/variables/run_table.h"
 #include "storage/records/record_field_flags.h"
 
 namespace {

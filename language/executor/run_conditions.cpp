@@ -1,18 +1,21 @@
 // Conditions: on one record buffer, named ones, the search for the first
 // record that meets one, and the table's select and paste by condition.
+// Exercised by tests/language/executor/run_named_test.cpp.
 #include <memory>
 
 #include "core/buffer.h"
 #include "core/error_state.h"
 #include "core/messages.h"
-#include "language/code/run_code_cache.h"
+#include "language/executor/run_code_cache.h"
 #include "language/code/run_lookup.h"
 #include "language/compiler/compiler.h"
 #include "language/executor/executor.h"
 #include "language/executor/run_block.h"
 #include "language/executor/run_procedures.h"
-#include "language/executor/run_table.h"
+#include "language/variables/run_table.h"
 #include "services/wait_cursor.h"
+#include "storage/rewrites/table_rewrites.h"
+#include "storage/sorting/table_selection.h"
 #include "storage/tables/table.h"
 
 namespace {
@@ -121,14 +124,14 @@ int selectRecordsIf(cRunTable* table, const char* condition, cRunView* view, cVa
                     long* count2, int allowEmpty) {
   cTable* stored = table ? table->storedTable() : nullptr;
   if (!stored) return unavailable("Selecting by condition");
-  return stored->recSelectIf(condition, view, locals, count, count2, allowEmpty);
+  return stored->selection().recSelectIf(condition, view, locals, count, count2, allowEmpty);
 }
 
 int pasteRecordsIf(cRunTable* table, const char* sourcePath, const char* text, cVarList* locals, int runTrigger,
                    cPasteFromFile* state) {
   cTable* stored = table ? table->storedTable() : nullptr;
   if (!stored) return unavailable("Pasting by condition");
-  return stored->pasteFromFile(sourcePath, text, locals, runTrigger, state, nullptr);
+  return stored->rewrites().pasteFromFile(sourcePath, text, locals, runTrigger, state, nullptr);
 }
 }
 

@@ -1,6 +1,7 @@
 // Evaluating an expression text on one record: the text is assigned to a
 // temporary variable of the wanted type by a one-statement procedure, and
 // the variable's value is handed out.
+// Exercised by tests/language/executor/run_on_record_test.cpp.
 #include <cstring>
 #include <memory>
 
@@ -10,7 +11,7 @@
 #include "core/messages.h"
 #include "language/compiler/compiler.h"
 #include "language/executor/run_procedures.h"
-#include "language/executor/variables.h"
+#include "language/variables/variables.h"
 #include "language/host/language_host.h"
 
 namespace {

@@ -1,5 +1,6 @@
 // Finding stored procedures and conditions, and running procedures over
 // the records of a table or on one record buffer.
+// Exercised by tests/language/executor/run_named_test.cpp.
 #include "language/executor/run_procedures.h"
 
 #include <memory>
@@ -8,13 +9,13 @@
 #include "core/error_state.h"
 #include "core/messages.h"
 #include "language/code/compiled_code.h"
-#include "language/code/run_code_cache.h"
+#include "language/executor/run_code_cache.h"
 #include "language/code/run_lookup.h"
 #include "language/compiler/compiler.h"
 #include "language/executor/executor.h"
-#include "language/executor/run_table.h"
+#include "language/variables/run_table.h"
 #include "language/executor/run_view.h"
-#include "language/vocabulary/scanner.h"
+#include "language/compiler/scanner.h"
 #include "services/app_info.h"
 #include "services/progress.h"
 #include "services/wait_cursor.h"

@@ -1,3 +1,4 @@
+// Exercised by tests/language/builtins/builtin_records_test.cpp.
 #include "language/executor/run_view.h"
 
 #include "core/error_state.h"

@@ -1,3 +1,4 @@
+// Exercised by tests/language/executor/run_block_table_test.cpp.
 #include "language/executor/stored_run_table.h"
 
 #include <cstring>
@@ -12,7 +13,9 @@
 #include "storage/records/record.h"
 #include "storage/records/record_field_flags.h"
 #include "storage/records/table_batch.h"
+#include "storage/records/table_records.h"
 #include "storage/relations/parent_list.h"
+#include "storage/relations/parent_tables.h"
 #include "storage/tables/field.h"
 #include "storage/tables/field_values.h"
 #include "storage/tables/table.h"
@@ -140,10 +143,10 @@ int cStoredRunTable::fieldText(const char* record, int number, cString* text) {
 
 int cStoredRunTable::entries() { return static_cast<int>(table_.entries()); }
 
-int cStoredRunTable::readRecord(int number, char* record) { return table_.recRead(record, number); }
+int cStoredRunTable::readRecord(int number, char* record) { return table_.records().recRead(record, number); }
 
 int cStoredRunTable::readRecords(char* buffer, long first, long count) {
-  return table_.recRead(buffer, first, count) == count;
+  return table_.records().recRead(buffer, first, count) == count;
 }
 
 int cStoredRunTable::writeRecords(char* buffer, long first, long count) {
@@ -182,7 +185,7 @@ int cStoredRunTable::saveRecord(char* record, long number, int indexesBehind) {
     return writeRecords(record, number, 1);
   }
   uint32_t flags = 0;
-  return table_.recUpdate(record, number, &flags);
+  return table_.records().recUpdate(record, number, &flags);
 }
 
 int cStoredRunTable::indexesFallBehind(int flags) { return tableBatchIndexesFallBehind(&table_, flags); }
@@ -201,17 +204,17 @@ int cStoredRunTable::writePhysical(int32_t pno, const char* record) {
   if (child_ && !child_->batches_.empty()) {
     // Read back as written until the child's run commits them together.
     if (!held_) held_ = std::make_unique<cTableBatch>(&table_);
-    return tableBatchBound(&table_) && table_.recWriteP(copy.data(), pno, 1);
+    return tableBatchBound(&table_) && table_.records().recWriteP(copy.data(), pno, 1);
   }
   cTableBatch batch(&table_);
-  if (!table_.recWriteP(copy.data(), pno, 1)) {
+  if (!table_.records().recWriteP(copy.data(), pno, 1)) {
     batch.abandon();
     return 0;
   }
   return batch.commit();
 }
 
-int cStoredRunTable::newRecord(char* record) { return table_.recNew(record); }
+int cStoredRunTable::newRecord(char* record) { return table_.records().recNew(record); }
 
 int cStoredRunTable::findParent(const char* fileName, int* parentNo) {
   return relGetParentNo(&table_, fileName, parentNo);
@@ -224,7 +227,7 @@ cRunTable* cStoredRunTable::parentAdapter(int n, cTable* parent) {
   return slot.get();
 }
 
-cRunTable* cStoredRunTable::openedParent(int n) { return parentAdapter(n, table_.parentTable(n)); }
+cRunTable* cStoredRunTable::openedParent(int n) { return parentAdapter(n, table_.parents().parentTable(n)); }
 
 cRunTable* cStoredRunTable::openParent(int n, cString* path) {
   cString full;
@@ -233,18 +236,18 @@ cRunTable* cStoredRunTable::openParent(int n, cString* path) {
     return nullptr;
   }
   if (path) *path = full;
-  if (cTable* open = table_.parentTable(n)) return parentAdapter(n, open);
+  if (cTable* open = table_.parents().parentTable(n)) return parentAdapter(n, open);
   cTable* parent = new cTable;
   if (!parent->open(full)) {
     delete parent;
     return nullptr;
   }
-  table_.setParentTable(n, parent);
+  table_.parents().setParentTable(n, parent);
   return parentAdapter(n, parent);
 }
 
 std::unique_ptr<cParentKey> cStoredRunTable::openParentKey(int n) {
-  cTable* parent = table_.parentTable(n);
+  cTable* parent = table_.parents().parentTable(n);
   if (!parent) return nullptr;
   HFILE file = fiOpenRead(parent->path(), 0, INDEX_PRIMARY);
   if (!file) return nullptr;

@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "language/executor/run_table.h"
+#include "language/variables/run_table.h"
 
 class cTable;
 class cTableBatch;

@@ -1,7 +1,9 @@
 // The name tables of the procedure language: keywords, named constants and
-// the built-in functions with their argument types. Generated once by a
-// script and reviewed line by line; edit with care: built-in numbers and
-// type codes are part of stored compiled code.
+// the built-in functions with their argument types. Made by
+// tools/vocabulary/make_vocabulary_tables.py from the tables in
+// tools/vocabulary/vocabulary.txt: change those and run the script again
+// (the test command checks that this file is what it makes). Built-in
+// numbers and type codes are part of stored compiled code.
 #include "language/vocabulary/vocabulary_tables.h"
 
 #include "core/event.h"

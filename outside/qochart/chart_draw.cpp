@@ -1,6 +1,7 @@
 // Lays a chart out in its rectangle (title, legend, axes with their marks
 // and labels, the plot area), paints the shapes with cairo on the DC and
 // then writes the texts with the DC's text calls.
+// Exercised by tests/qochart/chart_drawing_test.cpp.
 #include "outside/qochart/chart_draw.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Exercised by tests/qochart/chart_block_test.cpp.
 #include "outside/qochart/chart_table.h"
 
 #include <mutex>

@@ -1,6 +1,7 @@
 // The library's ten entry points, found by name by the run time: charts
 // are made from stored blocks, fed with values, labels and axis bounds,
 // and drawn into a rectangle of a device context.
+// Exercised by tests/qochart/chart_block_test.cpp.
 #include <cstdint>
 #include <cstring>
 #include <memory>

@@ -1,6 +1,7 @@
 // The bridge's entry points, looked up by name by the run time. A
 // connection handle is a ServerLink; descriptions, texts and tables are the
 // run time's objects, worked on through its flat functions.
+// Exercised by tests/qoodbc/bridge_connection_test.cpp.
 #include <strings.h>
 
 #include <climits>

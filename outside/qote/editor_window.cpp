@@ -191,18 +191,17 @@ void characterTyped(EditorWindow& w, unsigned char c) {
 }
 
 void paint(EditorWindow& w) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(w.hwnd, &ps);
+  PaintScope painting(w.hwnd);
+  HDC dc = painting.dc();
   RECT client{};
   GetClientRect(w.hwnd, &client);
   HBRUSH page = CreateSolidBrush(w.background);
-  FillRect(dc, &ps.rcPaint, page);
+  FillRect(dc, &painting.area(), page);
   DeleteObject(page);
   Editor& e = w.editor;
   const Layout& layout = e.layout();
-  drawDocument(dc, e.doc(), layout, e.fonts(), POINT{kMargin, kMargin - w.scrollY}, ps.rcPaint, e.selectionStart(),
+  drawDocument(dc, e.doc(), layout, e.fonts(), POINT{kMargin, kMargin - w.scrollY}, painting.area(), e.selectionStart(),
                e.selectionEnd());
-  EndPaint(w.hwnd, &ps);
 }
 
 void vscroll(EditorWindow& w, WPARAM wParam) {

@@ -1,5 +1,6 @@
 // The library's entry points, loaded by name: an editor window is made
 // from a creation record and then reached through its window handle.
+// Exercised by tests/qote/editor_window_test.cpp.
 #include <algorithm>
 #include <cstring>
 #include <string>

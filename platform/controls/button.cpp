@@ -22,7 +22,7 @@ void redraw(HWND button, const ButtonState& s, UINT action) {
   ReleaseDC(button, dc);
 }
 
-LRESULT dialogCode(UINT type) {
+LRESULT buttonDialogCode(UINT type) {
   switch (type) {
     case BS_PUSHBUTTON:
     case BS_USERBUTTON: return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
@@ -116,7 +116,7 @@ LRESULT buttonMessage(HWND button, ButtonState* s, UINT message, WPARAM wParam, 
       // A group box lets clicks through to what it frames.
       if (typeOf(button) == BS_GROUPBOX) return HTTRANSPARENT;
       break;
-    case WM_GETDLGCODE: return dialogCode(typeOf(button));
+    case WM_GETDLGCODE: return buttonDialogCode(typeOf(button));
     case WM_ENABLE:
     case WM_SYSCOLORCHANGE: InvalidateRect(button, nullptr, TRUE); return 0;
     case WM_SETFOCUS:

@@ -2,6 +2,7 @@
 // when the screen has no room below), holding the mouse capture while open
 // so that a click anywhere either chooses in it or closes it; the choice or
 // the cancel, then CBN_CLOSEUP.
+// Exercised by tests/platform/combobox_test.cpp.
 #include <algorithm>
 
 #include "platform/controls/combo_box.h"

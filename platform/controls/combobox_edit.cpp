@@ -3,6 +3,7 @@
 // Enter and Escape while the list is open) reach the combo; its
 // notifications become the combo's; and while the list shows, what is typed
 // points at the first item that begins with it.
+// Exercised by tests/platform/combobox_test.cpp.
 #include <string>
 
 #include "platform/controls/combo_box.h"

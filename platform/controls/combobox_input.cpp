@@ -2,6 +2,7 @@
 // close the list, Enter chooses and Escape cancels while it is open, the
 // movement keys change the selection whether the list is open or not, and a
 // press on the button (anywhere on a drop-down list's field) opens it.
+// Exercised by tests/platform/combobox_test.cpp.
 #include "platform/controls/combo_box.h"
 
 namespace qoplat::controls {

@@ -2,6 +2,7 @@
 // (the drop-down styles keep the window as high as the field and remember
 // the height given as that of the open list), the edit inside the field,
 // and the list it creates.
+// Exercised by tests/platform/combobox_test.cpp.
 #include <algorithm>
 
 #include "platform/controls/combo_box.h"

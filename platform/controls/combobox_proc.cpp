@@ -1,6 +1,7 @@
 // The "combobox" window class (and "ComboLBox", its list): the object lives
 // in the window's first extra bytes; the CB_ messages that have list-box
 // twins go to the list, the rest are the combo's own.
+// Exercised by tests/platform/combobox_test.cpp.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -9,6 +10,7 @@
 #include "platform/controls/control_common.h"
 #include "platform/controls/edit.h"
 #include "platform/controls/system_classes.h"
+#include "platform/window/paint.h"
 
 namespace qoplat::controls {
 namespace {
@@ -95,10 +97,9 @@ LRESULT ComboBox::message(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_GETFONT: return static_cast<LRESULT>(font.id);
     case WM_ERASEBKGND: return 1;  // painting fills the field
     case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd, &ps);
+      PaintScope painting(hwnd);
+      HDC dc = painting.dc();
       paint(dc);
-      EndPaint(hwnd, &ps);
       return 0;
     }
     case WM_ENABLE:

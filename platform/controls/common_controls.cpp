@@ -1,5 +1,6 @@
 // Starting the common controls: their classes are system classes, made on
 // the first class look-up, so starting only makes sure of that.
+// Exercised by tests/platform/status_bar_test.cpp.
 #include "platform/controls/common_controls.h"
 
 #include "platform/controls/system_classes.h"

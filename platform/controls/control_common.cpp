@@ -1,3 +1,4 @@
+// Exercised by tests/platform/up_down_test.cpp.
 #include "platform/controls/control_common.h"
 
 #include <algorithm>

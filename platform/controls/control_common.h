@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/gdi/gdi.h"
+#include "platform/window/paint.h"
 #include "platform/window/window.h"
 
 namespace qoplat::controls {
@@ -65,10 +66,9 @@ LRESULT CALLBACK objectWindowProc(HWND control, UINT message, WPARAM wParam, LPA
 // WM_PAINT of a control that paints the whole of itself with `paint(dc)`.
 template <class Paint>
 LRESULT paintMessage(HWND control, Paint paint) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(control, &ps);
+  PaintScope painting(control);
+  HDC dc = painting.dc();
   paint(dc);
-  EndPaint(control, &ps);
   return 0;
 }
 

@@ -1,6 +1,7 @@
 // Making a dialog from its template: the font and its dialog units, the
 // dialog window placed as the template says, its controls in template
 // order, WM_INITDIALOG and the first focus.
+// Exercised by tests/platform/dialog_test.cpp.
 #include <cstdio>
 
 #include "platform/controls/control_common.h"

@@ -1,4 +1,5 @@
 // Reading and writing a dialog's controls by id.
+// Exercised by tests/platform/dialog_test.cpp.
 #include <cstdio>
 #include <cstdlib>
 

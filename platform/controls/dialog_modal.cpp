@@ -1,6 +1,7 @@
 // A modal dialog's own message loop and EndDialog: the owner is disabled
 // while the dialog runs, the owner hears WM_ENTERIDLE whenever the loop
 // waits, and the dialog is destroyed after its procedure called EndDialog.
+// Exercised by tests/platform/dialog_test.cpp.
 #include <cstdio>
 
 #include "platform/controls/dialog_state.h"

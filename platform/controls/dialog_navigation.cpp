@@ -1,6 +1,7 @@
 // The keyboard inside a dialog: Tab and Shift+Tab between WS_TABSTOP
 // controls, arrows inside a WS_GROUP group, Enter for the default button,
 // Escape for Cancel, and mnemonics ("&x" in a control's text).
+// Exercised by tests/platform/dialog_test.cpp.
 #include "platform/controls/control_common.h"
 #include "platform/controls/dialog_state.h"
 #include "platform/controls/static.h"

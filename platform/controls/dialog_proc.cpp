@@ -1,5 +1,6 @@
 // The dialog class "#32770" and DefDlgProc: the dialog procedure first, then
 // what every dialog does by default.
+// Exercised by tests/platform/dialog_test.cpp.
 #include <memory>
 #include <unordered_map>
 

@@ -1,3 +1,4 @@
+// Exercised by tests/platform/dialog_test.cpp.
 #include "platform/controls/dialog_template.h"
 
 #include <cstring>

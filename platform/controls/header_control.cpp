@@ -1,5 +1,6 @@
 // The header control's window procedure: its HDM_ messages, the mouse and
 // painting, with the state in a HeaderControl object in its extra bytes.
+// Exercised by tests/platform/header_test.cpp.
 #include "platform/controls/header_control.h"
 
 #include "platform/controls/control_common.h"

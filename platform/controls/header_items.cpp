@@ -1,6 +1,7 @@
 // The header's items: inserted, deleted, read and changed by HDM_ messages,
 // shown left to right in their display order; where each one stands and
 // what a point hits.
+// Exercised by tests/platform/header_test.cpp.
 #include <algorithm>
 
 #include "platform/controls/control_common.h"

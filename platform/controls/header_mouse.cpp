@@ -3,6 +3,7 @@
 // showing an inverted line (or, with HDS_FULLDRAG, the item itself) until
 // the release sizes the item; a double click on a divider or an item tells
 // the parent.
+// Exercised by tests/platform/header_test.cpp.
 #include <algorithm>
 
 #include "platform/controls/control_common.h"

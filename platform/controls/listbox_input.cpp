@@ -2,6 +2,7 @@
 // letters of items (Korean characters too), and the mouse: click, Shift and
 // Ctrl clicks, dragging the selection (scrolling while the mouse is above or
 // below the list) and double clicks.
+// Exercised by tests/platform/listbox_test.cpp.
 #include <algorithm>
 
 #include "platform/clock/clock.h"

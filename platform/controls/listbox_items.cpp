@@ -1,5 +1,6 @@
 // The items of a list box: adding (in order when sorted), inserting,
 // deleting with WM_DELETEITEM to the owner, finding and reading them.
+// Exercised by tests/platform/listbox_test.cpp.
 #include <cstring>
 #include <new>
 

@@ -1,11 +1,13 @@
 // The "listbox" window class: the object lives in the window's first extra
 // bytes (a superclass adds its own after them); every LB_ message and the
 // window messages a list box answers.
+// Exercised by tests/platform/listbox_test.cpp.
 #include <algorithm>
 
 #include "platform/controls/control_common.h"
 #include "platform/controls/list_box.h"
 #include "platform/controls/system_classes.h"
+#include "platform/window/paint.h"
 
 namespace qoplat::controls {
 namespace {
@@ -69,10 +71,9 @@ LRESULT ListBox::message(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_ERASEBKGND: return 1;  // painting fills the background
     case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd, &ps);
-      if (redraw) paint(dc, ps.rcPaint);
-      EndPaint(hwnd, &ps);
+      PaintScope painting(hwnd);
+      HDC dc = painting.dc();
+      if (redraw) paint(dc, painting.area());
       return 0;
     }
     case WM_SETFOCUS:

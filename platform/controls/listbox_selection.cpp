@@ -1,6 +1,7 @@
 // What is selected in a list box: one item (single selection), or a mark per
 // item (multiple and extended selection); the caret (the item with the focus
 // rectangle) and the anchor that Shift extends from.
+// Exercised by tests/platform/listbox_test.cpp.
 #include <algorithm>
 
 #include "platform/controls/control_common.h"

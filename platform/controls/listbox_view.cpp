@@ -1,6 +1,7 @@
 // What a list box shows: item geometry (fixed or per-item heights), the top
 // item and the horizontal offset, scroll bars, the window kept a whole
 // number of items high, and painting (by the list or through its owner).
+// Exercised by tests/platform/listbox_test.cpp.
 #include <algorithm>
 #include <climits>
 

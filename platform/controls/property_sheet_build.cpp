@@ -4,6 +4,7 @@
 // Cancel and Apply buttons beneath, right-aligned; then PropertySheet runs
 // it modal (its own loop, so Ctrl+Tab reaches the sheet) or leaves it
 // modeless.
+// Exercised by tests/platform/property_sheet_test.cpp.
 #include <algorithm>
 #include <cstdio>
 

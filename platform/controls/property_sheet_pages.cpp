@@ -1,6 +1,7 @@
 // Property sheet pages: the program's record copied into a page handle, the
 // page's template read (from a module's resources or from memory) and made
 // into a child dialog of the sheet when the page is first shown.
+// Exercised by tests/platform/property_sheet_test.cpp.
 #include <algorithm>
 #include <cstddef>
 #include <cstring>

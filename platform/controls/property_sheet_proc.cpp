@@ -2,6 +2,7 @@
 // focus by answering PSN_KILLACTIVE), OK, Cancel and Apply with the pages'
 // PSN_APPLY, PSN_RESET and PSN_QUERYCANCEL answers, the PSM_ messages, and
 // Ctrl+Tab / Ctrl+Shift+Tab between pages.
+// Exercised by tests/platform/property_sheet_test.cpp.
 #include "platform/controls/control_common.h"
 #include "platform/controls/property_sheet_state.h"
 #include "platform/controls/tab_control.h"

@@ -1,4 +1,5 @@
 // The one list of the system's window classes, registered on first look-up.
+// Exercised by tests/platform/system_test.cpp.
 #include "platform/controls/system_classes.h"
 
 namespace qoplat::controls {

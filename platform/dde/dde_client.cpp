@@ -2,6 +2,7 @@
 // of the user at once for the service and topic and keeps the first that
 // accepts; each transaction then waits for its own answer, serving this
 // process's own services meanwhile.
+// Exercised by tests/platform/dde_conversation_test.cpp.
 #include <unistd.h>
 
 #include "platform/dde/dde_rendezvous.h"

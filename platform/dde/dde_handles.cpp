@@ -1,4 +1,5 @@
 // Instances, string handles and data handles.
+// Exercised by tests/platform/dde_conversation_test.cpp.
 #include <sys/socket.h>
 #include <unistd.h>
 

@@ -1,3 +1,4 @@
+// Exercised by tests/platform/dde_conversation_test.cpp.
 #include "platform/dde/dde_rendezvous.h"
 
 #include <dirent.h>

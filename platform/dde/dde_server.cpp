@@ -1,6 +1,7 @@
 // The serving half: a registered service listens in the meeting folder;
 // each partner that connects is one conversation, served on the window
 // thread as its frames arrive.
+// Exercised by tests/platform/dde_conversation_test.cpp.
 #include <sys/socket.h>
 #include <unistd.h>
 

@@ -5,6 +5,7 @@
 
 #include "platform/dialogs/dialog_layout.h"
 #include "platform/dialogs/dialog_watch.h"
+#include "platform/window/paint.h"
 
 namespace qoplat::dialogs {
 namespace {
@@ -70,8 +71,8 @@ void showValues(HWND d, COLORREF c) {
 }
 
 void paint(HWND d, const ColorDialog& s) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(d, &ps);
+  PaintScope painting(d);
+  HDC dc = painting.dc();
   for (int i = 0; i < 64; ++i) {
     RECT r = swatchRect(i);
     HBRUSH b = CreateSolidBrush(swatchColor(s, i));
@@ -84,7 +85,6 @@ void paint(HWND d, const ColorDialog& s) {
   FillRect(dc, &p, b);
   DeleteObject(b);
   DrawEdge(dc, &p, EDGE_SUNKEN, BF_RECT);
-  EndPaint(d, &ps);
 }
 
 void choose(HWND d, ColorDialog& s, COLORREF c) {

@@ -1,3 +1,4 @@
+// Exercised by tests/platform/dialog_test.cpp.
 #include "platform/dialogs/dialog_layout.h"
 
 #include "platform/ui/common_dialog_error.h"

@@ -1,3 +1,4 @@
+// Exercised by tests/platform/dialog_test.cpp.
 #include "platform/dialogs/dialog_watch.h"
 
 #include "platform/window/backend.h"

@@ -1,6 +1,7 @@
 // GetOpenFileName and GetSaveFileName: the dialog's template (ours, or the
 // caller's old-style one), the Explorer-style child of a hook or template
 // laid out around ours, and the answers of a watcher.
+// Exercised by tests/platform/file_dialog_test.cpp.
 #include <algorithm>
 #include <cstddef>
 #include <cstring>

@@ -2,6 +2,7 @@
 // (".." goes up, a double click goes in), with the caller's callback told of
 // the start and of each selection and able to select or expand, show a
 // status text, rename and enable OK. Items are the folders' host paths (CP949).
+// Exercised by tests/platform/choice_dialogs_test.cpp.
 
 #include <cstdlib>
 #include <cstring>

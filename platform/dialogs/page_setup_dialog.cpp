@@ -1,5 +1,6 @@
 // PageSetupDlg: paper, orientation and margins of a printer; the records
 // and the paper's size handed back in the units the caller asked for.
+// Exercised by tests/platform/choice_dialogs_test.cpp.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>

@@ -53,6 +53,9 @@ qoplat::LockedHandleTable<OpenFile>& files() {
 
 OpenFile* lookup(HFILE file) { return files().get(static_cast<uint32_t>(file)); }
 
+// Reads from this size on go to the file even where a mapping could serve.
+constexpr DWORD kMappedReadMost = 64 * 1024;
+
 // Reads or writes at the handle's position and moves it by the bytes done.
 template <class Transfer>
 BOOL atPosition(HFILE file, DWORD* done, Transfer transfer) {
@@ -516,7 +519,10 @@ BOOL readFileAt(HFILE file, int64_t offset, void* buffer, DWORD count, DWORD* do
 
 BOOL readMappedAt(HFILE file, int64_t offset, void* buffer, DWORD count, DWORD* done) {
   OpenFile* f = lookup(file);
-  if (f && f->canRead && f->readMaps.copy(f->fd, offset, buffer, count)) {
+  // A read of many pages (a table read through in blocks) is copied by the
+  // kernel in one call: from a mapping, each run of pages not yet mapped
+  // costs a page fault, and a fresh handle's mapping has none mapped.
+  if (f && f->canRead && count < kMappedReadMost && f->readMaps.copy(f->fd, offset, buffer, count)) {
     if (done) *done = count;
     return TRUE;
   }

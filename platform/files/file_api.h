@@ -165,8 +165,8 @@ namespace qoplat {
 // Positioned reads and writes that leave the handle's position alone.
 BOOL readFileAt(HFILE file, int64_t offset, void* buffer, DWORD count, DWORD* done);
 // The same read served from mappings of the file where it can be (see
-// read_maps.h): for files read often in small pieces. Bytes past the end
-// are read as readFileAt reads them.
+// read_maps.h): for files read often in small pieces. Bytes past the end,
+// and reads of many pages at once, are read as readFileAt reads them.
 BOOL readMappedAt(HFILE file, int64_t offset, void* buffer, DWORD count, DWORD* done);
 BOOL writeFileAt(HFILE file, int64_t offset, const void* data, DWORD count, DWORD* done);
 

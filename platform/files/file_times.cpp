@@ -1,3 +1,4 @@
+// Exercised by tests/platform/file_api_test.cpp.
 #include "platform/files/file_times.h"
 
 #include <fcntl.h>

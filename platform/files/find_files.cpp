@@ -1,4 +1,5 @@
 // Directory search by Windows wildcards (FindFirstFileA and its family).
+// Exercised by tests/platform/file_api_test.cpp.
 #include <dirent.h>
 
 #include <algorithm>

@@ -1,4 +1,5 @@
 // Free space and the kind of drive a name lies on.
+// Exercised by tests/platform/file_api_test.cpp.
 #include <sys/statfs.h>
 #include <sys/statvfs.h>
 

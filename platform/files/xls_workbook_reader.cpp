@@ -4,6 +4,7 @@
 // a pipe: a file that makes it crash or hang only reads as damaged. Once
 // FreeXL has opened the file the child may do nothing but read it and
 // write its answer: a file crafted to take the reader over gains nothing.
+// Exercised by tests/platform/xls_workbook_test.cpp.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <freexl.h>

@@ -1,6 +1,7 @@
 // The ".xls" writer: a BIFF8 workbook stream (globals with the fonts, cell
 // formats and shared-string table a reader expects, then one worksheet of
 // NUMBER and LABELSST cells) inside a compound file of 512-byte sectors.
+// Exercised by tests/platform/xls_workbook_test.cpp.
 #include <algorithm>
 #include <cstring>
 

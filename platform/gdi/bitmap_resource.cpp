@@ -1,5 +1,6 @@
 // Bitmaps from a module's resources: the resource is a packed DIB (header,
 // colour table, rows), made into a device-dependent bitmap of the screen.
+// Exercised by tests/platform/resources_test.cpp.
 #include <cstring>
 
 #include "platform/gdi/dib.h"

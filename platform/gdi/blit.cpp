@@ -1,5 +1,6 @@
 // Bitmaps and block transfers: BitBlt and StretchBlt with raster
 // operations, monochrome/colour conversion, DIB sections and DIB transfers.
+// Exercised by tests/platform/dib_test.cpp.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>

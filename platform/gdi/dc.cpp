@@ -1,5 +1,6 @@
 // Device contexts: creation for windows, the screen and memory bitmaps,
 // saved states, attributes, coordinate mapping and clipping.
+// Exercised by tests/platform/gdi_test.cpp.
 #include <algorithm>
 #include <cstdlib>
 

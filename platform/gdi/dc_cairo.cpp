@@ -30,6 +30,8 @@ cairo_t* qoBeginDcCairo(HDC dc) {
   if (d->kind == qoplat::gdi::DcKind::Printer) {
     cairo_t* page = d->printer ? d->printer->page() : nullptr;
     if (!page || !d->resolveClip()) return nullptr;
+    // Whatever the caller draws may land anywhere inside the clip.
+    d->printer->pageInk().add(d->clip.bounds());
     cairo_save(page);
     // Texts leave their font and colour on the page; a caller starts from
     // cairo's defaults as on any other context.

@@ -1,5 +1,6 @@
 // DrawText: lines, word breaking (between words, and between double-byte
 // characters), alignment, clipping, tabs, "&" prefixes and ellipses.
+// Exercised by tests/platform/draw_text_ellipsis_test.cpp.
 #include <algorithm>
 #include <cstring>
 #include <string>

@@ -1,3 +1,4 @@
+// Exercised by tests/platform/text_test.cpp.
 #include "platform/gdi/fonts.h"
 
 #include <fontconfig/fontconfig.h>
@@ -254,7 +255,10 @@ class FreeTypeFont : public FontInstance {
     return glyph(cp).advance;
   }
 
+  // Remembered for every character: a printed page asks for each of its characters.
   GlyphOutline outline(unsigned int cp) override {
+    auto found = outlines_.find(cp);
+    if (found != outlines_.end()) return found->second;
     openFaces();
     GlyphOutline o{mainChoice_.file, mainChoice_.index, face ? FT_Get_Char_Index(face, cp) : 0, emboldenMain_, slant_};
     if (!o.index && fallbackFace() && fallback != face) {
@@ -262,7 +266,7 @@ class FreeTypeFont : public FontInstance {
         o = GlyphOutline{fallbackChoice_.file, fallbackChoice_.index, fi, emboldenFallback_, slant_};
       }
     }
-    return o;
+    return outlines_.emplace(cp, o).first->second;
   }
 
   // The em size in pixels: a negative height is the character height; a
@@ -436,6 +440,7 @@ class FreeTypeFont : public FontInstance {
   FT_Size faceSize_ = nullptr;
   FT_Size fallbackSize_ = nullptr;
   std::unordered_map<unsigned int, Glyph> glyphs_;
+  std::unordered_map<unsigned int, GlyphOutline> outlines_;
 };
 
 }  // namespace
@@ -595,16 +600,22 @@ std::unique_ptr<FontInstance> makeFont(const LOGFONTA& lf, int devicePixelHeight
 FontInstance* realizeFont(const LOGFONTA& lf, int devicePixelHeight) {
   using Key = std::tuple<std::string, int, int, int, int, int, int>;
   static std::map<Key, std::unique_ptr<FontInstance>> cache;
+  // Texts drawn one after another mostly ask for the same font: the same
+  // LOGFONT at the same height needs no key made.
+  static LOGFONTA lastAsked{};
+  static int lastHeight = 0;
+  static FontInstance* last = nullptr;
+  if (last && devicePixelHeight == lastHeight && std::memcmp(&lf, &lastAsked, sizeof lf) == 0) return last;
   std::string face(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE));
   for (char& c : face) c = static_cast<char>(asciiLower(static_cast<unsigned char>(c)));
   Key key{face, devicePixelHeight, lf.lfHeight > 0 ? 1 : 0, lf.lfWeight >= FW_SEMIBOLD ? 1 : 0, lf.lfItalic ? 1 : 0,
           lf.lfUnderline ? 1 : 0, lf.lfStrikeOut ? 1 : 0};
   auto it = cache.find(key);
-  if (it != cache.end()) return it->second.get();
-  std::unique_ptr<FontInstance> font = makeFont(lf, devicePixelHeight);
-  FontInstance* result = font.get();
-  cache.emplace(key, std::move(font));
-  return result;
+  if (it == cache.end()) it = cache.emplace(key, makeFont(lf, devicePixelHeight)).first;
+  lastAsked = lf;
+  lastHeight = devicePixelHeight;
+  last = it->second.get();
+  return last;
 }
 
 }  // namespace qoplat::gdi

@@ -1,5 +1,6 @@
 // Drawing objects: the shared id table, stock objects, pens, brushes,
 // regions, palettes, selection and deletion.
+// Exercised by tests/platform/gdi_test.cpp.
 #include <algorithm>
 #include <cstring>
 

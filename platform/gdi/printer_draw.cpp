@@ -27,30 +27,48 @@ bool inside(const RECT& inner, const RECT& outer) {
          inner.bottom <= outer.bottom;
 }
 
-// The page inside the DC's clip for one drawing call. What is drawn wholly
-// inside one rectangle of the clip (`drawn`, when the caller knows it) needs
-// no clip on the page: a document of many small texts is not made of as
-// many clip paths.
-//
-// A text needing no clip draws on the page's own state, leaving its font,
-// size and colour set for the next: saving and restoring the state around
-// each of thousands of texts would make cairo find the font again for every
-// one. Every other drawing call sets the source it uses, and a caller
-// drawing with cairo itself starts from the defaults (`qoBeginDcCairo`).
+// What is drawn on a page is noted where it may leave ink. Paper nothing
+// has touched is white already: white painted there changes nothing on the
+// sheet, and would only cut the page's texts into many text blocks of the
+// PDF (a report fills every band white under its texts).
+void inked(DcObj* d, const RECT& r) {
+  if (d->printer) d->printer->pageInk().add(r);
+}
+
+bool whiteOnBlankPaper(DcObj* d, const RECT& r, uint32_t rgb) {
+  return (rgb & 0xFFFFFFu) == 0xFFFFFFu && d->printer && !d->printer->pageInk().touches(r);
+}
+
+RECT pointBounds(const std::vector<POINT>& points, int margin) {
+  RECT r{points[0].x, points[0].y, points[0].x, points[0].y};
+  for (const POINT& p : points) {
+    r.left = std::min(r.left, p.x);
+    r.top = std::min(r.top, p.y);
+    r.right = std::max(r.right, p.x);
+    r.bottom = std::max(r.bottom, p.y);
+  }
+  return RECT{r.left - margin, r.top - margin, r.right + margin + 1, r.bottom + margin + 1};
+}
+
+// Whether what is drawn within `drawn` lies inside the DC's clip, which
+// is one rectangle: it then needs no clip on the page, and a document of
+// many small texts is not made of as many clip paths.
+bool unclipped(DcObj* d, const RECT& drawn) { return d->clip.count() == 1 && inside(drawn, d->clip.rect(0)); }
+
+// The page inside the DC's clip for one drawing call (`drawn`, where the
+// caller knows what it draws within), the texts gathered before shown
+// first. Every drawing call sets the source it uses, and a caller drawing
+// with cairo itself starts from the defaults (`qoBeginDcCairo`).
 class Page {
  public:
-  enum class State { Saved, Shared };
-  explicit Page(DcObj* d, const RECT* drawn = nullptr, State state = State::Saved)
-      : cr_(d->printer ? d->printer->page() : nullptr) {
+  explicit Page(DcObj* d, const RECT* drawn = nullptr) : cr_(d->printer ? d->printer->page() : nullptr) {
     if (!cr_ || !d->resolveClip()) {
       cr_ = nullptr;
       return;
     }
-    const bool unclipped = drawn && d->clip.count() == 1 && inside(*drawn, d->clip.rect(0));
-    saved_ = state == State::Saved || !unclipped;
-    if (saved_) cairo_save(cr_);
+    cairo_save(cr_);
     cairo_new_path(cr_);
-    if (unclipped) return;
+    if (drawn && unclipped(d, *drawn)) return;
     for (int i = 0; i < d->clip.count(); ++i) {
       RECT r = d->clip.rect(i);
       cairo_rectangle(cr_, r.left, r.top, r.right - r.left, r.bottom - r.top);
@@ -58,7 +76,7 @@ class Page {
     cairo_clip(cr_);
   }
   ~Page() {
-    if (cr_ && saved_) cairo_restore(cr_);
+    if (cr_) cairo_restore(cr_);
   }
   Page(const Page&) = delete;
   Page& operator=(const Page&) = delete;
@@ -66,7 +84,6 @@ class Page {
 
  private:
   cairo_t* cr_;
-  bool saved_ = true;
 };
 
 // The DC's pen on the page: cosmetic dashes keep their screen lengths.
@@ -200,7 +217,7 @@ void appendUtf8(std::string& out, unsigned int cp) {
   }
 }
 
-// The characters of one outline face, shown as text with their glyphs.
+// The characters of one outline face with their glyphs, as a page gathers them.
 struct TextRun {
   GlyphOutline face;
   std::string utf8;
@@ -208,29 +225,45 @@ struct TextRun {
   std::vector<cairo_text_cluster_t> clusters;
 };
 
-// The run's face at the em size, set only where the page has another: cairo
-// then keeps the font it found for the texts before. Only this sets an
-// outline face on a page, always with these options.
-void showRun(cairo_t* cr, const TextRun& run, int em) {
-  if (run.glyphs.empty()) return;
-  cairo_font_face_t* face = outlineFace(run.face);
-  cairo_matrix_t size;
-  cairo_get_font_matrix(cr, &size);
-  if (cairo_get_font_face(cr) != face || size.xx != em || size.yy != em || size.xy != 0 || size.yx != 0) {
-    // Outlines as drawn, unhinted: made once for the process.
-    static cairo_font_options_t* const options = [] {
-      cairo_font_options_t* made = cairo_font_options_create();
-      cairo_font_options_set_hint_style(made, CAIRO_HINT_STYLE_NONE);
-      cairo_font_options_set_hint_metrics(made, CAIRO_HINT_METRICS_OFF);
-      return made;
-    }();
-    cairo_set_font_options(cr, options);
-    cairo_set_font_face(cr, face);
-    cairo_set_font_size(cr, em);
+bool sameFace(const GlyphOutline& a, const GlyphOutline& b) {
+  return a.file == b.file && a.faceIndex == b.faceIndex && a.embolden == b.embolden && a.slant == b.slant;
+}
+
+// A text's glyphs joined to the page's gathered text, run by run of one
+// face. Where the caller did not space the characters, the glyphs follow one
+// another from the left end at their own advances plus the spacing.
+void gatherText(DcObj* d, cairo_t* cr, const PrintedText& t) {
+  print::PageText& page = d->printer->pageText();
+  const int em = t.font->emPixels();
+  const uint32_t ink = d->pixelOf(d->st.textColor);
+  double pen = t.left;
+  int placed = t.left;
+  TextRun run;
+  auto gather = [&] {
+    if (run.glyphs.empty()) return;
+    cairo_font_face_t* face = outlineFace(run.face);
+    if (!t.spacedByCaller) {
+      for (cairo_glyph_t& g : run.glyphs) {
+        g.x = pen;
+        pen += print::outlineAdvance(face, em, g.index) + t.extra;
+      }
+    }
+    page.add(cr, print::PageText::Run{face, em, ink, run.utf8, run.glyphs, run.clusters});
+    run.utf8.clear();
+    run.glyphs.clear();
+    run.clusters.clear();
+  };
+  for (size_t i = 0; i < t.codes.size(); ++i) {
+    GlyphOutline o = t.font->outline(t.codes[i]);
+    if (!run.glyphs.empty() && !sameFace(o, run.face)) gather();
+    run.face = o;
+    size_t before = run.utf8.size();
+    appendUtf8(run.utf8, t.codes[i]);
+    run.glyphs.push_back(cairo_glyph_t{o.index, static_cast<double>(placed), static_cast<double>(t.baseline)});
+    run.clusters.push_back(cairo_text_cluster_t{static_cast<int>(run.utf8.size() - before), 1});
+    placed += t.advances[i];
   }
-  cairo_show_text_glyphs(cr, run.utf8.data(), static_cast<int>(run.utf8.size()), run.glyphs.data(),
-                         static_cast<int>(run.glyphs.size()), run.clusters.data(),
-                         static_cast<int>(run.clusters.size()), cairo_text_cluster_flags_t(0));
+  gather();
 }
 
 void fillRect(cairo_t* cr, const RECT& r, uint32_t rgb) {
@@ -246,6 +279,7 @@ void printLines(DcObj* d, const std::vector<POINT>& points, bool closed) {
   cairo_t* cr = page.cr();
   if (!cr || points.size() < 2) return;
   PagePen pen = pagePen(d);
+  if (pen.visible) inked(d, pointBounds(points, pen.width));
   double c = penCentre(pen.width);
   cairo_move_to(cr, points[0].x + c, points[0].y + c);
   for (size_t i = 1; i < points.size(); ++i) cairo_line_to(cr, points[i].x + c, points[i].y + c);
@@ -261,7 +295,10 @@ void printPolygon(DcObj* d, const std::vector<POINT>& points) {
     (i ? cairo_line_to : cairo_move_to)(cr, points[i].x, points[i].y);
   cairo_close_path(cr);
   cairo_set_fill_rule(cr, d->st.polyFillMode == WINDING ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
-  if (setBrush(cr, d, d->st.brush)) cairo_fill(cr);
+  if (setBrush(cr, d, d->st.brush)) {
+    cairo_fill(cr);
+    inked(d, pointBounds(points, 0));
+  }
   cairo_new_path(cr);
   printLines(d, points, true);
 }
@@ -271,6 +308,7 @@ void printRounded(DcObj* d, const RECT& r, double rx, double ry) {
   cairo_t* cr = page.cr();
   if (!cr) return;
   PagePen pen = pagePen(d);
+  inked(d, r);
   double w = r.right - r.left, h = r.bottom - r.top;
   if (!pen.visible) {
     // Without a pen the shape is one unit smaller on the right and bottom.
@@ -286,10 +324,13 @@ void printRounded(DcObj* d, const RECT& r, double rx, double ry) {
 }
 
 void printFill(DcObj* d, const RECT& r, HBRUSH brush, bool frame) {
+  if (r.right <= r.left || r.bottom <= r.top) return;
+  BrushPaint paint(d, brush);
+  if (!paint.visible() || (paint.solid() && whiteOnBlankPaper(d, r, paint.color()))) return;
   Page page(d);
   cairo_t* cr = page.cr();
-  if (!cr || r.right <= r.left || r.bottom <= r.top) return;
-  if (!setBrush(cr, d, brush)) return;
+  if (!cr || !setBrush(cr, d, brush)) return;
+  inked(d, r);
   if (frame) {
     cairo_rectangle(cr, r.left, r.top, r.right - r.left, 1);
     cairo_rectangle(cr, r.left, r.bottom - 1, r.right - r.left, 1);
@@ -302,6 +343,7 @@ void printFill(DcObj* d, const RECT& r, HBRUSH brush, bool frame) {
 }
 
 void printText(DcObj* d, const PrintedText& t) {
+  if (!d->printer || !d->printer->textPage() || !d->resolveClip()) return;
   const TEXTMETRICA& m = t.font->metrics();
   int width = 0;
   for (int a : t.advances) width += a;
@@ -309,36 +351,34 @@ void printText(DcObj* d, const PrintedText& t) {
   const int spill = m.tmHeight;
   RECT drawn{t.left - spill, t.baseline - m.tmAscent - spill, t.left + width + spill, t.baseline + m.tmDescent + spill};
   if (t.opaque) UnionRect(&drawn, &drawn, t.opaque);
-  Page page(d, t.clip ? nullptr : &drawn, Page::State::Shared);
+  const RECT cell{t.left, t.baseline - m.tmAscent, t.left + width, t.baseline + m.tmDescent};
+  const uint32_t back = d->pixelOf(d->st.bkColor);
+  const bool opaqueFill = t.opaque && !whiteOnBlankPaper(d, *t.opaque, back);
+  const bool cellFill = d->st.bkMode == OPAQUE && !whiteOnBlankPaper(d, cell, back);
+  const bool lines = m.tmUnderlined || m.tmStruckOut;
+  // Ink stays within the cell's height; sideways a slanted or emboldened
+  // glyph may pass its advance.
+  if (!t.codes.empty()) inked(d, RECT{cell.left - spill, cell.top - spill / 8, cell.right + spill, cell.bottom + spill / 8});
+  if (!t.clip && !opaqueFill && !cellFill && !lines && unclipped(d, drawn)) {
+    gatherText(d, d->printer->textPage(), t);
+    return;
+  }
+  Page page(d, t.clip ? nullptr : &drawn);
   cairo_t* cr = page.cr();
   if (!cr) return;
-  if (t.opaque) fillRect(cr, *t.opaque, d->pixelOf(d->st.bkColor));
+  if (opaqueFill) {
+    fillRect(cr, *t.opaque, back);
+    inked(d, *t.opaque);
+  }
   if (t.clip) {
     cairo_rectangle(cr, t.clip->left, t.clip->top, t.clip->right - t.clip->left, t.clip->bottom - t.clip->top);
     cairo_clip(cr);
   }
-  if (d->st.bkMode == OPAQUE)
-    fillRect(cr, RECT{t.left, t.baseline - m.tmAscent, t.left + width, t.baseline + m.tmDescent}, d->pixelOf(d->st.bkColor));
-  uint32_t ink = d->pixelOf(d->st.textColor);
-  setColor(cr, ink);
-  TextRun run;
-  int pen = t.left;
-  for (size_t i = 0; i < t.codes.size(); ++i) {
-    GlyphOutline o = t.font->outline(t.codes[i]);
-    if (!run.glyphs.empty() && (o.file != run.face.file || o.faceIndex != run.face.faceIndex ||
-                                o.embolden != run.face.embolden || o.slant != run.face.slant)) {
-      showRun(cr, run, t.font->emPixels());
-      run = TextRun{};
-    }
-    run.face = o;
-    size_t before = run.utf8.size();
-    appendUtf8(run.utf8, t.codes[i]);
-    run.glyphs.push_back(cairo_glyph_t{o.index, static_cast<double>(pen), static_cast<double>(t.baseline)});
-    run.clusters.push_back(cairo_text_cluster_t{static_cast<int>(run.utf8.size() - before), 1});
-    pen += t.advances[i];
-  }
-  showRun(cr, run, t.font->emPixels());
-  int thickness = t.font->lineThickness();
+  if (cellFill) fillRect(cr, cell, back);
+  gatherText(d, cr, t);
+  d->printer->pageText().flush(cr);
+  const uint32_t ink = d->pixelOf(d->st.textColor);
+  const int thickness = t.font->lineThickness();
   if (m.tmUnderlined) {
     int uy = std::min<int>(t.baseline + t.font->underlinePosition(), t.baseline + m.tmDescent - thickness);
     fillRect(cr, RECT{t.left, uy, t.left + width, uy + thickness}, ink);
@@ -354,10 +394,16 @@ void printTransfer(DcObj* d, const RECT& destRect, DcObj* src, const RECT& srcRe
   if (!src) {
     RECT r{std::min(destRect.left, destRect.right), std::min(destRect.top, destRect.bottom),
            std::max(destRect.left, destRect.right), std::max(destRect.top, destRect.bottom)};
-    if (rop == PATCOPY) printFill(d, r, d->st.brush);
-    else if (rop == BLACKNESS || rop == WHITENESS) {
+    if (rop == PATCOPY) {
+      printFill(d, r, d->st.brush);
+    } else if (rop == BLACKNESS || rop == WHITENESS) {
+      const uint32_t rgb = rop == BLACKNESS ? 0 : 0xFFFFFF;
+      if (whiteOnBlankPaper(d, r, rgb)) return;
       Page page(d);
-      if (page.cr()) fillRect(page.cr(), r, rop == BLACKNESS ? 0 : 0xFFFFFF);
+      if (page.cr()) {
+        fillRect(page.cr(), r, rgb);
+        inked(d, r);
+      }
     }
     return;
   }
@@ -376,6 +422,8 @@ void printTransfer(DcObj* d, const RECT& destRect, DcObj* src, const RECT& srcRe
   Page page(d);
   cairo_t* cr = page.cr();
   if (!cr) return;
+  inked(d, RECT{std::min(dest.left, dest.right), std::min(dest.top, dest.bottom), std::max(dest.left, dest.right),
+                std::max(dest.top, dest.bottom)});
   Surface* from = src->surface;
   bool mono = from->mono();
   uint32_t text = d->pixelOf(d->st.textColor), back = d->pixelOf(d->st.bkColor);

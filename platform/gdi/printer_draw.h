@@ -31,6 +31,14 @@ struct PrintedText {
   int left, baseline;
   const RECT* opaque;  // ETO_OPAQUE's rectangle, or null
   const RECT* clip;    // ETO_CLIPPED's rectangle, or null
+  // The caller spaced the characters itself (ExtTextOut's dx): the glyphs
+  // stand where the advances put them. Otherwise the advances, whole device
+  // units, lay the text out (its width, underline, background), and the
+  // glyphs follow one another from `left` at their outlines' own advances
+  // plus `extra`, the character spacing: a PDF then sets the text without
+  // a correction between every two letters.
+  bool spacedByCaller = false;
+  int extra = 0;
 };
 void printText(DcObj* d, const PrintedText& text);
 // A block transfer onto the page: the source's pixels (null source: the

@@ -1,5 +1,6 @@
 // Logical fonts, text metrics and extents, TextOut and ExtTextOut, and the
 // list of installed font families.
+// Exercised by tests/platform/text_test.cpp.
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
@@ -227,7 +228,8 @@ BOOL ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR te
   if (isPrinter(d)) {
     RECT r = rect ? d->toSurfaceRect(rect->left, rect->top, rect->right, rect->bottom) : RECT{};
     printText(d, PrintedText{font, codes, advances, left, baseline, rect && (options & ETO_OPAQUE) ? &r : nullptr,
-                             rect && (options & ETO_CLIPPED) ? &r : nullptr});
+                             rect && (options & ETO_CLIPPED) ? &r : nullptr, dx != nullptr,
+                             d->scaleX(d->st.charExtra)});
     if (d->st.textAlign & TA_UPDATECP) d->st.position.x += logicalX(d, width);
     return TRUE;
   }

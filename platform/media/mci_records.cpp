@@ -1,4 +1,5 @@
 // The MCI commands sent as records, the error texts and the wave player.
+// Exercised by tests/platform/media_test.cpp.
 #include <cstdio>
 #include <cstring>
 #include <string>

@@ -134,8 +134,8 @@ struct MciWindow {
   }
 
   void paint() {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(hwnd, &ps);
+    PaintScope painting(hwnd);
+    HDC dc = painting.dc();
     RECT client;
     GetClientRect(hwnd, &client);
     if (!frame.pixels.empty()) {
@@ -151,7 +151,6 @@ struct MciWindow {
     } else {
       FillRect(dc, &client, HBRUSH(GetStockObject(BLACK_BRUSH)));
     }
-    EndPaint(hwnd, &ps);
   }
 
   LRESULT seek(LPARAM where) {

@@ -1,5 +1,6 @@
 // Loads the media library beside this one on the first open, and keeps
 // the real clock the streams play in.
+// Exercised by tests/platform/media_test.cpp.
 #include <dlfcn.h>
 #include <time.h>
 

@@ -1,4 +1,5 @@
 // Printer device contexts and the document calls on them.
+// Exercised by tests/platform/printing_test.cpp.
 #include <cstring>
 
 #include "platform/gdi/dc.h"

@@ -197,12 +197,15 @@ int PrinterDevice::startDoc(const char* title, const char* output) {
 int PrinterDevice::startPage() {
   if (!cr_ || inPage_) return SP_ERROR;
   inPage_ = true;
+  text_.clear();
+  ink_.clear();
   cairo_save(cr_);
   return 1;
 }
 
 int PrinterDevice::endPage() {
   if (!cr_ || !inPage_) return SP_ERROR;
+  text_.flush(cr_);
   cairo_restore(cr_);
   cairo_show_page(cr_);
   inPage_ = false;
@@ -270,6 +273,7 @@ void PrinterDevice::closeDocument() {
   // An abandoned document leaves no file behind.
   finishSurface();
   inPage_ = false;
+  text_.clear();
   std::remove(path_.c_str());
 }
 

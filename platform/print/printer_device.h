@@ -9,6 +9,8 @@
 
 #include <string>
 
+#include "platform/print/page_ink.h"
+#include "platform/print/page_text.h"
 #include "platform/print/printer_types.h"
 
 namespace qoplat::print {
@@ -76,8 +78,17 @@ class PrinterDevice {
   void setAbortProc(ABORTPROC proc) { abortProc_ = proc; }
 
   // The page being drawn, its user space in device units with (0, 0) at
-  // the printable area's corner; null outside StartPage ... EndPage.
-  cairo_t* page() const { return inPage_ ? cr_ : nullptr; }
+  // the printable area's corner; null outside StartPage ... EndPage. The
+  // texts gathered for it are shown first, so that what is drawn next lies
+  // over them.
+  cairo_t* page() {
+    if (inPage_) text_.flush(cr_);
+    return inPage_ ? cr_ : nullptr;
+  }
+  // The page for texts that join the gathered ones.
+  cairo_t* textPage() const { return inPage_ ? cr_ : nullptr; }
+  PageText& pageText() { return text_; }
+  PageInk& pageInk() { return ink_; }
   void setDc(HDC dc) { dc_ = dc; }
 
  private:
@@ -93,6 +104,8 @@ class PrinterDevice {
   cairo_surface_t* pdf_ = nullptr;
   cairo_t* cr_ = nullptr;
   bool inPage_ = false;
+  PageText text_;
+  PageInk ink_;
   int pages_ = 0;
   int jobId_ = 0;
   std::string title_;

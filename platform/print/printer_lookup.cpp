@@ -1,6 +1,7 @@
 // Printers by name, their handles and settings records, the list of
 // printers and the system profile's printer entries, all answered from the
 // print server.
+// Exercised by tests/platform/printing_test.cpp.
 #include "platform/print/printer_lookup.h"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 // What the classes root knows from the host: file extensions by the shared
 // MIME database, and the commands that open, print and play them.
+// Exercised by tests/platform/registry_test.cpp.
 #include <cstdlib>
 #include <fstream>
 #include <map>

@@ -1,3 +1,4 @@
+// Exercised by tests/platform/registry_test.cpp.
 #include "platform/registry/registry_store.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// Exercised by tests/platform/clipboard_test.cpp.
 #include "platform/system/global_memory.h"
 
 #include <cstring>

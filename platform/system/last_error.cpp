@@ -1,3 +1,4 @@
+// Exercised by tests/platform/system_test.cpp.
 #include "platform/system/last_error.h"
 
 #include "platform/system/disk_full_reports.h"

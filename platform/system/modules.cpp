@@ -1,3 +1,4 @@
+// Exercised by tests/platform/system_test.cpp.
 #include "platform/system/modules.h"
 
 #include <dirent.h>

@@ -1,3 +1,4 @@
+// Exercised by tests/platform/cp949_test.cpp.
 #include "platform/text/charcase.h"
 
 #include <cstdint>

@@ -6,6 +6,7 @@
 #include "platform/controls/dialog.h"
 #include "platform/ui/message_box.h"
 #include "platform/window/owner_placement.h"
+#include "platform/window/paint.h"
 
 namespace qoplat {
 namespace {
@@ -158,8 +159,8 @@ INT_PTR CALLBACK boxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam
       return FALSE;  // the focus is set
     }
     case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(dialog, &ps);
+      PaintScope painting(dialog);
+      HDC dc = painting.dc();
       if (UINT icon = iconOf(box->type)) drawIcon(dc, icon, kMargin, kMargin);
       HGDIOBJ old = SelectObject(dc, boxFont());
       SetBkMode(dc, TRANSPARENT);
@@ -168,7 +169,6 @@ INT_PTR CALLBACK boxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam
       DrawTextA(dc, box->text.c_str(), static_cast<int>(box->text.size()), &r,
                 DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
       SelectObject(dc, old);
-      EndPaint(dialog, &ps);
       return TRUE;
     }
     case WM_COMMAND: {

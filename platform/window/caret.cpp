@@ -74,7 +74,7 @@ void draw() {
   c.nextBlink = GetTickCount64() + blinkTime;
 }
 
-HCURSOR current;
+HCURSOR currentCursor;
 int cursorCount = 0;
 
 }  // namespace
@@ -151,8 +151,11 @@ BOOL HideCaret(HWND window) {
 BOOL SetCaretPos(int x, int y) {
   Caret& c = caret();
   if (!c.owner) return FALSE;
-  erase();
   bool moved = c.pos.x != x || c.pos.y != y;
+  // Put back where it stands, the caret is not drawn out and in again
+  // (an edit places it after every change it makes); it stays on for a
+  // whole blink time as when it moves.
+  if (moved) erase();
   c.pos = POINT{x, y};
   draw();
   if (moved) tellWhereCaretIs();
@@ -187,15 +190,15 @@ HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name) {
 }
 
 HCURSOR SetCursor(HCURSOR cursor) {
-  HCURSOR old = current;
-  if (cursor != current) {
-    current = cursor;
+  HCURSOR old = currentCursor;
+  if (cursor != currentCursor) {
+    currentCursor = cursor;
     qoplat::displayBackend().cursorChanged(cursor);
   }
   return old;
 }
 
-HCURSOR GetCursor(void) { return current; }
+HCURSOR GetCursor(void) { return currentCursor; }
 
 int ShowCursor(BOOL show) { return show ? ++cursorCount : --cursorCount; }
 

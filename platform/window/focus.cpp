@@ -1,4 +1,5 @@
 // Keyboard focus, activation of top-level windows, and mouse capture.
+// Exercised by tests/platform/focus_input_test.cpp.
 #include <algorithm>
 
 #include "platform/system/last_error.h"

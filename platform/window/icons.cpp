@@ -1,5 +1,6 @@
 // Icon and cursor resources: u16 width, u16 height, u16 hot spot x, u16 hot
 // spot y, then width x height pixels, u32 0xAARRGGBB each, top row first.
+// Exercised by tests/platform/resources_test.cpp.
 #include "platform/window/icons.h"
 
 #include <algorithm>

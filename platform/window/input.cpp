@@ -1,3 +1,4 @@
+// Exercised by tests/platform/edit_korean_test.cpp.
 #include "platform/window/input.h"
 
 #include <cstdlib>

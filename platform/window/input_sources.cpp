@@ -1,3 +1,4 @@
+// Exercised by tests/platform/x11_input_sources_test.cpp.
 #include "platform/window/input_sources.h"
 
 #include <poll.h>

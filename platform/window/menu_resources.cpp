@@ -5,6 +5,7 @@
 // for a pop-up, whose items follow it; 0x0080 on the last item of a
 // level), u16 command id unless a pop-up, the CP949 text with its NUL.
 // An accelerator resource: 5-byte entries, u8 fVirt, u16 key, u16 command.
+// Exercised by tests/platform/resources_test.cpp.
 #include <string>
 
 #include "platform/system/last_error.h"

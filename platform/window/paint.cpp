@@ -163,7 +163,44 @@ void invalidateWhole(Window* w, bool erase) {
   changeUpdate(w, Region(clientBox(w)), true, erase, 1);
 }
 
+namespace {
+
+// The visible regions worked out since the windows last moved, changed
+// size, shape, style, order or visibility: a region is asked for each
+// device context and each caret blink, and working it out walks the
+// window's ancestors and their other children.
+struct KnownVisibleRegion {
+  unsigned serial = 0;
+  HWND window;
+  bool whole = false;
+  Surface* surface = nullptr;
+  POINT origin{};
+  Region region;
+};
+
+KnownVisibleRegion* knownVisibleRegion(HWND hwnd, bool whole, bool forStoring) {
+  static KnownVisibleRegion known[8];
+  static unsigned next = 0;
+  const unsigned serial = geometrySerial();
+  for (KnownVisibleRegion& k : known)
+    if (k.serial == serial && k.surface && k.window == hwnd && k.whole == whole) return &k;
+  if (!forStoring) return nullptr;
+  KnownVisibleRegion& k = known[next++ % 8];
+  k.serial = serial;
+  k.window = hwnd;
+  k.whole = whole;
+  return &k;
+}
+
+}  // namespace
+
 bool visibleRegion(HWND hwnd, bool whole, Surface** surface, POINT* origin, Region* vis) {
+  if (const KnownVisibleRegion* k = knownVisibleRegion(hwnd, whole, false)) {
+    *surface = k->surface;
+    *origin = k->origin;
+    *vis = k->region;
+    return true;
+  }
   Window* w = find(hwnd);
   if (!w) return false;
   Window* top = topLevelOf(w);
@@ -210,6 +247,10 @@ bool visibleRegion(HWND hwnd, bool whole, Surface** surface, POINT* origin, Regi
     }
   }
   vis->intersect((*surface)->bounds());
+  KnownVisibleRegion* k = knownVisibleRegion(hwnd, whole, true);
+  k->surface = *surface;
+  k->origin = *origin;
+  k->region = *vis;
   return true;
 }
 

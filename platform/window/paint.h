@@ -59,3 +59,31 @@ int ScrollWindowEx(HWND window, int dx, int dy, const RECT* scroll, const RECT* 
 BOOL ScrollWindow(HWND window, int dx, int dy, const RECT* scroll, const RECT* clip);
 BOOL LockWindowUpdate(HWND window);
 }
+
+// The paint bracket of a WM_PAINT answer: BeginPaint when made, EndPaint
+// when the scope ends, on every way out of it, or at end() for an answer
+// that draws outside the update region after painting it (a border, a
+// cursor). dc() is null when the window is gone.
+class PaintScope {
+ public:
+  explicit PaintScope(HWND window) : window_(window) { BeginPaint(window_, &paint_); }
+  ~PaintScope() { end(); }
+  PaintScope(const PaintScope&) = delete;
+  PaintScope& operator=(const PaintScope&) = delete;
+
+  HDC dc() const { return paint_.hdc; }
+  // The bounds of the area to paint, in client coordinates.
+  const RECT& area() const { return paint_.rcPaint; }
+  const PAINTSTRUCT& paint() const { return paint_; }
+  // Ends the bracket now; the scope's end then does nothing more.
+  void end() {
+    if (ended_) return;
+    ended_ = true;
+    EndPaint(window_, &paint_);
+  }
+
+ private:
+  HWND window_;
+  PAINTSTRUCT paint_{};
+  bool ended_ = false;
+};

@@ -9,6 +9,7 @@
 #include "platform/window/keys.h"
 #include "platform/window/menu_data.h"
 #include "platform/window/message_queue.h"
+#include "platform/window/paint.h"
 #include "platform/window/window_state.h"
 
 namespace qoplat::win {
@@ -207,8 +208,8 @@ void drawItem(HDC dc, HMENU menu, const MenuItem& it, RECT r, bool highlighted, 
 }
 
 void paintPopup(HWND window) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(window, &ps);
+  PaintScope painting(window);
+  HDC dc = painting.dc();
   RECT all;
   GetClientRect(window, &all);
   FillRect(dc, &all, GetSysColorBrush(COLOR_MENU));
@@ -233,7 +234,6 @@ void paintPopup(HWND window) {
     }
     SelectObject(dc, old);
   }
-  EndPaint(window, &ps);
 }
 
 LRESULT CALLBACK popupProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {

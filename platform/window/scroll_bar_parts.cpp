@@ -1,6 +1,7 @@
 // Scroll-bar parts in the classic look: arrows as frame controls, the track
 // in the scroll-bar colour (dark where it is being paged through) and a
 // raised thumb sized by the page.
+// Exercised by tests/platform/scroll_bar_test.cpp.
 #include "platform/window/scroll_bar_parts.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Exercised by tests/platform/scroll_bar_control_test.cpp.
 #include "platform/window/scroll_bars.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Exercised by tests/platform/system_test.cpp.
 #include "platform/window/system_metrics.h"
 
 #include <algorithm>

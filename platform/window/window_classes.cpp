@@ -1,4 +1,5 @@
 // Window classes: registration, look-up by name or atom, class words.
+// Exercised by tests/platform/window_lifecycle_test.cpp.
 #include <algorithm>
 #include <cstring>
 

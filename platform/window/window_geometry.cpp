@@ -1,5 +1,6 @@
 // Window rectangles, moving and sizing, z-order, coordinate mapping and the
 // windows under a point.
+// Exercised by tests/platform/window_region_test.cpp.
 #include <algorithm>
 #include <vector>
 

@@ -1,4 +1,5 @@
 // The window tree: parents, owners, siblings in z-order, enumeration.
+// Exercised by tests/platform/window_lifecycle_test.cpp.
 #include <algorithm>
 #include <cstring>
 

@@ -1,4 +1,5 @@
 // Window words, properties, window text and control ids.
+// Exercised by tests/platform/window_lifecycle_test.cpp.
 #include <algorithm>
 #include <cstring>
 

@@ -1,3 +1,4 @@
+// Exercised by tests/platform/x11_display_test.cpp.
 #include "platform/x11/x11_backend.h"
 
 #include <X11/Xatom.h>
@@ -528,6 +529,13 @@ bool Backend::waitForInputOr(DWORD milliseconds, pollfd* others, int count) {
   // The program waits for the person for the first time: its windows are
   // up, and keys typed from now on go through the input method.
   if (milliseconds != 0) inputMethod_.open();
+  // Opening it waits for the server's answers, and Xlib keeps the events
+  // that come meanwhile (a click, a key) in its queue, where the wait for
+  // the connection below would not see them until the next event.
+  if (XEventsQueued(display_, QueuedAlready) > 0) {
+    processEvents();
+    return true;
+  }
   // One wait for the display's connection and the caller's descriptors.
   std::vector<pollfd> fds(1, pollfd{ConnectionNumber(display_), POLLIN, 0});
   fds.insert(fds.end(), others, others + count);

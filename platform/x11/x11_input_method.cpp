@@ -4,6 +4,7 @@
 // WM_IME_COMPOSITION; over the spot it shows it in its own window at the
 // caret. The committed text comes as a key event without a keycode, as a
 // composed character. Without an input method, keys are looked up plainly.
+// Exercised by tests/platform/edit_korean_test.cpp.
 #include <algorithm>
 #include <clocale>
 #include <cstring>

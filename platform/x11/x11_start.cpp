@@ -1,3 +1,4 @@
+// Exercised by tests/platform/x11_korean_input_test.cpp.
 #include "platform/x11/x11_start.h"
 
 #include <X11/Xatom.h>

@@ -6,11 +6,11 @@ namespace qobar {
 namespace {
 
 // The characters in the order of their values 0-42.
-constexpr char kCharacters[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%";
+constexpr char kCode39Characters[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%";
 
 // Wide elements of each character as nine bits, the first element (a bar)
 // in the highest bit; the last entry is the start and stop character "*".
-constexpr uint16_t kPatterns[44] = {
+constexpr uint16_t kCode39Patterns[44] = {
     0x034, 0x121, 0x061, 0x160, 0x031, 0x130, 0x070, 0x025, 0x124, 0x064, 0x109,
     0x049, 0x148, 0x019, 0x118, 0x058, 0x00D, 0x10C, 0x04C, 0x01C, 0x103, 0x043,
     0x142, 0x013, 0x112, 0x052, 0x007, 0x106, 0x046, 0x016, 0x181, 0x0C1, 0x1C0,
@@ -18,8 +18,8 @@ constexpr uint16_t kPatterns[44] = {
 constexpr int kStartStop = 43;
 
 // The character's nine elements and the narrow gap after it.
-void appendCharacter(std::vector<uint8_t>& elements, int value) {
-  for (int bit = 8; bit >= 0; --bit) elements.push_back((kPatterns[value] >> bit) & 1 ? 2 : 1);
+void appendCode39Character(std::vector<uint8_t>& elements, int value) {
+  for (int bit = 8; bit >= 0; --bit) elements.push_back((kCode39Patterns[value] >> bit) & 1 ? 2 : 1);
   elements.push_back(1);
 }
 
@@ -27,20 +27,20 @@ void appendCharacter(std::vector<uint8_t>& elements, int value) {
 
 std::optional<Symbol> encodeCode39(const char* text, bool check) {
   Symbol symbol;
-  appendCharacter(symbol.elements, kStartStop);
+  appendCode39Character(symbol.elements, kStartStop);
   int sum = 0;
   for (const char* c = text; *c; ++c) {
-    int value = indexIn(kCharacters, static_cast<unsigned char>(*c));
+    int value = indexIn(kCode39Characters, static_cast<unsigned char>(*c));
     if (value < 0) return std::nullopt;
-    appendCharacter(symbol.elements, value);
+    appendCode39Character(symbol.elements, value);
     sum += value;
   }
   symbol.textLine = text;
   if (check) {
-    appendCharacter(symbol.elements, sum % 43);
-    symbol.textLine += kCharacters[sum % 43];
+    appendCode39Character(symbol.elements, sum % 43);
+    symbol.textLine += kCode39Characters[sum % 43];
   }
-  appendCharacter(symbol.elements, kStartStop);
+  appendCode39Character(symbol.elements, kStartStop);
   return symbol;
 }
 

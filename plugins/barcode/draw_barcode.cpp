@@ -1,6 +1,7 @@
 // DrawBarcode: encodes the text, stretches the pattern over the draw area
 // and writes the human-readable line beneath it. Nothing is kept between
 // calls.
+// Exercised by tests/barcode/encoders_test.cpp.
 #include "plugins/barcode/draw_barcode.h"
 
 #include "platform/gdi/text.h"

@@ -1,5 +1,6 @@
 // EAN-13, EAN-8, UPC-A and UPC-E: digits in number sets A, B and C between
 // guard patterns.
+// Exercised by tests/barcode/encoders_test.cpp.
 #include "plugins/barcode/symbol.h"
 
 namespace qobar {

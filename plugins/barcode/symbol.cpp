@@ -1,4 +1,5 @@
 // Helpers the encoders share.
+// Exercised by tests/barcode/encoders_test.cpp.
 #include "plugins/barcode/symbol.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// Exercised by tests/calendar/property_sheet_test.cpp.
 #include "plugins/calendar/calendar_settings.h"
 
 #include <cmath>

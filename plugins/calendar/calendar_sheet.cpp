@@ -286,8 +286,8 @@ RECT clientRectOf(HWND page, int id) {
 }
 
 void paintFontPage(HWND page) {
-  PAINTSTRUCT ps{};
-  HDC dc = BeginPaint(page, &ps);
+  PaintScope painting(page);
+  HDC dc = painting.dc();
   const RECT first = clientRectOf(page, IDC_FONT_DAY);
   const int spacing = clientRectOf(page, IDC_FONT_TEXT).top - first.top;
   RECT client{};
@@ -302,7 +302,6 @@ void paintFontPage(HWND page) {
     DrawTextA(dc, samples[n], -1, &box, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
     SelectObject(dc, old);
   }
-  EndPaint(page, &ps);
 }
 
 INT_PTR CALLBACK FontPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -283,12 +283,11 @@ LRESULT CALLBACK CalendarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       return 1;
     }
     case WM_PAINT: {
-      PAINTSTRUCT ps{};
-      HDC dc = BeginPaint(hwnd, &ps);
+      PaintScope painting(hwnd);
+      HDC dc = painting.dc();
       RECT client{};
       GetClientRect(hwnd, &client);
       s->paint(dc, client);
-      EndPaint(hwnd, &ps);
       return 0;
     }
     case WM_SETFOCUS: sendNotice(*s, CALN_SETFOCUS); return 0;

@@ -36,10 +36,9 @@ LRESULT CALLBACK ColorProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
   } else if (cColor* picker = pickerOf(window)) {
     switch (message) {
       case WM_PAINT: {
-        PAINTSTRUCT ps{};
-        HDC dc = BeginPaint(window, &ps);
+        PaintScope painting(window);
+        HDC dc = painting.dc();
         picker->onDraw(dc);
-        EndPaint(window, &ps);
         return 0;
       }
       case WM_ACTIVATE:

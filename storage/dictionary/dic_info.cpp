@@ -1,3 +1,4 @@
+// Exercised by tests/storage/dictionary/dictionary_cut_test.cpp.
 #include <cstring>
 
 #include "core/linked_list.h"

@@ -1,3 +1,4 @@
+// Exercised by tests/storage/dictionary/dictionary_test.cpp.
 #include "core/data_block.h"
 #include "core/error_state.h"
 #include "core/file_name.h"

@@ -41,7 +41,7 @@ bool copyValue(HFILE oldStore, HFILE newStore, int32_t& value) {
 int cTableName::optimizeBlob() const {
   cTable table;
   if (!table.open(*this, 251)) return 0;
-  cFileName store = table.blobFileName();
+  cFileName store = table.blobs().blobFileName();
   if (!qoIsFile(store)) return 1;
   if (!table.lockAll()) return 0;
   if (!table.isSingleUser()) {
@@ -49,7 +49,7 @@ int cTableName::optimizeBlob() const {
     return 0;
   }
   if (!table.fldBlobCount()) {
-    int killed = table.blobKill();
+    int killed = table.blobs().blobKill();
     table.unlockAll();
     return killed;
   }

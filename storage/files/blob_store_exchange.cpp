@@ -13,6 +13,7 @@
 #include "storage/files/block_store.h"
 #include "storage/files/positioned_io.h"
 #include "storage/records/record.h"
+#include "storage/sorting/physical_sort.h"
 #include "storage/tables/table.h"
 
 namespace {
@@ -108,7 +109,7 @@ bool cBlobStoreExchange::putInPlace() {
   storeIn = true;
   // The records keep their numbers and every indexed value: only blob
   // offsets change.
-  return table._ReplaceFile(newTableName, 0) != 0;
+  return replaceTableFile(&table, newTableName, 0) != 0;
 }
 
 void blobStoreExchangeSettle(const char* tablePath) {

@@ -14,6 +14,7 @@
 #include "storage/files/block_store.h"
 #include "storage/files/positioned_io.h"
 #include "storage/records/record.h"
+#include "storage/records/table_records.h"
 #include "storage/rewrites/copy_records.h"
 #include "storage/tables/table.h"
 #include "storage/tables/table_header_words.h"
@@ -49,23 +50,23 @@ bool blobHeldByStoredRecord(cTable* table, long logical, const cFld& f, int32_t 
   if (logical < 0 || logical >= table->entries()) return false;
   std::vector<char> stored(static_cast<size_t>(table->recSize()));
   qoErrorStop();
-  bool read = table->recRead(stored.data(), logical) != 0;
+  bool read = table->records().recRead(stored.data(), logical) != 0;
   qoErrorStart();
   return read && blobOffsetIn(stored.data(), f) == offset;
 }
 
-cFileName cTable::blobFileName() const { return storeName(pathName); }
+cFileName cTableBlobs::blobFileName() const { return storeName(owner.pathName); }
 
-int cTable::blobKill() const {
+int cTableBlobs::blobKill() const {
   cFileName name = blobFileName();
   if (!qoio::fileExistsQuiet(name)) return 1;
   return qoDeleteFile(name);
 }
 
-int cTable::blobSize(int32_t offset) const {
+int cTableBlobs::blobSize(int32_t offset) const {
   if (offset < BD_HEADER_SIZE) return 0;
   qoErrorStop();
-  HFILE store = openED(pathName, 0, 0);
+  HFILE store = openED(owner.pathName, 0, 0);
   qoErrorStart();
   if (!store) return 0;
   int size = BdGetDataSize(store, offset);
@@ -73,9 +74,9 @@ int cTable::blobSize(int32_t offset) const {
   return size;
 }
 
-bool cTable::blobRead(int32_t offset, cBlobData& out) const {
+bool cTableBlobs::blobRead(int32_t offset, cBlobData& out) const {
   out.free_mem();
-  HFILE store = openED(pathName, 0, 0);
+  HFILE store = openED(owner.pathName, 0, 0);
   if (!store) return false;
   int32_t length = BdGetDataSize(store, offset);
   bool ok = true;
@@ -99,9 +100,9 @@ bool cTable::blobRead(int32_t offset, cBlobData& out) const {
   return ok;
 }
 
-int32_t cTable::blobNew(uint16_t kind, const void* data, int32_t length) const {
+int32_t cTableBlobs::blobNew(uint16_t kind, const void* data, int32_t length) const {
   if (!data || length <= 0) return 0;
-  HFILE store = openED(pathName, 1, 1);
+  HFILE store = openED(owner.pathName, 1, 1);
   if (!store) return 0;
   int32_t offset = BdNewData(store, kind, data, length);
   BdClose(store);
@@ -109,10 +110,10 @@ int32_t cTable::blobNew(uint16_t kind, const void* data, int32_t length) const {
   return offset;
 }
 
-bool cTable::blobDelete(int32_t offset) const {
+bool cTableBlobs::blobDelete(int32_t offset) const {
   cFileName name = blobFileName();
   if (!qoio::fileExistsQuiet(name)) return false;
-  HFILE store = openED(pathName, 1, 0);
+  HFILE store = openED(owner.pathName, 1, 0);
   if (!store) return false;
   bool ok = BdDeleteData(store, offset) != 0;
   BdClose(store);
@@ -120,7 +121,7 @@ bool cTable::blobDelete(int32_t offset) const {
   return ok;
 }
 
-int cTable::blobFlush() const {
+int cTableBlobs::blobFlush() const {
   if (!blobWritten) return 1;
   cFileName name = blobFileName();
   // Another user's write holds the store alone for a moment: waited for.
@@ -136,41 +137,43 @@ int cTable::blobFlush() const {
   return 1;
 }
 
-bool cTable::blobCopyFromFile(const char* sourcePath, long firstRecord, int firstField, int lastField) {
-  if (!fldBlobCount()) return true;
+bool cTableBlobs::blobCopyFromFile(const char* sourcePath, long firstRecord, int firstField, int lastField) {
+  if (!owner.fldBlobCount()) return true;
   std::vector<int> offsets;
-  for (int i = std::max(firstField, 0); i <= lastField && i < fields.count(); ++i) {
-    const cFld* f = fields.item(i);
-    if (isBlobType(f->type) && f->offset + 4 <= recSize()) offsets.push_back(f->offset);
+  for (int i = std::max(firstField, 0); i <= lastField && i < owner.fields.count(); ++i) {
+    const cFld* f = owner.fields.item(i);
+    if (isBlobType(f->type) && f->offset + 4 <= owner.recSize()) offsets.push_back(f->offset);
   }
   if (offsets.empty()) return true;
   // A source without a store fails as the store's open does. From the
   // table's own store the blocks are copied within it.
-  if (!sameTableFile(sourcePath, pathName)) {
+  if (!sameTableFile(sourcePath, owner.pathName)) {
     HFILE source = openED(sourcePath, 0, 0);
     if (!source) return false;
     BdClose(source);
   }
-  cBlobCarrier carrier(sourcePath, *this, offsets);
+  cBlobCarrier carrier(sourcePath, owner, offsets);
   int perBlock = 0;
-  _GetBufferSize(&perBlock, recSize());
-  std::vector<char> block(static_cast<size_t>(perBlock) * static_cast<size_t>(recSize()));
+  _GetBufferSize(&perBlock, owner.recSize());
+  std::vector<char> block(static_cast<size_t>(perBlock) * static_cast<size_t>(owner.recSize()));
   std::vector<char> before;
-  long total = rereadEntries();
-  noteChange();
+  long total = owner.rereadEntries();
+  owner.noteChange();
   for (long p = std::max(firstRecord, 0L); p < total; p += perBlock) {
     long got = std::min<long>(perBlock, total - p);
-    if (!recReadPhysical(this, block.data(), p, got)) break;
-    before.assign(block.begin(), block.begin() + got * recSize());
+    if (!recReadPhysical(&owner, block.data(), p, got)) break;
+    before.assign(block.begin(), block.begin() + got * owner.recSize());
     // The copies are on the disk before the offsets that name them.
-    if (!carrier.carry(block.data(), got, recSize()) || !blobFlush()) return false;
+    if (!carrier.carry(block.data(), got, owner.recSize()) || !blobFlush()) return false;
     for (long r = 0; r < got; ++r)
       for (int at : offsets) {
-        size_t byte = static_cast<size_t>(r * recSize() + at);
+        size_t byte = static_cast<size_t>(r * owner.recSize() + at);
         if (std::memcmp(&block[byte], &before[byte], 4) == 0) continue;
         int32_t offset = qole::getI32(reinterpret_cast<unsigned char*>(&block[byte]));
-        blobWriteOffset(file, header.dataStart, recSize(), p + r, at, offset);
+        blobWriteOffset(owner.file, owner.header.dataStart, owner.recSize(), p + r, at, offset);
       }
   }
   return true;
 }
+
+cTableBlobs& cTable::blobs() const { return part<cTableBlobs>(TABLE_PART_BLOBS); }

@@ -1,15 +1,17 @@
 // Blob values: the values of text and image fields, one block each in the
 // table's blob store (a block store with the extension ED). A record holds
 // the block's offset, 0 for no value. A changed value is a new block: write
-// the new block (cTable::blobNew), commit the record with its offset, and
-// only then delete the old block (cTable::blobDelete), so that a failure on
+// the new block (cTableBlobs::blobNew), commit the record with its offset, and
+// only then delete the old block (cTableBlobs::blobDelete), so that a failure on
 // the way never leaves a record pointing at a freed block.
 #pragma once
 
 #include <cstdint>
 
 #include "core/data_block.h"
+#include "core/file_name.h"
 #include "platform/files/file_api.h"
+#include "storage/tables/table_part.h"
 
 class cFld;
 class cTable;
@@ -39,6 +41,31 @@ class cBlobData {
 
  private:
   uint16_t kind = 0;
+};
+
+// The blob values of an open table in its ".ED" store.
+class cTableBlobs : public cTablePart {
+ public:
+  using cTablePart::cTablePart;
+
+  cFileName blobFileName() const;
+  int blobKill() const;
+  int blobSize(int32_t offset) const;
+  bool blobRead(int32_t offset, cBlobData& out) const;
+  int32_t blobNew(uint16_t kind, const void* data, int32_t length) const;
+  bool blobDelete(int32_t offset) const;
+  bool blobCopyFromFile(const char* sourcePath, long firstRecord, int firstField, int lastField);
+  // Values written to the store are made durable before any record that
+  // points at them: whoever writes or deletes a block notes it, and the
+  // writer of the records flushes the store first (1, or 0 with the
+  // message; nothing to do when nothing was written since the last flush).
+  void noteBlobWritten() const { blobWritten = true; }
+  int blobFlush() const;
+  void tableClosing() override { blobWritten = false; }
+
+ private:
+  // The blob store was written and not flushed since (see blobFlush).
+  mutable bool blobWritten = false;
 };
 
 extern "C" {

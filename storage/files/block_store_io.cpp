@@ -1,3 +1,4 @@
+// Exercised by tests/storage/files/block_store_format_test.cpp.
 #include "storage/files/block_store_io.h"
 
 #include <cstring>

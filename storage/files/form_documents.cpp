@@ -1,3 +1,4 @@
+// Exercised by tests/storage/files/any_file_test.cpp.
 #include "storage/files/form_documents.h"
 
 #include "core/error_state.h"

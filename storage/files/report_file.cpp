@@ -1,3 +1,4 @@
+// Exercised by tests/storage/files/query_report_files_test.cpp.
 #include "storage/files/report_file.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// Exercised by tests/storage/indexes/index_kept_test.cpp.
 #include "storage/indexes/index_batch.h"
 
 #include "storage/indexes/index_kept.h"

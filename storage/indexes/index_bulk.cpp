@@ -1,5 +1,6 @@
 // Building whole index files: the bulk writer over a sorted projection and
 // the build of one index of a table through its projection.
+// Exercised by tests/storage/indexes/table_indexes_test.cpp.
 #include <algorithm>
 
 #include "core/buffer.h"

@@ -1,5 +1,6 @@
 // The checks an open runs on a table's index files: each index must be
 // there and describe the key it is kept for.
+// Exercised by tests/storage/indexes/table_indexes_test.cpp.
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "storage/indexes/index_node.h"
 #include "storage/indexes/index_node_check.h"
 #include "storage/indexes/index_table_file.h"
+#include "storage/indexes/primary_key.h"
 #include "storage/indexes/table_index_ops.h"
 #include "storage/indexes/table_indexes.h"
 #include "storage/records/record.h"
@@ -46,7 +48,7 @@ struct Holding {
 bool recordBelongs(cTable* table, const Holding& what, const char* record) {
   if (what.kind == INDEX_FIELD) return true;
   if (recflagHas(record, RECFLAG_DELETED)) return false;
-  return what.kind != INDEX_PRIMARY || !table->keyIsNull(record);
+  return what.kind != INDEX_PRIMARY || !table->key().keyIsNull(record);
 }
 
 // Every entry names a record that belongs in the index and holds the key
@@ -140,7 +142,7 @@ bool lastRecordHasItsKey(cTable* table, HFILE index) {
   if (records < 1) return true;
   std::vector<char> record(static_cast<size_t>(table->recSize()));
   if (!recReadPhysical(table, record.data(), records - 1, 1)) return false;
-  if (recflagHas(record.data(), RECFLAG_DELETED) || table->keyIsNull(record.data())) return true;
+  if (recflagHas(record.data(), RECFLAG_DELETED) || table->key().keyIsNull(record.data())) return true;
   long found = -1;
   return fiFindKey(index, table, record.data(), &found) && found == records - 1;
 }

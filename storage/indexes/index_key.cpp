@@ -1,3 +1,4 @@
+// Exercised by tests/storage/indexes/index_find_test.cpp.
 #include "storage/indexes/index_key.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Exercised by tests/storage/indexes/index_crash_test.cpp.
 #include "storage/indexes/index_marks.h"
 
 #include "core/error_state.h"

@@ -1,3 +1,4 @@
+// Exercised by tests/storage/indexes/table_indexes_test.cpp.
 #include "storage/indexes/index_projection.h"
 
 #include <algorithm>

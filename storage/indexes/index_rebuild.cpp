@@ -24,7 +24,7 @@ int failed() {
 extern "C" int dbRebuildIndexFiles(cTable* table, int flags) {
   if (!checkTableHandle(table)) return 0;
   if (!table->isSingleUser()) return failed();
-  if (table->selected()) {
+  if (table->order().selected()) {
     qoErrorSetMsg(kMsgCollected);
     return failed();
   }

@@ -1,5 +1,6 @@
 // Walking an index into a logical index: the root once, each leaf once, the
 // record numbers in index order (or backwards).
+// Exercised by tests/storage/indexes/index_damage_test.cpp.
 #include <vector>
 
 #include "core/error_state.h"
@@ -62,11 +63,11 @@ int walkIndex(cTable* table, int number, int kind, bool descending, Store store)
 // Stores the walk into the table's logical index from position 0 on, as
 // far as the logical index reaches.
 int walkIntoLogicalIndex(cTable* table, int number, int kind, bool descending) {
-  if (!table->logicalIndex()) return qoErrorSetMsg(kMsgNoLogicalIndexInSiSetPno);
-  long size = table->logicalIndex()->count();
+  if (!table->order().logicalIndex()) return qoErrorSetMsg(kMsgNoLogicalIndexInSiSetPno);
+  long size = table->order().logicalIndex()->count();
   return walkIndex(table, number, kind, descending, [&](long position, const long* numbers, const unsigned char* const*, int n) {
     if (position >= size) return false;
-    table->siSetPno(position, numbers, n);
+    table->order().siSetPno(position, numbers, n);
     return true;
   });
 }

@@ -9,6 +9,7 @@
 #include "core/error_state.h"
 #include "storage/indexes/index_file.h"
 #include "storage/indexes/index_kept.h"
+#include "storage/indexes/primary_key.h"
 #include "storage/indexes/server_key_find.h"
 #include "storage/indexes/table_index_ops.h"
 #include "storage/records/record.h"
@@ -25,7 +26,7 @@ bool foundWithoutLock(cTable* table, HFILE index, const char* record, long& phys
   long candidate = -1;
   bool found = fiFindKey(index, table, record, &candidate) && candidate >= 0 && candidate < table->entriesFile();
   found = found && recReadPhysical(table, stored, candidate, 1) && !recflagHas(stored, RECFLAG_DELETED) &&
-          !table->keyIsDiffer(record, stored);
+          !table->key().keyIsDiffer(record, stored);
   qoErrorStart();
   if (found) physical = candidate;
   return found;
@@ -33,24 +34,24 @@ bool foundWithoutLock(cTable* table, HFILE index, const char* record, long& phys
 
 }  // namespace
 
-int cTable::keyFind(const char* record, long* outPhysical, char* found) {
+int cTableKey::keyFind(const char* record, long* outPhysical, char* found) {
   if (outPhysical) *outPhysical = -1;
-  if (!file) return 0;
-  if (serverLink) return serverKeyFind(this, record, outPhysical, found) == kServerKeyFound ? 1 : 0;
-  if (keyIndexName.isBlank()) keyIndexName = fiFileName(pathName, 0, INDEX_PRIMARY);
+  if (!owner.file) return 0;
+  if (owner.serverLink) return serverKeyFind(&owner, record, outPhysical, found) == kServerKeyFound ? 1 : 0;
+  if (keyIndexName.isBlank()) keyIndexName = fiFileName(owner.pathName, 0, INDEX_PRIMARY);
   // The record is read into a buffer of its own: the caller's may be the
   // one that holds the sought key.
-  std::vector<char> stored(static_cast<size_t>(recSize()));
+  std::vector<char> stored(static_cast<size_t>(owner.recSize()));
   long physical = -1;
-  bool withoutLock = !batchState && fiKeptReadable(keyIndex, pathName, keyIndexName) &&
-                     foundWithoutLock(this, keyIndex, record, physical, stored.data());
+  bool withoutLock = !owner.batchState && fiKeptReadable(keyIndex, owner.pathName, keyIndexName) &&
+                     foundWithoutLock(&owner, keyIndex, record, physical, stored.data());
   if (!withoutLock) {
-    HFILE index = fiKeptOpenKnown(keyIndex, pathName, keyIndexName, false);
+    HFILE index = fiKeptOpenKnown(keyIndex, owner.pathName, keyIndexName, false);
     if (!index) return 0;
     keyIndex = index;
-    int had = fiFindKey(index, this, record, &physical);
+    int had = fiFindKey(index, &owner, record, &physical);
     fiClose(index);
-    if (!had || (found && !recReadPhysical(this, stored.data(), physical, 1))) return 0;
+    if (!had || (found && !recReadPhysical(&owner, stored.data(), physical, 1))) return 0;
   }
   if (found) {
     std::memcpy(found, stored.data(), stored.size());

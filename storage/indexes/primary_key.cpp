@@ -20,6 +20,7 @@
 #include "storage/indexes/index_table_file.h"
 #include "storage/indexes/table_indexes.h"
 #include "storage/records/record.h"
+#include "storage/records/table_records.h"
 #include "storage/relations/relations.h"
 #include "storage/sorting/physical_sort.h"
 #include "storage/tables/field_values.h"
@@ -31,7 +32,7 @@ namespace {
 // The first key field of the record that is empty, or -1.
 int emptyKeyField(const cTable& table, const char* record) {
   for (int i = 0; i < table.fldCount(); ++i)
-    if (table.fldIsPrimary(i) && table.fldIsNull(record, i)) return i;
+    if (table.fldIsPrimary(i) && table.values().fldIsNull(record, i)) return i;
   return -1;
 }
 
@@ -53,7 +54,7 @@ long markRepeatedKeys(cTable* table) {
     for (long i = 0; i < n; ++i) {
       char* record = table->recPtr(records.data(), i);
       if (recflagHas(record, RECFLAG_DELETED)) continue;
-      if (emptyKeyField(*table, record) >= 0 || (haveKept && !table->keyIsDiffer(record, kept.data()))) {
+      if (emptyKeyField(*table, record) >= 0 || (haveKept && !table->key().keyIsDiffer(record, kept.data()))) {
         recflagAdd(record, RECFLAG_DELETED);
         changed = true;
         ++marked;
@@ -62,7 +63,7 @@ long markRepeatedKeys(cTable* table) {
       std::memcpy(kept.data(), record, kept.size());
       haveKept = true;
     }
-    if (changed && !table->recWriteP(records.data(), first, n, RECFLAG_DELETED)) return -1;
+    if (changed && !table->records().recWriteP(records.data(), first, n, RECFLAG_DELETED)) return -1;
   }
   return marked;
 }
@@ -79,30 +80,30 @@ int keyClearFlags(cTable* table) {
   return table->fldCount();
 }
 
-int cTable::keyIsDiffer(const char* a, const char* b) const {
-  for (int i = 0; i < fldCount(); ++i) {
-    if (!fldIsPrimary(i)) continue;
+int cTableKey::keyIsDiffer(const char* a, const char* b) const {
+  for (int i = 0; i < owner.fldCount(); ++i) {
+    if (!owner.fldIsPrimary(i)) continue;
     int result = 0;
-    if (!dbCompareFld(const_cast<cTable*>(this), i, a, b, 0, &result) || result != 0) return 1;
+    if (!dbCompareFld(const_cast<cTable*>(&owner), i, a, b, 0, &result) || result != 0) return 1;
   }
   return 0;
 }
 
-int cTable::keyIsNull(const char* record) const {
-  if (emptyKeyField(*this, record) < 0) return 0;
+int cTableKey::keyIsNull(const char* record) const {
+  if (emptyKeyField(owner, record) < 0) return 0;
   qoErrorSetMsg(kMsgPrimaryKeyNull);
   return 1;
 }
 
-int cTable::keySetData(cBuffer& out, const char* record) const {
-  if (fldPrimeCount() == 0) return qoErrorSetMsg(kMsgPrimaryKeyNotSet);
-  if (!out.alloc(recSize())) return 0;
-  std::memset(out, 0, static_cast<size_t>(recSize()));
+int cTableKey::keySetData(cBuffer& out, const char* record) const {
+  if (owner.fldPrimeCount() == 0) return qoErrorSetMsg(kMsgPrimaryKeyNotSet);
+  if (!out.alloc(owner.recSize())) return 0;
+  std::memset(out, 0, static_cast<size_t>(owner.recSize()));
   int at = 0;
-  for (int i = 0; i < fldCount(); ++i) {
-    if (!fldIsPrimary(i)) continue;
-    if (fldIsNull(record, i)) return qoErrorSetMsg(kMsgPrimaryKeyNull);
-    const cFld* f = getFld(i);
+  for (int i = 0; i < owner.fldCount(); ++i) {
+    if (!owner.fldIsPrimary(i)) continue;
+    if (owner.values().fldIsNull(record, i)) return qoErrorSetMsg(kMsgPrimaryKeyNull);
+    const cFld* f = owner.getFld(i);
     std::memcpy(out + at, record + f->offset, f->size);
     at += f->size;
   }
@@ -131,44 +132,44 @@ const unsigned char* cKeyBuilder::buildParts(const char* record) {
   return key.data();
 }
 
-int cTable::setKey(const cArrayInt& list) {
+int cTableKey::setKey(const cArrayInt& list) {
   if (list.count() == 0) return qoErrorSetMsg(kMsgNoPrimaryKey);
-  if (selected()) return qoErrorSetMsg(kMsgCollected);
+  if (owner.order().selected()) return qoErrorSetMsg(kMsgCollected);
   // Children hold the present key in their link fields.
-  if (relChildCount(this) > 0) return qoErrorSetMsg(kMsgChildrenKeepPrimaryKey);
-  if (!isSingleUser()) return 0;
+  if (relChildCount(&owner) > 0) return qoErrorSetMsg(kMsgChildrenKeepPrimaryKey);
+  if (!owner.isSingleUser()) return 0;
   cArrayInt keys;
   for (int k = 0; k < list.count() && k < KEY_MAX_FIELDS; ++k) keys.append(list[k]);
   keys.sort(0);
-  if (fldArrHasInvalid(this, keys)) return 0;
-  if (!lockAll()) return 0;
+  if (fldArrHasInvalid(&owner, keys)) return 0;
+  if (!owner.lockAll()) return 0;
   cWaitCursor wait;
-  keyDropIndexFile(this);
+  keyDropIndexFile(&owner);
   std::vector<uint16_t> formerFlags;
-  for (int i = 0; i < fldCount(); ++i) formerFlags.push_back(getFld(i)->flags);
-  keyClearFlags(this);
-  for (int k = 0; k < keys.count(); ++k) getFld(keys[k])->flags |= FLD_PRIMARY;
-  if (!_WriteFldAll()) {
+  for (int i = 0; i < owner.fldCount(); ++i) formerFlags.push_back(owner.getFld(i)->flags);
+  keyClearFlags(&owner);
+  for (int k = 0; k < keys.count(); ++k) owner.getFld(keys[k])->flags |= FLD_PRIMARY;
+  if (!owner._WriteFldAll()) {
     // The fields in memory stay as the file has them.
-    for (int i = 0; i < fldCount(); ++i) getFld(i)->flags = formerFlags[static_cast<size_t>(i)];
-    unlockAll();
+    for (int i = 0; i < owner.fldCount(); ++i) owner.getFld(i)->flags = formerFlags[static_cast<size_t>(i)];
+    owner.unlockAll();
     return 0;
   }
   cArrayInt keyFields;
-  primeFldArr(keyFields);
+  owner.primeFldArr(keyFields);
   std::vector<cSortField> order;
   for (int k = 0; k < keyFields.count(); ++k) order.push_back({keyFields[k], 1});
   // The sort moves records and the repeated keys are marked deleted, which
   // the link indexes leave out: the indexes are marked first, so that a
   // stop before they are built anew leaves them to be found out at open.
   cIndexMarks marks;
-  bool indexesMarked = marks.mark(this, FI_REBUILD_LINKS | FI_REBUILD_FIELDS) != 0;
-  int ok = indexesMarked && tableSortRecords(this, order.data(), static_cast<int>(order.size()));
-  long marked = ok ? markRepeatedKeys(this) : 0;
+  bool indexesMarked = marks.mark(&owner, FI_REBUILD_LINKS | FI_REBUILD_FIELDS) != 0;
+  int ok = indexesMarked && tableSortRecords(&owner, order.data(), static_cast<int>(order.size()));
+  long marked = ok ? markRepeatedKeys(&owner) : 0;
   if (marked < 0) ok = 0;
   if (ok && marked > 0) {
-    setDeletedCount(deletedCount() + marked);
-    FlushFileBuffers(fileHandle());
+    owner.setDeletedCount(owner.deletedCount() + marked);
+    FlushFileBuffers(owner.fileHandle());
     cString text(kMsgDuplicateKeysMarkedHead);
     text << marked << kMsgDuplicateKeysMarkedTail;
     MbOK(nullptr, text);
@@ -178,31 +179,33 @@ int cTable::setKey(const cArrayInt& list) {
   // failure too, once marked (the failure's message stays).
   const int every = FI_REBUILD_PRIMARY | FI_REBUILD_LINKS | FI_REBUILD_FIELDS;
   if (ok) {
-    ok = fiRebuildKinds(this, every);
+    ok = fiRebuildKinds(&owner, every);
   } else if (indexesMarked) {
     qoErrorStop();
-    fiRebuildKinds(this, every);
+    fiRebuildKinds(&owner, every);
     qoErrorStart();
   }
-  if (ok && logicalIndex()) {
-    siDestroy();
-    siCreate();
+  if (ok && owner.order().logicalIndex()) {
+    owner.order().siDestroy();
+    owner.order().siCreate();
   }
-  unlockAll();
+  owner.unlockAll();
   return ok;
 }
 
-int cTable::releaseKey() {
-  if (fldPrimeCount() == 0) {
-    keyDropIndexFile(this);
+int cTableKey::releaseKey() {
+  if (owner.fldPrimeCount() == 0) {
+    keyDropIndexFile(&owner);
     return 1;
   }
-  if (relChildCount(this) > 0) return qoErrorSetMsg(kMsgChildrenKeepPrimaryKey);
-  if (!isSingleUser() || !lockAll()) return 0;
+  if (relChildCount(&owner) > 0) return qoErrorSetMsg(kMsgChildrenKeepPrimaryKey);
+  if (!owner.isSingleUser() || !owner.lockAll()) return 0;
   cWaitCursor wait;
-  keyDropIndexFile(this);
-  keyClearFlags(this);
-  int ok = _WriteFldAll();
-  unlockAll();
+  keyDropIndexFile(&owner);
+  keyClearFlags(&owner);
+  int ok = owner._WriteFldAll();
+  owner.unlockAll();
   return ok;
 }
+
+cTableKey& cTable::key() const { return part<cTableKey>(TABLE_PART_KEY); }

@@ -2,17 +2,50 @@
 // in field order, whose values together are never empty and never repeated
 // among the records not marked deleted (text compared without regard to
 // case). The key value of a record is the key fields' stored bytes one
-// after the other; cTable::setKey, releaseKey, keyIsDiffer, keyIsNull and
-// keySetData are the table's side of it.
+// after the other; the table's part cTableKey is the table's side of it.
 #pragma once
 
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
+#include "core/cstring.h"
 #include "core/value_type.h"
+#include "platform/files/file_api.h"
+#include "storage/tables/table_part.h"
 
+class cArrayInt;
+class cBuffer;
 class cTable;
+
+// The primary key of an open table (storage/indexes/primary_key.cpp,
+// storage/indexes/key_find.cpp).
+class cTableKey : public cTablePart {
+ public:
+  using cTablePart::cTablePart;
+
+  int setKey(const cArrayInt& fields);
+  int releaseKey();
+  int keyIsDiffer(const char* a, const char* b) const;
+  int keyIsNull(const char* record) const;
+  int keySetData(cBuffer& out, const char* record) const;
+  // Finds the record whose primary key equals the key of the record
+  // buffer: its physical number in *outPhysical (-1 first). The part keeps
+  // the primary-key index at hand from one call to the next. 0 with
+  // "해당 자료가 없습니다." when it is not there. With `found`, the record
+  // found comes there as recRead reads it, from the one read that also
+  // checked its key.
+  int keyFind(const char* record, long* outPhysical, char* found = nullptr);
+  void tableClosing() override {
+    keyIndex = nullptr;
+    keyIndexName = cString();
+  }
+
+ private:
+  // The primary-key index keyFind had last, and its file name.
+  HFILE keyIndex = nullptr;
+  cString keyIndexName;
+};
 
 constexpr int KEY_MAX_FIELDS = 10;
 
@@ -22,7 +55,7 @@ void keyDropIndexFile(cTable* table);
 int keyClearFlags(cTable* table);
 
 // The key fields of a table taken once, for the keys of many records: the
-// same bytes cTable::keySetData builds, without looking the fields up
+// same bytes cTableKey::keySetData builds, without looking the fields up
 // record by record.
 class cKeyBuilder {
  public:

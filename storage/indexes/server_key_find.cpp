@@ -25,7 +25,7 @@ int keyOrder(cTable* table, const char* a, const char* b) {
 // A row another user removed reads back empty: it has no key to go by.
 bool keyless(const cTable& table, const char* record) {
   for (int i = 0; i < table.fldCount(); ++i)
-    if (table.fldIsPrimary(i) && table.fldIsNull(record, i)) return true;
+    if (table.fldIsPrimary(i) && table.values().fldIsNull(record, i)) return true;
   return false;
 }
 

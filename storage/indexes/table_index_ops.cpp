@@ -1,3 +1,4 @@
+// Exercised by tests/storage/indexes/primary_key_test.cpp.
 #include "storage/indexes/table_index_ops.h"
 
 #include "core/buffer.h"
@@ -5,6 +6,7 @@
 #include "core/messages.h"
 #include "core/value_arrays.h"
 #include "storage/indexes/index_file.h"
+#include "storage/indexes/primary_key.h"
 #include "storage/relations/relations.h"
 #include "storage/tables/table.h"
 
@@ -17,21 +19,21 @@ constexpr int kMaxParents = 10;
 int _FiAppendKey(HFILE file, cTable* table, const char* record, long recordNumber) {
   if (!file) return qoErrorSetMsg(kMsgFileHandleErrorInFiAppendKey);
   cBuffer key;
-  if (!table->keySetData(key, record)) return 0;
+  if (!table->key().keySetData(key, record)) return 0;
   return fiInsertValue(file, key, static_cast<int>(recordNumber));
 }
 
 int fiRemoveKey(HFILE file, cTable* table, const char* record, long recordNumber) {
   if (!file) return 0;
   cBuffer key;
-  if (!table->keySetData(key, record)) return 0;
+  if (!table->key().keySetData(key, record)) return 0;
   return fiRemoveValue(file, key, static_cast<int>(recordNumber));
 }
 
 int fiFindKey(HFILE file, cTable* table, const char* record, long* outRecordNumber) {
   if (outRecordNumber) *outRecordNumber = -1;
   cBuffer key;
-  if (!file || !table->keySetData(key, record)) return 0;
+  if (!file || !table->key().keySetData(key, record)) return 0;
   int found = -1;
   if (!fiFindEntry(file, key, &found, FI_FIND_WHOLE, nullptr, nullptr, nullptr)) return 0;
   if (outRecordNumber) *outRecordNumber = found;

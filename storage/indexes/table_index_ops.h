@@ -12,7 +12,7 @@ class cTable;
 
 // Inserts / removes the primary key of the record with its physical
 // number in the open primary-key index. A null handle: "File handle error
-// in _FiAppendKey().". The key is built with cTable::keySetData (no key
+// in _FiAppendKey().". The key is built with cTableKey::keySetData (no key
 // fields, an empty key field: its message). A key already present is
 // refused by the index ("기본항목은 중복될 수 없습니다.").
 int _FiAppendKey(HFILE file, cTable* table, const char* record, long recordNumber);

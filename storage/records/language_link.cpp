@@ -6,6 +6,7 @@
 #include "core/installed_service.h"
 #include "core/messages.h"
 #include "core/str_functions.h"
+#include "storage/records/table_triggers.h"
 #include "storage/tables/table.h"
 
 namespace {
@@ -55,9 +56,9 @@ bool cLanguageLink::isBlankCode(const char* text) { return qoIsWhiteString(text)
 bool cLanguageLink::isKeyword(const char*) { return false; }
 
 int cLanguageLink::runDefaultValues(cTable* table, char* record, long logical) {
-  if (table->refuseFaultyTrigger(TRIGGER_DEFAULT_VALUES)) return 0;
-  if (!table->hasTrigger(TRIGGER_DEFAULT_VALUES)) return 1;
-  return runCompiledOnRecord(table, table->triggerCode(TRIGGER_DEFAULT_VALUES), logical, record);
+  if (table->triggers().refuseFaultyTrigger(TRIGGER_DEFAULT_VALUES)) return 0;
+  if (!table->triggers().hasTrigger(TRIGGER_DEFAULT_VALUES)) return 1;
+  return runCompiledOnRecord(table, table->triggers().triggerCode(TRIGGER_DEFAULT_VALUES), logical, record);
 }
 
 cLanguageLink& languageLink() { return installedLanguageLink().get(); }

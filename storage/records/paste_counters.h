@@ -6,7 +6,7 @@
 
 #include "core/memory.h"
 
-// Result flags of cTable::recUpdate and cTable::recAppend.
+// Result flags of cTableRecords::recUpdate and cTableRecords::recAppend.
 enum : uint32_t {
   RECRESULT_KEY = 0x01,       // primary-key entries were written
   RECRESULT_TRIGGER = 0x02,   // a record trigger ran

@@ -1,3 +1,4 @@
+// Exercised by tests/storage/records/table_batch_test.cpp.
 #include "storage/records/pending_records.h"
 
 #include <algorithm>

@@ -15,7 +15,7 @@ class cPendingRecords {
   struct Run {
     std::vector<char> bytes;
     // Per record: the stored flag bits its writer sets itself (see
-    // cTable::recWriteP), so that the other stored bits can be taken from
+    // cTableRecords::recWriteP), so that the other stored bits can be taken from
     // the file when the run is written.
     std::vector<unsigned char> own;
   };

@@ -49,16 +49,16 @@ int32_t recGetPno(const char* buffer) { return qole::getI32(reinterpret_cast<con
 
 long dbGetPhysicalRecNo(cTable* table, long logical) {
   if (!checkTableHandle(table)) return -1;
-  if (!table->logicalIndex()) return logical;
+  if (!table->order().logicalIndex()) return logical;
   if (logical < 0) return -1;
-  return table->siPno(logical);
+  return table->order().siPno(logical);
 }
 
 long dbGetLogicalRecNo(cTable* table, long physical) {
   if (!checkTableHandle(table)) return -1;
-  if (!table->logicalIndex()) return physical;
+  if (!table->order().logicalIndex()) return physical;
   long logical = -1;
-  return table->siRno(physical, &logical) ? logical : -1;
+  return table->order().siRno(physical, &logical) ? logical : -1;
 }
 
 long dbReadFileRecords(cTable* table, char* buffer, long physical, long count) {

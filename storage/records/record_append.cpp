@@ -18,6 +18,8 @@
 #include "storage/records/record.h"
 #include "storage/records/record_upkeep.h"
 #include "storage/records/table_batch.h"
+#include "storage/records/table_records.h"
+#include "storage/records/table_triggers.h"
 #include "storage/relations/relations.h"
 #include "storage/tables/server_tables.h"
 
@@ -66,7 +68,7 @@ class cAppendUpkeep {
   bool keyTaken(long i) {
     long found = -1;
     qoErrorStop();
-    bool taken = table->keyIsNull(record(i)) || fiFindKey(open.key, table, record(i), &found);
+    bool taken = table->key().keyIsNull(record(i)) || fiFindKey(open.key, table, record(i), &found);
     qoErrorStart();
     return taken;
   }
@@ -232,7 +234,7 @@ long writeAccepted(cTable* table, char* buffer, long count, long first, long& de
       if (flags & RECFLAG_MARK) break;
       if (flags & RECFLAG_DELETED) ++deleted;
     }
-    if (!table->recWriteP(table->recPtr(buffer, i), first + written, run, RECFLAG_DELETED)) return -1;
+    if (!table->records().recWriteP(table->recPtr(buffer, i), first + written, run, RECFLAG_DELETED)) return -1;
     written += run;
     i += run;
   }
@@ -348,38 +350,38 @@ bool appendNumbers(cArrayInt* logical, long first, long n) {
 
 }  // namespace
 
-int cTable::recAppend(char* buffer, uint16_t count, int runTrigger, cPasteFromFile* counters, uint32_t* flags) {
+int cTableRecords::recAppend(char* buffer, uint16_t count, int runTrigger, cPasteFromFile* counters, uint32_t* flags) {
   cPasteFromFile scratchCounters;
   if (!counters) counters = &scratchCounters;
   counters->clearOutput();
   uint32_t scratchFlags = 0;
   if (!flags) flags = &scratchFlags;
   *flags = 0;
-  if (refuseReadOnly(this)) return 0;
-  if (runTrigger && refuseFaultyTrigger(TRIGGER_AFTER_SAVE)) return 0;
+  if (refuseReadOnly(&owner)) return 0;
+  if (runTrigger && owner.triggers().refuseFaultyTrigger(TRIGGER_AFTER_SAVE)) return 0;
   if (count == 0) return 1;
   // The records go to the file with the batch, after their index entries;
   // a batch of this append alone ends before the triggers run, so that
   // the records are in the file and counted when the append returns.
-  cTableBatch batch(this);
-  if (!tableBatchBound(this)) return 0;
-  long first = tableBatchAppendAt(this);
+  cTableBatch batch(&owner);
+  if (!tableBatchBound(&owner)) return 0;
+  long first = tableBatchAppendAt(&owner);
   if (first < 0) return 0;
-  long logical = logicalIdx ? entries() : first;
+  long logical = owner.order().logicalIndex() ? owner.entries() : first;
 
   long written = 0;
   int ok;
   std::vector<long> numbers;
   {
     cWaitCursor wait;
-    cAppendUpkeep upkeep(this, buffer, count, first, *counters);
-    ok = upkeep.run(flags) && writeBatch(this, buffer, count, first, upkeep, written);
+    cAppendUpkeep upkeep(&owner, buffer, count, first, *counters);
+    ok = upkeep.run(flags) && writeBatch(&owner, buffer, count, first, upkeep, written);
     // Selection levels take each record in their own files; without them
     // the numbers go to the logical index as one run.
-    if (ok && logicalIdx && written > 0 && selectionDepth == 0)
-      ok = appendNumbers(logicalIdx, first, written);
-    for (long k = 0; ok && logicalIdx && selectionDepth > 0 && k < written; ++k)
-      if (!siAppend(first + k)) ok = 0;
+    if (ok && owner.order().logicalIndex() && written > 0 && owner.order().selected() == 0)
+      ok = appendNumbers(owner.order().logicalIndex(), first, written);
+    for (long k = 0; ok && owner.order().logicalIndex() && owner.order().selected() > 0 && k < written; ++k)
+      if (!owner.order().siAppend(first + k)) ok = 0;
     if (batch.outermost() && !batch.commit() && ok) {
       // Nothing of the append is in the file: its entries go again.
       upkeep.rollback();
@@ -390,13 +392,13 @@ int cTable::recAppend(char* buffer, uint16_t count, int runTrigger, cPasteFromFi
   }
   if (written > 0) *flags |= RECRESULT_APPENDED;
   counters->appended = static_cast<int32_t>(written);
-  if (ok && runTrigger && hasTrigger(TRIGGER_AFTER_SAVE)) {
+  if (ok && runTrigger && owner.triggers().hasTrigger(TRIGGER_AFTER_SAVE)) {
     // The records the triggers change are written together once more.
-    cTableBatch rewrites(this);
-    ok = runAfterSave(this, buffer, count, logical, numbers, flags);
+    cTableBatch rewrites(&owner);
+    ok = runAfterSave(&owner, buffer, count, logical, numbers, flags);
     if (!rewrites.commit()) ok = 0;
   }
   // Every record not marked was written: with all written, none is.
-  if (written != count) clearMarks(this, buffer, count);
+  if (written != count) clearMarks(&owner, buffer, count);
   return ok;
 }

@@ -17,9 +17,11 @@
 #include "storage/records/record_field_flags.h"
 #include "storage/records/record_upkeep.h"
 #include "storage/records/table_batch.h"
+#include "storage/records/table_records.h"
+#include "storage/records/table_triggers.h"
 #include "storage/relations/relations.h"
-#include "storage/tables/table.h"
 #include "storage/tables/server_tables.h"
+#include "storage/tables/table.h"
 #include "storage/tables/table_helpers.h"
 #include "storage/tables/table_lock.h"
 #include "storage/tables/table_users.h"
@@ -118,7 +120,7 @@ struct cDeleteWork {
 
   // Deletes or undeletes one record read at its logical number.
   Outcome apply(char* record, long logical) {
-    long pno = table->siPno(logical);
+    long pno = table->order().siPno(logical);
     if (pno < 0) return Outcome::kRefused;
     if (undelete) {
       if (!recflagHas(record, RECFLAG_DELETED)) return Outcome::kUnchanged;
@@ -167,7 +169,7 @@ int refuseWithoutRight(cTable* table) {
 // A change whose trigger did not compile is refused rather than run
 // without it.
 int refuseFaultyTrigger(cTable* table, bool undelete) {
-  return table->refuseFaultyTrigger(undelete ? TRIGGER_AFTER_UNDELETE : TRIGGER_AFTER_DELETE);
+  return table->triggers().refuseFaultyTrigger(undelete ? TRIGGER_AFTER_UNDELETE : TRIGGER_AFTER_DELETE);
 }
 
 int changeOne(cTable* table, long n, bool undelete) {
@@ -177,7 +179,7 @@ int changeOne(cTable* table, long n, bool undelete) {
   if (!work.indexes.open()) return 0;
   cWaitCursor wait;
   cRecord record(table->recSize());
-  if (!table->recRead(record, n)) return 0;
+  if (!table->records().recRead(record, n)) return 0;
   Outcome outcome = work.apply(record, n);
   if (outcome == Outcome::kUnchanged) return 1;
   if (outcome == Outcome::kRefused) return 0;
@@ -214,7 +216,7 @@ int changeMany(cDeleteWork& work, long first, long last, DELETEINFO* info) {
   long changed = 0, refused = 0;
   int result = 1;
   for (long at = first; result && at <= last;) {
-    long n = table->recRead(block, at, std::min<long>(perBlock, last - at + 1));
+    long n = table->records().recRead(block, at, std::min<long>(perBlock, last - at + 1));
     if (n <= 0) break;
     for (long i = 0; result && i < n; ++i) {
       long logical = at + i;
@@ -284,23 +286,27 @@ int changeStored(cTable* table, const char* name, cVarList* variables, DELETEINF
 
 }  // namespace
 
-int cTable::recDelete(long n) { return changeOne(this, n, false); }
-int cTable::recUndelete(long n) { return changeOne(this, n, true); }
-int cTable::recDelete(long first, long last, DELETEINFO* info) { return changeRange(this, first, last, info, false); }
-int cTable::recUndelete(long first, long last, DELETEINFO* info) { return changeRange(this, first, last, info, true); }
-
-int cTable::recDeleteIf(const char* condition, cVarList* variables, DELETEINFO* info) {
-  return changeIf(this, condition, variables, info, false);
+int cTableRecords::recDelete(long n) { return changeOne(&owner, n, false); }
+int cTableRecords::recUndelete(long n) { return changeOne(&owner, n, true); }
+int cTableRecords::recDelete(long first, long last, DELETEINFO* info) {
+  return changeRange(&owner, first, last, info, false);
+}
+int cTableRecords::recUndelete(long first, long last, DELETEINFO* info) {
+  return changeRange(&owner, first, last, info, true);
 }
 
-int cTable::recUndeleteIf(const char* condition, cVarList* variables, DELETEINFO* info) {
-  return changeIf(this, condition, variables, info, true);
+int cTableRecords::recDeleteIf(const char* condition, cVarList* variables, DELETEINFO* info) {
+  return changeIf(&owner, condition, variables, info, false);
 }
 
-int cTable::recDeleteStored(const char* name, cVarList* variables, DELETEINFO* info) {
-  return changeStored(this, name, variables, info, false);
+int cTableRecords::recUndeleteIf(const char* condition, cVarList* variables, DELETEINFO* info) {
+  return changeIf(&owner, condition, variables, info, true);
 }
 
-int cTable::recUndeleteStored(const char* name, cVarList* variables, DELETEINFO* info) {
-  return changeStored(this, name, variables, info, true);
+int cTableRecords::recDeleteStored(const char* name, cVarList* variables, DELETEINFO* info) {
+  return changeStored(&owner, name, variables, info, false);
+}
+
+int cTableRecords::recUndeleteStored(const char* name, cVarList* variables, DELETEINFO* info) {
+  return changeStored(&owner, name, variables, info, true);
 }

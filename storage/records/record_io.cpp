@@ -1,5 +1,6 @@
 // Reading and writing records by logical and physical number, new records
 // and the records other users appended.
+// Exercised by tests/storage/records/record_test.cpp.
 #include <algorithm>
 #include <cstring>
 #include <unordered_set>
@@ -14,6 +15,7 @@
 #include "storage/records/language_link.h"
 #include "storage/records/record.h"
 #include "storage/records/table_batch.h"
+#include "storage/records/table_records.h"
 #include "storage/relations/relations.h"
 #include "storage/tables/server_tables.h"
 #include "storage/tables/table.h"
@@ -78,18 +80,18 @@ long recReadPhysical(cTable* table, char* buffer, long physical, long count) {
   return 1;
 }
 
-long cTable::_ReadRecords(char* buffer, long logical, long count, bool withPno) {
+long cTableRecords::_ReadRecords(char* buffer, long logical, long count, bool withPno) {
   if (count < 1) return 0;
-  long n = entries();
+  long n = owner.entries();
   if (n < 1 || logical >= n || logical < 0) {
-    std::memset(buffer, 0, static_cast<size_t>(count) * recSize());
+    std::memset(buffer, 0, static_cast<size_t>(count) * owner.recSize());
     qoErrorSetMsg(kMsgRecordOutOfRange);
     return 0;
   }
   long k = count < n - logical ? count : n - logical;
   std::vector<long> numbers(static_cast<size_t>(k));
-  if (logicalIdx) {
-    if (!siPno(logical, numbers.data(), k)) return 0;
+  if (owner.order().logicalIndex()) {
+    if (!owner.order().siPno(logical, numbers.data(), k)) return 0;
   } else {
     for (long i = 0; i < k; ++i) numbers[static_cast<size_t>(i)] = logical + i;
   }
@@ -97,80 +99,82 @@ long cTable::_ReadRecords(char* buffer, long logical, long count, bool withPno) 
   for (long i = 0; i < k;) {
     long run = 1;
     while (i + run < k && numbers[static_cast<size_t>(i + run)] == numbers[static_cast<size_t>(i)] + run) ++run;
-    if (!recReadPhysical(this, recPtr(buffer, i), numbers[static_cast<size_t>(i)], run)) return 0;
+    if (!recReadPhysical(&owner, owner.recPtr(buffer, i), numbers[static_cast<size_t>(i)], run)) return 0;
     i += run;
   }
-  bool server = serverLink != nullptr;
+  bool server = owner.serverLink != nullptr;
   for (long i = 0; i < k; ++i) {
-    char* record = recPtr(buffer, i);
+    char* record = owner.recPtr(buffer, i);
     if (!server) recflagRemove(record, kBufferOnlyFlagBits);
     if (withPno) SetHiddenFld(record, static_cast<int32_t>(numbers[static_cast<size_t>(i)]));
   }
-  if (count > k) std::memset(recPtr(buffer, k), 0, static_cast<size_t>(count - k) * recSize());
+  if (count > k) std::memset(owner.recPtr(buffer, k), 0, static_cast<size_t>(count - k) * owner.recSize());
   return count;
 }
 
-int cTable::recRead(char* buffer, long logical) { return _ReadRecords(buffer, logical, 1, false) == 1; }
+int cTableRecords::recRead(char* buffer, long logical) { return _ReadRecords(buffer, logical, 1, false) == 1; }
 
-long cTable::recRead(char* buffer, long logical, long count) { return _ReadRecords(buffer, logical, count, false); }
+long cTableRecords::recRead(char* buffer, long logical, long count) {
+  return _ReadRecords(buffer, logical, count, false);
+}
 
-int cTable::recReadWithPno(char* buffer, long logical) { return _ReadRecords(buffer, logical, 1, true) == 1; }
+int cTableRecords::recReadWithPno(char* buffer, long logical) { return _ReadRecords(buffer, logical, 1, true) == 1; }
 
-long cTable::recReadWithPno(char* buffer, long logical, long count) {
+long cTableRecords::recReadWithPno(char* buffer, long logical, long count) {
   return _ReadRecords(buffer, logical, count, true);
 }
 
-int cTable::recIsDeleted(long logical) {
-  std::vector<char> record(static_cast<size_t>(recSize()));
+int cTableRecords::recIsDeleted(long logical) {
+  std::vector<char> record(static_cast<size_t>(owner.recSize()));
   if (!recRead(record.data(), logical)) return 0;
   return recflagHas(record.data(), RECFLAG_DELETED);
 }
 
-int cTable::recWriteP(char* buffer, long physical, long count, unsigned char ownFlags) {
-  if (readOnly) {
+int cTableRecords::recWriteP(char* buffer, long physical, long count, unsigned char ownFlags) {
+  if (owner.readOnly) {
     qoErrorSetMsg(kMsgTableReadOnly);
-    qoErrorSetFile(pathName);
+    qoErrorSetFile(owner.pathName);
     return 0;
   }
   if (count < 1) return 1;
   if (physical < 0) return qoErrorSetMsg(kMsgRecordOutOfRange);
-  noteChange();
+  owner.noteChange();
   for (long i = 0; i < count; ++i) {
-    char* flags = recPtr(buffer, i);
+    char* flags = owner.recPtr(buffer, i);
     *flags = static_cast<char>(static_cast<unsigned char>(*flags) & ~kBufferOnlyFlagBits);
   }
-  if (serverLink) {
-    return serverTables().update(serverLink, buffer, physical, count);
+  if (owner.serverLink) {
+    return serverTables().update(owner.serverLink, buffer, physical, count);
   }
-  if (batchState) {
-    batchState->changed = true;
-    batchState->dropRead();
+  if (owner.batchState) {
+    owner.batchState->changed = true;
+    owner.batchState->dropRead();
     // Records the file counts are rewritten when the batch ends, after
     // the index entries. Records beyond the count belong to no one until
     // the count, written after the index entries, takes them in: they go
     // to the file now and are not kept in memory.
-    long counted = std::max(0L, std::min(count, fileRecords - physical));
-    if (counted > 0) batchState->pending.put(physical, buffer, counted, ownFlags);
+    long counted = std::max(0L, std::min(count, owner.fileRecords - physical));
+    if (counted > 0) owner.batchState->pending.put(physical, buffer, counted, ownFlags);
     if (counted == count) return 1;
-    int64_t at = recordPos(*this, physical + counted);
-    int bytes = static_cast<int>((count - counted) * recSize());
-    if (!qoio::writeAt(file, at, recPtr(buffer, counted), bytes)) return 0;
-    tableBatchWroteTail(this, at, bytes);
+    int64_t at = recordPos(owner, physical + counted);
+    int bytes = static_cast<int>((count - counted) * owner.recSize());
+    if (!qoio::writeAt(owner.file, at, owner.recPtr(buffer, counted), bytes)) return 0;
+    tableBatchWroteTail(&owner, at, bytes);
     return 1;
   }
-  int64_t at = recordPos(*this, physical);
-  int bytes = static_cast<int>(count * recSize());
-  long stored = std::min(count, fileRecords - physical);
-  if (stored <= 0) return qoio::writeAt(file, at, buffer, bytes);
+  int64_t at = recordPos(owner, physical);
+  int bytes = static_cast<int>(count * owner.recSize());
+  long stored = std::min(count, owner.fileRecords - physical);
+  if (stored <= 0) return qoio::writeAt(owner.file, at, buffer, bytes);
   // The stored deleted and locked bits of records already in the file are
   // another user's as much as ours: they are read (the run at once) and
   // kept under the counter lock, so that a lock taken meanwhile is not
   // written away.
-  cCounterGuard guard(file);
+  cCounterGuard guard(owner.file);
   if (!guard.held()) return 0;
   std::vector<unsigned char> own(static_cast<size_t>(stored), ownFlags);
-  if (!keepStoredFlags(this, physical, stored, buffer, own.data())) return 0;
-  return qoio::writeAt(file, at, buffer, bytes);
+  if (!keepStoredFlags(&owner, physical, stored, buffer, own.data())) return 0;
+  return qoio::writeAt(owner.file, at, buffer, bytes);
 }
 
 void takeStoredFlags(const cTable* table, const char* stored, long count, char* records,
@@ -204,32 +208,32 @@ int recWriteLogical(cTable* table, char* buffer, long logical, long count, unsig
   }
   if (count < 1 || logical < 0) return 0;
   if (table->batch() && !tableBatchBound(table)) return 0;
-  if (!table->logicalIndex()) return table->recWriteP(buffer, logical, count, ownFlags);
+  if (!table->order().logicalIndex()) return table->records().recWriteP(buffer, logical, count, ownFlags);
   // Records whose physical numbers follow each other are written together;
   // those beyond the logical order are not written.
   long have = std::max(0L, std::min(count, table->entries() - logical));
   std::vector<long> numbers(static_cast<size_t>(have));
-  if (have > 0 && !table->siPno(logical, numbers.data(), have)) return 0;
+  if (have > 0 && !table->order().siPno(logical, numbers.data(), have)) return 0;
   for (long i = 0; i < have;) {
     long physical = numbers[static_cast<size_t>(i)];
     long run = 1;
     while (i + run < count && numbers[static_cast<size_t>(i + run)] == physical + run) ++run;
-    if (!table->recWriteP(table->recPtr(buffer, i), physical, run, ownFlags)) return 0;
+    if (!table->records().recWriteP(table->recPtr(buffer, i), physical, run, ownFlags)) return 0;
     i += run;
   }
-  return have == count || table->siPno(logical + have) >= 0;
+  return have == count || table->order().siPno(logical + have) >= 0;
 }
 
-void cTable::recNewDef(char* buffer) const {
-  std::vector<char>* made = batchState ? &batchState->newRecord : nullptr;
-  if (made && made->size() == static_cast<size_t>(recSize())) {
+void cTableRecords::recNewDef(char* buffer) const {
+  std::vector<char>* made = owner.batchState ? &owner.batchState->newRecord : nullptr;
+  if (made && made->size() == static_cast<size_t>(owner.recSize())) {
     std::memcpy(buffer, made->data(), made->size());
     return;
   }
-  std::memset(buffer, 0, static_cast<size_t>(recSize()));
-  for (int i = 0; i < fields.count(); ++i) {
-    const cFld* f = fields.item(i);
-    if (f->offset + f->size > recSize()) continue;
+  std::memset(buffer, 0, static_cast<size_t>(owner.recSize()));
+  for (int i = 0; i < owner.fields.count(); ++i) {
+    const cFld* f = owner.fields.item(i);
+    if (f->offset + f->size > owner.recSize()) continue;
     char* at = buffer + f->offset;
     if (f->type == TYPE_DATE || f->type == TYPE_TIME)
       putEmpty(at, f->type);
@@ -237,7 +241,7 @@ void cTable::recNewDef(char* buffer) const {
              (f->type == TYPE_INT || f->type == TYPE_DOUBLE || f->type == TYPE_BIGINT))
       putEmpty(at, f->type);
   }
-  if (made) made->assign(buffer, buffer + recSize());
+  if (made) made->assign(buffer, buffer + owner.recSize());
 }
 
 namespace {
@@ -254,40 +258,43 @@ int runDefaults(cTable* table, char* buffer) {
 
 }  // namespace
 
-int cTable::recNew(char* buffer) {
+int cTableRecords::recNew(char* buffer) {
   recNewDef(buffer);
-  return runDefaults(this, buffer);
+  return runDefaults(&owner, buffer);
 }
 
-int cTable::recNewEx(char* buffer, cTable* parent, long parentLogical) {
+int cTableRecords::recNewEx(char* buffer, cTable* parent, long parentLogical) {
   recNewDef(buffer);
-  int linked = relations().fillLinkFields(this, buffer, parent, parentLogical);
-  int defaults = runDefaults(this, buffer);
+  int linked = relations().fillLinkFields(&owner, buffer, parent, parentLogical);
+  int defaults = runDefaults(&owner, buffer);
   return linked && defaults;
 }
 
-long cTable::refreshEntries() {
-  if (childView || selectionDepth > 0) return 0;
-  long total = rereadEntries();
-  if (!logicalIdx) return 0;
-  if (total <= coveredRecords) return total - coveredRecords;
+long cTableRecords::refreshEntries() {
+  if (owner.childView || owner.order().selected() > 0) return 0;
+  long total = owner.rereadEntries();
+  if (!owner.order().logicalIndex()) return 0;
+  if (total <= owner.order().covered()) return total - owner.order().covered();
   // Records this process appended are in the index already.
   std::unordered_set<int32_t> present;
-  for (int i = 0; i < logicalIdx->count(); ++i)
-    if ((*logicalIdx)[i] >= coveredRecords) present.insert((*logicalIdx)[i]);
-  bool hideDeleted = (header.fileStyle & FILESTYLE_HIDE_DELETED) && fldPrimeCount() > 0;
+  for (int i = 0; i < owner.order().logicalIndex()->count(); ++i)
+    if ((*owner.order().logicalIndex())[i] >= owner.order().covered())
+      present.insert((*owner.order().logicalIndex())[i]);
+  bool hideDeleted = (owner.header.fileStyle & FILESTYLE_HIDE_DELETED) && owner.fldPrimeCount() > 0;
   long added = 0;
-  std::vector<char> record(static_cast<size_t>(recSize()));
-  for (long p = coveredRecords; p < total; ++p) {
+  std::vector<char> record(static_cast<size_t>(owner.recSize()));
+  for (long p = owner.order().covered(); p < total; ++p) {
     if (present.count(static_cast<int32_t>(p))) continue;
-    if (hideDeleted && recReadPhysical(this, record.data(), p, 1) && recflagHas(record.data(), RECFLAG_DELETED))
+    if (hideDeleted && recReadPhysical(&owner, record.data(), p, 1) && recflagHas(record.data(), RECFLAG_DELETED))
       continue;
-    if (!siAppend(p)) {
-      coveredRecords = p;
+    if (!owner.order().siAppend(p)) {
+      owner.order().setCovered(p);
       return added;
     }
     ++added;
   }
-  coveredRecords = total;
+  owner.order().setCovered(total);
   return added;
 }
+
+cTableRecords& cTable::records() const { return part<cTableRecords>(TABLE_PART_RECORDS); }

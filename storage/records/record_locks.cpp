@@ -1,14 +1,16 @@
 // Record locks: the lock mark in a record's flag byte with the header's
 // count of locked records, and byte-range locks over records being
 // appended.
+// Exercised by tests/storage/records/record_test.cpp.
 #include <algorithm>
 #include <vector>
 
 #include "core/error_state.h"
-#include "core/value_arrays.h"
 #include "core/messages.h"
+#include "core/value_arrays.h"
 #include "storage/files/positioned_io.h"
 #include "storage/records/record.h"
+#include "storage/records/table_records.h"
 #include "storage/tables/table.h"
 #include "storage/tables/table_format.h"
 #include "storage/tables/table_header_words.h"
@@ -59,84 +61,85 @@ bool othersAppendsUnseen(cTable* table, const cArrayInt& order, long covered, lo
 
 }  // namespace
 
-int cTable::_ChangeRecordLock(long logical, bool lock) {
-  if (serverLink) return 1;
-  if (!file) return 0;
-  long count = entries();
+int cTableRecords::_ChangeRecordLock(long logical, bool lock) {
+  if (owner.serverLink) return 1;
+  if (!owner.file) return 0;
+  long count = owner.entries();
   if (logical == count) {
     // The number just past the records this table knows: in the file's
     // order it may name a record another user appended since, which is
     // marked like any other. In a logical order it names the record being
     // added, until the order takes in records of others: the lock is
     // refused then, so that the new record never becomes one of theirs.
-    if (!logicalIdx)
-      count = rereadEntries();
-    else if (lock && !childView && selectionDepth == 0 && othersAppendsUnseen(this, *logicalIdx, coveredRecords, rereadEntries()))
+    if (!owner.order().logicalIndex())
+      count = owner.rereadEntries();
+    else if (lock && !owner.childView && owner.order().selected() == 0 &&
+             othersAppendsUnseen(&owner, *owner.order().logicalIndex(), owner.order().covered(), owner.rereadEntries()))
       return qoErrorSetMsg(kMsgRecordInUse);
   }
   // The record being added (not appended yet) has nothing in the file to
   // mark; any number past it names no record at all.
   if (logical == count) return 1;
   if (logical < 0 || logical > count) return qoErrorSetMsg(kMsgRecordOutOfRange);
-  long physical = logicalIdx ? siPno(logical) : logical;
-  if (physical < 0 || physical >= entriesFile()) return 0;
+  long physical = owner.order().logicalIndex() ? owner.order().siPno(logical) : logical;
+  if (physical < 0 || physical >= owner.entriesFile()) return 0;
   // The whole-file lock, the record's mark and the count change together
   // under the counter lock, so two users cannot both take the record.
-  cCounterGuard guard(file);
+  cCounterGuard guard(owner.file);
   if (!guard.held()) return 0;
-  if (IsTableLocked(file)) return 0;
-  noteChange();
-  int64_t at = headerCopy().dataStart + static_cast<int64_t>(physical) * recSize();
+  if (IsTableLocked(owner.file)) return 0;
+  owner.noteChange();
+  int64_t at = owner.headerCopy().dataStart + static_cast<int64_t>(physical) * owner.recSize();
   unsigned char flags = 0;
-  if (!qoio::readAt(file, at, &flags, 1)) return 0;
+  if (!qoio::readAt(owner.file, at, &flags, 1)) return 0;
   if (!lock && !(flags & RECFLAG_LOCKED)) return qoErrorSetMsg(kMsgCurrentRecordUnlocked);
   if (!lock) {
     flags &= ~RECFLAG_LOCKED;
-    if (!qoio::writeAt(file, at, &flags, 1)) return 0;
-    releaseMarkByte(file, at);
+    if (!qoio::writeAt(owner.file, at, &flags, 1)) return 0;
+    releaseMarkByte(owner.file, at);
   } else {
-    if (!holdMarkByte(file, at)) return qoErrorSetMsg(kMsgRecordInUse);
+    if (!holdMarkByte(owner.file, at)) return qoErrorSetMsg(kMsgRecordInUse);
     // A mark left by a user who is gone is taken over as it stands: it is
     // already in the locked-record count.
     if (flags & RECFLAG_LOCKED) return 1;
     flags |= RECFLAG_LOCKED;
-    if (!qoio::writeAt(file, at, &flags, 1)) {
-      releaseMarkByte(file, at);
+    if (!qoio::writeAt(owner.file, at, &flags, 1)) {
+      releaseMarkByte(owner.file, at);
       return 0;
     }
   }
   int32_t locked = 0;
-  readI32At(file, TH_OFFSET_LOCKED_RECORDS, locked);
+  readI32At(owner.file, TH_OFFSET_LOCKED_RECORDS, locked);
   int32_t counted = std::max(0, locked + (lock ? 1 : -1));
   // Not flushed, as the whole-file lock: the mark and its count are for
   // the users alive beside its taker, and a mark no user holds any more is
   // taken over as it stands.
-  if (writeI32At(file, TH_OFFSET_LOCKED_RECORDS, counted)) return 1;
+  if (writeI32At(owner.file, TH_OFFSET_LOCKED_RECORDS, counted)) return 1;
   // A lock its taker is told failed holds nothing: the mark and the count
   // go back as they were (quietly: the failure's message stands).
   if (lock) {
     qoErrorStop();
     flags = static_cast<unsigned char>(flags & ~RECFLAG_LOCKED);
-    qoio::writeAt(file, at, &flags, 1);
-    writeI32At(file, TH_OFFSET_LOCKED_RECORDS, locked);
+    qoio::writeAt(owner.file, at, &flags, 1);
+    writeI32At(owner.file, TH_OFFSET_LOCKED_RECORDS, locked);
     qoErrorStart();
-    releaseMarkByte(file, at);
+    releaseMarkByte(owner.file, at);
   }
   return 0;
 }
 
-int cTable::recLock(long logical) { return _ChangeRecordLock(logical, true); }
+int cTableRecords::recLock(long logical) { return _ChangeRecordLock(logical, true); }
 
-int cTable::recUnlock(long logical) { return _ChangeRecordLock(logical, false); }
+int cTableRecords::recUnlock(long logical) { return _ChangeRecordLock(logical, false); }
 
-int cTable::recIsLocked(long logical) {
-  if (!file || logical < 0 || logical >= entries()) return 0;
-  long physical = logicalIdx ? siPno(logical) : logical;
+int cTableRecords::recIsLocked(long logical) {
+  if (!owner.file || logical < 0 || logical >= owner.entries()) return 0;
+  long physical = owner.order().logicalIndex() ? owner.order().siPno(logical) : logical;
   if (physical < 0) return 1;
   unsigned char flags = 0;
-  int64_t at = headerCopy().dataStart + static_cast<int64_t>(physical) * recSize();
-  if (!qoio::readAt(file, at, &flags, 1)) return 0;
-  return (flags & RECFLAG_LOCKED) && markIsHeld(file, at);
+  int64_t at = owner.headerCopy().dataStart + static_cast<int64_t>(physical) * owner.recSize();
+  if (!qoio::readAt(owner.file, at, &flags, 1)) return 0;
+  return (flags & RECFLAG_LOCKED) && markIsHeld(owner.file, at);
 }
 
 extern "C" int lockRecordRange(cTable* table, long first, long count, int lock) {

@@ -7,11 +7,14 @@
 #include "core/messages.h"
 #include "services/wait_cursor.h"
 #include "storage/indexes/index_file.h"
+#include "storage/indexes/primary_key.h"
 #include "storage/indexes/table_index_ops.h"
 #include "storage/records/paste_counters.h"
 #include "storage/records/record.h"
 #include "storage/records/record_upkeep.h"
 #include "storage/records/table_batch.h"
+#include "storage/records/table_records.h"
+#include "storage/records/table_triggers.h"
 #include "storage/relations/relations.h"
 #include "storage/tables/field_values.h"
 
@@ -91,7 +94,7 @@ int changeFieldEntries(cOpenIndexes& open, cTable* table, const std::vector<char
 bool storedAsWritten(cTable* table, long logical, const char* buffer) {
   std::vector<char> stored(static_cast<size_t>(table->recSize()));
   qoErrorStop();
-  bool read = table->recRead(stored.data(), logical) != 0;
+  bool read = table->records().recRead(stored.data(), logical) != 0;
   qoErrorStart();
   return read && std::memcmp(stored.data() + 1, buffer + 1, stored.size() - 1) == 0;
 }
@@ -103,7 +106,7 @@ int updateKeys(cTable* table, const char* oldRecord, const char* newRecord, long
   if (!keys && !indexed && !links) return 1;
   bool live = !recflagHas(newRecord, RECFLAG_DELETED);
   cOpenIndexes open;
-  if (keys > 0 && live && table->keyIsDiffer(oldRecord, newRecord)) {
+  if (keys > 0 && live && table->key().keyIsDiffer(oldRecord, newRecord)) {
     open.key = fiOpenWrite(table->path(), 0, INDEX_PRIMARY);
     if (!open.key) return 0;
     if (!relations().keyIsFree(table, oldRecord)) return 0;
@@ -131,55 +134,58 @@ int updateKeys(cTable* table, const char* oldRecord, const char* newRecord, long
   return 1;
 }
 
-int cTable::recUpdate(char* buffer, long logical, uint32_t* flags) {
+int cTableRecords::recUpdate(char* buffer, long logical, uint32_t* flags) {
   uint32_t dummy = 0;
   if (!flags) flags = &dummy;
   *flags = 0;
-  if (refuseReadOnly(this)) return 0;
-  if (refuseFaultyTrigger(TRIGGER_BEFORE_SAVE) || refuseFaultyTrigger(TRIGGER_AFTER_SAVE)) return 0;
-  long pno = siPno(logical);
+  if (refuseReadOnly(&owner)) return 0;
+  if (owner.triggers().refuseFaultyTrigger(TRIGGER_BEFORE_SAVE) ||
+      owner.triggers().refuseFaultyTrigger(TRIGGER_AFTER_SAVE))
+    return 0;
+  long pno = owner.order().siPno(logical);
   if (pno < 0) return 0;
   cWaitCursor wait;
-  if (serverLink) return recWriteLogical(this, buffer, logical, 1);
+  if (owner.serverLink) return recWriteLogical(&owner, buffer, logical, 1);
   // Another user's mark keeps the record theirs until they unlock it.
-  if (recLockedByOther(this, pno)) return qoErrorSetMsg(kMsgRecordInUse);
+  if (recLockedByOther(&owner, pno)) return qoErrorSetMsg(kMsgRecordInUse);
   // The record goes to the file with the batch, after the index entries;
   // a batch of this update alone ends here, flushing the table.
-  cTableBatch batch(this);
+  cTableBatch batch(&owner);
   // The stored record is read only for those who look at it: the index
   // upkeep (a key or an indexed field, found in one pass over the fields)
   // and the before-save trigger.
   std::vector<char> old;
-  if (hasTrigger(TRIGGER_BEFORE_SAVE) || fldFlagCount(FLD_PRIMARY | FLD_INDEX) > 0 || relParentCount(this) > 0) {
-    old.resize(static_cast<size_t>(recSize()));
-    if (batchState && batchState->takeRead(pno, old.data()))
+  if (owner.triggers().hasTrigger(TRIGGER_BEFORE_SAVE) || owner.fldFlagCount(FLD_PRIMARY | FLD_INDEX) > 0 ||
+      relParentCount(&owner) > 0) {
+    old.resize(static_cast<size_t>(owner.recSize()));
+    if (owner.batchState && owner.batchState->takeRead(pno, old.data()))
       recflagRemove(old.data(), RECFLAG_MARK | RECFLAG_CHANGED);
     else if (!recRead(old.data(), logical))
       return 0;
-    if (!updateKeys(this, old.data(), buffer, pno, flags)) return 0;
+    if (!updateKeys(&owner, old.data(), buffer, pno, flags)) return 0;
   }
 
-  if (hasTrigger(TRIGGER_BEFORE_SAVE)) {
+  if (owner.triggers().hasTrigger(TRIGGER_BEFORE_SAVE)) {
     std::vector<char> scratch = old;
-    if (runRecordTrigger(this, TRIGGER_BEFORE_SAVE, logical, scratch.data(), kMsgTaskBeforeRecordSave))
+    if (runRecordTrigger(&owner, TRIGGER_BEFORE_SAVE, logical, scratch.data(), kMsgTaskBeforeRecordSave))
       *flags |= RECRESULT_TRIGGER;
   }
-  if (hasTrigger(TRIGGER_AFTER_SAVE)) {
-    std::vector<char> beforeTrigger = copyOf(this, buffer);
-    if (runRecordTrigger(this, TRIGGER_AFTER_SAVE, logical, buffer, kMsgTaskAfterRecordSave)) {
+  if (owner.triggers().hasTrigger(TRIGGER_AFTER_SAVE)) {
+    std::vector<char> beforeTrigger = copyOf(&owner, buffer);
+    if (runRecordTrigger(&owner, TRIGGER_AFTER_SAVE, logical, buffer, kMsgTaskAfterRecordSave)) {
       *flags |= RECRESULT_TRIGGER;
       // The indexes follow the values the trigger wrote.
-      if (!updateKeys(this, beforeTrigger.data(), buffer, pno, flags))
-        refuseTriggerValues(this, buffer, beforeTrigger, kMsgTaskAfterRecordSave);
+      if (!updateKeys(&owner, beforeTrigger.data(), buffer, pno, flags))
+        refuseTriggerValues(&owner, buffer, beforeTrigger, kMsgTaskAfterRecordSave);
     }
   }
 
-  if (!recWriteLogical(this, buffer, logical, 1) || (batch.outermost() && !batch.commit())) {
+  if (!recWriteLogical(&owner, buffer, logical, 1) || (batch.outermost() && !batch.commit())) {
     // The indexes go back to the stored record when the record did not
     // reach the file; when it did but its flush failed, they follow it.
-    if (!old.empty() && !storedAsWritten(this, logical, buffer)) {
+    if (!old.empty() && !storedAsWritten(&owner, logical, buffer)) {
       qoErrorStop();
-      updateKeys(this, buffer, old.data(), pno, nullptr);
+      updateKeys(&owner, buffer, old.data(), pno, nullptr);
       qoErrorStart();
     }
     return 0;

@@ -1,3 +1,4 @@
+// Exercised by tests/storage/records/record_test.cpp.
 #include "storage/records/record_upkeep.h"
 
 #include <cstring>
@@ -7,6 +8,7 @@
 #include "services/app_info.h"
 #include "storage/indexes/table_index_ops.h"
 #include "storage/records/language_link.h"
+#include "storage/records/table_triggers.h"
 #include "storage/relations/relations.h"
 
 void cOpenIndexes::closeAll() {
@@ -43,8 +45,8 @@ void cIndexJournal::rollback() {
 }
 
 int runRecordTrigger(cTable* table, TriggerSlot slot, long logical, char* record, const char* task) {
-  if (!table->hasTrigger(slot)) return 0;
-  if (!languageLink().runCompiledOnRecord(table, table->triggerCode(slot), logical, record)) {
+  if (!table->triggers().hasTrigger(slot)) return 0;
+  if (!languageLink().runCompiledOnRecord(table, table->triggers().triggerCode(slot), logical, record)) {
     qoErrorSetTask(task);
     qoErrorShow(nullptr);
     return -1;

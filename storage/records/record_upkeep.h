@@ -9,6 +9,7 @@
 
 #include "core/value_arrays.h"
 #include "storage/indexes/index_file.h"
+#include "storage/records/table_triggers.h"
 #include "storage/tables/table.h"
 
 class cLinkIndex;

@@ -11,6 +11,7 @@
 #include "core/value_arrays.h"
 #include "platform/clock/clock.h"
 #include "platform/files/write_out.h"
+#include "storage/files/blob_values.h"
 #include "storage/files/lock_turn.h"
 #include "storage/files/positioned_io.h"
 #include "storage/indexes/index_batch.h"
@@ -186,7 +187,7 @@ class cRunWriter {
 // Writes the pending runs, each with one write or several joined into one
 // over the short gaps between them: the stored deleted and locked bits of
 // the records already in the file are taken in first (see
-// cTable::recWriteP). The caller holds the counter lock, under which no
+// cTableRecords::recWriteP). The caller holds the counter lock, under which no
 // one else writes a record, so writing a gap again as it is stored
 // changes nothing.
 int writeRuns(cTable* table, long fileRecords, cPendingRecords& pending) {
@@ -247,7 +248,7 @@ void endBatchState(cTable* table, cTableBatchState* batch) {
 // The records appended in the batch leave the logical order again when
 // they did not go in.
 void dropUnwrittenFromOrder(cTable* table, long fileRecords) {
-  cArrayInt* order = const_cast<cArrayInt*>(table->logicalIndex());
+  cArrayInt* order = const_cast<cArrayInt*>(table->order().logicalIndex());
   if (!order) return;
   while (order->count() > 0 && (*order)[order->count() - 1] >= fileRecords) order->remove(order->count() - 1);
 }
@@ -327,7 +328,7 @@ int tableBatchWriteOut(cTable* table) {
   if (records) {
     // Blob values the records name are on the disk before the records, and
     // so are the marks of the indexes they put out of step.
-    ok = table->blobFlush() && indexesBehindMarked(table, batch) &&
+    ok = table->blobs().blobFlush() && indexesBehindMarked(table, batch) &&
          writeRuns(table, table->fileRecords, batch->pending);
     if (ok && batch->deletedChange != 0)
       table->setDeletedCount(std::max(0L, table->deletedCount() + batch->deletedChange));
@@ -395,7 +396,7 @@ int tableBatchBound(cTable* table) {
     table->noteChange();
     batch->dropRead();
     cCounterGuard guard(table->fileHandle());
-    int ok = guard.held() && table->blobFlush() &&
+    int ok = guard.held() && table->blobs().blobFlush() &&
              writeRuns(table, table->entriesFile() - batch->appended, batch->pending);
     batch->pending.clear();
     return ok;

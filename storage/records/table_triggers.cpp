@@ -1,6 +1,8 @@
 // A table's six record and field triggers: their sources read from the
 // dictionary when the table opens, compiled through the language, and the
 // refusal of writes that would need a trigger that did not compile.
+#include "storage/records/table_triggers.h"
+
 #include <cstring>
 #include <string>
 
@@ -50,13 +52,13 @@ cString sourceOf(const cData& data) {
 
 }  // namespace
 
-void cTable::loadTriggers() {
+void cTableTriggers::loadTriggers() {
   for (int slot = 0; slot < TRIGGER_SLOTS; ++slot) {
-    triggerSources[slot].setBlank();
-    triggerCodes[slot].free_mem();
-    triggerFaults[slot].setBlank();
+    sources[slot].setBlank();
+    codes[slot].free_mem();
+    faults[slot].setBlank();
   }
-  HFILE dic = dicOpen(pathName, 0, 0);
+  HFILE dic = dicOpen(owner.path(), 0, 0);
   if (!dic) {
     // A table without a dictionary has no triggers.
     if (errNo() == QO_ERRNO_NO_FILE) qoErrorClear();
@@ -68,7 +70,7 @@ void cTable::loadTriggers() {
     int32_t offset = 0;
     cData data;
     if (!directory || !dicGetOffset(directory, k.name, k.kind, &offset)) continue;
-    if (BdReadData(dic, offset, data)) triggerSources[k.slot] = sourceOf(data);
+    if (BdReadData(dic, offset, data)) sources[k.slot] = sourceOf(data);
   }
   // Items that are not there leave nothing pending.
   qoErrorClear();
@@ -76,15 +78,15 @@ void cTable::loadTriggers() {
   BdClose(dic);
 }
 
-int cTable::compileTrigger(uint16_t kind) {
+int cTableTriggers::compileTrigger(uint16_t kind) {
   const TriggerKind* k = triggerKind(kind);
   if (!k) return 1;
-  triggerCodes[k->slot].free_mem();
-  triggerFaults[k->slot].setBlank();
-  if (triggerSources[k->slot].isBlank()) return 1;
+  codes[k->slot].free_mem();
+  faults[k->slot].setBlank();
+  if (sources[k->slot].isBlank()) return 1;
   int32_t position = -1;
-  if (languageLink().compileTrigger(this, triggerSources[k->slot], triggerCodes[k->slot], &position)) return 1;
-  triggerCodes[k->slot].free_mem();
+  if (languageLink().compileTrigger(&owner, sources[k->slot], codes[k->slot], &position)) return 1;
+  codes[k->slot].free_mem();
   // The compiler's message, with where it stopped, is kept: writes that
   // need the trigger are refused with it.
   cString fault = qoErrorGetMsg();
@@ -92,22 +94,24 @@ int cTable::compileTrigger(uint16_t kind) {
     fault << "\n" << kMsgCompileErrorPositionHead << static_cast<int>(position);
     qoErrorChangeMsg(fault);
   }
-  triggerFaults[k->slot] = fault;
+  faults[k->slot] = fault;
   qoErrorSetTask(k->task);
   return 0;
 }
 
-void cTable::compileTriggerAll() {
+void cTableTriggers::compileTriggerAll() {
   for (const TriggerKind& k : kTriggerKinds) {
     if (compileTrigger(k.kind)) continue;
-    qoErrorSetFile(pathName);
+    qoErrorSetFile(owner.path());
     qoErrorShow(nullptr);
   }
 }
 
-int cTable::refuseFaultyTrigger(TriggerSlot slot) const {
-  if (triggerFaults[slot].isBlank()) return 0;
-  qoErrorSetMsg(triggerFaults[slot]);
-  qoErrorSetFile(pathName);
+int cTableTriggers::refuseFaultyTrigger(TriggerSlot slot) const {
+  if (faults[slot].isBlank()) return 0;
+  qoErrorSetMsg(faults[slot]);
+  qoErrorSetFile(owner.path());
   return 1;
 }
+
+cTableTriggers& cTable::triggers() const { return part<cTableTriggers>(TABLE_PART_TRIGGERS); }

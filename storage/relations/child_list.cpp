@@ -1,3 +1,4 @@
+// Exercised by tests/storage/relations/relation_links_test.cpp.
 #include "storage/relations/child_list.h"
 
 #include <cstring>

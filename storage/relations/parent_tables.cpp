@@ -1,15 +1,22 @@
+#include "storage/relations/parent_tables.h"
+
 #include "storage/tables/table.h"
 
-void cTable::setParentTable(int n, cTable* parent) {
-  if (n < 0 || n >= kParentTableSlots) {
+void cParentTables::setParentTable(int n, cTable* parent) {
+  if (n < 0 || n >= kSlots) {
     delete parent;
     return;
   }
-  if (parentSlots[n] && parentSlots[n] != parent) delete parentSlots[n];
-  parentSlots[n] = parent;
+  if (slots[n] && slots[n] != parent) delete slots[n];
+  slots[n] = parent;
+}
+
+void cParentTables::tableClosing() {
+  for (int n = 0; n < kSlots; ++n) setParentTable(n, nullptr);
 }
 
 extern "C" void closeParentTables(cTable* table) {
-  if (!table) return;
-  for (int n = 0; n < cTable::kParentTableSlots; ++n) table->setParentTable(n, nullptr);
+  if (table) table->parents().tableClosing();
 }
+
+cParentTables& cTable::parents() const { return part<cParentTables>(TABLE_PART_PARENTS); }

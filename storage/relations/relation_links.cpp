@@ -17,6 +17,7 @@
 #include "storage/records/record_field_flags.h"
 #include "storage/records/record_upkeep.h"
 #include "storage/records/table_batch.h"
+#include "storage/records/table_records.h"
 #include "storage/relations/child_list.h"
 #include "storage/relations/link_index.h"
 #include "storage/relations/parent_list.h"
@@ -175,7 +176,7 @@ int relCheckLinks(cTable* parent, cTable* child, const cArrayInt& linkFields, lo
         qoErrorStart();
         if (hasParent) continue;
         recflagAdd(record, RECFLAG_DELETED);
-        if (!child->recWriteP(record, at + i, 1, RECFLAG_DELETED)) {
+        if (!child->records().recWriteP(record, at + i, 1, RECFLAG_DELETED)) {
           ok = 0;
           break;
         }

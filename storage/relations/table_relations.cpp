@@ -1,3 +1,4 @@
+// Exercised by tests/storage/relations/relations_test.cpp.
 #include "storage/relations/table_relations.h"
 
 #include <algorithm>
@@ -10,8 +11,10 @@
 #include "core/str_functions.h"
 #include "platform/files/host_path.h"
 #include "storage/indexes/index_file.h"
+#include "storage/indexes/primary_key.h"
 #include "storage/indexes/table_indexes.h"
 #include "storage/records/record.h"
+#include "storage/records/table_records.h"
 #include "storage/relations/link_index.h"
 #include "storage/relations/relation_links.h"
 #include "storage/tables/table.h"
@@ -50,7 +53,7 @@ class cStoredChildLinks : public cChildLinks {
     if (indexes.empty()) return 0;
     cBuffer key;
     qoErrorStop();
-    int built = parent->keySetData(key, parentRecord);
+    int built = parent->key().keySetData(key, parentRecord);
     qoErrorStart();
     if (!built) return 0;
     for (auto& index : indexes)
@@ -284,7 +287,7 @@ int cTableRelations::fillLinkFields(cTable* table, char* record, cTable* parent,
   int parentNo = -1;
   if (!relGetParentNo(table, relFileNameOf(parent->path()), &parentNo)) return 0;
   cRecord parentRecord(parent->recSize());
-  if (!parent->recRead(parentRecord, parentLogical)) return 0;
+  if (!parent->records().recRead(parentRecord, parentLogical)) return 0;
   cArrayInt keys, fields;
   if (!parent->primeFldArr(keys) || !relForeignFields(table, parentNo, fields)) return 0;
   if (keys.count() != fields.count()) return qoErrorSetMsg(kMsgKeyAndLinkCountsDiffer);
@@ -346,7 +349,7 @@ extern "C" int dbIsChild(cTable* parent, const char* childPath) {
 extern "C" cTable* dbOpenChildFile(const char* path) {
   auto table = std::make_unique<cTable>();
   if (!table->open(path)) return nullptr;
-  table->siEmpty();
+  table->order().siEmpty();
   table->setChildView(1);
   return table.release();
 }
@@ -356,16 +359,16 @@ extern "C" int dbSetChildIndex(cTable* child, cTable* parent, const char* parent
   if (!dbIsChild(parent, child->path())) return 0;
   int parentNo = -1;
   if (!relGetParentNo(child, relFileNameOf(parent->path()), &parentNo)) return 0;
-  child->unselectAll();
-  child->siEmpty();
+  child->order().unselectAll();
+  child->order().siEmpty();
   if (!parentRecord) return qoErrorSetMsg(kMsgNoRecordBuffer2);
   cBuffer key;
-  if (!parent->keySetData(key, parentRecord)) return 0;
+  if (!parent->key().keySetData(key, parentRecord)) return 0;
   cStoredLinkIndex index;
   if (!index.open(child->path(), parentNo, false)) return 0;
   cArrayInt numbers;
   index.collect(key, numbers);
-  for (int i = 0; i < numbers.count(); ++i) child->siAppend(numbers[i]);
+  for (int i = 0; i < numbers.count(); ++i) child->order().siAppend(numbers[i]);
   if (numbers.count() == 0) qoErrorSetMsg(kMsgNoSuchData);
   return 1;
 }

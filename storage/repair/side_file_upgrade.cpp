@@ -15,6 +15,7 @@
 #include "storage/dictionary/dictionary_kinds.h"
 #include "storage/dictionary/macro_bytes.h"
 #include "storage/files/blob_store_exchange.h"
+#include "storage/files/blob_values.h"
 #include "storage/files/block_store.h"
 #include "storage/files/positioned_io.h"
 #include "storage/records/record.h"
@@ -169,7 +170,7 @@ void dicConvertFromVD(const char* tablePath) {
 
 bool blobConvertFromBD(cTable* table, const char* tablePath) {
   cString bd = sideFileName(tablePath, "BD");
-  if (!table->fldBlobCount() || !qoio::fileExistsQuiet(bd) || qoio::fileExistsQuiet(table->blobFileName()))
+  if (!table->fldBlobCount() || !qoio::fileExistsQuiet(bd) || qoio::fileExistsQuiet(table->blobs().blobFileName()))
     return true;
   std::string bytes;
   if (!readWhole(bd, bytes)) return true;

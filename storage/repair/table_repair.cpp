@@ -13,10 +13,12 @@
 #include "services/progress.h"
 #include "services/wait_cursor.h"
 #include "storage/dictionary/dictionary.h"
+#include "storage/files/blob_values.h"
 #include "storage/files/positioned_io.h"
 #include "storage/indexes/table_indexes.h"
 #include "storage/records/record.h"
 #include "storage/records/record_field_flags.h"
+#include "storage/records/table_records.h"
 #include "storage/relations/parent_list.h"
 #include "storage/relations/relation_checks.h"
 #include "storage/tables/table.h"
@@ -77,19 +79,19 @@ int diagResetLayout(HFILE file, const char* tablePath) {
   return qoio::writeAt(file, 0, bytes, TABLE_HEADER_SIZE) ? 1 : 0;
 }
 
-int cTable::shrinkFileSize() {
-  if (!isLocked() || !qoio::flushFile(file)) return 0;
-  long count = rereadEntries();
+int shrinkTableFile(cTable* table) {
+  if (!table->isLocked() || !qoio::flushFile(table->fileHandle())) return 0;
+  long count = table->rereadEntries();
   if (count < 0) count = 0;
-  int64_t length = static_cast<int64_t>(header.dataStart) + static_cast<int64_t>(count) * recSize();
+  int64_t length = static_cast<int64_t>(table->headerCopy().dataStart) + static_cast<int64_t>(count) * table->recSize();
   // Cut only: a file shorter than its count is never lengthened.
-  if (qoGetFileLength(file) > length && !qoSetFileLength(file, length)) return 0;
-  noteChange();
-  return setFileEntries(count);
+  if (qoGetFileLength(table->fileHandle()) > length && !qoSetFileLength(table->fileHandle(), length)) return 0;
+  table->noteChange();
+  return table->setFileEntries(count);
 }
 
 int diagCheckBlobFile(cTable* table, int* checkFlags) {
-  cFileName store = table->blobFileName();
+  cFileName store = table->blobs().blobFileName();
   bool exists = qoIsFile(store) != 0;
   if (table->fldBlobCount() > 0) {
     if (!exists) *checkFlags |= DIAG_NO_BLOB_STORE;
@@ -142,7 +144,7 @@ int diagCheckRecords(cTable* table, int checkFlags) {
               changed = true;
               break;
             }
-      if (changed) ok = table->recWriteP(record, first + i, 1, kStoredFlagBits);
+      if (changed) ok = table->records().recWriteP(record, first + i, 1, kStoredFlagBits);
       paintProgress(progress, total, first + i);
     }
   }
@@ -167,7 +169,7 @@ int diagRepairTable(const char* tablePath) {
   if (!table.open(tablePath, kRepairOpenMode)) return 0;
   if (!table.isSingleUser() || !table.lockAll()) return 0;
   int checkFlags = 0;
-  ok = table.shrinkFileSize() && diagCheckBlobFile(&table, &checkFlags) && diagCheckRecords(&table, checkFlags) &&
+  ok = shrinkTableFile(&table) && diagCheckBlobFile(&table, &checkFlags) && diagCheckRecords(&table, checkFlags) &&
        relCheckParentList(&table) && relCheckChildList(&table);
   table.unlockAll();
   return ok;

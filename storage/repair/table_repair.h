@@ -11,6 +11,13 @@
 
 class cTable;
 
+// Cuts the file to the records its header counts (the caller holds the
+// whole-file lock) (storage/repair/table_repair.cpp).
+int shrinkTableFile(cTable* table);
+// Gives every record of a version-300 file its number slot and makes the
+// file version 301 (storage/repair/table_upgrade.cpp).
+int convertTableTo301(cTable* table);
+
 // The repairs to run (the low 8 bits of the flags).
 enum : int {
   DIAG_TABLE_FILE = 1,

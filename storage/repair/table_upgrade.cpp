@@ -10,6 +10,7 @@
 #include "core/messages.h"
 #include "core/temp_file.h"
 #include "storage/files/positioned_io.h"
+#include "storage/repair/table_repair.h"
 #include "storage/tables/field.h"
 #include "storage/tables/field_descriptor.h"
 #include "storage/tables/table.h"
@@ -85,23 +86,24 @@ bool convertRecords(HFILE from, HFILE to, const TABLEHEADER& h, long count) {
 // The converted table is written as a new file beside the old one and
 // renamed over it once complete: a failure at any point leaves the old
 // file whole, to be converted at the next opening.
-int cTable::_Convert300() {
-  if (header.recordSize + kSlot > TABLE_MAX_RECORD_SIZE) return qoErrorSetMsg(kMsgBadFileStructure);
-  if (!qoLockFile(file, 1)) return 0;
-  noteChange();
+int convertTableTo301(cTable* table) {
+  if (table->header.recordSize + kSlot > TABLE_MAX_RECORD_SIZE) return qoErrorSetMsg(kMsgBadFileStructure);
+  if (!qoLockFile(table->file, 1)) return 0;
+  table->noteChange();
   std::vector<unsigned char> head;
   char newName[QO_MAX_PATH] = {};
-  HFILE out = convertedHead(file, header, fields, userCounted, head) ? qoCreateTempFile(newName, folder, "TMP")
-                                                                      : nullptr;
+  HFILE out = convertedHead(table->file, table->header, table->fields, table->userCounted, head)
+                  ? qoCreateTempFile(newName, table->folder, "TMP")
+                  : nullptr;
   int ok = out && qoio::writeAt(out, 0, head.data(), static_cast<int>(head.size())) &&
-           convertRecords(file, out, header, header.recordCount) && FlushFileBuffers(out);
+           convertRecords(table->file, out, table->header, table->header.recordCount) && FlushFileBuffers(out);
   if (out && !qoCloseFile(out)) ok = 0;
-  if (ok) ok = qoio::replaceFile(pathName, newName);
+  if (ok) ok = qoio::replaceFile(table->pathName, newName);
   if (!ok && newName[0]) {
     qoErrorStop();
     qoDeleteFile(newName);
     qoErrorStart();
   }
-  qoLockFile(file, 0);
+  qoLockFile(table->file, 0);
   return ok;
 }

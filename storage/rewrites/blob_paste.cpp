@@ -91,18 +91,18 @@ char* dbLoadTextFile(const char* path, int32_t* size) {
 
 int dbStoreBlob(cTable* table, long logical, char* buffer, int i, uint16_t kind, const void* data, int32_t size) {
   const cFld* f = table->getFld(i);
-  int32_t fresh = size > 0 ? table->blobNew(kind, data, size) : 0;
+  int32_t fresh = size > 0 ? table->blobs().blobNew(kind, data, size) : 0;
   if (!fresh && size > 0) return 0;
   int32_t old = blobOffsetIn(buffer, *f);
-  if (!table->fldSetValue(logical, buffer, i, &fresh, nullptr)) {
+  if (!table->values().fldSetValue(logical, buffer, i, &fresh, nullptr)) {
     if (fresh) {
       qoErrorStop();
-      table->blobDelete(fresh);
+      table->blobs().blobDelete(fresh);
       qoErrorStart();
     }
     return 0;
   }
-  if (old && old != fresh && !blobHeldByStoredRecord(table, logical, *f, old)) table->blobDelete(old);
+  if (old && old != fresh && !blobHeldByStoredRecord(table, logical, *f, old)) table->blobs().blobDelete(old);
   return 1;
 }
 

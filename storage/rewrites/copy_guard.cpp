@@ -5,6 +5,7 @@
 #include "core/messages.h"
 #include "storage/files/positioned_io.h"
 #include "storage/indexes/index_table_file.h"
+#include "storage/rewrites/table_rewrites.h"
 #include "storage/rewrites/table_swap.h"
 #include "storage/tables/table.h"
 
@@ -19,7 +20,7 @@ int cAppendGuard::emptyFirst() {
     return 0;
   }
   long before = table->entries();
-  if (table->empty()) {
+  if (table->rewrites().empty()) {
     emptied = true;
     return 1;
   }
@@ -59,9 +60,9 @@ void cAppendGuard::rollBack() {
   const int every = FI_REBUILD_PRIMARY | FI_REBUILD_LINKS | FI_REBUILD_FIELDS;
   if (emptied && restorePoint->putBack()) {
     table->rereadEntries();
-    table->siDestroy();
+    table->order().siDestroy();
     fiRebuildKinds(table, every);
-    table->siCreate();
+    table->order().siCreate();
   }
   qoErrorStart();
 }

@@ -23,7 +23,7 @@ class cAppendGuard {
   cAppendGuard(const cAppendGuard&) = delete;
   cAppendGuard& operator=(const cAppendGuard&) = delete;
 
-  // Empties the table (cTable::empty), having taken its restore point
+  // Empties the table (cTableRewrites::empty), having taken its restore point
   // first. 1, or 0 with the message (roll back to put it back).
   int emptyFirst();
   // Opens the batch the appends join; call once, before the first append.

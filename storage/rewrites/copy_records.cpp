@@ -1,3 +1,4 @@
+// Exercised by tests/storage/rewrites/table_copies_test.cpp.
 #include "storage/rewrites/copy_records.h"
 
 #include <algorithm>
@@ -122,7 +123,7 @@ bool cBlobCarrier::carry(char* records, long count, int recordSize) {
     return false;
   }
   if (oneStore) from = to;
-  targetTable.noteBlobWritten();
+  targetTable.blobs().noteBlobWritten();
   bool ok = true;
   std::vector<char> bytes;
   // The block's values go out together, the store's end once after them.
@@ -161,7 +162,7 @@ void cBlobCarrier::drop(char* records, long count, int recordSize, const std::ve
       if (!offset) continue;
       if (!store) store = openED(target.c_str(), 1, 0);
       if (store) BdDeleteData(store, offset);
-      targetTable.noteBlobWritten();
+      targetTable.blobs().noteBlobWritten();
       putOffset(record, at, 0);
     }
   }

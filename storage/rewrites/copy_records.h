@@ -50,7 +50,7 @@ std::vector<int> blobFieldOffsets(const cTable& table);
 // the two names are one file: the blocks are copied within it), and puts
 // the offsets of the copies into the records. The stores are opened for
 // one call of carry and closed again. The target table notes that its
-// store was written (cTable::blobFlush).
+// store was written (cTableBlobs::blobFlush).
 class cBlobCarrier {
  public:
   cBlobCarrier(const char* sourceTable, const cTable& targetTable, std::vector<int> offsets);

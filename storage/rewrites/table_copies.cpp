@@ -15,13 +15,16 @@
 #include "services/app_info.h"
 #include "services/progress.h"
 #include "services/wait_cursor.h"
+#include "storage/files/blob_values.h"
 #include "storage/files/positioned_io.h"
 #include "storage/files/table_documents.h"
 #include "storage/records/paste_counters.h"
 #include "storage/records/record.h"
 #include "storage/records/record_field_flags.h"
+#include "storage/records/table_records.h"
 #include "storage/rewrites/copy_guard.h"
 #include "storage/rewrites/copy_records.h"
+#include "storage/rewrites/table_rewrites.h"
 #include "storage/rewrites/table_swap.h"
 #include "storage/tables/table.h"
 #include "storage/tables/table_format.h"
@@ -59,14 +62,15 @@ int appendSteps(cTable& source, cTable& target, cCopyToFile& r, const cFieldMap&
   cBlobCarrier blobs(source.path(), target, map.blobOffsets());
   for (long at = first; at <= last; at += kCopyStepRecords) {
     long n = std::min(kCopyStepRecords, last - at + 1);
-    long got = source.recRead(in, at, n);
+    long got = source.records().recRead(in, at, n);
     if (got <= 0) break;
     std::memset(out, 0, static_cast<size_t>(got * target.recSize()));
     for (long i = 0; i < got; ++i) map.copy(source.recPtr(in, i), target.recPtr(out, i));
     paintProgress(progress, last - first + 1, at + got - 1 - first);
     if (!blobs.carry(out, got, target.recSize())) return 0;
     cPasteFromFile counters;
-    int appended = target.recAppend(out, static_cast<uint16_t>(got), r.runTrigger ? 1 : 0, &counters, nullptr);
+    int appended =
+        target.records().recAppend(out, static_cast<uint16_t>(got), r.runTrigger ? 1 : 0, &counters, nullptr);
     r.appended += counters.appended;
     r.refusedKey += static_cast<int32_t>(counters.refusedKey);
     r.refusedLink += static_cast<int32_t>(counters.refusedLink);
@@ -109,7 +113,7 @@ int copyWhole(cTable& source, const char* path, cCopyToFile& r) {
   long written = 0, deleted = 0;
   int ok = 1;
   for (long at = first; ok && at <= last; at += perBlock) {
-    long got = source.recRead(block, at, std::min<long>(perBlock, last - at + 1));
+    long got = source.records().recRead(block, at, std::min<long>(perBlock, last - at + 1));
     if (got <= 0) break;
     for (long i = 0; i < got; ++i) {
       char* record = source.recPtr(block, i);
@@ -126,7 +130,7 @@ int copyWhole(cTable& source, const char* path, cCopyToFile& r) {
   termProgress(progress);
   // The values go to the disk before the count takes in the records that
   // name them.
-  if (ok) ok = target.blobFlush() && target.setFileEntries(written);
+  if (ok) ok = target.blobs().blobFlush() && target.setFileEntries(written);
   if (ok && deleted > 0) ok = writeDeletedCount(target, deleted);
   if (ok) ok = FlushFileBuffers(target.fileHandle()) != 0;
   r.appended = static_cast<int32_t>(written);
@@ -148,7 +152,7 @@ int copyIntoNewTable(cTable& source, cCopyToFile& r) {
   if (r.fields && r.fieldCount > 0) {
     cArrayInt chosen;
     for (int k = 0; k < r.fieldCount; ++k) chosen.append(r.fields[k]);
-    ok = source.projectStructEx(made, chosen, 0);
+    ok = source.rewrites().projectStructEx(made, chosen, 0);
     if (ok) {
       // The new table has only the chosen fields: all of them are filled.
       cCopyToFile into;
@@ -157,7 +161,7 @@ int copyIntoNewTable(cTable& source, cCopyToFile& r) {
       into.runTrigger = r.runTrigger;
       into.successWhenEmpty = r.successWhenEmpty;
       cTable table;
-      ok = table.open(made) && source.appendToFileEx(&table, into);
+      ok = table.open(made) && source.rewrites().appendToFileEx(&table, into);
       r.appended = into.appended;
       r.refusedKey = into.refusedKey;
       r.refusedLink = into.refusedLink;
@@ -174,13 +178,13 @@ int copyIntoNewTable(cTable& source, cCopyToFile& r) {
 
 }  // namespace
 
-int cTable::appendToFileEx(cTable* target, cCopyToFile& r) {
-  if (!checkTableHandle(this) || !checkTableHandle(target)) return 0;
-  bool self = target == this || sameTableFile(path(), target->path());
-  if (self && fldPrimeCount() > 0) return qoErrorSetMsg(kMsgKeyedTableCopiesIntoItself);
+int cTableRewrites::appendToFileEx(cTable* target, cCopyToFile& r) {
+  if (!checkTableHandle(&owner) || !checkTableHandle(target)) return 0;
+  bool self = target == &owner || sameTableFile(owner.path(), target->path());
+  if (self && owner.fldPrimeCount() > 0) return qoErrorSetMsg(kMsgKeyedTableCopiesIntoItself);
   HWND progress = initProgress(kMsgTaskCopyRecordsInto);
   qoApp()->clearUserCancel();
-  int previous = workSet(kWorkCopyingOut);
+  int previous = owner.workSet(kWorkCopyingOut);
   int ok = 1;
   {
     cAppendGuard guard(target);
@@ -189,33 +193,33 @@ int cTable::appendToFileEx(cTable* target, cCopyToFile& r) {
       else ok = guard.emptyFirst();
     }
     cFieldMap map;
-    if (ok) ok = map.build(*this, *target, r.fields, r.fieldCount);
+    if (ok) ok = map.build(owner, *target, r.fields, r.fieldCount);
     if (ok) {
       guard.begin();
-      ok = appendSteps(*this, *target, r, map, progress) && guard.commit();
+      ok = appendSteps(owner, *target, r, map, progress) && guard.commit();
     }
     if (!ok) guard.rollBack();
   }
   termProgress(progress);
-  workFree(previous);
+  owner.workFree(previous);
   return ok;
 }
 
-int cTable::appendToFile(cCopyToFile& r) {
-  if (!checkTableHandle(this)) return 0;
-  if (sameTableFile(path(), r.target)) return appendToFileEx(this, r);
+int cTableRewrites::appendToFile(cCopyToFile& r) {
+  if (!checkTableHandle(&owner)) return 0;
+  if (sameTableFile(owner.path(), r.target)) return appendToFileEx(&owner, r);
   cTable target;
   if (!target.open(r.target)) return 0;
   return appendToFileEx(&target, r);
 }
 
-int cTable::copyToFile(cCopyToFile& r) {
-  if (!checkTableHandle(this)) return 0;
+int cTableRewrites::copyToFile(cCopyToFile& r) {
+  if (!checkTableHandle(&owner)) return 0;
   cWaitCursor wait;
   r.clearOutput();
   bool creates = r.mode == COPY_CREATE;
   if ((r.mode == COPY_APPEND_OR_CREATE || r.mode == COPY_EMPTY_APPEND_OR_CREATE) && !qoio::fileExistsQuiet(r.target))
     creates = true;
-  if (creates) return copyIntoNewTable(*this, r);
+  if (creates) return copyIntoNewTable(owner, r);
   return appendToFile(r);
 }

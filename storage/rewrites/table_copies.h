@@ -1,10 +1,10 @@
 // Records moving between tables: copying records of an open table into
-// another table file (cTable::copyToFile with a cCopyToFile request),
-// appending them into an open table (cTable::appendToFileEx), appending the
-// records of another table file (cTable::pasteFromFile), and projecting
-// chosen fields into a new table (cTable::projectFileEx) or only its
-// structure (cTable::projectStructEx). The cTable members are declared with
-// the table.
+// another table file (copyToFile with a cCopyToFile request), appending
+// them into an open table (appendToFileEx), appending the records of
+// another table file (pasteFromFile), and projecting chosen fields into a
+// new table (projectFileEx) or only its structure (projectStructEx). The
+// table's part cTableRewrites (storage/rewrites/table_rewrites.h) holds
+// them.
 //
 // Fields are matched by name and type. Text and picture values are copied
 // into the target's blob store and the target's records get the offsets of

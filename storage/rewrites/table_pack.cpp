@@ -8,12 +8,15 @@
 #include "core/value_arrays.h"
 #include "services/progress.h"
 #include "services/wait_cursor.h"
+#include "storage/files/blob_values.h"
 #include "storage/indexes/index_table_file.h"
 #include "storage/records/language_link.h"
 #include "storage/records/record.h"
 #include "storage/records/record_field_flags.h"
 #include "storage/records/record_upkeep.h"
+#include "storage/records/table_records.h"
 #include "storage/rewrites/table_rewrite.h"
+#include "storage/rewrites/table_rewrites.h"
 #include "storage/tables/table.h"
 #include "storage/tables/table_format.h"
 #include "storage/tables/table_helpers.h"
@@ -30,7 +33,7 @@ int mayRewrite(cTable* table) {
   if (!checkTableHandle(table) || refuseReadOnly(table)) return 0;
   if (!(table->userRight() & RIGHT_PACK)) return qoErrorSetMsg(kMsgNoRightToPack);
   if (!table->isSingleUser()) return 0;
-  if (table->selected()) return qoErrorSetMsg(kMsgCollected);
+  if (table->order().selected()) return qoErrorSetMsg(kMsgCollected);
   return 1;
 }
 
@@ -38,8 +41,8 @@ int mayRewrite(cTable* table) {
 // key index) after the records changed; a failed rebuild is shown at once
 // and does not fail the operation.
 void rebuildAfter(cTable* table, int kinds) {
-  table->siDestroy();
-  if (!fiRebuildKinds(table, kinds) || !table->siCreate()) qoErrorShow(nullptr);
+  table->order().siDestroy();
+  if (!fiRebuildKinds(table, kinds) || !table->order().siCreate()) qoErrorShow(nullptr);
 }
 
 // Writes the records that are not marked deleted to a new file and puts it
@@ -72,51 +75,51 @@ int compact(cTable* table, HWND progress, long* removed) {
   }
   if (!rewrite.finish(kept, 0)) return 0;
   *removed = total - kept;
-  if (kept == 0) table->blobKill();
+  if (kept == 0) table->blobs().blobKill();
   return 1;
 }
 
 }  // namespace
 
-int cTable::pack(long* removed) {
+int cTableRewrites::pack(long* removed) {
   long dummy = 0;
   if (!removed) removed = &dummy;
   *removed = 0;
-  if (checkTableHandle(this) && serverLinkHandle()) return qoErrorSetMsg(kMsgServerTablePacksItself);
-  if (!mayRewrite(this)) return 0;
-  if (deletedCount() <= 0) return 1;
-  if (!backup(BACKUP_PACK, 1)) return 0;
+  if (checkTableHandle(&owner) && owner.serverLinkHandle()) return qoErrorSetMsg(kMsgServerTablePacksItself);
+  if (!mayRewrite(&owner)) return 0;
+  if (owner.deletedCount() <= 0) return 1;
+  if (!owner.backup(BACKUP_PACK, 1)) return 0;
   int result = 0;
   {
-    cWholeFileLock lock(this);
+    cWholeFileLock lock(&owner);
     if (!lock.ok()) return 0;
     cWaitCursor wait;
     HWND progress = initProgress(kPackTitle);
-    noteChange();
-    result = compact(this, progress, removed);
+    owner.noteChange();
+    result = compact(&owner, progress, removed);
     termProgress(progress);
   }
   if (!result) {
-    qoErrorSetFile(path());
+    qoErrorSetFile(owner.path());
     return 0;
   }
-  rebuildAfter(this, FI_REBUILD_PRIMARY | FI_REBUILD_LINKS | FI_REBUILD_FIELDS);
+  rebuildAfter(&owner, FI_REBUILD_PRIMARY | FI_REBUILD_LINKS | FI_REBUILD_FIELDS);
   return 1;
 }
 
-int cTable::empty() {
-  if (!mayRewrite(this)) return 0;
-  if (entries() <= 0 && rereadEntries() <= 0) return 1;
-  if (!backup(BACKUP_PACK, 1)) return 0;
-  cWholeFileLock lock(this);
+int cTableRewrites::empty() {
+  if (!mayRewrite(&owner)) return 0;
+  if (owner.entries() <= 0 && owner.rereadEntries() <= 0) return 1;
+  if (!owner.backup(BACKUP_PACK, 1)) return 0;
+  cWholeFileLock lock(&owner);
   if (!lock.ok()) return 0;
   cWaitCursor wait;
-  noteChange();
-  if (!setFileEntries(0)) return 0;
-  setDeletedCount(0);
-  blobKill();
-  if (!FlushFileBuffers(fileHandle())) return 0;
-  rebuildAfter(this, FI_REBUILD_PRIMARY | FI_REBUILD_LINKS | FI_REBUILD_FIELDS);
+  owner.noteChange();
+  if (!owner.setFileEntries(0)) return 0;
+  owner.setDeletedCount(0);
+  owner.blobs().blobKill();
+  if (!FlushFileBuffers(owner.fileHandle())) return 0;
+  rebuildAfter(&owner, FI_REBUILD_PRIMARY | FI_REBUILD_LINKS | FI_REBUILD_FIELDS);
   return 1;
 }
 
@@ -127,7 +130,7 @@ extern "C" int dbInsertFileRecords(cTable* table, long before, int count) {
   if (before < 0 || before > table->entries()) return qoErrorSetMsg(kMsgRecordOutOfRange);
   long added = static_cast<uint16_t>(count);
   if (added == 0) return 1;
-  long at = before == table->entries() ? total : table->siPno(before);
+  long at = before == table->entries() ? total : table->order().siPno(before);
   if (at < 0) return 0;
   {
     cWholeFileLock lock(table);
@@ -144,7 +147,7 @@ extern "C" int dbInsertFileRecords(cTable* table, long before, int count) {
       ok = recReadPhysical(table, block, from, n) && rewrite.write(block, n);
     }
     for (long i = 0; ok && i < added; ++i) {
-      table->recNewDef(block);
+      table->records().recNewDef(block);
       qoErrorStop();
       languageLink().runDefaultValues(table, block, at + i);
       qoErrorStart();
@@ -158,12 +161,14 @@ extern "C" int dbInsertFileRecords(cTable* table, long before, int count) {
     }
     if (!ok || !rewrite.finish(total + added, table->deletedCount())) return 0;
   }
-  if (table->logicalIndex()) {
-    if (before < table->logicalIndex()->count())
-      table->siInsert(before, static_cast<int>(added));
+  if (table->order().logicalIndex()) {
+    if (before < table->order().logicalIndex()->count())
+      table->order().siInsert(before, static_cast<int>(added));
     else
-      for (long i = 0; i < added; ++i) table->siAppend(at + i);
+      for (long i = 0; i < added; ++i) table->order().siAppend(at + i);
   }
   if (!fiRebuildKinds(table, FI_REBUILD_LINKS | FI_REBUILD_FIELDS)) qoErrorShow(nullptr);
   return 1;
 }
+
+cTableRewrites& cTable::rewrites() const { return part<cTableRewrites>(TABLE_PART_REWRITES); }

@@ -3,7 +3,7 @@
 // opens a gap of new records before a record. Each needs the table to be
 // used by this user alone with no selection active, holds the whole-file
 // lock while it works, and rebuilds the logical index and the index files
-// afterwards. cTable::pack and cTable::empty are declared with the table.
+// afterwards. The table's part cTableRewrites packs and empties with these.
 #pragma once
 
 class cTable;

@@ -1,6 +1,7 @@
 // Appending the records of another table file into this table, those a
 // condition holds for, as one whole: a paste that fails or is cancelled
 // leaves this table as it was.
+// Exercised by tests/storage/rewrites/table_copies_test.cpp.
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -16,8 +17,10 @@
 #include "storage/records/record.h"
 #include "storage/records/record_field_flags.h"
 #include "storage/records/record_upkeep.h"
+#include "storage/records/table_records.h"
 #include "storage/rewrites/copy_guard.h"
 #include "storage/rewrites/copy_records.h"
+#include "storage/rewrites/table_rewrites.h"
 #include "storage/tables/table.h"
 #include "storage/tables/table_header_words.h"
 #include "storage/tables/table_helpers.h"
@@ -74,7 +77,7 @@ class cPaste {
       blobs.drop(out, got, target.recSize(), excluded);
       if (kept > 0) {
         cPasteFromFile stepCounters;
-        if (!target.recAppend(out, static_cast<uint16_t>(got), runTrigger, &stepCounters, nullptr)) return 0;
+        if (!target.records().recAppend(out, static_cast<uint16_t>(got), runTrigger, &stepCounters, nullptr)) return 0;
         counters.appended += stepCounters.appended;
         logical += stepCounters.appended;
       }
@@ -95,14 +98,14 @@ class cPaste {
 
 }  // namespace
 
-int cTable::pasteFromFile(const char* sourcePath, const char* condition, cVarList* variables, int runTrigger,
-                          cPasteFromFile* counters, long* out) {
+int cTableRewrites::pasteFromFile(const char* sourcePath, const char* condition, cVarList* variables, int runTrigger,
+                                  cPasteFromFile* counters, long* out) {
   if (out) *out = -1;
   cPasteFromFile scratch;
   if (!counters) counters = &scratch;
-  if (!checkTableHandle(this) || refuseReadOnly(this)) return 0;
-  bool self = sameTableFile(path(), sourcePath);
-  if (self && fldPrimeCount() > 0) return qoErrorSetMsg(kMsgKeyedTableCopiesIntoItself);
+  if (!checkTableHandle(&owner) || refuseReadOnly(&owner)) return 0;
+  bool self = sameTableFile(owner.path(), sourcePath);
+  if (self && owner.fldPrimeCount() > 0) return qoErrorSetMsg(kMsgKeyedTableCopiesIntoItself);
   int lockCount = 0;
   if (!dbxIsFileLocked(sourcePath, &lockCount)) return 0;
   if (lockCount && !self) return 0;
@@ -113,17 +116,17 @@ int cTable::pasteFromFile(const char* sourcePath, const char* condition, cVarLis
   cPasteFromFile before = *counters;
   HWND progress = initProgress(kMsgTaskPasteRecords);
   qoApp()->clearUserCancel();
-  int previous = workSet(kWorkPasting);
+  int previous = owner.workSet(kWorkPasting);
   int ok;
   {
     const char* text = condition && !languageLink().isBlankCode(condition) ? condition : "1";
-    std::unique_ptr<cRecordCondition> compiled(languageLink().compileCondition(this, text, variables));
+    std::unique_ptr<cRecordCondition> compiled(languageLink().compileCondition(&owner, text, variables));
     cFieldMap map;
-    ok = compiled && map.build(source, *this, nullptr, 0);
-    cAppendGuard guard(this);
+    ok = compiled && map.build(source, owner, nullptr, 0);
+    cAppendGuard guard(&owner);
     if (ok) {
       guard.begin();
-      cPaste paste(*this, source, *compiled, map, runTrigger, *counters);
+      cPaste paste(owner, source, *compiled, map, runTrigger, *counters);
       ok = paste.run(progress) && guard.commit();
     }
     if (!ok) {
@@ -132,7 +135,7 @@ int cTable::pasteFromFile(const char* sourcePath, const char* condition, cVarLis
       counters->excluded = before.excluded;
     }
   }
-  workFree(previous);
+  owner.workFree(previous);
   termProgress(progress);
   return ok;
 }

@@ -1,5 +1,6 @@
 // Projections: chosen fields of a table into a new table file, the
 // structure alone or with the records.
+// Exercised by tests/storage/rewrites/table_copies_test.cpp.
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -13,11 +14,14 @@
 #include "services/app_info.h"
 #include "services/progress.h"
 #include "services/wait_cursor.h"
+#include "storage/files/blob_values.h"
 #include "storage/files/positioned_io.h"
 #include "storage/records/record.h"
 #include "storage/records/record_field_flags.h"
+#include "storage/records/table_records.h"
 #include "storage/rewrites/copy_records.h"
 #include "storage/rewrites/table_copies.h"
+#include "storage/rewrites/table_rewrites.h"
 #include "storage/tables/table.h"
 #include "storage/tables/table_name.h"
 
@@ -137,7 +141,7 @@ int projectRecords(cTable& source, cTable& target, const std::vector<int>& numbe
   int ok = 1;
   for (long at = 0; ok && at < total; at += kCopyStepRecords) {
     long n = std::min(kCopyStepRecords, total - at);
-    long got = physical ? (recReadPhysical(&source, in, at, n) ? n : 0) : source.recRead(in, at, n);
+    long got = physical ? (recReadPhysical(&source, in, at, n) ? n : 0) : source.records().recRead(in, at, n);
     if (got <= 0) break;
     long kept = 0;
     for (long i = 0; i < got; ++i)
@@ -150,36 +154,38 @@ int projectRecords(cTable& source, cTable& target, const std::vector<int>& numbe
     if (ok && progressCancelAsked()) ok = 0;
   }
   termProgress(progress);
-  if (ok) ok = target.blobFlush() && target.setFileEntries(written) && FlushFileBuffers(target.fileHandle());
+  if (ok) ok = target.blobs().blobFlush() && target.setFileEntries(written) && FlushFileBuffers(target.fileHandle());
   return ok;
 }
 
 }  // namespace
 
-int cTable::projectStruct(const char* path) { return projectStructure(*this, path, nullptr, 0); }
-int cTable::projectStruct(const char* path, const cArrayInt& fields) {
-  return projectStructure(*this, path, &fields, 0);
+int cTableRewrites::projectStruct(const char* path) { return projectStructure(owner, path, nullptr, 0); }
+int cTableRewrites::projectStruct(const char* path, const cArrayInt& fields) {
+  return projectStructure(owner, path, &fields, 0);
 }
-int cTable::projectStructEx(const char* path, int options) { return projectStructure(*this, path, nullptr, options); }
-int cTable::projectStructEx(const char* path, const cArrayInt& fields, int options) {
-  return projectStructure(*this, path, &fields, options);
+int cTableRewrites::projectStructEx(const char* path, int options) {
+  return projectStructure(owner, path, nullptr, options);
+}
+int cTableRewrites::projectStructEx(const char* path, const cArrayInt& fields, int options) {
+  return projectStructure(owner, path, &fields, options);
 }
 
-int cTable::projectFile(const char* path) { return projectFileEx(path, 0); }
-int cTable::projectFile(const char* path, const cArrayInt& fields) { return projectFileEx(path, fields, 0); }
-int cTable::projectFileEx(const char* path, int options) {
+int cTableRewrites::projectFile(const char* path) { return projectFileEx(path, 0); }
+int cTableRewrites::projectFile(const char* path, const cArrayInt& fields) { return projectFileEx(path, fields, 0); }
+int cTableRewrites::projectFileEx(const char* path, int options) {
   cArrayInt all;
   return projectFileEx(path, all, options);
 }
 
-int cTable::projectFileEx(const char* path, const cArrayInt& fields, int options) {
-  if (!checkTableHandle(this)) return 0;
-  if (!projectStructure(*this, path, &fields, options)) return 0;
+int cTableRewrites::projectFileEx(const char* path, const cArrayInt& fields, int options) {
+  if (!checkTableHandle(&owner)) return 0;
+  if (!projectStructure(owner, path, &fields, options)) return 0;
   cWaitCursor wait;
   int ok;
   {
     cTable target;
-    ok = target.open(path, 255) && projectRecords(*this, target, chosenFields(*this, &fields), options);
+    ok = target.open(path, 255) && projectRecords(owner, target, chosenFields(owner, &fields), options);
   }
   if (!ok) deleteMadeTable(path);
   return ok;

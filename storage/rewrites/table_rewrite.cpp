@@ -9,6 +9,7 @@
 #include "core/temp_file.h"
 #include "storage/files/positioned_io.h"
 #include "storage/indexes/index_table_file.h"
+#include "storage/sorting/physical_sort.h"
 #include "storage/tables/table.h"
 #include "storage/tables/table_format.h"
 
@@ -69,7 +70,7 @@ bool cTableRewrite::complete(long recordCount, long deletedCount) {
 
 bool cTableRewrite::finish(long recordCount, long deletedCount) {
   const int every = FI_REBUILD_PRIMARY | FI_REBUILD_LINKS | FI_REBUILD_FIELDS;
-  if (!complete(recordCount, deletedCount) || !table->_ReplaceFile(name, every)) return false;
+  if (!complete(recordCount, deletedCount) || !replaceTableFile(table, name, every)) return false;
   replaced = true;
   return table->rereadEntries() == recordCount;
 }

@@ -10,6 +10,7 @@
 #include "storage/files/backup_copy.h"
 #include "storage/files/positioned_io.h"
 #include "storage/indexes/index_kept.h"
+#include "storage/sorting/physical_sort.h"
 #include "storage/tables/table.h"
 #include "storage/tables/table_companions.h"
 #include "storage/tables/table_name.h"
@@ -263,7 +264,7 @@ int cTableRestorePoint::putBack() {
   // opened by it only once nothing else holds it.
   release();
   // The index files were put back with it: none is out of step.
-  if (ok) ok = table->_ReplaceFile(pending, 0);
+  if (ok) ok = replaceTableFile(table, pending, 0);
   if (ok) dropPendingCompanions(pending, fields);
   pending = "";
   return ok;

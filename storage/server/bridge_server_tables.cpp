@@ -1,3 +1,4 @@
+// Exercised by tests/qoodbc/server_table_test.cpp.
 #include "storage/server/bridge_server_tables.h"
 
 #include "storage/server/odbc_library.h"

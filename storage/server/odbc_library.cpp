@@ -1,3 +1,4 @@
+// Exercised by tests/qoodbc/bridge_connection_test.cpp.
 #include "storage/server/odbc_library.h"
 
 #include <climits>

@@ -1,3 +1,4 @@
+// Exercised by tests/qoodbc/sql_operations_test.cpp.
 #include "storage/server/server_object.h"
 
 #include "storage/server/odbc_library.h"

@@ -6,6 +6,7 @@
 #include "core/messages.h"
 #include "services/wait_cursor.h"
 #include "storage/rewrites/table_copies.h"
+#include "storage/rewrites/table_rewrites.h"
 #include "storage/server/odbc_library.h"
 #include "storage/tables/server_connect.h"
 #include "storage/tables/table.h"
@@ -33,7 +34,7 @@ int copyFromTemporary(const char* temporary, const char* target, int mode) {
   request.last = rows.entries() - 1;
   request.runTrigger = 1;
   request.successWhenEmpty = 1;
-  return rows.copyToFile(request);
+  return rows.rewrites().copyToFile(request);
 }
 
 // Deletes a table file with its side files, quietly.

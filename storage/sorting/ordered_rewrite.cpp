@@ -12,9 +12,10 @@
 #include "core/error_state.h"
 #include "core/files.h"
 #include "core/temp_file.h"
-#include "storage/indexes/index_table_file.h"
 #include "storage/files/positioned_io.h"
+#include "storage/indexes/index_table_file.h"
 #include "storage/records/record.h"
+#include "storage/sorting/physical_sort.h"
 #include "storage/sorting/sort_engine.h"
 #include "storage/tables/table.h"
 
@@ -191,7 +192,7 @@ int tableWriteInOrder(cTable* table, const std::vector<int32_t>& order) {
   }
   ok = ok && FlushFileBuffers(to);
   qoCloseFile(to);
-  if (ok) ok = table->_ReplaceFile(rewritten, FI_REBUILD_PRIMARY | FI_REBUILD_LINKS | FI_REBUILD_FIELDS) != 0;
+  if (ok) ok = replaceTableFile(table, rewritten, FI_REBUILD_PRIMARY | FI_REBUILD_LINKS | FI_REBUILD_FIELDS) != 0;
   if (!ok) {
     qoErrorStop();
     qoDeleteFile(rewritten);

@@ -52,11 +52,11 @@ int tableSortRecords(cTable* table, const cSortField* fields, int count) {
 int tableRewriteAlong(cTable* table, const std::vector<int32_t>& logicalOrder) {
   std::vector<int32_t> order = wholeFileOrder(logicalOrder, table->rereadEntries());
   if (!keepsFileOrder(order) && (!tableWriteInOrder(table, order) || !fiRebuildKinds(table, kEveryIndex))) return 0;
-  table->siDestroy();
-  return table->siCreate();
+  table->order().siDestroy();
+  return table->order().siCreate();
 }
 
-int cTable::_ReplaceFile(const char* rewritten, int staleIndexes) {
+int replaceTableFile(cTable* table, const char* rewritten, int staleIndexes) {
   // The new file is opened before it takes the table's name, so the table
   // is never left without a handle on its records.
   HFILE fresh = qoOpenFile(rewritten);
@@ -65,19 +65,19 @@ int cTable::_ReplaceFile(const char* rewritten, int staleIndexes) {
   // builds them anew: marked before the rename, those a process stopped
   // from here on leaves are found out at open.
   cIndexMarks marks;
-  if (!marks.mark(this, staleIndexes)) {
+  if (!marks.mark(table, staleIndexes)) {
     qoCloseFile(fresh);
     return 0;
   }
-  if (!qoio::replaceFile(pathName, rewritten)) {
+  if (!qoio::replaceFile(table->pathName, rewritten)) {
     qoCloseFile(fresh);
     qoErrorStop();
     marks.unmark();
     qoErrorStart();
     return 0;
   }
-  qoCloseFile(file);
-  file = fresh;
-  noteChange();
+  qoCloseFile(table->file);
+  table->file = fresh;
+  table->noteChange();
   return 1;
 }

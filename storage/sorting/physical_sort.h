@@ -11,6 +11,13 @@
 
 class cTable;
 
+// Puts a rewritten copy of the table file in the file's place and works
+// on the copy from then on. staleIndexes: the index kinds (FI_REBUILD_*
+// flags) that the copy puts out of step (other records, or the same at
+// other numbers), which the caller builds anew: they are marked unsettled
+// before the rename.
+int replaceTableFile(cTable* table, const char* rewritten, int staleIndexes);
+
 // Sorts the records of the table's file. The caller holds the whole-file
 // lock as the table's only user. The sorted file is written beside the
 // table and put in its place in one rename, so a failure leaves the table

@@ -15,6 +15,7 @@
 #include "services/wait_cursor.h"
 #include "storage/indexes/index_file.h"
 #include "storage/indexes/server_key_find.h"
+#include "storage/records/table_records.h"
 #include "storage/tables/field_values.h"
 #include "storage/tables/table.h"
 
@@ -62,7 +63,7 @@ bool findThroughIndex(cTable* table, const cFld* f, int field, const void* value
   for (int i = 0; i < found.count(); ++i) {
     long logical = -1;
     qoErrorStop();
-    int inIndex = table->siRno(found[i], &logical);
+    int inIndex = table->order().siRno(found[i], &logical);
     qoErrorStart();
     if (!inIndex) continue;
     if (backward ? logical <= start && logical > *out : logical >= start && (*out < 0 || logical < *out))
@@ -99,7 +100,8 @@ bool findThroughServerKey(cTable* table, const cFld* f, const void* value, long 
   if (answer == kServerKeyError) return false;
   long logical = physical;
   qoErrorStop();
-  bool inOrder = answer == kServerKeyFound && (!table->logicalIndex() || table->siRno(physical, &logical));
+  bool inOrder =
+      answer == kServerKeyFound && (!table->order().logicalIndex() || table->order().siRno(physical, &logical));
   qoErrorStart();
   bool backward = (flags & FIND_BACKWARD) != 0;
   if (inOrder && (backward ? logical <= start : logical >= start)) *out = logical;
@@ -156,13 +158,13 @@ int findRecordValue(cTable* table, const void* value, int field, long start, uin
   for (long at = start; backward ? at >= 0 : at < count;) {
     long first = backward ? std::max(0L, at - kScanBatch + 1) : at;
     long n = backward ? at - first + 1 : std::min(kScanBatch, count - at);
-    if (table->recRead(batch.data(), first, n) != n) return qoErrorSetTask(kMsgTaskFindRecord2);
+    if (table->records().recRead(batch.data(), first, n) != n) return qoErrorSetTask(kMsgTaskFindRecord2);
     for (long k = 0; k < n; ++k) {
       long i = backward ? n - 1 - k : k;
       const char* record = table->recPtr(batch.data(), i);
       bool match;
       if (f->type == TYPE_TEXT) {
-        cString text = table->fldText(record, field);
+        cString text = table->values().fldText(record, field);
         match = findMatch(text.data(), value, f->type, f->size, length, flags);
       } else {
         match = findMatch(record + f->offset, value, f->type, f->size, length, flags);

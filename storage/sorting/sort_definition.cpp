@@ -1,3 +1,4 @@
+// Exercised by tests/storage/sorting/table_sort_test.cpp.
 #include "storage/sorting/sort_definition.h"
 
 #include <cstdlib>

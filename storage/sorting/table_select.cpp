@@ -19,7 +19,9 @@
 #include "services/wait_cursor.h"
 #include "storage/records/language_link.h"
 #include "storage/records/record.h"
+#include "storage/records/table_records.h"
 #include "storage/sorting/sort_definition.h"
+#include "storage/sorting/table_selection.h"
 #include "storage/tables/field_values.h"
 #include "storage/tables/table.h"
 #include "storage/tables/table_users.h"
@@ -33,7 +35,7 @@ constexpr long kSelectBatchBytes = 64 * 1024;
 // first; nothing chosen fails with "해당 자료가 없습니다." unless allowed.
 int pushChosen(cTable* table, const cArrayInt& chosen, bool allowEmpty) {
   if (chosen.count() == 0 && !allowEmpty) return qoErrorSetMsg(kMsgNoSuchData);
-  if (!table->siPushLevel(chosen)) return 0;
+  if (!table->order().siPushLevel(chosen)) return 0;
   table->setCurRno(0);
   return 1;
 }
@@ -47,7 +49,7 @@ template <typename ChooseBlock>
 int chooseBlocks(cTable* table, cArrayInt& chosen, ChooseBlock chooseBlock) {
   int previous = table->workSet(WORK_SELECT);
   cWaitCursor wait;
-  long count = table->logicalIndex()->count();
+  long count = table->order().logicalIndex()->count();
   int ok = chosen.expandSize(count > 0 ? static_cast<int>(count) : 1);
   if (!ok) qoErrorSetMsg(kMsgOutOfMemory);
   long batchRecords = std::max(1L, std::min(count, kSelectBatchBytes / std::max(1, table->recSize())));
@@ -62,7 +64,8 @@ int chooseBlocks(cTable* table, cArrayInt& chosen, ChooseBlock chooseBlock) {
   HWND progress = initProgress(kMsgTaskSelect);
   for (long first = 0; ok && first < count; first += batchRecords) {
     long n = std::min(batchRecords, count - first);
-    ok = table->recReadWithPno(batch.data(), first, n) == n && chooseBlock(batch.data(), first, n, met.data());
+    ok =
+        table->records().recReadWithPno(batch.data(), first, n) == n && chooseBlock(batch.data(), first, n, met.data());
     // Every number is written and only those taken kept: whether a record
     // is taken is no pattern to predict.
     size_t kept = 0;
@@ -122,39 +125,39 @@ std::string lowered(std::string text) {
 
 }  // namespace
 
-int cTable::recSelectRange(long first, long last, long* count) {
-  if (!logicalIdx) return qoErrorSetMsg(kMsgNoLogicalIndexInRecSelectRange);
-  if (last > logicalIdx->count() - 1) last = logicalIdx->count() - 1;
+int cTableSelection::recSelectRange(long first, long last, long* count) {
+  if (!owner.order().logicalIndex()) return qoErrorSetMsg(kMsgNoLogicalIndexInRecSelectRange);
+  if (last > owner.order().logicalIndex()->count() - 1) last = owner.order().logicalIndex()->count() - 1;
   if (first < 0 || last < first) return qoErrorSetMsg(kMsgInvalidRecordRange);
-  int previous = workSet(WORK_SELECT);
+  int previous = owner.workSet(WORK_SELECT);
   qoNotifyComment(nullptr, kMsgSelectingWithRange);
   cArrayInt chosen;
-  int ok = chosen.append(logicalIdx->valuePtr(static_cast<int>(first)), last - first + 1) >= 0;
+  int ok = chosen.append(owner.order().logicalIndex()->valuePtr(static_cast<int>(first)), last - first + 1) >= 0;
   qoNotifyCommentFree(nullptr);
-  workFree(previous);
+  owner.workFree(previous);
   if (!ok) return qoErrorSetMsg(kMsgOutOfMemory);
-  if (!pushChosen(this, chosen, false)) return 0;
+  if (!pushChosen(&owner, chosen, false)) return 0;
   if (count) *count = last - first + 1;
   return 1;
 }
 
-int cTable::recSelectGroup(const char* names) {
-  if (!logicalIdx) return qoErrorSetMsg(kMsgNoLogicalIndexInRecSelectGroup);
-  std::vector<int> fields = fieldsOfNames(this, names);
+int cTableSelection::recSelectGroup(const char* names) {
+  if (!owner.order().logicalIndex()) return qoErrorSetMsg(kMsgNoLogicalIndexInRecSelectGroup);
+  std::vector<int> fields = fieldsOfNames(&owner, names);
   if (fields.empty()) return qoErrorSetMsg(kMsgFieldNameIsNotSpecified);
-  if (logicalIdx->count() == 0) return 1;
+  if (owner.order().logicalIndex()->count() == 0) return 1;
   qoNotifyComment(nullptr, kMsgSelectingWithGroup);
   cSorti keys;
   for (int field : fields) keys.append(field, 1);
   int ok = sort(keys);
   cArrayInt chosen;
-  std::vector<char> last(static_cast<size_t>(recSize()));
+  std::vector<char> last(static_cast<size_t>(owner.recSize()));
   bool any = false;
   if (ok)
-    ok = chooseRecords(this, chosen, [&](char* record, long, int* take) {
+    ok = chooseRecords(&owner, chosen, [&](char* record, long, int* take) {
       bool differs = !any;
       for (size_t k = 0; !differs && k < fields.size(); ++k) {
-        const cFld* f = getFld(fields[k]);
+        const cFld* f = owner.getFld(fields[k]);
         differs = dbCompareFldEx(record + f->offset, last.data() + f->offset, f->type, f->size, 0) != 0;
       }
       if (differs) {
@@ -165,59 +168,59 @@ int cTable::recSelectGroup(const char* names) {
       return 1;
     });
   qoNotifyCommentFree(nullptr);
-  return ok && pushChosen(this, chosen, false);
+  return ok && pushChosen(&owner, chosen, false);
 }
 
-int cTable::recSelectIf(const char* condition, void* view, cVarList* locals, long* count, long* count2,
-                        int allowEmpty) {
+int cTableSelection::recSelectIf(const char* condition, void* view, cVarList* locals, long* count, long* count2,
+                                 int allowEmpty) {
   if (count) *count = -1;
   if (count2) *count2 = -1;
-  if (!logicalIdx) return qoErrorSetMsg(kMsgNoLogicalIndexInSelectRecordsIf);
+  if (!owner.order().logicalIndex()) return qoErrorSetMsg(kMsgNoLogicalIndexInSelectRecordsIf);
   if (!condition || !*condition) return qoErrorSetMsg(kMsgNoCondition);
-  std::unique_ptr<cRecordCondition> test(languageLink().compileCondition(this, condition, locals, view));
+  std::unique_ptr<cRecordCondition> test(languageLink().compileCondition(&owner, condition, locals, view));
   cArrayInt chosen;
-  int ok = test && chooseBlocks(this, chosen, [&](char* records, long first, long n, uint8_t* met) {
-             return test->testBlock(first, records, n, recSize(), met);
+  int ok = test && chooseBlocks(&owner, chosen, [&](char* records, long first, long n, uint8_t* met) {
+             return test->testBlock(first, records, n, owner.recSize(), met);
            });
   if (ok && count) *count = chosen.count();
-  if (ok) ok = pushChosen(this, chosen, allowEmpty != 0);
+  if (ok) ok = pushChosen(&owner, chosen, allowEmpty != 0);
   if (!ok) qoErrorSetTask(kMsgTaskSelect);
   return ok;
 }
 
-int cTable::recSelectDeleted(int deleted, long* count) {
-  if (!logicalIdx) return qoErrorSetMsg(kMsgNoLogicalIndexInSelectRecordsDeleted);
+int cTableSelection::recSelectDeleted(int deleted, long* count) {
+  if (!owner.order().logicalIndex()) return qoErrorSetMsg(kMsgNoLogicalIndexInSelectRecordsDeleted);
   cArrayInt chosen;
-  int ok = chooseRecords(this, chosen, [&](char* record, long, int* take) {
+  int ok = chooseRecords(&owner, chosen, [&](char* record, long, int* take) {
     *take = ((record[0] & RECFLAG_DELETED) != 0) == (deleted == 1);
     return 1;
   });
   if (ok && count) *count = chosen.count();
-  return ok && pushChosen(this, chosen, false);
+  return ok && pushChosen(&owner, chosen, false);
 }
 
-int cTable::recSelectNull() {
-  if (!logicalIdx) return qoErrorSetMsg(kMsgNoLogicalIndexInRecSelectNull);
+int cTableSelection::recSelectNull() {
+  if (!owner.order().logicalIndex()) return qoErrorSetMsg(kMsgNoLogicalIndexInRecSelectNull);
   cArrayInt chosen;
-  int ok = chooseRecords(this, chosen, [&](char* record, long, int* take) {
-    *take = recHasNull(record);
+  int ok = chooseRecords(&owner, chosen, [&](char* record, long, int* take) {
+    *take = owner.values().recHasNull(record);
     return 1;
   });
-  return ok && pushChosen(this, chosen, false);
+  return ok && pushChosen(&owner, chosen, false);
 }
 
-int cTable::recSelectQuick(const char* text, int field, int flags) {
-  if (!logicalIdx) return qoErrorSetMsg(kMsgNoLogicalIndexInRecSelectQuick);
-  if (!fldIsValid(field)) return qoErrorSetMsg(kMsgBadFieldNumber);
-  uint16_t type = fldType(field);
+int cTableSelection::recSelectQuick(const char* text, int field, int flags) {
+  if (!owner.order().logicalIndex()) return qoErrorSetMsg(kMsgNoLogicalIndexInRecSelectQuick);
+  if (!owner.fldIsValid(field)) return qoErrorSetMsg(kMsgBadFieldNumber);
+  uint16_t type = owner.fldType(field);
   if (type == TYPE_TEXT || type == TYPE_IMAGE || type == TYPE_OLE) return 1;
   // Both sides fold the same way unless the case counts.
   bool withCase = (flags & 0x10) != 0;
   std::string sought = text ? text : "";
   if (!withCase) sought = lowered(sought);
   cArrayInt chosen;
-  int ok = chooseRecords(this, chosen, [&](char* record, long, int* take) {
-    cString shown = fldValueStrFormatted(record, field, VALUE_MODE_SHOW_ZERO | VALUE_MODE_EMPTY_BLANK);
+  int ok = chooseRecords(&owner, chosen, [&](char* record, long, int* take) {
+    cString shown = owner.values().fldValueStrFormatted(record, field, VALUE_MODE_SHOW_ZERO | VALUE_MODE_EMPTY_BLANK);
     std::string value = shown.data() ? shown.data() : "";
     if (!withCase) value = lowered(value);
     if ((flags & 0xC) == 0xC)
@@ -228,5 +231,7 @@ int cTable::recSelectQuick(const char* text, int field, int flags) {
       *take = strSearch(value.c_str(), sought.c_str(), -1) >= 0;
     return 1;
   });
-  return ok && pushChosen(this, chosen, false);
+  return ok && pushChosen(&owner, chosen, false);
 }
+
+cTableSelection& cTable::selection() const { return part<cTableSelection>(TABLE_PART_SELECTION); }

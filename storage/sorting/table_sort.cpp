@@ -16,6 +16,7 @@
 #include "storage/sorting/physical_sort.h"
 #include "storage/sorting/sort_definition.h"
 #include "storage/sorting/sort_engine.h"
+#include "storage/sorting/table_selection.h"
 #include "storage/tables/table.h"
 #include "storage/tables/table_users.h"
 
@@ -29,7 +30,7 @@ int failWithPath(cTable* table) {
 }
 
 std::vector<int32_t> logicalOrder(const cTable* table) {
-  const cArrayInt* index = table->logicalIndex();
+  const cArrayInt* index = table->order().logicalIndex();
   return std::vector<int32_t>(index->valuePtr(0), index->valuePtr(0) + index->count());
 }
 
@@ -38,7 +39,7 @@ std::vector<int32_t> logicalOrder(const cTable* table) {
 // whichever the direction. Only when the logical index holds every record
 // of the file once; false when the index does not fit that or cannot be read.
 bool orderByFieldIndex(cTable* table, int field, int descending, std::vector<int32_t>& out) {
-  const cArrayInt* index = table->logicalIndex();
+  const cArrayInt* index = table->order().logicalIndex();
   long n = index ? index->count() : 0;
   const cFld* f = table->getFld(field);
   if (!index || n != table->entriesFile() || !f ||
@@ -92,7 +93,7 @@ int storeLogicalOrder(cTable* table, const std::vector<int32_t>& order) {
   for (size_t done = 0; ok && done < order.size(); done += kNumbersPerStore) {
     size_t part = std::min(kNumbersPerStore, order.size() - done);
     std::copy(order.begin() + static_cast<long>(done), order.begin() + static_cast<long>(done + part), values);
-    ok = table->siSetPno(static_cast<long>(done), values, static_cast<long>(part));
+    ok = table->order().siSetPno(static_cast<long>(done), values, static_cast<long>(part));
   }
   qoNotifyCommentFree(nullptr);
   return ok;
@@ -112,15 +113,15 @@ int sortLocked(cTable* table, const cSorti& keys, bool physical) {
 }  // namespace
 
 int _Sort(cTable* table, const cSorti& keys, int physical) {
-  long count = table->logicalIndex() ? table->logicalIndex()->count() : table->rereadEntries();
+  long count = table->order().logicalIndex() ? table->order().logicalIndex()->count() : table->rereadEntries();
   if (count <= 1) return 1;
   if (keys.count() > kMaxSortFields) {
     qoErrorSetMsg(kMsgTooManySortFields);
     return qoErrorSetTask(kSortTask);
   }
   bool made = false;
-  if (!table->logicalIndex()) {
-    if (!table->siCreate()) return qoErrorSetTask(kSortTask);
+  if (!table->order().logicalIndex()) {
+    if (!table->order().siCreate()) return qoErrorSetTask(kSortTask);
     made = true;
     physical = 1;
   }
@@ -135,42 +136,42 @@ int _Sort(cTable* table, const cSorti& keys, int physical) {
     ok = sortLocked(table, keys, false);
   }
   if (!ok) qoErrorSetTask(kSortTask);
-  if (made) table->siDestroy();
+  if (made) table->order().siDestroy();
   return ok;
 }
 
-int cTable::sort(const cSorti& keys) {
-  if (!logicalIdx) return qoErrorSetMsg(kMsgSortCanNotSupportPhysicalSort);
+int cTableSelection::sort(const cSorti& keys) {
+  if (!owner.order().logicalIndex()) return qoErrorSetMsg(kMsgSortCanNotSupportPhysicalSort);
   if (keys.count() == 1) return sortFld(keys.fldno(0), keys.order(0) < 0);
   cWaitCursor wait;
-  return _Sort(this, keys, 0) ? 1 : failWithPath(this);
+  return _Sort(&owner, keys, 0) ? 1 : failWithPath(&owner);
 }
 
-int cTable::sortFld(int field, int descending) {
-  if (!fldIsValid(field)) return qoErrorSetMsg(kMsgBadFieldNumber);
-  uint16_t type = fldType(field);
+int cTableSelection::sortFld(int field, int descending) {
+  if (!owner.fldIsValid(field)) return qoErrorSetMsg(kMsgBadFieldNumber);
+  uint16_t type = owner.fldType(field);
   if (type == TYPE_TEXT || type == TYPE_IMAGE) return qoErrorSetMsg(kMsgCannotSortByBlob);
-  if (!logicalIdx) return qoErrorSetMsg(kMsgSortCanNotSupportPhysicalSort);
+  if (!owner.order().logicalIndex()) return qoErrorSetMsg(kMsgSortCanNotSupportPhysicalSort);
   cSorti keys;
   keys.append(field, descending ? -1 : 1);
   cWaitCursor wait;
   // A selection or a child's subset sorts its own records; otherwise the
   // field's index gives the order at once when it gives the same order.
   std::vector<int32_t> order;
-  if (selectionDepth == 0 && !childView && (fldFlag(field) & FLD_INDEX) &&
-      orderByFieldIndex(this, field, descending, order))
-    return storeLogicalOrder(this, order);
-  return _Sort(this, keys, 0) ? 1 : failWithPath(this);
+  if (owner.order().selected() == 0 && !owner.isChildView() && (owner.fldFlag(field) & FLD_INDEX) &&
+      orderByFieldIndex(&owner, field, descending, order))
+    return storeLogicalOrder(&owner, order);
+  return _Sort(&owner, keys, 0) ? 1 : failWithPath(&owner);
 }
 
-int cTable::sortFile(const cSorti& keys) {
-  if (!(rights & RIGHT_KEEPSORT)) return qoErrorSetMsg(kMsgNoRightToKeepSort);
+int cTableSelection::sortFile(const cSorti& keys) {
+  if (!(owner.userRight() & RIGHT_KEEPSORT)) return qoErrorSetMsg(kMsgNoRightToKeepSort);
   // Checked before the logical index is dropped, so a refusal changes nothing.
-  if (selectionDepth > 0) return qoErrorSetMsg(kMsgCollected);
-  siDestroy();
+  if (owner.order().selected() > 0) return qoErrorSetMsg(kMsgCollected);
+  owner.order().siDestroy();
   // The sort builds the index files anew when it moved records.
-  int ok = SortDirect(this, keys);
-  int made = siCreate();
+  int ok = SortDirect(&owner, keys);
+  int made = owner.order().siCreate();
   return ok && made;
 }
 
@@ -178,7 +179,7 @@ extern "C" {
 
 int SortDirect(cTable* table, const cSorti& keys) {
   if (!checkTableHandle(table)) return 0;
-  if (table->selected() > 0) return qoErrorSetMsg(kMsgCollected);
+  if (table->order().selected() > 0) return qoErrorSetMsg(kMsgCollected);
   if (!table->isSingleUser()) return qoErrorSetTask(kMsgTaskSortDirect);
   if (table->rereadEntries() <= 1) return 1;
   cWaitCursor wait;
@@ -187,9 +188,9 @@ int SortDirect(cTable* table, const cSorti& keys) {
 
 int dbSortRelease(cTable* table) {
   if (!checkTableHandle(table)) return 0;
-  if (table->selected() > 0) return qoErrorSetMsg(kMsgCollected);
-  table->siDestroy();
-  return table->siCreate();
+  if (table->order().selected() > 0) return qoErrorSetMsg(kMsgCollected);
+  table->order().siDestroy();
+  return table->order().siCreate();
 }
 }
 
@@ -202,7 +203,7 @@ int sortByDefinitionItems(cTable* table, const cSort& definition, int physical) 
     if (field >= 0) keys.append(field, item->order);
   }
   qoErrorStart();
-  int ok = physical ? table->sortFile(keys) : table->sort(keys);
+  int ok = physical ? table->selection().sortFile(keys) : table->selection().sort(keys);
   return ok ? 1 : failWithPath(table);
 }
 

@@ -7,7 +7,7 @@ class cSort;
 class cSorti;
 class cTable;
 
-// The sort behind cTable::sort and SortDirect: the logical order by the
+// The sort behind cTableSelection::sort and SortDirect: the logical order by the
 // keys, or with physical the records of the file rewritten in that order.
 // A failed or cancelled sort leaves the logical index as it was.
 int _Sort(cTable* table, const cSorti& keys, int physical);
@@ -21,8 +21,8 @@ int dbSortRelease(cTable* table);
 }
 
 // Sorts by a definition: items with an empty name or a name that is no
-// field are left out; physical rewrites the file (cTable::sortFile), else
-// the logical order (cTable::sort).
+// field are left out; physical rewrites the file (cTableSelection::sortFile), else
+// the logical order (cTableSelection::sort).
 int sortByDefinitionItems(cTable* table, const cSort& definition, int physical);
 // Sorts by a definition kept in the table's dictionary; the name may begin
 // with "T:". An empty name fails with "Sort name is not specified.".

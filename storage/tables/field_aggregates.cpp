@@ -11,6 +11,7 @@
 #include "core/value_type.h"
 #include "services/wait_cursor.h"
 #include "storage/indexes/index_key.h"
+#include "storage/records/table_records.h"
 #include "storage/tables/field_values.h"
 #include "storage/tables/table_helpers.h"
 
@@ -44,7 +45,7 @@ bool scanField(cTable& table, const cFld& f, long first, long last, long blockRe
   std::vector<char> block(static_cast<size_t>(blockRecords) * table.recSize());
   for (long at = first; at <= last; at += blockRecords) {
     long n = last - at + 1 < blockRecords ? last - at + 1 : blockRecords;
-    if (table.recRead(block.data(), at, n) != n) return false;
+    if (table.records().recRead(block.data(), at, n) != n) return false;
     for (long k = 0; k < n; ++k) visit(table.recPtr(block.data(), k) + f.offset);
   }
   return true;
@@ -153,43 +154,43 @@ T extreme(cTable& table, int i, long first, long last, ExtremeKind kind, bool re
 
 }  // namespace
 
-int64_t cTable::fldSum(int i, long first, long last, long* count) {
+int64_t cFieldValues::fldSum(int i, long first, long last, long* count) {
   if (count) *count = 0;
-  const cFld* f = valueField(*this, i);
+  const cFld* f = valueField(owner, i);
   if (!f) return QO_EMPTY_BIGINT;
   // A short field is taken and sums to nothing.
   if (f->type == TYPE_SHORT) {
     long a = first, b = last;
-    return clampRange(entries(), a, b) ? 0 : QO_EMPTY_BIGINT;
+    return clampRange(owner.entries(), a, b) ? 0 : QO_EMPTY_BIGINT;
   }
   if (!isWholeNumberType(f->type)) return QO_EMPTY_BIGINT;
-  Totals t = totals(*this, *f, first, last);
+  Totals t = totals(owner, *f, first, last);
   if (!t.ok) return QO_EMPTY_BIGINT;
   if (count) *count = t.count;
   return t.sum;
 }
 
-double cTable::fldSumDoub(int i, long first, long last, long* count) {
+double cFieldValues::fldSumDoub(int i, long first, long last, long* count) {
   if (count) *count = 0;
-  const cFld* f = valueField(*this, i);
+  const cFld* f = valueField(owner, i);
   if (!f || f->type != TYPE_DOUBLE) return QO_EMPTY_DOUBLE;
-  Totals t = totals(*this, *f, first, last);
+  Totals t = totals(owner, *f, first, last);
   if (!t.ok) return QO_EMPTY_DOUBLE;
   if (count) *count = t.count;
   return t.real;
 }
 
-double cTable::fldVariance(int i, long first, long last, int sample) {
-  const cFld* f = valueField(*this, i);
+double cFieldValues::fldVariance(int i, long first, long last, int sample) {
+  const cFld* f = valueField(owner, i);
   if (!f || (!isWholeNumberType(f->type) && f->type != TYPE_DOUBLE)) return QO_EMPTY_DOUBLE;
-  Totals t = totals(*this, *f, first, last);
+  Totals t = totals(owner, *f, first, last);
   if (!t.ok) return QO_EMPTY_DOUBLE;
   if (sample == 1 && t.count <= 1) return QO_EMPTY_DOUBLE;
   double mean = (f->type == TYPE_DOUBLE ? t.real : static_cast<double>(t.sum)) / static_cast<double>(t.count);
-  clampRange(entries(), first, last);
+  clampRange(owner.entries(), first, last);
   double squares = 0;
   cWaitCursor wait;
-  bool ok = scanField(*this, *f, first, last, transferRecords(*this), [&](const char* at) {
+  bool ok = scanField(owner, *f, first, last, transferRecords(owner), [&](const char* at) {
     if (qoIsEmptyValue(at, f->type, f->size)) return;
     double d = realValue(f->type, at) - mean;
     squares += d * d;
@@ -198,18 +199,18 @@ double cTable::fldVariance(int i, long first, long last, int sample) {
   return squares / static_cast<double>(sample == 1 ? t.count - 1 : t.count);
 }
 
-int64_t cTable::fldMin(int i, long first, long last) {
-  return extreme<int64_t>(*this, i, first, last, WANT_MIN, false, QO_EMPTY_BIGINT);
+int64_t cFieldValues::fldMin(int i, long first, long last) {
+  return extreme<int64_t>(owner, i, first, last, WANT_MIN, false, QO_EMPTY_BIGINT);
 }
 
-int64_t cTable::fldMax(int i, long first, long last) {
-  return extreme<int64_t>(*this, i, first, last, WANT_MAX, false, QO_EMPTY_BIGINT);
+int64_t cFieldValues::fldMax(int i, long first, long last) {
+  return extreme<int64_t>(owner, i, first, last, WANT_MAX, false, QO_EMPTY_BIGINT);
 }
 
-double cTable::fldMinDoub(int i, long first, long last) {
-  return extreme<double>(*this, i, first, last, WANT_MIN, true, QO_EMPTY_DOUBLE);
+double cFieldValues::fldMinDoub(int i, long first, long last) {
+  return extreme<double>(owner, i, first, last, WANT_MIN, true, QO_EMPTY_DOUBLE);
 }
 
-double cTable::fldMaxDoub(int i, long first, long last) {
-  return extreme<double>(*this, i, first, last, WANT_MAX, true, QO_EMPTY_DOUBLE);
+double cFieldValues::fldMaxDoub(int i, long first, long last) {
+  return extreme<double>(owner, i, first, last, WANT_MAX, true, QO_EMPTY_DOUBLE);
 }

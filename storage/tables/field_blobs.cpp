@@ -1,5 +1,6 @@
 // The values of text and image fields: the blob a record's field refers to,
 // read as text or as a picture.
+// Exercised by tests/storage/tables/field_test.cpp.
 #include <cstring>
 
 #include "core/image.h"
@@ -27,7 +28,7 @@ bool blobPlainText(const cTable& table, int32_t offset, cString* out) {
   out->setBlank();
   if (!offset) return true;
   cBlobData blob;
-  if (!table.blobRead(offset, blob)) return false;
+  if (!table.blobs().blobRead(offset, blob)) return false;
   // Rich text (kind 5) needs the rich-text editor library to become plain
   // text; without it the value reads as empty.
   if (blob.value.dataptr() && (blob.type() == BLOB_OLD || blob.type() == BLOB_TEXT)) out->set(blob.value.dataptr());
@@ -42,24 +43,24 @@ RichTextToPlain setRichTextToPlain(RichTextToPlain convert) {
   return before;
 }
 
-cString cTable::fldText(const char* buffer, int i) const {
+cString cFieldValues::fldText(const char* buffer, int i) const {
   cString text;
-  blobPlainText(*this, blobOffsetOf(*this, buffer, i, TYPE_TEXT), &text);
+  blobPlainText(owner, blobOffsetOf(owner, buffer, i, TYPE_TEXT), &text);
   return text;
 }
 
-cImage cTable::fldImage(const char* buffer, int i) const {
+cImage cFieldValues::fldImage(const char* buffer, int i) const {
   cImage picture;
-  int32_t offset = blobOffsetOf(*this, buffer, i, TYPE_IMAGE);
+  int32_t offset = blobOffsetOf(owner, buffer, i, TYPE_IMAGE);
   cBlobData blob;
-  if (!offset || !blobRead(offset, blob) || !blob.value.dataptr()) return picture;
+  if (!offset || !owner.blobs().blobRead(offset, blob) || !blob.value.dataptr()) return picture;
   switch (blob.type()) {
     case BLOB_OLD:
     case BLOB_IMAGE:
       picture.setCopy(blob.value.dataptr(), blob.value.size());
       break;
     case BLOB_IMAGE_LINK:
-      picture.loadFile(blob.value.dataptr(), dir());
+      picture.loadFile(blob.value.dataptr(), owner.dir());
       break;
     default:
       break;

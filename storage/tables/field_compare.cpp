@@ -1,4 +1,5 @@
 // The comparison of two stored values, the same order the index files keep.
+// Exercised by tests/storage/tables/field_test.cpp.
 #include <cstdint>
 
 #include "core/value_type.h"

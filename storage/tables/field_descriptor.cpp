@@ -1,3 +1,4 @@
+// Exercised by tests/storage/tables/field_test.cpp.
 #include "storage/tables/field_descriptor.h"
 
 #include <cstring>

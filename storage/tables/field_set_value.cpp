@@ -1,6 +1,7 @@
 // Setting a field value with the field's statements and validation. All of
 // it happens on a scratch copy of the record, so that a refusal at any step
 // leaves the caller's buffer as it was.
+// Exercised by tests/storage/tables/field_test.cpp.
 #include <cstring>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "core/str_functions.h"
 #include "storage/records/language_link.h"
 #include "storage/records/record.h"
+#include "storage/records/table_triggers.h"
 #include "storage/tables/field_values.h"
 
 namespace {
@@ -40,36 +42,37 @@ int validate(cTable* table, const cFld& f, long logical, char* record) {
 
 }  // namespace
 
-int cTable::fldSetValue(long logical, char* buffer, int i, const void* value, int* changed) {
+int cFieldValues::fldSetValue(long logical, char* buffer, int i, const void* value, int* changed) {
   if (changed) *changed = 0;
-  const cFld* f = valueField(*this, i);
+  const cFld* f = valueField(owner, i);
   if (!f) return 0;
   if (!buffer) {
     qoErrorSetMsg(kMsgNoBufferDesignate);
     return 0;
   }
-  std::vector<char> scratch(buffer, buffer + recSize());
+  std::vector<char> scratch(buffer, buffer + owner.recSize());
   char* record = scratch.data();
   bool ranStatement = false;
 
   if (f->beforeUpdate.hasContent()) {
-    if (!runStatement(this, f->beforeUpdate, logical, record)) return stepFailed(*f, kMsgTaskBeforeFieldChange);
+    if (!runStatement(&owner, f->beforeUpdate, logical, record)) return stepFailed(*f, kMsgTaskBeforeFieldChange);
     ranStatement = true;
   }
 
   fldSetValueNoTrigger(record, i, value);
 
-  if (!validate(this, *f, logical, record)) return 0;
+  if (!validate(&owner, *f, logical, record)) return 0;
 
-  if (refuseFaultyTrigger(TRIGGER_AFTER_ANY_FIELD)) return stepFailed(*f, kMsgTaskAfterFieldChange);
-  if (hasTrigger(TRIGGER_AFTER_ANY_FIELD)) {
-    if (!languageLink().runCompiledOnRecord(this, triggerCode(TRIGGER_AFTER_ANY_FIELD), logical, record))
+  if (owner.triggers().refuseFaultyTrigger(TRIGGER_AFTER_ANY_FIELD)) return stepFailed(*f, kMsgTaskAfterFieldChange);
+  if (owner.triggers().hasTrigger(TRIGGER_AFTER_ANY_FIELD)) {
+    if (!languageLink().runCompiledOnRecord(&owner, owner.triggers().triggerCode(TRIGGER_AFTER_ANY_FIELD), logical,
+                                            record))
       return stepFailed(*f, kMsgTaskAfterFieldChange);
     ranStatement = true;
   }
 
   if (f->afterUpdate.hasContent()) {
-    if (!runStatement(this, f->afterUpdate, logical, record)) return stepFailed(*f, kMsgTaskAfterFieldChange);
+    if (!runStatement(&owner, f->afterUpdate, logical, record)) return stepFailed(*f, kMsgTaskAfterFieldChange);
     ranStatement = true;
   }
 

@@ -1,4 +1,5 @@
 // The type of a table field, from its definition.
+// Exercised by tests/storage/tables/field_test.cpp.
 #include "core/value_type.h"
 #include "storage/tables/field.h"
 

@@ -2,6 +2,7 @@
 // store of a value without statements.
 #include "storage/tables/field_values.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -15,28 +16,42 @@
 
 namespace {
 
-// Puts a value into the field's bytes. Fixed-width text is cut to the
-// field's size as a C string: trailing blanks dropped, control bytes other
-// than CR and LF made blanks, a two-byte character cut in half removed; a
-// null value leaves the field zero-filled.
+// Puts a value into the field's bytes; a null value leaves the field
+// zero-filled.
 void storeValue(const cFld& f, char* record, const void* value) {
-  char* at = record + f.offset;
-  if (f.type != TYPE_STR) {
-    if (value) std::memcpy(at, value, f.size);
-    else std::memset(at, 0, f.size);
+  if (f.type == TYPE_STR) {
+    const char* text = static_cast<const char*>(value);
+    fldStoreText(f, record, text, text ? strnlen(text, f.size) : 0);
     return;
   }
-  std::memset(at, 0, f.size);
-  if (!value) return;
-  const char* text = static_cast<const char*>(value);
-  std::vector<char> cut(static_cast<size_t>(f.size) + 1, 0);
-  std::memcpy(cut.data(), text, strnlen(text, f.size));
-  strNullPad(cut.data(), f.size);
-  strRemoveInterim(cut.data(), f.size);
-  std::memcpy(at, cut.data(), std::strlen(cut.data()));
+  char* at = record + f.offset;
+  if (value) std::memcpy(at, value, f.size);
+  else std::memset(at, 0, f.size);
 }
 
 }  // namespace
+
+void fldStoreText(const cFld& f, char* record, const char* text, size_t length) {
+  char* at = record + f.offset;
+  std::memset(at, 0, f.size);
+  if (!text) return;
+  // The field's bytes and the closing zero the trimming may write; on the
+  // stack for the widths tables use.
+  constexpr size_t kOnStack = 512;
+  char small[kOnStack + 1];
+  std::vector<char> large;
+  char* cut = small;
+  if (f.size > kOnStack) {
+    large.resize(static_cast<size_t>(f.size) + 1);
+    cut = large.data();
+  }
+  size_t kept = strnlen(text, std::min(length, static_cast<size_t>(f.size)));
+  std::memcpy(cut, text, kept);
+  std::memset(cut + kept, 0, static_cast<size_t>(f.size) + 1 - kept);
+  strNullPad(cut, f.size);
+  strRemoveInterim(cut, f.size);
+  std::memcpy(at, cut, std::strlen(cut));
+}
 
 const cFld* valueField(const cTable& table, int i) {
   const cFld* f = table.getFld(i);
@@ -49,44 +64,44 @@ const cFld* valueField(const cTable& table, int i) {
   return f;
 }
 
-int cTable::fldSetValueNoTrigger(char* buffer, int i, const void* value) const {
-  const cFld* f = valueField(*this, i);
+int cFieldValues::fldSetValueNoTrigger(char* buffer, int i, const void* value) const {
+  const cFld* f = valueField(owner, i);
   if (!f || !buffer) return 0;
   storeValue(*f, buffer, value);
   return 1;
 }
 
-int cTable::fldValue(const char* buffer, int i, void* out) const {
-  const cFld* f = valueField(*this, i);
+int cFieldValues::fldValue(const char* buffer, int i, void* out) const {
+  const cFld* f = valueField(owner, i);
   if (!f || !buffer || !out) return 0;
   if (f->type == TYPE_STR) strCopyN(static_cast<char*>(out), buffer + f->offset, f->size);
   else std::memcpy(out, buffer + f->offset, f->size);
   return 1;
 }
 
-cString cTable::fldValueStr(const char* buffer, int i) const {
-  const cFld* f = valueField(*this, i);
+cString cFieldValues::fldValueStr(const char* buffer, int i) const {
+  const cFld* f = valueField(owner, i);
   if (!f || !buffer || f->type != TYPE_STR) return cString();
   std::vector<char> text(static_cast<size_t>(f->size) + 1, 0);
   strCopyN(text.data(), buffer + f->offset, f->size);
   return cString(text.data());
 }
 
-cString cTable::fldValueStrFormatted(const char* buffer, int i, int mode) const {
-  const cFld* f = valueField(*this, i);
+cString cFieldValues::fldValueStrFormatted(const char* buffer, int i, int mode) const {
+  const cFld* f = valueField(owner, i);
   if (!f || !buffer) return cString();
   return qoFieldValueText(buffer + f->offset, f->type, f->size, f->decimals, f->format, mode);
 }
 
-int cTable::fldIsNull(const char* buffer, int i) const {
-  const cFld* f = valueField(*this, i);
+int cFieldValues::fldIsNull(const char* buffer, int i) const {
+  const cFld* f = valueField(owner, i);
   if (!f || !buffer) return 0;
   return qoIsEmptyValue(buffer + f->offset, f->type, f->size) ? 1 : 0;
 }
 
-int cTable::recHasNull(const char* buffer) const {
+int cFieldValues::recHasNull(const char* buffer) const {
   if (!buffer) return 0;
-  for (int i = 0; i < fldCount(); ++i)
+  for (int i = 0; i < owner.fldCount(); ++i)
     if (fldIsNull(buffer, i)) return 1;
   return 0;
 }
@@ -106,10 +121,12 @@ extern "C" int dbSetFldValueFromStr(cTable* table, const char* text, long logica
   if (!checkTableHandle(table)) return 0;
   const cFld* f = valueField(*table, field);
   if (!f) return 0;
-  if (f->type == TYPE_STR) return table->fldSetValue(logical, record, field, text, changed) ? 1 : 0;
+  if (f->type == TYPE_STR) return table->values().fldSetValue(logical, record, field, text, changed) ? 1 : 0;
   unsigned char value[8] = {};
   int parsed = qoValueFromStr(value, text, f->type, f->format);
   if (parsed < 0) qoErrorSetMsg(kMsgErrorDbSetFldValueFromStr);
   if (parsed <= 0) return 0;
-  return table->fldSetValue(logical, record, field, value, changed) ? 1 : 0;
+  return table->values().fldSetValue(logical, record, field, value, changed) ? 1 : 0;
 }
+
+cFieldValues& cTable::values() const { return part<cFieldValues>(TABLE_PART_VALUES); }

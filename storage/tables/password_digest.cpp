@@ -1,3 +1,4 @@
+// Exercised by tests/storage/tables/table_users_test.cpp.
 #include "storage/tables/password_digest.h"
 
 #include <cstring>

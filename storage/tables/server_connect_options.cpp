@@ -1,3 +1,4 @@
+// Exercised by tests/storage/tables/server_connect_test.cpp.
 #include "storage/tables/server_connect.h"
 
 #include <strings.h>

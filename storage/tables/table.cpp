@@ -1,3 +1,4 @@
+// Exercised by tests/storage/tables/table_create_test.cpp.
 #include "storage/tables/table.h"
 
 #include <cstring>
@@ -192,17 +193,28 @@ int cTable::_OpenStructure(const char* path, uint16_t mode) {
   return 0;
 }
 
+cTable::~cTable() {
+  close();
+  for (cTablePart*& p : parts) {
+    delete p;
+    p = nullptr;
+  }
+}
+
 void cTable::close() {
   // What a batch still holds is written before the file goes.
   if (batchState) tableBatchClose(this);
   tableCutGrowth(this);
   noteChange();
   qoErrorStop();
-  siDestroy();
+  logicalOrder.siDestroy();
   if (serverLink) serverTables().close(serverLink);
   serverLink = nullptr;
   relations().drop(this);
-  closeParentTables(this);
+  // The parts let go of what they keep of the file (parent tables
+  // opened on its behalf close now).
+  for (cTablePart* p : parts)
+    if (p) p->tableClosing();
   if (file) {
     if (userCounted && !readOnly) tableChangeUsers(file, -1);
     qoCloseFile(file);
@@ -210,15 +222,10 @@ void cTable::close() {
   }
   qoErrorStart();
   file = nullptr;
-  keyIndex = nullptr;
-  keyIndexName = cString();
   userCounted = userCountFlushed = false;
-  previousLevel[0] = 0;
-  selectionDepth = 0;
   rights = 0;
   currentRecord = 0;
   busyState = 0;
-  blobWritten = false;
   childView = 0;
   header = TABLEHEADER{};
   fields.removeAll();

@@ -1,5 +1,12 @@
-// cTable: an open table. This file holds the object, the reading of its
-// header and field descriptors, and the field queries; opening with user
+// cTable: an open table: its file and header, its fields, the users and
+// the rights of this open, the whole-file lock, and the logical order its
+// records stand in. The work on the records is done by the table's parts,
+// each in the folder of its job, reached through the accessors below:
+// records() (reads, writes, locks, deletes, appends), values() (field
+// values of record buffers and aggregates), blobs() (the ".ED" store),
+// triggers(), key() (the primary key), selection() (selections and
+// sorts), parents() (parent tables opened on the table's behalf) and
+// rewrites() (packs, copies, pastes, projections). Opening with user
 // counting, rights, relations and triggers builds on _OpenStructure.
 #pragma once
 
@@ -11,33 +18,25 @@
 #include "core/memory.h"
 #include "platform/files/file_api.h"
 #include "storage/tables/field.h"
+#include "storage/tables/logical_order.h"
 #include "storage/tables/table_format.h"
+#include "storage/tables/table_part.h"
 
 class cArrayInt;
-class cBlobData;
-class cCopyToFile;
-class cImage;
-class cPasteFromFile;
-class cSorti;
-class cVarList;
-struct DELETEINFO;
+class cFieldValues;
+class cParentTables;
+class cTableBlobs;
+class cTableKey;
+class cTableRecords;
+class cTableRewrites;
+class cTableSelection;
+class cTableTriggers;
 struct cTableBatchState;
-
-// The trigger slots of a table, in the order the table keeps them.
-enum TriggerSlot : int {
-  TRIGGER_DEFAULT_VALUES = 0,   // "DefVals"
-  TRIGGER_BEFORE_SAVE = 1,      // "BeforeSaveRecord"
-  TRIGGER_AFTER_SAVE = 2,       // "RecordTrigger"
-  TRIGGER_AFTER_DELETE = 3,     // "AfterDeleteRecord"
-  TRIGGER_AFTER_UNDELETE = 4,   // "AfterUndeleteRecord"
-  TRIGGER_AFTER_ANY_FIELD = 5,  // "*"
-  TRIGGER_SLOTS = 6
-};
 
 class cTable : public cBase {
  public:
   cTable() {}
-  ~cTable() { close(); }
+  ~cTable();
   cTable(const cTable&) = delete;
   cTable& operator=(const cTable&) = delete;
 
@@ -130,119 +129,6 @@ class cTable : public cBase {
   uint16_t userRight() const { return rights; }
   int isIdle() const;
 
-  // Logical index and selection levels (storage/indexes/logical_index.cpp,
-  // storage/sorting/selection_levels.cpp).
-  int selected() const { return selectionDepth; }
-  const cArrayInt* logicalIndex() const { return logicalIdx; }
-  int siCreate();
-  void siDestroy();
-  long siPno(long index) const;
-  int siPno(long index, long* out, long n) const;
-  int siSetPno(long index, long pno);
-  int siSetPno(long index, const long* values, long n);
-  int siRno(long pno, long* index) const;
-  int siAppend(long pno);
-  int siInsert(long index, int n);
-  int siEmpty();
-  int siPushLevel(const cArrayInt& result);
-  int unselect();
-  int unselectAll();
-  int reorderWithSI();
-  int shuffle();
-  int invert();
-
-  // Sorting (storage/sorting/table_sort.cpp): the logical order by up to 20
-  // fields, by one field (through its index where that gives the same
-  // order), and the records of the file rewritten in a new order.
-  int sort(const cSorti& keys);
-  int sortFld(int field, int descending);
-  int sortFile(const cSorti& keys);
-
-  // Selections (storage/sorting/table_select.cpp): each pushes its result as a new
-  // level; 1, or 0 with the message and nothing pushed.
-  int recSelectRange(long first, long last, long* count);
-  int recSelectGroup(const char* names);
-  int recSelectIf(const char* condition, void* view, cVarList* locals, long* count, long* count2, int allowEmpty);
-  int recSelectDeleted(int deleted, long* count);
-  int recSelectNull();
-  int recSelectQuick(const char* text, int field, int flags);
-
-  // Cuts the file to the records its header counts (the caller holds the
-  // whole-file lock) (storage/repair/table_repair.cpp).
-  int shrinkFileSize();
-
-  // Records (storage/records/record_io.cpp, storage/records/record_locks.cpp).
-  int recRead(char* buffer, long logical);
-  long recRead(char* buffer, long logical, long count);
-  int recReadWithPno(char* buffer, long logical);
-  long recReadWithPno(char* buffer, long logical, long count);
-  int recIsDeleted(long logical);
-  // Writes count records at a physical number. The deleted and locked
-  // bits stored for a record already in the file are kept (another user
-  // may have set them since the buffer was read), except the bits of
-  // ownFlags, which the writer sets itself.
-  int recWriteP(char* buffer, long physical, long count, unsigned char ownFlags = 0);
-  int recLock(long logical);
-  int recUnlock(long logical);
-  int recIsLocked(long logical);
-  void recNewDef(char* buffer) const;
-  int recNew(char* buffer);
-  int recNewEx(char* buffer, cTable* parent, long parentLogical);
-  long refreshEntries();
-
-  // Deleting and undeleting records (storage/records/record_delete.h): one record,
-  // the records first ... last (both -1: all), those a condition text holds
-  // for, and those of a condition stored in the table's dictionary.
-  int recDelete(long n);
-  int recUndelete(long n);
-  int recDelete(long first, long last, DELETEINFO* info);
-  int recUndelete(long first, long last, DELETEINFO* info);
-  int recDeleteIf(const char* condition, cVarList* variables, DELETEINFO* info);
-  int recUndeleteIf(const char* condition, cVarList* variables, DELETEINFO* info);
-  int recDeleteStored(const char* name, cVarList* variables, DELETEINFO* info);
-  int recUndeleteStored(const char* name, cVarList* variables, DELETEINFO* info);
-
-  // Packing away the deleted records (out: how many) and emptying the
-  // table (storage/rewrites/table_pack.h).
-  int pack(long* removed = nullptr);
-  int empty();
-
-  // Copies and projections into other tables (storage/rewrites/table_copies.h):
-  // copying records into another table file, appending them into an open
-  // table, appending the records of another table file into this one
-  // (those a condition holds for; out is set to -1), and projecting chosen
-  // fields (null or empty: all) into a new table file.
-  int copyToFile(cCopyToFile& request);
-  int appendToFile(cCopyToFile& request);
-  int appendToFileEx(cTable* target, cCopyToFile& request);
-  int pasteFromFile(const char* sourcePath, const char* condition, cVarList* variables, int runTrigger,
-                    cPasteFromFile* counters, long* out);
-  int projectStruct(const char* path);
-  int projectStruct(const char* path, const cArrayInt& fields);
-  int projectStructEx(const char* path, int options);
-  int projectStructEx(const char* path, const cArrayInt& fields, int options);
-  int projectFile(const char* path);
-  int projectFile(const char* path, const cArrayInt& fields);
-  int projectFileEx(const char* path, int options);
-  int projectFileEx(const char* path, const cArrayInt& fields, int options);
-
-  // The primary key (storage/indexes/primary_key.cpp).
-  int setKey(const cArrayInt& fields);
-  int releaseKey();
-  int keyIsDiffer(const char* a, const char* b) const;
-  int keyIsNull(const char* record) const;
-  int keySetData(cBuffer& out, const char* record) const;
-  // Finds the record whose primary key equals the key of the record
-  // buffer: its physical number in *outPhysical (-1 first). The table keeps
-  // its primary-key index at hand from one call to the next. 0 with
-  // "해당 자료가 없습니다." when it is not there (storage/indexes/key_find.cpp).
-  // With `found`, the record found comes there as recRead reads it, from
-  // the one read that also checked its key.
-  int keyFind(const char* record, long* outPhysical, char* found = nullptr);
-  // Rewriting and appending records with their index upkeep and record
-  // triggers (storage/records/record_update.cpp, storage/records/record_append.cpp).
-  int recUpdate(char* buffer, long logical, uint32_t* flags);
-  int recAppend(char* buffer, uint16_t count, int runTrigger, cPasteFromFile* counters, uint32_t* flags);
   // The batch open on the table (storage/records/table_batch.h), or null.
   cTableBatchState* batch() const { return batchState; }
   // Counts the changes to the stored records made through this object (a
@@ -251,81 +137,33 @@ class cTable : public cBase {
   // to know whether they may still be used. Not the logical order.
   uint64_t changeCount() const { return changes; }
   void noteChange() { ++changes; }
-  // Puts a rewritten copy of the table file in the file's place and works
-  // on the copy from then on (storage/sorting/physical_sort.cpp). staleIndexes:
-  // the index kinds (FI_REBUILD_* flags) that the copy puts out of step
-  // (other records, or the same at other numbers), which the caller builds
-  // anew: they are marked unsettled before the rename.
-  int _ReplaceFile(const char* rewritten, int staleIndexes);
 
-  // Blob values in the ".ED" store (storage/files/blob_values.cpp).
-  cFileName blobFileName() const;
-  int blobKill() const;
-  int blobSize(int32_t offset) const;
-  bool blobRead(int32_t offset, cBlobData& out) const;
-  int32_t blobNew(uint16_t kind, const void* data, int32_t length) const;
-  bool blobDelete(int32_t offset) const;
-  bool blobCopyFromFile(const char* sourcePath, long firstRecord, int firstField, int lastField);
-  // Values written to the store are made durable before any record that
-  // points at them: whoever writes or deletes a block notes it, and the
-  // writer of the records flushes the store first (1, or 0 with the
-  // message; nothing to do when nothing was written since the last flush).
-  void noteBlobWritten() const { blobWritten = true; }
-  int blobFlush() const;
-
-  // Field values of a record buffer, and aggregates over a range of
-  // records (storage/tables/field_values.h declares the flat functions with them).
-  int fldSetValue(long logical, char* buffer, int i, const void* value, int* changed);
-  int fldSetValueNoTrigger(char* buffer, int i, const void* value) const;
-  int fldValue(const char* buffer, int i, void* out) const;
-  cString fldValueStr(const char* buffer, int i) const;
-  cString fldValueStrFormatted(const char* buffer, int i, int mode) const;
-  // The text of a text field's blob, and the picture of an image field's.
-  cString fldText(const char* buffer, int i) const;
-  cImage fldImage(const char* buffer, int i) const;
-  int fldIsNull(const char* buffer, int i) const;
-  int recHasNull(const char* buffer) const;
-  // Both bounds negative: all records; otherwise clamped to the records
-  // there are. Empty values are skipped.
-  int64_t fldSum(int i, long first, long last, long* count);
-  double fldSumDoub(int i, long first, long last, long* count);
-  double fldVariance(int i, long first, long last, int sample);
-  int64_t fldMin(int i, long first, long last);
-  int64_t fldMax(int i, long first, long last);
-  double fldMinDoub(int i, long first, long last);
-  double fldMaxDoub(int i, long first, long last);
-
+  // The logical order of the records: the logical index and the levels of
+  // selections (storage/tables/logical_order.h).
+  cLogicalOrder& order() const { return logicalOrder; }
   // Conditions kept in the table's own dictionary (kind 2).
   int conditional(const char* name, cString& out) const;
   int setConditional(const char* name, const char* text) const;
 
-  // The six record and field triggers: their source texts and compiled
-  // code, filled when the table loads its triggers (tests may set them
-  // directly). An empty code buffer means the trigger is not there.
-  cString& triggerSource(TriggerSlot slot) { return triggerSources[slot]; }
-  cBuffer& triggerCode(TriggerSlot slot) { return triggerCodes[slot]; }
-  const cBuffer& triggerCode(TriggerSlot slot) const { return triggerCodes[slot]; }
-  bool hasTrigger(TriggerSlot slot) const { return triggerCodes[slot].size() > 0; }
-  // Loading the six trigger sources from the dictionary and compiling them
-  // (storage/records/table_triggers.cpp); compileTrigger takes the dictionary kind
-  // (5, 6, 7, 8, 9 or 48; any other kind is no trigger and succeeds).
-  void loadTriggers();
-  int compileTrigger(uint16_t kind);
-  void compileTriggerAll();
-  // The compiler's message of a trigger that did not compile, empty when
-  // it compiled. A write that would run such a trigger is refused with it
-  // (1 and the message set) rather than run without it.
-  const cString& triggerFault(TriggerSlot slot) const { return triggerFaults[slot]; }
-  int refuseFaultyTrigger(TriggerSlot slot) const;
-
-  // Parent tables opened on the table's behalf, one slot per parent number
-  // (0-9). The table owns what its slots hold and closes it on close.
-  cTable* parentTable(int n) const { return n >= 0 && n < kParentTableSlots ? parentSlots[n] : nullptr; }
-  // Takes ownership; a table already in the slot is closed first.
-  void setParentTable(int n, cTable* parent);
-  static constexpr int kParentTableSlots = 10;
+  // The table's parts, each made on first use and kept until the table
+  // goes; close() lets each drop what it holds of the file.
+  cTableRecords& records() const;      // storage/records/table_records.h
+  cFieldValues& values() const;        // storage/tables/field_values.h
+  cTableBlobs& blobs() const;          // storage/files/blob_values.h
+  cTableTriggers& triggers() const;    // storage/records/table_triggers.h
+  cTableKey& key() const;              // storage/indexes/primary_key.h
+  cTableSelection& selection() const;  // storage/sorting/table_selection.h
+  cParentTables& parents() const;      // storage/relations/parent_tables.h
+  cTableRewrites& rewrites() const;    // storage/rewrites/table_rewrites.h
 
  private:
+  // The part in a slot, made on first use.
+  template <class Part>
+  Part& part(TablePartSlot slot) const {
+    if (!parts[slot]) parts[slot] = new Part(const_cast<cTable&>(*this));
+    return static_cast<Part&>(*parts[slot]);
+  }
+
   TABLEHEADER header{};
   cFldList fields;
   cFileName pathName;
@@ -337,31 +175,22 @@ class cTable : public cBase {
   long fileRecords = 0;
   cTableBatchState* batchState = nullptr;
   uint64_t changes = 0;
-  // The blob store was written and not flushed since (see blobFlush).
-  mutable bool blobWritten = false;
-  // The primary-key index keyFind had last, and its file name.
-  HFILE keyIndex = nullptr;
-  cString keyIndexName;
 
-  // Gives every record of a version-300 file its number slot and makes the
-  // file version 301 (storage/repair/table_upgrade.cpp).
-  int _Convert300();
-  long _ReadRecords(char* buffer, long logical, long count, bool withPno);
-  int _ChangeRecordLock(long logical, bool lock);
-  int _PopLevel(bool restore);
   friend class cTableBatch;
   friend int tableBatchWriteOut(cTable* table);
   friend int tableBatchClose(cTable* table);
   friend long tableBatchAppendAt(cTable* table);
   friend void endBatchState(cTable* table, cTableBatchState* batch);
+  // The parts work on the open file under the table's own state.
+  friend class cTableRecords;
+  friend class cTableBlobs;
+  friend class cTableKey;
+  friend class cLogicalOrder;
+  friend int convertTableTo301(cTable* table);
+  friend int replaceTableFile(cTable* table, const char* rewritten, int staleIndexes);
 
   void* serverLink = nullptr;
-  cArrayInt* logicalIdx = nullptr;
-  // The physical records the logical index has taken in: those at and
-  // beyond this number were appended by others since.
-  long coveredRecords = 0;
-  char previousLevel[260] = {};
-  int selectionDepth = 0;
+  mutable cLogicalOrder logicalOrder{*this};
   uint16_t rights = 0;
   long currentRecord = 0;
   int busyState = 0;
@@ -369,10 +198,7 @@ class cTable : public cBase {
   // Whether this open raised the file's user counter.
   bool userCounted = false;
   bool userCountFlushed = false;
-  cString triggerSources[TRIGGER_SLOTS];
-  cBuffer triggerCodes[TRIGGER_SLOTS];
-  cString triggerFaults[TRIGGER_SLOTS];
-  cTable* parentSlots[kParentTableSlots] = {};
+  mutable cTablePart* parts[TABLE_PART_SLOTS] = {};
 };
 
 // The numbers of the indexed fields in field order (when out is given);

@@ -1,3 +1,4 @@
+// Exercised by tests/storage/tables/table_open_test.cpp.
 #include "storage/tables/table_header_words.h"
 
 #include "core/error_state.h"

@@ -177,7 +177,7 @@ int dbIsAvailable(cTable* table, int operation) {
   if (!checkTableHandle(table)) return 0;
   if (operation != DBAVAIL_INSERT) return 1;
   if (!table->isSingleUser()) return 0;
-  if (table->selected()) return qoErrorSetMsg(kMsgCollected);
+  if (table->order().selected()) return qoErrorSetMsg(kMsgCollected);
   if (table->fldPrimeCount() > 0 || table->fldFlagCount(FLD_LINK) > 0 || table->fldIndexCount() > 0)
     return qoErrorSetMsg(kMsgTableHasKeysOrLinks);
   return 1;

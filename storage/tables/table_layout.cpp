@@ -1,3 +1,4 @@
+// Exercised by tests/storage/tables/field_test.cpp.
 #include "storage/tables/table_layout.h"
 
 #include "core/value_type.h"

@@ -1,3 +1,4 @@
+// Exercised by tests/storage/tables/table_users_test.cpp.
 #include "storage/tables/table_lock.h"
 
 #include "core/error_state.h"

@@ -1,4 +1,5 @@
 // Stamping, deleting and renaming a table with its companion files.
+// Exercised by tests/storage/tables/table_name_test.cpp.
 #include <cstring>
 #include <vector>
 

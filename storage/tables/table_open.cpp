@@ -16,8 +16,10 @@
 #include "storage/indexes/index_table_file.h"
 #include "storage/indexes/table_indexes.h"
 #include "storage/records/table_batch.h"
+#include "storage/records/table_triggers.h"
 #include "storage/relations/relations.h"
 #include "storage/repair/side_file_upgrade.h"
+#include "storage/repair/table_repair.h"
 #include "storage/rewrites/table_swap.h"
 #include "storage/tables/field.h"
 #include "storage/tables/server_tables.h"
@@ -58,7 +60,7 @@ extern "C" void delete_cTable(cTable* table) { delete table; }
 
 int cTable::open(const char* path) {
   if (!open(path, 0)) return 0;
-  return siCreate();
+  return logicalOrder.siCreate();
 }
 
 int cTable::open(const char* path, uint16_t mode) {
@@ -123,7 +125,7 @@ int cTable::open(const char* path, uint16_t mode) {
     }
     if (ok && header.version == TABLE_VERSION_300) {
       // Converted once; then the file is opened again as version 301.
-      ok = _Convert300();
+      ok = convertTableTo301(this);
       if (userCounted) tableChangeUsers(file, -1);
       userCounted = false;
       qoCloseFile(file);
@@ -147,8 +149,8 @@ int cTable::open(const char* path, uint16_t mode) {
     }
     if (ok && !(mode & 0x0001)) {
       // A trigger that does not compile is shown here and the open goes on.
-      loadTriggers();
-      compileTriggerAll();
+      triggers().loadTriggers();
+      triggers().compileTriggerAll();
     }
     if (ok && !readOnly) {
       // Side files of earlier versions are read into the current ones once.
@@ -178,7 +180,7 @@ int cTable::open(const char* path, uint16_t mode) {
 }
 
 long cTable::entries() const {
-  if (logicalIdx) return logicalIdx->count();
+  if (const cArrayInt* index = logicalOrder.logicalIndex()) return index->count();
   return entriesFile();
 }
 

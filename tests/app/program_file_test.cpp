@@ -10,8 +10,8 @@
 #include "core/file_list.h"
 #include "core/files.h"
 #include "core/little_endian.h"
-#include "language/builtins/dll_functions.h"
-#include "language/executor/variables.h"
+#include "language/variables/dll_functions.h"
+#include "language/variables/variables.h"
 #include "platform/testkit/temp_folder.h"
 #include "tests/support/error_text.h"
 

@@ -13,10 +13,12 @@
 #include "core/date_time.h"
 #include "core/error_state.h"
 #include "core/image.h"
-#include "language/builtins/dll_functions.h"
-#include "language/executor/variables.h"
+#include "language/variables/dll_functions.h"
+#include "language/variables/variables.h"
 #include "platform/testkit/temp_folder.h"
 #include "services/app_info.h"
+#include "storage/records/table_records.h"
+#include "storage/tables/field_values.h"
 #include "storage/tables/table.h"
 
 namespace {
@@ -81,11 +83,11 @@ TEST_F(SampleApplication, TheGeneratorWritesAProgramPackageAndTwoRelatedTables) 
   ASSERT_TRUE(people.open((folder + "/ADDRESS.YB").c_str())) << qoErrorGetMsg().data();
   EXPECT_EQ(people.entries(), 300);
   std::vector<char> record(static_cast<size_t>(people.recSize()));
-  ASSERT_TRUE(people.recRead(record.data(), 0)) << qoErrorGetMsg().data();
+  ASSERT_TRUE(people.records().recRead(record.data(), 0)) << qoErrorGetMsg().data();
   int32_t number = 0;
-  people.fldValue(record.data(), 0, &number);
+  people.values().fldValue(record.data(), 0, &number);
   EXPECT_EQ(number, 1);
-  EXPECT_GT(people.fldValueStr(record.data(), 1).length(), 0);
+  EXPECT_GT(people.values().fldValueStr(record.data(), 1).length(), 0);
   cTable contacts;
   ASSERT_TRUE(contacts.open((folder + "/CONTACT.YB").c_str())) << qoErrorGetMsg().data();
   EXPECT_EQ(contacts.entries(), 600);

@@ -2,6 +2,8 @@
 // the names that column values give, groups and columns in ascending order
 // without regard to case, the request's checks with their messages, and
 // the flat request handed back with the library's allocation.
+#include "exchange/crosstab.h"
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -10,12 +12,12 @@
 
 #include "core/memory.h"
 #include "core/messages.h"
-#include "exchange/crosstab.h"
 #include "exchange/summary.h"
 #include "full_disk_sweep.h"
 #include "join_tables.h"
 #include "platform/testkit/message_boxes.h"
 #include "query_files.h"
+#include "storage/records/table_records.h"
 #include "tests/support/error_text.h"
 
 namespace exchange_test {
@@ -98,7 +100,7 @@ class Crosstab : public JoinTables {
     std::vector<std::pair<std::string, std::vector<double>>> out;
     std::vector<char> b(static_cast<size_t>(r->recSize()));
     for (long i = 0; i < r->entries(); ++i) {
-      EXPECT_EQ(r->recRead(b.data(), i), 1);
+      EXPECT_EQ(r->records().recRead(b.data(), i), 1);
       const cFld* g = r->getFld(0);
       std::pair<std::string, std::vector<double>> record{std::string(b.data() + g->offset, strnlen(b.data() + g->offset, g->size)), {}};
       for (int f = 1; f < r->fldCount(); ++f) {
@@ -220,7 +222,7 @@ TEST_F(Crosstab, NarrowTextGroupsWidenAndSeveralGroupFieldsSortInTurn) {
   std::vector<std::string> keys;
   std::vector<char> b(static_cast<size_t>(r->recSize()));
   for (long i = 0; i < r->entries(); ++i) {
-    ASSERT_EQ(r->recRead(b.data(), i), 1);
+    ASSERT_EQ(r->records().recRead(b.data(), i), 1);
     keys.push_back(std::string(b.data() + r->getFld(0)->offset) + "/" + (b.data() + r->getFld(1)->offset));
   }
   EXPECT_EQ(keys, (std::vector<std::string>{"a/Seoul", "b/Busan", "c/Daegu"}));

@@ -10,6 +10,7 @@
 #include "platform/files/write_faults.h"
 #include "platform/testkit/child_process.h"
 #include "platform/testkit/message_boxes.h"
+#include "storage/sorting/table_selection.h"
 
 namespace exchange_test {
 namespace {
@@ -123,7 +124,7 @@ TEST_F(DbaseExport, DbviewReadsEveryValueBack) {
 }
 
 TEST_F(DbaseExport, ARangeOfTheSortedOrderIsExportedWithItsCount) {
-  ASSERT_EQ(table->sortFld(0, 0), 1) << message();  // NAME: empty, "Lee..", Korean
+  ASSERT_EQ(table->selection().sortFld(0, 0), 1) << message();  // NAME: empty, "Lee..", Korean
   cExport r = request("PART.DBF", 1, 2);
   r.fields.append(1);
   r.fields.append(0);

@@ -8,6 +8,8 @@
 #include "language/executor/run_procedures.h"
 #include "language/executor/stored_run_table.h"
 #include "platform/testkit/message_boxes.h"
+#include "storage/records/table_records.h"
+#include "storage/sorting/table_selection.h"
 
 namespace exchange_test {
 namespace {
@@ -27,7 +29,7 @@ class ExportExcelBuiltin : public ExportTables {
   // Runs the source on the first record; the procedure's "ok" variable.
   bool runs(const std::string& source) {
     std::vector<char> record(static_cast<size_t>(table->recSize()), 0);
-    table->recRead(record.data(), 0);
+    table->records().recRead(record.data(), 0);
     cRunContext c;
     c.table = run.get();
     return procRunTextOnRecord(source.c_str(), &c, 0, record.data()) == 1;
@@ -36,7 +38,7 @@ class ExportExcelBuiltin : public ExportTables {
   // the first record, with or without the run's table.
   bool answer(const std::string& file, const std::string& names, bool withTable) {
     std::vector<char> record(static_cast<size_t>(table->recSize()), 0);
-    table->recRead(record.data(), 0);
+    table->records().recRead(record.data(), 0);
     cRunContext c;
     if (withTable) c.table = run.get();
     int holds = -1;
@@ -58,7 +60,7 @@ class ExportExcelBuiltin : public ExportTables {
 };
 
 TEST_F(ExportExcelBuiltin, TheNamedFieldsOfTheRunsTableGoToAWorkbook) {
-  ASSERT_EQ(table->sortFld(1, 0), 1) << message();
+  ASSERT_EQ(table->selection().sortFld(1, 0), 1) << message();
   ASSERT_TRUE(runs("exportExcel(" + literal(path("OUT.XLS")) + ", \" SCORE ; NOPE, NAME\");"))
       << message();
   ASSERT_TRUE(exists("OUT.XLS")) << message();

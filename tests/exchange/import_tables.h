@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,6 +22,7 @@
 #include "exchange/import_converters.h"
 #include "platform/files/write_faults.h"
 #include "services/progress.h"
+#include "storage/records/table_records.h"
 #include "storage/tables/field.h"
 #include "storage/tables/table.h"
 #include "tests/storage/open_table_fixture.h"
@@ -75,7 +76,7 @@ class ImportFolder : public storage_test::OpenTable {
     EXPECT_EQ(table.open(path(name).c_str()), 1) << message();
     for (long i = 0; i < table.entries(); ++i) {
       std::vector<char> r(static_cast<size_t>(table.recSize()), 0);
-      EXPECT_EQ(table.recRead(r.data(), i), 1) << message();
+      EXPECT_EQ(table.records().recRead(r.data(), i), 1) << message();
       out.emplace_back(&table, std::move(r));
     }
     return out;

@@ -8,9 +8,12 @@
 #include "join_tables.h"
 #include "platform/files/write_faults.h"
 #include "platform/testkit/message_boxes.h"
-#include "tests/storage/kill_points.h"
 #include "services/app_info.h"
 #include "services/progress.h"
+#include "storage/files/blob_values.h"
+#include "storage/records/table_records.h"
+#include "storage/tables/field_values.h"
+#include "tests/storage/kill_points.h"
 
 namespace exchange_test {
 namespace {
@@ -46,11 +49,12 @@ class JoinResult : public JoinTables {
     std::vector<Record> out;
     std::vector<char> buffer(static_cast<size_t>(r.recSize()));
     for (long i = 0; i < r.entries(); ++i) {
-      EXPECT_EQ(r.recRead(buffer.data(), i), 1) << message();
+      EXPECT_EQ(r.records().recRead(buffer.data(), i), 1) << message();
       const char* rec = buffer.data();
-      out.push_back({i32(bytesOf(rec, 5), 0), r.fldValueStr(rec, 1).data() ? r.fldValueStr(rec, 1).data() : "",
-                     blob(r, rec, 2), i32(bytesOf(rec, 21), 0),
-                     r.fldValueStr(rec, 4).data() ? r.fldValueStr(rec, 4).data() : "", blob(r, rec, 5)});
+      out.push_back(
+          {i32(bytesOf(rec, 5), 0), r.values().fldValueStr(rec, 1).data() ? r.values().fldValueStr(rec, 1).data() : "",
+           blob(r, rec, 2), i32(bytesOf(rec, 21), 0),
+           r.values().fldValueStr(rec, 4).data() ? r.values().fldValueStr(rec, 4).data() : "", blob(r, rec, 5)});
     }
     return out;
   }
@@ -61,7 +65,7 @@ class JoinResult : public JoinTables {
     int32_t offset = i32(bytesOf(rec, t.getFld(field)->offset), 0);
     if (!offset) return "";
     cBlobData data;
-    EXPECT_TRUE(t.blobRead(offset, data)) << message();
+    EXPECT_TRUE(t.blobs().blobRead(offset, data)) << message();
     return std::string(reinterpret_cast<const char*>(data.value.dataptr()), static_cast<size_t>(data.value.size()));
   }
 
@@ -104,7 +108,7 @@ TEST_F(JoinResult, TheResultHoldsAsFieldsThenBsRenamed) {
   ASSERT_EQ(r.entries(), 1);
   // Option 5: the A record with key 2 alone, its B fields all zero bytes.
   std::vector<char> rec(static_cast<size_t>(r.recSize()));
-  ASSERT_EQ(r.recRead(rec.data(), 0), 1);
+  ASSERT_EQ(r.records().recRead(rec.data(), 0), 1);
   std::vector<unsigned char> stored(rec.begin(), rec.end());
   std::vector<unsigned char> expected(35, 0);
   expected[5] = 2;
@@ -122,7 +126,7 @@ TEST_F(JoinResult, EveryPairBecomesARecordWithTheBlobsOfBothSides) {
   EXPECT_EQ(records(), allPairs());
   // The sources keep their own blobs.
   std::vector<char> rec(static_cast<size_t>(a->recSize()));
-  ASSERT_EQ(a->recRead(rec.data(), 0), 1);
+  ASSERT_EQ(a->records().recRead(rec.data(), 0), 1);
   EXPECT_EQ(blob(*a, rec.data(), 2), "memo two");
 }
 
@@ -135,8 +139,8 @@ TEST_F(JoinResult, AnAFieldNamedLikeARenamedBFieldFailsTheCreation) {
   EXPECT_FALSE(std::filesystem::exists(result));
   // The pair file stays until the engine goes.
   EXPECT_EQ(pairsOf(join), (Pairs{{0, 0}}));
-  EXPECT_EQ(ta->selected(), 0);
-  EXPECT_EQ(tb->selected(), 0);
+  EXPECT_EQ(ta->order().selected(), 0);
+  EXPECT_EQ(tb->order().selected(), 0);
 }
 
 TEST_F(JoinResult, AResultPathThatIsTakenIsLeftAlone) {
@@ -258,8 +262,8 @@ TEST_F(JoinCancel, ACancelDuringTheBuildLeavesNoResultAndDropsTheLevels) {
   EXPECT_FALSE(std::filesystem::exists(result));
   EXPECT_FALSE(std::filesystem::exists(path("R.ED")));
   EXPECT_FALSE(made(cancelOnceThere));
-  EXPECT_EQ(a->selected(), 0);
-  EXPECT_EQ(big->selected(), 0);
+  EXPECT_EQ(a->order().selected(), 0);
+  EXPECT_EQ(big->order().selected(), 0);
   EXPECT_EQ(order(a), (std::vector<long>{0, 1, 2}));
   // A's records meet the 100 records of BIG with their key.
   EXPECT_EQ(pairsOf(join).size(), 300u);
@@ -285,8 +289,8 @@ TEST_F(JoinResult, AFullDiskAtAnyWriteLeavesNoResultAndTheSourcesWhole) {
       ok = join.run();
       qoplat::armWriteFault(0, qoplat::WriteFault::DiskFull);
     }
-    EXPECT_EQ(fa->selected(), 0);
-    EXPECT_EQ(fb->selected(), 0);
+    EXPECT_EQ(fa->order().selected(), 0);
+    EXPECT_EQ(fb->order().selected(), 0);
     EXPECT_EQ(bytes("FA.YB"), sourceA);
     EXPECT_EQ(bytes("FB.YB"), sourceB);
     if (ok) {

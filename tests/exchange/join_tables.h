@@ -21,6 +21,7 @@
 #include "storage/files/blob_values.h"
 #include "storage/records/paste_counters.h"
 #include "storage/records/table_batch.h"
+#include "storage/records/table_records.h"
 #include "storage/tables/field.h"
 #include "storage/tables/table.h"
 #include "storage/tables/table_name.h"
@@ -75,11 +76,11 @@ class JoinTables : public storage_test::OpenTable {
   }
   static void append(cTable* t, const Row& row) {
     std::vector<char> r(static_cast<size_t>(t->recSize()), 0);
-    t->recNewDef(r.data());
+    t->records().recNewDef(r.data());
     for (size_t i = 0; i < row.size(); ++i) put(t, r.data(), static_cast<int>(i), row[i]);
     cPasteFromFile counters;
     uint32_t flags = 0;
-    ASSERT_EQ(t->recAppend(r.data(), 1, 0, &counters, &flags), 1) << message();
+    ASSERT_EQ(t->records().recAppend(r.data(), 1, 0, &counters, &flags), 1) << message();
   }
   static void put(cTable* t, char* record, int i, const Value& v) {
     const cFld* f = t->getFld(i);
@@ -111,8 +112,8 @@ class JoinTables : public storage_test::OpenTable {
     }
     const std::string& text = std::get<std::string>(v);
     if (f->type == TYPE_TEXT || f->type == TYPE_IMAGE) {
-      int32_t offset = t->blobNew(f->type == TYPE_TEXT ? BLOB_TEXT : BLOB_IMAGE, text.data(),
-                                  static_cast<int32_t>(text.size()));
+      int32_t offset = t->blobs().blobNew(f->type == TYPE_TEXT ? BLOB_TEXT : BLOB_IMAGE, text.data(),
+                                          static_cast<int32_t>(text.size()));
       ASSERT_GT(offset, 0) << message();
       qole::putI32(at, offset);
       return;
@@ -150,7 +151,7 @@ class JoinTables : public storage_test::OpenTable {
   // The logical order of a table as physical numbers.
   static std::vector<long> order(cTable* t) {
     std::vector<long> out;
-    for (long i = 0; i < t->entries(); ++i) out.push_back(t->siPno(i));
+    for (long i = 0; i < t->entries(); ++i) out.push_back(t->order().siPno(i));
     return out;
   }
 

@@ -1,11 +1,13 @@
 // Pairing the records of two real tables: the options on duplicate keys,
-// both ways of numbering, text keys, empty keys, the key filter, pairing by
-// position, the refusals, and sides larger than the memory bound.
+// both ways of numbering, text keys, empty keys, whole-number keys of
+// either sign, the key filter, pairing by position, the refusals, and
+// sides larger than the memory bound.
 #include <filesystem>
 
 #include "core/error_state.h"
 #include "join_tables.h"
 #include "services/app_info.h"
+#include "storage/records/table_records.h"
 #include "storage/relations/relation_links.h"
 
 namespace exchange_test {
@@ -48,8 +50,8 @@ TEST_F(Join, DuplicateKeysPairByTheOptions) {
     ASSERT_EQ(join.match(), 1) << message();
     EXPECT_EQ(pairsOf(join), c.pairs);
     EXPECT_EQ(join.pairCount(), static_cast<int>(c.pairs.size()));
-    EXPECT_EQ(a->selected(), 0);
-    EXPECT_EQ(b->selected(), 0);
+    EXPECT_EQ(a->order().selected(), 0);
+    EXPECT_EQ(b->order().selected(), 0);
   }
 }
 
@@ -58,19 +60,19 @@ TEST_F(Join, WithoutLeavingOutDeletedRecordsTheTablesAreSortedAndNumberedInThatO
   ASSERT_EQ(join.match(), 1) << message();
   EXPECT_EQ(pairsOf(join), (Pairs{{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, -1}, {-1, 2}}));
   // match alone leaves the sorted orders pushed on both tables.
-  EXPECT_EQ(a->selected(), 1);
+  EXPECT_EQ(a->order().selected(), 1);
   EXPECT_EQ(order(a), (std::vector<long>{1, 2, 0}));
   EXPECT_EQ(order(b), (std::vector<long>{1, 2, 0}));
-  ASSERT_EQ(a->unselect(), 1);
-  ASSERT_EQ(b->unselect(), 1);
+  ASSERT_EQ(a->order().unselect(), 1);
+  ASSERT_EQ(b->order().unselect(), 1);
   EXPECT_EQ(order(a), (std::vector<long>{0, 1, 2}));
 
   // run drops the levels again.
   cJoin again(nullptr, a, fields({0}), 0, b, fields({0}), 0, 0);
   ASSERT_EQ(again.run(), 1) << message();
   EXPECT_EQ(pairsOf(again), (Pairs{{0, 0}, {0, 1}, {1, 0}, {1, 1}}));
-  EXPECT_EQ(a->selected(), 0);
-  EXPECT_EQ(b->selected(), 0);
+  EXPECT_EQ(a->order().selected(), 0);
+  EXPECT_EQ(b->order().selected(), 0);
   EXPECT_EQ(order(b), (std::vector<long>{0, 1, 2}));
 }
 
@@ -79,7 +81,7 @@ TEST_F(Join, TheCallersOrderIsWhatPositionsCount) {
   cArrayInt level;
   level.append(2);
   level.append(0);
-  ASSERT_EQ(a->siPushLevel(level), 1);
+  ASSERT_EQ(a->order().siPushLevel(level), 1);
   cJoin join(nullptr, a, fields({0}), 1, b, fields({0}), 0, 1);
   ASSERT_EQ(join.match(), 1) << message();
   EXPECT_EQ(pairsOf(join), (Pairs{{0, 1}, {0, 2}, {1, -1}}));
@@ -131,6 +133,19 @@ TEST_F(Join, EmptyKeysMatchEachOther) {
   EXPECT_EQ(pairsOf(join), (Pairs{{0, 1}, {2, -1}, {1, -1}, {-1, 0}}));
 }
 
+TEST_F(Join, OneWholeNumberKeyPairsInTheOrderOfItsSignedValues) {
+  const int64_t most = 2147483647, leastButEmpty = -2147483647;
+  cTable* ta = make("WA.YB", {{"K", TYPE_INT}},
+                    {{int64_t{5}}, {int64_t{-3}}, {Empty{}}, {most}, {int64_t{-3}}, {int64_t{0}}});
+  cTable* tb = make("WB.YB", {{"K", TYPE_INT}},
+                    {{int64_t{-3}}, {Empty{}}, {int64_t{7}}, {int64_t{5}}, {leastButEmpty}});
+  cJoin join(nullptr, ta, fields({0}), 1, tb, fields({0}), 1, 3);
+  ASSERT_EQ(join.match(), 1) << message();
+  // The empty number first, then from the least up; equal keys in the
+  // order of their records.
+  EXPECT_EQ(pairsOf(join), (Pairs{{2, 1}, {-1, 4}, {1, 0}, {4, 0}, {5, -1}, {0, 3}, {-1, 2}, {3, -1}}));
+}
+
 TEST_F(Join, TheShorterKeyListDecidesTheKeyCount) {
   cTable* ta = make("KA.YB", {{"X", TYPE_INT}, {"Y", TYPE_INT}, {"Z", TYPE_INT}},
                     {{int64_t{1}, int64_t{2}, int64_t{3}}, {int64_t{1}, int64_t{2}, int64_t{4}}});
@@ -176,7 +191,7 @@ TEST_F(Join, WithoutAKeyPairRecordsPairByPosition) {
     ASSERT_EQ(join.match(), 1) << message();
     EXPECT_EQ(pairsOf(join), c.pairs);
     EXPECT_EQ(join.pairCount(), static_cast<int>(c.pairs.size()));
-    EXPECT_EQ(ta->selected(), 0);
+    EXPECT_EQ(ta->order().selected(), 0);
   }
   // A longer A: its extra positions go with -1.
   cJoin join(nullptr, tb, cArrayInt(), 0, ta, cArrayInt(), 0, 5);
@@ -208,7 +223,7 @@ TEST_F(Join, RefusalsNameTheirReason) {
     EXPECT_EQ(head(), c.message);
     EXPECT_EQ(join.pairCount(), 0);
   }
-  EXPECT_EQ(a->selected(), 0);
+  EXPECT_EQ(a->order().selected(), 0);
 }
 
 TEST_F(Join, APairFileThatCannotBeMadeFailsTheJoin) {
@@ -270,7 +285,7 @@ TEST_F(Join, SidesBeyondTheMemoryBoundAreSortedThroughFilesWithTheSamePairs) {
 TEST_F(Join, TheLinkCheckAndThePairingFindTheSameOrphans) {
   cTable* parent = make("P.YB", {{"ID", TYPE_STR, 4, FLD_PRIMARY}, {"NAME", TYPE_STR, 8}},
                         {{std::string("p1")}, {std::string("P2")}, {std::string("p3")}});
-  ASSERT_EQ(parent->recDelete(2), 1) << message();
+  ASSERT_EQ(parent->records().recDelete(2), 1) << message();
   cTable* child =
       make("C.YB", {{"CID", TYPE_STR, 4}, {"PID", TYPE_STR, 4}},
            {{std::string("c1"), std::string("p2")}, {std::string("c2"), std::string("zz")},
@@ -289,7 +304,7 @@ TEST_F(Join, TheLinkCheckAndThePairingFindTheSameOrphans) {
   EXPECT_EQ(marked, 2);
   std::vector<long> deleted;
   for (long i = 0; i < 5; ++i)
-    if (child->recIsDeleted(i)) deleted.push_back(i);
+    if (child->records().recIsDeleted(i)) deleted.push_back(i);
   EXPECT_EQ(deleted, (std::vector<long>{1, 2}));
 }
 

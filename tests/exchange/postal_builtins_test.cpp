@@ -18,6 +18,8 @@
 #include "platform/window/window.h"
 #include "post_tables.h"
 #include "services/app_info.h"
+#include "storage/records/table_records.h"
+#include "storage/tables/field_values.h"
 
 namespace exchange_test {
 namespace {
@@ -41,7 +43,7 @@ class PostalBuiltins : public PostTables {
   }
   std::vector<char> ran(const std::string& source) {
     std::vector<char> record(static_cast<size_t>(out->recSize()), 0);
-    out->recRead(record.data(), 0);
+    out->records().recRead(record.data(), 0);
     cRunContext c;
     c.table = run.get();
     EXPECT_EQ(procRunTextOnRecord(source.c_str(), &c, 0, record.data()), 1) << source << "\n" << message();
@@ -50,12 +52,12 @@ class PostalBuiltins : public PostTables {
   int32_t intOf(const std::string& expression) {
     std::vector<char> record = ran("N = " + expression + ";");
     int32_t value = 0;
-    out->fldValue(record.data(), 0, &value);
+    out->values().fldValue(record.data(), 0, &value);
     return value;
   }
   std::string textOf(const std::string& expression) {
     std::vector<char> record = ran("T = " + expression + ";");
-    cString text = out->fldValueStr(record.data(), 1);
+    cString text = out->values().fldValueStr(record.data(), 1);
     return text.data() ? text.data() : "";
   }
   static std::string said() { return qoErrorGetMsg().data(); }

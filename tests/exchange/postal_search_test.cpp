@@ -2,6 +2,8 @@
 // three address parts, letters without case, never the fourth part), the
 // record positions it answers, the choice among several matches driven as
 // a person would, and the address parts of one record.
+#include "exchange/postal_search.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,13 +12,13 @@
 #include "core/error_state.h"
 #include "core/linked_list.h"
 #include "core/messages.h"
-#include "exchange/postal_search.h"
 #include "platform/controls/dialog.h"
 #include "platform/controls/listbox.h"
 #include "platform/system/modules.h"
 #include "platform/testkit/ui_driver.h"
 #include "platform/window/window.h"
 #include "post_tables.h"
+#include "storage/records/table_records.h"
 
 namespace exchange_test {
 namespace {
@@ -138,7 +140,7 @@ TEST_F(PostalSearch, TheGettersReadOneRecordAndFailOutsideTheTable) {
 // are those the getters read.
 TEST_F(PostalSearch, DeletedRecordsAreNotFoundAndPositionsNameTheRecordsTheGettersRead) {
   cTable* post = makePost("ZIP.YB", seoulAndBusan());
-  ASSERT_EQ(post->recDelete(0L), 1) << message();
+  ASSERT_EQ(post->records().recDelete(0L), 1) << message();
   Found seoul = found(post, "강남구");
   ASSERT_EQ(seoul.size(), 1u) << message();
   cString code;

@@ -1,6 +1,8 @@
 // Running a query document: what each step hands on, how steps find the
 // tables they name, the messages and task lines of runs that stop, a cancel
 // between steps, and the files a run leaves behind (only its result).
+#include "exchange/query_run.h"
+
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -9,13 +11,13 @@
 
 #include "core/error_state.h"
 #include "core/messages.h"
-#include "exchange/query_run.h"
 #include "full_disk_sweep.h"
 #include "join_tables.h"
 #include "platform/testkit/message_boxes.h"
 #include "query_files.h"
-#include "table_texts.h"
 #include "services/app_info.h"
+#include "storage/records/table_records.h"
+#include "table_texts.h"
 
 namespace exchange_test {
 namespace {
@@ -76,9 +78,9 @@ TEST_F(QueryRun, OneFileStepGivesATemporaryCopyThatCanBeChangedAlone) {
   EXPECT_NE(std::string(resultPath).find(".TMP"), std::string::npos) << resultPath;
   EXPECT_EQ(column(result.get(), "N"), (Texts{"3", "1", "5", "2", "4"}));
   std::vector<char> r(static_cast<size_t>(result->recSize()));
-  ASSERT_EQ(result->recRead(r.data(), 0), 1);
+  ASSERT_EQ(result->records().recRead(r.data(), 0), 1);
   put(result.get(), r.data(), 1, std::string("changed"));
-  ASSERT_EQ(result->recUpdate(r.data(), 0, nullptr), 1) << message();
+  ASSERT_EQ(result->records().recUpdate(r.data(), 0, nullptr), 1) << message();
   EXPECT_EQ(column(result.get(), "NAME")[0], "changed");
   EXPECT_EQ(bytes("P.YB"), source);
   dropResult(result);

@@ -2,6 +2,8 @@
 // records of a summary of the whole table and of groups (empty values
 // passed over, shares of the grand total), and summaries that are refused
 // or cancelled leaving no file at the target.
+#include "exchange/summary.h"
+
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -10,12 +12,12 @@
 
 #include "core/error_state.h"
 #include "core/messages.h"
-#include "exchange/summary.h"
 #include "full_disk_sweep.h"
 #include "join_tables.h"
 #include "platform/testkit/message_boxes.h"
 #include "services/app_info.h"
 #include "storage/files/query_document.h"
+#include "storage/sorting/table_selection.h"
 #include "table_texts.h"
 
 namespace exchange_test {
@@ -163,7 +165,7 @@ TEST_F(Summary, GroupsComeInAscendingOrderWithSharesOfTheGrandTotal) {
 }
 
 TEST_F(Summary, AnEmptySourceGivesATableWithoutRecords) {
-  ASSERT_EQ(source->recSelectIf("I > 100", nullptr, nullptr, nullptr, nullptr, 1), 1) << message();
+  ASSERT_EQ(source->selection().recSelectIf("I > 100", nullptr, nullptr, nullptr, nullptr, 1), 1) << message();
   ASSERT_EQ(summarise({"", "I", "I"}, 1), 1) << message();
   cTable result;
   ASSERT_EQ(result.open(target.c_str()), 1) << message();

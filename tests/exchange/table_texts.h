@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/value_type.h"
+#include "storage/records/table_records.h"
 #include "storage/tables/field.h"
 #include "storage/tables/table.h"
 
@@ -46,7 +47,7 @@ struct TextsOfValues {
     std::vector<std::vector<std::string>> out;
     std::vector<char> r(static_cast<size_t>(t->recSize()));
     for (long i = 0; i < t->entries(); ++i) {
-      EXPECT_EQ(t->recRead(r.data(), i), 1);
+      EXPECT_EQ(t->records().recRead(r.data(), i), 1);
       std::vector<std::string> values;
       for (int f = 0; f < t->fldCount(); ++f) values.push_back(of(t->getFld(f), r.data()));
       out.push_back(values);
@@ -62,7 +63,7 @@ struct TextsOfValues {
     if (f < 0) return out;
     std::vector<char> r(static_cast<size_t>(t->recSize()));
     for (long i = 0; i < t->entries(); ++i) {
-      EXPECT_EQ(t->recRead(r.data(), i), 1);
+      EXPECT_EQ(t->records().recRead(r.data(), i), 1);
       out.push_back(of(t->getFld(f), r.data()));
     }
     return out;

@@ -49,6 +49,32 @@ TEST(IncludeFloors, NoTwoFoldersOfTheTreeIncludeEachOther) {
   EXPECT_EQ(joined(floors::findCircle(floors::readIncludes(sourceRoot()))), "");
 }
 
+std::string subFloorBreaches(const std::vector<floors::Include>& includes, const std::vector<floors::SubFloors>& table) {
+  std::string out;
+  for (const floors::Include& i : includes) {
+    std::string why = floors::subFloorBreach(i, table);
+    if (!why.empty()) out += i.file + ":" + std::to_string(i.line) + ": #include \"" + i.target + "\": " + why + "\n";
+  }
+  return out;
+}
+
+std::string unknownSubFolders(const std::vector<std::string>& files, const std::vector<floors::SubFloors>& table) {
+  std::string out;
+  for (const std::string& file : files) {
+    std::string sub = floors::unknownSubFolder(file, table);
+    if (!sub.empty()) out += file + ": " + sub + "/ is no sub-floor the order knows\n";
+  }
+  return out;
+}
+
+TEST(IncludeFloors, InsideAnOrderedFolderNoFileIncludesASubFloorAbove) {
+  std::vector<floors::Include> includes = floors::readIncludes(sourceRoot());
+  EXPECT_EQ(subFloorBreaches(includes, floors::subFloors()), "");
+  EXPECT_EQ(unknownSubFolders(floors::sourceFiles(sourceRoot()), floors::subFloors()), "");
+  for (const floors::SubFloors& ordered : floors::subFloors())
+    EXPECT_EQ(joined(floors::findSubFolderCircle(includes, ordered.folder)), "") << ordered.folder;
+}
+
 // The check itself, on a small tree written for it.
 class IncludeCheckOnATree : public ::testing::Test {
  protected:
@@ -138,6 +164,49 @@ TEST_F(IncludeCheckOnATree, ACircleOfFoldersIsFound) {
   EXPECT_EQ(breaches(read()),
             "shell/a.cpp:1: #include \"forms/b.h\": reaches across floor 6 from shell to forms, which stands above it\n");
   EXPECT_EQ(joined(floors::findCircle(read())), "shell -> forms -> tableview -> shell");
+}
+
+// Sub-folders of one folder keep an order of their own: a file includes
+// its own sub-folder and those before it, and a sub-folder the order does
+// not name is named.
+TEST_F(IncludeCheckOnATree, InsideAnOrderedFolderAnUpwardIncludeIsNamed) {
+  const std::vector<floors::SubFloors> order = {{"storage", {"files", "tables", "records"}}};
+  write("storage/records/r.cpp", "#include \"storage/tables/t.h\"\n#include \"storage/files/f.h\"\n");
+  write("storage/tables/t.h", "#include \"storage/files/f.h\"\n#include \"storage/records/r.h\"\n#include \"core/a.h\"\n");
+  write("storage/files/f.h", "#include \"storage/files/g.h\"\n#include \"storage/server/s.h\"\n");
+  write("storage/server/s.cpp", "#include \"core/a.h\"\n");
+  write("storage/top.h", "#include \"storage/records/r.h\"\n");
+  write("language/l.cpp", "#include \"storage/records/r.h\"\n#include \"language/x/y.h\"\n");
+  EXPECT_EQ(subFloorBreaches(read(), order),
+            "storage/files/f.h:2: #include \"storage/server/s.h\": storage/server/ is no sub-floor of storage/\n"
+            "storage/tables/t.h:2: #include \"storage/records/r.h\": reaches up inside storage/ from tables/ to "
+            "records/, which stands above it\n");
+  EXPECT_EQ(unknownSubFolders(floors::sourceFiles(folder.path()), order),
+            "storage/server/s.cpp: server/ is no sub-floor the order knows\n");
+  EXPECT_EQ(joined(floors::findSubFolderCircle(read(), "storage")), "records -> tables -> records");
+  EXPECT_EQ(joined(floors::findSubFolderCircle(read(), "language")), "");
+}
+
+// The language's sub-folders stand in the order of the tree's table: an
+// include of a later one from an earlier one is named, and so is a
+// sub-folder the order does not know.
+TEST_F(IncludeCheckOnATree, TheLanguagesSubFoldersKeepTheirOrder) {
+  write("language/vocabulary/scanner.cpp", "#include \"language/executor/run_table.h\"\n#include \"language/host/h.h\"\n");
+  write("language/executor/e.cpp", "#include \"language/variables/variables.h\"\n#include \"language/compiler/c.h\"\n");
+  write("language/actions/macro.cpp", "#include \"language/builtins/b.h\"\n");
+  write("language/builtins/b.cpp", "#include \"language/actions/macro.h\"\n#include \"language/start/s.h\"\n");
+  write("language/parser/p.cpp", "#include \"language/code/c.h\"\n");
+  EXPECT_EQ(subFloorBreaches(read(), floors::subFloors()),
+            "language/actions/macro.cpp:1: #include \"language/builtins/b.h\": reaches up inside language/ from "
+            "actions/ to builtins/, which stands above it\n"
+            "language/builtins/b.cpp:2: #include \"language/start/s.h\": reaches up inside language/ from builtins/ "
+            "to start/, which stands above it\n"
+            "language/parser/p.cpp:1: #include \"language/code/c.h\": language/parser/ is no sub-floor of language/\n"
+            "language/vocabulary/scanner.cpp:1: #include \"language/executor/run_table.h\": reaches up inside "
+            "language/ from vocabulary/ to executor/, which stands above it\n");
+  EXPECT_EQ(unknownSubFolders(floors::sourceFiles(folder.path()), floors::subFloors()),
+            "language/parser/p.cpp: parser/ is no sub-floor the order knows\n");
+  EXPECT_EQ(joined(floors::findSubFolderCircle(read(), "language")), "actions -> builtins -> actions");
 }
 
 }  // namespace

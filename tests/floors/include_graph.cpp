@@ -143,14 +143,12 @@ std::string breach(const Include& include) {
          std::to_string(toFloor) + " (" + to + ")";
 }
 
-std::vector<std::string> findCircle(const std::vector<Include>& includes) {
-  std::map<std::string, std::set<std::string>> edges;
-  for (const Include& i : includes) {
-    if (i.target.find('/') == std::string::npos) continue;
-    std::string from = folderOf(i.file);
-    std::string to = folderOf(i.target);
-    if (from != to && !testCode(from)) edges[from].insert(to);
-  }
+namespace {
+
+// A circle in a graph of folders (first folder repeated at its end), or
+// empty.
+std::vector<std::string> circleIn(const std::map<std::string, std::set<std::string>>& graph) {
+  std::map<std::string, std::set<std::string>> edges = graph;
   std::map<std::string, int> state;  // 1 on the path, 2 done
   std::vector<std::string> path;
   std::vector<std::string> circle;
@@ -170,9 +168,95 @@ std::vector<std::string> findCircle(const std::vector<Include>& includes) {
     state[folder] = 2;
     return false;
   };
-  for (const auto& [folder, targets] : edges)
+  for (const auto& [folder, targets] : graph)
     if (state[folder] == 0 && visit(folder)) break;
   return circle;
+}
+
+}  // namespace
+
+std::vector<std::string> findCircle(const std::vector<Include>& includes) {
+  std::map<std::string, std::set<std::string>> edges;
+  for (const Include& i : includes) {
+    if (i.target.find('/') == std::string::npos) continue;
+    std::string from = folderOf(i.file);
+    std::string to = folderOf(i.target);
+    if (from != to && !testCode(from)) edges[from].insert(to);
+  }
+  return circleIn(edges);
+}
+
+const std::vector<SubFloors>& subFloors() {
+  // Each top folder's sub-folders, bottom to top. The language: what it
+  // asks of the floors around it, its words, compiled code, the variables
+  // and declarations a program holds, the compiler, the interpreter, the
+  // actions and macros, the built-ins (which run actions and macros), and
+  // its start, which wires them together.
+  static const std::vector<SubFloors> table = {
+      {"language",
+       {"host", "vocabulary", "code", "variables", "compiler", "executor", "actions", "builtins", "start"}},
+  };
+  return table;
+}
+
+namespace {
+
+const SubFloors* orderOf(const std::string& folder, const std::vector<SubFloors>& table) {
+  for (const SubFloors& floors : table)
+    if (floors.folder == folder) return &floors;
+  return nullptr;
+}
+
+int subRank(const SubFloors& floors, const std::string& sub) {
+  auto at = std::find(floors.order.begin(), floors.order.end(), sub);
+  return at == floors.order.end() ? -1 : static_cast<int>(at - floors.order.begin());
+}
+
+}  // namespace
+
+std::string subFolderOf(const std::string& path, const std::vector<SubFloors>& table) {
+  size_t slash = path.find('/');
+  // The test kit keeps rules of its own beside the platform's.
+  if (slash == std::string::npos || folderOf(path) != path.substr(0, slash) || !orderOf(path.substr(0, slash), table))
+    return {};
+  size_t next = path.find('/', slash + 1);
+  return next == std::string::npos ? std::string() : path.substr(slash + 1, next - slash - 1);
+}
+
+std::string unknownSubFolder(const std::string& file, const std::vector<SubFloors>& table) {
+  std::string sub = subFolderOf(file, table);
+  if (sub.empty()) return {};
+  const SubFloors* floors = orderOf(file.substr(0, file.find('/')), table);
+  return subRank(*floors, sub) < 0 ? sub : std::string();
+}
+
+std::string subFloorBreach(const Include& include, const std::vector<SubFloors>& table) {
+  std::string top = include.file.substr(0, include.file.find('/'));
+  if (top != include.target.substr(0, include.target.find('/'))) return {};
+  std::string from = subFolderOf(include.file, table);
+  std::string to = subFolderOf(include.target, table);
+  if (from.empty() || to.empty() || from == to) return {};
+  const SubFloors& floors = *orderOf(top, table);
+  int fromRank = subRank(floors, from);
+  int toRank = subRank(floors, to);
+  if (fromRank < 0 || toRank < 0)
+    return top + "/" + (fromRank < 0 ? from : to) + "/ is no sub-floor of " + top + "/";
+  if (toRank < fromRank) return {};
+  return "reaches up inside " + top + "/ from " + from + "/ to " + to + "/, which stands above it";
+}
+
+std::vector<std::string> findSubFolderCircle(const std::vector<Include>& includes, const std::string& folder) {
+  std::map<std::string, std::set<std::string>> edges;
+  for (const Include& i : includes) {
+    if (folderOf(i.file) != folder || folderOf(i.target) != folder) continue;
+    size_t fromSlash = i.file.find('/', folder.size() + 1);
+    size_t toSlash = i.target.find('/', folder.size() + 1);
+    if (fromSlash == std::string::npos || toSlash == std::string::npos) continue;
+    std::string from = i.file.substr(folder.size() + 1, fromSlash - folder.size() - 1);
+    std::string to = i.target.substr(folder.size() + 1, toSlash - folder.size() - 1);
+    if (from != to) edges[from].insert(to);
+  }
+  return circleIn(edges);
 }
 
 }  // namespace floors

@@ -4,7 +4,8 @@
 // own), the deliverables outside the run time include no run-time
 // internals, only tests and benchmarks include the test kit, no two
 // folders include each other, however indirectly, and every folder with
-// sources is known to the rules.
+// sources is known to the rules. Inside a floor whose sub-folders are
+// ordered (subFloors()), the same rules hold between its sub-folders.
 #pragma once
 
 #include <filesystem>
@@ -48,5 +49,32 @@ std::string breach(const Include& include);
 // A circle of folders (first folder repeated at its end) in the graph of
 // includes between different folders, or empty when there is none.
 std::vector<std::string> findCircle(const std::vector<Include>& includes);
+
+// The sub-floors of a top folder: its sub-folders bottom to top. A file in
+// one of them includes only its own sub-folder and those before it.
+struct SubFloors {
+  std::string folder;
+  std::vector<std::string> order;
+};
+
+// Every top folder whose sub-folders are floors.
+const std::vector<SubFloors>& subFloors();
+
+// The sub-folder of a path ("storage/tables/table.h" -> "tables") when its
+// top folder is ordered in table, or empty (a file at the top of such a
+// folder has no sub-folder either).
+std::string subFolderOf(const std::string& path, const std::vector<SubFloors>& table = subFloors());
+
+// The sub-folder of a source file (relative to the root) that the order of
+// its top folder does not name, or empty.
+std::string unknownSubFolder(const std::string& file, const std::vector<SubFloors>& table = subFloors());
+
+// What is wrong with one include between two sub-folders of one ordered
+// top folder, or empty when it keeps their order.
+std::string subFloorBreach(const Include& include, const std::vector<SubFloors>& table = subFloors());
+
+// A circle of sub-folders of the top folder (first repeated at its end) in
+// the graph of includes between its sub-folders, or empty.
+std::vector<std::string> findSubFolderCircle(const std::vector<Include>& includes, const std::string& folder);
 
 }  // namespace floors

@@ -24,6 +24,7 @@
 #include "platform/window/backend.h"
 #include "platform/window/input.h"
 #include "platform/window/keys.h"
+#include "storage/records/table_records.h"
 #include "tests/forms/running_form_fixture.h"
 
 namespace formtest {
@@ -136,11 +137,11 @@ TEST_F(FormBinding, AnEditStartsFromWhatAnotherUserSavedSinceTheRecordWasShown) 
   if (other == 0) {
     cTable theirs;
     std::vector<char> record(600);
-    bool saved = theirs.open(path.c_str()) && theirs.recRead(record.data(), 0) && theirs.recLock(0);
+    bool saved = theirs.open(path.c_str()) && theirs.records().recRead(record.data(), 0) && theirs.records().recLock(0);
     if (saved) {
       int changed = 0;
       saved = dbSetFldValueFromStr(&theirs, "Han", 0, record.data(), 0, &changed) &&
-              theirs.recUpdate(record.data(), 0, nullptr) && theirs.recUnlock(0);
+              theirs.records().recUpdate(record.data(), 0, nullptr) && theirs.records().recUnlock(0);
     }
     _exit(saved ? 0 : 1);
   }

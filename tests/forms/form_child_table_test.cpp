@@ -11,7 +11,9 @@
 #include "storage/indexes/index_table_file.h"
 #include "storage/records/paste_counters.h"
 #include "storage/records/record_field_flags.h"
+#include "storage/records/table_records.h"
 #include "storage/relations/relation_links.h"
+#include "storage/tables/field_values.h"
 #include "tests/forms/running_form_fixture.h"
 
 namespace formtest {
@@ -68,11 +70,11 @@ class FormChildTable : public RunningForm {
     ASSERT_TRUE(t.open((folder / name).c_str())) << message();
     std::vector<char> r(static_cast<size_t>(t.recSize()));
     for (const auto& row : rows) {
-      t.recNewDef(r.data());
+      t.records().recNewDef(r.data());
       for (size_t i = 0; i < row.size(); ++i) setText(t, r.data(), static_cast<int>(i), row[i]);
       cPasteFromFile counters;
       uint32_t flags = 0;
-      ASSERT_TRUE(t.recAppend(r.data(), 1, 0, &counters, &flags)) << message();
+      ASSERT_TRUE(t.records().recAppend(r.data(), 1, 0, &counters, &flags)) << message();
     }
   }
   ChildGrid* grid() const { return grids.made.empty() ? nullptr : grids.made.back().get(); }
@@ -82,7 +84,8 @@ class FormChildTable : public RunningForm {
     cTable* pets = grid()->baseTable();
     std::vector<char> r(static_cast<size_t>(pets->recSize()));
     for (long i = 0; i < pets->entries(); ++i)
-      if (pets->recRead(r.data(), i)) out.push_back(static_cast<const char*>(pets->fldValueStr(r.data(), 2)));
+      if (pets->records().recRead(r.data(), i))
+        out.push_back(static_cast<const char*>(pets->values().fldValueStr(r.data(), 2)));
     return out;
   }
 };

@@ -14,11 +14,12 @@
 #include "controls/updown.h"
 #include "core/document_messages.h"
 #include "core/event.h"
+#include "core/messages.h"
 #include "language/actions/action.h"
 #include "platform/controls/combo_box.h"
-#include "core/messages.h"
 #include "platform/window/keys.h"
 #include "storage/dictionary/dictionary_kinds.h"
+#include "storage/records/table_records.h"
 #include "tests/forms/running_form_fixture.h"
 
 namespace formtest {
@@ -50,11 +51,11 @@ class ChoiceControls : public RunningForm {
     ASSERT_TRUE(kinds.open(path.c_str())) << message();
     std::vector<char> buffer(static_cast<size_t>(kinds.recSize()));
     for (const Kind& row : rows) {
-      kinds.recNew(buffer.data());
+      kinds.records().recNew(buffer.data());
       setText(kinds, buffer.data(), 0, row.name);
       if (row.code) setText(kinds, buffer.data(), 1, std::to_string(row.code));
       uint32_t flags = 0;
-      ASSERT_TRUE(kinds.recAppend(buffer.data(), 1, 0, nullptr, &flags)) << message();
+      ASSERT_TRUE(kinds.records().recAppend(buffer.data(), 1, 0, nullptr, &flags)) << message();
     }
   }
   // An old combo over the lookup table: shows KIND and CODE, copies the

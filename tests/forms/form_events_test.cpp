@@ -12,9 +12,10 @@
 #include "core/document_messages.h"
 #include "core/error_state.h"
 #include "language/actions/macro.h"
-#include "language/executor/variables.h"
+#include "language/variables/variables.h"
 #include "language/host/language_host.h"
 #include "storage/dictionary/dictionary_kinds.h"
+#include "storage/records/table_records.h"
 #include "tests/forms/running_form_fixture.h"
 
 namespace formtest {
@@ -225,8 +226,8 @@ TEST_F(FormEvents, DeletingTheCurrentRecordMarksItInTheFile) {
   EXPECT_TRUE(boxes.shown().empty());
   cTable other;
   ASSERT_TRUE(other.open(tablePath().c_str()));
-  EXPECT_EQ(other.recIsDeleted(0), 0);
-  EXPECT_NE(other.recIsDeleted(1), 0);
+  EXPECT_EQ(other.records().recIsDeleted(0), 0);
+  EXPECT_NE(other.records().recIsDeleted(1), 0);
   EXPECT_EQ(view->curRno(), 1);
 }
 

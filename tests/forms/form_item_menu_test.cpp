@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <string>
 #include <vector>
 
@@ -19,6 +18,7 @@
 #include "shell/doc_functions.h"
 #include "storage/records/record.h"
 #include "storage/records/record_field_flags.h"
+#include "storage/records/table_records.h"
 #include "storage/tables/table.h"
 #include "tests/forms/running_form_fixture.h"
 #include "tests/support/menu_entries.h"
@@ -140,7 +140,7 @@ TEST_F(FormItemMenu, TheFormsRecordIsDeletedAndUndeletedByKeysMenuAndFrame) {
   auto deleted = [&](long r) {
     cTable other;
     std::vector<char> buffer(static_cast<size_t>(table.recSize()) + 1);
-    return other.open(tablePath().c_str()) && other.recRead(buffer.data(), r) &&
+    return other.open(tablePath().c_str()) && other.records().recRead(buffer.data(), r) &&
            recflagHas(buffer.data(), RECFLAG_DELETED);
   };
   clickInto("Age");

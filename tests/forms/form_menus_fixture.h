@@ -15,23 +15,24 @@
 
 namespace formtest {
 
-// An entry: ">name" a popup of that definition, "caption=Proc" a command
-// running that procedure, "caption:text" a command with only a text.
-inline cMenuItem* entry(const std::string& spec) {
+// An entry from its shorthand: ">name" a popup of that definition,
+// "caption=Proc" a command running that procedure, "caption:text" a
+// command with only a text.
+inline cMenuItem* entry(const std::string& shorthand) {
   auto* item = new cMenuItem;
-  if (spec[0] == '>') {
+  if (shorthand[0] == '>') {
     item->flags = MENUITEM_POPUP;
-    item->caption = spec.c_str() + 1;
-    item->action.setName(spec.c_str() + 1);
+    item->caption = shorthand.c_str() + 1;
+    item->action.setName(shorthand.c_str() + 1);
     return item;
   }
-  size_t run = spec.find('='), said = spec.find(':');
+  size_t run = shorthand.find('='), said = shorthand.find(':');
   if (run != std::string::npos) {
-    item->caption = spec.substr(0, run).c_str();
-    item->action = cAction("Proc", (spec.substr(run + 1) + ";1").c_str());
+    item->caption = shorthand.substr(0, run).c_str();
+    item->action = cAction("Proc", (shorthand.substr(run + 1) + ";1").c_str());
   } else {
-    item->caption = spec.substr(0, said).c_str();
-    item->text = spec.substr(said + 1).c_str();
+    item->caption = shorthand.substr(0, said).c_str();
+    item->text = shorthand.substr(said + 1).c_str();
   }
   return item;
 }

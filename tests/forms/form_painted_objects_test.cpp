@@ -10,6 +10,8 @@
 
 #include "controls/rich_text_library.h"
 #include "storage/files/blob_values.h"
+#include "storage/records/table_records.h"
+#include "storage/tables/field_values.h"
 #include "tests/forms/form_on_display_fixture.h"
 #include "tests/forms/running_form_fixture.h"
 #include "tests/support/memory_canvas.h"
@@ -26,12 +28,12 @@ class FormPaintedObjects : public RunningForm {
   // The long text of a record, stored as a blob of the kind.
   void storeMemo(long record, uint16_t kind, const char* bytes) {
     std::vector<char> r(static_cast<size_t>(table.recSize()) + 1);
-    ASSERT_TRUE(table.recRead(r.data(), record));
-    int32_t offset = table.blobNew(kind, bytes, static_cast<int32_t>(std::strlen(bytes)));
+    ASSERT_TRUE(table.records().recRead(r.data(), record));
+    int32_t offset = table.blobs().blobNew(kind, bytes, static_cast<int32_t>(std::strlen(bytes)));
     ASSERT_NE(offset, 0) << message();
-    ASSERT_TRUE(table.fldSetValueNoTrigger(r.data(), table.fldNo("MEMO"), &offset));
+    ASSERT_TRUE(table.values().fldSetValueNoTrigger(r.data(), table.fldNo("MEMO"), &offset));
     uint32_t flags = 0;
-    ASSERT_TRUE(table.recUpdate(r.data(), record, &flags)) << message();
+    ASSERT_TRUE(table.records().recUpdate(r.data(), record, &flags)) << message();
   }
   // The people form with a display-only memo, a barcode, a box, a line,
   // and a background of tiles.

@@ -3,8 +3,8 @@
 // picture chooser, the person types the file's name and presses Enter, the
 // picture shows in the field, the next record shows none, and the way back
 // shows it again from the table.
-#include <gtest/gtest.h>
 #include <X11/keysym.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -16,6 +16,7 @@
 #include "controls/image_window.h"
 #include "platform/x11/x11_start.h"
 #include "storage/files/blob_values.h"
+#include "storage/records/table_records.h"
 #include "tests/forms/picture_files.h"
 #include "tests/forms/running_form_on_display.h"
 #include "tests/platform/screen_pictures.h"
@@ -47,7 +48,7 @@ class FormPictureFieldOnDisplay : public formtest::RunningFormOnDisplay {
   }
   int32_t storedPhoto(long rno) {
     std::vector<char> buffer(static_cast<size_t>(table.recSize()));
-    return table.recRead(buffer.data(), rno) ? blobOffsetIn(buffer.data(), *table.getFld(4)) : -1;
+    return table.records().recRead(buffer.data(), rno) ? blobOffsetIn(buffer.data(), *table.getFld(4)) : -1;
   }
   // Red and blue pixels of the field as the screen shows it.
   std::pair<int, int> redAndBlueOnScreen(XPerson& person) {

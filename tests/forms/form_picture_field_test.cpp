@@ -14,6 +14,7 @@
 #include "platform/ui/clipboard.h"
 #include "platform/window/menus.h"
 #include "storage/files/blob_values.h"
+#include "storage/records/table_records.h"
 #include "tests/forms/picture_files.h"
 #include "tests/forms/running_form_fixture.h"
 
@@ -33,10 +34,10 @@ class FormPictureField : public RunningForm {
     fwrite(bmp.data(), 1, bmp.size(), out);
     fclose(out);
     std::vector<char> buffer(static_cast<size_t>(table.recSize()));
-    EXPECT_TRUE(table.recRead(buffer.data(), 0));
+    EXPECT_TRUE(table.records().recRead(buffer.data(), 0));
     EXPECT_TRUE(dbPasteImage(&table, 0, buffer.data(), 4, file.c_str(), 0)) << message();
     uint32_t flags = 0;
-    EXPECT_TRUE(table.recUpdate(buffer.data(), 0, &flags)) << message();
+    EXPECT_TRUE(table.records().recUpdate(buffer.data(), 0, &flags)) << message();
     buildPeopleForm();
     cUserItem* photo = addFieldItem("Photo", "PHOTO", RECT{260, 50, 380, 150});
     photo->pictureZoom = 0;

@@ -16,6 +16,8 @@
 #include "platform/controls/combobox.h"
 #include "platform/controls/dialog.h"
 #include "platform/testkit/common_dialogs.h"
+#include "storage/records/table_records.h"
+#include "storage/tables/field_values.h"
 #include "tests/forms/running_form_fixture.h"
 #include "tests/shell/scripted_windows.h"
 
@@ -46,11 +48,11 @@ class FormRecords : public RunningForm {
     ASSERT_TRUE(into.open(path.c_str())) << message();
     std::vector<char> buffer(static_cast<size_t>(into.recSize()));
     for (const auto& [who, age] : rows) {
-      into.recNew(buffer.data());
+      into.records().recNew(buffer.data());
       if (!who.empty()) setText(into, buffer.data(), 0, who);
       setText(into, buffer.data(), 1, age);
       uint32_t flags = 0;
-      ASSERT_TRUE(into.recAppend(buffer.data(), 1, 0, nullptr, &flags)) << message();
+      ASSERT_TRUE(into.records().recAppend(buffer.data(), 1, 0, nullptr, &flags)) << message();
     }
   }
   void remakeTable(const std::vector<std::pair<std::string, std::string>>& rows) {
@@ -104,8 +106,8 @@ class FormRecords : public RunningForm {
     cTable other;
     if (!other.open(path.c_str())) return "(cannot open)";
     std::vector<char> buffer(static_cast<size_t>(other.recSize()));
-    if (!other.recRead(buffer.data(), record)) return "(cannot read)";
-    return formtest::text(other.fldValueStrFormatted(buffer.data(), field, 0));
+    if (!other.records().recRead(buffer.data(), record)) return "(cannot read)";
+    return formtest::text(other.values().fldValueStrFormatted(buffer.data(), field, 0));
   }
   long countIn(const std::string& path) const {
     cTable other;
@@ -227,7 +229,7 @@ TEST_F(FormRecords, ARangeChosenInItsDialogBecomesTheSelection) {
   // Cancelled: nothing is selected and the parent hears nothing.
   shelltest::inSteps(ui, {[&] { press(GetActiveWindow(), IDCANCEL); }});
   EXPECT_EQ(SendMessageA(frameWindow, DOC_SELECTRANGE, 0, 0), 0);
-  EXPECT_EQ(table.selected(), 0);
+  EXPECT_EQ(table.order().selected(), 0);
   EXPECT_TRUE(notesSeen({NOTI_ENTRIES, NOTI_SELECTED}).empty());
 
   std::vector<std::string> startsWith;
@@ -242,7 +244,7 @@ TEST_F(FormRecords, ARangeChosenInItsDialogBecomesTheSelection) {
   }});
   SendMessageA(frameWindow, DOC_SELECTRANGE, 0, 0);
   EXPECT_EQ(startsWith, (std::vector<std::string>{"1", "3"}));
-  EXPECT_EQ(table.selected(), 1);
+  EXPECT_EQ(table.order().selected(), 1);
   EXPECT_EQ(view->entries(), 2);
   EXPECT_EQ(view->curRno(), 0);
   EXPECT_EQ(shown("Name"), "Lee");
@@ -261,7 +263,7 @@ TEST_F(FormRecords, AGroupKeepsTheFirstRecordOfEachValueAndNullTheRecordsWithEmp
   SendMessageA(frameWindow, DOC_SELECTGROUP, 0, 0);
   EXPECT_EQ(view->entries(), 3);
 
-  EXPECT_EQ(table.unselect(), 1);
+  EXPECT_EQ(table.order().unselect(), 1);
   DocReset(frameWindow, 0);
   forgetNotes();
   SendMessageA(frameWindow, DOC_SELECTNULL, 0, 0);

@@ -13,14 +13,15 @@
 #include <vector>
 
 #include "../shell/scripted_windows.h"
-#include "core/error_state.h"
 #include "core/document_messages.h"
+#include "core/error_state.h"
 #include "core/notification.h"
 #include "core/value_type.h"
 #include "platform/testkit/message_boxes.h"
 #include "platform/testkit/temp_folder.h"
 #include "platform/testkit/ui_driver.h"
 #include "services/app_info.h"
+#include "storage/records/table_records.h"
 #include "storage/tables/field.h"
 #include "storage/tables/field_values.h"
 #include "storage/tables/table.h"
@@ -96,11 +97,11 @@ class FormTable : public testing::Test {
     ASSERT_TRUE(table.open(tablePath().c_str())) << message();
     std::vector<char> buffer(static_cast<size_t>(table.recSize()));
     for (const Person& row : rows) {
-      table.recNew(buffer.data());
+      table.records().recNew(buffer.data());
       setText(table, buffer.data(), 0, row.name);
       setText(table, buffer.data(), 1, std::to_string(row.age));
       uint32_t flags = 0;
-      ASSERT_TRUE(table.recAppend(buffer.data(), 1, 0, nullptr, &flags)) << message();
+      ASSERT_TRUE(table.records().recAppend(buffer.data(), 1, 0, nullptr, &flags)) << message();
     }
   }
 
@@ -116,8 +117,8 @@ class FormTable : public testing::Test {
     cTable other;
     if (!other.open(tablePath().c_str())) return "(cannot open)";
     std::vector<char> buffer(static_cast<size_t>(other.recSize()));
-    if (!other.recRead(buffer.data(), record)) return "(cannot read)";
-    return text(other.fldValueStrFormatted(buffer.data(), field, 0));
+    if (!other.records().recRead(buffer.data(), record)) return "(cannot read)";
+    return text(other.values().fldValueStrFormatted(buffer.data(), field, 0));
   }
   long storedCount() const {
     cTable other;

@@ -19,6 +19,7 @@
 #include "platform/window/keys.h"
 #include "platform/window/window.h"
 #include "shell/doc_functions.h"
+#include "storage/sorting/table_selection.h"
 #include "storage/tables/table.h"
 #include "storage/tables/table_name.h"
 #include "tests/forms/form_document_fixture.h"
@@ -50,7 +51,7 @@ class FormTableOrder : public RunningForm {
   static constexpr int kMany = 40;
   // The table in the order it is shown: the physical record numbers.
   std::vector<int> order() const {
-    const cArrayInt* index = table.logicalIndex();
+    const cArrayInt* index = table.order().logicalIndex();
     std::vector<int> out;
     for (int i = 0; index && i < index->count(); ++i) out.push_back((*index)[i]);
     return out;
@@ -62,20 +63,20 @@ TEST_F(FormTableOrder, UnselectDropsTheTopSelectionOrAllOfThemAndSaysSo) {
   cFormView* view = open(0);
   ASSERT_NE(view, nullptr) << message();
   long count = 0;
-  ASSERT_TRUE(table.recSelectRange(1, 2, &count)) << message();
-  ASSERT_TRUE(table.recSelectRange(1, 1, &count)) << message();
+  ASSERT_TRUE(table.selection().recSelectRange(1, 2, &count)) << message();
+  ASSERT_TRUE(table.selection().recSelectRange(1, 1, &count)) << message();
   SendMessageA(view->wnd(), DOC_RESET, 0, 0);
   ui.runUntilIdle();
   EXPECT_EQ(shown("Name"), "Park");
   notes.clear();
   EXPECT_EQ(view->unselect(0), 1) << message();
-  EXPECT_EQ(table.selected(), 1);
+  EXPECT_EQ(table.order().selected(), 1);
   EXPECT_EQ(view->entries(), 2);
   EXPECT_TRUE(heard(NOTI_ENTRIES));
   EXPECT_TRUE(heard(NOTI_SELECTED));
   notes.clear();
   EXPECT_EQ(view->unselect(1), 1) << message();
-  EXPECT_EQ(table.selected(), 0);
+  EXPECT_EQ(table.order().selected(), 0);
   EXPECT_EQ(SendMessageA(view->wnd(), DOC_QUERYCOUNT, 0, 0), 3);
   EXPECT_TRUE(heard(NOTI_SELECTED));
   notes.clear();

@@ -45,7 +45,7 @@ TEST_F(FormViewTest, SortsByItsOwnDefinitionsOrByTheTables) {
   EXPECT_EQ(message(), "Specified sort name does not exist.");
   EXPECT_EQ(read.count(), 0);
   auto order = [&] {
-    const cArrayInt* index = openTable->logicalIndex();
+    const cArrayInt* index = openTable->order().logicalIndex();
     std::vector<int> out;
     for (int i = 0; index && i < index->count(); ++i) out.push_back((*index)[i]);
     return out;

@@ -4,8 +4,8 @@
 // holds. Another button's procedure imports a workbook's sheet, and when
 // the workbook is missing the person sees why in a message box and closes
 // it with Enter.
-#include <gtest/gtest.h>
 #include <X11/keysym.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +16,7 @@
 #include "platform/testkit/message_boxes.h"
 #include "platform/testkit/x_server.h"
 #include "services/app_info.h"
+#include "storage/records/table_records.h"
 #include "storage/tables/table.h"
 #include "tests/forms/running_form_on_display.h"
 #include "tests/platform/screen_pictures.h"
@@ -66,7 +67,7 @@ TEST_F(ImportTextOnDisplay, AButtonsProcedureImportsATextIntoATable) {
   ASSERT_EQ(arrived.open((folder / "ARRIVED.YB").c_str()), 1) << message();
   ASSERT_EQ(arrived.entries(), 6);
   std::vector<char> record(static_cast<size_t>(arrived.recSize()));
-  ASSERT_EQ(arrived.recRead(record.data(), 5), 1);
+  ASSERT_EQ(arrived.records().recRead(record.data(), 5), 1);
   EXPECT_EQ(std::string(record.data() + 5), "PARK");
   arrived.close();
 
@@ -101,7 +102,7 @@ TEST_F(ImportTextOnDisplay, AButtonsProcedureImportsASheetAndShowsWhyAMissingWor
     ASSERT_EQ(sheeted.open((folder / "SHEETED.YB").c_str()), 1) << message();
     ASSERT_EQ(sheeted.entries(), 2);
     std::vector<char> record(static_cast<size_t>(sheeted.recSize()));
-    ASSERT_EQ(sheeted.recRead(record.data(), 1), 1);
+    ASSERT_EQ(sheeted.records().recRead(record.data(), 1), 1);
     EXPECT_EQ(std::string(record.data() + sheeted.getFld(sheeted.fldNo("CITY"))->offset), "Busan");
   }
 

@@ -1,6 +1,8 @@
 // The record base of designed views: writing the record being edited back
 // as an update or an append with the parent's vetoes, reading it again,
 // the edit rights, and procedure text run on the record or over the table.
+#include "forms/record_base.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,9 +15,12 @@
 #include "core/messages.h"
 #include "core/value_arrays.h"
 #include "form_table_fixture.h"
-#include "forms/record_base.h"
 #include "forms/user_item.h"
+#include "storage/files/blob_values.h"
+#include "storage/indexes/primary_key.h"
 #include "storage/records/record.h"
+#include "storage/records/table_records.h"
+#include "storage/tables/field_values.h"
 
 namespace {
 
@@ -30,7 +35,7 @@ class RecordView : public cFR {
   }
   void setNoModify(int flag) { noModify = flag; }
   void setNoAppend(int flag) { noAppend = flag; }
-  std::string field(int i) const { return formtest::text(table->fldValueStrFormatted(record, i, 0)); }
+  std::string field(int i) const { return formtest::text(table->values().fldValueStrFormatted(record, i, 0)); }
   // What a person's typing does to the buffer: the record is taken for
   // editing first.
   bool type(int i, const char* text) {
@@ -75,11 +80,11 @@ TEST_F(RecordBaseTest, UpdateIsWrittenBetweenItsNotifications) {
 
 TEST_F(RecordBaseTest, UnchangedRecordOnlyLetsTheLockGo) {
   ASSERT_EQ(view.setRecStatus(REC_WRITING), 1);
-  EXPECT_EQ(table.recIsLocked(1), 1);
+  EXPECT_EQ(table.records().recIsLocked(1), 1);
   EXPECT_EQ(view.writeCurRecord(), 1);
   EXPECT_TRUE(notes.empty());
   EXPECT_EQ(view.recStatus(), REC_IDLE);
-  EXPECT_EQ(table.recIsLocked(1), 0);
+  EXPECT_EQ(table.records().recIsLocked(1), 0);
 }
 
 // Refusals write nothing, say nothing and show the stored record again.
@@ -162,7 +167,7 @@ TEST_F(RecordBaseTest, FailedUpdateKeepsTheEditAndSaysWhy) {
   // NAME becomes the primary key: a second "Kim" is refused by the table.
   cArrayInt key;
   key.append(0);
-  ASSERT_TRUE(table.setKey(key)) << message();
+  ASSERT_TRUE(table.key().setKey(key)) << message();
   view.readCurRecord();
   ASSERT_TRUE(view.type(0, "Kim"));
   EXPECT_EQ(view.writeCurRecord(), 0);
@@ -243,10 +248,10 @@ TEST_F(RecordBaseTest, LongTextFieldItemTakesWhatItsBlobHolds) {
     SCOPED_TRACE(c.what);
     int32_t offset = 0;
     if (c.blobKind != 0xFFFF)
-      offset = table.blobNew(c.blobKind, c.bytes.data(), static_cast<int32_t>(c.bytes.size()));
+      offset = table.blobs().blobNew(c.blobKind, c.bytes.data(), static_cast<int32_t>(c.bytes.size()));
     ASSERT_TRUE(view.setRecStatus(REC_WRITING));
     int changed = 0;
-    ASSERT_TRUE(table.fldSetValue(1, view.recordBuffer(), 3, &offset, &changed)) << message();
+    ASSERT_TRUE(table.values().fldSetValue(1, view.recordBuffer(), 3, &offset, &changed)) << message();
     cUserItem item;
     item.kind = ITEM_FIELD;
     item.fieldNo = 3;

@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <iterator>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -22,7 +22,10 @@
 #include "forms/user_item.h"
 #include "platform/testkit/temp_folder.h"
 #include "services/app_info.h"
+#include "storage/files/blob_values.h"
+#include "storage/records/table_records.h"
 #include "storage/tables/field.h"
+#include "storage/tables/field_values.h"
 #include "storage/tables/table.h"
 #include "storage/tables/table_name.h"
 #include "tests/forms/form_table_fixture.h"
@@ -86,12 +89,12 @@ class ReportPageObjects : public testing::Test {
     ASSERT_TRUE(formtest::createOpenTable(list, folder / "notes.yb", table)) << message();
     std::vector<char> buffer(static_cast<size_t>(table.recSize()));
     for (const auto& [kind, bytes] : blobs) {
-      table.recNew(buffer.data());
-      int32_t offset = table.blobNew(kind, bytes.data(), static_cast<int32_t>(bytes.size()));
+      table.records().recNew(buffer.data());
+      int32_t offset = table.blobs().blobNew(kind, bytes.data(), static_cast<int32_t>(bytes.size()));
       ASSERT_GT(offset, 0) << message();
-      ASSERT_TRUE(table.fldSetValueNoTrigger(buffer.data(), 0, &offset));
+      ASSERT_TRUE(table.values().fldSetValueNoTrigger(buffer.data(), 0, &offset));
       uint32_t flags = 0;
-      ASSERT_TRUE(table.recAppend(buffer.data(), 1, 0, nullptr, &flags)) << message();
+      ASSERT_TRUE(table.records().recAppend(buffer.data(), 1, 0, nullptr, &flags)) << message();
     }
   }
 

@@ -2,6 +2,8 @@
 // entries for groups across page breaks, keep-together, columns, filled
 // last pages, bands taller than the page, missing group fields and empty
 // tables, and the pages read back from the work file.
+#include "forms/report_pages.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -13,12 +15,13 @@
 #include "forms/report_header.h"
 #include "forms/report_layout_file.h"
 #include "forms/report_page_paint.h"
-#include "forms/report_pages.h"
 #include "forms/user_item.h"
 #include "platform/testkit/message_boxes.h"
 #include "platform/testkit/temp_folder.h"
 #include "services/app_info.h"
 #include "services/progress.h"
+#include "storage/files/blob_values.h"
+#include "storage/records/table_records.h"
 #include "storage/tables/field.h"
 #include "storage/tables/field_values.h"
 #include "storage/tables/table.h"
@@ -381,14 +384,14 @@ TEST_F(ReportPages, LongTextFieldsShowTheirStoredText) {
   ASSERT_TRUE(formtest::createOpenTable(list, folder / "notes.yb", table)) << message();
   std::vector<char> buffer(static_cast<size_t>(table.recSize()));
   for (const char* memo : {"첫째 메모", ""}) {
-    table.recNew(buffer.data());
+    table.records().recNew(buffer.data());
     if (*memo) {
-      int32_t offset = table.blobNew(0, memo, static_cast<int32_t>(std::string(memo).size()));
+      int32_t offset = table.blobs().blobNew(0, memo, static_cast<int32_t>(std::string(memo).size()));
       ASSERT_GT(offset, 0) << message();
-      ASSERT_TRUE(table.fldSetValueNoTrigger(buffer.data(), 1, &offset));
+      ASSERT_TRUE(table.values().fldSetValueNoTrigger(buffer.data(), 1, &offset));
     }
     uint32_t flags = 0;
-    ASSERT_TRUE(table.recAppend(buffer.data(), 1, 0, nullptr, &flags)) << message();
+    ASSERT_TRUE(table.records().recAppend(buffer.data(), 1, 0, nullptr, &flags)) << message();
   }
   layout.subBand(SUBBAND_DETAIL)->appendChild(reportObject(ITEM_FIELD, "MEMO", {0, 0, 200, 16}));
   setHeight(SUBBAND_DETAIL, 16);

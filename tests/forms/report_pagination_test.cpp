@@ -18,6 +18,7 @@
 #include "forms/report_pages.h"
 #include "forms/user_item.h"
 #include "platform/files/write_faults.h"
+#include "storage/records/table_records.h"
 #include "storage/sorting/sort_definition.h"
 #include "tests/forms/report_sales_fixture.h"
 #include "tests/support/memory_canvas.h"
@@ -92,11 +93,11 @@ TEST_F(ReportPagination, GroupFlagsAreFoundAcrossChunks) {
     ASSERT_TRUE(table.open(path.c_str())) << message();
     std::vector<char> buffer(static_cast<size_t>(table.recSize()));
     for (int i = 0; i < c.records; ++i) {
-      table.recNew(buffer.data());
+      table.records().recNew(buffer.data());
       int changed = 0;
       dbSetFldValueFromStr(&table, ("R" + std::to_string(i / 7)).c_str(), -1, buffer.data(), 0, &changed);
       uint32_t flags = 0;
-      ASSERT_TRUE(table.recAppend(buffer.data(), 1, 0, nullptr, &flags)) << message();
+      ASSERT_TRUE(table.records().recAppend(buffer.data(), 1, 0, nullptr, &flags)) << message();
     }
     ASSERT_LT(std::max(2, REPORTGROUP_CHUNK_BYTES / table.recSize()) * 2, c.records) << "three chunks or more";
     cSorti keys;

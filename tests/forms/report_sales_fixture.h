@@ -17,6 +17,7 @@
 #include "platform/testkit/message_boxes.h"
 #include "platform/testkit/temp_folder.h"
 #include "services/app_info.h"
+#include "storage/records/table_records.h"
 #include "storage/tables/field.h"
 #include "storage/tables/field_values.h"
 #include "storage/tables/table.h"
@@ -71,13 +72,13 @@ class ReportPages : public testing::Test {
     ASSERT_TRUE(table.open(path.c_str())) << message();
     std::vector<char> buffer(static_cast<size_t>(table.recSize()));
     for (const Sale& row : rows) {
-      table.recNew(buffer.data());
+      table.records().recNew(buffer.data());
       int changed = 0;
       dbSetFldValueFromStr(&table, row.region.c_str(), -1, buffer.data(), 0, &changed);
       dbSetFldValueFromStr(&table, row.city.c_str(), -1, buffer.data(), 1, &changed);
       dbSetFldValueFromStr(&table, std::to_string(row.amount).c_str(), -1, buffer.data(), 2, &changed);
       uint32_t flags = 0;
-      ASSERT_TRUE(table.recAppend(buffer.data(), 1, 0, nullptr, &flags)) << message();
+      ASSERT_TRUE(table.records().recAppend(buffer.data(), 1, 0, nullptr, &flags)) << message();
     }
   }
 
@@ -96,8 +97,8 @@ class ReportPages : public testing::Test {
 
   std::string regionOf(long record) {
     std::vector<char> buffer(static_cast<size_t>(table.recSize()));
-    table.recRead(buffer.data(), record);
-    return str(table.fldValueStrFormatted(buffer.data(), 0, 0));
+    table.records().recRead(buffer.data(), record);
+    return str(table.values().fldValueStrFormatted(buffer.data(), 0, 0));
   }
 
   qoplat::testkit::TempFolder folder;

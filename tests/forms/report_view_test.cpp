@@ -5,7 +5,6 @@
 // blank strip, a new report laid out from the wizard's fields, and the
 // failures with their messages.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -19,8 +18,8 @@
 #include "forms/form_dialog_host.h"
 #include "forms/form_view_maker.h"
 #include "forms/report_pages.h"
-#include "language/actions/action_executor.h"
 #include "language/actions/action.h"
+#include "language/actions/action_executor.h"
 #include "language/actions/menu.h"
 #include "language/actions/stored_automation.h"
 #include "platform/gdi/gdi.h"
@@ -399,13 +398,13 @@ TEST_F(ReportView, AReportIsCopiedThroughItsLayoutFile) {
 TEST_F(ReportView, TheCurrentRecordOnlyNarrowsTheTableUntilTheViewCloses) {
   cReportView* v = open(0, 1, 2);
   ASSERT_NE(v, nullptr) << message();
-  EXPECT_EQ(table.selected(), 1);
+  EXPECT_EQ(table.order().selected(), 1);
   EXPECT_EQ(send(DOC_PAGECOUNT), 2);
   send(DOC_MOVERECORD, 0, 1);
   EXPECT_EQ(namesShown(v), std::vector<std::string>{"Park"});
   DestroyWindow(frameWindow);
   frameWindow = nullptr;
-  EXPECT_EQ(table.selected(), 0);
+  EXPECT_EQ(table.order().selected(), 0);
   EXPECT_EQ(table.entries(), 4);
 }
 
@@ -610,7 +609,7 @@ TEST_F(PrintReportAction, PrintsTheReportOverTheTableOrItsCurrentRecordOnly) {
     for (const std::string& word : c.left) EXPECT_EQ(printed.find(word), std::string::npos) << word;
     // Nothing stays open; the table has all its records again.
     EXPECT_EQ(children(), before);
-    EXPECT_EQ(table.selected(), 0);
+    EXPECT_EQ(table.order().selected(), 0);
     EXPECT_EQ(table.entries(), 4);
   }
   EXPECT_TRUE(boxes.shown().empty()) << boxes.shown()[0].text;

@@ -9,6 +9,8 @@
 
 #include "controls/word_view.h"
 #include "storage/files/blob_values.h"
+#include "storage/records/table_records.h"
+#include "storage/tables/field_values.h"
 #include "storage/tables/table.h"
 
 namespace formtest {
@@ -28,11 +30,11 @@ inline std::string wordText(cWord* word) {
 // plain text, any other kind as stored); kind 0 when it holds no blob.
 inline std::pair<uint16_t, std::string> storedRichText(cTable& table, long rno, const char* field) {
   std::vector<char> r(static_cast<size_t>(table.recSize()) + 1);
-  if (!table.recRead(r.data(), rno)) return {0, ""};
+  if (!table.records().recRead(r.data(), rno)) return {0, ""};
   int32_t offset = 0;
-  table.fldValue(r.data(), table.fldNo(field), &offset);
+  table.values().fldValue(r.data(), table.fldNo(field), &offset);
   cBlobData blob;
-  if (!offset || !table.blobRead(offset, blob)) return {0, ""};
+  if (!offset || !table.blobs().blobRead(offset, blob)) return {0, ""};
   if (blob.type() != BLOB_RICH_TEXT)
     return {blob.type(), std::string(blob.value.dataptr() ? blob.value.dataptr() : "", static_cast<size_t>(blob.value.size()))};
   cString plain;

@@ -28,6 +28,8 @@
 #include "platform/window/system_metrics.h"
 #include "shell/view.h"
 #include "storage/dictionary/dictionary_kinds.h"
+#include "storage/records/table_records.h"
+#include "storage/tables/field_values.h"
 #include "tests/forms/form_table_fixture.h"
 #include "tests/support/installed_view_makers.h"
 
@@ -101,10 +103,10 @@ class ChildGrids : public qotest::InstalledViewMakers {
     cTable* shown = grid->baseTable();
     std::vector<char> r(shown ? static_cast<size_t>(shown->recSize()) : 0);
     for (long i = 0; shown && i < shown->entries(); ++i) {
-      if (!shown->recRead(r.data(), i)) continue;
+      if (!shown->records().recRead(r.data(), i)) continue;
       std::string line;
       for (int f = 0; f < shown->fldCount(); ++f) {
-        cString value = shown->fldValueStr(r.data(), f);
+        cString value = shown->values().fldValueStr(r.data(), f);
         line += std::string(value.data() ? value.data() : "") + "  ";
       }
       TextOutA(dc, 6, 4 + static_cast<int>(i) * 18, line.c_str(), static_cast<int>(line.size()));

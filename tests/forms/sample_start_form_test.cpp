@@ -3,7 +3,6 @@
 // and procedures in the address table's dictionary, and the contacts
 // linked to their person.
 #include <gtest/gtest.h>
-
 #include <stdlib.h>
 
 #include <filesystem>
@@ -19,7 +18,9 @@
 #include "language/actions/menu.h"
 #include "language/actions/stored_automation.h"
 #include "storage/dictionary/dictionary.h"
+#include "storage/records/table_records.h"
 #include "storage/relations/table_relations.h"
+#include "storage/tables/field_values.h"
 #include "storage/tables/table.h"
 #include "tests/support/error_text.h"
 #include "tools/sample_app/sample_application.h"
@@ -88,7 +89,7 @@ TEST_F(SampleStartForm, ContactsSitInAChildTableObjectLinkedToThePerson) {
   cTable address;
   ASSERT_EQ(address.open(path("ADDRESS.YB").c_str()), 1) << message();
   std::vector<char> person(static_cast<size_t>(address.recSize()));
-  ASSERT_EQ(address.recRead(person.data(), 3), 1) << message();
+  ASSERT_EQ(address.records().recRead(person.data(), 3), 1) << message();
   cTable* list = dbOpenChildFile(path("CONTACT.YB").c_str());
   ASSERT_NE(list, nullptr) << message();
   EXPECT_EQ(dbSetChildIndex(list, &address, person.data()), 1) << message();
@@ -147,12 +148,12 @@ TEST_F(SampleStartForm, TheChoiceObjectsKeepTheirChoiceInTheRecord) {
   cTable address;
   ASSERT_EQ(address.open(path("ADDRESS.YB").c_str()), 1) << message();
   std::vector<char> person(static_cast<size_t>(address.recSize()));
-  ASSERT_EQ(address.recRead(person.data(), 1), 1) << message();
-  EXPECT_EQ(str(address.fldValueStr(person.data(), 5)), "예");
-  EXPECT_EQ(str(address.fldValueStr(person.data(), 6)), "개인");
-  ASSERT_EQ(address.recRead(person.data(), 2), 1) << message();
-  EXPECT_EQ(str(address.fldValueStr(person.data(), 5)), "");
-  EXPECT_EQ(str(address.fldValueStr(person.data(), 6)), "회사");
+  ASSERT_EQ(address.records().recRead(person.data(), 1), 1) << message();
+  EXPECT_EQ(str(address.values().fldValueStr(person.data(), 5)), "예");
+  EXPECT_EQ(str(address.values().fldValueStr(person.data(), 6)), "개인");
+  ASSERT_EQ(address.records().recRead(person.data(), 2), 1) << message();
+  EXPECT_EQ(str(address.values().fldValueStr(person.data(), 5)), "");
+  EXPECT_EQ(str(address.values().fldValueStr(person.data(), 6)), "회사");
 }
 
 TEST_F(SampleStartForm, ChangingTheNameRunsTheAddressProcedure) {

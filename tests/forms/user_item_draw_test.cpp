@@ -408,7 +408,7 @@ TEST(ItemPainters, CalendarAndChartDrawThroughTheirLibraries) {
   cArrayInt values;
   for (int32_t v : {10, 40, 25}) values.append(v);
   made->setData(&values);
-  chart.setControl(made, [](void* p) { delete static_cast<cChart*>(p); });
+  chart.ownControl(made);
   chart.draw(canvas.dc(), RECT{260, 0, 510, 230}, nullptr);
   EXPECT_GT(canvas.count(kChartBar, RECT{261, 1, 510, 230}), 500);
   EXPECT_NE(canvas.pixel(260, 0), kPaperWhite);  // the focus frame's dots

@@ -9,6 +9,7 @@
 
 #include "forms/user_item.h"
 #include "shell/font_functions.h"
+#include "storage/tables/field_values.h"
 #include "tableview/field_width.h"
 #include "tests/storage/open_table_fixture.h"
 
@@ -41,7 +42,7 @@ class ItemsOfTable : public storage_test::OpenTable {
     item.setType(ITEM_FIELD);
     item.fieldNo = 0;
     item.rect = {0, 0, width, 24};
-    return table.fldSetValueNoTrigger(record.data(), 0, &n) == 1;
+    return table.values().fldSetValueNoTrigger(record.data(), 0, &n) == 1;
   }
 
   cTable table;
@@ -155,7 +156,7 @@ TEST_F(ItemsOfTable, ANumberTooWideForItsBoxShowsOneSignificantDigit) {
   EXPECT_EQ(changed, 1);
   EXPECT_STREQ(item.valueText, "1e+08");
 
-  ASSERT_TRUE(table.fldSetValueNoTrigger(record.data(), 1, "ABCDEFGH"));
+  ASSERT_TRUE(table.values().fldSetValueNoTrigger(record.data(), 1, "ABCDEFGH"));
   item.fieldNo = 1;  // a text is never shortened
   cUserItem::setFieldItemText(&item, &table, record.data(), &changed, 0);
   EXPECT_STREQ(item.valueText, "ABCDEFGH");

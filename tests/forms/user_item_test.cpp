@@ -202,6 +202,9 @@ TEST(UserItemCopy, CopiesTheDesignButNotChildrenPropertyBlockOrLiveControl) {
   source.description = "note";
   source.eventSetAction(EVENT_UPDATED, "Proc", "check;1");
   source.fieldNo = 4;
+  source.fontHandle = HFONT(9);
+  source.charSet = 129;
+  source.pitchAndFamily = 2;
   source.linePoints[2] = 77;
   source.valueText = "value";
   source.viewText = " ";
@@ -223,17 +226,29 @@ TEST(UserItemCopy, CopiesTheDesignButNotChildrenPropertyBlockOrLiveControl) {
   EXPECT_EQ(copy.colorText(), 9u);
   EXPECT_EQ(copy.flags(), ITEMF_PASSWORD);
   EXPECT_EQ(copy.border(), BORDER_SUNKEN);
+  EXPECT_EQ(copy.lineStyle, 2);
   EXPECT_EQ(copy.lineWidth, 3);
+  EXPECT_EQ(copy.fontSize, 12);
   EXPECT_EQ(copy.fontWeight, 700);
+  EXPECT_EQ(copy.italic, 1);
+  EXPECT_EQ(copy.underline, 1);
   EXPECT_STREQ(copy.faceName, "Dotum");
   EXPECT_EQ(copy.textLayout, 5);
+  EXPECT_EQ(copy.pictureZoom, 100);
+  EXPECT_EQ(copy.repeatAcross, 2);
   EXPECT_EQ(copy.repeatDown, 3);
+  EXPECT_EQ(copy.dataType, 4);
+  EXPECT_EQ(copy.displayFormat, 1);
   EXPECT_EQ(copy.decimals, 2);
   EXPECT_STREQ(copy.name, "Field1");
+  EXPECT_STREQ(copy.caption, "cap");
   EXPECT_STREQ(copy.source, "NAME");
   EXPECT_STREQ(copy.propertyText[4], "p4");
   EXPECT_STREQ(copy.description, "note");
   EXPECT_EQ(copy.fieldNo, 4);
+  EXPECT_EQ(copy.fontHandle, HFONT(9));
+  EXPECT_EQ(copy.charSet, 129);
+  EXPECT_EQ(copy.pitchAndFamily, 2);
   EXPECT_EQ(copy.linePoints[2], 77);
   EXPECT_STREQ(copy.valueText, "value");
   EXPECT_STREQ(copy.viewText, " ");
@@ -319,28 +334,29 @@ void countFree(void* object) {
   delete static_cast<int*>(object);
 }
 
-TEST(UserItemControl, OnlyRichTextAndChartItemsOwnTheirControlObject) {
-  const struct {
-    uint16_t kind;
-    int freed;
-  } cases[] = {{ITEM_WORD, 1}, {ITEM_CHART, 1}, {ITEM_FIELD, 0}, {ITEM_BUTTON, 0}, {ITEM_CALENDAR, 0}};
-  for (const auto& c : cases) {
-    int borrowed = 0;
+// The item owns the control attached to it, whatever its kind: the control
+// goes with deleteClass, with the next control attached and with the item.
+TEST(UserItemControl, TheItemFreesTheControlItOwnsWhateverItsKind) {
+  for (uint16_t kind : {ITEM_WORD, ITEM_CHART, ITEM_FIELD, ITEM_BUTTON, ITEM_CALENDAR}) {
     freedControls = 0;
     {
       cUserItem item;
-      item.setType(c.kind);
-      void* object = c.freed ? static_cast<void*>(new int(1)) : static_cast<void*>(&borrowed);
-      item.setControl(object, c.freed ? countFree : nullptr);
+      item.setType(kind);
+      void* object = new int(1);
+      item.ownControl(object, countFree);
       item.window = HWND(5);
       EXPECT_EQ(item.control(), object);
       item.deleteClass();
       EXPECT_EQ(item.control(), nullptr);
       EXPECT_FALSE(item.window);
-      EXPECT_EQ(freedControls, c.freed) << c.kind;
-      if (c.freed) item.setControl(new int(2), countFree);
+      EXPECT_EQ(freedControls, 1) << kind;
+      item.ownControl(new int(2), countFree);
+      item.ownControl(new int(3), countFree);
+      EXPECT_EQ(freedControls, 2) << "the control replaced is freed, kind " << kind;
+      cUserItem copy(item);
+      EXPECT_EQ(copy.control(), nullptr) << "a copy has no control of its own";
     }
-    EXPECT_EQ(freedControls, 2 * c.freed) << "destruction frees the control of kind " << c.kind;
+    EXPECT_EQ(freedControls, 3) << "destruction frees the control of kind " << kind;
   }
 }
 

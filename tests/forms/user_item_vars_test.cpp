@@ -10,7 +10,7 @@
 
 #include "core/value_type.h"
 #include "forms/user_item.h"
-#include "language/executor/variables.h"
+#include "language/variables/variables.h"
 
 namespace {
 

@@ -5,7 +5,9 @@
 #include "language/actions/stored_automation.h"
 #include "run_fixtures.h"
 #include "services/app_info.h"
+#include "storage/records/table_records.h"
 #include "storage/tables/field.h"
+#include "storage/tables/field_values.h"
 #include "storage/tables/table_name.h"
 
 void ActionTable::SetUp() {
@@ -48,18 +50,18 @@ std::string ActionTable::makeTable(const char* name) {
 void ActionTable::appendRecords(cTable& into, int count, int first) {
   std::string record(static_cast<size_t>(into.recSize()), '\0');
   for (int i = 0; i < count; ++i) {
-    into.recNewDef(record.data());
+    into.records().recNewDef(record.data());
     int32_t n = first + i;
-    into.fldSetValueNoTrigger(record.data(), 0, &n);
-    ASSERT_EQ(into.recAppend(record.data(), 1, 0, nullptr, nullptr), 1) << errorMessage();
+    into.values().fldSetValueNoTrigger(record.data(), 0, &n);
+    ASSERT_EQ(into.records().recAppend(record.data(), 1, 0, nullptr, nullptr), 1) << errorMessage();
   }
 }
 
 int32_t ActionTable::intAt(cTable& of, long logical, int field) {
   std::string record(static_cast<size_t>(of.recSize()), '\0');
-  EXPECT_EQ(of.recRead(record.data(), logical), 1) << errorMessage();
+  EXPECT_EQ(of.records().recRead(record.data(), logical), 1) << errorMessage();
   int32_t v = 0;
-  of.fldValue(record.data(), field, &v);
+  of.values().fldValue(record.data(), field, &v);
   return v;
 }
 

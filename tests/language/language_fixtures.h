@@ -7,7 +7,7 @@
 
 #include "core/cstring.h"
 #include "core/error_state.h"
-#include "language/compiler/compile_error.h"
+#include "language/code/compile_error.h"
 #include "run_fixtures.h"
 
 struct FakeField {

@@ -11,7 +11,7 @@
 #include "language/code/instruction_set.h"
 #include "language/compiler/code_work_area.h"
 #include "language/executor/executor.h"
-#include "language/executor/run_table.h"
+#include "language/variables/run_table.h"
 #include "language/host/language_host.h"
 #include "language/vocabulary/token.h"
 

@@ -6,7 +6,7 @@
 
 #include "core/error_state.h"
 #include "core/value_type.h"
-#include "language/builtins/builtin_dispatch.h"
+#include "language/executor/builtin_dispatch.h"
 #include "language/code/compiled_code.h"
 #include "language/compiler/compiler.h"
 #include "language/executor/executor.h"

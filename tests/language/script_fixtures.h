@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/buffer.h"
-#include "language/builtins/builtin_dispatch.h"
+#include "language/executor/builtin_dispatch.h"
 #include "language/executor/run_context.h"
 #include "language/executor/run_view.h"
 #include "run_fixtures.h"

@@ -1,6 +1,8 @@
 #include "stored_builtin_fixture.h"
 
 #include "language/executor/run_procedures.h"
+#include "storage/records/table_records.h"
+#include "storage/tables/field_values.h"
 
 void StoredBuiltinRun::SetUp() {
   OpenTable::SetUp();
@@ -23,21 +25,21 @@ void StoredBuiltinRun::TearDown() {
 
 void StoredBuiltinRun::append(int32_t n, double r, int64_t b, int32_t d, int32_t t) {
   std::vector<char> buffer(static_cast<size_t>(table.recSize()), 0);
-  table.recNewDef(buffer.data());
-  table.fldSetValueNoTrigger(buffer.data(), N, &n);
-  table.fldSetValueNoTrigger(buffer.data(), R, &r);
-  table.fldSetValueNoTrigger(buffer.data(), B, &b);
-  table.fldSetValueNoTrigger(buffer.data(), D, &d);
-  table.fldSetValueNoTrigger(buffer.data(), T, &t);
+  table.records().recNewDef(buffer.data());
+  table.values().fldSetValueNoTrigger(buffer.data(), N, &n);
+  table.values().fldSetValueNoTrigger(buffer.data(), R, &r);
+  table.values().fldSetValueNoTrigger(buffer.data(), B, &b);
+  table.values().fldSetValueNoTrigger(buffer.data(), D, &d);
+  table.values().fldSetValueNoTrigger(buffer.data(), T, &t);
   uint32_t flags = 0;
-  ASSERT_EQ(table.recAppend(buffer.data(), 1, 0, nullptr, &flags), 1) << message();
+  ASSERT_EQ(table.records().recAppend(buffer.data(), 1, 0, nullptr, &flags), 1) << message();
 }
 
 bool StoredBuiltinRun::runOn(long record, const std::string& source, std::vector<char>* buffer) {
   std::vector<char> own(static_cast<size_t>(table.recSize()), 0);
   std::vector<char>& b = buffer ? *buffer : own;
   b.assign(static_cast<size_t>(table.recSize()), 0);
-  if (record < table.entries()) table.recRead(b.data(), record);
+  if (record < table.entries()) table.records().recRead(b.data(), record);
   cRunContext c;
   c.table = &run;
   c.view = view;

@@ -10,6 +10,7 @@
 
 #include "language/executor/run_context.h"
 #include "language/executor/stored_run_table.h"
+#include "storage/tables/field_values.h"
 #include "tests/storage/open_table_fixture.h"
 
 class StoredBuiltinRun : public storage_test::OpenTable {
@@ -30,7 +31,7 @@ class StoredBuiltinRun : public storage_test::OpenTable {
   template <class T>
   T valueIn(const std::vector<char>& buffer, Field field) const {
     T v{};
-    table.fldValue(buffer.data(), field, &v);
+    table.values().fldValue(buffer.data(), field, &v);
     return v;
   }
 };

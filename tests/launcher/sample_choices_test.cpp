@@ -18,10 +18,11 @@ using qotest::waitFor;
 // form (the check box's corner is its sunken box's).
 constexpr int kMarriedField = 5;
 constexpr int kSortField = 6;
-constexpr POINT kCheckBoxOnForm{12, 172};
+using qotest::kCheckBoxOnForm;
+constexpr POINT kPersonOnForm{132, 172};
 constexpr POINT kCompanyOnForm{222, 172};
 constexpr POINT kNameOnForm{90, 52};
-constexpr int kNameField = 1;
+using qotest::kNameField;
 constexpr int kInitialField = 7;
 
 class SampleChoices : public SampleOnDisplay {
@@ -57,14 +58,21 @@ TEST_F(SampleChoices, TheMarriedBoxAndTheRadioButtonsAreWrittenAndReadAgain) {
 
   person->click(POINT{box.x + 6, box.y + 6});
   ASSERT_TRUE(waitFor([&] { return ticked(box); }, 5000)) << "the click did not check the box";
+  const RECT choices{origin.x + kPersonOnForm.x, origin.y + kPersonOnForm.y, origin.x + kCompanyOnForm.x + 80,
+                     origin.y + kCompanyOnForm.y + 18};
+  const std::vector<uint32_t> asAPerson = person->grab(choices);
   person->click(POINT{origin.x + kCompanyOnForm.x + 6, origin.y + kCompanyOnForm.y + 9});
-  // The record is written when the person leaves it.
+  ASSERT_TRUE(waitFor([&] { return person->grab(choices) != asAPerson; }, 10000))
+      << "the click chose nothing; " << stderrText();
   ASSERT_TRUE(waitFor([&] { return keysGoTo() == main; }, 5000));
-  usleep(200 * 1000);
+  // The choice's action writes the record as it stood before the choice
+  // (the box already ticked); the choice itself is written when the person
+  // leaves the record: only both fields together show Page Down was taken.
   person->tap(XK_Next);
-  ASSERT_TRUE(waitFor([&] { return storedPersonField(0, kMarriedField) == "예"; }, 5000))
-      << "person 1 was not written; " << stderrText();
-  EXPECT_EQ(storedPersonField(0, kSortField), "회사");
+  ASSERT_TRUE(waitFor(
+      [&] { return storedPersonField(0, kMarriedField) == "예" && storedPersonField(0, kSortField) == "회사"; }, 10000))
+      << "person 1 was not written: " << storedPersonField(0, kMarriedField) << ", "
+      << storedPersonField(0, kSortField) << "; " << stderrText();
   ASSERT_TRUE(waitFor([&] { return ticked(box); }, 5000)) << "person 2 is married";
   writeScreenPng(window, std::string(QO_TEST_BINARY_DIR) + "/sample_choices_second_person.png");
 
@@ -100,19 +108,21 @@ TEST_F(SampleChoices, ANameTypedOverKeepsItsFirstLetter) {
                      origin.y + kNameOnForm.y + 8};
   const std::vector<uint32_t> before = person->grab(nameBox);
   person->click(POINT{origin.x + kNameOnForm.x, origin.y + kNameOnForm.y});
-  usleep(200 * 1000);
   person->tap(XK_Home);
   person->key(XK_Shift_L, true);
   person->tap(XK_End);
   person->key(XK_Shift_L, false);
   for (KeySym k : {XK_y, XK_o, XK_o, XK_n}) person->tap(k);
   ASSERT_TRUE(waitFor([&] { return person->grab(nameBox) != before; }, 5000)) << "the name box did not change";
-  usleep(300 * 1000);
+  settle(nameBox);
   writeScreenPng(window, std::string(QO_TEST_BINARY_DIR) + "/sample_name_typed_on_display.png");
+  // Leaving the name runs its action, which writes the record with the
+  // name first and keeps the first letter for the write of Page Down.
   person->tap(XK_Next);
-  ASSERT_TRUE(waitFor([&] { return storedPersonField(0, kNameField) == "yoon"; }, 5000))
-      << "the name was not written: " << storedPersonField(0, kNameField) << "; " << stderrText();
-  EXPECT_EQ(storedPersonField(0, kInitialField), "y");
+  ASSERT_TRUE(waitFor(
+      [&] { return storedPersonField(0, kNameField) == "yoon" && storedPersonField(0, kInitialField) == "y"; }, 5000))
+      << "the name was not written: " << storedPersonField(0, kNameField) << ", "
+      << storedPersonField(0, kInitialField) << "; " << stderrText();
   altF4();
   ASSERT_TRUE(waitFor([&] { return ended(); }, 10000)) << "still running after Alt+F4";
   EXPECT_EQ(exitCode, 0) << stderrText();

@@ -12,9 +12,11 @@
 #include "core/alias_list.h"
 #include "core/error_state.h"
 #include "core/image.h"
-#include "language/builtins/dll_functions.h"
-#include "language/executor/variables.h"
+#include "language/variables/dll_functions.h"
+#include "language/variables/variables.h"
 #include "services/app_info.h"
+#include "storage/records/table_records.h"
+#include "storage/tables/field_values.h"
 #include "storage/tables/table.h"
 #include "tests/launcher/sample_on_display.h"
 
@@ -44,10 +46,10 @@ class SampleGridOnDisplay : public SampleOnDisplay {
     std::vector<char> record(static_cast<size_t>(contacts.recSize()));
     std::vector<std::string> notes;
     for (long n = 0; n < contacts.entries(); ++n) {
-      if (!contacts.recRead(record.data(), n)) return {"?"};
+      if (!contacts.records().recRead(record.data(), n)) return {"?"};
       int32_t person = 0;
-      contacts.fldValue(record.data(), 0, &person);
-      if (person == 1) notes.push_back(std::string(contacts.fldValueStr(record.data(), 3).data()));
+      contacts.values().fldValue(record.data(), 0, &person);
+      if (person == 1) notes.push_back(std::string(contacts.values().fldValueStr(record.data(), 3).data()));
     }
     return notes;
   }
@@ -92,6 +94,40 @@ TEST_F(SampleGridOnDisplay, ContactsAreTypedIntoKeptByEscapeAndAddedThroughTheNe
   ASSERT_TRUE(waitFor([&] { return ended(); }, 10000)) << "still running after Alt+F4";
   EXPECT_EQ(exitCode, 0) << stderrText();
   EXPECT_EQ(firstPersonNotes(), (std::vector<std::string>{"hello", before[1], "new call"}));
+}
+
+// The new row of the contacts grid shows the person's number, as the
+// person's contacts above it do, not the mark of an empty value; also
+// after the form moved to another person and back.
+TEST_F(SampleGridOnDisplay, TheNewRowShowsThePersonsNumberAsTheContactsAboveIt) {
+  ::Window main = startedMainWindow();
+  ASSERT_NE(main, 0u);
+  RECT window = screenRect(main);
+  ASSERT_GT(blinkingCaret(window).bottom, 0) << "the application did not come up";
+  // The number cells (the grid's first column) of the second contact and
+  // of the new row under it.
+  auto numberCell = [&](int row) {
+    int y = window.top + kContactsFirstRowY + kContactsRowHeight * row;
+    return RECT{window.left + 42, y - 8, window.left + qotest::kContactsFirstBorderX - 4, y + 8};
+  };
+  auto sameNumbers = [&] {
+    std::vector<uint32_t> contact = person->grab(numberCell(1)), newRow = person->grab(numberCell(2));
+    int ink = 0;
+    for (uint32_t p : contact) ink += (p & 0xFFFFFF) == 0;
+    return ink > 0 && contact == newRow;
+  };
+  EXPECT_TRUE(waitFor(sameNumbers, 5000)) << "the new row does not show the person's number";
+  writeScreenPng(window, std::string(QO_TEST_BINARY_DIR) + "/sample_grid_new_row_number.png");
+  // To the next person and back with the form's navigator keys.
+  person->tap(XK_Next);
+  settle(window);
+  person->tap(XK_Prior);
+  settle(window);
+  EXPECT_TRUE(waitFor(sameNumbers, 5000)) << "back at the person, the new row does not show the number";
+
+  altF4();
+  ASSERT_TRUE(waitFor([&] { return ended(); }, 10000)) << "still running after Alt+F4";
+  EXPECT_EQ(exitCode, 0) << stderrText();
 }
 
 }  // namespace

@@ -28,13 +28,15 @@
 #include "core/alias_list.h"
 #include "core/error_state.h"
 #include "core/image.h"
-#include "language/builtins/dll_functions.h"
-#include "language/executor/variables.h"
+#include "language/variables/dll_functions.h"
+#include "language/variables/variables.h"
 #include "platform/testkit/print_server.h"
 #include "platform/testkit/temp_folder.h"
 #include "platform/testkit/x_server.h"
 #include "platform/text/cp949.h"
 #include "services/app_info.h"
+#include "storage/records/table_records.h"
+#include "storage/tables/field_values.h"
 #include "storage/tables/table.h"
 #include "tests/platform/screen_pictures.h"
 
@@ -52,6 +54,10 @@ constexpr int kContactsNoteColumnX = 420;
 constexpr int kContactsHeaderY = 281;
 constexpr int kContactsFirstBorderX = 124;
 constexpr POINT kNextRecordButton{45, 519};
+// The married check box's corner (its sunken box's) on the start form, and
+// the people table's name field.
+constexpr POINT kCheckBoxOnForm{12, 172};
+constexpr int kNameField = 1;
 
 // Milliseconds on the monotonic clock.
 inline long long monotonicMs() {
@@ -306,8 +312,8 @@ class SampleOnDisplay : public testing::Test {
     cTable people;
     if (!people.open((home + "/ADDRESS.YB").c_str())) return "?";
     std::vector<char> stored(static_cast<size_t>(people.recSize()));
-    if (!people.recRead(stored.data(), record)) return "?";
-    cString value = people.fldValueStr(stored.data(), field);
+    if (!people.records().recRead(stored.data(), record)) return "?";
+    cString value = people.values().fldValueStr(stored.data(), field);
     return value.data() ? value.data() : "";
   }
   std::string firstPersonField(int field) { return storedPersonField(0, field); }

@@ -15,6 +15,8 @@
 #include "platform/testkit/desktop_programs.h"
 #include "storage/records/record.h"
 #include "storage/records/record_field_flags.h"
+#include "storage/records/table_records.h"
+#include "storage/tables/field_values.h"
 #include "storage/tables/table.h"
 #include "tests/launcher/sample_on_display.h"
 
@@ -30,7 +32,7 @@ using qotest::waitFor;
 // corner on the form, the fields' rows (number, name, phone, address,
 // birthday) 32 pixels apart from the first at (90, 20); the contacts grid's
 // places stand beside the sample's desktop fixture.
-constexpr POINT kCheckBoxOnForm{12, 172};
+using qotest::kCheckBoxOnForm;
 constexpr int kFieldX = 90;
 constexpr int kFirstFieldY = 20;
 constexpr int kFieldStep = 32;
@@ -38,9 +40,10 @@ using qotest::kContactsFirstRowY;
 using qotest::kContactsNoteColumnX;
 using qotest::kContactsRowHeight;
 constexpr int kNumberField = 0;
-constexpr int kNameField = 1;
+using qotest::kNameField;
 constexpr int kPhoneField = 2;
 constexpr int kBirthdayField = 4;
+constexpr uint32_t kGridWorkspace = 0x808080;  // a grid's area below its rows
 constexpr long kNewPerson = 300;  // the record the new person becomes (the sample has 300)
 
 class SampleWholeTask : public SampleOnDisplay {
@@ -88,6 +91,12 @@ class SampleWholeTask : public SampleOnDisplay {
   }
   void picture(const char* name) { writeScreenPng(window, std::string(QO_TEST_BINARY_DIR) + "/" + name); }
 
+  // Light grey pixels (the text of a deleted record) in an area.
+  int lightGreyIn(const RECT& area) {
+    int grey = 0;
+    for (uint32_t p : person->grab(area)) grey += (p & 0xFFFFFF) == 0xC0C0C0;
+    return grey;
+  }
   // The people's table as the application left it: whether a record is
   // marked deleted (-1 when it cannot be read).
   int storedDeleted(long record) {
@@ -95,7 +104,7 @@ class SampleWholeTask : public SampleOnDisplay {
     cTable people;
     if (!people.open((app() + "/ADDRESS.YB").c_str())) return -1;
     std::vector<char> r(static_cast<size_t>(people.recSize()));
-    if (!people.recRead(r.data(), record)) return -1;
+    if (!people.records().recRead(r.data(), record)) return -1;
     return recflagHas(r.data(), RECFLAG_DELETED) ? 1 : 0;
   }
   // The notes of the contacts of a person number.
@@ -107,8 +116,8 @@ class SampleWholeTask : public SampleOnDisplay {
     std::vector<std::string> notes;
     for (long n = 0; n < contacts.entries(); ++n) {
       int32_t owner = 0;
-      if (!contacts.recRead(r.data(), n) || !contacts.fldValue(r.data(), 0, &owner)) return {"?"};
-      if (owner == number) notes.push_back(std::string(contacts.fldValueStr(r.data(), 3).data()));
+      if (!contacts.records().recRead(r.data(), n) || !contacts.values().fldValue(r.data(), 0, &owner)) return {"?"};
+      if (owner == number) notes.push_back(std::string(contacts.values().fldValueStr(r.data(), 3).data()));
     }
     return notes;
   }
@@ -135,16 +144,27 @@ TEST_F(SampleWholeTask, APersonIsAddedWithAContactShownAtOnceFoundAgainAndEveryV
   picture("whole_task_1_start.png");
 
   // A new person: Ctrl+End and Page Down reach the new-record row; the
-  // number, the name and the phone are typed into their fields.
+  // number and the name are typed into their fields, and Tab after the
+  // name goes on to the phone.
   chord({XK_Control_L}, XK_End);
   settle(window);
   person->tap(XK_Next);
   settle(window);
-  for (auto [at, text] : {std::pair{kNumberField, "301"}, {kNameField, "hong"}, {kPhoneField, "0299998888"}}) {
+  // The new person has no contacts and the grid no new row yet: nothing
+  // stands in it (no cursor, no editor's bar).
+  const RECT emptyGrid{gridCell(0).x - 390, gridCell(0).y - 6, gridCell(0).x + 100, gridCell(0).y + 40};
+  int drawn = 0;
+  for (uint32_t p : person->grab(emptyGrid)) drawn += (p & 0xFFFFFF) != kGridWorkspace;
+  EXPECT_EQ(drawn, 0) << "something stands in the new person's empty contacts grid";
+  for (auto [at, text] : {std::pair{kNumberField, "301"}, {kNameField, "hong"}}) {
     person->click(field(at));
     settle(window);
     typeKeys(text);
   }
+  person->tap(XK_Tab);
+  settle(window);
+  EXPECT_TRUE(caretIn(kPhoneField)) << "Tab after the name did not go on to the phone";
+  typeKeys("0299998888");
   settle(window);
   picture("whole_task_2_new_person.png");
 
@@ -159,14 +179,22 @@ TEST_F(SampleWholeTask, APersonIsAddedWithAContactShownAtOnceFoundAgainAndEveryV
   // the person, Ctrl+Shift+Delete brings the person back.
   person->click(field(kNameField));
   settle(window);
+  // The deleted person's fields stand in light grey, as a deleted row of
+  // a grid; brought back, in black again.
+  const RECT nameText{field(kNameField).x - 6, field(kNameField).y - 4, field(kNameField).x + 150,
+                      field(kNameField).y + 10};
   chord({XK_Control_L}, XK_Delete);
   EXPECT_TRUE(waitFor([&] { return storedDeleted(kNewPerson) == 1; }, 8000)) << "Ctrl+Delete did not delete";
   settle(window);
   picture("whole_task_3_deleted.png");
+  EXPECT_GT(lightGreyIn(nameText), 20) << "the deleted person's name is not grey";
+  EXPECT_LT(inkIn(nameText), 20) << "the deleted person's name is black";  // a caret bar at most
   chord({XK_Control_L, XK_Shift_L}, XK_Delete);
   EXPECT_TRUE(waitFor([&] { return storedDeleted(kNewPerson) == 0; }, 8000)) << "Ctrl+Shift+Delete did not undelete";
   settle(window);
   picture("whole_task_3_undeleted.png");
+  EXPECT_EQ(lightGreyIn(nameText), 0) << "the person brought back is still grey";
+  EXPECT_GT(inkIn(nameText), 20) << "the person brought back is not black";
   // The grid now shows the new person's contacts (none): the note cell of
   // its new row.
   person->click(gridCell(0));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/window/paint.h"
 #include "tests/platform/focused_window.h"
 #include "tests/platform/canvas.h"
 
@@ -89,6 +90,32 @@ TEST_F(CaretFixture, HiddenWhilePainting) {
   UpdateWindow(w);
   EXPECT_EQ(seen, kWhite);
   EXPECT_EQ(at(), kBlack);
+}
+
+// The paint scope ends the bracket on an early way out as at its end, and
+// once only when it was ended before: the caret comes back each time and
+// hides again at the next HideCaret.
+TEST_F(CaretFixture, PaintScopeEndsThePaintOnEveryWayOut) {
+  ShowCaret(w);
+  ui.runUntilIdle();
+  for (bool early : {true, false}) {
+    COLORREF seen = CLR_INVALID;
+    log.handlers[WM_PAINT] = [&](HWND hwnd, WPARAM, LPARAM) -> LRESULT {
+      PaintScope painting(hwnd);
+      seen = GetPixel(painting.dc(), 10, 10);
+      if (early) return 0;
+      painting.end();
+      return 0;
+    };
+    InvalidateRect(w, nullptr, TRUE);
+    UpdateWindow(w);
+    EXPECT_EQ(seen, kWhite) << early;
+    EXPECT_EQ(at(), kBlack) << early;
+    RECT left{};
+    EXPECT_FALSE(GetUpdateRect(w, &left, FALSE)) << early;
+  }
+  HideCaret(w);
+  EXPECT_EQ(at(), kWhite);
 }
 
 }  // namespace

@@ -250,6 +250,8 @@ TEST_F(Files, MappedReadsFollowWritesGrowthAndShortening) {
     EXPECT_EQ(mapped(static_cast<int64_t>(big.size()) + 10, 4), "zz");
     EXPECT_EQ(mapped(10, 4), "abzz");
   }
+  // A read of many pages at once reads the same bytes.
+  EXPECT_EQ(mapped(9, 1 << 20), "9ab" + std::string((1 << 20) - 3, 'z'));
   // Shortened by another handle of this process, then created over.
   ASSERT_TRUE(SetFilePointerEx(writer, 5, nullptr, FILE_BEGIN));
   ASSERT_TRUE(SetEndOfFile(writer));

@@ -24,11 +24,14 @@
 #include "services/app_info.h"
 #include "storage/files/blob_values.h"
 #include "storage/indexes/index_file.h"
+#include "storage/indexes/primary_key.h"
 #include "storage/records/record.h"
 #include "storage/records/record_field_flags.h"
+#include "storage/records/table_records.h"
 #include "storage/server/odbc_library.h"
 #include "storage/sorting/record_search.h"
 #include "storage/tables/field.h"
+#include "storage/tables/field_values.h"
 #include "storage/tables/server_connect.h"
 #include "storage/tables/table.h"
 #include "storage/tables/table_name.h"
@@ -144,10 +147,10 @@ class ServerTable : public storage_test::TempFolder {
   static void setName(cTable& table, char* record, const std::string& text) {
     char value[21] = {0};
     std::strncpy(value, text.c_str(), 20);
-    ASSERT_TRUE(table.fldSetValueNoTrigger(record, kName, value));
+    ASSERT_TRUE(table.values().fldSetValueNoTrigger(record, kName, value));
   }
   static void setId(cTable& table, char* record, int32_t value) {
-    ASSERT_TRUE(table.fldSetValueNoTrigger(record, kId, &value));
+    ASSERT_TRUE(table.values().fldSetValueNoTrigger(record, kId, &value));
   }
 };
 
@@ -162,7 +165,7 @@ TEST_F(ServerTable, PagesAreReadByKeyAndWritesReachTheRowsTheUserSaw) {
     EXPECT_EQ(str(currentConnection().table), "parts");
 
     cRecord page(50 * table.recSize());
-    ASSERT_EQ(table.recRead(page, 50, 50), 50) << message();
+    ASSERT_EQ(table.records().recRead(page, 50, 50), 50) << message();
     for (int i = 0; i < 50; ++i) ASSERT_EQ(id(table, table.recPtr(page, i)), 51 + i);
     const char* first = table.recPtr(page, 0);
     EXPECT_EQ(name(table, first), "part 51");
@@ -174,33 +177,33 @@ TEST_F(ServerTable, PagesAreReadByKeyAndWritesReachTheRowsTheUserSaw) {
     // Another user adds a row before the page and removes one on it: the
     // page read again keeps its rows, and shows the removed one deleted.
     ASSERT_TRUE(sql(source, "insert into parts (id, name) values (0, 'zero'); delete from parts where id = 60"));
-    ASSERT_EQ(table.recRead(page, 50, 50), 50) << message();
+    ASSERT_EQ(table.records().recRead(page, 50, 50), 50) << message();
     EXPECT_EQ(id(table, table.recPtr(page, 0)), 51);
     EXPECT_TRUE(recflagHas(table.recPtr(page, 9), RECFLAG_DELETED));
     EXPECT_EQ(id(table, table.recPtr(page, 10)), 61);
 
     // The record read as id 70 is written back to that row.
     cRecord record(table.recSize());
-    ASSERT_TRUE(table.recRead(record, 69));
+    ASSERT_TRUE(table.records().recRead(record, 69));
     ASSERT_EQ(id(table, record), 70);
     setName(table, record, "renamed");
-    ASSERT_TRUE(table.recUpdate(record, 69, nullptr)) << message();
+    ASSERT_TRUE(table.records().recUpdate(record, 69, nullptr)) << message();
     std::string out;
     ASSERT_TRUE(sql(source, "select name from parts where id = 70", &out));
     EXPECT_NE(out.find("renamed"), std::string::npos) << out;
 
     // Writing a row another user removed fails and says so.
-    ASSERT_TRUE(table.recRead(record, 59));
+    ASSERT_TRUE(table.records().recRead(record, 59));
     setName(table, record, "lost");
-    EXPECT_FALSE(table.recUpdate(record, 59, nullptr));
+    EXPECT_FALSE(table.records().recUpdate(record, 59, nullptr));
     EXPECT_EQ(message(), "Record 60 was deleted on the server by another user.");
 
     // Deleting removes the row on the server.
-    ASSERT_TRUE(table.recDelete(79)) << message();
+    ASSERT_TRUE(table.records().recDelete(79)) << message();
     ASSERT_TRUE(sql(source, "select count(*) from parts where id = 80", &out));
     EXPECT_NE(out.find('0'), std::string::npos) << out;
     // It stays in view as it was, marked deleted, as a local table's does.
-    ASSERT_TRUE(table.recRead(record, 79));
+    ASSERT_TRUE(table.records().recRead(record, 79));
     EXPECT_TRUE(recflagHas(record, RECFLAG_DELETED));
     EXPECT_EQ(id(table, record), 80);
 
@@ -209,15 +212,15 @@ TEST_F(ServerTable, PagesAreReadByKeyAndWritesReachTheRowsTheUserSaw) {
     setId(table, record, 500);
     setName(table, record, "new");
     double newPrice = 9.25;
-    ASSERT_TRUE(table.fldSetValueNoTrigger(record, kPrice, &newPrice));
+    ASSERT_TRUE(table.values().fldSetValueNoTrigger(record, kPrice, &newPrice));
     int32_t made = 20250102;
-    ASSERT_TRUE(table.fldSetValueNoTrigger(record, kMade, &made));
-    ASSERT_TRUE(table.recAppend(record, 1, 0, nullptr, nullptr)) << message();
+    ASSERT_TRUE(table.values().fldSetValueNoTrigger(record, kMade, &made));
+    ASSERT_TRUE(table.records().recAppend(record, 1, 0, nullptr, nullptr)) << message();
     ASSERT_EQ(table.entries(), 121);
-    ASSERT_TRUE(table.recRead(record, 120));
+    ASSERT_TRUE(table.records().recRead(record, 120));
     EXPECT_EQ(id(table, record), 500);
     setName(table, record, "newer");
-    ASSERT_TRUE(table.recUpdate(record, 120, nullptr)) << message();
+    ASSERT_TRUE(table.records().recUpdate(record, 120, nullptr)) << message();
     ASSERT_TRUE(sql(source, "select name, price, made from parts where id = 500", &out));
     EXPECT_NE(out.find("newer|9.25|2025-01-02"), std::string::npos) << out;
 
@@ -232,10 +235,10 @@ TEST_F(ServerTable, ValuesNeverBecomeSqlText) {
   cTable table;
   ASSERT_TRUE(table.open(file.c_str())) << message();
   cRecord record(table.recSize());
-  ASSERT_TRUE(table.recRead(record, 0));
+  ASSERT_TRUE(table.records().recRead(record, 0));
   const std::string hostile = "x'); drop table parts;--";
   setName(table, record, hostile);
-  ASSERT_TRUE(table.recUpdate(record, 0, nullptr)) << message();
+  ASSERT_TRUE(table.records().recUpdate(record, 0, nullptr)) << message();
   std::string out;
   ASSERT_TRUE(sql(source, "select name from parts", &out));
   EXPECT_NE(out.find(hostile.substr(0, 20)), std::string::npos) << out;
@@ -267,12 +270,12 @@ TEST_F(ServerTable, ARefusedAppendAndADroppedTableFailWithTheServersWords) {
     cTable table;
     ASSERT_TRUE(table.open(file.c_str())) << message();
     cRecord record(table.recSize());
-    ASSERT_TRUE(table.recRead(record, 1));
-    ASSERT_FALSE(table.recAppend(record, 1, 0, nullptr, nullptr));
+    ASSERT_TRUE(table.records().recRead(record, 1));
+    ASSERT_FALSE(table.records().recAppend(record, 1, 0, nullptr, nullptr));
     EXPECT_NE(message().find(c.words), std::string::npos) << message();
     EXPECT_EQ(table.entries(), 3);
     ASSERT_TRUE(sql(c.source, "drop table parts"));
-    EXPECT_FALSE(table.recRead(record, 2));
+    EXPECT_FALSE(table.records().recRead(record, 2));
     EXPECT_NE(message().find("parts"), std::string::npos) << message();
   }
 }
@@ -316,7 +319,7 @@ TEST_F(ServerTable, SeveralProcessesChangeOneTableAtOnceAndNoAcknowledgedChangeI
         cTable table;
         // The first page is shown before anything changes, as a grid does.
         cRecord page(10 * 200);
-        bool shown = table.open(file.c_str()) && table.recRead(page, 0, 10) == 10;
+        bool shown = table.open(file.c_str()) && table.records().recRead(page, 0, 10) == 10;
         char byte = shown ? 1 : 0;
         if (write(ready[1], &byte, 1) != 1 || read(go[0], &byte, 1) != 0) shown = false;
         if (shown) {
@@ -326,20 +329,20 @@ TEST_F(ServerTable, SeveralProcessesChangeOneTableAtOnceAndNoAcknowledgedChangeI
             std::memset(record, 0, static_cast<size_t>(table.recSize()));
             // Keys of the later processes come first in key order.
             int32_t key = 1000 * (kProcesses - p) + i;
-            table.fldSetValueNoTrigger(record, kId, &key);
-            if (!table.recAppend(record, 1, 0, nullptr, nullptr)) continue;
+            table.values().fldSetValueNoTrigger(record, kId, &key);
+            if (!table.records().recAppend(record, 1, 0, nullptr, nullptr)) continue;
             mine.emplace_back(table.entries() - 1, key);
             if (!tell(key, kAppended)) break;
           }
           for (size_t i = 0; i < mine.size(); i += 2) {
-            if (!table.recRead(record, mine[i].first) || id(table, record) != mine[i].second) continue;
+            if (!table.records().recRead(record, mine[i].first) || id(table, record) != mine[i].second) continue;
             char name[21] = {0};
             std::snprintf(name, sizeof name, "by %d", p);
-            table.fldSetValueNoTrigger(record, kName, name);
-            if (table.recUpdate(record, mine[i].first, nullptr)) tell(mine[i].second, kRenamed);
+            table.values().fldSetValueNoTrigger(record, kName, name);
+            if (table.records().recUpdate(record, mine[i].first, nullptr)) tell(mine[i].second, kRenamed);
           }
           // Part p + 1 of the ten all saw on their first page.
-          if (table.recRead(record, p) && table.recDelete(p)) tell(id(table, record), kDeleted);
+          if (table.records().recRead(record, p) && table.records().recDelete(p)) tell(id(table, record), kDeleted);
           table.close();
         }
         FreeODBCLibrary();
@@ -377,7 +380,7 @@ TEST_F(ServerTable, SeveralProcessesChangeOneTableAtOnceAndNoAcknowledgedChangeI
     ASSERT_TRUE(table.open(file.c_str())) << message();
     ASSERT_EQ(table.entries(), 10 + kProcesses * kEach - kProcesses);
     cRecord all(table.entries() * table.recSize());
-    ASSERT_EQ(table.recRead(all, 0, table.entries()), table.entries()) << message();
+    ASSERT_EQ(table.records().recRead(all, 0, table.entries()), table.entries()) << message();
     std::map<int32_t, std::string> present;
     for (long i = 0; i < table.entries(); ++i)
       present[id(table, table.recPtr(all, i))] = name(table, table.recPtr(all, i));
@@ -405,7 +408,7 @@ TEST_F(ServerTable, ARecordIsFoundByItsKeyAlsoAfterOthersAddedRowsBeforeIt) {
       std::memset(sought, 0, static_cast<size_t>(table.recSize()));
       setId(table, sought, key);
       std::memset(found, 0, static_cast<size_t>(table.recSize()));
-      return table.keyFind(sought, physical, found);
+      return table.key().keyFind(sought, physical, found);
     };
     long physical = -1;
     ASSERT_TRUE(find(700, &physical)) << message();
@@ -421,7 +424,7 @@ TEST_F(ServerTable, ARecordIsFoundByItsKeyAlsoAfterOthersAddedRowsBeforeIt) {
     // The first page is seen; then other users add rows before every row
     // and remove one of the page.
     cRecord page(20 * table.recSize());
-    ASSERT_EQ(table.recRead(page, 0, 20), 20);
+    ASSERT_EQ(table.records().recRead(page, 0, 20), 20);
     ASSERT_TRUE(sql(source, "insert into parts (id, name) values (-3, 'a'), (-2, 'b'), (-1, 'c'); "
                             "delete from parts where id = 5"));
     struct Case {
@@ -440,7 +443,7 @@ TEST_F(ServerTable, ARecordIsFoundByItsKeyAlsoAfterOthersAddedRowsBeforeIt) {
     for (int32_t key : {333, 901}) {
       ASSERT_TRUE(find(key, &physical)) << key << message();
       cRecord record(table.recSize());
-      ASSERT_TRUE(table.recRead(record, physical));
+      ASSERT_TRUE(table.records().recRead(record, physical));
       EXPECT_EQ(id(table, record), key);
     }
 
@@ -454,7 +457,7 @@ TEST_F(ServerTable, ARecordIsFoundByItsKeyAlsoAfterOthersAddedRowsBeforeIt) {
                   {"rec r; ID = recCheckKey(r);", 2}};              // KEY_NULL
     for (const auto& c : checks) {
       cRecord current(table.recSize());
-      ASSERT_TRUE(table.recRead(current, 0));
+      ASSERT_TRUE(table.records().recRead(current, 0));
       cRunContext context;
       context.table = &run;
       ASSERT_EQ(procRunTextOnRecord(c.source, &context, 0, current), 1) << c.source << message();
@@ -465,7 +468,7 @@ TEST_F(ServerTable, ARecordIsFoundByItsKeyAlsoAfterOthersAddedRowsBeforeIt) {
     long logical = -1;
     ASSERT_TRUE(dbFindRecord(&table, 0, kId, "850", FIND_FROM_END, &logical)) << message();
     cRecord record(table.recSize());
-    ASSERT_TRUE(table.recRead(record, logical));
+    ASSERT_TRUE(table.records().recRead(record, logical));
     EXPECT_EQ(id(table, record), 850);
     // Not in the search's direction, or not there: nothing found.
     EXPECT_FALSE(dbFindRecord(&table, logical, kId, "850", 0, &logical));
@@ -475,18 +478,18 @@ TEST_F(ServerTable, ARecordIsFoundByItsKeyAlsoAfterOthersAddedRowsBeforeIt) {
 
     // A row this table deleted stays in view but is not found.
     ASSERT_TRUE(find(10, &physical));
-    ASSERT_TRUE(table.recDelete(physical)) << message();
+    ASSERT_TRUE(table.records().recDelete(physical)) << message();
     EXPECT_FALSE(find(10, &physical));
     EXPECT_EQ(message(), kMsgNoSuchData);
 
     // A keyed record appended and written back goes to the server alone.
     std::memset(record, 0, static_cast<size_t>(table.recSize()));
     setId(table, record, 5000);
-    ASSERT_TRUE(table.recAppend(record, 1, 0, nullptr, nullptr)) << message();
+    ASSERT_TRUE(table.records().recAppend(record, 1, 0, nullptr, nullptr)) << message();
     ASSERT_TRUE(find(5000, &physical)) << message();
     EXPECT_EQ(physical, table.entries() - 1);
     setName(table, found, "found");
-    ASSERT_TRUE(table.recUpdate(found, physical, nullptr)) << message();
+    ASSERT_TRUE(table.records().recUpdate(found, physical, nullptr)) << message();
     std::string out;
     ASSERT_TRUE(sql(source, "select name from parts where id = 5000", &out));
     EXPECT_NE(out.find("found"), std::string::npos) << out;
@@ -502,7 +505,7 @@ TEST_F(ServerTable, AKeyFindNeedsTheTablesKeyFields) {
   cRecord record(table.recSize());
   setId(table, record, 2);
   long physical = 0;
-  EXPECT_FALSE(table.keyFind(record, &physical));
+  EXPECT_FALSE(table.key().keyFind(record, &physical));
   EXPECT_EQ(physical, -1);
   EXPECT_EQ(message(), kMsgPrimaryKeyNotSet);
 }
@@ -517,21 +520,21 @@ TEST_F(ServerTable, ALongTextIsRefusedRatherThanDroppedOnTheWayToTheServer) {
     cTable table;
     ASSERT_TRUE(table.open(file.c_str())) << message();
     cRecord record(table.recSize());
-    ASSERT_TRUE(table.recRead(record, 1));
-    EXPECT_TRUE(table.fldIsNull(record, kMemo));
+    ASSERT_TRUE(table.records().recRead(record, 1));
+    EXPECT_TRUE(table.values().fldIsNull(record, kMemo));
     // Without a long text the record is written as ever.
     setName(table, record, "plain");
-    ASSERT_TRUE(table.recUpdate(record, 1, nullptr)) << message();
+    ASSERT_TRUE(table.records().recUpdate(record, 1, nullptr)) << message();
     const char memo[] = "a note longer than any column";
-    int32_t offset = table.blobNew(BLOB_TEXT, memo, static_cast<int32_t>(sizeof memo - 1));
+    int32_t offset = table.blobs().blobNew(BLOB_TEXT, memo, static_cast<int32_t>(sizeof memo - 1));
     ASSERT_NE(offset, 0) << message();
-    ASSERT_TRUE(table.fldSetValueNoTrigger(record, kMemo, &offset));
+    ASSERT_TRUE(table.values().fldSetValueNoTrigger(record, kMemo, &offset));
     setName(table, record, "with memo");
-    EXPECT_FALSE(table.recUpdate(record, 1, nullptr));
+    EXPECT_FALSE(table.records().recUpdate(record, 1, nullptr));
     EXPECT_EQ(message(), "Record 2: the field MEMO holds a long text, picture or OLE object, which a server table "
                          "does not keep.");
     setId(table, record, 77);
-    EXPECT_FALSE(table.recAppend(record, 1, 0, nullptr, nullptr));
+    EXPECT_FALSE(table.records().recAppend(record, 1, 0, nullptr, nullptr));
     EXPECT_EQ(message(), "Record 4: the field MEMO holds a long text, picture or OLE object, which a server table "
                          "does not keep.");
     EXPECT_EQ(table.entries(), 3);
@@ -550,12 +553,12 @@ TEST_F(ServerTable, AServerStoppedDuringABrowseFailsTheReadAndKeepsWhatWasWritte
   cTable table;
   ASSERT_TRUE(table.open(file.c_str())) << message();
   cRecord record(table.recSize());
-  ASSERT_TRUE(table.recRead(record, 3));
+  ASSERT_TRUE(table.records().recRead(record, 3));
   setName(table, record, "kept");
-  ASSERT_TRUE(table.recUpdate(record, 3, nullptr)) << message();
+  ASSERT_TRUE(table.records().recUpdate(record, 3, nullptr)) << message();
   DatabaseServer::shared().stop();
   cRecord page(20 * table.recSize());
-  EXPECT_EQ(table.recRead(page, 60, 20), 0);
+  EXPECT_EQ(table.records().recRead(page, 60, 20), 0);
   EXPECT_FALSE(message().empty());
   table.close();
   ASSERT_TRUE(DatabaseServer::shared().start());
@@ -573,7 +576,7 @@ TEST_F(ServerTable, ALockedRowFailsTheWriteAfterTheQueryTimeout) {
   cTable table;
   ASSERT_TRUE(table.open(file.c_str())) << message();
   cRecord record(table.recSize());
-  ASSERT_TRUE(table.recRead(record, 2));
+  ASSERT_TRUE(table.records().recRead(record, 2));
   setName(table, record, "waits");
   // The holder says it has the row by taking an advisory lock after it,
   // in the same transaction; the write starts once the server shows that.
@@ -594,11 +597,11 @@ TEST_F(ServerTable, ALockedRowFailsTheWriteAfterTheQueryTimeout) {
   bool held = false;
   for (int ask = 0; ask < 400 && !(held = rowHeld()); ++ask) usleep(20 * 1000);
   ASSERT_TRUE(held);
-  EXPECT_FALSE(table.recUpdate(record, 2, nullptr));
+  EXPECT_FALSE(table.records().recUpdate(record, 2, nullptr));
   EXPECT_FALSE(message().empty());
   int status = 0;
   waitpid(holder, &status, 0);
-  ASSERT_TRUE(table.recUpdate(record, 2, nullptr)) << message();
+  ASSERT_TRUE(table.records().recUpdate(record, 2, nullptr)) << message();
 }
 
 }  // namespace

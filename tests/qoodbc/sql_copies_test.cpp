@@ -3,9 +3,10 @@
 // existing table or replacing it; a whole server table copied in its
 // modes; a local table's structure made on the server; and the server's
 // own words when a statement, a constraint or the connection fails.
-#include <gtest/gtest.h>
+#include "storage/server/sql_copies.h"
 
 #include <dirent.h>
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstring>
@@ -21,11 +22,12 @@
 #include "platform/testkit/temp_folder.h"
 #include "services/app_info.h"
 #include "storage/files/blob_values.h"
+#include "storage/records/table_records.h"
 #include "storage/server/odbc_library.h"
 #include "storage/server/server_object.h"
-#include "storage/server/sql_copies.h"
 #include "storage/server/sql_operations.h"
 #include "storage/tables/field.h"
+#include "storage/tables/field_values.h"
 #include "storage/tables/server_connect.h"
 #include "storage/tables/table.h"
 #include "storage/tables/table_name.h"
@@ -43,14 +45,14 @@ std::vector<std::string> rowsOf(const std::string& path) {
   if (!table.open(path.c_str())) return {"cannot open: " + message()};
   std::vector<char> record(static_cast<size_t>(table.recSize()));
   for (long i = 0; i < table.entries(); ++i) {
-    table.recRead(record.data(), i);
+    table.records().recRead(record.data(), i);
     std::string row;
     for (int f = 0; f < table.fldCount(); ++f) {
       if (f) row += "|";
       const cFld* field = table.getFld(f);
       if (field->type == TYPE_TEXT) {
-        row += str(table.fldText(record.data(), f));
-      } else if (table.fldIsNull(record.data(), f)) {
+        row += str(table.values().fldText(record.data(), f));
+      } else if (table.values().fldIsNull(record.data(), f)) {
       } else if (field->type == TYPE_DOUBLE || field->type == TYPE_TIMESTAMP) {
         // Reals as they are stored, timestamps as their digits.
         char text[40];
@@ -61,7 +63,8 @@ std::vector<std::string> rowsOf(const std::string& path) {
         if (field->type == TYPE_DOUBLE) std::snprintf(text, sizeof text, "%.15g", real);
         else std::snprintf(text, sizeof text, "%lld", static_cast<long long>(stamp));
         row += text;
-      } else if (!table.fldIsNull(record.data(), f)) row += str(table.fldValueStrFormatted(record.data(), f, 0));
+      } else if (!table.values().fldIsNull(record.data(), f))
+        row += str(table.values().fldValueStrFormatted(record.data(), f, 0));
     }
     rows.push_back(row);
   }
@@ -126,9 +129,9 @@ TEST_P(SqlCopies, BinaryColumnsBecomePictureFieldsWithTheirBytes) {
   cTable table;
   ASSERT_TRUE(table.open(path.c_str()));
   std::vector<char> record(static_cast<size_t>(table.recSize()));
-  ASSERT_TRUE(table.recRead(record.data(), 0));
+  ASSERT_TRUE(table.records().recRead(record.data(), 0));
   cBlobData blob;
-  ASSERT_TRUE(table.blobRead(blobOffsetIn(record.data(), *table.getFld(0)), blob));
+  ASSERT_TRUE(table.blobs().blobRead(blobOffsetIn(record.data(), *table.getFld(0)), blob));
   EXPECT_EQ(blob.type(), BLOB_IMAGE);
   EXPECT_EQ(std::string(blob.value.dataptr(), static_cast<size_t>(blob.value.size())), std::string("\0\xFF" "AB", 4));
 }

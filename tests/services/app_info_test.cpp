@@ -4,7 +4,7 @@
 
 #include "core/error_state.h"
 #include "core/value_type.h"
-#include "language/builtins/dll_functions.h"
+#include "language/variables/dll_functions.h"
 #include "language/compiler/compiler.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/text.h"

@@ -14,16 +14,18 @@
 #include "core/messages.h"
 #include "core/notification.h"
 #include "core/value_type.h"
-#include "language/executor/variables.h"
+#include "language/variables/variables.h"
 #include "platform/testkit/message_boxes.h"
 #include "platform/testkit/temp_folder.h"
 #include "platform/testkit/ui_driver.h"
 #include "scripted_windows.h"
-#include "tests/shell/view_table.h"
 #include "shell/view.h"
+#include "storage/records/table_records.h"
+#include "storage/sorting/table_selection.h"
 #include "storage/tables/field.h"
 #include "storage/tables/table.h"
 #include "storage/tables/table_name.h"
+#include "tests/shell/view_table.h"
 
 namespace {
 
@@ -92,7 +94,8 @@ class DocFunctions : public testing::Test {
     std::string path = folder / "t.yb";
     table = std::make_unique<cTable>();
     ASSERT_TRUE(shelltest::openViewTable(path, *table, 5));
-    for (long n = 0; n < deleted; ++n) ASSERT_TRUE(table->recDelete(n)) << static_cast<const char*>(qoErrorGetMsg());
+    for (long n = 0; n < deleted; ++n)
+      ASSERT_TRUE(table->records().recDelete(n)) << static_cast<const char*>(qoErrorGetMsg());
     ASSERT_EQ(table->deletedCount(), deleted);
   }
 
@@ -273,7 +276,7 @@ TEST_F(DocFunctions, AFailedPackIsShownOverTheDocument) {
   openTable(3);
   // The records are gathered in a selection: the engine refuses to pack.
   long selected = 0;
-  ASSERT_TRUE(table->recSelectDeleted(0, &selected));
+  ASSERT_TRUE(table->selection().recSelectDeleted(0, &selected));
   long count = 9;
   EXPECT_EQ(DocPack(document, &count), 0);
   EXPECT_EQ(count, 0);

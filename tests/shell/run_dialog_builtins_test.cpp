@@ -18,6 +18,8 @@
 #include "platform/window/window.h"
 #include "services/app_info.h"
 #include "shell/resources/dialog_ids.h"
+#include "storage/records/table_records.h"
+#include "storage/tables/field_values.h"
 #include "storage/tables/table.h"
 #include "tests/shell/scripted_windows.h"
 #include "tests/storage/open_table_fixture.h"
@@ -48,13 +50,13 @@ class RunDialogBuiltins : public storage_test::OpenTable {
   // Runs the source on the record; its N and T afterwards.
   std::pair<int32_t, std::string> ran(const std::string& source) {
     std::vector<char> record(static_cast<size_t>(table.recSize()), 0);
-    table.recRead(record.data(), 0);
+    table.records().recRead(record.data(), 0);
     cRunContext c;
     c.table = run.get();
     EXPECT_EQ(procRunTextOnRecord(source.c_str(), &c, 0, record.data()), 1) << source << "\n" << message();
     int32_t n = 0;
-    table.fldValue(record.data(), 0, &n);
-    cString t = table.fldValueStr(record.data(), 1);
+    table.values().fldValue(record.data(), 0, &n);
+    cString t = table.values().fldValueStr(record.data(), 1);
     return {n, t.data() ? t.data() : ""};
   }
   // A path as a text literal: "/" is the escape character.

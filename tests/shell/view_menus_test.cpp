@@ -36,19 +36,19 @@ class MenuView : public cView {
   }
 };
 
-// An entry: "-" a separator, ">name" a popup of that definition, else a
-// command whose text is the caption in lower case.
-cMenuItem* entry(const std::string& spec) {
+// An entry from its shorthand: "-" a separator, ">name" a popup of that
+// definition, else a command whose text is the caption in lower case.
+cMenuItem* entry(const std::string& shorthand) {
   auto* item = new cMenuItem;
-  if (spec == "-") {
+  if (shorthand == "-") {
     item->flags = MENUITEM_SEPARATOR;
-  } else if (spec[0] == '>') {
+  } else if (shorthand[0] == '>') {
     item->flags = MENUITEM_POPUP;
-    item->caption = spec.c_str() + 1;
-    item->action.setName(spec.c_str() + 1);
+    item->caption = shorthand.c_str() + 1;
+    item->action.setName(shorthand.c_str() + 1);
   } else {
-    item->caption = spec.c_str();
-    item->text = ("do " + spec).c_str();
+    item->caption = shorthand.c_str();
+    item->text = ("do " + shorthand).c_str();
   }
   return item;
 }

@@ -9,6 +9,7 @@
 
 #include "core/error_state.h"
 #include "core/value_type.h"
+#include "storage/records/table_records.h"
 #include "storage/tables/field.h"
 #include "storage/tables/table.h"
 #include "storage/tables/table_name.h"
@@ -26,9 +27,9 @@ inline ::testing::AssertionResult openViewTable(const std::string& path, cTable&
     return ::testing::AssertionFailure() << static_cast<const char*>(qoErrorGetMsg());
   if (records == 0) return ::testing::AssertionSuccess();
   std::vector<char> buffer(size_t(table.recSize()) * size_t(records), 0);
-  for (int i = 0; i < records; ++i) table.recNew(buffer.data() + i * table.recSize());
+  for (int i = 0; i < records; ++i) table.records().recNew(buffer.data() + i * table.recSize());
   uint32_t flags = 0;
-  if (!table.recAppend(buffer.data(), uint16_t(records), 0, nullptr, &flags))
+  if (!table.records().recAppend(buffer.data(), uint16_t(records), 0, nullptr, &flags))
     return ::testing::AssertionFailure() << static_cast<const char*>(qoErrorGetMsg());
   return ::testing::AssertionSuccess();
 }

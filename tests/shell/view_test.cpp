@@ -20,6 +20,7 @@
 #include "scripted_windows.h"
 #include "services/app_info.h"
 #include "storage/dictionary/dictionary_kinds.h"
+#include "storage/records/table_records.h"
 #include "storage/tables/table.h"
 #include "view_table.h"
 
@@ -87,8 +88,8 @@ TEST_F(ViewOnATable, WritingStatusHoldsTheRecordLockAgainstAnotherProcess) {
   auto tryLock = [file](ChildProcess&) {
     cTable other;
     if (!other.open(file.c_str())) return 2;
-    int locked = other.recLock(1);
-    if (locked) other.recUnlock(1);
+    int locked = other.records().recLock(1);
+    if (locked) other.records().recUnlock(1);
     return locked;
   };
   {
@@ -108,10 +109,10 @@ TEST_F(ViewOnATable, ARecordLockedByAnotherUserCannotBeEditedAndIsOccupied) {
   const std::string file = path;
   ChildProcess owner([file](ChildProcess& self) {
     cTable other;
-    if (!other.open(file.c_str()) || !other.recLock(1)) return 2;
+    if (!other.open(file.c_str()) || !other.records().recLock(1)) return 2;
     self.signalParent();
     self.waitForParent();
-    other.recUnlock(1);
+    other.records().recUnlock(1);
     return 0;
   });
   ASSERT_TRUE(owner.waitForChild());

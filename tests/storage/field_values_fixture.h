@@ -10,6 +10,7 @@
 #include "core/value_type.h"
 #include "open_table_fixture.h"
 #include "storage/records/record.h"
+#include "storage/records/table_records.h"
 #include "storage/tables/field_values.h"
 
 namespace storage_test {
@@ -60,9 +61,9 @@ class FieldValues : public OpenTable {
   long appendRecord() {
     long n = table.entries();
     recflagSet(record, 0);
-    EXPECT_TRUE(table.recWriteP(record, n, 1, RECFLAG_DELETED | RECFLAG_LOCKED)) << message();
+    EXPECT_TRUE(table.records().recWriteP(record, n, 1, RECFLAG_DELETED | RECFLAG_LOCKED)) << message();
     EXPECT_TRUE(table.setFileEntries(n + 1)) << message();
-    table.refreshEntries();
+    table.records().refreshEntries();
     return n;
   }
 
@@ -71,7 +72,7 @@ class FieldValues : public OpenTable {
   void writeRecords(long n, const std::function<void(char* record, long k)>& fill) {
     std::vector<char> block(static_cast<size_t>(n) * table.recSize(), 0);
     for (long k = 0; k < n; ++k) fill(table.recPtr(block.data(), k), k);
-    ASSERT_TRUE(table.recWriteP(block.data(), 0, n, RECFLAG_DELETED | RECFLAG_LOCKED)) << message();
+    ASSERT_TRUE(table.records().recWriteP(block.data(), 0, n, RECFLAG_DELETED | RECFLAG_LOCKED)) << message();
     ASSERT_TRUE(table.setFileEntries(n));
     // Opened again, the table takes the records in as they now are.
     table.close();

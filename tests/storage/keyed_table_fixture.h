@@ -19,6 +19,7 @@
 #include "storage/indexes/index_build.h"
 #include "storage/indexes/index_file.h"
 #include "storage/indexes/index_table_file.h"
+#include "storage/records/table_triggers.h"
 #include "storage/relations/relations.h"
 #include "storage/tables/table_lock.h"
 
@@ -276,8 +277,8 @@ class KeyedTable : public OpenTable {
 
   void setTrigger(TriggerSlot slot, char code) {
     language.compiled = runStandInTrigger;
-    table.triggerCode(slot).alloc(1);
-    table.triggerCode(slot)[0] = code;
+    table.triggers().triggerCode(slot).alloc(1);
+    table.triggers().triggerCode(slot)[0] = code;
   }
 
   static constexpr const char* kKeyedFiles[] = {"t.yb", "t.FX", "t.F1"};

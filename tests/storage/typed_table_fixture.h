@@ -162,7 +162,7 @@ class TypedTable : public OpenTable {
   }
   std::vector<int32_t> logicalOrder() const {
     std::vector<int32_t> out;
-    for (int i = 0; i < table.logicalIndex()->count(); ++i) out.push_back((*table.logicalIndex())[i]);
+    for (int i = 0; i < table.order().logicalIndex()->count(); ++i) out.push_back((*table.order().logicalIndex())[i]);
     return out;
   }
   static cArrayInt arrayOf(const std::vector<int32_t>& v) {

@@ -9,7 +9,9 @@
 #include "core/value_type.h"
 #include "storage/records/paste_counters.h"
 #include "storage/records/table_batch.h"
+#include "storage/records/table_records.h"
 #include "storage/tables/field.h"
+#include "storage/tables/field_values.h"
 #include "storage/tables/table.h"
 #include "storage/tables/table_name.h"
 
@@ -51,15 +53,15 @@ inline bool writePostTable(const std::string& path, const std::vector<PostRow>& 
     cTableBatch batch(&table);
     for (const PostRow& row : rows) {
       std::vector<char> record(static_cast<size_t>(table.recSize()), 0);
-      table.recNewDef(record.data());
+      table.records().recNewDef(record.data());
       std::vector<const std::string*> values = {&row.zipCode, &row.add1, &row.add2, &row.add3};
       if (withAdd4) values.push_back(&row.add4);
       values.push_back(&row.areaCode);
       for (size_t i = 0; i < values.size(); ++i)
-        table.fldSetValueNoTrigger(record.data(), static_cast<int>(i), values[i]->c_str());
+        table.values().fldSetValueNoTrigger(record.data(), static_cast<int>(i), values[i]->c_str());
       cPasteFromFile counters;
       uint32_t flags = 0;
-      written = written && table.recAppend(record.data(), 1, 0, &counters, &flags) == 1;
+      written = written && table.records().recAppend(record.data(), 1, 0, &counters, &flags) == 1;
     }
     written = batch.commit() == 1 && written;
   }

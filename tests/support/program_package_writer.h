@@ -14,8 +14,8 @@
 #include "core/file_list.h"
 #include "core/files.h"
 #include "core/little_endian.h"
-#include "language/builtins/dll_functions.h"
-#include "language/executor/variables.h"
+#include "language/variables/dll_functions.h"
+#include "language/variables/variables.h"
 
 namespace qotest {
 

@@ -10,8 +10,10 @@
 #include "controls/frame.h"
 #include "platform/shell_open/shell_execute.h"
 #include "platform/window/window.h"
-#include "storage/tables/table_name.h"
+#include "storage/records/table_records.h"
+#include "storage/tables/field_values.h"
 #include "storage/tables/table.h"
+#include "storage/tables/table_name.h"
 #include "tableview/column_layout.h"
 #include "tableview/table_view.h"
 #include "tests/forms/form_table_fixture.h"
@@ -74,10 +76,10 @@ class GridAlone : public formtest::FormTable {
     ASSERT_TRUE(cTableName(tablePathText.c_str()).createTableEx(fields, CREATE_NO_INDEX, 0, nullptr, &bad)) << message();
     ASSERT_TRUE(table.open(tablePathText.c_str()));
     std::vector<char> buffer(static_cast<size_t>(table.recSize()));
-    table.recNew(buffer.data());
+    table.records().recNew(buffer.data());
     for (size_t i = 0; i < values.size(); ++i) setText(table, buffer.data(), static_cast<int>(i), values[i]);
     uint32_t flags = 0;
-    ASSERT_TRUE(table.recAppend(buffer.data(), 1, 0, nullptr, &flags));
+    ASSERT_TRUE(table.records().recAppend(buffer.data(), 1, 0, nullptr, &flags));
   }
   // The desktop knows the file types of the mime globs given; the programs
   // it would start to open a file are recorded in `started` instead.
@@ -95,8 +97,8 @@ class GridAlone : public formtest::FormTable {
     std::vector<std::string> out;
     std::vector<char> buffer(static_cast<size_t>(table.recSize()));
     for (long n = 0; n < table.entries(); ++n) {
-      table.recRead(buffer.data(), n);
-      out.push_back(formtest::text(table.fldValueStrFormatted(buffer.data(), 0, 0)));
+      table.records().recRead(buffer.data(), n);
+      out.push_back(formtest::text(table.values().fldValueStrFormatted(buffer.data(), 0, 0)));
     }
     return out;
   }
@@ -108,7 +110,8 @@ class GridAlone : public formtest::FormTable {
     if (!other.open(path.c_str())) return {"(cannot open)"};
     std::vector<char> buffer(static_cast<size_t>(other.recSize()));
     for (long r = 0; r < other.entries(); ++r)
-      if (other.recRead(buffer.data(), r)) found.push_back(formtest::text(other.fldValueStrFormatted(buffer.data(), 0, 0)));
+      if (other.records().recRead(buffer.data(), r))
+        found.push_back(formtest::text(other.values().fldValueStrFormatted(buffer.data(), 0, 0)));
     return found;
   }
   LRESULT send(UINT message, WPARAM w = 0, LPARAM l = 0) { return SendMessageA(grid->wnd(), message, w, l); }

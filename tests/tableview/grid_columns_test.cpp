@@ -12,6 +12,8 @@
 #include "platform/controls/listbox.h"
 #include "platform/window/keys.h"
 #include "platform/window/menus.h"
+#include "storage/records/table_records.h"
+#include "storage/tables/field_values.h"
 #include "tableview/column_layout.h"
 #include "tableview/table_view.h"
 #include "tests/shell/scripted_windows.h"
@@ -164,8 +166,8 @@ TEST_F(GridColumns, TheCellMenuSortsByItsColumn) {
   std::vector<char> buffer(static_cast<size_t>(table.recSize()) + 1);
   std::vector<std::string> names;
   for (long r = 0; r < 3; ++r) {
-    ASSERT_TRUE(table.recRead(buffer.data(), r));
-    names.push_back(formtest::text(table.fldValueStr(buffer.data(), 0)));
+    ASSERT_TRUE(table.records().recRead(buffer.data(), r));
+    names.push_back(formtest::text(table.values().fldValueStr(buffer.data(), 0)));
   }
   EXPECT_EQ(names, (std::vector<std::string>{"Lee", "Kim", "Park"}));
 }

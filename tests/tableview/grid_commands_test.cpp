@@ -9,19 +9,20 @@
 #include "core/error_state.h"
 #include "core/messages.h"
 #include "language/actions/action.h"
-#include "language/executor/variables.h"
-#include "language/host/language_host.h"
 #include "language/actions/macro.h"
 #include "language/actions/stored_automation.h"
+#include "language/variables/variables.h"
+#include "language/host/language_host.h"
 #include "platform/window/keys.h"
 #include "shell/view_language_host.h"
 #include "storage/dictionary/dictionary.h"
-#include "storage/sorting/record_search.h"
 #include "storage/records/record.h"
+#include "storage/records/table_records.h"
+#include "storage/sorting/record_search.h"
 #include "storage/tables/field.h"
-#include "storage/tables/table_name.h"
 #include "storage/tables/table_format.h"
 #include "storage/tables/table_header_words.h"
+#include "storage/tables/table_name.h"
 #include "tests/tableview/grid_alone_fixture.h"
 #include "tests/tableview/grid_printer_fixture.h"
 
@@ -122,9 +123,9 @@ TEST_F(GridCommands, ActionsRunOnTheGridsRecords) {
   EXPECT_EQ(run("recGoTo", "-6;2"), 1);
   EXPECT_EQ(run("DelRec", "1"), 1) << message();
   std::vector<char> buffer(static_cast<size_t>(table.recSize()));
-  table.recRead(buffer.data(), 0);
+  table.records().recRead(buffer.data(), 0);
   EXPECT_FALSE(recflagHas(buffer.data(), RECFLAG_DELETED));
-  table.recRead(buffer.data(), 1);
+  table.records().recRead(buffer.data(), 1);
   EXPECT_TRUE(recflagHas(buffer.data(), RECFLAG_DELETED));
 }
 
@@ -268,7 +269,7 @@ TEST_F(GridCommands, DelRecWithoutAParameterDeletesEveryRecordOfTheOrder) {
     EXPECT_EQ(grid->actionRunner.runAction(&del, 0), 1) << message();
     std::vector<char> buffer(static_cast<size_t>(table.recSize()));
     for (long r = 0; r < 3; ++r) {
-      table.recRead(buffer.data(), r);
+      table.records().recRead(buffer.data(), r);
       EXPECT_TRUE(recflagHas(buffer.data(), RECFLAG_DELETED)) << "record " << r << " with '" << param << "'";
     }
   }
@@ -326,7 +327,7 @@ TEST_F(GridCommands, ProceduresStopAtAnotherUsersRecordAndTakeTheNewRowAsTyped) 
   {
     cTable other;
     ASSERT_TRUE(other.open(tablePathText.c_str())) << message();
-    ASSERT_TRUE(other.recLock(0)) << message();
+    ASSERT_TRUE(other.records().recLock(0)) << message();
     grid->runProc("AGE = 99;", 0);
     EXPECT_EQ(boxes.shown().size(), 1u);
     EXPECT_NE(grid->recStatus(), REC_WRITING);
@@ -334,7 +335,7 @@ TEST_F(GridCommands, ProceduresStopAtAnotherUsersRecordAndTakeTheNewRowAsTyped) 
     // locked for a run over all records.
     grid->runProc("AGE = 99;", 1);
     EXPECT_EQ(boxes.shown().size(), 2u);
-    other.recUnlock(0);
+    other.records().recUnlock(0);
   }
   press(VK_DOWN);
   EXPECT_EQ(stored(0, 1), "31");
@@ -375,7 +376,7 @@ TEST_F(GridCommandsInPreview, UnselectIsRefusedWhileTheListPreviewShows) {
   qoErrorClear();
   EXPECT_EQ(grid->unselect(1), 0);
   EXPECT_EQ(message(), "Preview does not support unselect.");
-  EXPECT_EQ(grid->baseTable()->selected(), 1);
+  EXPECT_EQ(grid->baseTable()->order().selected(), 1);
   ASSERT_EQ(SendMessageA(frameWindow, DOC_PREVIEWLEAVE, 0, 0), 1);
   EXPECT_EQ(grid->unselect(1), 1);
   EXPECT_EQ(grid->entries(), 6);

@@ -16,6 +16,7 @@
 #include "shell/copy_to_file_dialogs.h"
 #include "shell/resources/dialog_ids.h"
 #include "storage/files/blob_values.h"
+#include "storage/records/table_records.h"
 #include "storage/rewrites/table_copies.h"
 #include "storage/tables/field.h"
 #include "storage/tables/field_values.h"
@@ -179,10 +180,10 @@ TEST_F(GridCopy, RecordsTheTargetsKeyRefusesAreCountedAndTheOthersAdded) {
     ASSERT_TRUE(target.open(keyed.c_str())) << message();
     std::vector<char> buffer(static_cast<size_t>(target.recSize()));
     for (const char* name : {"Kim", "Park"}) {
-      target.recNew(buffer.data());
+      target.records().recNew(buffer.data());
       setText(target, buffer.data(), 0, name);
       uint32_t flags = 0;
-      ASSERT_TRUE(target.recAppend(buffer.data(), 1, 0, nullptr, &flags)) << message();
+      ASSERT_TRUE(target.records().recAppend(buffer.data(), 1, 0, nullptr, &flags)) << message();
     }
   }
   EXPECT_EQ(copyTo("keyed", kCopyAppend), 1) << message();
@@ -224,9 +225,9 @@ TEST_F(GridCopy, AnOldTargetInUseStaysAndTheTableMadeBesideItGoes) {
   makeOneRecord(list, {"Kim"});
   {
     std::vector<char> buffer(static_cast<size_t>(table.recSize()));
-    ASSERT_TRUE(table.recRead(buffer.data(), 0));
+    ASSERT_TRUE(table.records().recRead(buffer.data(), 0));
     ASSERT_TRUE(dbStoreBlob(&table, 0, buffer.data(), 1, BLOB_TEXT, "a long note", 11)) << message();
-    ASSERT_TRUE(table.recWriteP(buffer.data(), 0, 1)) << message();
+    ASSERT_TRUE(table.records().recWriteP(buffer.data(), 0, 1)) << message();
   }
   ASSERT_NE(openView(), nullptr) << message();
   ASSERT_EQ(copyTo("copied"), 1) << message();

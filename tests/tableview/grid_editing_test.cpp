@@ -16,6 +16,8 @@
 #include "platform/window/keys.h"
 #include "storage/records/record.h"
 #include "storage/records/record_field_flags.h"
+#include "storage/records/table_records.h"
+#include "storage/tables/field_values.h"
 #include "tableview/column_layout.h"
 #include "tableview/table_view.h"
 #include "tests/tableview/grid_alone_fixture.h"
@@ -35,12 +37,12 @@ class GridEditing : public gridtest::GridAlone {
   // The stored text of a field of a record, read from the file.
   std::string stored(long r, int field) {
     std::vector<char> buffer(static_cast<size_t>(table.recSize()) + 1);
-    if (!table.recRead(buffer.data(), r)) return "<unreadable>";
-    return formtest::text(table.fldValueStrFormatted(buffer.data(), field, 0));
+    if (!table.records().recRead(buffer.data(), r)) return "<unreadable>";
+    return formtest::text(table.values().fldValueStrFormatted(buffer.data(), field, 0));
   }
   uint8_t flagByte(long r) {
     std::vector<char> buffer(static_cast<size_t>(table.recSize()) + 1);
-    table.recRead(buffer.data(), r);
+    table.records().recRead(buffer.data(), r);
     return static_cast<uint8_t>(buffer[0]);
   }
   std::string editorText() {
@@ -211,7 +213,7 @@ TEST_F(GridEditing, ARecordAnotherUserHoldsIsNotEdited) {
   ASSERT_NE(open(), nullptr) << message();
   cTable other;
   ASSERT_TRUE(other.open(tablePath().c_str())) << message();
-  ASSERT_TRUE(other.recLock(0)) << message();
+  ASSERT_TRUE(other.records().recLock(0)) << message();
   grid->setFocus();
   ui.runUntilIdle();
   type("Han");
@@ -221,7 +223,7 @@ TEST_F(GridEditing, ARecordAnotherUserHoldsIsNotEdited) {
   ASSERT_TRUE(ui.writePng(frameWindow, std::string(QO_TEST_BINARY_DIR) + "/grid_record_occupied.png"));
   key(VK_DOWN);
   EXPECT_EQ(stored(0, 0), "Kim");
-  other.recUnlock(0);
+  other.records().recUnlock(0);
 }
 
 TEST_F(GridEditing, TheNewRowAppendsWhatIsTypedIntoIt) {

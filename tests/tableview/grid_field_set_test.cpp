@@ -12,6 +12,7 @@
 #include "core/messages.h"
 #include "platform/gdi/gdi.h"
 #include "shell/text_draw.h"
+#include "storage/records/table_records.h"
 #include "storage/tables/table_users.h"
 #include "tests/tableview/grid_alone_fixture.h"
 
@@ -101,7 +102,7 @@ TEST_F(GridFieldSet, DeleteIfDeletesTheRecordsOfTheConditionAndNeedsTheRightToMo
   ASSERT_NE(open({{"Kim", 31}, {"Lee", 42}, {"Park", 27}, {"Choi", 55}}), nullptr) << message();
   EXPECT_EQ(send(DOC_DELETEIF, 1, reinterpret_cast<LPARAM>("AGE > 30")), 3) << message();
   std::vector<bool> deleted;
-  for (long n = 0; n < table.entries(); ++n) deleted.push_back(table.recIsDeleted(n) != 0);
+  for (long n = 0; n < table.entries(); ++n) deleted.push_back(table.records().recIsDeleted(n) != 0);
   EXPECT_EQ(deleted, (std::vector<bool>{true, true, false, true}));
   EXPECT_EQ(send(DOC_DELETEIF, 0, reinterpret_cast<LPARAM>("NAME == \"Lee\"")), 1) << message();
   // No condition changes nothing.

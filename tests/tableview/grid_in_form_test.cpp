@@ -3,7 +3,6 @@
 // through createView, showing the contacts of the form's record and
 // following the form from record to record.
 #include <gtest/gtest.h>
-
 #include <stdlib.h>
 
 #include <filesystem>
@@ -22,6 +21,8 @@
 #include "platform/window/input.h"
 #include "platform/window/keys.h"
 #include "shell/doc_functions.h"
+#include "storage/records/table_records.h"
+#include "storage/tables/field_values.h"
 #include "tableview/column_layout.h"
 #include "tableview/table_view.h"
 #include "tests/forms/form_table_fixture.h"
@@ -98,8 +99,8 @@ TEST_F(SampleFormGrid, TheGridsOwnKeysMoveItsRowAndItsChangeIsWrittenBeforeTheFo
   cTable contacts;
   ASSERT_TRUE(contacts.open(path("CONTACT.YB").c_str())) << message();
   std::vector<char> r(static_cast<size_t>(contacts.recSize()) + 1);
-  ASSERT_TRUE(contacts.recRead(r.data(), 0));
-  EXPECT_EQ(formtest::text(contacts.fldValueStr(r.data(), 3)), "전화 드림");
+  ASSERT_TRUE(contacts.records().recRead(r.data(), 0));
+  EXPECT_EQ(formtest::text(contacts.values().fldValueStr(r.data(), 3)), "전화 드림");
 }
 
 TEST_F(SampleFormGrid, AContactTypedIntoTheGridIsWrittenAndANewOneAdded) {
@@ -132,14 +133,14 @@ TEST_F(SampleFormGrid, AContactTypedIntoTheGridIsWrittenAndANewOneAdded) {
   cTable contacts;
   ASSERT_TRUE(contacts.open(path("CONTACT.YB").c_str())) << message();
   std::vector<char> r(static_cast<size_t>(contacts.recSize()) + 1);
-  ASSERT_TRUE(contacts.recRead(r.data(), 0));
-  EXPECT_EQ(formtest::text(contacts.fldValueStr(r.data(), 3)), "call back");
+  ASSERT_TRUE(contacts.records().recRead(r.data(), 0));
+  EXPECT_EQ(formtest::text(contacts.values().fldValueStr(r.data(), 3)), "call back");
   bool added = false;
   for (long i = 0; i < contacts.entries(); ++i) {
-    ASSERT_TRUE(contacts.recRead(r.data(), i));
+    ASSERT_TRUE(contacts.records().recRead(r.data(), i));
     int person = 0;
-    contacts.fldValue(r.data(), 0, &person);
-    if (formtest::text(contacts.fldValueStr(r.data(), 3)) == "new one") added = person == 1;
+    contacts.values().fldValue(r.data(), 0, &person);
+    if (formtest::text(contacts.values().fldValueStr(r.data(), 3)) == "new one") added = person == 1;
   }
   EXPECT_TRUE(added);
   EXPECT_TRUE(boxes.shown().empty()) << boxes.shown().front().text;
@@ -166,7 +167,7 @@ TEST_F(SampleFormGrid, AContactConfirmedWithEnterInTheNewRowShowsAtOnce) {
   EXPECT_EQ(grid->entries(), added + 1);
   for (int person : peopleShown(grid)) EXPECT_EQ(person, 3);
   std::vector<char> row(static_cast<size_t>(grid->baseTable()->recSize()) + 1);
-  ASSERT_TRUE(grid->baseTable()->recRead(row.data(), added));
+  ASSERT_TRUE(grid->baseTable()->records().recRead(row.data(), added));
   EXPECT_EQ(grid->cellEdit.cellValue(row.data(), 3), "late call");
   EXPECT_EQ(grid->baseTable()->curRno(), added + 1) << "on the next new row";
   // What the grid paints in the contact's note cell is the note.

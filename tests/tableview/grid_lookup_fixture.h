@@ -10,7 +10,9 @@
 #include "platform/testkit/message_boxes.h"
 #include "platform/window/keys.h"
 #include "platform/window/window.h"
+#include "storage/records/table_records.h"
 #include "storage/tables/field.h"
+#include "storage/tables/field_values.h"
 #include "storage/tables/table_name.h"
 #include "tests/tableview/grid_alone_fixture.h"
 
@@ -58,20 +60,20 @@ class GridLookup : public GridAlone {
     ASSERT_TRUE(made.open(path.c_str()));
     std::vector<char> buffer(static_cast<size_t>(made.recSize()));
     for (const Row& row : rows) {
-      made.recNew(buffer.data());
+      made.records().recNew(buffer.data());
       setText(made, buffer.data(), 0, row.a);
       setText(made, buffer.data(), 1, row.b);
       setText(made, buffer.data(), 2, std::to_string(row.code));
       uint32_t flags = 0;
-      ASSERT_TRUE(made.recAppend(buffer.data(), 1, 0, nullptr, &flags)) << message();
+      ASSERT_TRUE(made.records().recAppend(buffer.data(), 1, 0, nullptr, &flags)) << message();
     }
   }
   std::string storedOrder(long record, int field, const std::string& path = "") {
     cTable other;
     if (!other.open((path.empty() ? tablePathText : path).c_str())) return "(cannot open)";
     std::vector<char> buffer(static_cast<size_t>(other.recSize()));
-    if (!other.recRead(buffer.data(), record)) return "(cannot read)";
-    return formtest::text(other.fldValueStrFormatted(buffer.data(), field, 0));
+    if (!other.records().recRead(buffer.data(), record)) return "(cannot read)";
+    return formtest::text(other.values().fldValueStrFormatted(buffer.data(), field, 0));
   }
   void clickButton() {
     HWND button = grid->cellEdit.lookupButton()->wnd();

@@ -19,6 +19,7 @@
 #include "platform/window/keys.h"
 #include "platform/window/window.h"
 #include "storage/dictionary/dictionary.h"
+#include "storage/records/table_records.h"
 #include "storage/tables/field.h"
 #include "storage/tables/table_name.h"
 #include "tests/tableview/grid_lookup_fixture.h"
@@ -177,12 +178,12 @@ TEST_F(GridLookup, FetchedValuesTakeTheReceivingTypeOnlyWhereTheRulesAllow) {
     ASSERT_TRUE(made.open(marks.c_str()));
     std::vector<char> buffer(static_cast<size_t>(made.recSize()));
     for (const auto& [name, sure, code] : {std::tuple{"yes", "*", "-7"}, std::tuple{"no", "", "5"}}) {
-      made.recNew(buffer.data());
+      made.records().recNew(buffer.data());
       setText(made, buffer.data(), 0, name);
       setText(made, buffer.data(), 1, sure);
       setText(made, buffer.data(), 2, code);
       uint32_t flags = 0;
-      ASSERT_TRUE(made.recAppend(buffer.data(), 1, 0, nullptr, &flags)) << message();
+      ASSERT_TRUE(made.records().recAppend(buffer.data(), 1, 0, nullptr, &flags)) << message();
     }
   }
   struct Case {

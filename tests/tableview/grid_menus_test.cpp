@@ -14,6 +14,7 @@
 #include "platform/shell_open/shell_execute.h"
 #include "platform/window/keys.h"
 #include "platform/window/menus.h"
+#include "storage/records/table_records.h"
 #include "storage/tables/field.h"
 #include "storage/tables/table_name.h"
 #include "tableview/column_layout.h"
@@ -81,11 +82,11 @@ TEST_F(GridMenus, HeaderCellAndSelectorClicksOpenTheirOwnMenus) {
   EXPECT_EQ(menuAt(5, grid->painter.rowTop(1) + 4, "grid_selector_menu.png"),
             (std::vector<std::string>{"레코드 삭제\tCtrl+Del", "-레코드 복구\tShift+Ctrl+Del"}));
   choose(columnMiddle(0), grid->painter.rowTop(1) + 4, 31);
-  EXPECT_TRUE(table.recIsDeleted(1));
+  EXPECT_TRUE(table.records().recIsDeleted(1));
   EXPECT_EQ(menuAt(5, grid->painter.rowTop(1) + 4, "grid_selector_menu_deleted.png"),
             (std::vector<std::string>{"-레코드 삭제\tCtrl+Del", "레코드 복구\tShift+Ctrl+Del"}));
   choose(5, grid->painter.rowTop(1) + 4, 32);
-  EXPECT_FALSE(table.recIsDeleted(1));
+  EXPECT_FALSE(table.records().recIsDeleted(1));
 }
 
 TEST_F(GridMenus, QuickSelectionIsReleasedAndAReleaseWithoutOneOnlySaysSo) {

@@ -16,8 +16,10 @@
 #include "platform/testkit/database_server.h"
 #include "platform/window/keys.h"
 #include "storage/records/record.h"
+#include "storage/records/table_records.h"
 #include "storage/server/odbc_library.h"
 #include "storage/sorting/record_search.h"
+#include "storage/tables/field_values.h"
 #include "storage/tables/server_connect.h"
 #include "storage/tables/table_users.h"
 #include "tableview/column_layout.h"
@@ -138,8 +140,8 @@ TEST_F(GridServerTable, AFindOnTheKeyColumnLandsOnTheRowOfThatKey) {
   find.text = "p0290";
   EXPECT_EQ(send(DOC_FIND, 0, reinterpret_cast<LPARAM>(&find)), 1) << message();
   cRecord record(table.recSize());
-  ASSERT_TRUE(table.recRead(record, current()));
-  EXPECT_STREQ(table.fldValueStr(record, 0).data(), "p0290");
+  ASSERT_TRUE(table.records().recRead(record, current()));
+  EXPECT_STREQ(table.values().fldValueStr(record, 0).data(), "p0290");
   find.text = "p9999";
   EXPECT_EQ(send(DOC_FIND, 0, reinterpret_cast<LPARAM>(&find)), 0);
   EXPECT_EQ(message(), kMsgNoSuchData);

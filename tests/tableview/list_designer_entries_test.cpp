@@ -13,24 +13,25 @@
 #include "core/data_block.h"
 #include "core/document_messages.h"
 #include "core/notification.h"
-#include "platform/system/modules.h"
-#include "platform/ui/message_box.h"
-#include "services/app_info.h"
-#include "storage/dictionary/dictionary.h"
 #include "platform/controls/listbox.h"
+#include "platform/system/modules.h"
 #include "platform/text/cp949.h"
+#include "platform/ui/message_box.h"
 #include "platform/window/menus.h"
+#include "services/app_info.h"
 #include "shell/resources/dialog_ids.h"
+#include "storage/dictionary/dictionary.h"
+#include "storage/records/table_records.h"
 #include "storage/tables/field_values.h"
 #include "storage/tables/table.h"
 #include "storage/tables/table_name.h"
 #include "tableview/column_layout.h"
 #include "tableview/print_list_format.h"
 #include "tableview/print_sheet.h"
+#include "tableview/table_view.h"
 #include "tests/shell/scripted_windows.h"
 #include "tests/support/dialog_typing.h"
 #include "tests/support/pdf_text.h"
-#include "tableview/table_view.h"
 #include "tests/tableview/grid_printer_fixture.h"
 
 namespace {
@@ -88,13 +89,13 @@ int writeGroupedCopy(cPrintSheet* sheet, cTable* table, const std::vector<Groupe
   if (!copy.open(static_cast<const char*>(sheet->groupTableName))) return 0;
   std::vector<char> buffer(static_cast<size_t>(copy.recSize()));
   for (const GroupedRow& row : rows) {
-    copy.recNew(buffer.data());
+    copy.records().recNew(buffer.data());
     int changed = 0;
     dbSetFldValueFromStr(&copy, row.name, -1, buffer.data(), 0, &changed);
     dbSetFldValueFromStr(&copy, std::to_string(row.age).c_str(), -1, buffer.data(), 1, &changed);
     cPrintSheet::setGroupRecord(buffer.data(), row.isSum, row.count, row.level);
     uint32_t flags = 0;
-    if (!copy.recAppend(buffer.data(), 1, 0, nullptr, &flags)) return 0;
+    if (!copy.records().recAppend(buffer.data(), 1, 0, nullptr, &flags)) return 0;
   }
   return 1;
 }
@@ -237,7 +238,7 @@ TEST_F(ListDesignerEntries, AGroupedListPrintsTheDesignersCopyWithGroupSumsAndCo
   EXPECT_EQ(sheet->printRecordCount(), 6);
   // The codes read back from the copy.
   std::vector<char> row(static_cast<size_t>(sheet->groupTable->recSize()));
-  ASSERT_TRUE(sheet->groupTable->recRead(row.data(), 2));
+  ASSERT_TRUE(sheet->groupTable->records().recRead(row.data(), 2));
   EXPECT_TRUE(sheet->isSumRecord(row.data()));
   EXPECT_EQ(sheet->startFld(row.data()), 1);
   EXPECT_EQ(sheet->ctRecOfGroup(row.data()), 2);

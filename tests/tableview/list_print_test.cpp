@@ -15,16 +15,17 @@
 #include "core/error_state.h"
 #include "core/messages.h"
 #include "platform/clock/clock.h"
-#include "platform/text/cp949.h"
-#include "storage/dictionary/dictionary.h"
-#include "tableview/column_layout.h"
-#include "tableview/print_list_format.h"
-#include "tableview/print_sheet.h"
 #include "platform/controls/listbox.h"
 #include "platform/testkit/common_dialogs.h"
+#include "platform/text/cp949.h"
 #include "services/app_info.h"
 #include "shell/print_functions.h"
 #include "shell/resources/dialog_ids.h"
+#include "storage/dictionary/dictionary.h"
+#include "storage/records/table_records.h"
+#include "tableview/column_layout.h"
+#include "tableview/print_list_format.h"
+#include "tableview/print_sheet.h"
 #include "tests/shell/scripted_windows.h"
 #include "tests/support/dialog_typing.h"
 #include "tests/support/pdf_text.h"
@@ -382,10 +383,10 @@ TEST_F(ListPrint, ValuesPrintAsTheFormatAsksAndSumsWithThousandsSeparators) {
   std::vector<char> buffer(static_cast<size_t>(table.recSize()));
   for (const std::vector<std::string>& row : std::vector<std::vector<std::string>>{
            {"Apple", "1234.5", "123456789012345", "1234"}, {"Pear", "2000.25", "5", "?"}}) {
-    table.recNew(buffer.data());
+    table.records().recNew(buffer.data());
     for (size_t f = 0; f < row.size(); ++f) setText(table, buffer.data(), static_cast<int>(f), row[f]);
     uint32_t flags = 0;
-    ASSERT_TRUE(table.recAppend(buffer.data(), 1, 0, nullptr, &flags)) << message();
+    ASSERT_TRUE(table.records().recAppend(buffer.data(), 1, 0, nullptr, &flags)) << message();
   }
   ASSERT_NE(openView(), nullptr) << message();
   const std::vector<std::tuple<std::string, int, uint16_t>> columns = {

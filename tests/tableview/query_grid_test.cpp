@@ -15,11 +15,13 @@
 #include "controls/view_creation.h"
 #include "core/document_messages.h"
 #include "platform/text/cp949.h"
-#include "shell/view.h"
-#include "storage/files/query_document.h"
-#include "tableview/print_sheet.h"
 #include "services/app_info.h"
 #include "shell/resources/dialog_ids.h"
+#include "shell/view.h"
+#include "storage/files/query_document.h"
+#include "storage/records/table_records.h"
+#include "storage/tables/field_values.h"
+#include "tableview/print_sheet.h"
 #include "tests/support/dialog_typing.h"
 #include "tests/support/pdf_text.h"
 #include "tests/tableview/grid_printer_fixture.h"
@@ -84,8 +86,8 @@ class QueryGridOf : public Base {
     cTable* result = reinterpret_cast<cTable*>(SendMessageA(grid->wnd(), DOC_TABLE, 0, 0));
     std::vector<char> buffer(static_cast<size_t>(result->recSize()) + 1);
     for (long r = 0; r < result->entries(); ++r) {
-      result->recRead(buffer.data(), r);
-      out.push_back(formtest::text(result->fldValueStrFormatted(buffer.data(), field, 0)));
+      result->records().recRead(buffer.data(), r);
+      out.push_back(formtest::text(result->values().fldValueStrFormatted(buffer.data(), field, 0)));
     }
     return out;
   }

@@ -15,6 +15,7 @@
 #include "forms/form_view.h"
 #include "platform/files/write_faults.h"
 #include "platform/window/keys.h"
+#include "storage/indexes/primary_key.h"
 #include "storage/records/record_field_flags.h"
 #include "storage/tables/table.h"
 #include "storage/tables/table_name.h"
@@ -47,7 +48,7 @@ void diskFreed(cTable&) { qoplat::armFlushFault(0); }
 void nameIsTheKey(cTable& table) {
   cArrayInt key;
   key.append(0);
-  ASSERT_TRUE(table.setKey(key));
+  ASSERT_TRUE(table.key().setKey(key));
 }
 
 const WriteBackFailure kFailures[] = {

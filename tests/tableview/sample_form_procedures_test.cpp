@@ -14,6 +14,8 @@
 #include "platform/text/cp949.h"
 #include "platform/window/keys.h"
 #include "services/app_info.h"
+#include "storage/records/table_records.h"
+#include "storage/tables/field_values.h"
 #include "tests/support/pdf_text.h"
 #include "tests/tableview/sample_start_form_fixture.h"
 #include "tools/sample_app/sample_application.h"
@@ -31,14 +33,14 @@ class SampleFormProcedures : public qotest::SampleStartFormOpen {
     cTable people;
     if (!people.open(path("ADDRESS.YB").c_str())) return "?";
     std::vector<char> r(static_cast<size_t>(people.recSize()));
-    if (!people.recRead(r.data(), record)) return "?";
-    return formtest::text(people.fldValueStr(r.data(), field));
+    if (!people.records().recRead(r.data(), record)) return "?";
+    return formtest::text(people.values().fldValueStr(r.data(), field));
   }
   void setStored(long record, int field, const char* value) {
     std::vector<char> r(static_cast<size_t>(address.recSize()));
-    ASSERT_TRUE(address.recRead(r.data(), record)) << message();
-    ASSERT_TRUE(address.fldSetValueNoTrigger(r.data(), field, value));
-    ASSERT_EQ(address.recUpdate(r.data(), record, nullptr), 1) << message();
+    ASSERT_TRUE(address.records().recRead(r.data(), record)) << message();
+    ASSERT_TRUE(address.values().fldSetValueNoTrigger(r.data(), field, value));
+    ASSERT_EQ(address.records().recUpdate(r.data(), record, nullptr), 1) << message();
   }
 };
 

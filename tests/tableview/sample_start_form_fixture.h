@@ -4,7 +4,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-
 #include <stdlib.h>
 
 #include <filesystem>
@@ -18,6 +17,8 @@
 #include "forms/form_view.h"
 #include "forms/user_item.h"
 #include "shell/doc_functions.h"
+#include "storage/records/table_records.h"
+#include "storage/tables/field_values.h"
 #include "tableview/table_view.h"
 #include "tests/forms/form_table_fixture.h"
 #include "tools/sample_app/sample_application.h"
@@ -75,9 +76,9 @@ class SampleStartFormOpen : public formtest::FormTable {
     cTable* contacts = grid->baseTable();
     std::vector<char> r(static_cast<size_t>(contacts->recSize()) + 1);
     for (long i = 0; i < grid->entries(); ++i) {
-      EXPECT_TRUE(contacts->recRead(r.data(), i));
+      EXPECT_TRUE(contacts->records().recRead(r.data(), i));
       int person = 0;
-      EXPECT_TRUE(contacts->fldValue(r.data(), 0, &person));
+      EXPECT_TRUE(contacts->values().fldValue(r.data(), 0, &person));
       out.push_back(person);
     }
     return out;

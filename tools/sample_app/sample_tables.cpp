@@ -10,8 +10,10 @@
 #include "core/value_type.h"
 #include "storage/records/paste_counters.h"
 #include "storage/records/record_field_flags.h"
+#include "storage/records/table_records.h"
 #include "storage/relations/relation_links.h"
 #include "storage/tables/field.h"
+#include "storage/tables/field_values.h"
 #include "storage/tables/table.h"
 #include "storage/tables/table_name.h"
 #include "tools/sample_app/sample_application.h"
@@ -52,22 +54,24 @@ int writeTable(const std::string& path, const std::vector<FieldDef>& defs, int c
   std::vector<char> record(static_cast<size_t>(table.recSize()));
   cPasteFromFile counters;
   for (int i = 0; i < count; ++i) {
-    table.recNewDef(record.data());
+    table.records().recNewDef(record.data());
     fill(table, record.data(), i);
-    if (!table.recAppend(record.data(), 1, 0, &counters, nullptr)) return 0;
+    if (!table.records().recAppend(record.data(), 1, 0, &counters, nullptr)) return 0;
   }
   return 1;
 }
 
-void putInt(cTable& table, char* record, int field, int32_t value) { table.fldSetValueNoTrigger(record, field, &value); }
+void putInt(cTable& table, char* record, int field, int32_t value) {
+  table.values().fldSetValueNoTrigger(record, field, &value);
+}
 
 void putText(cTable& table, char* record, int field, const std::string& text) {
-  table.fldSetValueNoTrigger(record, field, text.c_str());
+  table.values().fldSetValueNoTrigger(record, field, text.c_str());
 }
 
 void putDate(cTable& table, char* record, int field, int year, int month, int day) {
   int32_t date = static_cast<LONG>(cDate(year, month, day));
-  table.fldSetValueNoTrigger(record, field, &date);
+  table.values().fldSetValueNoTrigger(record, field, &date);
 }
 
 }  // namespace

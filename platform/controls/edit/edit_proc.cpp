@@ -1,12 +1,14 @@
 // The "edit" window class: its procedure hands each message to the part
 // of the edit that deals with it; its state lives in the window's first
 // extra bytes from WM_NCCREATE to WM_NCDESTROY.
+// Exercised by tests/platform/edit_single_line_test.cpp.
 #include <algorithm>
 #include <cstring>
 
 #include "platform/controls/edit/edit_control.h"
 #include "platform/controls/edit/edit_text.h"
 #include "platform/controls/system_classes.h"
+#include "platform/window/paint.h"
 
 namespace qoplat::controls::edit {
 
@@ -161,10 +163,9 @@ LRESULT CALLBACK editProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
       delete e;
       return DefWindowProcA(hwnd, message, wParam, lParam);
     case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd, &ps);
-      paint(*e, dc, ps.rcPaint);
-      EndPaint(hwnd, &ps);
+      PaintScope painting(hwnd);
+      HDC dc = painting.dc();
+      paint(*e, dc, painting.area());
       return 0;
     }
     case WM_ERASEBKGND: return 1;  // painting fills the background with the parent's brush

@@ -9,8 +9,8 @@
 #include "core/alias_list.h"
 #include "core/file_list.h"
 #include "core/image.h"
-#include "language/builtins/dll_functions.h"
-#include "language/executor/variables.h"
+#include "language/variables/dll_functions.h"
+#include "language/variables/variables.h"
 #include "tests/fuzz/harnesses/harnesses.h"
 #include "tests/fuzz/support/fuzz_support.h"
 

@@ -16,6 +16,7 @@
 #include "services/app_info.h"
 #include "storage/files/query_document.h"
 #include "storage/records/paste_counters.h"
+#include "storage/records/table_records.h"
 #include "storage/tables/table.h"
 #include "storage/tables/table_name.h"
 #include "tests/fuzz/harnesses/harnesses.h"
@@ -47,12 +48,12 @@ void makeTable() {
   if (!table.open(path.c_str())) return;
   std::vector<char> record(static_cast<size_t>(table.recSize()));
   for (int i = 0; i < 4; ++i) {
-    table.recNewDef(record.data());
+    table.records().recNewDef(record.data());
     qole::putI32(reinterpret_cast<unsigned char*>(record.data()) + table.getFld(0)->offset, 4 - i);
     std::memcpy(record.data() + table.getFld(1)->offset, i % 2 ? "kim" : "lee", 3);
     qole::putI32(reinterpret_cast<unsigned char*>(record.data()) + table.getFld(2)->offset, 20 + 10 * (i % 3));
     cPasteFromFile counters;
-    table.recAppend(record.data(), 1, 0, &counters, nullptr);
+    table.records().recAppend(record.data(), 1, 0, &counters, nullptr);
   }
 }
 

@@ -10,6 +10,8 @@
 #include "core/value_type.h"
 #include "storage/dictionary/dictionary.h"
 #include "storage/files/blob_values.h"
+#include "storage/records/table_records.h"
+#include "storage/tables/field_values.h"
 #include "storage/tables/table.h"
 #include "tests/fuzz/harnesses/harnesses.h"
 #include "tests/fuzz/support/fuzz_support.h"
@@ -21,25 +23,26 @@ constexpr long kMostRecords = 200;
 void readRecords(cTable& table, std::vector<char>& record) {
   long count = table.entries();
   for (long r = 0; r < count && r < kMostRecords; ++r) {
-    if (!table.recRead(record.data(), r)) continue;
+    if (!table.records().recRead(record.data(), r)) continue;
     for (int f = 0; f < table.fldCount(); ++f) {
-      cString shown = table.fldValueStr(record.data(), f);
-      table.fldIsNull(record.data(), f);
-      if (table.fldType(f) == TYPE_TEXT) cString text = table.fldText(record.data(), f);
+      cString shown = table.values().fldValueStr(record.data(), f);
+      table.values().fldIsNull(record.data(), f);
+      if (table.fldType(f) == TYPE_TEXT) cString text = table.values().fldText(record.data(), f);
     }
   }
   for (int f = 0; f < table.fldCount(); ++f) {
     if (!table.fldIsNumeric(f)) continue;
     long summed = 0;
-    table.fldSum(f, 0, kMostRecords - 1, &summed);
+    table.values().fldSum(f, 0, kMostRecords - 1, &summed);
     break;
   }
 }
 
 void writeRecords(cTable& table, std::vector<char>& record) {
   uint32_t flags = 0;
-  if (table.entries() > 0 && table.recRead(record.data(), 0)) table.recUpdate(record.data(), 0, &flags);
-  if (table.recNew(record.data())) table.recAppend(record.data(), 1, 0, nullptr, &flags);
+  if (table.entries() > 0 && table.records().recRead(record.data(), 0))
+    table.records().recUpdate(record.data(), 0, &flags);
+  if (table.records().recNew(record.data())) table.records().recAppend(record.data(), 1, 0, nullptr, &flags);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include "core/cstring.h"
 #include "core/error_state.h"
+#include "storage/records/table_records.h"
+#include "storage/tables/field_values.h"
 #include "storage/tables/table.h"
 
 namespace fuzz {
@@ -13,8 +15,8 @@ void readImportedTable(const std::string& path) {
   if (table.open(path.c_str())) {
     std::vector<char> record(static_cast<size_t>(table.recSize()) + 1);
     for (long r = 0; r < table.entries() && r < 200; ++r) {
-      if (!table.recRead(record.data(), r)) continue;
-      for (int f = 0; f < table.fldCount(); ++f) cString shown = table.fldValueStr(record.data(), f);
+      if (!table.records().recRead(record.data(), r)) continue;
+      for (int f = 0; f < table.fldCount(); ++f) cString shown = table.values().fldValueStr(record.data(), f);
     }
   }
   table.close();

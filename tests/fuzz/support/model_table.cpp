@@ -13,7 +13,9 @@
 #include "storage/dictionary/dictionary.h"
 #include "storage/files/blob_values.h"
 #include "storage/indexes/index_table_file.h"
+#include "storage/records/table_records.h"
 #include "storage/tables/field.h"
+#include "storage/tables/field_values.h"
 #include "storage/tables/table.h"
 #include "storage/tables/table_name.h"
 #include "tests/fuzz/support/fuzz_support.h"
@@ -38,7 +40,7 @@ void addField(cFldList& list, const char* name, uint16_t type, uint16_t width, u
 void putText(cTable& table, char* record, int field, const char* text) {
   char value[8] = {};
   std::memcpy(value, text, std::strlen(text) < sizeof value ? std::strlen(text) : sizeof value);
-  if (!table.fldSetValueNoTrigger(record, field, value)) fail("text value");
+  if (!table.values().fldSetValueNoTrigger(record, field, value)) fail("text value");
 }
 
 void appendRecords(const std::string& path) {
@@ -47,23 +49,23 @@ void appendRecords(const std::string& path) {
   static const char* const names[kModelRecords] = {"가나", "alpha", "다라", "beta", "", "마바사"};
   std::vector<char> record(static_cast<size_t>(table.recSize()));
   for (int i = 0; i < kModelRecords; ++i) {
-    if (!table.recNew(record.data())) fail("new record");
+    if (!table.records().recNew(record.data())) fail("new record");
     char id[4] = {'k', static_cast<char>('0' + i), 0, 0};
     putText(table, record.data(), MODEL_ID, id);
     int32_t n = (i * 7) % 5;
     int32_t day = 20230101 + i;
     double real = i * 1.25 - 2;
-    if (!table.fldSetValueNoTrigger(record.data(), MODEL_N, &n)) fail("int value");
+    if (!table.values().fldSetValueNoTrigger(record.data(), MODEL_N, &n)) fail("int value");
     putText(table, record.data(), MODEL_NAME, names[i]);
-    if (!table.fldSetValueNoTrigger(record.data(), MODEL_DAY, &day)) fail("date value");
-    if (!table.fldSetValueNoTrigger(record.data(), MODEL_REAL, &real)) fail("real value");
+    if (!table.values().fldSetValueNoTrigger(record.data(), MODEL_DAY, &day)) fail("date value");
+    if (!table.values().fldSetValueNoTrigger(record.data(), MODEL_REAL, &real)) fail("real value");
     if (i % 2 == 0) {
       std::string memo = std::string("메모 ") + names[i];
-      int32_t blob = table.blobNew(BLOB_TEXT, memo.data(), static_cast<int32_t>(memo.size()));
-      if (blob <= 0 || !table.fldSetValueNoTrigger(record.data(), MODEL_MEMO, &blob)) fail("blob");
+      int32_t blob = table.blobs().blobNew(BLOB_TEXT, memo.data(), static_cast<int32_t>(memo.size()));
+      if (blob <= 0 || !table.values().fldSetValueNoTrigger(record.data(), MODEL_MEMO, &blob)) fail("blob");
     }
     uint32_t flags = 0;
-    if (!table.recAppend(record.data(), 1, 0, nullptr, &flags)) fail("append");
+    if (!table.records().recAppend(record.data(), 1, 0, nullptr, &flags)) fail("append");
   }
   table.close();
 }

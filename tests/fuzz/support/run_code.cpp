@@ -9,6 +9,7 @@
 #include "language/executor/run_context.h"
 #include "language/executor/run_procedures.h"
 #include "language/executor/stored_run_table.h"
+#include "storage/records/table_records.h"
 #include "storage/tables/table.h"
 #include "tests/fuzz/support/model_table.h"
 
@@ -38,7 +39,7 @@ void verifyAndRun(const void* buffer, size_t length) {
   cRunContext context;
   context.table = &run;
   std::vector<char> record(static_cast<size_t>(table.recSize()));
-  if (table.recRead(record.data(), 1)) procRunOnRecord(code, &context, 1, record.data());
+  if (table.records().recRead(record.data(), 1)) procRunOnRecord(code, &context, 1, record.data());
   procRunCompiled(code, &context, 0, kModelRecords - 1);
 }
 

@@ -21,7 +21,7 @@
 #include "language/actions/action.h"
 #include "language/actions/action_executor.h"
 #include "language/actions/service_families.h"
-#include "language/executor/variables.h"
+#include "language/variables/variables.h"
 #include "language/host/language_host.h"
 #include "platform/testkit/message_boxes.h"
 #include "platform/window/window.h"
@@ -96,17 +96,17 @@ TEST_F(ActionExecutor, UnselectDropsOneLevelOrAll) {
     int depthAfter;
   } cases[] = {{"1", 0}, {"", 2}, {"0", 2}};
   for (const Case& c : cases) {
-    while (table->selected() < 3) {
+    while (table->order().selected() < 3) {
       cArrayInt some;
       some.append(0);
       some.append(2);
-      ASSERT_EQ(table->siPushLevel(some), 1) << errorMessage();
+      ASSERT_EQ(table->order().siPushLevel(some), 1) << errorMessage();
     }
     ASSERT_EQ(run("Unselect", c.param), 1) << errorMessage();
-    EXPECT_EQ(table->selected(), c.depthAfter) << c.param;
+    EXPECT_EQ(table->order().selected(), c.depthAfter) << c.param;
     EXPECT_EQ(action.resultFlags, ACTRESULT_RECORDS);
   }
-  table->unselectAll();
+  table->order().unselectAll();
   ASSERT_EQ(run("풀기", "1"), 1);
   EXPECT_EQ(action.resultFlags, 0u);
 }
@@ -444,20 +444,20 @@ class HostActions : public ActionExecutor {
 
 TEST_F(HostActions, SelectGroupKeepsOneRecordOfEachGroupOfTheNamedOrAskedFields) {
   ASSERT_EQ(run("SelectGroup", "값"), 1) << errorMessage();  // every 값 is 0: one group
-  EXPECT_EQ(table->selected(), 1);
+  EXPECT_EQ(table->order().selected(), 1);
   EXPECT_EQ(table->entries(), 1);
   EXPECT_EQ(action.resultFlags, ACTRESULT_RECORDS);
   EXPECT_EQ(host.groupAsked, nullptr);
-  table->unselectAll();
+  table->order().unselectAll();
 
   // Without fields the person is asked; a cancel selects nothing.
   host.groupAnswer = "";
   ASSERT_EQ(run("SelectGroup", ""), 1) << errorMessage();
   EXPECT_EQ(host.groupAsked, table.get());
-  EXPECT_EQ(table->selected(), 0);
+  EXPECT_EQ(table->order().selected(), 0);
   host.groupAnswer = "번호, 값";
   ASSERT_EQ(run("SelectGroup", ""), 1) << errorMessage();
-  EXPECT_EQ(table->selected(), 1);
+  EXPECT_EQ(table->order().selected(), 1);
   EXPECT_EQ(table->entries(), 5);
 
   qoErrorClear();

@@ -21,35 +21,35 @@
 
 namespace {
 
-struct Heard {
+struct SoundCalls {
   std::vector<std::string> played;
   int stops = 0;
   std::vector<std::pair<std::string, std::string>> dialled;
   int dialAnswer = 1;
 };
-Heard* heard = nullptr;
+SoundCalls* soundCalls = nullptr;
 
 class SoundActions : public ActionTable {
  protected:
   void SetUp() override {
     ActionTable::SetUp();
-    heard = &seen;
+    soundCalls = &seen;
     functions = soundFunctionsNotBuilt();
     functions.play = [](const char* path) {
-      heard->played.emplace_back(path);
+      soundCalls->played.emplace_back(path);
       return qoErrorSetMsg(kMsgNoSoundFile);
     };
-    functions.stop = [] { ++heard->stops; };
+    functions.stop = [] { ++soundCalls->stops; };
     functions.dial = [](const char* number, const char* party) {
-      heard->dialled.emplace_back(number ? number : "", party ? party : "");
-      if (!heard->dialAnswer) qoErrorSetMsg("통화 중입니다.");
-      return heard->dialAnswer;
+      soundCalls->dialled.emplace_back(number ? number : "", party ? party : "");
+      if (!soundCalls->dialAnswer) qoErrorSetMsg("통화 중입니다.");
+      return soundCalls->dialAnswer;
     };
     before = registerSoundFunctions(&functions);
   }
   void TearDown() override {
     registerSoundFunctions(before);
-    heard = nullptr;
+    soundCalls = nullptr;
     ActionTable::TearDown();
   }
   int run(const char* name, const char* param) {
@@ -58,7 +58,7 @@ class SoundActions : public ActionTable {
     return runCommonAction(&action, table.get(), nullptr, nullptr, nullptr);
   }
 
-  Heard seen;
+  SoundCalls seen;
   cSoundFunctions functions{};
   const cSoundFunctions* before = nullptr;
 };

@@ -11,9 +11,10 @@
 #include "language/actions/macro_run.h"
 #include "language/actions/stored_automation.h"
 #include "language/actions/table_macros.h"
-#include "language/executor/variables.h"
+#include "language/variables/variables.h"
 #include "services/app_info.h"
 #include "storage/dictionary/dictionary.h"
+#include "storage/records/table_records.h"
 #include "tests/language/action_table_fixture.h"
 #include "tests/language/run_fixtures.h"
 
@@ -394,11 +395,11 @@ namespace {
 TEST_F(TableRunner, DeletingTouchesTheCurrentRecordOrEveryRecordAndPackingRemovesThem) {
   table->setCurRno(1);
   ASSERT_EQ(run("DelRec", "1"), 1) << errorMessage();
-  for (long i = 0; i < 5; ++i) EXPECT_EQ(table->recIsDeleted(i) != 0, i == 1) << i;
+  for (long i = 0; i < 5; ++i) EXPECT_EQ(table->records().recIsDeleted(i) != 0, i == 1) << i;
   ASSERT_EQ(run("자료 복구", "1"), 1) << errorMessage();
-  EXPECT_EQ(table->recIsDeleted(1), 0);
+  EXPECT_EQ(table->records().recIsDeleted(1), 0);
   ASSERT_EQ(run("DelRec", "0"), 1) << errorMessage();
-  for (long i = 0; i < 5; ++i) EXPECT_NE(table->recIsDeleted(i), 0) << i;
+  for (long i = 0; i < 5; ++i) EXPECT_NE(table->records().recIsDeleted(i), 0) << i;
   table->setCurRno(3);
   ASSERT_EQ(run("UndelRec", "1"), 1) << errorMessage();
   ASSERT_EQ(run("recPack", ""), 1) << errorMessage();

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "language/builtins/builtin_dispatch.h"
+#include "language/executor/builtin_dispatch.h"
 #include "language/vocabulary/vocabulary.h"
 
 namespace {

@@ -8,6 +8,8 @@
 
 #include "core/image.h"
 #include "core/value_type.h"
+#include "storage/records/table_records.h"
+#include "storage/tables/field_values.h"
 #include "tests/core/packed_dib.h"
 #include "tests/language/stored_builtin_fixture.h"
 
@@ -38,11 +40,11 @@ TEST_F(ImageBuiltins, APictureSavedIntoAFieldLoadsBackTheSame) {
   EXPECT_EQ(valueIn<int32_t>(b, N), 11);
   EXPECT_NE(valueIn<int32_t>(b, PIC), 0);
   EXPECT_TRUE(b[0] & 0x20);  // marked changed, so the run writes it back
-  cImage stored = table.fldImage(b.data(), PIC);
+  cImage stored = table.values().fldImage(b.data(), PIC);
   EXPECT_EQ(stored.width(), 3);
   EXPECT_EQ(stored.height(), 2);
   uint32_t flags = 0;
-  ASSERT_EQ(table.recUpdate(b.data(), 0, &flags), 1) << message();
+  ASSERT_EQ(table.records().recUpdate(b.data(), 0, &flags), 1) << message();
   ASSERT_TRUE(runOn(0, "cImage p; N = p.load(\"PIC\") * 100 + p.width() * 10 + p.height();", &b)) << message();
   EXPECT_EQ(valueIn<int32_t>(b, N), 132);
 }
@@ -56,18 +58,18 @@ TEST_F(ImageBuiltins, ARunGivenUpBeforeItsRecordIsWrittenKeepsTheStoredPicture) 
   std::vector<char> b;
   ASSERT_TRUE(runOn(0, "cImage p; p.loadFile(\"p.bmp\"); p.save(\"PIC\");", &b)) << message();
   uint32_t flags = 0;
-  ASSERT_EQ(table.recUpdate(b.data(), 0, &flags), 1) << message();
+  ASSERT_EQ(table.records().recUpdate(b.data(), 0, &flags), 1) << message();
   int32_t stored = valueIn<int32_t>(b, PIC);
   ASSERT_TRUE(runOn(0, "cImage p; p.loadFile(\"p.bmp\"); p.scale(6, 4, 1); p.save(\"PIC\");", &b)) << message();
   ASSERT_NE(valueIn<int32_t>(b, PIC), stored);
   std::vector<char> kept(static_cast<size_t>(table.recSize()));
-  ASSERT_TRUE(table.recRead(kept.data(), 0));
+  ASSERT_TRUE(table.records().recRead(kept.data(), 0));
   EXPECT_EQ(valueIn<int32_t>(kept, PIC), stored);
-  EXPECT_EQ(table.fldImage(kept.data(), PIC).width(), 3);
+  EXPECT_EQ(table.values().fldImage(kept.data(), PIC).width(), 3);
   // Written, the record has the new picture.
-  ASSERT_EQ(table.recUpdate(b.data(), 0, &flags), 1) << message();
-  ASSERT_TRUE(table.recRead(kept.data(), 0));
-  EXPECT_EQ(table.fldImage(kept.data(), PIC).width(), 6);
+  ASSERT_EQ(table.records().recUpdate(b.data(), 0, &flags), 1) << message();
+  ASSERT_TRUE(table.records().recRead(kept.data(), 0));
+  EXPECT_EQ(table.values().fldImage(kept.data(), PIC).width(), 6);
 }
 
 TEST_F(ImageBuiltins, FieldsThatAreNoImageFieldsAreRefused) {

@@ -15,6 +15,8 @@
 #include "language/executor/run_procedures.h"
 #include "storage/dictionary/dictionary.h"
 #include "storage/dictionary/dictionary_kinds.h"
+#include "storage/records/table_records.h"
+#include "storage/tables/field_values.h"
 #include "tests/language/action_table_fixture.h"
 #include "tests/language/builtin_fixtures.h"
 #include "tests/language/stored_builtin_fixture.h"
@@ -108,14 +110,14 @@ class StoredProcedureBuiltins : public StoredBuiltinRun {
     ASSERT_TRUE(holder.open(tablePath().c_str())) << message();
     held.table = &heldRun;
     record.assign(static_cast<size_t>(holder.recSize()), 0);
-    holder.recRead(record.data(), 0);
+    holder.records().recRead(record.data(), 0);
   }
   // Runs the procedure on the held record; R afterwards.
   double rAfter(const std::string& source) {
     qoErrorClear();
     EXPECT_EQ(procRunTextOnRecord(source.c_str(), &held, 0, record.data()), 1) << source << ": " << message();
     double r = 0;
-    holder.fldValue(record.data(), R, &r);
+    holder.values().fldValue(record.data(), R, &r);
     return r;
   }
   // The table file's name as a text of the language ("/" written twice).
@@ -131,7 +133,7 @@ class StoredProcedureBuiltins : public StoredBuiltinRun {
     std::vector<int32_t> ns;
     for (long i = 0; i < table.entries(); ++i) {
       std::vector<char> rec(static_cast<size_t>(table.recSize()));
-      table.recRead(rec.data(), i);
+      table.records().recRead(rec.data(), i);
       ns.push_back(valueIn<int32_t>(rec, N));
     }
     return ns;

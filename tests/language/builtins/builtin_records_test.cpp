@@ -9,6 +9,8 @@
 #include "core/document_messages.h"
 #include "core/value_type.h"
 #include "language/executor/run_view.h"
+#include "storage/records/table_records.h"
+#include "storage/tables/field_values.h"
 #include "tests/language/stored_builtin_fixture.h"
 
 namespace {
@@ -51,7 +53,7 @@ TEST_F(RecordBuiltins, FieldsOfTheCurrentRecord) {
   for (const auto& c : cases) EXPECT_EQ(n(c.record, c.source), c.expected) << c.source;
   std::vector<char> b;
   ASSERT_TRUE(runOn(0, "NAME = fldName(2) + fldName(0) + fldName(8);", &b));
-  EXPECT_STREQ(table.fldValueStr(b.data(), NAME).data(), "NAME");
+  EXPECT_STREQ(table.values().fldValueStr(b.data(), NAME).data(), "NAME");
 }
 
 TEST_F(RecordBuiltins, RecordVariablesReadUpdateAndAppend) {
@@ -59,7 +61,7 @@ TEST_F(RecordBuiltins, RecordVariablesReadUpdateAndAppend) {
   EXPECT_EQ(n(0, "rec r; N = r.read(9);"), 0);
   EXPECT_EQ(n(0, "rec r; r.read(2); r.N = 80; N = recUpdate(r, 2);"), 1);
   std::vector<char> stored(static_cast<size_t>(table.recSize()));
-  ASSERT_EQ(table.recRead(stored.data(), 1), 1);
+  ASSERT_EQ(table.records().recRead(stored.data(), 1), 1);
   EXPECT_EQ(valueIn<int32_t>(stored, N), 80);
   EXPECT_EQ(n(0, "rec r; r.N = 10; N = r.append() * 10 + recCount();"), 14);
   EXPECT_EQ(table.entries(), 4);

@@ -10,7 +10,7 @@
 #include "core/error_state.h"
 #include "core/value_type.h"
 #include "language/executor/run_procedures.h"
-#include "language/host/language_start.h"
+#include "language/start/language_start.h"
 #include "tests/language/builtin_fixtures.h"
 
 namespace {

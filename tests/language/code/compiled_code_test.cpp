@@ -7,7 +7,7 @@
 
 #include "core/error_state.h"
 #include "language/compiler/code_work_area.h"
-#include "language/compiler/compile_error.h"
+#include "language/code/compile_error.h"
 #include "tests/language/language_fixtures.h"
 
 namespace {

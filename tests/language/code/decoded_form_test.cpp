@@ -20,11 +20,13 @@
 #include "core/error_state.h"
 #include "core/value_type.h"
 #include "language/builtins/builtin_args.h"
-#include "language/builtins/builtin_dispatch.h"
+#include "language/executor/builtin_dispatch.h"
+#include "language/builtins/builtin_families.h"
+#include "language/code/instruction_bodies.h"
 #include "language/code/instruction_set.h"
 #include "language/compiler/compiler.h"
 #include "language/executor/executor.h"
-#include "language/executor/executor_values.h"
+#include "language/code/executor_values.h"
 #include "tests/language/run_fixtures.h"
 
 namespace {
@@ -373,6 +375,41 @@ TEST(DecodedForm, ALoopOfTheCompilersShapeOverRecords) {
   EXPECT_EQ(sum, 2997);  // each record starts again from 0
 }
 
+TEST(DecodedForm, DivisionsByAConstantLeaveWhatTheGeneralRulesLeave) {
+  // Divisors the decoder takes through their reciprocal and those it
+  // leaves to the division (1, 0, below 0, the empty value).
+  const int32_t divisors[] = {2, 3, 7, 10, 641, 65537, 2147483647, 1, 0, -7, QO_EMPTY_INT};
+  const int32_t dividends[] = {0, 1, 6, 7, -7, -13, 13, 2147483647, -2147483647, QO_EMPTY_INT, 1234567891, -987654321};
+  for (int32_t code : {DIVID, MOD}) {
+    for (int32_t divisor : divisors) {
+      SCOPED_TRACE(testing::Message() << "opcode " << code << " divisor " << divisor);
+      Assembler a;
+      int32_t by = a.integer(divisor);
+      a.op({DECLARE_SVAR, TYPE_INT, DECLARE_SVAR, TYPE_INT, DEND});
+      for (int32_t dividend : dividends) {
+        // load, operate, store; operate in place and store.
+        int32_t value = a.integer(dividend);
+        a.op({MOV, S, 0, C, value, MOV, R, Reg::AX, S, 0, code, R, Reg::AX, C, by, MOV, S, 1, R, Reg::AX});
+        a.op({MOV, R, Reg::CX, S, 1, PLUS, S, 0, R, Reg::CX, MOV, R, Reg::DX, C, value, code, R, Reg::DX, C, by});
+        a.op({MOV, S, 1, R, Reg::DX});
+      }
+      runBothWays(a);
+    }
+  }
+}
+
+TEST(DecodedForm, TheReciprocalDividesAsTheDivisionDoes) {
+  std::mt19937 random(11);
+  for (int n = 0; n < 200000; ++n) {
+    auto d = static_cast<int32_t>(random());
+    uint32_t divisor = n % 3 == 0 ? 2 + random() % 1000 : 2 + random() % 0x7FFFFFFEu;
+    auto s = static_cast<int32_t>(divisor);
+    uint64_t reciprocal = body::reciprocalOf(divisor);
+    ASSERT_EQ(body::byConstant(3, d, divisor, reciprocal), body::arithmetic(3, d, s)) << d << " / " << s;
+    ASSERT_EQ(body::byConstant(4, d, divisor, reciprocal), body::arithmetic(4, d, s)) << d << " % " << s;
+  }
+}
+
 // Compiled source run both ways: what the decoder fuses in the code the
 // compiler makes for text built-ins (a result's temporary declared and
 // removed each pass, loads and references pushed, the call and the drop of
@@ -416,6 +453,45 @@ TEST(DecodedForm, TextBuiltinsInLoopsOfTheCompilersShape) {
               c.variables)
         << c.source;
   }
+}
+
+TEST(DecodedForm, RealBuiltinsInLoopsOfTheCompilersShape) {
+  // An integer taken as a real and pushed, a constant real loaded and
+  // pushed, the call, the drop of its arguments and its result moved on;
+  // then the same with an integer never set and a refused power.
+  const struct {
+    const char* source;
+    double sum;  // 0: the sum of the roots, NaN: only as the general rules leave it
+    bool fails;
+  } cases[] = {
+      {"실수 s; 정수 i; s = 0.0; for (i = 1; i <= 16; i += 1) s = s + Pow(i * 1.0, 0.5);", 0, false},
+      {"실수 s; 정수 i; s = 0.0; for (i = 1; i <= 9; i += 1) s = s + Larger(i * 1.0, 4.5) * 2.0;", 106, false},
+      {"실수 s; 정수 i, e; s = 1.0; for (i = 1; i <= 3; i += 1) s = Pow(e * 1.0, 2.0) + Pow(2.0, i * 1.0);",
+       std::numeric_limits<double>::quiet_NaN(), false},
+      {"실수 s; 정수 i; s = 0.0; for (i = 1; i > -3; i -= 1) s = s + Pow(i * 1.0, 0.5);", 0, true},
+  };
+  double roots = 0;
+  for (int i = 1; i <= 16; ++i) roots += std::pow(i * 1.0, 0.5);
+  for (const auto& c : cases) {
+    State state = runSourceBothWays(c.source, 2);
+    EXPECT_EQ(state.failed != 0, c.fails) << c.source << ": " << state.error;
+    if (c.fails || std::isnan(c.sum)) continue;
+    double sum;
+    std::memcpy(&sum, state.variables[0].data(), 8);
+    EXPECT_EQ(sum, c.sum != 0 ? c.sum : roots) << c.source;
+  }
+}
+
+void fortyTwo(const BuiltinCall&, BuiltinResult& r) { r.real = 42; }
+
+TEST(DecodedForm, ARealBuiltinGivenAnotherHandlerIsCalledThroughIt) {
+  setBuiltinHandler(21, fortyTwo);  // Pow
+  State state = runSourceBothWays("실수 s; 정수 i; for (i = 0; i < 3; i += 1) s = Pow(i * 1.0, 2.0);", 2);
+  installNumberBuiltins();
+  ASSERT_EQ(state.failed, 0) << state.error;
+  double s;
+  std::memcpy(&s, state.variables[0].data(), 8);
+  EXPECT_EQ(s, 42.0);
 }
 
 // A text result the built-in leaves alone reads as empty, however often the

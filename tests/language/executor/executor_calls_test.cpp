@@ -7,7 +7,7 @@
 
 #include "core/error_state.h"
 #include "core/value_type.h"
-#include "language/builtins/builtin_dispatch.h"
+#include "language/executor/builtin_dispatch.h"
 #include "language/code/instruction_set.h"
 #include "language/executor/executor.h"
 #include "language/vocabulary/vocabulary.h"

@@ -13,12 +13,13 @@
 #include "language/compiler/compiler.h"
 #include "language/executor/executor.h"
 #include "language/executor/run_procedures.h"
-#include "language/executor/variables.h"
-#include "language/host/language_start.h"
+#include "language/variables/variables.h"
+#include "language/start/language_start.h"
 #include "platform/window/window.h"
 #include "services/app_info.h"
 #include "services/environment.h"
 #include "storage/records/language_link.h"
+#include "storage/records/table_triggers.h"
 #include "storage/tables/table.h"
 #include "tests/language/script_fixtures.h"
 
@@ -282,12 +283,12 @@ TEST(DefaultValuesLink, RunsTheTablesDefaultValueCode) {
 
   cBuffer code;
   ASSERT_EQ(runCompile(&code, "정수 x; x = 1;", nullptr, nullptr, 0, 1, nullptr), 1);
-  table->triggerCode(TRIGGER_DEFAULT_VALUES) = code;
+  table->triggers().triggerCode(TRIGGER_DEFAULT_VALUES) = code;
   EXPECT_EQ(storageLanguageLink().runDefaultValues(table, record, 0), 1);
 
   FailingBuiltin failing;
   ASSERT_EQ(runCompile(&code, "실수 d; d = Abs(1);", nullptr, nullptr, 0, 1, nullptr), 1);
-  table->triggerCode(TRIGGER_DEFAULT_VALUES) = code;
+  table->triggers().triggerCode(TRIGGER_DEFAULT_VALUES) = code;
   EXPECT_EQ(storageLanguageLink().runDefaultValues(table, record, 0), 0);
   EXPECT_EQ(errorMessage(), "record fails");
   delete_cTable(table);

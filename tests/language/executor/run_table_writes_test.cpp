@@ -25,6 +25,7 @@
 #include "storage/indexes/index_table_file.h"
 #include "storage/indexes/table_indexes.h"
 #include "storage/records/record_field_flags.h"
+#include "storage/records/table_records.h"
 #include "storage/relations/relation_links.h"
 #include "storage/tables/field_values.h"
 #include "tests/storage/disk_point_files.h"
@@ -117,19 +118,19 @@ class RunTableWrites : public storage_test::OpenTable {
     ASSERT_TRUE(t.open(path(name).c_str())) << message();
     std::vector<char> r(static_cast<size_t>(t.recSize()));
     for (const auto& row : rows) {
-      t.recNewDef(r.data());
+      t.records().recNewDef(r.data());
       for (size_t i = 0; i < row.size(); ++i) {
         int changed = 0;
         ASSERT_TRUE(dbSetFldValueFromStr(&t, row[i], -1, r.data(), static_cast<int>(i), &changed)) << message();
       }
       uint32_t flags = 0;
-      ASSERT_TRUE(t.recAppend(r.data(), 1, 0, nullptr, &flags)) << message();
+      ASSERT_TRUE(t.records().recAppend(r.data(), 1, 0, nullptr, &flags)) << message();
     }
   }
 
   std::vector<char> itemRecord(long logical) {
     std::vector<char> b(static_cast<size_t>(items.recSize()));
-    EXPECT_EQ(items.recRead(b.data(), logical), 1) << message();
+    EXPECT_EQ(items.records().recRead(b.data(), logical), 1) << message();
     return b;
   }
   cRunContext context() {
@@ -220,7 +221,7 @@ TEST_F(RunTableWrites, AParentWriteThatCannotBeFlushedFailsTheRunWithTheWriteMes
   EXPECT_NE(message().find("OWNER.YB"), std::string::npos) << message();
   // The run stopped at the failing write.
   int32_t amt = 0;
-  items.fldValue(b.data(), AMT, &amt);
+  items.values().fldValue(b.data(), AMT, &amt);
   EXPECT_EQ(amt, 5);
 }
 
@@ -259,7 +260,7 @@ TEST_F(RunTableWrites, ARefusedSaveIsFalseWithItsMessageAndTheRunGoesOn) {
     ASSERT_EQ(procRunTextOnRecord(k.source, &c, 1, b.data()), 1) << message();
     EXPECT_EQ(message(), k.message);
     int32_t amt = 0;
-    items.fldValue(b.data(), AMT, &amt);
+    items.values().fldValue(b.data(), AMT, &amt);
     EXPECT_EQ(amt, 40);  // false, and the statement after it ran
     EXPECT_EQ(storedItem(1, AMT), 7);
     EXPECT_TRUE(itemIndexesAgree()) << message();

@@ -12,8 +12,9 @@
 #include "core/value_type.h"
 #include "language/executor/record_find_var.h"
 #include "language/executor/run_procedures.h"
-#include "language/executor/variables.h"
+#include "language/variables/variables.h"
 #include "storage/records/language_link.h"
+#include "storage/records/table_records.h"
 #include "tests/language/run_fixtures.h"
 #include "tests/language/stored_builtin_fixture.h"
 
@@ -23,7 +24,7 @@ class StoredSelect : public StoredBuiltinRun {
  protected:
   std::vector<int32_t> order() const {
     std::vector<int32_t> out;
-    for (int i = 0; i < table.logicalIndex()->count(); ++i) out.push_back((*table.logicalIndex())[i]);
+    for (int i = 0; i < table.order().logicalIndex()->count(); ++i) out.push_back((*table.order().logicalIndex())[i]);
     return out;
   }
 };
@@ -40,8 +41,8 @@ TEST_F(StoredSelect, AConditionTextSelectsTheRecordsItHoldsFor) {
   EXPECT_EQ(errorMessage().substr(0, 21), "해당 자료가 없습니다.");
   EXPECT_EQ(selectRecordsIf(&run, "N >", view, nullptr, &count, &count2, 0), 0);
   EXPECT_EQ(count, -1);
-  EXPECT_EQ(table.selected(), 1);
-  ASSERT_EQ(table.unselect(), 1);
+  EXPECT_EQ(table.order().selected(), 1);
+  ASSERT_EQ(table.order().unselect(), 1);
   EXPECT_EQ(order(), (std::vector<int32_t>{0, 1, 2, 3, 4}));
 }
 
@@ -54,7 +55,7 @@ TEST_F(StoredSelect, ABlockOfRecordsMeetsAConditionAsEachRecordAlone) {
   for (int32_t n : values) append(n, n / 10.0);
   const int size = table.recSize();
   std::vector<char> records(static_cast<size_t>(size * total));
-  ASSERT_EQ(table.recReadWithPno(records.data(), 0, total), total);
+  ASSERT_EQ(table.records().recReadWithPno(records.data(), 0, total), total);
   auto n = [&](long i) { return i >= 0 && i < total ? values[i] : 0; };
   struct Case {
     const char* text;
@@ -89,7 +90,7 @@ TEST_F(StoredSelect, ARunTimeErrorStopsTheBlockAtItsRecord) {
   for (int n : {1, 0, 1, 5, 0}) append(n, 0.5);
   const int size = table.recSize();
   std::vector<char> records(static_cast<size_t>(size * 5));
-  ASSERT_EQ(table.recReadWithPno(records.data(), 0, 5), 5);
+  ASSERT_EQ(table.records().recReadWithPno(records.data(), 0, 5), 5);
   std::unique_ptr<cRecordCondition> condition(languageLink().compileCondition(&table, "Acos(N) < 1", nullptr));
   ASSERT_TRUE(condition) << errorMessage();
   std::vector<uint8_t> met(5, 7);
@@ -99,7 +100,7 @@ TEST_F(StoredSelect, ARunTimeErrorStopsTheBlockAtItsRecord) {
   long count = 0, count2 = 0;
   EXPECT_EQ(selectRecordsIf(&run, "Acos(N) < 1", view, nullptr, &count, &count2, 1), 0);
   EXPECT_EQ(errorMessage().substr(0, 55), "acos : -1보다 작거나 1보다 큰 수를 계산할 수 없습니다.");
-  EXPECT_EQ(table.selected(), 0);
+  EXPECT_EQ(table.order().selected(), 0);
 }
 
 TEST_F(StoredSelect, AVariableSuppliesTheValueToFind) {

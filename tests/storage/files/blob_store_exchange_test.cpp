@@ -14,6 +14,8 @@
 #include "platform/files/write_faults.h"
 #include "storage/files/blob_values.h"
 #include "storage/records/record.h"
+#include "storage/records/table_records.h"
+#include "storage/tables/field_values.h"
 #include "tests/storage/kill_points.h"
 #include "tests/storage/open_table_fixture.h"
 
@@ -44,14 +46,14 @@ class BlobExchange : public OpenTable {
     for (int round = 0; round < 2; ++round)
       for (int i = 0; i < kExchangedRecords; ++i) {
         std::string text = round ? memoText(i) : "first " + memoText(i);
-        ASSERT_TRUE(t.recRead(record.data(), i));
+        ASSERT_TRUE(t.records().recRead(record.data(), i));
         int32_t old = blobOffsetIn(record.data(), *t.getFld(kExchangedMemoField));
-        int32_t fresh = t.blobNew(BLOB_TEXT, text.data(), static_cast<int32_t>(text.size()));
+        int32_t fresh = t.blobs().blobNew(BLOB_TEXT, text.data(), static_cast<int32_t>(text.size()));
         ASSERT_NE(fresh, 0) << message();
-        ASSERT_TRUE(t.fldSetValueNoTrigger(record.data(), kExchangedMemoField, &fresh));
+        ASSERT_TRUE(t.values().fldSetValueNoTrigger(record.data(), kExchangedMemoField, &fresh));
         ASSERT_TRUE(recWriteLogical(&t, record.data(), i, 1)) << message();
         if (old) {
-          ASSERT_TRUE(t.blobDelete(old));
+          ASSERT_TRUE(t.blobs().blobDelete(old));
         }
       }
   }
@@ -72,8 +74,8 @@ class BlobExchange : public OpenTable {
     ASSERT_EQ(t.entries(), kExchangedRecords);
     std::vector<char> record(static_cast<size_t>(t.recSize()));
     for (int i = 0; i < kExchangedRecords; ++i) {
-      ASSERT_TRUE(t.recRead(record.data(), i));
-      cString text = t.fldText(record.data(), kExchangedMemoField);
+      ASSERT_TRUE(t.records().recRead(record.data(), i));
+      cString text = t.values().fldText(record.data(), kExchangedMemoField);
       EXPECT_EQ(std::string(text.data() ? text.data() : ""), memoText(i)) << "record " << i;
     }
     t.close();
@@ -194,9 +196,9 @@ TEST_F(OldBlobFile, ConversionKilledAtAnyWriteIsMadeWholeByALaterOpening) {
   cTable t;
   ASSERT_TRUE(t.open(tablePath().c_str()));
   std::vector<char> record(static_cast<size_t>(t.recSize()));
-  ASSERT_TRUE(t.recRead(record.data(), 2));
+  ASSERT_TRUE(t.records().recRead(record.data(), 2));
   cBlobData picture;
-  ASSERT_TRUE(t.blobRead(blobOffsetIn(record.data(), *t.getFld(3)), picture));
+  ASSERT_TRUE(t.blobs().blobRead(blobOffsetIn(record.data(), *t.getFld(3)), picture));
   EXPECT_EQ(std::string(picture.value.dataptr(), static_cast<size_t>(picture.value.size())), "pixels");
   EXPECT_EQ(picture.type(), BLOB_OLD);
 }

@@ -1,3 +1,5 @@
+#include "storage/files/blob_values.h"
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -5,9 +7,9 @@
 #include <cstring>
 
 #include "core/files.h"
-#include "storage/files/blob_values.h"
 #include "storage/files/block_store.h"
 #include "storage/records/record.h"
+#include "storage/records/table_records.h"
 #include "tests/storage/open_table_fixture.h"
 
 namespace {
@@ -26,15 +28,15 @@ class BlobValues : public OpenTable {
   // new block, record committed, old block freed.
   void setMemo(long p, const char* text) {
     cRecord r(recordSize);
-    ASSERT_TRUE(table.recRead(r, p));
+    ASSERT_TRUE(table.records().recRead(r, p));
     int32_t old;
     std::memcpy(&old, r + 17, 4);
-    int32_t fresh = table.blobNew(BLOB_TEXT, text, static_cast<int32_t>(std::strlen(text)));
+    int32_t fresh = table.blobs().blobNew(BLOB_TEXT, text, static_cast<int32_t>(std::strlen(text)));
     ASSERT_NE(fresh, 0);
     std::memcpy(r + 17, &fresh, 4);
     ASSERT_TRUE(recWriteLogical(&table, r, p, 1));
     if (old) {
-      ASSERT_TRUE(table.blobDelete(old));
+      ASSERT_TRUE(table.blobs().blobDelete(old));
     }
   }
   int32_t memoOffset(long p) const {
@@ -42,7 +44,7 @@ class BlobValues : public OpenTable {
   }
   std::string memo(long p) {
     cBlobData value;
-    EXPECT_TRUE(table.blobRead(memoOffset(p), value));
+    EXPECT_TRUE(table.blobs().blobRead(memoOffset(p), value));
     return value.value.dataptr() ? std::string(value.value.dataptr(), value.value.size()) : std::string();
   }
   cTable table;
@@ -50,38 +52,38 @@ class BlobValues : public OpenTable {
 
 TEST_F(BlobValues, NoValueReadsAsEmptyPlainText) {
   openWith(1);
-  ASSERT_TRUE(table.blobNew(BLOB_TEXT, "x", 1));
+  ASSERT_TRUE(table.blobs().blobNew(BLOB_TEXT, "x", 1));
   cBlobData value;
   value.setType(9);
-  EXPECT_TRUE(table.blobRead(0, value));
+  EXPECT_TRUE(table.blobs().blobRead(0, value));
   EXPECT_EQ(value.type(), BLOB_TEXT);
   EXPECT_EQ(value.value.size(), 0);
 }
 
 TEST_F(BlobValues, AnEmptyValueMakesNoStore) {
   openWith(1);
-  EXPECT_EQ(table.blobNew(BLOB_TEXT, "x", 0), 0);
-  EXPECT_EQ(table.blobNew(BLOB_TEXT, nullptr, 3), 0);
+  EXPECT_EQ(table.blobs().blobNew(BLOB_TEXT, "x", 0), 0);
+  EXPECT_EQ(table.blobs().blobNew(BLOB_TEXT, nullptr, 3), 0);
   EXPECT_FALSE(exists("t.ED"));
-  EXPECT_FALSE(table.blobDelete(32));
-  EXPECT_EQ(table.blobSize(32), 0);
+  EXPECT_FALSE(table.blobs().blobDelete(32));
+  EXPECT_EQ(table.blobs().blobSize(32), 0);
 }
 
 TEST_F(BlobValues, ValuesKeepTheirKindAndBytes) {
   openWith(1);
   const char image[] = {'B', 'M', 0, 1, 2};
-  int32_t at = table.blobNew(BLOB_IMAGE, image, 5);
+  int32_t at = table.blobs().blobNew(BLOB_IMAGE, image, 5);
   ASSERT_GE(at, 32);
-  EXPECT_EQ(table.blobSize(at), 5);
+  EXPECT_EQ(table.blobs().blobSize(at), 5);
   cBlobData value;
-  ASSERT_TRUE(table.blobRead(at, value));
+  ASSERT_TRUE(table.blobs().blobRead(at, value));
   EXPECT_EQ(value.type(), BLOB_IMAGE);
   ASSERT_EQ(value.value.size(), 5);
   EXPECT_EQ(0, std::memcmp(value.value.dataptr(), image, 5));
   EXPECT_EQ(value.value.dataptr()[5], 0);
-  ASSERT_TRUE(table.blobDelete(at));
-  EXPECT_EQ(table.blobSize(at), 0);
-  EXPECT_TRUE(table.blobRead(at, value));
+  ASSERT_TRUE(table.blobs().blobDelete(at));
+  EXPECT_EQ(table.blobs().blobSize(at), 0);
+  EXPECT_TRUE(table.blobs().blobRead(at, value));
   EXPECT_EQ(value.value.size(), 0);
 }
 
@@ -91,8 +93,8 @@ TEST_F(BlobValues, ValuesKeepTheirKindAndBytes) {
 TEST_F(BlobValues, ARecordNamingANewValueWaitsForAnotherUsersMomentOnTheStore) {
   openWith(1);
   cRecord r(recordSize);
-  ASSERT_TRUE(table.recRead(r, 0));
-  int32_t fresh = table.blobNew(BLOB_TEXT, "memo", 4);
+  ASSERT_TRUE(table.records().recRead(r, 0));
+  int32_t fresh = table.blobs().blobNew(BLOB_TEXT, "memo", 4);
   ASSERT_NE(fresh, 0);
   std::memcpy(r + 17, &fresh, 4);
   int ready[2];
@@ -112,7 +114,7 @@ TEST_F(BlobValues, ARecordNamingANewValueWaitsForAnotherUsersMomentOnTheStore) {
   close(ready[0]);
   close(ready[1]);
   ASSERT_EQ(opened, 1);
-  EXPECT_EQ(table.recUpdate(r, 0, nullptr), 1) << message();
+  EXPECT_EQ(table.records().recUpdate(r, 0, nullptr), 1) << message();
   waitpid(holder, nullptr, 0);
   EXPECT_EQ(memoOffset(0), fresh);
   EXPECT_EQ(memo(0), "memo");
@@ -172,9 +174,9 @@ TEST_F(BlobValues, CopyingFromAnotherTableTakesTheValuesAlong) {
   ASSERT_TRUE(table.open(tablePath().c_str()));
   std::vector<unsigned char> before = bytes("t.yb");
   // A first field above the last changes nothing.
-  EXPECT_TRUE(table.blobCopyFromFile(path("u.yb").c_str(), 0, 2, 1));
+  EXPECT_TRUE(table.blobs().blobCopyFromFile(path("u.yb").c_str(), 0, 2, 1));
   EXPECT_EQ(bytes("t.yb"), before);
-  EXPECT_TRUE(table.blobCopyFromFile(path("u.yb").c_str(), 1, 0, 2));
+  EXPECT_TRUE(table.blobs().blobCopyFromFile(path("u.yb").c_str(), 1, 0, 2));
   EXPECT_EQ(memo(1), "one");
   EXPECT_EQ(memoOffset(0), i32(before, static_cast<size_t>(dataStart) + 17));
 }
@@ -184,7 +186,7 @@ TEST_F(BlobValues, CopyingFromItsOwnStoreCopiesTheBlocksWithinIt) {
   setMemo(0, "zero");
   setMemo(1, "one");
   int32_t zero = memoOffset(0), one = memoOffset(1);
-  EXPECT_TRUE(table.blobCopyFromFile(path("T.YB").c_str(), 0, 0, 2)) << message();
+  EXPECT_TRUE(table.blobs().blobCopyFromFile(path("T.YB").c_str(), 0, 0, 2)) << message();
   EXPECT_NE(memoOffset(0), zero);
   EXPECT_NE(memoOffset(1), one);
   EXPECT_EQ(memo(0), "zero");

@@ -14,10 +14,12 @@
 #include "platform/testkit/message_boxes.h"
 #include "storage/indexes/index_marks.h"
 #include "storage/indexes/index_table_file.h"
+#include "storage/indexes/primary_key.h"
 #include "storage/indexes/table_indexes.h"
 #include "storage/records/paste_counters.h"
 #include "storage/records/record_field_flags.h"
 #include "storage/records/table_batch.h"
+#include "storage/records/table_records.h"
 #include "tests/storage/disk_point_files.h"
 #include "tests/storage/keyed_table_fixture.h"
 #include "tests/storage/kill_points.h"
@@ -47,7 +49,7 @@ class IndexCrash : public KeyedTable {
   int appendOne(const char* key, int32_t n) {
     std::vector<char> r = rec(key, n);
     cPasteFromFile counters;
-    return table.recAppend(r.data(), 1, 0, &counters, nullptr);
+    return table.records().recAppend(r.data(), 1, 0, &counters, nullptr);
   }
 
   static constexpr unsigned char kLeaf = 8;
@@ -152,7 +154,7 @@ TEST_F(IndexCrash, AKillAtAnyWriteOfARecordUpdateLeavesATableThatOpens) {
         if (!table.open(tablePath().c_str())) return false;
         std::vector<char> changed = rec("a0000", 50);
         armKillAt(n);
-        return table.recUpdate(changed.data(), 6, nullptr) != 0;
+        return table.records().recUpdate(changed.data(), 6, nullptr) != 0;
       },
       [&](int n) {
         cTable again;
@@ -174,7 +176,7 @@ TEST_F(IndexCrash, AKillAtAnyWriteOfADeleteOrUndeleteLeavesIndexesInStepWithTheR
     if (undelete) {
       restoreFiles();
       ASSERT_TRUE(table.open(tablePath().c_str())) << message();
-      ASSERT_EQ(table.recDelete(3), 1) << message();
+      ASSERT_EQ(table.records().recDelete(3), 1) << message();
       table.close();
       saveFiles();
     }
@@ -183,7 +185,7 @@ TEST_F(IndexCrash, AKillAtAnyWriteOfADeleteOrUndeleteLeavesIndexesInStepWithTheR
         [&](int n) {
           if (!table.open(tablePath().c_str())) return false;
           armKillAt(n);
-          return (undelete ? table.recUndelete(3) : table.recDelete(3)) != 0;
+          return (undelete ? table.records().recUndelete(3) : table.records().recDelete(3)) != 0;
         },
         [&](int n) {
           std::string name = (undelete ? "undelete, kill " : "delete, kill ") + std::to_string(n);
@@ -214,7 +216,7 @@ TEST_F(IndexCrash, ADeleteAndAnUndeleteAreOnTheDiskWhenTheyReturn) {
   for (bool undelete : {false, true}) {
     tableFlushes().clear();
     qoplat::observeDiskPoints(&keepTableFlush);
-    int ok = undelete ? table.recUndelete(3) : table.recDelete(3);
+    int ok = undelete ? table.records().recUndelete(3) : table.records().recDelete(3);
     qoplat::observeDiskPoints(nullptr);
     ASSERT_EQ(ok, 1) << message();
     ASSERT_FALSE(tableFlushes().empty()) << undelete;
@@ -297,32 +299,35 @@ class UnsettledIndex : public KeyedTable {
   };
   std::vector<Operation> keyOperations() {
     return {{"insert", [this] { return appendOne("x", 9); }},
-            {"update of a key", [this] {
+            {"update of a key",
+             [this] {
                std::vector<char> r = rec("y", 1);
-               return table.recUpdate(r.data(), 0, nullptr);
+               return table.records().recUpdate(r.data(), 0, nullptr);
              }},
-            {"delete", [this] { return table.recDelete(1); }},
-            {"find of a key not held", [this] {
+            {"delete", [this] { return table.records().recDelete(1); }},
+            {"find of a key not held",
+             [this] {
                long n = -1;
-               return table.keyFind(rec("zz", 0).data(), &n);
-             }, 0}};
+               return table.key().keyFind(rec("zz", 0).data(), &n);
+             },
+             0}};
   }
   std::vector<Operation> fieldOperations() {
     return {{"insert", [this] { return appendOne("x", 9); }},
             {"update of N", [this] {
                std::vector<char> r = rec("a", 50);
-               return table.recUpdate(r.data(), 0, nullptr);
+               return table.records().recUpdate(r.data(), 0, nullptr);
              }}};
   }
   int appendOne(const char* key, int32_t n) {
     std::vector<char> r = rec(key, n);
-    return table.recAppend(r.data(), 1, 0, nullptr, nullptr);
+    return table.records().recAppend(r.data(), 1, 0, nullptr, nullptr);
   }
   // This user's table, opened and its key index read (and so kept).
   void openAndFind() {
     ASSERT_TRUE(table.open(tablePath().c_str())) << message();
     long n = -1;
-    ASSERT_EQ(table.keyFind(rec("a", 0).data(), &n), 1) << message();
+    ASSERT_EQ(table.key().keyFind(rec("a", 0).data(), &n), 1) << message();
     ASSERT_EQ(n, 0);
   }
   // Each operation fails with the message of a damaged index naming the
@@ -365,7 +370,7 @@ class UnsettledIndex : public KeyedTable {
     long records = table.entries();
     ASSERT_EQ(appendOne("x", 9), 1) << point << " " << message();
     long n = -1;
-    EXPECT_EQ(table.keyFind(rec("x", 0).data(), &n), 1) << point << " " << message();
+    EXPECT_EQ(table.key().keyFind(rec("x", 0).data(), &n), 1) << point << " " << message();
     EXPECT_EQ(n, records);
     expectIndexesMatchTheTable(point);
   }
@@ -391,7 +396,7 @@ TEST_F(UnsettledIndex, AWriterKilledBeforeSettlingLeavesAnIndexThatTheNextUseBui
         armKillAt(n);
         for (int i = 0; i < 3; ++i) {
           std::vector<char> r = rec(("w" + std::to_string(i)).c_str(), 100 + i);
-          if (!other.recAppend(r.data(), 1, 0, nullptr, nullptr)) return false;
+          if (!other.records().recAppend(r.data(), 1, 0, nullptr, nullptr)) return false;
         }
         return batch.commit() == 1;
       },
@@ -400,16 +405,16 @@ TEST_F(UnsettledIndex, AWriterKilledBeforeSettlingLeavesAnIndexThatTheNextUseBui
         bool keyUnsettled = i32(key, 4) == INT32_MAX, fieldUnsettled = i32(field, 4) == INT32_MAX;
         if (!keyUnsettled && !fieldUnsettled) return;
         ++unsettled;
-        table.refreshEntries();
+        table.records().refreshEntries();
         if (keyUnsettled) {
           // A key the table confirms is found without the lock meanwhile.
           long found = -1;
-          EXPECT_EQ(table.keyFind(rec("b", 0).data(), &found), 1) << n << " " << message();
+          EXPECT_EQ(table.key().keyFind(rec("b", 0).data(), &found), 1) << n << " " << message();
           EXPECT_EQ(found, 1);
         }
         expectOperationsGoOn(keyUnsettled ? keyOperations() : fieldOperations(), n);
         long found = -1;
-        EXPECT_EQ(table.keyFind(rec("x", 0).data(), &found), 1) << n << " " << message();
+        EXPECT_EQ(table.key().keyFind(rec("x", 0).data(), &found), 1) << n << " " << message();
         EXPECT_EQ(i32(bytes("t.FX"), 4), entryCount(INDEX_PRIMARY, 0)) << n;
       });
   EXPECT_GT(points, 3);
@@ -501,7 +506,7 @@ TEST_F(UnsettledIndex, ACountThatCannotTakeTheChangeIsADamagedFile) {
   }
   cPasteFromFile counters;
   qoErrorClear();
-  EXPECT_EQ(table.recAppend(records.data(), 3, 0, &counters, nullptr), 0);
+  EXPECT_EQ(table.records().recAppend(records.data(), 3, 0, &counters, nullptr), 0);
   EXPECT_EQ(head(), "인덱스 서류가 이상합니다.");
   // The append is undone: its entry is out again (its bytes may stay in
   // the leaf beyond the leaf's count) and the count is as it was.

@@ -14,6 +14,7 @@
 #include "storage/indexes/table_indexes.h"
 #include "storage/records/paste_counters.h"
 #include "storage/records/record_field_flags.h"
+#include "storage/records/table_records.h"
 #include "storage/repair/table_repair.h"
 #include "tests/storage/keyed_table_fixture.h"
 
@@ -38,7 +39,7 @@ class IndexDamage : public KeyedTable {
     for (int i = 8; i < kRecords; ++i) {
       std::vector<char> r = rec(numberedId(i).c_str(), valueOf(i));
       cPasteFromFile counters;
-      ASSERT_EQ(table.recAppend(r.data(), 1, 0, &counters, nullptr), 1) << message();
+      ASSERT_EQ(table.records().recAppend(r.data(), 1, 0, &counters, nullptr), 1) << message();
     }
     table.close();
     ASSERT_GE(rootCount("t.FX"), 3);
@@ -227,7 +228,7 @@ TEST_F(IndexDamage, AUserMeetsTheMessageOrARebuiltIndexNeverAWrongOrder) {
   EXPECT_EQ(fiOrderNewIndexByKey(&table, order), 0);
   EXPECT_EQ(head(), kBadIndex);
   // Going down, the walk finds the same disorder.
-  ASSERT_EQ(table.siCreate(), 1) << message();
+  ASSERT_EQ(table.order().siCreate(), 1) << message();
   EXPECT_EQ(fiOrderByField(&table, 1, 1), 0);
   EXPECT_EQ(head(), kBadIndex);
 }

@@ -10,6 +10,7 @@
 
 #include "storage/indexes/index_batch.h"
 #include "storage/indexes/table_indexes.h"
+#include "storage/records/table_records.h"
 #include "tests/storage/keyed_table_fixture.h"
 #include "tests/storage/kill_points.h"
 
@@ -74,7 +75,10 @@ TEST_F(KeptIndex, AKeyChangedByAnotherUserIsSeenAtTheNextFind) {
     // A new key and value for record 0 leave the entry counts (and so the
     // index headers) as they were; then one record more.
     std::vector<char> changed = rec("z", 9), added = rec("n", 7);
-    return t.recUpdate(changed.data(), 0, nullptr) && t.recAppend(added.data(), 1, 0, nullptr, nullptr) ? 1 : 0;
+    return t.records().recUpdate(changed.data(), 0, nullptr) &&
+                   t.records().recAppend(added.data(), 1, 0, nullptr, nullptr)
+               ? 1
+               : 0;
   });
   ASSERT_EQ(other.result(), 1);
   EXPECT_EQ(keyEntry("a"), -1);
@@ -85,7 +89,7 @@ TEST_F(KeptIndex, AKeyChangedByAnotherUserIsSeenAtTheNextFind) {
   EXPECT_EQ(fieldEntries(7), std::vector<int>{3});
   // And this user's own change goes on from what the other one wrote.
   std::vector<char> mine = rec("m", 8);
-  ASSERT_EQ(table.recAppend(mine.data(), 1, 0, nullptr, nullptr), 1) << message();
+  ASSERT_EQ(table.records().recAppend(mine.data(), 1, 0, nullptr, nullptr), 1) << message();
   EXPECT_EQ(keyEntry("m"), 4);
   EXPECT_EQ(entryCount(INDEX_PRIMARY, 0), 5);
   EXPECT_EQ(other.finish(), 0);

@@ -19,7 +19,7 @@ TEST_F(PrimaryKey, TwelveFieldsMakeTheFirstTenTheKey) {
   ASSERT_EQ(table.open(tablePath().c_str()), 1) << message();
   cArrayInt fields;
   for (int i = 11; i >= 0; --i) fields.append(i);
-  ASSERT_EQ(table.setKey(fields), 1) << message();
+  ASSERT_EQ(table.key().setKey(fields), 1) << message();
   table.close();
   ASSERT_EQ(table.open(tablePath().c_str()), 1) << message();
   for (int i = 0; i < 12; ++i) EXPECT_EQ(table.fldIsPrimary(i) != 0, i >= 2) << i;
@@ -39,7 +39,7 @@ TEST_F(PrimaryKey, SettingTheKeyRebuildsTheFieldIndexesOfTheSortedRecords) {
   qoplat::testkit::MessageBoxRecorder boxes;
   cArrayInt key;
   key.append(2);
-  ASSERT_EQ(table.setKey(key), 1) << message();
+  ASSERT_EQ(table.key().setKey(key), 1) << message();
   table.close();
   ASSERT_EQ(table.open(tablePath().c_str()), 1) << message();
   std::vector<std::vector<char>> all = allStored();
@@ -57,7 +57,7 @@ TEST_F(PrimaryKey, RepeatedAndEmptyKeysAreMarkedDeletedWithAWarning) {
   qoplat::testkit::MessageBoxRecorder boxes;
   cArrayInt key;
   key.append(2);
-  ASSERT_EQ(table.setKey(key), 1) << message();
+  ASSERT_EQ(table.key().setKey(key), 1) << message();
   ASSERT_EQ(boxes.shown().size(), 1u);
   EXPECT_EQ(boxes.shown()[0].text, "기본항목이 중복되거나 빈칸인 자료 2개를 삭제 표시하였습니다.");
   EXPECT_EQ(header32(32), 2);
@@ -81,7 +81,7 @@ TEST_F(PrimaryKey, DistinctFilledKeysMarkNothingAndWarnNothing) {
   qoplat::testkit::MessageBoxRecorder boxes;
   cArrayInt key;
   key.append(2);
-  ASSERT_EQ(table.setKey(key), 1) << message();
+  ASSERT_EQ(table.key().setKey(key), 1) << message();
   EXPECT_TRUE(boxes.shown().empty());
   EXPECT_EQ(header32(32), 0);
   EXPECT_EQ(entryCount(INDEX_PRIMARY, 0), 2);
@@ -91,12 +91,12 @@ TEST_F(PrimaryKey, RefusalsLeaveTheTableUntouched) {
   makeKeyed({rec("a", 1)}, 0, 0);
   std::vector<unsigned char> before = bytes("t.yb");
   cArrayInt none;
-  EXPECT_EQ(table.setKey(none), 0);
+  EXPECT_EQ(table.key().setKey(none), 0);
   EXPECT_EQ(head(), "기본항목이 없습니다.");
   cArrayInt bad;
   bad.append(1);
   bad.append(9);
-  EXPECT_EQ(table.setKey(bad), 0);
+  EXPECT_EQ(table.key().setKey(bad), 0);
   EXPECT_EQ(head(), "항목 번호가 이상합니다.");
   EXPECT_EQ(bytes("t.yb"), before);
 }
@@ -108,13 +108,13 @@ TEST_F(PrimaryKey, ReleasingIsRefusedWhileChildrenLink) {
       int childCount(cTable*) override { return 1; }
     } oneChild;
     RelationsInPlace inPlace(&oneChild);
-    EXPECT_EQ(table.releaseKey(), 0);
+    EXPECT_EQ(table.key().releaseKey(), 0);
     EXPECT_EQ(head(), "딸린 서류가 있으면 기본항목을 해제할 수 없습니다.");
     EXPECT_TRUE(table.fldIsPrimary(0));
     EXPECT_TRUE(exists("t.FX"));
   }
 
-  EXPECT_EQ(table.releaseKey(), 1) << message();
+  EXPECT_EQ(table.key().releaseKey(), 1) << message();
   EXPECT_FALSE(table.fldIsPrimary(0));
   EXPECT_FALSE(exists("t.FX"));
   table.close();
@@ -126,28 +126,28 @@ TEST_F(PrimaryKey, KeyValueOfTwoFields) {
   makeKeyed({}, FLD_PRIMARY, FLD_PRIMARY);
   cBuffer key;
   std::vector<char> r = rec("ab", 7);
-  ASSERT_EQ(table.keySetData(key, r.data()), 1) << message();
+  ASSERT_EQ(table.key().keySetData(key, r.data()), 1) << message();
   EXPECT_EQ(key.size(), 33);
   EXPECT_EQ(std::string(key, 2), "ab");
   EXPECT_EQ(intAt(key + 8, 0), 7);
 
   std::vector<char> emptySecond = rec("ab", QO_EMPTY_INT);
-  EXPECT_EQ(table.keySetData(key, emptySecond.data()), 0);
+  EXPECT_EQ(table.key().keySetData(key, emptySecond.data()), 0);
   EXPECT_EQ(head(), "기본항목은 Null일 수 없습니다.");
-  EXPECT_EQ(table.keyIsNull(emptySecond.data()), 1);
-  EXPECT_EQ(table.keyIsNull(r.data()), 0);
+  EXPECT_EQ(table.key().keyIsNull(emptySecond.data()), 1);
+  EXPECT_EQ(table.key().keyIsNull(r.data()), 0);
 }
 
 TEST_F(PrimaryKey, KeysDifferOnlyBeyondCase) {
   makeKeyed({});
   std::vector<char> a = rec("Kim", 1), b = rec("KIM", 2), c = rec("Lee", 1);
-  EXPECT_EQ(table.keyIsDiffer(a.data(), b.data()), 0);
-  EXPECT_EQ(table.keyIsDiffer(a.data(), c.data()), 1);
+  EXPECT_EQ(table.key().keyIsDiffer(a.data(), b.data()), 0);
+  EXPECT_EQ(table.key().keyIsDiffer(a.data(), c.data()), 1);
   cBuffer key;
-  table.releaseKey();
-  EXPECT_EQ(table.keySetData(key, a.data()), 0);
+  table.key().releaseKey();
+  EXPECT_EQ(table.key().keySetData(key, a.data()), 0);
   EXPECT_EQ(head(), "기본항목이 설정되어 있지 않습니다.");
-  EXPECT_EQ(table.keyIsDiffer(a.data(), c.data()), 0);
+  EXPECT_EQ(table.key().keyIsDiffer(a.data(), c.data()), 0);
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include "storage/indexes/table_indexes.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +14,7 @@
 #include "storage/indexes/index_file.h"
 #include "storage/indexes/index_projection.h"
 #include "storage/indexes/index_table_file.h"
-#include "storage/indexes/table_indexes.h"
+#include "storage/indexes/primary_key.h"
 #include "storage/tables/table.h"
 #include "storage/tables/table_format.h"
 #include "tests/storage/open_table_fixture.h"
@@ -86,7 +88,7 @@ class TableIndexes : public storage_test::OpenTable {
   }
   std::vector<int> logical(const cTable& t) const {
     std::vector<int> out;
-    for (int i = 0; i < t.logicalIndex()->count(); ++i) out.push_back((*t.logicalIndex())[i]);
+    for (int i = 0; i < t.order().logicalIndex()->count(); ++i) out.push_back((*t.order().logicalIndex())[i]);
     return out;
   }
   bool openNoChecks() { return table.open(tablePath().c_str(), kNoChecks) != 0; }
@@ -302,10 +304,10 @@ TEST_F(TableIndexes, FieldRebuildDeletesIndexFilesOfFieldsNotIndexed) {
 TEST_F(TableIndexes, ARebuildWhileASelectionIsActiveIsRefused) {
   makeKeyed();
   putFive();
-  ASSERT_TRUE(table.open(tablePath().c_str(), kNoChecks) && table.siCreate()) << message();
+  ASSERT_TRUE(table.open(tablePath().c_str(), kNoChecks) && table.order().siCreate()) << message();
   cArrayInt some;
   some.append(1);
-  ASSERT_TRUE(table.siPushLevel(some));
+  ASSERT_TRUE(table.order().siPushLevel(some));
   EXPECT_EQ(dbRebuildIndexFiles(&table, 7), 0);
   EXPECT_EQ(head(), "모으기를 한 상태입니다.");
   EXPECT_FALSE(exists("t.FX"));
@@ -426,7 +428,7 @@ TEST_F(TableIndexes, AnOpenAfterAUserEndedWithoutClosingChecksEveryEntry) {
     ASSERT_TRUE(table.open(tablePath().c_str())) << message();
     long found = -1;
     qoErrorStop();
-    table.keyFind(r.data(), &found);
+    table.key().keyFind(r.data(), &found);
     qoErrorStart();
     EXPECT_EQ(found, raised ? 0 : -1);
     EXPECT_EQ(boxes.shown().size(), raised ? 1u : 0u);
@@ -468,7 +470,7 @@ TEST_F(TableIndexes, WalksGiveKeyAndFieldOrder) {
   putFive();
   ASSERT_EQ(dbxRebuildIndexFiles(tablePath().c_str(), 5), 1) << message();
   ASSERT_TRUE(table.open(tablePath().c_str())) << message();
-  ASSERT_EQ(table.logicalIndex()->count(), 5);
+  ASSERT_EQ(table.order().logicalIndex()->count(), 5);
   ASSERT_EQ(fiOrderByField(&table, 2, 0), 1) << message();
   EXPECT_EQ(logical(table), (std::vector<int>{1, 2, 0, 4, 3}));
   ASSERT_EQ(fiOrderByField(&table, 2, 1), 1) << message();
@@ -488,7 +490,7 @@ TEST_F(TableIndexes, DescendingIsTheReverseOfAscendingAcrossLeaves) {
   put(records);
   ASSERT_EQ(dbxRebuildIndexFiles(tablePath().c_str(), 4), 1) << message();
   ASSERT_TRUE(table.open(tablePath().c_str(), 0x0020)) << message();
-  ASSERT_TRUE(table.siCreate());
+  ASSERT_TRUE(table.order().siCreate());
   ASSERT_EQ(fiOrderByField(&table, 2, 0), 1);
   std::vector<int> up = logical(table);
   ASSERT_EQ(fiOrderByField(&table, 2, 1), 1);

@@ -1,12 +1,14 @@
 // The storage engine without the procedure language: the link in place
 // before the language installs its own runs nothing and says so.
+#include "storage/records/language_link.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "core/buffer.h"
 #include "core/error_state.h"
-#include "storage/records/language_link.h"
+#include "storage/records/table_triggers.h"
 #include "storage/tables/table.h"
 #include "storage/tables/table_helpers.h"
 
@@ -58,7 +60,7 @@ TEST_F(WithoutTheLanguage, CodeAndTextsDoNotRunButBlanksSucceed) {
 TEST_F(WithoutTheLanguage, ANewRecordWithoutDefaultCodeNeedsNoLanguage) {
   cLanguageLink& link = languageLink();
   EXPECT_EQ(link.runDefaultValues(&table, record, 0), 1);
-  table.triggerCode(TRIGGER_DEFAULT_VALUES).alloc(1);
+  table.triggers().triggerCode(TRIGGER_DEFAULT_VALUES).alloc(1);
   EXPECT_EQ(link.runDefaultValues(&table, record, 0), 0);
   EXPECT_EQ(head(), kNotLoaded);
 }

@@ -12,10 +12,10 @@
 // is a second or two. QO_MANY_USERS_SECONDS runs it at least that long
 // (and QO_MANY_USERS_PROCESSES with more processes); it prints its
 // figures.
-#include <gtest/gtest.h>
 #include <fcntl.h>
-#include <sys/mman.h>
+#include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -32,9 +32,11 @@
 #include <vector>
 
 #include "core/error_state.h"
+#include "storage/indexes/primary_key.h"
 #include "storage/indexes/table_indexes.h"
 #include "storage/records/paste_counters.h"
 #include "storage/records/table_batch.h"
+#include "storage/records/table_records.h"
 #include "tests/storage/keyed_table_fixture.h"
 
 namespace storage_test {
@@ -128,7 +130,7 @@ class ManyUsers : public KeyedTable {
           std::string key = id();
           std::vector<char> r = rec(key.c_str(), static_cast<int32_t>(seq));
           cPasteFromFile counters;
-          if (t.recAppend(r.data(), 1, 0, &counters, nullptr) == 1) {
+          if (t.records().recAppend(r.data(), 1, 0, &counters, nullptr) == 1) {
             logLine(fd, "A " + key + " " + std::to_string(seq));
             ++done;
           } else {
@@ -151,13 +153,15 @@ class ManyUsers : public KeyedTable {
               // The first half one by one, the rest in one call.
               if (i < count / 2) {
                 cPasteFromFile counters;
-                ok = ok && t.recAppend(r.data(), 1, 0, &counters, nullptr) == 1;
+                ok = ok && t.records().recAppend(r.data(), 1, 0, &counters, nullptr) == 1;
               } else {
                 many.insert(many.end(), r.begin(), r.end());
               }
             }
             cPasteFromFile counters;
-            ok = ok && t.recAppend(many.data(), static_cast<uint16_t>(count - count / 2), 0, &counters, nullptr) == 1 &&
+            ok = ok &&
+                 t.records().recAppend(many.data(), static_cast<uint16_t>(count - count / 2), 0, &counters, nullptr) ==
+                     1 &&
                  counters.appended == count - count / 2;
             if (!ok || batch.commit() != 1) {
               refused("batch");
@@ -171,16 +175,16 @@ class ManyUsers : public KeyedTable {
         case Role::updater: {
           std::string key = seedId(slot, static_cast<int>(random() % kSeedsPerUpdater));
           int32_t value = (slot + 1) * 10000000 + incarnation * 100000 + static_cast<int32_t>(seq++ % 100000);
-          t.refreshEntries();
+          t.records().refreshEntries();
           long logical = -1;
           std::vector<char> r = rec(key.c_str(), 0);
-          if (t.keyFind(r.data(), &logical) != 1 || t.recRead(r.data(), logical) != 1) {
+          if (t.key().keyFind(r.data(), &logical) != 1 || t.records().recRead(r.data(), logical) != 1) {
             refused("find");
             break;
           }
           std::memcpy(&r[13], &value, 4);
           logLine(fd, "T " + key + " " + std::to_string(value));
-          if (t.recUpdate(r.data(), logical, nullptr) == 1) {
+          if (t.records().recUpdate(r.data(), logical, nullptr) == 1) {
             logLine(fd, "U " + key + " " + std::to_string(value));
             ++done;
           } else {
@@ -189,10 +193,11 @@ class ManyUsers : public KeyedTable {
           break;
         }
         case Role::holder: {
-          t.refreshEntries();
+          t.records().refreshEntries();
           std::vector<char> r(static_cast<size_t>(t.recSize()));
           long n = t.entries();
-          if (n > 0 && t.recRead(r.data(), static_cast<long>(random() % n)) != 1) refused("read");
+          if (n > 0 && t.records().recRead(r.data(), static_cast<long>(random() % n)) != 1)
+            refused("read");
           else ++done;
           usleep(5000);
           break;

@@ -39,6 +39,7 @@
 #include "storage/records/paste_counters.h"
 #include "storage/records/record.h"
 #include "storage/records/table_batch.h"
+#include "storage/records/table_records.h"
 #include "tests/storage/disk_images.h"
 #include "tests/storage/keyed_table_fixture.h"
 #include "tests/storage/kill_points.h"
@@ -111,12 +112,12 @@ class RandomKill : public KeyedTable {
   // insideKey(i) with N = 1000 + i, and deletes it by the next operation.
   // 1 when it returned done.
   int operate(Work work, int i) {
-    if (work == Work::Deletes) return table.recDelete(deletedBy(i));
+    if (work == Work::Deletes) return table.records().recDelete(deletedBy(i));
     if (work == Work::Inside) {
-      if (i % 2 == 1) return table.recDelete(kStartRecords + i / 2);
+      if (i % 2 == 1) return table.records().recDelete(kStartRecords + i / 2);
       std::vector<char> r = rec(insideKey(i).c_str(), 1000 + i);
       cPasteFromFile counters;
-      return table.recAppend(r.data(), 1, 0, &counters, nullptr);
+      return table.records().recAppend(r.data(), 1, 0, &counters, nullptr);
     }
     bool batch = work == Work::AppendBatches || work == Work::UpdateBatches;
     bool appends = work == Work::Appends || work == Work::AppendBatches;
@@ -127,10 +128,10 @@ class RandomKill : public KeyedTable {
       if (appends) {
         std::vector<char> r = rec(id('a', number).c_str(), 1000 + number);
         cPasteFromFile counters;
-        if (!table.recAppend(r.data(), 1, 0, &counters, nullptr)) return 0;
+        if (!table.records().recAppend(r.data(), 1, 0, &counters, nullptr)) return 0;
       } else {
         std::vector<char> r = rec(id('u', number).c_str(), 2000 + number);
-        if (!table.recUpdate(r.data(), number % kStartRecords, nullptr)) return 0;
+        if (!table.records().recUpdate(r.data(), number % kStartRecords, nullptr)) return 0;
       }
     }
     return scope.commit();
@@ -195,7 +196,7 @@ class RandomKill : public KeyedTable {
     // record: the last returned change of each record is what it holds.
     for (int k = std::max(0, changes - kStartRecords); k < changes; ++k) {
       long logical = k % kStartRecords;
-      ASSERT_TRUE(table.recRead(r.data(), logical)) << round;
+      ASSERT_TRUE(table.records().recRead(r.data(), logical)) << round;
       int32_t n = intAt(r.data(), 13);
       EXPECT_GE(n, 2000 + k) << round << " record " << logical;
     }

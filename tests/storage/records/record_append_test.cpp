@@ -7,8 +7,10 @@
 
 #include "platform/files/write_faults.h"
 #include "platform/testkit/manual_clock.h"
+#include "storage/indexes/primary_key.h"
 #include "storage/records/paste_counters.h"
 #include "storage/records/table_batch.h"
+#include "storage/records/table_records.h"
 #include "tests/storage/keyed_table_fixture.h"
 
 namespace storage_test {
@@ -19,7 +21,8 @@ class RecordAppend : public KeyedTable {
   int append(std::vector<std::vector<char>>& records, int runTrigger = 0) {
     batch.clear();
     for (auto& r : records) batch.insert(batch.end(), r.begin(), r.end());
-    int ok = table.recAppend(batch.data(), static_cast<uint16_t>(records.size()), runTrigger, &counters, &flags);
+    int ok =
+        table.records().recAppend(batch.data(), static_cast<uint16_t>(records.size()), runTrigger, &counters, &flags);
     for (size_t i = 0; i < records.size(); ++i)
       records[i].assign(batch.begin() + static_cast<long>(i) * recordSize,
                         batch.begin() + static_cast<long>(i + 1) * recordSize);
@@ -145,7 +148,7 @@ TEST_F(RecordAppend, AnAppendGetsItsTurnBesideAUserWhoAppendsWithoutPause) {
     for (int i = 0; i < 40; ++i) {
       cTableBatch batch(&theirs);
       std::vector<char> r = rec(("o" + std::to_string(i)).c_str(), 100 + i);
-      if (!theirs.recAppend(r.data(), 1, 0, nullptr, nullptr)) _exit(2);
+      if (!theirs.records().recAppend(r.data(), 1, 0, nullptr, nullptr)) _exit(2);
       if (i == 0 && write(started[1], "1", 1) != 1) _exit(3);
       usleep(150 * 1000);
       if (batch.commit() != 1) _exit(4);
@@ -162,9 +165,9 @@ TEST_F(RecordAppend, AnAppendGetsItsTurnBesideAUserWhoAppendsWithoutPause) {
   kill(other, SIGKILL);
   waitpid(other, nullptr, 0);
   EXPECT_EQ(appended, 1) << why;
-  table.refreshEntries();
+  table.records().refreshEntries();
   long found = -1;
-  EXPECT_EQ(table.keyFind(rec("m", 0).data(), &found), 1) << message();
+  EXPECT_EQ(table.key().keyFind(rec("m", 0).data(), &found), 1) << message();
 }
 
 TEST_F(RecordAppend, LinksWithoutParentAreRefusedInABatch) {

@@ -1,10 +1,12 @@
+#include "storage/records/record.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 
 #include "core/value_arrays.h"
-#include "storage/records/record.h"
+#include "storage/records/table_records.h"
 #include "tests/storage/open_table_fixture.h"
 
 namespace {
@@ -31,11 +33,11 @@ TEST_F(Records, ReadingPastTheEndFillsZerosAndCountsTheAskedNumber) {
   openWith(100);
   cRecord buffer(10 * recordSize);
   std::memset(buffer, 0x55, 10 * recordSize);
-  EXPECT_EQ(table.recRead(buffer, 95, 10), 10);
+  EXPECT_EQ(table.records().recRead(buffer, 95, 10), 10);
   for (int i = 0; i < 5; ++i) EXPECT_EQ(n(table.recPtr(buffer, i)), 95 + i);
   for (int i = 5 * recordSize; i < 10 * recordSize; ++i) ASSERT_EQ(buffer[i], 0) << i;
   std::memset(buffer, 0x55, 10 * recordSize);
-  EXPECT_EQ(table.recRead(buffer, 100, 10), 0);
+  EXPECT_EQ(table.records().recRead(buffer, 100, 10), 0);
   EXPECT_EQ(head(), "레코드 범위를 벗어났습니다.");
   for (int i = 0; i < 10 * recordSize; ++i) ASSERT_EQ(buffer[i], 0) << i;
 }
@@ -44,9 +46,9 @@ TEST_F(Records, ALogicalIndexReadsRunsInLogicalOrderWithTheirNumbers) {
   openWith(10);
   cArrayInt order;
   for (int32_t p : {7, 8, 9, 2, 3}) order.append(p);
-  ASSERT_TRUE(table.siPushLevel(order));
+  ASSERT_TRUE(table.order().siPushLevel(order));
   cRecord buffer(5 * recordSize);
-  ASSERT_EQ(table.recReadWithPno(buffer, 0, 5), 5);
+  ASSERT_EQ(table.records().recReadWithPno(buffer, 0, 5), 5);
   const int32_t expected[] = {7, 8, 9, 2, 3};
   for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(n(table.recPtr(buffer, i)), expected[i]);
@@ -62,24 +64,24 @@ TEST_F(Records, WritingInLogicalOrderPutsEachRecordAtItsPhysicalPlace) {
   // record among them that keeps its stored mark.
   openWith(10);
   cRecord deleted(recordSize);
-  ASSERT_TRUE(table.recRead(deleted, 8));
+  ASSERT_TRUE(table.records().recRead(deleted, 8));
   deleted.flagAdd(RECFLAG_DELETED);
   ASSERT_TRUE(recWriteLogical(&table, deleted, 8, 1, RECFLAG_DELETED));
   cArrayInt order;
   for (int32_t p : {7, 8, 9, 2, 3}) order.append(p);
-  ASSERT_TRUE(table.siPushLevel(order));
+  ASSERT_TRUE(table.order().siPushLevel(order));
   cRecord buffer(5 * recordSize);
-  ASSERT_EQ(table.recRead(buffer, 0, 5), 5);
+  ASSERT_EQ(table.records().recRead(buffer, 0, 5), 5);
   for (int i = 0; i < 5; ++i) {
     int32_t v = 100 + i;
     std::memcpy(table.recPtr(buffer, i) + 5, &v, 4);
     recflagSet(table.recPtr(buffer, i), 0);
   }
   ASSERT_TRUE(recWriteLogical(&table, buffer, 0, 5));
-  table.siDestroy();
-  ASSERT_TRUE(table.siCreate());
+  table.order().siDestroy();
+  ASSERT_TRUE(table.order().siCreate());
   cRecord all(10 * recordSize);
-  ASSERT_EQ(table.recRead(all, 0, 10), 10);
+  ASSERT_EQ(table.records().recRead(all, 0, 10), 10);
   const int32_t expected[] = {0, 1, 103, 104, 4, 5, 6, 100, 101, 102};
   for (int i = 0; i < 10; ++i) EXPECT_EQ(n(table.recPtr(all, i)), expected[i]) << i;
   EXPECT_TRUE(recflagHas(table.recPtr(all, 8), RECFLAG_DELETED));
@@ -91,9 +93,9 @@ TEST_F(Records, BufferOnlyFlagsAreNeverDelivered) {
   appendRecords(1, 0, 0x31);
   ASSERT_TRUE(table.open(tablePath().c_str()));
   cRecord r(recordSize);
-  ASSERT_TRUE(table.recRead(r, 0));
+  ASSERT_TRUE(table.records().recRead(r, 0));
   EXPECT_EQ(r.flags(), 0x01);
-  EXPECT_TRUE(table.recIsDeleted(0));
+  EXPECT_TRUE(table.records().recIsDeleted(0));
   r.flagAdd(RECFLAG_MARK | RECFLAG_CHANGED);
   ASSERT_TRUE(recWriteLogical(&table, r, 0, 1, RECFLAG_DELETED));
   EXPECT_EQ(r.flags(), 0x01);
@@ -102,34 +104,34 @@ TEST_F(Records, BufferOnlyFlagsAreNeverDelivered) {
 
 TEST_F(Records, LocksRefuseASecondTakerAndTheCountStaysAtZero) {
   openWith(3);
-  ASSERT_TRUE(table.recLock(1));
+  ASSERT_TRUE(table.records().recLock(1));
   EXPECT_EQ(storedFlags(1), RECFLAG_LOCKED);
   EXPECT_EQ(header32(52), 1);
-  EXPECT_TRUE(table.recIsLocked(1));
-  EXPECT_FALSE(table.recLock(1));
+  EXPECT_TRUE(table.records().recIsLocked(1));
+  EXPECT_FALSE(table.records().recLock(1));
   EXPECT_EQ(head(), "현재 자료를 다른 사람이 쓰고 있습니다.");
-  ASSERT_TRUE(table.recUnlock(1));
-  EXPECT_FALSE(table.recUnlock(1));
+  ASSERT_TRUE(table.records().recUnlock(1));
+  EXPECT_FALSE(table.records().recUnlock(1));
   EXPECT_EQ(head(), "Current record unlocked.");
   EXPECT_EQ(header32(52), 0);
   // A count that is already 0 stays there.
   patch("t.yb", static_cast<size_t>(dataStart) + 2 * recordSize, {RECFLAG_LOCKED});
-  ASSERT_TRUE(table.recUnlock(2));
+  ASSERT_TRUE(table.records().recUnlock(2));
   EXPECT_EQ(header32(52), 0);
 }
 
 TEST_F(Records, ANewRecordIsLockedWithoutTouchingTheFile) {
   openWith(3);
   std::vector<unsigned char> before = bytes("t.yb");
-  EXPECT_TRUE(table.recLock(3));
-  EXPECT_TRUE(table.recUnlock(3));
+  EXPECT_TRUE(table.records().recLock(3));
+  EXPECT_TRUE(table.records().recUnlock(3));
   EXPECT_EQ(bytes("t.yb"), before);
   // Only the next record is a new one: numbers past it, or below 0, name no record.
   for (long beyond : {4L, 5L, 1000L, -1L}) {
     SCOPED_TRACE(beyond);
-    EXPECT_FALSE(table.recLock(beyond));
+    EXPECT_FALSE(table.records().recLock(beyond));
     EXPECT_EQ(head(), "레코드 범위를 벗어났습니다.");
-    EXPECT_FALSE(table.recUnlock(beyond));
+    EXPECT_FALSE(table.records().recUnlock(beyond));
   }
   EXPECT_EQ(bytes("t.yb"), before);
 }
@@ -137,14 +139,14 @@ TEST_F(Records, ANewRecordIsLockedWithoutTouchingTheFile) {
 TEST_F(Records, AWholeFileLockRefusesRecordLocks) {
   openWith(3);
   ASSERT_TRUE(table.lockAll());
-  EXPECT_FALSE(table.recLock(0));
+  EXPECT_FALSE(table.records().recLock(0));
   EXPECT_EQ(head(), "서류가 잠겨 있습니다.");
 }
 
 TEST_F(Records, WritingBackKeepsTheMarksAnotherUserSet) {
   openWith(3);
   cRecord r(recordSize);
-  ASSERT_TRUE(table.recRead(r, 0));
+  ASSERT_TRUE(table.records().recRead(r, 0));
   // Meanwhile another user locks the record and marks it deleted.
   patch("t.yb", static_cast<size_t>(dataStart), {RECFLAG_LOCKED | RECFLAG_DELETED});
   int32_t changed = 42;
@@ -169,7 +171,7 @@ TEST_F(Records, NewRecordsStartEmptyWhereKeysAndDatesNeedIt) {
   ASSERT_TRUE(table.open(tablePath().c_str(), 0x00FF)) << message();
   cRecord r(table.recSize());
   std::memset(r, 0x77, table.recSize());
-  table.recNewDef(r);
+  table.records().recNewDef(r);
   int32_t i32v;
   std::memcpy(&i32v, r + 5, 4);
   EXPECT_EQ(i32v, 0);
@@ -184,7 +186,7 @@ TEST_F(Records, NewRecordsStartEmptyWhereKeysAndDatesNeedIt) {
   std::memcpy(&big, r + 25, 8);
   EXPECT_EQ(big, QO_EMPTY_BIGINT);
   EXPECT_EQ(r.flags(), 0);
-  EXPECT_TRUE(table.recNew(r));
+  EXPECT_TRUE(table.records().recNew(r));
 }
 
 TEST_F(Records, RecordsOthersAppendedAreTakenInOnRefresh) {
@@ -194,20 +196,20 @@ TEST_F(Records, RecordsOthersAppendedAreTakenInOnRefresh) {
   // the table is refreshed, not at every look at the count.
   EXPECT_EQ(table.entriesFile(), 4);
   EXPECT_EQ(table.entries(), 4);
-  EXPECT_EQ(table.refreshEntries(), 3);
+  EXPECT_EQ(table.records().refreshEntries(), 3);
   EXPECT_EQ(table.entriesFile(), 7);
   EXPECT_EQ(table.entries(), 7);
   cRecord r(recordSize);
-  ASSERT_TRUE(table.recRead(r, 6));
+  ASSERT_TRUE(table.records().recRead(r, 6));
   EXPECT_EQ(n(r), 102);
-  EXPECT_EQ(table.refreshEntries(), 0);
+  EXPECT_EQ(table.records().refreshEntries(), 0);
 }
 
 TEST_F(Records, NegativeNumbersFailAndEmptyWritesSucceed) {
   openWith(1);
   cRecord r(recordSize);
   EXPECT_FALSE(recWriteLogical(&table, r, -1, 1));
-  EXPECT_TRUE(table.recWriteP(r, 0, 0));
+  EXPECT_TRUE(table.records().recWriteP(r, 0, 0));
 }
 
 TEST_F(Records, AppendRangesAreLockedAgainstOtherUsers) {
@@ -232,21 +234,21 @@ TEST_F(Records, ALockOfAKilledProcessDoesNotBlockTheOthers) {
     Child holder([p] {
       static cTable t;
       if (!t.open(p.c_str())) return 1;
-      return t.recLock(2) ? 0 : 2;
+      return t.records().recLock(2) ? 0 : 2;
     });
     ASSERT_EQ(holder.result(), 0);
     ASSERT_TRUE(table.open(p.c_str()));
-    EXPECT_TRUE(table.recIsLocked(2));
-    EXPECT_FALSE(table.recLock(2));
+    EXPECT_TRUE(table.records().recIsLocked(2));
+    EXPECT_FALSE(table.records().recLock(2));
     EXPECT_EQ(head(), "현재 자료를 다른 사람이 쓰고 있습니다.");
-    EXPECT_TRUE(table.recLock(3));
-    EXPECT_TRUE(table.recUnlock(3));
+    EXPECT_TRUE(table.records().recLock(3));
+    EXPECT_TRUE(table.records().recUnlock(3));
     holder.kill();
   }
   table.close();
   ASSERT_TRUE(table.open(p.c_str()));
-  EXPECT_FALSE(table.recIsLocked(2));
-  EXPECT_TRUE(table.recLock(2));
+  EXPECT_FALSE(table.records().recIsLocked(2));
+  EXPECT_TRUE(table.records().recLock(2));
   EXPECT_EQ(header32(52), 1);
   EXPECT_EQ(userCounter(), 1);
 }
@@ -260,7 +262,7 @@ TEST_F(Records, RacingLockersWinEachRecordOnce) {
     static cTable t;
     if (!t.open(p.c_str())) return -1;
     int won = 0;
-    for (long i = 0; i < 40; ++i) won += t.recLock(i);
+    for (long i = 0; i < 40; ++i) won += t.records().recLock(i);
     return won;
   };
   Child a(grab), b(grab);

@@ -6,6 +6,8 @@
 #include "platform/testkit/message_boxes.h"
 #include "storage/records/paste_counters.h"
 #include "storage/records/table_batch.h"
+#include "storage/records/table_records.h"
+#include "storage/records/table_triggers.h"
 #include "tests/storage/keyed_table_fixture.h"
 
 namespace storage_test {
@@ -16,7 +18,7 @@ class RecordUpdate : public KeyedTable {
   // Record `logical` as stored, with the changes applied.
   std::vector<char> changed(long logical, const char* id, int32_t n, const char* link = nullptr) {
     std::vector<char> r(static_cast<size_t>(recordSize));
-    EXPECT_EQ(table.recRead(r.data(), logical), 1) << message();
+    EXPECT_EQ(table.records().recRead(r.data(), logical), 1) << message();
     std::memset(&r[5], 0, 8);
     std::memcpy(&r[5], id, std::strlen(id));
     std::memcpy(&r[13], &n, 4);
@@ -36,7 +38,7 @@ TEST_F(RecordUpdate, UnchangedKeyAndFieldsOpenNoIndex) {
   ASSERT_EQ(std::rename(path("t.F1").c_str(), path("t.keep1").c_str()), 0);
   std::vector<char> r = changed(1, "b", 2);
   std::memcpy(&r[17], "new", 3);
-  ASSERT_EQ(table.recUpdate(r.data(), 1, &flags), 1) << message();
+  ASSERT_EQ(table.records().recUpdate(r.data(), 1, &flags), 1) << message();
   EXPECT_EQ(flags, RECRESULT_WRITTEN);
   EXPECT_EQ(text(stored(1).data(), 17), "new");
 }
@@ -44,7 +46,7 @@ TEST_F(RecordUpdate, UnchangedKeyAndFieldsOpenNoIndex) {
 TEST_F(RecordUpdate, ChangedKeyAndFieldMoveTheirEntries) {
   makeKeyed({rec("a", 1), rec("b", 2)});
   std::vector<char> r = changed(1, "c", 5);
-  ASSERT_EQ(table.recUpdate(r.data(), 1, &flags), 1) << message();
+  ASSERT_EQ(table.records().recUpdate(r.data(), 1, &flags), 1) << message();
   EXPECT_EQ(flags, RECRESULT_KEY | RECRESULT_WRITTEN);
   EXPECT_EQ(keyEntry("c"), 1);
   EXPECT_EQ(keyEntry("b"), -1);
@@ -57,7 +59,7 @@ TEST_F(RecordUpdate, DuplicateKeyLeavesRecordAndIndexes) {
   makeKeyed({rec("a", 1), rec("b", 2)});
   std::vector<unsigned char> before = bytes("t.yb");
   std::vector<char> r = changed(1, "A", 5);
-  EXPECT_EQ(table.recUpdate(r.data(), 1, &flags), 0);
+  EXPECT_EQ(table.records().recUpdate(r.data(), 1, &flags), 0);
   EXPECT_EQ(head(), "기본항목은 중복될 수 없습니다.");
   EXPECT_EQ(flags, 0u);
   EXPECT_EQ(bytes("t.yb"), before);
@@ -71,14 +73,14 @@ TEST_F(RecordUpdate, BeforeSaveAssignmentIsDroppedAfterSaveAssignmentStored) {
   makeKeyed({rec("a", 1, "old")});
   setTrigger(TRIGGER_BEFORE_SAVE, 'M');
   std::vector<char> r = changed(0, "a", 1);
-  ASSERT_EQ(table.recUpdate(r.data(), 0, &flags), 1) << message();
+  ASSERT_EQ(table.records().recUpdate(r.data(), 0, &flags), 1) << message();
   EXPECT_EQ(flags, RECRESULT_TRIGGER | RECRESULT_WRITTEN);
   EXPECT_EQ(text(stored(0).data(), 17), "old");
 
-  table.triggerCode(TRIGGER_BEFORE_SAVE).free_mem();
+  table.triggers().triggerCode(TRIGGER_BEFORE_SAVE).free_mem();
   setTrigger(TRIGGER_AFTER_SAVE, 'M');
   r = changed(0, "a", 1);
-  ASSERT_EQ(table.recUpdate(r.data(), 0, &flags), 1) << message();
+  ASSERT_EQ(table.records().recUpdate(r.data(), 0, &flags), 1) << message();
   EXPECT_EQ(text(stored(0).data(), 17), "TRIG");
 }
 
@@ -86,7 +88,7 @@ TEST_F(RecordUpdate, AfterSaveAssignmentToAnIndexedFieldMovesItsEntry) {
   makeKeyed({rec("a", 1), rec("b", 2)});
   setTrigger(TRIGGER_AFTER_SAVE, 'N');
   std::vector<char> r = changed(1, "b", 3);
-  ASSERT_EQ(table.recUpdate(r.data(), 1, &flags), 1) << message();
+  ASSERT_EQ(table.records().recUpdate(r.data(), 1, &flags), 1) << message();
   EXPECT_EQ(intAt(stored(1).data(), 13), 99);
   EXPECT_EQ(fieldEntries(99), std::vector<int>{1});
   EXPECT_TRUE(fieldEntries(3).empty());
@@ -99,7 +101,7 @@ TEST_F(RecordUpdate, FailedTriggerIsShownAndTheUpdateGoesOn) {
   setTrigger(TRIGGER_AFTER_SAVE, 'F');
   qoplat::testkit::MessageBoxRecorder boxes;
   std::vector<char> r = changed(0, "a", 1);
-  ASSERT_EQ(table.recUpdate(r.data(), 0, &flags), 1) << message();
+  ASSERT_EQ(table.records().recUpdate(r.data(), 0, &flags), 1) << message();
   ASSERT_EQ(boxes.shown().size(), 1u);
   EXPECT_NE(boxes.shown()[0].text.find("레코드 수정후 자동 대입문"), std::string::npos);
   EXPECT_EQ(text(stored(0).data(), 17), "HALF");
@@ -110,7 +112,7 @@ TEST_F(RecordUpdate, FailedWriteLeavesTheIndexesAsTheyWere) {
   auto holder = holdCounterLock();
   qoplat::testkit::ManualClock clock;
   std::vector<char> r = changed(1, "c", 5);
-  EXPECT_EQ(table.recUpdate(r.data(), 1, &flags), 0);
+  EXPECT_EQ(table.records().recUpdate(r.data(), 1, &flags), 0);
   EXPECT_EQ(head(), "대기시간을 초과하였습니다.");
   EXPECT_EQ(flags & RECRESULT_WRITTEN, 0u);
   EXPECT_EQ(keyEntry("b"), 1);
@@ -132,8 +134,8 @@ TEST_F(RecordUpdate, AnOperationWhoseRecordsCannotBeWrittenLeavesTheIndexesAsThe
   {
     cTableBatch operation(&table);
     std::vector<char> r0 = changed(0, "y", 8), r1 = changed(1, "z", 9);
-    ASSERT_EQ(table.recUpdate(r0.data(), 0, &flags), 1) << message();
-    ASSERT_EQ(table.recUpdate(r1.data(), 1, &flags), 1) << message();
+    ASSERT_EQ(table.records().recUpdate(r0.data(), 0, &flags), 1) << message();
+    ASSERT_EQ(table.records().recUpdate(r1.data(), 1, &flags), 1) << message();
     auto holder = holdCounterLock();
     qoplat::testkit::ManualClock clock;
     ok = operation.commit();
@@ -151,7 +153,7 @@ TEST_F(RecordUpdate, AnOperationWhoseRecordsCannotBeWrittenLeavesTheIndexesAsThe
   table.close();
   ASSERT_TRUE(table.open(tablePath().c_str())) << message();
   std::vector<char> again = rec("a", 7);
-  EXPECT_EQ(table.recAppend(again.data(), 1, 0, nullptr, nullptr), 0);
+  EXPECT_EQ(table.records().recAppend(again.data(), 1, 0, nullptr, nullptr), 0);
   EXPECT_EQ(head(), "기본항목은 중복될 수 없습니다.") << message();
 }
 
@@ -159,24 +161,24 @@ TEST_F(RecordUpdate, ChangedLinkMustFindItsParent) {
   makeKeyed({rec("x", 1, "", "p1")});
   StandInRelations::install(path("p.yb"));
   std::vector<char> r = changed(0, "x", 1, "zz");
-  EXPECT_EQ(table.recUpdate(r.data(), 0, &flags), 0);
+  EXPECT_EQ(table.records().recUpdate(r.data(), 0, &flags), 0);
   EXPECT_EQ(message().substr(0, message().find("\n", message().find("\n") + 1)),
             "레코드를 수정하거나 추가할 수 없습니다.\n참조항목의 내용을 'P.YB'에서 찾을 수 없습니다.");
   EXPECT_TRUE(StandInRelations::entries().empty());
 
   r = changed(0, "x", 1, "p2");
-  ASSERT_EQ(table.recUpdate(r.data(), 0, &flags), 1) << message();
+  ASSERT_EQ(table.records().recUpdate(r.data(), 0, &flags), 1) << message();
   EXPECT_EQ(StandInRelations::entries(), (std::vector<StandInRelations::Entry>{{"p2", 0}}));
   // Emptying the link fields needs no parent.
   r = changed(0, "x", 1, "");
-  EXPECT_EQ(table.recUpdate(r.data(), 0, &flags), 1) << message();
+  EXPECT_EQ(table.records().recUpdate(r.data(), 0, &flags), 1) << message();
 }
 
 TEST_F(RecordUpdate, KeyUsedByAChildCannotChange) {
   makeKeyed({rec("a", 1)});
   StandInRelations::install(path("p.yb"));
   std::vector<char> r = changed(0, "z", 1);
-  EXPECT_EQ(table.recUpdate(r.data(), 0, &flags), 0);
+  EXPECT_EQ(table.records().recUpdate(r.data(), 0, &flags), 0);
   EXPECT_EQ(head(), "딸린서류에 연결되어 있는 자료입니다.");
   EXPECT_EQ(keyEntry("a"), 0);
 }

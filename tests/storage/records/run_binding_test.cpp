@@ -18,14 +18,16 @@
 #include "language/executor/run_context.h"
 #include "language/executor/run_procedures.h"
 #include "language/executor/stored_run_table.h"
-#include "language/executor/variables.h"
-#include "language/host/language_start.h"
+#include "language/variables/variables.h"
+#include "language/start/language_start.h"
 #include "storage/files/blob_values.h"
 #include "storage/indexes/index_file.h"
 #include "storage/indexes/index_table_file.h"
 #include "storage/records/language_link.h"
 #include "storage/records/record.h"
+#include "storage/records/table_records.h"
 #include "storage/relations/parent_list.h"
+#include "storage/relations/parent_tables.h"
 #include "storage/tables/table.h"
 #include "storage/tables/table_format.h"
 #include "tests/storage/open_table_fixture.h"
@@ -66,12 +68,12 @@ class RunBinding : public OpenTable {
     std::vector<char> records(static_cast<size_t>(t.recSize()) * count, 0);
     for (int i = 0; i < count; ++i) {
       char* record = t.recPtr(records.data(), i);
-      t.recNewDef(record);
+      t.records().recNewDef(record);
       fill(t, record, i);
     }
     // Written as new records first, then counted.
     if (count) {
-      ASSERT_TRUE(t.recWriteP(records.data(), 0, count)) << message();
+      ASSERT_TRUE(t.records().recWriteP(records.data(), 0, count)) << message();
     }
     ASSERT_TRUE(t.setFileEntries(count));
     t.close();
@@ -101,7 +103,7 @@ class RunBinding : public OpenTable {
     std::vector<char> window(static_cast<size_t>(table.recSize()) * windowSize);
     for (long first = 0; first < n; first += windowSize) {
       long count = std::min<long>(windowSize, n - first);
-      if (table.recRead(window.data(), first, count) != count) return 0;
+      if (table.records().recRead(window.data(), first, count) != count) return 0;
       ex.setRecordWindow(window.data(), static_cast<int32_t>(first), static_cast<int32_t>(count));
       for (long i = 0; i < count; ++i) {
         if (ex.tryRunAt(static_cast<int32_t>(i))) return 0;
@@ -115,7 +117,7 @@ class RunBinding : public OpenTable {
 
   std::vector<char> stored(cTable& t, long logical) {
     std::vector<char> record(static_cast<size_t>(t.recSize()));
-    EXPECT_TRUE(t.recRead(record.data(), logical)) << message();
+    EXPECT_TRUE(t.records().recRead(record.data(), logical)) << message();
     return record;
   }
   const cFld* fld(cTable& t, const char* name) { return t.getFld(t.fldNo(name)); }
@@ -176,7 +178,7 @@ TEST_F(RunBinding, TextFieldsReadTheirBlobText) {
   makeRecords(table, "t.yb", list, 3, CREATE_NO_INDEX, [&](cTable& t, char* r, int i) {
     const char* texts[] = {"hello world", "", "짧음"};
     int32_t offset = 0;
-    if (*texts[i]) offset = t.blobNew(BLOB_TEXT, texts[i], static_cast<int32_t>(std::strlen(texts[i])));
+    if (*texts[i]) offset = t.blobs().blobNew(BLOB_TEXT, texts[i], static_cast<int32_t>(std::strlen(texts[i])));
     putValue<int32_t>(r, fld(t, "MEMO"), offset);
   });
   ASSERT_EQ(runAll("문자 s; NAME = MEMO; s = MEMO; if (s == \"짧음\") N = 7;"), 1) << message();
@@ -381,8 +383,8 @@ TEST_F(ParentRun, ParentFieldsAreFoundThroughTheKeyIndex) {
   }
   EXPECT_EQ(std::string(stored(table, 0).data() + fld(table, "NAME")->offset, 6), "ten   ");
   // The run left the parent table in the child's slot 0.
-  ASSERT_NE(table.parentTable(0), nullptr);
-  EXPECT_STREQ(table.parentTable(0)->path(), path("P.YB").c_str());
+  ASSERT_NE(table.parents().parentTable(0), nullptr);
+  EXPECT_STREQ(table.parents().parentTable(0)->path(), path("P.YB").c_str());
 }
 
 TEST_F(ParentRun, ParentWritesGoBackToTheParentFile) {
@@ -417,7 +419,7 @@ TEST_F(ParentRun, AMissingParentTableStopsTheRun) {
   ASSERT_EQ(ex.setCode(code.pointer(), static_cast<size_t>(code.size())), 1);
   ex.setTable(&run);
   std::vector<char> window(static_cast<size_t>(table.recSize()));
-  ASSERT_TRUE(table.recRead(window.data(), 0));
+  ASSERT_TRUE(table.records().recRead(window.data(), 0));
   ex.setRecordWindow(window.data(), 0, 1);
   EXPECT_EQ(ex.tryRunAt(0), 1);
   EXPECT_EQ(head(), "Can not open parent table '" + path("P.YB") + "'.");

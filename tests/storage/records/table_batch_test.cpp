@@ -3,6 +3,8 @@
 // with the count, the append lock held from the first append to the end,
 // stored lock marks of other users kept, and a full disk met by an append
 // or at the end, or a flush that fails, that counts nothing.
+#include "storage/records/table_batch.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,7 +22,7 @@
 #include "storage/records/paste_counters.h"
 #include "storage/records/pending_records.h"
 #include "storage/records/record.h"
-#include "storage/records/table_batch.h"
+#include "storage/records/table_records.h"
 #include "tests/storage/keyed_table_fixture.h"
 
 namespace storage_test {
@@ -36,11 +38,11 @@ class TableBatch : public KeyedTable {
   int appendOne(const std::string& id, int32_t n) {
     std::vector<char> r = rec(id.c_str(), n);
     cPasteFromFile counters;
-    return table.recAppend(r.data(), 1, 0, &counters, nullptr);
+    return table.records().recAppend(r.data(), 1, 0, &counters, nullptr);
   }
   std::vector<char> readLogical(long logical) {
     std::vector<char> r(static_cast<size_t>(recordSize));
-    EXPECT_TRUE(table.recRead(r.data(), logical)) << message();
+    EXPECT_TRUE(table.records().recRead(r.data(), logical)) << message();
     return r;
   }
 };
@@ -60,7 +62,7 @@ TEST_F(TableBatch, AppendsReachTheFileTogetherWhenTheBatchEnds) {
     EXPECT_EQ(text(readLogical(40).data(), 5), "b39");
     // A record of the batch rewritten is written once, as it ends up.
     std::vector<char> changed = rec("b7", 7, "again");
-    ASSERT_TRUE(table.recUpdate(changed.data(), 8, nullptr)) << message();
+    ASSERT_TRUE(table.records().recUpdate(changed.data(), 8, nullptr)) << message();
     EXPECT_EQ(batch.commit(), 1) << message();
   }
   EXPECT_EQ(header32(4), 41);
@@ -96,12 +98,12 @@ TEST_F(TableBatch, ChangesInsideTheOrderFlushOnceAfterTheTablesFirstFlush) {
   auto appendInside = [&](const char* id) {
     return [this, id] {
       std::vector<char> r = rec(id, 200);
-      return table.recAppend(r.data(), 1, 0, nullptr, nullptr);
+      return table.records().recAppend(r.data(), 1, 0, nullptr, nullptr);
     };
   };
   EXPECT_EQ(flushesOf(appendInside("k11")), 2);
   EXPECT_EQ(flushesOf(appendInside("k13")), 1);
-  EXPECT_EQ(flushesOf([this] { return table.recDelete(3); }), 1);
+  EXPECT_EQ(flushesOf([this] { return table.records().recDelete(3); }), 1);
   EXPECT_EQ(keyEntry("k11"), 10);
   EXPECT_EQ(keyEntry("k13"), 11);
   EXPECT_EQ(keyEntry("k16"), -1);
@@ -147,7 +149,7 @@ TEST_F(TableBatch, ARewriteKeepsTheLockMarkAnotherUserSetMeanwhile) {
   ASSERT_TRUE(recWriteLogical(&table, last.data(), 3, 1)) << message();
   Child owner([file] {
     static cTable* t = new cTable;
-    return t->open(file.c_str()) && t->recLock(1) && t->recLock(3);
+    return t->open(file.c_str()) && t->records().recLock(1) && t->records().recLock(3);
   });
   ASSERT_EQ(owner.result(), 1);
   ASSERT_EQ(batch.commit(), 1) << message();
@@ -169,7 +171,7 @@ TEST_F(TableBatch, UpdatesOfOneRecordInARowReplaceEachOther) {
     for (int32_t n : {20, 30}) {
       std::memcpy(r.data() + 13, &n, 4);
       std::memcpy(r.data() + 5, n == 20 ? "x\0" : "y\0", 2);
-      ASSERT_TRUE(table.recUpdate(r.data(), 1, nullptr)) << n << " " << message();
+      ASSERT_TRUE(table.records().recUpdate(r.data(), 1, nullptr)) << n << " " << message();
     }
     ASSERT_EQ(batch.commit(), 1) << message();
   }
@@ -197,9 +199,9 @@ TEST_F(TableBatch, RunsJoinedOverAShortGapKeepWhatAnotherUserWroteThere) {
     static cTable* t = new cTable;
     if (!t->open(file.c_str())) return 0;
     std::vector<char> r(static_cast<size_t>(t->recSize()));
-    if (!t->recRead(r.data(), 1)) return 0;
+    if (!t->records().recRead(r.data(), 1)) return 0;
     std::memcpy(r.data() + 17, "theirs", 6);
-    return t->recWriteP(r.data(), 1, 1) && t->recLock(1) ? 1 : 0;
+    return t->records().recWriteP(r.data(), 1, 1) && t->records().recLock(1) ? 1 : 0;
   });
   ASSERT_EQ(other.result(), 1);
   ASSERT_EQ(batch.commit(), 1) << message();
@@ -217,7 +219,7 @@ TEST_F(TableBatch, ReadsMixTheFileWithWhatTheBatchHolds) {
   ASSERT_TRUE(recWriteLogical(&table, changed.data(), 2, 1)) << message();
   ASSERT_TRUE(appendOne("e", 5)) << message();
   std::vector<char> all(static_cast<size_t>(recordSize) * 5);
-  ASSERT_EQ(table.recRead(all.data(), 1, 5), 5) << message();
+  ASSERT_EQ(table.records().recRead(all.data(), 1, 5), 5) << message();
   std::vector<int32_t> seen;
   for (long i = 0; i < 4; ++i) seen.push_back(intAt(table.recPtr(all.data(), i), 13));
   EXPECT_EQ(seen, (std::vector<int32_t>{2, 30, 4, 5}));
@@ -259,7 +261,7 @@ TEST_F(TableBatch, AFullDiskAtTheEndCountsNothingAndKeepsWhatWasStored) {
       many.insert(many.end(), r.begin(), r.end());
     }
     cPasteFromFile counters;
-    ASSERT_TRUE(table.recAppend(many.data(), 2000, 0, &counters, nullptr)) << message();
+    ASSERT_TRUE(table.records().recAppend(many.data(), 2000, 0, &counters, nullptr)) << message();
     ASSERT_EQ(counters.appended, 2000);
     qoplat::armWriteFault(1, qoplat::WriteFault::DiskFull);
     EXPECT_EQ(batch.commit(), 0);
@@ -291,7 +293,7 @@ TEST_F(TableBatch, AManyRecordAppendOnAFullDiskSaysSoAndTheTableStillOpens) {
   qoplat::armWriteFault(1, qoplat::WriteFault::DiskFull);
   for (int attempt = 0; attempt < 2; ++attempt) {
     cPasteFromFile counters;
-    EXPECT_EQ(table.recAppend(many.data(), 2000, 0, &counters, nullptr), 0) << attempt;
+    EXPECT_EQ(table.records().recAppend(many.data(), 2000, 0, &counters, nullptr), 0) << attempt;
     EXPECT_EQ(message().rfind("디스크 공간이 부족합니다.", 0), 0u) << attempt << " " << message();
     EXPECT_EQ(table.entries(), 2) << attempt;
   }
@@ -306,7 +308,7 @@ TEST_F(TableBatch, AManyRecordAppendOnAFullDiskSaysSoAndTheTableStillOpens) {
   EXPECT_EQ(entryCount(INDEX_PRIMARY, 0), 2);
   EXPECT_EQ(entryCount(INDEX_FIELD, 1), 2);
   cPasteFromFile counters;
-  ASSERT_TRUE(table.recAppend(many.data(), 2000, 0, &counters, nullptr)) << message();
+  ASSERT_TRUE(table.records().recAppend(many.data(), 2000, 0, &counters, nullptr)) << message();
   EXPECT_EQ(keyEntry("c1999"), 2001);
 }
 
@@ -330,7 +332,7 @@ TEST_F(TableBatch, AFlushFailingAtTheEndCountsNothingAndKeepsWhatWasStored) {
     {
       cTableBatch batch(&table);
       cPasteFromFile counters;
-      ASSERT_TRUE(table.recAppend(many.data(), 2000, 0, &counters, nullptr)) << message();
+      ASSERT_TRUE(table.records().recAppend(many.data(), 2000, 0, &counters, nullptr)) << message();
       qoplat::armFlushFault(point);
       ended = batch.commit();
       qoplat::armFlushFault(0);
@@ -390,7 +392,7 @@ TEST_F(TableBatch, AFlushFailingUnderOneRecordLeavesIndexesThatAgreeWithTheFile)
     ASSERT_TRUE(table.open(tablePath().c_str())) << point << " " << message();
     std::vector<char> changed = rec("z", 9);
     qoplat::armFlushFault(point);
-    int updated = table.recUpdate(changed.data(), 1, nullptr);
+    int updated = table.records().recUpdate(changed.data(), 1, nullptr);
     qoplat::armFlushFault(0);
     updatesHit = qoplat::flushesSinceArmed() >= point;
     bool rewritten = text(stored(1).data(), 5) == "z";
@@ -465,7 +467,7 @@ TEST_F(TableBatch, AFlushFailingUnderOneDeleteLeavesTheKeyIndexAgreeingWithTheRe
     restoreFiles();
     ASSERT_TRUE(table.open(tablePath().c_str())) << point << " " << message();
     qoplat::armFlushFault(point);
-    int deleted = table.recDelete(1);
+    int deleted = table.records().recDelete(1);
     qoplat::armFlushFault(0);
     if (qoplat::flushesSinceArmed() < point) {
       EXPECT_EQ(deleted, 1) << message();
@@ -505,18 +507,18 @@ TEST_F(TableBatch, ClosingTheTableEndsItsBatch) {
 TEST_F(TableBatch, NewRecordsFollowAFieldChangedInTheBatch) {
   makeKeyed({rec("a", 1)});
   std::vector<char> outside(static_cast<size_t>(recordSize)), inside(outside.size(), 'x');
-  table.recNewDef(outside.data());
+  table.records().recNewDef(outside.data());
   const int n = table.getFld(1)->offset;
   EXPECT_EQ(qole::getI32(reinterpret_cast<const unsigned char*>(outside.data()) + n), 0);
   cTableBatch batch(&table);
-  table.recNewDef(inside.data());
+  table.records().recNewDef(inside.data());
   EXPECT_EQ(inside, outside);
   // A link number starts empty, not 0.
   ASSERT_EQ(table.fldSetFlag(1, static_cast<uint16_t>(table.fldFlag(1) | FLD_LINK)), 1) << message();
-  table.recNewDef(inside.data());
+  table.records().recNewDef(inside.data());
   EXPECT_EQ(qole::getI32(reinterpret_cast<const unsigned char*>(inside.data()) + n), QO_EMPTY_INT);
   std::vector<char> again(outside.size(), 'y');
-  table.recNewDef(again.data());
+  table.records().recNewDef(again.data());
   EXPECT_EQ(again, inside);
   EXPECT_EQ(batch.commit(), 1) << message();
 }
@@ -545,7 +547,7 @@ TEST_F(TableBatch, BlocksOfAscendingKeysLeaveTheSameFilesAsOneByOne) {
     cTableBatch batch(&table);
     for (int i = 0; i < kRecords; ++i) {
       std::vector<char> r = records[static_cast<size_t>(i)];
-      bool appended = table.recAppend(r.data(), 1, 0, nullptr, nullptr) != 0;
+      bool appended = table.records().recAppend(r.data(), 1, 0, nullptr, nullptr) != 0;
       ASSERT_EQ(appended, i != 3100) << i << " " << message();
       if (!appended) {
         EXPECT_EQ(message(), kMsgDuplicatePrimaryKey);
@@ -571,7 +573,8 @@ TEST_F(TableBatch, BlocksOfAscendingKeysLeaveTheSameFilesAsOneByOne) {
       for (int i = first; i < first + n; ++i)
         block.insert(block.end(), records[static_cast<size_t>(i)].begin(), records[static_cast<size_t>(i)].end());
       cPasteFromFile counters;
-      ASSERT_EQ(table.recAppend(block.data(), static_cast<uint16_t>(n), 0, &counters, nullptr), 1) << message();
+      ASSERT_EQ(table.records().recAppend(block.data(), static_cast<uint16_t>(n), 0, &counters, nullptr), 1)
+          << message();
       EXPECT_EQ(counters.refusedKey, first == 2800 ? 1 : 0) << first;
     }
     ASSERT_EQ(batch.commit(), 1) << message();
@@ -598,7 +601,8 @@ TEST_F(TableBatch, KeysAppendedInOrderFillEveryLeaf) {
       block.insert(block.end(), r.begin(), r.end());
       if (block.size() == 1000u * r.size() || i + 1 == kRecords) {
         cPasteFromFile counters;
-        ASSERT_EQ(table.recAppend(block.data(), static_cast<uint16_t>(block.size() / r.size()), 0, &counters, nullptr),
+        ASSERT_EQ(table.records().recAppend(block.data(), static_cast<uint16_t>(block.size() / r.size()), 0, &counters,
+                                            nullptr),
                   1)
             << message();
         block.clear();

@@ -1,5 +1,7 @@
 // Links between real tables: made and released with their dictionary
 // items, checked against the records, and kept by record operations.
+#include "storage/relations/relation_links.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -13,14 +15,15 @@
 #include "storage/dictionary/dictionary_kinds.h"
 #include "storage/indexes/index_file.h"
 #include "storage/indexes/index_table_file.h"
+#include "storage/indexes/primary_key.h"
 #include "storage/indexes/table_indexes.h"
 #include "storage/records/paste_counters.h"
 #include "storage/records/record_delete.h"
 #include "storage/records/record_field_flags.h"
+#include "storage/records/table_records.h"
 #include "storage/relations/child_list.h"
 #include "storage/relations/parent_list.h"
 #include "storage/relations/relation_checks.h"
-#include "storage/relations/relation_links.h"
 #include "storage/relations/table_relations.h"
 #include "tests/storage/kill_points.h"
 #include "tests/storage/open_table_fixture.h"
@@ -59,11 +62,11 @@ class RelationLinks : public OpenTable {
   }
   static int append(cTable& t, const std::vector<std::pair<int, const char*>>& texts) {
     std::vector<char> r(static_cast<size_t>(t.recSize()), 0);
-    t.recNewDef(r.data());
+    t.records().recNewDef(r.data());
     for (auto& [at, text] : texts) std::memcpy(&r[static_cast<size_t>(at)], text, std::strlen(text));
     cPasteFromFile counters;
     uint32_t flags = 0;
-    return t.recAppend(r.data(), 1, 0, &counters, &flags);
+    return t.records().recAppend(r.data(), 1, 0, &counters, &flags);
   }
   int link(long* count = nullptr, long* marked = nullptr, const char* parent = "P.YB") {
     cSetRelation request;
@@ -84,7 +87,7 @@ class RelationLinks : public OpenTable {
     cTable parent;
     ASSERT_EQ(parent.open(path("P.YB").c_str()), 1) << message();
     tableRelations().drop(&parent);
-    ASSERT_EQ(parent.recDelete(n), 1) << message();
+    ASSERT_EQ(parent.records().recDelete(n), 1) << message();
   }
   bool childDeleted(long physical) {
     std::vector<unsigned char> b = bytes("C.YB");
@@ -131,23 +134,23 @@ TEST_F(RelationLinks, RecordsKeepTheLinkBothWays) {
   cTable parent;
   ASSERT_EQ(parent.open(path("P.YB").c_str()), 1) << message();
   ASSERT_EQ(relChildCount(&parent), 1);
-  EXPECT_EQ(parent.recDelete(0), 0);
+  EXPECT_EQ(parent.records().recDelete(0), 0);
   EXPECT_EQ(message().substr(0, message().find('\n')), "딸린서류에 연결되어 있는 자료입니다.");
-  ASSERT_EQ(child.recDelete(0), 1) << message();
-  ASSERT_EQ(parent.recDelete(0), 1) << message();
+  ASSERT_EQ(child.records().recDelete(0), 1) << message();
+  ASSERT_EQ(parent.records().recDelete(0), 1) << message();
   // The child record's parent has gone: it cannot come back.
-  EXPECT_EQ(child.recUndelete(0), 0);
+  EXPECT_EQ(child.records().recUndelete(0), 0);
   EXPECT_EQ(message().substr(0, message().find('\n', message().find('\n') + 1)),
             "레코드를 복구할 수 없습니다.\n참조항목의 내용을 'P.YB'에서 찾을 수 없습니다.");
 
   // The children of parent record p2.
   std::vector<char> p2(static_cast<size_t>(parent.recSize()));
-  ASSERT_EQ(parent.recRead(p2.data(), 1), 1);
+  ASSERT_EQ(parent.records().recRead(p2.data(), 1), 1);
   cTable* view = dbOpenChildFile(path("C.YB").c_str());
   ASSERT_NE(view, nullptr) << message();
   ASSERT_EQ(dbSetChildIndex(view, &parent, p2.data()), 1) << message();
   EXPECT_EQ(view->entries(), 1);
-  EXPECT_EQ(view->siPno(0), 1);
+  EXPECT_EQ(view->order().siPno(0), 1);
   delete view;
   // The child named the Windows way, as a document's folder makes names.
   std::string windowsName = path("C.YB");
@@ -196,7 +199,7 @@ TEST_F(RelationLinks, RefusalsChangeNothing) {
   ASSERT_EQ(parent.open(path("P.YB").c_str()), 1) << message();
   cArrayInt name;
   name.append(1);
-  EXPECT_EQ(parent.setKey(name), 0);
+  EXPECT_EQ(parent.key().setKey(name), 0);
   EXPECT_EQ(message().substr(0, message().find('\n')), "딸린 서류가 있으면 기본항목을 해제할 수 없습니다.");
 }
 
@@ -380,10 +383,10 @@ TEST_F(RelationLinks, CountsByPathAndTheParentOfARecord) {
   EXPECT_EQ(cTableName(path("P.YB").c_str()).parentCount(), 0);
   std::vector<char> r(static_cast<size_t>(child.recSize()));
   long pno = -5;
-  ASSERT_EQ(child.recRead(r.data(), 0), 1);
+  ASSERT_EQ(child.records().recRead(r.data(), 0), 1);
   EXPECT_EQ(relGetParentPno(&child, r.data(), 0, &pno), 1) << message();
   EXPECT_EQ(pno, 1);
-  ASSERT_EQ(child.recRead(r.data(), 1), 1);
+  ASSERT_EQ(child.records().recRead(r.data(), 1), 1);
   EXPECT_EQ(relGetParentPno(&child, r.data(), 0, &pno), 2);
   EXPECT_EQ(pno, -1);
   std::memcpy(&r[9], "zz\0\0", 4);

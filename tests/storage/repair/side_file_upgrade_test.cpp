@@ -167,7 +167,7 @@ TEST_F(SideFileUpgrade, OldBlobValuesMoveIntoTheBlobStore) {
   auto blob = [&](size_t at) {
     cBlobData data;
     int32_t offset = i32(bytes("t.yb"), at);
-    if (!offset || !t.blobRead(offset, data)) return std::string("<none>");
+    if (!offset || !t.blobs().blobRead(offset, data)) return std::string("<none>");
     return std::string(data.value.dataptr(), static_cast<size_t>(data.value.size()));
   };
   EXPECT_EQ(blob(static_cast<size_t>(dataStart + 9)), "hello");

@@ -31,7 +31,7 @@ class TableRepair : public OpenTable {
     for (int i = 0; i < count; ++i) {
       std::string memo = "memo" + std::to_string(i);
       patch("t.yb", static_cast<size_t>(dataStart + i * recordSize + 17),
-            le32(t.blobNew(0, memo.data(), static_cast<int32_t>(memo.size()))));
+            le32(t.blobs().blobNew(0, memo.data(), static_cast<int32_t>(memo.size()))));
     }
     t.close();
     if (nFlags) {
@@ -50,7 +50,7 @@ class TableRepair : public OpenTable {
     EXPECT_EQ(t._OpenStructure(tablePath().c_str(), 0x0001), 1);
     cBlobData data;
     int32_t offset = i32(bytes("t.yb"), static_cast<size_t>(dataStart + physical * recordSize + 17));
-    if (offset == 0 || !t.blobRead(offset, data)) return "";
+    if (offset == 0 || !t.blobs().blobRead(offset, data)) return "";
     return std::string(data.value.dataptr(), static_cast<size_t>(data.value.size()));
   }
 };
@@ -157,7 +157,7 @@ TEST_F(TableRepair, OrphanBlobsGoWithTheBlobStoreCompacted) {
   cTable t;
   ASSERT_EQ(t._OpenStructure(tablePath().c_str(), 0x0001), 1);
   std::string orphan(4000, 'o');
-  ASSERT_NE(t.blobNew(0, orphan.data(), static_cast<int32_t>(orphan.size())), 0);
+  ASSERT_NE(t.blobs().blobNew(0, orphan.data(), static_cast<int32_t>(orphan.size())), 0);
   t.close();
   int64_t before = static_cast<int64_t>(bytes("t.ED").size());
   ASSERT_EQ(dbxDiagFile(tablePath().c_str(), DIAG_BLOB_STORE | DIAG_DICTIONARY, nullptr), 1) << message();

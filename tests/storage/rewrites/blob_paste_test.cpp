@@ -9,6 +9,7 @@
 #include "platform/window/caret.h"
 #include "platform/window/window.h"
 #include "storage/files/blob_values.h"
+#include "storage/records/table_records.h"
 #include "storage/tables/field_values.h"
 #include "storage/tables/table_users.h"
 #include "tests/storage/disk_images.h"
@@ -40,7 +41,7 @@ std::vector<unsigned char> smallBmp() {
 
 std::string blobText(cTable& table, int32_t offset, uint16_t* kind = nullptr) {
   cBlobData blob;
-  EXPECT_TRUE(table.blobRead(offset, blob));
+  EXPECT_TRUE(table.blobs().blobRead(offset, blob));
   if (kind) *kind = blob.type();
   return blob.value.dataptr() ? std::string(blob.value.dataptr(), static_cast<size_t>(blob.value.size())) : "";
 }
@@ -62,7 +63,7 @@ class BlobPaste : public FieldValues {
   void SetUp() override {
     FieldValues::SetUp();
     openTable(1);
-    ASSERT_TRUE(table.recRead(record, 0));
+    ASSERT_TRUE(table.records().recRead(record, 0));
   }
   void TearDown() override {
     // What the clipboard holds is freed with it.
@@ -82,25 +83,25 @@ TEST_F(BlobPaste, TextFromAFileIsStoredAsPlainText) {
   uint16_t kind = 0;
   EXPECT_EQ(blobText(table, memo(), &kind), "ab가\r\nz");
   EXPECT_EQ(kind, BLOB_TEXT);
-  EXPECT_STREQ(table.fldText(record, F_MEMO), "ab가\r\nz");
+  EXPECT_STREQ(table.values().fldText(record, F_MEMO), "ab가\r\nz");
   EXPECT_TRUE(recflagHas(record, RECFLAG_CHANGED));
 }
 
 TEST_F(BlobPaste, RichTextReadsAsItsPlainTextAndAsEmptyWithoutTheEditorLibrary) {
   const char rich[] = "{\\rtf1 {\\b x}\\par y}";
-  put<int32_t>(F_MEMO, table.blobNew(BLOB_RICH_TEXT, rich, static_cast<int32_t>(sizeof rich - 1)));
+  put<int32_t>(F_MEMO, table.blobs().blobNew(BLOB_RICH_TEXT, rich, static_cast<int32_t>(sizeof rich - 1)));
   ASSERT_NE(memo(), 0);
-  EXPECT_STREQ(table.fldText(record, F_MEMO), "x\r\ny");
+  EXPECT_STREQ(table.values().fldText(record, F_MEMO), "x\r\ny");
   RichTextToPlain before = setRichTextToPlain(nullptr);
-  EXPECT_EQ(table.fldText(record, F_MEMO).length(), 0);
+  EXPECT_EQ(table.values().fldText(record, F_MEMO).length(), 0);
   setRichTextToPlain(before);
-  put<int32_t>(F_MEMO, table.blobNew(BLOB_OLD, "old", 3));
-  EXPECT_STREQ(table.fldText(record, F_MEMO), "old");
+  put<int32_t>(F_MEMO, table.blobs().blobNew(BLOB_OLD, "old", 3));
+  EXPECT_STREQ(table.values().fldText(record, F_MEMO), "old");
   // Another type, or no value, has no text.
   put<int32_t>(F_PIC, memo());
-  EXPECT_EQ(table.fldText(record, F_PIC).length(), 0);
+  EXPECT_EQ(table.values().fldText(record, F_PIC).length(), 0);
   put<int32_t>(F_MEMO, 0);
-  EXPECT_EQ(table.fldText(record, F_MEMO).length(), 0);
+  EXPECT_EQ(table.values().fldText(record, F_MEMO).length(), 0);
 }
 
 TEST_F(BlobPaste, TextFromTheClipboard) {
@@ -108,7 +109,7 @@ TEST_F(BlobPaste, TextFromTheClipboard) {
   SetCursor(arrow);
   putClipboardText("클립보드 text");
   ASSERT_TRUE(dbPasteText(&table, 0, record, F_MEMO, nullptr)) << message();
-  EXPECT_STREQ(table.fldText(record, F_MEMO), "클립보드 text");
+  EXPECT_STREQ(table.values().fldText(record, F_MEMO), "클립보드 text");
   EXPECT_EQ(GetCursor(), arrow);
   // The clipboard keeps its text.
   ASSERT_TRUE(OpenClipboard(nullptr));
@@ -159,7 +160,7 @@ TEST_F(BlobPaste, APictureFileIsCopiedIntoTheStore) {
   EXPECT_EQ(kind, BLOB_IMAGE);
   std::vector<unsigned char> file = smallBmp();
   EXPECT_EQ(stored, std::string(file.begin() + 14, file.end()));
-  cImage picture = table.fldImage(record, F_PIC);
+  cImage picture = table.values().fldImage(record, F_PIC);
   EXPECT_EQ(picture.width(), 2);
   EXPECT_EQ(picture.height(), 2);
   EXPECT_EQ(picture.dataSize(), 56);
@@ -171,10 +172,10 @@ TEST_F(BlobPaste, ALinkedPictureKeepsTheFileName) {
   uint16_t kind = 0;
   EXPECT_EQ(blobText(table, pic(), &kind), "pic.bmp");
   EXPECT_EQ(kind, BLOB_IMAGE_LINK);
-  EXPECT_EQ(table.fldImage(record, F_PIC).width(), 2);
+  EXPECT_EQ(table.values().fldImage(record, F_PIC).width(), 2);
   // The picture follows the file.
   std::filesystem::remove(path("pic.bmp"));
-  EXPECT_TRUE(table.fldImage(record, F_PIC).isEmpty());
+  EXPECT_TRUE(table.values().fldImage(record, F_PIC).isEmpty());
 }
 
 TEST_F(BlobPaste, AnUnreadablePictureStoresNothing) {
@@ -206,7 +207,7 @@ TEST_F(BlobPaste, APictureFromTheClipboard) {
   int32_t first = pic();
   ASSERT_TRUE(dbPasteImage(&table, 0, record, F_PIC, nullptr, 0)) << message();
   EXPECT_NE(pic(), first);
-  cImage picture = table.fldImage(record, F_PIC);
+  cImage picture = table.values().fldImage(record, F_PIC);
   ASSERT_EQ(picture.width(), 3);
   const unsigned char* row = static_cast<const unsigned char*>(picture.dib()) + 40;
   EXPECT_EQ(std::vector<unsigned char>(row, row + 12),
@@ -236,14 +237,14 @@ TEST_F(BlobPaste, AReplacedValueFreesTheOldBlobUnlessTheStoredRecordHoldsIt) {
   // The stored record holds the first value.
   ASSERT_TRUE(dbPasteText(&table, 0, record, F_MEMO, path("a.txt").c_str()));
   int32_t stored = memo();
-  ASSERT_TRUE(table.recWriteP(record, 0, 1));
+  ASSERT_TRUE(table.records().recWriteP(record, 0, 1));
   ASSERT_TRUE(dbPasteText(&table, 0, record, F_MEMO, path("b.txt").c_str()));
   int32_t pasted = memo();
   // Giving the edit up still finds the stored value.
-  EXPECT_EQ(table.blobSize(stored), 1);
+  EXPECT_EQ(table.blobs().blobSize(stored), 1);
   // A value only the buffer held is freed when it is replaced.
   ASSERT_TRUE(dbPasteText(&table, 0, record, F_MEMO, path("a.txt").c_str()));
-  EXPECT_EQ(table.blobSize(pasted), 0);
+  EXPECT_EQ(table.blobs().blobSize(pasted), 0);
   EXPECT_EQ(blobText(table, memo()), "a");
 }
 
@@ -263,7 +264,7 @@ TEST_F(BlobPaste, ARefusedPasteLeavesNoUnusedBlob) {
   EXPECT_FALSE(dbPasteText(&table, 0, record, F_MEMO, path("a.txt").c_str()));
   EXPECT_EQ(head(), "항목의 내용이 제한조건에 맞지 않습니다.");
   ASSERT_NE(offsetSeen, 0);
-  EXPECT_EQ(table.blobSize(offsetSeen), 0);
+  EXPECT_EQ(table.blobs().blobSize(offsetSeen), 0);
   EXPECT_EQ(bytesOf(record), before);
 }
 
@@ -273,7 +274,7 @@ TEST_F(BlobPaste, ARefusedPasteLeavesNoUnusedBlob) {
 TEST_F(BlobPaste, APowerCutRightAfterTheSaveFindsThePastedValues) {
   writeBytes("a.txt", {'a'});
   ASSERT_TRUE(dbPasteText(&table, 0, record, F_MEMO, path("a.txt").c_str()));
-  ASSERT_EQ(table.recUpdate(record, 0, nullptr), 1) << message();
+  ASSERT_EQ(table.records().recUpdate(record, 0, nullptr), 1) << message();
   writeBytes("b.txt", {'b', 'c'});
   writeBytes("p.bmp", smallBmp());
   std::vector<DiskImages::Cut> cuts;
@@ -281,7 +282,7 @@ TEST_F(BlobPaste, APowerCutRightAfterTheSaveFindsThePastedValues) {
     DiskImages disk({{"t.yb", bytes("t.yb")}, {"t.ED", bytes("t.ED")}}, "t.yb");
     ASSERT_TRUE(dbPasteText(&table, 0, record, F_MEMO, path("b.txt").c_str())) << message();
     ASSERT_TRUE(dbPasteImage(&table, 0, record, F_PIC, path("p.bmp").c_str(), 0)) << message();
-    ASSERT_EQ(table.recUpdate(record, 0, nullptr), 1) << message();
+    ASSERT_EQ(table.records().recUpdate(record, 0, nullptr), 1) << message();
     ++disk.returned;
     disk.cutAfterReturn();
     cuts = std::move(disk.cuts);
@@ -290,9 +291,9 @@ TEST_F(BlobPaste, APowerCutRightAfterTheSaveFindsThePastedValues) {
   ASSERT_FALSE(cuts.empty());
   for (const auto& [name, content] : cuts.back().files) writeBytes(name, content);
   ASSERT_TRUE(table.open(tablePath().c_str())) << message();
-  ASSERT_TRUE(table.recRead(record, 0));
+  ASSERT_TRUE(table.records().recRead(record, 0));
   EXPECT_EQ(blobText(table, memo()), "bc");
-  cImage picture = table.fldImage(record, F_PIC);
+  cImage picture = table.values().fldImage(record, F_PIC);
   EXPECT_EQ(picture.width(), 2);
   EXPECT_EQ(picture.height(), 2);
 }

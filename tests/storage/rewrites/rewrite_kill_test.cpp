@@ -9,8 +9,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -23,10 +23,14 @@
 #include "platform/testkit/message_boxes.h"
 #include "storage/indexes/index_file.h"
 #include "storage/indexes/index_table_file.h"
+#include "storage/indexes/primary_key.h"
 #include "storage/indexes/table_indexes.h"
 #include "storage/records/paste_counters.h"
+#include "storage/records/table_records.h"
 #include "storage/relations/relation_links.h"
+#include "storage/rewrites/table_rewrites.h"
 #include "storage/sorting/sort_definition.h"
+#include "storage/sorting/table_selection.h"
 #include "tests/storage/disk_point_files.h"
 #include "tests/storage/kill_points.h"
 #include "tests/storage/open_table_fixture.h"
@@ -55,16 +59,16 @@ const std::vector<Operation>& operations() {
        [](cTable& t) {
          cSorti keys;
          keys.append(2, -1);
-         return t.sortFile(keys) == 1;
+         return t.selection().sortFile(keys) == 1;
        }},
       {"new key",
        [](cTable& t) {
          cArrayInt key;
          key.append(2);
-         return t.setKey(key) == 1;
+         return t.key().setKey(key) == 1;
        }},
-      {"pack", [](cTable& t) { return t.pack() == 1; }},
-      {"reorder", [](cTable& t) { return t.invert() && t.reorderWithSI() == 1; }},
+      {"pack", [](cTable& t) { return t.rewrites().pack() == 1; }},
+      {"reorder", [](cTable& t) { return t.selection().invert() && t.selection().reorderWithSI() == 1; }},
       {"procedure", [](cTable& t) { return runProcedure(t, "N = 100 - N; PID = \"p3\";"); }},
   };
   return all;
@@ -101,8 +105,8 @@ class RewriteKill : public OpenTable {
     request.parent = path("P.YB").c_str();
     long count = 0, marked = 0;
     ASSERT_EQ(dbSetRelation(&child, &request, &count, &marked), 1) << message();
-    ASSERT_EQ(child.recDelete(2), 1) << message();
-    ASSERT_EQ(child.recDelete(4), 1) << message();
+    ASSERT_EQ(child.records().recDelete(2), 1) << message();
+    ASSERT_EQ(child.records().recDelete(4), 1) << message();
     child.close();
     for (const auto& e : std::filesystem::directory_iterator(folder))
       start[e.path().filename().string()] = bytes(e.path().filename().string());
@@ -124,7 +128,7 @@ class RewriteKill : public OpenTable {
   }
   static int append(cTable& t, const char* id, const char* link, int32_t n) {
     std::vector<char> r(static_cast<size_t>(t.recSize()), 0);
-    t.recNewDef(r.data());
+    t.records().recNewDef(r.data());
     std::memcpy(&r[5], id, std::strlen(id));
     if (t.recSize() > 9) {
       std::memcpy(&r[9], link, std::strlen(link));
@@ -132,7 +136,7 @@ class RewriteKill : public OpenTable {
     }
     cPasteFromFile counters;
     uint32_t flags = 0;
-    return t.recAppend(r.data(), 1, 0, &counters, &flags);
+    return t.records().recAppend(r.data(), 1, 0, &counters, &flags);
   }
   void restore(const std::map<std::string, std::vector<unsigned char>>& files) {
     for (const auto& e : std::filesystem::directory_iterator(folder)) std::filesystem::remove_all(e.path());

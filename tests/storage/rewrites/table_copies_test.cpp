@@ -4,6 +4,8 @@
 // by name and type, copies into the table itself, and copies that fail on
 // a full disk or are cancelled leaving the target as it was and the source
 // untouched.
+#include "storage/rewrites/table_copies.h"
+
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -11,11 +13,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <map>
-
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,7 @@
 #include "storage/files/block_store.h"
 #include "storage/records/paste_counters.h"
 #include "storage/records/record_field_flags.h"
-#include "storage/rewrites/table_copies.h"
+#include "storage/rewrites/table_rewrites.h"
 #include "storage/tables/table_format.h"
 #include "tests/storage/disk_images.h"
 #include "tests/storage/keyed_table_fixture.h"
@@ -142,7 +143,7 @@ class Copies : public KeyedTable {
     request.target = path(target).c_str();
     request.first = first;
     request.last = last;
-    return table.copyToFile(request);
+    return table.rewrites().copyToFile(request);
   }
   std::vector<std::string> otherFiles(const std::vector<std::string>& expected) const {
     std::vector<std::string> odd;
@@ -347,7 +348,7 @@ TEST_F(Copies, AFullDiskAtAnyWriteLeavesTheTargetAsItWas) {
     cTable s;
     ASSERT_EQ(s.open(path("s.yb").c_str()), 1) << message();
     request.target = tablePath().c_str();
-    ASSERT_EQ(s.copyToFile(request), 1) << message();
+    ASSERT_EQ(s.rewrites().copyToFile(request), 1) << message();
     points = qoplat::writesSinceArmed();
     qoplat::armWriteFault(0, qoplat::WriteFault::DiskFull);
   }
@@ -359,7 +360,7 @@ TEST_F(Copies, AFullDiskAtAnyWriteLeavesTheTargetAsItWas) {
     ASSERT_EQ(s.open(path("s.yb").c_str()), 1) << message();
     qoplat::armWriteFault(nth, qoplat::WriteFault::DiskFull);
     request.clearOutput();
-    int ok = s.copyToFile(request);
+    int ok = s.rewrites().copyToFile(request);
     qoplat::armWriteFault(0, qoplat::WriteFault::DiskFull);
     s.close();
     EXPECT_EQ(bytes("s.yb"), source) << nth;
@@ -561,7 +562,7 @@ class Projections : public Copies {
   int project(const std::string& file, std::vector<int> fields, int options) {
     cArrayInt chosen;
     for (int f : fields) chosen.append(f);
-    return table.projectFileEx(path(file).c_str(), chosen, options);
+    return table.rewrites().projectFileEx(path(file).c_str(), chosen, options);
   }
 };
 
@@ -627,7 +628,7 @@ TEST_F(Projections, APowerCutRightAfterTheProjectionFindsItsTexts) {
 TEST_F(Projections, AnExistingTargetIsLeftAlone) {
   makeSource({{1, "a", nullptr}});
   writeBytes("p.yb", {1, 2, 3});
-  EXPECT_EQ(table.projectStructEx(path("p.yb").c_str(), 0), 0);
+  EXPECT_EQ(table.rewrites().projectStructEx(path("p.yb").c_str(), 0), 0);
   EXPECT_EQ(head(), "같은 이름의 서류가 있습니다.");
   EXPECT_EQ(bytes("p.yb"), (std::vector<unsigned char>{1, 2, 3}));
   EXPECT_EQ(project("q.yb", {5}, 0), 0);
@@ -672,7 +673,7 @@ TEST_F(Pasting, RecordsTheConditionHoldsForComeInUndeletedWithTheirTexts) {
   std::vector<unsigned char> source = bytes("s.yb");
   cPasteFromFile counters;
   long out = 0;
-  ASSERT_EQ(table.pasteFromFile(path("s.yb").c_str(), "N > 2", nullptr, 0, &counters, &out), 1) << message();
+  ASSERT_EQ(table.rewrites().pasteFromFile(path("s.yb").c_str(), "N > 2", nullptr, 0, &counters, &out), 1) << message();
   EXPECT_EQ(out, -1);
   EXPECT_EQ(counters.appended, 2);
   EXPECT_EQ(counters.excluded, 1);
@@ -697,7 +698,8 @@ TEST_F(Pasting, APowerCutRightAfterThePasteFindsThePastedTexts) {
   std::vector<DiskImages::Cut> cuts;
   {
     DiskImages disk({{"t.yb", bytes("t.yb")}, {"t.ED", bytes("t.ED")}}, "t.yb");
-    ASSERT_EQ(table.pasteFromFile(path("s.yb").c_str(), nullptr, nullptr, 0, nullptr, nullptr), 1) << message();
+    ASSERT_EQ(table.rewrites().pasteFromFile(path("s.yb").c_str(), nullptr, nullptr, 0, nullptr, nullptr), 1)
+        << message();
     ++disk.returned;
     disk.cutAfterReturn();
     cuts = std::move(disk.cuts);
@@ -723,10 +725,10 @@ TEST_F(Pasting, ALockedSourceOrAFailingConditionChangesNothing) {
   writeRows("s.yb", {{5, "five", "memo 5"}});
   std::vector<unsigned char> target = bytes("t.yb"), store = bytes("t.ED");
   patch("s.yb", 16, {1});
-  EXPECT_EQ(table.pasteFromFile(path("s.yb").c_str(), nullptr, nullptr, 0, nullptr, nullptr), 0);
+  EXPECT_EQ(table.rewrites().pasteFromFile(path("s.yb").c_str(), nullptr, nullptr, 0, nullptr, nullptr), 0);
   EXPECT_EQ(head(), "서류가 잠겨 있습니다.");
   patch("s.yb", 16, {0});
-  EXPECT_EQ(table.pasteFromFile(path("s.yb").c_str(), "N > -1", nullptr, 0, nullptr, nullptr), 0);
+  EXPECT_EQ(table.rewrites().pasteFromFile(path("s.yb").c_str(), "N > -1", nullptr, 0, nullptr, nullptr), 0);
   EXPECT_EQ(head(), "stand-in run-time error");
   EXPECT_EQ(bytes("t.yb"), target);
   EXPECT_EQ(bytes("t.ED"), store);

@@ -1,12 +1,17 @@
+#include "storage/rewrites/table_pack.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "platform/files/write_faults.h"
 #include "services/progress.h"
+#include "storage/files/blob_values.h"
 #include "storage/records/record_delete.h"
 #include "storage/records/record_field_flags.h"
-#include "storage/rewrites/table_pack.h"
+#include "storage/records/table_records.h"
+#include "storage/rewrites/table_rewrites.h"
+#include "storage/sorting/table_selection.h"
 #include "storage/tables/table_format.h"
 #include "storage/tables/table_helpers.h"
 #include "tests/storage/disk_point_files.h"
@@ -44,7 +49,7 @@ class TablePack : public KeyedTable {
 TEST_F(TablePack, PackingKeepsTheLiveRecordsInTheirOrderAndCutsTheFile) {
   makePlain(5, {1, 3});
   long removed = -1;
-  ASSERT_EQ(table.pack(&removed), 1) << message();
+  ASSERT_EQ(table.rewrites().pack(&removed), 1) << message();
   EXPECT_EQ(removed, 2);
   EXPECT_EQ(storedNs(), (std::vector<int32_t>{0, 20, 40}));
   EXPECT_EQ(header32(TH_OFFSET_DELETED_COUNT), 0);
@@ -54,7 +59,7 @@ TEST_F(TablePack, PackingKeepsTheLiveRecordsInTheirOrderAndCutsTheFile) {
   // The table reads the packed file.
   EXPECT_EQ(table.entries(), 3);
   std::vector<char> r(static_cast<size_t>(recordSize));
-  ASSERT_EQ(table.recRead(r.data(), 2), 1);
+  ASSERT_EQ(table.records().recRead(r.data(), 2), 1);
   EXPECT_EQ(intAt(r.data(), 5), 40);
 }
 
@@ -85,7 +90,7 @@ TEST_F(TablePack, TheFolderIsFlushedAfterThePackedFileTookTheName) {
   watchedTable() = tablePath();
   folderFlushes().clear();
   qoplat::observeDiskPoints(&noteFolderFlush);
-  int packed = table.pack();
+  int packed = table.rewrites().pack();
   qoplat::observeDiskPoints(nullptr);
   ASSERT_EQ(packed, 1) << message();
   uintmax_t packedLength = static_cast<uintmax_t>(dataStart + 3 * recordSize);
@@ -99,25 +104,25 @@ TEST_F(TablePack, NothingDeletedWritesNothing) {
   makePlain(3, {});
   std::vector<unsigned char> before = bytes("t.yb");
   long removed = -1;
-  ASSERT_EQ(table.pack(&removed), 1) << message();
+  ASSERT_EQ(table.rewrites().pack(&removed), 1) << message();
   EXPECT_EQ(removed, 0);
   EXPECT_EQ(bytes("t.yb"), before);
 }
 
 TEST_F(TablePack, PackingEveryRecordAwayDropsTheBlobStore) {
   makePlain(2, {0, 1});
-  ASSERT_NE(table.blobNew(1, "memo", 4), 0) << message();
+  ASSERT_NE(table.blobs().blobNew(1, "memo", 4), 0) << message();
   ASSERT_TRUE(exists("t.ED"));
-  ASSERT_EQ(table.pack(), 1) << message();
+  ASSERT_EQ(table.rewrites().pack(), 1) << message();
   EXPECT_EQ(header32(TH_OFFSET_RECORD_COUNT), 0);
   EXPECT_FALSE(exists("t.ED"));
 }
 
 TEST_F(TablePack, KeyAndFieldIndexesAreRebuiltAfterPacking) {
   makeKeyed({rec("a", 1), rec("b", 2), rec("c", 3), rec("d", 4)});
-  ASSERT_EQ(table.recDelete(1), 1) << message();
-  ASSERT_EQ(table.recDelete(2), 1) << message();
-  ASSERT_EQ(table.pack(), 1) << message();
+  ASSERT_EQ(table.records().recDelete(1), 1) << message();
+  ASSERT_EQ(table.records().recDelete(2), 1) << message();
+  ASSERT_EQ(table.rewrites().pack(), 1) << message();
   EXPECT_EQ(keyEntry("a"), 0);
   EXPECT_EQ(keyEntry("d"), 1);
   EXPECT_EQ(keyEntry("b"), -1);
@@ -128,7 +133,7 @@ TEST_F(TablePack, AFailedWriteLeavesTheTableAsItWas) {
   makePlain(4, {2});
   std::vector<unsigned char> before = bytes("t.yb");
   qoplat::armWriteFault(1, qoplat::WriteFault::DiskFull);
-  EXPECT_EQ(table.pack(), 0);
+  EXPECT_EQ(table.rewrites().pack(), 0);
   qoplat::armWriteFault(0, qoplat::WriteFault::DiskFull);
   std::vector<unsigned char> after = bytes("t.yb");
   EXPECT_EQ(after, before);
@@ -136,7 +141,7 @@ TEST_F(TablePack, AFailedWriteLeavesTheTableAsItWas) {
   table.close();
   ASSERT_EQ(table.open(tablePath().c_str()), 1) << message();
   EXPECT_EQ(table.entries(), 4);
-  ASSERT_EQ(table.pack(), 1) << message();
+  ASSERT_EQ(table.rewrites().pack(), 1) << message();
   EXPECT_EQ(storedNs(), (std::vector<int32_t>{0, 10, 30}));
 }
 
@@ -145,13 +150,13 @@ TEST_F(TablePack, AStopAskedForLeavesTheTableAsItWas) {
   std::vector<unsigned char> before = bytes("t.yb");
   cProgressRecorder recorder;
   progressAskCancel();  // the user clicks the bar while the first block is written
-  EXPECT_EQ(table.pack(), 0);
+  EXPECT_EQ(table.rewrites().pack(), 0);
   EXPECT_EQ(message(), "실행이 취소되었습니다 !!\n서류명 : " + tablePath());
   EXPECT_EQ(recorder.ended, 1);
   EXPECT_EQ(bytes("t.yb"), before);
   EXPECT_TRUE(leftovers().empty());
   EXPECT_EQ(table.entries(), 4);
-  ASSERT_EQ(table.pack(), 1) << message();
+  ASSERT_EQ(table.rewrites().pack(), 1) << message();
   EXPECT_EQ(storedNs(), (std::vector<int32_t>{0, 10, 30}));
 }
 
@@ -159,18 +164,18 @@ TEST_F(TablePack, AnotherUserOrASelectionStopsIt) {
   makePlain(3, {1});
   {
     auto other = anotherUserOf(tablePath());
-    EXPECT_EQ(table.pack(), 0);
+    EXPECT_EQ(table.rewrites().pack(), 0);
     EXPECT_EQ(head(), "다른 사용자가 함께 사용하고 있습니다.");
-    EXPECT_EQ(table.empty(), 0);
+    EXPECT_EQ(table.rewrites().empty(), 0);
   }
   EXPECT_EQ(storedNs().size(), 3u);
 }
 
 TEST_F(TablePack, EmptyingKeepsTheFileLength) {
   makePlain(10, {});
-  ASSERT_NE(table.blobNew(1, "memo", 4), 0) << message();
+  ASSERT_NE(table.blobs().blobNew(1, "memo", 4), 0) << message();
   size_t length = bytes("t.yb").size();
-  ASSERT_EQ(table.empty(), 1) << message();
+  ASSERT_EQ(table.rewrites().empty(), 1) << message();
   EXPECT_EQ(header32(TH_OFFSET_RECORD_COUNT), 0);
   EXPECT_EQ(header32(TH_OFFSET_DELETED_COUNT), 0);
   EXPECT_FALSE(exists("t.ED"));
@@ -210,13 +215,13 @@ TEST_F(TablePack, InsertingIsAvailableOnlyOnAPlainUnselectedTable) {
   makePlain(3, {});
   EXPECT_EQ(dbIsAvailable(&table, DBAVAIL_INSERT), 1);
   long count = 0;
-  ASSERT_EQ(table.recSelectRange(0, 1, &count), 1) << message();
+  ASSERT_EQ(table.selection().recSelectRange(0, 1, &count), 1) << message();
   qoErrorClear();
   EXPECT_EQ(dbIsAvailable(&table, DBAVAIL_INSERT), 0);
   EXPECT_EQ(head(), "모으기를 한 상태입니다.");
   EXPECT_EQ(dbInsertFileRecords(&table, 0, 1), 0);
   EXPECT_EQ(table.entries(), 2);
-  ASSERT_EQ(table.unselectAll(), 1);
+  ASSERT_EQ(table.order().unselectAll(), 1);
   EXPECT_EQ(dbIsAvailable(&table, DBAVAIL_INSERT), 1);
   EXPECT_EQ(dbIsAvailable(nullptr, 5), 0);
 }

@@ -1,6 +1,8 @@
+#include "storage/sorting/physical_sort.h"
+
 #include <gtest/gtest.h>
 
-#include "storage/sorting/physical_sort.h"
+#include "storage/records/table_records.h"
 #include "storage/tables/table_lock.h"
 #include "tests/storage/keyed_table_fixture.h"
 
@@ -36,7 +38,7 @@ TEST_F(PhysicalSort, RecordsFollowTheFieldsAndEqualOnesKeepTheirOrder) {
   ASSERT_EQ(table.unlockAll(), 1);
   EXPECT_EQ(lockCounter(), 0);
   std::vector<char> r(static_cast<size_t>(recordSize));
-  ASSERT_EQ(table.recRead(r.data(), 0), 1);
+  ASSERT_EQ(table.records().recRead(r.data(), 0), 1);
   EXPECT_EQ(intAt(r.data(), 13), 4);
   table.close();
   EXPECT_EQ(userCounter(), 0);

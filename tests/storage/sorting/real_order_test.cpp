@@ -10,6 +10,7 @@
 #include "storage/indexes/index_key.h"
 #include "storage/indexes/table_indexes.h"
 #include "storage/records/paste_counters.h"
+#include "storage/records/table_records.h"
 #include "storage/tables/field_values.h"
 #include "tests/storage/keyed_table_fixture.h"
 
@@ -58,7 +59,7 @@ class RealIndex : public KeyedTable {
     std::memcpy(&record[5], &r, 8);
     std::memcpy(&record[13], &n, 4);
     cPasteFromFile counters;
-    ASSERT_EQ(table.recAppend(record.data(), 1, 0, &counters, nullptr), 1) << message();
+    ASSERT_EQ(table.records().recAppend(record.data(), 1, 0, &counters, nullptr), 1) << message();
   }
   // The record numbers the index holds for the value.
   std::vector<int> found(double r) const {

@@ -1,6 +1,8 @@
+#include "storage/sorting/record_search.h"
+
 #include <gtest/gtest.h>
 
-#include "storage/sorting/record_search.h"
+#include "storage/sorting/table_selection.h"
 #include "tests/storage/typed_table_fixture.h"
 
 namespace storage_test {
@@ -66,10 +68,10 @@ TEST_F(RecordSearch, EveryPathFindsWhatTheModelFinds) {
     if (round == 1) {
       std::vector<int32_t> some;
       for (int32_t p = 0; p < 2500; p += 3) some.push_back(p);
-      ASSERT_EQ(table.siPushLevel(arrayOf(some)), 1);
-      ASSERT_EQ(table.shuffle(), 1);
+      ASSERT_EQ(table.order().siPushLevel(arrayOf(some)), 1);
+      ASSERT_EQ(table.selection().shuffle(), 1);
     }
-    long n = table.logicalIndex()->count();
+    long n = table.order().logicalIndex()->count();
     for (int k = 0; k < 300; ++k) {
       int field = (k % 3 == 0) ? kIndexedField : (k % 3 == 1 ? kS : kI);
       std::string sought = field == kI ? std::to_string(static_cast<int>(random() % 7) - 3) : texts[random() % 12];
@@ -139,7 +141,7 @@ TEST_F(RecordSearch, TextModesAndRefusals) {
     }
   }
   // Through the index, a record outside the selection is never found.
-  ASSERT_EQ(table.siPushLevel(arrayOf({1, 2})), 1);
+  ASSERT_EQ(table.order().siPushLevel(arrayOf({1, 2})), 1);
   long found = -7;
   EXPECT_EQ(dbFindRecord(&table, 0, kIndexedField, "seo", FIND_FROM_END | FIND_BEGINNING, &found), 0);
   EXPECT_EQ(found, -1);

@@ -1,3 +1,5 @@
+#include "storage/sorting/table_sort.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,9 +10,10 @@
 #include "platform/files/write_faults.h"
 #include "services/progress.h"
 #include "storage/dictionary/dictionary.h"
+#include "storage/records/table_records.h"
 #include "storage/sorting/sort_definition.h"
 #include "storage/sorting/sort_engine.h"
-#include "storage/sorting/table_sort.h"
+#include "storage/sorting/table_selection.h"
 #include "storage/tables/password_digest.h"
 #include "storage/tables/table_users.h"
 #include "tests/storage/typed_table_fixture.h"
@@ -62,7 +65,7 @@ TEST_F(TableSort, LogicalSortsOnOneThreeAndTwentyFieldsFollowTheModel) {
     setSortMemoryLimit(limit);
     for (const SortKeys& keys : cases) {
       std::vector<int32_t> expected = modelSort(logicalOrder(), keys);
-      ASSERT_EQ(table.sort(sortiOf(keys)), 1) << message();
+      ASSERT_EQ(table.selection().sort(sortiOf(keys)), 1) << message();
       ASSERT_EQ(logicalOrder(), expected) << "first key " << keys[0].first << " of " << keys.size() << ", limit " << limit;
     }
   }
@@ -93,7 +96,7 @@ TEST_F(TableSort, KeysThatDoNotFitWithoutRoomForTheirRunsAreNoSort) {
   setSortMemoryLimit(600);
   const std::vector<int32_t> before = logicalOrder();
   qoplat::armWriteFault(1, qoplat::WriteFault::DiskFull);
-  EXPECT_EQ(table.sort(sortiOf({{2, 1}})), 0);
+  EXPECT_EQ(table.selection().sort(sortiOf({{2, 1}})), 0);
   qoplat::armWriteFault(0, qoplat::WriteFault::DiskFull);
   EXPECT_EQ(message().rfind("Can not supply multi sort.", 0), 0u) << message();
   EXPECT_EQ(logicalOrder(), before);
@@ -126,7 +129,7 @@ TEST_F(TableSort, ShortKeysOfAPartOfTheTableKeepTheOrderOfTheListAmongEquals) {
 
 TEST_F(TableSort, RefusalsLeaveTheOrderAsItWas) {
   makeTyped(30, 3);
-  ASSERT_EQ(table.shuffle(), 1);
+  ASSERT_EQ(table.selection().shuffle(), 1);
   std::vector<int32_t> before = logicalOrder();
   SortKeys many;
   for (int f = 0; f < 21; ++f) many.push_back({f % kTypedFields, 1});
@@ -138,15 +141,15 @@ TEST_F(TableSort, RefusalsLeaveTheOrderAsItWas) {
                {sortiOf({{0, 1}, {kMemoField, 1}}), "글이나 그림 항목으로는 재배열할 수 없습니다."},
                {sortiOf({{0, 1}, {99, 1}}), "항목 번호가 이상합니다."}};
   for (const Case& c : cases) {
-    EXPECT_EQ(table.sort(c.keys), 0);
+    EXPECT_EQ(table.selection().sort(c.keys), 0);
     EXPECT_EQ(head(), c.message);
     EXPECT_EQ(logicalOrder(), before);
   }
   SortKeys twenty(many.begin(), many.begin() + 20);
-  EXPECT_EQ(table.sort(sortiOf(twenty)), 1) << message();
+  EXPECT_EQ(table.selection().sort(sortiOf(twenty)), 1) << message();
   // Without a logical index the logical sort is refused.
-  table.siDestroy();
-  EXPECT_EQ(table.sort(sortiOf({{0, 1}, {1, 1}})), 0);
+  table.order().siDestroy();
+  EXPECT_EQ(table.selection().sort(sortiOf({{0, 1}, {1, 1}})), 0);
   EXPECT_EQ(head(), "sort() can not support physical sort.");
 }
 
@@ -158,11 +161,11 @@ TEST_F(TableSort, RealsHaveOneOrderWithNaNLowestAndBothZerosEqual) {
   for (size_t i = 0; i < 7; ++i) put<double>(rows[i].data() + offsets[1], values[i]);
   writeRows();
   ASSERT_EQ(table.open(tablePath().c_str()), 1) << message();
-  ASSERT_EQ(table.sortFld(1, 0), 1) << message();
+  ASSERT_EQ(table.selection().sortFld(1, 0), 1) << message();
   EXPECT_EQ(logicalOrder(), (std::vector<int32_t>{1, 5, 3, 6, 2, 4, 0}));
   // Descending the other way round; the two zeros and the two NaNs stay
   // side by side.
-  ASSERT_EQ(table.sort(sortiOf({{1, -1}, {0, 1}})), 1) << message();
+  ASSERT_EQ(table.selection().sort(sortiOf({{1, -1}, {0, 1}})), 1) << message();
   std::vector<int32_t> order = logicalOrder();
   EXPECT_EQ(order[0], 0);
   EXPECT_EQ(std::set<int32_t>(order.begin() + 1, order.begin() + 3), (std::set<int32_t>{2, 4}));
@@ -173,7 +176,7 @@ TEST_F(TableSort, RealsHaveOneOrderWithNaNLowestAndBothZerosEqual) {
 TEST_F(TableSort, OneRecordSortsWithoutTouchingAnything) {
   makeTyped(1, 5);
   std::vector<unsigned char> before = bytes("t.yb");
-  EXPECT_EQ(table.sort(sortiOf({{0, -1}, {2, 1}})), 1);
+  EXPECT_EQ(table.selection().sort(sortiOf({{0, -1}, {2, 1}})), 1);
   EXPECT_EQ(SortDirect(&table, sortiOf({{0, -1}})), 1);
   EXPECT_EQ(bytes("t.yb"), before);
 }
@@ -181,10 +184,10 @@ TEST_F(TableSort, OneRecordSortsWithoutTouchingAnything) {
 TEST_F(TableSort, ASelectionSortsOnlyItsRecordsAndUnselectGivesTheOrderBack) {
   makeTyped(60, 9);
   std::vector<int32_t> chosen = {50, 3, 17, 4, 41, 9, 22};
-  ASSERT_EQ(table.siPushLevel(arrayOf(chosen)), 1);
-  ASSERT_EQ(table.sortFld(2, 1), 1) << message();
+  ASSERT_EQ(table.order().siPushLevel(arrayOf(chosen)), 1);
+  ASSERT_EQ(table.selection().sortFld(2, 1), 1) << message();
   EXPECT_EQ(logicalOrder(), modelSort(chosen, {{2, -1}}));
-  ASSERT_EQ(table.unselect(), 1);
+  ASSERT_EQ(table.order().unselect(), 1);
   EXPECT_EQ(logicalOrder(), identity());
 }
 
@@ -192,11 +195,11 @@ TEST_F(TableSort, AFieldIndexGivesExactlyTheOrderOfTheSort) {
   makeTyped(300, 13);
   // Deleted records stay where the sort would put them, and equal values
   // keep the present order in both directions.
-  for (long pno : {4, 9, 100}) ASSERT_EQ(table.recDelete(pno), 1) << message();
-  ASSERT_EQ(table.shuffle(), 1);
+  for (long pno : {4, 9, 100}) ASSERT_EQ(table.records().recDelete(pno), 1) << message();
+  ASSERT_EQ(table.selection().shuffle(), 1);
   for (int descending : {0, 1, 0}) {
     std::vector<int32_t> expected = modelSort(logicalOrder(), {{kIndexedField, descending ? -1 : 1}});
-    ASSERT_EQ(table.sortFld(kIndexedField, descending), 1) << message();
+    ASSERT_EQ(table.selection().sortFld(kIndexedField, descending), 1) << message();
     EXPECT_EQ(logicalOrder(), expected) << descending;
   }
 }
@@ -213,7 +216,7 @@ TEST_F(TableSort, KeepingTheSortRewritesTheFileAndItsIndexes) {
     setSortMemoryLimit(limit);
     SortKeys keys = {{9, 1}, {0, -1}};
     std::vector<int32_t> expected = modelSort(identity(), keys);
-    ASSERT_EQ(table.sortFile(sortiOf(keys)), 1) << message();
+    ASSERT_EQ(table.selection().sortFile(sortiOf(keys)), 1) << message();
     std::vector<std::vector<unsigned char>> stored = storedRows();
     ASSERT_EQ(stored.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) ASSERT_EQ(stored[i], rows[static_cast<size_t>(expected[i])]) << i;
@@ -231,26 +234,26 @@ TEST_F(TableSort, KeepingTheSortRewritesTheFileAndItsIndexes) {
 // indexes stay as they were, and the next sort runs.
 TEST_F(TableSort, ASortCancelledMidwayChangesNothing) {
   makeTyped(300, 23);
-  ASSERT_EQ(table.shuffle(), 1);
+  ASSERT_EQ(table.selection().shuffle(), 1);
   std::vector<int32_t> before = logicalOrder();
   std::vector<std::vector<unsigned char>> stored = storedRows();
   std::vector<unsigned char> index = bytes("t.F21");
   cSorti keys = sortiOf({{9, 1}, {0, -1}});
   cProgressRecorder bar;
   bar.whenMoved = [](int) { progressAskCancel(); };
-  EXPECT_EQ(table.sort(keys), 0);
+  EXPECT_EQ(table.selection().sort(keys), 0);
   EXPECT_EQ(head(), "실행이 취소되었습니다 !!");
   EXPECT_FALSE(bar.positions.empty());
   EXPECT_EQ(logicalOrder(), before);
   bar.positions.clear();
-  EXPECT_EQ(table.sortFile(keys), 0);
+  EXPECT_EQ(table.selection().sortFile(keys), 0);
   EXPECT_EQ(head(), "실행이 취소되었습니다 !!");
   EXPECT_FALSE(bar.positions.empty());
   EXPECT_EQ(storedRows(), stored);
   EXPECT_EQ(bytes("t.F21"), index);
   for (const std::string& name : files()) EXPECT_EQ(name.find(".TMP"), std::string::npos) << name;
   bar.whenMoved = nullptr;
-  ASSERT_EQ(table.sort(keys), 1) << message();
+  ASSERT_EQ(table.selection().sort(keys), 1) << message();
   EXPECT_EQ(logicalOrder(), modelSort(identity(), {{9, 1}, {0, -1}}));
 }
 
@@ -268,14 +271,14 @@ TEST_F(TableSort, KeepingTheSortIsRefusedWithoutTheRightOrDuringASelection) {
   qoApp()->setUser("kim", "x");
   ASSERT_EQ(table.open(tablePath().c_str()), 1) << message();
   std::vector<unsigned char> before = bytes("t.yb");
-  EXPECT_EQ(table.sortFile(sortiOf({{0, -1}})), 0);
+  EXPECT_EQ(table.selection().sortFile(sortiOf({{0, -1}})), 0);
   EXPECT_EQ(head(), "재배열 보관 권한이 없습니다.");
   EXPECT_EQ(bytes("t.yb"), before);
   table.close();
   qoApp()->setUser("boss", "pw");
   ASSERT_EQ(table.open(tablePath().c_str()), 1) << message();
-  ASSERT_EQ(table.siPushLevel(arrayOf({3, 1})), 1);
-  EXPECT_EQ(table.sortFile(sortiOf({{0, -1}})), 0);
+  ASSERT_EQ(table.order().siPushLevel(arrayOf({3, 1})), 1);
+  EXPECT_EQ(table.selection().sortFile(sortiOf({{0, -1}})), 0);
   EXPECT_EQ(head(), "모으기를 한 상태입니다.");
   EXPECT_EQ(SortDirect(&table, sortiOf({{0, -1}})), 0);
   EXPECT_EQ(head(), "모으기를 한 상태입니다.");
@@ -287,9 +290,9 @@ TEST_F(TableSort, KeepingTheSortIsRefusedWithoutTheRightOrDuringASelection) {
 
 TEST_F(TableSort, AKeyedTableThatHidesDeletedRecordsKeepsThemThroughAPhysicalSort) {
   makeTyped(40, 23, FILESTYLE_HIDE_DELETED);
-  for (long pno : {2, 30}) ASSERT_EQ(table.recDelete(pno), 1) << message();
+  for (long pno : {2, 30}) ASSERT_EQ(table.records().recDelete(pno), 1) << message();
   rows = storedRows();
-  ASSERT_EQ(table.sortFile(sortiOf({{0, 1}})), 1) << message();
+  ASSERT_EQ(table.selection().sortFile(sortiOf({{0, 1}})), 1) << message();
   std::vector<std::vector<unsigned char>> after = storedRows(), a = rows;
   ASSERT_EQ(after.size(), rows.size());
   std::sort(after.begin(), after.end());

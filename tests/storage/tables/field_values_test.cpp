@@ -1,8 +1,11 @@
+#include "storage/tables/field_values.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
+#include "storage/records/table_triggers.h"
 #include "tests/storage/field_values_fixture.h"
 #include "tests/storage/language_stand_in.h"
 
@@ -30,7 +33,7 @@ TEST_F(FieldValues, FixedTextIsCutToTheFieldAsACString) {
   };
   for (const Case& c : cases) {
     std::memset(at(F_NAME), 'x', 5);
-    ASSERT_TRUE(table.fldSetValue(0, record, F_NAME, c.given, nullptr)) << message();
+    ASSERT_TRUE(table.values().fldSetValue(0, record, F_NAME, c.given, nullptr)) << message();
     EXPECT_EQ(fieldBytes(at(F_NAME), 5), c.stored) << (c.given ? c.given : "null");
     EXPECT_TRUE(recflagHas(record, RECFLAG_CHANGED));
   }
@@ -39,22 +42,22 @@ TEST_F(FieldValues, FixedTextIsCutToTheFieldAsACString) {
 TEST_F(FieldValues, OtherTypesCopyTheirStoredForm) {
   openTable();
   int64_t big = -5;
-  ASSERT_TRUE(table.fldSetValue(0, record, F_BIG, &big, nullptr));
+  ASSERT_TRUE(table.values().fldSetValue(0, record, F_BIG, &big, nullptr));
   EXPECT_EQ(get<int64_t>(F_BIG), -5);
   int16_t s = -300;
   recflagSet(record, 0);
-  ASSERT_TRUE(table.fldSetValueNoTrigger(record, F_SHORT, &s));
+  ASSERT_TRUE(table.values().fldSetValueNoTrigger(record, F_SHORT, &s));
   EXPECT_EQ(get<int16_t>(F_SHORT), -300);
   // The plain store sets no flag.
   EXPECT_FALSE(recflagHas(record, RECFLAG_CHANGED));
-  EXPECT_FALSE(table.fldSetValueNoTrigger(nullptr, F_SHORT, &s));
-  EXPECT_FALSE(table.fldSetValueNoTrigger(record, F_COUNT, &s));
+  EXPECT_FALSE(table.values().fldSetValueNoTrigger(nullptr, F_SHORT, &s));
+  EXPECT_FALSE(table.values().fldSetValueNoTrigger(record, F_COUNT, &s));
   EXPECT_EQ(head(), "항목 번호가 이상합니다.");
 }
 
 TEST_F(FieldValues, EmptyValuesByType) {
   openTable();
-  auto isNull = [&](int i) { return table.fldIsNull(record, i); };
+  auto isNull = [&](int i) { return table.values().fldIsNull(record, i); };
   // A zero-filled record: text, date, time, blob references are empty; a
   // zero int, real, bigint or timestamp is a value; short and bool never are.
   EXPECT_EQ(isNull(F_NAME), 1);
@@ -91,7 +94,7 @@ TEST_F(FieldValues, EmptyValuesByType) {
   put<int16_t>(F_SHORT, std::numeric_limits<int16_t>::min());
   EXPECT_EQ(isNull(F_SHORT), 0);
 
-  EXPECT_EQ(table.fldIsNull(record, F_COUNT), 0);
+  EXPECT_EQ(table.values().fldIsNull(record, F_COUNT), 0);
   EXPECT_EQ(head(), "항목 번호가 이상합니다.");
 }
 
@@ -102,9 +105,9 @@ TEST_F(FieldValues, ARecordHasANullWhenAnyFieldIsEmpty) {
   put<int32_t>(F_TIME, 120000);
   put<int32_t>(F_MEMO, 64);
   put<int32_t>(F_PIC, 96);
-  EXPECT_EQ(table.recHasNull(record), 0);
+  EXPECT_EQ(table.values().recHasNull(record), 0);
   put<double>(F_REAL, QO_EMPTY_DOUBLE);
-  EXPECT_EQ(table.recHasNull(record), 1);
+  EXPECT_EQ(table.values().recHasNull(record), 1);
 }
 
 TEST_F(FieldValues, ValuesComeOutWithTheirTextEnded) {
@@ -113,14 +116,14 @@ TEST_F(FieldValues, ValuesComeOutWithTheirTextEnded) {
   put<int32_t>(F_N, 42);
   char text[6];
   std::memset(text, 'x', sizeof text);
-  ASSERT_TRUE(table.fldValue(record, F_NAME, text));
+  ASSERT_TRUE(table.values().fldValue(record, F_NAME, text));
   EXPECT_STREQ(text, "abcde");
   int32_t n = 0;
-  ASSERT_TRUE(table.fldValue(record, F_N, &n));
+  ASSERT_TRUE(table.values().fldValue(record, F_N, &n));
   EXPECT_EQ(n, 42);
-  EXPECT_STREQ(table.fldValueStr(record, F_NAME), "abcde");
-  EXPECT_EQ(table.fldValueStr(record, F_N).length(), 0);
-  EXPECT_FALSE(table.fldValue(record, -1, &n));
+  EXPECT_STREQ(table.values().fldValueStr(record, F_NAME), "abcde");
+  EXPECT_EQ(table.values().fldValueStr(record, F_N).length(), 0);
+  EXPECT_FALSE(table.values().fldValue(record, -1, &n));
 }
 
 TEST_F(FieldValues, DisplayTextOfFields) {
@@ -129,15 +132,15 @@ TEST_F(FieldValues, DisplayTextOfFields) {
   put<char>(F_BOOL, 1);
   put<int32_t>(F_N, 1234);
   put<int32_t>(F_PIC, 64);
-  EXPECT_STREQ(table.fldValueStrFormatted(record, F_NAME, 0), "ab  ");
-  EXPECT_STREQ(table.fldValueStrFormatted(record, F_BOOL, 0), "*");
-  EXPECT_STREQ(table.fldValueStrFormatted(record, F_N, 0), "1234");
-  EXPECT_STREQ(table.fldValueStrFormatted(record, F_PIC, 0), "그림");
-  EXPECT_EQ(table.fldValueStrFormatted(record, F_MEMO, 0).length(), 0);
+  EXPECT_STREQ(table.values().fldValueStrFormatted(record, F_NAME, 0), "ab  ");
+  EXPECT_STREQ(table.values().fldValueStrFormatted(record, F_BOOL, 0), "*");
+  EXPECT_STREQ(table.values().fldValueStrFormatted(record, F_N, 0), "1234");
+  EXPECT_STREQ(table.values().fldValueStrFormatted(record, F_PIC, 0), "그림");
+  EXPECT_EQ(table.values().fldValueStrFormatted(record, F_MEMO, 0).length(), 0);
   qoErrorClear();
-  EXPECT_EQ(table.fldValueStrFormatted(record, F_STAMP, 0).length(), 0);
+  EXPECT_EQ(table.values().fldValueStrFormatted(record, F_STAMP, 0).length(), 0);
   EXPECT_EQ(head(), "알 수 없는 형식입니다.");
-  EXPECT_EQ(table.fldValueStrFormatted(record, 99, 0).length(), 0);
+  EXPECT_EQ(table.values().fldValueStrFormatted(record, 99, 0).length(), 0);
 }
 
 TEST_F(FieldValues, EmptyingAFieldZeroesItAndMarksTheRecord) {
@@ -295,12 +298,14 @@ class FieldStatements : public FieldValues {
     n->beforeUpdate = "before";
     n->validation = "N > 0";
     n->afterUpdate = "after";
-    table.triggerCode(TRIGGER_AFTER_ANY_FIELD).alloc(4);
-    table.triggerCode(TRIGGER_AFTER_ANY_FIELD).copy("code", 4);
+    table.triggers().triggerCode(TRIGGER_AFTER_ANY_FIELD).alloc(4);
+    table.triggers().triggerCode(TRIGGER_AFTER_ANY_FIELD).copy("code", 4);
     put<int32_t>(F_N, 1);
     before = bytesOf(record);
   }
-  int setN(int32_t value, int* changed = nullptr) { return table.fldSetValue(3, record, F_N, &value, changed); }
+  int setN(int32_t value, int* changed = nullptr) {
+    return table.values().fldSetValue(3, record, F_N, &value, changed);
+  }
   std::vector<char> before;
   StandInLanguage language;
 };
@@ -322,7 +327,7 @@ TEST_F(FieldStatements, AFieldWithoutStatementsReportsNoOtherChange) {
   cFld* n = field(F_N);
   n->beforeUpdate = "";
   n->afterUpdate = "";
-  table.triggerCode(TRIGGER_AFTER_ANY_FIELD).free_mem();
+  table.triggers().triggerCode(TRIGGER_AFTER_ANY_FIELD).free_mem();
   int changed = 7;
   ASSERT_TRUE(setN(8, &changed));
   EXPECT_EQ(changed, 0);
@@ -386,7 +391,7 @@ TEST_F(FieldStatements, WithoutTheLanguageAStatementCannotRun) {
   n->beforeUpdate = "  ";
   n->validation = " ";
   n->afterUpdate = "\r\n";
-  table.triggerCode(TRIGGER_AFTER_ANY_FIELD).free_mem();
+  table.triggers().triggerCode(TRIGGER_AFTER_ANY_FIELD).free_mem();
   qoErrorClear();
   EXPECT_TRUE(setN(9)) << message();
   EXPECT_EQ(get<int32_t>(F_N), 9);

@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "core/error_state.h"
+#include "storage/indexes/primary_key.h"
 #include "storage/records/paste_counters.h"
+#include "storage/records/table_records.h"
 #include "tests/storage/keyed_table_fixture.h"
 
 namespace storage_test {
@@ -64,15 +66,15 @@ TEST_F(ReadOnlyMedium, ATableOpensForReadingAndRefusesOnlyItsWrites) {
       return 1;
     }
     std::vector<char> r(33);
-    if (t.entries() != 2 || !t.recRead(r.data(), 1) || text(r.data(), 17) != "second") return 2;
+    if (t.entries() != 2 || !t.records().recRead(r.data(), 1) || text(r.data(), 17) != "second") return 2;
     long found = -1;
-    if (t.keyFind(rec("a", 0).data(), &found) != 1 || found != 0) return 3;
+    if (t.key().keyFind(rec("a", 0).data(), &found) != 1 || found != 0) return 3;
     std::vector<char> changed = rec("b", 2, "changed");
-    if (t.recUpdate(changed.data(), 1, nullptr) || head() != "이 서류는 읽기 전용 상태입니다.") return 4;
+    if (t.records().recUpdate(changed.data(), 1, nullptr) || head() != "이 서류는 읽기 전용 상태입니다.") return 4;
     cPasteFromFile counters;
-    if (t.recAppend(changed.data(), 1, 0, &counters, nullptr) || head() != "이 서류는 읽기 전용 상태입니다.")
+    if (t.records().recAppend(changed.data(), 1, 0, &counters, nullptr) || head() != "이 서류는 읽기 전용 상태입니다.")
       return 5;
-    if (t.recDelete(0) || head() != "이 서류는 읽기 전용 상태입니다.") return 6;
+    if (t.records().recDelete(0) || head() != "이 서류는 읽기 전용 상태입니다.") return 6;
     t.close();
     return 0;
   });

@@ -2,13 +2,14 @@
 // other, opens that meet an append half done, record locks whose owner was
 // killed, index files that may not be written, and a disk that fills.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
 
 #include "platform/files/write_faults.h"
+#include "storage/indexes/primary_key.h"
 #include "storage/records/paste_counters.h"
+#include "storage/records/table_records.h"
 #include "tests/storage/keyed_table_fixture.h"
 
 namespace storage_test {
@@ -26,7 +27,7 @@ class SharedTable : public KeyedTable {
       std::string key = prefix + std::to_string(i);
       std::vector<char> r = rec(key.c_str(), i);
       cPasteFromFile counters;
-      if (t.recAppend(r.data(), 1, 0, &counters, nullptr)) ++done;
+      if (t.records().recAppend(r.data(), 1, 0, &counters, nullptr)) ++done;
     }
     return done;
   }
@@ -74,7 +75,7 @@ TEST_F(SharedTable, AnOpenDuringAnotherUsersAppendsSeesNoDamage) {
 // appended beyond the count the table knows.
 TEST_F(SharedTable, AFindByKeySeesAnotherUsersChanges) {
   makeKeyed({rec("a", 1), rec("b", 2), rec("c", 3)});
-  auto find = [this](const char* id, long& n) { return table.keyFind(rec(id, 0).data(), &n); };
+  auto find = [this](const char* id, long& n) { return table.key().keyFind(rec(id, 0).data(), &n); };
   long n = -2;
   ASSERT_EQ(find("b", n), 1) << message();
   EXPECT_EQ(n, 1);
@@ -86,7 +87,8 @@ TEST_F(SharedTable, AFindByKeySeesAnotherUsersChanges) {
     if (!t.open(file.c_str())) return 0;
     std::vector<char> e = rec("e", 3), d = rec("d", 4);
     cPasteFromFile counters;
-    return t.recUpdate(e.data(), 2, nullptr) && t.recDelete(1) && t.recAppend(d.data(), 1, 0, &counters, nullptr)
+    return t.records().recUpdate(e.data(), 2, nullptr) && t.records().recDelete(1) &&
+                   t.records().recAppend(d.data(), 1, 0, &counters, nullptr)
                ? 1
                : 0;
   });
@@ -112,7 +114,7 @@ TEST_F(SharedTable, AFindByKeySeesAnotherUsersChanges) {
 // does not find is looked for in the new file.
 TEST_F(SharedTable, AFindRightAfterAnotherUserRebuiltTheKeyIndexAnswersFromTheRecords) {
   makeKeyed({rec("a", 1), rec("b", 2), rec("c", 3)});
-  auto find = [this](const char* id, long& n) { return table.keyFind(rec(id, 0).data(), &n); };
+  auto find = [this](const char* id, long& n) { return table.key().keyFind(rec(id, 0).data(), &n); };
   long n = -2;
   ASSERT_EQ(find("b", n), 1) << message();
   std::string file = tablePath();
@@ -141,21 +143,21 @@ TEST_F(SharedTable, ALockMarkWhoseOwnerWasKilledIsFree) {
   {
     Child owner([file] {
       static cTable* t = new cTable;
-      return t->open(file.c_str()) && t->recLock(0);
+      return t->open(file.c_str()) && t->records().recLock(0);
     });
     ASSERT_EQ(owner.result(), 1);
     // A living owner keeps the record.
-    EXPECT_TRUE(table.recIsLocked(0));
-    EXPECT_FALSE(table.recLock(0));
+    EXPECT_TRUE(table.records().recIsLocked(0));
+    EXPECT_FALSE(table.records().recLock(0));
     EXPECT_EQ(head(), "현재 자료를 다른 사람이 쓰고 있습니다.");
     owner.kill();
   }
   EXPECT_EQ(storedFlags(0) & RECFLAG_LOCKED, RECFLAG_LOCKED);
-  EXPECT_FALSE(table.recIsLocked(0));
-  ASSERT_TRUE(table.recLock(0)) << message();
-  EXPECT_TRUE(table.recIsLocked(0));
+  EXPECT_FALSE(table.records().recIsLocked(0));
+  ASSERT_TRUE(table.records().recLock(0)) << message();
+  EXPECT_TRUE(table.records().recIsLocked(0));
   EXPECT_EQ(header32(52), 1);
-  ASSERT_TRUE(table.recUnlock(0)) << message();
+  ASSERT_TRUE(table.records().recUnlock(0)) << message();
   EXPECT_EQ(header32(52), 0);
   EXPECT_EQ(storedFlags(0) & RECFLAG_LOCKED, 0);
 }
@@ -174,29 +176,29 @@ TEST_F(SharedTable, ALockPastTheKnownRecordsNeverTakesAnotherUsersNewRecord) {
     if (!t->open(file.c_str())) return 0;
     std::vector<char> r = rec("d", 4, "theirs");
     cPasteFromFile counters;
-    return t->recAppend(r.data(), 1, 0, &counters, nullptr) && t->recLock(3) ? 1 : 0;
+    return t->records().recAppend(r.data(), 1, 0, &counters, nullptr) && t->records().recLock(3) ? 1 : 0;
   });
   ASSERT_EQ(other.result(), 1);
   ASSERT_EQ(table.entries(), 3);
-  EXPECT_FALSE(table.recLock(3));
+  EXPECT_FALSE(table.records().recLock(3));
   EXPECT_EQ(head(), "현재 자료를 다른 사람이 쓰고 있습니다.");
   EXPECT_EQ(table.entries(), 3);
-  table.refreshEntries();
+  table.records().refreshEntries();
   ASSERT_EQ(table.entries(), 4);
-  EXPECT_FALSE(table.recLock(3));
+  EXPECT_FALSE(table.records().recLock(3));
   EXPECT_EQ(head(), "현재 자료를 다른 사람이 쓰고 있습니다.");
   std::vector<char> mine = rec("d", 4, "mine");
-  EXPECT_FALSE(table.recUpdate(mine.data(), 3, nullptr));
+  EXPECT_FALSE(table.records().recUpdate(mine.data(), 3, nullptr));
   EXPECT_EQ(head(), "현재 자료를 다른 사람이 쓰고 있습니다.");
   EXPECT_EQ(text(stored(3).data(), 17), "theirs");
   EXPECT_EQ(header32(52), 1);
   // The new record's number past every record, this process's own appends
   // included, is free to lock, and marks nothing.
-  ASSERT_TRUE(table.recLock(4)) << message();
+  ASSERT_TRUE(table.records().recLock(4)) << message();
   std::vector<char> own = rec("e", 5, "own");
   cPasteFromFile counters;
-  ASSERT_TRUE(table.recAppend(own.data(), 1, 0, &counters, nullptr)) << message();
-  EXPECT_TRUE(table.recLock(5)) << message();
+  ASSERT_TRUE(table.records().recAppend(own.data(), 1, 0, &counters, nullptr)) << message();
+  EXPECT_TRUE(table.records().recLock(5)) << message();
   EXPECT_EQ(header32(52), 1);
   other.kill();
   // Appended by a user who is gone, unlocked: taken in, it is marked.
@@ -204,18 +206,18 @@ TEST_F(SharedTable, ALockPastTheKnownRecordsNeverTakesAnotherUsersNewRecord) {
     cTable t;
     std::vector<char> r = rec("f", 6, "left");
     cPasteFromFile counters;
-    return t.open(file.c_str()) && t.recAppend(r.data(), 1, 0, &counters, nullptr) ? 1 : 0;
+    return t.open(file.c_str()) && t.records().recAppend(r.data(), 1, 0, &counters, nullptr) ? 1 : 0;
   });
   ASSERT_EQ(appender.result(), 1);
   appender.finish();
-  EXPECT_FALSE(table.recLock(5));
-  table.refreshEntries();
+  EXPECT_FALSE(table.records().recLock(5));
+  table.records().refreshEntries();
   ASSERT_EQ(table.entries(), 6);
-  ASSERT_TRUE(table.recLock(5)) << message();
+  ASSERT_TRUE(table.records().recLock(5)) << message();
   EXPECT_EQ(storedFlags(5) & RECFLAG_LOCKED, RECFLAG_LOCKED);
   std::vector<char> changed = rec("f", 6, "changed");
   changed[0] = static_cast<char>(RECFLAG_LOCKED);
-  ASSERT_TRUE(table.recUpdate(changed.data(), 5, nullptr)) << message();
+  ASSERT_TRUE(table.records().recUpdate(changed.data(), 5, nullptr)) << message();
   EXPECT_EQ(text(stored(5).data(), 17), "changed");
 }
 
@@ -227,15 +229,15 @@ TEST_F(SharedTable, ATableFileShortenedByAnotherProgramFailsTheReadsPastItsEnd) 
   for (int i = 0; i < 600; ++i) records.push_back(rec(("k" + std::to_string(i)).c_str(), i));
   makeKeyed(records);
   std::vector<char> r(static_cast<size_t>(recordSize));
-  ASSERT_TRUE(table.recRead(r.data(), 599)) << message();
-  ASSERT_TRUE(table.recRead(r.data(), 0)) << message();
+  ASSERT_TRUE(table.records().recRead(r.data(), 599)) << message();
+  ASSERT_TRUE(table.records().recRead(r.data(), 0)) << message();
   Child shortener([file = tablePath(), size = dataStart + 10 * recordSize] { return truncate(file.c_str(), size) == 0; });
   ASSERT_EQ(shortener.result(), 1);
   shortener.finish();
-  EXPECT_FALSE(table.recRead(r.data(), 599));
+  EXPECT_FALSE(table.records().recRead(r.data(), 599));
   EXPECT_EQ(head(), "서류를 읽을 수 없습니다.");
-  EXPECT_FALSE(table.recRead(r.data(), 300));
-  ASSERT_TRUE(table.recRead(r.data(), 5)) << message();
+  EXPECT_FALSE(table.records().recRead(r.data(), 300));
+  ASSERT_TRUE(table.records().recRead(r.data(), 5)) << message();
   EXPECT_EQ(text(r.data(), 5), "k5");
 }
 
@@ -245,7 +247,7 @@ TEST_F(SharedTable, AReadOnlyIndexFileFailsAnAppendAtOnceWithItsOwnMessage) {
                                                  std::filesystem::perms::others_read);
   std::vector<char> r = rec("b", 2);
   cPasteFromFile counters;
-  EXPECT_FALSE(table.recAppend(r.data(), 1, 0, &counters, nullptr));
+  EXPECT_FALSE(table.records().recAppend(r.data(), 1, 0, &counters, nullptr));
   EXPECT_EQ(message().rfind("지정한 파일은 읽기 전용입니다.", 0), 0u);
   EXPECT_EQ(header32(4), 1);
   EXPECT_EQ(entryCount(INDEX_PRIMARY, 0), 1);
@@ -258,7 +260,7 @@ TEST_F(SharedTable, AnAppendOnAFullDiskSaysWhy) {
   cPasteFromFile counters;
   // The indexes take the entries in place; the record needs room.
   qoplat::armWriteFault(1, qoplat::WriteFault::DiskFull);
-  int ok = table.recAppend(r.data(), 1, 0, &counters, nullptr);
+  int ok = table.records().recAppend(r.data(), 1, 0, &counters, nullptr);
   qoplat::armWriteFault(0, qoplat::WriteFault::DiskFull);
   EXPECT_FALSE(ok);
   EXPECT_EQ(message().rfind("디스크 공간이 부족합니다.", 0), 0u);

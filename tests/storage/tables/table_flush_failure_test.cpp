@@ -87,7 +87,7 @@ const Operation kOperations[] = {
        f.openTable();
        ASSERT_TRUE(f.table.lockAll());
      },
-     [](TableFlushFailure& f) { return f.table.shrinkFileSize(); }, nullptr},
+     [](TableFlushFailure& f) { return shrinkTableFile(&f.table); }, nullptr},
     // A lock mark left on record 1, for the scan to clear.
     {"repair: record scan",
      [](TableFlushFailure& f) {

@@ -11,6 +11,7 @@
 #include "platform/files/write_faults.h"
 #include "platform/testkit/message_boxes.h"
 #include "storage/records/paste_counters.h"
+#include "storage/records/table_records.h"
 #include "tests/storage/keyed_table_fixture.h"
 
 namespace storage_test {
@@ -43,7 +44,7 @@ class TableGrowth : public KeyedTable {
       buffer.insert(buffer.end(), r.begin(), r.end());
     }
     cPasteFromFile counters;
-    return table.recAppend(buffer.data(), static_cast<uint16_t>(count), 0, &counters, nullptr);
+    return table.records().recAppend(buffer.data(), static_cast<uint16_t>(count), 0, &counters, nullptr);
   }
   int64_t length() const { return static_cast<int64_t>(bytes("t.yb").size()); }
   int64_t recordsEnd(long count) const { return dataStart + static_cast<int64_t>(count) * recordSize; }
@@ -150,7 +151,7 @@ TEST_F(TableGrowth, AKilledWriterLeavesZerosPastTheCountThatTheNextAppendTakes) 
       if (!held->open(file.c_str())) return 0;
       std::vector<char> r = rec(key(2).c_str(), 2);
       cPasteFromFile counters;
-      return held->recAppend(r.data(), 1, 0, &counters, nullptr);
+      return held->records().recAppend(r.data(), 1, 0, &counters, nullptr);
     });
     ASSERT_EQ(writer.result(), 1);
     writer.kill();

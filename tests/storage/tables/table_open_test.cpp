@@ -296,7 +296,7 @@ TEST_F(TableOpen, CloseClearsEverything) {
   EXPECT_EQ(table.curRno(), 0);
   EXPECT_TRUE(table.isIdle());
   EXPECT_EQ(table.userRight(), 0);
-  EXPECT_EQ(table.logicalIndex(), nullptr);
+  EXPECT_EQ(table.order().logicalIndex(), nullptr);
   EXPECT_EQ(table.entries(), 0);
 }
 

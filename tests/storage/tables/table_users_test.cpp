@@ -1,3 +1,5 @@
+#include "storage/tables/table_users.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -6,10 +8,10 @@
 #include "core/data_block.h"
 #include "platform/files/write_faults.h"
 #include "storage/dictionary/dictionary.h"
+#include "storage/records/table_records.h"
 #include "storage/tables/password_digest.h"
 #include "storage/tables/table_header_words.h"
 #include "storage/tables/table_lock.h"
-#include "storage/tables/table_users.h"
 #include "tests/storage/open_table_fixture.h"
 
 namespace {
@@ -79,12 +81,12 @@ TEST_F(TableUsers, OpeningLockingAndClosingFlushNothingAndOthersSeeThemAtOnce) {
     EXPECT_EQ(lockCounter(), 0);
     ASSERT_TRUE(b.open(tablePath().c_str())) << message();
     EXPECT_EQ(userCounter(), 2);
-    ASSERT_TRUE(a.recLock(1)) << message();
+    ASSERT_TRUE(a.records().recLock(1)) << message();
     EXPECT_EQ(header32(52), 1);
-    EXPECT_TRUE(b.recIsLocked(1));
-    EXPECT_FALSE(b.recLock(1));
-    ASSERT_TRUE(a.recUnlock(1)) << message();
-    EXPECT_FALSE(b.recIsLocked(1));
+    EXPECT_TRUE(b.records().recIsLocked(1));
+    EXPECT_FALSE(b.records().recLock(1));
+    ASSERT_TRUE(a.records().recUnlock(1)) << message();
+    EXPECT_FALSE(b.records().recIsLocked(1));
     ASSERT_TRUE(a.lockAll()) << message();
     EXPECT_EQ(lockCounter(), 1);
     EXPECT_TRUE(b.isLocked());
@@ -125,7 +127,7 @@ TEST_F(TableUsers, StaleCountersAreClearedWhenNobodyHasTheFile) {
   EXPECT_EQ(userCounter(), 1);
   EXPECT_EQ(header32(52), 0);
   EXPECT_EQ(storedFlags(1), 0);
-  EXPECT_TRUE(t.recLock(1));
+  EXPECT_TRUE(t.records().recLock(1));
 }
 
 TEST_F(TableUsers, ResetIsRefusedWhileAnotherHasTheFileOpen) {
@@ -157,11 +159,11 @@ TEST_F(TableUsers, ALockedRecordRefusesTheWholeFileLock) {
   appendRecords(2);
   cTable t;
   ASSERT_TRUE(t.open(tablePath().c_str())) << message();
-  ASSERT_TRUE(t.recLock(0));
+  ASSERT_TRUE(t.records().recLock(0));
   EXPECT_FALSE(t.lockAll());
   EXPECT_EQ(head(), "이 서류의 일부 자료를 다른 사용자가 입력하고 있습니다.");
   EXPECT_EQ(lockCounter(), 0);
-  ASSERT_TRUE(t.recUnlock(0));
+  ASSERT_TRUE(t.records().recUnlock(0));
   EXPECT_TRUE(t.lockAll());
 }
 

@@ -1,4 +1,4 @@
-#include "language/compiler/compile_error.h"
+#include "language/code/compile_error.h"
 
 #include "core/error_state.h"
 #include "core/messages.h"

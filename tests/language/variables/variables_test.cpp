@@ -1,4 +1,4 @@
-#include "language/executor/variables.h"
+#include "language/variables/variables.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include "core/error_state.h"
 #include "core/value_arrays.h"
 #include "core/value_type.h"
-#include "language/builtins/folder_dialog_state.h"
-#include "language/executor/var_objects.h"
+#include "language/variables/folder_dialog_state.h"
+#include "language/variables/var_objects.h"
 #include "tests/language/language_fixtures.h"
 #include "tests/support/error_text.h"
 

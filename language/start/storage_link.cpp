@@ -2,7 +2,7 @@
 // records a table holds (field statements, validations, triggers, default
 // values of new records), in the run context {no view, the table, no
 // variables, no event}.
-#include "language/host/language_start.h"
+#include "language/start/language_start.h"
 
 #include <memory>
 #include <cstring>

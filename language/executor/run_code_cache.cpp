@@ -1,9 +1,9 @@
-#include "language/code/run_code_cache.h"
+#include "language/executor/run_code_cache.h"
 
 #include <cstring>
 
 #include "language/executor/executor.h"
-#include "language/executor/run_table.h"
+#include "language/variables/run_table.h"
 
 namespace {
 

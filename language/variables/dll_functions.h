@@ -7,7 +7,7 @@
 
 #include "core/cstring.h"
 #include "core/memory.h"
-#include "language/executor/owning_list.h"
+#include "language/variables/owning_list.h"
 #include "platform/system/modules.h"
 
 constexpr int kDllMaxArgs = 20;

@@ -1,4 +1,4 @@
-#include "language/builtins/dll_functions.h"
+#include "language/variables/dll_functions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "language/vocabulary/token_stack.h"
+#include "language/compiler/token_stack.h"
 
 #include "core/messages.h"
-#include "language/compiler/compile_error.h"
+#include "language/code/compile_error.h"
 
 void cTokenStack::push(const Token& token) {
   if (count_ >= kTokenStackSize) compileFail(kMsgExpressionTooComplex);

@@ -37,3 +37,13 @@ bool builtinIsBuilt(int32_t number);
 // Installs a handler (null puts back the "not built" handler); numbers
 // outside 0-510 are ignored.
 void setBuiltinHandler(int32_t number, BuiltinHandler handler);
+
+// A built-in of two reals to a real, called with the values where the
+// decoded loop holds them instead of through the argument words: what the
+// handler of its number does on the same values. Installed after the
+// handler; installing a handler for the number takes it away.
+using RealBuiltin = double (*)(cExecutor& executor, double a, double b);
+// The function of a number, or null.
+RealBuiltin realBuiltin(int32_t number);
+bool hasRealBuiltin(int32_t number);
+void setRealBuiltin(int32_t number, RealBuiltin function);

@@ -2,7 +2,7 @@
 // the list from being emptied.
 #include <gtest/gtest.h>
 
-#include "language/executor/owning_list.h"
+#include "language/variables/owning_list.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "language/executor/variables.h"
+#include "language/variables/variables.h"
 
 #include <atomic>
 #include <cstring>
@@ -8,9 +8,9 @@
 #include "core/messages.h"
 #include "core/str_functions.h"
 #include "core/value_type.h"
-#include "language/executor/executor_values.h"
-#include "language/executor/run_table.h"
-#include "language/executor/var_objects.h"
+#include "language/code/executor_values.h"
+#include "language/variables/run_table.h"
+#include "language/variables/var_objects.h"
 #include "language/host/language_host.h"
 #include "storage/tables/table_helpers.h"
 

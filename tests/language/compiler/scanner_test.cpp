@@ -1,4 +1,4 @@
-#include "language/vocabulary/scanner.h"
+#include "language/compiler/scanner.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "core/error_state.h"
-#include "language/builtins/dll_functions.h"
-#include "language/compiler/compile_error.h"
-#include "language/executor/variables.h"
+#include "language/variables/dll_functions.h"
+#include "language/code/compile_error.h"
+#include "language/variables/variables.h"
 #include "language/vocabulary/vocabulary.h"
 #include "tests/language/language_fixtures.h"
 

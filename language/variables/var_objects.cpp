@@ -1,4 +1,5 @@
-#include "language/executor/var_objects.h"
+// Exercised by tests/language/variables/variables_test.cpp.
+#include "language/variables/var_objects.h"
 
 #include "core/cstring.h"
 #include "core/event.h"
@@ -8,7 +9,7 @@
 #include "core/registry.h"
 #include "core/value_arrays.h"
 #include "core/value_type.h"
-#include "language/builtins/folder_dialog_state.h"
+#include "language/variables/folder_dialog_state.h"
 #include "platform/handles/handle_table.h"
 #include "services/dde.h"
 #include "storage/server/server_object.h"

@@ -1,4 +1,4 @@
-#include "language/vocabulary/scanner.h"
+#include "language/compiler/scanner.h"
 
 #include <charconv>
 #include <cmath>
@@ -7,10 +7,10 @@
 #include "core/error_state.h"
 #include "core/messages.h"
 #include "core/str_functions.h"
-#include "language/builtins/dll_functions.h"
-#include "language/compiler/compile_error.h"
-#include "language/executor/run_table.h"
-#include "language/executor/variables.h"
+#include "language/variables/dll_functions.h"
+#include "language/code/compile_error.h"
+#include "language/variables/run_table.h"
+#include "language/variables/variables.h"
 #include "language/vocabulary/vocabulary.h"
 
 namespace {

@@ -13,6 +13,7 @@
 #include "core/temp_file.h"
 #include "core/value_arrays.h"
 #include "storage/files/positioned_io.h"
+#include "storage/tables/logical_order.h"
 #include "storage/tables/table.h"
 
 namespace {
@@ -64,7 +65,7 @@ bool writeNumbers(HFILE file, int64_t at, const int32_t* values, int n) {
 
 }  // namespace
 
-int cTable::siPushLevel(const cArrayInt& result) {
+int cLogicalOrder::siPushLevel(const cArrayInt& result) {
   if (!logicalIdx) return qoErrorSetMsg(kMsgNoLogicalIndexInSiPushLevel);
   char name[QO_MAX_PATH];
   HFILE level = qoCreateTempFile(name, nullptr, nullptr);
@@ -87,7 +88,7 @@ int cTable::siPushLevel(const cArrayInt& result) {
   return 1;
 }
 
-int cTable::_PopLevel(bool restore) {
+int cLogicalOrder::popLevel(bool restore) {
   HFILE level = qoOpenFileNoShare(previousLevel);
   if (!level) return 0;
   LevelHeader h;
@@ -119,28 +120,28 @@ int cTable::_PopLevel(bool restore) {
   return 1;
 }
 
-int cTable::unselect() {
+int cLogicalOrder::unselect() {
   if (selectionDepth <= 0 || !logicalIdx) return qoErrorSetMsg(kMsgNotCollected);
   qoNotifyComment(nullptr, kMsgReleaseSelected);
-  long current = siPno(currentRecord);
-  int ok = _PopLevel(true);
+  long current = siPno(owner.currentRecord);
+  int ok = popLevel(true);
   qoNotifyCommentFree(nullptr);
   if (!ok) return 0;
   long logical = 0;
   qoErrorStop();
   if (current < 0 || !siRno(current, &logical)) logical = 0;
   qoErrorStart();
-  currentRecord = logical;
+  owner.currentRecord = logical;
   return 1;
 }
 
-int cTable::unselectAll() {
+int cLogicalOrder::unselectAll() {
   while (selectionDepth > 0)
     if (!unselect()) return 0;
   return 1;
 }
 
-int cTable::siAppend(long pno) {
+int cLogicalOrder::siAppend(long pno) {
   if (!logicalIdx) return qoErrorSetMsg(kMsgNoLogicalIndexInSiAppend);
   // The record stays visible in every level below the current one.
   char name[kLevelPathSize + 1];

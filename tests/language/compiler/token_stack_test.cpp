@@ -1,4 +1,4 @@
-#include "language/vocabulary/token_stack.h"
+#include "language/compiler/token_stack.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/error_state.h"
-#include "language/compiler/compile_error.h"
+#include "language/code/compile_error.h"
 #include "language/compiler/condition_text.h"
 #include "tests/language/language_fixtures.h"
 

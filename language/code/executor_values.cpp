@@ -1,4 +1,5 @@
-#include "language/executor/executor_values.h"
+// Exercised by tests/language/executor/executor_test.cpp.
+#include "language/code/executor_values.h"
 
 #include <cmath>
 #include <cstdio>
