@@ -1,5 +1,6 @@
 // cGridActions: macro actions, macros and procedure texts run on the
 // grid's records, and the push cells that start them.
+// Exercised by tests/tableview/grid_commands_test.cpp.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,7 @@
 // cGridDocuments: the document messages the frame, the application and
 // the language send the grid: moves, finds, deletions by range and by
 // condition, selections, drops, queries of what is available and closing.
+// Exercised by tests/tableview/table_view_test.cpp.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +21,7 @@ class cGridDocuments {
   // Document messages.
   LRESULT onDocMessage(UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT onDocNotify(WPARAM code, cNoti* noti);
-  LRESULT OnDocQueryAvail(WPARAM code);
+  LRESULT onDocQueryAvail(WPARAM code);
   LRESULT docMoveRecord(long record);
   LRESULT docFind(cFindRequest* find);
   LRESULT queryClose();

@@ -1,6 +1,7 @@
 // cGridEditor: the one typed edit laid over the current cell, its text
 // parsed into the record, and the lookup list dropped under a lookup cell
 // with the source table it reads.
+// Exercised by tests/tableview/grid_editing_test.cpp.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,7 @@ class cButton;
 class cCombo;
 class cComboProp;
 class cEdit;
+class cTable;
 class cTableView;
 
 class cGridEditor {
@@ -45,13 +47,13 @@ class cGridEditor {
   // The source table kept from the last lookup; null when none.
   cTable* keptLookupSource() const { return lookupSource; }
   // Editing.
-  void show_edit(int offset, int column, const RECT& rect);
-  void hide_edit();
+  void showEditor(int offset, int column, const RECT& rect);
+  void hideEditor();
   // The colours of the collapsed editor: those of the block cursor under
   // it, so that it shows only its caret. Null for an open editor.
   HBRUSH collapsedEditorColours(HDC dc, HWND control);
   void makeEditor(bool rightAligned);
-  void start_edit(WPARAM keys, int x, int y, int right);
+  void startEdit(WPARAM keys, int x, int y, int right);
   void clearCell();
   void onCommand(int id, HWND control, int code);
   void setEditorText(const char* text);

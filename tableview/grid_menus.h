@@ -16,15 +16,15 @@ class cGridMenus {
   cGridMenus(const cGridMenus&) = delete;
   cGridMenus& operator=(const cGridMenus&) = delete;
 
-  int SortFld(int descending);
+  int sortByCurrentColumn(int descending);
   int sortRelease();
-  void OnContextMenu(int screenX, int screenY);
+  void onContextMenu(int screenX, int screenY);
   void popHeaderMenu(int x, int y, int column);
-  void pop_fldmenu(int x, int y, int kind);
+  void popFieldMenu(int x, int y, int kind);
   void addRecordItems(HMENU menu);
   void onMenuCommand(int id);
   void quickSelect();
-  void SelectQuick(const cFindRequest* find);
+  void quickSelectAsked(const cFindRequest* find);
   int execShell(uint16_t verb, int showError);
   int afterSort(int ok);
   LRESULT docSortFields(int physical, const void* list);

@@ -1,6 +1,7 @@
 // cGridMouse: the mouse on the grid: cells clicked, columns and rows
 // sized by their borders, push cells pressed, and the timers that scroll
 // while a drag goes past the edge.
+// Exercised by tests/tableview/grid_columns_test.cpp.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +22,7 @@ class cGridMouse {
   void onLButtonDblclk(int x, int y);
   void onRButtonDown(int x, int y, WPARAM keys);
   void onMouseMove(int x, int y, WPARAM keys);
-  void wm_timer(int id);
+  void onTimer(int id);
   int columnBorderAt(int x) const;
   long rowBorderAt(int y) const;
   bool isMouseOnPushFld(int x, int y);

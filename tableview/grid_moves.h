@@ -1,6 +1,7 @@
 // cGridMoves: the current record and column moved by the keys and the
 // scroll bars: row by row and page by page, across the columns, the top
 // row and the bars kept in step.
+// Exercised by tests/tableview/grid_keys_test.cpp.
 #pragma once
 
 #include <cstdint>
@@ -17,11 +18,11 @@ class cGridMoves {
 
   // Moving.
   int setCurrentRno(long r);
-  int move_CurFid(int column);
-  void goto_Cursor();
-  int set_TopRno(long t);
-  void show_vscroll();
-  void setrange_vscroll(int redraw);
+  int moveToColumn(int column);
+  void gotoCursor();
+  int setTopRow(long t);
+  void showVScroll();
+  void setVScrollRange(int redraw);
   void refreshHScroll();
   void bringColumnIntoView();
   int findFidShowNew(int column) const;
@@ -42,8 +43,8 @@ class cGridMoves {
   void toNext();
   void toLeft();
   void toRight();
-  void wm_vscroll(int code, int position);
-  void wm_hscroll(int code, int position);
+  void onVScroll(int code, int position);
+  void onHScroll(int code, int position);
   void scrollPageUp();
   void scrollPageDown();
   void pageLeft();

@@ -1,6 +1,7 @@
 // cGridPainter: the grid drawn: the header row, the rows with their record
 // selectors, the block cursor on the current cell, the places of cells and
 // rows, and the grid's picture for a form that prints it.
+// Exercised by tests/tableview/table_view_test.cpp.
 #pragma once
 
 #include <cstdint>
@@ -25,20 +26,20 @@ class cGridPainter {
   void invalidateRows();
   void invalidateFromCurrentRow();
   void invalidateCurrentRow();
-  void move_block();
+  void moveBlock();
   // The grid's picture drawn into another device context inside the
   // rectangle, for printing and previewing a form that holds the grid.
-  void draw_image(HDC dc, const RECT* area);
+  void drawImage(HDC dc, const RECT* area);
   // Painting parts.
   int drawHeader(HDC dc, int rows, const RECT& update);
-  int draw_list(HDC dc, int rows, int right, const RECT& update);
-  void disp_line(HDC dc, const char* buffer, long record, const RECT& update);
-  int disp_fld(HDC dc, long record, int column, const char* buffer, const RECT& rect, int plain, int erase);
-  void draw_RecordSelector(HDC dc, long record, uint8_t flagByte, const RECT& rect);
+  int drawRows(HDC dc, int rows, int right, const RECT& update);
+  void drawRow(HDC dc, const char* buffer, long record, const RECT& update);
+  int drawCell(HDC dc, long record, int column, const char* buffer, const RECT& rect, int plain, int erase);
+  void drawRecordSelector(HDC dc, long record, uint8_t flagByte, const RECT& rect);
   void repaintRecordSelector(long record);
   int pictureHeader(HDC dc, int rows, int width, int height);
-  void show_block();
-  void hide_block();
+  void showBlock();
+  void hideBlock();
   int rowsToDraw(int height) const;
   int clientHeight() const;
   int clientWidth() const;

@@ -137,7 +137,7 @@ int cTableView::unselect(int all) {
   return done;
 }
 
-void cTableView::SetNoAppendEx(int on) {
+void cTableView::setNoAppend(int on) {
   noAppend = on ? 1 : 0;
   if (frame) {
     if (on) {
@@ -152,13 +152,13 @@ void cTableView::SetNoAppendEx(int on) {
     frame->resize();
   }
   painter.invalidateFromCurrentRow();
-  painter.move_block();
+  painter.moveBlock();
 }
 
-void cTableView::SetNoModifyEx(int on) {
+void cTableView::setNoModify(int on) {
   noModify = on ? 1 : 0;
   painter.invalidateFromCurrentRow();
-  painter.move_block();
+  painter.moveBlock();
 }
 
 void cTableView::getRecord(long n, char* buffer) {
@@ -203,10 +203,10 @@ void cTableView::onDocUndoRecord() {
   }
 }
 
-void cTableView::OnCreate() {
+void cTableView::onCreate() {
   cellEdit.makeEditor(false);
   cellEdit.makeLookupParts();
-  ptable_changed();
+  reloadLayout();
 }
 
 int cTableView::offCurrentRno(long d) { return moves.setCurrentRno(table->curRno() + d); }
@@ -220,7 +220,7 @@ void cTableView::showComment() {
     qoNotifyComment(hwnd, cType(field).name());
 }
 
-void cTableView::ptable_changed() {
+void cTableView::reloadLayout() {
   deleteFid(fid);
   fid = nullptr;
   if (layoutText.length() > 0) fid = ciCreateEx(table, layoutText);
@@ -236,14 +236,14 @@ void cTableView::ptable_changed() {
   if (fid->rowCy < line) fid->rowCy = static_cast<int16_t>(line);
   painter.blockRecord = -1;
   painter.blockColumn = -1;
-  moves.show_vscroll();
+  moves.showVScroll();
   moves.refreshHScroll();
   if (frame) {
     frame->setEntry(entries());
     frame->setRecNo(table->curRno());
   }
   readCurRecord();
-  painter.move_block();
+  painter.moveBlock();
   showComment();
 }
 
@@ -255,7 +255,7 @@ void cTableView::onDocReset(int resetKind, long recordNo) {
     topRno = r;
     table->setCurRno(r);
   }
-  moves.show_vscroll();
+  moves.showVScroll();
   readCurRecord();
   if (!(resetKind & kResetQuiet)) notify(NOTI_RECNO, static_cast<int32_t>(table->curRno()));
   if (resetKind & kResetColumns) {
@@ -271,7 +271,7 @@ void cTableView::onDocReset(int resetKind, long recordNo) {
   } else {
     painter.invalidateRows();
   }
-  painter.move_block();
+  painter.moveBlock();
   if (!(resetKind & kResetQuiet) && frame) frame->setEntry(entries());
   if (frame) frame->setRecNo(table->curRno());
 }
@@ -364,7 +364,7 @@ extern "C" LRESULT CALLBACK ListViewDataProc(HWND window, UINT message, WPARAM w
       SetWindowLongPtrA(window, 0, reinterpret_cast<LONG_PTR>(view));
       if (view) {
         view->attach(window);
-        view->OnCreate();
+        view->onCreate();
       }
       return 0;
     }
@@ -378,5 +378,5 @@ extern "C" LRESULT CALLBACK ListViewDataProc(HWND window, UINT message, WPARAM w
     default: break;
   }
   auto* view = reinterpret_cast<cTableView*>(GetWindowLongPtrA(window, 0));
-  return view ? view->WndProc(message, wParam, lParam) : DefWindowProcA(window, message, wParam, lParam);
+  return view ? view->wndProc(message, wParam, lParam) : DefWindowProcA(window, message, wParam, lParam);
 }

@@ -13,9 +13,7 @@
 // list. Macro actions, macros and procedure texts run on its records.
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,16 +30,9 @@
 #include "tableview/grid_selection.h"
 #include "tableview/list_preview.h"
 
-class cAction;
 class cCopyToFile;
-class cButton;
-class cMacro;
-class cCombo;
-class cComboProp;
-class cEdit;
 class cFid;
 class cFindRequest;
-class cNoti;
 class cOpen;
 class cPrintSheet;
 struct CopyFileSettings;
@@ -50,21 +41,13 @@ extern "C" HWND createTableView(HWND frameWindow, int id, cOpen* request);
 
 class cTableView : public cView {
   friend class cGridActions;
-
   friend class cGridDocuments;
-
   friend class cGridMenus;
-
   friend class cGridMouse;
-
   friend class cGridEditor;
-
   friend class cGridPainter;
-
   friend class cGridMoves;
-
   friend class cGridSelection;
-
   friend class cListPreview;
 
  public:
@@ -99,14 +82,14 @@ class cTableView : public cView {
   void zoom() override;
   int printOnPreview(int showDialog);
 
-  LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT wndProc(UINT message, WPARAM wParam, LPARAM lParam);
   void attach(HWND window) { hwnd = window; }
-  void OnCreate();
+  void onCreate();
 
   // Read-only switches of forms: no new row / no changes to records; a
   // grid that is not referable is read-only altogether.
-  void SetNoAppendEx(int on);
-  void SetNoModifyEx(int on);
+  void setNoAppend(int on);
+  void setNoModify(int on);
   void setReferable(int on) { referable = on; }
   int updatable() const override;
   int appendable() const override;
@@ -128,11 +111,11 @@ class cTableView : public cView {
   // a workbook, text or dBASE file (the copy dialog asks where, which kind
   // and which fields); 1 when something was written.
   int copyRecords();
-  // The language's tableSetFld list reaches ShowFldSet through the view.
-  int showFieldSet(const int32_t* pairs) override { return selection.ShowFldSet(pairs); }
+  // The language's tableSetFld list shows its fields through the view.
+  int showFieldSet(const int32_t* pairs) override { return selection.showFieldSet(pairs); }
 
   // Layout and resets.
-  void ptable_changed();
+  void reloadLayout();
   void onDocReset(int kind, long record);
   HFONT gridFont() const;
   int lineHeight() const;
@@ -141,7 +124,7 @@ class cTableView : public cView {
   // The first cell of a shown column whose text matches the request, from
   // the cell after the current one (flag 1: from the first or, upward, the
   // last cell); 1 with its record and column, 0 with the message.
-  int find_allfld(const cFindRequest* find, long* record, int* column);
+  int findInColumns(const cFindRequest* find, long* record, int* column);
 
   cFid* layout() const { return fid; }
 
@@ -217,18 +200,6 @@ class cTableView : public cView {
   int32_t noAppend = 0;
   int32_t noModify = 0;
   int32_t vscrollShown = 1;
-
-  int fidSelDrag = 0;
-  int fidMoveDrag = 0;
-  int rnoSelDrag = 0;
-
-
-
-
-
-
-
-
 };
 
 // A number too wide for its column, in exponent form with one significant

@@ -3,6 +3,7 @@
 // closing its document) and every other type handed to the common
 // executor; the types only forms perform are refused. A cell's push
 // button runs its field's procedure through the same runner.
+// Exercised by tests/tableview/grid_commands_test.cpp.
 #include <algorithm>
 #include <memory>
 
@@ -207,7 +208,7 @@ int cGridActions::actionProcedure(cAction& action) {
     if (!ran) return 0;
   }
   view_.painter.invalidateRows();
-  view_.painter.move_block();
+  view_.painter.moveBlock();
   if (context.flags & RUN_APPENDED) action.resultFlags |= ACTRESULT_RECORDS;
   return 1;
 }
@@ -237,7 +238,7 @@ void cTableView::runProc(const char* text, int mode) {
     return;
   }
   painter.invalidateRows();
-  painter.move_block();
+  painter.moveBlock();
 }
 
 // Procedure text on every record, under the whole-table lock so that no

@@ -3,7 +3,7 @@
 // of its records or made into a new table, with a report of what was
 // copied and refused. The other kinds of target are exports
 // (table_view_export.cpp).
-// Exercised by tests/tableview/table_view_test.cpp.
+// Exercised by tests/tableview/grid_copy_test.cpp.
 #include <string>
 #include <vector>
 

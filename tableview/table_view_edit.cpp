@@ -3,7 +3,7 @@
 // draws the cell inverted); the first character typed opens it over the
 // cell. Its text reaches the record buffer when the cursor leaves the cell
 // and the record is written when the cursor leaves the record.
-// Exercised by tests/tableview/table_view_test.cpp.
+// Exercised by tests/tableview/grid_editing_test.cpp.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -105,7 +105,7 @@ void cGridEditor::setEditorText(const char* text) {
   --editorQuiet;
 }
 
-void cGridEditor::show_edit(int offset, int k, const RECT& rect) {
+void cGridEditor::showEditor(int offset, int k, const RECT& rect) {
   if (!editor) return;
   const cFld* field = view_.table->getFld(view_.fid->fldNo(k));
   if (!field) return;
@@ -144,7 +144,7 @@ void cGridEditor::show_edit(int offset, int k, const RECT& rect) {
   placePopupButton(k, rect);
 }
 
-void cGridEditor::hide_edit() {
+void cGridEditor::hideEditor() {
   if (popupButton && popupButton->wnd()) qoMoveChildAway(popupButton->wnd(), -1000, -1000, 16, 16);
   if (!editor || !editor->wnd()) return;
   HideCaret(editor->wnd());
@@ -239,7 +239,7 @@ int cGridEditor::updateValue() {
   return 1;
 }
 
-void cGridEditor::start_edit(WPARAM keys, int x, int y, int right) {
+void cGridEditor::startEdit(WPARAM keys, int x, int y, int right) {
   if (!view_.canEdit() || !editor) return;
   RECT rect{};
   view_.painter.editRect(&rect, view_.curFid, view_.table->curRno());
@@ -262,7 +262,7 @@ void cGridEditor::start_edit(WPARAM keys, int x, int y, int right) {
 // Delete on a cell: blobs and yes/no values are emptied in the record,
 // other values get an empty editor text to be parsed like typed text.
 void cGridEditor::clearCell() {
-  view_.moves.goto_Cursor();
+  view_.moves.gotoCursor();
   if (!view_.canEdit() || fieldLocked(view_.curFid) || !view_.setRecStatus(REC_WRITING)) return;
   int field = view_.fid->fldNo(view_.curFid);
   const cFld* fld = view_.table->getFld(field);
@@ -287,7 +287,7 @@ void cGridEditor::ditto() {
   if (current <= 0 || !fld || isBlobField(fld->type) || (fld->flags & 1)) return;
   view_.getRecord(current - 1, view_.scratch.data());
   std::string value = cellValue(view_.scratch.data(), view_.curFid);
-  view_.moves.goto_Cursor();
+  view_.moves.gotoCursor();
   if (!view_.setRecStatus(REC_WRITING) || !editExpand()) return;
   editSet(value.c_str(), 1);
   editor->setPos(editor->length());
@@ -351,7 +351,7 @@ void cGridEditor::onCommand(int id, HWND, int code) {
           // cursor leaves it, so further keys are refused without a word.
           view_.status = REC_OCCUPIED;
           view_.painter.repaintRecordSelector(view_.table->curRno());
-          view_.painter.move_block();
+          view_.painter.moveBlock();
         }
         return;
       default: return;

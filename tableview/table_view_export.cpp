@@ -3,7 +3,7 @@
 // text, or a dBASE table, from the marked rows or all of them, every field
 // or the chosen ones. A file the person agreed to replace stays as it was
 // until its replacement is whole.
-// Exercised by tests/tableview/table_view_test.cpp.
+// Exercised by tests/tableview/grid_export_test.cpp.
 #include <string>
 
 #include "core/error_state.h"

@@ -2,6 +2,7 @@
 // print job started (with the print dialog when asked), the pages of the
 // chosen range printed once per copy while the cancel dialog shows the
 // page, and the job ended, finishing the document only after every page.
+// Exercised by tests/tableview/list_print_test.cpp.
 #include <cstring>
 #include <string>
 #include <vector>

@@ -4,7 +4,7 @@
 // chosen record's fetched fields go into the current record's receiving
 // fields (or its first shown field into the cell). The last source opened
 // is kept for the next lookup of the same table and macro.
-// Exercised by tests/tableview/table_view_test.cpp.
+// Exercised by tests/tableview/grid_lookup_test.cpp.
 #include <strings.h>
 
 #include <algorithm>
@@ -212,5 +212,5 @@ void cGridEditor::comboSelected() {
   }
   view_.painter.invalidateCurrentRow();
   UpdateWindow(view_.hwnd);
-  view_.painter.move_block();
+  view_.painter.moveBlock();
 }

@@ -1,7 +1,7 @@
 // Moving around the grid: the current record and column by keys and mouse,
 // vertical scrolling by rows and pages, horizontal scrolling by shown
 // columns, and the notifications that go with each move.
-// Exercised by tests/tableview/table_view_test.cpp.
+// Exercised by tests/tableview/grid_keys_test.cpp.
 #include <algorithm>
 
 #include "controls/frame.h"
@@ -35,12 +35,12 @@ int cGridMoves::setCurrentRno(long r) {
   return 1;
 }
 
-int cGridMoves::move_CurFid(int k) {
+int cGridMoves::moveToColumn(int k) {
   if (k == view_.curFid) return 1;
   if (!view_.cellEdit.updateValue() || !view_.fid->isVisible(k)) return 0;
   view_.curFid = static_cast<uint16_t>(k);
   view_.notify(NOTI_FLDFOCUS, view_.fid->fldNo(k));
-  goto_Cursor();
+  gotoCursor();
   view_.showComment();
   return 1;
 }
@@ -52,22 +52,22 @@ int cGridMoves::findFidShowNew(int k) const {
   return view_.fid->prevShow(k);
 }
 
-void cGridMoves::goto_Cursor() {
+void cGridMoves::gotoCursor() {
   long current = view_.table->curRno();
   int height = view_.painter.clientHeight();
   if (current < view_.topRno) {
-    set_TopRno(current);
+    setTopRow(current);
   } else if (view_.painter.rowTop(current) + view_.fid->rowCy > height) {
-    set_TopRno(std::max(0L, current - (height - view_.fid->rowCy - view_.fid->headerCy) / view_.fid->rowCy));
+    setTopRow(std::max(0L, current - (height - view_.fid->rowCy - view_.fid->headerCy) / view_.fid->rowCy));
   }
   bringColumnIntoView();
-  view_.painter.move_block();
+  view_.painter.moveBlock();
 }
 
 void cGridMoves::moveUp(int* atEdge) {
   if (view_.table->curRno() > 0) {
     view_.offCurrentRno(-1);
-    goto_Cursor();
+    gotoCursor();
   } else {
     *atEdge = 1;
   }
@@ -76,7 +76,7 @@ void cGridMoves::moveUp(int* atEdge) {
 void cGridMoves::moveDown(int* atEdge) {
   long last = view_.appendable() ? view_.entries() : view_.entries() - 1;
   if (view_.table->curRno() < last) {
-    if (view_.offCurrentRno(1)) goto_Cursor();
+    if (view_.offCurrentRno(1)) gotoCursor();
   } else {
     *atEdge = 1;
   }
@@ -85,11 +85,11 @@ void cGridMoves::moveDown(int* atEdge) {
 void cGridMoves::moveTop() {
   if (view_.table->curRno() <= 0) return;
   setCurrentRno(0);
-  goto_Cursor();
+  gotoCursor();
 }
 
 void cGridMoves::moveBottom() {
-  if (view_.table->curRno() < view_.entries() - 1 && setCurrentRno(view_.entries() - 1)) goto_Cursor();
+  if (view_.table->curRno() < view_.entries() - 1 && setCurrentRno(view_.entries() - 1)) gotoCursor();
 }
 
 int cGridMoves::pageStep() const {
@@ -107,10 +107,10 @@ void cGridMoves::pageUp() {
     setCurrentRno(0);
   } else {
     int p = pageStep();
-    set_TopRno(std::max(0L, view_.topRno - p));
+    setTopRow(std::max(0L, view_.topRno - p));
     setCurrentRno(std::max(0L, current - p));
   }
-  goto_Cursor();
+  gotoCursor();
 }
 
 void cGridMoves::pageDown() {
@@ -121,25 +121,25 @@ void cGridMoves::pageDown() {
   if (view_.topRno + p > last || current + p > last) {
     setCurrentRno(last);
   } else {
-    set_TopRno(view_.topRno + p);
+    setTopRow(view_.topRno + p);
     setCurrentRno(current + p);
   }
-  goto_Cursor();
+  gotoCursor();
 }
 
 // Column moves.
 
-void cGridMoves::toHome() { move_CurFid(ciFidFirstShow(view_.fid)); }
-void cGridMoves::toEnd() { move_CurFid(ciFidLastShow(view_.fid)); }
+void cGridMoves::toHome() { moveToColumn(ciFidFirstShow(view_.fid)); }
+void cGridMoves::toEnd() { moveToColumn(ciFidLastShow(view_.fid)); }
 
 void cGridMoves::toLeft() {
   int previous = view_.fid->prevShow(view_.curFid);
-  if (previous >= 0) move_CurFid(previous);
+  if (previous >= 0) moveToColumn(previous);
 }
 
 void cGridMoves::toRight() {
   int next = 0;
-  if (ciFidNextShow(view_.fid, view_.curFid, &next)) move_CurFid(next);
+  if (ciFidNextShow(view_.fid, view_.curFid, &next)) moveToColumn(next);
 }
 
 void cGridMoves::toPrev() {
@@ -148,7 +148,7 @@ void cGridMoves::toPrev() {
   } else if (view_.table->curRno() > 0 && view_.cellEdit.updateValue()) {
     view_.offCurrentRno(-1);
     toEnd();
-    goto_Cursor();
+    gotoCursor();
   }
 }
 
@@ -162,19 +162,19 @@ void cGridMoves::toNext() {
   if (view_.table->curRno() < last) {
     view_.offCurrentRno(1);
     toHome();
-    goto_Cursor();
+    gotoCursor();
   }
 }
 
 // Vertical scrolling.
 
-int cGridMoves::set_TopRno(long t) {
+int cGridMoves::setTopRow(long t) {
   long last = view_.appendable() ? view_.entries() : view_.entries() - 1;
   if (t < 0 || t > last || t == view_.topRno) return 0;
   if (t == view_.topRno + 1 || t == view_.topRno - 1) {
     UpdateWindow(view_.hwnd);
     RECT data{0, view_.fid->headerCy, view_.painter.clientWidth(), view_.painter.clientHeight()};
-    view_.painter.hide_block();
+    view_.painter.hideBlock();
     ScrollWindow(view_.hwnd, 0, t > view_.topRno ? -view_.fid->rowCy : view_.fid->rowCy, &data, &data);
     view_.topRno = t;
     UpdateWindow(view_.hwnd);
@@ -182,18 +182,18 @@ int cGridMoves::set_TopRno(long t) {
     view_.topRno = t;
     view_.painter.invalidateRows();
   }
-  show_vscroll();
+  showVScroll();
   return 1;
 }
 
-void cGridMoves::setrange_vscroll(int redraw) {
+void cGridMoves::setVScrollRange(int redraw) {
   if (!view_.frame || !view_.frame->control(FRAME_VSCROLL)) return;
   long last = view_.appendable() ? view_.entries() : view_.entries() - 1;
   view_.frame->setScrollRange(FRAME_VSCROLL, 0, static_cast<int>(std::max(0L, last)), 0);
   view_.frame->setScrollPage(FRAME_VSCROLL, (view_.painter.clientHeight() - view_.fid->headerCy) / view_.fid->rowCy, redraw);
 }
 
-void cGridMoves::show_vscroll() {
+void cGridMoves::showVScroll() {
   if (!view_.frame || !view_.fid) return;
   bool hide = view_.topRno == 0 && (view_.entries() + 1) * view_.fid->rowCy + view_.fid->headerCy < view_.painter.clientHeight();
   if (hide) {
@@ -206,7 +206,7 @@ void cGridMoves::show_vscroll() {
   }
   bool had = view_.frame->control(FRAME_VSCROLL) != nullptr;
   if (!view_.frame->showControl(FRAME_VSCROLL)) return;
-  setrange_vscroll(0);
+  setVScrollRange(0);
   view_.frame->setScrollPos(FRAME_VSCROLL, static_cast<int>(view_.topRno), 1);
   if (!had) view_.frame->resize();
   view_.vscrollShown = 1;
@@ -216,44 +216,44 @@ void cGridMoves::scrollPageUp() {
   if (view_.topRno == 0) return;
   int a = view_.painter.clientHeight() - 17;
   if (a < view_.fid->rowCy) {
-    set_TopRno(view_.topRno - 1);
+    setTopRow(view_.topRno - 1);
     return;
   }
   int n = (a - view_.fid->rowCy + view_.fid->rowCy - 1) / view_.fid->rowCy;
-  set_TopRno(std::max(0L, view_.topRno - n));
+  setTopRow(std::max(0L, view_.topRno - n));
 }
 
 void cGridMoves::scrollPageDown() {
   int a = view_.painter.clientHeight() - 17;
   if (a < view_.fid->rowCy) {
-    if (view_.topRno + 1 <= view_.entries()) set_TopRno(view_.topRno + 1);
+    if (view_.topRno + 1 <= view_.entries()) setTopRow(view_.topRno + 1);
     return;
   }
   int n = (a - view_.fid->rowCy + view_.fid->rowCy - 1) / view_.fid->rowCy;
   if (view_.topRno + n > view_.entries() - 1)
-    set_TopRno(view_.entries());
+    setTopRow(view_.entries());
   else
-    set_TopRno(view_.topRno + n);
+    setTopRow(view_.topRno + n);
 }
 
-void cGridMoves::wm_vscroll(int code, int position) {
+void cGridMoves::onVScroll(int code, int position) {
   if (!view_.saveCurRec() || !view_.vscrollShown) return;
   switch (code) {
     case SB_LINEUP:
-      if (view_.topRno > 0) set_TopRno(view_.topRno - 1);
+      if (view_.topRno > 0) setTopRow(view_.topRno - 1);
       break;
     case SB_LINEDOWN:
-      if (view_.topRno < view_.entries()) set_TopRno(view_.topRno + 1);
+      if (view_.topRno < view_.entries()) setTopRow(view_.topRno + 1);
       break;
     case SB_PAGEUP: scrollPageUp(); break;
     case SB_PAGEDOWN: scrollPageDown(); break;
     case SB_THUMBPOSITION:
-      set_TopRno(std::max(0L, std::min<long>(position, view_.entries() - 1)));
-      show_vscroll();
+      setTopRow(std::max(0L, std::min<long>(position, view_.entries() - 1)));
+      showVScroll();
       break;
     default: break;
   }
-  view_.painter.move_block();
+  view_.painter.moveBlock();
 }
 
 // Horizontal scrolling: positions are indices among the shown columns.
@@ -307,7 +307,7 @@ void cGridMoves::pageRight() {
     }
 }
 
-void cGridMoves::wm_hscroll(int code, int position) {
+void cGridMoves::onHScroll(int code, int position) {
   if (!view_.saveCurRec()) return;
   int before = view_.fid->left();
   switch (code) {
@@ -329,7 +329,7 @@ void cGridMoves::wm_hscroll(int code, int position) {
     InvalidateRect(view_.hwnd, nullptr, TRUE);
     refreshHScroll();
   }
-  view_.painter.move_block();
+  view_.painter.moveBlock();
 }
 
 void cGridMoves::bringColumnIntoView() {

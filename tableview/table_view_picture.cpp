@@ -3,7 +3,7 @@
 // centred, the values plain, from the grid's top row down as far as the
 // rectangle reaches; nothing of the live window (selections, block
 // cursor, editor) shows.
-// Exercised by tests/tableview/table_view_test.cpp.
+// Exercised by tests/tableview/grid_picture_test.cpp.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -59,7 +59,7 @@ int cGridPainter::pictureHeader(HDC dc, int rows, int width, int height) {
   return std::min(right, width);
 }
 
-void cGridPainter::draw_image(HDC dc, const RECT* area) {
+void cGridPainter::drawImage(HDC dc, const RECT* area) {
   if (!area || !view_.fid || !view_.table) return;
   const int width = area->right - area->left;
   const int height = area->bottom - area->top;
@@ -98,7 +98,7 @@ void cGridPainter::draw_image(HDC dc, const RECT* area) {
       RECT cell{};
       editRect(&cell, k, r);
       if (cell.left > width) break;
-      disp_fld(dc, r, k, buffer, cell, 1, 0);
+      drawCell(dc, r, k, buffer, cell, 1, 0);
     }
     const int bottom = top + view_.fid->rowCy - 1;
     if (bottom < height) qoLine(dc, 0, bottom, right + 1, bottom, kPictureInk);

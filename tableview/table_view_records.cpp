@@ -21,7 +21,7 @@ int cTableView::setFldValue(int field, const void* value) {
     return 0;
   }
   painter.invalidateCurrentRow();
-  painter.move_block();
+  painter.moveBlock();
   return 1;
 }
 
@@ -33,7 +33,7 @@ int cTableView::saveCurRec() {
   int result = writeCurRecord(&outFlags);
   if (!result) return 0;
   if ((outFlags & RECRESULT_APPENDED) || wasNewRow) {
-    moves.show_vscroll();
+    moves.showVScroll();
     painter.invalidateFromCurrentRow();
     UpdateWindow(hwnd);
   } else if (outFlags & RECRESULT_WRITTEN) {

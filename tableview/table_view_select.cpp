@@ -1,7 +1,7 @@
 // The grid's two selections (a range of columns, a range of records: the
 // row marks), shown by inverting their bands; moving the selected columns;
 // showing and hiding columns; marking rows; deleting the marked rows.
-// Exercised by tests/tableview/table_view_test.cpp.
+// Exercised by tests/tableview/grid_columns_test.cpp.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -66,8 +66,8 @@ void cGridSelection::invertRows(long a, long b, HDC paintDc) {
 
 // Column selection.
 
-void cGridSelection::modi_FidSel(int k) {
-  view_.painter.hide_block();
+void cGridSelection::extendColumnSelection(int k) {
+  view_.painter.hideBlock();
   if (!fidSel) {
     fidSelA = fidSelB = k;
     fidSel = 1;
@@ -82,12 +82,12 @@ void cGridSelection::modi_FidSel(int k) {
   fidSelB = k;
 }
 
-void cGridSelection::modi_FidSel_left() {
-  if (fidSel && fidSelB > ciFidFirstShow(view_.fid)) modi_FidSel(fidSelB - 1);
+void cGridSelection::extendColumnSelectionLeft() {
+  if (fidSel && fidSelB > ciFidFirstShow(view_.fid)) extendColumnSelection(fidSelB - 1);
 }
 
-void cGridSelection::modi_FidSel_right() {
-  if (fidSel && fidSelB < ciFidLastShow(view_.fid)) modi_FidSel(fidSelB + 1);
+void cGridSelection::extendColumnSelectionRight() {
+  if (fidSel && fidSelB < ciFidLastShow(view_.fid)) extendColumnSelection(fidSelB + 1);
 }
 
 void cGridSelection::freeFldSelected() {
@@ -96,38 +96,38 @@ void cGridSelection::freeFldSelected() {
   view_.curFid = static_cast<uint16_t>(view_.moves.findFidShowNew(fidSelB));
   fidSel = 0;
   fidSelA = fidSelB = -1;
-  view_.fidSelDrag = 0;
-  view_.fidMoveDrag = 0;
-  view_.painter.move_block();
+  fidSelDrag = 0;
+  fidMoveDrag = 0;
+  view_.painter.moveBlock();
 }
 
-void cGridSelection::select_fid(int x, bool shift) {
+void cGridSelection::selectColumnAt(int x, bool shift) {
   if (!view_.saveCurRec()) return;
   int k = view_.painter.columnAt(x);
   if (k < 0) return;
   if (fidSel && shift) {
-    modi_FidSel(k);
+    extendColumnSelection(k);
     return;
   }
   if (fidSel && k >= fldSelFirst() && k <= fldSelLast()) {
-    view_.fidMoveDrag = 1;
+    fidMoveDrag = 1;
     return;
   }
   freeFldSelected();
-  view_.fidSelDrag = 1;
-  modi_FidSel(k);
+  fidSelDrag = 1;
+  extendColumnSelection(k);
 }
 
-void cGridSelection::key_fid_select() {
+void cGridSelection::selectCurrentColumn() {
   if (!view_.saveCurRec() || !view_.fid->isValidFid(view_.curFid)) return;
-  view_.fidSelDrag = 1;
-  modi_FidSel(view_.curFid);
+  fidSelDrag = 1;
+  extendColumnSelection(view_.curFid);
 }
 
 // Record selection.
 
-void cGridSelection::modi_RecSel(long r) {
-  view_.painter.hide_block();
+void cGridSelection::extendRowSelection(long r) {
+  view_.painter.hideBlock();
   if (!isRecSelected()) {
     rnoSelA = rnoSelB = r;
     invertRows(r, r);
@@ -140,25 +140,25 @@ void cGridSelection::modi_RecSel(long r) {
   rnoSelB = r;
 }
 
-void cGridSelection::modi_RecSel_up() {
-  if (isRecSelected() && rnoSelB > 0) modi_RecSel(rnoSelB - 1);
+void cGridSelection::extendRowSelectionUp() {
+  if (isRecSelected() && rnoSelB > 0) extendRowSelection(rnoSelB - 1);
 }
 
-void cGridSelection::modi_RecSel_down() {
-  if (isRecSelected() && rnoSelB < view_.entries() - 1) modi_RecSel(rnoSelB + 1);
+void cGridSelection::extendRowSelectionDown() {
+  if (isRecSelected() && rnoSelB < view_.entries() - 1) extendRowSelection(rnoSelB + 1);
 }
 
 void cGridSelection::freeRecSelected() {
   if (!isRecSelected()) return;
   invertRows(recSelFirst(), recSelLast());
-  view_.rnoSelDrag = 0;
+  rnoSelDrag = 0;
   long anchor = rnoSelA;
   rnoSelA = rnoSelB = -1;
   // The selectors lose their plain faces: the current one shows again.
   RECT strip{0, view_.fid->headerCy, view_.kSelectorCx, view_.painter.clientHeight()};
   InvalidateRect(view_.hwnd, &strip, FALSE);
   view_.moves.setCurrentRno(anchor);
-  view_.painter.move_block();
+  view_.painter.moveBlock();
 }
 
 void cGridSelection::freeSelections() {
@@ -166,31 +166,31 @@ void cGridSelection::freeSelections() {
   freeFldSelected();
 }
 
-void cGridSelection::select_rec(int y, bool shift) {
+void cGridSelection::selectRowAt(int y, bool shift) {
   if (!view_.saveCurRec()) return;
   long r = view_.painter.recordAt(y);
   if (r < 0 || r >= view_.entries()) return;
   if (!isRecSelected() || !shift) {
     freeRecSelected();
     view_.moves.setCurrentRno(r);
-    view_.rnoSelDrag = 1;
+    rnoSelDrag = 1;
   }
-  modi_RecSel(r);
+  extendRowSelection(r);
 }
 
-void cGridSelection::key_rec_select() {
+void cGridSelection::selectCurrentRow() {
   if (!view_.saveCurRec()) return;
   long r = view_.table->curRno();
   if (r < 0 || r >= view_.entries() || isRecSelected()) return;
-  view_.rnoSelDrag = 1;
-  modi_RecSel(r);
+  rnoSelDrag = 1;
+  extendRowSelection(r);
 }
 
 int cGridSelection::checkRow() {
   if (!view_.saveCurRec()) return 0;
-  view_.painter.hide_block();
+  view_.painter.hideBlock();
   freeSelections();
-  modi_RecSel(view_.table->curRno());
+  extendRowSelection(view_.table->curRno());
   view_.readCurRecord();
   view_.painter.invalidateCurrentRow();
   return 1;
@@ -199,7 +199,7 @@ int cGridSelection::checkRow() {
 int cGridSelection::checkAll() {
   if (!view_.saveCurRec()) return 0;
   SetFocus(view_.hwnd);
-  view_.painter.hide_block();
+  view_.painter.hideBlock();
   rnoSelA = 0;
   rnoSelB = view_.entries() - 1;
   view_.readCurRecord();
@@ -266,14 +266,14 @@ int cGridSelection::moveSelectedColumns(int to) {
 
 // Showing and hiding columns.
 
-int cGridSelection::hide_fids(int first, int last) {
+int cGridSelection::hideColumnRange(int first, int last) {
   int shownInRange = 0;
   for (int k = first; k <= last; ++k) shownInRange += view_.fid->isVisible(k);
   if (shownInRange >= view_.fid->showCount()) {
     MbOK(view_.hwnd, kMsgOneColumnMustShow);
     return 0;
   }
-  view_.painter.hide_block();
+  view_.painter.hideBlock();
   for (int k = first; k <= last; ++k)
     if (view_.fid->isVisible(k)) view_.fid->Show(k, 0);
   // The band went with the columns: the selection is dropped undrawn.
@@ -281,28 +281,28 @@ int cGridSelection::hide_fids(int first, int last) {
   fidSelA = fidSelB = -1;
   view_.curFid = static_cast<uint16_t>(last);
   InvalidateRect(view_.hwnd, nullptr, TRUE);
-  view_.moves.move_CurFid(view_.moves.findFidShowNew(last));
+  view_.moves.moveToColumn(view_.moves.findFidShowNew(last));
   return 1;
 }
 
 int cGridSelection::hideColumns() {
   if (view_.flags & kFixedColumns) return 0;
   if (!view_.saveCurRec()) return 0;
-  int done = fidSel ? hide_fids(fldSelFirst(), fldSelLast()) : hide_fids(view_.curFid, view_.curFid);
+  int done = fidSel ? hideColumnRange(fldSelFirst(), fldSelLast()) : hideColumnRange(view_.curFid, view_.curFid);
   if (done) view_.moves.refreshHScroll();
   return done;
 }
 
-int cGridSelection::show_prevfid(int k) {
+int cGridSelection::showColumnBefore(int k) {
   if (!view_.saveCurRec()) return 0;
   if (k - 1 < 0 || view_.fid->isVisible(k - 1)) return 0;
   freeSelections();
-  view_.painter.hide_block();
+  view_.painter.hideBlock();
   view_.fid->Show(k - 1, 1);
   view_.curFid = static_cast<uint16_t>(k - 1);
   InvalidateRect(view_.hwnd, nullptr, TRUE);
   view_.moves.refreshHScroll();
-  view_.moves.goto_Cursor();
+  view_.moves.gotoCursor();
   return 1;
 }
 
@@ -321,7 +321,7 @@ int cGridSelection::showColumns() {
   view_.moves.refreshHScroll();
   view_.curFid = static_cast<uint16_t>(target);
   view_.notify(NOTI_FLDFOCUS, view_.fid->fldNo(target));
-  view_.moves.goto_Cursor();
+  view_.moves.gotoCursor();
   return 1;
 }
 
@@ -333,7 +333,7 @@ void cGridSelection::reportRefused(long refused, int deleteFlag) {
   MbError(view_.hwnd, text.c_str());
 }
 
-long cGridSelection::deleteRow2(long first, long last, int deleteFlag) {
+long cGridSelection::deleteRange(long first, long last, int deleteFlag) {
   if (!view_.canEdit() || !view_.saveCurRec()) return 0;
   long changed = 0;
   if (first == last) {
@@ -365,14 +365,14 @@ void cTableView::deleteRow(int deleteFlag) {
     long first = selection.recSelFirst();
     long last = selection.recSelLast();
     selection.freeRecSelected();
-    changed = selection.deleteRow2(first, last, deleteFlag);
+    changed = selection.deleteRange(first, last, deleteFlag);
     if (changed) painter.invalidateRows();
   } else {
-    changed = selection.deleteRow2(table->curRno(), table->curRno(), deleteFlag);
+    changed = selection.deleteRange(table->curRno(), table->curRno(), deleteFlag);
     if (changed) painter.invalidateCurrentRow();
   }
   if (!changed) return;
-  painter.move_block();
+  painter.moveBlock();
   notify(deleteFlag ? NOTI_DELETED : NOTI_UNDELETED, static_cast<int32_t>(table->curRno()));
 }
 
@@ -387,16 +387,16 @@ void cGridSelection::insertRow() {
     qoErrorShow(view_.hwnd);
     return;
   }
-  view_.moves.show_vscroll();
+  view_.moves.showVScroll();
   view_.notify(NOTI_ENTRIES, static_cast<int32_t>(view_.entries()));
   view_.readCurRecord();
   view_.painter.invalidateFromCurrentRow();
-  view_.painter.move_block();
+  view_.painter.moveBlock();
 }
 
 // Showing only the listed fields, each at its width in average characters
 // (times 1.2) or its default width.
-int cGridSelection::ShowFldSet(const int* pairs) {
+int cGridSelection::showFieldSet(const int* pairs) {
   if (!pairs) return qoErrorSetMsg(kMsgNoFieldArray);
   if (!view_.saveCurRec()) return 0;
   constexpr int kMostPairs = 100;
