@@ -191,10 +191,19 @@ const std::vector<SubFloors>& subFloors() {
   // asks of the floors around it, its words, compiled code, the variables
   // and declarations a program holds, the compiler, the interpreter, the
   // actions and macros, the built-ins (which run actions and macros), and
-  // its start, which wires them together.
+  // its start, which wires them together. The storage engine: documents,
+  // block and file stores of the work folder, the dictionary, the open
+  // table (its file, fields, users, locks, stored records, blobs and what
+  // it asks of the relations and the language), its indexes, record
+  // writes with batches and triggers, the relations between tables, sorts
+  // and selections, rewrites of whole tables, repairs, upgrades and the
+  // whole opening of a table, and the tables linked to database servers.
   static const std::vector<SubFloors> table = {
       {"language",
        {"host", "vocabulary", "code", "variables", "compiler", "executor", "actions", "builtins", "start"}},
+      {"storage",
+       {"files", "dictionary", "tables", "indexes", "records", "relations", "sorting", "rewrites", "repair",
+        "server"}},
   };
   return table;
 }
