@@ -101,7 +101,7 @@ TEST_F(GridWriteBack, ARefusedWriteKeepsTheEditAndLeavingAgainWritesIt) {
     EXPECT_EQ(table.entries(), 3);
     EXPECT_EQ(grid->recStatus(), REC_WRITING);
     EXPECT_TRUE(recflagHas(grid->recordBuffer(), RECFLAG_CHANGED));
-    EXPECT_EQ(grid->cellValue(grid->recordBuffer(), 0), c.typed);
+    EXPECT_EQ(grid->cellEdit.cellValue(grid->recordBuffer(), 0), c.typed);
     // The cause gone, leaving again writes the record.
     c.mend(table);
     if (c.corrected) type(c.corrected);  // the parked editor's first key starts the cell anew
