@@ -1,3 +1,4 @@
+// Exercised by tests/startup/main_documents_test.cpp.
 #include "app/document_opening.h"
 
 #include <memory>

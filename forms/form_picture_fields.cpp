@@ -1,6 +1,7 @@
 // The picture fields of a running form: what their windows show, the
 // clipboard and file commands that change their pictures (stored at once
 // in the record's blob field), and the full-screen view.
+// Exercised by tests/forms/form_picture_field_test.cpp.
 #include "controls/image_window.h"
 #include "core/error_state.h"
 #include "core/messages.h"

@@ -1,3 +1,4 @@
+// Exercised by tests/qoodbc/sql_copies_test.cpp.
 #include "outside/qoodbc/result_rows.h"
 
 #include <algorithm>

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "platform/gdi/gdi.h"
-#include "platform/ui/message_box.h"
 #include "platform/window/backend.h"
+#include "platform/window/beep.h"
 #include "platform/window/caret.h"
 #include "platform/window/menus.h"
 #include "platform/window/nonclient.h"

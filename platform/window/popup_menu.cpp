@@ -5,7 +5,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/text.h"
 #include "platform/text/charcase.h"
-#include "platform/ui/message_box.h"
+#include "platform/window/beep.h"
 #include "platform/window/keys.h"
 #include "platform/window/menu_data.h"
 #include "platform/window/message_queue.h"
