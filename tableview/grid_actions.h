@@ -24,12 +24,12 @@ class cGridActions {
   LRESULT onDocRunMacro(cMacro* macro);
   // The macro of the name: the table's unless the name says otherwise.
   int findGridMacro(cMacro& macro, const char* name);
-  int runActionType(cAction& action);
-  int actionProcedure(cAction& action);
   int runProcText(bool all, const char* text);
   void pushCell();
 
-
  private:
+  int runActionType(cAction& action);
+  int actionProcedure(cAction& action);
+
   cTableView& view_;
 };

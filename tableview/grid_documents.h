@@ -20,19 +20,19 @@ class cGridDocuments {
 
   // Document messages.
   LRESULT onDocMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT docMoveRecord(long record);
+  int commitsFirst();
+
+ private:
   LRESULT onDocNotify(WPARAM code, cNoti* noti);
   LRESULT onDocQueryAvail(WPARAM code);
-  LRESULT docMoveRecord(long record);
   LRESULT docFind(cFindRequest* find);
   LRESULT queryClose();
-  int commitsFirst();
   LRESULT docDeleteAll(int deleteFlag);
   LRESULT docDeleteIf(int deleteFlag, const char* condition);
   LRESULT docMoveFld(int field);
   void selectRecords(UINT message);
   LRESULT docDrop(WPARAM kind, const void* drop);
 
-
- private:
   cTableView& view_;
 };

@@ -36,12 +36,10 @@ class cGridEditor {
   // A cell's text as the grid shows it.
   std::string cellValue(const char* buffer, int column) const;
   void showPanel();
-  // Lookup cells: the field's lookup properties (null for another field),
-  // the list dropped under the current cell, the chosen record taken in.
-  const cComboProp* lookupOf(int column) const;
+  // Lookup cells: the list dropped under the current cell from the
+  // field's source table, the chosen record taken in.
   int isPopupFid(int column) const;
   void popSource();
-  void comboSelected();
   cButton* lookupButton() const { return popupButton; }
   cCombo* lookupCombo() const { return lookupList; }
   // The source table kept from the last lookup; null when none.
@@ -56,15 +54,22 @@ class cGridEditor {
   void startEdit(WPARAM keys, int x, int y, int right);
   void clearCell();
   void onCommand(int id, HWND control, int code);
-  void setEditorText(const char* text);
   void makeLookupParts();
   void freeLookupParts();
   void releaseLookupSource();
-  void placePopupButton(int column, const RECT& rect);
-  void lookupEnded(bool chosen);
   bool fieldLocked(int column) const;
 
   cEdit* editor = nullptr;
+
+ private:
+  // The field's lookup properties (null for another field).
+  const cComboProp* lookupOf(int column) const;
+  void comboSelected();
+  void setEditorText(const char* text);
+  void placePopupButton(int column, const RECT& rect);
+  void lookupEnded(bool chosen);
+
+  cTableView& view_;
   cButton* popupButton = nullptr;
   cCombo* lookupList = nullptr;
   cTable* lookupSource = nullptr;
@@ -72,7 +77,4 @@ class cGridEditor {
   char lookupMacroName[100] = {};
   bool editorRight = false;
   int editorQuiet = 0;
-
- private:
-  cTableView& view_;
 };

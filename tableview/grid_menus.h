@@ -19,19 +19,20 @@ class cGridMenus {
   int sortByCurrentColumn(int descending);
   int sortRelease();
   void onContextMenu(int screenX, int screenY);
-  void popHeaderMenu(int x, int y, int column);
-  void popFieldMenu(int x, int y, int kind);
-  void addRecordItems(HMENU menu);
   void onMenuCommand(int id);
-  void quickSelect();
   void quickSelectAsked(const cFindRequest* find);
   int execShell(uint16_t verb, int showError);
   int afterSort(int ok);
   LRESULT docSortFields(int physical, const void* list);
   LRESULT docBackup();
 
-  int16_t menuFid = 0;
-
  private:
+  void popHeaderMenu(int x, int y, int column);
+  void popFieldMenu(int x, int y, int kind);
+  void addRecordItems(HMENU menu);
+  void quickSelect();
+
   cTableView& view_;
+  // The column whose cell menu is up.
+  int16_t menuFid = 0;
 };

@@ -16,13 +16,15 @@ class cGridMouse {
   cGridMouse(const cGridMouse&) = delete;
   cGridMouse& operator=(const cGridMouse&) = delete;
 
-  int jump(int x, int y);
   void onLButtonDown(int x, int y, WPARAM keys);
   void onLButtonUp(int x, int y);
   void onLButtonDblclk(int x, int y);
   void onRButtonDown(int x, int y, WPARAM keys);
   void onMouseMove(int x, int y, WPARAM keys);
   void onTimer(int id);
+
+ private:
+  int jump(int x, int y);
   int columnBorderAt(int x) const;
   long rowBorderAt(int y) const;
   bool isMouseOnPushFld(int x, int y);
@@ -30,6 +32,8 @@ class cGridMouse {
   void startTimer(int id);
   void stopTimers(int first, int second);
 
+  cTableView& view_;
+  // A column or row border dragged, and a push cell held down.
   int colSizeDrag = 0;
   int sizeFid = 0;
   int sizeX0 = 0;
@@ -41,7 +45,4 @@ class cGridMouse {
   int pushDown = 0;
   int pushX = 0;
   int pushY = 0;
-
- private:
-  cTableView& view_;
 };

@@ -22,15 +22,19 @@ class cGridMoves {
   void gotoCursor();
   int setTopRow(long t);
   void showVScroll();
-  void setVScrollRange(int redraw);
   void refreshHScroll();
   void bringColumnIntoView();
   int findFidShowNew(int column) const;
   // Keys, mouse and scrolling.
   void onKeyDown(int key);
+  void moveUp(int* atEdge);
+  void onVScroll(int code, int position);
+  void onHScroll(int code, int position);
+
+ private:
+  void setVScrollRange(int redraw);
   bool onCtrlKey(int key);
   bool onPlainKey(int key);
-  void moveUp(int* atEdge);
   void moveDown(int* atEdge);
   void moveTop();
   void moveBottom();
@@ -43,15 +47,11 @@ class cGridMoves {
   void toNext();
   void toLeft();
   void toRight();
-  void onVScroll(int code, int position);
-  void onHScroll(int code, int position);
   void scrollPageUp();
   void scrollPageDown();
   void pageLeft();
   void pageRight();
   void sendToMaster(int key);
 
-
- private:
   cTableView& view_;
 };

@@ -30,24 +30,25 @@ class cGridPainter {
   // The grid's picture drawn into another device context inside the
   // rectangle, for printing and previewing a form that holds the grid.
   void drawImage(HDC dc, const RECT* area);
+  void repaintRecordSelector(long record);
+  void showBlock();
+  void hideBlock();
+  int clientHeight() const;
+  int clientWidth() const;
+
+  long blockRecord = -1;
+  int blockColumn = -1;
+
+ private:
   // Painting parts.
   int drawHeader(HDC dc, int rows, const RECT& update);
   int drawRows(HDC dc, int rows, int right, const RECT& update);
   void drawRow(HDC dc, const char* buffer, long record, const RECT& update);
   int drawCell(HDC dc, long record, int column, const char* buffer, const RECT& rect, int plain, int erase);
   void drawRecordSelector(HDC dc, long record, uint8_t flagByte, const RECT& rect);
-  void repaintRecordSelector(long record);
   int pictureHeader(HDC dc, int rows, int width, int height);
-  void showBlock();
-  void hideBlock();
   int rowsToDraw(int height) const;
-  int clientHeight() const;
-  int clientWidth() const;
 
-  long blockRecord = -1;
-  int blockColumn = -1;
-  int hidingBlock = 0;  // a paint while the mark is taken down leaves it to the taker
-
- private:
   cTableView& view_;
+  int hidingBlock = 0;  // a paint while the mark is taken down leaves it to the taker
 };
