@@ -60,6 +60,7 @@ struct CopyStep {
 // more than one append's block.
 constexpr char kFixedColumns[] =
     "select n as whole, (n - 5000)::smallint as small, n::bigint * 1000003 as big, n * 1.25 as ratio, "
+    "n / 8.0::float8 as eighth, (n / 4.0)::real as quarter, "
     "date '1999-12-31' + n as born, time '00:00:00' + n * interval '7 second' as seen, "
     "timestamp '2001-02-03 04:05:06' + n * interval '1 hour' as stamp, "
     "(case when n % 7 = 0 then null else '\xB1\xE8 ' || n end)::varchar(12) as who, "
@@ -86,10 +87,10 @@ class SqlCopyBytes : public OnTestServer<> {
 
 TEST_F(SqlCopyBytes, TablesMadeFromResultsKeepTheirBytes) {
   const CopyStep steps[] = {
-      {"fixed-width columns into a new table", kFixedColumns, "fixed.yb", 4, "fixed.yb 560048 7bde8e4f3235b071\n"},
-      {"the same rows added to it", kFixedColumns, "fixed.yb", 2, "fixed.yb 1118048 3f4aef916a60f6ef\n"},
+      {"fixed-width columns into a new table", kFixedColumns, "fixed.yb", 4, "fixed.yb 656048 ec092b8f4a55e546\n"},
+      {"the same rows added to it", kFixedColumns, "fixed.yb", 2, "fixed.yb 1310048 86eb9d8cddc21ce4\n"},
       {"long texts and bytes into a new table", kLongColumns, "long.yb", 4,
-       "fixed.yb 1118048 3f4aef916a60f6ef\nlong.ED 160073 6ebb61c2c7daf483\nlong.yb 1099 2b3c33562402d40f\n"},
+       "fixed.yb 1310048 86eb9d8cddc21ce4\nlong.ED 160073 6ebb61c2c7daf483\nlong.yb 1099 2b3c33562402d40f\n"},
   };
   for (const CopyStep& step : steps) {
     std::string path = dir.path() + "/" + step.target;
