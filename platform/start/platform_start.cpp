@@ -3,6 +3,7 @@
 // it does so here and nowhere else: the window system asks for a display,
 // a class look-up for the system's classes and a message box for its
 // dialog, and those stand above it.
+// Exercised by tests/platform/x11_window_manager_test.cpp.
 // Exercised by tests/launcher/desktop_session_test.cpp.
 #include "platform/controls/system_classes.h"
 #include "platform/dialogs/message_box_dialog.h"
