@@ -1,4 +1,5 @@
 // The kinds and fixed names of the items a table dictionary holds.
+// Exercised by tests/storage/dictionary/dictionary_test.cpp.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// Exercised by tests/storage/tables/field_test.cpp.
+// Exercised by tests/tableview/grid_lookup_test.cpp.
 #include "storage/dictionary/lookup_list_props.h"
 
 void cComboProp::clear() {

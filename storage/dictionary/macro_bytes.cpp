@@ -1,3 +1,5 @@
+// Exercised by tests/storage/repair/side_file_upgrade_test.cpp.
+// Exercised by tests/forms/form_file_lists_test.cpp.
 #include "storage/dictionary/macro_bytes.h"
 
 #include <cstring>

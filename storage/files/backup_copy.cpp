@@ -1,3 +1,4 @@
+// Exercised by tests/storage/tables/table_open_test.cpp.
 #include "storage/files/backup_copy.h"
 
 #include <vector>

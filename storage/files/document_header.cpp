@@ -1,3 +1,5 @@
+// Exercised by tests/storage/files/query_report_files_test.cpp.
+// Exercised by tests/storage/files/any_file_test.cpp.
 #include "storage/files/document_header.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// Exercised by tests/storage/tables/table_name_test.cpp.
 #include "storage/files/file_moves.h"
 
 #include "core/error_state.h"

@@ -1,3 +1,4 @@
+// Exercised by tests/storage/records/record_append_test.cpp.
 #include "storage/files/lock_turn.h"
 
 namespace {

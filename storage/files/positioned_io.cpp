@@ -1,3 +1,4 @@
+// Exercised by tests/storage/tables/table_flush_failure_test.cpp.
 #include "storage/files/positioned_io.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// Exercised by tests/storage/indexes/index_file_test.cpp.
 #include <algorithm>
 #include <cstring>
 #include <vector>

@@ -1,3 +1,5 @@
+// Exercised by tests/storage/indexes/index_file_test.cpp.
+// Exercised by tests/storage/indexes/index_find_test.cpp.
 #include "storage/indexes/index_node.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Exercised by tests/storage/indexes/index_damage_test.cpp.
 #include "storage/indexes/index_node_check.h"
 
 #include <algorithm>

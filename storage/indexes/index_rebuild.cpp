@@ -1,5 +1,6 @@
 // Rebuilding an open table's index files on request: only its one user,
 // not while records are gathered in a selection, under the whole-file lock.
+// Exercised by tests/storage/indexes/table_indexes_test.cpp.
 #include "core/error_state.h"
 #include "core/messages.h"
 #include "services/wait_cursor.h"

@@ -7,6 +7,7 @@
 // to split. Any other entry, one whose leaf is full (it splits) and every
 // entry outside a batch go through fiInsertEntry. Either way the index
 // ends with the same bytes as entries inserted one by one.
+// Exercised by tests/storage/records/table_batch_test.cpp.
 #pragma once
 
 #include <cstring>

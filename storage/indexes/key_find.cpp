@@ -3,6 +3,8 @@
 // kept index as it stands, without its lock, and takes what it finds when
 // the record it names holds the key; otherwise (not found, or another
 // user's change met halfway) it searches again under the index lock.
+// Exercised by tests/storage/tables/shared_table_test.cpp.
+// Exercised by tests/storage/indexes/index_crash_test.cpp.
 #include <cstring>
 #include <vector>
 

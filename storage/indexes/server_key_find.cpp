@@ -1,3 +1,4 @@
+// Exercised by tests/qoodbc/server_table_test.cpp.
 #include "storage/indexes/server_key_find.h"
 
 #include <cstring>

@@ -1,5 +1,6 @@
 // What an append of records reports: the counters of cPasteFromFile and
 // the result flags of updating and appending.
+// Exercised by tests/storage/records/record_append_test.cpp.
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,7 @@
 // physical number, the record locks, new records, deletes and undeletes,
 // and the rewrites and appends of records with their index upkeep and
 // record triggers.
+// Exercised by tests/storage/records/record_test.cpp.
 #pragma once
 
 #include <cstdint>

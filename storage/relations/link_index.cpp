@@ -1,3 +1,5 @@
+// Exercised by tests/storage/indexes/table_indexes_test.cpp.
+// Exercised by tests/storage/relations/relation_links_test.cpp.
 #include "storage/relations/link_index.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// Exercised by tests/storage/records/run_binding_test.cpp.
 #include "storage/relations/parent_tables.h"
 
 #include "storage/tables/table.h"

@@ -1,5 +1,6 @@
 // The one-time conversion of a version-300 table file: records gain the
 // 4-byte physical number slot after their flag byte.
+// Exercised by tests/storage/tables/table_open_test.cpp.
 #include <cstring>
 #include <vector>
 

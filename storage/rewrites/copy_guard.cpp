@@ -1,3 +1,4 @@
+// Exercised by tests/storage/rewrites/table_copies_test.cpp.
 #include "storage/rewrites/copy_guard.h"
 
 #include "core/error_state.h"

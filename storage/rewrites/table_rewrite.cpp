@@ -1,3 +1,4 @@
+// Exercised by tests/storage/rewrites/table_pack_test.cpp.
 #include "storage/rewrites/table_rewrite.h"
 
 #include <algorithm>

@@ -1,6 +1,8 @@
 // The rewrites of an open table: packing away the deleted records,
 // emptying the table, copies and projections into other tables, and
 // pastes from other table files.
+// Exercised by tests/storage/rewrites/table_pack_test.cpp.
+// Exercised by tests/storage/rewrites/table_copies_test.cpp.
 #pragma once
 
 #include "storage/tables/table_part.h"

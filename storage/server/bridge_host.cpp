@@ -1,3 +1,5 @@
+// Exercised by tests/qoodbc/bridge_connection_test.cpp.
+// Exercised by tests/qoodbc/sql_copies_test.cpp.
 #include "storage/server/bridge_host.h"
 
 #include "core/cstring.h"

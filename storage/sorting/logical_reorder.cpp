@@ -1,5 +1,7 @@
 // Shuffling and inverting a table's logical index, and the physical
 // rewriting of its records along it.
+// Exercised by tests/storage/indexes/logical_index_test.cpp.
+// Exercised by tests/storage/sorting/physical_sort_test.cpp.
 #include <random>
 #include <vector>
 

@@ -5,6 +5,7 @@
 // stretch written in the new order as a run of a temporary file, and the
 // runs merged into the new file (each record's place in the new order
 // says which run holds it and that it is that run's next record).
+// Exercised by tests/storage/sorting/physical_sort_test.cpp.
 #include <algorithm>
 #include <cstring>
 #include <vector>

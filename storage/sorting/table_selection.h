@@ -1,6 +1,8 @@
 // The selections and sorts of an open table: each selection pushes its
 // result as a new level of the table's logical order; the sorts order the
 // logical index, or rewrite the file's records in a new order.
+// Exercised by tests/storage/sorting/table_select_test.cpp.
+// Exercised by tests/storage/sorting/table_sort_test.cpp.
 #pragma once
 
 #include "storage/tables/table_part.h"

@@ -1,5 +1,6 @@
 // The logical index of a table: physical record numbers in the order the
 // table presents its records.
+// Exercised by tests/storage/indexes/logical_index_test.cpp.
 #include "storage/tables/logical_order.h"
 
 #include <vector>

@@ -1,6 +1,7 @@
 // The application's zip-code table, which the application-information
 // object holds: opening and closing a table is the storage engine's, so the
 // member that does it is defined here.
+// Exercised by tests/services/app_info_test.cpp.
 #include "services/app_info.h"
 #include "storage/tables/table.h"
 

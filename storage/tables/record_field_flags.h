@@ -1,5 +1,6 @@
 // The flags of records and fields as the table file stores them, shared by
 // the storage engine and the language that reads and writes records.
+// Exercised by tests/storage/records/record_test.cpp.
 #pragma once
 
 #include <cstdint>

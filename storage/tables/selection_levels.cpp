@@ -1,6 +1,7 @@
 // Selection levels: each selection saves the logical index it replaces to
 // a level file, and unselect brings it back. Level files chain from the
 // table's previous-level file down to the first level saved.
+// Exercised by tests/storage/indexes/logical_index_test.cpp.
 #include <algorithm>
 #include <cstring>
 #include <vector>

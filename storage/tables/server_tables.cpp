@@ -1,3 +1,5 @@
+// Exercised by tests/qoodbc/server_table_test.cpp.
+// Exercised by tests/startup/installed_interfaces_test.cpp.
 #include "storage/tables/server_tables.h"
 
 #include "core/error_state.h"

@@ -1,3 +1,4 @@
+// Exercised by tests/storage/tables/table_name_test.cpp.
 #include "storage/tables/table_companions.h"
 
 #include <cstdio>

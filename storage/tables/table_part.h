@@ -2,6 +2,7 @@
 // sorts and rewrites, each in the folder of its job, with the state it
 // keeps between calls. The table makes a part on first use, owns it and
 // tells it when the file closes.
+// Exercised by tests/storage/records/table_batch_test.cpp.
 #pragma once
 
 class cTable;
