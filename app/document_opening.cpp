@@ -19,7 +19,7 @@
 #include "services/message_boxes.h"
 #include "shell/message_pump.h"
 #include "shell/view.h"
-#include "storage/files/any_file.h"
+#include "storage/tables/any_file.h"
 #include "storage/tables/table.h"
 
 namespace {

@@ -2,6 +2,7 @@
 // entries change in the print format: texts, fonts and colours of the
 // printed parts and columns, the subtitle's place, a column's alignment,
 // the printed fields, the page set-up, printing and another format.
+// Exercised by tests/tableview/list_preview_test.cpp.
 #include <algorithm>
 #include <cstring>
 #include <string>

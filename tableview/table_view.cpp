@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "controls/frame.h"
-#include "controls/typed_edit.h"
 #include "controls/open_request.h"
+#include "controls/typed_edit.h"
 #include "core/document_messages.h"
 #include "core/error_state.h"
 #include "core/messages.h"
@@ -22,10 +22,10 @@
 #include "shell/doc_functions.h"
 #include "shell/library_classes.h"
 #include "shell/text_draw.h"
-#include "storage/records/record_field_flags.h"
 #include "storage/records/table_records.h"
-#include "storage/relations/relations.h"
 #include "storage/tables/field.h"
+#include "storage/tables/record_field_flags.h"
+#include "storage/tables/relations.h"
 #include "storage/tables/table.h"
 #include "storage/tables/table_users.h"
 #include "tableview/column_layout.h"

@@ -11,7 +11,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/text.h"
 #include "shell/drawing.h"
-#include "storage/records/record_field_flags.h"
+#include "storage/tables/record_field_flags.h"
 #include "storage/tables/table.h"
 #include "tableview/column_layout.h"
 #include "tableview/grid_painter.h"

@@ -5,7 +5,7 @@
 #include "core/value_type.h"
 #include "language/code/compile_error.h"
 #include "language/compiler/compiler.h"
-#include "storage/records/record_field_flags.h"
+#include "storage/tables/record_field_flags.h"
 
 namespace {
 

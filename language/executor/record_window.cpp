@@ -7,8 +7,8 @@
 #include "core/error_state.h"
 #include "core/messages.h"
 #include "storage/records/record.h"
-#include "storage/records/record_field_flags.h"
 #include "storage/records/table_records.h"
+#include "storage/tables/record_field_flags.h"
 #include "storage/tables/table.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "language/executor/run_procedures.h"
 #include "language/executor/stored_run_table.h"
 #include "language/vocabulary/vocabulary.h"
-#include "storage/records/language_link.h"
+#include "storage/tables/language_link.h"
 
 namespace {
 

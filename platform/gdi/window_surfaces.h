@@ -2,6 +2,8 @@
 // above the drawing: the surface the window's pixels are on and the part
 // of it the window may draw, and word that pixels were drawn. The window
 // system hands its answers to every window DC it makes.
+// Exercised by tests/platform/paint_test.cpp.
+// Exercised by tests/platform/window_region_test.cpp.
 #pragma once
 
 #include "platform/gdi/region.h"

@@ -1,3 +1,4 @@
+// Exercised by tests/platform/x11_display_test.cpp.
 #include "platform/window/backend.h"
 
 #include <poll.h>

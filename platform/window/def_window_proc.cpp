@@ -1,4 +1,6 @@
 // What a window does with a message its procedure leaves to the system.
+// Exercised by tests/platform/window_lifecycle_test.cpp.
+// Exercised by tests/platform/focus_input_test.cpp.
 #include <algorithm>
 #include <cstring>
 

@@ -1,5 +1,7 @@
 // An open pop-up menu: its window, how it is drawn, and the modal loop that
 // follows the keyboard and the mouse until an item is chosen or it closes.
+// Exercised by tests/platform/menu_items_test.cpp.
+// Exercised by tests/platform/menus_test.cpp.
 #include <algorithm>
 
 #include "platform/gdi/gdi.h"

@@ -3,6 +3,7 @@
 // class look-up has them registered on its first use. The controls that
 // own them stand above the window system, so the platform's start hands it
 // the function that registers them.
+// Exercised by tests/platform/dialog_test.cpp.
 #pragma once
 
 namespace qoplat::win {

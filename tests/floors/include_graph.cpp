@@ -200,13 +200,22 @@ const std::vector<SubFloors>& subFloors() {
   // compiled code, the variables and declarations a program holds, the
   // compiler, the interpreter, the actions and macros, the built-ins
   // (which run actions and macros), and its start, which wires them
-  // together.
+  // together. The storage engine: documents, block and file stores of the
+  // work folder, the dictionary, the open table (its file, fields, users,
+  // locks, stored records, blobs and what it asks of the relations and the
+  // language), its indexes, record writes with batches and triggers, the
+  // relations between tables, sorts and selections, rewrites of whole
+  // tables, repairs, upgrades and the whole opening of a table, and the
+  // tables linked to database servers.
   static const std::vector<SubFloors> table = {
       {"platform",
        {"text", "clock", "handles", "system", "files", "profile", "registry", "shell_open", "print", "gdi", "window",
         "ui", "x11", "controls", "dialogs", "media", "dde", "start"}},
       {"language",
        {"host", "vocabulary", "code", "variables", "compiler", "executor", "actions", "builtins", "start"}},
+      {"storage",
+       {"files", "dictionary", "tables", "indexes", "records", "relations", "sorting", "rewrites", "repair",
+        "server"}},
   };
   return table;
 }

@@ -16,7 +16,7 @@
 #include "platform/files/write_faults.h"
 #include "platform/window/keys.h"
 #include "storage/indexes/primary_key.h"
-#include "storage/records/record_field_flags.h"
+#include "storage/tables/record_field_flags.h"
 #include "storage/tables/table.h"
 #include "storage/tables/table_name.h"
 #include "tableview/table_view.h"
