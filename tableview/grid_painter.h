@@ -36,6 +36,7 @@ class cGridPainter {
   int clientHeight() const;
   int clientWidth() const;
 
+  // The cell the block cursor is drawn on; -1 while none is.
   long blockRecord = -1;
   int blockColumn = -1;
 

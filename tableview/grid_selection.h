@@ -62,6 +62,9 @@ class cGridSelection {
   void freeSelections();
   void reportRefused(long refused, int deleteFlag);
 
+  // The marked columns (fidSel set) and rows: from the anchor (A) to the
+  // end the mouse or the keys moved to (B); the rows' are -1 while none
+  // are marked.
   int fidSel = 0;
   int fidSelA = -1;
   int fidSelB = -1;
