@@ -293,6 +293,7 @@ class cTableView : public cView {
   void clearCell();
   void onCommand(int id, HWND control, int code);
   void setEditorText(const char* text);
+  void emptyEditor();
   void makeLookupParts();
   void freeLookupParts();
   void releaseLookupSource();

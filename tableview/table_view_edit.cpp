@@ -104,6 +104,12 @@ void cTableView::setEditorText(const char* text) {
   --editorQuiet;
 }
 
+// An editor already empty, with nothing to undo, is left as it is: setting
+// its text would lay it out and paint it again for nothing.
+void cTableView::emptyEditor() {
+  if (editor->length() > 0 || SendMessageA(editor->wnd(), EM_CANUNDO, 0, 0)) setEditorText("");
+}
+
 void cTableView::show_edit(int offset, int k, const RECT& rect) {
   if (!editor) return;
   const cFld* field = table->getFld(fid->fldNo(k));
@@ -136,7 +142,7 @@ void cTableView::show_edit(int offset, int k, const RECT& rect) {
   SendMessageA(editor->wnd(), EM_SETRECT, 0, reinterpret_cast<LPARAM>(&format));
   editor->setTextLimit(textLimitOf(field));
   if (canEdit()) {
-    setEditorText("");
+    emptyEditor();
     editor->setModify(0);
   }
   editor->setReady(1);
@@ -147,13 +153,14 @@ void cTableView::hide_edit() {
   if (popupButton && popupButton->wnd()) qoMoveChildAway(popupButton->wnd(), -1000, -1000, 16, 16);
   if (!editor || !editor->wnd()) return;
   HideCaret(editor->wnd());
-  setEditorText("");
+  // Parked first, the editor empties out of sight; the cell it leaves is
+  // painted with whatever else waits, once.
   qoMoveChildAway(editor->wnd(), -100, -100, 40, 40);
+  emptyEditor();
   editor->setReadOnly(1);
   editor->setReadOnlyEx(1);
   editor->setReady(1);
   ShowCaret(editor->wnd());
-  UpdateWindow(hwnd);
 }
 
 HBRUSH cTableView::collapsedEditorColours(HDC dc, HWND control) {
