@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "controls/frame.h"
+#include "controls/typed_edit.h"
 #include "core/document_messages.h"
 #include "core/notification.h"
 #include "platform/window/keys.h"
@@ -54,13 +55,18 @@ int cTableView::findFidShowNew(int k) const {
 void cTableView::goto_Cursor() {
   long current = table->curRno();
   int height = clientHeight();
+  int scrolled = 0;
   if (current < topRno) {
-    set_TopRno(current);
+    scrolled = set_TopRno(current);
   } else if (rowTop(current) + fid->rowCy > height) {
-    set_TopRno(std::max(0L, current - (height - fid->rowCy - fid->headerCy) / fid->rowCy));
+    scrolled = set_TopRno(std::max(0L, current - (height - fid->rowCy - fid->headerCy) / fid->rowCy));
   }
   bringColumnIntoView();
-  move_block();
+  // The paint of a scroll by one row placed the mark on the current cell
+  // and left nothing waiting: placing it again would draw it twice.
+  bool placed = scrolled && blockRecord == current && blockColumn == curFid && editor && editor->ready() &&
+                !GetUpdateRect(hwnd, nullptr, FALSE);
+  if (!placed) move_block();
 }
 
 void cTableView::moveUp(int* atEdge) {
@@ -171,7 +177,8 @@ int cTableView::set_TopRno(long t) {
   long last = appendable() ? entries() : entries() - 1;
   if (t < 0 || t > last || t == topRno) return 0;
   if (t == topRno + 1 || t == topRno - 1) {
-    UpdateWindow(hwnd);
+    // What waits to be painted moves with the rows; the one paint after
+    // the scroll draws it with the row that comes into sight.
     RECT data{0, fid->headerCy, clientWidth(), clientHeight()};
     hide_block();
     ScrollWindow(hwnd, 0, t > topRno ? -fid->rowCy : fid->rowCy, &data, &data);

@@ -144,6 +144,7 @@ void cTableView::onPaint() {
   // cursor is drawn; an open editor stands over its cell as it is.
   if (fidSel) invertColumns(fldSelFirst(), fldSelLast(), dc);
   if (isRecSelected()) invertRows(recSelFirst(), recSelLast(), dc);
+  const RECT area = painting.area();
   painting.end();
   if (fidSel || isRecSelected() || hidingBlock) return;
   if (editor && !editor->ready()) {
@@ -151,6 +152,11 @@ void cTableView::onPaint() {
     blockColumn = curFid;
     return;
   }
+  // The mark already on the current cell, which this paint did not touch,
+  // stays as it is with its editor.
+  RECT mark{};
+  cellRect(&mark, curFid, table->curRno());
+  if (blockRecord == table->curRno() && blockColumn == curFid && !meets(mark, area)) return;
   blockRecord = -1;
   show_block();
 }
@@ -342,8 +348,8 @@ void cTableView::show_block() {
 }
 
 void cTableView::hide_block() {
-  // Taking the editor away paints what waits; that paint must not place
-  // the mark anew while the old one is still to be taken down here.
+  // A paint while the editor is taken away must not place the mark anew
+  // while the old one is still to be taken down here.
   ++hidingBlock;
   hide_edit();
   --hidingBlock;
