@@ -346,6 +346,8 @@ class cTableView : public cView {
 
   // Painting parts.
   int drawHeader(HDC dc, int rows, const RECT& update);
+  // The last pixel column of the shown fields; the workspace lies beyond.
+  int columnsRight() const;
   int draw_list(HDC dc, int rows, int right, const RECT& update);
   void disp_line(HDC dc, const char* buffer, long record, const RECT& update);
   int disp_fld(HDC dc, long record, int column, const char* buffer, const RECT& rect, int plain, int erase);

@@ -178,8 +178,9 @@ int cTableView::set_TopRno(long t) {
   if (t < 0 || t > last || t == topRno) return 0;
   if (t == topRno + 1 || t == topRno - 1) {
     // What waits to be painted moves with the rows; the one paint after
-    // the scroll draws it with the row that comes into sight.
-    RECT data{0, fid->headerCy, clientWidth(), clientHeight()};
+    // the scroll draws it with the row that comes into sight. The
+    // workspace beside the fields is the same on every row: it stays.
+    RECT data{0, fid->headerCy, std::min(columnsRight() + 1, clientWidth()), clientHeight()};
     hide_block();
     ScrollWindow(hwnd, 0, t > topRno ? -fid->rowCy : fid->rowCy, &data, &data);
     topRno = t;

@@ -161,6 +161,11 @@ void cTableView::onPaint() {
   show_block();
 }
 
+int cTableView::columnsRight() const {
+  int last = ciFidLastShow(fid);
+  return last >= 0 ? kSelectorCx + fid->x(last) + fid->cx(last) - 1 : kSelectorCx - 1;
+}
+
 int cTableView::drawHeader(HDC dc, int rows, const RECT& update) {
   LOGFONTA face{};
   GetObjectA(gridFont(), sizeof face, &face);
@@ -168,8 +173,7 @@ int cTableView::drawHeader(HDC dc, int rows, const RECT& update) {
   HFONT bold = CreateFontIndirectA(&face);
   HGDIOBJ old = SelectObject(dc, bold);
   SetTextColor(dc, kBlack);
-  int last = ciFidLastShow(fid);
-  int right = last >= 0 ? kSelectorCx + fid->x(last) + fid->cx(last) - 1 : kSelectorCx - 1;
+  int right = columnsRight();
   int gridBottom = fid->headerCy + rows * fid->rowCy - 1;
   qoFillRect(dc, 0, 0, std::min<int>(right, update.right), gridBottom, kWhite);
   qoButton(dc, 0, 0, kSelectorCx, fid->headerCy, nullptr);
