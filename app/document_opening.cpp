@@ -1,3 +1,4 @@
+// Exercised by tests/startup/main_documents_test.cpp.
 #include "app/document_opening.h"
 
 #include <memory>
@@ -18,7 +19,7 @@
 #include "services/message_boxes.h"
 #include "shell/message_pump.h"
 #include "shell/view.h"
-#include "storage/files/any_file.h"
+#include "storage/tables/any_file.h"
 #include "storage/tables/table.h"
 
 namespace {

@@ -1,3 +1,4 @@
+// Exercised by tests/app/start_up_test.cpp.
 #include "app/logo.h"
 
 #include "app/main_state.h"

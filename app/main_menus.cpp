@@ -1,3 +1,5 @@
+// Exercised by tests/startup/main_documents_test.cpp.
+// Exercised by tests/startup/top_notifications_test.cpp.
 #include "app/main_menus.h"
 
 #include "app/current_document.h"

@@ -1,3 +1,4 @@
+// Exercised by tests/app/main_window_test.cpp.
 #include "app/main_placement.h"
 
 #include "app/main_window.h"

@@ -1,5 +1,6 @@
 // What the settings file and the program package say about the
 // application's surroundings, and the main window's saved place.
+// Exercised by tests/app/settings_file_test.cpp.
 #pragma once
 
 #include "core/alias_list.h"

@@ -1,3 +1,4 @@
+// Exercised by tests/startup/main_documents_test.cpp.
 #include "app/main_toolbar.h"
 
 #include "app/current_document.h"

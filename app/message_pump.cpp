@@ -1,3 +1,4 @@
+// Exercised by tests/app/main_window_test.cpp.
 #include "shell/message_pump.h"
 
 #include "app/main_state.h"

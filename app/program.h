@@ -4,6 +4,7 @@
 // current one. The lists that follow the record in the file (global
 // variables, user-library functions, path aliases, files) go to the lists
 // the caller hands in.
+// Exercised by tests/app/program_file_test.cpp.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// Exercised by tests/app/start_up_test.cpp.
 #include "app/qox_init.h"
 
 #include <cstring>

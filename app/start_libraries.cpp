@@ -9,8 +9,8 @@
 #include "services/app_info.h"
 #include "services/message_boxes.h"
 #include "shell/login_dialog.h"
-#include "storage/files/any_file.h"
 #include "storage/server/odbc_library.h"
+#include "storage/tables/any_file.h"
 #include "storage/tables/table_users.h"
 
 namespace {

@@ -1,3 +1,4 @@
+// Exercised by tests/app/modeless_test.cpp.
 #include "app/tool_dialogs.h"
 
 #include "app/calculator.h"

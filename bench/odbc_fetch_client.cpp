@@ -52,3 +52,8 @@ long PlainOdbcClient::connectAndFetch(const char* dsn, const char* user, const c
   PlainOdbcClient client(dsn, user, password);
   return client.ok() ? client.fetchAll(select) : -1;
 }
+
+bool PlainOdbcClient::connectOnly(const char* dsn, const char* user, const char* password) {
+  PlainOdbcClient client(dsn, user, password);
+  return client.ok();
+}

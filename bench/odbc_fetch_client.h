@@ -19,6 +19,9 @@ class PlainOdbcClient {
   // fetchAll, and the login closed: what a program that connects for each
   // statement pays. -1 when it fails.
   static long connectAndFetch(const char* dsn, const char* user, const char* password, const char* select);
+  // A new login to the data source closed again at once: the price of the
+  // login alone.
+  static bool connectOnly(const char* dsn, const char* user, const char* password);
 
  private:
   void* env_ = nullptr;

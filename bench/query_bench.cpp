@@ -33,19 +33,19 @@
 #include <string>
 #include <vector>
 
+#include "bench/machine_clock.h"
 #include "core/little_endian.h"
 #include "core/memory.h"
-#include "bench/machine_clock.h"
 #include "exchange/crosstab.h"
 #include "exchange/query_run.h"
 #include "platform/files/scratch_folder.h"
 #include "platform/system/huge_pages.h"
 #include "qo_table_side.h"
 #include "services/app_info.h"
-#include "storage/files/query_document.h"
 #include "storage/records/paste_counters.h"
 #include "storage/records/table_batch.h"
 #include "storage/records/table_records.h"
+#include "storage/tables/query_document.h"
 
 namespace {
 

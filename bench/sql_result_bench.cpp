@@ -3,7 +3,9 @@
 // beside a plain ODBC client that fetches the same rows into bound buffers
 // and does nothing with them: once on a connection already open (the price
 // of describing, converting and storing the rows, and of the login), and
-// once logging in for the statement as sqlExecute does.
+// once logging in for the statement as sqlExecute does. The plain client's
+// login alone is timed too, so that the run tells how much of the first
+// ratio the login per statement takes.
 // A plain program: three rounds of five runs each, in turns; the medians
 // of the rounds' medians in milliseconds and the ratios of the same run.
 #include <cstdio>
@@ -66,9 +68,9 @@ int main() {
     std::printf("the plain client cannot log in\n");
     return 1;
   }
-  std::vector<double> ours, fetched, loggedIn;
+  std::vector<double> ours, fetched, loggedIn, loginOnly;
   for (int round = 0; round < kRounds; ++round) {
-    std::vector<double> o, f, l;
+    std::vector<double> o, f, l, g;
     for (int run = 0; run < kRunsPerRound; ++run) {
       o.push_back(millisecondsOf("sqlExecute", [&] { return sqlExecute(kSelect, path.c_str(), 4) != 0; }));
       f.push_back(millisecondsOf("the plain fetch", [&] { return open.fetchAll(kSelect) == kRows; }));
@@ -76,16 +78,28 @@ int main() {
         return PlainOdbcClient::connectAndFetch(DatabaseServer::kPostgresSource, DatabaseServer::kUser,
                                                 DatabaseServer::kPassword, kSelect) == kRows;
       }));
+      g.push_back(millisecondsOf("the plain login", [&] {
+        return PlainOdbcClient::connectOnly(DatabaseServer::kPostgresSource, DatabaseServer::kUser,
+                                            DatabaseServer::kPassword);
+      }));
     }
     ours.push_back(qobench::median(o));
     fetched.push_back(qobench::median(f));
     loggedIn.push_back(qobench::median(l));
-    std::printf("round %d: into a new table %.1f ms, plain fetch %.1f ms, plain login and fetch %.1f ms\n", round + 1,
-                ours.back(), fetched.back(), loggedIn.back());
+    loginOnly.push_back(qobench::median(g));
+    std::printf("round %d: into a new table %.1f ms, plain fetch %.1f ms, plain login and fetch %.1f ms, "
+                "plain login %.1f ms\n",
+                round + 1, ours.back(), fetched.back(), loggedIn.back(), loginOnly.back());
   }
   double o = qobench::median(ours), f = qobench::median(fetched), l = qobench::median(loggedIn);
+  double g = qobench::median(loginOnly);
   std::printf("%d rows into a new table (sqlExecute, login included): median %.1f ms\n", kRows, o);
   std::printf("plain client fetch on an open connection: median %.1f ms (ratio %.2f, goal 1.5)\n", f, o / f);
   std::printf("plain client login and fetch: median %.1f ms (ratio %.2f)\n", l, o / l);
+  // What the login per statement costs the first ratio: the plain client
+  // pays it too when it logs in for the statement.
+  std::printf("plain client login alone: median %.1f ms; plain login and fetch over the plain fetch %.2f; "
+              "into a new table less the login over the plain fetch %.2f\n",
+              g, l / f, (o - g) / f);
   return 0;
 }

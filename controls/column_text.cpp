@@ -1,3 +1,5 @@
+// Exercised by tests/controls/column_combo_test.cpp.
+// Exercised by tests/controls/list_box_test.cpp.
 #include "controls/column_text.h"
 
 #include <cstring>

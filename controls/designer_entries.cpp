@@ -1,3 +1,4 @@
+// Exercised by tests/controls/view_creation_test.cpp.
 #include "controls/designer_entries.h"
 
 #include "core/files.h"

@@ -1,4 +1,5 @@
 // Switching a frame between a run view and its designer.
+// Exercised by tests/controls/frame_saving_test.cpp.
 #include "controls/designer_entries.h"
 #include "controls/frame.h"
 #include "controls/open_request.h"

@@ -1,3 +1,5 @@
+// Exercised by tests/forms/form_choice_controls_test.cpp.
+// Exercised by tests/tableview/grid_lookup_test.cpp.
 #include "controls/lookup_list.h"
 
 #include <algorithm>

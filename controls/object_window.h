@@ -3,6 +3,7 @@
 // WM_CREATE, the input method's two start messages are answered 0 (these
 // controls take no composition), and every other message goes to the
 // object's `handle`, or to `fallback` while the window has no object.
+// Exercised by tests/controls/control_states_test.cpp.
 #pragma once
 
 #include "platform/window/messages.h"

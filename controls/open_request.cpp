@@ -1,3 +1,4 @@
+// Exercised by tests/controls/view_creation_test.cpp.
 #include "controls/open_request.h"
 
 #include <cstdlib>

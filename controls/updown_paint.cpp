@@ -1,5 +1,6 @@
 // The spin button's look: a raised (or pressed) face with a solid arrow in
 // the text colour, drawn as lines that shorten by two towards the point.
+// Exercised by tests/controls/updown_splitter_test.cpp.
 #include "controls/updown.h"
 
 #include "platform/gdi/gdi.h"

@@ -1,3 +1,4 @@
+// Exercised by tests/controls/view_creation_test.cpp.
 #include "controls/view_makers.h"
 
 #include "core/error_state.h"

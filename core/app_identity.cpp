@@ -1,3 +1,4 @@
+// Exercised by tests/services/app_info_folders_test.cpp.
 #include "core/app_identity.h"
 
 #include <cstring>

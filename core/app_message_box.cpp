@@ -1,3 +1,5 @@
+// Exercised by tests/services/message_boxes_test.cpp.
+// Exercised by tests/app/main_window_test.cpp.
 #include "core/app_message_box.h"
 
 #include "core/app_identity.h"

@@ -1,3 +1,5 @@
+// Exercised by tests/core/value_arrays_test.cpp.
+// Exercised by tests/core/page_vector_test.cpp.
 #include "core/array_growth.h"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 // The texts of the common dialogs' extended errors, as the error state
 // reports them.
+// Exercised by tests/core/error_state_test.cpp.
 #include "core/error_state.h"
 #include "core/messages.h"
 #include "platform/ui/common_dialog_error.h"

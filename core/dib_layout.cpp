@@ -1,3 +1,4 @@
+// Exercised by tests/core/image_test.cpp.
 #include "core/dib_layout.h"
 
 #include <cstring>

@@ -1,6 +1,7 @@
 // The private messages of document windows (frames, views, the main window,
 // the modeless tools), based at the application range. Requests go down to
 // a document as these messages; reports come up as DOC_NOTIFY.
+// Exercised by tests/shell/doc_functions_test.cpp.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,5 @@
 // Copying a file block by block, telling the caller how far it got.
+// Exercised by tests/core/files_test.cpp.
 #include "core/error_state.h"
 #include "core/file_name.h"
 #include "core/files.h"

@@ -1,3 +1,4 @@
+// Exercised by tests/core/image_formats_test.cpp.
 #include <cstring>
 #include <vector>
 

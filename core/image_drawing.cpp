@@ -1,6 +1,8 @@
 // The image value and the screen: pictures made from bitmaps, rescaled,
 // drawn into a device context (with the grey reduction of wide one-bit
 // pictures) and turned into screen bitmaps.
+// Exercised by tests/core/image_value_test.cpp.
+// Exercised by tests/core/image_test.cpp.
 #include <cstring>
 #include <vector>
 

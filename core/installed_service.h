@@ -1,6 +1,7 @@
 // An interface that a higher floor installs when the library starts. Until
 // then, and after it is taken away, the interface's own null object answers,
 // so callers never test for an empty slot.
+// Exercised by tests/startup/installed_interfaces_test.cpp.
 #pragma once
 
 template <class Service>

@@ -1,6 +1,8 @@
 // Reading and writing the fixed-width little-endian numbers of the table
 // file, block stores and dictionary items, one field at a time, so that no
 // in-memory struct layout ever reaches a file.
+// Exercised by tests/storage/tables/table_format_test.cpp.
+// Exercised by tests/app/program_file_test.cpp.
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,7 @@
 // One row per lunar year from 1841 to 2043: the kind of each month
 // (1 29 days, 2 30 days; with a leap month after it: 3 29+29, 4 29+30,
 // 5 30+29, 6 30+30).
+// Exercised by tests/core/lunar_calendar_test.cpp.
 #include "core/lunar_calendar.h"
 
 const unsigned char lunarMonthTable[LUNAR_YEARS][12] = {

@@ -1,3 +1,4 @@
+// Exercised by tests/tableview/sample_form_procedures_test.cpp.
 #include "core/made_files.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Exercised by tests/core/linked_list_test.cpp.
 #include "core/memory.h"
 
 #include <sys/mman.h>

@@ -3,6 +3,7 @@
 // says what it means. The texts are CP949 byte for byte as users know them
 // (odd spacing and punctuation included); pieces ending in "Head"/"Tail"
 // are put around a name or a number by their caller.
+// Exercised by tests/floors/message_catalogue_test.cpp.
 #pragma once
 
 // Each library keeps its own copy of the texts it uses, bound when it is

@@ -3,6 +3,7 @@
 // libjpeg and libtiff bring eight libraries with them (libwebp, zstd, lzma,
 // Lerc, jbig, deflate), which a start that reads no photograph never pays
 // for. This is the library's whole interface.
+// Exercised by tests/core/photo_codecs_loading_test.cpp.
 #pragma once
 
 #include <cstddef>

@@ -6,6 +6,7 @@
 // picture empty). JPEG and TIFF decode in the photo codec library
 // (core/photo_codecs.h), loaded on the first call: without it they give
 // the message of a picture file that cannot be opened.
+// Exercised by tests/core/image_formats_test.cpp.
 #pragma once
 
 #include <cstddef>

@@ -5,6 +5,7 @@
 // ("Error opening the file", "Corrupted or badly formed file", "Error
 // reading the file", "Error allocating memory"). A reader lives for one
 // load.
+// Exercised by tests/core/image_formats_test.cpp.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// Exercised by tests/core/image_test.cpp.
+// Exercised by tests/core/image_formats_test.cpp.
 #include <algorithm>
 #include <cstring>
 

@@ -1,3 +1,5 @@
+// Exercised by tests/exchange/crosstab_test.cpp.
+// Exercised by tests/exchange/summary_test.cpp.
 #include "exchange/compare_keys.h"
 
 #include <cstring>

@@ -1,3 +1,5 @@
+// Exercised by tests/exchange/text_export_test.cpp.
+// Exercised by tests/exchange/dbase_export_test.cpp.
 #include "exchange/export_columns.h"
 
 #include <charconv>

@@ -5,6 +5,8 @@
 // logical order and never change the table; the target is written as a new
 // file beside its place and put there only when it is complete, so a
 // failure leaves nothing behind.
+// Exercised by tests/exchange/text_export_test.cpp.
+// Exercised by tests/exchange/dbase_export_test.cpp.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Exercised by tests/exchange/text_export_test.cpp.
 #include "exchange/export_run.h"
 
 #include "core/error_state.h"

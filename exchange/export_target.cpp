@@ -1,3 +1,4 @@
+// Exercised by tests/exchange/dbase_export_test.cpp.
 #include "exchange/export_target.h"
 
 #include "core/error_state.h"

@@ -11,9 +11,9 @@
 #include "core/messages.h"
 #include "exchange/import_frame.h"
 #include "exchange/user_cancel.h"
-#include "storage/files/blob_values.h"
 #include "storage/indexes/primary_key.h"
 #include "storage/repair/side_file_upgrade.h"
+#include "storage/tables/blob_values.h"
 #include "storage/tables/table.h"
 
 namespace {

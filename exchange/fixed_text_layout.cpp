@@ -1,3 +1,4 @@
+// Exercised by tests/exchange/fixed_text_import_test.cpp.
 #include "exchange/fixed_text_layout.h"
 
 #include <algorithm>

@@ -3,6 +3,8 @@
 // fixed-layout text, delimited text. Each returns 1, or 0 with the message
 // in the error state (nothing shown) and no target file left; the source is
 // only read. The target must not exist: an existing file is left as it was.
+// Exercised by tests/exchange/old_table_import_test.cpp.
+// Exercised by tests/exchange/delimited_import_test.cpp.
 #pragma once
 
 extern "C" {

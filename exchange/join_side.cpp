@@ -14,8 +14,8 @@
 #include "exchange/user_cancel.h"
 #include "storage/files/positioned_io.h"
 #include "storage/records/record.h"
-#include "storage/records/record_field_flags.h"
 #include "storage/records/table_records.h"
+#include "storage/tables/record_field_flags.h"
 #include "storage/tables/table.h"
 #include "storage/tables/table_helpers.h"
 

@@ -1,6 +1,7 @@
 // The choice among several addresses a postal search found ("FINDPOST"):
 // the text searched for above a sorted list of the matches, the first line
 // selected; OK or a double click takes the selected line's match.
+// Exercised by tests/exchange/postal_search_test.cpp.
 #include "core/linked_list.h"
 #include "exchange/postal_search.h"
 #include "platform/controls/dialog.h"

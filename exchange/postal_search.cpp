@@ -10,10 +10,10 @@
 #include "platform/text/charcase.h"
 #include "services/wait_cursor.h"
 #include "storage/records/record.h"
-#include "storage/records/record_field_flags.h"
 #include "storage/records/table_records.h"
 #include "storage/tables/field.h"
 #include "storage/tables/field_values.h"
+#include "storage/tables/record_field_flags.h"
 #include "storage/tables/table.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/cstring.h"
-#include "storage/files/query_document.h"
+#include "storage/tables/query_document.h"
 
 class cTable;
 

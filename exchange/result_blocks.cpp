@@ -1,3 +1,5 @@
+// Exercised by tests/exchange/summary_test.cpp.
+// Exercised by tests/exchange/crosstab_test.cpp.
 #include "exchange/result_blocks.h"
 
 #include <cstring>

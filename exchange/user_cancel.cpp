@@ -1,3 +1,4 @@
+// Exercised by tests/exchange/join_result_test.cpp.
 #include "exchange/user_cancel.h"
 
 #include "services/app_info.h"

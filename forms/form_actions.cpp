@@ -2,6 +2,7 @@
 // records, its objects, its menus, its dialog result) and every other type
 // handed to the common executor. Most types first write the record being
 // edited, so that the action sees what the user typed.
+// Exercised by tests/forms/form_events_test.cpp.
 #include <algorithm>
 #include <memory>
 

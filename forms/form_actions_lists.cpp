@@ -3,6 +3,7 @@
 // whose choice copies fields of the chosen row into the form's fields and
 // variables. The lookup table stays open between drop-downs while the same
 // file and macro are asked for.
+// Exercised by tests/forms/form_choice_controls_test.cpp.
 #include <strings.h>
 
 #include <algorithm>

@@ -2,6 +2,7 @@
 // dictionary, then run step by step through the form's action runner. The
 // record changes the steps report are gathered and applied when a step
 // asks to go to a record, and at the end.
+// Exercised by tests/forms/form_events_test.cpp.
 #include "core/error_state.h"
 #include "core/event.h"
 #include "core/messages.h"

@@ -20,7 +20,7 @@
 #include "forms/form_view.h"
 #include "forms/user_item.h"
 #include "services/wait_cursor.h"
-#include "storage/files/blob_values.h"
+#include "storage/tables/blob_values.h"
 #include "storage/tables/field_values.h"
 #include "storage/tables/table.h"
 

@@ -1,5 +1,6 @@
 // The typed edit an object of a running form shows its value in, and
 // putting a value into it as shown (not as typed).
+// Exercised by tests/forms/form_binding_test.cpp.
 #pragma once
 
 #include "controls/typed_edit.h"

@@ -1,4 +1,5 @@
 // The calendar of a form object as the language's calendar methods reach it.
+// Exercised by tests/forms/form_calendar_methods_test.cpp.
 #include "controls/calendar_host.h"
 #include "core/error_state.h"
 #include "forms/form_dialog_host.h"

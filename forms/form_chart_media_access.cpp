@@ -1,6 +1,8 @@
 // The chart of a form's object or a report's element and the media player
 // of a form object as the language's chart and media methods reach them.
 // A form's chart shows what it is fed at once.
+// Exercised by tests/forms/form_chart_test.cpp.
+// Exercised by tests/forms/form_media_test.cpp.
 #include <functional>
 #include <utility>
 

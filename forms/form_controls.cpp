@@ -1,6 +1,7 @@
 // The live controls of a running form's items: which control each kind of
 // item gets, the creators of the controls the run time has, and their
 // destruction. Items without a control are painted by the view.
+// Exercised by tests/forms/form_view_test.cpp.
 #include <string>
 
 #include "controls/button.h"

@@ -2,6 +2,7 @@
 // (linked to the form's record), of a sub-table, or of the form's own base
 // table, each made through createView into a frame that becomes the item's
 // window.
+// Exercised by tests/forms/form_child_table_test.cpp.
 #include <memory>
 
 #include "controls/open_request.h"
@@ -92,8 +93,8 @@ int cFormControls::createEmbeddedView(cUserItem* item, int id) {
 
 void cFormControls::lockEmbeddedGrid(cUserItem* item, bool locked) {
   if (auto* grid = dynamic_cast<cTableView*>(DocViewClass(item->window))) {
-    grid->SetNoAppendEx(locked);
-    grid->SetNoModifyEx(locked);
+    grid->setNoAppend(locked);
+    grid->setNoModify(locked);
   }
 }
 

@@ -2,6 +2,7 @@
 // boxes, old combos, spin controls, split bars, media players, picture fields,
 // calendars and rich-text editors, and the way from a control object of an
 // item back to its common window object.
+// Exercised by tests/forms/form_choice_controls_test.cpp.
 #include <cstdlib>
 #include <string>
 

@@ -1,6 +1,7 @@
 // cFormFocus: which of the form's objects has the keys: the tab order
 // forward and back, the objects that may take the focus, a refused value
 // kept in its object, and the keys the view itself answers.
+// Exercised by tests/forms/form_binding_test.cpp.
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,7 @@
 // and on them, the controls' notifications turned into item events, the
 // item menu with its edit commands, and the item under a point, a window,
 // a field or a control id.
+// Exercised by tests/forms/form_item_menu_test.cpp.
 #pragma once
 
 #include <cstdint>

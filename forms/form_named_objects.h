@@ -2,6 +2,8 @@
 // name: their texts, values, colours, checks and controls, showing, hiding,
 // moving and sizing them, documents opened inside them, their timers, and
 // resetting one to what is stored.
+// Exercised by tests/forms/form_object_builtins_test.cpp.
+// Exercised by tests/forms/form_object_operations_test.cpp.
 #pragma once
 
 #include <cstdint>

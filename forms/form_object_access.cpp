@@ -1,5 +1,6 @@
 // The objects of a running form as the language's form-object built-ins
 // reach them: each operation is the form view's own, by object name.
+// Exercised by tests/forms/form_object_builtins_test.cpp.
 #include "controls/splitter.h"
 #include "controls/typed_edit.h"
 #include "forms/form_dialog_host.h"

@@ -1,6 +1,7 @@
 // The picture fields of a running form: what their windows show, the
 // clipboard and file commands that change their pictures (stored at once
 // in the record's blob field), and the full-screen view.
+// Exercised by tests/forms/form_picture_field_test.cpp.
 #include "controls/image_window.h"
 #include "core/error_state.h"
 #include "core/messages.h"
@@ -11,7 +12,8 @@
 #include "platform/ui/clipboard.h"
 #include "shell/file_dialogs.h"
 #include "shell/view.h"
-#include "storage/files/blob_values.h"
+#include "storage/records/record.h"
+#include "storage/tables/blob_values.h"
 #include "storage/tables/field_values.h"
 #include "storage/tables/table.h"
 #include "storage/tables/table_users.h"

@@ -4,6 +4,7 @@
 // the dialog works on a copy. All lengths of the layout are screen pixels
 // (one form unit is one pixel at the screen's resolution); paper and page
 // sizes are printer dots.
+// Exercised by tests/forms/form_print_setup_test.cpp.
 #pragma once
 
 #include <cstdint>

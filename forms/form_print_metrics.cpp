@@ -1,6 +1,7 @@
 // The page metrics of a form's printing: the printer's paper and page, the
 // margins raised to what it can print, the area the copies of the form
 // fill, and the records of the range on their pages.
+// Exercised by tests/forms/form_printing_test.cpp.
 #include <algorithm>
 #include <cstdint>
 

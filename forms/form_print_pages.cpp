@@ -2,6 +2,7 @@
 // print range with the copies of the form laid out across and down each
 // sheet, and one copy of the form drawn into any device context (a
 // printer's page or the preview's page window).
+// Exercised by tests/forms/form_printing_test.cpp.
 #include <algorithm>
 #include <cstring>
 #include <string>

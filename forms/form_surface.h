@@ -1,6 +1,8 @@
 // cFormSurface: the form's client area: items anchored to its size, the
 // scroll bars and the wheel, split bars and items moved, and the painting
 // of the items drawn without a control.
+// Exercised by tests/forms/form_scrolling_test.cpp.
+// Exercised by tests/forms/form_splitter_test.cpp.
 #pragma once
 
 #include <cstdint>

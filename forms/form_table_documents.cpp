@@ -7,7 +7,7 @@
 #include "forms/report_header.h"
 #include "forms/report_layout_file.h"
 #include "forms/table_document_files.h"
-#include "storage/files/any_file.h"
+#include "storage/tables/any_file.h"
 
 std::vector<cString> cFormTableDocuments::find(const char* tablePath, uint16_t kind) {
   cVFiles files(tablePath, kind);

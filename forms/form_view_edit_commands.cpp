@@ -24,9 +24,9 @@
 #include "platform/window/menus.h"
 #include "platform/window/window.h"
 #include "shell/file_dialogs.h"
-#include "storage/records/record_field_flags.h"
 #include "storage/records/table_records.h"
 #include "storage/tables/field_values.h"
+#include "storage/tables/record_field_flags.h"
 #include "storage/tables/table.h"
 
 namespace {

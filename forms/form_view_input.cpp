@@ -31,7 +31,7 @@
 #include "platform/window/messages.h"
 #include "platform/window/owner_draw.h"
 #include "platform/window/window.h"
-#include "storage/records/record_field_flags.h"
+#include "storage/tables/record_field_flags.h"
 #include "storage/tables/table.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "platform/window/window.h"
 #include "shell/doc_functions.h"
 #include "shell/view.h"
-#include "storage/files/any_file.h"
+#include "storage/tables/any_file.h"
 #include "storage/tables/table.h"
 
 namespace {

@@ -2,6 +2,7 @@
 // from a file or linked to one, the pop-up editor window over a field's
 // text and the full-screen text, each copying its text back into the
 // field's control.
+// Exercised by tests/forms/form_rich_text_test.cpp.
 #include <cstdio>
 
 #include "controls/image_window.h"

@@ -14,7 +14,7 @@
 #include "platform/controls/edit.h"
 #include "platform/ui/clipboard.h"
 #include "platform/window/window.h"
-#include "storage/records/record_field_flags.h"
+#include "storage/tables/record_field_flags.h"
 #include "storage/tables/table.h"
 #include "storage/tables/table_users.h"
 

@@ -1,3 +1,4 @@
+// Exercised by tests/forms/report_view_test.cpp.
 #include "forms/print_job_parts.h"
 
 #include <algorithm>

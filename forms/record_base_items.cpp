@@ -11,7 +11,7 @@
 #include "core/value_type.h"
 #include "forms/record_base.h"
 #include "forms/user_item.h"
-#include "storage/files/blob_values.h"
+#include "storage/tables/blob_values.h"
 #include "storage/tables/field_values.h"
 #include "storage/tables/table.h"
 

@@ -1,3 +1,4 @@
+// Exercised by tests/forms/report_layout_file_test.cpp.
 #include "forms/report_file_items.h"
 
 #include <cstring>

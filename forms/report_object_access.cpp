@@ -1,6 +1,7 @@
 // The report view's element methods behind the language's face of a view's
 // objects. A report's elements take no input and do not move: what only a
 // form's objects do answers 0 and says nothing.
+// Exercised by tests/forms/report_view_automation_test.cpp.
 #include "forms/report_object_access.h"
 
 #include "forms/report_view.h"

@@ -1,5 +1,6 @@
 // One page of a report composed into filled copies of its bands and
 // objects, ready to be drawn or printed.
+// Exercised by tests/forms/report_pages_test.cpp.
 #include <algorithm>
 #include <vector>
 

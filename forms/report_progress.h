@@ -1,5 +1,6 @@
 // The shared progress bar for one step of a report's layout (the group
 // flags, the pages, reading a page back), when there is one.
+// Exercised by tests/forms/report_pagination_test.cpp.
 #pragma once
 
 #include <cstdint>

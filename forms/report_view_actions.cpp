@@ -3,6 +3,7 @@
 // report has no current record to edit and no objects that take input, so
 // the actions that need them are refused; the rest go to the shared
 // executor with the view's table and window.
+// Exercised by tests/forms/report_view_automation_test.cpp.
 #include <string>
 
 #include "controls/frame.h"

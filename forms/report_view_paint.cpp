@@ -2,6 +2,7 @@
 // shadow line right of and below it, at full size through the scroll
 // position or fitted whole into the window, and the composed page drawn
 // on it.
+// Exercised by tests/forms/report_view_test.cpp.
 #include <algorithm>
 
 #include "forms/report_page_paint.h"

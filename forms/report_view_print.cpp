@@ -1,6 +1,7 @@
 // The report on paper: the printer's page measured into the view (margins
 // raised over what the printer cannot print), the print job with its page
 // range and copies, and the page set-up.
+// Exercised by tests/forms/report_view_test.cpp.
 #include <algorithm>
 #include <cstring>
 

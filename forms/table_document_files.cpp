@@ -8,8 +8,8 @@
 #include "core/str_functions.h"
 #include "forms/form_file.h"
 #include "platform/files/file_api.h"
-#include "storage/files/any_file.h"
 #include "storage/files/report_file.h"
+#include "storage/tables/any_file.h"
 
 namespace {
 

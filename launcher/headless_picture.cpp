@@ -1,3 +1,4 @@
+// Exercised by tests/launcher/sample_headless_print_test.cpp.
 #include "launcher/headless_picture.h"
 
 #include <cstdlib>

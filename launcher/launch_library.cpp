@@ -1,3 +1,4 @@
+// Exercised by tests/launcher/launcher_test.cpp.
 #include "launcher/launch_library.h"
 
 #include "platform/system/modules.h"

@@ -1,5 +1,6 @@
 // The process entry of qolaunch: builds the four start-up arguments a
 // windowed program receives and runs WinMain with them.
+// Exercised by tests/launcher/launcher_test.cpp.
 #include <string>
 
 #include "launcher/headless_picture.h"

@@ -1,4 +1,5 @@
 // Copying a file with the shared progress bar.
+// Exercised by tests/core/files_test.cpp.
 #include "core/files.h"
 #include "services/progress.h"
 

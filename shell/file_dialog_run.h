@@ -1,6 +1,7 @@
 // What the run time's file dialogs share: the record they start from, the
 // filter in the form the dialog takes, and the run itself with the top
 // window told and a failure said.
+// Exercised by tests/shell/file_dialogs_test.cpp.
 #pragma once
 
 #include <string>

@@ -1,6 +1,7 @@
 // Scoped selections into a device context: an object made for the
 // drawing (or a given one) is selected on construction, and on destruction
 // the previous object is selected back and the made one deleted.
+// Exercised by tests/shell/drawing_test.cpp.
 #pragma once
 
 #include "platform/gdi/gdi.h"

@@ -1,6 +1,7 @@
 // A memory device context for work on bitmaps: made compatible with a
 // given context (the screen for null), it puts back what it held first and
 // is deleted when it goes.
+// Exercised by tests/shell/bitmaps_test.cpp.
 #pragma once
 
 #include "platform/gdi/gdi.h"

@@ -1,6 +1,7 @@
 // One step of the message loop, shared by the main loop and by the pump
 // that long operations run (qoMsgProcess): the modeless tool dialogs see a
 // message first, then the main window's keys, then it is dispatched.
+// Exercised by tests/app/main_window_test.cpp.
 #pragma once
 
 #include <functional>

@@ -1,3 +1,5 @@
+// Exercised by tests/tableview/list_preview_test.cpp.
+// Exercised by tests/forms/form_preview_test.cpp.
 #include "shell/preview_page.h"
 
 #include <algorithm>

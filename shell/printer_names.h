@@ -1,6 +1,7 @@
 // Printers as the system profile names them, for the printing layer: the
 // device, its driver and its port, and the names record of the common
 // dialogs built from them.
+// Exercised by tests/shell/print_functions_test.cpp.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Exercised by tests/controls/frame_saving_test.cpp.
 #include "shell/save_name_dialogs.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// Exercised by tests/tableview/list_designer_entries_test.cpp.
 #include "tableview/designer_module.h"
 
 #include "core/files.h"

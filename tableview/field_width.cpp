@@ -1,5 +1,6 @@
 // Default field widths by type: fixed-width texts by their width (at most
 // 30), numbers wider with digit grouping, reals by their decimals.
+// Exercised by tests/forms/user_item_layout_test.cpp.
 #include "tableview/field_width.h"
 
 #include <algorithm>

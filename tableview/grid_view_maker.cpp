@@ -1,3 +1,5 @@
+// Exercised by tests/startup/installed_interfaces_test.cpp.
+// Exercised by tests/startup/main_documents_test.cpp.
 #include "tableview/grid_view_maker.h"
 
 #include "tableview/table_view.h"

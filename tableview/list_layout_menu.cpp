@@ -2,6 +2,7 @@
 // entries change in the print format: texts, fonts and colours of the
 // printed parts and columns, the subtitle's place, a column's alignment,
 // the printed fields, the page set-up, printing and another format.
+// Exercised by tests/tableview/list_preview_test.cpp.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -248,13 +249,13 @@ int cListPreview::pvSetBkColor(int part, int level) {
   COLORREF* slot = &view_.printSheet->fieldNameBkColor;
   if (part == PART_GROUP_LEVEL) slot = &view_.printSheet->levelStyle[std::clamp(level, 0, kPrintLevels - 1)].bkColor;
   else if (part == PART_TOTAL) slot = &view_.printSheet->totalBkColor;
-  if (!pvSetBkColor2(slot)) return 0;
+  if (!pvChooseColour(slot)) return 0;
   view_.printSheet->modified = 1;
   layoutRepaint();
   return 1;
 }
 
-int cListPreview::pvSetBkColor2(COLORREF* colour) {
+int cListPreview::pvChooseColour(COLORREF* colour) {
   COLORREF custom[16];
   std::fill(std::begin(custom), std::end(custom), kPrintWhite);
   CHOOSECOLORA choice{};
@@ -293,7 +294,7 @@ int cListPreview::pvSetFldBkColor(int column) {
   const int i = stripFirstColumn(*view_.printSheet) + column;
   if (!view_.printSheet->fids->isValidFid(i)) return 0;
   COLORREF colour = view_.printSheet->fids->bkcolor(i);
-  if (!pvSetBkColor2(&colour)) return 0;
+  if (!pvChooseColour(&colour)) return 0;
   view_.printSheet->fids->setBkColor(i, colour);
   view_.printSheet->modified = 1;
   layoutRepaint();

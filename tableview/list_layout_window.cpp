@@ -3,6 +3,7 @@
 // what lies under the mouse, the split cursors and the status comments;
 // and the drags of margins, band heights, row heights and column widths
 // that change the print format.
+// Exercised by tests/tableview/list_preview_test.cpp.
 #include <algorithm>
 #include <cmath>
 

@@ -38,15 +38,15 @@ bool previewCtrlDown() { return GetKeyState(VK_CONTROL) < 0; }
 }  // namespace
 
 LRESULT cListPreview::previewEnter() {
-  if (!view_.commitsFirst()) return 0;
+  if (!view_.documents.commitsFirst()) return 0;
   if (!view_.notify(NOTI_QUERYSWITCH, 0)) return 0;
   if (!view_.loadPrintFormat()) {
     if (qoErrorPending()) qoErrorShow(view_.hwnd);
     return 0;
   }
   if (view_.layoutText.length() == 0) ciSave(view_.table, view_.fid, nullptr);
-  view_.releaseLookupSource();
-  view_.hide_block();
+  view_.cellEdit.releaseLookupSource();
+  view_.painter.hideBlock();
   view_.preview = 1;
   if (!SendMessageA(view_.hwnd, DOC_PREVIEWINIT, 0, 0)) {
     view_.preview = 0;
@@ -59,13 +59,13 @@ LRESULT cListPreview::previewLeave() {
   if (!view_.preview) return 0;
   if (!SendMessageA(view_.hwnd, DOC_PREVIEWCLOSE, 0, 0)) return 0;
   view_.preview = 0;
-  view_.docMoveRecord(view_.table->curRno());
+  view_.documents.docMoveRecord(view_.table->curRno());
   view_.notify(NOTI_ENTRIES, static_cast<int32_t>(view_.entries()));
-  view_.show_vscroll();
-  view_.refreshHScroll();
+  view_.moves.showVScroll();
+  view_.moves.refreshHScroll();
   InvalidateRect(view_.hwnd, nullptr, TRUE);
-  view_.blockRecord = -1;
-  view_.move_block();
+  view_.painter.blockRecord = -1;
+  view_.painter.moveBlock();
   view_.setFocus();
   return 1;
 }

@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "controls/frame.h"
-#include "controls/typed_edit.h"
 #include "controls/open_request.h"
+#include "controls/typed_edit.h"
 #include "core/document_messages.h"
 #include "core/error_state.h"
 #include "core/messages.h"
@@ -22,10 +22,10 @@
 #include "shell/doc_functions.h"
 #include "shell/library_classes.h"
 #include "shell/text_draw.h"
-#include "storage/records/record_field_flags.h"
 #include "storage/records/table_records.h"
-#include "storage/relations/relations.h"
 #include "storage/tables/field.h"
+#include "storage/tables/record_field_flags.h"
+#include "storage/tables/relations.h"
 #include "storage/tables/table.h"
 #include "storage/tables/table_users.h"
 #include "tableview/column_layout.h"
@@ -65,8 +65,8 @@ cTableView::~cTableView() {
   if (listPreview.layoutWindow && IsWindow(listPreview.layoutWindow)) SetWindowLongPtrA(listPreview.layoutWindow, 0, 0);
   deleteFid(fid);
   delete printSheet;
-  delete editor;
-  freeLookupParts();
+  delete cellEdit.editor;
+  cellEdit.freeLookupParts();
   if (ownsResult) {
     delete table;
     table = nullptr;
@@ -107,9 +107,9 @@ int cTableView::canEdit() const {
 void cTableView::setFocus() {
   // The editor takes the keys; it tells the parent when it gets them. The
   // preview takes them in the grid's own window.
-  if (editor && editor->wnd() && !preview) {
-    if (GetFocus() != editor->wnd())
-      SetFocus(editor->wnd());
+  if (cellEdit.editor && cellEdit.editor->wnd() && !preview) {
+    if (GetFocus() != cellEdit.editor->wnd())
+      SetFocus(cellEdit.editor->wnd());
     else
       qoNotifyActivated(hwnd);
     return;
@@ -124,7 +124,7 @@ int cTableView::setRecStatus(int32_t newStatus) {
   const int32_t before = status;
   if (!cView::setRecStatus(newStatus)) return 0;
   // Every key typed asks for the writing status: the selector shows a change only.
-  if (table && status != before) repaintRecordSelector(table->curRno());
+  if (table && status != before) painter.repaintRecordSelector(table->curRno());
   return 1;
 }
 
@@ -139,28 +139,28 @@ int cTableView::unselect(int all) {
   return done;
 }
 
-void cTableView::SetNoAppendEx(int on) {
+void cTableView::setNoAppend(int on) {
   noAppend = on ? 1 : 0;
   if (frame) {
     if (on) {
       frame->hideControl(FRAME_NEW);
       if (table->curRno() >= entries()) {
         int atEdge = 0;
-        moveUp(&atEdge);
+        moves.moveUp(&atEdge);
       }
     } else {
       frame->showControl(FRAME_NEW);
     }
     frame->resize();
   }
-  invalidateFromCurrentRow();
-  move_block();
+  painter.invalidateFromCurrentRow();
+  painter.moveBlock();
 }
 
-void cTableView::SetNoModifyEx(int on) {
+void cTableView::setNoModify(int on) {
   noModify = on ? 1 : 0;
-  invalidateFromCurrentRow();
-  move_block();
+  painter.invalidateFromCurrentRow();
+  painter.moveBlock();
 }
 
 void cTableView::getRecord(long n, char* buffer) {
@@ -198,20 +198,20 @@ int cTableView::makeNewRecord(char* buffer) {
 void cTableView::onDocUndoRecord() {
   setRecStatus(REC_IDLE);
   readCurRecord();
-  invalidateCurrentRow();
-  if (editor && editor->wnd()) {
-    editCur(0);
-    UpdateWindow(editor->wnd());
+  painter.invalidateCurrentRow();
+  if (cellEdit.editor && cellEdit.editor->wnd()) {
+    cellEdit.editCur(0);
+    UpdateWindow(cellEdit.editor->wnd());
   }
 }
 
-void cTableView::OnCreate() {
-  makeEditor(false);
-  makeLookupParts();
-  ptable_changed();
+void cTableView::onCreate() {
+  cellEdit.makeEditor(false);
+  cellEdit.makeLookupParts();
+  reloadLayout();
 }
 
-int cTableView::offCurrentRno(long d) { return setCurrentRno(table->curRno() + d); }
+int cTableView::offCurrentRno(long d) { return moves.setCurrentRno(table->curRno() + d); }
 
 void cTableView::showComment() {
   cFld* field = table->getFld(fid->fldNo(curFid));
@@ -222,7 +222,7 @@ void cTableView::showComment() {
     qoNotifyComment(hwnd, cType(field).name());
 }
 
-void cTableView::ptable_changed() {
+void cTableView::reloadLayout() {
   deleteFid(fid);
   fid = nullptr;
   if (layoutText.length() > 0) fid = ciCreateEx(table, layoutText);
@@ -236,16 +236,16 @@ void cTableView::ptable_changed() {
   int line = lineHeight();
   fid->headerCy = static_cast<int16_t>(line + 2);
   if (fid->rowCy < line) fid->rowCy = static_cast<int16_t>(line);
-  blockRecord = -1;
-  blockColumn = -1;
-  show_vscroll();
-  refreshHScroll();
+  painter.blockRecord = -1;
+  painter.blockColumn = -1;
+  moves.showVScroll();
+  moves.refreshHScroll();
   if (frame) {
     frame->setEntry(entries());
     frame->setRecNo(table->curRno());
   }
   readCurRecord();
-  move_block();
+  painter.moveBlock();
   showComment();
 }
 
@@ -257,23 +257,23 @@ void cTableView::onDocReset(int resetKind, long recordNo) {
     topRno = r;
     table->setCurRno(r);
   }
-  show_vscroll();
+  moves.showVScroll();
   readCurRecord();
   if (!(resetKind & kResetQuiet)) notify(NOTI_RECNO, static_cast<int32_t>(table->curRno()));
   if (resetKind & kResetColumns) {
     curFid = static_cast<uint16_t>(std::max(ciFidFirstShow(fid), 0));
     fid->setLeft(curFid);
-    refreshHScroll();
+    moves.refreshHScroll();
     if (GetFocus() == hwnd || !(resetKind & kResetQuiet))
       notify(NOTI_FLDFOCUS, fid->fldNo(curFid));
-    blockRecord = -1;
+    painter.blockRecord = -1;
     InvalidateRect(hwnd, nullptr, TRUE);
   } else if (resetKind & kResetCurrentRow) {
-    invalidateCurrentRow();
+    painter.invalidateCurrentRow();
   } else {
-    invalidateRows();
+    painter.invalidateRows();
   }
-  move_block();
+  painter.moveBlock();
   if (!(resetKind & kResetQuiet) && frame) frame->setEntry(entries());
   if (frame) frame->setRecNo(table->curRno());
 }
@@ -350,7 +350,7 @@ extern "C" HWND createTableView(HWND frameWindow, int id, cOpen* request) {
   // the grid stays open.
   if (request->param && *request->param) {
     cMacro macro;
-    if (!object->findGridMacro(macro, request->param) || !object->runMacro(&macro)) qoErrorShow(window);
+    if (!object->actionRunner.findGridMacro(macro, request->param) || !object->actionRunner.runMacro(&macro)) qoErrorShow(window);
   }
   if (object->frame) {
     object->frame->setEntry(object->entries());
@@ -366,7 +366,7 @@ extern "C" LRESULT CALLBACK ListViewDataProc(HWND window, UINT message, WPARAM w
       SetWindowLongPtrA(window, 0, reinterpret_cast<LONG_PTR>(view));
       if (view) {
         view->attach(window);
-        view->OnCreate();
+        view->onCreate();
       }
       return 0;
     }
@@ -380,5 +380,5 @@ extern "C" LRESULT CALLBACK ListViewDataProc(HWND window, UINT message, WPARAM w
     default: break;
   }
   auto* view = reinterpret_cast<cTableView*>(GetWindowLongPtrA(window, 0));
-  return view ? view->WndProc(message, wParam, lParam) : DefWindowProcA(window, message, wParam, lParam);
+  return view ? view->wndProc(message, wParam, lParam) : DefWindowProcA(window, message, wParam, lParam);
 }

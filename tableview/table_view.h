@@ -13,27 +13,26 @@
 // list. Macro actions, macros and procedure texts run on its records.
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/cstring.h"
 #include "platform/wintypes.h"
 #include "shell/view.h"
+#include "tableview/grid_actions.h"
+#include "tableview/grid_documents.h"
+#include "tableview/grid_editor.h"
+#include "tableview/grid_menus.h"
+#include "tableview/grid_mouse.h"
+#include "tableview/grid_moves.h"
+#include "tableview/grid_painter.h"
+#include "tableview/grid_selection.h"
 #include "tableview/list_preview.h"
 
-class cAction;
 class cCopyToFile;
-class cButton;
-class cMacro;
-class cCombo;
-class cComboProp;
-class cEdit;
 class cFid;
 class cFindRequest;
-class cNoti;
 class cOpen;
 class cPrintSheet;
 struct CopyFileSettings;
@@ -41,6 +40,14 @@ struct CopyFileSettings;
 extern "C" HWND createTableView(HWND frameWindow, int id, cOpen* request);
 
 class cTableView : public cView {
+  friend class cGridActions;
+  friend class cGridDocuments;
+  friend class cGridMenus;
+  friend class cGridMouse;
+  friend class cGridEditor;
+  friend class cGridPainter;
+  friend class cGridMoves;
+  friend class cGridSelection;
   friend class cListPreview;
 
  public:
@@ -59,8 +66,6 @@ class cTableView : public cView {
   int unselect(int how) override;
   // Deletes (1) or undeletes (0) the marked rows, else the current record.
   void deleteRow(int deleteFlag) override;
-  // A range of records; how many changed (0 on refusal or failure).
-  long deleteRow2(long first, long last, int deleteFlag);
   int shuffle() override;
   // Procedure text run on the current record (mode 0), on every record
   // (1) or on every record after a backup of the table (2).
@@ -68,13 +73,6 @@ class cTableView : public cView {
   // Prints the records as a list in a print format chosen first; the print
   // dialog first when showDialog is set. 1 when every page went out.
   int print(int showDialog) override;
-  // Macro actions and macros run on the grid; 1, or 0 with the message in
-  // the error state (shown when asked).
-  int runAction(cAction* action, int showError);
-  int runMacro(cMacro* macro);
-  LRESULT onDocRunMacro(cMacro* macro);
-  // The macro of the name: the table's unless the name says otherwise.
-  int findGridMacro(cMacro& macro, const char* name);
   // The page set-up of the list through the designer's dialog.
   int printSetup() override;
 
@@ -84,14 +82,14 @@ class cTableView : public cView {
   void zoom() override;
   int printOnPreview(int showDialog);
 
-  LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT wndProc(UINT message, WPARAM wParam, LPARAM lParam);
   void attach(HWND window) { hwnd = window; }
-  void OnCreate();
+  void onCreate();
 
   // Read-only switches of forms: no new row / no changes to records; a
   // grid that is not referable is read-only altogether.
-  void SetNoAppendEx(int on);
-  void SetNoModifyEx(int on);
+  void setNoAppend(int on);
+  void setNoModify(int on);
   void setReferable(int on) { referable = on; }
   int updatable() const override;
   int appendable() const override;
@@ -109,103 +107,24 @@ class cTableView : public cView {
   // is locked for writing first.
   int setFldValue(int field, const void* value);
   void onDocUndoRecord();
-  // Parses the editor's text into the record buffer; 0 with the message
-  // shown when the text is refused (the editor keeps it).
-  int updateValue();
-  // The editor: one typed edit for all cells, parked collapsed on the
-  // current cell (it only takes the keys) and expanded while typing.
-  cEdit* cellEditor() const { return editor; }
-  int editExpand();
-  void editCur(int caretToEnd);
-  void editSet(const char* text, int modified);
-  void ditto();
-  int copyToClipboard();
-  // A cell's text as the grid shows it.
-  std::string cellValue(const char* buffer, int column) const;
-  void showPanel();
-  // Lookup cells: the field's lookup properties (null for another field),
-  // the list dropped under the current cell, the chosen record taken in.
-  const cComboProp* lookupOf(int column) const;
-  int isPopupFid(int column) const;
-  void popSource();
-  void comboSelected();
-  cButton* lookupButton() const { return popupButton; }
-  cCombo* lookupCombo() const { return lookupList; }
-  // The source table kept from the last lookup; null when none.
-  cTable* keptLookupSource() const { return lookupSource; }
-  // Column and row selections, and the columns' showing and order.
-  int isRecSelected() const { return rnoSelA >= 0 && rnoSelB >= 0; }
-  long recSelFirst() const { return std::min(rnoSelA, rnoSelB); }
-  long recSelLast() const { return std::max(rnoSelA, rnoSelB); }
-  int isFldSelected() const { return fidSel; }
-  int fldSelFirst() const { return std::min(fidSelA, fidSelB); }
-  int fldSelLast() const { return std::max(fidSelA, fidSelB); }
-  void freeRecSelected();
-  void freeFldSelected();
-  void modi_RecSel(long record);
-  void modi_FidSel(int column);
-  int checkRow();
   // The marked records, or all, copied into another table or exported to
   // a workbook, text or dBASE file (the copy dialog asks where, which kind
   // and which fields); 1 when something was written.
   int copyRecords();
-  int checkAll();
-  void checkAllToggle();
-  int hideColumns();
-  int hide_fids(int first, int last);
-  int show_prevfid(int column);
-  int showColumns();
-  void insertRow();
-  // Moves the selected columns to stand before column `to`.
-  int moveSelectedColumns(int to);
-  int SortFld(int descending);
-  int sortRelease();
-  // Shows only the listed fields: pairs of field number and width in
-  // characters, ended by a negative number.
-  int ShowFldSet(const int* pairs);
-  // The language's tableSetFld list reaches ShowFldSet through the view.
-  int showFieldSet(const int32_t* pairs) override { return ShowFldSet(pairs); }
-  // The grid's columns as layout text (the form of a sub-table object's
-  // layout and of the open request's columns).
-  void fidString(cString& out) const;
+  // The language's tableSetFld list shows its fields through the view.
+  int showFieldSet(const int32_t* pairs) override { return selection.showFieldSet(pairs); }
 
   // Layout and resets.
-  void ptable_changed();
+  void reloadLayout();
   void onDocReset(int kind, long record);
   HFONT gridFont() const;
   int lineHeight() const;
 
-  // Moving.
-  int setCurrentRno(long r);
   int offCurrentRno(long d);
-  int move_CurFid(int column);
-  void goto_Cursor();
-  int set_TopRno(long t);
-  void show_vscroll();
-  void setrange_vscroll(int redraw);
-  void refreshHScroll();
-  void bringColumnIntoView();
-  int jump(int x, int y);
-  int findFidShowNew(int column) const;
   // The first cell of a shown column whose text matches the request, from
   // the cell after the current one (flag 1: from the first or, upward, the
   // last cell); 1 with its record and column, 0 with the message.
-  int find_allfld(const cFindRequest* find, long* record, int* column);
-
-  // Painting.
-  void onPaint();
-  void cellRect(RECT* out, int column, long record) const;
-  void editRect(RECT* out, int column, long record) const;
-  int rowTop(long record) const;
-  long recordAt(int y) const;
-  int columnAt(int x) const;
-  void invalidateRows();
-  void invalidateFromCurrentRow();
-  void invalidateCurrentRow();
-  void move_block();
-  // The grid's picture drawn into another device context inside the
-  // rectangle, for printing and previewing a form that holds the grid.
-  void draw_image(HDC dc, const RECT* area);
+  int findInColumns(const cFindRequest* find, long* record, int* column);
 
   cFid* layout() const { return fid; }
 
@@ -234,6 +153,22 @@ class cTableView : public cView {
   cString layoutText;
   // The list preview and its layout window.
   cListPreview listPreview{*this};
+  // The marked columns and rows and what is done to them.
+  cGridSelection selection{*this};
+  // The current cell moved by keys and scroll bars.
+  cGridMoves moves{*this};
+  // The grid's painting and the places of its cells.
+  cGridPainter painter{*this};
+  // The cell editor and the lookup list.
+  cGridEditor cellEdit{*this};
+  // The mouse on the grid: clicks, drags and their timers.
+  cGridMouse mouse{*this};
+  // The grid's pop-up menus and their commands.
+  cGridMenus menus{*this};
+  // The document messages the frame and the application send.
+  cGridDocuments documents{*this};
+  // Macro actions, macros and procedure texts run on the grid.
+  cGridActions actionRunner{*this};
 
  private:
   friend HWND(::createTableView)(HWND frameWindow, int id, cOpen* request);
@@ -242,123 +177,11 @@ class cTableView : public cView {
   // the printer chosen taken over, the pages worked out and printed.
   int printFromSheet(int showDialog);
 
-  // Document messages.
-  LRESULT onDocMessage(UINT message, WPARAM wParam, LPARAM lParam);
-  LRESULT onDocNotify(WPARAM code, cNoti* noti);
-  LRESULT OnDocQueryAvail(WPARAM code);
-  LRESULT docMoveRecord(long record);
-  LRESULT docFind(cFindRequest* find);
-  LRESULT queryClose();
-  int commitsFirst();
   // Sends the notification with the value to the parent; its answer.
   LRESULT notify(WORD code, int32_t value);
 
-  // Keys, mouse and scrolling.
-  void onKeyDown(int key);
-  bool onCtrlKey(int key);
-  bool onPlainKey(int key);
-  void moveUp(int* atEdge);
-  void moveDown(int* atEdge);
-  void moveTop();
-  void moveBottom();
-  void pageUp();
-  void pageDown();
-  int pageStep() const;
-  void toHome();
-  void toEnd();
-  void toPrev();
-  void toNext();
-  void toLeft();
-  void toRight();
-  void onLButtonDown(int x, int y, WPARAM keys);
-  void onLButtonUp(int x, int y);
-  void onLButtonDblclk(int x, int y);
-  void onRButtonDown(int x, int y, WPARAM keys);
-  void onMouseMove(int x, int y, WPARAM keys);
-  void wm_timer(int id);
-  int columnBorderAt(int x) const;
-  long rowBorderAt(int y) const;
-  bool isMouseOnPushFld(int x, int y);
-  void xorLine(int x0, int y0, int x1, int y1);
-  void startTimer(int id);
-  void stopTimers(int first, int second);
-  // Editing.
-  void show_edit(int offset, int column, const RECT& rect);
-  void hide_edit();
-  // The colours of the collapsed editor: those of the block cursor under
-  // it, so that it shows only its caret. Null for an open editor.
-  HBRUSH collapsedEditorColours(HDC dc, HWND control);
-  void makeEditor(bool rightAligned);
-  void start_edit(WPARAM keys, int x, int y, int right);
-  void clearCell();
-  void onCommand(int id, HWND control, int code);
-  void setEditorText(const char* text);
-  void emptyEditor();
-  void makeLookupParts();
-  void freeLookupParts();
-  void releaseLookupSource();
-  void placePopupButton(int column, const RECT& rect);
-  void lookupEnded(bool chosen);
-  int runActionType(cAction& action);
-  int actionProcedure(cAction& action);
-  int runProcText(bool all, const char* text);
   int exportRecords(const CopyFileSettings& settings, const int32_t* chosen);
-  void pushCell();
-  bool fieldLocked(int column) const;
-  // Selections and menus.
-  void select_fid(int x, bool shift);
-  void select_rec(int y, bool shift);
-  void key_fid_select();
-  void key_rec_select();
-  void modi_FidSel_left();
-  void modi_FidSel_right();
-  void modi_RecSel_up();
-  void modi_RecSel_down();
-  void invertColumns(int first, int last, HDC paintDc = nullptr);
-  void invertRows(long first, long last, HDC paintDc = nullptr);
-  bool onFieldSelectionKey(int key);
-  void freeSelections();
-  void OnContextMenu(int screenX, int screenY);
-  void popHeaderMenu(int x, int y, int column);
-  void pop_fldmenu(int x, int y, int kind);
-  void addRecordItems(HMENU menu);
-  void onMenuCommand(int id);
-  void quickSelect();
-  void SelectQuick(const cFindRequest* find);
-  int execShell(uint16_t verb, int showError);
-  int afterSort(int ok);
-  LRESULT docDeleteAll(int deleteFlag);
-  LRESULT docDeleteIf(int deleteFlag, const char* condition);
-  LRESULT docMoveFld(int field);
-  void selectRecords(UINT message);
-  LRESULT docDrop(WPARAM kind, const void* drop);
-  LRESULT docSortFields(int physical, const void* list);
-  LRESULT docBackup();
-  void reportRefused(long refused, int deleteFlag);
-  void wm_vscroll(int code, int position);
-  void wm_hscroll(int code, int position);
-  void scrollPageUp();
-  void scrollPageDown();
-  void pageLeft();
-  void pageRight();
-  void sendToMaster(int key);
   void showComment();
-
-  // Painting parts.
-  int drawHeader(HDC dc, int rows, const RECT& update);
-  // The last pixel column of the shown fields; the workspace lies beyond.
-  int columnsRight() const;
-  int draw_list(HDC dc, int rows, int right, const RECT& update);
-  void disp_line(HDC dc, const char* buffer, long record, const RECT& update);
-  int disp_fld(HDC dc, long record, int column, const char* buffer, const RECT& rect, int plain, int erase);
-  void draw_RecordSelector(HDC dc, long record, uint8_t flagByte, const RECT& rect);
-  void repaintRecordSelector(long record);
-  int pictureHeader(HDC dc, int rows, int width, int height);
-  void show_block();
-  void hide_block();
-  int rowsToDraw(int height) const;
-  int clientHeight() const;
-  int clientWidth() const;
 
   long topRno = 0;
   int32_t preview = 0;
@@ -377,39 +200,6 @@ class cTableView : public cView {
   int32_t noAppend = 0;
   int32_t noModify = 0;
   int32_t vscrollShown = 1;
-  long blockRecord = -1;
-  int blockColumn = -1;
-  int hidingBlock = 0;  // a paint while the mark is taken down leaves it to the taker
-
-  cEdit* editor = nullptr;
-  cButton* popupButton = nullptr;
-  cCombo* lookupList = nullptr;
-  cTable* lookupSource = nullptr;
-  char lookupSourceName[260] = {};
-  char lookupMacroName[100] = {};
-  bool editorRight = false;
-  int editorQuiet = 0;
-  int16_t menuFid = 0;
-  int fidSel = 0;
-  int fidSelA = -1;
-  int fidSelB = -1;
-  int fidSelDrag = 0;
-  int fidMoveDrag = 0;
-  long rnoSelA = -1;
-  long rnoSelB = -1;
-  int rnoSelDrag = 0;
-  int colSizeDrag = 0;
-  int sizeFid = 0;
-  int sizeX0 = 0;
-  int sizeX = 0;
-  int rowSizeDrag = 0;
-  long sizeRow = 0;
-  int sizeY0 = 0;
-  int sizeY = 0;
-  int pushDown = 0;
-  int pushX = 0;
-  int pushY = 0;
-
 };
 
 // A number too wide for its column, in exponent form with one significant

@@ -3,6 +3,7 @@
 // closing its document) and every other type handed to the common
 // executor; the types only forms perform are refused. A cell's push
 // button runs its field's procedure through the same runner.
+// Exercised by tests/tableview/grid_commands_test.cpp.
 #include <algorithm>
 #include <memory>
 
@@ -32,6 +33,7 @@
 #include "storage/tables/field.h"
 #include "storage/tables/table.h"
 #include "tableview/column_layout.h"
+#include "tableview/grid_actions.h"
 #include "tableview/table_view.h"
 
 namespace {
@@ -45,7 +47,7 @@ bool formOnlyAction(uint16_t type) { return type >= ACT_OBJ_SET_FOCUS && type <=
 class cGridMacroRunner : public cMacroStepRunner {
  public:
   explicit cGridMacroRunner(cTableView& view) : view_(view) {}
-  int runStep(cAction& step, int) override { return view_.runAction(&step, 0); }
+  int runStep(cAction& step, int) override { return view_.actionRunner.runAction(&step, 0); }
   long evaluateLong(const char* text) override {
     cTable* table = view_.baseTable();
     view_.readCurRecord();
@@ -59,32 +61,32 @@ class cGridMacroRunner : public cMacroStepRunner {
 
 }  // namespace
 
-int cTableView::findGridMacro(cMacro& macro, const char* name) {
+int cGridActions::findGridMacro(cMacro& macro, const char* name) {
   if (!name || !*name) return qoErrorSetMsg(kMsgNoMacroName);
   cString bare;
   // A grid keeps its macros in its table's dictionary only.
-  if (dicWhereByViewKind(viewType(), 1, name, bare) != 1 || !macroData(1, bare, macro, 0))
+  if (dicWhereByViewKind(view_.viewType(), 1, name, bare) != 1 || !view_.macroData(1, bare, macro, 0))
     return qoErrorSetMsg(kMsgMacroNotInTable);
   return 1;
 }
 
-int cTableView::runMacro(cMacro* macro) {
+int cGridActions::runMacro(cMacro* macro) {
   if (!macro) return 0;
   cWaitCursor wait;
-  cGridMacroRunner runner(*this);
+  cGridMacroRunner runner(view_);
   return runMacroSteps(*macro, runner);
 }
 
-LRESULT cTableView::onDocRunMacro(cMacro* macro) {
-  if (isWorking()) return 0;
+LRESULT cGridActions::onDocRunMacro(cMacro* macro) {
+  if (view_.isWorking()) return 0;
   int ok = runMacro(macro);
-  if (!ok) qoErrorShow(hwnd);
+  if (!ok) qoErrorShow(view_.hwnd);
   return ok;
 }
 
-int cTableView::runAction(cAction* action, int showError) {
+int cGridActions::runAction(cAction* action, int showError) {
   if (!action) {
-    MbOK(hwnd, kMsgNoActionPointer);
+    MbOK(view_.hwnd, kMsgNoActionPointer);
     return 0;
   }
   action->resultJump.setBlank();
@@ -92,8 +94,8 @@ int cTableView::runAction(cAction* action, int showError) {
   action->resultRow = -1;
   uint16_t type = action->type();
   if (type == ACT_NONE || type == ACT_STOP_MACRO) return 1;
-  if (gridCommitsFirst(type) && !saveCurRec()) return 0;
-  freeSelections();
+  if (gridCommitsFirst(type) && !view_.saveCurRec()) return 0;
+  view_.selection.freeSelections();
   int ok;
   {
     cWaitCursor wait;
@@ -101,14 +103,14 @@ int cTableView::runAction(cAction* action, int showError) {
   }
   if (ok) {
     if (action->resultFlags & (ACTRESULT_RECORDS | ACTRESULT_ORDER))
-      onDocReset(0, type == ACT_UNSELECT ? table->curRno() : 0);
+      view_.onDocReset(0, type == ACT_UNSELECT ? view_.table->curRno() : 0);
   } else if (showError) {
-    qoErrorShow(hwnd);
+    qoErrorShow(view_.hwnd);
   }
   return ok;
 }
 
-int cTableView::runActionType(cAction& action) {
+int cGridActions::runActionType(cAction& action) {
   cActionParams t(action.param(), ";,");
   switch (action.type()) {
     case ACT_PROC: return actionProcedure(action);
@@ -119,94 +121,94 @@ int cTableView::runActionType(cAction& action) {
     case ACT_REC_GOTO: {
       long n = 0;
       if (t.filled(1)) {
-        cActionRun run(action, table, record, hwnd, nullptr);
+        cActionRun run(action, view_.table, view_.record, view_.hwnd, nullptr);
         n = run.exprLong(t.text(1));
       }
-      long current = table->curRno(), target = 0;
+      long current = view_.table->curRno(), target = 0;
       switch (t.number(0)) {
         case -6: target = std::max(n, 1L) - 1; break;
-        case -5: target = entries(); break;
-        case -4: target = entries() - 1; break;
+        case -5: target = view_.entries(); break;
+        case -4: target = view_.entries() - 1; break;
         case -3: target = current + std::max(n, 1L); break;
         case -2: target = current - std::max(n, 1L); break;
         default: target = 0; break;
       }
-      SendMessageA(hwnd, DOC_MOVERECORD, 0, static_cast<LPARAM>(target));
+      SendMessageA(view_.hwnd, DOC_MOVERECORD, 0, static_cast<LPARAM>(target));
       return 1;
     }
     case ACT_CLOSE: {
       // Posted: the action and its macro end before the document closes.
-      HWND holder = frame ? GetParent(frame->wnd()) : nullptr;
+      HWND holder = view_.frame ? GetParent(view_.frame->wnd()) : nullptr;
       if (holder) PostMessageA(holder, WM_CLOSE, 0, 0);
       return 1;
     }
     case ACT_FIND: {
-      int field = table->fldNo(t.text(1));
+      int field = view_.table->fldNo(t.text(1));
       if (field < 0) return 0;
       uint16_t flags = findActionFlags(t.number(2), t.number(3), t.number(4));
       long found = -1;
-      if (!dbFindRecordWithVar(table, table->curRno(), field, t.text(0), nullptr, flags, &found)) return 0;
+      if (!dbFindRecordWithVar(view_.table, view_.table->curRno(), field, t.text(0), nullptr, flags, &found)) return 0;
       if (found < 0) action.resultJump = action.jump();
-      else SendMessageA(hwnd, DOC_MOVERECORD, 0, static_cast<LPARAM>(found));
+      else SendMessageA(view_.hwnd, DOC_MOVERECORD, 0, static_cast<LPARAM>(found));
       return 1;
     }
     case ACT_FIND_IF: {
-      if (!runCommonAction(&action, table, record, hwnd, nullptr)) return 0;
-      if (action.resultRow >= 0) SendMessageA(hwnd, DOC_MOVERECORD, 0, static_cast<LPARAM>(action.resultRow));
+      if (!runCommonAction(&action, view_.table, view_.record, view_.hwnd, nullptr)) return 0;
+      if (action.resultRow >= 0) SendMessageA(view_.hwnd, DOC_MOVERECORD, 0, static_cast<LPARAM>(action.resultRow));
       return 1;
     }
-    case ACT_PRINT: print(1); return 1;
+    case ACT_PRINT: view_.print(1); return 1;
     case ACT_REC_PASTE: {
-      if (!runCommonAction(&action, table, record, hwnd, nullptr)) return 0;
-      readCurRecord();
-      invalidateRows();
+      if (!runCommonAction(&action, view_.table, view_.record, view_.hwnd, nullptr)) return 0;
+      view_.readCurRecord();
+      view_.painter.invalidateRows();
       return 1;
     }
     case ACT_DEL_REC:
     case ACT_UNDEL_REC: {
-      long first = 0, last = entries() - 1;
-      if (actionNumber(action.param())) first = last = table->curRno();
+      long first = 0, last = view_.entries() - 1;
+      if (actionNumber(action.param())) first = last = view_.table->curRno();
       if (first < 0 || last < first) return 1;
       DELETEINFO info{};
-      int ok = action.type() == ACT_DEL_REC ? table->records().recDelete(first, last, &info)
-                                            : table->records().recUndelete(first, last, &info);
+      int ok = action.type() == ACT_DEL_REC ? view_.table->records().recDelete(first, last, &info)
+                                            : view_.table->records().recUndelete(first, last, &info);
       if (!ok) return 0;
-      readCurRecord();
-      invalidateRows();
+      view_.readCurRecord();
+      view_.painter.invalidateRows();
       return 1;
     }
-    case ACT_UNDO_RECORD: onDocUndoRecord(); return 1;
+    case ACT_UNDO_RECORD: view_.onDocUndoRecord(); return 1;
     default:
       if (formOnlyAction(action.type()))
         return qoErrorSetMsg(action.nameKor() + kMsgActionUnusableSeparator + kMsgGridActionUnusableTail);
-      return runCommonAction(&action, table, record, hwnd, nullptr);
+      return runCommonAction(&action, view_.table, view_.record, view_.hwnd, nullptr);
   }
 }
 
 // A procedure on the current record (flag nonzero) or on all records.
-int cTableView::actionProcedure(cAction& action) {
+int cGridActions::actionProcedure(cAction& action) {
   cActionParams t(action.param(), ";,");
-  cActionRun run(action, table, record, hwnd, nullptr);
+  cActionRun run(action, view_.table, view_.record, view_.hwnd, nullptr);
   cRunContext context = run.context();
   if (t.number(1)) {
-    long current = table->curRno();
-    if (current < entries()) {
-      if (!saveCurRec()) return 0;
-      readCurRecord();
-    } else if (!updateValue()) {
+    long current = view_.table->curRno();
+    if (current < view_.entries()) {
+      if (!view_.saveCurRec()) return 0;
+      view_.readCurRecord();
+    } else if (!view_.cellEdit.updateValue()) {
       return 0;
     }
-    if (!procRunNamedOnRecord(t.text(0), &context, current, record)) return 0;
-    if (recflagHas(record, RECFLAG_CHANGED) && !setRecStatus(REC_WRITING)) readCurRecord();
+    if (!procRunNamedOnRecord(t.text(0), &context, current, view_.record)) return 0;
+    if (recflagHas(view_.record, RECFLAG_CHANGED) && !view_.setRecStatus(REC_WRITING)) view_.readCurRecord();
   } else {
-    if (!saveCurRec() || !table->lockAll()) return 0;
+    if (!view_.saveCurRec() || !view_.table->lockAll()) return 0;
     int ran = procRunAll(t.text(0), &context);
-    table->unlockAll();
-    readCurRecord();
+    view_.table->unlockAll();
+    view_.readCurRecord();
     if (!ran) return 0;
   }
-  invalidateRows();
-  move_block();
+  view_.painter.invalidateRows();
+  view_.painter.moveBlock();
   if (context.flags & RUN_APPENDED) action.resultFlags |= ACTRESULT_RECORDS;
   return 1;
 }
@@ -221,56 +223,56 @@ void cTableView::runProc(const char* text, int mode) {
     if (table->curRno() < entries()) {
       if (!saveCurRec()) return;
       readCurRecord();
-    } else if (!updateValue()) {
+    } else if (!cellEdit.updateValue()) {
       return;
     }
-    runProcText(false, text);
+    actionRunner.runProcText(false, text);
   } else if (mode == 1 || mode == 2) {
     if (!saveCurRec()) return;
     if (mode == 2 && !table->backup(1)) {
       qoErrorShow(hwnd);
       return;
     }
-    runProcText(true, text);
+    actionRunner.runProcText(true, text);
   } else {
     return;
   }
-  invalidateRows();
-  move_block();
+  painter.invalidateRows();
+  painter.moveBlock();
 }
 
 // Procedure text on every record, under the whole-table lock so that no
 // one else writes meanwhile, or on the current record, whose changes wait
 // for the next commit.
-int cTableView::runProcText(bool all, const char* text) {
-  cStoredRunTable run(*table);
+int cGridActions::runProcText(bool all, const char* text) {
+  cStoredRunTable run(*view_.table);
   cRunContext context;
-  context.view = this;
+  context.view = &view_;
   context.table = &run;
   int done = 0;
   if (all) {
-    if (table->lockAll()) {
+    if (view_.table->lockAll()) {
       int32_t errorPosition = 0;
       done = procRunTextAll(text, &context, &errorPosition);
-      table->unlockAll();
+      view_.table->unlockAll();
     }
-    readCurRecord();
-  } else if (setRecStatus(REC_WRITING)) {
-    done = procRunTextOnRecord(text, &context, table->curRno(), record);
-    if (!recflagHas(record, RECFLAG_CHANGED)) setRecStatus(REC_IDLE);
+    view_.readCurRecord();
+  } else if (view_.setRecStatus(REC_WRITING)) {
+    done = procRunTextOnRecord(text, &context, view_.table->curRno(), view_.record);
+    if (!recflagHas(view_.record, RECFLAG_CHANGED)) view_.setRecStatus(REC_IDLE);
   }
   if (!done) {
-    qoErrorShow(hwnd);
+    qoErrorShow(view_.hwnd);
     return 0;
   }
-  if (context.flags & RUN_APPENDED) notify(NOTI_ENTRIES, static_cast<int32_t>(entries()));
+  if (context.flags & RUN_APPENDED) view_.notify(NOTI_ENTRIES, static_cast<int32_t>(view_.entries()));
   return 1;
 }
 
 // The push button of a cell: the field's procedure on the current record,
 // or the file the field names played (else opened).
-void cTableView::pushCell() {
-  const cFld* field = table->getFld(fid->fldNo(curFid));
+void cGridActions::pushCell() {
+  const cFld* field = view_.table->getFld(view_.fid->fldNo(view_.curFid));
   if (!field) return;
   if (field->clickProc.length() > 0) {
     cString param = field->clickProc;
@@ -279,5 +281,5 @@ void cTableView::pushCell() {
     runAction(&action, 1);
     return;
   }
-  if (field->type == TYPE_STR && (field->format & 1) && !execShell(2, 0)) execShell(1, 1);
+  if (field->type == TYPE_STR && (field->format & 1) && !view_.menus.execShell(2, 0)) view_.menus.execShell(1, 1);
 }

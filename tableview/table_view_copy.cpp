@@ -3,7 +3,7 @@
 // of its records or made into a new table, with a report of what was
 // copied and refused. The other kinds of target are exports
 // (table_view_export.cpp).
-// Exercised by tests/tableview/table_view_test.cpp.
+// Exercised by tests/tableview/grid_copy_test.cpp.
 #include <string>
 #include <vector>
 
@@ -64,7 +64,7 @@ std::string recordsCopiedReport(const cCopyToFile& copy, int refusedByCondition)
 }
 
 int cTableView::copyRecords() {
-  if (!commitsFirst()) return 0;
+  if (!documents.commitsFirst()) return 0;
   std::vector<int32_t> chosen(static_cast<size_t>(table->fldCount()) + 1, 0);
   CopyFileSettings settings;
   settings.fields = chosen.data();
@@ -76,8 +76,8 @@ int cTableView::copyRecords() {
 
   cCopyToFile copy;
   copy.target = settings.path;
-  copy.first = static_cast<int32_t>(isRecSelected() ? recSelFirst() : 0);
-  copy.last = static_cast<int32_t>(isRecSelected() ? recSelLast() : entries() - 1);
+  copy.first = static_cast<int32_t>(selection.isRecSelected() ? selection.recSelFirst() : 0);
+  copy.last = static_cast<int32_t>(selection.isRecSelected() ? selection.recSelLast() : entries() - 1);
   copy.fields = settings.fieldCount > 0 ? chosen.data() : nullptr;
   copy.fieldCount = settings.fieldCount;
   const bool ownTable = sameTablePath(settings.path, table->path());

@@ -3,7 +3,7 @@
 // draws the cell inverted); the first character typed opens it over the
 // cell. Its text reaches the record buffer when the cursor leaves the cell
 // and the record is written when the cursor leaves the record.
-// Exercised by tests/tableview/table_view_test.cpp.
+// Exercised by tests/tableview/grid_editing_test.cpp.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -31,6 +31,7 @@
 #include "storage/tables/field_values.h"
 #include "storage/tables/table.h"
 #include "tableview/column_layout.h"
+#include "tableview/grid_editor.h"
 #include "tableview/table_view.h"
 
 namespace {
@@ -73,32 +74,32 @@ int textLimitOf(const cFld* field) {
 
 }  // namespace
 
-std::string cTableView::cellValue(const char* buffer, int column) const {
-  cString text = table->values().fldValueStrFormatted(buffer, fid->fldNo(column), 0);
+std::string cGridEditor::cellValue(const char* buffer, int column) const {
+  cString text = view_.table->values().fldValueStrFormatted(buffer, view_.fid->fldNo(column), 0);
   const char* p = text;
   return p ? p : "";
 }
 
-bool cTableView::fieldLocked(int column) const {
-  const cFld* field = table->getFld(fid->fldNo(column));
+bool cGridEditor::fieldLocked(int column) const {
+  const cFld* field = view_.table->getFld(view_.fid->fldNo(column));
   return field && (field->flags & 1);
 }
 
-void cTableView::makeEditor(bool rightAligned) {
+void cGridEditor::makeEditor(bool rightAligned) {
   delete editor;
   editor = nullptr;
   uint32_t style = EDIT_MULTILINE | EDIT_AUTOVSCROLL | (rightAligned ? uint32_t(EDIT_RIGHT) : 0u);
-  editor = new cEdit(hwnd, kEditorId, 0, style);
+  editor = new cEdit(view_.hwnd, kEditorId, 0, style);
   editorRight = rightAligned;
   if (!editor->wnd()) return;
-  editor->setFont(gridFont());
+  editor->setFont(view_.gridFont());
   editor->setReady(1);
   editor->setNotifyKey(VK_RETURN);
   editor->setNotifyKey(VK_TAB);
 }
 
 // The editor's text set by the grid, not by the user: no writing status.
-void cTableView::setEditorText(const char* text) {
+void cGridEditor::setEditorText(const char* text) {
   ++editorQuiet;
   SetWindowTextA(editor->wnd(), text ? text : "");
   --editorQuiet;
@@ -106,13 +107,13 @@ void cTableView::setEditorText(const char* text) {
 
 // An editor already empty, with nothing to undo, is left as it is: setting
 // its text would lay it out and paint it again for nothing.
-void cTableView::emptyEditor() {
+void cGridEditor::emptyEditor() {
   if (editor->length() > 0 || SendMessageA(editor->wnd(), EM_CANUNDO, 0, 0)) setEditorText("");
 }
 
-void cTableView::show_edit(int offset, int k, const RECT& rect) {
+void cGridEditor::showEditor(int offset, int k, const RECT& rect) {
   if (!editor) return;
-  const cFld* field = table->getFld(fid->fldNo(k));
+  const cFld* field = view_.table->getFld(view_.fid->fldNo(k));
   if (!field) return;
   bool numeric = isNumericField(field->type);
   bool hadFocus = GetFocus() == editor->wnd();
@@ -126,7 +127,7 @@ void cTableView::show_edit(int offset, int k, const RECT& rect) {
     editor->setDataFormat(field->format);
   }
   // A font handed again makes the editor lay its text out anew.
-  if (editor->font() != gridFont()) editor->setFont(gridFont());
+  if (editor->font() != view_.gridFont()) editor->setFont(view_.gridFont());
   int width = rect.right - rect.left;
   int height = std::max(static_cast<int>(rect.bottom - rect.top), 16);
   HideCaret(editor->wnd());
@@ -135,13 +136,13 @@ void cTableView::show_edit(int offset, int k, const RECT& rect) {
   editor->setNotifyKey(0);
   editor->setNotifyKey(VK_RETURN);
   editor->setNotifyKey(VK_TAB);
-  bool readOnly = !canEdit() || (field->flags & 1);
+  bool readOnly = !view_.canEdit() || (field->flags & 1);
   editor->setReadOnly(readOnly);
   editor->setReadOnlyEx(readOnly);
   RECT format = numeric ? RECT{width < 8 ? -6 : 2 - width, 0, 2, height} : RECT{0, 0, width < 8 ? 8 : width, height};
   SendMessageA(editor->wnd(), EM_SETRECT, 0, reinterpret_cast<LPARAM>(&format));
   editor->setTextLimit(textLimitOf(field));
-  if (canEdit()) {
+  if (view_.canEdit()) {
     emptyEditor();
     editor->setModify(0);
   }
@@ -149,7 +150,7 @@ void cTableView::show_edit(int offset, int k, const RECT& rect) {
   placePopupButton(k, rect);
 }
 
-void cTableView::hide_edit() {
+void cGridEditor::hideEditor() {
   if (popupButton && popupButton->wnd()) qoMoveChildAway(popupButton->wnd(), -1000, -1000, 16, 16);
   if (!editor || !editor->wnd()) return;
   HideCaret(editor->wnd());
@@ -163,19 +164,19 @@ void cTableView::hide_edit() {
   ShowCaret(editor->wnd());
 }
 
-HBRUSH cTableView::collapsedEditorColours(HDC dc, HWND control) {
+HBRUSH cGridEditor::collapsedEditorColours(HDC dc, HWND control) {
   if (!editor || control != editor->wnd() || !editor->ready()) return nullptr;
-  const cFld* field = table->getFld(fid->fldNo(curFid));
-  bool readOnly = !canEdit() || (field && (field->flags & 1));
+  const cFld* field = view_.table->getFld(view_.fid->fldNo(view_.curFid));
+  bool readOnly = !view_.canEdit() || (field && (field->flags & 1));
   SetTextColor(dc, readOnly ? RGB(0, 0, 0) : RGB(255, 255, 255));
   SetBkColor(dc, readOnly ? RGB(192, 192, 192) : RGB(0, 0, 0));
   return HBRUSH(GetStockObject(readOnly ? LTGRAY_BRUSH : BLACK_BRUSH));
 }
 
-int cTableView::editExpand() {
-  if (!editor || !editor->wnd() || !canEdit()) return 0;
+int cGridEditor::editExpand() {
+  if (!editor || !editor->wnd() || !view_.canEdit()) return 0;
   if (!editor->ready()) return 1;
-  const cFld* field = table->getFld(fid->fldNo(curFid));
+  const cFld* field = view_.table->getFld(view_.fid->fldNo(view_.curFid));
   if (!field) return 0;
   cString shown = editor->text();
   std::string typed = shown.length() > 0 ? static_cast<const char*>(shown) : "";
@@ -190,13 +191,13 @@ int cTableView::editExpand() {
     return 0;
   }
   if (field->type == TYPE_BOOL) {
-    setEditorText(record[field->offset] ? "*" : "");
+    setEditorText(view_.record[field->offset] ? "*" : "");
     editor->setModify(0);
   }
-  if (editor->font() != gridFont()) editor->setFont(gridFont());
+  if (editor->font() != view_.gridFont()) editor->setFont(view_.gridFont());
   editor->setReady(0);
   RECT rect{};
-  editRect(&rect, curFid, table->curRno());
+  view_.painter.editRect(&rect, view_.curFid, view_.table->curRno());
   HideCaret(editor->wnd());
   MoveWindow(editor->wnd(), rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
   RECT format{0, 0, rect.right - rect.left, std::max(static_cast<int>(rect.bottom - rect.top), 16)};
@@ -205,15 +206,15 @@ int cTableView::editExpand() {
   return 1;
 }
 
-void cTableView::editCur(int caretToEnd) {
+void cGridEditor::editCur(int caretToEnd) {
   if (!editor) return;
-  setEditorText(cellValue(record, curFid).c_str());
+  setEditorText(cellValue(view_.record, view_.curFid).c_str());
   editor->setModify(0);
   if (caretToEnd) editor->setPos(editor->length());
 }
 
-void cTableView::editSet(const char* text, int modified) {
-  if (!editor || !canEdit()) return;
+void cGridEditor::editSet(const char* text, int modified) {
+  if (!editor || !view_.canEdit()) return;
   std::string value = text ? text : "";
   int limit = editor->textLimit();
   if (limit > 0 && static_cast<int>(value.size()) > limit) value.resize(static_cast<size_t>(limit));
@@ -221,38 +222,38 @@ void cTableView::editSet(const char* text, int modified) {
   editor->setModify(modified);
 }
 
-int cTableView::updateValue() {
-  if (!editor || !editor->modified() || !canEdit()) return 1;
-  int field = fid->fldNo(curFid);
-  const cFld* fld = table->getFld(field);
+int cGridEditor::updateValue() {
+  if (!editor || !editor->modified() || !view_.canEdit()) return 1;
+  int field = view_.fid->fldNo(view_.curFid);
+  const cFld* fld = view_.table->getFld(field);
   if (!fld || isBlobField(fld->type)) return 1;
   int wholeRecord = 0;
   cString shown = editor->text();
   std::string text = shown.length() > 0 ? static_cast<const char*>(shown) : "";
-  if (!dbSetFldValueFromStr(table, text.c_str(), table->curRno(), record, field, &wholeRecord)) {
-    qoErrorShow(hwnd);
+  if (!dbSetFldValueFromStr(view_.table, text.c_str(), view_.table->curRno(), view_.record, field, &wholeRecord)) {
+    qoErrorShow(view_.hwnd);
     return 0;
   }
   editor->setModify(0);
-  notify(NOTI_FLDCHANGED, field);
+  view_.notify(NOTI_FLDCHANGED, field);
   if (wholeRecord) {
-    invalidateCurrentRow();
+    view_.painter.invalidateCurrentRow();
   } else {
     RECT cell{};
-    cellRect(&cell, curFid, table->curRno());
-    InvalidateRect(hwnd, &cell, TRUE);
+    view_.painter.cellRect(&cell, view_.curFid, view_.table->curRno());
+    InvalidateRect(view_.hwnd, &cell, TRUE);
   }
   return 1;
 }
 
-void cTableView::start_edit(WPARAM keys, int x, int y, int right) {
-  if (!canEdit() || !editor) return;
+void cGridEditor::startEdit(WPARAM keys, int x, int y, int right) {
+  if (!view_.canEdit() || !editor) return;
   RECT rect{};
-  editRect(&rect, curFid, table->curRno());
+  view_.painter.editRect(&rect, view_.curFid, view_.table->curRno());
   POINT p{x, y};
   if (!PtInRect(&rect, p) || !editExpand()) return;
   editCur(0);
-  ClientToScreen(hwnd, &p);
+  ClientToScreen(view_.hwnd, &p);
   ScreenToClient(editor->wnd(), &p);
   LPARAM at = MAKELPARAM(p.x, p.y);
   if (right) {
@@ -267,47 +268,47 @@ void cTableView::start_edit(WPARAM keys, int x, int y, int right) {
 
 // Delete on a cell: blobs and yes/no values are emptied in the record,
 // other values get an empty editor text to be parsed like typed text.
-void cTableView::clearCell() {
-  goto_Cursor();
-  if (!canEdit() || fieldLocked(curFid) || !setRecStatus(REC_WRITING)) return;
-  int field = fid->fldNo(curFid);
-  const cFld* fld = table->getFld(field);
+void cGridEditor::clearCell() {
+  view_.moves.gotoCursor();
+  if (!view_.canEdit() || fieldLocked(view_.curFid) || !view_.setRecStatus(REC_WRITING)) return;
+  int field = view_.fid->fldNo(view_.curFid);
+  const cFld* fld = view_.table->getFld(field);
   if (!fld) return;
   if (fld->type == TYPE_BOOL || isBlobField(fld->type)) {
-    if (!dbEmptyFldValue(table, record, field)) {
-      qoErrorShow(hwnd);
+    if (!dbEmptyFldValue(view_.table, view_.record, field)) {
+      qoErrorShow(view_.hwnd);
       return;
     }
-    notify(NOTI_FLDCHANGED, field);
-    invalidateCurrentRow();
+    view_.notify(NOTI_FLDCHANGED, field);
+    view_.painter.invalidateCurrentRow();
     return;
   }
   if (!editExpand()) return;
   editSet("", 1);
 }
 
-void cTableView::ditto() {
-  long current = table->curRno();
-  int field = fid->fldNo(curFid);
-  const cFld* fld = table->getFld(field);
+void cGridEditor::ditto() {
+  long current = view_.table->curRno();
+  int field = view_.fid->fldNo(view_.curFid);
+  const cFld* fld = view_.table->getFld(field);
   if (current <= 0 || !fld || isBlobField(fld->type) || (fld->flags & 1)) return;
-  getRecord(current - 1, scratch.data());
-  std::string value = cellValue(scratch.data(), curFid);
-  goto_Cursor();
-  if (!setRecStatus(REC_WRITING) || !editExpand()) return;
+  view_.getRecord(current - 1, view_.scratch.data());
+  std::string value = cellValue(view_.scratch.data(), view_.curFid);
+  view_.moves.gotoCursor();
+  if (!view_.setRecStatus(REC_WRITING) || !editExpand()) return;
   editSet(value.c_str(), 1);
   editor->setPos(editor->length());
 }
 
-int cTableView::copyToClipboard() {
-  std::string text = cellValue(record, curFid);
+int cGridEditor::copyToClipboard() {
+  std::string text = cellValue(view_.record, view_.curFid);
   if (text.empty()) return 0;
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
   if (!block) return 0;
   char* bytes = static_cast<char*>(GlobalLock(block));
   std::memcpy(bytes, text.c_str(), text.size() + 1);
   GlobalUnlock(block);
-  if (!OpenClipboard(hwnd)) {
+  if (!OpenClipboard(view_.hwnd)) {
     GlobalFree(block);
     return 0;
   }
@@ -317,9 +318,9 @@ int cTableView::copyToClipboard() {
   return 1;
 }
 
-void cTableView::showPanel() {
+void cGridEditor::showPanel() {
   if (!updateValue()) return;
-  const cFld* field = table->getFld(fid->fldNo(curFid));
+  const cFld* field = view_.table->getFld(view_.fid->fldNo(view_.curFid));
   if (!field) return;
   int panel = 0;
   if (field->type == TYPE_TEXT) {
@@ -327,37 +328,37 @@ void cTableView::showPanel() {
   } else if (field->type == TYPE_IMAGE) {
     panel = kPanelImage;
   } else if (field->type == TYPE_STR && field->format == 1) {
-    if (!execShell(2, 0)) execShell(1, 1);
+    if (!view_.menus.execShell(2, 0)) view_.menus.execShell(1, 1);
     return;
   } else {
     return;
   }
-  if (!saveCurRec() || (flags & kEmbeddedGrid)) return;
+  if (!view_.saveCurRec() || (view_.flags & kEmbeddedGrid)) return;
   cNoti noti;
-  noti.showPanel(hwnd, panel, nullptr);
+  noti.showPanel(view_.hwnd, panel, nullptr);
 }
 
-void cTableView::onCommand(int id, HWND, int code) {
+void cGridEditor::onCommand(int id, HWND, int code) {
   if (id == kEditorId) {
     switch (code) {
-      case EN_SETFOCUS: qoNotifyActivated(hwnd); return;
+      case EN_SETFOCUS: qoNotifyActivated(view_.hwnd); return;
       case EN_KILLFOCUS: {
         RECT cell{};
-        cellRect(&cell, curFid, table->curRno());
-        InvalidateRect(hwnd, &cell, FALSE);
+        view_.painter.cellRect(&cell, view_.curFid, view_.table->curRno());
+        InvalidateRect(view_.hwnd, &cell, FALSE);
         return;
       }
       case EN_UPDATE:
         if (editorQuiet || !editor) return;
-        if (setRecStatus(REC_WRITING)) {
+        if (view_.setRecStatus(REC_WRITING)) {
           editExpand();
-        } else if (status == REC_IDLE) {
+        } else if (view_.status == REC_IDLE) {
           // Another user holds the record: the message has been shown once;
           // what was typed goes and the record counts as occupied until the
           // cursor leaves it, so further keys are refused without a word.
-          status = REC_OCCUPIED;
-          repaintRecordSelector(table->curRno());
-          move_block();
+          view_.status = REC_OCCUPIED;
+          view_.painter.repaintRecordSelector(view_.table->curRno());
+          view_.painter.moveBlock();
         }
         return;
       default: return;
@@ -371,5 +372,5 @@ void cTableView::onCommand(int id, HWND, int code) {
     lookupEnded(code == CBN_SELENDOK);
     return;
   }
-  if (id >= 10 && id <= 32) onMenuCommand(id);
+  if (id >= 10 && id <= 32) view_.menus.onMenuCommand(id);
 }

@@ -3,7 +3,7 @@
 // text, or a dBASE table, from the marked rows or all of them, every field
 // or the chosen ones. A file the person agreed to replace stays as it was
 // until its replacement is whole.
-// Exercised by tests/tableview/table_view_test.cpp.
+// Exercised by tests/tableview/grid_export_test.cpp.
 #include <string>
 
 #include "core/error_state.h"
@@ -39,8 +39,8 @@ int writeExport(cTable* table, int kind, cExport& request) {
 
 int cTableView::exportRecords(const CopyFileSettings& settings, const int32_t* chosen) {
   cExport request;
-  request.firstRecord = static_cast<int32_t>(isRecSelected() ? recSelFirst() : 0);
-  request.lastRecord = static_cast<int32_t>(isRecSelected() ? recSelLast() : entries() - 1);
+  request.firstRecord = static_cast<int32_t>(selection.isRecSelected() ? selection.recSelFirst() : 0);
+  request.lastRecord = static_cast<int32_t>(selection.isRecSelected() ? selection.recSelLast() : entries() - 1);
   for (int i = 0; i < settings.fieldCount; ++i) request.fields.append(chosen[i]);
   request.quoteChar = settings.quote;
   request.separator = settings.delimiter;

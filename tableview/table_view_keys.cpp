@@ -3,7 +3,7 @@
 // the selections by keyboard, the column keys, clipboard keys and the
 // plain moves; what neither table takes goes to the form that embeds the
 // grid.
-// Exercised by tests/tableview/table_view_test.cpp.
+// Exercised by tests/tableview/grid_keys_test.cpp.
 #include "controls/typed_edit.h"
 #include "core/document_messages.h"
 #include "core/notification.h"
@@ -13,6 +13,7 @@
 #include "platform/window/window.h"
 #include "storage/tables/table.h"
 #include "tableview/column_layout.h"
+#include "tableview/grid_moves.h"
 #include "tableview/table_view.h"
 
 namespace {
@@ -24,76 +25,76 @@ bool keyHeld(int key) { return GetKeyState(key) < 0; }
 
 }  // namespace
 
-void cTableView::sendToMaster(int key) {
-  if (!parentFormWnd) return;
+void cGridMoves::sendToMaster(int key) {
+  if (!view_.parentFormWnd) return;
   cNoti noti;
-  noti.hwndFrom = hwnd;
+  noti.hwndFrom = view_.hwnd;
   noti.key = key;
   noti.value = key;
-  SendMessageA(parentFormWnd, DOC_NOTIFY, NOTI_KEYDOWN, reinterpret_cast<LPARAM>(&noti));
+  SendMessageA(view_.parentFormWnd, DOC_NOTIFY, NOTI_KEYDOWN, reinterpret_cast<LPARAM>(&noti));
 }
 
-bool cTableView::onCtrlKey(int key) {
-  bool parked = editor && editor->ready();
+bool cGridMoves::onCtrlKey(int key) {
+  bool parked = view_.cellEdit.editor && view_.cellEdit.editor->ready();
   switch (key) {
     case VK_RETURN:
-      goto_Cursor();
-      showPanel();
+      gotoCursor();
+      view_.cellEdit.showPanel();
       return true;
     case VK_PRIOR:
     case VK_NEXT: return true;
     case VK_END:
       moveBottom();
-      goto_Cursor();
+      gotoCursor();
       return true;
     case VK_HOME:
       moveTop();
-      goto_Cursor();
+      gotoCursor();
       return true;
     case VK_LEFT:
-      if (!(flags & kGridFixedColumns)) show_prevfid(curFid);
+      if (!(view_.flags & kGridFixedColumns)) view_.selection.showColumnBefore(view_.curFid);
       return true;
     case VK_RIGHT: {
-      if (flags & kGridFixedColumns) return true;
-      freeSelections();
+      if (view_.flags & kGridFixedColumns) return true;
+      view_.selection.freeSelections();
       int next = 0;
-      if (ciFidNextShow(fid, curFid, &next)) SendMessageA(hwnd, DOC_HIDECOLUMNS, 0, 0);
+      if (ciFidNextShow(view_.fid, view_.curFid, &next)) SendMessageA(view_.hwnd, DOC_HIDECOLUMNS, 0, 0);
       return true;
     }
     case 'C':
-      if (parked) copyToClipboard();
+      if (parked) view_.cellEdit.copyToClipboard();
       return true;
     case 'V':
-      if (parked && editExpand()) {
-        editCur(1);
-        editor->selectAll();
-        editor->clear();
-        editor->pasteFromClipboard();
+      if (parked && view_.cellEdit.editExpand()) {
+        view_.cellEdit.editCur(1);
+        view_.cellEdit.editor->selectAll();
+        view_.cellEdit.editor->clear();
+        view_.cellEdit.editor->pasteFromClipboard();
       }
       return true;
     case 'X':
-      if (parked && editExpand()) {
-        editCur(1);
-        editor->selectAll();
-        editor->cutToClipboard();
+      if (parked && view_.cellEdit.editExpand()) {
+        view_.cellEdit.editCur(1);
+        view_.cellEdit.editor->selectAll();
+        view_.cellEdit.editor->cutToClipboard();
       }
       return true;
     default: return false;
   }
 }
 
-bool cTableView::onPlainKey(int key) {
+bool cGridMoves::onPlainKey(int key) {
   int atEdge = 0;
   bool shift = keyHeld(VK_SHIFT);
-  bool fixed = (flags & kGridFixedColumns) != 0;
+  bool fixed = (view_.flags & kGridFixedColumns) != 0;
   switch (key) {
     case VK_TAB: {
       // At the first cell (Shift+Tab) or the last one (Tab) the key goes on
       // to the form, which moves the focus to its previous or next object.
-      long last = appendable() ? entries() : entries() - 1;
-      bool atEdge = shift ? table->curRno() <= 0 && curFid <= ciFidFirstShow(fid)
-                          : table->curRno() >= last && curFid >= ciFidLastShow(fid);
-      if (atEdge && parentFormWnd && updateValue()) {
+      long last = view_.appendable() ? view_.entries() : view_.entries() - 1;
+      bool atEdge = shift ? view_.table->curRno() <= 0 && view_.curFid <= ciFidFirstShow(view_.fid)
+                          : view_.table->curRno() >= last && view_.curFid >= ciFidLastShow(view_.fid);
+      if (atEdge && view_.parentFormWnd && view_.cellEdit.updateValue()) {
         sendToMaster(VK_TAB);
       } else if (shift) {
         toPrev();
@@ -104,16 +105,16 @@ bool cTableView::onPlainKey(int key) {
     }
     case VK_RETURN: toNext(); return true;
     case VK_ESCAPE:
-      goto_Cursor();
-      show_block();
+      gotoCursor();
+      view_.painter.showBlock();
       return true;
     case VK_PRIOR:
       pageUp();
-      goto_Cursor();
+      gotoCursor();
       return true;
     case VK_NEXT:
       pageDown();
-      goto_Cursor();
+      gotoCursor();
       return true;
     case VK_END: toEnd(); return true;
     case VK_HOME: toHome(); return true;
@@ -127,34 +128,34 @@ bool cTableView::onPlainKey(int key) {
           toNext();
         return true;
       }
-      freeRecSelected();
-      if (!fidSel) {
-        key_fid_select();
+      view_.selection.freeRecSelected();
+      if (!view_.selection.fidSel) {
+        view_.selection.selectCurrentColumn();
         return true;
       }
-      int end = left ? fid->prevShow(fidSelB) : -1;
-      if (!left && !ciFidNextShow(fid, fidSelB, &end)) return true;
+      int end = left ? view_.fid->prevShow(view_.selection.fidSelB) : -1;
+      if (!left && !ciFidNextShow(view_.fid, view_.selection.fidSelB, &end)) return true;
       if (end < 0) return true;
-      modi_FidSel(end);
-      if (left && end < fid->left()) SendMessageA(hwnd, WM_HSCROLL, SB_LINELEFT, 0);
-      if (!left && kSelectorCx + fid->x(end) + fid->cx(end) >= clientWidth())
-        SendMessageA(hwnd, WM_HSCROLL, SB_LINERIGHT, 0);
+      view_.selection.extendColumnSelection(end);
+      if (left && end < view_.fid->left()) SendMessageA(view_.hwnd, WM_HSCROLL, SB_LINELEFT, 0);
+      if (!left && view_.kSelectorCx + view_.fid->x(end) + view_.fid->cx(end) >= view_.painter.clientWidth())
+        SendMessageA(view_.hwnd, WM_HSCROLL, SB_LINERIGHT, 0);
       return true;
     }
     case VK_UP:
     case VK_DOWN: {
       bool up = key == VK_UP;
       if (shift) {
-        freeFldSelected();
-        if (!isRecSelected()) {
-          key_rec_select();
+        view_.selection.freeFldSelected();
+        if (!view_.selection.isRecSelected()) {
+          view_.selection.selectCurrentRow();
           return true;
         }
-        if ((up && rnoSelB == 0) || (!up && rnoSelB == entries() - 1)) return true;
-        long end = rnoSelB + (up ? -1 : 1);
-        modi_RecSel(end);
-        if (up && rowTop(end) < fid->headerCy) SendMessageA(hwnd, WM_VSCROLL, SB_LINEUP, 0);
-        if (!up && rowTop(end) + fid->rowCy > clientHeight()) SendMessageA(hwnd, WM_VSCROLL, SB_LINEDOWN, 0);
+        if ((up && view_.selection.rnoSelB == 0) || (!up && view_.selection.rnoSelB == view_.entries() - 1)) return true;
+        long end = view_.selection.rnoSelB + (up ? -1 : 1);
+        view_.selection.extendRowSelection(end);
+        if (up && view_.painter.rowTop(end) < view_.fid->headerCy) SendMessageA(view_.hwnd, WM_VSCROLL, SB_LINEUP, 0);
+        if (!up && view_.painter.rowTop(end) + view_.fid->rowCy > view_.painter.clientHeight()) SendMessageA(view_.hwnd, WM_VSCROLL, SB_LINEDOWN, 0);
         return true;
       }
       if (up)
@@ -165,36 +166,36 @@ bool cTableView::onPlainKey(int key) {
       return true;
     }
     case VK_INSERT:
-      goto_Cursor();
-      if (editExpand()) editCur(1);
+      gotoCursor();
+      if (view_.cellEdit.editExpand()) view_.cellEdit.editCur(1);
       return true;
-    case VK_DELETE: clearCell(); return true;
-    case VK_F5: ditto(); return true;
+    case VK_DELETE: view_.cellEdit.clearCell(); return true;
+    case VK_F5: view_.cellEdit.ditto(); return true;
     default: return false;
   }
 }
 
-void cTableView::onKeyDown(int key) {
+void cGridMoves::onKeyDown(int key) {
   bool shift = keyHeld(VK_SHIFT);
   bool control = keyHeld(VK_CONTROL);
   // Delete on rows marked in the selectors deletes them as Ctrl+Delete
   // does: no cell of theirs is cleared.
-  if ((control && key == VK_DELETE) || key == VK_F7 || (key == VK_DELETE && !shift && isRecSelected())) {
-    deleteRow(shift ? 0 : 1);
+  if ((control && key == VK_DELETE) || key == VK_F7 || (key == VK_DELETE && !shift && view_.selection.isRecSelected())) {
+    view_.deleteRow(shift ? 0 : 1);
     return;
   }
   // Esc on a grid that is a document of its own (a table or a query's
   // result), with no rows or columns to let go of and nothing being typed,
   // closes it: the window goes back to the document it was opened over.
-  if (key == VK_ESCAPE && !shift && !control && !(flags & kGridEmbedded) && !isRecSelected() && !fidSel &&
-      recStatus() != REC_WRITING) {
+  if (key == VK_ESCAPE && !shift && !control && !(view_.flags & kGridEmbedded) && !view_.selection.isRecSelected() && !view_.selection.fidSel &&
+      view_.recStatus() != REC_WRITING) {
     onPlainKey(key);
-    notify(NOTI_CLOSEDOC, 0);
+    view_.notify(NOTI_CLOSEDOC, 0);
     return;
   }
-  if (isRecSelected() && !shift && key != VK_SHIFT) freeRecSelected();
-  if (fidSel && !shift) {
-    onFieldSelectionKey(key);
+  if (view_.selection.isRecSelected() && !shift && key != VK_SHIFT) view_.selection.freeRecSelected();
+  if (view_.selection.fidSel && !shift) {
+    view_.selection.onFieldSelectionKey(key);
     return;
   }
   bool handled = false;
@@ -203,15 +204,15 @@ void cTableView::onKeyDown(int key) {
   } else if (keyHeld(VK_MENU)) {
     // Alt+Down drops the lookup list of a lookup cell; every other Alt key
     // is taken without effect.
-    if (key == VK_DOWN) popSource();
+    if (key == VK_DOWN) view_.cellEdit.popSource();
     handled = true;
   } else {
     handled = onPlainKey(key);
   }
-  if (!handled && (flags & kGridEmbedded)) {
+  if (!handled && (view_.flags & kGridEmbedded)) {
     cNoti noti;
     noti.key = key;
     noti.value = key;
-    noti.send(hwnd, NOTI_KEYEVENT);
+    noti.send(view_.hwnd, NOTI_KEYEVENT);
   }
 }

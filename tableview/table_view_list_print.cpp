@@ -2,6 +2,7 @@
 // print job started (with the print dialog when asked), the pages of the
 // chosen range printed once per copy while the cancel dialog shows the
 // page, and the job ended, finishing the document only after every page.
+// Exercised by tests/tableview/list_print_test.cpp.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -58,7 +59,7 @@ int printListPages(PRINTCTX* job, ABORTPROC, cTableView* view, int*) {
 
 int cTableView::print(int showDialog) {
   if (preview) return printOnPreview(showDialog);
-  if (!commitsFirst()) return 0;
+  if (!documents.commitsFirst()) return 0;
   if (!loadPrintFormat()) {
     if (qoErrorPending()) qoErrorShow(hwnd);
     return 0;

@@ -4,7 +4,7 @@
 // chosen record's fetched fields go into the current record's receiving
 // fields (or its first shown field into the cell). The last source opened
 // is kept for the next lookup of the same table and macro.
-// Exercised by tests/tableview/table_view_test.cpp.
+// Exercised by tests/tableview/grid_lookup_test.cpp.
 #include <strings.h>
 
 #include <algorithm>
@@ -31,6 +31,7 @@
 #include "storage/tables/field_values.h"
 #include "storage/tables/table.h"
 #include "tableview/column_layout.h"
+#include "tableview/grid_editor.h"
 #include "tableview/table_view.h"
 
 namespace {
@@ -56,22 +57,22 @@ void showLookupError(HWND window, const char* message, const char* file) {
 
 }  // namespace
 
-const cComboProp* cTableView::lookupOf(int column) const {
-  const cFld* field = table ? table->getFld(fid->fldNo(column)) : nullptr;
+const cComboProp* cGridEditor::lookupOf(int column) const {
+  const cFld* field = view_.table ? view_.table->getFld(view_.fid->fldNo(column)) : nullptr;
   if (!field || !field->lookup.text(0).hasContent() || !field->lookup.text(1).hasContent()) return nullptr;
   return &field->lookup;
 }
 
-int cTableView::isPopupFid(int column) const { return lookupOf(column) != nullptr; }
+int cGridEditor::isPopupFid(int column) const { return lookupOf(column) != nullptr; }
 
-void cTableView::makeLookupParts() {
-  popupButton = newButton(hwnd, kPopupButtonId, 1, 0);
+void cGridEditor::makeLookupParts() {
+  popupButton = newButton(view_.hwnd, kPopupButtonId, 1, 0);
   popupButton->setBitmap(qolObjects().bitmaps[int(LibraryBitmap::Popup)], nullptr);
-  lookupList = new cCombo(hwnd, kLookupListId, 0);
-  lookupList->setFont(gridFont());
+  lookupList = new cCombo(view_.hwnd, kLookupListId, 0);
+  lookupList->setFont(view_.gridFont());
 }
 
-void cTableView::freeLookupParts() {
+void cGridEditor::freeLookupParts() {
   releaseLookupSource();
   deleteButton(popupButton);
   popupButton = nullptr;
@@ -79,7 +80,7 @@ void cTableView::freeLookupParts() {
   lookupList = nullptr;
 }
 
-void cTableView::releaseLookupSource() {
+void cGridEditor::releaseLookupSource() {
   delete lookupSource;
   lookupSource = nullptr;
   lookupSourceName[0] = '\0';
@@ -88,9 +89,9 @@ void cTableView::releaseLookupSource() {
 
 // The button stands right of the editing rectangle of a lookup cell, and
 // out of sight on any other cell.
-void cTableView::placePopupButton(int column, const RECT& rect) {
+void cGridEditor::placePopupButton(int column, const RECT& rect) {
   if (!popupButton || !popupButton->wnd()) return;
-  if (!isPopupFid(column) || !canEdit()) {
+  if (!isPopupFid(column) || !view_.canEdit()) {
     qoMoveChildAway(popupButton->wnd(), -1000, -1000, 16, rect.bottom - rect.top + 1);
     return;
   }
@@ -98,15 +99,15 @@ void cTableView::placePopupButton(int column, const RECT& rect) {
   ShowWindow(popupButton->wnd(), SW_SHOW);
 }
 
-void cTableView::popSource() {
-  const cComboProp* properties = lookupOf(curFid);
-  if (!properties || !canEdit() || !lookupList) return;
+void cGridEditor::popSource() {
+  const cComboProp* properties = lookupOf(view_.curFid);
+  if (!properties || !view_.canEdit() || !lookupList) return;
   RECT cell{};
-  cellRect(&cell, curFid, table->curRno());
+  view_.painter.cellRect(&cell, view_.curFid, view_.table->curRno());
   std::string file, macro;
   splitSource(textOf(properties->text(0)), file, macro);
   char folder[QO_MAX_PATH] = {};
-  qoSplitPath(folder, table->path(), QO_PATH_DRIVE_FOLDER);
+  qoSplitPath(folder, view_.table->path(), QO_PATH_DRIVE_FOLDER);
   char path[QO_MAX_PATH] = {};
   qoMakeFullName(path, file.c_str(), folder, nullptr);
   cTable* source = nullptr;
@@ -116,7 +117,7 @@ void cTableView::popSource() {
   } else {
     source = dbOpenFileMacro(path, macro.c_str(), nullptr);
     if (!source) {
-      qoErrorShow(hwnd);
+      qoErrorShow(view_.hwnd);
       return;
     }
     opened = true;
@@ -128,7 +129,7 @@ void cTableView::popSource() {
   if (!CbFillLookupList(lookupList, &fill, source, &width)) {
     if (opened) delete source;
     else releaseLookupSource();
-    qoErrorShow(hwnd);
+    qoErrorShow(view_.hwnd);
     return;
   }
   if (opened) {
@@ -139,7 +140,7 @@ void cTableView::popSource() {
   }
   // A row of the grid's least height would leave items lower than their
   // text: they are never made lower than the line of the grid's font.
-  lookupList->setItemHeight(0, std::max(fid->rowCy - 7, qoGetTextCy(gridFont())));
+  lookupList->setItemHeight(0, std::max(view_.fid->rowCy - 7, qoGetTextCy(view_.gridFont())));
   MoveWindow(lookupList->wnd(), cell.left, cell.top, width, 300, TRUE);
   lookupList->setDroppedWidth(width);
   ShowWindow(lookupList->wnd(), SW_SHOW);
@@ -147,27 +148,27 @@ void cTableView::popSource() {
   SetFocus(lookupList->wnd());
 }
 
-void cTableView::lookupEnded(bool chosen) {
+void cGridEditor::lookupEnded(bool chosen) {
   if (lookupList) ShowWindow(lookupList->wnd(), SW_HIDE);
-  setFocus();
+  view_.setFocus();
   if (chosen) comboSelected();
 }
 
-void cTableView::comboSelected() {
-  if (!setRecStatus(REC_WRITING)) return;
+void cGridEditor::comboSelected() {
+  if (!view_.setRecStatus(REC_WRITING)) return;
   int row = lookupList ? lookupList->curSel() : -1;
-  const cComboProp* properties = lookupOf(curFid);
+  const cComboProp* properties = lookupOf(view_.curFid);
   if (row < 0 || !lookupSource || !properties) return;
-  int current = fid->fldNo(curFid);
+  int current = view_.fid->fldNo(view_.curFid);
   cArrayStr receiving, fetched, shown;
   splitNameList(textOf(properties->text(3)).c_str(), 0x7FFF, receiving);
   splitNameList(textOf(properties->text(2)).c_str(), 0x7FFF, fetched);
   splitNameList(textOf(properties->text(1)).c_str(), 0x7FFF, shown);
   std::vector<int> to, from;
   for (int i = 0; i < receiving.count(); ++i) {
-    int field = table->fldNo(receiving[i]);
-    if (field < 0 || !table->fldIsValid(field))
-      return showLookupError(hwnd, (std::string(kMsgInvalidFieldNameHead) + receiving[i]).c_str(), table->path());
+    int field = view_.table->fldNo(receiving[i]);
+    if (field < 0 || !view_.table->fldIsValid(field))
+      return showLookupError(view_.hwnd, (std::string(kMsgInvalidFieldNameHead) + receiving[i]).c_str(), view_.table->path());
     to.push_back(field);
   }
   bool currentAdded = false;
@@ -179,37 +180,37 @@ void cTableView::comboSelected() {
   for (int i = 0; i < fetched.count(); ++i) {
     int field = lookupSource->fldNo(fetched[i]);
     if (field < 0 || !lookupSource->fldIsValid(field))
-      return showLookupError(hwnd, (std::string(kMsgInvalidFieldNameHead) + fetched[i]).c_str(), sourceText.c_str());
+      return showLookupError(view_.hwnd, (std::string(kMsgInvalidFieldNameHead) + fetched[i]).c_str(), sourceText.c_str());
     from.push_back(field);
   }
   if (currentAdded) {
     const char* first = shown.count() > 0 ? static_cast<const char*>(shown[0]) : "";
     int field = lookupSource->fldNo(first);
     if (field < 0 || !lookupSource->fldIsValid(field))
-      return showLookupError(hwnd, (std::string(kMsgInvalidFieldNameHead) + first).c_str(), sourceText.c_str());
+      return showLookupError(view_.hwnd, (std::string(kMsgInvalidFieldNameHead) + first).c_str(), sourceText.c_str());
     from.push_back(field);
   }
-  if (from.size() != to.size()) return showLookupError(hwnd, kMsgTransferCountMismatch, nullptr);
+  if (from.size() != to.size()) return showLookupError(view_.hwnd, kMsgTransferCountMismatch, nullptr);
   for (size_t i = 0; i < from.size(); ++i)
-    if (!lookupTypesMatch(lookupSource->fldType(from[i]), table->fldType(to[i])))
-      return showLookupError(hwnd, kMsgTransferTypeMismatch, nullptr);
+    if (!lookupTypesMatch(lookupSource->fldType(from[i]), view_.table->fldType(to[i])))
+      return showLookupError(view_.hwnd, kMsgTransferTypeMismatch, nullptr);
   std::vector<char> chosen(static_cast<size_t>(lookupSource->recSize()));
   if (!lookupSource->records().recRead(chosen.data(), lookupList->valueOf(row))) {
-    qoErrorShow(hwnd);
+    qoErrorShow(view_.hwnd);
     return;
   }
   for (size_t i = 0; i < from.size(); ++i) {
     const cFld* field = lookupSource->getFld(from[i]);
     std::vector<char> value(static_cast<size_t>(std::max<int>(field ? field->width : 0, 8)) + 1, 0);
     lookupSource->values().fldValue(chosen.data(), from[i], value.data());
-    std::vector<char> stored = lookupValueFor(value, lookupSource->fldType(from[i]), table->fldType(to[i]));
+    std::vector<char> stored = lookupValueFor(value, lookupSource->fldType(from[i]), view_.table->fldType(to[i]));
     int changed = 0;
-    if (!table->values().fldSetValue(table->curRno(), record, to[i], stored.data(), &changed)) {
-      qoErrorShow(hwnd);
+    if (!view_.table->values().fldSetValue(view_.table->curRno(), view_.record, to[i], stored.data(), &changed)) {
+      qoErrorShow(view_.hwnd);
       break;
     }
   }
-  invalidateCurrentRow();
-  UpdateWindow(hwnd);
-  move_block();
+  view_.painter.invalidateCurrentRow();
+  UpdateWindow(view_.hwnd);
+  view_.painter.moveBlock();
 }

@@ -26,6 +26,7 @@
 #include "storage/tables/table_users.h"
 #include "tableview/column_layout.h"
 #include "tableview/designer_module.h"
+#include "tableview/grid_documents.h"
 #include "tableview/table_view.h"
 
 namespace {
@@ -38,294 +39,292 @@ bool passesPreview(UINT message) {
 
 }  // namespace
 
-LRESULT cTableView::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT cTableView::wndProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (preview && !passesPreview(message)) {
     if (message != DOC_QUERYCLOSE) return listPreview.ListPreviewProc(message, wParam, lParam);
     if (!listPreview.ListPreviewProc(message, wParam, lParam)) return 0;
   }
   switch (message) {
     case WM_SIZE:
-      show_vscroll();
-      refreshHScroll();
+      moves.showVScroll();
+      moves.refreshHScroll();
       return 0;
     case WM_SETFOCUS: setFocus(); return 0;
-    case WM_PAINT: onPaint(); return 0;
+    case WM_PAINT: painter.onPaint(); return 0;
     case WM_ERASEBKGND: return 1;
-    case WM_KEYDOWN: onKeyDown(static_cast<int>(wParam)); return 0;
+    case WM_KEYDOWN: moves.onKeyDown(static_cast<int>(wParam)); return 0;
     case WM_KEYUP:
-      if (wParam == VK_INSERT && GetKeyState(VK_CONTROL) < 0) insertRow();
+      if (wParam == VK_INSERT && GetKeyState(VK_CONTROL) < 0) selection.insertRow();
       return 0;
-    case WM_LBUTTONDOWN: onLButtonDown(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), wParam); return 0;
-    case WM_LBUTTONUP: onLButtonUp(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return 0;
-    case WM_LBUTTONDBLCLK: onLButtonDblclk(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return 0;
-    case WM_RBUTTONDOWN: onRButtonDown(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), wParam); return 0;
-    case WM_MOUSEMOVE: onMouseMove(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), wParam); return 0;
-    case WM_TIMER: wm_timer(static_cast<int>(wParam)); return 0;
-    case WM_CONTEXTMENU: OnContextMenu(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return 0;
+    case WM_LBUTTONDOWN: mouse.onLButtonDown(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), wParam); return 0;
+    case WM_LBUTTONUP: mouse.onLButtonUp(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return 0;
+    case WM_LBUTTONDBLCLK: mouse.onLButtonDblclk(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return 0;
+    case WM_RBUTTONDOWN: mouse.onRButtonDown(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), wParam); return 0;
+    case WM_MOUSEMOVE: mouse.onMouseMove(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), wParam); return 0;
+    case WM_TIMER: mouse.onTimer(static_cast<int>(wParam)); return 0;
+    case WM_CONTEXTMENU: menus.onContextMenu(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return 0;
     case WM_COMMAND:
-      onCommand(LOWORD(wParam), HWND(lParam), HIWORD(wParam));
+      cellEdit.onCommand(LOWORD(wParam), HWND(lParam), HIWORD(wParam));
       return 0;
     case WM_MOUSEWHEEL: {
       auto delta = static_cast<int16_t>(HIWORD(wParam));
-      if (delta) wm_vscroll(delta > 0 ? SB_LINEUP : SB_LINEDOWN, 0);
+      if (delta) moves.onVScroll(delta > 0 ? SB_LINEUP : SB_LINEDOWN, 0);
       return 0;
     }
     case WM_MOUSEHWHEEL: {
       auto delta = static_cast<int16_t>(HIWORD(wParam));
-      if (delta) wm_hscroll(delta > 0 ? SB_LINERIGHT : SB_LINELEFT, 0);
+      if (delta) moves.onHScroll(delta > 0 ? SB_LINERIGHT : SB_LINELEFT, 0);
       return 0;
     }
     case WM_VSCROLL:
-      wm_vscroll(LOWORD(wParam), frame ? frame->scrollPos(FRAME_VSCROLL) : 0);
+      moves.onVScroll(LOWORD(wParam), frame ? frame->scrollPos(FRAME_VSCROLL) : 0);
       return 0;
     case WM_HSCROLL:
-      wm_hscroll(LOWORD(wParam), frame ? frame->scrollPos(FRAME_HSCROLL) : 0);
+      moves.onHScroll(LOWORD(wParam), frame ? frame->scrollPos(FRAME_HSCROLL) : 0);
       return 0;
     case WM_UNDO:
-      goto_Cursor();
+      moves.gotoCursor();
       // What is typed into the cell goes, as the cell menu's undo does:
       // the command is offered while the editor holds a change.
-      if (editor && editor->modified()) editor->undo();
+      if (cellEdit.editor && cellEdit.editor->modified()) cellEdit.editor->undo();
       return 1;
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC:
-      if (HBRUSH brush = collapsedEditorColours(HDC(static_cast<uint32_t>(wParam)), HWND(static_cast<uint32_t>(lParam))))
+      if (HBRUSH brush = cellEdit.collapsedEditorColours(HDC(static_cast<uint32_t>(wParam)), HWND(static_cast<uint32_t>(lParam))))
         return static_cast<LRESULT>(uint32_t(brush));
       break;
     case WM_MEASUREITEM:
     case WM_DRAWITEM: return forwardOwnerDraw(hwnd, message, wParam, lParam) ? 1 : 0;
     default: break;
   }
-  if (message >= WM_APP) return onDocMessage(message, wParam, lParam);
+  if (message >= WM_APP) return documents.onDocMessage(message, wParam, lParam);
   return qoDefDocProc(hwnd, message, wParam, lParam);
 }
 
 
 
-int cTableView::commitsFirst() { return !isWorking() && saveCurRec(); }
+int cGridDocuments::commitsFirst() { return !view_.isWorking() && view_.saveCurRec(); }
 
-LRESULT cTableView::onDocMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT cGridDocuments::onDocMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case DOC_WNDCLASS:
-    case DOC_VIEWCLASS: return reinterpret_cast<LRESULT>(this);
+    case DOC_VIEWCLASS: return reinterpret_cast<LRESULT>(&view_);
     case DOC_TABLE:
-    case DOC_TABLE2: return reinterpret_cast<LRESULT>(table);
-    case DOC_PATH: return reinterpret_cast<LRESULT>(table->path());
-    case DOC_CURRNO: return table->curRno();
-    case DOC_CURFLD: return fid->fldNo(curFid);
-    case DOC_GETFLDVALUE:
-      return table->values().fldValue(record, static_cast<int>(wParam), reinterpret_cast<void*>(lParam));
-    case DOC_SETFLDVALUE: return setFldValue(static_cast<int>(wParam), reinterpret_cast<const void*>(lParam));
+    case DOC_TABLE2: return reinterpret_cast<LRESULT>(view_.table);
+    case DOC_PATH: return reinterpret_cast<LRESULT>(view_.table->path());
+    case DOC_CURRNO: return view_.table->curRno();
+    case DOC_CURFLD: return view_.fid->fldNo(view_.curFid);
+    case DOC_GETFLDVALUE: return view_.table->values().fldValue(view_.record, static_cast<int>(wParam), reinterpret_cast<void*>(lParam));
+    case DOC_SETFLDVALUE: return view_.setFldValue(static_cast<int>(wParam), reinterpret_cast<const void*>(lParam));
     case DOC_NOTIFY: return onDocNotify(wParam, reinterpret_cast<cNoti*>(lParam));
-    case DOC_RESET: onDocReset(static_cast<int>(wParam), static_cast<long>(lParam)); return 0;
-    case DOC_SAVECURREC: return saveCurRec();
+    case DOC_RESET: view_.onDocReset(static_cast<int>(wParam), static_cast<long>(lParam)); return 0;
+    case DOC_SAVECURREC: return view_.saveCurRec();
     case DOC_QUERYCLOSE: return queryClose();
-    case DOC_QUERYAVAIL: return OnDocQueryAvail(wParam);
+    case DOC_QUERYAVAIL: return onDocQueryAvail(wParam);
     case DOC_MOVERECORD: return docMoveRecord(static_cast<long>(lParam));
     case DOC_MOVEFLD: return docMoveFld(static_cast<int>(wParam));
-    case DOC_UNDORECORD: onDocUndoRecord(); return 0;
+    case DOC_UNDORECORD: view_.onDocUndoRecord(); return 0;
     case DOC_APPENVCHANGED:
       if (wParam == 0) {
-        int line = lineHeight();
-        fid->headerCy = static_cast<int16_t>(line + 2);
-        if (fid->rowCy < line) fid->rowCy = static_cast<int16_t>(line);
-        blockRecord = -1;
-        InvalidateRect(hwnd, nullptr, TRUE);
-        move_block();
+        int line = view_.lineHeight();
+        view_.fid->headerCy = static_cast<int16_t>(line + 2);
+        if (view_.fid->rowCy < line) view_.fid->rowCy = static_cast<int16_t>(line);
+        view_.painter.blockRecord = -1;
+        InvalidateRect(view_.hwnd, nullptr, TRUE);
+        view_.painter.moveBlock();
       }
       return 0;
-    case DOC_INSERTROW: insertRow(); return 0;
+    case DOC_INSERTROW: view_.selection.insertRow(); return 0;
     case DOC_ADDRECORDS:
       // The designer module's dialog adds records; without it nothing.
       if (!commitsFirst()) return 0;
-      if (designerAddRecords(hwnd, table)) {
-        readCurRecord();
-        invalidateFromCurrentRow();
-        move_block();
-        show_vscroll();
-        notify(NOTI_ENTRIES, static_cast<int32_t>(entries()));
+      if (designerAddRecords(view_.hwnd, view_.table)) {
+        view_.readCurRecord();
+        view_.painter.invalidateFromCurrentRow();
+        view_.painter.moveBlock();
+        view_.moves.showVScroll();
+        view_.notify(NOTI_ENTRIES, static_cast<int32_t>(view_.entries()));
       }
       return 0;
-    case DOC_CHECKROW: return checkRow();
-    case DOC_COPYRECORDS: return copyRecords();
-    case DOC_CHECKALL: return checkAll();
-    case DOC_UNCHECKALL: freeRecSelected(); return 1;
+    case DOC_CHECKROW: return view_.selection.checkRow();
+    case DOC_COPYRECORDS: return view_.copyRecords();
+    case DOC_CHECKALL: return view_.selection.checkAll();
+    case DOC_UNCHECKALL: view_.selection.freeRecSelected(); return 1;
     case DOC_DELETEALL: return docDeleteAll(static_cast<int>(wParam));
     case DOC_DELETEIF: return docDeleteIf(static_cast<int>(wParam), reinterpret_cast<const char*>(lParam));
     case DOC_SELECTRANGE:
     case DOC_SELECTGROUP:
     case DOC_SELECTNULL: selectRecords(message); return 0;
-    case DOC_SORTFLD: return SortFld(static_cast<int>(wParam));
+    case DOC_SORTFLD: return view_.menus.sortByCurrentColumn(static_cast<int>(wParam));
     case DOC_SORTFIELDS:
-      if (!lParam) return docBackup();
-      return docSortFields(static_cast<int>(wParam), reinterpret_cast<const void*>(lParam));
-    case DOC_SHUFFLE: return shuffle();
-    case DOC_SORTRELEASE: return sortRelease();
-    case DOC_HIDECOLUMNS: return hideColumns();
-    case DOC_SHOWCOLUMNS: return showColumns();
+      if (!lParam) return view_.menus.docBackup();
+      return view_.menus.docSortFields(static_cast<int>(wParam), reinterpret_cast<const void*>(lParam));
+    case DOC_SHUFFLE: return view_.shuffle();
+    case DOC_SORTRELEASE: return view_.menus.sortRelease();
+    case DOC_HIDECOLUMNS: return view_.selection.hideColumns();
+    case DOC_SHOWCOLUMNS: return view_.selection.showColumns();
     case DOC_DROP: return docDrop(wParam, reinterpret_cast<const void*>(lParam));
     case DOC_DROPQUERY: {
       const auto* drop = reinterpret_cast<const DROPINFO*>(lParam);
-      return wParam == DROP_GRID_COLUMNS && drop && drop->source == hwnd;
+      return wParam == DROP_GRID_COLUMNS && drop && drop->source == view_.hwnd;
     }
-    case DOC_FREETEMP: releaseLookupSource(); return 0;
-    case DOC_RUNACTION: return runAction(reinterpret_cast<cAction*>(lParam), 1);
-    case DOC_RUNMACRO: return onDocRunMacro(reinterpret_cast<cMacro*>(lParam));
-    case DOC_SELECTQUICK: SelectQuick(reinterpret_cast<const cFindRequest*>(lParam)); return 0;
+    case DOC_FREETEMP: view_.cellEdit.releaseLookupSource(); return 0;
+    case DOC_RUNACTION: return view_.actionRunner.runAction(reinterpret_cast<cAction*>(lParam), 1);
+    case DOC_RUNMACRO: return view_.actionRunner.onDocRunMacro(reinterpret_cast<cMacro*>(lParam));
+    case DOC_SELECTQUICK: view_.menus.quickSelectAsked(reinterpret_cast<const cFindRequest*>(lParam)); return 0;
     case DOC_FIND: return docFind(reinterpret_cast<cFindRequest*>(lParam));
-    case DOC_WINDOW: return LRESULT(hwnd);
-    case DOC_PREVIEWENTER: return listPreview.previewEnter();
-    case DOC_PREVIEWLEAVE: return listPreview.previewLeave();
+    case DOC_WINDOW: return LRESULT(view_.hwnd);
+    case DOC_PREVIEWENTER: return view_.listPreview.previewEnter();
+    case DOC_PREVIEWLEAVE: return view_.listPreview.previewLeave();
     case DOC_DRAWIMAGE:
-      draw_image(HDC(static_cast<uint32_t>(wParam)), reinterpret_cast<const RECT*>(lParam));
+      view_.painter.drawImage(HDC(static_cast<uint32_t>(wParam)), reinterpret_cast<const RECT*>(lParam));
       return 0;
-    default: return qoDefDocProc(hwnd, message, wParam, lParam);
+    default: return qoDefDocProc(view_.hwnd, message, wParam, lParam);
   }
 }
 
-LRESULT cTableView::onDocNotify(WPARAM code, cNoti* noti) {
-  bool fromEditor = noti && editor && noti->hwndFrom == editor->wnd();
+LRESULT cGridDocuments::onDocNotify(WPARAM code, cNoti* noti) {
+  bool fromEditor = noti && view_.cellEdit.editor && noti->hwndFrom == view_.cellEdit.editor->wnd();
   if (code == NOTI_KEYDOWN) {
-    if (fromEditor) onKeyDown(noti->key);
+    if (fromEditor) view_.moves.onKeyDown(noti->key);
     return 0;
   }
   if (code == NOTI_KEYUP) {
-    if (fromEditor && noti->key == VK_INSERT && GetKeyState(VK_CONTROL) < 0) insertRow();
+    if (fromEditor && noti->key == VK_INSERT && GetKeyState(VK_CONTROL) < 0) view_.selection.insertRow();
     return 0;
   }
   if (code == NOTI_DBLCLK) {
-    onLButtonDblclk(-1, -1);
+    view_.mouse.onLButtonDblclk(-1, -1);
     return 1;
   }
-  return passNotiToParent(hwnd, code, noti);
+  return passNotiToParent(view_.hwnd, code, noti);
 }
 
 // The records of a range, of a grouping or with an empty field become a
 // selection level; the grid starts again from its first record.
-void cTableView::selectRecords(UINT message) {
+void cGridDocuments::selectRecords(UINT message) {
   if (!commitsFirst()) return;
   int done = 0;
   if (message == DOC_SELECTRANGE) {
-    int bounds[2] = {1, static_cast<int>(entries())};
+    int bounds[2] = {1, static_cast<int>(view_.entries())};
     int range[2] = {0, 0};
-    if (!DlgGetRange(hwnd, bounds, range)) return;
+    if (!DlgGetRange(view_.hwnd, bounds, range)) return;
     long count = 0;
-    done = table->selection().recSelectRange(range[0] - 1, range[1] - 1, &count);
+    done = view_.table->selection().recSelectRange(range[0] - 1, range[1] - 1, &count);
   } else if (message == DOC_SELECTGROUP) {
     cString groupBy;
-    if (!DlgGroupFlds(hwnd, table, groupBy)) return;
-    done = table->selection().recSelectGroup(groupBy);
+    if (!DlgGroupFlds(view_.hwnd, view_.table, groupBy)) return;
+    done = view_.table->selection().recSelectGroup(groupBy);
   } else {
-    done = table->selection().recSelectNull();
+    done = view_.table->selection().recSelectNull();
   }
   if (!done) {
-    qoErrorShow(hwnd);
+    qoErrorShow(view_.hwnd);
     return;
   }
-  freeSelections();
-  onDocReset(0, 0);
-  notify(NOTI_ENTRIES, static_cast<int32_t>(entries()));
-  notify(NOTI_SELECTED, 0);
+  view_.selection.freeSelections();
+  view_.onDocReset(0, 0);
+  view_.notify(NOTI_ENTRIES, static_cast<int32_t>(view_.entries()));
+  view_.notify(NOTI_SELECTED, 0);
 }
 
-LRESULT cTableView::docMoveFld(int field) {
+LRESULT cGridDocuments::docMoveFld(int field) {
   int column = 0;
-  if (!ciFidFromFno(fid, field, &column) || !fid->isVisible(column)) return 0;
-  freeRecSelected();
-  return move_CurFid(column);
+  if (!ciFidFromFno(view_.fid, field, &column) || !view_.fid->isVisible(column)) return 0;
+  view_.selection.freeRecSelected();
+  return view_.moves.moveToColumn(column);
 }
 
-LRESULT cTableView::docDeleteAll(int deleteFlag) {
+LRESULT cGridDocuments::docDeleteAll(int deleteFlag) {
   if (!commitsFirst()) return 0;
-  freeRecSelected();
-  long n = entries();
+  view_.selection.freeRecSelected();
+  long n = view_.entries();
   if (n <= 0) return 0;
-  if (deleteRow2(0, n - 1, deleteFlag) > 0) {
-    move_block();
-    invalidateRows();
-    notify(deleteFlag ? NOTI_DELETED : NOTI_UNDELETED, static_cast<int32_t>(table->curRno()));
+  if (view_.selection.deleteRange(0, n - 1, deleteFlag) > 0) {
+    view_.painter.moveBlock();
+    view_.painter.invalidateRows();
+    view_.notify(deleteFlag ? NOTI_DELETED : NOTI_UNDELETED, static_cast<int32_t>(view_.table->curRno()));
   }
   return 0;
 }
 
-LRESULT cTableView::docDeleteIf(int deleteFlag, const char* condition) {
+LRESULT cGridDocuments::docDeleteIf(int deleteFlag, const char* condition) {
   if (!commitsFirst()) return 0;
-  if (!(rights & RIGHT_MODIFY)) {
-    MbError(hwnd, kMsgFormUpdateNotAllowed);
+  if (!(view_.rights & RIGHT_MODIFY)) {
+    MbError(view_.hwnd, kMsgFormUpdateNotAllowed);
     return 0;
   }
-  freeSelections();
+  view_.selection.freeSelections();
   if (!condition || !*condition) return 0;
   DELETEINFO info;
-  int ok = deleteFlag ? table->records().recDeleteIf(condition, nullptr, &info)
-                      : table->records().recUndeleteIf(condition, nullptr, &info);
+  int ok = deleteFlag ? view_.table->records().recDeleteIf(condition, nullptr, &info) : view_.table->records().recUndeleteIf(condition, nullptr, &info);
   if (!ok) {
-    qoErrorShow(hwnd);
+    qoErrorShow(view_.hwnd);
     return 0;
   }
-  reportRefused(info.refused, deleteFlag);
-  readCurRecord();
-  invalidateRows();
-  move_block();
-  notify(deleteFlag ? NOTI_DELETED : NOTI_UNDELETED, static_cast<int32_t>(table->curRno()));
+  view_.selection.reportRefused(info.refused, deleteFlag);
+  view_.readCurRecord();
+  view_.painter.invalidateRows();
+  view_.painter.moveBlock();
+  view_.notify(deleteFlag ? NOTI_DELETED : NOTI_UNDELETED, static_cast<int32_t>(view_.table->curRno()));
   return static_cast<LRESULT>(info.changed);
 }
 
-LRESULT cTableView::docDrop(WPARAM kind, const void* data) {
+LRESULT cGridDocuments::docDrop(WPARAM kind, const void* data) {
   const auto* drop = static_cast<const DROPINFO*>(data);
-  if (kind != DROP_GRID_COLUMNS || !drop || drop->source != hwnd || !fidSel) return 0;
+  if (kind != DROP_GRID_COLUMNS || !drop || drop->source != view_.hwnd || !view_.selection.fidSel) return 0;
   POINT p{drop->x, drop->y};
-  ScreenToClient(hwnd, &p);
-  int to = columnAt(p.x);
-  if (to < 0) to = fid->count();
-  int lo = fldSelFirst();
-  int hi = fldSelLast();
-  if (to < lo || to > hi + 1) moveSelectedColumns(to);
+  ScreenToClient(view_.hwnd, &p);
+  int to = view_.painter.columnAt(p.x);
+  if (to < 0) to = view_.fid->count();
+  int lo = view_.selection.fldSelFirst();
+  int hi = view_.selection.fldSelLast();
+  if (to < lo || to > hi + 1) view_.selection.moveSelectedColumns(to);
   return 0;
 }
 
-LRESULT cTableView::queryClose() {
+LRESULT cGridDocuments::queryClose() {
   if (!commitsFirst()) return 0;
   // A query's result goes with the grid: a layout kept in its dictionary
   // would be written only to be deleted.
-  if (layoutText.length() == 0 && kind != VIEW_QUERY) ciSave(table, fid, nullptr);
-  releaseLookupSource();
+  if (view_.layoutText.length() == 0 && view_.kind != VIEW_QUERY) ciSave(view_.table, view_.fid, nullptr);
+  view_.cellEdit.releaseLookupSource();
   return 1;
 }
 
-LRESULT cTableView::docMoveRecord(long target) {
-  long n = entries();
-  if (!saveCurRec()) return 0;
-  freeSelections();
+LRESULT cGridDocuments::docMoveRecord(long target) {
+  long n = view_.entries();
+  if (!view_.saveCurRec()) return 0;
+  view_.selection.freeSelections();
   long r = std::max(0L, std::min(target, n));
-  setCurrentRno(r);
-  goto_Cursor();
+  view_.moves.setCurrentRno(r);
+  view_.moves.gotoCursor();
   return 1;
 }
 
-LRESULT cTableView::docFind(cFindRequest* find) {
+LRESULT cGridDocuments::docFind(cFindRequest* find) {
   if (!find || !commitsFirst()) return 0;
   if (find->flags & FIND_FROM_DIALOG) {
     long found = -1;
     int column = 0;
-    if (!find_allfld(find, &found, &column)) return 0;
-    move_CurFid(column);
+    if (!view_.findInColumns(find, &found, &column)) return 0;
+    view_.moves.moveToColumn(column);
     docMoveRecord(found);
     return 1;
   }
-  int field = find->word ? fid->fldNo(curFid) : table->fldNo(find->field);
+  int field = find->word ? view_.fid->fldNo(view_.curFid) : view_.table->fldNo(find->field);
   long found = -1;
-  if (!dbFindRecord(table, table->curRno(), field, find->text, find->flags, &found)) return 0;
+  if (!dbFindRecord(view_.table, view_.table->curRno(), field, find->text, find->flags, &found)) return 0;
   int column = 0;
-  if (ciFidFromFno(fid, field, &column) && fid->isVisible(column)) move_CurFid(column);
+  if (ciFidFromFno(view_.fid, field, &column) && view_.fid->isVisible(column)) view_.moves.moveToColumn(column);
   docMoveRecord(found);
   return 1;
 }
 
-LRESULT cTableView::OnDocQueryAvail(WPARAM code) {
-  bool idle = table->isIdle() != 0;
+LRESULT cGridDocuments::onDocQueryAvail(WPARAM code) {
+  bool idle = view_.table->isIdle() != 0;
   switch (code) {
-    case 4: return editor && editor->modified();
+    case 4: return view_.cellEdit.editor && view_.cellEdit.editor->modified();
     case 9:
     case 32:
     case 33:
@@ -334,25 +333,24 @@ LRESULT cTableView::OnDocQueryAvail(WPARAM code) {
     case 38:
     case 40:
     case 41: return 1;
-    case 10: return idle && appendable();
-    case 11: return (static_cast<unsigned char>(record[0]) & 0x20) != 0;
-    case 12: return entries();
+    case 10: return idle && view_.appendable();
+    case 11: return (static_cast<unsigned char>(view_.record[0]) & 0x20) != 0;
+    case 12: return view_.entries();
     case 13:
     case 14:
     case 20:
-    case 21: return idle && updatable();
+    case 21: return idle && view_.updatable();
     case 16:
     case 17:
     case 18:
     case 19:
     case 24:
     case 26: return idle;
-    case 22:
-      return table->order().selected() && idle;
-    case 25: return preview;
-    case 23: return !table->isReadOnly() && idle && (rights & 0x100);
-    case 42: return tableRelations().parentCount(table) > 0;
-    case 43: return tableRelations().childCount(table) > 0;
+    case 22: return view_.table->order().selected() && idle;
+    case 25: return view_.preview;
+    case 23: return !view_.table->isReadOnly() && idle && (view_.rights & 0x100);
+    case 42: return tableRelations().parentCount(view_.table) > 0;
+    case 43: return tableRelations().childCount(view_.table) > 0;
     default: return 0;
   }
 }

@@ -3,7 +3,7 @@
 // selector strip it marks rows or starts sizing the rows; dragged selected
 // columns are dropped where the button comes up. Drags past the edges
 // scroll on timers.
-// Exercised by tests/tableview/table_view_test.cpp.
+// Exercised by tests/tableview/grid_columns_test.cpp.
 #include <algorithm>
 
 #include "controls/typed_edit.h"
@@ -22,6 +22,7 @@
 #include "storage/tables/field_values.h"
 #include "storage/tables/table.h"
 #include "tableview/column_layout.h"
+#include "tableview/grid_mouse.h"
 #include "tableview/table_view.h"
 
 namespace {
@@ -42,45 +43,45 @@ HCURSOR cursorOf(LibraryCursor which) {
 
 }  // namespace
 
-int cTableView::columnBorderAt(int x) const {
-  for (int k = fid->left(); k < fid->count(); ++k) {
-    if (!fid->isVisible(k)) continue;
-    int right = kSelectorCx + fid->x(k) + fid->cx(k);
+int cGridMouse::columnBorderAt(int x) const {
+  for (int k = view_.fid->left(); k < view_.fid->count(); ++k) {
+    if (!view_.fid->isVisible(k)) continue;
+    int right = view_.kSelectorCx + view_.fid->x(k) + view_.fid->cx(k);
     if (right - 2 > x) return -1;
     if (x < right + 2) return k;
   }
   return -1;
 }
 
-long cTableView::rowBorderAt(int y) const {
-  for (long r = topRno + 1; r <= entries(); ++r) {
-    int top = rowTop(r);
+long cGridMouse::rowBorderAt(int y) const {
+  for (long r = view_.topRno + 1; r <= view_.entries(); ++r) {
+    int top = view_.painter.rowTop(r);
     if (top - 2 > y) return -1;
     if (y < top + 2) return r - 1;
   }
   return -1;
 }
 
-bool cTableView::isMouseOnPushFld(int x, int y) {
-  if (x < kSelectorCx || y < fid->headerCy) return false;
-  long r = recordAt(y);
-  if (r > entries()) return false;
-  int k = columnAt(x);
-  if (k < 0 || !fid->hasFlag(k, FID_PUSH)) return false;
+bool cGridMouse::isMouseOnPushFld(int x, int y) {
+  if (x < view_.kSelectorCx || y < view_.fid->headerCy) return false;
+  long r = view_.painter.recordAt(y);
+  if (r > view_.entries()) return false;
+  int k = view_.painter.columnAt(x);
+  if (k < 0 || !view_.fid->hasFlag(k, FID_PUSH)) return false;
   RECT edit{};
-  editRect(&edit, k, r);
+  view_.painter.editRect(&edit, k, r);
   if (x < edit.left - 14 || x > edit.left - 4 || y < edit.top + 1 || y > edit.top + 11) return false;
-  const char* buffer = record;
-  if (r != table->curRno()) {
-    getRecord(r, scratch.data());
-    buffer = scratch.data();
+  const char* buffer = view_.record;
+  if (r != view_.table->curRno()) {
+    view_.getRecord(r, view_.scratch.data());
+    buffer = view_.scratch.data();
   }
-  cString text = table->values().fldValueStrFormatted(buffer, fid->fldNo(k), 0);
+  cString text = view_.table->values().fldValueStrFormatted(buffer, view_.fid->fldNo(k), 0);
   return text.length() > 0;
 }
 
-void cTableView::xorLine(int x0, int y0, int x1, int y1) {
-  HDC dc = GetDC(hwnd);
+void cGridMouse::xorLine(int x0, int y0, int x1, int y1) {
+  HDC dc = GetDC(view_.hwnd);
   int oldRop = SetROP2(dc, R2_XORPEN);
   HPEN pen = CreatePen(PS_SOLID, 1, RGB(255, 255, 255));
   HGDIOBJ oldPen = SelectObject(dc, pen);
@@ -89,106 +90,106 @@ void cTableView::xorLine(int x0, int y0, int x1, int y1) {
   SelectObject(dc, oldPen);
   DeleteObject(pen);
   SetROP2(dc, oldRop);
-  ReleaseDC(hwnd, dc);
+  ReleaseDC(view_.hwnd, dc);
 }
 
-void cTableView::startTimer(int id) {
-  SetTimer(hwnd, static_cast<UINT_PTR>(id), id <= kSelectDownTimer ? 50 : 80, nullptr);
-  if (id >= kColumnsLeftTimer) wm_timer(id);
+void cGridMouse::startTimer(int id) {
+  SetTimer(view_.hwnd, static_cast<UINT_PTR>(id), id <= kSelectDownTimer ? 50 : 80, nullptr);
+  if (id >= kColumnsLeftTimer) onTimer(id);
 }
 
-void cTableView::stopTimers(int first, int second) {
-  KillTimer(hwnd, static_cast<UINT_PTR>(first));
-  KillTimer(hwnd, static_cast<UINT_PTR>(second));
+void cGridMouse::stopTimers(int first, int second) {
+  KillTimer(view_.hwnd, static_cast<UINT_PTR>(first));
+  KillTimer(view_.hwnd, static_cast<UINT_PTR>(second));
 }
 
-int cTableView::jump(int x, int y) {
-  if (x < kSelectorCx || y < fid->headerCy) return 0;
-  long r = recordAt(y);
-  long last = appendable() ? entries() : entries() - 1;
-  int k = columnAt(x);
+int cGridMouse::jump(int x, int y) {
+  if (x < view_.kSelectorCx || y < view_.fid->headerCy) return 0;
+  long r = view_.painter.recordAt(y);
+  long last = view_.appendable() ? view_.entries() : view_.entries() - 1;
+  int k = view_.painter.columnAt(x);
   if (r > last || k < 0) return 0;
-  freeSelections();
-  if (!updateValue()) return 0;
-  if (r != table->curRno()) {
-    if (!setCurrentRno(r)) return 0;
-    goto_Cursor();
+  view_.selection.freeSelections();
+  if (!view_.cellEdit.updateValue()) return 0;
+  if (r != view_.table->curRno()) {
+    if (!view_.moves.setCurrentRno(r)) return 0;
+    view_.moves.gotoCursor();
   }
-  move_CurFid(k);
+  view_.moves.moveToColumn(k);
   return 1;
 }
 
-void cTableView::onLButtonDown(int x, int y, WPARAM keys) {
-  if (editor && GetFocus() != editor->wnd()) setFocus();
+void cGridMouse::onLButtonDown(int x, int y, WPARAM keys) {
+  if (view_.cellEdit.editor && GetFocus() != view_.cellEdit.editor->wnd()) view_.setFocus();
   if (jump(x, y)) {
-    start_edit(keys, x, y, 0);
+    view_.cellEdit.startEdit(keys, x, y, 0);
     if (isMouseOnPushFld(x, y)) {
-      SetCapture(hwnd);
+      SetCapture(view_.hwnd);
       pushDown = 1;
       pushX = x;
       pushY = y;
     }
     return;
   }
-  if (!updateValue()) return;
-  bool fixed = (flags & kMouseFixedColumns) != 0;
+  if (!view_.cellEdit.updateValue()) return;
+  bool fixed = (view_.flags & kMouseFixedColumns) != 0;
   bool shift = (keys & MK_SHIFT) != 0;
-  if (!fixed && x >= kSelectorCx && y < fid->headerCy && columnBorderAt(x) >= 0) {
-    SetCapture(hwnd);
-    hide_block();
+  if (!fixed && x >= view_.kSelectorCx && y < view_.fid->headerCy && columnBorderAt(x) >= 0) {
+    SetCapture(view_.hwnd);
+    view_.painter.hideBlock();
     colSizeDrag = 1;
     sizeFid = columnBorderAt(x);
-    sizeX0 = kSelectorCx + fid->x(sizeFid);
-    sizeX = sizeX0 + fid->cx(sizeFid);
-    xorLine(sizeX0, 0, sizeX0, clientHeight());
-    xorLine(sizeX, 0, sizeX, clientHeight());
+    sizeX0 = view_.kSelectorCx + view_.fid->x(sizeFid);
+    sizeX = sizeX0 + view_.fid->cx(sizeFid);
+    xorLine(sizeX0, 0, sizeX0, view_.painter.clientHeight());
+    xorLine(sizeX, 0, sizeX, view_.painter.clientHeight());
     return;
   }
-  if (!fixed && x < kSelectorCx && y >= fid->headerCy && rowBorderAt(y) == topRno) {
-    SetCapture(hwnd);
-    hide_block();
+  if (!fixed && x < view_.kSelectorCx && y >= view_.fid->headerCy && rowBorderAt(y) == view_.topRno) {
+    SetCapture(view_.hwnd);
+    view_.painter.hideBlock();
     rowSizeDrag = 1;
-    sizeRow = topRno;
-    sizeY0 = rowTop(sizeRow);
-    sizeY = rowTop(sizeRow + 1);
-    xorLine(0, sizeY0, clientWidth(), sizeY0);
-    xorLine(0, sizeY, clientWidth(), sizeY);
+    sizeRow = view_.topRno;
+    sizeY0 = view_.painter.rowTop(sizeRow);
+    sizeY = view_.painter.rowTop(sizeRow + 1);
+    xorLine(0, sizeY0, view_.painter.clientWidth(), sizeY0);
+    xorLine(0, sizeY, view_.painter.clientWidth(), sizeY);
     return;
   }
-  if (x >= kSelectorCx) {
-    if (y >= fid->headerCy || fixed) return;
-    freeRecSelected();
-    select_fid(x, shift);
-    if (fidSelDrag || fidMoveDrag) SetCapture(hwnd);
+  if (x >= view_.kSelectorCx) {
+    if (y >= view_.fid->headerCy || fixed) return;
+    view_.selection.freeRecSelected();
+    view_.selection.selectColumnAt(x, shift);
+    if (view_.selection.fidSelDrag || view_.selection.fidMoveDrag) SetCapture(view_.hwnd);
     return;
   }
-  freeFldSelected();
-  if (y < fid->headerCy) {
-    checkAllToggle();
+  view_.selection.freeFldSelected();
+  if (y < view_.fid->headerCy) {
+    view_.selection.checkAllToggle();
     return;
   }
-  select_rec(y, shift);
-  if (rnoSelDrag) SetCapture(hwnd);
+  view_.selection.selectRowAt(y, shift);
+  if (view_.selection.rnoSelDrag) SetCapture(view_.hwnd);
 }
 
-void cTableView::onMouseMove(int x, int y, WPARAM) {
-  if (GetCapture() != hwnd) {
-    bool fixed = (flags & kMouseFixedColumns) != 0;
+void cGridMouse::onMouseMove(int x, int y, WPARAM) {
+  if (GetCapture() != view_.hwnd) {
+    bool fixed = (view_.flags & kMouseFixedColumns) != 0;
     HCURSOR cursor = cursorOf(LibraryCursor::Arrow);
-    if (x >= kSelectorCx && y < fid->headerCy) {
+    if (x >= view_.kSelectorCx && y < view_.fid->headerCy) {
       if (!fixed && columnBorderAt(x) >= 0) cursor = cursorOf(LibraryCursor::VSplit);
-    } else if (x >= kSelectorCx) {
-      long last = appendable() ? entries() : entries() - 1;
+    } else if (x >= view_.kSelectorCx) {
+      long last = view_.appendable() ? view_.entries() : view_.entries() - 1;
       if (isMouseOnPushFld(x, y))
         cursor = cursorOf(LibraryCursor::Push);
-      else if (recordAt(y) <= last && columnAt(x) >= 0)
+      else if (view_.painter.recordAt(y) <= last && view_.painter.columnAt(x) >= 0)
         cursor = LoadCursorA(nullptr, IDC_IBEAM);
-    } else if (!fixed && rowBorderAt(y) == topRno && y >= fid->headerCy) {
+    } else if (!fixed && rowBorderAt(y) == view_.topRno && y >= view_.fid->headerCy) {
       cursor = cursorOf(LibraryCursor::HSplit);
     }
     SetCursor(cursor);
     cNoti noti;
-    noti.mouseMove(hwnd, x, y);
+    noti.mouseMove(view_.hwnd, x, y);
     return;
   }
   if (pushDown) {
@@ -197,96 +198,96 @@ void cTableView::onMouseMove(int x, int y, WPARAM) {
       SetCursor(cursorOf(LibraryCursor::Arrow));
     }
   } else if (colSizeDrag) {
-    xorLine(sizeX, 0, sizeX, clientHeight());
+    xorLine(sizeX, 0, sizeX, view_.painter.clientHeight());
     sizeX = x;
-    xorLine(sizeX, 0, sizeX, clientHeight());
+    xorLine(sizeX, 0, sizeX, view_.painter.clientHeight());
   } else if (rowSizeDrag) {
-    xorLine(0, sizeY, clientWidth(), sizeY);
+    xorLine(0, sizeY, view_.painter.clientWidth(), sizeY);
     sizeY = y;
-    xorLine(0, sizeY, clientWidth(), sizeY);
-  } else if (fidSelDrag) {
-    if (x < kSelectorCx) {
+    xorLine(0, sizeY, view_.painter.clientWidth(), sizeY);
+  } else if (view_.selection.fidSelDrag) {
+    if (x < view_.kSelectorCx) {
       startTimer(kColumnsLeftTimer);
-    } else if (x > clientWidth()) {
+    } else if (x > view_.painter.clientWidth()) {
       startTimer(kColumnsRightTimer);
     } else {
       stopTimers(kColumnsLeftTimer, kColumnsRightTimer);
-      int k = columnAt(x);
-      if (k >= 0) modi_FidSel(k);
+      int k = view_.painter.columnAt(x);
+      if (k >= 0) view_.selection.extendColumnSelection(k);
     }
-  } else if (rnoSelDrag) {
-    if (y < fid->headerCy) {
-      SetTimer(hwnd, kSelectUpTimer, 50, nullptr);
-    } else if (y > clientHeight()) {
-      SetTimer(hwnd, kSelectDownTimer, 50, nullptr);
+  } else if (view_.selection.rnoSelDrag) {
+    if (y < view_.fid->headerCy) {
+      SetTimer(view_.hwnd, kSelectUpTimer, 50, nullptr);
+    } else if (y > view_.painter.clientHeight()) {
+      SetTimer(view_.hwnd, kSelectDownTimer, 50, nullptr);
     } else {
       stopTimers(kSelectUpTimer, kSelectDownTimer);
-      modi_RecSel(std::clamp(recordAt(y), 0L, std::max(0L, entries() - 1)));
+      view_.selection.extendRowSelection(std::clamp(view_.painter.recordAt(y), 0L, std::max(0L, view_.entries() - 1)));
     }
-  } else if (fidMoveDrag) {
+  } else if (view_.selection.fidMoveDrag) {
     SetCursor(cursorOf(LibraryCursor::Move));
-    int first = ciFidFirstShow(fid);
-    int last = ciFidLastShow(fid);
-    if (x < kSelectorCx && first >= 0 && fid->x(first) < 0)
+    int first = ciFidFirstShow(view_.fid);
+    int last = ciFidLastShow(view_.fid);
+    if (x < view_.kSelectorCx && first >= 0 && view_.fid->x(first) < 0)
       startTimer(kColumnsLeftTimer);
-    else if (x > clientWidth() && last >= 0 && kSelectorCx + fid->x(last) + fid->cx(last) > clientWidth())
+    else if (x > view_.painter.clientWidth() && last >= 0 && view_.kSelectorCx + view_.fid->x(last) + view_.fid->cx(last) > view_.painter.clientWidth())
       startTimer(kColumnsRightTimer);
     else
       stopTimers(kColumnsLeftTimer, kColumnsRightTimer);
   }
 }
 
-void cTableView::onLButtonUp(int x, int y) {
-  if (GetCapture() != hwnd) return;
+void cGridMouse::onLButtonUp(int x, int y) {
+  if (GetCapture() != view_.hwnd) return;
   ReleaseCapture();
   if (pushDown) {
     pushDown = 0;
-    pushCell();
+    view_.actionRunner.pushCell();
     return;
   }
   if (colSizeDrag) {
     colSizeDrag = 0;
-    xorLine(sizeX0, 0, sizeX0, clientHeight());
-    xorLine(sizeX, 0, sizeX, clientHeight());
-    fid->setCx(sizeFid, std::max(sizeX - sizeX0, kMinColumnCx));
-    refreshHScroll();
-    if (!saveCurRec()) move_block();
-    RECT from{kSelectorCx + fid->x(sizeFid), 0, clientWidth(), clientHeight()};
-    InvalidateRect(hwnd, &from, TRUE);
-    UpdateWindow(hwnd);
-    show_block();
+    xorLine(sizeX0, 0, sizeX0, view_.painter.clientHeight());
+    xorLine(sizeX, 0, sizeX, view_.painter.clientHeight());
+    view_.fid->setCx(sizeFid, std::max(sizeX - sizeX0, kMinColumnCx));
+    view_.moves.refreshHScroll();
+    if (!view_.saveCurRec()) view_.painter.moveBlock();
+    RECT from{view_.kSelectorCx + view_.fid->x(sizeFid), 0, view_.painter.clientWidth(), view_.painter.clientHeight()};
+    InvalidateRect(view_.hwnd, &from, TRUE);
+    UpdateWindow(view_.hwnd);
+    view_.painter.showBlock();
     return;
   }
   if (rowSizeDrag) {
     rowSizeDrag = 0;
-    xorLine(0, sizeY0, clientWidth(), sizeY0);
-    xorLine(0, sizeY, clientWidth(), sizeY);
-    int lowest = qoGetTextCy(gridFont()) + 3;
-    fid->rowCy = static_cast<int16_t>(std::clamp(sizeY - sizeY0, lowest, kMaxRowCy));
-    show_vscroll();
-    if (!saveCurRec()) move_block();
-    invalidateRows();
-    UpdateWindow(hwnd);
-    show_block();
+    xorLine(0, sizeY0, view_.painter.clientWidth(), sizeY0);
+    xorLine(0, sizeY, view_.painter.clientWidth(), sizeY);
+    int lowest = qoGetTextCy(view_.gridFont()) + 3;
+    view_.fid->rowCy = static_cast<int16_t>(std::clamp(sizeY - sizeY0, lowest, kMaxRowCy));
+    view_.moves.showVScroll();
+    if (!view_.saveCurRec()) view_.painter.moveBlock();
+    view_.painter.invalidateRows();
+    UpdateWindow(view_.hwnd);
+    view_.painter.showBlock();
     return;
   }
-  if (fidSelDrag) {
+  if (view_.selection.fidSelDrag) {
     stopTimers(kColumnsLeftTimer, kColumnsRightTimer);
-    fidSelDrag = 0;
+    view_.selection.fidSelDrag = 0;
     return;
   }
-  if (rnoSelDrag) {
+  if (view_.selection.rnoSelDrag) {
     stopTimers(kSelectUpTimer, kSelectDownTimer);
-    rnoSelDrag = 0;
+    view_.selection.rnoSelDrag = 0;
     return;
   }
-  if (fidMoveDrag) {
+  if (view_.selection.fidMoveDrag) {
     stopTimers(kColumnsLeftTimer, kColumnsRightTimer);
-    fidMoveDrag = 0;
+    view_.selection.fidMoveDrag = 0;
     DROPINFO drop{};
-    drop.source = hwnd;
+    drop.source = view_.hwnd;
     POINT p{x, y};
-    ClientToScreen(hwnd, &p);
+    ClientToScreen(view_.hwnd, &p);
     drop.x = p.x;
     drop.y = p.y;
     HWND target = WindowFromPoint(p);
@@ -294,42 +295,42 @@ void cTableView::onLButtonUp(int x, int y) {
   }
 }
 
-void cTableView::onLButtonDblclk(int x, int y) {
+void cGridMouse::onLButtonDblclk(int x, int y) {
   cNoti noti;
-  if (noti.doubleClick(hwnd, x, y)) return;
-  const cFld* field = table->getFld(fid->fldNo(curFid));
+  if (noti.doubleClick(view_.hwnd, x, y)) return;
+  const cFld* field = view_.table->getFld(view_.fid->fldNo(view_.curFid));
   if (field && field->type == TYPE_BOOL) {
-    if (editExpand()) editor->toggleBool();
+    if (view_.cellEdit.editExpand()) view_.cellEdit.editor->toggleBool();
     return;
   }
-  showPanel();
+  view_.cellEdit.showPanel();
 }
 
-void cTableView::onRButtonDown(int x, int y, WPARAM keys) {
-  if (jump(x, y)) start_edit(keys, x, y, 1);
+void cGridMouse::onRButtonDown(int x, int y, WPARAM keys) {
+  if (jump(x, y)) view_.cellEdit.startEdit(keys, x, y, 1);
 }
 
-void cTableView::wm_timer(int id) {
+void cGridMouse::onTimer(int id) {
   switch (id) {
     case kSelectUpTimer:
-      if (topRno > 0) {
-        set_TopRno(topRno - 1);
-        modi_RecSel_up();
+      if (view_.topRno > 0) {
+        view_.moves.setTopRow(view_.topRno - 1);
+        view_.selection.extendRowSelectionUp();
       }
       break;
     case kSelectDownTimer:
-      if (topRno < entries()) {
-        set_TopRno(topRno + 1);
-        modi_RecSel_down();
+      if (view_.topRno < view_.entries()) {
+        view_.moves.setTopRow(view_.topRno + 1);
+        view_.selection.extendRowSelectionDown();
       }
       break;
     case kColumnsLeftTimer:
-      if (!fidMoveDrag) modi_FidSel_left();
-      SendMessageA(hwnd, WM_HSCROLL, SB_LINELEFT, 0);
+      if (!view_.selection.fidMoveDrag) view_.selection.extendColumnSelectionLeft();
+      SendMessageA(view_.hwnd, WM_HSCROLL, SB_LINELEFT, 0);
       break;
     case kColumnsRightTimer:
-      if (!fidMoveDrag) modi_FidSel_right();
-      SendMessageA(hwnd, WM_HSCROLL, SB_LINERIGHT, 0);
+      if (!view_.selection.fidMoveDrag) view_.selection.extendColumnSelectionRight();
+      SendMessageA(view_.hwnd, WM_HSCROLL, SB_LINERIGHT, 0);
       break;
     default: break;
   }

@@ -1,7 +1,7 @@
 // Moving around the grid: the current record and column by keys and mouse,
 // vertical scrolling by rows and pages, horizontal scrolling by shown
 // columns, and the notifications that go with each move.
-// Exercised by tests/tableview/table_view_test.cpp.
+// Exercised by tests/tableview/grid_keys_test.cpp.
 #include <algorithm>
 
 #include "controls/frame.h"
@@ -14,346 +14,349 @@
 #include "platform/window/window.h"
 #include "storage/tables/table.h"
 #include "tableview/column_layout.h"
+#include "tableview/grid_moves.h"
 #include "tableview/table_view.h"
 
 // Record moves.
 
-int cTableView::setCurrentRno(long r) {
-  long old = table->curRno();
-  notify(NOTI_LEAVERECORD, static_cast<int32_t>(old));
-  if (!saveCurRec()) return 0;
-  long n = entries();
-  if (r < 0 || r > n || (r == n && !appendable())) return 0;
-  if (old >= n) invalidateFromCurrentRow();
-  table->setCurRno(r);
-  repaintRecordSelector(old);
-  readCurRecord();
-  repaintRecordSelector(r);
-  notify(NOTI_RECNO, static_cast<int32_t>(r));
-  if (r >= n) invalidateFromCurrentRow();
-  if (frame) frame->setRecNo(r);
+int cGridMoves::setCurrentRno(long r) {
+  long old = view_.table->curRno();
+  view_.notify(NOTI_LEAVERECORD, static_cast<int32_t>(old));
+  if (!view_.saveCurRec()) return 0;
+  long n = view_.entries();
+  if (r < 0 || r > n || (r == n && !view_.appendable())) return 0;
+  if (old >= n) view_.painter.invalidateFromCurrentRow();
+  view_.table->setCurRno(r);
+  view_.painter.repaintRecordSelector(old);
+  view_.readCurRecord();
+  view_.painter.repaintRecordSelector(r);
+  view_.notify(NOTI_RECNO, static_cast<int32_t>(r));
+  if (r >= n) view_.painter.invalidateFromCurrentRow();
+  if (view_.frame) view_.frame->setRecNo(r);
   return 1;
 }
 
-int cTableView::move_CurFid(int k) {
-  if (k == curFid) return 1;
-  if (!updateValue() || !fid->isVisible(k)) return 0;
-  curFid = static_cast<uint16_t>(k);
-  notify(NOTI_FLDFOCUS, fid->fldNo(k));
-  goto_Cursor();
-  showComment();
+int cGridMoves::moveToColumn(int k) {
+  if (k == view_.curFid) return 1;
+  if (!view_.cellEdit.updateValue() || !view_.fid->isVisible(k)) return 0;
+  view_.curFid = static_cast<uint16_t>(k);
+  view_.notify(NOTI_FLDFOCUS, view_.fid->fldNo(k));
+  gotoCursor();
+  view_.showComment();
   return 1;
 }
 
-int cTableView::findFidShowNew(int k) const {
-  if (fid->isVisible(k)) return k;
+int cGridMoves::findFidShowNew(int k) const {
+  if (view_.fid->isVisible(k)) return k;
   int next = 0;
-  if (ciFidNextShow(fid, k, &next)) return next;
-  return fid->prevShow(k);
+  if (ciFidNextShow(view_.fid, k, &next)) return next;
+  return view_.fid->prevShow(k);
 }
 
-void cTableView::goto_Cursor() {
-  long current = table->curRno();
-  int height = clientHeight();
+void cGridMoves::gotoCursor() {
+  long current = view_.table->curRno();
+  int height = view_.painter.clientHeight();
   int scrolled = 0;
-  if (current < topRno) {
-    scrolled = set_TopRno(current);
-  } else if (rowTop(current) + fid->rowCy > height) {
-    scrolled = set_TopRno(std::max(0L, current - (height - fid->rowCy - fid->headerCy) / fid->rowCy));
+  if (current < view_.topRno) {
+    scrolled = setTopRow(current);
+  } else if (view_.painter.rowTop(current) + view_.fid->rowCy > height) {
+    scrolled = setTopRow(std::max(0L, current - (height - view_.fid->rowCy - view_.fid->headerCy) / view_.fid->rowCy));
   }
   bringColumnIntoView();
   // The paint of a scroll by one row placed the mark on the current cell
   // and left nothing waiting: placing it again would draw it twice.
-  bool placed = scrolled && blockRecord == current && blockColumn == curFid && editor && editor->ready() &&
-                !GetUpdateRect(hwnd, nullptr, FALSE);
-  if (!placed) move_block();
+  const cEdit* editor = view_.cellEdit.cellEditor();
+  bool placed = scrolled && view_.painter.blockRecord == current && view_.painter.blockColumn == view_.curFid &&
+                editor && editor->ready() && !GetUpdateRect(view_.hwnd, nullptr, FALSE);
+  if (!placed) view_.painter.moveBlock();
 }
 
-void cTableView::moveUp(int* atEdge) {
-  if (table->curRno() > 0) {
-    offCurrentRno(-1);
-    goto_Cursor();
+void cGridMoves::moveUp(int* atEdge) {
+  if (view_.table->curRno() > 0) {
+    view_.offCurrentRno(-1);
+    gotoCursor();
   } else {
     *atEdge = 1;
   }
 }
 
-void cTableView::moveDown(int* atEdge) {
-  long last = appendable() ? entries() : entries() - 1;
-  if (table->curRno() < last) {
-    if (offCurrentRno(1)) goto_Cursor();
+void cGridMoves::moveDown(int* atEdge) {
+  long last = view_.appendable() ? view_.entries() : view_.entries() - 1;
+  if (view_.table->curRno() < last) {
+    if (view_.offCurrentRno(1)) gotoCursor();
   } else {
     *atEdge = 1;
   }
 }
 
-void cTableView::moveTop() {
-  if (table->curRno() <= 0) return;
+void cGridMoves::moveTop() {
+  if (view_.table->curRno() <= 0) return;
   setCurrentRno(0);
-  goto_Cursor();
+  gotoCursor();
 }
 
-void cTableView::moveBottom() {
-  if (table->curRno() < entries() - 1 && setCurrentRno(entries() - 1)) goto_Cursor();
+void cGridMoves::moveBottom() {
+  if (view_.table->curRno() < view_.entries() - 1 && setCurrentRno(view_.entries() - 1)) gotoCursor();
 }
 
-int cTableView::pageStep() const {
-  int height = clientHeight();
-  int h = fid->rowCy;
+int cGridMoves::pageStep() const {
+  int height = view_.painter.clientHeight();
+  int h = view_.fid->rowCy;
   if (height + 1 < h) return 0;
   int a = height + 1 - h;
   return a / h - (a % h ? 1 : 0);
 }
 
-void cTableView::pageUp() {
-  long current = table->curRno();
+void cGridMoves::pageUp() {
+  long current = view_.table->curRno();
   if (current <= 0) return;
-  if (topRno == 0) {
+  if (view_.topRno == 0) {
     setCurrentRno(0);
   } else {
     int p = pageStep();
-    set_TopRno(std::max(0L, topRno - p));
+    setTopRow(std::max(0L, view_.topRno - p));
     setCurrentRno(std::max(0L, current - p));
   }
-  goto_Cursor();
+  gotoCursor();
 }
 
-void cTableView::pageDown() {
-  long last = entries() - 1;
-  if (topRno >= last) return;
+void cGridMoves::pageDown() {
+  long last = view_.entries() - 1;
+  if (view_.topRno >= last) return;
   int p = pageStep();
-  long current = table->curRno();
-  if (topRno + p > last || current + p > last) {
+  long current = view_.table->curRno();
+  if (view_.topRno + p > last || current + p > last) {
     setCurrentRno(last);
   } else {
-    set_TopRno(topRno + p);
+    setTopRow(view_.topRno + p);
     setCurrentRno(current + p);
   }
-  goto_Cursor();
+  gotoCursor();
 }
 
 // Column moves.
 
-void cTableView::toHome() { move_CurFid(ciFidFirstShow(fid)); }
-void cTableView::toEnd() { move_CurFid(ciFidLastShow(fid)); }
+void cGridMoves::toHome() { moveToColumn(ciFidFirstShow(view_.fid)); }
+void cGridMoves::toEnd() { moveToColumn(ciFidLastShow(view_.fid)); }
 
-void cTableView::toLeft() {
-  int previous = fid->prevShow(curFid);
-  if (previous >= 0) move_CurFid(previous);
+void cGridMoves::toLeft() {
+  int previous = view_.fid->prevShow(view_.curFid);
+  if (previous >= 0) moveToColumn(previous);
 }
 
-void cTableView::toRight() {
+void cGridMoves::toRight() {
   int next = 0;
-  if (ciFidNextShow(fid, curFid, &next)) move_CurFid(next);
+  if (ciFidNextShow(view_.fid, view_.curFid, &next)) moveToColumn(next);
 }
 
-void cTableView::toPrev() {
-  if (curFid > ciFidFirstShow(fid)) {
+void cGridMoves::toPrev() {
+  if (view_.curFid > ciFidFirstShow(view_.fid)) {
     toLeft();
-  } else if (table->curRno() > 0 && updateValue()) {
-    offCurrentRno(-1);
+  } else if (view_.table->curRno() > 0 && view_.cellEdit.updateValue()) {
+    view_.offCurrentRno(-1);
     toEnd();
-    goto_Cursor();
+    gotoCursor();
   }
 }
 
-void cTableView::toNext() {
-  if (curFid < ciFidLastShow(fid)) {
+void cGridMoves::toNext() {
+  if (view_.curFid < ciFidLastShow(view_.fid)) {
     toRight();
     return;
   }
-  if (!saveCurRec()) return;
-  long last = appendable() ? entries() : entries() - 1;
-  if (table->curRno() < last) {
-    offCurrentRno(1);
+  if (!view_.saveCurRec()) return;
+  long last = view_.appendable() ? view_.entries() : view_.entries() - 1;
+  if (view_.table->curRno() < last) {
+    view_.offCurrentRno(1);
     toHome();
-    goto_Cursor();
+    gotoCursor();
   }
 }
 
 // Vertical scrolling.
 
-int cTableView::set_TopRno(long t) {
-  long last = appendable() ? entries() : entries() - 1;
-  if (t < 0 || t > last || t == topRno) return 0;
-  if (t == topRno + 1 || t == topRno - 1) {
+int cGridMoves::setTopRow(long t) {
+  long last = view_.appendable() ? view_.entries() : view_.entries() - 1;
+  if (t < 0 || t > last || t == view_.topRno) return 0;
+  if (t == view_.topRno + 1 || t == view_.topRno - 1) {
     // What waits to be painted moves with the rows; the one paint after
     // the scroll draws it with the row that comes into sight. The
     // workspace beside the fields is the same on every row: it stays.
-    RECT data{0, fid->headerCy, std::min(columnsRight() + 1, clientWidth()), clientHeight()};
-    hide_block();
-    ScrollWindow(hwnd, 0, t > topRno ? -fid->rowCy : fid->rowCy, &data, &data);
-    topRno = t;
-    UpdateWindow(hwnd);
+    RECT data{0, view_.fid->headerCy, std::min(view_.painter.columnsRight() + 1, view_.painter.clientWidth()),
+              view_.painter.clientHeight()};
+    view_.painter.hideBlock();
+    ScrollWindow(view_.hwnd, 0, t > view_.topRno ? -view_.fid->rowCy : view_.fid->rowCy, &data, &data);
+    view_.topRno = t;
+    UpdateWindow(view_.hwnd);
   } else {
-    topRno = t;
-    invalidateRows();
+    view_.topRno = t;
+    view_.painter.invalidateRows();
   }
-  show_vscroll();
+  showVScroll();
   return 1;
 }
 
-void cTableView::setrange_vscroll(int redraw) {
-  if (!frame || !frame->control(FRAME_VSCROLL)) return;
-  long last = appendable() ? entries() : entries() - 1;
-  frame->setScrollRange(FRAME_VSCROLL, 0, static_cast<int>(std::max(0L, last)), 0);
-  frame->setScrollPage(FRAME_VSCROLL, (clientHeight() - fid->headerCy) / fid->rowCy, redraw);
+void cGridMoves::setVScrollRange(int redraw) {
+  if (!view_.frame || !view_.frame->control(FRAME_VSCROLL)) return;
+  long last = view_.appendable() ? view_.entries() : view_.entries() - 1;
+  view_.frame->setScrollRange(FRAME_VSCROLL, 0, static_cast<int>(std::max(0L, last)), 0);
+  view_.frame->setScrollPage(FRAME_VSCROLL, (view_.painter.clientHeight() - view_.fid->headerCy) / view_.fid->rowCy, redraw);
 }
 
-void cTableView::show_vscroll() {
-  if (!frame || !fid) return;
-  bool hide = topRno == 0 && (entries() + 1) * fid->rowCy + fid->headerCy < clientHeight();
+void cGridMoves::showVScroll() {
+  if (!view_.frame || !view_.fid) return;
+  bool hide = view_.topRno == 0 && (view_.entries() + 1) * view_.fid->rowCy + view_.fid->headerCy < view_.painter.clientHeight();
   if (hide) {
-    if (frame->control(FRAME_VSCROLL)) {
-      frame->hideControl(FRAME_VSCROLL);
-      frame->resize();
+    if (view_.frame->control(FRAME_VSCROLL)) {
+      view_.frame->hideControl(FRAME_VSCROLL);
+      view_.frame->resize();
     }
-    vscrollShown = 0;
+    view_.vscrollShown = 0;
     return;
   }
-  bool had = frame->control(FRAME_VSCROLL) != nullptr;
-  if (!frame->showControl(FRAME_VSCROLL)) return;
-  setrange_vscroll(0);
-  frame->setScrollPos(FRAME_VSCROLL, static_cast<int>(topRno), 1);
-  if (!had) frame->resize();
-  vscrollShown = 1;
+  bool had = view_.frame->control(FRAME_VSCROLL) != nullptr;
+  if (!view_.frame->showControl(FRAME_VSCROLL)) return;
+  setVScrollRange(0);
+  view_.frame->setScrollPos(FRAME_VSCROLL, static_cast<int>(view_.topRno), 1);
+  if (!had) view_.frame->resize();
+  view_.vscrollShown = 1;
 }
 
-void cTableView::scrollPageUp() {
-  if (topRno == 0) return;
-  int a = clientHeight() - 17;
-  if (a < fid->rowCy) {
-    set_TopRno(topRno - 1);
+void cGridMoves::scrollPageUp() {
+  if (view_.topRno == 0) return;
+  int a = view_.painter.clientHeight() - 17;
+  if (a < view_.fid->rowCy) {
+    setTopRow(view_.topRno - 1);
     return;
   }
-  int n = (a - fid->rowCy + fid->rowCy - 1) / fid->rowCy;
-  set_TopRno(std::max(0L, topRno - n));
+  int n = (a - view_.fid->rowCy + view_.fid->rowCy - 1) / view_.fid->rowCy;
+  setTopRow(std::max(0L, view_.topRno - n));
 }
 
-void cTableView::scrollPageDown() {
-  int a = clientHeight() - 17;
-  if (a < fid->rowCy) {
-    if (topRno + 1 <= entries()) set_TopRno(topRno + 1);
+void cGridMoves::scrollPageDown() {
+  int a = view_.painter.clientHeight() - 17;
+  if (a < view_.fid->rowCy) {
+    if (view_.topRno + 1 <= view_.entries()) setTopRow(view_.topRno + 1);
     return;
   }
-  int n = (a - fid->rowCy + fid->rowCy - 1) / fid->rowCy;
-  if (topRno + n > entries() - 1)
-    set_TopRno(entries());
+  int n = (a - view_.fid->rowCy + view_.fid->rowCy - 1) / view_.fid->rowCy;
+  if (view_.topRno + n > view_.entries() - 1)
+    setTopRow(view_.entries());
   else
-    set_TopRno(topRno + n);
+    setTopRow(view_.topRno + n);
 }
 
-void cTableView::wm_vscroll(int code, int position) {
-  if (!saveCurRec() || !vscrollShown) return;
+void cGridMoves::onVScroll(int code, int position) {
+  if (!view_.saveCurRec() || !view_.vscrollShown) return;
   switch (code) {
     case SB_LINEUP:
-      if (topRno > 0) set_TopRno(topRno - 1);
+      if (view_.topRno > 0) setTopRow(view_.topRno - 1);
       break;
     case SB_LINEDOWN:
-      if (topRno < entries()) set_TopRno(topRno + 1);
+      if (view_.topRno < view_.entries()) setTopRow(view_.topRno + 1);
       break;
     case SB_PAGEUP: scrollPageUp(); break;
     case SB_PAGEDOWN: scrollPageDown(); break;
     case SB_THUMBPOSITION:
-      set_TopRno(std::max(0L, std::min<long>(position, entries() - 1)));
-      show_vscroll();
+      setTopRow(std::max(0L, std::min<long>(position, view_.entries() - 1)));
+      showVScroll();
       break;
     default: break;
   }
-  move_block();
+  view_.painter.moveBlock();
 }
 
 // Horizontal scrolling: positions are indices among the shown columns.
 
-void cTableView::refreshHScroll() {
-  if (!frame || !frame->control(FRAME_HSCROLL)) return;
-  int last = ciFidLastShow(fid);
+void cGridMoves::refreshHScroll() {
+  if (!view_.frame || !view_.frame->control(FRAME_HSCROLL)) return;
+  int last = ciFidLastShow(view_.fid);
   if (last < 0) return;
-  frame->setScrollRange(FRAME_HSCROLL, 0, std::max(0, fid->showCount() - 1), 0);
-  int right = kSelectorCx + fid->x(last) + fid->cx(last);
-  int width = clientWidth();
+  view_.frame->setScrollRange(FRAME_HSCROLL, 0, std::max(0, view_.fid->showCount() - 1), 0);
+  int right = view_.kSelectorCx + view_.fid->x(last) + view_.fid->cx(last);
+  int width = view_.painter.clientWidth();
   if (right > width) {
-    frame->enableScrollBar(FRAME_HSCROLL);
-  } else if (fid->left() == ciFidFirstShow(fid) && right < width) {
-    frame->disableScrollBar(FRAME_HSCROLL);
+    view_.frame->enableScrollBar(FRAME_HSCROLL);
+  } else if (view_.fid->left() == ciFidFirstShow(view_.fid) && right < width) {
+    view_.frame->disableScrollBar(FRAME_HSCROLL);
     return;
   } else {
-    frame->enableScrollBar(FRAME_HSCROLL);
+    view_.frame->enableScrollBar(FRAME_HSCROLL);
   }
-  frame->setScrollPos(FRAME_HSCROLL, getFidShowIndex(fid, fid->left()), 1);
+  view_.frame->setScrollPos(FRAME_HSCROLL, getFidShowIndex(view_.fid, view_.fid->left()), 1);
 }
 
-void cTableView::pageLeft() {
-  int previous = fid->prevShow(fid->left());
+void cGridMoves::pageLeft() {
+  int previous = view_.fid->prevShow(view_.fid->left());
   if (previous < 0) return;
-  int w = clientWidth() - kSelectorCx;
-  if (fid->cx(previous) > w) {
-    fid->setLeft(previous);
+  int w = view_.painter.clientWidth() - view_.kSelectorCx;
+  if (view_.fid->cx(previous) > w) {
+    view_.fid->setLeft(previous);
     return;
   }
-  for (int k = ciFidFirstShow(fid); k >= 0 && k < fid->count(); ++k)
-    if (fid->isVisible(k) && kSelectorCx + fid->x(k) >= kSelectorCx - w) {
-      fid->setLeft(k);
+  for (int k = ciFidFirstShow(view_.fid); k >= 0 && k < view_.fid->count(); ++k)
+    if (view_.fid->isVisible(k) && view_.kSelectorCx + view_.fid->x(k) >= view_.kSelectorCx - w) {
+      view_.fid->setLeft(k);
       return;
     }
 }
 
-void cTableView::pageRight() {
+void cGridMoves::pageRight() {
   int next = 0;
-  if (!ciFidNextShow(fid, fid->left(), &next)) return;
-  int w = clientWidth() - kSelectorCx;
-  int edge = kSelectorCx + fid->x(fid->left()) + std::max(fid->cx(fid->left()), w);
-  if (fid->cx(next) > w) {
-    fid->setLeft(next);
+  if (!ciFidNextShow(view_.fid, view_.fid->left(), &next)) return;
+  int w = view_.painter.clientWidth() - view_.kSelectorCx;
+  int edge = view_.kSelectorCx + view_.fid->x(view_.fid->left()) + std::max(view_.fid->cx(view_.fid->left()), w);
+  if (view_.fid->cx(next) > w) {
+    view_.fid->setLeft(next);
     return;
   }
-  for (int k = ciFidLastShow(fid); k >= 0; --k)
-    if (fid->isVisible(k) && kSelectorCx + fid->x(k) <= edge) {
-      fid->setLeft(k);
+  for (int k = ciFidLastShow(view_.fid); k >= 0; --k)
+    if (view_.fid->isVisible(k) && view_.kSelectorCx + view_.fid->x(k) <= edge) {
+      view_.fid->setLeft(k);
       return;
     }
 }
 
-void cTableView::wm_hscroll(int code, int position) {
-  if (!saveCurRec()) return;
-  int before = fid->left();
+void cGridMoves::onHScroll(int code, int position) {
+  if (!view_.saveCurRec()) return;
+  int before = view_.fid->left();
   switch (code) {
-    case SB_LINELEFT: offFidLeft(fid, -1); break;
-    case SB_LINERIGHT: offFidLeft(fid, 1); break;
+    case SB_LINELEFT: offFidLeft(view_.fid, -1); break;
+    case SB_LINERIGHT: offFidLeft(view_.fid, 1); break;
     case SB_PAGELEFT: pageLeft(); break;
     case SB_PAGERIGHT: pageRight(); break;
     case SB_THUMBPOSITION:
-      for (int k = 0; k < fid->count(); ++k)
-        if (getFidShowIndex(fid, k) == position) {
-          fid->setLeft(k);
+      for (int k = 0; k < view_.fid->count(); ++k)
+        if (getFidShowIndex(view_.fid, k) == position) {
+          view_.fid->setLeft(k);
           break;
         }
       break;
     default: break;
   }
-  if (fid->left() != before) {
-    blockRecord = -1;
-    InvalidateRect(hwnd, nullptr, TRUE);
+  if (view_.fid->left() != before) {
+    view_.painter.blockRecord = -1;
+    InvalidateRect(view_.hwnd, nullptr, TRUE);
     refreshHScroll();
   }
-  move_block();
+  view_.painter.moveBlock();
 }
 
-void cTableView::bringColumnIntoView() {
-  int before = fid->left();
-  if (curFid < fid->left()) {
-    fid->setLeft(curFid);
+void cGridMoves::bringColumnIntoView() {
+  int before = view_.fid->left();
+  if (view_.curFid < view_.fid->left()) {
+    view_.fid->setLeft(view_.curFid);
   } else {
-    int width = clientWidth();
-    while (kSelectorCx + fid->x(curFid) + fid->cx(curFid) >= width + 1 && curFid > fid->left()) {
-      int left = fid->left();
-      if (offFidLeft(fid, 1) == left) break;
+    int width = view_.painter.clientWidth();
+    while (view_.kSelectorCx + view_.fid->x(view_.curFid) + view_.fid->cx(view_.curFid) >= width + 1 && view_.curFid > view_.fid->left()) {
+      int left = view_.fid->left();
+      if (offFidLeft(view_.fid, 1) == left) break;
     }
   }
-  if (fid->left() != before) {
-    blockRecord = -1;
-    InvalidateRect(hwnd, nullptr, TRUE);
-    UpdateWindow(hwnd);
+  if (view_.fid->left() != before) {
+    view_.painter.blockRecord = -1;
+    InvalidateRect(view_.hwnd, nullptr, TRUE);
+    UpdateWindow(view_.hwnd);
     refreshHScroll();
   }
 }

@@ -17,10 +17,11 @@
 #include "platform/window/window.h"
 #include "shell/drawing.h"
 #include "shell/library_objects.h"
-#include "storage/records/record_field_flags.h"
 #include "storage/tables/field_values.h"
+#include "storage/tables/record_field_flags.h"
 #include "storage/tables/table.h"
 #include "tableview/column_layout.h"
+#include "tableview/grid_painter.h"
 #include "tableview/table_view.h"
 
 namespace {
@@ -65,195 +66,195 @@ std::string cellExponentText(double value) {
   return out;
 }
 
-int cTableView::clientHeight() const {
+int cGridPainter::clientHeight() const {
   RECT client{};
-  GetClientRect(hwnd, &client);
+  GetClientRect(view_.hwnd, &client);
   return client.bottom;
 }
 
-int cTableView::clientWidth() const {
+int cGridPainter::clientWidth() const {
   RECT client{};
-  GetClientRect(hwnd, &client);
+  GetClientRect(view_.hwnd, &client);
   return client.right;
 }
 
-int cTableView::rowTop(long r) const { return fid->headerCy + static_cast<int>(r - topRno) * fid->rowCy; }
+int cGridPainter::rowTop(long r) const { return view_.fid->headerCy + static_cast<int>(r - view_.topRno) * view_.fid->rowCy; }
 
-long cTableView::recordAt(int y) const {
-  auto offset = static_cast<int16_t>(y - fid->headerCy);
-  return topRno + static_cast<int16_t>(offset / fid->rowCy);
+long cGridPainter::recordAt(int y) const {
+  auto offset = static_cast<int16_t>(y - view_.fid->headerCy);
+  return view_.topRno + static_cast<int16_t>(offset / view_.fid->rowCy);
 }
 
-int cTableView::columnAt(int x) const {
-  for (int k = 0; k < fid->count(); ++k)
-    if (fid->isVisible(k) && kSelectorCx + fid->x(k) + fid->cx(k) > x) return k;
+int cGridPainter::columnAt(int x) const {
+  for (int k = 0; k < view_.fid->count(); ++k)
+    if (view_.fid->isVisible(k) && view_.kSelectorCx + view_.fid->x(k) + view_.fid->cx(k) > x) return k;
   return -1;
 }
 
-void cTableView::cellRect(RECT* out, int k, long r) const {
-  out->left = kSelectorCx + fid->x(k);
+void cGridPainter::cellRect(RECT* out, int k, long r) const {
+  out->left = view_.kSelectorCx + view_.fid->x(k);
   out->top = rowTop(r);
-  out->right = out->left + fid->cx(k);
-  out->bottom = out->top + fid->rowCy - 1;
+  out->right = out->left + view_.fid->cx(k);
+  out->bottom = out->top + view_.fid->rowCy - 1;
 }
 
-void cTableView::editRect(RECT* out, int k, long r) const {
-  out->left = kSelectorCx + fid->x(k) + 4;
+void cGridPainter::editRect(RECT* out, int k, long r) const {
+  out->left = view_.kSelectorCx + view_.fid->x(k) + 4;
   out->top = rowTop(r) + 1;
-  out->right = out->left + fid->cx(k) - 8 - (isPopupFid(k) ? 16 : 0);
-  out->bottom = rowTop(r) + fid->rowCy - 1;
-  if (fid->hasFlag(k, FID_PUSH)) out->left += 12;
+  out->right = out->left + view_.fid->cx(k) - 8 - (view_.cellEdit.isPopupFid(k) ? 16 : 0);
+  out->bottom = rowTop(r) + view_.fid->rowCy - 1;
+  if (view_.fid->hasFlag(k, FID_PUSH)) out->left += 12;
 }
 
-int cTableView::rowsToDraw(int height) const {
-  long total = entries() + (appendable() ? 1 : 0);
-  if (topRno >= total) return 0;
-  return static_cast<int>(std::min<long>(total - topRno, (height - fid->headerCy + 1) / fid->rowCy + 1));
+int cGridPainter::rowsToDraw(int height) const {
+  long total = view_.entries() + (view_.appendable() ? 1 : 0);
+  if (view_.topRno >= total) return 0;
+  return static_cast<int>(std::min<long>(total - view_.topRno, (height - view_.fid->headerCy + 1) / view_.fid->rowCy + 1));
 }
 
-void cTableView::invalidateRows() {
-  RECT r{0, fid->headerCy, clientWidth(), clientHeight()};
-  InvalidateRect(hwnd, &r, TRUE);
+void cGridPainter::invalidateRows() {
+  RECT r{0, view_.fid->headerCy, clientWidth(), clientHeight()};
+  InvalidateRect(view_.hwnd, &r, TRUE);
 }
 
-void cTableView::invalidateFromCurrentRow() {
-  RECT r{0, std::max(0, rowTop(table->curRno())), clientWidth(), clientHeight()};
-  InvalidateRect(hwnd, &r, TRUE);
+void cGridPainter::invalidateFromCurrentRow() {
+  RECT r{0, std::max(0, rowTop(view_.table->curRno())), clientWidth(), clientHeight()};
+  InvalidateRect(view_.hwnd, &r, TRUE);
 }
 
-void cTableView::invalidateCurrentRow() {
-  int top = rowTop(table->curRno());
-  RECT r{0, top, clientWidth(), top + fid->rowCy};
-  if (r.bottom > 0 && r.top < clientHeight()) InvalidateRect(hwnd, &r, TRUE);
+void cGridPainter::invalidateCurrentRow() {
+  int top = rowTop(view_.table->curRno());
+  RECT r{0, top, clientWidth(), top + view_.fid->rowCy};
+  if (r.bottom > 0 && r.top < clientHeight()) InvalidateRect(view_.hwnd, &r, TRUE);
 }
 
-void cTableView::onPaint() {
-  PaintScope painting(hwnd);
+void cGridPainter::onPaint() {
+  PaintScope painting(view_.hwnd);
   HDC dc = painting.dc();
-  HGDIOBJ old = SelectObject(dc, gridFont());
+  HGDIOBJ old = SelectObject(dc, view_.gridFont());
   RECT client{};
-  GetClientRect(hwnd, &client);
+  GetClientRect(view_.hwnd, &client);
   int rows = rowsToDraw(client.bottom);
   int right = drawHeader(dc, rows, painting.area());
-  int bottom = draw_list(dc, rows, right, painting.area());
+  int bottom = drawRows(dc, rows, right, painting.area());
   COLORREF workspace = GetSysColor(COLOR_APPWORKSPACE);
   qoFillRect(dc, right + 1, 0, client.right, client.bottom, workspace);
   qoFillRect(dc, 0, bottom, right + 1, client.bottom, workspace);
   SelectObject(dc, old);
   // The selections are inverted over what was painted, else the block
   // cursor is drawn; an open editor stands over its cell as it is.
-  if (fidSel) invertColumns(fldSelFirst(), fldSelLast(), dc);
-  if (isRecSelected()) invertRows(recSelFirst(), recSelLast(), dc);
+  if (view_.selection.fidSel) view_.selection.invertColumns(view_.selection.fldSelFirst(), view_.selection.fldSelLast(), dc);
+  if (view_.selection.isRecSelected()) view_.selection.invertRows(view_.selection.recSelFirst(), view_.selection.recSelLast(), dc);
   const RECT area = painting.area();
   painting.end();
-  if (fidSel || isRecSelected() || hidingBlock) return;
-  if (editor && !editor->ready()) {
-    blockRecord = table->curRno();
-    blockColumn = curFid;
+  if (view_.selection.fidSel || view_.selection.isRecSelected() || hidingBlock) return;
+  if (view_.cellEdit.editor && !view_.cellEdit.editor->ready()) {
+    blockRecord = view_.table->curRno();
+    blockColumn = view_.curFid;
     return;
   }
   // The mark already on the current cell, which this paint did not touch,
   // stays as it is with its editor.
   RECT mark{};
-  cellRect(&mark, curFid, table->curRno());
-  if (blockRecord == table->curRno() && blockColumn == curFid && !meets(mark, area)) return;
+  cellRect(&mark, view_.curFid, view_.table->curRno());
+  if (blockRecord == view_.table->curRno() && blockColumn == view_.curFid && !meets(mark, area)) return;
   blockRecord = -1;
-  show_block();
+  showBlock();
 }
 
-int cTableView::columnsRight() const {
-  int last = ciFidLastShow(fid);
-  return last >= 0 ? kSelectorCx + fid->x(last) + fid->cx(last) - 1 : kSelectorCx - 1;
+int cGridPainter::columnsRight() const {
+  int last = ciFidLastShow(view_.fid);
+  return last >= 0 ? view_.kSelectorCx + view_.fid->x(last) + view_.fid->cx(last) - 1 : view_.kSelectorCx - 1;
 }
 
-int cTableView::drawHeader(HDC dc, int rows, const RECT& update) {
+int cGridPainter::drawHeader(HDC dc, int rows, const RECT& update) {
   LOGFONTA face{};
-  GetObjectA(gridFont(), sizeof face, &face);
+  GetObjectA(view_.gridFont(), sizeof face, &face);
   face.lfWeight = 700;
   HFONT bold = CreateFontIndirectA(&face);
   HGDIOBJ old = SelectObject(dc, bold);
   SetTextColor(dc, kBlack);
   int right = columnsRight();
-  int gridBottom = fid->headerCy + rows * fid->rowCy - 1;
+  int gridBottom = view_.fid->headerCy + rows * view_.fid->rowCy - 1;
   qoFillRect(dc, 0, 0, std::min<int>(right, update.right), gridBottom, kWhite);
-  qoButton(dc, 0, 0, kSelectorCx, fid->headerCy, nullptr);
-  for (int k = fid->left(); k < fid->count(); ++k) {
-    if (!fid->isVisible(k)) continue;
-    int left = kSelectorCx + fid->x(k);
-    int width = fid->cx(k);
+  qoButton(dc, 0, 0, view_.kSelectorCx, view_.fid->headerCy, nullptr);
+  for (int k = view_.fid->left(); k < view_.fid->count(); ++k) {
+    if (!view_.fid->isVisible(k)) continue;
+    int left = view_.kSelectorCx + view_.fid->x(k);
+    int width = view_.fid->cx(k);
     if (left > update.right) break;
     qoLine(dc, left + width - 1, 0, left + width - 1, gridBottom, kLightGrey);
-    RECT cell{left, 0, left + width, fid->headerCy};
+    RECT cell{left, 0, left + width, view_.fid->headerCy};
     if (!meets(cell, update)) continue;
     cString name;
-    table->fldName(fid->fldNo(k), name);
+    view_.table->fldName(view_.fid->fldNo(k), name);
     std::string shown = str(name);
-    if (table->fldIsPrimary(fid->fldNo(k)))
+    if (view_.table->fldIsPrimary(view_.fid->fldNo(k)))
       shown.insert(0, 1, '(').push_back(')');
     qoButton(dc, cell.left, cell.top, cell.right, cell.bottom, shown.c_str());
-    if (k > 0 && !fid->isVisible(k - 1))
+    if (k > 0 && !view_.fid->isVisible(k - 1))
       for (int i = 0; i < 4; ++i)
-        qoLine(dc, left + 4 + i, fid->headerCy - 10 - i, left + 4 + i, fid->headerCy - 10 - i + 2 * i + 1, kBlack);
+        qoLine(dc, left + 4 + i, view_.fid->headerCy - 10 - i, left + 4 + i, view_.fid->headerCy - 10 - i + 2 * i + 1, kBlack);
   }
   SelectObject(dc, old);
   DeleteObject(bold);
   return right;
 }
 
-int cTableView::draw_list(HDC dc, int rows, int right, const RECT& update) {
-  int y = fid->headerCy;
-  for (int i = 0; i < rows; ++i, y += fid->rowCy) {
-    long r = topRno + i;
-    RECT selector{0, y, kSelectorCx, y + fid->rowCy};
+int cGridPainter::drawRows(HDC dc, int rows, int right, const RECT& update) {
+  int y = view_.fid->headerCy;
+  for (int i = 0; i < rows; ++i, y += view_.fid->rowCy) {
+    long r = view_.topRno + i;
+    RECT selector{0, y, view_.kSelectorCx, y + view_.fid->rowCy};
     if (selector.bottom <= update.top || selector.top >= update.bottom) continue;
-    const char* buffer = record;
-    if (r != table->curRno()) {
-      getRecord(r, scratch.data());
-      buffer = scratch.data();
+    const char* buffer = view_.record;
+    if (r != view_.table->curRno()) {
+      view_.getRecord(r, view_.scratch.data());
+      buffer = view_.scratch.data();
     }
-    if (update.left < kSelectorCx)
-      draw_RecordSelector(dc, r, r < entries() ? static_cast<uint8_t>(buffer[0]) : 0, selector);
-    disp_line(dc, buffer, r, update);
-    qoLine(dc, kSelectorCx, y + fid->rowCy - 1, right + 1, y + fid->rowCy - 1, kLightGrey);
+    if (update.left < view_.kSelectorCx)
+      drawRecordSelector(dc, r, r < view_.entries() ? static_cast<uint8_t>(buffer[0]) : 0, selector);
+    drawRow(dc, buffer, r, update);
+    qoLine(dc, view_.kSelectorCx, y + view_.fid->rowCy - 1, right + 1, y + view_.fid->rowCy - 1, kLightGrey);
   }
   return y;
 }
 
-void cTableView::disp_line(HDC dc, const char* buffer, long r, const RECT& update) {
-  for (int k = fid->left(); k < fid->count(); ++k) {
-    if (!fid->isVisible(k)) continue;
+void cGridPainter::drawRow(HDC dc, const char* buffer, long r, const RECT& update) {
+  for (int k = view_.fid->left(); k < view_.fid->count(); ++k) {
+    if (!view_.fid->isVisible(k)) continue;
     RECT rect{};
     editRect(&rect, k, r);
     if (rect.right < update.left) continue;
     if (rect.left > update.right) break;
-    disp_fld(dc, r, k, buffer, rect, 0, 0);
+    drawCell(dc, r, k, buffer, rect, 0, 0);
   }
 }
 
-int cTableView::disp_fld(HDC dc, long r, int k, const char* buffer, const RECT& rect, int plain, int erase) {
-  if (rect.top < fid->headerCy) return 0;
-  if (r >= entries() && !appendable()) return 0;
+int cGridPainter::drawCell(HDC dc, long r, int k, const char* buffer, const RECT& rect, int plain, int erase) {
+  if (rect.top < view_.fid->headerCy) return 0;
+  if (r >= view_.entries() && !view_.appendable()) return 0;
   if (erase) qoFillRect(dc, rect.left, rect.top, rect.right, rect.bottom, kWhite);
-  int field = fid->fldNo(k);
-  const cFld* fld = table->getFld(field);
-  bool current = !plain && r == table->curRno() && k == curFid && !fidSel && !fidMoveDrag && !rnoSelDrag &&
-                 !isRecSelected();
+  int field = view_.fid->fldNo(k);
+  const cFld* fld = view_.table->getFld(field);
+  bool current = !plain && r == view_.table->curRno() && k == view_.curFid && !view_.selection.fidSel && !view_.selection.fidMoveDrag && !view_.selection.rnoSelDrag &&
+                 !view_.selection.isRecSelected();
   COLORREF text = kBlack;
   COLORREF back = kWhite;
   if (current) {
-    bool readOnly = !canEdit() || (fld && (fld->flags & 1));
+    bool readOnly = !view_.canEdit() || (fld && (fld->flags & 1));
     text = readOnly ? kBlack : kWhite;
     back = readOnly ? kLightGrey : kBlack;
   }
-  if (r < entries() && (static_cast<uint8_t>(buffer[0]) & RECFLAG_DELETED)) text = kLightGrey;
+  if (r < view_.entries() && (static_cast<uint8_t>(buffer[0]) & RECFLAG_DELETED)) text = kLightGrey;
   SetTextColor(dc, text);
   SetBkColor(dc, back);
   SetBkMode(dc, OPAQUE);
   if (current) qoFillRect(dc, rect.left, rect.top, rect.right, rect.bottom, back);
   uint16_t type = fld ? fld->type : 0;
-  std::string value = str(table->values().fldValueStrFormatted(buffer, field, 0));
+  std::string value = str(view_.table->values().fldValueStrFormatted(buffer, field, 0));
   bool right = isNumberType(type);
-  if (right && !value.empty() && textWidth(dc, value.c_str()) >= fid->cx(k) - 8) {
+  if (right && !value.empty() && textWidth(dc, value.c_str()) >= view_.fid->cx(k) - 8) {
     double number = 0;
     // Field values need not be aligned in the record.
     if (type == TYPE_INT) {
@@ -269,7 +270,7 @@ int cTableView::disp_fld(HDC dc, long r, int k, const char* buffer, const RECT& 
     }
     value = cellExponentText(number);
   }
-  if (fid->hasFlag(k, FID_PUSH) && !value.empty()) {
+  if (view_.fid->hasFlag(k, FID_PUSH) && !value.empty()) {
     qoFillRect(dc, rect.left - 14, rect.top + 1, rect.left - 4, rect.top + 10, kLightGrey);
     qoBoxRaised(dc, rect.left - 14, rect.top + 1, rect.left - 4, rect.top + 10);
   }
@@ -280,18 +281,18 @@ int cTableView::disp_fld(HDC dc, long r, int k, const char* buffer, const RECT& 
   return 0;
 }
 
-void cTableView::draw_RecordSelector(HDC dc, long r, uint8_t flagByte, const RECT& rect) {
-  if (rect.top < fid->headerCy || rect.top > clientHeight()) return;
+void cGridPainter::drawRecordSelector(HDC dc, long r, uint8_t flagByte, const RECT& rect) {
+  if (rect.top < view_.fid->headerCy || rect.top > clientHeight()) return;
   const cLibraryObjects& objects = qolObjects();
-  bool isCurrent = r == table->curRno();
-  if (isRecSelected()) {
+  bool isCurrent = r == view_.table->curRno();
+  if (view_.selection.isRecSelected()) {
     qoButton(dc, rect.left, rect.top, rect.right, rect.bottom, nullptr);
-  } else if (r >= entries()) {
+  } else if (r >= view_.entries()) {
     qoButton(dc, rect.left, rect.top, rect.right, rect.bottom, "+");
-  } else if (isCurrent && status == REC_OCCUPIED) {
+  } else if (isCurrent && view_.status == REC_OCCUPIED) {
     qoButton(dc, rect.left, rect.top, rect.right, rect.bottom, nullptr);
     drawCentered(dc, objects.recordOccupied, rect);
-  } else if (isCurrent && status == REC_WRITING) {
+  } else if (isCurrent && view_.status == REC_WRITING) {
     qoButton(dc, rect.left, rect.top, rect.right, rect.bottom, nullptr);
     drawCentered(dc, objects.recordWriting, rect);
   } else if (flagByte & RECFLAG_DELETED) {
@@ -302,75 +303,75 @@ void cTableView::draw_RecordSelector(HDC dc, long r, uint8_t flagByte, const REC
   }
 }
 
-void cTableView::repaintRecordSelector(long r) {
-  if (r < 0 || !hwnd || !fid || rnoSelDrag) return;
+void cGridPainter::repaintRecordSelector(long r) {
+  if (r < 0 || !view_.hwnd || !view_.fid || view_.selection.rnoSelDrag) return;
   int top = rowTop(r);
-  RECT rect{0, top, kSelectorCx, top + fid->rowCy};
+  RECT rect{0, top, view_.kSelectorCx, top + view_.fid->rowCy};
   uint8_t flagByte = 0;
-  if (r < entries()) {
-    getRecord(r, scratch.data());
-    flagByte = static_cast<uint8_t>(r == table->curRno() ? record[0] : scratch[0]);
+  if (r < view_.entries()) {
+    view_.getRecord(r, view_.scratch.data());
+    flagByte = static_cast<uint8_t>(r == view_.table->curRno() ? view_.record[0] : view_.scratch[0]);
   }
-  HDC dc = GetDC(hwnd);
-  HGDIOBJ old = SelectObject(dc, gridFont());
-  draw_RecordSelector(dc, r, flagByte, rect);
+  HDC dc = GetDC(view_.hwnd);
+  HGDIOBJ old = SelectObject(dc, view_.gridFont());
+  drawRecordSelector(dc, r, flagByte, rect);
   SelectObject(dc, old);
-  ReleaseDC(hwnd, dc);
+  ReleaseDC(view_.hwnd, dc);
 }
 
 // The block cursor: the current cell drawn inverted. Drawing it can send
 // messages back to the grid, so a move inside a move is skipped.
-void cTableView::move_block() {
+void cGridPainter::moveBlock() {
   static int moving = 0;
-  if (moving || !hwnd || !fid || fidSel || isRecSelected()) return;
+  if (moving || !view_.hwnd || !view_.fid || view_.selection.fidSel || view_.selection.isRecSelected()) return;
   ++moving;
-  hide_block();
-  show_block();
+  hideBlock();
+  showBlock();
   --moving;
 }
 
-void cTableView::show_block() {
-  if (!fid->isVisible(curFid)) return;
-  long r = table->curRno();
+void cGridPainter::showBlock() {
+  if (!view_.fid->isVisible(view_.curFid)) return;
+  long r = view_.table->curRno();
   RECT rect{};
-  editRect(&rect, curFid, r);
+  editRect(&rect, view_.curFid, r);
   // A grid with no row there (no records and no new row, as under a
   // form's own new record) shows no cursor and no editor bar.
-  const bool noRow = r >= entries() + (appendable() ? 1 : 0);
-  if (noRow || rect.top < fid->headerCy || rect.left < 0 || rect.top >= clientHeight()) {
-    hide_edit();
+  const bool noRow = r >= view_.entries() + (view_.appendable() ? 1 : 0);
+  if (noRow || rect.top < view_.fid->headerCy || rect.left < 0 || rect.top >= clientHeight()) {
+    view_.cellEdit.hideEditor();
     return;
   }
-  HDC dc = GetDC(hwnd);
-  HGDIOBJ old = SelectObject(dc, gridFont());
-  int offset = disp_fld(dc, r, curFid, record, rect, 0, 1);
+  HDC dc = GetDC(view_.hwnd);
+  HGDIOBJ old = SelectObject(dc, view_.gridFont());
+  int offset = drawCell(dc, r, view_.curFid, view_.record, rect, 0, 1);
   SelectObject(dc, old);
-  ReleaseDC(hwnd, dc);
+  ReleaseDC(view_.hwnd, dc);
   blockRecord = r;
-  blockColumn = curFid;
-  show_edit(offset, curFid, rect);
+  blockColumn = view_.curFid;
+  view_.cellEdit.showEditor(offset, view_.curFid, rect);
 }
 
-void cTableView::hide_block() {
+void cGridPainter::hideBlock() {
   // A paint while the editor is taken away must not place the mark anew
   // while the old one is still to be taken down here.
   ++hidingBlock;
-  hide_edit();
+  view_.cellEdit.hideEditor();
   --hidingBlock;
-  if (blockRecord >= 0 && blockColumn >= 0 && fid->isVisible(blockColumn)) {
+  if (blockRecord >= 0 && blockColumn >= 0 && view_.fid->isVisible(blockColumn)) {
     RECT rect{};
     editRect(&rect, blockColumn, blockRecord);
-    if (rect.top >= fid->headerCy) {
-      HDC dc = GetDC(hwnd);
-      HGDIOBJ old = SelectObject(dc, gridFont());
-      const char* buffer = record;
-      if (blockRecord != table->curRno()) {
-        getRecord(blockRecord, scratch.data());
-        buffer = scratch.data();
+    if (rect.top >= view_.fid->headerCy) {
+      HDC dc = GetDC(view_.hwnd);
+      HGDIOBJ old = SelectObject(dc, view_.gridFont());
+      const char* buffer = view_.record;
+      if (blockRecord != view_.table->curRno()) {
+        view_.getRecord(blockRecord, view_.scratch.data());
+        buffer = view_.scratch.data();
       }
-      disp_fld(dc, blockRecord, blockColumn, buffer, rect, 1, 1);
+      drawCell(dc, blockRecord, blockColumn, buffer, rect, 1, 1);
       SelectObject(dc, old);
-      ReleaseDC(hwnd, dc);
+      ReleaseDC(view_.hwnd, dc);
     }
   }
   blockRecord = -1;

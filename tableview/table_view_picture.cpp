@@ -3,7 +3,7 @@
 // centred, the values plain, from the grid's top row down as far as the
 // rectangle reaches; nothing of the live window (selections, block
 // cursor, editor) shows.
-// Exercised by tests/tableview/table_view_test.cpp.
+// Exercised by tests/tableview/grid_picture_test.cpp.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -11,9 +11,10 @@
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/text.h"
 #include "shell/drawing.h"
-#include "storage/records/record_field_flags.h"
+#include "storage/tables/record_field_flags.h"
 #include "storage/tables/table.h"
 #include "tableview/column_layout.h"
+#include "tableview/grid_painter.h"
 #include "tableview/table_view.h"
 
 namespace {
@@ -33,33 +34,33 @@ void drawCentredWrapped(HDC dc, const std::string& text, RECT box) {
 
 }  // namespace
 
-int cTableView::pictureHeader(HDC dc, int rows, int width, int height) {
+int cGridPainter::pictureHeader(HDC dc, int rows, int width, int height) {
   SetTextColor(dc, kPictureInk);
   SetBkMode(dc, TRANSPARENT);
-  int bottom = std::min(fid->headerCy + rows * fid->rowCy - 1, height);
-  int headerBottom = std::min<int>(fid->headerCy, height);
-  int first = kSelectorCx + fid->x(fid->left());
+  int bottom = std::min(view_.fid->headerCy + rows * view_.fid->rowCy - 1, height);
+  int headerBottom = std::min<int>(view_.fid->headerCy, height);
+  int first = view_.kSelectorCx + view_.fid->x(view_.fid->left());
   qoLine(dc, first - 1, 0, first - 1, bottom, kPictureInk);
   int right = first - 1;
-  for (int k = fid->left(); k < fid->count(); ++k) {
-    if (!fid->isVisible(k)) continue;
-    int left = kSelectorCx + fid->x(k);
+  for (int k = view_.fid->left(); k < view_.fid->count(); ++k) {
+    if (!view_.fid->isVisible(k)) continue;
+    int left = view_.kSelectorCx + view_.fid->x(k);
     if (left > width) break;
-    int edge = left + fid->cx(k) - 1;
+    int edge = left + view_.fid->cx(k) - 1;
     if (edge < width) qoLine(dc, edge, 0, edge, bottom, kPictureInk);
     cString name;
-    table->fldName(fid->fldNo(k), name);
+    view_.table->fldName(view_.fid->fldNo(k), name);
     const char* text = name;
     std::string shown = text ? text : "";
-    if (table->fldIsPrimary(fid->fldNo(k))) shown = "(" + shown + ")";
+    if (view_.table->fldIsPrimary(view_.fid->fldNo(k))) shown = "(" + shown + ")";
     drawCentredWrapped(dc, shown, RECT{left, 0, std::min(edge, width), headerBottom});
     right = edge;
   }
   return std::min(right, width);
 }
 
-void cTableView::draw_image(HDC dc, const RECT* area) {
-  if (!area || !fid || !table) return;
+void cGridPainter::drawImage(HDC dc, const RECT* area) {
+  if (!area || !view_.fid || !view_.table) return;
   const int width = area->right - area->left;
   const int height = area->bottom - area->top;
   if (width <= 0 || height <= 0) return;
@@ -71,35 +72,35 @@ void cTableView::draw_image(HDC dc, const RECT* area) {
   IntersectClipRect(dc, 0, 0, width, height);
   qoFillRect(dc, 0, 0, width, height, kPicturePaper);
   const int right = pictureHeader(dc, rows, width, height);
-  qoLine(dc, 0, fid->headerCy - 1, right + 1, fid->headerCy - 1, kPictureInk);
-  std::vector<char> blank(scratch.size(), 0);
-  const int selectorRight = std::min(width, static_cast<int>(kSelectorCx));
+  qoLine(dc, 0, view_.fid->headerCy - 1, right + 1, view_.fid->headerCy - 1, kPictureInk);
+  std::vector<char> blank(view_.scratch.size(), 0);
+  const int selectorRight = std::min(width, static_cast<int>(view_.kSelectorCx));
   for (int i = 0; i < rows; ++i) {
-    const long r = topRno + i;
+    const long r = view_.topRno + i;
     const int top = rowTop(r);
     if (top >= height) break;
     const char* buffer = blank.data();
-    if (r == table->curRno()) {
-      buffer = record;
-    } else if (r < entries()) {
-      getRecord(r, scratch.data());
-      buffer = scratch.data();
+    if (r == view_.table->curRno()) {
+      buffer = view_.record;
+    } else if (r < view_.entries()) {
+      view_.getRecord(r, view_.scratch.data());
+      buffer = view_.scratch.data();
     }
-    const char* mark = r >= entries() ? "+" : (static_cast<uint8_t>(buffer[0]) & RECFLAG_DELETED) ? "~" : nullptr;
+    const char* mark = r >= view_.entries() ? "+" : (static_cast<uint8_t>(buffer[0]) & RECFLAG_DELETED) ? "~" : nullptr;
     if (mark) {
-      RECT strip{0, top, selectorRight, top + fid->rowCy - 1};
+      RECT strip{0, top, selectorRight, top + view_.fid->rowCy - 1};
       SetTextColor(dc, kPictureInk);
       SetBkMode(dc, TRANSPARENT);
       DrawTextA(dc, mark, -1, &strip, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     }
-    for (int k = fid->left(); k < fid->count(); ++k) {
-      if (!fid->isVisible(k)) continue;
+    for (int k = view_.fid->left(); k < view_.fid->count(); ++k) {
+      if (!view_.fid->isVisible(k)) continue;
       RECT cell{};
       editRect(&cell, k, r);
       if (cell.left > width) break;
-      disp_fld(dc, r, k, buffer, cell, 1, 0);
+      drawCell(dc, r, k, buffer, cell, 1, 0);
     }
-    const int bottom = top + fid->rowCy - 1;
+    const int bottom = top + view_.fid->rowCy - 1;
     if (bottom < height) qoLine(dc, 0, bottom, right + 1, bottom, kPictureInk);
   }
   RestoreDC(dc, saved);

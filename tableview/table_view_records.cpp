@@ -20,24 +20,24 @@ int cTableView::setFldValue(int field, const void* value) {
     qoErrorShow(hwnd);
     return 0;
   }
-  invalidateCurrentRow();
-  move_block();
+  painter.invalidateCurrentRow();
+  painter.moveBlock();
   return 1;
 }
 
 int cTableView::saveCurRec() {
   long n = entries();
-  if (!updateValue()) return 0;
+  if (!cellEdit.updateValue()) return 0;
   bool wasNewRow = table->curRno() >= n;
   uint32_t outFlags = 0;
   int result = writeCurRecord(&outFlags);
   if (!result) return 0;
   // What the write changed is painted with the move that follows, once.
   if ((outFlags & RECRESULT_APPENDED) || wasNewRow) {
-    show_vscroll();
-    invalidateFromCurrentRow();
+    moves.showVScroll();
+    painter.invalidateFromCurrentRow();
   } else if (outFlags & RECRESULT_WRITTEN) {
-    invalidateCurrentRow();
+    painter.invalidateCurrentRow();
   }
   return result;
 }

@@ -1,7 +1,7 @@
 // The grid's two selections (a range of columns, a range of records: the
 // row marks), shown by inverting their bands; moving the selected columns;
 // showing and hiding columns; marking rows; deleting the marked rows.
-// Exercised by tests/tableview/table_view_test.cpp.
+// Exercised by tests/tableview/grid_columns_test.cpp.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -22,6 +22,7 @@
 #include "storage/tables/table.h"
 #include "tableview/column_layout.h"
 #include "tableview/grid_dialogs.h"
+#include "tableview/grid_selection.h"
 #include "tableview/table_view.h"
 
 namespace {
@@ -32,41 +33,41 @@ constexpr int kFixedColumns = 0x0800;
 
 // Bands.
 
-void cTableView::invertColumns(int a, int b, HDC paintDc) {
+void cGridSelection::invertColumns(int a, int b, HDC paintDc) {
   if (a > b) std::swap(a, b);
-  if (!fid->isVisible(a)) {
+  if (!view_.fid->isVisible(a)) {
     int next = 0;
-    if (!ciFidNextShow(fid, a, &next)) return;
+    if (!ciFidNextShow(view_.fid, a, &next)) return;
     a = next;
   }
-  if (!fid->isVisible(b)) b = fid->prevShow(b);
+  if (!view_.fid->isVisible(b)) b = view_.fid->prevShow(b);
   if (b < a || b < 0) return;
-  int left = std::max(kSelectorCx, kSelectorCx + fid->x(a));
-  int right = kSelectorCx + fid->x(b) + fid->cx(b);
-  if (left >= clientWidth() || right <= kSelectorCx) return;
-  RECT band{left, 0, right, clientHeight()};
+  int left = std::max(view_.kSelectorCx, view_.kSelectorCx + view_.fid->x(a));
+  int right = view_.kSelectorCx + view_.fid->x(b) + view_.fid->cx(b);
+  if (left >= view_.painter.clientWidth() || right <= view_.kSelectorCx) return;
+  RECT band{left, 0, right, view_.painter.clientHeight()};
   // While painting only the update region is inverted.
-  HDC dc = paintDc ? paintDc : GetDC(hwnd);
+  HDC dc = paintDc ? paintDc : GetDC(view_.hwnd);
   InvertRect(dc, &band);
-  if (!paintDc) ReleaseDC(hwnd, dc);
+  if (!paintDc) ReleaseDC(view_.hwnd, dc);
 }
 
-void cTableView::invertRows(long a, long b, HDC paintDc) {
+void cGridSelection::invertRows(long a, long b, HDC paintDc) {
   if (a > b) std::swap(a, b);
-  int top = std::max(static_cast<int>(fid->headerCy), rowTop(a));
-  int bottom = std::min(clientHeight(), rowTop(b + 1));
+  int top = std::max(static_cast<int>(view_.fid->headerCy), view_.painter.rowTop(a));
+  int bottom = std::min(view_.painter.clientHeight(), view_.painter.rowTop(b + 1));
   if (bottom <= top) return;
-  RECT band{0, top, clientWidth(), bottom};
+  RECT band{0, top, view_.painter.clientWidth(), bottom};
   // While painting only the update region is inverted.
-  HDC dc = paintDc ? paintDc : GetDC(hwnd);
+  HDC dc = paintDc ? paintDc : GetDC(view_.hwnd);
   InvertRect(dc, &band);
-  if (!paintDc) ReleaseDC(hwnd, dc);
+  if (!paintDc) ReleaseDC(view_.hwnd, dc);
 }
 
 // Column selection.
 
-void cTableView::modi_FidSel(int k) {
-  hide_block();
+void cGridSelection::extendColumnSelection(int k) {
+  view_.painter.hideBlock();
   if (!fidSel) {
     fidSelA = fidSelB = k;
     fidSel = 1;
@@ -81,31 +82,31 @@ void cTableView::modi_FidSel(int k) {
   fidSelB = k;
 }
 
-void cTableView::modi_FidSel_left() {
-  if (fidSel && fidSelB > ciFidFirstShow(fid)) modi_FidSel(fidSelB - 1);
+void cGridSelection::extendColumnSelectionLeft() {
+  if (fidSel && fidSelB > ciFidFirstShow(view_.fid)) extendColumnSelection(fidSelB - 1);
 }
 
-void cTableView::modi_FidSel_right() {
-  if (fidSel && fidSelB < ciFidLastShow(fid)) modi_FidSel(fidSelB + 1);
+void cGridSelection::extendColumnSelectionRight() {
+  if (fidSel && fidSelB < ciFidLastShow(view_.fid)) extendColumnSelection(fidSelB + 1);
 }
 
-void cTableView::freeFldSelected() {
+void cGridSelection::freeFldSelected() {
   if (!fidSel) return;
   invertColumns(fldSelFirst(), fldSelLast());
-  curFid = static_cast<uint16_t>(findFidShowNew(fidSelB));
+  view_.curFid = static_cast<uint16_t>(view_.moves.findFidShowNew(fidSelB));
   fidSel = 0;
   fidSelA = fidSelB = -1;
   fidSelDrag = 0;
   fidMoveDrag = 0;
-  move_block();
+  view_.painter.moveBlock();
 }
 
-void cTableView::select_fid(int x, bool shift) {
-  if (!saveCurRec()) return;
-  int k = columnAt(x);
+void cGridSelection::selectColumnAt(int x, bool shift) {
+  if (!view_.saveCurRec()) return;
+  int k = view_.painter.columnAt(x);
   if (k < 0) return;
   if (fidSel && shift) {
-    modi_FidSel(k);
+    extendColumnSelection(k);
     return;
   }
   if (fidSel && k >= fldSelFirst() && k <= fldSelLast()) {
@@ -114,23 +115,23 @@ void cTableView::select_fid(int x, bool shift) {
   }
   freeFldSelected();
   fidSelDrag = 1;
-  modi_FidSel(k);
+  extendColumnSelection(k);
 }
 
-void cTableView::key_fid_select() {
-  if (!saveCurRec() || !fid->isValidFid(curFid)) return;
+void cGridSelection::selectCurrentColumn() {
+  if (!view_.saveCurRec() || !view_.fid->isValidFid(view_.curFid)) return;
   fidSelDrag = 1;
-  modi_FidSel(curFid);
+  extendColumnSelection(view_.curFid);
 }
 
 // Record selection.
 
-void cTableView::modi_RecSel(long r) {
-  hide_block();
+void cGridSelection::extendRowSelection(long r) {
+  view_.painter.hideBlock();
   if (!isRecSelected()) {
     rnoSelA = rnoSelB = r;
     invertRows(r, r);
-    repaintRecordSelector(table->curRno());
+    view_.painter.repaintRecordSelector(view_.table->curRno());
     return;
   }
   if (r == rnoSelB) return;
@@ -139,74 +140,74 @@ void cTableView::modi_RecSel(long r) {
   rnoSelB = r;
 }
 
-void cTableView::modi_RecSel_up() {
-  if (isRecSelected() && rnoSelB > 0) modi_RecSel(rnoSelB - 1);
+void cGridSelection::extendRowSelectionUp() {
+  if (isRecSelected() && rnoSelB > 0) extendRowSelection(rnoSelB - 1);
 }
 
-void cTableView::modi_RecSel_down() {
-  if (isRecSelected() && rnoSelB < entries() - 1) modi_RecSel(rnoSelB + 1);
+void cGridSelection::extendRowSelectionDown() {
+  if (isRecSelected() && rnoSelB < view_.entries() - 1) extendRowSelection(rnoSelB + 1);
 }
 
-void cTableView::freeRecSelected() {
+void cGridSelection::freeRecSelected() {
   if (!isRecSelected()) return;
   invertRows(recSelFirst(), recSelLast());
   rnoSelDrag = 0;
   long anchor = rnoSelA;
   rnoSelA = rnoSelB = -1;
   // The selectors lose their plain faces: the current one shows again.
-  RECT strip{0, fid->headerCy, kSelectorCx, clientHeight()};
-  InvalidateRect(hwnd, &strip, FALSE);
-  setCurrentRno(anchor);
-  move_block();
+  RECT strip{0, view_.fid->headerCy, view_.kSelectorCx, view_.painter.clientHeight()};
+  InvalidateRect(view_.hwnd, &strip, FALSE);
+  view_.moves.setCurrentRno(anchor);
+  view_.painter.moveBlock();
 }
 
-void cTableView::freeSelections() {
+void cGridSelection::freeSelections() {
   freeRecSelected();
   freeFldSelected();
 }
 
-void cTableView::select_rec(int y, bool shift) {
-  if (!saveCurRec()) return;
-  long r = recordAt(y);
-  if (r < 0 || r >= entries()) return;
+void cGridSelection::selectRowAt(int y, bool shift) {
+  if (!view_.saveCurRec()) return;
+  long r = view_.painter.recordAt(y);
+  if (r < 0 || r >= view_.entries()) return;
   if (!isRecSelected() || !shift) {
     freeRecSelected();
-    setCurrentRno(r);
+    view_.moves.setCurrentRno(r);
     rnoSelDrag = 1;
   }
-  modi_RecSel(r);
+  extendRowSelection(r);
 }
 
-void cTableView::key_rec_select() {
-  if (!saveCurRec()) return;
-  long r = table->curRno();
-  if (r < 0 || r >= entries() || isRecSelected()) return;
+void cGridSelection::selectCurrentRow() {
+  if (!view_.saveCurRec()) return;
+  long r = view_.table->curRno();
+  if (r < 0 || r >= view_.entries() || isRecSelected()) return;
   rnoSelDrag = 1;
-  modi_RecSel(r);
+  extendRowSelection(r);
 }
 
-int cTableView::checkRow() {
-  if (!saveCurRec()) return 0;
-  hide_block();
+int cGridSelection::checkRow() {
+  if (!view_.saveCurRec()) return 0;
+  view_.painter.hideBlock();
   freeSelections();
-  modi_RecSel(table->curRno());
-  readCurRecord();
-  invalidateCurrentRow();
+  extendRowSelection(view_.table->curRno());
+  view_.readCurRecord();
+  view_.painter.invalidateCurrentRow();
   return 1;
 }
 
-int cTableView::checkAll() {
-  if (!saveCurRec()) return 0;
-  SetFocus(hwnd);
-  hide_block();
+int cGridSelection::checkAll() {
+  if (!view_.saveCurRec()) return 0;
+  SetFocus(view_.hwnd);
+  view_.painter.hideBlock();
   rnoSelA = 0;
-  rnoSelB = entries() - 1;
-  readCurRecord();
-  invalidateRows();
+  rnoSelB = view_.entries() - 1;
+  view_.readCurRecord();
+  view_.painter.invalidateRows();
   return 1;
 }
 
-void cTableView::checkAllToggle() {
+void cGridSelection::checkAllToggle() {
   if (isRecSelected())
     freeRecSelected();
   else
@@ -214,10 +215,10 @@ void cTableView::checkAllToggle() {
 }
 
 // Keys while columns are selected: Esc lets go, the others move them.
-bool cTableView::onFieldSelectionKey(int key) {
+bool cGridSelection::onFieldSelectionKey(int key) {
   int lo = fldSelFirst();
   int hi = fldSelLast();
-  int last = ciFidLastShow(fid);
+  int last = ciFidLastShow(view_.fid);
   int to = -1;
   switch (key) {
     case VK_ESCAPE: freeFldSelected(); return true;
@@ -225,30 +226,30 @@ bool cTableView::onFieldSelectionKey(int key) {
       if (lo > 0) to = 0;
       break;
     case VK_END:
-      if (hi < last) to = fid->count();
+      if (hi < last) to = view_.fid->count();
       break;
     case VK_LEFT:
-      if (lo > 0) to = fid->prevShow(lo);
+      if (lo > 0) to = view_.fid->prevShow(lo);
       break;
     case VK_RIGHT:
       if (hi < last) {
         int next = 0;
-        if (ciFidNextShow(fid, hi, &next)) to = next + 1;
+        if (ciFidNextShow(view_.fid, hi, &next)) to = next + 1;
       }
       break;
     default: break;
   }
   if (to >= 0 && moveSelectedColumns(to)) {
-    curFid = static_cast<uint16_t>(findFidShowNew(fldSelFirst()));
-    bringColumnIntoView();
+    view_.curFid = static_cast<uint16_t>(view_.moves.findFidShowNew(fldSelFirst()));
+    view_.moves.bringColumnIntoView();
   }
   return true;
 }
 
-int cTableView::moveSelectedColumns(int to) {
+int cGridSelection::moveSelectedColumns(int to) {
   int lo = fldSelFirst();
   int hi = fldSelLast();
-  if (!moveFid(fid, lo, hi, to)) return 0;
+  if (!moveFid(view_.fid, lo, hi, to)) return 0;
   // The old band went with the columns: the area is painted anew.
   if (to < lo) {
     fidSelA = to;
@@ -257,148 +258,147 @@ int cTableView::moveSelectedColumns(int to) {
     fidSelA = to + lo - hi - 1;
     fidSelB = to - 1;
   }
-  blockRecord = -1;
-  InvalidateRect(hwnd, nullptr, TRUE);
-  refreshHScroll();
+  view_.painter.blockRecord = -1;
+  InvalidateRect(view_.hwnd, nullptr, TRUE);
+  view_.moves.refreshHScroll();
   return 1;
 }
 
 // Showing and hiding columns.
 
-int cTableView::hide_fids(int first, int last) {
+int cGridSelection::hideColumnRange(int first, int last) {
   int shownInRange = 0;
-  for (int k = first; k <= last; ++k) shownInRange += fid->isVisible(k);
-  if (shownInRange >= fid->showCount()) {
-    MbOK(hwnd, kMsgOneColumnMustShow);
+  for (int k = first; k <= last; ++k) shownInRange += view_.fid->isVisible(k);
+  if (shownInRange >= view_.fid->showCount()) {
+    MbOK(view_.hwnd, kMsgOneColumnMustShow);
     return 0;
   }
-  hide_block();
+  view_.painter.hideBlock();
   for (int k = first; k <= last; ++k)
-    if (fid->isVisible(k)) fid->Show(k, 0);
+    if (view_.fid->isVisible(k)) view_.fid->Show(k, 0);
   // The band went with the columns: the selection is dropped undrawn.
   fidSel = 0;
   fidSelA = fidSelB = -1;
-  curFid = static_cast<uint16_t>(last);
-  InvalidateRect(hwnd, nullptr, TRUE);
-  move_CurFid(findFidShowNew(last));
+  view_.curFid = static_cast<uint16_t>(last);
+  InvalidateRect(view_.hwnd, nullptr, TRUE);
+  view_.moves.moveToColumn(view_.moves.findFidShowNew(last));
   return 1;
 }
 
-int cTableView::hideColumns() {
-  if (flags & kFixedColumns) return 0;
-  if (!saveCurRec()) return 0;
-  int done = fidSel ? hide_fids(fldSelFirst(), fldSelLast()) : hide_fids(curFid, curFid);
-  if (done) refreshHScroll();
+int cGridSelection::hideColumns() {
+  if (view_.flags & kFixedColumns) return 0;
+  if (!view_.saveCurRec()) return 0;
+  int done = fidSel ? hideColumnRange(fldSelFirst(), fldSelLast()) : hideColumnRange(view_.curFid, view_.curFid);
+  if (done) view_.moves.refreshHScroll();
   return done;
 }
 
-int cTableView::show_prevfid(int k) {
-  if (!saveCurRec()) return 0;
-  if (k - 1 < 0 || fid->isVisible(k - 1)) return 0;
+int cGridSelection::showColumnBefore(int k) {
+  if (!view_.saveCurRec()) return 0;
+  if (k - 1 < 0 || view_.fid->isVisible(k - 1)) return 0;
   freeSelections();
-  hide_block();
-  fid->Show(k - 1, 1);
-  curFid = static_cast<uint16_t>(k - 1);
-  InvalidateRect(hwnd, nullptr, TRUE);
-  refreshHScroll();
-  goto_Cursor();
+  view_.painter.hideBlock();
+  view_.fid->Show(k - 1, 1);
+  view_.curFid = static_cast<uint16_t>(k - 1);
+  InvalidateRect(view_.hwnd, nullptr, TRUE);
+  view_.moves.refreshHScroll();
+  view_.moves.gotoCursor();
   return 1;
 }
 
-int cTableView::showColumns() {
-  if (!saveCurRec()) return 0;
-  if (!DlgShowFlds(hwnd, table, fid)) return 0;
-  int field = fid->fldNo(curFid);
+int cGridSelection::showColumns() {
+  if (!view_.saveCurRec()) return 0;
+  if (!DlgShowFlds(view_.hwnd, view_.table, view_.fid)) return 0;
+  int field = view_.fid->fldNo(view_.curFid);
   freeSelections();
-  table->records().refreshEntries();
-  blockRecord = -1;
-  InvalidateRect(hwnd, nullptr, TRUE);
+  view_.table->records().refreshEntries();
+  view_.painter.blockRecord = -1;
+  InvalidateRect(view_.hwnd, nullptr, TRUE);
   int column = 0;
-  if (!ciFidFromFno(fid, field, &column)) column = curFid;
-  int target = findFidShowNew(column);
-  if (fid->isVisible(fid->left()) == 0) fid->setLeft(std::max(ciFidFirstShow(fid), 0));
-  refreshHScroll();
-  curFid = static_cast<uint16_t>(target);
-  notify(NOTI_FLDFOCUS, fid->fldNo(target));
-  goto_Cursor();
+  if (!ciFidFromFno(view_.fid, field, &column)) column = view_.curFid;
+  int target = view_.moves.findFidShowNew(column);
+  if (view_.fid->isVisible(view_.fid->left()) == 0) view_.fid->setLeft(std::max(ciFidFirstShow(view_.fid), 0));
+  view_.moves.refreshHScroll();
+  view_.curFid = static_cast<uint16_t>(target);
+  view_.notify(NOTI_FLDFOCUS, view_.fid->fldNo(target));
+  view_.moves.gotoCursor();
   return 1;
 }
 
 // Deleting rows.
 
-void cTableView::reportRefused(long refused, int deleteFlag) {
+void cGridSelection::reportRefused(long refused, int deleteFlag) {
   if (refused <= 0) return;
   std::string text = std::to_string(refused) + (deleteFlag ? kMsgRecordsCannotDelete : kMsgRecordsCannotUndelete);
-  MbError(hwnd, text.c_str());
+  MbError(view_.hwnd, text.c_str());
 }
 
-long cTableView::deleteRow2(long first, long last, int deleteFlag) {
-  if (!canEdit() || !saveCurRec()) return 0;
+long cGridSelection::deleteRange(long first, long last, int deleteFlag) {
+  if (!view_.canEdit() || !view_.saveCurRec()) return 0;
   long changed = 0;
   if (first == last) {
-    int ok = deleteFlag ? table->records().recDelete(first) : table->records().recUndelete(first);
+    int ok = deleteFlag ? view_.table->records().recDelete(first) : view_.table->records().recUndelete(first);
     if (!ok) {
-      qoErrorShow(hwnd);
+      qoErrorShow(view_.hwnd);
       return 0;
     }
     changed = 1;
   } else {
     DELETEINFO info;
-    int ok =
-        deleteFlag ? table->records().recDelete(first, last, &info) : table->records().recUndelete(first, last, &info);
+    int ok = deleteFlag ? view_.table->records().recDelete(first, last, &info) : view_.table->records().recUndelete(first, last, &info);
     if (!ok) {
-      qoErrorShow(hwnd);
+      qoErrorShow(view_.hwnd);
       return 0;
     }
     changed = static_cast<long>(info.changed);
     reportRefused(info.refused, deleteFlag);
   }
-  readCurRecord();
+  view_.readCurRecord();
   return changed;
 }
 
 void cTableView::deleteRow(int deleteFlag) {
   if (isWorking() || !saveCurRec()) return;
-  freeFldSelected();
+  selection.freeFldSelected();
   long changed = 0;
-  if (isRecSelected()) {
-    long first = recSelFirst();
-    long last = recSelLast();
-    freeRecSelected();
-    changed = deleteRow2(first, last, deleteFlag);
-    if (changed) invalidateRows();
+  if (selection.isRecSelected()) {
+    long first = selection.recSelFirst();
+    long last = selection.recSelLast();
+    selection.freeRecSelected();
+    changed = selection.deleteRange(first, last, deleteFlag);
+    if (changed) painter.invalidateRows();
   } else {
-    changed = deleteRow2(table->curRno(), table->curRno(), deleteFlag);
-    if (changed) invalidateCurrentRow();
+    changed = selection.deleteRange(table->curRno(), table->curRno(), deleteFlag);
+    if (changed) painter.invalidateCurrentRow();
   }
   if (!changed) return;
-  move_block();
+  painter.moveBlock();
   notify(deleteFlag ? NOTI_DELETED : NOTI_UNDELETED, static_cast<int32_t>(table->curRno()));
 }
 
 // Inserting empty rows before the current one.
 
-void cTableView::insertRow() {
-  if (isWorking() || !saveCurRec()) return;
-  int count = DlgInsertRow(hwnd);
+void cGridSelection::insertRow() {
+  if (view_.isWorking() || !view_.saveCurRec()) return;
+  int count = DlgInsertRow(view_.hwnd);
   if (count <= 0) return;
   freeSelections();
-  if (!dbInsertFileRecords(table, table->curRno(), static_cast<uint16_t>(count))) {
-    qoErrorShow(hwnd);
+  if (!dbInsertFileRecords(view_.table, view_.table->curRno(), static_cast<uint16_t>(count))) {
+    qoErrorShow(view_.hwnd);
     return;
   }
-  show_vscroll();
-  notify(NOTI_ENTRIES, static_cast<int32_t>(entries()));
-  readCurRecord();
-  invalidateFromCurrentRow();
-  move_block();
+  view_.moves.showVScroll();
+  view_.notify(NOTI_ENTRIES, static_cast<int32_t>(view_.entries()));
+  view_.readCurRecord();
+  view_.painter.invalidateFromCurrentRow();
+  view_.painter.moveBlock();
 }
 
 // Showing only the listed fields, each at its width in average characters
 // (times 1.2) or its default width.
-int cTableView::ShowFldSet(const int* pairs) {
+int cGridSelection::showFieldSet(const int* pairs) {
   if (!pairs) return qoErrorSetMsg(kMsgNoFieldArray);
-  if (!saveCurRec()) return 0;
+  if (!view_.saveCurRec()) return 0;
   constexpr int kMostPairs = 100;
   std::vector<int> fields;
   std::vector<int> widths;
@@ -407,23 +407,23 @@ int cTableView::ShowFldSet(const int* pairs) {
     widths.push_back(pairs[2 * i + 1]);
   }
   if (fields.empty()) return qoErrorSetMsg(kMsgNoValidField);
-  cFid* chosen = ciCreate(table, fields.data(), nullptr, static_cast<int>(fields.size()), gridFont(), 0);
+  cFid* chosen = ciCreate(view_.table, fields.data(), nullptr, static_cast<int>(fields.size()), view_.gridFont(), 0);
   if (!chosen) return 0;
   TEXTMETRICA metrics{};
-  qoGetTextMetrics(gridFont(), &metrics);
+  qoGetTextMetrics(view_.gridFont(), &metrics);
   for (size_t i = 0; i < widths.size(); ++i)
     if (widths[i] > 0) chosen->setCx(static_cast<int>(i), widths[i] * metrics.tmAveCharWidth * 12 / 10);
   freeSelections();
-  deleteFid(fid);
-  fid = chosen;
-  int line = lineHeight();
-  fid->headerCy = static_cast<int16_t>(line + 2);
-  if (fid->rowCy < line) fid->rowCy = static_cast<int16_t>(line);
-  onDocReset(1, 0);
+  deleteFid(view_.fid);
+  view_.fid = chosen;
+  int line = view_.lineHeight();
+  view_.fid->headerCy = static_cast<int16_t>(line + 2);
+  if (view_.fid->rowCy < line) view_.fid->rowCy = static_cast<int16_t>(line);
+  view_.onDocReset(1, 0);
   return 1;
 }
 
-void cTableView::fidString(cString& out) const {
+void cGridSelection::fidString(cString& out) const {
   out = "";
-  if (fid) fid->toString(table, out);
+  if (view_.fid) view_.fid->toString(view_.table, out);
 }

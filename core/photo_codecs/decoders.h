@@ -1,4 +1,5 @@
 // The decoders of the photo codec library (see core/photo_codecs.h).
+// Exercised by tests/core/image_formats_test.cpp.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// Exercised by tests/core/photo_codecs_loading_test.cpp.
 #include "core/photo_codecs.h"
 #include "core/photo_codecs/decoders.h"
 

@@ -15,8 +15,8 @@
 #include "language/host/language_host.h"
 #include "platform/window/messages.h"
 #include "platform/window/window.h"
-#include "storage/files/any_file.h"
 #include "storage/repair/table_repair.h"
+#include "storage/tables/any_file.h"
 #include "storage/tables/table.h"
 
 namespace {

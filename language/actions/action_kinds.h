@@ -1,6 +1,7 @@
 // The executor's runners of the action types, one function per type or
 // family, each given the run of one action. Each answers 1, or 0 with the
 // message in the error state.
+// Exercised by tests/language/actions/action_executor_test.cpp.
 #pragma once
 
 #include "language/actions/action_run.h"

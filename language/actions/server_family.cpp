@@ -1,3 +1,4 @@
+// Exercised by tests/qoodbc/sql_actions_test.cpp.
 #include "language/actions/server_family.h"
 
 #include "core/error_state.h"

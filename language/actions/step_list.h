@@ -2,6 +2,8 @@
 // or menu entries) that the list owns, copied deep; and a list of named
 // lists, looked up by name from the last entry to the first with a
 // case-sensitive comparison, so that the entry added last wins.
+// Exercised by tests/language/actions/macro_buffer_test.cpp.
+// Exercised by tests/language/actions/menu_test.cpp.
 #pragma once
 
 #include "core/cstring.h"

@@ -15,10 +15,10 @@
 #include "language/actions/macro.h"
 #include "language/actions/macro_run.h"
 #include "language/actions/stored_automation.h"
-#include "language/executor/run_code_cache.h"
 #include "language/executor/executor.h"
 #include "language/executor/record_find_var.h"
 #include "language/executor/record_window.h"
+#include "language/executor/run_code_cache.h"
 #include "language/executor/run_procedures.h"
 #include "language/executor/run_view.h"
 #include "language/executor/stored_run_table.h"
@@ -27,9 +27,9 @@
 #include "storage/dictionary/dictionary.h"
 #include "storage/records/record.h"
 #include "storage/records/record_delete.h"
-#include "storage/records/record_field_flags.h"
 #include "storage/records/table_batch.h"
 #include "storage/records/table_records.h"
+#include "storage/tables/record_field_flags.h"
 #include "storage/tables/table.h"
 
 namespace {

@@ -1,3 +1,4 @@
+// Exercised by tests/forms/form_view_test.cpp.
 #include "language/actions/view_sort.h"
 
 #include "core/error_state.h"

@@ -2,6 +2,7 @@
 // information object hands out: the language keeps the list that every
 // compilation and executor reads, so the members that fill it are defined
 // here.
+// Exercised by tests/services/app_info_test.cpp.
 #include "language/variables/dll_functions.h"
 #include "language/compiler/compiler.h"
 #include "services/app_info.h"

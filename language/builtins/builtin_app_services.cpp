@@ -29,7 +29,7 @@
 #include "platform/window/keys.h"
 #include "platform/window/window.h"
 #include "services/app_info.h"
-#include "storage/files/any_file.h"
+#include "storage/tables/any_file.h"
 #include "storage/tables/table.h"
 
 namespace {

@@ -3,6 +3,7 @@
 // the shown days. They reach the calendar of the named object through the
 // form view; elsewhere they fail saying so, and an object without a
 // calendar does nothing.
+// Exercised by tests/forms/form_calendar_methods_test.cpp.
 #include <memory>
 #include <string>
 

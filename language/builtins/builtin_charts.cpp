@@ -2,6 +2,8 @@
 // labels and the bounds of the three axes. They reach the chart of the
 // named object through the running view; an object that is no chart is
 // left alone.
+// Exercised by tests/forms/form_chart_test.cpp.
+// Exercised by tests/language/builtins/builtin_media_test.cpp.
 #include <memory>
 #include <vector>
 

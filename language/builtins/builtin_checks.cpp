@@ -2,6 +2,7 @@
 // objects of forms: whether all the named objects are checked, and setting
 // their check. They reach the objects through the form view; elsewhere they
 // fail saying so.
+// Exercised by tests/forms/form_choice_controls_test.cpp.
 #include <string>
 
 #include "core/error_state.h"

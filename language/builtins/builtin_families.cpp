@@ -1,3 +1,4 @@
+// Exercised by tests/language/builtins/builtin_coverage_test.cpp.
 #include "language/builtins/builtin_families.h"
 
 void installBuiltins(const BuiltinEntry* entries, size_t count) {

@@ -14,7 +14,7 @@
 #include "language/builtins/builtin_table_access.h"
 #include "language/executor/executor.h"
 #include "services/app_info.h"
-#include "storage/files/any_file.h"
+#include "storage/tables/any_file.h"
 
 namespace {
 

@@ -4,6 +4,8 @@
 // document a sub-form frame shows (opened, closed, sent a command,
 // printed). Outside a form each leaves its name with the message that it
 // serves forms only.
+// Exercised by tests/language/builtins/builtin_form_objects_test.cpp.
+// Exercised by tests/forms/form_object_builtins_test.cpp.
 #include <string>
 
 #include "language/builtins/builtin_args.h"

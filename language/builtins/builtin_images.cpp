@@ -15,7 +15,8 @@
 #include "language/builtins/builtin_families.h"
 #include "language/builtins/builtin_table_access.h"
 #include "language/executor/executor.h"
-#include "storage/files/blob_values.h"
+#include "storage/records/record.h"
+#include "storage/tables/blob_values.h"
 #include "storage/tables/field_values.h"
 #include "storage/tables/table.h"
 

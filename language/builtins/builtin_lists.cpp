@@ -2,6 +2,7 @@
 // found, selected and read by position (from 1), their columns and values,
 // and the columns' widths and alignment. They reach the control of the
 // named object through the form view; elsewhere they fail saying so.
+// Exercised by tests/forms/form_list_methods_test.cpp.
 #include <memory>
 #include <string>
 

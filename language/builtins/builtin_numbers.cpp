@@ -3,6 +3,7 @@
 // random numbers, colours, the null test and the comparison of reals at a
 // number of decimals. The null real (minus infinity) goes through every
 // one-argument function untouched.
+// Exercised by tests/language/builtins/builtin_dates_test.cpp.
 #include <cfenv>
 #include <cfloat>
 #include <cmath>

@@ -23,7 +23,7 @@
 #include "language/executor/run_procedures.h"
 #include "language/executor/run_view.h"
 #include "language/executor/stored_run_table.h"
-#include "storage/records/record_field_flags.h"
+#include "storage/tables/record_field_flags.h"
 #include "storage/tables/table.h"
 
 namespace {

@@ -1,3 +1,4 @@
+// Exercised by tests/language/builtins/builtin_dates_test.cpp.
 #include "language/builtins/builtin_random.h"
 
 #include <ctime>

@@ -2,6 +2,7 @@
 // through the ODBC bridge, opened, logged in, asked and closed by the
 // procedure. Refusals give 0 (or an empty text) with the bridge's message
 // in the error state; the procedure goes on.
+// Exercised by tests/qoodbc/server_object_procedure_test.cpp.
 #include <string>
 
 #include "core/value_type.h"

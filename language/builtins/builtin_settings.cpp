@@ -1,6 +1,7 @@
 // The application's settings file (read and written only when it exists;
 // a value read whole, however long), the registry object cRegistry over
 // the platform's registry store, and the folder chooser object cFolderDlg.
+// Exercised by tests/language/builtins/builtin_files_test.cpp.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>

@@ -1,3 +1,5 @@
+// Exercised by tests/language/builtins/builtin_records_test.cpp.
+// Exercised by tests/language/builtins/builtin_files_test.cpp.
 #include "language/builtins/builtin_table_access.h"
 
 #include "core/file_name.h"

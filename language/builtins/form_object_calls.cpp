@@ -1,3 +1,4 @@
+// Exercised by tests/language/builtins/builtin_form_objects_test.cpp.
 #include "language/builtins/form_object_calls.h"
 
 #include "core/error_state.h"

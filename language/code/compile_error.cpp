@@ -1,3 +1,4 @@
+// Exercised by tests/language/compiler/compiler_test.cpp.
 #include "language/code/compile_error.h"
 
 #include "core/error_state.h"

@@ -1,3 +1,4 @@
+// Exercised by tests/language/code/decoded_form_test.cpp.
 #include "language/code/decoded_code.h"
 
 #include <algorithm>

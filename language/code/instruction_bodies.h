@@ -4,6 +4,7 @@
 // operands by the full rules) and the decoded form (operands resolved once
 // per run, fused sequences) both run these, so every instruction has one
 // meaning.
+// Exercised by tests/language/code/decoded_form_test.cpp.
 #pragma once
 
 #include <cmath>

@@ -1,6 +1,7 @@
 // Finding the code of a named procedure or condition for a run: stored
 // compiled code when the application runs precompiled, else the source
 // text compiled for the run.
+// Exercised by tests/language/executor/run_named_test.cpp.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// Exercised by tests/language/actions/macro_buffer_test.cpp.
+// Exercised by tests/language/actions/menu_test.cpp.
 #include "language/code/stored_bytes.h"
 
 #include <cstring>

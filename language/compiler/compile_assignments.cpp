@@ -1,10 +1,11 @@
 // Assignments and compound assignments with the write checks on their
 // destination: record pointers, key, link and index fields, other records.
+// Exercised by tests/language/compiler/compiler_test.cpp.
 #include "core/messages.h"
 #include "core/value_type.h"
 #include "language/code/compile_error.h"
 #include "language/compiler/compiler.h"
-#include "storage/records/record_field_flags.h"
+#include "storage/tables/record_field_flags.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // Calls of built-ins and user-library functions: argument conversion and
 // push layout, the result temporary, method receivers, the field
 // aggregates by name and the field-name/value pairs of "tableSetFld".
+// Exercised by tests/language/compiler/compiler_test.cpp.
 #include <cstdio>
 #include <cstring>
 

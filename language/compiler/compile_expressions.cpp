@@ -1,6 +1,7 @@
 // Plain expressions and conditions: the grammar levels, binary and unary
 // operators with their type rules, text operations, casts, member access
 // and the truth test that ends every condition.
+// Exercised by tests/language/compiler/compiler_test.cpp.
 #include <cstring>
 #include <initializer_list>
 #include <memory>

@@ -1,6 +1,7 @@
 // Operands of compiled expressions: their value-operand words, loading
 // into registers, saving on the value stack, constants and the conversions
 // that work on SI.
+// Exercised by tests/language/compiler/compiler_test.cpp.
 #include <cstring>
 
 #include "core/messages.h"

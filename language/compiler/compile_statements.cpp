@@ -1,5 +1,6 @@
 // Statements: blocks, if/elif/else, while, for, return and expression
 // lists, with the jump patterns they compile to.
+// Exercised by tests/language/compiler/compiler_test.cpp.
 #include "core/cstring.h"
 #include "core/messages.h"
 #include "language/code/compile_error.h"

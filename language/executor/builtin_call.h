@@ -1,6 +1,7 @@
 // A built-in's call on its argument words: the handler of its number run
 // with the executor current, its result left in AX by the result type.
 // Inline, for the decoded loop's calls and the general rules' alike.
+// Exercised by tests/language/executor/executor_calls_test.cpp.
 #pragma once
 
 #include <cstdint>

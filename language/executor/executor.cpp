@@ -9,7 +9,7 @@
 #include "language/code/decoded_code.h"
 #include "language/code/instruction_set.h"
 #include "storage/records/record.h"
-#include "storage/records/record_field_flags.h"
+#include "storage/tables/record_field_flags.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+// Exercised by tests/language/actions/table_runner_test.cpp.
 #include "language/executor/record_window.h"
 
 #include <algorithm>
@@ -6,8 +7,8 @@
 #include "core/error_state.h"
 #include "core/messages.h"
 #include "storage/records/record.h"
-#include "storage/records/record_field_flags.h"
 #include "storage/records/table_records.h"
+#include "storage/tables/record_field_flags.h"
 #include "storage/tables/table.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "core/error_state.h"
 #include "core/messages.h"
 #include "language/variables/run_table.h"
-#include "storage/records/record_field_flags.h"
+#include "storage/tables/record_field_flags.h"
 
 namespace {
 

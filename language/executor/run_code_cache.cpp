@@ -1,3 +1,4 @@
+// Exercised by tests/language/actions/table_runner_test.cpp.
 #include "language/executor/run_code_cache.h"
 
 #include <cstring>

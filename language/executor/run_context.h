@@ -2,6 +2,7 @@
 // belongs to, the table whose records it works on, the local variables it
 // may see and the event that started it (each may be null), and what the
 // run changed (the executor's result flags, RUN_* of executor.h) after it.
+// Exercised by tests/language/executor/run_on_record_test.cpp.
 #pragma once
 
 #include <cstdint>

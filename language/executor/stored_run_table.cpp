@@ -11,13 +11,13 @@
 #include "storage/indexes/index_file.h"
 #include "storage/indexes/table_indexes.h"
 #include "storage/records/record.h"
-#include "storage/records/record_field_flags.h"
 #include "storage/records/table_batch.h"
 #include "storage/records/table_records.h"
 #include "storage/relations/parent_list.h"
 #include "storage/relations/parent_tables.h"
 #include "storage/tables/field.h"
 #include "storage/tables/field_values.h"
+#include "storage/tables/record_field_flags.h"
 #include "storage/tables/table.h"
 
 namespace {

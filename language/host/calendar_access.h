@@ -1,6 +1,7 @@
 // What the calendar built-ins reach of a form's calendar object: the form
 // view hands them the named object's calendar behind this face. Dates are
 // YYYYMMDD numbers, colours RGB values.
+// Exercised by tests/forms/form_calendar_methods_test.cpp.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,7 @@
 // What the chart methods of the language reach of a chart object: the form
 // view hands over the chart of the named object behind this face, so the
 // language needs nothing of the chart library itself.
+// Exercised by tests/forms/form_chart_test.cpp.
 #pragma once
 
 #include <cstdint>

@@ -3,6 +3,7 @@
 // the language needs nothing of the forms themselves. Every operation finds
 // the object by its name and, when none has it, leaves the view's lookup
 // message in the error state and answers 0 (empty text, null).
+// Exercised by tests/language/builtins/builtin_form_objects_test.cpp.
 #pragma once
 
 #include "core/cstring.h"

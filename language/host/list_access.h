@@ -2,6 +2,7 @@
 // form view hands them the list box or combo box of the named object behind
 // this face, so the language needs nothing of the controls themselves.
 // Indexes are the control's, from 0; -1 is none.
+// Exercised by tests/forms/form_list_methods_test.cpp.
 #pragma once
 
 #include <cstdint>

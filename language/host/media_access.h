@@ -1,5 +1,7 @@
 // What the media methods of the language reach of a media player object of
 // a form: the form view hands over the player behind this face.
+// Exercised by tests/forms/form_media_test.cpp.
+// Exercised by tests/language/builtins/builtin_media_test.cpp.
 #pragma once
 
 class cMediaAccess {

@@ -2,6 +2,8 @@
 // records a table holds (field statements, validations, triggers, default
 // values of new records), in the run context {no view, the table, no
 // variables, no event}.
+// Exercised by tests/language/executor/run_on_record_test.cpp.
+// Exercised by tests/storage/records/run_binding_test.cpp.
 #include "language/start/language_start.h"
 
 #include <memory>
@@ -19,7 +21,7 @@
 #include "language/executor/run_procedures.h"
 #include "language/executor/stored_run_table.h"
 #include "language/vocabulary/vocabulary.h"
-#include "storage/records/language_link.h"
+#include "storage/tables/language_link.h"
 
 namespace {
 

@@ -4,6 +4,8 @@
 // parent tables and their primary keys, the busy state, the file's path
 // and the rebuilding of its index files. The storage engine's tables answer
 // through cStoredRunTable; tests hand in tables of their own.
+// Exercised by tests/language/executor/executor_table_test.cpp.
+// Exercised by tests/storage/records/run_binding_test.cpp.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,5 @@
 // One token of procedure source as the scanner hands it to the compiler.
+// Exercised by tests/language/compiler/scanner_test.cpp.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,5 @@
 // The painters of the chart kinds, over the plot area laid out already.
+// Exercised by tests/qochart/chart_drawing_test.cpp.
 #include <algorithm>
 #include <cmath>
 

@@ -1,3 +1,4 @@
+// Exercised by tests/qoodbc/server_table_test.cpp.
 #include "outside/qoodbc/field_text.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Exercised by tests/qoodbc/bridge_connection_test.cpp.
 #include "outside/qoodbc/host_calls.h"
 
 namespace qoodbc {

@@ -2,6 +2,7 @@
 // bridge's loading on: drivers load it for every connection to read their
 // settings, and each time it was unloaded with the connection again, what
 // it had kept for the process was lost.
+// Exercised by tests/qoodbc/bridge_connection_test.cpp.
 #include <dlfcn.h>
 
 namespace {

@@ -1,3 +1,4 @@
+// Exercised by tests/qoodbc/sql_copies_test.cpp.
 #include "outside/qoodbc/result_host_calls.h"
 
 #include "outside/qoodbc/host_calls.h"

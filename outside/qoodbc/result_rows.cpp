@@ -1,3 +1,4 @@
+// Exercised by tests/qoodbc/sql_copies_test.cpp.
 #include "outside/qoodbc/result_rows.h"
 
 #include <algorithm>
@@ -99,6 +100,14 @@ bool readLong(ServerLink& link, SQLHSTMT statement, SQLUSMALLINT number, const R
 // long values, or a driver that fetches no blocks.
 bool copyRowByRow(ServerLink& link, SQLHSTMT statement, const std::vector<ResultColumn>& columns, void* result) {
   std::string value;
+  // One buffer for the short values of every row, as wide as the widest.
+  SQLLEN widest = 1;
+  for (const ResultColumn& column : columns) {
+    SQLLEN bytes = 0;
+    if (!isLong(column)) fetchType(column, bytes);
+    widest = std::max(widest, bytes);
+  }
+  std::vector<char> data(static_cast<size_t>(widest), 0);
   for (;;) {
     SQLRETURN r = SQLFetch(statement);
     if (r == SQL_NO_DATA) return true;
@@ -116,7 +125,7 @@ bool copyRowByRow(ServerLink& link, SQLHSTMT statement, const std::vector<Result
       }
       SQLLEN bytes = 0;
       SQLSMALLINT type = fetchType(column, bytes);
-      std::vector<char> data(static_cast<size_t>(bytes), 0);
+      std::fill(data.begin(), data.begin() + bytes, 0);
       SQLLEN got = 0;
       SQLRETURN g = SQLGetData(statement, number, type, data.data(), bytes, &got);
       if (!SQL_SUCCEEDED(g)) return link.fail(SQL_HANDLE_STMT, statement, "fetch") != 0;

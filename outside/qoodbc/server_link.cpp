@@ -1,3 +1,4 @@
+// Exercised by tests/qoodbc/bridge_connection_test.cpp.
 #include "outside/qoodbc/server_link.h"
 
 #include <dlfcn.h>

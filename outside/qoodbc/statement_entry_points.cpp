@@ -3,6 +3,8 @@
 // copied into a new table file, and a local table's structure made on the
 // server. Table and field names become quoted identifiers; a statement the
 // application wrote runs as written.
+// Exercised by tests/qoodbc/sql_operations_test.cpp.
+// Exercised by tests/qoodbc/sql_copies_test.cpp.
 #include <sql.h>
 #include <sqlext.h>
 #include <strings.h>

@@ -1,6 +1,7 @@
 // The bridge's entry points for server-linked tables: a connection handle
 // bound to one server table reads, writes, deletes and appends the run
 // time's records on it.
+// Exercised by tests/qoodbc/server_table_test.cpp.
 #include <memory>
 
 #include "outside/qoodbc/host_calls.h"

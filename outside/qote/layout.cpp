@@ -1,3 +1,4 @@
+// Exercised by tests/qote/editor_window_test.cpp.
 #include "outside/qote/layout.h"
 
 #include <algorithm>

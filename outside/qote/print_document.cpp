@@ -1,3 +1,4 @@
+// Exercised by tests/controls/rich_text_drawing_test.cpp.
 #include "outside/qote/print_document.h"
 
 #include <algorithm>

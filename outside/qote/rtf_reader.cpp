@@ -1,3 +1,4 @@
+// Exercised by tests/qote/rtf_test.cpp.
 #include <algorithm>
 #include <cstdint>
 #include <map>

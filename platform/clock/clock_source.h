@@ -1,5 +1,6 @@
 // The state behind the clock functions: real time, or a manual clock that
 // only moves when a test advances it (or when something sleeps on it).
+// Exercised by tests/platform/clock_test.cpp.
 #pragma once
 
 #include "platform/wintypes.h"

@@ -1,4 +1,6 @@
 // Calendar parts of the C library in the Windows SYSTEMTIME form.
+// Exercised by tests/platform/clock_test.cpp.
+// Exercised by tests/core/files_test.cpp.
 #pragma once
 
 #include <ctime>

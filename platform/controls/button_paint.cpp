@@ -2,6 +2,7 @@
 // with a flat shadow frame, the default one inside a black frame), check
 // boxes and radio buttons with their box beside the text, the etched frame
 // of a group box, and the owner's own drawing for BS_OWNERDRAW.
+// Exercised by tests/platform/button_test.cpp.
 #include <algorithm>
 #include <string>
 

@@ -1,5 +1,6 @@
 // What a button keeps between messages, and its painting (button_paint.cpp).
 // Internal to the button's files.
+// Exercised by tests/platform/button_test.cpp.
 #pragma once
 
 #include "platform/controls/button.h"

@@ -2,6 +2,7 @@
 // owns (a "ComboLBox" list box: a pop-up window for the drop-down styles, a
 // child for CBS_SIMPLE). The list keeps the items and the selection; the
 // combo shows the selection, opens and closes the list and tells its parent.
+// Exercised by tests/platform/combobox_test.cpp.
 #pragma once
 
 #include "platform/controls/combobox.h"

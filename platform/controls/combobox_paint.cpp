@@ -2,6 +2,7 @@
 // list the field showing the chosen item (highlighted with a focus
 // rectangle while the combo has the focus), drawn by the combo or by the
 // owner through WM_DRAWITEM.
+// Exercised by tests/platform/combobox_test.cpp.
 #include <string>
 
 #include "platform/controls/combo_box.h"

@@ -1,5 +1,7 @@
 // WM_GETDLGCODE answers: what a control wants of the keyboard and what kind
 // of control it is to the dialog manager, with their Windows numbers.
+// Exercised by tests/platform/dialog_test.cpp.
+// Exercised by tests/platform/button_test.cpp.
 #pragma once
 
 #define DLGC_WANTARROWS 0x0001

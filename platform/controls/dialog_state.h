@@ -1,6 +1,7 @@
 // What the dialog manager keeps for each dialog window beside its extra
 // bytes: the font and its base units, the default button, where the focus
 // was, and how a modal run ended. Internal to the dialog manager.
+// Exercised by tests/platform/dialog_test.cpp.
 #pragma once
 
 #include <vector>

@@ -1,5 +1,7 @@
 // The edit control ("edit"): its styles, messages and notification codes
 // with their Windows numbers.
+// Exercised by tests/platform/edit_single_line_test.cpp.
+// Exercised by tests/platform/edit_multiline_test.cpp.
 #pragma once
 
 #include "platform/controls/dialog_codes.h"

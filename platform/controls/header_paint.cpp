@@ -2,6 +2,7 @@
 // title (an owner-drawn item is drawn by the parent on that face), a pressed
 // button item sunk with its title moved down and right by a pixel, and the
 // room after the last item an empty face.
+// Exercised by tests/platform/header_test.cpp.
 #include "platform/controls/control_common.h"
 #include "platform/controls/header_control.h"
 #include "platform/window/owner_draw.h"

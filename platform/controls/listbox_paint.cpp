@@ -1,6 +1,7 @@
 // Painting a list box: the background from the owner's WM_CTLCOLORLISTBOX,
 // then each visible item, drawn by the list (highlight, text with tab stops,
 // focus rectangle on the caret item) or by the owner through WM_DRAWITEM.
+// Exercised by tests/platform/listbox_test.cpp.
 #include <algorithm>
 
 #include "platform/controls/control_common.h"

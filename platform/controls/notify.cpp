@@ -1,3 +1,5 @@
+// Exercised by tests/platform/up_down_test.cpp.
+// Exercised by tests/platform/tab_control_test.cpp.
 #include "platform/controls/notify.h"
 
 #include "platform/window/window.h"

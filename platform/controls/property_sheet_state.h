@@ -1,6 +1,7 @@
 // A property sheet's state: its pages (each made into a dialog the first
 // time it is shown), the page on show, which pages have unapplied changes,
 // and how the sheet ended.
+// Exercised by tests/platform/property_sheet_test.cpp.
 #pragma once
 
 #include <set>

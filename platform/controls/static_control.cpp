@@ -2,6 +2,7 @@
 // framed rectangles, etched lines, bitmaps and icons. It takes no focus; a
 // mnemonic in its text belongs to the control after it (the dialog manager
 // reads DLGC_STATIC and the text). With SS_NOTIFY it reports clicks.
+// Exercised by tests/platform/static_test.cpp.
 #include "platform/controls/static.h"
 
 #include <string>

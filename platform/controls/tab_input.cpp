@@ -2,6 +2,7 @@
 // focus. The parent may refuse the change (a non-zero answer to
 // TCN_SELCHANGING) and hears TCN_SELCHANGE once it is made; a program's
 // TCM_SETCURSEL changes the selection without a word.
+// Exercised by tests/platform/tab_control_test.cpp.
 #include "platform/controls/control_common.h"
 #include "platform/controls/tab_state.h"
 #include "platform/window/keys.h"

@@ -1,5 +1,6 @@
 // The tab control's items: inserted, deleted, read and changed by TCM_
 // messages; the selection and the focus follow the items they stand on.
+// Exercised by tests/platform/tab_control_test.cpp.
 #include <algorithm>
 
 #include "platform/controls/control_common.h"

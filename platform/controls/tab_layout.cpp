@@ -3,6 +3,7 @@
 // TCS_RAGGEDRIGHT) and the row of the selected tab moved next to the page,
 // the rows in front of it rotating; buttons (TCS_BUTTONS) keep their rows
 // in order with gaps between them. The page lies under the tabs.
+// Exercised by tests/platform/tab_control_test.cpp.
 #include <algorithm>
 
 #include "platform/controls/control_common.h"

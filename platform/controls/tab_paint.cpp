@@ -3,6 +3,7 @@
 // right side, the selected tab two pixels higher and wider and open into
 // its page; buttons as push faces, the selected one sunk. The tab with the
 // focus shows a dotted rectangle while the control has the focus.
+// Exercised by tests/platform/tab_control_test.cpp.
 #include "platform/controls/control_common.h"
 #include "platform/controls/tab_state.h"
 

@@ -1,5 +1,6 @@
 // The tab control's state: its tabs, which is selected and which has the
 // focus, and where each tab stands once laid out in rows.
+// Exercised by tests/platform/tab_control_test.cpp.
 #pragma once
 
 #include <string>

@@ -1,5 +1,6 @@
 // What the exchange keeps for its instances, conversations, strings and
 // data, shared by the server and client halves.
+// Exercised by tests/platform/dde_conversation_test.cpp.
 #pragma once
 
 #include <string>

@@ -8,6 +8,7 @@
 // The calls and numbers are the Windows DDE management library's. A server
 // is served on the window thread from the message loop (and while this
 // process itself waits for an answer); its callback runs there.
+// Exercised by tests/platform/dde_conversation_test.cpp.
 #pragma once
 
 #include "platform/wintypes.h"

@@ -1,6 +1,7 @@
 // ChooseColor: forty-eight basic colours and the caller's sixteen custom
 // ones as swatches to click, the red, green and blue of the choice to type,
 // and the choice shown beside them.
+// Exercised by tests/platform/choice_dialogs_test.cpp.
 #include <string>
 
 #include "platform/dialogs/dialog_layout.h"

@@ -7,6 +7,8 @@
 // Who answers: a watcher, while one is set (the test kit's recorder, see
 // platform/testkit/common_dialogs.h); else, with a display, the real dialog;
 // headless, a cancel, as a person pressing Escape would.
+// Exercised by tests/platform/choice_dialogs_test.cpp.
+// Exercised by tests/platform/file_dialog_test.cpp.
 #pragma once
 
 #include <string>

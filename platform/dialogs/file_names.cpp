@@ -1,3 +1,4 @@
+// Exercised by tests/platform/file_dialog_test.cpp.
 #include "platform/dialogs/file_names.h"
 
 #include <fnmatch.h>

@@ -1,3 +1,4 @@
+// Exercised by tests/platform/print_dialog_test.cpp.
 #include "platform/dialogs/printer_records.h"
 
 #include <algorithm>

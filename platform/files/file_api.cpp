@@ -18,7 +18,7 @@
 #include "platform/files/scratch_folder.h"
 #include "platform/files/write_faults.h"
 #include "platform/files/write_out.h"
-#include "platform/handles/locked_handle_table.h"
+#include "platform/system/locked_handle_table.h"
 #include "platform/system/last_error.h"
 
 namespace {

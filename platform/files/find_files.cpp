@@ -9,7 +9,7 @@
 #include "platform/files/file_api.h"
 #include "platform/files/file_times.h"
 #include "platform/files/host_path.h"
-#include "platform/handles/locked_handle_table.h"
+#include "platform/system/locked_handle_table.h"
 #include "platform/system/last_error.h"
 #include "platform/text/charcase.h"
 #include "platform/text/cp949.h"

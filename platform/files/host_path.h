@@ -31,11 +31,6 @@ void setNetworkMapping(const char* prefix, const std::string& hostFolder);
 // Forgets every drive and network mapping.
 void clearPathMappings();
 
-// Reads the mappings from the section "Drive Map" of a profile file: keys
-// are "C:" or "\\server\share", values host folders written in CP949.
-// Returns the number of mappings taken.
-int loadPathMappings(const char* profileFile);
-
 // The host path (UTF-8) of a Windows-style name (CP949), with existing
 // components found ignoring case. False (and the last error set) for an
 // empty name or an unmapped network prefix.

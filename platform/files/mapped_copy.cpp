@@ -1,3 +1,4 @@
+// Exercised by tests/platform/file_api_test.cpp.
 #include "platform/files/mapped_copy.h"
 
 #include <pthread.h>

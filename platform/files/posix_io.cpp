@@ -1,3 +1,4 @@
+// Exercised by tests/platform/file_api_test.cpp.
 #include "platform/files/posix_io.h"
 
 #include <fcntl.h>

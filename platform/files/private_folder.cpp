@@ -1,3 +1,4 @@
+// Exercised by tests/services/app_info_folders_test.cpp.
 #include "platform/files/private_folder.h"
 
 #include <sys/stat.h>

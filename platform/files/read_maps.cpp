@@ -1,3 +1,5 @@
+// Exercised by tests/platform/file_api_test.cpp.
+// Exercised by tests/storage/tables/shared_table_test.cpp.
 #include "platform/files/read_maps.h"
 
 #include <sys/mman.h>

@@ -1,3 +1,4 @@
+// Exercised by tests/storage/rewrites/rewrite_kill_test.cpp.
 #include "platform/files/scratch_folder.h"
 
 #include <mutex>

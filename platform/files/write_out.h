@@ -2,6 +2,7 @@
 // several files then travel to the disk together, and writeOutFile
 // (platform/files/file_api.h) waits for each before the one flush that
 // makes them all durable.
+// Exercised by tests/storage/records/table_batch_test.cpp.
 #pragma once
 
 #include <cstdint>

@@ -3,10 +3,10 @@
 // Exercised by tests/platform/resources_test.cpp.
 #include <cstring>
 
+#include "platform/gdi/dc.h"
 #include "platform/gdi/dib.h"
 #include "platform/system/last_error.h"
 #include "platform/system/resources.h"
-#include "platform/window/paint.h"
 
 namespace {
 
@@ -34,9 +34,9 @@ HBITMAP LoadBitmapA(HINSTANCE instance, LPCSTR name) {
     SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
     return nullptr;
   }
-  HDC screen = GetDC(nullptr);
+  HDC screen = qoplat::gdi::createScreenDc();
   HBITMAP bitmap = CreateDIBitmap(screen, &h, CBM_INIT, bytes.data + head, info, DIB_RGB_COLORS);
-  ReleaseDC(nullptr, screen);
+  qoplat::gdi::releaseWindowDc(screen);
   return bitmap;
 }
 }

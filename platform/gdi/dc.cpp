@@ -5,10 +5,10 @@
 #include <cstdlib>
 
 #include "platform/gdi/dc.h"
+#include "platform/gdi/screen_info.h"
+#include "platform/gdi/system_colors.h"
 #include "platform/print/printer_device.h"
 #include "platform/system/last_error.h"
-#include "platform/window/system_metrics.h"
-#include "platform/window/window_state.h"
 
 namespace qoplat::gdi {
 
@@ -151,10 +151,10 @@ BitmapObj* DcObj::selectedBitmap() const { return kind == DcKind::Memory ? bitma
 
 bool DcObj::resolve() {
   if (kind == DcKind::Window) {
-    unsigned now = win::geometrySerial();
+    unsigned now = windows->geometrySerial();
     if (now != serial || clipDirty) {
       Region vis;
-      if (!win::visibleRegion(window, whole, &surface, &origin, &vis)) {
+      if (!windows->visibleRegion(window, whole, &surface, &origin, &vis)) {
         surface = nullptr;
         return false;
       }
@@ -227,7 +227,7 @@ int DcObj::scaleX(int length) const {
 }
 
 void DcObj::painted(const RECT& surfaceRect) const {
-  if (kind == DcKind::Window) win::surfacePainted(window, surfaceRect);
+  if (kind == DcKind::Window) windows->surfacePainted(window, surfaceRect);
 }
 
 DrawScope::DrawScope(DcObj* dc) : dc_(dc), ok_(dc && dc->resolve()) {
@@ -240,9 +240,10 @@ DrawScope::~DrawScope() {
   if (BitmapObj* b = dc_->selectedBitmap(); b && b->dibSection) b->surfaceToBits();
 }
 
-HDC createWindowDc(HWND window, bool whole, const Region* limit, bool owned) {
+HDC createWindowDc(WindowSurfaces* windows, HWND window, bool whole, const Region* limit, bool owned) {
   DcObj* d = newDc(DcKind::Window);
   d->window = window;
+  d->windows = windows;
   d->whole = whole;
   d->owned = owned;
   if (limit) {
@@ -339,7 +340,7 @@ BOOL RestoreDC(HDC dc, int saved) {
 int GetDeviceCaps(HDC dc, int index) {
   DcObj* d = dcOf(dc);
   if (!d) return 0;
-  if (d->kind == DcKind::Printer) return qoplat::print::printerDeviceCaps(*d->printer, index);
+  if (d->kind == DcKind::Printer) return printerDeviceCaps(*d->printer, index);
   const qoplat::ScreenInfo& s = qoplat::screenInfo();
   // Only a memory DC's answers depend on its surface (a selected bitmap's
   // size and depth). The screen's and a window's come from the screen's

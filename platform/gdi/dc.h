@@ -9,6 +9,7 @@
 #include "platform/gdi/region.h"
 #include "platform/gdi/surface.h"
 #include "platform/gdi/text.h"
+#include "platform/gdi/window_surfaces.h"
 #include "platform/handles/handle_table.h"
 
 namespace qoplat::print {
@@ -98,6 +99,7 @@ enum class DcKind { Window, Memory, Screen, Printer };
 struct DcObj : GdiObject {
   DcKind kind = DcKind::Memory;
   HWND window;
+  WindowSurfaces* windows = nullptr;  // a window DC's window system
   bool whole = false;      // window DC: the whole window, not only the client area
   bool owned = false;      // the own DC of a CS_OWNDC window: kept until the window goes
   bool hasLimit = false;   // BeginPaint's update region, GetDCEx's region
@@ -149,7 +151,7 @@ FontObj* fontOf(HFONT font);
 PaletteObj* paletteOf(HPALETTE palette);
 uint32_t addObject(GdiObject* object);
 
-HDC createWindowDc(HWND window, bool whole, const Region* limit, bool owned = false);
+HDC createWindowDc(WindowSurfaces* windows, HWND window, bool whole, const Region* limit, bool owned = false);
 // The own DC of a CS_OWNDC window: limited to a region while painting (null
 // lifts the limit); deleted with the window.
 void limitWindowDc(HDC dc, const Region* limit);
@@ -157,6 +159,8 @@ void deleteOwnedDc(HDC dc);
 HDC createScreenDc();
 // A DC for a printer device, which it owns from then on.
 HDC createPrinterDc(print::PrinterDevice* device);
+// GetDeviceCaps for a printer DC's device.
+int printerDeviceCaps(const print::PrinterDevice& device, int index);
 bool releaseWindowDc(HDC dc);
 Surface* screenSurface();
 

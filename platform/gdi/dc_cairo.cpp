@@ -1,3 +1,4 @@
+// Exercised by tests/platform/printed_page_test.cpp.
 #include "platform/gdi/dc_cairo.h"
 
 #include "platform/gdi/dc.h"

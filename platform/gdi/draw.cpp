@@ -6,7 +6,7 @@
 
 #include "platform/gdi/printer_draw.h"
 #include "platform/gdi/raster.h"
-#include "platform/window/system_metrics.h"
+#include "platform/gdi/system_colors.h"
 
 namespace qoplat::gdi {
 namespace {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/system_colors.h"
 #include "platform/system/last_error.h"
-#include "platform/window/system_metrics.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+// Exercised by tests/platform/printed_page_test.cpp.
 #include "platform/gdi/printer_draw.h"
 
 #include <cairo-ft.h>

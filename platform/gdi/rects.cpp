@@ -1,4 +1,5 @@
 // Rectangle arithmetic and MulDiv, as Windows defines them.
+// Exercised by tests/platform/gdi_test.cpp.
 #include <algorithm>
 #include <cstdlib>
 

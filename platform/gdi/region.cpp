@@ -1,3 +1,5 @@
+// Exercised by tests/platform/window_region_test.cpp.
+// Exercised by tests/platform/gdi_test.cpp.
 #include "platform/gdi/region.h"
 
 namespace qoplat {

@@ -1,3 +1,4 @@
+// Exercised by tests/platform/gdi_test.cpp.
 #include "platform/gdi/surface.h"
 
 #include <algorithm>

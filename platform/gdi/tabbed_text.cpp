@@ -1,5 +1,6 @@
 // Text with tab stops, as lists with columns draw it: each run between tabs
 // is drawn as plain text and a tab moves the pen to the next stop.
+// Exercised by tests/platform/listbox_test.cpp.
 #include <algorithm>
 
 #include "platform/gdi/gdi.h"

@@ -1,6 +1,7 @@
 // Maps 32-bit handle ids onto objects of one kind. An id holds a slot number
 // in its low 20 bits and the slot's generation in its high 12 bits, so an id
 // whose object is gone no longer resolves even after the slot is reused.
+// Exercised by tests/platform/system_test.cpp.
 #pragma once
 
 #include <cstdint>

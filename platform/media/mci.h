@@ -6,6 +6,7 @@
 // completion notices reach the notify window as MM_MCINOTIFY, posted by a
 // thread timer of the window thread, so they arrive while a message loop
 // runs.
+// Exercised by tests/platform/media_test.cpp.
 #pragma once
 
 #include "platform/wintypes.h"

@@ -1,3 +1,4 @@
+// Exercised by tests/platform/media_test.cpp.
 #include "platform/media/mci_devices.h"
 
 #include <map>

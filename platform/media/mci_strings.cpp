@@ -1,5 +1,6 @@
 // The MCI command strings: open, play, stop, pause, close, set, status and
 // where, with the "notify" and "wait" flags.
+// Exercised by tests/platform/media_test.cpp.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>

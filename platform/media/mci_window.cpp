@@ -3,6 +3,7 @@
 // the file opened, the mode, the position and errors. A timer reads the
 // stream: fast while a video plays (pictures), at the active rate while
 // anything plays and at the inactive rate otherwise.
+// Exercised by tests/platform/media_test.cpp.
 #include <memory>
 #include <string>
 

@@ -8,6 +8,7 @@
 // other value is a GStreamer sink description); without it a headless
 // process (QO_HEADLESS=1) plays to nothing and one on a display to the
 // desktop's audio output.
+// Exercised by tests/platform/media_test.cpp.
 #pragma once
 
 #include <cstdint>

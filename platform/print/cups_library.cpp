@@ -1,3 +1,4 @@
+// Exercised by tests/platform/printing_test.cpp.
 #include "platform/print/cups_library.h"
 
 #include <dlfcn.h>

@@ -1,3 +1,4 @@
+// Exercised by tests/platform/printing_test.cpp.
 #include "platform/print/cups_printers.h"
 
 #include <time.h>

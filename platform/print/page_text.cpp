@@ -1,3 +1,4 @@
+// Exercised by tests/platform/printed_page_test.cpp.
 #include "platform/print/page_text.h"
 
 #include <map>

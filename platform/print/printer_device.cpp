@@ -1,3 +1,4 @@
+// Exercised by tests/platform/printing_test.cpp.
 #include "platform/print/printer_device.h"
 
 #include <cairo-pdf.h>

@@ -54,10 +54,6 @@ void mergeDevMode(const DEVMODEA& in, PrinterSettings* s);
 // Whether a port prints into a file rather than to the server.
 bool portIsFile(const std::string& port);
 
-class PrinterDevice;
-// GetDeviceCaps for a printer.
-int printerDeviceCaps(const PrinterDevice& device, int index);
-
 class PrinterDevice {
  public:
   explicit PrinterDevice(const PrinterSettings& settings, bool informationOnly);

@@ -1,6 +1,7 @@
 // Printers as the Windows printing calls know them: the device settings
 // record, document information, the abort procedure and the printer
 // handles, under their Windows names with the documented values.
+// Exercised by tests/platform/printing_test.cpp.
 #pragma once
 
 #include "platform/wintypes.h"

@@ -1,3 +1,4 @@
+// Exercised by tests/platform/xls_workbook_test.cpp.
 #include "platform/system/child_confinement.h"
 
 #include <fcntl.h>

@@ -1,6 +1,7 @@
 // How often the system said that a disk is full, so that an operation run
 // with messages switched off can tell afterwards that the disk refused it,
 // whatever its clean-up left as the last error.
+// Exercised by tests/platform/file_api_test.cpp.
 #pragma once
 
 #include <cstdint>

@@ -5,7 +5,7 @@
 #include <new>
 #include <vector>
 
-#include "platform/handles/locked_handle_table.h"
+#include "platform/system/locked_handle_table.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+// Exercised by tests/core/page_vector_test.cpp.
 #include "platform/system/huge_pages.h"
 
 #include <malloc.h>

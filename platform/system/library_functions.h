@@ -1,5 +1,7 @@
 // Functions of an outside library the platform loads when first needed
 // (printing, workbooks) instead of linking it into every process.
+// Exercised by tests/platform/xls_workbook_test.cpp.
+// Exercised by tests/platform/printing_test.cpp.
 #pragma once
 
 #include <dlfcn.h>

@@ -1,3 +1,4 @@
+// Exercised by tests/platform/file_api_test.cpp.
 #include "platform/testkit/child_process.h"
 
 #include <sys/wait.h>

@@ -1,3 +1,5 @@
+// Exercised by tests/platform/choice_dialogs_test.cpp.
+// Exercised by tests/platform/file_dialog_test.cpp.
 #include "platform/testkit/common_dialogs.h"
 
 #include <cstring>

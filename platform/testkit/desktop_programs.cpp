@@ -1,3 +1,5 @@
+// Exercised by tests/platform/x11_korean_input_test.cpp.
+// Exercised by tests/launcher/desktop_session_test.cpp.
 #include "platform/testkit/desktop_programs.h"
 
 #include <X11/Xatom.h>

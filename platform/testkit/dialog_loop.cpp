@@ -1,3 +1,4 @@
+// Exercised by tests/platform/dialog_test.cpp.
 #include "platform/testkit/dialog_loop.h"
 
 #include "platform/controls/dialog.h"

@@ -1,3 +1,4 @@
+// Exercised by tests/platform/clock_test.cpp.
 #include "platform/testkit/manual_clock.h"
 
 #include <ctime>

@@ -1,3 +1,4 @@
+// Exercised by tests/platform/media_test.cpp.
 #include "platform/testkit/media_files.h"
 
 #include <gst/gst.h>

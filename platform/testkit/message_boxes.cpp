@@ -1,6 +1,6 @@
 #include "platform/testkit/message_boxes.h"
 
-#include "platform/ui/message_box_dialog.h"
+#include "platform/dialogs/message_box_dialog.h"
 
 namespace qoplat::testkit {
 

@@ -1,3 +1,5 @@
+// Exercised by tests/platform/printing_test.cpp.
+// Exercised by tests/shell/print_functions_test.cpp.
 #include "platform/testkit/print_server.h"
 
 #include <arpa/inet.h>

@@ -1,3 +1,4 @@
+// Exercised by tests/platform/file_api_test.cpp.
 #include "platform/testkit/temp_folder.h"
 
 #include <ftw.h>

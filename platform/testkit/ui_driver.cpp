@@ -1,3 +1,5 @@
+// Exercised by tests/platform/menus_test.cpp.
+// Exercised by tests/platform/focus_input_test.cpp.
 #include "platform/testkit/ui_driver.h"
 
 #include <cctype>

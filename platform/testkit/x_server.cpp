@@ -1,3 +1,4 @@
+// Exercised by tests/platform/x11_display_test.cpp.
 #include "platform/testkit/x_server.h"
 
 #include <X11/Xatom.h>

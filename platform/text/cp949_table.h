@@ -2,6 +2,8 @@
 // 0xFE, trail bytes 0x41 to 0xFE), made from the system's converter when
 // the platform is built: text is decoded for drawing without loading the
 // converter's modules into the process.
+// Exercised by tests/platform/cp949_test.cpp.
+// Exercised by tests/platform/text_test.cpp.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// Exercised by tests/platform/file_dialog_test.cpp.
+// Exercised by tests/core/error_state_test.cpp.
 #include "platform/ui/common_dialog_error.h"
 
 namespace {

@@ -6,13 +6,12 @@
 #include <string>
 
 #include "platform/text/cp949.h"
-#include "platform/ui/message_box_dialog.h"
 #include "platform/window/backend.h"
 
 namespace {
 
 struct MessageBoxService {
-  qoplat::MessageBoxPresenter presenter;
+  qoplat::MessageBoxPresenter presenter = nullptr;
   qoplat::MessageBoxWatcher* watcher = nullptr;
   std::deque<int> script;
   bool envLoaded = false;
@@ -21,6 +20,10 @@ struct MessageBoxService {
 MessageBoxService& service() {
   static MessageBoxService s;
   return s;
+}
+
+void tellWatcherOfBeep(UINT type) {
+  if (qoplat::MessageBoxWatcher* watcher = service().watcher) watcher->heardBeep(type);
 }
 
 void loadEnvironmentScript(MessageBoxService& s) {
@@ -96,11 +99,12 @@ int messageBoxDefaultAnswer(UINT type) {
   return buttons[which];
 }
 
-void setMessageBoxPresenter(MessageBoxPresenter presenter) { service().presenter = std::move(presenter); }
+void setMessageBoxPresenter(MessageBoxPresenter presenter) { service().presenter = presenter; }
 
 MessageBoxWatcher* setMessageBoxWatcher(MessageBoxWatcher* watcher) {
   MessageBoxWatcher* before = service().watcher;
   service().watcher = watcher;
+  setBeepListener(watcher ? &tellWatcherOfBeep : nullptr);
   return before;
 }
 
@@ -116,7 +120,6 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     logToEnvironment(text, caption, type, answer, false);
     return answer;
   }
-  if (s.presenter) return s.presenter(owner, text, caption, type);
   loadEnvironmentScript(s);
   int answer;
   // A box a person saw on the display is not repeated on stderr; one
@@ -125,19 +128,13 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   if (!s.script.empty()) {
     answer = s.script.front();
     s.script.pop_front();
-  } else if (qoplat::displayBackend().showsWindows()) {
-    answer = qoplat::runMessageBoxDialog(owner, text, caption, type);
+  } else if (s.presenter && qoplat::displayBackend().showsWindows()) {
+    answer = s.presenter(owner, text, caption, type);
     seen = true;
   } else {
     answer = qoplat::messageBoxDefaultAnswer(type);
   }
   logToEnvironment(text, caption, type, answer, !seen);
   return answer;
-}
-
-BOOL MessageBeep(UINT type) {
-  MessageBoxService& s = service();
-  if (s.watcher) s.watcher->heardBeep(type);
-  return TRUE;
 }
 }

@@ -1,11 +1,11 @@
 // Message boxes and the system sounds that go with them. With a display a
-// box is a real dialog (message_box_dialog.h). Headless, or while the
-// environment's script has answers, a box is answered from the script, by
-// default with its default button, as a person pressing Enter would.
+// box is a real dialog (the presenter the platform's start sets). Headless,
+// or while the environment's script has answers, a box is answered from the
+// script, by default with its default button, as a person pressing Enter
+// would.
 #pragma once
 
-#include <functional>
-
+#include "platform/window/beep.h"
 #include "platform/wintypes.h"
 
 #define MB_OK 0x00000000u
@@ -46,11 +46,9 @@
 #define IDTRYAGAIN 10
 #define IDCONTINUE 11
 
-// The sound is a MessageBeep type: an MB_ICON value, MB_OK, or 0xFFFFFFFF.
 extern "C" {
 
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
-BOOL MessageBeep(UINT type);
 }
 
 namespace qoplat {
@@ -61,8 +59,10 @@ int messageBoxButtons(UINT type, int buttons[4]);
 // The answer Enter would give: the default button of the style.
 int messageBoxDefaultAnswer(UINT type);
 
-// A display backend shows boxes through this; null returns to recording.
-using MessageBoxPresenter = std::function<int(HWND owner, const char* text, const char* caption, UINT type)>;
+// Shows a box as a dialog on the display and answers the button pressed.
+// The dialogs stand above the boxes, so the platform's start sets it; a box
+// on a display without one is answered as headless.
+using MessageBoxPresenter = int (*)(HWND owner, const char* text, const char* caption, UINT type);
 void setMessageBoxPresenter(MessageBoxPresenter presenter);
 
 // Tests watch boxes and sounds through this: while a watcher is set it

@@ -1,16 +1,16 @@
+// Exercised by tests/platform/x11_display_test.cpp.
 #include "platform/window/backend.h"
 
 #include <poll.h>
 
 #include <cerrno>
 
-#include "platform/x11/x11_start.h"
-
 namespace qoplat {
 namespace {
 
 DisplayBackend* current = nullptr;
 bool chosen = false;
+DisplayOpener opener = nullptr;
 
 }  // namespace
 
@@ -27,9 +27,11 @@ bool DisplayBackend::waitForInputOr(DWORD milliseconds, pollfd* others, int coun
 
 DisplayBackend& displayBackend() {
   static DisplayBackend headless;
-  if (!chosen) {
+  // Nothing is chosen before the opener is set: a use that early (while
+  // the process loads) finds the display still to be opened later.
+  if (!chosen && opener) {
     chosen = true;
-    current = x11::displayFromEnvironment();
+    current = opener();
   }
   return current ? *current : headless;
 }
@@ -38,5 +40,7 @@ void setDisplayBackend(DisplayBackend* backend) {
   chosen = true;
   current = backend;
 }
+
+void setDisplayOpener(DisplayOpener displayOpener) { opener = displayOpener; }
 
 }  // namespace qoplat

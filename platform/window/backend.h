@@ -80,11 +80,17 @@ class DisplayBackend {
   std::string primary_;
 };
 
-// The backend in use; never null. On first use it is chosen: the X11
-// display when DISPLAY names one and QO_HEADLESS is not set (to anything
-// but "0"), headless otherwise. Setting null returns to headless.
+// The backend in use; never null. On first use it is chosen by the opener
+// (the platform's start sets the X11 display's: the display DISPLAY names
+// unless QO_HEADLESS is set to anything but "0"); headless when the opener
+// gives none. Setting null returns to headless.
 DisplayBackend& displayBackend();
 void setDisplayBackend(DisplayBackend* backend);
+
+// Opens the display the environment names, or gives null (headless). The
+// displays stand above the window system, which only asks for one.
+using DisplayOpener = DisplayBackend* (*)();
+void setDisplayOpener(DisplayOpener opener);
 
 }  // namespace qoplat
 

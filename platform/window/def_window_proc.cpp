@@ -1,10 +1,12 @@
 // What a window does with a message its procedure leaves to the system.
+// Exercised by tests/platform/window_lifecycle_test.cpp.
+// Exercised by tests/platform/focus_input_test.cpp.
 #include <algorithm>
 #include <cstring>
 
 #include "platform/gdi/gdi.h"
-#include "platform/ui/message_box.h"
 #include "platform/window/backend.h"
+#include "platform/window/beep.h"
 #include "platform/window/caret.h"
 #include "platform/window/menus.h"
 #include "platform/window/nonclient.h"

@@ -1,3 +1,4 @@
+// Exercised by tests/platform/input_method_test.cpp.
 #include "platform/window/imm.h"
 
 #include "platform/window/window.h"

@@ -1,4 +1,5 @@
 // Virtual-key codes with their Windows numbers.
+// Exercised by tests/platform/x11_keys_test.cpp.
 #pragma once
 
 #define VK_LBUTTON 0x01

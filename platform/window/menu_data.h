@@ -1,5 +1,6 @@
 // The items of a menu as the menu functions keep them, shared by the menu
 // functions and the pop-up menu tracking.
+// Exercised by tests/platform/menus_test.cpp.
 #pragma once
 
 #include <string>

@@ -1,4 +1,5 @@
 // Window messages with their Windows numbers, and the message record.
+// Exercised by tests/platform/message_queue_test.cpp.
 #pragma once
 
 #include "platform/wintypes.h"

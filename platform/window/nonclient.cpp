@@ -1,5 +1,7 @@
 // The non-client area: hit testing and painting of frame, caption, menu bar
 // and scroll bars in the classic look.
+// Exercised by tests/platform/window_lifecycle_test.cpp.
+// Exercised by tests/platform/frame_control_test.cpp.
 #include "platform/window/nonclient.h"
 
 #include <algorithm>

@@ -2,6 +2,8 @@
 // owner): WM_MEASUREITEM asks their size, WM_DRAWITEM has them drawn,
 // WM_COMPAREITEM orders them in a sorted list and WM_DELETEITEM tells the
 // owner that one went away.
+// Exercised by tests/platform/listbox_test.cpp.
+// Exercised by tests/platform/menu_items_test.cpp.
 #pragma once
 
 #include "platform/wintypes.h"

@@ -15,6 +15,21 @@
 namespace qoplat::win {
 namespace {
 
+// What the window DCs ask of the window system.
+class PaintedSurfaces final : public qoplat::gdi::WindowSurfaces {
+ public:
+  unsigned geometrySerial() override { return win::geometrySerial(); }
+  bool visibleRegion(HWND window, bool whole, Surface** surface, POINT* origin, Region* vis) override {
+    return win::visibleRegion(window, whole, surface, origin, vis);
+  }
+  void surfacePainted(HWND window, const RECT& surfaceRect) override { win::surfacePainted(window, surfaceRect); }
+};
+
+HDC windowDc(HWND hwnd, bool whole, const Region* limit, bool owned = false) {
+  static PaintedSurfaces surfaces;
+  return qoplat::gdi::createWindowDc(&surfaces, hwnd, whole, limit, owned);
+}
+
 RECT clientBox(Window* w) { return RECT{0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top}; }
 
 // The part of a child's client area that `region` (parent client coordinates) covers.
@@ -69,7 +84,7 @@ void eraseNow(HWND hwnd) {
   if (!w || !w->eraseNeeded || w->update.empty()) return;
   w->eraseNeeded = false;
   Region clip(w->update);
-  HDC dc = qoplat::gdi::createWindowDc(hwnd, false, &clip);
+  HDC dc = windowDc(hwnd, false, &clip);
   SendMessageA(hwnd, WM_ERASEBKGND, static_cast<WPARAM>(dc.id), 0);
   qoplat::gdi::releaseWindowDc(dc);
 }
@@ -138,8 +153,8 @@ HDC clientDc(HWND hwnd, const Region* limit) {
   Window* w = find(hwnd);
   if (!w) return nullptr;
   if (!(w->cls && (w->cls->style & (CS_OWNDC | CS_CLASSDC))))
-    return qoplat::gdi::createWindowDc(hwnd, false, limit);
-  if (!qoplat::gdi::dcOf(w->ownDc)) w->ownDc = qoplat::gdi::createWindowDc(hwnd, false, nullptr, true);
+    return windowDc(hwnd, false, limit);
+  if (!qoplat::gdi::dcOf(w->ownDc)) w->ownDc = windowDc(hwnd, false, nullptr, true);
   qoplat::gdi::limitWindowDc(w->ownDc, limit);
   return w->ownDc;
 }
@@ -398,13 +413,13 @@ HDC GetDCEx(HWND window, HRGN clip, DWORD flags) {
     else part.subtract(*r);
     limit = &part;
   }
-  return qoplat::gdi::createWindowDc(window, flags & DCX_WINDOW, limit);
+  return windowDc(window, flags & DCX_WINDOW, limit);
 }
 
 HDC GetWindowDC(HWND window) {
   if (!window) return qoplat::gdi::createScreenDc();
   if (!findOrFail(window)) return nullptr;
-  return qoplat::gdi::createWindowDc(window, true, nullptr);
+  return windowDc(window, true, nullptr);
 }
 
 int ReleaseDC(HWND, HDC dc) { return qoplat::gdi::releaseWindowDc(dc) ? 1 : 0; }

@@ -1,11 +1,13 @@
 // An open pop-up menu: its window, how it is drawn, and the modal loop that
 // follows the keyboard and the mouse until an item is chosen or it closes.
+// Exercised by tests/platform/menu_items_test.cpp.
+// Exercised by tests/platform/menus_test.cpp.
 #include <algorithm>
 
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/text.h"
 #include "platform/text/charcase.h"
-#include "platform/ui/message_box.h"
+#include "platform/window/beep.h"
 #include "platform/window/keys.h"
 #include "platform/window/menu_data.h"
 #include "platform/window/message_queue.h"

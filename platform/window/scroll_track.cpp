@@ -3,6 +3,7 @@
 // mouse with SB_THUMBTRACK and lands with SB_THUMBPOSITION, and the release
 // ends with SB_ENDSCROLL. The same loop serves a window's own bars and the
 // scroll-bar control: it knows the bar only through HeldBar.
+// Exercised by tests/platform/scroll_bar_test.cpp.
 #include <algorithm>
 
 #include "platform/window/message_queue.h"

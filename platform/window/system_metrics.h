@@ -1,7 +1,11 @@
-// System metrics and system colours with the classic Windows values of a
-// 1024 x 768 screen at 96 dots per inch.
+// System metrics with the classic Windows values of a 1024 x 768 screen at
+// 96 dots per inch. The colours and the screen they go with stand beside
+// the drawing, which needs them too; a caller of the metrics has them all
+// through this header.
 #pragma once
 
+#include "platform/gdi/screen_info.h"
+#include "platform/gdi/system_colors.h"
 #include "platform/wintypes.h"
 
 #define SM_CXSCREEN 0
@@ -67,67 +71,7 @@
 #define SM_MOUSEWHEELPRESENT 75
 #define SM_CMONITORS 80
 
-#define COLOR_SCROLLBAR 0
-#define COLOR_BACKGROUND 1
-#define COLOR_DESKTOP 1
-#define COLOR_ACTIVECAPTION 2
-#define COLOR_INACTIVECAPTION 3
-#define COLOR_MENU 4
-#define COLOR_WINDOW 5
-#define COLOR_WINDOWFRAME 6
-#define COLOR_MENUTEXT 7
-#define COLOR_WINDOWTEXT 8
-#define COLOR_CAPTIONTEXT 9
-#define COLOR_ACTIVEBORDER 10
-#define COLOR_INACTIVEBORDER 11
-#define COLOR_APPWORKSPACE 12
-#define COLOR_HIGHLIGHT 13
-#define COLOR_HIGHLIGHTTEXT 14
-#define COLOR_BTNFACE 15
-#define COLOR_3DFACE 15
-#define COLOR_BTNSHADOW 16
-#define COLOR_3DSHADOW 16
-#define COLOR_GRAYTEXT 17
-#define COLOR_BTNTEXT 18
-#define COLOR_INACTIVECAPTIONTEXT 19
-#define COLOR_BTNHIGHLIGHT 20
-#define COLOR_3DHIGHLIGHT 20
-#define COLOR_3DHILIGHT 20
-#define COLOR_BTNHILIGHT 20
-#define COLOR_3DDKSHADOW 21
-#define COLOR_3DLIGHT 22
-#define COLOR_INFOTEXT 23
-#define COLOR_INFOBK 24
-#define COLOR_HOTLIGHT 26
-#define COLOR_GRADIENTACTIVECAPTION 27
-#define COLOR_GRADIENTINACTIVECAPTION 28
-
 extern "C" {
 
 int GetSystemMetrics(int index);
-DWORD GetSysColor(int index);
-// A stock brush of the colour; never deleted.
-HBRUSH GetSysColorBrush(int index);
-BOOL SetSysColors(int count, const INT* indices, const COLORREF* colors);
 }
-
-namespace qoplat {
-
-// The screen the backend reports (headless: 1024 x 768, 96 dpi).
-struct ScreenInfo {
-  int width = 1024;
-  int height = 768;
-  int dpi = 96;
-  // The work area the desktop names (empty: the screen without a task bar).
-  RECT work{};
-  // How far a maximised window's frame reaches past the work area: off the
-  // screen as on Windows, or none where a window manager keeps windows
-  // inside the work area.
-  int maximizedFrame = 4;
-};
-const ScreenInfo& screenInfo();
-void setScreenInfo(const ScreenInfo& info);
-// The work area: the screen without the task bar at its bottom.
-RECT workArea();
-
-}  // namespace qoplat

@@ -3,6 +3,7 @@
 // expiries that pass before it is taken fold into that one message. The
 // window system's own timers (auto-repeat while a scroll bar is held) come
 // the same way as WM_SYSTIMER and never mix with the program's.
+// Exercised by tests/platform/message_queue_test.cpp.
 #include <algorithm>
 
 #include "platform/clock/clock.h"

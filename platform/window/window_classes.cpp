@@ -3,14 +3,16 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/controls/system_classes.h"
 #include "platform/system/last_error.h"
 #include "platform/text/charcase.h"
+#include "platform/window/system_class_maker.h"
 #include "platform/window/window_state.h"
 
 
 namespace qoplat::win {
 namespace {
+
+SystemClassMaker systemClassMaker = nullptr;
 
 bool sameName(const std::string& a, LPCSTR b) {
   size_t n = std::strlen(b);
@@ -84,9 +86,11 @@ void fillClassInfo(const WindowClass* cls, WNDCLASSEXA* out) {
 
 }  // namespace
 
+void setSystemClassMaker(SystemClassMaker maker) { systemClassMaker = maker; }
+
 WindowClass* findClass(LPCSTR name) {
   if (!name) return nullptr;
-  qoplat::controls::ensureSystemClasses();
+  if (systemClassMaker) systemClassMaker();
   for (auto& c : state().classes) {
     if (IS_INTRESOURCE(name) ? c->atom == static_cast<ATOM>(reinterpret_cast<ULONG_PTR>(name))
                              : sameName(c->name, name))

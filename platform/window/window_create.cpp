@@ -1,4 +1,5 @@
 // Creating and destroying windows, with the messages and their order.
+// Exercised by tests/platform/window_lifecycle_test.cpp.
 #include <algorithm>
 #include <cstring>
 

@@ -1,3 +1,4 @@
+// Exercised by tests/app/main_window_test.cpp.
 #include "platform/window/window_picture.h"
 
 #include <vector>

@@ -1,4 +1,6 @@
 // Showing, hiding, maximising and enabling windows.
+// Exercised by tests/platform/window_lifecycle_test.cpp.
+// Exercised by tests/platform/x11_window_manager_test.cpp.
 #include "platform/system/last_error.h"
 #include "platform/window/system_metrics.h"
 #include "platform/window/window_state.h"

@@ -1,3 +1,4 @@
+// Exercised by tests/platform/window_lifecycle_test.cpp.
 #include "platform/window/window_state.h"
 
 #include <cstring>

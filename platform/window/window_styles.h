@@ -1,5 +1,6 @@
 // Window, class and extended styles, show commands, positioning flags and
 // window-word indices, with their Windows numbers.
+// Exercised by tests/platform/window_lifecycle_test.cpp.
 #pragma once
 
 #define WS_OVERLAPPED 0x00000000L

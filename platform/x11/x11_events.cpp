@@ -2,6 +2,7 @@
 // platform/window/input.h (which makes the Windows messages, double clicks
 // and activation by click), geometry and focus from the window manager,
 // closing, exposure and the clipboard's selection traffic.
+// Exercised by tests/platform/x11_display_test.cpp.
 #include <X11/XKBlib.h>
 
 #include "platform/text/cp949.h"

@@ -2,6 +2,8 @@
 // 24-bit TrueColor visual takes as a 32-bit ZPixmap on a little-endian
 // client, so rows are sent as they are; on a dense screen each pixel goes
 // out as a square of screen pixels.
+// Exercised by tests/platform/x11_display_test.cpp.
+// Exercised by tests/platform/x11_dense_screen_test.cpp.
 #include "platform/x11/x11_backend.h"
 // XShm.h needs Xlib.h before it.
 #include <X11/extensions/XShm.h>

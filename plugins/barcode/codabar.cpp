@@ -1,4 +1,5 @@
 // Codabar: seven elements per character between start and stop letters A-D.
+// Exercised by tests/barcode/encoders_test.cpp.
 #include <cstring>
 
 #include "plugins/barcode/symbol.h"

@@ -1,5 +1,6 @@
 // Code 128 in code sets B and C, switching to C for even runs of four or
 // more digits.
+// Exercised by tests/barcode/encoders_test.cpp.
 #include "plugins/barcode/symbol.h"
 
 namespace qobar {

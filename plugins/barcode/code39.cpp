@@ -1,4 +1,5 @@
 // Code 39: nine elements per character, three of them wide.
+// Exercised by tests/barcode/encoders_test.cpp.
 #include "plugins/barcode/symbol.h"
 
 namespace qobar {

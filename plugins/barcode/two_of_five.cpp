@@ -1,5 +1,6 @@
 // Interleaved 2 of 5 (digit pairs on bars and spaces) and "3 out of 5" (six
 // slots per digit).
+// Exercised by tests/barcode/encoders_test.cpp.
 #include <cstring>
 
 #include "plugins/barcode/symbol.h"

@@ -1,5 +1,6 @@
 // What the calendar library offers a host: the exports it looks up by name,
 // the messages its calendar window answers and the notices it sends.
+// Exercised by tests/calendar/window_test.cpp.
 #pragma once
 
 #include <cstdint>

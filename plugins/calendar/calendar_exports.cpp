@@ -1,5 +1,6 @@
 // The library's exports, and what it does when a process loads it: the
 // window class "calendar" is registered for every module of the process.
+// Exercised by tests/calendar/window_test.cpp.
 #include "platform/controls/common_controls.h"
 #include "platform/window/caret.h"
 #include "plugins/calendar/calendar.h"

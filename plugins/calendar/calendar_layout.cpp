@@ -1,5 +1,6 @@
 // Where the 42 cells lie in a rectangle, by display mode, and which cell a
 // point of the window hits.
+// Exercised by tests/calendar/paint_test.cpp.
 #include <algorithm>
 
 #include "plugins/calendar/calendar_state.h"

@@ -1,5 +1,6 @@
 // The month a calendar shows: its 42 day numbers, labels and per-day data,
 // the fonts made from the settings and the weekday names of the process.
+// Exercised by tests/calendar/window_test.cpp.
 #include <cstdio>
 #include <initializer_list>
 

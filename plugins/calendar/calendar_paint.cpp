@@ -1,5 +1,6 @@
 // Painting a month: frame and grid, weekday header, selection, day labels,
 // check marks and day texts, in the three display modes, flat or 3-D.
+// Exercised by tests/calendar/paint_test.cpp.
 #include <algorithm>
 #include <cstring>
 

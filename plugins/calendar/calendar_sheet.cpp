@@ -2,6 +2,7 @@
 // edit a settings block held in global memory. Each page writes its values
 // into the block when the person confirms the sheet and whenever the person
 // leaves it for another page, so a page left before a cancel stays written.
+// Exercised by tests/calendar/property_sheet_test.cpp.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

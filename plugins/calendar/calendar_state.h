@@ -1,6 +1,7 @@
 // The state behind one calendar window (or one drawing of a month into a
 // device context): the shown month in 42 cells, the current day, what the
 // host put on the days, the fonts and the settings.
+// Exercised by tests/calendar/window_test.cpp.
 #pragma once
 
 #include <array>

@@ -1,5 +1,6 @@
 // The calendar library's own words: weekday names, captions, the default
 // face and the texts of its property sheet and colour picker.
+// Exercised by tests/calendar/property_sheet_test.cpp.
 #pragma once
 
 namespace qocal {

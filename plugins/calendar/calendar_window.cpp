@@ -1,5 +1,6 @@
 // The calendar window: its messages, the moves of the current day by keys,
 // clicks and the host, and the notices to the parent.
+// Exercised by tests/calendar/window_test.cpp.
 #include <cstring>
 
 #include "platform/clock/clock.h"

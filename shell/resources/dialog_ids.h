@@ -1,6 +1,7 @@
 // Control ids of the run time's dialog templates (shell/resources/*.qrc).
 // The templates write the numbers; the dialog procedures use these names,
 // and the resource tests check the two agree.
+// Exercised by tests/shell/dialog_templates_test.cpp.
 #pragma once
 
 namespace qo::dlg {

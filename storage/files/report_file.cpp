@@ -7,7 +7,7 @@
 #include "core/file.h"
 #include "core/files.h"
 #include "core/messages.h"
-#include "storage/files/any_file.h"
+#include "storage/files/any_file_kinds.h"
 #include "storage/files/document_header.h"
 #include "storage/files/positioned_io.h"
 #include "storage/files/table_documents.h"

@@ -4,7 +4,7 @@
 #include "core/files.h"
 #include "core/installed_service.h"
 #include "core/messages.h"
-#include "storage/files/any_file.h"
+#include "storage/files/any_file_kinds.h"
 #include "storage/files/positioned_io.h"
 #include "storage/files/report_file.h"
 

@@ -19,9 +19,9 @@
 #include "storage/indexes/primary_key.h"
 #include "storage/indexes/table_index_ops.h"
 #include "storage/indexes/table_indexes.h"
-#include "storage/records/record.h"
-#include "storage/relations/relations.h"
 #include "storage/tables/field.h"
+#include "storage/tables/relations.h"
+#include "storage/tables/stored_records.h"
 #include "storage/tables/table.h"
 
 namespace {

@@ -20,6 +20,7 @@
 #include "storage/files/positioned_io.h"
 #include "storage/indexes/index_file.h"
 #include "storage/indexes/index_table_file.h"
+#include "storage/tables/kept_table_files.h"
 
 namespace {
 
@@ -272,6 +273,9 @@ struct cKeptFiles {
 
 cKeptFiles& kept() {
   static cKeptFiles files;
+  // A table that closes, is deleted or renamed closes what is kept for it.
+  static const bool closable = (keepTableFilesCloser(fiKeptCloseTable), true);
+  (void)closable;
   return files;
 }
 

@@ -4,16 +4,7 @@
 #pragma once
 
 #include "storage/indexes/index_file.h"
-
-// The one total order of reals that indexes, sorts and comparisons share:
-// a NaN below every other value (minus infinity included) and equal to any
-// NaN, -0.0 equal to 0.0; negative, 0 or positive.
-int fiCompareReals(double x, double y);
-// One value of the type over `length` bytes: negative, 0 or positive.
-// Text compares at most `length` bytes and stops at a NUL; withCase
-// compares text bytes as they are. Short, timestamp and blob references
-// compare as signed numbers; types without a value order compare as bytes.
-int fiCompareValue(int type, const unsigned char* a, const unsigned char* b, int length, bool withCase);
+#include "storage/tables/stored_value_order.h"
 
 // How the keys of one index compare during one operation.
 class cIndexKeyOrder {

@@ -7,8 +7,8 @@
 #include "storage/indexes/index_file.h"
 #include "storage/indexes/index_kept.h"
 #include "storage/indexes/index_table_file.h"
-#include "storage/relations/relations.h"
 #include "storage/tables/field.h"
+#include "storage/tables/relations.h"
 #include "storage/tables/table.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include "storage/files/positioned_io.h"
 #include "storage/indexes/index_file.h"
 #include "storage/indexes/table_indexes.h"
-#include "storage/relations/relations.h"
 #include "storage/tables/field.h"
+#include "storage/tables/relations.h"
 #include "storage/tables/table.h"
 
 namespace {

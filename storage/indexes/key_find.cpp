@@ -12,7 +12,7 @@
 #include "storage/indexes/primary_key.h"
 #include "storage/indexes/server_key_find.h"
 #include "storage/indexes/table_index_ops.h"
-#include "storage/records/record.h"
+#include "storage/tables/stored_records.h"
 #include "storage/tables/table.h"
 
 namespace {

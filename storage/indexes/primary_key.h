@@ -49,6 +49,8 @@ class cTableKey : public cTablePart {
 
 constexpr int KEY_MAX_FIELDS = 10;
 
+// The first key field of the record that is empty, or -1.
+int emptyKeyField(const cTable& table, const char* record);
 // Deletes the primary-key index file (extension FX) when there is one.
 void keyDropIndexFile(cTable* table);
 // Clears FLD_PRIMARY on every field in memory; returns the field count.

@@ -5,8 +5,8 @@
 
 #include "core/error_state.h"
 #include "core/messages.h"
-#include "storage/records/record.h"
 #include "storage/tables/field_values.h"
+#include "storage/tables/stored_records.h"
 #include "storage/tables/table.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "core/value_arrays.h"
 #include "storage/indexes/index_file.h"
 #include "storage/indexes/primary_key.h"
-#include "storage/relations/relations.h"
+#include "storage/tables/relations.h"
 #include "storage/tables/table.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "storage/records/table_batch.h"
 #include "storage/records/table_records.h"
 #include "storage/records/table_triggers.h"
-#include "storage/relations/relations.h"
+#include "storage/tables/relations.h"
 #include "storage/tables/server_tables.h"
 
 namespace {

@@ -12,11 +12,12 @@
 #include "core/value_arrays.h"
 #include "core/value_type.h"
 #include "storage/files/positioned_io.h"
-#include "storage/records/language_link.h"
 #include "storage/records/record.h"
 #include "storage/records/table_batch.h"
 #include "storage/records/table_records.h"
-#include "storage/relations/relations.h"
+#include "storage/tables/blob_values.h"
+#include "storage/tables/language_link.h"
+#include "storage/tables/relations.h"
 #include "storage/tables/server_tables.h"
 #include "storage/tables/table.h"
 #include "storage/tables/table_lock.h"
@@ -25,10 +26,6 @@ namespace {
 
 // Records whose stored flags are read back at once.
 constexpr long kFlagReadBytes = 1 << 20;
-
-int64_t recordPos(const cTable& t, long physical) {
-  return t.headerCopy().dataStart + static_cast<int64_t>(physical) * t.recSize();
-}
 
 void putEmpty(char* at, uint16_t type) {
   unsigned char* p = reinterpret_cast<unsigned char*>(at);
@@ -54,31 +51,6 @@ void putEmpty(char* at, uint16_t type) {
 }
 
 }  // namespace
-
-long recReadPhysical(cTable* table, char* buffer, long physical, long count) {
-  if (count < 1) return 1;
-  if (physical < 0) return qoErrorSetMsg(kMsgRecordOutOfRange);
-  if (table->serverLinkHandle()) {
-    return serverTables().read(table->serverLinkHandle(), buffer, physical, count);
-  }
-  cTableBatchState* batch = table->batch();
-  auto fromFile = [&](long first, long n) {
-    return qoio::readMappedAt(table->fileHandle(), recordPos(*table, first), table->recPtr(buffer, first - physical),
-                              static_cast<int>(n * table->recSize()));
-  };
-  if (!batch) return fromFile(physical, count);
-  // Records written in the open batch are read as written; a single record
-  // read from the file is kept for its update.
-  bool stored = false;
-  auto fromFileKept = [&](long first, long n) {
-    stored = true;
-    return fromFile(first, n);
-  };
-  if (!batch->pending.forGaps(physical, count, fromFileKept)) return 0;
-  if (count == 1 && stored) batch->keepRead(physical, buffer, table->recSize());
-  batch->pending.overlay(physical, count, buffer);
-  return 1;
-}
 
 long cTableRecords::_ReadRecords(char* buffer, long logical, long count, bool withPno) {
   if (count < 1) return 0;
@@ -156,13 +128,13 @@ int cTableRecords::recWriteP(char* buffer, long physical, long count, unsigned c
     long counted = std::max(0L, std::min(count, owner.fileRecords - physical));
     if (counted > 0) owner.batchState->pending.put(physical, buffer, counted, ownFlags);
     if (counted == count) return 1;
-    int64_t at = recordPos(owner, physical + counted);
+    int64_t at = recordFilePos(owner, physical + counted);
     int bytes = static_cast<int>((count - counted) * owner.recSize());
     if (!qoio::writeAt(owner.file, at, owner.recPtr(buffer, counted), bytes)) return 0;
     tableBatchWroteTail(&owner, at, bytes);
     return 1;
   }
-  int64_t at = recordPos(owner, physical);
+  int64_t at = recordFilePos(owner, physical);
   int bytes = static_cast<int>(count * owner.recSize());
   long stored = std::min(count, owner.fileRecords - physical);
   if (stored <= 0) return qoio::writeAt(owner.file, at, buffer, bytes);
@@ -192,7 +164,7 @@ int keepStoredFlags(cTable* table, long physical, long count, char* records, con
   std::vector<char> stored(static_cast<size_t>(std::min(count, chunk)) * table->recSize());
   for (long first = 0; first < count; first += chunk) {
     long n = std::min(chunk, count - first);
-    if (!qoio::readAt(table->fileHandle(), recordPos(*table, physical + first), stored.data(),
+    if (!qoio::readAt(table->fileHandle(), recordFilePos(*table, physical + first), stored.data(),
                       static_cast<int>(n * table->recSize())))
       return 0;
     takeStoredFlags(table, stored.data(), n, table->recPtr(records, first), ownFlags + first);
@@ -298,3 +270,12 @@ long cTableRecords::refreshEntries() {
 }
 
 cTableRecords& cTable::records() const { return part<cTableRecords>(TABLE_PART_RECORDS); }
+
+bool blobHeldByStoredRecord(cTable* table, long logical, const cFld& f, int32_t offset) {
+  if (logical < 0 || logical >= table->entries()) return false;
+  std::vector<char> stored(static_cast<size_t>(table->recSize()));
+  qoErrorStop();
+  bool read = table->records().recRead(stored.data(), logical) != 0;
+  qoErrorStart();
+  return read && blobOffsetIn(stored.data(), f) == offset;
+}

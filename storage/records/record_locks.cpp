@@ -142,19 +142,6 @@ int cTableRecords::recIsLocked(long logical) {
   return (flags & RECFLAG_LOCKED) && markIsHeld(owner.file, at);
 }
 
-extern "C" int lockRecordRange(cTable* table, long first, long count, int lock) {
-  if (!checkTableHandle(table) || !table->isOpen() || first < 0 || count < 1) return 0;
-  uint64_t at = static_cast<uint64_t>(table->headerCopy().dataStart) + static_cast<uint64_t>(first) * table->recSize();
-  uint64_t length = static_cast<uint64_t>(count) * table->recSize();
-  DWORD lowAt = static_cast<DWORD>(at), highAt = static_cast<DWORD>(at >> 32);
-  DWORD lowLength = static_cast<DWORD>(length), highLength = static_cast<DWORD>(length >> 32);
-  BOOL done = lock ? LockFile(table->fileHandle(), lowAt, highAt, lowLength, highLength)
-                   : UnlockFile(table->fileHandle(), lowAt, highAt, lowLength, highLength);
-  if (done) return 1;
-  qoErrorSetSystem(lock ? kMsgRecordInUse : kMsgCurrentRecordUnlocked);
-  return 0;
-}
-
 bool recLockedByOther(cTable* table, long physical) {
   HFILE file = table->fileHandle();
   if (!file || table->serverLinkHandle() || physical < 0) return false;

@@ -15,8 +15,8 @@
 #include "storage/records/table_batch.h"
 #include "storage/records/table_records.h"
 #include "storage/records/table_triggers.h"
-#include "storage/relations/relations.h"
 #include "storage/tables/field_values.h"
+#include "storage/tables/relations.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "core/messages.h"
 #include "services/app_info.h"
 #include "storage/indexes/table_index_ops.h"
-#include "storage/records/language_link.h"
 #include "storage/records/table_triggers.h"
-#include "storage/relations/relations.h"
+#include "storage/tables/language_link.h"
+#include "storage/tables/relations.h"
 
 void cOpenIndexes::closeAll() {
   if (key) fiClose(key);

@@ -11,13 +11,13 @@
 #include "core/value_arrays.h"
 #include "platform/clock/clock.h"
 #include "platform/files/write_out.h"
-#include "storage/files/blob_values.h"
 #include "storage/files/lock_turn.h"
 #include "storage/files/positioned_io.h"
 #include "storage/indexes/index_batch.h"
 #include "storage/indexes/index_file.h"
 #include "storage/indexes/index_marks.h"
 #include "storage/records/record.h"
+#include "storage/tables/blob_values.h"
 #include "storage/tables/table.h"
 #include "storage/tables/table_format.h"
 #include "storage/tables/table_growth.h"
@@ -468,6 +468,7 @@ cTableBatch::cTableBatch(cTable* t) : table(t) {
   if (!table || !table->isOpen()) return;
   if (!table->batchState) {
     table->batchState = new cTableBatchState(table->recSize());
+    table->batchState->endOnClose = tableBatchClose;
     fiBatchBegin(table);
   }
   table->batchState->depth++;

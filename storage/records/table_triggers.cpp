@@ -12,7 +12,7 @@
 #include "core/messages.h"
 #include "storage/dictionary/dictionary.h"
 #include "storage/files/block_store.h"
-#include "storage/records/language_link.h"
+#include "storage/tables/language_link.h"
 #include "storage/tables/table.h"
 
 namespace {
@@ -115,3 +115,9 @@ int cTableTriggers::refuseFaultyTrigger(TriggerSlot slot) const {
 }
 
 cTableTriggers& cTable::triggers() const { return part<cTableTriggers>(TABLE_PART_TRIGGERS); }
+
+int cLanguageLink::runDefaultValues(cTable* table, char* record, long logical) {
+  if (table->triggers().refuseFaultyTrigger(TRIGGER_DEFAULT_VALUES)) return 0;
+  if (!table->triggers().hasTrigger(TRIGGER_DEFAULT_VALUES)) return 1;
+  return runCompiledOnRecord(table, table->triggers().triggerCode(TRIGGER_DEFAULT_VALUES), logical, record);
+}

@@ -8,7 +8,7 @@
 #include "core/buffer.h"
 #include "core/value_arrays.h"
 #include "storage/indexes/index_file.h"
-#include "storage/relations/relations.h"
+#include "storage/tables/relations.h"
 
 class cTable;
 

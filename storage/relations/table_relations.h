@@ -15,7 +15,7 @@
 #include "core/value_arrays.h"
 #include "storage/relations/child_list.h"
 #include "storage/relations/parent_list.h"
-#include "storage/relations/relations.h"
+#include "storage/tables/relations.h"
 
 class cTableRelations : public cRelations {
  public:

@@ -14,12 +14,12 @@
 #include "storage/dictionary/dictionary.h"
 #include "storage/dictionary/dictionary_kinds.h"
 #include "storage/dictionary/macro_bytes.h"
-#include "storage/files/blob_store_exchange.h"
-#include "storage/files/blob_values.h"
 #include "storage/files/block_store.h"
 #include "storage/files/positioned_io.h"
 #include "storage/records/record.h"
+#include "storage/rewrites/blob_store_exchange.h"
 #include "storage/sorting/sort_definition.h"
+#include "storage/tables/blob_values.h"
 #include "storage/tables/table.h"
 
 namespace {

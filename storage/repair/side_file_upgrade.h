@@ -22,7 +22,7 @@ void dicConvertFromVD(const char* tablePath);
 // When the BD file exists, the ED file does not and the table has text or
 // picture fields: every value is written into a new blob store, the
 // records written anew with the new offsets, the two put in place as a
-// pair (storage/files/blob_store_exchange.h), and the BD file deleted. Done only
+// pair (storage/rewrites/blob_store_exchange.h), and the BD file deleted. Done only
 // while this table alone has the file open. False only when the new store
 // took its place and the new records did not: the records do not match
 // the store until the next opening puts them in place (the message says

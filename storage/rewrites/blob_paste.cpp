@@ -14,7 +14,8 @@
 #include "platform/system/global_memory.h"
 #include "platform/ui/clipboard.h"
 #include "services/wait_cursor.h"
-#include "storage/files/blob_values.h"
+#include "storage/records/record.h"
+#include "storage/tables/blob_values.h"
 #include "storage/tables/field_values.h"
 #include "storage/tables/table_users.h"
 

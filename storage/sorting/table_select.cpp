@@ -17,12 +17,12 @@
 #include "platform/text/charcase.h"
 #include "services/progress.h"
 #include "services/wait_cursor.h"
-#include "storage/records/language_link.h"
 #include "storage/records/record.h"
 #include "storage/records/table_records.h"
 #include "storage/sorting/sort_definition.h"
 #include "storage/sorting/table_selection.h"
 #include "storage/tables/field_values.h"
+#include "storage/tables/language_link.h"
 #include "storage/tables/table.h"
 #include "storage/tables/table_users.h"
 

@@ -9,7 +9,7 @@
 #include "core/linked_list.h"
 #include "core/memory.h"
 #include "storage/dictionary/lookup_list_props.h"
-#include "storage/records/record_field_flags.h"
+#include "storage/tables/record_field_flags.h"
 
 class cFld : public cBase {
  public:

@@ -6,7 +6,7 @@
 #include "core/image.h"
 #include "core/little_endian.h"
 #include "core/value_type.h"
-#include "storage/files/blob_values.h"
+#include "storage/tables/blob_values.h"
 #include "storage/tables/field_values.h"
 
 namespace {

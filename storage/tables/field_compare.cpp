@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "core/value_type.h"
-#include "storage/indexes/index_key.h"
 #include "storage/tables/field_values.h"
+#include "storage/tables/stored_value_order.h"
 #include "storage/tables/table_layout.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "core/str_functions.h"
 #include "core/value_text.h"
 #include "core/value_type.h"
-#include "storage/records/record.h"
+#include "storage/tables/stored_records.h"
 #include "storage/tables/table_layout.h"
 
 namespace {
@@ -113,20 +113,6 @@ extern "C" int dbEmptyFldValue(cTable* table, char* buffer, int field) {
   std::memset(buffer + f->offset, 0, f->size);
   recflagAdd(buffer, RECFLAG_CHANGED);
   return 1;
-}
-
-extern "C" int dbSetFldValueFromStr(cTable* table, const char* text, long logical, char* record, int field,
-                                    int* changed) {
-  if (changed) *changed = 0;
-  if (!checkTableHandle(table)) return 0;
-  const cFld* f = valueField(*table, field);
-  if (!f) return 0;
-  if (f->type == TYPE_STR) return table->values().fldSetValue(logical, record, field, text, changed) ? 1 : 0;
-  unsigned char value[8] = {};
-  int parsed = qoValueFromStr(value, text, f->type, f->format);
-  if (parsed < 0) qoErrorSetMsg(kMsgErrorDbSetFldValueFromStr);
-  if (parsed <= 0) return 0;
-  return table->values().fldSetValue(logical, record, field, value, changed) ? 1 : 0;
 }
 
 cFieldValues& cTable::values() const { return part<cFieldValues>(TABLE_PART_VALUES); }

@@ -25,6 +25,9 @@ class cLogicalOrder {
   long covered() const { return coveredRecords; }
   void setCovered(long n) { coveredRecords = n; }
 
+  // Makes the logical index anew: the records in file order, or, for a
+  // table that hides its deleted records and has a primary key, those its
+  // key index holds in key order (storage/indexes/logical_order_by_key.cpp).
   int siCreate();
   void siDestroy();
   long siPno(long index) const;

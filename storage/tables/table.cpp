@@ -15,11 +15,11 @@
 #include "storage/dictionary/dictionary.h"
 #include "storage/files/block_store.h"
 #include "storage/files/positioned_io.h"
-#include "storage/indexes/index_file.h"
-#include "storage/records/table_batch.h"
-#include "storage/relations/relations.h"
 #include "storage/tables/field_descriptor.h"
+#include "storage/tables/kept_table_files.h"
+#include "storage/tables/relations.h"
 #include "storage/tables/server_tables.h"
+#include "storage/tables/table_batch_state.h"
 #include "storage/tables/table_growth.h"
 #include "storage/tables/table_users.h"
 
@@ -203,7 +203,7 @@ cTable::~cTable() {
 
 void cTable::close() {
   // What a batch still holds is written before the file goes.
-  if (batchState) tableBatchClose(this);
+  if (batchState && batchState->endOnClose) batchState->endOnClose(this);
   tableCutGrowth(this);
   noteChange();
   qoErrorStop();
@@ -218,7 +218,7 @@ void cTable::close() {
   if (file) {
     if (userCounted && !readOnly) tableChangeUsers(file, -1);
     qoCloseFile(file);
-    fiCloseTableFiles(pathName);
+    closeKeptTableFiles(pathName);
   }
   qoErrorStart();
   file = nullptr;

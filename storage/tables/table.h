@@ -88,8 +88,10 @@ class cTable : public cBase {
   int fldIsIndex(int i) const;
   int fldIndexCount() const { return fldFlagCount(FLD_INDEX); }
 
-  // Opening with users and rights, closing, header counters, busy state
-  // and backups (storage/tables/table_open.cpp).
+  // Opening with users and rights, relations, indexes and triggers, which
+  // finishes and converts what it finds first
+  // (storage/repair/table_opening.cpp); header counters, busy state and
+  // backups (storage/tables/table_open.cpp).
   int open(const char* path);
   int open(const char* path, uint16_t mode);
   long entries() const;
@@ -129,7 +131,8 @@ class cTable : public cBase {
   uint16_t userRight() const { return rights; }
   int isIdle() const;
 
-  // The batch open on the table (storage/records/table_batch.h), or null.
+  // The batch open on the table (storage/tables/table_batch_state.h, run
+  // by storage/records/table_batch.h), or null.
   cTableBatchState* batch() const { return batchState; }
   // Counts the changes to the stored records made through this object (a
   // record written, its lock mark, a pack, an empty, the file replaced,
@@ -149,7 +152,7 @@ class cTable : public cBase {
   // goes; close() lets each drop what it holds of the file.
   cTableRecords& records() const;      // storage/records/table_records.h
   cFieldValues& values() const;        // storage/tables/field_values.h
-  cTableBlobs& blobs() const;          // storage/files/blob_values.h
+  cTableBlobs& blobs() const;          // storage/tables/blob_values.h
   cTableTriggers& triggers() const;    // storage/records/table_triggers.h
   cTableKey& key() const;              // storage/indexes/primary_key.h
   cTableSelection& selection() const;  // storage/sorting/table_selection.h

@@ -8,7 +8,7 @@
 #include "core/files.h"
 #include "platform/files/file_api.h"
 #include "storage/files/positioned_io.h"
-#include "storage/records/record.h"
+#include "storage/tables/stored_records.h"
 #include "storage/tables/table.h"
 #include "storage/tables/table_format.h"
 

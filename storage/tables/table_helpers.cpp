@@ -8,8 +8,8 @@
 #include "platform/controls/combobox.h"
 #include "platform/controls/listbox.h"
 #include "platform/window/window.h"
-#include "storage/records/language_link.h"
 #include "storage/tables/field.h"
+#include "storage/tables/language_link.h"
 #include "storage/tables/table.h"
 #include "storage/tables/table_name.h"
 

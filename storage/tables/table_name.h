@@ -52,7 +52,7 @@ class cTableName : public cFileName {
   // when nobody else has the file open (storage/tables/table_users.cpp).
   int clearlock() const;
   // Rewrites the blob store with only the live values
-  // (storage/files/blob_compaction.cpp).
+  // (storage/rewrites/blob_compaction.cpp).
   int optimizeBlob() const;
 
   // The number of parent links and of child tables that the table's

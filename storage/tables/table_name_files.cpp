@@ -12,7 +12,7 @@
 #include "storage/files/file_moves.h"
 #include "storage/files/positioned_io.h"
 #include "storage/files/table_documents.h"
-#include "storage/indexes/index_kept.h"
+#include "storage/tables/kept_table_files.h"
 #include "storage/tables/table_companions.h"
 #include "storage/tables/table_format.h"
 #include "storage/tables/table_lock.h"
@@ -163,7 +163,7 @@ int cTableName::kill() const {
   // The forms and reports based on the table go with it, or nothing goes.
   std::vector<cBasedDocument> documents = tableBasedDocuments(path);
   if (!tableDocumentsChangeable(documents)) return 0;
-  fiKeptCloseTable(path);
+  closeKeptTableFiles(path);
   // Every file is moved aside first, the documents first and the table
   // file last; only when all of them moved are they deleted, so a failure
   // on the way puts the table and its documents back whole.
@@ -210,7 +210,7 @@ int cTableName::rename(const char* newPath) const {
   // The forms and reports based on the table must all take the new name.
   std::vector<cBasedDocument> documents = tableBasedDocuments(path);
   if (!tableDocumentsChangeable(documents)) return 0;
-  fiKeptCloseTable(path);
+  closeKeptTableFiles(path);
   if (!dbxLockFile(path)) return 0;
   cFileMoves moves;
   bool moved = moves.move(path, newPath);

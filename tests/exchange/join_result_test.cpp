@@ -10,8 +10,8 @@
 #include "platform/testkit/message_boxes.h"
 #include "services/app_info.h"
 #include "services/progress.h"
-#include "storage/files/blob_values.h"
 #include "storage/records/table_records.h"
+#include "storage/tables/blob_values.h"
 #include "storage/tables/field_values.h"
 #include "tests/storage/kill_points.h"
 

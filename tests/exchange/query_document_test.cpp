@@ -13,8 +13,8 @@
 #include "platform/testkit/message_boxes.h"
 #include "query_files.h"
 #include "services/app_info.h"
-#include "storage/files/any_file.h"
-#include "storage/files/query_document.h"
+#include "storage/tables/any_file.h"
+#include "storage/tables/query_document.h"
 #include "tests/storage/temp_folder.h"
 #include "tests/support/error_text.h"
 

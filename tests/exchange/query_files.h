@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "storage/files/query_document.h"
+#include "storage/tables/query_document.h"
 
 namespace exchange_test {
 

@@ -17,8 +17,8 @@
 #include "exchange/summary.h"
 #include "join_tables.h"
 #include "query_files.h"
+#include "storage/tables/query_document.h"
 #include "table_texts.h"
-#include "storage/files/query_document.h"
 
 namespace exchange_test {
 namespace {

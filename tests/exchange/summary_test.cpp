@@ -16,8 +16,8 @@
 #include "join_tables.h"
 #include "platform/testkit/message_boxes.h"
 #include "services/app_info.h"
-#include "storage/files/query_document.h"
 #include "storage/sorting/table_selection.h"
+#include "storage/tables/query_document.h"
 #include "table_texts.h"
 
 namespace exchange_test {

@@ -209,4 +209,28 @@ TEST_F(IncludeCheckOnATree, TheLanguagesSubFoldersKeepTheirOrder) {
   EXPECT_EQ(joined(floors::findSubFolderCircle(read(), "language")), "actions -> builtins -> actions");
 }
 
+// The storage engine's sub-folders stand in the order of the tree's table:
+// the open table includes no record writes, indexes no relations in
+// place, and a sub-folder the order does not know is named.
+TEST_F(IncludeCheckOnATree, TheStoragesSubFoldersKeepTheirOrder) {
+  write("storage/tables/table.cpp", "#include \"storage/records/table_batch.h\"\n#include \"storage/files/f.h\"\n");
+  write("storage/indexes/key.cpp", "#include \"storage/relations/links.h\"\n#include \"storage/tables/table.h\"\n");
+  write("storage/records/table_batch.h", "#include \"storage/indexes/index_file.h\"\n");
+  write("storage/repair/r.cpp", "#include \"storage/rewrites/table_swap.h\"\n#include \"storage/server/s.h\"\n");
+  write("storage/server/s.cpp", "#include \"storage/repair/r.h\"\n#include \"storage/dictionary/d.h\"\n");
+  write("storage/caches/c.cpp", "#include \"storage/tables/table.h\"\n");
+  EXPECT_EQ(subFloorBreaches(read(), floors::subFloors()),
+            "storage/caches/c.cpp:1: #include \"storage/tables/table.h\": storage/caches/ is no sub-floor of "
+            "storage/\n"
+            "storage/indexes/key.cpp:1: #include \"storage/relations/links.h\": reaches up inside storage/ from "
+            "indexes/ to relations/, which stands above it\n"
+            "storage/repair/r.cpp:2: #include \"storage/server/s.h\": reaches up inside storage/ from repair/ to "
+            "server/, which stands above it\n"
+            "storage/tables/table.cpp:1: #include \"storage/records/table_batch.h\": reaches up inside storage/ "
+            "from tables/ to records/, which stands above it\n");
+  EXPECT_EQ(unknownSubFolders(floors::sourceFiles(folder.path()), floors::subFloors()),
+            "storage/caches/c.cpp: caches/ is no sub-floor the order knows\n");
+  EXPECT_EQ(joined(floors::findSubFolderCircle(read(), "storage")), "tables -> records -> indexes -> tables");
+}
+
 }  // namespace

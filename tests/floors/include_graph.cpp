@@ -187,14 +187,35 @@ std::vector<std::string> findCircle(const std::vector<Include>& includes) {
 }
 
 const std::vector<SubFloors>& subFloors() {
-  // Each top folder's sub-folders, bottom to top. The language: what it
-  // asks of the floors around it, its words, compiled code, the variables
-  // and declarations a program holds, the compiler, the interpreter, the
-  // actions and macros, the built-ins (which run actions and macros), and
-  // its start, which wires them together.
+  // Each top folder's sub-folders, bottom to top. The platform: text
+  // conversion, the clock, handle tables, the system's services (last
+  // error, memory, modules, resources), files and host paths, profile
+  // files, the registry, opening documents by their programs, printers and
+  // print jobs, drawing (device contexts, the screen, the system colours),
+  // the window system, message boxes and the clipboard, the X11 display,
+  // the controls, the common dialogs (the message box's dialog too), sound
+  // and video, DDE conversations, and its start, which hands the window
+  // system its display, the system classes and the message box's dialog.
+  // The language: what it asks of the floors around it, its words,
+  // compiled code, the variables and declarations a program holds, the
+  // compiler, the interpreter, the actions and macros, the built-ins
+  // (which run actions and macros), and its start, which wires them
+  // together. The storage engine: documents, block and file stores of the
+  // work folder, the dictionary, the open table (its file, fields, users,
+  // locks, stored records, blobs and what it asks of the relations and the
+  // language), its indexes, record writes with batches and triggers, the
+  // relations between tables, sorts and selections, rewrites of whole
+  // tables, repairs, upgrades and the whole opening of a table, and the
+  // tables linked to database servers.
   static const std::vector<SubFloors> table = {
+      {"platform",
+       {"text", "clock", "handles", "system", "files", "profile", "registry", "shell_open", "print", "gdi", "window",
+        "ui", "x11", "controls", "dialogs", "media", "dde", "start"}},
       {"language",
        {"host", "vocabulary", "code", "variables", "compiler", "executor", "actions", "builtins", "start"}},
+      {"storage",
+       {"files", "dictionary", "tables", "indexes", "records", "relations", "sorting", "rewrites", "repair",
+        "server"}},
   };
   return table;
 }

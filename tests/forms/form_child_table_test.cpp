@@ -10,10 +10,10 @@
 #include "controls/frame.h"
 #include "storage/indexes/index_table_file.h"
 #include "storage/records/paste_counters.h"
-#include "storage/records/record_field_flags.h"
 #include "storage/records/table_records.h"
 #include "storage/relations/relation_links.h"
 #include "storage/tables/field_values.h"
+#include "storage/tables/record_field_flags.h"
 #include "tests/forms/running_form_fixture.h"
 
 namespace formtest {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/messages.h"
-#include "storage/files/any_file.h"
+#include "storage/tables/any_file.h"
 #include "tests/forms/form_file_fixture.h"
 #include "tests/forms/old_form_writer.h"
 

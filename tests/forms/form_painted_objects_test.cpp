@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "controls/rich_text_library.h"
-#include "storage/files/blob_values.h"
 #include "storage/records/table_records.h"
+#include "storage/tables/blob_values.h"
 #include "storage/tables/field_values.h"
 #include "tests/forms/form_on_display_fixture.h"
 #include "tests/forms/running_form_fixture.h"

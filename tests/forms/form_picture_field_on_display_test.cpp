@@ -15,8 +15,8 @@
 
 #include "controls/image_window.h"
 #include "platform/x11/x11_start.h"
-#include "storage/files/blob_values.h"
 #include "storage/records/table_records.h"
+#include "storage/tables/blob_values.h"
 #include "tests/forms/picture_files.h"
 #include "tests/forms/running_form_on_display.h"
 #include "tests/platform/screen_pictures.h"

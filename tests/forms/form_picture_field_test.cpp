@@ -13,8 +13,8 @@
 #include "platform/gdi/gdi.h"
 #include "platform/ui/clipboard.h"
 #include "platform/window/menus.h"
-#include "storage/files/blob_values.h"
 #include "storage/records/table_records.h"
+#include "storage/tables/blob_values.h"
 #include "tests/forms/picture_files.h"
 #include "tests/forms/running_form_fixture.h"
 

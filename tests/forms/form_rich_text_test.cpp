@@ -15,7 +15,7 @@
 #include "platform/testkit/common_dialogs.h"
 #include "platform/window/keys.h"
 #include "platform/window/menus.h"
-#include "storage/files/blob_values.h"
+#include "storage/tables/blob_values.h"
 #include "tests/forms/rich_text_fields.h"
 #include "tests/forms/running_form_fixture.h"
 

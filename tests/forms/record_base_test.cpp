@@ -16,10 +16,10 @@
 #include "core/value_arrays.h"
 #include "form_table_fixture.h"
 #include "forms/user_item.h"
-#include "storage/files/blob_values.h"
 #include "storage/indexes/primary_key.h"
 #include "storage/records/record.h"
 #include "storage/records/table_records.h"
+#include "storage/tables/blob_values.h"
 #include "storage/tables/field_values.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "controls/word_view.h"
-#include "storage/files/blob_values.h"
 #include "storage/records/table_records.h"
+#include "storage/tables/blob_values.h"
 #include "storage/tables/field_values.h"
 #include "storage/tables/table.h"
 

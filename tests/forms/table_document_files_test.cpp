@@ -8,7 +8,7 @@
 
 #include "core/value_type.h"
 #include "forms/table_document_files.h"
-#include "storage/files/any_file.h"
+#include "storage/tables/any_file.h"
 #include "storage/tables/field.h"
 #include "storage/tables/table_name.h"
 #include "tests/forms/form_file_fixture.h"

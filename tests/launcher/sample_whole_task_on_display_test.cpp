@@ -14,9 +14,9 @@
 
 #include "platform/testkit/desktop_programs.h"
 #include "storage/records/record.h"
-#include "storage/records/record_field_flags.h"
 #include "storage/records/table_records.h"
 #include "storage/tables/field_values.h"
+#include "storage/tables/record_field_flags.h"
 #include "storage/tables/table.h"
 #include "tests/launcher/sample_on_display.h"
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/files/file_api.h"
+#include "platform/profile/drive_map.h"
 #include "platform/system/last_error.h"
 #include "platform/testkit/temp_folder.h"
 

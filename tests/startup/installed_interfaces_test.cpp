@@ -23,10 +23,10 @@
 #include "shell/document_dialogs.h"
 #include "storage/files/form_documents.h"
 #include "storage/files/table_documents.h"
-#include "storage/records/language_link.h"
-#include "storage/relations/relations.h"
 #include "storage/relations/table_relations.h"
 #include "storage/server/bridge_server_tables.h"
+#include "storage/tables/language_link.h"
+#include "storage/tables/relations.h"
 #include "storage/tables/server_tables.h"
 #include "tableview/grid_view_maker.h"
 

@@ -20,7 +20,7 @@
 #include "storage/indexes/index_file.h"
 #include "storage/indexes/index_table_file.h"
 #include "storage/records/table_triggers.h"
-#include "storage/relations/relations.h"
+#include "storage/tables/relations.h"
 #include "storage/tables/table_lock.h"
 
 namespace storage_test {

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "storage/records/language_link.h"
+#include "storage/tables/language_link.h"
 
 class StandInLanguage : public cLanguageLink {
  public:

@@ -2,7 +2,7 @@
 // that were there come back when it goes.
 #pragma once
 
-#include "storage/relations/relations.h"
+#include "storage/tables/relations.h"
 
 class RelationsInPlace {
  public:

@@ -35,7 +35,7 @@ inline cTableView* gridOfFrame(HWND frame) {
 template <class Driver>
 int pixelsUnderEditorNot(Driver& ui, cTableView* grid, COLORREF colour) {
   RECT placed{};
-  GetWindowRect(grid->cellEditor()->wnd(), &placed);
+  GetWindowRect(grid->cellEdit.cellEditor()->wnd(), &placed);
   POINT at{placed.left, placed.top};
   ScreenToClient(grid->wnd(), &at);
   int other = 0;

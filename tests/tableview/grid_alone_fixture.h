@@ -67,7 +67,7 @@ class GridAlone : public formtest::FormTable {
     ui.runUntilIdle();
   }
   void clickCell(long r, int column) {
-    ui.click(grid->wnd(), 17 + grid->layout()->x(column) + 6, grid->rowTop(r) + 4);
+    ui.click(grid->wnd(), 17 + grid->layout()->x(column) + 6, grid->painter.rowTop(r) + 4);
     ui.runUntilIdle();
   }
   // people.yb made of the fields with one record of the texts, open.

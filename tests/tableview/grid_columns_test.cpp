@@ -65,7 +65,7 @@ TEST_F(GridColumns, AfterSizingAColumnTheCellLeftIsNoLongerShownCurrent) {
   const int border = columnRight(0);
   ui.drag(grid->wnd(), POINT{border, headerY()}, POINT{border + 40, headerY()});
   ui.runUntilIdle();
-  const POINT first{17 + grid->layout()->x(0) + 10, grid->rowTop(0) + grid->layout()->rowCy / 2};
+  const POINT first{17 + grid->layout()->x(0) + 10, grid->painter.rowTop(0) + grid->layout()->rowCy / 2};
   EXPECT_EQ(ui.pixel(grid->wnd(), first.x, first.y), RGB(0, 0, 0));
   clickCell(1, 2);
   ASSERT_TRUE(ui.writePng(frameWindow, std::string(QO_TEST_BINARY_DIR) + "/grid_sized_then_clicked.png"));
@@ -78,15 +78,15 @@ TEST_F(GridColumns, SelectedColumnsAreDraggedOrKeyedToANewPlace) {
   // drags it; it drops before the column under the pointer.
   ui.click(grid->wnd(), columnMiddle(1), headerY());
   ui.runUntilIdle();
-  ASSERT_TRUE(grid->isFldSelected());
-  EXPECT_EQ(grid->fldSelFirst(), 1);
+  ASSERT_TRUE(grid->selection.isFldSelected());
+  EXPECT_EQ(grid->selection.fldSelFirst(), 1);
   ASSERT_TRUE(ui.writePng(frameWindow, std::string(QO_TEST_BINARY_DIR) + "/grid_column_selected.png"));
   // A second press at once would be a double click: a moment passes.
   ui.advance(1000);
   ui.drag(grid->wnd(), POINT{columnMiddle(1), headerY()}, POINT{columnMiddle(4), headerY() + 30});
   ui.runUntilIdle();
   EXPECT_EQ(order(), (std::vector<int>{0, 2, 3, 1, 4}));
-  EXPECT_EQ(grid->fldSelFirst(), 3) << "the selection stays on the moved column";
+  EXPECT_EQ(grid->selection.fldSelFirst(), 3) << "the selection stays on the moved column";
   ASSERT_TRUE(ui.writePng(frameWindow, std::string(QO_TEST_BINARY_DIR) + "/grid_column_dragged.png"));
   // A drop on the selection itself changes nothing.
   ui.advance(1000);
@@ -101,7 +101,7 @@ TEST_F(GridColumns, SelectedColumnsAreDraggedOrKeyedToANewPlace) {
   EXPECT_EQ(order(), (std::vector<int>{0, 2, 3, 4, 1}));
   // Esc lets the selection go; the header menu puts the fields in order.
   key(VK_ESCAPE);
-  EXPECT_FALSE(grid->isFldSelected());
+  EXPECT_FALSE(grid->selection.isFldSelected());
   ui.answerMenus({10});
   ui.click(grid->wnd(), columnMiddle(0), headerY(), qoplat::MouseButton::Right);
   ui.runUntilIdle();
@@ -159,7 +159,7 @@ TEST_F(GridColumns, ColumnsAreHiddenAndShownAgain) {
 TEST_F(GridColumns, TheCellMenuSortsByItsColumn) {
   ASSERT_NE(open(), nullptr) << message();
   ui.answerMenus({14});
-  ui.click(grid->wnd(), columnMiddle(1), grid->rowTop(0) + 4, qoplat::MouseButton::Right);
+  ui.click(grid->wnd(), columnMiddle(1), grid->painter.rowTop(0) + 4, qoplat::MouseButton::Right);
   ui.runUntilIdle();
   ASSERT_EQ(ui.menusOpened().size(), 1u);
   // Descending by AGE: Lee (42), Kim (31), Park (27).

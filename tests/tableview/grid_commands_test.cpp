@@ -94,7 +94,7 @@ TEST_F(GridCommands, ActionsRunOnTheGridsRecords) {
   ASSERT_EQ(dicSetProc(tablePathText.c_str(), "Older", "AGE = AGE + 1;"), 1);
   auto run = [&](const char* name, const char* param) {
     cAction action(name, param);
-    return grid->runAction(&action, 0);
+    return grid->actionRunner.runAction(&action, 0);
   };
   // On the current record the change waits for the commit.
   EXPECT_EQ(run("Proc", "Older;1"), 1) << message();
@@ -143,7 +143,7 @@ TEST_F(GridCommands, MacrosRunStepByStepAndAreFoundInTheTable) {
   EXPECT_EQ(send(DOC_RUNACTION, 0, reinterpret_cast<LPARAM>(&byName)), 1);
   EXPECT_EQ(current(), 1);
   cAction missing("Macro", "NoSuch");
-  EXPECT_EQ(grid->runAction(&missing, 0), 0);
+  EXPECT_EQ(grid->actionRunner.runAction(&missing, 0), 0);
   EXPECT_EQ(text(qoErrorGetMsg()), kMsgMacroNotInTable);
 }
 
@@ -199,7 +199,7 @@ TEST_F(GridCommands, SharedActionsMoveTheGridOrShowItsNewOrder) {
   ASSERT_EQ(dicSetCond(tablePathText.c_str(), "Older", "AGE > 40"), 1) << message();
   auto run = [&](const char* name, const char* param) {
     cAction action(name, param);
-    return grid->runAction(&action, 0);
+    return grid->actionRunner.runAction(&action, 0);
   };
   EXPECT_EQ(run("FindIf", "Older;1"), 1) << message();
   EXPECT_EQ(current(), 1);
@@ -238,7 +238,7 @@ TEST_F(GridCommands, MacroNamesAreLookedUpInTheTablesDictionary) {
     ASSERT_EQ(send(DOC_MOVERECORD, 0, 0), 1);
     qoErrorClear();
     cAction byName("Macro", c.name);
-    EXPECT_EQ(grid->runAction(&byName, 0), c.said ? 0 : 1) << c.name;
+    EXPECT_EQ(grid->actionRunner.runAction(&byName, 0), c.said ? 0 : 1) << c.name;
     EXPECT_EQ(current(), c.said ? 0 : 2) << c.name;
     EXPECT_EQ(message(), c.said ? c.said : "") << c.name;
   }
@@ -264,9 +264,9 @@ TEST_F(GridCommands, DelRecWithoutAParameterDeletesEveryRecordOfTheOrder) {
   ASSERT_NE(open(), nullptr) << message();
   for (const char* param : {"0", ""}) {
     cAction undelete("UndelRec", "");
-    ASSERT_EQ(grid->runAction(&undelete, 0), 1) << message();
+    ASSERT_EQ(grid->actionRunner.runAction(&undelete, 0), 1) << message();
     cAction del("DelRec", param);
-    EXPECT_EQ(grid->runAction(&del, 0), 1) << message();
+    EXPECT_EQ(grid->actionRunner.runAction(&del, 0), 1) << message();
     std::vector<char> buffer(static_cast<size_t>(table.recSize()));
     for (long r = 0; r < 3; ++r) {
       table.records().recRead(buffer.data(), r);
@@ -277,7 +277,7 @@ TEST_F(GridCommands, DelRecWithoutAParameterDeletesEveryRecordOfTheOrder) {
 
 TEST_F(GridCommands, AMissingActionIsSaidInAWarningBox) {
   ASSERT_NE(open(), nullptr) << message();
-  EXPECT_EQ(grid->runAction(nullptr, 1), 0);
+  EXPECT_EQ(grid->actionRunner.runAction(nullptr, 1), 0);
   ASSERT_EQ(boxes.shown().size(), 1u);
   EXPECT_EQ(boxes.shown()[0].text, "No action pointer in runAction().");
   EXPECT_EQ(boxes.shown()[0].style & MB_ICONMASK, static_cast<UINT>(MB_ICONEXCLAMATION));
@@ -313,7 +313,7 @@ TEST_F(GridCommands, ProcedureTextRunsOnTheCurrentRecordOrOnAllOfThem) {
   EXPECT_EQ(stored(0, 1), "33");
   // Without the right to change records nothing runs.
   boxes.clear();
-  grid->SetNoModifyEx(1);
+  grid->setNoModify(1);
   grid->runProc("AGE = 0;", 1);
   ASSERT_EQ(boxes.shown().size(), 1u);
   EXPECT_EQ(boxes.shown()[0].text, "Update is not allowed.");
@@ -391,7 +391,7 @@ TEST_F(GridCommands, ACellsPushButtonRunsItsFieldsProcedure) {
   ASSERT_EQ(dicSetProc(tablePathText.c_str(), "Older", "AGE = AGE + 1;"), 1);
   ASSERT_NE(openView(), nullptr) << message();
   RECT edit{};
-  grid->editRect(&edit, 0, 0);
+  grid->painter.editRect(&edit, 0, 0);
   ui.click(grid->wnd(), edit.left - 9, edit.top + 5);
   ui.runUntilIdle();
   press(VK_DOWN);

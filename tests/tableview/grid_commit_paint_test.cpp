@@ -55,7 +55,7 @@ class GridCommitPaint : public gridtest::GridAlone {
     RECT client{};
     GetClientRect(grid->wnd(), &client);
     long r = 0;
-    while (grid->rowTop(r + 1) + grid->layout()->rowCy <= client.bottom) ++r;
+    while (grid->painter.rowTop(r + 1) + grid->layout()->rowCy <= client.bottom) ++r;
     return r;
   }
   std::string stored(long r) {

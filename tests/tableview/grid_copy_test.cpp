@@ -15,9 +15,9 @@
 #include "platform/window/keys.h"
 #include "shell/copy_to_file_dialogs.h"
 #include "shell/resources/dialog_ids.h"
-#include "storage/files/blob_values.h"
 #include "storage/records/table_records.h"
 #include "storage/rewrites/table_copies.h"
+#include "storage/tables/blob_values.h"
 #include "storage/tables/field.h"
 #include "storage/tables/field_values.h"
 #include "storage/tables/table.h"
@@ -55,12 +55,12 @@ class GridCopy : public gridtest::GridAlone {
 TEST_F(GridCopy, MarkedRowsMakeANewTableAndAllRowsAreAddedToIt) {
   ASSERT_NE(open(), nullptr) << message();
   // Rows 1 and 2 marked in the selector strip.
-  ui.click(grid->wnd(), 5, grid->rowTop(1) + 4);
+  ui.click(grid->wnd(), 5, grid->painter.rowTop(1) + 4);
   ui.keyDown(VK_SHIFT);
-  ui.click(grid->wnd(), 5, grid->rowTop(2) + 4);
+  ui.click(grid->wnd(), 5, grid->painter.rowTop(2) + 4);
   ui.keyUp(VK_SHIFT);
   ui.runUntilIdle();
-  ASSERT_TRUE(grid->isRecSelected());
+  ASSERT_TRUE(grid->selection.isRecSelected());
   EXPECT_EQ(copyTo("copied"), 1);
   ASSERT_EQ(boxes.shown().size(), 1u);
   EXPECT_EQ(boxes.shown()[0].text, "복사된 레코드:2");
@@ -126,7 +126,7 @@ TEST_F(GridCopy, AFullDiskLeavesNoHalfTableAndKeepsTheTargetItWouldReplace) {
   boxes.clear();
   ASSERT_EQ(copyTo("copied"), 1) << message();
   SendMessageA(grid->wnd(), DOC_UNCHECKALL, 0, 0);
-  ui.click(grid->wnd(), 5, grid->rowTop(2) + 4);
+  ui.click(grid->wnd(), 5, grid->painter.rowTop(2) + 4);
   ui.runUntilIdle();
   boxes.clear();
   qoplat::armWriteFault(1, qoplat::WriteFault::DiskFull);
@@ -144,7 +144,7 @@ TEST_F(GridCopy, ReplacingTheRecordsOfATableLeavesOnlyTheCopiedOnes) {
   ASSERT_EQ(copyTo("copied"), 1) << message();
   // The marked row replaces the target's three records.
   const std::string target = folder / "copied.YB";
-  ui.click(grid->wnd(), 5, grid->rowTop(2) + 4);
+  ui.click(grid->wnd(), 5, grid->painter.rowTop(2) + 4);
   ui.runUntilIdle();
   boxes.clear();
   EXPECT_EQ(copyTo("copied", kCopyReplace), 1) << message();

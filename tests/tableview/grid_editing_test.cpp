@@ -15,9 +15,9 @@
 #include "platform/ui/clipboard.h"
 #include "platform/window/keys.h"
 #include "storage/records/record.h"
-#include "storage/records/record_field_flags.h"
 #include "storage/records/table_records.h"
 #include "storage/tables/field_values.h"
+#include "storage/tables/record_field_flags.h"
 #include "tableview/column_layout.h"
 #include "tableview/table_view.h"
 #include "tests/tableview/grid_alone_fixture.h"
@@ -46,7 +46,7 @@ class GridEditing : public gridtest::GridAlone {
     return static_cast<uint8_t>(buffer[0]);
   }
   std::string editorText() {
-    return formtest::text(grid->cellEditor()->text());
+    return formtest::text(grid->cellEdit.cellEditor()->text());
   }
   static std::string clipboardText() {
     std::string text;
@@ -70,11 +70,11 @@ TEST_F(GridEditing, TypedTextIsWrittenWhenTheCursorLeavesTheRecord) {
   ASSERT_NE(open(), nullptr) << message();
   grid->setFocus();
   ui.runUntilIdle();
-  ASSERT_EQ(GetFocus(), grid->cellEditor()->wnd());
+  ASSERT_EQ(GetFocus(), grid->cellEdit.cellEditor()->wnd());
   // The parked editor takes the first letter and opens over the cell.
   type("Choi");
   EXPECT_EQ(editorText(), "Choi");
-  EXPECT_EQ(grid->cellEditor()->ready(), 0);
+  EXPECT_EQ(grid->cellEdit.cellEditor()->ready(), 0);
   EXPECT_EQ(grid->recStatus(), REC_WRITING);
   ASSERT_TRUE(ui.writePng(frameWindow, std::string(QO_TEST_BINARY_DIR) + "/grid_editing.png"));
   key(VK_RETURN);
@@ -108,7 +108,7 @@ TEST_F(GridEditing, TheCurrentCellShowsWhetherTheGridHasTheKeys) {
     RECT frameAt{};
     GetWindowRect(frameWindow, &frameAt);
     RECT text{};
-    grid->editRect(&text, 0, 0);
+    grid->painter.editRect(&text, 0, 0);
     int differing = 0, light = 0;
     for (int y = text.top; y < text.bottom; ++y)
       for (int x = text.left; x < text.left + 30; ++x) {
@@ -130,16 +130,16 @@ TEST_F(GridEditing, TheCurrentCellShowsWhetherTheGridHasTheKeys) {
   // The parked editor stands on the current cell; without the focus it
   // has no caret there.
   RECT cell{};
-  grid->editRect(&cell, 0, 0);
+  grid->painter.editRect(&cell, 0, 0);
   RECT placed{};
-  GetWindowRect(grid->cellEditor()->wnd(), &placed);
+  GetWindowRect(grid->cellEdit.cellEditor()->wnd(), &placed);
   POINT origin{cell.left, cell.top};
   ClientToScreen(grid->wnd(), &origin);
   EXPECT_EQ(placed.top, origin.y);
-  EXPECT_NE(GetFocus(), grid->cellEditor()->wnd());
+  EXPECT_NE(GetFocus(), grid->cellEdit.cellEditor()->wnd());
   // The current cell is drawn inverted whether or not the grid has the
   // keys; the caret of the parked editor is what shows the focus.
-  EXPECT_EQ(ui.pixel(grid->wnd(), cell.left + 60, grid->rowTop(0) + grid->layout()->rowCy / 2), RGB(0, 0, 0));
+  EXPECT_EQ(ui.pixel(grid->wnd(), cell.left + 60, grid->painter.rowTop(0) + grid->layout()->rowCy / 2), RGB(0, 0, 0));
   // The parked editor shows the cell's black, not a white bar of its own.
   EXPECT_EQ(placed.right - placed.left, 2);
   EXPECT_EQ(qotest::pixelsUnderEditorNot(ui, grid, RGB(0, 0, 0)), 0);
@@ -155,7 +155,7 @@ TEST_F(GridEditing, TheCaretBarLeavesNoMarkInTheCellsItLeft) {
   for (int k : {0, VK_RIGHT, VK_RIGHT, VK_DOWN}) {
     if (k) press(k);
     RECT bar{};
-    GetWindowRect(grid->cellEditor()->wnd(), &bar);
+    GetWindowRect(grid->cellEdit.cellEditor()->wnd(), &bar);
     MapWindowPoints(HWND(), grid->wnd(), reinterpret_cast<POINT*>(&bar), 2);
     ASSERT_EQ(bar.right - bar.left, 2);
     stood.push_back(bar);
@@ -174,13 +174,13 @@ TEST_F(GridEditing, EscapeForgetsTheTypedTextAndNothingIsWritten) {
   // A click opens the cell with its text, the caret where it was clicked.
   clickCell(1, 0);
   EXPECT_EQ(editorText(), "Lee");
-  EXPECT_EQ(grid->cellEditor()->ready(), 0);
+  EXPECT_EQ(grid->cellEdit.cellEditor()->ready(), 0);
   key(VK_HOME);
   type("Xyz");
   EXPECT_EQ(editorText(), "XyzLee");
   key(VK_ESCAPE);
   EXPECT_EQ(editorText(), "");
-  EXPECT_EQ(grid->cellEditor()->ready(), 1);
+  EXPECT_EQ(grid->cellEdit.cellEditor()->ready(), 1);
   key(VK_DOWN);
   EXPECT_EQ(current(), 2);
   EXPECT_EQ(stored(1, 0), "Lee");
@@ -194,7 +194,7 @@ TEST_F(GridEditing, ARefusedValueIsSaidOnceAndKeptForCorrection) {
   // A letter cannot start a number: nothing opens.
   type("x");
   EXPECT_EQ(editorText(), "");
-  EXPECT_EQ(grid->cellEditor()->ready(), 1);
+  EXPECT_EQ(grid->cellEdit.cellEditor()->ready(), 1);
   type("12x");
   key(VK_DOWN);
   ASSERT_EQ(boxes.shown().size(), 1u);
@@ -261,23 +261,23 @@ TEST_F(GridEditing, CtrlDeleteDeletesTheCurrentRecordOrTheMarkedRows) {
   EXPECT_FALSE(flagByte(1) & RECFLAG_DELETED);
   // A click in the selector strip marks one row; a Shift-click on another
   // marks the rows between, the first one clicked staying current.
-  ui.click(grid->wnd(), 5, grid->rowTop(2) + 4);
+  ui.click(grid->wnd(), 5, grid->painter.rowTop(2) + 4);
   ui.runUntilIdle();
-  ASSERT_TRUE(grid->isRecSelected());
-  EXPECT_EQ(grid->recSelFirst(), 2);
-  EXPECT_EQ(grid->recSelLast(), 2);
-  ui.click(grid->wnd(), 5, grid->rowTop(0) + 4);
+  ASSERT_TRUE(grid->selection.isRecSelected());
+  EXPECT_EQ(grid->selection.recSelFirst(), 2);
+  EXPECT_EQ(grid->selection.recSelLast(), 2);
+  ui.click(grid->wnd(), 5, grid->painter.rowTop(0) + 4);
   ui.keyDown(VK_SHIFT);
-  ui.click(grid->wnd(), 5, grid->rowTop(2) + 4);
+  ui.click(grid->wnd(), 5, grid->painter.rowTop(2) + 4);
   ui.keyUp(VK_SHIFT);
   ui.runUntilIdle();
-  ASSERT_TRUE(grid->isRecSelected());
-  EXPECT_EQ(grid->recSelFirst(), 0);
-  EXPECT_EQ(grid->recSelLast(), 2);
+  ASSERT_TRUE(grid->selection.isRecSelected());
+  EXPECT_EQ(grid->selection.recSelFirst(), 0);
+  EXPECT_EQ(grid->selection.recSelLast(), 2);
   EXPECT_EQ(current(), 0);
   ASSERT_TRUE(ui.writePng(frameWindow, std::string(QO_TEST_BINARY_DIR) + "/grid_rows_marked.png"));
   key(VK_F7);
-  EXPECT_EQ(grid->isRecSelected(), 0);
+  EXPECT_EQ(grid->selection.isRecSelected(), 0);
   for (long r = 0; r < 3; ++r) EXPECT_TRUE(flagByte(r) & RECFLAG_DELETED) << r;
   EXPECT_EQ(current(), 0) << "the first marked row becomes current";
 }
@@ -287,17 +287,17 @@ TEST_F(GridEditing, CtrlDeleteDeletesTheCurrentRecordOrTheMarkedRows) {
 TEST_F(GridEditing, DeleteOnAMarkedRowDeletesItAndClearsNoCell) {
   ASSERT_NE(open(), nullptr) << message();
   clickCell(1, 0);
-  ui.click(grid->wnd(), 5, grid->rowTop(1) + 4);
+  ui.click(grid->wnd(), 5, grid->painter.rowTop(1) + 4);
   ui.runUntilIdle();
-  ASSERT_TRUE(grid->isRecSelected());
+  ASSERT_TRUE(grid->selection.isRecSelected());
   key(VK_DELETE);
   EXPECT_TRUE(flagByte(1) & RECFLAG_DELETED);
   EXPECT_TRUE(noted(NOTI_DELETED));
   // The deleted row marked again (a while later: no double click).
   ui.advance(1000);
-  ui.click(grid->wnd(), 5, grid->rowTop(1) + 4);
+  ui.click(grid->wnd(), 5, grid->painter.rowTop(1) + 4);
   ui.runUntilIdle();
-  ASSERT_TRUE(grid->isRecSelected());
+  ASSERT_TRUE(grid->selection.isRecSelected());
   key(VK_DELETE);
   EXPECT_TRUE(flagByte(1) & RECFLAG_DELETED);
   EXPECT_EQ(stored(1, 0), "Lee");
@@ -311,16 +311,16 @@ TEST_F(GridEditing, DocumentMessagesMarkRowsMoveToAFieldAndDeleteAll) {
   // All rows marked without moving the cursor; released, the first is
   // current.
   EXPECT_EQ(SendMessageA(grid->wnd(), DOC_CHECKALL, 0, 0), 1);
-  EXPECT_EQ(grid->recSelFirst(), 0);
-  EXPECT_EQ(grid->recSelLast(), 2);
+  EXPECT_EQ(grid->selection.recSelFirst(), 0);
+  EXPECT_EQ(grid->selection.recSelLast(), 2);
   EXPECT_EQ(current(), 1);
   EXPECT_EQ(SendMessageA(grid->wnd(), DOC_UNCHECKALL, 0, 0), 1);
-  EXPECT_FALSE(grid->isRecSelected());
+  EXPECT_FALSE(grid->selection.isRecSelected());
   EXPECT_EQ(current(), 0);
   SendMessageA(grid->wnd(), DOC_MOVERECORD, 0, 2);
   EXPECT_EQ(SendMessageA(grid->wnd(), DOC_CHECKROW, 0, 0), 1);
-  EXPECT_EQ(grid->recSelFirst(), 2);
-  EXPECT_EQ(grid->recSelLast(), 2);
+  EXPECT_EQ(grid->selection.recSelFirst(), 2);
+  EXPECT_EQ(grid->selection.recSelLast(), 2);
   // A field's column becomes current; a hidden one is refused.
   EXPECT_EQ(SendMessageA(grid->wnd(), DOC_MOVEFLD, 2, 0), 1);
   EXPECT_EQ(grid->currentColumn(), 2);

@@ -127,9 +127,9 @@ class GridExport : public GridAlone {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
   void markRows(long first, long last) {
-    ui.click(grid->wnd(), 5, grid->rowTop(first) + 4);
+    ui.click(grid->wnd(), 5, grid->painter.rowTop(first) + 4);
     ui.keyDown(VK_SHIFT);
-    ui.click(grid->wnd(), 5, grid->rowTop(last) + 4);
+    ui.click(grid->wnd(), 5, grid->painter.rowTop(last) + 4);
     ui.keyUp(VK_SHIFT);
     ui.runUntilIdle();
   }
@@ -174,7 +174,7 @@ TEST_F(GridExport, EveryKindIsReadBackByItsProgramWithTheValuesTheGridShows) {
 TEST_F(GridExport, MarkedRowsGoToFixedWidthTextInTheirColumns) {
   ASSERT_NE(open(kExported), nullptr) << message();
   markRows(1, 2);
-  ASSERT_TRUE(grid->isRecSelected());
+  ASSERT_TRUE(grid->selection.isRecSelected());
   EXPECT_EQ(exportAs({COPYKIND_TEXT, "people_fixed"}), 1) << message();
   // Texts on the left of their columns, numbers on the right.
   const std::vector<std::string> lines = readBack(kReadLines, folder / "people_fixed.TXT");

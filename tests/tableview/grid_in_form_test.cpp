@@ -61,7 +61,7 @@ TEST_F(SampleFormGrid, TheGridsOwnKeysMoveItsRowAndItsChangeIsWrittenBeforeTheFo
   cTableView* grid = contactsGrid(form);
   ASSERT_NE(grid, nullptr);
   // A click into the second contact, then the grid's keys.
-  ui.click(grid->wnd(), 17 + grid->layout()->x(3) + 6, grid->rowTop(1) + 3);
+  ui.click(grid->wnd(), 17 + grid->layout()->x(3) + 6, grid->painter.rowTop(1) + 3);
   ui.runUntilIdle();
   EXPECT_EQ(grid->baseTable()->curRno(), 1);
   EXPECT_EQ(grid->currentColumn(), 3);
@@ -74,21 +74,21 @@ TEST_F(SampleFormGrid, TheGridsOwnKeysMoveItsRowAndItsChangeIsWrittenBeforeTheFo
   EXPECT_EQ(form->curRno(), 0) << "the form's record stays";
   // Up on the first contact is the form's: the focus goes to the item
   // before the grid. The keys reach the grid through its cell editor.
-  EXPECT_EQ(GetFocus(), grid->cellEditor()->wnd());
+  EXPECT_EQ(GetFocus(), grid->cellEdit.cellEditor()->wnd());
   ui.pressKey(VK_UP);
   ui.runUntilIdle();
   EXPECT_EQ(grid->baseTable()->curRno(), 0);
-  EXPECT_NE(GetFocus(), grid->cellEditor()->wnd());
+  EXPECT_NE(GetFocus(), grid->cellEdit.cellEditor()->wnd());
   EXPECT_NE(GetFocus(), grid->wnd());
   // Shift+Tab on the first cell leaves the grid for the form's object
   // before it, as Up on the first contact does.
-  ui.click(grid->wnd(), 17 + grid->layout()->x(0) + 6, grid->rowTop(0) + 3);
+  ui.click(grid->wnd(), 17 + grid->layout()->x(0) + 6, grid->painter.rowTop(0) + 3);
   ui.runUntilIdle();
-  ASSERT_EQ(GetFocus(), grid->cellEditor()->wnd());
+  ASSERT_EQ(GetFocus(), grid->cellEdit.cellEditor()->wnd());
   ui.pressKey(VK_HOME);
   ui.pressKey(VK_TAB, {VK_SHIFT});
   ui.runUntilIdle();
-  EXPECT_NE(GetFocus(), grid->cellEditor()->wnd());
+  EXPECT_NE(GetFocus(), grid->cellEdit.cellEditor()->wnd());
   EXPECT_NE(GetFocus(), nullptr);
   EXPECT_NE(GetFocus(), nullptr);
 
@@ -111,9 +111,9 @@ TEST_F(SampleFormGrid, AContactTypedIntoTheGridIsWrittenAndANewOneAdded) {
   ASSERT_NE(grid, nullptr);
   // A click opens the note of the first contact with its text, the caret
   // before it; the text chosen with Shift+End is typed over.
-  ui.click(grid->wnd(), 17 + grid->layout()->x(3) + 6, grid->rowTop(0) + 3);
+  ui.click(grid->wnd(), 17 + grid->layout()->x(3) + 6, grid->painter.rowTop(0) + 3);
   ui.runUntilIdle();
-  EXPECT_EQ(GetFocus(), grid->cellEditor()->wnd());
+  EXPECT_EQ(GetFocus(), grid->cellEdit.cellEditor()->wnd());
   ui.pressKey(VK_END, {VK_SHIFT});
   ui.typeText("call back");
   ui.runUntilIdle();
@@ -156,7 +156,7 @@ TEST_F(SampleFormGrid, AContactConfirmedWithEnterInTheNewRowShowsAtOnce) {
   cTableView* grid = contactsGrid(form);
   ASSERT_NE(grid, nullptr);
   const long added = grid->entries();
-  ui.click(grid->wnd(), 17 + grid->layout()->x(3) + 6, grid->rowTop(added) + 3);
+  ui.click(grid->wnd(), 17 + grid->layout()->x(3) + 6, grid->painter.rowTop(added) + 3);
   ui.runUntilIdle();
   ASSERT_EQ(grid->baseTable()->curRno(), added);
   ui.typeText("late call");
@@ -168,12 +168,12 @@ TEST_F(SampleFormGrid, AContactConfirmedWithEnterInTheNewRowShowsAtOnce) {
   for (int person : peopleShown(grid)) EXPECT_EQ(person, 3);
   std::vector<char> row(static_cast<size_t>(grid->baseTable()->recSize()) + 1);
   ASSERT_TRUE(grid->baseTable()->records().recRead(row.data(), added));
-  EXPECT_EQ(grid->cellValue(row.data(), 3), "late call");
+  EXPECT_EQ(grid->cellEdit.cellValue(row.data(), 3), "late call");
   EXPECT_EQ(grid->baseTable()->curRno(), added + 1) << "on the next new row";
   // What the grid paints in the contact's note cell is the note.
   ASSERT_TRUE(ui.writePng(frameWindow, std::string(QO_TEST_BINARY_DIR) + "/sample_grid_new_contact.png"));
   RECT cell{};
-  grid->cellRect(&cell, 3, added);
+  grid->painter.cellRect(&cell, 3, added);
   EXPECT_GT(qotest::inkIn(ui, grid->wnd(), cell), 0) << "the new contact's note cell is empty";
   EXPECT_TRUE(boxes.shown().empty()) << boxes.shown().front().text;
 }
@@ -195,7 +195,7 @@ TEST_F(SampleFormGrid, ABadDateKeepsTheKeysInItsFieldWhenTheGridIsClicked) {
   cTableView* grid = contactsGrid(form);
   ASSERT_NE(grid, nullptr);
   boxes.clear();
-  ui.click(grid->wnd(), 17 + grid->layout()->x(3) + 6, grid->rowTop(0) + 3);
+  ui.click(grid->wnd(), 17 + grid->layout()->x(3) + 6, grid->painter.rowTop(0) + 3);
   ui.runUntilIdle();
   ASSERT_EQ(boxes.shown().size(), 1u);
   EXPECT_NE(boxes.shown()[0].text.find("2월은 29까지 있습니다."), std::string::npos) << boxes.shown()[0].text;
@@ -204,7 +204,7 @@ TEST_F(SampleFormGrid, ABadDateKeepsTheKeysInItsFieldWhenTheGridIsClicked) {
   EXPECT_EQ(formtest::text(editOf(birthday->window)->text()), "2024.02.30");
   // The next attempt is said again.
   ui.advance(1000);
-  ui.click(grid->wnd(), 17 + grid->layout()->x(3) + 6, grid->rowTop(0) + 3);
+  ui.click(grid->wnd(), 17 + grid->layout()->x(3) + 6, grid->painter.rowTop(0) + 3);
   ui.runUntilIdle();
   EXPECT_EQ(boxes.shown().size(), 2u);
   EXPECT_EQ(GetFocus(), birthday->window);
@@ -225,13 +225,13 @@ TEST_F(SampleFormGrid, AnAddedPersonsContactsTakeANewContactAtOnce) {
   ui.runUntilIdle();
   cTableView* grid = contactsGrid(form);
   ASSERT_NE(grid, nullptr);
-  ui.click(grid->wnd(), 17 + grid->layout()->x(3) + 6, grid->rowTop(0) + 3);
+  ui.click(grid->wnd(), 17 + grid->layout()->x(3) + 6, grid->painter.rowTop(0) + 3);
   ui.runUntilIdle();
   EXPECT_EQ(address.entries(), added + 1) << "the person was written";
   grid = contactsGrid(form);
   ASSERT_NE(grid, nullptr);
   EXPECT_EQ(grid->appendable(), 1) << "the grid offers its new row";
-  ui.click(grid->wnd(), 17 + grid->layout()->x(3) + 6, grid->rowTop(0) + 3);
+  ui.click(grid->wnd(), 17 + grid->layout()->x(3) + 6, grid->painter.rowTop(0) + 3);
   ui.runUntilIdle();
   ui.typeText("first call");
   ui.pressKey(VK_RETURN);

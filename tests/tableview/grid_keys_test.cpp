@@ -25,7 +25,7 @@ class GridKeys : public gridtest::GridAlone {
     }
     GridAlone::TearDown();
   }
-  std::string editorText() { return formtest::text(grid->cellEditor()->text()); }
+  std::string editorText() { return formtest::text(grid->cellEdit.cellEditor()->text()); }
 };
 
 TEST_F(GridKeys, MovingKeysPutTheCursorWhereTheyShould) {
@@ -83,21 +83,21 @@ TEST_F(GridKeys, ShiftedArrowsSelectRowsAndColumns) {
   grid->setFocus();
   key(VK_DOWN, {VK_SHIFT});
   key(VK_DOWN, {VK_SHIFT});
-  ASSERT_TRUE(grid->isRecSelected());
-  EXPECT_EQ(grid->recSelFirst(), 0);
-  EXPECT_EQ(grid->recSelLast(), 1);
+  ASSERT_TRUE(grid->selection.isRecSelected());
+  EXPECT_EQ(grid->selection.recSelFirst(), 0);
+  EXPECT_EQ(grid->selection.recSelLast(), 1);
   // A plain key lets the rows go and the anchor stays current.
   key(VK_RIGHT);
-  EXPECT_FALSE(grid->isRecSelected());
+  EXPECT_FALSE(grid->selection.isRecSelected());
   EXPECT_EQ(current(), 0);
   key(VK_RIGHT, {VK_SHIFT});
   key(VK_RIGHT, {VK_SHIFT});
-  ASSERT_TRUE(grid->isFldSelected());
-  EXPECT_EQ(grid->fldSelFirst(), 1);
-  EXPECT_EQ(grid->fldSelLast(), 2);
+  ASSERT_TRUE(grid->selection.isFldSelected());
+  EXPECT_EQ(grid->selection.fldSelFirst(), 1);
+  EXPECT_EQ(grid->selection.fldSelLast(), 2);
   ASSERT_TRUE(ui.writePng(frameWindow, std::string(QO_TEST_BINARY_DIR) + "/grid_columns_selected.png"));
   key(VK_ESCAPE);
-  EXPECT_FALSE(grid->isFldSelected());
+  EXPECT_FALSE(grid->selection.isFldSelected());
   EXPECT_EQ(grid->currentColumn(), 2);
 }
 

@@ -76,7 +76,7 @@ class GridLookup : public GridAlone {
     return formtest::text(other.values().fldValueStrFormatted(buffer.data(), field, 0));
   }
   void clickButton() {
-    HWND button = grid->lookupButton()->wnd();
+    HWND button = grid->cellEdit.lookupButton()->wnd();
     RECT r{};
     GetClientRect(button, &r);
     ui.click(button, r.right / 2, r.bottom / 2);

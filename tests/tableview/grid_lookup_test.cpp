@@ -35,14 +35,14 @@ TEST_F(GridLookup, TheButtonDropsTheSourceAndTheChoiceFillsTheCell) {
   ui.runUntilIdle();
   // Only the lookup column has the button beside its cell.
   RECT placed{};
-  GetWindowRect(grid->lookupButton()->wnd(), &placed);
+  GetWindowRect(grid->cellEdit.lookupButton()->wnd(), &placed);
   POINT corner{placed.left, placed.top};
   ScreenToClient(grid->wnd(), &corner);
   EXPECT_LT(corner.x, 0);
   press(VK_RIGHT);
   RECT edit{};
-  grid->editRect(&edit, 1, 0);
-  GetWindowRect(grid->lookupButton()->wnd(), &placed);
+  grid->painter.editRect(&edit, 1, 0);
+  GetWindowRect(grid->cellEdit.lookupButton()->wnd(), &placed);
   corner = POINT{placed.left, placed.top};
   ScreenToClient(grid->wnd(), &corner);
   EXPECT_EQ(corner.x, edit.right + 3);
@@ -51,7 +51,7 @@ TEST_F(GridLookup, TheButtonDropsTheSourceAndTheChoiceFillsTheCell) {
   ASSERT_TRUE(ui.writePng(frameWindow, std::string(QO_TEST_BINARY_DIR) + "/grid_lookup_cell.png"));
 
   clickButton();
-  cCombo* list = grid->lookupCombo();
+  cCombo* list = grid->cellEdit.lookupCombo();
   ASSERT_TRUE(list->isDropped());
   ASSERT_EQ(list->count(), 3);
   EXPECT_EQ(text(list->textOf(1)), "가족\tfamily");
@@ -61,18 +61,18 @@ TEST_F(GridLookup, TheButtonDropsTheSourceAndTheChoiceFillsTheCell) {
   ui.pressKey(VK_RETURN);
   ui.runUntilIdle();
   EXPECT_FALSE(list->isDropped());
-  EXPECT_EQ(GetFocus(), grid->cellEditor()->wnd());
+  EXPECT_EQ(GetFocus(), grid->cellEdit.cellEditor()->wnd());
   EXPECT_EQ(grid->recStatus(), REC_WRITING);
   press(VK_DOWN);
   EXPECT_EQ(storedOrder(0, 1), "가족");
   EXPECT_EQ(storedOrder(0, 0), "pen");
 
   // Alt+Down on the next row reuses the open source.
-  cTable* kept = grid->keptLookupSource();
+  cTable* kept = grid->cellEdit.keptLookupSource();
   ASSERT_NE(kept, nullptr);
   press(VK_DOWN, {VK_MENU});
   ASSERT_TRUE(list->isDropped());
-  EXPECT_EQ(grid->keptLookupSource(), kept);
+  EXPECT_EQ(grid->cellEdit.keptLookupSource(), kept);
   ui.pressKey(VK_ESCAPE);
   ui.runUntilIdle();
   EXPECT_FALSE(list->isDropped());
@@ -158,8 +158,8 @@ TEST_F(GridLookup, ASourceThatCannotBeOpenedIsSaidAndNoListDrops) {
   clickButton();
   ASSERT_EQ(boxes.shown().size(), 1u);
   EXPECT_NE(boxes.shown()[0].text.find("gone.yb"), std::string::npos) << boxes.shown()[0].text;
-  EXPECT_FALSE(grid->lookupCombo()->isDropped());
-  EXPECT_EQ(grid->keptLookupSource(), nullptr);
+  EXPECT_FALSE(grid->cellEdit.lookupCombo()->isDropped());
+  EXPECT_EQ(grid->cellEdit.keptLookupSource(), nullptr);
   EXPECT_EQ(grid->recStatus(), REC_IDLE);
 }
 
@@ -250,18 +250,18 @@ TEST_F(GridLookup, TheSourcesMacroRunsOncePerOpening) {
   EXPECT_EQ(storedOrder(0, 2, kinds), "11");
   press(VK_DOWN);
   EXPECT_EQ(storedOrder(0, 1), "친구");
-  cTable* kept = grid->keptLookupSource();
+  cTable* kept = grid->cellEdit.keptLookupSource();
   ASSERT_NE(kept, nullptr);
   choose(2);
   press(VK_UP);
-  EXPECT_EQ(grid->keptLookupSource(), kept);
+  EXPECT_EQ(grid->cellEdit.keptLookupSource(), kept);
   EXPECT_EQ(storedOrder(1, 1), "회사");
   EXPECT_EQ(storedOrder(0, 2, kinds), "11") << "the macro ran once";
   EXPECT_EQ(storedOrder(2, 2, kinds), "13");
   // Freeing the grid's temporary things lets the source go: the next
   // lookup opens it again, and its macro runs again.
   send(DOC_FREETEMP);
-  EXPECT_EQ(grid->keptLookupSource(), nullptr);
+  EXPECT_EQ(grid->cellEdit.keptLookupSource(), nullptr);
   choose(1);
   press(VK_DOWN);
   EXPECT_EQ(storedOrder(0, 2, kinds), "21");

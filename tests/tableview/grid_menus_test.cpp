@@ -68,7 +68,7 @@ TEST_F(GridMenus, HeaderCellAndSelectorClicksOpenTheirOwnMenus) {
 
   // The cell menu of a plain field: quick selection, the sorts, the
   // record's undo (greyed: nothing changed) and the editor's commands.
-  const std::vector<std::string> cell = menuAt(columnMiddle(0), grid->rowTop(1) + 4, "grid_cell_menu.png");
+  const std::vector<std::string> cell = menuAt(columnMiddle(0), grid->painter.rowTop(1) + 4, "grid_cell_menu.png");
   ASSERT_GE(cell.size(), 6u);
   EXPECT_EQ(std::vector<std::string>(cell.begin(), cell.begin() + 4),
             (std::vector<std::string>{"빠른 모으기", "풀기", "|", "재배열"}));
@@ -79,13 +79,13 @@ TEST_F(GridMenus, HeaderCellAndSelectorClicksOpenTheirOwnMenus) {
             (std::vector<std::string>{"|", "레코드 삭제\tCtrl+Del", "-레코드 복구\tShift+Ctrl+Del"}));
 
   // The record selectors offer what is done to whole records.
-  EXPECT_EQ(menuAt(5, grid->rowTop(1) + 4, "grid_selector_menu.png"),
+  EXPECT_EQ(menuAt(5, grid->painter.rowTop(1) + 4, "grid_selector_menu.png"),
             (std::vector<std::string>{"레코드 삭제\tCtrl+Del", "-레코드 복구\tShift+Ctrl+Del"}));
-  choose(columnMiddle(0), grid->rowTop(1) + 4, 31);
+  choose(columnMiddle(0), grid->painter.rowTop(1) + 4, 31);
   EXPECT_TRUE(table.records().recIsDeleted(1));
-  EXPECT_EQ(menuAt(5, grid->rowTop(1) + 4, "grid_selector_menu_deleted.png"),
+  EXPECT_EQ(menuAt(5, grid->painter.rowTop(1) + 4, "grid_selector_menu_deleted.png"),
             (std::vector<std::string>{"-레코드 삭제\tCtrl+Del", "레코드 복구\tShift+Ctrl+Del"}));
-  choose(5, grid->rowTop(1) + 4, 32);
+  choose(5, grid->painter.rowTop(1) + 4, 32);
   EXPECT_FALSE(table.records().recIsDeleted(1));
 }
 
@@ -94,20 +94,20 @@ TEST_F(GridMenus, QuickSelectionIsReleasedAndAReleaseWithoutOneOnlySaysSo) {
   // "풀기" with nothing selected: nothing visible, the message waits in
   // the error state.
   qoErrorClear();
-  choose(columnMiddle(0), grid->rowTop(1) + 4, 18);
+  choose(columnMiddle(0), grid->painter.rowTop(1) + 4, 18);
   EXPECT_EQ(text(qoErrorGetMsg()), kMsgCollected);
   EXPECT_TRUE(boxes.shown().empty());
   EXPECT_EQ(grid->entries(), 4);
 
   // "빠른 모으기" on a cell keeps the records with its value.
-  choose(columnMiddle(0), grid->rowTop(1) + 4, 17);
+  choose(columnMiddle(0), grid->painter.rowTop(1) + 4, 17);
   EXPECT_EQ(grid->entries(), 2);
   EXPECT_EQ(names(), (std::vector<std::string>{"Lee", "Lee"}));
   // The stored order is not offered while a selection stands.
-  const std::vector<std::string> cell = menuAt(columnMiddle(0), grid->rowTop(0) + 4, "grid_cell_menu_selected.png");
+  const std::vector<std::string> cell = menuAt(columnMiddle(0), grid->painter.rowTop(0) + 4, "grid_cell_menu_selected.png");
   EXPECT_NE(std::find(cell.begin(), cell.end(), ">-원래 순서로"), cell.end());
 
-  choose(columnMiddle(0), grid->rowTop(0) + 4, 18);
+  choose(columnMiddle(0), grid->painter.rowTop(0) + 4, 18);
   EXPECT_EQ(grid->entries(), 4);
   EXPECT_EQ(names(), (std::vector<std::string>{"Kim", "Lee", "Park", "Lee"}));
 }
@@ -137,7 +137,7 @@ TEST_F(GridMenus, RefusedSortsAreSaidAndTheOrderStays) {
 
   choose(columnMiddle(1), headerY(), 14);
   EXPECT_EQ(names(), (std::vector<std::string>{"Lee", "Lee", "Kim", "Park"}));
-  choose(columnMiddle(0), grid->rowTop(1) + 4, 17);
+  choose(columnMiddle(0), grid->painter.rowTop(1) + 4, 17);
   ASSERT_EQ(grid->entries(), 2);
   boxes.clear();
   EXPECT_EQ(send(DOC_SORTRELEASE), 0);
@@ -157,13 +157,13 @@ TEST_F(GridMenus, AFileNameCellIsOpenedWithTheDesktopsProgramBesideTheTable) {
   folder.write("notes;touch ran.txt", "hello");
   ASSERT_NE(openView(), nullptr) << message();
 
-  const std::vector<std::string> cell = menuAt(columnMiddle(1), grid->rowTop(0) + 4, "grid_file_cell_menu.png");
+  const std::vector<std::string> cell = menuAt(columnMiddle(1), grid->painter.rowTop(0) + 4, "grid_file_cell_menu.png");
     // The verbs the desktop has for a text file, then the name finder.
   ASSERT_GE(cell.size(), 5u);
   EXPECT_EQ(std::vector<std::string>(cell.begin(), cell.begin() + 5),
             (std::vector<std::string>{"열기(&O)", "인쇄", "서류명 찾기..", "|", "빠른 모으기"}));
 
-  choose(columnMiddle(1), grid->rowTop(0) + 4, 21);
+  choose(columnMiddle(1), grid->painter.rowTop(0) + 4, 21);
   ASSERT_EQ(started.size(), 1u);
   EXPECT_EQ(started[0], (std::vector<std::string>{"xdg-open", folder / "notes;touch ran.txt"}));
   EXPECT_FALSE(folder.exists("ran.txt"));

@@ -157,7 +157,7 @@ TEST_F(GridServerTableOnDisplay, APersonEditsARowOfTheServerTableInTheGrid) {
   ASSERT_NE(openView(), nullptr) << message();
   ShowWindow(top, SW_SHOW);
   qoplat::testkit::settleDisplay();
-  const POINT cell = onScreen(grid->wnd(), 17 + grid->layout()->x(1) + 6, grid->rowTop(0) + 4);
+  const POINT cell = onScreen(grid->wnd(), 17 + grid->layout()->x(1) + 6, grid->painter.rowTop(0) + 4);
   RECT frame{};
   GetWindowRect(frameWindow, &frame);
   XPerson hands(server.name());

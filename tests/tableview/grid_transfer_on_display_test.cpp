@@ -66,7 +66,7 @@ class GridTransferOnDisplay : public formtest::OnDisplay<GridLookup> {
   }
   // A cell of the grid, a little inside its top left corner.
   POINT cellOnScreen(long record, int column) const {
-    return onScreen(grid->wnd(), cTableView::kSelectorCx + grid->layout()->x(column) + 6, grid->rowTop(record) + 4);
+    return onScreen(grid->wnd(), cTableView::kSelectorCx + grid->layout()->x(column) + 6, grid->painter.rowTop(record) + 4);
   }
   // The person clicks and the program runs until it has taken the click.
   void clickAt(XPerson& hands, POINT at, const std::function<bool()>& taken, int button = 1) {
@@ -113,9 +113,9 @@ TEST_F(GridTransferOnDisplay, APersonCopiesRecordsIntoANewTableAndMakesItAnewFro
 
   // Rows 2 and 3 marked in the selector strip with a click and a
   // shift-click.
-  clickAt(hands, onScreen(grid->wnd(), 5, grid->rowTop(1) + 4), [&] { return grid->isRecSelected() != 0; });
+  clickAt(hands, onScreen(grid->wnd(), 5, grid->painter.rowTop(1) + 4), [&] { return grid->selection.isRecSelected() != 0; });
   hands.key(XK_Shift_L, true);
-  clickAt(hands, onScreen(grid->wnd(), 5, grid->rowTop(2) + 4), [&] { return grid->recSelLast() == 2; });
+  clickAt(hands, onScreen(grid->wnd(), 5, grid->painter.rowTop(2) + 4), [&] { return grid->selection.recSelLast() == 2; });
   hands.key(XK_Shift_L, false);
   qoplat::testkit::settleDisplay();
 
@@ -165,8 +165,8 @@ TEST_F(GridTransferOnDisplay, APersonFillsALookupCellFromTheListDroppedUnderIt) 
   showTop();
   XPerson hands(server.name());
   clickAt(hands, cellOnScreen(0, 1), [&] { return grid->currentColumn() == 1; });
-  cCombo* list = grid->lookupCombo();
-  clickAt(hands, middleOf(grid->lookupButton()->wnd()), [&] { return list->isDropped(); });
+  cCombo* list = grid->cellEdit.lookupCombo();
+  clickAt(hands, middleOf(grid->cellEdit.lookupButton()->wnd()), [&] { return list->isDropped(); });
   lookAt(hands, "grid_lookup_dropped_on_display.png");
   ASSERT_EQ(list->count(), 3);
   // The items are as high as their text, however low the grid's rows.

@@ -16,7 +16,7 @@
 #include "platform/files/write_faults.h"
 #include "platform/window/keys.h"
 #include "storage/indexes/primary_key.h"
-#include "storage/records/record_field_flags.h"
+#include "storage/tables/record_field_flags.h"
 #include "storage/tables/table.h"
 #include "storage/tables/table_name.h"
 #include "tableview/table_view.h"
@@ -101,7 +101,7 @@ TEST_F(GridWriteBack, ARefusedWriteKeepsTheEditAndLeavingAgainWritesIt) {
     EXPECT_EQ(table.entries(), 3);
     EXPECT_EQ(grid->recStatus(), REC_WRITING);
     EXPECT_TRUE(recflagHas(grid->recordBuffer(), RECFLAG_CHANGED));
-    EXPECT_EQ(grid->cellValue(grid->recordBuffer(), 0), c.typed);
+    EXPECT_EQ(grid->cellEdit.cellValue(grid->recordBuffer(), 0), c.typed);
     // The cause gone, leaving again writes the record.
     c.mend(table);
     if (c.corrected) type(c.corrected);  // the parked editor's first key starts the cell anew

@@ -38,12 +38,12 @@ TEST_F(GridAlone, ATableOpenedAloneShowsItsRowsAndCount) {
   // The header of field names, then one row per record: the text of
   // record 1 ("Lee") is drawn in black in the NAME column of row 1.
   cFid* layout = grid->layout();
-  int y = grid->rowTop(1) + layout->rowCy / 2;
+  int y = grid->painter.rowTop(1) + layout->rowCy / 2;
   int inked = 0;
   for (int x = 17 + 4; x < 17 + layout->cx(0) - 4; ++x) inked += ui.pixel(grid->wnd(), x, y) == RGB(0, 0, 0);
   EXPECT_GT(inked, 3);
   // The new row after the last record, then the workspace colour.
-  int below = grid->rowTop(4) + 2;
+  int below = grid->painter.rowTop(4) + 2;
   EXPECT_EQ(ui.pixel(grid->wnd(), 60, below), GetSysColor(COLOR_APPWORKSPACE));
 }
 
@@ -71,7 +71,7 @@ TEST_F(GridAlone, KeysAndTheMouseMoveTheCurrentRecordAndColumn) {
   EXPECT_EQ(current(), 0);
   // A click on a cell makes it current.
   cFid* layout = grid->layout();
-  ui.click(grid->wnd(), 17 + layout->x(2) + 5, grid->rowTop(2) + 3);
+  ui.click(grid->wnd(), 17 + layout->x(2) + 5, grid->painter.rowTop(2) + 3);
   ui.runUntilIdle();
   EXPECT_EQ(current(), 2);
   EXPECT_EQ(grid->currentColumn(), 2);
@@ -105,8 +105,8 @@ TEST_F(GridAlone, ManyRowsScrollWithTheCurrentRecord) {
   // The last record is the last fully visible row.
   RECT client{};
   GetClientRect(grid->wnd(), &client);
-  EXPECT_LE(grid->rowTop(59) + grid->layout()->rowCy, client.bottom);
-  EXPECT_GT(grid->rowTop(59) + 2 * grid->layout()->rowCy, client.bottom);
+  EXPECT_LE(grid->painter.rowTop(59) + grid->layout()->rowCy, client.bottom);
+  EXPECT_GT(grid->painter.rowTop(59) + 2 * grid->layout()->rowCy, client.bottom);
   EXPECT_EQ(frameGet(frameWindow)->scrollPos(FRAME_VSCROLL), grid->topRow());
   press(VK_HOME, {VK_CONTROL});
   EXPECT_EQ(grid->topRow(), 0);
@@ -144,9 +144,9 @@ TEST_F(GridAlone, TheHorizontalBarCountsShownColumnsOnly) {
 
 TEST_F(GridAlone, AnEmptyTableWithoutTheNewRowHasNowhereToMove) {
   ASSERT_NE(open({}), nullptr) << message();
-  grid->SetNoAppendEx(1);
+  grid->setNoAppend(1);
   EXPECT_EQ(current(), 0);
-  EXPECT_EQ(grid->setCurrentRno(0), 0);
+  EXPECT_EQ(grid->moves.setCurrentRno(0), 0);
   press(VK_DOWN);
   press(VK_NEXT);
   EXPECT_EQ(current(), 0);
@@ -161,7 +161,7 @@ TEST_F(GridAlone, AReadOnlyGridRefusesChangesAndShowsNoNewRow) {
   EXPECT_EQ(send(DOC_QUERYAVAIL, 13), 1);
   EXPECT_EQ(send(DOC_QUERYAVAIL, 12), 3);
 
-  grid->SetNoModifyEx(1);
+  grid->setNoModify(1);
   EXPECT_EQ(send(DOC_QUERYAVAIL, 13), 0);
   // A value set into the record is dropped when the record is committed.
   int age = 77;
@@ -171,15 +171,15 @@ TEST_F(GridAlone, AReadOnlyGridRefusesChangesAndShowsNoNewRow) {
   EXPECT_EQ(grid->recStatus(), REC_IDLE);
   EXPECT_EQ(stored(0, 1), "31");
 
-  grid->SetNoAppendEx(1);
+  grid->setNoAppend(1);
   EXPECT_EQ(send(DOC_QUERYAVAIL, 10), 0);
   EXPECT_EQ(frameGet(frameWindow)->control(FRAME_NEW), nullptr);
   EXPECT_EQ(send(DOC_MOVERECORD, 0, 3), 1);
   EXPECT_EQ(current(), 0) << "no new row to move to";
   ASSERT_TRUE(ui.writePng(frameWindow, std::string(QO_TEST_BINARY_DIR) + "/grid_read_only.png"));
 
-  grid->SetNoModifyEx(0);
-  grid->SetNoAppendEx(0);
+  grid->setNoModify(0);
+  grid->setNoAppend(0);
   grid->setReferable(0);
   EXPECT_EQ(send(DOC_QUERYAVAIL, 10), 0);
   EXPECT_EQ(send(DOC_QUERYAVAIL, 13), 0);
@@ -242,7 +242,7 @@ TEST_F(GridAlone, FindInEveryShownColumnGoesCellByCellFromTheCurrentCell) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.text) + " " + std::to_string(c.flags) + " from " + std::to_string(c.record));
     ASSERT_EQ(send(DOC_MOVERECORD, 0, c.record), 1);
-    grid->move_CurFid(c.column);
+    grid->moves.moveToColumn(c.column);
     cFindRequest find;
     find.text = c.text;
     find.flags = c.flags;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "services/app_info.h"
-#include "storage/files/query_document.h"
+#include "storage/tables/query_document.h"
 #include "tools/sample_app/sample_application.h"
 
 int writeSampleQuery(const char* folder) {

@@ -26,6 +26,7 @@ HEAD = """\
 // tools/vocabulary/vocabulary.txt: change those and run the script again
 // (the test command checks that this file is what it makes). Built-in
 // numbers and type codes are part of stored compiled code.
+// Exercised by tests/language/vocabulary/vocabulary_test.cpp.
 #include "language/vocabulary/vocabulary_tables.h"
 
 #include "core/event.h"

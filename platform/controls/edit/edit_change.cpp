@@ -3,6 +3,8 @@
 // undo record and the notifications in Windows' order: EN_MAXTEXT when the
 // insertion was cut, EN_UPDATE once the text is laid out, EN_CHANGE once it
 // is on the screen.
+// Exercised by tests/platform/edit_single_line_test.cpp.
+// Exercised by tests/platform/edit_multiline_test.cpp.
 #include <algorithm>
 #include <new>
 

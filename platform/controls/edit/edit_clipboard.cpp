@@ -2,6 +2,7 @@
 // the selection other programs paste with the middle button. A password
 // is never copied out; a single-line edit takes a pasted text up to its
 // first line break.
+// Exercised by tests/platform/edit_single_line_test.cpp.
 #include <cstring>
 
 #include "platform/controls/edit/edit_control.h"

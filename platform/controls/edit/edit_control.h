@@ -1,5 +1,7 @@
 // The state of one edit control, kept in its window's extra bytes, and the
 // steps the edit's files share.
+// Exercised by tests/platform/edit_single_line_test.cpp.
+// Exercised by tests/platform/edit_multiline_test.cpp.
 #pragma once
 
 #include <string>

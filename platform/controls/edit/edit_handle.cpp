@@ -2,6 +2,7 @@
 // EM_SETHANDLE): the edit owns the block it hands out and frees it when it
 // is destroyed; a block the program hands in becomes the edit's, and the
 // one it replaces is the program's to free.
+// Exercised by tests/platform/edit_multiline_test.cpp.
 #include <cstring>
 
 #include "platform/controls/edit/edit_control.h"

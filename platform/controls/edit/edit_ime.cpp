@@ -2,6 +2,7 @@
 // put into the text at the caret, marked, and replaced by the next step;
 // the committed character then arrives as WM_CHAR lead and trail bytes
 // (DefWindowProc's WM_IME_CHAR), and goes in as typed text.
+// Exercised by tests/platform/edit_korean_test.cpp.
 #include "platform/controls/edit/edit_control.h"
 
 namespace qoplat::controls::edit {

@@ -2,6 +2,8 @@
 // words or to the ends), Delete and the clipboard keys on key-down; typed
 // characters, Backspace and the Ctrl letters on WM_CHAR, where a Korean
 // character arrives as its lead byte and then its trail byte.
+// Exercised by tests/platform/edit_single_line_test.cpp.
+// Exercised by tests/platform/edit_korean_test.cpp.
 #include <algorithm>
 
 #include "platform/controls/edit/edit_control.h"

@@ -1,3 +1,4 @@
+// Exercised by tests/platform/edit_multiline_test.cpp.
 #include "platform/controls/edit/edit_layout.h"
 
 #include <algorithm>

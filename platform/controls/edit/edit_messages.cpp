@@ -1,5 +1,7 @@
 // The EM_ messages: selection, lines, scrolling, limits, undo, the
 // formatting rectangle, margins and the other settings of the edit.
+// Exercised by tests/platform/edit_multiline_test.cpp.
+// Exercised by tests/platform/edit_single_line_test.cpp.
 #include <algorithm>
 #include <cstring>
 

@@ -2,6 +2,7 @@
 // captures the mouse; dragging selects, and while the mouse is outside the
 // text a timer on the clock scrolls towards it; a double click selects the
 // word under it with the spaces after it.
+// Exercised by tests/platform/edit_single_line_test.cpp.
 #include <algorithm>
 
 #include "platform/controls/edit/edit_control.h"

@@ -2,6 +2,7 @@
 // (WM_CTLCOLOREDIT, or WM_CTLCOLORSTATIC when read-only or disabled), the
 // lines that cross the update rectangle, the selection in the highlight
 // colours while it shows, and a composition in progress the same way.
+// Exercised by tests/platform/edit_single_line_test.cpp.
 #include <algorithm>
 
 #include "platform/controls/edit/edit_control.h"

@@ -1,3 +1,5 @@
+// Exercised by tests/platform/edit_single_line_test.cpp.
+// Exercised by tests/platform/edit_multiline_test.cpp.
 #include "platform/controls/edit/edit_undo.h"
 
 #include <algorithm>

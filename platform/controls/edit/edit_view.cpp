@@ -1,6 +1,7 @@
 // Where the text sits in the window: the formatting rectangle, the lines
 // on the screen, the caret, scrolling and the scroll bars, and redrawing
 // only the lines that changed.
+// Exercised by tests/platform/edit_multiline_test.cpp.
 #include <algorithm>
 
 #include "platform/controls/edit/edit_control.h"

@@ -1,3 +1,4 @@
+// Exercised by tests/platform/media_test.cpp.
 #include "platform/media/gstreamer/gst_stream.h"
 
 #include <gst/app/gstappsink.h>

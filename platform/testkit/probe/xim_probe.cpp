@@ -2,6 +2,7 @@
 // would and makes an input context: it ends 0 once the input method has
 // answered both. The test kit runs it with a time limit, since Xlib waits
 // for an input method's answer without one.
+// Exercised by tests/platform/x11_korean_input_test.cpp.
 #include <X11/Xlib.h>
 
 #include <clocale>

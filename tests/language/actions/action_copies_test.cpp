@@ -15,7 +15,7 @@
 #include "language/actions/macro.h"
 #include "language/actions/table_macros.h"
 #include "storage/dictionary/dictionary.h"
-#include "storage/files/query_document.h"
+#include "storage/tables/query_document.h"
 #include "storage/tables/table.h"
 #include "tests/language/action_table_fixture.h"
 #include "tests/language/run_fixtures.h"

@@ -9,7 +9,7 @@
 #include "core/value_type.h"
 #include "language/code/instruction_set.h"
 #include "language/executor/executor.h"
-#include "storage/records/record_field_flags.h"
+#include "storage/tables/record_field_flags.h"
 #include "tests/language/run_fixtures.h"
 
 namespace {

@@ -24,10 +24,10 @@
 #include "storage/indexes/index_file.h"
 #include "storage/indexes/index_table_file.h"
 #include "storage/indexes/table_indexes.h"
-#include "storage/records/record_field_flags.h"
 #include "storage/records/table_records.h"
 #include "storage/relations/relation_links.h"
 #include "storage/tables/field_values.h"
+#include "storage/tables/record_field_flags.h"
 #include "tests/storage/disk_point_files.h"
 #include "tests/storage/open_table_fixture.h"
 

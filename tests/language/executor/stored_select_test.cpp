@@ -13,8 +13,8 @@
 #include "language/executor/record_find_var.h"
 #include "language/executor/run_procedures.h"
 #include "language/variables/variables.h"
-#include "storage/records/language_link.h"
 #include "storage/records/table_records.h"
+#include "storage/tables/language_link.h"
 #include "tests/language/run_fixtures.h"
 #include "tests/language/stored_builtin_fixture.h"
 

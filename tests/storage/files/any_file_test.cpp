@@ -1,4 +1,4 @@
-#include "storage/files/any_file.h"
+#include "storage/tables/any_file.h"
 
 #include <gtest/gtest.h>
 

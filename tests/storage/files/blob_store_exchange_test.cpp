@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "platform/files/write_faults.h"
-#include "storage/files/blob_values.h"
 #include "storage/records/record.h"
 #include "storage/records/table_records.h"
+#include "storage/tables/blob_values.h"
 #include "storage/tables/field_values.h"
 #include "tests/storage/kill_points.h"
 #include "tests/storage/open_table_fixture.h"

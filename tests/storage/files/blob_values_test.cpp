@@ -1,4 +1,4 @@
-#include "storage/files/blob_values.h"
+#include "storage/tables/blob_values.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "services/app_info.h"
-#include "storage/files/any_file.h"
 #include "storage/files/query_file.h"
 #include "storage/files/report_file.h"
+#include "storage/tables/any_file.h"
 #include "tests/storage/temp_folder.h"
 
 namespace {

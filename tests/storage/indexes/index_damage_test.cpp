@@ -13,9 +13,9 @@
 #include "platform/testkit/message_boxes.h"
 #include "storage/indexes/table_indexes.h"
 #include "storage/records/paste_counters.h"
-#include "storage/records/record_field_flags.h"
 #include "storage/records/table_records.h"
 #include "storage/repair/table_repair.h"
+#include "storage/tables/record_field_flags.h"
 #include "tests/storage/keyed_table_fixture.h"
 
 namespace storage_test {

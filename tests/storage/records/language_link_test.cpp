@@ -1,6 +1,6 @@
 // The storage engine without the procedure language: the link in place
 // before the language installs its own runs nothing and says so.
-#include "storage/records/language_link.h"
+#include "storage/tables/language_link.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 
 #include "language/start/language_start.h"
 #include "platform/testkit/message_boxes.h"
-#include "storage/records/record_field_flags.h"
 #include "storage/records/table_records.h"
+#include "storage/tables/record_field_flags.h"
 #include "tests/storage/keyed_table_fixture.h"
 #include "tests/storage/relations_in_place.h"
 

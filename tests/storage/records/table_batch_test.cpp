@@ -20,9 +20,9 @@
 #include "platform/files/write_faults.h"
 #include "storage/indexes/table_indexes.h"
 #include "storage/records/paste_counters.h"
-#include "storage/records/pending_records.h"
 #include "storage/records/record.h"
 #include "storage/records/table_records.h"
+#include "storage/tables/pending_records.h"
 #include "tests/storage/keyed_table_fixture.h"
 
 namespace storage_test {

@@ -19,12 +19,12 @@
 #include "storage/indexes/table_indexes.h"
 #include "storage/records/paste_counters.h"
 #include "storage/records/record_delete.h"
-#include "storage/records/record_field_flags.h"
 #include "storage/records/table_records.h"
 #include "storage/relations/child_list.h"
 #include "storage/relations/parent_list.h"
 #include "storage/relations/relation_checks.h"
 #include "storage/relations/table_relations.h"
+#include "storage/tables/record_field_flags.h"
 #include "tests/storage/kill_points.h"
 #include "tests/storage/open_table_fixture.h"
 

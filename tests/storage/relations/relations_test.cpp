@@ -6,7 +6,7 @@
 
 #include "core/error_state.h"
 #include "core/value_arrays.h"
-#include "storage/relations/relations.h"
+#include "storage/tables/relations.h"
 #include "tests/support/error_text.h"
 
 namespace {

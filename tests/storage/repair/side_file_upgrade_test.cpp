@@ -4,8 +4,8 @@
 
 #include "core/data_block.h"
 #include "storage/dictionary/dictionary.h"
-#include "storage/files/blob_values.h"
 #include "storage/repair/side_file_upgrade.h"
+#include "storage/tables/blob_values.h"
 #include "tests/storage/open_table_fixture.h"
 
 namespace storage_test {

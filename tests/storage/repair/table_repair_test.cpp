@@ -4,11 +4,11 @@
 #include <functional>
 
 #include "core/files.h"
-#include "storage/files/blob_values.h"
 #include "storage/indexes/index_table_file.h"
 #include "storage/indexes/table_indexes.h"
-#include "storage/records/record_field_flags.h"
 #include "storage/repair/table_repair.h"
+#include "storage/tables/blob_values.h"
+#include "storage/tables/record_field_flags.h"
 #include "storage/tables/table_users.h"
 #include "tests/storage/open_table_fixture.h"
 

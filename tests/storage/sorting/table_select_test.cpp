@@ -2,10 +2,10 @@
 
 #include <map>
 
-#include "storage/records/record_field_flags.h"
 #include "storage/records/table_records.h"
 #include "storage/sorting/table_selection.h"
 #include "storage/sorting/table_sort.h"
+#include "storage/tables/record_field_flags.h"
 #include "tests/storage/language_stand_in.h"
 #include "tests/storage/typed_table_fixture.h"
 

@@ -1,4 +1,5 @@
-#include "storage/files/any_file.h"
+// Exercised by tests/storage/files/any_file_test.cpp.
+#include "storage/tables/any_file.h"
 
 #include <cstring>
 

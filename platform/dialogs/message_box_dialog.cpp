@@ -1,4 +1,5 @@
-#include "platform/ui/message_box_dialog.h"
+// Exercised by tests/platform/message_box_dialog_test.cpp.
+#include "platform/dialogs/message_box_dialog.h"
 
 #include <algorithm>
 #include <string>

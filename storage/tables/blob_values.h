@@ -80,9 +80,3 @@ bool blobWriteOffset(HFILE table, int32_t dataStart, int recordSize, long physic
 
 // The blob offset a record buffer holds in a text or image field.
 int32_t blobOffsetIn(const char* record, const cFld& f);
-// Whether the record of that logical number as stored in the file holds
-// the offset in the field: then its block stays when the field takes a new
-// value, until the changed record is written, so that an edit given up, a
-// failed write or a stopped run still finds the value (the store's
-// compaction drops the block once no record names it).
-bool blobHeldByStoredRecord(cTable* table, long logical, const cFld& f, int32_t offset);

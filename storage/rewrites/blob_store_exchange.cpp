@@ -1,4 +1,5 @@
-#include "storage/files/blob_store_exchange.h"
+// Exercised by tests/storage/files/blob_store_exchange_test.cpp.
+#include "storage/rewrites/blob_store_exchange.h"
 
 #include <algorithm>
 #include <vector>
@@ -21,7 +22,7 @@ namespace {
 // Records read and rewritten per step.
 constexpr long kStepRecords = 256;
 
-cString storeOf(const char* tablePath) {
+cString blobStoreOf(const char* tablePath) {
   cFileName name(tablePath);
   name.changeExtension("ED");
   return cString(static_cast<const char*>(name));
@@ -49,7 +50,7 @@ void dropNewFiles(const char* newTable, const char* newStore) {
 }  // namespace
 
 cBlobStoreExchange::cBlobStoreExchange(cTable& t)
-    : table(t), rewrite(&t), storeName(storeOf(t.path())), newStoreName(withTilde(storeName)),
+    : table(t), rewrite(&t), storeName(blobStoreOf(t.path())), newStoreName(withTilde(storeName)),
       newTableName(withTilde(t.path())) {}
 
 cBlobStoreExchange::~cBlobStoreExchange() {
@@ -113,7 +114,7 @@ bool cBlobStoreExchange::putInPlace() {
 }
 
 void blobStoreExchangeSettle(const char* tablePath) {
-  cString newStore = withTilde(storeOf(tablePath)), newTable = withTilde(tablePath);
+  cString newStore = withTilde(blobStoreOf(tablePath)), newTable = withTilde(tablePath);
   bool storeBeside = qoio::fileExistsQuiet(newStore);
   if (!storeBeside && !qoio::fileExistsQuiet(newTable)) return;
   // Someone has the table open: an exchange under way is theirs, and a

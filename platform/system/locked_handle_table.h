@@ -1,5 +1,6 @@
 // A HandleTable behind a mutex, for handle kinds that any thread may use
 // (files, directory searches). Failed lookups set ERROR_INVALID_HANDLE.
+// Exercised by tests/platform/file_api_test.cpp.
 #pragma once
 
 #include <mutex>

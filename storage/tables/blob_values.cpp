@@ -1,4 +1,5 @@
-#include "storage/files/blob_values.h"
+// Exercised by tests/storage/files/blob_values_test.cpp.
+#include "storage/tables/blob_values.h"
 
 #include <algorithm>
 #include <cstring>
@@ -13,9 +14,6 @@
 #include "core/value_type.h"
 #include "storage/files/block_store.h"
 #include "storage/files/positioned_io.h"
-#include "storage/records/record.h"
-#include "storage/records/table_records.h"
-#include "storage/rewrites/copy_records.h"
 #include "storage/tables/table.h"
 #include "storage/tables/table_header_words.h"
 #include "storage/tables/table_helpers.h"
@@ -27,8 +25,6 @@ cFileName storeName(const char* tablePath) {
   name.changeExtension("ED");
   return name;
 }
-
-bool isBlobType(uint16_t type) { return type == TYPE_TEXT || type == TYPE_IMAGE; }
 
 }  // namespace
 
@@ -44,15 +40,6 @@ bool blobWriteOffset(HFILE table, int32_t dataStart, int recordSize, long physic
 
 int32_t blobOffsetIn(const char* record, const cFld& f) {
   return qole::getI32(reinterpret_cast<const unsigned char*>(record + f.offset));
-}
-
-bool blobHeldByStoredRecord(cTable* table, long logical, const cFld& f, int32_t offset) {
-  if (logical < 0 || logical >= table->entries()) return false;
-  std::vector<char> stored(static_cast<size_t>(table->recSize()));
-  qoErrorStop();
-  bool read = table->records().recRead(stored.data(), logical) != 0;
-  qoErrorStart();
-  return read && blobOffsetIn(stored.data(), f) == offset;
 }
 
 cFileName cTableBlobs::blobFileName() const { return storeName(owner.pathName); }
@@ -135,45 +122,6 @@ int cTableBlobs::blobFlush() const {
   }
   blobWritten = false;
   return 1;
-}
-
-bool cTableBlobs::blobCopyFromFile(const char* sourcePath, long firstRecord, int firstField, int lastField) {
-  if (!owner.fldBlobCount()) return true;
-  std::vector<int> offsets;
-  for (int i = std::max(firstField, 0); i <= lastField && i < owner.fields.count(); ++i) {
-    const cFld* f = owner.fields.item(i);
-    if (isBlobType(f->type) && f->offset + 4 <= owner.recSize()) offsets.push_back(f->offset);
-  }
-  if (offsets.empty()) return true;
-  // A source without a store fails as the store's open does. From the
-  // table's own store the blocks are copied within it.
-  if (!sameTableFile(sourcePath, owner.pathName)) {
-    HFILE source = openED(sourcePath, 0, 0);
-    if (!source) return false;
-    BdClose(source);
-  }
-  cBlobCarrier carrier(sourcePath, owner, offsets);
-  int perBlock = 0;
-  _GetBufferSize(&perBlock, owner.recSize());
-  std::vector<char> block(static_cast<size_t>(perBlock) * static_cast<size_t>(owner.recSize()));
-  std::vector<char> before;
-  long total = owner.rereadEntries();
-  owner.noteChange();
-  for (long p = std::max(firstRecord, 0L); p < total; p += perBlock) {
-    long got = std::min<long>(perBlock, total - p);
-    if (!recReadPhysical(&owner, block.data(), p, got)) break;
-    before.assign(block.begin(), block.begin() + got * owner.recSize());
-    // The copies are on the disk before the offsets that name them.
-    if (!carrier.carry(block.data(), got, owner.recSize()) || !blobFlush()) return false;
-    for (long r = 0; r < got; ++r)
-      for (int at : offsets) {
-        size_t byte = static_cast<size_t>(r * owner.recSize() + at);
-        if (std::memcmp(&block[byte], &before[byte], 4) == 0) continue;
-        int32_t offset = qole::getI32(reinterpret_cast<unsigned char*>(&block[byte]));
-        blobWriteOffset(owner.file, owner.header.dataStart, owner.recSize(), p + r, at, offset);
-      }
-  }
-  return true;
 }
 
 cTableBlobs& cTable::blobs() const { return part<cTableBlobs>(TABLE_PART_BLOBS); }

@@ -1,5 +1,6 @@
 // Sums, variance, minimum and maximum of one field over a range of logical
 // records, read in blocks.
+// Exercised by tests/storage/tables/field_aggregates_test.cpp.
 #include <cstring>
 #include <type_traits>
 #include <vector>
@@ -10,9 +11,9 @@
 #include "core/read_as.h"
 #include "core/value_type.h"
 #include "services/wait_cursor.h"
-#include "storage/indexes/index_key.h"
 #include "storage/records/table_records.h"
 #include "storage/tables/field_values.h"
+#include "storage/tables/stored_value_order.h"
 #include "storage/tables/table_helpers.h"
 
 namespace {

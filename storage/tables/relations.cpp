@@ -1,4 +1,5 @@
-#include "storage/relations/relations.h"
+// Exercised by tests/storage/relations/relations_test.cpp.
+#include "storage/tables/relations.h"
 
 #include "core/error_state.h"
 #include "core/installed_service.h"

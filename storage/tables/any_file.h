@@ -8,19 +8,7 @@
 
 #include "core/cstring.h"
 #include "core/file_name.h"
-
-// Document kinds.
-enum : uint16_t {
-  ANYFILE_UNKNOWN = 0,
-  ANYFILE_TABLE = 1,
-  ANYFILE_QUERY = 2,
-  ANYFILE_FORM = 3,
-  ANYFILE_REPORT = 4,
-  ANYFILE_PROGRAM = 6,
-  ANYFILE_TEXT = 7,
-  ANYFILE_OTHER = 16,
-  ANYFILE_TEMP_TABLE = 17,
-};
+#include "storage/files/any_file_kinds.h"
 
 class cAnyFile {
  public:

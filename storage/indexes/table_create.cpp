@@ -1,3 +1,7 @@
+// A new table: its file written whole with its fields (a server-linked
+// table with its connection text), then the empty index files of its key
+// and indexed fields, then the texts of its fields.
+// Exercised by tests/storage/tables/table_create_test.cpp.
 #include <cstring>
 
 #include "core/error_state.h"
@@ -15,7 +19,7 @@
 
 namespace {
 
-int refuse(const char* message) { return qoErrorSetMsg(message); }
+int refuseNewTable(const char* message) { return qoErrorSetMsg(message); }
 
 // Everything in front of the record area: header, descriptors, the zero gap
 // and the zeroed security area.
@@ -44,7 +48,7 @@ bool writeTableFile(const char* path, const cFldList& list, uint16_t recordSize,
                     const cConnect* link) {
   int32_t dataStart = tableDataStart(list.count(), TABLE_VERSION);
   unsigned char* prefix = buildPrefix(list, recordSize, style, dataStart);
-  if (!prefix) return refuse(kMsgOutOfMemory);
+  if (!prefix) return refuseNewTable(kMsgOutOfMemory);
   HFILE file = qoCreateFile(path);
   if (!file) {
     qo_free(prefix);
@@ -75,11 +79,11 @@ int cTableName::createTable(cFldList& list, int* badIndex) { return createTableE
 
 int cTableName::createTableEx(cFldList& list, uint16_t options, uint16_t style, const cConnect* link,
                               int* badIndex) {
-  if (list.count() == 0) return refuse(kMsgNoFieldsGiven);
-  if (list.count() > TABLE_MAX_FIELDS) return refuse(kMsgTooManyFields);
+  if (list.count() == 0) return refuseNewTable(kMsgNoFieldsGiven);
+  if (list.count() > TABLE_MAX_FIELDS) return refuseNewTable(kMsgTooManyFields);
   if (!list.checkValid(badIndex, !(options & CREATE_NO_DUP_CHECK))) return 0;
   long recordSize = tableLayoutFields(list);
-  if (recordSize > TABLE_MAX_RECORD_SIZE) return refuse(kMsgRecordTooLarge);
+  if (recordSize > TABLE_MAX_RECORD_SIZE) return refuseNewTable(kMsgRecordTooLarge);
   if (!writeTableFile(*this, list, static_cast<uint16_t>(recordSize), style, link)) return 0;
   // Key and indexed fields start with empty index files.
   if (!(options & CREATE_NO_INDEX) &&

@@ -1,5 +1,5 @@
 // Exercised by tests/storage/records/table_batch_test.cpp.
-#include "storage/records/pending_records.h"
+#include "storage/tables/pending_records.h"
 
 #include <algorithm>
 #include <cstring>

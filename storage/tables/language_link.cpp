@@ -1,4 +1,5 @@
-#include "storage/records/language_link.h"
+// Exercised by tests/storage/records/language_link_test.cpp.
+#include "storage/tables/language_link.h"
 
 #include <cstddef>
 
@@ -6,7 +7,6 @@
 #include "core/installed_service.h"
 #include "core/messages.h"
 #include "core/str_functions.h"
-#include "storage/records/table_triggers.h"
 #include "storage/tables/table.h"
 
 namespace {
@@ -54,12 +54,6 @@ cRecordCondition* cLanguageLink::compileCondition(cTable*, const char*, cVarList
 bool cLanguageLink::isBlankCode(const char* text) { return qoIsWhiteString(text) != 0; }
 
 bool cLanguageLink::isKeyword(const char*) { return false; }
-
-int cLanguageLink::runDefaultValues(cTable* table, char* record, long logical) {
-  if (table->triggers().refuseFaultyTrigger(TRIGGER_DEFAULT_VALUES)) return 0;
-  if (!table->triggers().hasTrigger(TRIGGER_DEFAULT_VALUES)) return 1;
-  return runCompiledOnRecord(table, table->triggers().triggerCode(TRIGGER_DEFAULT_VALUES), logical, record);
-}
 
 cLanguageLink& languageLink() { return installedLanguageLink().get(); }
 

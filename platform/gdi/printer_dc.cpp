@@ -7,9 +7,10 @@
 #include "platform/print/printer_lookup.h"
 #include "platform/system/last_error.h"
 
-namespace qoplat::print {
+namespace qoplat::gdi {
 
-int printerDeviceCaps(const PrinterDevice& device, int index) {
+int printerDeviceCaps(const print::PrinterDevice& device, int index) {
+  using namespace print;
   const PageGeometry& g = device.geometry();
   switch (index) {
     case TECHNOLOGY: return DT_RASPRINTER;
@@ -31,6 +32,9 @@ int printerDeviceCaps(const PrinterDevice& device, int index) {
   return 0;
 }
 
+}  // namespace qoplat::gdi
+
+namespace qoplat::print {
 namespace {
 
 PrinterDevice* deviceOf(HDC dc) {

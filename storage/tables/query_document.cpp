@@ -1,4 +1,5 @@
-#include "storage/files/query_document.h"
+// Exercised by tests/exchange/query_document_test.cpp.
+#include "storage/tables/query_document.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -3,14 +3,15 @@
 // files take the old ones' places as a pair (cBlobStoreExchange), so that
 // the records always point into the store they were written for. Runs
 // under the whole-file lock and only while nobody else has the table open.
+// Exercised by tests/storage/files/blob_values_test.cpp.
 #include <vector>
 
 #include "core/error_state.h"
 #include "core/file_name.h"
 #include "core/files.h"
-#include "storage/files/blob_store_exchange.h"
-#include "storage/files/blob_values.h"
 #include "storage/files/block_store.h"
+#include "storage/rewrites/blob_store_exchange.h"
+#include "storage/tables/blob_values.h"
 #include "storage/tables/table.h"
 #include "storage/tables/table_name.h"
 

@@ -8,10 +8,13 @@
 #include "core/error_state.h"
 #include "core/messages.h"
 #include "core/str_functions.h"
-#include "storage/records/language_link.h"
-#include "storage/records/record.h"
+#include "core/value_text.h"
+#include "core/value_type.h"
 #include "storage/records/table_triggers.h"
 #include "storage/tables/field_values.h"
+#include "storage/tables/language_link.h"
+#include "storage/tables/stored_records.h"
+#include "storage/tables/table.h"
 
 namespace {
 
@@ -80,4 +83,18 @@ int cFieldValues::fldSetValue(long logical, char* buffer, int i, const void* val
   recflagAdd(buffer, RECFLAG_CHANGED);
   if (changed) *changed = ranStatement ? 1 : 0;
   return 1;
+}
+
+extern "C" int dbSetFldValueFromStr(cTable* table, const char* text, long logical, char* record, int field,
+                                    int* changed) {
+  if (changed) *changed = 0;
+  if (!checkTableHandle(table)) return 0;
+  const cFld* f = valueField(*table, field);
+  if (!f) return 0;
+  if (f->type == TYPE_STR) return table->values().fldSetValue(logical, record, field, text, changed) ? 1 : 0;
+  unsigned char value[8] = {};
+  int parsed = qoValueFromStr(value, text, f->type, f->format);
+  if (parsed < 0) qoErrorSetMsg(kMsgErrorDbSetFldValueFromStr);
+  if (parsed <= 0) return 0;
+  return table->values().fldSetValue(logical, record, field, value, changed) ? 1 : 0;
 }

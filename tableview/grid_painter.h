@@ -1,0 +1,56 @@
+// cGridPainter: the grid drawn: the header row, the rows with their record
+// selectors, the block cursor on the current cell, the places of cells and
+// rows, and the grid's picture for a form that prints it.
+// Exercised by tests/tableview/table_view_test.cpp.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/wintypes.h"
+
+class cTableView;
+
+class cGridPainter {
+ public:
+  explicit cGridPainter(cTableView& view) : view_(view) {}
+  cGridPainter(const cGridPainter&) = delete;
+  cGridPainter& operator=(const cGridPainter&) = delete;
+
+  // Painting.
+  void onPaint();
+  void cellRect(RECT* out, int column, long record) const;
+  void editRect(RECT* out, int column, long record) const;
+  int rowTop(long record) const;
+  long recordAt(int y) const;
+  int columnAt(int x) const;
+  void invalidateRows();
+  void invalidateFromCurrentRow();
+  void invalidateCurrentRow();
+  void moveBlock();
+  // The grid's picture drawn into another device context inside the
+  // rectangle, for printing and previewing a form that holds the grid.
+  void drawImage(HDC dc, const RECT* area);
+  void repaintRecordSelector(long record);
+  void showBlock();
+  void hideBlock();
+  int clientHeight() const;
+  int clientWidth() const;
+  // The last pixel column of the shown fields; the workspace lies beyond.
+  int columnsRight() const;
+
+  long blockRecord = -1;
+  int blockColumn = -1;
+
+ private:
+  // Painting parts.
+  int drawHeader(HDC dc, int rows, const RECT& update);
+  int drawRows(HDC dc, int rows, int right, const RECT& update);
+  void drawRow(HDC dc, const char* buffer, long record, const RECT& update);
+  int drawCell(HDC dc, long record, int column, const char* buffer, const RECT& rect, int plain, int erase);
+  void drawRecordSelector(HDC dc, long record, uint8_t flagByte, const RECT& rect);
+  int pictureHeader(HDC dc, int rows, int width, int height);
+  int rowsToDraw(int height) const;
+
+  cTableView& view_;
+  int hidingBlock = 0;  // a paint while the mark is taken down leaves it to the taker
+};
