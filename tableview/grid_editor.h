@@ -66,6 +66,7 @@ class cGridEditor {
   const cComboProp* lookupOf(int column) const;
   void comboSelected();
   void setEditorText(const char* text);
+  void emptyEditor();
   void placePopupButton(int column, const RECT& rect);
   void lookupEnded(bool chosen);
 

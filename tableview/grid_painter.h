@@ -35,6 +35,8 @@ class cGridPainter {
   void hideBlock();
   int clientHeight() const;
   int clientWidth() const;
+  // The last pixel column of the shown fields; the workspace lies beyond.
+  int columnsRight() const;
 
   // The cell the block cursor is drawn on; -1 while none is.
   long blockRecord = -1;

@@ -121,8 +121,10 @@ void cTableView::setFocus() {
 }
 
 int cTableView::setRecStatus(int32_t newStatus) {
+  const int32_t before = status;
   if (!cView::setRecStatus(newStatus)) return 0;
-  if (table) painter.repaintRecordSelector(table->curRno());
+  // Every key typed asks for the writing status: the selector shows a change only.
+  if (table && status != before) painter.repaintRecordSelector(table->curRno());
   return 1;
 }
 

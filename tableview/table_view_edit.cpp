@@ -105,6 +105,12 @@ void cGridEditor::setEditorText(const char* text) {
   --editorQuiet;
 }
 
+// An editor already empty, with nothing to undo, is left as it is: setting
+// its text would lay it out and paint it again for nothing.
+void cGridEditor::emptyEditor() {
+  if (editor->length() > 0 || SendMessageA(editor->wnd(), EM_CANUNDO, 0, 0)) setEditorText("");
+}
+
 void cGridEditor::showEditor(int offset, int k, const RECT& rect) {
   if (!editor) return;
   const cFld* field = view_.table->getFld(view_.fid->fldNo(k));
@@ -137,7 +143,7 @@ void cGridEditor::showEditor(int offset, int k, const RECT& rect) {
   SendMessageA(editor->wnd(), EM_SETRECT, 0, reinterpret_cast<LPARAM>(&format));
   editor->setTextLimit(textLimitOf(field));
   if (view_.canEdit()) {
-    setEditorText("");
+    emptyEditor();
     editor->setModify(0);
   }
   editor->setReady(1);
@@ -148,13 +154,14 @@ void cGridEditor::hideEditor() {
   if (popupButton && popupButton->wnd()) qoMoveChildAway(popupButton->wnd(), -1000, -1000, 16, 16);
   if (!editor || !editor->wnd()) return;
   HideCaret(editor->wnd());
-  setEditorText("");
+  // Parked first, the editor empties out of sight; the cell it leaves is
+  // painted with whatever else waits, once.
   qoMoveChildAway(editor->wnd(), -100, -100, 40, 40);
+  emptyEditor();
   editor->setReadOnly(1);
   editor->setReadOnlyEx(1);
   editor->setReady(1);
   ShowCaret(editor->wnd());
-  UpdateWindow(view_.hwnd);
 }
 
 HBRUSH cGridEditor::collapsedEditorColours(HDC dc, HWND control) {

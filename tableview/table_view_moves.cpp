@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "controls/frame.h"
+#include "controls/typed_edit.h"
 #include "core/document_messages.h"
 #include "core/notification.h"
 #include "platform/window/keys.h"
@@ -55,13 +56,19 @@ int cGridMoves::findFidShowNew(int k) const {
 void cGridMoves::gotoCursor() {
   long current = view_.table->curRno();
   int height = view_.painter.clientHeight();
+  int scrolled = 0;
   if (current < view_.topRno) {
-    setTopRow(current);
+    scrolled = setTopRow(current);
   } else if (view_.painter.rowTop(current) + view_.fid->rowCy > height) {
-    setTopRow(std::max(0L, current - (height - view_.fid->rowCy - view_.fid->headerCy) / view_.fid->rowCy));
+    scrolled = setTopRow(std::max(0L, current - (height - view_.fid->rowCy - view_.fid->headerCy) / view_.fid->rowCy));
   }
   bringColumnIntoView();
-  view_.painter.moveBlock();
+  // The paint of a scroll by one row placed the mark on the current cell
+  // and left nothing waiting: placing it again would draw it twice.
+  const cEdit* editor = view_.cellEdit.cellEditor();
+  bool placed = scrolled && view_.painter.blockRecord == current && view_.painter.blockColumn == view_.curFid &&
+                editor && editor->ready() && !GetUpdateRect(view_.hwnd, nullptr, FALSE);
+  if (!placed) view_.painter.moveBlock();
 }
 
 void cGridMoves::moveUp(int* atEdge) {
@@ -172,8 +179,11 @@ int cGridMoves::setTopRow(long t) {
   long last = view_.appendable() ? view_.entries() : view_.entries() - 1;
   if (t < 0 || t > last || t == view_.topRno) return 0;
   if (t == view_.topRno + 1 || t == view_.topRno - 1) {
-    UpdateWindow(view_.hwnd);
-    RECT data{0, view_.fid->headerCy, view_.painter.clientWidth(), view_.painter.clientHeight()};
+    // What waits to be painted moves with the rows; the one paint after
+    // the scroll draws it with the row that comes into sight. The
+    // workspace beside the fields is the same on every row: it stays.
+    RECT data{0, view_.fid->headerCy, std::min(view_.painter.columnsRight() + 1, view_.painter.clientWidth()),
+              view_.painter.clientHeight()};
     view_.painter.hideBlock();
     ScrollWindow(view_.hwnd, 0, t > view_.topRno ? -view_.fid->rowCy : view_.fid->rowCy, &data, &data);
     view_.topRno = t;

@@ -145,6 +145,7 @@ void cGridPainter::onPaint() {
   // cursor is drawn; an open editor stands over its cell as it is.
   if (view_.selection.fidSel) view_.selection.invertColumns(view_.selection.fldSelFirst(), view_.selection.fldSelLast(), dc);
   if (view_.selection.isRecSelected()) view_.selection.invertRows(view_.selection.recSelFirst(), view_.selection.recSelLast(), dc);
+  const RECT area = painting.area();
   painting.end();
   if (view_.selection.fidSel || view_.selection.isRecSelected() || hidingBlock) return;
   if (view_.cellEdit.editor && !view_.cellEdit.editor->ready()) {
@@ -152,8 +153,18 @@ void cGridPainter::onPaint() {
     blockColumn = view_.curFid;
     return;
   }
+  // The mark already on the current cell, which this paint did not touch,
+  // stays as it is with its editor.
+  RECT mark{};
+  cellRect(&mark, view_.curFid, view_.table->curRno());
+  if (blockRecord == view_.table->curRno() && blockColumn == view_.curFid && !meets(mark, area)) return;
   blockRecord = -1;
   showBlock();
+}
+
+int cGridPainter::columnsRight() const {
+  int last = ciFidLastShow(view_.fid);
+  return last >= 0 ? view_.kSelectorCx + view_.fid->x(last) + view_.fid->cx(last) - 1 : view_.kSelectorCx - 1;
 }
 
 int cGridPainter::drawHeader(HDC dc, int rows, const RECT& update) {
@@ -163,8 +174,7 @@ int cGridPainter::drawHeader(HDC dc, int rows, const RECT& update) {
   HFONT bold = CreateFontIndirectA(&face);
   HGDIOBJ old = SelectObject(dc, bold);
   SetTextColor(dc, kBlack);
-  int last = ciFidLastShow(view_.fid);
-  int right = last >= 0 ? view_.kSelectorCx + view_.fid->x(last) + view_.fid->cx(last) - 1 : view_.kSelectorCx - 1;
+  int right = columnsRight();
   int gridBottom = view_.fid->headerCy + rows * view_.fid->rowCy - 1;
   qoFillRect(dc, 0, 0, std::min<int>(right, update.right), gridBottom, kWhite);
   qoButton(dc, 0, 0, view_.kSelectorCx, view_.fid->headerCy, nullptr);
@@ -343,8 +353,8 @@ void cGridPainter::showBlock() {
 }
 
 void cGridPainter::hideBlock() {
-  // Taking the editor away paints what waits; that paint must not place
-  // the mark anew while the old one is still to be taken down here.
+  // A paint while the editor is taken away must not place the mark anew
+  // while the old one is still to be taken down here.
   ++hidingBlock;
   view_.cellEdit.hideEditor();
   --hidingBlock;

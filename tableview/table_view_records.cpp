@@ -32,13 +32,12 @@ int cTableView::saveCurRec() {
   uint32_t outFlags = 0;
   int result = writeCurRecord(&outFlags);
   if (!result) return 0;
+  // What the write changed is painted with the move that follows, once.
   if ((outFlags & RECRESULT_APPENDED) || wasNewRow) {
     moves.showVScroll();
     painter.invalidateFromCurrentRow();
-    UpdateWindow(hwnd);
   } else if (outFlags & RECRESULT_WRITTEN) {
     painter.invalidateCurrentRow();
-    UpdateWindow(hwnd);
   }
   return result;
 }

@@ -469,11 +469,13 @@ int ScrollWindowEx(HWND window, int dx, int dy, const RECT* scroll, const RECT* 
                    SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     if (!(w = find(window))) return ERROR;
+    geometryChanged();
   }
+  // Pixels moved inside the window change no window's visible region: the
+  // regions every window keeps stand (only children moved change them).
   if (flags & SW_INVALIDATE) changeUpdate(w, invalid, true, flags & SW_ERASE, 0);
   if (Region* out = update ? qoplat::gdi::regionOf(update) : nullptr) *out = invalid;
   if (updateRect) *updateRect = invalid.bounds();
-  geometryChanged();
   return invalid.empty() ? NULLREGION : (invalid.count() == 1 ? SIMPLEREGION : COMPLEXREGION);
 }
 

@@ -1,0 +1,105 @@
+// What a committed cell edit costs the screen: a value typed into a cell
+// and Down (the record written, the cursor on the next row) paints the grid
+// once, whether the rows stay or move up by one, scrolls only when the new
+// row was out of sight, and leaves the same picture as a grid painted anew
+// from its records.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/document_messages.h"
+#include "platform/window/keys.h"
+#include "platform/window/messages.h"
+#include "platform/window/paint.h"
+#include "platform/window/window.h"
+#include "storage/records/table_records.h"
+#include "storage/tables/field_values.h"
+#include "tableview/table_view.h"
+#include "tests/platform/control_test_support.h"
+#include "tests/platform/screen_pictures.h"
+#include "tests/tableview/grid_alone_fixture.h"
+
+namespace {
+
+std::vector<formtest::Person> manyPeople(int count) {
+  std::vector<formtest::Person> rows;
+  for (int i = 0; i < count; ++i) rows.push_back({"P" + std::to_string(i), 20 + i % 50});
+  return rows;
+}
+
+class GridCommitPaint : public gridtest::GridAlone {
+ protected:
+  // The picture of the frame written to a PNG under the test binary's
+  // folder, read back as pixels.
+  std::vector<uint32_t> picture(const std::string& name) {
+    std::string path = std::string(QO_TEST_BINARY_DIR) + "/" + name + ".png";
+    if (!ui.writePng(frameWindow, path)) return {};
+    int width = 0, height = 0;
+    return qotest::pngPixels(path, &width, &height);
+  }
+  // Types a value into the age cell of the current row and presses Down,
+  // counting the grid's paints and its scrolls in between.
+  void commitAndMoveDown(const char* value) {
+    qotest::MessageLog log;
+    qotest::ControlSpy spy(log, grid->wnd(), {WM_PAINT});
+    long topBefore = grid->topRow();
+    type(value);
+    log.entries.clear();
+    key(VK_DOWN);
+    paints = static_cast<int>(log.entries.size());
+    scrolled = grid->topRow() - topBefore;
+  }
+  // The last row whole in the grid's window while the first row is at the top.
+  long lastRowInSight() {
+    RECT client{};
+    GetClientRect(grid->wnd(), &client);
+    long r = 0;
+    while (grid->painter.rowTop(r + 1) + grid->layout()->rowCy <= client.bottom) ++r;
+    return r;
+  }
+  std::string stored(long r) {
+    std::vector<char> buffer(static_cast<size_t>(table.recSize()) + 1);
+    if (!table.records().recRead(buffer.data(), r)) return "<unreadable>";
+    return formtest::text(table.values().fldValueStrFormatted(buffer.data(), 1, 0));
+  }
+  int paints = -1;
+  long scrolled = -1;
+};
+
+struct CommitCase {
+  const char* name;
+  long row;          // the row edited (its age cell)
+  long scrolledBy;   // how far the rows move for the next one to show
+};
+
+class GridCommitPaintCases : public GridCommitPaint, public testing::WithParamInterface<CommitCase> {};
+
+TEST_P(GridCommitPaintCases, PaintsOnceAndLeavesTheGridAsPaintedAnew) {
+  const CommitCase& c = GetParam();
+  ASSERT_TRUE(open(manyPeople(40)));
+  ASSERT_GT(lastRowInSight(), 4);
+  long row = c.row < 0 ? lastRowInSight() : c.row;
+  SendMessageA(grid->wnd(), DOC_MOVERECORD, 0, row);
+  ui.runUntilIdle();
+  grid->setFocus();
+  key(VK_RIGHT);  // the age column
+  ASSERT_EQ(grid->currentColumn(), 1);
+  commitAndMoveDown("77");
+  EXPECT_EQ(stored(row), "77");
+  EXPECT_EQ(current(), row + 1);
+  EXPECT_EQ(scrolled, c.scrolledBy);
+  EXPECT_EQ(paints, 1);
+  std::vector<uint32_t> after = picture(std::string("grid_commit_") + c.name);
+  InvalidateRect(grid->wnd(), nullptr, TRUE);
+  ui.runUntilIdle();
+  std::vector<uint32_t> anew = picture(std::string("grid_commit_") + c.name + "_anew");
+  ASSERT_FALSE(after.empty());
+  EXPECT_TRUE(after == anew) << "the grid after the commit differs from the grid painted anew";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, GridCommitPaintCases,
+                         testing::Values(CommitCase{"in_view", 2, 0}, CommitCase{"at_bottom", -1, 1}),
+                         [](const testing::TestParamInfo<CommitCase>& info) { return info.param.name; });
+
+}  // namespace
