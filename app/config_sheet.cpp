@@ -136,7 +136,7 @@ void makeAliasGrid(HWND page) {
   RECT client;
   GetClientRect(page, &client);
   aliasGrid->movesize(10, 10, client.right - 20, client.bottom - 20);
-  aliasGrid->setFldAttr(2, kAliasColumns);
+  aliasGrid->SetFldAttr(2, kAliasColumns);
 }
 
 LRESULT aliasAnswer(WORD code, const cNoti& noti) {
@@ -153,7 +153,7 @@ LRESULT aliasAnswer(WORD code, const cNoti& noti) {
       const char* text = value->text ? value->text : "";
       if (value->row >= aliases.count()) {
         aliases.append(value->column == 0 ? text : "", value->column == 0 ? "" : text);
-        aliasGrid->entryChanged();
+        aliasGrid->EntryChanged();
       } else if (value->column == 0) {
         aliases.setAlias(value->row, text);
       } else {
@@ -165,14 +165,14 @@ LRESULT aliasAnswer(WORD code, const cNoti& noti) {
     case CELLN_CANOPEN: return 1;
     case CELLN_INSERTROW:
       aliases.insert(noti.row, "", "");
-      aliasGrid->entryChanged();
+      aliasGrid->EntryChanged();
       return 1;
     case CELLN_DELETEROWS: {
       int first = noti.value & 0xFFFF, last = (noti.value >> 16) & 0xFFFF;
       if (last < first) return 0;
       for (int row = last; row >= first; --row)
         if (row < aliases.count()) aliases.remove(row);
-      aliasGrid->entryChanged();
+      aliasGrid->EntryChanged();
       return 1;
     }
     default: return 0;
@@ -193,7 +193,7 @@ INT_PTR CALLBACK aliasPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lP
       return TRUE;
     }
     case WM_NOTIFY:
-      if (reinterpret_cast<const NMHDR*>(lParam)->code == PSN_APPLY && aliasGrid) aliasGrid->closeEdit();
+      if (reinterpret_cast<const NMHDR*>(lParam)->code == PSN_APPLY && aliasGrid) aliasGrid->CloseEdit();
       return pageNotify(page, CONFIG_PAGE_ALIAS, lParam, nullptr);
     default: return FALSE;
   }

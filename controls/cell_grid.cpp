@@ -123,7 +123,7 @@ void cCell::setStyle(uint32_t style) {
   markerCx = (styleBits & CELL_NOMARKER) ? 0 : 20;
 }
 
-void cCell::setFldAttr(int count, const FLDATTR* attrs) {
+void cCell::SetFldAttr(int count, const FLDATTR* attrs) {
   count = std::clamp(count, 0, kCellMaxColumns);
   while (SendMessageA(header, HDM_GETITEMCOUNT, 0, 0) > 0) SendMessageA(header, HDM_DELETEITEM, 0, 0);
   int item = 0;
@@ -146,29 +146,29 @@ void cCell::setFldAttr(int count, const FLDATTR* attrs) {
                                                                : HDF_LEFT);
     SendMessageA(header, HDM_INSERTITEMA, WPARAM(item++), reinterpret_cast<LPARAM>(&entry));
   }
-  calcFldX();
+  calc_xfld();
   onDocReset();
 }
 
-void cCell::calcFldX() {
+void cCell::calc_xfld() {
   colX[0] = markerCx;
   for (size_t k = 0; k < columns.size(); ++k) colX[k + 1] = colX[k] + columns[k].width;
 }
 
-int cCell::getFldX(int column) const {
+int cCell::get_fldX(int column) const {
   return colX[std::clamp(column, 0, static_cast<int>(columns.size()))];
 }
 
-const FLDATTR* cCell::getFldAttr(int column) const {
+const FLDATTR* cCell::get_fldattr(int column) const {
   if (column < 0 || column >= static_cast<int>(columns.size())) return nullptr;
   return &columns[column];
 }
 
 int cCell::getY(int row) const { return (row - top) * rowCy + headerCy; }
 
-void cCell::getCellRect(RECT* out, int column, int row) const {
-  out->left = getFldX(column);
-  out->right = getFldX(column + 1) - 1;
+void cCell::get_cellrect(RECT* out, int column, int row) const {
+  out->left = get_fldX(column);
+  out->right = get_fldX(column + 1) - 1;
   out->top = getY(row);
   out->bottom = out->top + rowCy - 1;
 }
@@ -187,7 +187,7 @@ int cCell::entries() const { return static_cast<int>(notify(CELLN_ROWCOUNT, 0, 0
 
 int cCell::rowsShown() const { return entries() + ((styleBits & CELL_NOAPPEND) ? 0 : 1); }
 
-const cCellDispInfo& cCell::getDispInfo(int column, int row) {
+const cCellDispInfo& cCell::GetDispInfo(int column, int row) {
   disp.column = column;
   disp.row = row;
   disp.text = "";
@@ -203,7 +203,7 @@ int cCell::canEdit(int column, int row) const {
   return !(styleBits & CELL_READONLY) && notify(CELLN_CANEDIT, column, row) != 0;
 }
 
-int cCell::getRange(int* first, int* last) const {
+int cCell::GetRange(int* first, int* last) const {
   int a = curRow, b = curRow;
   if (isSelected()) {
     a = std::min(selAnchor, selEnd);
@@ -214,53 +214,53 @@ int cCell::getRange(int* first, int* last) const {
   return b - a + 1;
 }
 
-void cCell::entryChanged() {
+void cCell::EntryChanged() {
   if (isSelected()) selClear();
   repaintDown(curRow);
-  showVScroll();
+  show_vscroll();
 }
 
 void cCell::onDocReset() {
   top = curRow = curCol = 0;
   blockRow = blockCol = 0;
   selAnchor = selEnd = -1;
-  showVScroll();
+  show_vscroll();
   curCol = 0;
   for (int k = 0; k < static_cast<int>(columns.size()); ++k)
     if (canOpen(k, 0)) {
       curCol = k;
       break;
     }
-  moveBlock();
+  move_block();
   if (hwnd) InvalidateRect(hwnd, nullptr, TRUE);
 }
 
-void cCell::repaintCell(int column, int row) {
+void cCell::RepaintCell(int column, int row) {
   RECT r;
-  getCellRect(&r, column, row);
+  get_cellrect(&r, column, row);
   r.right += 1;
   r.bottom += 1;
   InvalidateRect(hwnd, &r, FALSE);
 }
 
-void cCell::repaintRow(int row) {
+void cCell::RepaintRow(int row) {
   RECT client;
   GetClientRect(hwnd, &client);
   RECT r{0, getY(row), client.right, getY(row) + rowCy};
   InvalidateRect(hwnd, &r, FALSE);
 }
 
-void cCell::repaintCol(int column) {
+void cCell::RepaintCol(int column) {
   RECT client;
   GetClientRect(hwnd, &client);
-  RECT r{getFldX(column), headerCy, getFldX(column + 1), client.bottom};
+  RECT r{get_fldX(column), headerCy, get_fldX(column + 1), client.bottom};
   InvalidateRect(hwnd, &r, FALSE);
 }
 
 void cCell::repaintFromCol(int column) {
   RECT client;
   GetClientRect(hwnd, &client);
-  RECT r{getFldX(column), headerCy, client.right, client.bottom};
+  RECT r{get_fldX(column), headerCy, client.right, client.bottom};
   InvalidateRect(hwnd, &r, FALSE);
 }
 
@@ -326,7 +326,7 @@ LRESULT cCell::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case DOC_WNDCLASS: return reinterpret_cast<LRESULT>(this);
     case DOC_NOTIFY: return onNotify(static_cast<WORD>(wParam), reinterpret_cast<void*>(lParam));
     case DOC_RESET: onDocReset(); return 0;
-    case DOC_QUERYCLOSE: return closeEdit();
+    case DOC_QUERYCLOSE: return CloseEdit();
     case DOC_QUERYAVAIL: return (wParam == 14 && !(styleBits & CELL_NOINSERT)) ? 1 : 0;
     case DOC_INSERTROW: insertRow(); return 0;
     case DOC_DROPQUERY: return dropQuery(static_cast<int>(wParam));

@@ -100,30 +100,30 @@ class cCell : public cWnd {
   // Deletes the selected rows or the current row (the argument is unused).
   void deleteRow(int row) override;
 
-  void setFldAttr(int count, const FLDATTR* columns);
+  void SetFldAttr(int count, const FLDATTR* columns);
   void setStyle(uint32_t style);
   uint32_t style() const { return styleBits; }
   int isWindowMode() const { return windowOwnsObject; }
   int entries() const;
-  void entryChanged();
-  int currentColumn() const { return curCol; }
-  int currentRow() const { return curRow; }
+  void EntryChanged();
+  int GetCol() const { return curCol; }
+  int GetRow() const { return curRow; }
   int topRow() const { return top; }
   int isSelected() const { return selAnchor >= 0 && selEnd >= 0; }
-  int getRange(int* first, int* last) const;
-  int setCurRow(int row);
-  int closeEdit();
-  void repaintCell(int column, int row);
-  void repaintRow(int row);
-  void repaintCol(int column);
+  int GetRange(int* first, int* last) const;
+  int SetCurRow(int row);
+  int CloseEdit();
+  void RepaintCell(int column, int row);
+  void RepaintRow(int row);
+  void RepaintCol(int column);
   void repaintFromCol(int column);
   void repaintDown(int row);
-  const FLDATTR* getFldAttr(int column) const;
-  void calcFldX();
-  int getFldX(int column) const;
-  void getCellRect(RECT* out, int column, int row) const;
+  const FLDATTR* get_fldattr(int column) const;
+  void calc_xfld();
+  int get_fldX(int column) const;
+  void get_cellrect(RECT* out, int column, int row) const;
   int getY(int row) const;
-  const cCellDispInfo& getDispInfo(int column, int row);
+  const cCellDispInfo& GetDispInfo(int column, int row);
   int rowHeight() const { return rowCy; }
   int headerHeight() const { return headerCy; }
   int markerWidth() const { return markerCx; }
@@ -136,14 +136,14 @@ class cCell : public cWnd {
   int isEditing() const;
 
   void onDocReset();
-  void showVScroll();
+  void show_vscroll();
   void setTopRow(int row);
   void gotoCursor();
   int getRowWithPos(int y) const;
   void selClear();
   void invertRow(int first, int last);
-  void moveButton();
-  int changeRow(int row);
+  void move_button();
+  int setCurRow2(int row);
 
   static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -160,20 +160,20 @@ class cCell : public cWnd {
   int canEdit(int column, int row) const;
   int lastReachableRow() const;
   void editRect(RECT* out, int column, int row) const;
-  void moveBlock();
-  void hideBlock();
-  void showBlock();
+  void move_block();
+  void hide_block();
+  void show_block();
   void parkEditor();
-  int editExpand();
-  void editCurrent();
-  void editNew();
+  int edit_expand();
+  void edit_cur();
+  void edit_new();
   int setCurCol(int column);
   void moveLeft();
   void moveRight();
   void moveEnd();
   void moveRows(int delta);
   int pageRows() const;
-  void openSelect();
+  void OpenSelect();
   void listChosen(int id, int code);
   void insertRow();
   void ditto();

@@ -49,17 +49,17 @@ int cCell::lastReachableRow() const {
 }
 
 void cCell::editRect(RECT* out, int column, int row) const {
-  getCellRect(out, column, row);
+  get_cellrect(out, column, row);
   out->left += 4;
-  const FLDATTR* attr = getFldAttr(column);
+  const FLDATTR* attr = get_fldattr(column);
   if (attr && (attr->flags & FLDATTR_OPENABLE)) out->right -= rowCy;
   else out->right -= 4;
 }
 
-void cCell::moveBlock() {
+void cCell::move_block() {
   if (!hwnd || isSelected()) return;
-  hideBlock();
-  showBlock();
+  hide_block();
+  show_block();
 }
 
 // The editor leaves the cell: parked out of sight in navigation mode, it
@@ -76,7 +76,7 @@ void cCell::parkEditor() {
   curEdit->setNotifyKey(VK_SPACE);
 }
 
-void cCell::hideBlock() {
+void cCell::hide_block() {
   parkEditor();
   int column = blockCol, row = blockRow;
   blockCol = blockRow = -1;
@@ -89,11 +89,11 @@ void cCell::hideBlock() {
   ReleaseDC(hwnd, dc);
 }
 
-void cCell::showBlock() {
+void cCell::show_block() {
   if (curRow < 0 || curCol < 0 || curCol >= static_cast<int>(columns.size()) || !curEdit) return;
   blockCol = curCol;
   blockRow = curRow;
-  moveButton();
+  move_button();
   RECT r;
   editRect(&r, curCol, curRow);
   if (r.bottom < headerCy || r.left < 0) return;
@@ -142,10 +142,10 @@ void cCell::showBlock() {
   chosen->setReady(1);
 }
 
-void cCell::moveButton() {
+void cCell::move_button() {
   if (!button) return;
   bool shown = false;
-  const FLDATTR* attr = getFldAttr(curCol);
+  const FLDATTR* attr = get_fldattr(curCol);
   if (attr && (attr->flags & FLDATTR_OPENABLE) && curRow >= 0 && canOpen(curCol, curRow)) {
     const cLibraryObjects& objects = qolObjects();
     LRESULT type = notify(CELLN_CELLTYPE, curCol, curRow);
@@ -159,7 +159,7 @@ void cCell::moveButton() {
     }
     if (picture) {
       RECT cell;
-      getCellRect(&cell, curCol, curRow);
+      get_cellrect(&cell, curCol, curRow);
       button->setBitmap(picture, nullptr);
       MoveWindow(button->wnd(), cell.right + 1 - rowCy, cell.top, rowCy, rowCy - 1, TRUE);
       shown = cell.top >= headerCy && cell.top < clientHeight();
@@ -168,7 +168,7 @@ void cCell::moveButton() {
   ShowWindow(button->wnd(), shown ? SW_SHOW : SW_HIDE);
 }
 
-int cCell::editExpand() {
+int cCell::edit_expand() {
   if (styleBits & CELL_READONLY) return 0;
   if (!canOpen(curCol, curRow) || !canEdit(curCol, curRow)) return 0;
   if (!curEdit->ready()) return 1;
@@ -185,10 +185,10 @@ int cCell::editExpand() {
   return 1;
 }
 
-void cCell::editCurrent() {
+void cCell::edit_cur() {
   ++quietEditor;
   if (curRow < entries()) {
-    const cCellDispInfo& info = getDispInfo(curCol, curRow);
+    const cCellDispInfo& info = GetDispInfo(curCol, curRow);
     if (info.kind == CELLKIND_TEXT) {
       setCellEditorText(curEdit, info.text);
       curEdit->setModify(0);
@@ -199,18 +199,18 @@ void cCell::editCurrent() {
   --quietEditor;
 }
 
-void cCell::editNew() {
+void cCell::edit_new() {
   ++quietEditor;
   setCellEditorText(curEdit, "");
   --quietEditor;
   curEdit->setModify(1);
 }
 
-int cCell::closeEdit() {
+int cCell::CloseEdit() {
   if (!curEdit) return 1;
   bool editing = !curEdit->ready();
   if (!curEdit->modified()) {
-    if (editing) moveBlock();
+    if (editing) move_block();
     return 1;
   }
   curEdit->setModify(0);
@@ -218,7 +218,7 @@ int cCell::closeEdit() {
   cString typed = curEdit->text();
   std::string text = typed.length() > 0 ? static_cast<const char*>(typed) : "";
   while (!text.empty() && text.back() == ' ') text.pop_back();
-  if (editing) moveBlock();
+  if (editing) move_block();
   int before = entries();
   CELLVALUE value{curCol, curRow, CELLKIND_TEXT, text.c_str(), 0};
   LRESULT accepted = notify(CELLN_CHANGED, curCol, curRow, &value);
@@ -226,18 +226,18 @@ int cCell::closeEdit() {
     if (entries() != before) {
       if (isSelected()) selClear();
       repaintDown(curRow);
-      showVScroll();
+      show_vscroll();
     } else {
-      repaintRow(curRow);
+      RepaintRow(curRow);
     }
   }
   return accepted ? 1 : 0;
 }
 
-int cCell::changeRow(int row) {
+int cCell::setCurRow2(int row) {
   if (row == curRow) return 1;
   if (notify(CELLN_ROWCHANGING, curCol, curRow)) return 0;
-  if (!closeEdit()) return 0;
+  if (!CloseEdit()) return 0;
   if (row < 0 || row > lastReachableRow()) return 0;
   curRow = row;
   notify(CELLN_ROWCHANGED, curCol, curRow);
@@ -246,13 +246,13 @@ int cCell::changeRow(int row) {
 
 // A refused commit keeps the column, as it keeps the row.
 int cCell::setCurCol(int column) {
-  if (!closeEdit()) return 0;
+  if (!CloseEdit()) return 0;
   curCol = column;
   return 1;
 }
 
-int cCell::setCurRow(int row) {
-  int done = changeRow(row);
+int cCell::SetCurRow(int row) {
+  int done = setCurRow2(row);
   gotoCursor();
   return done;
 }
@@ -263,7 +263,7 @@ void cCell::moveLeft() {
       setCurCol(k);
       return;
     }
-  if (curRow == 0 || !changeRow(curRow - 1)) return;
+  if (curRow == 0 || !setCurRow2(curRow - 1)) return;
   int n = static_cast<int>(columns.size());
   int column = n - 1;
   for (int k = n - 1; k >= 0; --k)
@@ -281,7 +281,7 @@ void cCell::moveRight() {
       setCurCol(k);
       return;
     }
-  if (!changeRow(curRow + 1)) {
+  if (!setCurRow2(curRow + 1)) {
     // The commit may have been refused, or there is no row below: the
     // value typed stays offered where it is.
     return;
@@ -305,7 +305,7 @@ void cCell::moveEnd() {
 
 void cCell::moveRows(int delta) {
   int target = std::clamp(curRow + delta, 0, std::max(lastReachableRow(), 0));
-  changeRow(target);
+  setCurRow2(target);
 }
 
 int cCell::pageRows() const {
@@ -322,27 +322,27 @@ void cCell::gotoCursor() {
   int bottom = clientHeight();
   while (newTop < curRow && (curRow - newTop) * rowCy + headerCy + rowCy - 1 > bottom) ++newTop;
   if (newTop != top) {
-    hideBlock();
+    hide_block();
     setTopRow(newTop);
   }
-  moveBlock();
+  move_block();
 }
 
-void cCell::openSelect() {
+void cCell::OpenSelect() {
   if (styleBits & CELL_READONLY) return;
-  const FLDATTR* attr = getFldAttr(curCol);
+  const FLDATTR* attr = get_fldattr(curCol);
   if (!attr || !(attr->flags & FLDATTR_OPENABLE) || !canOpen(curCol, curRow)) return;
-  if (!closeEdit()) return;
+  if (!CloseEdit()) return;
   LRESULT type = notify(CELLN_CELLTYPE, curCol, curRow);
   RECT cell;
-  getCellRect(&cell, curCol, curRow);
+  get_cellrect(&cell, curCol, curRow);
   HCURSOR arrow = qolObjects().cursors[int(LibraryCursor::Arrow)];
   if (type == CELLKIND_COLOR) {
     if (!colors) {
       colors = new cColorCombo(hwnd, kColorListId);
       colors->setItemHeight(0, rowCy - 6);
     }
-    const cCellDispInfo& info = getDispInfo(curCol, curRow);
+    const cCellDispInfo& info = GetDispInfo(curCol, curRow);
     colors->setCurSel(info.colour);
     MoveWindow(colors->wnd(), cell.left, cell.top, cell.right - cell.left + 1, 200, TRUE);
     ShowWindow(colors->wnd(), SW_SHOW);
@@ -397,32 +397,32 @@ void cCell::listChosen(int id, int code) {
   if (!accepted) return;
   if (entries() != before) {
     repaintDown(curRow);
-    showVScroll();
+    show_vscroll();
   } else {
-    repaintRow(curRow);
+    RepaintRow(curRow);
   }
-  moveBlock();
+  move_block();
 }
 
 void cCell::onCommand(int id, int code) {
   if (id == 1) {
     switch (code) {
       case EN_UPDATE:
-        if (!quietEditor && curEdit && curEdit->ready()) editExpand();
+        if (!quietEditor && curEdit && curEdit->ready()) edit_expand();
         return;
       case EN_SETFOCUS:
         qoNotifyActivated(hwnd);
-        if (!isSelected() && blockRow >= 0) repaintCell(blockCol, blockRow);
+        if (!isSelected() && blockRow >= 0) RepaintCell(blockCol, blockRow);
         return;
       case EN_KILLFOCUS:
-        if (!isSelected() && blockRow >= 0) repaintCell(blockCol, blockRow);
+        if (!isSelected() && blockRow >= 0) RepaintCell(blockCol, blockRow);
         return;
       default: return;
     }
   }
   if (id == 2 && code == BN_CLICKED) {
     SetFocus(curEdit->wnd());
-    openSelect();
+    OpenSelect();
     return;
   }
   if ((id == kColorListId && colors) || (id == kDropListId && dropDown)) {
@@ -435,13 +435,13 @@ void cCell::onCommand(int id, int code) {
 void cCell::insertRow() {
   if (styleBits & CELL_NOINSERT) return;
   if (isSelected()) selClear();
-  closeEdit();
-  showVScroll();
-  moveBlock();
+  CloseEdit();
+  show_vscroll();
+  move_block();
   if (notify(CELLN_INSERTROW, curCol, curRow)) {
     repaintDown(curRow);
-    entryChanged();
-    moveBlock();
+    EntryChanged();
+    move_block();
   }
 }
 
@@ -457,7 +457,7 @@ void cCell::deleteRow(int) {
   last = std::min(last, entries() - 1);
   first = std::max(first, 0);
   if (last < first) {
-    moveBlock();
+    move_block();
     return;
   }
   int32_t span = static_cast<int32_t>((static_cast<uint32_t>(last) << 16) | (static_cast<uint32_t>(first) & 0xFFFF));
@@ -466,18 +466,18 @@ void cCell::deleteRow(int) {
     repaintDown(first);
   }
   if ((rowsShown() + 1) * rowCy + headerCy <= clientHeight() && top != 0) setTopRow(0);
-  showVScroll();
+  show_vscroll();
   gotoCursor();
 }
 
 void cCell::ditto() {
   if (styleBits & CELL_READONLY) return;
   if (!notify(CELLN_DITTO, curCol, curRow)) return;
-  if (editExpand()) {
-    editCurrent();
+  if (edit_expand()) {
+    edit_cur();
     curEdit->setPos(curEdit->length());
   } else {
-    repaintCell(curCol, curRow);
+    RepaintCell(curCol, curRow);
   }
 }
 
@@ -491,8 +491,8 @@ void cCell::onKeyDown(int key) {
   }
   if (keyHeld(VK_CONTROL)) {
     switch (key) {
-      case VK_HOME: changeRow(0); break;
-      case VK_END: changeRow(std::max(entries() - 1, 0)); break;
+      case VK_HOME: setCurRow2(0); break;
+      case VK_END: setCurRow2(std::max(entries() - 1, 0)); break;
       case VK_INSERT: SendMessageA(hwnd, DOC_INSERTROW, 0, 0); break;
       case VK_DELETE: deleteRow(0); break;
       default: break;
@@ -503,7 +503,7 @@ void cCell::onKeyDown(int key) {
   switch (key) {
     case VK_DOWN:
       if (keyHeld(VK_MENU)) {
-        openSelect();
+        OpenSelect();
         return;
       }
       moveRows(1);
@@ -520,14 +520,14 @@ void cCell::onKeyDown(int key) {
       break;
     case VK_RIGHT:
     case VK_RETURN: moveRight(); break;
-    case VK_SPACE: openSelect(); return;
+    case VK_SPACE: OpenSelect(); return;
     case VK_INSERT:
       gotoCursor();
-      if (editExpand()) editCurrent();
+      if (edit_expand()) edit_cur();
       return;
     case VK_DELETE:
       gotoCursor();
-      if (editExpand()) editNew();
+      if (edit_expand()) edit_new();
       return;
     case VK_ESCAPE:
       curEdit->setModify(0);
@@ -546,8 +546,8 @@ LRESULT cCell::editCommand(UINT message) {
     return 1;
   }
   if (curEdit->ready()) {
-    if (!editExpand()) return 0;
-    editCurrent();
+    if (!edit_expand()) return 0;
+    edit_cur();
     curEdit->selectAll();
   }
   switch (message) {
@@ -574,23 +574,23 @@ void cCell::jump(int x, int y, bool left) {
   HWND focus = GetFocus();
   bool hadFocus = focus == hwnd || (curEdit && focus == curEdit->wnd());
   if (left && column == curCol && row == curRow && !canEdit(column, row) && hadFocus) {
-    openSelect();
+    OpenSelect();
     return;
   }
   if (column != curCol || row != curRow) {
     if (column != curCol) setCurCol(column);
-    if (row != curRow && !changeRow(row)) {
-      moveBlock();
+    if (row != curRow && !setCurRow2(row)) {
+      move_block();
       return;
     }
-    moveBlock();
+    move_block();
   }
   if (!left) return;
   RECT r;
   editRect(&r, curCol, curRow);
   POINT p{x, y};
-  if (!PtInRect(&r, p) || !editExpand()) return;
-  editCurrent();
+  if (!PtInRect(&r, p) || !edit_expand()) return;
+  edit_cur();
   ClientToScreen(hwnd, &p);
   ScreenToClient(curEdit->wnd(), &p);
   LPARAM at = MAKELPARAM(p.x, p.y);
@@ -609,7 +609,7 @@ int cCell::cellMenuItems(HMENU menu) {
   if (GetMenuItemCount(menu) > 0) AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
   UINT paste = IsClipboardFormatAvailable(CF_TEXT) ? 0 : MF_GRAYED;
   if (curEdit->ready()) {
-    const cCellDispInfo& info = getDispInfo(curCol, curRow);
+    const cCellDispInfo& info = GetDispInfo(curCol, curRow);
     if (info.kind != CELLKIND_TEXT) return added;
     UINT empty = info.text.length() == 0 ? MF_GRAYED : 0;
     AppendMenuA(menu, MF_STRING | empty, CELLCMD_COPY, kMsgItemMenuCopy);

@@ -43,7 +43,7 @@ int cellTextWidth(HDC dc, const char* text) {
 int cCell::paintCell(HDC dc, int column, int row) {
   if (row < 0 || row >= rowsShown() || column < 0 || column >= static_cast<int>(columns.size())) return 0;
   RECT cell, r;
-  getCellRect(&cell, column, row);
+  get_cellrect(&cell, column, row);
   editRect(&r, column, row);
   bool focused = curEdit && GetFocus() == curEdit->wnd();
   bool current = column == blockCol && row == blockRow;
@@ -74,7 +74,7 @@ int cCell::paintCell(HDC dc, int column, int row) {
       qoBox(dc, cell.left, cell.top, cell.right, cell.bottom, kCellBlack);
     }
   }
-  const cCellDispInfo& info = getDispInfo(column, row);
+  const cCellDispInfo& info = GetDispInfo(column, row);
   const char* text = info.text.length() > 0 ? static_cast<const char*>(info.text) : "";
   SetTextColor(dc, textColour);
   SetBkColor(dc, textBack);
@@ -159,7 +159,7 @@ void cCell::onPaint() {
       RECT r;
       editRect(&r, k, row);
       RECT cell;
-      getCellRect(&cell, k, row);
+      get_cellrect(&cell, k, row);
       if (rectsMeet(cell, painting.area())) paintCell(dc, k, row);
     }
     qoLine(dc, markerCx, y + rowCy - 1, right, y + rowCy - 1, kCellSilver);
@@ -177,7 +177,7 @@ void cCell::onPaint() {
   }
 }
 
-void cCell::showVScroll() {
+void cCell::show_vscroll() {
   if (!hwnd) return;
   static int nested = 0;
   if (nested) return;
@@ -212,13 +212,13 @@ void cCell::setTopRow(int row) {
   } else {
     InvalidateRect(hwnd, nullptr, FALSE);
   }
-  showVScroll();
+  show_vscroll();
 }
 
 void cCell::onVScroll(int code, int position) {
   int count = entries();
   int page = std::max(1, (clientHeight() + 1) / rowCy - 1);
-  hideBlock();
+  hide_block();
   switch (code) {
     case SB_LINEUP:
       if (top > 0) setTopRow(top - 1);
@@ -244,13 +244,13 @@ void cCell::onVScroll(int code, int position) {
       break;
     default: break;
   }
-  moveBlock();
+  move_block();
 }
 
 void cCell::onWheel(int delta) {
-  hideBlock();
+  hide_block();
   setTopRow(delta > 0 ? top - 1 : top + 1);
-  moveBlock();
+  move_block();
 }
 
 void cCell::onSize() {
@@ -262,5 +262,5 @@ void cCell::onSize() {
   int newTop = top;
   while (newTop > 0 && (count - newTop + 2) * rowCy + headerCy < client.bottom) --newTop;
   if (newTop < top) setTopRow(newTop);
-  else showVScroll();
+  else show_vscroll();
 }

@@ -62,8 +62,8 @@ void cCell::modifySel(int row) {
     invertRow(std::min(highOld, highNew) + 1, std::max(highOld, highNew));
     return;
   }
-  if (!closeEdit()) return;
-  hideBlock();
+  if (!CloseEdit()) return;
+  hide_block();
   selAnchor = selEnd = row;
   invertRow(row, row);
 }
@@ -74,8 +74,8 @@ void cCell::selClear() {
   int end = selEnd;
   invertRow(first, last);
   selAnchor = selEnd = -1;
-  changeRow(end);
-  moveBlock();
+  setCurRow2(end);
+  move_block();
 }
 
 void cCell::selectAll() {
@@ -84,8 +84,8 @@ void cCell::selectAll() {
     return;
   }
   int count = entries();
-  if (count <= 0 || !closeEdit()) return;
-  hideBlock();
+  if (count <= 0 || !CloseEdit()) return;
+  hide_block();
   selAnchor = 0;
   selEnd = count - 1;
   invertRow(0, count - 1);
@@ -223,8 +223,8 @@ void cCell::trackLine(int item, int width) {
   trackX = -1;
   if (item < 0) return;
   int left = 0;
-  if (markerCx > 0) left = item == 0 ? 0 : getFldX(item - 1);
-  else left = getFldX(item);
+  if (markerCx > 0) left = item == 0 ? 0 : get_fldX(item - 1);
+  else left = get_fldX(item);
   trackX = left + width;
   RECT line{trackX, 0, trackX + 1, client.bottom};
   InvertRect(trackDc, &line);
@@ -236,7 +236,7 @@ LRESULT cCell::onHeaderNotify(const void* record) {
   int width = info->pitem ? info->pitem->cxy : 0;
   switch (info->hdr.code) {
     case HDN_BEGINTRACKA:
-      if (info->iButton != 0 || !closeEdit()) return 1;
+      if (info->iButton != 0 || !CloseEdit()) return 1;
       trackDc = GetDC(hwnd);
       trackX = -1;
       trackLine(info->iItem, width);
@@ -255,15 +255,15 @@ LRESULT cCell::onHeaderNotify(const void* record) {
       if (styleBits & CELL_NOMARKER) column = info->iItem;
       if (column < 0) {
         markerCx = width;
-        calcFldX();
+        calc_xfld();
         repaintDown(top);
         InvalidateRect(hwnd, nullptr, FALSE);
       } else if (column < static_cast<int>(columns.size())) {
         columns[column].width = width;
-        calcFldX();
+        calc_xfld();
         repaintFromCol(column);
       }
-      moveBlock();
+      move_block();
       return 0;
     }
     case HDN_ITEMCLICKA:
@@ -309,7 +309,7 @@ void cCell::drop(int kind, const void* record) {
     return;
   }
   SetFocus(curEdit ? curEdit->wnd() : hwnd);
-  hideBlock();
+  hide_block();
   if (isSelected()) {
     invertRow(std::min(selAnchor, selEnd), std::max(selAnchor, selEnd));
     selAnchor = selEnd = -1;
@@ -320,7 +320,7 @@ void cCell::drop(int kind, const void* record) {
   if (inserted > 0) {
     selAnchor = target;
     selEnd = target + static_cast<int>(inserted) - 1;
-    entryChanged();
+    EntryChanged();
   }
   InvalidateRect(hwnd, nullptr, FALSE);
 }

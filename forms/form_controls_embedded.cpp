@@ -93,8 +93,8 @@ int cFormControls::createEmbeddedView(cUserItem* item, int id) {
 
 void cFormControls::lockEmbeddedGrid(cUserItem* item, bool locked) {
   if (auto* grid = dynamic_cast<cTableView*>(DocViewClass(item->window))) {
-    grid->setNoAppend(locked);
-    grid->setNoModify(locked);
+    grid->SetNoAppendEx(locked);
+    grid->SetNoModifyEx(locked);
   }
 }
 

@@ -25,7 +25,7 @@ class cGridDocuments {
 
  private:
   LRESULT onDocNotify(WPARAM code, cNoti* noti);
-  LRESULT onDocQueryAvail(WPARAM code);
+  LRESULT OnDocQueryAvail(WPARAM code);
   LRESULT docFind(cFindRequest* find);
   LRESULT queryClose();
   LRESULT docDeleteAll(int deleteFlag);

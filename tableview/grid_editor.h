@@ -45,13 +45,13 @@ class cGridEditor {
   // The source table kept from the last lookup; null when none.
   cTable* keptLookupSource() const { return lookupSource; }
   // Editing.
-  void showEditor(int offset, int column, const RECT& rect);
-  void hideEditor();
+  void show_edit(int offset, int column, const RECT& rect);
+  void hide_edit();
   // The colours of the collapsed editor: those of the block cursor under
   // it, so that it shows only its caret. Null for an open editor.
   HBRUSH collapsedEditorColours(HDC dc, HWND control);
   void makeEditor(bool rightAligned);
-  void startEdit(WPARAM keys, int x, int y, int right);
+  void start_edit(WPARAM keys, int x, int y, int right);
   void clearCell();
   void onCommand(int id, HWND control, int code);
   void makeLookupParts();

@@ -16,11 +16,11 @@ class cGridMenus {
   cGridMenus(const cGridMenus&) = delete;
   cGridMenus& operator=(const cGridMenus&) = delete;
 
-  int sortByCurrentColumn(int descending);
+  int SortFld(int descending);
   int sortRelease();
-  void onContextMenu(int screenX, int screenY);
+  void OnContextMenu(int screenX, int screenY);
   void onMenuCommand(int id);
-  void quickSelectAsked(const cFindRequest* find);
+  void SelectQuick(const cFindRequest* find);
   int execShell(uint16_t verb, int showError);
   int afterSort(int ok);
   LRESULT docSortFields(int physical, const void* list);
@@ -28,7 +28,7 @@ class cGridMenus {
 
  private:
   void popHeaderMenu(int x, int y, int column);
-  void popFieldMenu(int x, int y, int kind);
+  void pop_fldmenu(int x, int y, int kind);
   void addRecordItems(HMENU menu);
   void quickSelect();
 

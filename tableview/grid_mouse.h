@@ -21,7 +21,7 @@ class cGridMouse {
   void onLButtonDblclk(int x, int y);
   void onRButtonDown(int x, int y, WPARAM keys);
   void onMouseMove(int x, int y, WPARAM keys);
-  void onTimer(int id);
+  void wm_timer(int id);
 
  private:
   int jump(int x, int y);

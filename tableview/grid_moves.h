@@ -18,21 +18,21 @@ class cGridMoves {
 
   // Moving.
   int setCurrentRno(long r);
-  int moveToColumn(int column);
-  void gotoCursor();
-  int setTopRow(long t);
-  void showVScroll();
+  int move_CurFid(int column);
+  void goto_Cursor();
+  int set_TopRno(long t);
+  void show_vscroll();
   void refreshHScroll();
   void bringColumnIntoView();
   int findFidShowNew(int column) const;
   // Keys, mouse and scrolling.
   void onKeyDown(int key);
   void moveUp(int* atEdge);
-  void onVScroll(int code, int position);
-  void onHScroll(int code, int position);
+  void wm_vscroll(int code, int position);
+  void wm_hscroll(int code, int position);
 
  private:
-  void setVScrollRange(int redraw);
+  void setrange_vscroll(int redraw);
   bool onCtrlKey(int key);
   bool onPlainKey(int key);
   void moveDown(int* atEdge);

@@ -26,13 +26,13 @@ class cGridPainter {
   void invalidateRows();
   void invalidateFromCurrentRow();
   void invalidateCurrentRow();
-  void moveBlock();
+  void move_block();
   // The grid's picture drawn into another device context inside the
   // rectangle, for printing and previewing a form that holds the grid.
-  void drawImage(HDC dc, const RECT* area);
+  void draw_image(HDC dc, const RECT* area);
   void repaintRecordSelector(long record);
-  void showBlock();
-  void hideBlock();
+  void show_block();
+  void hide_block();
   int clientHeight() const;
   int clientWidth() const;
   // The last pixel column of the shown fields; the workspace lies beyond.
@@ -45,10 +45,10 @@ class cGridPainter {
  private:
   // Painting parts.
   int drawHeader(HDC dc, int rows, const RECT& update);
-  int drawRows(HDC dc, int rows, int right, const RECT& update);
-  void drawRow(HDC dc, const char* buffer, long record, const RECT& update);
-  int drawCell(HDC dc, long record, int column, const char* buffer, const RECT& rect, int plain, int erase);
-  void drawRecordSelector(HDC dc, long record, uint8_t flagByte, const RECT& rect);
+  int draw_list(HDC dc, int rows, int right, const RECT& update);
+  void disp_line(HDC dc, const char* buffer, long record, const RECT& update);
+  int disp_fld(HDC dc, long record, int column, const char* buffer, const RECT& rect, int plain, int erase);
+  void draw_RecordSelector(HDC dc, long record, uint8_t flagByte, const RECT& rect);
   int pictureHeader(HDC dc, int rows, int width, int height);
   int rowsToDraw(int height) const;
 

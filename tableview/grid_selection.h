@@ -19,7 +19,7 @@ class cGridSelection {
   cGridSelection& operator=(const cGridSelection&) = delete;
 
   // A range of records; how many changed (0 on refusal or failure).
-  long deleteRange(long first, long last, int deleteFlag);
+  long deleteRow2(long first, long last, int deleteFlag);
   // Column and row selections, and the columns' showing and order.
   int isRecSelected() const { return rnoSelA >= 0 && rnoSelB >= 0; }
   long recSelFirst() const { return std::min(rnoSelA, rnoSelB); }
@@ -29,33 +29,33 @@ class cGridSelection {
   int fldSelLast() const { return std::max(fidSelA, fidSelB); }
   void freeRecSelected();
   void freeFldSelected();
-  void extendRowSelection(long record);
-  void extendColumnSelection(int column);
+  void modi_RecSel(long record);
+  void modi_FidSel(int column);
   int checkRow();
   int checkAll();
   void checkAllToggle();
   int hideColumns();
-  int hideColumnRange(int first, int last);
-  int showColumnBefore(int column);
+  int hide_fids(int first, int last);
+  int show_prevfid(int column);
   int showColumns();
   void insertRow();
   // Moves the selected columns to stand before column `to`.
   int moveSelectedColumns(int to);
   // Shows only the listed fields: pairs of field number and width in
   // characters, ended by a negative number.
-  int showFieldSet(const int* pairs);
+  int ShowFldSet(const int* pairs);
   // The grid's columns as layout text (the form of a sub-table object's
   // layout and of the open request's columns).
   void fidString(cString& out) const;
   // Selections and menus.
-  void selectColumnAt(int x, bool shift);
-  void selectRowAt(int y, bool shift);
-  void selectCurrentColumn();
-  void selectCurrentRow();
-  void extendColumnSelectionLeft();
-  void extendColumnSelectionRight();
-  void extendRowSelectionUp();
-  void extendRowSelectionDown();
+  void select_fid(int x, bool shift);
+  void select_rec(int y, bool shift);
+  void key_fid_select();
+  void key_rec_select();
+  void modi_FidSel_left();
+  void modi_FidSel_right();
+  void modi_RecSel_up();
+  void modi_RecSel_down();
   void invertColumns(int first, int last, HDC paintDc = nullptr);
   void invertRows(long first, long last, HDC paintDc = nullptr);
   bool onFieldSelectionKey(int key);

@@ -249,13 +249,13 @@ int cListPreview::pvSetBkColor(int part, int level) {
   COLORREF* slot = &view_.printSheet->fieldNameBkColor;
   if (part == PART_GROUP_LEVEL) slot = &view_.printSheet->levelStyle[std::clamp(level, 0, kPrintLevels - 1)].bkColor;
   else if (part == PART_TOTAL) slot = &view_.printSheet->totalBkColor;
-  if (!pvChooseColour(slot)) return 0;
+  if (!pvSetBkColor2(slot)) return 0;
   view_.printSheet->modified = 1;
   layoutRepaint();
   return 1;
 }
 
-int cListPreview::pvChooseColour(COLORREF* colour) {
+int cListPreview::pvSetBkColor2(COLORREF* colour) {
   COLORREF custom[16];
   std::fill(std::begin(custom), std::end(custom), kPrintWhite);
   CHOOSECOLORA choice{};
@@ -294,7 +294,7 @@ int cListPreview::pvSetFldBkColor(int column) {
   const int i = stripFirstColumn(*view_.printSheet) + column;
   if (!view_.printSheet->fids->isValidFid(i)) return 0;
   COLORREF colour = view_.printSheet->fids->bkcolor(i);
-  if (!pvChooseColour(&colour)) return 0;
+  if (!pvSetBkColor2(&colour)) return 0;
   view_.printSheet->fids->setBkColor(i, colour);
   view_.printSheet->modified = 1;
   layoutRepaint();

@@ -46,7 +46,7 @@ LRESULT cListPreview::previewEnter() {
   }
   if (view_.layoutText.length() == 0) ciSave(view_.table, view_.fid, nullptr);
   view_.cellEdit.releaseLookupSource();
-  view_.painter.hideBlock();
+  view_.painter.hide_block();
   view_.preview = 1;
   if (!SendMessageA(view_.hwnd, DOC_PREVIEWINIT, 0, 0)) {
     view_.preview = 0;
@@ -61,11 +61,11 @@ LRESULT cListPreview::previewLeave() {
   view_.preview = 0;
   view_.documents.docMoveRecord(view_.table->curRno());
   view_.notify(NOTI_ENTRIES, static_cast<int32_t>(view_.entries()));
-  view_.moves.showVScroll();
+  view_.moves.show_vscroll();
   view_.moves.refreshHScroll();
   InvalidateRect(view_.hwnd, nullptr, TRUE);
   view_.painter.blockRecord = -1;
-  view_.painter.moveBlock();
+  view_.painter.move_block();
   view_.setFocus();
   return 1;
 }

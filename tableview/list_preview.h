@@ -40,7 +40,7 @@ class cListPreview {
   int pvSetDefFont(int part, int level);
   int pvSetSubTitlePos(int position);
   int pvSetBkColor(int part, int level);
-  int pvChooseColour(COLORREF* colour);
+  int pvSetBkColor2(COLORREF* colour);
   int pvSetFldFont(int column);
   int pvSetFldBkColor(int column);
   int pvSetFldAlign(int column, int alignment);

@@ -139,7 +139,7 @@ int cTableView::unselect(int all) {
   return done;
 }
 
-void cTableView::setNoAppend(int on) {
+void cTableView::SetNoAppendEx(int on) {
   noAppend = on ? 1 : 0;
   if (frame) {
     if (on) {
@@ -154,13 +154,13 @@ void cTableView::setNoAppend(int on) {
     frame->resize();
   }
   painter.invalidateFromCurrentRow();
-  painter.moveBlock();
+  painter.move_block();
 }
 
-void cTableView::setNoModify(int on) {
+void cTableView::SetNoModifyEx(int on) {
   noModify = on ? 1 : 0;
   painter.invalidateFromCurrentRow();
-  painter.moveBlock();
+  painter.move_block();
 }
 
 void cTableView::getRecord(long n, char* buffer) {
@@ -205,10 +205,10 @@ void cTableView::onDocUndoRecord() {
   }
 }
 
-void cTableView::onCreate() {
+void cTableView::OnCreate() {
   cellEdit.makeEditor(false);
   cellEdit.makeLookupParts();
-  reloadLayout();
+  ptable_changed();
 }
 
 int cTableView::offCurrentRno(long d) { return moves.setCurrentRno(table->curRno() + d); }
@@ -222,7 +222,7 @@ void cTableView::showComment() {
     qoNotifyComment(hwnd, cType(field).name());
 }
 
-void cTableView::reloadLayout() {
+void cTableView::ptable_changed() {
   deleteFid(fid);
   fid = nullptr;
   if (layoutText.length() > 0) fid = ciCreateEx(table, layoutText);
@@ -238,14 +238,14 @@ void cTableView::reloadLayout() {
   if (fid->rowCy < line) fid->rowCy = static_cast<int16_t>(line);
   painter.blockRecord = -1;
   painter.blockColumn = -1;
-  moves.showVScroll();
+  moves.show_vscroll();
   moves.refreshHScroll();
   if (frame) {
     frame->setEntry(entries());
     frame->setRecNo(table->curRno());
   }
   readCurRecord();
-  painter.moveBlock();
+  painter.move_block();
   showComment();
 }
 
@@ -257,7 +257,7 @@ void cTableView::onDocReset(int resetKind, long recordNo) {
     topRno = r;
     table->setCurRno(r);
   }
-  moves.showVScroll();
+  moves.show_vscroll();
   readCurRecord();
   if (!(resetKind & kResetQuiet)) notify(NOTI_RECNO, static_cast<int32_t>(table->curRno()));
   if (resetKind & kResetColumns) {
@@ -273,7 +273,7 @@ void cTableView::onDocReset(int resetKind, long recordNo) {
   } else {
     painter.invalidateRows();
   }
-  painter.moveBlock();
+  painter.move_block();
   if (!(resetKind & kResetQuiet) && frame) frame->setEntry(entries());
   if (frame) frame->setRecNo(table->curRno());
 }
@@ -366,7 +366,7 @@ extern "C" LRESULT CALLBACK ListViewDataProc(HWND window, UINT message, WPARAM w
       SetWindowLongPtrA(window, 0, reinterpret_cast<LONG_PTR>(view));
       if (view) {
         view->attach(window);
-        view->onCreate();
+        view->OnCreate();
       }
       return 0;
     }

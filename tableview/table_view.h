@@ -84,12 +84,12 @@ class cTableView : public cView {
 
   LRESULT wndProc(UINT message, WPARAM wParam, LPARAM lParam);
   void attach(HWND window) { hwnd = window; }
-  void onCreate();
+  void OnCreate();
 
   // Read-only switches of forms: no new row / no changes to records; a
   // grid that is not referable is read-only altogether.
-  void setNoAppend(int on);
-  void setNoModify(int on);
+  void SetNoAppendEx(int on);
+  void SetNoModifyEx(int on);
   void setReferable(int on) { referable = on; }
   int updatable() const override;
   int appendable() const override;
@@ -112,10 +112,10 @@ class cTableView : public cView {
   // and which fields); 1 when something was written.
   int copyRecords();
   // The language's tableSetFld list shows its fields through the view.
-  int showFieldSet(const int32_t* pairs) override { return selection.showFieldSet(pairs); }
+  int showFieldSet(const int32_t* pairs) override { return selection.ShowFldSet(pairs); }
 
   // Layout and resets.
-  void reloadLayout();
+  void ptable_changed();
   void onDocReset(int kind, long record);
   HFONT gridFont() const;
   int lineHeight() const;
@@ -124,7 +124,7 @@ class cTableView : public cView {
   // The first cell of a shown column whose text matches the request, from
   // the cell after the current one (flag 1: from the first or, upward, the
   // last cell); 1 with its record and column, 0 with the message.
-  int findInColumns(const cFindRequest* find, long* record, int* column);
+  int find_allfld(const cFindRequest* find, long* record, int* column);
 
   cFid* layout() const { return fid; }
 

@@ -208,7 +208,7 @@ int cGridActions::actionProcedure(cAction& action) {
     if (!ran) return 0;
   }
   view_.painter.invalidateRows();
-  view_.painter.moveBlock();
+  view_.painter.move_block();
   if (context.flags & RUN_APPENDED) action.resultFlags |= ACTRESULT_RECORDS;
   return 1;
 }
@@ -238,7 +238,7 @@ void cTableView::runProc(const char* text, int mode) {
     return;
   }
   painter.invalidateRows();
-  painter.moveBlock();
+  painter.move_block();
 }
 
 // Procedure text on every record, under the whole-table lock so that no

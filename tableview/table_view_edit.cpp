@@ -111,7 +111,7 @@ void cGridEditor::emptyEditor() {
   if (editor->length() > 0 || SendMessageA(editor->wnd(), EM_CANUNDO, 0, 0)) setEditorText("");
 }
 
-void cGridEditor::showEditor(int offset, int k, const RECT& rect) {
+void cGridEditor::show_edit(int offset, int k, const RECT& rect) {
   if (!editor) return;
   const cFld* field = view_.table->getFld(view_.fid->fldNo(k));
   if (!field) return;
@@ -150,7 +150,7 @@ void cGridEditor::showEditor(int offset, int k, const RECT& rect) {
   placePopupButton(k, rect);
 }
 
-void cGridEditor::hideEditor() {
+void cGridEditor::hide_edit() {
   if (popupButton && popupButton->wnd()) qoMoveChildAway(popupButton->wnd(), -1000, -1000, 16, 16);
   if (!editor || !editor->wnd()) return;
   HideCaret(editor->wnd());
@@ -246,7 +246,7 @@ int cGridEditor::updateValue() {
   return 1;
 }
 
-void cGridEditor::startEdit(WPARAM keys, int x, int y, int right) {
+void cGridEditor::start_edit(WPARAM keys, int x, int y, int right) {
   if (!view_.canEdit() || !editor) return;
   RECT rect{};
   view_.painter.editRect(&rect, view_.curFid, view_.table->curRno());
@@ -269,7 +269,7 @@ void cGridEditor::startEdit(WPARAM keys, int x, int y, int right) {
 // Delete on a cell: blobs and yes/no values are emptied in the record,
 // other values get an empty editor text to be parsed like typed text.
 void cGridEditor::clearCell() {
-  view_.moves.gotoCursor();
+  view_.moves.goto_Cursor();
   if (!view_.canEdit() || fieldLocked(view_.curFid) || !view_.setRecStatus(REC_WRITING)) return;
   int field = view_.fid->fldNo(view_.curFid);
   const cFld* fld = view_.table->getFld(field);
@@ -294,7 +294,7 @@ void cGridEditor::ditto() {
   if (current <= 0 || !fld || isBlobField(fld->type) || (fld->flags & 1)) return;
   view_.getRecord(current - 1, view_.scratch.data());
   std::string value = cellValue(view_.scratch.data(), view_.curFid);
-  view_.moves.gotoCursor();
+  view_.moves.goto_Cursor();
   if (!view_.setRecStatus(REC_WRITING) || !editExpand()) return;
   editSet(value.c_str(), 1);
   editor->setPos(editor->length());
@@ -358,7 +358,7 @@ void cGridEditor::onCommand(int id, HWND, int code) {
           // cursor leaves it, so further keys are refused without a word.
           view_.status = REC_OCCUPIED;
           view_.painter.repaintRecordSelector(view_.table->curRno());
-          view_.painter.moveBlock();
+          view_.painter.move_block();
         }
         return;
       default: return;

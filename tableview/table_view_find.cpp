@@ -32,7 +32,7 @@ bool cellMatches(std::string cell, const std::string& sought, uint16_t flags) {
 
 }  // namespace
 
-int cTableView::findInColumns(const cFindRequest* find, long* record, int* column) {
+int cTableView::find_allfld(const cFindRequest* find, long* record, int* column) {
   cWaitCursor wait;
   const char* text = find->text;
   if (!text || !*text) return qoErrorSetMsg(kMsgNoFindString);

@@ -38,21 +38,21 @@ bool cGridMoves::onCtrlKey(int key) {
   bool parked = view_.cellEdit.editor && view_.cellEdit.editor->ready();
   switch (key) {
     case VK_RETURN:
-      gotoCursor();
+      goto_Cursor();
       view_.cellEdit.showPanel();
       return true;
     case VK_PRIOR:
     case VK_NEXT: return true;
     case VK_END:
       moveBottom();
-      gotoCursor();
+      goto_Cursor();
       return true;
     case VK_HOME:
       moveTop();
-      gotoCursor();
+      goto_Cursor();
       return true;
     case VK_LEFT:
-      if (!(view_.flags & kGridFixedColumns)) view_.selection.showColumnBefore(view_.curFid);
+      if (!(view_.flags & kGridFixedColumns)) view_.selection.show_prevfid(view_.curFid);
       return true;
     case VK_RIGHT: {
       if (view_.flags & kGridFixedColumns) return true;
@@ -105,16 +105,16 @@ bool cGridMoves::onPlainKey(int key) {
     }
     case VK_RETURN: toNext(); return true;
     case VK_ESCAPE:
-      gotoCursor();
-      view_.painter.showBlock();
+      goto_Cursor();
+      view_.painter.show_block();
       return true;
     case VK_PRIOR:
       pageUp();
-      gotoCursor();
+      goto_Cursor();
       return true;
     case VK_NEXT:
       pageDown();
-      gotoCursor();
+      goto_Cursor();
       return true;
     case VK_END: toEnd(); return true;
     case VK_HOME: toHome(); return true;
@@ -130,13 +130,13 @@ bool cGridMoves::onPlainKey(int key) {
       }
       view_.selection.freeRecSelected();
       if (!view_.selection.fidSel) {
-        view_.selection.selectCurrentColumn();
+        view_.selection.key_fid_select();
         return true;
       }
       int end = left ? view_.fid->prevShow(view_.selection.fidSelB) : -1;
       if (!left && !ciFidNextShow(view_.fid, view_.selection.fidSelB, &end)) return true;
       if (end < 0) return true;
-      view_.selection.extendColumnSelection(end);
+      view_.selection.modi_FidSel(end);
       if (left && end < view_.fid->left()) SendMessageA(view_.hwnd, WM_HSCROLL, SB_LINELEFT, 0);
       if (!left && view_.kSelectorCx + view_.fid->x(end) + view_.fid->cx(end) >= view_.painter.clientWidth())
         SendMessageA(view_.hwnd, WM_HSCROLL, SB_LINERIGHT, 0);
@@ -148,12 +148,12 @@ bool cGridMoves::onPlainKey(int key) {
       if (shift) {
         view_.selection.freeFldSelected();
         if (!view_.selection.isRecSelected()) {
-          view_.selection.selectCurrentRow();
+          view_.selection.key_rec_select();
           return true;
         }
         if ((up && view_.selection.rnoSelB == 0) || (!up && view_.selection.rnoSelB == view_.entries() - 1)) return true;
         long end = view_.selection.rnoSelB + (up ? -1 : 1);
-        view_.selection.extendRowSelection(end);
+        view_.selection.modi_RecSel(end);
         if (up && view_.painter.rowTop(end) < view_.fid->headerCy) SendMessageA(view_.hwnd, WM_VSCROLL, SB_LINEUP, 0);
         if (!up && view_.painter.rowTop(end) + view_.fid->rowCy > view_.painter.clientHeight()) SendMessageA(view_.hwnd, WM_VSCROLL, SB_LINEDOWN, 0);
         return true;
@@ -166,7 +166,7 @@ bool cGridMoves::onPlainKey(int key) {
       return true;
     }
     case VK_INSERT:
-      gotoCursor();
+      goto_Cursor();
       if (view_.cellEdit.editExpand()) view_.cellEdit.editCur(1);
       return true;
     case VK_DELETE: view_.cellEdit.clearCell(); return true;

@@ -212,5 +212,5 @@ void cGridEditor::comboSelected() {
   }
   view_.painter.invalidateCurrentRow();
   UpdateWindow(view_.hwnd);
-  view_.painter.moveBlock();
+  view_.painter.move_block();
 }

@@ -104,7 +104,7 @@ void cGridMenus::addRecordItems(HMENU menu) {
   addItem(menu, CMD_UNDELETE_RECORD, kMsgRecordMenuUndelete, editable && (marked || deleted));
 }
 
-void cGridMenus::onContextMenu(int screenX, int screenY) {
+void cGridMenus::OnContextMenu(int screenX, int screenY) {
   POINT p{screenX, screenY};
   ScreenToClient(view_.hwnd, &p);
   if (p.x < view_.kSelectorCx) {
@@ -129,7 +129,7 @@ void cGridMenus::onContextMenu(int screenX, int screenY) {
     kind = kKindImage;
   else if (field && field->type == TYPE_STR && field->format == 1)
     kind = kKindFileName | kKindEdit;
-  popFieldMenu(screenX, screenY, kind);
+  pop_fldmenu(screenX, screenY, kind);
 }
 
 void cGridMenus::popHeaderMenu(int screenX, int screenY, int column) {
@@ -147,7 +147,7 @@ void cGridMenus::popHeaderMenu(int screenX, int screenY, int column) {
   DestroyMenu(menu);
 }
 
-void cGridMenus::popFieldMenu(int screenX, int screenY, int kind) {
+void cGridMenus::pop_fldmenu(int screenX, int screenY, int kind) {
   menuFid = static_cast<int16_t>(view_.curFid);
   // A picture or text cell with nothing in it has no menu.
   if ((kind & (kKindImage | kKindText)) && view_.cellEdit.cellValue(view_.record, view_.curFid).empty()) return;
@@ -203,7 +203,7 @@ void cGridMenus::onMenuCommand(int id) {
       view_.painter.blockRecord = -1;
       InvalidateRect(view_.hwnd, nullptr, TRUE);
       view_.moves.refreshHScroll();
-      view_.painter.moveBlock();
+      view_.painter.move_block();
       return;
     case CMD_SHOW_COLUMNS: view_.selection.showColumns(); return;
     case CMD_HIDE_COLUMNS:
@@ -213,7 +213,7 @@ void cGridMenus::onMenuCommand(int id) {
     case CMD_SORT_UP:
     case CMD_SORT_DOWN:
       view_.curFid = static_cast<uint16_t>(menuFid);
-      sortByCurrentColumn(id == CMD_SORT_DOWN);
+      SortFld(id == CMD_SORT_DOWN);
       return;
     case CMD_SHUFFLE: PostMessageA(view_.hwnd, DOC_SHUFFLE, 0, 0); return;
     case CMD_STORED_ORDER: PostMessageA(view_.hwnd, DOC_SORTRELEASE, 0, 0); return;
@@ -279,7 +279,7 @@ void cGridMenus::quickSelect() {
 
 // The quick selection the quick-select dialog asks for: the records whose
 // named field matches the text become a selection level.
-void cGridMenus::quickSelectAsked(const cFindRequest* find) {
+void cGridMenus::SelectQuick(const cFindRequest* find) {
   if (!find || view_.isWorking() || !view_.saveCurRec()) return;
   int field = view_.table->fldNo(find->field.length() > 0 ? static_cast<const char*>(find->field) : "");
   if (field < 0 || !view_.table->fldIsValid(field)) return;
@@ -322,7 +322,7 @@ int cGridMenus::afterSort(int ok) {
   return 1;
 }
 
-int cGridMenus::sortByCurrentColumn(int descending) {
+int cGridMenus::SortFld(int descending) {
   if (view_.isWorking() || !view_.saveCurRec()) return 0;
   view_.selection.freeSelections();
   return afterSort(view_.table->selection().sortFld(view_.fid->fldNo(view_.curFid), descending));

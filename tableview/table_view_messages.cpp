@@ -46,7 +46,7 @@ LRESULT cTableView::wndProc(UINT message, WPARAM wParam, LPARAM lParam) {
   }
   switch (message) {
     case WM_SIZE:
-      moves.showVScroll();
+      moves.show_vscroll();
       moves.refreshHScroll();
       return 0;
     case WM_SETFOCUS: setFocus(); return 0;
@@ -61,29 +61,29 @@ LRESULT cTableView::wndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDBLCLK: mouse.onLButtonDblclk(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return 0;
     case WM_RBUTTONDOWN: mouse.onRButtonDown(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), wParam); return 0;
     case WM_MOUSEMOVE: mouse.onMouseMove(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), wParam); return 0;
-    case WM_TIMER: mouse.onTimer(static_cast<int>(wParam)); return 0;
-    case WM_CONTEXTMENU: menus.onContextMenu(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return 0;
+    case WM_TIMER: mouse.wm_timer(static_cast<int>(wParam)); return 0;
+    case WM_CONTEXTMENU: menus.OnContextMenu(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return 0;
     case WM_COMMAND:
       cellEdit.onCommand(LOWORD(wParam), HWND(lParam), HIWORD(wParam));
       return 0;
     case WM_MOUSEWHEEL: {
       auto delta = static_cast<int16_t>(HIWORD(wParam));
-      if (delta) moves.onVScroll(delta > 0 ? SB_LINEUP : SB_LINEDOWN, 0);
+      if (delta) moves.wm_vscroll(delta > 0 ? SB_LINEUP : SB_LINEDOWN, 0);
       return 0;
     }
     case WM_MOUSEHWHEEL: {
       auto delta = static_cast<int16_t>(HIWORD(wParam));
-      if (delta) moves.onHScroll(delta > 0 ? SB_LINERIGHT : SB_LINELEFT, 0);
+      if (delta) moves.wm_hscroll(delta > 0 ? SB_LINERIGHT : SB_LINELEFT, 0);
       return 0;
     }
     case WM_VSCROLL:
-      moves.onVScroll(LOWORD(wParam), frame ? frame->scrollPos(FRAME_VSCROLL) : 0);
+      moves.wm_vscroll(LOWORD(wParam), frame ? frame->scrollPos(FRAME_VSCROLL) : 0);
       return 0;
     case WM_HSCROLL:
-      moves.onHScroll(LOWORD(wParam), frame ? frame->scrollPos(FRAME_HSCROLL) : 0);
+      moves.wm_hscroll(LOWORD(wParam), frame ? frame->scrollPos(FRAME_HSCROLL) : 0);
       return 0;
     case WM_UNDO:
-      moves.gotoCursor();
+      moves.goto_Cursor();
       // What is typed into the cell goes, as the cell menu's undo does:
       // the command is offered while the editor holds a change.
       if (cellEdit.editor && cellEdit.editor->modified()) cellEdit.editor->undo();
@@ -120,7 +120,7 @@ LRESULT cGridDocuments::onDocMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case DOC_RESET: view_.onDocReset(static_cast<int>(wParam), static_cast<long>(lParam)); return 0;
     case DOC_SAVECURREC: return view_.saveCurRec();
     case DOC_QUERYCLOSE: return queryClose();
-    case DOC_QUERYAVAIL: return onDocQueryAvail(wParam);
+    case DOC_QUERYAVAIL: return OnDocQueryAvail(wParam);
     case DOC_MOVERECORD: return docMoveRecord(static_cast<long>(lParam));
     case DOC_MOVEFLD: return docMoveFld(static_cast<int>(wParam));
     case DOC_UNDORECORD: view_.onDocUndoRecord(); return 0;
@@ -131,7 +131,7 @@ LRESULT cGridDocuments::onDocMessage(UINT message, WPARAM wParam, LPARAM lParam)
         if (view_.fid->rowCy < line) view_.fid->rowCy = static_cast<int16_t>(line);
         view_.painter.blockRecord = -1;
         InvalidateRect(view_.hwnd, nullptr, TRUE);
-        view_.painter.moveBlock();
+        view_.painter.move_block();
       }
       return 0;
     case DOC_INSERTROW: view_.selection.insertRow(); return 0;
@@ -141,8 +141,8 @@ LRESULT cGridDocuments::onDocMessage(UINT message, WPARAM wParam, LPARAM lParam)
       if (designerAddRecords(view_.hwnd, view_.table)) {
         view_.readCurRecord();
         view_.painter.invalidateFromCurrentRow();
-        view_.painter.moveBlock();
-        view_.moves.showVScroll();
+        view_.painter.move_block();
+        view_.moves.show_vscroll();
         view_.notify(NOTI_ENTRIES, static_cast<int32_t>(view_.entries()));
       }
       return 0;
@@ -155,7 +155,7 @@ LRESULT cGridDocuments::onDocMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case DOC_SELECTRANGE:
     case DOC_SELECTGROUP:
     case DOC_SELECTNULL: selectRecords(message); return 0;
-    case DOC_SORTFLD: return view_.menus.sortByCurrentColumn(static_cast<int>(wParam));
+    case DOC_SORTFLD: return view_.menus.SortFld(static_cast<int>(wParam));
     case DOC_SORTFIELDS:
       if (!lParam) return view_.menus.docBackup();
       return view_.menus.docSortFields(static_cast<int>(wParam), reinterpret_cast<const void*>(lParam));
@@ -171,13 +171,13 @@ LRESULT cGridDocuments::onDocMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case DOC_FREETEMP: view_.cellEdit.releaseLookupSource(); return 0;
     case DOC_RUNACTION: return view_.actionRunner.runAction(reinterpret_cast<cAction*>(lParam), 1);
     case DOC_RUNMACRO: return view_.actionRunner.onDocRunMacro(reinterpret_cast<cMacro*>(lParam));
-    case DOC_SELECTQUICK: view_.menus.quickSelectAsked(reinterpret_cast<const cFindRequest*>(lParam)); return 0;
+    case DOC_SELECTQUICK: view_.menus.SelectQuick(reinterpret_cast<const cFindRequest*>(lParam)); return 0;
     case DOC_FIND: return docFind(reinterpret_cast<cFindRequest*>(lParam));
     case DOC_WINDOW: return LRESULT(view_.hwnd);
     case DOC_PREVIEWENTER: return view_.listPreview.previewEnter();
     case DOC_PREVIEWLEAVE: return view_.listPreview.previewLeave();
     case DOC_DRAWIMAGE:
-      view_.painter.drawImage(HDC(static_cast<uint32_t>(wParam)), reinterpret_cast<const RECT*>(lParam));
+      view_.painter.draw_image(HDC(static_cast<uint32_t>(wParam)), reinterpret_cast<const RECT*>(lParam));
       return 0;
     default: return qoDefDocProc(view_.hwnd, message, wParam, lParam);
   }
@@ -232,7 +232,7 @@ LRESULT cGridDocuments::docMoveFld(int field) {
   int column = 0;
   if (!ciFidFromFno(view_.fid, field, &column) || !view_.fid->isVisible(column)) return 0;
   view_.selection.freeRecSelected();
-  return view_.moves.moveToColumn(column);
+  return view_.moves.move_CurFid(column);
 }
 
 LRESULT cGridDocuments::docDeleteAll(int deleteFlag) {
@@ -240,8 +240,8 @@ LRESULT cGridDocuments::docDeleteAll(int deleteFlag) {
   view_.selection.freeRecSelected();
   long n = view_.entries();
   if (n <= 0) return 0;
-  if (view_.selection.deleteRange(0, n - 1, deleteFlag) > 0) {
-    view_.painter.moveBlock();
+  if (view_.selection.deleteRow2(0, n - 1, deleteFlag) > 0) {
+    view_.painter.move_block();
     view_.painter.invalidateRows();
     view_.notify(deleteFlag ? NOTI_DELETED : NOTI_UNDELETED, static_cast<int32_t>(view_.table->curRno()));
   }
@@ -265,7 +265,7 @@ LRESULT cGridDocuments::docDeleteIf(int deleteFlag, const char* condition) {
   view_.selection.reportRefused(info.refused, deleteFlag);
   view_.readCurRecord();
   view_.painter.invalidateRows();
-  view_.painter.moveBlock();
+  view_.painter.move_block();
   view_.notify(deleteFlag ? NOTI_DELETED : NOTI_UNDELETED, static_cast<int32_t>(view_.table->curRno()));
   return static_cast<LRESULT>(info.changed);
 }
@@ -298,7 +298,7 @@ LRESULT cGridDocuments::docMoveRecord(long target) {
   view_.selection.freeSelections();
   long r = std::max(0L, std::min(target, n));
   view_.moves.setCurrentRno(r);
-  view_.moves.gotoCursor();
+  view_.moves.goto_Cursor();
   return 1;
 }
 
@@ -307,8 +307,8 @@ LRESULT cGridDocuments::docFind(cFindRequest* find) {
   if (find->flags & FIND_FROM_DIALOG) {
     long found = -1;
     int column = 0;
-    if (!view_.findInColumns(find, &found, &column)) return 0;
-    view_.moves.moveToColumn(column);
+    if (!view_.find_allfld(find, &found, &column)) return 0;
+    view_.moves.move_CurFid(column);
     docMoveRecord(found);
     return 1;
   }
@@ -316,12 +316,12 @@ LRESULT cGridDocuments::docFind(cFindRequest* find) {
   long found = -1;
   if (!dbFindRecord(view_.table, view_.table->curRno(), field, find->text, find->flags, &found)) return 0;
   int column = 0;
-  if (ciFidFromFno(view_.fid, field, &column) && view_.fid->isVisible(column)) view_.moves.moveToColumn(column);
+  if (ciFidFromFno(view_.fid, field, &column) && view_.fid->isVisible(column)) view_.moves.move_CurFid(column);
   docMoveRecord(found);
   return 1;
 }
 
-LRESULT cGridDocuments::onDocQueryAvail(WPARAM code) {
+LRESULT cGridDocuments::OnDocQueryAvail(WPARAM code) {
   bool idle = view_.table->isIdle() != 0;
   switch (code) {
     case 4: return view_.cellEdit.editor && view_.cellEdit.editor->modified();

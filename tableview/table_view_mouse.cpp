@@ -95,7 +95,7 @@ void cGridMouse::xorLine(int x0, int y0, int x1, int y1) {
 
 void cGridMouse::startTimer(int id) {
   SetTimer(view_.hwnd, static_cast<UINT_PTR>(id), id <= kSelectDownTimer ? 50 : 80, nullptr);
-  if (id >= kColumnsLeftTimer) onTimer(id);
+  if (id >= kColumnsLeftTimer) wm_timer(id);
 }
 
 void cGridMouse::stopTimers(int first, int second) {
@@ -113,16 +113,16 @@ int cGridMouse::jump(int x, int y) {
   if (!view_.cellEdit.updateValue()) return 0;
   if (r != view_.table->curRno()) {
     if (!view_.moves.setCurrentRno(r)) return 0;
-    view_.moves.gotoCursor();
+    view_.moves.goto_Cursor();
   }
-  view_.moves.moveToColumn(k);
+  view_.moves.move_CurFid(k);
   return 1;
 }
 
 void cGridMouse::onLButtonDown(int x, int y, WPARAM keys) {
   if (view_.cellEdit.editor && GetFocus() != view_.cellEdit.editor->wnd()) view_.setFocus();
   if (jump(x, y)) {
-    view_.cellEdit.startEdit(keys, x, y, 0);
+    view_.cellEdit.start_edit(keys, x, y, 0);
     if (isMouseOnPushFld(x, y)) {
       SetCapture(view_.hwnd);
       pushDown = 1;
@@ -136,7 +136,7 @@ void cGridMouse::onLButtonDown(int x, int y, WPARAM keys) {
   bool shift = (keys & MK_SHIFT) != 0;
   if (!fixed && x >= view_.kSelectorCx && y < view_.fid->headerCy && columnBorderAt(x) >= 0) {
     SetCapture(view_.hwnd);
-    view_.painter.hideBlock();
+    view_.painter.hide_block();
     colSizeDrag = 1;
     sizeFid = columnBorderAt(x);
     sizeX0 = view_.kSelectorCx + view_.fid->x(sizeFid);
@@ -147,7 +147,7 @@ void cGridMouse::onLButtonDown(int x, int y, WPARAM keys) {
   }
   if (!fixed && x < view_.kSelectorCx && y >= view_.fid->headerCy && rowBorderAt(y) == view_.topRno) {
     SetCapture(view_.hwnd);
-    view_.painter.hideBlock();
+    view_.painter.hide_block();
     rowSizeDrag = 1;
     sizeRow = view_.topRno;
     sizeY0 = view_.painter.rowTop(sizeRow);
@@ -159,7 +159,7 @@ void cGridMouse::onLButtonDown(int x, int y, WPARAM keys) {
   if (x >= view_.kSelectorCx) {
     if (y >= view_.fid->headerCy || fixed) return;
     view_.selection.freeRecSelected();
-    view_.selection.selectColumnAt(x, shift);
+    view_.selection.select_fid(x, shift);
     if (view_.selection.fidSelDrag || view_.selection.fidMoveDrag) SetCapture(view_.hwnd);
     return;
   }
@@ -168,7 +168,7 @@ void cGridMouse::onLButtonDown(int x, int y, WPARAM keys) {
     view_.selection.checkAllToggle();
     return;
   }
-  view_.selection.selectRowAt(y, shift);
+  view_.selection.select_rec(y, shift);
   if (view_.selection.rnoSelDrag) SetCapture(view_.hwnd);
 }
 
@@ -213,7 +213,7 @@ void cGridMouse::onMouseMove(int x, int y, WPARAM) {
     } else {
       stopTimers(kColumnsLeftTimer, kColumnsRightTimer);
       int k = view_.painter.columnAt(x);
-      if (k >= 0) view_.selection.extendColumnSelection(k);
+      if (k >= 0) view_.selection.modi_FidSel(k);
     }
   } else if (view_.selection.rnoSelDrag) {
     if (y < view_.fid->headerCy) {
@@ -222,7 +222,7 @@ void cGridMouse::onMouseMove(int x, int y, WPARAM) {
       SetTimer(view_.hwnd, kSelectDownTimer, 50, nullptr);
     } else {
       stopTimers(kSelectUpTimer, kSelectDownTimer);
-      view_.selection.extendRowSelection(std::clamp(view_.painter.recordAt(y), 0L, std::max(0L, view_.entries() - 1)));
+      view_.selection.modi_RecSel(std::clamp(view_.painter.recordAt(y), 0L, std::max(0L, view_.entries() - 1)));
     }
   } else if (view_.selection.fidMoveDrag) {
     SetCursor(cursorOf(LibraryCursor::Move));
@@ -251,11 +251,11 @@ void cGridMouse::onLButtonUp(int x, int y) {
     xorLine(sizeX, 0, sizeX, view_.painter.clientHeight());
     view_.fid->setCx(sizeFid, std::max(sizeX - sizeX0, kMinColumnCx));
     view_.moves.refreshHScroll();
-    if (!view_.saveCurRec()) view_.painter.moveBlock();
+    if (!view_.saveCurRec()) view_.painter.move_block();
     RECT from{view_.kSelectorCx + view_.fid->x(sizeFid), 0, view_.painter.clientWidth(), view_.painter.clientHeight()};
     InvalidateRect(view_.hwnd, &from, TRUE);
     UpdateWindow(view_.hwnd);
-    view_.painter.showBlock();
+    view_.painter.show_block();
     return;
   }
   if (rowSizeDrag) {
@@ -264,11 +264,11 @@ void cGridMouse::onLButtonUp(int x, int y) {
     xorLine(0, sizeY, view_.painter.clientWidth(), sizeY);
     int lowest = qoGetTextCy(view_.gridFont()) + 3;
     view_.fid->rowCy = static_cast<int16_t>(std::clamp(sizeY - sizeY0, lowest, kMaxRowCy));
-    view_.moves.showVScroll();
-    if (!view_.saveCurRec()) view_.painter.moveBlock();
+    view_.moves.show_vscroll();
+    if (!view_.saveCurRec()) view_.painter.move_block();
     view_.painter.invalidateRows();
     UpdateWindow(view_.hwnd);
-    view_.painter.showBlock();
+    view_.painter.show_block();
     return;
   }
   if (view_.selection.fidSelDrag) {
@@ -307,29 +307,29 @@ void cGridMouse::onLButtonDblclk(int x, int y) {
 }
 
 void cGridMouse::onRButtonDown(int x, int y, WPARAM keys) {
-  if (jump(x, y)) view_.cellEdit.startEdit(keys, x, y, 1);
+  if (jump(x, y)) view_.cellEdit.start_edit(keys, x, y, 1);
 }
 
-void cGridMouse::onTimer(int id) {
+void cGridMouse::wm_timer(int id) {
   switch (id) {
     case kSelectUpTimer:
       if (view_.topRno > 0) {
-        view_.moves.setTopRow(view_.topRno - 1);
-        view_.selection.extendRowSelectionUp();
+        view_.moves.set_TopRno(view_.topRno - 1);
+        view_.selection.modi_RecSel_up();
       }
       break;
     case kSelectDownTimer:
       if (view_.topRno < view_.entries()) {
-        view_.moves.setTopRow(view_.topRno + 1);
-        view_.selection.extendRowSelectionDown();
+        view_.moves.set_TopRno(view_.topRno + 1);
+        view_.selection.modi_RecSel_down();
       }
       break;
     case kColumnsLeftTimer:
-      if (!view_.selection.fidMoveDrag) view_.selection.extendColumnSelectionLeft();
+      if (!view_.selection.fidMoveDrag) view_.selection.modi_FidSel_left();
       SendMessageA(view_.hwnd, WM_HSCROLL, SB_LINELEFT, 0);
       break;
     case kColumnsRightTimer:
-      if (!view_.selection.fidMoveDrag) view_.selection.extendColumnSelectionRight();
+      if (!view_.selection.fidMoveDrag) view_.selection.modi_FidSel_right();
       SendMessageA(view_.hwnd, WM_HSCROLL, SB_LINERIGHT, 0);
       break;
     default: break;

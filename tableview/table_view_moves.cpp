@@ -36,12 +36,12 @@ int cGridMoves::setCurrentRno(long r) {
   return 1;
 }
 
-int cGridMoves::moveToColumn(int k) {
+int cGridMoves::move_CurFid(int k) {
   if (k == view_.curFid) return 1;
   if (!view_.cellEdit.updateValue() || !view_.fid->isVisible(k)) return 0;
   view_.curFid = static_cast<uint16_t>(k);
   view_.notify(NOTI_FLDFOCUS, view_.fid->fldNo(k));
-  gotoCursor();
+  goto_Cursor();
   view_.showComment();
   return 1;
 }
@@ -53,14 +53,14 @@ int cGridMoves::findFidShowNew(int k) const {
   return view_.fid->prevShow(k);
 }
 
-void cGridMoves::gotoCursor() {
+void cGridMoves::goto_Cursor() {
   long current = view_.table->curRno();
   int height = view_.painter.clientHeight();
   int scrolled = 0;
   if (current < view_.topRno) {
-    scrolled = setTopRow(current);
+    scrolled = set_TopRno(current);
   } else if (view_.painter.rowTop(current) + view_.fid->rowCy > height) {
-    scrolled = setTopRow(std::max(0L, current - (height - view_.fid->rowCy - view_.fid->headerCy) / view_.fid->rowCy));
+    scrolled = set_TopRno(std::max(0L, current - (height - view_.fid->rowCy - view_.fid->headerCy) / view_.fid->rowCy));
   }
   bringColumnIntoView();
   // The paint of a scroll by one row placed the mark on the current cell
@@ -68,13 +68,13 @@ void cGridMoves::gotoCursor() {
   const cEdit* editor = view_.cellEdit.cellEditor();
   bool placed = scrolled && view_.painter.blockRecord == current && view_.painter.blockColumn == view_.curFid &&
                 editor && editor->ready() && !GetUpdateRect(view_.hwnd, nullptr, FALSE);
-  if (!placed) view_.painter.moveBlock();
+  if (!placed) view_.painter.move_block();
 }
 
 void cGridMoves::moveUp(int* atEdge) {
   if (view_.table->curRno() > 0) {
     view_.offCurrentRno(-1);
-    gotoCursor();
+    goto_Cursor();
   } else {
     *atEdge = 1;
   }
@@ -83,7 +83,7 @@ void cGridMoves::moveUp(int* atEdge) {
 void cGridMoves::moveDown(int* atEdge) {
   long last = view_.appendable() ? view_.entries() : view_.entries() - 1;
   if (view_.table->curRno() < last) {
-    if (view_.offCurrentRno(1)) gotoCursor();
+    if (view_.offCurrentRno(1)) goto_Cursor();
   } else {
     *atEdge = 1;
   }
@@ -92,11 +92,11 @@ void cGridMoves::moveDown(int* atEdge) {
 void cGridMoves::moveTop() {
   if (view_.table->curRno() <= 0) return;
   setCurrentRno(0);
-  gotoCursor();
+  goto_Cursor();
 }
 
 void cGridMoves::moveBottom() {
-  if (view_.table->curRno() < view_.entries() - 1 && setCurrentRno(view_.entries() - 1)) gotoCursor();
+  if (view_.table->curRno() < view_.entries() - 1 && setCurrentRno(view_.entries() - 1)) goto_Cursor();
 }
 
 int cGridMoves::pageStep() const {
@@ -114,10 +114,10 @@ void cGridMoves::pageUp() {
     setCurrentRno(0);
   } else {
     int p = pageStep();
-    setTopRow(std::max(0L, view_.topRno - p));
+    set_TopRno(std::max(0L, view_.topRno - p));
     setCurrentRno(std::max(0L, current - p));
   }
-  gotoCursor();
+  goto_Cursor();
 }
 
 void cGridMoves::pageDown() {
@@ -128,25 +128,25 @@ void cGridMoves::pageDown() {
   if (view_.topRno + p > last || current + p > last) {
     setCurrentRno(last);
   } else {
-    setTopRow(view_.topRno + p);
+    set_TopRno(view_.topRno + p);
     setCurrentRno(current + p);
   }
-  gotoCursor();
+  goto_Cursor();
 }
 
 // Column moves.
 
-void cGridMoves::toHome() { moveToColumn(ciFidFirstShow(view_.fid)); }
-void cGridMoves::toEnd() { moveToColumn(ciFidLastShow(view_.fid)); }
+void cGridMoves::toHome() { move_CurFid(ciFidFirstShow(view_.fid)); }
+void cGridMoves::toEnd() { move_CurFid(ciFidLastShow(view_.fid)); }
 
 void cGridMoves::toLeft() {
   int previous = view_.fid->prevShow(view_.curFid);
-  if (previous >= 0) moveToColumn(previous);
+  if (previous >= 0) move_CurFid(previous);
 }
 
 void cGridMoves::toRight() {
   int next = 0;
-  if (ciFidNextShow(view_.fid, view_.curFid, &next)) moveToColumn(next);
+  if (ciFidNextShow(view_.fid, view_.curFid, &next)) move_CurFid(next);
 }
 
 void cGridMoves::toPrev() {
@@ -155,7 +155,7 @@ void cGridMoves::toPrev() {
   } else if (view_.table->curRno() > 0 && view_.cellEdit.updateValue()) {
     view_.offCurrentRno(-1);
     toEnd();
-    gotoCursor();
+    goto_Cursor();
   }
 }
 
@@ -169,13 +169,13 @@ void cGridMoves::toNext() {
   if (view_.table->curRno() < last) {
     view_.offCurrentRno(1);
     toHome();
-    gotoCursor();
+    goto_Cursor();
   }
 }
 
 // Vertical scrolling.
 
-int cGridMoves::setTopRow(long t) {
+int cGridMoves::set_TopRno(long t) {
   long last = view_.appendable() ? view_.entries() : view_.entries() - 1;
   if (t < 0 || t > last || t == view_.topRno) return 0;
   if (t == view_.topRno + 1 || t == view_.topRno - 1) {
@@ -184,7 +184,7 @@ int cGridMoves::setTopRow(long t) {
     // workspace beside the fields is the same on every row: it stays.
     RECT data{0, view_.fid->headerCy, std::min(view_.painter.columnsRight() + 1, view_.painter.clientWidth()),
               view_.painter.clientHeight()};
-    view_.painter.hideBlock();
+    view_.painter.hide_block();
     ScrollWindow(view_.hwnd, 0, t > view_.topRno ? -view_.fid->rowCy : view_.fid->rowCy, &data, &data);
     view_.topRno = t;
     UpdateWindow(view_.hwnd);
@@ -192,18 +192,18 @@ int cGridMoves::setTopRow(long t) {
     view_.topRno = t;
     view_.painter.invalidateRows();
   }
-  showVScroll();
+  show_vscroll();
   return 1;
 }
 
-void cGridMoves::setVScrollRange(int redraw) {
+void cGridMoves::setrange_vscroll(int redraw) {
   if (!view_.frame || !view_.frame->control(FRAME_VSCROLL)) return;
   long last = view_.appendable() ? view_.entries() : view_.entries() - 1;
   view_.frame->setScrollRange(FRAME_VSCROLL, 0, static_cast<int>(std::max(0L, last)), 0);
   view_.frame->setScrollPage(FRAME_VSCROLL, (view_.painter.clientHeight() - view_.fid->headerCy) / view_.fid->rowCy, redraw);
 }
 
-void cGridMoves::showVScroll() {
+void cGridMoves::show_vscroll() {
   if (!view_.frame || !view_.fid) return;
   bool hide = view_.topRno == 0 && (view_.entries() + 1) * view_.fid->rowCy + view_.fid->headerCy < view_.painter.clientHeight();
   if (hide) {
@@ -216,7 +216,7 @@ void cGridMoves::showVScroll() {
   }
   bool had = view_.frame->control(FRAME_VSCROLL) != nullptr;
   if (!view_.frame->showControl(FRAME_VSCROLL)) return;
-  setVScrollRange(0);
+  setrange_vscroll(0);
   view_.frame->setScrollPos(FRAME_VSCROLL, static_cast<int>(view_.topRno), 1);
   if (!had) view_.frame->resize();
   view_.vscrollShown = 1;
@@ -226,44 +226,44 @@ void cGridMoves::scrollPageUp() {
   if (view_.topRno == 0) return;
   int a = view_.painter.clientHeight() - 17;
   if (a < view_.fid->rowCy) {
-    setTopRow(view_.topRno - 1);
+    set_TopRno(view_.topRno - 1);
     return;
   }
   int n = (a - view_.fid->rowCy + view_.fid->rowCy - 1) / view_.fid->rowCy;
-  setTopRow(std::max(0L, view_.topRno - n));
+  set_TopRno(std::max(0L, view_.topRno - n));
 }
 
 void cGridMoves::scrollPageDown() {
   int a = view_.painter.clientHeight() - 17;
   if (a < view_.fid->rowCy) {
-    if (view_.topRno + 1 <= view_.entries()) setTopRow(view_.topRno + 1);
+    if (view_.topRno + 1 <= view_.entries()) set_TopRno(view_.topRno + 1);
     return;
   }
   int n = (a - view_.fid->rowCy + view_.fid->rowCy - 1) / view_.fid->rowCy;
   if (view_.topRno + n > view_.entries() - 1)
-    setTopRow(view_.entries());
+    set_TopRno(view_.entries());
   else
-    setTopRow(view_.topRno + n);
+    set_TopRno(view_.topRno + n);
 }
 
-void cGridMoves::onVScroll(int code, int position) {
+void cGridMoves::wm_vscroll(int code, int position) {
   if (!view_.saveCurRec() || !view_.vscrollShown) return;
   switch (code) {
     case SB_LINEUP:
-      if (view_.topRno > 0) setTopRow(view_.topRno - 1);
+      if (view_.topRno > 0) set_TopRno(view_.topRno - 1);
       break;
     case SB_LINEDOWN:
-      if (view_.topRno < view_.entries()) setTopRow(view_.topRno + 1);
+      if (view_.topRno < view_.entries()) set_TopRno(view_.topRno + 1);
       break;
     case SB_PAGEUP: scrollPageUp(); break;
     case SB_PAGEDOWN: scrollPageDown(); break;
     case SB_THUMBPOSITION:
-      setTopRow(std::max(0L, std::min<long>(position, view_.entries() - 1)));
-      showVScroll();
+      set_TopRno(std::max(0L, std::min<long>(position, view_.entries() - 1)));
+      show_vscroll();
       break;
     default: break;
   }
-  view_.painter.moveBlock();
+  view_.painter.move_block();
 }
 
 // Horizontal scrolling: positions are indices among the shown columns.
@@ -317,7 +317,7 @@ void cGridMoves::pageRight() {
     }
 }
 
-void cGridMoves::onHScroll(int code, int position) {
+void cGridMoves::wm_hscroll(int code, int position) {
   if (!view_.saveCurRec()) return;
   int before = view_.fid->left();
   switch (code) {
@@ -339,7 +339,7 @@ void cGridMoves::onHScroll(int code, int position) {
     InvalidateRect(view_.hwnd, nullptr, TRUE);
     refreshHScroll();
   }
-  view_.painter.moveBlock();
+  view_.painter.move_block();
 }
 
 void cGridMoves::bringColumnIntoView() {

@@ -136,7 +136,7 @@ void cGridPainter::onPaint() {
   GetClientRect(view_.hwnd, &client);
   int rows = rowsToDraw(client.bottom);
   int right = drawHeader(dc, rows, painting.area());
-  int bottom = drawRows(dc, rows, right, painting.area());
+  int bottom = draw_list(dc, rows, right, painting.area());
   COLORREF workspace = GetSysColor(COLOR_APPWORKSPACE);
   qoFillRect(dc, right + 1, 0, client.right, client.bottom, workspace);
   qoFillRect(dc, 0, bottom, right + 1, client.bottom, workspace);
@@ -159,7 +159,7 @@ void cGridPainter::onPaint() {
   cellRect(&mark, view_.curFid, view_.table->curRno());
   if (blockRecord == view_.table->curRno() && blockColumn == view_.curFid && !meets(mark, area)) return;
   blockRecord = -1;
-  showBlock();
+  show_block();
 }
 
 int cGridPainter::columnsRight() const {
@@ -201,7 +201,7 @@ int cGridPainter::drawHeader(HDC dc, int rows, const RECT& update) {
   return right;
 }
 
-int cGridPainter::drawRows(HDC dc, int rows, int right, const RECT& update) {
+int cGridPainter::draw_list(HDC dc, int rows, int right, const RECT& update) {
   int y = view_.fid->headerCy;
   for (int i = 0; i < rows; ++i, y += view_.fid->rowCy) {
     long r = view_.topRno + i;
@@ -213,25 +213,25 @@ int cGridPainter::drawRows(HDC dc, int rows, int right, const RECT& update) {
       buffer = view_.scratch.data();
     }
     if (update.left < view_.kSelectorCx)
-      drawRecordSelector(dc, r, r < view_.entries() ? static_cast<uint8_t>(buffer[0]) : 0, selector);
-    drawRow(dc, buffer, r, update);
+      draw_RecordSelector(dc, r, r < view_.entries() ? static_cast<uint8_t>(buffer[0]) : 0, selector);
+    disp_line(dc, buffer, r, update);
     qoLine(dc, view_.kSelectorCx, y + view_.fid->rowCy - 1, right + 1, y + view_.fid->rowCy - 1, kLightGrey);
   }
   return y;
 }
 
-void cGridPainter::drawRow(HDC dc, const char* buffer, long r, const RECT& update) {
+void cGridPainter::disp_line(HDC dc, const char* buffer, long r, const RECT& update) {
   for (int k = view_.fid->left(); k < view_.fid->count(); ++k) {
     if (!view_.fid->isVisible(k)) continue;
     RECT rect{};
     editRect(&rect, k, r);
     if (rect.right < update.left) continue;
     if (rect.left > update.right) break;
-    drawCell(dc, r, k, buffer, rect, 0, 0);
+    disp_fld(dc, r, k, buffer, rect, 0, 0);
   }
 }
 
-int cGridPainter::drawCell(HDC dc, long r, int k, const char* buffer, const RECT& rect, int plain, int erase) {
+int cGridPainter::disp_fld(HDC dc, long r, int k, const char* buffer, const RECT& rect, int plain, int erase) {
   if (rect.top < view_.fid->headerCy) return 0;
   if (r >= view_.entries() && !view_.appendable()) return 0;
   if (erase) qoFillRect(dc, rect.left, rect.top, rect.right, rect.bottom, kWhite);
@@ -281,7 +281,7 @@ int cGridPainter::drawCell(HDC dc, long r, int k, const char* buffer, const RECT
   return 0;
 }
 
-void cGridPainter::drawRecordSelector(HDC dc, long r, uint8_t flagByte, const RECT& rect) {
+void cGridPainter::draw_RecordSelector(HDC dc, long r, uint8_t flagByte, const RECT& rect) {
   if (rect.top < view_.fid->headerCy || rect.top > clientHeight()) return;
   const cLibraryObjects& objects = qolObjects();
   bool isCurrent = r == view_.table->curRno();
@@ -314,23 +314,23 @@ void cGridPainter::repaintRecordSelector(long r) {
   }
   HDC dc = GetDC(view_.hwnd);
   HGDIOBJ old = SelectObject(dc, view_.gridFont());
-  drawRecordSelector(dc, r, flagByte, rect);
+  draw_RecordSelector(dc, r, flagByte, rect);
   SelectObject(dc, old);
   ReleaseDC(view_.hwnd, dc);
 }
 
 // The block cursor: the current cell drawn inverted. Drawing it can send
 // messages back to the grid, so a move inside a move is skipped.
-void cGridPainter::moveBlock() {
+void cGridPainter::move_block() {
   static int moving = 0;
   if (moving || !view_.hwnd || !view_.fid || view_.selection.fidSel || view_.selection.isRecSelected()) return;
   ++moving;
-  hideBlock();
-  showBlock();
+  hide_block();
+  show_block();
   --moving;
 }
 
-void cGridPainter::showBlock() {
+void cGridPainter::show_block() {
   if (!view_.fid->isVisible(view_.curFid)) return;
   long r = view_.table->curRno();
   RECT rect{};
@@ -339,24 +339,24 @@ void cGridPainter::showBlock() {
   // form's own new record) shows no cursor and no editor bar.
   const bool noRow = r >= view_.entries() + (view_.appendable() ? 1 : 0);
   if (noRow || rect.top < view_.fid->headerCy || rect.left < 0 || rect.top >= clientHeight()) {
-    view_.cellEdit.hideEditor();
+    view_.cellEdit.hide_edit();
     return;
   }
   HDC dc = GetDC(view_.hwnd);
   HGDIOBJ old = SelectObject(dc, view_.gridFont());
-  int offset = drawCell(dc, r, view_.curFid, view_.record, rect, 0, 1);
+  int offset = disp_fld(dc, r, view_.curFid, view_.record, rect, 0, 1);
   SelectObject(dc, old);
   ReleaseDC(view_.hwnd, dc);
   blockRecord = r;
   blockColumn = view_.curFid;
-  view_.cellEdit.showEditor(offset, view_.curFid, rect);
+  view_.cellEdit.show_edit(offset, view_.curFid, rect);
 }
 
-void cGridPainter::hideBlock() {
+void cGridPainter::hide_block() {
   // A paint while the editor is taken away must not place the mark anew
   // while the old one is still to be taken down here.
   ++hidingBlock;
-  view_.cellEdit.hideEditor();
+  view_.cellEdit.hide_edit();
   --hidingBlock;
   if (blockRecord >= 0 && blockColumn >= 0 && view_.fid->isVisible(blockColumn)) {
     RECT rect{};
@@ -369,7 +369,7 @@ void cGridPainter::hideBlock() {
         view_.getRecord(blockRecord, view_.scratch.data());
         buffer = view_.scratch.data();
       }
-      drawCell(dc, blockRecord, blockColumn, buffer, rect, 1, 1);
+      disp_fld(dc, blockRecord, blockColumn, buffer, rect, 1, 1);
       SelectObject(dc, old);
       ReleaseDC(view_.hwnd, dc);
     }

@@ -59,7 +59,7 @@ int cGridPainter::pictureHeader(HDC dc, int rows, int width, int height) {
   return std::min(right, width);
 }
 
-void cGridPainter::drawImage(HDC dc, const RECT* area) {
+void cGridPainter::draw_image(HDC dc, const RECT* area) {
   if (!area || !view_.fid || !view_.table) return;
   const int width = area->right - area->left;
   const int height = area->bottom - area->top;
@@ -98,7 +98,7 @@ void cGridPainter::drawImage(HDC dc, const RECT* area) {
       RECT cell{};
       editRect(&cell, k, r);
       if (cell.left > width) break;
-      drawCell(dc, r, k, buffer, cell, 1, 0);
+      disp_fld(dc, r, k, buffer, cell, 1, 0);
     }
     const int bottom = top + view_.fid->rowCy - 1;
     if (bottom < height) qoLine(dc, 0, bottom, right + 1, bottom, kPictureInk);

@@ -21,7 +21,7 @@ int cTableView::setFldValue(int field, const void* value) {
     return 0;
   }
   painter.invalidateCurrentRow();
-  painter.moveBlock();
+  painter.move_block();
   return 1;
 }
 
@@ -34,7 +34,7 @@ int cTableView::saveCurRec() {
   if (!result) return 0;
   // What the write changed is painted with the move that follows, once.
   if ((outFlags & RECRESULT_APPENDED) || wasNewRow) {
-    moves.showVScroll();
+    moves.show_vscroll();
     painter.invalidateFromCurrentRow();
   } else if (outFlags & RECRESULT_WRITTEN) {
     painter.invalidateCurrentRow();

@@ -66,8 +66,8 @@ void cGridSelection::invertRows(long a, long b, HDC paintDc) {
 
 // Column selection.
 
-void cGridSelection::extendColumnSelection(int k) {
-  view_.painter.hideBlock();
+void cGridSelection::modi_FidSel(int k) {
+  view_.painter.hide_block();
   if (!fidSel) {
     fidSelA = fidSelB = k;
     fidSel = 1;
@@ -82,12 +82,12 @@ void cGridSelection::extendColumnSelection(int k) {
   fidSelB = k;
 }
 
-void cGridSelection::extendColumnSelectionLeft() {
-  if (fidSel && fidSelB > ciFidFirstShow(view_.fid)) extendColumnSelection(fidSelB - 1);
+void cGridSelection::modi_FidSel_left() {
+  if (fidSel && fidSelB > ciFidFirstShow(view_.fid)) modi_FidSel(fidSelB - 1);
 }
 
-void cGridSelection::extendColumnSelectionRight() {
-  if (fidSel && fidSelB < ciFidLastShow(view_.fid)) extendColumnSelection(fidSelB + 1);
+void cGridSelection::modi_FidSel_right() {
+  if (fidSel && fidSelB < ciFidLastShow(view_.fid)) modi_FidSel(fidSelB + 1);
 }
 
 void cGridSelection::freeFldSelected() {
@@ -98,15 +98,15 @@ void cGridSelection::freeFldSelected() {
   fidSelA = fidSelB = -1;
   fidSelDrag = 0;
   fidMoveDrag = 0;
-  view_.painter.moveBlock();
+  view_.painter.move_block();
 }
 
-void cGridSelection::selectColumnAt(int x, bool shift) {
+void cGridSelection::select_fid(int x, bool shift) {
   if (!view_.saveCurRec()) return;
   int k = view_.painter.columnAt(x);
   if (k < 0) return;
   if (fidSel && shift) {
-    extendColumnSelection(k);
+    modi_FidSel(k);
     return;
   }
   if (fidSel && k >= fldSelFirst() && k <= fldSelLast()) {
@@ -115,19 +115,19 @@ void cGridSelection::selectColumnAt(int x, bool shift) {
   }
   freeFldSelected();
   fidSelDrag = 1;
-  extendColumnSelection(k);
+  modi_FidSel(k);
 }
 
-void cGridSelection::selectCurrentColumn() {
+void cGridSelection::key_fid_select() {
   if (!view_.saveCurRec() || !view_.fid->isValidFid(view_.curFid)) return;
   fidSelDrag = 1;
-  extendColumnSelection(view_.curFid);
+  modi_FidSel(view_.curFid);
 }
 
 // Record selection.
 
-void cGridSelection::extendRowSelection(long r) {
-  view_.painter.hideBlock();
+void cGridSelection::modi_RecSel(long r) {
+  view_.painter.hide_block();
   if (!isRecSelected()) {
     rnoSelA = rnoSelB = r;
     invertRows(r, r);
@@ -140,12 +140,12 @@ void cGridSelection::extendRowSelection(long r) {
   rnoSelB = r;
 }
 
-void cGridSelection::extendRowSelectionUp() {
-  if (isRecSelected() && rnoSelB > 0) extendRowSelection(rnoSelB - 1);
+void cGridSelection::modi_RecSel_up() {
+  if (isRecSelected() && rnoSelB > 0) modi_RecSel(rnoSelB - 1);
 }
 
-void cGridSelection::extendRowSelectionDown() {
-  if (isRecSelected() && rnoSelB < view_.entries() - 1) extendRowSelection(rnoSelB + 1);
+void cGridSelection::modi_RecSel_down() {
+  if (isRecSelected() && rnoSelB < view_.entries() - 1) modi_RecSel(rnoSelB + 1);
 }
 
 void cGridSelection::freeRecSelected() {
@@ -158,7 +158,7 @@ void cGridSelection::freeRecSelected() {
   RECT strip{0, view_.fid->headerCy, view_.kSelectorCx, view_.painter.clientHeight()};
   InvalidateRect(view_.hwnd, &strip, FALSE);
   view_.moves.setCurrentRno(anchor);
-  view_.painter.moveBlock();
+  view_.painter.move_block();
 }
 
 void cGridSelection::freeSelections() {
@@ -166,7 +166,7 @@ void cGridSelection::freeSelections() {
   freeFldSelected();
 }
 
-void cGridSelection::selectRowAt(int y, bool shift) {
+void cGridSelection::select_rec(int y, bool shift) {
   if (!view_.saveCurRec()) return;
   long r = view_.painter.recordAt(y);
   if (r < 0 || r >= view_.entries()) return;
@@ -175,22 +175,22 @@ void cGridSelection::selectRowAt(int y, bool shift) {
     view_.moves.setCurrentRno(r);
     rnoSelDrag = 1;
   }
-  extendRowSelection(r);
+  modi_RecSel(r);
 }
 
-void cGridSelection::selectCurrentRow() {
+void cGridSelection::key_rec_select() {
   if (!view_.saveCurRec()) return;
   long r = view_.table->curRno();
   if (r < 0 || r >= view_.entries() || isRecSelected()) return;
   rnoSelDrag = 1;
-  extendRowSelection(r);
+  modi_RecSel(r);
 }
 
 int cGridSelection::checkRow() {
   if (!view_.saveCurRec()) return 0;
-  view_.painter.hideBlock();
+  view_.painter.hide_block();
   freeSelections();
-  extendRowSelection(view_.table->curRno());
+  modi_RecSel(view_.table->curRno());
   view_.readCurRecord();
   view_.painter.invalidateCurrentRow();
   return 1;
@@ -199,7 +199,7 @@ int cGridSelection::checkRow() {
 int cGridSelection::checkAll() {
   if (!view_.saveCurRec()) return 0;
   SetFocus(view_.hwnd);
-  view_.painter.hideBlock();
+  view_.painter.hide_block();
   rnoSelA = 0;
   rnoSelB = view_.entries() - 1;
   view_.readCurRecord();
@@ -266,14 +266,14 @@ int cGridSelection::moveSelectedColumns(int to) {
 
 // Showing and hiding columns.
 
-int cGridSelection::hideColumnRange(int first, int last) {
+int cGridSelection::hide_fids(int first, int last) {
   int shownInRange = 0;
   for (int k = first; k <= last; ++k) shownInRange += view_.fid->isVisible(k);
   if (shownInRange >= view_.fid->showCount()) {
     MbOK(view_.hwnd, kMsgOneColumnMustShow);
     return 0;
   }
-  view_.painter.hideBlock();
+  view_.painter.hide_block();
   for (int k = first; k <= last; ++k)
     if (view_.fid->isVisible(k)) view_.fid->Show(k, 0);
   // The band went with the columns: the selection is dropped undrawn.
@@ -281,28 +281,28 @@ int cGridSelection::hideColumnRange(int first, int last) {
   fidSelA = fidSelB = -1;
   view_.curFid = static_cast<uint16_t>(last);
   InvalidateRect(view_.hwnd, nullptr, TRUE);
-  view_.moves.moveToColumn(view_.moves.findFidShowNew(last));
+  view_.moves.move_CurFid(view_.moves.findFidShowNew(last));
   return 1;
 }
 
 int cGridSelection::hideColumns() {
   if (view_.flags & kFixedColumns) return 0;
   if (!view_.saveCurRec()) return 0;
-  int done = fidSel ? hideColumnRange(fldSelFirst(), fldSelLast()) : hideColumnRange(view_.curFid, view_.curFid);
+  int done = fidSel ? hide_fids(fldSelFirst(), fldSelLast()) : hide_fids(view_.curFid, view_.curFid);
   if (done) view_.moves.refreshHScroll();
   return done;
 }
 
-int cGridSelection::showColumnBefore(int k) {
+int cGridSelection::show_prevfid(int k) {
   if (!view_.saveCurRec()) return 0;
   if (k - 1 < 0 || view_.fid->isVisible(k - 1)) return 0;
   freeSelections();
-  view_.painter.hideBlock();
+  view_.painter.hide_block();
   view_.fid->Show(k - 1, 1);
   view_.curFid = static_cast<uint16_t>(k - 1);
   InvalidateRect(view_.hwnd, nullptr, TRUE);
   view_.moves.refreshHScroll();
-  view_.moves.gotoCursor();
+  view_.moves.goto_Cursor();
   return 1;
 }
 
@@ -321,7 +321,7 @@ int cGridSelection::showColumns() {
   view_.moves.refreshHScroll();
   view_.curFid = static_cast<uint16_t>(target);
   view_.notify(NOTI_FLDFOCUS, view_.fid->fldNo(target));
-  view_.moves.gotoCursor();
+  view_.moves.goto_Cursor();
   return 1;
 }
 
@@ -333,7 +333,7 @@ void cGridSelection::reportRefused(long refused, int deleteFlag) {
   MbError(view_.hwnd, text.c_str());
 }
 
-long cGridSelection::deleteRange(long first, long last, int deleteFlag) {
+long cGridSelection::deleteRow2(long first, long last, int deleteFlag) {
   if (!view_.canEdit() || !view_.saveCurRec()) return 0;
   long changed = 0;
   if (first == last) {
@@ -365,14 +365,14 @@ void cTableView::deleteRow(int deleteFlag) {
     long first = selection.recSelFirst();
     long last = selection.recSelLast();
     selection.freeRecSelected();
-    changed = selection.deleteRange(first, last, deleteFlag);
+    changed = selection.deleteRow2(first, last, deleteFlag);
     if (changed) painter.invalidateRows();
   } else {
-    changed = selection.deleteRange(table->curRno(), table->curRno(), deleteFlag);
+    changed = selection.deleteRow2(table->curRno(), table->curRno(), deleteFlag);
     if (changed) painter.invalidateCurrentRow();
   }
   if (!changed) return;
-  painter.moveBlock();
+  painter.move_block();
   notify(deleteFlag ? NOTI_DELETED : NOTI_UNDELETED, static_cast<int32_t>(table->curRno()));
 }
 
@@ -387,16 +387,16 @@ void cGridSelection::insertRow() {
     qoErrorShow(view_.hwnd);
     return;
   }
-  view_.moves.showVScroll();
+  view_.moves.show_vscroll();
   view_.notify(NOTI_ENTRIES, static_cast<int32_t>(view_.entries()));
   view_.readCurRecord();
   view_.painter.invalidateFromCurrentRow();
-  view_.painter.moveBlock();
+  view_.painter.move_block();
 }
 
 // Showing only the listed fields, each at its width in average characters
 // (times 1.2) or its default width.
-int cGridSelection::showFieldSet(const int* pairs) {
+int cGridSelection::ShowFldSet(const int* pairs) {
   if (!pairs) return qoErrorSetMsg(kMsgNoFieldArray);
   if (!view_.saveCurRec()) return 0;
   constexpr int kMostPairs = 100;

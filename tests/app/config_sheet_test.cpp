@@ -235,7 +235,7 @@ TEST_F(ConfigSheet, TheAliasPageEditsTheAliasesInItsGrid) {
   std::vector<std::string> shown;
   auto clickCell = [&](int column, int row) {
     RECT r;
-    grid->getCellRect(&r, column, row);
+    grid->get_cellrect(&r, column, row);
     ui.click(grid->wnd(), (r.left + r.right) / 2, (r.top + r.bottom) / 2);
   };
   runSheet({toPage(CONFIG_PAGE_ALIAS),

@@ -32,7 +32,7 @@ TEST_F(CellGridByName, AWindowMadeByTheClassNameIsAGridFromTheFirst) {
   ASSERT_NE(object->headerWnd(), nullptr);
   EXPECT_EQ(GetParent(object->headerWnd()), grid);
   FLDATTR columns[] = {{"이름", 90, 20, 0}, {"나이", 60, 3, FLDATTR_RIGHT}};
-  object->setFldAttr(2, columns);
+  object->SetFldAttr(2, columns);
   EXPECT_EQ(SendMessageA(object->headerWnd(), HDM_GETITEMCOUNT, 0, 0), 3);
   ui.runUntilIdle();
   ASSERT_TRUE(ui.writePng(parent, std::string(QO_TEST_BINARY_DIR) + "/cell_grid_by_name.png"));

@@ -130,7 +130,7 @@ class CellGrid : public ControlWindows {
                                        {"번호", 80, 13, FLDATTR_RIGHT},
                                        {"종류", 80, 10, FLDATTR_OPENABLE},
                                        {"색", 100, 0, FLDATTR_OPENABLE}};
-    grid->setFldAttr(4, kColumns);
+    grid->SetFldAttr(4, kColumns);
     grid->movesize(0, 0, 380, 200);
     grid->setFocus();
     ui.runUntilIdle();
@@ -140,7 +140,7 @@ class CellGrid : public ControlWindows {
   // The middle of a cell, in the grid's client coordinates.
   POINT at(int column, int row) const {
     RECT r;
-    grid->getCellRect(&r, column, row);
+    grid->get_cellrect(&r, column, row);
     return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
   }
   void clickCell(int column, int row) {
@@ -181,14 +181,14 @@ TEST_F(CellGrid, ColumnsStandAfterTheMarkerAndTheGridOwnsItsWindow) {
   EXPECT_EQ(cellOf(g.wnd()), &g);
   EXPECT_EQ(reinterpret_cast<cCell*>(SendMessageA(g.wnd(), DOC_WNDCLASS, 0, 0)), &g);
   EXPECT_EQ(SendMessageA(g.wnd(), WM_GETDLGCODE, 0, 0), 4);
-  EXPECT_EQ(g.getFldX(0), 20);
-  EXPECT_EQ(g.getFldX(1), 130);
-  EXPECT_EQ(g.getFldX(2), 210);
-  EXPECT_EQ(g.getFldX(99), 390);
-  EXPECT_EQ(g.getFldAttr(4), nullptr);
+  EXPECT_EQ(g.get_fldX(0), 20);
+  EXPECT_EQ(g.get_fldX(1), 130);
+  EXPECT_EQ(g.get_fldX(2), 210);
+  EXPECT_EQ(g.get_fldX(99), 390);
+  EXPECT_EQ(g.get_fldattr(4), nullptr);
   EXPECT_EQ(SendMessageA(g.headerWnd(), HDM_GETITEMCOUNT, 0, 0), 5);
   RECT r;
-  g.getCellRect(&r, 1, 2);
+  g.get_cellrect(&r, 1, 2);
   EXPECT_EQ(r.left, 130);
   EXPECT_EQ(r.right, 209);
   EXPECT_EQ(r.top, g.headerHeight() + 2 * g.rowHeight());
@@ -211,7 +211,7 @@ TEST_F(CellGrid, ColumnsStandAfterTheMarkerAndTheGridOwnsItsWindow) {
 TEST_F(CellGrid, TypedTextIsOfferedToTheOwnerAndEscapeDropsIt) {
   make();
   clickCell(0, 1);
-  EXPECT_EQ(grid->currentRow(), 1);
+  EXPECT_EQ(grid->GetRow(), 1);
   EXPECT_TRUE(grid->isEditing());  // a click in the cell edits its value
   ASSERT_TRUE(ui.writePng(top, png("cell_grid_editing.png")));
   keyWith('A', {VK_CONTROL});
@@ -221,7 +221,7 @@ TEST_F(CellGrid, TypedTextIsOfferedToTheOwnerAndEscapeDropsIt) {
   EXPECT_EQ(changes[0].text, "Yoon");  // trailing blanks go
   EXPECT_EQ(changes[0].kind, CELLKIND_TEXT);
   EXPECT_EQ(rows[1][0], "Yoon");
-  EXPECT_EQ(grid->currentColumn(), 1);
+  EXPECT_EQ(grid->GetCol(), 1);
   EXPECT_FALSE(grid->isEditing());
 
   // A letter replaces the value; Escape forgets it.
@@ -235,7 +235,7 @@ TEST_F(CellGrid, TypedTextIsOfferedToTheOwnerAndEscapeDropsIt) {
   EXPECT_EQ(rows[1][1], "42");
 
   // Insert keeps the value to edit; Delete then Enter offers it empty.
-  EXPECT_EQ(grid->currentColumn(), 2);
+  EXPECT_EQ(grid->GetCol(), 2);
   pressKey(VK_HOME);
   pressKey(VK_INSERT);
   EXPECT_EQ(str(grid->currentEditor()->text()), "Yoon");
@@ -250,7 +250,7 @@ TEST_F(CellGrid, TypedTextIsOfferedToTheOwnerAndEscapeDropsIt) {
   pressKey(VK_LEFT);
   type("X");
   pressKey(VK_RETURN);
-  EXPECT_EQ(grid->currentColumn(), 0);
+  EXPECT_EQ(grid->GetCol(), 0);
   EXPECT_EQ(rows[1][0], "");
 }
 
@@ -259,16 +259,16 @@ TEST_F(CellGrid, TheAppendRowTakesANewRow) {
   colours.resize(1);
   make();
   pressKey(VK_DOWN);
-  EXPECT_EQ(grid->currentRow(), 1);  // the "+" row
+  EXPECT_EQ(grid->GetRow(), 1);  // the "+" row
   pressKey(VK_DOWN);
-  EXPECT_EQ(grid->currentRow(), 1);
+  EXPECT_EQ(grid->GetRow(), 1);
   type("Han");
   pressKey(VK_RETURN);
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[1][0], "Han");
   EXPECT_EQ(grid->entries(), 2);
   keyWith(VK_END, {VK_CONTROL});
-  EXPECT_EQ(grid->currentRow(), 1);
+  EXPECT_EQ(grid->GetRow(), 1);
   ASSERT_TRUE(ui.writePng(top, png("cell_grid_appended.png")));
 
   // No append row under its style bit: only the owner's rows.
@@ -276,7 +276,7 @@ TEST_F(CellGrid, TheAppendRowTakesANewRow) {
   colours.clear();
   make(CELL_NOAPPEND);
   pressKey(VK_DOWN);
-  EXPECT_EQ(grid->currentRow(), 0);
+  EXPECT_EQ(grid->GetRow(), 0);
 }
 
 TEST_F(CellGrid, KeysMoveAsTheOwnerLetsCellsOpen) {
@@ -298,13 +298,13 @@ TEST_F(CellGrid, KeysMoveAsTheOwnerLetsCellsOpen) {
   };
   for (const Step& s : steps) {
     keyWith(s.key, s.modifiers);
-    EXPECT_EQ(grid->currentColumn(), s.column) << "key " << s.key;
-    EXPECT_EQ(grid->currentRow(), s.row) << "key " << s.key;
+    EXPECT_EQ(grid->GetCol(), s.column) << "key " << s.key;
+    EXPECT_EQ(grid->GetRow(), s.row) << "key " << s.key;
   }
   // The owner refuses to let the row go.
   holdRow = 1;
   pressKey(VK_DOWN);
-  EXPECT_EQ(grid->currentRow(), 0);
+  EXPECT_EQ(grid->GetRow(), 0);
   holdRow = 0;
   rowsEntered.clear();
   pressKey(VK_DOWN);
@@ -320,7 +320,7 @@ TEST_F(CellGrid, MarkedRowsAreDeletedAndAnyOtherKeyLetsThemGo) {
   ui.keyUp(VK_SHIFT);
   ui.runUntilIdle();
   int first = -1, last = -1;
-  EXPECT_EQ(grid->getRange(&first, &last), 2);
+  EXPECT_EQ(grid->GetRange(&first, &last), 2);
   EXPECT_EQ(first, 1);
   EXPECT_EQ(last, 2);
   ASSERT_TRUE(ui.writePng(top, png("cell_grid_rows_selected.png")));
@@ -333,7 +333,7 @@ TEST_F(CellGrid, MarkedRowsAreDeletedAndAnyOtherKeyLetsThemGo) {
   EXPECT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[1][0], "Choi");
   EXPECT_FALSE(grid->isSelected());
-  EXPECT_EQ(grid->currentRow(), 1);
+  EXPECT_EQ(grid->GetRow(), 1);
 
   // F7 deletes the current row; a key clears a selection without deleting.
   pressKey(VK_F7);
@@ -349,7 +349,7 @@ TEST_F(CellGrid, MarkedRowsAreDeletedAndAnyOtherKeyLetsThemGo) {
   RECT marker{};
   SendMessageA(grid->headerWnd(), HDM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&marker));
   click(grid->headerWnd(), 5, 5);
-  EXPECT_EQ(grid->getRange(&first, &last), 1);
+  EXPECT_EQ(grid->GetRange(&first, &last), 1);
   EXPECT_TRUE(grid->isSelected());
   click(grid->headerWnd(), 5, 5);
   EXPECT_FALSE(grid->isSelected());
@@ -363,7 +363,7 @@ TEST_F(CellGrid, SelectedRowsDragWithinTheGrid) {
   ui.drag(gw(), POINT{5, at(0, 0).y}, POINT{5, at(0, 1).y});
   ui.runUntilIdle();
   int first = -1, last = -1;
-  grid->getRange(&first, &last);
+  grid->GetRange(&first, &last);
   ASSERT_EQ(first, 0);
   ASSERT_EQ(last, 1);
   // Dropped onto themselves: nothing.
@@ -374,7 +374,7 @@ TEST_F(CellGrid, SelectedRowsDragWithinTheGrid) {
   ui.drag(gw(), POINT{5, at(0, 1).y}, POINT{5, at(0, 3).y});
   ui.runUntilIdle();
   ASSERT_EQ(dropTargets, std::vector<int>{3});
-  grid->getRange(&first, &last);
+  grid->GetRange(&first, &last);
   EXPECT_EQ(first, 1);
   EXPECT_EQ(last, 2);
   // A window that drags another kind is refused.
@@ -389,11 +389,11 @@ TEST_F(CellGrid, AColumnIsSizedByItsHeaderDividerButNotBelowARow) {
   int y = (item.top + item.bottom) / 2;
   ui.drag(grid->headerWnd(), POINT{item.right - 1, y}, POINT{item.right + 39, y});
   ui.runUntilIdle();
-  EXPECT_EQ(grid->getFldAttr(0)->width, 150);
-  EXPECT_EQ(grid->getFldX(1), 170);
+  EXPECT_EQ(grid->get_fldattr(0)->width, 150);
+  EXPECT_EQ(grid->get_fldX(1), 170);
   ui.drag(grid->headerWnd(), POINT{item.right + 39, y}, POINT{item.left + 3, y});
   ui.runUntilIdle();
-  EXPECT_EQ(grid->getFldAttr(0)->width, grid->rowHeight());
+  EXPECT_EQ(grid->get_fldattr(0)->width, grid->rowHeight());
 }
 
 TEST_F(CellGrid, ListAndColourCellsOpenAndOfferTheChoice) {
@@ -426,7 +426,7 @@ TEST_F(CellGrid, TheCurrentCellShowsWhetherTheGridHasTheFocus) {
   make();
   POINT p = at(0, 0);
   RECT cell;
-  grid->getCellRect(&cell, 0, 0);
+  grid->get_cellrect(&cell, 0, 0);
   ASSERT_TRUE(ui.writePng(top, png("cell_grid_focused.png")));
   int teal = 0;
   for (int x = cell.left; x < cell.right; ++x) teal += ui.pixel(gw(), x, p.y) == kTeal;
@@ -444,7 +444,7 @@ TEST_F(CellGrid, TheCellMenuOfTheAppendRowGreysItsRowItems) {
   make();
   keyWith(VK_END, {VK_CONTROL});
   pressKey(VK_DOWN);
-  ASSERT_EQ(grid->currentRow(), 4);
+  ASSERT_EQ(grid->GetRow(), 4);
   ui.answerMenus({0});
   POINT p = at(0, 4);
   ui.click(gw(), p.x, p.y, qoplat::MouseButton::Right);
@@ -478,10 +478,10 @@ TEST_F(CellGrid, TheWheelScrollsOneRowAndTheScrollBarFollows) {
   ui.runUntilIdle();
   EXPECT_EQ(grid->topRow(), 0);
   keyWith(VK_END, {VK_CONTROL});
-  EXPECT_EQ(grid->currentRow(), 43);
+  EXPECT_EQ(grid->GetRow(), 43);
   EXPECT_GT(grid->topRow(), 30);
   RECT r;
-  grid->getCellRect(&r, 0, 43);
+  grid->get_cellrect(&r, 0, 43);
   RECT client;
   GetClientRect(gw(), &client);
   EXPECT_LE(r.bottom, client.bottom);

@@ -313,7 +313,7 @@ TEST_F(GridCommands, ProcedureTextRunsOnTheCurrentRecordOrOnAllOfThem) {
   EXPECT_EQ(stored(0, 1), "33");
   // Without the right to change records nothing runs.
   boxes.clear();
-  grid->setNoModify(1);
+  grid->SetNoModifyEx(1);
   grid->runProc("AGE = 0;", 1);
   ASSERT_EQ(boxes.shown().size(), 1u);
   EXPECT_EQ(boxes.shown()[0].text, "Update is not allowed.");

@@ -42,7 +42,7 @@ TEST_F(GridFieldSet, TwoFieldsOneWithAWidthAndTheGridBackAtTheFirstRecord) {
   table.setCurRno(2);
   const int defaultNameWidth = grid->layout()->cx(0);
   const int pairs[] = {2, 10, 0, 0, -1};
-  ASSERT_EQ(grid->selection.showFieldSet(pairs), 1) << message();
+  ASSERT_EQ(grid->selection.ShowFldSet(pairs), 1) << message();
   EXPECT_EQ(shownFields(), (std::vector<int>{2, 0}));
   EXPECT_EQ(grid->layout()->cx(0), 10 * averageCharWidth() * 12 / 10);
   EXPECT_EQ(grid->layout()->cx(1), defaultNameWidth);
@@ -52,11 +52,11 @@ TEST_F(GridFieldSet, TwoFieldsOneWithAWidthAndTheGridBackAtTheFirstRecord) {
   ASSERT_TRUE(ui.writePng(frameWindow, std::string(QO_TEST_BINARY_DIR) + "/grid_field_set.png"));
 
   // No list, and a list without a field, are refused with their messages.
-  EXPECT_EQ(grid->selection.showFieldSet(nullptr), 0);
+  EXPECT_EQ(grid->selection.ShowFldSet(nullptr), 0);
   EXPECT_EQ(message(), kMsgNoFieldArray);
   qoErrorClear();
   const int none[] = {-1};
-  EXPECT_EQ(grid->selection.showFieldSet(none), 0);
+  EXPECT_EQ(grid->selection.ShowFldSet(none), 0);
   EXPECT_EQ(message(), kMsgNoValidField);
   qoErrorClear();
   EXPECT_EQ(shownFields(), (std::vector<int>{2, 0}));
@@ -80,7 +80,7 @@ TEST_F(GridFieldSet, TheProceduresFieldListShowsOnTheGrid) {
 TEST_F(GridFieldSet, TheLayoutTextOpensTheSameColumns) {
   ASSERT_NE(open(), nullptr) << message();
   const int pairs[] = {1, 6, 0, 12, -1};
-  ASSERT_EQ(grid->selection.showFieldSet(pairs), 1) << message();
+  ASSERT_EQ(grid->selection.ShowFldSet(pairs), 1) << message();
   grid->layout()->Show(1, 0);
   const int ageWidth = grid->layout()->cx(0);
   const int nameWidth = grid->layout()->cx(1);

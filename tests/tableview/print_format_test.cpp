@@ -220,7 +220,7 @@ class PrintFormatOnPrinter : public GridOnPrinter {
 
 TEST_F(PrintFormatOnPrinter, ATableWithoutFormatsPrintsANewDefaultOneOfTheGridsShownColumns) {
   ASSERT_NE(open(), nullptr) << message();
-  ASSERT_EQ(grid->selection.hideColumnRange(2, 2), 1);  // BORN hidden
+  ASSERT_EQ(grid->selection.hide_fids(2, 2), 1);  // BORN hidden
   std::vector<int> screenWidths;
   for (int i : {0, 1, 3, 4}) screenWidths.push_back(grid->layout()->cx(i));
 

@@ -144,7 +144,7 @@ TEST_F(GridAlone, TheHorizontalBarCountsShownColumnsOnly) {
 
 TEST_F(GridAlone, AnEmptyTableWithoutTheNewRowHasNowhereToMove) {
   ASSERT_NE(open({}), nullptr) << message();
-  grid->setNoAppend(1);
+  grid->SetNoAppendEx(1);
   EXPECT_EQ(current(), 0);
   EXPECT_EQ(grid->moves.setCurrentRno(0), 0);
   press(VK_DOWN);
@@ -161,7 +161,7 @@ TEST_F(GridAlone, AReadOnlyGridRefusesChangesAndShowsNoNewRow) {
   EXPECT_EQ(send(DOC_QUERYAVAIL, 13), 1);
   EXPECT_EQ(send(DOC_QUERYAVAIL, 12), 3);
 
-  grid->setNoModify(1);
+  grid->SetNoModifyEx(1);
   EXPECT_EQ(send(DOC_QUERYAVAIL, 13), 0);
   // A value set into the record is dropped when the record is committed.
   int age = 77;
@@ -171,15 +171,15 @@ TEST_F(GridAlone, AReadOnlyGridRefusesChangesAndShowsNoNewRow) {
   EXPECT_EQ(grid->recStatus(), REC_IDLE);
   EXPECT_EQ(stored(0, 1), "31");
 
-  grid->setNoAppend(1);
+  grid->SetNoAppendEx(1);
   EXPECT_EQ(send(DOC_QUERYAVAIL, 10), 0);
   EXPECT_EQ(frameGet(frameWindow)->control(FRAME_NEW), nullptr);
   EXPECT_EQ(send(DOC_MOVERECORD, 0, 3), 1);
   EXPECT_EQ(current(), 0) << "no new row to move to";
   ASSERT_TRUE(ui.writePng(frameWindow, std::string(QO_TEST_BINARY_DIR) + "/grid_read_only.png"));
 
-  grid->setNoModify(0);
-  grid->setNoAppend(0);
+  grid->SetNoModifyEx(0);
+  grid->SetNoAppendEx(0);
   grid->setReferable(0);
   EXPECT_EQ(send(DOC_QUERYAVAIL, 10), 0);
   EXPECT_EQ(send(DOC_QUERYAVAIL, 13), 0);
@@ -242,7 +242,7 @@ TEST_F(GridAlone, FindInEveryShownColumnGoesCellByCellFromTheCurrentCell) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.text) + " " + std::to_string(c.flags) + " from " + std::to_string(c.record));
     ASSERT_EQ(send(DOC_MOVERECORD, 0, c.record), 1);
-    grid->moves.moveToColumn(c.column);
+    grid->moves.move_CurFid(c.column);
     cFindRequest find;
     find.text = c.text;
     find.flags = c.flags;
