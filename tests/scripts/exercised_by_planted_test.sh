@@ -21,15 +21,7 @@ check() {
   echo "$? $out"
 }
 
-failures=0
-expect() {
-  local got="$1" wanted="$2"
-  if [ "$got" != "$wanted" ]; then
-    echo "wanted: $wanted"
-    echo "got:    $got"
-    failures=$((failures + 1))
-  fi
-}
+. "$(dirname "$0")/expect_same.sh"
 
 # A source and its header, with a test of their name.
 plant core/sum.h $'// Sums.\n#pragma once\n'
