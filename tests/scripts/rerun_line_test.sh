@@ -29,15 +29,7 @@ run_over() {
   echo "$? $(tail -n 1 "$work/$name.log")"
 }
 
-failures=0
-expect() {
-  local got="$1" wanted="$2"
-  if [ "$got" != "$wanted" ]; then
-    echo "wanted: $wanted"
-    echo "got:    $got"
-    failures=$((failures + 1))
-  fi
-}
+. "$(dirname "$0")/expect_same.sh"
 expect "$(run_over calm steady)" "0 Tests that passed only on their rerun: none"
 expect "$(run_over flaky flaky)" "0 Tests that passed only on their rerun: flaky"
 expect "$(run_over broken "flaky broken")" "8 Tests that passed only on their rerun: flaky"
