@@ -63,6 +63,7 @@ struct Making {
 
 class NewTableFolder : public ImportFolder, public testing::WithParamInterface<Making> {
  public:
+  using storage_test::OpenTable::addField;
   std::string made() const { return path("made.yb"); }
   std::string text() const { return path("in.txt"); }
   cTable& source() { return table; }
@@ -84,19 +85,11 @@ class NewTableFolder : public ImportFolder, public testing::WithParamInterface<M
   }
 };
 
-void addMadeField(cFldList& list, const char* name, uint16_t type, uint16_t width, uint16_t flags) {
-  cFld* f = list.append();
-  f->setName(name);
-  f->type = type;
-  f->width = width;
-  f->flags = flags;
-}
-
 int programTable(NewTableFolder& f) {
   cFldList list;
-  addMadeField(list, "K", TYPE_INT, 0, FLD_PRIMARY);
-  addMadeField(list, "NAME", TYPE_STR, 10, FLD_INDEX);
-  addMadeField(list, "NOTE", TYPE_TEXT, 0, 0);
+  NewTableFolder::addField(list, "K", TYPE_INT, 0, FLD_PRIMARY);
+  NewTableFolder::addField(list, "NAME", TYPE_STR, 10, FLD_INDEX);
+  NewTableFolder::addField(list, "NOTE", TYPE_TEXT);
   int bad = -1;
   return cTableName(f.made().c_str()).createTable(list, &bad);
 }
