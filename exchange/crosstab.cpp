@@ -329,7 +329,7 @@ int computeCrosstab(const char* target, cTable* source, const CROSSTABINFO& info
     cFldList list;
     work.makeFieldList(list);
     int bad = -1;
-    ok = cTableName(made).createTable(list, &bad);
+    ok = cTableName(made).createTableEx(list, CREATE_NO_FOLDER_SYNC, 0, nullptr, &bad);
   }
   if (ok) ok = work.gatherCells(progress) && work.write(made) && tableSwapIn(target, made);
   termProgress(progress);

@@ -6,6 +6,7 @@
 #include "core/files.h"
 #include "core/messages.h"
 #include "platform/system/last_error.h"
+#include "storage/files/positioned_io.h"
 #include "storage/tables/table.h"
 
 namespace {
@@ -107,8 +108,9 @@ int cExportTarget::patch(int64_t offset, const void* data, uint32_t count) {
   return qoSetFilePointer(file, position, 0) >= 0;
 }
 
-int cExportTarget::commit() {
+int cExportTarget::commit(bool durable) {
   int ok = flush();
+  if (ok && durable) ok = qoio::flushFile(file);
   if (ok && resolvedTarget.hasContent()) {
     // Named only now; a file made under the target's name meanwhile is kept.
     if (!qoplat::nameUnnamedFile(file, resolvedTarget)) {
@@ -127,16 +129,21 @@ int cExportTarget::commit() {
     discard();
     return 0;
   }
-  if (resolvedTarget.hasContent()) {
-    writing = "";
-    return 1;
-  }
   // The rename does not replace: a file made under the target's name
   // meanwhile is kept.
-  if (!qoRenameFile(writing, target)) {
+  if (!resolvedTarget.hasContent() && !qoRenameFile(writing, target)) {
     discard();
     return 0;
   }
   writing = "";
+  if (durable && !qoio::syncFolderOf(target)) {
+    // A name that may not survive a power cut is not given: the file goes.
+    qoErrorSetSystem(kMsgCannotCreateFile);
+    qoErrorSetFile(target);
+    qoErrorStop();
+    qoDeleteFile(target);
+    qoErrorStart();
+    return 0;
+  }
   return 1;
 }

@@ -162,7 +162,9 @@ int cJoin::build() {
     return 0;
   }
   cString made = tableMadeName(resultPath);
-  if (!cTableName(made).createTableEx(list, CREATE_NO_INDEX | CREATE_NO_FLD_TEXT, 0, nullptr, &bad)) return 0;
+  if (!cTableName(made).createTableEx(list, CREATE_NO_INDEX | CREATE_NO_FLD_TEXT | CREATE_NO_FOLDER_SYNC, 0, nullptr,
+                                      &bad))
+    return 0;
   if (fillResult(made) && tableSwapIn(resultPath, made)) return 1;
   deleteMadeTable(made);
   return 0;

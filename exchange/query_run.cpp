@@ -196,7 +196,8 @@ class cQueryRun {
     step->tempPath = newTempName();
     killTempTable(step->tempPath);
     int bad = -1;
-    if (!cTableName(step->tempPath).createTableEx(list, CREATE_NO_INDEX | CREATE_NO_FLD_TEXT, 0, nullptr, &bad))
+    if (!cTableName(step->tempPath).createTableEx(list, CREATE_NO_INDEX | CREATE_NO_FLD_TEXT | CREATE_NO_FOLDER_SYNC, 0,
+                                                  nullptr, &bad))
       return dropTemp(step);
     if (!copyAll(source, step->tempPath, COPY_APPEND) || !openAsStepTable(step)) return dropTemp(step);
     cTable* table = step->table();

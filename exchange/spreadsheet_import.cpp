@@ -116,7 +116,7 @@ int makeTable(const char* path, const SheetColumns& columns) {
     f->width = static_cast<uint16_t>(std::min(std::max(columns.widths[i] + 1, 2), 65535));
   }
   int bad = -1;
-  return cTableName(path).createTable(list, &bad);
+  return cTableName(path).createTableEx(list, CREATE_NO_FOLDER_SYNC, 0, nullptr, &bad);
 }
 
 // The temporary table and its side files.
@@ -144,7 +144,8 @@ int importSheet(const char* file, const char* sheet, const char* target) {
     dropTable(temporary);
     return 0;
   }
-  return 1;
+  // The made table reaches the disk under its own name.
+  return cTableName(target).newNamesDurable();
 }
 
 }  // namespace

@@ -428,7 +428,9 @@ int makeSummaryTable(const char* targetPath, const cQry& step, cTable* source) {
   if (!pass.run(placed.groups.empty() ? kMsgProgressSummary : kMsgTaskSummary)) return 0;
   cString made = tableMadeName(targetPath);
   int bad = -1;
-  if (!cTableName(made).createTableEx(list, CREATE_NO_INDEX | CREATE_NO_FLD_TEXT, 0, nullptr, &bad)) return 0;
+  if (!cTableName(made).createTableEx(list, CREATE_NO_INDEX | CREATE_NO_FLD_TEXT | CREATE_NO_FOLDER_SYNC, 0, nullptr,
+                                      &bad))
+    return 0;
   if (writeSummary(made, source, placed, pass) && tableSwapIn(targetPath, made)) return 1;
   deleteMadeTable(made);
   return 0;

@@ -102,7 +102,9 @@ int cTableView::copyRecords() {
         removeMadeTable(made.c_str());
         return 0;
       }
-      if (copied) copied = cTableName(made.c_str()).rename(settings.path);
+      // The renamed table's names reach the disk before the copy is told.
+      if (copied)
+        copied = cTableName(made.c_str()).rename(settings.path) && cTableName(settings.path).newNamesDurable();
       else removeMadeTable(made.c_str());
       copy.target = settings.path;
     }

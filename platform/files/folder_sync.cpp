@@ -15,6 +15,7 @@ bool syncFolderOf(const std::string& hostPath) {
   std::string folder = cut == std::string::npos ? "." : cut == 0 ? "/" : hostPath.substr(0, cut);
   // Names in the scratch folder need not survive a power cut.
   if (isScratchPath(folder)) return true;
+  if (!folderSyncMayProceed()) return false;
   int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
     setLastErrorFromErrno();

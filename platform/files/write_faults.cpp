@@ -38,7 +38,7 @@ struct cOnceFault {
   }
 };
 
-cOnceFault nameFault, nameKill, flushFault;
+cOnceFault nameFault, nameKill, flushFault, folderSyncFault;
 std::atomic<bool> noSecondNames{false};
 
 std::atomic<DiskPointObserver> diskObserver{nullptr};
@@ -90,6 +90,14 @@ int flushesSinceArmed() { return flushFault.counted; }
 
 bool flushMayProceed() {
   if (flushFault.mayProceed()) return true;
+  SetLastError(ERROR_DISK_FULL);
+  return false;
+}
+
+void armFolderSyncFault(int nth) { folderSyncFault.arm(nth); }
+
+bool folderSyncMayProceed() {
+  if (folderSyncFault.mayProceed()) return true;
   SetLastError(ERROR_DISK_FULL);
   return false;
 }

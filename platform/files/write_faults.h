@@ -66,6 +66,14 @@ int flushesSinceArmed();
 // when this flush is to fail.
 bool flushMayProceed();
 
+// The same for flushes of a folder's names (after a rename, or once a new
+// table's files are all made): the nth from now (n >= 1) fails once as on
+// a full disk, and the ones after it go through; n = 0 disarms it.
+void armFolderSyncFault(int nth);
+// Called before every flush of a folder's names: false (the last error
+// set) when this one is to fail.
+bool folderSyncMayProceed();
+
 // The points where bytes become durable, for tests that cut the power:
 // Flushed after a flush of the file (its bytes and the disk's cache are
 // on the disk for good: so are the bytes of every file written out before

@@ -137,7 +137,8 @@ bool cIndexProjection::create(cTable* source, const FIHEADER& key) {
   number->setName("RNO");
   number->type = TYPE_INT;
   int bad = -1;
-  if (!cTableName(fileName).createTableEx(list, CREATE_NO_INDEX | CREATE_NO_FLD_TEXT, 0, nullptr, &bad)) return false;
+  uint16_t options = CREATE_NO_INDEX | CREATE_NO_FLD_TEXT | CREATE_NO_FOLDER_SYNC;
+  if (!cTableName(fileName).createTableEx(list, options, 0, nullptr, &bad)) return false;
   // Key slices lie one after the other from the first field on, the record
   // number right after them.
   int at = TABLE_FIRST_FIELD_OFFSET;

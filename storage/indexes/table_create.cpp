@@ -1,6 +1,7 @@
 // A new table: its file written whole with its fields (a server-linked
 // table with its connection text), then the empty index files of its key
-// and indexed fields, then the texts of its fields.
+// and indexed fields, then the texts of its fields, then the folder's
+// record of the new names.
 // Exercised by tests/storage/tables/table_create_test.cpp.
 #include <cstring>
 
@@ -8,11 +9,14 @@
 #include "core/files.h"
 #include "core/little_endian.h"
 #include "core/messages.h"
+#include "platform/system/last_error.h"
 #include "storage/files/positioned_io.h"
+#include "storage/indexes/index_kept.h"
 #include "storage/indexes/index_table_file.h"
 #include "storage/tables/field.h"
 #include "storage/tables/field_descriptor.h"
 #include "storage/tables/server_connect.h"
+#include "storage/tables/table_companions.h"
 #include "storage/tables/table_format.h"
 #include "storage/tables/table_layout.h"
 #include "storage/tables/table_name.h"
@@ -73,6 +77,35 @@ bool writeTableFile(const char* path, const cFldList& list, uint16_t recordSize,
   return ok;
 }
 
+// What a making that failed after the table file was written leaves:
+// nothing that a later open would take for a table. The message of the
+// failure stays.
+int dropNewTable(const char* path, int fields) {
+  DWORD cause = GetLastError();
+  fiKeptCloseTable(path);
+  qoErrorStop();
+  for (int i = 0; i < tableCompanionCount(fields); ++i) {
+    cString companion = tableCompanion(path, fields, i);
+    if (qoIsFile(companion)) qoDeleteFile(companion);
+  }
+  qoDeleteFile(path);
+  qoErrorStart();
+  SetLastError(cause);
+  return 0;
+}
+
+// The new names reach the disk in one flush of the folder once every file
+// of the table is written and flushed: without it a power cut after the
+// making returned can take the table, or leave it without its dictionary
+// or index files. A table whose names cannot be made durable is not made.
+int namesDurable(const char* path, int fields) {
+  if (qoio::syncFolderOf(path)) return 1;
+  dropNewTable(path, fields);
+  qoErrorSetSystem(kMsgCannotCreateFile);
+  qoErrorSetFile(path);
+  return 0;
+}
+
 }  // namespace
 
 int cTableName::createTable(cFldList& list, int* badIndex) { return createTableEx(list, 0, 0, nullptr, badIndex); }
@@ -85,10 +118,17 @@ int cTableName::createTableEx(cFldList& list, uint16_t options, uint16_t style, 
   long recordSize = tableLayoutFields(list);
   if (recordSize > TABLE_MAX_RECORD_SIZE) return refuseNewTable(kMsgRecordTooLarge);
   if (!writeTableFile(*this, list, static_cast<uint16_t>(recordSize), style, link)) return 0;
+  int fields = list.count();
   // Key and indexed fields start with empty index files.
   if (!(options & CREATE_NO_INDEX) &&
       !fiRebuildIndexesOfFile(*this, FI_REBUILD_PRIMARY | FI_REBUILD_LINKS | FI_REBUILD_FIELDS))
-    return 0;
-  if (options & CREATE_NO_FLD_TEXT) return 1;
-  return writeFldTextAll(list);
+    return dropNewTable(*this, fields);
+  if (!(options & CREATE_NO_FLD_TEXT) && !writeFldTextAll(list)) return dropNewTable(*this, fields);
+  return (options & CREATE_NO_FOLDER_SYNC) || namesDurable(*this, fields);
+}
+
+int cTableName::newNamesDurable() const {
+  int fields = fldCount();
+  if (fields < 0) return 0;
+  return namesDurable(*this, fields);
 }

@@ -101,7 +101,9 @@ int copyWhole(cTable& source, const char* path, cCopyToFile& r) {
   if (!source.fldList(list, 0)) return 0;
   for (int i = 0; i < list.count(); ++i) list.item(i)->flags = 0;
   int bad = -1;
-  if (!cTableName(path).createTable(list, &bad)) return 0;
+  // Made under a passing name: the swap that puts it in place flushes the
+  // folder.
+  if (!cTableName(path).createTableEx(list, CREATE_NO_FOLDER_SYNC, 0, nullptr, &bad)) return 0;
   cTable target;
   if (!target.open(path, 255)) return 0;
   int perBlock = 0;

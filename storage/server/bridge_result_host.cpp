@@ -353,7 +353,9 @@ void* qoResultMake(const char* path, int columns, const char* const* names, cons
     f->decimals = static_cast<uint16_t>(types[i] == TYPE_DOUBLE ? decimals[i] : 0);
   }
   int bad = -1;
-  if (!cTableName(path).createTable(list, &bad)) return nullptr;
+  // The rows may make more files (the blob store): the names are made
+  // durable once the table is whole, at the end of the fill.
+  if (!cTableName(path).createTableEx(list, CREATE_NO_FOLDER_SYNC, 0, nullptr, &bad)) return nullptr;
   auto table = std::make_unique<cTable>();
   if (!table->open(path)) {
     dropMade(path);
@@ -444,7 +446,10 @@ int qoResultEnd(void* result, int keep) {
   fill->batch.reset();
   if (fill->made) {
     fill->made->close();
-    if (!ok) dropMade(fill->madePath);
+    // A whole table's names reach the disk before it is reported made;
+    // when they cannot, its files are gone already.
+    if (ok) ok = cTableName(fill->madePath.c_str()).newNamesDurable() != 0;
+    else dropMade(fill->madePath);
   }
   return ok ? 1 : 0;
 }

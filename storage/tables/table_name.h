@@ -16,6 +16,11 @@ enum : uint16_t {
   CREATE_NO_INDEX = 0x0001,
   CREATE_NO_DUP_CHECK = 0x0002,
   CREATE_NO_FLD_TEXT = 0x0004,
+  // No flush of the folder at the end: for a table made under a passing
+  // name that tableSwapIn puts in place (its renames flush the folder), a
+  // working table nothing keeps, or one whose filling makes more files
+  // before newNamesDurable ends its making.
+  CREATE_NO_FOLDER_SYNC = 0x0008,
 };
 
 class cTableName : public cFileName {
@@ -36,6 +41,11 @@ class cTableName : public cFileName {
 
   int createTable(cFldList& list, int* badIndex);
   int createTableEx(cFldList& list, uint16_t options, uint16_t style, const cConnect* link, int* badIndex);
+  // Ends the making of a table made with CREATE_NO_FOLDER_SYNC once all of
+  // its files are written and flushed: one flush of its folder makes their
+  // names durable. When that fails the table's files go and the making
+  // fails with the message of a file that cannot be made.
+  int newNamesDurable() const;
 
   int fldCount() const;
   int fldNo(const char* name) const;
