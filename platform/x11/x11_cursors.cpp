@@ -1,7 +1,7 @@
 // Cursors on the display: the system cursors as the X cursor font's
 // shapes, a module's own cursors from their pictures (two colours, the
 // transparent part masked out).
-// Exercised by tests/platform/header_test.cpp.
+// Exercised by tests/platform/x11_display_test.cpp.
 #include <X11/cursorfont.h>
 
 #include "platform/window/caret.h"
