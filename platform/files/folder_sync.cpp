@@ -1,3 +1,4 @@
+// Exercised by tests/exchange/new_table_folder_test.cpp.
 // Exercised by tests/storage/rewrites/table_copies_test.cpp.
 #include "platform/files/folder_sync.h"
 
