@@ -356,6 +356,7 @@ BOOL UnlockFile(HFILE file, DWORD offsetLow, DWORD offsetHigh, DWORD lengthLow, 
     if (it->first == offset && it->second == length) {
       qoplat::lockRange(f->lockFd >= 0 ? f->lockFd : f->fd, F_UNLCK, offset, length);
       f->locked.erase(it);
+      qoplat::rangeUnlocked(offset, length);
       return TRUE;
     }
   }

@@ -43,6 +43,7 @@ std::atomic<bool> noSecondNames{false};
 
 std::atomic<DiskPointObserver> diskObserver{nullptr};
 std::atomic<WriteObserver> writeObserver{nullptr};
+std::atomic<UnlockObserver> unlockObserver{nullptr};
 
 }  // namespace
 
@@ -55,6 +56,12 @@ void armWriteFault(int nth, WriteFault kind) {
 int writesSinceArmed() { return counted; }
 
 void observeWrites(WriteObserver observer) { writeObserver = observer; }
+
+void observeUnlocks(UnlockObserver observer) { unlockObserver = observer; }
+
+void rangeUnlocked(int64_t offset, int64_t length) {
+  if (UnlockObserver observer = unlockObserver) observer(offset, length);
+}
 
 bool writeMayProceed(int fd, int64_t offset, unsigned count) {
   if (WriteObserver observer = writeObserver) observer(fd);

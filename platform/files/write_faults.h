@@ -33,6 +33,14 @@ void observeWrites(WriteObserver observer);
 // to fail (the last error is set).
 bool writeMayProceed(int fd, int64_t offset, unsigned count);
 
+// Calls observer just after every LockFile range is given back
+// (UnlockFile), before the caller goes on, so that a test can see what
+// other users can take in that moment; null stops it.
+using UnlockObserver = void (*)(int64_t offset, int64_t length);
+void observeUnlocks(UnlockObserver observer);
+// Called by the file layer after every range it gives back.
+void rangeUnlocked(int64_t offset, int64_t length);
+
 // The same for changes of file names (deleting and renaming a file): the
 // nth change from now (n >= 1) fails once with ERROR_ACCESS_DENIED, as
 // when a virus scanner or backup program holds the file for a moment, and

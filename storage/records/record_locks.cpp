@@ -8,6 +8,7 @@
 #include "core/error_state.h"
 #include "core/messages.h"
 #include "core/value_arrays.h"
+#include "platform/files/file_api.h"
 #include "storage/files/positioned_io.h"
 #include "storage/records/record.h"
 #include "storage/records/table_records.h"
@@ -148,10 +149,7 @@ bool recLockedByOther(cTable* table, long physical) {
   unsigned char flags = 0;
   int64_t at = table->headerCopy().dataStart + static_cast<int64_t>(physical) * table->recSize();
   if (!qoio::readMappedAt(file, at, &flags, 1) || !(flags & RECFLAG_LOCKED)) return false;
-  if (!markIsHeld(file, at)) return false;
-  // Only the handle that holds a range may give it back: when this one can,
-  // the mark is this user's own, and is taken again at once.
-  if (!UnlockFile(file, static_cast<DWORD>(at), static_cast<DWORD>(at >> 32), 1, 0)) return true;
-  holdMarkByte(file, at);
-  return false;
+  // Asked without giving this user's own hold back even for a moment: in
+  // such a moment another user could take the record and write it too.
+  return qoplat::lockHeldElsewhere(file, at, 1);
 }

@@ -1,11 +1,17 @@
 #include "storage/records/record.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <string>
 
 #include "core/value_arrays.h"
+#include "platform/files/file_api.h"
+#include "platform/files/write_faults.h"
 #include "storage/records/table_records.h"
 #include "tests/storage/open_table_fixture.h"
 
@@ -118,6 +124,110 @@ TEST_F(Records, LocksRefuseASecondTakerAndTheCountStaysAtZero) {
   patch("t.yb", static_cast<size_t>(dataStart) + 2 * recordSize, {RECFLAG_LOCKED});
   ASSERT_TRUE(table.records().recUnlock(2));
   EXPECT_EQ(header32(52), 0);
+}
+
+// Another user, in a process of their own, who each time they are asked
+// tries to take the lock byte at a given place of a file (giving it
+// straight back when they get it) and answers whether they got it.
+class LockByteProber {
+ public:
+  explicit LockByteProber(const std::string& file) {
+    int ask[2], answer[2];
+    if (pipe(ask) != 0 || pipe(answer) != 0) return;
+    pid = fork();
+    if (pid == 0) {
+      close(ask[1]);
+      close(answer[0]);
+      HFILE handle = qoplat::openOutsideShares(file.c_str(), true);
+      int64_t at = 0;
+      while (read(ask[0], &at, sizeof at) == sizeof at) {
+        DWORD low = static_cast<DWORD>(at), high = static_cast<DWORD>(at >> 32);
+        char got = handle && LockFile(handle, low, high, 1, 0) ? 1 : 0;
+        if (got) UnlockFile(handle, low, high, 1, 0);
+        if (write(answer[1], &got, 1) != 1) _exit(1);
+      }
+      _exit(0);
+    }
+    close(ask[0]);
+    close(answer[1]);
+    toProber = ask[1];
+    fromProber = answer[0];
+  }
+  ~LockByteProber() {
+    close(toProber);
+    close(fromProber);
+    int status = 0;
+    if (pid > 0) waitpid(pid, &status, 0);
+  }
+  bool takes(int64_t at) const {
+    char got = 0;
+    return write(toProber, &at, sizeof at) == sizeof at && read(fromProber, &got, 1) == 1 && got == 1;
+  }
+
+ private:
+  pid_t pid = -1;
+  int toProber = -1;
+  int fromProber = -1;
+};
+
+// The other user, asked at every write and every lock given back for the
+// byte at proberAt.
+const LockByteProber* lockProber = nullptr;
+int64_t proberAt = 0;
+int proberAsked = 0;
+int proberTook = 0;
+
+void askLockProber() {
+  ++proberAsked;
+  if (lockProber->takes(proberAt)) ++proberTook;
+}
+void askLockProberAtWrite(int) { askLockProber(); }
+void askLockProberAtUnlock(int64_t, int64_t) { askLockProber(); }
+
+// While a user changes a record they locked, no other user can take it: not
+// before any write of the change, nor in any moment the writer gives a
+// range back.
+TEST_F(Records, ALockedRecordStaysHeldWhileItsHolderChangesIt) {
+  makeTable();
+  appendRecords(3);
+  LockByteProber other(tablePath());
+  ASSERT_TRUE(table.open(tablePath().c_str())) << message();
+  struct Change {
+    const char* name;
+    long record;
+    std::function<int(cTable&, cRecord&)> apply;
+  };
+  const Change changes[] = {
+      {"update", 1, [](cTable& t, cRecord& r) { return t.records().recUpdate(r, 1, nullptr); }},
+      {"delete", 2, [](cTable& t, cRecord&) { return t.records().recDelete(2); }},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.name);
+    int64_t at = dataStart + static_cast<int64_t>(change.record) * recordSize;
+    ASSERT_TRUE(table.records().recLock(change.record));
+    ASSERT_FALSE(other.takes(at));
+    cRecord r(recordSize);
+    ASSERT_TRUE(table.records().recRead(r, change.record));
+    int32_t changed = 77;
+    std::memcpy(r + 5, &changed, 4);
+    lockProber = &other;
+    proberAt = at;
+    proberAsked = proberTook = 0;
+    qoplat::observeWrites(askLockProberAtWrite);
+    qoplat::observeUnlocks(askLockProberAtUnlock);
+    int done = change.apply(table, r);
+    qoplat::observeUnlocks(nullptr);
+    qoplat::observeWrites(nullptr);
+    lockProber = nullptr;
+    EXPECT_TRUE(done) << message();
+    EXPECT_GT(proberAsked, 0);
+    EXPECT_EQ(proberTook, 0);
+    EXPECT_TRUE(storedFlags(change.record) & RECFLAG_LOCKED);
+    ASSERT_TRUE(table.records().recUnlock(change.record));
+    EXPECT_TRUE(other.takes(at));
+  }
+  EXPECT_EQ(storedN(1), 77);
+  EXPECT_EQ(storedFlags(2), RECFLAG_DELETED);
 }
 
 TEST_F(Records, ANewRecordIsLockedWithoutTouchingTheFile) {
