@@ -380,6 +380,10 @@ class SampleOnDisplay : public testing::Test {
     return focus;
   }
   // A shown top-level window of some size other than the main ones (a box).
+  // Menus, drop-down lists and tips the program places itself
+  // (override-redirect) are no box: a menu stays up until the program has
+  // taken in the key that chose from it, and the box that choice brings
+  // comes only after the menu is gone.
   ::Window otherWindowShown(const std::vector<::Window>& mains) {
     Display* d = person->display();
     ::Window root = DefaultRootWindow(d), parent = 0, *children = nullptr, found = 0;
@@ -389,7 +393,8 @@ class SampleOnDisplay : public testing::Test {
     for (unsigned i = 0; i < count && !found; ++i) {
       XWindowAttributes a;
       if (std::find(mains.begin(), mains.end(), children[i]) == mains.end() &&
-          XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable && a.width > 10 && a.height > 10)
+          XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable && !a.override_redirect &&
+          a.width > 10 && a.height > 10)
         found = children[i];
     }
     if (children) XFree(children);
