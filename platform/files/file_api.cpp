@@ -127,6 +127,13 @@ int64_t combine(DWORD low, DWORD high) {
 
 bool overlaps(int64_t a, int64_t alen, int64_t b, int64_t blen) { return a < b + blen && b < a + alen; }
 
+// Whether the open holds a LockFile range over any byte of the range.
+bool holdsLockOver(const OpenFile& f, int64_t offset, int64_t length) {
+  for (const auto& [at, len] : f.locked)
+    if (overlaps(at, len, offset, length)) return true;
+  return false;
+}
+
 // Copies a file's bytes into a new file (for a move across file systems).
 bool copyIntoNew(const std::string& from, const std::string& to) {
   int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
@@ -320,11 +327,9 @@ BOOL LockFile(HFILE file, DWORD offsetLow, DWORD offsetHigh, DWORD lengthLow, DW
   }
   if (length < 0 || length > kReservedLockBase - offset) length = kReservedLockBase - offset;
   if (length == 0) return TRUE;
-  for (const auto& [at, len] : f->locked) {
-    if (overlaps(at, len, offset, length)) {
-      SetLastError(ERROR_LOCK_VIOLATION);
-      return FALSE;
-    }
+  if (holdsLockOver(*f, offset, length)) {
+    SetLastError(ERROR_LOCK_VIOLATION);
+    return FALSE;
   }
   int fd = f->fd;
   if (!f->canWrite) {
@@ -577,6 +582,11 @@ bool lockHeldElsewhere(HFILE file, int64_t offset, int64_t length) {
   OpenFile* f = lookup(file);
   if (!f || offset < 0 || length <= 0) return false;
   return qoplat::rangeHeldByOthers(f->lockFd >= 0 ? f->lockFd : f->fd, F_WRLCK, offset, length);
+}
+
+bool lockHeldHere(HFILE file, int64_t offset, int64_t length) {
+  OpenFile* f = lookup(file);
+  return f && offset >= 0 && length > 0 && holdsLockOver(*f, offset, length);
 }
 
 HFILE createUnnamedFile(LPCSTR folder) {

@@ -178,6 +178,12 @@ int fileOpenedElsewhere(HFILE file);
 // range over any byte of [offset, offset + length). One system call,
 // nothing taken.
 bool lockHeldElsewhere(HFILE file, int64_t offset, int64_t length);
+// Whether this handle itself holds a LockFile range over any byte of
+// [offset, offset + length). Such a lock belongs to the handle's own open
+// of the file (no other handle, of this process or another, holds it),
+// so the handle's record of its ranges answers: no system call, nothing
+// taken.
+bool lockHeldHere(HFILE file, int64_t offset, int64_t length);
 
 // Opens an existing file outside the share modes: the handle holds no share
 // byte, so it refuses no other open, delete or rename, and none refuses it.

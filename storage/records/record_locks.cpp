@@ -32,10 +32,10 @@ void releaseMarkByte(HFILE file, int64_t at) {
 }
 
 // Whether the mark at `at` has a living owner (this handle or another).
+// Asked without taking the byte even for a moment: in that moment another
+// user's lock of the record would fail as if the record were in use.
 bool markIsHeld(HFILE file, int64_t at) {
-  if (!holdMarkByte(file, at)) return true;
-  releaseMarkByte(file, at);
-  return false;
+  return qoplat::lockHeldHere(file, at, 1) || qoplat::lockHeldElsewhere(file, at, 1);
 }
 
 // Whether the logical order would take in records of other users: the

@@ -162,6 +162,51 @@ TEST_F(Files, ByteRangeLocksExcludeOtherProcessesAndOtherHandles) {
   CloseHandle(mine);
 }
 
+// Each handle tells its own ranges from those of every other handle, of
+// this process (a read-only one included) or another, and asking takes
+// nothing: a range nobody holds stays free for the next taker throughout.
+TEST_F(Files, AHandleTellsItsOwnLocksFromOthersWithoutTakingAny) {
+  std::string name = file();
+  HFILE mine = openExisting(name, kReadWrite, kShareAll);
+  HFILE reader = openExisting(name, GENERIC_READ, kShareAll);
+  ASSERT_TRUE(mine && reader);
+  ASSERT_TRUE(LockFile(mine, 100, 0, 50, 0));
+  ASSERT_TRUE(LockFile(reader, 300, 0, 1, 0));
+  struct Asked {
+    HFILE handle;
+    int64_t at;
+    int64_t length;
+    bool here;
+    bool elsewhere;
+  };
+  const Asked asked[] = {
+      {mine, 149, 1, true, false},   {mine, 90, 11, true, false},  {mine, 150, 1, false, false},
+      {mine, 300, 1, false, true},   {reader, 300, 1, true, false}, {reader, 120, 1, false, true},
+      {reader, 200, 50, false, false}, {mine, 100, 0, false, false},
+  };
+  for (const Asked& a : asked) {
+    SCOPED_TRACE(testing::Message() << (a.handle == mine ? "writer " : "reader ") << a.at << "+" << a.length);
+    EXPECT_EQ(qoplat::lockHeldHere(a.handle, a.at, a.length), a.here);
+    EXPECT_EQ(qoplat::lockHeldElsewhere(a.handle, a.at, a.length), a.elsewhere);
+  }
+  ChildProcess child([&](ChildProcess&) {
+    HFILE other = openExisting(name, kReadWrite, kShareAll);
+    if (!other) return 10;
+    // The parent's ranges are the others' here, never this handle's.
+    if (qoplat::lockHeldHere(other, 100, 50) || !qoplat::lockHeldElsewhere(other, 100, 50)) return 11;
+    if (qoplat::lockHeldHere(other, 150, 10) || qoplat::lockHeldElsewhere(other, 150, 10)) return 12;
+    if (!LockFile(other, 150, 0, 10, 0)) return 13;
+    return 0;
+  });
+  EXPECT_EQ(child.finish(), 0);
+  ASSERT_TRUE(UnlockFile(mine, 100, 0, 50, 0));
+  EXPECT_FALSE(qoplat::lockHeldHere(mine, 120, 1));
+  EXPECT_FALSE(qoplat::lockHeldHere(nullptr, 120, 1));
+  CloseHandle(reader);
+  EXPECT_FALSE(qoplat::lockHeldElsewhere(mine, 300, 1));
+  CloseHandle(mine);
+}
+
 TEST_F(Files, PositionsAre64BitAndLengthFollowsSetEndOfFile) {
   HFILE f = openExisting(file(), kReadWrite, 0);
   ASSERT_TRUE(f);

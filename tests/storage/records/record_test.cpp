@@ -1,12 +1,16 @@
 #include "storage/records/record.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <new>
 #include <string>
 
 #include "core/value_arrays.h"
@@ -361,6 +365,70 @@ TEST_F(Records, ALockOfAKilledProcessDoesNotBlockTheOthers) {
   EXPECT_TRUE(table.records().recLock(2));
   EXPECT_EQ(header32(52), 1);
   EXPECT_EQ(userCounter(), 1);
+}
+
+// What two users share while one asks and the other locks: how often the
+// first asked, whether the second is done, and how many of the second's
+// locks were refused.
+struct AskAndLock {
+  std::atomic<int> asked{0};
+  std::atomic<int> done{0};
+  std::atomic<int> refused{0};
+};
+
+// Asking whether a record is locked takes nothing: another user who locks
+// the record meanwhile is never refused because of the question. The mark
+// is left over from a user who is gone, which each asker must look behind
+// and each taker takes over.
+TEST_F(Records, AskingWhetherARecordIsLockedNeverRefusesAnotherUsersLock) {
+  openWith(3);
+  std::string p = tablePath();
+  int64_t at = dataStart + static_cast<int64_t>(recordSize);
+  auto markLeftOver = [p, at] {
+    int fd = ::open(p.c_str(), O_RDWR | O_CLOEXEC);
+    unsigned char mark = RECFLAG_LOCKED;
+    bool put = fd >= 0 && pwrite(fd, &mark, 1, at) == 1;
+    if (fd >= 0) close(fd);
+    return put;
+  };
+  ASSERT_TRUE(markLeftOver());
+  void* mapped = mmap(nullptr, sizeof(AskAndLock), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(mapped, MAP_FAILED);
+  auto* shared = new (mapped) AskAndLock;
+  constexpr int kLocks = 400;
+  constexpr int kAsksAtLeast = 4000;
+  pid_t taker = fork();
+  if (taker == 0) {
+    static cTable t;
+    if (!t.open(p.c_str())) _exit(1);
+    // Locks while the other asks, until both did it often.
+    for (int i = 0; i < kLocks || shared->asked.load() < kAsksAtLeast; ++i) {
+      if (!t.records().recLock(1)) {
+        ++shared->refused;
+        continue;
+      }
+      if (!t.records().recUnlock(1) || !markLeftOver()) _exit(2);
+    }
+    shared->done = 1;
+    _exit(0);
+  }
+  ASSERT_GT(taker, 0);
+  int status = 0;
+  bool ended = false;
+  while (!shared->done.load() && !ended) {
+    table.records().recIsLocked(1);
+    ++shared->asked;
+    ended = waitpid(taker, &status, WNOHANG) == taker;
+  }
+  if (!ended) waitpid(taker, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(shared->refused.load(), 0) << "of " << shared->asked.load() << " questions";
+  // The question still tells a mark nobody holds from a held one.
+  EXPECT_FALSE(table.records().recIsLocked(1));
+  ASSERT_TRUE(table.records().recLock(1));
+  EXPECT_TRUE(table.records().recIsLocked(1));
+  shared->~AskAndLock();
+  munmap(mapped, sizeof(AskAndLock));
 }
 
 // Two processes race for the same records; each record is won exactly once.
