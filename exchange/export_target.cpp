@@ -108,9 +108,11 @@ int cExportTarget::patch(int64_t offset, const void* data, uint32_t count) {
   return qoSetFilePointer(file, position, 0) >= 0;
 }
 
-int cExportTarget::commit(bool durable) {
+int cExportTarget::commit() {
+  // The bytes reach the disk before the name does, and the name before the
+  // return: what was made is there after a power cut.
   int ok = flush();
-  if (ok && durable) ok = qoio::flushFile(file);
+  if (ok) ok = qoio::flushFile(file);
   if (ok && resolvedTarget.hasContent()) {
     // Named only now; a file made under the target's name meanwhile is kept.
     if (!qoplat::nameUnnamedFile(file, resolvedTarget)) {
@@ -136,7 +138,7 @@ int cExportTarget::commit(bool durable) {
     return 0;
   }
   writing = "";
-  if (durable && !qoio::syncFolderOf(target)) {
+  if (!qoio::syncFolderOf(target)) {
     // A name that may not survive a power cut is not given: the file goes.
     qoErrorSetSystem(kMsgCannotCreateFile);
     qoErrorSetFile(target);

@@ -37,10 +37,10 @@ class cExportTarget {
   int64_t written() const { return position + static_cast<int64_t>(buffer.size()); }
 
   // Flushes, closes and puts the new file in the target's place: 1, or 0
-  // with the reason (the new file then deleted). Durable: the bytes reach
-  // the disk before the name does, and the name before the return, so that
-  // what was made is there after a power cut (a new table).
-  int commit(bool durable = false);
+  // with the reason (the new file then deleted). The bytes reach the disk
+  // before the name does, and the name before the return (one flush of the
+  // folder), so that what was made is there after a power cut.
+  int commit();
 
  private:
   void discard();

@@ -56,8 +56,6 @@ class cImportTarget : public cExportTarget {
   // The zero fill after the descriptors of fieldCount fields; the data
   // start.
   int32_t padToData(int fieldCount);
-  // A new table is there after a power cut once its import returned.
-  int commit() { return cExportTarget::commit(true); }
   // The target's name, aliases resolved.
   const cString& name() const { return target; }
 

@@ -173,6 +173,8 @@ int cJoin::build() {
 int cJoin::fillResult(const char* path) {
   cTable result;
   if (!result.open(path, 0x00FF)) return 0;
+  // Put in place by a swap that flushes the folder.
+  result.blobs().leaveStoreNameToMaker();
   cHeldFile pairFile(qoOpenFileNoShare(pairFileName));
   if (!pairFile.get()) return 0;
   int fieldsA = tableA->fldCount();

@@ -140,12 +140,18 @@ int importSheet(const char* file, const char* sheet, const char* target) {
   char temporary[QO_MAX_PATH] = {};
   _GetTempFileName(temporary, folder.hasContent() ? folder.data() : ".", ".YB");
   if (!makeTable(temporary, columns)) return 0;
-  if (!fillTable(file, sheet, temporary, columns, progress) || !cTableName(temporary).rename(target)) {
+  if (!fillTable(file, sheet, temporary, columns, progress)) {
     dropTable(temporary);
     return 0;
   }
-  // The made table reaches the disk under its own name.
-  return cTableName(target).newNamesDurable();
+  // The rename makes the table's names durable under the target's name.
+  if (!cTableName(temporary).rename(target)) {
+    // The user knows the table by the name they gave, not the passing one.
+    qoErrorSetFile(target);
+    dropTable(temporary);
+    return 0;
+  }
+  return 1;
 }
 
 }  // namespace

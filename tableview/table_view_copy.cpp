@@ -102,9 +102,9 @@ int cTableView::copyRecords() {
         removeMadeTable(made.c_str());
         return 0;
       }
-      // The renamed table's names reach the disk before the copy is told.
+      // The rename makes the table's names durable before the copy is told.
       if (copied)
-        copied = cTableName(made.c_str()).rename(settings.path) && cTableName(settings.path).newNamesDurable();
+        copied = cTableName(made.c_str()).rename(settings.path);
       else removeMadeTable(made.c_str());
       copy.target = settings.path;
     }

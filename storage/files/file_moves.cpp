@@ -1,16 +1,32 @@
 // Exercised by tests/storage/tables/table_name_test.cpp.
 #include "storage/files/file_moves.h"
 
+#include <set>
+#include <string>
+#include <vector>
+
 #include "core/error_state.h"
 #include "core/file_name.h"
 #include "core/files.h"
 #include "platform/files/file_api.h"
+#include "platform/files/host_path.h"
 #include "platform/system/last_error.h"
 #include "storage/files/positioned_io.h"
 
 namespace {
 
 constexpr int kAsideTries = 16;
+
+// The drive and folder part of a file's full name.
+cString folderOfMoved(const char* name) {
+  char full[QO_MAX_PATH];
+  full[0] = 0;
+  qoMakeFullName(full, name, nullptr, nullptr);
+  char folder[QO_MAX_PATH];
+  folder[0] = 0;
+  qoSplitPath(folder, full, QO_PATH_DRIVE_FOLDER);
+  return cString(folder);
+}
 
 }  // namespace
 
@@ -26,12 +42,7 @@ bool cFileMoves::move(const char* from, const char* to) {
 bool cFileMoves::moveAside(const char* from) {
   // The aside name lies in the file's own folder, so that the move is a
   // rename on one file system.
-  char full[QO_MAX_PATH];
-  full[0] = 0;
-  qoMakeFullName(full, from, nullptr, nullptr);
-  char folder[QO_MAX_PATH];
-  folder[0] = 0;
-  qoSplitPath(folder, full, QO_PATH_DRIVE_FOLDER);
+  cString folder = folderOfMoved(from);
   for (int i = 0; i < kAsideTries; ++i) {
     char aside[QO_MAX_PATH];
     aside[0] = 0;
@@ -43,12 +54,46 @@ bool cFileMoves::moveAside(const char* from) {
   return false;
 }
 
+bool cFileMoves::namesDurable() {
+  // A file of each folder names the folder to flush; the folders are told
+  // apart as the disk knows them (names may differ in separators or case).
+  std::set<std::string> folders;
+  std::vector<cString> named;
+  for (const Move& m : moves)
+    for (const cString* name : {&m.from, &m.to}) {
+      cString resolved;
+      std::string host;
+      qoErrorStop();
+      bool mapped = qoResolveAlias(*name, resolved) && qoplat::hostPathOf(resolved, host);
+      qoErrorStart();
+      std::string folder = mapped ? host.substr(0, host.rfind('/') + 1) : std::string(*name);
+      if (folders.insert(folder).second) named.push_back(*name);
+    }
+  for (const cString& name : named) {
+    qoErrorStop();
+    bool synced = qoio::syncFolderOf(name);
+    if (!synced) lastError = GetLastError();
+    qoErrorStart();
+    if (!synced) return false;
+  }
+  madeDurable = true;
+  return true;
+}
+
 void cFileMoves::undo() {
   qoErrorStop();
   for (auto m = moves.rbegin(); m != moves.rend(); ++m)
     if (qoio::fileExistsQuiet(m->to)) qoRenameFile(m->to, m->from);
+  // Names that reached the disk go back there too: otherwise a power cut
+  // could bring back what was undone. The failure told stays the first.
+  if (madeDurable) {
+    unsigned long cause = lastError;
+    namesDurable();
+    lastError = cause;
+  }
   qoErrorStart();
   moves.clear();
+  madeDurable = false;
 }
 
 int cFileMoves::fail(const char* message, const char* file) {

@@ -21,6 +21,10 @@ class cFileMoves {
   bool move(const char* from, const char* to);
   // Moves the file to an unused name in its own folder.
   bool moveAside(const char* from);
+  // Makes the renames noted so far durable: one flush of each folder they
+  // took a name from or gave one to. False with the system's error code
+  // kept for fail.
+  bool namesDurable();
   // Puts every noted file back under its old name, the last moved first,
   // then records message with the system's text of the failed change and
   // the file noted; 0.
@@ -40,4 +44,6 @@ class cFileMoves {
 
   std::vector<Move> moves;
   unsigned long lastError = 0;
+  // namesDurable flushed the folders of the moves noted.
+  bool madeDurable = false;
 };

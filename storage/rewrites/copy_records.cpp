@@ -118,7 +118,7 @@ bool cBlobCarrier::carry(char* records, long count, int recordSize) {
     from = openED(source.c_str(), 0, 0);
     qoErrorStart();
   }
-  HFILE to = openED(target.c_str(), 1, 1);
+  HFILE to = targetTable.blobs().blobOpenToAdd();
   if (!to) {
     if (from) BdClose(from);
     return false;

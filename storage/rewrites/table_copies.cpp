@@ -106,6 +106,7 @@ int copyWhole(cTable& source, const char* path, cCopyToFile& r) {
   if (!cTableName(path).createTableEx(list, CREATE_NO_FOLDER_SYNC, 0, nullptr, &bad)) return 0;
   cTable target;
   if (!target.open(path, 255)) return 0;
+  target.blobs().leaveStoreNameToMaker();
   int perBlock = 0;
   _GetBufferSize(&perBlock, source.recSize());
   cRecord block(perBlock * source.recSize());
@@ -163,7 +164,9 @@ int copyIntoNewTable(cTable& source, cCopyToFile& r) {
       into.runTrigger = r.runTrigger;
       into.successWhenEmpty = r.successWhenEmpty;
       cTable table;
-      ok = table.open(made) && source.rewrites().appendToFileEx(&table, into);
+      ok = table.open(made);
+      if (ok) table.blobs().leaveStoreNameToMaker();
+      ok = ok && source.rewrites().appendToFileEx(&table, into);
       r.appended = into.appended;
       r.refusedKey = into.refusedKey;
       r.refusedLink = into.refusedLink;

@@ -361,6 +361,7 @@ void* qoResultMake(const char* path, int columns, const char* const* names, cons
     dropMade(path);
     return nullptr;
   }
+  table->blobs().leaveStoreNameToMaker();
   ResultFill* fill = startFill(table.get(), columns, types);
   for (int i = 0; i < columns; ++i) fill->fieldOf[static_cast<size_t>(i)] = i;
   fill->made = std::move(table);

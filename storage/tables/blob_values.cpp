@@ -87,9 +87,16 @@ bool cTableBlobs::blobRead(int32_t offset, cBlobData& out) const {
   return ok;
 }
 
+HFILE cTableBlobs::blobOpenToAdd() const {
+  bool made = !qoio::fileExistsQuiet(blobFileName());
+  HFILE store = openED(owner.pathName, 1, 1);
+  if (store && made) storeMade = true;
+  return store;
+}
+
 int32_t cTableBlobs::blobNew(uint16_t kind, const void* data, int32_t length) const {
   if (!data || length <= 0) return 0;
-  HFILE store = openED(owner.pathName, 1, 1);
+  HFILE store = blobOpenToAdd();
   if (!store) return 0;
   int32_t offset = BdNewData(store, kind, data, length);
   BdClose(store);
@@ -120,6 +127,11 @@ int cTableBlobs::blobFlush() const {
     qoErrorSetFile(name);
     return 0;
   }
+  // A store made on the table's first value is named in its folder: a
+  // power cut after the records that point into it are written must not
+  // take it. A store that was there already needs no flush of the folder.
+  if (storeMade && !storeNamedByMaker && !qoio::syncFolderOf(name)) return 0;
+  storeMade = false;
   blobWritten = false;
   return 1;
 }

@@ -60,12 +60,28 @@ class cTableBlobs : public cTablePart {
   // writer of the records flushes the store first (1, or 0 with the
   // message; nothing to do when nothing was written since the last flush).
   void noteBlobWritten() const { blobWritten = true; }
+  // The flush makes the name of a store this table made durable as well
+  // (one flush of its folder), before any record can point into it.
   int blobFlush() const;
-  void tableClosing() override { blobWritten = false; }
+  // Opens the store to add values, making it when the table has none yet
+  // (BdOpen with create); null with the message.
+  HFILE blobOpenToAdd() const;
+  // The table is being made: its maker makes every name of it durable
+  // once it is whole (a swap into place, or newNamesDurable), so a store
+  // made meanwhile needs no folder flush of its own.
+  void leaveStoreNameToMaker() const { storeNamedByMaker = true; }
+  void tableClosing() override {
+    blobWritten = false;
+    storeMade = false;
+    storeNamedByMaker = false;
+  }
 
  private:
   // The blob store was written and not flushed since (see blobFlush).
   mutable bool blobWritten = false;
+  // The store was made by this table and its name is not on the disk yet.
+  mutable bool storeMade = false;
+  mutable bool storeNamedByMaker = false;
 };
 
 extern "C" {

@@ -218,6 +218,11 @@ int cTableName::rename(const char* newPath) const {
     cString from = tableCompanion(path, fields, i);
     if (qoio::fileExistsQuiet(from)) moved = moves.move(from, tableCompanion(newPath, fields, i));
   }
+  // The new names reach the disk in one flush of the folder before the
+  // documents are pointed at them: a power cut after the return neither
+  // brings the old names back nor leaves the table half renamed. Names
+  // that cannot be made durable are not kept.
+  moved = moved && moves.namesDurable();
   if (moved && !tableDocumentsRepoint(documents, newPath)) {
     // The documents' reason is the one told: the files go back quietly.
     qoErrorStop();

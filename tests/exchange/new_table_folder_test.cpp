@@ -6,12 +6,9 @@
 // nothing a later open would take for a table.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
-#include <system_error>
-#include <vector>
 
 #include "core/error_state.h"
 #include "core/value_type.h"
@@ -26,30 +23,13 @@
 #include "storage/tables/table.h"
 #include "storage/tables/table_name.h"
 #include "tests/exchange/import_tables.h"
+#include "tests/storage/folder_flushes.h"
 #include "tests/support/case_names.h"
 
 namespace import_test {
 namespace {
 
-// The folder watched and what it held at each flush of its names.
-std::string& watchedFolder() {
-  static std::string folder;
-  return folder;
-}
-std::vector<std::set<std::string>>& namesAtFlushes() {
-  static std::vector<std::set<std::string>> seen;
-  return seen;
-}
-
-void noteNamesFlush(int fd, qoplat::DiskPoint point, int64_t, int64_t) {
-  if (point != qoplat::DiskPoint::FolderSynced) return;
-  std::error_code error;
-  std::filesystem::path flushed = std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd), error);
-  if (error || flushed != watchedFolder()) return;
-  std::set<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(flushed)) names.insert(e.path().filename().string());
-  namesAtFlushes().push_back(std::move(names));
-}
+using storage_test::FolderFlushes;
 
 class NewTableFolder;
 
@@ -75,11 +55,8 @@ class NewTableFolder : public ImportFolder, public testing::WithParamInterface<M
     appendRecords(2);
     ASSERT_EQ(table.open(tablePath().c_str()), 1) << message();
     writeText("in.txt", "CODE;TITLE\r\n1;first\r\n2;second\r\n");
-    watchedFolder() = std::filesystem::canonical(folder).string();
-    namesAtFlushes().clear();
   }
   void TearDown() override {
-    qoplat::observeDiskPoints(nullptr);
     qoplat::armFolderSyncFault(0);
     ImportFolder::TearDown();
   }
@@ -138,12 +115,11 @@ void PrintTo(const Making& making, std::ostream* out) { *out << making.what; }
 
 TEST_P(NewTableFolder, TheFoldersLastFlushComesAfterEveryFileOfTheTable) {
   const Making& making = GetParam();
-  qoplat::observeDiskPoints(&noteNamesFlush);
+  FolderFlushes flushes(folder);
   int done = making.run(*this);
-  qoplat::observeDiskPoints(nullptr);
   ASSERT_EQ(done, 1) << message();
-  ASSERT_EQ(namesAtFlushes().size(), static_cast<size_t>(making.folderFlushes));
-  const std::set<std::string>& flushed = namesAtFlushes().back();
+  ASSERT_EQ(flushes.names().size(), static_cast<size_t>(making.folderFlushes));
+  const std::set<std::string>& flushed = flushes.names().back();
   std::set<std::string> now = files();
   EXPECT_TRUE(now.count("made.yb"));
   for (const std::string& name : now) EXPECT_TRUE(flushed.count(name)) << name << " made after the folder's flush";

@@ -5,11 +5,14 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <string>
 
 #include "core/files.h"
+#include "platform/files/write_faults.h"
 #include "storage/files/block_store.h"
 #include "storage/records/record.h"
 #include "storage/records/table_records.h"
+#include "tests/storage/folder_flushes.h"
 #include "tests/storage/open_table_fixture.h"
 
 namespace {
@@ -49,6 +52,54 @@ class BlobValues : public OpenTable {
   }
   cTable table;
 };
+
+// A record whose MEMO names a new value, appended as a user appends one.
+int appendWithMemo(cTable& table, int recordSize, const char* text) {
+  cRecord r(recordSize);
+  std::memset(r, 0, static_cast<size_t>(recordSize));
+  int32_t fresh = table.blobs().blobNew(BLOB_TEXT, text, static_cast<int32_t>(std::strlen(text)));
+  if (!fresh) return 0;
+  std::memcpy(r + 17, &fresh, 4);
+  return table.records().recAppend(r, 1, 0, nullptr, nullptr);
+}
+
+// The store made on a table's first value is on the disk under its name
+// before the record that points into it: the append flushes the folder
+// once. Values that go into a store already there flush no folder.
+TEST_F(BlobValues, AStoreMadeByTheFirstValueIsNamedOnTheDiskBeforeItsRecord) {
+  openWith(1);
+  {
+    storage_test::FolderFlushes flushes(folder);
+    ASSERT_TRUE(appendWithMemo(table, recordSize, "first")) << message();
+    ASSERT_EQ(flushes.names().size(), 1u);
+    EXPECT_TRUE(flushes.names()[0].count("t.ED"));
+  }
+  storage_test::FolderFlushes flushes(folder);
+  ASSERT_TRUE(appendWithMemo(table, recordSize, "second")) << message();
+  setMemo(0, "changed");
+  EXPECT_TRUE(flushes.names().empty());
+  EXPECT_EQ(memo(0), "changed");
+  EXPECT_EQ(memo(1), "first");
+  EXPECT_EQ(memo(2), "second");
+}
+
+// A store whose name cannot reach the disk fails the append with the file
+// layer's message, and nothing points into it; the next append makes the
+// name durable before its record.
+TEST_F(BlobValues, AStoreWhoseNameCannotReachTheDiskFailsTheAppend) {
+  openWith(1);
+  qoplat::armFolderSyncFault(1);
+  int appended = appendWithMemo(table, recordSize, "first");
+  qoplat::armFolderSyncFault(0);
+  EXPECT_FALSE(appended);
+  EXPECT_EQ(message().rfind("디스크 공간이 부족합니다.", 0), 0u) << message();
+  EXPECT_NE(message().find(path("t.ED")), std::string::npos) << message();
+  EXPECT_EQ(header32(4), 1);
+  storage_test::FolderFlushes flushes(folder);
+  ASSERT_TRUE(appendWithMemo(table, recordSize, "again")) << message();
+  EXPECT_EQ(flushes.names().size(), 1u);
+  EXPECT_EQ(memo(1), "again");
+}
 
 TEST_F(BlobValues, NoValueReadsAsEmptyPlainText) {
   openWith(1);

@@ -4,7 +4,9 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "core/files.h"
 #include "core/value_type.h"
@@ -14,6 +16,7 @@
 #include "storage/dictionary/dic_info.h"
 #include "storage/dictionary/dictionary.h"
 #include "storage/tables/field.h"
+#include "tests/storage/folder_flushes.h"
 #include "tests/storage/temp_folder.h"
 
 namespace {
@@ -230,6 +233,31 @@ TEST_F(TableName, RenameFailingAtEachStepLeavesTheTableWhole) {
     EXPECT_EQ(message(), "액세스가 거부되었습니다.\r\n\n서류명 : " + path("t.yb"));
     EXPECT_EQ(snapshot(), before);
   }
+}
+
+// A renamed table is found whole under its new name after a power cut
+// once the rename returned: the folder is flushed once, after every file
+// of the table took its new name.
+TEST_F(TableName, RenameFlushesTheFolderOnceAfterEveryFileMoved) {
+  storage_test::FolderFlushes flushes(folder);
+  ASSERT_TRUE(cTableName(t()).rename(path("u.yb").c_str())) << message();
+  ASSERT_EQ(flushes.names().size(), 1u);
+  const std::set<std::string>& flushed = flushes.names()[0];
+  for (const std::string& name : files()) EXPECT_TRUE(flushed.count(name)) << name << " named after the flush";
+  for (const char* old : {"t.yb", "t.DIC", "t.ED", "t.F1", "t.FF0", "t.FX"}) EXPECT_FALSE(flushed.count(old)) << old;
+}
+
+// Names that cannot be made durable are not kept: the table stays whole
+// under its old name, and the rename fails with the file layer's message.
+TEST_F(TableName, RenameWhoseNamesCannotReachTheDiskKeepsTheOldOnes) {
+  auto before = snapshot();
+  qoplat::armFolderSyncFault(1);
+  int renamed = cTableName(t()).rename(path("u.yb").c_str());
+  qoplat::armFolderSyncFault(0);
+  EXPECT_FALSE(renamed);
+  EXPECT_EQ(message(), "디스크 공간이 부족합니다.\r\n\n서류명 : " + path("t.yb"));
+  EXPECT_EQ(snapshot(), before);
+  EXPECT_TRUE(cTableName(t()).rename(path("u.yb").c_str())) << message();
 }
 
 // The open without sharing that proves the table free is refused as a
