@@ -108,7 +108,7 @@ int cExportTarget::patch(int64_t offset, const void* data, uint32_t count) {
   return qoSetFilePointer(file, position, 0) >= 0;
 }
 
-int cExportTarget::commit() {
+int cExportTarget::commit(NameFlush nameFlush) {
   // The bytes reach the disk before the name does, and the name before the
   // return: what was made is there after a power cut.
   int ok = flush();
@@ -138,7 +138,7 @@ int cExportTarget::commit() {
     return 0;
   }
   writing = "";
-  if (!qoio::syncFolderOf(target)) {
+  if (nameFlush == NAME_FLUSHED && !qoio::syncFolderOf(target)) {
     // A name that may not survive a power cut is not given: the file goes.
     qoErrorSetSystem(kMsgCannotCreateFile);
     qoErrorSetFile(target);

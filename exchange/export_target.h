@@ -39,8 +39,11 @@ class cExportTarget {
   // Flushes, closes and puts the new file in the target's place: 1, or 0
   // with the reason (the new file then deleted). The bytes reach the disk
   // before the name does, and the name before the return (one flush of the
-  // folder), so that what was made is there after a power cut.
-  int commit();
+  // folder), so that what was made is there after a power cut. A caller
+  // that makes more files beside it (a table's companions) asks for the
+  // name only, and flushes the folder once all of them are made.
+  enum NameFlush { NAME_FLUSHED, NAME_FLUSHED_BY_CALLER };
+  int commit(NameFlush flush = NAME_FLUSHED);
 
  private:
   void discard();

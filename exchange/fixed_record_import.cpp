@@ -15,6 +15,7 @@
 #include "storage/repair/side_file_upgrade.h"
 #include "storage/tables/blob_values.h"
 #include "storage/tables/table.h"
+#include "storage/tables/table_name.h"
 
 namespace {
 
@@ -113,6 +114,24 @@ int readSourceAt(HFILE source, int64_t offset, void* buffer, uint32_t count) {
   return 1;
 }
 
+namespace {
+
+// The key and the dictionary of an older table, taken from its source.
+void makeKeyAndDictionary(const char* sourcePath, const char* made, const FixedRecordSource& layout) {
+  if (layout.keys.count() > 0) {
+    // The key is the source's; a key that cannot be made does not undo the
+    // import.
+    cTable table;
+    qoErrorStop();
+    if (table.open(made)) table.key().setKey(layout.keys);
+    table.close();
+    qoErrorStart();
+  }
+  dicConvertFromENV(sourcePath, made);
+}
+
+}  // namespace
+
 int importFixedRecords(const char* sourcePath, const char* targetPath, FixedRecordReadLayout readLayout,
                        FixedRecordConvert convert, bool withKeyAndDictionary) {
   cImportProgress progress;
@@ -141,7 +160,9 @@ int importFixedRecords(const char* sourcePath, const char* targetPath, FixedReco
   if (ok) {
     unsigned char count[4];
     qole::putI32(count, deleted);
-    ok = target.patch(32, count, 4) && target.commit();
+    // The blob store, key and dictionary are made beside it before its
+    // names are flushed, once for all of them.
+    ok = target.patch(32, count, 4) && target.commit(cExportTarget::NAME_FLUSHED_BY_CALLER);
   }
   if (!ok) return 0;
   cString made = target.name();
@@ -149,16 +170,6 @@ int importFixedRecords(const char* sourcePath, const char* targetPath, FixedReco
     dropTable(made);
     return 0;
   }
-  if (!withKeyAndDictionary) return 1;
-  if (layout.keys.count() > 0) {
-    // The key is the source's; a key that cannot be made does not undo the
-    // import.
-    cTable table;
-    qoErrorStop();
-    if (table.open(made)) table.key().setKey(layout.keys);
-    table.close();
-    qoErrorStart();
-  }
-  dicConvertFromENV(sourcePath, made);
-  return 1;
+  if (withKeyAndDictionary) makeKeyAndDictionary(sourcePath, made, layout);
+  return cTableName(made).newNamesDurable();
 }

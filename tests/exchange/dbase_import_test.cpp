@@ -8,33 +8,7 @@
 namespace import_test {
 namespace {
 
-class DbaseImport : public ImportFolder {
- protected:
-  // A dBASE III file of the given fields (name, letter, length, decimals)
-  // and records already laid out as text.
-  static std::vector<unsigned char> dbaseFile(const std::vector<std::tuple<std::string, char, int, int>>& fields,
-                                              const std::vector<std::string>& rows) {
-    int recordLength = 1;
-    for (const auto& f : fields) recordLength += std::get<2>(f);
-    std::vector<unsigned char> b(32, 0);
-    b[0] = 3;
-    qole::putI32(&b[4], static_cast<int32_t>(rows.size()));
-    qole::putU16(&b[8], static_cast<uint16_t>(32 + 32 * fields.size() + 1));
-    qole::putU16(&b[10], static_cast<uint16_t>(recordLength));
-    for (const auto& f : fields) {
-      std::vector<unsigned char> d(32, 0);
-      std::memcpy(d.data(), std::get<0>(f).data(), std::get<0>(f).size());
-      d[11] = static_cast<unsigned char>(std::get<1>(f));
-      d[16] = static_cast<unsigned char>(std::get<2>(f));
-      d[17] = static_cast<unsigned char>(std::get<3>(f));
-      b.insert(b.end(), d.begin(), d.end());
-    }
-    b.push_back(0x0D);
-    for (const std::string& r : rows) b.insert(b.end(), r.begin(), r.end());
-    b.push_back(0x1A);
-    return b;
-  }
-};
+using DbaseImport = ImportFolder;
 
 TEST_F(DbaseImport, AFileOfPythonsDbfWriterKeepsEveryValue) {
   python(

@@ -46,6 +46,7 @@ class NewTableFolder : public ImportFolder, public testing::WithParamInterface<M
   using storage_test::OpenTable::addField;
   std::string made() const { return path("made.yb"); }
   std::string text() const { return path("in.txt"); }
+  std::string dbase() const { return path("in.dbf"); }
   cTable& source() { return table; }
 
  protected:
@@ -55,6 +56,7 @@ class NewTableFolder : public ImportFolder, public testing::WithParamInterface<M
     appendRecords(2);
     ASSERT_EQ(table.open(tablePath().c_str()), 1) << message();
     writeText("in.txt", "CODE;TITLE\r\n1;first\r\n2;second\r\n");
+    writeBytes("in.dbf", dbaseFile({{"NAME", 'C', 8, 0}}, {" kim     ", " lee     "}));
   }
   void TearDown() override {
     qoplat::armFolderSyncFault(0);
@@ -97,6 +99,9 @@ const Making kFlushingMakings[] = {
      1},
     {"an imported delimited text",
      [](NewTableFolder& f) { return dbConvDEL_YB(f.text().c_str(), f.made().c_str(), 0, ';', 1); }, 1},
+    // Its blob store is made after the table file takes its name.
+    {"an imported dBASE file", [](NewTableFolder& f) { return dbConvDBF_YB(f.dbase().c_str(), f.made().c_str()); },
+     1},
 };
 // Made under a passing name and put in place by renames that flush the
 // folder (the companions', then the table file's).
