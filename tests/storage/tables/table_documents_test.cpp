@@ -17,6 +17,7 @@
 #include "services/app_info.h"
 #include "storage/tables/field.h"
 #include "storage/tables/table_name.h"
+#include "tests/storage/folder_flushes.h"
 #include "tests/storage/temp_folder.h"
 
 namespace {
@@ -150,15 +151,21 @@ TEST_F(TableDocuments, AReadOnlyDocumentKeepsTheTableAsItWas) {
 
 // A layout too short to hold its header is listed (its name is read where
 // it stands) but cannot take the new name: the forms already rewritten get
-// their bytes back and the table its old name.
+// their bytes back and the table its old name, which reaches the disk as
+// the new one had: a power cut does not bring back the undone rename.
 TEST_F(TableDocuments, ADocumentThatCannotBeRewrittenUndoesTheOthers) {
   std::vector<unsigned char> cut = basedReport("T.YB");
   cut.resize(200);
   writeBytes("z.rd", cut);
   FolderBytes before = snapshot();
+  storage_test::FolderFlushes flushes(folder);
   EXPECT_FALSE(cTableName(path("T.YB").c_str()).rename(path("U2.YB").c_str()));
   EXPECT_EQ(message().rfind("머리 정보를 읽을 수 없습니다.", 0), 0u) << message();
   EXPECT_EQ(snapshot(), before);
+  ASSERT_EQ(flushes.names().size(), 2u);
+  EXPECT_TRUE(flushes.names()[0].count("U2.YB"));
+  EXPECT_TRUE(flushes.names()[1].count("T.YB"));
+  EXPECT_FALSE(flushes.names()[1].count("U2.YB"));
 }
 
 // Renaming needs no room on the disk: the names are rewritten in place.

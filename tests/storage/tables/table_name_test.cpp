@@ -247,6 +247,24 @@ TEST_F(TableName, RenameFlushesTheFolderOnceAfterEveryFileMoved) {
   for (const char* old : {"t.yb", "t.DIC", "t.ED", "t.F1", "t.FF0", "t.FX"}) EXPECT_FALSE(flushed.count(old)) << old;
 }
 
+// A table moved into another folder leaves the old one for good too: each
+// folder is flushed once, the one it left as well as the one it entered.
+TEST_F(TableName, RenameIntoAnotherFolderFlushesBothFolders) {
+  std::filesystem::create_directory(path("sub"));
+  for (const std::string& watched : {folder, path("sub")}) {
+    SCOPED_TRACE(watched);
+    bool leavesTop = watched == folder;
+    std::string from = leavesTop ? path("t.yb") : path("sub/t.yb");
+    std::string to = leavesTop ? path("sub/t.yb") : path("t.yb");
+    storage_test::FolderFlushes flushes(watched);
+    ASSERT_TRUE(cTableName(from.c_str()).rename(to.c_str())) << message();
+    ASSERT_EQ(flushes.names().size(), 1u);
+    // The folder watched is the one the table left.
+    for (const char* name : {"t.yb", "t.DIC", "t.ED", "t.FX"}) EXPECT_FALSE(flushes.names()[0].count(name)) << name;
+  }
+  EXPECT_TRUE(exists("t.yb") && exists("t.DIC"));
+}
+
 // Names that cannot be made durable are not kept: the table stays whole
 // under its old name, and the rename fails with the file layer's message.
 TEST_F(TableName, RenameWhoseNamesCannotReachTheDiskKeepsTheOldOnes) {
