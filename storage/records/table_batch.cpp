@@ -107,7 +107,7 @@ class cStoredWindow {
       held = std::min(most, wantedEnd - first);
       bytes.resize(static_cast<size_t>(held) * table->recSize());
       int64_t at = table->headerCopy().dataStart + static_cast<int64_t>(first) * table->recSize();
-      if (!qoio::readAt(table->fileHandle(), at, bytes.data(), static_cast<int>(bytes.size()))) {
+      if (!qoio::readMappedAt(table->fileHandle(), at, bytes.data(), static_cast<int>(bytes.size()))) {
         held = 0;
         return nullptr;
       }
