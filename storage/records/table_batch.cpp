@@ -343,8 +343,9 @@ int tableBatchWriteOut(cTable* table) {
   if (counted) tableGrowAhead(table, table->fileRecords, batch->appended);
   // The records and their count start for the disk while the index bytes
   // sent ahead of them are waited for: the flush below makes both durable,
-  // and their writes travel together.
-  if (records && batch->changed) qoplat::startWriteOut(table->file);
+  // and their writes travel together. With no index bytes on their way the
+  // flush starts them itself, at once.
+  if (records && batch->changed && fiBatchWritesSent(table)) qoplat::startWriteOut(table->file);
   if (!indexWritesArrived(table, ok == 0) && ok) {
     ok = 0;
     // Entries that may not be on the disk count no records.
