@@ -18,6 +18,16 @@ struct CaretFixture : qotest::FocusedWindow {
   }
   void TearDown() override { SetCaretBlinkTime(530); }
   COLORREF at() { return ui.pixel(w, 10, 10); }
+  // The window's paints note the pixel at x, y as they find it once begun.
+  void notePixelWhilePainting(COLORREF& seen, int x, int y) {
+    log.handlers[WM_PAINT] = [&seen, x, y](HWND hwnd, WPARAM, LPARAM) -> LRESULT {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(hwnd, &ps);
+      seen = GetPixel(dc, x, y);
+      EndPaint(hwnd, &ps);
+      return 0;
+    };
+  }
 };
 
 TEST_F(CaretFixture, BlinksEveryBlinkTimeByInvertingItsRectangle) {
@@ -79,13 +89,7 @@ TEST_F(CaretFixture, HiddenWhilePainting) {
   ShowCaret(w);
   ui.runUntilIdle();
   COLORREF seen = CLR_INVALID;
-  log.handlers[WM_PAINT] = [&](HWND hwnd, WPARAM, LPARAM) -> LRESULT {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(hwnd, &ps);
-    seen = GetPixel(dc, 10, 10);
-    EndPaint(hwnd, &ps);
-    return 0;
-  };
+  notePixelWhilePainting(seen, 10, 10);
   InvalidateRect(w, nullptr, TRUE);
   UpdateWindow(w);
   EXPECT_EQ(seen, kWhite);
@@ -108,13 +112,7 @@ TEST_F(CaretFixture, APaintDueOverTheCaretShowsIt) {
     return c;
   };
   COLORREF seen = CLR_INVALID;
-  log.handlers[WM_PAINT] = [&](HWND hwnd, WPARAM, LPARAM) -> LRESULT {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(hwnd, &ps);
-    seen = GetPixel(dc, 30, 10);
-    EndPaint(hwnd, &ps);
-    return 0;
-  };
+  notePixelWhilePainting(seen, 30, 10);
   InvalidateRect(w, nullptr, FALSE);
   SetCaretPos(30, 10);
   EXPECT_EQ(now(10, 10), kWhite);  // taken down where it stood
