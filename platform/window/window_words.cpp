@@ -59,16 +59,11 @@ LONG_PTR setLong(HWND window, int index, int size, LONG_PTR value) {
       STYLESTRUCT ss{static_cast<DWORD>(old), static_cast<DWORD>(value)};
       SendMessageA(window, WM_STYLECHANGING, index, reinterpret_cast<LPARAM>(&ss));
       if (!(w = find(window))) return old;
-      const DWORD before = index == GWL_STYLE ? w->style : w->exStyle;
       if (index == GWL_STYLE)
         w->style = (ss.styleNew & ~WS_VISIBLE) | (w->style & WS_VISIBLE) | (ss.styleNew & WS_VISIBLE);
       else
         w->exStyle = ss.styleNew;
-      // A control's own bits (the low word of the style: an edit made read
-      // only) change nothing of where windows stand or what they cover: the
-      // visible regions worked out so far stand.
-      const DWORD after = index == GWL_STYLE ? w->style : w->exStyle;
-      if (index != GWL_STYLE || ((before ^ after) & 0xFFFF0000u)) geometryChanged();
+      geometryChanged();
       SendMessageA(window, WM_STYLECHANGED, index, reinterpret_cast<LPARAM>(&ss));
       break;
     }

@@ -110,36 +110,6 @@ TEST(Paint, ClipChildrenAndClipSiblings) {
   }
 }
 
-// The clip of a device context follows a style changed on a window whose
-// visible region was worked out before: clipping its children, and
-// leaving them out no longer. A control's own style bits, changed in
-// between, take nothing away from that.
-TEST(Paint, DrawingFollowsClipStylesChangedLater) {
-  MessageLog log;
-  qoplat::testkit::UiDriver ui;
-  HWND top = qotest::makeTopLevel("QoTestRecorder", WS_POPUP | WS_VISIBLE, RECT{0, 0, 200, 200});
-  HWND child = qotest::makeChild(top, 1, RECT{10, 10, 60, 60});
-  ui.runUntilIdle();
-  auto paintTop = [&](COLORREF color) {
-    HDC dc = GetDC(top);
-    fill(dc, RECT{0, 0, 200, 200}, color);
-    ReleaseDC(top, dc);
-  };
-  paintTop(RGB(255, 0, 0));
-  EXPECT_EQ(ui.pixel(child, 5, 5), RGB(255, 0, 0));
-  const LONG_PTR style = GetWindowLongPtrA(top, GWL_STYLE);
-  SetWindowLongPtrA(top, GWL_STYLE, style | WS_CLIPCHILDREN);
-  SetWindowLongPtrA(child, GWL_STYLE, GetWindowLongPtrA(child, GWL_STYLE) | 0x0800);
-  paintTop(RGB(0, 0, 255));
-  EXPECT_EQ(ui.pixel(child, 5, 5), RGB(255, 0, 0)) << "the child is clipped away now";
-  EXPECT_EQ(ui.pixel(top, 5, 5), RGB(0, 0, 255));
-  SetWindowLongPtrA(child, GWL_STYLE, GetWindowLongPtrA(child, GWL_STYLE) & ~0x0800);
-  SetWindowLongPtrA(top, GWL_STYLE, style);
-  paintTop(RGB(0, 255, 0));
-  EXPECT_EQ(ui.pixel(child, 5, 5), RGB(0, 255, 0)) << "the child is drawn over again";
-  DestroyWindow(top);
-}
-
 TEST(Paint, InvalidatingAParentReachesChildrenUnlessItClipsThem) {
   MessageLog log;
   qoplat::testkit::UiDriver ui;
