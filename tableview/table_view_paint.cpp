@@ -313,6 +313,9 @@ void cGridPainter::repaintRecordSelector(long r) {
   if (r < 0 || !view_.hwnd || !view_.fid || view_.selection.rnoSelDrag) return;
   int top = rowTop(r);
   RECT rect{0, top, view_.kSelectorCx, top + view_.fid->rowCy};
+  // A row a paint is due over (its record written) gets its selector from
+  // that paint, as the record stands then.
+  if (paintDueOver(rect)) return;
   uint8_t flagByte = 0;
   if (r < view_.entries()) {
     view_.getRecord(r, view_.scratch.data());
