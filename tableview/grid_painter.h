@@ -51,6 +51,8 @@ class cGridPainter {
   void draw_RecordSelector(HDC dc, long record, uint8_t flagByte, const RECT& rect);
   int pictureHeader(HDC dc, int rows, int width, int height);
   int rowsToDraw(int height) const;
+  // Whether a paint of the grid is due over the whole rectangle.
+  bool paintDueOver(const RECT& rect) const;
 
   cTableView& view_;
   int hidingBlock = 0;  // a paint while the mark is taken down leaves it to the taker

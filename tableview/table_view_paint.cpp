@@ -227,6 +227,12 @@ void cGridPainter::disp_line(HDC dc, const char* buffer, long r, const RECT& upd
     editRect(&rect, k, r);
     if (rect.right < update.left) continue;
     if (rect.left > update.right) break;
+    // The paint's area is often two pieces (a cell that changed and a row
+    // that came into sight): a cell of the rectangle around them that
+    // neither touches is not drawn.
+    RECT cell{};
+    cellRect(&cell, k, r);
+    if (!RectVisible(dc, &cell)) continue;
     disp_fld(dc, r, k, buffer, rect, 0, 0);
   }
 }
@@ -307,6 +313,9 @@ void cGridPainter::repaintRecordSelector(long r) {
   if (r < 0 || !view_.hwnd || !view_.fid || view_.selection.rnoSelDrag) return;
   int top = rowTop(r);
   RECT rect{0, top, view_.kSelectorCx, top + view_.fid->rowCy};
+  // A row a paint is due over (its record written) gets its selector from
+  // that paint, as the record stands then.
+  if (paintDueOver(rect)) return;
   uint8_t flagByte = 0;
   if (r < view_.entries()) {
     view_.getRecord(r, view_.scratch.data());
@@ -352,6 +361,17 @@ void cGridPainter::show_block() {
   view_.cellEdit.show_edit(offset, view_.curFid, rect);
 }
 
+bool cGridPainter::paintDueOver(const RECT& rect) const {
+  RECT pending{};
+  if (!GetUpdateRect(view_.hwnd, &pending, FALSE)) return false;
+  HRGN due = CreateRectRgn(0, 0, 0, 0);
+  HRGN outside = CreateRectRgnIndirect(&rect);
+  bool covered = GetUpdateRgn(view_.hwnd, due, FALSE) != ERROR && CombineRgn(outside, outside, due, RGN_DIFF) == NULLREGION;
+  DeleteObject(outside);
+  DeleteObject(due);
+  return covered;
+}
+
 void cGridPainter::hide_block() {
   // A paint while the editor is taken away must not place the mark anew
   // while the old one is still to be taken down here.
@@ -361,7 +381,8 @@ void cGridPainter::hide_block() {
   if (blockRecord >= 0 && blockColumn >= 0 && view_.fid->isVisible(blockColumn)) {
     RECT rect{};
     editRect(&rect, blockColumn, blockRecord);
-    if (rect.top >= view_.fid->headerCy) {
+    // A cell a paint is due over (its value changed) is drawn by that paint.
+    if (rect.top >= view_.fid->headerCy && !paintDueOver(rect)) {
       HDC dc = GetDC(view_.hwnd);
       HGDIOBJ old = SelectObject(dc, view_.gridFont());
       const char* buffer = view_.record;

@@ -125,8 +125,29 @@ void alignToStyle(HWND control, const CREATESTRUCTA& cs) {
     SetWindowPos(control, nullptr, x, y, cx, cy, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// What a bar shows: its parts as laid out and the states they are drawn in.
+struct BarLook {
+  win::BarParts parts;
+  bool disabled;
+  UINT disabledArrows;
+  int pressed;
+};
+
+BarLook lookOf(HWND control, const ScrollBarState& s) {
+  return BarLook{win::barParts(s, clientOf(control), isVertical(control)), s.disabled, s.disabledArrows, s.pressed};
+}
+
+bool sameLook(const BarLook& a, const BarLook& b) {
+  return EqualRect(&a.parts.first, &b.parts.first) && EqualRect(&a.parts.last, &b.parts.last) &&
+         EqualRect(&a.parts.thumb, &b.parts.thumb) && EqualRect(&a.parts.track, &b.parts.track) &&
+         a.disabled == b.disabled && a.disabledArrows == b.disabledArrows && a.pressed == b.pressed;
+}
+
 LRESULT setInfo(HWND control, ScrollBarState* s, const SCROLLINFO* info, bool redraw) {
   if (!info) return 0;
+  // Drawn again only when what it shows changes: over a long range most
+  // steps of the position move the thumb by less than a pixel.
+  const BarLook before = lookOf(control, *s);
   bool needed = win::applyScrollInfo(*s, *info);
   // A control stays shown: without room to scroll it is disabled when asked,
   // and a new range with room enables it again.
@@ -134,7 +155,7 @@ LRESULT setInfo(HWND control, ScrollBarState* s, const SCROLLINFO* info, bool re
     if (!needed && (info->fMask & SIF_DISABLENOSCROLL)) s->disabled = true;
     else if (needed && info->fMask != SIF_PAGE) s->disabled = false, s->disabledArrows = 0;
   }
-  if (redraw) redrawNow(control, *s);
+  if (redraw && !sameLook(before, lookOf(control, *s))) redrawNow(control, *s);
   placeCaret(control, *s);
   return s->pos;
 }

@@ -50,6 +50,12 @@ class ClipTest {
     if (x < box_.left || x >= box_.right || y < box_.top || y >= box_.bottom) return false;
     return single_ || region_.contains(x, y);
   }
+  // Whether every pixel of the rectangle is inside (none of an empty one).
+  bool holds(const RECT& r) const {
+    if (rectEmpty(r) || r.left < box_.left || r.top < box_.top || r.right > box_.right || r.bottom > box_.bottom)
+      return false;
+    return single_ || region_.covers(r);
+  }
 
  private:
   const Region& region_;

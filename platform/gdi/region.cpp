@@ -38,6 +38,11 @@ bool Region::overlaps(const RECT& rect) const {
   return !rectEmpty(rect) && cairo_region_contains_rectangle(r_, &c) != CAIRO_REGION_OVERLAP_OUT;
 }
 
+bool Region::covers(const RECT& rect) const {
+  cairo_rectangle_int_t c = toCairo(rect);
+  return !rectEmpty(rect) && cairo_region_contains_rectangle(r_, &c) == CAIRO_REGION_OVERLAP_IN;
+}
+
 RECT Region::rect(int i) const {
   cairo_rectangle_int_t e;
   cairo_region_get_rectangle(r_, i, &e);

@@ -20,6 +20,8 @@ class Region {
   RECT bounds() const;
   bool contains(int x, int y) const { return cairo_region_contains_point(r_, x, y); }
   bool overlaps(const RECT& rect) const;
+  // Whether every pixel of the (non-empty) rectangle is in the region.
+  bool covers(const RECT& rect) const;
   int count() const { return cairo_region_num_rectangles(r_); }
   RECT rect(int i) const;
   bool operator==(const Region& other) const { return cairo_region_equal(r_, other.r_); }

@@ -52,6 +52,25 @@ HFONT makeFont(const char* face, int height, int weight) {
   return CreateFontIndirectA(&lf);
 }
 
+// A glyph's inked pixels at x, y (its top left corner on the surface). One
+// wholly inside the clip, as nearly every glyph is, is written a row at a
+// time without asking the clip of each pixel.
+void drawGlyph(DcObj* d, const ClipTest& clip, const Glyph& g, int x, int y, uint32_t ink) {
+  if (clip.holds(RECT{x, y, x + g.width, y + g.rows})) {
+    const uint32_t pixel = 0xFF000000u | ink;
+    for (int gy = 0; gy < g.rows; ++gy) {
+      uint32_t* row = d->surface->row(y + gy) + x;
+      const unsigned char* inked = g.pixels.data() + static_cast<size_t>(gy) * g.width;
+      for (int gx = 0; gx < g.width; ++gx)
+        if (inked[gx]) row[gx] = pixel;
+    }
+    return;
+  }
+  for (int gy = 0; gy < g.rows; ++gy)
+    for (int gx = 0; gx < g.width; ++gx)
+      if (g.pixels[static_cast<size_t>(gy) * g.width + gx]) plot(d, clip, x + gx, y + gy, ink, R2_COPYPEN);
+}
+
 }  // namespace
 
 FontInstance* dcFont(DcObj* d) {
@@ -246,9 +265,7 @@ BOOL ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR te
   int pen = left;
   for (size_t i = 0; i < codes.size(); ++i) {
     const Glyph& g = font->glyph(codes[i]);
-    for (int gy = 0; gy < g.rows; ++gy)
-      for (int gx = 0; gx < g.width; ++gx)
-        if (g.pixels[static_cast<size_t>(gy) * g.width + gx]) plot(d, clip, pen + g.left + gx, baseline - g.top + gy, ink, R2_COPYPEN);
+    drawGlyph(d, clip, g, pen + g.left, baseline - g.top, ink);
     pen += advances[i];
   }
   BrushPaint line = BrushPaint::solidColor(ink);

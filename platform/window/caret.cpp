@@ -23,6 +23,7 @@ struct Caret {
   POINT pos{};
   int hideCount = 1;  // a new caret starts hidden
   bool drawn = false;
+  bool leftForPaint = false;  // shown, but left for the paint due over it to draw
   ULONGLONG nextBlink = 0;  // when the shown caret next turns on or off
 };
 
@@ -54,10 +55,22 @@ void toggle() {
   }
   ReleaseDC(c.owner, dc);
   c.drawn = !c.drawn;
+  c.leftForPaint = false;
 }
 
 void erase() {
   if (caret().drawn) toggle();
+  caret().leftForPaint = false;
+}
+
+// Whether a paint of the caret's window is due over the whole caret: that
+// paint begins by taking the caret down and shows it again at its end, so
+// a caret drawn now would be drawn twice more for nothing (an edit control
+// places its caret, then paints the text it typed around it).
+bool paintDueOverCaret() {
+  Caret& c = caret();
+  Window* w = find(c.owner);
+  return w && !w->update.empty() && w->update.covers(RECT{c.pos.x, c.pos.y, c.pos.x + c.width, c.pos.y + c.height});
 }
 
 // The input method learns where the caret of the focus window stands.
@@ -67,10 +80,16 @@ void tellWhereCaretIs() {
   displayBackend().caretPlaced(c.owner, RECT{c.pos.x, c.pos.y, c.pos.x + c.width, c.pos.y + c.height});
 }
 
-// Shows the caret now; it stays on for a whole blink time.
+// Shows the caret now, or leaves it to the paint due over it; it stays on
+// for a whole blink time.
 void draw() {
   Caret& c = caret();
-  if (!c.drawn && c.hideCount == 0 && IsWindowVisible(c.owner)) toggle();
+  if (!c.drawn && c.hideCount == 0 && IsWindowVisible(c.owner)) {
+    if (paintDueOverCaret())
+      c.leftForPaint = true;
+    else
+      toggle();
+  }
   c.nextBlink = GetTickCount64() + blinkTime;
 }
 
@@ -81,6 +100,11 @@ int cursorCount = 0;
 
 void caretWindowDestroyed(HWND window) {
   if (caret().owner == window) caret() = Caret{};
+}
+
+void caretPaintNoLongerDue(HWND window) {
+  Caret& c = caret();
+  if (c.owner == window && c.leftForPaint && !paintDueOverCaret()) draw();
 }
 
 void blinkCaretIfDue() {

@@ -52,6 +52,7 @@ void changeUpdate(Window* w, const Region& region, bool invalidate, bool erase, 
   } else {
     w->update.subtract(part);
     if (w->update.empty()) w->eraseNeeded = false;
+    caretPaintNoLongerDue(w->self);
   }
   bool children = childMode > 0 || (childMode == 0 && !(w->style & WS_CLIPCHILDREN));
   if (!children) return;
@@ -457,6 +458,7 @@ int ScrollWindowEx(HWND window, int dx, int dy, const RECT* scroll, const RECT* 
     pendingInside.offset(dx, dy);
     pendingInside.intersect(area);
     w->update.unite(pendingInside);
+    caretPaintNoLongerDue(window);
   }
   Region invalid(area);
   invalid.subtract(moved);

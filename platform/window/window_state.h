@@ -142,6 +142,10 @@ void focusLeavesSubtree(Window* w, bool toParent = true);  // before hiding or d
 void killWindowTimers(HWND window);
 void dropWindowMessages(HWND window);
 void caretWindowDestroyed(HWND window);
+// After part of a window's update region was taken away without a paint
+// (validated, or moved by a scroll): a caret left for the paint to show is
+// drawn now when no paint is due over it any more.
+void caretPaintNoLongerDue(HWND window);
 void menuWindowDestroyed(Window* w);
 void invalidateArea(Window* parent, const RECT& rectInParentClient);  // what a hidden/moved child uncovers
 void invalidateWhole(Window* w, bool erase);

@@ -12,6 +12,8 @@ int fiBatchEnd(cTable* table, bool tableFlushFollows) {
 
 int fiBatchAwaitWrites(cTable* table) { return fiKeptBatchAwaitWrites(table->path()); }
 
+bool fiBatchWritesSent(cTable* table) { return fiKeptBatchWritesSent(table->path()); }
+
 int fiBatchRelease(cTable* table) { return fiKeptBatchRelease(table->path()); }
 
 void fiBatchAbandon(cTable* table) { fiKeptBatchAbandon(table->path()); }

@@ -34,6 +34,9 @@ int fiBatchEnd(cTable* table, bool tableFlushFollows = false);
 // disk, so that the table's flush makes them durable with its own. 1, or
 // 0 with the message when they could not be written.
 int fiBatchAwaitWrites(cTable* table);
+// After fiBatchEnd(table, true): whether it sent index bytes on their way
+// that fiBatchAwaitWrites is to wait for.
+bool fiBatchWritesSent(cTable* table);
 // After fiBatchEnd: writes each index file's true entry count and gives the
 // locks back. 1, or 0 with the message when a count could not be written
 // (that index is then found out at the next open).

@@ -870,6 +870,12 @@ bool fiKeptBatchTouched(const char* tablePath) {
   return false;
 }
 
+bool fiKeptBatchWritesSent(const char* tablePath) {
+  for (auto& k : kept().all)
+    if (k->tablePath == tablePath && k->writingOut) return true;
+  return false;
+}
+
 int fiKeptBatchAwaitWrites(const char* tablePath) {
   int ok = 1;
   for (auto& k : kept().all) {

@@ -91,3 +91,6 @@ void fiKeptBatchAbandon(const char* tablePath);
 // Whether an index file of the table has taken part in its batch so far
 // (its changes may be held until the batch ends).
 bool fiKeptBatchTouched(const char* tablePath);
+// Whether index bytes that the batch's end sent on their way are still to
+// be waited for (fiKeptBatchAwaitWrites).
+bool fiKeptBatchWritesSent(const char* tablePath);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/error_state.h"
+#include "core/little_endian.h"
 #include "core/messages.h"
 #include "core/value_arrays.h"
 #include "platform/files/file_api.h"
@@ -86,13 +87,16 @@ int cTableRecords::_ChangeRecordLock(long logical, bool lock) {
   if (physical < 0 || physical >= owner.entriesFile()) return 0;
   // The whole-file lock, the record's mark and the count change together
   // under the counter lock, so two users cannot both take the record.
+  // What is read under it comes from the file's pages through the mapping
+  // the records are read from: no other user writes those bytes while the
+  // lock is held, and a mapping shows every write to the file at once.
   cCounterGuard guard(owner.file);
   if (!guard.held()) return 0;
-  if (IsTableLocked(owner.file)) return 0;
+  if (tableLockedMapped(owner.file)) return 0;
   owner.noteChange();
   int64_t at = owner.headerCopy().dataStart + static_cast<int64_t>(physical) * owner.recSize();
   unsigned char flags = 0;
-  if (!qoio::readAt(owner.file, at, &flags, 1)) return 0;
+  if (!qoio::readMappedAt(owner.file, at, &flags, 1)) return 0;
   if (!lock && !(flags & RECFLAG_LOCKED)) return qoErrorSetMsg(kMsgCurrentRecordUnlocked);
   if (!lock) {
     flags &= ~RECFLAG_LOCKED;
@@ -109,8 +113,9 @@ int cTableRecords::_ChangeRecordLock(long logical, bool lock) {
       return 0;
     }
   }
-  int32_t locked = 0;
-  readI32At(owner.file, TH_OFFSET_LOCKED_RECORDS, locked);
+  unsigned char word[4] = {};
+  qoio::readMappedAt(owner.file, TH_OFFSET_LOCKED_RECORDS, word, sizeof word);
+  int32_t locked = qole::getI32(word);
   int32_t counted = std::max(0, locked + (lock ? 1 : -1));
   // Not flushed, as the whole-file lock: the mark and its count are for
   // the users alive beside its taker, and a mark no user holds any more is

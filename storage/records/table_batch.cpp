@@ -107,7 +107,7 @@ class cStoredWindow {
       held = std::min(most, wantedEnd - first);
       bytes.resize(static_cast<size_t>(held) * table->recSize());
       int64_t at = table->headerCopy().dataStart + static_cast<int64_t>(first) * table->recSize();
-      if (!qoio::readAt(table->fileHandle(), at, bytes.data(), static_cast<int>(bytes.size()))) {
+      if (!qoio::readMappedAt(table->fileHandle(), at, bytes.data(), static_cast<int>(bytes.size()))) {
         held = 0;
         return nullptr;
       }
@@ -343,8 +343,9 @@ int tableBatchWriteOut(cTable* table) {
   if (counted) tableGrowAhead(table, table->fileRecords, batch->appended);
   // The records and their count start for the disk while the index bytes
   // sent ahead of them are waited for: the flush below makes both durable,
-  // and their writes travel together.
-  if (records && batch->changed) qoplat::startWriteOut(table->file);
+  // and their writes travel together. With no index bytes on their way the
+  // flush starts them itself, at once.
+  if (records && batch->changed && fiBatchWritesSent(table)) qoplat::startWriteOut(table->file);
   if (!indexWritesArrived(table, ok == 0) && ok) {
     ok = 0;
     // Entries that may not be on the disk count no records.

@@ -33,6 +33,13 @@ int changeLock(HFILE file, int lock) {
   return qoio::writeAt(file, TH_OFFSET_LOCK_COUNTER, &counter, 1) ? 1 : 0;
 }
 
+int counterWithMessage(HFILE file, bool (*read)(HFILE, int64_t, void*, int)) {
+  unsigned char counter = 0;
+  read(file, TH_OFFSET_LOCK_COUNTER, &counter, 1);
+  if (counter) qoErrorSetMsg(kMsgTableLocked);
+  return counter;
+}
+
 int lockByPath(const char* path, int lock) {
   HFILE file = qoOpenFile(path);
   if (!file) return 0;
@@ -71,17 +78,14 @@ int qoLockFile(HFILE file, int lock) {
   return changeLock(file, lock);
 }
 
-int IsTableLocked(HFILE file) {
-  unsigned char counter = 0;
-  qoio::readAt(file, TH_OFFSET_LOCK_COUNTER, &counter, 1);
-  if (counter) qoErrorSetMsg(kMsgTableLocked);
-  return counter;
-}
+int IsTableLocked(HFILE file) { return counterWithMessage(file, qoio::readAt); }
 
 int dbxLockFile(const char* path) { return lockByPath(path, 1); }
 
 int dbxUnlockFile(const char* path) { return lockByPath(path, 0); }
 }
+
+int tableLockedMapped(HFILE file) { return counterWithMessage(file, qoio::readMappedAt); }
 
 cWholeFileLock::cWholeFileLock(cTable* table) : table(table), held(qoLockFile(table->fileHandle(), 1) != 0) {}
 

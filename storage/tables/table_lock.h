@@ -21,6 +21,11 @@ class cCounterGuard {
   bool locked = false;
 };
 
+// The same as IsTableLocked, read from the file's pages through its
+// mapping (no system call where the file can be mapped): for a handle that
+// reads its table's records that way already.
+int tableLockedMapped(HFILE file);
+
 class cTable;
 
 // Holds one whole-file lock of a table for one operation (given back on

@@ -18,6 +18,16 @@ struct CaretFixture : qotest::FocusedWindow {
   }
   void TearDown() override { SetCaretBlinkTime(530); }
   COLORREF at() { return ui.pixel(w, 10, 10); }
+  // The window's paints note the pixel at x, y as they find it once begun.
+  void notePixelWhilePainting(COLORREF& seen, int x, int y) {
+    log.handlers[WM_PAINT] = [&seen, x, y](HWND hwnd, WPARAM, LPARAM) -> LRESULT {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(hwnd, &ps);
+      seen = GetPixel(dc, x, y);
+      EndPaint(hwnd, &ps);
+      return 0;
+    };
+  }
 };
 
 TEST_F(CaretFixture, BlinksEveryBlinkTimeByInvertingItsRectangle) {
@@ -79,17 +89,72 @@ TEST_F(CaretFixture, HiddenWhilePainting) {
   ShowCaret(w);
   ui.runUntilIdle();
   COLORREF seen = CLR_INVALID;
-  log.handlers[WM_PAINT] = [&](HWND hwnd, WPARAM, LPARAM) -> LRESULT {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(hwnd, &ps);
-    seen = GetPixel(dc, 10, 10);
-    EndPaint(hwnd, &ps);
-    return 0;
-  };
+  notePixelWhilePainting(seen, 10, 10);
   InvalidateRect(w, nullptr, TRUE);
   UpdateWindow(w);
   EXPECT_EQ(seen, kWhite);
   EXPECT_EQ(at(), kBlack);
+}
+
+// A caret placed where a paint of its window is due over the whole of it is
+// left for that paint, which shows it at its end (drawn before, it would be
+// taken down when the paint begins and drawn again at its end). Where no
+// paint is due over it any more without one having come (the area
+// validated, or moved away by a scroll), it is drawn at once.
+TEST_F(CaretFixture, APaintDueOverTheCaretShowsIt) {
+  ShowCaret(w);
+  ui.runUntilIdle();
+  // The pixel as it stands, before any paint due (ui.pixel paints first).
+  auto now = [&](int x, int y) {
+    HDC dc = GetDC(w);
+    COLORREF c = GetPixel(dc, x, y);
+    ReleaseDC(w, dc);
+    return c;
+  };
+  COLORREF seen = CLR_INVALID;
+  notePixelWhilePainting(seen, 30, 10);
+  InvalidateRect(w, nullptr, FALSE);
+  SetCaretPos(30, 10);
+  EXPECT_EQ(now(10, 10), kWhite);  // taken down where it stood
+  EXPECT_EQ(now(30, 10), kWhite);  // left for the paint
+  UpdateWindow(w);
+  EXPECT_EQ(seen, kWhite);  // not drawn under the paint
+  EXPECT_EQ(now(30, 10), kBlack);
+  EXPECT_EQ(now(32, 10), kWhite);
+
+  InvalidateRect(w, nullptr, FALSE);
+  SetCaretPos(50, 10);
+  EXPECT_EQ(now(50, 10), kWhite);
+  ValidateRect(w, nullptr);
+  EXPECT_EQ(now(50, 10), kBlack);
+
+  // A paint due over part of it only: drawn at once.
+  RECT part{0, 0, 51, 40};
+  InvalidateRect(w, &part, FALSE);
+  SetCaretPos(50, 20);
+  EXPECT_EQ(now(50, 20), kBlack);
+  ui.runUntilIdle();
+  EXPECT_EQ(now(50, 20), kBlack);
+
+  // The area due moved away from it by a scroll: drawn at once.
+  RECT strip{0, 0, 200, 40};
+  InvalidateRect(w, &strip, FALSE);
+  SetCaretPos(60, 20);
+  EXPECT_EQ(now(60, 20), kWhite);
+  RECT band{0, 0, 200, 100};
+  ScrollWindowEx(w, 0, 60, &band, &band, nullptr, nullptr, 0);
+  EXPECT_EQ(now(60, 20), kBlack);
+  ui.runUntilIdle();
+  EXPECT_EQ(now(60, 20), kBlack);
+
+  // Hidden before the paint came, it stays hidden through it.
+  InvalidateRect(w, nullptr, FALSE);
+  SetCaretPos(70, 10);
+  HideCaret(w);
+  UpdateWindow(w);
+  EXPECT_EQ(now(70, 10), kWhite);
+  ShowCaret(w);
+  EXPECT_EQ(now(70, 10), kBlack);
 }
 
 // The paint scope ends the bracket on an early way out as at its end, and

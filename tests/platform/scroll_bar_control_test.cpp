@@ -132,6 +132,35 @@ TEST_F(ScrollBarControls, PositionAndRangeThroughTheControlCalls) {
   EXPECT_FALSE(GetScrollInfo(gone, SB_CTL, &si));
 }
 
+// A new position, range or page draws the bar again only when its thumb
+// moves on the screen: over a long range most steps move it by less than a
+// pixel.
+TEST_F(ScrollBarControls, ANewPositionDrawsTheBarOnlyWhenItsThumbMoves) {
+  SCROLLINFO longRange{sizeof longRange, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 99999, 10, 0, 0};
+  SetScrollInfo(bar, SB_CTL, &longRange, TRUE);
+  ui.runUntilIdle();
+  const COLORREF mark = RGB(255, 0, 0);
+  auto markTrack = [&] {
+    HDC dc = GetDC(bar);
+    SetPixel(dc, 8, 150, mark);
+    ReleaseDC(bar, dc);
+  };
+  markTrack();
+  ASSERT_EQ(ui.pixel(bar, 8, 150), mark);
+  SetScrollPos(bar, SB_CTL, 1, TRUE);
+  EXPECT_EQ(GetScrollPos(bar, SB_CTL), 1);
+  EXPECT_EQ(ui.pixel(bar, 8, 150), mark) << "the thumb stayed where it was drawn";
+  SetScrollPos(bar, SB_CTL, 50000, TRUE);
+  EXPECT_NE(ui.pixel(bar, 8, 150), mark) << "the thumb moved: the bar was drawn again";
+  markTrack();
+  SCROLLINFO shortRange{sizeof shortRange, SIF_RANGE, 0, 99, 0, 0, 0};
+  SetScrollInfo(bar, SB_CTL, &shortRange, TRUE);
+  EXPECT_NE(ui.pixel(bar, 8, 150), mark) << "a new range moved the thumb";
+  markTrack();
+  EnableScrollBar(bar, SB_CTL, ESB_DISABLE_BOTH);
+  EXPECT_NE(ui.pixel(bar, 8, 150), mark) << "disabled, the bar is drawn again";
+}
+
 TEST_F(ScrollBarControls, ArrowsAreDisabledOneByOneOrBoth) {
   EXPECT_TRUE(EnableScrollBar(bar, SB_CTL, ESB_DISABLE_DOWN));
   EXPECT_FALSE(EnableScrollBar(bar, SB_CTL, ESB_DISABLE_DOWN)) << "nothing changed";

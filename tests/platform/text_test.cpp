@@ -68,6 +68,38 @@ TEST(Text, TextOutDrawsInkWithoutAntialiasing) {
   EXPECT_EQ(GetPixel(c.dc, 40, 3), RGB(0, 0, 255));
 }
 
+// Text drawn through a clip of several pieces inks exactly the pixels of the
+// same text drawn unclipped that lie inside the clip: the glyphs wholly
+// inside a piece, those cut by the hole between the pieces and those
+// outside it alike.
+TEST(Text, TextThroughAClipWithAHoleInksWhatLiesInside) {
+  const char* text = "WWW 한글 Ab";
+  const int length = static_cast<int>(std::strlen(text));
+  TextCanvas whole(90, 20), clipped(90, 20);
+  for (TextCanvas* c : {&whole, &clipped}) {
+    SetTextColor(c->dc, RGB(0, 0, 0));
+    SetBkMode(c->dc, TRANSPARENT);
+  }
+  HRGN clip = CreateRectRgn(0, 0, 70, 20);
+  HRGN hole = CreateRectRgn(13, 5, 31, 11);
+  CombineRgn(clip, clip, hole, RGN_DIFF);
+  SelectClipRgn(clipped.dc, clip);
+  ASSERT_TRUE(TextOutA(whole.dc, 2, 2, text, length));
+  ASSERT_TRUE(TextOutA(clipped.dc, 2, 2, text, length));
+  SelectClipRgn(clipped.dc, nullptr);  // read back every pixel
+  int inside = 0;
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 90; ++x) {
+      const bool in = PtInRegion(clip, x, y);
+      const COLORREF want = in ? GetPixel(whole.dc, x, y) : RGB(255, 255, 255);
+      EXPECT_EQ(GetPixel(clipped.dc, x, y), want) << x << "," << y;
+      inside += in && want == RGB(0, 0, 0);
+    }
+  EXPECT_GT(inside, 40);
+  DeleteObject(hole);
+  DeleteObject(clip);
+}
+
 // A character the Korean face lacks ("€") comes from the fallback face:
 // it is drawn and measured, and a printer is handed the fallback's outline,
 // from the first use of a font on.

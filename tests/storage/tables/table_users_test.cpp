@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "core/data_block.h"
 #include "platform/files/write_faults.h"
@@ -99,6 +100,36 @@ TEST_F(TableUsers, OpeningLockingAndClosingFlushNothingAndOthersSeeThemAtOnce) {
   }
   EXPECT_EQ(qoplat::flushesSinceArmed(), 0);
   qoplat::armFlushFault(0);
+}
+
+// A record lock reads the whole-file lock, the record's mark and the count
+// of locked records from the file's pages through the mapping its records
+// are read from: what another user wrote after that mapping was made is
+// seen all the same.
+TEST_F(TableUsers, ARecordLockSeesWhatOthersWroteSinceItsRecordsWereRead) {
+  makeTable();
+  appendRecords(3);
+  cTable a, b;
+  ASSERT_TRUE(a.open(tablePath().c_str())) << message();
+  ASSERT_TRUE(b.open(tablePath().c_str())) << message();
+  std::vector<char> record(static_cast<size_t>(a.recSize()));
+  ASSERT_TRUE(a.records().recRead(record.data(), 2)) << message();
+  ASSERT_TRUE(a.records().recLock(0)) << message();
+  ASSERT_TRUE(b.records().recLock(1)) << message();
+  ASSERT_TRUE(a.records().recLock(2)) << message();
+  EXPECT_EQ(header32(52), 3);
+  EXPECT_FALSE(a.records().recLock(1));
+  EXPECT_EQ(head(), "현재 자료를 다른 사람이 쓰고 있습니다.");
+  ASSERT_TRUE(b.records().recUnlock(1)) << message();
+  ASSERT_TRUE(a.records().recUnlock(0)) << message();
+  ASSERT_TRUE(a.records().recUnlock(2)) << message();
+  EXPECT_EQ(header32(52), 0);
+  ASSERT_TRUE(b.lockAll()) << message();
+  EXPECT_FALSE(a.records().recLock(1));
+  EXPECT_EQ(head(), "서류가 잠겨 있습니다.");
+  ASSERT_TRUE(b.unlockAll()) << message();
+  EXPECT_TRUE(a.records().recLock(1)) << message();
+  EXPECT_EQ(header32(52), 1);
 }
 
 TEST_F(TableUsers, FailedOpenLeavesTheCounterAsItWas) {
