@@ -1,12 +1,13 @@
 #include "platform/gdi/font_choice_memory.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <string_view>
 #include <vector>
 
 namespace qoplat::gdi {
@@ -26,25 +27,70 @@ bool storable(const std::string& text) { return text.find_first_of("\n\t") == st
 // starting now reads the old file or the new one, never half of one.
 bool replaceFile(const std::string& path, const std::string& text) {
   std::string temporary = path + "." + std::to_string(getpid());
-  {
-    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    if (!file.write(text.data(), static_cast<std::streamsize>(text.size())) || !file.flush()) {
-      std::remove(temporary.c_str());
-      return false;
-    }
+  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  bool written = true;
+  for (size_t done = 0; written && done < text.size();) {
+    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    written = n > 0;
+    if (written) done += static_cast<size_t>(n);
   }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+  if (::close(fd) != 0) written = false;
+  if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
     std::remove(temporary.c_str());
     return false;
   }
   return true;
 }
 
-// The fields of a line of the files, split at tabs.
-std::vector<std::string> fieldsOf(const std::string& line) {
+// The whole file, read with plain system calls: these files are read by
+// every new process before its first text is drawn, and the C++ streams'
+// first use sets up their locale machinery, which costs more than the read.
+// Empty when the file is missing or unreadable.
+std::string wholeFile(const std::string& path) {
+  std::string text;
+  int fd = path.empty() ? -1 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return text;
+  struct stat st;
+  if (fstat(fd, &st) == 0 && st.st_size > 0) text.reserve(static_cast<size_t>(st.st_size));
+  char block[16384];
+  for (;;) {
+    ssize_t n = ::read(fd, block, sizeof block);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    text.append(block, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return text;
+}
+
+// The lines of a text, one at a time, as std::getline splits them: a last
+// line without its line break still counts.
+class Lines {
+ public:
+  explicit Lines(std::string_view text) : rest_(text) {}
+  bool next(std::string_view& line) {
+    if (rest_.empty()) return false;
+    size_t end = rest_.find('\n');
+    line = rest_.substr(0, end);
+    rest_ = end == std::string_view::npos ? std::string_view() : rest_.substr(end + 1);
+    return true;
+  }
+
+ private:
+  std::string_view rest_;
+};
+
+// The fields of a line of the files, split at tabs (a tab at the end
+// closes the last field, as std::getline has it).
+std::vector<std::string> fieldsOf(std::string_view line) {
   std::vector<std::string> fields;
-  std::istringstream split(line);
-  for (std::string field; std::getline(split, field, '\t');) fields.push_back(field);
+  while (!line.empty()) {
+    size_t tab = line.find('\t');
+    fields.emplace_back(line.substr(0, tab));
+    line = tab == std::string_view::npos ? std::string_view() : line.substr(tab + 1);
+  }
   return fields;
 }
 
@@ -63,13 +109,14 @@ FontChoiceMemory::FontChoiceMemory(std::string file, std::string settings)
 void FontChoiceMemory::load() {
   if (loaded_) return;
   loaded_ = true;
-  std::ifstream in(file_, std::ios::binary);
-  std::string line;
-  if (!std::getline(in, line) || line != kMemoryHeading) return;
-  if (!std::getline(in, line) || line != "settings\t" + settings_) return;
+  std::string text = wholeFile(file_);
+  Lines in(text);
+  std::string_view line;
+  if (!in.next(line) || line != kMemoryHeading) return;
+  if (!in.next(line) || line != "settings\t" + settings_) return;
   std::vector<std::pair<std::string, std::string>> watched;
   std::map<std::string, FaceChoice> choices;
-  while (std::getline(in, line)) {
+  while (in.next(line)) {
     std::vector<std::string> fields = fieldsOf(line);
     if (fields.size() == 3 && fields[0] == "watch") {
       // One path changed since the choices were made: none of them holds.
@@ -115,13 +162,12 @@ void FontChoiceMemory::remember(const std::string& key, const FaceChoice& choice
 }
 
 bool FontChoiceMemory::save() const {
-  std::ostringstream out;
-  out << kMemoryHeading << "\nsettings\t" << settings_ << "\n";
-  for (const auto& [path, state] : watched_) out << "watch\t" << state << "\t" << path << "\n";
+  std::string out = std::string(kMemoryHeading) + "\nsettings\t" + settings_ + "\n";
+  for (const auto& [path, state] : watched_) out += "watch\t" + state + "\t" + path + "\n";
   for (const auto& [key, c] : choices_)
-    out << "choice\t" << key << "\t" << c.file << "\t" << c.index << "\t" << (c.bold ? 1 : 0) << "\t"
-        << (c.italic ? 1 : 0) << "\n";
-  return replaceFile(file_, out.str());
+    out += "choice\t" + key + "\t" + c.file + "\t" + std::to_string(c.index) + "\t" + (c.bold ? "1" : "0") + "\t" +
+           (c.italic ? "1" : "0") + "\n";
+  return replaceFile(file_, out);
 }
 
 std::string FontMeasures::text() const {
@@ -160,11 +206,12 @@ FontMeasureMemory::FontMeasureMemory(std::string file) : file_(std::move(file)) 
 void FontMeasureMemory::load() {
   if (loaded_) return;
   loaded_ = true;
-  std::ifstream in(file_, std::ios::binary);
-  std::string line;
-  if (!std::getline(in, line) || line != kMeasuresHeading) return;
+  std::string text = wholeFile(file_);
+  Lines in(text);
+  std::string_view line;
+  if (!in.next(line) || line != kMeasuresHeading) return;
   std::map<std::string, std::string> measures;
-  while (std::getline(in, line)) {
+  while (in.next(line)) {
     std::vector<std::string> fields = fieldsOf(line);
     if (fields.size() != 3 || fields[0] != "measures") return;  // not written by us: ignored as a whole
     measures[fields[1]] = fields[2];
