@@ -60,20 +60,26 @@ std::string programPath() {
 
 bool fileExists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 
-// The file in folder whose name equals name without regard to ASCII case.
-std::string findInFolder(const std::string& folder, const std::string& name) {
+// The file in folder named name, or failing that named alternative (when
+// not empty), each first as written and then without regard to ASCII case;
+// the folder is listed at most once for both.
+std::string findInFolder(const std::string& folder, const std::string& name, const std::string& alternative = {}) {
   if (fileExists(folder + name)) return folder + name;
   DIR* dir = opendir(folder.c_str());
   if (!dir) return std::string();
-  std::string found;
+  std::string found, foundAlternative;
   while (dirent* entry = readdir(dir)) {
     if (equalsNoCase(entry->d_name, name)) {
       found = folder + entry->d_name;
       break;
     }
+    if (!alternative.empty() && foundAlternative.empty() && equalsNoCase(entry->d_name, alternative))
+      foundAlternative = folder + entry->d_name;
   }
   closedir(dir);
-  return found;
+  if (!found.empty() || alternative.empty()) return found;
+  if (fileExists(folder + alternative)) return folder + alternative;
+  return foundAlternative;
 }
 
 uint32_t programModuleId(ModuleRegistry& r) {
@@ -92,19 +98,24 @@ uint32_t programModuleId(ModuleRegistry& r) {
 namespace qoplat {
 
 std::string runtimeLibraryFolder() {
-  Dl_info info{};
-  if (dladdr(reinterpret_cast<void*>(&runtimeLibraryFolder), &info) && info.dli_fname) {
-    std::string path(info.dli_fname);
-    if (char* real = realpath(info.dli_fname, nullptr)) {
-      path = real;
-      free(real);
+  // Where this library was loaded from does not change while it is loaded;
+  // every library looked up by name asks for it.
+  static const std::string folder = [] {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&runtimeLibraryFolder), &info) && info.dli_fname) {
+      std::string path(info.dli_fname);
+      if (char* real = realpath(info.dli_fname, nullptr)) {
+        path = real;
+        free(real);
+      }
+      size_t slash = path.rfind('/');
+      if (slash != std::string::npos) return path.substr(0, slash + 1);
     }
-    size_t slash = path.rfind('/');
-    if (slash != std::string::npos) return path.substr(0, slash + 1);
-  }
-  std::string exe = programPath();
-  size_t slash = exe.rfind('/');
-  return slash == std::string::npos ? std::string("./") : exe.substr(0, slash + 1);
+    std::string exe = programPath();
+    size_t slash = exe.rfind('/');
+    return slash == std::string::npos ? std::string("./") : exe.substr(0, slash + 1);
+  }();
+  return folder;
 }
 
 std::string resolveLibraryPath(const char* name) {
@@ -121,11 +132,10 @@ std::string resolveLibraryPath(const char* name) {
   } else {
     folder = runtimeLibraryFolder();
   }
-  std::string found = findInFolder(folder, wanted);
-  if (found.empty() && endsWithNoCase(wanted, ".dll")) {
-    found = findInFolder(folder, wanted.substr(0, wanted.size() - 4));
-  }
-  return found;
+  // "NAME.DLL" stands for the file "name" as well, Linux libraries having
+  // no such ending.
+  std::string stem = endsWithNoCase(wanted, ".dll") ? wanted.substr(0, wanted.size() - 4) : std::string();
+  return findInFolder(folder, wanted, stem);
 }
 
 bool libraryStamp(const std::string& path, LibraryStamp& stamp) {

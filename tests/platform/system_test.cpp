@@ -2,10 +2,12 @@
 
 #include <cerrno>
 #include <string>
+#include <vector>
 
 #include "platform/handles/handle_table.h"
 #include "platform/system/last_error.h"
 #include "platform/system/modules.h"
+#include "platform/testkit/temp_folder.h"
 
 namespace {
 
@@ -70,6 +72,32 @@ TEST(Modules, WindowsNamesMapToTheLibraryFileBesideThePlatform) {
   EXPECT_FALSE(FreeLibrary(calendar));
   EXPECT_TRUE(LoadLibraryA("QOCAL.11.DLL"));
   EXPECT_TRUE(LoadLibraryA("qobar.11.dll"));
+}
+
+// A name ending in ".DLL" is first the file of that very name, in any
+// case, and only then the file without the ending, as written before any
+// other case.
+TEST(Modules, ALibraryNameEndingInDllPrefersTheFileOfThatName) {
+  struct Case {
+    std::vector<const char*> files;
+    const char* found;
+  } cases[] = {
+      {{"lib", "Lib.dll"}, "Lib.dll"},
+      {{"LIB.DLL", "lib"}, "LIB.DLL"},
+      {{"Lib", "LIB"}, "LIB"},
+      {{"lib"}, "lib"},
+      {{"other"}, ""},
+  };
+  for (const Case& c : cases) {
+    qoplat::testkit::TempFolder folder;
+    for (const char* name : c.files) folder.write(name, "x");
+    std::string expected = *c.found ? folder / c.found : std::string();
+    EXPECT_EQ(qoplat::resolveLibraryPath((folder / "LIB.DLL").c_str()), expected) << c.files[0];
+  }
+  qoplat::testkit::TempFolder folder;
+  folder.write("plain", "x");
+  EXPECT_EQ(qoplat::resolveLibraryPath((folder / "PLAIN").c_str()), folder / "plain");
+  EXPECT_EQ(qoplat::resolveLibraryPath((folder / "PLAIN.DLL").c_str()), folder / "plain");
 }
 
 }  // namespace
