@@ -163,10 +163,7 @@ int cParentList::save(const char* tablePath) {
   return 0;
 }
 
-extern "C" int relGetParentNo(cTable* table, const char* parentName, int* parentNo) {
-  if (!checkTableHandle(table)) return 0;
-  cParentList parents;
-  if (!parents.load(table->path())) return 0;
+int relParentNoIn(const cParentList& parents, const char* parentName, int* parentNo) {
   if (parents.count() == 0) return qoErrorSetMsg(kMsgNoParentTable);
   for (int i = parents.count() - 1; i >= 0; --i) {
     if (strCompareNoCase(parents.item(i)->name, parentName ? parentName : "") == 0) {
@@ -177,6 +174,13 @@ extern "C" int relGetParentNo(cTable* table, const char* parentName, int* parent
   qoErrorSetMsg(kMsgNotAParentTable);
   qoErrorSetFile(parentName);
   return 0;
+}
+
+extern "C" int relGetParentNo(cTable* table, const char* parentName, int* parentNo) {
+  if (!checkTableHandle(table)) return 0;
+  cParentList parents;
+  if (!parents.load(table->path())) return 0;
+  return relParentNoIn(parents, parentName, parentNo);
 }
 
 int relParentFullName(cTable* table, int parentNo, cString& out) {
@@ -190,12 +194,8 @@ int relParentFullName(cTable* table, int parentNo, cString& out) {
   return 1;
 }
 
-int relForeignFields(cTable* table, int parentNo, cArrayInt& out) {
+int relForeignFieldsOf(cTable* table, const cParentItem* found, cArrayInt& out) {
   out.removeAll();
-  if (!checkTableHandle(table)) return 0;
-  cParentList parents;
-  int ok = parents.load(table->path());
-  cParentItem* found = ok ? parents.item(parentNo) : nullptr;
   const char* failure = nullptr;
   const char* badName = nullptr;
   if (!found)
@@ -218,6 +218,14 @@ int relForeignFields(cTable* table, int parentNo, cArrayInt& out) {
   if (badName) qoErrorSetFldName(badName);
   qoErrorSetFile(table->path());
   return 0;
+}
+
+int relForeignFields(cTable* table, int parentNo, cArrayInt& out) {
+  out.removeAll();
+  if (!checkTableHandle(table)) return 0;
+  cParentList parents;
+  int ok = parents.load(table->path());
+  return relForeignFieldsOf(table, ok ? parents.item(parentNo) : nullptr, out);
 }
 
 int cTableName::parentCount() const {

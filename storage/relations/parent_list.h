@@ -61,6 +61,8 @@ class cParentList : public cBase {
 // without regard to case, the last item first); 0 with "어미서류가 없습니다."
 // or "어미서류가 아닙니다." (the name noted as the file).
 extern "C" int relGetParentNo(cTable* table, const char* parentName, int* parentNo);
+// The same, in a list already read.
+int relParentNoIn(const cParentList& parents, const char* parentName, int* parentNo);
 
 // The full path of parent n: the table's folder and the parent's name.
 int relParentFullName(cTable* table, int parentNo, cString& out);
@@ -69,3 +71,5 @@ int relParentFullName(cTable* table, int parentNo, cString& out);
 // "어미서류 정보가 없습니다.", "연결항목 정보가 없습니다." or
 // "연결항목 이름을 서류에서 찾을 수 없습니다.", the table path noted.
 int relForeignFields(cTable* table, int parentNo, cArrayInt& out);
+// The same for an item of a list already read (null: no such parent).
+int relForeignFieldsOf(cTable* table, const cParentItem* item, cArrayInt& out);

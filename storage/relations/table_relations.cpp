@@ -136,7 +136,7 @@ int cTableRelations::parentLinkKey(cTable* table, int link, cArrayInt& fields, i
   if (!parents.load(table->path())) return 0;
   const cParentItem* item = parents.item(link);
   if (!item) return -1;
-  if (!relForeignFields(table, link, fields)) return 0;
+  if (!relForeignFieldsOf(table, item, fields)) return 0;
   indexNumber = item->indexNo;
   return 1;
 }
@@ -284,12 +284,14 @@ int cTableRelations::keyIsFree(cTable* table, const char* record) {
 
 int cTableRelations::fillLinkFields(cTable* table, char* record, cTable* parent, long parentLogical) {
   if (!checkTableHandle(parent)) return 0;
+  // The parent's number and its link fields come from one reading of the list.
+  cParentList parents;
   int parentNo = -1;
-  if (!relGetParentNo(table, relFileNameOf(parent->path()), &parentNo)) return 0;
+  if (!parents.load(table->path()) || !relParentNoIn(parents, relFileNameOf(parent->path()), &parentNo)) return 0;
   cRecord parentRecord(parent->recSize());
   if (!parent->records().recRead(parentRecord, parentLogical)) return 0;
   cArrayInt keys, fields;
-  if (!parent->primeFldArr(keys) || !relForeignFields(table, parentNo, fields)) return 0;
+  if (!parent->primeFldArr(keys) || !relForeignFieldsOf(table, parents.item(parentNo), fields)) return 0;
   if (keys.count() != fields.count()) return qoErrorSetMsg(kMsgKeyAndLinkCountsDiffer);
   for (int k = 0; k < keys.count(); ++k)
     if (parent->fldType(keys[k]) != table->fldType(fields[k])) return qoErrorSetMsg(kMsgKeyAndLinkTypesDiffer);
