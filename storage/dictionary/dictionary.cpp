@@ -137,9 +137,11 @@ int dicxIsName(const char* tablePath, const char* name, uint16_t kind) {
 int dicxGetStoredData(const char* tablePath, const char* name, uint16_t kind, cData& out, bool& stored) {
   out.free_mem();
   cString file = dicFileName(tablePath);
-  // Whether the item is there is asked quietly; reading it, once found, is not.
+  // Whether the item is there is asked quietly; reading it, once found, is
+  // not. A missing dictionary simply does not open: asking first whether
+  // it exists would look for it on the disk twice for every item read.
   qoErrorStop();
-  HFILE dic = fileExistsQuiet(file) ? BdOpen(file, 0, 0) : nullptr;
+  HFILE dic = BdOpen(file, 0, 0);
   void* directory = dic ? BdReadDirectory(dic, nullptr) : nullptr;
   int32_t offset = 0;
   stored = directory && dicGetOffset(directory, name, kind, &offset);
