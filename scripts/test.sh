@@ -23,9 +23,10 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # programs run from it (the on-display tests start a copy of the launcher
 # there); a TMPDIR already set is kept.
 memory=/dev/shm
+memory_options="$(findmnt -no OPTIONS --target "$memory" 2>/dev/null || true)"
 if [ -z "${TMPDIR:-}" ] && [ -d "$memory" ] && [ -w "$memory" ] &&
-   [ "$(stat -f -c %T "$memory")" = tmpfs ] &&
-   ! findmnt -no OPTIONS --target "$memory" | tr , '\n' | grep -qx noexec &&
+   [ "$(stat -f -c %T "$memory")" = tmpfs ] && [ -n "$memory_options" ] &&
+   ! tr , '\n' <<<"$memory_options" | grep -qx noexec &&
    [ "$(df -Pk "$memory" | awk 'NR == 2 { print $4 }')" -ge $((512 * 1024)) ]; then
   TMPDIR="$(mktemp -d "$memory/qo-tests.XXXXXX")"
   export TMPDIR
