@@ -16,6 +16,22 @@ cmake --build "$build" -j "$jobs"
 # to check.
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:intercept_tls_get_addr=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# The tests' tables flush to disk thousands of times, and on a busy disk
+# those flushes were most of the tests' time; no test looks at the disk
+# itself (a cut power is played through the write faults). Their folders
+# therefore go to a memory file system where one has room and lets
+# programs run from it (the on-display tests start a copy of the launcher
+# there); a TMPDIR already set is kept.
+memory=/dev/shm
+memory_options="$(findmnt -no OPTIONS --target "$memory" 2>/dev/null || true)"
+if [ -z "${TMPDIR:-}" ] && [ -d "$memory" ] && [ -w "$memory" ] &&
+   [ "$(stat -f -c %T "$memory")" = tmpfs ] && [ -n "$memory_options" ] &&
+   ! tr , '\n' <<<"$memory_options" | grep -qx noexec &&
+   [ "$(df -Pk "$memory" | awk 'NR == 2 { print $4 }')" -ge $((512 * 1024)) ]; then
+  TMPDIR="$(mktemp -d "$memory/qo-tests.XXXXXX")"
+  export TMPDIR
+  trap 'rm -rf "$TMPDIR"' EXIT
+fi
 cd "$build"
 # The tests on a real X server lean on programs that are not ours (the
 # window manager, the input method servers) and now and then lose a request

@@ -11,11 +11,13 @@
 
 namespace qoplat::testkit {
 
-TempFolder::TempFolder() {
+std::string makeTemporaryFolder(const std::string& prefix) {
   const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base && *base ? base : "/tmp") + "/qo-test-XXXXXX";
-  if (mkdtemp(pattern.data())) path_ = pattern;
+  std::string pattern = std::string(base && *base ? base : "/tmp") + "/" + prefix + "XXXXXX";
+  return mkdtemp(pattern.data()) ? pattern : std::string();
 }
+
+TempFolder::TempFolder() : path_(makeTemporaryFolder("qo-test-")) {}
 
 TempFolder::~TempFolder() {
   if (path_.empty()) return;

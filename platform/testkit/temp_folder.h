@@ -5,6 +5,14 @@
 
 namespace qoplat::testkit {
 
+// A fresh folder (mode 0700) under $TMPDIR, or /tmp when that is not set,
+// named by the prefix and six letters of its own; "" when none could be
+// made. The test command points TMPDIR at a memory file system where it
+// can: the tests' tables flush to disk thousands of times, and a busy disk
+// made those flushes most of the tests' time while no test looks at the
+// disk itself (a cut power is played through the write faults).
+std::string makeTemporaryFolder(const std::string& prefix);
+
 class TempFolder {
  public:
   TempFolder();

@@ -21,6 +21,7 @@
 #include "core/memory.h"
 #include "core/messages.h"
 #include "packed_dib.h"
+#include "platform/testkit/temp_folder.h"
 
 namespace {
 
@@ -75,9 +76,8 @@ void patternIndexes(std::vector<uint32_t>& colours, std::vector<unsigned char>& 
 class PictureFormats : public testing::Test {
  public:
   void SetUp() override {
-    char pattern[] = "/tmp/qo_formats_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder = pattern;
+    folder = qoplat::testkit::makeTemporaryFolder("qo_formats_");
+    ASSERT_FALSE(folder.empty());
     std::string ppm = "P6\n" + std::to_string(kPatternWidth) + " " + std::to_string(kPatternHeight) + "\n255\n";
     for (int y = 0; y < kPatternHeight; ++y)
       for (int x = 0; x < kPatternWidth; ++x) {

@@ -11,6 +11,7 @@
 #include "core/image.h"
 #include "packed_dib.h"
 #include "platform/gdi/gdi.h"
+#include "platform/testkit/temp_folder.h"
 
 namespace {
 
@@ -24,9 +25,8 @@ std::vector<unsigned char> packed(int width, int height, int bpp, unsigned colou
 class ImageFiles : public testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/qo_image_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder = pattern;
+    folder = qoplat::testkit::makeTemporaryFolder("qo_image_");
+    ASSERT_FALSE(folder.empty());
   }
   void TearDown() override { std::filesystem::remove_all(folder); }
   void write(const std::string& name, const std::vector<unsigned char>& bytes) {

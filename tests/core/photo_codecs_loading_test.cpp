@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/image.h"
+#include "platform/testkit/temp_folder.h"
 
 namespace {
 
@@ -65,9 +66,8 @@ bool pictureReads(const char* name, const std::string& folder) { return !cImage(
 }  // namespace
 
 TEST(PhotoCodecLoading, FirstJpegLoadsTheCodecsAndNothingBeforeIt) {
-  char pattern[] = "/tmp/qo_codec_loading_XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  std::string folder = pattern;
+  std::string folder = qoplat::testkit::makeTemporaryFolder("qo_codec_loading_");
+  ASSERT_FALSE(folder.empty());
   ASSERT_EQ(std::system(("cd " + folder +
                          " && export MAGICK_THREAD_LIMIT=1 && convert -size 4x3 xc:red small.png && "
                          "convert small.png small.jpg && convert small.png small.tif")

@@ -15,6 +15,17 @@ namespace {
 
 fs::path sourceRoot() { return fs::path(QO_TEST_SOURCE_DIR).parent_path().parent_path(); }
 
+// The tree's sources and their includes, read once for the cases of the
+// file: reading the whole tree takes seconds under the sanitizers.
+const std::vector<std::string>& treeFiles() {
+  static const std::vector<std::string> files = floors::sourceFiles(sourceRoot());
+  return files;
+}
+const std::vector<floors::Include>& treeIncludes() {
+  static const std::vector<floors::Include> includes = floors::readIncludes(sourceRoot());
+  return includes;
+}
+
 std::string breaches(const std::vector<floors::Include>& includes) {
   std::string out;
   for (const floors::Include& i : includes) {
@@ -31,14 +42,13 @@ std::string joined(const std::vector<std::string>& circle) {
 }
 
 TEST(IncludeFloors, NoFileOfTheTreeIncludesAFloorAbove) {
-  std::vector<floors::Include> includes = floors::readIncludes(sourceRoot());
-  ASSERT_FALSE(includes.empty()) << sourceRoot();
-  EXPECT_EQ(breaches(includes), "");
+  ASSERT_FALSE(treeIncludes().empty()) << sourceRoot();
+  EXPECT_EQ(breaches(treeIncludes()), "");
 }
 
 TEST(IncludeFloors, EveryFolderWithSourcesIsKnownToTheRules) {
   std::string unknown;
-  for (const std::string& file : floors::sourceFiles(sourceRoot())) {
+  for (const std::string& file : treeFiles()) {
     std::string folder = floors::unknownFolder(file);
     if (!folder.empty()) unknown += file + ": " + folder + "/ is no folder the floors know\n";
   }
@@ -46,7 +56,7 @@ TEST(IncludeFloors, EveryFolderWithSourcesIsKnownToTheRules) {
 }
 
 TEST(IncludeFloors, NoTwoFoldersOfTheTreeIncludeEachOther) {
-  EXPECT_EQ(joined(floors::findCircle(floors::readIncludes(sourceRoot()))), "");
+  EXPECT_EQ(joined(floors::findCircle(treeIncludes())), "");
 }
 
 std::string subFloorBreaches(const std::vector<floors::Include>& includes, const std::vector<floors::SubFloors>& table) {
@@ -68,9 +78,9 @@ std::string unknownSubFolders(const std::vector<std::string>& files, const std::
 }
 
 TEST(IncludeFloors, InsideAnOrderedFolderNoFileIncludesASubFloorAbove) {
-  std::vector<floors::Include> includes = floors::readIncludes(sourceRoot());
+  const std::vector<floors::Include>& includes = treeIncludes();
   EXPECT_EQ(subFloorBreaches(includes, floors::subFloors()), "");
-  EXPECT_EQ(unknownSubFolders(floors::sourceFiles(sourceRoot()), floors::subFloors()), "");
+  EXPECT_EQ(unknownSubFolders(treeFiles(), floors::subFloors()), "");
   for (const floors::SubFloors& ordered : floors::subFloors())
     EXPECT_EQ(joined(floors::findSubFolderCircle(includes, ordered.folder)), "") << ordered.folder;
 }

@@ -22,6 +22,7 @@
 #include "forms/report_page_paint.h"
 #include "forms/report_pages.h"
 #include "forms/user_item.h"
+#include "platform/testkit/temp_folder.h"
 #include "services/app_info.h"
 #include "storage/dictionary/dictionary.h"
 #include "storage/dictionary/dictionary_kinds.h"
@@ -53,9 +54,8 @@ constexpr int kA4PrintableHeight = (2970 - 300) * 96 / 254;
 class SampleReport : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    char pattern[] = "/tmp/qo_sample_report_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder = pattern;
+    folder = qoplat::testkit::makeTemporaryFolder("qo_sample_report_");
+    ASSERT_FALSE(folder.empty());
     ASSERT_EQ(writeSampleApplication(folder.c_str()), 1) << message();
   }
   static void TearDownTestSuite() { std::filesystem::remove_all(folder); }

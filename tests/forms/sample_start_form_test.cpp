@@ -17,6 +17,7 @@
 #include "language/actions/macro.h"
 #include "language/actions/menu.h"
 #include "language/actions/stored_automation.h"
+#include "platform/testkit/temp_folder.h"
 #include "storage/dictionary/dictionary.h"
 #include "storage/records/table_records.h"
 #include "storage/relations/table_relations.h"
@@ -31,9 +32,8 @@ namespace {
 class SampleStartForm : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    char pattern[] = "/tmp/qo_sample_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder = pattern;
+    folder = qoplat::testkit::makeTemporaryFolder("qo_sample_");
+    ASSERT_FALSE(folder.empty());
     ASSERT_EQ(writeSampleApplication(folder.c_str()), 1) << message();
   }
   static void TearDownTestSuite() { std::filesystem::remove_all(folder); }

@@ -11,6 +11,7 @@
 #include "language/compiler/compiler.h"
 #include "language/executor/executor.h"
 #include "language/vocabulary/vocabulary.h"
+#include "platform/testkit/temp_folder.h"
 
 int ScriptTable::addNamed(const char* name, uint16_t type, int32_t width, uint16_t flags) {
   int number = addField(type, width, flags);
@@ -82,9 +83,8 @@ FailingBuiltin::~FailingBuiltin() { setBuiltinHandler(number_, saved_); }
 void ScriptRun::SetUp() {
   while (qoErrorSuppressed()) qoErrorStart();
   qoErrorClear();
-  char pattern[] = "/tmp/qo_run_XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  folder = pattern;
+  folder = qoplat::testkit::makeTemporaryFolder("qo_run_");
+  ASSERT_FALSE(folder.empty());
   table.file = folder + "/T.YB";
   number = table.addNamed("번호", TYPE_INT, 4);
   value = table.addNamed("값", TYPE_INT, 4);

@@ -16,6 +16,7 @@
 #include "platform/testkit/temp_folder.h"
 #include "platform/text/cp949.h"
 #include "storage/tables/table.h"
+#include "tests/launcher/sample_made_once.h"
 #include "tests/support/pdf_text.h"
 #include "tools/sample_app/sample_application.h"
 #include "tools/sample_app/sample_people.h"
@@ -26,12 +27,15 @@ namespace fs = std::filesystem;
 
 class SampleHeadlessPrint : public testing::Test {
  protected:
+  static void SetUpTestSuite() { qotest::SampleMadeOnce::make(); }
+  static void TearDownTestSuite() { qotest::SampleMadeOnce::forget(); }
+
   void SetUp() override {
     if (!qoplat::testkit::PrintServer::installed()) GTEST_SKIP() << "cupsd is not installed";
     if (!qotest::popplerInstalled()) GTEST_SKIP() << "poppler-utils is not installed";
+    ASSERT_TRUE(qotest::SampleMadeOnce::made()) << "qosample failed";
     app = folder / "app";
-    std::string make = std::string(QO_BIN_DIR) + "/qosample '" + app + "' > /dev/null";
-    ASSERT_EQ(std::system(make.c_str()), 0);
+    qotest::SampleMadeOnce::copyTo(app);
     fs::copy_file(std::string(QO_BIN_DIR) + "/qolaunch", app + "/" + kSampleLauncherName);
     fs::create_symlink(std::string(QO_BIN_DIR) + "/libqoplatform.so", app + "/libqoplatform.so");
     // The print server's backend writes the PDF as another user may.

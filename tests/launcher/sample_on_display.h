@@ -38,6 +38,7 @@
 #include "storage/records/table_records.h"
 #include "storage/tables/field_values.h"
 #include "storage/tables/table.h"
+#include "tests/launcher/sample_made_once.h"
 #include "tests/platform/screen_pictures.h"
 
 namespace qotest {
@@ -83,18 +84,14 @@ class SampleOnDisplay : public testing::Test {
   static constexpr int kPhoneField = 2;
 
   // The sample is made once for the file; each case runs a fresh copy.
-  static void SetUpTestSuite() {
-    made() = std::make_unique<qoplat::testkit::TempFolder>();
-    std::string command = std::string(QO_BIN_DIR) + "/qosample '" + (*made() / "sample") + "' > /dev/null";
-    sampleMade() = std::system(command.c_str()) == 0;
-  }
-  static void TearDownTestSuite() { made().reset(); }
+  static void SetUpTestSuite() { SampleMadeOnce::make(); }
+  static void TearDownTestSuite() { SampleMadeOnce::forget(); }
 
   void SetUp() override {
     if (!qoplat::testkit::XServer::installed()) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
-    ASSERT_TRUE(sampleMade()) << "qosample failed";
+    ASSERT_TRUE(SampleMadeOnce::made()) << "qosample failed";
     namespace fs = std::filesystem;
-    fs::copy(*made() / "sample", app(), fs::copy_options::recursive);
+    SampleMadeOnce::copyTo(app());
     fs::copy_file(std::string(QO_BIN_DIR) + "/qolaunch", app() + "/" + kName);
     fs::create_symlink(std::string(QO_BIN_DIR) + "/libqoplatform.so", app() + "/libqoplatform.so");
     server = std::make_unique<qoplat::testkit::XServer>();
@@ -482,15 +479,6 @@ class SampleOnDisplay : public testing::Test {
       _exit(127);
     }
     return child;
-  }
-
-  static std::unique_ptr<qoplat::testkit::TempFolder>& made() {
-    static std::unique_ptr<qoplat::testkit::TempFolder> f;
-    return f;
-  }
-  static bool& sampleMade() {
-    static bool ok = false;
-    return ok;
   }
 };
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/files/xls_workbook.h"
+#include "platform/testkit/temp_folder.h"
 #include "tests/support/pdf_text.h"
 
 namespace {
@@ -20,9 +21,8 @@ namespace {
 class XlsWorkbook : public testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/qo_xls_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder = pattern;
+    folder = qoplat::testkit::makeTemporaryFolder("qo_xls_");
+    ASSERT_FALSE(folder.empty());
   }
   void TearDown() override { std::filesystem::remove_all(folder); }
   std::string path(const std::string& name) const { return folder + "/" + name; }

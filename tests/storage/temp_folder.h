@@ -15,6 +15,7 @@
 
 #include "core/cstring.h"
 #include "core/error_state.h"
+#include "platform/testkit/temp_folder.h"
 #include "tests/support/error_text.h"
 
 namespace storage_test {
@@ -24,9 +25,8 @@ class TempFolder : public testing::Test {
   void SetUp() override {
     while (qoErrorSuppressed()) qoErrorStart();
     qoErrorClear();
-    char pattern[] = "/tmp/qo_storage_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder = pattern;
+    folder = qoplat::testkit::makeTemporaryFolder("qo_storage_");
+    ASSERT_FALSE(folder.empty());
   }
   void TearDown() override { std::filesystem::remove_all(folder); }
 

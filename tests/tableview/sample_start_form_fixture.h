@@ -16,6 +16,7 @@
 #include "core/document_messages.h"
 #include "forms/form_view.h"
 #include "forms/user_item.h"
+#include "platform/testkit/temp_folder.h"
 #include "shell/doc_functions.h"
 #include "storage/records/table_records.h"
 #include "storage/tables/field_values.h"
@@ -30,9 +31,8 @@ namespace qotest {
 class SampleStartFormOpen : public formtest::FormTable {
  protected:
   static void SetUpTestSuite() {
-    char pattern[] = "/tmp/qo_form_sample_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    sample = pattern;
+    sample = qoplat::testkit::makeTemporaryFolder("qo_form_sample_");
+    ASSERT_FALSE(sample.empty());
     ASSERT_EQ(writeSampleApplication(sample.c_str()), 1) << message();
   }
   static void TearDownTestSuite() { std::filesystem::remove_all(sample); }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/files/write_faults.h"
+#include "platform/testkit/temp_folder.h"
 #include "storage/dictionary/dic_info.h"
 #include "storage/dictionary/dictionary_kinds.h"
 #include "storage/files/block_store.h"
@@ -264,9 +265,9 @@ TEST_P(DictionaryCut, PowerCutAtEachFlushKeepsEveryItemWhole) {
 // saves the list again, and a kill at any point must leave the first
 // relation in place (with or without the second).
 TEST(ParentListCut, SavedAgainAndKilledAtEachWriteKeepsTheRelations) {
-  char pattern[] = "/tmp/qo_storage_XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  std::string folder = pattern, child = folder + "/C.yb";
+  std::string folder = qoplat::testkit::makeTemporaryFolder("qo_storage_");
+  ASSERT_FALSE(folder.empty());
+  std::string child = folder + "/C.yb";
   auto parent = [](const char* name, int index, const char* field) {
     auto* item = new cParentItem;
     item->name = name;
