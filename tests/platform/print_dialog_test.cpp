@@ -2,8 +2,11 @@
 // answered by the test kit and driven as a person would.
 #include <gtest/gtest.h>
 
+#include <strings.h>
+
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/controls/dialog.h"
 #include "platform/dialogs/common_dialogs.h"
@@ -122,4 +125,38 @@ TEST(PrintDialog, APersonChoosesAPageRangeAndCopies) {
   EXPECT_EQ(r.pd.nFromPage, 1);
   EXPECT_EQ(r.pd.nToPage, 4);
   EXPECT_EQ(r.pd.nCopies, 3);
+}
+
+// Each label of the dialog shows its whole text in its own font: a clipped
+// "끝(&T):" read as "끝." beside the last page's box.
+TEST(PrintDialog, EveryLabelShowsItsWholeText) {
+  UiDriver ui;
+  CommonDialogRecorder dialogs;
+  dialogs.show();
+  PrintRecord r;
+  std::vector<std::string> clipped;
+  int labels = 0;
+  ui.whenWaiting([&] {
+    HWND d = GetActiveWindow();
+    for (HWND c = GetWindow(d, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+      char kind[32] = {};
+      GetClassNameA(c, kind, sizeof kind);
+      if (strcasecmp(kind, "Static") != 0) continue;
+      char text[128] = {};
+      GetWindowTextA(c, text, sizeof text);
+      RECT room{}, need{};
+      GetClientRect(c, &room);
+      HDC dc = GetDC(c);
+      HGDIOBJ old = SelectObject(dc, HFONT(static_cast<uint32_t>(SendMessageA(c, WM_GETFONT, 0, 0))));
+      DrawTextA(dc, text, -1, &need, DT_SINGLELINE | DT_CALCRECT);
+      SelectObject(dc, old);
+      ReleaseDC(c, dc);
+      ++labels;
+      if (need.right > room.right) clipped.push_back(text);
+    }
+    ui.pressKey(VK_ESCAPE);
+  });
+  EXPECT_FALSE(PrintDlgA(&r.pd));
+  EXPECT_EQ(labels, 4);
+  EXPECT_EQ(clipped, std::vector<std::string>{});
 }
