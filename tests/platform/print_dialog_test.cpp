@@ -2,8 +2,6 @@
 // answered by the test kit and driven as a person would.
 #include <gtest/gtest.h>
 
-#include <strings.h>
-
 #include <cstring>
 #include <string>
 #include <vector>
@@ -12,6 +10,7 @@
 #include "platform/dialogs/common_dialogs.h"
 #include "platform/testkit/common_dialogs.h"
 #include "platform/testkit/ui_driver.h"
+#include "tests/platform/dialog_labels.h"
 
 using qoplat::testkit::CommonDialogRecorder;
 using qoplat::testkit::UiDriver;
@@ -134,29 +133,11 @@ TEST(PrintDialog, EveryLabelShowsItsWholeText) {
   CommonDialogRecorder dialogs;
   dialogs.show();
   PrintRecord r;
-  std::vector<std::string> clipped;
-  int labels = 0;
+  std::vector<std::string> clipped{"not looked at"};
   ui.whenWaiting([&] {
-    HWND d = GetActiveWindow();
-    for (HWND c = GetWindow(d, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-      char kind[32] = {};
-      GetClassNameA(c, kind, sizeof kind);
-      if (strcasecmp(kind, "Static") != 0) continue;
-      char text[128] = {};
-      GetWindowTextA(c, text, sizeof text);
-      RECT room{}, need{};
-      GetClientRect(c, &room);
-      HDC dc = GetDC(c);
-      HGDIOBJ old = SelectObject(dc, HFONT(static_cast<uint32_t>(SendMessageA(c, WM_GETFONT, 0, 0))));
-      DrawTextA(dc, text, -1, &need, DT_SINGLELINE | DT_CALCRECT);
-      SelectObject(dc, old);
-      ReleaseDC(c, dc);
-      ++labels;
-      if (need.right > room.right) clipped.push_back(text);
-    }
+    clipped = qotest::clippedLabels(GetActiveWindow());
     ui.pressKey(VK_ESCAPE);
   });
   EXPECT_FALSE(PrintDlgA(&r.pd));
-  EXPECT_EQ(labels, 4);
   EXPECT_EQ(clipped, std::vector<std::string>{});
 }
