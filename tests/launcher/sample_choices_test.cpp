@@ -22,6 +22,7 @@ using qotest::kCheckBoxOnForm;
 constexpr POINT kPersonOnForm{132, 172};
 constexpr POINT kCompanyOnForm{222, 172};
 constexpr POINT kNameOnForm{90, 52};
+constexpr POINT kBirthdayOnForm{90, 148};
 using qotest::kNameField;
 constexpr int kInitialField = 7;
 
@@ -94,6 +95,41 @@ TEST_F(SampleChoices, TheMarriedBoxAndTheRadioButtonsAreWrittenAndReadAgain) {
   EXPECT_EQ(storedPersonField(0, kMarriedField), "예");
   EXPECT_EQ(storedPersonField(0, kSortField), "회사");
   EXPECT_EQ(storedPersonField(1, kMarriedField), "");
+}
+
+// The keyboard alone: Tab from the birthday reaches the married box, whose
+// Space ticks it, then the two buttons, where Space chooses "회사"; Page
+// Down writes both.
+TEST_F(SampleChoices, TabFromTheBirthdayReachesTheMarriedBoxAndTheButtonsBeforeTheContacts) {
+  ::Window main = 0;
+  RECT window{};
+  POINT box{-1, -1};
+  ASSERT_NO_FATAL_FAILURE(startWithForm(main, window, box));
+  const POINT origin{box.x - kCheckBoxOnForm.x, box.y - kCheckBoxOnForm.y};
+  person->click(POINT{origin.x + kBirthdayOnForm.x, origin.y + kBirthdayOnForm.y});
+  ASSERT_TRUE(waitFor([&] { return keysGoTo() == main; }, 5000));
+  settle(window);
+  person->tap(XK_Tab);
+  person->tap(XK_space);
+  ASSERT_TRUE(waitFor([&] { return ticked(box); }, 5000)) << "Tab and Space did not check the box; " << stderrText();
+  const RECT choices{origin.x + kPersonOnForm.x, origin.y + kPersonOnForm.y, origin.x + kCompanyOnForm.x + 80,
+                     origin.y + kCompanyOnForm.y + 18};
+  const std::vector<uint32_t> asAPerson = settledPicture(choices);
+  person->tap(XK_Tab);
+  person->tap(XK_Tab);
+  person->tap(XK_space);
+  ASSERT_TRUE(waitFor([&] { return person->grab(choices) != asAPerson; }, 10000))
+      << "Tab and Space chose nothing; " << stderrText();
+  settle(window);
+  writeScreenPng(window, std::string(QO_TEST_BINARY_DIR) + "/sample_choices_by_keys.png");
+  person->tap(XK_Next);
+  EXPECT_TRUE(waitFor(
+      [&] { return storedPersonField(0, kMarriedField) == "예" && storedPersonField(0, kSortField) == "회사"; }, 10000))
+      << "person 1 was not written: " << storedPersonField(0, kMarriedField) << ", "
+      << storedPersonField(0, kSortField) << "; " << stderrText();
+  altF4();
+  ASSERT_TRUE(waitFor([&] { return ended(); }, 10000)) << "still running after Alt+F4";
+  EXPECT_EQ(exitCode, 0) << stderrText();
 }
 
 // The person's name chosen with Home and Shift+End, "yoon" typed over it;
