@@ -141,9 +141,10 @@ void cGridEditor::popSource() {
   // A row of the grid's least height would leave items lower than their
   // text: they are never made lower than the line of the grid's font.
   lookupList->setItemHeight(0, std::max(view_.fid->rowCy - 7, qoGetTextCy(view_.gridFont())));
-  MoveWindow(lookupList->wnd(), cell.left, cell.top, width, 300, TRUE);
+  // On top of its siblings: the cell's button, made before the list, would
+  // otherwise stand over the list's field.
+  SetWindowPos(lookupList->wnd(), HWND_TOP, cell.left, cell.top, width, 300, SWP_SHOWWINDOW);
   lookupList->setDroppedWidth(width);
-  ShowWindow(lookupList->wnd(), SW_SHOW);
   lookupList->showDropDown();
   SetFocus(lookupList->wnd());
 }

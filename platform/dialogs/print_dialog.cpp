@@ -38,9 +38,9 @@ std::vector<unsigned char> printTemplate() {
   w.add(dialogItem(nullptr, 0x80, "모두(&A)", kAllPages, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 12, 60, 100, 10));
   w.add(dialogItem(nullptr, 0x80, "선택 영역(&S)", kSelection, BS_AUTORADIOBUTTON, 12, 74, 100, 10));
   w.add(dialogItem(nullptr, 0x80, "페이지 지정(&G)", kPageRange, BS_AUTORADIOBUTTON, 12, 88, 100, 10));
-  w.add(dialogItem(nullptr, 0x82, "시작(&F):", static_cast<DWORD>(-1), 0, 22, 104, 30, 9));
-  w.add(dialogItem(nullptr, 0x81, "", kFromPage, ES_NUMBER | WS_BORDER | WS_TABSTOP | WS_GROUP, 52, 102, 24, 12));
-  w.add(dialogItem(nullptr, 0x82, "끝(&T):", static_cast<DWORD>(-1), 0, 80, 104, 18, 9));
+  w.add(dialogItem(nullptr, 0x82, "시작(&F):", static_cast<DWORD>(-1), 0, 16, 104, 30, 9));
+  w.add(dialogItem(nullptr, 0x81, "", kFromPage, ES_NUMBER | WS_BORDER | WS_TABSTOP | WS_GROUP, 46, 102, 24, 12));
+  w.add(dialogItem(nullptr, 0x82, "끝(&T):", static_cast<DWORD>(-1), 0, 74, 104, 24, 9));
   w.add(dialogItem(nullptr, 0x81, "", kToPage, ES_NUMBER | WS_BORDER | WS_TABSTOP, 98, 102, 24, 12));
   w.add(dialogItem(nullptr, 0x82, "인쇄 매수(&C):", static_cast<DWORD>(-1), 0, 138, 62, 50, 9));
   w.add(dialogItem(nullptr, 0x81, "", kCopies, ES_NUMBER | WS_BORDER | WS_TABSTOP | WS_GROUP, 192, 60, 30, 12));

@@ -287,6 +287,15 @@ int DrawTextExA(HDC dc, LPSTR text, int count, RECT* rect, UINT format, DRAWTEXT
     rect->bottom = rect->top + total;
     return total;
   }
+  // The mnemonic's line stands one row clear of the letter's ink, so that an
+  // underlined F does not read as an E.
+  int underlineDrop = 0;
+  if (underline >= 0) {
+    FontInstance* font = dcFont(dcOf(dc));
+    const int deviceAscent = font ? static_cast<int>(font->metrics().tmAscent) : 0;
+    if (deviceAscent > 0)
+      underlineDrop = (font->capitalInkBelowBaseline() * static_cast<int>(tm.tmAscent) + deviceAscent - 1) / deviceAscent;
+  }
   UINT oldAlign = SetTextAlign(dc, TA_LEFT | TA_TOP);
   const RECT* clip = (format & DT_NOCLIP) ? nullptr : &box;
   int y = top;
@@ -312,7 +321,7 @@ int DrawTextExA(HDC dc, LPSTR text, int count, RECT* rect, UINT format, DRAWTEXT
     if (underline >= l.start && underline < l.end) {
       int x0 = x + layout.width(l.start, l.start, underline);
       int x1 = x + layout.width(l.start, l.start, layout.next(underline));
-      drawUnderline(dc, x0, x1, y + tm.tmAscent + 1, clip);
+      drawUnderline(dc, x0, x1, y + tm.tmAscent + 1 + underlineDrop, clip);
     }
     y += lineHeight;
   }

@@ -3,6 +3,7 @@
 // characters as Unicode. Internal to platform/.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,6 +44,13 @@ class FontInstance {
   const TEXTMETRICA& metrics() const { return metrics_; }
   int underlinePosition() const { return underlinePos_; }  // rows below the baseline
   int lineThickness() const { return thickness_; }
+  // Rows of a capital letter's ink at and below the baseline: some bitmap
+  // strikes set their letters on the baseline row itself, so a line drawn
+  // just under it would touch them.
+  int capitalInkBelowBaseline() {
+    const Glyph& h = glyph('H');
+    return std::max(0, h.rows - h.top);
+  }
   const std::string& faceName() const { return face_; }
 
  protected:
@@ -51,6 +59,10 @@ class FontInstance {
   int thickness_ = 1;
   std::string face_;  // the Windows name asked for (CP949)
 };
+
+struct DcObj;
+// The font selected into a device context, realised at its device size.
+FontInstance* dcFont(DcObj* d);
 
 // The font for a LOGFONT at a character height in device pixels (cached).
 FontInstance* realizeFont(const LOGFONTA& logFont, int devicePixelHeight);

@@ -22,19 +22,40 @@ using qotest::kCheckBoxOnForm;
 constexpr POINT kPersonOnForm{132, 172};
 constexpr POINT kCompanyOnForm{222, 172};
 constexpr POINT kNameOnForm{90, 52};
+constexpr POINT kBirthdayOnForm{90, 148};
 using qotest::kNameField;
 constexpr int kInitialField = 7;
 
 class SampleChoices : public SampleOnDisplay {
  protected:
   // Starts the application and waits for the start form: the main window,
-  // where it is, and the married box's corner.
-  void startWithForm(::Window& main, RECT& window, POINT& box) {
+  // where it is, the married box's corner and the form's corner.
+  void startWithForm() {
     main = startedMainWindow();
     ASSERT_NE(main, 0u);
     window = screenRect(main);
     ASSERT_TRUE(waitFor([&] { return (box = uncheckedBox(window)).x >= 0; }, 10000))
         << "no unchecked box on the screen; " << stderrText();
+    origin = POINT{box.x - kCheckBoxOnForm.x, box.y - kCheckBoxOnForm.y};
+  }
+  ::Window main = 0;
+  RECT window{};
+  POINT box{-1, -1};
+  POINT origin{};
+  // Whether person 1's choices are on the disk as given, within a while.
+  bool firstPersonChose(const char* married, const char* sort) {
+    return waitFor(
+        [&] { return storedPersonField(0, kMarriedField) == married && storedPersonField(0, kSortField) == sort; },
+        10000);
+  }
+  std::string firstPersonChoices() {
+    return storedPersonField(0, kMarriedField) + ", " + storedPersonField(0, kSortField) + "; " + stderrText();
+  }
+  // Alt+F4 ends the application cleanly.
+  void closeWithAltF4() {
+    altF4();
+    ASSERT_TRUE(waitFor([&] { return ended(); }, 10000)) << "still running after Alt+F4";
+    EXPECT_EQ(exitCode, 0) << stderrText();
   }
   // Whether the box at the corner shows its tick.
   bool ticked(POINT box) {
@@ -50,11 +71,7 @@ class SampleChoices : public SampleOnDisplay {
 TEST_F(SampleChoices, TheMarriedBoxAndTheRadioButtonsAreWrittenAndReadAgain) {
   ASSERT_EQ(storedPersonField(0, kMarriedField), "");
   ASSERT_EQ(storedPersonField(0, kSortField), "개인");
-  ::Window main = 0;
-  RECT window{};
-  POINT box{-1, -1};
-  ASSERT_NO_FATAL_FAILURE(startWithForm(main, window, box));
-  const POINT origin{box.x - kCheckBoxOnForm.x, box.y - kCheckBoxOnForm.y};
+  ASSERT_NO_FATAL_FAILURE(startWithForm());
 
   person->click(POINT{box.x + 6, box.y + 6});
   ASSERT_TRUE(waitFor([&] { return ticked(box); }, 5000)) << "the click did not check the box";
@@ -69,10 +86,7 @@ TEST_F(SampleChoices, TheMarriedBoxAndTheRadioButtonsAreWrittenAndReadAgain) {
   // (the box already ticked); the choice itself is written when the person
   // leaves the record: only both fields together show Page Down was taken.
   person->tap(XK_Next);
-  ASSERT_TRUE(waitFor(
-      [&] { return storedPersonField(0, kMarriedField) == "예" && storedPersonField(0, kSortField) == "회사"; }, 10000))
-      << "person 1 was not written: " << storedPersonField(0, kMarriedField) << ", "
-      << storedPersonField(0, kSortField) << "; " << stderrText();
+  ASSERT_TRUE(firstPersonChose("예", "회사")) << "person 1 was not written: " << firstPersonChoices();
   ASSERT_TRUE(waitFor([&] { return ticked(box); }, 5000)) << "person 2 is married";
   writeScreenPng(window, std::string(QO_TEST_BINARY_DIR) + "/sample_choices_second_person.png");
 
@@ -96,14 +110,36 @@ TEST_F(SampleChoices, TheMarriedBoxAndTheRadioButtonsAreWrittenAndReadAgain) {
   EXPECT_EQ(storedPersonField(1, kMarriedField), "");
 }
 
+// The keyboard alone: Tab from the birthday reaches the married box, whose
+// Space ticks it, then the two buttons, where Space chooses "회사"; Page
+// Down writes both.
+TEST_F(SampleChoices, TabFromTheBirthdayReachesTheMarriedBoxAndTheButtonsBeforeTheContacts) {
+  ASSERT_NO_FATAL_FAILURE(startWithForm());
+  person->click(POINT{origin.x + kBirthdayOnForm.x, origin.y + kBirthdayOnForm.y});
+  ASSERT_TRUE(waitFor([&] { return keysGoTo() == main; }, 5000));
+  settle(window);
+  person->tap(XK_Tab);
+  person->tap(XK_space);
+  ASSERT_TRUE(waitFor([&] { return ticked(box); }, 5000)) << "Tab and Space did not check the box; " << stderrText();
+  const RECT choices{origin.x + kPersonOnForm.x, origin.y + kPersonOnForm.y, origin.x + kCompanyOnForm.x + 80,
+                     origin.y + kCompanyOnForm.y + 18};
+  const std::vector<uint32_t> asAPerson = settledPicture(choices);
+  person->tap(XK_Tab);
+  person->tap(XK_Tab);
+  person->tap(XK_space);
+  ASSERT_TRUE(waitFor([&] { return person->grab(choices) != asAPerson; }, 10000))
+      << "Tab and Space chose nothing; " << stderrText();
+  settle(window);
+  writeScreenPng(window, std::string(QO_TEST_BINARY_DIR) + "/sample_choices_by_keys.png");
+  person->tap(XK_Next);
+  EXPECT_TRUE(firstPersonChose("예", "회사")) << "person 1 was not written: " << firstPersonChoices();
+  closeWithAltF4();
+}
+
 // The person's name chosen with Home and Shift+End, "yoon" typed over it;
 // Page Down writes the record with "y" as its first letter.
 TEST_F(SampleChoices, ANameTypedOverKeepsItsFirstLetter) {
-  ::Window main = 0;
-  RECT window{};
-  POINT box{-1, -1};
-  ASSERT_NO_FATAL_FAILURE(startWithForm(main, window, box));
-  const POINT origin{box.x - kCheckBoxOnForm.x, box.y - kCheckBoxOnForm.y};
+  ASSERT_NO_FATAL_FAILURE(startWithForm());
   const RECT nameBox{origin.x + kNameOnForm.x - 10, origin.y + kNameOnForm.y - 8, origin.x + kNameOnForm.x + 150,
                      origin.y + kNameOnForm.y + 8};
   const std::vector<uint32_t> before = person->grab(nameBox);
@@ -123,9 +159,7 @@ TEST_F(SampleChoices, ANameTypedOverKeepsItsFirstLetter) {
       [&] { return storedPersonField(0, kNameField) == "yoon" && storedPersonField(0, kInitialField) == "y"; }, 5000))
       << "the name was not written: " << storedPersonField(0, kNameField) << ", "
       << storedPersonField(0, kInitialField) << "; " << stderrText();
-  altF4();
-  ASSERT_TRUE(waitFor([&] { return ended(); }, 10000)) << "still running after Alt+F4";
-  EXPECT_EQ(exitCode, 0) << stderrText();
+  closeWithAltF4();
 }
 
 }  // namespace

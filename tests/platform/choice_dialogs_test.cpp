@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/controls/combobox.h"
 #include "platform/controls/dialog.h"
@@ -13,6 +14,7 @@
 #include "platform/testkit/temp_folder.h"
 #include "platform/testkit/ui_driver.h"
 #include "platform/text/cp949.h"
+#include "tests/platform/dialog_labels.h"
 
 using qoplat::CommonDialog;
 using qoplat::testkit::CommonDialogRecorder;
@@ -96,6 +98,7 @@ TEST(FontDialog, TheChosenFaceStyleSizeAndEffectsFillTheRecord) {
     faceShown = text;
     GetDlgItemTextA(d, 0x0472, text, sizeof text);
     sizeShown = text;
+    EXPECT_EQ(qotest::clippedLabels(d), std::vector<std::string>{});
     SendDlgItemMessageA(d, 0x0471, CB_SETCURSEL, 2, 0);  // bold
     SendMessageA(d, WM_COMMAND, MAKEWPARAM(0x0471, CBN_SELCHANGE), static_cast<LPARAM>(GetDlgItem(d, 0x0471).id));
     clickCentre(ui, GetDlgItem(d, 0x0411));  // underline
@@ -171,6 +174,7 @@ TEST(FolderBrowser, TheCallbackStartsItInAFolderAndAClickedChildIsChosen) {
   ui.whenWaiting([&] {
     HWND d = GetActiveWindow();
     HWND list = GetDlgItem(d, 0x3741);
+    EXPECT_EQ(qotest::clippedLabels(d), std::vector<std::string>{});
     LRESULT at = SendMessageA(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("작업"));
     RECT r{};
     SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(&r));
@@ -236,6 +240,7 @@ TEST(PageSetupDialog, OrientationPaperAndMarginsComeBackInHundredthsOfAMillimetr
     char text[32];
     GetDlgItemTextA(d, 0x0483, text, sizeof text);
     leftShown = text;
+    EXPECT_EQ(qotest::clippedLabels(d), std::vector<std::string>{});
     clickCentre(ui, GetDlgItem(d, 0x0421));  // landscape
     SetFocus(GetDlgItem(d, 0x0484));
     ui.pressKey(VK_END);

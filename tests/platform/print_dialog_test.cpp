@@ -4,11 +4,13 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/controls/dialog.h"
 #include "platform/dialogs/common_dialogs.h"
 #include "platform/testkit/common_dialogs.h"
 #include "platform/testkit/ui_driver.h"
+#include "tests/platform/dialog_labels.h"
 
 using qoplat::testkit::CommonDialogRecorder;
 using qoplat::testkit::UiDriver;
@@ -122,4 +124,20 @@ TEST(PrintDialog, APersonChoosesAPageRangeAndCopies) {
   EXPECT_EQ(r.pd.nFromPage, 1);
   EXPECT_EQ(r.pd.nToPage, 4);
   EXPECT_EQ(r.pd.nCopies, 3);
+}
+
+// Each label of the dialog shows its whole text in its own font: a clipped
+// "끝(&T):" read as "끝." beside the last page's box.
+TEST(PrintDialog, EveryLabelShowsItsWholeText) {
+  UiDriver ui;
+  CommonDialogRecorder dialogs;
+  dialogs.show();
+  PrintRecord r;
+  std::vector<std::string> clipped{"not looked at"};
+  ui.whenWaiting([&] {
+    clipped = qotest::clippedLabels(GetActiveWindow());
+    ui.pressKey(VK_ESCAPE);
+  });
+  EXPECT_FALSE(PrintDlgA(&r.pd));
+  EXPECT_EQ(clipped, std::vector<std::string>{});
 }

@@ -189,12 +189,19 @@ TEST(DrawText, AlignmentClippingAndPrefixUnderline) {
   TEXTMETRICA tm;
   GetTextMetricsA(c.dc, &tm);
   RECT u{0, 0, 100, 40};
-  DrawTextA(c.dc, "&a", -1, &u, DT_SINGLELINE);
-  SIZE a;
-  GetTextExtentPoint32A(c.dc, "a", 1, &a);
-  int underline = 0;
-  for (int x = 0; x < a.cx; ++x) underline += GetPixel(c.dc, x, tm.tmAscent + 1) == RGB(0, 0, 0);
-  EXPECT_EQ(underline, a.cx);
+  DrawTextA(c.dc, "&F", -1, &u, DT_SINGLELINE);
+  SIZE f;
+  GetTextExtentPoint32A(c.dc, "F", 1, &f);
+  // The line runs under the whole letter, below the baseline and inside the
+  // line's cell, with a blank row between it and the letter: an underlined
+  // F must not read as an E.
+  int line = -1;
+  for (int y = 0; y < tm.tmHeight; ++y)
+    if (c.inked(RECT{0, y, f.cx, y + 1}) == f.cx) line = y;
+  EXPECT_GT(line, tm.tmAscent);
+  EXPECT_LT(line, tm.tmHeight);
+  EXPECT_EQ(c.inked(RECT{0, line - 1, f.cx, line}), 0);
+  EXPECT_GT(c.inked(RECT{0, 0, f.cx, line - 1}), 0);
 }
 
 TEST(Fonts, EnumFontFamiliesListsTheKoreanNames) {

@@ -56,6 +56,12 @@ TEST_F(GridLookup, TheButtonDropsTheSourceAndTheChoiceFillsTheCell) {
   ASSERT_EQ(list->count(), 3);
   EXPECT_EQ(text(list->textOf(1)), "가족\tfamily");
   ASSERT_TRUE(ui.writePng(frameWindow, std::string(QO_TEST_BINARY_DIR) + "/grid_lookup_dropped.png"));
+  // The open list's field lies over the cell's button: the button made
+  // before it must not stand on top and show a second arrow in the field.
+  RECT under{};
+  GetWindowRect(grid->cellEdit.lookupButton()->wnd(), &under);
+  HWND hit = WindowFromPoint(POINT{(under.left + under.right) / 2, (under.top + under.bottom) / 2});
+  EXPECT_TRUE(hit == list->wnd() || IsChild(list->wnd(), hit));
   ui.pressKey(VK_DOWN);
   ui.pressKey(VK_DOWN);
   ui.pressKey(VK_RETURN);

@@ -96,15 +96,6 @@ int writeSampleStartForm(const char* folder) {
   cUserItem* nameBox = root->findChild("Field2");
   if (nameBox) nameBox->eventSetAction(EVENT_UPDATED, "Proc", (std::string(kSampleFillProc) + ";1").c_str());
 
-  cUserItem* contacts = newItem(ITEM_CHILDTABLE, *root);
-  contacts->setSource("CONTACT.YB");
-  contacts->rect = {kLeft, 200, kWidth - 20, kHeight - 20};
-  contacts->setColorBFT(0x808080, 0xFFFFFF, 0);
-  contacts->setBorder(BORDER_SINGLE);
-  // Its columns can be sized and moved by their headers, as in a table's grid.
-  contacts->addFlag(ITEMF_GRIDOPTION);
-  root->appendChild(contacts);
-
   // Between the fields and the contacts: whether the person is married,
   // and whether the entry is a person or a company. Their procedures keep
   // the choice in the record, and each record shown puts it back.
@@ -128,6 +119,18 @@ int writeSampleStartForm(const char* folder) {
     radio->setColorBFT(0, 0xF0F0F0, 0);
     root->appendChild(radio);
   }
+
+  // The contacts come after the choices above them: Tab goes from the
+  // birthday to the married box and the two buttons before the grid, which
+  // keeps Tab for its own cells.
+  cUserItem* contacts = newItem(ITEM_CHILDTABLE, *root);
+  contacts->setSource("CONTACT.YB");
+  contacts->rect = {kLeft, 200, kWidth - 20, kHeight - 20};
+  contacts->setColorBFT(0x808080, 0xFFFFFF, 0);
+  contacts->setBorder(BORDER_SINGLE);
+  // Its columns can be sized and moved by their headers, as in a table's grid.
+  contacts->addFlag(ITEMF_GRIDOPTION);
+  root->appendChild(contacts);
 
   root->eventSetAction(EVENT_RECORDMOVED, "Proc", (std::string(kSampleShowChoicesProc) + ";1").c_str());
 
