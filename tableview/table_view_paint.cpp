@@ -177,7 +177,10 @@ int cGridPainter::drawHeader(HDC dc, int rows, const RECT& update) {
   int right = columnsRight();
   int gridBottom = view_.fid->headerCy + rows * view_.fid->rowCy - 1;
   qoFillRect(dc, 0, 0, std::min<int>(right, update.right), gridBottom, kWhite);
-  qoButton(dc, 0, 0, view_.kSelectorCx, view_.fid->headerCy, nullptr);
+  // The corner button, drawn only where the paint reaches (a committed
+  // edit's paint lies below it).
+  const RECT corner{0, 0, view_.kSelectorCx, view_.fid->headerCy};
+  if (meets(corner, update)) qoButton(dc, corner.left, corner.top, corner.right, corner.bottom, nullptr);
   for (int k = view_.fid->left(); k < view_.fid->count(); ++k) {
     if (!view_.fid->isVisible(k)) continue;
     int left = view_.kSelectorCx + view_.fid->x(k);
