@@ -367,6 +367,11 @@ void cGridPainter::show_block() {
 bool cGridPainter::paintDueOver(const RECT& rect) const {
   RECT pending{};
   if (!GetUpdateRect(view_.hwnd, &pending, FALSE)) return false;
+  // A rectangle reaching past the bounds of what waits is not covered: no
+  // regions are made to say so.
+  const bool past = rect.left < pending.left || rect.top < pending.top || rect.right > pending.right ||
+                    rect.bottom > pending.bottom;
+  if (past && !IsRectEmpty(&rect)) return false;
   HRGN due = CreateRectRgn(0, 0, 0, 0);
   HRGN outside = CreateRectRgnIndirect(&rect);
   bool covered = GetUpdateRgn(view_.hwnd, due, FALSE) != ERROR && CombineRgn(outside, outside, due, RGN_DIFF) == NULLREGION;
