@@ -177,7 +177,10 @@ int cGridPainter::drawHeader(HDC dc, int rows, const RECT& update) {
   int right = columnsRight();
   int gridBottom = view_.fid->headerCy + rows * view_.fid->rowCy - 1;
   qoFillRect(dc, 0, 0, std::min<int>(right, update.right), gridBottom, kWhite);
-  qoButton(dc, 0, 0, view_.kSelectorCx, view_.fid->headerCy, nullptr);
+  // The corner button, drawn only where the paint reaches (a committed
+  // edit's paint lies below it).
+  const RECT corner{0, 0, view_.kSelectorCx, view_.fid->headerCy};
+  if (meets(corner, update)) qoButton(dc, corner.left, corner.top, corner.right, corner.bottom, nullptr);
   for (int k = view_.fid->left(); k < view_.fid->count(); ++k) {
     if (!view_.fid->isVisible(k)) continue;
     int left = view_.kSelectorCx + view_.fid->x(k);
@@ -364,6 +367,11 @@ void cGridPainter::show_block() {
 bool cGridPainter::paintDueOver(const RECT& rect) const {
   RECT pending{};
   if (!GetUpdateRect(view_.hwnd, &pending, FALSE)) return false;
+  // A rectangle reaching past the bounds of what waits is not covered: no
+  // regions are made to say so.
+  const bool past = rect.left < pending.left || rect.top < pending.top || rect.right > pending.right ||
+                    rect.bottom > pending.bottom;
+  if (past && !IsRectEmpty(&rect)) return false;
   HRGN due = CreateRectRgn(0, 0, 0, 0);
   HRGN outside = CreateRectRgnIndirect(&rect);
   bool covered = GetUpdateRgn(view_.hwnd, due, FALSE) != ERROR && CombineRgn(outside, outside, due, RGN_DIFF) == NULLREGION;

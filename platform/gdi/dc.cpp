@@ -153,12 +153,11 @@ bool DcObj::resolve() {
   if (kind == DcKind::Window) {
     unsigned now = windows->geometrySerial();
     if (now != serial || clipDirty) {
-      Region vis;
-      if (!windows->visibleRegion(window, whole, &surface, &origin, &vis)) {
+      // Worked out straight into the clip, which is rebuilt below anyway.
+      if (!windows->visibleRegion(window, whole, &surface, &origin, &clip)) {
         surface = nullptr;
         return false;
       }
-      clip = vis;
       serial = now;
       clipDirty = true;
     }

@@ -39,9 +39,22 @@ bool blinking() {
   return find(c.owner) && c.hideCount == 0 && blinkTime != INFINITE && IsWindowVisible(c.owner);
 }
 
-void toggle() {
-  Caret& c = caret();
-  if (!find(c.owner)) return;
+// Whether the caret stands wholly outside what its window and the windows
+// around it show (an edit parked out of sight): inverting it there would
+// change no pixel, so no device context is made for it.
+bool outOfSight(Window* w) {
+  const Caret& c = caret();
+  RECT r = rectIntersect(RECT{c.pos.x, c.pos.y, c.pos.x + c.width, c.pos.y + c.height},
+                         RECT{0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top});
+  for (Window* p = find(w->parent); p && !rectEmpty(r); w = p, p = find(p->parent)) {
+    r = rectOffset(r, w->rect.left + w->client.left, w->rect.top + w->client.top);
+    r = rectIntersect(r, RECT{0, 0, p->client.right - p->client.left, p->client.bottom - p->client.top});
+  }
+  return rectEmpty(r);
+}
+
+// The caret's pixels inverted on its window.
+void invert(const Caret& c) {
   HDC dc = GetDC(c.owner);
   if (c.bitmap && c.bitmap != HBITMAP(1u)) {
     HDC mem = CreateCompatibleDC(dc);
@@ -54,6 +67,13 @@ void toggle() {
     InvertRect(dc, &r);
   }
   ReleaseDC(c.owner, dc);
+}
+
+void toggle() {
+  Caret& c = caret();
+  Window* w = find(c.owner);
+  if (!w) return;
+  if (!outOfSight(w)) invert(c);
   c.drawn = !c.drawn;
   c.leftForPaint = false;
 }

@@ -235,23 +235,32 @@ bool visibleRegion(HWND hwnd, bool whole, Surface** surface, POINT* origin, Regi
   for (Window* a = w; a; a = find(a->parent))
     if (a->self == state().locked) return true;  // LockWindowUpdate holds the drawing back
   vis->set(rectOffset(own, o.x, o.y));
-  // A window's area: its rectangle, cut to its shape when it has one.
-  auto area = [](Window* x, POINT parentClient) {
+  // A window's area: its rectangle, cut to its shape when it has one. The
+  // windows without a shape, nearly all, are kept to rectangles: no region
+  // is made for each sibling and child passed.
+  auto keepArea = [vis](Window* x, POINT parentClient) {
+    if (!x->shape) return vis->intersect(rectOffset(x->rect, parentClient.x, parentClient.y));
     Region r = windowArea(x);
     r.offset(parentClient.x, parentClient.y);
-    return r;
+    vis->intersect(r);
+  };
+  auto cutArea = [vis](Window* x, POINT parentClient) {
+    if (!x->shape) return vis->subtract(rectOffset(x->rect, parentClient.x, parentClient.y));
+    Region r = windowArea(x);
+    r.offset(parentClient.x, parentClient.y);
+    vis->subtract(r);
   };
   POINT parentClient{o.x - w->rect.left, o.y - w->rect.top};
-  vis->intersect(area(w, parentClient));
+  keepArea(w, parentClient);
   for (Window *c = w, *p = find(w->parent); p; c = p, p = find(p->parent)) {
     POINT po = windowOriginInSurface(p);
     vis->intersect(rectOffset(p->client, po.x, po.y));
-    vis->intersect(area(p, POINT{po.x - p->rect.left, po.y - p->rect.top}));
+    keepArea(p, POINT{po.x - p->rect.left, po.y - p->rect.top});
     if (c->style & WS_CLIPSIBLINGS) {
       for (HWND s : p->children) {
         if (s == c->self) break;
         Window* sw = find(s);
-        if (sw && (sw->style & WS_VISIBLE)) vis->subtract(area(sw, POINT{po.x + p->client.left, po.y + p->client.top}));
+        if (sw && (sw->style & WS_VISIBLE)) cutArea(sw, POINT{po.x + p->client.left, po.y + p->client.top});
       }
     }
   }
@@ -259,7 +268,7 @@ bool visibleRegion(HWND hwnd, bool whole, Surface** surface, POINT* origin, Regi
     POINT co{o.x + w->client.left, o.y + w->client.top};
     for (HWND c : w->children) {
       Window* cw = find(c);
-      if (cw && (cw->style & WS_VISIBLE)) vis->subtract(area(cw, co));
+      if (cw && (cw->style & WS_VISIBLE)) cutArea(cw, co);
     }
   }
   vis->intersect((*surface)->bounds());
