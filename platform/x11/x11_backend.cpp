@@ -469,7 +469,10 @@ void Backend::flushDamage(bool waiting) {
   lastFlushMs_ = monotonicMs();
   for (auto& [id, top] : tops_) {
     if (top.mapPending && (waiting || !win::windowNeedingPaint(HWND(id)))) mapPainted(HWND(id), top);
-    if (top.damage.empty()) continue;
+    // A window still waiting for its first picture keeps its damage: the
+    // picture it goes up with holds it, and pixels sent to a window not yet
+    // on the screen are lost.
+    if (top.damage.empty() || top.mapPending) continue;
     win::Window* w = win::find(HWND(id));
     if (top.mapped && w && w->surface)
       for (int i = 0; i < top.damage.count(); ++i) pusher_.push(top.xwin, gc_, *w->surface, top.damage.rect(i));
