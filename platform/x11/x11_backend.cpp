@@ -459,6 +459,8 @@ void Backend::mapPainted(HWND window, TopLevel& top) {
     pusher_.send(picture, gc_, s, s.bounds());
     XSetWindowBackgroundPixmap(display_, top.xwin, picture);
   }
+  top.pictureCurrent = picture != None;
+  top.pictureUntil = top.pushedFrom = 0;
   XMapRaised(display_, top.xwin);
   // The server keeps the picture while it is the background; the window
   // loses it once shown (a window manager may show it later).
@@ -474,8 +476,10 @@ void Backend::flushDamage(bool waiting) {
     // on the screen are lost.
     if (top.damage.empty() || top.mapPending) continue;
     win::Window* w = win::find(HWND(id));
-    if (top.mapped && w && w->surface)
+    if (top.mapped && w && w->surface) {
+      if (top.pushedFrom == 0) top.pushedFrom = NextRequest(display_);
       for (int i = 0; i < top.damage.count(); ++i) pusher_.push(top.xwin, gc_, *w->surface, top.damage.rect(i));
+    }
     top.damage.clear();
   }
 }

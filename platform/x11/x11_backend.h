@@ -239,6 +239,13 @@ class Backend : public DisplayBackend {
     // its pixels are painted, so no empty window is ever seen.
     bool mapPending = false;
     bool viewable = false;  // the server has shown it (MapNotify)
+    // Shown with its first picture as background: what the server exposes
+    // of it before `pictureUntil` (the request that takes the picture away;
+    // 0 while it is still the background) shows the surface as it was, and
+    // the surface's later changes are in `damage` or were sent from
+    // `pushedFrom` on (0: nothing sent yet).
+    bool pictureCurrent = false;
+    unsigned long pictureUntil = 0, pushedFrom = 0;
     bool iconic = false;    // minimised: the window manager keeps it as an icon
     // The window manager last said it keeps the window as an icon
     // (_NET_WM_STATE_HIDDEN, or WM_STATE from an older one); unmapped
