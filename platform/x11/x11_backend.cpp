@@ -40,6 +40,16 @@ bool placedByUs(const win::Window* w) {
   return (w->style & WS_POPUP) && (w->style & WS_CAPTION) != WS_CAPTION;
 }
 
+// What every top-level window tells the window manager in WM_HINTS: it
+// takes the keys and starts shown.
+XWMHints shownHints() {
+  XWMHints wm{};
+  wm.flags = InputHint | StateHint;
+  wm.input = True;
+  wm.initial_state = NormalState;
+  return wm;
+}
+
 }  // namespace
 
 long long monotonicMs() {
@@ -169,10 +179,7 @@ void Backend::setHints(HWND window, TopLevel& top) {
       XFree(machine.value);
     }
   }
-  XWMHints wm{};
-  wm.flags = InputHint | StateHint;
-  wm.input = True;
-  wm.initial_state = NormalState;
+  XWMHints wm = shownHints();
   XSetWMHints(display_, x, &wm);
   // Where the window is and how far it may be sized, from the window itself.
   MINMAXINFO mmi{};
@@ -261,9 +268,8 @@ void Backend::setIcon(HWND window, TopLevel& top) {
     XDestroyImage(picture);
   }
   top.iconMask = XCreateBitmapFromData(display_, root, maskBits.data(), width, height);
-  XWMHints* hints = XGetWMHints(display_, top.xwin);
-  XWMHints wm = hints ? *hints : XWMHints{};
-  if (hints) XFree(hints);
+  // The hints are ours: built again, not asked of the server.
+  XWMHints wm = shownHints();
   wm.flags |= IconPixmapHint | IconMaskHint;
   wm.icon_pixmap = top.iconPicture;
   wm.icon_mask = top.iconMask;
