@@ -535,6 +535,7 @@ bool Backend::waitForInputOr(DWORD milliseconds, pollfd* others, int count) {
   for (int i = 0; i < count; ++i) others[i].revents = 0;
   followActivationAndCapture();
   flushDamage(true);
+  clipboard_.claimPrimary();
   if (!XPending(display_)) inputMethod_.sendPlaces();
   XFlush(display_);
   if (processEvents()) return true;

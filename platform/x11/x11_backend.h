@@ -73,8 +73,10 @@ class SelectionClipboard {
   bool offers(UINT format);
   uint32_t fetch(UINT format);
   // The PRIMARY selection: offered with the text a person selected (CP949),
+  // taken from the server by `claimPrimary` when the program next waits,
   // read as CP949 from whichever program holds it.
   void offerPrimary(std::string_view cp949);
+  void claimPrimary();
   bool fetchPrimary(std::string* cp949);
   // Selection events for our clipboard window; false for others.
   bool handle(const XEvent& event);
@@ -91,6 +93,7 @@ class SelectionClipboard {
   Time ownedSince_ = CurrentTime;
   Time primarySince_ = CurrentTime;
   std::string primaryText_;  // UTF-8, lines ending in LF
+  bool primaryToClaim_ = false;
 };
 
 // The input method (XIM): its input context per top-level window and the
