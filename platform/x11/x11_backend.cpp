@@ -92,6 +92,7 @@ Atoms::Atoms(Display* d) {
       {"QO_CLIPBOARD_TRANSFER", &Atoms::transfer},
       {"_MOTIF_WM_HINTS", &Atoms::motifWmHints},
       {"_NET_SUPPORTING_WM_CHECK", &Atoms::netSupportingWmCheck},
+      {"_NET_WORKAREA", &Atoms::netWorkarea},
   };
   constexpr int kCount = static_cast<int>(std::size(kNames));
   char* names[kCount];

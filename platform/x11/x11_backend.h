@@ -32,7 +32,7 @@ struct Atoms {
       netWmStateMaxVert, netWmStateMaxHorz,
       netWmWindowType, netWmTypeDialog, netWmTypeNormal, netWmTypeMenu, netWmTypeDropdown, utf8String,
       clipboard, targets, multiple, timestamp, incr, textPlainUtf8, textPlain, imagePng, imageBmp, transfer,
-      motifWmHints, netSupportingWmCheck;
+      motifWmHints, netSupportingWmCheck, netWorkarea;
 };
 
 // Sends rectangles of a surface to an X window: through a shared memory
@@ -222,6 +222,7 @@ class Backend : public DisplayBackend {
   void caretPlaced(HWND owner, const RECT& client) override;
 
   Display* display() const { return display_; }
+  const Atoms& atoms() const { return atoms_; }
   // Sends every damaged area to the server and waits until it has them.
   void sync();
   // The X window showing a top-level window (0 when it has none).
