@@ -40,6 +40,16 @@ bool placedByUs(const win::Window* w) {
   return (w->style & WS_POPUP) && (w->style & WS_CAPTION) != WS_CAPTION;
 }
 
+// What every top-level window tells the window manager in WM_HINTS: it
+// takes the keys and starts shown.
+XWMHints shownHints() {
+  XWMHints wm{};
+  wm.flags = InputHint | StateHint;
+  wm.input = True;
+  wm.initial_state = NormalState;
+  return wm;
+}
+
 }  // namespace
 
 long long monotonicMs() {
@@ -82,6 +92,7 @@ Atoms::Atoms(Display* d) {
       {"QO_CLIPBOARD_TRANSFER", &Atoms::transfer},
       {"_MOTIF_WM_HINTS", &Atoms::motifWmHints},
       {"_NET_SUPPORTING_WM_CHECK", &Atoms::netSupportingWmCheck},
+      {"_NET_WORKAREA", &Atoms::netWorkarea},
   };
   constexpr int kCount = static_cast<int>(std::size(kNames));
   char* names[kCount];
@@ -169,10 +180,7 @@ void Backend::setHints(HWND window, TopLevel& top) {
       XFree(machine.value);
     }
   }
-  XWMHints wm{};
-  wm.flags = InputHint | StateHint;
-  wm.input = True;
-  wm.initial_state = NormalState;
+  XWMHints wm = shownHints();
   XSetWMHints(display_, x, &wm);
   // Where the window is and how far it may be sized, from the window itself.
   MINMAXINFO mmi{};
@@ -261,9 +269,8 @@ void Backend::setIcon(HWND window, TopLevel& top) {
     XDestroyImage(picture);
   }
   top.iconMask = XCreateBitmapFromData(display_, root, maskBits.data(), width, height);
-  XWMHints* hints = XGetWMHints(display_, top.xwin);
-  XWMHints wm = hints ? *hints : XWMHints{};
-  if (hints) XFree(hints);
+  // The hints are ours: built again, not asked of the server.
+  XWMHints wm = shownHints();
   wm.flags |= IconPixmapHint | IconMaskHint;
   wm.icon_pixmap = top.iconPicture;
   wm.icon_mask = top.iconMask;
@@ -459,6 +466,8 @@ void Backend::mapPainted(HWND window, TopLevel& top) {
     pusher_.send(picture, gc_, s, s.bounds());
     XSetWindowBackgroundPixmap(display_, top.xwin, picture);
   }
+  top.pictureCurrent = picture != None;
+  top.pictureUntil = top.pushedFrom = 0;
   XMapRaised(display_, top.xwin);
   // The server keeps the picture while it is the background; the window
   // loses it once shown (a window manager may show it later).
@@ -469,10 +478,15 @@ void Backend::flushDamage(bool waiting) {
   lastFlushMs_ = monotonicMs();
   for (auto& [id, top] : tops_) {
     if (top.mapPending && (waiting || !win::windowNeedingPaint(HWND(id)))) mapPainted(HWND(id), top);
-    if (top.damage.empty()) continue;
+    // A window still waiting for its first picture keeps its damage: the
+    // picture it goes up with holds it, and pixels sent to a window not yet
+    // on the screen are lost.
+    if (top.damage.empty() || top.mapPending) continue;
     win::Window* w = win::find(HWND(id));
-    if (top.mapped && w && w->surface)
+    if (top.mapped && w && w->surface) {
+      if (top.pushedFrom == 0) top.pushedFrom = NextRequest(display_);
       for (int i = 0; i < top.damage.count(); ++i) pusher_.push(top.xwin, gc_, *w->surface, top.damage.rect(i));
+    }
     top.damage.clear();
   }
 }
@@ -522,6 +536,7 @@ bool Backend::waitForInputOr(DWORD milliseconds, pollfd* others, int count) {
   for (int i = 0; i < count; ++i) others[i].revents = 0;
   followActivationAndCapture();
   flushDamage(true);
+  clipboard_.claimPrimary();
   if (!XPending(display_)) inputMethod_.sendPlaces();
   XFlush(display_);
   if (processEvents()) return true;

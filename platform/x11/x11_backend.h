@@ -32,7 +32,7 @@ struct Atoms {
       netWmStateMaxVert, netWmStateMaxHorz,
       netWmWindowType, netWmTypeDialog, netWmTypeNormal, netWmTypeMenu, netWmTypeDropdown, utf8String,
       clipboard, targets, multiple, timestamp, incr, textPlainUtf8, textPlain, imagePng, imageBmp, transfer,
-      motifWmHints, netSupportingWmCheck;
+      motifWmHints, netSupportingWmCheck, netWorkarea;
 };
 
 // Sends rectangles of a surface to an X window: through a shared memory
@@ -73,8 +73,10 @@ class SelectionClipboard {
   bool offers(UINT format);
   uint32_t fetch(UINT format);
   // The PRIMARY selection: offered with the text a person selected (CP949),
+  // taken from the server by `claimPrimary` when the program next waits,
   // read as CP949 from whichever program holds it.
   void offerPrimary(std::string_view cp949);
+  void claimPrimary();
   bool fetchPrimary(std::string* cp949);
   // Selection events for our clipboard window; false for others.
   bool handle(const XEvent& event);
@@ -91,6 +93,7 @@ class SelectionClipboard {
   Time ownedSince_ = CurrentTime;
   Time primarySince_ = CurrentTime;
   std::string primaryText_;  // UTF-8, lines ending in LF
+  bool primaryToClaim_ = false;
 };
 
 // The input method (XIM): its input context per top-level window and the
@@ -219,6 +222,7 @@ class Backend : public DisplayBackend {
   void caretPlaced(HWND owner, const RECT& client) override;
 
   Display* display() const { return display_; }
+  const Atoms& atoms() const { return atoms_; }
   // Sends every damaged area to the server and waits until it has them.
   void sync();
   // The X window showing a top-level window (0 when it has none).
@@ -239,6 +243,13 @@ class Backend : public DisplayBackend {
     // its pixels are painted, so no empty window is ever seen.
     bool mapPending = false;
     bool viewable = false;  // the server has shown it (MapNotify)
+    // Shown with its first picture as background: what the server exposes
+    // of it before `pictureUntil` (the request that takes the picture away;
+    // 0 while it is still the background) shows the surface as it was, and
+    // the surface's later changes are in `damage` or were sent from
+    // `pushedFrom` on (0: nothing sent yet).
+    bool pictureCurrent = false;
+    unsigned long pictureUntil = 0, pushedFrom = 0;
     bool iconic = false;    // minimised: the window manager keeps it as an icon
     // The window manager last said it keeps the window as an icon
     // (_NET_WM_STATE_HIDDEN, or WM_STATE from an older one); unmapped

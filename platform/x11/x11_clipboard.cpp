@@ -129,6 +129,16 @@ void SelectionClipboard::take() {
 
 void SelectionClipboard::offerPrimary(std::string_view cp949) {
   primaryText_ = cp949ToUtf8(crlfToLf(cp949));
+  // No other program can paste it before we wait again (its request would
+  // wait for our answer), and taking the selection waits for the server
+  // twice: a form selecting its first field's text while it opens would
+  // hold its window back.
+  primaryToClaim_ = true;
+}
+
+void SelectionClipboard::claimPrimary() {
+  if (!primaryToClaim_) return;
+  primaryToClaim_ = false;
   if (XGetSelectionOwner(display_, XA_PRIMARY) == window_) return;
   primarySince_ = serverTime();
   XSetSelectionOwner(display_, XA_PRIMARY, window_, primarySince_);
@@ -136,6 +146,7 @@ void SelectionClipboard::offerPrimary(std::string_view cp949) {
 }
 
 bool SelectionClipboard::fetchPrimary(std::string* cp949) {
+  claimPrimary();
   ::Window owner = XGetSelectionOwner(display_, XA_PRIMARY);
   std::string utf8;
   if (owner == window_) {

@@ -118,6 +118,9 @@ void Backend::configured(HWND window, TopLevel& top, const XConfigureEvent& even
   RECT r{fromScreen(x), fromScreen(y), fromScreen(x) + width, fromScreen(y) + height};
   if (r.left == top.rect.left && r.top == top.rect.top && r.right == top.rect.right && r.bottom == top.rect.bottom)
     return;
+  // A new size exposes what the first picture never held.
+  if (r.right - r.left != top.rect.right - top.rect.left || r.bottom - r.top != top.rect.bottom - top.rect.top)
+    top.pictureCurrent = false;
   top.rect = r;
   applyingServerGeometry_ = true;
   SetWindowPos(window, nullptr, r.left, r.top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -133,6 +136,15 @@ void Backend::handle(XEvent& event) {
   switch (event.type) {
     case Expose: {
       const XExposeEvent& e = event.xexpose;
+      // The exposures of the first showing were drawn from the window's
+      // picture, which is the surface: sending it again would only cost a
+      // second copy of the whole window. Pixels the server took before the
+      // exposure (sent while a window manager had yet to show the window)
+      // were lost under the picture, and then it is sent again.
+      if (top->pictureCurrent && (top->pictureUntil == 0 || e.serial < top->pictureUntil) &&
+          (top->pushedFrom == 0 || top->pushedFrom > e.serial))
+        break;
+      top->pictureCurrent = false;
       top->damage.unite(RECT{fromScreen(e.x), fromScreen(e.y), fromScreen(e.x + e.width + scale_ - 1),
                              fromScreen(e.y + e.height + scale_ - 1)});
       break;
@@ -160,6 +172,7 @@ void Backend::handle(XEvent& event) {
       top->viewable = true;
       // Shown with its first picture as background: later sizes must not
       // show that picture again, the window has no background from now on.
+      top->pictureUntil = NextRequest(display_);
       XSetWindowBackgroundPixmap(display_, xwin, None);
       if (keysTo_ == window) keysTo_ = nullptr;
       followActivationAndCapture();

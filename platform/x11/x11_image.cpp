@@ -115,7 +115,10 @@ void ImagePusher::push(::Window target, GC gc, const Surface& surface, const REC
   int w = r.right - r.left, h = r.bottom - r.top;
   if (w <= 0 || h <= 0) return;
   const int s = scale_;
-  if (shmOffered_ && growShm(w * s, h * s)) {
+  // The segment takes the whole window: the next rectangle, of another
+  // size, finds it large enough instead of making a new one (a round trip
+  // to let go of the old, another to attach it, new pages on both sides).
+  if (shmOffered_ && growShm(surface.width() * s, surface.height() * s)) {
     XImage* image = shm_->image;
     copyScaled(surface, r, s, image->data, image->bytes_per_line);
     XShmPutImage(display_, target, gc, image, 0, 0, r.left * s, r.top * s, static_cast<unsigned>(w * s),

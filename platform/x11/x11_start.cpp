@@ -22,13 +22,13 @@ int ignoreError(Display*, XErrorEvent*) { return 0; }
 
 // The work area the window manager publishes (_NET_WORKAREA of the first
 // desktop); the whole screen without one.
-RECT workAreaOf(Display* display, int width, int height) {
+RECT workAreaOf(Display* display, Atom workarea, int width, int height) {
   RECT work{0, 0, width, height};
   Atom type = None;
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
-  if (XGetWindowProperty(display, DefaultRootWindow(display), XInternAtom(display, "_NET_WORKAREA", False), 0, 4,
+  if (XGetWindowProperty(display, DefaultRootWindow(display), workarea, 0, 4,
                          False, XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
       data && format == 32 && count >= 4) {
     const long* v = reinterpret_cast<const long*>(data);
@@ -102,7 +102,7 @@ DisplayBackend* openDisplay(const char* name) {
   screen.height = DisplayHeight(display, DefaultScreen(display)) / scale;
   // The desktop keeps windows off its panels; a maximised window fills what
   // is left, frame and all, as the window manager sizes it.
-  RECT work = workAreaOf(display, DisplayWidth(display, DefaultScreen(display)),
+  RECT work = workAreaOf(display, openOne()->atoms().netWorkarea, DisplayWidth(display, DefaultScreen(display)),
                          DisplayHeight(display, DefaultScreen(display)));
   screen.work = RECT{(work.left + scale - 1) / scale, (work.top + scale - 1) / scale, work.right / scale,
                      work.bottom / scale};

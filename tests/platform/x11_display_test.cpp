@@ -230,6 +230,28 @@ TEST_F(X11DisplayTest, AWindowGoesUpOnlyOncePaintedAndShowsItsPixelsAtOnce) {
   DeleteObject(wc.hbrBackground);
 }
 
+TEST_F(X11DisplayTest, TheFirstExposureOfAWindowShownWithItsPictureIsNotSentAgain) {
+  HWND w = makeTopLevel("QoTestRecorder", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{100, 100, 400, 300});
+  // Painted: up at once with its picture; the server's exposures of the
+  // showing wait in our queue.
+  UpdateWindow(w);
+  XSync(static_cast<qoplat::x11::Backend*>(qoplat::x11::openBackend())->display(), False);
+  XWindowAttributes shown{};
+  XGetWindowAttributes(person->display(), xWindow(w), &shown);
+  ASSERT_EQ(shown.map_state, IsViewable);
+  paintGreenBehindOurBack(w);
+  settle();
+  EXPECT_EQ(screenPixel(w, 100, 100), 0x00FF00u) << "the whole window was sent again for its first exposure";
+  // An exposure after the showing is answered with the window's pixels.
+  XClearArea(person->display(), xWindow(w), 0, 0, 0, 0, True);
+  XSync(person->display(), False);
+  ASSERT_TRUE(pumpUntil([&] {
+    settle();
+    return screenPixel(w, 100, 100) == 0xFFFFFFu;
+  }));
+  DestroyWindow(w);
+}
+
 TEST_F(X11DisplayTest, AProgramBusyForLongStillShowsWhatItPaints) {
   HWND w = shownRecorder();
   paintGreenBehindOurBack(w);
