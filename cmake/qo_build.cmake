@@ -124,3 +124,17 @@ function(qo_unity_by_folder target)
   endforeach()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
 endfunction()
+
+# The standard headers every unit of the run time parses, compiled once for
+# it: they were half of what such a unit parsed. Only with QO_UNITY: a file
+# compiled alone still has to include what it uses itself. (The platform's
+# units include few of them: there such a header cost more than it saved.)
+set(QO_LIBRARY_PCH_HEADERS <algorithm> <cstdint> <cstring> <functional> <map> <memory> <optional> <string> <vector>)
+function(qo_library_pch target)
+  if(NOT QO_UNITY)
+    return()
+  endif()
+  target_precompile_headers(${target} PRIVATE ${QO_LIBRARY_PCH_HEADERS})
+  # A header the compiler cannot use is a warning, an error in the test build.
+  target_compile_options(${target} PRIVATE -Winvalid-pch)
+endfunction()
