@@ -23,6 +23,13 @@ set(QO_SANITIZE_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-
 # Edge and comparison hooks for the coverage-guided fuzzers of tests/fuzz.
 set(QO_FUZZ_FLAGS -fsanitize-coverage=trace-pc,trace-cmp)
 
+# The test command links with lld: its links of the run time and of the
+# test programs take half the CPU and time of the default linker's.
+option(QO_LLD "Link with lld (Debian package lld)" OFF)
+if(QO_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
 # Applies the house flags to one target.
 function(qo_target_defaults target)
   target_compile_options(${target} PRIVATE ${QO_CHARSET_FLAGS} ${QO_WARNING_FLAGS} ${QO_CODEGEN_FLAGS})
@@ -99,7 +106,9 @@ endfunction()
 # standard headers and templates. File-level names (anonymous namespaces,
 # statics) therefore need to be unique within their folder.
 set(QO_UNITY ON CACHE BOOL "Compile the library sources of a folder a few at a time as one unit")
-set(QO_UNITY_BATCH 8 CACHE STRING "Library sources per unit")
+# Sixteen: a unit of eight spent nearly half its time parsing the headers
+# its files share.
+set(QO_UNITY_BATCH 16 CACHE STRING "Library sources per unit")
 function(qo_unity_by_folder target)
   if(NOT QO_UNITY)
     return()
@@ -121,4 +130,18 @@ function(qo_unity_by_folder target)
     set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP "${key}_${batch}")
   endforeach()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+endfunction()
+
+# The standard headers every unit of the run time parses, compiled once for
+# it: they were half of what such a unit parsed. Only with QO_UNITY: a file
+# compiled alone still has to include what it uses itself. (The platform's
+# units include few of them: there such a header cost more than it saved.)
+set(QO_LIBRARY_PCH_HEADERS <algorithm> <cstdint> <cstring> <functional> <map> <memory> <optional> <string> <vector>)
+function(qo_library_pch target)
+  if(NOT QO_UNITY)
+    return()
+  endif()
+  target_precompile_headers(${target} PRIVATE ${QO_LIBRARY_PCH_HEADERS})
+  # A header the compiler cannot use is a warning, an error in the test build.
+  target_compile_options(${target} PRIVATE -Winvalid-pch)
 endfunction()

@@ -8,7 +8,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build-test"
 jobs="$(nproc)"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
-  -DQO_SANITIZE=ON -DQO_TESTS=ON -DQO_WERROR=ON
+  -DQO_SANITIZE=ON -DQO_TESTS=ON -DQO_WERROR=ON -DQO_LLD=ON
 cmake --build "$build" -j "$jobs"
 
 # The leak checker's walk of thread-local blocks of loaded libraries misreads
