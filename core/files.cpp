@@ -185,14 +185,6 @@ int qoIsFile(const char* name) {
   if (fullFileName(name, full, wanted)) {
     DWORD attributes = GetFileAttributesA(full);
     if (attributes != INVALID_FILE_ATTRIBUTES && plainFileAttributes(attributes)) return 1;
-    // Nothing of that name in any case: the folder need not be listed again
-    // (opening a table asks after several side files that are mostly absent).
-    if (attributes == INVALID_FILE_ATTRIBUTES &&
-        (GetLastError() == ERROR_FILE_NOT_FOUND || GetLastError() == ERROR_PATH_NOT_FOUND)) {
-      errSetMsg(kMsgFileNotFound, QO_ERRNO_NO_FILE);
-      qoErrorSetFile(name);
-      return 0;
-    }
   }
   WIN32_FIND_DATAA found;
   return qoFindFile(name, found) ? 1 : 0;
