@@ -174,11 +174,12 @@ cString tableMadeName(const char* target) {
 cString tablePendingName(const char* target) {
   cString resolved;
   if (!qoResolveAlias(target, resolved)) resolved = target;
-  char folder[QO_MAX_PATH] = {}, name[QO_MAX_PATH] = {};
-  qoSplitPath(folder, resolved, QO_PATH_DRIVE_FOLDER);
-  qoSplitPath(name, resolved, QO_PATH_NAME_EXTENSION);
-  cString pending(folder);
-  pending << "~" << name;
+  // The name itself goes into the pending name: a bare "~" would be the
+  // pending table of every table of the folder, and the next open of any
+  // of them would take a cut replacement of another for its own.
+  cFileName full(resolved);
+  cString pending = full.getDir();
+  pending << "~" << full.getNameExt();
   return pending;
 }
 

@@ -527,6 +527,42 @@ TEST_F(Copies, ACopyReplacingTheTargetKilledAnywhereLeavesTheOldOrTheNewWhole) {
   }
 }
 
+// A replacement cut short belongs to its own table: another table of the
+// same folder opened first stays as it was, and the cut one is found old
+// or new at its own open.
+TEST_F(Copies, AReplacementCutShortIsFinishedIntoItsOwnTableOnly) {
+  makeReplacedTarget();
+  makeLikeSource("v.yb");
+  writeRows("v.yb", {{7, "other", "v memo"}});
+  const std::vector<std::string> others = {"v.yb", "v.ED"};
+  std::map<std::string, std::vector<unsigned char>> otherStart;
+  for (const std::string& name : others) otherStart[name] = bytes(name);
+  auto restore = [&] {
+    restoreReplacedTarget();
+    for (const auto& [name, content] : otherStart) writeBytes(name, content);
+  };
+  int points = sweepKillPoints(
+      restore,
+      [&](int n) {
+        qoplat::armNameChangeKill(n);
+        return copy(COPY_CREATE, "u.yb") == 1;
+      },
+      [&](int n) {
+        SCOPED_TRACE(n);
+        cTable v;
+        ASSERT_EQ(v.open(path("v.yb").c_str()), 1) << message();
+        v.close();
+        for (const std::string& name : others) EXPECT_EQ(bytes(name), otherStart[name]) << name;
+        cTable u;
+        ASSERT_EQ(u.open(path("u.yb").c_str()), 1) << message();
+        u.close();
+        ASSERT_EQ(read("u.yb").count, 1);
+        EXPECT_NE(intAt(read("u.yb").records[0].data(), 5), 7) << "the other table's record";
+      },
+      300);
+  EXPECT_GT(points, 3);
+}
+
 // On a file system without second names for a file (FAT, some network
 // shares) the copies that replace a target put copies of their files in
 // place instead: the target is replaced, and given back when the copy
