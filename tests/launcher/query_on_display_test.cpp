@@ -1,10 +1,12 @@
 // The sample's query on a desktop: the person clicks the start form's query
 // button, picks the query from the menu that opens and sees the grid of
 // people with their number of contacts, whose result table lives in the
-// application's temporary folder until the application ends.
+// application's temporary folder until the grid or the application ends.
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -20,17 +22,47 @@ using qotest::waitFor;
 
 class QueryOnDisplay : public SampleOnDisplay {
  protected:
-  // The table files of the application's temporary folder.
+  // The table files of the application's temporary folder: the query's
+  // steps and its result are ".TMP" tables, what they write on the way
+  // (projections, tables made to be swapped in) ".YB" ones.
   std::set<std::string> temporaryTables() const {
     std::set<std::string> names;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(app() + "/TEMP", error)) {
       std::string name = entry.path().filename().string();
-      std::string upper = name;
-      for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-      if (upper.size() > 3 && upper.compare(upper.size() - 3, 3, ".YB") == 0) names.insert(name);
+      if (endsWith(name, ".TMP") || endsWith(name, ".YB")) names.insert(name);
     }
     return names;
+  }
+  static bool endsWith(const std::string& name, const char* extension) {
+    std::string upper = name;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const size_t n = std::strlen(extension);
+    return upper.size() > n && upper.compare(upper.size() - n, n, extension) == 0;
+  }
+  // Once the grid is up and the query has ended, its one result table: the
+  // tables of its steps are gone by then.
+  bool oneResultTable() {
+    return waitFor(
+        [&] {
+          const std::set<std::string> tables = temporaryTables();
+          return tables.size() == 1 && endsWith(*tables.begin(), ".TMP");
+        },
+        10000);
+  }
+  // The start form's buttons are gone and the grid's white cells cover
+  // much of the window: the result is shown.
+  bool gridShown(const RECT& window) {
+    return waitFor(
+        [&] {
+          if (ended()) return true;
+          const std::vector<uint32_t> shot = person->grab(window);
+          size_t white = 0;
+          for (uint32_t p : shot) white += (p & 0xFFFFFF) == 0xFFFFFF;
+          return startFormButton(window, 2).x == 0 && white * 4 > shot.size();
+        },
+        30000) &&
+           !ended();
   }
   // The start form's window once the logo's time is over and the start has
   // settled, the keys going to it.
@@ -41,19 +73,9 @@ class QueryOnDisplay : public SampleOnDisplay {
   }
   // 조회 → 사람별 연락 수, until the result's grid is on the screen.
   void openQuery(const RECT& window, const char* picture) {
-    const std::vector<uint32_t> before = person->grab(window);
     chooseFromButtonMenu(startFormButton(window, 2), 0);
-    ASSERT_TRUE(waitFor([&] { return ended() || !temporaryTables().empty(); }, 20000)) << stderrText();
-    ASSERT_TRUE(waitFor([&] { return person->grab(window) != before; }, 10000)) << "no grid came up";
-    // The start form's buttons are gone and the grid's white cells cover
-    // much of the window: the result is shown.
-    auto gridShown = [&] {
-      const std::vector<uint32_t> shot = person->grab(window);
-      size_t white = 0;
-      for (uint32_t p : shot) white += (p & 0xFFFFFF) == 0xFFFFFF;
-      return startFormButton(window, 2).x == 0 && white * 4 > shot.size();
-    };
-    ASSERT_TRUE(waitFor(gridShown, 20000)) << "the grid did not come up";
+    ASSERT_TRUE(gridShown(window)) << "the grid did not come up " << stderrText();
+    ASSERT_TRUE(oneResultTable()) << "the result table is not in the temporary folder";
     usleep(300 * 1000);
     writeScreenPng(window, std::string(QO_TEST_BINARY_DIR) + "/" + picture);
   }
@@ -127,11 +149,10 @@ TEST_F(QueryOnDisplay, TheQueryChosenFromTheMenuShowsItsGridAndItsResultGoesWith
 
   // 조회 → 사람별 연락 수: the query runs into a result table of its own.
   chooseFromButtonMenu(startFormButton(window, 2), 0, "query_menu.png");
-  std::set<std::string> results;
-  ASSERT_TRUE(waitFor([&] { return ended() || !(results = temporaryTables()).empty(); }, 20000)) << stderrText();
-  EXPECT_EQ(results.size(), 1u);
-  ASSERT_TRUE(waitFor([&] { return person->grab(window) != form; }, 10000)) << "no grid came up";
-  usleep(1000 * 1000);
+  ASSERT_TRUE(gridShown(window)) << "the grid did not come up " << stderrText();
+  EXPECT_NE(person->grab(window), form);
+  ASSERT_TRUE(oneResultTable()) << "the result table is not in the temporary folder";
+  usleep(300 * 1000);
   writeScreenPng(window, std::string(QO_TEST_BINARY_DIR) + "/query_grid_on_display.png");
   EXPECT_EQ(otherWindowShown(main), 0u) << "a box came up instead of the grid";
   EXPECT_FALSE(ended()) << stderrText();
