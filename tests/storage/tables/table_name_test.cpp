@@ -278,6 +278,21 @@ TEST_F(TableName, RenameWhoseNamesCannotReachTheDiskKeepsTheOldOnes) {
   EXPECT_TRUE(cTableName(t()).rename(path("u.yb").c_str())) << message();
 }
 
+// A table made with texts of its fields names its dictionary together
+// with its other files: one flush of the folder, after the last of them.
+TEST_F(TableName, ATableMadeWithFieldTextsFlushesItsFolderOnce) {
+  clearFolder();
+  storage_test::FolderFlushes flushes(folder);
+  cFldList list;
+  cFld* f = list.append();
+  f->setName("A");
+  f->type = TYPE_INT;
+  f->comment = "the number";
+  ASSERT_TRUE(cTableName(t()).createTable(list, nullptr)) << message();
+  ASSERT_EQ(flushes.names().size(), 1u);
+  EXPECT_EQ(flushes.names()[0], (std::set<std::string>{"t.DIC", "t.yb"}));
+}
+
 // The open without sharing that proves the table free is refused as a
 // denied access; its message is what the user reads.
 TEST_F(TableName, RenameOfATableAnotherUserHasOpenSaysSo) {
