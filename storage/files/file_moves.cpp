@@ -8,6 +8,7 @@
 #include "core/error_state.h"
 #include "core/file_name.h"
 #include "core/files.h"
+#include "core/messages.h"
 #include "platform/files/file_api.h"
 #include "platform/files/host_path.h"
 #include "platform/system/last_error.h"
@@ -111,8 +112,16 @@ int cFileMoves::dropAside(const char* message, const char* file) {
   if (!gone) lastError = GetLastError();
   qoErrorStart();
   if (!gone) return fail(message, file);
-  moves.pop_back();
-  for (auto m = moves.rbegin(); m != moves.rend(); ++m) _DeleteFile(m->to);
+  for (auto m = moves.rbegin() + 1; m != moves.rend(); ++m) _DeleteFile(m->to);
+  // The deletions reach the disk in one flush of each folder before the
+  // return: a power cut must not bring back what was reported deleted.
+  // The files are gone whatever the flush gives; its failure is told.
+  bool durable = namesDurable();
   moves.clear();
-  return 1;
+  madeDurable = false;
+  if (durable) return 1;
+  SetLastError(static_cast<DWORD>(lastError));
+  qoErrorSetSystem(kMsgCannotWriteFile);
+  qoErrorSetFile(file);
+  return 0;
 }
