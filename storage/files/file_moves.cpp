@@ -10,7 +10,6 @@
 #include "core/files.h"
 #include "core/messages.h"
 #include "platform/files/file_api.h"
-#include "platform/files/host_path.h"
 #include "platform/system/last_error.h"
 #include "storage/files/positioned_io.h"
 
@@ -62,12 +61,8 @@ bool cFileMoves::namesDurable() {
   std::vector<cString> named;
   for (const Move& m : moves)
     for (const cString* name : {&m.from, &m.to}) {
-      cString resolved;
-      std::string host;
-      qoErrorStop();
-      bool mapped = qoResolveAlias(*name, resolved) && qoplat::hostPathOf(resolved, host);
-      qoErrorStart();
-      std::string folder = mapped ? host.substr(0, host.rfind('/') + 1) : std::string(*name);
+      std::string folder;
+      if (!qoio::hostFolderOf(*name, folder)) folder = std::string(*name);
       if (folders.insert(folder).second) named.push_back(*name);
     }
   for (const cString& name : named) {
