@@ -1,5 +1,7 @@
 #include "core/files.h"
 
+#include <string>
+
 #include "core/app_identity.h"
 #include "core/error_state.h"
 #include "core/file_name.h"
@@ -7,6 +9,8 @@
 #include "core/str_functions.h"
 #include "platform/clock/clock.h"
 #include "platform/files/file_api.h"
+#include "platform/files/folder_sync.h"
+#include "platform/files/host_path.h"
 #include "platform/system/last_error.h"
 
 namespace {
@@ -225,12 +229,46 @@ int qoRenameFile(const char* oldName, const char* newName) {
   return 0;
 }
 
+namespace {
+
+// The new file's bytes reach the disk before it takes the name: a power
+// cut after the rename must not leave the name on bytes that never came.
+bool writtenOnDisk(const char* writing) {
+  HFILE file = CreateFileA(writing, GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  bool flushed = file && FlushFileBuffers(file);
+  DWORD cause = GetLastError();
+  if (file) CloseHandle(file);
+  SetLastError(cause);
+  return flushed;
+}
+
+// The name reaches the disk before the save returns: flushing the file
+// leaves a rename to the file system's next journal commit, and a power
+// cut before it brings the old file back.
+bool nameOnDisk(const char* name) {
+  std::string host;
+  return qoplat::hostPathOf(name, host) && qoplat::syncFolderOf(host);
+}
+
+}  // namespace
+
 int qoPutWrittenInPlace(int written, const char* writing, const char* name) {
+  if (written && !writtenOnDisk(writing)) {
+    qoErrorSetSystem(kMsgCannotWriteFile);
+    written = 0;
+  }
   if (written && !MoveFileExA(writing, name, MOVEFILE_REPLACE_EXISTING)) {
     cString text = kMsgCannotRenameFile;
     text << "\n" << writing << "\n--> " << name;
     qoErrorSetSystem(text);
     written = 0;
+  }
+  if (written && !nameOnDisk(name)) {
+    // The new file holds the name whatever the flush gave: nothing to
+    // delete, but the save is not reported done.
+    qoErrorSetSystem(kMsgCannotWriteFile);
+    qoErrorSetFile(name);
+    return 0;
   }
   if (written) return 1;
   if (GetFileAttributesA(writing) != INVALID_FILE_ATTRIBUTES) DeleteFileA(writing);
