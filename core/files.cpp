@@ -6,6 +6,7 @@
 #include "core/error_state.h"
 #include "core/file_name.h"
 #include "core/messages.h"
+#include "core/name_flush.h"
 #include "core/str_functions.h"
 #include "platform/clock/clock.h"
 #include "platform/files/file_api.h"
@@ -242,15 +243,15 @@ bool writtenOnDisk(const char* writing) {
   return flushed;
 }
 
-// The name reaches the disk before the save returns: flushing the file
-// leaves a rename to the file system's next journal commit, and a power
-// cut before it brings the old file back.
-bool nameOnDisk(const char* name) {
-  std::string host;
-  return qoplat::hostPathOf(name, host) && qoplat::syncFolderOf(host);
-}
-
 }  // namespace
+
+bool qoNameOnDisk(const char* name) {
+  std::string host;
+  if (qoplat::hostPathOf(name, host) && qoplat::syncFolderOf(host)) return true;
+  qoErrorSetSystem(kMsgCannotWriteFile);
+  qoErrorSetFile(name);
+  return false;
+}
 
 int qoPutWrittenInPlace(int written, const char* writing, const char* name) {
   if (written && !writtenOnDisk(writing)) {
@@ -263,13 +264,10 @@ int qoPutWrittenInPlace(int written, const char* writing, const char* name) {
     qoErrorSetSystem(text);
     written = 0;
   }
-  if (written && !nameOnDisk(name)) {
-    // The new file holds the name whatever the flush gave: nothing to
-    // delete, but the save is not reported done.
-    qoErrorSetSystem(kMsgCannotWriteFile);
-    qoErrorSetFile(name);
-    return 0;
-  }
+  // The name reaches the disk before the save returns. When it cannot,
+  // the new file holds the name all the same: nothing to delete, but the
+  // save is not reported done.
+  if (written && !qoNameOnDisk(name)) return 0;
   if (written) return 1;
   if (GetFileAttributesA(writing) != INVALID_FILE_ATTRIBUTES) DeleteFileA(writing);
   qoErrorSetFile(name);
