@@ -230,20 +230,14 @@ int qoRenameFile(const char* oldName, const char* newName) {
   return 0;
 }
 
-namespace {
-
-// The new file's bytes reach the disk before it takes the name: a power
-// cut after the rename must not leave the name on bytes that never came.
-bool writtenOnDisk(const char* writing) {
-  HFILE file = CreateFileA(writing, GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+bool qoWrittenOnDisk(const char* name) {
+  HFILE file = CreateFileA(name, GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   bool flushed = file && FlushFileBuffers(file);
   DWORD cause = GetLastError();
   if (file) CloseHandle(file);
   SetLastError(cause);
   return flushed;
 }
-
-}  // namespace
 
 bool qoNameOnDisk(const char* name) {
   std::string host;
@@ -254,7 +248,9 @@ bool qoNameOnDisk(const char* name) {
 }
 
 int qoPutWrittenInPlace(int written, const char* writing, const char* name) {
-  if (written && !writtenOnDisk(writing)) {
+  // The new file's bytes reach the disk before it takes the name: a power
+  // cut after the rename must not leave the name on bytes that never came.
+  if (written && !qoWrittenOnDisk(writing)) {
     qoErrorSetSystem(kMsgCannotWriteFile);
     written = 0;
   }
