@@ -90,6 +90,8 @@ int encodeFile(const char* fileName) {
   HFILE file = qoCreateTempFile(temporary, name.getDir(), "TMP");
   if (!file) return 0;
   int ok = qoWrite(file, out.data(), static_cast<DWORD>(out.size()));
+  // The bytes reach the disk before the new file takes the name.
+  if (ok) ok = qoio::flushFile(file);
   if (!qoCloseFile(file)) ok = 0;
   if (ok) ok = qoio::replaceFile(fileName, temporary);
   if (!ok) {

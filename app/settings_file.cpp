@@ -8,6 +8,7 @@
 
 #include "core/error_state.h"
 #include "core/messages.h"
+#include "core/name_flush.h"
 #include "platform/files/file_api.h"
 #include "platform/profile/private_profile.h"
 #include "platform/system/last_error.h"
@@ -69,16 +70,6 @@ bool writeAll(const char* fileName, const std::string& content) {
   return ok;
 }
 
-// Puts every byte written to the file on the disk.
-bool flushWritten(const char* fileName) {
-  HFILE file = CreateFileA(fileName, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                           nullptr);
-  if (!file) return false;
-  bool ok = FlushFileBuffers(file) != FALSE;
-  CloseHandle(file);
-  return ok;
-}
-
 // Copies the file beside it, lets edit change the copy through the profile
 // functions and puts the copy in the old file's place once every change is
 // written and on the disk; the folder is flushed after the rename, so that
@@ -88,7 +79,7 @@ bool rewriteSettings(const char* fileName, const std::function<bool(const char* 
   bool exists = false;
   if (!usableFile(fileName, content, exists)) return false;
   std::string copy = std::string(fileName) + ".new";
-  bool ok = writeAll(copy.c_str(), content) && edit(copy.c_str()) && flushWritten(copy.c_str()) &&
+  bool ok = writeAll(copy.c_str(), content) && edit(copy.c_str()) && qoWrittenOnDisk(copy.c_str()) &&
             qoio::replaceFile(fileName, copy.c_str());
   if (!ok) {
     qoErrorSetSystem(kMsgFailureInWritingTheSettingsFile);

@@ -149,7 +149,8 @@ int cFrame::saveFile(const char* name, const char* baseTable) {
                                                      : "";
     written = viewMakers().copyDocument(isFormType(type) ? DOCKIND_FORM : DOCKIND_REPORT, tempName, writing, base);
   } else {
-    written = qoCopyFile(writing, tempName);
+    // A passing file, made durable when it takes the document's name.
+    written = qoCopyFileOver(writing, tempName);
   }
   if (!qoPutWrittenInPlace(written, writing, name)) {
     qoErrorShow(hwnd);

@@ -4,6 +4,8 @@
 #include "core/file_name.h"
 #include "core/files.h"
 #include "core/messages.h"
+#include "core/name_flush.h"
+#include "platform/files/file_api.h"
 
 namespace {
 
@@ -60,8 +62,18 @@ bool copyFile(const char* destination, const char* source, const QoCopyStep& ste
     if (HFILE out = over ? qoCreateFileOver(to) : qoCreateFile(to)) {
       // An empty source gives an empty copy.
       ok = length == 0 || copyBytes(in, out, length, step);
+      // A new copy is a file of its own: its bytes and then its name reach
+      // the disk before it is reported done. A copy over the caller's own
+      // file is a passing one that the caller puts in place.
+      if (ok && !over && !FlushFileBuffers(out)) {
+        qoErrorSetSystem(kMsgCannotWriteFile);
+        qoErrorSetFile(destination);
+        ok = false;
+      }
       qoCloseFile(out);
-      // A copy that stopped half way is not left behind as if it were whole.
+      if (ok && !over) ok = qoNameOnDisk(to);
+      // A copy that stopped half way, or one that may not survive a power
+      // cut, is not left behind as if it were whole.
       if (!ok) _DeleteFile(to);
     }
   }

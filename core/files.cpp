@@ -1,12 +1,17 @@
 #include "core/files.h"
 
+#include <string>
+
 #include "core/app_identity.h"
 #include "core/error_state.h"
 #include "core/file_name.h"
 #include "core/messages.h"
+#include "core/name_flush.h"
 #include "core/str_functions.h"
 #include "platform/clock/clock.h"
 #include "platform/files/file_api.h"
+#include "platform/files/folder_sync.h"
+#include "platform/files/host_path.h"
 #include "platform/system/last_error.h"
 
 namespace {
@@ -225,13 +230,40 @@ int qoRenameFile(const char* oldName, const char* newName) {
   return 0;
 }
 
+bool qoWrittenOnDisk(const char* name) {
+  HFILE file = CreateFileA(name, GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  bool flushed = file && FlushFileBuffers(file);
+  DWORD cause = GetLastError();
+  if (file) CloseHandle(file);
+  SetLastError(cause);
+  return flushed;
+}
+
+bool qoNameOnDisk(const char* name) {
+  std::string host;
+  if (qoplat::hostPathOf(name, host) && qoplat::syncFolderOf(host)) return true;
+  qoErrorSetSystem(kMsgCannotWriteFile);
+  qoErrorSetFile(name);
+  return false;
+}
+
 int qoPutWrittenInPlace(int written, const char* writing, const char* name) {
+  // The new file's bytes reach the disk before it takes the name: a power
+  // cut after the rename must not leave the name on bytes that never came.
+  if (written && !qoWrittenOnDisk(writing)) {
+    qoErrorSetSystem(kMsgCannotWriteFile);
+    written = 0;
+  }
   if (written && !MoveFileExA(writing, name, MOVEFILE_REPLACE_EXISTING)) {
     cString text = kMsgCannotRenameFile;
     text << "\n" << writing << "\n--> " << name;
     qoErrorSetSystem(text);
     written = 0;
   }
+  // The name reaches the disk before the save returns. When it cannot,
+  // the new file holds the name all the same: nothing to delete, but the
+  // save is not reported done.
+  if (written && !qoNameOnDisk(name)) return 0;
   if (written) return 1;
   if (GetFileAttributesA(writing) != INVALID_FILE_ATTRIBUTES) DeleteFileA(writing);
   qoErrorSetFile(name);

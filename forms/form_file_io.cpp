@@ -60,6 +60,8 @@ bool writeFormFileBytes(const char* path, const std::vector<unsigned char>& byte
   cString newName;
   if (!createBeside(path, file, newName)) return false;
   bool written = bytes.empty() || file.write(bytes.data(), static_cast<DWORD>(bytes.size()));
+  // The bytes reach the disk before the new file takes the form's name.
+  written = written && qoio::flushFile(file.handle());
   file.close();
   if (written && qoio::replaceFile(path, newName)) return true;
   if (!written && qoErrorGetMsg().isBlank()) qoErrorSetMsg(kMsgCannotWriteFile);

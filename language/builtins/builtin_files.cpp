@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/date_time.h"
+#include "core/error_state.h"
 #include "core/file_name.h"
 #include "core/files.h"
 #include "core/value_type.h"
@@ -14,6 +15,7 @@
 #include "language/builtins/builtin_table_access.h"
 #include "language/executor/executor.h"
 #include "services/app_info.h"
+#include "storage/files/positioned_io.h"
 #include "storage/tables/any_file.h"
 
 namespace {
@@ -103,9 +105,13 @@ void copyTo(const BuiltinCall& call, BuiltinResult& r) {
   if (qoIsFile(target.c_str()) || qoIsDir(target.c_str())) return truth(r, false);
   truth(r, qoCopyFile(target.c_str(), name) != 0);
 }
+// A file deleted or renamed is so on the disk when the method gives true:
+// its folder (and the one a moved file left) is flushed once.
 void remove(const BuiltinCall& call, BuiltinResult& r) {
   BuiltinArgs a(call);
-  truth(r, nameOf(a).kill() != 0);
+  cFileName& name = nameOf(a);
+  bool there = qoio::fileExistsQuiet(name);
+  truth(r, name.kill() != 0 && (!there || qoio::syncFolderOf(name)));
 }
 void exists(const BuiltinCall& call, BuiltinResult& r) {
   BuiltinArgs a(call);
@@ -124,7 +130,15 @@ void renameTo(const BuiltinCall& call, BuiltinResult& r) {
   BuiltinArgs a(call);
   cFileName& name = nameOf(a);
   std::string target = a.text();
-  truth(r, name.rename(target.c_str()) != 0);
+  bool moved = name.rename(target.c_str()) != 0;
+  if (moved && !qoio::renameDurable(name, target.c_str(), name)) {
+    // Names that cannot be made durable are not kept.
+    qoErrorStop();
+    cFileName(target.c_str()).rename(name);
+    qoErrorStart();
+    moved = false;
+  }
+  truth(r, moved);
 }
 void fileSize(const BuiltinCall& call, BuiltinResult& r) {
   BuiltinArgs a(call);

@@ -5,8 +5,10 @@
 #include <cstring>
 #include <string>
 
+#include "core/cstring.h"
 #include "core/error_state.h"
 #include "core/file.h"
+#include "core/files.h"
 #include "core/image.h"
 #include "core/little_endian.h"
 #include "core/messages.h"
@@ -42,11 +44,16 @@ bool writeBitmapFile(const cImage& image, const char* name) {
   unsigned char header[14] = {'B', 'M'};
   qole::putU32(header + 2, 14 + size);
   qole::putU32(header + 10, 14 + bitsAt);
+  // Written beside the file and put in its place whole: a failed save
+  // keeps the picture that was there, and a save that returns is on the
+  // disk under its name.
+  cString writing = name;
+  writing << ".$$$";
   cFile file;
-  if (!file.createOver(name)) return false;
+  if (!file.createOver(writing)) return false;
   bool written = file.write(header, sizeof header) && file.write(dib, size);
   file.close();
-  return written;
+  return qoPutWrittenInPlace(written, writing, name) != 0;
 }
 
 void saveFile(const BuiltinCall& call, BuiltinResult& r) {

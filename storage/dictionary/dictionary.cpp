@@ -8,8 +8,12 @@
 #include "core/file_name.h"
 #include "core/files.h"
 #include "core/messages.h"
+#include "core/str_functions.h"
+#include "platform/system/last_error.h"
+#include "storage/dictionary/dictionary_making.h"
 #include "storage/files/block_store.h"
 #include "storage/files/block_store_io.h"
+#include "storage/files/positioned_io.h"
 
 using qoio::fileExistsQuiet;
 
@@ -47,6 +51,22 @@ int dicWritable(const char* tablePath) {
   return 0;
 }
 
+// The table being made, whose making names a new dictionary of it.
+const char* tableInMaking = nullptr;
+
+// A dictionary this change made is named on the disk before the change
+// returns: a power cut must not take the file that holds what was
+// reported stored. A name that cannot be made durable is not kept: the
+// new dictionary goes again (it holds only this change), and the change
+// fails with the file layer's message.
+int newDictionaryNamed(const cString& file) {
+  if (qoio::syncFolderOf(file)) return 1;
+  DWORD cause = GetLastError();
+  _DeleteFile(file);
+  SetLastError(cause);
+  return 0;
+}
+
 // Runs a change on the dictionary opened for writing (created when
 // missing) and closes it once what the change wrote is on the disk: a
 // change is durable when it returns, and one that cannot be made so fails.
@@ -54,10 +74,13 @@ int dicWritable(const char* tablePath) {
 template <typename Change>
 int changeDictionary(const char* tablePath, Change change) {
   if (!dicWritable(tablePath)) return 0;
+  cString file = dicFileName(tablePath);
+  bool made = !fileExistsQuiet(file);
   HFILE dic = dicOpen(tablePath, 1, 1);
   if (!dic) return 0;
   int ok = change(dic) && BdFlush(dic);
   if (!BdClose(dic)) ok = 0;
+  if (ok && made && !dicNamedByMaking(tablePath)) ok = newDictionaryNamed(file);
   return ok;
 }
 
@@ -68,6 +91,14 @@ int replaceText(const char* tablePath, const char* name, uint16_t kind, const ch
 }
 
 }  // namespace
+
+cDicNamedByMaking::cDicNamedByMaking(const char* tablePath) : previous(tableInMaking) { tableInMaking = tablePath; }
+
+cDicNamedByMaking::~cDicNamedByMaking() { tableInMaking = previous; }
+
+bool dicNamedByMaking(const char* tablePath) {
+  return tableInMaking && tablePath && strIsEqualNoCase(tableInMaking, tablePath);
+}
 
 cString dicFileName(const char* tablePath) {
   char name[QO_MAX_PATH];

@@ -8,8 +8,8 @@
 #include "core/error_state.h"
 #include "core/file_name.h"
 #include "core/files.h"
+#include "core/messages.h"
 #include "platform/files/file_api.h"
-#include "platform/files/host_path.h"
 #include "platform/system/last_error.h"
 #include "storage/files/positioned_io.h"
 
@@ -61,12 +61,8 @@ bool cFileMoves::namesDurable() {
   std::vector<cString> named;
   for (const Move& m : moves)
     for (const cString* name : {&m.from, &m.to}) {
-      cString resolved;
-      std::string host;
-      qoErrorStop();
-      bool mapped = qoResolveAlias(*name, resolved) && qoplat::hostPathOf(resolved, host);
-      qoErrorStart();
-      std::string folder = mapped ? host.substr(0, host.rfind('/') + 1) : std::string(*name);
+      std::string folder;
+      if (!qoio::hostFolderOf(*name, folder)) folder = std::string(*name);
       if (folders.insert(folder).second) named.push_back(*name);
     }
   for (const cString& name : named) {
@@ -111,8 +107,16 @@ int cFileMoves::dropAside(const char* message, const char* file) {
   if (!gone) lastError = GetLastError();
   qoErrorStart();
   if (!gone) return fail(message, file);
-  moves.pop_back();
-  for (auto m = moves.rbegin(); m != moves.rend(); ++m) _DeleteFile(m->to);
+  for (auto m = moves.rbegin() + 1; m != moves.rend(); ++m) _DeleteFile(m->to);
+  // The deletions reach the disk in one flush of each folder before the
+  // return: a power cut must not bring back what was reported deleted.
+  // The files are gone whatever the flush gives; its failure is told.
+  bool durable = namesDurable();
   moves.clear();
-  return 1;
+  madeDurable = false;
+  if (durable) return 1;
+  SetLastError(static_cast<DWORD>(lastError));
+  qoErrorSetSystem(kMsgCannotWriteFile);
+  qoErrorSetFile(file);
+  return 0;
 }

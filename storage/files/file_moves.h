@@ -31,8 +31,11 @@ class cFileMoves {
   int fail(const char* message, const char* file);
   // Deletes the files moved aside (the last moved first), without
   // recording failures: the group is gone once the first of them is.
-  // 1 when the first deletion, the one that decides, succeeded; otherwise
-  // everything is put back and 0 is returned with message.
+  // Then flushes each folder the files left, once. 1 when the first
+  // deletion, the one that decides, and the flushes succeeded. When that
+  // deletion fails everything is put back and 0 is returned with message;
+  // when a flush fails the files stay gone and 0 is returned with the file
+  // layer's message of a failed write.
   int dropAside(const char* message, const char* file);
 
  private:

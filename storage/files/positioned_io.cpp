@@ -118,4 +118,22 @@ bool syncFolderOf(const char* name) {
 
 bool replaceWorkFile(const char* target, const char* source) { return renameOver(target, source, false); }
 
+bool hostFolderOf(const char* name, std::string& folder) {
+  cString resolved;
+  std::string host;
+  qoErrorStop();
+  bool mapped = qoResolveAlias(name, resolved) && qoplat::hostPathOf(resolved, host);
+  qoErrorStart();
+  if (mapped) folder = host.substr(0, host.rfind('/') + 1);
+  return mapped;
+}
+
+bool renameDurable(const char* from, const char* to, const char* noted) {
+  std::string left, entered;
+  bool oneFolder = hostFolderOf(from, left) && hostFolderOf(to, entered) && left == entered;
+  if (syncFolderOf(to) && (oneFolder || syncFolderOf(from))) return true;
+  qoErrorSetFile(noted);
+  return false;
+}
+
 }  // namespace qoio

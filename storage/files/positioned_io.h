@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/files/file_api.h"
 
@@ -31,5 +32,13 @@ bool replaceWorkFile(const char* target, const char* source);
 // Flushes the names of the folder that holds the file (renames, new and
 // deleted files) to the disk; false with the message.
 bool syncFolderOf(const char* name);
+// The folder that holds the file as the disk knows it (aliases resolved,
+// the host's separators, ending with one), told apart from another
+// folder by plain comparison; false when the name cannot be mapped.
+bool hostFolderOf(const char* name, std::string& folder);
+// Makes a rename of `from` to `to` durable: one flush of the folder that
+// holds the new name and, when the file left another folder, one of that
+// one; false with the message of syncFolderOf (the file noted: noted).
+bool renameDurable(const char* from, const char* to, const char* noted);
 
 }  // namespace qoio

@@ -99,6 +99,10 @@ int tableDocumentsRepoint(const std::vector<cBasedDocument>& documents, const ch
   return 1;
 }
 
-void tableDocumentsKill(const char* tablePath) {
-  for (const cBasedDocument& document : tableBasedDocuments(tablePath)) _DeleteFile(document.path);
+int tableDocumentsKill(const char* tablePath) {
+  std::vector<cBasedDocument> documents = tableBasedDocuments(tablePath);
+  for (const cBasedDocument& document : documents) _DeleteFile(document.path);
+  // The documents lie in the table's folder: one flush keeps a power cut
+  // from bringing them back over the table that replaced theirs.
+  return documents.empty() || qoio::syncFolderOf(tablePath);
 }

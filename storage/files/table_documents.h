@@ -52,5 +52,6 @@ int tableDocumentsChangeable(const std::vector<cBasedDocument>& documents);
 // is returned with the reason: all of them or none.
 int tableDocumentsRepoint(const std::vector<cBasedDocument>& documents, const char* newPath);
 // Deletes the forms and reports of a table that was replaced by another
-// of its name; failures are not reported.
-void tableDocumentsKill(const char* tablePath);
+// of its name, a failed deletion unreported, and flushes their folder
+// once; 1, or 0 with the file layer's message when that flush fails.
+int tableDocumentsKill(const char* tablePath);

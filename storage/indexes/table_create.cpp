@@ -10,6 +10,7 @@
 #include "core/little_endian.h"
 #include "core/messages.h"
 #include "platform/system/last_error.h"
+#include "storage/dictionary/dictionary_making.h"
 #include "storage/files/positioned_io.h"
 #include "storage/indexes/index_kept.h"
 #include "storage/indexes/index_table_file.h"
@@ -123,7 +124,11 @@ int cTableName::createTableEx(cFldList& list, uint16_t options, uint16_t style, 
   if (!(options & CREATE_NO_INDEX) &&
       !fiRebuildIndexesOfFile(*this, FI_REBUILD_PRIMARY | FI_REBUILD_LINKS | FI_REBUILD_FIELDS))
     return dropNewTable(*this, fields);
-  if (!(options & CREATE_NO_FLD_TEXT) && !writeFldTextAll(list)) return dropNewTable(*this, fields);
+  if (!(options & CREATE_NO_FLD_TEXT)) {
+    // The dictionary the texts make is named with the table's other files.
+    cDicNamedByMaking named(*this);
+    if (!writeFldTextAll(list)) return dropNewTable(*this, fields);
+  }
   return (options & CREATE_NO_FOLDER_SYNC) || namesDurable(*this, fields);
 }
 

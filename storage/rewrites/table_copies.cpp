@@ -177,7 +177,7 @@ int copyIntoNewTable(cTable& source, cCopyToFile& r) {
   if (ok) ok = tableSwapIn(target, made);
   if (!ok) deleteMadeTable(made);
   // The forms and reports of the table that was deleted go with it.
-  if (ok && replaces) tableDocumentsKill(target);
+  if (ok && replaces) ok = tableDocumentsKill(target);
   return ok;
 }
 

@@ -10,6 +10,7 @@
 #include "core/str_functions.h"
 #include "storage/files/document_header.h"
 #include "storage/files/form_documents.h"
+#include "storage/files/positioned_io.h"
 #include "storage/files/query_file.h"
 #include "storage/files/report_file.h"
 #include "storage/tables/table_format.h"
@@ -84,29 +85,56 @@ int cAnyFile::basefile(cString& out) {
   }
 }
 
+namespace {
+
+// Deletes a document other than a table by the rules of its kind.
+int killDocument(uint16_t kind, const char* path) {
+  switch (kind) {
+    case ANYFILE_QUERY: return cQueryFile(path).kill();
+    case ANYFILE_FORM: return formDocuments().kill(path);
+    case ANYFILE_REPORT: return cReportFile(path).kill();
+    default: return cFileName(path).kill();
+  }
+}
+
+// Renames a document other than a table by the rules of its kind.
+int moveDocument(uint16_t kind, const char* from, const char* to) {
+  switch (kind) {
+    case ANYFILE_QUERY: return cQueryFile(from).rename(to);
+    case ANYFILE_FORM: return formDocuments().rename(from, to);
+    case ANYFILE_REPORT: return cReportFile(from).rename(to);
+    default: return qoRenameFile(from, to);
+  }
+}
+
+}  // namespace
+
+// A table makes its own deletes and renames durable, each folder it
+// changed flushed once; every other document here, once its files (a form
+// with its side file) are deleted or moved.
 int cAnyFile::kill() {
   if (!name.isExistNoError()) return 1;
   if (fileType() == ANYFILE_UNKNOWN) return 0;
   if ((kind == ANYFILE_TABLE || kind == ANYFILE_FORM || kind == ANYFILE_REPORT) && !dbxIsSupervisor(name))
     return qoErrorSetMsg(kMsgNotAdministrator);
-  switch (kind) {
-    case ANYFILE_TABLE: return cTableName(name).kill();
-    case ANYFILE_QUERY: return cQueryFile(name).kill();
-    case ANYFILE_FORM: return formDocuments().kill(name);
-    case ANYFILE_REPORT: return cReportFile(name).kill();
-    default: return name.kill();
-  }
+  if (kind == ANYFILE_TABLE) return cTableName(name).kill();
+  // A power cut must not bring back a document reported deleted. The
+  // files are gone whatever the flush gives; its failure is told.
+  return killDocument(kind, name) && qoio::syncFolderOf(name);
 }
 
 int cAnyFile::rename(const char* newName) {
   if (!existsWithKind()) return 0;
-  switch (kind) {
-    case ANYFILE_TABLE: return cTableName(name).rename(newName);
-    case ANYFILE_QUERY: return cQueryFile(name).rename(newName);
-    case ANYFILE_FORM: return formDocuments().rename(name, newName);
-    case ANYFILE_REPORT: return cReportFile(name).rename(newName);
-    default: return qoRenameFile(name, newName);
-  }
+  if (kind == ANYFILE_TABLE) return cTableName(name).rename(newName);
+  if (!moveDocument(kind, name, newName)) return 0;
+  // A power cut after the return must not bring the old name back. Names
+  // that cannot be made durable are not kept: the document goes back
+  // quietly, and the flush's failure is told.
+  if (qoio::renameDurable(name, newName, name)) return 1;
+  qoErrorStop();
+  moveDocument(kind, newName, name);
+  qoErrorStart();
+  return 0;
 }
 
 int cAnyFile::setProjectStamp(const char* stamp) {

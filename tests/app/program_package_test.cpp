@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
 #include <string>
 
 #include "app/program.h"
@@ -12,7 +14,9 @@
 #include "core/little_endian.h"
 #include "language/variables/dll_functions.h"
 #include "language/variables/variables.h"
+#include "platform/files/write_faults.h"
 #include "platform/testkit/manual_clock.h"
+#include "platform/testkit/message_boxes.h"
 #include "platform/testkit/temp_folder.h"
 #include "tests/support/error_text.h"
 
@@ -110,6 +114,19 @@ TEST_F(ProgramPackage, ScramblingFlipsOneBitPerByteAppendsTheMomentAndInterleave
   EXPECT_EQ(s, expected);
   decodeFile(&s[0], 11);
   EXPECT_EQ(s.substr(0, 4), std::string("abc\0", 4));
+}
+
+// The scrambled file's bytes are on the disk before it takes the plain
+// file's name: when they cannot be, the plain file stays whole and alone.
+TEST_F(ProgramPackage, ScramblingWhoseBytesCannotReachTheDiskKeepsThePlainFile) {
+  dir.write("abc", "abc");
+  qoplat::testkit::MessageBoxRecorder boxes;
+  qoplat::armFlushFault(1);
+  int encoded = encodeFile((dir / "abc").c_str());
+  qoplat::armFlushFault(0);
+  EXPECT_EQ(encoded, 0);
+  EXPECT_EQ(dir.read("abc"), "abc");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
 }
 
 TEST_F(ProgramPackage, PackagesScrambledAtOtherMomentsDifferAndGiveTheSameContent) {

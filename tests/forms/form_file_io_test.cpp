@@ -59,6 +59,19 @@ TEST_F(FormFileIo, ANewFileTakesThePlaceOfTheOldOnlyWhenComplete) {
   EXPECT_EQ(names(), std::vector<std::string>{"F.FD"}) << "no half-written file is left";
 }
 
+// The new file's bytes are on the disk before it takes the form's name:
+// a save whose flush fails keeps the old form and leaves no new file.
+TEST_F(FormFileIo, ANewFileWhoseBytesCannotReachTheDiskNeverTakesThePlace) {
+  folder.write("F.FD", "OLD");
+  qoplat::testkit::MessageBoxRecorder boxes;
+  qoplat::armFlushFault(1);
+  bool saved = writeFormFileBytes(path("F.FD").c_str(), std::vector<unsigned char>(100, 'x'));
+  qoplat::armFlushFault(0);
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(folder.read("F.FD"), "OLD");
+  EXPECT_EQ(names(), std::vector<std::string>{"F.FD"});
+}
+
 TEST_F(FormFileIo, ANewFileBesideTheDocumentNeverTakesOverAnotherOne) {
   folder.write("F.FD", "OLD");
   folder.write("F.FD.$0", "someone else's");

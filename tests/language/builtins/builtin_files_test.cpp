@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <set>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,6 +18,7 @@
 #include "core/files.h"
 #include "core/notification.h"
 #include "core/value_type.h"
+#include "platform/files/write_faults.h"
 #include "platform/testkit/common_dialogs.h"
 #include "platform/testkit/temp_folder.h"
 #include "platform/window/window.h"
@@ -25,6 +28,7 @@
 #include "storage/tables/table_name.h"
 #include "storage/tables/table_users.h"
 #include "tests/language/builtin_fixtures.h"
+#include "tests/storage/folder_flushes.h"
 
 namespace {
 
@@ -192,6 +196,48 @@ TEST_F(FileBuiltins, TheFileNameValue) {
   };
   for (const auto& c : values) EXPECT_EQ(intIn(run(c.source)), c.expected) << c.source;
   EXPECT_EQ(dir.read("data/y.txt"), "12345");
+}
+
+// A copy, rename or delete of the file-name value that gives true is on
+// the disk: the folder is flushed once after its names changed. One whose
+// names cannot reach the disk gives false: a copy leaves no file, a
+// rename keeps the old name, a deleted file stays gone.
+TEST_F(FileBuiltins, TheFileNameValuesCopiesRenamesAndDeletesAreOnTheDisk) {
+  dir.write("x.txt", "12345");
+  const std::string file = "cFile f; f.set(" + at("x.txt") + "); ";
+  const struct {
+    std::string source;
+    std::set<std::string> after;
+  } steps[] = {
+      {file + "값 = f.copyTo(" + at("y.txt") + ");", {"x.txt", "y.txt"}},
+      {file + "값 = f.renameTo(" + at("z.txt") + ");", {"y.txt", "z.txt"}},
+      {"cFile f; f.set(" + at("z.txt") + "); 값 = f.delete();", {"y.txt"}},
+  };
+  for (const auto& step : steps) {
+    storage_test::FolderFlushes flushes(dir.path());
+    EXPECT_EQ(intIn(run(step.source)), 1) << step.source;
+    ASSERT_EQ(flushes.names().size(), 1u) << step.source;
+    EXPECT_EQ(flushes.names()[0], step.after) << step.source;
+  }
+  const std::string kept = "cFile f; f.set(" + at("y.txt") + "); ";
+  const struct {
+    std::string source;
+    std::vector<std::string> after;
+  } failing[] = {
+      {kept + "값 = f.copyTo(" + at("w.txt") + ");", {"y.txt"}},
+      {kept + "값 = f.renameTo(" + at("w.txt") + ");", {"y.txt"}},
+      {kept + "값 = f.delete();", {}},
+  };
+  for (const auto& step : failing) {
+    qoplat::armFolderSyncFault(1);
+    int32_t done = intIn(run(step.source));
+    qoplat::armFolderSyncFault(0);
+    EXPECT_EQ(done, 0) << step.source;
+    std::vector<std::string> names;
+    for (const char* name : {"w.txt", "y.txt"})
+      if (dir.exists(name)) names.push_back(name);
+    EXPECT_EQ(names, step.after) << step.source;
+  }
 }
 
 TEST_F(FileBuiltins, TextFilesAreWrittenAndRefusalsEndTheProcedure) {

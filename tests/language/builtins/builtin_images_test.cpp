@@ -5,9 +5,13 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <vector>
 
 #include "core/image.h"
 #include "core/value_type.h"
+#include "platform/files/write_faults.h"
+#include "platform/testkit/message_boxes.h"
 #include "storage/records/table_records.h"
 #include "storage/tables/field_values.h"
 #include "tests/core/packed_dib.h"
@@ -108,6 +112,23 @@ TEST_F(ImageBuiltins, FilesBoundaryAndScale) {
   EXPECT_EQ(valueIn<double>(b, R), 64);
   ASSERT_TRUE(runOn(0, "cImage p; N = p.saveFile(\"empty.bmp\", 0) + p.loadFile(\"missing.bmp\");", &b));
   EXPECT_EQ(valueIn<int32_t>(b, N), 0);
+}
+
+// A picture saved over a file is written beside it and put in its place
+// whole: a save that fails keeps the picture that was there.
+TEST_F(ImageBuiltins, AFailedSaveKeepsThePictureFileThatWasThere) {
+  pictureFile();
+  std::vector<unsigned char> old = bytes("p.bmp");
+  CurrentFolder here(folder);
+  qoplat::testkit::MessageBoxRecorder boxes;
+  std::vector<char> b;
+  qoplat::armWriteFault(1, qoplat::WriteFault::DiskFull);
+  bool ran = runOn(0, "cImage p; p.loadFile(\"p.bmp\"); N = p.saveFile(\"p.bmp\", 0);", &b);
+  qoplat::armWriteFault(0, qoplat::WriteFault::DiskFull);
+  ASSERT_TRUE(ran) << message();
+  EXPECT_EQ(valueIn<int32_t>(b, N), 0);
+  EXPECT_EQ(bytes("p.bmp"), old);
+  EXPECT_FALSE(std::filesystem::exists(path("p.bmp.$$$")));
 }
 
 }  // namespace

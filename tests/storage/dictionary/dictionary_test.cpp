@@ -12,7 +12,9 @@
 
 #include "core/buffer.h"
 #include "core/data_block.h"
+#include "platform/files/write_faults.h"
 #include "storage/files/block_store.h"
+#include "tests/storage/folder_flushes.h"
 #include "tests/storage/temp_folder.h"
 
 namespace {
@@ -183,6 +185,41 @@ TEST_F(Dictionary, PickByKindOrByNameAndShareCopies) {
   EXPECT_EQ(copy.item(4), nullptr);
   cDicInfo missing;
   EXPECT_EQ(missing.getList(path("none.yb").c_str(), DIC_PROC), 0);
+}
+
+// A dictionary that a change makes beside a table is named on the disk
+// before the change returns: one flush of the folder, after the file was
+// made. A change to a dictionary that is there flushes no folder.
+TEST_F(Dictionary, ADictionaryMadeByAChangeIsNamedOnTheDiskBeforeItReturns) {
+  {
+    storage_test::FolderFlushes flushes(folder);
+    ASSERT_TRUE(dicSetFld(t(), "NAME", "the customer", DIC_FLD_COMMENT)) << message();
+    ASSERT_EQ(flushes.names().size(), 1u);
+    EXPECT_TRUE(flushes.names()[0].count("cust.DIC"));
+  }
+  storage_test::FolderFlushes flushes(folder);
+  ASSERT_TRUE(dicSetProc(t(), "P", "a = 1")) << message();
+  ASSERT_TRUE(dicSetFld(t(), "NAME", "", DIC_FLD_COMMENT)) << message();
+  EXPECT_TRUE(flushes.names().empty());
+}
+
+// A new dictionary whose name cannot reach the disk is not kept: the
+// change fails with the file layer's message and leaves no dictionary, so
+// the next change makes it again and names it.
+TEST_F(Dictionary, ANewDictionaryWhoseNameCannotReachTheDiskIsNotKept) {
+  qoplat::armFolderSyncFault(1);
+  int set = dicSetProc(t(), "P", "a = 1");
+  qoplat::armFolderSyncFault(0);
+  EXPECT_FALSE(set);
+  EXPECT_EQ(message().rfind("디스크 공간이 부족합니다.", 0), 0u) << message();
+  EXPECT_NE(message().find(path("cust.DIC")), std::string::npos) << message();
+  EXPECT_TRUE(files().empty());
+  storage_test::FolderFlushes flushes(folder);
+  ASSERT_TRUE(dicSetProc(t(), "P", "a = 2")) << message();
+  EXPECT_EQ(flushes.names().size(), 1u);
+  cString text;
+  EXPECT_TRUE(dicGetProc(t(), "P", text));
+  EXPECT_EQ(str(text), "a = 2");
 }
 
 // Runs in a child process with its own mount table: the folder becomes a

@@ -2,10 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
 #include "core/value_type.h"
+#include "platform/files/write_faults.h"
 #include "storage/files/form_documents.h"
+#include "storage/files/query_file.h"
 #include "storage/tables/field.h"
+#include "storage/tables/query_document.h"
 #include "storage/tables/table_name.h"
+#include "tests/storage/folder_flushes.h"
 #include "tests/storage/temp_folder.h"
 
 namespace {
@@ -20,6 +29,10 @@ class AnyFile : public TempFolder {
     f->setName("A");
     f->type = TYPE_INT;
     return cTableName(path(name).c_str()).createTable(list, nullptr);
+  }
+  std::set<std::string> fileSet() const {
+    std::vector<std::string> names = files();
+    return {names.begin(), names.end()};
   }
 };
 
@@ -146,6 +159,66 @@ TEST_F(AnyFile, FormsTakeTheirSideFileAlong) {
   writeBytes("f.fd", {'F', 'D'});
   EXPECT_FALSE(cAnyFile(path("f.fd").c_str()).setProjectStamp("S"));
   EXPECT_EQ(message(), "Invalid file type.\n하던 일 : setProjectStamp()");
+  setFormDocuments(installed);
+}
+
+// A document other than a table, renamed or deleted on its own, is so on
+// the disk once the call returns: the folder is flushed once, after its
+// files (a form with its side file) took their new names or went. A
+// rename whose names cannot reach the disk puts the document back; a
+// delete that cannot says so, its files gone all the same.
+TEST_F(AnyFile, ADocumentRenamedOrDeletedAloneIsSoOnTheDisk) {
+  cFormDocuments* installed = setFormDocuments(nullptr);
+  struct Lone {
+    const char* name;
+    const char* renamed;
+    std::function<void()> make;
+  };
+  const Lone documents[] = {
+      {"f.fd", "g.fd",
+       [this] {
+         writeBytes("f.fd", {'F', 'D'});
+         writeBytes("f.FDD", {'B', 'D'});
+       }},
+      {"q.yq", "r.yq", [this] { ASSERT_TRUE(cQueryFile(path("q.yq").c_str()).save(cQryList())); }},
+      {"n.txt", "m.txt", [this] { writeBytes("n.txt", {'a'}); }},
+      {"x.~yb", "y.~yb", [this] { writeBytes("x.~yb", {'Y', 'B'}); }},
+      {"o.dat", "p.dat", [this] { writeBytes("o.dat", {'Z'}); }},
+  };
+  for (const Lone& document : documents) {
+    SCOPED_TRACE(document.name);
+    std::string name = path(document.name), renamed = path(document.renamed);
+    document.make();
+    {
+      storage_test::FolderFlushes flushes(folder);
+      EXPECT_TRUE(cAnyFile(name.c_str()).rename(renamed.c_str())) << message();
+      ASSERT_EQ(flushes.names().size(), 1u);
+      EXPECT_EQ(flushes.names()[0], fileSet());
+      EXPECT_TRUE(exists(document.renamed));
+    }
+    {
+      storage_test::FolderFlushes flushes(folder);
+      EXPECT_TRUE(cAnyFile(renamed.c_str()).kill()) << message();
+      ASSERT_EQ(flushes.names().size(), 1u);
+      EXPECT_TRUE(flushes.names()[0].empty());
+    }
+    document.make();
+    std::vector<std::string> before = files();
+    qoErrorClear();
+    qoplat::armFolderSyncFault(1);
+    int moved = cAnyFile(name.c_str()).rename(renamed.c_str());
+    qoplat::armFolderSyncFault(0);
+    EXPECT_FALSE(moved);
+    EXPECT_EQ(message(), "디스크 공간이 부족합니다.\r\n\n서류명 : " + name);
+    EXPECT_EQ(files(), before);
+    qoErrorClear();
+    qoplat::armFolderSyncFault(1);
+    int killed = cAnyFile(name.c_str()).kill();
+    qoplat::armFolderSyncFault(0);
+    EXPECT_FALSE(killed);
+    EXPECT_EQ(message(), "디스크 공간이 부족합니다.\r\n\n서류명 : " + name);
+    EXPECT_TRUE(files().empty());
+  }
   setFormDocuments(installed);
 }
 

@@ -4,13 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "platform/files/write_faults.h"
 #include "services/app_info.h"
 #include "storage/files/query_file.h"
 #include "storage/files/report_file.h"
 #include "storage/tables/any_file.h"
+#include "storage/tables/query_document.h"
+#include "tests/storage/folder_flushes.h"
 #include "tests/storage/temp_folder.h"
 
 namespace {
@@ -94,6 +98,37 @@ TEST_F(QueryReportFiles, QueryIsDeletedAndRenamedOnlyWhenItIsOneOfThisApplicatio
   EXPECT_EQ(bytes("moved.yq"), mine);
   EXPECT_TRUE(cAnyFile(path("moved.yq").c_str()).kill());
   EXPECT_EQ(files(), (std::vector<std::string>{"bad.yq", "theirs.yq"}));
+}
+
+// A saved query is on the disk under its name once the save returns: its
+// bytes are flushed before the new file takes the name, and the folder
+// once after. A save that cannot make either durable is not reported
+// done; one whose bytes never reached the disk keeps the old document.
+TEST_F(QueryReportFiles, ASavedQueryIsOnTheDiskUnderItsNameWhenTheSaveReturns) {
+  std::string q = path("Q.YQ");
+  writeBytes("Q.YQ", queryDocument());
+  std::vector<unsigned char> old = bytes("Q.YQ");
+  cQryList none;
+  {
+    storage_test::FolderFlushes flushes(folder);
+    ASSERT_TRUE(cQueryFile(q.c_str()).save(none)) << message();
+    ASSERT_EQ(flushes.names().size(), 1u);
+    EXPECT_EQ(flushes.names()[0], std::set<std::string>{"Q.YQ"});
+  }
+  std::vector<unsigned char> saved = bytes("Q.YQ");
+  ASSERT_NE(saved, old);
+  writeBytes("Q.YQ", old);
+  qoplat::armFlushFault(1);
+  EXPECT_FALSE(cQueryFile(q.c_str()).save(none));
+  qoplat::armFlushFault(0);
+  EXPECT_EQ(bytes("Q.YQ"), old);
+  EXPECT_EQ(files(), std::vector<std::string>{"Q.YQ"});
+  qoErrorClear();
+  qoplat::armFolderSyncFault(1);
+  EXPECT_FALSE(cQueryFile(q.c_str()).save(none));
+  qoplat::armFolderSyncFault(0);
+  EXPECT_EQ(message(), "디스크 공간이 부족합니다.\r\n\n서류명 : " + q);
+  EXPECT_EQ(bytes("Q.YQ"), saved);
 }
 
 TEST_F(QueryReportFiles, ReportStampLivesAtOffset260AndNothingElseChanges) {

@@ -15,7 +15,10 @@
 #include "core/value_type.h"
 #include "platform/files/write_faults.h"
 #include "services/app_info.h"
+#include "storage/rewrites/table_copies.h"
+#include "storage/rewrites/table_rewrites.h"
 #include "storage/tables/field.h"
+#include "storage/tables/table.h"
 #include "storage/tables/table_name.h"
 #include "tests/storage/folder_flushes.h"
 #include "tests/storage/temp_folder.h"
@@ -110,6 +113,27 @@ TEST_F(TableDocuments, DeletingATableDeletesItsFormsAndReportsOnly) {
   // The same-named table elsewhere keeps its form.
   EXPECT_EQ(bytes("sub/s.fd"), before["sub/s.fd"]);
   EXPECT_EQ(bytes("other.fd"), before["other.fd"]);
+}
+
+// A table replaced by a copy of another loses its forms and reports for
+// good: the folder is flushed once they are gone.
+TEST_F(TableDocuments, ACopyThatReplacesTheTableDeletesItsDocumentsForGood) {
+  ASSERT_TRUE(makeTable("U.YB"));
+  cTable source;
+  ASSERT_EQ(source.open(path("U.YB").c_str()), 1) << message();
+  std::string target = path("T.YB");
+  cCopyToFile request;
+  request.mode = COPY_CREATE;
+  request.target = target.c_str();
+  request.successWhenEmpty = 1;
+  storage_test::FolderFlushes flushes(folder);
+  ASSERT_EQ(source.rewrites().copyToFile(request), 1) << message();
+  ASSERT_FALSE(flushes.names().empty());
+  for (const char* gone : {"a.fd", "b.FD", ".hidden.fd", "r.rd"}) {
+    EXPECT_FALSE(exists(gone)) << gone;
+    EXPECT_FALSE(flushes.names().back().count(gone)) << gone << " deleted after the last flush";
+  }
+  EXPECT_TRUE(exists("other.fd"));
 }
 
 TEST_F(TableDocuments, RenamingATableChangesOnlyTheBaseNameOfItsDocuments) {

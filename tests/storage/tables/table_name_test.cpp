@@ -278,6 +278,43 @@ TEST_F(TableName, RenameWhoseNamesCannotReachTheDiskKeepsTheOldOnes) {
   EXPECT_TRUE(cTableName(t()).rename(path("u.yb").c_str())) << message();
 }
 
+// A table made with texts of its fields names its dictionary together
+// with its other files: one flush of the folder, after the last of them.
+TEST_F(TableName, ATableMadeWithFieldTextsFlushesItsFolderOnce) {
+  clearFolder();
+  storage_test::FolderFlushes flushes(folder);
+  cFldList list;
+  cFld* f = list.append();
+  f->setName("A");
+  f->type = TYPE_INT;
+  f->comment = "the number";
+  ASSERT_TRUE(cTableName(t()).createTable(list, nullptr)) << message();
+  ASSERT_EQ(flushes.names().size(), 1u);
+  EXPECT_EQ(flushes.names()[0], (std::set<std::string>{"t.DIC", "t.yb"}));
+}
+
+// A deleted table does not come back after a power cut once the delete
+// returned: the folder is flushed once, after every file of it is gone.
+TEST_F(TableName, KillFlushesTheFolderOnceAfterEveryFileIsGone) {
+  writeBytes("other.yb", {1});
+  storage_test::FolderFlushes flushes(folder);
+  ASSERT_TRUE(cTableName(t()).kill()) << message();
+  ASSERT_EQ(flushes.names().size(), 1u);
+  EXPECT_EQ(flushes.names()[0], (std::set<std::string>{"other.yb"}));
+}
+
+// A delete whose deletions cannot be made durable says so with the file
+// layer's message; its files are gone all the same, nothing is left
+// under a passing name.
+TEST_F(TableName, KillWhoseDeletionsCannotReachTheDiskSaysSo) {
+  qoplat::armFolderSyncFault(1);
+  int killed = cTableName(t()).kill();
+  qoplat::armFolderSyncFault(0);
+  EXPECT_FALSE(killed);
+  EXPECT_EQ(message(), "디스크 공간이 부족합니다.\r\n\n서류명 : " + path("t.yb"));
+  EXPECT_TRUE(files().empty());
+}
+
 // The open without sharing that proves the table free is refused as a
 // denied access; its message is what the user reads.
 TEST_F(TableName, RenameOfATableAnotherUserHasOpenSaysSo) {
