@@ -6,9 +6,12 @@
 #include "core/dib_layout.h"
 #include "core/error_state.h"
 #include "core/file.h"
+#include "core/files.h"
 #include "core/little_endian.h"
 #include "core/memory.h"
 #include "core/messages.h"
+#include "core/name_flush.h"
+#include "platform/files/file_api.h"
 
 class cBmpFile : public cBase {};
 
@@ -64,7 +67,16 @@ int bmpFileWrite(cBmpFile*, const char* fileName, const void* dib) {
   cFile file;
   if (!file.create(fileName)) return 0;
   int written = file.write(header, sizeof header) && file.write(bytes, bitsAt - kBmpHeaderBytes + parts.image);
+  // The new file is on the disk, bytes and name, before it is reported
+  // written; one that is not whole or may not survive a power cut goes.
+  if (written && !FlushFileBuffers(file.handle())) {
+    qoErrorSetSystem(kMsgCannotWriteFile);
+    qoErrorSetFile(fileName);
+    written = 0;
+  }
   file.close();
+  if (written) written = qoNameOnDisk(fileName);
+  if (!written) _DeleteFile(fileName);
   return written;
 }
 

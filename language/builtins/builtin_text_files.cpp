@@ -13,11 +13,13 @@
 #include "core/files.h"
 #include "core/made_files.h"
 #include "core/messages.h"
+#include "core/name_flush.h"
 #include "core/value_type.h"
 #include "language/builtins/builtin_args.h"
 #include "language/builtins/builtin_families.h"
 #include "language/executor/executor.h"
 #include "language/executor/run_text_files.h"
+#include "platform/files/file_api.h"
 #include "platform/handles/handle_table.h"
 
 namespace {
@@ -77,10 +79,16 @@ void close(const BuiltinCall& call, BuiltinResult& r) {
   TextFile* text = textFiles().remove(handle);
   if (!text) refused(call, kMsgCannotCloseFile);
   --openTextFiles;
+  // A text file the procedure made is on the disk, bytes and name, once it
+  // is closed: the person may be told it was made.
+  bool made = !text->made.empty();
+  bool durable = !made || FlushFileBuffers(text->file);
   bool closed = qoCloseFile(text->file) != 0;
-  if (closed) qoMadeFileNote(text->made.c_str());
+  if (closed && made && durable) durable = qoNameOnDisk(text->made.c_str());
+  if (closed && durable) qoMadeFileNote(text->made.c_str());
   delete text;
   if (!closed) refused(call, kMsgCannotCloseFile);
+  if (!durable) refused(call, kMsgCannotWriteFile);
   r.word = 1;
 }
 

@@ -21,6 +21,7 @@
 #include "core/memory.h"
 #include "core/messages.h"
 #include "packed_dib.h"
+#include "platform/files/write_faults.h"
 #include "platform/testkit/temp_folder.h"
 
 namespace {
@@ -404,6 +405,14 @@ TEST_F(PictureFormats, BmpFilesAreWrittenAndReadBack) {
   EXPECT_FALSE(bmpFileWrite(bmp, path("keep.bmp").c_str(), image.dib()));
   EXPECT_TRUE(qoErrorPending());
   EXPECT_EQ(readBytes("keep.bmp"), (std::vector<unsigned char>{1, 2, 3}));
+  // A new file whose name cannot reach the disk is not left as written.
+  qoErrorClear();
+  qoplat::armFolderSyncFault(1);
+  int unnamed = bmpFileWrite(bmp, path("cut.bmp").c_str(), image.dib());
+  qoplat::armFolderSyncFault(0);
+  EXPECT_FALSE(unnamed);
+  EXPECT_EQ(std::string(qoErrorGetMsg()), "디스크 공간이 부족합니다.\r\n\n서류명 : " + path("cut.bmp"));
+  EXPECT_FALSE(std::filesystem::exists(path("cut.bmp")));
   qoErrorClear();
   EXPECT_FALSE(bmpFileWrite(bmp, path("none.bmp").c_str(), nullptr));
   EXPECT_EQ(std::string(qoErrorGetMsg()), kMsgNoImageData);

@@ -255,6 +255,27 @@ TEST_F(FileBuiltins, TextFilesAreWrittenAndRefusalsEndTheProcedure) {
   qoErrorClear();
 }
 
+// A text file the procedure made is on the disk under its name once it is
+// closed: its folder is flushed once then. A close whose name cannot reach
+// the disk ends the procedure with the file layer's message.
+TEST_F(FileBuiltins, AMadeTextFileIsOnTheDiskOnceClosed) {
+  const std::string made = "정수 h; h = tfCreate(" + at("t.txt") + "); tfWrite(h, \"ab\"); ";
+  {
+    storage_test::FolderFlushes flushes(dir.path());
+    EXPECT_EQ(intIn(run(made + "값 = tfClose(h);")), 1);
+    ASSERT_EQ(flushes.names().size(), 1u);
+    EXPECT_EQ(flushes.names()[0], std::set<std::string>{"t.txt"});
+  }
+  storage_test::FolderFlushes flushes(dir.path());
+  EXPECT_EQ(intIn(run("정수 h; h = tfOpen(" + at("t.txt") + "); tfWrite(h, \"x\"); 값 = tfClose(h);")), 1);
+  EXPECT_TRUE(flushes.names().empty()) << "a file opened makes no new name";
+  qoplat::armFolderSyncFault(1);
+  std::string said = failure(made + "tfClose(h); 값 = 5;");
+  qoplat::armFolderSyncFault(0);
+  EXPECT_EQ(said, "서류에 쓸 수 없습니다.");
+  qoErrorClear();
+}
+
 TEST_F(FileBuiltins, TextFilesCloseWithTheRun) {
   run("정수 h; h = tfCreate(" + at("open.txt") + "); tfWrite(h, \"kept\");");
   // Nobody holds it any more: it opens without sharing.
