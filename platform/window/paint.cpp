@@ -18,7 +18,7 @@ namespace {
 // What the window DCs ask of the window system.
 class PaintedSurfaces final : public qoplat::gdi::WindowSurfaces {
  public:
-  unsigned geometrySerial() override { return win::geometrySerial(); }
+  unsigned geometrySerial(HWND window) override { return win::geometrySerial(window); }
   bool visibleRegion(HWND window, bool whole, Surface** surface, POINT* origin, Region* vis) override {
     return win::visibleRegion(window, whole, surface, origin, vis);
   }
@@ -197,7 +197,7 @@ struct KnownVisibleRegion {
 KnownVisibleRegion* knownVisibleRegion(HWND hwnd, bool whole, bool forStoring) {
   static KnownVisibleRegion known[8];
   static unsigned next = 0;
-  const unsigned serial = geometrySerial();
+  const unsigned serial = geometrySerial(hwnd);
   for (KnownVisibleRegion& k : known)
     if (k.serial == serial && k.surface && k.window == hwnd && k.whole == whole) return &k;
   if (!forStoring) return nullptr;
