@@ -100,6 +100,48 @@ TEST(Text, TextThroughAClipWithAHoleInksWhatLiesInside) {
   DeleteObject(clip);
 }
 
+// Text clipped to its rectangle through a clip with a hole: the
+// rectangle's background and ink land where both let them, and the DC's
+// clip is as it was afterwards (a fill reaches all of it again).
+TEST(Text, ClippedTextThroughAClipWithAHoleKeepsTheClip) {
+  const char* text = "WWW 한글 Ab";
+  const int length = static_cast<int>(std::strlen(text));
+  const RECT box{6, 3, 60, 16};
+  TextCanvas whole(90, 20), clipped(90, 20);
+  for (TextCanvas* c : {&whole, &clipped}) {
+    SetTextColor(c->dc, RGB(0, 0, 0));
+    SetBkColor(c->dc, RGB(0, 0, 255));
+  }
+  HRGN clip = CreateRectRgn(0, 0, 70, 20);
+  HRGN hole = CreateRectRgn(13, 5, 31, 11);
+  CombineRgn(clip, clip, hole, RGN_DIFF);
+  SelectClipRgn(clipped.dc, clip);
+  ASSERT_TRUE(ExtTextOutA(whole.dc, 2, 2, ETO_CLIPPED | ETO_OPAQUE, &box, text, length, nullptr));
+  ASSERT_TRUE(ExtTextOutA(clipped.dc, 2, 2, ETO_CLIPPED | ETO_OPAQUE, &box, text, length, nullptr));
+  RECT seen{};
+  EXPECT_EQ(GetClipBox(clipped.dc, &seen), COMPLEXREGION);
+  EXPECT_EQ(seen.right, 70);  // the text's rectangle left no mark on it
+  EXPECT_EQ(seen.bottom, 20);
+  SelectClipRgn(clipped.dc, nullptr);
+  int inked = 0;
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 90; ++x) {
+      const bool in = PtInRegion(clip, x, y);
+      const COLORREF want = in ? GetPixel(whole.dc, x, y) : RGB(255, 255, 255);
+      EXPECT_EQ(GetPixel(clipped.dc, x, y), want) << x << "," << y;
+      inked += in && want == RGB(0, 0, 0);
+    }
+  EXPECT_GT(inked, 30);
+  SelectClipRgn(clipped.dc, clip);
+  RECT all{0, 0, 90, 20};
+  FillRect(clipped.dc, &all, HBRUSH(GetStockObject(BLACK_BRUSH)));
+  SelectClipRgn(clipped.dc, nullptr);
+  EXPECT_EQ(GetPixel(clipped.dc, 65, 18), RGB(0, 0, 0));  // outside the text's rectangle
+  EXPECT_EQ(GetPixel(clipped.dc, 20, 8), RGB(255, 255, 255));  // the hole, never drawn
+  DeleteObject(hole);
+  DeleteObject(clip);
+}
+
 // A character the Korean face lacks ("€") comes from the fallback face:
 // it is drawn and measured, and a printer is handed the fallback's outline,
 // from the first use of a font on.
