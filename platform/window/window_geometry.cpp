@@ -163,8 +163,10 @@ bool windowAreaContains(Window* w, POINT at) {
 
 unsigned geometrySerial(HWND window) {
   const Window* w = find(window);
-  return w ? std::max(everything, w->regionSerial) : everything;
+  return w ? std::max({everything, w->regionSerial, w->childrenSerial}) : everything;
 }
+
+unsigned placeSerial(Window* w) { return std::max(everything, w->regionSerial); }
 
 void geometryChanged() { everything = ++serial; }
 
@@ -183,7 +185,7 @@ void windowAreaChanged(Window* w, const RECT& before, bool wasVisible) {
       RECT{0, 0, parent->rect.right - parent->rect.left, parent->rect.bottom - parent->rect.top}, -parent->client.left,
       -parent->client.top);
   if ((parent->style & WS_CLIPCHILDREN) && (rectsMeet(before, parentBox) || rectsMeet(w->rect, parentBox)))
-    parent->regionSerial = stamp;
+    parent->childrenSerial = stamp;
   // So does a sibling that clips its siblings, and all inside it, where the
   // window was or is now: beneath the window, or above it when the z-order
   // changed (any sibling met is taken).

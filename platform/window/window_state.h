@@ -77,9 +77,16 @@ struct Window {
   // or read (surfaceOf): a window sized or placed while hidden fills none.
   std::unique_ptr<Surface> surface;
   HDC ownDc;                          // CS_OWNDC / CS_CLASSDC: one DC kept for the window's life
-  // The geometry stamp of the last change that can alter this window's
-  // visible region (see geometrySerial).
+  // The geometry stamps of the last change that can alter what this
+  // window shows before its children are cut out, and of the last change
+  // of its children (see geometrySerial).
   unsigned regionSerial = 0;
+  unsigned childrenSerial = 0;
+  // What the client area shows of the top-level's surface before the
+  // children are cut out, as worked out at stamp `shownSerial`: the start
+  // of its own visible region and of its children's.
+  Region shown;
+  unsigned shownSerial = 0;
 };
 
 struct WindowSystem {
@@ -137,10 +144,13 @@ LONG_PTR writeExtraWord(std::vector<unsigned char>& extra, int index, int size, 
 // Geometry stamps, so that device contexts recompute a visible region only
 // when a change can have altered it. A window's stamp moves on with every
 // change of its own place, size, shape, style, order or visibility, of an
-// ancestor's, and of a sibling's (or an ancestor's sibling's) that it
-// overlaps; changes that may reach every window (a window destroyed or
-// given a new parent, drawing locked) move on all stamps at once.
+// ancestor's, of a sibling's (or an ancestor's sibling's) that it overlaps,
+// and of its children's when it clips them; changes that may reach every
+// window (a window destroyed or given a new parent, drawing locked) move on
+// all stamps at once.
 unsigned geometrySerial(HWND window);
+// The stamp of what the window shows before its children are cut out.
+unsigned placeSerial(Window* w);
 void geometryChanged();
 // The window's area (its rectangle, shape, style, place in the z-order or
 // visibility) changed; `before` is where its rectangle stood (parent client

@@ -215,16 +215,22 @@ TEST(WindowRegions, KeptDcsFollowTheSiblingsAndChildrenThatMoveOverThem) {
   const DWORD childStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
   HWND upper = qotest::makeChild(top, 1, RECT{0, 0, 50, 50}, childStyle, "QoKeptDcWindow");  // made first: above
   HWND lower = qotest::makeChild(top, 2, RECT{100, 0, 200, 100}, childStyle, "QoKeptDcWindow");
+  HWND inLower = qotest::makeChild(lower, 3, RECT{40, 40, 90, 90}, childStyle, "QoKeptDcWindow");
   ui.runUntilIdle();
   HDC lowerDc = GetDC(lower);
+  HDC inLowerDc = GetDC(inLower);
   HDC topDc = GetDC(top);
   const RECT all{0, 0, 300, 200};
   fillKept(lowerDc, all, RGB(255, 0, 0));
+  fillKept(inLowerDc, all, RGB(255, 0, 0));
   fillKept(topDc, all, RGB(255, 0, 0));
   placeQuietly(upper, RECT{120, 20, 170, 70});
   fillKept(lowerDc, all, RGB(0, 0, 255));
   EXPECT_NE(ui.pixel(lower, 30, 30), RGB(0, 0, 255));  // under the sibling now above it
   EXPECT_EQ(ui.pixel(lower, 5, 5), RGB(0, 0, 255));
+  fillKept(inLowerDc, all, RGB(0, 0, 255));
+  EXPECT_NE(ui.pixel(inLower, 10, 10), RGB(0, 0, 255));  // its parent's sibling above it
+  EXPECT_EQ(ui.pixel(inLower, 35, 35), RGB(0, 0, 255));
   fillKept(topDc, all, RGB(0, 255, 0));
   EXPECT_EQ(ui.pixel(top, 10, 10), RGB(0, 255, 0));  // where the child was
   EXPECT_NE(ui.pixel(top, 130, 50), RGB(0, 255, 0));
@@ -243,6 +249,7 @@ TEST(WindowRegions, KeptDcsFollowTheSiblingsAndChildrenThatMoveOverThem) {
   fillKept(lowerDc, all, RGB(255, 0, 255));
   EXPECT_NE(ui.pixel(lower, 30, 30), RGB(255, 0, 255));
   ReleaseDC(lower, lowerDc);
+  ReleaseDC(inLower, inLowerDc);
   ReleaseDC(top, topDc);
   DestroyWindow(top);
 }
