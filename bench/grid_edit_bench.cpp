@@ -42,7 +42,8 @@ constexpr int kBatch = 20000;
 bool makeTable(const std::string& path, cTable& table) { return makePeopleTable(path, table, kRecords, kBatch); }
 
 struct GridScene {
-  qoplat::testkit::TempFolder folder;
+  explicit GridScene(const qoplat::testkit::TempFolder& where) : folder(where) {}
+  const qoplat::testkit::TempFolder& folder;
   qoplat::testkit::UiDriver ui;
   cTable table;
   HWND top{};
@@ -77,8 +78,11 @@ struct GridScene {
 };
 
 GridScene& scene() {
+  // The scene's windows and table stay to the end of the process; the
+  // folder with the million records goes at its exit, not left behind.
+  static qoplat::testkit::TempFolder folder;
   static GridScene* shared = [] {
-    auto* s = new GridScene();
+    auto* s = new GridScene(folder);
     if (!s->open()) std::fprintf(stderr, "grid scene failed\n");
     return s;
   }();

@@ -243,7 +243,6 @@ void cGridPainter::disp_line(HDC dc, const char* buffer, long r, const RECT& upd
 int cGridPainter::disp_fld(HDC dc, long r, int k, const char* buffer, const RECT& rect, int plain, int erase) {
   if (rect.top < view_.fid->headerCy) return 0;
   if (r >= view_.entries() && !view_.appendable()) return 0;
-  if (erase) qoFillRect(dc, rect.left, rect.top, rect.right, rect.bottom, kWhite);
   int field = view_.fid->fldNo(k);
   const cFld* fld = view_.table->getFld(field);
   bool current = !plain && r == view_.table->curRno() && k == view_.curFid && !view_.selection.fidSel && !view_.selection.fidMoveDrag && !view_.selection.rnoSelDrag &&
@@ -258,8 +257,12 @@ int cGridPainter::disp_fld(HDC dc, long r, int k, const char* buffer, const RECT
   if (r < view_.entries() && (static_cast<uint8_t>(buffer[0]) & RECFLAG_DELETED)) text = kLightGrey;
   SetTextColor(dc, text);
   SetBkColor(dc, back);
-  SetBkMode(dc, OPAQUE);
-  if (current) qoFillRect(dc, rect.left, rect.top, rect.right, rect.bottom, back);
+  // On the screen the cell stands on its background before its text is
+  // drawn (filled here, or by the paint that filled the grid white), so the
+  // text is drawn without a background of its own; a picture of the grid
+  // keeps the text's own background as it always drew it.
+  SetBkMode(dc, erase || !plain ? TRANSPARENT : OPAQUE);
+  if (erase || current) qoFillRect(dc, rect.left, rect.top, rect.right, rect.bottom, back);
   uint16_t type = fld ? fld->type : 0;
   std::string value = str(view_.table->values().fldValueStrFormatted(buffer, field, 0));
   bool right = isNumberType(type);

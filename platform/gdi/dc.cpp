@@ -151,7 +151,7 @@ BitmapObj* DcObj::selectedBitmap() const { return kind == DcKind::Memory ? bitma
 
 bool DcObj::resolve() {
   if (kind == DcKind::Window) {
-    unsigned now = windows->geometrySerial();
+    unsigned now = windows->geometrySerial(window);
     if (now != serial || clipDirty) {
       // Worked out straight into the clip, which is rebuilt below anyway.
       if (!windows->visibleRegion(window, whole, &surface, &origin, &clip)) {

@@ -203,6 +203,48 @@ std::string pathEllipsis(HDC dc, const std::string& text, int limit) {
   return text.substr(0, fittingHead(dc, text.substr(0, slash), room)) + kEllipsis + tail;
 }
 
+// Whether the text stands as one line drawn as it is (as a grid cell's
+// value nearly always does), so that it needs no layout: no prefixes,
+// tabs, ellipses or line ends to work on, and either one line asked for or
+// every character's end within the width (word breaking keeps it whole).
+// `width` is then the line's width.
+bool drawsAsOneLine(HDC dc, const char* text, int count, UINT format, int limit, int* width) {
+  if (format & (DT_CALCRECT | DT_END_ELLIPSIS | DT_PATH_ELLIPSIS | DT_WORD_ELLIPSIS | DT_PREFIXONLY)) return false;
+  for (int i = 0; i < count; ++i) {
+    const char c = text[i];
+    if ((c == '&' && !(format & DT_NOPREFIX)) || (c == '\t' && (format & DT_EXPANDTABS)) ||
+        ((c == '\r' || c == '\n') && !(format & DT_SINGLELINE)))
+      return false;
+  }
+  SIZE size{};
+  if ((format & (DT_SINGLELINE | DT_WORDBREAK)) == DT_WORDBREAK) {
+    if (limit < 0) return false;
+    int fit = 0;
+    GetTextExtentExPointA(dc, text, count, limit, &fit, nullptr, &size);
+    if (fit != count) return false;
+  } else {
+    GetTextExtentExPointA(dc, text, count, -1, nullptr, nullptr, &size);
+  }
+  *width = size.cx;
+  return true;
+}
+
+// Where the first line's top stands: a single line may be centred or put
+// at the bottom; other texts start at the top.
+int firstLineTop(UINT format, const RECT& box, int lineHeight) {
+  if (!(format & DT_SINGLELINE)) return box.top;
+  if (format & DT_VCENTER) return box.top + ((box.bottom - box.top) - lineHeight) / 2;
+  if (format & DT_BOTTOM) return box.bottom - lineHeight;
+  return box.top;
+}
+
+// Where a line of the width starts by the alignment asked for.
+int lineLeft(UINT format, const RECT& box, int lineWidth) {
+  if (format & DT_CENTER) return box.left + ((box.right - box.left) - lineWidth) / 2;
+  if (format & DT_RIGHT) return box.right - lineWidth;
+  return box.left;
+}
+
 void drawUnderline(HDC dc, int x0, int x1, int y, const RECT* clip) {
   RECT r{x0, y, x1, y + 1};
   if (clip) IntersectRect(&r, &r, clip);
@@ -247,6 +289,16 @@ int DrawTextExA(HDC dc, LPSTR text, int count, RECT* rect, UINT format, DRAWTEXT
     }
     return lineHeight;
   }
+  const RECT* clip = (format & DT_NOCLIP) ? nullptr : &box;
+  int oneLineWidth = 0;
+  if (drawsAsOneLine(dc, text, count, format, box.right - box.left, &oneLineWidth)) {
+    const int top = firstLineTop(format, box, lineHeight);
+    UINT oldAlign = SetTextAlign(dc, TA_LEFT | TA_TOP);
+    ExtTextOutA(dc, lineLeft(format, box, oneLineWidth), top, clip ? ETO_CLIPPED : 0, clip, text,
+                static_cast<UINT>(count), nullptr);
+    SetTextAlign(dc, oldAlign);
+    return (format & (DT_VCENTER | DT_BOTTOM)) ? (top - rect->top) + lineHeight : lineHeight;
+  }
   std::string raw(text, static_cast<size_t>(count));
   int underline = -1;
   std::string shown = (format & DT_NOPREFIX) ? raw : stripPrefixes(raw, &underline);
@@ -277,11 +329,7 @@ int DrawTextExA(HDC dc, LPSTR text, int count, RECT* rect, UINT format, DRAWTEXT
   int maxWidth = 0;
   for (const Line& l : lines) maxWidth = std::max(maxWidth, l.width);
   int total = static_cast<int>(lines.size()) * lineHeight;
-  int top = box.top;
-  if (format & DT_SINGLELINE) {
-    if (format & DT_VCENTER) top = box.top + ((box.bottom - box.top) - lineHeight) / 2;
-    else if (format & DT_BOTTOM) top = box.bottom - lineHeight;
-  }
+  const int top = firstLineTop(format, box, lineHeight);
   if (format & DT_CALCRECT) {
     rect->right = rect->left + maxWidth + (params ? params->iLeftMargin + params->iRightMargin : 0);
     rect->bottom = rect->top + total;
@@ -297,13 +345,10 @@ int DrawTextExA(HDC dc, LPSTR text, int count, RECT* rect, UINT format, DRAWTEXT
       underlineDrop = (font->capitalInkBelowBaseline() * static_cast<int>(tm.tmAscent) + deviceAscent - 1) / deviceAscent;
   }
   UINT oldAlign = SetTextAlign(dc, TA_LEFT | TA_TOP);
-  const RECT* clip = (format & DT_NOCLIP) ? nullptr : &box;
   int y = top;
   for (size_t i = 0; i < lines.size(); ++i) {
     const Line& l = lines[i];
-    int x = box.left;
-    if (format & DT_CENTER) x = box.left + (limit - l.width) / 2;
-    else if (format & DT_RIGHT) x = box.right - l.width;
+    const int x = lineLeft(format, box, l.width);
     if (!(format & DT_PREFIXONLY)) {
       if (!ellipsized[i].empty()) {
         ExtTextOutA(dc, x, y, clip ? ETO_CLIPPED : 0, clip, ellipsized[i].data(), static_cast<UINT>(ellipsized[i].size()), nullptr);

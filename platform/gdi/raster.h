@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/gdi/dc.h"
@@ -45,20 +46,42 @@ inline bool ropUsesPattern(DWORD code) {
 // Fast membership in a clip region (single rectangle, or per-rectangle).
 class ClipTest {
  public:
-  explicit ClipTest(const Region& r) : region_(r), single_(r.count() == 1), box_(r.bounds()) {}
+  // With a limit, the region cut further to that rectangle (text clipped to
+  // its box). A region that covers the rectangle whole, as it nearly always
+  // does, is the rectangle: no region is made for the cut.
+  explicit ClipTest(const Region& r, const RECT* limit = nullptr)
+      : region_(&r), single_(r.count() == 1), box_(r.bounds()) {
+    if (!limit) return;
+    box_ = rectIntersect(box_, *limit);
+    if (single_ || rectEmpty(box_) || r.covers(box_)) {
+      single_ = true;
+      return;
+    }
+    cut_.emplace(r);
+    cut_->intersect(box_);
+    region_ = &*cut_;
+    single_ = cut_->count() == 1;
+    box_ = cut_->bounds();
+  }
+  // It may point into itself.
+  ClipTest(const ClipTest&) = delete;
+  ClipTest& operator=(const ClipTest&) = delete;
   bool in(int x, int y) const {
     if (x < box_.left || x >= box_.right || y < box_.top || y >= box_.bottom) return false;
-    return single_ || region_.contains(x, y);
+    return single_ || region_->contains(x, y);
   }
   // Whether every pixel of the rectangle is inside (none of an empty one).
   bool holds(const RECT& r) const {
     if (rectEmpty(r) || r.left < box_.left || r.top < box_.top || r.right > box_.right || r.bottom > box_.bottom)
       return false;
-    return single_ || region_.covers(r);
+    return single_ || region_->covers(r);
   }
+  // Every pixel inside lies within this rectangle.
+  const RECT& box() const { return box_; }
 
  private:
-  const Region& region_;
+  const Region* region_;
+  std::optional<Region> cut_;
   bool single_;
   RECT box_;
 };

@@ -54,9 +54,11 @@ HFONT makeFont(const char* face, int height, int weight) {
 
 // A glyph's inked pixels at x, y (its top left corner on the surface). One
 // wholly inside the clip, as nearly every glyph is, is written a row at a
-// time without asking the clip of each pixel.
+// time without asking the clip of each pixel; of one partly inside only the
+// part within the clip's bounds is looked at.
 void drawGlyph(DcObj* d, const ClipTest& clip, const Glyph& g, int x, int y, uint32_t ink) {
-  if (clip.holds(RECT{x, y, x + g.width, y + g.rows})) {
+  const RECT whole{x, y, x + g.width, y + g.rows};
+  if (clip.holds(whole)) {
     const uint32_t pixel = 0xFF000000u | ink;
     for (int gy = 0; gy < g.rows; ++gy) {
       uint32_t* row = d->surface->row(y + gy) + x;
@@ -66,9 +68,10 @@ void drawGlyph(DcObj* d, const ClipTest& clip, const Glyph& g, int x, int y, uin
     }
     return;
   }
-  for (int gy = 0; gy < g.rows; ++gy)
-    for (int gx = 0; gx < g.width; ++gx)
-      if (g.pixels[static_cast<size_t>(gy) * g.width + gx]) plot(d, clip, x + gx, y + gy, ink, R2_COPYPEN);
+  const RECT part = rectIntersect(whole, clip.box());
+  for (int sy = part.top; sy < part.bottom; ++sy)
+    for (int sx = part.left; sx < part.right; ++sx)
+      if (g.pixels[static_cast<size_t>(sy - y) * g.width + (sx - x)]) plot(d, clip, sx, sy, ink, R2_COPYPEN);
 }
 
 }  // namespace
@@ -89,6 +92,8 @@ FontInstance* dcFont(DcObj* d) {
 std::vector<int> charAdvances(DcObj* d, FontInstance* font, const unsigned char* text, int count,
                               std::vector<unsigned int>* codes) {
   std::vector<int> advances;
+  advances.reserve(static_cast<size_t>(std::max(count, 0)));
+  if (codes) codes->reserve(static_cast<size_t>(std::max(count, 0)));
   int extra = d->scaleX(d->st.charExtra);
   for (int i = 0; i < count;) {
     int bytes;
@@ -109,7 +114,6 @@ int textWidth(HDC dc, const char* text, int count) {
 }  // namespace qoplat::gdi
 
 using namespace qoplat::gdi;
-using qoplat::Region;
 
 extern "C" {
 
@@ -252,16 +256,21 @@ BOOL ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR te
     if (d->st.textAlign & TA_UPDATECP) d->st.position.x += logicalX(d, width);
     return TRUE;
   }
-  Region saved = d->clip;
+  // Clipped to the rectangle without the DC's clip touched: the fills below
+  // are rectangles cut to it alike, the glyphs are tested against both.
+  RECT box{};
+  const RECT* limit = nullptr;
   if (rect) {
-    RECT r = d->toSurfaceRect(rect->left, rect->top, rect->right, rect->bottom);
-    if (options & ETO_OPAQUE) fillSurfaceRect(d, r, BrushPaint::solidColor(d->pixelOf(d->st.bkColor)), R2_COPYPEN);
-    if (options & ETO_CLIPPED) d->clip.intersect(r);
+    box = d->toSurfaceRect(rect->left, rect->top, rect->right, rect->bottom);
+    if (options & ETO_OPAQUE) fillSurfaceRect(d, box, BrushPaint::solidColor(d->pixelOf(d->st.bkColor)), R2_COPYPEN);
+    if (options & ETO_CLIPPED) limit = &box;
   }
+  auto cut = [limit](const RECT& r) { return limit ? qoplat::rectIntersect(r, *limit) : r; };
   RECT cell{left, baseline - m.tmAscent, left + width, baseline + m.tmDescent};
-  if (d->st.bkMode == OPAQUE) fillSurfaceRect(d, cell, BrushPaint::solidColor(d->pixelOf(d->st.bkColor)), R2_COPYPEN);
+  if (d->st.bkMode == OPAQUE)
+    fillSurfaceRect(d, cut(cell), BrushPaint::solidColor(d->pixelOf(d->st.bkColor)), R2_COPYPEN);
   uint32_t ink = d->pixelOf(d->st.textColor);
-  ClipTest clip(d->clip);
+  const ClipTest clip(d->clip, limit);
   int pen = left;
   for (size_t i = 0; i < codes.size(); ++i) {
     const Glyph& g = font->glyph(codes[i]);
@@ -271,13 +280,12 @@ BOOL ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR te
   BrushPaint line = BrushPaint::solidColor(ink);
   if (m.tmUnderlined) {
     int uy = std::min<int>(baseline + font->underlinePosition(), baseline + m.tmDescent - font->lineThickness());
-    fillSurfaceRect(d, RECT{left, uy, left + width, uy + font->lineThickness()}, line, R2_COPYPEN);
+    fillSurfaceRect(d, cut(RECT{left, uy, left + width, uy + font->lineThickness()}), line, R2_COPYPEN);
   }
   if (m.tmStruckOut) {
     int sy = baseline - (m.tmAscent - m.tmInternalLeading) / 3;
-    fillSurfaceRect(d, RECT{left, sy, left + width, sy + font->lineThickness()}, line, R2_COPYPEN);
+    fillSurfaceRect(d, cut(RECT{left, sy, left + width, sy + font->lineThickness()}), line, R2_COPYPEN);
   }
-  d->clip = saved;
   d->painted(cell);
   if (d->st.textAlign & TA_UPDATECP) d->st.position.x += logicalX(d, width);
   return TRUE;

@@ -14,9 +14,10 @@ namespace qoplat::gdi {
 
 class WindowSurfaces {
  public:
-  // Changes with every move, size, show and change of z-order, so that a
-  // DC recomputes its visible region only when one happened.
-  virtual unsigned geometrySerial() = 0;
+  // Changes with every move, size, show or change of z-order that can
+  // alter the window's visible region, so that a DC recomputes it only
+  // when one happened.
+  virtual unsigned geometrySerial(HWND window) = 0;
   // The surface the window draws on, where its (client or whole) origin
   // sits in it, and the part of the surface the window may draw (surface
   // coordinates); false when the window cannot be drawn.

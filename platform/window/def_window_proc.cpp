@@ -176,14 +176,16 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 1;
     }
     case WM_CLOSE: DestroyWindow(hwnd); return 0;
-    case WM_SETREDRAW:
+    case WM_SETREDRAW: {
       // Off, the window counts as hidden (nothing it draws or invalidates
       // reaches the screen) without being hidden; on, it shows again and the
       // program repaints it.
+      const bool wasVisible = w->style & WS_VISIBLE;
       if (wParam) w->style |= WS_VISIBLE;
       else w->style &= ~WS_VISIBLE;
-      geometryChanged();
+      windowAreaChanged(w, w->rect, wasVisible);
       return 0;
+    }
     case WM_SETCURSOR: {
       if ((w->style & WS_CHILD) && w->parent && SendMessageA(w->parent, WM_SETCURSOR, wParam, lParam)) return TRUE;
       if (!(w = find(hwnd))) return FALSE;

@@ -18,7 +18,7 @@ namespace {
 // What the window DCs ask of the window system.
 class PaintedSurfaces final : public qoplat::gdi::WindowSurfaces {
  public:
-  unsigned geometrySerial() override { return win::geometrySerial(); }
+  unsigned geometrySerial(HWND window) override { return win::geometrySerial(window); }
   bool visibleRegion(HWND window, bool whole, Surface** surface, POINT* origin, Region* vis) override {
     return win::visibleRegion(window, whole, surface, origin, vis);
   }
@@ -197,7 +197,7 @@ struct KnownVisibleRegion {
 KnownVisibleRegion* knownVisibleRegion(HWND hwnd, bool whole, bool forStoring) {
   static KnownVisibleRegion known[8];
   static unsigned next = 0;
-  const unsigned serial = geometrySerial();
+  const unsigned serial = geometrySerial(hwnd);
   for (KnownVisibleRegion& k : known)
     if (k.serial == serial && k.surface && k.window == hwnd && k.whole == whole) return &k;
   if (!forStoring) return nullptr;
@@ -206,6 +206,62 @@ KnownVisibleRegion* knownVisibleRegion(HWND hwnd, bool whole, bool forStoring) {
   k.window = hwnd;
   k.whole = whole;
   return &k;
+}
+
+// A window's area kept in or cut from `vis` (surface coordinates; the
+// parent's client area at `parentClient`): its rectangle, cut to its shape
+// when it has one. The windows without a shape, nearly all, are kept to
+// rectangles: no region is made for each sibling and child passed.
+void keepArea(Region* vis, Window* x, POINT parentClient) {
+  if (!x->shape) return vis->intersect(rectOffset(x->rect, parentClient.x, parentClient.y));
+  Region r = windowArea(x);
+  r.offset(parentClient.x, parentClient.y);
+  vis->intersect(r);
+}
+
+void cutArea(Region* vis, Window* x, POINT parentClient) {
+  if (!x->shape) return vis->subtract(rectOffset(x->rect, parentClient.x, parentClient.y));
+  Region r = windowArea(x);
+  r.offset(parentClient.x, parentClient.y);
+  vis->subtract(r);
+}
+
+const Region& clientShown(Window* w, Surface* surface);
+
+// What the window's client area (or, `whole`, the whole window) shows of
+// its top-level's surface before its own children are cut out: its
+// rectangle, cut to its shape, to what its parent's client area shows and,
+// when it clips its siblings, clear of the siblings above it.
+void workOutShown(Window* w, bool whole, Surface* surface, Region* vis) {
+  POINT o = windowOriginInSurface(w);
+  RECT own = whole ? RECT{0, 0, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top} : w->client;
+  vis->set(rectOffset(own, o.x, o.y));
+  const POINT parentClient{o.x - w->rect.left, o.y - w->rect.top};
+  keepArea(vis, w, parentClient);
+  Window* p = find(w->parent);
+  if (!p) {
+    vis->intersect(surface->bounds());
+    return;
+  }
+  vis->intersect(clientShown(p, surface));
+  if (!(w->style & WS_CLIPSIBLINGS)) return;
+  for (HWND s : p->children) {
+    if (s == w->self) break;
+    Window* sw = find(s);
+    if (sw && (sw->style & WS_VISIBLE)) cutArea(vis, sw, parentClient);
+  }
+}
+
+// The same of a client area, kept with the window until a change reaches
+// it: a child moved over its parent changes only the cut of the children,
+// and a child starts from what its parent shows.
+const Region& clientShown(Window* w, Surface* surface) {
+  const unsigned serial = placeSerial(w);
+  if (w->shownSerial != serial) {
+    workOutShown(w, false, surface, &w->shown);
+    w->shownSerial = serial;
+  }
+  return w->shown;
 }
 
 }  // namespace
@@ -221,7 +277,6 @@ bool visibleRegion(HWND hwnd, bool whole, Surface** surface, POINT* origin, Regi
   if (!w) return false;
   Window* top = topLevelOf(w);
   POINT o = windowOriginInSurface(w);
-  RECT own = whole ? RECT{0, 0, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top} : w->client;
   *origin = whole ? o : POINT{o.x + w->client.left, o.y + w->client.top};
   vis->clear();
   if (!isVisibleChain(w)) {
@@ -234,44 +289,15 @@ bool visibleRegion(HWND hwnd, bool whole, Surface** surface, POINT* origin, Regi
   *surface = surfaceOf(top);
   for (Window* a = w; a; a = find(a->parent))
     if (a->self == state().locked) return true;  // LockWindowUpdate holds the drawing back
-  vis->set(rectOffset(own, o.x, o.y));
-  // A window's area: its rectangle, cut to its shape when it has one. The
-  // windows without a shape, nearly all, are kept to rectangles: no region
-  // is made for each sibling and child passed.
-  auto keepArea = [vis](Window* x, POINT parentClient) {
-    if (!x->shape) return vis->intersect(rectOffset(x->rect, parentClient.x, parentClient.y));
-    Region r = windowArea(x);
-    r.offset(parentClient.x, parentClient.y);
-    vis->intersect(r);
-  };
-  auto cutArea = [vis](Window* x, POINT parentClient) {
-    if (!x->shape) return vis->subtract(rectOffset(x->rect, parentClient.x, parentClient.y));
-    Region r = windowArea(x);
-    r.offset(parentClient.x, parentClient.y);
-    vis->subtract(r);
-  };
-  POINT parentClient{o.x - w->rect.left, o.y - w->rect.top};
-  keepArea(w, parentClient);
-  for (Window *c = w, *p = find(w->parent); p; c = p, p = find(p->parent)) {
-    POINT po = windowOriginInSurface(p);
-    vis->intersect(rectOffset(p->client, po.x, po.y));
-    keepArea(p, POINT{po.x - p->rect.left, po.y - p->rect.top});
-    if (c->style & WS_CLIPSIBLINGS) {
-      for (HWND s : p->children) {
-        if (s == c->self) break;
-        Window* sw = find(s);
-        if (sw && (sw->style & WS_VISIBLE)) cutArea(sw, POINT{po.x + p->client.left, po.y + p->client.top});
-      }
-    }
-  }
+  if (whole) workOutShown(w, true, *surface, vis);
+  else *vis = clientShown(w, *surface);
   if (w->style & WS_CLIPCHILDREN) {
     POINT co{o.x + w->client.left, o.y + w->client.top};
     for (HWND c : w->children) {
       Window* cw = find(c);
-      if (cw && (cw->style & WS_VISIBLE)) cutArea(cw, co);
+      if (cw && (cw->style & WS_VISIBLE)) cutArea(vis, cw, co);
     }
   }
-  vis->intersect((*surface)->bounds());
   KnownVisibleRegion* k = knownVisibleRegion(hwnd, whole, true);
   k->surface = *surface;
   k->origin = *origin;

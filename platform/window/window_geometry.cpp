@@ -12,7 +12,26 @@
 namespace qoplat::win {
 namespace {
 
+// The last stamp handed out, and the one every window's visible region is
+// stale from (a change that may reach any window).
 unsigned serial = 1;
+unsigned everything = 1;
+
+bool rectsMeet(const RECT& a, const RECT& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+void stampTree(Window* w, unsigned stamp) {
+  w->regionSerial = stamp;
+  for (HWND c : w->children)
+    if (Window* cw = find(c)) stampTree(cw, stamp);
+}
+
+// Where a window stands among its siblings (0 at the top).
+size_t placeInZOrder(Window* w) {
+  const std::vector<HWND>& list = siblingList(w);
+  return static_cast<size_t>(std::find(list.begin(), list.end(), w->self) - list.begin());
+}
 
 bool topmost(HWND h) {
   Window* w = find(h);
@@ -142,8 +161,40 @@ bool windowAreaContains(Window* w, POINT at) {
   return !w->shape || w->shape->contains(at.x - r.left, at.y - r.top);
 }
 
-unsigned geometrySerial() { return serial; }
-void geometryChanged() { ++serial; }
+unsigned geometrySerial(HWND window) {
+  const Window* w = find(window);
+  return w ? std::max({everything, w->regionSerial, w->childrenSerial}) : everything;
+}
+
+unsigned placeSerial(Window* w) { return std::max(everything, w->regionSerial); }
+
+void geometryChanged() { everything = ++serial; }
+
+void windowAreaChanged(Window* w, const RECT& before, bool wasVisible) {
+  const unsigned stamp = ++serial;
+  // The window and all inside it are placed and cut anew.
+  stampTree(w, stamp);
+  // Top-level windows draw on surfaces of their own: none cuts another. A
+  // window hidden before and after is cut out of no other.
+  Window* parent = find(w->parent);
+  if (!parent || (!wasVisible && !(w->style & WS_VISIBLE))) return;
+  // A parent that clips its children loses or gains what the window covered
+  // or covers of its own rectangle (in its client coordinates: a child
+  // parked above or left of the client area may still cover a border).
+  const RECT parentBox = qoplat::rectOffset(
+      RECT{0, 0, parent->rect.right - parent->rect.left, parent->rect.bottom - parent->rect.top}, -parent->client.left,
+      -parent->client.top);
+  if ((parent->style & WS_CLIPCHILDREN) && (rectsMeet(before, parentBox) || rectsMeet(w->rect, parentBox)))
+    parent->childrenSerial = stamp;
+  // So does a sibling that clips its siblings, and all inside it, where the
+  // window was or is now: beneath the window, or above it when the z-order
+  // changed (any sibling met is taken).
+  for (HWND s : parent->children) {
+    Window* sw = find(s);
+    if (sw && sw != w && (sw->style & WS_CLIPSIBLINGS) && (rectsMeet(sw->rect, before) || rectsMeet(sw->rect, w->rect)))
+      stampTree(sw, stamp);
+  }
+}
 
 bool hasMenuBar(Window* w) { return !(w->style & WS_CHILD) && w->id != 0; }
 
@@ -257,7 +308,12 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, U
     w->client = qoplat::rectOffset(calc.rgrc[0], -newRect.left, -newRect.top);
     w->frameNeeded = true;
   }
-  if (!(flags & SWP_NOZORDER)) restack(w, insertAfter);
+  bool reordered = false;
+  if (!(flags & SWP_NOZORDER)) {
+    const size_t place = placeInZOrder(w);
+    restack(w, insertAfter);
+    reordered = placeInZOrder(w) != place;
+  }
   if (flags & SWP_SHOWWINDOW) w->style |= WS_VISIBLE;
   if (flags & SWP_HIDEWINDOW) w->style &= ~WS_VISIBLE;
   bool visible = w->style & WS_VISIBLE;
@@ -272,7 +328,10 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, U
       w->surface.reset();
     }
   }
-  geometryChanged();
+  // A call that changed nothing (a window placed where it stands, as a
+  // parked editor is) leaves every visible region as it was.
+  if (moved || sized || reordered || visible != wasVisible || (flags & SWP_FRAMECHANGED))
+    windowAreaChanged(w, oldRect, wasVisible);
 
   if (!(flags & SWP_NOREDRAW)) {
     Window* parent = find(w->parent);

@@ -22,7 +22,7 @@ int SetWindowRgn(HWND window, HRGN region, BOOL redraw) {
   if (shape) w->shape = std::make_unique<qoplat::Region>(*shape);
   else w->shape.reset();
   if (region) DeleteObject(region);
-  geometryChanged();
+  windowAreaChanged(w, before, w->style & WS_VISIBLE);
   if (redraw && (w->style & WS_VISIBLE)) {
     if (Window* parent = find(w->parent)) invalidateArea(parent, before);
     invalidateWhole(w, true);

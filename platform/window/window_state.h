@@ -77,6 +77,16 @@ struct Window {
   // or read (surfaceOf): a window sized or placed while hidden fills none.
   std::unique_ptr<Surface> surface;
   HDC ownDc;                          // CS_OWNDC / CS_CLASSDC: one DC kept for the window's life
+  // The geometry stamps of the last change that can alter what this
+  // window shows before its children are cut out, and of the last change
+  // of its children (see geometrySerial).
+  unsigned regionSerial = 0;
+  unsigned childrenSerial = 0;
+  // What the client area shows of the top-level's surface before the
+  // children are cut out, as worked out at stamp `shownSerial`: the start
+  // of its own visible region and of its children's.
+  Region shown;
+  unsigned shownSerial = 0;
 };
 
 struct WindowSystem {
@@ -131,10 +141,21 @@ RECT defaultClientRect(Window* w, const RECT& windowRect);
 LONG_PTR readExtraWord(const std::vector<unsigned char>& extra, int index, int size);
 LONG_PTR writeExtraWord(std::vector<unsigned char>& extra, int index, int size, LONG_PTR value);
 
-// Geometry changes (move, size, show, z-order) bump this so device contexts
-// recompute their visible regions.
-unsigned geometrySerial();
+// Geometry stamps, so that device contexts recompute a visible region only
+// when a change can have altered it. A window's stamp moves on with every
+// change of its own place, size, shape, style, order or visibility, of an
+// ancestor's, of a sibling's (or an ancestor's sibling's) that it overlaps,
+// and of its children's when it clips them; changes that may reach every
+// window (a window destroyed or given a new parent, drawing locked) move on
+// all stamps at once.
+unsigned geometrySerial(HWND window);
+// The stamp of what the window shows before its children are cut out.
+unsigned placeSerial(Window* w);
 void geometryChanged();
+// The window's area (its rectangle, shape, style, place in the z-order or
+// visibility) changed; `before` is where its rectangle stood (parent client
+// coordinates, or the screen's for a top-level window).
+void windowAreaChanged(Window* w, const RECT& before, bool wasVisible);
 
 // Cross-file steps of the window system.
 void activate(HWND window, int how);            // WA_ACTIVE / WA_CLICKACTIVE; null deactivates

@@ -59,11 +59,15 @@ LONG_PTR setLong(HWND window, int index, int size, LONG_PTR value) {
       STYLESTRUCT ss{static_cast<DWORD>(old), static_cast<DWORD>(value)};
       SendMessageA(window, WM_STYLECHANGING, index, reinterpret_cast<LPARAM>(&ss));
       if (!(w = find(window))) return old;
+      const DWORD before = w->style;
       if (index == GWL_STYLE)
         w->style = (ss.styleNew & ~WS_VISIBLE) | (w->style & WS_VISIBLE) | (ss.styleNew & WS_VISIBLE);
       else
         w->exStyle = ss.styleNew;
-      geometryChanged();
+      // Only these bits of the styles say what a window's drawing may
+      // reach (an edit made read-only and back changes no region).
+      if ((before ^ w->style) & (WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN))
+        windowAreaChanged(w, w->rect, before & WS_VISIBLE);
       SendMessageA(window, WM_STYLECHANGED, index, reinterpret_cast<LPARAM>(&ss));
       break;
     }

@@ -94,3 +94,33 @@ TEST(DrawTextEllipsis, EndEllipsisOnlyAtTheEndWordEllipsisOnEveryLongWord) {
     EXPECT_TRUE(got.samePixels(want, W, H)) << k.first;
   }
 }
+
+// A line that fits its box is drawn alike whether or not an ellipsis is
+// asked for (none is needed), in every alignment, broken at words or not,
+// clipped or not; so is a line of several words that breaks.
+TEST(DrawTextEllipsis, ALineThatFitsIsDrawnAsWithoutAnEllipsis) {
+  struct Case {
+    const char* text;
+    int width;
+    UINT format;
+  } cases[] = {
+      {"Person 500123", 120, DT_WORDBREAK | DT_LEFT},
+      {"1234567", 120, DT_WORDBREAK | DT_RIGHT},
+      {"가나 다라 Ab", 120, DT_WORDBREAK | DT_CENTER},
+      {"가나다라", 120, DT_SINGLELINE | DT_CENTER | DT_VCENTER},
+      {"Seoul", 120, DT_SINGLELINE | DT_RIGHT | DT_BOTTOM},
+      {"Seoul", 120, DT_LEFT | DT_NOCLIP},
+      {"a\tb", 120, DT_SINGLELINE | DT_NOPREFIX},
+      {"Person 500123 in Seoul", 60, DT_WORDBREAK | DT_LEFT},
+  };
+  for (const Case& c : cases) {
+    TextCanvas plain(140, 40), asked(140, 40);
+    RECT box{4, 2, 4 + c.width, 38};
+    RECT box2 = box;
+    const int drawn = DrawTextA(plain.dc, c.text, -1, &box, c.format);
+    const int drawn2 = DrawTextA(asked.dc, c.text, -1, &box2, c.format | DT_WORD_ELLIPSIS);
+    EXPECT_EQ(drawn, drawn2) << c.text;
+    EXPECT_TRUE(plain.samePixels(asked, 140, 40)) << c.text;
+    EXPECT_GT(plain.inked(RECT{0, 0, 140, 40}), 10) << c.text;
+  }
+}

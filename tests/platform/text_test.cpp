@@ -68,6 +68,33 @@ TEST(Text, TextOutDrawsInkWithoutAntialiasing) {
   EXPECT_EQ(GetPixel(c.dc, 40, 3), RGB(0, 0, 255));
 }
 
+namespace {
+
+// The clip of the two tests below: 70 by 20 pixels with a hole in the text.
+HRGN clipWithAHole() {
+  HRGN clip = CreateRectRgn(0, 0, 70, 20);
+  HRGN hole = CreateRectRgn(13, 5, 31, 11);
+  CombineRgn(clip, clip, hole, RGN_DIFF);
+  DeleteObject(hole);
+  return clip;
+}
+
+// Expects the clipped canvas, read back whole, to hold the other's pixels
+// inside the clip and white outside; answers how many inked ones are inside.
+int inkedOnlyInside(const TextCanvas& clipped, const TextCanvas& whole, HRGN clip) {
+  int inked = 0;
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 90; ++x) {
+      const bool in = PtInRegion(clip, x, y);
+      const COLORREF want = in ? GetPixel(whole.dc, x, y) : RGB(255, 255, 255);
+      EXPECT_EQ(GetPixel(clipped.dc, x, y), want) << x << "," << y;
+      inked += in && want == RGB(0, 0, 0);
+    }
+  return inked;
+}
+
+}  // namespace
+
 // Text drawn through a clip of several pieces inks exactly the pixels of the
 // same text drawn unclipped that lie inside the clip: the glyphs wholly
 // inside a piece, those cut by the hole between the pieces and those
@@ -80,23 +107,43 @@ TEST(Text, TextThroughAClipWithAHoleInksWhatLiesInside) {
     SetTextColor(c->dc, RGB(0, 0, 0));
     SetBkMode(c->dc, TRANSPARENT);
   }
-  HRGN clip = CreateRectRgn(0, 0, 70, 20);
-  HRGN hole = CreateRectRgn(13, 5, 31, 11);
-  CombineRgn(clip, clip, hole, RGN_DIFF);
+  HRGN clip = clipWithAHole();
   SelectClipRgn(clipped.dc, clip);
   ASSERT_TRUE(TextOutA(whole.dc, 2, 2, text, length));
   ASSERT_TRUE(TextOutA(clipped.dc, 2, 2, text, length));
   SelectClipRgn(clipped.dc, nullptr);  // read back every pixel
-  int inside = 0;
-  for (int y = 0; y < 20; ++y)
-    for (int x = 0; x < 90; ++x) {
-      const bool in = PtInRegion(clip, x, y);
-      const COLORREF want = in ? GetPixel(whole.dc, x, y) : RGB(255, 255, 255);
-      EXPECT_EQ(GetPixel(clipped.dc, x, y), want) << x << "," << y;
-      inside += in && want == RGB(0, 0, 0);
-    }
-  EXPECT_GT(inside, 40);
-  DeleteObject(hole);
+  EXPECT_GT(inkedOnlyInside(clipped, whole, clip), 40);
+  DeleteObject(clip);
+}
+
+// Text clipped to its rectangle through a clip with a hole: the
+// rectangle's background and ink land where both let them, and the DC's
+// clip is as it was afterwards (a fill reaches all of it again).
+TEST(Text, ClippedTextThroughAClipWithAHoleKeepsTheClip) {
+  const char* text = "WWW 한글 Ab";
+  const int length = static_cast<int>(std::strlen(text));
+  const RECT box{6, 3, 60, 16};
+  TextCanvas whole(90, 20), clipped(90, 20);
+  for (TextCanvas* c : {&whole, &clipped}) {
+    SetTextColor(c->dc, RGB(0, 0, 0));
+    SetBkColor(c->dc, RGB(0, 0, 255));
+  }
+  HRGN clip = clipWithAHole();
+  SelectClipRgn(clipped.dc, clip);
+  ASSERT_TRUE(ExtTextOutA(whole.dc, 2, 2, ETO_CLIPPED | ETO_OPAQUE, &box, text, length, nullptr));
+  ASSERT_TRUE(ExtTextOutA(clipped.dc, 2, 2, ETO_CLIPPED | ETO_OPAQUE, &box, text, length, nullptr));
+  RECT seen{};
+  EXPECT_EQ(GetClipBox(clipped.dc, &seen), COMPLEXREGION);
+  EXPECT_EQ(seen.right, 70);  // the text's rectangle left no mark on it
+  EXPECT_EQ(seen.bottom, 20);
+  SelectClipRgn(clipped.dc, nullptr);
+  EXPECT_GT(inkedOnlyInside(clipped, whole, clip), 30);
+  SelectClipRgn(clipped.dc, clip);
+  RECT all{0, 0, 90, 20};
+  FillRect(clipped.dc, &all, HBRUSH(GetStockObject(BLACK_BRUSH)));
+  SelectClipRgn(clipped.dc, nullptr);
+  EXPECT_EQ(GetPixel(clipped.dc, 65, 18), RGB(0, 0, 0));  // outside the text's rectangle
+  EXPECT_EQ(GetPixel(clipped.dc, 20, 8), RGB(255, 255, 255));  // the hole, never drawn
   DeleteObject(clip);
 }
 

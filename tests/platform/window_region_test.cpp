@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/testkit/ui_driver.h"
+#include "platform/window/window_state.h"
 #include "tests/platform/window_test_support.h"
 #include "tests/platform/canvas.h"
 
@@ -183,4 +187,119 @@ TEST(WindowRegions, OwnedWindowsStayAboveTheirRaisedOwner) {
   EXPECT_EQ(order(), (std::vector<HWND>{ownedByTool, tool, owner, other}));
   DestroyWindow(other);
   DestroyWindow(owner);
+}
+
+namespace {
+
+void fillKept(HDC dc, const RECT& r, COLORREF color) {
+  HBRUSH brush = CreateSolidBrush(color);
+  FillRect(dc, &r, brush);
+  DeleteObject(brush);
+}
+
+void placeQuietly(HWND w, const RECT& r) {
+  SetWindowPos(w, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+               SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+}
+
+}  // namespace
+
+// Device contexts kept across moves (own DCs) draw where their windows show
+// at the time of drawing: a sibling moved over a lower one is cut out of
+// its drawing and given back when it moves away, and a parent that clips
+// its children gains the place a child left and loses the one it took.
+TEST(WindowRegions, KeptDcsFollowTheSiblingsAndChildrenThatMoveOverThem) {
+  MessageLog log("QoKeptDcWindow", CS_OWNDC);
+  qoplat::testkit::UiDriver ui;
+  HWND top = qotest::makeTopLevel("QoKeptDcWindow", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, RECT{0, 0, 300, 200});
+  const DWORD childStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
+  HWND upper = qotest::makeChild(top, 1, RECT{0, 0, 50, 50}, childStyle, "QoKeptDcWindow");  // made first: above
+  HWND lower = qotest::makeChild(top, 2, RECT{100, 0, 200, 100}, childStyle, "QoKeptDcWindow");
+  HWND inLower = qotest::makeChild(lower, 3, RECT{40, 40, 90, 90}, childStyle, "QoKeptDcWindow");
+  ui.runUntilIdle();
+  HDC lowerDc = GetDC(lower);
+  HDC inLowerDc = GetDC(inLower);
+  HDC topDc = GetDC(top);
+  const RECT all{0, 0, 300, 200};
+  fillKept(lowerDc, all, RGB(255, 0, 0));
+  fillKept(inLowerDc, all, RGB(255, 0, 0));
+  fillKept(topDc, all, RGB(255, 0, 0));
+  placeQuietly(upper, RECT{120, 20, 170, 70});
+  fillKept(lowerDc, all, RGB(0, 0, 255));
+  EXPECT_NE(ui.pixel(lower, 30, 30), RGB(0, 0, 255));  // under the sibling now above it
+  EXPECT_EQ(ui.pixel(lower, 5, 5), RGB(0, 0, 255));
+  fillKept(inLowerDc, all, RGB(0, 0, 255));
+  EXPECT_NE(ui.pixel(inLower, 10, 10), RGB(0, 0, 255));  // its parent's sibling above it
+  EXPECT_EQ(ui.pixel(inLower, 35, 35), RGB(0, 0, 255));
+  fillKept(topDc, all, RGB(0, 255, 0));
+  EXPECT_EQ(ui.pixel(top, 10, 10), RGB(0, 255, 0));  // where the child was
+  EXPECT_NE(ui.pixel(top, 130, 50), RGB(0, 255, 0));
+  placeQuietly(upper, RECT{0, 0, 50, 50});
+  fillKept(lowerDc, all, RGB(255, 255, 0));
+  EXPECT_EQ(ui.pixel(lower, 30, 30), RGB(255, 255, 0));  // given back
+  fillKept(topDc, all, RGB(0, 0, 0));
+  EXPECT_NE(ui.pixel(top, 10, 10), RGB(0, 0, 0));
+  // Shown and hidden as it stands: a hidden child is cut out of nothing.
+  ShowWindow(upper, SW_HIDE);
+  placeQuietly(upper, RECT{120, 20, 170, 70});
+  fillKept(lowerDc, all, RGB(0, 255, 255));
+  EXPECT_EQ(ui.pixel(lower, 30, 30), RGB(0, 255, 255));
+  SetWindowPos(upper, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW |
+                                                SWP_SHOWWINDOW);
+  fillKept(lowerDc, all, RGB(255, 0, 255));
+  EXPECT_NE(ui.pixel(lower, 30, 30), RGB(255, 0, 255));
+  ReleaseDC(lower, lowerDc);
+  ReleaseDC(inLower, inLowerDc);
+  ReleaseDC(top, topDc);
+  DestroyWindow(top);
+}
+
+// A move works out again only the visible regions it can change: those of
+// the window and all inside it, of its parent when the parent clips it, and
+// of the siblings it meets. A child parked out of its parent's sight, a
+// window placed where it stands and a style bit that cuts nothing leave
+// every other window's region as worked out.
+TEST(WindowRegions, MovesLeaveTheRegionsOfWindowsTheyDoNotReach) {
+  using qoplat::win::geometrySerial;
+  MessageLog log;
+  qoplat::testkit::UiDriver ui;
+  const DWORD childStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
+  HWND top = qotest::makeTopLevel("QoTestRecorder", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, RECT{0, 0, 300, 200});
+  HWND mover = qotest::makeChild(top, 1, RECT{10, 10, 60, 60}, childStyle);
+  HWND far = qotest::makeChild(top, 2, RECT{200, 100, 280, 180}, childStyle);
+  HWND inFar = qotest::makeChild(far, 3, RECT{5, 5, 20, 20}, childStyle);
+  HWND otherTop = qotest::makeTopLevel("QoTestRecorder", WS_POPUP | WS_VISIBLE, RECT{0, 0, 100, 100});
+  HWND inOtherTop = qotest::makeChild(otherTop, 4, RECT{0, 0, 50, 50}, childStyle);
+  ui.runUntilIdle();
+  const std::vector<HWND> watched{top, far, inFar, otherTop, inOtherTop};
+  auto stamps = [&] {
+    std::vector<unsigned> s;
+    for (HWND w : watched) s.push_back(geometrySerial(w));
+    return s;
+  };
+  std::vector<unsigned> before = stamps();
+  unsigned moverStamp = geometrySerial(mover);
+  placeQuietly(mover, RECT{20, 10, 70, 60});  // within the parent, clear of `far`
+  EXPECT_NE(geometrySerial(mover), moverStamp);
+  EXPECT_NE(geometrySerial(top), before[0]);  // the parent clips it
+  EXPECT_EQ(geometrySerial(far), before[1]);
+  EXPECT_EQ(geometrySerial(otherTop), before[3]);
+  placeQuietly(mover, RECT{-100, -100, -60, -60});  // parked out of sight
+  before = stamps();
+  placeQuietly(mover, RECT{-200, -100, -160, -60});  // and moved there
+  moverStamp = geometrySerial(mover);
+  placeQuietly(mover, RECT{-200, -100, -160, -60});  // placed where it stands
+  SetWindowLongA(mover, GWL_STYLE, GetWindowLongA(mover, GWL_STYLE) | 0x0800);
+  EXPECT_EQ(stamps(), before);
+  EXPECT_EQ(geometrySerial(mover), moverStamp);
+  // Over `far`: it and its child are cut anew; the other top-level is not.
+  placeQuietly(mover, RECT{190, 90, 230, 130});
+  std::vector<unsigned> after = stamps();
+  EXPECT_NE(after[0], before[0]);
+  EXPECT_NE(after[1], before[1]);
+  EXPECT_NE(after[2], before[2]);
+  EXPECT_EQ(after[3], before[3]);
+  EXPECT_EQ(after[4], before[4]);
+  DestroyWindow(otherTop);
+  DestroyWindow(top);
 }
