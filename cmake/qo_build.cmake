@@ -106,9 +106,10 @@ endfunction()
 # standard headers and templates. File-level names (anonymous namespaces,
 # statics) therefore need to be unique within their folder.
 set(QO_UNITY ON CACHE BOOL "Compile the library sources of a folder a few at a time as one unit")
-# Sixteen: a unit of eight spent nearly half its time parsing the headers
-# its files share.
-set(QO_UNITY_BATCH 16 CACHE STRING "Library sources per unit")
+# Thirty-two: a unit of eight spent nearly half its time parsing the headers
+# its files share, and the files of a folder compiled as one unit of
+# thirty-two instead of two of sixteen take a tenth less CPU still.
+set(QO_UNITY_BATCH 32 CACHE STRING "Library sources per unit")
 function(qo_unity_by_folder target)
   if(NOT QO_UNITY)
     return()
