@@ -90,11 +90,14 @@ function(qo_add_resources target folder)
   if(NOT files)
     return()
   endif()
-  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  # The interpreter is looked up once, not probed: FindPython runs it half a
+  # dozen times in every folder that asks, and behind a version manager's
+  # launcher each run took over a second of the configure step.
+  find_program(QO_PYTHON3 python3 REQUIRED)
   set(script ${PROJECT_SOURCE_DIR}/tools/resources/qorc.py)
   set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources.cpp)
   add_custom_command(OUTPUT ${out}
-    COMMAND Python3::Interpreter ${script} -o ${out} ${files}
+    COMMAND ${QO_PYTHON3} ${script} -o ${out} ${files}
     DEPENDS ${files} ${script}
     COMMENT "Compiling the resources of ${target}"
     VERBATIM)
