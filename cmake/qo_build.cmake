@@ -90,11 +90,14 @@ function(qo_add_resources target folder)
   if(NOT files)
     return()
   endif()
-  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  # The interpreter is looked up once, not probed: FindPython runs it half a
+  # dozen times in every folder that asks, and behind a version manager's
+  # launcher each run took over a second of the configure step.
+  find_program(QO_PYTHON3 python3 REQUIRED)
   set(script ${PROJECT_SOURCE_DIR}/tools/resources/qorc.py)
   set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources.cpp)
   add_custom_command(OUTPUT ${out}
-    COMMAND Python3::Interpreter ${script} -o ${out} ${files}
+    COMMAND ${QO_PYTHON3} ${script} -o ${out} ${files}
     DEPENDS ${files} ${script}
     COMMENT "Compiling the resources of ${target}"
     VERBATIM)
@@ -106,9 +109,10 @@ endfunction()
 # standard headers and templates. File-level names (anonymous namespaces,
 # statics) therefore need to be unique within their folder.
 set(QO_UNITY ON CACHE BOOL "Compile the library sources of a folder a few at a time as one unit")
-# Sixteen: a unit of eight spent nearly half its time parsing the headers
-# its files share.
-set(QO_UNITY_BATCH 16 CACHE STRING "Library sources per unit")
+# Thirty-two: a unit of eight spent nearly half its time parsing the headers
+# its files share, and the files of a folder compiled as one unit of
+# thirty-two instead of two of sixteen take a tenth less CPU still.
+set(QO_UNITY_BATCH 32 CACHE STRING "Library sources per unit")
 function(qo_unity_by_folder target)
   if(NOT QO_UNITY)
     return()

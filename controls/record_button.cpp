@@ -14,9 +14,9 @@
 
 namespace {
 
-constexpr UINT kHoverMilliseconds = 50;
-constexpr UINT kStartMilliseconds = 500;
-constexpr UINT kRepeatMilliseconds = 50;
+constexpr UINT kRecordHoverMilliseconds = 50;
+constexpr UINT kRecordStartMilliseconds = 500;
+constexpr UINT kRecordRepeatMilliseconds = 50;
 
 struct RecordButtonBlock {
   int32_t kind;
@@ -135,7 +135,7 @@ void onMouseMove(HWND window, RecordButtonBlock& block, WPARAM keys, LPARAM posi
     return;
   }
   if (block.hoverTimerOn) return;
-  SetTimer(window, kRecordHoverTimer, kHoverMilliseconds, nullptr);
+  SetTimer(window, kRecordHoverTimer, kRecordHoverMilliseconds, nullptr);
   block.hoverTimerOn = 1;
   showHoverComment(window, block.caption);
 }
@@ -149,7 +149,7 @@ void onLeftDown(HWND window, RecordButtonBlock& block) {
   postClick(window, static_cast<unsigned short>(GetDlgCtrlID(window)));
   stopRepeatTimers(window, block);
   block.repeatPaused = 0;
-  startTimer(window, block, kRecordStartTimer, kStartMilliseconds, block.startTimerOn);
+  startTimer(window, block, kRecordStartTimer, kRecordStartMilliseconds, block.startTimerOn);
 }
 
 void onLeftUp(HWND window, RecordButtonBlock& block) {
@@ -185,7 +185,7 @@ void onTimer(HWND window, RecordButtonBlock& block, UINT_PTR id) {
       KillTimer(window, kRecordStartTimer);
       block.startTimerOn = 0;
       if (!stillHeld(window, block)) return;
-      startTimer(window, block, kRecordRepeatTimer, kRepeatMilliseconds, block.repeatTimerOn);
+      startTimer(window, block, kRecordRepeatTimer, kRecordRepeatMilliseconds, block.repeatTimerOn);
       return;
     case kRecordRepeatTimer:
       if (block.repeatTimerOn && !block.repeatPaused && stillHeld(window, block))

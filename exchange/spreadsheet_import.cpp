@@ -120,7 +120,7 @@ int makeTable(const char* path, const SheetColumns& columns) {
 }
 
 // The temporary table and its side files.
-void dropTable(const char* path) {
+void dropTemporaryTable(const char* path) {
   qoErrorStop();
   cTableName(path).kill();
   if (qoIsFile(path)) qoDeleteFile(path);
@@ -141,14 +141,14 @@ int importSheet(const char* file, const char* sheet, const char* target) {
   _GetTempFileName(temporary, folder.hasContent() ? folder.data() : ".", ".YB");
   if (!makeTable(temporary, columns)) return 0;
   if (!fillTable(file, sheet, temporary, columns, progress)) {
-    dropTable(temporary);
+    dropTemporaryTable(temporary);
     return 0;
   }
   // The rename makes the table's names durable under the target's name.
   if (!cTableName(temporary).rename(target)) {
     // The user knows the table by the name they gave, not the passing one.
     qoErrorSetFile(target);
-    dropTable(temporary);
+    dropTemporaryTable(temporary);
     return 0;
   }
   return 1;

@@ -158,7 +158,7 @@ void number(const BuiltinCall& call, BuiltinResult& r) {
   BuiltinArgs a(call);
   r.word = static_cast<uint32_t>((eventOf(a).*F)());
 }
-void text(const BuiltinCall& call, BuiltinResult&) {
+void eventCommand(const BuiltinCall& call, BuiltinResult&) {
   BuiltinArgs a(call);
   cString& result = a.result();
   result = eventOf(a).command();
@@ -171,7 +171,7 @@ void installProcedureBuiltins() {
       {{65, -1}, proc},          {{66, -1}, procEx},          {{67, -1}, macroEx},        {{68, -1}, subtableMacro},
       {{69, -1}, subtableProc},  {{70, -1}, checkConditional}, {{71, -1}, setConditional}, {{101, -1}, notifyCommand},
       {{388, -1}, getInfo},      {{389, -1}, objectName},     {{390, -1}, number<&cEvent::event>},
-      {{391, -1}, text},         {{392, -1}, number<&cEvent::value>}, {{393, -1}, number<&cEvent::x>},
+      {{391, -1}, eventCommand}, {{392, -1}, number<&cEvent::value>}, {{393, -1}, number<&cEvent::x>},
       {{394, -1}, number<&cEvent::y>},
   };
   installBuiltins(entries);

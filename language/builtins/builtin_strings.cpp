@@ -181,8 +181,8 @@ void parsed(const BuiltinCall& call, BuiltinResult& r, unsigned short type) {
   r.word = static_cast<uint32_t>(value);
 }
 
-void toDate(const BuiltinCall& call, BuiltinResult& r) { parsed(call, r, TYPE_DATE); }
-void toTime(const BuiltinCall& call, BuiltinResult& r) { parsed(call, r, TYPE_TIME); }
+void textToDate(const BuiltinCall& call, BuiltinResult& r) { parsed(call, r, TYPE_DATE); }
+void textToTime(const BuiltinCall& call, BuiltinResult& r) { parsed(call, r, TYPE_TIME); }
 
 void toInt(const BuiltinCall& call, BuiltinResult& r) {
   BuiltinArgs a(call);
@@ -281,8 +281,8 @@ void chineseWords(const BuiltinCall& call, BuiltinResult&) { numberWords(call, k
 void installStringBuiltins() {
   const BuiltinEntry entries[] = {
       {{115, 451}, size},        {{116, 458}, find},      {{117, 460}, replace},     {{118, 461}, substring},
-      {{119, 459}, repeat},      {{120, 453}, trimLeft},  {{121, 454}, trimRight},   {{122, 449}, toDate},
-      {{123, 452}, toTime},      {{124, 455}, toUpper},   {{125, 450}, toLower},     {{126, 457}, toInt},
+      {{119, 459}, repeat},      {{120, 453}, trimLeft},  {{121, 454}, trimRight},   {{122, 449}, textToDate},
+      {{123, 452}, textToTime},  {{124, 455}, toUpper},   {{125, 450}, toLower},     {{126, 457}, toInt},
       {{127, 456}, toDouble},    {{128, -1}, intText},    {{129, 462}, bigText},     {{130, -1}, realText},
       {{463, -1}, realTextSix},  {{27, -1}, formattedText}, {{12, -1}, charText},    {{14, -1}, koreanWords},
       {{15, -1}, chineseWords},

@@ -17,14 +17,14 @@ namespace {
 struct Span {
   int x, y, width;
 };
-using Glyph = std::vector<Span>;
+using MarkSpans = std::vector<Span>;
 
 int widthOf(const RECT& r) { return r.right - r.left; }
 int heightOf(const RECT& r) { return r.bottom - r.top; }
 
 void fill(HDC dc, const RECT& r, int color) { FillRect(dc, &r, GetSysColorBrush(color)); }
 
-void paintGlyph(HDC dc, const Glyph& g, int dx, int dy, HBRUSH brush) {
+void paintGlyph(HDC dc, const MarkSpans& g, int dx, int dy, HBRUSH brush) {
   for (const Span& s : g) {
     RECT r{s.x + dx, s.y + dy, s.x + dx + s.width, s.y + dy + 1};
     FillRect(dc, &r, brush);
@@ -32,7 +32,7 @@ void paintGlyph(HDC dc, const Glyph& g, int dx, int dy, HBRUSH brush) {
 }
 
 // A mark in its colour, or embossed when the piece is inactive.
-void paintMark(HDC dc, const Glyph& g, UINT state, int color, int offset = 0) {
+void paintMark(HDC dc, const MarkSpans& g, UINT state, int color, int offset = 0) {
   if (state & DFCS_INACTIVE) {
     paintGlyph(dc, g, offset + 1, offset + 1, GetSysColorBrush(COLOR_3DHILIGHT));
     paintGlyph(dc, g, offset, offset, GetSysColorBrush(COLOR_3DSHADOW));
@@ -43,8 +43,8 @@ void paintMark(HDC dc, const Glyph& g, UINT state, int color, int offset = 0) {
 
 // A triangle pointing `direction` (0 up, 1 down, 2 left, 3 right) centred
 // at (cx, cy), `rows` deep.
-Glyph arrow(int cx, int cy, int rows, int direction) {
-  Glyph g;
+MarkSpans arrow(int cx, int cy, int rows, int direction) {
+  MarkSpans g;
   int start = -rows / 2;
   for (int i = 0; i < rows; ++i) {
     int along = start + i;
@@ -64,9 +64,9 @@ Glyph arrow(int cx, int cy, int rows, int direction) {
 
 // The tick: down for three columns, then up for four, three pixels thick,
 // drawn in blocks of `scale` pixels; 7 x 7 blocks around (cx, cy).
-Glyph tick(int cx, int cy, int scale) {
+MarkSpans tick(int cx, int cy, int scale) {
   static const int tops[7] = {2, 3, 4, 3, 2, 1, 0};
-  Glyph g;
+  MarkSpans g;
   int left = cx - (7 * scale) / 2, top = cy - (7 * scale) / 2;
   for (int col = 0; col < 7; ++col)
     for (int row = 0; row < 3 * scale; ++row)
@@ -75,8 +75,8 @@ Glyph tick(int cx, int cy, int scale) {
 }
 
 // The pixels whose centres lie within `radius` of (cx, cy).
-Glyph disc(double cx, double cy, double radius) {
-  Glyph g;
+MarkSpans disc(double cx, double cy, double radius) {
+  MarkSpans g;
   int top = static_cast<int>(std::floor(cy - radius)), bottom = static_cast<int>(std::ceil(cy + radius));
   int left = static_cast<int>(std::floor(cx - radius)), right = static_cast<int>(std::ceil(cx + radius));
   for (int y = top; y <= bottom; ++y) {
@@ -131,7 +131,7 @@ void checkBox(HDC dc, const RECT& area, UINT state) {
   fill(dc, r, faded ? COLOR_3DFACE : COLOR_WINDOW);
   if (!(state & DFCS_CHECKED)) return;
   int scale = std::max(1, widthOf(r) / 9);
-  Glyph g = tick(r.left + widthOf(r) / 2, r.top + heightOf(r) / 2, scale);
+  MarkSpans g = tick(r.left + widthOf(r) / 2, r.top + heightOf(r) / 2, scale);
   bool grey = (state & (DFCS_INACTIVE | DFCS_BUTTON3STATE));
   paintGlyph(dc, g, 0, 0, GetSysColorBrush(grey ? COLOR_3DSHADOW : COLOR_WINDOWTEXT));
 }
@@ -164,7 +164,7 @@ void radio(HDC dc, const RECT& area, UINT state, bool maskOnly) {
     }
   }
   if (maskOnly || !(state & DFCS_CHECKED)) return;
-  Glyph g = disc(sq.left + c, sq.top + c, std::max(1.0, side / 6.0));
+  MarkSpans g = disc(sq.left + c, sq.top + c, std::max(1.0, side / 6.0));
   paintGlyph(dc, g, 0, 0, GetSysColorBrush((state & DFCS_INACTIVE) ? COLOR_3DSHADOW : COLOR_WINDOWTEXT));
 }
 
@@ -236,8 +236,8 @@ BOOL scroll(HDC dc, RECT* rect, UINT state) {
   return TRUE;
 }
 
-Glyph captionGlyph(UINT kind, int cx, int cy) {
-  Glyph g;
+MarkSpans captionGlyph(UINT kind, int cx, int cy) {
+  MarkSpans g;
   auto line = [&](int x, int y, int w) { g.push_back(Span{x, y, w}); };
   switch (kind) {
     case DFCS_CAPTIONCLOSE:  // a cross two pixels thick
@@ -299,7 +299,7 @@ BOOL caption(HDC dc, RECT* rect, UINT state) {
 BOOL menu(HDC dc, RECT* rect, UINT state) {
   UINT kind = state & 0xFF;
   int cx = (rect->left + rect->right) / 2, cy = (rect->top + rect->bottom) / 2;
-  Glyph g;
+  MarkSpans g;
   switch (kind) {
     case DFCS_MENUARROW: g = arrow(cx, cy, arrowRows(*rect), 3); break;
     case DFCS_MENUARROWRIGHT: g = arrow(cx, cy, arrowRows(*rect), 2); break;

@@ -28,7 +28,7 @@ namespace {
 
 using qoplat::testkit::XPerson;
 
-constexpr int kScreenCx = 1024, kScreenCy = 768;
+constexpr int kPreviewScreenCx = 1024, kPreviewScreenCy = 768;
 constexpr char kShownFormat[] = "목록";
 
 class ListPreviewOnDisplay : public formtest::OnDisplay<GridOnPrinter> {
@@ -44,8 +44,9 @@ class ListPreviewOnDisplay : public formtest::OnDisplay<GridOnPrinter> {
   bool answeredWithKeys(XPerson& hands, POINT where, const std::vector<KeySym>& keys, const std::function<void()>& step,
                         const std::string& picture) {
     qotest::DialogAnswered answered =
-        qotest::answerWithKeys(hands, where, RECT{0, 0, kScreenCx, kScreenCy}, keys, step);
-    qotest::writePixels(std::string(QO_TEST_BINARY_DIR) + "/" + picture, answered.seen, kScreenCx, kScreenCy);
+        qotest::answerWithKeys(hands, where, RECT{0, 0, kPreviewScreenCx, kPreviewScreenCy}, keys, step);
+    qotest::writePixels(std::string(QO_TEST_BINARY_DIR) + "/" + picture, answered.seen, kPreviewScreenCx,
+                        kPreviewScreenCy);
     return answered.shown && answered.gone;
   }
   // The shown grid of the people, with the stored format of NAME and AGE.
@@ -72,7 +73,7 @@ class ListPreviewOnDisplay : public formtest::OnDisplay<GridOnPrinter> {
   void lookAt(XPerson& hands, const char* picture) {
     qoplat::testkit::settleDisplay();
     qotest::writePixels(std::string(QO_TEST_BINARY_DIR) + "/" + picture,
-                        hands.grab(RECT{0, 0, kScreenCx, kScreenCy}), kScreenCx, kScreenCy);
+                        hands.grab(RECT{0, 0, kPreviewScreenCx, kPreviewScreenCy}), kPreviewScreenCx, kPreviewScreenCy);
   }
 };
 
@@ -162,15 +163,15 @@ TEST_F(ListPreviewOnDisplay, APersonPutsTheSubtitleOnTheRightThroughTheLayoutsMe
       usleep(100000);
     }
     usleep(300000);
-    menuSeen = hands.grab(RECT{0, 0, kScreenCx, kScreenCy});
+    menuSeen = hands.grab(RECT{0, 0, kPreviewScreenCx, kPreviewScreenCy});
     hands.tap(XK_Return);
     menuGone = qotest::waitUntil([&] { return hands.windowAt(inMenu) == page; }, 600);
     finished = true;
   });
   const bool done = qoplat::testkit::pumpUntil([&] { return finished.load(); }, 60000);
   person.join();
-  qotest::writePixels(std::string(QO_TEST_BINARY_DIR) + "/list_preview_menu_on_display.png", menuSeen, kScreenCx,
-                      kScreenCy);
+  qotest::writePixels(std::string(QO_TEST_BINARY_DIR) + "/list_preview_menu_on_display.png", menuSeen, kPreviewScreenCx,
+                      kPreviewScreenCy);
   ASSERT_TRUE(done);
   EXPECT_TRUE(menuShown);
   EXPECT_TRUE(menuGone);

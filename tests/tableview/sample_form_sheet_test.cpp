@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr COLORREF kInk = RGB(0, 0, 0);
+constexpr COLORREF kSheetInk = RGB(0, 0, 0);
 
 class SampleFormSheet : public qotest::SampleStartFormOpen {
  protected:
@@ -51,14 +51,14 @@ class SampleFormSheet : public qotest::SampleStartFormOpen {
   // Whether the round button of the radio object shows its dot.
   bool dotted(cFormView* form, const char* name) {
     const RECT& r = form->root->findChild(name)->rect;
-    return GetPixel(dc, r.left + 6, r.top + 5) == kInk && GetPixel(dc, r.left + 5, r.top + 6) == kInk;
+    return GetPixel(dc, r.left + 6, r.top + 5) == kSheetInk && GetPixel(dc, r.left + 5, r.top + 6) == kSheetInk;
   }
   // Whether the check box object's square shows the tick.
   bool ticked(cFormView* form, const char* name) {
     const RECT& r = form->root->findChild(name)->rect;
     int ink = 0;
     for (int y = r.top + 2; y < r.top + 11; ++y)
-      for (int x = r.left + 2; x < r.left + 11; ++x) ink += GetPixel(dc, x, y) == kInk;
+      for (int x = r.left + 2; x < r.left + 11; ++x) ink += GetPixel(dc, x, y) == kSheetInk;
     return ink > 4;
   }
   // The dark pixels inside the object's rectangle, its frame left out.
@@ -66,7 +66,7 @@ class SampleFormSheet : public qotest::SampleStartFormOpen {
     const RECT& r = form->root->findChild(name)->rect;
     int ink = 0;
     for (int y = r.top + 3; y < r.bottom - 3; ++y)
-      for (int x = r.left + 3; x < r.right - 3; ++x) ink += GetPixel(dc, x, y) == kInk;
+      for (int x = r.left + 3; x < r.right - 3; ++x) ink += GetPixel(dc, x, y) == kSheetInk;
     return ink;
   }
 

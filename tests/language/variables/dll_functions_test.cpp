@@ -12,7 +12,7 @@
 
 namespace {
 
-cDllFunc* declare(const char* alias, const char* library, const char* function) {
+cDllFunc* declareDllFunction(const char* alias, const char* library, const char* function) {
   cDllFunc* f = new cDllFunc;
   f->alias = alias;
   f->library = library;
@@ -48,11 +48,11 @@ TEST(DllFunctions, NamesAsStored) {
 
 TEST(DllFunctions, CopiesKeepTheBinding) {
   cDllFuncList list;
-  cDllFunc* f = declare("Beep", "user.dll", "beep");
+  cDllFunc* f = declareDllFunction("Beep", "user.dll", "beep");
   f->returnType = 2;
   f->argTypes[0] = 16;
   f->module = HMODULE(7u);
-  f->address = reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&declare));
+  f->address = reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&declareDllFunction));
   list.append(f);
   cDllFuncList copy(list);
   ASSERT_EQ(copy.count(), 1);
@@ -62,7 +62,7 @@ TEST(DllFunctions, CopiesKeepTheBinding) {
   EXPECT_STREQ(copy.item(0)->function.data(), "beep");
   EXPECT_EQ(copy.item(0)->argTypes[0], 16);
   cDllFuncList assigned;
-  assigned.append(declare("x", "y", "z"));
+  assigned.append(declareDllFunction("x", "y", "z"));
   assigned = list;
   EXPECT_EQ(assigned.count(), 1);
   EXPECT_STREQ(assigned.item(0)->alias.data(), "Beep");
@@ -70,19 +70,19 @@ TEST(DllFunctions, CopiesKeepTheBinding) {
 
 TEST(DllFunctions, ListOperations) {
   cDllFuncList list;
-  EXPECT_EQ(list.append(declare("a", "", "")), 0);
-  EXPECT_EQ(list.append(declare("b", "", "")), 1);
-  EXPECT_EQ(list.insert(0, declare("c", "", "")), 0);
-  EXPECT_EQ(list.insert(9, declare("d", "", "")), 3);
+  EXPECT_EQ(list.append(declareDllFunction("a", "", "")), 0);
+  EXPECT_EQ(list.append(declareDllFunction("b", "", "")), 1);
+  EXPECT_EQ(list.insert(0, declareDllFunction("c", "", "")), 0);
+  EXPECT_EQ(list.insert(9, declareDllFunction("d", "", "")), 3);
   EXPECT_STREQ(list.item(0)->alias.data(), "c");
   EXPECT_STREQ(list.item(3)->alias.data(), "d");
   EXPECT_EQ(list.item(4), nullptr);
   cDllFunc* replaced = list.item(1);
-  list.change(1, declare("e", "", ""));
+  list.change(1, declareDllFunction("e", "", ""));
   EXPECT_STREQ(list.item(1)->alias.data(), "e");
   delete replaced;  // change does not delete it
   int index = -1;
-  list.append(declare("e", "", ""));
+  list.append(declareDllFunction("e", "", ""));
   EXPECT_EQ(list.findByAlias("e", &index), list.item(4));
   EXPECT_EQ(index, 4);
   EXPECT_EQ(list.findByAlias("E", &index), nullptr);
@@ -118,7 +118,7 @@ TEST(DllFunctions, ARelativeNameNeverLoadsALibraryFromOutsideTheApplicationFolde
   for (const char* name : {"..\\outside\\evil.so", "sub\\..\\..\\outside\\evil.so", "../outside/evil.so"}) {
     SCOPED_TRACE(name);
     cDllFuncList list;
-    list.append(declare("Ticks", name, "GetTickCount"));
+    list.append(declareDllFunction("Ticks", name, "GetTickCount"));
     qoErrorClear();
     EXPECT_EQ(bindDllFunctions(&list), 0);
     EXPECT_EQ(list.item(0)->module, nullptr);
@@ -128,7 +128,7 @@ TEST(DllFunctions, ARelativeNameNeverLoadsALibraryFromOutsideTheApplicationFolde
     EXPECT_NE(shown.find(name), std::string::npos) << shown;
   }
   cDllFuncList absolute;
-  absolute.append(declare("Ticks", (dir / "outside/evil.so").c_str(), "GetTickCount"));
+  absolute.append(declareDllFunction("Ticks", (dir / "outside/evil.so").c_str(), "GetTickCount"));
   ASSERT_EQ(bindDllFunctions(&absolute), 1) << qoErrorGetMsg().data();
   EXPECT_NE(absolute.item(0)->address, nullptr);
   unbindDllFunctions(&absolute);
@@ -138,11 +138,11 @@ TEST(DllFunctions, ARelativeNameNeverLoadsALibraryFromOutsideTheApplicationFolde
 TEST(DllFunctions, BindingByName) {
   qoApp()->setAppFileName(QO_BIN_DIR "/app.exe");
   cDllFuncList list;
-  list.append(declare("Ticks", "libqoplatform.so", "GetTickCount"));
-  list.append(declare("Ticks2", "LIBQOPLATFORM.SO", "GetTickCount"));
+  list.append(declareDllFunction("Ticks", "libqoplatform.so", "GetTickCount"));
+  list.append(declareDllFunction("Ticks2", "LIBQOPLATFORM.SO", "GetTickCount"));
   // An absolute Windows name goes through the drive mappings.
   qoplat::setDriveMapping('Q', QO_BIN_DIR);
-  list.append(declare("Ticks3", "Q:\\LibQoPlatform.so", "GetTickCount"));
+  list.append(declareDllFunction("Ticks3", "Q:\\LibQoPlatform.so", "GetTickCount"));
   ASSERT_EQ(bindDllFunctions(&list), 1) << qoErrorGetMsg().data();
   qoplat::clearPathMappings();
   EXPECT_EQ(list.item(2)->address, list.item(0)->address);
@@ -157,9 +157,9 @@ TEST(DllFunctions, BindingByName) {
 TEST(DllFunctions, BindingStopsAtTheFirstFailure) {
   qoApp()->setAppFileName(QO_BIN_DIR "/app.exe");
   cDllFuncList list;
-  list.append(declare("Ticks", "libqoplatform.so", "GetTickCount"));
-  list.append(declare("Gone", "libqoplatform.so", "noSuchFunction"));
-  list.append(declare("Later", "libqoplatform.so", "GetTickCount"));
+  list.append(declareDllFunction("Ticks", "libqoplatform.so", "GetTickCount"));
+  list.append(declareDllFunction("Gone", "libqoplatform.so", "noSuchFunction"));
+  list.append(declareDllFunction("Later", "libqoplatform.so", "GetTickCount"));
   qoErrorClear();
   EXPECT_EQ(bindDllFunctions(&list), 0);
   EXPECT_NE(list.item(0)->address, nullptr);
@@ -171,7 +171,7 @@ TEST(DllFunctions, BindingStopsAtTheFirstFailure) {
   unbindDllFunctions(&list);
 
   cDllFuncList missing;
-  missing.append(declare("X", "nothere.dll", "x"));
+  missing.append(declareDllFunction("X", "nothere.dll", "x"));
   qoErrorClear();
   EXPECT_EQ(bindDllFunctions(&missing), 0);
   EXPECT_EQ(missing.item(0)->module, nullptr);
