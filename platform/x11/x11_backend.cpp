@@ -21,6 +21,7 @@
 #include "platform/window/message_queue.h"
 #include "platform/window/window_state.h"
 #include "platform/window/window_styles.h"
+#include "platform/x11/x11_plain_requests.h"
 
 namespace qoplat::x11 {
 namespace {
@@ -117,6 +118,7 @@ Backend::Backend(Display* display, int scale)
 Backend::~Backend() {
   for (auto& [id, top] : tops_) forget(top);
   for (auto& [id, cursor] : cursors_) XFreeCursor(display_, cursor);
+  if (cursorFont_ != None) XUnloadFont(display_, cursorFont_);
   XFreeGC(display_, gc_);
   XSync(display_, False);
 }
@@ -254,7 +256,6 @@ void Backend::setIcon(HWND window, TopLevel& top) {
   const auto width = static_cast<unsigned>(image->width), height = static_cast<unsigned>(image->height);
   ::Window root = RootWindow(display_, screen_);
   top.iconPicture = XCreatePixmap(display_, root, width, height, static_cast<unsigned>(DefaultDepth(display_, screen_)));
-  std::vector<char> maskBits(static_cast<size_t>((width + 7) / 8) * height);
   XImage* picture = XCreateImage(display_, DefaultVisual(display_, screen_), static_cast<unsigned>(DefaultDepth(display_, screen_)),
                                  ZPixmap, 0, nullptr, width, height, 32, 0);
   if (picture) {
@@ -263,18 +264,43 @@ void Backend::setIcon(HWND window, TopLevel& top) {
       for (unsigned x = 0; x < width; ++x) {
         uint32_t p = image->argb[static_cast<size_t>(y) * width + x];
         XPutPixel(picture, static_cast<int>(x), static_cast<int>(y), p & 0xFFFFFF);
-        if ((p >> 24) >= 0x80) maskBits[y * ((width + 7) / 8) + x / 8] |= static_cast<char>(1 << (x % 8));
       }
     XPutImage(display_, top.iconPicture, gc_, picture, 0, 0, 0, 0, width, height);
     XDestroyImage(picture);
   }
-  top.iconMask = XCreateBitmapFromData(display_, root, maskBits.data(), width, height);
+  top.iconMask = opaqueMask(*image);
   // The hints are ours: built again, not asked of the server.
   XWMHints wm = shownHints();
   wm.flags |= IconPixmapHint | IconMaskHint;
   wm.icon_pixmap = top.iconPicture;
   wm.icon_mask = top.iconMask;
   XSetWMHints(display_, top.xwin, &wm);
+}
+
+Pixmap Backend::opaqueMask(const IconImage& image) {
+  // Drawn rather than sent as an image: Xlib hands a bitmap it sends to the
+  // cursor theme library, which would load for the first window's icon.
+  Pixmap mask = plainBitmap(display_, RootWindow(display_, screen_), static_cast<unsigned>(image.width),
+                            static_cast<unsigned>(image.height));
+  GC gc = XCreateGC(display_, mask, 0, nullptr);
+  XSetForeground(display_, gc, 0);
+  XFillRectangle(display_, mask, gc, 0, 0, static_cast<unsigned>(image.width), static_cast<unsigned>(image.height));
+  XSetForeground(display_, gc, 1);
+  std::vector<XRectangle> opaque;
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width;) {
+      auto clear = [&](int at) { return (image.argb[static_cast<size_t>(y) * image.width + at] >> 24) < 0x80; };
+      if (clear(x)) {
+        ++x;
+        continue;
+      }
+      int from = x;
+      while (x < image.width && !clear(x)) ++x;
+      opaque.push_back(XRectangle{static_cast<short>(from), static_cast<short>(y), static_cast<unsigned short>(x - from), 1});
+    }
+  if (!opaque.empty()) XFillRectangles(display_, mask, gc, opaque.data(), static_cast<int>(opaque.size()));
+  XFreeGC(display_, gc);
+  return mask;
 }
 
 void Backend::forget(TopLevel& top) {
@@ -542,8 +568,12 @@ bool Backend::waitForInputOr(DWORD milliseconds, pollfd* others, int count) {
   if (processEvents()) return true;
   if (milliseconds == 0 && count == 0) return false;
   // The program waits for the person for the first time: its windows are
-  // up, and keys typed from now on go through the input method.
-  if (milliseconds != 0) inputMethod_.open();
+  // up, keys typed from now on go through the input method, and the
+  // cursors are the desktop's.
+  if (milliseconds != 0) {
+    inputMethod_.open();
+    themeCursors();
+  }
   // Opening it waits for the server's answers, and Xlib keeps the events
   // that come meanwhile (a click, a key) in its queue, where the wait for
   // the connection below would not see them until the next event.

@@ -407,6 +407,22 @@ TEST_F(X11DisplayTest, TheClassIconIsTheWindowManagersIcon) {
   EXPECT_EQ(words[1], 3);
   EXPECT_EQ(static_cast<uint32_t>(words[2]) >> 24, 0u);  // a clear corner
   EXPECT_EQ(static_cast<uint32_t>(words[3]), 0xFF0000FFu);  // opaque blue
+  // The older hints: the picture with a mask of its opaque pixels.
+  XWMHints* hints = XGetWMHints(person->display(), xWindow(w));
+  ASSERT_TRUE(hints);
+  ASSERT_TRUE(hints->flags & IconMaskHint);
+  XImage* mask = XGetImage(person->display(), hints->icon_mask, 0, 0, 4, 3, 1, XYPixmap);
+  XFree(hints);
+  ASSERT_TRUE(mask);
+  std::string bits;
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 4; ++x) bits += XGetPixel(mask, x, y) ? '#' : '.';
+  XDestroyImage(mask);
+  std::string expected;
+  for (int i = 0; i < 12; ++i) expected += (static_cast<uint32_t>(words[2 + i]) >> 24) >= 0x80 ? '#' : '.';
+  EXPECT_EQ(bits, expected);
+  EXPECT_NE(bits.find('.'), std::string::npos);
+  EXPECT_NE(bits.find('#'), std::string::npos);
   DestroyWindow(w);
   UnregisterClassA("QoTestWithIcon", nullptr);
   FreeLibrary(module);
