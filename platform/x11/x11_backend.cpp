@@ -22,6 +22,7 @@
 #include "platform/window/window_state.h"
 #include "platform/window/window_styles.h"
 #include "platform/x11/x11_plain_requests.h"
+#include "platform/x11/x11_title_text.h"
 
 namespace qoplat::x11 {
 namespace {
@@ -81,6 +82,7 @@ Atoms::Atoms(Display* d) {
       {"_NET_WM_WINDOW_TYPE_POPUP_MENU", &Atoms::netWmTypeMenu},
       {"_NET_WM_WINDOW_TYPE_DROPDOWN_MENU", &Atoms::netWmTypeDropdown},
       {"UTF8_STRING", &Atoms::utf8String},
+      {"COMPOUND_TEXT", &Atoms::compoundText},
       {"CLIPBOARD", &Atoms::clipboard},
       {"TARGETS", &Atoms::targets},
       {"MULTIPLE", &Atoms::multiple},
@@ -232,6 +234,13 @@ void Backend::setTitle(HWND window, ::Window xwin) {
   std::string utf8 = cp949ToUtf8(w->text);
   XChangeProperty(display_, xwin, atoms_.netWmName, atoms_.utf8String, 8, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(utf8.data()), static_cast<int>(utf8.size()));
+  std::string plain;
+  bool compound = false;
+  if (titleWithoutLocale(w->text, &plain, &compound)) {
+    XChangeProperty(display_, xwin, XA_WM_NAME, compound ? atoms_.compoundText : XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(plain.data()), static_cast<int>(plain.size()));
+    return;
+  }
   XTextProperty text{};
   char* list[] = {utf8.data()};
   if (Xutf8TextListToTextProperty(display_, list, 1, XStdICCTextStyle, &text) >= 0) {

@@ -31,7 +31,7 @@ struct Atoms {
   explicit Atoms(Display* display);
   Atom wmProtocols, wmDeleteWindow, wmTakeFocus, netWmPing, netWmPid, netWmName, netWmIcon, wmState, netWmState, netWmStateModal, netWmStateHidden,
       netWmStateMaxVert, netWmStateMaxHorz,
-      netWmWindowType, netWmTypeDialog, netWmTypeNormal, netWmTypeMenu, netWmTypeDropdown, utf8String,
+      netWmWindowType, netWmTypeDialog, netWmTypeNormal, netWmTypeMenu, netWmTypeDropdown, utf8String, compoundText,
       clipboard, targets, multiple, timestamp, incr, textPlainUtf8, textPlain, imagePng, imageBmp, transfer,
       motifWmHints, netSupportingWmCheck, netWorkarea;
 };

@@ -389,6 +389,34 @@ TEST_F(X11DisplayTest, WindowManagerHintsCarryTitleOwnerAndPlacement) {
   EnableWindow(main, TRUE);
 }
 
+// The older title property holds what Xlib makes of the title for any
+// text: Hangul and ASCII are written without Xlib's locale, anything else
+// through it.
+TEST_F(X11DisplayTest, TheOlderTitlePropertyHoldsWhatXlibMakesOfTheTitle) {
+  HWND main = shownRecorder();
+  for (const char* title : {"주소록", "주소록 - [입력]", "고객 관리 abc", "plain", "", "똠방각하", "①② 목록", "A·B"}) {
+    SetWindowTextA(main, title);
+    settle();
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    ASSERT_EQ(XGetWindowProperty(person->display(), xWindow(main), XA_WM_NAME, 0, 1024, False, AnyPropertyType, &type,
+                                 &format, &count, &after, &data),
+              Success);
+    std::string shown(reinterpret_cast<const char*>(data), data ? count : 0);
+    if (data) XFree(data);
+    std::string utf8 = qoplat::cp949ToUtf8(title);
+    char* list[] = {utf8.data()};
+    XTextProperty xlibs{};
+    ASSERT_GE(Xutf8TextListToTextProperty(person->display(), list, 1, XStdICCTextStyle, &xlibs), 0);
+    std::string expected(reinterpret_cast<const char*>(xlibs.value), xlibs.nitems);
+    EXPECT_EQ(type, xlibs.encoding) << utf8;
+    EXPECT_EQ(shown, expected) << utf8;
+    XFree(xlibs.value);
+  }
+}
+
 TEST_F(X11DisplayTest, TheClassIconIsTheWindowManagersIcon) {
   HINSTANCE module = LoadLibraryA(QO_TEST_RESOURCES);
   ASSERT_TRUE(module);
