@@ -478,7 +478,7 @@ void Backend::surfaceChanged(HWND window, const RECT& dirty) {
   // long (a progress bar in a loop) still shows its changes as it goes,
   // and a window shown goes up as soon as it is painted whole (the logo,
   // the main window before the logo's time is over).
-  if (top->mapPending && !win::windowNeedingPaint(window)) {
+  if (top->mapPending && !win::windowNeedingPaint(window) && !win::paintUnderway()) {
     mapPainted(window, *top);
     XFlush(display_);
   } else if (monotonicMs() - lastFlushMs_ >= kBusyFlushMs) {
@@ -512,7 +512,8 @@ void Backend::mapPainted(HWND window, TopLevel& top) {
 void Backend::flushDamage(bool waiting) {
   lastFlushMs_ = monotonicMs();
   for (auto& [id, top] : tops_) {
-    if (top.mapPending && (waiting || !win::windowNeedingPaint(HWND(id)))) mapPainted(HWND(id), top);
+    if (top.mapPending && (waiting || (!win::windowNeedingPaint(HWND(id)) && !win::paintUnderway())))
+      mapPainted(HWND(id), top);
     // A window still waiting for its first picture keeps its damage: the
     // picture it goes up with holds it, and pixels sent to a window not yet
     // on the screen are lost.

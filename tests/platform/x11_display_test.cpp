@@ -230,6 +230,43 @@ TEST_F(X11DisplayTest, AWindowGoesUpOnlyOncePaintedAndShowsItsPixelsAtOnce) {
   DeleteObject(wc.hbrBackground);
 }
 
+// A window that paints a picture over its background (the logo) goes up
+// with the picture: not once its background is erased, the picture
+// following in a second copy of the window.
+namespace {
+LRESULT CALLBACK redSquareProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_PAINT) return DefWindowProcA(window, message, wParam, lParam);
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(window, &paint);
+  RECT square{20, 20, 120, 120};
+  HBRUSH red = CreateSolidBrush(RGB(0xCC, 0x22, 0x11));
+  FillRect(dc, &square, red);
+  DeleteObject(red);
+  EndPaint(window, &paint);
+  return 0;
+}
+}  // namespace
+
+TEST_F(X11DisplayTest, AWindowThatPaintsOverItsBackgroundGoesUpWithWhatItPainted) {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = redSquareProc;
+  wc.hbrBackground = HBRUSH(GetStockObject(WHITE_BRUSH));
+  wc.lpszClassName = "QoTestRedSquare";
+  RegisterClassA(&wc);
+  HWND w = makeTopLevel("QoTestRedSquare", WS_POPUP | WS_BORDER, RECT{100, 100, 400, 300});
+  ShowWindow(w, SW_SHOW);
+  UpdateWindow(w);
+  // Before we take any event of the server or send anything more.
+  XSync(static_cast<qoplat::x11::Backend*>(qoplat::x11::openBackend())->display(), False);
+  XWindowAttributes a{};
+  XGetWindowAttributes(person->display(), xWindow(w), &a);
+  EXPECT_EQ(a.map_state, IsViewable);
+  EXPECT_EQ(screenPixel(w, 60, 60), 0xCC2211u);
+  EXPECT_EQ(screenPixel(w, 200, 150), 0xFFFFFFu);
+  DestroyWindow(w);
+  UnregisterClassA("QoTestRedSquare", nullptr);
+}
+
 TEST_F(X11DisplayTest, TheFirstExposureOfAWindowShownWithItsPictureIsNotSentAgain) {
   HWND w = makeTopLevel("QoTestRecorder", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{100, 100, 400, 300});
   // Painted: up at once with its picture; the server's exposures of the
