@@ -503,10 +503,30 @@ void Backend::mapPainted(HWND window, TopLevel& top) {
   }
   top.pictureCurrent = picture != None;
   top.pictureUntil = top.pushedFrom = 0;
-  XMapRaised(display_, top.xwin);
+  // A window kept above the others (the logo) stays above one that goes up
+  // after it: that one goes up just under it. (The main window went up
+  // over the logo and hid it for all of its two seconds.)
+  ::Window above = w && !(w->exStyle & WS_EX_TOPMOST) ? keptAbove() : None;
+  if (above != None) {
+    XWindowChanges under{};
+    under.sibling = above;
+    under.stack_mode = Below;
+    XConfigureWindow(display_, top.xwin, CWSibling | CWStackMode, &under);
+    XMapWindow(display_, top.xwin);
+  } else {
+    XMapRaised(display_, top.xwin);
+  }
   // The server keeps the picture while it is the background; the window
   // loses it once shown (a window manager may show it later).
   if (picture != None) XFreePixmap(display_, picture);
+}
+
+::Window Backend::keptAbove() const {
+  for (const auto& [id, other] : tops_) {
+    const win::Window* o = win::find(HWND(id));
+    if (o && (o->exStyle & WS_EX_TOPMOST) && other.mapped && !other.mapPending && !other.iconic) return other.xwin;
+  }
+  return None;
 }
 
 void Backend::flushDamage(bool waiting) {

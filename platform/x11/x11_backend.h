@@ -280,6 +280,9 @@ class Backend : public DisplayBackend {
   // painted, or at once when `waiting` (the program has nothing left to do).
   void flushDamage(bool waiting = false);
   void mapPainted(HWND window, TopLevel& top);
+  // A window on the screen kept above the others (WS_EX_TOPMOST); none when
+  // there is none.
+  ::Window keptAbove() const;
   // Keys go where the window system's active window is; the pointer is
   // held for its capture (menus and drags see clicks anywhere).
   void followActivationAndCapture();

@@ -267,6 +267,18 @@ TEST_F(X11DisplayTest, AWindowThatPaintsOverItsBackgroundGoesUpWithWhatItPainted
   UnregisterClassA("QoTestRedSquare", nullptr);
 }
 
+// A window kept above the others (the logo) stays above the main window
+// that goes up after it, over it, while it waits.
+TEST_F(X11DisplayTest, AWindowKeptAboveTheOthersStaysAboveAWindowShownAfterIt) {
+  HWND logo = CreateWindowExA(WS_EX_TOPMOST, "QoTestRecorder", "", WS_POPUP | WS_BORDER | WS_VISIBLE, 150, 150, 200,
+                              100, nullptr, nullptr, nullptr, nullptr);
+  shownOnScreen(logo);
+  HWND main = makeTopLevel("QoTestRecorder", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{100, 100, 500, 400});
+  shownOnScreen(main);
+  EXPECT_EQ(person->windowAt(POINT{250, 200}), xWindow(logo));
+  EXPECT_EQ(person->windowAt(POINT{450, 350}), xWindow(main));
+}
+
 TEST_F(X11DisplayTest, TheFirstExposureOfAWindowShownWithItsPictureIsNotSentAgain) {
   HWND w = makeTopLevel("QoTestRecorder", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{100, 100, 400, 300});
   // Painted: up at once with its picture; the server's exposures of the
