@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/region.h"
 #include "platform/window/backend.h"
 #include "platform/window/beep.h"
 #include "platform/window/caret.h"
@@ -139,9 +140,14 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_NCPAINT: ncPaint(w); return 0;
     case WM_NCACTIVATE:
       // The caption shows what it is told, also while the activation moves.
+      // A frame without a caption looks the same either way and is not
+      // painted again: the logo, left up while the main window takes the
+      // focus, would otherwise send all its pixels to the screen once more.
       w->frameActive = wParam != 0;
-      w->frameNeeded = true;
-      sendFramePaint(w);
+      if (!qoplat::rectEmpty(ncLayout(w).caption)) {
+        w->frameNeeded = true;
+        sendFramePaint(w);
+      }
       return TRUE;
     case WM_SETTEXT: {
       const char* text = reinterpret_cast<const char*>(lParam);

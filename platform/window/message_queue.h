@@ -45,6 +45,9 @@ bool nextCaretBlink(ULONGLONG* when);
 
 // The window that needs painting next, parent before child (paint.cpp).
 HWND windowNeedingPaint(HWND filter);
+// Whether a window is being painted, between BeginPaint and EndPaint: its
+// top-level window is not whole until the paint ends (paint.cpp).
+bool paintUnderway();
 
 // Key state as of the last input message taken from the queue.
 BYTE* syncKeyState();

@@ -160,6 +160,12 @@ HDC clientDc(HWND hwnd, const Region* limit) {
   return w->ownDc;
 }
 
+namespace {
+int gPaintsUnderway = 0;
+}  // namespace
+
+bool paintUnderway() { return gPaintsUnderway > 0; }
+
 HWND windowNeedingPaint(HWND filter) {
   std::vector<HWND> tops = state().topLevels;
   for (HWND t : tops)
@@ -414,6 +420,7 @@ HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
   w->update.clear();
   w->eraseNeeded = false;
   *paint = PAINTSTRUCT{};
+  ++gPaintsUnderway;
   paint->hdc = clientDc(window, &update);
   paint->rcPaint = update.bounds();
   if (erase) paint->fErase = !SendMessageA(window, WM_ERASEBKGND, static_cast<WPARAM>(paint->hdc.id), 0);
@@ -426,6 +433,10 @@ BOOL EndPaint(HWND window, const PAINTSTRUCT* paint) {
     qoplat::gdi::releaseWindowDc(paint->hdc);
   }
   ShowCaret(window);
+  if (gPaintsUnderway > 0) --gPaintsUnderway;
+  // A window shown and waiting to be painted whole goes up now, with what
+  // this paint drew over its background (the logo's picture).
+  if (gPaintsUnderway == 0) surfacePainted(window, RECT{});
   return TRUE;
 }
 

@@ -21,6 +21,8 @@
 #include "platform/window/message_queue.h"
 #include "platform/window/window_state.h"
 #include "platform/window/window_styles.h"
+#include "platform/x11/x11_plain_requests.h"
+#include "platform/x11/x11_title_text.h"
 
 namespace qoplat::x11 {
 namespace {
@@ -80,6 +82,7 @@ Atoms::Atoms(Display* d) {
       {"_NET_WM_WINDOW_TYPE_POPUP_MENU", &Atoms::netWmTypeMenu},
       {"_NET_WM_WINDOW_TYPE_DROPDOWN_MENU", &Atoms::netWmTypeDropdown},
       {"UTF8_STRING", &Atoms::utf8String},
+      {"COMPOUND_TEXT", &Atoms::compoundText},
       {"CLIPBOARD", &Atoms::clipboard},
       {"TARGETS", &Atoms::targets},
       {"MULTIPLE", &Atoms::multiple},
@@ -117,6 +120,7 @@ Backend::Backend(Display* display, int scale)
 Backend::~Backend() {
   for (auto& [id, top] : tops_) forget(top);
   for (auto& [id, cursor] : cursors_) XFreeCursor(display_, cursor);
+  if (cursorFont_ != None) XUnloadFont(display_, cursorFont_);
   XFreeGC(display_, gc_);
   XSync(display_, False);
 }
@@ -230,6 +234,13 @@ void Backend::setTitle(HWND window, ::Window xwin) {
   std::string utf8 = cp949ToUtf8(w->text);
   XChangeProperty(display_, xwin, atoms_.netWmName, atoms_.utf8String, 8, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(utf8.data()), static_cast<int>(utf8.size()));
+  std::string plain;
+  bool compound = false;
+  if (titleWithoutLocale(w->text, &plain, &compound)) {
+    XChangeProperty(display_, xwin, XA_WM_NAME, compound ? atoms_.compoundText : XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(plain.data()), static_cast<int>(plain.size()));
+    return;
+  }
   XTextProperty text{};
   char* list[] = {utf8.data()};
   if (Xutf8TextListToTextProperty(display_, list, 1, XStdICCTextStyle, &text) >= 0) {
@@ -254,7 +265,6 @@ void Backend::setIcon(HWND window, TopLevel& top) {
   const auto width = static_cast<unsigned>(image->width), height = static_cast<unsigned>(image->height);
   ::Window root = RootWindow(display_, screen_);
   top.iconPicture = XCreatePixmap(display_, root, width, height, static_cast<unsigned>(DefaultDepth(display_, screen_)));
-  std::vector<char> maskBits(static_cast<size_t>((width + 7) / 8) * height);
   XImage* picture = XCreateImage(display_, DefaultVisual(display_, screen_), static_cast<unsigned>(DefaultDepth(display_, screen_)),
                                  ZPixmap, 0, nullptr, width, height, 32, 0);
   if (picture) {
@@ -263,18 +273,43 @@ void Backend::setIcon(HWND window, TopLevel& top) {
       for (unsigned x = 0; x < width; ++x) {
         uint32_t p = image->argb[static_cast<size_t>(y) * width + x];
         XPutPixel(picture, static_cast<int>(x), static_cast<int>(y), p & 0xFFFFFF);
-        if ((p >> 24) >= 0x80) maskBits[y * ((width + 7) / 8) + x / 8] |= static_cast<char>(1 << (x % 8));
       }
     XPutImage(display_, top.iconPicture, gc_, picture, 0, 0, 0, 0, width, height);
     XDestroyImage(picture);
   }
-  top.iconMask = XCreateBitmapFromData(display_, root, maskBits.data(), width, height);
+  top.iconMask = opaqueMask(*image);
   // The hints are ours: built again, not asked of the server.
   XWMHints wm = shownHints();
   wm.flags |= IconPixmapHint | IconMaskHint;
   wm.icon_pixmap = top.iconPicture;
   wm.icon_mask = top.iconMask;
   XSetWMHints(display_, top.xwin, &wm);
+}
+
+Pixmap Backend::opaqueMask(const IconImage& image) {
+  // Drawn rather than sent as an image: Xlib hands a bitmap it sends to the
+  // cursor theme library, which would load for the first window's icon.
+  Pixmap mask = plainBitmap(display_, RootWindow(display_, screen_), static_cast<unsigned>(image.width),
+                            static_cast<unsigned>(image.height));
+  GC gc = XCreateGC(display_, mask, 0, nullptr);
+  XSetForeground(display_, gc, 0);
+  XFillRectangle(display_, mask, gc, 0, 0, static_cast<unsigned>(image.width), static_cast<unsigned>(image.height));
+  XSetForeground(display_, gc, 1);
+  std::vector<XRectangle> opaque;
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width;) {
+      auto clear = [&](int at) { return (image.argb[static_cast<size_t>(y) * image.width + at] >> 24) < 0x80; };
+      if (clear(x)) {
+        ++x;
+        continue;
+      }
+      int from = x;
+      while (x < image.width && !clear(x)) ++x;
+      opaque.push_back(XRectangle{static_cast<short>(from), static_cast<short>(y), static_cast<unsigned short>(x - from), 1});
+    }
+  if (!opaque.empty()) XFillRectangles(display_, mask, gc, opaque.data(), static_cast<int>(opaque.size()));
+  XFreeGC(display_, gc);
+  return mask;
 }
 
 void Backend::forget(TopLevel& top) {
@@ -443,7 +478,7 @@ void Backend::surfaceChanged(HWND window, const RECT& dirty) {
   // long (a progress bar in a loop) still shows its changes as it goes,
   // and a window shown goes up as soon as it is painted whole (the logo,
   // the main window before the logo's time is over).
-  if (top->mapPending && !win::windowNeedingPaint(window)) {
+  if (top->mapPending && !win::windowNeedingPaint(window) && !win::paintUnderway()) {
     mapPainted(window, *top);
     XFlush(display_);
   } else if (monotonicMs() - lastFlushMs_ >= kBusyFlushMs) {
@@ -468,16 +503,37 @@ void Backend::mapPainted(HWND window, TopLevel& top) {
   }
   top.pictureCurrent = picture != None;
   top.pictureUntil = top.pushedFrom = 0;
-  XMapRaised(display_, top.xwin);
+  // A window kept above the others (the logo) stays above one that goes up
+  // after it: that one goes up just under it. (The main window went up
+  // over the logo and hid it for all of its two seconds.)
+  ::Window above = w && !(w->exStyle & WS_EX_TOPMOST) ? keptAbove() : None;
+  if (above != None) {
+    XWindowChanges under{};
+    under.sibling = above;
+    under.stack_mode = Below;
+    XConfigureWindow(display_, top.xwin, CWSibling | CWStackMode, &under);
+    XMapWindow(display_, top.xwin);
+  } else {
+    XMapRaised(display_, top.xwin);
+  }
   // The server keeps the picture while it is the background; the window
   // loses it once shown (a window manager may show it later).
   if (picture != None) XFreePixmap(display_, picture);
 }
 
+::Window Backend::keptAbove() const {
+  for (const auto& [id, other] : tops_) {
+    const win::Window* o = win::find(HWND(id));
+    if (o && (o->exStyle & WS_EX_TOPMOST) && other.mapped && !other.mapPending && !other.iconic) return other.xwin;
+  }
+  return None;
+}
+
 void Backend::flushDamage(bool waiting) {
   lastFlushMs_ = monotonicMs();
   for (auto& [id, top] : tops_) {
-    if (top.mapPending && (waiting || !win::windowNeedingPaint(HWND(id)))) mapPainted(HWND(id), top);
+    if (top.mapPending && (waiting || (!win::windowNeedingPaint(HWND(id)) && !win::paintUnderway())))
+      mapPainted(HWND(id), top);
     // A window still waiting for its first picture keeps its damage: the
     // picture it goes up with holds it, and pixels sent to a window not yet
     // on the screen are lost.
@@ -542,8 +598,12 @@ bool Backend::waitForInputOr(DWORD milliseconds, pollfd* others, int count) {
   if (processEvents()) return true;
   if (milliseconds == 0 && count == 0) return false;
   // The program waits for the person for the first time: its windows are
-  // up, and keys typed from now on go through the input method.
-  if (milliseconds != 0) inputMethod_.open();
+  // up, keys typed from now on go through the input method, and the
+  // cursors are the desktop's.
+  if (milliseconds != 0) {
+    inputMethod_.open();
+    themeCursors();
+  }
   // Opening it waits for the server's answers, and Xlib keeps the events
   // that come meanwhile (a click, a key) in its queue, where the wait for
   // the connection below would not see them until the next event.

@@ -15,6 +15,7 @@
 
 #include "platform/gdi/region.h"
 #include "platform/window/backend.h"
+#include "platform/window/icons.h"
 #include "platform/x11/x11_start.h"
 
 namespace qoplat {
@@ -30,7 +31,7 @@ struct Atoms {
   explicit Atoms(Display* display);
   Atom wmProtocols, wmDeleteWindow, wmTakeFocus, netWmPing, netWmPid, netWmName, netWmIcon, wmState, netWmState, netWmStateModal, netWmStateHidden,
       netWmStateMaxVert, netWmStateMaxHorz,
-      netWmWindowType, netWmTypeDialog, netWmTypeNormal, netWmTypeMenu, netWmTypeDropdown, utf8String,
+      netWmWindowType, netWmTypeDialog, netWmTypeNormal, netWmTypeMenu, netWmTypeDropdown, utf8String, compoundText,
       clipboard, targets, multiple, timestamp, incr, textPlainUtf8, textPlain, imagePng, imageBmp, transfer,
       motifWmHints, netSupportingWmCheck, netWorkarea;
 };
@@ -279,6 +280,9 @@ class Backend : public DisplayBackend {
   // painted, or at once when `waiting` (the program has nothing left to do).
   void flushDamage(bool waiting = false);
   void mapPainted(HWND window, TopLevel& top);
+  // A window on the screen kept above the others (WS_EX_TOPMOST); none when
+  // there is none.
+  ::Window keptAbove() const;
   // Keys go where the window system's active window is; the pointer is
   // held for its capture (menus and drags see clicks anywhere).
   void followActivationAndCapture();
@@ -289,6 +293,12 @@ class Backend : public DisplayBackend {
   void keyEvent(XEvent& event);
   void configured(HWND window, TopLevel& top, const XConfigureEvent& event);
   Cursor xCursor(HCURSOR cursor);
+  // A bitmap of the picture's opaque pixels, for the window manager's icon.
+  Pixmap opaqueMask(const IconImage& image);
+  // A system cursor: the cursor font's shape until the program first waits
+  // for the person, the desktop's theme's from then on (x11_cursors.cpp).
+  Cursor systemCursor(uint32_t id);
+  void themeCursors();
   // Our pixels as the screen's, and the screen's as ours (rounded down).
   int toScreen(long ours) const { return static_cast<int>(ours * scale_); }
   unsigned sizeOnScreen(long ours) const { return static_cast<unsigned>(std::max<long>(ours, 1) * scale_); }
@@ -311,6 +321,9 @@ class Backend : public DisplayBackend {
   InputMethod inputMethod_;
   std::map<uint32_t, TopLevel> tops_;
   std::map<uint32_t, Cursor> cursors_;
+  HCURSOR shownCursor_;
+  Font cursorFont_ = None;
+  bool themedCursors_ = false;
   bool applyingServerGeometry_ = false;
   HWND keysTo_;
   HWND grabbedFor_;

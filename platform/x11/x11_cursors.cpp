@@ -1,12 +1,18 @@
 // Cursors on the display: the system cursors as the X cursor font's
 // shapes, a module's own cursors from their pictures (two colours, the
 // transparent part masked out).
-// Exercised by tests/platform/x11_display_test.cpp.
+//
+// Until the program first waits for the person the system cursors are the
+// font's own shapes, made without the cursor theme library (its wait
+// cursor alone cost the first window 7 to 16 ms); then they are made again
+// from the desktop's theme, as the rest of the desktop shows them.
+// Exercised by tests/platform/x11_cursor_test.cpp.
 #include <X11/cursorfont.h>
 
 #include "platform/window/caret.h"
 #include "platform/window/icons.h"
 #include "platform/x11/x11_backend.h"
+#include "platform/x11/x11_plain_requests.h"
 
 namespace qoplat::x11 {
 namespace {
@@ -28,6 +34,11 @@ unsigned fontShape(unsigned idc) {
     case 32651: return XC_question_arrow;
     default: return XC_left_ptr;
   }
+}
+
+bool isSystemCursor(uint32_t id) {
+  const IconImage* image = iconImage(id);
+  return !image || image->width <= 0 || image->height <= 0;
 }
 
 // On a dense screen the picture is drawn `scale` times as large, as our
@@ -59,18 +70,39 @@ Cursor pictureCursor(Display* display, const IconImage& image, int scale) {
 
 }  // namespace
 
+Cursor Backend::systemCursor(uint32_t id) {
+  unsigned shape = fontShape(systemCursorId(HCURSOR(id)));
+  if (themedCursors_) return XCreateFontCursor(display_, shape);
+  if (cursorFont_ == None) cursorFont_ = XLoadFont(display_, "cursor");
+  return plainGlyphCursor(display_, cursorFont_, shape);
+}
+
+void Backend::themeCursors() {
+  if (themedCursors_) return;
+  themedCursors_ = true;
+  if (cursorFont_ == None) return;
+  for (auto& [id, made] : cursors_) {
+    if (!isSystemCursor(id)) continue;
+    Cursor themed = systemCursor(id);
+    if (id == shownCursor_.id)
+      for (auto& [window, top] : tops_) XDefineCursor(display_, top.xwin, themed);
+    XFreeCursor(display_, made);
+    made = themed;
+  }
+  XUnloadFont(display_, cursorFont_);
+  cursorFont_ = None;
+}
+
 Cursor Backend::xCursor(HCURSOR cursor) {
   auto it = cursors_.find(cursor.id);
   if (it != cursors_.end()) return it->second;
-  const IconImage* image = iconImage(cursor.id);
-  Cursor made = image && image->width > 0 && image->height > 0
-                    ? pictureCursor(display_, *image, scale_)
-                    : XCreateFontCursor(display_, fontShape(systemCursorId(cursor)));
+  Cursor made = isSystemCursor(cursor.id) ? systemCursor(cursor.id) : pictureCursor(display_, *iconImage(cursor.id), scale_);
   cursors_[cursor.id] = made;
   return made;
 }
 
 void Backend::cursorChanged(HCURSOR cursor) {
+  shownCursor_ = cursor;
   Cursor shape = cursor ? xCursor(cursor) : None;
   for (auto& [id, top] : tops_) XDefineCursor(display_, top.xwin, shape);
 }

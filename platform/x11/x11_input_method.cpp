@@ -90,12 +90,14 @@ InputMethod::InputMethod(Display* display) : display_(display) {
   // The input method speaks the locale's encoding; ours must be UTF-8 for
   // Korean text (no Korean locale is needed), as must the window titles.
   if (!utf8Locale() && (!std::setlocale(LC_CTYPE, "") || !utf8Locale())) std::setlocale(LC_CTYPE, "C.UTF-8");
-  localeSupported_ = XSupportsLocale();
 }
 
 void InputMethod::open() {
   if (opened_) return;
   opened_ = true;
+  // Xlib reads its locale here, not when the display opens: the first
+  // window need not wait for it.
+  localeSupported_ = XSupportsLocale();
   if (localeSupported_) {
     XSetLocaleModifiers("");
     im_ = XOpenIM(display_, nullptr, nullptr, nullptr);

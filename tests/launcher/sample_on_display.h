@@ -338,6 +338,30 @@ class SampleOnDisplay : public testing::Test {
     EXPECT_FALSE(ended()) << "ended with " << exitCode << ": " << stderrText();
     return main;
   }
+  // The logo stands over the main window for its two seconds: waits until
+  // no window placed by the program itself (the logo) is over it, for a
+  // picture of the main window alone.
+  void logoClosedOver(::Window main) {
+    Display* d = person->display();
+    const RECT area = screenRect(main);
+    auto logoOver = [&] {
+      ::Window root = 0, parent = 0, *children = nullptr;
+      unsigned count = 0;
+      bool over = false;
+      if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count)) {
+        for (unsigned i = 0; i < count; ++i) {
+          XWindowAttributes a{};
+          if (children[i] == main || !XGetWindowAttributes(d, children[i], &a) || !a.override_redirect ||
+              a.map_state != IsViewable)
+            continue;
+          over |= a.x < area.right && a.x + a.width > area.left && a.y < area.bottom && a.y + a.height > area.top;
+        }
+        if (children) XFree(children);
+      }
+      return over;
+    };
+    EXPECT_TRUE(waitFor([&] { return !logoOver(); }, 10000)) << "the logo is still over the main window";
+  }
   // Starts the application with the print server given, whose queue
   // "office" writes office.pdf into the folder, and its message boxes
   // logged to boxes.log; its main window once it has settled on the
@@ -348,6 +372,7 @@ class SampleOnDisplay : public testing::Test {
     EXPECT_TRUE(printers.addFileQueue("office", folder / "office.pdf", true));
     environment = {{"QO_MSGBOX_LOG", folder / "boxes.log"}, {"CUPS_SERVER", printers.address()}};
     ::Window main = startedMainWindow();
+    if (main) logoClosedOver(main);
     if (main) usleep(500 * 1000);
     return main;
   }

@@ -40,6 +40,7 @@ TEST_F(SamplePreviewOnDisplay, APersonPreviewsTheStartFormTurnsASheetAndGoesBack
   environment = {{"QO_MSGBOX_LOG", folder / "boxes.log"}, {"CUPS_SERVER", printers.address()}};
   ::Window main = startedMainWindow();
   ASSERT_NE(main, 0u);
+  logoClosedOver(main);
   usleep(500 * 1000);
   const RECT area = screenRect(main);
   const std::vector<uint32_t> form = person->grab(area);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/testkit/ui_driver.h"
 #include "tests/platform/window_test_support.h"
 
@@ -62,6 +65,26 @@ TEST(Focus, ActivationMessagesAndFocusFollowTheActiveWindow) {
   HWND child = qotest::makeChild(second, 3, RECT{0, 0, 20, 20});
   SetFocus(child);
   EXPECT_EQ(GetActiveWindow(), second);
+}
+
+// Only a caption shows whether its window is active: a frame without one
+// (the logo's border) is not painted again when the activation moves, as
+// the logo left up while the main window took the focus was, sending all
+// its pixels to the screen once more.
+TEST(Focus, OnlyAFrameWithACaptionIsPaintedAgainWhenTheActivationMoves) {
+  MessageLog log;
+  log.ignored.erase(std::remove(log.ignored.begin(), log.ignored.end(), UINT(WM_NCPAINT)), log.ignored.end());
+  HWND logo = qotest::makeTopLevel("QoTestRecorder", WS_POPUP | WS_BORDER | WS_VISIBLE, RECT{50, 50, 250, 150});
+  HWND main = qotest::makeTopLevel("QoTestRecorder", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{0, 0, 400, 300});
+  SetActiveWindow(logo);
+  log.clear();
+  SetActiveWindow(main);
+  auto framePaints = [&](HWND window) {
+    std::vector<UINT> got = log.messages(window);
+    return std::count(got.begin(), got.end(), UINT(WM_NCPAINT));
+  };
+  EXPECT_EQ(framePaints(logo), 0);
+  EXPECT_EQ(framePaints(main), 1);
 }
 
 TEST(Capture, CapturedMouseGoesToTheCaptureWindowAndChangesAreAnnounced) {

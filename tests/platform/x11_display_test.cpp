@@ -230,6 +230,55 @@ TEST_F(X11DisplayTest, AWindowGoesUpOnlyOncePaintedAndShowsItsPixelsAtOnce) {
   DeleteObject(wc.hbrBackground);
 }
 
+// A window that paints a picture over its background (the logo) goes up
+// with the picture: not once its background is erased, the picture
+// following in a second copy of the window.
+namespace {
+LRESULT CALLBACK redSquareProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_PAINT) return DefWindowProcA(window, message, wParam, lParam);
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(window, &paint);
+  RECT square{20, 20, 120, 120};
+  HBRUSH red = CreateSolidBrush(RGB(0xCC, 0x22, 0x11));
+  FillRect(dc, &square, red);
+  DeleteObject(red);
+  EndPaint(window, &paint);
+  return 0;
+}
+}  // namespace
+
+TEST_F(X11DisplayTest, AWindowThatPaintsOverItsBackgroundGoesUpWithWhatItPainted) {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = redSquareProc;
+  wc.hbrBackground = HBRUSH(GetStockObject(WHITE_BRUSH));
+  wc.lpszClassName = "QoTestRedSquare";
+  RegisterClassA(&wc);
+  HWND w = makeTopLevel("QoTestRedSquare", WS_POPUP | WS_BORDER, RECT{100, 100, 400, 300});
+  ShowWindow(w, SW_SHOW);
+  UpdateWindow(w);
+  // Before we take any event of the server or send anything more.
+  XSync(static_cast<qoplat::x11::Backend*>(qoplat::x11::openBackend())->display(), False);
+  XWindowAttributes a{};
+  XGetWindowAttributes(person->display(), xWindow(w), &a);
+  EXPECT_EQ(a.map_state, IsViewable);
+  EXPECT_EQ(screenPixel(w, 60, 60), 0xCC2211u);
+  EXPECT_EQ(screenPixel(w, 200, 150), 0xFFFFFFu);
+  DestroyWindow(w);
+  UnregisterClassA("QoTestRedSquare", nullptr);
+}
+
+// A window kept above the others (the logo) stays above the main window
+// that goes up after it, over it, while it waits.
+TEST_F(X11DisplayTest, AWindowKeptAboveTheOthersStaysAboveAWindowShownAfterIt) {
+  HWND logo = CreateWindowExA(WS_EX_TOPMOST, "QoTestRecorder", "", WS_POPUP | WS_BORDER | WS_VISIBLE, 150, 150, 200,
+                              100, nullptr, nullptr, nullptr, nullptr);
+  shownOnScreen(logo);
+  HWND main = makeTopLevel("QoTestRecorder", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{100, 100, 500, 400});
+  shownOnScreen(main);
+  EXPECT_EQ(person->windowAt(POINT{250, 200}), xWindow(logo));
+  EXPECT_EQ(person->windowAt(POINT{450, 350}), xWindow(main));
+}
+
 TEST_F(X11DisplayTest, TheFirstExposureOfAWindowShownWithItsPictureIsNotSentAgain) {
   HWND w = makeTopLevel("QoTestRecorder", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{100, 100, 400, 300});
   // Painted: up at once with its picture; the server's exposures of the
@@ -389,6 +438,34 @@ TEST_F(X11DisplayTest, WindowManagerHintsCarryTitleOwnerAndPlacement) {
   EnableWindow(main, TRUE);
 }
 
+// The older title property holds what Xlib makes of the title for any
+// text: Hangul and ASCII are written without Xlib's locale, anything else
+// through it.
+TEST_F(X11DisplayTest, TheOlderTitlePropertyHoldsWhatXlibMakesOfTheTitle) {
+  HWND main = shownRecorder();
+  for (const char* title : {"주소록", "주소록 - [입력]", "고객 관리 abc", "plain", "", "똠방각하", "①② 목록", "A·B"}) {
+    SetWindowTextA(main, title);
+    settle();
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    ASSERT_EQ(XGetWindowProperty(person->display(), xWindow(main), XA_WM_NAME, 0, 1024, False, AnyPropertyType, &type,
+                                 &format, &count, &after, &data),
+              Success);
+    std::string shown(reinterpret_cast<const char*>(data), data ? count : 0);
+    if (data) XFree(data);
+    std::string utf8 = qoplat::cp949ToUtf8(title);
+    char* list[] = {utf8.data()};
+    XTextProperty xlibs{};
+    ASSERT_GE(Xutf8TextListToTextProperty(person->display(), list, 1, XStdICCTextStyle, &xlibs), 0);
+    std::string expected(reinterpret_cast<const char*>(xlibs.value), xlibs.nitems);
+    EXPECT_EQ(type, xlibs.encoding) << utf8;
+    EXPECT_EQ(shown, expected) << utf8;
+    XFree(xlibs.value);
+  }
+}
+
 TEST_F(X11DisplayTest, TheClassIconIsTheWindowManagersIcon) {
   HINSTANCE module = LoadLibraryA(QO_TEST_RESOURCES);
   ASSERT_TRUE(module);
@@ -407,6 +484,22 @@ TEST_F(X11DisplayTest, TheClassIconIsTheWindowManagersIcon) {
   EXPECT_EQ(words[1], 3);
   EXPECT_EQ(static_cast<uint32_t>(words[2]) >> 24, 0u);  // a clear corner
   EXPECT_EQ(static_cast<uint32_t>(words[3]), 0xFF0000FFu);  // opaque blue
+  // The older hints: the picture with a mask of its opaque pixels.
+  XWMHints* hints = XGetWMHints(person->display(), xWindow(w));
+  ASSERT_TRUE(hints);
+  ASSERT_TRUE(hints->flags & IconMaskHint);
+  XImage* mask = XGetImage(person->display(), hints->icon_mask, 0, 0, 4, 3, 1, XYPixmap);
+  XFree(hints);
+  ASSERT_TRUE(mask);
+  std::string bits;
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 4; ++x) bits += XGetPixel(mask, x, y) ? '#' : '.';
+  XDestroyImage(mask);
+  std::string expected;
+  for (int i = 0; i < 12; ++i) expected += (static_cast<uint32_t>(words[2 + i]) >> 24) >= 0x80 ? '#' : '.';
+  EXPECT_EQ(bits, expected);
+  EXPECT_NE(bits.find('.'), std::string::npos);
+  EXPECT_NE(bits.find('#'), std::string::npos);
   DestroyWindow(w);
   UnregisterClassA("QoTestWithIcon", nullptr);
   FreeLibrary(module);
