@@ -293,18 +293,24 @@ class SampleOnDisplay : public testing::Test {
     return shown && gone ? bar : RECT{};
   }
 
+  // The application's program package in `home` read into `program` and
+  // `logo`; false when it cannot be read.
+  static bool readPackage(const std::string& home, cProgram& program, cImage& logo) {
+    cVarList globals;
+    cDllFuncList functions;
+    cAliasList aliases;
+    std::string application = home + "/" + kName;
+    return readProgramPackage(application.c_str(), &program, &globals, &functions, &aliases, &logo);
+  }
+
   // A field of a person (the record's number), read from the table on disk
   // as the application left it (the copy in `where`, the test's own when
   // empty); "?" when it cannot be read.
   std::string storedPersonField(long record, int field, const std::string& where = {}) {
     std::string home = where.empty() ? app() : where;
     cProgram program;
-    cVarList globals;
-    cDllFuncList functions;
-    cAliasList aliases;
     cImage logo;
-    std::string application = home + "/" + kName;
-    if (!readProgramPackage(application.c_str(), &program, &globals, &functions, &aliases, &logo)) return "?";
+    if (!readPackage(home, program, logo)) return "?";
     qoApp()->setProjectStamp(program.projectStamp);
     cTable people;
     if (!people.open((home + "/ADDRESS.YB").c_str())) return "?";
@@ -328,6 +334,46 @@ class SampleOnDisplay : public testing::Test {
         milliseconds);
     return found;
   }
+
+  // The shown top-level windows the program places itself (menus, drop-down
+  // lists, tips, the logo), of some size.
+  std::vector<::Window> placedWindowsShown() {
+    Display* d = person->display();
+    ::Window root = DefaultRootWindow(d), parent = 0, *children = nullptr;
+    unsigned count = 0;
+    std::vector<::Window> placed;
+    XSync(d, False);
+    if (!XQueryTree(d, root, &root, &parent, &children, &count)) return placed;
+    for (unsigned i = 0; i < count; ++i) {
+      XWindowAttributes a;
+      if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable && a.override_redirect &&
+          a.width > 10 && a.height > 10)
+        placed.push_back(children[i]);
+    }
+    if (children) XFree(children);
+    return placed;
+  }
+  // Whether the window is the logo: the picture the program package
+  // carries, at its size.
+  bool isLogo(::Window window) {
+    if (logoSize.cx == 0) {
+      cProgram program;
+      cImage logo;
+      if (readPackage(app(), program, logo)) logoSize = SIZE{logo.width(), logo.height()};
+    }
+    XWindowAttributes a;
+    return logoSize.cx > 0 && XGetWindowAttributes(person->display(), window, &a) && a.width == logoSize.cx &&
+           a.height == logoSize.cy;
+  }
+  bool logoShown() {
+    for (::Window w : placedWindowsShown())
+      if (isLogo(w)) return true;
+    return false;
+  }
+  // Waits for the logo to go: the start is over (the logo stays up for its
+  // time even when the main window is there before it) and the
+  // application takes what the person does. False when it stays.
+  bool logoGone() { return waitFor([&] { return !logoShown(); }, 20000); }
 
   // Starts the application and waits for its main window on the screen.
   ::Window startedMainWindow() {
@@ -459,6 +505,7 @@ class SampleOnDisplay : public testing::Test {
   bool finished = false;
   int exitCode = -1;
   std::vector<pid_t> others;
+  SIZE logoSize{0, 0};
 
  private:
   // `where` is the application's folder (the test's own copy when empty).
