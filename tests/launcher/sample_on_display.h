@@ -375,6 +375,29 @@ class SampleOnDisplay : public testing::Test {
   // application takes what the person does. False when it stays.
   bool logoGone() { return waitFor([&] { return !logoShown(); }, 20000); }
 
+  // Waits for a menu (or a list the program drops) to come up, however
+  // long the program still shows its logo first: the keys that follow go
+  // to it. Its window, 0 when none comes.
+  ::Window menuShown() {
+    ::Window menu = 0;
+    waitFor(
+        [&] {
+          for (::Window w : placedWindowsShown())
+            if (!isLogo(w)) menu = w;
+          return menu != 0;
+        },
+        10000);
+    return menu;
+  }
+  // Waits until the keys go to the window and it is drawn: a person types
+  // into a window, or looks at it, once it is in front and still. False
+  // when the keys never go there.
+  bool readyForKeys(::Window window) {
+    if (!waitFor([&] { return keysGoTo() == window; }, 10000)) return false;
+    settle(screenRect(window));
+    return true;
+  }
+
   // Starts the application and waits for its main window on the screen.
   ::Window startedMainWindow() {
     start();
@@ -394,7 +417,10 @@ class SampleOnDisplay : public testing::Test {
     EXPECT_TRUE(printers.addFileQueue("office", folder / "office.pdf", true));
     environment = {{"QO_MSGBOX_LOG", folder / "boxes.log"}, {"CUPS_SERVER", printers.address()}};
     ::Window main = startedMainWindow();
-    if (main) usleep(500 * 1000);
+    if (main) {
+      EXPECT_TRUE(logoGone()) << "the logo stayed";
+      settle(screenRect(main));
+    }
     return main;
   }
   // Digits and dots.
@@ -406,7 +432,7 @@ class SampleOnDisplay : public testing::Test {
     person->key(XK_Alt_L, true);
     person->tap(XK_f);
     person->key(XK_Alt_L, false);
-    usleep(200 * 1000);
+    EXPECT_NE(menuShown(), 0u) << "the document menu did not open";
     for (int i = 0; i < down; ++i) person->tap(XK_Down);
     person->tap(XK_Return);
   }
@@ -482,7 +508,9 @@ class SampleOnDisplay : public testing::Test {
     const std::vector<uint32_t> before = person->grab(below);
     person->click(button);
     ASSERT_TRUE(waitFor([&] { return person->grab(below) != before; }, 10000)) << stderrText();
-    usleep(300 * 1000);
+    const ::Window menu = menuShown();
+    ASSERT_NE(menu, 0u) << "the button's menu did not open";
+    settle(screenRect(menu));
     if (!picture.empty())
       writeScreenPng(RECT{button.x - 120, button.y - 40, button.x + 200, button.y + 80},
                      std::string(QO_TEST_BINARY_DIR) + "/" + picture);
