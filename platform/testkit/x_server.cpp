@@ -48,9 +48,11 @@ XServer::XServer(bool sharedMemory, int dpi) {
     std::string size = std::to_string(1024 * scale) + "x" + std::to_string(768 * scale) + "x24";
     std::string resolution = std::to_string(dpi > 0 ? dpi : 96);
     // -displayfd: the server picks a free display and writes its number.
+    // Nothing on the test display draws with OpenGL: without GLX the
+    // server starts without loading Mesa's renderer (half its start).
     execl(xvfb, xvfb, "-displayfd", fd.c_str(), "-screen", "0", size.c_str(), "-dpi", resolution.c_str(), "-nolisten",
           "tcp", "-noreset", sharedMemory ? "+extension" : "-extension", "MIT-SHM", "+extension", "XTEST",
-          static_cast<char*>(nullptr));
+          "-extension", "GLX", static_cast<char*>(nullptr));
     _exit(127);
   }
   close(fds[1]);
