@@ -376,14 +376,15 @@ class SampleOnDisplay : public testing::Test {
   bool logoGone() { return waitFor([&] { return !logoShown(); }, 20000); }
 
   // Waits for a menu (or a list the program drops) to come up, however
-  // long the program still shows its logo first: the keys that follow go
-  // to it. Its window, 0 when none comes.
-  ::Window menuShown() {
+  // long the program still shows its logo first: a window the program
+  // places itself that was not up `before` the person asked for it. The
+  // keys that follow go to it. Its window, 0 when none comes.
+  ::Window menuShown(const std::vector<::Window>& before) {
     ::Window menu = 0;
     waitFor(
         [&] {
           for (::Window w : placedWindowsShown())
-            if (!isLogo(w)) menu = w;
+            if (!isLogo(w) && std::find(before.begin(), before.end(), w) == before.end()) menu = w;
           return menu != 0;
         },
         10000);
@@ -429,10 +430,11 @@ class SampleOnDisplay : public testing::Test {
   }
   // The menu bar's 서류(&F), then the entry at that many steps down.
   void documentMenu(int down) {
+    const std::vector<::Window> before = placedWindowsShown();
     person->key(XK_Alt_L, true);
     person->tap(XK_f);
     person->key(XK_Alt_L, false);
-    EXPECT_NE(menuShown(), 0u) << "the document menu did not open";
+    EXPECT_NE(menuShown(before), 0u) << "the document menu did not open";
     for (int i = 0; i < down; ++i) person->tap(XK_Down);
     person->tap(XK_Return);
   }
@@ -506,9 +508,10 @@ class SampleOnDisplay : public testing::Test {
     // The menu opens under the pointer: the screen there changes.
     const RECT below{button.x - 10, button.y, button.x + 150, button.y + 60};
     const std::vector<uint32_t> before = person->grab(below);
+    const std::vector<::Window> placedBefore = placedWindowsShown();
     person->click(button);
     ASSERT_TRUE(waitFor([&] { return person->grab(below) != before; }, 10000)) << stderrText();
-    const ::Window menu = menuShown();
+    const ::Window menu = menuShown(placedBefore);
     ASSERT_NE(menu, 0u) << "the button's menu did not open";
     settle(screenRect(menu));
     if (!picture.empty())
