@@ -9,6 +9,9 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <bit>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -45,9 +48,11 @@ XServer::XServer(bool sharedMemory, int dpi) {
     std::string size = std::to_string(1024 * scale) + "x" + std::to_string(768 * scale) + "x24";
     std::string resolution = std::to_string(dpi > 0 ? dpi : 96);
     // -displayfd: the server picks a free display and writes its number.
+    // Nothing on the test display draws with OpenGL: without GLX the
+    // server starts without loading Mesa's renderer (half its start).
     execl(xvfb, xvfb, "-displayfd", fd.c_str(), "-screen", "0", size.c_str(), "-dpi", resolution.c_str(), "-nolisten",
           "tcp", "-noreset", sharedMemory ? "+extension" : "-extension", "MIT-SHM", "+extension", "XTEST",
-          static_cast<char*>(nullptr));
+          "-extension", "GLX", static_cast<char*>(nullptr));
     _exit(127);
   }
   close(fds[1]);
@@ -152,8 +157,22 @@ std::vector<uint32_t> XPerson::grab(const RECT& r) {
   XImage* image = XGetImage(display_, DefaultRootWindow(display_), r.left, r.top, static_cast<unsigned>(w),
                             static_cast<unsigned>(h), AllPlanes, ZPixmap);
   if (!image) return out;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) out.push_back(static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF);
+  out.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+  // A 24-bit screen comes as 32-bit pixels in our own byte order: its rows
+  // are read as they are (a person's waits look at the screen many times a
+  // second, and a pixel at a time took a tenth of a second for a screen).
+  const bool asOurs = std::endian::native == std::endian::little && image->bits_per_pixel == 32 &&
+                      image->byte_order == LSBFirst && image->red_mask == 0xFF0000 &&
+                      image->green_mask == 0xFF00 && image->blue_mask == 0xFF;
+  for (int y = 0; y < h; ++y) {
+    uint32_t* row = out.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
+    if (asOurs) {
+      std::memcpy(row, image->data + static_cast<ptrdiff_t>(y) * image->bytes_per_line, static_cast<size_t>(w) * 4);
+      for (int x = 0; x < w; ++x) row[x] &= 0xFFFFFF;
+    } else {
+      for (int x = 0; x < w; ++x) row[x] = static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF;
+    }
+  }
   XDestroyImage(image);
   return out;
 }

@@ -1,6 +1,6 @@
 // A private X server for tests (Xvfb, 1024 x 768 at 24 bits or as large
-// again each way at a higher resolution, with MIT-SHM
-// and XTest), started on a free display number and stopped at the end; and
+// again each way at a higher resolution, with MIT-SHM and XTest, without
+// GLX), started on a free display number and stopped at the end; and
 // a person at it: pointer and keys sent through XTest from a connection of
 // their own, the window manager's requests (move, size, close), and
 // pictures of the screen as the server has them.

@@ -21,6 +21,7 @@
 #include "tests/forms/form_menus_fixture.h"
 #include "tests/forms/running_form_on_display.h"
 #include "tests/platform/screen_pictures.h"
+#include "tests/support/person_at_dialog.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ class FormMenusOnDisplay : public formtest::WithFormMenus<formtest::RunningFormO
         menuShown = hands.windowAt(inMenu) != form;
         if (!menuShown) usleep(50000);
       }
-      usleep(300000);
+      qotest::screenStill(hands, RECT{frame.left, frame.top, frame.left + 320, frame.top + 160});
       seen = hands.grab(RECT{frame.left, frame.top, frame.left + 320, frame.top + 160});
       // The first entry, which a menu opened from the bar has chosen
       // already.

@@ -5,7 +5,6 @@
 // shows it again from the table.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
@@ -104,12 +103,12 @@ TEST_F(FormPictureFieldOnDisplay, APictureChosenFromTheFieldsMenuIsShownStoredAn
     menuShown = qotest::waitUntil([&] { return hands.windowAt(inMenu) != form; }, 600);
     // Off the menu, so that the keys choose from the top.
     hands.moveTo(POINT{clicked.x - 30, clicked.y});
-    usleep(300000);
+    qotest::screenStill(hands, qotest::windowRectAt(hands, inMenu));
     menuSeen = hands.grab(RECT{0, 0, kScreenWidth, kScreenHeight});
     hands.tap(XK_Down);
     hands.tap(XK_Return);
-    chooserShown = qotest::waitUntil([&] { return hands.windowAt(middle) != underMiddle; }, 600);
-    usleep(500000);
+    chooserShown = qotest::waitUntil([&] { return hands.windowAt(middle) != underMiddle; }, 600) &&
+                   qotest::readyForKeys(hands, middle);
     chooserSeen = hands.grab(RECT{0, 0, kScreenWidth, kScreenHeight});
     for (KeySym k : {XK_f, XK_a, XK_c, XK_e, XK_period, XK_b, XK_m, XK_p}) hands.tap(k);
     hands.tap(XK_Return);

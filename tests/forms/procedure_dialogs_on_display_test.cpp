@@ -24,6 +24,7 @@
 #include "tests/forms/form_builder.h"
 #include "tests/forms/running_form_on_display.h"
 #include "tests/platform/screen_pictures.h"
+#include "tests/support/person_at_dialog.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ class ProcedureDialogsOnDisplay : public formtest::RunningFormOnDisplay {
       if (now > PointerRoot && std::find(seen.begin(), seen.end(), now) == seen.end() &&
           !hands.property(now, "_NET_WM_NAME").empty()) {
         seen.push_back(now);
-        usleep(400000);
+        qotest::screenStill(hands, qotest::windowRect(hands, now));
         box.window = now;
         box.title = hands.property(now, "_NET_WM_NAME");
         box.screen = hands.grab(RECT{0, 0, kScreenWidth, kScreenHeight});

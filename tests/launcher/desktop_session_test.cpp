@@ -44,13 +44,14 @@ TEST_F(DesktopSession, StaysOpenTakesTypingTellsABadDateOnceAndEndsAtAltF4) {
   ::Window main = startedMainWindow();
   ASSERT_NE(main, 0u);
 
-  // Past the first blinks of the caret the application is still there, and
-  // its caret still blinks in the field that has the focus.
+  // Past the logo and the first blinks of the caret the application is
+  // still there, and its caret still blinks in the field that has the
+  // focus.
   RECT window = screenRect(main);
-  EXPECT_FALSE(waitFor([&] { return ended(); }, static_cast<int>(startedAt + 5000 - qotest::monotonicMs())))
-      << "ended by itself with " << exitCode << ": " << stderrText();
+  ASSERT_TRUE(logoGone()) << "the logo stayed";
   RECT caret = blinkingCaret(window);
   ASSERT_GT(caret.bottom, caret.top) << "no caret blinks in the window";
+  EXPECT_FALSE(ended()) << "ended by itself with " << exitCode << ": " << stderrText();
   writeScreenPng(window, std::string(QO_TEST_BINARY_DIR) + "/sample_on_display.png");
   ASSERT_TRUE(waitFor([&] { return keysGoTo() == main; }, 5000)) << "the keys do not go to the main window";
 
@@ -113,8 +114,7 @@ TEST_F(DesktopSession, TwoLinesCopiedElsewhereGiveAFieldTheirFirstLine) {
   ::Window main = startedMainWindow();
   ASSERT_NE(main, 0u);
   ASSERT_TRUE(waitFor([&] { return keysGoTo() == main; }, 5000)) << "the keys do not go to the main window";
-  // Once the logo's time is over and the start has settled.
-  waitFor([&] { return ended(); }, static_cast<int>(startedAt + 4000 - qotest::monotonicMs()));
+  ASSERT_TRUE(logoGone()) << "the logo stayed";
   const std::string lines = folder / "lines.txt";
   folder.write("lines.txt", "02-555-1234\n02-555-9999\n");
   const std::vector<std::string> onDisplay{"DISPLAY=" + server->name()};
@@ -164,8 +164,7 @@ TEST_F(DesktopSession, ShrunkAndEnlargedAgainTheWindowShowsWhatItShowedBefore) {
   ASSERT_NE(main, 0u);
   const RECT area = screenRect(main);
   const int width = area.right - area.left, height = area.bottom - area.top;
-  // Once the logo's time is over and the start has settled.
-  waitFor([&] { return ended(); }, static_cast<int>(startedAt + 4000 - qotest::monotonicMs()));
+  ASSERT_TRUE(logoGone()) << "the logo stayed";
   std::vector<uint32_t> before = settledPicture(area);
   writeScreenPng(area, std::string(QO_TEST_BINARY_DIR) + "/sample_before_shrinking.png");
   for (auto [w, h] : {std::pair{width * 3 / 5, height / 2}, std::pair{width / 3, height * 2 / 3}}) {
@@ -224,8 +223,7 @@ TEST_F(DesktopSession, TheCaptionStaysInactiveWhileAnotherProgramHasTheKeys) {
   ::Window main = startedMainWindow();
   ASSERT_NE(main, 0u);
   ASSERT_TRUE(waitFor([&] { return keysGoTo() == main; }, 5000)) << "the keys do not go to the main window";
-  // Once the logo's time is over and the start has settled.
-  waitFor([&] { return ended(); }, static_cast<int>(startedAt + 4000 - qotest::monotonicMs()));
+  ASSERT_TRUE(logoGone()) << "the logo stayed";
   const uint32_t active = captionColour(main);
 
   // Another program's window comes up at the corner of the screen and the

@@ -53,6 +53,8 @@ TEST_F(DialogsOnDisplay, TheCalculatorOpensFromTheMenuAndEvaluatesWhatIsTyped) {
   start();
   ::Window main = waitForWindow("주소록");
   ASSERT_NE(main, 0u);
+  ASSERT_TRUE(logoGone()) << "the logo stayed";
+  ASSERT_TRUE(waitFor([&] { return keysGoTo() == main; }, 10000)) << "the keys do not go to the main window";
   // 그밖에(&O), then its first item, 계산기.
   ASSERT_TRUE(waitFor(
       [&] {
@@ -65,11 +67,12 @@ TEST_F(DialogsOnDisplay, TheCalculatorOpensFromTheMenuAndEvaluatesWhatIsTyped) {
       15000))
       << stderrText();
   ::Window calc = windowTitled("계산기");
+  ASSERT_TRUE(readyForKeys(calc)) << "the keys do not go to the calculator";
   std::vector<uint32_t> before = person->grab(screenRect(calc));
   typeKeys("2*3^2");
   person->tap(XK_Return);
   ASSERT_TRUE(waitFor([&] { return person->grab(screenRect(calc)) != before; }, 5000));
-  usleep(300 * 1000);
+  settle(screenRect(calc));
   writeScreenPng(screenRect(calc), std::string(QO_TEST_BINARY_DIR) + "/calculator_on_display.png");
   typeKeys("/0");
   person->tap(XK_Return);
@@ -97,17 +100,17 @@ TEST_F(DialogsOnDisplay, AWrongWorkFolderIsMendedThroughTheFolderChooserAtStart)
   // The box, under the application's name (the main window is not shown yet).
   ::Window box = waitForWindow("주소록");
   ASSERT_NE(box, 0u);
-  usleep(300 * 1000);
+  ASSERT_TRUE(readyForKeys(box)) << "the keys do not go to the box";
   writeScreenPng(screenRect(box), std::string(QO_TEST_BINARY_DIR) + "/work_folder_box_on_display.png");
   person->tap(XK_Return);
   ::Window sheet = waitForWindow("환경 설정");
   ASSERT_NE(sheet, 0u);
-  usleep(300 * 1000);
+  ASSERT_TRUE(readyForKeys(sheet)) << "the keys do not go to the settings sheet";
   person->tap(XK_Tab);    // from the folder to its ".."
   person->tap(XK_space);  // pressed
   ::Window chooser = waitForWindow("작업경로");
   ASSERT_NE(chooser, 0u);
-  usleep(300 * 1000);
+  ASSERT_TRUE(readyForKeys(chooser)) << "the keys do not go to the folder chooser";
   RECT at = screenRect(chooser);
   // The folder list's first entry, "..", where the dialog's layout puts it.
   POINT up{at.left + 60, at.top + 112};
@@ -115,11 +118,11 @@ TEST_F(DialogsOnDisplay, AWrongWorkFolderIsMendedThroughTheFolderChooserAtStart)
   person->click(up);
   person->click(up);
   ASSERT_TRUE(waitFor([&] { return person->grab(at) != before; }, 5000));
-  usleep(300 * 1000);
+  settle(at);
   writeScreenPng(at, std::string(QO_TEST_BINARY_DIR) + "/folder_chooser_on_display.png");
   person->tap(XK_Return);  // OK: the folder shown
   ASSERT_TRUE(waitFor([&] { return windowTitled("작업경로") == 0; }, 5000));
-  usleep(500 * 1000);
+  ASSERT_TRUE(readyForKeys(sheet)) << "the settings sheet is not in front again";
   RECT sheetAt = screenRect(sheet);
   writeScreenPng(sheetAt, std::string(QO_TEST_BINARY_DIR) + "/settings_sheet_on_display.png");
   // The sheet's "확인", at the foot of the sheet (Return would press the

@@ -7,7 +7,6 @@
 // the address book report over the form.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -39,7 +38,7 @@ class SampleMenuOnDisplay : public SampleOnDisplay {
   void madeFileSaid(::Window main, const std::string& path, const std::string& picture) {
     ::Window box = 0;
     ASSERT_TRUE(waitFor([&] { return (box = otherWindowShown(main)) != 0; }, 20000)) << "nothing said the file was made";
-    usleep(300 * 1000);
+    ASSERT_TRUE(readyForKeys(box)) << "the keys do not go to the box";
     writeScreenPng(screenRect(box), std::string(QO_TEST_BINARY_DIR) + "/" + picture);
     person->tap(XK_Return);
     ASSERT_TRUE(waitFor([&] { return otherWindowShown(main) == 0; }, 10000)) << "the box stayed";
@@ -82,7 +81,7 @@ TEST_F(SampleMenuOnDisplay, TheMenuExportsTheAddressBookToAWorkbookAndPrintsTheF
   chooseFromMenu(area, 0);
   ::Window dialog = 0;
   ASSERT_TRUE(waitFor([&] { return (dialog = windowTitled("인쇄")) != 0; }, 10000)) << stderrText();
-  usleep(300 * 1000);
+  ASSERT_TRUE(readyForKeys(dialog)) << "the keys do not go to the print dialog";
   ASSERT_TRUE(confirmWithEnter(dialog, "인쇄"));
   ASSERT_TRUE(waitFor([&] { return folder.exists("office.pdf") && printers.waitForJobs(100); }, 60000)) << stderrText();
   EXPECT_EQ(qotest::pdfInfo(folder / "office.pdf", "Pages"), std::to_string(kSamplePeople));
@@ -99,8 +98,9 @@ TEST_F(SampleMenuOnDisplay, TheMenuExportsTheAddressBookToCommaSeparatedText) {
   environment = {{"QO_MSGBOX_LOG", folder / "boxes.log"}};
   ::Window main = startedMainWindow();
   ASSERT_NE(main, 0u);
-  usleep(500 * 1000);
+  ASSERT_TRUE(logoGone()) << "the logo stayed";
   const RECT area = screenRect(main);
+  settle(area);
   chooseFromMenu(area, 2, "sample_menu_text_export.png");
   const std::string text = app() + "/" + qoplat::cp949ToUtf8(kSampleTextExportFile);
   // Each line comes back as "count|number|name|birthday" of its row.
@@ -153,18 +153,18 @@ TEST_F(SampleMenuOnDisplay, TheMenuOpensTheReportWhoseWholePageTurns) {
   chooseFromMenu(area, 3);
   // At full size the page fills the window white.
   ASSERT_TRUE(waitFor([&] { return share(0xFFFFFF) > 0.8; }, 20000)) << stderrText();
-  usleep(300 * 1000);
+  settle(area);
   writeScreenPng(area, std::string(QO_TEST_BINARY_DIR) + "/sample_report_on_display.png");
   EXPECT_NE(person->grab(middle), form);
 
   person->click(POINT{(middle.left + middle.right) / 2, (middle.top + middle.bottom) / 2});
   ASSERT_TRUE(waitFor([&] { return share(0x808080) > 0.2; }, 10000)) << "the whole page on its grey ground";
-  usleep(300 * 1000);
+  settle(area);
   writeScreenPng(area, std::string(QO_TEST_BINARY_DIR) + "/sample_report_whole_on_display.png");
   const std::vector<uint32_t> first = person->grab(middle);
   person->tap(XK_Next);
   ASSERT_TRUE(waitFor([&] { return person->grab(middle) != first; }, 10000)) << "the next page";
-  usleep(300 * 1000);
+  settle(area);
   writeScreenPng(area, std::string(QO_TEST_BINARY_DIR) + "/sample_report_page2_on_display.png");
   EXPECT_GT(share(0x808080), 0.2) << "still the whole page";
   EXPECT_TRUE(boxesLogged().empty()) << boxesLogged()[0];

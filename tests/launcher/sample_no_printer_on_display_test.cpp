@@ -89,7 +89,7 @@ TEST_F(SamplePagesOnDisplay, WithoutAPrinterTheFormAndTheReportArePreviewedAndTh
   environment = {{"QO_MSGBOX_LOG", folder / "boxes.log"}, {"CUPS_SERVER", folder / "no-print-server.sock"}};
   ::Window main = startedMainWindow();
   ASSERT_NE(main, 0u);
-  logoClosedOver(main);
+  ASSERT_TRUE(logoGone()) << "the logo stayed";
   const RECT area = screenRect(main);
   const int width = area.right - area.left, height = area.bottom - area.top;
   const std::vector<uint32_t> form = settled(area);

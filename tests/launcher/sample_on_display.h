@@ -293,18 +293,24 @@ class SampleOnDisplay : public testing::Test {
     return shown && gone ? bar : RECT{};
   }
 
+  // The application's program package in `home` read into `program` and
+  // `logo`; false when it cannot be read.
+  static bool readPackage(const std::string& home, cProgram& program, cImage& logo) {
+    cVarList globals;
+    cDllFuncList functions;
+    cAliasList aliases;
+    std::string application = home + "/" + kName;
+    return readProgramPackage(application.c_str(), &program, &globals, &functions, &aliases, &logo);
+  }
+
   // A field of a person (the record's number), read from the table on disk
   // as the application left it (the copy in `where`, the test's own when
   // empty); "?" when it cannot be read.
   std::string storedPersonField(long record, int field, const std::string& where = {}) {
     std::string home = where.empty() ? app() : where;
     cProgram program;
-    cVarList globals;
-    cDllFuncList functions;
-    cAliasList aliases;
     cImage logo;
-    std::string application = home + "/" + kName;
-    if (!readProgramPackage(application.c_str(), &program, &globals, &functions, &aliases, &logo)) return "?";
+    if (!readPackage(home, program, logo)) return "?";
     qoApp()->setProjectStamp(program.projectStamp);
     cTable people;
     if (!people.open((home + "/ADDRESS.YB").c_str())) return "?";
@@ -329,6 +335,70 @@ class SampleOnDisplay : public testing::Test {
     return found;
   }
 
+  // The shown top-level windows the program places itself (menus, drop-down
+  // lists, tips, the logo), of some size.
+  std::vector<::Window> placedWindowsShown() {
+    Display* d = person->display();
+    ::Window root = DefaultRootWindow(d), parent = 0, *children = nullptr;
+    unsigned count = 0;
+    std::vector<::Window> placed;
+    XSync(d, False);
+    if (!XQueryTree(d, root, &root, &parent, &children, &count)) return placed;
+    for (unsigned i = 0; i < count; ++i) {
+      XWindowAttributes a;
+      if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable && a.override_redirect &&
+          a.width > 10 && a.height > 10)
+        placed.push_back(children[i]);
+    }
+    if (children) XFree(children);
+    return placed;
+  }
+  // Whether the window is the logo: the picture the program package
+  // carries, at its size.
+  bool isLogo(::Window window) {
+    if (logoSize.cx == 0) {
+      cProgram program;
+      cImage logo;
+      if (readPackage(app(), program, logo)) logoSize = SIZE{logo.width(), logo.height()};
+    }
+    XWindowAttributes a;
+    return logoSize.cx > 0 && XGetWindowAttributes(person->display(), window, &a) && a.width == logoSize.cx &&
+           a.height == logoSize.cy;
+  }
+  bool logoShown() {
+    for (::Window w : placedWindowsShown())
+      if (isLogo(w)) return true;
+    return false;
+  }
+  // Waits for the logo to go: the start is over (the logo stays up for its
+  // time even when the main window is there before it) and the
+  // application takes what the person does. False when it stays.
+  bool logoGone() { return waitFor([&] { return !logoShown(); }, 20000); }
+
+  // Waits for a menu (or a list the program drops) to come up, however
+  // long the program still shows its logo first: a window the program
+  // places itself that was not up `before` the person asked for it. The
+  // keys that follow go to it. Its window, 0 when none comes.
+  ::Window menuShown(const std::vector<::Window>& before) {
+    ::Window menu = 0;
+    waitFor(
+        [&] {
+          for (::Window w : placedWindowsShown())
+            if (!isLogo(w) && std::find(before.begin(), before.end(), w) == before.end()) menu = w;
+          return menu != 0;
+        },
+        10000);
+    return menu;
+  }
+  // Waits until the keys go to the window and it is drawn: a person types
+  // into a window, or looks at it, once it is in front and still. False
+  // when the keys never go there.
+  bool readyForKeys(::Window window) {
+    if (!waitFor([&] { return keysGoTo() == window; }, 10000)) return false;
+    settle(screenRect(window));
+    return true;
+  }
+
   // Starts the application and waits for its main window on the screen.
   ::Window startedMainWindow() {
     start();
@@ -337,30 +407,6 @@ class SampleOnDisplay : public testing::Test {
         << "no main window; " << stderrText();
     EXPECT_FALSE(ended()) << "ended with " << exitCode << ": " << stderrText();
     return main;
-  }
-  // The logo stands over the main window for its two seconds: waits until
-  // no window placed by the program itself (the logo) is over it, for a
-  // picture of the main window alone.
-  void logoClosedOver(::Window main) {
-    Display* d = person->display();
-    const RECT area = screenRect(main);
-    auto logoOver = [&] {
-      ::Window root = 0, parent = 0, *children = nullptr;
-      unsigned count = 0;
-      bool over = false;
-      if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count)) {
-        for (unsigned i = 0; i < count; ++i) {
-          XWindowAttributes a{};
-          if (children[i] == main || !XGetWindowAttributes(d, children[i], &a) || !a.override_redirect ||
-              a.map_state != IsViewable)
-            continue;
-          over |= a.x < area.right && a.x + a.width > area.left && a.y < area.bottom && a.y + a.height > area.top;
-        }
-        if (children) XFree(children);
-      }
-      return over;
-    };
-    EXPECT_TRUE(waitFor([&] { return !logoOver(); }, 10000)) << "the logo is still over the main window";
   }
   // Starts the application with the print server given, whose queue
   // "office" writes office.pdf into the folder, and its message boxes
@@ -372,8 +418,10 @@ class SampleOnDisplay : public testing::Test {
     EXPECT_TRUE(printers.addFileQueue("office", folder / "office.pdf", true));
     environment = {{"QO_MSGBOX_LOG", folder / "boxes.log"}, {"CUPS_SERVER", printers.address()}};
     ::Window main = startedMainWindow();
-    if (main) logoClosedOver(main);
-    if (main) usleep(500 * 1000);
+    if (main) {
+      EXPECT_TRUE(logoGone()) << "the logo stayed";
+      settle(screenRect(main));
+    }
     return main;
   }
   // Digits and dots.
@@ -382,10 +430,11 @@ class SampleOnDisplay : public testing::Test {
   }
   // The menu bar's 서류(&F), then the entry at that many steps down.
   void documentMenu(int down) {
+    const std::vector<::Window> before = placedWindowsShown();
     person->key(XK_Alt_L, true);
     person->tap(XK_f);
     person->key(XK_Alt_L, false);
-    usleep(200 * 1000);
+    EXPECT_NE(menuShown(before), 0u) << "the document menu did not open";
     for (int i = 0; i < down; ++i) person->tap(XK_Down);
     person->tap(XK_Return);
   }
@@ -459,9 +508,12 @@ class SampleOnDisplay : public testing::Test {
     // The menu opens under the pointer: the screen there changes.
     const RECT below{button.x - 10, button.y, button.x + 150, button.y + 60};
     const std::vector<uint32_t> before = person->grab(below);
+    const std::vector<::Window> placedBefore = placedWindowsShown();
     person->click(button);
     ASSERT_TRUE(waitFor([&] { return person->grab(below) != before; }, 10000)) << stderrText();
-    usleep(300 * 1000);
+    const ::Window menu = menuShown(placedBefore);
+    ASSERT_NE(menu, 0u) << "the button's menu did not open";
+    settle(screenRect(menu));
     if (!picture.empty())
       writeScreenPng(RECT{button.x - 120, button.y - 40, button.x + 200, button.y + 80},
                      std::string(QO_TEST_BINARY_DIR) + "/" + picture);
@@ -484,6 +536,7 @@ class SampleOnDisplay : public testing::Test {
   bool finished = false;
   int exitCode = -1;
   std::vector<pid_t> others;
+  SIZE logoSize{0, 0};
 
  private:
   // `where` is the application's folder (the test's own copy when empty).

@@ -5,7 +5,6 @@
 // sheet of the application's printer, Page Down turns to the next person's sheet, 서류 → 미리보기 again
 // brings the live form back, and Alt+F4 ends the application.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -22,12 +21,11 @@ using qotest::waitFor;
 class SamplePreviewOnDisplay : public SampleOnDisplay {
  protected:
   // Waits until the window's picture has changed from `before` and is
-  // still for a moment; the new picture.
+  // still; the new picture.
   std::vector<uint32_t> changedFrom(const std::vector<uint32_t>& before, const RECT& area) {
     std::vector<uint32_t> now;
     EXPECT_TRUE(waitFor([&] { return (now = person->grab(area)) != before; }, 10000)) << stderrText();
-    usleep(400 * 1000);
-    return person->grab(area);
+    return settledPicture(area);
   }
 };
 
@@ -40,10 +38,9 @@ TEST_F(SamplePreviewOnDisplay, APersonPreviewsTheStartFormTurnsASheetAndGoesBack
   environment = {{"QO_MSGBOX_LOG", folder / "boxes.log"}, {"CUPS_SERVER", printers.address()}};
   ::Window main = startedMainWindow();
   ASSERT_NE(main, 0u);
-  logoClosedOver(main);
-  usleep(500 * 1000);
+  ASSERT_TRUE(logoGone()) << "the logo stayed";
   const RECT area = screenRect(main);
-  const std::vector<uint32_t> form = person->grab(area);
+  const std::vector<uint32_t> form = settledPicture(area);
 
   // 서류 → 미리보기 (the first entry of the form's document menu).
   documentMenu(0);
@@ -81,7 +78,7 @@ TEST_F(SamplePreviewOnDisplay, ThePeopleOfTheStartFormArePrintedFromTheMenuOneAS
   documentMenu(1);
   ::Window dialog = 0;
   ASSERT_TRUE(waitFor([&] { return (dialog = windowTitled("인쇄")) != 0; }, 10000)) << stderrText();
-  usleep(300 * 1000);
+  ASSERT_TRUE(readyForKeys(dialog)) << "the keys do not go to the print dialog";
   writeScreenPng(screenRect(dialog), std::string(QO_TEST_BINARY_DIR) + "/sample_print_dialog_on_display.png");
   ASSERT_TRUE(confirmWithEnter(dialog, "인쇄"));
   ASSERT_TRUE(waitFor([&] { return folder.exists("office.pdf") && printers.waitForJobs(100); }, 60000)) << stderrText();

@@ -6,11 +6,13 @@
 #pragma once
 
 #include <X11/X.h>
+#include <X11/Xlib.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <functional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/testkit/x_server.h"
@@ -28,6 +30,57 @@ bool waitUntil(const Ready& ready, int tries = 400) {
   return false;
 }
 
+// The top-level window (a child of the root, a window manager's frame
+// when one runs) that holds the window.
+inline ::Window topLevelOf(Display* display, ::Window window) {
+  for (;;) {
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, window, &root, &parent, &children, &count)) return 0;
+    if (children) XFree(children);
+    if (parent == root || parent == 0) return window;
+    window = parent;
+  }
+}
+
+// Waits until the area of the screen shows the same in two looks a moment
+// apart (what came up is drawn); false when it never does.
+inline bool screenStill(qoplat::testkit::XPerson& hands, const RECT& screen) {
+  std::vector<uint32_t> last = hands.grab(screen);
+  return waitUntil([&] {
+    usleep(50000);
+    std::vector<uint32_t> now = hands.grab(screen);
+    const bool same = now == last;
+    last = std::move(now);
+    return same;
+  });
+}
+
+// Where a top-level window is on the screen (a window looked at alone is
+// looked at sooner than the whole screen).
+inline RECT windowRect(qoplat::testkit::XPerson& hands, ::Window window) {
+  ::Window root = 0;
+  int x = 0, y = 0;
+  unsigned width = 0, height = 0, border = 0, depth = 0;
+  if (!XGetGeometry(hands.display(), window, &root, &x, &y, &width, &height, &border, &depth)) return RECT{};
+  return RECT{x, y, x + static_cast<int>(width), y + static_cast<int>(height)};
+}
+// The top-level window at the point.
+inline RECT windowRectAt(qoplat::testkit::XPerson& hands, POINT where) { return windowRect(hands, hands.windowAt(where)); }
+
+// Waits until the keys go to the top-level window at the point and it has
+// stopped changing: a person types into a window, or looks at it, once it
+// is in front and drawn. False when it never is.
+inline bool readyForKeys(qoplat::testkit::XPerson& hands, POINT where) {
+  const bool inFront = waitUntil([&] {
+    ::Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(hands.display(), &focus, &revert);
+    return focus > PointerRoot && topLevelOf(hands.display(), focus) == hands.windowAt(where);
+  });
+  return inFront && screenStill(hands, windowRectAt(hands, where));
+}
+
 struct DialogAnswered {
   bool shown = false;           // the window came up at the point
   bool gone = false;            // and went after the keys (or the step ended)
@@ -42,8 +95,7 @@ inline DialogAnswered answerWithKeys(qoplat::testkit::XPerson& hands, POINT wher
   // person's thread, which a busy machine may start after the window is up.
   const ::Window before = hands.windowAt(where);
   std::thread person([&] {
-    answered.shown = waitUntil([&] { return hands.windowAt(where) != before; });
-    usleep(500000);
+    answered.shown = waitUntil([&] { return hands.windowAt(where) != before; }) && readyForKeys(hands, where);
     answered.seen = hands.grab(screen);
     for (KeySym key : keys) {
       hands.tap(key);

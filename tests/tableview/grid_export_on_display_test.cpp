@@ -5,7 +5,6 @@
 // records and goes to the desktop's program for it.
 #include <gtest/gtest.h>
 #include <X11/keysym.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <fstream>
@@ -45,8 +44,8 @@ TEST_F(GridExportOnDisplay, APersonCopiesTheRecordsToADelimitedFileAndItHoldsThe
   // person's thread, which a busy machine may start after the dialog is up.
   const ::Window underMiddle = hands.windowAt(middle);
   std::thread person([&] {
-    dialogShown = qotest::waitUntil([&] { return hands.windowAt(middle) != underMiddle; });
-    usleep(300000);
+    dialogShown = qotest::waitUntil([&] { return hands.windowAt(middle) != underMiddle; }) &&
+                  qotest::readyForKeys(hands, middle);
     // The target's edit has the focus: Tab past ".." to the kinds, four
     // down to "Text (Delimited)", Tab to the separators, three down to
     // ";", back to the target and the name typed.
@@ -61,7 +60,7 @@ TEST_F(GridExportOnDisplay, APersonCopiesTheRecordsToADelimitedFileAndItHoldsThe
       hands.key(XK_Shift_L, false);
     }
     for (KeySym k : {XK_m, XK_o, XK_v, XK_e, XK_d}) hands.tap(k);
-    usleep(500000);
+    qotest::screenStill(hands, qotest::windowRectAt(hands, middle));
     dialogSeen = hands.grab(RECT{0, 0, kScreenCx, kScreenCy});
     hands.tap(XK_Return);
     dialogGone = qotest::waitUntil([&] { return finished.load() || hands.windowAt(middle) == underMiddle; });

@@ -128,7 +128,7 @@ TEST_F(GridTransferOnDisplay, APersonCopiesRecordsIntoANewTableAndMakesItAnewFro
   std::thread person([&] {
     firstShown = waitOnScreen([&] { return hands.windowAt(middle) != before; });
     const ::Window copyWindow = hands.windowAt(middle);
-    usleep(300000);
+    firstShown = firstShown && qotest::readyForKeys(hands, middle);
     for (KeySym k : keys) {
       hands.tap(k);
       usleep(50000);
@@ -136,8 +136,7 @@ TEST_F(GridTransferOnDisplay, APersonCopiesRecordsIntoANewTableAndMakesItAnewFro
     secondShown = waitOnScreen([&] {
       const ::Window now = hands.windowAt(middle);
       return now != before && now != copyWindow;
-    });
-    usleep(500000);
+    }) && qotest::readyForKeys(hands, middle);
     secondSeen = hands.grab(kDesk);
     for (KeySym k : {XK_Down, XK_Down, XK_Return}) {
       hands.tap(k);
@@ -200,8 +199,8 @@ TEST_F(GridTransferOnDisplay, APersonKeepsTheRecordsOfACellsValueThroughTheCellM
     hands.moveTo(cell);
     usleep(200000);
     hands.click(cell, 3);
-    menuShown = waitOnScreen([&] { return hands.windowAt(inMenu) != before; });
-    usleep(300000);
+    menuShown = waitOnScreen([&] { return hands.windowAt(inMenu) != before; }) &&
+                qotest::screenStill(hands, qotest::windowRectAt(hands, inMenu));
     seen = hands.grab(kDesk);
     hands.tap(XK_Down);
     usleep(100000);

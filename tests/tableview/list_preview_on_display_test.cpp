@@ -157,12 +157,12 @@ TEST_F(ListPreviewOnDisplay, APersonPutsTheSubtitleOnTheRightThroughTheLayoutsMe
     menuShown = qotest::waitUntil([&] { return hands.windowAt(inMenu) != page; }, 600);
     // Off the menu, so that the keys choose from the top.
     hands.moveTo(POINT{clicked.x - 30, clicked.y});
-    usleep(300000);
+    qotest::screenStill(hands, qotest::windowRectAt(hands, inMenu));
     for (KeySym k : {XK_Down, XK_Right, XK_Down, XK_Down, XK_Right, XK_Down}) {
       hands.tap(k);
       usleep(100000);
     }
-    usleep(300000);
+    qotest::screenStill(hands, RECT{0, 0, kPreviewScreenCx, kPreviewScreenCy});
     menuSeen = hands.grab(RECT{0, 0, kPreviewScreenCx, kPreviewScreenCy});
     hands.tap(XK_Return);
     menuGone = qotest::waitUntil([&] { return hands.windowAt(inMenu) == page; }, 600);
