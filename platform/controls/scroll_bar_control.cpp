@@ -156,6 +156,10 @@ LRESULT setInfo(HWND control, ScrollBarState* s, const SCROLLINFO* info, bool re
     else if (needed && info->fMask != SIF_PAGE) s->disabled = false, s->disabledArrows = 0;
   }
   if (redraw && !sameLook(before, lookOf(control, *s))) redrawNow(control, *s);
+  // Enabled or disabled by its new range without a redraw, the bar is drawn
+  // when the queue is idle: the caller's EnableScrollBar that follows finds
+  // nothing to change and would draw nothing.
+  else if (!redraw && before.disabled != s->disabled) InvalidateRect(control, nullptr, FALSE);
   placeCaret(control, *s);
   return s->pos;
 }

@@ -75,7 +75,9 @@ void fontconfigReady() {
 // What fontconfig's choices depend on besides files: its version and the
 // settings that point it at other configurations or at the user's folders.
 std::string fontconfigSettings() {
-  std::string out = "fontconfig " + std::to_string(FcGetVersion());
+  // "bold=own": choices kept before faces fontconfig emboldens stopped
+  // counting as bold are made again.
+  std::string out = "fontconfig " + std::to_string(FcGetVersion()) + " bold=own";
   for (const char* name : {"FONTCONFIG_FILE", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT", "HOME", "XDG_CONFIG_HOME",
                            "XDG_DATA_HOME"}) {
     const char* value = std::getenv(name);
@@ -164,7 +166,12 @@ FaceChoice askFontconfig(const std::string& family, bool bold, bool italic, bool
       FcPatternGetInteger(found, FC_WEIGHT, 0, &weight);
       FcPatternGetInteger(found, FC_SLANT, 0, &slant);
       c.index = index;
-      c.bold = weight >= FC_WEIGHT_DEMIBOLD;
+      // A face with no bold of its own comes back with the weight asked
+      // for and fontconfig's advice to embolden it: it is drawn emboldened,
+      // not taken for a bold face.
+      FcBool embolden = FcFalse;
+      FcPatternGetBool(found, FC_EMBOLDEN, 0, &embolden);
+      c.bold = weight >= FC_WEIGHT_DEMIBOLD && !embolden;
       c.italic = slant != FC_SLANT_ROMAN;
     }
     FcPatternDestroy(found);

@@ -23,7 +23,9 @@
 #include "forms/report_pages.h"
 #include "forms/user_item.h"
 #include "platform/testkit/temp_folder.h"
+#include "platform/gdi/gdi.h"
 #include "services/app_info.h"
+#include "shell/font_functions.h"
 #include "storage/dictionary/dictionary.h"
 #include "storage/dictionary/dictionary_kinds.h"
 #include "storage/tables/table.h"
@@ -173,6 +175,32 @@ TEST_F(SampleReport, FirstPageShowsTheTitleAndTheFirstGroup) {
   EXPECT_GT(canvas.count(RGB(0, 0, 0), {300, kMarginPixels, 500, kMarginPixels + 48}), 50);
   const int footer = kMarginPixels + kA4PrintableHeight - 24;
   EXPECT_GT(canvas.count(RGB(0x80, 0x80, 0x80), {kMarginPixels, footer, kMarginPixels + 680, footer + 6}), 300);
+}
+
+// The title stands out in 18 points bold and the captions and counts in
+// bold, in the fonts the report view gives its boxes: a box that names no
+// face takes the program's default font whole and would lose both.
+TEST_F(SampleReport, TitleCaptionsAndCountsKeepTheirSizeAndWeight) {
+  ASSERT_EQ(cReportLayoutFile(path(kSampleReport).c_str()).load(layout), 1) << message();
+  cFontList fonts;
+  auto fontOf = [&](cUserItem& item) {
+    item.applyFont(&fonts);
+    LOGFONTA font{};
+    EXPECT_NE(GetObjectA(item.font(), sizeof font, &font), 0) << str(item.caption);
+    return font;
+  };
+  const LOGFONTA title = fontOf(*layout.subBand(SUBBAND_REPORTHEADER)->child(0));
+  EXPECT_EQ(title.lfHeight, PointsToLogHeight(18));
+  EXPECT_EQ(title.lfWeight, 700);
+  const LOGFONTA caption = fontOf(*layout.subBand(SUBBAND_PAGEHEADER)->child(0));
+  EXPECT_EQ(caption.lfHeight, PointsToLogHeight(9));
+  EXPECT_EQ(caption.lfWeight, 700);
+  cUserItem& footer = *layout.subBand(SUBBAND_GROUPFOOTER1);
+  EXPECT_EQ(fontOf(*footer.child(1)).lfWeight, 700) << "the caption of a group's count";
+  EXPECT_EQ(fontOf(*footer.child(2)).lfWeight, 700) << "the count";
+  const LOGFONTA unit = fontOf(*footer.child(3));
+  EXPECT_EQ(unit.lfHeight, PointsToLogHeight(9));
+  EXPECT_EQ(unit.lfWeight, 400);
 }
 
 // The contacts' print list format in the contact table's dictionary: an

@@ -161,6 +161,21 @@ TEST_F(ScrollBarControls, ANewPositionDrawsTheBarOnlyWhenItsThumbMoves) {
   EXPECT_NE(ui.pixel(bar, 8, 150), mark) << "disabled, the bar is drawn again";
 }
 
+// A grid sets its bar's range without drawing and then enables it: the
+// range alone enabled it, and the bar shows so once the queue is idle.
+TEST_F(ScrollBarControls, ABarEnabledByANewRangeIsDrawnEnabled) {
+  EnableScrollBar(across, SB_CTL, ESB_DISABLE_BOTH);
+  ui.runUntilIdle();
+  const COLORREF mark = RGB(255, 0, 0);
+  HDC dc = GetDC(across);
+  SetPixel(dc, 100, 8, mark);
+  ReleaseDC(across, dc);
+  ASSERT_EQ(ui.pixel(across, 100, 8), mark);
+  SetScrollRange(across, SB_CTL, 0, 50, FALSE);
+  EXPECT_FALSE(EnableScrollBar(across, SB_CTL, ESB_ENABLE_BOTH)) << "the range enabled it";
+  EXPECT_NE(ui.pixel(across, 100, 8), mark) << "the enabled bar was drawn again";
+}
+
 TEST_F(ScrollBarControls, ArrowsAreDisabledOneByOneOrBoth) {
   EXPECT_TRUE(EnableScrollBar(bar, SB_CTL, ESB_DISABLE_DOWN));
   EXPECT_FALSE(EnableScrollBar(bar, SB_CTL, ESB_DISABLE_DOWN)) << "nothing changed";

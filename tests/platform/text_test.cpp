@@ -24,6 +24,28 @@ TEST(Fonts, KoreanFacesMapToBaekmukAndTheRestToNanumGothic) {
   }
 }
 
+// The Korean faces have no bold of their own: a bold one is drawn
+// emboldened, with more ink than the regular one.
+TEST(Fonts, AKoreanFaceWithoutABoldOfItsOwnIsDrawnEmboldened) {
+  EXPECT_FALSE(qoplat::gdi::chooseFace("굴림", true, false).bold);
+  TextCanvas regular(120, 24), bold(120, 24);
+  LOGFONTA lf{};
+  GetObjectA(bold.font, sizeof lf, &lf);
+  lf.lfWeight = FW_BOLD;
+  HFONT heavy = CreateFontIndirectA(&lf);
+  SelectObject(bold.dc, heavy);
+  const char* text = "주소록 번호";
+  for (TextCanvas* c : {&regular, &bold}) {
+    SetBkMode(c->dc, TRANSPARENT);
+    TextOutA(c->dc, 2, 4, text, static_cast<int>(std::strlen(text)));
+  }
+  SelectObject(bold.dc, bold.font);
+  DeleteObject(heavy);
+  const int thin = regular.inked({0, 0, 120, 24}), thick = bold.inked({0, 0, 120, 24});
+  EXPECT_GT(thin, 40);
+  EXPECT_GT(thick, thin + thin / 4) << thin << " " << thick;
+}
+
 TEST(Fonts, MetricsAndExtents) {
   TextCanvas c(10, 10);
   TEXTMETRICA tm;

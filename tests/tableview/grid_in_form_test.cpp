@@ -20,6 +20,7 @@
 #include "platform/testkit/print_server.h"
 #include "platform/window/input.h"
 #include "platform/window/keys.h"
+#include "platform/window/scroll_bars.h"
 #include "shell/doc_functions.h"
 #include "storage/records/table_records.h"
 #include "storage/tables/field_values.h"
@@ -53,6 +54,35 @@ TEST_F(SampleFormGrid, TheContactsGridShowsTheRecordsContactsAndFollowsTheForm) 
   EXPECT_EQ(peopleShown(grid), (std::vector<int>{2, 2}));
   EXPECT_EQ(grid->baseTable()->curRno(), 0);
   EXPECT_TRUE(ui.writePng(frameWindow, std::string(QO_TEST_BINARY_DIR) + "/sample_start_form_grid_2.png"));
+}
+
+// A contacts column widened past the grid's edge: the grid's bar shows at
+// once that it scrolls (its arrows dark, its thumb drawn), as the bar
+// drawn afresh shows it.
+TEST_F(SampleFormGrid, AColumnWidenedPastTheEdgeShowsTheGridsBarUsable) {
+  cFormView* form = openStartForm();
+  ASSERT_NE(form, nullptr) << message();
+  cTableView* grid = contactsGrid(form);
+  ASSERT_NE(grid, nullptr);
+  cFid* layout = grid->layout();
+  HWND bar = frameGet(form->root->findChild("ChildTable1")->window)->control(FRAME_HSCROLL);
+  ASSERT_NE(bar, nullptr);
+  const int border = 17 + layout->x(1) + layout->cx(1), y = layout->headerCy / 2;
+  ui.drag(grid->wnd(), POINT{border, y}, POINT{border + 200, y});
+  ui.runUntilIdle();
+  EXPECT_TRUE(ui.writePng(frameWindow, std::string(QO_TEST_BINARY_DIR) + "/sample_grid_widened_column.png"));
+  RECT r{};
+  GetClientRect(bar, &r);
+  auto row = [&] {
+    std::vector<COLORREF> pixels;
+    for (int x = 0; x < r.right; ++x) pixels.push_back(ui.pixel(bar, x, r.bottom / 2));
+    return pixels;
+  };
+  const std::vector<COLORREF> shown = row();
+  EXPECT_FALSE(EnableScrollBar(bar, SB_CTL, ESB_ENABLE_BOTH)) << "the bar scrolls";
+  InvalidateRect(bar, nullptr, TRUE);
+  ui.runUntilIdle();
+  EXPECT_TRUE(shown == row()) << "the bar was left drawn disabled";
 }
 
 TEST_F(SampleFormGrid, TheGridsOwnKeysMoveItsRowAndItsChangeIsWrittenBeforeTheFormMoves) {

@@ -3,6 +3,7 @@
 // count under every group and the whole book's count at the end. The
 // counts are variable boxes whose band statements count the records of
 // the band's range.
+#include <cstring>
 #include <string>
 
 #include "core/event.h"
@@ -28,6 +29,12 @@ struct ReportColumn {
 constexpr ReportColumn kReportColumns[] = {
     {"번호", "번호", 8, 56}, {"이름", "이름", 64, 150}, {"전화", "전화", 158, 282}, {"주소", "주소", 290, 672}};
 
+// Every box names its face and size as a designer's report does: a box
+// without a face takes the program's default font whole, its size and
+// weight with it, and the title and captions would lose theirs.
+constexpr char kReportFace[] = "굴림";
+constexpr uint16_t kReportPoints = 9;
+
 constexpr uint32_t kShade = 0xEEEEEE;
 constexpr uint32_t kRuleColour = 0x808080;
 
@@ -36,6 +43,9 @@ cUserItem* placed(cUserItem& band, uint16_t kind, RECT r) {
   item->setType(kind);
   item->rect = r;
   item->initName(&band);
+  std::strncpy(item->faceName, kReportFace, kItemFaceNameSize - 1);
+  item->fontSize = kReportPoints;
+  item->fontWeight = 400;
   item->setColorBFT(0, 0xFFFFFF, 0);
   item->textLayout = 4;  // vertically centred
   band.appendChild(item);
@@ -45,7 +55,7 @@ cUserItem* placed(cUserItem& band, uint16_t kind, RECT r) {
 cUserItem* label(cUserItem& band, const char* caption, RECT r, uint16_t weight = 0) {
   cUserItem* item = placed(band, ITEM_LABEL, r);
   item->caption = caption;
-  item->fontWeight = weight;
+  if (weight) item->fontWeight = weight;
   item->addFlag(ITEMF_TRANSPARENT);
   return item;
 }
