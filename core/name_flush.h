@@ -3,6 +3,7 @@
 // in the folder, not in the file: flushing the file leaves it to the file
 // system's next journal commit, and a power cut before that takes the new
 // file back. Saves and copies that report a file done flush both first.
+// Exercised by tests/language/builtins/builtin_files_test.cpp.
 #pragma once
 
 // Flushes every byte written to the closed file (the name as the platform

@@ -3,6 +3,7 @@
 // by that change (one flush of its folder); while a table is being made,
 // its making names every new file of the table in one flush once the table
 // is whole, so the dictionary's own flush would only cost time.
+// Exercised by tests/storage/tables/table_name_test.cpp.
 #pragma once
 
 class cDicNamedByMaking {
