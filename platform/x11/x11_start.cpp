@@ -67,9 +67,33 @@ int drawingScale(Display* display) {
   return std::clamp(scale, 1, 4);
 }
 
+// Set once the connection to the server is gone (the server ended, the
+// network dropped): nothing may speak to it any more.
+bool connectionLost = false;
+XIOErrorHandler xlibLostConnection = nullptr;
+
+// The server went away under us. Xlib's own handler says so and ends the
+// process; the ending must not speak to the dead connection again: closing
+// the input method's context waits for an answer that never comes, and
+// the process would spin there for good instead of ending.
+int lostConnection(Display* display) {
+  connectionLost = true;
+  setDisplayBackend(nullptr);
+  return xlibLostConnection ? xlibLostConnection(display) : 0;
+}
+
+// The backend of the open display, left without a word to the server when
+// the connection is lost.
+struct OpenBackend {
+  std::unique_ptr<Backend> backend;
+  ~OpenBackend() {
+    if (connectionLost) (void)backend.release();
+  }
+};
+
 std::unique_ptr<Backend>& openOne() {
-  static std::unique_ptr<Backend> backend;
-  return backend;
+  static OpenBackend open;
+  return open.backend;
 }
 
 }  // namespace
@@ -94,6 +118,9 @@ DisplayBackend* openDisplay(const char* name) {
     return nullptr;
   }
   XSetErrorHandler(ignoreError);
+  XIOErrorHandler before = XSetIOErrorHandler(lostConnection);
+  if (before != lostConnection) xlibLostConnection = before;
+  connectionLost = false;
   const int scale = drawingScale(display);
   openOne() = std::make_unique<Backend>(display, scale);
   // The program sees the screen in its own pixels.
@@ -116,6 +143,7 @@ void closeDisplay() {
   std::unique_ptr<Backend>& backend = openOne();
   if (!backend) return;
   if (&displayBackend() == backend.get()) setDisplayBackend(nullptr);
+  if (connectionLost) (void)backend.release();
   backend.reset();
   setScreenInfo(ScreenInfo{});
 }
