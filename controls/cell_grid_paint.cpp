@@ -10,6 +10,7 @@
 #include "controls/color_combo.h"
 #include "controls/typed_edit.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/region.h"
 #include "platform/gdi/text.h"
 #include "platform/window/icons.h"
 #include "platform/window/paint.h"
@@ -27,10 +28,6 @@ constexpr COLORREF kCellWhite = RGB(255, 255, 255);
 constexpr COLORREF kCellBlack = RGB(0, 0, 0);
 constexpr COLORREF kCellSilver = RGB(192, 192, 192);
 constexpr COLORREF kCellTeal = RGB(0, 128, 128);
-
-bool rectsMeet(const RECT& a, const RECT& b) {
-  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
 
 int cellTextWidth(HDC dc, const char* text) {
   SIZE size{};
@@ -160,7 +157,7 @@ void cCell::onPaint() {
       editRect(&r, k, row);
       RECT cell;
       get_cellrect(&cell, k, row);
-      if (rectsMeet(cell, painting.area())) paintCell(dc, k, row);
+      if (qoplat::rectsMeet(cell, painting.area())) paintCell(dc, k, row);
     }
     qoLine(dc, markerCx, y + rowCy - 1, right, y + rowCy - 1, kCellSilver);
   }

@@ -11,6 +11,7 @@
 #include "controls/typed_edit.h"
 #include "core/value_type.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/region.h"
 #include "platform/gdi/text.h"
 #include "platform/window/paint.h"
 #include "platform/window/system_metrics.h"
@@ -29,10 +30,6 @@ namespace {
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kLightGrey = RGB(192, 192, 192);
-
-bool meets(const RECT& a, const RECT& b) {
-  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
 
 std::string str(const cString& text) {
   const char* p = text;
@@ -157,7 +154,7 @@ void cGridPainter::onPaint() {
   // stays as it is with its editor.
   RECT mark{};
   cellRect(&mark, view_.curFid, view_.table->curRno());
-  if (blockRecord == view_.table->curRno() && blockColumn == view_.curFid && !meets(mark, area)) return;
+  if (blockRecord == view_.table->curRno() && blockColumn == view_.curFid && !qoplat::rectsMeet(mark, area)) return;
   blockRecord = -1;
   show_block();
 }
@@ -180,7 +177,7 @@ int cGridPainter::drawHeader(HDC dc, int rows, const RECT& update) {
   // The corner button, drawn only where the paint reaches (a committed
   // edit's paint lies below it).
   const RECT corner{0, 0, view_.kSelectorCx, view_.fid->headerCy};
-  if (meets(corner, update)) qoButton(dc, corner.left, corner.top, corner.right, corner.bottom, nullptr);
+  if (qoplat::rectsMeet(corner, update)) qoButton(dc, corner.left, corner.top, corner.right, corner.bottom, nullptr);
   for (int k = view_.fid->left(); k < view_.fid->count(); ++k) {
     if (!view_.fid->isVisible(k)) continue;
     int left = view_.kSelectorCx + view_.fid->x(k);
@@ -188,7 +185,7 @@ int cGridPainter::drawHeader(HDC dc, int rows, const RECT& update) {
     if (left > update.right) break;
     qoLine(dc, left + width - 1, 0, left + width - 1, gridBottom, kLightGrey);
     RECT cell{left, 0, left + width, view_.fid->headerCy};
-    if (!meets(cell, update)) continue;
+    if (!qoplat::rectsMeet(cell, update)) continue;
     cString name;
     view_.table->fldName(view_.fid->fldNo(k), name);
     std::string shown = str(name);

@@ -51,6 +51,10 @@ inline RECT rectIntersect(const RECT& a, const RECT& b) {
   if (rectEmpty(r)) r = RECT{0, 0, 0, 0};
   return r;
 }
+// Whether two rectangles share any pixel.
+inline bool rectsMeet(const RECT& a, const RECT& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
 inline RECT rectOffset(RECT r, int dx, int dy) { return RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
 
 }  // namespace qoplat

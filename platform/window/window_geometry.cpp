@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/gdi/region.h"
 #include "platform/system/last_error.h"
 #include "platform/window/backend.h"
 #include "platform/window/nonclient.h"
@@ -16,10 +17,6 @@ namespace {
 // stale from (a change that may reach any window).
 unsigned serial = 1;
 unsigned everything = 1;
-
-bool rectsMeet(const RECT& a, const RECT& b) {
-  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
 
 void stampTree(Window* w, unsigned stamp) {
   w->regionSerial = stamp;
