@@ -154,6 +154,10 @@ bool recLockedByOther(cTable* table, long physical) {
   unsigned char flags = 0;
   int64_t at = table->headerCopy().dataStart + static_cast<int64_t>(physical) * table->recSize();
   if (!qoio::readMappedAt(file, at, &flags, 1) || !(flags & RECFLAG_LOCKED)) return false;
+  // The byte this handle holds is held by no one else (the lock is
+  // exclusive): the system is not asked what it cannot answer otherwise,
+  // as a record saved under its own lock would ask every time.
+  if (qoplat::lockHeldHere(file, at, 1)) return false;
   // Asked without giving this user's own hold back even for a moment: in
   // such a moment another user could take the record and write it too.
   return qoplat::lockHeldElsewhere(file, at, 1);
