@@ -169,6 +169,11 @@ void cFrame::setRecNo(long record) {
   if (!controls[FRAME_RECNO]) return;
   char text[32];
   std::snprintf(text, sizeof text, "%ld", record + 1);
+  // A move tells the frame twice (its notice and the view itself): a box
+  // that shows the number already is not laid out and painted again.
+  char shown[32] = {};
+  GetWindowTextA(controls[FRAME_RECNO], shown, sizeof shown);
+  if (std::strcmp(shown, text) == 0) return;
   SetWindowTextA(controls[FRAME_RECNO], text);
 }
 
