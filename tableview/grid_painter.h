@@ -31,6 +31,8 @@ class cGridPainter {
   // rectangle, for printing and previewing a form that holds the grid.
   void draw_image(HDC dc, const RECT* area);
   void repaintRecordSelector(long record);
+  // The record's selector left to the next paint of the grid.
+  void invalidateRecordSelector(long record);
   void show_block();
   void hide_block();
   int clientHeight() const;
@@ -51,6 +53,7 @@ class cGridPainter {
   void draw_RecordSelector(HDC dc, long record, uint8_t flagByte, const RECT& rect);
   int pictureHeader(HDC dc, int rows, int width, int height);
   int rowsToDraw(int height) const;
+  bool selectorInSight(long record, RECT* rect) const;
   // Whether a paint of the grid is due over the whole rectangle.
   bool paintDueOver(const RECT& rect) const;
 

@@ -124,7 +124,14 @@ int cTableView::setRecStatus(int32_t newStatus) {
   const int32_t before = status;
   if (!cView::setRecStatus(newStatus)) return 0;
   // Every key typed asks for the writing status: the selector shows a change only.
-  if (table && status != before) painter.repaintRecordSelector(table->curRno());
+  if (!table || status == before) return 1;
+  // The pencil shows at once under the key that took the record. The
+  // selector given back after a write waits for the paint of the written
+  // row, which draws it once, as the row then stands.
+  if (status == REC_IDLE)
+    painter.invalidateRecordSelector(table->curRno());
+  else
+    painter.repaintRecordSelector(table->curRno());
   return 1;
 }
 

@@ -212,7 +212,9 @@ int cGridPainter::draw_list(HDC dc, int rows, int right, const RECT& update) {
       view_.getRecord(r, view_.scratch.data());
       buffer = view_.scratch.data();
     }
-    if (update.left < view_.kSelectorCx)
+    // A row whose cell alone changed (its selector outside what is
+    // painted, though inside the rectangle around it) keeps its selector.
+    if (update.left < view_.kSelectorCx && RectVisible(dc, &selector))
       draw_RecordSelector(dc, r, r < view_.entries() ? static_cast<uint8_t>(buffer[0]) : 0, selector);
     disp_line(dc, buffer, r, update);
     qoLine(dc, view_.kSelectorCx, y + view_.fid->rowCy - 1, right + 1, y + view_.fid->rowCy - 1, kLightGrey);
@@ -312,10 +314,25 @@ void cGridPainter::draw_RecordSelector(HDC dc, long r, uint8_t flagByte, const R
   }
 }
 
-void cGridPainter::repaintRecordSelector(long r) {
-  if (r < 0 || !view_.hwnd || !view_.fid || view_.selection.rnoSelDrag) return;
+// The selector's place when it is in sight (not under the header, not
+// below the window); false when it is not.
+bool cGridPainter::selectorInSight(long r, RECT* rect) const {
+  if (r < 0 || !view_.hwnd || !view_.fid || view_.selection.rnoSelDrag) return false;
   int top = rowTop(r);
-  RECT rect{0, top, view_.kSelectorCx, top + view_.fid->rowCy};
+  *rect = RECT{0, top, view_.kSelectorCx, top + view_.fid->rowCy};
+  return top >= view_.fid->headerCy && top <= clientHeight();
+}
+
+void cGridPainter::invalidateRecordSelector(long r) {
+  RECT rect{};
+  if (selectorInSight(r, &rect)) InvalidateRect(view_.hwnd, &rect, FALSE);
+}
+
+void cGridPainter::repaintRecordSelector(long r) {
+  RECT rect{};
+  // A row out of sight (the one a move down goes to before the rows
+  // scroll) has nothing to draw.
+  if (!selectorInSight(r, &rect)) return;
   // A row a paint is due over (its record written) gets its selector from
   // that paint, as the record stands then.
   if (paintDueOver(rect)) return;

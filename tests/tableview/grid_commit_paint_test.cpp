@@ -102,4 +102,52 @@ INSTANTIATE_TEST_SUITE_P(Rows, GridCommitPaintCases,
                          testing::Values(CommitCase{"in_view", 2, 0}, CommitCase{"at_bottom", -1, 1}),
                          [](const testing::TestParamInfo<CommitCase>& info) { return info.param.name; });
 
+// The pencil the first key puts in the row's selector gives way to the
+// arrow when the row is saved where it stands, also when Esc took the
+// typing back and nothing is written, and to a plain button when the
+// cursor goes up to a row in sight: the selector waits for a paint, which
+// must come and draw it as the row then stands.
+struct WrittenCase {
+  const char* name;
+  bool escape;  // Esc takes the typing back first
+  bool up;      // Up to the row above; otherwise saved where it stands
+};
+
+class GridSelectorAfterWriting : public GridCommitPaint, public testing::WithParamInterface<WrittenCase> {};
+
+TEST_P(GridSelectorAfterWriting, ShowsAsPaintedAnew) {
+  const WrittenCase& c = GetParam();
+  ASSERT_TRUE(open(manyPeople(10)));
+  SendMessageA(grid->wnd(), DOC_MOVERECORD, 0, 3);
+  ui.runUntilIdle();
+  grid->setFocus();
+  key(VK_RIGHT);
+  std::vector<uint32_t> before = picture(std::string("grid_selector_") + c.name + "_before");
+  type("55");
+  ASSERT_EQ(grid->recStatus(), REC_WRITING);
+  std::vector<uint32_t> writing = picture(std::string("grid_selector_") + c.name + "_writing");
+  EXPECT_FALSE(writing == before) << "the pencil did not show";
+  if (c.escape) key(VK_ESCAPE);
+  ASSERT_EQ(grid->recStatus(), REC_WRITING);
+  if (c.up)
+    key(VK_UP);
+  else
+    SendMessageA(grid->wnd(), DOC_SAVECURREC, 0, 0);
+  ui.runUntilIdle();
+  ASSERT_EQ(grid->recStatus(), REC_IDLE);
+  EXPECT_EQ(stored(3), c.escape ? "23" : "55");
+  EXPECT_EQ(current(), c.up ? 2 : 3);
+  std::vector<uint32_t> after = picture(std::string("grid_selector_") + c.name);
+  InvalidateRect(grid->wnd(), nullptr, TRUE);
+  ui.runUntilIdle();
+  std::vector<uint32_t> anew = picture(std::string("grid_selector_") + c.name + "_anew");
+  ASSERT_FALSE(after.empty());
+  EXPECT_TRUE(after == anew) << "the grid after the writing ended differs from the grid painted anew";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, GridSelectorAfterWriting,
+                         testing::Values(WrittenCase{"saved", false, false}, WrittenCase{"taken_back", true, false},
+                                         WrittenCase{"up", false, true}),
+                         [](const testing::TestParamInfo<WrittenCase>& info) { return info.param.name; });
+
 }  // namespace
