@@ -10,6 +10,7 @@
 #include "core/messages.h"
 #include "core/value_arrays.h"
 #include "platform/clock/clock.h"
+#include "platform/files/file_api.h"
 #include "platform/files/write_out.h"
 #include "storage/files/lock_turn.h"
 #include "storage/files/positioned_io.h"
@@ -20,6 +21,7 @@
 #include "storage/tables/blob_values.h"
 #include "storage/tables/table.h"
 #include "storage/tables/table_format.h"
+#include "storage/tables/stored_records.h"
 #include "storage/tables/table_growth.h"
 #include "storage/tables/table_lock.h"
 
@@ -287,6 +289,23 @@ bool tableFlushed(cTable* table, bool quiet) {
   return false;
 }
 
+// Whether the batch rewrites nothing but one run of records whose lock
+// marks this handle holds, and changes no count: the counter lock has
+// nothing to keep then. No other user can take those marks, and while a
+// mark is held their writes and deletes refuse the record, so the stored
+// flag bits kept under the lock cannot change meanwhile; and one run
+// writes back no record of another user's lying between two of its own.
+// A committed edit under its own record lock takes the lock once less.
+bool rewritesOwnLockedOnly(cTable* table, const cTableBatchState& batch, long fileRecords) {
+  if (batch.appendedDeleted > 0 || batch.deletedChange != 0 || batch.pending.all().size() != 1) return false;
+  const auto& [first, run] = *batch.pending.all().begin();
+  const long end = first + static_cast<long>(run.own.size());
+  if (end > fileRecords) return false;
+  for (long p = first; p < end; ++p)
+    if (!qoplat::lockHeldHere(table->fileHandle(), recordFilePos(*table, p), 1)) return false;
+  return true;
+}
+
 }  // namespace
 
 // The order keeps a table whose index files either agree with it or are
@@ -308,7 +327,9 @@ int tableBatchWriteOut(cTable* table) {
   // checks at open would never find entries written for records that
   // another user's lock then kept out.
   std::optional<cCounterGuard> guard;
-  if (!batch->pending.empty() || batch->appendedDeleted > 0 || batch->deletedChange != 0) guard.emplace(table->file);
+  if ((!batch->pending.empty() || batch->appendedDeleted > 0 || batch->deletedChange != 0) &&
+      !rewritesOwnLockedOnly(table, *batch, table->fileRecords))
+    guard.emplace(table->file);
   if ((guard && !guard->held()) || !fiBatchEnd(table, batch->changed)) {
     // Nothing goes in without the counter lock, and no record after index
     // entries that did not (those indexes are found out at the next open).

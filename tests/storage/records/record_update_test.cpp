@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "platform/testkit/manual_clock.h"
 #include "platform/testkit/message_boxes.h"
@@ -120,6 +122,29 @@ TEST_F(RecordUpdate, FailedWriteLeavesTheIndexesAsTheyWere) {
   EXPECT_EQ(fieldEntries(2), std::vector<int>{1});
   EXPECT_TRUE(fieldEntries(5).empty());
   EXPECT_EQ(text(stored(1).data(), 5), "b");
+}
+
+// A record saved under this user's own lock, as a grid saves the row it
+// edits, needs no counter lock: no other user can take the record or
+// change its stored flags meanwhile. Another user holding the counter lock
+// (taking a lock of another record) does not keep it waiting; the record
+// keeps its lock mark and the count of locked records stays as it was.
+TEST_F(RecordUpdate, RecordUnderOwnLockIsWrittenWhileAnotherHoldsTheCounterLock) {
+  makeKeyed({rec("a", 1), rec("b", 2)});
+  ASSERT_EQ(table.records().recLock(1), 1) << message();
+  std::vector<unsigned char> header = bytes("t.yb");
+  auto holder = holdCounterLock();
+  qoplat::testkit::ManualClock clock;
+  std::vector<char> r = changed(1, "c", 5);
+  ASSERT_EQ(table.records().recUpdate(r.data(), 1, &flags), 1) << message();
+  EXPECT_EQ(flags, RECRESULT_KEY | RECRESULT_WRITTEN);
+  EXPECT_EQ(text(stored(1).data(), 5), "c");
+  EXPECT_TRUE(stored(1)[0] & RECFLAG_LOCKED);
+  std::vector<unsigned char> after = bytes("t.yb");
+  EXPECT_TRUE(std::equal(after.begin() + 52, after.begin() + 56, header.begin() + 52));
+  EXPECT_EQ(keyEntry("c"), 1);
+  holder.reset();
+  EXPECT_EQ(table.records().recUnlock(1), 1) << message();
 }
 
 // Updates joined in one operation whose records another user's counter
