@@ -26,6 +26,9 @@ class cGridPainter {
   void invalidateRows();
   void invalidateFromCurrentRow();
   void invalidateCurrentRow();
+  // The current row's selector and cells, not the workspace beside them
+  // (a record written changes nothing there).
+  void invalidateCurrentRowCells();
   void move_block();
   // The grid's picture drawn into another device context inside the
   // rectangle, for printing and previewing a form that holds the grid.
@@ -54,6 +57,7 @@ class cGridPainter {
   int pictureHeader(HDC dc, int rows, int width, int height);
   int rowsToDraw(int height) const;
   bool selectorInSight(long record, RECT* rect) const;
+  void invalidateCurrentRowTo(int right);
   // Whether a paint of the grid is due over the whole rectangle.
   bool paintDueOver(const RECT& rect) const;
 

@@ -119,9 +119,15 @@ void cGridPainter::invalidateFromCurrentRow() {
   InvalidateRect(view_.hwnd, &r, TRUE);
 }
 
-void cGridPainter::invalidateCurrentRow() {
+void cGridPainter::invalidateCurrentRow() { invalidateCurrentRowTo(clientWidth()); }
+
+void cGridPainter::invalidateCurrentRowCells() {
+  invalidateCurrentRowTo(std::min(columnsRight() + 1, clientWidth()));
+}
+
+void cGridPainter::invalidateCurrentRowTo(int right) {
   int top = rowTop(view_.table->curRno());
-  RECT r{0, top, clientWidth(), top + view_.fid->rowCy};
+  RECT r{0, top, right, top + view_.fid->rowCy};
   if (r.bottom > 0 && r.top < clientHeight()) InvalidateRect(view_.hwnd, &r, TRUE);
 }
 

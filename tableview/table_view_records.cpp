@@ -37,7 +37,7 @@ int cTableView::saveCurRec() {
     moves.show_vscroll();
     painter.invalidateFromCurrentRow();
   } else if (outFlags & RECRESULT_WRITTEN) {
-    painter.invalidateCurrentRow();
+    painter.invalidateCurrentRowCells();
   }
   return result;
 }
