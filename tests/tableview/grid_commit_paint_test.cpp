@@ -58,6 +58,15 @@ class GridCommitPaint : public gridtest::GridAlone {
     while (grid->painter.rowTop(r + 1) + grid->layout()->rowCy <= client.bottom) ++r;
     return r;
   }
+  // Whether the grid's picture as it stands, written under `name`, is the
+  // picture of the grid painted anew from its records.
+  bool asPaintedAnew(const std::string& name) {
+    std::vector<uint32_t> now = picture(name);
+    InvalidateRect(grid->wnd(), nullptr, TRUE);
+    ui.runUntilIdle();
+    std::vector<uint32_t> anew = picture(name + "_anew");
+    return !now.empty() && now == anew;
+  }
   std::string stored(long r) {
     std::vector<char> buffer(static_cast<size_t>(table.recSize()) + 1);
     if (!table.records().recRead(buffer.data(), r)) return "<unreadable>";
@@ -90,12 +99,8 @@ TEST_P(GridCommitPaintCases, PaintsOnceAndLeavesTheGridAsPaintedAnew) {
   EXPECT_EQ(current(), row + 1);
   EXPECT_EQ(scrolled, c.scrolledBy);
   EXPECT_EQ(paints, 1);
-  std::vector<uint32_t> after = picture(std::string("grid_commit_") + c.name);
-  InvalidateRect(grid->wnd(), nullptr, TRUE);
-  ui.runUntilIdle();
-  std::vector<uint32_t> anew = picture(std::string("grid_commit_") + c.name + "_anew");
-  ASSERT_FALSE(after.empty());
-  EXPECT_TRUE(after == anew) << "the grid after the commit differs from the grid painted anew";
+  EXPECT_TRUE(asPaintedAnew(std::string("grid_commit_") + c.name))
+      << "the grid after the commit differs from the grid painted anew";
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, GridCommitPaintCases,
@@ -137,12 +142,8 @@ TEST_P(GridSelectorAfterWriting, ShowsAsPaintedAnew) {
   ASSERT_EQ(grid->recStatus(), REC_IDLE);
   EXPECT_EQ(stored(3), c.escape ? "23" : "55");
   EXPECT_EQ(current(), c.up ? 2 : 3);
-  std::vector<uint32_t> after = picture(std::string("grid_selector_") + c.name);
-  InvalidateRect(grid->wnd(), nullptr, TRUE);
-  ui.runUntilIdle();
-  std::vector<uint32_t> anew = picture(std::string("grid_selector_") + c.name + "_anew");
-  ASSERT_FALSE(after.empty());
-  EXPECT_TRUE(after == anew) << "the grid after the writing ended differs from the grid painted anew";
+  EXPECT_TRUE(asPaintedAnew(std::string("grid_selector_") + c.name))
+      << "the grid after the writing ended differs from the grid painted anew";
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, GridSelectorAfterWriting,
