@@ -95,8 +95,8 @@ bool rewriteSettings(const char* fileName, const std::function<bool(const char* 
 // empty value, never a deleted key.
 const char* valueOf(const cString& text) { return text.isBlank() ? "" : static_cast<const char*>(text); }
 
-void readText(const char* section, const char* key, const char* fileName, char* buffer, DWORD size) {
-  GetPrivateProfileStringA(section, key, "", buffer, size, fileName);
+void readText(const char* section, const char* key, const std::string& content, char* buffer, DWORD size) {
+  qoplat::profileStringOf(content, section, key, "", buffer, size);
 }
 
 }  // namespace
@@ -106,17 +106,19 @@ bool readSettingsFile(const char* fileName, cSettingsRecord* record) {
   bool exists = false;
   bool usable = usableFile(fileName, content, exists);
   // An unusable file reads as an absent one: defaults, the program's paths.
-  const char* from = usable ? fileName : "";
+  // Every value comes from the one reading (a file looked for once, not
+  // once a value, and never half of one version and half of the next).
+  if (!usable) content.clear();
   char text[260];
-  readText(kSettings, "WorkDir", from, text, sizeof text);
+  readText(kSettings, "WorkDir", content, text, sizeof text);
   record->workFolder = text;
-  readText(kSettings, "PostFile", from, text, sizeof text);
+  readText(kSettings, "PostFile", content, text, sizeof text);
   record->zipFile = text;
   char number[10];
-  readText(kSettings, "LineOut", from, number, sizeof number);
+  readText(kSettings, "LineOut", content, number, sizeof number);
   record->lineOut = number[0] ? std::atoi(number) : -1;
   for (int i = 0; i < record->aliases.count(); ++i) {
-    readText(kPathAlias, record->aliases.alias(i), from, text, sizeof text);
+    readText(kPathAlias, record->aliases.alias(i), content, text, sizeof text);
     if (text[0]) record->aliases.setPath(i, text);
   }
   return usable;

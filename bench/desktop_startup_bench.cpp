@@ -6,7 +6,10 @@
 // while the logo waits. The process is ended after each start. Beside it, a
 // new process on the same display that loads the same libraries (the
 // platform, the launcher's module and the run time) and ends, timed to the
-// moment they are loaded, and the ratio of the two medians.
+// moment they are loaded, and the ratio of the two medians. The first
+// benchmark also starts such a bare process after each start of the
+// launcher and gives the ratio of those medians: taken side by side, a
+// machine whose load changes between the two benchmarks moves both alike.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <benchmark/benchmark.h>
@@ -58,6 +61,23 @@ struct ModuleFolder {
 // peer's ratio.
 double gOnScreenMedianMs = 0;
 
+// A new process on the display that loads the libraries the launcher
+// loads (startup_child, linked with the platform like the launcher, loading
+// the run time and a small module) and ends: the seconds from its start to
+// the moment they are loaded, or a negative number when it did not run.
+double bareStartSeconds(const ModuleFolder& module, const std::string& display) {
+  qobench::ProcessStart how;
+  how.program = std::string(QO_BENCH_BIN_DIR) + "/startup_child";
+  how.arguments = {"--end", module.folder.path()};
+  how.folder = module.folder.path();
+  how.environment = qobench::ourEnvironmentWith({"DISPLAY=" + display}, {"QO_HEADLESS"});
+  how.readOutput = true;
+  qobench::ChildProcess child(how);
+  double loaded = 0, cpu = 0;
+  bool ran = std::sscanf(child.firstOutput().c_str(), "%lf %lf", &loaded, &cpu) == 2;
+  return child.wait() && ran ? loaded - child.startedAt() : -1;
+}
+
 // Waits for a top-level window with the title to be mapped; false after
 // ten seconds.
 bool mainWindowMapped(Display* d, const std::string& utf8Title) {
@@ -98,7 +118,8 @@ void BM_NewProcessToMainWindowOnScreen(benchmark::State& state) {
   }
   XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
   std::string title = qoplat::cp949ToUtf8("주소록");
-  std::vector<double> times;
+  static ModuleFolder bare;
+  std::vector<double> times, bareTimes;
   for (auto _ : state) {
     XSync(d, True);
     qobench::ProcessStart how;
@@ -106,21 +127,34 @@ void BM_NewProcessToMainWindowOnScreen(benchmark::State& state) {
     how.name = kSampleAppName;
     how.folder = app.folder.path();
     how.environment = qobench::ourEnvironmentWith({"DISPLAY=" + server.name()}, {"QO_HEADLESS"});
-    qobench::ChildProcess child(how);
-    bool shown = child.started() && mainWindowMapped(d, title);
-    double end = machineSeconds();
-    double begin = child.startedAt();
-    if (!shown) {
-      state.SkipWithError("the main window did not appear");
-      break;
+    double begin = 0, end = 0;
+    {
+      qobench::ChildProcess child(how);
+      bool shown = child.started() && mainWindowMapped(d, title);
+      end = machineSeconds();
+      begin = child.startedAt();
+      if (!shown) {
+        state.SkipWithError("the main window did not appear");
+        break;
+      }
     }
     state.SetIterationTime(end - begin);
     times.push_back(end - begin);
+    double bareSeconds = bareStartSeconds(bare, server.name());
+    if (bareSeconds < 0) {
+      state.SkipWithError("the bare process did not run");
+      break;
+    }
+    bareTimes.push_back(bareSeconds);
   }
   XCloseDisplay(d);
   state.counters["median_ms"] = gOnScreenMedianMs = medianMs(times);
+  if (!bareTimes.empty()) {
+    state.counters["bare_beside_ms"] = medianMs(bareTimes);
+    state.counters["ratio_beside"] = medianMs(times) / medianMs(bareTimes);
+  }
 }
-BENCHMARK(BM_NewProcessToMainWindowOnScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_NewProcessToMainWindowOnScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // A new process on the same display that loads the libraries the launcher
 // loads (startup_child, linked with the platform like the launcher, loading
@@ -134,25 +168,17 @@ void BM_NewProcessThatOnlyLoadsTheLibraries(benchmark::State& state) {
   qoplat::testkit::XServer server;
   std::vector<double> times;
   for (auto _ : state) {
-    qobench::ProcessStart how;
-    how.program = std::string(QO_BENCH_BIN_DIR) + "/startup_child";
-    how.arguments = {"--end", app.folder.path()};
-    how.folder = app.folder.path();
-    how.environment = qobench::ourEnvironmentWith({"DISPLAY=" + server.name()}, {"QO_HEADLESS"});
-    how.readOutput = true;
-    qobench::ChildProcess child(how);
-    double loaded = 0, cpu = 0;
-    bool ran = std::sscanf(child.firstOutput().c_str(), "%lf %lf", &loaded, &cpu) == 2;
-    if (!child.wait() || !ran) {
+    double seconds = bareStartSeconds(app, server.name());
+    if (seconds < 0) {
       state.SkipWithError("the process did not run");
       break;
     }
-    state.SetIterationTime(loaded - child.startedAt());
-    times.push_back(loaded - child.startedAt());
+    state.SetIterationTime(seconds);
+    times.push_back(seconds);
   }
   state.counters["median_ms"] = medianMs(times);
   if (gOnScreenMedianMs > 0 && medianMs(times) > 0) state.counters["on_screen_ratio"] = gOnScreenMedianMs / medianMs(times);
 }
-BENCHMARK(BM_NewProcessThatOnlyLoadsTheLibraries)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_NewProcessThatOnlyLoadsTheLibraries)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace

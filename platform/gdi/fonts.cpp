@@ -24,6 +24,7 @@
 
 #include "platform/files/private_folder.h"
 #include "platform/gdi/font_choice_memory.h"
+#include "platform/gdi/font_file_reading.h"
 #include "platform/text/charcase.h"
 #include "platform/text/cp949.h"
 #include "platform/text/cp949_table.h"
@@ -195,14 +196,13 @@ FaceChoice match(const std::string& family, bool bold, bool italic, bool exact) 
 // on it, so a second size or weight of a face already in use neither reads
 // the file's tables again nor maps it anew (a Korean face is megabytes).
 // Kept to the end of the process; a file that does not open is not tried
-// again.
+// again. The file is read as glyphs are asked for, not mapped.
 FT_Face sharedFace(const FaceChoice& c) {
   static auto* faces = new std::map<std::pair<std::string, int>, FT_Face>;
   auto key = std::make_pair(c.file, c.index);
   auto it = faces->find(key);
   if (it != faces->end()) return it->second;
-  FT_Face f = nullptr;
-  if (FT_New_Face(library(), c.file.c_str(), c.index, &f)) f = nullptr;
+  FT_Face f = openFaceByReading(library(), c.file, c.index);
   faces->emplace(key, f);
   return f;
 }

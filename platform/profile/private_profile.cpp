@@ -248,13 +248,11 @@ struct LockedProfile {
 
 }  // namespace
 
-extern "C" {
+namespace qoplat {
 
-DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size,
-                               LPCSTR fileName) {
-  std::string content;
-  bool present = readProfile(fileName, content);
-  std::vector<Line> lines = present ? parseAll(content) : std::vector<Line>();
+DWORD profileStringOf(const std::string& content, LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer,
+                      DWORD size) {
+  std::vector<Line> lines = parseAll(content);
   if (!section) {
     std::vector<std::string> names;
     for (const Line& line : lines) {
@@ -278,6 +276,17 @@ DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, 
   std::string fallback = defaultValue ? defaultValue : "";
   while (!fallback.empty() && fallback.back() == ' ') fallback.pop_back();
   return copyValue(fallback, buffer, size);
+}
+
+}  // namespace qoplat
+
+extern "C" {
+
+DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size,
+                               LPCSTR fileName) {
+  std::string content;
+  if (!readProfile(fileName, content)) content.clear();
+  return qoplat::profileStringOf(content, section, key, defaultValue, buffer, size);
 }
 
 UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR fileName) {

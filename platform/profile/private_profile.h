@@ -9,7 +9,19 @@
 // disk (in place only where its folder may not be written).
 #pragma once
 
+#include <string>
+
 #include "platform/wintypes.h"
+
+namespace qoplat {
+
+// GetPrivateProfileStringA's answer from a profile's text already read (""
+// for a missing file): a reader of several values reads the file once, and
+// gets them all from the same version of it.
+DWORD profileStringOf(const std::string& content, LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer,
+                      DWORD size);
+
+}  // namespace qoplat
 
 extern "C" {
 

@@ -54,11 +54,13 @@ class ImagePusher {
 
  private:
   struct Shm;
+  bool shmUsable();
   bool growShm(int width, int height);
   Display* display_;
   Visual* visual_;
   int depth_;
   int scale_;
+  bool shmAsked_ = false;
   bool shmOffered_ = false;
   std::unique_ptr<Shm> shm_;
 };

@@ -59,9 +59,18 @@ RECT onSurface(const Surface& surface, const RECT& part) {
 }  // namespace
 
 ImagePusher::ImagePusher(Display* display, Visual* visual, int depth, int scale)
-    : display_(display), visual_(visual), depth_(depth), scale_(scale) {
-  // A remote server (or one run without the extension) does not share memory.
-  shmOffered_ = XShmQueryExtension(display) == True;
+    : display_(display), visual_(visual), depth_(depth), scale_(scale) {}
+
+// A remote server (or one run without the extension) does not share
+// memory. Asked at the first push, not when the display opens: asking is
+// three round trips to the server, and the first windows go up with their
+// first picture sent through the connection.
+bool ImagePusher::shmUsable() {
+  if (!shmAsked_) {
+    shmAsked_ = true;
+    shmOffered_ = XShmQueryExtension(display_) == True;
+  }
+  return shmOffered_;
 }
 
 ImagePusher::~ImagePusher() {
@@ -118,7 +127,7 @@ void ImagePusher::push(::Window target, GC gc, const Surface& surface, const REC
   // The segment takes the whole window: the next rectangle, of another
   // size, finds it large enough instead of making a new one (a round trip
   // to let go of the old, another to attach it, new pages on both sides).
-  if (shmOffered_ && growShm(surface.width() * s, surface.height() * s)) {
+  if (shmUsable() && growShm(surface.width() * s, surface.height() * s)) {
     XImage* image = shm_->image;
     copyScaled(surface, r, s, image->data, image->bytes_per_line);
     XShmPutImage(display_, target, gc, image, 0, 0, r.left * s, r.top * s, static_cast<unsigned>(w * s),

@@ -1,8 +1,12 @@
 #include "app/settings_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -43,6 +47,50 @@ TEST_F(SettingsFile, MissingFileReadsAsDefaultsAndKeepsTheProgramPaths) {
   EXPECT_STREQ(record.aliases.path(0), "C:\\DATA");
   EXPECT_STREQ(record.aliases.path(1), "C:\\PICS");
   EXPECT_FALSE(dir.exists("APP.INI"));
+}
+
+// The openings of the folder itself (a search for a name in another case)
+// and of the file, seen by the system while `act` runs. Closings are
+// watched too: the system folds an event into the same one just before it.
+struct Openings {
+  int folder = 0, file = 0;
+};
+Openings openingsDuring(const std::string& folder, const std::string& file, const std::function<void()>& act) {
+  Openings seen;
+  int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (watch < 0 || inotify_add_watch(watch, folder.c_str(), IN_OPEN | IN_CLOSE_NOWRITE) < 0) return Openings{-1, -1};
+  act();
+  alignas(inotify_event) char events[8192];
+  for (ssize_t n; (n = read(watch, events, sizeof events)) > 0;) {
+    for (char* at = events; at < events + n;) {
+      auto* e = reinterpret_cast<inotify_event*>(at);
+      if (!(e->mask & IN_OPEN)) {
+      } else if (e->len == 0) {
+        ++seen.folder;
+      } else if (file == e->name) {
+        ++seen.file;
+      }
+      at += sizeof(inotify_event) + e->len;
+    }
+  }
+  close(watch);
+  return seen;
+}
+
+TEST_F(SettingsFile, AReadingTakesEveryValueFromOneLookAtTheFile) {
+  dir.write("APP.INI", "[Settings]\r\nWorkDir=D:\\WORK\r\nLineOut=9\r\n[Path Alias]\r\nDATA=E:\\DATA\r\n");
+  cSettingsRecord record = withAliases();
+  Openings present = openingsDuring(dir.path(), "APP.INI", [&] { ASSERT_TRUE(readSettingsFile(name().c_str(), &record)); });
+  EXPECT_EQ(present.file, 1);
+  EXPECT_EQ(present.folder, 0);
+  EXPECT_STREQ(record.workFolder, "D:\\WORK");
+  EXPECT_STREQ(record.aliases.path(0), "E:\\DATA");
+  // A missing file is looked for once, not once a value.
+  ASSERT_EQ(std::remove(name().c_str()), 0);
+  Openings missing = openingsDuring(dir.path(), "APP.INI", [&] { ASSERT_TRUE(readSettingsFile(name().c_str(), &record)); });
+  EXPECT_LE(missing.folder, 1);
+  EXPECT_EQ(missing.file, 0);
+  EXPECT_EQ(record.lineOut, -1);
 }
 
 TEST_F(SettingsFile, ReadsTheKeysAndOverridesOnlyAliasesWithAPath) {

@@ -1,9 +1,11 @@
 // Our windows on a real X server: shown as the headless kit draws them,
 // driven by a person through XTest, moved, sized and closed by what a
 // window manager sends.
+#include <X11/Xlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
+#include <X11/extensions/XShm.h>
 #include <cairo.h>
 #include <gtest/gtest.h>
 
@@ -298,6 +300,32 @@ TEST_F(X11DisplayTest, TheFirstExposureOfAWindowShownWithItsPictureIsNotSentAgai
     settle();
     return screenPixel(w, 100, 100) == 0xFFFFFFu;
   }));
+  DestroyWindow(w);
+}
+
+// Each question the server must answer before the first window is up is a
+// wait of the start. Whether the server shares memory is asked only when a
+// picture is first sent after the showing (Xlib keeps the answer: asked
+// again, it sends nothing), and the pictures from then on go through a
+// shared segment as before.
+TEST_F(X11DisplayTest, TheFirstWindowGoesUpBeforeSharedMemoryIsAskedForAndLaterPicturesUseIt) {
+  qoplat::x11::closeDisplay();
+  auto* backend = static_cast<qoplat::x11::Backend*>(qoplat::x11::openDisplay(server()->name().c_str()));
+  ASSERT_NE(backend, nullptr);
+  Display* ours = backend->display();
+  HWND w = makeTopLevel("QoTestRecorder", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{100, 100, 400, 300});
+  UpdateWindow(w);
+  unsigned long before = NextRequest(ours);
+  EXPECT_EQ(XShmQueryExtension(ours), True);
+  EXPECT_GT(NextRequest(ours), before) << "asked before the first window went up";
+  EXPECT_FALSE(backend->sharedMemory());
+  paintGreenBehindOurBack(w);
+  RECT part{10, 10, 30, 30};
+  InvalidateRect(w, &part, TRUE);
+  UpdateWindow(w);
+  settle();
+  EXPECT_TRUE(backend->sharedMemory());
+  EXPECT_EQ(screenPixel(w, 20, 20), 0xFFFFFFu);
   DestroyWindow(w);
 }
 
