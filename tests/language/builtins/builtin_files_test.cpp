@@ -199,6 +199,26 @@ TEST_F(FileBuiltins, TheFileNameValue) {
   EXPECT_EQ(dir.read("data/y.txt"), "12345");
 }
 
+// A folder makeSubFolder made is on the disk before its path is given: the
+// folder that holds it is flushed once, with it. One whose name cannot
+// reach the disk gives empty text and is not left behind.
+TEST_F(FileBuiltins, AMadeSubFolderIsOnTheDiskWhenItsPathIsGiven) {
+  dir.write("data/x.txt", "12345");
+  const std::string file = "cFile f; f.set(" + at("data/x.txt") + "); ";
+  {
+    storage_test::FolderFlushes flushes(dir / "data");
+    EXPECT_EQ(textIn(run(file + "글자 = f.makeSubFolder(\"a\");")), dir / "data/a/");
+    ASSERT_EQ(flushes.names().size(), 1u);
+    EXPECT_EQ(flushes.names()[0], (std::set<std::string>{"a", "x.txt"}));
+  }
+  qoplat::armFolderSyncFault(1);
+  std::string given = textIn(run(file + "글자 = f.makeSubFolder(\"b\");"));
+  qoplat::armFolderSyncFault(0);
+  EXPECT_EQ(given, "");
+  EXPECT_FALSE(dir.exists("data/b"));
+  qoErrorClear();
+}
+
 // A copy, rename or delete of the file-name value that gives true is on
 // the disk: the folder is flushed once after its names changed. One whose
 // names cannot reach the disk gives false: a copy leaves no file, a
