@@ -436,6 +436,18 @@ TEST_F(FileBuiltins, TheSettingsFile) {
   EXPECT_EQ(intOf("iniSetValue(\"t\", \"v\", -42) * 10 + iniSetString(\"t\", \"w\", \"가\")"), 11);
   EXPECT_EQ(intOf("iniGetValue(\"t\", \"v\")"), -42);
   EXPECT_EQ(textOf("iniGetString(\"t\", \"w\") + iniGetString(\"t\", \"none\")"), "가");
+  // A value written is on the disk when true is given: the file, renamed
+  // into place, has its folder flushed once, with its name alone.
+  {
+    storage_test::FolderFlushes flushes(dir.path());
+    EXPECT_EQ(intOf("iniSetString(\"t\", \"x\", \"y\")"), 1);
+    ASSERT_EQ(flushes.names().size(), 1u);
+    EXPECT_EQ(flushes.names()[0], std::set<std::string>{"APP.INI"});
+  }
+  qoplat::armFolderSyncFault(1);
+  EXPECT_EQ(intOf("iniSetString(\"t\", \"x\", \"z\")"), 0);
+  qoplat::armFolderSyncFault(0);
+  qoErrorClear();
 }
 
 TEST_F(FileBuiltins, TheRegistryValue) {
