@@ -20,6 +20,9 @@ FileClosing closeProcedureFile(HFILE file, bool written, const char* made, const
 }
 
 cOpenFileValue::~cOpenFileValue() {
+  // Most values go closed; the error state is touched only for one that
+  // is open (values of static lists may go after it at exit).
+  if (!file) return;
   qoErrorStop();
   closeFile();
   qoErrorStart();
