@@ -351,10 +351,19 @@ extern "C" int crosstabCalc(const char* targetPath, CROSSTABINFO* info) {
     // A document at the target goes first; one that refuses to go stays
     // as it is, and so does everything when the source cannot be read.
     // A target naming the source is refused as a document already there.
+    // Its deletion reaches the disk with the new table's names, in the
+    // flushes of the folder that put the table in its place; a crosstab
+    // that makes none flushes the deletion alone.
     if (source.open(path.c_str())) {
-      if (sameTableFile(path.c_str(), targetPath)) qoErrorSetMsg(kMsgTableNameTaken);
-      else if (cAnyFile(targetPath).kill()) ok = computeCrosstab(targetPath, &source, *info, badRecord);
-      else if (!qoErrorPending()) qoErrorSetMsg(kMsgTableNameTaken);
+      bool replaces = qoio::fileExistsQuiet(targetPath);
+      if (sameTableFile(path.c_str(), targetPath)) {
+        qoErrorSetMsg(kMsgTableNameTaken);
+      } else if (cAnyFile(targetPath).kill(DeletionFlush::ByCaller)) {
+        ok = computeCrosstab(targetPath, &source, *info, badRecord);
+        if (!ok && replaces) qoio::syncFolderOfQuietly(targetPath);
+      } else if (!qoErrorPending()) {
+        qoErrorSetMsg(kMsgTableNameTaken);
+      }
     }
   }
   if (ok) return 1;

@@ -91,7 +91,7 @@ int writeDbase(cTable* table, const cExport& request, cExportTarget& target) {
   qole::putU16(lengths, static_cast<uint16_t>(headerLength));
   qole::putU16(lengths + 2, static_cast<uint16_t>(length));
   if (!target.patch(8, lengths, 4)) return 0;
-  return target.commit();
+  return target.commit(cExportTarget::flushUnless(request.placedByCaller));
 }
 
 }  // namespace

@@ -84,6 +84,7 @@ bool toExcel(cTable* table, cExport& request) {
   cSpreadSheet* sheet = xlsNewWriter(request.fileName, kSheetName);
   // Reading a workbook that does not exist yet fails; that is no error here.
   sheet->clearError();
+  if (request.placedByCaller) sheet->placedByCaller();
   bool ok = fillSheet(table, request, sheet, run);
   if (!ok) {
     std::string text = sheet->errorText();

@@ -30,6 +30,10 @@ class cExport {
   char quoteChar = 0;  // around text values in delimited output; 0 none
   char separator = 0;  // between two values in delimited output
   int32_t withHeader = 0;  // 1: the text forms begin with a line of names
+  // Set by a caller that puts the written file in the place of another
+  // itself and flushes the folder then: the export flushes the file's
+  // bytes but leaves out its own flush of the folder's names.
+  bool placedByCaller = false;
 };
 
 // Each writes the request's records into a new file of its form: 1, or 0

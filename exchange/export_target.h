@@ -44,6 +44,10 @@ class cExportTarget {
   // name only, and flushes the folder once all of them are made.
   enum NameFlush { NAME_FLUSHED, NAME_FLUSHED_BY_CALLER };
   int commit(NameFlush flush = NAME_FLUSHED);
+  // The name flush of an export whose caller may put the file in place.
+  static NameFlush flushUnless(bool placedByCaller) {
+    return placedByCaller ? NAME_FLUSHED_BY_CALLER : NAME_FLUSHED;
+  }
 
  private:
   void discard();

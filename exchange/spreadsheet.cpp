@@ -258,7 +258,7 @@ bool cSpreadSheet::endWrite() {
   cExportTarget target;
   if (target.create(fileName.c_str())) {
     target.write(bytes);
-    if (target.commit()) return true;
+    if (target.commit(cExportTarget::flushUnless(nameFlushedByCaller))) return true;
   }
   cString reason = qoErrorGetMsg();
   error = reason.data() ? reason.data() : "";

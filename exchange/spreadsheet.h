@@ -34,6 +34,9 @@ class cSpreadSheet {
   bool insertSheetRow(int dataRow);
   // Writes the workbook when the sheet was created: false with the reason.
   bool endWrite();
+  // The workbook endWrite writes is put in place by the caller, who
+  // flushes the folder's names then.
+  void placedByCaller() { nameFlushedByCaller = true; }
 
   bool isOpen() const { return open; }
   bool isWorkbook() const { return workbook; }
@@ -58,6 +61,7 @@ class cSpreadSheet {
   std::string sheetName;
   std::string separator;
   std::string error;
+  bool nameFlushedByCaller = false;
   std::vector<std::string> header;
   std::vector<std::string> types;
   std::vector<std::vector<std::string>> data;

@@ -17,6 +17,7 @@
 #include "exchange/spreadsheet_functions.h"
 #include "exchange/user_cancel.h"
 #include "services/message_boxes.h"
+#include "storage/files/positioned_io.h"
 #include "storage/records/table_records.h"
 #include "storage/tables/field.h"
 #include "storage/tables/table.h"
@@ -103,7 +104,10 @@ int fillTable(const char* file, const char* sheet, const char* path, const Sheet
     progress.show(2 * static_cast<int64_t>(columns.rows), n + columns.rows + 1);
     if (cancel.asked()) return 0;
   }
-  return table.setFileEntries(n);
+  // The records and their count reach the disk before the table takes the
+  // target's name: a power cut after the import returned must not leave
+  // the name on a table without them.
+  return table.setFileEntries(n) && qoio::flushFile(table.fileHandle());
 }
 
 int makeTable(const char* path, const SheetColumns& columns) {

@@ -99,7 +99,7 @@ int writeText(cTable* table, const cExport& request, TextMode mode, cExportTarge
                          }
                          return target.failed() ? 0 : 1;
                        }) &&
-         target.commit();
+         target.commit(cExportTarget::flushUnless(request.placedByCaller));
 }
 
 int exportText(cTable* table, const cExport& request, TextMode mode) {

@@ -48,6 +48,8 @@ int cTableView::exportRecords(const CopyFileSettings& settings, const int32_t* c
   const bool replacing = qoIsFile(settings.path) != 0;
   const std::string writing = replacing ? replacementBeside(settings.path) : std::string(settings.path);
   request.fileName = writing.c_str();
+  // The replacement's name is flushed once, after it took the old file's.
+  request.placedByCaller = replacing;
   int written = writeExport(table, settings.kind, request);
   if (replacing && written) written = qoPutWrittenInPlace(written, writing.c_str(), settings.path);
   if (!written) {

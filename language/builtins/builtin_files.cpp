@@ -169,6 +169,15 @@ void makeSubFolder(const BuiltinCall& call, BuiltinResult&) {
   cString folder = base + sub.c_str();
   result = "";
   if (!qoCreateDir(folder.data())) return;
+  // The new folder's name is on the disk before its path is given: files
+  // made in it later flush their names into it, not it into its parent. A
+  // name that cannot reach the disk is not given, and the empty folder
+  // goes, so that asking again can make it.
+  if (!qoio::syncFolderOf(folder)) {
+    cString made;
+    if (qoResolveAlias(folder, made)) RemoveDirectoryA(made);
+    return;
+  }
   if (!endsWithSlash(folder)) folder += "/";
   result = folder;
 }

@@ -11,6 +11,7 @@
 #include "core/error_state.h"
 #include "core/files.h"
 #include "core/messages.h"
+#include "core/name_flush.h"
 #include "core/registry.h"
 #include "core/value_type.h"
 #include "language/builtins/builtin_args.h"
@@ -59,9 +60,15 @@ void getValue(const BuiltinCall& call, BuiltinResult& r) {
   r.word = static_cast<uint32_t>(std::atoi(value.c_str()));
 }
 
+// The file is rewritten beside itself and renamed into place: true only
+// once the folder's record of that rename is on the disk too, so that a
+// power cut after it does not bring the old values back.
 void written(BuiltinResult& r, const std::string& section, const std::string& key, const char* value) {
   std::string file = settingsFile();
-  r.word = !file.empty() && WritePrivateProfileStringA(section.c_str(), key.c_str(), value, file.c_str()) ? 1 : 0;
+  r.word = !file.empty() && WritePrivateProfileStringA(section.c_str(), key.c_str(), value, file.c_str()) &&
+                   qoNameOnDisk(file.c_str())
+               ? 1
+               : 0;
 }
 void setString(const BuiltinCall& call, BuiltinResult& r) {
   BuiltinArgs a(call);

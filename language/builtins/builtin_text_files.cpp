@@ -19,6 +19,7 @@
 #include "language/builtins/builtin_families.h"
 #include "language/executor/executor.h"
 #include "language/executor/run_text_files.h"
+#include "language/variables/open_file_value.h"
 #include "platform/files/file_api.h"
 #include "platform/handles/handle_table.h"
 
@@ -33,6 +34,8 @@ struct TextFile {
   // The file's name when tfCreate made it: once closed, it is a file made
   // for whoever gave the command.
   std::string made;
+  // Made, or written by tfWrite: its bytes are flushed when it closes.
+  bool written;
 };
 
 qoplat::HandleTable<TextFile>& textFiles() {
@@ -59,7 +62,7 @@ void opened(const BuiltinCall& call, BuiltinResult& r, HFILE (*opener)(const cha
   if (!file) refused(call, message);
   cString where;
   if (making) qoResolveAlias(name.c_str(), where);
-  uint32_t handle = textFiles().add(new TextFile{file, call.executor, making ? where.data() : ""});
+  uint32_t handle = textFiles().add(new TextFile{file, call.executor, making ? where.data() : "", making});
   if (!handle) {
     qoCloseFile(file);
     refused(call, kMsgCannotOpenFile);
@@ -79,16 +82,13 @@ void close(const BuiltinCall& call, BuiltinResult& r) {
   TextFile* text = textFiles().remove(handle);
   if (!text) refused(call, kMsgCannotCloseFile);
   --openTextFiles;
-  // A text file the procedure made is on the disk, bytes and name, once it
-  // is closed: the person may be told it was made.
-  bool made = !text->made.empty();
-  bool durable = !made || FlushFileBuffers(text->file);
-  bool closed = qoCloseFile(text->file) != 0;
-  if (closed && made && durable) durable = qoNameOnDisk(text->made.c_str());
-  if (closed && durable) qoMadeFileNote(text->made.c_str());
+  // What the procedure wrote is on the disk, and the name of a file it
+  // made, once the file is closed: the person may be told it was written.
+  FileClosing closing = closeProcedureFile(text->file, text->written, text->made.c_str(), text->made.c_str());
+  if (closing == FileClosing::Durable) qoMadeFileNote(text->made.c_str());
   delete text;
-  if (!closed) refused(call, kMsgCannotCloseFile);
-  if (!durable) refused(call, kMsgCannotWriteFile);
+  if (closing == FileClosing::NotClosed) refused(call, kMsgCannotCloseFile);
+  if (closing == FileClosing::NotDurable) refused(call, kMsgCannotWriteFile);
   r.word = 1;
 }
 
@@ -98,20 +98,23 @@ void write(const BuiltinCall& call, BuiltinResult& r) {
   std::string bytes = a.text();
   TextFile* text = textFiles().get(handle);
   if (!text) refused(call, kMsgCannotWriteFile);
-  if (!bytes.empty() && !qoWrite(text->file, bytes.data(), static_cast<DWORD>(bytes.size())))
-    refused(call, kMsgCannotWriteFile);
+  if (bytes.empty()) {
+    r.word = 0;
+    return;
+  }
+  text->written = true;
+  if (!qoWrite(text->file, bytes.data(), static_cast<DWORD>(bytes.size()))) refused(call, kMsgCannotWriteFile);
   r.word = static_cast<uint32_t>(bytes.size());
 }
 
 // The cFileio methods: at most one file open in the object.
-cFile& fileOf(BuiltinArgs& a) { return a.object<cFile>(TYPE_FILEIO); }
+cOpenFileValue& fileOf(BuiltinArgs& a) { return a.object<cOpenFileValue>(TYPE_FILEIO); }
 
 void openWith(const BuiltinCall& call, BuiltinResult& r, int (cFile::*opener)(const char*)) {
   BuiltinArgs a(call);
-  cFile& file = fileOf(a);
+  cOpenFileValue& file = fileOf(a);
   std::string name = a.text();
-  file.close();
-  r.word = (file.*opener)(name.c_str()) ? 1 : 0;
+  r.word = file.openWith(opener, name.c_str()) ? 1 : 0;
 }
 void fileOpen(const BuiltinCall& call, BuiltinResult& r) { openWith(call, r, &cFile::openNoShare); }
 void fileOpenReadOnly(const BuiltinCall& call, BuiltinResult& r) { openWith(call, r, &cFile::openReadNoShare); }
@@ -120,7 +123,7 @@ void fileCreateOver(const BuiltinCall& call, BuiltinResult& r) { openWith(call, 
 
 void fileClose(const BuiltinCall& call, BuiltinResult&) {
   BuiltinArgs a(call);
-  fileOf(a).close();
+  fileOf(a).closeDurably();
 }
 
 // Up to count bytes from the position, ending at the first zero byte
@@ -144,8 +147,9 @@ void readString(const BuiltinCall& call, BuiltinResult&) {
 
 void writeString(const BuiltinCall& call, BuiltinResult& r) {
   BuiltinArgs a(call);
-  cFile& file = fileOf(a);
+  cOpenFileValue& file = fileOf(a);
   std::string bytes = a.text();
+  if (!bytes.empty() && file.handle()) file.changed();
   r.word = !bytes.empty() && file.write(bytes.data(), static_cast<DWORD>(bytes.size())) ? 1 : 0;
 }
 
@@ -158,9 +162,11 @@ void measure(const BuiltinCall& call, BuiltinResult& r) {
 }
 void setLength(const BuiltinCall& call, BuiltinResult&) {
   BuiltinArgs a(call);
-  cFile& file = fileOf(a);
+  cOpenFileValue& file = fileOf(a);
   int64_t length = a.big();
-  if (file.handle()) file.setLength(length);
+  if (!file.handle()) return;
+  file.changed();
+  file.setLength(length);
 }
 void setPosition(const BuiltinCall& call, BuiltinResult&) {
   BuiltinArgs a(call);
@@ -181,7 +187,10 @@ void closeRunTextFiles(const cExecutor* run) {
   for (uint32_t handle : mine) {
     TextFile* text = table.remove(handle);
     --openTextFiles;
-    qoCloseFile(text->file);
+    // Closed as tfClose closes it; the run that could be told is over.
+    qoErrorStop();
+    closeProcedureFile(text->file, text->written, text->made.c_str(), text->made.c_str());
+    qoErrorStart();
     delete text;
   }
 }

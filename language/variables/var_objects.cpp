@@ -10,6 +10,7 @@
 #include "core/value_arrays.h"
 #include "core/value_type.h"
 #include "language/variables/folder_dialog_state.h"
+#include "language/variables/open_file_value.h"
 #include "platform/handles/handle_table.h"
 #include "services/dde.h"
 #include "storage/server/server_object.h"
@@ -34,7 +35,7 @@ constexpr VarObjectKind kindOf(unsigned short type) {
 // The object classes of this build, by type.
 constexpr VarObjectKind kKinds[] = {
     kindOf<cArrayStr>(TYPE_STRS),      kindOf<cArrayBigInt>(TYPE_INTS),    kindOf<cArrayDouble>(TYPE_DOUBLES),
-    kindOf<cFileName>(TYPE_FILE),      kindOf<cRegistry>(TYPE_REGISTRY),   kindOf<cFile>(TYPE_FILEIO),
+    kindOf<cFileName>(TYPE_FILE),      kindOf<cRegistry>(TYPE_REGISTRY),   kindOf<cOpenFileValue>(TYPE_FILEIO),
     kindOf<cString>(TYPE_CSTRING),     kindOf<cDlgFolder>(TYPE_FOLDERDLG), kindOf<cObjectRef>(TYPE_OBJECT),
     kindOf<cObjectRef>(TYPE_EDIT),     kindOf<cObjectRef>(TYPE_BUTTON),    kindOf<cObjectRef>(TYPE_RADIO),
     kindOf<cObjectRef>(TYPE_CHECK),    kindOf<cObjectRef>(TYPE_COMBO),     kindOf<cObjectRef>(TYPE_LIST),

@@ -310,10 +310,7 @@ BOOL SetEndOfFile(HFILE file) {
 BOOL FlushFileBuffers(HFILE file) {
   OpenFile* f = lookup(file);
   if (!f) return FALSE;
-  if (!qoplat::flushMayProceed()) return FALSE;
-  if (!qoplat::isScratchPath(f->path) && fdatasync(f->fd) != 0 && errno != EINVAL) return failFromErrno();
-  qoplat::diskPointReached(f->fd, qoplat::DiskPoint::Flushed, 0, 0);
-  return TRUE;
+  return qoplat::flushDescriptor(f->fd, f->path) ? TRUE : FALSE;
 }
 
 BOOL LockFile(HFILE file, DWORD offsetLow, DWORD offsetHigh, DWORD lengthLow, DWORD lengthHigh) {

@@ -8,6 +8,9 @@
 #include <cerrno>
 
 #include "platform/files/read_maps.h"
+#include "platform/files/scratch_folder.h"
+#include "platform/files/write_faults.h"
+#include "platform/system/last_error.h"
 
 namespace qoplat {
 namespace {
@@ -91,6 +94,16 @@ bool rewriteWholeFile(int fd, const std::string& content) {
   if (!writeAllAt(fd, content.data(), content.size(), 0)) return false;
   if (ftruncate(fd, static_cast<off_t>(content.size())) != 0) return false;
   noteFileShortening();
+  return true;
+}
+
+bool flushDescriptor(int fd, const std::string& hostPath) {
+  if (!flushMayProceed()) return false;
+  if (!isScratchPath(hostPath) && fdatasync(fd) != 0 && errno != EINVAL) {
+    setLastErrorFromErrno();
+    return false;
+  }
+  diskPointReached(fd, DiskPoint::Flushed, 0, 0);
   return true;
 }
 

@@ -46,4 +46,11 @@ bool writeAllAt(int fd, const void* data, size_t count, int64_t offset);
 // Replaces the file's content by the given bytes.
 bool rewriteWholeFile(int fd, const std::string& content);
 
+// Flushes the bytes written to the file at the host path, open as fd, to
+// the disk, as FlushFileBuffers does: a file of the scratch folder is not
+// flushed, a file system that cannot flush (EINVAL) keeps nothing back,
+// and the tests' flush faults and disk points apply. False with the last
+// error.
+bool flushDescriptor(int fd, const std::string& hostPath);
+
 }  // namespace qoplat

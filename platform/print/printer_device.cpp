@@ -3,6 +3,7 @@
 
 #include <cairo-pdf.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,8 +11,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
+#include "platform/files/folder_sync.h"
 #include "platform/files/host_path.h"
+#include "platform/files/posix_io.h"
 #include "platform/files/private_folder.h"
 #include "platform/print/cups_printers.h"
 #include "platform/print/paper.h"
@@ -50,6 +54,56 @@ cairo_status_t writeToFile(void* closure, const unsigned char* data, unsigned in
     length -= static_cast<unsigned int>(n);
   }
   return CAIRO_STATUS_SUCCESS;
+}
+
+// A new empty file beside the target, under a name of its own, that takes
+// the target's name only once the document is whole: a print that fails or
+// is abandoned leaves a file already there as it was. A target that exists
+// must be a file the person may write, never a symbolic link (which may
+// lie outside every folder the person chose); the new file takes its
+// permissions. -1 with the last error.
+int openBeside(const std::string& target, std::string* side) {
+  struct stat existing {};
+  bool exists = lstat(target.c_str(), &existing) == 0;
+  if (exists && S_ISLNK(existing.st_mode)) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return -1;
+  }
+  if (exists) {
+    int writable = open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (writable < 0) {
+      setLastErrorFromErrno();
+      return -1;
+    }
+    close(writable);
+  }
+  for (int n = 0; n < 100; ++n) {
+    std::string name = target + ".~" + std::to_string(getpid()) + "-" + std::to_string(n);
+    int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) {
+      setLastErrorFromErrno();
+      return -1;
+    }
+    if (exists) fchmod(fd, existing.st_mode & 07777);
+    *side = name;
+    return fd;
+  }
+  SetLastError(ERROR_ALREADY_EXISTS);
+  return -1;
+}
+
+// The whole document, flushed, takes the target's name, and the name
+// reaches the disk before the print is reported done. When the name cannot
+// be made durable the new file holds it all the same, but the print is
+// not reported done. False with the last error.
+bool putInPlace(const std::string& side, const std::string& target) {
+  if (rename(side.c_str(), target.c_str()) != 0) {
+    setLastErrorFromErrno();
+    std::remove(side.c_str());
+    return false;
+  }
+  return syncFolderOf(target);
 }
 
 }  // namespace
@@ -151,17 +205,9 @@ int PrinterDevice::startDoc(const char* title, const char* output) {
   std::string target = output && *output ? output : (settings_.port != kFilePort ? settings_.port : "");
   toFile_ = portIsFile(target);
   if (toFile_) {
-    if (!hostPathOf(target.c_str(), path_)) return SP_ERROR;
-    // The file named, never one a symbolic link of that name points at
-    // (which may lie outside every folder the person chose).
-    fileOut_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fileOut_ < 0) {
-      if (errno == ELOOP)
-        SetLastError(ERROR_ACCESS_DENIED);
-      else
-        setLastErrorFromErrno();
-      return SP_ERROR;
-    }
+    if (!hostPathOf(target.c_str(), target_)) return SP_ERROR;
+    fileOut_ = openBeside(target_, &path_);
+    if (fileOut_ < 0) return SP_ERROR;
   } else if (settings_.port == kFilePort) {
     // Printing to "FILE:" needs the file's name from the caller.
     SetLastError(ERROR_INVALID_PARAMETER);
@@ -230,13 +276,16 @@ int PrinterDevice::endDoc() {
   cr_ = nullptr;
   cairo_surface_finish(pdf_);
   if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(pdf_);
+  // A file printed to is on the disk with its bytes before it takes its
+  // name.
+  bool flushed = status != CAIRO_STATUS_SUCCESS || !toFile || flushDescriptor(fileOut_, path);
   finishSurface();
-  if (status != CAIRO_STATUS_SUCCESS) {
+  if (status != CAIRO_STATUS_SUCCESS || !flushed) {
     std::remove(path.c_str());
-    SetLastError(ERROR_HANDLE_DISK_FULL);
+    if (flushed) SetLastError(ERROR_HANDLE_DISK_FULL);
     return SP_ERROR;
   }
-  if (toFile) return 1;
+  if (toFile) return putInPlace(path, target_) ? 1 : SP_ERROR;
   JobOptions options;
   options.media = mediaName(settings_.paperSize, settings_.paperWidth, settings_.paperLength);
   options.copies = settings_.copies;

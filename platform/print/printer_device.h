@@ -106,6 +106,7 @@ class PrinterDevice {
   int jobId_ = 0;
   std::string title_;
   std::string path_;  // host path of the PDF being written
+  std::string target_;  // host path of the file printed to, when toFile_
   bool toFile_ = false;
   int fileOut_ = -1;  // the caller's file the PDF goes into, when toFile_
 };

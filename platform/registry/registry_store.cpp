@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
+#include "platform/files/folder_sync.h"
 #include "platform/files/host_path.h"
 #include "platform/files/posix_io.h"
 #include "platform/system/last_error.h"
@@ -98,16 +100,24 @@ bool RegistryStore::load(bool forChange) {
     size_t slash = dir.rfind('/');
     if (slash != std::string::npos && slash > 0) mkdir(dir.substr(0, slash).c_str(), 0700);
     mkdir(dir.c_str(), 0700);
-    fd_ = open(file_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  } else {
-    fd_ = open(file_.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0 && errno == ENOENT) return true;
   }
-  if (fd_ < 0) {
-    setLastErrorFromErrno();
-    return false;
+  // A change puts a new file in the old one's place: whoever waited for
+  // the lock of the old one takes the new one instead.
+  for (;;) {
+    fd_ = forChange ? open(file_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600) : open(file_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0 && errno == ENOENT && !forChange) return true;
+    if (fd_ < 0) {
+      setLastErrorFromErrno();
+      return false;
+    }
+    lockWholeFile(fd_, forChange ? F_WRLCK : F_RDLCK);
+    struct stat held {}, named {};
+    if (fstat(fd_, &held) == 0 && stat(file_.c_str(), &named) == 0 && held.st_ino == named.st_ino &&
+        held.st_dev == named.st_dev)
+      break;
+    close(fd_);
+    fd_ = -1;
   }
-  lockWholeFile(fd_, forChange ? F_WRLCK : F_RDLCK);
   std::string content;
   if (!readWholeFile(fd_, content)) {
     setLastErrorFromErrno();
@@ -144,11 +154,29 @@ bool RegistryStore::save() {
       content += "V " + std::to_string(v.type) + " " + escaped(v.bytes) + " " + escaped(v.name) + "\n";
     }
   }
-  if (fd_ < 0 || !rewriteWholeFile(fd_, content)) {
-    setLastErrorFromErrno();
+  if (fd_ < 0) {
+    SetLastError(ERROR_INVALID_HANDLE);
     return false;
   }
-  return true;
+  // Written beside the file, flushed, and renamed into its place, the
+  // folder flushed after: a crash part way leaves the old file whole, and
+  // a change reported done survives a power cut. The lock on the old file
+  // is kept until the store goes.
+  std::string side = file_ + ".~" + std::to_string(getpid());
+  int out = open(side.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+  bool written = out >= 0 && writeAllAt(out, content.data(), content.size(), 0);
+  if (!written) setLastErrorFromErrno();
+  if (written) written = flushDescriptor(out, side);
+  if (out >= 0) close(out);
+  if (written && rename(side.c_str(), file_.c_str()) != 0) {
+    setLastErrorFromErrno();
+    written = false;
+  }
+  if (!written) {
+    unlink(side.c_str());
+    return false;
+  }
+  return syncFolderOf(file_);
 }
 
 int RegistryStore::findKey(const std::string& path) const {

@@ -29,6 +29,9 @@ class RegistryStore {
   // the folder and the file and takes the exclusive lock. False with the
   // last error set when that fails.
   bool load(bool forChange);
+  // Puts the store's file anew in place of the old one, on the disk when
+  // it returns true; false with the last error, the old file kept whole
+  // when the new one could not be written.
   bool save();
 
   int findKey(const std::string& path) const;

@@ -100,7 +100,7 @@ int cFileMoves::fail(const char* message, const char* file) {
   return 0;
 }
 
-int cFileMoves::dropAside(const char* message, const char* file) {
+int cFileMoves::dropAside(const char* message, const char* file, DeletionFlush flush) {
   if (moves.empty()) return 1;
   qoErrorStop();
   bool gone = DeleteFileA(moves.back().to) != 0;
@@ -111,7 +111,7 @@ int cFileMoves::dropAside(const char* message, const char* file) {
   // The deletions reach the disk in one flush of each folder before the
   // return: a power cut must not bring back what was reported deleted.
   // The files are gone whatever the flush gives; its failure is told.
-  bool durable = namesDurable();
+  bool durable = flush == DeletionFlush::ByCaller || namesDurable();
   moves.clear();
   madeDurable = false;
   if (durable) return 1;

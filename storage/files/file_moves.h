@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/cstring.h"
+#include "storage/files/deletion_flush.h"
 
 class cFileMoves {
  public:
@@ -35,8 +36,9 @@ class cFileMoves {
   // deletion, the one that decides, and the flushes succeeded. When that
   // deletion fails everything is put back and 0 is returned with message;
   // when a flush fails the files stay gone and 0 is returned with the file
-  // layer's message of a failed write.
-  int dropAside(const char* message, const char* file);
+  // layer's message of a failed write. With DeletionFlush::ByCaller the
+  // folders are left to the caller.
+  int dropAside(const char* message, const char* file, DeletionFlush flush = DeletionFlush::BeforeReturn);
 
  private:
   struct Move {

@@ -116,6 +116,12 @@ bool syncFolderOf(const char* name) {
   return false;
 }
 
+void syncFolderOfQuietly(const char* name) {
+  qoErrorStop();
+  syncFolderOf(name);
+  qoErrorStart();
+}
+
 bool replaceWorkFile(const char* target, const char* source) { return renameOver(target, source, false); }
 
 bool hostFolderOf(const char* name, std::string& folder) {

@@ -32,6 +32,8 @@ bool replaceWorkFile(const char* target, const char* source);
 // Flushes the names of the folder that holds the file (renames, new and
 // deleted files) to the disk; false with the message.
 bool syncFolderOf(const char* name);
+// The same for an operation that is failing already: its message stays.
+void syncFolderOfQuietly(const char* name);
 // The folder that holds the file as the disk knows it (aliases resolved,
 // the host's separators, ending with one), told apart from another
 // folder by plain comparison; false when the name cannot be mapped.

@@ -5,6 +5,7 @@
 #include "core/files.h"
 #include "core/messages.h"
 #include "services/wait_cursor.h"
+#include "storage/files/positioned_io.h"
 #include "storage/rewrites/table_copies.h"
 #include "storage/rewrites/table_rewrites.h"
 #include "storage/server/odbc_library.h"
@@ -47,6 +48,21 @@ void dropTemporary(const char* path) {
   if (said.hasContent()) qoErrorSetMsg(said);
 }
 
+// Mode 4 makes the target anew from the server: the old table goes first,
+// and its deletion reaches the disk with the new table's names, in the one
+// flush of the folder that ends the new table's making. When no table is
+// made the folder is flushed for the deletion alone.
+template <class Make>
+int makeInPlaceOf(const char* target, Make make) {
+  bool replaces = qoio::fileExistsQuiet(target);
+  if (!cTableName(target).kill(DeletionFlush::ByCaller)) return 0;
+  int ok = make();
+  if (!replaces || qoio::fileExistsQuiet(target)) return ok;
+  if (ok) return qoio::syncFolderOf(target) ? 1 : 0;
+  qoio::syncFolderOfQuietly(target);
+  return 0;
+}
+
 }  // namespace
 
 int sqlExecuteInto(void* handle, const char* select, const char* targetPath, int mode) {
@@ -59,10 +75,7 @@ int sqlExecuteInto(void* handle, const char* select, const char* targetPath, int
     if (!target.open(targetPath)) return 0;
     return odbcExecute(handle, select, &target);
   }
-  if (mode == 4) {
-    if (!cTableName(targetPath).kill()) return 0;
-    return odbcExecuteEx(handle, select, targetPath);
-  }
+  if (mode == 4) return makeInPlaceOf(targetPath, [&] { return odbcExecuteEx(handle, select, targetPath); });
   return 0;
 }
 
@@ -85,13 +98,12 @@ int sqlTable(const char* targetPath, const char* serverTable, int mode) {
   if ((mode == 2 || mode == 3) && exists) {
     _GetTempFileName(temporary, "", ".TMP");
     into = temporary;
-  } else if (mode == 4) {
-    if (!cTableName(target).kill()) return 0;
-  } else if (mode != 2 && mode != 3) {
+  } else if (mode != 2 && mode != 3 && mode != 4) {
     into = "";
   }
   cConnect copy = currentConnection();
   copy.table = serverTable ? serverTable : "";
+  if (mode == 4) return makeInPlaceOf(target, [&] { return odbcImportTableWrap(copy, into); });
   int ok = odbcImportTableWrap(copy, into);
   if (!temporary[0]) return ok;
   if (ok) ok = copyFromTemporary(temporary, target, mode);

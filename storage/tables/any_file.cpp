@@ -112,15 +112,15 @@ int moveDocument(uint16_t kind, const char* from, const char* to) {
 // A table makes its own deletes and renames durable, each folder it
 // changed flushed once; every other document here, once its files (a form
 // with its side file) are deleted or moved.
-int cAnyFile::kill() {
+int cAnyFile::kill(DeletionFlush flush) {
   if (!name.isExistNoError()) return 1;
   if (fileType() == ANYFILE_UNKNOWN) return 0;
   if ((kind == ANYFILE_TABLE || kind == ANYFILE_FORM || kind == ANYFILE_REPORT) && !dbxIsSupervisor(name))
     return qoErrorSetMsg(kMsgNotAdministrator);
-  if (kind == ANYFILE_TABLE) return cTableName(name).kill();
+  if (kind == ANYFILE_TABLE) return cTableName(name).kill(flush);
   // A power cut must not bring back a document reported deleted. The
   // files are gone whatever the flush gives; its failure is told.
-  return killDocument(kind, name) && qoio::syncFolderOf(name);
+  return killDocument(kind, name) && (flush == DeletionFlush::ByCaller || qoio::syncFolderOf(name));
 }
 
 int cAnyFile::rename(const char* newName) {

@@ -9,6 +9,7 @@
 #include "core/cstring.h"
 #include "core/file_name.h"
 #include "storage/files/any_file_kinds.h"
+#include "storage/files/deletion_flush.h"
 
 class cAnyFile {
  public:
@@ -22,7 +23,7 @@ class cAnyFile {
 
   uint16_t fileType();
   int basefile(cString& out);
-  int kill();
+  int kill(DeletionFlush flush = DeletionFlush::BeforeReturn);
   int rename(const char* newName);
   int setProjectStamp(const char* stamp);
   int clearProjectStamp(const char* stamp);

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/file_name.h"
+#include "storage/files/deletion_flush.h"
 
 class cFld;
 class cFldList;
@@ -70,7 +71,9 @@ class cTableName : public cFileName {
   int parentCount() const;
   int childCount() const;
 
-  int kill() const;
+  // Deletes the table with its companions and the forms and reports based
+  // on it, all or nothing.
+  int kill(DeletionFlush flush = DeletionFlush::BeforeReturn) const;
   int rename(const char* newPath) const;
 };
 

@@ -153,7 +153,7 @@ int tableMayBeDeleted(const char* path) {
   return 1;
 }
 
-int cTableName::kill() const {
+int cTableName::kill(DeletionFlush flush) const {
   const char* path = *this;
   if (!qoio::fileExistsQuiet(path)) return 1;
   if (!tableMayBeDeleted(path)) return 0;
@@ -177,7 +177,7 @@ int cTableName::kill() const {
     if (!moveAsideIfThere(moves, tableCompanion(path, fields, i))) return moves.fail(kMsgCannotDeleteFile, path);
   }
   if (!moves.moveAside(path)) return moves.fail(kMsgCannotDeleteFile, path);
-  return moves.dropAside(kMsgCannotDeleteFile, path);
+  return moves.dropAside(kMsgCannotDeleteFile, path, flush);
 }
 
 int cTableName::rename(const char* newPath) const {

@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "core/error_state.h"
 #include "core/memory.h"
 #include "core/messages.h"
 #include "exchange/summary.h"
@@ -18,6 +20,7 @@
 #include "platform/testkit/message_boxes.h"
 #include "query_files.h"
 #include "storage/records/table_records.h"
+#include "tests/storage/folder_flushes.h"
 #include "tests/support/error_text.h"
 
 namespace exchange_test {
@@ -250,6 +253,36 @@ TEST_F(Crosstab, ADocumentAtTheTargetIsReplaced) {
   ASSERT_EQ(run({0}, 1, 2, SUMMARY_COUNT), 1) << message();
   EXPECT_EQ(resultFields()[0].name, "REGION");
   EXPECT_EQ(resultRecords().size(), 3u);
+}
+
+// A target replaced is on the disk as the new table once the crosstab
+// returns, in as many flushes of the folder as a new target takes: the old
+// table's deletion reaches the disk with the new table's names. A crosstab
+// that fails after the target went flushes the folder once, without it.
+TEST_F(Crosstab, AReplacedTargetGoesToTheDiskInTheFlushesOfTheNewTable) {
+  makeSales(sales());
+  make("ONE.YB", {{"G", TYPE_STR, 4}, {"C", TYPE_STR, 4}}, {{std::string("a"), std::string("b")}});
+  tables.clear();
+  size_t madeAnew = 0;
+  {
+    storage_test::FolderFlushes flushes(folder);
+    ASSERT_EQ(run({0}, 1, 2, SUMMARY_COUNT), 1) << message();
+    madeAnew = flushes.names().size();
+  }
+  {
+    storage_test::FolderFlushes flushes(folder);
+    ASSERT_EQ(run({0}, 1, 2, SUMMARY_TOTAL), 1) << message();
+    EXPECT_EQ(flushes.names().size(), madeAnew);
+    ASSERT_FALSE(flushes.names().empty());
+    const std::vector<std::string> now = files();
+    EXPECT_EQ(flushes.names().back(), std::set<std::string>(now.begin(), now.end()));
+  }
+  storage_test::FolderFlushes flushes(folder);
+  EXPECT_EQ(run(crosstabRequest(path("ONE.YB"), {0}, 1, 0, SUMMARY_COUNT)), 0);
+  qoErrorClear();
+  ASSERT_EQ(flushes.names().size(), 1u);
+  EXPECT_FALSE(flushes.names()[0].count("R.YB"));
+  EXPECT_FALSE(std::filesystem::exists(path("R.YB")));
 }
 
 TEST_F(Crosstab, ADocumentThatRefusesToGoAndTheSourceStay) {

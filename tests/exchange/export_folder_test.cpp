@@ -2,6 +2,7 @@
 // returned: its bytes are flushed, then it takes its name, then the folder
 // that holds the name is flushed once. An export whose name cannot reach
 // the disk fails with the file layer's message and leaves no file.
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <string>
@@ -55,6 +56,25 @@ TEST_P(ExportFolder, TheFolderIsFlushedOnceAfterTheFileTookItsName) {
   ASSERT_TRUE(kind.run(table, r)) << message();
   ASSERT_EQ(flushes.names().size(), 1u);
   EXPECT_TRUE(flushes.names()[0].count(kind.target));
+}
+
+// A caller that puts the file in the place of another flushes the folder
+// itself, once, after that rename: the export leaves its own out, and
+// still flushes the file's bytes before it takes its name.
+TEST_P(ExportFolder, AFilePlacedByItsCallerLeavesTheFoldersFlushToIt) {
+  const ExportKind& kind = GetParam();
+  cExport r = request(kind.target, 0, 1);
+  r.placedByCaller = true;
+  storage_test::FolderFlushes flushes(folder);
+  qoplat::armFlushFault(1000);
+  bool done = kind.run(table, r);
+  int fileFlushes = qoplat::flushesSinceArmed();
+  qoplat::armFlushFault(0);
+  ASSERT_TRUE(done) << message();
+  EXPECT_TRUE(flushes.names().empty());
+  EXPECT_EQ(fileFlushes, 1);
+  const std::vector<std::string> now = files();
+  EXPECT_NE(std::find(now.begin(), now.end(), kind.target), now.end());
 }
 
 TEST_P(ExportFolder, ANameThatCannotReachTheDiskFailsTheExportAndLeavesNoFile) {

@@ -6,15 +6,19 @@
 // nothing a later open would take for a table.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "core/error_state.h"
 #include "core/value_type.h"
 #include "exchange/import_converters.h"
 #include "platform/files/write_faults.h"
 #include "platform/testkit/message_boxes.h"
+#include "platform/testkit/temp_folder.h"
+#include "storage/records/table_records.h"
 #include "storage/rewrites/table_copies.h"
 #include "storage/rewrites/table_rewrites.h"
 #include "storage/server/bridge_result_host.h"
@@ -24,6 +28,7 @@
 #include "storage/tables/table_name.h"
 #include "tests/exchange/import_tables.h"
 #include "tests/storage/folder_flushes.h"
+#include "tests/storage/power_cut_copy.h"
 #include "tests/support/case_names.h"
 
 namespace import_test {
@@ -84,6 +89,20 @@ int serverResult(NewTableFolder& f) {
   return qoResultEnd(result, ok) && ok;
 }
 
+// The records of the table at path, each as its bytes; one line naming the
+// failure when it does not open.
+std::vector<std::string> recordsIn(const std::string& path) {
+  cTable table;
+  if (!table.open(path.c_str())) return {"cannot open " + path};
+  std::vector<std::string> records;
+  std::vector<char> record(static_cast<size_t>(table.recSize()));
+  for (long i = 0; i < table.entries(); ++i) {
+    if (!table.records().recRead(record.data(), i)) return {"cannot read record " + std::to_string(i)};
+    records.emplace_back(record.begin(), record.end());
+  }
+  return records;
+}
+
 // The makings that flush the folder themselves; a failed flush fails them.
 const Making kFlushingMakings[] = {
     // Each index file takes its name by a rename that flushes the folder;
@@ -128,6 +147,20 @@ TEST_P(NewTableFolder, TheFoldersLastFlushComesAfterEveryFileOfTheTable) {
   std::set<std::string> now = files();
   EXPECT_TRUE(now.count("made.yb"));
   for (const std::string& name : now) EXPECT_TRUE(flushed.count(name)) << name << " made after the folder's flush";
+}
+
+// The records are on the disk too: what a power cut right after the
+// making returned may leave opens as the table with the same records.
+TEST_P(NewTableFolder, APowerCutAfterTheMakingReturnedLeavesItsRecords) {
+  const Making& making = GetParam();
+  storage_test::PowerCutCopy cut;
+  ASSERT_EQ(making.run(*this), 1) << message();
+  const std::string left = qoplat::testkit::makeTemporaryFolder("qo_cut_");
+  ASSERT_FALSE(left.empty());
+  cut.into(folder, left);
+  std::vector<std::string> made = recordsIn(this->made()), kept = recordsIn(left + "/made.yb");
+  std::filesystem::remove_all(left);
+  EXPECT_EQ(kept, made);
 }
 
 using FailedFolderFlush = NewTableFolder;

@@ -9,9 +9,11 @@
 #include <cstdlib>
 #include <memory>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/files/write_faults.h"
 #include "platform/print/paper.h"
 #include "platform/print/printer_types.h"
 #include "platform/system/last_error.h"
@@ -223,6 +225,54 @@ TEST(PrintToFile, AnAbortedDocumentLeavesNoFile) {
     DeleteDC(dc);
     EXPECT_FALSE(folder.exists(std::string(k.name) + ".pdf")) << k.name;
   }
+}
+
+// A file printed over another keeps the old one whole until the new one
+// is on the disk: a print abandoned, or one whose bytes or name cannot
+// reach the disk, fails and leaves the old file as it was (or, once the new
+// one took its name, the new one) and nothing beside it; one that is done
+// is flushed, then named, then its folder flushed before EndDoc returns.
+TEST(PrintToFile, AFilePrintedOverStaysWholeUntilItsReplacementIsOnTheDisk) {
+  TempFolder folder;
+  folder.write("old.pdf", "old bytes");
+  const std::string output = folder / "old.pdf";
+  auto print = [&](bool abandon) {
+    HDC dc = CreateDCA(nullptr, "PDF", "FILE:", nullptr);
+    DOCINFOA doc{sizeof(DOCINFOA), "x", output.c_str(), nullptr, 0};
+    int started = StartDocA(dc, &doc);
+    StartPage(dc);
+    drawPage(dc, "새", 1);
+    EndPage(dc);
+    int ended = abandon ? -AbortDoc(dc) : EndDoc(dc);
+    DeleteDC(dc);
+    return started > 0 ? ended : 0;
+  };
+  auto names = [&] {
+    std::vector<std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(folder.path())) out.push_back(e.path().filename());
+    return out;
+  };
+  EXPECT_LT(print(true), 0);
+  EXPECT_EQ(folder.read("old.pdf"), "old bytes");
+  qoplat::armFlushFault(1);
+  EXPECT_EQ(print(false), SP_ERROR);
+  qoplat::armFlushFault(0);
+  EXPECT_EQ(folder.read("old.pdf"), "old bytes");
+  EXPECT_EQ(names(), std::vector<std::string>{"old.pdf"});
+
+  qoplat::armFolderSyncFault(1);
+  EXPECT_EQ(print(false), SP_ERROR);
+  qoplat::armFolderSyncFault(0);
+  EXPECT_EQ(folder.read("old.pdf").rfind("%PDF", 0), 0u);
+  EXPECT_EQ(names(), std::vector<std::string>{"old.pdf"});
+
+  folder.write("old.pdf", "old bytes");
+  qoplat::armFlushFault(1000);
+  EXPECT_GT(print(false), 0);
+  EXPECT_EQ(qoplat::flushesSinceArmed(), 1);
+  qoplat::armFlushFault(0);
+  EXPECT_EQ(folder.read("old.pdf").rfind("%PDF", 0), 0u);
+  EXPECT_EQ(names(), std::vector<std::string>{"old.pdf"});
 }
 
 // A symbolic link at the target (to a file elsewhere, or to none yet) is

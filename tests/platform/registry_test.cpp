@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <string>
+#include <vector>
 
+#include "platform/files/write_faults.h"
 #include "platform/testkit/child_process.h"
 #include "platform/testkit/temp_folder.h"
 
@@ -51,6 +55,35 @@ TEST_F(Registry, ValuesPersistInTheRootsFileAndAnotherProcessSeesThem) {
   });
   EXPECT_EQ(child.finish(), 0);
   EXPECT_EQ(text(HKEY_LOCAL_MACHINE, "Software\\Calendar", "Back Color"), "<no key>");
+}
+
+// A change reported done is on the disk: the root's file is written anew
+// beside itself, flushed, renamed into place and its folder flushed. A
+// change whose bytes or name cannot reach the disk fails, and one whose
+// bytes cannot leaves the values as they were.
+TEST_F(Registry, AChangeIsOnTheDiskWhenItSucceedsAndAFailedOneKeepsTheOldValues) {
+  HKEY key;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Durable", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                            nullptr),
+            ERROR_SUCCESS);
+  auto set = [&](const char* value) {
+    return RegSetValueExA(key, "v", 0, REG_SZ, reinterpret_cast<const BYTE*>(value),
+                          static_cast<DWORD>(std::strlen(value) + 1));
+  };
+  qoplat::armFlushFault(1000);
+  EXPECT_EQ(set("first"), ERROR_SUCCESS);
+  EXPECT_EQ(qoplat::flushesSinceArmed(), 1);
+  qoplat::armFlushFault(1);
+  EXPECT_NE(set("second"), ERROR_SUCCESS);
+  qoplat::armFlushFault(0);
+  EXPECT_EQ(text(HKEY_CURRENT_USER, "Software\\Durable", "v"), "first");
+  qoplat::armFolderSyncFault(1);
+  EXPECT_NE(set("third"), ERROR_SUCCESS);
+  qoplat::armFolderSyncFault(0);
+  RegCloseKey(key);
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(config / "qo")) names.push_back(e.path().filename());
+  EXPECT_EQ(names, std::vector<std::string>{"HKEY_CURRENT_USER.reg"});
 }
 
 TEST_F(Registry, ReadOnlyKeysRefuseChangesAndSizesAreTold) {

@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@
 #include "storage/tables/table.h"
 #include "storage/tables/table_name.h"
 #include "tests/qoodbc/test_server_source.h"
+#include "tests/storage/folder_flushes.h"
 #include "tests/support/error_text.h"
 
 using qoplat::testkit::DatabaseServer;
@@ -157,6 +159,33 @@ TEST_P(SqlCopies, TheModesAddToReplaceOrLeaveTheTarget) {
   EXPECT_EQ(message().rfind(kMsgBadFieldName, 0), 0u) << message();
   EXPECT_EQ(rowsOf(path), (std::vector<std::string>{"2"}));
   EXPECT_EQ(qoApp()->connectCount(), 0);
+}
+
+// A table made anew over another (mode 4) is on the disk in one flush of
+// its folder, as one made where there was none: the old table's deletion
+// reaches the disk with the new one's names. A statement that makes no
+// table flushes the deletion alone.
+TEST_P(SqlCopies, ATableMadeOverAnotherFlushesItsFolderOnce) {
+  server("drop table if exists few");
+  server("create table few (n integer)");
+  server("insert into few values (7)");
+  const std::string path = at("few.yb");
+  const std::function<int()> makings[] = {
+      [&] { return sqlExecute("select n from few", path.c_str(), 4); },
+      [&] { return sqlExecute("select n, n + 1 as m from few", path.c_str(), 4); },
+      [&] { return sqlTable(path.c_str(), "few", 4); },
+  };
+  for (const auto& make : makings) {
+    storage_test::FolderFlushes flushes(dir.path());
+    ASSERT_EQ(make(), 1) << message();
+    ASSERT_EQ(flushes.names().size(), 1u);
+    EXPECT_TRUE(flushes.names()[0].count("few.yb"));
+    EXPECT_EQ(rowsOf(path).size(), 1u);
+  }
+  storage_test::FolderFlushes flushes(dir.path());
+  EXPECT_EQ(sqlExecute("select nothing from nowhere", path.c_str(), 4), 0);
+  ASSERT_EQ(flushes.names().size(), 1u);
+  EXPECT_FALSE(flushes.names()[0].count("few.yb"));
 }
 
 TEST_P(SqlCopies, AServerTableIsCopiedInTheModesWithoutATemporaryLeft) {

@@ -25,6 +25,7 @@
 #include "shell/resources/dialog_ids.h"
 #include "tests/shell/scripted_windows.h"
 #include "tests/support/dialog_typing.h"
+#include "tests/storage/folder_flushes.h"
 #include "tests/support/pdf_text.h"
 #include "tests/tableview/grid_alone_fixture.h"
 
@@ -236,6 +237,31 @@ TEST_F(GridExport, AReplacedFileStaysWholeUntilItsReplacementIsAndAFullDiskKeeps
   EXPECT_EQ(slurp(target), "kept again");
   ASSERT_EQ(boxes.shown().size(), 1u);  // the question only
   EXPECT_NE(boxes.shown()[0].text.find("old.CSV"), std::string::npos);
+}
+
+// A file written over is on the disk under its name once the export says
+// so: the folder is flushed once, after the replacement took the old
+// file's name, never under the name it was written beside it.
+TEST_F(GridExport, AReplacedFilesFolderIsFlushedOnceAfterItsReplacementTookTheName) {
+  ASSERT_NE(open(kExported), nullptr) << message();
+  const struct {
+    int kind;
+    const char* file;
+  } cases[] = {{COPYKIND_EXCEL, "old.XLS"}, {COPYKIND_DBASE, "old.DBF"}, {COPYKIND_CSV, "old.CSV"},
+               {COPYKIND_TEXT, "old.TXT"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string target = folder / c.file;
+    std::ofstream(target) << "kept";
+    boxes.clear();
+    boxes.script({IDYES});
+    storage_test::FolderFlushes flushes(folder.path());
+    EXPECT_EQ(exportAs({c.kind, "old"}), 1) << message();
+    EXPECT_NE(slurp(target), "kept");
+    ASSERT_EQ(flushes.names().size(), 1u);
+    EXPECT_TRUE(flushes.names()[0].count(c.file));
+    for (const std::string& name : flushes.names()[0]) EXPECT_EQ(name.find("~qo"), std::string::npos) << name;
+  }
 }
 
 TEST_F(GridExport, CopyAndViewOpensTheFileWithTheDesktopsProgramInsteadOfTheReport) {

@@ -20,6 +20,7 @@
 #include "core/value_type.h"
 #include "platform/files/write_faults.h"
 #include "platform/testkit/common_dialogs.h"
+#include "platform/testkit/message_boxes.h"
 #include "platform/testkit/temp_folder.h"
 #include "platform/window/window.h"
 #include "services/app_info.h"
@@ -198,6 +199,26 @@ TEST_F(FileBuiltins, TheFileNameValue) {
   EXPECT_EQ(dir.read("data/y.txt"), "12345");
 }
 
+// A folder makeSubFolder made is on the disk before its path is given: the
+// folder that holds it is flushed once, with it. One whose name cannot
+// reach the disk gives empty text and is not left behind.
+TEST_F(FileBuiltins, AMadeSubFolderIsOnTheDiskWhenItsPathIsGiven) {
+  dir.write("data/x.txt", "12345");
+  const std::string file = "cFile f; f.set(" + at("data/x.txt") + "); ";
+  {
+    storage_test::FolderFlushes flushes(dir / "data");
+    EXPECT_EQ(textIn(run(file + "글자 = f.makeSubFolder(\"a\");")), dir / "data/a/");
+    ASSERT_EQ(flushes.names().size(), 1u);
+    EXPECT_EQ(flushes.names()[0], (std::set<std::string>{"a", "x.txt"}));
+  }
+  qoplat::armFolderSyncFault(1);
+  std::string given = textIn(run(file + "글자 = f.makeSubFolder(\"b\");"));
+  qoplat::armFolderSyncFault(0);
+  EXPECT_EQ(given, "");
+  EXPECT_FALSE(dir.exists("data/b"));
+  qoErrorClear();
+}
+
 // A copy, rename or delete of the file-name value that gives true is on
 // the disk: the folder is flushed once after its names changed. One whose
 // names cannot reach the disk gives false: a copy leaves no file, a
@@ -256,8 +277,9 @@ TEST_F(FileBuiltins, TextFilesAreWrittenAndRefusalsEndTheProcedure) {
 }
 
 // A text file the procedure made is on the disk under its name once it is
-// closed: its folder is flushed once then. A close whose name cannot reach
-// the disk ends the procedure with the file layer's message.
+// closed: its folder is flushed once then; what it wrote to a file it
+// opened is on the disk too. A close whose bytes or name cannot reach the
+// disk ends the procedure with the file layer's message.
 TEST_F(FileBuiltins, AMadeTextFileIsOnTheDiskOnceClosed) {
   const std::string made = "정수 h; h = tfCreate(" + at("t.txt") + "); tfWrite(h, \"ab\"); ";
   {
@@ -269,11 +291,19 @@ TEST_F(FileBuiltins, AMadeTextFileIsOnTheDiskOnceClosed) {
   storage_test::FolderFlushes flushes(dir.path());
   EXPECT_EQ(intIn(run("정수 h; h = tfOpen(" + at("t.txt") + "); tfWrite(h, \"x\"); 값 = tfClose(h);")), 1);
   EXPECT_TRUE(flushes.names().empty()) << "a file opened makes no new name";
-  qoplat::armFolderSyncFault(1);
-  std::string said = failure(made + "tfClose(h); 값 = 5;");
-  qoplat::armFolderSyncFault(0);
+  for (void (*arm)(int) : {qoplat::armFolderSyncFault, qoplat::armFlushFault}) {
+    arm(1);
+    std::string said = failure(made + "tfClose(h); 값 = 5;");
+    arm(0);
+    EXPECT_EQ(said, "서류에 쓸 수 없습니다.");
+    qoErrorClear();
+  }
+  qoplat::armFlushFault(1);
+  std::string said = failure("정수 h; h = tfOpen(" + at("t.txt") + "); tfWrite(h, \"y\"); tfClose(h); 값 = 5;");
+  qoplat::armFlushFault(0);
   EXPECT_EQ(said, "서류에 쓸 수 없습니다.");
   qoErrorClear();
+  EXPECT_EQ(dir.read("t.txt"), "yb");
 }
 
 TEST_F(FileBuiltins, TextFilesCloseWithTheRun) {
@@ -308,6 +338,56 @@ TEST_F(FileBuiltins, TheOpenFileValue) {
       {f + "값 = f.open(" + at("none.bin") + ");", 0},
   };
   for (const auto& c : values) EXPECT_EQ(intIn(run(c.source)), c.expected) << c.source;
+}
+
+// What a procedure wrote through the open-file value is on the disk once
+// it closes the file, and the name of a file it made with it; a file only
+// read is not flushed. A close whose bytes or name cannot reach the disk
+// does not stop the procedure (close gives nothing): the person is told at
+// once, as of a write that fails (the disk full, the file named), and the
+// file keeps what was written.
+TEST_F(FileBuiltins, TheOpenFileValuesCloseFlushesWhatWasWritten) {
+  dir.write("old.bin", "old bytes");
+  const struct {
+    std::string source;
+    int fileFlushes;
+    std::vector<std::set<std::string>> folderFlushes;
+  } closes[] = {
+      {"cFileio f; f.createOver(" + at("io.bin") + "); f.writeString(\"abc\"); f.close();", 1,
+       {{"io.bin", "old.bin"}}},
+      {"cFileio f; f.open(" + at("old.bin") + "); f.writeString(\"new\"); f.close();", 1, {}},
+      {"cFileio f; f.open(" + at("old.bin") + "); f.setLength(3); f.close();", 1, {}},
+      {"cFileio f; f.openReadOnly(" + at("old.bin") + "); 글자 = f.readString(3); f.close();", 0, {}},
+      // Opening again closes the file it held first, durably too.
+      {"cFileio f; f.create(" + at("new.bin") + "); f.writeString(\"x\"); f.openReadOnly(" + at("io.bin") + ");", 1,
+       {{"io.bin", "new.bin", "old.bin"}}},
+  };
+  for (const auto& c : closes) {
+    storage_test::FolderFlushes flushes(dir.path());
+    qoplat::armFlushFault(1000);
+    run(c.source);
+    int fileFlushes = qoplat::flushesSinceArmed();
+    qoplat::armFlushFault(0);
+    EXPECT_EQ(fileFlushes, c.fileFlushes) << c.source;
+    EXPECT_EQ(flushes.names(), c.folderFlushes) << c.source;
+  }
+  EXPECT_EQ(dir.read("io.bin"), "abc");
+  EXPECT_EQ(dir.read("old.bin"), "new");
+  EXPECT_EQ(dir.read("new.bin"), "x");
+
+  const std::string written = "cFileio f; f.createOver(" + at("lost.bin") + "); f.writeString(\"kept\"); ";
+  for (void (*arm)(int) : {qoplat::armFlushFault, qoplat::armFolderSyncFault}) {
+    qoplat::testkit::MessageBoxRecorder boxes;
+    arm(1);
+    int32_t after = intIn(run(written + "f.close(); 값 = 5;"));
+    arm(0);
+    EXPECT_EQ(after, 5);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    // The system's words for the failed write, as a write that fails shows.
+    EXPECT_EQ(boxes.shown()[0].text.rfind("디스크 공간이 부족합니다.", 0), 0u) << boxes.shown()[0].text;
+    EXPECT_NE(boxes.shown()[0].text.find("lost.bin"), std::string::npos) << boxes.shown()[0].text;
+    EXPECT_EQ(dir.read("lost.bin"), "kept");
+  }
 }
 
 // The application's top window, answering the settings file's name.
@@ -356,6 +436,18 @@ TEST_F(FileBuiltins, TheSettingsFile) {
   EXPECT_EQ(intOf("iniSetValue(\"t\", \"v\", -42) * 10 + iniSetString(\"t\", \"w\", \"가\")"), 11);
   EXPECT_EQ(intOf("iniGetValue(\"t\", \"v\")"), -42);
   EXPECT_EQ(textOf("iniGetString(\"t\", \"w\") + iniGetString(\"t\", \"none\")"), "가");
+  // A value written is on the disk when true is given: the file, renamed
+  // into place, has its folder flushed once, with its name alone.
+  {
+    storage_test::FolderFlushes flushes(dir.path());
+    EXPECT_EQ(intOf("iniSetString(\"t\", \"x\", \"y\")"), 1);
+    ASSERT_EQ(flushes.names().size(), 1u);
+    EXPECT_EQ(flushes.names()[0], std::set<std::string>{"APP.INI"});
+  }
+  qoplat::armFolderSyncFault(1);
+  EXPECT_EQ(intOf("iniSetString(\"t\", \"x\", \"z\")"), 0);
+  qoplat::armFolderSyncFault(0);
+  qoErrorClear();
 }
 
 TEST_F(FileBuiltins, TheRegistryValue) {
