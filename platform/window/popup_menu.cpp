@@ -455,6 +455,7 @@ Act onKey(Tracking& t, int vk, bool fromBar, int* barStep, UINT* chosen) {
         closeLevelsAbove(t, depth);
         return Act::None;
       }
+      if (fromBar && barStep) *barStep = kBackToMenuBar;
       return Act::Close;
     case VK_RETURN:
       return activate(t, depth, l.selected, chosen);
