@@ -89,7 +89,7 @@ TEST_F(DialogsOnDisplay, TheCalculatorOpensFromTheMenuAndEvaluatesWhatIsTyped) {
 
 // A work folder without the start document: the start says so, the
 // settings sheet opens, its ".." opens the folder chooser there, a double
-// click on ".." goes up to the application's folder, OK takes it and the
+// click on "[..]" goes up to the application's folder, OK takes it and the
 // application starts.
 TEST_F(DialogsOnDisplay, AWrongWorkFolderIsMendedThroughTheFolderChooserAtStart) {
   std::string ini = std::string(kName) + ".INI";
@@ -112,7 +112,7 @@ TEST_F(DialogsOnDisplay, AWrongWorkFolderIsMendedThroughTheFolderChooserAtStart)
   ASSERT_NE(chooser, 0u);
   ASSERT_TRUE(readyForKeys(chooser)) << "the keys do not go to the folder chooser";
   RECT at = screenRect(chooser);
-  // The folder list's first entry, "..", where the dialog's layout puts it.
+  // The folder list's first entry, "[..]", where the dialog's layout puts it.
   POINT up{at.left + 60, at.top + 112};
   std::vector<uint32_t> before = person->grab(at);
   person->click(up);
