@@ -1,7 +1,8 @@
 // The menu bar walked with the keys, as a person without a mouse uses it:
 // Esc on a drop-down goes back to its bar item, a second Esc leaves the
 // menu without the key reaching the window; F10 or Alt alone select the
-// first item; arrows, Enter and letters walk and open.
+// first item, and leave the menu again; arrows, Enter and letters walk and
+// open.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -91,20 +92,23 @@ TEST_F(MenuBarKeys, TheSecondEscLeavesTheMenuAndGoesNoFurther) {
   EXPECT_EQ(keysAtChild(), (std::vector<WPARAM>{'A'}));
 }
 
-TEST_F(MenuBarKeys, F10AndAltAloneSelectTheFirstItemWithoutOpeningIt) {
+TEST_F(MenuBarKeys, F10AndAltAloneSelectTheFirstItemWithoutOpeningItAndLeaveTheMenu) {
   struct Case {
     const char* what;
     std::vector<int> keys;
     std::vector<HMENU> opened;
     std::vector<WORD> chosen;
+    std::vector<WPARAM> atChild;  // the keys that reach the window after the menu is left
   } cases[] = {
-      {"Alt, Down, Enter", {VK_MENU, VK_DOWN, VK_RETURN}, {file}, {41}},
-      {"F10, Enter, Enter", {VK_F10, VK_RETURN, VK_RETURN}, {file}, {41}},
-      {"Alt, Left wraps to the last, Up opens", {VK_MENU, VK_LEFT, VK_UP, VK_RETURN}, {edit}, {51}},
-      {"F10, a letter opens its item", {VK_F10, 'E', VK_RETURN}, {edit}, {51}},
-      {"F10, a letter no item has", {VK_F10, 'Q', VK_ESCAPE}, {}, {}},
-      {"Alt, Esc", {VK_MENU, VK_ESCAPE}, {}, {}},
-      {"Alt twice", {VK_MENU, VK_MENU}, {}, {}},
+      {"Alt, Down, Enter", {VK_MENU, VK_DOWN, VK_RETURN}, {file}, {41}, {}},
+      {"F10, Enter, Enter", {VK_F10, VK_RETURN, VK_RETURN}, {file}, {41}, {}},
+      {"Alt, Left wraps to the last, Up opens", {VK_MENU, VK_LEFT, VK_UP, VK_RETURN}, {edit}, {51}, {}},
+      {"F10, a letter opens its item", {VK_F10, 'E', VK_RETURN}, {edit}, {51}, {}},
+      {"F10, a letter no item has", {VK_F10, 'Q', VK_ESCAPE}, {}, {}, {}},
+      {"Alt, Esc", {VK_MENU, VK_ESCAPE}, {}, {}, {}},
+      {"Alt twice", {VK_MENU, VK_MENU, VK_RETURN}, {}, {}, {VK_RETURN}},
+      {"Alt on an open drop-down leaves the menu", {kAltF, VK_MENU, VK_RETURN}, {file}, {}, {VK_RETURN}},
+      {"F10 on an open drop-down leaves the menu", {VK_F10, VK_DOWN, VK_F10, VK_RETURN}, {file}, {}, {VK_RETURN}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -115,7 +119,7 @@ TEST_F(MenuBarKeys, F10AndAltAloneSelectTheFirstItemWithoutOpeningIt) {
     EXPECT_EQ(opened, c.opened);
     EXPECT_EQ(commands(), c.chosen);
     EXPECT_EQ(menuLoopsLeft(), 1);
-    EXPECT_TRUE(keysAtChild().empty());
+    EXPECT_EQ(keysAtChild(), c.atChild);
   }
 }
 
