@@ -138,4 +138,48 @@ TEST_F(DialogsOnDisplay, AWrongWorkFolderIsMendedThroughTheFolderChooserAtStart)
   EXPECT_EQ(exitCode, 0) << stderrText();
 }
 
+// On the settings sheet a person goes to its last page with Ctrl+Tab and
+// Tabs round it, typing as they go: what they type goes into the page they
+// see (the outside line) and never into the page they left (the work
+// folder and the zip-code table); OK writes it.
+TEST_F(DialogsOnDisplay, WhatIsTypedOnTheSettingsSheetGoesIntoThePageShown) {
+  std::string ini = std::string(kName) + ".INI";
+  std::filesystem::create_directory(app() + "/empty");
+  folder.write("app/" + ini, "[Settings]\r\nWorkDir=" + app() + "/empty\r\n");
+  environment = {{"QO_MSGBOX_LOG", folder / "boxes.log"}};
+  start();
+  ::Window box = waitForWindow("주소록");
+  ASSERT_NE(box, 0u);
+  ASSERT_TRUE(readyForKeys(box)) << "the keys do not go to the box";
+  person->tap(XK_Return);
+  ::Window sheet = waitForWindow("환경 설정");
+  ASSERT_NE(sheet, 0u);
+  ASSERT_TRUE(readyForKeys(sheet)) << "the keys do not go to the settings sheet";
+  const RECT sheetAt = screenRect(sheet);
+  for (int page = 1; page <= 2; ++page) {  // Path Alias, then 그밖에
+    std::vector<uint32_t> before = person->grab(sheetAt);
+    person->key(XK_Control_L, true);
+    person->tap(XK_Tab);
+    person->key(XK_Control_L, false);
+    ASSERT_TRUE(waitFor([&] { return person->grab(sheetAt) != before; }, 5000)) << "page " << page << " did not come";
+    settle(sheetAt);
+  }
+  // The outside line's edit has the keys; then round the sheet: 확인, 취소,
+  // the page tabs and the edit again.
+  typeKeys("9");
+  for (int i = 0; i < 4; ++i) {
+    person->tap(XK_Tab);
+    typeKeys("9");
+  }
+  settle(sheetAt);
+  writeScreenPng(sheetAt, std::string(QO_TEST_BINARY_DIR) + "/settings_sheet_typed_on_display.png");
+  person->click(POINT{sheetAt.right - 150, sheetAt.bottom - 25});  // 확인
+  ASSERT_TRUE(waitFor([&] { return folder.read("app/" + ini).find("LineOut=") != std::string::npos; }, 10000))
+      << folder.read("app/" + ini);
+  std::string settings = folder.read("app/" + ini);
+  EXPECT_NE(settings.find("LineOut=9\r\n"), std::string::npos) << settings;
+  EXPECT_NE(settings.find("WorkDir=" + app() + "/empty\r\n"), std::string::npos) << settings;
+  EXPECT_NE(settings.find("PostFile=\r\n"), std::string::npos) << settings;
+}
+
 }  // namespace
