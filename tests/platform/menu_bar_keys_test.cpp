@@ -133,6 +133,21 @@ TEST_F(MenuBarKeys, AltWithAnotherKeyLeavesTheBarAlone) {
   EXPECT_TRUE(ui.menusOpened().empty());
 }
 
+// Alt held while another window comes forward and back again (Alt+Tab
+// there and back) is no Alt alone when it is let go: no menu.
+TEST_F(MenuBarKeys, AltLetGoAfterAnotherWindowCameForwardLeavesTheBarAlone) {
+  HWND other = qotest::makeTopLevel();
+  SetActiveWindow(top);
+  ui.keyDown(VK_MENU);
+  ui.runUntilIdle();
+  SetActiveWindow(other);
+  SetActiveWindow(top);
+  ui.keyUp(VK_MENU);
+  ui.runUntilIdle();
+  EXPECT_EQ(menuLoopsLeft(), 0);
+  DestroyWindow(other);
+}
+
 // While the keys walk the bar its item stands out raised; a click leaves the
 // menu and does what it does (here, in the child).
 TEST_F(MenuBarKeys, TheSelectedItemStandsOutAndAClickLeavesTheMenu) {
