@@ -44,6 +44,23 @@ class DialogsOnDisplay : public SampleOnDisplay {
     person->tap(XK_F4);
     person->key(XK_Alt_L, false);
   }
+  // The application started on a work folder without its start document:
+  // the box that says so (pictured when named) is confirmed with Enter and
+  // the settings sheet comes, ready for the keys; its window, 0 when not.
+  ::Window settingsSheetAtStart(const std::string& boxPicture = "") {
+    std::filesystem::create_directory(app() + "/empty");
+    folder.write("app/" + ini(), "[Settings]\r\nWorkDir=" + app() + "/empty\r\n");
+    environment = {{"QO_MSGBOX_LOG", folder / "boxes.log"}};
+    start();
+    // The box, under the application's name (the main window is not shown yet).
+    ::Window box = waitForWindow("주소록");
+    if (!box || !readyForKeys(box)) return 0;
+    if (!boxPicture.empty()) writeScreenPng(screenRect(box), std::string(QO_TEST_BINARY_DIR) + "/" + boxPicture);
+    person->tap(XK_Return);
+    ::Window sheet = waitForWindow("환경 설정");
+    return sheet && readyForKeys(sheet) ? sheet : 0;
+  }
+  static std::string ini() { return std::string(kName) + ".INI"; }
 };
 
 // The calculator opens from the menu, evaluates what is typed when Enter is
@@ -92,20 +109,8 @@ TEST_F(DialogsOnDisplay, TheCalculatorOpensFromTheMenuAndEvaluatesWhatIsTyped) {
 // click on "[..]" goes up to the application's folder, OK takes it and the
 // application starts.
 TEST_F(DialogsOnDisplay, AWrongWorkFolderIsMendedThroughTheFolderChooserAtStart) {
-  std::string ini = std::string(kName) + ".INI";
-  std::filesystem::create_directory(app() + "/empty");
-  folder.write("app/" + ini, "[Settings]\r\nWorkDir=" + app() + "/empty\r\n");
-  environment = {{"QO_MSGBOX_LOG", folder / "boxes.log"}};
-  start();
-  // The box, under the application's name (the main window is not shown yet).
-  ::Window box = waitForWindow("주소록");
-  ASSERT_NE(box, 0u);
-  ASSERT_TRUE(readyForKeys(box)) << "the keys do not go to the box";
-  writeScreenPng(screenRect(box), std::string(QO_TEST_BINARY_DIR) + "/work_folder_box_on_display.png");
-  person->tap(XK_Return);
-  ::Window sheet = waitForWindow("환경 설정");
-  ASSERT_NE(sheet, 0u);
-  ASSERT_TRUE(readyForKeys(sheet)) << "the keys do not go to the settings sheet";
+  ::Window sheet = settingsSheetAtStart("work_folder_box_on_display.png");
+  ASSERT_NE(sheet, 0u) << "no box, or no settings sheet after it, ready for the keys";
   person->tap(XK_Tab);    // from the folder to its ".."
   person->tap(XK_space);  // pressed
   ::Window chooser = waitForWindow("작업경로");
@@ -130,7 +135,7 @@ TEST_F(DialogsOnDisplay, AWrongWorkFolderIsMendedThroughTheFolderChooserAtStart)
   person->click(POINT{sheetAt.right - 150, sheetAt.bottom - 25});
   ::Window main = waitForWindow("주소록");
   ASSERT_NE(main, 0u) << folder.read("boxes.log");
-  std::string settings = folder.read("app/" + ini);
+  std::string settings = folder.read("app/" + ini());
   EXPECT_NE(settings.find("WorkDir=" + app()), std::string::npos) << settings;
   EXPECT_EQ(settings.find("empty"), std::string::npos) << settings;
   altF4();
@@ -143,18 +148,8 @@ TEST_F(DialogsOnDisplay, AWrongWorkFolderIsMendedThroughTheFolderChooserAtStart)
 // see (the outside line) and never into the page they left (the work
 // folder and the zip-code table); OK writes it.
 TEST_F(DialogsOnDisplay, WhatIsTypedOnTheSettingsSheetGoesIntoThePageShown) {
-  std::string ini = std::string(kName) + ".INI";
-  std::filesystem::create_directory(app() + "/empty");
-  folder.write("app/" + ini, "[Settings]\r\nWorkDir=" + app() + "/empty\r\n");
-  environment = {{"QO_MSGBOX_LOG", folder / "boxes.log"}};
-  start();
-  ::Window box = waitForWindow("주소록");
-  ASSERT_NE(box, 0u);
-  ASSERT_TRUE(readyForKeys(box)) << "the keys do not go to the box";
-  person->tap(XK_Return);
-  ::Window sheet = waitForWindow("환경 설정");
-  ASSERT_NE(sheet, 0u);
-  ASSERT_TRUE(readyForKeys(sheet)) << "the keys do not go to the settings sheet";
+  ::Window sheet = settingsSheetAtStart();
+  ASSERT_NE(sheet, 0u) << "no box, or no settings sheet after it, ready for the keys";
   const RECT sheetAt = screenRect(sheet);
   for (int page = 1; page <= 2; ++page) {  // Path Alias, then 그밖에
     std::vector<uint32_t> before = person->grab(sheetAt);
@@ -174,9 +169,9 @@ TEST_F(DialogsOnDisplay, WhatIsTypedOnTheSettingsSheetGoesIntoThePageShown) {
   settle(sheetAt);
   writeScreenPng(sheetAt, std::string(QO_TEST_BINARY_DIR) + "/settings_sheet_typed_on_display.png");
   person->click(POINT{sheetAt.right - 150, sheetAt.bottom - 25});  // 확인
-  ASSERT_TRUE(waitFor([&] { return folder.read("app/" + ini).find("LineOut=") != std::string::npos; }, 10000))
-      << folder.read("app/" + ini);
-  std::string settings = folder.read("app/" + ini);
+  ASSERT_TRUE(waitFor([&] { return folder.read("app/" + ini()).find("LineOut=") != std::string::npos; }, 10000))
+      << folder.read("app/" + ini());
+  std::string settings = folder.read("app/" + ini());
   EXPECT_NE(settings.find("LineOut=9\r\n"), std::string::npos) << settings;
   EXPECT_NE(settings.find("WorkDir=" + app() + "/empty\r\n"), std::string::npos) << settings;
   EXPECT_NE(settings.find("PostFile=\r\n"), std::string::npos) << settings;
