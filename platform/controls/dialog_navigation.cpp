@@ -10,19 +10,29 @@
 namespace qoplat::controls {
 namespace {
 
-void collectControls(HWND parent, std::vector<HWND>* out) {
+// Visible and enabled by its own style: a dialog's controls count before
+// the dialog itself is shown.
+bool usable(HWND control) { return (styleOf(control) & (WS_VISIBLE | WS_DISABLED)) == WS_VISIBLE; }
+
+// The controls of a dialog and of the containers in it (WS_EX_CONTROLPARENT);
+// `reachable` leaves out those of a container that is hidden or disabled.
+void collectControls(HWND parent, std::vector<HWND>* out, bool reachable) {
   for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
     if (GetWindowLongPtrA(child, GWL_EXSTYLE) & WS_EX_CONTROLPARENT) {
-      collectControls(child, out);
+      if (!reachable || usable(child)) collectControls(child, out, reachable);
     } else {
       out->push_back(child);
     }
   }
 }
 
-// Visible and enabled by its own style: a dialog's controls count before
-// the dialog itself is shown.
-bool usable(HWND control) { return (styleOf(control) & (WS_VISIBLE | WS_DISABLED)) == WS_VISIBLE; }
+// What Tab, the arrows and the mnemonics move among: the controls of the
+// pages of a property sheet that are not shown stay out of reach.
+std::vector<HWND> reachableControls(HWND dialog) {
+  std::vector<HWND> list;
+  collectControls(dialog, &list, true);
+  return list;
+}
 
 // Position of a control in the list, or -1.
 int indexOf(const std::vector<HWND>& list, HWND control) {
@@ -44,7 +54,7 @@ void groupBounds(const std::vector<HWND>& list, int at, int* first, int* last) {
 
 // Tab onto a radio button lands on the checked one of its group.
 HWND checkedRadioOfGroup(HWND dialog, HWND radio) {
-  std::vector<HWND> list = dialogControls(dialog);
+  std::vector<HWND> list = reachableControls(dialog);
   int at = indexOf(list, radio), first, last;
   if (at < 0) return radio;
   groupBounds(list, at, &first, &last);
@@ -87,7 +97,7 @@ std::string windowText(HWND window) {
 // `key`; false when there is none.
 bool runMnemonic(HWND dialog, unsigned char key) {
   key = static_cast<unsigned char>(asciiUpper(key));
-  std::vector<HWND> list = dialogControls(dialog);
+  std::vector<HWND> list = reachableControls(dialog);
   int start = indexOf(list, GetFocus());
   int n = static_cast<int>(list.size());
   for (int step = 1; step <= n; ++step) {
@@ -167,7 +177,7 @@ bool keyDown(HWND dialog, MSG* msg) {
 
 std::vector<HWND> dialogControls(HWND dialog) {
   std::vector<HWND> list;
-  collectControls(dialog, &list);
+  collectControls(dialog, &list, false);
   return list;
 }
 
@@ -182,7 +192,7 @@ HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return nullptr;
   }
-  std::vector<HWND> list = dialogControls(dialog);
+  std::vector<HWND> list = reachableControls(dialog);
   int n = static_cast<int>(list.size());
   if (!n) return nullptr;
   int at = indexOf(list, control);
@@ -199,7 +209,7 @@ HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return nullptr;
   }
-  std::vector<HWND> list = dialogControls(dialog);
+  std::vector<HWND> list = reachableControls(dialog);
   if (list.empty()) return nullptr;
   int at = indexOf(list, control);
   if (at < 0) at = 0;

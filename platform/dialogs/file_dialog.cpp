@@ -123,7 +123,7 @@ bool fillLists(FileDialog& s) {
   if (!e.readable) return false;
   fillList(GetDlgItem(d, lst1), e.files);
   std::vector<std::string> folders;
-  if (s.folder != "/") folders.push_back(kParentEntry);
+  if (s.folder != "/") folders.push_back(kBracketedParentEntry);
   for (const std::string& f : e.folders) folders.push_back("[" + f + "]");
   fillList(GetDlgItem(d, lst2), folders);
   SetDlgItemTextA(d, stc1, utf8ToCp949(s.folder).c_str());
@@ -306,7 +306,7 @@ bool command(FileDialog& s, int id, int code) {
         LRESULT at = SendDlgItemMessageA(s.dialog, lst2, LB_GETCURSEL, 0, 0);
         if (at < 0) break;
         std::string entry = itemText(s.dialog, lst2, LB_GETTEXT, LB_GETTEXTLEN, static_cast<WPARAM>(at));
-        if (entry == kParentEntry) changeFolder(s, folderPart(s.folder));
+        if (entry == kBracketedParentEntry) changeFolder(s, folderPart(s.folder));
         else if (entry.size() > 2) changeFolder(s, hostPathOfTyped(s, entry.substr(1, entry.size() - 2)));
       }
       break;

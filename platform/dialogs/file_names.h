@@ -35,8 +35,10 @@ bool patternHasWildcard(const std::string& text);
 // when the buffer is too small.
 bool writeFileResult(OPENFILENAMEA* ofn, const std::vector<std::string>& names, int filterIndex);
 
-// The entry a folder list shows for going up one folder.
+// The entry a folder list shows for going up one folder; a list that shows
+// its folders in brackets ("[sub]") shows it so too.
 inline constexpr char kParentEntry[] = "..";
+inline constexpr char kBracketedParentEntry[] = "[..]";
 // Whether the host path (UTF-8) names a folder.
 bool isFolder(const std::string& hostPath);
 

@@ -10,6 +10,7 @@
 #include "platform/window/beep.h"
 #include "platform/window/caret.h"
 #include "platform/window/menus.h"
+#include "platform/window/message_queue.h"
 #include "platform/window/nonclient.h"
 #include "platform/window/paint.h"
 #include "platform/window/scroll_bars.h"
@@ -255,7 +256,8 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             if (HIWORD(answer) == MNC_EXECUTE || HIWORD(answer) == MNC_SELECT) item = LOWORD(answer);
             else MessageBeep(0);
           }
-          if (item >= 0 && find(hwnd)) trackMenuBarItem(hwnd, item);
+          // F10 and Alt alone only select the first item: the keys walk the bar.
+          if (item >= 0 && find(hwnd)) trackMenuBarItem(hwnd, item, key != 0);
           return 0;
         }
       }
@@ -298,6 +300,10 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SYSKEYDOWN:
       if (wParam == VK_F4 && (lParam & (1 << 29))) SendMessageA(topLevelOf(w)->self, WM_SYSCOMMAND, SC_CLOSE, 0);
       else if (wParam == VK_F10) SendMessageA(topLevelOf(w)->self, WM_SYSCOMMAND, SC_KEYMENU, 0);
+      return 0;
+    case WM_SYSKEYUP:
+      if ((wParam == VK_MENU || wParam == VK_LMENU || wParam == VK_RMENU) && altLetGoAlone())
+        SendMessageA(topLevelOf(w)->self, WM_SYSCOMMAND, SC_KEYMENU, 0);
       return 0;
     case WM_SYSCHAR:
       if (wParam != ' ' && wParam != 27 && (lParam & (1 << 29)))

@@ -5,6 +5,7 @@
 #include "platform/system/last_error.h"
 #include "platform/window/backend.h"
 #include "platform/window/input.h"
+#include "platform/window/message_queue.h"
 #include "platform/window/window_state.h"
 
 namespace qoplat::win {
@@ -47,6 +48,7 @@ void activate(HWND hwnd, int how) {
   hwnd = w ? w->self : HWND();
   HWND old = s.active;
   if (old == hwnd) return;
+  altLetGoAlone();  // Alt pressed before another window came forward is no Alt alone (Alt+Tab)
   if (find(old)) {
     SendMessageA(old, WM_NCACTIVATE, FALSE, 0);
     if (find(old)) SendMessageA(old, WM_ACTIVATE, WA_INACTIVE, static_cast<LPARAM>(hwnd.id));

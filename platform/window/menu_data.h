@@ -44,7 +44,19 @@ void drawOwnerDrawn(HWND owner, HMENU menu, const MenuItem& it, HDC dc, const RE
 // point with keyboard and mouse tracking until an item is chosen (its command
 // is answered) or the menu is dismissed (0). `barStep` is set to -1 or +1
 // when Left or Right at the first level asks for the neighbouring menu-bar
-// item (only when `fromBar`).
+// item, and to kBackToMenuBar when Esc closes the first level (only when
+// `fromBar`).
+constexpr int kBackToMenuBar = 2;
 UINT trackPopup(HMENU popup, HWND owner, POINT at, bool fromBar, int* barStep);
+
+// Shows the window's bar item (by position) selected: pushed in while its
+// drop-down is open, raised while the keys walk the bar; -1 for none.
+void showBarItemSelected(HWND window, int position, bool dropped);
+// The keys walk the window's menu bar, its item at `position` selected and
+// no drop-down open: Left and Right move along the bar, Down, Up, Enter or
+// the item's letter open a drop-down (true, `position` the item to open);
+// Esc, Alt, F10 or a click leave the menu (false; the click is handed back
+// in `click`, to do what it does without a menu once the menu is left).
+bool walkMenuBar(HWND window, int& position, MSG* click);
 
 }  // namespace qoplat::win

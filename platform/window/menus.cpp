@@ -131,10 +131,12 @@ unsigned char itemMnemonic(const std::string& t) {
 
 namespace {
 
-// The menu-bar item shown pushed: the one whose drop-down is open.
+// The menu-bar item shown selected: pushed in when its drop-down is open,
+// raised when the keys walk the bar.
 struct PushedBarItem {
   HWND window;
   int item = -1;
+  bool dropped = false;
 };
 
 PushedBarItem& pushedBarItem() {
@@ -142,14 +144,15 @@ PushedBarItem& pushedBarItem() {
   return p;
 }
 
-void pushBarItem(HWND window, int item) {
-  HWND before = pushedBarItem().window;
-  pushedBarItem() = PushedBarItem{window, item};
-  if (find(before) && before != window) DrawMenuBar(before);
-  if (find(window)) DrawMenuBar(window);
-}
-
 }  // namespace
+
+void showBarItemSelected(HWND window, int position, bool dropped) {
+  PushedBarItem before = pushedBarItem();
+  pushedBarItem() = PushedBarItem{window, position, dropped};
+  if (find(before.window) && before.window != window) DrawMenuBar(before.window);
+  if (find(window) && (before.window != window || before.item != position || before.dropped != dropped))
+    DrawMenuBar(window);
+}
 
 std::vector<RECT> menuBarItemRects(HMENU menu, HWND owner, const RECT& bar) {
   std::vector<RECT> rects;
@@ -190,9 +193,10 @@ void drawMenuBar(HWND window, HDC dc, HMENU menu, const RECT& bar) {
     if (!m || i >= m->items.size()) break;
     MenuItem it = m->items[i];
     RECT r = rects[i];
-    bool pushed = pushedBarItem().window == window && pushedBarItem().item == static_cast<int>(i);
+    bool selected = pushedBarItem().window == window && pushedBarItem().item == static_cast<int>(i);
+    bool pushed = selected && pushedBarItem().dropped;
     if (it.flags & MF_OWNERDRAW) {
-      drawOwnerDrawn(window, menu, it, dc, r, pushed, ODA_DRAWENTIRE);
+      drawOwnerDrawn(window, menu, it, dc, r, selected, ODA_DRAWENTIRE);
       continue;
     }
     if (pushed) {
@@ -200,6 +204,10 @@ void drawMenuBar(HWND window, HDC dc, HMENU menu, const RECT& bar) {
       RECT edge = r;
       DrawEdge(dc, &edge, BDR_SUNKENOUTER, BF_RECT);
       OffsetRect(&r, 1, 1);
+    } else if (selected) {
+      // The item the keys have reached on the bar stands out raised.
+      RECT edge = r;
+      DrawEdge(dc, &edge, BDR_RAISEDINNER, BF_RECT);
     }
     if (it.flags & MF_BITMAP) {
       BITMAP bm{};
@@ -217,7 +225,7 @@ void drawMenuBar(HWND window, HDC dc, HMENU menu, const RECT& bar) {
   SelectObject(dc, old);
 }
 
-void trackMenuBarItem(HWND window, int position) {
+void trackMenuBarItem(HWND window, int position, bool dropDown) {
   Window* w = find(window);
   if (!w) return;
   HMENU bar(static_cast<uint32_t>(w->id));
@@ -226,8 +234,16 @@ void trackMenuBarItem(HWND window, int position) {
   SendMessageA(window, WM_ENTERMENULOOP, FALSE, 0);
   SendMessageA(window, WM_INITMENU, static_cast<WPARAM>(bar.id), 0);
   UINT chosen = 0;
+  // Walking from drop-down to drop-down is bounded; each time the keys come
+  // back to the bar the person has acted, and the count starts again.
+  MSG click{};
   for (int tries = 0; find(window) && tries < 256; ++tries) {
-    if (!(m = menus().get(bar.id)) || static_cast<size_t>(position) >= m->items.size()) break;
+    if (!dropDown) {
+      if (!walkMenuBar(window, position, &click)) break;
+      dropDown = true;
+      tries = 0;
+    }
+    if (!(m = menus().get(bar.id)) || position < 0 || static_cast<size_t>(position) >= m->items.size()) break;
     MenuItem item = m->items[position];
     if (!item.popup) {
       if (itemEnabled(item)) chosen = static_cast<UINT>(item.id);
@@ -241,15 +257,20 @@ void trackMenuBarItem(HWND window, int position) {
     POINT o = windowOriginOnScreen(w);
     POINT at{o.x + rects[position].left, o.y + rects[position].bottom};
     int step = 0;
-    pushBarItem(window, position);
+    showBarItemSelected(window, position, true);
     chosen = runPopup(item.popup, window, position, true, at, true, &step);
     if (chosen || !step) break;
+    if (step == kBackToMenuBar) {
+      dropDown = false;  // Esc closed the drop-down: its bar item stays selected
+      continue;
+    }
     int count = static_cast<int>(m->items.size());
     position = (position + step + count) % count;  // Left and Right walk the bar
   }
-  pushBarItem(nullptr, -1);
+  showBarItemSelected(nullptr, -1, false);
   if (find(window)) SendMessageA(window, WM_EXITMENULOOP, FALSE, 0);
   if (chosen && find(window)) PostMessageA(window, WM_COMMAND, MAKEWPARAM(chosen, 0), 0);
+  if (click.message && find(click.hwnd)) DispatchMessageA(&click);  // the click that left the menu
 }
 
 int menuBarMnemonic(HMENU menu, unsigned char key) {

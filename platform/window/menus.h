@@ -112,8 +112,10 @@ namespace qoplat::win {
 // Rectangles of the menu-bar items inside the bar (window coordinates).
 std::vector<RECT> menuBarItemRects(HMENU menu, HWND owner, const RECT& bar);
 void drawMenuBar(HWND window, HDC dc, HMENU menu, const RECT& bar);
-// Opens the bar's item (by position) as a person clicking it would.
-void trackMenuBarItem(HWND window, int position);
+// Opens the bar's item (by position) as a person clicking it would; without
+// `dropDown` the item is only selected and the keys walk the bar (F10, or
+// Alt pressed and let go alone).
+void trackMenuBarItem(HWND window, int position, bool dropDown = true);
 // The bar item whose "&" mnemonic is the character (ASCII letters folded), or -1.
 int menuBarMnemonic(HMENU menu, unsigned char key);
 // Where a pop-up menu opened at a point with TPM_ alignment flags goes.

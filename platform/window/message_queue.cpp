@@ -21,6 +21,7 @@ struct Queue {
   DWORD lastTime = 0;
   POINT lastPos{};
   BYTE keys[256] = {};  // state as of the last input message taken
+  bool altAlone = false;  // Alt is down and nothing else was pressed since
 };
 
 Queue& queue() {
@@ -32,6 +33,27 @@ bool inRange(UINT message, UINT low, UINT high) {
   if (low == 0 && high == 0) return true;
   return message >= low && message <= high;
 }
+
+}  // namespace
+
+bool isButtonDownMessage(UINT message) {
+  switch (message) {
+    case WM_LBUTTONDOWN: case WM_RBUTTONDOWN: case WM_MBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: case WM_RBUTTONDBLCLK: case WM_MBUTTONDBLCLK:
+    case WM_NCLBUTTONDOWN: case WM_NCRBUTTONDOWN: case WM_NCMBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK: case WM_NCRBUTTONDBLCLK: case WM_NCMBUTTONDBLCLK:
+      return true;
+  }
+  return false;
+}
+
+bool altLetGoAlone() {
+  bool alone = queue().altAlone;
+  queue().altAlone = false;
+  return alone;
+}
+
+namespace {
 
 void applyInputToKeyState(const MSG& m) {
   BYTE* keys = queue().keys;
@@ -52,6 +74,16 @@ void applyInputToKeyState(const MSG& m) {
     case WM_RBUTTONUP: case WM_NCRBUTTONUP: press(VK_RBUTTON, false); break;
     case WM_MBUTTONDOWN: case WM_MBUTTONDBLCLK: press(VK_MBUTTON, true); break;
     case WM_MBUTTONUP: press(VK_MBUTTON, false); break;
+  }
+  if (m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN) {
+    // Alt pressed anew starts a stroke of Alt alone; any other key or a
+    // button spoils it.
+    int vk = static_cast<int>(m.wParam & 0xFF);
+    bool alt = vk == VK_MENU || vk == VK_LMENU || vk == VK_RMENU;
+    if (!alt) queue().altAlone = false;
+    else if (!(m.lParam & (1 << 30))) queue().altAlone = true;
+  } else if (isButtonDownMessage(m.message)) {
+    queue().altAlone = false;
   }
   if (m.message == WM_KEYDOWN || m.message == WM_KEYUP || m.message == WM_SYSKEYDOWN || m.message == WM_SYSKEYUP) {
     int vk = static_cast<int>(m.wParam & 0xFF);

@@ -51,6 +51,11 @@ bool paintUnderway();
 
 // Key state as of the last input message taken from the queue.
 BYTE* syncKeyState();
+// True once, for the Alt key-up taken last, when no other key and no
+// button went down since Alt did (Alt alone walks the menu bar).
+bool altLetGoAlone();
+// A mouse button going down (or a double click), in the client area or not.
+bool isButtonDownMessage(UINT message);
 
 bool matchesWindowFilter(HWND filter, HWND target);
 

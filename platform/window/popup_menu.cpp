@@ -455,6 +455,13 @@ Act onKey(Tracking& t, int vk, bool fromBar, int* barStep, UINT* chosen) {
         closeLevelsAbove(t, depth);
         return Act::None;
       }
+      if (fromBar && barStep) *barStep = kBackToMenuBar;
+      return Act::Close;
+    case VK_MENU:
+    case VK_LMENU:
+    case VK_RMENU:
+    case VK_F10:
+      altLetGoAlone();  // Alt leaves the whole menu, and letting it go does not come back to it
       return Act::Close;
     case VK_RETURN:
       return activate(t, depth, l.selected, chosen);

@@ -44,6 +44,23 @@ class DialogsOnDisplay : public SampleOnDisplay {
     person->tap(XK_F4);
     person->key(XK_Alt_L, false);
   }
+  // The application started on a work folder without its start document:
+  // the box that says so (pictured when named) is confirmed with Enter and
+  // the settings sheet comes, ready for the keys; its window, 0 when not.
+  ::Window settingsSheetAtStart(const std::string& boxPicture = "") {
+    std::filesystem::create_directory(app() + "/empty");
+    folder.write("app/" + ini(), "[Settings]\r\nWorkDir=" + app() + "/empty\r\n");
+    environment = {{"QO_MSGBOX_LOG", folder / "boxes.log"}};
+    start();
+    // The box, under the application's name (the main window is not shown yet).
+    ::Window box = waitForWindow("주소록");
+    if (!box || !readyForKeys(box)) return 0;
+    if (!boxPicture.empty()) writeScreenPng(screenRect(box), std::string(QO_TEST_BINARY_DIR) + "/" + boxPicture);
+    person->tap(XK_Return);
+    ::Window sheet = waitForWindow("환경 설정");
+    return sheet && readyForKeys(sheet) ? sheet : 0;
+  }
+  static std::string ini() { return std::string(kName) + ".INI"; }
 };
 
 // The calculator opens from the menu, evaluates what is typed when Enter is
@@ -89,30 +106,18 @@ TEST_F(DialogsOnDisplay, TheCalculatorOpensFromTheMenuAndEvaluatesWhatIsTyped) {
 
 // A work folder without the start document: the start says so, the
 // settings sheet opens, its ".." opens the folder chooser there, a double
-// click on ".." goes up to the application's folder, OK takes it and the
+// click on "[..]" goes up to the application's folder, OK takes it and the
 // application starts.
 TEST_F(DialogsOnDisplay, AWrongWorkFolderIsMendedThroughTheFolderChooserAtStart) {
-  std::string ini = std::string(kName) + ".INI";
-  std::filesystem::create_directory(app() + "/empty");
-  folder.write("app/" + ini, "[Settings]\r\nWorkDir=" + app() + "/empty\r\n");
-  environment = {{"QO_MSGBOX_LOG", folder / "boxes.log"}};
-  start();
-  // The box, under the application's name (the main window is not shown yet).
-  ::Window box = waitForWindow("주소록");
-  ASSERT_NE(box, 0u);
-  ASSERT_TRUE(readyForKeys(box)) << "the keys do not go to the box";
-  writeScreenPng(screenRect(box), std::string(QO_TEST_BINARY_DIR) + "/work_folder_box_on_display.png");
-  person->tap(XK_Return);
-  ::Window sheet = waitForWindow("환경 설정");
-  ASSERT_NE(sheet, 0u);
-  ASSERT_TRUE(readyForKeys(sheet)) << "the keys do not go to the settings sheet";
+  ::Window sheet = settingsSheetAtStart("work_folder_box_on_display.png");
+  ASSERT_NE(sheet, 0u) << "no box, or no settings sheet after it, ready for the keys";
   person->tap(XK_Tab);    // from the folder to its ".."
   person->tap(XK_space);  // pressed
   ::Window chooser = waitForWindow("작업경로");
   ASSERT_NE(chooser, 0u);
   ASSERT_TRUE(readyForKeys(chooser)) << "the keys do not go to the folder chooser";
   RECT at = screenRect(chooser);
-  // The folder list's first entry, "..", where the dialog's layout puts it.
+  // The folder list's first entry, "[..]", where the dialog's layout puts it.
   POINT up{at.left + 60, at.top + 112};
   std::vector<uint32_t> before = person->grab(at);
   person->click(up);
@@ -130,12 +135,46 @@ TEST_F(DialogsOnDisplay, AWrongWorkFolderIsMendedThroughTheFolderChooserAtStart)
   person->click(POINT{sheetAt.right - 150, sheetAt.bottom - 25});
   ::Window main = waitForWindow("주소록");
   ASSERT_NE(main, 0u) << folder.read("boxes.log");
-  std::string settings = folder.read("app/" + ini);
+  std::string settings = folder.read("app/" + ini());
   EXPECT_NE(settings.find("WorkDir=" + app()), std::string::npos) << settings;
   EXPECT_EQ(settings.find("empty"), std::string::npos) << settings;
   altF4();
   ASSERT_TRUE(waitFor([&] { return ended(); }, 10000));
   EXPECT_EQ(exitCode, 0) << stderrText();
+}
+
+// On the settings sheet a person goes to its last page with Ctrl+Tab and
+// Tabs round it, typing as they go: what they type goes into the page they
+// see (the outside line) and never into the page they left (the work
+// folder and the zip-code table); OK writes it.
+TEST_F(DialogsOnDisplay, WhatIsTypedOnTheSettingsSheetGoesIntoThePageShown) {
+  ::Window sheet = settingsSheetAtStart();
+  ASSERT_NE(sheet, 0u) << "no box, or no settings sheet after it, ready for the keys";
+  const RECT sheetAt = screenRect(sheet);
+  for (int page = 1; page <= 2; ++page) {  // Path Alias, then 그밖에
+    std::vector<uint32_t> before = person->grab(sheetAt);
+    person->key(XK_Control_L, true);
+    person->tap(XK_Tab);
+    person->key(XK_Control_L, false);
+    ASSERT_TRUE(waitFor([&] { return person->grab(sheetAt) != before; }, 5000)) << "page " << page << " did not come";
+    settle(sheetAt);
+  }
+  // The outside line's edit has the keys; then round the sheet: 확인, 취소,
+  // the page tabs and the edit again.
+  typeKeys("9");
+  for (int i = 0; i < 4; ++i) {
+    person->tap(XK_Tab);
+    typeKeys("9");
+  }
+  settle(sheetAt);
+  writeScreenPng(sheetAt, std::string(QO_TEST_BINARY_DIR) + "/settings_sheet_typed_on_display.png");
+  person->click(POINT{sheetAt.right - 150, sheetAt.bottom - 25});  // 확인
+  ASSERT_TRUE(waitFor([&] { return folder.read("app/" + ini()).find("LineOut=") != std::string::npos; }, 10000))
+      << folder.read("app/" + ini());
+  std::string settings = folder.read("app/" + ini());
+  EXPECT_NE(settings.find("LineOut=9\r\n"), std::string::npos) << settings;
+  EXPECT_NE(settings.find("WorkDir=" + app() + "/empty\r\n"), std::string::npos) << settings;
+  EXPECT_NE(settings.find("PostFile=\r\n"), std::string::npos) << settings;
 }
 
 }  // namespace

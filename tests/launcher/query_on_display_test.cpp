@@ -64,6 +64,13 @@ class QueryOnDisplay : public SampleOnDisplay {
         30000) &&
            !ended();
   }
+  // The application started with its boxes logged: the start form's window
+  // once settled (`mainWindow` is 0 when it did not come up).
+  RECT startedForm() {
+    environment = {{"QO_MSGBOX_LOG", folder / "boxes.log"}};
+    mainWindow = startedMainWindow();
+    return mainWindow ? settledForm(mainWindow) : RECT{};
+  }
   // The start form's window once the logo's time is over and the start has
   // settled, the keys going to it.
   RECT settledForm(::Window main) {
@@ -83,13 +90,13 @@ class QueryOnDisplay : public SampleOnDisplay {
   bool backOnTheForm(const RECT& window) {
     return waitFor([&] { return temporaryTables().empty() && startFormButton(window, 2).x != 0; }, 10000);
   }
+
+  ::Window mainWindow = 0;
 };
 
 TEST_F(QueryOnDisplay, TheQueryResultClosesBackToTheFormByEscOrTheBackButton) {
-  environment = {{"QO_MSGBOX_LOG", folder / "boxes.log"}};
-  ::Window main = startedMainWindow();
-  ASSERT_NE(main, 0u);
-  const RECT window = settledForm(main);
+  const RECT window = startedForm();
+  ASSERT_NE(mainWindow, 0u);
 
   // Esc in the grid closes it.
   openQuery(window, "query_grid_with_back.png");
@@ -107,7 +114,7 @@ TEST_F(QueryOnDisplay, TheQueryResultClosesBackToTheFormByEscOrTheBackButton) {
   person->tap(XK_Up);  // the last entry, 마침
   person->tap(XK_Return);
   ::Window box = 0;
-  ASSERT_TRUE(waitFor([&] { return (box = otherWindowShown(main)) != 0; }, 10000)) << "마침 did not ask";
+  ASSERT_TRUE(waitFor([&] { return (box = otherWindowShown(mainWindow)) != 0; }, 10000)) << "마침 did not ask";
   // The question is on the screen: the box is drawn, not blank.
   EXPECT_TRUE(waitFor(
       [&] {
@@ -122,7 +129,7 @@ TEST_F(QueryOnDisplay, TheQueryResultClosesBackToTheFormByEscOrTheBackButton) {
                       std::max(asking.right, window.right), std::max(asking.bottom, window.bottom)},
                  std::string(QO_TEST_BINARY_DIR) + "/query_end_asks.png");
   person->tap(XK_n);
-  ASSERT_TRUE(waitFor([&] { return otherWindowShown(main) == 0; }, 10000));
+  ASSERT_TRUE(waitFor([&] { return otherWindowShown(mainWindow) == 0; }, 10000));
   EXPECT_FALSE(ended()) << "the application ended on No";
 
   // The tool bar's back button (preview, print, a gap, back) closes it too.
@@ -134,6 +141,53 @@ TEST_F(QueryOnDisplay, TheQueryResultClosesBackToTheFormByEscOrTheBackButton) {
   ASSERT_TRUE(waitFor([&] { return ended(); }, 10000)) << "still running after Alt+F4";
   EXPECT_EQ(exitCode, 0) << stderrText();
   EXPECT_EQ(stderrText(), "");
+}
+
+// A person who opens 서류 with Alt+F over the grid and backs out with Esc
+// twice is back where they were: the first Esc leaves 서류 raised on the bar,
+// the second leaves the menu, and neither reaches the grid, which closes on
+// Esc. Alt alone then Down opens the menu as well.
+TEST_F(QueryOnDisplay, EscTwiceBacksOutOfTheMenuAndLeavesTheGridOpen) {
+  const RECT window = startedForm();
+  ASSERT_NE(mainWindow, 0u);
+  openQuery(window, "query_grid_before_menu.png");
+  // The bar's first item (서류) inside the window's frame and caption: its
+  // top-left corner is white while it stands out raised.
+  const RECT barItem{window.left + 4, window.top + 23, window.left + 5, window.top + 24};
+  auto barItemRaised = [&] { return (person->grab(barItem)[0] & 0xFFFFFF) == 0xFFFFFF; };
+  auto menuOpen = [&] { return !placedWindowsShown().empty(); };  // a drop-down is placed by the program
+
+  person->key(XK_Alt_L, true);
+  person->tap(XK_f);
+  person->key(XK_Alt_L, false);
+  ASSERT_TRUE(waitFor(menuOpen, 10000)) << "Alt+F did not open 서류";
+  person->tap(XK_Escape);
+  ASSERT_TRUE(waitFor([&] { return !menuOpen() && barItemRaised(); }, 10000)) << "Esc did not go back to the bar";
+  settle(window);
+  EXPECT_TRUE(barItemRaised());
+  writeScreenPng(window, std::string(QO_TEST_BINARY_DIR) + "/query_menu_bar_walked.png");
+  person->tap(XK_Escape);
+  ASSERT_TRUE(waitFor([&] { return !barItemRaised(); }, 10000)) << "the second Esc did not leave the menu";
+  EXPECT_TRUE(gridShown(window)) << "the second Esc closed the grid";
+  EXPECT_FALSE(temporaryTables().empty());
+
+  // Alt alone selects 서류; Down opens it; Esc twice leaves again.
+  person->tap(XK_Alt_L);
+  ASSERT_TRUE(waitFor(barItemRaised, 10000)) << "Alt alone did not select 서류";
+  person->tap(XK_Down);
+  ASSERT_TRUE(waitFor(menuOpen, 10000)) << "Down did not open 서류";
+  person->tap(XK_Escape);
+  ASSERT_TRUE(waitFor([&] { return !menuOpen() && barItemRaised(); }, 10000));
+  person->tap(XK_Escape);
+  ASSERT_TRUE(waitFor([&] { return !barItemRaised(); }, 10000));
+
+  // Esc now is the grid's: it closes back to the form.
+  person->tap(XK_Escape);
+  ASSERT_TRUE(backOnTheForm(window)) << "Esc did not bring the form back";
+  altF4();
+  ASSERT_TRUE(waitFor([&] { return ended(); }, 10000)) << "still running after Alt+F4";
+  EXPECT_EQ(exitCode, 0) << stderrText();
+  EXPECT_EQ(folder.read("boxes.log"), "");
 }
 
 TEST_F(QueryOnDisplay, TheQueryChosenFromTheMenuShowsItsGridAndItsResultGoesWithTheApplication) {

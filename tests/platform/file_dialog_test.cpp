@@ -392,6 +392,27 @@ TEST_F(FileDialogTest, AnOldStyleTemplateWithAHookChoosesAFolder) {
     POINT sub = itemPoint(folders, "[sub]");
     ui.doubleClick(folders, sub.x, sub.y);
   });
+  // The way up reads as the folders do, in brackets ("[..]"), first in the
+  // list: two dots alone were hard to see. It leads back up, and down again.
+  std::string wayUp;
+  ui.whenWaiting([&] {
+    HWND folders = GetDlgItem(GetActiveWindow(), lst2);
+    char text[64] = "";
+    SendMessageA(folders, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(text));
+    wayUp = text;
+    POINT up = itemPoint(folders, "[..]");
+    ui.doubleClick(folders, up.x, up.y);
+  });
+  std::string afterUp;
+  ui.whenWaiting([&] {
+    HWND d = GetActiveWindow();
+    char text[260];
+    GetDlgItemTextA(d, stc1, text, sizeof text);
+    afterUp = text;
+    HWND folders = GetDlgItem(d, lst2);
+    POINT sub = itemPoint(folders, "[sub]");
+    ui.doubleClick(folders, sub.x, sub.y);
+  });
   ui.whenWaiting([&] {
     HWND d = GetActiveWindow();
     ui.writePng(d, std::string(QO_TEST_BINARY_DIR) + "/file_dialog_folder.png");
@@ -402,6 +423,8 @@ TEST_F(FileDialogTest, AnOldStyleTemplateWithAHookChoosesAFolder) {
   EXPECT_TRUE(GetOpenFileNameA(&ofn));
   chosenFolder = nullptr;
   EXPECT_EQ(startShown, folder.path());
+  EXPECT_EQ(wayUp, "[..]");
+  EXPECT_EQ(afterUp, folder.path());
   EXPECT_EQ(chosen, folder / "sub");
   FreeLibrary(module);
 }

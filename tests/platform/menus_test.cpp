@@ -148,7 +148,8 @@ TEST(Menus, AltWithAMnemonicAndF10OpenTheMenuBar) {
   ui.answerMenus({51, 41});
   ui.pressKey('E', {VK_MENU});  // from the focused child
   ui.runUntilIdle();
-  ui.pressKey(VK_F10);
+  ui.pressKey(VK_F10);  // selects the first item; Down opens it
+  ui.pressKey(VK_DOWN);
   ui.runUntilIdle();
   ASSERT_EQ(ui.menusOpened().size(), 2u);
   EXPECT_EQ(ui.menusOpened()[0], edit);

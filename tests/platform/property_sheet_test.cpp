@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <utility>
@@ -133,6 +134,36 @@ TEST_F(Sheet, PagesComeWhenShownCtrlTabMovesApplyFollowsChangesAndOkAppliesAll) 
   EXPECT_FALSE(ownerEnabled);
   EXPECT_TRUE(IsWindowEnabled(w));
   EXPECT_EQ(pages.events, (Events{"1:KILLACTIVE", "1:APPLY(OK)", "2:APPLY(OK)"}));
+}
+
+// Tab goes round the shown page and the sheet's own controls: the controls
+// of a page made earlier and now hidden are out of reach (what was typed
+// went into them unseen).
+TEST_F(Sheet, TabGoesRoundTheShownPageOnly) {
+  std::vector<std::string> reached;
+  auto look = [&] {
+    HWND focus = GetFocus();
+    if (focus == GetDlgItem(pages.windows[1], 101)) reached.push_back("edit");
+    else if (focus == GetDlgItem(pages.windows[2], 201)) reached.push_back("hidden box");
+    else if (focus == button(IDOK)) reached.push_back("OK");
+    else if (focus == button(IDCANCEL)) reached.push_back("Cancel");
+    else if (focus == PropSheet_GetTabControl(sheet())) reached.push_back("tabs");
+    else reached.push_back("?");
+  };
+  ui.whenWaiting([&] { ui.pressKey(VK_TAB, {VK_CONTROL}); });             // the second page is made
+  ui.whenWaiting([&] { ui.pressKey(VK_TAB, {VK_CONTROL, VK_SHIFT}); });  // back on the first: the second hidden
+  ui.whenWaiting([&] { SetFocus(GetDlgItem(pages.windows[1], 101)); });
+  for (int i = 0; i < 4; ++i)
+    ui.whenWaiting([&] {
+      look();
+      ui.pressKey(VK_TAB);
+    });
+  ui.whenWaiting([&] {
+    look();
+    ui.pressKey(VK_ESCAPE);
+  });
+  EXPECT_EQ(PropertySheetA(&header), 0);
+  EXPECT_EQ(reached, (std::vector<std::string>{"edit", "OK", "Cancel", "tabs", "edit"}));
 }
 
 TEST_F(Sheet, APageThatRefusesToBeLeftKeepsTheSheetOnIt) {

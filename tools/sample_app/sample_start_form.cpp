@@ -121,8 +121,8 @@ int writeSampleStartForm(const char* folder) {
   }
 
   // The contacts come after the choices above them: Tab goes from the
-  // birthday to the married box and the two buttons before the grid, which
-  // keeps Tab for its own cells.
+  // birthday to the married box and the two choices, then into the grid,
+  // which keeps Tab for its own cells; Ctrl+Tab leaves it for the buttons.
   cUserItem* contacts = newItem(ITEM_CHILDTABLE, *root);
   contacts->setSource("CONTACT.YB");
   contacts->rect = {kLeft, 200, kWidth - 20, kHeight - 20};
