@@ -68,8 +68,10 @@ class XPerson {
 };
 
 // Runs the program's messages (and the display's input) until `done` says
-// so or the time passes; answers `done()` at the end.
-bool pumpUntil(const std::function<bool()>& done, int milliseconds = 2000);
+// so or the time passes; answers `done()` at the end. The time is only a
+// bound: on a busy machine (the test command runs two tests per core) what
+// takes milliseconds on an idle one may take seconds.
+bool pumpUntil(const std::function<bool()>& done, int milliseconds = 10000);
 // Takes everything the display has sent us so far and runs the messages it
 // made (and the painting they cause) until the program is idle, with the
 // pixels on the server.

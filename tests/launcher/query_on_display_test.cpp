@@ -71,19 +71,21 @@ class QueryOnDisplay : public SampleOnDisplay {
     mainWindow = startedMainWindow();
     return mainWindow ? settledForm(mainWindow) : RECT{};
   }
-  // The start form's window once the logo's time is over and the start has
-  // settled, the keys going to it.
+  // The start form's window once the logo is gone and the form stands
+  // still on the screen, the keys going to it.
   RECT settledForm(::Window main) {
     EXPECT_TRUE(waitFor([&] { return keysGoTo() == main; }, 5000)) << "the keys do not go to the main window";
-    waitFor([&] { return ended(); }, static_cast<int>(startedAt + 4000 - qotest::monotonicMs()));
-    return screenRect(main);
+    EXPECT_TRUE(logoGone()) << "the logo stayed";
+    const RECT window = screenRect(main);
+    settle(window);
+    return window;
   }
   // 조회 → 사람별 연락 수, until the result's grid is on the screen.
   void openQuery(const RECT& window, const char* picture) {
     chooseFromButtonMenu(startFormButton(window, 2), 0);
     ASSERT_TRUE(gridShown(window)) << "the grid did not come up " << stderrText();
     ASSERT_TRUE(oneResultTable()) << "the result table is not in the temporary folder";
-    usleep(300 * 1000);
+    settle(window);
     writeScreenPng(window, std::string(QO_TEST_BINARY_DIR) + "/" + picture);
   }
   // The grid closed: its result is gone and the form is there again.
@@ -106,10 +108,13 @@ TEST_F(QueryOnDisplay, TheQueryResultClosesBackToTheFormByEscOrTheBackButton) {
 
   // 서류 → 마침 over the grid asks before it ends everything; No stays.
   openQuery(window, "query_grid_again.png");
+  const std::vector<::Window> placed = placedWindowsShown();
   person->key(XK_Alt_L, true);
   person->tap(XK_f);
   person->key(XK_Alt_L, false);
-  usleep(300 * 1000);
+  const ::Window menu = menuShown(placed);
+  ASSERT_NE(menu, 0u) << "the document menu did not open";
+  settle(screenRect(menu));
   writeScreenPng(window, std::string(QO_TEST_BINARY_DIR) + "/query_document_menu.png");
   person->tap(XK_Up);  // the last entry, 마침
   person->tap(XK_Return);
@@ -123,8 +128,8 @@ TEST_F(QueryOnDisplay, TheQueryResultClosesBackToTheFormByEscOrTheBackButton) {
       },
       10000))
       << "the box stayed blank";
-  usleep(300 * 1000);
   const RECT asking = screenRect(box);
+  settle(asking);
   writeScreenPng(RECT{std::min(asking.left, window.left), std::min(asking.top, window.top),
                       std::max(asking.right, window.right), std::max(asking.bottom, window.bottom)},
                  std::string(QO_TEST_BINARY_DIR) + "/query_end_asks.png");
@@ -194,10 +199,7 @@ TEST_F(QueryOnDisplay, TheQueryChosenFromTheMenuShowsItsGridAndItsResultGoesWith
   environment = {{"QO_MSGBOX_LOG", folder / "boxes.log"}};
   ::Window main = startedMainWindow();
   ASSERT_NE(main, 0u);
-  ASSERT_TRUE(waitFor([&] { return keysGoTo() == main; }, 5000)) << "the keys do not go to the main window";
-  // Once the logo's time is over and the start has settled.
-  waitFor([&] { return ended(); }, static_cast<int>(startedAt + 4000 - qotest::monotonicMs()));
-  const RECT window = screenRect(main);
+  const RECT window = settledForm(main);
   const std::vector<uint32_t> form = person->grab(window);
   EXPECT_TRUE(temporaryTables().empty());
 
@@ -206,7 +208,7 @@ TEST_F(QueryOnDisplay, TheQueryChosenFromTheMenuShowsItsGridAndItsResultGoesWith
   ASSERT_TRUE(gridShown(window)) << "the grid did not come up " << stderrText();
   EXPECT_NE(person->grab(window), form);
   ASSERT_TRUE(oneResultTable()) << "the result table is not in the temporary folder";
-  usleep(300 * 1000);
+  settle(window);
   writeScreenPng(window, std::string(QO_TEST_BINARY_DIR) + "/query_grid_on_display.png");
   EXPECT_EQ(otherWindowShown(main), 0u) << "a box came up instead of the grid";
   EXPECT_FALSE(ended()) << stderrText();

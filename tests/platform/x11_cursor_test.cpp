@@ -110,8 +110,14 @@ TEST_F(X11CursorTest, TheWaitCursorOfAStartingProgramIsTheFontsUntilItWaitsThenT
   writePixels(std::string(QO_TEST_BINARY_DIR) + "/pointer-while-starting.png", starting.onGrey, starting.width,
               starting.height);
 
+  // The desktop's wait cursor is animated: the server names it until its
+  // picture first changes, and then shows its frames, which carry no name
+  // but are in colour (the cursor font's shapes are black and white).
   const std::string desktopsWatch = desktopsName(person->display(), XC_watch);
-  EXPECT_TRUE(qoplat::testkit::pumpUntil([&] { return pointerShape(person->display()).name == desktopsWatch; }))
+  const auto desktops = [&](const PointerShape& shown) {
+    return shown.name == desktopsWatch || (shown.name.empty() && !shown.blackAndWhite);
+  };
+  EXPECT_TRUE(qoplat::testkit::pumpUntil([&] { return desktops(pointerShape(person->display())); }))
       << "shown: " << pointerShape(person->display()).name << ", the desktop's: " << desktopsWatch;
   EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_WAIT));
 
