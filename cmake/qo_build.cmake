@@ -19,7 +19,13 @@ endif()
 # of going through the symbol table (the hot paths of the engine and the
 # interpreter call across files a great deal).
 set(QO_CODEGEN_FLAGS -fno-semantic-interposition)
-set(QO_SANITIZE_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+# In a function with more than a hundred memory accesses the address checks
+# are calls into the sanitizer's run time instead of inline code: the same
+# checks, and a seventh less to compile for the run time's units (the
+# compiler's time goes mostly to its largest functions), while the small
+# functions that run in tight loops keep their checks inline.
+set(QO_SANITIZE_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
+  --param=asan-instrumentation-with-call-threshold=100)
 # Edge and comparison hooks for the coverage-guided fuzzers of tests/fuzz.
 set(QO_FUZZ_FLAGS -fsanitize-coverage=trace-pc,trace-cmp)
 

@@ -30,7 +30,7 @@ namespace {
 
 using qoplat::testkit::XPerson;
 
-constexpr int kScreenWidth = 1024, kScreenHeight = 768;
+constexpr int kDialogsScreenWidth = 1024, kDialogsScreenHeight = 768;
 
 std::string utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
 
@@ -93,7 +93,7 @@ class ProcedureDialogsOnDisplay : public formtest::RunningFormOnDisplay {
         qotest::screenStill(hands, qotest::windowRect(hands, now));
         box.window = now;
         box.title = hands.property(now, "_NET_WM_NAME");
-        box.screen = hands.grab(RECT{0, 0, kScreenWidth, kScreenHeight});
+        box.screen = hands.grab(RECT{0, 0, kDialogsScreenWidth, kDialogsScreenHeight});
         return true;
       }
       usleep(50000);
@@ -154,7 +154,7 @@ class ProcedureDialogsOnDisplay : public formtest::RunningFormOnDisplay {
     return done;
   }
   void writeScreen(const char* name, const MetBox& box) const {
-    qotest::writePixels(png(name), box.screen, kScreenWidth, kScreenHeight);
+    qotest::writePixels(png(name), box.screen, kDialogsScreenWidth, kDialogsScreenHeight);
   }
   std::string png(const char* name) const { return std::string(QO_TEST_BINARY_DIR) + "/" + name; }
   std::string previousWorkDir, previousName;

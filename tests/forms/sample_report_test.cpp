@@ -30,6 +30,7 @@
 #include "storage/dictionary/dictionary_kinds.h"
 #include "storage/tables/table.h"
 #include "tableview/print_list_format.h"
+#include "tests/forms/form_bytes_builder.h"
 #include "tests/forms/report_band_statements.h"
 #include "tests/support/error_text.h"
 #include "tests/support/memory_canvas.h"
@@ -43,11 +44,7 @@ std::string fileBytes(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-uint16_t u16At(const std::string& bytes, size_t at) {
-  uint16_t v = 0;
-  std::memcpy(&v, bytes.data() + at, 2);
-  return v;
-}
+using qotest::u16At;
 
 // The printable height of an A4 page inside 15 mm margins, in the 96-dpi
 // pixels the layout is drawn in.

@@ -8,9 +8,11 @@
 #include "platform/gdi/gdi.h"
 #include "platform/ui/clipboard_pictures.h"
 
+// Inside the platform's namespace rather than with a using-directive, which
+// would reach the files compiled after this one in the same unit (X11's own
+// Region there).
+namespace qoplat {
 namespace {
-
-using namespace qoplat;
 
 // A packed DIB of the given depth, 5 x 3 pixels, each pixel a different
 // colour (or index), with `colours` palette entries for 8 bits.
@@ -127,3 +129,4 @@ TEST(ClipboardPictures, ABitmapAndItsDibAreOnePicture) {
 }
 
 }  // namespace
+}  // namespace qoplat
