@@ -97,6 +97,12 @@ bool rewriteWholeFile(int fd, const std::string& content) {
   return true;
 }
 
+bool stillNamed(int fd, const std::string& path) {
+  struct stat held {}, named {};
+  return fstat(fd, &held) == 0 && stat(path.c_str(), &named) == 0 && held.st_ino == named.st_ino &&
+         held.st_dev == named.st_dev;
+}
+
 bool flushDescriptor(int fd, const std::string& hostPath) {
   if (!flushMayProceed()) return false;
   if (!isScratchPath(hostPath) && fdatasync(fd) != 0 && errno != EINVAL) {

@@ -16,6 +16,11 @@ constexpr int64_t kReservedLockBase = INT64_MAX - 63;
 // over all data bytes of the file (below the reserved range).
 bool lockWholeFile(int fd, short type);
 
+// Whether the file open as fd still bears the name path: a writer that
+// waited for the lock of a file another put a new one in place of must
+// lock the new one instead.
+bool stillNamed(int fd, const std::string& path);
+
 // One open-file-description lock without waiting; false (errno set) when
 // another open file holds a conflicting one.
 bool lockRange(int fd, short type, int64_t offset, int64_t length);

@@ -203,9 +203,9 @@ struct LockedProfile {
       }
       if (fd < 0) return false;
       qoplat::lockWholeFile(fd, F_WRLCK);
-      struct stat held, named;
+      struct stat held;
       if (fstat(fd, &held) != 0) return false;
-      if (stat(path.c_str(), &named) == 0 && named.st_ino == held.st_ino && named.st_dev == held.st_dev) {
+      if (qoplat::stillNamed(fd, path)) {
         mode = held.st_mode & 07777;
         return true;
       }

@@ -111,10 +111,7 @@ bool RegistryStore::load(bool forChange) {
       return false;
     }
     lockWholeFile(fd_, forChange ? F_WRLCK : F_RDLCK);
-    struct stat held {}, named {};
-    if (fstat(fd_, &held) == 0 && stat(file_.c_str(), &named) == 0 && held.st_ino == named.st_ino &&
-        held.st_dev == named.st_dev)
-      break;
+    if (stillNamed(fd_, file_)) break;
     close(fd_);
     fd_ = -1;
   }
