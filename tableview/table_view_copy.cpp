@@ -23,13 +23,6 @@
 
 namespace {
 
-// The table a new copy is made in before it takes the target's place.
-std::string newTableBeside(const char* target) {
-  std::string path = target;
-  size_t slash = path.find_last_of("\\/");
-  return (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + "T1234567.yb";
-}
-
 // A table this copy made and will not keep goes with all its files (its
 // blob store too), whatever stops that on the way staying unsaid: the
 // person hears of what made the copy fail, or of nothing.
@@ -86,28 +79,16 @@ int cTableView::copyRecords() {
     int mode = COPY_APPEND, runTrigger = 1;
     if (!DlgCopyToFileExists(hwnd, &mode, &runTrigger)) return 0;
     copy.runTrigger = static_cast<uint32_t>(runTrigger);
-    if (mode != COPY_CREATE) {
-      copy.mode = mode;
-      copied = table->rewrites().copyToFile(copy);
-    } else if (ownTable) {
+    if (mode == COPY_CREATE && ownTable) {
       MbOK(hwnd, kMsgCopyOntoOwnTable);
       return 0;
-    } else {
-      // The old target goes only once the new one is whole.
-      const std::string made = newTableBeside(settings.path);
-      copy.mode = COPY_CREATE;
-      copy.target = made.c_str();
-      copied = table->rewrites().copyToFile(copy);
-      if (copied && !cTableName(settings.path).kill()) {
-        removeMadeTable(made.c_str());
-        return 0;
-      }
-      // The rename makes the table's names durable before the copy is told.
-      if (copied)
-        copied = cTableName(made.c_str()).rename(settings.path);
-      else removeMadeTable(made.c_str());
-      copy.target = settings.path;
     }
+    // A new table in place of the old one is written beside it and
+    // swapped in whole, so that a crash or a full disk on the way leaves
+    // the old target as it was; its forms and reports go once it is
+    // replaced.
+    copy.mode = mode;
+    copied = table->rewrites().copyToFile(copy);
   } else {
     copy.mode = COPY_CREATE;
     copy.runTrigger = 0;

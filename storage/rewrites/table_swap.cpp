@@ -58,9 +58,15 @@ bool replaceKeeping(const char* target, const char* pending) {
     qoErrorSetSystem(text);
     return false;
   }
-  if (qoio::replaceWorkFile(target, second)) return true;
-  _DeleteFile(second);
-  return false;
+  if (!qoio::replaceWorkFile(target, second)) {
+    _DeleteFile(second);
+    return false;
+  }
+  // Done again after a failure past this file, the target is already
+  // a name of the pending file: the rename of one name of a file over
+  // another of its names leaves both, so the second goes here.
+  if (qoio::fileExistsQuiet(second)) _DeleteFile(second);
+  return true;
 }
 
 // Holds the pending table file without sharing while a replacement is

@@ -52,6 +52,14 @@ class GridCopy : public gridtest::GridAlone {
   }
 };
 
+// The names of a folder's files, in order.
+std::vector<std::string> filesOf(const std::string& folder) {
+  std::vector<std::string> found;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) found.push_back(entry.path().filename());
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
 TEST_F(GridCopy, MarkedRowsMakeANewTableAndAllRowsAreAddedToIt) {
   ASSERT_NE(open(), nullptr) << message();
   // Rows 1 and 2 marked in the selector strip.
@@ -76,13 +84,14 @@ TEST_F(GridCopy, MarkedRowsMakeANewTableAndAllRowsAreAddedToIt) {
   EXPECT_EQ(boxes.shown()[0].text, "복사된 레코드:3");
   EXPECT_EQ(namesIn(target), (std::vector<std::string>{"Lee", "Park", "Kim", "Lee", "Park"}));
 
-  // Made anew: the old records go, only once the new table is whole.
+  // Made anew: the old records go, and nothing is left beside the table.
   boxes.clear();
+  const std::vector<std::string> files = filesOf(folder.path());
   EXPECT_EQ(copyTo("copied", kCopyNewTable), 1);
   EXPECT_EQ(namesIn(target), (std::vector<std::string>{"Kim", "Lee", "Park"}));
   ASSERT_EQ(boxes.shown().size(), 1u);
   EXPECT_EQ(boxes.shown()[0].text, "복사된 레코드:3");
-  EXPECT_FALSE(folder.exists("T1234567.yb"));
+  EXPECT_EQ(filesOf(folder.path()), files);
 }
 
 TEST_F(GridCopy, TheGridsOwnTableIsNoNewTargetAndACancelWritesNothing) {
@@ -129,13 +138,14 @@ TEST_F(GridCopy, AFullDiskLeavesNoHalfTableAndKeepsTheTargetItWouldReplace) {
   ui.click(grid->wnd(), 5, grid->painter.rowTop(2) + 4);
   ui.runUntilIdle();
   boxes.clear();
+  const std::vector<std::string> files = filesOf(folder.path());
   qoplat::armWriteFault(1, qoplat::WriteFault::DiskFull);
   copied = copyTo("copied", kCopyNewTable);
   qoplat::armWriteFault(0, qoplat::WriteFault::DiskFull);
   EXPECT_EQ(copied, 0);
   EXPECT_EQ(boxes.shown().size(), 1u);
   EXPECT_EQ(namesIn(folder / "copied.YB"), (std::vector<std::string>{"Kim", "Lee", "Park"}));
-  EXPECT_EQ(filesNamed(folder.path(), "T1234567"), std::vector<std::string>{});
+  EXPECT_EQ(filesOf(folder.path()), files);
   EXPECT_EQ(storedCount(), 3);
 }
 
@@ -214,32 +224,107 @@ TEST_F(GridCopy, CopyAndViewHandsTheNewTableToTheTopWindowToOpen) {
   EXPECT_EQ(boxes.shown().size(), 1u) << "the report still comes first";
 }
 
-// An old target that cannot be removed (another user has it open) stays
-// as it was; the new table made beside it goes with all its files, and
-// nothing is reported.
-TEST_F(GridCopy, AnOldTargetInUseStaysAndTheTableMadeBesideItGoes) {
-  // A record with a text value, so that a copy has a blob store of its own.
-  cFldList list;
-  addField(list, "NAME", TYPE_STR, 12);
-  addField(list, "MEMO", TYPE_TEXT);
-  makeOneRecord(list, {"Kim"});
-  {
+// The first two fields of each record of a table file (a name and a
+// note kept in the blob store), read through its own opening.
+std::vector<std::string> namesWithNotesIn(const std::string& path) {
+  cTable other;
+  if (!other.open(path.c_str())) return {"(cannot open)"};
+  std::vector<std::string> found;
+  std::vector<char> buffer(static_cast<size_t>(other.recSize()));
+  for (long r = 0; r < other.entries(); ++r)
+    if (other.records().recRead(buffer.data(), r))
+      found.push_back(formtest::text(other.values().fldValueStrFormatted(buffer.data(), 0, 0)) + ":" +
+                      formtest::text(other.values().fldText(buffer.data(), 1)));
+  return found;
+}
+
+class GridCopyOverOldTarget : public GridCopy {
+ protected:
+  // people.yb of Kim with a note kept in its blob store and Lee without
+  // one, in its grid.
+  void SetUp() override {
+    GridCopy::SetUp();
+    cFldList list;
+    addField(list, "NAME", TYPE_STR, 12);
+    addField(list, "MEMO", TYPE_TEXT);
+    makeOneRecord(list, {"Kim"});
     std::vector<char> buffer(static_cast<size_t>(table.recSize()));
     ASSERT_TRUE(table.records().recRead(buffer.data(), 0));
     ASSERT_TRUE(dbStoreBlob(&table, 0, buffer.data(), 1, BLOB_TEXT, "a long note", 11)) << message();
     ASSERT_TRUE(table.records().recWriteP(buffer.data(), 0, 1)) << message();
+    table.records().recNew(buffer.data());
+    setText(table, buffer.data(), 0, "Lee");
+    uint32_t flags = 0;
+    ASSERT_TRUE(table.records().recAppend(buffer.data(), 1, 0, nullptr, &flags)) << message();
+    ASSERT_NE(openView(), nullptr) << message();
   }
-  ASSERT_NE(openView(), nullptr) << message();
-  ASSERT_EQ(copyTo("copied"), 1) << message();
+  // copied.yb made anew of Kim alone, through the grid.
+  void makeOldTarget() {
+    if (folder.exists("copied.YB")) {
+      ASSERT_TRUE(cTableName(target.c_str()).kill()) << message();
+    }
+    ui.click(grid->wnd(), 5, grid->painter.rowTop(0) + 4);
+    ui.runUntilIdle();
+    ASSERT_EQ(copyTo("copied"), 1) << message();
+    SendMessageA(grid->wnd(), DOC_UNCHECKALL, 0, 0);
+    ASSERT_EQ(namesWithNotesIn(target), kOld);
+    boxes.clear();
+  }
+
   const std::string target = folder / "copied.YB";
+  const std::vector<std::string> kOld{"Kim:a long note"};
+  const std::vector<std::string> kNew{"Kim:a long note", "Lee:"};
+};
+
+// An old target that cannot be replaced (another user has it open) stays
+// as it was, the reason is shown, and nothing is made beside it.
+TEST_F(GridCopyOverOldTarget, AnOldTargetInUseStaysAndTheReasonIsShown) {
+  makeOldTarget();
+  const std::vector<std::string> files = filesOf(folder.path());
   cTable other;
   ASSERT_TRUE(other.open(target.c_str())) << message();
-  boxes.clear();
+  const auto copiedNotes = std::count(notes.begin(), notes.end(), int(NOTI_RECORDSCOPIED));
   EXPECT_EQ(copyTo("copied", kCopyNewTable), 0);
-  EXPECT_TRUE(boxes.shown().empty()) << boxes.shown()[0].text;
-  EXPECT_EQ(filesNamed(folder.path(), "T1234567"), std::vector<std::string>{});
+  EXPECT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(std::count(notes.begin(), notes.end(), int(NOTI_RECORDSCOPIED)), copiedNotes);
+  EXPECT_EQ(filesOf(folder.path()), files);
   other.close();
-  EXPECT_EQ(namesIn(target), (std::vector<std::string>{"Kim"}));
+  EXPECT_EQ(namesWithNotesIn(target), kOld);
+}
+
+// Whichever change of a file's name fails on the way (a virus scanner
+// holding the file for a moment), the target made anew is the old table
+// whole with its note or the new one whole, never gone, and nothing is
+// left beside it.
+TEST_F(GridCopyOverOldTarget, AFailedRenameAnywhereLeavesTheOldTargetOrTheNewOneWhole) {
+  bool reachedTheEnd = false;
+  for (int nth = 1; nth < 100 && !reachedTheEnd; ++nth) {
+    SCOPED_TRACE("name change " + std::to_string(nth) + " fails");
+    makeOldTarget();
+    const std::vector<std::string> files = filesOf(folder.path());
+    qoplat::armNameChangeFault(nth);
+    const int copied = copyTo("copied", kCopyNewTable);
+    qoplat::armNameChangeFault(0);
+    reachedTheEnd = qoplat::nameChangesSinceArmed() < nth;
+    const std::vector<std::string> found = namesWithNotesIn(target);
+    if (copied) {
+      EXPECT_EQ(found, kNew);
+      ASSERT_EQ(boxes.shown().size(), 1u);
+      EXPECT_EQ(boxes.shown()[0].text, "복사된 레코드:2");
+    } else {
+      EXPECT_FALSE(reachedTheEnd) << "nothing failed, yet the copy was refused: " << message();
+      EXPECT_EQ(boxes.shown().size(), 1u) << "the failure is shown";
+      EXPECT_TRUE(found == kOld || found == kNew) << found[0];
+    }
+    // The one leftover allowed: the new dictionary's passing name, when
+    // its deletion was the change that failed (it is the target's
+    // dictionary under a second name; the next replacement drops it).
+    std::vector<std::string> left = filesOf(folder.path());
+    std::erase(left, "~copied.ED");
+    EXPECT_EQ(left, files);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Kim", "Lee"}));
+  }
+  EXPECT_TRUE(reachedTheEnd);
 }
 
 TEST(GridCopyReport, SaysTheRefusedRecordsOnlyWhenThereAreAnyAndEachReasonAboveZero) {
