@@ -314,7 +314,7 @@ TEST_F(GridCopyOverOldTarget, AFailedRenameAnywhereLeavesTheOldTargetOrTheNewOne
     } else {
       EXPECT_FALSE(reachedTheEnd) << "nothing failed, yet the copy was refused: " << message();
       EXPECT_EQ(boxes.shown().size(), 1u) << "the failure is shown";
-      EXPECT_TRUE(found == kOld || found == kNew) << found[0];
+      EXPECT_TRUE(found == kOld || found == kNew) << (found.empty() ? "no record" : found[0]);
     }
     // The one leftover allowed: the new dictionary's passing name, when
     // its deletion was the change that failed (it is the target's

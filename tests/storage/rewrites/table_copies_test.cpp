@@ -527,6 +527,37 @@ TEST_F(Copies, ACopyReplacingTheTargetKilledAnywhereLeavesTheOldOrTheNewWhole) {
   }
 }
 
+// A change of a file's name refused once anywhere in a replacement (a
+// virus scanner holding the file for a moment): the target is found old
+// or new at its next open, and no second name of a file is left beside
+// it, also when the open finishes a replacement whose companions were
+// already put in place.
+TEST_F(Copies, ARenameRefusedOnceAnywhereLeavesTheOldOrTheNewAndNoSecondName) {
+  makeReplacedTarget();
+  bool ranThrough = false;
+  for (int nth = 1; nth < 100 && !ranThrough; ++nth) {
+    SCOPED_TRACE(nth);
+    restoreReplacedTarget();
+    qoplat::armNameChangeFault(nth);
+    copy(COPY_CREATE, "u.yb");
+    qoplat::armNameChangeFault(0);
+    ranThrough = qoplat::nameChangesSinceArmed() < nth;
+    cTable u;
+    ASSERT_EQ(u.open(path("u.yb").c_str()), 1) << message();
+    u.close();
+    Stored s = read("u.yb");
+    ASSERT_EQ(s.count, 1);
+    const std::string memo = memoOf("u.yb", intAt(s.records[0].data(), 17));
+    EXPECT_TRUE(memo == "old memo" || memo == "memo a") << memo;
+    // The pending dictionary stays only when dropping it was the refused
+    // change; the next replacement of the target drops it.
+    std::vector<std::string> left = otherFiles(replacedKept);
+    std::erase(left, "~u.ED");
+    EXPECT_TRUE(left.empty()) << left[0];
+  }
+  EXPECT_TRUE(ranThrough);
+}
+
 // A replacement cut short belongs to its own table: another table of the
 // same folder opened first stays as it was, and the cut one is found old
 // or new at its own open.
