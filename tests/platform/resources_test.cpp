@@ -146,7 +146,10 @@ TEST(ResourceCompiler, MistakesAreReportedWithTheirLine) {
   };
   for (const Case& c : cases) {
     folder.write("bad.qrc", c.source);
-    std::string command = "python3 " + std::string(QO_RESOURCE_COMPILER) + " -o " + (folder / "out.cpp") + " " +
+    // The system's interpreter by its path, as the other tests run theirs: a
+    // python3 found first on the PATH may be a version manager's shim, which
+    // takes most of a second to start where the interpreter takes a tenth.
+    std::string command = "/usr/bin/python3 " + std::string(QO_RESOURCE_COMPILER) + " -o " + (folder / "out.cpp") + " " +
                           (folder / "bad.qrc") + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_TRUE(pipe);

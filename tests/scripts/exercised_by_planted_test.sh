@@ -5,7 +5,9 @@
 # that is there; a header alone counts as a source, a header beside its
 # .cpp does not.
 set -uo pipefail
-checker="$1"
+# Usage: exercised_by_planted_test.sh PYTHON CHECKER
+python="$1"
+checker="$2"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
@@ -17,7 +19,7 @@ plant() {
 # The exit status and the printed lines of the checker over the tree.
 check() {
   local out
-  out="$(python3 "$checker" "$work")"
+  out="$("$python" "$checker" "$work")"
   echo "$? $out"
 }
 
