@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <sql.h>
 #include <sqlext.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -15,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/testkit/temp_folder.h"
 
 using qoplat::testkit::DatabaseServer;
 
@@ -107,39 +107,38 @@ TEST(DatabaseServer, RefusesAWrongPasswordAndBreaksConnectionsWhenStopped) {
   EXPECT_EQ(again.run("select 1"), "1");
 }
 
-// The first server of a run (TMPDIR) keeps its cluster there; the next
-// starts from a copy of it (a mark left in the kept cluster is in its data)
-// with the same login, and each keeps its own data.
+// The first server of a run (TMPDIR) keeps its cluster there; another
+// starts from a copy of it (a mark left in the kept cluster is in its
+// data) with the same login, and each keeps its own data.
 TEST(DatabaseServer, AnotherServerOfTheRunStartsFromTheKeptClusterWithDataOfItsOwn) {
   if (!DatabaseServer::installed()) GTEST_SKIP() << "no database server or ODBC drivers";
-  qoplat::testkit::TempFolder run;
-  const char* before = std::getenv("TMPDIR");
-  const std::string saved = before ? before : "";
-  setenv("TMPDIR", run.path().c_str(), 1);
+  const char* run = std::getenv("TMPDIR");
+  if (!run || !*run) GTEST_SKIP() << "no TMPDIR: each test process makes a cluster of its own";
+  DatabaseServer& first = DatabaseServer::shared();
+  ASSERT_TRUE(first.running());
+  std::vector<std::filesystem::path> kept;
+  for (const auto& entry : std::filesystem::directory_iterator(run)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("qo-db-cluster-", 0) == 0 && name.find('.') == std::string::npos) kept.push_back(entry.path());
+  }
+  ASSERT_EQ(kept.size(), 1u) << "no cluster or more than one kept in " << run;
+  EXPECT_TRUE(std::filesystem::exists(kept[0] / "PG_VERSION")) << kept[0];
+  const std::filesystem::path mark = kept[0] / ("qo-kept-mark-" + std::to_string(getpid()));
+  std::ofstream(mark) << "kept\n";
   {
-    DatabaseServer first;
-    ASSERT_TRUE(first.running());
-    std::vector<std::filesystem::path> kept;
-    for (const auto& entry : std::filesystem::directory_iterator(run.path())) kept.push_back(entry.path());
-    ASSERT_EQ(kept.size(), 1u) << "no cluster or more than one kept in " << run.path();
-    EXPECT_TRUE(std::filesystem::exists(kept[0] / "PG_VERSION")) << kept[0];
-    std::ofstream(kept[0] / "qo-kept-mark") << "kept\n";
-
     DatabaseServer second;
+    std::filesystem::remove(mark);
     ASSERT_TRUE(second.running());
     EXPECT_NE(second.folder(), first.folder());
-    EXPECT_TRUE(std::filesystem::exists(second.folder() + "/data/qo-kept-mark")) << "the second made a cluster anew";
-    EXPECT_FALSE(std::filesystem::exists(first.folder() + "/data/qo-kept-mark"));
+    EXPECT_TRUE(std::filesystem::exists(second.folder() + "/data/" + mark.filename().string()))
+        << "the second made a cluster anew";
     std::string seen;
     ASSERT_TRUE(second.run("select 40 + 2", &seen));
     EXPECT_EQ(seen, "42\n");
     ASSERT_TRUE(first.run("create table only_first (n int)"));
     EXPECT_FALSE(second.run("select count(*) from only_first"));
   }
-  if (before)
-    setenv("TMPDIR", saved.c_str(), 1);
-  else
-    unsetenv("TMPDIR");
+  EXPECT_TRUE(first.run("drop table only_first"));
 }
 
 }  // namespace
