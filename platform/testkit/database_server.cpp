@@ -36,6 +36,19 @@ std::string serverPrograms() {
 
 void writeText(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
 
+// Where a cluster made by initdb is kept for the other test processes of
+// the run: a copy of it takes a tenth of initdb's time. Under TMPDIR, which
+// the test command makes for each run and removes after it, one for each
+// server version and owner; "" without TMPDIR (each process then makes its
+// own).
+std::string keptClusterFolder(const std::string& programs, uid_t owner) {
+  const char* base = getenv("TMPDIR");
+  if (!base || !*base) return "";
+  // "/usr/lib/postgresql/<version>/bin/": the version's folder names it.
+  std::string version = std::filesystem::path(programs).parent_path().parent_path().filename().string();
+  return std::string(base) + "/qo-db-cluster-" + version + "-" + std::to_string(owner);
+}
+
 void keepVariable(const char* name, std::string& saved, bool& had) {
   const char* value = getenv(name);
   had = value != nullptr;
@@ -87,10 +100,16 @@ DatabaseServer::DatabaseServer() : creator_(getpid()) {
     return;
 
   std::string programs = serverPrograms();
-  std::string initdb = programs + "initdb", data = folder_ + "/data", pwfile = "--pwfile=" + folder_ + "/password";
-  const char* const init[] = {initdb.c_str(), "-D",       data.c_str(), "-U", kUser, "-A", "scram-sha-256",
-                              pwfile.c_str(), "-E",       "UTF8",       "--no-locale", "--no-sync", nullptr};
-  if (!runAsOwner(init, nullptr)) return;
+  std::string data = folder_ + "/data", kept = keptClusterFolder(programs, ownerUid_);
+  if (!copyCluster(kept, data)) {
+    std::error_code ignored;
+    std::filesystem::remove_all(data, ignored);
+    std::string initdb = programs + "initdb", pwfile = "--pwfile=" + folder_ + "/password";
+    const char* const init[] = {initdb.c_str(), "-D",   data.c_str(), "-U", kUser, "-A", "scram-sha-256",
+                                pwfile.c_str(), "-E",   "UTF8",       "--no-locale", "--no-sync", nullptr};
+    if (!runAsOwner(init, nullptr)) return;
+    keepCluster(data, kept);
+  }
   std::filesystem::remove(folder_ + "/password");
 
   std::string odbcinst = std::string("[QoPostgreSQL]\nDriver=") + kOdbcDriverFolder + kPostgresDriver +
@@ -145,7 +164,31 @@ bool DatabaseServer::run(const std::string& sql, std::string* output) const {
   return runAsOwner(argv, output);
 }
 
+bool DatabaseServer::copyCluster(const std::string& from, const std::string& to) const {
+  std::error_code missing;
+  if (from.empty() || !std::filesystem::is_directory(from, missing)) return false;
+  // As this process's user, which may read the kept copy, with the files'
+  // owner, modes and times.
+  const char* const argv[] = {"/bin/cp", "-a", from.c_str(), to.c_str(), nullptr};
+  return runProgram(argv, nullptr, false);
+}
+
+void DatabaseServer::keepCluster(const std::string& data, const std::string& kept) const {
+  if (kept.empty()) return;
+  // Copied beside its place and then renamed, so that another process
+  // never copies half of it; when another process kept one first, this
+  // copy goes.
+  std::string made = kept + "." + std::to_string(getpid());
+  if (copyCluster(data, made) && rename(made.c_str(), kept.c_str()) == 0) return;
+  std::error_code ignored;
+  std::filesystem::remove_all(made, ignored);
+}
+
 bool DatabaseServer::runAsOwner(const char* const* argv, std::string* output) const {
+  return runProgram(argv, output, true);
+}
+
+bool DatabaseServer::runProgram(const char* const* argv, std::string* output, bool asOwner) const {
   int out[2];
   if (pipe(out) != 0) return false;
   pid_t pid = fork();
@@ -155,14 +198,17 @@ bool DatabaseServer::runAsOwner(const char* const* argv, std::string* output) co
     return false;
   }
   if (pid == 0) {
-    if (geteuid() == 0 && ownerUid_ != 0 && (setgid(ownerGid_) != 0 || setuid(ownerUid_) != 0)) _exit(127);
+    if (asOwner && geteuid() == 0 && ownerUid_ != 0 && (setgid(ownerGid_) != 0 || setuid(ownerUid_) != 0))
+      _exit(127);
     setenv("PGPASSWORD", kPassword, 1);
     setenv("PGCLIENTENCODING", "UHC", 1);
     int nothing = open("/dev/null", O_RDWR);
     dup2(nothing, 0);
     dup2(output ? out[1] : nothing, 1);
+    // The log is the owner's: a file this process's user made there would
+    // be closed to the owner's programs.
     std::string errors = folder_ + "/commands.log";
-    int log = open(errors.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    int log = asOwner ? open(errors.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600) : -1;
     dup2(log >= 0 ? log : nothing, 2);
     // The server started here must not keep the test's pipes open.
     for (int fd = 3; fd < 1024; ++fd) close(fd);

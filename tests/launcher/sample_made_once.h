@@ -1,12 +1,17 @@
-// The sample application as qosample makes it, made once for a test file
-// (from its suite's set-up) and copied by each case into a folder of its
-// own: making it takes longer than most cases' own work.
+// The sample application as qosample makes it, made once for a test run
+// and copied by each case into a folder of its own: making it takes longer
+// than most cases' own work.
 #pragma once
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include "platform/testkit/temp_folder.h"
 
@@ -14,10 +19,21 @@ namespace qotest {
 
 class SampleMadeOnce {
  public:
+  // Made by qosample for the test file (from its suite's set-up), or
+  // copied from the one the run's first test file made.
   static void make() {
     kept() = std::make_unique<qoplat::testkit::TempFolder>();
-    std::string command = std::string(QO_BIN_DIR) + "/qosample '" + (*kept() / "sample") + "' > /dev/null";
+    const std::string sample = *kept() / "sample", shared = sharedFolder();
+    std::error_code failed;
+    if (!shared.empty() && std::filesystem::is_directory(shared, failed)) {
+      std::filesystem::copy(shared, sample, std::filesystem::copy_options::recursive, failed);
+      madeFlag() = !failed;
+      if (madeFlag()) return;
+      std::filesystem::remove_all(sample, failed);
+    }
+    std::string command = std::string(QO_BIN_DIR) + "/qosample '" + sample + "' > /dev/null";
     madeFlag() = std::system(command.c_str()) == 0;
+    if (madeFlag() && !shared.empty()) share(sample, shared);
   }
   static void forget() { kept().reset(); }
   static bool made() { return madeFlag(); }
@@ -27,6 +43,32 @@ class SampleMadeOnce {
   }
 
  private:
+  // Where the sample is kept for the run's other test files: under
+  // TMPDIR, which the test command makes for each run and removes after
+  // it, named by the times the generator and the libraries it writes with
+  // were built, so that a sample of an older build is never taken; "" when
+  // TMPDIR is not set (each test file then makes its own).
+  static std::string sharedFolder() {
+    const char* base = std::getenv("TMPDIR");
+    if (!base || !*base) return "";
+    std::string name = "qo-sample";
+    for (const char* built : {"qosample", "qo.11", "libqoplatform.so"}) {
+      struct stat s {};
+      if (stat((std::string(QO_BIN_DIR) + "/" + built).c_str(), &s) != 0) return "";
+      name += "-" + std::to_string(s.st_mtim.tv_sec) + "." + std::to_string(s.st_mtim.tv_nsec);
+    }
+    return std::string(base) + "/" + name;
+  }
+  // Copied beside its place and then renamed, so that another test file
+  // never copies half of it; when another one shared its sample first,
+  // this copy goes.
+  static void share(const std::string& sample, const std::string& shared) {
+    const std::string made = shared + "." + std::to_string(getpid());
+    std::error_code failed;
+    std::filesystem::copy(sample, made, std::filesystem::copy_options::recursive, failed);
+    if (!failed && std::rename(made.c_str(), shared.c_str()) == 0) return;
+    std::filesystem::remove_all(made, failed);
+  }
   static bool& madeFlag() {
     static bool ok = false;
     return ok;

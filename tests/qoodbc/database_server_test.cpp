@@ -1,14 +1,21 @@
 // The private database server of the tests, reached through the ODBC driver
 // manager as the bridge reaches it: both data sources log in, texts in the
 // run time's code page come back byte for byte through bound parameters,
-// and a stopped server breaks the connection.
+// and a stopped server breaks the connection; the other test processes of a
+// run start from a copy of the cluster the first one made.
 #include "platform/testkit/database_server.h"
 
 #include <gtest/gtest.h>
 #include <sql.h>
 #include <sqlext.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
+
 
 using qoplat::testkit::DatabaseServer;
 
@@ -98,6 +105,40 @@ TEST(DatabaseServer, RefusesAWrongPasswordAndBreaksConnectionsWhenStopped) {
   RawOdbc again;
   ASSERT_TRUE(again.connect(DatabaseServer::kPostgresSource, DatabaseServer::kUser, DatabaseServer::kPassword));
   EXPECT_EQ(again.run("select 1"), "1");
+}
+
+// The first server of a run (TMPDIR) keeps its cluster there; another
+// starts from a copy of it (a mark left in the kept cluster is in its
+// data) with the same login, and each keeps its own data.
+TEST(DatabaseServer, AnotherServerOfTheRunStartsFromTheKeptClusterWithDataOfItsOwn) {
+  if (!DatabaseServer::installed()) GTEST_SKIP() << "no database server or ODBC drivers";
+  const char* run = std::getenv("TMPDIR");
+  if (!run || !*run) GTEST_SKIP() << "no TMPDIR: each test process makes a cluster of its own";
+  DatabaseServer& first = DatabaseServer::shared();
+  ASSERT_TRUE(first.running());
+  std::vector<std::filesystem::path> kept;
+  for (const auto& entry : std::filesystem::directory_iterator(run)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("qo-db-cluster-", 0) == 0 && name.find('.') == std::string::npos) kept.push_back(entry.path());
+  }
+  ASSERT_EQ(kept.size(), 1u) << "no cluster or more than one kept in " << run;
+  EXPECT_TRUE(std::filesystem::exists(kept[0] / "PG_VERSION")) << kept[0];
+  const std::filesystem::path mark = kept[0] / ("qo-kept-mark-" + std::to_string(getpid()));
+  std::ofstream(mark) << "kept\n";
+  {
+    DatabaseServer second;
+    std::filesystem::remove(mark);
+    ASSERT_TRUE(second.running());
+    EXPECT_NE(second.folder(), first.folder());
+    EXPECT_TRUE(std::filesystem::exists(second.folder() + "/data/" + mark.filename().string()))
+        << "the second made a cluster anew";
+    std::string seen;
+    ASSERT_TRUE(second.run("select 40 + 2", &seen));
+    EXPECT_EQ(seen, "42\n");
+    ASSERT_TRUE(first.run("create table only_first (n int)"));
+    EXPECT_FALSE(second.run("select count(*) from only_first"));
+  }
+  EXPECT_TRUE(first.run("drop table only_first"));
 }
 
 }  // namespace

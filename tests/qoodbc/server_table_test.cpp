@@ -599,6 +599,10 @@ TEST_F(ServerTable, ALockedRowFailsTheWriteAfterTheQueryTimeout) {
   ASSERT_TRUE(held);
   EXPECT_FALSE(table.records().recUpdate(record, 2, nullptr));
   EXPECT_FALSE(message().empty());
+  // The holder goes (its session ends, and its transaction with it) as soon
+  // as the write has failed, instead of at the end of its three seconds.
+  EXPECT_TRUE(DatabaseServer::shared().run(
+      "select pg_terminate_backend(pid) from pg_locks where locktype = 'advisory' and objid = 62062"));
   int status = 0;
   waitpid(holder, &status, 0);
   ASSERT_TRUE(table.records().recUpdate(record, 2, nullptr)) << message();
