@@ -15,6 +15,7 @@
 #include "platform/gdi/fonts.h"
 #include "platform/testkit/temp_folder.h"
 #include "tests/platform/text_canvas.h"
+#include "tests/support/process_io.h"
 
 namespace {
 
@@ -119,16 +120,6 @@ TEST(FontFileReading, EachPartAskedForIsTheFilesBytesWhereverItLies) {
   FT_Done_Face(read);
 }
 
-// The read system calls the process has made (the kernel's count).
-long readCalls() {
-  std::ifstream in("/proc/self/io");
-  std::string key;
-  long value = 0;
-  while (in >> key >> value)
-    if (key == "syscr:") return value;
-  return -1;
-}
-
 TEST(FontFileReading, NumbersReadAFewBytesAtATimeComeFromOneReadOfTheirPart) {
   qoplat::gdi::FaceChoice gulim = qoplat::gdi::chooseFace("굴림", false, false);
   if (gulim.file.empty()) GTEST_SKIP() << "no Korean face installed";
@@ -140,10 +131,10 @@ TEST(FontFileReading, NumbersReadAFewBytesAtATimeComeFromOneReadOfTheirPart) {
   // are read one after another.
   const unsigned long from = stream->size / 2 / 4096 * 4096;
   unsigned char word[2];
-  long before = readCalls();
+  long long before = qotest::processIoCount("syscr");
   ASSERT_GE(before, 0);
   for (unsigned long at = from; at < from + 400; at += 2) ASSERT_EQ(stream->read(stream, at, word, 2), 2u);
-  EXPECT_LE(readCalls() - before, 2);
+  EXPECT_LE(qotest::processIoCount("syscr") - before, 2);
   FT_Done_Face(read);
 }
 

@@ -34,6 +34,7 @@
 #include "tests/platform/screen_pictures.h"
 #include "tests/platform/window_test_support.h"
 #include "tests/platform/x_display.h"
+#include "tests/support/process_io.h"
 
 using namespace qotest;
 using qoplat::testkit::pumpUntil;
@@ -269,16 +270,6 @@ TEST_F(X11DisplayTest, AWindowThatPaintsOverItsBackgroundGoesUpWithWhatItPainted
   UnregisterClassA("QoTestRedSquare", nullptr);
 }
 
-// The bytes the process has written (to files and to the server).
-long long bytesWrittenByUs() {
-  std::ifstream in("/proc/self/io");
-  std::string key;
-  long long value = 0;
-  while (in >> key >> value)
-    if (key == "wchar:") return value;
-  return -1;
-}
-
 // A large window of plain colours goes up in far fewer bytes than its
 // pixels: its plain parts go to the server as fills. On the screen it is
 // the same picture.
@@ -291,12 +282,12 @@ TEST_F(X11DisplayTest, AWindowOfPlainColoursGoesUpInFewerBytesThanItsPixels) {
   HWND w = makeTopLevel("QoTestRedSquareLarge", WS_POPUP | WS_BORDER, RECT{50, 50, 650, 450});
   Display* ours = static_cast<qoplat::x11::Backend*>(qoplat::x11::openBackend())->display();
   XSync(ours, False);
-  long long before = bytesWrittenByUs();
+  long long before = qotest::processIoCount("wchar");
   ASSERT_GE(before, 0);
   ShowWindow(w, SW_SHOW);
   UpdateWindow(w);
   XSync(ours, False);
-  EXPECT_LT(bytesWrittenByUs() - before, 600 * 400 * 4 / 4);
+  EXPECT_LT(qotest::processIoCount("wchar") - before, 600 * 400 * 4 / 4);
   XWindowAttributes a{};
   XGetWindowAttributes(person->display(), xWindow(w), &a);
   EXPECT_EQ(a.map_state, IsViewable);

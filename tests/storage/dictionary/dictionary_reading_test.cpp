@@ -7,7 +7,6 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <fstream>
 #include <string>
 
 #include "core/cstring.h"
@@ -15,20 +14,11 @@
 #include "storage/dictionary/dictionary.h"
 #include "storage/dictionary/dictionary_kinds.h"
 #include "tests/storage/temp_folder.h"
+#include "tests/support/process_io.h"
 
 namespace {
 
 using storage_test::TempFolder;
-
-// The read system calls the process has made (the kernel's count).
-long dictionaryReadCalls() {
-  std::ifstream in("/proc/self/io");
-  std::string key;
-  long value = 0;
-  while (in >> key >> value)
-    if (key == "syscr:") return value;
-  return -1;
-}
 
 long long monotonicMsNow() {
   timespec now{};
@@ -60,16 +50,16 @@ TEST_F(DictionaryReading, ReadsInsideOneReadingShareOneOpenAndOneDirectory) {
   constexpr int kItems = 12;
   for (int i = 0; i < kItems; ++i)
     ASSERT_TRUE(dicSetProc(t(), ("P" + std::to_string(i)).c_str(), ("text " + std::to_string(i)).c_str()));
-  auto readAll = [&](long& calls) {
-    long before = dictionaryReadCalls();
+  auto readAll = [&](long long& calls) {
+    long long before = qotest::processIoCount("syscr");
     for (int i = 0; i < kItems; ++i) {
       std::string name = "P" + std::to_string(i);
       EXPECT_EQ(proc(name.c_str()), "text " + std::to_string(i));
       EXPECT_EQ(stored(name.c_str()), "text " + std::to_string(i));
     }
-    calls = dictionaryReadCalls() - before;
+    calls = qotest::processIoCount("syscr") - before;
   };
-  long alone = 0, inReading = 0;
+  long long alone = 0, inReading = 0;
   readAll(alone);
   {
     cDicReading reading(t());
