@@ -4,7 +4,9 @@
 // its place in the file's index (dearer than the glyph's own hinting on a
 // virtual machine, where each page mapped goes through the hypervisor).
 // Read, each glyph is one read of its outline; the tables FreeType keeps
-// whole are read once into memory. The glyphs are the same bytes either way.
+// whole are read once into memory, and the numbers it reads a few bytes at
+// a time come from the last few 4 KB parts of the file read. The glyphs are
+// the same bytes either way.
 #pragma once
 
 #include <ft2build.h>

@@ -54,6 +54,7 @@ class ImagePusher {
 
  private:
   struct Shm;
+  void sendBySquares(::Window target, GC gc, const Surface& surface, XImage& image, const RECT& part);
   bool shmUsable();
   bool growShm(int width, int height);
   Display* display_;

@@ -56,6 +56,23 @@ RECT onSurface(const Surface& surface, const RECT& part) {
               std::min<LONG>(part.bottom, surface.height())};
 }
 
+// The side of the squares a picture sent through the connection is cut
+// into: a square of one colour goes as a fill of the server's, the others
+// as pixels.
+constexpr int kPictureSquare = 8;
+
+// Whether the w x h pixels of the surface at x, y are all of one colour,
+// and which.
+bool oneColour(const Surface& surface, int x, int y, int w, int h, uint32_t& colour) {
+  colour = surface.row(y)[x];
+  for (int row = y; row < y + h; ++row) {
+    const uint32_t* p = surface.row(row) + x;
+    for (int i = 0; i < w; ++i)
+      if (p[i] != colour) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 ImagePusher::ImagePusher(Display* display, Visual* visual, int depth, int scale)
@@ -171,11 +188,57 @@ void ImagePusher::send(::Window target, GC gc, const Surface& surface, const REC
   image.blue_mask = 0xFF;
   XInitImage(&image);
   if (s == 1)
-    XPutImage(display_, target, gc, &image, r.left, r.top, r.left, r.top, static_cast<unsigned>(w),
-              static_cast<unsigned>(h));
+    sendBySquares(target, gc, surface, image, r);
   else
     XPutImage(display_, target, gc, &image, 0, 0, r.left * s, r.top * s, static_cast<unsigned>(w * s),
               static_cast<unsigned>(h * s));
+}
+
+// A window's picture is mostly the plain colours of its background and
+// its controls: those squares go as fills, a few bytes each, and only the
+// runs of squares with something drawn in them as pixels. A whole picture
+// sent as pixels is megabytes through the connection, which the server
+// takes a socket's buffer at a time, each a wait of ours on it.
+void ImagePusher::sendBySquares(::Window target, GC gc, const Surface& surface, XImage& image, const RECT& r) {
+  GC fills = XCreateGC(display_, target, 0, nullptr);
+  uint32_t fillColour = 0;
+  bool fillSet = false;
+  auto fill = [&](uint32_t colour, int x, int y, int w, int h) {
+    if (!fillSet || colour != fillColour) XSetForeground(display_, fills, colour & 0xFFFFFF);
+    fillSet = true;
+    fillColour = colour;
+    XFillRectangle(display_, target, fills, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h));
+  };
+  auto pixels = [&](int x, int y, int w, int h) {
+    XPutImage(display_, target, gc, &image, x, y, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h));
+  };
+  for (int y = r.top; y < r.bottom; y += kPictureSquare) {
+    const int h = std::min<int>(kPictureSquare, r.bottom - y);
+    // The run of squares of one colour, or of pixels, that x ends.
+    int runFrom = r.left;
+    bool runPlain = false;
+    uint32_t runColour = 0;
+    auto endRun = [&](int x) {
+      if (x <= runFrom) return;
+      if (runPlain)
+        fill(runColour, runFrom, y, x - runFrom, h);
+      else
+        pixels(runFrom, y, x - runFrom, h);
+    };
+    for (int x = r.left; x < r.right; x += kPictureSquare) {
+      const int w = std::min<int>(kPictureSquare, r.right - x);
+      uint32_t colour = 0;
+      bool plain = oneColour(surface, x, y, w, h, colour);
+      if (x == r.left || plain != runPlain || (plain && colour != runColour)) {
+        endRun(x);
+        runFrom = x;
+        runPlain = plain;
+        runColour = colour;
+      }
+    }
+    endRun(r.right);
+  }
+  XFreeGC(display_, fills);
 }
 
 }  // namespace qoplat::x11

@@ -85,16 +85,12 @@ namespace {
 
 template <typename Key>
 int listFromDictionary(cDicInfo& info, const char* tablePath, Key key) {
-  HFILE dic = dicOpen(tablePath, 0, 0);
-  if (!dic) {
+  cDicReader dic(tablePath);
+  if (!dic.file()) {
     info.pick(nullptr, key);
     return 0;
   }
-  void* directory = BdReadDirectory(dic, nullptr);
-  int count = info.pick(directory, key);
-  qo_free(directory);
-  BdClose(dic);
-  return count;
+  return info.pick(dic.directory(), key);
 }
 
 }  // namespace

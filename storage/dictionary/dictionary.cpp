@@ -1,6 +1,8 @@
 #include "storage/dictionary/dictionary.h"
 
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "core/buffer.h"
 #include "core/data_block.h"
@@ -107,6 +109,97 @@ cString dicFileName(const char* tablePath) {
   return cString(name);
 }
 
+// A dictionary a cDicReading holds: its read handle and directory once
+// first read.
+struct cHeldDictionary {
+  cString file;
+  int depth = 0;
+  HFILE handle = nullptr;
+  void* directory = nullptr;
+  bool directoryRead = false;
+  void letGo() {
+    if (handle) BdClose(handle);
+    qo_free(directory);
+    handle = nullptr;
+    directory = nullptr;
+    directoryRead = false;
+  }
+};
+
+namespace {
+
+std::vector<std::unique_ptr<cHeldDictionary>>& heldDictionaries() {
+  static std::vector<std::unique_ptr<cHeldDictionary>> held;
+  return held;
+}
+
+cHeldDictionary* heldDictionary(const char* file) {
+  for (auto& held : heldDictionaries())
+    if (strIsEqualNoCase(held->file, file)) return held.get();
+  return nullptr;
+}
+
+// A writer of the dictionary shares it with nobody: this process's held
+// reader lets it go, and the next read opens it as the change left it.
+void letGoBeforeWrite(const char* path) {
+  if (cHeldDictionary* held = heldDictionary(path)) held->letGo();
+}
+
+const bool writersLetHeldReadersGo = (BdSetBeforeWriteOpen(&letGoBeforeWrite), true);
+
+}  // namespace
+
+cDicReading::cDicReading(const char* tablePath) : file_(dicFileName(tablePath)) {
+  (void)writersLetHeldReadersGo;
+  cHeldDictionary* held = heldDictionary(file_);
+  if (!held) {
+    heldDictionaries().push_back(std::make_unique<cHeldDictionary>());
+    held = heldDictionaries().back().get();
+    held->file = file_;
+  }
+  ++held->depth;
+}
+
+cDicReading::~cDicReading() {
+  auto& all = heldDictionaries();
+  for (auto at = all.begin(); at != all.end(); ++at) {
+    if (!strIsEqualNoCase((*at)->file, file_)) continue;
+    if (--(*at)->depth == 0) {
+      (*at)->letGo();
+      all.erase(at);
+    }
+    return;
+  }
+}
+
+cDicReader::cDicReader(const char* tablePath, bool lookFirst) {
+  cString file = dicFileName(tablePath);
+  held_ = heldDictionary(file);
+  if (held_ && held_->handle) {
+    file_ = held_->handle;
+    return;
+  }
+  file_ = lookFirst ? dicOpen(tablePath, 0, 0) : BdOpen(file, 0, 0);
+  if (held_ && file_)
+    held_->handle = file_;
+  else
+    held_ = nullptr;
+}
+
+cDicReader::~cDicReader() {
+  if (held_) return;
+  qo_free(directory_);
+  if (file_) BdClose(file_);
+}
+
+const void* cDicReader::directory() {
+  bool& read = held_ ? held_->directoryRead : directoryRead_;
+  void*& directory = held_ ? held_->directory : directory_;
+  if (!read && file_) directory = BdReadDirectory(file_, nullptr);
+  read = true;
+  return directory;
+}
+
 extern "C" {
 
 HFILE dicOpen(const char* tablePath, int forWrite, int create) {
@@ -122,24 +215,24 @@ HFILE dicOpen(const char* tablePath, int forWrite, int create) {
 int dicxGetData(const char* tablePath, const char* name, uint16_t kind, cData& out) {
   out.free_mem();
   cString file = dicFileName(tablePath);
-  if (!fileExistsQuiet(file)) return errSetMsg(kMsgNoDataFound, QO_ERRNO_NO_ENTRY);
-  return onExistingDictionary(file, 0, [&](HFILE dic) {
-    void* directory = BdReadDirectory(dic, nullptr);
-    int32_t offset = 0;
-    int ok = 0;
-    if (!directory) {
-      // A store without any named item has no directory: the item is missing.
-      if (BdHasDirectory(dic))
-        errSetMsg(kMsgNoDataFound, QO_ERRNO_NO_ENTRY);
-      else
-        dicGetOffset(kNoItems, name, kind, &offset);
-    } else if (dicGetOffset(directory, name, kind, &offset)) {
-      ok = BdReadData(dic, offset, out);
-      if (!ok) errSetMsg(kMsgNoDataFound, QO_ERRNO_NO_ENTRY);
-    }
-    qo_free(directory);
-    return ok;
-  });
+  cHeldDictionary* held = heldDictionary(file);
+  if (!(held && held->handle) && !fileExistsQuiet(file)) return errSetMsg(kMsgNoDataFound, QO_ERRNO_NO_ENTRY);
+  cDicReader dic(tablePath, false);
+  if (!dic.file()) return 0;
+  const void* directory = dic.directory();
+  int32_t offset = 0;
+  int ok = 0;
+  if (!directory) {
+    // A store without any named item has no directory: the item is missing.
+    if (BdHasDirectory(dic.file()))
+      errSetMsg(kMsgNoDataFound, QO_ERRNO_NO_ENTRY);
+    else
+      dicGetOffset(kNoItems, name, kind, &offset);
+  } else if (dicGetOffset(directory, name, kind, &offset)) {
+    ok = BdReadData(dic.file(), offset, out);
+    if (!ok) errSetMsg(kMsgNoDataFound, QO_ERRNO_NO_ENTRY);
+  }
+  return ok;
 }
 
 int dicxDeleteData(const char* tablePath, const char* name, uint16_t kind) {
@@ -167,23 +260,20 @@ int dicxIsName(const char* tablePath, const char* name, uint16_t kind) {
 
 int dicxGetStoredData(const char* tablePath, const char* name, uint16_t kind, cData& out, bool& stored) {
   out.free_mem();
-  cString file = dicFileName(tablePath);
   // Whether the item is there is asked quietly; reading it, once found, is
   // not. A missing dictionary simply does not open: asking first whether
   // it exists would look for it on the disk twice for every item read.
   qoErrorStop();
-  HFILE dic = BdOpen(file, 0, 0);
-  void* directory = dic ? BdReadDirectory(dic, nullptr) : nullptr;
+  cDicReader dic(tablePath, false);
+  const void* directory = dic.directory();
   int32_t offset = 0;
   stored = directory && dicGetOffset(directory, name, kind, &offset);
   qoErrorStart();
   int ok = 1;
   if (stored) {
-    ok = BdReadData(dic, offset, out);
+    ok = BdReadData(dic.file(), offset, out);
     if (!ok) errSetMsg(kMsgNoDataFound, QO_ERRNO_NO_ENTRY);
   }
-  qo_free(directory);
-  if (dic) BdClose(dic);
   return ok;
 }
 

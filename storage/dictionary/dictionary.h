@@ -49,6 +49,47 @@ int dicxSetUserList(const char* tablePath, const void* data, int length);
 // The dictionary file of a table: its path with the extension DIC.
 cString dicFileName(const char* tablePath);
 
+// The table's dictionary read once for the span of one operation (a
+// table's open): while one lives, this process's reads of that dictionary
+// (cDicReader, dicxGetStoredData, dicxGetData) share one handle and one copy
+// of its directory, and see it as it stood when first read, instead of
+// opening the file and reading its directory again for each. A change of
+// it by this process lets them go first; another process's change waits
+// for the operation's end, as it waits for any reader. Nested ones of the
+// same table share it.
+class cDicReading {
+ public:
+  explicit cDicReading(const char* tablePath);
+  ~cDicReading();
+  cDicReading(const cDicReading&) = delete;
+  cDicReading& operator=(const cDicReading&) = delete;
+
+ private:
+  cString file_;
+};
+
+// The table's dictionary opened for reading, with its directory: the one a
+// cDicReading of the table holds, else opened for this reader and closed
+// with it. file() is null for a table without a dictionary or one that
+// does not open, with the message of dicOpen; lookFirst false opens it
+// without asking first whether it is there (a quiet caller's way).
+class cDicReader {
+ public:
+  explicit cDicReader(const char* tablePath, bool lookFirst = true);
+  ~cDicReader();
+  cDicReader(const cDicReader&) = delete;
+  cDicReader& operator=(const cDicReader&) = delete;
+  HFILE file() const { return file_; }
+  // The store's directory, read once; null without one.
+  const void* directory();
+
+ private:
+  HFILE file_ = nullptr;
+  void* directory_ = nullptr;
+  bool directoryRead_ = false;
+  struct cHeldDictionary* held_ = nullptr;
+};
+
 int dicGetText(const char* tablePath, const char* name, uint16_t kind, cString& out);
 int dicGetBeforeSaveRec(const char* tablePath, cString& out);
 int dicGetAfterSaveRec(const char* tablePath, cString& out);

@@ -199,9 +199,16 @@ int32_t addItem(HFILE file, const char* name, uint16_t kind, const void* data, i
 
 extern "C" {
 
+namespace {
+void (*beforeWriteOpen)(const char* path) = nullptr;
+}  // namespace
+
+void BdSetBeforeWriteOpen(void (*beforeWrite)(const char* path)) { beforeWriteOpen = beforeWrite; }
+
 HFILE BdOpen(const char* path, int forWrite, int create) {
   DWORD start = GetTickCount();
   bool write = forWrite != 0;
+  if (write && beforeWriteOpen) beforeWriteOpen(path);
   for (bool first = true;; first = false) {
     if (!first) Sleep(kRetryPauseMs);
     if (GetTickCount() - start > BD_OPEN_WAIT_MS) {

@@ -19,6 +19,10 @@ constexpr DWORD BD_OPEN_WAIT_MS = 2000;
 
 extern "C" {
 HFILE BdOpen(const char* path, int forWrite, int create);
+// Called with the path before a store is opened for writing: a reader of
+// this process that keeps the store open (storage/dictionary/dictionary.h)
+// lets it go, since the writer shares the store with nobody.
+void BdSetBeforeWriteOpen(void (*beforeWrite)(const char* path));
 int BdClose(HFILE file);
 int BdGetDataSize(HFILE file, int32_t offset);
 int BdGetData(HFILE file, int32_t offset, uint16_t* kind, void* buffer);

@@ -58,24 +58,22 @@ void cTableTriggers::loadTriggers() {
     codes[slot].free_mem();
     faults[slot].setBlank();
   }
-  HFILE dic = dicOpen(owner.path(), 0, 0);
-  if (!dic) {
+  cDicReader dic(owner.path());
+  if (!dic.file()) {
     // A table without a dictionary has no triggers.
     if (errNo() == QO_ERRNO_NO_FILE) qoErrorClear();
     else qoErrorShow(nullptr);
     return;
   }
-  void* directory = BdReadDirectory(dic, nullptr);
+  const void* directory = dic.directory();
   for (const TriggerKind& k : kTriggerKinds) {
     int32_t offset = 0;
     cData data;
     if (!directory || !dicGetOffset(directory, k.name, k.kind, &offset)) continue;
-    if (BdReadData(dic, offset, data)) sources[k.slot] = sourceOf(data);
+    if (BdReadData(dic.file(), offset, data)) sources[k.slot] = sourceOf(data);
   }
   // Items that are not there leave nothing pending.
   qoErrorClear();
-  qo_free(directory);
-  BdClose(dic);
 }
 
 int cTableTriggers::compileTrigger(uint16_t kind) {

@@ -4,6 +4,7 @@
 // fields, relations, index files and triggers; a table of an earlier
 // version, and its side files, are converted on the way.
 // Exercised by tests/storage/tables/table_open_test.cpp.
+#include <optional>
 #include <vector>
 
 #include "core/cstring.h"
@@ -12,6 +13,7 @@
 #include "core/files.h"
 #include "core/messages.h"
 #include "core/value_type.h"
+#include "storage/dictionary/dictionary.h"
 #include "storage/files/positioned_io.h"
 #include "storage/indexes/index_table_file.h"
 #include "storage/indexes/table_indexes.h"
@@ -90,6 +92,9 @@ int cTable::open(const char* path, uint16_t mode) {
   bool onReadOnlyMedium = qoGetDriveType(path) == DRIVE_CDROM;
   for (bool again = ok != 0; again;) {
     again = false;
+    // The fields' texts, the relations, the index checks and the triggers
+    // read the dictionary: opened once for all of them.
+    std::optional<cDicReading> dictionary(path);
     file = tableOpenChecked(path, onReadOnlyMedium);
     ok = file != nullptr;
     if (ok) {
@@ -114,6 +119,7 @@ int cTable::open(const char* path, uint16_t mode) {
     }
     if (ok && header.version == TABLE_VERSION_300) {
       // Converted once; then the file is opened again as version 301.
+      dictionary.reset();
       ok = convertTableTo301(this);
       if (userCounted) tableChangeUsers(file, -1);
       userCounted = false;

@@ -126,28 +126,25 @@ int cTable::_WriteFldAll(const cFldList& list) {
 
 int cTable::_ReadFldTextAll() {
   qoErrorStop();
-  HFILE dic = dicOpen(pathName, 0, 0);
+  cDicReader dic(pathName);
   qoErrorStart();
-  if (!dic) return 1;
+  if (!dic.file()) return 1;
   for (int i = 0; i < fields.count(); ++i) {
     cFld* f = fields.item(i);
     for (uint16_t kind = DIC_FLD_AFTER_UPDATE; kind <= DIC_FLD_CLICK_PROC; ++kind) f->textOfKind(kind)->setBlank();
   }
   cDicInfo entries;
-  void* directory = BdReadDirectory(dic, nullptr);
-  entries.pick(directory, DIC_ANY_KIND);
-  qo_free(directory);
+  entries.pick(dic.directory(), DIC_ANY_KIND);
   for (int e = 0; e < entries.count(); ++e) {
     const DICINFO* entry = entries.item(e);
     if (entry->kind < DIC_FLD_AFTER_UPDATE || entry->kind > DIC_FLD_CLICK_PROC) continue;
     qoErrorStop();
     int i = fldNo(entry->name);
     cData data;
-    bool read = i >= 0 && BdReadData(dic, entry->offset, data);
+    bool read = i >= 0 && BdReadData(dic.file(), entry->offset, data);
     qoErrorStart();
     if (read) *fields.item(i)->textOfKind(entry->kind) = data.dataptr();
   }
-  BdClose(dic);
   return 1;
 }
 

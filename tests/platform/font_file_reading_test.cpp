@@ -4,7 +4,9 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "platform/gdi/fonts.h"
 #include "platform/testkit/temp_folder.h"
 #include "tests/platform/text_canvas.h"
+#include "tests/support/process_io.h"
 
 namespace {
 
@@ -85,6 +88,54 @@ TEST(FontFileReading, AFaceReadAsAskedDrawsTheGlyphsOfTheMappedFile) {
   }
   FT_Done_Face(read);
   FT_Done_Face(mapped);
+}
+
+TEST(FontFileReading, EachPartAskedForIsTheFilesBytesWhereverItLies) {
+  qoplat::gdi::FaceChoice gulim = qoplat::gdi::chooseFace("굴림", false, false);
+  if (gulim.file.empty()) GTEST_SKIP() << "no Korean face installed";
+  std::ifstream in(gulim.file, std::ios::binary);
+  std::vector<unsigned char> whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(whole.size(), 20000u);
+  FreeTypeLibrary ft;
+  FT_Face read = openFaceByReading(ft.library, gulim.file, gulim.index);
+  ASSERT_NE(read, nullptr);
+  FT_Stream stream = read->stream;
+  const unsigned long end = whole.size();
+  // Small reads within a 4 KB part, across two, back in one read before,
+  // large ones, and those that reach the end of the file or start beyond it.
+  struct Ask {
+    unsigned long offset, count;
+  } asks[] = {{0, 2},         {4094, 4},      {4096, 2},     {12, 16},          {8190, 2048},  {100, 5000},
+              {20000, 2},     {4094, 2},      {end - 3, 2},  {end - 1, 4},      {end - 1, 1},  {end, 2},
+              {end + 10, 2},  {end - 9000, 9000}, {end - 100, 200}, {0, 2}};
+  for (const Ask& ask : asks) {
+    std::vector<unsigned char> got(ask.count + 1, 0xEE);
+    unsigned long n = stream->read(stream, ask.offset, got.data(), ask.count);
+    unsigned long expected = ask.offset >= end ? 0 : std::min(ask.count, end - ask.offset);
+    ASSERT_EQ(n, expected) << ask.offset << "+" << ask.count;
+    EXPECT_TRUE(std::equal(got.begin(), got.begin() + static_cast<long>(n), whole.begin() + static_cast<long>(ask.offset)))
+        << ask.offset << "+" << ask.count;
+    EXPECT_EQ(got[ask.count], 0xEE) << ask.offset << "+" << ask.count;
+  }
+  FT_Done_Face(read);
+}
+
+TEST(FontFileReading, NumbersReadAFewBytesAtATimeComeFromOneReadOfTheirPart) {
+  qoplat::gdi::FaceChoice gulim = qoplat::gdi::chooseFace("굴림", false, false);
+  if (gulim.file.empty()) GTEST_SKIP() << "no Korean face installed";
+  FreeTypeLibrary ft;
+  FT_Face read = openFaceByReading(ft.library, gulim.file, gulim.index);
+  ASSERT_NE(read, nullptr);
+  FT_Stream stream = read->stream;
+  // A part of the file no glyph has asked for yet, as a table's entries
+  // are read one after another.
+  const unsigned long from = stream->size / 2 / 4096 * 4096;
+  unsigned char word[2];
+  long long before = qotest::processIoCount("syscr");
+  ASSERT_GE(before, 0);
+  for (unsigned long at = from; at < from + 400; at += 2) ASSERT_EQ(stream->read(stream, at, word, 2), 2u);
+  EXPECT_LE(qotest::processIoCount("syscr") - before, 2);
+  FT_Done_Face(read);
 }
 
 TEST(FontFileReading, AFileThatIsNoFontOpensNoFaceAndKeepsNothingOpen) {

@@ -34,6 +34,7 @@
 #include "tests/platform/screen_pictures.h"
 #include "tests/platform/window_test_support.h"
 #include "tests/platform/x_display.h"
+#include "tests/support/process_io.h"
 
 using namespace qotest;
 using qoplat::testkit::pumpUntil;
@@ -267,6 +268,36 @@ TEST_F(X11DisplayTest, AWindowThatPaintsOverItsBackgroundGoesUpWithWhatItPainted
   EXPECT_EQ(screenPixel(w, 200, 150), 0xFFFFFFu);
   DestroyWindow(w);
   UnregisterClassA("QoTestRedSquare", nullptr);
+}
+
+// A large window of plain colours goes up in far fewer bytes than its
+// pixels: its plain parts go to the server as fills. On the screen it is
+// the same picture.
+TEST_F(X11DisplayTest, AWindowOfPlainColoursGoesUpInFewerBytesThanItsPixels) {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = redSquareProc;
+  wc.hbrBackground = HBRUSH(GetStockObject(WHITE_BRUSH));
+  wc.lpszClassName = "QoTestRedSquareLarge";
+  RegisterClassA(&wc);
+  HWND w = makeTopLevel("QoTestRedSquareLarge", WS_POPUP | WS_BORDER, RECT{50, 50, 650, 450});
+  Display* ours = static_cast<qoplat::x11::Backend*>(qoplat::x11::openBackend())->display();
+  XSync(ours, False);
+  long long before = qotest::processIoCount("wchar");
+  ASSERT_GE(before, 0);
+  ShowWindow(w, SW_SHOW);
+  UpdateWindow(w);
+  XSync(ours, False);
+  EXPECT_LT(qotest::processIoCount("wchar") - before, 600 * 400 * 4 / 4);
+  XWindowAttributes a{};
+  XGetWindowAttributes(person->display(), xWindow(w), &a);
+  EXPECT_EQ(a.map_state, IsViewable);
+  // The square's corners and edges, its inside, and the paper around it.
+  for (POINT p : {POINT{20, 20}, POINT{119, 119}, POINT{20, 119}, POINT{70, 70}})
+    EXPECT_EQ(screenPixel(w, p.x, p.y), 0xCC2211u) << p.x << "," << p.y;
+  for (POINT p : {POINT{19, 20}, POINT{120, 119}, POINT{70, 120}, POINT{590, 390}, POINT{300, 10}})
+    EXPECT_EQ(screenPixel(w, p.x, p.y), 0xFFFFFFu) << p.x << "," << p.y;
+  DestroyWindow(w);
+  UnregisterClassA("QoTestRedSquareLarge", nullptr);
 }
 
 // A window kept above the others (the logo) stays above the main window
