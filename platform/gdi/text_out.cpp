@@ -89,20 +89,34 @@ FontInstance* dcFont(DcObj* d) {
   return realizeFont(lf, height);
 }
 
-std::vector<int> charAdvances(DcObj* d, FontInstance* font, const unsigned char* text, int count,
-                              std::vector<unsigned int>* codes) {
-  std::vector<int> advances;
-  advances.reserve(static_cast<size_t>(std::max(count, 0)));
-  if (codes) codes->reserve(static_cast<size_t>(std::max(count, 0)));
+// The characters of the text and the pen's advance after each, in device
+// units, into the caller's lists (emptied first: they are kept between
+// calls, as a fresh list for every piece of text drawn costs more than
+// drawing it).
+void charAdvances(DcObj* d, FontInstance* font, const unsigned char* text, int count, std::vector<int>* advances,
+                  std::vector<unsigned int>* codes) {
+  advances->clear();
+  codes->clear();
   int extra = d->scaleX(d->st.charExtra);
   for (int i = 0; i < count;) {
     int bytes;
     unsigned int cp = decodeCp949(text + i, count - i, &bytes);
-    advances.push_back(font->advance(cp) + extra);
-    if (codes) codes->push_back(cp);
+    advances->push_back(font->advance(cp) + extra);
+    codes->push_back(cp);
     i += bytes;
   }
-  return advances;
+}
+
+// The text's width in device units.
+int textAdvance(DcObj* d, FontInstance* font, const unsigned char* text, int count) {
+  const int extra = d->scaleX(d->st.charExtra);
+  int width = 0;
+  for (int i = 0; i < count;) {
+    int bytes;
+    width += font->advance(decodeCp949(text + i, count - i, &bytes)) + extra;
+    i += bytes;
+  }
+  return width;
 }
 
 int textWidth(HDC dc, const char* text, int count) {
@@ -165,8 +179,7 @@ BOOL GetTextExtentPoint32A(HDC dc, LPCSTR text, int count, SIZE* size) {
   DcObj* d = dcOf(dc);
   if (!d || !size || count < 0 || (count && !text)) return FALSE;
   FontInstance* font = dcFont(d);
-  int width = 0;
-  for (int a : charAdvances(d, font, reinterpret_cast<const unsigned char*>(text), count, nullptr)) width += a;
+  const int width = textAdvance(d, font, reinterpret_cast<const unsigned char*>(text), count);
   size->cx = logicalX(d, width);
   size->cy = logicalY(d, font->metrics().tmHeight);
   return TRUE;
@@ -226,8 +239,10 @@ BOOL ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR te
   FontInstance* font = dcFont(d);
   const TEXTMETRICA& m = font->metrics();
   const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
-  std::vector<unsigned int> codes;
-  std::vector<int> advances = charAdvances(d, font, p, static_cast<int>(count), &codes);
+  // Kept between calls (a piece of text is drawn to its end before the next).
+  thread_local std::vector<unsigned int> codes;
+  thread_local std::vector<int> advances;
+  charAdvances(d, font, p, static_cast<int>(count), &advances, &codes);
   if (dx) {
     // One entry per byte: a double-byte character advances by both of its entries.
     size_t byte = 0;
