@@ -52,23 +52,26 @@ HFONT makeFont(const char* face, int height, int weight) {
   return CreateFontIndirectA(&lf);
 }
 
-// A glyph's inked pixels at x, y (its top left corner on the surface). One
-// wholly inside the clip, as nearly every glyph is, is written a row at a
-// time without asking the clip of each pixel; of one partly inside only the
-// part within the clip's bounds is looked at.
+// A glyph's inked pixels at x, y (its top left corner on the surface). The
+// part of it within the clip's bounds, when the clip holds that part whole
+// (nearly every glyph, and the cut ones of a row partly in sight), is
+// written a row at a time without asking the clip of each pixel.
 void drawGlyph(DcObj* d, const ClipTest& clip, const Glyph& g, int x, int y, uint32_t ink) {
   const RECT whole{x, y, x + g.width, y + g.rows};
-  if (clip.holds(whole)) {
+  const bool wholeHeld = clip.holds(whole);
+  const RECT part = wholeHeld ? whole : rectIntersect(whole, clip.box());
+  if (rectEmpty(part)) return;
+  if (wholeHeld || clip.holds(part)) {
     const uint32_t pixel = 0xFF000000u | ink;
-    for (int gy = 0; gy < g.rows; ++gy) {
-      uint32_t* row = d->surface->row(y + gy) + x;
-      const unsigned char* inked = g.pixels.data() + static_cast<size_t>(gy) * g.width;
-      for (int gx = 0; gx < g.width; ++gx)
-        if (inked[gx]) row[gx] = pixel;
+    const int span = part.right - part.left;
+    for (int sy = part.top; sy < part.bottom; ++sy) {
+      uint32_t* row = d->surface->row(sy) + part.left;
+      const unsigned char* inked = g.pixels.data() + static_cast<size_t>(sy - y) * g.width + (part.left - x);
+      for (int i = 0; i < span; ++i)
+        if (inked[i]) row[i] = pixel;
     }
     return;
   }
-  const RECT part = rectIntersect(whole, clip.box());
   for (int sy = part.top; sy < part.bottom; ++sy)
     for (int sx = part.left; sx < part.right; ++sx)
       if (g.pixels[static_cast<size_t>(sy - y) * g.width + (sx - x)]) plot(d, clip, sx, sy, ink, R2_COPYPEN);
